@@ -1,0 +1,71 @@
+#pragma once
+// Memory accounting. Every block of design data, program tables and fonts is allocated here and
+// freed with the size it was allocated with; three running totals (bytes in use) feed the status
+// line and the script language. Sizes are not stored with the blocks: freeing with another size
+// than was allocated makes the total wrong, and nothing checks it.
+//
+// Out of memory: Mem_Alloc and Mem_AllocNode never return null for a request they cannot serve;
+// they run Mem_OutOfMemory, which gives back the 10,240-byte reserve, clears the undo journals,
+// offers to save the design as "savetrazel.cam" and ends the process with exit code 0.
+#include <cstddef>
+#include <cstdint>
+
+struct Workspace;
+
+void Mem_Init();
+void Mem_Term();
+
+// Design-data memory (the data total).
+void* Mem_Alloc(int length);    // never null for length > 0: failure runs Mem_OutOfMemory
+void* Mem_TryAlloc(int length); // null on failure, total unchanged
+int Mem_Free(void* block, int length); // null block: nothing freed, the length is still subtracted
+
+// 16-byte nodes from a fixed-size pool (vertex records); each counts 16 in the data total.
+constexpr int kMemNodeSize = 16;
+void* Mem_AllocNode();
+void Mem_FreeNode(void* node);
+
+// Program tables (the system total) and fonts and temporary vertex lists (the font total).
+// These never run the out-of-memory handler: null reports failure.
+void* Mem_AllocSystem(int length);
+void Mem_FreeSystem(void* block, int length);
+void* Mem_AllocFont(int length);
+int Mem_FreeFont(void* block, int length);
+
+int Mem_DataTotal();
+int Mem_SystemTotal();
+int Mem_FontTotal();
+
+// Sets the data total to 0, remembers the workspace and takes the 10,240-byte reserve; runs the
+// out-of-memory handler when even that cannot be had.
+constexpr int kMemReserveSize = 10240;
+void Mem_ReserveEmergency(Workspace* w);
+bool Mem_HoldsReserve();
+
+[[noreturn]] void Mem_OutOfMemory();
+
+// The steps of the out-of-memory path that belong to higher modules, registered at start-up.
+// Any hook left null is skipped, except that with no save hook the user is told that the design
+// could not be saved.
+struct MemOutOfMemoryHooks {
+    // Clears the undo journals of editors 3, 4, 1, 7, 2, stops undo recording and clears the
+    // current editor's journal.
+    void (*clearUndoJournals)(Workspace* w);
+    // Saves the current editor's design under the given plain file name; 1 on success.
+    int (*saveEmergency)(Workspace* w, const char* fileName);
+    // Destroys the main window before the process ends.
+    void (*destroyMainWindow)(Workspace* w);
+};
+void Mem_SetOutOfMemoryHooks(const MemOutOfMemoryHooks& hooks);
+
+// The name the out-of-memory path saves under, in the current working directory.
+constexpr const char* kMemEmergencyFile = "savetrazel.cam";
+
+// Test hook: the n-th allocation from now (1 = the next one) fails as if memory had run out;
+// 0 switches the hook off. Counts every pool and node allocation.
+void Mem_FailAllocationAfter(int n);
+
+// Objects of design-data memory that must not end the program when memory is short (aperture
+// shapes, exchange records): Mem_TryAlloc and Mem_Free.
+void* Obj_Alloc(int size);
+int Obj_Free(void* block, int size);

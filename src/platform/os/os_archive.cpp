@@ -1,0 +1,289 @@
+// Reading archives: extraction into a folder and decompression of a single stream.
+#include "platform/os/os_archive.h"
+
+#include "platform/os/internal/os_archive_guard.h"
+#include "platform/os/internal/os_archive_io.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+using os_archive::ArchiveGuard;
+using os_archive::MemberKind;
+
+namespace {
+
+constexpr size_t kReadBlock = 64 * 1024;
+
+// The guards libarchive applies behind our own checks. Owners, ACLs, extended attributes and
+// file flags are never restored; without ARCHIVE_EXTRACT_PERM the umask applies on top of the
+// mode masked before each header is written.
+constexpr int kDiskFlags = ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                           ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS | ARCHIVE_EXTRACT_TIME;
+
+struct ReadHandle {
+    archive* a = archive_read_new();
+    ~ReadHandle() { archive_read_free(a); }
+};
+
+struct DiskHandle {
+    archive* a = archive_write_disk_new();
+    ~DiskHandle() { archive_write_free(a); }
+};
+
+// Makes the target folder the working folder, so that member names stay relative and
+// libarchive's guards apply to them; the previous working folder comes back on leave().
+class WorkingFolder {
+public:
+    ~WorkingFolder() { leave(); }
+
+    bool enter(const char* folder)
+    {
+        saved_ = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (saved_ < 0)
+            return false;
+        if (chdir(folder) != 0)
+            return false;
+        entered_ = true;
+        return true;
+    }
+
+    bool leave()
+    {
+        bool ok = !entered_ || fchdir(saved_) == 0;
+        entered_ = false;
+        if (saved_ >= 0)
+            close(saved_);
+        saved_ = -1;
+        return ok;
+    }
+
+private:
+    int saved_ = -1;
+    bool entered_ = false;
+};
+
+MemberKind kindOf(archive_entry* entry)
+{
+    if (archive_entry_hardlink(entry))
+        return MemberKind::HardLink;
+    switch (archive_entry_filetype(entry)) {
+    case AE_IFREG:
+        return MemberKind::File;
+    case AE_IFDIR:
+        return MemberKind::Folder;
+    case AE_IFLNK:
+        return MemberKind::SymLink;
+    default:
+        return MemberKind::Special;
+    }
+}
+
+const char* memberName(archive_entry* entry)
+{
+    const char* name = archive_entry_pathname(entry);
+    return name ? name : archive_entry_pathname_utf8(entry);
+}
+
+// Only the rwx bits survive; the owner may always read and write, and enter folders, so that the
+// tree can be read and removed again.
+void maskMode(archive_entry* entry, MemberKind kind)
+{
+    mode_t perm = archive_entry_perm(entry) & 0777;
+    perm |= kind == MemberKind::Folder ? 0700 : 0600;
+    archive_entry_set_perm(entry, perm);
+}
+
+bool copyData(archive* in, archive* out, const std::string& member, OsArchiveReport& report)
+{
+    const void* block = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    for (;;) {
+        int rc = archive_read_data_block(in, &block, &size, &offset);
+        if (rc == ARCHIVE_EOF)
+            return true;
+        if (rc < ARCHIVE_WARN) {
+            os_archive::noteArchiveError(report, member, in);
+            return false;
+        }
+        if (archive_write_data_block(out, block, size, offset) < ARCHIVE_WARN) {
+            os_archive::noteArchiveError(report, member, out);
+            return false;
+        }
+    }
+}
+
+// Writes one member that passed the guard; the entry's names are replaced by canonical ones.
+bool writeMember(archive* in, archive* disk, archive_entry* entry, MemberKind kind, const std::string& canonical,
+                 const std::string& canonicalLink, OsArchiveReport& report)
+{
+    const char* name = memberName(entry);
+    std::string shown = name ? name : "";
+    archive_entry_set_pathname(entry, canonical.c_str());
+    if (kind == MemberKind::HardLink)
+        archive_entry_set_hardlink(entry, canonicalLink.c_str());
+    maskMode(entry, kind);
+    if (archive_write_header(disk, entry) < ARCHIVE_WARN) {
+        os_archive::noteArchiveError(report, shown, disk);
+        return false;
+    }
+    bool hasData = kind == MemberKind::File || kind == MemberKind::HardLink;
+    bool ok = !hasData || copyData(in, disk, shown, report);
+    if (archive_write_finish_entry(disk) < ARCHIVE_WARN) {
+        os_archive::noteArchiveError(report, shown, disk);
+        ok = false;
+    }
+    return ok;
+}
+
+// One member: checked, then written or refused. False when reading the archive cannot go on.
+bool extractMember(archive* in, archive* disk, archive_entry* entry, ArchiveGuard& guard, OsArchiveReport& report)
+{
+    MemberKind kind = kindOf(entry);
+    const char* name = memberName(entry);
+    const char* link = kind == MemberKind::HardLink ? archive_entry_hardlink(entry) : archive_entry_symlink(entry);
+    std::string canonical;
+    std::string canonicalLink;
+    if (auto refusal = guard.check(name, kind, link, canonical, canonicalLink)) {
+        report.refused.push_back({name ? name : "", *refusal});
+        return archive_read_data_skip(in) >= ARCHIVE_WARN;
+    }
+    if (canonical.empty())
+        return archive_read_data_skip(in) >= ARCHIVE_WARN;
+    if (writeMember(in, disk, entry, kind, canonical, canonicalLink, report))
+        guard.written(canonical, kind);
+    return true;
+}
+
+void extractAll(archive* in, archive* disk, OsArchiveReport& report)
+{
+    ArchiveGuard guard;
+    archive_entry* entry = nullptr;
+    for (;;) {
+        int rc = archive_read_next_header(in, &entry);
+        if (rc == ARCHIVE_EOF)
+            break;
+        if (rc < ARCHIVE_WARN) {
+            os_archive::noteArchiveError(report, "", in);
+            break;
+        }
+        if (!extractMember(in, disk, entry, guard, report)) {
+            os_archive::noteArchiveError(report, "", in);
+            break;
+        }
+    }
+    if (archive_write_close(disk) < ARCHIVE_WARN)
+        os_archive::noteArchiveError(report, "", disk);
+}
+
+bool extractArchive(const char* archivePath, const char* folder, OsArchiveReport& report)
+{
+    ReadHandle in;
+    DiskHandle disk;
+    if (!in.a || !disk.a) {
+        os_archive::noteSystemError(report, archivePath, ENOMEM);
+        return false;
+    }
+    archive_read_support_format_zip(in.a);
+    archive_read_support_format_tar(in.a);
+    archive_read_support_filter_gzip(in.a);
+    archive_read_support_filter_compress(in.a);
+    archive_write_disk_set_options(disk.a, kDiskFlags);
+    if (archive_read_open_filename(in.a, archivePath, kReadBlock) != ARCHIVE_OK) {
+        os_archive::noteArchiveError(report, "", in.a);
+        return false;
+    }
+    WorkingFolder cwd;
+    if (!cwd.enter(folder)) {
+        os_archive::noteSystemError(report, folder, errno);
+        return false;
+    }
+    extractAll(in.a, disk.a, report);
+    if (!cwd.leave())
+        os_archive::noteSystemError(report, "working folder", errno);
+    return report.ok();
+}
+
+bool copyStream(archive* in, int fd, OsArchiveReport& report)
+{
+    char buffer[kReadBlock];
+    for (;;) {
+        la_ssize_t n = archive_read_data(in, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            os_archive::noteArchiveError(report, "", in);
+            return false;
+        }
+        if (!os_archive::writeAll(fd, buffer, static_cast<size_t>(n))) {
+            os_archive::noteSystemError(report, "", errno);
+            return false;
+        }
+    }
+}
+
+bool decompressFile(const char* compressedPath, const char* outPath, OsArchiveReport& report)
+{
+    ReadHandle in;
+    if (!in.a) {
+        os_archive::noteSystemError(report, compressedPath, ENOMEM);
+        return false;
+    }
+    archive_read_support_filter_gzip(in.a);
+    archive_read_support_filter_compress(in.a);
+    archive_read_support_format_raw(in.a);
+    archive_read_support_format_empty(in.a); // the raw reader does not bid on an empty stream
+    archive_entry* entry = nullptr;
+    int rc = ARCHIVE_FATAL;
+    if (archive_read_open_filename(in.a, compressedPath, kReadBlock) != ARCHIVE_OK ||
+        (rc = archive_read_next_header(in.a, &entry)) < ARCHIVE_WARN) {
+        os_archive::noteArchiveError(report, "", in.a);
+        return false;
+    }
+    // Filter 0 is the outermost decoder; with only the plain file reader there is none.
+    if (archive_filter_count(in.a) < 2) {
+        os_archive::noteError(report, "", "not a gzip or compress file");
+        return false;
+    }
+    os_archive::FileInPlace out;
+    if (!out.open(outPath)) {
+        os_archive::noteSystemError(report, outPath, errno);
+        return false;
+    }
+    if (rc != ARCHIVE_EOF && !copyStream(in.a, out.fd(), report))
+        return false;
+    if (!out.commit()) {
+        os_archive::noteSystemError(report, outPath, errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Os_ExtractArchive(const char* archivePath, const char* folder, OsArchiveReport* report)
+{
+    return os_archive::runReported(report, [&](OsArchiveReport& r) {
+        if (!archivePath || !archivePath[0] || !folder || !folder[0]) {
+            os_archive::noteSystemError(r, "", EINVAL);
+            return false;
+        }
+        return extractArchive(archivePath, folder, r);
+    });
+}
+
+bool Os_DecompressFile(const char* compressedPath, const char* outPath, OsArchiveReport* report)
+{
+    return os_archive::runReported(report, [&](OsArchiveReport& r) {
+        if (!compressedPath || !compressedPath[0] || !outPath || !outPath[0]) {
+            os_archive::noteSystemError(r, "", EINVAL);
+            return false;
+        }
+        return decompressFile(compressedPath, outPath, r);
+    });
+}

@@ -1,0 +1,65 @@
+#include "platform/os/os_pages.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace {
+
+size_t roundUp(size_t size)
+{
+    return (size + kOsPageGranularity - 1) & ~(kOsPageGranularity - 1);
+}
+
+bool aligned(const void* address, size_t size)
+{
+    return reinterpret_cast<uintptr_t>(address) % kOsPageGranularity == 0 && size % kOsPageGranularity == 0;
+}
+
+} // namespace
+
+void* Os_ReserveRegion(size_t size)
+{
+    if (size == 0)
+        return nullptr;
+    size = roundUp(size);
+    // Over-reserve by one granule so the region can start on a 64 KB boundary, then give the
+    // unaligned head and tail back.
+    size_t span = size + kOsPageGranularity;
+    void* raw = ::mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    uintptr_t alignedStart = (start + kOsPageGranularity - 1) & ~(uintptr_t(kOsPageGranularity) - 1);
+    size_t head = alignedStart - start;
+    size_t tail = span - head - size;
+    if (head)
+        ::munmap(raw, head);
+    if (tail)
+        ::munmap(reinterpret_cast<void*>(alignedStart + size), tail);
+    return reinterpret_cast<void*>(alignedStart);
+}
+
+bool Os_CommitPages(void* address, size_t size)
+{
+    if (!address || !aligned(address, size))
+        return false;
+    return ::mprotect(address, size, PROT_READ | PROT_WRITE) == 0;
+}
+
+bool Os_DecommitPages(void* address, size_t size)
+{
+    if (!address || !aligned(address, size))
+        return false;
+    // MADV_DONTNEED on a private anonymous mapping drops the pages: they read as zero next time.
+    if (::madvise(address, size, MADV_DONTNEED) != 0)
+        return false;
+    return ::mprotect(address, size, PROT_NONE) == 0;
+}
+
+bool Os_ReleaseRegion(void* address, size_t size)
+{
+    if (!address || size == 0)
+        return false;
+    return ::munmap(address, roundUp(size)) == 0;
+}

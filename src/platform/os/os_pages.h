@@ -1,0 +1,16 @@
+#pragma once
+// Reserved address ranges committed page by page, for the geometry database's 64 KB pages.
+// A region is reserved without memory behind it; committing makes a part of it readable and
+// writable (zero-filled), decommitting gives the memory back and keeps the range reserved.
+#include <cstddef>
+
+constexpr size_t kOsPageGranularity = 64 * 1024;
+
+// Reserves size bytes (rounded up to 64 KB) at a 64 KB-aligned address; null on failure.
+void* Os_ReserveRegion(size_t size);
+// Commits [address, address + size) of a reserved region; both 64 KB aligned. False on failure.
+bool Os_CommitPages(void* address, size_t size);
+// Gives the memory of committed pages back; their contents read as zero after a new commit.
+bool Os_DecommitPages(void* address, size_t size);
+// Releases a whole region given with the size it was reserved with.
+bool Os_ReleaseRegion(void* address, size_t size);

@@ -1,0 +1,61 @@
+#include "platform/ui/ui_msgbox.h"
+
+#include "platform/ui/headless/ui_headless.h"
+
+namespace {
+
+UiMessageBoxFn g_backend = nullptr;
+
+} // namespace
+
+int Ui_MessageBoxButtons(uint32_t type, int buttons[3])
+{
+    switch (type & 0xF) {
+    case kMbOkCancel:
+        buttons[0] = kIdOk, buttons[1] = kIdCancel;
+        return 2;
+    case kMbAbortRetryIgnore:
+        buttons[0] = kIdAbort, buttons[1] = kIdRetry, buttons[2] = kIdIgnore;
+        return 3;
+    case kMbYesNoCancel:
+        buttons[0] = kIdYes, buttons[1] = kIdNo, buttons[2] = kIdCancel;
+        return 3;
+    case kMbYesNo:
+        buttons[0] = kIdYes, buttons[1] = kIdNo;
+        return 2;
+    case kMbRetryCancel:
+        buttons[0] = kIdRetry, buttons[1] = kIdCancel;
+        return 2;
+    default:
+        buttons[0] = kIdOk;
+        return 1;
+    }
+}
+
+int Ui_MessageBoxDefaultAnswer(uint32_t type)
+{
+    int buttons[3] = {};
+    int count = Ui_MessageBoxButtons(type, buttons);
+    int wanted = 0;
+    if ((type & 0xF00) == kMbDefButton2)
+        wanted = 1;
+    else if ((type & 0xF00) == kMbDefButton3)
+        wanted = 2;
+    return wanted < count ? buttons[wanted] : buttons[0];
+}
+
+UiMessageBoxFn Ui_SetMessageBoxBackend(UiMessageBoxFn backend)
+{
+    UiMessageBoxFn previous = g_backend;
+    g_backend = backend;
+    return previous;
+}
+
+int Ui_SystemMessageBox(UiWindow* owner, const char* text, const char* caption, uint32_t type)
+{
+    if (g_backend) {
+        if (int answer = g_backend(owner, text, caption, type))
+            return answer;
+    }
+    return UiHeadless_MessageBox(text, caption, type);
+}

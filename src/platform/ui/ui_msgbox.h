@@ -1,0 +1,48 @@
+#pragma once
+// The system message box: a text, a caption, a button set and an icon; answers with the
+// identifier of the button pressed. Which window system shows it is a backend decision: the
+// headless backend (the default) answers at once with the default button and logs the box to
+// standard error; a test or a macro may install a responder that answers instead.
+#include <cstdint>
+
+struct UiWindow;
+
+// Type flags. Bits 0-3 button set, 4-7 icon, 8-11 default button.
+constexpr uint32_t kMbOk = 0;
+constexpr uint32_t kMbOkCancel = 1;
+constexpr uint32_t kMbAbortRetryIgnore = 2;
+constexpr uint32_t kMbYesNoCancel = 3;
+constexpr uint32_t kMbYesNo = 4;
+constexpr uint32_t kMbRetryCancel = 5;
+constexpr uint32_t kMbIconStop = 16;
+constexpr uint32_t kMbIconQuestion = 32;
+constexpr uint32_t kMbIconExclamation = 48;
+constexpr uint32_t kMbIconInformation = 64;
+constexpr uint32_t kMbDefButton2 = 0x100;
+constexpr uint32_t kMbDefButton3 = 0x200;
+constexpr uint32_t kMbTaskModal = 0x2000;
+
+// Answers: the identifiers of the buttons.
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+constexpr int kIdAbort = 3;
+constexpr int kIdRetry = 4;
+constexpr int kIdIgnore = 5;
+constexpr int kIdYes = 6;
+constexpr int kIdNo = 7;
+
+// A backend or responder. Returns the answer, or 0 to leave the box to the default answer.
+using UiMessageBoxFn = int (*)(UiWindow* owner, const char* text, const char* caption, uint32_t type);
+
+// Shows a message box through the installed backend and returns the button pressed.
+int Ui_SystemMessageBox(UiWindow* owner, const char* text, const char* caption, uint32_t type);
+
+// Installs a backend (null restores the headless default); returns the previous one.
+UiMessageBoxFn Ui_SetMessageBoxBackend(UiMessageBoxFn backend);
+
+// The buttons of a type's button set, in order (up to three); returns how many.
+int Ui_MessageBoxButtons(uint32_t type, int buttons[3]);
+
+// The answer of the default button of a type: the second or third button when the flags ask for
+// it and the set has that many buttons, otherwise the first.
+int Ui_MessageBoxDefaultAnswer(uint32_t type);

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/os/os_ini.h"
+#include "platform/os/os_path.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string readAll(const std::string& path)
+{
+    std::string text;
+    Os_ReadFile(path.c_str(), text);
+    return text;
+}
+
+void writeAll(const std::string& path, const std::string& text)
+{
+    ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), text.data(), text.size()));
+}
+
+std::string read(const std::string& path, const char* section, const char* key, const char* def = "<default>",
+                 int size = 256)
+{
+    char buffer[256] = "untouched";
+    Ini_ReadString(path.c_str(), section, key, def, buffer, size);
+    return buffer;
+}
+
+struct ReadCase {
+    const char* fault;
+    const char* file;
+    const char* section;
+    const char* key;
+    const char* expected;
+};
+
+class IniRead : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniRead, GivesValueOrDefault)
+{
+    TempDir dir;
+    std::string path = dir.file("t.ini");
+    writeAll(path, GetParam().file);
+    EXPECT_EQ(read(path, GetParam().section, GetParam().key), GetParam().expected) << GetParam().fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IniRead, testing::Values(
+    ReadCase{"plain value",                  "[S]\nk=v\n",                 "S", "k", "v"},
+    ReadCase{"section name ignores case",    "[Preferences]\nk=v\n",       "PREFERENCES", "k", "v"},
+    ReadCase{"key ignores case",             "[S]\nEditor=vi\n",           "S", "editor", "vi"},
+    ReadCase{"blanks around value trimmed",  "[S]\nk =  two words \t\n",   "S", "k", "two words"},
+    ReadCase{"blanks inside brackets",       "[ S ]\nk=v\n",               "S", "k", "v"},
+    ReadCase{"CR LF line ends",              "[S]\r\nk=v\r\n",             "S", "k", "v"},
+    ReadCase{"text after first equals",      "[S]\nk=a=b\n",               "S", "k", "a=b"},
+    ReadCase{"empty value is not missing",   "[S]\nk=\n",                  "S", "k", ""},
+    ReadCase{"missing key gives default",    "[S]\nk=v\n",                 "S", "x", "<default>"},
+    ReadCase{"missing section gives default","[S]\nk=v\n",                 "T", "k", "<default>"},
+    ReadCase{"key of another section",       "[S]\nk=v\n[T]\nx=1\n",       "T", "k", "<default>"},
+    ReadCase{"commented key is not a key",   "[S]\n;k=v\n",                "S", "k", "<default>"},
+    ReadCase{"first of duplicate keys",      "[S]\nk=1\nk=2\n",            "S", "k", "1"},
+    ReadCase{"key before any section",       "k=v\n[S]\n",                 "S", "k", "<default>"},
+    ReadCase{"last line without line end",   "[S]\nk=v",                   "S", "k", "v"}));
+
+TEST(IniReadFile, MissingFileGivesDefault)
+{
+    TempDir dir;
+    EXPECT_EQ(read(dir.file("absent.ini"), "S", "k", "dflt"), "dflt");
+}
+
+TEST(IniReadFile, ValueIsCutToBufferSizeLessOne)
+{
+    TempDir dir;
+    std::string path = dir.file("t.ini");
+    writeAll(path, "[S]\nk=abcdefgh\n");
+    char buffer[5];
+    EXPECT_EQ(Ini_ReadString(path.c_str(), "S", "k", "", buffer, sizeof buffer), 4);
+    EXPECT_STREQ(buffer, "abcd");
+}
+
+struct WriteCase {
+    const char* fault;
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+};
+
+class IniWrite : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(IniWrite, ChangesOnlyWhatItMust)
+{
+    TempDir dir;
+    std::string path = dir.file("t.ini");
+    if (GetParam().before)
+        writeAll(path, GetParam().before);
+    EXPECT_EQ(Ini_WriteString(path.c_str(), GetParam().section, GetParam().key, GetParam().value), 1);
+    EXPECT_EQ(readAll(path), GetParam().after) << GetParam().fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IniWrite, testing::Values(
+    WriteCase{"creates the file",          nullptr,                           "S", "k", "v", "[S]\nk=v\n"},
+    WriteCase{"replaces in place",         "; head\n[S]\na=1\nk=old\nb=2\n",  "s", "K", "new",
+                                           "; head\n[S]\na=1\nK=new\nb=2\n"},
+    WriteCase{"adds after the last key",   "[S]\na=1\n\n[T]\nx=1\n",          "S", "k", "v",
+                                           "[S]\na=1\nk=v\n\n[T]\nx=1\n"},
+    WriteCase{"adds to an empty section",  "[S]\n[T]\nx=1\n",                 "S", "k", "v", "[S]\nk=v\n[T]\nx=1\n"},
+    WriteCase{"adds a section at the end", "[S]\na=1\n",                      "T", "k", "v", "[S]\na=1\n[T]\nk=v\n"},
+    WriteCase{"keeps CR LF line ends",     "[S]\r\na=1\r\n",                  "T", "k", "v",
+                                           "[S]\r\na=1\r\n[T]\r\nk=v\r\n"},
+    WriteCase{"ends an unterminated line", "[S]\na=1",                        "S", "k", "v", "[S]\na=1\nk=v\n"},
+    WriteCase{"null value removes key",    "[S]\na=1\nk=v\n; c\n",            "S", "k", nullptr, "[S]\na=1\n; c\n"},
+    WriteCase{"null key removes section",  "; top\n[S]\na=1\n; c\n[T]\nx=1\n", "s", nullptr, nullptr,
+                                           "; top\n[T]\nx=1\n"},
+    WriteCase{"removing absent key",       "[S]\na=1\n",                      "S", "k", nullptr, "[S]\na=1\n"},
+    WriteCase{"comments and order kept",   "# c1\n[B]\nz=1\n; c2\n[A]\ny=2\n", "A", "y", "3",
+                                           "# c1\n[B]\nz=1\n; c2\n[A]\ny=3\n"}));
+
+TEST(IniWriteFile, RefusesNamesThatWouldForgeLines)
+{
+    TempDir dir;
+    std::string path = dir.file("t.ini");
+    writeAll(path, "[S]\na=1\n");
+    EXPECT_EQ(Ini_WriteString(path.c_str(), "S", "k", "v\n[Evil]\nx=1"), 0);
+    EXPECT_EQ(Ini_WriteString(path.c_str(), "S\n[Evil]", "k", "v"), 0);
+    EXPECT_EQ(Ini_WriteString(path.c_str(), "S", "k=x", "v"), 0);
+    EXPECT_EQ(Ini_WriteString(path.c_str(), "S", ";k", "v"), 0);
+    EXPECT_EQ(Ini_WriteString(path.c_str(), "S", "  ", "v"), 0);
+    EXPECT_EQ(readAll(path), "[S]\na=1\n");
+}
+
+TEST(IniWriteFile, NothingIsCachedBetweenCalls)
+{
+    TempDir dir;
+    std::string path = dir.file("t.ini");
+    writeAll(path, "[S]\nk=1\n");
+    EXPECT_EQ(read(path, "S", "k"), "1");
+    writeAll(path, "[S]\nk=2\n");
+    EXPECT_EQ(read(path, "S", "k"), "2");
+}
+
+} // namespace
