@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "geodra/sdb/sdb_database.h"
+#include "geodra/sdb/sdb_geomctl.h"
+#include "geodra_test_support.h"
+
+namespace {
+
+// A change record followed by its payload, as the journal stores a variable record.
+struct RecordWithCopy {
+    DBU_Data record;
+    unsigned char payload[24];
+};
+
+class SdbCtl : public ::testing::Test {
+protected:
+    void SetUp() override { SDB::SetDefaultDB(&db); }
+    void TearDown() override { SDB::SetDefaultDB(nullptr); }
+
+    TestDatabase db;
+};
+
+TEST_F(SdbCtl, RecordingAnswersZeroWithUndoOffOrWithoutAStartedJournal)
+{
+    TestLayer layer(&db, 2);
+    DBD_GeomHdr* header = layer.CreateObject(36, SGN_POLY);
+    for (int undo : {0, 1}) {
+        layer.EnableUndo(undo);
+        EXPECT_EQ(layer.RecordModifyData(header), 0);
+        EXPECT_EQ(layer.RecordModifyObject(header), 0);
+        EXPECT_EQ(layer.RecordModifyTempData(header), 0);
+        EXPECT_EQ(layer.RecordModifyTempObject(header), 0);
+    }
+    EXPECT_EQ(db.IsDBModified(), 1) << "an attempt with undo on still marks the default database";
+    EXPECT_EQ(header->flags & 0xFu, 0u) << "nothing was recorded, so no recorded bit is set";
+}
+
+TEST_F(SdbCtl, CreationFillsHeaderAndOwnedDataBlock)
+{
+    TestLayer layer(&db, 3);
+    DBD_GeomHdr* header = layer.CreateObject(5 * 12, SGN_CIRCLE);
+    ASSERT_NE(header, nullptr);
+    DBD_GeomData* data = header->data.get();
+    EXPECT_EQ(data->header.get(), header);
+    EXPECT_EQ(data->capacity, 5);
+    EXPECT_EQ(data->used, 0);
+    EXPECT_EQ(data->dataFlags, DBD_GeomData::kOwned | uint32_t(SGN_CIRCLE));
+    EXPECT_EQ(header->node.kind, SGN_CIRCLE);
+    EXPECT_EQ(header->node.tag, 0x7FFF);
+    EXPECT_EQ(header->node.GetLink(), &header->node) << "a new node is alone in its ring";
+    EXPECT_EQ(header->prev | header->next, 0u);
+}
+
+TEST_F(SdbCtl, UndoAndRedoOfACreationGiveTheSameSlotBack)
+{
+    TestLayer layer(&db, 1);
+    DBD_GeomHdr* header = layer.CreateObject(24, SGN_POLY);
+    DbAddr data = header->data.addr;
+    DBU_Data record{DBU_Data::kCreateObject, Db_ToAddr(header), 0, 0};
+    record.SetCtl(&layer);
+    EXPECT_EQ(record.GetCtl(), &layer);
+    layer.UndoCreateObject(&record);
+    EXPECT_EQ(record.data, data) << "the undone creation keeps the data block";
+    EXPECT_TRUE(header->IsFreeSlot());
+    EXPECT_EQ(layer.GetGeomCount(), 0);
+    layer.RedoCreateObject(&record);
+    EXPECT_FALSE(header->IsFreeSlot()) << "redo takes the very slot that undo gave back";
+    EXPECT_EQ(header->data.addr, data);
+    EXPECT_EQ(record.data, 0u);
+    EXPECT_EQ(layer.GetGeomCount(), 1);
+}
+
+TEST_F(SdbCtl, UndoModifyObjectKeepsDataPointerListLinksAndKeptFlags)
+{
+    TestLayer layer(&db, 1);
+    DBD_GeomHdr* header = layer.CreateObject(24, SGN_POLY);
+    header->flags = 0x10B30000u | 0x80u; // kept bits plus "filled"
+    header->prev = 0x10010;
+    header->next = 0x10020;
+    DbAddr data = header->data.addr;
+    DBD_GeomHdr copy = *header;
+    copy.flags = 0x20u | 0x4000u; // clockwise, view-net coloured; no kept bits
+    copy.data.addr = 0x12345;
+    copy.prev = copy.next = 0;
+    copy.node.tag = 3;
+    RecordWithCopy undo{{DBU_Data::kModifyObject | DBU_Data::kVariable, Db_ToAddr(header), 24, 0}, {}};
+    std::memcpy(undo.payload, &copy, sizeof copy);
+
+    layer.UndoModifyObject(&undo.record);
+    EXPECT_EQ(header->flags, 0x10B30000u | 0x20u | 0x4000u);
+    EXPECT_EQ(header->data.addr, data);
+    EXPECT_EQ(header->prev, 0x10010u);
+    EXPECT_EQ(header->next, 0x10020u);
+    EXPECT_EQ(header->node.tag, 3);
+    DBD_GeomHdr former;
+    std::memcpy(&former, undo.payload, sizeof former);
+    EXPECT_EQ(former.flags, 0x10B30000u | 0x80u) << "the record receives the header's former contents";
+    layer.RedoModifyObject(&undo.record);
+    EXPECT_EQ(header->flags, 0x10B30000u | 0x80u);
+    EXPECT_EQ(header->node.tag, 0x7FFF);
+}
+
+TEST_F(SdbCtl, UndoModifyDataSwapsBlocksAndHidesTheCurrentOne)
+{
+    TestLayer layer(&db, 1);
+    DBD_GeomHdr* header = layer.CreateObject(24, SGN_POLY);
+    DBD_GeomData* current = header->data.get();
+    DBD_GeomData* former = layer.CreateData(48);
+    DBU_Data record{DBU_Data::kModifyData, Db_ToAddr(header), Db_ToAddr(former), 0};
+    layer.UndoModifyData(&record);
+    EXPECT_EQ(header->data.get(), former);
+    EXPECT_EQ(record.data, Db_ToAddr(current));
+    EXPECT_TRUE(current->dataFlags & DBD_GeomData::kSasHide);
+    layer.RemoveUndoData(&record);
+    EXPECT_EQ(current->used, -1) << "releasing the record's data frees the kept block";
+}
+
+TEST_F(SdbCtl, DeletionKeepsDataOnlyWithUndoAndFirstCheckpoint)
+{
+    struct Row {
+        int undo, checkpoint;
+        bool kept;
+    };
+    for (const Row& row : {Row{0, 0, false}, Row{1, 0, false}, Row{0, 1, false}, Row{1, 1, true}}) {
+        TestLayer layer(&db, 1);
+        layer.EnableUndo(row.undo);
+        layer.SetCheckpointStatus(row.checkpoint);
+        DBD_GeomHdr* header = layer.CreateObject(120, SGN_POLY);
+        DBD_GeomData* data = header->data.get();
+        layer.DeleteObject(header);
+        EXPECT_TRUE(header->IsFreeSlot());
+        EXPECT_EQ(layer.GetGeomCount(), 0);
+        EXPECT_EQ(data->used == -1, !row.kept) << "undo " << row.undo << " checkpoint " << row.checkpoint;
+    }
+}
+
+TEST_F(SdbCtl, TemporaryAndSketchHeadersAreDeletedPlainly)
+{
+    AssertRecorder recorder;
+    DBC_TempGeomCtl& temp = db;
+    DBD_GeomHdr* header = temp.CreateTempObject(24, SGN_POLY);
+    EXPECT_TRUE(header->IsTemporary());
+    EXPECT_EQ(static_cast<DBM_LayerPage*>(DBM_Page::Of(header))->GetLayerNumber(), -1);
+    temp.DeleteObject(header);
+    EXPECT_TRUE(recorder.reports.empty());
+
+    TestLayer layer(&db, 1);
+    DBD_GeomHdr* sketch = layer.CreateObject(24, SGN_POLY);
+    sketch->flags |= DBD_GeomHdr::kSketch;
+    layer.DeleteObject(sketch);
+    ASSERT_EQ(recorder.reports.size(), 1u) << "the sketch-list stand-in speaks up";
+    EXPECT_EQ(recorder.reports[0].message, "Sketch lists are not available");
+    EXPECT_TRUE(sketch->IsFreeSlot());
+}
+
+TEST_F(SdbCtl, DeletingAnOwnedHeaderLeavesTheOwnerAlone)
+{
+    AssertRecorder recorder;
+    TestLayer layer(&db, 1);
+    DBM_ObjPageList objects;
+    DBM_ObjPage* page = objects.CreatePage(&layer);
+    page->SetType(5);
+    auto* owner = reinterpret_cast<SYS_GeomNode*>(reinterpret_cast<unsigned char*>(page) + 16);
+    DBD_GeomHdr* header = layer.CreateObject(24, SGN_POLY);
+    owner->kind = SGN_OWNER;
+    owner->SetLink(&header->node);
+    header->node.SetLink(owner);
+    layer.DeleteObject(header);
+    EXPECT_EQ(owner->GetLink(), owner);
+    ASSERT_EQ(recorder.reports.size(), 1u) << "removal from the layer scanner reaches the stand-in";
+    EXPECT_EQ(recorder.reports[0].message, "Layer scanner is not available");
+}
+
+TEST_F(SdbCtl, DeletingOneOfTwoOwnedHeadersKeepsTheOther)
+{
+    AssertRecorder recorder;
+    TestLayer layer(&db, 1);
+    DBM_ObjPageList objects;
+    DBM_ObjPage* page = objects.CreatePage(&layer);
+    page->SetType(5);
+    auto* owner = reinterpret_cast<SYS_GeomNode*>(reinterpret_cast<unsigned char*>(page) + 16);
+    DBD_GeomHdr* first = layer.CreateObject(24, SGN_POLY);
+    DBD_GeomHdr* second = layer.CreateObject(24, SGN_POLY);
+    owner->kind = SGN_OWNER;
+    owner->SetLink(&first->node); // ring: owner, first, second, owner
+    first->node.SetLink(&second->node);
+    second->node.SetLink(owner);
+    layer.DeleteObject(first);
+    EXPECT_EQ(owner->GetLink(), &second->node);
+    EXPECT_EQ(second->node.GetLink(), owner);
+}
+
+TEST_F(SdbCtl, EnableRecordingClearsOnlyLiveHeaders)
+{
+    TestLayer layer(&db, 1);
+    DBD_GeomHdr* live = layer.CreateObject(24, SGN_POLY);
+    DBD_GeomHdr* freed = layer.CreateObject(24, SGN_POLY);
+    live->flags |= 0xF;
+    layer.EnableTempRecording(live);
+    EXPECT_EQ(live->flags & 0xFu, 0xCu);
+    layer.EnableRecording(live);
+    EXPECT_EQ(live->flags & 0xFu, 0u);
+    layer.DeleteObject(freed);
+    uint32_t word = freed->flags;
+    layer.EnableRecording(freed);
+    EXPECT_EQ(freed->flags, word) << "a free slot's link stays intact";
+}
+
+TEST_F(SdbCtl, SizesCountPagesLessFreeSlotsAndFreeBlocks)
+{
+    TestLayer layer(&db, 1);
+    DBD_GeomHdr* a = layer.CreateObject(120, SGN_POLY);
+    layer.CreateObject(120, SGN_POLY);
+    EXPECT_EQ(layer.GetAllocatedSize(), 2 * 65'536);
+    int32_t full = layer.GetUsedSize();
+    layer.DeleteObject(a);
+    EXPECT_EQ(layer.GetUsedSize(), full - 24 - (120 + 40)) << "a freed header and its 120-byte block";
+    EXPECT_EQ(layer.GetTypeTitle(), SYS_String("Geometry"));
+    SYS_String info;
+    EXPECT_EQ(layer.GetUndoInfo(a, &info), 1);
+    EXPECT_EQ(info, SYS_String("Geometry"));
+}
+
+TEST_F(SdbCtl, StandInsReportInsteadOfSucceeding)
+{
+    AssertRecorder recorder;
+    db.GetUndoCtl().EnableUndo(1);
+    EXPECT_FALSE(db.GetUndoCtl().IsUndoEnabled());
+    TestLayer layer(&db, 1);
+    DBD_GeomHdr* header = layer.CreateObject(24, SGN_POLY);
+    layer.ScanInsert(header, 5);
+    layer.CollectGarbagePass1();
+    ASSERT_EQ(recorder.reports.size(), 3u);
+    EXPECT_EQ(recorder.reports[0].message, "Undo journal is not available");
+    EXPECT_EQ(recorder.reports[1].message, "Layer scanner is not available");
+    EXPECT_EQ(recorder.reports[2].message, "Garbage collection is not available");
+}
+
+TEST_F(SdbCtl, StringsLiveOnNoLayerAndFollowTheUndoProtocol)
+{
+    DBC_StringCtl& strings = db;
+    EXPECT_EQ(strings.GetLayerNumber(), -1);
+    DBD_StringHdr* header = strings.CreateObject(6);
+    std::memcpy(header->data->GetText(), "abcde", 6);
+    EXPECT_EQ(static_cast<DBM_LayerPage*>(DBM_Page::Of(header))->GetLayerNumber(), -1);
+    DBU_Data record{DBU_Data::kCreateObject, Db_ToAddr(header), 0, 0};
+    DbAddr data = header->data.addr;
+    strings.UndoCreateObject(&record);
+    strings.RedoCreateObject(&record);
+    EXPECT_EQ(header->data.addr, data);
+    EXPECT_STREQ(header->data->GetText(), "abcde");
+    EXPECT_EQ(strings.GetStringCount(), 1);
+}
+
+TEST(SdbCtlCopy, CopyTakesItsOwnOwnerId)
+{
+    DBU_Ctl a;
+    a.EnableUndo(1);
+    DBU_Ctl b(a);
+    EXPECT_NE(a.GetOwnerId(), b.GetOwnerId());
+    EXPECT_TRUE(b.IsUndoEnabled());
+    EXPECT_EQ(DBU_Ctl::FromOwnerId(b.GetOwnerId()), &b);
+}
+
+} // namespace
