@@ -42,6 +42,10 @@ struct WsSettings {
     int32_t prevEditor;
     int32_t fireNextEqual; // 1: the Fire 9XXX export writes NEXT== instead of NEXT=
     int32_t reportOption;
+    // Added with the unit conversions of the design model: the user's unit (0 mil, 1 mm, 2 inch,
+    // 3 internal units) and the shown precision (a power of ten, 10 to 10,000,000).
+    int32_t unit;
+    int32_t precision;
 };
 
 struct Workspace {

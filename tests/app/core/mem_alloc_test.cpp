@@ -57,13 +57,13 @@ TEST_F(MemAlloc, FreeOfNullStillSubtractsItsLength)
     Mem_Free(Mem_Alloc(64), 0); // restore the balance through a real block
 }
 
-TEST_F(MemAlloc, NodesCountSixteenBytesEach)
+TEST_F(MemAlloc, NodesCountTheirSizeEach)
 {
     void* a = Mem_AllocNode();
     void* b = Mem_AllocNode();
     EXPECT_NE(a, b);
     Mem_FreeNode(a);
-    EXPECT_EQ(Mem_DataTotal(), dataBefore_ + 16);
+    EXPECT_EQ(Mem_DataTotal(), dataBefore_ + kMemNodeSize);
     void* c = Mem_AllocNode();
     EXPECT_NE(c, b);
     Mem_FreeNode(b);

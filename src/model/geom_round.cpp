@@ -1,0 +1,38 @@
+#include <cmath>
+#include <limits>
+
+#include "model/geom_types.h"
+
+namespace {
+
+constexpr double kIntMax = std::numeric_limits<int32_t>::max();
+constexpr double kIntMin = std::numeric_limits<int32_t>::min();
+
+int32_t saturate(double truncated)
+{
+    if (std::isnan(truncated))
+        return 0;
+    if (truncated >= kIntMax)
+        return std::numeric_limits<int32_t>::max();
+    if (truncated <= kIntMin)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(truncated);
+}
+
+} // namespace
+
+int32_t Geom_Trunc(double value) { return saturate(std::trunc(value)); }
+
+int32_t Geom_Round(double value)
+{
+    return saturate(std::trunc(value >= 0.0 ? value + 0.5 : value - 0.5));
+}
+
+int32_t Geom_Narrow(int64_t value)
+{
+    if (value > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}

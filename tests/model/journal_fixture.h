@@ -1,0 +1,44 @@
+#pragma once
+// A fixture for model tests that record into the undo journal: a CAM-editor workspace, fresh
+// journals with recording on, and the model's kinds registered. Journals are emptied again at the
+// end, so every object they held is freed.
+#include <gtest/gtest.h>
+
+#include "app/core/app_workspace.h"
+#include "app/core/mem_alloc.h"
+#include "edit/undo/undo_journal.h"
+#include "edit/undo/undo_registry.h"
+#include "model/model_undo.h"
+
+class JournalTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Mem_Init();
+        Ws_InitSettingsDefaults(&settings_);
+        ws_.editorMode = kEditorCam;
+        ws_.settings = &settings_;
+        Undo_ClearKinds();
+        Model_RegisterUndoKinds();
+        Undo_ResetJournals(&ws_);
+        Undo_SetTag(1);
+        Undo_StoreEnabledSetting(1);
+        dataBefore_ = Mem_DataTotal();
+        fontBefore_ = Mem_FontTotal();
+    }
+    void TearDown() override
+    {
+        Undo_ResetJournals(&ws_);
+        Undo_SetTag(1);
+        Mem_FailAllocationAfter(0);
+        EXPECT_EQ(Mem_DataTotal(), dataBefore_) << "design memory left allocated or freed twice";
+        EXPECT_EQ(Mem_FontTotal(), fontBefore_) << "temporary memory left allocated or freed twice";
+    }
+    // Records nothing from here on (a journal that is off frees removed records at once).
+    void recordingOff() { Undo_SetTag(0); }
+
+    WsSettings settings_ = {};
+    Workspace ws_ = {};
+    int dataBefore_ = 0;
+    int fontBefore_ = 0;
+};

@@ -1,0 +1,214 @@
+// Vertex-list editing one vertex at a time; the ring invariants are checked after every change.
+#include "model/vertex.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "journal_fixture.h"
+#include "support/vertex_check.h"
+#include "vertex_build.h"
+
+namespace {
+
+using VertexTest = JournalTest;
+
+TEST_F(VertexTest, AppendDropsARepeatedPointOnlyWithoutAFlag)
+{
+    struct Row {
+        int flag;
+        int count;
+    };
+    for (Row row : {Row{0, 1}, Row{1, 2}}) {
+        SList* l = Node_NewList();
+        Vertex* first = Vtx_Append(l, 5, 5, uint8_t(row.flag));
+        Vertex* second = Vtx_Append(l, 5, 5, uint8_t(row.flag));
+        EXPECT_TRUE(VertexRingValid(l));
+        EXPECT_EQ(l->count, row.count) << "flag " << row.flag;
+        EXPECT_EQ(second == first, row.count == 1);
+        Vtx_FreeList(l, 1);
+    }
+}
+
+TEST_F(VertexTest, SingleVertexHasNoNeighboursAndLinksToItself)
+{
+    SList* l = MakeList({{1, 2}});
+    Vertex* v = Vtx_First(l);
+    EXPECT_TRUE(VertexRingValid(l));
+    EXPECT_EQ(Vtx_Next(v), nullptr);
+    EXPECT_EQ(Vtx_Prev(v), nullptr);
+    EXPECT_EQ(v->position, kVtxOnly);
+    EXPECT_EQ(v->next, v);
+    Vtx_FreeList(l, 1);
+}
+
+TEST_F(VertexTest, AppendExtendKeepsOnlyTheEndsOfStraightRuns)
+{
+    struct Step {
+        Pt p;
+        int result;
+    };
+    // (20, -5): the turn back over the previous vertex also collapses onto the ends. A flagged
+    // last vertex is never merged into, and an equal unflagged point after it is not appended.
+    const Step steps[] = {{{0, 0}, 1}, {{10, 0}, 1}, {{20, 0}, 0}, {{20, 1}, -1}, {{20, 10}, 1}, {{20, 30}, 0},
+                          {{20, -5}, 0}, {{30, -5, 4}, 1}, {{30, -5}, -1}};
+    SList* l = Node_NewList();
+    for (const Step& s : steps) {
+        EXPECT_EQ(Vtx_AppendExtend(l, s.p.x, s.p.y, uint8_t(s.p.flag)), s.result) << s.p;
+        EXPECT_TRUE(VertexRingValid(l));
+    }
+    EXPECT_EQ(PointsOf(l), (std::vector<Pt>{{0, 0}, {20, 0}, {20, -5}, {30, -5, 4}}));
+    Vtx_FreeList(l, 1);
+}
+
+TEST_F(VertexTest, InsertNearReusesACoincidingNeighbour)
+{
+    struct Row {
+        int at;
+        Pt p;
+        std::vector<Pt> expected;
+    };
+    const Row rows[] = {
+        {1, {15, 1, 7}, {{0, 0}, {10, 0}, {15, 1, 7}, {20, 0}}},
+        {1, {11, 1, 7}, {{0, 0}, {10, 0, 7}, {20, 0}}},
+        {1, {1, -1, 7}, {{0, 0, 7}, {10, 0}, {20, 0}}},
+        {1, {21, 0, 7}, {{0, 0}, {10, 0}, {20, 0, 7}}},
+        {2, {21, 0, 7}, {{0, 0}, {10, 0}, {20, 0}, {21, 0, 7}}},
+    };
+    for (const Row& row : rows) {
+        SList* l = MakeList({{0, 0}, {10, 0}, {20, 0}});
+        Vertex* v = Vtx_First(l);
+        for (int i = 0; i < row.at; ++i)
+            v = Vtx_Next(v);
+        Vtx_InsertNear(l, v, row.p.x, row.p.y, uint8_t(row.p.flag));
+        EXPECT_TRUE(VertexRingValid(l));
+        EXPECT_EQ(PointsOf(l), row.expected) << "after vertex " << row.at << " " << row.p;
+        Vtx_FreeList(l, 1);
+    }
+}
+
+TEST_F(VertexTest, InsertBeforeKeepsTheLastVertexLastAndOpensTheList)
+{
+    struct Row {
+        int at; // -1: null, before the first
+        std::vector<Pt> expected;
+    };
+    const Row rows[] = {
+        {2, {{0, 0}, {10, 0}, {50, 50}, {20, 0}}},
+        {0, {{50, 50}, {0, 0}, {10, 0}, {20, 0}}},
+        {-1, {{50, 50}, {0, 0}, {10, 0}, {20, 0}}},
+    };
+    for (const Row& row : rows) {
+        SList* l = MakeList({{0, 0}, {10, 0}, {20, 0}});
+        Vertex* v = nullptr;
+        if (row.at >= 0) {
+            v = Vtx_First(l);
+            for (int i = 0; i < row.at; ++i)
+                v = Vtx_Next(v);
+        }
+        Vtx_InsertBefore(l, v, 50, 50, 0);
+        EXPECT_TRUE(VertexRingValid(l));
+        EXPECT_EQ(PointsOf(l), row.expected) << "before vertex " << row.at;
+        Vtx_FreeList(l, 1);
+    }
+    SList* one = MakeList({{0, 0}});
+    Vtx_InsertBefore(one, Vtx_First(one), 5, 5, 0);
+    EXPECT_TRUE(VertexRingValid(one));
+    EXPECT_EQ(PointsOf(one), (std::vector<Pt>{{5, 5}, {0, 0}}));
+    Vtx_FreeList(one, 1);
+    SList* empty = Node_NewList();
+    Vtx_InsertBefore(empty, nullptr, 1, 1, 0);
+    EXPECT_TRUE(VertexRingValid(empty));
+    Vtx_FreeList(empty, 1);
+}
+
+TEST_F(VertexTest, RemoveAtEachPositionKeepsTheRing)
+{
+    struct Row {
+        std::vector<Pt> start;
+        int remove;
+        std::vector<Pt> left;
+    };
+    const Row rows[] = {
+        {{{1, 1}, {2, 2}}, 0, {{2, 2}}},
+        {{{1, 1}, {2, 2}}, 1, {{1, 1}}},
+        {{{1, 1}}, 0, {}},
+        {{{1, 1}, {2, 2}, {3, 3}}, 1, {{1, 1}, {3, 3}}},
+        {{{1, 1}, {2, 2}, {3, 3}}, 2, {{1, 1}, {2, 2}}},
+    };
+    for (const Row& row : rows) {
+        SList* l = Node_NewList();
+        for (const Pt& p : row.start)
+            Vtx_Append(l, p.x, p.y, 0);
+        Vertex* v = Vtx_First(l);
+        for (int i = 0; i < row.remove; ++i)
+            v = Vtx_Next(v);
+        v->flag = kVtxMark;
+        Vertex* next = Vtx_Next(v);
+        EXPECT_EQ(Vtx_Remove(l, v, 1), next);
+        EXPECT_EQ(v->flag & kVtxMark, 0) << "removal clears the mark";
+        Vtx_Free(v);
+        EXPECT_TRUE(VertexRingValid(l));
+        EXPECT_EQ(PointsOf(l), row.left);
+        Vtx_FreeList(l, 1);
+    }
+}
+
+TEST_F(VertexTest, RemovingAVertexOfAnotherListChangesNothing)
+{
+    SList* a = MakeList({{1, 1}, {2, 2}});
+    SList* b = MakeList({{3, 3}, {4, 4}});
+    EXPECT_EQ(Vtx_Remove(a, Vtx_Last(b), 0), nullptr);
+    EXPECT_TRUE(VertexRingValid(a));
+    EXPECT_TRUE(VertexRingValid(b));
+    EXPECT_EQ(b->count, 2);
+    EXPECT_EQ(Vtx_Remove(a, nullptr, 0), nullptr);
+    Vtx_FreeList(a, 1);
+    Vtx_FreeList(b, 1);
+}
+
+TEST_F(VertexTest, ReadersAreNullSafe)
+{
+    EXPECT_EQ(Vtx_Next(nullptr), nullptr);
+    EXPECT_EQ(Vtx_Prev(nullptr), nullptr);
+    EXPECT_EQ(Vtx_GetFlag(nullptr), 0);
+    EXPECT_EQ(Vtx_GetPoint(nullptr).x, 0);
+    EXPECT_EQ(Vtx_ListCount(nullptr), -1);
+    EXPECT_EQ(Vtx_HasTeardrop(nullptr), 0);
+    EXPECT_EQ(Vtx_Set(nullptr, 1, 1, 1), nullptr);
+    EXPECT_EQ(Vtx_Append(nullptr, 1, 1, 1), nullptr);
+    SList* l = MakeList({{1, 2, 3}, {4, 5, 6}});
+    GeomPoint p = {};
+    uint8_t flag = 0;
+    EXPECT_EQ(Vtx_NextPointOf(Vtx_First(l), &p, &flag), Vtx_Last(l));
+    EXPECT_EQ(p.x, 4);
+    EXPECT_EQ(flag, 6);
+    p = GeomPoint{99, 99};
+    EXPECT_EQ(Vtx_PrevPointOf(Vtx_First(l), &p, &flag), nullptr);
+    EXPECT_EQ(p.x, 99) << "untouched when there is no neighbour";
+    Vtx_SetTeardrop(Vtx_First(l));
+    EXPECT_EQ(Vtx_HasTeardrop(Vtx_First(l)), 1);
+    Vtx_Offset(Vtx_Last(l), 10, -10);
+    EXPECT_EQ(PointsOf(l)[1], (Pt{14, -5, 6}));
+    Vtx_FreeList(l, 1);
+}
+
+TEST_F(VertexTest, ExtentsOfTheTailFromAVertex)
+{
+    SList* l = MakeList({{0, 0}, {10, 5}, {-4, 8}, {3, -2}});
+    Box b = {};
+    Vtx_ListExtents(&b, l, nullptr);
+    EXPECT_EQ((std::vector<int>{b.xmin, b.ymax, b.xmax, b.ymin}), (std::vector<int>{-4, 8, 10, -2}));
+    Vtx_ListExtents(&b, l, Vtx_Next(Vtx_Next(Vtx_First(l))));
+    EXPECT_EQ((std::vector<int>{b.xmin, b.ymax, b.xmax, b.ymin}), (std::vector<int>{-4, 8, 3, -2}));
+    Vertex stranger = {};
+    Vtx_ListExtents(&b, l, &stranger);
+    EXPECT_EQ(b.xmin, kGeomEmptyBox.xmin) << "a vertex not in the list gives the empty box";
+    SList* one = MakeList({{5, 5}});
+    Vtx_ListExtents(&b, one, nullptr);
+    EXPECT_EQ((std::vector<int>{b.xmin, b.ymax, b.xmax, b.ymin}), (std::vector<int>{0, 0, 0, 0}));
+    Vtx_FreeList(one, 1);
+    Vtx_FreeList(l, 1);
+}
+
+} // namespace
