@@ -5,6 +5,8 @@ packages=(
   cmake ninja-build ccache g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libarchive-dev
+  qt6-base-dev
+  libpolyclipping-dev libboost-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,10 +1,10 @@
 #include "platform/ui/ui_msgbox.h"
 
-#include "platform/ui/headless/ui_headless.h"
+#include "platform/ui/ui_backend.h"
 
 namespace {
 
-UiMessageBoxFn g_backend = nullptr;
+UiMessageBoxFn g_override = nullptr;
 
 } // namespace
 
@@ -46,16 +46,16 @@ int Ui_MessageBoxDefaultAnswer(uint32_t type)
 
 UiMessageBoxFn Ui_SetMessageBoxBackend(UiMessageBoxFn backend)
 {
-    UiMessageBoxFn previous = g_backend;
-    g_backend = backend;
+    UiMessageBoxFn previous = g_override;
+    g_override = backend;
     return previous;
 }
 
 int Ui_SystemMessageBox(UiWindow* owner, const char* text, const char* caption, uint32_t type)
 {
-    if (g_backend) {
-        if (int answer = g_backend(owner, text, caption, type))
+    if (g_override) {
+        if (int answer = g_override(owner, text, caption, type))
             return answer;
     }
-    return UiHeadless_MessageBox(text, caption, type);
+    return Ui_GetBackend()->MessageBox(owner, text, caption, type);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The system message box: a text, a caption, a button set and an icon; answers with the
-// identifier of the button pressed. Which window system shows it is a backend decision: the
-// headless backend (the default) answers at once with the default button and logs the box to
-// standard error; a test or a macro may install a responder that answers instead.
+// identifier of the button pressed. The backend in force shows it (ui_backend.h): the desktop
+// backend as a real box, the headless one through the responder, which answers from the answers
+// queued by tests and macros, else with the default button, logged to standard error
+// (headless/ui_responder.h). A function installed with Ui_SetMessageBoxBackend sees every box
+// first and may answer it instead.
 #include <cstdint>
 
 struct UiWindow;
@@ -31,13 +33,13 @@ constexpr int kIdIgnore = 5;
 constexpr int kIdYes = 6;
 constexpr int kIdNo = 7;
 
-// A backend or responder. Returns the answer, or 0 to leave the box to the default answer.
+// A box override. Returns the answer, or 0 to leave the box to the backend.
 using UiMessageBoxFn = int (*)(UiWindow* owner, const char* text, const char* caption, uint32_t type);
 
 // Shows a message box through the installed backend and returns the button pressed.
 int Ui_SystemMessageBox(UiWindow* owner, const char* text, const char* caption, uint32_t type);
 
-// Installs a backend (null restores the headless default); returns the previous one.
+// Installs a box override (null removes it); returns the previous one.
 UiMessageBoxFn Ui_SetMessageBoxBackend(UiMessageBoxFn backend);
 
 // The buttons of a type's button set, in order (up to three); returns how many.

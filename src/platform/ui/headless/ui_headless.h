@@ -1,10 +1,22 @@
 #pragma once
-// The headless backend: no display. Boxes are answered with their default button and logged to
-// standard error so that batch runs leave a trace of every question they answered.
+// The headless backend: no display. Windows, pixels and the queue live in memory exactly as with
+// a display; input comes from tests and macros (ui_input.h); message boxes and modal dialogs are
+// answered by the responder (ui_responder.h), which never blocks.
 //
-// STAND-IN: the responder that lets a test or a macro queue answers by template name, caption
-// and control ids comes with the window layer and the dialog framework; until then only the
-// default answer exists.
+// A message loop that has nothing left to wait for ends as if it got kWmQuit with code 0 (and says
+// so on standard error): no message is queued, no timer is due, the idle hook did nothing and no
+// modeless dialog had an answer waiting. Timers that fall due later in real time are waited for
+// only when UiHeadless_SetWaitForTimers asks for it (never with the test clock, which moves only
+// when a test moves it).
 #include <cstdint>
 
-int UiHeadless_MessageBox(const char* text, const char* caption, uint32_t type);
+class UiBackend;
+
+// The headless backend (the one in force when no other is installed).
+UiBackend* UiHeadless_Backend();
+
+// The screen the headless windows live on; 1280 x 1024 pixels until set.
+void UiHeadless_SetScreen(int32_t width, int32_t height);
+
+// Whether an idle loop sleeps until the next timer of the real clock is due (off until set).
+void UiHeadless_SetWaitForTimers(bool wait);

@@ -1,0 +1,42 @@
+#pragma once
+// The responder: the headless stand-in for the user at message boxes and dialogs.
+//
+// Tests and macros queue answers. An answer is matched against a box by the box's caption or its
+// text, against a dialog by its template name or its caption, ignoring case; the key "*" matches
+// any box (or any dialog). The first queued answer that matches is used and removed.
+// - A box takes the queued button id; without an answer it takes its default button.
+// - A modal dialog plays the queued answer's steps in order (set a control's text, tick it, send
+//   it a message, press a button), letting the messages they cause run after each step. When the
+//   dialog is still open after that, or had no answer, its default button is pressed; when even
+//   that leaves it open, kIdCancel; and when that fails too, it is ended with -1.
+// - A modeless dialog plays a queued answer when a message loop runs out of work; without one it
+//   is left alone.
+// Every box and dialog left to its default is written to standard error, one line each:
+//   [<caption>] <text> (answered <id>)
+//   [dialog <name> "<caption>"] not answered: pressed <id>
+#include <cstdint>
+
+#include "platform/ui/ui_window.h"
+
+// Queues a box answer (a button id such as kIdYes); returns the answer's number (> 0), 0 on failure.
+int UiResponder_AnswerBox(const char* key, int button);
+// Queues a dialog answer without steps; returns its number (> 0), 0 on failure.
+int UiResponder_AnswerDialog(const char* key);
+// Steps of a queued dialog answer, played in the order they were added; 0 when the number is no
+// queued dialog answer.
+int UiResponder_SetText(int answer, int controlId, const char* text);
+int UiResponder_SetCheck(int answer, int controlId, int state);
+int UiResponder_Send(int answer, int controlId, uint32_t message, UiWParam wParam, UiLParam lParam);
+int UiResponder_Press(int answer, int controlId);
+
+// Answers queued and not yet used; dropping all of them.
+int UiResponder_Pending();
+void UiResponder_Clear();
+// Boxes and dialogs answered by default since the last clear (also written to standard error).
+int UiResponder_DefaultCount();
+
+// The headless backend's side: answer a box; run a modal dialog to its end; play waiting answers
+// for open modeless dialogs (1 when one was played).
+int UiResponder_MessageBox(const char* text, const char* caption, uint32_t type);
+UiResult UiResponder_RunDialog(UiWindow* dialog);
+int UiResponder_ServeModeless();

@@ -1,0 +1,307 @@
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <new>
+
+#include "platform/ui/qt/internal/ui_qt_widgets.h"
+#include "platform/ui/qt/ui_qt.h"
+#include "platform/ui/ui_queue.h"
+
+namespace {
+
+// Qt is asked for its events at most this often by the polls of Ui_PeekMessage, so a long
+// operation that peeks for every record does not spend its time in Qt.
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+
+ui_qt::Backend* g_backend = nullptr;
+QApplication* g_application = nullptr;
+
+ui_qt::Native* nativeOf(UiWindow* window) { return static_cast<ui_qt::Native*>(Ui_GetNative(window)); }
+
+QWidget* topWidgetOf(UiWindow* window)
+{
+    ui_qt::Native* native = nativeOf(Ui_GetTopLevel(window));
+    return native ? native->top : nullptr;
+}
+
+QRect toQRect(const UiRect& rect) { return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top); }
+
+UiRect toUiRect(const QRect& rect)
+{
+    return UiRect {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()};
+}
+
+} // namespace
+
+namespace ui_qt {
+
+Backend* backend() { return g_backend; }
+
+QWidget* clientWidget(UiWindow* window)
+{
+    Native* native = nativeOf(window);
+    return native ? native->client : nullptr;
+}
+
+QPoint clientOffset(UiWindow* window)
+{
+    Native* native = nativeOf(window);
+    if (!native || native->frame)
+        return QPoint(0, 0);
+    UiRect outer {};
+    UiPoint origin {0, 0};
+    Ui_GetWindowRect(window, &outer);
+    Ui_ClientToScreen(window, &origin);
+    return QPoint(origin.x - outer.left, origin.y - outer.top);
+}
+
+// Only top-level windows report: children are placed by the program alone.
+void reportGeometry(UiWindow* window)
+{
+    Native* native = nativeOf(window);
+    if (!native || !native->frame || native->reporting)
+        return;
+    native->reporting = true;
+    QRect client(native->client->mapToGlobal(QPoint(0, 0)), native->client->size());
+    Ui_NativeGeometry(window, toUiRect(native->frame->frameGeometry()), toUiRect(client));
+    if (Native* still = nativeOf(window))
+        still->reporting = false;
+}
+
+Backend::Backend()
+{
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+}
+
+Backend::~Backend()
+{
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    handlers = 0;
+    flushDeletes();
+}
+
+bool Backend::CreateNative(UiWindow* window)
+{
+    auto native = std::make_unique<Native>();
+    UiWindow* parent = Ui_GetParent(window);
+    try {
+        if (Ui_GetStyle(window) & kWsChild) {
+            native->client = new Client(window, clientWidget(parent));
+            native->top = native->client;
+        } else {
+            native->frame = new Frame(window, parent ? topWidgetOf(parent) : nullptr);
+            native->client = new Client(window, native->frame);
+            native->frame->setCentralWidget(native->client);
+            native->top = native->frame;
+        }
+    } catch (const std::bad_alloc&) {
+        if (native->frame)
+            delete native->frame;
+        else
+            delete native->client;
+        return false;
+    }
+    Ui_SetNative(window, native.release());
+    TextNative(window);
+    PlaceNative(window);
+    return true;
+}
+
+void Backend::DestroyNative(UiWindow* window)
+{
+    Native* native = nativeOf(window);
+    if (!native)
+        return;
+    Ui_SetNative(window, nullptr);
+    native->client->detach();
+    if (native->frame)
+        native->frame->detach();
+    native->top->hide();
+    doomed_.emplace_back(native->top);
+    delete native;
+    flushDeletes();
+}
+
+void Backend::flushDeletes()
+{
+    if (handlers > 0)
+        return;
+    std::vector<QPointer<QWidget>> doomed;
+    doomed.swap(doomed_);
+    for (QPointer<QWidget>& widget : doomed)
+        delete widget.data();
+}
+
+void Backend::ShowNative(UiWindow* window)
+{
+    Native* native = nativeOf(window);
+    if (!native)
+        return;
+    if (!(Ui_GetStyle(window) & kWsVisible)) {
+        native->top->hide();
+        return;
+    }
+    if (!native->frame) {
+        native->top->show();
+        return;
+    }
+    switch (Ui_GetShowState(window)) {
+    case kSizeMaximized:
+        native->frame->showMaximized();
+        break;
+    case kSizeMinimized:
+        native->frame->showMinimized();
+        break;
+    default:
+        native->frame->showNormal();
+        break;
+    }
+}
+
+// A top-level window's rectangle includes the frame the desktop draws round the Qt window, as far
+// as it is known (nothing before the window was first shown).
+void Backend::PlaceNative(UiWindow* window)
+{
+    Native* native = nativeOf(window);
+    UiRect rect {};
+    if (!native || !Ui_GetPlacement(window, &rect))
+        return;
+    QRect wanted = toQRect(rect);
+    if (!native->frame) {
+        native->top->setGeometry(wanted);
+        return;
+    }
+    if (Ui_GetShowState(window) != kSizeRestored)
+        return;
+    QRect inner = native->frame->geometry();
+    QRect outer = native->frame->frameGeometry();
+    QRect target = wanted.adjusted(inner.left() - outer.left(), inner.top() - outer.top(),
+                                   inner.right() - outer.right(), inner.bottom() - outer.bottom());
+    native->frame->setGeometry(target);
+}
+
+void Backend::TextNative(UiWindow* window)
+{
+    Native* native = nativeOf(window);
+    if (!native || !native->frame)
+        return;
+    char text[1024];
+    Ui_GetWindowText(window, text, sizeof text);
+    native->frame->setWindowTitle(QString::fromUtf8(text));
+}
+
+// A top-level window's frame stays enabled: Qt would pass the state on to the dialogs it owns
+// (they are its Qt children), and a modal dialog must take input while its owner is disabled.
+// Only the client area stops taking input.
+void Backend::EnableNative(UiWindow* window)
+{
+    if (Native* native = nativeOf(window))
+        native->client->setEnabled(Ui_IsWindowEnabled(window));
+}
+
+void Backend::FocusNative(UiWindow* window)
+{
+    if (Native* native = nativeOf(window))
+        native->client->setFocus(Qt::OtherFocusReason);
+}
+
+void Backend::RaiseNative(UiWindow* window)
+{
+    if (Native* native = nativeOf(window))
+        native->top->raise();
+}
+
+void Backend::PresentNative(UiWindow* window, const UiRect& rect)
+{
+    if (Native* native = nativeOf(window))
+        native->client->update(toQRect(rect).translated(clientOffset(window)));
+}
+
+void Backend::CursorShapeNative(int shape)
+{
+    if (shape == cursorShape_)
+        return;
+    cursorShape_ = shape;
+    Qt::CursorShape qtShape = shape == kUiCursorWait    ? Qt::WaitCursor
+                            : shape == kUiCursorCross   ? Qt::CrossCursor
+                            : shape == kUiCursorIBeam   ? Qt::IBeamCursor
+                                                        : Qt::ArrowCursor;
+    if (qtShape == Qt::ArrowCursor) {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    } else if (QGuiApplication::overrideCursor()) {
+        QGuiApplication::changeOverrideCursor(QCursor(qtShape));
+    } else {
+        QGuiApplication::setOverrideCursor(QCursor(qtShape));
+    }
+}
+
+void Backend::CursorPosNative(int32_t x, int32_t y) { QCursor::setPos(x, y); }
+
+void Backend::Poll()
+{
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastPoll_ < kPollInterval)
+        return;
+    lastPoll_ = now;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    flushDeletes();
+}
+
+int Backend::Wait(int64_t timeoutMs)
+{
+    flushDeletes();
+    if (timeoutMs >= 0)
+        wake_.start(static_cast<int>(std::min<int64_t>(timeoutMs, INT_MAX)));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    wake_.stop();
+    lastPoll_ = std::chrono::steady_clock::now();
+    flushDeletes();
+    return 1;
+}
+
+void Backend::GetScreen(UiScreen* screen)
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    QRect whole = primary ? primary->geometry() : QRect(0, 0, 1280, 1024);
+    QRect work = primary ? primary->availableGeometry() : whole;
+    QStyle* style = QApplication::style();
+    int caption = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
+    int menu = QFontMetrics(QApplication::font()).height() + 8;
+    *screen = UiScreen {whole.width(), whole.height(), toUiRect(work), caption, 4, 4, menu};
+}
+
+} // namespace ui_qt
+
+int UiQt_Install(int* argc, char** argv)
+{
+    if (g_backend || !argc)
+        return 0;
+    if (!QApplication::instance())
+        g_application = new QApplication(*argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    g_backend = new ui_qt::Backend;
+    Ui_SetBackend(g_backend);
+    return 1;
+}
+
+void UiQt_Uninstall()
+{
+    if (!g_backend)
+        return;
+    Ui_Shutdown();
+    Ui_SetBackend(nullptr);
+    delete g_backend;
+    g_backend = nullptr;
+    delete g_application;
+    g_application = nullptr;
+}
+
+bool UiQt_IsInstalled() { return g_backend != nullptr; }

@@ -1,0 +1,204 @@
+// The widgets of the desktop backend: Qt events in, window-system input and messages out.
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "platform/ui/qt/internal/ui_qt_widgets.h"
+#include "platform/ui/ui_input.h"
+
+namespace ui_qt {
+
+namespace {
+
+// Counts our handlers on the stack while a Qt event is handled.
+class HandlerScope {
+public:
+    HandlerScope()
+    {
+        if (Backend* b = backend())
+            ++b->handlers;
+    }
+    ~HandlerScope()
+    {
+        if (Backend* b = backend())
+            --b->handlers;
+    }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+};
+
+uint32_t pressMessage(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return kWmLButtonDown;
+    case Qt::RightButton:
+        return kWmRButtonDown;
+    case Qt::MiddleButton:
+        return kWmMButtonDown;
+    default:
+        return 0;
+    }
+}
+
+// The character a key event makes (its first code point), 0 for none.
+uint32_t textOf(const QKeyEvent* event)
+{
+    QString text = event->text();
+    if (text.isEmpty())
+        return 0;
+    return text.toUcs4().value(0, 0);
+}
+
+QColor backgroundOf(UiWindow* window)
+{
+    uint32_t background = Ui_GetBackground(window);
+    if (background == kUiNoBackground)
+        background = 0;
+    return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | background));
+}
+
+} // namespace
+
+Client::Client(UiWindow* window, QWidget* parent) : QWidget(parent), window_(window)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool Client::event(QEvent* event)
+{
+    HandlerScope scope;
+    return QWidget::event(event);
+}
+
+void Client::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    UiPixels pixels {};
+    if (!window_ || !Ui_PeekPixels(window_, &pixels)) {
+        painter.fillRect(event->rect(), window_ ? backgroundOf(window_) : QColor(Qt::black));
+        return;
+    }
+    QImage image(reinterpret_cast<const uchar*>(pixels.pixels), pixels.width, pixels.height,
+                 static_cast<qsizetype>(pixels.stride) * 4, QImage::Format_RGB32);
+    QPoint offset = clientOffset(window_);
+    painter.fillRect(event->rect(), backgroundOf(window_));
+    painter.drawImage(offset, image);
+}
+
+void Client::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (window_)
+        reportGeometry(window_);
+}
+
+void Client::key(QKeyEvent* event, bool down)
+{
+    uint32_t number = keyNumber(event->key(), event->modifiers());
+    if (!window_ || number == 0) {
+        event->ignore();
+        return;
+    }
+    Ui_InputKey(window_, number, down, event->isAutoRepeat(), down ? textOf(event) : 0,
+                event->nativeScanCode() & 0xFFu);
+    event->accept();
+}
+
+void Client::keyPressEvent(QKeyEvent* event) { key(event, true); }
+
+void Client::keyReleaseEvent(QKeyEvent* event) { key(event, false); }
+
+void Client::mouse(QMouseEvent* event, uint32_t message)
+{
+    if (!window_ || message == 0)
+        return;
+    QPoint at = event->position().toPoint() - clientOffset(window_);
+    QPoint global = event->globalPosition().toPoint();
+    Ui_NativeCursorPos(global.x(), global.y());
+    Ui_InputMouse(window_, message, at.x(), at.y(), static_cast<int32_t>(mouseFlags(event->buttons(), event->modifiers())));
+    event->accept();
+}
+
+void Client::mousePressEvent(QMouseEvent* event) { mouse(event, pressMessage(event->button())); }
+
+void Client::mouseReleaseEvent(QMouseEvent* event)
+{
+    uint32_t press = pressMessage(event->button());
+    mouse(event, press ? press + 1 : 0);
+}
+
+void Client::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    uint32_t press = pressMessage(event->button());
+    mouse(event, press ? press + 2 : 0);
+}
+
+void Client::mouseMoveEvent(QMouseEvent* event) { mouse(event, kWmMouseMove); }
+
+void Client::wheelEvent(QWheelEvent* event)
+{
+    if (!window_)
+        return;
+    QPoint at = event->position().toPoint() - clientOffset(window_);
+    Ui_InputWheel(window_, event->angleDelta().y(), at.x(), at.y(),
+                  static_cast<int32_t>(mouseFlags(event->buttons(), event->modifiers())));
+    event->accept();
+}
+
+void Client::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (window_)
+        Ui_NativeFocus(window_);
+}
+
+Frame::Frame(UiWindow* window, QWidget* owner) : QMainWindow(owner, owner ? Qt::Dialog : Qt::Window), window_(window) {}
+
+bool Frame::event(QEvent* event)
+{
+    HandlerScope scope;
+    return QMainWindow::event(event);
+}
+
+// The close box asks; the window's procedure decides (kWmSysCommand close), so Qt never closes
+// the window itself.
+void Frame::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (window_)
+        Ui_InputClose(window_);
+}
+
+void Frame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (!window_ || event->type() != QEvent::WindowStateChange)
+        return;
+    Qt::WindowStates state = windowState();
+    uint32_t kind = state & Qt::WindowMinimized ? kSizeMinimized
+                  : state & Qt::WindowMaximized ? kSizeMaximized
+                                                : kSizeRestored;
+    Ui_NativeShowState(window_, kind);
+}
+
+void Frame::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (window_)
+        reportGeometry(window_);
+}
+
+void Frame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (window_)
+        reportGeometry(window_);
+}
+
+} // namespace ui_qt
