@@ -1,12 +1,14 @@
 #pragma once
-// Shared pieces of the Geodra tests: an assertion handler that records reports, and a database
-// and layer that can be built without the application.
+// Shared pieces of the Geodra tests: an assertion handler that records reports, a database and
+// layer that can be built without the application, a small application controller whose objects
+// own strings and geometry, and a canonical text dump of a database.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "geodra/sdb/sdb_database.h"
+#include "geodra/sdb/sdb_integrity.h"
 #include "geodra/sdb/sdb_layer.h"
 #include "platform/kerlib/ker_assert.h"
 
@@ -53,11 +55,106 @@ private:
 
 class TestDatabase : public DBS_Database {
 public:
+    TestDatabase() = default;
+    TestDatabase(int32_t slots, int32_t layers, int32_t colors) : DBS_Database(slots, layers, colors) {}
     DBS_Database* GetDB() override { return this; }
 };
 
-// A layer with a scanner-free life: headers never enter a scanner unless a test asks for it.
+// A layer of the database without scanners, numbered as the test asks.
 class TestLayer : public DBL_Layer {
 public:
-    TestLayer(DBS_Database* db, int32_t number) : DBL_Layer(db, number, 0) {}
+    TestLayer(DBS_Database* db, int32_t number) : DBL_Layer(db, 0) { SetLayerNumber(number); }
+};
+
+// An application object: its flags word (free mark), an id, the string it owns and the owner
+// node of its geometry (kind 4). 24 bytes in object pages of the controller's record type.
+struct TestObject {
+    uint32_t flags;
+    int32_t id;
+    DbAddr string;
+    SYS_GeomNode owner;
+    uint32_t spare;
+
+    DBD_StringHdr* GetString() const { return Db_To<DBD_StringHdr>(string); }
+    DBD_GeomHdr* GetGeometry() const;
+};
+
+static_assert(sizeof(TestObject) == 24);
+
+// The application controller of TestObject records, entered into the database's slot of its type.
+// Its objects never move; its garbage pass 2 repairs their string and geometry links, and its
+// integrity test checks its slots and the strings they own, as an application controller does.
+class TestObjCtl : public DBC_Ctl {
+public:
+    TestObjCtl(DBS_Database* db, int32_t type);
+    ~TestObjCtl() override;
+
+    TestObject* CreateObject(int32_t id);
+    const std::vector<TestObject*>& GetObjects() const { return objects_; }
+
+    DBS_Database* GetDB() override { return db_; }
+    int32_t GetType() override { return type_; }
+    SYS_String GetTypeTitle() override { return SYS_String("Test Objects"); }
+    int32_t GetObjectCount() const override { return static_cast<int32_t>(objects_.size()); }
+    int32_t GetAllocatedSize() override;
+    int32_t GetUsedSize() override;
+    void AddToPageMap(DBT_PageMap& map) const override;
+    void TestIntegrity(DBT_IntegrityTest& test) override;
+    void CollectGarbagePass1() override {}
+    void CollectGarbagePass2() override;
+    void CollectGarbagePass3() override {}
+
+private:
+    DBS_Database* db_;
+    int32_t type_;
+    DBM_ObjPageList pages_;
+    DbAddr free_ = 0;
+    std::vector<TestObject*> objects_;
+};
+
+// Links a database geometry after an object's owner node and indexes it, recording every step
+// (the owner's link as a plain value) as an application does.
+void Test_AttachGeometry(DBS_Database& db, TestObject& object, DBD_GeomHdr* header);
+// Deletes the object's geometry, its owner link recorded as a plain value first.
+void Test_DeleteGeometry(DBS_Database& db, TestObject& object);
+
+// The canonical dump: one line per geometry (layer, depth, kind, tag, flags without the recorded
+// bits, width, data flags without the hidden mark, owner id, corners with their arcs and marks),
+// per string, per object and per non-empty scanner list (its owner ids, sorted), and the scanner
+// colours, and one line per temporary geometry; lines sorted, integers only.
+std::string Test_DumpDatabase(DBS_Database& db);
+// The owner ids along each non-empty scanner list, in list order.
+std::string Test_DumpScannerOrder(DBS_Database& db);
+// Every problem the integrity test of the default database reports, one line each.
+std::vector<std::string> Test_RunIntegrity();
+
+// Random edits of a database, as an application makes them: geometry created, edited and deleted
+// on layers and depths, geometry attached to objects, strings given to objects and taken away,
+// layer colours changed, now and then a temporary checkpoint. Deterministic for a seed.
+class Test_RandomEditor {
+public:
+    Test_RandomEditor(DBS_Database& db, TestObjCtl& objects, uint32_t seed) : db_(db), objects_(objects), seed_(seed) {}
+    void Edit();
+    // Graphic marks on random corners (not recorded for undo) and temporary polygons with arcs,
+    // half of them deleted again: more kinds of records for garbage collection.
+    void MarkCorners(int32_t count);
+    void MakeTemporaries(int32_t count);
+
+private:
+    uint32_t next() { return seed_ = seed_ * 1664525u + 1013904223u, seed_ >> 8; }
+    int32_t below(int32_t n) { return n > 0 ? static_cast<int32_t>(next() % uint32_t(n)) : 0; }
+    int32_t coordinate() { return below(2'000'001) - 1'000'000; }
+    DBD_GeomHdr* pickGeometry(SGN_Type kind);
+    TestObject* pickObject(bool withGeometry, bool withString);
+    void createPolygon();
+    void createCircle();
+    void editPolygon(DBD_GeomHdr* header);
+    void deleteGeometry(DBD_GeomHdr* header);
+    void attach();
+    void giveString();
+    void takeString();
+
+    DBS_Database& db_;
+    TestObjCtl& objects_;
+    uint32_t seed_;
 };

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "geodra/sdb/sdb_database.h"
 #include "geodra/sdb/sdb_geomctl.h"
+#include "geodra/sdb/sdb_poly.h"
 #include "geodra_test_support.h"
 
 namespace {
@@ -169,8 +172,7 @@ TEST_F(SdbCtl, DeletingAnOwnedHeaderLeavesTheOwnerAlone)
     header->node.SetLink(owner);
     layer.DeleteObject(header);
     EXPECT_EQ(owner->GetLink(), owner);
-    ASSERT_EQ(recorder.reports.size(), 1u) << "removal from the layer scanner reaches the stand-in";
-    EXPECT_EQ(recorder.reports[0].message, "Layer scanner is not available");
+    EXPECT_TRUE(recorder.reports.empty()) << "a type beyond the layer's scanners is ignored quietly";
 }
 
 TEST_F(SdbCtl, DeletingOneOfTwoOwnedHeadersKeepsTheOther)
@@ -217,25 +219,36 @@ TEST_F(SdbCtl, SizesCountPagesLessFreeSlotsAndFreeBlocks)
     int32_t full = layer.GetUsedSize();
     layer.DeleteObject(a);
     EXPECT_EQ(layer.GetUsedSize(), full - 24 - (120 + 40)) << "a freed header and its 120-byte block";
-    EXPECT_EQ(layer.GetTypeTitle(), SYS_String("Geometry"));
+    EXPECT_EQ(layer.GetTypeTitle(), SYS_String("Layer 1, Depth 0"));
     SYS_String info;
     EXPECT_EQ(layer.GetUndoInfo(a, &info), 1);
     EXPECT_EQ(info, SYS_String("Geometry"));
 }
 
-TEST_F(SdbCtl, StandInsReportInsteadOfSucceeding)
+TEST(SdbStandIns, ReportInsteadOfSucceeding)
 {
+    struct ScannedCtl : TestObjCtl {
+        using TestObjCtl::TestObjCtl;
+        SDB_ScanType GetScanType() override { return static_cast<SDB_ScanType>(2); }
+    };
     AssertRecorder recorder;
-    db.GetUndoCtl().EnableUndo(1);
-    EXPECT_FALSE(db.GetUndoCtl().IsUndoEnabled());
-    TestLayer layer(&db, 1);
-    DBD_GeomHdr* header = layer.CreateObject(24, SGN_POLY);
-    layer.ScanInsert(header, 5);
-    layer.CollectGarbagePass1();
-    ASSERT_EQ(recorder.reports.size(), 3u);
-    EXPECT_EQ(recorder.reports[0].message, "Undo journal is not available");
-    EXPECT_EQ(recorder.reports[1].message, "Layer scanner is not available");
-    EXPECT_EQ(recorder.reports[2].message, "Garbage collection is not available");
+    TestDatabase db(3, 2, 1);
+    SDB::SetDefaultDB(&db);
+    ScannedCtl scanned(&db, 2);
+    DBD_GeomHdr* header = db.CreateGeom(24, 1, SGN_POLY, 0);
+    header->AddToDrawGeomBuffer(nullptr);
+    db.AddSketch(header);
+    EXPECT_FALSE(header->IsSketch()) << "the stand-in changes nothing";
+    db.GetLayer(0)->InitializeScanner(0);
+    static_cast<DB_Poly*>(header)->Draw();
+    EXPECT_EQ(DBD_GeomHdr::Create(*header, 1, 0, SGN_GROUP, 0), nullptr);
+    std::vector<std::string> messages;
+    for (const auto& report : recorder.reports)
+        messages.push_back(report.message);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Draw buffer is not available", "Sketch lists are not available",
+                                                  "Spatial scan is not available", "Geometry drawing is not available",
+                                                  "Group copy is not available"}));
+    SDB::SetDefaultDB(nullptr);
 }
 
 TEST_F(SdbCtl, StringsLiveOnNoLayerAndFollowTheUndoProtocol)

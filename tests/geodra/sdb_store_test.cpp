@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstring>
 
 #include "geodra/sdb/sdb_geomctl.h"
@@ -120,6 +122,36 @@ TEST(SdbStore, FirstFitSplitsOffALargeSurplus)
     EXPECT_EQ(pool.general, Db_ToAddr(rest));
     EXPECT_EQ(rest->capacity, (12'000 - 1'200 - 40) / 12);
     EXPECT_EQ(rest->used, -1);
+}
+
+// A split point block leaves 8 bytes that no block can hold; without a filler the page walk of
+// garbage collection would read them as a block header.
+TEST(SdbStore, SplitsLeaveWalkablePages)
+{
+    TestDatabase db;
+    TestLayer layer(&db, 1);
+    DBM_FlexDataPool& pool = layer.GetDataPool();
+    DBD_GeomData* wide = layer.CreateData(12'000);
+    layer.CreateData(120);
+    layer.DeleteData(wide);
+    std::vector<DBD_GeomData*> taken{layer.CreateData(1'200), layer.CreateData(36), layer.CreateData(600)};
+    DBM_LayerDataPage* page = pool.pages.chain1.GetFirst();
+    int32_t blocks = 0, fillers = 0, live = 0;
+    uint32_t end = 0;
+    for (DBM_FlexBase* block = DBM_FlexDataPool::FirstBlock(page); block;) {
+        bool filler = DBM_FlexDataPool::IsGapFiller(block);
+        uint32_t extent = filler ? 8 : pool.Extent(block->capacity);
+        fillers += filler ? 1 : 0;
+        blocks += filler ? 0 : 1;
+        live += !filler && !block->IsFree() ? 1 : 0;
+        end = Db_ToAddr(block) + extent;
+        block = pool.NextBlock(block, extent);
+    }
+    EXPECT_EQ(live, 4);
+    EXPECT_GE(fillers, 3);
+    EXPECT_EQ(blocks, live + 2) << "the rest of the wide block and the rest of the page";
+    EXPECT_GT(end + 40, Db_ToAddr(page) + 65'536u) << "the walk reaches the page end";
+    EXPECT_LE(end, Db_ToAddr(page) + 65'536u);
 }
 
 TEST(SdbStore, BlockWithoutTheOwnedFlagIsOnlyMarked)

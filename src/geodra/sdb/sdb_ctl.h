@@ -151,4 +151,6 @@ public:
 
     // The controller of the page that holds an arena record (null when it is not a controller's).
     static DBC_Ctl* OfRecord(const void* record);
+    // One line: type, title, object count, allocated and used kilobytes (sdb_ctlreport.cpp).
+    void PrintStatistics(SFM_File* file);
 };

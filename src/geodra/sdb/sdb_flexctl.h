@@ -4,13 +4,17 @@
 // and strings (8-byte headers, texts).
 //
 // Members in order: the header page list, the header pool's free head, the object count, a scratch
-// header used by the undo of header changes, the compaction plan of garbage collection, and the
-// data pool (data pages, general free list, 1,024 exact-size free lists).
+// header used by the undo of header changes, the compaction plan of garbage collection (capacity
+// and used count of every live block of the 64 KB pages, between passes 1 and 3), and the data
+// pool (data pages, general free list, 1,024 exact-size free lists).
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "geodra/geodra_api.h"
 #include "geodra/sdb/sdb_ctl.h"
+#include "geodra/sdb/sdb_gc.h"
+#include "geodra/sdb/sdb_integrity.h"
 #include "geodra/sdb/sdb_pages.h"
 #include "geodra/sdb/sdb_records.h"
 #include "geodra/sdb/sdb_slots.h"
@@ -43,19 +47,13 @@ public:
     int32_t objectCount = 0;
 };
 
-// One planned move of garbage collection: a live block's capacity and used count.
-struct DBC_PlanEntry {
-    int32_t capacity;
-    int32_t used;
-};
-
 template <class H>
 class GEODRA_API DBC_FlexHdrCtl : public DBC_Ctl, public DBM_FlexHdrList<H> {
 public:
     explicit DBC_FlexHdrCtl(const DBM_FlexShape& shape) : dataPool(shape) {}
     DBC_FlexHdrCtl(const DBC_FlexHdrCtl&) = delete;
     DBC_FlexHdrCtl& operator=(const DBC_FlexHdrCtl&) = delete;
-    ~DBC_FlexHdrCtl() override { delete[] plan; }
+    ~DBC_FlexHdrCtl() override = default;
 
     // Clear the bits by which a header records itself once per step (0xF) or per temporary step
     // (0x3); only while the slot is live.
@@ -67,9 +65,6 @@ public:
             *text = H::GetTypeTitle();
         return 1;
     }
-    void CollectGarbagePass1() override {}
-    void CollectGarbagePass2() override {}
-    void CollectGarbagePass3() override {}
     int32_t GetObjectCount() const override { return this->objectCount; }
 
     // Header pages (both chains) plus every data page and large block, in bytes.
@@ -84,15 +79,25 @@ public:
         int64_t bytes = GetAllocatedSize() - int64_t(sizeof(H)) * this->CountFreeHeaders() - dataPool.GetFreeBytes();
         return static_cast<int32_t>(bytes);
     }
-    // STAND-IN: the integrity test's page map (DBT_PageMap) comes with the integrity test; until
-    // then this reports "Page map is not available" and adds nothing.
-    void AddToPageMap(DBT_PageMap&) const override
+    // Every header page, data page and large block.
+    void AddToPageMap(DBT_PageMap& map) const override
     {
-        SSM_AssertFailed("Page map is not available", "sdb/SDB_Memory_Inline", __LINE__, 2);
+        for (auto* page = this->chain1.GetFirst(); page; page = DBR_List<DBM_LayerPage>::GetNext(page))
+            map.AddPage(page);
+        for (auto* page = this->chain2.GetFirst(); page; page = DBR_List<DBM_LayerPage>::GetNext(page))
+            map.AddPage(page);
+        for (auto* page = dataPool.pages.chain1.GetFirst(); page; page = DBR_List<DBM_LayerDataPage>::GetNext(page))
+            map.AddPage(page);
+        for (auto* page = dataPool.pages.chain2.GetFirst(); page; page = DBR_List<DBM_LayerDataPage>::GetNext(page))
+            map.AddPage(page);
     }
+    // The header section (its title given) and the data section (sdb_ctlreport.cpp).
+    void PrintFragmentation(SFM_File* file) override;
 
     DBM_FlexDataPool& GetDataPool() { return dataPool; }
+    const DBM_FlexDataPool& GetDataPool() const { return dataPool; }
     H* GetScratchHeader() { return reinterpret_cast<H*>(scratch); }
+    const std::vector<DBC_PlanEntry>& GetPlan() const { return plan; }
 
 protected:
     static void clearRecordedBits(void* record, uint32_t bits)
@@ -114,6 +119,7 @@ protected:
         std::memcpy(copy, scratch, sizeof(H));
     }
     virtual void keepLinks(H*, const H*) {}
+    virtual const char* headerSectionTitle() const = 0;
     // Saves a header's contents once per step (bit 0x4) and once per temporary step (0x1), right
     // after its creation or before its deletion.
     void markRecorded(H* header, bool tempCheckpoints)
@@ -127,10 +133,31 @@ protected:
         }
     }
 
+    // Garbage passes shared by geometry and strings: pass 1 packs the headers and plans the data
+    // blocks; pass 2's header half (each live header's UpdatePointers, then the free head); pass 3
+    // rethreads the headers and moves the blocks.
+    void collectPass1(DBM_FlexDataPool::NewBytes newBytes)
+    {
+        DBM_FixPoolGc<DBM_LayerPage>(*this, sizeof(H)).Compact();
+        plan.clear();
+        plan.reserve(size_t(this->objectCount > 0 ? this->objectCount : 0));
+        dataPool.PlanCompaction(plan, newBytes);
+    }
+    void collectPass2Headers()
+    {
+        DBM_FixPoolGc<DBM_LayerPage> gc(*this, sizeof(H));
+        gc.ForEachLive([](DBM_FixBase* slot) { static_cast<H*>(slot)->UpdatePointers(nullptr); });
+        this->freeHead = gc.FirstFreeAfterLive();
+    }
+    void collectPass3(DBM_FlexDataPool::NewBytes newBytes)
+    {
+        DBM_FixPoolGc<DBM_LayerPage>(*this, sizeof(H)).Rethread(this->freeHead);
+        dataPool.MoveBlocks(plan, newBytes);
+        std::vector<DBC_PlanEntry>().swap(plan);
+    }
+
     alignas(8) unsigned char scratch[sizeof(H)] = {};
-    DBC_PlanEntry* plan = nullptr; // compaction plan: filled by garbage collection
-    int32_t planCapacity = 0;
-    int32_t planCount = 0;
+    std::vector<DBC_PlanEntry> plan; // compaction plan: filled by garbage collection
     DBM_FlexDataPool dataPool;
 };
 

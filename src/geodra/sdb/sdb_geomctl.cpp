@@ -42,11 +42,6 @@ int32_t ownerType(DBD_GeomHdr* header, SYS_GeomNode** root = nullptr)
     return owner ? static_cast<DBM_ObjPage*>(DBM_Page::Of(owner))->type : kDbTypeUndefined;
 }
 
-void reportMissing(const char* what, int line)
-{
-    SSM_AssertFailed(what, "sdb/SDB_Database", line, 2);
-}
-
 } // namespace
 
 DBC_GeomCtl::DBC_GeomCtl() : DBC_FlexHdrCtl<DBD_GeomHdr>(kDbPointDataShape) {}
@@ -73,6 +68,7 @@ void DBC_GeomCtl::DeleteData(DBD_GeomData* data)
         return;
     }
     data->dataFlags &= ~DBD_GeomData::kSasDelete;
+    data->DeleteMiscData();
     dataPool.GiveBack(data);
 }
 
@@ -339,22 +335,6 @@ void DBC_GeomCtl::MarkUndoData(DBU_Data* record, int mark)
         Db_To<DBM_FlexFreeSlot>(record->data)->MarkUndoData(mark);
 }
 
-// STAND-IN: garbage collection of the controllers comes with the garbage-collection step.
-void DBC_GeomCtl::CollectGarbagePass1()
-{
-    reportMissing("Garbage collection is not available", __LINE__);
-}
-
-void DBC_GeomCtl::CollectGarbagePass2()
-{
-    reportMissing("Garbage collection is not available", __LINE__);
-}
-
-void DBC_GeomCtl::CollectGarbagePass3()
-{
-    reportMissing("Garbage collection is not available", __LINE__);
-}
-
 void* DBC_MiscGeomCtl::takeSlot(DBM_ObjPageList& pages, DbAddr& head, uint32_t slotBytes)
 {
     if (!head) {
@@ -396,28 +376,29 @@ int32_t DBC_MiscGeomCtl::GetAllocatedSize()
     return static_cast<int32_t>(int64_t(arcPages_.GetPageCount() + graPages_.GetPageCount()) * kDbPageSize);
 }
 
+namespace {
+
+int32_t countFree(DbAddr head)
+{
+    int32_t n = 0;
+    for (auto* slot = Db_To<DBM_FixBase>(head); slot; slot = Db_To<DBM_FixBase>(slot->GetNextFreeSlot()))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+int32_t DBC_MiscGeomCtl::CountFreeArcSlots() const
+{
+    return countFree(arcFree_);
+}
+
+int32_t DBC_MiscGeomCtl::CountFreeGraSlots() const
+{
+    return countFree(graFree_);
+}
+
 int32_t DBC_MiscGeomCtl::GetUsedSize()
 {
-    auto countFree = [](DbAddr head) {
-        int64_t n = 0;
-        for (auto* slot = Db_To<DBM_FixBase>(head); slot; slot = Db_To<DBM_FixBase>(slot->GetNextFreeSlot()))
-            ++n;
-        return n;
-    };
-    return static_cast<int32_t>(GetAllocatedSize() - 16 * countFree(arcFree_) - 8 * countFree(graFree_));
-}
-
-void DBC_MiscGeomCtl::CollectGarbagePass1()
-{
-    reportMissing("Garbage collection is not available", __LINE__);
-}
-
-void DBC_MiscGeomCtl::CollectGarbagePass2()
-{
-    reportMissing("Garbage collection is not available", __LINE__);
-}
-
-void DBC_MiscGeomCtl::CollectGarbagePass3()
-{
-    reportMissing("Garbage collection is not available", __LINE__);
+    return static_cast<int32_t>(GetAllocatedSize() - 16 * int64_t(CountFreeArcSlots()) - 8 * int64_t(CountFreeGraSlots()));
 }

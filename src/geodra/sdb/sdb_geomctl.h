@@ -26,8 +26,8 @@ public:
     DBD_GeomHdr* CreateObject(int32_t bytes, SGN_Type kind);
     // A block with room for bytes of points: header zero, flags 0x40 (owned).
     DBD_GeomData* CreateData(int32_t bytes);
-    // Gives a block back; a block without 0x40 is held by the journal or a scan: it is only marked
-    // 0x30 and stays where it is.
+    // Gives a block back with the records hung on its points; a block without 0x40 is held by the
+    // journal or a scan: it is only marked 0x30 and stays where it is.
     void DeleteData(DBD_GeomData* data);
     void DeleteObject(void* record) override;
     int32_t GetGeomCount() const { return GetObjectCount(); }
@@ -60,9 +60,13 @@ public:
     SYS_String GetTypeTitle() override { return SYS_String("Geometry"); }
     void TestIntegrity(DBT_IntegrityTest&) override {}
     void GetExtents(DBU_Data*, SYS_Box*) override {}
+    // Garbage passes (sdb_gcctl.cpp): pass 2 repairs the headers' links and then, block by block,
+    // the group entries and the misc words that point at moved records.
     void CollectGarbagePass1() override;
     void CollectGarbagePass2() override;
     void CollectGarbagePass3() override;
+    // After a load: every live header's UpdatePointers (table) and its points' misc words.
+    void UpdatePagePointers(DBM_AddressTable* table) override;
 
     virtual DBL_Layer* GetLayer() = 0;
     virtual int32_t GetLayerDepth() = 0;
@@ -74,6 +78,7 @@ protected:
     int RecordModifyTempDataInternal(DBD_GeomHdr* header);
     int RecordModifyTempObjectInternal(DBD_GeomHdr* header);
     void keepLinks(DBD_GeomHdr* header, const DBD_GeomHdr* before) override;
+    const char* headerSectionTitle() const override { return "\n    --------- GEOMETRY HEADER -----------\n"; }
     DBD_GeomHdr* makeHeader(int32_t bytes, SGN_Type kind, uint32_t flags);
 
 private:
@@ -113,9 +118,13 @@ public:
     void CollectGarbagePass1() override;
     void CollectGarbagePass2() override;
     void CollectGarbagePass3() override;
+    // "ARC DATA" and "GRA DATA" sections (sdb_ctlreport.cpp).
+    void PrintFragmentation(SFM_File* file) override;
 
     const DBM_ObjPageList& GetArcPages() const { return arcPages_; }
     const DBM_ObjPageList& GetGraPages() const { return graPages_; }
+    int32_t CountFreeArcSlots() const;
+    int32_t CountFreeGraSlots() const;
 
 private:
     void* takeSlot(DBM_ObjPageList& pages, DbAddr& head, uint32_t slotBytes);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "geodra/sdb/sdb_ctl.h"
+#include "geodra/sdb/sdb_undo.h"
 #include "platform/kerlib/ker_assert.h"
 
 DBC_Ctl* DBM_Page::GetCtl() const
@@ -19,6 +20,11 @@ void DBM_Page::SetCtl(const DBU_Ctl* ctl)
 DBC_UndoCtl* DBM_UndoPage::GetOwner() const
 {
     return static_cast<DBC_UndoCtl*>(Db_OwnerLookup(owner, DbOwnerKind::UndoController));
+}
+
+void DBM_UndoPage::SetOwner(const DBC_UndoCtl* undo)
+{
+    owner = undo ? undo->GetUndoOwnerId() : 0;
 }
 
 void DBM_UndoPage::Init()

@@ -100,6 +100,12 @@ DBM_FlexBase* DBM_FlexDataPool::takeFirstFit(uint32_t bytes)
         if (surplus >= shape_.minSurplus) {
             auto* rest = reinterpret_cast<DBM_FlexBase*>(reinterpret_cast<unsigned char*>(block) + shape_.headerBytes + bytes);
             rest->capacity = static_cast<int32_t>((surplus - shape_.headerBytes) / shape_.itemBytes);
+            uint64_t gap = surplus - shape_.headerBytes - uint64_t(uint32_t(rest->capacity)) * shape_.itemBytes;
+            if (gap >= 8) {
+                auto* filler = reinterpret_cast<DBM_FlexBase*>(reinterpret_cast<unsigned char*>(rest) + Extent(rest->capacity));
+                filler->capacity = kGapFiller;
+                filler->used = -1;
+            }
             push(general, rest);
             block->capacity = static_cast<int32_t>(bytes / shape_.itemBytes);
         }
@@ -170,4 +176,99 @@ int64_t DBM_FlexDataPool::GetFreeBytes() const
     for (auto* block = Db_To<DBM_FlexBase>(general); block; block = Db_To<DBM_FlexBase>(DBM_FlexLink(block)))
         total += shape_.headerBytes + int64_t(block->capacity) * shape_.itemBytes;
     return total;
+}
+
+DBM_FlexBase* DBM_FlexDataPool::FirstBlock(DBM_LayerDataPage* page)
+{
+    return reinterpret_cast<DBM_FlexBase*>(reinterpret_cast<unsigned char*>(page) + kDbPageHeaderBytes);
+}
+
+DBM_FlexBase* DBM_FlexDataPool::NextBlock(DBM_FlexBase* block, uint32_t extent) const
+{
+    auto* at = reinterpret_cast<unsigned char*>(block) + extent;
+    auto* page = static_cast<unsigned char*>(Db_PageOfPtr(block));
+    if (at + shape_.headerBytes > page + kDbPageSize)
+        return nullptr;
+    return reinterpret_cast<DBM_FlexBase*>(at);
+}
+
+void DBM_FlexDataPool::PlanCompaction(std::vector<DBC_PlanEntry>& plan, NewBytes newBytes)
+{
+    plan.clear();
+    DBM_LayerDataPage* target = pages.chain1.GetFirst();
+    if (!target)
+        return;
+    general = 0;
+    for (DbAddr& head : exact)
+        head = 0;
+    uint32_t offset = kDbPageHeaderBytes;
+    for (DBM_LayerDataPage* page = target; page; page = DBR_List<DBM_LayerDataPage>::GetNext(page)) {
+        for (DBM_FlexBase* block = FirstBlock(page); block;) {
+            uint32_t extent = IsGapFiller(block) ? 8 : Extent(block->capacity);
+            if (!IsGapFiller(block) && !block->IsFree()) {
+                uint32_t bytes = newBytes(block->capacity, block->used);
+                if (offset + bytes > kDbPageSize) {
+                    target = DBR_List<DBM_LayerDataPage>::GetNext(target);
+                    offset = kDbPageHeaderBytes;
+                }
+                plan.push_back({block->capacity, block->used});
+                block->capacity = static_cast<int32_t>(Db_ToAddr(target) + offset);
+                offset += bytes;
+            }
+            block = NextBlock(block, extent);
+        }
+    }
+}
+
+// The space from end to the end of a destination page becomes a free block on the general list
+// when it can hold one, else the page's last block takes it as whole items.
+void DBM_FlexDataPool::finishPage(DBM_LayerDataPage* page, DBM_FlexBase* last, unsigned char* end)
+{
+    auto space = static_cast<uint32_t>(reinterpret_cast<unsigned char*>(page) + kDbPageSize - end);
+    if (space >= shape_.minSurplus && space >= shape_.headerBytes) {
+        auto* rest = reinterpret_cast<DBM_FlexBase*>(end);
+        rest->capacity = static_cast<int32_t>((space - shape_.headerBytes) / shape_.itemBytes);
+        push(general, rest);
+    } else if (last) {
+        last->capacity += static_cast<int32_t>(space / shape_.itemBytes);
+    }
+}
+
+void DBM_FlexDataPool::MoveBlocks(const std::vector<DBC_PlanEntry>& plan, NewBytes newBytes)
+{
+    DBM_LayerDataPage* target = nullptr;
+    DBM_FlexBase* last = nullptr;
+    unsigned char* end = nullptr;
+    size_t next = 0;
+    for (DBM_LayerDataPage* page = pages.chain1.GetFirst(); page; page = DBR_List<DBM_LayerDataPage>::GetNext(page)) {
+        for (DBM_FlexBase* block = FirstBlock(page); block;) {
+            uint32_t extent = IsGapFiller(block) ? 8 : Extent(block->capacity);
+            if (!IsGapFiller(block) && !block->IsFree() && next < plan.size()) {
+                const DBC_PlanEntry& entry = plan[next++];
+                extent = Extent(entry.capacity);
+                auto* to = Db_To<DBM_FlexBase>(static_cast<DbAddr>(block->capacity));
+                auto* toPage = static_cast<DBM_LayerDataPage*>(DBM_Page::Of(to));
+                if (toPage != target) {
+                    if (target)
+                        finishPage(target, last, end);
+                    target = toPage;
+                }
+                std::memmove(static_cast<void*>(to), block, shape_.headerBytes + size_t(entry.used) * shape_.itemBytes);
+                uint32_t bytes = newBytes(entry.capacity, entry.used);
+                to->capacity = static_cast<int32_t>((bytes - shape_.headerBytes) / shape_.itemBytes);
+                to->used = entry.used;
+                last = to;
+                end = reinterpret_cast<unsigned char*>(to) + bytes;
+            }
+            block = NextBlock(block, extent);
+        }
+    }
+    if (target)
+        finishPage(target, last, end);
+    DBM_LayerDataPage* release = target ? DBR_List<DBM_LayerDataPage>::GetNext(target) : pages.chain1.GetFirst();
+    while (release) {
+        DBM_LayerDataPage* following = DBR_List<DBM_LayerDataPage>::GetNext(release);
+        pages.DeletePage(pages.chain1, release);
+        release = following;
+    }
 }

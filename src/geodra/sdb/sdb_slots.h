@@ -16,10 +16,16 @@
 // list (first fit, splitting off a surplus of at least minSurplus bytes). Blocks are never merged
 // and normal data pages never released when blocks are freed: that is garbage collection's work.
 //
+// Gap filler: a point-data block spans 40 + 12n bytes, so splitting a block in two always leaves
+// 8 bytes that neither part can hold. They get a filler (capacity word -2, second word -1) that
+// the page walk (NextBlock) steps over, so that the blocks of a page can always be walked.
+//
 //   data          header  item  minSurplus  size step
 //   point data      40     12      40          12
 //   string data      8      1      12           4   (keeps every block header 4-byte aligned)
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "geodra/geodra_api.h"
 #include "geodra/sdb/sdb_arena.h"
@@ -76,6 +82,12 @@ struct GEODRA_API DBM_FlexFreeSlot {
     void MarkUndoData(int mark);
 };
 
+// One planned move of garbage collection: a live block's capacity and used count.
+struct DBC_PlanEntry {
+    int32_t capacity;
+    int32_t used;
+};
+
 // The saved words of a free slot view: zero, zero, third word, second word.
 struct GEODRA_API DBM_FlexTempRecord {
     uint32_t zero0;
@@ -119,6 +131,27 @@ public:
     void GiveBack(DBM_FlexBase* block);
     static int IsLargeBlock(const void* block);
 
+    // The walk over the blocks of a 64 KB data page: the first block, and the block after one of
+    // the given extent (bytes from its start); null once no block header fits before the page end.
+    static DBM_FlexBase* FirstBlock(DBM_LayerDataPage* page);
+    DBM_FlexBase* NextBlock(DBM_FlexBase* block, uint32_t extent) const;
+    static int IsGapFiller(const DBM_FlexBase* block) { return block->capacity == kGapFiller; }
+    // The bytes a block of the given capacity spans (header included).
+    uint32_t Extent(int32_t capacity) const { return shape_.headerBytes + uint32_t(capacity) * shape_.itemBytes; }
+
+    // Garbage collection. Pass 1: the free lists are emptied and every live block of the 64 KB
+    // pages gets a destination (written into its capacity word; capacity and count go to the
+    // plan) packing the blocks from the first page on; newBytes gives a block's packed size.
+    using NewBytes = uint32_t (*)(int32_t capacity, int32_t used);
+    void PlanCompaction(std::vector<DBC_PlanEntry>& plan, NewBytes newBytes);
+    // Visits every live block of the 64 KB pages (capacity read from the plan) and then of the
+    // large blocks (capacity read from the block), in page order, while a compaction is planned.
+    template <class F>
+    void ForEachPlannedBlock(const std::vector<DBC_PlanEntry>& plan, F visit);
+    // Pass 3: moves every planned block to its destination (header and used items), deals with
+    // the free tail of every destination page and releases the pages left over.
+    void MoveBlocks(const std::vector<DBC_PlanEntry>& plan, NewBytes newBytes);
+
     int32_t GetDataPageCount() const { return pages.chain1.count; }
     int32_t GetLargeBlockCount() const { return pages.chain2.count; }
     int64_t GetAllocatedBytes() const; // all data pages and large blocks
@@ -129,7 +162,10 @@ public:
     DbAddr general = 0;
     DbAddr exact[kDbExactLists] = {};
 
+    static constexpr int32_t kGapFiller = -2;
+
 private:
+    void finishPage(DBM_LayerDataPage* page, DBM_FlexBase* last, unsigned char* end);
     DBM_FlexBase* takeLarge(uint32_t bytes, const DBU_Ctl* owner);
     DBM_FlexBase* takeFirstFit(uint32_t bytes);
     void push(DbAddr& head, DBM_FlexBase* block);
@@ -141,4 +177,24 @@ private:
 inline DbAddr& DBM_FlexLink(DBM_FlexBase* block)
 {
     return reinterpret_cast<DBM_FlexFreeSlot*>(block)->third;
+}
+
+template <class F>
+void DBM_FlexDataPool::ForEachPlannedBlock(const std::vector<DBC_PlanEntry>& plan, F visit)
+{
+    std::size_t next = 0;
+    for (DBM_LayerDataPage* page = pages.chain1.GetFirst(); page; page = DBR_List<DBM_LayerDataPage>::GetNext(page)) {
+        for (DBM_FlexBase* block = FirstBlock(page); block;) {
+            int32_t capacity = block->capacity;
+            if (!IsGapFiller(block) && !block->IsFree() && next < plan.size()) {
+                capacity = plan[next++].capacity;
+                visit(block, capacity);
+            }
+            block = NextBlock(block, IsGapFiller(block) ? 8 : Extent(capacity));
+        }
+    }
+    for (DBM_LayerDataPage* page = pages.chain2.GetFirst(); page; page = DBR_List<DBM_LayerDataPage>::GetNext(page)) {
+        auto* block = reinterpret_cast<DBM_FlexBase*>(reinterpret_cast<unsigned char*>(page) + kDbPageHeaderBytes);
+        visit(block, block->capacity);
+    }
 }

@@ -180,24 +180,3 @@ void DBC_StringCtl::MarkUndoData(DBU_Data* record, int mark)
     if (data && data->capacity >= 4)
         reinterpret_cast<DBM_FlexFreeSlot*>(data)->MarkUndoData(mark);
 }
-
-void DBC_StringCtl::TestIntegrity(DBT_IntegrityTest&)
-{
-    SSM_AssertFailed("Integrity test is not available", "sdb/SDB_Database", __LINE__, 2);
-}
-
-// STAND-IN: garbage collection of the controllers comes with the garbage-collection step.
-void DBC_StringCtl::CollectGarbagePass1()
-{
-    SSM_AssertFailed("Garbage collection is not available", "sdb/SDB_Database", __LINE__, 2);
-}
-
-void DBC_StringCtl::CollectGarbagePass2()
-{
-    SSM_AssertFailed("Garbage collection is not available", "sdb/SDB_Database", __LINE__, 2);
-}
-
-void DBC_StringCtl::CollectGarbagePass3()
-{
-    SSM_AssertFailed("Garbage collection is not available", "sdb/SDB_Database", __LINE__, 2);
-}

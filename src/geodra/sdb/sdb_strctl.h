@@ -39,16 +39,22 @@ public:
     void MarkUndoData(DBU_Data* record, int mark) override;
 
     SYS_String GetTypeTitle() override { return SYS_String("Strings"); }
-    // STAND-IN: the string controller's integrity test comes with the integrity test; until then
-    // this reports "Integrity test is not available".
-    void TestIntegrity(DBT_IntegrityTest&) override;
+    // Tests the header free list, the header pages for leaks (with the headers that the string
+    // parents counted before), every free list of text blocks and the data pages for leaks.
+    void TestIntegrity(DBT_IntegrityTest& test) override;
+    // Garbage passes (sdb_gcctl.cpp); a text block shrinks to its used bytes in 4-byte steps.
     void CollectGarbagePass1() override;
     void CollectGarbagePass2() override;
     void CollectGarbagePass3() override;
+    // After a load: every live header's UpdatePointers (table), then its recorded bits cleared.
+    void UpdatePagePointers(DBM_AddressTable* table) override;
 
     DBL_Layer* GetLayer() { return nullptr; }
     int32_t GetLayerDepth() { return 0; }
     int32_t GetLayerNumber() { return -1; }
+
+protected:
+    const char* headerSectionTitle() const override { return "\n    ---------- STRING HEADER ------------\n"; }
 
 private:
     int RecordModifyDataInternal(DBD_StringHdr* header);

@@ -1,0 +1,84 @@
+#pragma once
+// The spatial scanner of one record type on one layer: the doubly linked list of the layer's
+// geometry of that type (through the headers' fifth and sixth words), the colour and visibility
+// of the type on the layer, and, when the type's controller asks for one, the area engine's
+// X-sorted index of that geometry (SAS_Scan). The database reuses two scanners, without an index,
+// as its sketch lists.
+//
+// The index and the queries over it (box clips, nearest polygon) belong to the area engine; this
+// scanner never holds one yet, and building one is reported (see InitializeScanner).
+#include <cstdint>
+
+#include "geodra/geodra_api.h"
+#include "geodra/sdb/cvc_array.h"
+#include "geodra/sdb/sdb_ctl.h"
+#include "geodra/sdb/sdb_records.h"
+
+class SAS_Scan;
+class DBL_Layer;
+
+class GEODRA_API SDB_Scanner {
+public:
+    SDB_Scanner();
+    SDB_Scanner(const SDB_Scanner&) = delete;
+    SDB_Scanner& operator=(const SDB_Scanner&) = delete;
+    ~SDB_Scanner() = default;
+
+    // Binds the scanner to its type, layer and the database's slot of that type (may be null).
+    void Setup(int32_t type, DBL_Layer* layer, DBC_Ctl** ctlRef);
+    int32_t GetType() const { return type_; }
+    DBL_Layer* GetLayer() const { return layer_; }
+    DBS_Database* GetDB() const;
+    DBC_Ctl* GetCtl() const { return ctlRef_ ? *ctlRef_ : nullptr; }
+    SDB_ScanType GetScanType() const;
+    SYS_String GetTypeTitle() const;
+    SAS_Scan* GetScan() const { return scan_; }
+
+    DBD_GeomHdr* GetFirst() const { return first_; }
+    DBD_GeomHdr* GetLast() const { return last_; }
+    // The list operations: a header is on one list at a time (its own two links).
+    void AddHeadGeom(DBD_GeomHdr* header);
+    void AddTailGeom(DBD_GeomHdr* header);
+    void RemoveGeom(DBD_GeomHdr* header);
+    void DeleteData(DBD_GeomData* data);
+
+    void SetUpdateFlag();
+    int GetUpdateFlag() const { return update_; }
+    void SetBuiltFlag(int on) { built_ = on; }
+    int GetBuiltFlag() const { return built_; }
+    void RemoveUnusedGeom() {}
+    // Scan type 0 builds nothing. STAND-IN: any other scan type needs the area engine's index;
+    // this reports "Spatial scan is not available" and builds nothing.
+    void InitializeScanner(int drcOnly);
+    void TerminateScanner(int) {}
+    // After a load the two ends go through the table; after a garbage pass (null) an end whose
+    // header moved takes the forward address.
+    void UpdatePointers(DBM_AddressTable* table);
+    // "\nScanner %d\n" and one line per geometry; nothing for an empty list. The running index of
+    // each geometry is stored into its node's tag, as the dump's first column shows next time.
+    void Dump(SFM_File* file);
+
+    int32_t GetColor() const { return color_; }
+    void SetColor(int32_t color) { color_ = color; }
+    int32_t* GetColorWord() { return &color_; }
+    int32_t GetSpecialColor() const { return special_; }
+    void SetSpecialColor(int32_t color) { special_ = color; }
+    int IsVisible() const { return visible_; }
+    void SetVisible(int visible) { visible_ = visible; }
+    int32_t* GetVisibleWord() { return &visible_; }
+    CVC_Array& GetWorkArray() { return work_; }
+
+private:
+    SAS_Scan* scan_ = nullptr;
+    DBD_GeomHdr* first_ = nullptr;
+    DBD_GeomHdr* last_ = nullptr;
+    int32_t update_ = 0;
+    int32_t built_ = 0;
+    int32_t color_ = 0;
+    int32_t special_ = 0;
+    int32_t visible_ = 1;
+    int32_t type_ = 10000;
+    DBC_Ctl** ctlRef_ = nullptr;
+    DBL_Layer* layer_ = nullptr;
+    CVC_Array work_;
+};
