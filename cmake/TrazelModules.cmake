@@ -6,7 +6,7 @@
 # commit that does it.
 set(TRAZEL_TIERS
   "platform/os:0"      "platform/kerlib:0"
-  "platform/gdi:1"     "platform/kyvexpe:1" "platform/ui:1"   "app/core:1"
+  "platform/kyvexpe:1" "platform/ui:1"      "platform/gdi:1"  "app/core:1"
   "app/dispatch:1"     "edit/undo:1"        "geodra:1"
   "model:2"            "chekra:2"
   "apertures:3"        "polygons/engine:3"

@@ -7,6 +7,7 @@ packages=(
   libarchive-dev
   qt6-base-dev
   libpolyclipping-dev libboost-dev
+  libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,364 @@
+// Fonts: faces found through fontconfig, opened and rendered with FreeType; text metrics, glyph
+// images, glyph outlines and the list of installed TrueType faces.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <unordered_map>
+
+#include "platform/gdi/internal/gdi_font.h"
+
+struct GdiFontFace {
+    FT_Face face = nullptr;
+    std::unordered_map<uint32_t, gdi_core::Glyph> glyphs;
+};
+
+using namespace gdi_core;
+
+namespace {
+
+constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int32_t kMaxEm = 16384;
+
+struct Engine {
+    FT_Library library = nullptr;
+    bool fontconfig = false;
+    int fonts = 0; // live fonts, whose faces the library owns
+    GdiFont* stock = nullptr;
+};
+
+Engine& engine()
+{
+    static Engine e;
+    return e;
+}
+
+FT_Library library()
+{
+    Engine& e = engine();
+    if (!e.library && FT_Init_FreeType(&e.library) != 0)
+        e.library = nullptr;
+    return e.library;
+}
+
+bool fontconfigReady()
+{
+    Engine& e = engine();
+    if (!e.fontconfig)
+        e.fontconfig = FcInit() == FcTrue;
+    return e.fontconfig;
+}
+
+// The file and face index fontconfig chooses for a request; false when it chooses nothing.
+bool findFace(const GdiLogFont& request, std::string* path, int* index)
+{
+    if (!fontconfigReady())
+        return false;
+    std::string family(request.faceName, strnlen(request.faceName, sizeof request.faceName));
+    if (family.empty())
+        family = "sans-serif";
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return false;
+    int weight = request.weight > 0 ? std::clamp(request.weight, 1, 1000) : kGdiWeightNormal;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return false;
+    FcChar8* file = nullptr;
+    int faceIndex = 0;
+    bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+    if (found) {
+        *path = reinterpret_cast<const char*>(file);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &faceIndex) != FcResultMatch)
+            faceIndex = 0;
+        *index = faceIndex;
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+int32_t ceil26(FT_Pos value) { return static_cast<int32_t>((value + 63) >> 6); }
+
+// The em size for a requested height: negative the em itself, positive the cell height.
+int32_t emFor(FT_Face face, int32_t height)
+{
+    if (height == 0)
+        return kGdiFontDefaultHeight;
+    if (height < 0)
+        return std::clamp<int32_t>(-std::max(height, -kMaxEm), 1, kMaxEm);
+    int64_t cell = int64_t {face->ascender} - face->descender;
+    if (cell <= 0 || face->units_per_EM == 0)
+        return std::clamp(height, 1, kMaxEm);
+    int64_t em = (int64_t {height} * face->units_per_EM + cell / 2) / cell;
+    return static_cast<int32_t>(std::clamp<int64_t>(em, 1, kMaxEm));
+}
+
+void measure(GdiFont* font)
+{
+    FT_Face face = font->face->face;
+    const FT_Size_Metrics& m = face->size->metrics;
+    GdiTextMetrics& tm = font->metrics;
+    tm.ascent = ceil26(m.ascender);
+    tm.descent = ceil26(-m.descender);
+    tm.height = tm.ascent + tm.descent;
+    tm.internalLeading = std::max(0, tm.height - font->em);
+    tm.externalLeading = std::max(0, ceil26(m.height) - tm.height);
+    tm.maxCharWidth = ceil26(m.max_advance);
+    const Glyph* x = glyphOf(font, 'x');
+    tm.aveCharWidth = x ? x->advance : font->em / 2;
+}
+
+void destroyFont(GdiFont* font)
+{
+    retire(font);
+    FT_Done_Face(font->face->face);
+    delete font->face;
+    delete font;
+    --engine().fonts;
+}
+
+GdiFont* openFont(const std::string& path, int index, int32_t height)
+{
+    FT_Library lib = library();
+    if (!lib || path.empty())
+        return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib, path.c_str(), index, &face) != 0)
+        return nullptr;
+    auto* font = new (std::nothrow) GdiFont;
+    auto* holder = new (std::nothrow) GdiFontFace;
+    if (!font || !holder || !FT_IS_SCALABLE(face) ||
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(emFor(face, height))) != 0) {
+        delete font;
+        delete holder;
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    holder->face = face;
+    font->face = holder;
+    font->index = index;
+    font->em = emFor(face, height);
+    ++engine().fonts;
+    if (!guarded(false, [&] {
+            font->file = path;
+            measure(font);
+            return enroll(font);
+        })) {
+        destroyFont(font);
+        return nullptr;
+    }
+    return font;
+}
+
+
+int kindOfTag(char tag)
+{
+    switch (FT_CURVE_TAG(tag)) {
+    case FT_CURVE_TAG_ON: return kGdiOnCurve;
+    case FT_CURVE_TAG_CUBIC: return kGdiCubic;
+    default: return kGdiQuadratic;
+    }
+}
+
+} // namespace
+
+namespace gdi_core {
+
+GdiFont* fontOf(GdiDC* dc)
+{
+    return dc->font ? dc->font : Gdi_GetStockFont();
+}
+
+const Glyph* glyphOf(GdiFont* font, uint32_t character)
+{
+    auto& cache = font->face->glyphs;
+    auto found = cache.find(character);
+    if (found != cache.end())
+        return &found->second;
+    FT_Face face = font->face->face;
+    FT_UInt index = FT_Get_Char_Index(face, character);
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+        return nullptr;
+    FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.rows > 0 && bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
+        return nullptr;
+    Glyph glyph;
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.width = static_cast<int32_t>(bitmap.width);
+    glyph.rows = static_cast<int32_t>(bitmap.rows);
+    glyph.pitch = std::abs(bitmap.pitch);
+    glyph.advance = static_cast<int32_t>((slot->advance.x + 32) >> 6);
+    try {
+        glyph.bits.resize(static_cast<size_t>(glyph.pitch) * static_cast<size_t>(glyph.rows));
+        for (int32_t r = 0; r < glyph.rows; ++r) {
+            const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(r) * bitmap.pitch;
+            std::memcpy(glyph.bits.data() + static_cast<size_t>(r) * static_cast<size_t>(glyph.pitch), row,
+                        static_cast<size_t>(glyph.pitch));
+        }
+        return &cache.emplace(character, std::move(glyph)).first->second;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void shutdownFonts()
+{
+    Engine& e = engine();
+    if (e.stock && e.stock->selections == 0) {
+        destroyFont(e.stock);
+        e.stock = nullptr;
+    }
+    if (e.fonts == 0 && e.library) {
+        FT_Done_FreeType(e.library);
+        e.library = nullptr;
+    }
+    if (e.fontconfig) {
+        FcFini();
+        e.fontconfig = false;
+    }
+}
+
+} // namespace gdi_core
+
+GdiFont* Gdi_CreateFont(const GdiLogFont* logFont)
+{
+    if (!logFont)
+        return nullptr;
+    return guarded(static_cast<GdiFont*>(nullptr), [&] {
+        std::string path;
+        int index = 0;
+        GdiFont* font = findFace(*logFont, &path, &index) ? openFont(path, index, logFont->height) : nullptr;
+        return font ? font : openFont(kFallbackFont, 0, logFont->height);
+    });
+}
+
+GdiFont* Gdi_CreateFontFromFile(const char* path, int faceIndex, int32_t height)
+{
+    if (!path)
+        return nullptr;
+    return guarded(static_cast<GdiFont*>(nullptr), [&] { return openFont(path, faceIndex, height); });
+}
+
+int Gdi_DeleteFont(GdiFont* font)
+{
+    font = live(font, Kind::Font);
+    if (!font)
+        return 0;
+    if (font->stock)
+        return 1;
+    if (font->selections > 0)
+        return 0;
+    destroyFont(font);
+    return 1;
+}
+
+GdiFont* Gdi_GetStockFont()
+{
+    Engine& e = engine();
+    if (!e.stock) {
+        GdiLogFont request {-kGdiFontDefaultHeight, kGdiWeightNormal, false, ""};
+        e.stock = Gdi_CreateFont(&request);
+        if (e.stock)
+            e.stock->stock = true;
+    }
+    return e.stock;
+}
+
+const char* Gdi_GetFontFile(GdiFont* font)
+{
+    font = live(font, Kind::Font);
+    return font ? font->file.c_str() : "";
+}
+
+int Gdi_GetFontDesign(GdiFont* font, GdiFontDesign* design)
+{
+    font = live(font, Kind::Font);
+    if (!font || !design)
+        return 0;
+    FT_Face face = font->face->face;
+    FT_UInt index = 0;
+    FT_ULong first = FT_Get_First_Char(face, &index);
+    FT_ULong last = first;
+    for (FT_ULong code = first; index != 0; code = FT_Get_Next_Char(face, code, &index))
+        last = code;
+    design->unitsPerEm = face->units_per_EM;
+    design->ascender = face->ascender;
+    design->descender = face->descender;
+    design->lineGap = std::max(0, face->height - (face->ascender - face->descender));
+    design->firstChar = static_cast<uint32_t>(first);
+    design->lastChar = static_cast<uint32_t>(last);
+    return 1;
+}
+
+int Gdi_GetGlyphOutline(GdiFont* font, uint32_t character, GdiGlyphInfo* info, GdiOutlinePoint* points,
+                        int32_t pointCapacity, int32_t* contourEnds, int32_t contourCapacity)
+{
+    font = live(font, Kind::Font);
+    if (!font || !info)
+        return 0;
+    FT_Face face = font->face->face;
+    FT_UInt index = FT_Get_Char_Index(face, character);
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
+        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return 0;
+    const FT_Outline& outline = face->glyph->outline;
+    *info = GdiGlyphInfo {static_cast<int32_t>(face->glyph->metrics.horiAdvance), outline.n_points, outline.n_contours};
+    if (!points && !contourEnds)
+        return 1;
+    if (!points || !contourEnds || pointCapacity < outline.n_points || contourCapacity < outline.n_contours)
+        return 0;
+    for (int i = 0; i < outline.n_points; ++i) {
+        const FT_Vector& p = outline.points[i];
+        points[i] = GdiOutlinePoint {static_cast<int32_t>(p.x), static_cast<int32_t>(p.y), kindOfTag(outline.tags[i])};
+    }
+    for (int c = 0; c < outline.n_contours; ++c)
+        contourEnds[c] = outline.contours[c];
+    return 1;
+}
+
+int Gdi_EnumTrueTypeFaces(int (*callback)(const GdiFaceInfo* face, void* data), void* data)
+{
+    if (!callback || !fontconfigReady())
+        return 0;
+    FcPattern* pattern = FcPatternBuild(nullptr, FC_FONTFORMAT, FcTypeString, "TrueType", static_cast<char*>(nullptr));
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FILE, FC_INDEX, static_cast<char*>(nullptr));
+    FcFontSet* set = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* values[4] = {};
+        const char* objectNames[4] = {FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FILE};
+        for (int k = 0; k < 4; ++k) {
+            if (FcPatternGetString(set->fonts[i], objectNames[k], 0, &values[k]) != FcResultMatch)
+                values[k] = nullptr;
+        }
+        int index = 0;
+        if (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch)
+            index = 0;
+        auto text = [](const FcChar8* v) { return v ? reinterpret_cast<const char*>(v) : ""; };
+        GdiFaceInfo face {text(values[0]), text(values[1]), text(values[2]), text(values[3]), index};
+        if (!callback(&face, data))
+            break;
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (pattern)
+        FcPatternDestroy(pattern);
+    return 1;
+}
