@@ -26,3 +26,5 @@ int32_t XfMatrix_ApplyInt(const XfMatrix* matrix, int32_t* x, int32_t* y); // re
 void XfMatrix_ApplyPoint(const XfMatrix* matrix, GeomPoint* point);
 // The box of all four transformed corners, so a box turned by any angle still holds what it held.
 void XfMatrix_ApplyBox(const XfMatrix* matrix, Box* box);
+// The report writers' point mapping: XfMatrix_ApplyPoint in place; nothing for a null argument.
+void XfMatrix_TransformPoint(const XfMatrix* matrix, GeomPoint* point);

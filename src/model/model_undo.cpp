@@ -5,6 +5,8 @@
 #include <initializer_list>
 
 #include "edit/undo/undo_registry.h"
+#include "model/internal/undo_kinds.h"
+#include "model/item.h"
 #include "model/item_ref.h"
 #include "model/list.h"
 #include "model/net_node.h"
@@ -74,6 +76,14 @@ Vertex* followerOf(const SList* list, const Vertex* before)
 
 bool closesRing(int kind) { return kind == kUndoKindPolygonVertex || kind == kUndoKindVoidVertex; }
 
+// After a vertex replay the owning item (the entry's second link) gets its list back with the box
+// its kind keeps.
+void refreshOwner(const UndoEntry* e, SList* list)
+{
+    if (auto* item = as<Item>(e->second))
+        Item_SetVertices(item, list);
+}
+
 void linkVertex(Workspace*, const UndoEntry* e)
 {
     auto* list = as<SList>(e->container);
@@ -81,6 +91,7 @@ void linkVertex(Workspace*, const UndoEntry* e)
     Vtx_Relink(list, as<Vertex>(e->object), before, followerOf(list, before));
     if (closesRing(e->kind))
         Vtx_CloseRing(list);
+    refreshOwner(e, list);
 }
 
 void unlinkVertex(Workspace*, const UndoEntry* e)
@@ -90,6 +101,7 @@ void unlinkVertex(Workspace*, const UndoEntry* e)
     Vtx_Unlink(list, v, as<Vertex>(e->first), v == Vtx_Last(list) ? nullptr : v->next);
     if (closesRing(e->kind))
         Vtx_CloseRing(list);
+    refreshOwner(e, list);
 }
 
 void freeVertex(Workspace*, const UndoEntry* e) { Vtx_Free(as<Vertex>(e->object)); }
@@ -113,4 +125,6 @@ void Model_RegisterUndoKinds()
     registerLinks(kUndoKindNodeRef, linkNodeRef, unlinkNodeRef, freeNodeRef);
     for (int kind : {kUndoKindLineVertex, kUndoKindPolygonVertex, kUndoKindVoidVertex})
         registerLinks(kind, linkVertex, unlinkVertex, freeVertex);
+    model_undo_detail::registerRecordKinds();
+    model_undo_detail::registerHeaderKinds();
 }

@@ -2,6 +2,12 @@
 // The journal kinds of the design model and the replay operations the model registers for them.
 // The kind numbers are the selection kinds of the recorded objects; the journal indexes its
 // registry by them.
+//
+// List headers of a component (15, 16, 17, 29, 43) and of a net (25 to 28, 38, 44) are recorded
+// with the owning record as container and the header as object: a removal takes the header off
+// the owner (its field becomes null), linking puts it back, and a header the journal discards is
+// freed with its kind's free operation. Change entries (operation 4) hold a block of saved values
+// that the exchange swaps with the record's own.
 enum ModelUndoKind : int {
     kUndoKindItem = 1,
     kUndoKindPin = 3,
@@ -27,9 +33,28 @@ enum ModelUndoKind : int {
     kUndoKindNetTestPoints = 38,
     kUndoKindComponentAttrs = 43,
     kUndoKindNetAttrs = 44,
+    kUndoKindItemSpan = 56,
+    kUndoKindNodeSpan = 57,
+    // A record moved from one list to another (and from one owning net to another): operation 4
+    // with a block of both places, so undo and redo move it back and forth and the record is never
+    // owned by the entry.
+    kUndoKindMoved = 60,
 };
 
-// Registers the link, unlink and free operations of the list kinds built so far (ListNode,
-// ItemRef, NodeRef and the three vertex kinds) with the journal. Called once at start-up; calling
-// it again changes nothing.
+// Registers the link, unlink, exchange and free operations of every kind above with the journal.
+// Called once at start-up; calling it again changes nothing.
 void Model_RegisterUndoKinds();
+
+struct Item;
+struct NetNode;
+struct Workspace;
+struct SList;
+
+// Change entries (operation 4). Each saves the values in a block from the trying allocator and
+// records nothing without memory.
+// Kind 1: the item's aperture index, fill byte and width (container: the item's list).
+void Undo_RecordDrawAttr(Workspace* w, SList* container, Item* item);
+// Kind 56: the item's whole layer-span record (span mode, span type, layer, aperture, fill, width).
+void Undo_RecordItemSpan(Workspace* w, Item* item);
+// Kind 57: the node's span kind, span type and layer.
+void Undo_RecordNodeSpan(Workspace* w, NetNode* node);

@@ -42,7 +42,8 @@ void Node_RefPurgeDeleted(Workspace* w, NodeRefList* list);
 NodeRef* Node_RefFreeList(Workspace* w, NodeRefList* list);
 // Moves the node's entry from the old layer's list to the new one's, storing the new entry in the
 // node and the new layer as its layer; nothing when the layers are the same or the entry is not in
-// the old layer's list. Returns 1. The node's layer field is not journalled.
+// the old layer's list. Returns 1. The node's layer field is journalled with the entries (kind
+// 57), so undo puts the node back on its old layer as well as into its old layer's list.
 int Node_RefMoveLayer(Workspace* w, NodeRef* entry, Layer* oldLayer, Layer* newLayer);
 
 // Journal replay; neither allocates or frees.

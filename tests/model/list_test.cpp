@@ -195,25 +195,28 @@ TEST_F(ListTest, TryingHeaderReportsShortMemory)
 TEST_F(ListTest, PinLeavesItsNetsPinListWithUndo)
 {
     Net net = {};
-    Pin a = {&net}, b = {&net}, loose = {nullptr};
-    List_Append(&ws_, &net.pins, nullptr, &a);
-    List_Append(&ws_, &net.pins, nullptr, &b);
-    EXPECT_EQ(Net_FindPinEntry(&net, &b), net.pins.tail);
+    net.pins = List_Create();
+    Pin a = {}, b = {}, loose = {};
+    a.net = b.net = &net;
+    List_Append(&ws_, net.pins, nullptr, &a);
+    List_Append(&ws_, net.pins, nullptr, &b);
+    EXPECT_EQ(Net_FindPinEntry(&net, &b), net.pins->tail);
     EXPECT_EQ(Net_FindPinEntry(&net, &loose), nullptr);
     Undo_EndStep(&ws_);
     Pin_RemoveFromNet(&ws_, &a);
     Pin_RemoveFromNet(&ws_, &loose);
-    EXPECT_EQ(List_Count(&net.pins), 1);
-    EXPECT_EQ(net.pins.head->data, &b);
+    EXPECT_EQ(List_Count(net.pins), 1);
+    EXPECT_EQ(net.pins->head->data, &b);
     Undo_UndoStep(&ws_);
-    EXPECT_EQ(net.pins.head->data, &a);
-    Net_ClearPinEntryNet(net.pins.head);
+    EXPECT_EQ(net.pins->head->data, &a);
+    Net_ClearPinEntryNet(net.pins->head);
     EXPECT_EQ(Pin_GetNet(&a), nullptr);
     Net_ClearPinEntryNet(nullptr);
     Undo_ResetJournals(&ws_);
-    while (net.pins.head)
-        List_Remove(&ws_, &net.pins, net.pins.head);
+    while (net.pins->head)
+        List_Remove(&ws_, net.pins, net.pins->head);
     Undo_ResetJournals(&ws_);
+    List_Free(net.pins);
 }
 
 } // namespace

@@ -74,14 +74,15 @@ TEST(Units, CurrentFormsReadTheWorkspaceSettings)
     WsSettings s = {};
     s.unit = kUnitsMm;
     s.precision = 1000;
-    Workspace w = {kEditorCam, &s};
+    Workspace w = {};
+    w.settings = &s;
     EXPECT_EQ(Units_FromUserCurrent(&w, 1.0), 500000);
     EXPECT_DOUBLE_EQ(Units_ToUserCurrent(&w, 250000), 0.5);
     EXPECT_EQ(Units_FromScaledCurrent(&w, 1500), 750000);
     EXPECT_EQ(Units_ToScaledCurrent(&w, 750000), 1500);
     EXPECT_EQ(Units_CurrentUnit(nullptr), kUnitsMil);
     EXPECT_EQ(Units_CurrentPrecision(nullptr), 1);
-    Workspace bare = {kEditorCam, nullptr};
+    Workspace bare = {};
     EXPECT_EQ(Units_FromUserCurrent(&bare, 1.0), 12700);
 }
 

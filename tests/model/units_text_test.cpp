@@ -110,7 +110,8 @@ TEST(UnitsText, CurrentFormsUseTheSettings)
     WsSettings s = {};
     s.unit = kUnitsMm;
     s.precision = 100;
-    Workspace w = {kEditorCam, &s};
+    Workspace w = {};
+    w.settings = &s;
     EXPECT_STREQ(Units_FormatCurrent(&w, 250000).text, "0.50");
     EXPECT_STREQ(Units_FormatCurrentFixed(&w, 250000).text, "0.50");
     EXPECT_STREQ(Units_FormatPairCurrent(&w, 500000, 0).text, "1.00:0.00");
@@ -133,7 +134,8 @@ TEST(UnitsText, NamesComeFromTheCatalogue)
     EXPECT_STREQ(Units_Caption(kUnitsInch).text, "Units: inch");
     WsSettings s = {};
     s.unit = kUnitsInch;
-    Workspace w = {kEditorCam, &s};
+    Workspace w = {};
+    w.settings = &s;
     EXPECT_STREQ(Units_NameCurrent(&w), "inch");
     Msg_CloseCatalog();
 }

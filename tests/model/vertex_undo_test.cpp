@@ -13,6 +13,15 @@
 
 namespace {
 
+// An item record of the kind with nothing else set: enough for the vertex journal entries.
+Item BareItem(uint8_t kind)
+{
+    Item item{};
+    item.kind = kind;
+    return item;
+}
+
+
 using VertexUndoTest = JournalTest;
 
 Vertex* At(SList* l, int i)
@@ -25,9 +34,9 @@ Vertex* At(SList* l, int i)
 
 TEST_F(VertexUndoTest, UndoThenRedoRestoresEveryVertexEdit)
 {
-    Item line = {kItemLine, nullptr, nullptr, nullptr};
-    Item polygon = {kItemPolygon, nullptr, nullptr, nullptr};
-    Item voidItem = {kItemPolygon, nullptr, nullptr, nullptr};
+    Item line = BareItem(kItemLine);
+    Item polygon = BareItem(kItemPolygon);
+    Item voidItem = BareItem(kItemPolygon);
     struct Row {
         const char* name;
         std::vector<Pt> start;
@@ -82,7 +91,7 @@ TEST_F(VertexUndoTest, UndoThenRedoRestoresEveryVertexEdit)
 
 TEST_F(VertexUndoTest, PlacingOntoACoincidingVertexRecordsNothing)
 {
-    Item line = {kItemLine, nullptr, nullptr, nullptr};
+    Item line = BareItem(kItemLine);
     SList* l = MakeList({{0, 0}, {10, 0}, {20, 0}});
     Vertex* v = Vtx_PlaceNear(&ws_, nullptr, &line, nullptr, l, At(l, 1), 11, -1, 5);
     EXPECT_EQ(v, At(l, 1));
@@ -95,7 +104,7 @@ TEST_F(VertexUndoTest, PlacingOntoACoincidingVertexRecordsNothing)
 
 TEST_F(VertexUndoTest, VerticesOfOtherItemKindsAreNotJournalled)
 {
-    Item rect = {kItemRect, nullptr, nullptr, nullptr};
+    Item rect = BareItem(kItemRect);
     SList* l = MakeList({{0, 0}, {10, 0}, {20, 0}});
     Vtx_DeleteFromItem(&ws_, nullptr, &rect, nullptr, l, At(l, 1));
     Vtx_PlaceNear(&ws_, nullptr, nullptr, nullptr, l, At(l, 0), 5, 5, 0);
@@ -107,7 +116,7 @@ TEST_F(VertexUndoTest, VerticesOfOtherItemKindsAreNotJournalled)
 
 TEST_F(VertexUndoTest, WithoutAJournalTheDeletedVertexIsFreed)
 {
-    Item line = {kItemLine, nullptr, nullptr, nullptr};
+    Item line = BareItem(kItemLine);
     SList* l = MakeList({{0, 0}, {10, 0}, {20, 0}});
     recordingOff();
     int before = Mem_DataTotal();

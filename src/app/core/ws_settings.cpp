@@ -76,15 +76,6 @@ int getField(const Workspace* w, int fallback)
 
 } // namespace
 
-void Ws_InitSettingsDefaults(WsSettings* s)
-{
-    if (!s)
-        return;
-    *s = WsSettings{};
-    s->spacesPerTab = 5;
-    s->fireNextEqual = 1;
-}
-
 void App_SetModifiedOf(Workspace* w, int editor)
 {
     if (WsSettings* s = settingsOf(w); s && validEditor(editor))

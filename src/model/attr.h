@@ -1,0 +1,66 @@
+#pragma once
+// Attributes: category/key/value texts attached to the board, placed components, nets,
+// padstacks, part definitions and the panel. The pair (category, key) identifies an entry within
+// its list, compared without regard to case.
+//
+// An attribute list is a {first, last} header of entries linked by next. Entries and their texts
+// come from the trying allocator; a text is allocated with its length plus one. A text may be
+// null.
+//
+// Key text: the category and the key joined by one backquote; a backquote inside either part is
+// written twice. Each part holds at most 79 characters when split again (longer parts are cut).
+struct Workspace;
+
+constexpr int kAttrPartSize = 80; // 79 characters and the terminator
+constexpr char kAttrSeparator = '`';
+
+struct AttrEntry {
+    char* category;
+    char* key;
+    char* value;
+    AttrEntry* next;
+};
+
+struct AttrList {
+    AttrEntry* first;
+    AttrEntry* last;
+};
+
+AttrList* Attr_NewList(); // null when memory is short
+AttrEntry* Attr_Add(AttrList* list, const char* category, const char* key, const char* value);
+int Attr_SetCategory(AttrEntry* entry, const char* text); // 0 done, 1 out of memory
+int Attr_SetKey(AttrEntry* entry, const char* text);
+int Attr_SetValue(AttrEntry* entry, const char* text);
+AttrEntry* Attr_FindByKeys(const AttrList* list, const char* category, const char* key);
+AttrEntry* Attr_FindFrom(AttrEntry* entry, const char* category, const char* key);
+AttrEntry* Attr_GetNext(const AttrEntry* entry);
+AttrEntry* Attr_Remove(AttrList* list, AttrEntry* entry);
+void Attr_FreeEntry(AttrEntry* entry);
+void Attr_CopyList(AttrList* target, const AttrList* source);
+void Attr_MoveAll(AttrList* target, AttrList* source);
+void Attr_ClearList(AttrList* list);
+void Attr_FreeList(AttrList* list);
+int Attr_Count(const AttrList* list);
+// Writes the key text into output (at least 2 * 79 * 2 + 2 bytes for parts of 79 characters);
+// returns the end.
+char* Attr_JoinKey(char* output, const char* category, const char* key);
+char* Attr_EscapeText(const char* text, char* output);
+// Splits a key text into the two outputs of kAttrPartSize bytes each (both cleared first).
+void Attr_SplitKey(const char* text, char* category, char* key);
+
+// The operations of the macro language on the current list (the attribute list chosen by the
+// running command) and on padstack lists. They share one selected entry; each select or delete
+// first clears it and does nothing (0) when the category or the key of its text is empty.
+int Attr_AddOp(Workspace* w, const char* keyText);          // 10848
+int Attr_DeleteOp(Workspace* w, const char* keyText);       // 10849
+int Attr_EditOp(Workspace* w, const char* keyText);         // 10850
+int Attr_ChangeValueOp(Workspace* w, const char* value);    // 10851 and 10855
+int Attr_AddPadstackOp(Workspace* w, int index, const char* keyText);    // 10852
+int Attr_DeletePadstackOp(Workspace* w, int index, const char* keyText); // 10853
+int Attr_EditPadstackOp(Workspace* w, int index, const char* keyText);   // 10854
+AttrEntry* Attr_SelectedEntry();
+void Attr_ClearSelected();
+// The list the operations work on, by the running command: 711 the board's, 712 the edited part
+// definition's, 385 the panel's, 380 and 381 the selected component's or net's (through the
+// selection service); none otherwise.
+AttrList* Attr_CurrentList(Workspace* w);

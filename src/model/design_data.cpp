@@ -1,0 +1,93 @@
+// The design container: construction and final release.
+#include "model/design_data.h"
+
+#include "app/core/app_workspace.h"
+#include "app/core/mem_alloc.h"
+#include "edit/undo/undo_journal.h"
+#include "model/attr.h"
+#include "model/item.h"
+#include "model/net_node.h"
+#include "model/via.h"
+#include "model/vertex.h"
+
+namespace {
+
+void deleteEveryNode(Workspace* w, SList* nodes)
+{
+    while (nodes && nodes->head)
+        Node_Delete(w, nodes, static_cast<NetNode*>(nodes->head), 1);
+}
+
+} // namespace
+
+DesignData* Dsn_Of(const Workspace* w) { return w ? w->design : nullptr; }
+
+SList* Dsn_Items(Workspace* w)
+{
+    DesignData* d = Dsn_Of(w);
+    return d ? d->items : nullptr;
+}
+
+DesignData* Dsn_CreateDesignData(Workspace* w)
+{
+    if (!w)
+        return nullptr;
+    if (w->design)
+        return w->design;
+    auto* d = static_cast<DesignData*>(Mem_Alloc(sizeof(DesignData)));
+    *d = DesignData{};
+    d->items = Node_NewList();
+    d->boardAttrs = Attr_NewList();
+    d->freeNodes = Node_NewList();
+    d->freeVias = Node_NewList();
+    d->editPart = Part_New("FpEd", 0, 0);
+    for (int i = 0; i < kDsnLibraries; ++i) {
+        d->symbolLibs[i] = Sym_NewLibrary();
+        d->partLibs[i] = Part_NewLibrary();
+    }
+    d->editSymbol = Sym_NewNamed("SymbEd", 0, 0);
+    d->ncToolTables = Node_NewList();
+    d->millTabs = Node_NewList();
+    d->thirdList = Node_NewList();
+    d->furtherAttrs = Attr_NewList();
+    d->styles.prev = d->styles.next = &d->styles;
+    w->design = d;
+    // STAND-IN: the pick list is the selection module's SelList; it stays null until that module
+    // makes it through its workspace service.
+    w->checkList = List_Create();
+    return d;
+}
+
+void Dsn_DestroyDesignData(Workspace* w)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!d)
+        return;
+    Undo_PushTag(0);
+    Comp_DeleteAll(w, &d->comps);
+    Net_DeleteAll(w, &d->nets, 1);
+    Item_DeleteList(w, d->items, 1);
+    deleteEveryNode(w, d->freeNodes);
+    Node_FreeListHeader(d->freeNodes);
+    Pstk_DeleteAllVias(w, d->freeVias);
+    Node_FreeListHeader(d->freeVias);
+    Part_Destroy(w, d->editPart, 1);
+    Sym_Destroy(w, d->editSymbol);
+    for (int i = 0; i < kDsnLibraries; ++i) {
+        Part_FreeLibrary(w, d->partLibs[i]);
+        Sym_FreeLibrary(w, d->symbolLibs[i]);
+    }
+    Attr_FreeList(d->boardAttrs);
+    Attr_FreeList(d->furtherAttrs);
+    TextVar_ClearList(&d->textVars);
+    Vtx_FreeList(d->border, 1);
+    Node_FreeListHeader(d->ncToolTables);
+    Node_FreeListHeader(d->millTabs);
+    Node_FreeListHeader(d->thirdList);
+    TextStyle_FreeAll(w);
+    Undo_PopTag();
+    List_Free(w->checkList);
+    w->checkList = nullptr;
+    Mem_Free(d, sizeof(DesignData));
+    w->design = nullptr;
+}

@@ -1,0 +1,232 @@
+// Item extents, stroked segment outlines and the fitting of an arc's end points.
+#include "model/item_extents.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
+#include <utility>
+
+#include "model/aperture_base.h"
+#include "model/geom_arc.h"
+#include "model/geom_box.h"
+#include "model/geom_circle.h"
+#include "model/model_services.h"
+#include "model/vertex.h"
+
+namespace {
+
+// The null aperture stands for 30 mils on every side.
+constexpr int32_t kNullApertureGrowth = 381000;
+
+void addPointBox(Box* box, GeomPoint p, int32_t dx, int32_t dy)
+{
+    Geom_BoxUnionCoords(box, p.x - dx, p.y + dy, p.x + dx, p.y - dy);
+}
+
+void addSegmentBoxes(Box* box, GeomPoint p, GeomPoint q, int32_t half)
+{
+    if (q.y < p.y)
+        Geom_SwapPoints(&p, &q);
+    int32_t dx = 0, dy = 0;
+    Geom_PerpendicularOffset(p.x, p.y, q.x, q.y, half, &dx, &dy);
+    dx = std::abs(dx);
+    dy = std::abs(dy);
+    addPointBox(box, p, dx, dy);
+    addPointBox(box, q, dx, dy);
+}
+
+void grownBox(Box* box, Workspace* w, int mode, const Item* item)
+{
+    if (mode == 1) {
+        Item_Extents(box, w, item);
+        return;
+    }
+    *box = item->box;
+    bool roundLine = Item_GetKind(item) == kItemLine && (item->fill & kFillRoundEnds);
+    if (mode == 2 && (roundLine || Item_GetKind(item) == kItemArc) && item->width > 0)
+        Geom_InflateBox(box, item->width / 2, item->width / 2);
+}
+
+void appendAll(SList* list, const GeomPoint* points, int count)
+{
+    for (int i = 0; i < count; ++i)
+        Vtx_AppendExtend(list, points[i].x, points[i].y, 0);
+}
+
+} // namespace
+
+int Item_VertexBox(const SList* list, Box* out)
+{
+    if (!list || !Vtx_First(list) || !out)
+        return 0;
+    Box box = kGeomEmptyBox;
+    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
+        Geom_BoxAddPoint(&box, GeomPoint{v->x, v->y});
+    *out = box;
+    return 1;
+}
+
+Box* Item_PathExtents(Box* out, const SList* vertices, const DrawAttr* attr)
+{
+    if (!out)
+        return out;
+    *out = kGeomEmptyBox;
+    int32_t width = attr ? attr->width : 0;
+    if (width < 0 || (attr && (attr->fill & kFillRoundEnds))) {
+        Item_VertexBox(vertices, out);
+        return out;
+    }
+    int32_t half = width / 2;
+    for (const Vertex* v = Vtx_First(vertices); v && Vtx_Next(v); v = Vtx_Next(v))
+        addSegmentBoxes(out, Vtx_GetPoint(v), Vtx_GetPoint(Vtx_Next(v)), half);
+    return out;
+}
+
+Box* Item_Extents(Box* out, Workspace* w, const Item* item)
+{
+    if (!out)
+        return out;
+    Item_GetBox(out, item);
+    if (!item)
+        return out;
+    if (item->width < 0)
+        Item_AddApertureExtentsAt(w, item->aperture, out);
+    else if (item->width > 0)
+        Geom_InflateBox(out, item->width / 2, item->width / 2);
+    return out;
+}
+
+void Item_AddApertureExtentsAt(Workspace* w, int32_t index, Box* box)
+{
+    auto lookup = Model_Services().getAperture;
+    Item_AddApertureExtents(w, lookup ? lookup(w, index) : nullptr, box);
+}
+
+void Item_AddApertureExtents(Workspace*, const Aperture* aperture, Box* box)
+{
+    if (!aperture || !box)
+        return;
+    if (aperture->GetType() == kApTypeNull) {
+        Geom_InflateBox(box, kNullApertureGrowth, kNullApertureGrowth);
+    } else if (aperture->GetType() == kApTypeCustom) {
+        Box e = aperture->GetExtents();
+        box->xmin += e.xmin;
+        box->ymax += e.ymax;
+        box->xmax += e.xmax;
+        box->ymin += e.ymin;
+    } else {
+        Geom_InflateBox(box, aperture->GetHalfWidth(), aperture->GetHalfHeight());
+    }
+}
+
+Box* Item_ListExtents(Box* out, Workspace* w, int mode, const SList* list)
+{
+    if (!out)
+        return out;
+    Box total = kGeomEmptyBox;
+    bool any = false;
+    for (const Item* item = Item_First(list); item; item = item->next) {
+        Box box;
+        grownBox(&box, w, mode, item);
+        Geom_BoxUnion(&total, &box);
+        any = true;
+    }
+    *out = any ? total : Box{0, 0, 0, 0};
+    return out;
+}
+
+Box* Item_ListExtentsLines(Box* out, const SList* list) { return Item_ListExtents(out, nullptr, 2, list); }
+
+void Item_SegmentBandCorners(int32_t x1, int32_t y1, int32_t x2, int32_t y2, GeomPoint out[4], int32_t halfWidth)
+{
+    double dx = static_cast<double>(x2) - x1;
+    double dy = static_cast<double>(y2) - y1;
+    if (dx == 0.0 && dy == 0.0)
+        return;
+    double ox = 0.0, oy = 0.0;
+    if (dx == 0.0) {
+        ox = halfWidth;
+    } else if (dy == 0.0) {
+        oy = halfWidth;
+    } else {
+        double length = std::sqrt(dx * dx + dy * dy);
+        ox = std::fabs(dy * halfWidth / length);
+        oy = std::fabs(dx * halfWidth / length);
+        if (dy < 0.0)
+            ox = -ox;
+        if (dx < 0.0)
+            oy = -oy;
+    }
+    auto ix = static_cast<int32_t>(ox);
+    auto iy = static_cast<int32_t>(oy);
+    out[0] = GeomPoint{x1 + ix, y1 - iy};
+    out[1] = GeomPoint{x2 + ix, y2 - iy};
+    out[2] = GeomPoint{x2 - ix, y2 + iy};
+    out[3] = GeomPoint{x1 - ix, y1 + iy};
+}
+
+SList* Item_SegmentOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t w, int32_t h, int rectangular)
+{
+    SList* list = Node_NewList();
+    if (w == 0 && h == 0) {
+        GeomPoint ends[2] = {{x1, y1}, {x2, y2}};
+        appendAll(list, ends, 2);
+        return list;
+    }
+    if (rectangular == 1) {
+        if (x1 > x2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        if (y1 < y2) {
+            GeomPoint p[7] = {{x1 - w, y1 - h}, {x1 - w, y1 + h}, {x2 - w, y2 + h}, {x2 + w, y2 + h},
+                              {x2 + w, y2 - h}, {x1 + w, y1 - h}, {x1 - w, y1 - h}};
+            appendAll(list, p, 7);
+        } else {
+            GeomPoint p[7] = {{x1 - w, y1 + h}, {x1 + w, y1 + h}, {x2 + w, y2 + h}, {x2 + w, y2 - h},
+                              {x2 - w, y2 - h}, {x1 - w, y1 - h}, {x1 - w, y1 + h}};
+            appendAll(list, p, 7);
+        }
+        return list;
+    }
+    if (x1 == x2 && y1 == y2)
+        return list;
+    GeomPoint c[5];
+    Item_SegmentBandCorners(x1, y1, x2, y2, c, w);
+    c[4] = c[0];
+    appendAll(list, c, 5);
+    return list;
+}
+
+void Item_FitArcPoints(GeomPoint* centre, int32_t* radius, GeomPoint* start, GeomPoint* end)
+{
+    int32_t a = Geom_Distance(start->x, start->y, centre->x, centre->y);
+    int32_t b = Geom_Distance(end->x, end->y, centre->x, centre->y);
+    int32_t d = std::abs(a - b);
+    if (d <= 1) {
+        *radius = a;
+        return;
+    }
+    auto m = static_cast<int32_t>((int64_t{a} + b + 1) / 2);
+    GeomPoint p1 = *centre, p2 = *centre;
+    GeomPoint chosen = *centre;
+    int n = Geom_IntersectCircles(start->x, start->y, m, end->x, end->y, m, &p1, &p2);
+    if (n == 1) {
+        chosen = p1;
+    } else if (n == 2) {
+        double d1 = Geom_DistanceSquared(p1.x, p1.y, centre->x, centre->y);
+        double d2 = Geom_DistanceSquared(p2.x, p2.y, centre->x, centre->y);
+        chosen = d1 < d2 ? p1 : p2;
+    }
+    if (Geom_Distance(chosen.x, chosen.y, centre->x, centre->y) >= d) {
+        for (GeomPoint* p : {start, end}) {
+            int32_t length = Geom_Distance(p->x, p->y, centre->x, centre->y);
+            GeomPoint moved = *p;
+            Geom_PointFromEnd(p->x, p->y, centre->x, centre->y, length, *radius, &moved);
+            *p = moved;
+        }
+        return;
+    }
+    *centre = chosen;
+    *radius = m;
+}

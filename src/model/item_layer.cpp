@@ -1,0 +1,119 @@
+// Items and their layers: moving an item to another layer, deleting everything a layer names,
+// the owner's item list, and deleting one segment of a line.
+#include "app/core/app_workspace.h"
+#include "edit/undo/undo_journal.h"
+#include "model/design_data.h"
+#include "model/item_ops.h"
+#include "model/layer.h"
+#include "model/model_services.h"
+#include "model/model_undo.h"
+
+namespace {
+
+void drawPath(Workspace* w, const SList* path, const DrawAttr* attr)
+{
+    if (Model_Services().drawVertexList)
+        Model_Services().drawVertexList(w, path, attr, 0);
+}
+
+// A copy that keeps every vertex, repeated points included, so positions match the original's.
+SList* exactCopy(const SList* list)
+{
+    SList* copy = Node_NewList();
+    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
+        Vtx_LinkLast(copy, Vtx_Clone(v));
+    return copy;
+}
+
+Vertex* matching(const SList* copy, const SList* list, const Vertex* v)
+{
+    const Vertex* o = Vtx_First(list);
+    Vertex* c = Vtx_First(copy);
+    for (; o && c; o = Vtx_Next(o), c = Vtx_Next(c))
+        if (o == v)
+            return c;
+    return nullptr;
+}
+
+Item* lineFromPart(Workspace* w, SList* items, SList* part, const DrawAttr* attr, Net* owner, int enter)
+{
+    if (!part)
+        return nullptr;
+    if (part->count < 2) {
+        Vtx_FreeList(part, 1);
+        return nullptr;
+    }
+    Item* line = Item_CreateLine(w, items, part, attr, owner, enter);
+    drawPath(w, part, attr);
+    return line;
+}
+
+} // namespace
+
+SList* Item_OwnerItemList(Workspace* w, const ItemRef* entry)
+{
+    if (entry && entry->owner)
+        return entry->owner->objects;
+    return Dsn_Items(w);
+}
+
+int Item_RefMoveLayer(Workspace* w, ItemRef* entry, Layer* oldLayer, Layer* newLayer)
+{
+    if (oldLayer == newLayer || !entry || !entry->item || !oldLayer || !newLayer)
+        return 1;
+    Item* item = entry->item;
+    Net* owner = entry->owner;
+    // The layer field and the reset span are journalled with the reference entries, so undo puts
+    // the item back on its old layer as well as into its old layer's list.
+    Undo_RecordItemSpan(w, item);
+    Item_SetLayer(item, newLayer);
+    Item_RemoveRef(w, oldLayer->itemRefs, entry);
+    item->refLink = Item_EnterRef(w, item, newLayer, owner);
+    return 1;
+}
+
+// The entries are taken from the front one by one, so each is recorded between the dummy and the
+// entry after it: undo links them back in reverse and redo takes them out again in order.
+void Item_DeleteLayerItems(Workspace* w, ItemRefList* list)
+{
+    if (!list || !list->head)
+        return;
+    while (ItemRef* entry = Item_FirstRef(list)) {
+        ItemRef* next = entry->next;
+        Item_Delete(w, Item_OwnerItemList(w, entry), entry->item, 0);
+        Item_RefUnlink(list, entry, list->head, next);
+        if (!Undo_Record(w, kUndoOpRemoved, kUndoKindItemRef, list, entry, list->head, next))
+            Item_FreeRef(entry);
+    }
+}
+
+Item* Item_LineDeleteSegment(Workspace* w, SList* items, Item* item, Item* parent, SList* list, Vertex* v)
+{
+    if (Item_GetKind(item) != kItemLine || !list)
+        return nullptr;
+    if (list->count == 2) {
+        Item_Delete(w, items, item, 1);
+        return nullptr;
+    }
+    SList* copy = exactCopy(list);
+    Vertex* vc = matching(copy, list, v);
+    if (!vc) {
+        Vtx_FreeList(copy, 1);
+        return nullptr;
+    }
+    DrawAttr attr;
+    Item_GetDrawAttr(item, &attr);
+    if (v == Vtx_First(list) || v == Vtx_Last(list)) {
+        Vtx_DeleteFromItem(w, items, item, parent, list, v);
+        Item_SetVertices(item, list);
+        drawPath(w, list, &attr);
+        Vtx_FreeList(copy, 1);
+        return nullptr;
+    }
+    Net* owner = Item_GetOwner(item);
+    int enter = w && w->editorMode == kEditorCam ? 1 : 0;
+    Item_Delete(w, items, item, 1);
+    SList* second = Vtx_SplitAt(copy, vc);
+    lineFromPart(w, items, copy, &attr, owner, enter);
+    return lineFromPart(w, items, second, &attr, owner, enter);
+}

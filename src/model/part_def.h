@@ -1,0 +1,126 @@
+#pragma once
+// Part definitions (footprints) and symbol definitions: the records the model reads through
+// placed components and walks when it remaps or clears the design. The library, editors and
+// design file add their commands above; this is the record with its construction, lookup and
+// freeing.
+//
+// A part list {first, last, name} owns its definitions, chained through next in the order added.
+// A definition owns every list it points to and the outline. Placed components raise and lower
+// the use count; a definition with a non-zero use count is in use.
+#include <cstdint>
+
+#include "model/geom_types.h"
+#include "model/list.h"
+
+struct AttrList;
+struct Layer;
+struct PinList;
+struct Workspace;
+
+constexpr int kPartNameSize = 16;
+constexpr int kLibNameSize = 261;
+
+// TYPE 0: components own copies of the lists; 1: components show the definition's pins, graphics
+// and texts and share its nodes while they are neither rotated nor mirrored.
+constexpr uint8_t kPartOwnLists = 0;
+constexpr uint8_t kPartShared = 1;
+
+// A per-layer entry of NC data; the data belongs to the NC module.
+struct PartNcEntry {
+    Layer* layer;
+    SList* elements;
+    PartNcEntry* next;
+};
+
+struct PartDef {
+    char name[kPartNameSize];
+    uint8_t type;
+    uint8_t hasHeight;
+    int32_t anchorX;
+    int32_t anchorY;
+    Box box;
+    SList* outline; // optional vertex list
+    int32_t height;
+    char insertText[kPartNameSize];
+    int32_t useCount;
+    SList* graphics;
+    SList* pads;
+    PinList* pins;
+    PinList* mechPins;
+    SList* refdesTexts;
+    SList* devnameTexts;
+    AttrList* attrs;
+    PartNcEntry* ncFirst;
+    PartNcEntry* ncLast;
+    PartDef* next;
+};
+
+struct PartLib {
+    PartDef* first;
+    PartDef* last;
+    char name[kLibNameSize];
+};
+
+PartDef* Part_Alloc();
+PartDef* Part_New(const char* name, int32_t anchorX, int32_t anchorY);
+PartDef* Part_Add(PartLib* list, const char* name);
+PartDef* Part_Find(const PartLib* list, const char* name);
+PartDef* Part_Next(const PartDef* part);
+void Part_SetName(PartDef* part, const char* name);
+void Part_SetAnchor(PartDef* part, int32_t x, int32_t y);
+GeomPoint Part_GetAnchor(const PartDef* part);
+int Part_Type(const PartDef* part);
+void Part_SetType(PartDef* part, int type);
+Box Part_GetBox(const PartDef* part);
+void Part_SetBox(PartDef* part, Box box);
+SList* Part_Graphic(const PartDef* part);
+SList* Part_Nodes(const PartDef* part);
+PinList* Part_Pins(const PartDef* part);
+PinList* Part_MechPins(const PartDef* part);
+SList* Part_RefdesItems(const PartDef* part);
+SList* Part_DevnameItems(const PartDef* part);
+AttrList* Part_Attributes(const PartDef* part);
+PartNcEntry* Part_NcPaths(const PartDef* part);
+// Deletes the contents without undo; with the flag also frees the lists and the record.
+void Part_Destroy(Workspace* w, PartDef* part, int freeRecord);
+void Part_DeleteAll(Workspace* w, PartLib* list);
+PartLib* Part_NewLibrary();
+void Part_FreeLibrary(Workspace* w, PartLib* list);
+// 1 when the definition's graphics, texts or pads lie on the layer.
+int Part_UsesLayer(const PartDef* part, const Layer* layer);
+
+// Symbol definitions: graphics, pads, drills and drill sequences relative to an anchor, with an
+// outline box and a symbol type. The drill records belong to the NC code; the model keeps their
+// list heads.
+struct SymbolDef {
+    char* name; // owned; null when made
+    int32_t anchorX;
+    int32_t anchorY;
+    Box outline;
+    int32_t type;
+    SList* graphics;
+    SList* pads;
+    void* drillSeqFirst;
+    void* drillSeqLast;
+    void* drillFirst;
+    void* drillLast;
+    SymbolDef* next;
+};
+
+struct SymbolLib {
+    SymbolDef* first;
+    SymbolDef* last;
+    char name[kLibNameSize];
+};
+
+SymbolDef* Sym_New();
+SymbolDef* Sym_NewNamed(const char* name, int32_t anchorX, int32_t anchorY);
+void Sym_SetName(SymbolDef* symbol, const char* name);
+Box Sym_GetBox(const SymbolDef* symbol);
+// Frees the graphics and pads (not journalled) and the name, zeroes the outline.
+void Sym_Clear(Workspace* w, SymbolDef* symbol);
+void Sym_Destroy(Workspace* w, SymbolDef* symbol);
+SymbolLib* Sym_NewLibrary();
+void Sym_DeleteAll(Workspace* w, SymbolLib* list);
+void Sym_FreeLibrary(Workspace* w, SymbolLib* list);
+int Sym_UsesLayer(const SymbolDef* symbol, const Layer* layer);

@@ -1,0 +1,231 @@
+// Interned text styles, the text extents service and the design's text variables.
+#include "model/text_style.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "app/core/mem_alloc.h"
+#include "app/core/str_text.h"
+#include "model/design_data.h"
+#include "model/model_services.h"
+
+namespace {
+
+// Doubles of a style compare equal below this difference.
+constexpr double kStyleTolerance = 1e-14;
+
+bool near(double a, double b) { return std::fabs(a - b) < kStyleTolerance; }
+
+TextStyle* ringOf(Workspace* w)
+{
+    DesignData* d = Dsn_Of(w);
+    return d ? &d->styles : nullptr;
+}
+
+void unlinkStyle(TextStyle* style)
+{
+    if (style->prev)
+        style->prev->next = style->next;
+    if (style->next)
+        style->next->prev = style->prev;
+    style->prev = style->next = nullptr;
+}
+
+char* copyText(const char* text, int32_t* size)
+{
+    int length = Str_Length(text);
+    auto* copy = static_cast<char*>(Mem_TryAlloc(length + 1));
+    if (copy) {
+        std::memcpy(copy, text, static_cast<size_t>(length));
+        copy[length] = '\0';
+        *size = length + 1;
+    }
+    return copy;
+}
+
+} // namespace
+
+TextStyle TextStyle_Default()
+{
+    TextStyle s = {};
+    s.tabWidth = kTextDefaultTabWidth;
+    s.xScale = 1.0;
+    return s;
+}
+
+int TextStyle_Same(const TextStyle* a, const TextStyle* b)
+{
+    if (!a || !b)
+        return 0;
+    return a->font == b->font && a->height == b->height && a->charSpacing == b->charSpacing &&
+           a->lineSpacing == b->lineSpacing && a->justification == b->justification && a->flags == b->flags &&
+           near(a->rotation, b->rotation) && near(a->slant, b->slant) && near(a->xScale, b->xScale);
+}
+
+TextStyle* TextStyle_Intern(Workspace* w, const TextStyle* style)
+{
+    TextStyle* ring = ringOf(w);
+    if (!ring || !style)
+        return nullptr;
+    for (TextStyle* s = ring->next; s && s != ring; s = s->next) {
+        if (TextStyle_Same(s, style)) {
+            ++s->useCount;
+            return s;
+        }
+    }
+    auto* made = static_cast<TextStyle*>(Mem_TryAlloc(sizeof(TextStyle)));
+    if (!made)
+        return nullptr;
+    *made = TextStyle_Default();
+    TextStyle_Copy(style, made);
+    made->tabWidth = kTextDefaultTabWidth;
+    made->useCount = 1;
+    made->prev = ring;
+    made->next = ring->next;
+    ring->next->prev = made;
+    ring->next = made;
+    return made;
+}
+
+void TextStyle_Release(Workspace*, TextStyle* style)
+{
+    if (!style)
+        return;
+    if (style->useCount > 1) {
+        --style->useCount;
+        return;
+    }
+    unlinkStyle(style);
+    Mem_Free(style, sizeof(TextStyle));
+}
+
+void TextStyle_Copy(const TextStyle* source, TextStyle* destination)
+{
+    if (!source || !destination)
+        return;
+    destination->font = source->font;
+    destination->height = source->height;
+    destination->charSpacing = source->charSpacing;
+    destination->lineSpacing = source->lineSpacing;
+    destination->tabWidth = source->tabWidth;
+    destination->rotation = source->rotation;
+    destination->slant = source->slant;
+    destination->xScale = source->xScale;
+    destination->justification = source->justification;
+    destination->flags = source->flags;
+}
+
+TextStyle* TextStyle_First(Workspace* w)
+{
+    TextStyle* ring = ringOf(w);
+    return ring && ring->next != ring ? ring->next : nullptr;
+}
+
+void TextStyle_FreeAll(Workspace* w)
+{
+    TextStyle* ring = ringOf(w);
+    if (!ring)
+        return;
+    while (ring->next && ring->next != ring) {
+        TextStyle* s = ring->next;
+        unlinkStyle(s);
+        Mem_Free(s, sizeof(TextStyle));
+    }
+    ring->prev = ring->next = ring;
+}
+
+Box Text_Extents(int32_t sx, int32_t sy, int32_t ex, int32_t ey, const TextStyle* style, const char* text)
+{
+    if (Model_Services().textExtents)
+        return Model_Services().textExtents(sx, sy, ex, ey, style, text);
+    // STAND-IN: until the text layout exists, the box of the two points raised by the height.
+    int32_t height = style ? style->height : 0;
+    Box box = {sx < ex ? sx : ex, (sy > ey ? sy : ey), sx > ex ? sx : ex, sy < ey ? sy : ey};
+    int64_t top = static_cast<int64_t>(box.ymax) + height;
+    box.ymax = top > kGeomLimit ? kGeomLimit : static_cast<int32_t>(top);
+    return box;
+}
+
+TextVar* TextVar_New(const char* name)
+{
+    if (Str_Length(name) == 0)
+        return nullptr;
+    auto* v = static_cast<TextVar*>(Mem_TryAlloc(sizeof(TextVar)));
+    if (!v)
+        return nullptr;
+    *v = TextVar{};
+    v->name = copyText(name, &v->nameSize);
+    if (!v->name) {
+        Mem_Free(v, sizeof(TextVar));
+        return nullptr;
+    }
+    return v;
+}
+
+TextVar* TextVar_Find(const TextVarList* list, const char* name)
+{
+    for (TextVar* v = list ? list->head : nullptr; v; v = v->next)
+        if (Str_CompareNoCase(v->name, name) == 0)
+            return v;
+    return nullptr;
+}
+
+void TextVar_Append(TextVarList* list, TextVar* entry)
+{
+    if (!list || !entry)
+        return;
+    entry->next = nullptr;
+    if (list->tail)
+        list->tail->next = entry;
+    else
+        list->head = entry;
+    list->tail = entry;
+}
+
+void TextVar_AppendToDesign(Workspace* w, TextVar* entry)
+{
+    if (DesignData* d = Dsn_Of(w))
+        TextVar_Append(&d->textVars, entry);
+}
+
+void TextVar_SetValue(TextVar* entry, const char* text)
+{
+    if (!entry)
+        return;
+    if (entry->value)
+        Mem_Free(entry->value, entry->valueSize);
+    entry->value = nullptr;
+    entry->valueSize = 0;
+    if (Str_Length(text) > 0)
+        entry->value = copyText(text, &entry->valueSize);
+}
+
+const char* TextVar_GetValue(Workspace* w, const char* name)
+{
+    DesignData* d = Dsn_Of(w);
+    TextVar* v = d ? TextVar_Find(&d->textVars, name) : nullptr;
+    return v ? v->value : nullptr;
+}
+
+void TextVar_Free(TextVar* entry)
+{
+    if (!entry)
+        return;
+    if (entry->name)
+        Mem_Free(entry->name, entry->nameSize);
+    if (entry->value)
+        Mem_Free(entry->value, entry->valueSize);
+    Mem_Free(entry, sizeof(TextVar));
+}
+
+void TextVar_ClearList(TextVarList* list)
+{
+    if (!list)
+        return;
+    for (TextVar* v = list->head; v;) {
+        TextVar* next = v->next;
+        TextVar_Free(v);
+        v = next;
+    }
+    *list = TextVarList{};
+}

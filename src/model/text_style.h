@@ -1,0 +1,52 @@
+#pragma once
+// Interned text styles: the shared, counted copies of styles that TEXT items refer to, held in a
+// doubly linked list of the design container, and the text services the model asks of the text
+// and font modules.
+//
+// Two styles are the same when font, height, both spacings, justification and flags are equal and
+// rotation, slant and x scale each differ by less than 1e-14; the tab width takes no part and an
+// interned style keeps the tab width 5 of a new style.
+#include "app/core/text_style_rec.h"
+#include "model/geom_types.h"
+
+struct Workspace;
+
+int TextStyle_Same(const TextStyle* a, const TextStyle* b);
+// The interned style equal to the given one (made when missing, at the head of the list) with one
+// more use; null when memory is short or there is no design container.
+TextStyle* TextStyle_Intern(Workspace* w, const TextStyle* style);
+// One use less; the style is unlinked and freed with its last use. Nothing for null.
+void TextStyle_Release(Workspace* w, TextStyle* style);
+// Copies font and text parameters (not links, not the use count).
+void TextStyle_Copy(const TextStyle* source, TextStyle* destination);
+TextStyle* TextStyle_First(Workspace* w);
+// Frees every interned style (a design being cleared; no text item may refer to one any more).
+void TextStyle_FreeAll(Workspace* w);
+// A new style value: all zero but tab width 5 and x scale 1.0.
+TextStyle TextStyle_Default();
+
+// The extents box of a text from its string, position and style, through the text layout service.
+Box Text_Extents(int32_t sx, int32_t sy, int32_t ex, int32_t ey, const TextStyle* style, const char* text);
+
+// Design text variables: {next, name, value}; names compared without regard to case.
+struct TextVar {
+    TextVar* next;
+    char* name;  // owned
+    char* value; // owned; null when it has no value
+    int32_t nameSize;
+    int32_t valueSize;
+};
+
+struct TextVarList {
+    TextVar* head;
+    TextVar* tail;
+};
+
+TextVar* TextVar_New(const char* name); // null for a missing or empty name or when memory is short
+TextVar* TextVar_Find(const TextVarList* list, const char* name);
+void TextVar_Append(TextVarList* list, TextVar* entry);
+void TextVar_AppendToDesign(Workspace* w, TextVar* entry);
+void TextVar_SetValue(TextVar* entry, const char* text);
+const char* TextVar_GetValue(Workspace* w, const char* name);
+void TextVar_Free(TextVar* entry);
+void TextVar_ClearList(TextVarList* list);

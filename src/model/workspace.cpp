@@ -1,0 +1,287 @@
+// Construction, the new-design reset and the destruction of the workspace, with the registry
+// through which the modules above the model add their parts.
+#include "model/workspace.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "app/core/mem_alloc.h"
+#include "app/core/ws_init.h"
+#include "edit/undo/undo_journal.h"
+#include "model/attr.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/model_services.h"
+#include "model/net_node.h"
+#include "model/padstack.h"
+#include "model/steprpt.h"
+#include "model/via.h"
+#include "model/vertex.h"
+
+namespace {
+
+constexpr int kMaxNewDesignHooks = 32;
+
+WsService g_services[kWsSlotCount] = {};
+void (*g_newDesignHooks[kMaxNewDesignHooks])(Workspace*) = {};
+int g_hookCount = 0;
+
+void construct(Workspace* w, int slot)
+{
+    // STAND-IN: a slot without a registered service makes nothing; the pointers it would fill stay
+    // null (and read as "none" everywhere) until its module registers at start-up.
+    if (g_services[slot].construct)
+        g_services[slot].construct(w);
+}
+
+void clearSlot(Workspace* w, int slot)
+{
+    if (g_services[slot].clearDesign)
+        g_services[slot].clearDesign(w);
+}
+
+template <class T>
+T* allocBlock()
+{
+    auto* block = static_cast<T*>(Mem_Alloc(sizeof(T)));
+    std::memset(static_cast<void*>(block), 0, sizeof(T));
+    return block;
+}
+
+void allocateBlocks(Workspace* w)
+{
+    w->drawAttr = allocBlock<DrawAttr>();
+    w->symbolDrawAttr = allocBlock<LayerSpan>();
+    w->settings = allocBlock<WsSettings>();
+    w->window = allocBlock<WsWindowBlock>();
+    w->view = allocBlock<WsView>();
+    w->mouse = allocBlock<WsMouse>();
+    w->command = allocBlock<WsCommandState>();
+    construct(w, kWsSlotNcState);
+    construct(w, kWsSlotSymbolEditor);
+    construct(w, kWsSlotTempApertures);
+    construct(w, kWsSlotPanel);
+}
+
+void makeLayerListsAndTables(Workspace* w)
+{
+    w->mainLayers = Layer_NewList();
+    w->altLayers = Layer_NewList();
+    w->layers = w->mainLayers;
+    w->padstacksA = Pstk_NewTable();
+    w->padstacksB = Pstk_NewTable();
+    if (!w->padstacksA || !w->padstacksB)
+        Mem_OutOfMemory();
+}
+
+void initBlocks(Workspace* w)
+{
+    Ws_InitSettings(w);
+    clearSlot(w, kWsSlotNcState);
+    clearSlot(w, kWsSlotSymbolEditor);
+    clearSlot(w, kWsSlotTempApertures);
+    w->view->currentPadstack = Pstk_GetByIndex(w->padstacksA, 0);
+    Ws_InitView(w);
+    Ws_InitDrawAttr(w);
+    Ws_InitLayerSpan(w);
+}
+
+void deleteEveryNode(Workspace* w, SList* nodes)
+{
+    while (nodes && nodes->head)
+        Node_Delete(w, nodes, static_cast<NetNode*>(nodes->head), 1);
+}
+
+void clearDesignRecords(Workspace* w, DesignData* d)
+{
+    Part_Destroy(w, d->editPart, 0);
+    clearSlot(w, kWsSlotCustomApertures);
+    Sym_Clear(w, d->editSymbol);
+    Comp_DeleteAll(w, &d->comps);
+    Net_DeleteAll(w, &d->nets, 1);
+    Item_DeleteAll(w, d->items, 1);
+    deleteEveryNode(w, Node_EditorList(w, nullptr));
+    Pstk_DeleteAllVias(w, d->freeVias);
+    d->itemIds = d->nodeIds = d->pinIds = 0;
+    Pstk_ResetViaIds(w);
+    clearSlot(w, kWsSlotFixtures);
+    clearSlot(w, kWsSlotNcReports);
+    TextVar_ClearList(&d->textVars);
+    Attr_ClearList(d->boardAttrs);
+    Attr_ClearList(d->furtherAttrs);
+    for (int i = 0; i < kDsnLibraries; ++i) {
+        Part_DeleteAll(w, d->partLibs[i]);
+        Sym_DeleteAll(w, d->symbolLibs[i]);
+        d->partLibs[i]->name[0] = '\0';
+        d->symbolLibs[i]->name[0] = '\0';
+    }
+    w->partLibraryIndex = w->capLibraryIndex = w->symbolLibraryIndex = 0;
+}
+
+void clearSharedState(Workspace* w, DesignData* d)
+{
+    clearSlot(w, kWsSlotFonts);
+    clearSlot(w, kWsSlotNotes);
+    Pstk_ClearAll(w->padstacksA);
+    clearSlot(w, kWsSlotDcodeTable);
+    clearSlot(w, kWsSlotLayerSets);
+    clearSlot(w, kWsSlotAnalysis);
+    clearSlot(w, kWsSlotComposites);
+    Layer_DeleteAll(w, w->mainLayers);
+    Layer_DeleteAll(w, w->altLayers);
+    w->layers = w->mainLayers;
+    Vtx_FreeList(d->border, 1);
+    d->border = nullptr;
+}
+
+} // namespace
+
+int Ws_RegisterService(int slot, const WsService& service)
+{
+    if (slot < 0 || slot >= kWsSlotCount)
+        return 0;
+    g_services[slot] = service;
+    return 1;
+}
+
+int Ws_ServiceRegistered(int slot)
+{
+    return slot >= 0 && slot < kWsSlotCount && g_services[slot].construct ? 1 : 0;
+}
+
+void Ws_AddNewDesignHook(void (*hook)(Workspace* w))
+{
+    if (hook && g_hookCount < kMaxNewDesignHooks)
+        g_newDesignHooks[g_hookCount++] = hook;
+}
+
+void Ws_ClearRegistry()
+{
+    for (WsService& s : g_services)
+        s = WsService{};
+    g_hookCount = 0;
+}
+
+Workspace* Ws_Construct(UiWindow* mainWindow, void* instance, void* deviceContext, uint32_t background,
+                        uint32_t foreground)
+{
+    auto* w = allocBlock<Workspace>();
+    allocateBlocks(w);
+    Ws_InitWindowBlock(w->window, mainWindow, instance, deviceContext, background, foreground);
+    makeLayerListsAndTables(w);
+    initBlocks(w);
+    Ws_InitCommandState(w);
+    construct(w, kWsSlotSelections);
+    w->window->sizeChanged = 0;
+    construct(w, kWsSlotDcodeTable);
+    w->drawAsYouGo = 1;
+    w->interactive = 1;
+    Undo_SetTag(0);
+    Pstk_ClearAll(w->padstacksA);
+    StepRpt_ClearAll();
+    construct(w, kWsSlotGerber);
+    construct(w, kWsSlotFileTypes);
+    construct(w, kWsSlotAnalysis);
+    construct(w, kWsSlotSpatialIndex);
+    return w;
+}
+
+Workspace* Ws_Create(UiWindow* mainWindow, void* instance, void* deviceContext, uint32_t background,
+                     uint32_t foreground)
+{
+    Workspace* w = Ws_Construct(mainWindow, instance, deviceContext, background, foreground);
+    if (!w)
+        return nullptr;
+    Ws_ResetMouse(w);
+    Undo_SetTag(1);
+    construct(w, kWsSlotMacroKeys);
+    construct(w, kWsSlotEditNames);
+    return w;
+}
+
+void Ws_CreateDesignData(Workspace* w)
+{
+    if (!w || w->design)
+        return;
+    Dsn_CreateDesignData(w);
+    // The parts of the container that modules above the model make: custom aperture libraries and
+    // the Custom Aperture editor's definition, composites, fixtures, fonts, notes, layer sets.
+    for (int slot : {kWsSlotCustomApertures, kWsSlotComposites, kWsSlotFixtures, kWsSlotFonts, kWsSlotNotes,
+                     kWsSlotLayerSets})
+        construct(w, slot);
+}
+
+void Ws_ClearDesign(Workspace* w)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!w || w->editorMode != kEditorCam || !d)
+        return;
+    Undo_DisableAndClear(w);
+    Undo_ClearOtherEditors(w);
+    w->settings->resetInProgress = 1;
+    std::memset(w->fileNames, 0, sizeof w->fileNames);
+    clearDesignRecords(w, d);
+    clearSharedState(w, d);
+    initBlocks(w);
+    StepRpt_FreeAll();
+    clearSlot(w, kWsSlotSelections);
+    clearSlot(w, kWsSlotGerber);
+    clearSlot(w, kWsSlotPanel);
+    w->settings->resetInProgress = 0;
+    if (Model_Services().updateLayerBar)
+        Model_Services().updateLayerBar(w);
+    Undo_SetTag(Undo_EnabledSetting());
+}
+
+int Ws_NewDesign(Workspace* w)
+{
+    if (!w || w->editorMode != kEditorCam)
+        return 0;
+    Ws_ClearDesign(w);
+    clearSlot(w, kWsSlotEditNames);
+    Ws_ResetMouse(w);
+    for (int i = 0; i < g_hookCount; ++i)
+        g_newDesignHooks[i](w);
+    return 1;
+}
+
+void Ws_InitDrawAttr(Workspace* w)
+{
+    if (!w || !w->drawAttr)
+        return;
+    // The layer command makes layer 0 active; its effect here is the layer record made and chosen.
+    *w->drawAttr = DrawAttr{Layer_GetOrCreate(w->layers, 0), 0, 0, -1};
+}
+
+void Ws_InitLayerSpan(Workspace* w)
+{
+    if (w && w->symbolDrawAttr)
+        *w->symbolDrawAttr = LayerSpan{0, kSpanTypeNone, nullptr, 0, 0, -1};
+}
+
+void Ws_Destroy(Workspace* w)
+{
+    if (!w)
+        return;
+    Undo_ResetJournals(w);
+    for (int slot = kWsSlotCount - 1; slot >= 0; --slot)
+        if (g_services[slot].destroy)
+            g_services[slot].destroy(w);
+    Dsn_DestroyDesignData(w);
+    StepRpt_FreeAll();
+    Layer_FreeAll(w, w->mainLayers);
+    Layer_FreeAll(w, w->altLayers);
+    Layer_FreeListHeader(w->mainLayers);
+    Layer_FreeListHeader(w->altLayers);
+    Pstk_FreeTable(w->padstacksA);
+    Pstk_FreeTable(w->padstacksB);
+    Mem_Free(w->drawAttr, sizeof(DrawAttr));
+    Mem_Free(w->symbolDrawAttr, sizeof(LayerSpan));
+    Mem_Free(w->settings, sizeof(WsSettings));
+    Mem_Free(w->window, sizeof(WsWindowBlock));
+    Mem_Free(w->view, sizeof(WsView));
+    Mem_Free(w->mouse, sizeof(WsMouse));
+    Mem_Free(w->command, sizeof(WsCommandState));
+    Mem_Free(w, sizeof(Workspace));
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Construction, the new-design reset and the destruction of the workspace.
+//
+// The workspace is built once at start-up and reset (not re-made) when a new design starts. Parts
+// of it belong to modules above the model (the panel, NC state, symbol editor, temporary
+// apertures, selection lists and pick filter, D-code table, fonts, notes, layer sets, composites,
+// fixtures, Gerber and analysis state, file dialogs, spatial index). Each registers a service for
+// its slot at start-up; construction and the reset call the slots in the documented order. A slot
+// without a registered service is a stand-in: its pointer stays null and its reset does nothing.
+#include <cstdint>
+
+#include "app/core/app_workspace.h"
+
+enum WsServiceSlot : int {
+    kWsSlotPanel,            // the panel context
+    kWsSlotNcState,          // NC state and the NC tool tables
+    kWsSlotSymbolEditor,     // the symbol editor state
+    kWsSlotTempApertures,    // the temporary aperture list
+    kWsSlotSelections,       // the per-editor selections, the pick list and the standing pick filter
+    kWsSlotDcodeTable,       // the D-code table and the aperture shape factors
+    kWsSlotGerber,           // Gerber export state, sub-file list
+    kWsSlotFileTypes,        // file types and default folders of the file dialogs
+    kWsSlotAnalysis,         // analysis settings and result lists
+    kWsSlotSpatialIndex,
+    kWsSlotMacroKeys,
+    kWsSlotEditNames,        // the last names of the Add commands, last-object memory, markers
+    kWsSlotFonts,            // fonts, font map and the current stroke font
+    kWsSlotNotes,
+    kWsSlotLayerSets,
+    kWsSlotComposites,
+    kWsSlotFixtures,
+    kWsSlotNcReports,
+    kWsSlotCustomApertures,  // custom aperture libraries and the Custom Aperture editor's definition
+    kWsSlotCount
+};
+
+struct WsService {
+    void (*construct)(Workspace* w);   // makes the slot's records during construction
+    void (*clearDesign)(Workspace* w); // resets them when the design is cleared
+    void (*destroy)(Workspace* w);     // frees them at shut-down
+};
+
+int Ws_RegisterService(int slot, const WsService& service); // 0 for a slot out of range
+int Ws_ServiceRegistered(int slot);
+// Reset hooks of other subsystems that a new design runs, in the order registered.
+void Ws_AddNewDesignHook(void (*hook)(Workspace* w));
+void Ws_ClearRegistry(); // tests
+
+// Builds the workspace (Ws_Construct), resets the mouse and switches undo recording on.
+Workspace* Ws_Create(UiWindow* mainWindow, void* instance, void* deviceContext, uint32_t background,
+                     uint32_t foreground);
+Workspace* Ws_Construct(UiWindow* mainWindow, void* instance, void* deviceContext, uint32_t background,
+                        uint32_t foreground);
+void Ws_CreateDesignData(Workspace* w);
+// Only in the CAM editor: the deep reset and the neighbours' reset hooks; 0 in any other mode.
+int Ws_NewDesign(Workspace* w);
+// Only in the CAM editor: every design record deleted without undo, the blocks reset.
+void Ws_ClearDesign(Workspace* w);
+// The active layer becomes layer 0 (made when missing), aperture 0, fill 0, width -1.
+void Ws_InitDrawAttr(Workspace* w);
+// Span mode 0, span type 31, no layer, aperture 0, fill 0, width -1.
+void Ws_InitLayerSpan(Workspace* w);
+// Frees the workspace with its design and every block (shut-down and tests).
+void Ws_Destroy(Workspace* w);

@@ -1,0 +1,102 @@
+// Layer moves of items and nodes, layer usage, the editors' lists, the border outline and the
+// dump's own checks.
+#include "design_test_fixture.h"
+#include "app/core/ws_settings.h"
+#include "model/design_data.h"
+#include "model/geom_item.h"
+#include "model/item_ops.h"
+#include "model/node_ref.h"
+#include "model/vertex.h"
+
+namespace {
+
+TEST_F(DesignTest, UndoneLayerMovesPutTheLayerFieldsBack)
+{
+    Undo_EndStep(w_);
+    Node_RefMoveLayer(w_, f_.gndNode->nodeRef, f_.top, f_.bottom);
+    Item_RefMoveLayer(w_, Item_GetRefEntry(f_.spanCircle), f_.top, f_.inner);
+    EXPECT_EQ(f_.gndNode->layer, f_.bottom);
+    EXPECT_EQ(f_.spanCircle->layer, f_.inner);
+    EXPECT_EQ(f_.spanCircle->spanMode, 0) << "the move resets the item's span";
+    Undo_UndoStep(w_);
+    EXPECT_EQ(f_.gndNode->layer, f_.top);
+    EXPECT_EQ(f_.gndNode->nodeRef->node, f_.gndNode);
+    EXPECT_EQ(f_.spanCircle->layer, f_.top);
+    EXPECT_EQ(f_.spanCircle->spanMode, 2) << "and undo gives it back";
+    EXPECT_EQ(Item_GetRefEntry(f_.spanCircle)->item, f_.spanCircle);
+    EXPECT_EQ(Item_RefMoveLayer(w_, Item_GetRefEntry(f_.line), f_.top, f_.top), 1) << "the same layer: nothing";
+}
+
+TEST_F(DesignTest, LayerUsageSeesEveryKindOfUse)
+{
+    EXPECT_EQ(Layer_IsUnused(w_, f_.nc), 1);
+    EXPECT_EQ(Layer_IsUnused(w_, f_.inner), 0) << "the via padstack has a pad there";
+    EXPECT_EQ(Layer_IsUnused(w_, f_.silk), 0);
+    EXPECT_EQ(Layer_IsUnused(w_, nullptr), 1);
+    Layer* spare = Layer_GetOrCreate(w_->layers, 9);
+    EXPECT_EQ(Layer_IsUnused(w_, spare), 1);
+    Item_SetLayer(Item_First(f_.resistor->graphics), spare);
+    EXPECT_EQ(Layer_IsUnused(w_, spare), 0) << "a part definition's graphics";
+    EXPECT_EQ(Item_ListTouchesLayer(Dsn_Items(w_), f_.inner), 1) << "the spanning circle reaches the inner layer";
+    EXPECT_EQ(Item_ListHasLayer(Dsn_Items(w_), f_.inner), 0);
+}
+
+TEST_F(DesignTest, EditorListsByEditorMode)
+{
+    int design = -1;
+    EXPECT_EQ(Item_EditorItemList(w_, &design), Dsn_Items(w_));
+    EXPECT_EQ(design, 1);
+    w_->editorMode = kEditorPart;
+    EXPECT_EQ(Item_EditorItemList(w_, &design), Part_Graphic(Dsn_Of(w_)->editPart));
+    EXPECT_EQ(design, 0);
+    EXPECT_EQ(Node_EditorList(w_, &design), Part_Nodes(Dsn_Of(w_)->editPart));
+    w_->editorMode = kEditorPanel;
+    EXPECT_EQ(Item_EditorItemList(w_, &design), nullptr) << "no panel data";
+    w_->editorMode = 9;
+    EXPECT_EQ(Node_EditorList(w_, &design), nullptr);
+    w_->editorMode = kEditorCam;
+    EXPECT_EQ(Item_OwnerItemList(w_, Item_GetRefEntry(f_.gndLine)), f_.gnd->objects);
+    EXPECT_EQ(Item_OwnerItemList(w_, Item_GetRefEntry(f_.line)), Dsn_Items(w_));
+}
+
+TEST_F(DesignTest, BorderOutlineIsStoredClosed)
+{
+    SList* open = Node_NewList();
+    Vtx_Append(open, 0, 0, 0);
+    Vtx_Append(open, 0, 100, 0);
+    Vtx_Append(open, 100, 100, 0);
+    Dsn_SetBorderOutline(w_, open);
+    ASSERT_NE(Dsn_Of(w_)->border, nullptr);
+    EXPECT_EQ(Dsn_Of(w_)->border->count, 4);
+    EXPECT_EQ(open->count, 3) << "the caller's list is copied, not taken";
+    EXPECT_EQ(App_IsModified(w_, kEditorCam), 1);
+    Vtx_FreeList(open, 1);
+}
+
+TEST_F(DesignTest, BoxOutlineGoesOnItsLayerAndTheActiveLayerStays)
+{
+    Layer* active = w_->drawAttr->layer;
+    Geom_AddBoxOutlineInflated(w_, 7, 10, Box{0, 100, 200, 0});
+    Item* added = Item_Last(Dsn_Items(w_));
+    EXPECT_EQ(Layer_GetNumber(added->layer), 7);
+    EXPECT_EQ(added->box.xmin, -10);
+    EXPECT_EQ(Vtx_First(added->poly.outline)->flag, 1);
+    EXPECT_EQ(w_->drawAttr->layer, active);
+    EXPECT_EQ(Item_GetRefEntry(added)->item, added);
+}
+
+// The canary: a broken back link must show in the dump, or the dump checks nothing.
+TEST_F(DesignTest, DumpReportsABrokenBackLink)
+{
+    ItemRef* saved = f_.line->refLink;
+    f_.line->refLink = f_.rect->refLink;
+    EXPECT_NE(dump().find("ref=bad"), std::string::npos);
+    f_.line->refLink = saved;
+    NetNode* node = f_.gndNode;
+    node->net = f_.sig;
+    EXPECT_NE(dump().find("(bad)"), std::string::npos);
+    node->net = f_.gnd;
+    EXPECT_EQ(dump().find("bad"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+// Items: constructors, kind-checked accessors, list membership, extents and outlines.
+#include <gtest/gtest.h>
+
+#include "app/core/mem_alloc.h"
+#include "edit/undo/undo_journal.h"
+#include "journal_fixture.h"
+#include "model/aperture_base.h"
+#include "model/geom_box.h"
+#include "model/geom_circle.h"
+#include "model/item.h"
+#include "model/item_extents.h"
+#include "model/item_ops.h"
+#include "model/model_services.h"
+#include "model/vertex.h"
+#include "vertex_build.h"
+
+namespace {
+
+class ItemTest : public JournalTest {
+protected:
+    void SetUp() override
+    {
+        JournalTest::SetUp();
+        list_ = Node_NewList();
+    }
+    void TearDown() override
+    {
+        Item_FreeList(list_);
+        Model_ClearServices();
+        JournalTest::TearDown();
+    }
+    SList* list_ = nullptr;
+};
+
+bool sameBox(const Box& a, const Box& b)
+{
+    return a.xmin == b.xmin && a.ymax == b.ymax && a.xmax == b.xmax && a.ymin == b.ymin;
+}
+
+TEST_F(ItemTest, ConstructorsRefuseInvalidGeometry)
+{
+    recordingOff();
+    int before = Mem_DataTotal();
+    EXPECT_EQ(Item_New(3, nullptr), nullptr);
+    EXPECT_EQ(Item_NewCircle(0, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(Item_NewArc(0, 0, 0, 1, 0, 0, 1, nullptr), nullptr);
+    EXPECT_EQ(Item_NewLineFromBox(5, 5, 5, 5, nullptr), nullptr);
+    EXPECT_EQ(Item_NewLine(MakeList({{1, 1}}), nullptr), nullptr) << "a one-vertex path is freed";
+    EXPECT_EQ(Item_NewPolygon(MakeList({{0, 0}, {0, 10}, {0, 0}}), nullptr, 0, 0), nullptr);
+    EXPECT_EQ(Mem_DataTotal(), before) << "rejected lists are freed";
+}
+
+TEST_F(ItemTest, LineFromBoxRunsAlongTheLongerSide)
+{
+    DrawAttr round = {nullptr, 3, kFillRoundEnds, 55};
+    Item* line = Item_AddLineFromBox(list_, 0, 0, 1000, 200, &round);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(PointsOf(line->line.vertices), (std::vector<Pt>{{0, 100}, {1000, 100}}));
+    EXPECT_EQ(line->width, 200);
+    EXPECT_EQ(line->fill & kFillRoundEnds, 0);
+    Item* tall = Item_AddLineFromBox(list_, 0, 0, 100, 900, &round);
+    EXPECT_EQ(PointsOf(tall->line.vertices), (std::vector<Pt>{{50, 0}, {50, 900}}));
+    EXPECT_EQ(tall->width, 100);
+}
+
+TEST_F(ItemTest, TextLosesOnlyItsTrailingCarriageReturns)
+{
+    Item* a = Item_AddText(&ws_, list_, "A\r\r", 0, 0, 0, 0, nullptr, nullptr);
+    Item* b = Item_AddText(&ws_, list_, "A\rB", 0, 0, 0, 0, nullptr, nullptr);
+    EXPECT_STREQ(Item_TextGetRaw(a), "A");
+    EXPECT_STREQ(Item_TextGetRaw(b), "A\rB");
+}
+
+TEST_F(ItemTest, DeletingTheOnlyItemRecordsNoNeighbours)
+{
+    Item* c = Item_AddCircle(list_, 0, 0, 10, nullptr);
+    Undo_EndStep(&ws_);
+    EXPECT_EQ(Item_Delete(&ws_, list_, c, 0), nullptr);
+    EXPECT_EQ(list_->head, nullptr);
+    EXPECT_EQ(list_->tail, nullptr);
+    EXPECT_EQ(list_->count, 0);
+    Undo_UndoStep(&ws_);
+    EXPECT_EQ(list_->head, c);
+    EXPECT_EQ(list_->count, 1);
+}
+
+TEST_F(ItemTest, KindSpecificDataIsReadAndWrittenOnlyForItsKind)
+{
+    Item* line = Item_AddLine(list_, MakeList({{0, 0}, {10, 0}}), nullptr);
+    Item* poly = Item_AddPolygon(list_, MakeList({{0, 0}, {0, 5}, {5, 5}, {0, 0}}), nullptr, 0, 0);
+    Item_TextSetAttrRef(line, 1);
+    Item_TextSetString(line, "x");
+    Item_SetCircle(line, 1, 1, 1);
+    Item_SetRect(line, 0, 0, 5, 5);
+    EXPECT_EQ(PointsOf(line->line.vertices), (std::vector<Pt>{{0, 0}, {10, 0}})) << "nothing written into a line";
+    EXPECT_EQ(Item_TextIsAttrRef(line), 0);
+    EXPECT_EQ(Item_GetPolyType(line), -1);
+    EXPECT_EQ(Item_GetPolyVoids(line, 0), nullptr);
+    EXPECT_EQ(Item_GetPolyFills(poly), nullptr) << "fill lists belong to filled polygons";
+    EXPECT_NE(Item_GetPolyVoidsChecked(poly), nullptr);
+    Item_Mark(poly);
+    Item_PolySetFlag(poly, 4);
+    EXPECT_EQ(Item_PolyHasFlag(poly, 4), 0) << "a marked polygon reads no flags and takes none";
+    Item_Unmark(poly);
+    Item_PolySetFlag(poly, 4);
+    EXPECT_EQ(Item_PolyHasFlag(poly, 4), 1);
+}
+
+TEST_F(ItemTest, LineBoxFollowsWidthAndEnds)
+{
+    DrawAttr square = {nullptr, 0, 0, 200};
+    Item* line = Item_AddLine(list_, MakeList({{0, 0}, {1000, 0}}), &square);
+    EXPECT_TRUE(sameBox(line->box, Box{0, 100, 1000, -100}));
+    DrawAttr round = {nullptr, 0, kFillRoundEnds, 200};
+    Item_SetDrawAttr(&round, line);
+    EXPECT_TRUE(sameBox(line->box, Box{0, 0, 1000, 0}));
+    Box lines;
+    Item_ListExtentsLines(&lines, list_);
+    EXPECT_TRUE(sameBox(lines, Box{-100, 100, 1100, -100}));
+}
+
+TEST_F(ItemTest, ArcEndsAreFittedOntoOneCircle)
+{
+    Item* arc = Item_AddArc(list_, 0, 0, 1000, 1000, 0, 0, 1003, nullptr);
+    ASSERT_NE(arc, nullptr);
+    // The radii differ by 3: the centre moves to the crossing of the circles of radius 1002 about
+    // the two ends that lies nearer the old centre.
+    GeomPoint p1, p2;
+    ASSERT_EQ(Geom_IntersectCircles(1000, 0, 1002, 0, 1003, 1002, &p1, &p2), 2);
+    GeomPoint nearer = Geom_DistanceSquared(p1.x, p1.y, 0, 0) < Geom_DistanceSquared(p2.x, p2.y, 0, 0) ? p1 : p2;
+    EXPECT_EQ(arc->arc.radius, 1002);
+    EXPECT_EQ(arc->arc.cx, nearer.x);
+    EXPECT_EQ(arc->arc.cy, nearer.y);
+    EXPECT_EQ(arc->arc.sx, 1000) << "the ends stay where they were";
+    EXPECT_EQ(arc->arc.ey, 1003);
+    Item* kept = Item_AddArc(list_, 0, 0, 1000, 1000, 0, 0, 1001, nullptr);
+    EXPECT_EQ(kept->arc.radius, 1000) << "ends within one unit keep the centre";
+    EXPECT_EQ(kept->arc.cx, 0);
+}
+
+class FixedAperture : public Aperture {
+public:
+    FixedAperture(int type, Box box) : type_(type), box_(box) {}
+    int GetType() const override { return type_; }
+    int GetBaseShape() const override { return 1; }
+    int32_t GetSizeX() const override { return box_.xmax - box_.xmin; }
+    int32_t GetSizeY() const override { return box_.ymax - box_.ymin; }
+    Box GetExtents() const override { return box_; }
+
+private:
+    int type_;
+    Box box_;
+};
+
+TEST_F(ItemTest, ApertureGrowthByKindOfAperture)
+{
+    FixedAperture round(1, Box{-51, 51, 51, -51});
+    FixedAperture custom(kApTypeCustom, Box{-10, 40, 30, -20});
+    struct Row {
+        const Aperture* aperture;
+        Box expected;
+    } rows[] = {
+        {nullptr, {0, 100, 100, 0}},
+        {Ap_NullAperture(), {-381000, 381100, 381100, -381000}},
+        {&round, {-51, 151, 151, -51}},
+        {&custom, {-10, 140, 130, -20}},
+    };
+    for (const Row& r : rows) {
+        Box box = {0, 100, 100, 0};
+        Item_AddApertureExtents(&ws_, r.aperture, &box);
+        EXPECT_TRUE(sameBox(box, r.expected)) << Ap_GetType(r.aperture);
+    }
+}
+
+TEST_F(ItemTest, NegativeWidthGrowsByTheApertureOfItsIndex)
+{
+    static FixedAperture square(2, Box{-500, 500, 500, -500});
+    ModelServices s = {};
+    s.getAperture = [](Workspace*, int32_t index) -> Aperture* { return index == 7 ? &square : nullptr; };
+    Model_SetServices(s);
+    DrawAttr attr = {nullptr, 7, 0, -1};
+    Item* circle = Item_AddCircle(list_, 0, 0, 100, &attr);
+    Box e;
+    Item_Extents(&e, &ws_, circle);
+    EXPECT_TRUE(sameBox(e, Box{-600, 600, 600, -600}));
+    Box empty;
+    Item_ListExtents(&empty, &ws_, 1, nullptr);
+    EXPECT_TRUE(sameBox(empty, Box{0, 0, 0, 0})) << "an empty list gives the zero box, not the empty one";
+}
+
+TEST_F(ItemTest, SegmentOutlinesOfRectangularApertureAndBand)
+{
+    SList* rect = Item_SegmentOutline(0, 0, 1000, 0, 100, 100, 1);
+    EXPECT_EQ(PointsOf(rect), (std::vector<Pt>{{-100, 100}, {1100, 100}, {1100, -100}, {-100, -100}, {-100, 100}}));
+    SList* band = Item_SegmentOutline(0, 0, 1000, 0, 100, 100, 0);
+    EXPECT_EQ(PointsOf(band), (std::vector<Pt>{{0, -100}, {1000, -100}, {1000, 100}, {0, 100}, {0, -100}}));
+    SList* point = Item_SegmentOutline(5, 5, 5, 5, 100, 0, 0);
+    EXPECT_EQ(point->count, 0) << "nothing for equal end points";
+    for (SList* l : {rect, band, point})
+        Vtx_FreeList(l, 1);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// The workspace: construction defaults, the registry of the modules above, and the new-design
+// reset.
+#include <string>
+#include <vector>
+
+#include "design_test_fixture.h"
+#include "model/design_data.h"
+#include "app/core/ws_settings.h"
+#include "model/workspace.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+void record(const char* what) { g_calls.emplace_back(what); }
+
+class WorkspaceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Mem_Init();
+        before_ = Mem_DataTotal();
+        g_calls.clear();
+    }
+    void TearDown() override
+    {
+        Ws_ClearRegistry();
+        Undo_SetTag(1);
+        EXPECT_EQ(Mem_DataTotal(), before_);
+    }
+    int before_ = 0;
+};
+
+TEST_F(WorkspaceTest, ConstructionSetsTheDocumentedDefaults)
+{
+    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->settings->unit, 0);
+    EXPECT_EQ(w->settings->precision, 10);
+    EXPECT_EQ(w->settings->gridPreset[kEditorCustomAperture], 3);
+    EXPECT_EQ(w->settings->gridPresets[kEditorCustomAperture][3].xEnglish, 4 * 12700);
+    EXPECT_EQ(w->view->worldSize[kEditorCustomAperture].x, 200 * 12700);
+    EXPECT_EQ(w->view->worldSize[kEditorPart].x, 600 * 12700);
+    EXPECT_EQ(w->command->done, 1);
+    EXPECT_EQ(w->window->foreground, 0xffffffu);
+    EXPECT_EQ(w->drawAsYouGo, 1);
+    EXPECT_EQ(w->layers, w->mainLayers);
+    EXPECT_EQ(Layer_GetNumber(w->drawAttr->layer), 0) << "layer 0 is made and active";
+    EXPECT_EQ(w->drawAttr->width, -1);
+    EXPECT_EQ(w->symbolDrawAttr->type, 31);
+    EXPECT_EQ(Pstk_GetByIndex(w->padstacksA, 9999)->index, 9999);
+    EXPECT_EQ(Pstk_GetByIndex(w->padstacksB, 9999)->index, 9999);
+    EXPECT_EQ(w->view->currentPadstack, Pstk_GetByIndex(w->padstacksA, 0));
+    EXPECT_EQ(w->dcodeTable, nullptr) << "no module has registered the D-code table";
+    EXPECT_EQ(w->panel, nullptr);
+    Ws_CreateDesignData(w);
+    DesignData* d = w->design;
+    Ws_CreateDesignData(w);
+    EXPECT_EQ(w->design, d) << "made once";
+    EXPECT_STREQ(d->editPart->name, "FpEd");
+    EXPECT_STREQ(d->editSymbol->name, "SymbEd");
+    Ws_Destroy(w);
+}
+
+TEST_F(WorkspaceTest, RegisteredServicesRunInConstructionOrder)
+{
+    WsService panel = {[](Workspace*) { record("panel"); }, [](Workspace*) { record("panel reset"); }, nullptr};
+    WsService dcodes = {[](Workspace*) { record("dcodes"); }, [](Workspace*) { record("dcodes reset"); }, nullptr};
+    WsService selections = {[](Workspace*) { record("selections"); }, nullptr, nullptr};
+    Ws_RegisterService(kWsSlotDcodeTable, dcodes);
+    Ws_RegisterService(kWsSlotPanel, panel);
+    Ws_RegisterService(kWsSlotSelections, selections);
+    EXPECT_EQ(Ws_RegisterService(kWsSlotCount, panel), 0);
+    Ws_AddNewDesignHook([](Workspace*) { record("hook"); });
+    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    Ws_CreateDesignData(w);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"panel", "selections", "dcodes"}));
+    g_calls.clear();
+    w->editorMode = kEditorNc;
+    EXPECT_EQ(Ws_NewDesign(w), 0) << "only in the CAM editor";
+    EXPECT_TRUE(g_calls.empty());
+    w->editorMode = kEditorCam;
+    EXPECT_EQ(Ws_NewDesign(w), 1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"dcodes reset", "panel reset", "hook"}));
+    Ws_Destroy(w);
+}
+
+TEST_F(DesignTest, NewDesignEmptiesTheDesignButKeepsTheCommand)
+{
+    w_->command->commandId = 321;
+    w_->settings->unit = 1;
+    Undo_EndStep(w_);
+    Item_Delete(w_, Dsn_Items(w_), f_.line, 1);
+    ASSERT_EQ(Ws_NewDesign(w_), 1);
+    DesignData* d = Dsn_Of(w_);
+    EXPECT_EQ(d->items->count, 0);
+    EXPECT_EQ(d->nets.head, nullptr);
+    EXPECT_EQ(d->comps.head, nullptr);
+    EXPECT_EQ(d->freeNodes->count, 0);
+    EXPECT_EQ(d->freeVias->count, 0);
+    EXPECT_EQ(d->partLibs[0]->first, nullptr);
+    EXPECT_EQ(d->textVars.head, nullptr);
+    EXPECT_EQ(TextStyle_First(w_), nullptr);
+    EXPECT_EQ(Layer_Count(w_->layers), 1) << "only layer 0, made for the drawing attribute";
+    EXPECT_EQ(w_->command->commandId, 321);
+    EXPECT_EQ(w_->settings->unit, 0);
+    EXPECT_EQ(Undo_CanUndo(w_), 0) << "the journal was cleared";
+    EXPECT_EQ(Pstk_GetByIndex(w_->padstacksA, 1)->firstPad, nullptr);
+    f_ = FixtureDesign{f_.w};
+}
+
+} // namespace
