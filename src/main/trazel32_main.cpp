@@ -1,37 +1,33 @@
 // trazel32: the workstation.
 //
-// This entry point does the first steps of start-up that exist so far: memory accounting, the
-// start-up paths and settings file, the message catalogue; then it shows the start-up banner and
-// ends. The main window and its message loop take over here as they are built.
-#include <cstdio>
+// The entry masks every floating-point exception for the whole run (results become infinities or
+// NaNs, never traps) and puts the previous environment back at exit. It chooses how the program
+// shows itself: headless when asked with "-headless" or when no display is present, otherwise the
+// Qt desktop; then the shell runs start-up, the message loop and shut-down.
+#include <cfenv>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/pref_settings.h"
-#include "platform/os/os_path.h"
-#include "platform/os/os_process.h"
-
-namespace {
-
-constexpr const char* kProductName = "Trazel";
-constexpr const char* kVersionText = "0.1.0";
-
-} // namespace
+#include "app/app_main.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/qt/ui_qt.h"
+#include "platform/ui/ui_backend.h"
+#include "platform/ui/ui_window.h"
 
 int main(int argc, char** argv)
 {
-    Mem_Init();
+    std::fenv_t saved;
+    std::feholdexcept(&saved);
 
-    char programFile[kPathMax];
-    if (!Os_ProgramFile(programFile, sizeof programFile))
-        std::snprintf(programFile, sizeof programFile, "%s", argc > 0 ? argv[0] : "trazel32");
-    Path_InitStartup(programFile);
+    bool desktop = Ui_ChooseBackend(argc, argv) == UiBackendChoice::Desktop;
+    if (desktop)
+        UiQt_Install(&argc, argv);
+    AppStart start {argc, argv, nullptr};
+    int exitCode = App_Main(start);
+    if (desktop)
+        UiQt_Uninstall();
+    else
+        Ui_Shutdown();
+    Gdi_Shutdown();
 
-    Msg_OpenCatalog(kMsgCatalogueName, kMsgMajorRevision, kMsgMinorRevision);
-
-    std::printf("The %s Family version %s\n", kProductName, kVersionText);
-
-    Msg_CloseCatalog();
-    Mem_Term();
-    return 0;
+    std::fesetenv(&saved);
+    return exitCode;
 }

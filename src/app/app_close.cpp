@@ -1,0 +1,130 @@
+// The close request and the destruction of the main window.
+#include "app/internal/app_close.h"
+
+#include "app/app_main.h"
+#include "app/app_services.h"
+#include "app/app_window.h"
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "app/core/pref_settings.h"
+#include "app/core/ws_settings.h"
+#include "app/internal/app_state.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_queue.h"
+
+namespace {
+
+app_state::State& st() { return app_state::state(); }
+const AppShellServices& services() { return App_ShellServices(); }
+
+void call(void (*service)(Workspace*), Workspace* w)
+{
+    if (service && w)
+        service(w);
+}
+
+bool anyModified(const Workspace* w)
+{
+    for (int editor = 0; editor < kEditorCount; ++editor) {
+        if (App_IsModified(w, editor))
+            return true;
+    }
+    return false;
+}
+
+// STAND-IN until the File menu's save path exists: nothing can save the design, so the user is
+// asked whether to close without saving; a design without changes closes at once.
+int confirmDesignWithoutSaving(Workspace* w, const char* caption)
+{
+    if (!anyModified(w))
+        return 1;
+    App_StandIn("the design file writer is not built yet: a modified design cannot be saved at close");
+    int answer = Ui_SystemMessageBox(nullptr, Msg_GetText(333, 7), caption, kMbYesNo | kMbIconQuestion | kMbTaskModal);
+    return answer == kIdYes ? 1 : 0;
+}
+
+// Destroys a tool window of the window block when it exists and clears its menu check mark.
+void destroyToolWindow(Workspace* w, UiWindow** slot, int commandId)
+{
+    if (!*slot)
+        return;
+    Ui_DestroyWindow(*slot);
+    *slot = nullptr;
+    if (services().setMenuCheck)
+        services().setMenuCheck(w, commandId, 0);
+}
+
+void destroyToolWindows(Workspace* w)
+{
+    if (!w)
+        return;
+    destroyToolWindow(w, &w->window->pannerWindow, 407);
+    destroyToolWindow(w, &w->window->toolBar, 409);
+    destroyToolWindow(w, &w->window->statusBar, 410);
+    destroyToolWindow(w, &w->window->layerBar, 413);
+}
+
+void releaseWindowResources(UiWindow* window, Workspace* w)
+{
+    if (st().deviceContext) {
+        Gdi_ReleaseDC(window, st().deviceContext);
+        st().deviceContext = nullptr;
+        if (w)
+            w->window->deviceContext = nullptr;
+    }
+    if (st().autosaveTimer) {
+        Ui_KillTimer(window, st().autosaveTimer);
+        st().autosaveTimer = 0;
+    }
+}
+
+} // namespace
+
+int App_ConfirmClose(Workspace* w)
+{
+    const char* caption = Msg_GetText(333, 6);
+    int mayClose = services().confirmLibraryItem ? services().confirmLibraryItem(w, caption) : 1;
+    if (!mayClose)
+        return 0;
+    if (services().confirmDesign)
+        return services().confirmDesign(w, caption);
+    return confirmDesignWithoutSaving(w, caption);
+}
+
+namespace app_close {
+
+int CloseRequest(Workspace* w)
+{
+    call(services().stopMacroRecording, w);
+    if (w && w->command->busy)
+        return 0;
+    if (services().isMacroSuspended && services().isMacroSuspended())
+        return 0;
+    return App_ConfirmClose(w);
+}
+
+void Destroy(UiWindow* window, Workspace* w)
+{
+    if (st().destroyed)
+        return;
+    st().destroyed = 1;
+    App_SaveWindowExtents(window);
+    call(services().saveRecentFiles, w);
+    call(services().freeMacroKeys, w);
+    call(services().freePrinter, w);
+    destroyToolWindows(w);
+    call(services().freePanelContext, w);
+    releaseWindowResources(window, w);
+    call(services().destroyOtherMenus, w);
+    if (st().msgFilterHook) {
+        Ui_RemoveMsgFilter(st().msgFilterHook);
+        st().msgFilterHook = 0;
+    }
+    if (!Path_UsesHtmlHelp())
+        call(services().helpQuit, w);
+    call(services().freeMacroRequest, w);
+    Ui_PostQuitMessage(0);
+}
+
+} // namespace app_close

@@ -1,0 +1,41 @@
+#pragma once
+// The command line of the workstation: a design file to open and a macro to play at start-up.
+//
+// The arguments are the program's argv. An argument that starts with '-' is a switch: "-M" or
+// "-m" followed by a file name in the same argument ("-Mplay.mac") names the macro; "-M" alone
+// takes the next argument as the macro. Other switches ("-headless") are ignored here. Any other
+// argument names the design file. A later design file replaces an earlier one, a later macro an
+// earlier one. '/' does not start a switch: on this system it starts an absolute path.
+//
+// The setting "ParseCommandLineWithSpaces" of section "Preferences" chooses the mode:
+// - quoted (any value but "NO", the default): each argv element is one argument, blanks and all
+//   (the shell has already taken the quotes away); an argument naming an ".exe" file is not a
+//   design file; with no arguments at all the files are left as they were;
+// - plain ("NO", any case): each argv element is split further at blanks, tabs, carriage returns
+//   and line feeds, and every piece is an argument; there is no ".exe" test.
+// A design or macro path longer than 260 characters is refused, not cut: it is not taken, and
+// App_ReportCommandLineRefusals reports it once the catalogue is open.
+#include <string>
+#include <vector>
+
+constexpr int kAppArgPathMax = 260;
+
+void App_ParseCommandLine(int argc, const char* const* argv);
+void App_ParseCommandLineQuoted(int argc, const char* const* argv);
+void App_ParseCommandLinePlain(int argc, const char* const* argv);
+
+// The index of the first argument after the program name (argv[0]); argc when there is none.
+int App_SkipProgramName(int argc, const char* const* argv);
+// Splits a text at blanks, tabs, carriage returns and line feeds; runs of them are skipped.
+std::vector<std::string> App_SplitPlain(const char* text);
+int App_IsSwitchChar(char c);
+int App_IsExeName(const char* token); // the extension is "exe" in any case
+
+const char* App_CommandLineDesign(); // "" when none
+const char* App_CommandLineMacro();  // "" when none
+void App_ClearCommandLine();         // the files and the refusals
+
+// The arguments refused for their length, in order.
+const std::vector<std::string>& App_CommandLineRefusals();
+// Reports each refused argument as a warning (catalogue message 333/8) and forgets them.
+void App_ReportCommandLineRefusals();

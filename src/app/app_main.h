@@ -1,0 +1,55 @@
+#pragma once
+// The life of the workstation from its entry to its exit: the start-up in its fixed order, the
+// main window's placement, the close request and the order of shut-down.
+//
+// One process, one thread, one main window and one workspace. The workspace is kept in a
+// program-wide variable (App_CurrentWorkspace) and in slot 0 of the main window's extra data. It
+// and its design container are never freed: the process ends with them.
+#include <cstdint>
+
+struct UiWindow;
+struct Workspace;
+
+// What the entry point hands to App_Main.
+struct AppStart {
+    int argc;
+    const char* const* argv;
+    const char* programFile; // the program file's full path; null: the running program's own
+};
+
+// Start-up, message loop, shut-down; returns the exit code of the quit request. 0 at once when
+// the window class or the main window cannot be made. The window backend must be chosen first.
+int App_Main(const AppStart& start);
+
+Workspace* App_CurrentWorkspace();
+UiWindow* App_MainWindow();
+
+// Ends the process at once with exit code 0 and runs no clean-up (the out-of-memory path).
+[[noreturn]] void App_Exit();
+
+// A copy of the program folder in system memory; App_CopyProgramDir copies it out (at most
+// size - 1 characters, always terminated) and copies nothing when no copy was kept.
+void App_KeepProgramDir(const char* directory);
+void App_CopyProgramDir(char* destination, int size);
+
+// The main window class "TRAZEL" (App_MainWndProc, one extra slot for the workspace, black
+// background) and the notice window class "MessageFlash" (white background, default procedure).
+constexpr const char* kAppMainClass = "TRAZEL";
+constexpr const char* kAppNoticeClass = "MessageFlash";
+int App_RegisterMainClass(); // 0 when the main class cannot be registered
+void App_RegisterNoticeClass();
+
+// Placement of the main window at start, from "TRAZEL" "WindowExtents" ("%d, %d, %d, %d": left,
+// top, width, height) and "Maximized" (any value but "No" maximizes; default "Yes"). A saved
+// placement is taken only when left and top lie on the screen, top lies below frame and menu
+// height, and width and height are positive and no larger than a full-screen window; otherwise
+// left 0, top 0 and the full-screen size stay.
+void App_LoadWindowExtents(int32_t* x, int32_t* y, int32_t* width, int32_t* height, int* maximized);
+// At close: a maximized window writes "Maximized" = "Yes" only (the last normal extents stay);
+// a normal one writes its screen rectangle as "WindowExtents" and "Maximized" = "No".
+void App_SaveWindowExtents(UiWindow* window);
+void App_WriteWindowExtents(int32_t left, int32_t top, int32_t width, int32_t height, int maximized);
+
+// Asks, with catalogue message 333/6 as the caption, whether the library item being edited and
+// then the modified design are to be saved; 1 when both agree to the close.
+int App_ConfirmClose(Workspace* w);

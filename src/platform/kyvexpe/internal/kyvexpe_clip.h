@@ -1,0 +1,198 @@
+#pragma once
+// The bridge to Clipper: areas as chord paths, booleans by clusters and divide and conquer, and
+// results back as polygons with voids with their surviving arcs restored.
+//
+// Terms
+//   Shape     one area inside a boolean: Clipper paths (outer outlines counter-clockwise in
+//             Clipper's sense, that is positive area, holes negative) filled by the positive
+//             rule, its box, and, for a member that is known to be one simple outline, the
+//             member itself (src) so that it can pass through untouched and exact.
+//   clean     a shape that is exactly one outer outline with its holes (Clipper's output, or a
+//             simple src): disjoint clean shapes need no further boolean.
+//   cluster   shapes whose boxes overlap, directly or through others; clusters never interact,
+//             so each is united on its own and the results are simply put together.
+//   recipe    how an arc was cut into chords: chord k (0..n) of an arc lies at angle a0 + k step
+//             on its radius, rounded; the same computation recognises a result vertex as chord
+//             point k, so runs of consecutive chord points become the arc again.
+#include <clipper.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "platform/kyvexpe/internal/kyvexpe_geo.h"
+
+namespace kpe {
+
+using CPt = ClipperLib::IntPoint;
+using CPath = ClipperLib::Path;
+using CPaths = ClipperLib::Paths;
+
+// Boxes indexed on a uniform grid; boxes that span many cells are kept aside and checked always.
+class BoxGrid {
+public:
+    void build(const std::vector<Box64>& boxes);
+    // Indexes of the boxes overlapping q (shared edges count), each once.
+    void query(const Box64& q, std::vector<int>& out);
+
+private:
+    void layout(const std::vector<Box64>& boxes);
+    template <class F>
+    bool eachCell(const Box64& b, F&& visit) const;
+
+    const std::vector<Box64>* boxes_ = nullptr;
+    int64_t ox_ = 0, oy_ = 0, cell_ = 1, nx_ = 0, ny_ = 0;
+    std::vector<uint32_t> start_, items_, big_, seen_;
+    uint32_t stamp_ = 0;
+};
+
+// Boxes grouped by overlap, directly or through others: group g holds the boxes
+// order[start[g]] .. order[start[g + 1] - 1].
+struct Groups {
+    std::vector<int> order;
+    std::vector<int> start;
+    size_t count() const { return start.empty() ? 0 : start.size() - 1; }
+};
+// meets(i, j), when given, may part two boxes that overlap when their shapes are known apart.
+Groups clusterBoxes(const std::vector<Box64>& boxes, const std::function<bool(int, int)>& meets = {});
+
+struct ArcRecipe {
+    double cx, cy, r, a0, step;
+    int32_t n;
+    CPt s, e;
+    cs_POINTREC centre;
+    int32_t radius;
+    bool cw;
+    Box64 box; // of its chord points, with a margin
+    CPt pointAt(int32_t k) const;
+};
+
+// Every arc cut into chords during one operation.
+class ArcBook {
+public:
+    int32_t add(const ArcRecipe& recipe);
+    const ArcRecipe& at(int id) const { return arcs_[size_t(id)]; }
+    size_t size() const { return arcs_.size(); }
+    // Forgets the recipes from count on (no shape refers to them any more).
+    void truncate(size_t count) { arcs_.resize(std::min(count, arcs_.size())); }
+
+private:
+    std::vector<ArcRecipe> arcs_;
+};
+
+// (arc id, chord index) pairs of one point; a point is a chord point of at most a few arcs that
+// matter (coincident arcs beyond four add nothing new).
+struct ArcTags {
+    std::pair<int, int> tag[4];
+    int count = 0;
+};
+
+// The arcs whose chord points one result may hold, indexed by box when there are many.
+class ArcIndex {
+public:
+    ArcIndex(const ArcBook& book, const std::vector<int32_t>& ids);
+    const ArcRecipe& at(int id) const { return book_.at(id); }
+    bool empty() const { return ids_.empty(); }
+    void find(CPt p, ArcTags& out);
+    // Ids of the arcs whose boxes hold p.
+    void near(CPt p, std::vector<int>& out);
+
+private:
+    const ArcBook& book_;
+    const std::vector<int32_t>& ids_;
+    std::vector<Box64> boxes_;
+    BoxGrid grid_;
+    std::vector<int> gridHits_, found_;
+};
+
+// One area inside a boolean; arcs lists the recipes whose chord points its paths may hold.
+struct Shape {
+    CPaths paths;
+    Box64 box{0, 0, -1, -1};
+    const PEGeomRec* src = nullptr;
+    bool clean = false;
+    bool circle = false; // src is a disc: centre and radius are the box's
+    std::vector<int32_t> arcs;
+};
+
+// State of one engine operation: deviation, the arcs cut so far, the meter.
+struct BoolCtx {
+    int32_t dev;
+    ArcBook book;
+    ClipperLib::Clipper clipper; // reused: Clear() keeps its buffers
+    std::vector<Seg> scratchA, scratchB;
+    bool record = true; // register recipes for restoration
+    bool cancelled = false;
+    int64_t done = 0;
+    int64_t total = 1;
+    int lastPercent = -1;
+
+    explicit BoolCtx(int32_t deviation) : dev(deviation) {}
+    void progress(int64_t units);
+};
+
+// A member as the fold first reads it, in list order, so that later steps touch the record
+// again only when they need its outline.
+struct AreaMember {
+    const PEGeomRec* g;
+    bool solid;
+    Box64 box;
+    bool simple; // one simple outline: may pass through a boolean untouched
+    bool circle; // a disc, known from its box alone
+};
+
+// Turns a path to positive (counter-clockwise) or negative area.
+void orientPath(CPath& path, bool positive);
+// The closed outline of a circle, rectangle or chain.
+void closedSegsOf(const PEGeomRec* m, std::vector<Seg>& segs);
+// Chord count of an arc of radius r sweeping |sweep| radians within deviation dev.
+int32_t chordCount(double r, double sweep, int32_t dev);
+// Points of a closed chain cut into chords (each segment's start, then its inner chord points);
+// the recipes go into the book and their ids into arcs when given and the operation records.
+void chordChain(BoolCtx& ctx, const std::vector<Seg>& chain, CPath& out, std::vector<int32_t>* arcs = nullptr);
+// The members of g that have area, in fold order, each with its sense.
+void areaMembers(const PEGeomRec* g, std::vector<AreaMember>& out);
+// The shape of one member's own area (its voids included).
+void memberShape(BoolCtx& ctx, const AreaMember& m, std::vector<Shape>& out);
+void ensurePaths(BoolCtx& ctx, Shape& shape);
+// True when the areas of two simple sources (discs, rectangles, simple outlines) certainly
+// share no point.
+bool sourcesApart(BoolCtx& ctx, const Shape& a, const Shape& b);
+// The outline of a shape's source: a disc from its box, anything else from the record.
+void sourceSegs(const Shape& shape, std::vector<Seg>& segs);
+// Clipper's tree as clean shapes, one per outer outline.
+void treeToShapes(ClipperLib::PolyTree& tree, std::vector<Shape>& out);
+// A new list of polygons with voids; null when there are none.
+PEGeomRec* shapesToList(BoolCtx& ctx, std::vector<Shape>& shapes);
+// Appends the shapes to a list as polygons with voids.
+void appendShapes(BoolCtx& ctx, std::vector<Shape>& shapes, PEListRec* list);
+// Receives finished results group by group (their recipes are dropped after each call).
+using ShapeSink = std::function<void(std::vector<Shape>&)>;
+double shapesArea(BoolCtx& ctx, std::vector<Shape>& shapes);
+// The most area that chords within dev can take off or add to g's arcs.
+double chordGapArea(const PEGeomRec* g, int32_t dev);
+
+// The union as disjoint clean shapes; with a sink, each finished cluster goes to it instead of
+// into the result, so that a large union never holds all its chords at once.
+std::vector<Shape> unionShapes(BoolCtx& ctx, std::vector<Shape>&& shapes, const ShapeSink& sink = {});
+// a and b are sets of disjoint clean shapes; op difference, intersection or xor.
+std::vector<Shape> clipShapes(BoolCtx& ctx, ClipperLib::ClipType op, std::vector<Shape>&& a,
+                              std::vector<Shape>&& b);
+// Runs of shapes folded in order: solid runs united with what came before, reversed ones removed.
+struct FoldRun {
+    bool solid;
+    std::vector<Shape> shapes;
+};
+std::vector<Shape> foldRuns(BoolCtx& ctx, std::vector<FoldRun>&& runs, const ShapeSink& sink = {});
+std::vector<Shape> foldGeom(BoolCtx& ctx, const PEGeomRec* g, const ShapeSink& sink = {});
+
+// Areas of two folds and of their overlap, with the tolerance that chords leave on such areas.
+struct OverlapStats {
+    double a = 0;
+    double b = 0;
+    double ab = 0;
+    double tol = 0;
+};
+bool overlapStats(const PEGeomRec* a, const PEGeomRec* b, OverlapStats& out);
+
+} // namespace kpe

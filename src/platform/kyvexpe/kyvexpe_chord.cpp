@@ -1,0 +1,375 @@
+// Areas into chord paths for Clipper: members and their senses, shapes, recipes of the chords.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/kyvexpe/internal/kyvexpe_clip.h"
+
+namespace kpe {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr int32_t kMaxChords = 1 << 16;
+constexpr int kMaxSimpleEdges = 64;
+
+void pushPoint(CPath& path, CPt p)
+{
+    if (path.empty() || !(path.back() == p))
+        path.push_back(p);
+}
+
+} // namespace
+
+void orientPath(CPath& path, bool positive)
+{
+    if (path.size() >= 3 && ClipperLib::Orientation(path) != positive)
+        ClipperLib::ReversePath(path);
+}
+
+namespace {
+
+// Exact test that two straight segments share any point.
+bool straightTouch(const Seg& a, const Seg& b)
+{
+    int o1 = orient(a.s, a.e, b.s), o2 = orient(a.s, a.e, b.e);
+    int o3 = orient(b.s, b.e, a.s), o4 = orient(b.s, b.e, a.e);
+    if (o1 == 0 && o2 == 0) {
+        bool xs = std::max(a.s.x, a.e.x) >= std::min(b.s.x, b.e.x) && std::max(b.s.x, b.e.x) >= std::min(a.s.x, a.e.x);
+        bool ys = std::max(a.s.y, a.e.y) >= std::min(b.s.y, b.e.y) && std::max(b.s.y, b.e.y) >= std::min(a.s.y, a.e.y);
+        return xs && ys;
+    }
+    return o1 * o2 <= 0 && o3 * o4 <= 0;
+}
+
+bool isTwoArcCircle(const std::vector<Seg>& segs)
+{
+    if (segs.size() != 2 || !segs[0].arc || !segs[1].arc)
+        return false;
+    const Seg& a = segs[0];
+    const Seg& b = segs[1];
+    return samePt(a.c, b.c) && a.r == b.r && a.cw == b.cw && samePt(a.e, b.s) && samePt(b.e, a.s) &&
+           !samePt(a.s, a.e);
+}
+
+// One simple straight outline (no edge meets a non-neighbour, neighbours do not fold back).
+bool isSimpleStraight(const std::vector<Seg>& segs)
+{
+    size_t n = segs.size();
+    if (n < 3 || n > size_t(kMaxSimpleEdges) || chainArea2(segs) == 0)
+        return false;
+    for (const Seg& s : segs)
+        if (s.arc)
+            return false;
+    for (size_t i = 0; i < n; ++i) {
+        const Seg& a = segs[i];
+        const Seg& next = segs[(i + 1) % n];
+        double along = double(int64_t(a.e.x) - a.s.x) * double(int64_t(next.e.x) - next.s.x) +
+                       double(int64_t(a.e.y) - a.s.y) * double(int64_t(next.e.y) - next.s.y);
+        if (orient(a.s, a.e, next.e) == 0 && along < 0)
+            return false; // the outline folds back onto itself
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1)
+                continue;
+            if (straightTouch(a, segs[j]))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool isSimpleSource(std::vector<Seg>& segs, const PEGeomRec* m)
+{
+    if (m->type == kPECircle)
+        return true;
+    segs.clear();
+    if (m->type == kPERect) {
+        rectSegs(*static_cast<const PERectRec*>(m), segs);
+        return segs.size() == 4 && isSimpleStraight(segs);
+    }
+    const PEPathRec* p = asPath(m);
+    if (!p || (p->voids && p->voids->count > 0))
+        return false;
+    pathSegs(*p, segs);
+    return isTwoArcCircle(segs) || isSimpleStraight(segs);
+}
+
+} // namespace
+
+void closedSegsOf(const PEGeomRec* m, std::vector<Seg>& segs)
+{
+    if (m->type == kPECircle)
+        circleSegs(*static_cast<const PECircleRec*>(m), segs);
+    else if (m->type == kPERect)
+        rectSegs(*static_cast<const PERectRec*>(m), segs);
+    else if (const PEPathRec* p = asPath(m))
+        pathSegs(*p, segs);
+}
+
+namespace {
+
+void chordClosed(BoolCtx& ctx, const std::vector<Seg>& segs, bool positive, Shape& shape)
+{
+    CPaths& out = shape.paths;
+    CPath path;
+    chordChain(ctx, segs, path, &shape.arcs);
+    if (path.size() >= 2 && path.front() == path.back())
+        path.pop_back();
+    if (path.size() < 3)
+        return;
+    orientPath(path, positive);
+    out.push_back(std::move(path));
+}
+
+// The pieces whose union is a stroked arc's area: the band (or the sector down to the centre
+// when the stroke is wider than the diameter) and, for round ends, a disc at each end.
+void strokedArcPieces(BoolCtx& ctx, const PEArcRec& a, Shape& out)
+{
+    std::vector<Seg> boundary;
+    strokedArcBoundary(a, boundary);
+    std::vector<Seg> band;
+    band.push_back(boundary[0]);
+    band.push_back(Seg{boundary[0].e, boundary[2].s, {}, 0, false, false});
+    if (a.r - a.width / 2.0 >= 1) {
+        band.push_back(boundary[2]);
+    } else {
+        cs_POINTREC c{a.cx, a.cy};
+        band.push_back(Seg{boundary[2].s, c, {}, 0, false, false});
+        band.push_back(Seg{c, boundary[2].e, {}, 0, false, false});
+    }
+    band.push_back(Seg{boundary[2].e, boundary[0].s, {}, 0, false, false});
+    std::vector<Seg> clean;
+    for (const Seg& s : band)
+        if (s.arc || !samePt(s.s, s.e))
+            clean.push_back(s);
+    chordClosed(ctx, clean, true, out);
+    int32_t capR = int32_t(std::llround(a.width / 2.0));
+    if (!a.roundEnds || capR < 1)
+        return;
+    for (cs_POINTREC end : {a.s, a.e}) {
+        PECircleRec cap;
+        cap.cx = end.x;
+        cap.cy = end.y;
+        cap.r = capR;
+        std::vector<Seg> segs;
+        circleSegs(cap, segs);
+        chordClosed(ctx, segs, true, out);
+    }
+}
+
+// An outline of two half arcs of one circle: its centre and radius.
+bool asCircle(const std::vector<Seg>& segs, cs_POINTREC& c, int64_t& r)
+{
+    if (!isTwoArcCircle(segs))
+        return false;
+    c = segs[0].c;
+    r = segs[0].r;
+    return true;
+}
+
+bool circleApartFromOutline(cs_POINTREC c, int64_t r, const std::vector<Seg>& outline)
+{
+    if (winding(outline, c) != 0)
+        return false;
+    for (const Seg& s : outline)
+        if (distToSeg(s, {double(c.x), double(c.y)}, nullptr) <= double(r) + 1.0)
+            return false;
+    return true;
+}
+
+bool outlinesApart(const std::vector<Seg>& a, const std::vector<Seg>& b)
+{
+    for (const Seg& sa : a)
+        for (const Seg& sb : b)
+            if (straightTouch(sa, sb))
+                return false;
+    return winding(b, a[0].s) == 0 && winding(a, b[0].s) == 0;
+}
+
+} // namespace
+
+int32_t chordCount(double r, double sweep, int32_t dev)
+{
+    double theta = kPi / 2;
+    if (r > dev)
+        theta = std::min(theta, 2 * std::acos((r - dev) / r));
+    double n = std::ceil(std::fabs(sweep) / theta - 1e-9);
+    return int32_t(std::clamp(n, 1.0, double(kMaxChords)));
+}
+
+void chordChain(BoolCtx& ctx, const std::vector<Seg>& chain, CPath& out, std::vector<int32_t>* arcs)
+{
+    for (const Seg& s : chain) {
+        pushPoint(out, CPt(s.s.x, s.s.y));
+        if (!s.arc)
+            continue;
+        double sweep = arcSweep(s);
+        ArcRecipe a;
+        a.cx = s.c.x;
+        a.cy = s.c.y;
+        a.r = s.r;
+        a.n = chordCount(s.r, sweep, ctx.dev);
+        a.a0 = std::atan2(double(s.s.y) - s.c.y, double(s.s.x) - s.c.x);
+        a.step = (s.cw ? -sweep : sweep) / a.n;
+        a.s = CPt(s.s.x, s.s.y);
+        a.e = CPt(s.e.x, s.e.y);
+        a.centre = s.c;
+        a.radius = s.r;
+        a.cw = s.cw;
+        for (int32_t k = 1; k < a.n; ++k)
+            pushPoint(out, a.pointAt(k));
+        if (ctx.record && arcs) {
+            Box64 b = segBox(s);
+            a.box = {b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
+            arcs->push_back(ctx.book.add(a));
+        }
+    }
+}
+
+void areaMembers(const PEGeomRec* g, std::vector<AreaMember>& out)
+{
+    auto hasArea = [](const PEGeomRec* m) {
+        return m->type == kPEPolygon || m->type == kPECircle || m->type == kPERect ||
+               (m->type == kPEArc && static_cast<const PEArcRec*>(m)->width > 0);
+    };
+    std::vector<Seg> scratch;
+    auto member = [&](const PEGeomRec* m, bool solid) {
+        bool circle = m->type == kPECircle && static_cast<const PECircleRec*>(m)->cw;
+        return AreaMember{m, solid, extents(m), isSimpleSource(scratch, m), circle};
+    };
+    if (const PEListRec* list = asList(g)) {
+        for (const PEGeomRec* m = list->first; m; m = m->next) {
+            if (m->type == kPEList)
+                areaMembers(m, out);
+            else if (hasArea(m))
+                out.push_back(member(m, KyvexPE_PolyDirection(const_cast<PEGeomRec*>(m)) >= 0));
+        }
+    } else if (g && hasArea(g)) {
+        out.push_back(member(g, true));
+    }
+}
+
+void memberShape(BoolCtx& ctx, const AreaMember& member, std::vector<Shape>& out)
+{
+    const PEGeomRec* m = member.g;
+    Shape shape;
+    shape.box = member.box;
+    if (shape.box.x0 > shape.box.x1)
+        return;
+    if (member.simple) {
+        shape.src = m;
+        shape.clean = true;
+        shape.circle = member.circle;
+        out.push_back(std::move(shape));
+        return;
+    }
+    if (m->type == kPEArc) {
+        strokedArcPieces(ctx, *static_cast<const PEArcRec*>(m), shape);
+    } else if (const PEPathRec* p = asPath(m)) {
+        std::vector<Seg> segs;
+        pathSegs(*p, segs);
+        chordClosed(ctx, segs, true, shape);
+        if (shape.paths.empty())
+            return;
+        for (const PEGeomRec* v = p->voids ? p->voids->first : nullptr; v; v = v->next) {
+            std::vector<Seg> voidSegs;
+            if (const PEPathRec* vp = asPath(v)) {
+                PEPathRec closedVoid(kPELine);
+                closedVoid.v = vp->v;
+                closedVoid.closed = true;
+                pathSegs(closedVoid, voidSegs);
+            }
+            chordClosed(ctx, voidSegs, false, shape);
+        }
+    }
+    if (!shape.paths.empty())
+        out.push_back(std::move(shape));
+}
+
+void sourceSegs(const Shape& shape, std::vector<Seg>& segs)
+{
+    if (!shape.circle) {
+        closedSegsOf(shape.src, segs);
+        return;
+    }
+    PECircleRec disc;
+    disc.cx = int32_t((shape.box.x0 + shape.box.x1) / 2);
+    disc.cy = int32_t((shape.box.y0 + shape.box.y1) / 2);
+    disc.r = int32_t((shape.box.x1 - shape.box.x0) / 2);
+    circleSegs(disc, segs);
+}
+
+void ensurePaths(BoolCtx& ctx, Shape& shape)
+{
+    if (!shape.paths.empty() || !shape.src)
+        return;
+    std::vector<Seg>& segs = ctx.scratchB;
+    segs.clear();
+    sourceSegs(shape, segs);
+    chordClosed(ctx, segs, true, shape);
+}
+
+double shapesArea(BoolCtx& ctx, std::vector<Shape>& shapes)
+{
+    double area = 0;
+    for (Shape& shape : shapes) {
+        ensurePaths(ctx, shape);
+        for (const CPath& path : shape.paths)
+            area += ClipperLib::Area(path);
+    }
+    return area;
+}
+
+double chordGapArea(const PEGeomRec* g, int32_t dev)
+{
+    if (const PEListRec* list = asList(g)) {
+        double sum = 0;
+        for (const PEGeomRec* m = list->first; m; m = m->next)
+            sum += chordGapArea(m, dev);
+        return sum;
+    }
+    std::vector<Seg> segs;
+    if (g->type == kPEArc)
+        strokedArcBoundary(*static_cast<const PEArcRec*>(g), segs);
+    else
+        closedSegsOf(g, segs);
+    if (const PEPathRec* p = asPath(g); p && p->voids)
+        for (const PEGeomRec* v = p->voids->first; v; v = v->next)
+            if (const PEPathRec* vp = asPath(v))
+                pathSegs(*vp, segs);
+    double sum = 0;
+    for (const Seg& s : segs) {
+        if (!s.arc)
+            continue;
+        // n chords of angle phi leave n segments of r^2 / 2 (phi - sin phi) each; chord points
+        // rounded to units move the outline by at most 0.71 along the arc's length.
+        double sweep = arcSweep(s);
+        int32_t n = chordCount(s.r, sweep, dev);
+        double phi = sweep / n;
+        sum += n * double(s.r) * s.r / 2 * (phi - std::sin(phi)) + 0.71 * s.r * sweep;
+    }
+    return sum;
+}
+
+bool sourcesApart(BoolCtx& ctx, const Shape& a, const Shape& b)
+{
+    std::vector<Seg>& sa = ctx.scratchA;
+    std::vector<Seg>& sb = ctx.scratchB;
+    sa.clear();
+    sb.clear();
+    sourceSegs(a, sa);
+    sourceSegs(b, sb);
+    cs_POINTREC ca, cb;
+    int64_t ra = 0, rb = 0;
+    bool circleA = asCircle(sa, ca, ra), circleB = asCircle(sb, cb, rb);
+    if (circleA && circleB) {
+        __int128 dx = int64_t(ca.x) - cb.x, dy = int64_t(ca.y) - cb.y;
+        return dx * dx + dy * dy > __int128(ra + rb) * (ra + rb);
+    }
+    if (circleA)
+        return circleApartFromOutline(ca, ra, sb);
+    if (circleB)
+        return circleApartFromOutline(cb, rb, sa);
+    return !sa.empty() && !sb.empty() && outlinesApart(sa, sb);
+}
+
+} // namespace kpe

@@ -1,0 +1,249 @@
+// Spatial indexes of the boolean bridge: boxes on a grid, clusters of overlapping boxes, and the
+// book of chorded arcs that recognises chord points in results.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/kyvexpe/internal/kyvexpe_clip.h"
+
+namespace kpe {
+
+namespace {
+
+constexpr int64_t kBigBoxCells = 16;  // boxes over this many cells are checked on every query
+constexpr int64_t kBruteQueryCells = 4096;
+constexpr size_t kLinearArcs = 24; // fewer arcs than this are scanned, not indexed
+
+int64_t cellOf(int64_t v, int64_t origin, int64_t cell, int64_t count)
+{
+    int64_t c = (v - origin) / cell;
+    return std::clamp<int64_t>(c, 0, count - 1);
+}
+
+int findRoot(std::vector<int>& parent, int i)
+{
+    while (parent[size_t(i)] != i) {
+        parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        i = parent[size_t(i)];
+    }
+    return i;
+}
+
+// A typical box size: the median of the larger sides of up to 1024 sampled boxes.
+int64_t typicalSize(const std::vector<Box64>& boxes)
+{
+    std::vector<int64_t> sizes;
+    size_t step = std::max<size_t>(1, boxes.size() / 1024);
+    for (size_t i = 0; i < boxes.size(); i += step)
+        sizes.push_back(std::max(boxes[i].x1 - boxes[i].x0, boxes[i].y1 - boxes[i].y0) + 1);
+    std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+    return std::max<int64_t>(1, sizes[sizes.size() / 2]);
+}
+
+} // namespace
+
+void BoxGrid::layout(const std::vector<Box64>& boxes)
+{
+    Box64 all = boxes[0];
+    for (const Box64& b : boxes)
+        all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+    ox_ = all.x0;
+    oy_ = all.y0;
+    int64_t w = all.x1 - all.x0 + 1, h = all.y1 - all.y0 + 1;
+    cell_ = typicalSize(boxes);
+    int64_t limit = 4 * int64_t(boxes.size()) + 64; // cells, so that memory follows the box count
+    while ((w / cell_ + 1) * (h / cell_ + 1) > limit)
+        cell_ *= 2;
+    nx_ = w / cell_ + 1;
+    ny_ = h / cell_ + 1;
+}
+
+// Calls visit(cell) for every cell of box b; false (visiting none) when b spans too many cells.
+template <class F>
+bool BoxGrid::eachCell(const Box64& b, F&& visit) const
+{
+    int64_t cx0 = cellOf(b.x0, ox_, cell_, nx_), cx1 = cellOf(b.x1, ox_, cell_, nx_);
+    int64_t cy0 = cellOf(b.y0, oy_, cell_, ny_), cy1 = cellOf(b.y1, oy_, cell_, ny_);
+    if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kBigBoxCells)
+        return false;
+    for (int64_t y = cy0; y <= cy1; ++y)
+        for (int64_t x = cx0; x <= cx1; ++x)
+            visit(size_t(y * nx_ + x));
+    return true;
+}
+
+void BoxGrid::build(const std::vector<Box64>& boxes)
+{
+    boxes_ = &boxes;
+    start_.clear();
+    items_.clear();
+    big_.clear();
+    seen_.assign(boxes.size(), 0);
+    stamp_ = 0;
+    nx_ = ny_ = 0;
+    if (boxes.empty())
+        return;
+    layout(boxes);
+    // Two passes: count the entries of each cell, then fill them in.
+    start_.assign(size_t(nx_ * ny_ + 1), 0);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (!eachCell(boxes[i], [this](size_t c) { ++start_[c + 1]; }))
+            big_.push_back(uint32_t(i));
+    for (size_t c = 1; c < start_.size(); ++c)
+        start_[c] += start_[c - 1];
+    items_.resize(start_.back());
+    std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        eachCell(boxes[i], [&](size_t c) { items_[fill[c]++] = uint32_t(i); });
+}
+
+void BoxGrid::query(const Box64& q, std::vector<int>& out)
+{
+    out.clear();
+    if (!boxes_ || boxes_->empty())
+        return;
+    const std::vector<Box64>& boxes = *boxes_;
+    if (++stamp_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        stamp_ = 1;
+    }
+    auto visit = [&](uint32_t i) {
+        if (seen_[i] != stamp_ && boxes[i].overlaps(q)) {
+            seen_[i] = stamp_;
+            out.push_back(int(i));
+        }
+    };
+    int64_t rx0 = (q.x0 - ox_) / cell_, rx1 = (q.x1 - ox_) / cell_;
+    int64_t ry0 = (q.y0 - oy_) / cell_, ry1 = (q.y1 - oy_) / cell_;
+    if (q.x1 >= ox_ && q.y1 >= oy_ && rx0 < nx_ && ry0 < ny_) {
+        int64_t cx0 = std::max<int64_t>(0, rx0), cx1 = std::min(nx_ - 1, rx1);
+        int64_t cy0 = std::max<int64_t>(0, ry0), cy1 = std::min(ny_ - 1, ry1);
+        if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kBruteQueryCells) {
+            for (uint32_t i = 0; i < boxes.size(); ++i)
+                visit(i);
+            return;
+        }
+        for (int64_t y = cy0; y <= cy1; ++y)
+            for (int64_t x = cx0; x <= cx1; ++x) {
+                size_t c = size_t(y * nx_ + x);
+                for (uint32_t k = start_[c]; k < start_[c + 1]; ++k)
+                    visit(items_[k]);
+            }
+    }
+    for (uint32_t i : big_)
+        visit(i);
+}
+
+Groups clusterBoxes(const std::vector<Box64>& boxes, const std::function<bool(int, int)>& meets)
+{
+    std::vector<int> parent(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i)
+        parent[i] = int(i);
+    BoxGrid grid;
+    grid.build(boxes);
+    std::vector<int> hits;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        grid.query(boxes[i], hits);
+        for (int j : hits) {
+            if (j <= int(i))
+                continue; // each pair once
+            int a = findRoot(parent, int(i)), b = findRoot(parent, j);
+            if (a != b && (!meets || meets(int(i), j)))
+                parent[size_t(std::max(a, b))] = std::min(a, b);
+        }
+    }
+    // Number the groups by their roots, then lay the members out group by group.
+    std::vector<int> id(boxes.size(), -1);
+    Groups groups;
+    groups.start.push_back(0);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        int root = findRoot(parent, int(i));
+        if (id[size_t(root)] < 0) {
+            id[size_t(root)] = int(groups.start.size()) - 1;
+            groups.start.push_back(0);
+        }
+        id[i] = id[size_t(root)];
+        ++groups.start[size_t(id[i]) + 1];
+    }
+    for (size_t g = 1; g < groups.start.size(); ++g)
+        groups.start[g] += groups.start[g - 1];
+    groups.order.resize(boxes.size());
+    std::vector<int> fill(groups.start.begin(), groups.start.end() - 1);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        groups.order[size_t(fill[size_t(id[i])]++)] = int(i);
+    return groups;
+}
+
+CPt ArcRecipe::pointAt(int32_t k) const
+{
+    if (k <= 0)
+        return s;
+    if (k >= n)
+        return e;
+    double a = a0 + k * step;
+    return CPt(std::llround(cx + r * std::cos(a)), std::llround(cy + r * std::sin(a)));
+}
+
+int32_t ArcBook::add(const ArcRecipe& recipe)
+{
+    arcs_.push_back(recipe);
+    return int32_t(arcs_.size() - 1);
+}
+
+ArcIndex::ArcIndex(const ArcBook& book, const std::vector<int32_t>& ids) : book_(book), ids_(ids)
+{
+    if (ids.size() <= kLinearArcs)
+        return;
+    for (int32_t id : ids)
+        boxes_.push_back(book.at(id).box);
+    grid_.build(boxes_);
+}
+
+void ArcIndex::near(CPt p, std::vector<int>& out)
+{
+    out.clear();
+    if (ids_.size() <= kLinearArcs) {
+        for (int32_t id : ids_) {
+            const Box64& b = book_.at(id).box;
+            if (b.x0 <= p.X && p.X <= b.x1 && b.y0 <= p.Y && p.Y <= b.y1)
+                out.push_back(id);
+        }
+        return;
+    }
+    grid_.query({p.X, p.Y, p.X, p.Y}, gridHits_);
+    for (int i : gridHits_)
+        out.push_back(ids_[size_t(i)]);
+}
+
+void ArcIndex::find(CPt p, ArcTags& out)
+{
+    constexpr double kTwoPi = 6.283185307179586;
+    out.count = 0;
+    auto tag = [&](int id, int k) {
+        if (out.count < 4)
+            out.tag[out.count++] = {id, k};
+    };
+    near(p, found_);
+    for (int id : found_) {
+        const ArcRecipe& a = book_.at(id);
+        if (p == a.s)
+            tag(id, 0);
+        if (p == a.e)
+            tag(id, a.n);
+        double dx = double(p.X) - a.cx, dy = double(p.Y) - a.cy;
+        if (std::fabs(std::hypot(dx, dy) - a.r) > 1.5 || a.n < 2)
+            continue;
+        double u = (std::atan2(dy, dx) - a.a0) * (a.step < 0 ? -1.0 : 1.0);
+        u = std::fmod(u, kTwoPi);
+        if (u < 0)
+            u += kTwoPi;
+        // The nearest chord index first; rounding of the angle can put p one index off.
+        int64_t k = std::llround(u / std::fabs(a.step));
+        for (int64_t kk : {k, k - 1, k + 1})
+            if (kk >= 1 && kk <= a.n - 1 && a.pointAt(int32_t(kk)) == p) {
+                tag(id, int(kk));
+                break;
+            }
+    }
+}
+
+} // namespace kpe

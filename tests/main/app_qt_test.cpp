@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/app_main.h"
+#include "app/internal/app_probe.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/os/os_path.h"
+#include "platform/ui/qt/internal/ui_qt_widgets.h"
+#include "platform/ui/qt/ui_qt.h"
+#include "platform/ui/ui_dialog.h"
+#include "platform/ui/ui_input.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+int g_argc = 1;
+char g_programName[] = "trazel32";
+char* g_argv[] = {g_programName, nullptr};
+
+bool g_shownOnQt = false;
+bool g_blackClient = false;
+bool g_bannerSeen = false;
+bool g_closeAsked = false;
+
+UiWindow* openBanner()
+{
+    for (UiWindow* d = Ui_NextDialogWindow(nullptr); d; d = Ui_NextDialogWindow(d)) {
+        if (std::string(Ui_DialogName(d)) == "BannerDlg" && !Ui_DialogEnded(d))
+            return d;
+    }
+    return nullptr;
+}
+
+// What the user does: waits for the banner, presses its OK, then closes the main window.
+void actAsUser()
+{
+    if (UiWindow* banner = openBanner()) {
+        g_bannerSeen = true;
+        Ui_SendMessage(banner, kWmCommand, 1004, 0);
+    } else if (g_bannerSeen && !g_closeAsked && Ui_IsWindow(App_MainWindow())) {
+        g_closeAsked = true;
+        Ui_InputClose(App_MainWindow());
+    }
+}
+
+// The workstation's start-up on the desktop backend (Qt's offscreen display): the main window
+// opens as a shown Qt window with its black view, the banner comes up over it, and the close box
+// takes the program through its shut-down to exit code 0 with the placement saved.
+TEST(WorkstationOnQt, MainWindowOpensShowsTheBannerAndClosesThroughShutDown)
+{
+    TempDir base;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("TRAZEL", base.path().c_str(), 1);
+    ASSERT_EQ(UiQt_Install(&g_argc, g_argv), 1);
+    App_SetStartupProbe([](int step) {
+        if (step != 31)
+            return;
+        QWidget* client = ui_qt::clientWidget(App_MainWindow());
+        g_shownOnQt = client && client->window()->isVisible();
+        QCoreApplication::processEvents();
+        g_blackClient = client && (client->grab().toImage().pixel(5, 5) & 0xFFFFFFu) == 0;
+    });
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, actAsUser);
+    user.start(20);
+
+    const char* argv[] = {"trazel32"};
+    int exitCode = App_Main(AppStart {1, argv, TRAZEL_BIN_DIR "/trazel32"});
+    user.stop();
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(g_shownOnQt);
+    EXPECT_TRUE(g_blackClient) << "the main window's class background";
+    EXPECT_TRUE(g_bannerSeen);
+    EXPECT_TRUE(g_closeAsked);
+    EXPECT_FALSE(Ui_IsWindow(App_MainWindow()));
+    std::string settings;
+    ASSERT_TRUE(Os_ReadFile((base.path() + "/trazel32.ini").c_str(), settings));
+    EXPECT_NE(settings.find("Maximized=Yes"), std::string::npos) << settings;
+
+    App_SetStartupProbe(nullptr);
+    App_ResetForTests();
+    UiQt_Uninstall();
+    Gdi_Shutdown();
+    unsetenv("TRAZEL");
+}
+
+} // namespace

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/kyvexpe/kyvexpe.h"
+#include "platform/kyvexpe/kpe_test_util.h"
+
+namespace {
+
+using kpetest::area2;
+using kpetest::dump;
+using kpetest::parseList;
+using kpetest::parsePolygon;
+
+enum class Op { Union, Overlap, Subtract, Xor };
+
+const char* opName(Op op)
+{
+    switch (op) {
+    case Op::Union: return "union";
+    case Op::Overlap: return "overlap";
+    case Op::Subtract: return "subtract";
+    case Op::Xor: return "xor";
+    }
+    return "?";
+}
+
+PEGeom run(Op op, PEGeom a, PEGeom b)
+{
+    switch (op) {
+    case Op::Union: {
+        // Each operand stands for its own area, so a counter-clockwise one enters turned.
+        PEGeom list = KyvexPE_NewPEList();
+        for (PEGeom g : {a, b}) {
+            PEGeom copy = KyvexPE_Copy(g);
+            if (KyvexPE_PolyDirection(copy) == -1)
+                KyvexPE_Reverse(copy);
+            KyvexPE_AddGeom(list, copy);
+        }
+        return KyvexPE_Merge(list, 1);
+    }
+    case Op::Overlap: return KyvexPE_Overlap(a, b);
+    case Op::Subtract: return KyvexPE_Subtract(a, b);
+    case Op::Xor: return KyvexPE_Xor(a, b);
+    }
+    return nullptr;
+}
+
+// One boolean case: inputs, operation, the exact result (canonical dump, outlines clockwise and
+// voids counter-clockwise) and its doubled area.
+struct BoolCase {
+    const char* fault;
+    const char* a;
+    const char* b;
+    Op op;
+    const char* expected;
+    int64_t area2;
+};
+
+const char* const kSqA = "0,0 0,10 10,10 10,0";
+const char* const kSqB = "5,5 5,15 15,15 15,5";
+
+const BoolCase kCases[] = {
+    {"overlapping squares unite into one outline", kSqA, kSqB, Op::Union,
+     "0,0 0,10 5,10 5,15 15,15 15,5 10,5 10,0", 350},
+    {"overlap keeps the shared square", kSqA, kSqB, Op::Overlap, "5,5 5,10 10,10 10,5", 50},
+    {"difference leaves an L", kSqA, kSqB, Op::Subtract, "0,0 0,10 5,10 5,5 10,5 10,0", 150},
+    {"xor leaves both Ls", kSqA, kSqB, Op::Xor,
+     "0,0 0,10 5,10 5,5 10,5 10,0 ; 5,10 5,15 15,15 15,5 10,5 10,10", 300},
+    {"disjoint squares stay two polygons", kSqA, "20,0 20,10 30,10 30,0", Op::Union,
+     "0,0 0,10 10,10 10,0 ; 20,0 20,10 30,10 30,0", 400},
+    {"disjoint squares have no overlap", kSqA, "20,0 20,10 30,10 30,0", Op::Overlap, "", 0},
+    {"a square inside another cuts a void", kSqA, "2,2 2,4 4,4 4,2", Op::Subtract,
+     "0,0 0,10 10,10 10,0 / 2,2 4,2 4,4 2,4", 192},
+    {"a square inside another is their overlap", kSqA, "2,2 2,4 4,4 4,2", Op::Overlap, "2,2 2,4 4,4 4,2", 8},
+    {"edge-sharing squares merge without the seam", kSqA, "10,0 10,10 20,10 20,0", Op::Union,
+     "0,0 0,10 20,10 20,0", 400},
+    {"edge-sharing squares have no overlap area", kSqA, "10,0 10,10 20,10 20,0", Op::Overlap, "", 0},
+    {"subtracting a cover leaves nothing", kSqA, "-1,-1 -1,11 11,11 11,-1", Op::Subtract, "", 0},
+    {"a counter-clockwise operand is still its area", "0,0 10,0 10,10 0,10", kSqB, Op::Overlap,
+     "5,5 5,10 10,10 10,5", 50},
+    {"a notch from the boundary stays an outline, not a void", kSqA, "4,-2 4,5 6,5 6,-2", Op::Subtract,
+     "0,0 0,10 10,10 10,0 6,0 6,5 4,5 4,0", 180},
+    {"a void of the operand is kept out of the overlap", "0,0 0,10 10,10 10,0 / 3,3 7,3 7,7 3,7",
+     "5,0 5,10 15,10 15,0", Op::Overlap, "5,0 5,3 7,3 7,7 5,7 5,10 10,10 10,0", 84},
+    {"crossing bars meet at integer points", "0,4 0,6 10,6 10,4", "4,0 4,10 6,10 6,0", Op::Union,
+     "0,4 0,6 4,6 4,10 6,10 6,6 10,6 10,4 6,4 6,0 4,0 4,4", 72},
+};
+
+void PrintTo(const BoolCase& c, std::ostream* os)
+{
+    *os << c.fault;
+}
+
+class BoolCases : public ::testing::TestWithParam<BoolCase> {};
+
+TEST_P(BoolCases, ExactResultAndArea)
+{
+    const BoolCase& c = GetParam();
+    PEGeom a = parsePolygon(c.a);
+    PEGeom b = parsePolygon(c.b);
+    PEGeom r = run(c.op, a, b);
+    EXPECT_EQ(dump(r), c.expected) << opName(c.op);
+    EXPECT_EQ(area2(r), double(c.area2));
+    if (r) {
+        EXPECT_TRUE(kpetest::resultOriented(r)) << dump(r);
+    }
+    // Inclusion-exclusion holds for every pair of operands.
+    PEGeom u = run(Op::Union, a, b);
+    PEGeom i = run(Op::Overlap, a, b);
+    EXPECT_EQ(area2(u) + area2(i), area2(a) + area2(b));
+    for (PEGeom g : {a, b, r, u, i})
+        KyvexPE_DeleteGeom(g);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exact, BoolCases, ::testing::ValuesIn(kCases));
+
+TEST(KyvexPEMerge, ReversedMemberRemovesOnlyWhatCameBefore)
+{
+    // dark A, clear B over A's right half, dark C over B's right half: (A - B) + C.
+    PEGeom list = KyvexPE_NewPEList();
+    KyvexPE_AddGeom(list, parsePolygon("0,0 0,10 10,10 10,0"));
+    PEGeom clear = parsePolygon("5,0 5,10 15,10 15,0");
+    KyvexPE_Reverse(clear);
+    EXPECT_EQ(KyvexPE_PolyDirection(clear), -1);
+    KyvexPE_AddGeom(list, clear);
+    KyvexPE_AddGeom(list, parsePolygon("8,0 8,10 20,10 20,0"));
+    PEGeom r = KyvexPE_Merge(list, 1);
+    EXPECT_EQ(dump(r), "0,0 0,10 5,10 5,0 ; 8,0 8,10 20,10 20,0");
+    KyvexPE_DeleteGeom(r);
+}
+
+TEST(KyvexPEMerge, NestedReversedListSubtractsItsMembers)
+{
+    PEGeom list = KyvexPE_NewPEList();
+    KyvexPE_AddGeom(list, parsePolygon("0,0 0,10 10,10 10,0"));
+    PEGeom clear = parseList("2,2 2,4 4,4 4,2 ; 6,6 6,8 8,8 8,6");
+    KyvexPE_Reverse(clear);
+    KyvexPE_AddGeom(list, clear);
+    PEGeom r = KyvexPE_Merge(list, 1);
+    EXPECT_EQ(dump(r), "0,0 0,10 10,10 10,0 / 2,2 4,2 4,4 2,4 / 6,6 8,6 8,8 6,8");
+    KyvexPE_DeleteGeom(r);
+}
+
+TEST(KyvexPEMerge, ConsumeFreesTheInputAndKeepIsUntouched)
+{
+    int64_t before = KyvexPE_LiveGeomCount();
+    PEGeom list = parseList("0,0 0,10 10,10 10,0 ; 5,5 5,15 15,15 15,5");
+    PEGeom kept = KyvexPE_Merge(list, 0);
+    EXPECT_EQ(KyvexPE_GetListSize(list), 2);
+    PEGeom consumed = KyvexPE_Merge(list, 1);
+    EXPECT_EQ(dump(kept), dump(consumed));
+    KyvexPE_DeleteGeom(kept);
+    KyvexPE_DeleteGeom(consumed);
+    EXPECT_EQ(KyvexPE_LiveGeomCount(), before);
+}
+
+TEST(KyvexPEMerge, OnlyReversedMembersLeaveNothing)
+{
+    PEGeom list = parseList("0,0 10,0 10,10 0,10");
+    EXPECT_EQ(KyvexPE_Merge(list, 1), nullptr);
+    EXPECT_EQ(KyvexPE_WasCancelled(), 0);
+}
+
+TEST(KyvexPEMerge, LoneCircleComesBackAsTheSameTwoHalfArcs)
+{
+    PEGeom list = KyvexPE_NewPEList();
+    KyvexPE_AddGeom(list, KyvexPE_NewPECircle({1000, 2000}, 500, 1));
+    PEGeom r = KyvexPE_Merge(list, 1);
+    ASSERT_EQ(KyvexPE_GetListSize(r), 1);
+    auto segs = kpetest::segments(KyvexPE_FirstGeom(r));
+    ASSERT_EQ(segs.size(), 2u);
+    for (const auto& s : segs) {
+        EXPECT_EQ(s.kind, 2);
+        EXPECT_EQ(s.c.x, 1000);
+        EXPECT_EQ(s.c.y, 2000);
+        EXPECT_EQ(s.r, 500);
+        EXPECT_EQ(s.cw, 1);
+    }
+    EXPECT_EQ(segs[0].s.x, 500);
+    EXPECT_EQ(segs[0].e.x, 1500);
+    KyvexPE_DeleteGeom(r);
+}
+
+TEST(KyvexPEMerge, ArcsThatSurviveAUnionAreArcsAgain)
+{
+    // Two discs overlapping: the union's outline is two arcs, one of each circle, meeting where
+    // the circles cross; no chord survives, not even the two that were cut.
+    PEGeom list = KyvexPE_NewPEList();
+    KyvexPE_AddGeom(list, KyvexPE_NewPECircle({0, 0}, 100000, 1));
+    KyvexPE_AddGeom(list, KyvexPE_NewPECircle({120000, 0}, 100000, 1));
+    PEGeom r = KyvexPE_Merge(list, 1);
+    ASSERT_EQ(KyvexPE_GetListSize(r), 1);
+    PEGeom p = KyvexPE_FirstGeom(r);
+    auto segs = kpetest::segments(p);
+    int arcLeft = 0, arcRight = 0;
+    for (const auto& s : segs) {
+        ASSERT_EQ(s.kind, 2) << "a chord survived at " << s.s.x << "," << s.s.y;
+        EXPECT_EQ(s.r, 100000);
+        EXPECT_EQ(s.cw, 1);
+        (s.c.x == 0 ? arcLeft : arcRight)++;
+    }
+    EXPECT_EQ(arcLeft, 1);
+    EXPECT_EQ(arcRight, 1);
+    // The true union area: two discs less the lens.
+    double r0 = 100000, d = 120000;
+    double lens = 2 * r0 * r0 * std::acos(d / (2 * r0)) - d / 2 * std::sqrt(4 * r0 * r0 - d * d);
+    double expected = 2 * (2 * M_PI * r0 * r0 - lens) / 2;
+    EXPECT_NEAR(area2(r) / 2, expected, expected * 1e-5);
+    KyvexPE_DeleteGeom(r);
+}
+
+TEST(KyvexPEMerge, ArcCutByAStraightEdgeKeepsItsCentre)
+{
+    PEGeom disc = KyvexPE_NewPECircle({0, 0}, 50000, 1);
+    PEGeom half = parsePolygon("0,-60000 0,60000 60000,60000 60000,-60000");
+    PEGeom r = KyvexPE_Subtract(disc, half);
+    ASSERT_EQ(KyvexPE_GetListSize(r), 1);
+    auto segs = kpetest::segments(KyvexPE_FirstGeom(r));
+    int arcs = 0;
+    for (const auto& s : segs)
+        if (s.kind == 2) {
+            ++arcs;
+            EXPECT_EQ(s.c.x, 0);
+            EXPECT_EQ(s.c.y, 0);
+            EXPECT_EQ(s.r, 50000);
+        }
+    EXPECT_GE(arcs, 1);
+    EXPECT_NEAR(area2(r) / 2, M_PI * 50000.0 * 50000.0 / 2, 50000.0 * 635);
+    for (PEGeom g : {disc, half, r})
+        KyvexPE_DeleteGeom(g);
+}
+
+TEST(KyvexPEMerge, ManyFlashesMergeByClusters)
+{
+    // A grid of touching squares (one cluster through shared edges) and a field of apart discs.
+    PEGeom list = KyvexPE_NewPEList();
+    for (int i = 0; i < 30; ++i)
+        for (int j = 0; j < 30; ++j) {
+            int x = i * 100, y = j * 100;
+            PEGeom sq = KyvexPE_NewPEPoly();
+            KyvexPE_AddVtx(sq, x, y);
+            KyvexPE_AddVtx(sq, x, y + 100);
+            KyvexPE_AddVtx(sq, x + 100, y + 100);
+            KyvexPE_AddVtx(sq, x + 100, y);
+            KyvexPE_AddGeom(list, sq);
+        }
+    for (int i = 0; i < 200; ++i)
+        KyvexPE_AddGeom(list, KyvexPE_NewPECircle({10000 + i * 1000, 10000}, 300, 1));
+    PEGeom r = KyvexPE_Merge(list, 1);
+    EXPECT_EQ(KyvexPE_GetListSize(r), 201);
+    PEGeom first = KyvexPE_FirstGeom(r);
+    bool foundSquare = false;
+    for (PEGeom m = first; m; m = KyvexPE_NextGeom(m))
+        if (kpetest::polygonText(m) == "0,0 0,3000 3000,3000 3000,0")
+            foundSquare = true;
+    EXPECT_TRUE(foundSquare);
+    KyvexPE_DeleteGeom(r);
+}
+
+TEST(KyvexPEMerge, DiscsWithOverlappingBoxesButApartStayExact)
+{
+    PEGeom list = KyvexPE_NewPEList();
+    KyvexPE_AddGeom(list, KyvexPE_NewPECircle({0, 0}, 1000, 1));
+    KyvexPE_AddGeom(list, KyvexPE_NewPECircle({1500, 1500}, 1000, 1));
+    PEGeom r = KyvexPE_Merge(list, 1);
+    ASSERT_EQ(KyvexPE_GetListSize(r), 2);
+    for (PEGeom m = KyvexPE_FirstGeom(r); m; m = KyvexPE_NextGeom(m)) {
+        auto segs = kpetest::segments(m);
+        ASSERT_EQ(segs.size(), 2u);
+        EXPECT_EQ(segs[0].kind, 2);
+        EXPECT_EQ(segs[0].r, 1000);
+    }
+    KyvexPE_DeleteGeom(r);
+}
+
+// A mesh of 420 overlapping bar pieces is one cluster, too large for one call: it is divided,
+// and the voids of each half's area must all come back in the united mesh.
+TEST(KyvexPEMerge, DividedClusterKeepsEveryVoid)
+{
+    PEGeom list = KyvexPE_NewPEList();
+    auto bar = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        PEGeom p = KyvexPE_NewPEPoly();
+        KyvexPE_AddVtx(p, x0, y0);
+        KyvexPE_AddVtx(p, x0, y1);
+        KyvexPE_AddVtx(p, x1, y1);
+        KyvexPE_AddVtx(p, x1, y0);
+        KyvexPE_AddGeom(list, p);
+    };
+    for (int32_t j = 0; j < 15; ++j)
+        for (int32_t i = 0; i < 14; ++i) {
+            bar(i * 100, j * 100, (i + 1) * 100 + 10, j * 100 + 10);
+            bar(j * 100, i * 100, j * 100 + 10, (i + 1) * 100 + 10);
+        }
+    PEGeom r = KyvexPE_Merge(list, 1);
+    ASSERT_EQ(KyvexPE_GetListSize(r), 1);
+    PEGeom mesh = KyvexPE_FirstGeom(r);
+    EXPECT_EQ(KyvexPE_GetListSize(KyvexPE_VoidList(mesh)), 14 * 14);
+    EXPECT_EQ(kpetest::ringText(kpetest::vertices(mesh)), "0,0 0,1410 1410,1410 1410,0");
+    EXPECT_EQ(area2(r), 2.0 * (1410.0 * 1410 - 196.0 * 90 * 90));
+    EXPECT_TRUE(kpetest::resultOriented(r));
+    KyvexPE_DeleteGeom(r);
+}
+
+int32_t gMeterCalls = 0;
+
+int32_t cancelAtOnce(int32_t)
+{
+    ++gMeterCalls;
+    return 0;
+}
+
+TEST(KyvexPEMerge, MeterCancelGivesNullAndSaysSo)
+{
+    PEGeom list = KyvexPE_NewPEList();
+    for (int i = 0; i < 100; ++i)
+        KyvexPE_AddGeom(list, KyvexPE_NewPECircle({i * 10, 0}, 30, 1));
+    KyvexPE_SetMeterCallback(cancelAtOnce);
+    PEGeom r = KyvexPE_Merge(list, 1);
+    KyvexPE_SetMeterCallback(nullptr);
+    EXPECT_EQ(r, nullptr);
+    EXPECT_EQ(KyvexPE_WasCancelled(), 1);
+    EXPECT_GE(gMeterCalls, 1);
+}
+
+TEST(KyvexPEBool, NullOperands)
+{
+    PEGeom a = parsePolygon(kSqA);
+    EXPECT_EQ(KyvexPE_Subtract(nullptr, a), nullptr);
+    EXPECT_EQ(KyvexPE_Overlap(a, nullptr), nullptr);
+    PEGeom x = KyvexPE_Xor(nullptr, a);
+    EXPECT_EQ(dump(x), kSqA);
+    PEGeom s = KyvexPE_Subtract(a, nullptr);
+    EXPECT_EQ(dump(s), kSqA);
+    EXPECT_EQ(KyvexPE_Merge(nullptr, 1), nullptr);
+    for (PEGeom g : {a, x, s})
+        KyvexPE_DeleteGeom(g);
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/kyvexpe/kpe_test_util.h"
+#include "platform/kyvexpe/kyvexpe.h"
+
+namespace {
+
+using kpetest::area2;
+using kpetest::dump;
+using kpetest::parseList;
+using kpetest::parsePolygon;
+using kpetest::segments;
+
+TEST(KyvexPESizing, MitreKeepsSquareCornersExactly)
+{
+    PEGeom sq = parsePolygon("0,0 0,1000 1000,1000 1000,0");
+    PEGeom grown = KyvexPE_OverUnderPoly(sq, 100, kPECornerMitre, 1);
+    EXPECT_EQ(dump(grown), "-100,-100 -100,1100 1100,1100 1100,-100");
+    PEGeom shrunk = KyvexPE_OverUnderPoly(sq, -100, kPECornerMitre, 0);
+    EXPECT_EQ(dump(shrunk), "100,100 100,900 900,900 900,100");
+    EXPECT_EQ(KyvexPE_OverUnderPoly(sq, -500, kPECornerMitre, 1), nullptr) << "shrunk away";
+    PEGeom same = KyvexPE_OverUnderPoly(sq, 0, kPECornerRound, 1);
+    EXPECT_EQ(dump(same), "0,0 0,1000 1000,1000 1000,0");
+    for (PEGeom g : {sq, grown, shrunk, same})
+        KyvexPE_DeleteGeom(g);
+}
+
+TEST(KyvexPESizing, CornerModesOrderTheGrownArea)
+{
+    PEGeom sq = parsePolygon("0,0 0,100000 100000,100000 100000,0");
+    double d = 10000;
+    PEGeom mitre = KyvexPE_OverUnderPoly(sq, int32_t(d), kPECornerMitre, 1);
+    PEGeom square = KyvexPE_OverUnderPoly(sq, int32_t(d), kPECornerSquare, 1);
+    PEGeom round = KyvexPE_OverUnderPoly(sq, int32_t(d), kPECornerRound, 1);
+    double side = 100000;
+    double roundArea = side * side + 4 * side * d + M_PI * d * d;
+    EXPECT_NEAR(area2(round) / 2, roundArea, 2 * M_PI * d * 635) << "chords within the deviation";
+    EXPECT_LT(area2(round) / 2, roundArea) << "chords lie inside the true corners";
+    EXPECT_GT(area2(mitre), area2(square));
+    EXPECT_GT(area2(square), area2(round));
+    for (PEGeom g : {sq, mitre, square, round})
+        KyvexPE_DeleteGeom(g);
+}
+
+TEST(KyvexPESizing, MergeFirstFlagDecidesHowOverlappingMembersShrink)
+{
+    // Two overlapping squares: merged first they shrink as one L-shaped area; sized as they
+    // stand each shrinks on its own and the overlap's neighbourhood is lost.
+    PEGeom list = parseList("0,0 0,100 100,100 100,0 ; 50,0 50,100 200,100 200,0");
+    PEGeom merged = KyvexPE_OverUnderPoly(list, -10, kPECornerMitre, 1);
+    PEGeom each = KyvexPE_OverUnderPoly(list, -10, kPECornerMitre, 0);
+    EXPECT_EQ(dump(merged), "10,10 10,90 190,90 190,10");
+    EXPECT_EQ(dump(each), "10,10 10,90 190,90 190,10") << "the shrunk pieces still overlap and unite";
+    PEGeom apart = parseList("0,0 0,100 100,100 100,0 ; 100,0 100,100 200,100 200,0");
+    PEGeom mergedApart = KyvexPE_OverUnderPoly(apart, -10, kPECornerMitre, 1);
+    PEGeom eachApart = KyvexPE_OverUnderPoly(apart, -10, kPECornerMitre, 0);
+    EXPECT_EQ(dump(mergedApart), "10,10 10,90 190,90 190,10");
+    EXPECT_EQ(dump(eachApart), "10,10 10,90 90,90 90,10 ; 110,10 110,90 190,90 190,10");
+    for (PEGeom g : {list, merged, each, apart, mergedApart, eachApart})
+        KyvexPE_DeleteGeom(g);
+}
+
+PEGeom lShape()
+{
+    PEGeom line = KyvexPE_NewPELine();
+    KyvexPE_AddVtx(line, 0, 0);
+    KyvexPE_AddVtx(line, 1000, 0);
+    KyvexPE_AddVtx(line, 1000, 1000);
+    return line;
+}
+
+TEST(KyvexPEOffset, PositiveDistanceGoesLeftOfTravel)
+{
+    PEGeom line = lShape();
+    PEGeom left = KyvexPE_OffsetLineToLine(line, 100, 1);
+    EXPECT_EQ(kpetest::ringText(kpetest::vertices(left)), "0,100 900,100 900,1000") << "the inner corner is trimmed";
+    PEGeom right = KyvexPE_MillOffsetLine(line, -100, 1);
+    auto segs = segments(right);
+    ASSERT_EQ(segs.size(), 3u);
+    EXPECT_EQ(segs[0].s.y, -100);
+    EXPECT_EQ(segs[1].kind, 2) << "the outer corner is rounded about the old vertex";
+    EXPECT_EQ(segs[1].c.x, 1000);
+    EXPECT_EQ(segs[1].c.y, 0);
+    EXPECT_EQ(segs[1].r, 100);
+    EXPECT_EQ(segs[1].cw, 0);
+    EXPECT_EQ(segs[2].s.x, 1100);
+    PEGeom mitred = KyvexPE_OffsetLineToLine(line, -100, 0);
+    EXPECT_EQ(kpetest::vertices(mitred).size(), 3u);
+    EXPECT_EQ(kpetest::vertices(mitred)[1].x, 1100);
+    EXPECT_EQ(kpetest::vertices(mitred)[1].y, -100);
+    for (PEGeom g : {line, left, right, mitred})
+        KyvexPE_DeleteGeom(g);
+}
+
+TEST(KyvexPEOffset, ArcsStayConcentric)
+{
+    for (int32_t cw : {0, 1}) {
+        PEGeom line = KyvexPE_NewPELine();
+        KyvexPE_AddArcToLine(line, 0, 0, 1000, 1000, 0, -1000, 0, cw);
+        PEGeom off = KyvexPE_OffsetLineToLine(line, 100, 1);
+        auto segs = segments(off);
+        ASSERT_EQ(segs.size(), 1u);
+        EXPECT_EQ(segs[0].kind, 2);
+        EXPECT_EQ(segs[0].c.x, 0);
+        EXPECT_EQ(segs[0].r, cw ? 1100 : 900) << "left of a left-turning arc is towards its centre";
+        EXPECT_EQ(segs[0].cw, cw);
+        KyvexPE_DeleteGeom(line);
+        KyvexPE_DeleteGeom(off);
+    }
+}
+
+TEST(KyvexPEOffset, OutAndBackRoundsTheInnerCorner)
+{
+    // Out to the inner side (trimmed), back to the other (the corner now convex gets an arc):
+    // the corner is filleted with the distance as radius, the rest lies on the old path.
+    PEGeom line = lShape();
+    PEGeom out = KyvexPE_OffsetLineToLine(line, 100, 1);
+    PEGeom back = KyvexPE_OffsetLineToLine(out, -100, 1);
+    auto segs = segments(back);
+    ASSERT_EQ(segs.size(), 3u);
+    EXPECT_EQ(segs[0].s.x, 0);
+    EXPECT_EQ(segs[0].s.y, 0);
+    EXPECT_EQ(segs[0].e.x, 900);
+    EXPECT_EQ(segs[1].kind, 2);
+    EXPECT_EQ(segs[1].c.x, 900);
+    EXPECT_EQ(segs[1].c.y, 100);
+    EXPECT_EQ(segs[1].r, 100);
+    EXPECT_EQ(segs[1].cw, 0);
+    EXPECT_EQ(segs[2].s.x, 1000);
+    EXPECT_EQ(segs[2].s.y, 100);
+    EXPECT_EQ(segs[2].e.y, 1000);
+    // The other way round the convex side is restored sharp.
+    PEGeom out2 = KyvexPE_OffsetLineToLine(line, -100, 1);
+    PEGeom back2 = KyvexPE_OffsetLineToLine(out2, 100, 1);
+    EXPECT_EQ(kpetest::ringText(kpetest::vertices(back2)), "0,0 1000,0 1000,1000");
+    for (PEGeom g : {line, out, back, out2, back2})
+        KyvexPE_DeleteGeom(g);
+}
+
+TEST(KyvexPEOffset, TooFewVerticesGiveNull)
+{
+    PEGeom line = KyvexPE_NewPELine();
+    KyvexPE_AddVtx(line, 5, 5);
+    EXPECT_EQ(KyvexPE_OffsetLineToLine(line, 10, 1), nullptr);
+    EXPECT_EQ(KyvexPE_MillOffsetLine(nullptr, 10, 1), nullptr);
+    KyvexPE_DeleteGeom(line);
+}
+
+} // namespace
