@@ -1,0 +1,294 @@
+// Program command lines: a statement that starts with a command token ("setlayer@ 3") or with a
+// keyword that has no statement of its own becomes a command line, which runs through the
+// registered command dispatch (bas_services.h).
+//
+// The line is the token's name, a blank and the arguments: each expression's value ("%ld ",
+// "%lf ", or a text between two bytes 254 so that its blanks and commas survive), and ", " for
+// each comma; it holds at most 779 characters (a longer line is cut). Its pieces are then taken as
+// strtok takes them: numbers end at a comma, blank, byte 254, tab or line end; texts end at byte
+// 254, tab or line end.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "app/core/pref_settings.h"
+#include "app/core/str_text.h"
+#include "model/units.h"
+#include "platform/ui/ui_msgbox.h"
+#include "script/bas_run.h"
+#include "script/bas_services.h"
+#include "script/internal/bas_state.h"
+
+namespace {
+
+constexpr size_t kCommandLineMax = 779;
+constexpr char kTextMark = static_cast<char>(254);
+constexpr char kTokenSeparators[] = {',', ' ', kTextMark, '\t', '\n', '\r', '\0'};
+constexpr char kTextSeparators[] = {kTextMark, '\t', '\n', '\r', '\0'};
+
+constexpr int kTokenAxy = 1328;
+constexpr int kTokenBack = 1329;
+constexpr int kTokenUndo = 1330;
+constexpr int kTokenRedo = 1331;
+constexpr int kTokenEnd = 1332;
+constexpr int32_t kEventPoint = 1;
+constexpr int32_t kCommandMacroPlay = 802;
+constexpr int32_t kOpAddText = 10050;
+constexpr int32_t kOpChangeText = 10078;
+constexpr int32_t kOpChangeTextContents = 10389;
+constexpr int32_t kOpAddNoteLine = 10434;
+
+// The pieces of a command line, taken one after another like strtok: leading separators are
+// skipped, a piece runs to the next separator, and that one separator is used up.
+class Pieces {
+public:
+    explicit Pieces(std::string text) : text_(std::move(text)) {}
+    bool next(const char* separators, std::string* piece)
+    {
+        while (at_ < text_.size() && std::strchr(separators, text_[at_]))
+            ++at_;
+        if (at_ >= text_.size())
+            return false;
+        size_t end = at_;
+        while (end < text_.size() && !std::strchr(separators, text_[end]))
+            ++end;
+        *piece = text_.substr(at_, end - at_);
+        at_ = end < text_.size() ? end + 1 : end;
+        return true;
+    }
+
+private:
+    std::string text_;
+    size_t at_ = 0;
+};
+
+int32_t clampAdd(int32_t a, int32_t b)
+{
+    int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+// The command dispatch, or error kBasErrCommandUnavailable when the entry needed is missing.
+const BasCommandServices* commands(BasInterp* s, bool entryPresent)
+{
+    const BasCommandServices* c = Bas_CommandServices();
+    if (!c || !entryPresent)
+        Bas_RaiseError(s, kBasErrCommandUnavailable);
+    return c;
+}
+
+// Captures the relative-placement offset at the first point of a run played at an origin.
+void captureOffset(BasInterp* s, int32_t x, int32_t y)
+{
+    BasGlobals& g = Bas_Globals();
+    if (s->relative != 1 || !g.pendingCapture)
+        return;
+    g.pendingCapture = 0;
+    g.offsetX = clampAdd(g.offsetX, clampAdd(s->originX, -x));
+    g.offsetY = clampAdd(g.offsetY, clampAdd(s->originY, -y));
+}
+
+int32_t lengthOf(BasInterp* s, const std::string& piece) { return Units_FromUser(Bas_TextToDouble(piece.c_str()), Units_CurrentUnit(s->w)); }
+
+void runPoint(BasInterp* s, Pieces* pieces)
+{
+    std::string px;
+    std::string py;
+    if (!pieces->next(kTokenSeparators, &px) || !pieces->next(kTokenSeparators, &py))
+        Bas_RaiseError(s, 0);
+    int32_t x = lengthOf(s, px);
+    int32_t y = lengthOf(s, py);
+    captureOffset(s, x, y);
+    BasGlobals& g = Bas_Globals();
+    x = clampAdd(x, g.offsetX);
+    y = clampAdd(y, g.offsetY);
+    Workspace* w = s->w;
+    if (w && w->view) {
+        w->view->cursorX = x;
+        w->view->cursorY = y;
+    }
+    if (w && w->command && w->command->commandId == kCommandMacroPlay)
+        return;
+    const BasCommandServices* c = Bas_CommandServices();
+    commands(s, c && c->sendEvent)->sendEvent(w, x, y, kEventPoint);
+}
+
+std::string betweenMarks(const std::string& line)
+{
+    size_t open = line.find(kTextMark);
+    size_t close = open == std::string::npos ? open : line.find(kTextMark, open + 1);
+    return close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
+}
+
+std::string operationText(int32_t op, bool readNumbers, Pieces* pieces, const std::string& line)
+{
+    std::string text;
+    if (op == kOpAddText || op == kOpChangeText || op == kOpChangeTextContents) {
+        text = betweenMarks(line);
+        std::replace(text.begin(), text.end(), '\n', '\r'); // the lines of a multi-line text
+    } else if (op == kOpAddNoteLine) {
+        text = betweenMarks(line);
+    } else {
+        std::string comma;
+        if (readNumbers)
+            pieces->next(kTextSeparators, &comma);
+        pieces->next(kTextSeparators, &text);
+    }
+    return text;
+}
+
+void runCommandToken(BasInterp* s, int token, Pieces* pieces, const std::string& line)
+{
+    const BasCommandServices* c = Bas_CommandServices();
+    int32_t id = 0;
+    int kind = commands(s, c->tokenTarget)->tokenTarget(token, &id);
+    if (kind == 0) {
+        commands(s, c->startCommand)->startCommand(s->w, id);
+        return;
+    }
+    if (kind != 1)
+        return;
+    const char* format = c->tokenArgFormat ? c->tokenArgFormat(token) : nullptr;
+    if (!format || std::strlen(format) < 6)
+        format = "000000";
+    int32_t args[5] = {};
+    bool readNumbers = false;
+    for (int i = 0; i < 5; ++i) {
+        if (format[i] == '0')
+            continue;
+        std::string piece;
+        if (!pieces->next(kTokenSeparators, &piece))
+            Bas_RaiseError(s, 0);
+        args[i] = format[i] == '1' ? Bas_TextToLong(piece.c_str()) : lengthOf(s, piece);
+        readNumbers = true;
+    }
+    bool hasText = format[5] == '1';
+    std::string text = hasText ? operationText(id, readNumbers, pieces, line) : std::string();
+    if (id == kOpAddText) {
+        captureOffset(s, args[0], args[1]);
+        const BasGlobals& g = Bas_Globals();
+        for (int i = 0; i < 4; ++i)
+            args[i] = clampAdd(args[i], i % 2 == 0 ? g.offsetX : g.offsetY);
+    }
+    commands(s, c->runOp)->runOp(s->w, id, args, hasText ? text.c_str() : nullptr);
+}
+
+void writeYesNo(const char* key, bool yes) { Pref_WriteString("Show Messages", key, yes ? "Yes" : "No"); }
+
+// An obsolete command is never run; the answer (or the remembered one) decides whether the macro
+// goes on. Returns whether the line may run.
+bool checkObsolete(BasInterp* s, int token)
+{
+    const BasCommandServices* c = Bas_CommandServices();
+    if (token == 0)
+        return false;
+    if (!c->tokenIsObsolete || !c->tokenIsObsolete(token))
+        return true;
+    char warn[16];
+    Bas_ReadSetting("Show Messages", "Obsolete_Macro_Warning", "Yes", warn, sizeof warn);
+    if (Str_CompareNoCase(warn, "No") != 0) {
+        const char* name = c->tokenName ? c->tokenName(token) : "";
+        std::vector<char> text(std::strlen(name ? name : "") + kMsgBufferSize);
+        Str_FormatChecked(text.data(), text.size(), Msg_GetText(799, 2), name);
+        const char* caption = Msg_GetText(799, 1);
+        uint32_t type = kMbYesNo | kMbIconQuestion;
+        int showAgain = 1;
+        const BasShellServices* shell = Bas_ShellServices();
+        int answer = shell->noteBox ? shell->noteBox(s->w, text.data(), caption, type, &showAgain)
+                                    : Bas_MessageBox(s->w, text.data(), caption, type);
+        if (answer != kIdYes)
+            Bas_SetStopRequest();
+        writeYesNo("Obsolete_Macro_Warning", showAgain != 0);
+        writeYesNo("Obsolete_Macro_Warning_Continue", answer == kIdYes);
+        return false;
+    }
+    char goOn[16];
+    Bas_ReadSetting("Show Messages", "Obsolete_Macro_Warning_Continue", "Yes", goOn, sizeof goOn);
+    if (Str_CompareNoCase(goOn, "No") == 0)
+        Bas_SetStopRequest();
+    return false;
+}
+
+void execCommandLine(BasInterp* s, const std::string& line)
+{
+    BasGlobals& g = Bas_Globals();
+    if (g.firstCommand)
+        g.pendingCapture = 1;
+    Pieces pieces(line);
+    std::string name;
+    pieces.next(kTokenSeparators, &name);
+    const BasCommandServices* c = Bas_CommandServices();
+    if (!c || !c->tokenByName) {
+        if (!name.empty() && name.back() == '@')
+            Bas_RaiseError(s, kBasErrCommandUnavailable);
+        return;
+    }
+    int token = c->tokenByName(name.c_str());
+    if (!checkObsolete(s, token))
+        return;
+    switch (token) {
+    case kTokenAxy:
+        runPoint(s, &pieces);
+        break;
+    case kTokenBack:
+    case kTokenUndo:
+    case kTokenRedo:
+    case kTokenEnd: {
+        const int32_t events[] = {4, 7, 8, 3};
+        commands(s, c->sendEvent)->sendEvent(s->w, 0, 0, events[token - kTokenBack]);
+        break;
+    }
+    default:
+        runCommandToken(s, token, &pieces, line);
+        break;
+    }
+}
+
+void appendValue(std::string* line, const BasValue* v)
+{
+    char number[kBasValueSize];
+    if (v->type == kBasLong) {
+        std::snprintf(number, sizeof number, "%ld ", static_cast<long>(v->l));
+        *line += number;
+    } else if (v->type == kBasDouble) {
+        std::snprintf(number, sizeof number, "%lf ", v->d);
+        *line += number;
+    } else {
+        *line += kTextMark;
+        *line += v->s;
+        *line += kTextMark;
+    }
+}
+
+} // namespace
+
+void Bas_BuildCommandLine(BasInterp* s)
+{
+    std::string line = s->tok.text;
+    line += ' ';
+    for (;;) {
+        Bas_NextToken(s);
+        if (Bas_IsLineEnd(s) || Bas_IsDelim(s, ':')) {
+            Bas_PutBack(s);
+            break;
+        }
+        if (s->tok.cls == kTokComment)
+            break;
+        if (Bas_IsDelim(s, ',')) {
+            line += ", ";
+            continue;
+        }
+        Bas_PutBack(s);
+        BasValue v {};
+        Bas_EvalExpr(s, &v);
+        appendValue(&line, &v);
+    }
+    if (line.size() > kCommandLineMax)
+        line.resize(kCommandLineMax);
+    execCommandLine(s, line);
+    Bas_Globals().firstCommand = 0;
+}

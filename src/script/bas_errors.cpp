@@ -1,0 +1,186 @@
+// Script errors: the report in the error file "basic.err", its display, and the unwinding to the
+// run loop.
+//
+// The report names the file and the line the fault came from: the expanded text is walked from
+// its start, each begin_include marker opening the file it names (and counting the include line
+// in the file that holds it), each end_include going back to the including file.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/core/msg_catalog.h"
+#include "app/core/str_text.h"
+#include "platform/os/os_path.h"
+#include "script/bas_run.h"
+#include "script/bas_services.h"
+#include "script/internal/bas_state.h"
+
+namespace {
+
+constexpr int kLanguageErrors = 77;
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The marker word a line of the expanded text starts with: 1 begin_include, 2 end_include, 0 none.
+int markerOf(const std::string& line)
+{
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos)
+        return 0;
+    if (Str_CompareNNoCase(line.c_str() + i, "begin_include", 13) == 0)
+        return 1;
+    if (Str_CompareNNoCase(line.c_str() + i, "end_include", 11) == 0)
+        return 2;
+    return 0;
+}
+
+std::string quotedName(const std::string& line)
+{
+    size_t open = line.find('"');
+    if (open == std::string::npos)
+        return std::string();
+    size_t close = line.find('"', open + 1);
+    return line.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+}
+
+// Start of the line holding pos: back over line ends first, then to the character after the
+// previous line feed.
+int32_t lineStartOf(const std::string& text, int32_t pos)
+{
+    if (pos > static_cast<int32_t>(text.size()))
+        pos = static_cast<int32_t>(text.size());
+    if (pos < 0)
+        pos = 0;
+    while (pos > 0 && isLineEnd(text[static_cast<size_t>(pos - 1)]))
+        --pos;
+    while (pos > 0 && text[static_cast<size_t>(pos - 1)] != '\n')
+        --pos;
+    return pos;
+}
+
+std::string lineAt(const std::string& text, int32_t start)
+{
+    size_t end = text.find('\n', static_cast<size_t>(start));
+    std::string line = text.substr(static_cast<size_t>(start), end == std::string::npos ? std::string::npos : end - start);
+    while (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+template <class... Args>
+std::string format(int module, int number, const std::string& longest, Args... args)
+{
+    std::vector<char> buffer(longest.size() + kMsgBufferSize);
+    Str_FormatChecked(buffer.data(), buffer.size(), Msg_GetText(module, number), args...);
+    return buffer.data();
+}
+
+void showReport(BasInterp* s, const char* path)
+{
+    const BasShellServices* shell = Bas_ShellServices();
+    if (shell->editTextFile) {
+        shell->editTextFile(s->w, path);
+        return;
+    }
+    FILE* file = std::fopen(path, "r");
+    if (!file)
+        return;
+    char line[2048];
+    while (std::fgets(line, sizeof line, file))
+        std::fputs(line, stderr);
+    std::fclose(file);
+}
+
+} // namespace
+
+const char* Bas_ErrorFilePath()
+{
+    BasGlobals& g = Bas_Globals();
+    char path[kPathMax];
+    if (g.errorFolder.empty())
+        Str_CopyN(path, "basic.err", sizeof path);
+    else
+        Path_Join(g.errorFolder.c_str(), "basic.err", path, sizeof path);
+    g.errorPath = path;
+    return g.errorPath.c_str();
+}
+
+void Bas_SetErrorFolder(const char* folder) { Bas_Globals().errorFolder = folder ? folder : ""; }
+
+const char* Bas_ErrorText(int n)
+{
+    if (n >= 0 && n < kLanguageErrors)
+        return Msg_GetText(494, n + 10);
+    if (n >= kLanguageErrors && n < kBasErrorCount)
+        return Msg_GetText(910, n - kLanguageErrors + 1);
+    return kMsgNotAvailable;
+}
+
+int Bas_LastError() { return Bas_Globals().lastError; }
+
+BasLineInfo Bas_LineOfPosition(const BasInterp* s, int32_t pos)
+{
+    struct Frame {
+        std::string file;
+        int32_t line;
+    };
+    BasLineInfo info;
+    info.start = lineStartOf(s->text, pos);
+    std::vector<Frame> frames;
+    size_t at = 0;
+    while (at <= static_cast<size_t>(info.start) && at < s->text.size()) {
+        std::string line = lineAt(s->text, static_cast<int32_t>(at));
+        int marker = markerOf(line);
+        if (marker == 1) {
+            if (!frames.empty())
+                ++frames.back().line; // the include line itself
+            frames.push_back(Frame {quotedName(line), 0});
+        } else if (marker == 2) {
+            if (frames.size() > 1)
+                frames.pop_back();
+        } else {
+            if (!frames.empty())
+                ++frames.back().line;
+            ++info.listing;
+        }
+        size_t next = s->text.find('\n', at);
+        if (next == std::string::npos)
+            break;
+        at = next + 1;
+    }
+    if (!frames.empty()) {
+        info.file = frames.back().file;
+        info.line = frames.back().line;
+    }
+    return info;
+}
+
+void Bas_ReportError(BasInterp* s, int n)
+{
+    BasGlobals& g = Bas_Globals();
+    s->prescan = 0;
+    s->lastError = n;
+    g.lastError = n;
+    BasLineInfo where = Bas_LineOfPosition(s, s->pos);
+    s->pos = where.start;
+    const char* path = Bas_ErrorFilePath();
+    FILE* file = std::fopen(path, "w");
+    if (!file)
+        return;
+    std::string text = lineAt(s->text, where.start);
+    if (!text.empty() && (text[0] == ' ' || text[0] == 7))
+        text.erase(0, 1);
+    std::string report = format(494, 1, where.file, n, static_cast<int>(where.line), where.file.c_str()) + "\n";
+    report += format(494, 4, std::string(), Bas_ErrorText(n)) + "\n";
+    report += format(494, 5, text, static_cast<int>(where.line), text.c_str()) + "\n";
+    std::fputs(report.c_str(), file);
+    std::fclose(file);
+    showReport(s, path);
+}
+
+void Bas_RaiseError(BasInterp* s, int n)
+{
+    Bas_ReportError(s, n);
+    throw BasUnwind {n};
+}

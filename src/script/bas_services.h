@@ -1,0 +1,68 @@
+#pragma once
+// What the script interpreter needs of the modules above it, registered by them at start-up.
+//
+// The interpreter sits below the command dispatch and the application shell, so it declares the
+// services it calls and the program registers them (the lower module declares, the higher one
+// provides). Every table is copied at registration; a null table, or a null entry, means "not
+// registered". What happens without a registration is said at each entry: program commands and
+// queries never succeed silently, they raise a script error of their own.
+#include <cstdint>
+
+struct Workspace;
+
+// The command token table and the command dispatch.
+//
+// Token kinds: 0 a menu command, 1 a numbered operation, -1 a pseudo token (axy@ 1328, back@ 1329,
+// cmd_undo@ 1330, cmd_redo@ 1331, end@ 1332). Events sent with sendEvent: 1 point, 3 end, 4 back,
+// 7 undo, 8 redo.
+//
+// Without this table a word ending in "@" is still read as a program command, and running it
+// raises script error kBasErrCommandUnavailable; words that are neither keywords nor commands
+// are names as usual.
+struct BasCommandServices {
+    int (*tokenByName)(const char* name);          // token number, letter case ignored; 0 when none
+    int (*tokenTarget)(int token, int32_t* id);    // kind, and the command or operation id in *id
+    const char* (*tokenArgFormat)(int token);      // six characters; "000000" when none
+    const char* (*tokenName)(int token);           // the name ending in "@"; "" when none
+    int (*tokenIsObsolete)(int token);             // nonzero for rows marked obsolete
+    void (*startCommand)(Workspace* w, int32_t commandId);
+    // Runs an operation with five integer arguments and an optional text; the operation's result.
+    int32_t (*runOp)(Workspace* w, int32_t op, const int32_t args[5], const char* text);
+    void (*sendEvent)(Workspace* w, int32_t x, int32_t y, int32_t event);
+};
+void Bas_SetCommandServices(const BasCommandServices* services);
+const BasCommandServices* Bas_CommandServices(); // null when none is registered
+
+// The shell's windows, boxes and viewers.
+struct BasShellServices {
+    // Handles every waiting window message of the main loop. Without it the interpreter takes and
+    // dispatches the queued messages itself.
+    void (*pumpMessages)(Workspace* w);
+    // Shows (1) or hides (0) the drawing cursor around a macro run. Without it: nothing.
+    void (*showCursor)(Workspace* w, int shown);
+    // The progress notice of PRINT_MSG and CLOSE_MSG. Without it the text is kept for
+    // Bas_NoticeText.
+    void (*showNotice)(Workspace* w, const char* text);
+    void (*hideNotice)(Workspace* w);
+    // The modal input box "INPUT_DLG": the prompt; the answer (at most size - 1 characters).
+    // 1 for OK, 0 for Cancel. Without it a plain input dialog of the window system is shown, which
+    // the headless responder answers (bas_dialogs.h).
+    int (*inputBox)(Workspace* w, const char* prompt, char* answer, int size);
+    // The suspend box "SuspendDlg": lets the user work until Resume (1) or End Macro (0). Without
+    // it a plain modeless dialog of the window system is shown (bas_dialogs.h).
+    int (*suspendBox)(Workspace* w, const char* text);
+    // A message box with the check box "Show this message again": *showAgain in and out (1
+    // ticked). Returns the button pressed. Without it a system message box is shown and the check
+    // box is taken as left ticked.
+    int (*noteBox)(Workspace* w, const char* text, const char* caption, uint32_t type, int* showAgain);
+    // Shows a text file (the error file "basic.err") in the text editor. Without it the file's
+    // lines are written to standard error.
+    void (*editTextFile)(Workspace* w, const char* path);
+    // Shows a topic of a compiled help file. Without it the request is written to standard error.
+    void (*showHelp)(Workspace* w, const char* file, const char* topic);
+};
+void Bas_SetShellServices(const BasShellServices* services);
+const BasShellServices* Bas_ShellServices(); // never null: the empty table when none is registered
+
+// The notice text shown by PRINT_MSG while no shell notice is registered ("" when hidden).
+const char* Bas_NoticeText();

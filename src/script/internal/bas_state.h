@@ -1,0 +1,308 @@
+#pragma once
+// The state of one running script file and the interpreter's calls between its files.
+//
+// Glossary
+//   text        the expanded program: the lines of the script and of the files it includes, each
+//               written as one blank (the line's breakpoint slot) and the line, between the
+//               marker lines begin_include "<path>" and end_include, ending with an END line
+//   position    index in the text of the next character the lexer reads; the text's end (and any
+//               zero byte in it) reads as the end of the program
+//   token       the lexer's current token: text (at most 1,535 characters), class and code
+//   block kind  kBlockIf (a block IF), kBlockLineIf (a one-line IF with an ELSE on its line),
+//               kBlockSelect (a SELECT whose CASE branch runs)
+//   unwinding   a script error is reported (the error file) and then thrown as BasUnwind; only the
+//               run loop catches it, so it never leaves this module
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "script/bas_value.h"
+
+struct Workspace;
+
+constexpr int kBasTokenSize = 1536;
+constexpr int kBasNameSize = 32; // stored variable and label names: 31 characters and a zero
+constexpr int kBasMaxFor = 20;
+constexpr int kBasMaxGosub = 19;
+constexpr int kBasMaxLabels = 500;
+constexpr int kBasMaxSubscripts = 20;
+constexpr int kBasMaxDims = 19;
+constexpr int kBasFileSlots = 256; // numbers 1 to 255
+constexpr int kBasMaxArrayElements = 1 << 22;
+// Nesting of expressions (parentheses, powers, built-in arguments): the evaluator recurses, so its
+// depth is bounded to keep the stack bounded whatever the text.
+constexpr int kBasMaxEvalDepth = 200;
+
+enum BasTokenClass : int {
+    kTokNone = 0,
+    kTokDelimiter,
+    kTokName,
+    kTokNumber,
+    kTokKeyword,
+    kTokString,
+    kTokComment,
+};
+
+constexpr int kCodeEol = 3;
+constexpr int kCodeEnd = 4;
+// Two-character relations are stored as one byte.
+constexpr unsigned char kRelLe = 188;
+constexpr unsigned char kRelNe = 189;
+constexpr unsigned char kRelGe = 190;
+
+enum BasKeyword : int {
+    kKwCloseMsg = 1, kKwDelay = 2, kKwMacro = 5, kKwMacroLink = 6, kKwMacroPlay = 7, kKwOkCancel = 8,
+    kKwPrintMsg = 9, kKwSuspend = 10, kKwBeginInclude = 12, kKwEndInclude = 13, kKwInclude = 14,
+    kKwOpenForm = 15, kKwAddForm = 16, kKwDisplayForm = 17, kKwDeleteForm = 18, kKwGetOpenFileName = 19,
+    kKwGetSaveFileName = 20, kKwWatch = 21, kKwUnwatch = 22, kKwHtmlHelp = 23, kKwMessageBox = 24,
+    kKwWinExec = 25, kKwWinCall = 26, kKwPricora = 27, kKwRulora = 28, kKwAnd = 29, kKwAppend = 30,
+    kKwAs = 31, kKwBreak = 32, kKwCase = 33, kKwChdir = 34, kKwClose = 35, kKwCprint = 36, kKwDefint = 37,
+    kKwDefreal = 38, kKwDefstring = 39, kKwDim = 40, kKwDo = 41, kKwElse = 42, kKwElseIf = 43, kKwEnd = 44,
+    kKwError = 45, kKwExit = 46, kKwFor = 47, kKwGosub = 48, kKwGoto = 49, kKwIf = 50, kKwInput = 51,
+    kKwIs = 52, kKwKill = 53, kKwLclose = 54, kKwLine = 55, kKwLoop = 56, kKwLprint = 57, kKwMkdir = 58,
+    kKwMod = 59, kKwName = 60, kKwNext = 61, kKwNot = 62, kKwOn = 63, kKwOpen = 64, kKwOr = 65,
+    kKwOutput = 66, kKwPrint = 67, kKwReset = 68, kKwReturn = 69, kKwRmdir = 70, kKwSelect = 71,
+    kKwStep = 72, kKwSwap = 73, kKwThen = 74, kKwTo = 75, kKwUntil = 76, kKwUsing = 77, kKwWhile = 78,
+    kKwWrite = 79,
+};
+
+constexpr int kBlockLineIf = 11;
+constexpr int kBlockIf = 50;
+constexpr int kBlockSelect = 71;
+
+struct BasToken {
+    char text[kBasTokenSize];
+    int cls;
+    int code;
+};
+
+// A variable: a scalar (dims 0, value in `scalar`) or an array of `count` elements, numbers in
+// `numbers` (longs are held exactly as doubles) or texts in `texts`. Dimension i runs from
+// lower[i] to upper[i]; strides are row-major.
+struct BasVar {
+    char name[kBasNameSize];
+    int type;
+    int dims;
+    int32_t lower[kBasMaxDims];
+    int32_t upper[kBasMaxDims];
+    int32_t stride[kBasMaxDims];
+    int32_t count;
+    BasValue scalar;
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+};
+
+// A reference: the stored name (with its type suffix), its type and the subscripts given.
+struct BasVarRef {
+    char name[kBasNameSize];
+    int type;
+    int count;
+    int32_t subs[kBasMaxSubscripts];
+};
+
+struct BasForFrame {
+    char name[kBasNameSize];
+    double end;
+    double step;
+    int32_t pos;
+};
+
+struct BasLoopRec {
+    int32_t pos;
+    int kind; // 1: the condition stands at DO, 2: at LOOP
+};
+
+struct BasLabel {
+    char name[kBasNameSize];
+    int32_t pos;
+};
+
+struct BasFileSlot {
+    FILE* file;
+    int kind; // 0 free, 1 input, 2 output or append
+};
+
+struct BasInterp {
+    Workspace* w = nullptr;
+    std::string text;
+    int32_t pos = 0;
+    BasToken tok {};
+    int prevClass = kTokNone;
+    int prevCode = 0;
+    int32_t tokStart = 0;
+    std::map<std::string, BasVar> vars; // by stored name in lower case
+    BasForFrame fors[kBasMaxFor] {};
+    int forCount = 0;
+    std::vector<BasLabel> labels;
+    int32_t gosubs[kBasMaxGosub] {};
+    int gosubCount = 0;
+    std::vector<int> blocks;
+    std::vector<BasLoopRec> loops;
+    int abort = 0;
+    BasFileSlot files[kBasFileSlots] {};
+    int8_t letterDefault[26] {};
+    int32_t originX = 0;
+    int32_t originY = 0;
+    int relative = 0;
+    std::string path;   // the script file as given
+    std::string folder; // its folder, ending in '/' ("" for none)
+    int openNameOk = 0;
+    int saveNameOk = 0;
+    int prescan = 0;
+    int debugMode = 0;
+    int atEnd = 0;
+    std::vector<std::string> watches;
+    int lastError = -1;
+    int evalDepth = 0;
+    std::vector<int32_t> cycleLines; // start positions of include lines refused as cycles
+};
+
+// Thrown by Bas_RaiseError after the report; caught by the run loop only.
+struct BasUnwind {
+    int error;
+};
+
+// Process-wide values of the interpreter.
+struct BasGlobals {
+    int stop = 0;
+    int firstCommand = 1;
+    int pendingCapture = 0;
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
+    std::string chained;
+    int lastError = -1;
+    int runDepth = 0;
+    int macroDepth = 0;
+    int64_t stepLimit = 0;
+    int64_t steps = 0;
+    int sandbox = 0;
+    int suspendShowing = 0;
+    std::string errorFolder;
+    std::string errorPath;
+    std::string notice;
+};
+BasGlobals& Bas_Globals();
+// A setting of the settings file; the default when there is none (or no settings file).
+void Bas_ReadSetting(const char* section, const char* key, const char* defaultValue, char* buffer, int size);
+
+// Lexer (bas_lexer.cpp).
+int Bas_NextToken(BasInterp* s);
+void Bas_PutBack(BasInterp* s);
+int Bas_CurChar(const BasInterp* s);
+int Bas_KeywordCode(const char* word); // 0 when the word is no keyword
+bool Bas_IsEol(const BasInterp* s);
+bool Bas_IsEnd(const BasInterp* s);
+bool Bas_IsLineEnd(const BasInterp* s); // end of line or of the program
+bool Bas_IsDelim(const BasInterp* s, char c);
+bool Bas_IsKeyword(const BasInterp* s, int code);
+bool Bas_IsRelation(const BasInterp* s);
+// Moves to the end of the current line (the next token read is its end of line); nothing when the
+// current token already ended the line.
+void Bas_SkipLine(BasInterp* s);
+// Reads tokens up to and including the end of the line; an end of program is put back.
+void Bas_SkipPastLineEnd(BasInterp* s);
+
+// Expressions (bas_expr.cpp).
+int Bas_EvalExpr(BasInterp* s, BasValue* value);
+bool Bas_EvalCondition(BasInterp* s);
+int32_t Bas_EvalLong(BasInterp* s);                   // a number, rounded; a string raises 15
+double Bas_EvalNumber(BasInterp* s);                  // a number; a string raises 15
+void Bas_EvalString(BasInterp* s, BasValue* value);   // a string; a number raises 15
+void Bas_ReadNumberLiteral(const char* text, BasValue* value);
+bool Bas_ValuesEqual(const BasValue* a, const BasValue* b, bool tolerance); // same kinds; 15 otherwise
+// Reads the next token as a file number ("#" optional) and checks it is 1 to 255 (error 32).
+int Bas_EvalFileNumber(BasInterp* s, bool allowZero);
+
+// Variables (bas_vars.cpp).
+int Bas_VarType(const BasInterp* s, const char* name);
+void Bas_MakeRef(const BasInterp* s, const char* name, BasVarRef* ref);
+int Bas_ParseSubscripts(BasInterp* s, BasVarRef* ref);
+// Reads a name token (error 4 otherwise) and its subscripts into a reference.
+void Bas_ParseVarRef(BasInterp* s, BasVarRef* ref);
+int Bas_ReadVar(BasInterp* s, const BasVarRef* ref, BasValue* value);
+void Bas_WriteVar(BasInterp* s, const BasVarRef* ref, const BasValue* value); // converts to the ref's type
+void Bas_DimArray(BasInterp* s, const char* name, int dims, const int32_t* lower, const int32_t* upper);
+
+// Errors (bas_errors.cpp).
+[[noreturn]] void Bas_RaiseError(BasInterp* s, int n);
+void Bas_ReportError(BasInterp* s, int n); // the report without the unwinding
+struct BasLineInfo {
+    std::string file;
+    int32_t line = 0;    // in its file, from 1
+    int32_t listing = 0; // in the whole text without marker lines, from 1
+    int32_t start = 0;   // position of the line's first character (its breakpoint slot)
+};
+BasLineInfo Bas_LineOfPosition(const BasInterp* s, int32_t pos);
+
+// Loading (bas_load.cpp).
+bool Bas_LoadText(BasInterp* s, const char* path);
+void Bas_ScanLabels(BasInterp* s);
+void Bas_ScanBlocks(BasInterp* s);
+int32_t Bas_FindLabel(const BasInterp* s, const char* name); // -1 when unknown
+// Looks for a macro file as written, in the script's folder and in the macro folder.
+bool Bas_FindScriptFile(const BasInterp* s, const char* name, std::string* found);
+
+// Statements (bas_stmt*.cpp).
+void Bas_ExecStatement(BasInterp* s);
+void Bas_Assign(BasInterp* s);
+void Bas_EndRun(BasInterp* s); // the run ends before the next statement
+void Bas_ExecIf(BasInterp* s);
+void Bas_ExecElse(BasInterp* s, bool elseIf);
+void Bas_ExecSelect(BasInterp* s);
+void Bas_ExecCase(BasInterp* s);
+void Bas_ExecEnd(BasInterp* s);
+void Bas_ExecFor(BasInterp* s);
+void Bas_ExecNext(BasInterp* s);
+void Bas_ExecDo(BasInterp* s);
+void Bas_ExecLoop(BasInterp* s);
+void Bas_ExecExit(BasInterp* s);
+void Bas_ExecGoto(BasInterp* s, bool gosub);
+void Bas_ExecReturn(BasInterp* s);
+void Bas_ExecFileStatement(BasInterp* s, int code);
+void Bas_ExecPrintFile(BasInterp* s, int fileNumber);
+void Bas_ExecInputFile(BasInterp* s, bool line);
+void Bas_ExecWrite(BasInterp* s);
+void Bas_CloseAllFiles(BasInterp* s);
+// The file of slot n open for reading (errors 33 free, 57 open for output) or writing (33, 56).
+FILE* Bas_FileForReading(BasInterp* s, int n);
+FILE* Bas_FileForWriting(BasInterp* s, int n);
+// Reads the fields of INPUT from a file slot or an answer text into the listed variables.
+void Bas_ReadInputFields(BasInterp* s, FILE* file, const char* answer);
+void Bas_ExecBox(BasInterp* s, int code);
+void Bas_ExecProgram(BasInterp* s, int code);
+void Bas_ExecPlay(BasInterp* s, bool link);
+void Bas_ExecDelay(BasInterp* s);
+
+// PRINT item lists and formats (bas_print.cpp, bas_using.cpp).
+int Bas_BuildPrintText(BasInterp* s, char* out); // out: 512 bytes; 1 when the list ended with a separator
+struct BasUsing {
+    std::string format;
+    size_t at = 0;
+    int pendingFlags = 0;
+};
+// Lays one value out by the format and appends it, with the literal text after its field, to out.
+void Bas_FormatUsing(BasInterp* s, BasUsing* format, const BasValue* value, std::string* out);
+
+// Built-in functions (bas_builtin.cpp).
+int Bas_FindBuiltin(const char* name); // index, -1 when none
+void Bas_CallBuiltin(BasInterp* s, int index, BasValue* out);
+
+// Program command lines (bas_cmdline.cpp).
+void Bas_BuildCommandLine(BasInterp* s);
+
+// The script message box: a system message box whose Escape (any answer that is none of its
+// buttons) sets the stop request and gives the Escape button's result.
+int Bas_MessageBox(Workspace* w, const char* text, const char* caption, uint32_t style);
+
+// Marks the program busy while a macro runs (or interactive again, around SUSPEND).
+void Bas_PrepareRun(Workspace* w, bool busy);
+
+// The stand-in boxes of the window system used while the shell registers none (bas_dialogs.cpp).
+int Bas_StandInInputBox(Workspace* w, const char* prompt, char* answer, int size);
+int Bas_StandInSuspendBox(Workspace* w, const char* text);
+
+// Window messages and the stop request, once per statement (bas_run.cpp).
+void Bas_PumpMessages(Workspace* w);
+bool Bas_AskInterrupt(BasInterp* s); // true when the run is to stop

@@ -1,0 +1,224 @@
+// The query table's lookup and calls, the query context, and the handlers of the state this
+// module can read itself.
+#include "script/mac_query.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "app/core/app_workspace.h"
+#include "app/core/mem_alloc.h"
+#include "app/core/pref_settings.h"
+#include "app/core/str_text.h"
+#include "model/units.h"
+#include "platform/os/os_clock.h"
+#include "script/internal/mac_query_rows.h"
+
+namespace {
+
+constexpr int32_t kEmptyMin = 715000000;
+constexpr int32_t kEmptyMax = -715000000;
+constexpr int32_t kClocksPerSecond = 1000;
+
+struct QueryContext {
+    int32_t table = 0;
+    int32_t tool = 0;
+    int32_t hit = 0;
+};
+QueryContext g_context;
+
+const WsSettings* settingsOf(const Workspace* w) { return w ? w->settings : nullptr; }
+
+void qTime(Workspace*, BasValue* r)
+{
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm t = Clock_LocalTime();
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %d", kDays[(t.tm_wday % 7 + 7) % 7],
+                  kMonths[(t.tm_mon % 12 + 12) % 12], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
+    Bas_SetString(r, text);
+}
+
+void qCtime(Workspace*, BasValue* r) { Bas_SetLong(r, static_cast<int32_t>(Clock_Now())); }
+
+void qClocks(Workspace*, BasValue* r)
+{
+    Bas_SetLong(r, static_cast<int32_t>(static_cast<int64_t>(std::clock()) * kClocksPerSecond / CLOCKS_PER_SEC));
+}
+
+void qClocksPerSec(Workspace*, BasValue* r) { Bas_SetLong(r, kClocksPerSecond); }
+void qDbName(Workspace* w, BasValue* r) { Bas_SetString(r, w ? w->fileNames[kEditorCam] : ""); }
+void qExePath(Workspace*, BasValue* r) { Bas_SetString(r, Path_ProgramDir()); }
+void qCr(Workspace*, BasValue* r) { Bas_SetString(r, "\n"); }
+void qQuote(Workspace*, BasValue* r) { Bas_SetString(r, "\""); }
+void qUnits(Workspace* w, BasValue* r) { Bas_SetLong(r, Units_CurrentUnit(w)); }
+void qPrecision(Workspace* w, BasValue* r) { Bas_SetLong(r, settingsOf(w) ? settingsOf(w)->precision : 0); }
+void qSystemMemory(Workspace*, BasValue* r) { Bas_SetLong(r, Mem_SystemTotal()); }
+void qDataMemory(Workspace*, BasValue* r) { Bas_SetLong(r, Mem_DataTotal()); }
+void qFontMemory(Workspace*, BasValue* r) { Bas_SetLong(r, Mem_FontTotal()); }
+void qQueryTable(Workspace*, BasValue* r) { Bas_SetLong(r, g_context.table); }
+void qQueryTool(Workspace*, BasValue* r) { Bas_SetLong(r, g_context.tool); }
+
+// The film box corner: axis 0 x, 1 y; the empty box when there are no settings.
+void filmEdge(Workspace* w, BasValue* r, int axis, bool max)
+{
+    const WsSettings* s = settingsOf(w);
+    int32_t value = max ? kEmptyMax : kEmptyMin;
+    if (s) {
+        int32_t a = s->filmBox[axis];
+        int32_t b = s->filmBox[axis + 2];
+        value = max ? std::max(a, b) : std::min(a, b);
+    }
+    Bas_SetDouble(r, Units_ToUserCurrent(w, value));
+}
+void qFilmMinX(Workspace* w, BasValue* r) { filmEdge(w, r, 0, false); }
+void qFilmMaxX(Workspace* w, BasValue* r) { filmEdge(w, r, 0, true); }
+void qFilmMinY(Workspace* w, BasValue* r) { filmEdge(w, r, 1, false); }
+void qFilmMaxY(Workspace* w, BasValue* r) { filmEdge(w, r, 1, true); }
+
+// The current text style of the settings; null without settings (the queries then answer 0).
+const TextStyle* styleOf(Workspace* w) { return settingsOf(w) ? &settingsOf(w)->textStyle : nullptr; }
+
+void styleLength(Workspace* w, BasValue* r, int32_t TextStyle::*field)
+{
+    const TextStyle* t = styleOf(w);
+    Bas_SetDouble(r, t ? Units_ToUserCurrent(w, t->*field) : 0.0);
+}
+void styleReal(Workspace* w, BasValue* r, double TextStyle::*field)
+{
+    const TextStyle* t = styleOf(w);
+    Bas_SetDouble(r, t ? t->*field : 0.0);
+}
+void qTextHeight(Workspace* w, BasValue* r) { styleLength(w, r, &TextStyle::height); }
+void qTextCharSpacing(Workspace* w, BasValue* r) { styleLength(w, r, &TextStyle::charSpacing); }
+void qTextLineSpacing(Workspace* w, BasValue* r) { styleLength(w, r, &TextStyle::lineSpacing); }
+void qTextAngle(Workspace* w, BasValue* r) { styleReal(w, r, &TextStyle::rotation); }
+void qTextSlant(Workspace* w, BasValue* r) { styleReal(w, r, &TextStyle::slant); }
+void qTextWidthScale(Workspace* w, BasValue* r) { styleReal(w, r, &TextStyle::xScale); }
+void qTextSpacesPerTab(Workspace* w, BasValue* r) { Bas_SetLong(r, styleOf(w) ? styleOf(w)->tabWidth : 0); }
+
+void qTextHorizontal(Workspace* w, BasValue* r)
+{
+    int j = styleOf(w) ? styleOf(w)->justification : 0;
+    Bas_SetLong(r, (j & 1) ? 1 : (j & 4) ? 2 : (j & 2) ? 3 : 0);
+}
+
+void qTextVertical(Workspace* w, BasValue* r)
+{
+    int j = styleOf(w) ? styleOf(w)->justification : 0;
+    Bas_SetLong(r, (j & 32) ? 1 : (j & 16) ? 2 : (j & 4) ? 3 : (j & 8) ? 4 : 0);
+}
+
+void qTextMirror(Workspace* w, BasValue* r) { Bas_SetLong(r, styleOf(w) && (styleOf(w)->flags & kTextMirrored) ? 1 : 0); }
+void qTextVerticalFlag(Workspace* w, BasValue* r)
+{
+    Bas_SetLong(r, styleOf(w) && (styleOf(w)->flags & kTextVertical) ? 1 : 0);
+}
+void qTextFitted(Workspace* w, BasValue* r)
+{
+    Bas_SetLong(r, styleOf(w) && (styleOf(w)->justification & kTextJustFit) ? 1 : 0);
+}
+
+struct BuiltIn {
+    const char* name;
+    MacQueryFn fn;
+};
+
+constexpr BuiltIn kBuiltIns[] = {
+    {"time!", qTime},
+    {"ctime!", qCtime},
+    {"clocks!", qClocks},
+    {"clocks_per_sec!", qClocksPerSec},
+    {"dbname!", qDbName},
+    {"exepath!", qExePath},
+    {"cr!", qCr},
+    {"quote!", qQuote},
+    {"units!", qUnits},
+    {"precision!", qPrecision},
+    {"system_memory!", qSystemMemory},
+    {"data_memory!", qDataMemory},
+    {"font_memory!", qFontMemory},
+    {"dbq_tooltable!", qQueryTable},
+    {"dbq_toolreference!", qQueryTool},
+    {"filmminx!", qFilmMinX},
+    {"filmmaxx!", qFilmMaxX},
+    {"filmminy!", qFilmMinY},
+    {"filmmaxy!", qFilmMaxY},
+    {"text_height!", qTextHeight},
+    {"text_character_spacing!", qTextCharSpacing},
+    {"text_line_spacing!", qTextLineSpacing},
+    {"text_spaces_per_tab!", qTextSpacesPerTab},
+    {"text_angle!", qTextAngle},
+    {"text_slant!", qTextSlant},
+    {"text_width_scale!", qTextWidthScale},
+    {"text_horizontal_justification!", qTextHorizontal},
+    {"text_vertical_justification!", qTextVertical},
+    {"text_mirror!", qTextMirror},
+    {"text_vertical!", qTextVerticalFlag},
+    {"text_fitted!", qTextFitted},
+};
+
+MacQueryFn* handlers()
+{
+    static MacQueryFn table[kMacQueryCount] = {};
+    static bool filled = false;
+    if (!filled) {
+        filled = true;
+        for (const BuiltIn& b : kBuiltIns) {
+            int row = Mac_FindQuery(b.name);
+            if (row > 0)
+                table[row - 1] = b.fn;
+        }
+    }
+    return table;
+}
+
+} // namespace
+
+int Mac_FindQuery(const char* name)
+{
+    if (!name)
+        return 0;
+    for (int i = 0; i < kMacQueryCount; ++i) {
+        if (Str_CompareNoCase(kMacQueryRows[i].name, name) == 0)
+            return i + 1;
+    }
+    return 0;
+}
+
+int Mac_CallQuery(Workspace* w, int row, BasValue* result)
+{
+    if (row < 1 || row > kMacQueryCount || !result)
+        return 0;
+    MacQueryFn fn = handlers()[row - 1];
+    if (!fn)
+        return kMacQueryUnavailable;
+    BasValue value {};
+    fn(w, &value);
+    int type = kMacQueryRows[row - 1].type;
+    Bas_ConvertValue(type, &value);
+    *result = value;
+    return type;
+}
+
+const char* Mac_QueryName(int row) { return row >= 1 && row <= kMacQueryCount ? kMacQueryRows[row - 1].name : ""; }
+
+int Mac_QueryType(int row) { return row >= 1 && row <= kMacQueryCount ? kMacQueryRows[row - 1].type : -1; }
+
+int Mac_SetQueryHandler(const char* name, MacQueryFn handler)
+{
+    int row = Mac_FindQuery(name);
+    if (row == 0)
+        return 0;
+    handlers()[row - 1] = handler;
+    return 1;
+}
+
+void Mac_SetQueryTable(int32_t table) { g_context.table = table; }
+void Mac_SetQueryTool(int32_t tool) { g_context.tool = tool; }
+void Mac_SetQueryHit(int32_t hit) { g_context.hit = hit; }
+int32_t Mac_QueryTable() { return g_context.table; }
+int32_t Mac_QueryTool() { return g_context.tool; }
+int32_t Mac_QueryHit() { return g_context.hit; }

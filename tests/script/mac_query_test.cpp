@@ -1,0 +1,98 @@
+// Query built-ins: the table, the built-in answers, registered handlers, and the error of a query
+// whose subsystem does not answer yet.
+#include "script_fixture.h"
+
+#include "app/core/mem_alloc.h"
+#include "script/mac_query.h"
+
+namespace {
+
+class QueryTest : public ScriptTest {};
+
+TEST_F(QueryTest, TableFindsNamesWhateverTheirCaseInTableOrder)
+{
+    EXPECT_EQ(Mac_FindQuery("time!"), 1);
+    EXPECT_EQ(Mac_FindQuery("text_fitted!"), kMacQueryCount);
+    EXPECT_EQ(Mac_FindQuery("CR!"), Mac_FindQuery("cr!"));
+    EXPECT_GT(Mac_FindQuery("MARKERX!"), 0);
+    EXPECT_EQ(Mac_FindQuery("markerX!"), Mac_FindQuery("markerx!"));
+    EXPECT_EQ(Mac_FindQuery("cr"), 0);
+    EXPECT_EQ(Mac_FindQuery(nullptr), 0);
+    EXPECT_EQ(Mac_QueryType(Mac_FindQuery("layername!")), kBasString);
+    EXPECT_EQ(Mac_QueryType(Mac_FindQuery("dbminx!")), kBasDouble);
+    EXPECT_EQ(Mac_QueryType(Mac_FindQuery("min_drill_ref!")), kBasLong);
+    EXPECT_EQ(Mac_QueryType(Mac_FindQuery("min_drill_size!")), kBasDouble);
+    EXPECT_EQ(Mac_QueryType(0), -1);
+    BasValue untouched {};
+    Bas_SetLong(&untouched, 77);
+    EXPECT_EQ(Mac_CallQuery(nullptr, kMacQueryCount + 1, &untouched), 0);
+    EXPECT_EQ(untouched.l, 77);
+}
+
+TEST_F(QueryTest, BuiltInQueriesAnswerFromTheProgramState)
+{
+    TestWorkspace ws;
+    ws.settings.unit = 2;
+    ws.settings.precision = 1000;
+    ws.settings.filmBox[0] = 25400000;
+    ws.settings.filmBox[2] = 12700000;
+    ws.settings.textStyle.height = 6350000;
+    ws.settings.textStyle.rotation = 45.5;
+    ws.settings.textStyle.justification = kTextJustRight | kTextJustTop | kTextJustFit;
+    ws.settings.textStyle.flags = kTextMirrored;
+    Str_CopyN(ws.w.fileNames[0], "board.cam", sizeof ws.w.fileNames[0]);
+    Mac_SetQueryTable(7);
+    ScriptRun r = run("PRINT \"a\" + Quote! + \"b\"; LEN(CR!); units!; precision!; dbname!\n"
+                      "PRINT filmminx!; \"/\"; filmmaxx!; \"/\"; text_height!; \"/\"; text_angle!\n"
+                      "PRINT text_horizontal_justification!; text_vertical_justification!; text_mirror!; text_fitted!; "
+                      "text_vertical!; dbq_tooltable!; clocks_per_sec!\n",
+                      &ws.w);
+    Mac_SetQueryTable(0);
+    EXPECT_EQ(r.error, -1);
+    EXPECT_EQ(r.out, "a\"b121000board.cam|1.000000/2.000000/0.500000/45.500000|3411071000|");
+}
+
+TEST_F(QueryTest, MemoryAndClockQueriesReadTheirServices)
+{
+    Clock_SetTest(1700000000, 0);
+    int data = Mem_DataTotal();
+    ScriptRun r = run("PRINT data_memory! - " + std::to_string(data) + "; \"/\"; ctime!; \"/\"; time!\n");
+    std::tm t = Clock_LocalTime();
+    char when[64];
+    std::strftime(when, sizeof when, "%a %b %e %H:%M:%S %Y", &t);
+    EXPECT_EQ(r.out, "0/1700000000/" + std::string(when) + "|");
+}
+
+// A query of a subsystem that has not registered its handler raises its own error; a name that
+// is no query raises error 17; a registered handler answers in the row's type.
+TEST_F(QueryTest, QueriesWithoutAHandlerRaiseQueryUnavailable)
+{
+    ScriptRun r = run("PRINT 1\nx = dbminx!\nPRINT 2\n");
+    EXPECT_EQ(r.error, kBasErrQueryUnavailable);
+    EXPECT_EQ(r.out, "1|");
+    EXPECT_EQ(run("x = dbminy_!\n").error, 17);
+    ASSERT_EQ(Mac_SetQueryHandler("DBMINX!", [](Workspace*, BasValue* v) { Bas_SetLong(v, 3); }), 1);
+    r = run("PRINT dbminx!\n");
+    EXPECT_EQ(r.out, "3.000000|") << "converted to the row's type";
+    Mac_SetQueryHandler("dbminx!", nullptr);
+    EXPECT_EQ(run("PRINT dbminx!\n").error, kBasErrQueryUnavailable);
+    EXPECT_EQ(Mac_SetQueryHandler("nothing!", nullptr), 0);
+}
+
+// Every query that this module does not answer is still in the table and refuses, never 0.
+TEST_F(QueryTest, EveryRowAnswersOrRefuses)
+{
+    int answered = 0;
+    for (int row = 1; row <= kMacQueryCount; ++row) {
+        BasValue v {};
+        int type = Mac_CallQuery(nullptr, row, &v);
+        if (type == kMacQueryUnavailable)
+            continue;
+        ++answered;
+        EXPECT_EQ(type, Mac_QueryType(row)) << Mac_QueryName(row);
+        EXPECT_EQ(v.type, type) << Mac_QueryName(row);
+    }
+    EXPECT_EQ(answered, 31);
+}
+
+} // namespace

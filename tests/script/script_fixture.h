@@ -1,0 +1,142 @@
+#pragma once
+// A script run in a private folder: the script text is written there as a file and run; the texts
+// of the boxes it shows, the error it raised and the error file are collected. Boxes are answered
+// by the responder when a test queued answers for them, otherwise at once with their default
+// button (without the responder's note on standard error).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "platform/os/os_clock.h"
+#include "platform/os/os_path.h"
+#include "platform/os/os_temp.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
+#include "script/bas_run.h"
+#include "script/bas_services.h"
+
+// A workspace with the blocks the interpreter touches: settings (user unit mil), command state,
+// view and no windows.
+struct TestWorkspace {
+    TestWorkspace()
+    {
+        w.settings = &settings;
+        w.command = &command;
+        w.view = &view;
+        w.interactive = 1;
+        settings.unit = 0;
+        settings.precision = 10000;
+    }
+    TestWorkspace(const TestWorkspace&) = delete;
+    TestWorkspace& operator=(const TestWorkspace&) = delete;
+    Workspace w {};
+    WsSettings settings {};
+    WsCommandState command {};
+    WsView view {};
+};
+
+struct ScriptBox {
+    std::string caption;
+    std::string text;
+    uint32_t type;
+};
+
+struct ScriptRun {
+    int rc = 0;       // Bas_RunFile: 0 ran, 1 not loaded
+    int aborted = 0;
+    int error = -1;   // Bas_LastError after the run
+    std::string out;  // the PRINT boxes' texts, each followed by '|'
+};
+
+class ScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        char dir[kPathMax];
+        ASSERT_TRUE(Os_MakeTempDir(nullptr, "trazel_script_test_", dir, sizeof dir));
+        folder_ = dir;
+        current() = this;
+        Ui_SetMessageBoxBackend(captureBox);
+        UiResponder_Clear();
+        shell_ = BasShellServices {};
+        shell_.editTextFile = captureErrorFile;
+        Bas_SetShellServices(&shell_);
+        Bas_SetCommandServices(nullptr);
+        Bas_SetErrorFolder(folder_.c_str());
+        Bas_SetSandbox(0);
+        Bas_SetStepLimit(200000); // a fault that loops for ever fails the test instead of hanging it
+        Bas_ClearStopRequest();
+    }
+
+    void TearDown() override
+    {
+        Ui_SetMessageBoxBackend(nullptr);
+        Bas_SetShellServices(nullptr);
+        Bas_SetCommandServices(nullptr);
+        Bas_SetErrorFolder(nullptr);
+        Bas_SetStepLimit(0);
+        Bas_ClearStopRequest();
+        UiResponder_Clear();
+        Clock_UseSystem();
+        Os_RemoveTree(folder_.c_str());
+        current() = nullptr;
+    }
+
+    // Writes a file of the private folder; returns its path.
+    std::string write(const std::string& name, const std::string& text)
+    {
+        std::string path = folder_ + "/" + name;
+        EXPECT_TRUE(Os_WriteFileAtomic(path.c_str(), text.data(), text.size()));
+        return path;
+    }
+
+    std::string read(const std::string& name)
+    {
+        std::string text;
+        Os_ReadFile((folder_ + "/" + name).c_str(), text);
+        return text;
+    }
+
+    ScriptRun runFile(const std::string& path, Workspace* w = nullptr)
+    {
+        boxes_.clear();
+        ScriptRun run;
+        run.rc = Bas_RunFile(w, path.c_str(), 0, 0, 0, &run.aborted, 0);
+        run.error = Bas_LastError();
+        for (const ScriptBox& box : boxes_) {
+            if (box.caption == Msg_GetText(557, 1))
+                run.out += box.text + "|";
+        }
+        return run;
+    }
+
+    ScriptRun run(const std::string& source, Workspace* w = nullptr) { return runFile(write("main.mac", source), w); }
+
+    static ScriptTest*& current()
+    {
+        static ScriptTest* test = nullptr;
+        return test;
+    }
+
+    static int captureBox(UiWindow*, const char* text, const char* caption, uint32_t type)
+    {
+        current()->boxes_.push_back(ScriptBox {caption ? caption : "", text ? text : "", type});
+        return UiResponder_Pending() > 0 ? 0 : Ui_MessageBoxDefaultAnswer(type);
+    }
+
+    static void captureErrorFile(Workspace*, const char* path)
+    {
+        std::string text;
+        Os_ReadFile(path, text);
+        current()->errorReports_.push_back(text);
+    }
+
+    std::string folder_;
+    BasShellServices shell_ {};
+    std::vector<ScriptBox> boxes_;
+    std::vector<std::string> errorReports_;
+};
