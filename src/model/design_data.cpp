@@ -5,7 +5,9 @@
 #include "app/core/mem_alloc.h"
 #include "edit/undo/undo_journal.h"
 #include "model/attr.h"
+#include "model/cmpst.h"
 #include "model/item.h"
+#include "model/lset.h"
 #include "model/net_node.h"
 #include "model/via.h"
 #include "model/vertex.h"
@@ -50,6 +52,9 @@ DesignData* Dsn_CreateDesignData(Workspace* w)
     d->millTabs = Node_NewList();
     d->thirdList = Node_NewList();
     d->furtherAttrs = Attr_NewList();
+    d->composites = Cmpst_NewList();
+    if (!d->composites)
+        Mem_OutOfMemory();
     d->styles.prev = d->styles.next = &d->styles;
     w->design = d;
     // STAND-IN: the pick list is the selection module's SelList; it stays null until that module
@@ -85,6 +90,8 @@ void Dsn_DestroyDesignData(Workspace* w)
     Node_FreeListHeader(d->millTabs);
     Node_FreeListHeader(d->thirdList);
     TextStyle_FreeAll(w);
+    Cmpst_DestroyList(d->composites);
+    LSet_FreeList(&d->layerSets);
     Undo_PopTag();
     List_Free(w->checkList);
     w->checkList = nullptr;

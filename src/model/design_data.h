@@ -26,10 +26,11 @@ struct NoteListHead {
     int32_t count;
 };
 
-// The head of the layer sets {first, last, through-hole drill layer}.
+// The head of the layer sets {first, last, through-hole drill layer} (lset.h).
+struct LayerSet;
 struct LayerSetHead {
-    void* first;
-    void* last;
+    LayerSet* first;
+    LayerSet* last;
     Layer* thruDrill;
 };
 

@@ -9,13 +9,17 @@
 
 class Aperture;
 struct AttrList;
+struct Composite;
 struct DrawAttr;
 struct FontRec;
 struct Item;
 struct Layer;
 struct Net;
 struct NcToolTable;
+struct Padstack;
+struct PolyFillParams;
 struct SList;
+struct SymbolDef;
 struct TextStyle;
 struct Workspace;
 
@@ -50,12 +54,8 @@ struct ModelServices {
     int (*ncLayerHasDrillData)(const Layer* layer);
     void (*ncSetCurrentTable)(Workspace* w, NcToolTable* table);
     int (*ncEnteredFromPanel)(const Workspace* w);
-
-    // Layer sets. Null (STAND-IN until layer sets exist): a numbered layer set holds no layer, and
-    // no used layer set contains any layer.
-    int (*layerSetContains)(Workspace* w, int32_t setNumber, const Layer* layer);
-    // The number of the first used layer set of the type that contains the layer; -1 when none.
-    int32_t (*layerSetOfLayer)(Workspace* w, const Layer* layer, int32_t setType);
+    // Frees a symbol definition's drill and drill-sequence records (the heads are cleared after).
+    void (*ncFreeSymbolDrills)(SymbolDef* symbol);
 
     // Panel. Null: there is no panel data (and the border's panel images are not refreshed).
     void (*panelRefreshImages)(Workspace* w);
@@ -78,6 +78,54 @@ struct ModelServices {
 
     // Messages: a warning box with a catalogue text. Null: Msg_Report with the warning severity.
     void (*warningBox)(Workspace* w, const char* text);
+    // A task-modal message box with a caption; severity 3 warning, 4 information. Null:
+    // Msg_Report with the severity.
+    void (*messageBox)(Workspace* w, const char* text, const char* caption, int severity);
+
+    // Shell. The current editor's menu item of a command: state 0 enabled, 1 greyed, 2 unchecked;
+    // the main window's title; a full redraw (command 400 between Cur_Hide and Cur_Show). Null:
+    // nothing.
+    void (*menuItemState)(Workspace* w, int commandId, int state);
+    void (*updateTitle)(Workspace* w);
+    void (*redrawAll)(Workspace* w);
+    // The current default extension (with its point) of a file type (1001 Gerber output). Null
+    // (STAND-IN until the file types exist): ".gbr" for 1001, "" for any other.
+    const char* (*fileTypeExtension)(Workspace* w, int fileType);
+    // Makes a layer the active one. Null: it becomes the layer of the current drawing attribute.
+    void (*activateLayer)(Workspace* w, Layer* layer);
+    // Opens a text file in the external editor. Null (STAND-IN until the shell's editor service):
+    // the request is logged on standard error and no process is started.
+    void (*editTextFile)(Workspace* w, const char* path);
+
+    // Checks: analysis errors that refer to a composite are dropped. Null: nothing.
+    void (*dropCompositeErrors)(Workspace* w, const Composite* composite);
+    // The design rules' touch tests. pointOnItem: the point lies on the item's drawn shape.
+    // Null: the model's own geometry (within half the width of a path or arc, inside a polygon,
+    // rectangle or circle). isEndPoint: the point lies at an end point of one of the net's objects
+    // (on the layer when one is given; for the aperture, or for the padstack when one is given).
+    // Null (STAND-IN): an end point of a line or arc of the net within 1 unit.
+    int (*pointOnItem)(Workspace* w, const Item* item, int32_t x, int32_t y);
+    int (*isEndPoint)(Workspace* w, const Net* net, const Layer* layer, int32_t x, int32_t y, int32_t aperture,
+                      const Padstack* padstack);
+
+    // Apertures. dcodeRotatedIndex: the index of an aperture equal to the one at the index turned
+    // by whole degrees, found or added and marked used; null: the index itself. apertureMinSize:
+    // null: the smaller of the looked-up aperture's sizes. apertureDistanceTo: distance from a
+    // point to the aperture flashed at (ax, ay), negative inside; null (STAND-IN until the shape
+    // classes): the distance to its extents box placed there, 715,000,000 for no aperture.
+    int32_t (*dcodeRotatedIndex)(Workspace* w, int32_t index, int32_t degrees);
+    int32_t (*apertureMinSize)(Workspace* w, int32_t index);
+    int32_t (*apertureDistanceTo)(Workspace* w, int32_t index, int32_t px, int32_t py, int32_t ax, int32_t ay);
+
+    // Polygons: the items of a list merged in place by the polygon engine (clear items subtract
+    // from what precedes them), and a list's polygons filled by a fill-parameter block. Null: the
+    // list is left as it is.
+    void (*mergePolygonList)(Workspace* w, SList* items);
+    void (*fillPolygonList)(Workspace* w, SList* items, const PolyFillParams* params);
+
+    // The pick filter's D-code list in its text form: 1 when the D-code number passes. Null
+    // (STAND-IN until the pick filter): numbers and ranges "a-b" separated by commas or blanks.
+    int (*dcodeFilterAccepts)(Workspace* w, const char* filterText, int32_t dcodeNumber);
 };
 
 void Model_SetServices(const ModelServices& services);

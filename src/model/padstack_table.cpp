@@ -10,6 +10,7 @@
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/layer.h"
+#include "model/lset.h"
 #include "model/model_services.h"
 #include "model/padstack.h"
 #include "model/pin.h"
@@ -56,8 +57,8 @@ int32_t mirroredSpan(Workspace* w, const Padstack* mirror)
     for (const PadstackPad* pad = mirror->firstPad; pad; pad = pad->next)
         if (copperType(Layer_GetType(pad->layer)))
             last = pad->layer;
-    auto lookup = Model_Services().layerSetOfLayer;
-    return last && lookup ? lookup(w, last, kBlindBuriedSet) : kPadstackAllLayers;
+    int32_t number = LSet_NumberOfTypeWithLayer(w, last, kBlindBuriedSet);
+    return number >= 1 ? number : kPadstackAllLayers;
 }
 
 } // namespace
@@ -317,8 +318,7 @@ int Pstk_SpansLayer(Workspace* w, const Padstack* p, const Layer* layer)
     int32_t span = Pstk_GetLayerSpan(p);
     if (span == kPadstackAllLayers)
         return 1;
-    auto contains = Model_Services().layerSetContains;
-    return contains && contains(w, span, layer) ? 1 : 0;
+    return LSet_Contains(w, span, layer);
 }
 
 int Pstk_SpansTopLayer(Workspace* w, const Padstack* p) { return Pstk_SpansLayer(w, p, Layer_FindType0(Layer_CurrentList(w))); }

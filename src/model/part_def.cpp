@@ -8,6 +8,7 @@
 #include "edit/undo/undo_journal.h"
 #include "model/attr.h"
 #include "model/item.h"
+#include "model/model_services.h"
 #include "model/net_node.h"
 #include "model/pin.h"
 #include "model/vertex.h"
@@ -37,13 +38,16 @@ void freePins(PinList* pins)
         *pins = PinList{};
 }
 
-// STAND-IN: the NC entries' elements belong to the NC module; until it exists nothing can have put
-// any there, so the entries alone are freed.
-void freeNcEntries(PartDef* part)
+// The entries' elements belong to the NC data, which frees them through its service; without it
+// nothing can have put any there, so the headers alone are left to free.
+void freeNcEntries(Workspace* w, PartDef* part)
 {
     for (PartNcEntry* e = part->ncFirst; e;) {
         PartNcEntry* next = e->next;
-        Node_FreeListHeader(e->elements);
+        if (Model_Services().ncFreeElementList)
+            Model_Services().ncFreeElementList(w, e->layer, &e->elements);
+        if (e->elements)
+            Node_FreeListHeader(e->elements);
         Mem_Free(e, sizeof(PartNcEntry));
         e = next;
     }
@@ -141,7 +145,7 @@ SList* Part_DevnameItems(const PartDef* part) { return part ? part->devnameTexts
 AttrList* Part_Attributes(const PartDef* part) { return part ? part->attrs : nullptr; }
 PartNcEntry* Part_NcPaths(const PartDef* part) { return part ? part->ncFirst : nullptr; }
 
-void Part_Destroy(Workspace*, PartDef* part, int freeRecord)
+void Part_Destroy(Workspace* w, PartDef* part, int freeRecord)
 {
     if (!part)
         return;
@@ -152,7 +156,7 @@ void Part_Destroy(Workspace*, PartDef* part, int freeRecord)
     Item_FreeAll(part->refdesTexts);
     Item_FreeAll(part->devnameTexts);
     Attr_ClearList(part->attrs);
-    freeNcEntries(part);
+    freeNcEntries(w, part);
     Vtx_FreeList(part->outline, 1);
     part->outline = nullptr;
     if (!freeRecord)
@@ -250,6 +254,11 @@ void Sym_Clear(Workspace*, SymbolDef* symbol)
         return;
     Item_FreeAll(symbol->graphics);
     freeNodes(symbol->pads);
+    // The drill records belong to the NC data; without its service nothing can have made any.
+    if (Model_Services().ncFreeSymbolDrills)
+        Model_Services().ncFreeSymbolDrills(symbol);
+    symbol->drillFirst = symbol->drillLast = nullptr;
+    symbol->drillSeqFirst = symbol->drillSeqLast = nullptr;
     Sym_SetName(symbol, nullptr);
     symbol->outline = Box{0, 0, 0, 0};
 }

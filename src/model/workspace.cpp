@@ -9,9 +9,11 @@
 #include "app/core/ws_init.h"
 #include "edit/undo/undo_journal.h"
 #include "model/attr.h"
+#include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/layer.h"
+#include "model/lset.h"
 #include "model/model_services.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
@@ -125,8 +127,10 @@ void clearSharedState(Workspace* w, DesignData* d)
     clearSlot(w, kWsSlotNotes);
     Pstk_ClearAll(w->padstacksA);
     clearSlot(w, kWsSlotDcodeTable);
+    LSet_DeleteAll(w);
     clearSlot(w, kWsSlotLayerSets);
     clearSlot(w, kWsSlotAnalysis);
+    Cmpst_DeleteAll(w);
     clearSlot(w, kWsSlotComposites);
     Layer_DeleteAll(w, w->mainLayers);
     Layer_DeleteAll(w, w->altLayers);

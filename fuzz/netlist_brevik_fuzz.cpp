@@ -1,0 +1,11 @@
+// Brevik netlist conversion: any bytes converted into the native text and read back.
+#include "model/netlist/internal/nl_convert.h"
+#include "model/netlist/internal/nl_records.h"
+#include "netlist_common.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string native = NlConv_Brevik(NetlistFuzz_Text(data, size));
+    NlRec_DumpPins(NlRec_ParsePins(NlLex_Lines(native.data(), native.size())));
+    return 0;
+}

@@ -1,0 +1,18 @@
+// Native board-coordinate netlist reader: any bytes as a netlist, read into records, dumped, and
+// matched against a small design.
+#include "model/netlist/internal/nl_build.h"
+#include "model/netlist/internal/nl_records.h"
+#include "model/netlist/nl_names.h"
+#include "netlist_common.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Workspace* w = NetlistFuzz_Workspace();
+    std::string text = NetlistFuzz_Text(data, size);
+    NlCoordFile file = NlRec_ParseCoords(NlLex_Lines(text.data(), text.size()));
+    NlRec_DumpCoords(file);
+    NlRec_WriteCoords(file);
+    NlBuild_CoordFile(w, file, 5080);
+    NlNames_Clear();
+    return 0;
+}

@@ -1,0 +1,18 @@
+// Native refdes/pin netlist reader: any bytes as a netlist, read into records, dumped, and matched
+// against a small design.
+#include "model/netlist/internal/nl_build.h"
+#include "model/netlist/internal/nl_records.h"
+#include "model/netlist/nl_names.h"
+#include "netlist_common.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Workspace* w = NetlistFuzz_Workspace();
+    std::string text = NetlistFuzz_Text(data, size);
+    NlPinFile file = NlRec_ParsePins(NlLex_Lines(text.data(), text.size()));
+    NlRec_DumpPins(file);
+    NlRec_WritePins(file);
+    NlBuild_PinFile(w, file);
+    NlNames_Clear();
+    return 0;
+}

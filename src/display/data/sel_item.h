@@ -1,0 +1,63 @@
+#pragma once
+// Selection items: the records through which the selection module, the pick commands and the
+// spatial bucket index name design objects, and the list operations every holder of them uses.
+//
+// A SelItem names one object by its kind and four data words (for a pin: the component and the
+// pin; for a net node: the net and the node; ...); two items are equal when kind and all four words
+// are. A SelList is a {first, last} chain linked through the items' next field.
+//
+// Recycling: released items go to one process-wide free list and are handed out again by
+// Sel_NewItem; Sel_ReleasePool gives the free list back to the allocator (shut-down and tests).
+// Items come from the design-data allocator, so a held item counts in the data total.
+//
+// The extents of the object behind an item belong to the selection module above; it registers
+// the query at start-up (Sel_SetExtentsQuery). Without it no item has extents.
+#include <cstdint>
+
+struct Workspace;
+struct Box;
+
+enum SelKind : int32_t {
+    kSelPin = 3,
+    kSelComponent = 4,
+    kSelNet = 5,
+    kSelNode = 6,
+    kSelVia = 7,
+};
+
+struct SelItem {
+    int32_t kind;
+    void* data[4];
+    SelItem* next;
+    uint8_t mark;
+};
+
+struct SelList {
+    SelItem* first;
+    SelItem* last;
+};
+
+// A new item with the kind and words (unused words null), from the free list when it holds one.
+SelItem* Sel_NewItem(int32_t kind, void* d0, void* d1, void* d2, void* d3);
+SelItem* Sel_CopyItem(const SelItem* item); // null for null
+void Sel_ReleaseItem(SelItem* item);        // to the free list; nothing for null
+int Sel_ItemsEqual(const SelItem* a, const SelItem* b); // 0 when either is null
+
+SelList* Sel_NewList(); // empty; never null
+void Sel_FreeList(SelList* list); // releases the items and frees the header; nothing for null
+void Sel_Append(SelList* list, SelItem* item); // nothing for a null list or item
+// Unlinks the item without releasing it; 1 when it was in the list.
+int Sel_Unlink(SelList* list, SelItem* item);
+// Moves the whole chain to the free list and empties the list.
+void Sel_Clear(SelList* list);
+int Sel_IsEmpty(const SelList* list); // 1 for a null list or no first item
+int Sel_Count(const SelList* list);
+
+// Items held by the free list, and its release.
+int Sel_PoolCount();
+void Sel_ReleasePool();
+
+// The extents of the object behind an item: 1 and the box when the selection module knows it.
+using SelExtentsFn = int (*)(Workspace* w, const SelItem* item, Box* out);
+void Sel_SetExtentsQuery(SelExtentsFn query);
+int Sel_ItemExtents(Workspace* w, const SelItem* item, Box* out);

@@ -1,0 +1,81 @@
+// The numbered operations of composites and layer sets: the macro statements that replay what the
+// Composites and Layer Sets dialogs change. Each handler passes the statement's integers and text
+// on to the workspace operation of the same meaning and answers 1.
+#include "app/dispatch/cmd_registry.h"
+#include "model/cmpst.h"
+#include "model/lset.h"
+#include "model/model_ops.h"
+
+namespace {
+
+// Adapters from a statement to a workspace operation taking its first one, two or three integers.
+template <auto Op>
+uint8_t ints1(Workspace* w, const CmdOpCall& c)
+{
+    Op(w, c.a[0]);
+    return 1;
+}
+
+template <auto Op>
+uint8_t ints2(Workspace* w, const CmdOpCall& c)
+{
+    Op(w, c.a[0], c.a[1]);
+    return 1;
+}
+
+template <auto Op>
+uint8_t ints3(Workspace* w, const CmdOpCall& c)
+{
+    Op(w, c.a[0], c.a[1], c.a[2]);
+    return 1;
+}
+
+uint8_t editCompo(Workspace* w, const CmdOpCall& c)
+{
+    Cmpst_SetEntry(w, c.a[0], c.a[1], c.a[2], c.a[3], c.text);
+    return 1;
+}
+
+uint8_t setName(Workspace* w, const CmdOpCall& c)
+{
+    LSet_SetNameOp(w, c.a[0], c.text);
+    return 1;
+}
+
+uint8_t addSet(Workspace* w, const CmdOpCall& c)
+{
+    LSet_AddOp(w, c.a[0], c.a[1], c.text);
+    return 1;
+}
+
+struct OpEntry {
+    int32_t op;
+    CmdOpFn fn;
+};
+
+constexpr OpEntry kOps[] = {
+    {10037, editCompo},
+    {10038, ints1<Cmpst_SetCurrentOp>},
+    {10039, ints2<Cmpst_SetBackgroundOp>},
+    {10177, ints1<Cmpst_DeleteOp>},
+    {10901, ints2<Cmpst_MirrorStateOp>},
+    {10905, ints2<Cmpst_NegativeStateOp>},
+    {10569, setName},
+    {10570, ints2<LSet_SetTypeOp>},
+    {10571, addSet},
+    {10572, ints1<LSet_DeleteOp>},
+    {10573, ints3<LSet_SetLayerOp>},
+    {10574, ints2<LSet_SetDrillOp>},
+    {10575, ints1<LSet_ViewOp>},
+    {10576, ints1<LSet_SetThruDrillOp>},
+};
+
+} // namespace
+
+int Model_RegisterOps()
+{
+    int registered = 0;
+    for (const OpEntry& e : kOps)
+        registered += Cmd_RegisterOp(e.op, e.fn);
+    return registered;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Extents: the boxes that enclose what is drawn, of one definition (symbol, part, custom
+// aperture), one layer, a set of layers, or the whole design of the editor that is active.
+//
+// Every operation writes a Box {xmin, ymax, xmax, ymin}. Operations that start afresh set it to
+// the empty box (715000000, -715000000, -715000000, 715000000) first; the "grow" operations add to
+// the caller's box and never reset it. The result is 1 when something was found and 0 when not
+// (the box is then empty, or unchanged for growing operations).
+//
+// With apertures, each pad is grown by its aperture's extents at its position and each drawn
+// object by its width or aperture; the bare forms take pad positions as points and objects by
+// their own boxes. Under a layer filter, objects on a layer whose display state is not 0 (shown)
+// do not count. Markers: a symbol drill or drill-sequence point counts as a square of half size
+// 635,000; a part pin with no usable pad as a square of half size 381,000. Panel data applies in
+// the Panel editor and while the NC editor works on the panel's NC data.
+#include <cstdint>
+
+#include "model/geom_types.h"
+
+struct CapDef;
+struct Composite;
+struct Layer;
+struct NetNode;
+struct ObjHit;
+struct PadstackPad;
+struct PartDef;
+struct PartNcEntry;
+struct Pin;
+struct SList;
+struct SymbolDef;
+struct Workspace;
+
+constexpr int32_t kExtMarkerHalf = 635000;
+constexpr int32_t kExtPinHalf = 381000;
+
+// The whole design by editor mode (each starts afresh).
+int Ext_OfDesign(Workspace* w, Box* box);
+int Ext_OfVisibleDesign(Workspace* w, Box* box);
+int Ext_OfDesignAlt(Workspace* w, Box* box);
+
+// Sets of layers (each starts afresh, then grows layer by layer).
+int Ext_OfAllLayers(Workspace* w, Box* box);
+int Ext_OfShownLayers(Workspace* w, Box* box);
+int Ext_OfAllLayersBare(Workspace* w, Box* box);
+int Ext_OfShownLayersBare(Workspace* w, Box* box);
+int Ext_OfLayerList(Workspace* w, const Composite* composite, Box* box);
+int Ext_OfPanelLayers(Workspace* w, Box* box);
+int Ext_OfShownPanelLayers(Workspace* w, Box* box);
+int Ext_OfCompositePanelLayers(Workspace* w, const Composite* composite, Box* box);
+
+// One layer (growing). Ext_OfLayer copies the four values to `copy` afterwards when given.
+int Ext_OfLayer(Workspace* w, Layer* layer, Box* box, Box* copy);
+int Ext_OfLayerContent(Workspace* w, Layer* layer, int withApertures, Box* box);
+int Ext_OfPanelLayer(Workspace* w, Layer* layer, Box* box); // always 1
+
+// Definitions.
+int Ext_OfSymbol(Workspace* w, const SymbolDef* symbol, Box* box);
+int Ext_OfPart(Workspace* w, const PartDef* part, int layerFilter, Box* box);
+int Ext_OfCustomAperture(Workspace* w, const CapDef* definition, Box* box);
+int Ext_OfCurrentCustomAperture(Workspace* w, Box* box);
+int Ext_OfCurrentPart(Workspace* w, Box* box);
+int Ext_OfCurrentSymbol(Workspace* w, Box* box);
+// The item list of a custom aperture definition, which the aperture module registers; without
+// it a definition has no items.
+using ExtCapItemsFn = const SList* (*)(const CapDef* definition);
+void Ext_SetCustomApertureItems(ExtCapItemsFn query);
+
+// Parts of the above.
+void Ext_AddToMinMax(GeomPoint* min, GeomPoint* max, const Box* box);
+Box* Ext_MarkerBox(Box* box, Workspace* w, int32_t x, int32_t y);
+Box* Ext_OfMarkerPoint(Box* box, Workspace* w, const void* record);
+Box* Ext_OfMarkerPair(Box* box, Workspace* w, const void* record);
+int Ext_OfMarkerList(Workspace* w, const void* first, Box* box);     // NcSymbolDrill chain
+int Ext_OfMarkerPairList(Workspace* w, const void* first, Box* box); // NcDrillSequence chain
+int Ext_OfNode(Workspace* w, const NetNode* node, Box* box);
+int Ext_OfPin(Workspace* w, const Pin* pin, int layerFilter, int32_t mirror, GeomPoint* min, GeomPoint* max);
+int Ext_OfPadstackPadList(Workspace* w, int32_t x, int32_t y, const PadstackPad* pads, int layerFilter, int32_t mirror,
+                          Box* box);
+int Ext_OfPinAperture(Workspace* w, int32_t x, int32_t y, const Layer* layer, int32_t aperture, Box* box);
+int Ext_OfNcPaths(Workspace* w, PartNcEntry* entries, int layerFilter, Box* box);
+int Ext_OfNcEntry(Workspace* w, PartNcEntry* entry, Box* box);
+int Ext_OfPartNcEntry(Workspace* w, PartNcEntry* entries, const Layer* layer, Box* box);
+void Ext_OfPartsNcOnLayer(Box* box, Workspace* w, const Layer* layer, int stepRepeat);
+int Ext_IsPlanePolygon(const ObjHit* hit);

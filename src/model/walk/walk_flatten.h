@@ -1,0 +1,27 @@
+#pragma once
+// Step-image flattening: the panel as plain design data. What the object and pad walkers return
+// over the step images (panel objects, vent patterns, placed symbols, the board in every image,
+// all placed) becomes new item and node lists, and every rotated aperture the images need is made
+// in the D-code table before a writer runs.
+//
+// The new lists belong to the caller: their items are not entered in the layers' reference lists
+// and record no undo entries, except the merged vent polygons (spliced in with undo entries).
+struct ObjHit;
+struct ObjWalk;
+struct Layer;
+struct SList;
+struct Workspace;
+
+// A placed copy of every object of every layer of the current layer list; null when no list head
+// can be had.
+SList* Walk_FlattenImages(Workspace* w);
+// A bare node for every pad position of every layer, the board repeated in every step image,
+// apertures turned by image and symbol angles.
+SList* Walk_CollectPadsImages(Workspace* w);
+// A placed copy of the walker's current polygon with its voids, fill draws and nodes; an outline
+// of 3 vertices or fewer makes no polygon.
+SList* Walk_ObjPolygonToList(Workspace* w, const ObjHit* hit, ObjWalk* walker);
+// Runs a rotating image pad walk over the layer to its end: every rotated aperture that the step
+// images and placed symbols of the layer need exists and is marked used afterwards.
+void Walk_PrepareRotatedApertures(Workspace* w, Layer* layer);
+void Walk_PrepareAllRotatedApertures(Workspace* w);

@@ -1,0 +1,179 @@
+#pragma once
+// The NC data records that the design model and its walkers read: NC elements (drill and mill
+// paths, drilled text, slots, circles, optional stops, operator messages) with their points, the
+// NC tool tables, the symbol-drill and drill-sequence records of symbol definitions, and the NC
+// state of the workspace. The NC editor and the NC file formats build their commands above.
+//
+// An NC layer (layer type 21) keeps its elements in its counted list (Layer::ncElements, owned)
+// linked through next; an element owns its points, linked through next in path order. Elements
+// with the panel flag belong to the panel editor's NC data, the others to the board. A layer's
+// tool table is borrowed from the design's list of tool tables (DesignData::ncToolTables, whose
+// tables this module owns).
+//
+// Coordinates are internal units. Memory: records come from the design-data allocator.
+#include <cstdint>
+
+#include "model/geom_types.h"
+
+struct Layer;
+struct PartNcEntry;
+struct SList;
+struct Workspace;
+struct ModelServices;
+
+enum NcElementType : int32_t {
+    kNcMillPath = 1,
+    kNcPlatedDrill = 2,
+    kNcUnplatedDrill = 3,
+    kNcDrilledText = 4,
+    kNcDrillSlot = 6,
+    kNcDrillCircle = 8,
+    kNcOptionalStop = 9,
+    kNcOperatorMessage = 10,
+};
+
+enum NcPointKind : uint8_t {
+    kNcPoint = 0,
+    kNcHit = 1,
+    kNcArc = 2,
+    kNcTab = 3,
+    kNcExtract = 4,
+    kNcPlunge = 5,
+    kNcPlungeArc = 6,
+    kNcPairA = 7,
+    kNcTabCopy = 8,
+    kNcPairB = 9,
+    kNcSymbolDrill = 10,
+    kNcLinkedCopy = 11,
+};
+
+struct NcPoint {
+    NcPoint* next;
+    uint8_t kind;
+    uint8_t clockwise; // arcs: 1 when the arc runs clockwise to the next point
+    int32_t x;
+    int32_t y;
+    int32_t cx; // arcs: the centre
+    int32_t cy;
+    NcPoint* link; // linked pair and linked copy points: the point whose position they take
+};
+
+struct NcElement {
+    NcElement* next;
+    int32_t type;
+    int32_t tool; // tool number in the layer's tool table
+    uint8_t panel;
+    SList* points; // owned; NcPoint linked through next
+};
+
+struct NcTool {
+    NcTool* next;
+    int32_t number;
+    int32_t size; // diameter
+};
+
+struct NcToolTable {
+    NcToolTable* next;
+    int32_t number;
+    NcTool* first;
+    NcTool* last;
+};
+
+// The NC state of the workspace: whether the NC editor was entered from the panel editor (it then
+// works on the panel's elements) and the current tool table.
+struct NcState {
+    int32_t enteredFromPanel;
+    NcToolTable* currentTable;
+};
+
+// Elements and points.
+NcElement* Nc_NewElement(int32_t type, int32_t tool, int panel);
+NcPoint* Nc_AddPoint(NcElement* element, uint8_t kind, int32_t x, int32_t y);
+NcPoint* Nc_AddArcPoint(NcElement* element, int32_t x, int32_t y, int32_t cx, int32_t cy, int clockwise);
+// Appends the element to the layer's list (made when missing); returns it.
+NcElement* Nc_AppendElement(Layer* layer, NcElement* element);
+void Nc_FreeElement(NcElement* element);
+// Frees every element and the header and sets the pointer to null; nothing for null.
+void Nc_FreeElementList(Workspace* w, Layer* layer, SList** list);
+// Unlinks the element from the list and frees it; the caller's pointer becomes null.
+void Nc_DeleteElement(Workspace* w, Layer* layer, SList* list, NcElement** element);
+
+NcElement* Nc_FirstElement(const SList* list);
+NcPoint* Nc_GetElementFirstPoint(const NcElement* element);
+// The position of a point; a linked point answers the position of the point it links to, (0, 0)
+// for null.
+GeomPoint Nc_GetPointPos(const NcPoint* point);
+NcPoint* Nc_GetNextNonTabPoint(const NcPoint* point);
+// Start, end and centre of the arc that begins at an ARC point (start and end exchanged for a
+// clockwise arc); 0 when the point is not an arc or no point that is not a TAB follows it.
+int Nc_GetArcGeometry(const NcPoint* point, GeomPoint* start, GeomPoint* end, GeomPoint* centre);
+int Nc_CountPoints(const NcElement* element);
+
+// Element kinds and lists.
+int Nc_IsDrillType(int32_t type); // 2, 3, 4, 6 and 8 carry drill hits
+int Nc_IsDrillWithPoints(const NcElement* element);
+NcElement* Nc_FirstBoardElement(const SList* list);
+NcElement* Nc_NextBoardElement(const NcElement* element);
+NcElement* Nc_FirstPanelElement(const SList* list);
+NcElement* Nc_NextPanelElement(const NcElement* element);
+NcElement* Nc_NextElementOfType(const SList* list, int32_t type);
+int Nc_ListHasData(const SList* list);
+int Nc_LayerHasDrillData(const Layer* layer);
+int Nc_LayerHasDrillPoints(const Layer* layer);
+int Nc_LayerHasDrills(const Layer* layer);
+
+// Tool tables.
+NcToolTable* Nc_NewToolTable(Workspace* w, int32_t number); // appended to the design's list
+NcTool* Nc_AddTool(NcToolTable* table, int32_t number, int32_t size);
+NcTool* Nc_FindTool(const NcToolTable* table, int32_t number);
+int32_t Nc_GetLayerToolSize(const Layer* layer, int32_t tool); // 0 when the tool is missing
+void Nc_FreeToolTables(Workspace* w);
+
+// Extents: the element's box grown by half its tool size (the empty box for elements without
+// geometry); the layer forms give the empty box, then the union over its board (panel) elements.
+Box* Nc_GetElementExtents(Box* out, Workspace* w, const Layer* layer, const NcElement* element, int flag);
+Box* Nc_BoardElementsExtents(Box* out, Workspace* w, const Layer* layer, int flag);
+Box* Nc_PanelElementsExtents(Box* out, Workspace* w, const Layer* layer, int flag);
+
+// The entry of a chain of per-layer NC entries for a layer; null when none.
+PartNcEntry* NcEd_FindLayerEntry(PartNcEntry* chain, const Layer* layer);
+// Regenerates the elements of a chain with the tool table in chain order (the NC editor registers
+// the work); 1 when every element was regenerated, else 0. Without the NC editor the elements
+// keep the points they hold and the answer is 0.
+using NcRegenerateFn = int (*)(Workspace* w, NcToolTable* table, SList* elements);
+void Nc_SetRegenerateHook(NcRegenerateFn hook);
+int NcEd_RegenerateAll(Workspace* w, NcToolTable* table, SList* elements);
+
+// The NC state.
+NcState* Nc_State(const Workspace* w);
+int Nc_IsPanelNcMode(const Workspace* w); // the NC editor is current and works on the panel
+
+// Symbol drills (one point, the link in the eleventh field) and drill sequences (two points, the
+// link in the twentieth field) of a symbol definition's lists.
+struct NcSymbolDrill {
+    int32_t x;
+    int32_t y;
+    int32_t words[8];
+    NcSymbolDrill* next;
+};
+
+struct NcDrillSequence {
+    int32_t x1;
+    int32_t y1;
+    int32_t x2;
+    int32_t y2;
+    int32_t words[15];
+    NcDrillSequence* next;
+};
+
+NcSymbolDrill* Nc_AddSymbolDrill(void** first, void** last, int32_t x, int32_t y);
+NcDrillSequence* Nc_AddDrillSequence(void** first, void** last, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void Nc_FreeSymbolDrills(void** first, void** last);
+void Nc_FreeDrillSequences(void** first, void** last);
+GeomPoint Rec_GetXY(const void* record);  // the first two fields; (0, 0) for null
+GeomPoint Rec_GetXY2(const void* record); // the third and fourth fields
+
+// Fills the NC entries of the design model's services table (element lists, drill data, panel NC
+// mode) and registers the NC state's workspace slot and the panel-NC-mode query.
+void NcData_AddModelServices(ModelServices* services);
+void NcData_RegisterServices();

@@ -1,0 +1,242 @@
+// NC elements and their points: making, freeing, reading and the element-list queries.
+#include "app/core/mem_alloc.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "nc/data/nc_data.h"
+
+namespace {
+
+void freePoints(SList* points)
+{
+    if (!points)
+        return;
+    for (NcPoint* p = static_cast<NcPoint*>(points->head); p;) {
+        NcPoint* next = p->next;
+        Mem_Free(p, sizeof(NcPoint));
+        p = next;
+    }
+    Node_FreeListHeader(points);
+}
+
+NcPoint* appendPoint(NcElement* element, const NcPoint& value)
+{
+    if (!element)
+        return nullptr;
+    auto* p = static_cast<NcPoint*>(Mem_Alloc(sizeof(NcPoint)));
+    *p = value;
+    p->next = nullptr;
+    SList* list = element->points;
+    if (list->tail)
+        static_cast<NcPoint*>(list->tail)->next = p;
+    else
+        list->head = p;
+    list->tail = p;
+    ++list->count;
+    return p;
+}
+
+bool isPanel(const NcElement* e) { return e->panel != 0; }
+
+} // namespace
+
+NcElement* Nc_NewElement(int32_t type, int32_t tool, int panel)
+{
+    auto* e = static_cast<NcElement*>(Mem_Alloc(sizeof(NcElement)));
+    *e = NcElement{nullptr, type, tool, static_cast<uint8_t>(panel ? 1 : 0), Node_NewList()};
+    return e;
+}
+
+NcPoint* Nc_AddPoint(NcElement* element, uint8_t kind, int32_t x, int32_t y)
+{
+    return appendPoint(element, NcPoint{nullptr, kind, 0, x, y, 0, 0, nullptr});
+}
+
+NcPoint* Nc_AddArcPoint(NcElement* element, int32_t x, int32_t y, int32_t cx, int32_t cy, int clockwise)
+{
+    return appendPoint(element, NcPoint{nullptr, kNcArc, static_cast<uint8_t>(clockwise == 1 ? 1 : 0), x, y, cx, cy,
+                                        nullptr});
+}
+
+NcElement* Nc_AppendElement(Layer* layer, NcElement* element)
+{
+    if (!layer || !element)
+        return nullptr;
+    if (!layer->ncElements)
+        layer->ncElements = Node_NewList();
+    SList* list = layer->ncElements;
+    element->next = nullptr;
+    if (list->tail)
+        static_cast<NcElement*>(list->tail)->next = element;
+    else
+        list->head = element;
+    list->tail = element;
+    ++list->count;
+    return element;
+}
+
+void Nc_FreeElement(NcElement* element)
+{
+    if (!element)
+        return;
+    freePoints(element->points);
+    Mem_Free(element, sizeof(NcElement));
+}
+
+void Nc_FreeElementList(Workspace*, Layer*, SList** list)
+{
+    if (!list || !*list)
+        return;
+    for (NcElement* e = Nc_FirstElement(*list); e;) {
+        NcElement* next = e->next;
+        Nc_FreeElement(e);
+        e = next;
+    }
+    Node_FreeListHeader(*list);
+    *list = nullptr;
+}
+
+void Nc_DeleteElement(Workspace*, Layer*, SList* list, NcElement** element)
+{
+    if (!list || !element || !*element)
+        return;
+    NcElement* before = nullptr;
+    for (NcElement* e = Nc_FirstElement(list); e; before = e, e = e->next) {
+        if (e != *element)
+            continue;
+        if (before)
+            before->next = e->next;
+        else
+            list->head = e->next;
+        if (list->tail == e)
+            list->tail = before;
+        --list->count;
+        Nc_FreeElement(e);
+        *element = nullptr;
+        return;
+    }
+}
+
+NcElement* Nc_FirstElement(const SList* list) { return list ? static_cast<NcElement*>(list->head) : nullptr; }
+
+NcPoint* Nc_GetElementFirstPoint(const NcElement* element)
+{
+    return element && element->points ? static_cast<NcPoint*>(element->points->head) : nullptr;
+}
+
+GeomPoint Nc_GetPointPos(const NcPoint* point)
+{
+    // A linked point takes its partner's place; the chain is followed a few steps at most, so a
+    // damaged ring of links cannot loop.
+    for (int hops = 0; point && point->link && hops < 4; ++hops)
+        point = point->link;
+    return point ? GeomPoint{point->x, point->y} : GeomPoint{0, 0};
+}
+
+NcPoint* Nc_GetNextNonTabPoint(const NcPoint* point)
+{
+    NcPoint* p = point ? point->next : nullptr;
+    while (p && p->kind == kNcTab)
+        p = p->next;
+    return p;
+}
+
+int Nc_GetArcGeometry(const NcPoint* point, GeomPoint* start, GeomPoint* end, GeomPoint* centre)
+{
+    const NcPoint* endPoint = point ? Nc_GetNextNonTabPoint(point) : nullptr;
+    if (!endPoint || (point->kind != kNcArc && point->kind != kNcPlungeArc))
+        return 0;
+    GeomPoint a = Nc_GetPointPos(point);
+    GeomPoint b = Nc_GetPointPos(endPoint);
+    if (point->clockwise) {
+        GeomPoint t = a;
+        a = b;
+        b = t;
+    }
+    if (start)
+        *start = a;
+    if (end)
+        *end = b;
+    if (centre)
+        *centre = GeomPoint{point->cx, point->cy};
+    return 1;
+}
+
+int Nc_CountPoints(const NcElement* element) { return element && element->points ? element->points->count : 0; }
+
+int Nc_IsDrillType(int32_t type)
+{
+    return type == kNcPlatedDrill || type == kNcUnplatedDrill || type == kNcDrilledText || type == kNcDrillSlot ||
+                   type == kNcDrillCircle
+               ? 1
+               : 0;
+}
+
+int Nc_IsDrillWithPoints(const NcElement* element)
+{
+    return element && Nc_IsDrillType(element->type) && Nc_GetElementFirstPoint(element) ? 1 : 0;
+}
+
+NcElement* Nc_FirstBoardElement(const SList* list)
+{
+    NcElement* e = Nc_FirstElement(list);
+    return e && isPanel(e) ? Nc_NextBoardElement(e) : e;
+}
+
+NcElement* Nc_NextBoardElement(const NcElement* element)
+{
+    NcElement* e = element ? element->next : nullptr;
+    while (e && isPanel(e))
+        e = e->next;
+    return e;
+}
+
+NcElement* Nc_FirstPanelElement(const SList* list)
+{
+    NcElement* e = Nc_FirstElement(list);
+    return e && !isPanel(e) ? Nc_NextPanelElement(e) : e;
+}
+
+NcElement* Nc_NextPanelElement(const NcElement* element)
+{
+    NcElement* e = element ? element->next : nullptr;
+    while (e && !isPanel(e))
+        e = e->next;
+    return e;
+}
+
+NcElement* Nc_NextElementOfType(const SList* list, int32_t type)
+{
+    for (NcElement* e = Nc_FirstElement(list); e; e = e->next)
+        if (e->type == type)
+            return e;
+    return nullptr;
+}
+
+int Nc_ListHasData(const SList* list)
+{
+    for (const NcElement* e = Nc_FirstElement(list); e; e = e->next) {
+        if (e->type == kNcOptionalStop || e->type == kNcOperatorMessage)
+            return 1;
+        if (e->type >= kNcMillPath && e->type <= kNcOperatorMessage && Nc_GetElementFirstPoint(e))
+            return 1;
+    }
+    return 0;
+}
+
+int Nc_LayerHasDrillData(const Layer* layer)
+{
+    for (const NcElement* e = Nc_FirstElement(layer ? layer->ncElements : nullptr); e; e = e->next)
+        if (Nc_IsDrillType(e->type))
+            return 1;
+    return 0;
+}
+
+int Nc_LayerHasDrillPoints(const Layer* layer)
+{
+    for (const NcElement* e = Nc_FirstElement(layer ? layer->ncElements : nullptr); e; e = e->next)
+        if ((e->type == kNcPlatedDrill || e->type == kNcUnplatedDrill) && Nc_GetElementFirstPoint(e))
+            return 1;
+    return 0;
+}
+
+int Nc_LayerHasDrills(const Layer* layer) { return Nc_LayerHasDrillData(layer); }

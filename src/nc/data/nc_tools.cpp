@@ -1,0 +1,280 @@
+// NC tool tables, element extents, the NC state, symbol drill records and the services this data
+// offers the design model.
+#include "app/core/app_workspace.h"
+#include "app/core/mem_alloc.h"
+#include "app/core/ws_settings.h"
+#include "model/design_data.h"
+#include "model/geom_arc.h"
+#include "model/geom_box.h"
+#include "model/layer.h"
+#include "model/model_services.h"
+#include "model/part_def.h"
+#include "model/workspace.h"
+#include "nc/data/nc_data.h"
+
+namespace {
+
+NcRegenerateFn g_regenerate = nullptr;
+
+void addPointBox(Box* box, const NcPoint* p)
+{
+    GeomPoint at = Nc_GetPointPos(p);
+    Geom_BoxAddPoint(box, at);
+    GeomPoint start, end, centre;
+    if (Nc_GetArcGeometry(p, &start, &end, &centre)) {
+        Box arc;
+        Geom_ArcBox(&arc, centre.x, centre.y, Geom_Distance(centre.x, centre.y, start.x, start.y), start, end);
+        Geom_BoxUnion(box, &arc);
+    }
+}
+
+template <class Next>
+Box* elementsExtents(Box* out, Workspace* w, const Layer* layer, int flag, NcElement* first, Next next)
+{
+    if (!out)
+        return out;
+    *out = kGeomEmptyBox;
+    for (NcElement* e = first; e; e = next(e)) {
+        Box box;
+        Nc_GetElementExtents(&box, w, layer, e, flag);
+        if (box.xmin <= box.xmax)
+            Geom_BoxUnion(out, &box);
+    }
+    return out;
+}
+
+void freeTable(NcToolTable* table)
+{
+    for (NcTool* t = table->first; t;) {
+        NcTool* next = t->next;
+        Mem_Free(t, sizeof(NcTool));
+        t = next;
+    }
+    Mem_Free(table, sizeof(NcToolTable));
+}
+
+template <class Record>
+Record* appendRecord(void** first, void** last, const Record& value)
+{
+    auto* r = static_cast<Record*>(Mem_Alloc(sizeof(Record)));
+    *r = value;
+    r->next = nullptr;
+    if (*last)
+        static_cast<Record*>(*last)->next = r;
+    else
+        *first = r;
+    *last = r;
+    return r;
+}
+
+template <class Record>
+void freeRecords(void** first, void** last)
+{
+    for (Record* r = static_cast<Record*>(*first); r;) {
+        Record* next = r->next;
+        Mem_Free(r, sizeof(Record));
+        r = next;
+    }
+    *first = *last = nullptr;
+}
+
+void freeSymbolDrills(SymbolDef* symbol)
+{
+    if (!symbol)
+        return;
+    Nc_FreeSymbolDrills(&symbol->drillFirst, &symbol->drillLast);
+    Nc_FreeDrillSequences(&symbol->drillSeqFirst, &symbol->drillSeqLast);
+}
+
+int enteredFromPanel(const Workspace* w)
+{
+    const NcState* s = Nc_State(w);
+    return s && s->enteredFromPanel ? 1 : 0;
+}
+
+void stateConstruct(Workspace* w)
+{
+    if (w && !w->nc) {
+        w->nc = static_cast<NcState*>(Mem_Alloc(sizeof(NcState)));
+        *w->nc = NcState{};
+    }
+}
+
+// The design reset: the state and the design's tool tables (its layers are gone by then).
+void stateClear(Workspace* w)
+{
+    Nc_FreeToolTables(w);
+    if (w && w->nc)
+        *w->nc = NcState{};
+}
+
+void stateDestroy(Workspace* w)
+{
+    if (!w)
+        return;
+    Nc_FreeToolTables(w);
+    if (w->nc)
+        Mem_Free(w->nc, sizeof(NcState));
+    w->nc = nullptr;
+}
+
+} // namespace
+
+NcToolTable* Nc_NewToolTable(Workspace* w, int32_t number)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!d || !d->ncToolTables)
+        return nullptr;
+    auto* table = static_cast<NcToolTable*>(Mem_Alloc(sizeof(NcToolTable)));
+    *table = NcToolTable{nullptr, number, nullptr, nullptr};
+    SList* list = d->ncToolTables;
+    if (list->tail)
+        static_cast<NcToolTable*>(list->tail)->next = table;
+    else
+        list->head = table;
+    list->tail = table;
+    ++list->count;
+    return table;
+}
+
+NcTool* Nc_AddTool(NcToolTable* table, int32_t number, int32_t size)
+{
+    if (!table)
+        return nullptr;
+    auto* tool = static_cast<NcTool*>(Mem_Alloc(sizeof(NcTool)));
+    *tool = NcTool{nullptr, number, size};
+    if (table->last)
+        table->last->next = tool;
+    else
+        table->first = tool;
+    table->last = tool;
+    return tool;
+}
+
+NcTool* Nc_FindTool(const NcToolTable* table, int32_t number)
+{
+    for (NcTool* t = table ? table->first : nullptr; t; t = t->next)
+        if (t->number == number)
+            return t;
+    return nullptr;
+}
+
+int32_t Nc_GetLayerToolSize(const Layer* layer, int32_t tool)
+{
+    const NcTool* t = Nc_FindTool(layer ? layer->ncTable : nullptr, tool);
+    return t ? t->size : 0;
+}
+
+void Nc_FreeToolTables(Workspace* w)
+{
+    DesignData* d = Dsn_Of(w);
+    SList* list = d ? d->ncToolTables : nullptr;
+    if (!list)
+        return;
+    for (NcToolTable* t = static_cast<NcToolTable*>(list->head); t;) {
+        NcToolTable* next = t->next;
+        freeTable(t);
+        t = next;
+    }
+    *list = SList{nullptr, nullptr, 0};
+}
+
+Box* Nc_GetElementExtents(Box* out, Workspace*, const Layer* layer, const NcElement* element, int)
+{
+    if (!out)
+        return out;
+    *out = kGeomEmptyBox;
+    if (!element || element->type < kNcMillPath || element->type > kNcDrillCircle)
+        return out;
+    for (const NcPoint* p = Nc_GetElementFirstPoint(element); p; p = p->next)
+        addPointBox(out, p);
+    if (out->xmin <= out->xmax) {
+        int32_t half = Nc_GetLayerToolSize(layer, element->tool) / 2;
+        Geom_InflateBox(out, half, half);
+    }
+    return out;
+}
+
+Box* Nc_BoardElementsExtents(Box* out, Workspace* w, const Layer* layer, int flag)
+{
+    return elementsExtents(out, w, layer, flag, Nc_FirstBoardElement(layer ? layer->ncElements : nullptr),
+                           Nc_NextBoardElement);
+}
+
+Box* Nc_PanelElementsExtents(Box* out, Workspace* w, const Layer* layer, int flag)
+{
+    return elementsExtents(out, w, layer, flag, Nc_FirstPanelElement(layer ? layer->ncElements : nullptr),
+                           Nc_NextPanelElement);
+}
+
+PartNcEntry* NcEd_FindLayerEntry(PartNcEntry* chain, const Layer* layer)
+{
+    for (PartNcEntry* e = chain; e; e = e->next)
+        if (e->layer == layer)
+            return e;
+    return nullptr;
+}
+
+void Nc_SetRegenerateHook(NcRegenerateFn hook) { g_regenerate = hook; }
+
+int NcEd_RegenerateAll(Workspace* w, NcToolTable* table, SList* elements)
+{
+    // STAND-IN: regeneration is the NC editor's; until it registers, nothing is regenerated and
+    // the answer says so.
+    return g_regenerate ? g_regenerate(w, table, elements) : 0;
+}
+
+NcState* Nc_State(const Workspace* w) { return w ? w->nc : nullptr; }
+
+int Nc_IsPanelNcMode(const Workspace* w) { return w && w->editorMode == kEditorNc && enteredFromPanel(w) ? 1 : 0; }
+
+NcSymbolDrill* Nc_AddSymbolDrill(void** first, void** last, int32_t x, int32_t y)
+{
+    return first && last ? appendRecord(first, last, NcSymbolDrill{x, y, {}, nullptr}) : nullptr;
+}
+
+NcDrillSequence* Nc_AddDrillSequence(void** first, void** last, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    return first && last ? appendRecord(first, last, NcDrillSequence{x1, y1, x2, y2, {}, nullptr}) : nullptr;
+}
+
+void Nc_FreeSymbolDrills(void** first, void** last)
+{
+    if (first && last)
+        freeRecords<NcSymbolDrill>(first, last);
+}
+
+void Nc_FreeDrillSequences(void** first, void** last)
+{
+    if (first && last)
+        freeRecords<NcDrillSequence>(first, last);
+}
+
+GeomPoint Rec_GetXY(const void* record)
+{
+    const auto* words = static_cast<const int32_t*>(record);
+    return words ? GeomPoint{words[0], words[1]} : GeomPoint{0, 0};
+}
+
+GeomPoint Rec_GetXY2(const void* record)
+{
+    const auto* words = static_cast<const int32_t*>(record);
+    return words ? GeomPoint{words[2], words[3]} : GeomPoint{0, 0};
+}
+
+void NcData_AddModelServices(ModelServices* services)
+{
+    if (!services)
+        return;
+    services->ncFreeElementList = Nc_FreeElementList;
+    services->ncListHasData = Nc_ListHasData;
+    services->ncLayerHasDrillData = Nc_LayerHasDrillData;
+    services->ncEnteredFromPanel = enteredFromPanel;
+    services->ncFreeSymbolDrills = freeSymbolDrills;
+}
+
+void NcData_RegisterServices()
+{
+    Ws_RegisterService(kWsSlotNcState, WsService{stateConstruct, stateClear, stateDestroy});
+    Ws_SetPanelNcModeQuery(Nc_IsPanelNcMode);
+}

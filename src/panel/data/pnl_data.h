@@ -1,0 +1,147 @@
+#pragma once
+// The panel data that the design model and its walkers read: the panel's own items and flashes,
+// its step images (where the board repeats on the panel), vent patterns, placed symbols, border
+// entries, size and attributes. The panel editor builds its commands, vent generation and
+// dialogs above; this is the data with what reading it needs.
+//
+// Ownership: the panel context belongs to the workspace (Workspace::panel) and owns every list
+// and record it points to; symbol instances borrow their symbol definitions. Panel items and
+// nodes are not entered in the layers' reference lists.
+//
+// Placement. A step image places a board point by shifting it by the board origin, turning it by
+// the image angle (when that is above 1e-6 degrees; exact for quarter turns) and moving it to the
+// image location. A symbol instance places a point of its symbol by its offset from the symbol's
+// anchor, turned by the instance's rotation, moved to the instance's position (never mirrored).
+#include <cstdint>
+
+#include "model/geom_types.h"
+
+struct AttrList;
+struct Layer;
+struct ModelServices;
+struct PartNcEntry;
+struct SList;
+struct SymbolDef;
+struct Workspace;
+struct PanelContext;
+
+struct PanelImage {
+    PanelImage* next;
+    int32_t x; // location
+    int32_t y;
+    double angle; // degrees
+    int32_t id;
+    Box box; // the board's border placed by the image (Pnl_RefreshImages)
+};
+
+struct PanelImageList {
+    PanelContext* owner;
+    PanelImage* first;
+    PanelImage* last;
+    int32_t count;
+    int32_t nextId;
+};
+
+// A chain of layers named by a vent pattern or a border entry.
+struct PanelLayerCell {
+    Layer* layer;
+    PanelLayerCell* next;
+};
+
+struct VentPattern {
+    VentPattern* next;
+    PanelLayerCell* layers;
+    SList* ventItems;    // the vent items generated for the pattern (made empty on request)
+    SList* outlineItems; // its outline items (made empty on request)
+};
+
+struct PanelBorder {
+    PanelBorder* next;
+    PanelLayerCell* layers;
+};
+
+struct SymbolInst {
+    SymbolDef* symbol; // borrowed
+    int32_t x;
+    int32_t y;
+    double rotation; // degrees
+    PartNcEntry* ncFirst; // per-layer NC data {NC layer, element list, next}, owned
+    PartNcEntry* ncLast;
+    SymbolInst* next;
+};
+
+struct PanelSize {
+    int32_t width;
+    int32_t height;
+};
+
+struct PanelContext {
+    Workspace* workspace;
+    SList* items;
+    SList* nodes;
+    PanelImageList images;
+    VentPattern* firstVent;
+    VentPattern* lastVent;
+    SymbolInst* firstSymbol;
+    SymbolInst* lastSymbol;
+    PanelBorder* firstBorder;
+    PanelSize* size; // null when the panel has no size record
+    AttrList* attrs;
+};
+
+// The context.
+PanelContext* Pnl_Create(Workspace* w); // the workspace's, made when missing
+void Pnl_Clear(Workspace* w);           // empties every list; the context stays
+void Pnl_Destroy(Workspace* w);
+PanelContext* Pnl_Of(const Workspace* w);
+
+// Readers; each gives none without panel data.
+SList* Pnl_GetItemList(Workspace* w);
+SList* Pnl_GetNodeList(Workspace* w);
+AttrList* Pnl_GetAttributes(Workspace* w);
+PanelImageList* Pnl_GetImageList(PanelContext* panel);
+PanelImage* Pnl_GetFirstImage(const PanelContext* panel);
+GeomPoint Pnl_ImageGetLoc(const PanelImage* image);
+double Pnl_ImageGetAngle(const PanelImage* image);
+VentPattern* Pnl_GetFirstVentPattern(const PanelContext* panel);
+SymbolInst* Pnl_GetFirstSymbolInst(const PanelContext* panel);
+
+// Building (the panel editor and the readers of panel data).
+PanelImage* Pnl_AddImage(PanelContext* panel, int32_t x, int32_t y, double angle);
+SymbolInst* Pnl_AddSymbolInst(PanelContext* panel, SymbolDef* symbol, int32_t x, int32_t y, double rotation);
+PartNcEntry* Sym_InstAddNcEntry(SymbolInst* inst, Layer* layer); // with an empty element list
+VentPattern* Pnl_AddVentPattern(PanelContext* panel);
+void Vent_AddLayer(VentPattern* pattern, Layer* layer);
+PanelBorder* Pnl_AddBorder(PanelContext* panel);
+void Border_AddLayer(PanelBorder* border, Layer* layer);
+void Pnl_SetSize(PanelContext* panel, int32_t width, int32_t height);
+
+// Vent patterns.
+int Vent_HasLayer(const VentPattern* pattern, const Layer* layer);
+SList* Pnl_VentItems(PanelContext* panel, VentPattern* pattern);
+SList* Vent_OutlineItems(VentPattern* pattern);
+
+// Placement and boxes.
+void Pnl_ImageMapPoint(const Workspace* w, const PanelImage* image, GeomPoint* point);
+// The box spanned by the four placed corners.
+void Pnl_ImageMapBox(const Workspace* w, const PanelImage* image, Box* box);
+void Pnl_ImagesBox(const PanelContext* panel, Box* out); // nothing for null panel data
+// 1 when a border entry lists the layer.
+int Pnl_BorderOnLayer(const PanelContext* panel, const Layer* layer);
+// (0, h, w, 0) when both sizes lie below 715,000,000, else centred (halving); all zero without
+// panel data or size record.
+void Pnl_PanelSizeBox(Box* out, const PanelContext* panel);
+// Every image's box becomes the design's border extents placed by the image (the zero box
+// without a border).
+void Pnl_RefreshImages(PanelContext* panel);
+
+void Xf_SymbolPointToWorld(const SymbolInst* inst, GeomPoint* point);
+// The symbol's stored box placed by the instance; all zero for null.
+Box* Sym_InstanceBox(Box* out, Workspace* w, const SymbolInst* inst);
+int Sym_InstanceOnLayer(const SymbolInst* inst, const Layer* layer);
+double Sym_InstRotation(const SymbolInst* inst);
+
+// Fills the panel entries of the design model's services table and registers the panel's
+// workspace slot (made with the workspace, emptied with the design, freed at shut-down).
+void PnlData_AddModelServices(ModelServices* services);
+void PnlData_RegisterServices();

@@ -1,0 +1,131 @@
+#include "netlist_test_fixture.h"
+
+namespace {
+
+using nltest::readText;
+
+const char* const kNames[] = {"GND", "MID", "OUT", "SENSE", "VCC"};
+
+class NetlistExport : public NetlistTest {
+protected:
+    void nameNets()
+    {
+        for (int i = 0; i < 5; ++i)
+            Net_SetName(nets_[i], kNames[i]);
+    }
+    std::string write(int format, int side = 0, const char* filter = "", int assignUnused = 0)
+    {
+        Net_ExportNetlistParams(format, 0, assignUnused, side, filter);
+        std::string path = dir_.file("out.net");
+        EXPECT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
+        return readText(path);
+    }
+};
+
+TEST_F(NetlistExport, RefdesPinNetlistIsWrittenAndReadBackNamingEveryNet)
+{
+    nameNets();
+    EXPECT_EQ(write(kNlExportRefdesPin), "% COMPONENTS\nRES R1,R2\nIC U1\nCAP C1\n% SIGNALS\nGND U1-1,R1-1\n"
+                                         "MID R1-2,R2-1\nOUT R2-2,U1-2\nSENSE U1-3,C1-1\nVCC C1-2,U1-4\n% END\n");
+    renameAll();
+    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("out.net").c_str(), kNlRefdesPin), kNlClean);
+    EXPECT_EQ(names(), "GND MID OUT SENSE VCC ");
+}
+
+TEST_F(NetlistExport, BoardNetlistIsWrittenAndReadBackNamingEveryNet)
+{
+    nameNets();
+    EXPECT_EQ(write(kNlExportBoard), "% COORDINATES\nGND (150:50),T(190:-10),T(90:0)\nMID T(110:0),T(90:100)\n"
+                                     "OUT T(110:100),T(210:-10)\nSENSE T(210:10),B(10:100)\n"
+                                     "VCC B(-10:100),T(190:10),T(300:0)\n% END\n");
+    renameAll();
+    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("out.net").c_str(), kNlBoardCoordinates), kNlClean) << report();
+    EXPECT_EQ(names(), "GND MID OUT SENSE VCC ");
+}
+
+TEST_F(NetlistExport, NcfNetlistWritesItsCompanionBesideAndReadsBack)
+{
+    nameNets();
+    Net_ExportNetlistParams(kNlExportNcf, 0, 0, 0, "");
+    std::string path = dir_.file("board.v2.net");
+    ASSERT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
+    std::string companion = readText(dir_.file("board.v2.NCF"));
+    EXPECT_EQ(companion.find(".netlist\nIC_Type_Separator = \" \"\n"), 0u) << companion;
+    renameAll();
+    EXPECT_EQ(Net_ImportNetlist(w_, path.c_str(), kNlNcf), kNlClean);
+    EXPECT_EQ(names(), "GND MID OUT SENSE VCC ");
+}
+
+TEST_F(NetlistExport, RefdesPinWithCoordinatesNotesEveryPinsPlace)
+{
+    nameNets();
+    std::string text = write(kNlExportRefdesPinXY);
+    EXPECT_NE(text.find("\nGND U1-1 (190:-10),R1-1 (90:0)\n"), std::string::npos) << text;
+}
+
+TEST_F(NetlistExport, TopOnlyKeepsThroughViasWithoutLetterAndLeavesBottomPinsOut)
+{
+    nameNets();
+    std::string text = write(kNlExportBoard, 1);
+    EXPECT_NE(text.find("\nGND (150:50),T(190:-10)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("B("), std::string::npos) << "C1 lies on the bottom";
+    EXPECT_NE(text.find("\nSENSE T(210:10)\n"), std::string::npos) << text;
+}
+
+TEST_F(NetlistExport, DcodeFilterLeavesOutNetsWhosePinsAllFail)
+{
+    nameNets();
+    std::string text = write(kNlExportRefdesPin, 0, "D10-D18, D20");
+    EXPECT_NE(text.find("% SIGNALS\n% END\n"), std::string::npos) << "every pad is D19: " << text;
+    text = write(kNlExportRefdesPin, 0, "D19");
+    EXPECT_NE(text.find("\nGND U1-1,R1-1\n"), std::string::npos) << text;
+}
+
+TEST_F(NetlistExport, UnusedPinsBecomeNetsOfTheirOwn)
+{
+    nameNets();
+    comp("J1", "CONN", 400, 0, 0, {{0, 0}, {0, 10}, {0, 20}});
+    std::string text = write(kNlExportRefdesPin, 0, "", 1);
+    EXPECT_NE(text.find("\nZZ1 J1-1\nZZ2 J1-2\nZZ3 J1-3\n% END\n"), std::string::npos) << text;
+}
+
+TEST_F(NetlistExport, LongNetWrapsBeforeColumn72AndComponentsShareLines)
+{
+    nameNets();
+    std::vector<PlacedComp*> parts;
+    for (int i = 0; i < 12; ++i)
+        parts.push_back(comp(("TP" + std::to_string(i + 10)).c_str(), i % 2 ? "" : "PROBE", 500 + i * 10, 0, 0, {{0, 0}}));
+    for (PlacedComp* c : parts)
+        connect(nets_[4], c, 1);
+    std::string text = write(kNlExportRefdesPin);
+    EXPECT_NE(text.find("\nPROBE TP10,TP12,TP14,TP16,TP18,TP20\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nNODEVNAME TP11\nNODEVNAME TP13\n"), std::string::npos) << "no grouping without a device";
+    size_t vcc = text.find("\nVCC ");
+    size_t wrap = text.find(",\n        ", vcc);
+    ASSERT_NE(wrap, std::string::npos) << text;
+    EXPECT_LE(wrap - vcc - 1, 80u);
+    EXPECT_GE(wrap - vcc - 1, 72u);
+    renameAll();
+    Net_SetName(nets_[4], "$Net4");
+    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("out.net").c_str(), kNlRefdesPin), kNlWarnings)
+        << "components without a device name are not checked: " << report();
+    EXPECT_STREQ(nets_[4]->name, "VCC") << "the wrapped net reads back";
+}
+
+TEST_F(NetlistExport, ParametersGoBackToTheirDefaultsAfterWriting)
+{
+    nameNets();
+    write(kNlExportRefdesPin, 2, "D19", 1);
+    Net_ExportNetlistWrite(w_, dir_.file("again.net").c_str());
+    std::string text = readText(dir_.file("again.net"));
+    EXPECT_EQ(text.find("% COORDINATES\n"), 0u) << "the format went back to 0";
+    EXPECT_EQ(text.find("T("), std::string::npos) << "the side stays bottom only: " << text;
+}
+
+TEST_F(NetlistExport, FileThatCannotBeMadeGivesZero)
+{
+    Net_ExportNetlistParams(kNlExportRefdesPin, 0, 0, 0, "");
+    EXPECT_EQ(Net_ExportNetlistWrite(w_, dir_.file("no/such/folder/x.net").c_str()), 0);
+}
+
+} // namespace

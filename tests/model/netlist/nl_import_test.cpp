@@ -1,0 +1,262 @@
+#include "netlist_test_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+using nltest::dataFile;
+
+const char* const kImported = "GND MID OUT SENSE VCC ";
+
+TEST_F(NetlistTest, RefdesPinNetlistNamesEveryNetAcrossTwoPinChains)
+{
+    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("refdes_all.net").c_str(), kNlRefdesPin), kNlClean);
+    EXPECT_EQ(names(), kImported) << "MID names a chain of two-pin parts: it is resolved in a later cycle";
+    EXPECT_EQ(nltest::boxes(), 1) << "the message that every net matched";
+    EXPECT_EQ(nltest::editorOpens(), 0);
+    std::string text = report();
+    EXPECT_EQ(text.find(">>>>>>>>>>>> Netlist import result <<<<<<<<<<<<\n"), 0u);
+    EXPECT_NE(text.find("Units      : Inches\n"), std::string::npos);
+    EXPECT_NE(text.find(Msg_GetText(757, 34)), std::string::npos);
+    for (const Net* n : nets_)
+        EXPECT_FALSE(Net_IsMarked(n)) << "no seen mark is left behind";
+}
+
+TEST_F(NetlistTest, PinThatNoComponentHasRenamesNothingAndOpensTheReport)
+{
+    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("refdes_missing_pin.net").c_str(), kNlRefdesPin), kNlErrors);
+    EXPECT_EQ(names(), "$Net0 $Net1 $Net2 $Net3 $Net4 ");
+    EXPECT_NE(report().find("Pin U9-1 of net BAD"), std::string::npos) << report();
+    EXPECT_EQ(nltest::editorOpens(), 1);
+}
+
+TEST_F(NetlistTest, FileEndingInsideARecordCannotBeRead)
+{
+    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("refdes_ended_inside.net").c_str(), kNlRefdesPin), kNlUnreadable);
+    EXPECT_NE(report().find(Msg_GetText(757, 1)), std::string::npos);
+}
+
+TEST_F(NetlistTest, FileThatCannotBeOpenedChangesNothing)
+{
+    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("missing.net").c_str(), kNlRefdesPin), -1);
+    EXPECT_EQ(report(), "") << "no report is made";
+}
+
+TEST_F(NetlistTest, BoardCoordinateNetlistNamesEveryNet)
+{
+    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("board_all.net").c_str(), kNlBoardCoordinates), kNlClean);
+    EXPECT_EQ(names(), kImported);
+    EXPECT_NE(report().find(Msg_GetText(757, 137)), std::string::npos);
+}
+
+TEST_F(NetlistTest, TwoImportedNetsStartingOnOneDesignNetAreReported)
+{
+    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("board_claimed.net").c_str(), kNlBoardCoordinates), kNlErrors);
+    EXPECT_NE(report().find("Nets GND and AGND both start on design net $Net0"), std::string::npos) << report();
+    EXPECT_STREQ(nets_[0]->name, "$Net0") << "an error in the check renames nothing";
+}
+
+struct ToleranceRow {
+    int32_t tolerance;
+    const char* name; // of $Net0 afterwards
+};
+
+class ImportTolerance : public NetlistTest, public testing::WithParamInterface<ToleranceRow> {};
+
+// U1-1 has no aperture here, so only the tolerance box around its centre can find it: 0.3 mil off.
+TEST_P(ImportTolerance, PointNearAPadCentreNeedsTheTolerance)
+{
+    Pin_SetSingleAperture(Pin_GetByIndex(u1_->pins, 0), -1);
+    Net_SetImportTolerance(GetParam().tolerance);
+    EXPECT_EQ(Net_GetImportTolerance(), GetParam().tolerance);
+    nltest::writeText(dir_.file("near.net"), "% COORDINATES\nGND (190.3:-10)\n");
+    Net_ImportNetlist(w_, dir_.file("near.net").c_str(), kNlBoardCoordinates);
+    EXPECT_STREQ(nets_[0]->name, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, ImportTolerance,
+                         testing::Values(ToleranceRow{0, "$Net0"}, ToleranceRow{5080, "GND"}));
+
+struct ConvertedRow {
+    const char* file;
+    int format;
+    const char* names;
+};
+
+class ConvertedImport : public NetlistTest, public testing::WithParamInterface<ConvertedRow> {};
+
+TEST_P(ConvertedImport, ForeignNetlistNamesEveryNet)
+{
+    Net_SetFormatFile(dataFile("trazel.nrl").c_str());
+    if (GetParam().format == kNlUserFormat) {
+        ASSERT_TRUE(Net_ImportUserFormat(w_, std::strstr(GetParam().file, "dotpin") ? "dotpin" : "TwoToken"));
+    }
+    EXPECT_EQ(Net_ImportNetlist(w_, dataFile(GetParam().file).c_str(), GetParam().format), kNlClean) << report();
+    EXPECT_EQ(names(), GetParam().names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ConvertedImport,
+                         testing::Values(ConvertedRow{"brevik.net", kNlBrevik, kImported},
+                                         ConvertedRow{"wendrel.net", kNlWendrel, kImported},
+                                         // The companion is found beside the file: its extension replaced.
+                                         ConvertedRow{"ncf_design.v2.net", kNlNcf, "GND MID-A OUT SENSE VCC "},
+                                         ConvertedRow{"user_dotpin.net", kNlUserFormat, kImported},
+                                         ConvertedRow{"user_twotoken.net", kNlUserFormat, kImported}));
+
+TEST_F(NetlistTest, CompanionFileErrorStopsTheImport)
+{
+    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("ncf_bad.net").c_str(), kNlNcf), kNlUnreadable);
+    EXPECT_NE(report().find("Companion file, line 1: text before the first section"), std::string::npos);
+    EXPECT_STREQ(nets_[0]->name, "$Net0");
+}
+
+TEST_F(NetlistTest, NcfNetlistWithoutCompanionIsReadAsRefdesPin)
+{
+    nltest::writeText(dir_.file("plain.net"), nltest::readText(dataFile("refdes_all.net")));
+    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("plain.net").c_str(), kNlNcf), kNlClean);
+    EXPECT_EQ(names(), kImported);
+}
+
+TEST(NetlistPaths, CompanionReplacesTheExtensionOfTheFileName)
+{
+    const char* rows[][2] = {{"dir.v1/board.v2.net", "dir.v1/board.v2.NCF"},
+                             {"dir.v1/board", "dir.v1/board.NCF"},
+                             {"board.net", "board.NCF"},
+                             {"dir/.hidden", "dir/.hidden.NCF"}};
+    for (const auto& r : rows) {
+        char out[kPathMax];
+        Net_CompanionPath(r[0], out, sizeof out);
+        EXPECT_STREQ(out, r[1]) << r[0];
+    }
+    char out[kPathMax];
+    std::string longPath(kPathMax - 2, 'a');
+    Net_CompanionPath(longPath.c_str(), out, sizeof out);
+    EXPECT_STREQ(out, "") << "a name cut short would open some other file";
+}
+
+struct FaultRow {
+    const char* format;
+    int message; // module 617
+};
+
+class UserFormatFault : public NetlistTest, public testing::WithParamInterface<FaultRow> {};
+
+TEST_P(UserFormatFault, InvalidDescriptionIsReportedAndNothingIsRead)
+{
+    Net_SetFormatFile(dataFile("trazel.nrl").c_str());
+    ASSERT_TRUE(Net_ImportUserFormat(w_, GetParam().format));
+    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("user_twotoken.net").c_str(), kNlUserFormat), kNlUnreadable);
+    EXPECT_NE(report().find(Msg_GetText(617, GetParam().message)), std::string::npos) << report();
+    EXPECT_STREQ(nets_[0]->name, "$Net0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, UserFormatFault,
+                         testing::Values(FaultRow{"Absent", 17}, FaultRow{"BARE", 15}, FaultRow{"NOPIN", 16}));
+
+TEST_F(NetlistTest, UserFormatFindingsAreReportedWithTheirLines)
+{
+    Net_SetFormatFile(dataFile("trazel.nrl").c_str());
+    ASSERT_TRUE(Net_ImportUserFormat(w_, "SKIPMANY"));
+    nltest::writeText(dir_.file("short.net"), "N=GND U1.1\nN=MID R1.2\n");
+    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("short.net").c_str(), kNlUserFormat), kNlErrors);
+    EXPECT_NE(report().find(Msg_GetText(617, 21)), std::string::npos) << "three lines to skip in a file of two";
+    ASSERT_TRUE(Net_ImportUserFormat(w_, "TWOTOKEN"));
+    nltest::writeText(dir_.file("quote.net"), "N=GND U1 1\n\"MID R1 2\n");
+    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("quote.net").c_str(), kNlUserFormat), kNlErrors);
+    std::string text = report();
+    EXPECT_NE(text.find(std::string("Line 2: ") + Msg_GetText(617, 12)), std::string::npos) << text;
+}
+
+TEST_F(NetlistTest, UserFormatNameOf36CharactersIsRefused)
+{
+    EXPECT_TRUE(Net_ImportUserFormat(w_, std::string(35, 'F').c_str()));
+    EXPECT_FALSE(Net_ImportUserFormat(w_, std::string(36, 'F').c_str()));
+    EXPECT_STREQ(Net_UserFormatName(), "");
+    EXPECT_EQ(nltest::boxes(), 1);
+}
+
+TEST_F(NetlistTest, LongNetNamesAreCutAndKeptApartByACounter)
+{
+    nltest::writeText(dir_.file("long.net"), "% COMPONENTS\n% SIGNALS\nABCDEFGHIJKLMNOP U1-1\n"
+                                             "ABCDEFGHIJKLMNOQ U1-2\n% END\n");
+    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("long.net").c_str(), kNlRefdesPin), kNlWarnings)
+        << "the pin counts differ from the design nets'";
+    EXPECT_STREQ(nets_[0]->name, "ABCDEFGHIJKLMNO");
+    EXPECT_STREQ(nets_[2]->name, "ABCDEFGHIJKLMN0");
+}
+
+} // namespace
+
+namespace {
+
+// The fake IPC reader: copies a board-coordinate netlist to the hand-over file and keeps its path
+// and the mode of its folder, to show where the file lived.
+struct IpcReaderState {
+    std::string handOver;
+    unsigned folderMode = 0;
+    int answer = 1;
+};
+
+IpcReaderState& ipcState()
+{
+    static IpcReaderState state;
+    return state;
+}
+
+int fakeIpcReader(Workspace*, const char*, int, const char* coordinatePath)
+{
+    ipcState().handOver = coordinatePath;
+    std::string folder = ipcState().handOver.substr(0, ipcState().handOver.rfind('/'));
+    struct stat st {};
+    if (stat(folder.c_str(), &st) == 0)
+        ipcState().folderMode = st.st_mode & 0777;
+    nltest::writeText(coordinatePath, nltest::readText(nltest::dataFile("board_all.net")));
+    return ipcState().answer;
+}
+
+class IpcImport : public NetlistTest {
+protected:
+    void SetUp() override
+    {
+        NetlistTest::SetUp();
+        ipcState() = IpcReaderState{};
+        Net_SetIpcReader(fakeIpcReader);
+    }
+    void TearDown() override
+    {
+        Net_SetIpcReader(nullptr);
+        NetlistTest::TearDown();
+    }
+};
+
+TEST_F(IpcImport, HandOverFileLivesInAPrivateFolderThatIsRemovedAfterwards)
+{
+    for (int format : {kNlIpc356, kNlIpc356A}) {
+        EXPECT_EQ(Net_ImportNetlist(w_, nltest::dataFile("board_all.net").c_str(), format), kNlClean) << format;
+        EXPECT_EQ(names(), kImported);
+        ASSERT_FALSE(ipcState().handOver.empty());
+        EXPECT_EQ(ipcState().folderMode, 0700u) << "no other user may reach the hand-over file";
+        EXPECT_NE(access(ipcState().handOver.c_str(), F_OK), 0) << "the hand-over file is removed";
+        std::string folder = ipcState().handOver.substr(0, ipcState().handOver.rfind('/'));
+        EXPECT_NE(access(folder.c_str(), F_OK), 0) << "and its folder with it";
+    }
+}
+
+TEST_F(IpcImport, ReaderThatFailsLeavesTheFileUnreadableAndNothingBehind)
+{
+    ipcState().answer = 0;
+    EXPECT_EQ(Net_ImportNetlist(w_, nltest::dataFile("board_all.net").c_str(), kNlIpc356), kNlUnreadable);
+    EXPECT_STREQ(nets_[0]->name, "$Net0");
+    EXPECT_NE(access(ipcState().handOver.c_str(), F_OK), 0);
+}
+
+TEST_F(NetlistTest, IpcFormatsWithoutTheTranslatorsReaderDoNothing)
+{
+    EXPECT_EQ(Net_ImportNetlist(w_, nltest::dataFile("board_all.net").c_str(), kNlIpc356), -1);
+    EXPECT_EQ(report(), "") << "no report is made";
+}
+
+} // namespace
