@@ -1,6 +1,29 @@
+// The shared bodies of the aperture operations that need no geometry engine, the rebuild of the
+// caches, the clearance precedence and the D-code numbering.
 #include "model/aperture_base.h"
 
-Aperture::~Aperture() = default;
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+#include "app/core/str_text.h"
+#include "model/geom_arc.h"
+#include "model/item.h"
+#include "platform/kyvexpe/poly_wrap.h"
+
+namespace {
+
+ApPolyHooks g_hooks = {};
+
+// Indexed by type code 0 to 29; the lower value measures a pair of different types.
+constexpr int kPrecedence[kApTypeCount] = {-1, 0,  1,  2,  15, 15, 15, 10, 7,  8,  9,  15, 3,  10, 15,
+                                           11, 4,  15, 5,  5,  5,  15, 15, 7,  15, 15, 15, 15, 6,  0};
+
+bool nearAngle(double a, double b) { return std::fabs(a - b) <= kApAngleTolerance; }
+
+} // namespace
+
+Aperture::~Aperture() { Ap_ReleaseCaches(this); }
 
 int32_t Aperture::GetWidth() const
 {
@@ -17,11 +40,165 @@ int32_t Aperture::GetHeight() const
 int32_t Aperture::GetHalfWidth() const { return GetWidth() / 2; }
 int32_t Aperture::GetHalfHeight() const { return GetHeight() / 2; }
 
+int32_t Aperture::GetMinSize() const
+{
+    int32_t x = GetSizeX();
+    int32_t y = GetSizeY();
+    return x < y ? x : y;
+}
+
+int32_t Aperture::GetMaxSize() const
+{
+    int32_t x = GetSizeX();
+    int32_t y = GetSizeY();
+    return x > y ? x : y;
+}
+
+void Aperture::ReleaseDisplayObject()
+{
+    if (displayObject && g_hooks.releaseDisplayObject)
+        g_hooks.releaseDisplayObject(this, displayObject);
+    displayObject = nullptr;
+}
+
+void Aperture::ReleaseCachedObject()
+{
+    if (cachedObject && g_hooks.releaseCachedObject)
+        g_hooks.releaseCachedObject(this, cachedObject);
+    cachedObject = nullptr;
+}
+
+void Aperture::SetRotation(double angle)
+{
+    if (angle == rotation)
+        return;
+    rotation = angle;
+    Ap_Rebuild(this);
+}
+
+// Rebuilds every cache rather than only the corner array, so a mirrored aperture never keeps the
+// geometry or draw list of its old rotation.
+void Aperture::Mirror(Workspace*, int kind)
+{
+    rotation = kind == 1 ? -rotation : 180.0 - rotation;
+    Ap_Rebuild(this);
+}
+
+bool Aperture::Validate(char* error, int size) const
+{
+    if (error && size > 0)
+        error[0] = '\0';
+    return true;
+}
+
+bool Aperture::IsEqualTo(const Aperture* other) const
+{
+    return other && other->GetType() == GetType() && other->GetSizeX() == GetSizeX() &&
+           other->GetSizeY() == GetSizeY() && nearAngle(other->GetRotation(), GetRotation());
+}
+
+void Aperture::DefinitionText(char* out, int size, int, int) const
+{
+    if (out && size > 0)
+        out[0] = '\0';
+}
+
+bool Aperture::ParseDefinition(Workspace*, const ApParamSet*, char* error, int size)
+{
+    if (error && size > 0)
+        error[0] = '\0';
+    return false;
+}
+
+int Aperture::ShortName(char* out, int size, int, int) const
+{
+    if (out && size > 0)
+        out[0] = '\0';
+    return 1;
+}
+
+int Aperture::LongName(char* out, int size, int, int) const
+{
+    if (out && size > 0)
+        out[0] = '\0';
+    return 1;
+}
+
+bool Aperture::AppendRotationSuffix(char* name, int size) const
+{
+    for (double quarter : {0.0, 90.0, -270.0, 180.0, -180.0, 270.0, -90.0})
+        if (nearAngle(rotation, quarter))
+            return true;
+    if (!name || size <= 0)
+        return false;
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, "_%d", static_cast<int>(Geom_NormalizeAngle(rotation, 360.0)));
+    int used = Str_Length(name);
+    if (used < size - 1)
+        Str_CopyN(name + used, suffix, size - used);
+    return false;
+}
+
+bool Aperture::DefersTo(const Aperture* other) const
+{
+    return other && other->GetType() != GetType() &&
+           Ap_ClearancePrecedence(other->GetType()) < Ap_ClearancePrecedence(GetType());
+}
+
+void Ap_ReleaseCaches(Aperture* ap)
+{
+    if (!ap)
+        return;
+    ap->ReleaseCachedObject();
+    if (ap->geometry)
+        Poly_DeleteGeom(ap->geometry);
+    ap->geometry = nullptr;
+    Item_FreeList(ap->drawList);
+    ap->drawList = nullptr;
+    Item_FreeList(ap->outlineList);
+    ap->outlineList = nullptr;
+    Str_Free(&ap->macroName);
+    ap->ReleaseDisplayObject();
+    ap->extents = kGeomEmptyBox;
+}
+
+void Ap_Rebuild(Aperture* ap)
+{
+    if (!ap)
+        return;
+    Item_FreeList(ap->drawList);
+    ap->drawList = nullptr;
+    if (ap->geometry)
+        Poly_DeleteGeom(ap->geometry);
+    ap->geometry = nullptr;
+    ap->ReleaseDisplayObject();
+    Item_FreeList(ap->outlineList);
+    ap->outlineList = nullptr;
+    ap->ReleaseCachedObject();
+    ap->ReleaseLayerCache();
+    ap->UpdateShape();
+    ap->extents = kGeomEmptyBox;
+    ap->GetExtents();
+}
+
+int Ap_ClearancePrecedence(int type)
+{
+    if (type < 0 || type >= kApTypeCount)
+        return 15;
+    return kPrecedence[type];
+}
+
+void Ap_SetPolyHooks(const ApPolyHooks& hooks) { g_hooks = hooks; }
+
+const ApPolyHooks& Ap_PolyHooks() { return g_hooks; }
+
 Aperture* Ap_NullAperture()
 {
     static ApNull instance;
     return &instance;
 }
+
+bool Ap_IsSharedNull(const Aperture* ap) { return ap && ap == Ap_NullAperture(); }
 
 int Ap_GetType(const Aperture* ap) { return ap ? ap->GetType() : 0; }
 int32_t Ap_GetSizeX(const Aperture* ap) { return ap ? ap->GetSizeX() : 0; }
@@ -51,13 +228,13 @@ int32_t Dcode_NumberToIndex(int32_t number)
         return -1;
     if (number <= 19)
         return number - 10;
+    if (number == 70 || number == 71)
+        return number - 60;
     if (number <= 29)
         return number - 8;
+    if (number == 72 || number == 73)
+        return number - 50;
     if (number <= 69)
         return number - 6;
-    if (number <= 71)
-        return number - 60;
-    if (number <= 73)
-        return number - 50;
     return number - 10;
 }

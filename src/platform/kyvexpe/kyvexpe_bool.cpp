@@ -357,7 +357,14 @@ std::vector<Shape> foldRuns(BoolCtx& ctx, std::vector<FoldRun>&& runs, const Sha
         if (ctx.cancelled)
             return {};
         if (run.solid) {
-            std::move(run.shapes.begin(), run.shapes.end(), std::back_inserter(acc));
+            // The first run is taken over whole; later ones are appended into reserved room, so
+            // a long list is not moved again at every doubling of the vector.
+            if (acc.empty()) {
+                acc = std::move(run.shapes);
+            } else {
+                acc.reserve(acc.size() + run.shapes.size());
+                std::move(run.shapes.begin(), run.shapes.end(), std::back_inserter(acc));
+            }
             run.shapes.clear();
             acc = unionShapes(ctx, std::move(acc), i + 1 == runs.size() ? sink : ShapeSink{});
         } else if (!acc.empty()) {

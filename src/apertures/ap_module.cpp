@@ -1,0 +1,99 @@
+#include "apertures/ap_module.h"
+
+#include "app/core/app_workspace.h"
+#include "app/core/mem_alloc.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_temp.h"
+#include "apertures/dcode_number.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "model/model_services.h"
+#include "model/workspace.h"
+
+namespace {
+
+void tableConstruct(Workspace* w)
+{
+    DcodeTable* t = Dcode_NewTable();
+    if (t && !t->SetCapacity(kDcodeCapacity)) {
+        Dcode_DestroyObject(t);
+        t = nullptr;
+    }
+    if (t)
+        t->owner = w;
+    w->dcodeTable = t;
+}
+
+void tableClear(Workspace* w) { Dcode_Clear(w->dcodeTable); }
+
+void tableDestroy(Workspace* w)
+{
+    if (w->dcodeTable)
+        w->dcodeTable->owner = nullptr;
+    Dcode_FreeTable(w->dcodeTable);
+    w->dcodeTable = nullptr;
+}
+
+void tempConstruct(Workspace* w)
+{
+    auto* list = static_cast<TempApList*>(Mem_TryAlloc(static_cast<int>(sizeof(TempApList))));
+    if (list)
+        *list = TempApList{nullptr, nullptr, 0};
+    w->tempApertures = list;
+}
+
+void tempClear(Workspace* w) { TempAp_FreeAll(w->tempApertures); }
+
+void tempDestroy(Workspace* w)
+{
+    if (!w->tempApertures)
+        return;
+    TempAp_FreeAll(w->tempApertures);
+    Mem_Free(w->tempApertures, static_cast<int>(sizeof(TempApList)));
+    w->tempApertures = nullptr;
+}
+
+Aperture* getAperture(Workspace* w, int32_t index) { return Dcode_GetAperture(Dcode_TableOf(w), index); }
+
+int isValidIndex(Workspace* w, int32_t index) { return Dcode_IsValidIndex(Dcode_TableOf(w), index) ? 1 : 0; }
+
+// The turned aperture's index, marked used so that a later removal of unused D-codes keeps it.
+int32_t rotatedIndex(Workspace* w, int32_t index, int32_t degrees)
+{
+    DcodeTable* t = Dcode_TableOf(w);
+    int32_t turned = t ? t->RotatedIndex(index, degrees) : -1;
+    if (turned >= 0)
+        t->MarkUsed(turned);
+    return turned;
+}
+
+int32_t minSize(Workspace* w, int32_t index) { return Ap_GetMinSize(getAperture(w, index)); }
+
+int32_t distanceTo(Workspace* w, int32_t index, int32_t px, int32_t py, int32_t ax, int32_t ay)
+{
+    return Ap_DistanceTo(px, py, getAperture(w, index), ax, ay, nullptr);
+}
+
+} // namespace
+
+void Ap_RegisterModule()
+{
+    // A new design drops the temporary apertures with the design they were made for.
+    static bool hooked = false;
+    if (!hooked)
+        Ws_AddNewDesignHook(tempClear);
+    hooked = true;
+    Dcode_RegisterUndoKinds();
+    Dcode_RegisterOperations();
+    Ws_RegisterService(kWsSlotDcodeTable, WsService{tableConstruct, tableClear, tableDestroy});
+    Ws_RegisterService(kWsSlotTempApertures, WsService{tempConstruct, tempClear, tempDestroy});
+    ModelServices s = Model_Services();
+    s.getAperture = getAperture;
+    s.dcodeIsValidIndex = isValidIndex;
+    s.dcodeShortName = Dcode_ShortName;
+    s.dcodeRotatedIndex = rotatedIndex;
+    s.apertureMinSize = minSize;
+    s.apertureDistanceTo = distanceTo;
+    Model_SetServices(s);
+}

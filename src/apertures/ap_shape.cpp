@@ -1,0 +1,206 @@
+#include "apertures/ap_shape.h"
+
+#include <cmath>
+
+#include "app/core/msg_catalog.h"
+#include "app/core/str_text.h"
+#include "apertures/ap_names.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_round_square.h"
+#include "apertures/ap_text.h"
+#include "edit/undo/undo_journal.h"
+#include "model/aperture_params.h"
+#include "model/draw_attr.h"
+#include "model/geom_arc.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/vertex.h"
+#include "platform/kyvexpe/poly_wrap.h"
+
+namespace {
+
+// Our own texts: 920/1 a definition whose shape has no aperture class.
+constexpr int kOwnModule = 920;
+
+} // namespace
+
+Aperture* Ap_NewOfType(int type)
+{
+    switch (type) {
+    case kApTypeRound: return Ap_Make<ApRound>();
+    case kApTypeSquare: return Ap_Make<ApSquare>();
+    default: return nullptr;
+    }
+}
+
+bool Ap_FromDefinition(Workspace* w, const ApParamSet* definition, Aperture** out, char* error, int size)
+{
+    if (out)
+        *out = nullptr;
+    if (error && size > 0)
+        error[0] = '\0';
+    if (!definition || !out)
+        return false;
+    Aperture* ap = Ap_NewOfType(Ap_TypeOfShape(definition->baseShape, definition->modifier));
+    if (!ap) {
+        Ap_SetError(error, size, kOwnModule, 1);
+        return false;
+    }
+    if (!ap->ParseDefinition(w, definition, error, size)) {
+        Ap_Delete(ap);
+        return false;
+    }
+    *out = ap;
+    return true;
+}
+
+bool Ap_ValidSize(int32_t size) { return size >= 0 && size <= kGeomLimit; }
+
+bool Ap_SetSize(Aperture* ap, int32_t* field, int32_t value)
+{
+    if (!ap || !field || !Ap_ValidSize(value))
+        return false;
+    if (*field != value) {
+        *field = value;
+        Ap_Rebuild(ap);
+    }
+    return true;
+}
+
+int32_t Ap_GrownSize(int32_t size, int32_t delta)
+{
+    int64_t grown = static_cast<int64_t>(size) + delta;
+    if (grown < kApMinGrownSize)
+        return kApMinGrownSize;
+    return grown > kGeomLimit ? kGeomLimit : static_cast<int32_t>(grown);
+}
+
+int32_t Ap_ScaledSize(int32_t size, double percent)
+{
+    if (percent <= 0.0)
+        return size;
+    return Geom_Trunc(size * percent * 0.01);
+}
+
+PEGeom Ap_GeomFromPoints(const GeomPoint* points, int last)
+{
+    PEGeom g = KyvexPE_NewPEPoly();
+    if (!g || !points)
+        return g;
+    for (int i = 0; i <= last; ++i)
+        Poly_AddVtx(g, points[i].x, points[i].y);
+    Poly_ClosePoly(g);
+    return g;
+}
+
+PEGeom Ap_GeomFromPointsAt(const GeomPoint* points, int last, int32_t dx, int32_t dy)
+{
+    PEGeom g = Ap_GeomFromPoints(points, last);
+    if (!g || !KyvexPE_FirstVtx(g)) {
+        Poly_DeleteGeom(g);
+        return nullptr;
+    }
+    KyvexPE_Move(g, dx, dy);
+    return g;
+}
+
+SList* Ap_VerticesFromPoints(const GeomPoint* points, int last)
+{
+    SList* list = Node_NewList();
+    Undo_PushTag(0);
+    for (int i = 0; points && i <= last; ++i)
+        Vtx_Append(list, points[i].x, points[i].y, 0);
+    Undo_PopTag();
+    return list;
+}
+
+SList* Ap_VerticesFromGeom(PEGeom g)
+{
+    SList* list = Node_NewList();
+    cs_POINTREC p;
+    for (PEVertex v = g ? Poly_FirstVtx(g) : nullptr; v; v = Poly_NextVtx(v))
+        if (Poly_GetVtxLoc(v, &p))
+            Vtx_Append(list, p.x, p.y, 0);
+    return list;
+}
+
+SList* Ap_PolygonItemsFromPoints(const GeomPoint* points, int last)
+{
+    SList* items = Node_NewList();
+    if (last < 0)
+        return items;
+    DrawAttr attr = {nullptr, -1, kFillFilled, 0};
+    Undo_PushTag(0);
+    Item_AddPolygon(items, Ap_VerticesFromPoints(points, last), &attr, 0, kPolyPlain);
+    Undo_PopTag();
+    return items;
+}
+
+void Ap_RotatePoints(GeomPoint* points, int count, double angle)
+{
+    if (!points || std::fabs(angle) <= kApAngleTolerance)
+        return;
+    for (int i = 0; i < count; ++i)
+        points[i] = Geom_RotateVector(points[i].x, points[i].y, angle);
+}
+
+void Ap_RotateMovePoints(GeomPoint* points, int count, double angle, int32_t dx, int32_t dy)
+{
+    Ap_RotatePoints(points, count, angle);
+    for (int i = 0; points && i < count; ++i)
+        points[i] = Geom_AddOffset(points[i].x, points[i].y, dx, dy);
+}
+
+void Ap_DescribeOneSize(ApParamDesc* table, const char* label, int32_t value, int hasRotation, double rotation)
+{
+    ApParamDesc_SetCount(table, 1);
+    ApParamDesc_SetLabel(table, 0, label);
+    ApParamDesc_SetValue(table, 0, value, kApParamLength);
+    ApParamDesc_SetHasRotation(table, hasRotation);
+    ApParamDesc_SetRotation(table, rotation);
+    ApParamDesc_SetHasName(table, 0);
+    ApParamDesc_SetName(table, "");
+    ApParamDesc_SetHasChoices(table, 0);
+    ApParamDesc_SetChoiceCount(table, 0);
+    ApParamDesc_SetHasChecks(table, 0);
+    ApParamDesc_SetCheckCount(table, 0);
+}
+
+bool Ap_DefinitionFits(const Aperture* ap, const ApParamSet* definition, int sizeLabel, int module, char* error,
+                       int size)
+{
+    if (!ap || !definition || definition->baseShape != ap->GetBaseShape() ||
+        definition->modifier != ap->GetModifier()) {
+        Ap_AppendError(error, size, module, 5);
+        return false;
+    }
+    if (!ApText_Has(definition, sizeLabel)) {
+        Ap_SetError(error, size, module, 1);
+        return false;
+    }
+    return true;
+}
+
+bool Ap_FinishDefinition(Aperture* ap, int module, char* error, int size)
+{
+    Ap_Rebuild(ap);
+    if (ap->Validate(error, size))
+        return true;
+    Ap_AppendError(error, size, module, 6);
+    return false;
+}
+
+void Ap_SetError(char* error, int size, int module, int number)
+{
+    if (error && size > 0)
+        Str_CopyN(error, Msg_GetText(module, number), size);
+}
+
+void Ap_AppendError(char* error, int size, int module, int number)
+{
+    if (!error || size <= 0)
+        return;
+    int used = Str_Length(error);
+    if (used < size - 1)
+        Str_CopyN(error + used, Msg_GetText(module, number), size - used);
+}

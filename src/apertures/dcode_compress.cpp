@@ -1,0 +1,86 @@
+// Compression of the D-code table: unused apertures are removed, the rest close up from index 0
+// in their order, and every reference of the design follows its aperture. The changes are
+// journalled into the step the caller opened (Undo_EndStep), so one undo takes all of them back.
+#include "app/core/mem_alloc.h"
+#include "app/core/msg_catalog.h"
+#include "app/core/ws_settings.h"
+#include "apertures/ap_services.h"
+#include "apertures/dcode_number.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
+#include "apertures/obj_remap.h"
+
+namespace {
+
+constexpr int kCompressModule = 821;
+constexpr int kUsedUndefined = 52;
+
+void refreshList(Workspace* w)
+{
+    if (Ap_Services().refreshDcodeList)
+        Ap_Services().refreshDcodeList(w);
+}
+
+} // namespace
+
+// Answers 0 when nothing moved, 1 when the entries closed up over a gap (every remaining index is
+// then marked used) and 2 when a used D-code is undefined (the table and the design unchanged).
+int DcodeTable::Compress(Workspace* w)
+{
+    if (FirstUsedUndefined() >= 0) {
+        Msg_ReportMessage(kSevWarning, kCompressModule, kUsedUndefined);
+        return 2;
+    }
+    int mapSize = capacity * static_cast<int>(sizeof(int32_t));
+    auto* map = static_cast<int32_t*>(Mem_TryAlloc(mapSize));
+    if (!map)
+        return 2;
+    RecomputeUsage(w);
+    RemoveUnused();
+    int32_t last = highestDefined;
+    int32_t k = 0;
+    bool gap = false;
+    for (int32_t i = 0; i < capacity; ++i) {
+        if (i > last || IsUndefinedAt(i)) {
+            map[i] = -1;
+            gap = gap || i <= last;
+            continue;
+        }
+        MoveEntry(i, k);
+        map[i] = k++;
+    }
+    int32_t current = Dcode_Current(w);
+    int32_t newCurrent = IsValidIndex(current) ? map[current] : -1;
+    if (gap)
+        Obj_RemapDcodes(w, map);
+    if (newCurrent != -1)
+        Dcode_SetCurrent(w, newCurrent);
+    Mem_Free(map, mapSize);
+    refreshList(w);
+    App_SetModified(w);
+    highestDefined = k - 1;
+    if (!gap)
+        return 0;
+    ClearUsedAll();
+    for (int32_t i = 0; i <= highestDefined; ++i)
+        DcodeTable::MarkUsed(i);
+    return 1;
+}
+
+int Dcode_Compress(Workspace* w)
+{
+    DcodeTable* t = Dcode_TableOf(w);
+    return w && t ? t->Compress(w) : 0;
+}
+
+int Dcode_RemoveUnusedOp(Workspace* w)
+{
+    DcodeTable* t = Dcode_TableOf(w);
+    if (!w || !t)
+        return 0;
+    t->RecomputeUsage(w);
+    t->RemoveUnused();
+    refreshList(w);
+    App_SetModified(w);
+    return 1;
+}

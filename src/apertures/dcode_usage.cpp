@@ -1,0 +1,170 @@
+#include "apertures/dcode_usage.h"
+
+#include "app/core/app_workspace.h"
+#include "apertures/dcode_plain.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/net_node.h"
+#include "model/padstack.h"
+#include "model/part_def.h"
+#include "model/walk/walk_obj.h"
+#include "model/walk/walk_pad.h"
+
+namespace {
+
+void markPads(Workspace* w, DcodeTable* t, Layer* layer, bool panel)
+{
+    PadWalk* walker = nullptr;
+    PadHit hit = {};
+    int r = panel ? Walk_PadFirstPanel(w, layer, &walker, &hit) : Walk_PadFirst(w, layer, &walker, &hit);
+    while (r == kWalkFound) {
+        t->MarkUsed(hit.aperture);
+        r = panel ? Walk_PadNextPanel(w, walker, &hit) : Walk_PadNext(w, walker, &hit);
+    }
+}
+
+void markPolygonNodes(Workspace* w, DcodeTable* t, ObjWalk* walker)
+{
+    PadHit node = {};
+    for (int r = Walk_ObjNodeFirst(w, walker, &node); r == kWalkFound; r = Walk_ObjNodeNext(w, walker, &node))
+        t->MarkUsed(node.aperture);
+}
+
+void markObjects(Workspace* w, DcodeTable* t, Layer* layer, bool panel)
+{
+    ObjWalk* walker = nullptr;
+    ObjHit hit = {};
+    int r = panel ? Walk_ObjFirstPanel(w, layer, &walker, &hit) : Walk_ObjFirst(w, layer, &walker, &hit);
+    while (r == kWalkFound) {
+        if (hit.kind == kItemPolygon)
+            markPolygonNodes(w, t, walker);
+        else
+            t->MarkUsed(hit.aperture);
+        r = panel ? Walk_ObjNextPanel(w, walker, &hit) : Walk_ObjNext(w, walker, &hit);
+    }
+}
+
+void markNodes(DcodeTable* t, const SList* nodes)
+{
+    for (NetNode* n = Node_First(nodes); n; n = n->next)
+        t->MarkUsed(n->aperture);
+}
+
+// Items drawn with an aperture; polygons by their fill lines and flash nodes.
+void markItems(DcodeTable* t, const SList* items)
+{
+    for (Item* item = Item_First(items); item; item = item->next) {
+        if (Item_GetKind(item) == kItemPolygon) {
+            markItems(t, item->poly.fills);
+            markNodes(t, item->poly.nodes);
+        } else if (item->width < 0) {
+            t->MarkUsed(item->aperture);
+        }
+    }
+}
+
+void markPadstacks(DcodeTable* t, const PadstackList* table)
+{
+    for (Padstack* p = table ? table->first : nullptr; p; p = p->next)
+        for (PadstackPad* pad = p->firstPad; pad; pad = pad->next)
+            t->MarkUsed(pad->aperture);
+}
+
+void markPart(DcodeTable* t, const PartDef* part)
+{
+    if (!part)
+        return;
+    markItems(t, part->graphics);
+    markNodes(t, part->pads);
+}
+
+void markSymbol(DcodeTable* t, const SymbolDef* symbol)
+{
+    if (!symbol)
+        return;
+    markItems(t, symbol->graphics);
+    markNodes(t, symbol->pads);
+}
+
+void markLibraries(DcodeTable* t, const DesignData* d)
+{
+    for (const PartDef* p = d->partLibs[0] ? d->partLibs[0]->first : nullptr; p; p = p->next)
+        markPart(t, p);
+    markPart(t, d->editPart);
+    for (int lib = 0; lib < 2; ++lib)
+        for (const SymbolDef* s = d->symbolLibs[lib] ? d->symbolLibs[lib]->first : nullptr; s; s = s->next)
+            markSymbol(t, s);
+    markSymbol(t, d->editSymbol);
+}
+
+template <class Accept>
+int32_t largestUsed(Workspace* w, Layer* layer, Accept size)
+{
+    Layer_MarkUsedApertures(w, layer);
+    DcodeTable* t = Dcode_TableOf(w);
+    int32_t largest = 0;
+    for (int32_t i = 0; t && i <= t->highestUsed; ++i) {
+        int32_t s = t->IsUsed(i) ? size(t->GetAperture(i)) : 0;
+        if (s > largest)
+            largest = s;
+    }
+    return largest;
+}
+
+} // namespace
+
+void Dcode_MarkUsedByLayer(Workspace* w, DcodeTable* table, Layer* layer)
+{
+    if (!w || !table || !layer)
+        return;
+    markPads(w, table, layer, true);
+    markPads(w, table, layer, false);
+    markObjects(w, table, layer, true);
+    markObjects(w, table, layer, false);
+}
+
+void DcodeTable::RecomputeUsage(Workspace* w)
+{
+    ClearUsedAll();
+    if (!w)
+        return;
+    for (Layer* layer = w->layers ? w->layers->head : nullptr; layer; layer = layer->next)
+        Dcode_MarkUsedByLayer(w, this, layer);
+    markPadstacks(this, w->padstacksA);
+    if (const DesignData* d = Dsn_Of(w))
+        markLibraries(this, d);
+}
+
+void Dcode_RecomputeUsage(Workspace* w, DcodeTable* table)
+{
+    if (table)
+        table->RecomputeUsage(w);
+}
+
+void Layer_MarkUsedApertures(Workspace* w, Layer* layer)
+{
+    DcodeTable* t = Dcode_TableOf(w);
+    if (!t)
+        return;
+    if (!layer) {
+        t->RecomputeUsage(w);
+        return;
+    }
+    t->ClearUsedAll();
+    Dcode_MarkUsedByLayer(w, t, layer);
+}
+
+int32_t Layer_MaxUsedApertureSize(Workspace* w, Layer* layer)
+{
+    return largestUsed(w, layer, [](const Aperture* ap) { return ap ? ap->GetMaxSize() : 0; });
+}
+
+int32_t Layer_MaxUsedRoundSize(Workspace* w, Layer* layer)
+{
+    return largestUsed(w, layer, [](const Aperture* ap) {
+        int type = Ap_GetType(ap);
+        int32_t x = Ap_GetSizeX(ap);
+        return (type == kApTypeRound || type == kApTypeSquare) && x > 0 ? x : 0;
+    });
+}

@@ -1,0 +1,54 @@
+// Warnings about the D-code table after a load: used D-codes without an aperture, and apertures
+// of size 0.
+#include "apertures/dcode_warn.h"
+
+#include "app/core/msg_catalog.h"
+#include "app/core/str_text.h"
+#include "apertures/ap_iter.h"
+#include "apertures/ap_services.h"
+#include "apertures/dcode_table.h"
+
+namespace {
+
+constexpr int kWarnModule = 826;
+
+int32_t firstUsedUndefined(const DcodeTable* table)
+{
+    ApIter it;
+    ApIter_InitFiltered(&it, table, -1, 1);
+    return ApIter_First(&it);
+}
+
+} // namespace
+
+bool Dcode_HasUsedUndefined(const DcodeTable* table) { return table && firstUsedUndefined(table) >= 0; }
+
+void Dcode_WarnUndefined(Workspace* w, const DcodeTable* table, int ask)
+{
+    if (Ap_Services().showProgressText)
+        Ap_Services().showProgressText(w, Msg_GetText(kWarnModule, 1));
+    if (Ap_Services().hideNotice)
+        Ap_Services().hideNotice(w);
+    if (!table || firstUsedUndefined(table) < 0 || !ask)
+        return;
+    char text[kMsgBufferSize] = "";
+    for (int number = 2; number <= 4; ++number) {
+        int used = Str_Length(text);
+        Str_CopyN(text + used, Msg_GetText(kWarnModule, number), static_cast<int>(sizeof text) - used);
+    }
+    Ap_WarningBox(w, text, Msg_GetText(kWarnModule, 5));
+    Ap_OpenAperturesDialog(w);
+}
+
+void Dcode_WarnZeroSize(Workspace* w, const DcodeTable* table)
+{
+    ApIter it;
+    ApIter_InitFiltered(&it, table, 1, 1);
+    for (int32_t i = ApIter_First(&it); i >= 0; i = ApIter_Next(&it)) {
+        const Aperture* ap = table->GetAperture(i);
+        if (ap && (ap->GetSizeX() == 0 || ap->GetSizeY() == 0)) {
+            Ap_WarningBox(w, Msg_GetText(kWarnModule, 6), Msg_GetText(kWarnModule, 7));
+            return;
+        }
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Conversions between design records and polygon-engine geometry: bounds as a design box, arcs
+// cut into chords, engine outlines as vertex lists and polygon items, apertures placed as engine
+// geometry, and the registration of these services with the apertures' shared bodies.
+//
+// Glossary
+//   sector angle  the angle one chord of an arc spans; chords of a sector angle a on radius r
+//                 stray r (1 - cos(a / 2)) from the arc, so a deviation d gives
+//                 a = 2 acos(1 - d / r), at most 90 degrees
+//   deviation     the largest distance allowed between an arc and its chords, internal units
+//
+// Every list, item and geometry made here is new and belongs to the caller; items are built with
+// the journal off (they are caches and conversions, never edits of the design).
+#include <cstdint>
+
+#include "model/geom_types.h"
+#include "platform/kyvexpe/kyvexpe.h"
+
+class Aperture;
+struct DrawAttr;
+struct SList;
+
+// The bounds of the geometry in the design's box form {xmin, ymax, xmax, ymin}; 1 when written,
+// 0 (the box untouched) for a null or empty geometry or a null box.
+int Poly_GetBounds(PEGeom g, Box* out);
+
+// The chord deviation of aperture shapes: "Aper_Arc_Deviation" of section "Preferences" in
+// inches (default 0.00005) times 12,700,000; 635 when it is missing, unreadable or not positive.
+int32_t Poly_ApertureArcDeviation();
+// The sector angle in degrees that keeps chords of an arc of the radius within the deviation:
+// 2 acos(1 - d / r), at most 90 and at least 0.5 (so a circle never takes more than 720 chords);
+// 90 for a radius at or below the deviation.
+double Poly_SectorAngle(int32_t radius, int32_t deviation);
+
+// Appends the points of the arc from start to end about the centre cut into chords of at most
+// the sector angle: the start point first, then the inner points; the end is left to the caller
+// (the next segment starts there). A negative angle runs clockwise; start equal to end is the
+// full circle. With outer set the inner points lie on the radius r / cos(step / 2), so the chords
+// enclose the arc instead of cutting into it. Nothing for a null list or a zero angle.
+void Poly_ArcToChords(GeomPoint start, GeomPoint end, GeomPoint centre, double sectorAngle, int outer,
+                      SList* vertices);
+// Closes a vertex list: 0 for two vertices or fewer; the last moved onto the first when within
+// one unit, else the first appended; 1.
+int Poly_CloseVertexList(SList* vertices);
+
+// The outline of one engine line, polygon, rectangle or circle (voids excluded) as a new closed
+// vertex list, arcs cut within the deviation; null when it has fewer than three points.
+SList* Poly_OutlineVertices(PEGeom g, int32_t deviation);
+// Appends the geometry as polygon items with the attribute: each polygon, rectangle or circle
+// (members of lists in order, nested lists flattened) becomes one polygon item with its voids as
+// void items; arcs within the aperture deviation. polygonFlag 1 gives the polygons the type with
+// voids when they have any. Stroked arcs and open lines add nothing. Answers the number of items
+// appended.
+int Poly_GeomToItemsFine(PEGeom g, const DrawAttr* attr, int polygonFlag, SList* items);
+
+// A new engine geometry of the aperture flashed at (x, y); null for a null aperture or one
+// without area.
+PEGeom Poly_ApertureGeomAt(const Aperture* ap, int32_t x, int32_t y);
+
+// Registers the conversions above with the apertures' shared bodies (draw lists, outlines).
+// Called at start-up, and by tests that need true draw lists; calling it again changes nothing.
+void PolyEng_RegisterApertureHooks();

@@ -1,0 +1,34 @@
+#pragma once
+// What the aperture tests share: the catalogue opened (shape names and messages), the engine
+// conversions registered, and a fixture design whose workspace has the module's D-code table.
+#include <gtest/gtest.h>
+
+#include "app/core/msg_catalog.h"
+#include "apertures/ap_module.h"
+#include "apertures/dcode_table.h"
+#include "polygons/engine/poly_items.h"
+#include "support/design_fixture.h"
+
+inline void ApTest_OpenCatalogue()
+{
+    ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+    PolyEng_RegisterApertureHooks();
+}
+
+// A fixture design whose workspace owns a 9,990-entry D-code table with its journal kinds.
+class ApDesignTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ApTest_OpenCatalogue();
+        Ap_RegisterModule();
+        Fixture_Build(&f);
+        Dcode_RegisterUndoKinds(); // the fixture resets the journal's kinds
+        table = Dcode_TableOf(f.w);
+        ASSERT_NE(table, nullptr);
+    }
+    void TearDown() override { Fixture_Destroy(&f); }
+
+    FixtureDesign f;
+    DcodeTable* table = nullptr;
+};

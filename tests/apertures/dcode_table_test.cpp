@@ -1,0 +1,251 @@
+// The D-code table: numbering, entries, usage, the iterator, and the remapping form of loads.
+#include <vector>
+
+#include "apertures/ap_iter.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_shape.h"
+#include "apertures/ap_test_env.h"
+#include "apertures/dcode_number.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_remap.h"
+#include "apertures/dcode_warn.h"
+
+namespace {
+
+Aperture* newRound(int32_t d)
+{
+    Aperture* ap = Ap_NewOfType(kApTypeRound);
+    Ap_SetSizeX(ap, d);
+    return ap;
+}
+
+// A table of its own (no workspace, nothing journalled).
+class DcodeTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ApTest_OpenCatalogue();
+        t = Dcode_NewTable();
+        ASSERT_TRUE(t->SetCapacity(kDcodeCapacity));
+    }
+    void TearDown() override { Dcode_FreeTable(t); }
+
+    // Puts a new round of the diameter at the index (the table takes it).
+    void put(int32_t index, int32_t d)
+    {
+        Aperture* ap = newRound(d);
+        ASSERT_TRUE(t->PutAt(index, &ap));
+    }
+    DcodeTable* t = nullptr;
+};
+
+TEST(DcodeNumbering, IndexesAndNumbersMapBothWays)
+{
+    struct Row {
+        int32_t index;
+        int32_t number;
+    } rows[] = {{0, 10}, {9, 19}, {10, 70}, {11, 71}, {12, 20}, {21, 29}, {22, 72},
+                {23, 73}, {24, 30}, {63, 69}, {64, 74}, {9989, 9999}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(Dcode_IndexToNumber(r.index), r.number) << r.index;
+        EXPECT_EQ(Dcode_NumberToIndex(r.number), r.index) << r.number;
+    }
+    for (int32_t number : {9, 0, -1, 10000, 123456})
+        EXPECT_EQ(Dcode_NumberToIndex(number), -1) << number;
+    std::vector<bool> seen(10000, false);
+    for (int32_t i = 0; i < kDcodeCapacity; ++i) {
+        int32_t n = Dcode_IndexToNumber(i);
+        ASSERT_GE(n, 10);
+        ASSERT_LE(n, 9999);
+        ASSERT_FALSE(seen[n]) << "number " << n << " given twice";
+        seen[n] = true;
+        ASSERT_EQ(Dcode_NumberToIndex(n), i);
+    }
+}
+
+TEST_F(DcodeTableTest, EmptyTableHasNothingDefinedOrUsed)
+{
+    EXPECT_EQ(t->highestDefined, -1);
+    EXPECT_EQ(t->highestUsed, -1);
+    EXPECT_TRUE(Dcode_IsEmpty(t));
+    EXPECT_EQ(Dcode_FirstFreeIndex(t), 0);
+    EXPECT_EQ(Dcode_GetType(t, 5), kApTypeNull);
+    EXPECT_EQ(Dcode_GetAperture(t, kDcodeCapacity), nullptr);
+    EXPECT_EQ(t->entries[10].dcodeNumber, 70);
+}
+
+TEST_F(DcodeTableTest, PutAtOwnsAndReplacesAndRemoveLowersTheHighest)
+{
+    put(3, 1000);
+    put(7, 2000);
+    EXPECT_EQ(t->highestDefined, 7);
+    Aperture* same = t->GetAperture(7);
+    EXPECT_TRUE(t->PutAt(7, &same)) << "the aperture already there";
+    EXPECT_EQ(t->GetAperture(7), same);
+    put(7, 3000);
+    EXPECT_EQ(Dcode_GetSizeX(t, 7), 3000);
+    EXPECT_TRUE(Dcode_Remove(t, 7));
+    EXPECT_EQ(t->highestDefined, 3);
+    EXPECT_TRUE(Dcode_Remove(t, 7)) << "an undefined entry";
+    EXPECT_FALSE(Dcode_Remove(t, -1));
+    Aperture* none = nullptr;
+    EXPECT_FALSE(t->PutAt(2, &none));
+    EXPECT_FALSE(t->PutAt(2, nullptr));
+    Aperture* null = Ap_NullAperture();
+    EXPECT_TRUE(t->PutAt(3, &null));
+    EXPECT_EQ(t->highestDefined, -1);
+}
+
+TEST_F(DcodeTableTest, AddStoresACloneAndFindOrAddReusesEqualOnes)
+{
+    Aperture* ap = newRound(5000);
+    int32_t a = Dcode_Add(t, ap);
+    EXPECT_EQ(a, 0);
+    EXPECT_NE(t->GetAperture(a), ap);
+    EXPECT_EQ(Dcode_FindOrAdd(t, ap, -1), a);
+    EXPECT_EQ(Dcode_FindEqual(t, ap, a), -1) << "the skipped index";
+    Ap_SetSizeX(ap, 6000);
+    EXPECT_EQ(Dcode_FindOrAdd(t, ap, -1), 1);
+    Ap_Delete(ap);
+    EXPECT_EQ(Dcode_Add(t, nullptr), -1);
+    EXPECT_EQ(Dcode_Add(nullptr, ap), -1);
+}
+
+TEST_F(DcodeTableTest, UsedFlagsAndFirstUsedUndefined)
+{
+    put(0, 1000);
+    EXPECT_EQ(t->SetUsed(4, 0), t->SetUsed(4, 0));
+    EXPECT_EQ(t->highestUsed, 4) << "a flag of 0 still raises highestUsed";
+    Dcode_MarkUsed(t, 6);
+    EXPECT_EQ(Dcode_FirstUsedUndefined(t), 6);
+    EXPECT_TRUE(Dcode_HasUsedUndefined(t));
+    Dcode_MarkUsed(t, 20000);
+    t->ClearUsed(6);
+    EXPECT_EQ(t->highestUsed, -1) << "no used flag is left below";
+    EXPECT_FALSE(Dcode_HasUsedUndefined(t));
+    EXPECT_EQ(Dcode_HighestIndex(t), 0);
+}
+
+TEST_F(DcodeTableTest, IteratorFiltersAndBounds)
+{
+    put(2, 1000);
+    put(15, 1000);
+    Dcode_MarkUsed(t, 15);
+    Dcode_MarkUsed(t, 20);
+    struct Row {
+        int32_t definition;
+        int32_t usage;
+        std::vector<int32_t> indexes;
+    } rows[] = {
+        {1, 0, {2, 15}},
+        {1, 1, {15}},
+        {-1, 1, {20}},
+        {1, -1, {2}},
+        {2, 0, {}},
+        {0, 2, {}},
+    };
+    for (const Row& r : rows) {
+        ApIter it;
+        ApIter_InitFiltered(&it, t, r.definition, r.usage);
+        std::vector<int32_t> got;
+        for (int32_t i = ApIter_First(&it); i >= 0; i = ApIter_Next(&it))
+            got.push_back(i);
+        EXPECT_EQ(got, r.indexes) << r.definition << " " << r.usage;
+    }
+    ApIter it;
+    ApIter_InitFiltered(&it, t, 0, 0);
+    EXPECT_EQ(ApIter_Last(&it), kDcodeCapacity - 1);
+    EXPECT_EQ(ApIter_Next(&it), -1);
+}
+
+// While remapping, a file index that names an aperture equal to one in the table is read as that
+// table index, and new apertures land in free entries without disturbing the design's.
+TEST_F(ApDesignTest, RemapTableReusesEqualAperturesDuringALoad)
+{
+    Aperture* r50 = newRound(635000);
+    Aperture* s60 = Ap_NewOfType(kApTypeSquare);
+    ASSERT_TRUE(table->PutAt(0, &r50));
+    ASSERT_TRUE(table->PutAt(1, &s60));
+    Dcode_StartRemap(f.w);
+    DcodeTable* loading = Dcode_TableOf(f.w);
+    ASSERT_TRUE(Dcode_IsRemapping(loading));
+    // The file: D10 round 50 (equal to ours), D11 round 50 again, D12 round 70 (new).
+    Aperture* fileAps[] = {newRound(635000), newRound(635000), newRound(889000)};
+    for (int32_t file = 0; file < 3; ++file)
+        ASSERT_TRUE(loading->PutAt(file, &fileAps[file])) << file;
+    EXPECT_EQ(Dcode_MapIndex(loading, 0), 0);
+    EXPECT_EQ(Dcode_MapIndex(loading, 1), 0) << "the equal round is reused";
+    EXPECT_EQ(Dcode_MapIndex(loading, 2), 2) << "an undefined entry takes the new aperture";
+    EXPECT_EQ(fileAps[1], loading->GetAperture(0));
+    Dcode_MarkUsed(loading, 1);
+    EXPECT_TRUE(Dcode_IsUsed(loading, 0));
+    EXPECT_EQ(Dcode_MapIndex(loading, -1), -1);
+    EXPECT_EQ(Dcode_MapIndex(loading, kDcodeCapacity), -1);
+    Dcode_EndRemap(f.w);
+    table = Dcode_TableOf(f.w);
+    EXPECT_FALSE(Dcode_IsRemapping(table));
+    EXPECT_EQ(table->highestDefined, 2);
+    EXPECT_EQ(Dcode_GetType(table, 1), kApTypeSquare);
+    EXPECT_EQ(Dcode_MapIndex(table, 7), 7);
+}
+
+TEST_F(ApDesignTest, RemapAddAndFindOrAddMappedPickFreeFileIndexes)
+{
+    Aperture* r50 = newRound(635000);
+    ASSERT_TRUE(table->PutAt(0, &r50));
+    Dcode_StartRemap(f.w);
+    auto* loading = static_cast<DcodeRemapTable*>(Dcode_TableOf(f.w));
+    Aperture* probe = newRound(635000);
+    int32_t file = loading->FindOrAddMapped(probe);
+    EXPECT_EQ(Dcode_MapIndex(loading, file), 0);
+    Ap_SetSizeX(probe, 100000);
+    int32_t added = loading->Add(probe);
+    ASSERT_GE(added, 0);
+    EXPECT_TRUE(Ap_Equals(loading->GetAperture(added), probe));
+    Ap_Delete(probe);
+    Dcode_ResetRemap(loading);
+    EXPECT_EQ(Dcode_MapIndex(loading, added), added);
+    Dcode_EndRemap(f.w);
+}
+
+TEST_F(DcodeTableTest, TypeLabelsAndListRowsOfInvalidIndexesAreEmpty)
+{
+    put(10, 635000);
+    char row[100] = "unchanged";
+    Dcode_ListRow(t, 10, row, sizeof row, 0, 10);
+    EXPECT_STREQ(row, "D70   Round 50.0");
+    EXPECT_STREQ(Dcode_GetTypeText(t, -3), "");
+    EXPECT_STREQ(Dcode_GetTypeText(t, kDcodeCapacity), "");
+    Dcode_ListRow(nullptr, 10, row, sizeof row, 0, 10);
+    EXPECT_STREQ(row, "D70   Round 50.0");
+}
+
+TEST_F(DcodeTableTest, CopyIsDeepAndKeepsUsedFlags)
+{
+    put(4, 1000);
+    Dcode_MarkUsed(t, 4);
+    Dcode_MarkUsed(t, 9);
+    DcodeTable* copy = Dcode_CopyTable(t);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetAperture(4), t->GetAperture(4));
+    EXPECT_TRUE(Ap_Equals(copy->GetAperture(4), t->GetAperture(4)));
+    EXPECT_TRUE(Dcode_IsUsed(copy, 9));
+    EXPECT_EQ(copy->highestDefined, 4);
+    Dcode_FreeTable(copy);
+}
+
+TEST_F(DcodeTableTest, RotatedIndexKeepsInvariantShapesAndAddsTurnedCopies)
+{
+    put(0, 1000);
+    Aperture* sq = Ap_NewOfType(kApTypeSquare);
+    ASSERT_TRUE(t->PutAt(1, &sq));
+    EXPECT_EQ(t->RotatedIndex(0, 37), 0);
+    EXPECT_EQ(t->RotatedIndex(1, 180), 1);
+    int32_t turned = t->RotatedIndex(1, 45);
+    EXPECT_EQ(turned, 2);
+    EXPECT_DOUBLE_EQ(Dcode_GetAperture(t, turned)->GetRotation(), 45.0);
+    EXPECT_EQ(t->RotatedIndex(1, 45), turned);
+    EXPECT_EQ(t->RotatedIndex(-1, 45), -1);
+}
+
+} // namespace
