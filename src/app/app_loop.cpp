@@ -39,18 +39,6 @@ bool isF1Event(int code, const UiMsg* msg)
 
 } // namespace
 
-Workspace* App_WorkspaceOfWindow(UiWindow* window)
-{
-    // Owners never form a cycle; the bound only keeps a damaged tree from looping.
-    UiWindow* top = Ui_GetTopLevel(window);
-    for (int depth = 0; top && depth < 64; ++depth) {
-        if (Str_Compare(Ui_GetClassName(top), kAppMainClass) == 0)
-            return reinterpret_cast<Workspace*>(Ui_GetWindowData(top, 0));
-        top = Ui_GetTopLevel(Ui_GetParent(top));
-    }
-    return nullptr;
-}
-
 void App_DispatchMessage(Workspace* w, UiMsg* msg)
 {
     int taken = offerToToolWindows(w, msg);

@@ -1,0 +1,61 @@
+#pragma once
+// Editor switching: the eight commands 600 to 607 that make another editor current and bring
+// everything that depends on the editor mode into line (menu, undo journal, file name, drawing
+// attribute, view, tool bar, layer bar, status bar, title, and the layer display states that each
+// editor keeps apart).
+//
+// Saved layer states (program-wide): the CAM list holds the CAM editor's layer states while the
+// Part, Panel or Symbol editor is current; the Part list the Part editor's while it is not
+// current; the Symbol list the Symbol editor's while it is not current. Each list is filled when
+// its editor is left and consumed (emptied) when it is entered again.
+#include <cstdint>
+
+struct Workspace;
+
+enum EdSavedList : int { kEdListCam = 0, kEdListPart = 1, kEdListSymbol = 2 };
+
+void Ed_EnterCam(Workspace* w);
+void Ed_EnterPart(Workspace* w);
+void Ed_EnterCap(Workspace* w);
+void Ed_EnterFlyingProbe(Workspace* w);
+void Ed_EnterBedOfNails(Workspace* w);
+void Ed_EnterNc(Workspace* w);
+void Ed_EnterPanel(Workspace* w);
+void Ed_EnterSymbol(Workspace* w);
+void Ed_ExitCam(Workspace* w);
+
+// Appends {layer number, display state} of every layer of the current list to a saved list.
+void Ed_SaveLayerStates(Workspace* w, int list);
+// Gives every layer of the current list whose number is in the saved list its saved state, then
+// empties the list; a layer that becomes hidden stops being the negated layer.
+void Ed_RestoreLayerStates(Workspace* w, int list);
+int Ed_SavedLayerCount(int list);
+void Ed_FreeSavedLayerStates();
+// The view geometry of one editor copied to another: centre, world size, screen centre and size,
+// the saved point and the settings block's word pair of that editor.
+void Ed_CopyView(Workspace* w, int toEditor, int fromEditor);
+
+// What the switches ask of subsystems that are not built yet. A null entry is a STAND-IN noted
+// once on standard error; it does what its comment says.
+struct EdSwitchServices {
+    int (*prepareFixture)(Workspace* w, int editor); // bed of nails or flying probe data; null: 1
+    void (*finishFixture)(Workspace* w, int editor); // null: nothing
+    void (*clearSelection)(Workspace* w);            // the current editor's; null: nothing
+    void (*toggleToolBar)(Workspace* w);             // hide or show it; null: nothing
+    void (*buildToolBarForEditor)(Workspace* w);     // null: nothing
+    void (*syncIndicators)(Workspace* w);            // the status bar's; null: nothing
+    void (*refreshLayerBar)(Workspace* w);           // null: nothing
+    void (*showLayerBar)(Workspace* w, int shown);   // null: nothing
+    void (*applyGridPreset)(Workspace* w);           // null: nothing
+    void (*recomputeScreen)(Workspace* w);           // screen geometry and the stored world size
+    void (*hidePanner)(Workspace* w, int hidden);    // null: nothing
+    void (*closeErrorPanels)(Workspace* w);          // error control panel, DRC results window
+    void (*buildSymbolLayers)(Workspace* w);         // the Symbol editor's layer list; null: as is
+    void (*refreshPanel)(Workspace* w);              // panel data and its NC display
+    void (*ncEnteredFromPanel)(Workspace* w, int fromPanel);
+    void (*dcodeHighlightOff)(Workspace* w);
+};
+void Ed_SetSwitchServices(const EdSwitchServices& services);
+
+// Registers the eight commands with the command road (start-up).
+void Ed_RegisterCommands();

@@ -1,0 +1,75 @@
+#pragma once
+// The View menu and the view statements: Redraw, All, Film Box, Composite, Back Side, Rotate, the
+// close-up and previous views, graphics off, and the interactive Zoom In, Zoom Out, Pan and Zoom
+// Window; the services the rest of the program calls after changing the design (zoom to extents,
+// zoom to a rectangle, reading and setting the whole view).
+//
+// Each editor has its own view in the view block: world width and height and centre in internal
+// units. The display module owns the view's arithmetic (size limits, screen fit, the zoom history)
+// and registers it (ViewServices); the commands here change the view or a display switch of the
+// settings block and repaint the main window.
+#include <cstdint>
+
+struct Workspace;
+
+struct ViewRect {
+    int32_t width;
+    int32_t height;
+    int32_t centreX;
+    int32_t centreY;
+};
+
+struct ViewBox {
+    int32_t xmin;
+    int32_t ymax;
+    int32_t xmax;
+    int32_t ymin;
+};
+
+// What the view commands ask of the display module. An entry left null is a STAND-IN noted once on
+// standard error: the centre and world size are then stored in the view block as given (no size
+// limits, no screen fit), there is no zoom history (Previous finds none), no extents (All zooms
+// nothing) and no cursor.
+struct ViewServices {
+    void (*setCentre)(Workspace* w, int32_t x, int32_t y);
+    int (*setWorldSize)(Workspace* w, double width, double height, int editor); // 1 set, 0 refused
+    void (*setCloseSize)(Workspace* w);
+    void (*pushHistory)(Workspace* w);
+    int (*popHistory)(Workspace* w); // 1 when a view was taken back
+    int (*visibleExtents)(Workspace* w, ViewBox* box); // the displayed layers; 1 with a box
+    int (*filmBoxShown)(Workspace* w);
+    void (*setFilmBoxShown)(Workspace* w, int shown);
+    void (*hideCursor)(Workspace* w);
+    void (*showCursor)(Workspace* w);
+    void (*cursorToViewCentre)(Workspace* w);
+    void (*showGraphicsOffIndicator)(Workspace* w, int shown);
+    void (*releaseDcodeDisplayObjects)(Workspace* w);
+    void (*setRubberBand)(Workspace* w, int shape, int32_t x, int32_t y); // shape 0: off
+};
+void View_SetServices(const ViewServices& services);
+
+// Registers the view commands and operations with the command road (start-up).
+void View_RegisterCommands();
+
+// The snapped view rotation of any angle in degrees: 0, 90, 180 or 270.
+int32_t View_NormaliseRotation(int32_t degrees);
+void View_SetRotation(Workspace* w, int32_t degrees);      // operation 10487
+void View_RotateCmd(Workspace* w, int32_t degrees);        // commands 430 to 433
+void View_SetBackSide(Workspace* w, int32_t on);           // operation 10480
+void View_SetGraphicsOff(Workspace* w, int32_t on);        // operation 10350
+void View_ToggleGraphicsOff(Workspace* w);                 // command 416
+void View_SetNegateActiveLayer(Workspace* w, int32_t on);  // operation 10351
+int View_IsNegateActiveLayer(Workspace* w);
+void View_SetDetail(Workspace* w, int32_t value, int all); // the switch only
+void View_Redraw(Workspace* w);                            // command 400
+void View_ZoomExtents(Workspace* w);
+int View_FitExtents(Workspace* w);
+void View_ZoomToRect(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void View_GetView(Workspace* w, ViewRect* out);
+void View_SetView(Workspace* w, const ViewRect& view);
+void View_SuspendGraphicsOff(Workspace* w);
+void View_ResumeGraphicsOff(Workspace* w);
+int View_ExtentsWithFilmBox(Workspace* w, ViewBox* box);
+void View_PreviousView(Workspace* w);                                                  // command 414
+void View_CloseUp(Workspace* w, int32_t x, int32_t y);                                 // command 415
+void View_ZoomToRectQuiet(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2); // keeps the prompt

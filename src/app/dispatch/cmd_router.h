@@ -1,0 +1,26 @@
+#pragma once
+// The input router: turns the main window's keys, mouse buttons and menu commands into commands,
+// events and operations. Keyboard shortcuts act on key-up, and only for a key whose key-down came
+// through the router (a release without its press, for example after the focus came back from
+// another window, does nothing). Keys are virtual-key codes, so letters ignore Shift.
+//
+// Router state (program-wide): the last key pressed through the router, the Ctrl-down flag and the
+// last mouse-button-down message; Cmd_ResetRoad forgets them.
+#include <cstdint>
+
+#include "platform/ui/ui_window.h"
+
+struct Workspace;
+
+// Called by the main window procedure for kWmKeyDown, kWmKeyUp, kWmCommand and the button
+// messages. After every message a command left with done = 1 is finished (or the suspended one
+// resumed).
+void Cmd_OnInputEvent(Workspace* w, uint32_t message, UiWParam wParam);
+
+// The T and M keys inside placement commands (turn, mirror), else the transparent-mode toggle (T)
+// and the status-line display step (M).
+void Cmd_KeyT(Workspace* w);
+void Cmd_KeyM(Workspace* w);
+
+// Forgets the key pressed last, so that its key-up does nothing more (Cmd_Start calls it).
+void Cmd_ForgetLastKey();
