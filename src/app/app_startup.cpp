@@ -10,6 +10,7 @@
 #include "app/app_main.h"
 #include "app/app_names.h"
 #include "app/app_services.h"
+#include "app/app_shell_ui.h"
 #include "app/app_version.h"
 #include "app/app_window.h"
 #include "app/core/mem_alloc.h"
@@ -385,6 +386,7 @@ void closeServices()
 int App_Main(const AppStart& start)
 {
     StartContext c {&start, 0, 0, 0, 0, 1};
+    App_RegisterShellUi();
     int step = 1;
     for (Step run : kSteps) {
         probe(step++);

@@ -1,0 +1,122 @@
+// Start-up registration of the dialog framework, status bar and tool bar.
+#include "app/app_shell_ui.h"
+
+#include "app/app_main.h"
+#include "app/app_menus.h"
+#include "app/app_services.h"
+#include "app/app_status.h"
+#include "app/app_toolbar.h"
+#include "app/app_window.h"
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "app/core/str_text.h"
+#include "app/core/ws_blocks.h"
+#include "app/dialogs/dlg_meter.h"
+#include "app/dialogs/dlg_modeless.h"
+#include "app/dialogs/dlg_msgbox.h"
+#include "app/dialogs/dlg_services.h"
+#include "app/dispatch/cmd_hooks.h"
+#include "app/dispatch/cmd_registry.h"
+#include "script/bas_services.h"
+
+namespace {
+
+template <class T>
+void fill(T*& entry, T* value)
+{
+    if (!entry)
+        entry = value;
+}
+
+void registerDialogShell()
+{
+    UiDialogShell shell {};
+    shell.programWorkspace = App_CurrentWorkspace;
+    shell.pumpMessages = [](Workspace* w) { App_PumpMessages(w); };
+    shell.dispatchMessage = App_DispatchMessage;
+    shell.updateTitlePercent = App_UpdateTitlePercent;
+    shell.updateTitle = App_UpdateTitle;
+    shell.requestMacroInterrupt = [](Workspace* w) {
+        if (App_ShellServices().requestMacroInterrupt)
+            App_ShellServices().requestMacroInterrupt(w);
+    };
+    Ui_SetDialogShell(shell);
+}
+
+void registerShellServices()
+{
+    AppShellServices s = App_ShellServices();
+    fill(s.createStatusBar, +[](Workspace* w) { Sb_Toggle(w, 0); });
+    fill(s.setPrompt, +[](Workspace* w, const char* text) { return Sb_SetPrompt(w, text); });
+    fill(s.layoutToolWindows, +[](Workspace* w) {
+        Tb_Place(w, Tb_Window(w));
+        Sb_Layout(w, Sb_Window(w));
+    });
+    fill(s.modelessIsDialogMessage, Ui_ModelessIsDialogMessage);
+    fill(s.destroyModeless, Ui_DestroyModeless);
+    fill(s.isMacroSuspended, Ui_IsMacroSuspended);
+    fill(s.refillToolBarLists, +[](Workspace* w) { Tb_PostRefresh(w); });
+    App_SetShellServices(s);
+}
+
+void registerCommandHooks()
+{
+    CmdShellHooks h = Cmd_ShellHooks();
+    fill(h.showPrompt, +[](Workspace* w, int prompt) { Sb_SetPrompt(w, Msg_GetPrompt(prompt)); });
+    fill(h.showMacroLine, +[](Workspace* w) { Sb_RefreshPromptField(w); });
+    fill(h.refreshGridList, Tb_RefreshGridList);
+    fill(h.showToolBarWidth, Tb_ShowWidth);
+    Cmd_SetShellHooks(h);
+}
+
+void registerScriptBoxes()
+{
+    BasShellServices b = *Bas_ShellServices();
+    fill(b.inputBox, +[](Workspace* w, const char* prompt, char* answer, int size) {
+        char result[512] = {};
+        int ok = Ui_InputBox(w, prompt, result);
+        Str_CopyN(answer, result, size);
+        return ok;
+    });
+    fill(b.suspendBox, Ui_SuspendMacro);
+    fill(b.noteBox, +[](Workspace* w, const char* text, const char* caption, uint32_t type, int* showAgain) {
+        return Ui_ShowAgainBox(w && w->window ? w->window->mainWindow : nullptr, text, caption, type, showAgain);
+    });
+    fill(b.showNotice, +[](Workspace* w, const char* text) { Meter_ShowNotice(w, "%s", text); });
+    fill(b.hideNotice, Meter_HideNotice);
+    Bas_SetShellServices(&b);
+}
+
+uint8_t opGridVisible(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(Grid_SetVisible(w, call.a[0])); }
+uint8_t opGridSnap(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(Grid_SetSnap(w, call.a[0])); }
+uint8_t opGrid(Workspace* w, const CmdOpCall& call)
+{
+    return static_cast<uint8_t>(Grid_SetSpacing(w, call.a[0], call.a[1], call.a[2]));
+}
+
+} // namespace
+
+void Grid_RegisterOperations()
+{
+    Cmd_RegisterOp(kOpSetGridVis, opGridVisible);
+    Cmd_RegisterOp(kOpSetGridSnap, opGridSnap);
+    Cmd_RegisterOp(kOpSetGrid, opGrid);
+}
+
+void App_RegisterShellUi()
+{
+    Ui_InstallDialogFramework();
+    Meter_RegisterNoticeClass();
+    registerDialogShell();
+    registerShellServices();
+    registerCommandHooks();
+    registerScriptBoxes();
+    Grid_RegisterOperations();
+}
+
+const UiDlgTemplate* App_ShellTemplate(int index)
+{
+    const UiDlgTemplate* all[] = {Sb_Template(), Sb_StatusCancelTemplate(), Tb_Template(), Tb_FilterTemplate()};
+    int count = static_cast<int>(sizeof all / sizeof all[0]);
+    return index >= 0 && index < count ? all[index] : nullptr;
+}

@@ -1,0 +1,70 @@
+// Every dialog template of the framework and of the shell's tool windows on the desktop backend
+// (Qt's offscreen display): each opens as a shown Qt window and holds every control of its
+// template with its id and text.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "app/app_shell_ui.h"
+#include "app/dialogs/dlg_panel.h"
+#include "app/dialogs/dlg_template.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/qt/ui_qt.h"
+#include "platform/ui/ui_backend.h"
+#include "platform/ui/ui_window.h"
+
+namespace {
+
+int g_argc = 1;
+char g_programName[] = "trazel32";
+char* g_argv[] = {g_programName, nullptr};
+
+UiResult quietProc(UiWindow*, uint32_t, UiWParam, UiLParam) { return 0; }
+
+void expectControls(UiWindow* window, const UiDlgTemplate& t)
+{
+    for (int i = 0; i < t.itemCount; ++i) {
+        const UiDlgItem& item = t.items[i];
+        UiWindow* control = Ui_GetDlgItem(window, item.id);
+        ASSERT_NE(control, nullptr) << t.name << " control " << item.id;
+        char text[128] = {};
+        Ui_GetWindowText(control, text, sizeof text);
+        EXPECT_STREQ(text, item.text) << t.name << " control " << item.id;
+        EXPECT_NE(Ui_GetNative(control), nullptr) << t.name << " control " << item.id << " has no widget";
+    }
+}
+
+TEST(DialogsOnQt, EveryTemplateOpensWithEveryControl)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ASSERT_EQ(UiQt_Install(&g_argc, g_argv), 1);
+    UiClass mainClass {"DialogsQtMain", Ui_DefWindowProc, 0, 0, 0x000000u};
+    Ui_RegisterClass(&mainClass);
+    UiWindow* main = Ui_CreateWindow("DialogsQtMain", "Main", kWsOverlappedWindow | kWsVisible, 0, 0, 1100, 700,
+                                     nullptr, 0, nullptr);
+    ASSERT_NE(main, nullptr);
+    int count = 0;
+    for (int i = 0; const UiDlgTemplate* t = Ui_FrameworkTemplate(i); ++i, ++count) {
+        UiWindow* dialog = Ui_CreateDialogFrom(t, main, quietProc, 0);
+        ASSERT_NE(dialog, nullptr) << t->name;
+        Ui_ShowWindow(dialog, kSwShow);
+        EXPECT_NE(Ui_GetNative(dialog), nullptr) << t->name;
+        expectControls(dialog, *t);
+        Ui_DestroyWindow(dialog);
+    }
+    for (int i = 0; const UiDlgTemplate* t = App_ShellTemplate(i); ++i, ++count) {
+        bool panel = std::string(t->name) == "STATBAR_DLG" || std::string(t->name) == "TOOLBAR_DLG";
+        UiWindow* window = panel ? Ui_CreatePanel(t, main, 21000 + i, quietProc, 0)
+                                 : Ui_CreateDialogFrom(t, main, quietProc, 0);
+        ASSERT_NE(window, nullptr) << t->name;
+        Ui_ShowWindow(window, kSwShow);
+        expectControls(window, *t);
+        Ui_DestroyWindow(window);
+    }
+    EXPECT_EQ(count, 12);
+    UiQt_Uninstall();
+    Gdi_Shutdown();
+}
+
+} // namespace
