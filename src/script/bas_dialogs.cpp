@@ -1,7 +1,8 @@
 // Stand-ins for the shell's input box and suspend box, made directly of windows of the window
 // system, so that scripts can ask and pause before the dialog framework of the shell exists. The
 // headless responder answers them by caption; on a desktop they show as plain windows. The shell
-// replaces them by registering its boxes (BasShellServices::inputBox and ::suspendBox).
+// replaces them by registering its boxes (BasShellServices::inputBox and ::suspendBox). The
+// recorder's stop window is made the same way.
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 #include "script/bas_dialogs.h"
+#include "script/mac_record.h"
 #include "script/internal/bas_state.h"
 
 namespace {
@@ -18,6 +20,7 @@ namespace {
 constexpr const char* kControlClass = "TrazelScriptControl";
 constexpr const char* kInputCaption = "INPUT";
 constexpr const char* kSuspendCaption = "Macro suspended...";
+constexpr const char* kStopCaption = "Macro Recording";
 constexpr int kAnswerSize = 512;
 
 struct InputState {
@@ -91,6 +94,28 @@ UiResult suspendProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLPar
     return 1;
 }
 
+// The stop window (one at a time) and the workspace it records for; the Stop button ends the
+// recording, which closes the window.
+struct StopWindow {
+    UiWindow* window = nullptr;
+    Workspace* w = nullptr;
+};
+StopWindow g_stop;
+
+UiResult stopProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam)
+{
+    if (message == kWmInitDialog) {
+        Ui_SetWindowText(dialog, kStopCaption);
+        addControl(dialog, kMacStopButtonId, "Stop", 10, 10, 100, kWsTabStop);
+        return 0;
+    }
+    if (message == kWmCommand && static_cast<int>(Ui_ParamLow(wParam)) == kMacStopButtonId) {
+        Mac_CloseRecording(g_stop.w);
+        return 1;
+    }
+    return 0;
+}
+
 // The suspend box's own loop: every message of the program is handled while it shows.
 void runSuspendLoop(UiWindow* dialog, SuspendState* state)
 {
@@ -135,4 +160,21 @@ int Bas_StandInSuspendBox(Workspace* w, const char* text)
     if (Ui_IsWindow(dialog))
         Ui_DestroyWindow(dialog);
     return state.result;
+}
+
+void Mac_OpenStopWindow(Workspace* w)
+{
+    Mac_CloseStopWindow(w);
+    g_stop.w = w;
+    g_stop.window = Ui_CreateDialogWindow(nullptr, ownerOf(w), stopProc, 0);
+    if (g_stop.window)
+        Ui_ShowWindow(g_stop.window, kSwShow);
+}
+
+void Mac_CloseStopWindow(Workspace*)
+{
+    UiWindow* window = g_stop.window;
+    g_stop = StopWindow {};
+    if (window && Ui_IsWindow(window))
+        Ui_DestroyWindow(window);
 }

@@ -13,6 +13,7 @@
 #include "model/units.h"
 #include "platform/os/os_clock.h"
 #include "script/internal/mac_query_rows.h"
+#include "script/internal/mac_time.h"
 
 namespace {
 
@@ -31,13 +32,8 @@ const WsSettings* settingsOf(const Workspace* w) { return w ? w->settings : null
 
 void qTime(Workspace*, BasValue* r)
 {
-    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::tm t = Clock_LocalTime();
     char text[64];
-    std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %d", kDays[(t.tm_wday % 7 + 7) % 7],
-                  kMonths[(t.tm_mon % 12 + 12) % 12], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
+    Mac_LocalTimeText(text, sizeof text);
     Bas_SetString(r, text);
 }
 
@@ -121,12 +117,7 @@ void qTextFitted(Workspace* w, BasValue* r)
     Bas_SetLong(r, styleOf(w) && (styleOf(w)->justification & kTextJustFit) ? 1 : 0);
 }
 
-struct BuiltIn {
-    const char* name;
-    MacQueryFn fn;
-};
-
-constexpr BuiltIn kBuiltIns[] = {
+constexpr MacQueryBuiltIn kBuiltIns[] = {
     {"time!", qTime},
     {"ctime!", qCtime},
     {"clocks!", qClocks},
@@ -166,16 +157,31 @@ MacQueryFn* handlers()
     static bool filled = false;
     if (!filled) {
         filled = true;
-        for (const BuiltIn& b : kBuiltIns) {
+        for (const MacQueryBuiltIn& b : kBuiltIns) {
             int row = Mac_FindQuery(b.name);
             if (row > 0)
                 table[row - 1] = b.fn;
+        }
+        for (int i = 0; i < kMacModelQueryCount; ++i) {
+            int row = Mac_FindQuery(kMacModelQueries[i].name);
+            if (row > 0)
+                table[row - 1] = kMacModelQueries[i].fn;
         }
     }
     return table;
 }
 
 } // namespace
+
+void Mac_LocalTimeText(char* out, size_t size)
+{
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm t = Clock_LocalTime();
+    std::snprintf(out, size, "%s %s %2d %02d:%02d:%02d %d", kDays[(t.tm_wday % 7 + 7) % 7],
+                  kMonths[(t.tm_mon % 12 + 12) % 12], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
+}
 
 int Mac_FindQuery(const char* name)
 {

@@ -6,9 +6,10 @@
 // The table has 283 rows in a fixed order (row numbers are 1-based); each row has a name, a result
 // type and a handler. Handlers of the program's own state that this module can read are built in
 // (clock, program folder, memory totals, units, the settings' film box and text style, the query
-// context); every other subsystem registers the handlers of its queries with Mac_SetQueryHandler
-// when it is built. A row without a handler answers kMacQueryUnavailable, which the expression
-// evaluator turns into script error kBasErrQueryUnavailable: a query never answers a made-up 0.
+// context, the design model's layers, nets and padstacks); every other subsystem registers the
+// handlers of its queries with Mac_SetQueryHandler when it is built. A row without a handler
+// answers kMacQueryUnavailable, which the expression evaluator turns into script error
+// kBasErrQueryUnavailable: a query never answers a made-up 0.
 #include <cstdint>
 
 #include "script/bas_value.h"

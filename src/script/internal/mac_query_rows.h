@@ -9,3 +9,13 @@ struct MacQueryRow {
 };
 
 extern const MacQueryRow kMacQueryRows[kMacQueryCount];
+
+// A handler this module answers itself, by query name.
+struct MacQueryBuiltIn {
+    const char* name;
+    MacQueryFn fn;
+};
+
+// The queries of the design model's layers, nets and padstacks (mac_query_model.cpp).
+extern const MacQueryBuiltIn kMacModelQueries[];
+extern const int kMacModelQueryCount;

@@ -1,0 +1,290 @@
+// End-to-end runs through macros: a session of commands and operations travels the command road
+// while it is recorded; the macro file must equal its golden file (apart from the dated second
+// line), and replaying it must record the same lines again and leave the same design and settings.
+// The headless workstation then plays the recorded macro from its command line.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_road.h"
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "app/core/pref_settings.h"
+#include "app/core/str_text.h"
+#include "app/dispatch/cmd_command.h"
+#include "app/dispatch/cmd_registry.h"
+#include "app/dispatch/units_display.h"
+#include "model/workspace.h"
+#include "platform/os/os_clock.h"
+#include "platform/os/os_path.h"
+#include "platform/os/os_process.h"
+#include "platform/ui/ui_msgbox.h"
+#include "script/bas_run.h"
+#include "script/bas_services.h"
+#include "script/mac_play.h"
+#include "script/mac_record.h"
+#include "support/design_dump.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int32_t kCmdZoomOut = 402;
+
+int answerQuietly(UiWindow*, const char*, const char*, uint32_t type) { return Ui_MessageBoxDefaultAnswer(type); }
+
+const MacRecorderServices kStamp {[](Workspace*) { return "CAM Editor"; }, [] { return "7.5"; }, [] { return 195; },
+                                  nullptr};
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// Every line but the dated second one.
+std::vector<std::string> undated(const std::string& text)
+{
+    std::vector<std::string> lines = linesOf(text);
+    if (lines.size() > 1)
+        lines.erase(lines.begin() + 1);
+    return lines;
+}
+
+// The statements: every line that is not a comment (comments document, they do not replay).
+std::vector<std::string> statements(const std::string& text)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : linesOf(text)) {
+        if (line.empty() || line[0] != '\'')
+            out.push_back(line);
+    }
+    return out;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::string text;
+    Os_ReadFile(path.c_str(), text);
+    return text;
+}
+
+// The state a replay must reproduce: the design dump, the display unit and precision, and the
+// CAM editor's view.
+std::string stateOf(Workspace* w)
+{
+    const WsView& v = *w->view;
+    return Dump_Design(w) + "unit " + std::to_string(w->settings->unit) + " precision " +
+           std::to_string(w->settings->precision) + "\nview " + std::to_string(v.centre[kEditorCam].x) + "," +
+           std::to_string(v.centre[kEditorCam].y) + " " + std::to_string(v.worldSize[kEditorCam].x) + "," +
+           std::to_string(v.worldSize[kEditorCam].y) + "\n";
+}
+
+class MacroSession : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        Clock_SetTest(1700000000, 0);
+        Ui_SetMessageBoxBackend(answerQuietly);
+        App_InstallRoad();
+        Mac_RegisterCommands();
+        Mac_SetRecorderServices(&kStamp);
+        Bas_SetErrorFolder(dir_.path().c_str());
+        Cmd_ResetNotImplementedCount();
+    }
+    void TearDown() override
+    {
+        for (Workspace* w : workspaces_)
+            Ws_Destroy(w);
+        Mac_ResetRecorder();
+        Mac_RemoveRecorder();
+        Mac_SetRecorderServices(nullptr);
+        Bas_SetCommandServices(nullptr);
+        Bas_SetErrorFolder(nullptr);
+        Cmd_ResetHandlers();
+        Cmd_ResetRoad();
+        Ui_SetMessageBoxBackend(nullptr);
+        Clock_UseSystem();
+        Msg_CloseCatalog();
+    }
+
+    Workspace* newWorkspace()
+    {
+        Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0x000000u, 0xFFFFFFu);
+        Ws_CreateDesignData(w);
+        // The editor-state lines replay statements of subsystems not built yet; these sessions
+        // start without them.
+        w->command->macroSwitch808 = 0;
+        workspaces_.push_back(w);
+        return w;
+    }
+
+    // A user's session on the road: unit and precision changes, a comment, and the events a
+    // command receives.
+    static void session(Workspace* w)
+    {
+        Cmd_RunOp(w, kOpSetUnit, kUnitInch, 0, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, kOpSetResolution, 10000, 0, 0, 0, 0, nullptr);
+        Mac_RecordText(w, "units for the board outline");
+        Cmd_SendEvent(w, 15875000, 6350000, kCmdEventPoint);
+        Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+        Cmd_RunOp(w, kOpSetUnit, kUnitMm, 0, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, kOpSetResolution, 1000, 0, 0, 0, 0, nullptr);
+        Cmd_SendEvent(w, 1000000, -500000, kCmdEventPoint);
+        Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    }
+
+    // Zooming through the view commands of the road: a window by two points, a zoom out at a point
+    // in the middle of it (the transparent zoom suspends the window command, which resumes after
+    // it), and the end of the window command.
+    static void viewSession(Workspace* w)
+    {
+        Cmd_RunOp(w, kOpSetUnit, kUnitMm, 0, 0, 0, 0, nullptr);
+        Cmd_Start(w, kCmdZoomWindow);
+        Cmd_SendEvent(w, -2500000, -1000000, kCmdEventPoint);
+        Cmd_SendEvent(w, 7500000, 4000000, kCmdEventPoint);
+        Cmd_Start(w, kCmdZoomOut);
+        Cmd_SendEvent(w, 1000000, 1000000, kCmdEventPoint);
+        Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+        Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    }
+
+    std::string record(Workspace* w, const std::string& name, void (*actions)(Workspace*))
+    {
+        std::string path = dir_.file(name);
+        EXPECT_EQ(Mac_OpenRecording(w, path.c_str()), 1);
+        actions(w);
+        Mac_CloseRecording(w);
+        return path;
+    }
+
+    TempDir dir_;
+    std::vector<Workspace*> workspaces_;
+};
+
+// The macro of a session is exactly its golden file; a fault in any line format, the CR LF line
+// ends or the order of journal and action shows as a line difference.
+TEST_F(MacroSession, RecordedSessionEqualsItsGoldenFile)
+{
+    Workspace* w = newWorkspace();
+    std::string recorded = readFile(record(w, "session.mac", session));
+    std::string golden = readFile(TRAZEL_TEST_DATA_DIR "/e2e/units_session.mac");
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(undated(recorded), undated(golden));
+    EXPECT_NE(recorded.find("\r\n"), std::string::npos);
+    EXPECT_EQ(linesOf(recorded)[1].rfind("' CAM Editor V7.5 (Build 195) Date:  ", 0), 0u);
+}
+
+// Replaying the macro in a fresh program state, while recording again, gives the same statements
+// and the same design and settings as the session that recorded it.
+TEST_F(MacroSession, ReplayRecordsTheSameLinesAndReachesTheSameState)
+{
+    Workspace* first = newWorkspace();
+    static std::string macro;
+    macro = record(first, "session.mac", session);
+    Workspace* second = newWorkspace();
+    ASSERT_NE(stateOf(first), stateOf(second)) << "the session must change something to compare";
+    std::string again = record(second, "replay.mac", [](Workspace* w) {
+        Bas_RunMacro(w, macro.c_str(), 0, 0, 0, 0);
+    });
+    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(statements(readFile(again)), statements(readFile(macro)));
+    EXPECT_EQ(statements(readFile(macro)).size(), 8u);
+    EXPECT_EQ(stateOf(second), stateOf(first));
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0) << "the session uses only operations that are built";
+}
+
+// A session of interactive view commands records their starts and points, and its replay leaves
+// the view where the session left it.
+TEST_F(MacroSession, ViewCommandSessionReplaysToTheSameView)
+{
+    Workspace* first = newWorkspace();
+    static std::string macro;
+    macro = record(first, "view.mac", viewSession);
+    EXPECT_EQ(first->command->commandId, 0) << "the session ends every command it started";
+    std::string golden = readFile(TRAZEL_TEST_DATA_DIR "/e2e/view_session.mac");
+    EXPECT_EQ(undated(readFile(macro)), undated(golden));
+    Workspace* second = newWorkspace();
+    ASSERT_NE(stateOf(first), stateOf(second));
+    std::string again = record(second, "replay.mac", [](Workspace* w) {
+        Bas_RunMacro(w, macro.c_str(), 0, 0, 0, 0);
+    });
+    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(statements(readFile(again)), statements(readFile(macro)));
+    EXPECT_EQ(stateOf(second), stateOf(first));
+}
+
+// The Macro menu on the road: Record asks for a file and records until Stop; Play asks for a file
+// and queues it, and the queued request replays it.
+TEST_F(MacroSession, MenuRecordStopAndPlayTravelTheRoad)
+{
+    static std::string chosen;
+    static const MacPlayServices chooser = [] {
+        MacPlayServices s {};
+        s.chooseMacroFile = [](Workspace*, int, char* out, int size) {
+            Str_CopyN(out, chosen.c_str(), size);
+            return 1;
+        };
+        return s;
+    }();
+    Mac_SetPlayServices(&chooser);
+    Workspace* first = newWorkspace();
+    chosen = dir_.file("menu.mac");
+    Cmd_Start(first, kMacCmdRecord);
+    EXPECT_EQ(Mac_IsRecording(), 1);
+    session(first);
+    Cmd_Start(first, kMacCmdStop);
+    EXPECT_EQ(Mac_IsRecording(), 0);
+    EXPECT_EQ(statements(readFile(chosen)),
+              statements(readFile(TRAZEL_TEST_DATA_DIR "/e2e/units_session.mac")));
+
+    Workspace* second = newWorkspace();
+    ASSERT_EQ(Mac_NewRequestSlot(second), 1);
+    Cmd_Start(second, kMacCmdPlay);
+    EXPECT_EQ(Mac_RequestCommand(second), kMacCmdPlay) << "Play only queues the macro";
+    EXPECT_NE(stateOf(second), stateOf(first));
+    Mac_RunRequest(second);
+    EXPECT_EQ(stateOf(second), stateOf(first));
+    EXPECT_EQ(second->command->commandId, 0) << "the played macro ends the Play command";
+    Mac_FreeRequestSlot(second);
+    Mac_SetPlayServices(nullptr);
+}
+
+// The headless workstation plays a macro named on its command line and ends: the played macro
+// plays the recorded session and writes the unit and precision it left.
+TEST_F(MacroSession, HeadlessProgramPlaysTheRecordedSessionFromItsCommandLine)
+{
+    std::string session = dir_.file("session.mac");
+    ASSERT_TRUE(Path_CopyFile(TRAZEL_TEST_DATA_DIR "/e2e/units_session.mac", session.c_str()));
+    std::string out = dir_.file("state.txt");
+    std::string driver = "MACRO_PLAY \"" + session + "\"\r\nOPEN \"" + out +
+                         "\" FOR OUTPUT AS #1\r\nPRINT #1, units!; \" \"; precision!\r\nCLOSE #1\r\n";
+    std::string driverPath = dir_.file("driver.mac");
+    ASSERT_TRUE(Os_WriteFileAtomic(driverPath.c_str(), driver.data(), driver.size()));
+    std::string base = dir_.file("base");
+    ASSERT_EQ(Path_MakeDirectory(base.c_str()), 1);
+    const char* saved = getenv(kPrefEnvironment);
+    std::string savedValue = saved ? saved : "";
+    setenv(kPrefEnvironment, base.c_str(), 1);
+    const char* argv[] = {TRAZEL_BIN_DIR "/trazel32", "-headless", "-M", driverPath.c_str(), nullptr};
+    int status = Os_RunProgram(argv, dir_.path().c_str(), dir_.file("stdout.txt").c_str());
+    if (saved)
+        setenv(kPrefEnvironment, savedValue.c_str(), 1);
+    else
+        unsetenv(kPrefEnvironment);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFile(out), "1 1000\n");
+}
+
+} // namespace
