@@ -1,0 +1,152 @@
+// Placed components on a layer: their items through the transform's matrix set to the placement
+// (and the drag transform, when one is on), their pins and nodes as flashes, their extents box.
+#include <cmath>
+
+#include "app/core/app_workspace.h"
+#include "display/disp_draw.h"
+#include "display/disp_flash.h"
+#include "model/comp.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/net_node.h"
+#include "model/part_def.h"
+#include "model/pin.h"
+#include "platform/gdi/gdi_draw.h"
+
+namespace {
+
+// An affine map x' = a x + b y + c, y' = d x + e y + f.
+struct Affine {
+    double a, b, c, d, e, f;
+};
+
+void exactCosSin(double degrees, double* cosine, double* sine)
+{
+    double turns = degrees / 90.0;
+    double nearest = std::round(turns);
+    if (std::fabs(turns - nearest) * 90.0 < 0.001) {
+        static const double cosines[4] = {1, 0, -1, 0}, sines[4] = {0, 1, 0, -1};
+        int q = static_cast<int>(std::fmod(std::fmod(nearest, 4.0) + 4.0, 4.0));
+        *cosine = cosines[q];
+        *sine = sines[q];
+        return;
+    }
+    *cosine = std::cos(degrees * kGeomDegToRad);
+    *sine = std::sin(degrees * kGeomDegToRad);
+}
+
+// Mirror (1 negates y, 2 negates x) and rotate about (cx, cy), then move by (dx, dy).
+Affine placementMap(double cx, double cy, double angle, int mirror, double dx, double dy)
+{
+    double cs = 1, sn = 0;
+    exactCosSin(angle, &cs, &sn);
+    double mx = mirror == 2 ? -1.0 : 1.0, my = mirror == 1 ? -1.0 : 1.0;
+    Affine m {cs * mx, -sn * my, 0, sn * mx, cs * my, 0};
+    m.c = cx + dx - (m.a * cx + m.b * cy);
+    m.f = cy + dy - (m.d * cx + m.e * cy);
+    return m;
+}
+
+Affine compose(const Affine& outer, const Affine& inner)
+{
+    return Affine {outer.a * inner.a + outer.b * inner.d, outer.a * inner.b + outer.b * inner.e,
+                   outer.a * inner.c + outer.b * inner.f + outer.c, outer.d * inner.a + outer.e * inner.d,
+                   outer.d * inner.b + outer.e * inner.e, outer.d * inner.c + outer.e * inner.f + outer.f};
+}
+
+bool mirrors(int mirror) { return mirror == 1 || mirror == 2; }
+
+bool skipsItem(const Item* item, const Layer* layer)
+{
+    if (item->layer != layer)
+        return true;
+    int kind = Item_GetKind(item);
+    if (kind == kItemLine && Layer_GetType(layer) == kLayerTypeNc)
+        return true;
+    return kind == kItemRect || (kind == kItemPolygon && item->poly.polyType == kPolyType2);
+}
+
+void drawPlacedList(DrawCtx* ctx, const SList* items, const Layer* layer, FlashRows* rows)
+{
+    for (const Item* item = Item_First(items); item && !ctx->breakFlag; item = item->next) {
+        if (!skipsItem(item, layer))
+            Disp_DrawItem(ctx, item, rows);
+    }
+}
+
+} // namespace
+
+void Disp_DrawComponentOnLayer(DrawCtx* ctx, const PlacedComp* c, const Layer* layer, FlashRows* rows)
+{
+    if (!c || !layer)
+        return;
+    Box extents {};
+    Comp_Extents(&extents, ctx->w, c);
+    if (ctx->cullOn && !Geom_BoxesOverlap(extents, ctx->cull))
+        return;
+    const Layer* onLayer = Comp_IsUnmirroredCode(c->mirror) ? layer : Layer_GetPairedLayer(ctx->w, const_cast<Layer*>(layer));
+    Placement p {};
+    Disp_ComponentPlacement(c, &p);
+    Affine m = placementMap(p.ax, p.ay, p.angle, Comp_IsUnmirroredCode(p.mirror) ? 0 : p.mirror, p.dx, p.dy);
+    bool swap = mirrors(Comp_IsUnmirroredCode(p.mirror) ? 0 : p.mirror);
+    ViewXform* xf = ctx->xf;
+    if (xf->dragOn) {
+        m = compose(placementMap(xf->dragCx, xf->dragCy, xf->dragAngle, xf->dragMirror, xf->dragDx, xf->dragDy), m);
+        swap = swap != mirrors(xf->dragMirror);
+    }
+    ViewXform saved = *xf;
+    int32_t savedCull = ctx->cullOn, savedSwap = ctx->arcSwap;
+    xf->matrixOn = 1;
+    xf->dragOn = 0;
+    xf->matrix = XfMatrix {{{m.a, m.b, m.c}, {m.d, m.e, m.f}, {0, 0, 1}}};
+    ctx->cullOn = 0;
+    ctx->arcSwap = swap ? 1 : 0;
+    drawPlacedList(ctx, Comp_GetItems(c), onLayer, rows);
+    drawPlacedList(ctx, Comp_GetRefdesTexts(c), onLayer, rows);
+    drawPlacedList(ctx, Comp_GetDevnameTexts(c), onLayer, rows);
+    *xf = saved;
+    ctx->cullOn = savedCull;
+    ctx->arcSwap = savedSwap;
+}
+
+void Disp_DrawComponentFlashes(DrawCtx* ctx, const PlacedComp* c, Layer* layer, FlashRows* rows)
+{
+    if (!c || !layer)
+        return;
+    Placement p {};
+    Disp_ComponentPlacement(c, &p);
+    const PinList* pins = Comp_GetPins(c);
+    for (const Pin* pin = pins ? pins->first : nullptr; pin && !ctx->breakFlag; pin = pin->next) {
+        int32_t index = Pin_PadApertureOnLayerMapped(ctx->w, c, pin, layer);
+        if (index < 0)
+            continue;
+        GeomPoint at {pin->x, pin->y};
+        Disp_PlacePoint(&p, &at);
+        Disp_DrawFlashAt(ctx, index, at.x, at.y, rows);
+    }
+    Layer* nodeLayer = Comp_IsUnmirroredCode(c->mirror) ? layer : Layer_GetPairedLayer(ctx->w, layer);
+    for (const NetNode* n = Node_First(Comp_GetNodes(c)); n && !ctx->breakFlag; n = Node_Next(n)) {
+        if (n->layer != nodeLayer)
+            continue;
+        GeomPoint at {n->x, n->y};
+        Disp_PlacePoint(&p, &at);
+        Disp_DrawFlashAt(ctx, n->aperture, at.x, at.y, rows);
+    }
+}
+
+void Disp_DrawComponentBox(DrawCtx* ctx, const PlacedComp* c)
+{
+    Box b {};
+    Comp_Extents(&b, ctx->w, c);
+    if (b.xmin > b.xmax || (ctx->cullOn && !Geom_BoxesOverlap(b, ctx->cull)))
+        return;
+    GdiPoint q[5];
+    Disp_WorldToScreen(b.xmin, b.ymin, &q[0], ctx->xf);
+    Disp_WorldToScreen(b.xmin, b.ymax, &q[1], ctx->xf);
+    Disp_WorldToScreen(b.xmax, b.ymax, &q[2], ctx->xf);
+    Disp_WorldToScreen(b.xmax, b.ymin, &q[3], ctx->xf);
+    q[4] = q[0];
+    Disp_BatchPolyline(ctx->cache, ctx->target, q, 5);
+    Disp_CountAndPoll(ctx);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The primitive drawers of a pass: line strings, segment bodies, circles, rings, arcs and
+// rectangles, polygons with voids, item lists at an offset, the item dispatcher, component items
+// and NC elements. Each takes world coordinates (already moved by the drag transform where the
+// caller says so), culls against the pass's world box, converts with the pass's transform and
+// draws with the pen and brush the caller selected, by the fill mode: 0 centre lines (one pixel),
+// 1 filled, 2 outlines. Every primitive that draws counts itself (Disp_CountAndPoll).
+//
+// Pixel widths come from Disp_ScaleLenMin3 of the view's second scale: a drawn line is one pixel
+// wide or at least three. A split width w puts w/2 pixels on one side of the centre pixel and
+// w/2 (one less when w is even, but at least 1) on the other.
+#include <cstdint>
+
+#include "display/disp_ctx.h"
+
+class Aperture;
+struct DrawAttr;
+struct FlashRows;
+struct Item;
+struct Layer;
+struct NcElement;
+struct PlacedComp;
+struct SList;
+
+constexpr int32_t kEndTypePlain = 29; // the end type of plain (non-aperture) widths
+constexpr int kDrawn = 7;
+constexpr int kDropped = 8;
+
+void Disp_SplitWidth(int32_t width, int32_t* first, int32_t* second);
+int32_t Disp_PixelWidth(const DrawCtx* ctx, int32_t worldWidth);
+
+// Lines.
+void Disp_MoveToPacked(DrawCtx* ctx, int32_t x, int32_t y);
+int Disp_DrawScreenPolyline(DrawCtx* ctx, const GdiPoint* points, int32_t n, int32_t width, int round);
+int Disp_DrawScreenPolylineWide(DrawCtx* ctx, const GdiPoint* points, int32_t n, int32_t width, int round);
+void Disp_DrawScreenSegment(DrawCtx* ctx, GdiPoint a, GdiPoint b, int32_t width, int endType);
+void Disp_DrawSegmentBody(DrawCtx* ctx, GeomPoint a, GeomPoint b, int32_t worldWidth, int endType);
+void Disp_DrawRoundJoint(DrawCtx* ctx, int32_t x, int32_t y, int32_t diameter);
+void Disp_DrawDirectionArrows(DrawCtx* ctx, const GdiPoint* points, int32_t n, int32_t width);
+void Disp_DrawLineString(DrawCtx* ctx, const DrawAttr* attr, const SList* vertices, FlashRows* rows, int arrows);
+void Disp_DrawLineItem(DrawCtx* ctx, const Item* item, FlashRows* rows);
+void Disp_DrawRectLine(DrawCtx* ctx, int32_t apWidth, int32_t apHeight, const Item* item, FlashRows* rows);
+// Screen points of a world vertex list (clipped to the cull box grown by the width while culling);
+// -1 when nothing is left. Points go into the cache's point buffer.
+int32_t Disp_ListToScreen(DrawCtx* ctx, const SList* vertices, int32_t width, int32_t dx, int32_t dy);
+// The same, written after the first `at` points of the buffer, which are kept.
+int32_t Disp_ListToScreenAt(DrawCtx* ctx, const SList* vertices, int32_t width, int32_t dx, int32_t dy, int32_t at);
+
+// Circles, rings, arcs, rectangles.
+void Disp_DrawCircle(DrawCtx* ctx, int32_t x, int32_t y, int32_t diameter);
+void Disp_DrawCircleItem(DrawCtx* ctx, const DrawAttr* attr, int32_t x, int32_t y, int32_t radius, int32_t width);
+int Disp_DrawArc(DrawCtx* ctx, int32_t width, int32_t cx, int32_t cy, int32_t radius, int32_t sx, int32_t sy,
+                 int32_t ex, int32_t ey);
+void Disp_DrawWorldRectPolygon(DrawCtx* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void Disp_RectOrLine(DrawCtx* ctx, GdiPoint a, GdiPoint b);
+void Disp_DrawPixelCross(DrawCtx* ctx, int32_t x, int32_t y, int32_t halfX, int32_t halfY);
+// The sector angle (degrees) of chords that stay within the tolerance of a circle of radius r.
+double Disp_ChordSectorAngle(int32_t radius, int32_t tolerance);
+// Makes a square screen box of one whose spans differ, a pixel at a time.
+void Disp_EvenOutSquare(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
+
+// Polygons and item lists.
+void Disp_DrawPolygon(DrawCtx* ctx, const Item* item, FlashRows* rows);
+void Disp_DrawPolygonItem(DrawCtx* ctx, const Item* item, int32_t dx, int32_t dy);
+void Disp_FillPolyPolygon(DrawCtx* ctx, const GdiPoint* points, const int32_t* counts, int32_t rings, int32_t total);
+void Disp_DrawItemListAt(DrawCtx* ctx, const SList* items, int32_t x, int32_t y, int flashForm);
+
+// Items, components.
+int Disp_DrawItem(DrawCtx* ctx, const Item* item, FlashRows* rows);
+void Disp_DrawComponentOnLayer(DrawCtx* ctx, const PlacedComp* c, const Layer* layer, FlashRows* rows);
+void Disp_DrawComponentBox(DrawCtx* ctx, const PlacedComp* c);
+// The component's pin pads and nodes on the layer (the paired layer for a mirrored component).
+void Disp_DrawComponentFlashes(DrawCtx* ctx, const PlacedComp* c, Layer* layer, FlashRows* rows);
+
+// NC elements of a layer: mill types as round lines as wide as the tool, drill types as discs of
+// the tool size.
+void Disp_DrawNcElementBody(DrawCtx* ctx, const Layer* layer, const NcElement* element, FlashRows* rows);

@@ -1,0 +1,263 @@
+// The layers pass: which layers are drawn and in which order (the active layer last, on top;
+// composites in their stacking order with clear members in the alternate colours), the dark
+// background of a composite, and each layer's flashes, items and NC data in its own colours.
+#include <cstdlib>
+
+#include "app/core/app_workspace.h"
+#include "display/disp_draw.h"
+#include "display/disp_palette.h"
+#include "display/disp_pass.h"
+#include "model/cmpst.h"
+#include "model/comp.h"
+#include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/item_ref.h"
+#include "model/layer.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/node_ref.h"
+#include "model/padstack.h"
+#include "model/via.h"
+#include "model/walk/ext_design.h"
+#include "nc/data/nc_data.h"
+#include "platform/gdi/gdi_blit.h"
+
+namespace {
+
+struct LayerOrderEntry {
+    LayerOrderEntry* next;
+    Layer* layer;
+    int32_t ownColors;
+    int32_t used;
+};
+
+int layerHasData(Workspace* w, const Layer* layer)
+{
+    return Layer_IsReferenced(layer) || Nc_ListHasData(layer->ncElements) || !Layer_IsUnused(w, layer);
+}
+
+bool addEntry(Workspace* w, LayerOrderEntry** order, Layer* layer, int ownColors)
+{
+    auto* e = static_cast<LayerOrderEntry*>(std::calloc(1, sizeof(LayerOrderEntry)));
+    if (!e)
+        return false;
+    *e = LayerOrderEntry {*order, layer, ownColors, layerHasData(w, layer)};
+    *order = e;
+    return true;
+}
+
+void collectComposite(Workspace* w, DrawCtx* ctx, LayerOrderEntry** order)
+{
+    Composite* c = Cmpst_GetOrCreate(w->design->composites, w->settings->compositeId);
+    bool clearTaken = false;
+    for (CompositeEntry* e = c ? c->first : nullptr; e; e = e->next) {
+        if (!e->layer || !addEntry(w, order, e->layer, e->polarity == kCmpstClear ? 0 : 1))
+            continue;
+        if (c->background == kCmpstDark && !ctx->backgroundLayer) {
+            ctx->backgroundLayer = e->layer;
+        } else if (e->polarity == kCmpstDark && !clearTaken) {
+            ctx->secondPen = ctx->secondBrush = Disp_PaletteColor(e->layer->altColour);
+            clearTaken = true;
+        }
+        if (ctx->backgroundLayer == e->layer && !clearTaken) {
+            ctx->secondPen = ctx->secondBrush = Disp_PaletteColor(e->layer->altColour);
+            clearTaken = true;
+        }
+    }
+}
+
+LayerOrderEntry* collectLayers(Workspace* w, DrawCtx* ctx)
+{
+    LayerOrderEntry* order = nullptr;
+    if (w->settings->compositeView && w->design && w->design->composites) {
+        collectComposite(w, ctx, &order);
+        return order;
+    }
+    Layer* active = w->drawAttr ? w->drawAttr->layer : nullptr;
+    for (Layer* l = Layer_FirstShownOrDim(w); l; l = Layer_NextShownOrDim(l)) {
+        if (l != active)
+            addEntry(w, &order, l, 1);
+    }
+    if (active && Layer_IsShownOrDim(active))
+        addEntry(w, &order, active, 1);
+    return order;
+}
+
+LayerOrderEntry* reverseOrder(LayerOrderEntry* order)
+{
+    LayerOrderEntry* reversed = nullptr;
+    while (order) {
+        LayerOrderEntry* next = order->next;
+        order->next = reversed;
+        reversed = order;
+        order = next;
+    }
+    return reversed;
+}
+
+void freeOrder(LayerOrderEntry* order)
+{
+    while (order) {
+        LayerOrderEntry* next = order->next;
+        std::free(order);
+        order = next;
+    }
+}
+
+void fillBackground(DrawCtx* ctx)
+{
+    if (!ctx->backgroundLayer)
+        return;
+    GdiBrush* brush = Gdi_CreateSolidBrush(Disp_PaletteColor(ctx->backgroundLayer->altColour));
+    int rop = Gdi_SetRop2(ctx->target, kGdiR2CopyPen);
+    Box s {};
+    Disp_BoxToScreen(&ctx->cull, &s, ctx->xf);
+    GdiRect r {s.xmin, s.ymin, Disp_AddClip(s.xmax, 1), Disp_AddClip(s.ymax, 1)};
+    Gdi_FillRect(ctx->target, &r, brush);
+    Gdi_SetRop2(ctx->target, rop);
+    Gdi_DeleteBrush(brush);
+}
+
+void drawViaPads(DrawCtx* ctx, const SList* vias, Layer* layer, FlashRows* rows)
+{
+    for (const Via* v = Via_First(vias); v && !ctx->breakFlag; v = v->next)
+        Disp_DrawFlashAt(ctx, Pstk_PadAperture(v->padstack, layer), v->x, v->y, rows);
+}
+
+void drawLayerFlashes(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* rows)
+{
+    if (ctx->obeyLayerSwitches && !Layer_GetFlashesShown(layer) && !ctx->customApertureEditor)
+        return;
+    for (const NodeRef* r = Node_RefFirst(layer->nodeRefs); r && !ctx->breakFlag; r = Node_RefNext(r))
+        Disp_DrawFlashAt(ctx, r->node->aperture, r->node->x, r->node->y, rows);
+    DesignData* d = w->design;
+    if (!d)
+        return;
+    drawViaPads(ctx, d->freeVias, layer, rows);
+    for (const Net* n = d->nets.head; n && !ctx->breakFlag; n = n->next)
+        drawViaPads(ctx, n->vias, layer, rows);
+    for (const PlacedComp* c = d->comps.head; c && !ctx->breakFlag; c = c->next)
+        Disp_DrawComponentFlashes(ctx, c, layer, rows);
+}
+
+void drawLayerItems(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* rows)
+{
+    if (ctx->obeyLayerSwitches && !Layer_GetDrawsShown(layer) && !ctx->customApertureEditor)
+        return;
+    for (const ItemRef* r = Item_FirstRef(layer->itemRefs); r && !ctx->breakFlag; r = r->next) {
+        if (!(Item_GetKind(r->item) == kItemPolygon && r->item->poly.polyType == kPolyType2))
+            Disp_DrawItem(ctx, r->item, rows);
+    }
+    for (const PlacedComp* c = w->design ? w->design->comps.head : nullptr; c && !ctx->breakFlag; c = c->next)
+        Disp_DrawComponentOnLayer(ctx, c, layer, rows);
+}
+
+void drawLayerNc(Layer* layer, DrawCtx* ctx, FlashRows* rows, bool paths)
+{
+    bool shown = paths ? Layer_GetDrawsShown(layer) : Layer_GetFlashesShown(layer);
+    if (ctx->obeyLayerSwitches && !shown)
+        return;
+    for (const NcElement* e = Nc_FirstBoardElement(layer->ncElements); e && !ctx->breakFlag;
+         e = Nc_NextBoardElement(e)) {
+        bool mill = e->type == kNcMillPath || e->type == 5 || e->type == 7;
+        if (paths == mill)
+            Disp_DrawNcElementBody(ctx, layer, e, rows);
+    }
+}
+
+void selectPair(DrawCtx* ctx, GdiPen* pen, GdiBrush* brush)
+{
+    if (pen)
+        Disp_SelectPenCached(ctx->cache, ctx->target, pen);
+    if (brush)
+        Gdi_SelectBrush(ctx->target, brush);
+}
+
+// Culling is of no use when the whole visible design lies inside the cull box.
+void cullOffWhenAllInside(Workspace* w, DrawCtx* ctx)
+{
+    Box box {};
+    if (Ext_OfVisibleDesign(w, &box) && box.xmin <= box.xmax && Geom_BoxInBox(box, ctx->cull) == 1)
+        ctx->cullOn = 0;
+}
+
+int drawOrder(Workspace* w, DrawCtx* ctx, FlashRows* rows, LayerOrderEntry* order)
+{
+    for (LayerOrderEntry* e = order; e && !ctx->breakFlag; e = e->next) {
+        if (!e->used)
+            continue;
+        ColorObjects objects {};
+        if (e->ownColors)
+            Disp_UseLayerColors(e->layer, ctx, &objects);
+        else
+            Disp_UseAltColors(ctx, &objects);
+        Disp_DrawLayerData(w, e->layer, ctx, rows, &objects);
+        Disp_DeleteColorObjects(ctx, &objects);
+        Disp_FreeWidthPens(ctx->cache);
+        ctx->lastLayer = e->layer;
+    }
+    return ctx->breakFlag;
+}
+
+} // namespace
+
+void Disp_DrawLayerData(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* rows, const ColorObjects* objects)
+{
+    GdiPen* previousPen = Gdi_GetCurrentPen(ctx->target);
+    GdiBrush* previousBrush = Gdi_GetCurrentBrush(ctx->target);
+    selectPair(ctx, objects->flashPen, objects->flashBrush);
+    drawLayerFlashes(w, layer, ctx, rows);
+    selectPair(ctx, objects->drawPen, objects->drawBrush);
+    drawLayerItems(w, layer, ctx, rows);
+    drawLayerNc(layer, ctx, rows, true);
+    selectPair(ctx, objects->flashPen, objects->flashBrush);
+    drawLayerNc(layer, ctx, rows, false);
+    Disp_FlushBatch(ctx->cache, ctx->target);
+    selectPair(ctx, previousPen, previousBrush);
+}
+
+int Disp_DrawLayersOn(Workspace* w, GdiDC* dc, int noBitmaps)
+{
+    if (!w || !dc)
+        return 0;
+    DrawCtx ctx;
+    ViewXform xf;
+    GdiCache cache;
+    Disp_InitDrawContext(w, &ctx, dc, &xf, &cache, kModeDraw, 1, w->settings->fillMode);
+    cullOffWhenAllInside(w, &ctx);
+    LayerOrderEntry* order = collectLayers(w, &ctx);
+    if (!order) {
+        Disp_FreeDrawContext(&ctx);
+        return 0;
+    }
+    ctx.bitmapsOk = Disp_CanUseBitmaps(w, noBitmaps, dc) && xf.rotation == 0;
+    if (!ctx.bitmapsOk)
+        ctx.offscreenOk = 0;
+    FlashRows rows;
+    Disp_BuildFlashRows(w, &rows, &ctx, ctx.bitmapsOk);
+    Disp_GrowPointBuffer(&cache, 512);
+    order = reverseOrder(order);
+    fillBackground(&ctx);
+    int broken = drawOrder(w, &ctx, &rows, order);
+    Disp_FreeFlashRows(w, &rows);
+    freeOrder(order);
+    Disp_FreeDrawContext(&ctx);
+    if (ctx.poll && Disp_BreakPending(w))
+        return 1;
+    return broken;
+}
+
+int Disp_DrawLayersPass(Workspace* w, int noBitmaps)
+{
+    GdiDC* dc = (w && w->window) ? static_cast<GdiDC*>(w->window->deviceContext) : nullptr;
+    return Disp_DrawLayersOn(w, dc, noBitmaps);
+}
+
+int Disp_Redraw(Workspace* w, int noBitmaps)
+{
+    // STAND-IN: the panel view pass (panel editor, panel NC) is not built yet; those editors are
+    // drawn by the layers pass, without their panel images.
+    return Disp_DrawLayersPass(w, noBitmaps);
+}
