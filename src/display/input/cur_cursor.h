@@ -1,0 +1,113 @@
+#pragma once
+// The cursor and the rubber band: a glyph at the cursor and the outline of the object a command
+// is building, both drawn by exclusive-or so that drawing them again at the same place removes
+// them.
+//
+// Hide/show   every change of the screen, the cursor position, the rubber band, the glyph, the
+//             crosshair style or the selection mode lies between Cur_Hide and Cur_Show, so the
+//             image is erased with the state that drew it. Hide and show do not nest. A full
+//             repaint sets the repainted flag instead (Cur_NoteRepaint): the next hide then draws
+//             nothing, since the image is gone already. While the view repaints (enabled 0)
+//             neither draws.
+// Live view   drawing needs the workspace's main window (or a target set with Cur_SetTargetDC)
+//             and the view geometry of the current editor; otherwise nothing is drawn and the
+//             shown flag still follows hide and show.
+// Units       world points are internal units; screen points are client pixels, y downwards.
+//
+// The cursor state belongs to the workspace (one record per workspace, made on first use).
+#include <cstdint>
+
+#include "model/geom_types.h"
+
+struct GdiDC;
+struct Workspace;
+
+using CurCallback = void (*)(Workspace* w, void* data, int32_t x, int32_t y);
+
+// Constraint modes of the rubber band.
+constexpr int32_t kCurOrtho = 0;
+constexpr int32_t kCur45 = 1;
+constexpr int32_t kCurFree = 2;
+
+struct CursorState {
+    int32_t screenX;
+    int32_t screenY;
+    int32_t glyph; // 0 to 9; 0 draws nothing
+    int32_t shown;
+    int32_t dragBoxMode;
+    Box dragBox;
+    int32_t crosshairStyle; // 0 small cross, 1 full-view crosshair, 2 full-view diagonal cross
+    const char* label;      // the caller's text, shown by shape 40
+    CurCallback callback;
+    void* callbackData;
+    // Cursor fields of the view state.
+    int32_t flashPreview;
+    GeomPoint anchor;
+    GeomPoint second;
+    GeomPoint constrained;
+    GeomPoint lastSet;
+    GeomPoint previousReference;
+    GeomPoint currentReference;
+    int32_t constraintMode;
+    int32_t relativeReadout;
+    int32_t enabled;   // 0 while the view repaints
+    int32_t repainted; // the screen was repainted since the image was drawn
+    int32_t lockValue; // 4: Cur_SetPosition leaves the cursor where it is
+    GeomPoint gridOrigin[8];
+    char readout[64]; // the last coordinate read-out text
+    GdiDC* target;    // a device context to draw into instead of the main window's
+};
+
+CursorState* Cur_State(Workspace* w); // null for a null workspace or when no record can be had
+void Cur_Reset(Workspace* w);         // the state of a new or reset workspace
+void Cur_Release(Workspace* w);
+void Cur_SetTargetDC(Workspace* w, GdiDC* dc);
+void Cur_SetEnabled(Workspace* w, int enabled);
+void Cur_NoteRepaint(Workspace* w);
+
+void Cur_Hide(Workspace* w);
+void Cur_Show(Workspace* w);
+void Cur_DrawXor(Workspace* w);
+// Stores the shape, chooses the glyph and copies the points given (null: kept); draws nothing.
+void Cur_SetRubberBand(Workspace* w, const GeomPoint* anchor, const GeomPoint* second, int32_t shape);
+void Cur_SelectGlyph(Workspace* w);
+void Cur_MoveTo(Workspace* w, GeomPoint p);
+void Cur_MoveToViewCentre(Workspace* w);
+void Cur_SetPosition(Workspace* w, GeomPoint p);
+void Cur_Track(Workspace* w);
+void Cur_ShowPosition(Workspace* w);
+void Cur_FormatPosition(Workspace* w, GeomPoint p, char* out, int size);
+void Cur_CycleCrosshair(Workspace* w);
+void Cur_DragBoxOn(Workspace* w, Box selectionBox);
+void Cur_DragBoxOff(Workspace* w);
+int Cur_IsDragBox(Workspace* w);
+void Cur_SetLabel(Workspace* w, const char* text);
+void Cur_ClearLabel(Workspace* w);
+void Cur_SetCallback(Workspace* w, CurCallback callback, void* data);
+
+GeomPoint Cur_ConstrainedPoint(Workspace* w, GeomPoint anchor, GeomPoint cursor);
+GeomPoint Cur_ConstrainOrtho(GeomPoint cursor, GeomPoint anchor);
+GeomPoint Cur_Constrain45(GeomPoint cursor, GeomPoint anchor);
+// Grid rounding of one coordinate: the nearest grid line, halves away from the origin.
+int32_t Snap_GridCoordinate(int32_t a, int32_t step, int32_t origin);
+void Snap_Point(Workspace* w, GeomPoint* p);
+void Snap_GridPoint(Workspace* w, GeomPoint* p);
+
+// World and screen positions through the current editor's view geometry; false when the view
+// has no size yet.
+bool Cur_WorldToScreen(Workspace* w, GeomPoint p, int32_t* sx, int32_t* sy);
+bool Cur_ScreenToWorld(Workspace* w, int32_t sx, int32_t sy, GeomPoint* p);
+
+// The entries of the command road's shell hooks for the cursor and the rubber band;
+// Cur_FillShellHooks sets all nine in a table the program then registers.
+struct CmdShellHooks;
+void Cur_FillShellHooks(CmdShellHooks* hooks);
+void Cur_HookHide(Workspace* w);
+void Cur_HookShow(Workspace* w);
+void Cur_HookFollowMouse(Workspace* w);
+void Cur_HookSnapToObject(Workspace* w);
+int Cur_HookRubberBandEndPoint(Workspace* w, int32_t* x, int32_t* y);
+void Cur_HookRubberBandOff(Workspace* w);
+void Cur_HookToggleDragBox(Workspace* w);
+void Cur_HookStepCrosshair(Workspace* w);
+void Cur_HookResetFindIteration(Workspace* w);

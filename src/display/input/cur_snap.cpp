@@ -1,0 +1,333 @@
+// Cursor position: constraints, grid snapping, view conversions, tracking the mouse, the
+// coordinate read-out and the command road's cursor hooks.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/core/app_workspace.h"
+#include "app/dispatch/cmd_hooks.h"
+#include "display/input/cur_cursor.h"
+#include "display/input/filt_filter.h"
+#include "model/units.h"
+#include "platform/ui/ui_window.h"
+
+namespace {
+
+constexpr int kUnitMm = 1;
+constexpr int kUnitInch = 2;
+
+int editorOf(const Workspace* w) { return w->editorMode & 7; }
+
+int64_t absolute(int64_t v) { return v < 0 ? -v : v; }
+
+// The current editor's grid step for the display unit and the editor's preset.
+bool gridStep(Workspace* w, int32_t* sx, int32_t* sy)
+{
+    if (!w->settings)
+        return false;
+    int m = editorOf(w);
+    int preset = w->settings->gridPreset[m];
+    if (preset < 0 || preset >= kWsGridPresetCount)
+        return false;
+    const WsGridPreset& g = w->settings->gridPresets[m][preset];
+    bool metric = Units_CurrentUnit(w) == kUnitMm;
+    *sx = metric ? g.xMetric : g.xEnglish;
+    *sy = metric ? g.yMetric : g.yEnglish;
+    return true;
+}
+
+void resolutionRound(Workspace* w, GeomPoint* p)
+{
+    int unit = Units_CurrentUnit(w), precision = Units_CurrentPrecision(w);
+    p->x = Units_FromScaled(Units_ToScaled(p->x, unit, precision), unit, precision);
+    p->y = Units_FromScaled(Units_ToScaled(p->y, unit, precision), unit, precision);
+}
+
+void gridRound(Workspace* w, GeomPoint* p)
+{
+    int32_t sx = 0, sy = 0;
+    if (!gridStep(w, &sx, &sy))
+        return;
+    GeomPoint origin{0, 0};
+    if (CursorState* s = Cur_State(w))
+        origin = s->gridOrigin[editorOf(w)];
+    p->x = Snap_GridCoordinate(p->x, sx, origin.x);
+    p->y = Snap_GridCoordinate(p->y, sy, origin.y);
+}
+
+// A value in the read-out's form: fixed decimals with trailing zeros (and a bare point) trimmed.
+void trimmed(char* out, int size, double value, int decimals)
+{
+    std::snprintf(out, size_t(size), "%.*f", decimals, value);
+    if (!std::strchr(out, '.'))
+        return;
+    size_t n = std::strlen(out);
+    while (n > 0 && out[n - 1] == '0')
+        out[--n] = '\0';
+    if (n > 0 && out[n - 1] == '.')
+        out[--n] = '\0';
+    if (std::strcmp(out, "-0") == 0)
+        std::strcpy(out, "0");
+}
+
+} // namespace
+
+GeomPoint Cur_ConstrainOrtho(GeomPoint cursor, GeomPoint anchor)
+{
+    int64_t dx = int64_t(cursor.x) - anchor.x, dy = int64_t(cursor.y) - anchor.y;
+    return absolute(dx) >= absolute(dy) ? GeomPoint{cursor.x, anchor.y} : GeomPoint{anchor.x, cursor.y};
+}
+
+GeomPoint Cur_Constrain45(GeomPoint cursor, GeomPoint anchor)
+{
+    int64_t dx = int64_t(cursor.x) - anchor.x, dy = int64_t(cursor.y) - anchor.y;
+    bool sameSigns = (dx > 0 && dy > 0) || (dx < 0 && dy < 0);
+    if (absolute(dx) >= absolute(dy)) {
+        int64_t cx = sameSigns ? anchor.x + dy : anchor.x - dy;
+        if (absolute(cursor.x - cx) > absolute(cx - anchor.x))
+            return GeomPoint{cursor.x, anchor.y};
+        return GeomPoint{Geom_Narrow(cx), cursor.y};
+    }
+    int64_t cy = sameSigns ? anchor.y + dx : anchor.y - dx;
+    if (absolute(cursor.y - cy) > absolute(cy - anchor.y))
+        return GeomPoint{anchor.x, cursor.y};
+    return GeomPoint{cursor.x, Geom_Narrow(cy)};
+}
+
+GeomPoint Cur_ConstrainedPoint(Workspace* w, GeomPoint anchor, GeomPoint cursor)
+{
+    CursorState* s = Cur_State(w);
+    int32_t mode = s ? s->constraintMode : kCurFree;
+    GeomPoint r = mode == kCurOrtho ? Cur_ConstrainOrtho(cursor, anchor)
+                  : mode == kCurFree ? cursor
+                                     : Cur_Constrain45(cursor, anchor);
+    if (s)
+        s->constrained = r;
+    return r;
+}
+
+int32_t Snap_GridCoordinate(int32_t a, int32_t step, int32_t origin)
+{
+    if (step == 0)
+        return a;
+    int64_t s = step < 0 ? -int64_t(step) : step;
+    if (int64_t(a) - origin < 0)
+        s = -s;
+    return Geom_Narrow(origin + s * ((int64_t(a) + s / 2 - origin) / s));
+}
+
+void Snap_Point(Workspace* w, GeomPoint* p)
+{
+    if (!w || !p)
+        return;
+    resolutionRound(w, p);
+    if (w->settings && w->settings->gridSnap[editorOf(w)])
+        gridRound(w, p);
+}
+
+void Snap_GridPoint(Workspace* w, GeomPoint* p)
+{
+    if (!w || !p)
+        return;
+    resolutionRound(w, p);
+    gridRound(w, p);
+}
+
+namespace {
+
+// The current editor's view geometry; false while the view has no size.
+struct ViewGeometry {
+    WsXY world, screen, centre, screenCentre;
+};
+
+bool viewGeometry(const Workspace* w, ViewGeometry* g)
+{
+    if (!w || !w->view)
+        return false;
+    int m = editorOf(w);
+    *g = ViewGeometry{w->view->worldSize[m], w->view->screenSize[m], w->view->centre[m], w->view->screenCentre[m]};
+    return g->world.x > 0 && g->world.y > 0 && g->screen.x > 0 && g->screen.y > 0;
+}
+
+} // namespace
+
+bool Cur_WorldToScreen(Workspace* w, GeomPoint p, int32_t* sx, int32_t* sy)
+{
+    ViewGeometry g;
+    if (!viewGeometry(w, &g))
+        return false;
+    *sx = Geom_Narrow(g.screenCentre.x + (int64_t(p.x) - g.centre.x) * g.screen.x / g.world.x);
+    *sy = Geom_Narrow(g.screenCentre.y - (int64_t(p.y) - g.centre.y) * g.screen.y / g.world.y);
+    return true;
+}
+
+bool Cur_ScreenToWorld(Workspace* w, int32_t sx, int32_t sy, GeomPoint* p)
+{
+    ViewGeometry g;
+    if (!p || !viewGeometry(w, &g))
+        return false;
+    p->x = Geom_Narrow(g.centre.x + (int64_t(sx) - g.screenCentre.x) * g.world.x / g.screen.x);
+    p->y = Geom_Narrow(g.centre.y - (int64_t(sy) - g.screenCentre.y) * g.world.y / g.screen.y);
+    return true;
+}
+
+void Cur_MoveTo(Workspace* w, GeomPoint p)
+{
+    CursorState* s = Cur_State(w);
+    if (!s || !w->view)
+        return;
+    w->view->cursorX = p.x;
+    w->view->cursorY = p.y;
+    int32_t x, y;
+    if (!Cur_WorldToScreen(w, p, &x, &y))
+        return;
+    s->screenX = x;
+    s->screenY = y;
+    if (w->window && w->window->mainWindow) {
+        UiPoint at{x, y};
+        Ui_ClientToScreen(w->window->mainWindow, &at);
+        Ui_SetCursorPos(at.x, at.y);
+    }
+}
+
+void Cur_MoveToViewCentre(Workspace* w)
+{
+    if (w && w->view) {
+        const WsXY& c = w->view->centre[editorOf(w)];
+        Cur_MoveTo(w, GeomPoint{c.x, c.y});
+    }
+}
+
+void Cur_SetPosition(Workspace* w, GeomPoint p)
+{
+    CursorState* s = Cur_State(w);
+    if (!s || s->lockValue == 4)
+        return;
+    s->lastSet = p;
+    Cur_Hide(w);
+    s->previousReference = s->currentReference;
+    s->currentReference = p;
+    Cur_MoveTo(w, p);
+}
+
+void Cur_Track(Workspace* w)
+{
+    CursorState* s = Cur_State(w);
+    if (!s || !w->view)
+        return;
+    if (w->mouse) {
+        s->screenX = w->mouse->x;
+        s->screenY = w->mouse->y;
+    }
+    int32_t x, y;
+    GeomPoint stored{w->view->cursorX, w->view->cursorY};
+    if (Cur_WorldToScreen(w, stored, &x, &y) && x == s->screenX && y == s->screenY)
+        return;
+    GeomPoint p;
+    if (!Cur_ScreenToWorld(w, s->screenX, s->screenY, &p))
+        return;
+    Cur_Hide(w);
+    Snap_Point(w, &p);
+    w->view->cursorX = p.x;
+    w->view->cursorY = p.y;
+    Cur_ShowPosition(w);
+    Cur_Show(w);
+}
+
+void Cur_FormatPosition(Workspace* w, GeomPoint p, char* out, int size)
+{
+    if (!out || size <= 0)
+        return;
+    int unit = Units_CurrentUnit(w), precision = Units_CurrentPrecision(w);
+    int shownUnit = unit == kUnitMm ? kUnitMm : kUnitInch;
+    int decimals = Units_Decimals(unit == kUnitMm ? precision : precision * 1000);
+    char x[32], y[32];
+    trimmed(x, sizeof x, Units_ToUser(p.x, shownUnit), decimals);
+    trimmed(y, sizeof y, Units_ToUser(p.y, shownUnit), decimals);
+    std::snprintf(out, size_t(size), "%s:%s", x, y);
+}
+
+// STAND-IN: the status bar's coordinate field (1107) is not built yet; the read-out is kept in
+// the cursor state, and the missing field reports itself once.
+void Cur_ShowPosition(Workspace* w)
+{
+    CursorState* s = Cur_State(w);
+    if (!s || !w->view)
+        return;
+    GeomPoint p{w->view->cursorX, w->view->cursorY};
+    if (s->relativeReadout == 1)
+        p = GeomPoint{Geom_Narrow(int64_t(p.x) - s->currentReference.x), Geom_Narrow(int64_t(p.y) - s->currentReference.y)};
+    Cur_FormatPosition(w, p, s->readout, int(sizeof s->readout));
+    Cmd_StandIn("status-bar coordinate field (the cursor read-out is not shown)");
+}
+
+void Cur_HookHide(Workspace* w) { Cur_Hide(w); }
+void Cur_HookShow(Workspace* w) { Cur_Show(w); }
+void Cur_HookFollowMouse(Workspace* w) { Cur_Track(w); }
+
+// STAND-IN: object snap needs the pick table of the display engine, which does not exist yet;
+// the cursor stays where it is and the missing snap reports itself.
+void Cur_HookSnapToObject(Workspace* w)
+{
+    Cur_Hide(w);
+    Cmd_StandIn("object snap of the cursor (no pick table yet)");
+    Cur_ShowPosition(w);
+    Cur_Show(w);
+}
+
+// Shapes that constrain the cursor give the constrained point: against the last vertex for the
+// polygon edge, against the anchor otherwise.
+int Cur_HookRubberBandEndPoint(Workspace* w, int32_t* x, int32_t* y)
+{
+    CursorState* s = Cur_State(w);
+    if (!s || !w->view || !x || !y)
+        return 0;
+    int32_t shape = w->view->rubberBand;
+    if (shape != 1 && shape != 6 && shape != 11 && shape != 32)
+        return 0;
+    GeomPoint c{w->view->cursorX, w->view->cursorY};
+    GeomPoint k = Cur_ConstrainedPoint(w, shape == 11 ? s->second : s->anchor, c);
+    *x = k.x;
+    *y = k.y;
+    return 1;
+}
+
+void Cur_HookRubberBandOff(Workspace* w)
+{
+    if (w && w->view)
+        Cur_SetRubberBand(w, nullptr, nullptr, 0);
+}
+
+void Cur_HookToggleDragBox(Workspace* w)
+{
+    CursorState* s = Cur_State(w);
+    if (!s)
+        return;
+    if (s->dragBoxMode)
+        Cur_DragBoxOff(w);
+    else
+        Cur_DragBoxOn(w, s->dragBox);
+}
+
+void Cur_HookStepCrosshair(Workspace* w) { Cur_CycleCrosshair(w); }
+
+void Cur_HookResetFindIteration(Workspace* w)
+{
+    if (w && w->view)
+        Filt_ResetIterator(w, w->view->pickFilter);
+}
+
+void Cur_FillShellHooks(CmdShellHooks* hooks)
+{
+    if (!hooks)
+        return;
+    hooks->hideCursor = Cur_HookHide;
+    hooks->showCursor = Cur_HookShow;
+    hooks->cursorFollowMouse = Cur_HookFollowMouse;
+    hooks->snapCursorToObject = Cur_HookSnapToObject;
+    hooks->rubberBandEndPoint = Cur_HookRubberBandEndPoint;
+    hooks->rubberBandOff = Cur_HookRubberBandOff;
+    hooks->toggleDragBox = Cur_HookToggleDragBox;
+    hooks->stepCrosshair = Cur_HookStepCrosshair;
+    hooks->resetFindIteration = Cur_HookResetFindIteration;
+}

@@ -1,0 +1,206 @@
+// The bitmap operations behind "write_bitmap@", "set_bitmap1_forcompare@",
+// "set_bitmap2_forcompare@" and "compare_bitmaps@".
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "app/core/str_text.h"
+#include "app/dispatch/cmd_hooks.h"
+#include "display/raster/ras_bmp.h"
+#include "display/raster/ras_draw.h"
+#include "model/draw_attr.h"
+#include "model/layer.h"
+#include "model/units.h"
+#include "platform/ui/ui_msgbox.h"
+
+namespace {
+
+constexpr int kMsgBitmap = 665;
+constexpr int kMsgRaster = 970;
+
+char gComparePaths[2][kRasComparePathSize] = {};
+char gVersionLine[kRasComparePathSize] = {};
+
+void warn(Workspace* w, int module, int text, int caption)
+{
+    UiWindow* owner = w && w->window ? w->window->mainWindow : nullptr;
+    Ui_SystemMessageBox(owner, Msg_GetText(module, text), Msg_GetText(kMsgBitmap, caption),
+                        kMbTaskModal | kMbIconExclamation);
+}
+
+// name + extension into out; false when the name is missing, holds a dot or does not fit.
+bool outputName(const char* name, const char* extension, char* out, size_t size)
+{
+    if (!name || !*name || std::strchr(name, '.'))
+        return false;
+    int n = std::snprintf(out, size, "%s%s", name, extension);
+    return n > 0 && size_t(n) < size;
+}
+
+Layer* currentLayer(Workspace* w)
+{
+    if (!w || !w->drawAttr || !w->drawAttr->layer)
+        return nullptr;
+    return Layer_Find(w->layers, w->drawAttr->layer->number);
+}
+
+// Draws the layer into a new bitmap over the window and writes it; nothing is written when
+// memory runs out.
+void writeLayer(Workspace* w, Layer* layer, FILE* f, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t p)
+{
+    RasterBitmap* b = nullptr;
+    ApertureMask* masks = nullptr;
+    EdgeTable* tables = nullptr;
+    if (Ras_NewBitmap(&b, p, Geom_Narrow(int64_t(x2) - x1), Geom_Narrow(int64_t(y2) - y1)) != kRasOk)
+        return;
+    Ras_CentreAt(b, Geom_Narrow((int64_t(x1) + x2) / 2), Geom_Narrow((int64_t(y1) + y2) / 2));
+    if (Ras_BuildEdgeTables(w, layer, p, &tables, nullptr) == kRasOk && Ras_DrawLayer(w, b, &masks, tables, layer))
+        Ras_WriteBmpFile(b, f, 0);
+    Ras_FreeApertureMaskList(&masks);
+    Ras_FreeEdgeTableList(&tables);
+    Ras_FreeBitmap(&b);
+}
+
+int setPath(Workspace* w, int which, const char* name)
+{
+    Str_CopyN(gComparePaths[which], name ? name : "", kRasComparePathSize);
+    FILE* f = name && *name ? std::fopen(name, "rb") : nullptr;
+    if (!f) {
+        warn(w, kMsgBitmap, 7, 8);
+        return 0;
+    }
+    std::fclose(f);
+    return 1;
+}
+
+struct CompareFiles {
+    FILE* report = nullptr;
+    char imagePath[kRasComparePathSize + 8] = {};
+};
+
+void report(const CompareFiles& c, const char* text)
+{
+    if (c.report)
+        std::fputs(text, c.report);
+}
+
+// Moves every difference region that holds an m x m block from diff into regions, listing each
+// region's box; true when any was found.
+bool listRegions(Workspace* w, const CompareFiles& c, RasterBitmap* diff, RasterBitmap* regions, int32_t m)
+{
+    bool failed = false;
+    RasPoint at{};
+    Ras_ClearBitmap(regions);
+    while (Ras_FindBlock(diff, m, m, &at)) {
+        RasPoint lo{}, hi{};
+        if (!Ras_MoveRegion(diff, regions, at.x, at.y, &lo, &hi))
+            break;
+        failed = true;
+        GeomPoint a = Ras_PixelToWorld(diff, lo.x, lo.y), b = Ras_PixelToWorld(diff, hi.x, hi.y);
+        char line[160];
+        std::snprintf(line, sizeof line, "' Compare failed at ( %7.3f : %7.3f )  ( %7.3f : %7.3f )\n",
+                      Units_ToUserCurrent(w, a.x), Units_ToUserCurrent(w, a.y), Units_ToUserCurrent(w, b.x),
+                      Units_ToUserCurrent(w, b.y));
+        report(c, line);
+    }
+    return failed;
+}
+
+// Opens the report and creates the empty image as the switches ask; false (after the warning)
+// when either cannot be created.
+bool openOutputs(Workspace* w, CompareFiles* c, int32_t reportSwitch, int32_t imageSwitch, const char* name)
+{
+    char reportPath[kRasComparePathSize + 8];
+    if (!(reportSwitch || imageSwitch) || !name || !*name || std::strchr(name, '.'))
+        return true;
+    bool ok = outputName(name, ".rpt", reportPath, sizeof reportPath) &&
+              outputName(name, ".bmp", c->imagePath, sizeof c->imagePath);
+    if (ok && imageSwitch) {
+        FILE* f = std::fopen(c->imagePath, "w");
+        ok = f != nullptr;
+        if (f)
+            std::fclose(f);
+    }
+    if (ok && reportSwitch)
+        ok = (c->report = std::fopen(reportPath, "w")) != nullptr;
+    if (!ok)
+        warn(w, kMsgBitmap, 3, 1);
+    if (!imageSwitch)
+        c->imagePath[0] = '\0';
+    return ok;
+}
+
+} // namespace
+
+void Ras_SetVersionStampLine(const char* line) { Str_CopyN(gVersionLine, line ? line : "", kRasComparePathSize); }
+
+const char* Ras_ComparePath(int which) { return which == 1 || which == 2 ? gComparePaths[which - 1] : ""; }
+
+int Ras_WriteLayerBitmapOp(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pixelSize,
+                           const char* name)
+{
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    char path[kRasComparePathSize + 8];
+    if (!outputName(name, ".bmp", path, sizeof path)) {
+        warn(w, kMsgBitmap, 2, 1);
+        return 0;
+    }
+    if (pixelSize <= 0) {
+        warn(w, kMsgRaster, 1, 1);
+        return 0;
+    }
+    FILE* f = std::fopen(path, "wb");
+    if (!f) {
+        warn(w, kMsgBitmap, 2, 1);
+        return 0;
+    }
+    if (Layer* layer = currentLayer(w))
+        writeLayer(w, layer, f, x1, y1, x2, y2, pixelSize);
+    std::fclose(f);
+    return 1;
+}
+
+int Ras_SetCompareBitmap1Op(Workspace* w, const char* name) { return setPath(w, 0, name); }
+
+int Ras_SetCompareBitmap2Op(Workspace* w, const char* name) { return setPath(w, 1, name); }
+
+int Ras_CompareBitmapsOp(Workspace* w, int32_t minimumSize, int32_t reportSwitch, int32_t imageSwitch, const char* name)
+{
+    CompareFiles c;
+    if (!openOutputs(w, &c, reportSwitch, imageSwitch, name))
+        return 0;
+    char line[2 * kRasComparePathSize + 32];
+    report(c, "' Tolvane Technologies Bitmap Comparison Log File Version: 1.0\n");
+    std::snprintf(line, sizeof line, "' %s\n", gVersionLine);
+    report(c, line);
+    RasterBitmap* a = Ras_ReadBmp(gComparePaths[0]);
+    RasterBitmap* b = a ? Ras_ReadBmp(gComparePaths[1]) : nullptr;
+    if (!a || !b) {
+        warn(w, kMsgBitmap, 6, 4);
+        Ras_FreeBitmap(&a);
+        if (c.report)
+            std::fclose(c.report);
+        return 0;
+    }
+    std::snprintf(line, sizeof line, "Comparing %s with %s\n\n", gComparePaths[0], gComparePaths[1]);
+    report(c, line);
+    // STAND-IN: the optimisation log of the data-optimisation commands does not exist yet, so the
+    // "Comparing ..." and "Compare ..." lines it would take are not written anywhere else.
+    Cmd_StandIn("optimisation log lines of the bitmap compare");
+    bool failed = Ras_Xor(a, b) != 0 || listRegions(w, c, a, b, minimumSize < 1 ? 1 : minimumSize);
+    std::snprintf(line, sizeof line, "\n' Compare %s\n", failed ? "FAILED" : "PASSED");
+    report(c, line);
+    if (c.imagePath[0] && failed)
+        Ras_WriteBmp(b, c.imagePath, 1);
+    Ras_FreeBitmap(&a);
+    Ras_FreeBitmap(&b);
+    gComparePaths[0][0] = gComparePaths[1][0] = '\0';
+    if (c.report)
+        std::fclose(c.report);
+    return 1;
+}

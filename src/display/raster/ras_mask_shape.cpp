@@ -1,0 +1,170 @@
+// The raster image of each aperture shape: which builder a shape uses, and the general rule that
+// fills any shape's outline (supersampled 9 x 9 below 50 pixels).
+#include <algorithm>
+#include <cmath>
+
+#include "display/raster/ras_edge.h"
+#include "display/raster/ras_mask.h"
+#include "model/aperture_base.h"
+#include "model/vertex.h"
+
+namespace {
+
+constexpr int kApTypeDonut = 7;
+constexpr int kApTypeOctagon = 8;
+constexpr int kApTypeDiamond = 16;
+constexpr int32_t kFineLimit = 50; // masks below this many pixels on both sides are supersampled
+constexpr int kFine = 9;           // fine pixels per coarse pixel and axis
+
+// True when the rotation, reduced modulo `step`, lies within the angle tolerance of 0 or `step`.
+bool multipleOf(double rotation, double step)
+{
+    double r = std::fmod(std::fabs(rotation), step);
+    return r <= kApAngleTolerance || step - r <= kApAngleTolerance;
+}
+
+bool oddQuarter(double rotation) { return std::fabs(std::fmod(std::fabs(rotation), 180.0) - 90.0) <= kApAngleTolerance; }
+
+ApertureMask* finish(ApertureMask* m, int result)
+{
+    if (result != kRasOk)
+        Ras_FreeMask(&m);
+    return m;
+}
+
+ApertureMask* build(const Aperture* ap, int type, int32_t sx, int32_t sy, int32_t p)
+{
+    ApertureMask* m = Ras_NewMaskOfType(type, sx, sy, p);
+    if (m)
+        m->aperture = ap;
+    return m;
+}
+
+// Coarse pixel (j, i) is set when more than half of its 9 x 9 fine pixels are set.
+void downsample(RasterBitmap* coarse, const RasterBitmap* fine)
+{
+    for (int32_t i = 0; i < coarse->height; ++i) {
+        for (int32_t j = 0; j < coarse->width; ++j) {
+            int count = 0;
+            for (int32_t y = kFine * i; y < std::min(fine->height, kFine * i + kFine); ++y)
+                for (int32_t x = kFine * j; x < std::min(fine->width, kFine * j + kFine); ++x)
+                    count += Ras_GetPixel(fine, x, y);
+            if (count * 2 > kFine * kFine)
+                Ras_SetPixel(coarse, j, i, 1);
+        }
+    }
+}
+
+// Fills the aperture's closed outline into the bitmap; 0 or 2. An aperture without an outline
+// draws nothing.
+int fillOutline(const Aperture* ap, RasterBitmap* b)
+{
+    SList* outline = ap->GetOutline();
+    if (!outline)
+        return kRasOk;
+    EdgeTable* t = Ras_NewEdgeTableFromLists(outline, nullptr, 0, b->pixelSize);
+    Vtx_FreeList(outline, 1);
+    if (!t)
+        return kRasNoMemory;
+    Ras_FillEdgeTable(b, t, 1);
+    Ras_FreeEdgeTableList(&t);
+    return kRasOk;
+}
+
+} // namespace
+
+int Ras_MaskFromOutline(Workspace*, ApertureMask* m, const Aperture* ap, int32_t p)
+{
+    if (!m || !m->rows || !ap)
+        return kRasOk;
+    RasterBitmap* coarse = nullptr;
+    RasterBitmap* fine = nullptr;
+    if (Ras_NewBitmap(&coarse, p, Geom_Narrow(int64_t(m->columns) * p), Geom_Narrow(int64_t(m->rowValue) * p)) != kRasOk)
+        return kRasNoMemory;
+    bool supersample = m->columns < kFineLimit && m->rowValue < kFineLimit;
+    if (supersample && Ras_NewBitmap(&fine, (p + kFine - 1) / kFine, coarse->worldWidth, coarse->worldHeight) != kRasOk) {
+        Ras_FreeBitmap(&coarse);
+        return kRasNoMemory;
+    }
+    Box e = ap->GetExtents();
+    int32_t cx = Geom_Narrow((int64_t(e.xmin) + e.xmax + 1) / 2), cy = Geom_Narrow((int64_t(e.ymin) + e.ymax + 1) / 2);
+    Ras_CentreAt(coarse, cx, cy);
+    if (fine)
+        Ras_CentreAt(fine, cx, cy);
+    int r = fillOutline(ap, fine ? fine : coarse);
+    if (r == kRasOk && fine)
+        downsample(coarse, fine);
+    int32_t width = std::min(m->columns, coarse->width);
+    for (int32_t i = 0; r == kRasOk && i < m->rowValue && i < coarse->height; ++i)
+        if (!Ras_RowToSpans(coarse->rows[i], width, &m->rows[i]))
+            r = kRasNoMemory;
+    Ras_FreeBitmap(&fine);
+    Ras_FreeBitmap(&coarse);
+    return r;
+}
+
+namespace {
+
+ApertureMask* generalRule(Workspace* w, const Aperture* ap, int32_t p)
+{
+    Box e = ap->GetExtents();
+    ApertureMask* m = build(ap, ap->GetType(), Geom_Narrow(int64_t(e.xmax) - e.xmin), Geom_Narrow(int64_t(e.ymax) - e.ymin), p);
+    return m ? finish(m, Ras_MaskFromOutline(w, m, ap, p)) : nullptr;
+}
+
+} // namespace
+
+// The builder of each shape; a shape outside its angle condition, the target (STAND-IN: its own
+// rule of discs and oblongs is not built yet, its outline is filled instead) and every other
+// shape use the general rule.
+ApertureMask* Ras_ApertureImage(Workspace* w, const Aperture* ap, int32_t p)
+{
+    if (!ap || p <= 0)
+        return nullptr;
+    int type = ap->GetType();
+    double rot = ap->GetRotation();
+    int32_t sx = ap->GetSizeX(), sy = ap->GetSizeY();
+    ApertureMask* m = nullptr;
+    switch (type) {
+    case kApTypeNull:
+        return build(ap, type, 0, 0, p);
+    case kApTypeRound:
+        sx = Ras_AdjustOuter(sx);
+        m = build(ap, type, sx, sx, p);
+        return m ? finish(m, Ras_MaskRound(m, p)) : nullptr;
+    case kApTypeSquare:
+    case kApTypeRectangle:
+        if (!multipleOf(rot, type == kApTypeSquare ? 90.0 : 180.0))
+            break;
+        sx = Ras_AdjustOuter(sx);
+        sy = type == kApTypeSquare ? sx : Ras_AdjustOuter(sy);
+        m = build(ap, type, sx, sy, p);
+        return m ? finish(m, Ras_MaskFillRows(m, 0, m->columns - 1, 0, m->rowValue - 1)) : nullptr;
+    case kApTypeOblong:
+        if (!multipleOf(rot, 90.0))
+            break;
+        if (oddQuarter(rot))
+            std::swap(sx, sy); // a quarter-turned oblong lies along the other axis
+        m = build(ap, type, Ras_AdjustOuter(sx), Ras_AdjustOuter(sy), p);
+        return m ? finish(m, Ras_MaskOblong(m, p)) : nullptr;
+    case kApTypeOctagon:
+        if (!multipleOf(rot, 90.0))
+            break;
+        sx = Ras_AdjustOuter(sx);
+        m = build(ap, type, sx, sx, p);
+        return m ? finish(m, Ras_MaskOctagon(m, p)) : nullptr;
+    case kApTypeDiamond:
+        if (!multipleOf(rot, 90.0))
+            break;
+        m = build(ap, type, Ras_AdjustOuter(sx), sy, p);
+        return m ? finish(m, Ras_MaskDiamond(m, p, rot)) : nullptr;
+    case kApTypeDonut: {
+        int32_t outer = Ras_AdjustOuter(sx), inner = Ras_AdjustInner(sy);
+        m = build(ap, type, outer, outer, p);
+        return m ? finish(m, Ras_MaskDonut(m, outer, inner, p)) : nullptr;
+    }
+    default:
+        break;
+    }
+    return generalRule(w, ap, p);
+}

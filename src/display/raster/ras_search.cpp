@@ -1,0 +1,322 @@
+// Searches over bitmaps: first set pixel, blocks of set pixels, boundary tracing, row spans, run
+// lengths and 8-connected regions.
+#include <cstring>
+
+#include "app/core/mem_alloc.h"
+#include "display/raster/internal/ras_array.h"
+#include "display/raster/ras_bitmap.h"
+
+namespace {
+
+RasRun* gRunPool = nullptr; // run nodes handed back, reused before new ones are allocated
+
+RasRun* newRun(int32_t length, RasRun* next)
+{
+    RasRun* n = gRunPool;
+    if (n)
+        gRunPool = n->next;
+    else
+        n = static_cast<RasRun*>(Mem_TryAlloc(sizeof(RasRun)));
+    if (!n)
+        return nullptr;
+    n->length = length;
+    n->next = next;
+    return n;
+}
+
+RasRun* reverseRuns(RasRun* list)
+{
+    RasRun* out = nullptr;
+    while (list) {
+        RasRun* next = list->next;
+        list->next = out;
+        out = list;
+        list = next;
+    }
+    return out;
+}
+
+// Runs of `count` pixels read through `pixel(i)`; null when memory runs out (nothing kept).
+template <class Pixel>
+RasRun* runsOf(int32_t count, int* firstValue, Pixel pixel)
+{
+    if (count <= 0)
+        return nullptr;
+    int value = pixel(0);
+    if (firstValue)
+        *firstValue = value;
+    RasRun* list = nullptr;
+    int32_t length = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        int v = pixel(i);
+        if (v != value) {
+            RasRun* n = newRun(length, list);
+            if (!n) {
+                Ras_ReleaseRuns(list);
+                return nullptr;
+            }
+            list = n;
+            value = v;
+            length = 0;
+        }
+        ++length;
+    }
+    RasRun* n = newRun(length, list);
+    if (!n) {
+        Ras_ReleaseRuns(list);
+        return nullptr;
+    }
+    return reverseRuns(n);
+}
+
+// The neighbour steps of the tracer's directions 0 to 7, as (column, row).
+constexpr int kStepX[8] = {1, 0, -1, -1, -1, 0, 1, 1};
+constexpr int kStepY[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+
+bool blockAt(const RasterBitmap* b, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    for (int32_t r = y; r < y + h; ++r) {
+        const uint8_t* row = b->rows[r];
+        int32_t xx = x;
+        while (xx < x + w) {
+            if ((xx & 7) == 0 && xx + 8 <= x + w) {
+                if (row[xx >> 3] != 0xFF)
+                    return false;
+                xx += 8;
+                continue;
+            }
+            if (!((row[xx >> 3] >> (7 - (xx & 7))) & 1))
+                return false;
+            ++xx;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int Ras_FindFirstSet(const RasterBitmap* b, RasPoint* position)
+{
+    if (!Ras_IsValid(b) || !position)
+        return 0;
+    int64_t total = int64_t(b->bytesPerRow) * b->height;
+    int64_t start = int64_t(position->y) * b->bytesPerRow + (position->x >> 3);
+    if (start < 0)
+        start = 0;
+    start &= ~int64_t(3);
+    const uint8_t* bytes = b->rows[0];
+    for (int64_t i = start; i < total; ++i) {
+        if ((i & 3) == 0 && i + 4 <= total) {
+            uint32_t word;
+            std::memcpy(&word, bytes + i, 4);
+            if (word == 0) {
+                i += 3;
+                continue;
+            }
+        }
+        if (bytes[i] == 0)
+            continue;
+        int32_t y = int32_t(i / b->bytesPerRow);
+        int32_t x = int32_t(i % b->bytesPerRow) * 8 + __builtin_clz(uint32_t(bytes[i]) << 24);
+        *position = RasPoint{x, y};
+        return 1;
+    }
+    return 0;
+}
+
+int32_t Ras_FirstSetInRow(const uint8_t* row, int32_t bytesPerRow)
+{
+    for (int32_t i = 0; i < bytesPerRow; ++i)
+        if (row[i])
+            return i * 8 + __builtin_clz(uint32_t(row[i]) << 24);
+    return -1;
+}
+
+int32_t Ras_LastSetInRow(const uint8_t* row, int32_t bytesPerRow)
+{
+    for (int32_t i = bytesPerRow - 1; i >= 0; --i)
+        if (row[i])
+            return i * 8 + 7 - __builtin_ctz(uint32_t(row[i]));
+    return -1;
+}
+
+// Scans positions bottom row first, left to right; the byte-wide comparisons inside blockAt play
+// the part of the per-offset patterns.
+int Ras_FindBlock(const RasterBitmap* b, int32_t w, int32_t h, RasPoint* position)
+{
+    if (!Ras_IsValid(b) || !position || w < 1 || h < 1 || w > b->width || h > b->height)
+        return 0;
+    for (int32_t y = 0; y + h <= b->height; ++y) {
+        const uint8_t* row = b->rows[y];
+        for (int32_t x = 0; x + w <= b->width; ++x) {
+            if ((x & 7) == 0 && row[x >> 3] == 0) {
+                x += 7;
+                continue;
+            }
+            if (blockAt(b, x, y, w, h)) {
+                *position = RasPoint{x, y};
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int Ras_RowToSpans(const uint8_t* row, int32_t width, RasSpan** list)
+{
+    RasSpan** tail = list;
+    while (*tail)
+        tail = &(*tail)->next;
+    int32_t x = 0;
+    while (x < width) {
+        while (x < width && !((row[x >> 3] >> (7 - (x & 7))) & 1))
+            ++x;
+        if (x >= width)
+            break;
+        int32_t start = x;
+        while (x < width && ((row[x >> 3] >> (7 - (x & 7))) & 1))
+            ++x;
+        auto* s = static_cast<RasSpan*>(Mem_TryAlloc(sizeof(RasSpan)));
+        if (!s)
+            return 0;
+        *s = RasSpan{nullptr, start, x - 1};
+        *tail = s;
+        tail = &s->next;
+    }
+    return 1;
+}
+
+void Ras_FreeSpanChain(RasSpan* chain)
+{
+    while (chain) {
+        RasSpan* next = chain->next;
+        Mem_Free(chain, sizeof(RasSpan));
+        chain = next;
+    }
+}
+
+int Ras_TraceStart(const RasterBitmap* b, RasPoint* position, int* direction)
+{
+    if (!position || !direction)
+        return 0;
+    *position = RasPoint{0, 0};
+    if (!Ras_FindFirstSet(b, position))
+        return 0;
+    *direction = 5;
+    return 1;
+}
+
+// The caller guarantees clear outer rows and columns, so the neighbours read stay inside.
+RasPoint Ras_TraceStep(const RasterBitmap* b, RasPoint* position, int* direction)
+{
+    static constexpr int kOrder[7] = {2, 1, 0, -1, -2, -3, -4};
+    for (int k : kOrder) {
+        int d = ((*direction + k) % 8 + 8) % 8;
+        int32_t x = position->x + kStepX[d], y = position->y + kStepY[d];
+        if (Ras_InBounds(b, x, y) && Ras_GetPixel(b, x, y)) {
+            *position = RasPoint{x, y};
+            *direction = d;
+            break;
+        }
+    }
+    return *position;
+}
+
+RasRun* Ras_RowRunsForward(const RasterBitmap* b, int32_t row, int* firstValue)
+{
+    if (!Ras_IsValid(b) || row < 0 || row >= b->height)
+        return nullptr;
+    return runsOf(b->width, firstValue, [&](int32_t i) { return Ras_GetPixel(b, i, row); });
+}
+
+RasRun* Ras_RowRunsBackward(const RasterBitmap* b, int32_t row, int* firstValue)
+{
+    if (!Ras_IsValid(b) || row < 0 || row >= b->height)
+        return nullptr;
+    return runsOf(b->width, firstValue, [&](int32_t i) { return Ras_GetPixel(b, b->width - 1 - i, row); });
+}
+
+RasRun* Ras_ColumnRunsUp(const RasterBitmap* b, int32_t column, int* firstValue)
+{
+    if (!Ras_IsValid(b) || column < 0 || column >= b->width)
+        return nullptr;
+    return runsOf(b->height, firstValue, [&](int32_t i) { return Ras_GetPixel(b, column, i); });
+}
+
+RasRun* Ras_ColumnRunsDown(const RasterBitmap* b, int32_t column, int* firstValue)
+{
+    if (!Ras_IsValid(b) || column < 0 || column >= b->width)
+        return nullptr;
+    return runsOf(b->height, firstValue, [&](int32_t i) { return Ras_GetPixel(b, column, b->height - 1 - i); });
+}
+
+void Ras_ReleaseRuns(RasRun* runs)
+{
+    while (runs) {
+        RasRun* next = runs->next;
+        runs->next = gRunPool;
+        gRunPool = runs;
+        runs = next;
+    }
+}
+
+void Ras_FreeRunPool()
+{
+    while (gRunPool) {
+        RasRun* next = gRunPool->next;
+        Mem_Free(gRunPool, sizeof(RasRun));
+        gRunPool = next;
+    }
+}
+
+namespace {
+
+// Clears the region in a (setting it in b when given) from a stack of positions.
+int takeRegion(RasterBitmap* a, RasterBitmap* b, int32_t x, int32_t y, RasPoint* lowerLeft, RasPoint* upperRight)
+{
+    if (!Ras_InBounds(a, x, y) || !Ras_GetPixel(a, x, y))
+        return 0;
+    RasArray<RasPoint> q;
+    q.step = 5000; // the queue starts at 5,000 positions and grows by as many
+    RasPoint lo{x, y}, hi{x, y};
+    if (b)
+        Ras_MovePixel(a, b, x, y);
+    else
+        Ras_ClearIfSet(a, x, y);
+    bool ok = q.push(RasPoint{x, y});
+    while (ok && q.count > 0) {
+        RasPoint p = q.items[--q.count];
+        for (int d = 0; d < 8 && ok; ++d) {
+            int32_t nx = p.x + kStepX[d], ny = p.y + kStepY[d];
+            if (!Ras_ClearIfSet(a, nx, ny))
+                continue;
+            if (b)
+                Ras_SetPixel(b, nx, ny, 1);
+            lo = RasPoint{nx < lo.x ? nx : lo.x, ny < lo.y ? ny : lo.y};
+            hi = RasPoint{nx > hi.x ? nx : hi.x, ny > hi.y ? ny : hi.y};
+            ok = q.push(RasPoint{nx, ny});
+        }
+    }
+    q.release();
+    if (lowerLeft)
+        *lowerLeft = lo;
+    if (upperRight)
+        *upperRight = hi;
+    return ok ? 1 : 0;
+}
+
+} // namespace
+
+int Ras_MoveRegion(RasterBitmap* a, RasterBitmap* b, int32_t x, int32_t y, RasPoint* lowerLeft, RasPoint* upperRight)
+{
+    if (!Ras_IsValid(a) || !Ras_IsValid(b) || !Ras_SameSize(a, b))
+        return 0;
+    return takeRegion(a, b, x, y, lowerLeft, upperRight);
+}
+
+int Ras_ClearRegion(RasterBitmap* a, int32_t x, int32_t y, RasPoint* lowerLeft, RasPoint* upperRight)
+{
+    if (!Ras_IsValid(a))
+        return 0;
+    return takeRegion(a, nullptr, x, y, lowerLeft, upperRight);
+}

@@ -1,0 +1,229 @@
+#include "display/input/cur_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/core/app_workspace.h"
+#include "app/core/mem_alloc.h"
+#include "app/dispatch/cmd_hooks.h"
+#include "model/draw_attr.h"
+#include "model/layer.h"
+#include "model/workspace.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_draw.h"
+
+namespace {
+
+struct PointRow {
+    GeomPoint cursor;
+    GeomPoint expected;
+};
+
+TEST(CurConstrain, FortyFiveDegreesSwitchesAtTwiceTheShortSide)
+{
+    const PointRow rows[] = {
+        {{100, 40}, {100, 0}},   // more than twice as wide: horizontal
+        {{100, 50}, {50, 50}},   // exactly twice: the diagonal
+        {{100, 60}, {60, 60}},
+        {{-100, 60}, {-60, 60}}, // the diagonal of the cursor's quadrant
+        {{30, -100}, {0, -100}}, // steep: vertical
+        {{-60, -100}, {-60, -60}},
+        {{0, 0}, {0, 0}},
+    };
+    for (const PointRow& r : rows) {
+        GeomPoint p = Cur_Constrain45(r.cursor, GeomPoint{0, 0});
+        EXPECT_EQ(p.x, r.expected.x) << r.cursor.x << "," << r.cursor.y;
+        EXPECT_EQ(p.y, r.expected.y) << r.cursor.x << "," << r.cursor.y;
+    }
+}
+
+TEST(CurConstrain, OrthoTieGivesTheHorizontal)
+{
+    GeomPoint p = Cur_ConstrainOrtho(GeomPoint{70, 70}, GeomPoint{0, 0});
+    EXPECT_EQ(p.x, 70);
+    EXPECT_EQ(p.y, 0);
+    p = Cur_ConstrainOrtho(GeomPoint{10, -70}, GeomPoint{0, 0});
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.y, -70);
+}
+
+TEST(CurSnap, GridRoundingTakesTheNearestLineHalvesAwayFromTheOrigin)
+{
+    const int32_t rows[][4] = {
+        // value, step, origin, result
+        {1270, 2540, 0, 2540},
+        {-1270, 2540, 0, -2540},
+        {1269, 2540, 0, 0},
+        {1370, 2540, 100, 2640},
+        {-3000, 2540, 0, -2540},
+        {5, 0, 0, 5}, // no grid
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(Snap_GridCoordinate(r[0], r[1], r[2]), r[3]) << r[0] << " step " << r[1] << " origin " << r[2];
+}
+
+class CurTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Mem_Init();
+        w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+        ASSERT_NE(w_, nullptr);
+        layer_ = Layer_GetOrCreate(w_->layers, 0);
+        w_->drawAttr->layer = layer_;
+        w_->editorMode = 0;
+        w_->view->worldSize[0] = WsXY{10000, 10000};
+        w_->view->screenSize[0] = WsXY{100, 100};
+        w_->view->centre[0] = WsXY{0, 0};
+        w_->view->screenCentre[0] = WsXY{50, 50};
+        dc_ = Gdi_CreateMemoryDC(nullptr);
+        bitmap_ = Gdi_CreateBitmap(100, 100, 32);
+        old_ = Gdi_SelectBitmap(dc_, bitmap_);
+        for (int i = 0; i < 100; i += 3)
+            Gdi_SetPixel(dc_, i, (i * 7) % 100, Gdi_Rgb(10, 200, 30)); // a pattern under the image
+        Cur_SetTargetDC(w_, dc_);
+    }
+    void TearDown() override
+    {
+        Cur_Release(w_);
+        Gdi_SelectBitmap(dc_, old_);
+        Gdi_DeleteBitmap(bitmap_);
+        Gdi_DeleteDC(dc_);
+        Ws_Destroy(w_);
+        Cmd_ResetStandIns();
+    }
+    std::vector<uint32_t> pixels()
+    {
+        GdiSurfaceInfo info{};
+        Gdi_GetBitmapInfo(bitmap_, &info);
+        std::vector<uint32_t> out;
+        for (int32_t y = 0; y < info.height; ++y) {
+            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(info.bits) + y * info.stride);
+            out.insert(out.end(), row, row + info.width);
+        }
+        return out;
+    }
+    void placeCursor(GeomPoint p)
+    {
+        w_->view->cursorX = p.x;
+        w_->view->cursorY = p.y;
+        Cur_State(w_)->screenX = 50 + p.x / 100;
+        Cur_State(w_)->screenY = 50 - p.y / 100;
+    }
+
+    Workspace* w_ = nullptr;
+    Layer* layer_ = nullptr;
+    GdiDC* dc_ = nullptr;
+    GdiBitmap* bitmap_ = nullptr;
+    GdiBitmap* old_ = nullptr;
+};
+
+TEST_F(CurTest, RubberBandDrawnTwiceRestoresTheBuffer)
+{
+    const std::vector<uint32_t> before = pixels();
+    Cur_NoteRepaint(w_); // the window was just painted: no image on it yet
+    Cur_Hide(w_);
+    EXPECT_EQ(pixels(), before);
+    GeomPoint anchor{-3000, -2000};
+    for (int32_t shape : {1, 2, 3, 4, 15, 16, 33}) {
+        Cur_SetRubberBand(w_, &anchor, nullptr, shape);
+        placeCursor(GeomPoint{2500, 1500});
+        Cur_Show(w_);
+        EXPECT_NE(pixels(), before) << "shape " << shape << " drew nothing";
+        Cur_Hide(w_);
+        EXPECT_EQ(pixels(), before) << "shape " << shape << " left pixels behind";
+    }
+}
+
+TEST_F(CurTest, ShowAndHideDoNotNestAndARepaintSkipsTheErase)
+{
+    const std::vector<uint32_t> before = pixels();
+    placeCursor(GeomPoint{0, 0});
+    Cur_NoteRepaint(w_);
+    Cur_Hide(w_);
+    Cur_Hide(w_);
+    EXPECT_EQ(pixels(), before) << "hides do not nest";
+    Cur_Show(w_);
+    std::vector<uint32_t> shown = pixels();
+    EXPECT_NE(shown, before);
+    Cur_Show(w_);
+    EXPECT_EQ(pixels(), shown) << "a second show draws no second image";
+    Cur_NoteRepaint(w_);
+    Cur_Hide(w_);
+    EXPECT_EQ(pixels(), shown) << "after a repaint the hide draws nothing";
+    EXPECT_EQ(Cur_State(w_)->shown, 0);
+}
+
+TEST_F(CurTest, HiddenLayerDrawsNothingButKeepsTheShownFlag)
+{
+    layer_->state = kLayerHidden;
+    const std::vector<uint32_t> before = pixels();
+    Cur_Hide(w_);
+    EXPECT_EQ(Cur_State(w_)->shown, 0);
+    Cur_Show(w_);
+    EXPECT_EQ(Cur_State(w_)->shown, 1);
+    EXPECT_EQ(pixels(), before);
+}
+
+TEST_F(CurTest, GlyphFollowsSelectionModeAndSnap)
+{
+    Cur_SelectGlyph(w_);
+    EXPECT_EQ(Cur_State(w_)->glyph, 1);
+    w_->settings->objectSnap[0] = 1;
+    Cur_SelectGlyph(w_);
+    EXPECT_EQ(Cur_State(w_)->glyph, 2);
+    w_->view->cursorMode = 0x80 | 0x20 | 0x10;
+    Cur_SelectGlyph(w_);
+    EXPECT_EQ(Cur_State(w_)->glyph, 6);
+    Cur_SetRubberBand(w_, nullptr, nullptr, 10); // dragging: group selection does not count
+    EXPECT_EQ(Cur_State(w_)->glyph, 2);
+    Cur_SetRubberBand(w_, nullptr, nullptr, 40);
+    EXPECT_EQ(Cur_State(w_)->glyph, 9);
+}
+
+TEST_F(CurTest, SetPositionIsRefusedWhileLocked)
+{
+    Cur_State(w_)->lockValue = 4;
+    Cur_SetPosition(w_, GeomPoint{1000, 1000});
+    EXPECT_EQ(w_->view->cursorX, 0);
+    Cur_State(w_)->lockValue = 0;
+    Cur_SetPosition(w_, GeomPoint{1000, 2000});
+    EXPECT_EQ(w_->view->cursorY, 2000);
+    EXPECT_EQ(Cur_State(w_)->screenX, 60);
+    EXPECT_EQ(Cur_State(w_)->currentReference.x, 1000);
+}
+
+TEST_F(CurTest, ReadOutShowsInchesForMilsAndTrimsZeros)
+{
+    w_->settings->unit = 0;
+    char text[64];
+    Cur_FormatPosition(w_, GeomPoint{12700000, -6350000}, text, sizeof text);
+    EXPECT_STREQ(text, "1:-0.5");
+    w_->settings->unit = 1;
+    Cur_FormatPosition(w_, GeomPoint{500000, 0}, text, sizeof text);
+    EXPECT_STREQ(text, "1:0");
+}
+
+TEST_F(CurTest, EndPointHookConstrainsLinesOnly)
+{
+    GeomPoint anchor{0, 0};
+    Cur_State(w_)->constraintMode = kCurOrtho;
+    Cur_SetRubberBand(w_, &anchor, nullptr, 1);
+    placeCursor(GeomPoint{3000, 1000});
+    int32_t x = 0, y = 0;
+    EXPECT_EQ(Cur_HookRubberBandEndPoint(w_, &x, &y), 1);
+    EXPECT_EQ(x, 3000);
+    EXPECT_EQ(y, 0);
+    Cur_SetRubberBand(w_, &anchor, nullptr, 2);
+    EXPECT_EQ(Cur_HookRubberBandEndPoint(w_, &x, &y), 0);
+    Cur_HookStepCrosshair(w_);
+    EXPECT_EQ(Cur_State(w_)->crosshairStyle, 1);
+    CmdShellHooks hooks{};
+    Cur_FillShellHooks(&hooks);
+    EXPECT_EQ(hooks.rubberBandEndPoint, &Cur_HookRubberBandEndPoint);
+    EXPECT_NE(hooks.resetFindIteration, nullptr);
+}
+
+} // namespace
