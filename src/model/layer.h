@@ -66,6 +66,7 @@ struct Layer {
     uint8_t drawsShown;
     uint8_t mirrored;
     uint8_t negative;
+    uint8_t fixture; // set for a layer that belongs to a test fixture
     char name[kLayerNameSize];
     char fileName[kLayerFileNameSize];
 };

@@ -1,0 +1,70 @@
+#pragma once
+// The native design file: saving the open design with the workspace settings into one text file,
+// and opening such a file into the open design.
+//
+// Writing goes into a DsnOut (bytes in memory); section writers answer 0 (written, or nothing to
+// write) or 1 (a write failed) and stop at the first failure. Dsn_SaveFile writes the buffer to a
+// temporary file beside the target, flushes it and renames it over the target, so a failed save
+// leaves the previous file untouched.
+//
+// Reading checks the whole file into a scratch workspace first; only when that succeeds is the
+// open design cleared and the file read into it, so a truncated or malformed file leaves the open
+// design exactly as it was and reports a catalogue message naming the line.
+//
+// Sections of subsystems not read here (apertures, padstacks, nets, parts, symbols, rule checks,
+// NC, fixtures, panel, and sections this program does not know) are read through the hooks of
+// dsn_hooks.h; a section without a read hook is kept as text and written back by the next save.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct Workspace;
+
+// The output of the writers. `limit` lets tests make a write fail after so many bytes, as a full
+// disk would.
+struct DsnOut {
+    std::string text;
+    size_t limit = static_cast<size_t>(-1);
+    bool failed = false;
+};
+
+// printf-style output; 0 when written, 1 when the write failed (and every later one fails too).
+int Dsn_Put(DsnOut* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Each value as a blank and its decimal digits (at most 16 values); 0 or 1 as Dsn_Put.
+int Dsn_PutInts(DsnOut* out, const int32_t* values, int count);
+
+// The database version this program writes and reads up to, and its version text.
+constexpr double kDsnDbVersion = 7.4999;
+constexpr const char* kDsnVersionText = "7.5";
+
+int Dsn_WriteStatus(Workspace* w, DsnOut* out, const char* dbName);
+// The whole design file; 0 on success, 1 when a write failed.
+int Dsn_Write(Workspace* w, DsnOut* out, const char* dbName);
+// Saves the design to the path (its file name is the database name); 1 saved, 0 failed with
+// catalogue message 389/9 reported and the previous file left as it was.
+int Dsn_SaveFile(Workspace* w, const char* path);
+
+// Header check of a file held in memory: 0 readable, 1 not a design file, 4 a newer database
+// version than this program's.
+int Dsn_CheckHeader(const char* data, size_t size);
+const char* Dsn_HeaderErrorText(int code); // 524/5 for 1, 524/6 otherwise
+
+// The outcome of a read, for callers and tests: result 1 read to the end, 0 refused or failed.
+// On failure `module`/`number` name the catalogue message and `line` the line of the file.
+struct DsnReadResult {
+    int result = 0;
+    int module = 0;
+    int number = 0;
+    int line = 0;
+};
+
+// Reads a design file held in memory into the open design (CAM editor only). `name` names the
+// file in messages. With `quiet` nothing is reported (the caller reads the result).
+DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const char* name, int quiet);
+// Opens the file at path: 1 read, 0 when it could not be opened, was refused or failed (reported).
+int Dsn_OpenFile(Workspace* w, const char* path);
+
+// Registers the workspace services of the records this module keeps for the design (notes and
+// fonts until their own module takes them over).
+void Dsn_RegisterServices();

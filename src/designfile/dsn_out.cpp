@@ -1,0 +1,179 @@
+// The writers' output, the kept state of each workspace and the section hook table.
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+
+#include "designfile/dsn_keywords.h"
+#include "designfile/dsn_lex.h"
+#include "designfile/internal/dsn_state.h"
+
+namespace {
+
+std::map<Workspace*, DsnKept>& keptTable()
+{
+    static std::map<Workspace*, DsnKept> table;
+    return table;
+}
+
+DsnItemState g_itemState;
+
+const int kNcTables[] = {kSecNcToolTbls, -1};
+const int kDrcRules[] = {kSecDrcRules1, kSecDrcRules, -1};
+const int kCapLib[] = {kSecCapLibrary, -1};
+const int kApertures[] = {kSecApertures2, kSecApertures1, kSecApertures, -1};
+const int kPadstacks[] = {kSecPadstks, -1};
+const int kMillTabs[] = {kSecMillTabs, -1};
+const int kPartLib[] = {kSecFpLibrary, -1};
+const int kComps[] = {kSecCmpList, -1};
+const int kSymbols[] = {kSecSymbolLibrary, -1};
+const int kChecks[] = {kSecDrcPart2partChecks, -1};
+const int kNets[] = {kSecNets, -1};
+const int kNcPaths[] = {kSecNcPaths, -1};
+const int kPads[] = {kSecPads1, kSecPads, -1};
+const int kPadDrops[] = {kSecPadtdrops1, kSecPadtdrops, -1};
+const int kVias[] = {kSecVias1, kSecVias, -1};
+const int kMarkers[] = {kSecMarkerPoints, -1};
+const int kPark[] = {kSecParkPositions, -1};
+const int kFixtureRule[] = {kSecTestfixtureRule, -1};
+const int kErrorLists[] = {kSecErrorLists, -1};
+const int kDrcErrors[] = {kSecDrcErrors, -1};
+const int kDevices[] = {kSecDevices, -1};
+const int kAttrs[] = {kSecAttributes, -1};
+const int kVars[] = {kSecVariabletext, -1};
+const int kStepRepeat[] = {kSecStepRepeat, -1};
+const int kPanel[] = {kSecBeginPanel, -1};
+const int kNone[] = {-1};
+
+// The pad teardrop sections share the pads slot but close with their own keyword; they are kept
+// as a slot entry of their own kind below.
+const DsnSlotInfo kSlots[kDsnHookCount] = {
+    {kNcTables, kSecEndNcToolTbls},   {kDrcRules, kSecEndDrcRules},       {kCapLib, kSecEndCapLibrary},
+    {kApertures, kSecEndApertures},   {kPadstacks, kSecEndPadstks},       {kMillTabs, kSecEndMillTabs},
+    {kPartLib, kSecEndFpLibrary},     {kComps, kSecEndCmpList},           {kSymbols, kSecEndSymbolLibrary},
+    {kChecks, kSecEndPart2partChecks}, {kNets, kSecEndNets},              {kNcPaths, kSecEndNcPaths},
+    {kPads, kSecEndPads},             {kVias, kSecEndVias},               {kMarkers, kSecEndMarkerPoints},
+    {kPark, kSecEndParkPositions},    {kFixtureRule, kSecEndTestfixtureRule}, {kErrorLists, kSecErrorListsEnd},
+    {kDrcErrors, kSecEndDrcErrors},   {kDevices, kSecEndDevices},         {kAttrs, kSecEndAttributes},
+    {kVars, kSecEndVariabletext},     {kStepRepeat, kSecEndStepRepeat},   {kPanel, kSecEndPanel},
+    {kNone, -1},
+};
+
+DsnWriteHook g_writeHooks[kDsnHookCount] = {};
+DsnReadHook g_readHooks[kDsnHookCount] = {};
+
+} // namespace
+
+int Dsn_Put(DsnOut* out, const char* format, ...)
+{
+    if (out->failed)
+        return 1;
+    char small[512];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (n < 0) {
+        out->failed = true;
+        return 1;
+    }
+    size_t need = static_cast<size_t>(n);
+    if (out->text.size() + need > out->limit) {
+        out->failed = true;
+        return 1;
+    }
+    if (need < sizeof small) {
+        out->text.append(small, need);
+        return 0;
+    }
+    size_t at = out->text.size();
+    out->text.resize(at + need + 1);
+    va_start(args, format);
+    std::vsnprintf(&out->text[at], need + 1, format, args);
+    va_end(args);
+    out->text.resize(at + need);
+    return 0;
+}
+
+int Dsn_PutInts(DsnOut* out, const int32_t* values, int count)
+{
+    if (out->failed)
+        return 1;
+    char buffer[16 * 12];
+    char* p = buffer;
+    for (int i = 0; i < count && i < 16; ++i) {
+        *p++ = ' ';
+        p = std::to_chars(p, buffer + sizeof buffer, values[i]).ptr;
+    }
+    size_t need = static_cast<size_t>(p - buffer);
+    if (out->text.size() + need > out->limit) {
+        out->failed = true;
+        return 1;
+    }
+    out->text.append(buffer, need);
+    return 0;
+}
+
+DsnKept* Dsn_KeptOf(Workspace* w) { return &keptTable()[w]; }
+
+void Dsn_ClearKept(Workspace* w) { keptTable().erase(w); }
+
+void Dsn_MoveKept(Workspace* from, Workspace* to)
+{
+    DsnKept moved = std::move(keptTable()[from]);
+    keptTable().erase(from);
+    keptTable()[to] = std::move(moved);
+}
+
+const DsnSlotInfo& Dsn_SlotInfo(int slot) { return kSlots[slot]; }
+
+DsnWriteHook Dsn_WriteHookOf(int slot) { return g_writeHooks[slot]; }
+
+DsnReadHook Dsn_ReadHookOf(int slot) { return g_readHooks[slot]; }
+
+int Dsn_SetSectionHooks(int slot, DsnWriteHook write, DsnReadHook read)
+{
+    if (slot < 0 || slot >= kDsnHookUnknown)
+        return 0;
+    g_writeHooks[slot] = write;
+    g_readHooks[slot] = read;
+    return 1;
+}
+
+int Dsn_SlotOfKeyword(std::string_view token)
+{
+    if (token.empty() || token[0] != '*')
+        return -1;
+    if (Dsn_IsExact(token, kSecPadtdrops1) || Dsn_IsExact(token, kSecPadtdrops))
+        return kDsnHookPads;
+    for (int slot = 0; slot < kDsnHookUnknown; ++slot)
+        for (const int* k = kSlots[slot].keywords; *k >= 0; ++k) {
+            bool match = *k == kSecMarkerPoints ? Dsn_IsExact(token, *k) : Dsn_Is(token, *k);
+            if (match)
+                return slot;
+        }
+    return -1;
+}
+
+int Dsn_WriteSlot(Workspace* w, DsnOut* out, int slot)
+{
+    if (DsnWriteHook hook = g_writeHooks[slot])
+        return hook(w, out);
+    for (const DsnKeptSection& kept : Dsn_KeptOf(w)->sections)
+        if (kept.slot == slot && Dsn_Put(out, "%s", kept.text.c_str()))
+            return 1;
+    return 0;
+}
+
+DsnItemState* Dsn_ItemState() { return &g_itemState; }
+
+void Dsn_ResetItemState() { g_itemState = DsnItemState{}; }
+
+bool Dsn_NextIsNumber(DsnLexer* lex)
+{
+    std::string_view t = lex->peek();
+    if (t.empty())
+        return false;
+    size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    return i < t.size() && t[i] >= '0' && t[i] <= '9';
+}

@@ -1,0 +1,264 @@
+// Opening a design file: the header check, the section loop with the sections kept as text for
+// the subsystems that read them later, and the swap that makes a read all or nothing.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <strings.h>
+
+#include "app/core/app_workspace.h"
+
+#include "app/core/msg_catalog.h"
+#include "designfile/dsn_keywords.h"
+#include "designfile/dsn_maps.h"
+#include "designfile/dsn_lex.h"
+#include "designfile/internal/dsn_read.h"
+#include "designfile/internal/dsn_swap.h"
+#include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "platform/os/os_path.h"
+
+namespace {
+
+constexpr int kHeaderSearch = 24; // tokens searched for VERSION and for DBVERSION
+
+bool isStatusKeyword(std::string_view t)
+{
+    return Dsn_Is(t, kSecStatus) || Dsn_Is(t, kSecStatusa) || Dsn_Is(t, kSecStatusb);
+}
+
+// Searches the next 24 tokens for the word; 1 found, 0 not within them, -1 end of the file.
+int findWithin(DsnLexer* lex, int keyword)
+{
+    for (int i = 0; i < kHeaderSearch; ++i) {
+        std::string_view t = lex->next();
+        if (t.empty())
+            return -1;
+        if (Dsn_Is(t, keyword))
+            return 1;
+    }
+    return 0;
+}
+
+// The end keyword of a kept section: the slot's, or "*END_" and the name for a section this
+// program does not know.
+std::string endKeywordOf(std::string_view keyword, int slot)
+{
+    if (Dsn_Is(keyword, kSecPadtdrops1) || Dsn_Is(keyword, kSecPadtdrops))
+        return Dsn_Keyword(kSecEndPadtdrops);
+    if (slot >= 0 && slot < kDsnHookUnknown)
+        return Dsn_Keyword(Dsn_SlotInfo(slot).endKeyword);
+    return "*END_" + std::string(keyword.substr(1));
+}
+
+// Whether a line-leading token opens a section that some reader here claims or keeps.
+bool isKnownSection(std::string_view t);
+
+// Moves to the line that begins with `end` (any case) and past it; false when there is none.
+bool skipToEndLine(DsnLexer* lex, std::string_view end)
+{
+    for (std::string_view t = lex->next(); !t.empty(); t = lex->next()) {
+        if (lex->tokenAtLineStart() && t.size() == end.size() &&
+            strncasecmp(t.data(), end.data(), end.size()) == 0) {
+            lex->skipLine();
+            return true;
+        }
+        lex->skipLine();
+    }
+    return false;
+}
+
+void keep(DsnLoad* L, int slot, size_t from)
+{
+    std::string text(L->lex->slice(from, L->lex->position()));
+    if (text.empty() || text.back() != '\n')
+        text += '\n';
+    Dsn_KeptOf(L->w)->sections.push_back(DsnKeptSection{slot, std::move(text)});
+}
+
+// A section of another subsystem: its read hook, else kept as text through its end keyword.
+bool readOrKeepSlot(DsnLoad* L, int slot, std::string_view t)
+{
+    if (DsnReadHook hook = Dsn_ReadHookOf(slot)) {
+        int r = hook(L->w, L->lex, t);
+        return r == 1 || L->lex->fail(r == 0 ? kDsnLexTruncated : kDsnLexMalformed);
+    }
+    size_t from = L->lex->tokenStart();
+    if (!skipToEndLine(L->lex, endKeywordOf(t, slot)))
+        return L->lex->fail(kDsnLexTruncated);
+    keep(L, slot, from);
+    return true;
+}
+
+// Text no reader claims: an unknown "*NAME" section through its "*END_NAME" line when there is
+// one; otherwise the lines up to the next line that opens a known section.
+bool keepUnclaimed(DsnLoad* L, std::string_view t)
+{
+    size_t from = L->lex->tokenStart();
+    if (!t.empty() && t[0] == '*') {
+        size_t keepPos = L->lex->position();
+        if (skipToEndLine(L->lex, endKeywordOf(t, -1))) {
+            keep(L, kDsnHookUnknown, from);
+            return true;
+        }
+        L->lex->seek(keepPos);
+    }
+    L->lex->skipLine();
+    size_t end = L->lex->position();
+    for (std::string_view n = L->lex->next(); !n.empty(); n = L->lex->next()) {
+        if (L->lex->tokenAtLineStart() && isKnownSection(n))
+            break;
+        L->lex->skipLine();
+        end = L->lex->position();
+    }
+    L->lex->seek(end);
+    keep(L, kDsnHookUnknown, from);
+    return true;
+}
+
+int layerForm(std::string_view t)
+{
+    const int forms[] = {kSecLayers, kSecLayerswdf, kSecLayerswid, kSecLayerswid2, kSecLayerswid3, kSecLayerswid4};
+    for (int i = 0; i < 6; ++i)
+        if (Dsn_Is(t, forms[i]))
+            return i;
+    return -1;
+}
+
+// The sections this module reads; 1 read, 0 not one of them, -1 the read failed.
+int readOwnSection(DsnLoad* L, std::string_view t)
+{
+    bool ok = true;
+    if (Dsn_Is(t, kSecDbSettings))
+        ok = Dsn_ReadDbSettings(L);
+    else if (Dsn_Is(t, kSecNotes))
+        ok = Dsn_ReadNotes(L);
+    else if (Dsn_Is(t, kSecFonts))
+        ok = Dsn_ReadFonts(L);
+    else if (Dsn_Is(t, kSecTstyle))
+        ok = Dsn_ReadTextStyles(L);
+    else if (Dsn_Is(t, kSecGraphic))
+        ok = Dsn_ReadGraphic(L, Dsn_Of(L->w)->items);
+    else if (layerForm(t) >= 0)
+        ok = Dsn_ReadLayerTable(L, layerForm(t));
+    else if (Dsn_Is(t, kSecLayermaps))
+        ok = Dsn_ReadLayerMaps(L);
+    else if (Dsn_Is(t, kSecFiles2) || Dsn_Is(t, kSecFiles1) || Dsn_Is(t, kSecFiles))
+        ok = Dsn_ReadFiles(L, Dsn_Is(t, kSecFiles2) ? 2 : Dsn_Is(t, kSecFiles1) ? 1 : 0);
+    else if (Dsn_Is(t, kSecComposites))
+        ok = Dsn_ReadComposites(L);
+    else if (Dsn_Is(t, kSecCompositeStates))
+        ok = Dsn_ReadCompositeStates(L);
+    else if (Dsn_Is(t, kSecLayerSets))
+        ok = Dsn_ReadLayerSets(L);
+    else
+        return 0;
+    return ok ? 1 : -1;
+}
+
+bool isOwnSection(std::string_view t)
+{
+    const int own[] = {kSecDbSettings, kSecNotes,      kSecFonts,           kSecTstyle,    kSecGraphic,
+                       kSecLayermaps,  kSecFiles2,     kSecFiles1,          kSecFiles,     kSecComposites,
+                       kSecCompositeStates, kSecLayerSets};
+    for (int k : own)
+        if (Dsn_Is(t, k))
+            return true;
+    return layerForm(t) >= 0;
+}
+
+bool isKnownSection(std::string_view t) { return isOwnSection(t) || Dsn_SlotOfKeyword(t) >= 0; }
+
+bool readSections(DsnLoad* L)
+{
+    if (!Dsn_ReadSettings(L))
+        return false;
+    // The current layer, aperture and text style are what the settings named; the attribute
+    // records of the graphic sections change only the read attributes.
+    *L->w->drawAttr = L->attr;
+    L->w->settings->textStyle = L->textStyle;
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        int own = readOwnSection(L, t);
+        if (own < 0)
+            return false;
+        if (own > 0)
+            continue;
+        int slot = Dsn_SlotOfKeyword(t);
+        if (!(slot >= 0 ? readOrKeepSlot(L, slot, t) : keepUnclaimed(L, t)))
+            return false;
+    }
+    return !L->lex->failed();
+}
+
+} // namespace
+
+int Dsn_CheckHeader(const char* data, size_t size)
+{
+    DsnLexer lex(data, size);
+    std::string_view t = lex.next();
+    if (!isStatusKeyword(t) || lex.next() != Dsn_Keyword(kKwMode))
+        return 1;
+    std::string_view mode = lex.next();
+    if (!(Dsn_Is(mode, kKwCam) || Dsn_Is(mode, kKwCap) || Dsn_Is(mode, kKwFp) || Dsn_Is(mode, kKwSymb_384)))
+        return 1;
+    if (lex.next() != Dsn_Keyword(kKwDatabase))
+        return 1;
+    lex.restOfLine();
+    if (findWithin(&lex, kKwVersion) != 1)
+        return 1;
+    if (findWithin(&lex, kKwDbversion) != 1)
+        return 0;
+    std::string_view v = lex.peek();
+    double version = 0;
+    if (v.find('.') == std::string_view::npos || !lex.readDouble(&version))
+        return 0;
+    return version > kDsnDbVersion ? 4 : 0;
+}
+
+const char* Dsn_HeaderErrorText(int code) { return Msg_GetText(524, code == 1 ? 5 : 6); }
+
+DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const char* name, int quiet)
+{
+    DsnReadResult r;
+    if (!w || !w->design || w->editorMode != kEditorCam)
+        return r;
+    int header = Dsn_CheckHeader(data, size);
+    if (header != 0) {
+        r.module = 524;
+        r.number = header == 1 ? 5 : 6;
+        if (!quiet)
+            Msg_ReportMessage(kSevWarning, 524, r.number, name ? name : "");
+        return r;
+    }
+    DsnLexer lex(data, size);
+    DsnLoad load;
+    load.lex = &lex;
+    DsnSwapPtr swap = Dsn_BeginSwap(w);
+    load.w = w;
+    load.attr = *w->drawAttr;
+    load.textStyle = w->settings->textStyle;
+    Dsn_FreeLoadMaps(w);
+    bool ok = readSections(&load);
+    Dsn_FreeTextStyleList(&load);
+    Dsn_FreeLoadMaps(w);
+    Dsn_EndSwap(w, std::move(swap), ok);
+    if (ok) {
+        r.result = 1;
+        return r;
+    }
+    r.module = 980;
+    r.number = lex.error();
+    r.line = lex.errorLine();
+    if (!quiet)
+        Msg_ReportMessage(kSevError, 980, r.number, name ? name : "", r.line, lex.errorToken().c_str());
+    return r;
+}
+
+int Dsn_OpenFile(Workspace* w, const char* path)
+{
+    std::string data;
+    if (!path || !Os_ReadFile(path, data)) {
+        Msg_ReportMessage(kSevError, 980, 4, path ? path : "");
+        return 0;
+    }
+    return Dsn_ReadBuffer(w, data.data(), data.size(), path, 0).result;
+}

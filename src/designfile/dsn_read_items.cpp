@@ -1,0 +1,398 @@
+// Reading graphic item records: attribute records change the read attributes, item records make
+// items with them; polygons take their voids, fill lines and fill flashes from the records that
+// follow them.
+#include <string>
+
+#include "app/core/mem_alloc.h"
+
+#include "designfile/dsn_maps.h"
+#include "designfile/dsn_lex.h"
+#include "designfile/internal/dsn_read.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/item_ref.h"
+#include "model/layer.h"
+#include "model/net_node.h"
+#include "model/steprpt.h"
+#include "model/vertex.h"
+
+namespace {
+
+// Where the records of a *GRAPHIC block go: the item list, or the voids or fill lines of the
+// current polygon.
+struct GraphicState {
+    SList* items;
+    Item* polygon = nullptr;     // the current polygon (the outer one inside POLYVOIDS)
+    Item* typeTarget = nullptr;  // the polygon that POLYTYPE and POLYPARMS1 records change
+    int inVoids = 0;
+    int inFills = 0;
+    int32_t polyType = 0;
+};
+
+LayerSpan spanOf(const DsnLoad* L)
+{
+    return LayerSpan{L->spanMode, Layer_GetType(L->symbolLayer), L->symbolLayer, L->attr.aperture, L->attr.fill,
+                     L->attr.width};
+}
+
+// Files the item in its list's conventions: image number, current GR_ID, reference entry.
+Item* finish(DsnLoad* L, Item* item, int32_t image, bool enter)
+{
+    if (!item)
+        return nullptr;
+    Item_SetTag(item, Dsn_CheckImageIndex(image));
+    item->id = L->grId;
+    if (enter && L->spanMode != 0 && item->layer)
+        item->refLink = Item_EnterRef(L->w, item, item->layer, nullptr);
+    return item;
+}
+
+SList* targetList(GraphicState* g)
+{
+    if (g->inFills && g->polygon)
+        return g->polygon->poly.fills;
+    return g->items;
+}
+
+bool readLine(DsnLoad* L, GraphicState* g, bool teardrop)
+{
+    SList* v = Dsn_ReadVertices(L, 0);
+    int32_t image = 0;
+    if (!v)
+        return !L->lex->failed();
+    if (!L->lex->readInt(&image)) {
+        Vtx_FreeList(v, 1);
+        return false;
+    }
+    if (teardrop)
+        Vtx_SetTeardrop(Vtx_First(v));
+    bool enter = !g->inFills;
+    LayerSpan span = spanOf(L);
+    Item* item = L->spanMode && enter ? Item_CreateLineSpan(L->w, targetList(g), v, &span)
+                                      : Item_CreateLine(L->w, targetList(g), v, &L->attr, nullptr, enter ? 1 : 0);
+    finish(L, item, image, enter);
+    return true;
+}
+
+bool readRect(DsnLoad* L, GraphicState* g)
+{
+    int32_t v[5];
+    if (!L->lex->readInts(v, 5))
+        return false;
+    LayerSpan span = spanOf(L);
+    Item* item = L->spanMode ? Item_CreateLineFromBoxSpan(L->w, g->items, v[0], v[1], v[2], v[3], &span)
+                             : Item_CreateLineFromBox(L->w, g->items, v[0], v[1], v[2], v[3], &L->attr, nullptr, 1);
+    finish(L, item, v[4], true);
+    return true;
+}
+
+bool readCircle(DsnLoad* L, GraphicState* g)
+{
+    int32_t v[4];
+    if (!L->lex->readInts(v, 4))
+        return false;
+    LayerSpan span = spanOf(L);
+    Item* item = L->spanMode ? Item_CreateCircleSpan(L->w, g->items, v[0], v[1], v[2], &span)
+                             : Item_CreateCircle(L->w, g->items, v[0], v[1], v[2], &L->attr, nullptr, 1);
+    finish(L, item, v[3], true);
+    return true;
+}
+
+bool readArc(DsnLoad* L, GraphicState* g)
+{
+    int32_t v[8];
+    if (!L->lex->readInts(v, 8))
+        return false;
+    LayerSpan span = spanOf(L);
+    Item* item = L->spanMode
+                     ? Item_CreateArcSpan(L->w, g->items, v[0], v[1], v[6], v[2], v[3], v[4], v[5], &span)
+                     : Item_CreateArc(L->w, g->items, v[0], v[1], v[6], v[2], v[3], v[4], v[5], &L->attr, nullptr, 1);
+    finish(L, item, v[7], true);
+    return true;
+}
+
+bool readPolygon(DsnLoad* L, GraphicState* g)
+{
+    SList* v = Dsn_ReadVertices(L, 0);
+    int32_t image = 0;
+    if (!v || !L->lex->readInt(&image)) {
+        Vtx_FreeList(v, 1);
+        return !L->lex->failed() && L->lex->fail(kDsnLexMalformed);
+    }
+    Item* item = nullptr;
+    if (g->inVoids && g->polygon) {
+        item = Item_CreatePolygon(L->w, g->polygon->poly.voids, v, &L->attr, 0, g->polyType, nullptr, 0);
+        finish(L, item, image, false);
+        g->typeTarget = item;
+        return true;
+    }
+    LayerSpan span = spanOf(L);
+    item = L->spanMode ? Item_CreatePolygonSpan(L->w, g->items, v, 0, g->polyType, &span)
+                       : Item_CreatePolygon(L->w, g->items, v, &L->attr, 0, g->polyType, nullptr, 1);
+    finish(L, item, image, true);
+    g->polygon = g->typeTarget = item;
+    return true;
+}
+
+bool readPolyParams(DsnLoad* L, GraphicState* g)
+{
+    PolyFillParams params{};
+    if (!L->lex->readInts(params.values, kPolyFillParamCount))
+        return false;
+    if (Item* target = g->typeTarget) {
+        if (!target->poly.params)
+            target->poly.params = static_cast<PolyFillParams*>(Mem_Alloc(sizeof(PolyFillParams)));
+        *target->poly.params = params;
+    }
+    return true;
+}
+
+bool readPolyNodes(DsnLoad* L, GraphicState* g)
+{
+    int32_t count = 0;
+    if (!L->lex->readInt(&count))
+        return false;
+    for (int32_t i = 0; i < count && Dsn_NextIsNumber(L->lex); ++i) {
+        int32_t v[4];
+        if (!L->lex->readInts(v, 4))
+            return false;
+        Layer* layer = Dsn_LayerByNumber(L->w->layers, v[2]);
+        if (g->polygon && layer)
+            Node_CreateBare(L->w, g->polygon->poly.nodes, v[0], v[1], layer, v[3]);
+    }
+    return true;
+}
+
+// The string of a text record: everything after the first double quote, decoded (backslash-r a
+// carriage return, a doubled backslash one backslash, a backslash before anything else dropped
+// with it), cut at the last double quote; the last run of digits after that quote is the image.
+bool readTextString(DsnLoad* L, std::string* text, int32_t* image)
+{
+    std::string_view line = L->lex->restOfLine();
+    size_t open = line.find('"');
+    if (open == std::string_view::npos)
+        return L->lex->fail(kDsnLexMalformed);
+    std::string decoded;
+    size_t lastQuote = std::string::npos;
+    for (size_t i = open + 1; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == '\\') {
+            char n = i + 1 < line.size() ? line[++i] : '\0';
+            if (n == 'r')
+                decoded.push_back('\r');
+            else if (n == '\\')
+                decoded.push_back('\\');
+            continue;
+        }
+        if (c == '"')
+            lastQuote = decoded.size();
+        decoded.push_back(c);
+    }
+    if (lastQuote == std::string::npos)
+        return L->lex->fail(kDsnLexMalformed);
+    *image = 0;
+    for (size_t i = lastQuote + 1; i < decoded.size(); ++i) {
+        if (decoded[i] >= '0' && decoded[i] <= '9')
+            *image = (*image % 10000000) * 10 + (decoded[i] - '0');
+        else
+            *image = 0;
+    }
+    *text = decoded.substr(0, lastQuote);
+    return true;
+}
+
+bool readText(DsnLoad* L, GraphicState* g, int numbered, bool variable)
+{
+    int32_t style = 0, v[4];
+    if ((numbered && !L->lex->readInt(&style)) || !L->lex->readInts(v, 4))
+        return false;
+    std::string text;
+    int32_t image = 0;
+    if (!readTextString(L, &text, &image))
+        return false;
+    const TextStyle* s = numbered ? Dsn_TextStyleById(L, style) : nullptr;
+    if (!s)
+        s = &L->textStyle;
+    LayerSpan span = spanOf(L);
+    Item* item = L->spanMode
+                     ? Item_CreateTextSpan(L->w, g->items, text.c_str(), v[0], v[1], v[2], v[3], s, &span)
+                     : Item_CreateText(L->w, g->items, text.c_str(), v[0], v[1], v[2], v[3], s, &L->attr, nullptr, 1);
+    if (item && variable)
+        Item_TextSetAttrRef(item, 1);
+    finish(L, item, image, true);
+    return true;
+}
+
+bool readTextAttr(DsnLoad* L, std::string_view t)
+{
+    TextStyle& s = L->textStyle;
+    int32_t v = 0;
+    double d = 0;
+    if (t == Dsn_Keyword(kKwTextAngle)) {
+        if (!L->lex->readDouble(&d))
+            return false;
+        s.rotation = d;
+        return true;
+    }
+    if (!L->lex->readInt(&v))
+        return false;
+    if (t == Dsn_Keyword(kKwTextJust))
+        s.justification = static_cast<uint16_t>(v);
+    else if (t == Dsn_Keyword(kKwTextHeight))
+        s.height = v;
+    else if (t == Dsn_Keyword(kKwTextCspace))
+        s.charSpacing = v;
+    else if (t == Dsn_Keyword(kKwTextLspace))
+        s.lineSpacing = v;
+    else if (t == Dsn_Keyword(kKwTextVis))
+        s.flags = static_cast<uint8_t>(v ? s.flags | 0x04 : s.flags & ~0x04);
+    else if (t == Dsn_Keyword(kKwTextMirror))
+        s.flags = static_cast<uint8_t>(v ? s.flags | kTextMirrored : s.flags & ~kTextMirrored);
+    else if (t == Dsn_Keyword(kKwTextFit))
+        s.justification = static_cast<uint16_t>(v ? s.justification | kTextJustFit : s.justification & ~kTextJustFit);
+    return true;
+}
+
+bool readPolygonRecords(DsnLoad* L, GraphicState* g, std::string_view t, bool* handled)
+{
+    *handled = true;
+    if (Dsn_Is(t, kKwPolygon))
+        return readPolygon(L, g);
+    if (Dsn_Is(t, kKwPolytype)) {
+        if (!L->lex->readInt(&g->polyType))
+            return false;
+        if (g->typeTarget)
+            g->typeTarget->poly.polyType = g->polyType;
+        return true;
+    }
+    if (Dsn_Is(t, kKwPolyparms1))
+        return readPolyParams(L, g);
+    if (Dsn_Is(t, kKwPolydcodes))
+        return readPolyNodes(L, g);
+    if (Dsn_Is(t, kKwPolyvoids))
+        g->inVoids = 1;
+    else if (Dsn_Is(t, kKwEndpolyvoids))
+        g->inVoids = 0, g->typeTarget = g->polygon;
+    else if (Dsn_Is(t, kKwPolyfills))
+        g->inFills = 1;
+    else if (Dsn_Is(t, kKwEndpolyfills))
+        g->inFills = 0;
+    else if (Dsn_Is(t, kKwEndpolydcodes))
+        ;
+    else
+        *handled = false;
+    return true;
+}
+
+bool readRecord(DsnLoad* L, GraphicState* g, std::string_view t)
+{
+    if (t.substr(0, 5) == "TEXT_")
+        return readTextAttr(L, t);
+    if (Dsn_Is(t, kKwLine))
+        return readLine(L, g, false);
+    if (Dsn_Is(t, kKwLinetdrop))
+        return readLine(L, g, true);
+    if (Dsn_Is(t, kKwRect))
+        return readRect(L, g);
+    if (Dsn_Is(t, kKwCirc))
+        return readCircle(L, g);
+    if (Dsn_Is(t, kKwArc))
+        return readArc(L, g);
+    if (Dsn_Is(t, kKwText2) || Dsn_Is(t, kKwVariableText) || Dsn_Is(t, kKwText))
+        return readText(L, g, !Dsn_Is(t, kKwText), Dsn_Is(t, kKwVariableText));
+    bool handled = false;
+    return readPolygonRecords(L, g, t, &handled);
+}
+
+// The one-value attribute records, by position: LAYER, WIDTH, APERID, FILL, GR_ID,
+// SYMBOL_LAYER_DES, SYMBOL_LAYER_OF_TYPE; -1 for any other token.
+int attrRecordOf(std::string_view t)
+{
+    const int keys[] = {kKwLayer, kKwWidth, kKwAperid, kKwFill, kKwGrId, kKwSymbolLayerDes, kKwSymbolLayerOfType};
+    for (int i = 0; i < 7; ++i)
+        if (Dsn_Is(t, keys[i]))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+int32_t Dsn_CheckImageIndex(int32_t number)
+{
+    if (number >= 1 && number <= 255 && StepRpt_IsUsed(number))
+        return number;
+    return 0;
+}
+
+SList* Dsn_ReadVertices(DsnLoad* L, int mark)
+{
+    int32_t count = 0;
+    if (!L->lex->readInt(&count))
+        return nullptr;
+    if (count < 0)
+        return L->lex->fail(kDsnLexRange), nullptr;
+    SList* list = Node_NewList();
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t xy[2];
+        if (!L->lex->readInts(xy, 2)) {
+            Vtx_FreeList(list, 1);
+            return nullptr;
+        }
+        Vtx_Append(list, xy[0], xy[1], static_cast<uint8_t>(mark));
+    }
+    return list;
+}
+
+bool Dsn_ReadGraphic(DsnLoad* L, SList* items)
+{
+    GraphicState g{items};
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (Dsn_Is(t, kSecEndGraphic))
+            return true;
+        if (Dsn_ReadAttrRecord(L, t))
+            continue;
+        if (L->lex->failed() || !readRecord(L, &g, t))
+            return false;
+    }
+    return L->lex->fail(kDsnLexTruncated);
+}
+
+bool Dsn_ReadAttrRecord(DsnLoad* L, std::string_view t)
+{
+    int32_t v = 0;
+    if (Dsn_Is(t, kKwSymLayer)) {
+        int32_t pair[2];
+        if (!L->lex->readInts(pair, 2))
+            return false;
+        L->symbolLayer = Layer_GetOrCreateTyped(L->w->layers, pair[0], pair[1]);
+        return true;
+    }
+    int which = attrRecordOf(t);
+    if (which < 0 || !L->lex->readInt(&v))
+        return false;
+    switch (which) {
+    case 0:
+        L->attr.layer = Dsn_LayerByNumber(L->w->layers, v);
+        break;
+    case 1:
+        L->attr.width = v;
+        break;
+    case 2:
+        L->attr.aperture = v;
+        break;
+    case 3:
+        L->attr.fill = v;
+        break;
+    case 4:
+        L->grId = v;
+        Item_RaiseIdCounter(L->w, v);
+        break;
+    case 5:
+        L->spanMode = v;
+        break;
+    default:
+        L->symbolLayerType = v;
+        break;
+    }
+    return true;
+}

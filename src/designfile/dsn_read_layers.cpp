@@ -1,0 +1,313 @@
+// Reading the layer table in its six forms, the layer pairs, the layer files, the composites with
+// their mirror states and the layer sets.
+#include <cctype>
+#include <string>
+
+#include "designfile/dsn_maps.h"
+#include "designfile/dsn_lex.h"
+#include "designfile/internal/dsn_read.h"
+#include "model/cmpst.h"
+#include "model/layer.h"
+#include "model/lset.h"
+#include "nc/data/nc_data.h"
+
+namespace {
+
+constexpr int kMaxLayerValues = 7;
+
+// The values each form carries after the name: type, colour, [second colour], state, [fixture],
+// [NC tool table], [NC kind].
+const int kValueCount[] = {3, 4, 4, 5, 6, 7};
+
+// Reads the last n numbers of a line (each a run of digits after blanks, read from the end) and
+// answers the length of the part before them, or -1 when the line has fewer numbers.
+int splitNumbers(std::string_view line, int n, int32_t* values)
+{
+    size_t end = line.size();
+    for (int i = n - 1; i >= 0; --i) {
+        while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t'))
+            --end;
+        size_t start = end;
+        while (start > 0 && std::isdigit(static_cast<unsigned char>(line[start - 1])))
+            --start;
+        if (start == end || end - start > 9)
+            return -1;
+        values[i] = std::stoi(std::string(line.substr(start, end - start)));
+        end = start;
+    }
+    while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t'))
+        --end;
+    return static_cast<int>(end);
+}
+
+// A layer line: its name (blanks and control characters dropped) and its last n numbers.
+bool splitLayerLine(std::string_view line, int n, std::string* name, int32_t* values)
+{
+    int end = splitNumbers(line, n, values);
+    if (end < 0)
+        return false;
+    name->clear();
+    for (int i = 0; i < end; ++i)
+        if (std::isgraph(static_cast<unsigned char>(line[i])))
+            name->push_back(line[i]);
+    return true;
+}
+
+NcToolTable* tableOf(DsnLoad* L, int32_t number)
+{
+    if (number <= 0)
+        return nullptr;
+    SList* tables = Dsn_Of(L->w) ? Dsn_Of(L->w)->ncToolTables : nullptr;
+    for (NcToolTable* t = tables ? static_cast<NcToolTable*>(tables->head) : nullptr; t; t = t->next)
+        if (t->number == number)
+            return t;
+    // The tables are read by the NC module; until it has read them, a table the layer names is
+    // made empty so that the layer keeps its reference.
+    return Nc_NewToolTable(L->w, number);
+}
+
+void setLayer(DsnLoad* L, Layer* layer, int form, const std::string& name, const int32_t* v)
+{
+    Layer_SetName(layer, name.c_str());
+    int i = 0;
+    int32_t type = v[i++];
+    int32_t colour = v[i++];
+    int32_t alt = form == 0 ? colour : v[i++];
+    int32_t state = v[i++];
+    Layer_SetType(layer, type == 5 ? 4 : type);
+    Layer_SetColor(layer, colour);
+    Layer_SetAltColor(layer, alt);
+    Layer_SetState(layer, state);
+    layer->fixture = static_cast<uint8_t>(form >= 3 ? v[i++] != 0 : 0);
+    layer->ncTable = form >= 4 ? tableOf(L, v[i++]) : nullptr;
+    Layer_SetNcKind(layer, form >= 5 ? v[i++] : 0);
+    Layer_SetSelected(layer, 1);
+}
+
+bool readLayerLine(DsnLoad* L, int form, Layer* layer)
+{
+    int32_t values[kMaxLayerValues];
+    std::string name;
+    std::string_view line = L->lex->restOfLine();
+    if (!splitLayerLine(line, kValueCount[form], &name, values))
+        return L->lex->fail(kDsnLexMalformed);
+    setLayer(L, layer, form, name, values);
+    return true;
+}
+
+void dropUnnamedLayers(DsnLoad* L)
+{
+    LayerList* list = L->w->layers;
+    for (Layer* l = list->head; l;) {
+        if (!Layer_GetSelected(l)) {
+            Layer* next = Layer_Delete(L->w, list, l);
+            if (next != l) {
+                l = next;
+                continue;
+            }
+        }
+        Layer_SetSelected(l, 0);
+        l = l->next;
+    }
+}
+
+bool readFixedForm(DsnLoad* L, int form)
+{
+    L->lex->skipLine();
+    for (int32_t n = 0; n < 32; ++n) {
+        if (L->lex->atEnd())
+            return L->lex->fail(kDsnLexTruncated);
+        if (!readLayerLine(L, form, Layer_GetOrCreate(L->w->layers, n)))
+            return false;
+    }
+    for (Layer* l = L->w->layers->head; l; l = l->next)
+        Layer_SetSelected(l, 0);
+    std::string_view t = L->lex->next();
+    return Dsn_Is(t, kSecEndLayers) || L->lex->fail(t.empty() ? kDsnLexTruncated : kDsnLexMalformed);
+}
+
+} // namespace
+
+bool Dsn_ReadLayerTable(DsnLoad* L, int form)
+{
+    if (form <= 1)
+        return readFixedForm(L, form);
+    L->lex->skipLine();
+    Layer_ClearAllSelected(L->w->layers);
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (Dsn_Is(t, kSecEndLayers)) {
+            dropUnnamedLayers(L);
+            return true;
+        }
+        int32_t number = 0;
+        L->lex->seek(L->lex->tokenStart());
+        if (!L->lex->readInt(&number))
+            return false;
+        Layer* layer = Dsn_LayerByNumber(L->w->layers, number);
+        if (!layer)
+            return L->lex->fail(kDsnLexRange);
+        if (!readLayerLine(L, form, layer))
+            return false;
+    }
+    return L->lex->fail(kDsnLexTruncated);
+}
+
+bool Dsn_ReadLayerMaps(DsnLoad* L)
+{
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (Dsn_IsExact(t, kSecEndLayermaps))
+            return true;
+        int32_t pair[2];
+        if (!L->lex->readInts(pair, 2))
+            return false;
+        Layer* from = Dsn_LayerByNumber(L->w->layers, pair[0]);
+        Layer* to = Dsn_LayerByNumber(L->w->layers, pair[1]);
+        if (!from || !to)
+            return L->lex->fail(kDsnLexRange);
+        Layer_SetPairedLayer(from, to);
+    }
+    return L->lex->fail(kDsnLexTruncated);
+}
+
+bool Dsn_ReadFiles(DsnLoad* L, int form)
+{
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (Dsn_IsExact(t, kSecEndFiles))
+            return true;
+        int32_t index = 0;
+        L->lex->seek(L->lex->tokenStart());
+        if (!L->lex->readInt(&index))
+            return false;
+        std::string rest(L->lex->restOfLine());
+        Layer* layer = Layer_GetByIndex(L->w->layers, index - 1);
+        if (form == 0) {
+            if (layer)
+                Layer_SetFileName(layer, rest.c_str());
+            continue;
+        }
+        // The name may hold blanks: the flags are the last one or two numbers of the line.
+        int32_t flags[2] = {0, 0};
+        int end = splitNumbers(rest, form, flags);
+        if (end < 0)
+            return L->lex->fail(kDsnLexMalformed);
+        std::string fileName = rest.substr(0, static_cast<size_t>(end));
+        if (!layer)
+            continue;
+        Layer_SetFileName(layer, fileName.c_str());
+        Layer_SetMirrored(layer, flags[0]);
+        if (form == 2)
+            Layer_SetNegative(layer, flags[1]);
+    }
+    return L->lex->fail(kDsnLexTruncated);
+}
+
+namespace {
+
+int32_t polarityOf(std::string_view word, bool anyCase)
+{
+    bool dark = anyCase ? Dsn_Is(word, kKwDark) : Dsn_IsExact(word, kKwDark);
+    return dark ? kCmpstDark : kCmpstClear;
+}
+
+// The entries of one composite up to the next "Composite" or the end keyword (left unread).
+bool readCompositeEntries(DsnLoad* L, Composite* c)
+{
+    for (int32_t index = 0;; ++index) {
+        std::string_view t = L->lex->peek();
+        if (t.empty())
+            return L->lex->fail(kDsnLexTruncated);
+        if (Dsn_IsExact(t, kKwComposite) || Dsn_Is(t, kSecEndComposites))
+            return true;
+        int32_t number = 0;
+        if (!L->lex->readInt(&number))
+            return false;
+        std::string_view word = L->lex->next();
+        if (word.empty())
+            return L->lex->fail(kDsnLexTruncated);
+        if (number == -1)
+            continue;
+        Layer* layer = Dsn_LayerByNumber(L->w->layers, number);
+        if (!layer)
+            return L->lex->fail(kDsnLexRange);
+        Cmpst_SetEntryLayer(c, index, layer);
+        if (CompositeEntry* e = Cmpst_FindEntry(c, index))
+            e->polarity = polarityOf(word, true);
+    }
+}
+
+} // namespace
+
+bool Dsn_ReadComposites(DsnLoad* L)
+{
+    CompositeList* list = Cmpst_DesignList(L->w);
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (Dsn_Is(t, kSecEndComposites))
+            return true;
+        if (!Dsn_IsExact(t, kKwComposite))
+            return L->lex->fail(kDsnLexMalformed);
+        int32_t number = 0;
+        if (!L->lex->readInt(&number))
+            return false;
+        std::string_view background = L->lex->next();
+        std::string name(L->lex->restOfLine());
+        Composite* c = Cmpst_GetOrCreate(list, number);
+        if (background.empty() || !c)
+            return L->lex->fail(background.empty() ? kDsnLexTruncated : kDsnLexRange);
+        c->background = polarityOf(background, false);
+        Cmpst_SetName(c, name.c_str());
+        if (!readCompositeEntries(L, c))
+            return false;
+    }
+    return L->lex->fail(kDsnLexTruncated);
+}
+
+bool Dsn_ReadCompositeStates(DsnLoad* L)
+{
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (Dsn_IsExact(t, kSecEndCompositeStates))
+            return true;
+        int32_t number = 0;
+        if (Dsn_IsExact(t, kKwCompoMirror)) {
+            if (!L->lex->readInt(&number))
+                return false;
+            Cmpst_SetMirrored(Cmpst_GetOrCreate(Cmpst_DesignList(L->w), number), 1);
+        }
+    }
+    return L->lex->fail(kDsnLexTruncated);
+}
+
+bool Dsn_ReadLayerSets(DsnLoad* L)
+{
+    LayerSetHead* head = LSet_DesignList(L->w);
+    LayerSet* set = nullptr;
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (Dsn_Is(t, kSecEndLayerSets))
+            return true;
+        int32_t v[3];
+        if (Dsn_IsExact(t, kKwLayerSetThruHole)) {
+            if (!L->lex->readInt(&v[0]))
+                return false;
+            head->thruDrill = Layer_Find(L->w->layers, v[0]);
+        } else if (Dsn_IsExact(t, kKwLayerSet)) {
+            if (!L->lex->readInts(v, 3))
+                return false;
+            std::string name(L->lex->restOfLine());
+            LSet_Remove(head, v[0]);
+            set = LSet_GetOrCreate(head, v[0]);
+            if (!set)
+                return L->lex->fail(kDsnLexRange);
+            set->type = v[1];
+            set->drillLayer = Layer_Find(L->w->layers, v[2]);
+            LSet_SetName(set, name.c_str());
+        } else if (Dsn_IsExact(t, kKwLayerOfLset)) {
+            if (!L->lex->readInts(v, 2))
+                return false;
+            Layer* layer = Dsn_LayerByNumber(L->w->layers, v[1]);
+            if (set && layer)
+                LSet_SetMember(set, v[0], layer);
+        } else if (Dsn_IsExact(t, kKwEndLayerSet)) {
+            set = nullptr;
+        }
+    }
+    return L->lex->fail(kDsnLexTruncated);
+}

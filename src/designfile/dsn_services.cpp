@@ -1,0 +1,30 @@
+// The workspace services of the records the design file keeps for the design.
+#include "app/core/app_workspace.h"
+#include "designfile/dsn_file.h"
+#include "designfile/internal/dsn_state.h"
+#include "model/font_rec.h"
+#include "model/note.h"
+#include "model/workspace.h"
+
+namespace {
+
+void clearFonts(Workspace* w) { Font_FreeAll(w); }
+
+// The kept sections and settings belong to the design: a new design starts without them.
+void clearNotesAndKept(Workspace* w)
+{
+    Note_FreeAll(w);
+    Dsn_ClearKept(w);
+}
+
+void construct(Workspace*) {}
+
+} // namespace
+
+void Dsn_RegisterServices()
+{
+    // STAND-IN: the font and note modules are not built yet; until they register their own
+    // services, this module frees the fonts and notes it reads.
+    Ws_RegisterService(kWsSlotFonts, WsService{construct, clearFonts, clearFonts});
+    Ws_RegisterService(kWsSlotNotes, WsService{construct, clearNotesAndKept, clearNotesAndKept});
+}

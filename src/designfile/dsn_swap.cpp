@@ -1,0 +1,129 @@
+// Setting the open design aside during a read and putting it back or freeing it afterwards.
+#include "designfile/internal/dsn_swap.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/core/app_workspace.h"
+#include "app/core/ws_init.h"
+#include "designfile/internal/dsn_state.h"
+#include "edit/undo/undo_journal.h"
+#include "model/design_data.h"
+#include "model/font_rec.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/note.h"
+#include "model/workspace.h"
+#include "nc/data/nc_data.h"
+
+// The workspace blocks a read fills, by value.
+struct DsnBlocks {
+    WsSettings settings;
+    WsView view;
+    DrawAttr drawAttr;
+    LayerSpan span;
+    DsnKept kept;
+};
+
+struct DsnSwap {
+    DesignData* design;
+    LayerList* mainLayers;
+    LayerList* altLayers;
+    bool altCurrent;
+    List* checkList;
+    DsnBlocks blocks;
+};
+
+namespace {
+
+// Moves the blocks out of the workspace; the kept sections are left empty.
+void takeBlocks(Workspace* w, DsnBlocks* b)
+{
+    b->settings = *w->settings;
+    b->view = *w->view;
+    b->drawAttr = *w->drawAttr;
+    b->span = *w->symbolDrawAttr;
+    b->kept = std::move(*Dsn_KeptOf(w));
+    *Dsn_KeptOf(w) = DsnKept{};
+}
+
+void putBlocks(Workspace* w, DsnBlocks* b)
+{
+    *w->settings = b->settings;
+    *w->view = b->view;
+    *w->drawAttr = b->drawAttr;
+    *w->symbolDrawAttr = b->span;
+    *Dsn_KeptOf(w) = std::move(b->kept);
+}
+
+void install(Workspace* w, DesignData* design, LayerList* main, LayerList* alt, bool altCurrent, List* checkList)
+{
+    w->design = design;
+    w->mainLayers = main;
+    w->altLayers = alt;
+    w->layers = altCurrent ? alt : main;
+    w->checkList = checkList;
+}
+
+} // namespace
+
+void Dsn_FreeDesign(Workspace* w)
+{
+    Undo_PushTag(0);
+    Font_FreeAll(w);
+    Note_FreeAll(w);
+    Nc_FreeToolTables(w);
+    Dsn_DestroyDesignData(w);
+    Layer_FreeAll(w, w->mainLayers);
+    Layer_FreeAll(w, w->altLayers);
+    Layer_FreeListHeader(w->mainLayers);
+    Layer_FreeListHeader(w->altLayers);
+    w->mainLayers = w->altLayers = w->layers = nullptr;
+    Undo_PopTag();
+}
+
+void DsnSwapDeleter::operator()(DsnSwap* swap) const { delete swap; }
+
+DsnSwapPtr Dsn_BeginSwap(Workspace* w)
+{
+    DsnSwapPtr swap(new DsnSwap());
+    swap->design = w->design;
+    swap->mainLayers = w->mainLayers;
+    swap->altLayers = w->altLayers;
+    swap->altCurrent = w->layers == w->altLayers;
+    swap->checkList = w->checkList;
+    takeBlocks(w, &swap->blocks);
+    install(w, nullptr, Layer_NewList(), Layer_NewList(), false, nullptr);
+    Dsn_CreateDesignData(w);
+    Ws_InitSettings(w);
+    Ws_InitView(w);
+    Ws_InitDrawAttr(w);
+    Ws_InitLayerSpan(w);
+    // Nothing the read makes is recorded for undo.
+    Undo_PushTag(0);
+    return swap;
+}
+
+void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
+{
+    Undo_PopTag();
+    DesignData* fresh = w->design;
+    LayerList* freshMain = w->mainLayers;
+    LayerList* freshAlt = w->altLayers;
+    List* freshCheck = w->checkList;
+    if (keepNew) {
+        // The read values go aside while the old design is cleared the way a new design clears
+        // it (journals, selections, padstacks and the neighbours' records that name its layers).
+        auto read = std::make_unique<DsnBlocks>();
+        takeBlocks(w, read.get());
+        install(w, swap->design, swap->mainLayers, swap->altLayers, swap->altCurrent, swap->checkList);
+        Ws_ClearDesign(w);
+        Dsn_FreeDesign(w);
+        install(w, fresh, freshMain, freshAlt, false, freshCheck);
+        putBlocks(w, read.get());
+        return;
+    }
+    Dsn_FreeDesign(w);
+    install(w, swap->design, swap->mainLayers, swap->altLayers, swap->altCurrent, swap->checkList);
+    putBlocks(w, &swap->blocks);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The section writers of the design file. Each answers 0 (written, or nothing to write) or 1 (a
+// write failed) and stops at the first failure.
+#include "designfile/dsn_file.h"
+
+struct Item;
+struct SList;
+
+// Graphic items. The remembered attributes (layer, width, aperture, fill, id, span) are reset by
+// Dsn_ResetItemState (dsn_state) at the start of a save and before the design's item list.
+int Dsn_WriteGraphic(Workspace* w, const SList* items, DsnOut* out);
+int Dsn_WriteItem(Workspace* w, const Item* item, DsnOut* out);
+int Dsn_WriteItemRecord(Workspace* w, const Item* item, DsnOut* out);
+int Dsn_WritePolygon(Workspace* w, const Item* item, DsnOut* out);
+// The vertex-list form: keyword, count, the vertices four to a line, the step number; nothing for
+// fewer than two vertices.
+int Dsn_WriteVertexRecord(const SList* vertices, int keyword, int step, DsnOut* out);
+int Dsn_WriteVertices(const SList* vertices, int perLine, int withFlags, DsnOut* out);
+// 1-based position of a text item's style in the design's style list; 0 when not there.
+int Dsn_TextStyleIndex(Workspace* w, const Item* item);
+
+int Dsn_WriteSettings(Workspace* w, DsnOut* out);
+int Dsn_WriteDbSettings(Workspace* w, DsnOut* out);
+int View_WriteOptions(Workspace* w, DsnOut* out);
+
+int Dsn_WriteNotes(Workspace* w, DsnOut* out);
+int Dsn_WriteFonts(Workspace* w, DsnOut* out);
+int Dsn_WriteTextStyles(Workspace* w, DsnOut* out);
+
+int Dsn_WriteLayers(Workspace* w, DsnOut* out);
+int Dsn_WriteLayerMaps(Workspace* w, DsnOut* out);
+int Dsn_WriteLayerFiles(Workspace* w, DsnOut* out);
+int Dsn_WriteComposites(Workspace* w, DsnOut* out);
+int Dsn_WriteLayerSets(Workspace* w, DsnOut* out);
+
+// A quoted field with a backslash before every backslash and double quote.
+int Dsn_PutQuoted(DsnOut* out, const char* text);
+
+struct TextStyle;
+// One TEXTSTYLE3 line with the style's number.
+int Dsn_PutTextStyle(DsnOut* out, int keyword, int number, const TextStyle* style);

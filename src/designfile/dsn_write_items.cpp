@@ -1,0 +1,252 @@
+// Writers of graphic item records: the *GRAPHIC section, its attribute lines and records, the
+// shared vertex-list form and polygons with their voids, fills and fill flashes.
+#include "designfile/dsn_write.h"
+
+#include "app/core/app_workspace.h"
+#include "designfile/dsn_keywords.h"
+#include "designfile/internal/dsn_state.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/layer.h"
+#include "model/net_node.h"
+#include "model/text_style.h"
+#include "model/vertex.h"
+
+namespace {
+
+int putKeyInt(DsnOut* out, int keyword, int32_t value) { return Dsn_Put(out, "%s %d\n", Dsn_Keyword(keyword), value); }
+
+// The width, aperture and fill lines of an item whose values differ from the remembered ones.
+int writeDrawLines(DsnOut* out, const Item* item, DsnItemState* s)
+{
+    if (item->width != s->width) {
+        s->width = item->width;
+        if (putKeyInt(out, kKwWidth, item->width))
+            return 1;
+    }
+    if (item->aperture != s->aperture) {
+        s->aperture = item->aperture;
+        if (putKeyInt(out, kKwAperid, item->aperture))
+            return 1;
+    }
+    if (item->fill != s->fill) {
+        s->fill = item->fill;
+        if (putKeyInt(out, kKwFill, item->fill))
+            return 1;
+    }
+    return 0;
+}
+
+int writeLayerLine(DsnOut* out, const Item* item, DsnItemState* s)
+{
+    if (item->layer == s->layer)
+        return 0;
+    s->layer = item->layer;
+    return putKeyInt(out, kKwLayer, Layer_GetNumber(item->layer));
+}
+
+int writeSpanLines(DsnOut* out, const Item* item, DsnItemState* s)
+{
+    if (writeDrawLines(out, item, s))
+        return 1;
+    if (item->spanMode != s->spanMode) {
+        s->spanMode = item->spanMode;
+        if (putKeyInt(out, kKwSymbolLayerDes, item->spanMode))
+            return 1;
+    }
+    int32_t type = item->layer ? Layer_GetType(item->layer) : item->spanType;
+    int32_t ordinal = item->layer ? Layer_GetOrdinal(item->layer) : -1;
+    if (type == s->spanType && ordinal == s->spanOrdinal)
+        return 0;
+    s->spanType = type;
+    s->spanOrdinal = ordinal;
+    return Dsn_Put(out, "%s %d %d\n", Dsn_Keyword(kKwSymLayer), type, ordinal);
+}
+
+int writeTextRecord(Workspace* w, DsnOut* out, const Item* item, bool withStep)
+{
+    int keyword = Item_TextIsAttrRef(item) ? kKwVariableText : kKwText2;
+    const ItemTextTail& t = item->text;
+    if (Dsn_Put(out, "%s %d %d %d %d %d \"", Dsn_Keyword(keyword), Dsn_TextStyleIndex(w, item), t.sx, t.sy, t.ex,
+                t.ey))
+        return 1;
+    std::string text;
+    for (const char* p = t.string ? t.string : ""; *p; ++p) {
+        if (*p == '\r')
+            text += "\\r";
+        else if (*p == '\\')
+            text += "\\\\";
+        else
+            text += *p;
+    }
+    if (withStep)
+        return Dsn_Put(out, "%s\" %d", text.c_str(), Item_GetTag(item));
+    return Dsn_Put(out, "%s\"", text.c_str());
+}
+
+int writePolygonNodes(DsnOut* out, const SList* nodes)
+{
+    unsigned long live = 0;
+    for (const NetNode* n = Node_First(nodes); n; n = Node_Next(n))
+        live += n->deleted ? 0 : 1;
+    if (live == 0)
+        return 0;
+    if (Dsn_Put(out, "\n%s %lu\n", Dsn_Keyword(kKwPolydcodes), static_cast<unsigned long>(nodes->count)))
+        return 1;
+    for (const NetNode* n = Node_First(nodes); n; n = Node_Next(n))
+        if (!n->deleted && Dsn_Put(out, "%d %d %d %d\n", n->x, n->y, Layer_GetNumber(n->layer), n->aperture))
+            return 1;
+    return Dsn_Put(out, "%s\n", Dsn_Keyword(kKwEndpolydcodes));
+}
+
+int writePolygonFills(DsnOut* out, const SList* fills)
+{
+    if (!fills || !fills->head)
+        return 0;
+    if (Dsn_Put(out, "\n%s\n", Dsn_Keyword(kKwPolyfills)))
+        return 1;
+    DsnItemState* s = Dsn_ItemState();
+    for (const Item* f = Item_First(fills); f; f = f->next) {
+        if (writeLayerLine(out, f, s) || writeDrawLines(out, f, s))
+            return 1;
+        if (Dsn_WriteVertexRecord(f->line.vertices, kKwLine, Item_GetTag(f), out) || Dsn_Put(out, "\n"))
+            return 1;
+    }
+    return Dsn_Put(out, "%s", Dsn_Keyword(kKwEndpolyfills));
+}
+
+} // namespace
+
+int Dsn_WriteVertices(const SList* vertices, int perLine, int withFlags, DsnOut* out)
+{
+    int i = 0;
+    for (const Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v), ++i) {
+        if (i > 0 && i % perLine == 0 && Dsn_Put(out, "\n"))
+            return 1;
+        const int32_t values[3] = {v->x, v->y, v->flag};
+        if (Dsn_PutInts(out, values, withFlags ? 3 : 2))
+            return 1;
+    }
+    return 0;
+}
+
+int Dsn_WriteVertexRecord(const SList* vertices, int keyword, int step, DsnOut* out)
+{
+    int count = Vtx_ListCount(vertices);
+    if (count < 2)
+        return 0;
+    if (Dsn_Put(out, "%s %d", Dsn_Keyword(keyword), count) || Dsn_WriteVertices(vertices, 4, 0, out))
+        return 1;
+    const int32_t last = step;
+    return Dsn_PutInts(out, &last, 1);
+}
+
+int Dsn_WritePolygon(Workspace* w, const Item* item, DsnOut* out)
+{
+    const ItemPolygonTail& p = item->poly;
+    if (Dsn_WriteVertexRecord(p.outline, kKwPolygon, Item_GetTag(item), out))
+        return 1;
+    if (Dsn_Put(out, "\n%s %d\n", Dsn_Keyword(kKwPolytype), p.polyType))
+        return 1;
+    if (p.params) {
+        if (Dsn_Put(out, "%s", Dsn_Keyword(kKwPolyparms1)))
+            return 1;
+        for (int i = 0; i < kPolyFillParamCount; ++i)
+            if (Dsn_Put(out, " %d", p.params->values[i]))
+                return 1;
+        if (Dsn_Put(out, "\n"))
+            return 1;
+    }
+    if (p.voids && p.voids->head) {
+        if (Dsn_Put(out, "\n%s\n", Dsn_Keyword(kKwPolyvoids)))
+            return 1;
+        for (const Item* v = Item_First(p.voids); v; v = v->next)
+            if (Dsn_WritePolygon(w, v, out))
+                return 1;
+        if (Dsn_Put(out, "\n%s", Dsn_Keyword(kKwEndpolyvoids)))
+            return 1;
+    }
+    if (p.polyType == kPolyPlain)
+        return 0;
+    return writePolygonFills(out, p.fills) || writePolygonNodes(out, p.nodes);
+}
+
+int Dsn_WriteItemRecord(Workspace* w, const Item* item, DsnOut* out)
+{
+    int result = 0;
+    switch (Item_GetKind(item) & kItemKindMask) {
+    case kItemLine:
+        result = Dsn_WriteVertexRecord(item->line.vertices,
+                                       Item_LineHasTeardrop(item->line.vertices) ? kKwLinetdrop : kKwLine,
+                                       Item_GetTag(item), out);
+        break;
+    case kItemRect: {
+        const Box& r = item->rect.rect;
+        result = Dsn_Put(out, "%s %d %d %d %d %d", Dsn_Keyword(kKwRect), r.xmin, r.ymin, r.xmax, r.ymax,
+                         Item_GetTag(item));
+        break;
+    }
+    case kItemCircle:
+        result = Dsn_Put(out, "%s %d %d %d %d", Dsn_Keyword(kKwCirc), item->circle.cx, item->circle.cy,
+                         item->circle.radius, Item_GetTag(item));
+        break;
+    case kItemArc: {
+        const ItemArcTail& a = item->arc;
+        result = Dsn_Put(out, "%s %d %d %d %d %d %d %d %d", Dsn_Keyword(kKwArc), a.cx, a.cy, a.sx, a.sy, a.ex, a.ey,
+                         a.radius, Item_GetTag(item));
+        break;
+    }
+    case kItemText:
+        result = writeTextRecord(w, out, item, true);
+        break;
+    case kItemPolygon:
+        result = Dsn_WritePolygon(w, item, out);
+        break;
+    default:
+        break;
+    }
+    return result || Dsn_Put(out, "\n");
+}
+
+int Dsn_WriteItem(Workspace* w, const Item* item, DsnOut* out)
+{
+    DsnItemState* s = Dsn_ItemState();
+    if (item->spanMode != 0) {
+        if (writeSpanLines(out, item, s))
+            return 1;
+    } else if (writeLayerLine(out, item, s) || writeDrawLines(out, item, s)) {
+        return 1;
+    }
+    if (item->id != s->id) {
+        s->id = item->id;
+        if (putKeyInt(out, kKwGrId, item->id))
+            return 1;
+    }
+    return Dsn_WriteItemRecord(w, item, out);
+}
+
+int Dsn_WriteGraphic(Workspace* w, const SList* items, DsnOut* out)
+{
+    if (!items || !items->head)
+        return 0;
+    if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecGraphic)))
+        return 1;
+    for (const Item* item = Item_First(items); item; item = item->next)
+        if (Dsn_WriteItem(w, item, out))
+            return 1;
+    return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndGraphic));
+}
+
+int Dsn_TextStyleIndex(Workspace* w, const Item* item)
+{
+    const TextStyle* wanted = Item_TextGetStyle(item);
+    DesignData* d = Dsn_Of(w);
+    if (!wanted || !d)
+        return 0;
+    int index = 1;
+    for (const TextStyle* s = d->styles.next; s && s != &d->styles; s = s->next, ++index)
+        if (s == wanted)
+            return index;
+    return 0;
+}

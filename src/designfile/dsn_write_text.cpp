@@ -1,0 +1,123 @@
+// Writers of the *NOTES, *FONTS and *TSTYLE sections.
+#include <string>
+
+#include "app/core/app_workspace.h"
+#include "designfile/dsn_keywords.h"
+#include "designfile/dsn_write.h"
+#include "model/design_data.h"
+#include "model/font_rec.h"
+#include "model/note.h"
+#include "model/text_style.h"
+#include "model/vertex.h"
+
+namespace {
+
+constexpr const char* kDefaultStrokeFile = "SIMPLE.EFN";
+
+int strokeKeyword(uint8_t flags)
+{
+    if (flags & kStrokeLine)
+        return kKwFontline;
+    if (flags & kStrokePolygon)
+        return kKwFontpoly;
+    if (flags & kStrokeVoid)
+        return kKwFontvoid;
+    if (flags & kStrokeArc)
+        return kKwFontarc;
+    return kKwFontline;
+}
+
+int writeFont(DsnOut* out, FontRec* font)
+{
+    if (Dsn_Put(out, "%s %d %d %d %d %d %s %s ", Dsn_Keyword(kKwFontheader2), font->metrics[1], font->metrics[2],
+                font->firstChar, font->lastChar, font->metrics[0], (font->flags & kFontSymbol) ? "SYMBOL" : "ASCII",
+                font->fileName[0] ? font->fileName : kDefaultStrokeFile) ||
+        Dsn_PutQuoted(out, font->name) || Dsn_Put(out, "\n"))
+        return 1;
+    for (int32_t code = font->firstChar; code <= font->lastChar; ++code) {
+        const Glyph* g = Font_GlyphOf(font, code);
+        if (!g || g->advance == 0)
+            continue;
+        if (Dsn_Put(out, "%s %d %d\n", Dsn_Keyword(kKwFontchar), code, g->advance))
+            return 1;
+        for (const FontStroke* s = g->strokes; s; s = s->next) {
+            if (Dsn_Put(out, "%s %d", Dsn_Keyword(strokeKeyword(s->flags)), Vtx_ListCount(s->vertices)) ||
+                Dsn_WriteVertices(s->vertices, 8, 1, out) || Dsn_Put(out, "\n"))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+void markFontsInUse(Workspace* w, DesignData* d)
+{
+    for (FontRec* f = d->fonts; f; f = f->next)
+        f->flags &= static_cast<uint8_t>(~kFontInUse);
+    if (FontRec* f = w->settings->textStyle.font)
+        f->flags |= kFontInUse;
+    for (TextStyle* s = d->styles.next; s && s != &d->styles; s = s->next)
+        if (s->font)
+            s->font->flags |= kFontInUse;
+}
+
+} // namespace
+
+int Dsn_PutQuoted(DsnOut* out, const char* text)
+{
+    std::string quoted = "\"";
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p == '\\' || *p == '"')
+            quoted += '\\';
+        quoted += *p;
+    }
+    quoted += '"';
+    return Dsn_Put(out, "%s", quoted.c_str());
+}
+
+int Dsn_WriteNotes(Workspace* w, DsnOut* out)
+{
+    if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecNotes)))
+        return 1;
+    for (const Note* n = Note_First(w); n; n = n->next) {
+        if (Dsn_Put(out, "%s ", Dsn_Keyword(kKwNotename)) || Dsn_PutQuoted(out, n->name) || Dsn_Put(out, "\n"))
+            return 1;
+        for (const NoteLine* l = n->first; l; l = l->next)
+            if (Dsn_Put(out, "%s ", Dsn_Keyword(kKwNoteline)) || Dsn_PutQuoted(out, l->text) || Dsn_Put(out, "\n"))
+                return 1;
+    }
+    return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndNotes));
+}
+
+int Dsn_WriteFonts(Workspace* w, DsnOut* out)
+{
+    DesignData* d = Dsn_Of(w);
+    if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecFonts)))
+        return 1;
+    if (d) {
+        markFontsInUse(w, d);
+        for (FontRec* f = d->fonts; f; f = f->next)
+            if ((f->flags & (kFontInUse | kFontLoaded)) == (kFontInUse | kFontLoaded) && writeFont(out, f))
+                return 1;
+    }
+    return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndFonts));
+}
+
+int Dsn_PutTextStyle(DsnOut* out, int keyword, int number, const TextStyle* s)
+{
+    const char* file = s->font && s->font->fileName[0] ? s->font->fileName : kDefaultStrokeFile;
+    return Dsn_Put(out, "%s %d %d %d %d %lf %lf %lf %d %d %s\n", Dsn_Keyword(keyword), number, s->height,
+                   s->charSpacing, s->lineSpacing, s->rotation, s->slant, s->xScale, s->justification, s->flags,
+                   file);
+}
+
+int Dsn_WriteTextStyles(Workspace* w, DsnOut* out)
+{
+    DesignData* d = Dsn_Of(w);
+    if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecTstyle)))
+        return 1;
+    int number = 1;
+    for (TextStyle* s = d ? d->styles.next : nullptr; s && s != &d->styles; s = s->next)
+        if (Dsn_PutTextStyle(out, kKwTextstyle3, number++, s))
+            return 1;
+    return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndTstyle));
+}

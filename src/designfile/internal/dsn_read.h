@@ -1,0 +1,44 @@
+#pragma once
+// The section readers. Each takes the load state, reads its section after the section keyword up
+// to and including its end keyword, and answers false when the lexer failed (the file ends inside
+// the section, or a value is malformed); the caller then abandons the read.
+#include <string_view>
+
+#include "app/core/app_workspace.h"
+#include "designfile/dsn_keywords.h"
+#include "designfile/internal/dsn_state.h"
+#include "model/design_data.h"
+
+struct LayerList;
+struct SList;
+
+bool Dsn_ReadSettings(DsnLoad* L);
+bool Dsn_ReadDbSettings(DsnLoad* L);
+bool Dsn_ReadNotes(DsnLoad* L);
+bool Dsn_ReadFonts(DsnLoad* L);
+bool Dsn_ReadTextStyles(DsnLoad* L);
+// A TEXTSTYLE, TEXTSTYLE2 or TEXTSTYLE3 setting (form 1, 2 or 3) into the read text style.
+bool Dsn_ReadTextStyleSetting(DsnLoad* L, int form);
+TextStyle* Dsn_TextStyleById(DsnLoad* L, int32_t number);
+void Dsn_FreeTextStyleList(DsnLoad* L);
+// The font a style names by its file: none for the default stroke font, else the design's font of
+// that file, made (unloaded) when missing.
+FontRec* Dsn_FontOfFile(DsnLoad* L, std::string_view file);
+
+bool Dsn_ReadGraphic(DsnLoad* L, SList* items);
+// An attribute record (LAYER, WIDTH, APERID, FILL, GR_ID and the span records); false when the
+// token is none of them or its value failed (check L->lex->failed()).
+bool Dsn_ReadAttrRecord(DsnLoad* L, std::string_view token);
+// The vertex list after a LINE or POLYGON keyword; null when the count is not positive.
+SList* Dsn_ReadVertices(DsnLoad* L, int mark);
+
+// Layer forms: 0 *LAYERS, 1 *LAYERSWDF, 2 *LAYERSWID, 3 *LAYERSWID2, 4 *LAYERSWID3, 5 *LAYERSWID4.
+bool Dsn_ReadLayerTable(DsnLoad* L, int form);
+bool Dsn_ReadLayerMaps(DsnLoad* L);
+bool Dsn_ReadFiles(DsnLoad* L, int form); // 2 *FILES2, 1 *FILES1, 0 *FILES
+bool Dsn_ReadComposites(DsnLoad* L);
+bool Dsn_ReadCompositeStates(DsnLoad* L);
+bool Dsn_ReadLayerSets(DsnLoad* L);
+
+// The step-and-repeat image number if it is 1 to 255 and in use, else 0.
+int32_t Dsn_CheckImageIndex(int32_t number);

@@ -1,0 +1,93 @@
+#pragma once
+// The design-file module's own state: what it keeps for a workspace between a read and the next
+// save, the remembered attributes of the item writers, and the load state of a read.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/core/text_style_rec.h"
+#include "designfile/dsn_file.h"
+#include "designfile/dsn_hooks.h"
+#include "model/draw_attr.h"
+
+struct Layer;
+struct LayerList;
+struct TextStyle;
+class DsnLexer;
+
+constexpr int kDsnFileKinds = 24;
+
+struct DsnKeptSection {
+    int slot;
+    std::string text; // verbatim, ending with a line end
+};
+
+// What a design file carries that no record of the model holds yet; read, kept and written back.
+struct DsnKept {
+    std::vector<DsnKeptSection> sections;
+    std::vector<std::string> filmBoxEntries; // the values of FILMBOX_SETTINGS lines after the index
+    std::string extensions[kDsnFileKinds];   // FEXT, by file kind
+    // STAND-IN: the shell's bars and the panner are not built yet; their shown states travel here.
+    int32_t statusBar = 1;
+    int32_t toolBar = 1;
+    int32_t layerBar = 1;
+    int32_t panner = 0;
+    int32_t drcDeleteAll = 0;
+    int32_t drcDeleteFile = 0;
+    int32_t fireSwapAxes = 0;
+};
+
+DsnKept* Dsn_KeptOf(Workspace* w); // made on first use; never null for a workspace
+void Dsn_ClearKept(Workspace* w);
+void Dsn_MoveKept(Workspace* from, Workspace* to);
+
+// The hook table.
+struct DsnSlotInfo {
+    const int* keywords; // the section keywords of the slot, terminated by -1
+    int endKeyword;      // closes each of them
+};
+const DsnSlotInfo& Dsn_SlotInfo(int slot);
+DsnWriteHook Dsn_WriteHookOf(int slot);
+DsnReadHook Dsn_ReadHookOf(int slot);
+// The slot whose keyword list holds the token (exact case for *MARKER_POINTS, else any case); -1.
+int Dsn_SlotOfKeyword(std::string_view token);
+// Writes the slot's section: its write hook, else its kept texts.
+int Dsn_WriteSlot(Workspace* w, DsnOut* out, int slot);
+
+// Remembered attributes of the item writers (reset values as the file format gives them).
+struct DsnItemState {
+    const Layer* layer = nullptr;
+    int32_t width = -32767;
+    int32_t aperture = -32767;
+    int32_t fill = -32767;
+    int32_t id = -1;
+    int32_t spanMode = 0;
+    int32_t spanType = 31;
+    int32_t spanOrdinal = -1;
+};
+DsnItemState* Dsn_ItemState();
+void Dsn_ResetItemState();
+
+// Load state of one read.
+struct DsnTextStyleEntry {
+    int32_t number;
+    TextStyle* style; // one use held by the entry
+};
+
+struct DsnLoad {
+    Workspace* w = nullptr;
+    DsnLexer* lex = nullptr;
+    int editor = 0;          // the editor of the last MODE record
+    DrawAttr attr{};         // the read attributes
+    TextStyle textStyle{};   // the read text style
+    int32_t spanMode = 0;
+    int32_t symbolLayerType = 31;
+    Layer* symbolLayer = nullptr;
+    int32_t grId = 0;
+    int oldStrokeText = 0;
+    std::vector<DsnTextStyleEntry> styles;
+};
+
+// Whether the next token is a number (for lists whose length the file does not give).
+bool Dsn_NextIsNumber(DsnLexer* lex);

@@ -1,0 +1,20 @@
+#pragma once
+// The all-or-nothing read: the open design (container, layer lists, settings, view, drawing
+// attributes and the kept sections) is set aside, the file is read into a fresh design, and only
+// when the read succeeds is the old design freed; otherwise the fresh one is freed and the old one
+// put back exactly as it was.
+#include <memory>
+
+struct Workspace;
+struct DsnSwap;
+
+struct DsnSwapDeleter {
+    void operator()(DsnSwap* swap) const;
+};
+using DsnSwapPtr = std::unique_ptr<DsnSwap, DsnSwapDeleter>;
+
+DsnSwapPtr Dsn_BeginSwap(Workspace* w);
+void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew);
+// Frees the workspace's design container and layer lists with what they hold (notes and fonts
+// included), without undo.
+void Dsn_FreeDesign(Workspace* w);

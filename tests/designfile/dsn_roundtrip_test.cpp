@@ -1,0 +1,207 @@
+// Save and open of the whole design: round trips, kept sections, failures that must leave the open
+// design as it was.
+#include <string>
+
+#include "designfile/dsn_hooks.h"
+#include "designfile/dsn_test_fixture.h"
+#include "designfile/dsn_lex.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/lset.h"
+#include "model/note.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Saves, opens and saves again until the text no longer changes; the second and third saves must
+// be equal, and so must the designs they came from.
+TEST_F(DsnTest, SecondAndThirdSavesAreByteIdentical)
+{
+    std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    std::string dumpAfterFirst = Dump_Design(w_);
+    std::string second = save();
+    ASSERT_EQ(read(second).result, 1);
+    EXPECT_EQ(Dump_Diff(dumpAfterFirst, Dump_Design(w_)), "");
+    std::string third = save();
+    EXPECT_EQ(second, third);
+}
+
+// Everything this module owns survives the first round trip unchanged: only the rectangle
+// becomes a line (the reader's rule), and the sections of later subsystems are not written yet.
+TEST_F(DsnTest, OwnSectionsSurviveTheFirstRoundTrip)
+{
+    std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    std::string second = save();
+    auto section = [](const std::string& text, const char* from, const char* to) {
+        size_t a = text.find(from);
+        size_t b = text.find(to, a);
+        return a == std::string::npos || b == std::string::npos ? std::string("missing") : text.substr(a, b - a);
+    };
+    const char* bounds[][2] = {{"*SETTINGS", "*END_SETTINGS"}, {"*DB_SETTINGS", "*END_DB_SETTINGS"},
+                               {"*NOTES", "*END_NOTES"},       {"*FONTS", "*END_FONTS"},
+                               {"*TSTYLE", "*END_TSTYLE"},     {"*LAYERSWID4", "*END_LAYERS"},
+                               {"*LAYERMAPS", "*END_LAYERMAPS"}, {"*FILES2", "*END_FILES"},
+                               {"*COMPOSITES", "*END_COMPOSITE_STATES"}, {"*LAYER_SETS", "*END_LAYER_SETS"}};
+    for (const auto& b : bounds)
+        EXPECT_EQ(section(first, b[0], b[1]), section(second, b[0], b[1])) << b[0];
+}
+
+TEST_F(DsnTest, CompositesLayerSetsAndNotesComeBack)
+{
+    ASSERT_EQ(read(save()).result, 1);
+    Composite* c = Cmpst_Find(Cmpst_DesignList(w_), 0);
+    ASSERT_NE(c, nullptr);
+    EXPECT_STREQ(c->name, "Top_side");
+    EXPECT_TRUE(Cmpst_IsMirrored(c));
+    ASSERT_EQ(Cmpst_CountEntries(c), 2);
+    EXPECT_EQ(Cmpst_EntryAt(c, 1)->polarity, kCmpstClear) << "entries are renumbered from 0 in file order";
+    EXPECT_EQ(Cmpst_Find(Cmpst_DesignList(w_), 3), nullptr) << "a composite without layers is left out";
+    LayerSetHead* sets = LSet_DesignList(w_);
+    EXPECT_EQ(Layer_GetNumber(sets->thruDrill), 5);
+    ASSERT_NE(LSet_Find(sets, 1), nullptr);
+    EXPECT_EQ(LSet_CountMembers(LSet_Find(sets, 1)), 3);
+    EXPECT_EQ(LSet_Find(sets, 3), nullptr);
+    Note* note = Note_First(w_);
+    ASSERT_NE(note, nullptr);
+    EXPECT_STREQ(note->name, "Fab \"A\"");
+    EXPECT_STREQ(note->first->text, "Finish: ENIG \\ HASL");
+    EXPECT_STREQ(note->first->next->text, "Say \"hello\"");
+}
+
+TEST_F(DsnTest, LayerFileNameWithBlankSurvives)
+{
+    ASSERT_EQ(read(save()).result, 1);
+    EXPECT_STREQ(Layer_Find(w_->layers, 0)->fileName, "top copper.gbr");
+    EXPECT_EQ(Layer_Find(w_->layers, 0)->mirrored, 1);
+    EXPECT_EQ(Layer_Find(w_->layers, 1)->negative, 1);
+    EXPECT_EQ(Layer_Find(w_->layers, 4)->fixture, 1);
+}
+
+TEST_F(DsnTest, SettingsWithQuotesAndBlanksSurvive)
+{
+    ASSERT_EQ(read(save()).result, 1);
+    EXPECT_STREQ(w_->settings->excellonPointEx, "D10,\"D11\"");
+    EXPECT_STREQ(w_->settings->drillHeader, "my header.txt");
+    EXPECT_STREQ(w_->settings->millAddLineText, "M47 hello");
+    EXPECT_EQ(w_->settings->viewTestPoints[7][2], 1);
+    EXPECT_EQ(w_->settings->gridPresets[2][4].yMetric, 4);
+    EXPECT_EQ(w_->view->centre[0].x, 12345);
+    EXPECT_EQ(w_->settings->textStyle.height, 4000);
+}
+
+// A file cut short anywhere, or with a record garbled, is refused with a message naming the line,
+// and the open design and its next save stay exactly as they were.
+TEST_F(DsnTest, TruncatedOrGarbledFileLeavesTheDesignUnchanged)
+{
+    std::string good = save();
+    std::string before = Dump_Design(w_);
+    std::string cutInGraphic = good.substr(0, good.find("*END_GRAPHIC"));
+    std::string badNumber = good;
+    badNumber.replace(badNumber.find("CIRC ") + 5, 1, "x");
+    std::string cutInRecord = good.substr(0, good.find("POLYGON") + 10);
+    std::string unclosedQuote = good;
+    unclosedQuote.replace(unclosedQuote.find("NOTELINE \"") + 10, 0, "\n");
+    struct Case {
+        const std::string* text;
+        int number;
+    } cases[] = {{&cutInGraphic, 1}, {&badNumber, 2}, {&cutInRecord, 1}, {&unclosedQuote, 2}};
+    for (const Case& c : cases) {
+        DsnReadResult r = read(*c.text);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.module, 980);
+        EXPECT_EQ(r.number, c.number);
+        EXPECT_GT(r.line, 1);
+        EXPECT_EQ(Dump_Diff(before, Dump_Design(w_)), "");
+        EXPECT_EQ(save(), good);
+    }
+}
+
+// Sections of later subsystems and sections this program does not know are kept as text and
+// written back by the next save.
+TEST_F(DsnTest, UnreadSectionsAreWrittenBack)
+{
+    std::string text = DsnTest_ReadData("kept_sections.cam");
+    ASSERT_EQ(read(text).result, 1);
+    std::string saved = save();
+    for (const char* piece : {"*APERTURES2 1\nD10 ROUND 254\n*END_APERTURES\n", "*NETS\n*NET \"GND\"\n*END_NET\n*END_NETS\n",
+                              "*MYSTERY\nhello 1 2\n*END_MYSTERY\n", "Test_Fixture_Component_Side 3\nTP 1 2\n",
+                              "*NC_TOOL_TBLS\nNC_TOOL_TBL 1 Drills\n*END_NC_TOOL_TBLS\n"})
+        EXPECT_NE(saved.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(Layer_Find(w_->layers, 5)->ncTable != nullptr, true) << "the layer keeps its tool table number";
+    ASSERT_EQ(read(saved).result, 1);
+    EXPECT_EQ(save(), saved);
+}
+
+TEST_F(DsnTest, FailedWriteAnswersOneAndStops)
+{
+    DsnOut out;
+    out.limit = 2000;
+    EXPECT_EQ(Dsn_Write(w_, &out, "x.cam"), 1);
+    EXPECT_LE(out.text.size(), 2000u);
+}
+
+TEST_F(DsnTest, SaveReplacesTheFileAndLeavesNoTemporary)
+{
+    TempDir dir;
+    std::string path = dir.file("board.cam");
+    ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), "old", 3));
+    ASSERT_EQ(Dsn_SaveFile(w_, path.c_str()), 1);
+    std::string text;
+    ASSERT_TRUE(Os_ReadFile(path.c_str(), text));
+    EXPECT_EQ(text.find("*STATUSB\nMODE Cam\nDATABASE board.cam\n"), 0u);
+    PathFindData found{};
+    int count = 0;
+    for (int s = Path_FindFirst((dir.path() + "/*").c_str(), &found); s > 0 && count < 10;) {
+        ++count;
+        if (!Path_FindNext(s, &found)) {
+            Path_FindClose(s);
+            break;
+        }
+    }
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(Dsn_OpenFile(w_, path.c_str()), 1);
+}
+
+TEST_F(DsnTest, SaveIntoMissingFolderFailsAndKeepsNothing)
+{
+    TempDir dir;
+    std::string path = dir.file("no/such/board.cam");
+    EXPECT_EQ(Dsn_SaveFile(w_, path.c_str()), 0);
+    EXPECT_FALSE(Path_Exists(path.c_str()));
+}
+
+} // namespace
+
+namespace {
+
+int g_netsRead = 0;
+
+int readNets(Workspace*, DsnLexer* lexer, std::string_view)
+{
+    ++g_netsRead;
+    for (std::string_view t = lexer->next(); !t.empty(); t = lexer->next())
+        if (t == "*END_NETS")
+            return 1;
+    return 0;
+}
+
+int writeNets(Workspace*, DsnOut* out) { return Dsn_Put(out, "*NETS\nfrom the hook\n*END_NETS\n"); }
+
+// A subsystem that registers its hooks reads its section itself and writes it in its place; the
+// kept text is not used then.
+TEST_F(DsnTest, SectionHooksReplaceKeptText)
+{
+    ASSERT_EQ(Dsn_SetSectionHooks(kDsnHookNets, writeNets, readNets), 1);
+    EXPECT_EQ(Dsn_SetSectionHooks(kDsnHookUnknown, writeNets, readNets), 0);
+    g_netsRead = 0;
+    ASSERT_EQ(read(DsnTest_ReadData("kept_sections.cam")).result, 1);
+    EXPECT_EQ(g_netsRead, 1);
+    std::string saved = save();
+    Dsn_SetSectionHooks(kDsnHookNets, nullptr, nullptr);
+    EXPECT_NE(saved.find("*NETS\nfrom the hook\n*END_NETS\n*MYSTERY"), std::string::npos);
+    EXPECT_EQ(saved.find("*NET \"GND\""), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// The fixture design extended with every record the design file carries besides the model's
+// items and layers: composites, layer sets, notes, a font, text styles, settings and view options,
+// layer file names and flags. Every byte of design memory must come back when it is destroyed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/core/mem_alloc.h"
+#include "app/core/msg_catalog.h"
+#include "designfile/dsn_file.h"
+#include "edit/undo/undo_journal.h"
+#include "model/layer.h"
+#include "model/model_services.h"
+#include "model/workspace.h"
+#include "nc/data/nc_data.h"
+#include "support/design_dump.h"
+#include "support/design_fixture.h"
+
+void DsnTest_AddFileRecords(FixtureDesign* f);
+std::string DsnTest_Save(Workspace* w);
+DsnReadResult DsnTest_Read(Workspace* w, const std::string& text);
+std::string DsnTest_ReadData(const char* name);
+
+class DsnTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Mem_Init();
+        Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
+        Layer_LoadTypeNames();
+        Dsn_RegisterServices();
+        NcData_RegisterServices();
+        dataBefore_ = Mem_DataTotal();
+        Fixture_Build(&f_);
+        w_ = f_.w;
+        DsnTest_AddFileRecords(&f_);
+    }
+    void TearDown() override
+    {
+        Fixture_Destroy(&f_);
+        Model_ClearServices();
+        Ws_ClearRegistry();
+        Msg_CloseCatalog();
+        EXPECT_EQ(Mem_DataTotal(), dataBefore_) << "design memory left allocated or freed twice";
+    }
+
+    std::string save() { return DsnTest_Save(w_); }
+    DsnReadResult read(const std::string& text) { return DsnTest_Read(w_, text); }
+
+    FixtureDesign f_;
+    Workspace* w_ = nullptr;
+    int64_t dataBefore_ = 0;
+};

@@ -1,0 +1,115 @@
+// The writers' forms: the golden text of a tiny design, keyword table entries, vertex line breaks.
+#include <cstring>
+#include <string>
+
+#include "designfile/dsn_keywords.h"
+#include "designfile/dsn_test_fixture.h"
+#include "designfile/dsn_write.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/vertex.h"
+#include "model/workspace.h"
+
+namespace {
+
+TEST(DsnKeywords, TableKeepsItsIndexes)
+{
+    EXPECT_STREQ(Dsn_Keyword(165), "*STARVED_THERMALS");
+    EXPECT_STREQ(Dsn_Keyword(166), "*STARVED_THERMALS");
+    EXPECT_STREQ(Dsn_Keyword(376), "ARC");
+    EXPECT_STREQ(Dsn_Keyword(544), "ARC");
+    EXPECT_STREQ(Dsn_Keyword(0), "*PADSTACK1");
+    EXPECT_STREQ(Dsn_Keyword(622), "VARTEXTENTRY");
+    EXPECT_EQ(Dsn_Keyword(623), nullptr);
+    EXPECT_STREQ(Dsn_Keyword(384), "Symb");
+}
+
+// A fresh design: status header, the always-written sections in order, one inch of extents.
+TEST_F(DsnTest, TinyDesignMatchesItsGoldenText)
+{
+    Undo_SetTag(0);
+    Ws_ClearDesign(w_);
+    DrawAttr attr{Layer_GetOrCreate(w_->layers, 0), 3, 0, 250};
+    SList* v = Node_NewList();
+    for (int i = 0; i < 9; ++i)
+        Vtx_Append(v, i * 1000, (i % 2) * 500, 0);
+    Item_CreateLine(w_, Dsn_Items(w_), v, &attr, nullptr, 1);
+    Undo_SetTag(1);
+    std::string text = save();
+    std::string golden = DsnTest_ReadData("tiny_golden.cam");
+    EXPECT_EQ(text, golden);
+    EXPECT_EQ(text.find("*STATUSB\nMODE Cam\nDATABASE fixture.cam\nVERSION 7.5\nDBVERSION 7.499900\n"), 0u);
+    EXPECT_NE(text.find("LINE 9 0 0 1000 500 2000 0 3000 500\n 4000 0 5000 500 6000 0 7000 500\n 8000 0 0\n"),
+              std::string::npos)
+        << "four vertices to a line, the step number after the last";
+}
+
+TEST_F(DsnTest, EmptyDesignWritesDefaultExtents)
+{
+    Undo_SetTag(0);
+    Ws_ClearDesign(w_);
+    Undo_SetTag(1);
+    std::string text = save();
+    EXPECT_NE(text.find("DB_EXT -12700000 -12700000 12700000 12700000\n*END_STATUS\n\n"), std::string::npos);
+    const char* order[] = {"*SETTINGS", "*DB_SETTINGS", "*NOTES", "*FONTS", "*TSTYLE", "*LAYERSWID4",
+                           "*LAYERMAPS", "*FILES2", "*COMPOSITES", "*COMPOSITE_STATES", "*LAYER_SETS"};
+    size_t at = 0;
+    for (const char* keyword : order) {
+        size_t found = text.find(std::string(keyword) + "\n", at);
+        EXPECT_NE(found, std::string::npos) << keyword;
+        at = found;
+    }
+}
+
+TEST_F(DsnTest, ModeWordFollowsTheEditor)
+{
+    struct Row {
+        int mode;
+        const char* word;
+    } rows[] = {{kEditorPart, "MODE Fp\n"}, {kEditorCustomAperture, "MODE Cap\n"}, {kEditorSymbol, "MODE Symb\n"},
+                {kEditorPanel, "MODE Cam\n"}, {kEditorNc, "MODE Cam\n"}};
+    for (const Row& r : rows) {
+        w_->editorMode = r.mode;
+        DsnOut out;
+        Dsn_WriteStatus(w_, &out, "x");
+        EXPECT_NE(out.text.find(r.word), std::string::npos) << r.mode;
+    }
+    w_->editorMode = kEditorCam;
+}
+
+TEST_F(DsnTest, LayerNameWithBlankIsJoined)
+{
+    Layer_SetName(Layer_Find(w_->layers, 0), "Top");
+    std::strcpy(Layer_Find(w_->layers, 0)->name, "Top Side");
+    DsnOut out;
+    ASSERT_EQ(Dsn_WriteLayers(w_, &out), 0);
+    EXPECT_NE(out.text.find("\n0 TopSide 0 "), std::string::npos);
+}
+
+TEST_F(DsnTest, CompositeEntryLineHasItsBlanks)
+{
+    DsnOut out;
+    ASSERT_EQ(Dsn_WriteComposites(w_, &out), 0);
+    EXPECT_NE(out.text.find("Composite 0 CLEAR Top_side\n 0 DARK   4 CLEAR  \n"), std::string::npos);
+    EXPECT_NE(out.text.find("Compo_Mirror 0\n"), std::string::npos);
+    EXPECT_EQ(out.text.find("Empty"), std::string::npos);
+}
+
+TEST_F(DsnTest, NoteLineAndTextEscapes)
+{
+    std::string text = save();
+    EXPECT_NE(text.find("NOTENAME \"Fab \\\"A\\\"\"\n"), std::string::npos);
+    EXPECT_NE(text.find("NOTELINE \"Finish: ENIG \\\\ HASL\"\n"), std::string::npos);
+    EXPECT_NE(text.find("\"Q\\\\ \"x\"\\rNext\" 0\n"), std::string::npos);
+}
+
+TEST_F(DsnTest, OnlyFontsInUseAreWrittenAndGlyphsBreakAfterEight)
+{
+    std::string text = save();
+    EXPECT_NE(text.find("FONTHEADER2 24 8 65 66 30 ASCII STROKE.EFN \"Stroke\"\n"), std::string::npos);
+    EXPECT_EQ(text.find("UNUSED.EFN"), std::string::npos);
+    EXPECT_NE(text.find("FONTLINE 9 0 0 1 2 1 0"), std::string::npos);
+    EXPECT_NE(text.find(" 14 1 0\n 16 2 0\n"), std::string::npos);
+}
+
+} // namespace
