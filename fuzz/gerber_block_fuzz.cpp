@@ -1,0 +1,34 @@
+// The block and word layer of the photoplot readers: any bytes read as blocks in each format, every
+// block scanned word by word with zero completion and rewritten in word order.
+#include <cstddef>
+#include <cstdint>
+
+#include "app/core/app_workspace.h"
+#include "gerber/gbr_block.h"
+#include "gerber/gbr_file.h"
+#include "model/geom_types.h"
+#include "model/machine_format.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static WsSettings settings{};
+    static Workspace w{};
+    w.settings = &settings;
+    Fmt_SetZeros(&w, 0, size > 0 ? data[0] % 3 : 0);
+    Fmt_SetDigits(&w, 0, 9, 9);
+    Gbr_SetParameterMarker('%');
+    for (int32_t type = 0; type < 3; ++type) {
+        GbrFile* f = GbrFile_FromMemory(data, size);
+        while (Gbr_ReadBlock(f, type) != kGbrBlockEndOfFile) {
+            char letter = 0;
+            int32_t value = 0;
+            GeomPoint p{};
+            while (Gbr_ReadWord(&w, &letter, &value))
+                Gbr_ConvertPoint(&w, value, value, &p);
+            Gbr_SetReadPosition(0);
+            Gbr_OrderBlockWords();
+        }
+        GbrFile_Close(f);
+    }
+    return 0;
+}

@@ -1,0 +1,277 @@
+// Block reading, word scanning, word ordering and point conversion of the photoplot readers.
+#include "gerber/gbr_block.h"
+
+#include <cctype>
+#include <climits>
+#include <cstring>
+
+#include "app/core/app_workspace.h"
+#include "gerber/gbr_file.h"
+#include "model/geom_types.h"
+#include "model/machine_format.h"
+#include "model/units.h"
+
+namespace {
+
+// The lettered slots of the word order; every other letter goes to the catch-all slot.
+constexpr char kWordOrder[] = "NGXYZIJKWCTUVDM";
+constexpr int kLetteredSlots = 15;
+
+struct ReaderState {
+    // Block text, an appended end character after a '%' marker, the terminator.
+    char block[kGbrBlockMax + 3] = {};
+    int length = 0;
+    int position = 0;
+    char endOfBlock = '*';
+    char parameterMarker = 0;
+    bool rawOffsetOn = false;
+    int32_t rawDx = 0;
+    int32_t rawDy = 0;
+    char slots[kLetteredSlots + 1][kGbrDigitTextSize] = {};
+};
+
+ReaderState g_reader;
+
+bool isGraphic(int c) { return c > ' ' && c < 127; }
+
+// Skips a '%'-delimited parameter block of a format that has none: up to the next '%' that is not
+// directly followed by another '%' (a "%%" pair inside does not close it).
+void skipForeignParameterBlock(GbrFile* f)
+{
+    for (int c = GbrFile_Get(f); c != kGbrEof; c = GbrFile_Get(f)) {
+        if (c != '%')
+            continue;
+        if (GbrFile_Peek(f) != '%')
+            return;
+        GbrFile_Get(f);
+    }
+}
+
+// Reads characters into the block; the character that ended the block (0 when the buffer filled,
+// kGbrEof at the end of the file).
+int collectBlock(GbrFile* f, int32_t formatType)
+{
+    bool markerActs = formatType == 1 && g_reader.parameterMarker != 0;
+    bool inQuotes = false;
+    int n = 0;
+    while (n < kGbrBlockMax) {
+        int c = GbrFile_Get(f);
+        if (c == kGbrEof) {
+            g_reader.length = n;
+            return kGbrEof;
+        }
+        if (markerActs && c == g_reader.parameterMarker)
+            return (g_reader.length = n, c);
+        if (c == '%' && n == 0 && !markerActs) {
+            skipForeignParameterBlock(f);
+            continue;
+        }
+        if (Gbr_IsBlockEnd(c))
+            return (g_reader.length = n, c);
+        if (Gbr_IsQuote(c))
+            inQuotes = !inQuotes;
+        else if (!inQuotes && !isGraphic(c))
+            continue;
+        g_reader.block[n++] = static_cast<char>(c);
+    }
+    g_reader.length = n;
+    return 0;
+}
+
+// The decimal value of a digit text, saturated to the 32-bit range; empty texts are 0.
+int32_t digitValue(const char* text)
+{
+    bool negative = *text == '-';
+    if (*text == '+' || *text == '-')
+        ++text;
+    int64_t v = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        v = v * 10 + (*text - '0');
+        if (v > int64_t(INT32_MAX) + 1)
+            v = int64_t(INT32_MAX) + 1;
+    }
+    if (negative)
+        v = -v;
+    if (v > INT32_MAX)
+        return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+
+bool isCoordinateLetter(char letter) { return letter == 'X' || letter == 'Y' || letter == 'I' || letter == 'J'; }
+
+int slotIndex(char letter)
+{
+    const char* at = letter ? std::strchr(kWordOrder, letter) : nullptr;
+    return at ? static_cast<int>(at - kWordOrder) : kLetteredSlots;
+}
+
+void copyBounded(char* to, const char* from)
+{
+    std::strncpy(to, from, kGbrDigitTextSize - 1);
+    to[kGbrDigitTextSize - 1] = '\0';
+}
+
+} // namespace
+
+int Gbr_IsBlockEnd(int c) { return c == g_reader.endOfBlock || c == '*' || c == '$'; }
+
+int Gbr_IsQuote(int c) { return c == '"' || c == '\''; }
+
+int Gbr_ReadBlock(GbrFile* file, int32_t formatType)
+{
+    g_reader.position = 0;
+    if (!file || GbrFile_AtEnd(file)) {
+        g_reader.length = 0;
+        g_reader.block[0] = '\0';
+        return kGbrBlockEndOfFile;
+    }
+    int ending = collectBlock(file, formatType);
+    if (ending == kGbrEof) {
+        g_reader.length = 0;
+        g_reader.block[0] = '\0';
+        return kGbrBlockEndOfFile;
+    }
+    int n = g_reader.length;
+    bool parameter = false;
+    if (ending != 0) {
+        g_reader.block[n++] = static_cast<char>(ending);
+        parameter = formatType == 1 && ending == g_reader.parameterMarker;
+        if (parameter)
+            g_reader.block[n++] = g_reader.endOfBlock;
+    }
+    g_reader.block[n] = '\0';
+    g_reader.length = n;
+    return parameter ? kGbrBlockParameter : kGbrBlockData;
+}
+
+int Gbr_ScanWord(char* letter, char digits[kGbrDigitTextSize])
+{
+    digits[0] = '\0';
+    int& pos = g_reader.position;
+    if (pos >= kGbrBlockMax || pos >= g_reader.length)
+        return 0;
+    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(g_reader.block[pos++])));
+    *letter = c;
+    if (pos > kGbrBlockMax - 1 || Gbr_IsBlockEnd(static_cast<unsigned char>(c)))
+        return 0;
+    int n = 0;
+    if (g_reader.block[pos] == '+' || g_reader.block[pos] == '-')
+        digits[n++] = g_reader.block[pos++];
+    while (g_reader.block[pos] >= '0' && g_reader.block[pos] <= '9') {
+        if (n >= kGbrDigitTextSize - 1) {
+            digits[0] = '\0';
+            return 0;
+        }
+        digits[n++] = g_reader.block[pos++];
+    }
+    digits[n] = '\0';
+    return 1;
+}
+
+int Gbr_TrailingZerosOmitted(const Workspace* w)
+{
+    return w && w->settings && w->settings->machineZeros[0] == kZerosTrailingOmitted;
+}
+
+int Gbr_ReadWord(const Workspace* w, char* letter, int32_t* value)
+{
+    char digits[kGbrDigitTextSize + 20];
+    if (!Gbr_ScanWord(letter, digits))
+        return 0;
+    if (Gbr_TrailingZerosOmitted(w) && isCoordinateLetter(*letter)) {
+        int wanted = w->settings->machineIntDigits[0] + w->settings->machineDecDigits[0];
+        int signs = (digits[0] == '+' || digits[0] == '-') ? 1 : 0;
+        int n = static_cast<int>(std::strlen(digits));
+        while (n - signs < wanted && n < static_cast<int>(sizeof digits) - 1)
+            digits[n++] = '0';
+        digits[n] = '\0';
+    }
+    *value = digitValue(digits);
+    return 1;
+}
+
+void Gbr_ClearWordSlots()
+{
+    for (auto& slot : g_reader.slots)
+        slot[0] = '\0';
+}
+
+char* Gbr_WordSlot(char letter) { return g_reader.slots[slotIndex(letter)]; }
+
+void Gbr_OrderBlockWords()
+{
+    Gbr_ClearWordSlots();
+    int start = g_reader.position;
+    char letter = 0;
+    char digits[kGbrDigitTextSize];
+    while (Gbr_ScanWord(&letter, digits)) {
+        if (letter == 'G' && digitValue(digits) == 4) {
+            g_reader.position = start;
+            return;
+        }
+        if (isCoordinateLetter(letter) && digits[0] == '\0')
+            copyBounded(Gbr_WordSlot(letter), "0");
+        else
+            copyBounded(Gbr_WordSlot(letter), digits);
+    }
+    int n = 0;
+    for (int i = 0; i < kLetteredSlots; ++i) {
+        const char* value = g_reader.slots[i];
+        if (!value[0])
+            continue;
+        g_reader.block[n++] = kWordOrder[i];
+        size_t len = std::strlen(value);
+        std::memcpy(g_reader.block + n, value, len);
+        n += static_cast<int>(len);
+    }
+    g_reader.block[n++] = g_reader.endOfBlock;
+    g_reader.block[n] = '\0';
+    g_reader.length = n;
+    g_reader.position = 0;
+}
+
+void Gbr_SetRawOffset(int32_t dx, int32_t dy)
+{
+    g_reader.rawOffsetOn = true;
+    g_reader.rawDx = dx;
+    g_reader.rawDy = dy;
+}
+
+void Gbr_ClearRawOffset()
+{
+    g_reader.rawOffsetOn = false;
+    g_reader.rawDx = 0;
+    g_reader.rawDy = 0;
+}
+
+int Gbr_ConvertPoint(const Workspace* w, int32_t x, int32_t y, GeomPoint* out)
+{
+    int64_t fx = x;
+    int64_t fy = y;
+    if (g_reader.rawOffsetOn) {
+        fx += g_reader.rawDx;
+        fy += g_reader.rawDy;
+    }
+    auto narrow = [](int64_t v) {
+        return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+    };
+    out->x = Fmt_FileToInternal(w, narrow(fx), kMachinePhotoplotter);
+    int clamped = Units_ClampFlag();
+    out->y = Fmt_FileToInternal(w, narrow(fy), kMachinePhotoplotter);
+    clamped |= Units_ClampFlag();
+    return clamped ? kGbrConvertClamped : 0;
+}
+
+const char* Gbr_Block() { return g_reader.block; }
+int Gbr_BlockLength() { return g_reader.length; }
+int Gbr_ReadPosition() { return g_reader.position; }
+
+void Gbr_SetReadPosition(int position)
+{
+    g_reader.position = position < 0 ? 0 : (position > g_reader.length ? g_reader.length : position);
+}
+
+char Gbr_EndOfBlock() { return g_reader.endOfBlock; }
+void Gbr_SetEndOfBlock(char c) { g_reader.endOfBlock = c ? c : '*'; }
+void Gbr_SetParameterMarker(char c) { g_reader.parameterMarker = c; }
+char Gbr_ParameterMarker() { return g_reader.parameterMarker; }

@@ -1,0 +1,76 @@
+// Buffered byte input for the photoplot readers.
+#include "gerber/gbr_file.h"
+
+#include <new>
+
+GbrFile* GbrFile_Open(const char* path)
+{
+    if (!path)
+        return nullptr;
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return nullptr;
+    auto* f = new (std::nothrow) GbrFile;
+    if (!f) {
+        std::fclose(file);
+        return nullptr;
+    }
+    f->file = file;
+    f->data = f->chunk;
+    return f;
+}
+
+GbrFile* GbrFile_FromMemory(const void* data, size_t length)
+{
+    auto* f = new (std::nothrow) GbrFile;
+    if (!f)
+        return nullptr;
+    f->data = static_cast<const unsigned char*>(data);
+    f->length = data ? length : 0;
+    return f;
+}
+
+void GbrFile_Close(GbrFile* f)
+{
+    if (!f)
+        return;
+    if (f->file)
+        std::fclose(f->file);
+    delete f;
+}
+
+bool GbrFile_Refill(GbrFile* f)
+{
+    if (!f->file || f->error)
+        return false;
+    f->dataOffset += static_cast<int64_t>(f->length);
+    f->position = 0;
+    f->length = std::fread(f->chunk, 1, sizeof f->chunk, f->file);
+    if (f->length == 0 && std::ferror(f->file))
+        f->error = true;
+    return f->length > 0;
+}
+
+bool GbrFile_AtEnd(GbrFile* f) { return GbrFile_Peek(f) == kGbrEof; }
+
+int64_t GbrFile_Tell(const GbrFile* f) { return f->dataOffset + static_cast<int64_t>(f->position); }
+
+bool GbrFile_Seek(GbrFile* f, int64_t offset)
+{
+    if (offset < 0)
+        return false;
+    if (!f->file) {
+        if (static_cast<uint64_t>(offset) > f->length)
+            return false;
+        f->position = static_cast<size_t>(offset);
+        return true;
+    }
+    if (std::fseek(f->file, static_cast<long>(offset), SEEK_SET) != 0)
+        return false;
+    f->error = false;
+    std::clearerr(f->file);
+    f->dataOffset = offset;
+    f->position = 0;
+    f->length = 0;
+    return true;
+}

@@ -1,0 +1,74 @@
+// Machine number formats: the slot setters and the file-number conversion.
+#include "model/machine_format.h"
+
+#include "app/core/app_workspace.h"
+#include "model/units.h"
+
+namespace {
+
+constexpr double kPowersOfTen[10] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+bool validSlot(int slot) { return slot >= 0 && slot <= 2; }
+
+WsSettings* settingsOf(Workspace* w, int slot) { return w && validSlot(slot) ? w->settings : nullptr; }
+
+bool inRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+
+} // namespace
+
+int32_t Fmt_FileToInternal(const Workspace* w, int32_t value, int slot)
+{
+    const WsSettings* s = w && validSlot(slot) ? w->settings : nullptr;
+    int32_t units = s ? s->machineUnit[slot] : 0;
+    int32_t decimals = s ? s->machineDecDigits[slot] : 4;
+    if (!inRange(decimals, 0, 9))
+        decimals = 4;
+    double x = double(value) / kPowersOfTen[decimals];
+    return Units_FromUser(x, units == 1 ? kUnitsMm : kUnitsInch);
+}
+
+int Fmt_SetUnits(Workspace* w, int slot, int32_t units)
+{
+    WsSettings* s = settingsOf(w, slot);
+    if (!s || !inRange(units, 0, 1))
+        return 0;
+    s->machineUnit[slot] = units;
+    return 1;
+}
+
+int Fmt_SetZeros(Workspace* w, int slot, int32_t zeros)
+{
+    WsSettings* s = settingsOf(w, slot);
+    if (!s || !inRange(zeros, 0, 2))
+        return 0;
+    s->machineZeros[slot] = zeros;
+    return 1;
+}
+
+int Fmt_SetMode(Workspace* w, int slot, int32_t mode)
+{
+    WsSettings* s = settingsOf(w, slot);
+    if (!s || !inRange(mode, 0, 1))
+        return 0;
+    s->machineMode[slot] = mode;
+    return 1;
+}
+
+int Fmt_SetDigits(Workspace* w, int slot, int32_t intDigits, int32_t decDigits)
+{
+    WsSettings* s = settingsOf(w, slot);
+    if (!s || !inRange(intDigits, 0, 9) || !inRange(decDigits, 0, 9))
+        return 0;
+    s->machineIntDigits[slot] = intDigits;
+    s->machineDecDigits[slot] = decDigits;
+    return 1;
+}
+
+int Fmt_SetType(Workspace* w, int slot, int32_t type)
+{
+    WsSettings* s = settingsOf(w, slot);
+    if (!s || type < 0)
+        return 0;
+    s->machineType[slot] = type;
+    return 1;
+}

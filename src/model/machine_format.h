@@ -1,0 +1,41 @@
+#pragma once
+// The number formats of the three output machines (slot 0 the photoplotter, 1 the drill, 2 the
+// mill), kept in the workspace's settings block, and the conversion of file numbers into internal
+// units that every reader and writer of those formats shares.
+#include <cstdint>
+
+struct Workspace;
+
+enum MachineSlot : int {
+    kMachinePhotoplotter = 0,
+    kMachineDrill = 1,
+    kMachineMill = 2,
+};
+
+enum MachineZeros : int32_t {
+    kZerosLeadingOmitted = 0,
+    kZerosTrailingOmitted = 1,
+    kZerosNoneOmitted = 2,
+};
+
+enum PlotFormatType : int32_t {
+    kPlotRs274D = 0,
+    kPlotRs274X = 1,
+    kPlotFire9xxx = 2,
+    kPlotBarcoDpf = 3,
+};
+
+// A file integer of the slot in internal units: value / 10^decimal digits, in inches (units 0) or
+// millimetres (units 1), rounded half away from zero. Beyond plus or minus 715,000,000 the result
+// is clamped and the units clamp flag set; otherwise the flag is cleared. A workspace without
+// settings or a slot outside 0-2 reads as a 2.4 inch format.
+int32_t Fmt_FileToInternal(const Workspace* w, int32_t value, int slot);
+
+// Setters of a slot, as the set-up operations and the readers that find a format in a file use
+// them. Out-of-range values are refused (0 returned, nothing changes): units 0-1, zeros 0-2, mode
+// 0-1, integer digits 0-9 and decimal digits 0-9.
+int Fmt_SetUnits(Workspace* w, int slot, int32_t units);
+int Fmt_SetZeros(Workspace* w, int slot, int32_t zeros);
+int Fmt_SetMode(Workspace* w, int slot, int32_t mode);
+int Fmt_SetDigits(Workspace* w, int slot, int32_t intDigits, int32_t decDigits);
+int Fmt_SetType(Workspace* w, int slot, int32_t type);

@@ -1,0 +1,235 @@
+// The block and word layer of the photoplot readers: block cutting, word scanning, zero
+// completion, word order and the conversion of file points.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/core/app_workspace.h"
+#include "gerber/gbr_block.h"
+#include "gerber/gbr_file.h"
+#include "model/geom_types.h"
+#include "model/machine_format.h"
+#include "model/units.h"
+
+namespace {
+
+// A workspace with only the settings block the readers consult.
+struct FormatFixture : ::testing::Test {
+    WsSettings settings{};
+    Workspace w{};
+    void SetUp() override
+    {
+        w.settings = &settings;
+        setFormat(0, kZerosLeadingOmitted, 2, 4);
+        Gbr_SetEndOfBlock('*');
+        Gbr_SetParameterMarker(0);
+        Gbr_ClearRawOffset();
+    }
+    void setFormat(int32_t units, int32_t zeros, int32_t intDigits, int32_t decDigits)
+    {
+        ASSERT_TRUE(Fmt_SetUnits(&w, 0, units));
+        ASSERT_TRUE(Fmt_SetZeros(&w, 0, zeros));
+        ASSERT_TRUE(Fmt_SetDigits(&w, 0, intDigits, decDigits));
+    }
+};
+
+// Every block of a text, as Gbr_ReadBlock leaves it, until the end of the file.
+std::vector<std::string> blocksOf(const std::string& text, int32_t formatType)
+{
+    std::vector<std::string> out;
+    GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+    int r;
+    while ((r = Gbr_ReadBlock(f, formatType)) != kGbrBlockEndOfFile)
+        out.push_back((r == kGbrBlockParameter ? "P:" : "") + std::string(Gbr_Block()));
+    GbrFile_Close(f);
+    return out;
+}
+
+// Reads the first block of the text and leaves it in the reader.
+void readFirstBlock(const std::string& text)
+{
+    GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+    EXPECT_EQ(Gbr_ReadBlock(f, kPlotRs274D), kGbrBlockData);
+    GbrFile_Close(f);
+}
+
+std::string orderedBlock(const std::string& text)
+{
+    readFirstBlock(text);
+    Gbr_OrderBlockWords();
+    return Gbr_Block();
+}
+
+TEST_F(FormatFixture, BlanksAreDroppedOutsideQuotesAndKeptInside)
+{
+    EXPECT_EQ(blocksOf("G04 a comment\r\n*X10 Y20*", kPlotRs274D),
+              (std::vector<std::string>{"G04acomment*", "X10Y20*"}));
+    EXPECT_EQ(blocksOf("G04 'two  words' *", kPlotRs274D), (std::vector<std::string>{"G04'two  words'*"}));
+}
+
+TEST_F(FormatFixture, FinalBlockWithoutEndCharacterIsDropped)
+{
+    EXPECT_EQ(blocksOf("X1*X2", kPlotRs274D), (std::vector<std::string>{"X1*"}));
+}
+
+TEST_F(FormatFixture, ParameterBlockOfAnRs274DFileIsSkippedWhole)
+{
+    EXPECT_EQ(blocksOf("%FSLAX24Y24*%X1*%AD%%D10*%Y2*", kPlotRs274D),
+              (std::vector<std::string>{"X1*", "Y2*"}));
+}
+
+TEST_F(FormatFixture, MarkerStartsAParameterBlockInRs274X)
+{
+    Gbr_SetParameterMarker('%');
+    EXPECT_EQ(blocksOf("%FSLAX24Y24*%X1*", kPlotRs274X),
+              (std::vector<std::string>{"P:%*", "FSLAX24Y24*", "P:%*", "X1*"}));
+}
+
+TEST_F(FormatFixture, OverlongBlockIsCutIntoPieces)
+{
+    std::string text(kGbrBlockMax + 5, 'X');
+    text += '*';
+    auto blocks = blocksOf(text, kPlotRs274D);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].size(), size_t(kGbrBlockMax));
+    EXPECT_EQ(blocks[1], "XXXXX*");
+}
+
+struct WordCase {
+    int32_t zeros, intDigits, decDigits;
+    const char* block;
+    int32_t value;
+};
+
+class WordValue : public FormatFixture, public ::testing::WithParamInterface<WordCase> {};
+
+TEST_P(WordValue, OmittedZerosAreCompletedForCoordinatesOnly)
+{
+    const WordCase& c = GetParam();
+    setFormat(0, c.zeros, c.intDigits, c.decDigits);
+    readFirstBlock(c.block);
+    char letter = 0;
+    int32_t value = 0;
+    ASSERT_TRUE(Gbr_ReadWord(&w, &letter, &value));
+    EXPECT_EQ(value, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, WordValue, ::testing::Values(
+    WordCase{kZerosTrailingOmitted, 2, 4, "X-0125*", -12500},
+    WordCase{kZerosLeadingOmitted,  2, 4, "X-0125*", -125},
+    WordCase{kZerosTrailingOmitted, 2, 4, "D01*",    1},
+    WordCase{kZerosTrailingOmitted, 2, 4, "J*",      0},
+    WordCase{kZerosTrailingOmitted, 3, 5, "Y1234567*", 12345670},
+    WordCase{kZerosTrailingOmitted, 3, 5, "Y123456789*", 123456789},   // longer than the format: left alone
+    WordCase{kZerosLeadingOmitted,  9, 9, "X99999999999*", 2147483647},   // saturates, no overflow
+    WordCase{kZerosLeadingOmitted,  9, 9, "X-99999999999*", -2147483647 - 1}));
+
+TEST_F(FormatFixture, DigitTextOfTwentyCharactersEndsTheBlock)
+{
+    readFirstBlock("X12345678901234567890Y1*");
+    char letter = 0;
+    char digits[kGbrDigitTextSize];
+    EXPECT_EQ(Gbr_ScanWord(&letter, digits), 0);
+    readFirstBlock("X-123456789012345678Y1*");
+    ASSERT_EQ(Gbr_ScanWord(&letter, digits), 1);
+    EXPECT_STREQ(digits, "-123456789012345678");
+}
+
+TEST_F(FormatFixture, BlocksAreRewrittenInWordOrder)
+{
+    struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"D01X100Y200*", "X100Y200D01*"},
+        {"G75G01X5*", "G01X5*"},
+        {"G01G02X10*", "G02X10*"},
+        {"X10Y20N5*", "N5X10Y20*"},
+        {"R7X10*", "X10*"},
+        {"D*", "*"},
+        {"XY*", "X0Y0*"},
+        {"G04 keep  D01X1*", "G04keepD01X1*"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(orderedBlock(c.in), c.out) << c.in;
+}
+
+struct ConvertCase {
+    int32_t units, intDigits, decDigits, fileValue, internal, result;
+};
+
+class PointConversion : public FormatFixture, public ::testing::WithParamInterface<ConvertCase> {};
+
+TEST_P(PointConversion, FileUnitsBecomeInternalUnitsOrClamp)
+{
+    const ConvertCase& c = GetParam();
+    setFormat(c.units, kZerosLeadingOmitted, c.intDigits, c.decDigits);
+    GeomPoint p{};
+    EXPECT_EQ(Gbr_ConvertPoint(&w, c.fileValue, 0, &p), c.result);
+    EXPECT_EQ(p.x, c.internal);
+    EXPECT_EQ(p.y, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PointConversion, ::testing::Values(
+    ConvertCase{0, 2, 3, 1000, 12700000, 0},
+    ConvertCase{1, 3, 3, 1000, 500000, 0},
+    ConvertCase{1, 4, 6, -1, -1, 0},                 // 1 nm rounds half away from zero
+    ConvertCase{0, 6, 0, 1000000, 715000000, kGbrConvertClamped},
+    ConvertCase{0, 6, 0, -1000000, -715000000, kGbrConvertClamped}));
+
+TEST_F(FormatFixture, RawOffsetIsAddedInFileUnitsUntilCleared)
+{
+    setFormat(1, kZerosLeadingOmitted, 3, 3);
+    Gbr_SetRawOffset(-1000, 2000);
+    GeomPoint p{};
+    EXPECT_EQ(Gbr_ConvertPoint(&w, 1000, 0, &p), 0);
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.y, 1000000);
+    Gbr_ClearRawOffset();
+    Gbr_ConvertPoint(&w, 1000, 0, &p);
+    EXPECT_EQ(p.x, 500000);
+}
+
+TEST_F(FormatFixture, RawOffsetNearTheIntegerLimitClampsInsteadOfOverflowing)
+{
+    setFormat(0, kZerosLeadingOmitted, 2, 4);
+    Gbr_SetRawOffset(INT32_MAX, 0);
+    GeomPoint p{};
+    EXPECT_EQ(Gbr_ConvertPoint(&w, INT32_MAX, 0, &p), kGbrConvertClamped);
+    EXPECT_EQ(p.x, 715000000);
+    Gbr_ClearRawOffset();
+}
+
+TEST_F(FormatFixture, FormatSettersRefuseOutOfRangeValues)
+{
+    EXPECT_FALSE(Fmt_SetUnits(&w, 0, 2));
+    EXPECT_FALSE(Fmt_SetZeros(&w, 0, 3));
+    EXPECT_FALSE(Fmt_SetDigits(&w, 0, 10, 2));
+    EXPECT_FALSE(Fmt_SetDigits(&w, 3, 2, 4));
+    EXPECT_EQ(settings.machineIntDigits[0], 2);
+}
+
+TEST(GbrFile, SeekingBackReadsTheSameBytesFromAFile)
+{
+    char path[] = "/tmp/gbrfileXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::string text(200000, 'a');
+    text[150000] = 'b';
+    ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
+    close(fd);
+    GbrFile* f = GbrFile_Open(path);
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 150000; ++i)
+        GbrFile_Get(f);
+    EXPECT_EQ(GbrFile_Get(f), 'b');
+    ASSERT_TRUE(GbrFile_Seek(f, 150000));
+    EXPECT_EQ(GbrFile_Tell(f), 150000);
+    EXPECT_EQ(GbrFile_Get(f), 'b');
+    GbrFile_Close(f);
+    unlink(path);
+}
+
+} // namespace
