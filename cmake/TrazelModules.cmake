@@ -7,10 +7,11 @@
 set(TRAZEL_TIERS
   "platform/os:0"      "platform/kerlib:0"
   "platform/kyvexpe:1" "platform/ui:1"      "platform/gdi:1"  "app/core:1"
-  "app/dispatch:1"     "edit/undo:1"        "geodra:1"
-  "model:2"            "chekra:2"
+  "app/dispatch:1"     "app/dialogs:1"     "edit/undo:1"        "geodra:1"
+  "display/data:2"     "model:2"            "nc/data:2"       "panel/data:2"
+  "model/walk:2"       "model/netlist:2"    "chekra:2"
   "apertures:3"        "polygons/engine:3"
-  "library:4" "nc:4" "analysis:4" "polygons:4" "display:4" "designfile:4" "gerber:4" "script:4"
+  "library:4" "nc:4" "analysis:4" "polygons:4" "display/raster:4" "display/input:4" "display:4" "designfile:4" "gerber:4" "script:4"
   "edit:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5"
   "app:6" "platform/ui/qt:6" "tessel:6" "agents:6" "main:6")
 

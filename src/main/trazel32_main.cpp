@@ -3,12 +3,17 @@
 // The entry masks every floating-point exception for the whole run (results become infinities or
 // NaNs, never traps) and puts the previous environment back at exit. It chooses how the program
 // shows itself: headless when asked with "-headless" or when no display is present, otherwise the
-// Qt desktop; then the shell runs start-up, the message loop and shut-down.
+// Qt desktop; it puts the macro player into the shell; then the shell runs start-up, the message
+// loop and shut-down.
 #include <cfenv>
 
+#include "app/app_macro.h"
 #include "app/app_main.h"
+#include "app/app_modules.h"
+#include "app/app_road.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/qt/ui_qt.h"
+#include "platform/ui/qt/ui_qt_menu.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_window.h"
 
@@ -18,8 +23,13 @@ int main(int argc, char** argv)
     std::feholdexcept(&saved);
 
     bool desktop = Ui_ChooseBackend(argc, argv) == UiBackendChoice::Desktop;
-    if (desktop)
+    if (desktop) {
         UiQt_Install(&argc, argv);
+        UiQt_InstallMenus();
+    }
+    App_RegisterModuleServices();
+    App_InstallRoad();
+    App_RegisterMacroPlayer();
     AppStart start {argc, argv, nullptr};
     int exitCode = App_Main(start);
     if (desktop)

@@ -1,0 +1,81 @@
+// Start-up registration of the lower modules' services (they declare, the program provides).
+#include "app/app_modules.h"
+
+#include "apertures/ap_module.h"
+#include "app/app_services.h"
+#include "app/app_view.h"
+#include "app/dispatch/cmd_hooks.h"
+#include "designfile/dsn_file.h"
+#include "display/disp_pass.h"
+#include "display/disp_view.h"
+#include "display/input/cur_cursor.h"
+#include "model/model_ops.h"
+#include "model/netlist/netlist.h"
+#include "model/spat_index.h"
+#include "model/workspace.h"
+#include "panel/data/pnl_data.h"
+#include "polygons/engine/poly_items.h"
+
+namespace {
+
+// The view commands ask whether a view was taken back; the display answers 0 for that.
+int popViewHistory(Workspace* w) { return View_ZoomBack(w) == 0; }
+
+// The display engine paints the main window's view and keeps the zoom history; the cursor and
+// rubber band ride on the command road's hooks.
+void registerDisplay()
+{
+    ViewServices view = {};
+    view.setCentre = View_SetCentre;
+    view.setWorldSize = View_SetWorldSize;
+    view.pushHistory = View_PushHistory;
+    view.popHistory = popViewHistory;
+    View_SetServices(view);
+
+    CmdShellHooks hooks = Cmd_ShellHooks();
+    CmdShellHooks cursor = {};
+    Cur_FillShellHooks(&cursor);
+    auto fill = [](auto& entry, auto value) {
+        if (!entry)
+            entry = value;
+    };
+    fill(hooks.hideCursor, cursor.hideCursor);
+    fill(hooks.showCursor, cursor.showCursor);
+    fill(hooks.cursorFollowMouse, cursor.cursorFollowMouse);
+    fill(hooks.snapCursorToObject, cursor.snapCursorToObject);
+    fill(hooks.rubberBandEndPoint, cursor.rubberBandEndPoint);
+    fill(hooks.rubberBandOff, cursor.rubberBandOff);
+    fill(hooks.toggleDragBox, cursor.toggleDragBox);
+    fill(hooks.stepCrosshair, cursor.stepCrosshair);
+    fill(hooks.resetFindIteration, cursor.resetFindIteration);
+    Cmd_SetShellHooks(hooks);
+    Ws_AddNewDesignHook(Cur_Reset);
+
+    AppShellServices shell = App_ShellServices();
+    if (!shell.paintView)
+        shell.paintView = View_Paint;
+    if (!shell.viewResized)
+        shell.viewResized = View_OnResize;
+    App_SetShellServices(shell);
+}
+
+} // namespace
+
+void App_RegisterModuleServices()
+{
+    Spat_RegisterService();
+    PnlData_RegisterServices();
+    Model_RegisterOps();
+    Net_RegisterOps();
+    Ap_RegisterModule();
+    PolyEng_RegisterApertureHooks();
+    Dsn_RegisterServices();
+    // Opening reads what the design file can read today and keeps the other sections as text for
+    // the next save. Saving stays with the shell's stand-in until the writer covers every section,
+    // so that no save can drop data the in-memory design holds.
+    AppShellServices shell = App_ShellServices();
+    if (!shell.openDesignFile)
+        shell.openDesignFile = Dsn_OpenFile;
+    App_SetShellServices(shell);
+    registerDisplay();
+}
