@@ -8,6 +8,7 @@
 
 #include "app/core/app_workspace.h"
 #include "app/dispatch/cmd_hooks.h"
+#include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "script/mac_record.h"
@@ -58,11 +59,16 @@ void op1(Workspace* w, int32_t op, int32_t a, int32_t b = 0)
     Mac_RecordOpLine(w, op, args, nullptr);
 }
 
-int32_t currentAperture(const Workspace* w)
+// The current aperture as the D-code number "setdcode@" takes on replay (a table index would
+// choose another aperture when the macro is played); a width-defined tool keeps its negative value.
+int32_t currentDcodeNumber(const Workspace* w)
 {
+    int32_t index = 0;
     if (w->editorMode == kEditorSymbol && w->symbolDrawAttr)
-        return w->symbolDrawAttr->aperture;
-    return w->drawAttr ? w->drawAttr->aperture : 0;
+        index = w->symbolDrawAttr->aperture;
+    else if (w->drawAttr)
+        index = w->drawAttr->aperture;
+    return index >= 0 ? Dcode_IndexToNumber(index) : index;
 }
 
 bool endsWithNoCase(const std::string& text, const char* tail)
@@ -115,7 +121,7 @@ void Mac_WriteEditorState(Workspace* w)
         return;
     int mode = w->editorMode >= 0 && w->editorMode < kEditorCount ? w->editorMode : kEditorCam;
     Mac_RecordLine(w, kEditorLines[mode]);
-    op1(w, kOpSetDcode, currentAperture(w));
+    op1(w, kOpSetDcode, currentDcodeNumber(w));
     op1(w, kOpSetLayer, w->drawAttr && w->drawAttr->layer ? Layer_GetNumber(w->drawAttr->layer) : -1);
     const WsSettings& s = *w->settings;
     op1(w, kOpSetSectorize, s.sectorize ? 1 : 0, hundredths(s.sectorAngle));

@@ -238,7 +238,7 @@ TEST_F(RecorderTest, RecordSettingsWritesTheEditorStateFirst)
     Mac_CloseRecording(&ws_.w);
     std::vector<std::string> l = lines("e.mac");
     std::vector<std::string> state(l.begin() + 2, l.end());
-    std::vector<std::string> expected {"util_nced@ ",         "setdcode@ 4",          "setlayer@ -1",
+    std::vector<std::string> expected {"util_nced@ ",         "setdcode@ 14",         "setlayer@ -1",
                                        "setsectorize@ 1,1234", "textfullheight@ 0.1000", "textangle@ 4550",
                                        "textmirror@ 1",       "textjust@ 2",          "textfitting@ 256",
                                        "textcspace@ 0.0100",  "textlspace@ 0.0200",   "textslant@ -1001",
