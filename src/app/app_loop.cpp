@@ -10,6 +10,7 @@
 #include "app/internal/app_state.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_dialog.h"
+#include "platform/ui/ui_queue.h"
 
 namespace {
 
@@ -64,12 +65,9 @@ int App_PumpMessages(Workspace* w)
     return 0;
 }
 
-void App_FlushMessages()
-{
-    UiMsg msg {};
-    while (Ui_PeekMessage(&msg, nullptr, 0, 0, kPmRemove)) {
-    }
-}
+// Queued messages are dropped; a pending paint is a window's state, not a queued message, so
+// removing it by peeking would hand it out again for ever.
+void App_FlushMessages() { Ui_DiscardMessages(nullptr); }
 
 int App_RunMessageLoop(Workspace* w)
 {

@@ -5,6 +5,7 @@
 #include "app/app_editors.h"
 #include "app/app_menus.h"
 #include "app/app_services.h"
+#include "app/app_ui_tools.h"
 #include "app/app_units.h"
 #include "app/app_view.h"
 #include "app/app_window.h"
@@ -100,4 +101,5 @@ void App_InstallRoad()
     View_RegisterCommands();
     Ed_RegisterCommands();
     Units_RegisterCommand();
+    App_RegisterUiOps();
 }

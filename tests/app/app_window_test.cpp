@@ -169,3 +169,22 @@ TEST_F(MainWindowTest, CloseIsRefusedWhileAMacroRunsAndWhenTheUserKeepsTheDesign
 }
 
 } // namespace
+
+namespace {
+
+// A pending paint is the window's state: flushing drops the queued messages and comes back, it
+// does not take the paint out again and again.
+TEST_F(MainWindowTest, FlushingWithAPendingPaintDropsTheQueueAndReturns)
+{
+    Ui_InvalidateRect(main_, nullptr, true);
+    Ui_PostMessage(main_, kWmCommand, kAppCmdCloseModeless, 0);
+    App_FlushMessages();
+    UiMsg msg {};
+    bool commandLeft = false;
+    while (Ui_PeekMessage(&msg, nullptr, 0, 0, kPmRemove) && msg.message != kWmPaint)
+        commandLeft |= msg.message == kWmCommand;
+    EXPECT_FALSE(commandLeft);
+    EXPECT_TRUE(g_calls.empty());
+}
+
+} // namespace

@@ -2,15 +2,23 @@
 // paint bracket, cursor shapes and the queue probes.
 #include "app/dispatch/app_ui.h"
 
+#include <chrono>
+#include <thread>
+
 #include "app/core/app_workspace.h"
 #include "app/core/str_text.h"
 #include "app/dispatch/cmd_hooks.h"
+#include "platform/os/os_clock.h"
+#include "platform/ui/ui_input.h"
+#include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
 
 namespace {
 
 // Owners never form a cycle; the bound only keeps a damaged tree from looping.
 constexpr int kOwnerDepthLimit = 64;
+// Slices of a delay on the real clock: short enough to end close to the asked time.
+constexpr int kDelaySliceMs = 2;
 
 struct MainPaint {
     UiWindow* window;
@@ -123,3 +131,33 @@ void App_SetHelpId(Workspace* w, int32_t id)
 }
 
 int32_t App_HelpId(Workspace* w) { return w && w->window ? w->window->helpContext : 0; }
+
+void Ui_SetCursorClientPos(Workspace* w, int32_t x, int32_t y)
+{
+    UiPoint point {x, y};
+    if (Ui_ClientToScreen(mainWindow(w), &point))
+        Ui_SetCursorPos(point.x, point.y);
+}
+
+void Ui_EnableWindow(UiWindow* window, int flag) { Ui_SetWindowEnabled(window, flag != 0); }
+
+uint32_t Ui_HiWord(uintptr_t param) { return Ui_ParamHigh(param); }
+
+int Ui_KeyDown(uint32_t key) { return Ui_InputKeyHeld(key) ? 1 : 0; }
+
+int Ui_CtrlDown() { return Ui_KeyDown(kVkControl); }
+
+int Ui_ShiftDown() { return Ui_KeyDown(kVkShift); }
+
+void Ui_Delay(int32_t milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    if (Clock_IsTest()) {
+        Clock_AdvanceMs(milliseconds);
+        return;
+    }
+    int64_t end = Clock_TickMs() + milliseconds;
+    while (Clock_TickMs() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kDelaySliceMs));
+}

@@ -70,3 +70,17 @@ const char* App_TextEditor();
 // A new, empty file "<temporary folder>/<prefix>XXXXXX" made for the caller; its path goes to out.
 // 1, or 0 when it could not be made (out is then "").
 int Ui_TempFileName(const char* prefix, char* out, size_t size);
+
+// Moves the mouse pointer to a point of the main window's client area (pixels).
+void Ui_SetCursorClientPos(Workspace* w, int32_t x, int32_t y);
+// Enables (any nonzero flag) or disables a window.
+void Ui_EnableWindow(UiWindow* window, int flag);
+// The upper 16 bits of a message parameter: the notification code of a command message.
+uint32_t Ui_HiWord(uintptr_t param);
+// True while the key is held down (a virtual key such as kVkShift).
+int Ui_KeyDown(uint32_t key);
+int Ui_CtrlDown();
+int Ui_ShiftDown();
+// Waits until that many milliseconds have passed on the program clock, handling no messages.
+// On the test clock the clock is moved on instead, so that no test waits.
+void Ui_Delay(int32_t milliseconds);

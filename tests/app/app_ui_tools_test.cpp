@@ -1,0 +1,155 @@
+// The shell's waiting and reporting utilities and the small window services, headless.
+#include <cerrno>
+#include <string>
+
+#include "app/app_ui_tools.h"
+#include "app/dispatch/app_ui.h"
+#include "app/dispatch/cmd_hooks.h"
+#include "app/dispatch/cmd_registry.h"
+#include "dialogs/dlg_fixture.h"
+#include "platform/ui/ui_input.h"
+#include "platform/ui/ui_msgbox.h"
+
+namespace {
+
+class UiToolsTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        saved_ = Cmd_ShellHooks();
+        Cmd_ResetStandIns();
+        App_SetLastMouseButton(kMouseNone);
+        follows() = 0;
+        click() = 0;
+        target() = main_;
+    }
+
+    void TearDown() override
+    {
+        Ui_SetIdleHook(nullptr);
+        Ui_SetMessageBoxBackend(nullptr);
+        Cmd_SetShellHooks(saved_);
+        Cmd_ResetHandlers();
+        Ui_InputReset();
+        DialogTest::TearDown();
+    }
+
+    // The user's click, made while the wait loop idles (after the waiting messages were thrown away).
+    static uint32_t& click()
+    {
+        static uint32_t button = 0;
+        return button;
+    }
+    static UiWindow*& target()
+    {
+        static UiWindow* window = nullptr;
+        return window;
+    }
+    static int& follows()
+    {
+        static int n = 0;
+        return n;
+    }
+    static int clickWhenIdle()
+    {
+        if (!click())
+            return 0;
+        Ui_InputClick(target(), click(), 40, 30);
+        click() = 0;
+        return 1;
+    }
+
+    void withCursorOwner()
+    {
+        CmdShellHooks h = Cmd_ShellHooks();
+        h.cursorFollowMouse = [](Workspace*) { ++follows(); };
+        Cmd_SetShellHooks(h);
+    }
+
+    CmdShellHooks saved_ {};
+};
+
+TEST_F(UiToolsTest, GetMousePosRecordsTheClickedButtonNotAThrownAwayOne)
+{
+    withCursorOwner();
+    App_RegisterUiOps();
+    struct Row {
+        uint32_t button;
+        int32_t expected;
+    } rows[] = {{kVkLButton, kMouseLeft}, {kVkRButton, kMouseRight}, {kVkMButton, kMouseMiddle}};
+    for (const Row& row : rows) {
+        // A stale left click waiting before the statement must not count.
+        Ui_InputClick(main_, kVkLButton, 5, 5);
+        click() = row.button;
+        Ui_SetIdleHook(clickWhenIdle);
+        int64_t before = Clock_TickMs();
+        EXPECT_EQ(Cmd_DispatchOp(&w_, 10359, 0, 0, 0, 0, 0, "Pick a point"), 1);
+        EXPECT_EQ(App_LastMouseButton(), row.expected) << row.button;
+        EXPECT_EQ(Clock_TickMs() - before, 500) << "the statement settles for half a second";
+        Ui_DiscardMessages(nullptr);
+    }
+    EXPECT_EQ(follows(), 3);
+}
+
+TEST_F(UiToolsTest, WaitWithNothingToComeEndsWithNoButton)
+{
+    withCursorOwner();
+    App_SetLastMouseButton(kMouseRight);
+    EXPECT_EQ(Ui_WaitForClick(&w_, ""), kMouseNone);
+    EXPECT_EQ(App_LastMouseButton(), kMouseNone);
+}
+
+TEST_F(UiToolsTest, KeyPressEndsTheWaitWithNoButton)
+{
+    withCursorOwner();
+    Ui_InputKeyPress(main_, 'A');
+    EXPECT_EQ(Ui_WaitForClick(&w_, nullptr), kMouseNone) << "flushed before waiting; nothing else comes";
+}
+
+TEST_F(UiToolsTest, MissingCursorOwnerReportsItselfInsteadOfMovingNothingQuietly)
+{
+    Ui_WaitForClick(&w_, "");
+    EXPECT_TRUE(Cmd_StandInReported("cursor to the mouse pointer (no cursor owner registered)"));
+}
+
+TEST_F(UiToolsTest, ReportErrnoWarnsOnlyWhenThereIsAnError)
+{
+    static std::string shown;
+    shown.clear();
+    Ui_SetMessageBoxBackend([](UiWindow*, const char* text, const char* caption, uint32_t) {
+        shown = std::string(caption) + "|" + text;
+        return kIdOk;
+    });
+    errno = 0;
+    App_ReportErrno(&w_, "Save");
+    EXPECT_EQ(shown, "");
+    errno = ENOENT;
+    App_ReportErrno(&w_, "Save");
+    EXPECT_NE(shown.find("Save|"), std::string::npos);
+    EXPECT_NE(shown.find(std::to_string(ENOENT)), std::string::npos) << shown;
+    EXPECT_NE(shown.find("No such file"), std::string::npos) << shown;
+}
+
+TEST_F(UiToolsTest, SmallServicesOfTheMainWindow)
+{
+    EXPECT_EQ(Ui_HiWord(0x0005'0123u), 5u);
+    EXPECT_EQ(Ui_HiWord(0xFFFF'0000u), 0xFFFFu);
+    EXPECT_EQ(Ui_ShiftDown(), 0);
+    Ui_InputKey(main_, kVkShift, true, false, 0, 0);
+    EXPECT_EQ(Ui_ShiftDown(), 1);
+    EXPECT_EQ(Ui_CtrlDown(), 0);
+    Ui_EnableWindow(main_, 7);
+    EXPECT_TRUE(Ui_IsWindowEnabled(main_));
+    Ui_EnableWindow(main_, 0);
+    EXPECT_FALSE(Ui_IsWindowEnabled(main_));
+    Ui_EnableWindow(main_, 1);
+    int64_t before = Clock_TickMs();
+    Ui_Delay(250);
+    Ui_Delay(-3);
+    EXPECT_EQ(Clock_TickMs() - before, 250);
+    App_SetHelpId(&w_, -5);
+    EXPECT_EQ(App_HelpId(&w_), 0);
+}
+
+} // namespace
