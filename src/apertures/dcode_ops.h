@@ -74,6 +74,6 @@ int32_t Dcode_SetApertureOp(Workspace* w, int32_t number, const char* text);  //
 bool Dcode_DeleteApertureOp(Workspace* w, int32_t number);                    // 11006 "del_aperture@"
 void Dcode_ScaleOp(Workspace* w, int32_t number, double percent);             // 11163 "dcodescale@"
 
-// Registers the handlers of operations 10000, 10413, 10414, 11005 and 11006 with the command
-// dispatcher (Ap_RegisterModule does it).
+// Registers the handlers of operations 10000, 10023, 10296, 10413, 10414, 10415, 10900, 11005,
+// 11006 and 11163 with the command dispatcher (Ap_RegisterModule does it).
 void Dcode_RegisterOperations();
