@@ -6,6 +6,7 @@
 #include "app/core/str_text.h"
 #include "apertures/ap_names.h"
 #include "apertures/ap_plain.h"
+#include "apertures/ap_rect.h"
 #include "apertures/ap_round_square.h"
 #include "apertures/ap_text.h"
 #include "edit/undo/undo_journal.h"
@@ -13,6 +14,7 @@
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"
 #include "model/geom_box.h"
+#include "model/geom_distance.h"
 #include "model/item.h"
 #include "model/vertex.h"
 #include "platform/kyvexpe/poly_wrap.h"
@@ -29,6 +31,9 @@ Aperture* Ap_NewOfType(int type)
     switch (type) {
     case kApTypeRound: return Ap_Make<ApRound>();
     case kApTypeSquare: return Ap_Make<ApSquare>();
+    case kApTypeRectangle: return Ap_Make<ApRectangle>();
+    case kApTypeRectRounded: return Ap_Make<ApRectRounded>();
+    case kApTypeRectChamfered: return Ap_Make<ApRectChamfered>();
     default: return nullptr;
     }
 }
@@ -102,6 +107,59 @@ PEGeom Ap_GeomFromPointsAt(const GeomPoint* points, int last, int32_t dx, int32_
     }
     KyvexPE_Move(g, dx, dy);
     return g;
+}
+
+bool Ap_ConvexTouchesBoxOutline(const GeomPoint* points, int last, int32_t px, int32_t py, int32_t x1, int32_t y1,
+                                int32_t x2, int32_t y2)
+{
+    if (!points || last < 2 || last > 32)
+        return false;
+    GeomPoint placed[33];
+    Geom_OffsetPointArray(px, py, last, placed, points); // points 0 to last
+    Box box = Geom_MakeBox(GeomPoint{x1, y1}, GeomPoint{x2, y2});
+    GeomPoint a;
+    GeomPoint b;
+    for (int i = 0; i < last; ++i) {
+        if (Geom_SegmentBoxDistance(placed[i].x, placed[i].y, placed[i + 1].x, placed[i + 1].y, box, &a, &b) == 0)
+            return true;
+    }
+    return Geom_PointInsideConvex(placed, last, box.xmin, box.ymax) != 0;
+}
+
+int32_t Ap_CornerDistance(const GeomPoint* corners, int count, int32_t px, int32_t py, int32_t ax, int32_t ay,
+                          GeomPoint* nearest)
+{
+    if (!corners || count < 1 || count > 32)
+        return kGeomFar;
+    GeomPoint placed[33];
+    Geom_OffsetPointArray(ax, ay, count, placed, corners); // points 0 to count
+    GeomPoint on = {px, py};
+    int32_t d = Geom_PointPolygonDistance(px, py, count, placed, &on);
+    if (nearest)
+        *nearest = on;
+    return d;
+}
+
+int32_t Ap_CornerClearance(const Aperture* self, const GeomPoint* corners, int count, const Aperture* other,
+                           int32_t ox, int32_t oy, int32_t x, int32_t y, GeomPoint* onOther, GeomPoint* onThis)
+{
+    if (!self || !other)
+        return kGeomFar;
+    int otherCount = other->GetCornerCount();
+    if (otherCount > 0 && other->GetCornerPoints()) {
+        GeomPoint a = {0, 0};
+        GeomPoint b = {0, 0};
+        int32_t d = Geom_PolygonsDistance(corners, count, GeomPoint{x, y}, other->GetCornerPoints(), otherCount,
+                                          GeomPoint{ox, oy}, &a, &b);
+        if (onThis)
+            *onThis = a;
+        if (onOther)
+            *onOther = b;
+        return d;
+    }
+    if (self->DefersTo(other))
+        return other->ClearanceTo(self, x, y, ox, oy, onThis, onOther);
+    return self->Aperture::ClearanceTo(other, ox, oy, x, y, onOther, onThis);
 }
 
 SList* Ap_VerticesFromPoints(const GeomPoint* points, int last)

@@ -44,6 +44,19 @@ int32_t Ap_ScaledSize(int32_t size, double percent);
 PEGeom Ap_GeomFromPoints(const GeomPoint* points, int last);
 // The same moved by (dx, dy); null when the engine gives no polygon.
 PEGeom Ap_GeomFromPointsAt(const GeomPoint* points, int last, int32_t dx, int32_t dy);
+// True when the convex outline points[0..last] (clockwise, points[last] repeating points[0]) placed
+// at (px, py) touches the outline of the box with corners (x1, y1) and (x2, y2): one of its edges
+// meets a box edge, or the box lies inside it. An outline wholly inside the box does not touch it.
+bool Ap_ConvexTouchesBoxOutline(const GeomPoint* points, int last, int32_t px, int32_t py, int32_t x1, int32_t y1,
+                                int32_t x2, int32_t y2);
+// The measures of a flash whose outline is its convex corner array (count edges, count + 1 points).
+// Distance from (px, py) to the outline placed at (ax, ay), negative inside. Clearance to the other
+// aperture: between the two corner arrays when the other has one; otherwise the other's measure
+// when self defers to it, else the shared measure of the base class.
+int32_t Ap_CornerDistance(const GeomPoint* corners, int count, int32_t px, int32_t py, int32_t ax, int32_t ay,
+                          GeomPoint* nearest);
+int32_t Ap_CornerClearance(const Aperture* self, const GeomPoint* corners, int count, const Aperture* other,
+                           int32_t ox, int32_t oy, int32_t x, int32_t y, GeomPoint* onOther, GeomPoint* onThis);
 SList* Ap_VerticesFromPoints(const GeomPoint* points, int last);
 SList* Ap_VerticesFromGeom(PEGeom g);
 // A new counted list with one polygon item {no layer, aperture -1, fill 1, width 0}.

@@ -165,33 +165,11 @@ int ApSquare::LongName(char* out, int size, int unit, int precision) const
 
 int32_t ApSquare::DistanceTo(int32_t px, int32_t py, int32_t ax, int32_t ay, GeomPoint* nearest) const
 {
-    GeomPoint placed[5];
-    Geom_OffsetPointArray(ax, ay, 4, placed, corners);
-    GeomPoint on = {px, py};
-    int32_t d = Geom_PointPolygonDistance(px, py, 4, placed, &on);
-    if (nearest)
-        *nearest = on;
-    return d;
+    return Ap_CornerDistance(corners, 4, px, py, ax, ay, nearest);
 }
 
-int32_t ApSquare::ClearanceTo(const Aperture* other, int32_t ox, int32_t oy, int32_t x, int32_t y,
-                              GeomPoint* onOther, GeomPoint* onThis) const
+int32_t ApSquare::ClearanceTo(const Aperture* other, int32_t ox, int32_t oy, int32_t x, int32_t y, GeomPoint* onOther,
+                              GeomPoint* onThis) const
 {
-    if (!other)
-        return kGeomFar;
-    int count = other->GetCornerCount();
-    if (count > 0 && other->GetCornerPoints()) {
-        GeomPoint a = {0, 0};
-        GeomPoint b = {0, 0};
-        int32_t d = Geom_PolygonsDistance(corners, 4, GeomPoint{x, y}, other->GetCornerPoints(), count,
-                                          GeomPoint{ox, oy}, &a, &b);
-        if (onThis)
-            *onThis = a;
-        if (onOther)
-            *onOther = b;
-        return d;
-    }
-    if (DefersTo(other))
-        return other->ClearanceTo(this, x, y, ox, oy, onThis, onOther);
-    return Aperture::ClearanceTo(other, ox, oy, x, y, onOther, onThis);
+    return Ap_CornerClearance(this, corners, 4, other, ox, oy, x, y, onOther, onThis);
 }

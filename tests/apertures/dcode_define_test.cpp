@@ -135,7 +135,10 @@ TEST_F(ApDesignTest, TemporaryAperturesAreSharedPerShapeAndSize)
     EXPECT_EQ(Ap_TempSquare(list, 100, 45.0004), Ap_TempSquare(list, 100, 45.0));
     EXPECT_NE(Ap_TempSquare(list, 100, 45.002), Ap_TempSquare(list, 100, 45.0));
     EXPECT_EQ(list->count, count + 5);
-    EXPECT_EQ(Ap_TempRect(list, 100, 50, 0.0), nullptr) << "no rectangle class yet";
+    Aperture* rect = Ap_TempRect(list, 100, 50, 0.0);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(Ap_GetType(rect), kApTypeRectangle);
+    EXPECT_EQ(Ap_TempRect(list, 100, 50, 0.0), rect);
     DrawAttr own = {f.top, 3, 0, 40};
     EXPECT_EQ(Dcode_ApertureOfRecord(f.w, &own), Ap_TempRound(list, 40));
     Dcode_DefineAt(table, 3, 2, 1000, 0, 0.0, nullptr, nullptr);
