@@ -6,6 +6,7 @@
 #include "app/core/mem_alloc.h"
 #include "app/core/str_text.h"
 #include "edit/undo/undo_journal.h"
+#include "model/internal/chain_link.h"
 #include "model/attr.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -119,16 +120,6 @@ PlacedComp* build(Workspace* w, PartDef* part, int32_t x, int32_t y, double rota
     }
     c->defBox = Part_GetBox(part);
     return c;
-}
-
-void unlinkOnly(CompList* list, PlacedComp* before, PlacedComp* after)
-{
-    if (before)
-        before->next = after;
-    else
-        list->head = after;
-    if (!after)
-        list->tail = before;
 }
 
 bool findBefore(const CompList* list, const PlacedComp* c, PlacedComp** before)
@@ -331,7 +322,7 @@ PlacedComp* Comp_Delete(Workspace* w, CompList* list, PlacedComp* c)
         return nullptr;
     PlacedComp* after = c->next;
     Comp_Unmark(c);
-    unlinkOnly(list, before, after);
+    Chain_UnlinkBetween(list, before, after);
     int taken = Undo_Record(w, kUndoOpRemoved, kUndoKindComponent, list, c, before, after);
     Item_DeleteAll(w, c->items, 1);
     releaseHeader<SList>(w, c, c->items, kUndoKindComponentItems, freeSList);
@@ -395,13 +386,7 @@ void Comp_Relink(CompList* list, PlacedComp* c, PlacedComp* predecessor, PlacedC
 {
     if (!list || !c)
         return;
-    if (predecessor)
-        predecessor->next = c;
-    else
-        list->head = c;
-    c->next = successor;
-    if (!successor)
-        list->tail = c;
+    Chain_LinkBetween(list, c, predecessor, successor);
     if (c->part)
         ++c->part->useCount;
 }
@@ -410,7 +395,7 @@ void Comp_UnlinkRaw(CompList* list, PlacedComp* c, PlacedComp* predecessor, Plac
 {
     if (!list || !c)
         return;
-    unlinkOnly(list, predecessor, successor);
+    Chain_UnlinkBetween(list, predecessor, successor);
     if (c->part)
         --c->part->useCount;
 }

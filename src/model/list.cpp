@@ -2,6 +2,7 @@
 
 #include "app/core/mem_alloc.h"
 #include "edit/undo/undo_journal.h"
+#include "model/internal/chain_link.h"
 #include "model/model_undo.h"
 
 List* List_Create()
@@ -92,12 +93,7 @@ void List_UnlinkNodeRaw(List* list, ListNode* node, ListNode* before, ListNode* 
 {
     if (!list || !node)
         return;
-    if (before)
-        before->next = after;
-    else
-        list->head = after;
-    if (!after)
-        list->tail = before;
+    Chain_UnlinkBetween(list, before, after);
 }
 
 void List_FreeNode(ListNode* node)

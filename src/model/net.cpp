@@ -7,6 +7,7 @@
 #include "app/core/mem_alloc.h"
 #include "app/core/str_text.h"
 #include "edit/undo/undo_journal.h"
+#include "model/internal/chain_link.h"
 #include "model/attr.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -173,25 +174,14 @@ void Net_Link(NetList* list, Net* net, Net* before, Net* after)
 {
     if (!list || !net)
         return;
-    if (before)
-        before->next = net;
-    else
-        list->head = net;
-    net->next = after;
-    if (!after)
-        list->tail = net;
+    Chain_LinkBetween(list, net, before, after);
 }
 
 void Net_Unlink(NetList* list, Net* net, Net* before, Net* after)
 {
     if (!list || !net)
         return;
-    if (before)
-        before->next = after;
-    else
-        list->head = after;
-    if (!after)
-        list->tail = before;
+    Chain_UnlinkBetween(list, before, after);
 }
 
 const char* Net_NameCopy(const Net* net)
