@@ -12,7 +12,7 @@
 #include "app/internal/app_info_dialogs.h"
 #include "model/design_data.h"
 #include "model/geom_types.h"
-#include "model/item_extents.h"
+#include "model/walk/ext_design.h"
 #include "model/units.h"
 #include "platform/os/os_path.h"
 
@@ -93,15 +93,8 @@ const char* editorTitle(Workspace* w)
 Box designExtents(Workspace* w)
 {
     Box box {0, 0, 0, 0};
-    if (App_ShellServices().designExtents) {
-        if (!App_ShellServices().designExtents(w, &box))
-            box = Box {0, 0, 0, 0};
-        return box;
-    }
-    // STAND-IN until the whole-design extents exist: the box of the CAM item list (with widths);
-    // flashes and components are not counted.
-    App_StandIn("the design extents are not built yet: Info Status shows the box of the CAM items");
-    Item_ListExtents(&box, w, 1, Dsn_Items(w));
+    if (!Ext_OfDesign(w, &box))
+        box = Box {0, 0, 0, 0};
     return box;
 }
 

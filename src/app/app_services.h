@@ -87,7 +87,6 @@ struct AppShellServices {
 
     // Info Status.
     const char* (*editorTitle)(Workspace* w);          // null: "CAM Editor" and the like
-    int (*designExtents)(Workspace* w, Box* box);      // 1 with a box; null: the CAM items' box
     int (*hasTestPoints)(Workspace* w);                // null: 0
 };
 

@@ -10,6 +10,7 @@
 #include "app/app_services.h"
 #include "app/app_toolbar.h"
 #include "app/core/app_workspace.h"
+#include "app/core/mem_alloc.h"
 #include "app/core/msg_catalog.h"
 #include "app/core/ws_blocks.h"
 #include "app/dialogs/dlg_modeless.h"
@@ -17,6 +18,7 @@
 #include "app/dialogs/dlg_support.h"
 #include "app/dispatch/app_ui.h"
 #include "app/dispatch/cmd_command.h"
+#include "apertures/ap_temp.h"
 #include "model/units.h"
 #include "platform/ui/ui_window.h"
 
@@ -169,16 +171,19 @@ UiResult barProc(UiWindow* bar, uint32_t message, UiWParam wParam, UiLParam lPar
     }
 }
 
+// The design memory, the font memory and the number of temporary apertures.
+void formatMemoryLine(Workspace* w, char* out, size_t size)
+{
+    const TempApList* temp = TempAp_Of(w);
+    std::snprintf(out, size, "Mem: %ld Fonts: %ld Temp Aps: %ld", static_cast<long>(Mem_DataTotal()),
+                  static_cast<long>(Mem_FontTotal()), static_cast<long>(temp ? temp->count : 0));
+}
+
 void formatLine(Workspace* w, char* out, size_t size)
 {
     WsSettings* s = w->settings;
     if (s->statusDisplayStep == 1) {
-        long memory = 0;
-        long fonts = 0;
-        long temp = 0;
-        if (g_hooks.memoryTotals)
-            g_hooks.memoryTotals(w, &memory, &fonts, &temp);
-        std::snprintf(out, size, "Mem: %ld Fonts: %ld Temp Aps: %ld", memory, fonts, temp);
+        formatMemoryLine(w, out, size);
     } else {
         std::snprintf(out, size, "%.79s", s->statusDisplayStep == 2 ? s->macroLine : s->prompt);
     }
@@ -326,12 +331,19 @@ int Sb_SetPrompt(Workspace* w, const char* text)
 
 void Sb_RefreshPromptField(Workspace* w)
 {
-    UiWindow* bar = barOf(w);
-    if (!bar)
-        return;
-    formatLine(w, g_lineText, sizeof g_lineText);
-    Ui_SetDlgItemText(bar, kSbStatusLine, g_lineText);
-    Ui_UpdateWindow(Ui_GetDlgItem(bar, kSbStatusLine));
+    if (UiWindow* bar = barOf(w)) {
+        formatLine(w, g_lineText, sizeof g_lineText);
+        Ui_SetDlgItemText(bar, kSbStatusLine, g_lineText);
+        Ui_UpdateWindow(Ui_GetDlgItem(bar, kSbStatusLine));
+    }
+}
+
+void Sb_ShowMemoryLine(Workspace* w)
+{
+    if (UiWindow* bar = barOf(w)) {
+        formatMemoryLine(w, g_lineText, sizeof g_lineText);
+        Ui_SetDlgItemText(bar, kSbStatusLine, g_lineText);
+    }
 }
 
 const char* Sb_StatusLineText(Workspace* w)

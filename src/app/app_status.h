@@ -42,8 +42,6 @@ struct SbDisplayHooks {
     void (*toggleLayerBar)(Workspace* w);
     void (*openCoordEntry)(Workspace* w);
     int (*dcodeHighlightOn)(Workspace* w);
-    // The memory totals of the status line (display step 1).
-    void (*memoryTotals)(Workspace* w, long* memory, long* fonts, long* tempApertures);
 };
 void Sb_SetDisplayHooks(const SbDisplayHooks& hooks);
 const SbDisplayHooks& Sb_DisplayHooks();
@@ -64,6 +62,8 @@ void Sb_HelpOff(Workspace* w);
 // text only refreshes. 0 and nothing done with draw-as-you-go off.
 int Sb_SetPrompt(Workspace* w, const char* text);
 void Sb_RefreshPromptField(Workspace* w);
+// The memory line in the status line field: "Mem: <design> Fonts: <fonts> Temp Aps: <count>".
+void Sb_ShowMemoryLine(Workspace* w);
 // The text the status line shows now ("" without a bar).
 const char* Sb_StatusLineText(Workspace* w);
 

@@ -2,6 +2,7 @@
 #include "app/app_ui_tools.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "app/app_status.h"
@@ -10,14 +11,18 @@
 #include "app/core/msg_catalog.h"
 #include "app/core/str_text.h"
 #include "app/core/ws_blocks.h"
+#include "app/dialogs/dlg_folder.h"
 #include "app/dialogs/dlg_msgbox.h"
 #include "app/dialogs/dlg_support.h"
 #include "app/dispatch/app_ui.h"
 #include "app/dispatch/cmd_hooks.h"
 #include "app/dispatch/cmd_registry.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_text.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
+#include "script/mac_query.h"
 
 namespace {
 
@@ -123,8 +128,29 @@ void Sb_SetCoordText(Workspace* w, const char* text) { setField(w, kSbCoordField
 
 void Sb_SetUnitText(Workspace* w, const char* text) { setField(w, kSbUnitField, text); }
 
+void Ui_MakeLogFont(GdiDC* dc, GdiLogFont* out, int points, int weight)
+{
+    if (!out)
+        return;
+    *out = GdiLogFont {};
+    int perInch = dc ? Gdi_GetDeviceCaps(dc, kGdiCapLogPixelsY) : 96;
+    // Rounded half away from zero, as the system's multiply-divide does.
+    int64_t scaled = static_cast<int64_t>(points) * perInch;
+    out->height = -static_cast<int32_t>((scaled >= 0 ? scaled + 36 : scaled - 36) / 72);
+    const char* face = Msg_GetText(356, 6);
+    std::snprintf(out->faceName, sizeof out->faceName, "%s", face ? face : "");
+    out->weight = std::strcmp(out->faceName, "MS Sans Serif") == 0 ? weight : 0;
+}
+
+void App_FitPathForDisplay(Workspace* w, const char* path, char* out, int size)
+{
+    Ui_FitPathToSample(mainOf(w), path, "w:\\...\\wwwwwwww\\wwwwwwww.www", out, size);
+}
+
 void App_RegisterUiOps()
 {
     if (!Cmd_OpImplemented(kOpGetMousePos))
         Cmd_RegisterOp(kOpGetMousePos, opGetMousePos);
+    // A script reads the button of its last "getmousepos@" through the query "button!".
+    Mac_SetQueryHandler("button!", [](Workspace*, BasValue* result) { Bas_SetLong(result, App_LastMouseButton()); });
 }

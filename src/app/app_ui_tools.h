@@ -4,6 +4,8 @@
 // run-time library's last error number and the status bar's coordinate and unit fields.
 #include <cstdint>
 
+struct GdiDC;
+struct GdiLogFont;
 struct Workspace;
 
 // Mouse buttons as "getmousepos@" records them (and the query "button!" reads them).
@@ -27,6 +29,15 @@ void App_ReportErrno(Workspace* w, const char* caption);
 // The status bar's coordinate readout and unit label; nothing while the bar is hidden.
 void Sb_SetCoordText(Workspace* w, const char* text);
 void Sb_SetUnitText(Workspace* w, const char* text);
+
+// A font description of the point size for the device context: height -(points x its vertical
+// pixels per inch / 72, rounded), the face of catalogue text 356/6, the weight only when that face
+// is "MS Sans Serif" (otherwise the face's default weight).
+void Ui_MakeLogFont(GdiDC* dc, GdiLogFont* out, int points, int weight);
+// The path as it fits a field of the main window: abbreviated (drive, "...", last folder and file
+// name) when it is wider in the main window's font than the sample "w:\...\wwwwwwww\wwwwwwww.www",
+// else the path itself.
+void App_FitPathForDisplay(Workspace* w, const char* path, char* out, int size);
 
 // Registers the numbered operations of these utilities with the command road.
 void App_RegisterUiOps();

@@ -1,9 +1,11 @@
 // The status bar, the status line, the indicator clicks and the grid switches.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/app_shell_ui.h"
 #include "app/app_status.h"
+#include "app/core/mem_alloc.h"
 #include "app/dialogs/dlg_support.h"
 #include "app/dispatch/cmd_command.h"
 #include "app/dispatch/cmd_hooks.h"
@@ -86,7 +88,10 @@ TEST_F(StatusBarTest, StatusLineShowsPromptMemoryOrMacroLineByStep)
     EXPECT_STREQ(Sb_StatusLineText(w_), "setgridsnap@ 1");
     w_->settings->statusDisplayStep = 1;
     Sb_SetPrompt(w_, "ignored");
-    EXPECT_STREQ(Sb_StatusLineText(w_), "Mem: 0 Fonts: 0 Temp Aps: 0");
+    char memory[96];
+    std::snprintf(memory, sizeof memory, "Mem: %ld Fonts: %ld Temp Aps: 0", static_cast<long>(Mem_DataTotal()),
+                  static_cast<long>(Mem_FontTotal()));
+    EXPECT_STREQ(Sb_StatusLineText(w_), memory);
     w_->drawAsYouGo = 0;
     EXPECT_EQ(Sb_SetPrompt(w_, "x"), 0);
 }

@@ -1,5 +1,6 @@
 // The shell's waiting and reporting utilities and the small window services, headless.
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "app/app_ui_tools.h"
@@ -9,6 +10,10 @@
 #include "dialogs/dlg_fixture.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_msgbox.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_text.h"
+#include "platform/os/os_path.h"
+#include "script/mac_query.h"
 
 namespace {
 
@@ -86,6 +91,9 @@ TEST_F(UiToolsTest, GetMousePosRecordsTheClickedButtonNotAThrownAwayOne)
         int64_t before = Clock_TickMs();
         EXPECT_EQ(Cmd_DispatchOp(&w_, 10359, 0, 0, 0, 0, 0, "Pick a point"), 1);
         EXPECT_EQ(App_LastMouseButton(), row.expected) << row.button;
+        BasValue button {};
+        EXPECT_EQ(Mac_CallQuery(&w_, Mac_FindQuery("button!"), &button), kBasLong);
+        EXPECT_EQ(button.l, row.expected) << "the script query reads the same button";
         EXPECT_EQ(Clock_TickMs() - before, 500) << "the statement settles for half a second";
         Ui_DiscardMessages(nullptr);
     }
@@ -150,6 +158,35 @@ TEST_F(UiToolsTest, SmallServicesOfTheMainWindow)
     EXPECT_EQ(Clock_TickMs() - before, 250);
     App_SetHelpId(&w_, -5);
     EXPECT_EQ(App_HelpId(&w_), 0);
+}
+
+// The font of the program's dialogs at 8 points: the height follows the device's vertical
+// resolution (rounded), the face comes from the catalogue and keeps the bold weight asked for.
+TEST_F(UiToolsTest, LogFontHeightFollowsTheDeviceResolution)
+{
+    GdiDC* dc = Gdi_GetDC(main_);
+    ASSERT_NE(dc, nullptr);
+    int perInch = Gdi_GetDeviceCaps(dc, kGdiCapLogPixelsY);
+    GdiLogFont font {};
+    Ui_MakeLogFont(dc, &font, 8, kGdiWeightBold);
+    Gdi_ReleaseDC(main_, dc);
+    EXPECT_EQ(font.height, -static_cast<int32_t>((8 * perInch + 36) / 72)) << perInch << " pixels per inch";
+    EXPECT_STREQ(font.faceName, "MS Sans Serif");
+    EXPECT_EQ(font.weight, kGdiWeightBold);
+    EXPECT_FALSE(font.italic);
+}
+
+TEST_F(UiToolsTest, PathsWiderThanTheSampleAreAbbreviated)
+{
+    char out[kPathMax];
+    App_FitPathForDisplay(&w_, "/b/x.cam", out, sizeof out);
+    EXPECT_STREQ(out, "/b/x.cam");
+    const char* deep = "/work/boards/customer-archive/2026/december/panel-seven/layers/top-copper-final.gbr";
+    App_FitPathForDisplay(&w_, deep, out, sizeof out);
+    char expected[kPathMax];
+    Path_Abbreviate(deep, expected);
+    EXPECT_STREQ(out, expected);
+    EXPECT_LT(std::strlen(out), std::strlen(deep));
 }
 
 } // namespace

@@ -126,15 +126,19 @@ int Ui_ChooseFolderOwn(UiWindow* owner, char* folder, const char*) { return runF
 
 void Ui_CompactPath(UiWindow* window, const char* path, char* result, int size)
 {
+    Ui_FitPathToSample(window, path, "W:\\...\\WWWWWWWW\\WWWWWWWW.WWW", result, size);
+}
+
+void Ui_FitPathToSample(UiWindow* window, const char* path, const char* sample, char* result, int size)
+{
     if (!result || size <= 0)
         return;
-    static const char kSample[] = "W:\\...\\WWWWWWWW\\WWWWWWWW.WWW";
     GdiSize pathSize {};
     GdiSize sampleSize {};
     GdiDC* dc = Gdi_GetDC(window);
     if (dc) {
         Gdi_GetTextExtent(dc, path ? path : "", std::strlen(path ? path : ""), &pathSize);
-        Gdi_GetTextExtent(dc, kSample, sizeof kSample - 1, &sampleSize);
+        Gdi_GetTextExtent(dc, sample, std::strlen(sample), &sampleSize);
         Gdi_ReleaseDC(window, dc);
     }
     if (dc && pathSize.cx > sampleSize.cx) {

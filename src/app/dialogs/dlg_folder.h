@@ -11,6 +11,8 @@ int Ui_ChooseFolderOwn(UiWindow* owner, char* folder, const char* templateName);
 // The path as it fits the status line: abbreviated (drive, "...", last folder and name) when it
 // is wider in the window's font than a sample path of capital W letters.
 void Ui_CompactPath(UiWindow* window, const char* path, char* result, int size);
+// The same against a sample path of the caller's.
+void Ui_FitPathToSample(UiWindow* window, const char* path, const char* sample, char* result, int size);
 
 constexpr int kFolderCurrent = 1088;
 constexpr int kFolderList = 1121;
