@@ -49,6 +49,7 @@ constexpr int kListB[kApTypeCount] = {500, 501, 502, 503, 506, 507, 508, 509, 51
 // The display names, filled on first use.
 struct DisplayNames {
     bool filled = false;
+    int generation = 0; // of the catalogue the texts point into
     const char* base[kApBaseShapeCount];
     const char* modifier[kModifierCount];
     const char* listA[kApTypeCount];
@@ -59,7 +60,7 @@ DisplayNames g_names;
 
 const DisplayNames& names()
 {
-    if (g_names.filled)
+    if (g_names.filled && g_names.generation == Msg_CatalogGeneration())
         return g_names;
     for (int i = 0; i < kApBaseShapeCount; ++i)
         g_names.base[i] = Msg_GetText(kNamesModule, kBaseTexts[i]);
@@ -71,6 +72,7 @@ const DisplayNames& names()
         g_names.listB[i] = Msg_GetText(kNamesModule, kListB[i]);
     }
     g_names.filled = true;
+    g_names.generation = Msg_CatalogGeneration();
     return g_names;
 }
 

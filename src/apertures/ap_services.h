@@ -34,7 +34,7 @@ struct ApServices {
     // is logged on standard error.
     void (*openAperturesDialog)(Workspace* w);
     // The D-code chooser "DCODE_DLG": the chosen D-code number, 0 for "[None]", -1 when cancelled.
-    // Null (STAND-IN until the dialog framework): -1.
+    // The shell registers it; null (headless tools): -1.
     int (*chooseDcode)(Workspace* w, UiWindow* owner, int allowNone, int32_t presetIndex);
     // The name of a custom aperture definition, and the definition of a name in a list (exact
     // name). Null (STAND-IN until the definitions exist): "" and none.

@@ -143,7 +143,7 @@ void Dcode_SyncToolbar(Workspace* w)
 int32_t Dcode_ChooseDialogWith(Workspace* w, UiWindow* owner, int allowNone, int32_t presetIndex)
 {
     if (!Ap_Services().chooseDcode) {
-        std::fprintf(stderr, "STAND-IN: the D-code chooser needs the dialog framework; nothing chosen\n");
+        std::fprintf(stderr, "no D-code chooser is registered; nothing chosen\n");
         return -1;
     }
     return Ap_Services().chooseDcode(w, owner, allowNone, presetIndex);

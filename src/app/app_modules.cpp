@@ -2,6 +2,7 @@
 #include "app/app_modules.h"
 
 #include "apertures/ap_module.h"
+#include "app/app_dcode_dialog.h"
 #include "app/app_services.h"
 #include "app/app_view.h"
 #include "app/dispatch/cmd_hooks.h"
@@ -78,4 +79,5 @@ void App_RegisterModuleServices()
         shell.openDesignFile = Dsn_OpenFile;
     App_SetShellServices(shell);
     registerDisplay();
+    App_RegisterDcodeChooser();
 }

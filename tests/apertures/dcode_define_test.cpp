@@ -104,12 +104,13 @@ TEST_F(ApDesignTest, CurrentDcodeFollowsTheLoadRemapping)
     Dcode_EndRemap(f.w);
 }
 
-TEST_F(ApDesignTest, ChooserStandInReportsInsteadOfChoosing)
+// Without the shell's chooser (a headless tool) nothing is chosen, and it says so.
+TEST_F(ApDesignTest, MissingChooserReportsInsteadOfChoosing)
 {
     Ap_ClearServices();
     testing::internal::CaptureStderr();
     EXPECT_EQ(Dcode_ChooseDialogFrom(f.w, nullptr), -1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("STAND-IN"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no D-code chooser"), std::string::npos);
 }
 
 TEST_F(ApDesignTest, ToolbarPositionCountsUsedOrDefinedEntriesBefore)

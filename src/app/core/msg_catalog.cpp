@@ -65,6 +65,7 @@ struct Header {
 enum class OpenFault { None, NotCatalogue, MajorRevision, MinorRevision, Memory };
 
 Catalogue g_catalogue;
+int g_closeCount = 0; // how often the catalogue was closed
 char g_messageBuffer[kMsgBufferSize];
 // The workspace that owns the reports, kept for the services that report on its behalf; the box
 // itself is task-modal with no owner window.
@@ -366,7 +367,10 @@ void Msg_CloseCatalog()
     freeTables(g_catalogue);
     std::fclose(g_catalogue.file);
     g_catalogue = Catalogue{};
+    ++g_closeCount;
 }
+
+int Msg_CatalogGeneration() { return g_closeCount; }
 
 bool Msg_IsOpen()
 {

@@ -49,6 +49,9 @@ const char* Msg_GetPrompt(int number); // module 2: the status-line prompts
 
 void Msg_CloseCatalog();
 bool Msg_IsOpen();
+// Changes whenever the catalogue is closed: texts kept from an earlier generation are freed and
+// must be fetched again.
+int Msg_CatalogGeneration();
 
 // Hands out the shared 1,024-byte message buffer and looks the text up; the caller formats the
 // text into the buffer (Str_FormatChecked) and passes it to Msg_Report.

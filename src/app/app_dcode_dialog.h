@@ -1,0 +1,7 @@
+#pragma once
+// The D-code chooser of the aperture module, built on the dialog framework.
+struct UiDlgTemplate;
+
+// Fills the aperture module's chooser service (kept when another is registered).
+void App_RegisterDcodeChooser();
+const UiDlgTemplate* Dcode_ChooserTemplate();

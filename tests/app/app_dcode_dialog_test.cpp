@@ -1,0 +1,104 @@
+#include "apertures/ap_module.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_services.h"
+#include "apertures/ap_shape.h"
+#include "apertures/dcode_number.h"
+#include "apertures/dcode_plain.h"
+#include "app/app_dcode_dialog.h"
+#include "app/dialogs/dlg_template.h"
+#include "app_test_support.h"
+#include "model/aperture_base.h"
+#include "platform/ui/ui_messages.h"
+
+namespace {
+
+constexpr int kNumberBox = 2100;
+constexpr int kList = 1997;
+constexpr int kOk = 1998;
+constexpr int kCancel = 1999;
+constexpr int kRowHeight = 16; // the list's row pitch on the headless backend
+
+// A workspace with round D10 (2 mil), D11 (5 mil) and D12 (12 mil) and the chooser registered.
+class DcodeChooserTest : public ShellWindowTest {
+protected:
+    void SetUp() override
+    {
+        Ap_RegisterModule(); // before the workspace, so that it gets its D-code table
+        ShellWindowTest::SetUp();
+        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        App_RegisterDcodeChooser();
+        table_ = Dcode_TableOf(w_);
+        ASSERT_NE(table_, nullptr);
+        for (int32_t size : {50800, 127000, 304800}) {
+            Aperture* ap = Ap_NewOfType(kApTypeRound);
+            ASSERT_TRUE(ap->SetSizeX(size));
+            EXPECT_GE(Dcode_Add(table_, ap), 0);
+            Ap_Delete(ap);
+        }
+        Dcode_SetCurrent(w_, 1);
+    }
+    void TearDown() override
+    {
+        Ap_ClearServices();
+        ShellWindowTest::TearDown();
+    }
+
+    // Queues an answer for the chooser; its steps are added by the caller.
+    static int answer() { return UiResponder_AnswerDialog("DCODE_DLG"); }
+    static void type(int answer, const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            UiResponder_Send(answer, kNumberBox, kWmChar, static_cast<UiWParam>(*c), 0);
+    }
+
+    DcodeTable* table_ = nullptr;
+};
+
+TEST_F(DcodeChooserTest, OkAnswersTheCurrentDcodeThatOpensSelected)
+{
+    UiResponder_Press(answer(), kOk);
+    EXPECT_EQ(Dcode_ChooseDialog(w_, main_, 0), 11);
+}
+
+TEST_F(DcodeChooserTest, APresetIndexWinsOverTheCurrentDcode)
+{
+    UiResponder_Press(answer(), kOk);
+    EXPECT_EQ(Dcode_ChooseDialogWith(w_, main_, 0, 2), 12);
+}
+
+TEST_F(DcodeChooserTest, TypingANumberSelectsTheFirstDcodeThatBeginsWithIt)
+{
+    int a = answer();
+    type(a, "12");
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(Dcode_ChooseDialog(w_, main_, 0), 12);
+}
+
+TEST_F(DcodeChooserTest, AClickOnARowChoosesItAtOnce)
+{
+    int a = answer();
+    UiResponder_Send(a, kList, kWmLButtonDown, 0, Ui_MakeParam(4, 2 * kRowHeight + 2));
+    EXPECT_EQ(Dcode_ChooseDialog(w_, main_, 0), 12);
+}
+
+TEST_F(DcodeChooserTest, NoneRowAnswersZeroAndCancelAnswersMinusOne)
+{
+    int a = answer();
+    UiResponder_Send(a, kList, kWmLButtonDown, 0, Ui_MakeParam(4, 2));
+    EXPECT_EQ(Dcode_ChooseDialogFrom(w_, main_), 0) << "the first row is [None]";
+    UiResponder_Press(answer(), kCancel);
+    EXPECT_EQ(Dcode_ChooseDialogFrom(w_, main_), -1);
+}
+
+// Command 850: the user's pick is made current through "setdcode@", so a macro records it.
+TEST_F(DcodeChooserTest, ChooseCommandMakesThePickCurrent)
+{
+    int a = answer();
+    type(a, "10");
+    UiResponder_Press(a, kOk);
+    Dcode_CmdChoose(w_);
+    EXPECT_EQ(Dcode_Current(w_), 0);
+    EXPECT_EQ(w_->command->done, 1);
+}
+
+} // namespace
