@@ -10,10 +10,14 @@
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
+#include "app/app_window.h"
 #include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
 #include "app/dialogs/dlg_support.h"
 #include "app/dialogs/dlg_template.h"
 #include "app/dispatch/app_ui.h"
+#include "app/dispatch/cmd_registry.h"
+#include "app/internal/app_view_state.h"
 #include "model/aperture_base.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
@@ -131,6 +135,20 @@ int chooseDcode(Workspace* w, UiWindow* owner, int allowNone, int32_t presetInde
     return result < 0 ? -1 : static_cast<int>(result);
 }
 
+constexpr int32_t kCmdChooseDcode = 850;
+
+// Command 850: the user picks the current D-code from the list; the pick runs as "setdcode@".
+int32_t chooseCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+{
+    app_view::HideCursor(w);
+    App_ShowStatusText(w, Msg_GetText(355, 1));
+    Dcode_CmdChoose(w);
+    if (app_view::Services().cursorToViewCentre)
+        app_view::Services().cursorToViewCentre(w);
+    app_view::ShowCursor(w);
+    return 1;
+}
+
 } // namespace
 
 const UiDlgTemplate* Dcode_ChooserTemplate() { return &kTemplate; }
@@ -141,4 +159,5 @@ void App_RegisterDcodeChooser()
     if (!services.chooseDcode)
         services.chooseDcode = chooseDcode;
     Ap_SetServices(services);
+    Cmd_RegisterImmediate(kCmdChooseDcode, chooseCommand);
 }

@@ -6,6 +6,7 @@
 #include "apertures/dcode_plain.h"
 #include "app/app_dcode_dialog.h"
 #include "app/dialogs/dlg_template.h"
+#include "app/dispatch/cmd_command.h"
 #include "app_test_support.h"
 #include "model/aperture_base.h"
 #include "platform/ui/ui_messages.h"
@@ -96,9 +97,9 @@ TEST_F(DcodeChooserTest, ChooseCommandMakesThePickCurrent)
     int a = answer();
     type(a, "10");
     UiResponder_Press(a, kOk);
-    Dcode_CmdChoose(w_);
+    Cmd_Start(w_, 850);
     EXPECT_EQ(Dcode_Current(w_), 0);
-    EXPECT_EQ(w_->command->done, 1);
+    EXPECT_EQ(w_->command->commandId, 0) << "the command is done";
 }
 
 } // namespace
