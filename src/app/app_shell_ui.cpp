@@ -94,10 +94,18 @@ uint8_t opGrid(Workspace* w, const CmdOpCall& call)
     return static_cast<uint8_t>(Grid_SetSpacing(w, call.a[0], call.a[1], call.a[2]));
 }
 
+uint8_t opGridOrigin(Workspace* w, const CmdOpCall& call)
+{
+    return static_cast<uint8_t>(Grid_SetOrigin(w, call.a[0], call.a[1]));
+}
+
+constexpr int32_t kOpChangeGridOrigin = 10082; // "change_gridorg@"
+
 } // namespace
 
 void Grid_RegisterOperations()
 {
+    Cmd_RegisterOp(kOpChangeGridOrigin, opGridOrigin);
     Cmd_RegisterOp(kOpSetGridVis, opGridVisible);
     Cmd_RegisterOp(kOpSetGridSnap, opGridSnap);
     Cmd_RegisterOp(kOpSetGrid, opGrid);

@@ -77,6 +77,9 @@ int Grid_SetVisible(Workspace* w, int on);
 int Grid_SetSnap(Workspace* w, int on);
 int Grid_SetSpacing(Workspace* w, int preset, int32_t x, int32_t y); // 0 for a step of 0
 int Grid_Reapply(Workspace* w);
+// The current editor's grid origin (operation 10082): the grid is taken off the screen and drawn
+// again around the new origin, with the cursor hidden meanwhile. 0 without a cursor record.
+int Grid_SetOrigin(Workspace* w, int32_t x, int32_t y);
 
 // The indicator buttons of the bar (owner-drawn): pressed when their switch is on.
 int Sb_IndicatorState(Workspace* w, int id);

@@ -9,6 +9,8 @@
 #include "app/core/ws_blocks.h"
 #include "app/dialogs/dlg_modeless.h"
 #include "app/dialogs/dlg_services.h"
+#include "app/internal/app_view_state.h"
+#include "display/input/cur_cursor.h"
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
@@ -203,6 +205,23 @@ int Grid_SetSpacing(Workspace* w, int preset, int32_t x, int32_t y)
     Tb_RefreshGridList(w);
     if (visible)
         drawGrid(w, 10);
+    return 1;
+}
+
+int Grid_SetOrigin(Workspace* w, int32_t x, int32_t y)
+{
+    CursorState* cursor = Cur_State(w);
+    if (!cursor)
+        return 0;
+    int editor = w->editorMode;
+    bool visible = w->settings->gridVisible[editor] != 0;
+    app_view::HideCursor(w);
+    if (visible)
+        drawGrid(w, 6);
+    cursor->gridOrigin[editor] = GeomPoint {x, y};
+    if (visible)
+        drawGrid(w, 10);
+    app_view::ShowCursor(w);
     return 1;
 }
 

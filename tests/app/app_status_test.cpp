@@ -12,6 +12,7 @@
 #include "app/dispatch/cmd_registry.h"
 #include "app/dispatch/mac_journal.h"
 #include "app_test_support.h"
+#include "display/input/cur_cursor.h"
 
 namespace {
 
@@ -122,6 +123,27 @@ TEST_F(StatusBarTest, GridSpacingRefusesAZeroStep)
     EXPECT_EQ(Grid_SetSpacing(w_, 1, 2540, 5080), 1);
     EXPECT_EQ(w_->settings->gridPreset[editor], 1);
     EXPECT_EQ(w_->settings->gridPresets[editor][1].yEnglish, 5080);
+}
+
+// "change_gridorg@" moves the current editor's grid origin, with the shown grid taken off the
+// screen before and drawn again after; the other editors keep theirs.
+TEST_F(StatusBarTest, GridOriginOperationRedrawsAShownGridAroundTheNewOrigin)
+{
+    SbDisplayHooks saved = Sb_DisplayHooks();
+    SbDisplayHooks hooks = saved;
+    hooks.drawGrid = [](Workspace*, int code) { log().push_back("grid " + std::to_string(code)); };
+    Sb_SetDisplayHooks(hooks);
+    w_->settings->gridVisible[w_->editorMode] = 1;
+    EXPECT_EQ(Cmd_DispatchOp(w_, 10082, 25400, -12700, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(log(), (std::vector<std::string> {"grid 6", "grid 10"}));
+    CursorState* cursor = Cur_State(w_);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->gridOrigin[w_->editorMode].x, 25400);
+    EXPECT_EQ(cursor->gridOrigin[w_->editorMode].y, -12700);
+    EXPECT_EQ(cursor->gridOrigin[(w_->editorMode + 1) % 8].x, 0);
+    EXPECT_EQ(Snap_GridCoordinate(30000, 2540, cursor->gridOrigin[w_->editorMode].x), 30480)
+        << "grid lines run through the new origin";
+    Sb_SetDisplayHooks(saved);
 }
 
 TEST_F(StatusBarTest, StatusCancelAnswersOnceAfterCancel)
