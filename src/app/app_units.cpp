@@ -140,4 +140,6 @@ int32_t Units_UnitsCommand(Workspace* w)
     return changed == 1;
 }
 
+const UiDlgTemplate* Units_Template() { return &kUnitDialog; }
+
 void Units_RegisterCommand() { Cmd_RegisterImmediate(kCmdUnits, unitsCommand); }

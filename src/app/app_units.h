@@ -6,6 +6,7 @@
 
 #include "platform/ui/ui_window.h"
 
+struct UiDlgTemplate;
 struct Workspace;
 
 // Hides the cursor, shows the prompt, runs the dialog, repaints when the unit changed, marks the
@@ -15,3 +16,4 @@ UiResult Units_DialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, U
 // Checks the resolution button of a precision: 10, 100, 1000, 10000, else "1".
 void Units_ShowPrecision(UiWindow* dialog, int32_t precision);
 void Units_RegisterCommand();
+const UiDlgTemplate* Units_Template(); // "UNIT_DLG"

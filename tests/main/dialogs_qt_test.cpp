@@ -26,6 +26,8 @@ void expectControls(UiWindow* window, const UiDlgTemplate& t)
 {
     for (int i = 0; i < t.itemCount; ++i) {
         const UiDlgItem& item = t.items[i];
+        if (item.id == 0)
+            continue; // frames and labels without an id cannot be looked up by it
         UiWindow* control = Ui_GetDlgItem(window, item.id);
         ASSERT_NE(control, nullptr) << t.name << " control " << item.id;
         char text[128] = {};
@@ -62,7 +64,7 @@ TEST(DialogsOnQt, EveryTemplateOpensWithEveryControl)
         expectControls(window, *t);
         Ui_DestroyWindow(window);
     }
-    EXPECT_EQ(count, 12);
+    EXPECT_EQ(count, 14);
     UiQt_Uninstall();
     Gdi_Shutdown();
 }
