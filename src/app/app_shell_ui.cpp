@@ -48,7 +48,10 @@ void registerDialogShell()
 void registerShellServices()
 {
     AppShellServices s = App_ShellServices();
-    fill(s.createStatusBar, +[](Workspace* w) { Sb_Toggle(w, 0); });
+    fill(s.createStatusBar, +[](Workspace* w) {
+        Sb_Toggle(w, 0);
+        Tb_LoadHelpSetting(w); // the hover help of the tool bar and the status bar
+    });
     fill(s.setPrompt, +[](Workspace* w, const char* text) { return Sb_SetPrompt(w, text); });
     fill(s.layoutToolWindows, +[](Workspace* w) {
         Tb_Place(w, Tb_Window(w));

@@ -1,5 +1,6 @@
 // The tool bar: its control list and layout, the editor sets, refresh requests, the control
 // reactions and the selection filter dialog.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/dispatch/cmd_command.h"
 #include "app/dispatch/cmd_registry.h"
 #include "app/dispatch/mac_journal.h"
+#include "app/core/pref_settings.h"
 #include "app_test_support.h"
 
 namespace {
@@ -185,6 +187,20 @@ TEST_F(ToolBarTest, FilterDialogRunsTheTextOperationsThenOnlyChangedBoxesInOrder
     UiResponder_Press(answer, kIdCancel);
     EXPECT_EQ(Tb_SelectionFilterDialog(w_), 0);
     EXPECT_TRUE(ops().empty());
+}
+
+// At start-up help is on unless the setting holds the "off" word (in any letter case).
+TEST_F(ToolBarTest, HelpSettingIsReadAtStartUp)
+{
+    Path_InitStartup(kTestProgram);
+    Tb_LoadHelpSetting(w_);
+    EXPECT_EQ(w_->settings->toolBarHelp, 1) << "no setting: help on";
+    std::string off = Msg_GetText(553, 11);
+    for (char& c : off)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    Pref_WriteString("ViewSettings", Msg_GetText(553, 20), off.c_str());
+    Tb_LoadHelpSetting(w_);
+    EXPECT_EQ(w_->settings->toolBarHelp, 0);
 }
 
 TEST_F(ToolBarTest, HelpToggleWritesTheSettingAndShowsHelpOnHover)
