@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/app_render_cmd.h"
 #include "app/core/msg_catalog.h"
 #include "app/core/pref_settings.h"
 #include "app/core/str_text.h"
@@ -33,6 +34,8 @@ bool isMacroSwitch(const std::string& arg)
 void applyArguments(const std::vector<std::string>& args, bool exeTest)
 {
     for (size_t i = 0; i < args.size(); ++i) {
+        if (App_TakeRenderSwitch(args, &i))
+            continue;
         const std::string& arg = args[i];
         if (isMacroSwitch(arg)) {
             if (arg.size() > 2)
@@ -51,6 +54,7 @@ void clearFiles()
 {
     g_design[0] = '\0';
     g_macro[0] = '\0';
+    App_ResetRenderRequest();
 }
 
 } // namespace

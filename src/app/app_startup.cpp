@@ -8,6 +8,7 @@
 
 #include "app/app_cmdline.h"
 #include "app/app_main.h"
+#include "app/app_render_cmd.h"
 #include "app/app_names.h"
 #include "app/app_services.h"
 #include "app/app_shell_ui.h"
@@ -312,8 +313,8 @@ Next promptAndFocus(StartContext&)
     return Next::Go;
 }
 
-// The three requests run from the loop in the order posted: open the file, play the macro, show
-// the banner. Arguments refused for their length are reported first.
+// The requests run from the loop in the order posted: open the file, play the macro, render the
+// batch picture, show the banner. Arguments refused for their length are reported first.
 Next postRequests(StartContext&)
 {
     App_ReportCommandLineRefusals();
@@ -324,6 +325,8 @@ Next postRequests(StartContext&)
         if (!services().queueMacroPlay || !services().queueMacroPlay(ws(), App_CommandLineMacro()))
             Ui_PostMessage(main, kWmCommand, kAppCmdPlayMacro, 0);
     }
+    if (App_RenderRequested())
+        Ui_PostMessage(main, kWmCommand, kAppCmdRender, 0);
     Ui_PostMessage(main, kWmCommand, kAppCmdBanner, 0);
     return Next::Go;
 }
@@ -398,7 +401,7 @@ int App_Main(const AppStart& start)
     }
     int exitCode = runLoop();
     closeServices();
-    return exitCode;
+    return exitCode == 0 && App_RenderFailed() ? 1 : exitCode;
 }
 
 void App_SetStartupProbe(AppStartupProbe probeFn) { g_probe = probeFn; }

@@ -21,6 +21,7 @@ constexpr int kAppCmdCloseModeless = 20000;
 constexpr int kAppCmdBanner = 20020;
 constexpr int kAppCmdPlayMacro = 20030;
 constexpr int kAppCmdOpenFile = 20040;
+constexpr int kAppCmdRender = 20050; // the command line's batch picture
 constexpr uintptr_t kAppAutosaveTimer = 100;
 constexpr int32_t kAppAutosavePeriodMs = 1000;
 

@@ -3,6 +3,7 @@
 #include "app/app_cmdline.h"
 #include "app/app_main.h"
 #include "app/app_services.h"
+#include "app/app_render_cmd.h"
 #include "app/app_window.h"
 #include "app/core/app_workspace.h"
 #include "app/core/msg_catalog.h"
@@ -132,6 +133,9 @@ UiResult onCommand(UiWindow* window, UiWParam wParam, UiLParam lParam, Workspace
         return Ui_DefWindowProc(window, kWmCommand, wParam, lParam);
     case kAppCmdOpenFile:
         App_OpenCommandLineFile(window);
+        return Ui_DefWindowProc(window, kWmCommand, wParam, lParam);
+    case kAppCmdRender:
+        App_RunRenderRequest(w);
         return Ui_DefWindowProc(window, kWmCommand, wParam, lParam);
     case kAppCmdBanner:
         Banner_Show(window, nullptr);

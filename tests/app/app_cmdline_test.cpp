@@ -59,6 +59,8 @@ TEST_F(CommandLineTest, ArgumentsNameTheDesignAndTheMacroByMode)
         {"Yes", {"a.cam", kLong261}, "a.cam", "", 1},
         {"NO", {kLong261}, "", "", 1},
         {"Yes", {kMacro261, "a.cam"}, "a.cam", "", 1},
+        {"Yes", {"-render", "out.png", "-dpi", "300", "-window", "-1,-1,2,2", "a.cam"}, "a.cam", "", 0},
+        {"Yes", {"-layers", "1,2", "-mm", "-dark", "a.cam", "-render", "b.cam"}, "a.cam", "", 0},
     };
     for (const CommandLineRow& row : rows) {
         App_ClearCommandLine();

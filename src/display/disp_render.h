@@ -1,0 +1,34 @@
+#pragma once
+// Rendering a design's layers into a PNG file without a window: the batch picture that users
+// attach to a job or compare between two revisions of a board, and that tests check.
+//
+// The picture is monochrome: every pixel a shown layer covers is dark on a light ground (or, on
+// request, light on a dark ground); clear-polarity items leave the ground showing. Its size is
+// the world window times the resolution, at most kRenderMaxPixels in all.
+#include <cstdint>
+#include <vector>
+
+#include "model/geom_types.h"
+
+struct Workspace;
+
+constexpr int64_t kRenderMaxPixels = 200'000'000;
+constexpr int32_t kUnitsPerInch = 12'700'000;
+constexpr int32_t kUnitsPerMm = 500'000;
+
+struct RenderOptions {
+    int32_t dpi = 300;
+    // The world window {xmin, ymax, xmax, ymin}; ignored when fit is set, which takes the extents
+    // of the shown design with a margin of 2 % (at least one pixel) on every side.
+    Box window {0, 0, 0, 0};
+    bool fit = true;
+    bool lightOnDark = false;
+    // Layer numbers as the user sees them (1 is the first layer); empty: the layers shown now.
+    std::vector<int32_t> layers;
+};
+
+// Renders the current editor's design as the options say and writes the PNG. 1 done; 0 with a
+// catalogue message reported (bad options, a missing layer, nothing to fit, a picture too large,
+// no memory, the file not written). The view, the layer switches and the window's device
+// context are as they were afterwards.
+int Disp_RenderToPng(Workspace* w, const RenderOptions& options, const char* path);

@@ -1,0 +1,139 @@
+// The batch picture: sizes, colours, layer choice and the view left as it was.
+#include <string>
+
+#include "app/core/msg_catalog.h"
+#include "display/disp_render.h"
+#include "disp_scene.h"
+#include "platform/gdi/gdi_png.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int32_t kInch = kUnitsPerInch;
+
+class RenderPng : public DispScene {
+protected:
+    void SetUp() override
+    {
+        DispScene::SetUp();
+        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        // One inch of 0.1 inch track along the x axis on the first layer.
+        line({{0, 0}, {kInch, 0}}, kInch / 10);
+    }
+    void TearDown() override
+    {
+        Msg_CloseCatalog();
+        DispScene::TearDown();
+    }
+
+    // Renders and reads the picture back (null when nothing was written).
+    GdiBitmap* renderAndRead(const RenderOptions& o)
+    {
+        std::string path = dir_.file("board.png");
+        if (!Disp_RenderToPng(w, o, path.c_str()))
+            return nullptr;
+        return Gdi_ReadPng(path.c_str());
+    }
+
+    static GdiColor pixel(GdiBitmap* b, int32_t x, int32_t y)
+    {
+        GdiSurfaceInfo s {};
+        Gdi_GetBitmapInfo(b, &s);
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.bits) + y * s.stride);
+        return Gdi_PixelToColor(row[x]);
+    }
+    static GdiSurfaceInfo info(GdiBitmap* b)
+    {
+        GdiSurfaceInfo s {};
+        Gdi_GetBitmapInfo(b, &s);
+        return s;
+    }
+
+    TempDir dir_;
+};
+
+// Fit: the track's extents (1.1 x 0.1 inch with its round ends) plus 2 % and at least a pixel.
+TEST_F(RenderPng, FitToTheDesignGivesDarkTrackOnLightGround)
+{
+    RenderOptions o;
+    o.dpi = 100;
+    GdiBitmap* b = renderAndRead(o);
+    ASSERT_NE(b, nullptr);
+    GdiSurfaceInfo s = info(b);
+    EXPECT_EQ(s.width, 115);
+    EXPECT_EQ(s.height, 12);
+    EXPECT_EQ(pixel(b, s.width / 2, s.height / 2), 0x000000u) << "the track is dark";
+    EXPECT_EQ(pixel(b, 0, 0), 0xFFFFFFu) << "the margin is light";
+    Gdi_DeleteBitmap(b);
+
+    o.lightOnDark = true;
+    b = renderAndRead(o);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(pixel(b, info(b).width / 2, info(b).height / 2), 0xFFFFFFu);
+    EXPECT_EQ(pixel(b, 0, 0), 0x000000u);
+    Gdi_DeleteBitmap(b);
+}
+
+// A window in world units at 50 dpi: one pixel is 0.02 inch.
+TEST_F(RenderPng, WindowAndResolutionSetThePictureSize)
+{
+    RenderOptions o;
+    o.dpi = 50;
+    o.fit = false;
+    o.window = Box {-kInch, kInch, kInch, -kInch};
+    GdiBitmap* b = renderAndRead(o);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(info(b).width, 100);
+    EXPECT_EQ(info(b).height, 100);
+    EXPECT_EQ(pixel(b, 75, 50), 0x000000u) << "half an inch right of the centre lies on the track";
+    EXPECT_EQ(pixel(b, 25, 50), 0xFFFFFFu) << "left of the origin nothing is drawn";
+    Gdi_DeleteBitmap(b);
+}
+
+TEST_F(RenderPng, OnlyTheChosenLayersAreDrawn)
+{
+    Layer* second = Layer_GetOrCreate(w->layers, 1);
+    line({{0, kInch / 2}, {kInch, kInch / 2}}, kInch / 10, kFillRoundEnds, second);
+    RenderOptions o;
+    o.dpi = 50;
+    o.fit = false;
+    o.window = Box {-kInch, kInch, kInch, -kInch};
+    o.layers = {2};
+    GdiBitmap* b = renderAndRead(o);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(pixel(b, 75, 50), 0xFFFFFFu) << "layer 1 is left out";
+    EXPECT_EQ(pixel(b, 75, 25), 0x000000u) << "layer 2 is drawn";
+    Gdi_DeleteBitmap(b);
+    EXPECT_EQ(layer->state, 0) << "the layer switches are as they were";
+}
+
+TEST_F(RenderPng, BadRequestsWriteNothingAndLeaveTheViewAsItWas)
+{
+    WsXY size = w->view->worldSize[w->editorMode];
+    void* target = w->window->deviceContext;
+    struct Row {
+        const char* what;
+        RenderOptions options;
+    };
+    RenderOptions noDpi;
+    noDpi.dpi = 0;
+    RenderOptions missingLayer;
+    missingLayer.layers = {7};
+    RenderOptions huge;
+    huge.dpi = 100000;
+    huge.fit = false;
+    huge.window = Box {-50 * kInch, 50 * kInch, 50 * kInch, -50 * kInch};
+    RenderOptions flat;
+    flat.fit = false;
+    flat.window = Box {0, 0, kInch, 0};
+    const Row rows[] = {{"resolution 0", noDpi}, {"layer 7", missingLayer}, {"10 G pixels", huge}, {"no area", flat}};
+    for (const Row& row : rows) {
+        std::string path = dir_.file("bad.png");
+        EXPECT_EQ(Disp_RenderToPng(w, row.options, path.c_str()), 0) << row.what;
+        EXPECT_EQ(Gdi_ReadPng(path.c_str()), nullptr) << row.what;
+    }
+    EXPECT_EQ(w->view->worldSize[w->editorMode].x, size.x);
+    EXPECT_EQ(w->window->deviceContext, target);
+}
+
+} // namespace

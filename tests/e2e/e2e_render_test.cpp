@@ -1,0 +1,106 @@
+// The batch picture from the command line: the headless workstation opens the design, draws it
+// into the PNG and ends; a wrong option ends it with exit code 1 and no picture.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/core/pref_settings.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_png.h"
+#include "platform/gdi/gdi_types.h"
+#include "platform/os/os_path.h"
+#include "platform/os/os_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class RenderCommandLine : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        base_ = dir_.file("base");
+        ASSERT_EQ(Path_MakeDirectory(base_.c_str()), 1);
+        const char* saved = getenv(kPrefEnvironment);
+        hadEnv_ = saved != nullptr;
+        savedEnv_ = saved ? saved : "";
+        setenv(kPrefEnvironment, base_.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (hadEnv_)
+            setenv(kPrefEnvironment, savedEnv_.c_str(), 1);
+        else
+            unsetenv(kPrefEnvironment);
+    }
+
+    int run(std::initializer_list<const char*> options)
+    {
+        std::vector<const char*> argv {TRAZEL_BIN_DIR "/trazel32", "-headless"};
+        argv.insert(argv.end(), options);
+        argv.push_back(TRAZEL_TEST_DATA_DIR "/designfile/tiny_golden.cam");
+        argv.push_back(nullptr);
+        return Os_RunProgram(argv.data(), dir_.path().c_str(), dir_.file("stdout.txt").c_str());
+    }
+
+    // The picture's size and its count of dark pixels; -1 when it cannot be read.
+    static std::pair<GdiSurfaceInfo, int> readPicture(const std::string& png)
+    {
+        GdiSurfaceInfo s {};
+        GdiBitmap* picture = Gdi_ReadPng(png.c_str());
+        if (!picture)
+            return {s, -1};
+        Gdi_GetBitmapInfo(picture, &s);
+        int dark = 0;
+        for (int32_t y = 0; y < s.height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.bits) + y * s.stride);
+            for (int32_t x = 0; x < s.width; ++x)
+                dark += Gdi_PixelToColor(row[x]) == 0x000000u;
+        }
+        Gdi_DeleteBitmap(picture);
+        return {s, dark};
+    }
+
+    TempDir dir_;
+    std::string base_;
+    std::string savedEnv_;
+    bool hadEnv_ = false;
+};
+
+// The fixture's zig-zag track is 8,000 units (0.6 mil) long: at 20,000 dpi the fitted picture
+// shows it as a dark run on a light ground.
+TEST_F(RenderCommandLine, FittedPictureShowsTheDesign)
+{
+    std::string png = dir_.file("board.png");
+    EXPECT_EQ(run({"-render", png.c_str(), "-dpi", "20000", "-layers", "1"}), 0);
+    auto [s, dark] = readPicture(png);
+    EXPECT_EQ(s.width, 16);
+    EXPECT_EQ(s.height, 4);
+    EXPECT_GT(dark, 0) << "the track is drawn";
+    EXPECT_LT(dark, s.width * s.height / 2) << "the ground stays light";
+}
+
+// A window of 1 x 0.5 mm at 254 dpi is 10 x 5 pixels; -dark puts the ground dark.
+TEST_F(RenderCommandLine, WindowInMillimetresSetsThePictureSize)
+{
+    std::string png = dir_.file("window.png");
+    EXPECT_EQ(run({"-render", png.c_str(), "-dpi", "254", "-mm", "-window", "-0.5,-0.25,1,0.5", "-dark"}), 0);
+    auto [s, dark] = readPicture(png);
+    EXPECT_EQ(s.width, 10);
+    EXPECT_EQ(s.height, 5);
+    EXPECT_GT(dark, s.width * s.height / 2);
+}
+
+TEST_F(RenderCommandLine, WrongOptionsEndWithExitCodeOneAndNoPicture)
+{
+    std::string png = dir_.file("bad.png");
+    for (const char* layers : {"0", "1,x", "9"}) {
+        EXPECT_EQ(run({"-render", png.c_str(), "-layers", layers}), 1) << layers;
+        EXPECT_EQ(Gdi_ReadPng(png.c_str()), nullptr) << layers;
+    }
+    EXPECT_EQ(run({"-render", png.c_str(), "-window", "0,0,-1,1"}), 1);
+}
+
+} // namespace
