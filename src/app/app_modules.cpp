@@ -4,6 +4,7 @@
 #include "apertures/ap_module.h"
 #include "app/app_dcode_dialog.h"
 #include "app/app_services.h"
+#include "app/app_ui_tools.h"
 #include "app/app_view.h"
 #include "app/dispatch/cmd_hooks.h"
 #include "designfile/dsn_file.h"
@@ -52,7 +53,10 @@ void registerDisplay()
     Cmd_SetShellHooks(hooks);
     Ws_AddNewDesignHook(Cur_Reset);
 
+    Cur_SetPositionSink(Sb_SetCoordText);
     AppShellServices shell = App_ShellServices();
+    if (!shell.showCursorPosition)
+        shell.showCursorPosition = Cur_ShowPosition;
     if (!shell.paintView)
         shell.paintView = View_Paint;
     if (!shell.viewResized)

@@ -8,6 +8,7 @@
 #include "app/core/app_workspace.h"
 #include "display/disp_pass.h"
 #include "display/disp_view.h"
+#include "display/input/cur_cursor.h"
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_draw.h"
 
@@ -136,7 +137,12 @@ void Disp_DrawGridOn(Workspace* w, GdiDC* dc, int mode)
     GdiColor color = mode == kModeErase ? w->window->background : w->window->foreground;
     GdiSurfaceInfo surface {};
     Gdi_GetSurface(dc, &surface);
-    // STAND-IN: the cursor module is not built yet, so the grid is drawn without hiding the cursor.
+    // The exclusive-or cursor is taken off the window while the grid goes over it, so that the
+    // grid's pixels never end up inverted; a hidden cursor stays hidden.
+    CursorState* cursor = dc == w->window->deviceContext ? Cur_State(w) : nullptr;
+    bool cursorShown = cursor && cursor->shown == 1;
+    if (cursorShown)
+        Cur_Hide(w);
     GdiBitmap* mask = makeRowMask(dc, s, xf, surface.width);
     if (mask) {
         blitRows(dc, mask, color, s, xf, surface.width);
@@ -144,6 +150,8 @@ void Disp_DrawGridOn(Workspace* w, GdiDC* dc, int mode)
     } else {
         plotDots(dc, color, s, xf);
     }
+    if (cursorShown)
+        Cur_Show(w);
 }
 
 void Disp_DrawGrid(Workspace* w, int mode)

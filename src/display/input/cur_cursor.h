@@ -76,6 +76,9 @@ void Cur_MoveToViewCentre(Workspace* w);
 void Cur_SetPosition(Workspace* w, GeomPoint p);
 void Cur_Track(Workspace* w);
 void Cur_ShowPosition(Workspace* w);
+// Where the read-out goes (the shell's status-bar coordinate field); null: nowhere, noted once.
+using CurPositionSink = void (*)(Workspace* w, const char* text);
+void Cur_SetPositionSink(CurPositionSink sink);
 void Cur_FormatPosition(Workspace* w, GeomPoint p, char* out, int size);
 void Cur_CycleCrosshair(Workspace* w);
 void Cur_DragBoxOn(Workspace* w, Box selectionBox);

@@ -247,8 +247,14 @@ void Cur_FormatPosition(Workspace* w, GeomPoint p, char* out, int size)
     std::snprintf(out, size_t(size), "%s:%s", x, y);
 }
 
-// STAND-IN: the status bar's coordinate field (1107) is not built yet; the read-out is kept in
-// the cursor state, and the missing field reports itself once.
+namespace {
+CurPositionSink g_positionSink = nullptr;
+} // namespace
+
+void Cur_SetPositionSink(CurPositionSink sink) { g_positionSink = sink; }
+
+// The read-out is kept in the cursor state and shown where the shell put its sink (the status
+// bar's coordinate field); without one the missing field reports itself once.
 void Cur_ShowPosition(Workspace* w)
 {
     CursorState* s = Cur_State(w);
@@ -258,7 +264,10 @@ void Cur_ShowPosition(Workspace* w)
     if (s->relativeReadout == 1)
         p = GeomPoint{Geom_Narrow(int64_t(p.x) - s->currentReference.x), Geom_Narrow(int64_t(p.y) - s->currentReference.y)};
     Cur_FormatPosition(w, p, s->readout, int(sizeof s->readout));
-    Cmd_StandIn("status-bar coordinate field (the cursor read-out is not shown)");
+    if (g_positionSink)
+        g_positionSink(w, s->readout);
+    else
+        Cmd_StandIn("status-bar coordinate field (the cursor read-out is not shown)");
 }
 
 void Cur_HookHide(Workspace* w) { Cur_Hide(w); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/core/app_workspace.h"
@@ -204,6 +205,25 @@ TEST_F(CurTest, ReadOutShowsInchesForMilsAndTrimsZeros)
     w_->settings->unit = 1;
     Cur_FormatPosition(w_, GeomPoint{500000, 0}, text, sizeof text);
     EXPECT_STREQ(text, "1:0");
+}
+
+// The read-out goes to the shell's sink (the status bar's coordinate field), relative to the
+// reference point when the relative read-out is on.
+TEST_F(CurTest, PositionGoesToTheShellsField)
+{
+    static std::string shown;
+    shown.clear();
+    Cur_SetPositionSink([](Workspace*, const char* text) { shown = text; });
+    w_->settings->unit = 0;
+    w_->view->cursorX = 12700000;
+    w_->view->cursorY = 0;
+    Cur_ShowPosition(w_);
+    EXPECT_EQ(shown, "1:0");
+    Cur_State(w_)->relativeReadout = 1;
+    Cur_State(w_)->currentReference = GeomPoint {6350000, 6350000};
+    Cur_ShowPosition(w_);
+    EXPECT_EQ(shown, "0.5:-0.5");
+    Cur_SetPositionSink(nullptr);
 }
 
 TEST_F(CurTest, EndPointHookConstrainsLinesOnly)
