@@ -29,6 +29,10 @@ void passArcs(BoolCtx& ctx, const std::vector<Shape*>& inputs, std::vector<Shape
         ids.insert(ids.end(), s->arcs.begin(), s->arcs.end());
     if (ids.empty())
         return;
+    // Inputs that came out of earlier calls share recipes; without this each level of a divided
+    // union would double them, and nested rings would grow the lists without bound.
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     for (size_t i = firstNew; i < out.size(); ++i) {
         if (out.size() - firstNew == 1) {
             out[i].arcs = ids;

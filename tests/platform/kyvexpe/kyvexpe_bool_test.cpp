@@ -211,6 +211,26 @@ TEST(KyvexPEMerge, ArcsThatSurviveAUnionAreArcsAgain)
     KyvexPE_DeleteGeom(r);
 }
 
+// A hundred concentric rings all share one box cluster, so the union divides them again and
+// again; the arc recipes must not pile up on the way (they once doubled at every level).
+TEST(KyvexPEMerge, ManyConcentricRingsMergeWithTheirArcs)
+{
+    PEGeom list = KyvexPE_NewPEList();
+    for (int i = 1; i <= 100; ++i) {
+        PEGeom outer = KyvexPE_NewPECircle({0, 0}, 10000 * i, 1);
+        PEGeom inner = KyvexPE_NewPECircle({0, 0}, 10000 * i - 4000, 1);
+        KyvexPE_AddGeom(list, KyvexPE_Subtract(outer, inner)); // a list of one ring
+        KyvexPE_DeleteGeom(outer);
+        KyvexPE_DeleteGeom(inner);
+    }
+    PEGeom r = KyvexPE_Merge(list, 1);
+    ASSERT_EQ(KyvexPE_GetListSize(r), 100);
+    for (PEGeom p = KyvexPE_FirstGeom(r); p; p = KyvexPE_NextGeom(p))
+        for (const auto& seg : kpetest::segments(p))
+            EXPECT_EQ(seg.kind, 2) << "ring outlines stay arcs";
+    KyvexPE_DeleteGeom(r);
+}
+
 TEST(KyvexPEMerge, ArcCutByAStraightEdgeKeepsItsCentre)
 {
     PEGeom disc = KyvexPE_NewPECircle({0, 0}, 50000, 1);
