@@ -33,6 +33,11 @@ int Dsn_Put(DsnOut* out, const char* format, ...) __attribute__((format(printf, 
 
 // Each value as a blank and its decimal digits (at most 16 values); 0 or 1 as Dsn_Put.
 int Dsn_PutInts(DsnOut* out, const int32_t* values, int count);
+// The bytes as they stand; 0 or 1 as Dsn_Put.
+int Dsn_PutText(DsnOut* out, const char* text, size_t length);
+// The keyword of the index, the values as Dsn_PutInts, then `end` unless it is '\0'; 0 or 1 as
+// Dsn_Put. The record writers' form of "%s %d ...": no format to parse, no locale.
+int Dsn_PutKeyInts(DsnOut* out, int keyword, const int32_t* values, int count, char end);
 
 // The database version this program writes and reads up to, and its version text.
 constexpr double kDsnDbVersion = 7.4999;

@@ -106,3 +106,18 @@ const char* const DsnKeywords[kDsnKeywordCount + 1] = {
 };
 
 const char* Dsn_Keyword(int index) { return DsnKeywords[index]; }
+
+std::string_view Dsn_KeywordView(int index)
+{
+    // Measured once: the readers compare every token with several keywords.
+    struct Views {
+        std::string_view words[kDsnKeywordCount + 1];
+        Views()
+        {
+            for (int i = 0; i < kDsnKeywordCount; ++i)
+                words[i] = DsnKeywords[i];
+        }
+    };
+    static const Views views;
+    return views.words[index];
+}

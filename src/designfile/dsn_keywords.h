@@ -5,6 +5,8 @@
 // words. Five words stand twice (165/166, 236/331, 237/332, 247/545, 376/544); each index keeps its
 // own entry and a writer uses the index its section names. Case is as listed.
 
+#include <string_view>
+
 constexpr int kDsnKeywordCount = 623;
 
 // 623 texts and a terminating null.
@@ -12,6 +14,8 @@ extern const char* const DsnKeywords[kDsnKeywordCount + 1];
 
 // The keyword of an index in 0 to 622 (not checked; 623 gives the terminating null).
 const char* Dsn_Keyword(int index);
+// The same keyword with its length, for comparisons and writes that should not measure it again.
+std::string_view Dsn_KeywordView(int index);
 
 enum DsnKw : int {
     kSecPadstack1 = 0,

@@ -11,11 +11,22 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+// The separators of tokens: blank, tab, carriage return, line feed, form feed, vertical tab.
+struct BlankTable {
+    bool blank[256] = {};
+    constexpr BlankTable()
+    {
+        for (unsigned char c : {' ', '\t', '\r', '\n', '\f', '\v'})
+            blank[c] = true;
+    }
+};
+constexpr BlankTable kBlanks;
 
-bool sameNoCase(std::string_view a, const char* b)
+bool isBlank(char c) { return kBlanks.blank[static_cast<unsigned char>(c)]; }
+
+bool sameNoCase(std::string_view a, std::string_view b)
 {
-    size_t n = std::strlen(b);
+    size_t n = b.size();
     if (a.size() != n)
         return false;
     for (size_t i = 0; i < n; ++i) {
@@ -199,6 +210,6 @@ bool DsnLexer::readQuoted(std::string* out, int mode)
     return fail(pos_ >= size_ ? kDsnLexTruncated : kDsnLexMalformed);
 }
 
-bool Dsn_Is(std::string_view token, int keyword) { return sameNoCase(token, Dsn_Keyword(keyword)); }
+bool Dsn_Is(std::string_view token, int keyword) { return sameNoCase(token, Dsn_KeywordView(keyword)); }
 
-bool Dsn_IsExact(std::string_view token, int keyword) { return token == Dsn_Keyword(keyword); }
+bool Dsn_IsExact(std::string_view token, int keyword) { return token == Dsn_KeywordView(keyword); }

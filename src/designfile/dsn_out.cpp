@@ -2,7 +2,9 @@
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <new>
 
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
@@ -17,6 +19,20 @@ std::map<Workspace*, DsnKept>& keptTable()
 }
 
 DsnItemState g_itemState;
+
+// Room for the text of 16 values of Dsn_PutInts: a blank and at most 11 characters each.
+constexpr size_t kIntsText = 16 * 12;
+
+// Writes each value (at most 16) as a blank and its decimal digits; the end of the text.
+char* putInts(char* p, const int32_t* values, int count)
+{
+    char* end = p + kIntsText;
+    for (int i = 0; i < count && i < 16; ++i) {
+        *p++ = ' ';
+        p = std::to_chars(p, end, values[i]).ptr;
+    }
+    return p;
+}
 
 const int kNcTables[] = {kSecNcToolTbls, -1};
 const int kDrcRules[] = {kSecDrcRules1, kSecDrcRules, -1};
@@ -95,23 +111,50 @@ int Dsn_Put(DsnOut* out, const char* format, ...)
     return 0;
 }
 
-int Dsn_PutInts(DsnOut* out, const int32_t* values, int count)
+int Dsn_PutText(DsnOut* out, const char* text, size_t length)
 {
     if (out->failed)
         return 1;
-    char buffer[16 * 12];
-    char* p = buffer;
-    for (int i = 0; i < count && i < 16; ++i) {
-        *p++ = ' ';
-        p = std::to_chars(p, buffer + sizeof buffer, values[i]).ptr;
-    }
-    size_t need = static_cast<size_t>(p - buffer);
-    if (out->text.size() + need > out->limit) {
+    if (out->text.size() + length > out->limit) {
         out->failed = true;
         return 1;
     }
-    out->text.append(buffer, need);
+    out->text.append(text, length);
     return 0;
+}
+
+int Dsn_PutInts(DsnOut* out, const int32_t* values, int count)
+{
+    char buffer[kIntsText];
+    return Dsn_PutText(out, buffer, putInts(buffer, values, count) - buffer);
+}
+
+int Dsn_PutKeyInts(DsnOut* out, int keyword, const int32_t* values, int count, char end)
+{
+    std::string_view word = Dsn_KeywordView(keyword);
+    if (Dsn_PutText(out, word.data(), word.size()))
+        return 1;
+    char buffer[kIntsText + 1];
+    char* p = putInts(buffer, values, count);
+    if (end != '\0')
+        *p++ = end;
+    return Dsn_PutText(out, buffer, p - buffer);
+}
+
+void Dsn_ReserveOut(DsnOut* out, size_t more)
+{
+    // Only a hint: pages of the reserve that are never written are never touched, and a failed
+    // reserve leaves the string growing as it would anyway.
+    size_t have = out->text.size();
+    if (more > out->text.max_size() - have)
+        return;
+    size_t want = have + more;
+    if (want <= out->text.capacity() || want > out->limit)
+        return;
+    try {
+        out->text.reserve(want);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 DsnKept* Dsn_KeptOf(Workspace* w) { return &keptTable()[w]; }
@@ -160,7 +203,7 @@ int Dsn_WriteSlot(Workspace* w, DsnOut* out, int slot)
     if (DsnWriteHook hook = g_writeHooks[slot])
         return hook(w, out);
     for (const DsnKeptSection& kept : Dsn_KeptOf(w)->sections)
-        if (kept.slot == slot && Dsn_Put(out, "%s", kept.text.c_str()))
+        if (kept.slot == slot && Dsn_PutText(out, kept.text.c_str(), std::strlen(kept.text.c_str())))
             return 1;
     return 0;
 }

@@ -347,6 +347,12 @@ bool Dsn_ReadGraphic(DsnLoad* L, SList* items)
 {
     GraphicState g{items};
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        // Most records of a large design are lines: they skip the other keywords' comparisons.
+        if (Dsn_Is(t, kKwLine)) {
+            if (!readLine(L, &g, false))
+                return false;
+            continue;
+        }
         if (Dsn_Is(t, kSecEndGraphic))
             return true;
         if (Dsn_ReadAttrRecord(L, t))

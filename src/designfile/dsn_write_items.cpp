@@ -15,7 +15,7 @@
 
 namespace {
 
-int putKeyInt(DsnOut* out, int keyword, int32_t value) { return Dsn_Put(out, "%s %d\n", Dsn_Keyword(keyword), value); }
+int putKeyInt(DsnOut* out, int keyword, int32_t value) { return Dsn_PutKeyInts(out, keyword, &value, 1, '\n'); }
 
 // The width, aperture and fill lines of an item whose values differ from the remembered ones.
 int writeDrawLines(DsnOut* out, const Item* item, DsnItemState* s)
@@ -61,28 +61,34 @@ int writeSpanLines(DsnOut* out, const Item* item, DsnItemState* s)
         return 0;
     s->spanType = type;
     s->spanOrdinal = ordinal;
-    return Dsn_Put(out, "%s %d %d\n", Dsn_Keyword(kKwSymLayer), type, ordinal);
+    const int32_t values[2] = {type, ordinal};
+    return Dsn_PutKeyInts(out, kKwSymLayer, values, 2, '\n');
 }
 
 int writeTextRecord(Workspace* w, DsnOut* out, const Item* item, bool withStep)
 {
     int keyword = Item_TextIsAttrRef(item) ? kKwVariableText : kKwText2;
     const ItemTextTail& t = item->text;
-    if (Dsn_Put(out, "%s %d %d %d %d %d \"", Dsn_Keyword(keyword), Dsn_TextStyleIndex(w, item), t.sx, t.sy, t.ex,
-                t.ey))
+    const int32_t values[5] = {Dsn_TextStyleIndex(w, item), t.sx, t.sy, t.ex, t.ey};
+    if (Dsn_PutKeyInts(out, keyword, values, 5, ' ') || Dsn_PutText(out, "\"", 1))
         return 1;
-    std::string text;
-    for (const char* p = t.string ? t.string : ""; *p; ++p) {
-        if (*p == '\r')
-            text += "\\r";
-        else if (*p == '\\')
-            text += "\\\\";
-        else
-            text += *p;
+    // Runs without a carriage return or backslash go out as they stand; those two are escaped.
+    const char* run = t.string ? t.string : "";
+    for (const char* p = run;; ++p) {
+        if (*p != '\0' && *p != '\r' && *p != '\\')
+            continue;
+        if (Dsn_PutText(out, run, static_cast<size_t>(p - run)))
+            return 1;
+        if (*p == '\0')
+            break;
+        if (Dsn_PutText(out, *p == '\r' ? "\\r" : "\\\\", 2))
+            return 1;
+        run = p + 1;
     }
-    if (withStep)
-        return Dsn_Put(out, "%s\" %d", text.c_str(), Item_GetTag(item));
-    return Dsn_Put(out, "%s\"", text.c_str());
+    if (Dsn_PutText(out, "\"", 1))
+        return 1;
+    const int32_t step = Item_GetTag(item);
+    return withStep ? Dsn_PutInts(out, &step, 1) : 0;
 }
 
 int writePolygonNodes(DsnOut* out, const SList* nodes)
@@ -120,15 +126,26 @@ int writePolygonFills(DsnOut* out, const SList* fills)
 
 int Dsn_WriteVertices(const SList* vertices, int perLine, int withFlags, DsnOut* out)
 {
+    // The values gather until a line ends or 16 are held, then go out at once.
+    const int each = withFlags ? 3 : 2;
+    int32_t values[16];
+    int held = 0;
     int i = 0;
     for (const Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v), ++i) {
-        if (i > 0 && i % perLine == 0 && Dsn_Put(out, "\n"))
+        bool lineEnd = i > 0 && i % perLine == 0;
+        if ((lineEnd || held + each > 16) && held > 0) {
+            if (Dsn_PutInts(out, values, held))
+                return 1;
+            held = 0;
+        }
+        if (lineEnd && Dsn_PutText(out, "\n", 1))
             return 1;
-        const int32_t values[3] = {v->x, v->y, v->flag};
-        if (Dsn_PutInts(out, values, withFlags ? 3 : 2))
-            return 1;
+        values[held++] = v->x;
+        values[held++] = v->y;
+        if (withFlags)
+            values[held++] = v->flag;
     }
-    return 0;
+    return held > 0 ? Dsn_PutInts(out, values, held) : 0;
 }
 
 int Dsn_WriteVertexRecord(const SList* vertices, int keyword, int step, DsnOut* out)
@@ -136,7 +153,8 @@ int Dsn_WriteVertexRecord(const SList* vertices, int keyword, int step, DsnOut* 
     int count = Vtx_ListCount(vertices);
     if (count < 2)
         return 0;
-    if (Dsn_Put(out, "%s %d", Dsn_Keyword(keyword), count) || Dsn_WriteVertices(vertices, 4, 0, out))
+    const int32_t head = count;
+    if (Dsn_PutKeyInts(out, keyword, &head, 1, '\0') || Dsn_WriteVertices(vertices, 4, 0, out))
         return 1;
     const int32_t last = step;
     return Dsn_PutInts(out, &last, 1);
@@ -183,18 +201,19 @@ int Dsn_WriteItemRecord(Workspace* w, const Item* item, DsnOut* out)
         break;
     case kItemRect: {
         const Box& r = item->rect.rect;
-        result = Dsn_Put(out, "%s %d %d %d %d %d", Dsn_Keyword(kKwRect), r.xmin, r.ymin, r.xmax, r.ymax,
-                         Item_GetTag(item));
+        const int32_t values[5] = {r.xmin, r.ymin, r.xmax, r.ymax, Item_GetTag(item)};
+        result = Dsn_PutKeyInts(out, kKwRect, values, 5, '\0');
         break;
     }
-    case kItemCircle:
-        result = Dsn_Put(out, "%s %d %d %d %d", Dsn_Keyword(kKwCirc), item->circle.cx, item->circle.cy,
-                         item->circle.radius, Item_GetTag(item));
+    case kItemCircle: {
+        const int32_t values[4] = {item->circle.cx, item->circle.cy, item->circle.radius, Item_GetTag(item)};
+        result = Dsn_PutKeyInts(out, kKwCirc, values, 4, '\0');
         break;
+    }
     case kItemArc: {
         const ItemArcTail& a = item->arc;
-        result = Dsn_Put(out, "%s %d %d %d %d %d %d %d %d", Dsn_Keyword(kKwArc), a.cx, a.cy, a.sx, a.sy, a.ex, a.ey,
-                         a.radius, Item_GetTag(item));
+        const int32_t values[8] = {a.cx, a.cy, a.sx, a.sy, a.ex, a.ey, a.radius, Item_GetTag(item)};
+        result = Dsn_PutKeyInts(out, kKwArc, values, 8, '\0');
         break;
     }
     case kItemText:
@@ -206,7 +225,7 @@ int Dsn_WriteItemRecord(Workspace* w, const Item* item, DsnOut* out)
     default:
         break;
     }
-    return result || Dsn_Put(out, "\n");
+    return result || Dsn_PutText(out, "\n", 1);
 }
 
 int Dsn_WriteItem(Workspace* w, const Item* item, DsnOut* out)
@@ -230,6 +249,10 @@ int Dsn_WriteGraphic(Workspace* w, const SList* items, DsnOut* out)
 {
     if (!items || !items->head)
         return 0;
+    // A line item with its attributes takes some 30 bytes; more is only address space.
+    constexpr size_t kBytesPerItem = 64;
+    if (items->count > 0)
+        Dsn_ReserveOut(out, static_cast<size_t>(items->count) * kBytesPerItem);
     if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecGraphic)))
         return 1;
     for (const Item* item = Item_First(items); item; item = item->next)

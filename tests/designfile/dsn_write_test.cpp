@@ -1,4 +1,5 @@
 // The writers' forms: the golden text of a tiny design, keyword table entries, vertex line breaks.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -22,6 +23,60 @@ TEST(DsnKeywords, TableKeepsItsIndexes)
     EXPECT_STREQ(Dsn_Keyword(622), "VARTEXTENTRY");
     EXPECT_EQ(Dsn_Keyword(623), nullptr);
     EXPECT_STREQ(Dsn_Keyword(384), "Symb");
+}
+
+// Numbers are formatted by hand: they must read as printf's "%d" did, the 32-bit extremes too.
+TEST(DsnOut, KeyIntsReadAsPrintfDid)
+{
+    struct Row {
+        int keyword;
+        int32_t values[5];
+        int count;
+        char end;
+        const char* text;
+    } rows[] = {
+        {kKwLayer, {0},                                  1, '\n', "LAYER 0\n"},
+        {kKwRect,  {INT32_MIN, INT32_MAX, -1, 10, 255}, 5, '\0', "RECT -2147483648 2147483647 -1 10 255"},
+        {kKwText2, {1, -2, 3, 4, 5},                    5, ' ',  "TEXT2 1 -2 3 4 5 "},
+        {kKwLine,  {},                                   0, '\0', "LINE"},
+    };
+    for (const Row& r : rows) {
+        DsnOut out;
+        EXPECT_EQ(Dsn_PutKeyInts(&out, r.keyword, r.values, r.count, r.end), 0);
+        EXPECT_EQ(out.text, r.text);
+    }
+}
+
+// A full disk mid-record: the write fails, stays failed, and nothing passes the limit.
+TEST(DsnOut, WritePastTheLimitFailsAndStaysFailed)
+{
+    DsnOut out;
+    out.limit = 8;
+    const int32_t value = 12345;
+    EXPECT_EQ(Dsn_PutKeyInts(&out, kKwLayer, &value, 1, '\n'), 1);
+    EXPECT_TRUE(out.failed);
+    EXPECT_EQ(Dsn_PutText(&out, "x", 1), 1);
+    EXPECT_EQ(Dsn_PutInts(&out, &value, 1), 1);
+    EXPECT_LE(out.text.size(), 8u);
+}
+
+// Vertices with flags eight to a line hold 24 values, more than one batch of output: the line
+// breaks must still fall after every eighth vertex and nowhere else.
+TEST(DsnOut, LongVertexLinesBreakOnlyAfterTheirCount)
+{
+    Mem_Init();
+    SList* v = Node_NewList();
+    std::string expected;
+    for (int i = 0; i < 17; ++i) {
+        Vtx_Append(v, i * 10, -i, static_cast<uint8_t>(i % 2));
+        if (i > 0 && i % 8 == 0)
+            expected += "\n";
+        expected += " " + std::to_string(i * 10) + " " + std::to_string(-i) + " " + std::to_string(i % 2);
+    }
+    DsnOut out;
+    EXPECT_EQ(Dsn_WriteVertices(v, 8, 1, &out), 0);
+    EXPECT_EQ(out.text, expected);
+    Vtx_FreeList(v, 1);
 }
 
 // A fresh design: status header, the always-written sections in order, one inch of extents.

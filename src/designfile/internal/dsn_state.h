@@ -69,6 +69,10 @@ struct DsnItemState {
 DsnItemState* Dsn_ItemState();
 void Dsn_ResetItemState();
 
+// Makes room for `more` bytes of output at once, so a large save does not copy its text at every
+// doubling of the string; nothing happens beyond the output's limit.
+void Dsn_ReserveOut(DsnOut* out, size_t more);
+
 // Load state of one read.
 struct DsnTextStyleEntry {
     int32_t number;
