@@ -2,13 +2,16 @@
 
 #include "app/core/app_workspace.h"
 #include "app/core/mem_alloc.h"
+#include "apertures/ap_custom.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_temp.h"
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
+#include "model/capdef.h"
 #include "model/model_services.h"
+#include "model/walk/ext_design.h"
 #include "model/workspace.h"
 
 namespace {
@@ -96,4 +99,7 @@ void Ap_RegisterModule()
     s.apertureMinSize = minSize;
     s.apertureDistanceTo = distanceTo;
     Model_SetServices(s);
+    Obj_SetCapDefReleaseService(ApCustom_ReleaseDefinition);
+    Ws_RegisterService(kWsSlotCustomApertures, WsService{nullptr, Obj_ClearCapDefs, nullptr});
+    Ext_SetCustomApertureItems(ApCustom_DefinitionItems);
 }

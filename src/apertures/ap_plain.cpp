@@ -3,8 +3,8 @@
 #include "app/core/mem_alloc.h"
 #include "app/core/str_text.h"
 #include "apertures/ap_names.h"
-#include "apertures/ap_services.h"
 #include "model/aperture_params.h"
+#include "model/capdef.h"
 #include "model/units.h"
 
 int Ap_Delete(Aperture* ap)
@@ -173,7 +173,7 @@ const char* Ap_GetTypeText2(const Aperture* ap)
         return "";
     if (ap->GetType() != kApTypeCustom)
         return Ap_GetTypeText(ap);
-    const char* name = Ap_Services().customDefName ? Ap_Services().customDefName(ap->GetCustomDef()) : "";
+    const char* name = Obj_CapDefName(ap->GetCustomDef());
     return name && name[0] ? name : Ap_GetFullTypeName(ap);
 }
 

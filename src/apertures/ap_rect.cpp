@@ -7,6 +7,7 @@
 #include "apertures/ap_names.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
+#include "apertures/ap_sized.h"
 #include "apertures/ap_text.h"
 #include "model/aperture_params.h"
 #include "model/units.h"
@@ -31,14 +32,7 @@ bool ApRectangle::SetSizeX(int32_t value) { return Ap_SetSize(this, &width, valu
 
 bool ApRectangle::SetSizeY(int32_t value) { return Ap_SetSize(this, &height, value); }
 
-void ApRectangle::ScaleSizes(Workspace*, double percent)
-{
-    if (percent <= 0.0)
-        return;
-    width = Ap_ScaledSize(width, percent);
-    height = Ap_ScaledSize(height, percent);
-    Ap_Rebuild(this);
-}
+void ApRectangle::ScaleSizes(Workspace*, double percent) { Ap_ScaleTwoSizes(this, &width, &height, percent); }
 
 void ApRectangle::UpdateShape()
 {
@@ -88,30 +82,9 @@ void ApRectangle::DescribeSizes(ApParamDesc* table) const
 
 void ApRectangle::DescribeParameters(ApParamDesc* table) const { DescribeSizes(table); }
 
-bool ApRectangle::ApplyParameters(const ApParamDesc* table)
-{
-    int32_t w = ApParamDesc_Value(table, 0);
-    int32_t h = ApParamDesc_Value(table, 1);
-    double angle = ApParamDesc_Rotation(table);
-    if (!Ap_ValidSize(w) || !Ap_ValidSize(h))
-        return false;
-    if (w != width || h != height || angle != rotation) {
-        width = w;
-        height = h;
-        rotation = angle;
-        Ap_Rebuild(this);
-    }
-    return true;
-}
+bool ApRectangle::ApplyParameters(const ApParamDesc* table) { return Ap_ApplyTwoSizes(this, &width, &height, table); }
 
-void ApRectangle::StoreCommonSizes(ApParamDesc* table) const
-{
-    if (!table)
-        return;
-    table->carrySizeX = width;
-    table->carrySizeY = height;
-    table->carryRotation = rotation;
-}
+void ApRectangle::StoreCommonSizes(ApParamDesc* table) const { Ap_StoreTwoSizes(table, width, height, rotation); }
 
 void ApRectangle::LoadCommonSizes(const ApParamDesc* table)
 {

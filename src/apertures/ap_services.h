@@ -1,12 +1,9 @@
 #pragma once
-// What the aperture module asks of the modules above it (shell, tool bar, dialogs, custom
-// aperture definitions). Each module fills its entries at start-up (Ap_SetServices replaces the
-// whole table: read it, change your entries, store it back). An entry left null is a stand-in
-// whose behaviour is stated beside it.
+// What the aperture module asks of the modules above it (shell, tool bar, dialogs). Each module
+// fills its entries at start-up (Ap_SetServices replaces the whole table: read it, change your
+// entries, store it back). An entry left null is a stand-in whose behaviour is stated beside it.
 #include <cstdint>
 
-struct CapDef;
-struct CapDefList;
 struct UiWindow;
 struct Workspace;
 
@@ -36,10 +33,10 @@ struct ApServices {
     // The D-code chooser "DCODE_DLG": the chosen D-code number, 0 for "[None]", -1 when cancelled.
     // The shell registers it; null (headless tools): -1.
     int (*chooseDcode)(Workspace* w, UiWindow* owner, int allowNone, int32_t presetIndex);
-    // The name of a custom aperture definition, and the definition of a name in a list (exact
-    // name). Null (STAND-IN until the definitions exist): "" and none.
-    const char* (*customDefName)(const CapDef* def);
-    CapDef* (*findCustomDef)(const CapDefList* defs, const char* name);
+    // The workspace of the open design (the shell's current one), where grown custom apertures
+    // add their definitions. Null (STAND-IN until the shell registers it): none, and NewGrown of a
+    // custom aperture falls back to a round aperture with a note on standard error.
+    Workspace* (*currentWorkspace)();
 };
 
 void Ap_SetServices(const ApServices& services);

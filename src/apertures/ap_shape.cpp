@@ -4,11 +4,19 @@
 
 #include "app/core/msg_catalog.h"
 #include "app/core/str_text.h"
+#include "apertures/ap_custom.h"
+#include "apertures/ap_butterfly.h"
+#include "apertures/ap_donut.h"
+#include "apertures/ap_moire.h"
 #include "apertures/ap_names.h"
+#include "apertures/ap_oblong.h"
 #include "apertures/ap_plain.h"
+#include "apertures/ap_polygonal.h"
 #include "apertures/ap_rect.h"
 #include "apertures/ap_round_square.h"
 #include "apertures/ap_text.h"
+#include "apertures/ap_thermal.h"
+#include "apertures/ap_triangle.h"
 #include "edit/undo/undo_journal.h"
 #include "model/aperture_params.h"
 #include "model/draw_attr.h"
@@ -34,6 +42,28 @@ Aperture* Ap_NewOfType(int type)
     case kApTypeRectangle: return Ap_Make<ApRectangle>();
     case kApTypeRectRounded: return Ap_Make<ApRectRounded>();
     case kApTypeRectChamfered: return Ap_Make<ApRectChamfered>();
+    case kApTypeDonut: return Ap_Make<ApDonut>();
+    case kApTypeOblong: return Ap_Make<ApOblong>();
+    case kApTypeBullet: return Ap_Make<ApBullet>();
+    case kApTypeDonutSquare: return Ap_Make<ApDonutSquare>();
+    case kApTypeButterfly: return Ap_Make<ApButterfly>();
+    case kApTypeButterflySquare: return Ap_Make<ApButterflySquare>();
+    case kApTypeDiamond: return Ap_Make<ApDiamond>();
+    case kApTypeEllipse: return Ap_Make<ApEllipse>();
+    case kApTypeCustom: return Ap_Make<ApCustom>();
+    case kApTypeThermal: return Ap_Make<ApThermal>();
+    case kApTypeThermalRound: return Ap_Make<ApThermalRound>();
+    case kApTypeThermalSquare: return Ap_Make<ApThermalSquare>();
+    case kApTypeThermalSqRnd: return Ap_Make<ApThermalSqRnd>();
+    case kApTypeThermalRect: return Ap_Make<ApThermalRect>();
+    case kApTypeTarget: return Ap_Make<ApTarget>();
+    case kApTypeOctagon: return Ap_Make<ApOctagon>();
+    case kApTypeHexagon: return Ap_Make<ApHexagon>();
+    case kApTypeHexagonHoriz: return Ap_Make<ApHexagonHoriz>();
+    case kApTypeHexagonVert: return Ap_Make<ApHexagonVert>();
+    case kApTypeMoire: return Ap_Make<ApMoire>();
+    case kApTypeOctagonIrregular: return Ap_Make<ApOctagonIrregular>();
+    case kApTypeTriangle: return Ap_Make<ApTriangle>();
     default: return nullptr;
     }
 }

@@ -7,12 +7,14 @@
 #include "app/core/app_workspace.h"
 #include "app/core/msg_catalog.h"
 #include "app/core/str_text.h"
+#include "apertures/ap_donut.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_services.h"
 #include "apertures/ap_shape.h"
 #include "apertures/ap_text.h"
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_plain.h"
+#include "model/capdef.h"
 #include "model/design_data.h"
 #include "model/units.h"
 
@@ -26,8 +28,7 @@ bool takesSecondSize(int baseShape) { return baseShape == 3 || baseShape == 5 ||
 
 CapDef* findDefinition(const CapDefList* defs, const char* name)
 {
-    auto find = Ap_Services().findCustomDef;
-    return find && defs && name ? find(defs, name) : nullptr;
+    return Obj_FindCapDef(defs, name);
 }
 
 // The first custom aperture of the definition whose rotation lies within 0.001 of the angle.
@@ -85,7 +86,9 @@ Aperture* Dcode_NewAperture(int baseShape, int32_t a, int32_t b, double rotation
         ap->SetCustomDef(findDefinition(defs, name));
     else
         ap->SetSizeX(a);
-    if (takesSecondSize(baseShape))
+    if (baseShape == kApTypeDonut)
+        static_cast<ApDonut*>(ap)->SetInner(b); // a donut's SetSizeY is its outer size too
+    else if (takesSecondSize(baseShape))
         ap->SetSizeY(b);
     ap->SetRotation(rotation);
     return ap;

@@ -10,6 +10,7 @@
 #include "apertures/ap_services.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
+#include "model/capdef.h"
 #include "model/draw_attr.h"
 #include "model/units.h"
 
@@ -31,10 +32,8 @@ const char* buildShortLabel(Workspace* w, int32_t index, int unit, int precision
     int32_t y = ap->GetSizeY();
     UnitsText size = x == y ? Units_FormatValue(x, unit, precision) : Units_FormatPairFixed(x, y, unit, precision);
     const char* type = Ap_TypeNameText(ap->GetType());
-    if (ap->GetType() == kApTypeCustom) {
-        auto nameOf = Ap_Services().customDefName;
-        type = nameOf && ap->GetCustomDef() ? nameOf(ap->GetCustomDef()) : "";
-    }
+    if (ap->GetType() == kApTypeCustom)
+        type = Obj_CapDefName(ap->GetCustomDef());
     char name[3] = "";
     Str_CopyN(name, type ? type : "", sizeof name);
     Str_Format(g_label, sizeof g_label, "%s %s", name, size.text);

@@ -3,8 +3,8 @@
 #include "app/core/app_workspace.h"
 #include "app/core/str_text.h"
 #include "apertures/ap_plain.h"
-#include "apertures/ap_services.h"
 #include "apertures/ap_temp.h"
+#include "model/capdef.h"
 #include "model/draw_attr.h"
 
 namespace {
@@ -183,12 +183,11 @@ void Dcode_ListRow(const DcodeTable* t, int32_t index, char* out, int size, int 
 
 int32_t Dcode_FindByCustomName(const DcodeTable* t, const char* name)
 {
-    auto nameOf = Ap_Services().customDefName;
-    if (!t || !name || !nameOf)
+    if (!t || !name)
         return -1;
     for (int32_t i = 0; i <= t->highestDefined; ++i) {
         const CapDef* def = t->entries[i].aperture->GetCustomDef();
-        if (def && Str_CompareNoCase(nameOf(def), name) == 0)
+        if (def && Str_CompareNoCase(Obj_CapDefName(def), name) == 0)
             return i;
     }
     return -1;

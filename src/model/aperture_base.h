@@ -59,8 +59,10 @@ public:
     virtual Box GetExtents() const;
     int32_t GetWidth() const;
     int32_t GetHeight() const;
-    int32_t GetHalfWidth() const; // truncated toward zero
-    int32_t GetHalfHeight() const;
+    // Half the width and height, truncated toward zero; shapes whose extents are not symmetric
+    // about the flash point answer the farther extents edge.
+    virtual int32_t GetHalfWidth() const;
+    virtual int32_t GetHalfHeight() const;
     virtual int32_t GetMinSize() const;  // the smaller size: the width of a draw with the aperture
     virtual int32_t GetMaxSize() const;
     virtual int32_t GetMinSize2() const { return GetMinSize(); }

@@ -5,6 +5,7 @@
 #include "app/core/mem_alloc.h"
 #include "edit/undo/undo_journal.h"
 #include "model/attr.h"
+#include "model/capdef.h"
 #include "model/cmpst.h"
 #include "model/item.h"
 #include "model/lset.h"
@@ -46,7 +47,9 @@ DesignData* Dsn_CreateDesignData(Workspace* w)
     for (int i = 0; i < kDsnLibraries; ++i) {
         d->symbolLibs[i] = Sym_NewLibrary();
         d->partLibs[i] = Part_NewLibrary();
+        d->capLibs[i] = Obj_NewCapDefList("");
     }
+    d->editCap = Obj_NewCapDef("CapEd");
     d->editSymbol = Sym_NewNamed("SymbEd", 0, 0);
     d->ncToolTables = Node_NewList();
     d->millTabs = Node_NewList();
@@ -81,7 +84,9 @@ void Dsn_DestroyDesignData(Workspace* w)
     for (int i = 0; i < kDsnLibraries; ++i) {
         Part_FreeLibrary(w, d->partLibs[i]);
         Sym_FreeLibrary(w, d->symbolLibs[i]);
+        Obj_FreeCapDefList(w, d->capLibs[i]);
     }
+    Obj_FreeCapDef(w, d->editCap);
     Attr_FreeList(d->boardAttrs);
     Attr_FreeList(d->furtherAttrs);
     TextVar_ClearList(&d->textVars);

@@ -168,7 +168,8 @@ TEST_F(ApText, DefinitionWithoutItsSizeLeavesNoAperture)
         {"Round a:3", 813, 1},
         {"Square a:3", 820, 1},
         {"Square s:0", 820, 3},
-        {"Donut od:10 id:5", 920, 1}, // a shape without a class yet
+        {"Donut od:10 id:5", 817, 10}, // no modifier word: not a round donut
+        {"Undefined d:5", 920, 1},      // a shape without a class
     };
     for (const Row& r : rows) {
         ASSERT_TRUE(ApText_ParseInUnit(&set, r.text, kMil)) << r.text;

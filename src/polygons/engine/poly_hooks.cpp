@@ -1,4 +1,5 @@
 // The geometry services of the apertures' shared bodies, provided by this module.
+#include "apertures/ap_fab.h"
 #include "model/aperture_base.h"
 #include "polygons/engine/poly_items.h"
 
@@ -25,4 +26,5 @@ void PolyEng_RegisterApertureHooks()
     hooks.arcToChords = arcToChords;
     hooks.closeVertexList = Poly_CloseVertexList;
     Ap_SetPolyHooks(hooks);
+    Fab_SetArcDeviationSource(Poly_ApertureArcDeviation);
 }

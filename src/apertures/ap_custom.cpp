@@ -1,0 +1,291 @@
+// The custom aperture: construction, measuring, geometry, draw lists and the parameter table.
+#include "apertures/ap_custom.h"
+
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+#include "app/core/msg_catalog.h"
+#include "app/core/str_text.h"
+#include "apertures/ap_fab.h"
+#include "apertures/ap_names.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_shape.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "edit/undo/undo_journal.h"
+#include "model/aperture_params.h"
+#include "model/capdef.h"
+#include "model/item.h"
+#include "model/item_extents.h"
+#include "model/item_ops.h"
+#include "platform/kyvexpe/poly_wrap.h"
+
+namespace {
+
+constexpr int kModule = 827;
+constexpr int kScaleFromCount = 100;       // larger definitions are converted enlarged
+constexpr int64_t kScaledRange = 238333333; // enlarged coordinates stay strictly inside it
+
+bool turned(double angle) { return std::fabs(angle) > kApAngleTolerance; }
+
+// Every coordinate of the box times the factor lies strictly inside the enlarged range.
+bool fitsScaled(const Box& b, int64_t factor)
+{
+    for (int64_t v : {int64_t{b.xmin}, int64_t{b.xmax}, int64_t{b.ymin}, int64_t{b.ymax}})
+        if (v * factor <= -kScaledRange || v * factor >= kScaledRange)
+            return false;
+    return true;
+}
+
+// The enlargement that keeps small chords of a large definition exact: 100, 10 or 1.
+int scaleFactorOf(const SList* items)
+{
+    if (items->count <= kScaleFromCount)
+        return 1;
+    Box b = kGeomEmptyBox;
+    Item_ListExtentsLines(&b, items);
+    if (b.xmin > b.xmax)
+        return 1;
+    return fitsScaled(b, 100) ? 100 : fitsScaled(b, 10) ? 10 : 1;
+}
+
+Box boundsOf(PEGeom g)
+{
+    cs_POINTREC least = {0, 0};
+    cs_POINTREC greatest = {0, 0};
+    if (!g || !KyvexPE_GetBounds(g, &least, &greatest))
+        return kGeomEmptyBox;
+    return Box{least.x, greatest.y, greatest.x, least.y};
+}
+
+} // namespace
+
+ApCustom::ApCustom(CapDef* def) { SetCustomDef(def); }
+
+ApCustom::ApCustom(const ApCustom& other)
+    : Aperture(other), width(other.width), height(other.height), definition(other.definition),
+      templateState(other.templateState)
+{
+}
+
+void ApCustom::SetCustomDef(CapDef* def)
+{
+    if (def == definition)
+        return;
+    definition = def;
+    Ap_Rebuild(this);
+    Measure();
+}
+
+void ApCustom::SetRotation(double angle)
+{
+    if (angle == rotation)
+        return;
+    rotation = angle;
+    Ap_Rebuild(this);
+    Measure();
+}
+
+bool ApCustom::SetSizeX(int32_t value) { return Ap_SetSize(this, &width, value); }
+
+bool ApCustom::SetSizeY(int32_t value) { return Ap_SetSize(this, &height, value); }
+
+void ApCustom::Measure()
+{
+    Box b = kGeomEmptyBox;
+    if (turned(rotation)) {
+        PEGeom upright = CopyGeometry();
+        if (upright && Fab_RotateGeom(upright, -rotation))
+            b = boundsOf(upright);
+        Fab_DeleteGeom(upright);
+    } else {
+        b = GetExtents();
+    }
+    bool empty = b.xmin > b.xmax;
+    width = empty ? 0 : static_cast<int32_t>(int64_t{b.xmax} - b.xmin);
+    height = empty ? 0 : static_cast<int32_t>(int64_t{b.ymax} - b.ymin);
+}
+
+PEGeom ApCustom::GetGeometry() const
+{
+    SList* items = Obj_CapDefItems(definition);
+    if (geometry || !items || items->count == 0)
+        return geometry;
+    int factor = scaleFactorOf(items);
+    SList* scaled = nullptr;
+    Undo_PushTag(0);
+    if (factor > 1) {
+        Item_CopyListNoUndo(nullptr, items, &scaled);
+        Obj_ScaleItems(scaled, factor);
+    }
+    PEGeom area = Fab_ItemsToGeom(scaled ? scaled : items);
+    if (area && turned(rotation))
+        Fab_RotateGeom(area, rotation);
+    SList* chords = Fab_GeomToItems(area, Fab_ArcDeviation());
+    if (scaled) {
+        Item_FreeList(scaled);
+        Obj_ScaleItems(chords, 1.0 / factor);
+    }
+    geometry = chords ? Fab_ItemsToGeom(chords) : nullptr;
+    Item_FreeList(chords);
+    Undo_PopTag();
+    Fab_DeleteGeom(area);
+    return geometry;
+}
+
+PEGeom ApCustom::CopyGeometry() const
+{
+    PEGeom g = GetGeometry();
+    return g ? Poly_DeleteVoids(g) : nullptr;
+}
+
+PEGeom ApCustom::NewGeometryAt(int32_t x, int32_t y) const
+{
+    PEGeom copy = CopyGeometry();
+    PEGeom moved = Poly_CopyMoved(copy, x, y);
+    Fab_DeleteGeom(copy);
+    return moved;
+}
+
+SList* ApCustom::GeometryItems(int fill) const
+{
+    PEGeom g = fill ? GetGeometry() : nullptr;
+    PEGeom solid = fill ? nullptr : CopyGeometry();
+    SList* items = Fab_GeomToItems(fill ? g : solid, Fab_ArcDeviation());
+    Fab_DeleteGeom(solid);
+    if (!items)
+        return Node_NewList();
+    for (Item* item = Item_First(items); item; item = item->next)
+        item->fill = static_cast<uint8_t>(fill);
+    return items;
+}
+
+SList* ApCustom::GetDrawList() const
+{
+    if (drawList)
+        return drawList;
+    const SList* items = Obj_CapDefItems(definition);
+    if (Item_ListHasClear(items)) {
+        drawList = GeometryItems(kFillFilled);
+        return drawList;
+    }
+    SList* copy = Node_NewList();
+    Undo_PushTag(0);
+    Item_CopyListNoUndo(nullptr, items, &copy);
+    if (turned(rotation))
+        Item_RotateList(copy, 0, 0, rotation);
+    Undo_PopTag();
+    drawList = copy;
+    return drawList;
+}
+
+SList* ApCustom::GetOutlineDrawList() const
+{
+    if (!outlineList)
+        outlineList = GeometryItems(0);
+    return outlineList;
+}
+
+void ApCustom::ReleaseLayerCache()
+{
+    templateId = -1;
+    templateState = 0;
+}
+
+int32_t ApCustom::GetLayerCache(Layer*, int32_t)
+{
+    // STAND-IN: the thermal template of the starved-thermal check is registered in the analysis
+    // database, which does not exist yet; no template is made and the request is reported once.
+    static bool told = false;
+    if (!told)
+        std::fprintf(stderr, "STAND-IN: custom aperture thermal templates need the analysis database\n");
+    told = true;
+    return -1;
+}
+
+void ApCustom::DescribeParameters(ApParamDesc* table) const
+{
+    if (!table)
+        return;
+    ApParamDesc_Clear(table);
+    ApParamDesc_SetCount(table, 2);
+    ApParamDesc_SetLabel(table, 0, Msg_GetText(kModule, 2));
+    ApParamDesc_SetValue(table, 0, width, kApParamLength);
+    ApParamDesc_SetLabel(table, 1, Msg_GetText(kModule, 3));
+    ApParamDesc_SetValue(table, 1, height, kApParamLength);
+    ApParamDesc_SetHasRotation(table, 1);
+    ApParamDesc_SetRotation(table, rotation);
+    ApParamDesc_SetHasName(table, 1);
+    ApParamDesc_SetName(table, TypeText2());
+    ApParamDesc_SetCustomDef(table, definition);
+    ApParamDesc_SetHasChoices(table, 0);
+    ApParamDesc_SetChoiceCount(table, 0);
+    ApParamDesc_SetHasChecks(table, 0);
+}
+
+bool ApCustom::ApplyParameters(const ApParamDesc* table)
+{
+    if (!table)
+        return false;
+    CapDef* def = ApParamDesc_CustomDef(table);
+    double angle = ApParamDesc_Rotation(table);
+    if (def == definition && angle == rotation)
+        return true;
+    definition = def;
+    rotation = angle;
+    Ap_Rebuild(this);
+    Measure();
+    return true;
+}
+
+void ApCustom::StoreCommonSizes(ApParamDesc* table) const
+{
+    if (!table)
+        return;
+    table->carrySizeX = width;
+    table->carrySizeY = height;
+    table->carryRotation = rotation;
+}
+
+bool ApCustom::Validate(char* error, int size) const
+{
+    if (error && size > 0)
+        error[0] = '\0';
+    int number = width < 0              ? 4
+                 : width >= kGeomLimit  ? 7
+                 : height < 0           ? 5
+                 : height >= kGeomLimit ? 8
+                 : !definition          ? 6
+                                        : 0;
+    if (number == 0)
+        return true;
+    Ap_SetError(error, size, kModule, number);
+    return false;
+}
+
+bool ApCustom::IsEqualTo(const Aperture* other) const
+{
+    return other && other->GetType() == kApTypeCustom && other->GetCustomDef() == definition &&
+           std::fabs(other->GetRotation() - rotation) <= kApAngleTolerance;
+}
+
+Aperture* ApCustom::Clone() const { return Ap_Make<ApCustom>(*this); }
+
+const char* ApCustom::TypeText2() const
+{
+    const char* name = Obj_CapDefName(definition);
+    return Str_IsBlank(name) ? Ap_TypeFullName(kApTypeCustom) : name;
+}
+
+void ApCustom_ReleaseDefinition(Workspace* w, const CapDef* def)
+{
+    DcodeTable* t = Dcode_TableOf(w);
+    for (int32_t i = Dcode_FindCustom(t, def); i >= 0; i = Dcode_FindCustom(t, def))
+        if (!Dcode_Remove(t, i))
+            break;
+    // STAND-IN: NC tools that show their hits with the definition keep it until the NC tool
+    // tables exist as records.
+}
+
+const SList* ApCustom_DefinitionItems(const CapDef* def) { return Obj_CapDefItems(def); }

@@ -1,0 +1,114 @@
+#pragma once
+// The custom aperture (type 6, base shape 6, modifier 0): flashes the items of a custom aperture
+// definition (model/capdef.h), turned by its own rotation. The definition is borrowed: it belongs
+// to the design's definition list and outlives the aperture; several apertures may share one.
+//
+// Sizes: width and height are measured from the shape without its rotation whenever the
+// definition or the rotation changes (SetCustomDef, SetRotation, ApplyParameters,
+// ParseDefinition); the extents include the rotation. SetSizeX/SetSizeY store numbers only.
+//
+// Geometry: the area of the definition's items (solid items united, clear ones taken away in
+// list order), turned by the rotation and cut into chords within the aperture deviation. Without
+// a definition or items there is no geometry, the draw lists are empty and the extents empty.
+//
+// Mirror, ScaleSizes and NewGrown add definitions to the design's list 0 (or use an existing one
+// with the same items); those stay when the aperture is destroyed.
+//
+// Catalogue texts: module 827.
+#include <cstdint>
+#include <functional>
+
+#include "model/aperture_base.h"
+
+constexpr int kApBaseCustom = 6;
+
+class ApCustom : public Aperture {
+public:
+    ApCustom() = default;
+    explicit ApCustom(CapDef* def);
+    // Takes width, height, definition and the template state; no template id.
+    ApCustom(const ApCustom& other);
+
+    int GetType() const override { return kApTypeCustom; }
+    int GetBaseShape() const override { return kApBaseCustom; }
+    int32_t GetSizeX() const override { return width; }
+    int32_t GetSizeY() const override { return height; }
+    int32_t GetMinSize() const override { return width < height ? width : height; }
+    int32_t GetMaxSize() const override { return width < height ? height : width; }
+    int32_t GetMinSize2() const override { return GetMinSize(); }
+    CapDef* GetCustomDef() const override { return definition; }
+    void SetCustomDef(CapDef* def) override;
+    bool IsRoundShape() const override { return true; }
+    bool IsCompositeShape() const override { return true; }
+    int OutputClass() const override { return 6; }
+    bool IsRotationInvariant(int degrees) const override { return degrees % 360 == 0; }
+
+    void SetRotation(double angle) override;
+    bool SetSizeX(int32_t value) override;
+    bool SetSizeY(int32_t value) override;
+    void Mirror(Workspace* w, int kind) override;
+    void ScaleSizes(Workspace* w, double percent) override;
+
+    PEGeom GetGeometry() const override;
+    PEGeom CopyGeometry() const override;
+    PEGeom NewGeometryAt(int32_t x, int32_t y) const override;
+    SList* GetDrawList() const override;
+    SList* GetOutlineDrawList() const override;
+    // The thermal template of the starved-thermal check: none yet (-1), see the stand-in.
+    int32_t GetLayerCache(Layer* layer, int32_t index) override;
+    // The template is released; its id is forgotten.
+    void ReleaseLayerCache() override;
+
+    void DescribeParameters(ApParamDesc* table) const override;
+    bool ApplyParameters(const ApParamDesc* table) override;
+    void StoreCommonSizes(ApParamDesc* table) const override;
+    bool Validate(char* error, int size) const override;
+    // Same definition object and rotations within 0.001.
+    bool IsEqualTo(const Aperture* other) const override;
+    Aperture* Clone() const override;
+    Aperture* NewGrown(int32_t delta) const override;
+
+    void DefinitionText(char* out, int size, int unit, int precision) const override;
+    bool ParseDefinition(Workspace* w, const ApParamSet* definition, char* error, int size) override;
+    int ShortName(char* out, int size, int unit, int precision) const override;
+    int LongName(char* out, int size, int unit, int precision) const override;
+    GeomPoint GetContactPoint(int32_t x, int32_t y) const override;
+    int ObjectSize() const override { return static_cast<int>(sizeof(ApCustom)); }
+
+    // The definition's name, or "Custom" when it is blank or there is none.
+    const char* TypeText2() const;
+    // Width and height from the shape without its rotation.
+    void Measure();
+
+    int32_t width = 0;
+    int32_t height = 0;
+    CapDef* definition = nullptr;
+    int32_t templateId = -1;
+    int32_t templatePercent = 0;
+    int32_t templateState = 0; // 0 not tried, 1 a thermal with a template, 2 no thermal
+
+private:
+    // Items of the definition drawn over again through the engine (clear items applied).
+    SList* GeometryItems(int fill) const;
+    // A copy of the definition under the name, changed, then added to the design's list (or an
+    // equivalent one taken); the aperture refers to it. Nothing changes without a design.
+    void TakeDerived(Workspace* w, const char* name, const std::function<void(CapDef*)>& change);
+};
+
+// Answers the definition-release service of the design model: every D-code entry of the
+// workspace's table that flashes the definition is deleted. Registered by Ap_RegisterModule.
+void ApCustom_ReleaseDefinition(Workspace* w, const CapDef* def);
+// The item list of a definition for the design model's extents.
+const SList* ApCustom_DefinitionItems(const CapDef* def);
+
+// Definition items as polygons. They belong with the definitions but need the engine's merge,
+// which the design model cannot reach, so they live here beside the custom aperture.
+//
+// A new item list with the area of the items as polygon items (curves as chords within the
+// aperture deviation, voids as void items); null for an empty list or no area.
+SList* Obj_ItemsToPolygons(Workspace* w, const SList* items);
+// The same with every void taken out of its polygon and appended as a clear polygon (fill 3).
+SList* Obj_ItemsToPolygonsWithVoids(Workspace* w, const SList* items);
+// Replaces the definition's items (with undo) by its polygons and clear voids; 0 for a null
+// definition, one without items or without area, else 1.
+int Obj_FlattenCapDef(Workspace* w, CapDef* def);

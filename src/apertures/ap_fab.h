@@ -1,0 +1,41 @@
+#pragma once
+// Conversions between design items and engine geometry that shapes built from items (custom and
+// thermal apertures) need: items into one area, growing, turning, and the area back into polygon
+// items.
+//
+// STAND-IN: the analysis database owns these conversions (with its own item cache and tolerances);
+// until it exists they run directly on the polygon engine with the aperture chord deviation.
+//
+// Area of an item list: its items in list order, each solid item added, each clear item (fill bit
+// 2) taken away from what the items before it made. Lines and arcs count with their width: round
+// ends with fill bit 128, otherwise flat ends at the end points (each segment a panel). Filled
+// rectangles and circles count with their area, unfilled ones as their outline drawn with the
+// width; polygons with their voids (whichever way they run). Texts add nothing.
+//
+// Every geometry and list made here is new and belongs to the caller (Fab_DeleteGeom,
+// Item_FreeList); items are made with the journal off.
+#include <cstdint>
+
+#include "model/aperture_base.h"
+
+struct DrawAttr;
+struct SList;
+
+// The area of the items as a new engine geometry (polygons with voids); null for an empty list,
+// a list without area or when the engine fails.
+PEGeom Fab_ItemsToGeom(const SList* items);
+// The polygons of the geometry as a new counted list of polygon items {no layer, aperture -1,
+// fill 1, width 0} with their voids as void items, arcs cut into chords within the deviation
+// (Fab_ArcDeviation when it is below 1); null for a null geometry or one without polygons.
+SList* Fab_GeomToItems(PEGeom g, int32_t deviation);
+// The geometry grown (distance > 0) or shrunk (< 0) by the distance with round corners, as a new
+// geometry; a copy for distance 0; null when nothing is left.
+PEGeom Fab_ExpandGeom(PEGeom g, int32_t distance);
+// Turns the geometry in place about the origin, degrees counter-clockwise; 1 when done, 0 for null.
+int Fab_RotateGeom(PEGeom g, double angle);
+void Fab_DeleteGeom(PEGeom g);
+
+// The chord deviation of aperture shapes ("Aper_Arc_Deviation"), from the source the polygon
+// engine module registers; 635 units (0.05 mil) while none is registered.
+int32_t Fab_ArcDeviation();
+void Fab_SetArcDeviationSource(int32_t (*source)());

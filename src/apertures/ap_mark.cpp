@@ -1,0 +1,192 @@
+#include "apertures/internal/ap_mark.h"
+
+#include <cmath>
+#include <initializer_list>
+
+#include "apertures/ap_shape.h"
+#include "edit/undo/undo_journal.h"
+#include "model/draw_attr.h"
+#include "model/geom_arc.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/vertex.h"
+#include "platform/kyvexpe/poly_wrap.h"
+
+namespace {
+
+int32_t held(int64_t v)
+{
+    if (v > kGeomLimit)
+        return kGeomLimit;
+    return v < -kGeomLimit ? -kGeomLimit : static_cast<int32_t>(v);
+}
+
+// Half of a ring above (upper 1) or below the x axis, clockwise: the outer arc, then the inner arc
+// back (or the centre when the ring is a disc).
+PEGeom halfRing(int32_t outer, int32_t inner, bool upper)
+{
+    PEGeom g = KyvexPE_NewPEPoly();
+    if (!g)
+        return nullptr;
+    int32_t s = upper ? 1 : -1;
+    Poly_AddArcToLine(g, 0, 0, outer, -s * outer, 0, s * outer, 0, 1);
+    if (inner > 0)
+        Poly_AddArcToLine(g, 0, 0, inner, s * inner, 0, -s * inner, 0, 0);
+    else
+        Poly_AddVtx(g, 0, 0);
+    Poly_ClosePoly(g);
+    return g;
+}
+
+// A horizontal stadium, clockwise from the upper right, turned by the angle.
+PEGeom bar(int32_t half, int32_t r, double angle)
+{
+    PEGeom g = KyvexPE_NewPEPoly();
+    if (!g)
+        return nullptr;
+    Poly_AddVtx(g, half, r);
+    Poly_AddArcToLine(g, half, 0, r, half, r, half, -r, 1);
+    Poly_AddVtx(g, -half, -r);
+    Poly_AddArcToLine(g, -half, 0, r, -half, -r, -half, r, 1);
+    Poly_ClosePoly(g);
+    if (std::fabs(angle) > kApAngleTolerance)
+        KyvexPE_Rotate(g, angle);
+    return g;
+}
+
+void addTo(PEGeom list, PEGeom g)
+{
+    if (g)
+        Poly_AddGeom(list, g);
+}
+
+bool ringUsable(const ApMarkShape& m, int i)
+{
+    int64_t outer = i * m.pitch;
+    return m.ringWidth > 0 && outer > 0 && outer <= kGeomLimit;
+}
+
+GeomPoint axisEnd(const ApMarkShape& m, double angle, int sign)
+{
+    int32_t half = held(m.barHalf < 0 ? 0 : m.barHalf);
+    return Geom_RotateVector(sign * half, 0, angle);
+}
+
+} // namespace
+
+PEGeom Ap_MarkGeometry(const ApMarkShape& m)
+{
+    PEGeom list = KyvexPE_NewPEList();
+    if (!list)
+        return nullptr;
+    for (int i = 1; i <= m.ringCount; ++i) {
+        if (!ringUsable(m, i))
+            continue;
+        int32_t outer = static_cast<int32_t>(i * m.pitch);
+        int32_t inner = held(outer - m.ringWidth);
+        addTo(list, halfRing(outer, inner, true));
+        addTo(list, halfRing(outer, inner, false));
+    }
+    if (m.barRadius > 0) {
+        int32_t half = held(m.barHalf < 0 ? 0 : m.barHalf);
+        int32_t r = held(m.barRadius);
+        addTo(list, bar(half, r, m.rotation));
+        addTo(list, bar(half, r, m.rotation + 90.0));
+    }
+    if (Poly_GetListSize(list) == 0) {
+        Poly_DeleteGeom(list);
+        return nullptr;
+    }
+    return Poly_Merge(list, 1);
+}
+
+bool Ap_MarkTouchesBoxOutline(const ApMarkShape& m, int32_t px, int32_t py, int32_t x1, int32_t y1, int32_t x2,
+                              int32_t y2)
+{
+    // The box edges in the mark's own frame (flash point at the origin).
+    auto at = [&](int32_t x, int32_t y) {
+        return GeomPoint{Geom_Narrow(static_cast<int64_t>(x) - px), Geom_Narrow(static_cast<int64_t>(y) - py)};
+    };
+    const GeomPoint c[5] = {at(x1, y1), at(x2, y1), at(x2, y2), at(x1, y2), at(x1, y1)};
+    for (int e = 0; e < 4; ++e) {
+        const GeomPoint& a = c[e];
+        const GeomPoint& b = c[e + 1];
+        // Distances from the centre along an edge cover [nearest, farther end]: the edge meets a
+        // ring exactly when that range meets [inner, outer].
+        double nearest = Geom_PointSegmentDistanceF(0, 0, a.x, a.y, b.x, b.y, 1, nullptr, nullptr);
+        double farthest = std::fmax(std::hypot(a.x, a.y), std::hypot(b.x, b.y));
+        for (int i = 1; i <= m.ringCount; ++i) {
+            if (!ringUsable(m, i))
+                continue;
+            double outer = static_cast<double>(i * m.pitch);
+            if (nearest <= outer && farthest >= outer - static_cast<double>(m.ringWidth))
+                return true;
+        }
+        if (m.barRadius <= 0)
+            continue;
+        for (double angle : {m.rotation, m.rotation + 90.0}) {
+            int32_t d = Geom_SegmentsDistance(a, b, axisEnd(m, angle, -1), axisEnd(m, angle, 1), nullptr, nullptr);
+            if (d <= m.barRadius)
+                return true;
+        }
+    }
+    return false;
+}
+
+void Ap_MarkAddCircle(SList* items, int32_t r, int32_t width)
+{
+    DrawAttr attr = {nullptr, -1, kFillFilled | kFillRoundEnds, width};
+    Undo_PushTag(0);
+    Item_AddArc(items, 0, 0, r, -r, 0, r, 0, &attr);
+    Item_AddArc(items, 0, 0, r, r, 0, -r, 0, &attr);
+    Undo_PopTag();
+}
+
+void Ap_MarkAddCross(SList* items, int32_t half, int32_t width, double angle)
+{
+    DrawAttr attr = {nullptr, -1, kFillFilled | kFillRoundEnds, width};
+    GeomPoint p[4] = {{0, half}, {0, -half}, {half, 0}, {-half, 0}};
+    Ap_RotatePoints(p, 4, angle);
+    Undo_PushTag(0);
+    for (int i = 0; i < 4; i += 2) {
+        SList* vertices = Node_NewList();
+        Vtx_Append(vertices, p[i].x, p[i].y, 0);
+        Vtx_Append(vertices, p[i + 1].x, p[i + 1].y, 0);
+        Item_AddLine(items, vertices, &attr);
+    }
+    Undo_PopTag();
+}
+
+SList* Ap_MarkOutlineItems(PEGeom g)
+{
+    SList* list = Node_NewList();
+    PEGeom solid = Ap_MarkCopyWithoutVoids(g);
+    DrawAttr attr = {nullptr, -1, 0, 0};
+    Undo_PushTag(0);
+    if (solid && Ap_PolyHooks().geomToItemsFine)
+        Ap_PolyHooks().geomToItemsFine(solid, &attr, 1, list);
+    Undo_PopTag();
+    Poly_DeleteGeom(solid);
+    return list;
+}
+
+PEGeom Ap_MarkCopyWithoutVoids(PEGeom g) { return g ? Poly_DeleteVoids(g) : nullptr; }
+
+int Ap_MarkNameAngle(double rotation)
+{
+    if (!std::isfinite(rotation))
+        return 0;
+    int whole = static_cast<int>(Geom_NormalizeAngle(rotation, 360.0));
+    int angle = (360 - whole) % 360;
+    return angle < 0 ? angle + 360 : angle;
+}
+
+int32_t Ap_MarkClearance(const Aperture* self, const Aperture* other, int32_t ox, int32_t oy, int32_t x, int32_t y,
+                         GeomPoint* onOther, GeomPoint* onThis)
+{
+    if (!self)
+        return kGeomFar;
+    if (other && self->DefersTo(other))
+        return other->ClearanceTo(self, x, y, ox, oy, onThis, onOther);
+    return self->Aperture::ClearanceTo(other, ox, oy, x, y, onOther, onThis);
+}

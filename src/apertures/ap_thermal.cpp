@@ -1,0 +1,441 @@
+// The plain thermal (type 5): a round ring with four cuts as wide as the ring; and what every
+// thermal shares (ring and cut builders, the variant factory, the template cache).
+#include "apertures/ap_thermal.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/core/msg_catalog.h"
+#include "app/core/str_text.h"
+#include "apertures/ap_names.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_round_square.h"
+#include "apertures/ap_shape.h"
+#include "apertures/ap_text.h"
+#include "apertures/internal/ap_thermal_util.h"
+#include "model/aperture_params.h"
+#include "model/geom_arc.h"
+#include "model/geom_box.h"
+#include "model/units.h"
+#include "platform/kyvexpe/poly_wrap.h"
+
+namespace {
+
+constexpr int kModule = 829;
+constexpr int32_t kBarOverhang = 5; // cut bars reach this far beyond the ring
+
+// STAND-IN: thermal templates belong to the analysis database, which does not exist yet; no
+// template can be made, so every request reports none (-1) and there is nothing to release.
+int32_t newThermalTemplate(const ApThermal*, const void*, int32_t) { return -1; }
+void releaseThermalTemplate(int32_t) {}
+
+int32_t clampedSize(double value)
+{
+    if (value > kGeomLimit)
+        return kGeomLimit;
+    if (value < -kGeomLimit)
+        return -kGeomLimit;
+    return Geom_Trunc(value);
+}
+
+} // namespace
+
+ApThermalFactors& Ap_ThermalFactors()
+{
+    static ApThermalFactors factors;
+    return factors;
+}
+
+PEGeom ApThermal_NewRing(int32_t R, int32_t r)
+{
+    ApRound disc;
+    disc.diameter = 2 * R;
+    PEGeom ring = disc.NewGeometryAt(0, 0);
+    PEGeom list = KyvexPE_NewPEList();
+    if (!ring || !list) {
+        Poly_DeleteGeom(ring);
+        Poly_DeleteGeom(list);
+        return nullptr;
+    }
+    if (r >= 1)
+        Poly_AddVoidCircle(ring, 0, 0, r);
+    Poly_AddGeom(list, ring);
+    return list;
+}
+
+PEGeom ApThermal_NewQuad(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d)
+{
+    const GeomPoint points[4] = {a, b, c, d};
+    return Ap_GeomFromPoints(points, 3);
+}
+
+PEGeom ApThermal_SubtractCut(PEGeom shape, PEGeom cut)
+{
+    if (!shape || !cut)
+        return shape;
+    PEGeom result = Poly_Subtract(shape, cut);
+    Poly_DeleteGeom(shape);
+    return result;
+}
+
+PEGeom ApThermal_SubtractTurned(PEGeom shape, PEGeom cut, double angle)
+{
+    PEGeom turned = Poly_CopyRotated(cut, 0, 0, angle);
+    PEGeom result = ApThermal_SubtractCut(shape, turned);
+    Poly_DeleteGeom(turned);
+    return result;
+}
+
+void ApThermal_Rotate(PEGeom g, double angle)
+{
+    if (g && std::fabs(angle) > kApAngleTolerance)
+        KyvexPE_Rotate(g, angle);
+}
+
+double ApThermal_Growth(int32_t grown, int32_t size) { return size > 0 ? static_cast<double>(grown) / size : 1.0; }
+
+double ApThermal_MeanGrowth(int32_t grown1, int32_t size1, int32_t grown2, int32_t size2)
+{
+    return (ApThermal_Growth(grown1, size1) + ApThermal_Growth(grown2, size2)) / 2.0;
+}
+
+bool ApThermal_CircleHitsBox(int32_t diameter, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py)
+{
+    ApRound circle;
+    circle.diameter = diameter;
+    return circle.HitTest(x1, y1, x2, y2, px, py);
+}
+
+// The nudge absorbs the binary error of decimal angles (0.29 x 100 is 28.999999999999996), so
+// that an angle written with two decimals reads back as the hundredths it came from.
+int32_t ApThermal_Hundredths(double degrees)
+{
+    constexpr double kNudge = 1e-7;
+    return Geom_Trunc(degrees * 100.0 + (degrees < 0.0 ? -kNudge : kNudge));
+}
+
+void ApThermal_AppendAngle(char* out, int size, const char* label, double angle)
+{
+    char text[32];
+    int used = Str_Length(out);
+    if (used < size - 1 && Ap_FormatAngle(angle, text, sizeof text))
+        Str_Format(out + used, size - used, " %s%s", label, text);
+}
+
+PEGeom ApThermal_NewFrame(int32_t HX, int32_t HY, int32_t hx, int32_t hy)
+{
+    PEGeom outer = ApThermal_NewQuad(GeomPoint{HX, HY}, GeomPoint{HX, -HY}, GeomPoint{-HX, -HY}, GeomPoint{-HX, HY});
+    if (hx <= 0 || hy <= 0) {
+        PEGeom whole = KyvexPE_NewPEList();
+        if (whole && outer && Poly_AddGeom(whole, outer) == kPolyOk)
+            return whole;
+        Poly_DeleteGeom(whole);
+        Poly_DeleteGeom(outer);
+        return nullptr;
+    }
+    PEGeom inner = ApThermal_NewQuad(GeomPoint{hx, hy}, GeomPoint{hx, -hy}, GeomPoint{-hx, -hy}, GeomPoint{-hx, hy});
+    PEGeom frame = outer && inner ? Poly_Subtract(outer, inner) : nullptr;
+    Poly_DeleteGeom(outer);
+    Poly_DeleteGeom(inner);
+    return frame;
+}
+
+Aperture* ApThermal_NewRoundPad(int32_t diameter)
+{
+    ApRound* pad = Ap_Make<ApRound>();
+    if (pad)
+        pad->diameter = diameter;
+    return pad;
+}
+
+double ApThermal_Step(int32_t count) { return count >= 1 ? 360.0 / count : 360.0; }
+
+ApThermal::ApThermal(const ApThermal& other)
+    : Aperture(other), outerSize(other.outerSize), innerSize(other.innerSize), spokeAngle(other.spokeAngle)
+{
+}
+
+ApThermal::ApThermal(const ApThermal* source)
+{
+    if (!source)
+        return;
+    outerSize = source->outerSize;
+    innerSize = source->innerSize;
+    spokeAngle = source->spokeAngle;
+    rotation = source->rotation;
+}
+
+void ApThermal::SetSpokeAngle(double degrees)
+{
+    int32_t hundredths = ApThermal_Hundredths(degrees);
+    if (hundredths != spokeAngle) {
+        spokeAngle = hundredths;
+        Ap_Rebuild(this);
+    }
+}
+
+bool ApThermal::SetSizeX(int32_t value) { return Ap_SetSize(this, &outerSize, value); }
+
+bool ApThermal::SetSizeY(int32_t value) { return Ap_SetSize(this, &innerSize, value); }
+
+void ApThermal::ScaleSizes(Workspace*, double percent)
+{
+    if (percent <= 0.0)
+        return;
+    outerSize = Ap_ScaledSize(outerSize, percent);
+    innerSize = Ap_ScaledSize(innerSize, percent);
+    Ap_Rebuild(this);
+}
+
+void ApThermal::Mirror(Workspace*, int kind)
+{
+    spokeAngle = kind == 0 ? -spokeAngle : 18000 - spokeAngle;
+    Ap_Rebuild(this);
+}
+
+// The ring minus four bars through the centre, each cutting the ring twice.
+PEGeom ApThermal::GetGeometry() const
+{
+    if (geometry)
+        return geometry;
+    int32_t R = outerSize / 2;
+    int32_t h = (R - innerSize / 2) / 2;
+    PEGeom shape = ApThermal_NewRing(R, innerSize / 2);
+    PEGeom bar = ApThermal_NewQuad(GeomPoint{-R - kBarOverhang, h}, GeomPoint{R + kBarOverhang, h},
+                                   GeomPoint{R + kBarOverhang, -h}, GeomPoint{-R - kBarOverhang, -h});
+    double angle = GetSpokeAngle() + rotation;
+    for (int k = 0; k < 4 && shape; ++k)
+        shape = ApThermal_SubtractTurned(shape, bar, angle + k * 90.0);
+    Poly_DeleteGeom(bar);
+    geometry = shape;
+    return geometry;
+}
+
+PEGeom ApThermal::NewGeometryAt(int32_t x, int32_t y) const
+{
+    ApRound disc;
+    disc.diameter = outerSize;
+    return disc.NewGeometryAt(x, y);
+}
+
+PEGeom ApThermal::CopyGeometry() const
+{
+    ApRound disc;
+    disc.diameter = GetSizeX();
+    return disc.NewGeometryAt(0, 0);
+}
+
+int32_t ApThermal::GetLayerCache(Layer* layer, int32_t index)
+{
+    if (templateId != -1 && templateContext == layer)
+        return templateId;
+    ReleaseLayerCache();
+    templateContext = layer;
+    templateId = newThermalTemplate(this, layer, index);
+    return templateId;
+}
+
+void ApThermal::ReleaseLayerCache()
+{
+    if (templateId == -1)
+        return;
+    releaseThermalTemplate(templateId);
+    templateId = -1;
+}
+
+void ApThermal::DescribeVariants(ApParamDesc* table) const
+{
+    static const int kModifiers[5] = {16, 1, 2, 14, 15};
+    ApParamDesc_SetHasChoices(table, 1);
+    ApParamDesc_SetChoiceCount(table, 5);
+    for (int i = 0; i < 5; ++i)
+        ApParamDesc_SetChoiceLabel(table, i, Ap_ModifierText(kModifiers[i]));
+    ApParamDesc_SetChoice(table, VariantIndex());
+}
+
+void ApThermal::DescribeParameters(ApParamDesc* table) const
+{
+    Ap_DescribeOneSize(table, Msg_GetText(kModule, 2), outerSize, 1, rotation);
+    ApParamDesc_SetCount(table, 3);
+    ApParamDesc_SetLabel(table, 1, Msg_GetText(kModule, 3));
+    ApParamDesc_SetValue(table, 1, innerSize, kApParamLength);
+    ApParamDesc_SetLabel(table, 2, Msg_GetText(kModule, 4));
+    ApParamDesc_SetValue(table, 2, spokeAngle, kApParamHundredths);
+    DescribeVariants(table);
+}
+
+bool ApThermal::ApplyParameters(const ApParamDesc* table)
+{
+    int32_t outer = ApParamDesc_Value(table, 0);
+    int32_t inner = ApParamDesc_Value(table, 1);
+    int32_t angle = ApParamDesc_Value(table, 2);
+    double turn = ApParamDesc_Rotation(table);
+    if (!table || !Ap_ValidSize(outer) || !Ap_ValidSize(inner))
+        return false;
+    if (outer == outerSize && inner == innerSize && angle == spokeAngle && turn == rotation)
+        return true;
+    outerSize = outer;
+    innerSize = inner;
+    spokeAngle = angle;
+    rotation = turn;
+    Ap_Rebuild(this);
+    return true;
+}
+
+void ApThermal::StoreCommonSizes(ApParamDesc* table) const
+{
+    if (!table)
+        return;
+    table->carrySizeX = outerSize;
+    table->carrySizeY = innerSize;
+    table->carryRotation = rotation;
+}
+
+void ApThermal::LoadCommonSizes(const ApParamDesc* table)
+{
+    if (!table)
+        return;
+    outerSize = table->carrySizeX;
+    innerSize = table->carrySizeY != 0 ? table->carrySizeY : Geom_Trunc(0.75 * outerSize);
+    rotation = table->carryRotation;
+    Ap_Rebuild(this);
+}
+
+bool ApThermal::Validate(char* error, int size) const
+{
+    if (error && size > 0)
+        error[0] = '\0';
+    int64_t ring = static_cast<int64_t>(outerSize) - innerSize;
+    int number = outerSize <= 0                                         ? 7
+                 : innerSize <= 0                                       ? 6
+                 : innerSize >= outerSize                               ? 8
+                 : outerSize >= kGeomLimit                              ? 12
+                 : innerSize >= kGeomLimit                              ? 11
+                 : ring > Geom_Round(innerSize * 1.414213562373)        ? 9
+                 : spokeAngle <= -36000 || spokeAngle >= 36000          ? 13
+                                                                        : 0;
+    if (number == 0)
+        return true;
+    Ap_SetError(error, size, kModule, number);
+    return false;
+}
+
+bool ApThermal::IsEqualTo(const Aperture* other) const
+{
+    return other && other->GetType() == GetType() && other->GetModifier() == GetModifier() &&
+           static_cast<const ApThermal*>(other)->outerSize == outerSize &&
+           static_cast<const ApThermal*>(other)->innerSize == innerSize &&
+           static_cast<const ApThermal*>(other)->GetSpokeAngle100() == spokeAngle &&
+           std::fabs(rotation - other->GetRotation()) <= kApAngleTolerance;
+}
+
+Aperture* ApThermal::Clone() const { return Ap_Make<ApThermal>(*this); }
+
+Aperture* ApThermal::NewGrown(int32_t delta) const
+{
+    int32_t outer = Ap_GrownSize(outerSize, delta);
+    int64_t inner = static_cast<int64_t>(innerSize) + delta;
+    if (inner < kApThermalMinInner)
+        return ApThermal_NewRoundPad(outer);
+    ApThermal* grown = Ap_Make<ApThermal>(outer, clampedSize(static_cast<double>(inner)));
+    if (!grown)
+        return nullptr;
+    grown->spokeAngle = spokeAngle;
+    grown->SetRotation(rotation);
+    return grown;
+}
+
+Aperture* Ap_NewThermalVariant(const ApThermal* source, int index)
+{
+    switch (index) {
+    case 0: return Ap_Make<ApThermal>(source);
+    case 1: return Ap_Make<ApThermalRound>(source);
+    case 2: return Ap_Make<ApThermalSquare>(source);
+    case 3: return Ap_Make<ApThermalSqRnd>(source);
+    case 4: return Ap_Make<ApThermalRect>(source);
+    default: return nullptr;
+    }
+}
+
+Aperture* ApThermal::ConvertToVariant(int index)
+{
+    if (index == VariantIndex())
+        return this;
+    Aperture* made = Ap_NewThermalVariant(this, index);
+    if (made)
+        Ap_Delete(this);
+    return made;
+}
+
+void ApThermal::DefinitionText(char* out, int size, int unit, int precision) const
+{
+    Str_Format(out, size, "%s %s od:%s id:%s sa:%s a:%lf", Ap_GetBaseShapeName(this), Ap_GetModifierName(this),
+               Units_FormatValue(outerSize, unit, precision).text, Units_FormatValue(innerSize, unit, precision).text,
+               Units_FormatTrimmed(GetSpokeAngle(), 2).text, rotation);
+}
+
+bool ApThermal::ReadSizes(const ApParamSet* definition, int outerLabel, int innerLabel, int module, int mismatch,
+                          int missing, char* error, int size)
+{
+    if (!definition || definition->baseShape != GetBaseShape() || definition->modifier != GetModifier()) {
+        Ap_AppendError(error, size, module, mismatch);
+        return false;
+    }
+    bool hasOuter = ApText_Has(definition, outerLabel);
+    bool hasInner = ApText_Has(definition, innerLabel);
+    if (!hasOuter && !hasInner) {
+        Ap_SetError(error, size, module, missing);
+        return false;
+    }
+    double ratio = Ap_ThermalFactors().innerRatio;
+    double outer = hasOuter ? ApText_GetInt(definition, outerLabel) : ApText_GetInt(definition, innerLabel) / ratio;
+    outerSize = clampedSize(outer);
+    innerSize = hasInner ? ApText_GetInt(definition, innerLabel) : clampedSize(outerSize * ratio);
+    return true;
+}
+
+bool ApThermal::ParseDefinition(Workspace*, const ApParamSet* definition, char* error, int size)
+{
+    if (!ReadSizes(definition, kApLabelOd, kApLabelId, kModule, 14, 1, error, size))
+        return false;
+    spokeAngle = ApText_Has(definition, kApLabelSa) ? ApThermal_Hundredths(ApText_GetReal(definition, kApLabelSa))
+                                                     : kApThermalAngleDefault;
+    if (ApText_Has(definition, kApLabelA))
+        rotation = ApText_GetReal(definition, kApLabelA);
+    Ap_Rebuild(this);
+    if (Validate(error, size))
+        return true;
+    Ap_AppendError(error, size, kModule, 15);
+    return false;
+}
+
+int ApThermal::ShortName(char* out, int size, int unit, int precision) const
+{
+    Str_Format(out, size, "ths%sx%sx%.fx4x%s", Units_FormatValue(outerSize, unit, precision).text,
+               Units_FormatValue(innerSize, unit, precision).text, GetSpokeAngle(),
+               Units_FormatValue((outerSize - innerSize) / 2, unit, precision).text);
+    return AppendRotationSuffix(out, size) ? 1 : 0;
+}
+
+int ApThermal::LongName(char* out, int size, int unit, int precision) const
+{
+    Str_Format(out, size, "%s %s:%s", Ap_GetTypeLabel(this), Units_FormatValue(outerSize, unit, precision).text,
+               Units_FormatValue(innerSize, unit, precision).text);
+    ApThermal_AppendAngle(out, size, "sa", GetSpokeAngle());
+    ApThermal_AppendAngle(out, size, "a", rotation);
+    return 0;
+}
+
+bool ApThermal::HitTest(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py) const
+{
+    return ApThermal_CircleHitsBox(outerSize, x1, y1, x2, y2, px, py);
+}
+
+GeomPoint ApThermal::GetContactPoint(int32_t x, int32_t y) const
+{
+    double a = GetSpokeAngle() - 45.0 + rotation;
+    GeomPoint offset = {ContactRadius(), 0};
+    if (std::fabs(a) > kApAngleTolerance)
+        offset = Geom_RotateVector(offset.x, offset.y, a);
+    return Geom_AddOffset(x, y, offset.x, offset.y);
+}

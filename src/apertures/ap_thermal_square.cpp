@@ -1,0 +1,351 @@
+// The square thermal (type 25: a square ring) and the square-round thermal (type 26: a square
+// with a round hole), both broken by any number of gaps; and the gap channel that opens a
+// square or rectangular ring square to its sides.
+#include <cmath>
+#include <vector>
+
+#include "app/core/str_text.h"
+#include "apertures/ap_names.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_round_square.h"
+#include "apertures/ap_shape.h"
+#include "apertures/ap_text.h"
+#include "apertures/ap_thermal.h"
+#include "apertures/internal/ap_thermal_util.h"
+#include "app/core/msg_catalog.h"
+#include "model/aperture_params.h"
+#include "model/units.h"
+#include "platform/kyvexpe/poly_wrap.h"
+
+namespace {
+
+constexpr int kSquareModule = 849;
+constexpr int kSqRndModule = 850;
+
+int32_t clampedCount(int32_t count) { return count > kApThermalMaxSpokes ? kApThermalMaxSpokes : count; }
+
+// Straight bars of half width g from the centre past every corner of the square of half side H,
+// subtracted from the shape at A0 + k x step.
+PEGeom cutStraightBars(PEGeom shape, int32_t H, int32_t g, double first, int32_t count)
+{
+    if (g <= 0)
+        return shape;
+    PEGeom bar = ApThermal_NewQuad(GeomPoint{0, g}, GeomPoint{2 * H, g}, GeomPoint{2 * H, -g}, GeomPoint{0, -g});
+    double step = ApThermal_Step(count);
+    for (int32_t k = 0; k < clampedCount(count) && shape; ++k)
+        shape = ApThermal_SubtractTurned(shape, bar, first + k * step);
+    Poly_DeleteGeom(bar);
+    return shape;
+}
+
+// A gap cut square to the sides it crosses: the channel between the crossings of its two edges
+// with the inner square. A gap wider than the inner square has no crossings and is skipped.
+PEGeom cutSquareGap(PEGeom shape, int32_t h, int32_t H, int32_t g, double angle)
+{
+    double radians = angle * M_PI / 180.0;
+    double c = std::cos(radians);
+    double s = std::sin(radians);
+    GeomPoint end = {Geom_Trunc(2.0 * h * c), Geom_Trunc(2.0 * h * s)};
+    GeomPoint left = {-Geom_Trunc(g * s), Geom_Trunc(g * c)};
+    GeomPoint p1;
+    GeomPoint p2;
+    if (!ApThermal_FirstBoxCrossing(left, GeomPoint{end.x + left.x, end.y + left.y}, h, h, &p2) ||
+        !ApThermal_FirstBoxCrossing(GeomPoint{-left.x, -left.y}, GeomPoint{end.x - left.x, end.y - left.y}, h, h,
+                                    &p1))
+        return shape;
+    PEGeom channel = ApThermal_GapChannel(p1, p2, h, h, H, H);
+    if (KyvexPE_FirstVtx(channel))
+        shape = ApThermal_SubtractCut(shape, channel);
+    Poly_DeleteGeom(channel);
+    return shape;
+}
+
+Aperture* newPlainSquare(int32_t side)
+{
+    ApSquare* pad = Ap_Make<ApSquare>();
+    if (pad) {
+        pad->side = side;
+        pad->UpdateShape();
+    }
+    return pad;
+}
+
+} // namespace
+
+PEGeom ApThermal_GapChannel(GeomPoint p1, GeomPoint p2, int32_t hx, int32_t hy, int32_t HX, int32_t HY)
+{
+    const int32_t x1 = p1.x;
+    const int32_t y1 = p1.y;
+    const int32_t x2 = p2.x;
+    const int32_t y2 = p2.y;
+    std::vector<GeomPoint> pts = {p1, p2};
+    auto add = [&pts](int32_t x, int32_t y) { pts.push_back(GeomPoint{x, y}); };
+    if (x1 == x2 && x2 > 0) { // right side
+        y2 == hy ? (add(x2, HY), add(HX, HY)) : add(HX, y2);
+        y1 == -hy ? (add(HX, -HY), add(x1, -HY)) : add(HX, y1);
+    } else if (y1 == y2 && y1 > 0) { // top side
+        x2 == -hx ? (add(-HX, y2), add(-HX, HY)) : add(x2, HY);
+        x1 == hx ? (add(HX, HY), add(HX, y1)) : add(x1, HY);
+    } else if (x1 == x2 && x1 < 0) { // left side
+        y2 == -hy ? (add(x2, -HY), add(-HX, -HY)) : add(-HX, y2);
+        y1 == hy ? (add(-HX, HY), add(x1, HY)) : add(-HX, y1);
+    } else if (y1 == y2 && y1 < 0) { // bottom side
+        x2 == hx ? (add(HX, y2), add(HX, -HY)) : add(x2, -HY);
+        x1 == -hx ? (add(-HX, -HY), add(-HX, y1)) : add(x1, -HY);
+    } else if (x1 == hx && y2 == hy) { // upper right corner
+        add(x2, HY), add(HX, HY), add(HX, y1);
+    } else if (y1 == hy && x2 == -hx) { // upper left corner
+        add(-HX, y2), add(-HX, HY), add(x1, HY);
+    } else if (x1 == -hx && y2 == -hy) { // lower left corner
+        add(x2, -HY), add(-HX, -HY), add(-HX, y1);
+    } else if (y1 == -hy && x2 == hx) { // lower right corner
+        add(HX, y2), add(HX, -HY), add(x1, -HY);
+    } else {
+        return KyvexPE_NewPEPoly();
+    }
+    return Ap_GeomFromPoints(pts.data(), static_cast<int>(pts.size()) - 1);
+}
+
+bool ApThermal_FirstBoxCrossing(GeomPoint s, GeomPoint e, int32_t hx, int32_t hy, GeomPoint* out)
+{
+    if (s.x <= -hx || s.x >= hx || s.y <= -hy || s.y >= hy)
+        return false;
+    double dx = static_cast<double>(e.x) - s.x;
+    double dy = static_cast<double>(e.y) - s.y;
+    double tx = dx > 0 ? (hx - s.x) / dx : dx < 0 ? (-hx - s.x) / dx : HUGE_VAL;
+    double ty = dy > 0 ? (hy - s.y) / dy : dy < 0 ? (-hy - s.y) / dy : HUGE_VAL;
+    double t = tx < ty ? tx : ty;
+    if (t > 1.0)
+        return false;
+    GeomPoint p = {Geom_Round(s.x + t * dx), Geom_Round(s.y + t * dy)};
+    if (tx <= ty)
+        p.x = dx > 0 ? hx : -hx;
+    if (ty <= tx)
+        p.y = dy > 0 ? hy : -hy;
+    p.x = p.x > hx ? hx : p.x < -hx ? -hx : p.x;
+    p.y = p.y > hy ? hy : p.y < -hy ? -hy : p.y;
+    *out = p;
+    return true;
+}
+
+void ApThermal_RectCorners(int32_t hx, int32_t hy, double rotation, GeomPoint* corners)
+{
+    corners[0] = GeomPoint{-hx, hy};
+    corners[1] = GeomPoint{hx, hy};
+    corners[2] = GeomPoint{hx, -hy};
+    corners[3] = GeomPoint{-hx, -hy};
+    Ap_RotatePoints(corners, 4, rotation);
+    corners[4] = corners[0];
+}
+
+PEGeom ApThermalRound::NewOuterGeometryAt(int32_t x, int32_t y) const
+{
+    GeomPoint corners[5];
+    ApThermal_RectCorners(GetSizeX() / 2, GetSizeY() / 2, rotation, corners);
+    return Ap_GeomFromPointsAt(corners, 4, x, y);
+}
+
+bool ApThermalRound::OuterTouchesBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py) const
+{
+    GeomPoint corners[5];
+    ApThermal_RectCorners(GetSizeX() / 2, GetSizeY() / 2, rotation, corners);
+    return Ap_ConvexTouchesBoxOutline(corners, 4, px, py, x1, y1, x2, y2);
+}
+
+PEGeom ApThermalSquare::GetGeometry() const
+{
+    if (geometry)
+        return geometry;
+    int32_t H = outerSize / 2;
+    int32_t h = innerSize / 2;
+    int32_t g = gapWidth / 2;
+    PEGeom shape = ApThermal_NewFrame(H, H, h, h);
+    if (spokeStyle == 0) {
+        shape = cutStraightBars(shape, H, g, GetSpokeAngle(), spokeCount);
+    } else if (g > 0) {
+        double step = ApThermal_Step(spokeCount);
+        for (int32_t k = 0; k < clampedCount(spokeCount) && shape; ++k)
+            shape = cutSquareGap(shape, h, H, g, GetSpokeAngle() + k * step);
+    }
+    ApThermal_Rotate(shape, rotation);
+    geometry = shape;
+    return geometry;
+}
+
+PEGeom ApThermalSquare::NewGeometryAt(int32_t x, int32_t y) const { return NewOuterGeometryAt(x, y); }
+
+void ApThermalSquare::DescribeParameters(ApParamDesc* table) const
+{
+    DescribeRoundRows(table, kSquareModule);
+    ApParamDesc_SetHasChecks(table, 1);
+    ApParamDesc_SetCheckCount(table, 1);
+    ApParamDesc_SetCheckLabel(table, 0, Msg_GetText(kSquareModule, 17));
+    ApParamDesc_SetCheckState(table, 0, spokeStyle);
+}
+
+bool ApThermalSquare::Validate(char* error, int size) const
+{
+    if (error && size > 0)
+        error[0] = '\0';
+    int number = outerSize <= 0                                ? 7
+                 : innerSize <= 0                              ? 6
+                 : outerSize <= innerSize                      ? 8
+                 : outerSize >= kGeomLimit                     ? 18
+                 : innerSize >= kGeomLimit                     ? 19
+                 : spokeAngle <= -36000 || spokeAngle >= 36000 ? 9
+                 : gapWidth < 0                                ? 10
+                 : spokeCount < 1                              ? 11
+                 : spokeCount > kApThermalMaxSpokes            ? 21
+                                                               : 0;
+    if (number == 0)
+        return true;
+    Ap_SetError(error, size, kSquareModule, number);
+    return false;
+}
+
+Aperture* ApThermalSquare::Clone() const { return Ap_Make<ApThermalSquare>(*this); }
+
+ApThermalRound* ApThermalSquare::NewSameKind() const { return Ap_Make<ApThermalSquare>(*this); }
+
+Aperture* ApThermalSquare::NewPlainPad(int32_t size) const { return newPlainSquare(size); }
+
+void ApThermalSquare::DefinitionText(char* out, int size, int unit, int precision) const
+{
+    Str_Format(out, size, "%s %s os:%s is:%s sa:%s n:%d g:%s oc:%d a:%s", Ap_GetBaseShapeName(this),
+               Ap_GetModifierName(this), Units_FormatValue(outerSize, unit, precision).text,
+               Units_FormatValue(innerSize, unit, precision).text, Units_FormatTrimmed(GetSpokeAngle(), 2).text,
+               spokeCount, Units_FormatValue(gapWidth, unit, precision).text, spokeStyle ? 1 : 0,
+               Units_FormatTrimmed(rotation, 2).text);
+}
+
+bool ApThermalSquare::ParseDefinition(Workspace*, const ApParamSet* definition, char* error, int size)
+{
+    if (CountRefused(definition, kSquareModule, 11, 21, error, size) ||
+        !ReadSizes(definition, kApLabelOs, kApLabelIs, kSquareModule, 20, 12, error, size))
+        return false;
+    ReadCountStyleGap(definition, kApLabelOc);
+    rotation = ApText_GetReal(definition, kApLabelA);
+    Ap_Rebuild(this);
+    return Validate(error, size);
+}
+
+int ApThermalSquare::ShortName(char* out, int size, int unit, int precision) const
+{
+    Str_Format(out, size, "%s%sx%sx%.fx%dx%s", spokeStyle ? "s_tho" : "s_ths",
+               Units_FormatValue(outerSize, unit, precision).text, Units_FormatValue(innerSize, unit, precision).text,
+               GetSpokeAngle(), spokeCount, Units_FormatValue(gapWidth, unit, precision).text);
+    return AppendRotationSuffix(out, size) ? 1 : 0;
+}
+
+bool ApThermalSquare::HitTest(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py) const
+{
+    return OuterTouchesBox(x1, y1, x2, y2, px, py);
+}
+
+PEGeom ApThermalSqRnd::GetGeometry() const
+{
+    if (geometry)
+        return geometry;
+    int32_t H = outerSize / 2;
+    PEGeom ring = ApThermal_NewQuad(GeomPoint{H, H}, GeomPoint{H, -H}, GeomPoint{-H, -H}, GeomPoint{-H, H});
+    PEGeom shape = KyvexPE_NewPEList();
+    if (ring && innerSize / 2 >= 1)
+        Poly_AddVoidCircle(ring, 0, 0, innerSize / 2);
+    if (!ring || !shape) {
+        Poly_DeleteGeom(ring);
+        Poly_DeleteGeom(shape);
+        return nullptr;
+    }
+    Poly_AddGeom(shape, ring);
+    if (spokeCount > 0)
+        shape = cutStraightBars(shape, H, gapWidth / 2, GetSpokeAngle(), spokeCount);
+    ApThermal_Rotate(shape, rotation);
+    geometry = shape;
+    return geometry;
+}
+
+PEGeom ApThermalSqRnd::NewGeometryAt(int32_t x, int32_t y) const { return NewOuterGeometryAt(x, y); }
+
+void ApThermalSqRnd::DescribeParameters(ApParamDesc* table) const { DescribeRoundRows(table, kSqRndModule); }
+
+bool ApThermalSqRnd::ApplyParameters(const ApParamDesc* table) { return ApplyRoundValues(table, false, true); }
+
+bool ApThermalSqRnd::Validate(char* error, int size) const
+{
+    if (error && size > 0)
+        error[0] = '\0';
+    int number = outerSize <= 0                                ? 6
+                 : innerSize <= 0                              ? 7
+                 : outerSize <= innerSize                      ? 8
+                 : spokeAngle <= -36000 || spokeAngle >= 36000 ? 9
+                 : spokeCount < 1                              ? 10
+                 : spokeCount > kApThermalMaxSpokes            ? 22
+                 : gapWidth < 0                                ? 11
+                 : outerSize >= kGeomLimit                     ? 17
+                 : innerSize >= kGeomLimit                     ? 18
+                 : gapWidth >= kGeomLimit                      ? 19
+                                                               : 0;
+    if (number == 0)
+        return true;
+    Ap_SetError(error, size, kSqRndModule, number);
+    return false;
+}
+
+bool ApThermalSqRnd::IsEqualTo(const Aperture* other) const
+{
+    if (!ApThermal::IsEqualTo(other))
+        return false;
+    const ApThermalRound* round = static_cast<const ApThermalRound*>(other);
+    return round->GetSpokeCount() == spokeCount && round->GetGapWidth() == gapWidth;
+}
+
+Aperture* ApThermalSqRnd::Clone() const { return Ap_Make<ApThermalSqRnd>(*this); }
+
+ApThermalRound* ApThermalSqRnd::NewSameKind() const { return Ap_Make<ApThermalSqRnd>(*this); }
+
+Aperture* ApThermalSqRnd::NewPlainPad(int32_t size) const { return newPlainSquare(size); }
+
+void ApThermalSqRnd::DefinitionText(char* out, int size, int unit, int precision) const
+{
+    Str_Format(out, size, "%s %s os:%s id:%s sa:%s n:%d g:%s a:%s", Ap_GetBaseShapeName(this),
+               Ap_GetModifierName(this), Units_FormatValue(outerSize, unit, precision).text,
+               Units_FormatValue(innerSize, unit, precision).text, Units_FormatTrimmed(GetSpokeAngle(), 2).text,
+               spokeCount, Units_FormatValue(gapWidth, unit, precision).text, Units_FormatTrimmed(rotation, 2).text);
+}
+
+// The spoke style is not part of this shape's text; a parsed one ("oc") is ignored.
+bool ApThermalSqRnd::ParseDefinition(Workspace*, const ApParamSet* definition, char* error, int size)
+{
+    if (CountRefused(definition, kSqRndModule, 10, 22, error, size) ||
+        !ReadSizes(definition, kApLabelOs, kApLabelId, kSqRndModule, 20, 12, error, size))
+        return false;
+    ReadCountStyleGap(definition, -1);
+    rotation = ApText_GetReal(definition, kApLabelA);
+    Ap_Rebuild(this);
+    if (Validate(error, size))
+        return true;
+    Ap_AppendError(error, size, kSqRndModule, 21);
+    return false;
+}
+
+int ApThermalSqRnd::ShortName(char* out, int size, int unit, int precision) const
+{
+    Str_Format(out, size, "sr_ths%sx%sx%.fx%dx%s", Units_FormatValue(outerSize, unit, precision).text,
+               Units_FormatValue(innerSize, unit, precision).text, GetSpokeAngle(), spokeCount,
+               Units_FormatValue(gapWidth, unit, precision).text);
+    return AppendRotationSuffix(out, size) ? 1 : 0;
+}
+
+int ApThermalSqRnd::LongName(char* out, int size, int unit, int precision) const
+{
+    Str_Format(out, size, "%s %s:%s:%.f:%d:%s", Ap_GetTypeLabel(this),
+               Units_FormatValue(outerSize, unit, precision).text, Units_FormatValue(innerSize, unit, precision).text, GetSpokeAngle(), spokeCount,
+               Units_FormatValue(gapWidth, unit, precision).text);
+    ApThermal_AppendAngle(out, size, "a", rotation);
+    return 0;
+}
+
+bool ApThermalSqRnd::HitTest(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py) const
+{
+    return OuterTouchesBox(x1, y1, x2, y2, px, py);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// What the thermal classes share inside the aperture module: the ring and cut builders, the
+// growth ratio of NewGrown and the round hit test. Every geometry made here belongs to the caller.
+#include <cstdint>
+
+#include "model/aperture_base.h"
+#include "model/geom_types.h"
+#include "platform/kyvexpe/kyvexpe.h"
+
+// A new list holding the disc of radius R with a circular void of radius r (no void for r < 1).
+PEGeom ApThermal_NewRing(int32_t R, int32_t r);
+// A new closed polygon through four corners given clockwise.
+PEGeom ApThermal_NewQuad(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d);
+// Takes over shape, subtracts the cut turned by angle degrees about the origin and answers the
+// result (null when nothing remains or the engine fails; shape is freed either way).
+PEGeom ApThermal_SubtractTurned(PEGeom shape, PEGeom cut, double angle);
+// Takes over shape and subtracts the cut as it stands (the cut stays the caller's).
+PEGeom ApThermal_SubtractCut(PEGeom shape, PEGeom cut);
+// Turns the geometry about the origin in place unless the angle is within 0.001 of 0.
+void ApThermal_Rotate(PEGeom g, double angle);
+// The ratio a size grows by; a size of 0 counts as unchanged so that the ratio stays finite.
+double ApThermal_Growth(int32_t grown, int32_t size);
+// The mean growth of two sizes, as NewGrown scales gap and ring widths by.
+double ApThermal_MeanGrowth(int32_t grown1, int32_t size1, int32_t grown2, int32_t size2);
+// The round aperture's hit test: a circle of the diameter at (px, py) against the box outline.
+bool ApThermal_CircleHitsBox(int32_t diameter, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px,
+                             int32_t py);
+// Hundredths of a degree from degrees, truncated (saturated far outside any valid angle).
+int32_t ApThermal_Hundredths(double degrees);
+// Appends the label and "%0.2lf" of the angle to the text when its size exceeds 0.000001.
+void ApThermal_AppendAngle(char* out, int size, const char* label, double angle);
+// A new list holding the rectangle of half sizes HX, HY minus the one of half sizes hx, hy; the
+// whole rectangle when the inner one has closed up (a half size of 0 or less), which would
+// otherwise come back turned inside out and be cut away as a slot.
+PEGeom ApThermal_NewFrame(int32_t HX, int32_t HY, int32_t hx, int32_t hy);
+// A new round aperture of the diameter, the pad a grown thermal falls back to; null when memory
+// is short.
+Aperture* ApThermal_NewRoundPad(int32_t diameter);
+// The step between spokes in degrees, a real: 360 / count; 360 for a count below 1.
+double ApThermal_Step(int32_t count);
+// Where the segment from s (inside the rectangle |x| < hx, |y| < hy) to e first meets the
+// rectangle's outline; a point on a side lies exactly on it. False when s is not inside or the
+// segment ends before the outline.
+bool ApThermal_FirstBoxCrossing(GeomPoint s, GeomPoint e, int32_t hx, int32_t hy, GeomPoint* out);
+// The closed outline of the rectangle of half sizes hx, hy turned by the rotation: corners upper
+// left, upper right, lower right, lower left, then the first again (5 points).
+void ApThermal_RectCorners(int32_t hx, int32_t hy, double rotation, GeomPoint* corners);

@@ -1,0 +1,352 @@
+// Custom apertures: shapes drawn from the items of a custom aperture definition.
+#include <cmath>
+#include <string>
+
+#include "apertures/ap_custom.h"
+#include "apertures/ap_fab.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_services.h"
+#include "apertures/ap_shape.h"
+#include "apertures/ap_test_env.h"
+#include "apertures/ap_text.h"
+#include "apertures/dcode_plain.h"
+#include "edit/undo/undo_journal.h"
+#include "model/aperture_params.h"
+#include "model/capdef.h"
+#include "model/item.h"
+#include "model/design_data.h"
+#include "model/vertex.h"
+#include "model/workspace.h"
+#include "platform/kyvexpe/kyvexpe.h"
+
+namespace {
+
+constexpr int32_t kMil = 12700;
+constexpr int kUnitInternal = 3;
+
+Workspace* g_workspace = nullptr;
+Workspace* fixtureWorkspace() { return g_workspace; }
+
+struct Owned {
+    explicit Owned(Aperture* a) : ap(a) {}
+    ~Owned() { Ap_Delete(ap); }
+    Aperture* ap;
+};
+
+class ApCustomTest : public ApDesignTest {
+protected:
+    void SetUp() override
+    {
+        ApDesignTest::SetUp();
+        own = Obj_DesignCapDefs(f.w, 0);
+        ASSERT_NE(own, nullptr);
+        g_workspace = f.w;
+        ApServices s = Ap_Services();
+        s.currentWorkspace = fixtureWorkspace;
+        Ap_SetServices(s);
+    }
+    void TearDown() override
+    {
+        Ap_ClearServices();
+        g_workspace = nullptr;
+        ApDesignTest::TearDown();
+    }
+    // A definition holding one filled rectangle w x h about the origin (dark or clear).
+    CapDef* rectDef(const char* name, int32_t w, int32_t h)
+    {
+        CapDef* def = Obj_AddCapDef(own, name);
+        addRect(def, w, h, kFillFilled);
+        return def;
+    }
+    static void addRect(CapDef* def, int32_t w, int32_t h, int fill)
+    {
+        DrawAttr attr = {nullptr, 0, fill, 0};
+        Item_NewRect(def->items, -w / 2, -h / 2, w - w / 2, h - h / 2, &attr);
+    }
+    static void addLine(CapDef* def, GeomPoint a, GeomPoint b, int32_t width)
+    {
+        SList* v = Node_NewList();
+        Vtx_Append(v, a.x, a.y, 0);
+        Vtx_Append(v, b.x, b.y, 0);
+        DrawAttr attr = {nullptr, 0, kFillFilled | kFillRoundEnds, width};
+        Item_AddLine(def->items, v, &attr);
+    }
+    ApCustom* make(CapDef* def, double rotation = 0.0)
+    {
+        ApCustom* ap = Ap_Make<ApCustom>(def);
+        ap->SetRotation(rotation);
+        return ap;
+    }
+    std::string shortName(const Aperture* ap)
+    {
+        char text[64];
+        Ap_ShortName(ap, text, sizeof text, kUnitInternal, 1);
+        return text;
+    }
+    CapDefList* own = nullptr;
+};
+
+TEST_F(ApCustomTest, SizesAreUnrotatedAndExtentsTurned)
+{
+    Owned ap(make(rectDef("R", 10 * kMil, 20 * kMil), 90.0));
+    EXPECT_EQ(ap.ap->GetSizeX(), 10 * kMil);
+    EXPECT_EQ(ap.ap->GetSizeY(), 20 * kMil);
+    Box b = ap.ap->GetExtents();
+    EXPECT_EQ(b.xmax - b.xmin, 20 * kMil);
+    EXPECT_EQ(b.ymax - b.ymin, 10 * kMil);
+    EXPECT_EQ(ap.ap->GetMinSize(), 10 * kMil);
+    EXPECT_EQ(ap.ap->GetMaxSize(), 20 * kMil);
+}
+
+TEST_F(ApCustomTest, FactoryMakesAnEmptyCustomApertureThatFailsValidation)
+{
+    Owned ap(Ap_NewOfType(kApTypeCustom));
+    ASSERT_NE(ap.ap, nullptr);
+    EXPECT_EQ(ap.ap->GetBaseShape(), 6);
+    EXPECT_EQ(ap.ap->GetModifier(), 0);
+    EXPECT_EQ(ap.ap->GetGeometry(), nullptr);
+    EXPECT_EQ(ap.ap->GetDrawList()->count, 0);
+    EXPECT_EQ(shortName(ap.ap), "Custom");
+    char error[128];
+    EXPECT_FALSE(ap.ap->Validate(error, sizeof error));
+    EXPECT_STREQ(error, Msg_GetText(827, 6));
+    EXPECT_TRUE(ap.ap->IsCompositeShape());
+    EXPECT_TRUE(ap.ap->IsRotationInvariant(720));
+    EXPECT_FALSE(ap.ap->IsRotationInvariant(90));
+}
+
+TEST_F(ApCustomTest, EqualityNeedsTheSameDefinitionObject)
+{
+    CapDef* a = rectDef("A", 100000, 50000);
+    CapDef* b = rectDef("B", 100000, 50000);
+    Owned upright(make(a));
+    Owned nearly(make(a, 0.0005));
+    Owned other(make(b));
+    EXPECT_TRUE(upright.ap->IsEqualTo(nearly.ap));
+    EXPECT_FALSE(upright.ap->IsEqualTo(other.ap));
+    Owned copy(upright.ap->Clone());
+    EXPECT_TRUE(copy.ap->IsEqualTo(upright.ap));
+    EXPECT_EQ(copy.ap->GetSizeX(), 100000);
+}
+
+TEST_F(ApCustomTest, ShortNameIsTheDefinitionNameWithTheOddRotation)
+{
+    CapDef* def = rectDef("PAD1", 100000, 50000);
+    Owned turned(make(def, 45.0));
+    Owned quarter(make(def, 90.0));
+    EXPECT_EQ(shortName(turned.ap), "PAD1_45");
+    EXPECT_EQ(shortName(quarter.ap), "PAD1");
+    char text[96];
+    turned.ap->DefinitionText(text, sizeof text, kUnitInternal, 1);
+    EXPECT_STREQ(text, "Custom nm:PAD1 a:45.000000");
+}
+
+TEST_F(ApCustomTest, ParsingANameThatIsNoDefinitionKeepsThePreviousOne)
+{
+    CapDef* def = rectDef("PAD1", 100000, 50000);
+    rectDef("PAD2", 60000, 60000);
+    Owned ap(make(def));
+    ApParamSet set;
+    ASSERT_TRUE(ApText_ParseInUnit(&set, "Custom nm:NOPE a:0", kUnitInternal));
+    char error[128];
+    EXPECT_FALSE(ap.ap->ParseDefinition(f.w, &set, error, sizeof error));
+    EXPECT_STREQ(error, Msg_GetText(827, 6));
+    EXPECT_EQ(ap.ap->GetCustomDef(), def);
+    ASSERT_TRUE(ApText_ParseInUnit(&set, "Custom nm:PAD2 a:30", kUnitInternal));
+    EXPECT_TRUE(ap.ap->ParseDefinition(f.w, &set, error, sizeof error)) << error;
+    EXPECT_STREQ(Obj_CapDefName(ap.ap->GetCustomDef()), "PAD2");
+    EXPECT_DOUBLE_EQ(ap.ap->GetRotation(), 30.0);
+    EXPECT_EQ(ap.ap->GetSizeX(), 60000);
+    ASSERT_TRUE(ApText_ParseInUnit(&set, "Custom a:30", kUnitInternal));
+    EXPECT_FALSE(ap.ap->ParseDefinition(f.w, &set, error, sizeof error));
+    EXPECT_STREQ(error, Msg_GetText(827, 1));
+}
+
+TEST_F(ApCustomTest, DefinitionTextReadsBackThroughTheFactory)
+{
+    Owned ap(make(rectDef("PAD1", 100000, 50000), 45.0));
+    char text[96];
+    ap.ap->DefinitionText(text, sizeof text, kUnitInternal, 1);
+    ApParamSet set;
+    ASSERT_TRUE(ApText_ParseInUnit(&set, text, kUnitInternal));
+    Aperture* back = nullptr;
+    char error[128];
+    ASSERT_TRUE(Ap_FromDefinition(f.w, &set, &back, error, sizeof error)) << error;
+    Owned owned(back);
+    EXPECT_TRUE(back->IsEqualTo(ap.ap));
+}
+
+TEST_F(ApCustomTest, MirrorAddsAMirroredDefinitionOnceAndReusesIt)
+{
+    CapDef* def = Obj_AddCapDef(own, "PAD1");
+    addLine(def, {0, 0}, {100000, 0}, 20000);
+    Owned a(make(def, 30.0));
+    a.ap->Mirror(f.w, 0);
+    CapDef* mirrored = a.ap->GetCustomDef();
+    ASSERT_NE(mirrored, def);
+    EXPECT_STREQ(mirrored->name, "PAD1MX");
+    EXPECT_EQ(Obj_FindCapDef(own, "PAD1MX"), mirrored);
+    EXPECT_DOUBLE_EQ(a.ap->GetRotation(), -30.0);
+    EXPECT_EQ(Vtx_Last(Item_First(mirrored->items)->line.vertices)->x, -100000);
+    Box b = a.ap->GetExtents(); // rebuilt: the old definition's shape is gone
+    EXPECT_LT(b.xmin, -50000);
+    Owned c(make(def));
+    c.ap->Mirror(f.w, 0);
+    EXPECT_EQ(c.ap->GetCustomDef(), mirrored);
+}
+
+TEST_F(ApCustomTest, ScalingAddsADefinitionNamedByThePercentage)
+{
+    Owned ap(make(rectDef("PAD1", 100000, 50000)));
+    ap.ap->ScaleSizes(f.w, 150.0);
+    EXPECT_STREQ(Obj_CapDefName(ap.ap->GetCustomDef()), "PAD1_15000");
+    EXPECT_EQ(ap.ap->GetSizeX(), 150000);
+    EXPECT_EQ(ap.ap->GetSizeY(), 75000);
+    ap.ap->ScaleSizes(f.w, 0.0);
+    EXPECT_EQ(ap.ap->GetSizeX(), 150000);
+}
+
+// A blank inside the name would end the name when the definition text is read back.
+TEST_F(ApCustomTest, ScaledNamesHoldNoBlank)
+{
+    Owned ap(make(rectDef("PAD1", 100000, 50000)));
+    ap.ap->ScaleSizes(f.w, 50.0);
+    EXPECT_STREQ(Obj_CapDefName(ap.ap->GetCustomDef()), "PAD1_05000");
+}
+
+TEST_F(ApCustomTest, GrowingASmallShapeGivesARoundAperture)
+{
+    Owned ap(make(rectDef("TINY", 2000, 1000)));
+    Owned grown(ap.ap->NewGrown(-5000));
+    ASSERT_NE(grown.ap, nullptr);
+    EXPECT_EQ(grown.ap->GetType(), kApTypeRound);
+    EXPECT_EQ(grown.ap->GetSizeX(), kApMinGrownSize);
+}
+
+TEST_F(ApCustomTest, GrowingALargeShapeAddsAnOverDefinition)
+{
+    Owned ap(make(rectDef("PAD1", 100000, 50000), 90.0));
+    Owned grown(ap.ap->NewGrown(20000));
+    ASSERT_NE(grown.ap, nullptr);
+    ASSERT_EQ(grown.ap->GetType(), kApTypeCustom);
+    EXPECT_STREQ(Obj_CapDefName(grown.ap->GetCustomDef()), "OverPAD1");
+    EXPECT_DOUBLE_EQ(grown.ap->GetRotation(), 90.0);
+    EXPECT_NEAR(grown.ap->GetSizeX(), 120000, 2);
+    EXPECT_NEAR(grown.ap->GetSizeY(), 70000, 2);
+    Owned again(ap.ap->NewGrown(20000));
+    EXPECT_EQ(again.ap->GetCustomDef(), grown.ap->GetCustomDef()) << "the equivalent definition is reused";
+}
+
+TEST_F(ApCustomTest, ClearItemsCutTheShape)
+{
+    CapDef* def = rectDef("HOLE", 100000, 100000);
+    DrawAttr clear = {nullptr, 0, kFillFilled | kFillClear, 0};
+    Item_AddCircle(def->items, 0, 0, 20000, &clear);
+    Owned ap(make(def));
+    EXPECT_EQ(KyvexPE_PtInPolys(ap.ap->GetGeometry(), 0, 0), 0);
+    EXPECT_NE(KyvexPE_PtInPolys(ap.ap->GetGeometry(), 40000, 0), 0);
+    SList* drawn = ap.ap->GetDrawList();
+    ASSERT_EQ(drawn->count, 1);
+    EXPECT_EQ(Item_GetKind(Item_First(drawn)), kItemPolygon);
+    EXPECT_EQ(Item_First(drawn)->poly.voids->count, 1);
+    EXPECT_EQ(ap.ap->GetOutlineDrawList()->count, 1);
+    EXPECT_EQ(Item_First(ap.ap->GetOutlineDrawList())->poly.voids->count, 0);
+}
+
+// Over 100 items are converted enlarged and scaled back: the same shape within the deviation.
+TEST_F(ApCustomTest, ManyItemsAreConvertedEnlargedToTheSameShape)
+{
+    CapDef* many = Obj_AddCapDef(own, "MANY");
+    CapDef* few = Obj_AddCapDef(own, "FEW");
+    for (int i = 0; i < 101; ++i)
+        addLine(many, {i * 1000, 0}, {i * 1000 + 1000, 0}, 20000);
+    addLine(few, {0, 0}, {101000, 0}, 20000);
+    Owned a(make(many));
+    Owned b(make(few));
+    Box ba = a.ap->GetExtents();
+    Box bb = b.ap->GetExtents();
+    EXPECT_NEAR(ba.xmin, bb.xmin, Fab_ArcDeviation());
+    EXPECT_NEAR(ba.xmax, bb.xmax, Fab_ArcDeviation());
+    EXPECT_NEAR(ba.ymax, bb.ymax, Fab_ArcDeviation());
+    EXPECT_NEAR(ba.ymin, bb.ymin, Fab_ArcDeviation());
+}
+
+TEST_F(ApCustomTest, DeletingADefinitionDeletesTheDcodesThatFlashIt)
+{
+    CapDef* def = rectDef("GONE", 100000, 50000);
+    Owned ap(make(def));
+    int32_t index = Dcode_Add(table, ap.ap);
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(Dcode_FindCustom(table, def), index);
+    Undo_PushTag(0);
+    Obj_DeleteCapDef(f.w, own, def, 1);
+    Undo_PopTag();
+    EXPECT_EQ(Dcode_FindCustom(table, def), -1);
+    EXPECT_EQ(Obj_FindCapDef(own, "GONE"), nullptr);
+}
+
+TEST_F(ApCustomTest, ParameterTableCarriesTheDefinitionAndRotation)
+{
+    CapDef* a = rectDef("A", 100000, 50000);
+    CapDef* b = rectDef("B", 30000, 30000);
+    Owned ap(make(a));
+    ApParamDesc table = {};
+    ap.ap->DescribeParameters(&table);
+    EXPECT_EQ(ApParamDesc_Count(&table), 2);
+    EXPECT_EQ(ApParamDesc_Value(&table, 0), 100000);
+    EXPECT_STREQ(ApParamDesc_Name(&table), "A");
+    EXPECT_EQ(ApParamDesc_CustomDef(&table), a);
+    ApParamDesc_SetCustomDef(&table, b);
+    ApParamDesc_SetRotation(&table, 90.0);
+    EXPECT_TRUE(ap.ap->ApplyParameters(&table));
+    EXPECT_EQ(ap.ap->GetCustomDef(), b);
+    EXPECT_EQ(ap.ap->GetSizeX(), 30000);
+}
+
+TEST_F(ApCustomTest, ContactPointOfALineIsItsMiddle)
+{
+    CapDef* def = Obj_AddCapDef(own, "L");
+    addLine(def, {0, 0}, {100000, 0}, 20000);
+    Owned ap(make(def));
+    GeomPoint p = ap.ap->GetContactPoint(10, 20);
+    EXPECT_EQ(p.x, 50010);
+    EXPECT_EQ(p.y, 20);
+    Owned empty(Ap_NewOfType(kApTypeCustom));
+    p = empty.ap->GetContactPoint(10, 20);
+    EXPECT_EQ(p.x, 10);
+}
+
+TEST_F(ApCustomTest, FlatteningLeavesPolygonsAndClearVoids)
+{
+    CapDef* def = rectDef("FLAT", 100000, 100000);
+    DrawAttr clear = {nullptr, 0, kFillFilled | kFillClear, 0};
+    Item_AddCircle(def->items, 0, 0, 20000, &clear);
+    Owned before(make(def));
+    Box was = before.ap->GetExtents();
+    Undo_PushTag(0);
+    ASSERT_EQ(Obj_FlattenCapDef(f.w, def), 1);
+    Undo_PopTag();
+    ASSERT_EQ(def->items->count, 2);
+    EXPECT_EQ(Item_GetKind(Item_First(def->items)), kItemPolygon);
+    EXPECT_EQ(Item_First(def->items)->fill, kFillFilled);
+    EXPECT_EQ(Item_Last(def->items)->fill, kFillFilled | kFillClear);
+    Owned after(make(def));
+    EXPECT_EQ(after.ap->GetExtents().xmax, was.xmax);
+    EXPECT_EQ(KyvexPE_PtInPolys(after.ap->GetGeometry(), 0, 0), 0) << "the hole stays a hole";
+    EXPECT_EQ(Obj_FlattenCapDef(f.w, Obj_AddCapDef(own, "EMPTY")), 0);
+    EXPECT_EQ(Obj_FlattenCapDef(f.w, nullptr), 0);
+}
+
+TEST_F(ApCustomTest, ANewDesignDropsEveryDefinition)
+{
+    rectDef("A", 1000, 1000);
+    Obj_AddCapDef(Obj_DesignCapDefs(f.w, 2), "LIB");
+    ASSERT_NE(f.w->design->editCap, nullptr);
+    addRect(f.w->design->editCap, 1000, 1000, kFillFilled);
+    Ws_ClearDesign(f.w);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Obj_DesignCapDefs(f.w, i)->first, nullptr) << i;
+    EXPECT_EQ(f.w->design->editCap->items->count, 0);
+}
+
+} // namespace

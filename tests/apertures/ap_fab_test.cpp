@@ -1,0 +1,124 @@
+// The item and geometry conversions that custom and thermal apertures build on.
+#include "apertures/ap_fab.h"
+#include "apertures/ap_test_env.h"
+#include "edit/undo/undo_journal.h"
+#include "model/item.h"
+#include "model/vertex.h"
+#include "platform/kyvexpe/kyvexpe.h"
+
+namespace {
+
+class ApFab : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ApTest_OpenCatalogue();
+        Undo_PushTag(0);
+        items = Node_NewList();
+    }
+    void TearDown() override
+    {
+        Item_FreeList(items);
+        Fab_DeleteGeom(g);
+        Undo_PopTag();
+    }
+    void circle(int32_t r, int fill)
+    {
+        DrawAttr attr = {nullptr, 0, fill, 0};
+        Item_AddCircle(items, 0, 0, r, &attr);
+    }
+    void line(int32_t x1, int32_t x2, int32_t width, int fill)
+    {
+        SList* v = Node_NewList();
+        Vtx_Append(v, x1, 0, 0);
+        Vtx_Append(v, x2, 0, 0);
+        DrawAttr attr = {nullptr, 0, fill, width};
+        Item_AddLine(items, v, &attr);
+    }
+    Box bounds()
+    {
+        cs_POINTREC a, b;
+        if (!g || !KyvexPE_GetBounds(g, &a, &b))
+            return kGeomEmptyBox;
+        return Box{a.x, b.y, b.x, a.y};
+    }
+    SList* items = nullptr;
+    PEGeom g = nullptr;
+};
+
+// Clear items cut only what lies before them: a dark disc after the cut fills its middle again.
+TEST_F(ApFab, ClearItemsCutWhatCameBeforeThem)
+{
+    DrawAttr dark = {nullptr, 0, kFillFilled, 0};
+    Item_NewRect(items, -50000, -50000, 50000, 50000, &dark);
+    circle(20000, kFillFilled | kFillClear);
+    circle(10000, kFillFilled);
+    g = Fab_ItemsToGeom(items);
+    ASSERT_NE(g, nullptr);
+    EXPECT_NE(KyvexPE_PtInPolys(g, 0, 0), 0);
+    EXPECT_EQ(KyvexPE_PtInPolys(g, 15000, 0), 0);
+    EXPECT_NE(KyvexPE_PtInPolys(g, 40000, 0), 0);
+}
+
+// A polygon drawn counter-clockwise is still an area, not a cut.
+TEST_F(ApFab, PolygonsAddAreaWhicheverWayTheyRun)
+{
+    SList* outline = Node_NewList();
+    for (GeomPoint p : {GeomPoint{0, 0}, GeomPoint{1000, 0}, GeomPoint{1000, 1000}, GeomPoint{0, 1000}, GeomPoint{0, 0}})
+        Vtx_Append(outline, p.x, p.y, 0);
+    DrawAttr dark = {nullptr, 0, kFillFilled, 0};
+    Item_AddPolygon(items, outline, &dark, 0, kPolyPlain);
+    g = Fab_ItemsToGeom(items);
+    EXPECT_NE(KyvexPE_PtInPolys(g, 500, 500), 0);
+}
+
+TEST_F(ApFab, FlatEndsStopAtTheEndPointsRoundEndsGoBeyond)
+{
+    line(0, 10000, 2000, kFillFilled);
+    g = Fab_ItemsToGeom(items);
+    EXPECT_EQ(bounds().xmin, 0);
+    EXPECT_EQ(bounds().xmax, 10000);
+    EXPECT_EQ(bounds().ymax, 1000);
+    Fab_DeleteGeom(g);
+    Item_FreeList(items);
+    items = Node_NewList();
+    line(0, 10000, 2000, kFillFilled | kFillRoundEnds);
+    g = Fab_ItemsToGeom(items);
+    EXPECT_EQ(bounds().xmin, -1000);
+    EXPECT_EQ(bounds().xmax, 11000);
+}
+
+TEST_F(ApFab, NothingToConvertGivesNoGeometry)
+{
+    EXPECT_EQ(Fab_ItemsToGeom(items), nullptr);
+    EXPECT_EQ(Fab_ItemsToGeom(nullptr), nullptr);
+    line(0, 1000, 0, kFillFilled); // no width, no area
+    EXPECT_EQ(Fab_ItemsToGeom(items), nullptr);
+    EXPECT_EQ(Fab_GeomToItems(nullptr, 0), nullptr);
+    EXPECT_EQ(Fab_ExpandGeom(nullptr, 10), nullptr);
+    EXPECT_EQ(Fab_RotateGeom(nullptr, 10.0), 0);
+}
+
+TEST_F(ApFab, GrowingTurningAndTakingBackAsPolygonItems)
+{
+    DrawAttr dark = {nullptr, 0, kFillFilled, 0};
+    Item_NewRect(items, -5000, -4000, 5000, 4000, &dark);
+    circle(2500, kFillFilled | kFillClear);
+    g = Fab_ItemsToGeom(items);
+    PEGeom grown = Fab_ExpandGeom(g, 1000);
+    Fab_DeleteGeom(g);
+    g = grown;
+    EXPECT_EQ(bounds().xmax, 6000);
+    EXPECT_EQ(bounds().ymin, -5000);
+    ASSERT_EQ(Fab_RotateGeom(g, 90.0), 1);
+    EXPECT_EQ(bounds().ymax, 6000);
+    SList* back = Fab_GeomToItems(g, 0);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->count, 1);
+    const Item* polygon = Item_First(back);
+    EXPECT_EQ(Item_GetKind(polygon), kItemPolygon);
+    EXPECT_EQ(polygon->poly.voids->count, 1) << "the hole grows smaller but stays";
+    Item_FreeList(back);
+}
+
+} // namespace

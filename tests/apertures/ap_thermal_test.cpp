@@ -1,0 +1,430 @@
+// The thermal apertures: plain, round, square, square-round and rectangular thermals; their
+// geometry, flash shapes, growth, variants and caches.
+#include "apertures/ap_rect.h"
+#include "apertures/ap_round_square.h"
+#include "apertures/ap_shape.h"
+#include "apertures/ap_thermal_test_env.h"
+#include "model/aperture_params.h"
+#include "model/item.h"
+
+namespace {
+
+using namespace aptest;
+using namespace thermal_test;
+
+TEST_F(ApThermalTest, FactoryMakesTheFiveVariantsWithTheirDefaults)
+{
+    struct Row {
+        int type;
+        int modifier;
+        int32_t sizeX, sizeY, minSize2;
+        bool round;
+    } rows[] = {
+        {kApTypeThermal, 16, 1016000, 762000, 762000, true},
+        {kApTypeThermalRound, 1, 1016000, 1016000, 762000, true},
+        {kApTypeThermalSquare, 2, 1016000, 1016000, 762000, false},
+        {kApTypeThermalSqRnd, 14, 1016000, 1016000, 762000, false},
+        {kApTypeThermalRect, 15, 1016000, 508000, 508000, false},
+    };
+    for (const Row& r : rows) {
+        Owned a(Ap_NewOfType(r.type));
+        ASSERT_NE(a.ap, nullptr) << r.type;
+        EXPECT_EQ(a.ap->GetType(), r.type);
+        EXPECT_EQ(a.ap->GetBaseShape(), 5);
+        EXPECT_EQ(a.ap->GetModifier(), r.modifier);
+        EXPECT_EQ(a.ap->GetSizeX(), r.sizeX) << r.type;
+        EXPECT_EQ(a.ap->GetSizeY(), r.sizeY) << r.type;
+        EXPECT_EQ(a.ap->GetMinSize2(), r.minSize2) << r.type;
+        EXPECT_EQ(a.ap->IsRoundShape(), r.round) << r.type;
+        EXPECT_TRUE(a.ap->IsCompositeShape());
+        EXPECT_EQ(a.ap->IsRectangularPen(), 0);
+        EXPECT_EQ(a.ap->GetCornerCount(), 0);
+        EXPECT_TRUE(a.ap->IsRotationInvariant(90));
+        EXPECT_FALSE(a.ap->IsRotationInvariant(45));
+        EXPECT_TRUE(Ap_Validate(a.ap)) << r.type;
+        EXPECT_EQ(static_cast<ApThermal*>(a.ap)->GetSpokeAngle100(), 4500);
+        EXPECT_EQ(a.ap->GetLayerCache(nullptr, 3), -1) << "no analysis database, no template";
+    }
+    ApThermalRect rect;
+    EXPECT_EQ(rect.GetGapWidth(), 254000);
+    EXPECT_EQ(rect.GetRingWidth(), 127000);
+    EXPECT_EQ(ApThermalRound().GetGapWidth(), 127000);
+}
+
+TEST_F(ApThermalTest, PlainThermalHasFourRingWideCutsAtTheSpokeAngle)
+{
+    ApThermal a;
+    const double mid = (508000 + 381000) / 2.0;
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FALSE(solidAtPolar(&a, mid, 45 + 90 * k)) << "cut " << k;
+        EXPECT_TRUE(solidAtPolar(&a, mid, 90 * k)) << "ring " << k;
+    }
+    EXPECT_FALSE(solidAt(&a, 0, 0)) << "the hole";
+    EXPECT_FALSE(solidAtPolar(&a, 520000, 0)) << "outside";
+    Ap_SetRotation(&a, 45.0);
+    EXPECT_FALSE(solidAtPolar(&a, mid, 90)) << "the rotation turns the cuts";
+    EXPECT_TRUE(solidAtPolar(&a, mid, 45));
+}
+
+// Cut centres are empty and the ring midway between two cuts is solid, for both spoke styles;
+// the step between cuts is a real (7 spokes lie 51.43 degrees apart, not 51).
+TEST_F(ApThermalTest, RoundThermalCutsLieOnRealValuedSteps)
+{
+    const double mid = (508000 + 381000) / 2.0;
+    for (int style : {1, 0}) {
+        for (int count : {1, 2, 4, 7}) {
+            ApThermalRound a(1016000, 762000, 30.0, count, 127000, style);
+            std::string what = "style " + std::to_string(style) + " count " + std::to_string(count);
+            ASSERT_TRUE(Ap_Validate(&a)) << what;
+            double step = 360.0 / count;
+            for (int k = 0; k < count; ++k) {
+                EXPECT_FALSE(solidAtPolar(&a, mid, 30 + k * step)) << what << " cut " << k;
+                EXPECT_TRUE(solidAtPolar(&a, mid, 30 + (k + 0.5) * step)) << what << " ring " << k;
+            }
+            EXPECT_FALSE(solidAt(&a, 0, 0)) << what;
+        }
+    }
+    // Near the edge of the last of 7 cuts (8.2 degrees of half width at the mean radius): inside
+    // the cut at 30 + 6 x 51.43 + 7.5 degrees, which a whole-degree step of 51 would leave solid.
+    ApThermalRound seven(1016000, 762000, 30.0, 7, 127000, 1);
+    EXPECT_FALSE(solidAtPolar(&seven, mid, 30 + 6 * 360.0 / 7 + 7.5));
+}
+
+TEST_F(ApThermalTest, RoundThermalStyleZeroWithGapsTooWideIsRefusedAndBuildsNoArcs)
+{
+    ApThermalRound a(1016000, 762000, 45.0, 4, 900000, 0);
+    char error[200];
+    EXPECT_FALSE(a.Validate(error, sizeof error));
+    EXPECT_EQ(error, catalogue(853, 24));
+    PEGeom g = Ap_GetGeometry(&a);
+    EXPECT_EQ(Poly_GetListSize(g), 0) << "no arc with coordinates from a negative root";
+    SList* items = a.NewItemList(nullptr);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->count, 0);
+    Item_FreeList(items);
+    // Many spokes whose arcs would pass each other are refused the same way.
+    ApThermalRound crowded(1016000, 762000, 45.0, 12, 127000, 0);
+    EXPECT_FALSE(crowded.Validate(error, sizeof error));
+    EXPECT_EQ(error, catalogue(853, 24));
+}
+
+TEST_F(ApThermalTest, RoundThermalOutputItems)
+{
+    struct Row {
+        int style;
+        int count;
+        int circles, lines, arcs;
+    } rows[] = {{1, 4, 2, 4, 0}, {1, 0, 2, 0, 0}, {0, 4, 0, 0, 4}, {0, 0, 0, 0, 0}, {1, 7, 2, 7, 0}};
+    for (const Row& r : rows) {
+        ApThermalRound a(1016000, 762000, 45.0, r.count, 127000, r.style);
+        SList* items = a.NewItemList(nullptr);
+        ASSERT_NE(items, nullptr);
+        int circles = 0, lines = 0, arcs = 0, cleared = 0;
+        for (Item* it = static_cast<Item*>(items->head); it; it = it->next) {
+            int kind = it->kind & 0x3f;
+            circles += kind == kItemCircle;
+            lines += kind == kItemLine;
+            arcs += kind == kItemArc;
+            cleared += (it->fill & 2) != 0;
+            if (kind == kItemLine) {
+                EXPECT_EQ(it->width, 127000);
+            }
+            if (kind == kItemArc) {
+                EXPECT_EQ(it->width, 127000);
+                EXPECT_NE(it->fill & 0x80, 0);
+            }
+        }
+        EXPECT_EQ(circles, r.circles) << r.style << "/" << r.count;
+        EXPECT_EQ(lines, r.lines) << r.style << "/" << r.count;
+        EXPECT_EQ(arcs, r.arcs) << r.style << "/" << r.count;
+        EXPECT_EQ(cleared, r.style ? 1 + r.count : 0);
+        Item_FreeList(items);
+    }
+}
+
+// Diagonal cuts of a rectangular thermal move along the longer axis by the difference of the
+// half sizes so that they aim at the corners; quarter-turn cuts stay through the centre.
+TEST_F(ApThermalTest, RectangularThermalCornerShift)
+{
+    // 80 x 40 mil, ring 10 mil: outer half sizes 508000 x 254000, inner 381000 x 127000.
+    ApThermalRect wide(1016000, 508000, 45.0, 4, 127000, 0, 127000);
+    EXPECT_FALSE(solidAt(&wide, 444500, 190500)) << "shifted cut by the upper right corner";
+    EXPECT_FALSE(solidAt(&wide, -444500, -190500)) << "shifted cut by the lower left corner";
+    EXPECT_TRUE(solidAt(&wide, 230000, 230000)) << "where the unshifted diagonal would cut";
+    EXPECT_TRUE(solidAt(&wide, 444500, 0)) << "middle of the right side";
+
+    ApThermalRect tall(508000, 1016000, 45.0, 4, 127000, 0, 127000);
+    EXPECT_FALSE(solidAt(&tall, 190500, 444500)) << "shift along y for a tall one";
+    EXPECT_TRUE(solidAt(&tall, 230000, 230000));
+
+    ApThermalRect square(1016000, 508000, 90.0, 4, 127000, 0, 127000);
+    EXPECT_FALSE(solidAt(&square, 0, 190500)) << "quarter-turn cut through the centre";
+    EXPECT_FALSE(solidAt(&square, 444500, 0));
+    EXPECT_TRUE(solidAt(&square, 444500, 190500)) << "corners stay";
+}
+
+TEST_F(ApThermalTest, RectangularThermalOpenCornersTakeTheWholeCorner)
+{
+    ApThermalRect open(1016000, 508000, 45.0, 4, 127000, 1, 127000);
+    ASSERT_TRUE(Ap_Validate(&open));
+    EXPECT_FALSE(solidAt(&open, 500000, 135000)) << "outer corner region beside the cut";
+    EXPECT_FALSE(solidAt(&open, 444500, 190500));
+    EXPECT_TRUE(solidAt(&open, 444500, 0));
+    EXPECT_TRUE(solidAt(&open, 0, 190500));
+    ApThermalRect straight(1016000, 508000, 45.0, 4, 127000, 0, 127000);
+    EXPECT_TRUE(solidAt(&straight, 500000, 135000)) << "a straight cut leaves the corner beside it";
+}
+
+// A ring as wide as half the height closes the inner rectangle: the frame is the whole
+// rectangle, not one with an inside-out slot cut through its middle.
+TEST_F(ApThermalTest, RectangularThermalWithAClosedInnerRectangleStaysSolidInside)
+{
+    ApThermalRect closed(1016000, 508000, 90.0, 4, 50800, 0, 317500); // inner half height -63,500
+    EXPECT_TRUE(solidAt(&closed, 100000, 40000)) << "where the inside-out slot would lie";
+    EXPECT_TRUE(solidAt(&closed, -100000, -40000));
+    EXPECT_FALSE(solidAt(&closed, 0, 100000)) << "the vertical cut still runs through";
+}
+
+TEST_F(ApThermalTest, SquareThermalGapStyles)
+{
+    constexpr int32_t H = 508000;
+    constexpr int32_t h = 381000;
+    ApThermalSquare notched; // 45 degrees, 4 gaps of 10 mil, style 1
+    EXPECT_FALSE(solidAt(&notched, H - 1000, H - 1000)) << "notch at the outer corner";
+    EXPECT_FALSE(solidAt(&notched, H - 1000, h + 5000)) << "the notch is square to the sides";
+    EXPECT_TRUE(solidAt(&notched, (H + h) / 2, 0));
+    EXPECT_FALSE(solidAt(&notched, 0, 0));
+
+    ApThermalSquare bars(1016000, 762000, 45.0, 4, 127000, 0);
+    EXPECT_FALSE(solidAt(&bars, H - 1000, H - 1000)) << "diagonal bar";
+    EXPECT_TRUE(solidAt(&bars, H - 1000, h + 5000)) << "a bar leaves the corner beside it";
+
+    ApThermalSquare axis(1016000, 762000, 0.0, 4, 127000, 1);
+    EXPECT_FALSE(solidAt(&axis, (H + h) / 2, 0));
+    EXPECT_TRUE(solidAt(&axis, (H + h) / 2, 100000));
+    EXPECT_TRUE(solidAt(&axis, H - 1000, H - 1000));
+
+    ApThermalSquare uncut(1016000, 762000, 45.0, 4, 0, 1);
+    EXPECT_TRUE(solidAt(&uncut, H - 1000, H - 1000)) << "gap width 0 cuts nothing";
+}
+
+TEST_F(ApThermalTest, SquareRoundThermalIsASquareWithARoundHoleCutThroughTheCorners)
+{
+    ApThermalSqRnd a;
+    EXPECT_FALSE(solidAt(&a, 0, 0));
+    EXPECT_FALSE(solidAt(&a, 370000, 0)) << "inside the round hole";
+    EXPECT_TRUE(solidAt(&a, 450000, 0));
+    EXPECT_FALSE(solidAt(&a, 300000, 300000)) << "diagonal bar";
+    EXPECT_FALSE(solidAt(&a, 450000, 450000));
+    EXPECT_TRUE(solidAt(&a, 450000, 200000));
+}
+
+TEST_F(ApThermalTest, GrownThermalsFallBackToPlainPadsBelowTheSmallestInnerSize)
+{
+    struct Row {
+        Aperture* source;
+        int32_t delta;
+        int type;
+        int32_t sizeX, sizeY;
+    };
+    ApThermal plain;
+    plain.rotation = 30.0;
+    ApThermalRound two(1016000, 762000, 45.0, 2, 127000, 1);
+    ApThermalSquare square;
+    ApThermalSqRnd sqrnd;
+    ApThermalRect rect;
+    Row rows[] = {
+        {&plain, -650000, kApTypeRound, 366000, 366000},
+        {&plain, 127000, kApTypeThermal, 1143000, 889000},
+        {&two, 254000, kApTypeThermalRound, 1270000, 1270000},
+        {&square, -60 * kMilUnits, kApTypeSquare, 20 * kMilUnits, 20 * kMilUnits},
+        {&sqrnd, -650000, kApTypeSquare, 366000, 366000},
+        {&rect, -400000, kApTypeRectangle, 616000, 108000},
+        {&rect, 127000, kApTypeThermalRect, 1143000, 635000},
+    };
+    for (const Row& r : rows) {
+        Owned grown(Ap_NewGrown(r.source, r.delta));
+        ASSERT_NE(grown.ap, nullptr) << r.source->GetType() << " " << r.delta;
+        EXPECT_EQ(grown.ap->GetType(), r.type) << r.source->GetType() << " " << r.delta;
+        EXPECT_EQ(grown.ap->GetSizeX(), r.sizeX) << r.source->GetType() << " " << r.delta;
+        EXPECT_EQ(grown.ap->GetSizeY(), r.sizeY) << r.source->GetType() << " " << r.delta;
+        if (r.type == kApTypeRound || r.type == kApTypeSquare || r.type == kApTypeRectangle) {
+            EXPECT_DOUBLE_EQ(grown.ap->GetRotation(), 0.0);
+        }
+    }
+    Owned thermal(Ap_NewGrown(&plain, 127000));
+    EXPECT_DOUBLE_EQ(thermal.ap->GetRotation(), 30.0);
+    Owned round(Ap_NewGrown(&two, 254000));
+    const ApThermalRound* r = static_cast<const ApThermalRound*>(round.ap);
+    EXPECT_EQ(r->GetSpokeCount(), 2);
+    // f = (1,270,000 / 1,016,000 + 1,016,000 / 762,000) / 2 = 1.29166...
+    EXPECT_EQ(r->GetGapWidth(), 164041);
+}
+
+TEST_F(ApThermalTest, VariantConversions)
+{
+    Aperture* plain = Ap_NewOfType(kApTypeThermal);
+    EXPECT_EQ(plain->ConvertToVariant(0), plain);
+    static_cast<ApThermal*>(plain)->innerSize = 635000;
+    Aperture* rect = plain->ConvertToVariant(4); // plain is gone
+    ASSERT_NE(rect, nullptr);
+    ASSERT_EQ(rect->GetType(), kApTypeThermalRect);
+    EXPECT_EQ(static_cast<ApThermalRect*>(rect)->GetRingWidth(), (1016000 - 635000) / 2);
+    EXPECT_EQ(static_cast<ApThermalRect*>(rect)->GetGapWidth(), (1016000 - 635000) / 2);
+    EXPECT_EQ(rect->GetSizeX(), 1016000);
+    EXPECT_EQ(rect->GetSizeY(), 635000);
+
+    Aperture* round = rect->ConvertToVariant(1);
+    ASSERT_EQ(round->GetType(), kApTypeThermalRound);
+    EXPECT_EQ(static_cast<ApThermalRound*>(round)->GetGapWidth(), 190500) << "kept from the rectangle";
+    EXPECT_EQ(round->ConvertToVariant(7), nullptr);
+    EXPECT_EQ(round->ConvertToVariant(1), round);
+    static_cast<ApThermalRound*>(round)->spokeCount = 6;
+    static_cast<ApThermalRound*>(round)->spokeStyle = 0;
+    round->rotation = 20.0;
+
+    Aperture* square = round->ConvertToVariant(2);
+    ASSERT_EQ(square->GetType(), kApTypeThermalSquare);
+    const ApThermalRound* s = static_cast<const ApThermalRound*>(square);
+    EXPECT_EQ(s->GetSpokeCount(), 6);
+    EXPECT_EQ(s->GetSpokeStyle(), 0);
+    EXPECT_DOUBLE_EQ(square->GetRotation(), 20.0);
+
+    Aperture* sqrnd = square->ConvertToVariant(3);
+    ASSERT_EQ(sqrnd->GetType(), kApTypeThermalSqRnd);
+    Aperture* back = sqrnd->ConvertToVariant(0);
+    ASSERT_EQ(back->GetType(), kApTypeThermal);
+    EXPECT_EQ(back->GetSizeX(), 1016000);
+    EXPECT_EQ(back->GetSizeY(), 635000);
+    Aperture* fresh = back->ConvertToVariant(1);
+    EXPECT_EQ(static_cast<ApThermalRound*>(fresh)->GetSpokeCount(), 4);
+    EXPECT_EQ(static_cast<ApThermalRound*>(fresh)->GetGapWidth(), 190500);
+    EXPECT_EQ(static_cast<ApThermalRound*>(fresh)->GetSpokeStyle(), 1);
+    Ap_Delete(fresh);
+}
+
+TEST_F(ApThermalTest, MirrorTurnsTheSpokeAngleOfRoundThermalsAndTheRotationOfTheOthers)
+{
+    const double mid = (508000 + 381000) / 2.0;
+    for (int kind : {0, 1}) {
+        ApThermal numbers;
+        Ap_Mirror(&numbers, nullptr, kind);
+        EXPECT_EQ(numbers.GetSpokeAngle100(), kind == 0 ? -4500 : 13500);
+        ApThermal a;
+        a.spokeAngle = 3000; // cuts at 30, 120, 210, 300
+        EXPECT_TRUE(solidAtPolar(&a, mid, 60));
+        Ap_Mirror(&a, nullptr, kind); // cuts at 330, 60, 150, 240 either way
+        EXPECT_FALSE(solidAtPolar(&a, mid, 60)) << "the cached geometry follows the spoke angle";
+        ApThermalRound r;
+        Ap_GetGeometry(&r);
+        r.SetSpokeAngle(30.0);
+        EXPECT_EQ(r.GetSpokeAngle100(), 3000);
+        EXPECT_FALSE(solidAtPolar(&r, mid, 120)) << "a new spoke angle rebuilds the geometry";
+        ApThermalSquare s;
+        s.rotation = 30.0;
+        Ap_Mirror(&s, nullptr, kind);
+        EXPECT_EQ(s.GetSpokeAngle100(), 4500);
+        EXPECT_DOUBLE_EQ(s.GetRotation(), kind == 1 ? -30.0 : 150.0);
+    }
+}
+
+TEST_F(ApThermalTest, ScalingAndLoadingCommonSizes)
+{
+    ApThermalRound round(1016000, 762000, 45.0, 4, 127000, 1);
+    Ap_ScaleSizes(nullptr, &round, 50.0);
+    EXPECT_EQ(round.outerSize, 508000);
+    EXPECT_EQ(round.innerSize, 381000);
+    EXPECT_EQ(round.GetGapWidth(), 63500);
+    round.gapWidth = 1;
+    Ap_ScaleSizes(nullptr, &round, 50.0);
+    EXPECT_EQ(round.GetGapWidth(), (254000 - 190500) / 2) << "a gap of 0 follows the ring";
+
+    ApParamDesc table = {};
+    table.carrySizeX = 1016000;
+    table.carrySizeY = 0;
+    table.carryInner = 0;
+    table.carryRotation = 10.0;
+    ApThermal plain;
+    plain.LoadCommonSizes(&table);
+    EXPECT_EQ(plain.innerSize, 762000);
+    ApThermalRound loaded(2000000, 100000, 45.0, 4, 5, 1);
+    loaded.LoadCommonSizes(&table);
+    EXPECT_EQ(loaded.innerSize, 762000);
+    EXPECT_EQ(loaded.GetGapWidth(), 127000);
+    EXPECT_DOUBLE_EQ(loaded.GetRotation(), 10.0);
+    ApThermalRect rect;
+    rect.LoadCommonSizes(&table);
+    EXPECT_EQ(rect.innerSize, 508000);
+    EXPECT_EQ(rect.GetGapWidth(), 254000);
+    EXPECT_EQ(rect.GetRingWidth(), 101600);
+}
+
+TEST_F(ApThermalTest, HitTestsAreGeometric)
+{
+    Aperture* shapes[] = {Ap_NewOfType(kApTypeThermal), Ap_NewOfType(kApTypeThermalRound),
+                          Ap_NewOfType(kApTypeThermalSquare), Ap_NewOfType(kApTypeThermalSqRnd),
+                          Ap_NewOfType(kApTypeThermalRect)};
+    for (Aperture* ap : shapes) {
+        Owned owned(ap);
+        int32_t right = ap->GetSizeX() / 2;
+        EXPECT_TRUE(Ap_HitTest(ap, right - 1000, -1000, right + 1000, 1000, 0, 0)) << ap->GetType() << " edge";
+        EXPECT_TRUE(Ap_HitTest(ap, 5000000 + right - 1000, -1000, 5000000 + right + 1000, 1000, 5000000, 0))
+            << ap->GetType() << " placed";
+        EXPECT_FALSE(Ap_HitTest(ap, right + 50000, -1000, right + 60000, 1000, 0, 0)) << ap->GetType() << " apart";
+        EXPECT_FALSE(Ap_HitTest(ap, -5000000, -5000000, 5000000, 5000000, 0, 0)) << ap->GetType() << " inside box";
+    }
+}
+
+TEST_F(ApThermalTest, ContactPointLiesOnTheRingBetweenTheFirstCuts)
+{
+    ApThermal plain;
+    GeomPoint p = plain.GetContactPoint(1000, 2000);
+    EXPECT_EQ(p.x, 1000 + (1016000 + 762000) / 4);
+    EXPECT_EQ(p.y, 2000);
+    ApThermalRect rect;
+    p = rect.GetContactPoint(0, 0);
+    EXPECT_EQ(p.x, 508000 - 63500);
+    EXPECT_EQ(p.y, 0);
+}
+
+TEST_F(ApThermalTest, ClonesAreEqualAndDoNotShareTheTemplate)
+{
+    Owned shapes[] = {Owned(Ap_NewOfType(kApTypeThermal)), Owned(Ap_NewOfType(kApTypeThermalRound)),
+                      Owned(Ap_NewOfType(kApTypeThermalSquare)), Owned(Ap_NewOfType(kApTypeThermalSqRnd)),
+                      Owned(Ap_NewOfType(kApTypeThermalRect))};
+    for (Owned& one : shapes) {
+        Aperture* ap = one.ap;
+        static_cast<ApThermal*>(ap)->templateId = 7;
+        Owned copy(Ap_Clone(ap));
+        static_cast<ApThermal*>(ap)->templateId = -1;
+        ASSERT_NE(copy.ap, nullptr);
+        EXPECT_TRUE(Ap_Equals(copy.ap, ap)) << ap->GetType();
+        EXPECT_EQ(static_cast<ApThermal*>(copy.ap)->templateId, -1);
+        for (Owned& other : shapes) {
+            if (other.ap != ap) {
+                EXPECT_FALSE(Ap_Equals(other.ap, ap)) << ap->GetType() << " vs " << other.ap->GetType();
+            }
+        }
+    }
+}
+
+TEST_F(ApThermalTest, FlashShapesAreTheOuterOutline)
+{
+    ApThermalRect rect; // 80 x 40 mil
+    Ap_SetRotation(&rect, 90.0);
+    PEGeom g = rect.NewGeometryAt(1000, 0);
+    EXPECT_NE(Poly_PtInPolys(g, 1000 + 200000, 450000), 0) << "turned: 40 mil across x, 80 along y";
+    EXPECT_EQ(Poly_PtInPolys(g, 1000 + 300000, 0), 0);
+    Poly_DeleteGeom(g);
+    ApThermalSqRnd sqrnd;
+    g = sqrnd.NewGeometryAt(0, 0);
+    EXPECT_NE(Poly_PtInPolys(g, 500000, 500000), 0) << "the full square, hole and cuts left out";
+    EXPECT_NE(Poly_PtInPolys(g, 0, 0), 0);
+    Poly_DeleteGeom(g);
+    ApThermal plain;
+    g = plain.NewGeometryAt(0, 0);
+    EXPECT_NE(Poly_PtInPolys(g, 0, 0), 0) << "the pad disc";
+    EXPECT_EQ(Poly_PtInPolys(g, 400000, 400000), 0);
+    Poly_DeleteGeom(g);
+}
+} // namespace

@@ -1,0 +1,212 @@
+// Custom aperture definitions: lists, unique names, library look-ups, deletion and transforms.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "design_test_fixture.h"
+#include "model/capdef.h"
+#include "model/design_data.h"
+#include "model/item_ops.h"
+#include "vertex_build.h"
+
+namespace {
+
+Item* addLine(SList* items, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int fill = kFillFilled)
+{
+    DrawAttr attr = {nullptr, 0, fill, width};
+    return Item_AddLine(items, MakeList({{x1, y1}, {x2, y2}}), &attr);
+}
+
+class CapDefTest : public DesignTest {
+protected:
+    void SetUp() override
+    {
+        DesignTest::SetUp();
+        Undo_PushTag(0);
+        own_ = Obj_DesignCapDefs(w_, 0);
+        ASSERT_NE(own_, nullptr);
+    }
+    void TearDown() override
+    {
+        Undo_PopTag();
+        DesignTest::TearDown();
+    }
+    CapDef* add(CapDefList* list, const char* name, int32_t length)
+    {
+        CapDef* def = Obj_AddCapDef(list, name);
+        addLine(def->items, 0, 0, length, 0, 200);
+        return def;
+    }
+    CapDefList* own_ = nullptr;
+};
+
+int countOf(const CapDefList* list)
+{
+    int n = 0;
+    for (const CapDef* d = list->first; d; d = d->next)
+        ++n;
+    return n;
+}
+
+TEST_F(CapDefTest, DefinitionsAreFoundByExactName)
+{
+    CapDef* pad = add(own_, "PAD", 100);
+    EXPECT_EQ(Obj_FindCapDef(own_, "PAD"), pad);
+    EXPECT_EQ(Obj_FindCapDef(own_, "pad"), nullptr);
+    EXPECT_EQ(Obj_FindCapDef(own_, nullptr), nullptr);
+    EXPECT_STREQ(Obj_NameOrEmpty(nullptr), "");
+    EXPECT_STREQ(Obj_CapDefName(nullptr), "");
+}
+
+TEST_F(CapDefTest, AddedDefinitionsOfATakenNameGetNumberedNames)
+{
+    add(own_, "PAD", 100);
+    CapDef* second = Obj_NewCapDef("PAD");
+    addLine(second->items, 0, 0, 300, 0, 200);
+    EXPECT_EQ(Obj_AddCapDefUnique(w_, own_, second), second);
+    EXPECT_STREQ(second->name, "PAD_1");
+    CapDef* third = Obj_NewCapDef("PAD");
+    addLine(third->items, 0, 0, 500, 0, 200);
+    EXPECT_EQ(Obj_AddCapDefUnique(w_, own_, third), third);
+    EXPECT_STREQ(third->name, "PAD_2");
+    EXPECT_EQ(countOf(own_), 3);
+}
+
+TEST_F(CapDefTest, AnEquivalentDefinitionIsUsedInsteadOfTheNewOne)
+{
+    CapDef* pad = add(own_, "PAD", 100);
+    CapDef* copy = Obj_NewCapDef("PAD");
+    addLine(copy->items, 0, 0, 100, 0, 200);
+    EXPECT_EQ(Obj_AddCapDefUnique(w_, own_, copy), pad); // the copy is freed
+    EXPECT_EQ(countOf(own_), 1);
+}
+
+TEST_F(CapDefTest, AUniqueNameIsAppendedEvenWhenAnEquivalentExists)
+{
+    add(own_, "PAD", 100);
+    CapDef* other = Obj_NewCapDef("OTHER");
+    addLine(other->items, 0, 0, 100, 0, 200);
+    EXPECT_EQ(Obj_AddCapDefUnique(w_, own_, other), other);
+    EXPECT_EQ(countOf(own_), 2);
+}
+
+// A name at the length limit must still take its counter (else the loop never finds a free name).
+TEST_F(CapDefTest, ALongNameIsCutSoTheCounterFits)
+{
+    std::string longName(kCapDefNameSize - 1, 'L');
+    add(own_, longName.c_str(), 100);
+    CapDef* def = Obj_NewCapDef(longName.c_str());
+    addLine(def->items, 0, 0, 300, 0, 200);
+    Obj_AddCapDefUnique(w_, own_, def);
+    EXPECT_EQ(std::string(def->name), std::string(kCapDefNameSize - 3, 'L') + "_1");
+}
+
+TEST_F(CapDefTest, ALibraryDefinitionIsCopiedIntoTheDesignOnce)
+{
+    CapDefList* library = Obj_DesignCapDefs(w_, 1);
+    add(library, "LIB", 100)->anchorX = 7;
+    w_->capLibraryIndex = 1;
+    CapDef* first = Obj_GetCapDef(w_, "LIB");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Obj_FindCapDef(own_, "LIB"), first);
+    EXPECT_EQ(first->anchorX, 7);
+    EXPECT_EQ(first->items->count, 1);
+    EXPECT_EQ(Obj_GetCapDef(w_, "LIB"), first);
+    EXPECT_EQ(countOf(own_), 1);
+    EXPECT_EQ(Obj_GetCapDef(w_, "NONE"), nullptr);
+    EXPECT_EQ(Obj_GetCapDef(w_, ""), nullptr);
+    w_->capLibraryIndex = 0;
+}
+
+TEST_F(CapDefTest, DeletingWithUnlinkKeepsTheListEndsRight)
+{
+    CapDef* a = add(own_, "A", 100);
+    CapDef* b = add(own_, "B", 200);
+    CapDef* c = add(own_, "C", 300);
+    EXPECT_EQ(Obj_DeleteCapDef(w_, own_, b, 1), c);
+    EXPECT_EQ(a->next, c);
+    EXPECT_EQ(Obj_DeleteCapDef(w_, own_, c, 1), nullptr);
+    EXPECT_EQ(own_->last, a);
+    EXPECT_EQ(Obj_DeleteCapDef(w_, own_, a, 0), a); // kept, emptied
+    EXPECT_EQ(a->items->count, 0);
+    EXPECT_EQ(Obj_DeleteAllCapDefs(w_, own_), nullptr);
+    EXPECT_EQ(own_->first, nullptr);
+    EXPECT_EQ(own_->last, nullptr);
+}
+
+TEST_F(CapDefTest, RemoveDeletesADuplicateAndAnswersTheOriginal)
+{
+    CapDef* a = add(own_, "A", 100);
+    CapDef* b = add(own_, "B", 100);
+    CapDef* c = add(own_, "C", 300);
+    EXPECT_EQ(Obj_RemoveCapDef(w_, own_, b), a);
+    EXPECT_EQ(Obj_RemoveCapDef(w_, own_, c), nullptr);
+    EXPECT_EQ(countOf(own_), 2);
+}
+
+TEST_F(CapDefTest, TransformSkipsANearlyFullTurnAndDropsTinyLinesWhenShrinking)
+{
+    SList* items = Node_NewList();
+    addLine(items, 0, 0, 10000, 0, 100);
+    Item* wide = addLine(items, 0, 0, 10000, 0, 200);
+    Obj_TransformItems(items, 359.9995, 0, 1.0);
+    EXPECT_EQ(Vtx_Last(Item_First(items)->line.vertices)->x, 10000);
+    Obj_TransformItems(items, 0.0, 0, 0.5);
+    ASSERT_EQ(items->count, 1);
+    EXPECT_EQ(Item_First(items), wide);
+    EXPECT_EQ(wide->width, 200);
+    EXPECT_EQ(Vtx_Last(wide->line.vertices)->x, 5000);
+    Item_FreeList(items);
+}
+
+TEST_F(CapDefTest, ScalingHalvesWidthsAndKeepsWideEnoughLines)
+{
+    SList* items = Node_NewList();
+    Item* line = addLine(items, 0, 0, 10000, 0, 200);
+    Obj_ScaleItems(items, 0.5);
+    ASSERT_EQ(items->count, 1);
+    EXPECT_EQ(line->width, 100);
+    Obj_ScaleItems(items, 0.0); // not above 1e-6: nothing
+    EXPECT_EQ(line->width, 100);
+    Item_FreeList(items);
+}
+
+// Enlarging must not wrap a width or a coordinate past the 32-bit range.
+TEST_F(CapDefTest, ScalingClampsWhatWouldOverflow)
+{
+    SList* items = Node_NewList();
+    Item* line = addLine(items, 0, 0, 700000000, 0, 700000000);
+    Obj_ScaleItems(items, 100.0);
+    EXPECT_GT(line->width, 0);
+    EXPECT_GT(Vtx_Last(line->line.vertices)->x, 0);
+    Item_FreeList(items);
+}
+
+TEST_F(CapDefTest, MirrorModesFlipTheAxesAndKeepArcsCounterClockwise)
+{
+    SList* items = Node_NewList();
+    DrawAttr attr = {nullptr, 0, 0, 10};
+    Item* arc = Item_AddArc(items, 0, 0, 100, 100, 0, 0, 100, &attr); // first quadrant
+    Obj_TransformItems(items, 0.0, 1, 1.0);
+    EXPECT_EQ(arc->arc.sx, 0);
+    EXPECT_EQ(arc->arc.sy, 100);
+    EXPECT_EQ(arc->arc.ex, -100);
+    EXPECT_EQ(arc->arc.ey, 0);
+    Obj_TransformItems(items, 0.0, 2, 1.0);
+    EXPECT_EQ(arc->box.ymax, 0);
+    EXPECT_EQ(arc->box.ymin, -100);
+    Item_FreeList(items);
+}
+
+TEST_F(CapDefTest, TinyItemsAreNarrowStrokesOrSmallBoxes)
+{
+    SList* items = Node_NewList();
+    EXPECT_EQ(Obj_IsTinyItem(addLine(items, 0, 0, 5000, 0, 126)), 1);
+    EXPECT_EQ(Obj_IsTinyItem(addLine(items, 0, 0, 5000, 0, 127)), 0);
+    EXPECT_EQ(Obj_IsTinyItem(Item_AddCircle(items, 0, 0, 63, nullptr)), 1);
+    EXPECT_EQ(Obj_IsTinyItem(Item_AddCircle(items, 0, 0, 64, nullptr)), 0);
+    EXPECT_EQ(Obj_IsTinyItem(nullptr), 0);
+    Item_FreeList(items);
+}
+
+} // namespace
