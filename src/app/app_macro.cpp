@@ -1,6 +1,7 @@
 // The macro player's and recorder's registration with the shell and the command road.
 #include "app/app_macro.h"
 
+#include "app/app_macro_dialogs.h"
 #include "app/app_menus.h"
 #include "app/app_services.h"
 #include "app/app_version.h"
@@ -48,6 +49,7 @@ void App_RegisterMacroPlayer()
     Mac_RegisterCommands();
     static const MacRecorderServices recorder {editorTitle, App_VersionText, App_BuildNumber, nullptr};
     Mac_SetRecorderServices(&recorder);
+    App_RegisterMacroDialogs();
 
     AppShellServices s = App_ShellServices();
     fill(s.newMacroRequest, Mac_NewRequestSlot);

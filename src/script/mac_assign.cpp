@@ -7,6 +7,7 @@
 #include "app/core/pref_settings.h"
 #include "app/dispatch/cmd_hooks.h"
 #include "script/internal/mac_assign_lists.h"
+#include "script/mac_play.h"
 
 namespace {
 
@@ -118,6 +119,11 @@ void FKey_CommitEdits()
     fkeys(kFKeyEdit).clear();
 }
 
+std::string FKey_CompletePath(const char* path)
+{
+    return mac_assign::CompleteWith(path ? path : "", mac_assign::MacroFolder());
+}
+
 void FKey_Clear()
 {
     fkeys(kFKeyLive).clear();
@@ -136,15 +142,20 @@ void Mac_AddMenuMacroEdit(const char* text, const char* path)
     menus(kFKeyEdit).push_back(m);
 }
 
+void Mac_DropMenuMacroEdits() { menus(kFKeyEdit).clear(); }
+
 void Mac_ClearMenuMacros()
 {
     menus(kFKeyLive).clear();
     menus(kFKeyEdit).clear();
 }
 
-void Mac_RebuildMacroMenus(Workspace*)
+void Mac_RebuildMacroMenus(Workspace* w)
 {
-    Cmd_StandIn("the editor menus are not built yet: the macro items of the Macro menu are not shown");
     menus(kFKeyLive) = menus(kFKeyEdit);
     menus(kFKeyEdit).clear();
+    if (Mac_PlayServices().showMenuMacros)
+        Mac_PlayServices().showMenuMacros(w);
+    else
+        Cmd_StandIn("the editor menus are not built yet: the macro items of the Macro menu are not shown");
 }

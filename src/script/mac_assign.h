@@ -55,6 +55,8 @@ void FKey_Remove(FKeyList list, int key);
 void FKey_BeginEdits();
 void FKey_CommitEdits();
 void FKey_Clear(); // both lists
+// A macro path as FKey_Lookup completes it: a path without a folder goes into the macro folder.
+std::string FKey_CompletePath(const char* path);
 
 // The live menu macros.
 int Mac_MenuMacroCount();
@@ -62,6 +64,7 @@ const char* Mac_MenuMacroText(int index); // "" outside the list
 const char* Mac_MenuMacroPath(int index);
 // The edit list of menu macros: appended to, then made live by Mac_RebuildMacroMenus.
 void Mac_AddMenuMacroEdit(const char* text, const char* path);
+void Mac_DropMenuMacroEdits(); // the edit list only (a dialog was cancelled)
 void Mac_ClearMenuMacros(); // both lists
 
 // Start-up: the older file when there is one (imported, deleted, saved), else the settings.

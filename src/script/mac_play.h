@@ -64,12 +64,15 @@ struct MacPlayServices {
     int (*chooseMacroFile)(Workspace* w, int save, char* out, int size);
     // The origin pick's rubber band (shape 33 anchored at the point); arm 0 takes it away.
     void (*originRubberBand)(Workspace* w, int arm, int32_t x, int32_t y);
-    // The "MacroCommentDlg" box: 1 with the typed text (lines ended by line feeds), 0 cancelled.
+    // The "MacroCommentDlg" box: 1 with the typed text (lines separated by line feeds), 0 cancelled.
     // Null: no comment can be typed (the command ends).
     int (*commentBox)(Workspace* w, char* out, int size);
     // The "macrolist_dlg" list: the index chosen from count texts, `selected` highlighted first;
     // -1 when cancelled. Null: nothing can be chosen (the command ends).
     int (*chooseFromList)(Workspace* w, const char* const* items, int count, int selected);
+    // Shows the live menu macros as the items of every editor's Macro menu. Null: the lists change
+    // but no menu shows them.
+    void (*showMenuMacros)(Workspace* w);
 };
 void Mac_SetPlayServices(const MacPlayServices* services);
 const MacPlayServices& Mac_PlayServices();

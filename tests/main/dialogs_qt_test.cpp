@@ -64,7 +64,7 @@ TEST(DialogsOnQt, EveryTemplateOpensWithEveryControl)
         expectControls(window, *t);
         Ui_DestroyWindow(window);
     }
-    EXPECT_EQ(count, 14);
+    EXPECT_EQ(count, 22);
     UiQt_Uninstall();
     Gdi_Shutdown();
 }
