@@ -1,0 +1,371 @@
+// RS-274-X aperture definitions (AD): the standard shapes C, R, O and P become table apertures
+// made by the aperture factory by type, or custom apertures (dark and clear items) when they have
+// a hole; any other name is an aperture macro, handed to the macro reader's hook.
+//
+// Sizes are file units (inch or mm by slot 0) converted to internal units with rounding half away
+// from zero. Rectangles, obrounds and polygon vertices go through the interpreter transform with
+// the origin at 0 (scale, rotation, mirror, axis swap); circle diameters and polygon holes do not.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/app_workspace.h"
+#include "app/core/pref_settings.h"
+#include "apertures/ap_donut.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_polygonal.h"
+#include "apertures/ap_shape.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_remap.h"
+#include "gerber/gbr_block.h"
+#include "gerber/gbr_read.h"
+#include "gerber/internal/gbr_param_scan.h"
+#include "gerber/plot_interp.h"
+#include "model/capdef.h"
+#include "model/draw_attr.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/list.h"
+#include "model/vertex.h"
+
+namespace {
+
+constexpr double kTiny = 0.000001;
+
+// Makes the custom aperture: the items become a definition of the design's own list (an
+// equivalent definition already there is used instead) and the D-code a custom aperture as large
+// as the items' extents.
+int defineCustom(Workspace* w, int32_t index, const char* name, SList* items)
+{
+    CapDefList* list = Obj_DesignCapDefs(w, 0);
+    Aperture* ap = list ? Ap_NewOfType(kApTypeCustom) : nullptr;
+    if (!ap)
+        return 0;
+    Box extents = kGeomEmptyBox;
+    for (const Item* it = Item_First(items); it; it = it->next)
+        Geom_BoxUnion(&extents, &it->box);
+    CapDef* def = Obj_NewCapDef(name);
+    Item_SpliceList(items, def->items);
+    Node_FreeListHeader(items);
+    def = Obj_AddCapDefUnique(w, list, def);
+    ap->SetCustomDef(def);
+    if (extents.xmin <= extents.xmax) {
+        ap->SetSizeX(extents.xmax - extents.xmin);
+        ap->SetSizeY(extents.ymax - extents.ymin);
+    }
+    if (Dcode_PutAt(Dcode_TableOf(w), index, &ap) != 1)
+        Ap_Delete(ap);
+    return 1;
+}
+
+GbrCustomSink g_customSink = defineCustom;
+
+struct Def {
+    Workspace* w;
+    int32_t index;
+    int32_t number;
+};
+
+struct Mods {
+    double v[5] = {};
+    int count = 0;
+};
+
+// The modifiers separated by X: a negative first value rejects the statement (-1); a first value
+// of about 0 ends them; later values count when above 0, except that a rectangle's height of 0 or
+// less is a height of 0, and a polygon's rotation may take any value (0 and negative rotations
+// are as valid as positive ones, and holes may follow them).
+int parseMods(GbrCursor& c, char shape, Mods* m)
+{
+    if (!Gbr_ParamReal(c, &m->v[0]))
+        return m->count = 0;
+    if (m->v[0] < -kTiny)
+        return m->count = -1;
+    m->count = 1;
+    if (std::fabs(m->v[0]) <= kTiny)
+        return 1;
+    while (m->count < 5 && (*c.p == 'X' || *c.p == 'x')) {
+        ++c.p;
+        double x;
+        if (!Gbr_ParamReal(c, &x))
+            break;
+        if (shape == 'P' && m->count == 2) {
+            m->v[m->count++] = x;
+            continue;
+        }
+        if (x <= kTiny) {
+            if (shape == 'R' && m->count == 1)
+                m->v[m->count++] = 0.0;
+            break;
+        }
+        m->v[m->count++] = x;
+    }
+    return m->count;
+}
+
+int32_t len(const Def& d, double v) { return Gbr_FileLength(d.w, v); }
+
+void dcodeText(const Def& d, char* out, size_t size) { std::snprintf(out, size, "D%d", d.number); }
+
+// Puts a new aperture of the type with the sizes at the table index; a type whose class is not
+// there yet is reported and the D-code stays undefined.
+void putAperture(const Def& d, int type, int32_t sx, int32_t sy)
+{
+    Aperture* ap = Ap_NewOfType(type);
+    if (!ap) {
+        char name[16];
+        dcodeText(d, name, sizeof name);
+        Gbr_Notice(kGbrOwnModule, 2, name);
+        return;
+    }
+    Ap_SetSizeX(ap, sx);
+    if (auto* donut = dynamic_cast<ApDonut*>(ap))
+        donut->SetInner(sy); // the second size of a donut is its hole
+    else if (type != kApTypeRound && type != kApTypeSquare && type != kApTypeOctagon)
+        Ap_SetSizeY(ap, sy);
+    if (Dcode_PutAt(Dcode_TableOf(d.w), d.index, &ap) != 1)
+        Ap_Delete(ap);
+}
+
+// Width and height through the transform, about the origin.
+void transformBox(int32_t* width, int32_t* height)
+{
+    GeomPoint a{-*width / 2, -*height / 2};
+    GeomPoint b{*width - *width / 2, *height - *height / 2};
+    Plot_TransformPoint(&a);
+    Plot_TransformPoint(&b);
+    *width = std::abs(b.x - a.x);
+    *height = std::abs(b.y - a.y);
+}
+
+DrawAttr itemAttr(bool clear) { return DrawAttr{nullptr, -1, clear ? (kFillFilled | kFillClear) : kFillFilled, 0}; }
+
+void addCircle(SList* items, int32_t x, int32_t y, int32_t r, bool clear)
+{
+    DrawAttr a = itemAttr(clear);
+    if (Item* it = Item_NewCircle(x, y, r, &a))
+        Item_Append(items, it);
+}
+
+void addRect(SList* items, int32_t cx, int32_t cy, int32_t w, int32_t h, bool clear)
+{
+    DrawAttr a = itemAttr(clear);
+    Box b{cx - w / 2, cy + h - h / 2, cx + w - w / 2, cy - h / 2};
+    if (Item* it = Item_NewPolygon(Vtx_ListFromBox(b), &a, 1, kPolyPlain))
+        Item_Append(items, it);
+}
+
+// Round hole (hy 0) or rectangular hole through the transform.
+void addHole(SList* items, int32_t hx, int32_t hy)
+{
+    if (hy <= 0) {
+        addCircle(items, 0, 0, hx / 2, true);
+        return;
+    }
+    transformBox(&hx, &hy);
+    addRect(items, 0, 0, hx, hy, true);
+}
+
+void putCustom(const Def& d, SList* items) { Gbr_PutCustomAperture(d.w, d.index, d.number, items); }
+
+void defineCircle(const Def& d, const Mods& m)
+{
+    int32_t dia = len(d, m.v[0]);
+    if (m.count < 2) {
+        putAperture(d, kApTypeRound, dia, dia);
+        return;
+    }
+    int32_t hx = len(d, m.v[1]);
+    if (m.count == 2 && hx != dia) {
+        putAperture(d, kApTypeDonut, dia, hx);
+        return;
+    }
+    if (m.count == 2) {
+        char name[16];
+        dcodeText(d, name, sizeof name);
+        Gbr_Notice(442, 3, name);
+    }
+    SList* items = Node_NewList();
+    addCircle(items, 0, 0, dia / 2, false);
+    addHole(items, hx, m.count > 2 ? len(d, m.v[2]) : 0);
+    putCustom(d, items);
+}
+
+void defineRectLike(const Def& d, const Mods& m, char shape)
+{
+    int32_t w = len(d, m.v[0]);
+    int32_t h = m.count > 1 ? len(d, m.v[1]) : (shape == 'O' ? w : 0);
+    transformBox(&w, &h);
+    if (m.count <= 2 || (shape == 'O' && (w == 0 || h == 0))) {
+        if (shape == 'O')
+            putAperture(d, m.count < 2 ? kApTypeRound : kApTypeOblong, w, h);
+        else
+            putAperture(d, w == h ? kApTypeSquare : kApTypeRectangle, w, h);
+        return;
+    }
+    SList* items = Node_NewList();
+    if (shape == 'R') {
+        addRect(items, 0, 0, w, h, false);
+    } else if (h < w) {
+        addRect(items, 0, 0, w - h, h, false);
+        addCircle(items, (w - h) / 2, 0, h / 2, false);
+        addCircle(items, -(w - h) / 2, 0, h / 2, false);
+    } else {
+        addRect(items, 0, 0, w, h - w, false);
+        addCircle(items, 0, (h - w) / 2, w / 2, false);
+        addCircle(items, 0, -(h - w) / 2, w / 2, false);
+    }
+    addHole(items, len(d, m.v[2]), m.count > 3 ? len(d, m.v[3]) : 0);
+    putCustom(d, items);
+}
+
+bool newOctagonPref()
+{
+    char value[16] = "New"; // also the answer without a settings file
+    Pref_ReadString("Preferences", "Octagon", "New", value, static_cast<int>(sizeof value));
+    return (value[0] | 0x20) == 'n' && (value[1] | 0x20) == 'e' && (value[2] | 0x20) == 'w' && !value[3];
+}
+
+// The octagon size of a precision the file unit can write: three decimals of the unit.
+int32_t octagonSize(const Def& d, double diameter)
+{
+    double across = std::round(diameter * 0.923879 * 1000.0) / 1000.0;
+    return len(d, across);
+}
+
+// The n corners of a regular polygon of the diameter, the first at the rotation, and the first
+// again to close it, each through the transform.
+SList* polygonOutline(const Def& d, double dia, int n, double rot)
+{
+    SList* outline = Node_NewList();
+    const double r = len(d, dia) / 2.0;
+    for (int k = 0; k <= n; ++k) {
+        double a = (rot + 360.0 * k / n) * kGeomDegToRad;
+        GeomPoint p{Geom_Round(r * std::cos(a)), Geom_Round(r * std::sin(a))};
+        Plot_TransformPoint(&p);
+        Vtx_Append(outline, p.x, p.y, 0);
+    }
+    return outline;
+}
+
+// A polygon's hole, not transformed: round, or a clear square-ended line hx long and hy wide.
+void addPolygonHole(SList* items, int32_t hx, int32_t hy)
+{
+    if (hy <= 0) {
+        addCircle(items, 0, 0, hx / 2, true);
+        return;
+    }
+    DrawAttr clear = itemAttr(true);
+    clear.fill = kFillClear;
+    clear.width = hy;
+    SList* v = Node_NewList();
+    Vtx_Append(v, -hx / 2, 0, 0);
+    Vtx_Append(v, hx / 2, 0, 0);
+    if (Item* it = Item_NewLine(v, &clear))
+        Item_Append(items, it);
+}
+
+void definePolygon(const Def& d, const Mods& m)
+{
+    const double dia = m.v[0];
+    if (m.count < 2) {
+        putAperture(d, kApTypeRound, len(d, dia), len(d, dia));
+        return;
+    }
+    const int n = static_cast<int>(m.v[1]);
+    const double rot = m.count > 2 ? m.v[2] : 0.0;
+    if (n == 8 && m.count <= 3) {
+        if (newOctagonPref() && std::fabs(rot - 22.5) <= 0.0000235) {
+            int32_t s = octagonSize(d, dia);
+            putAperture(d, kApTypeOctagon, s, s);
+            return;
+        }
+        if (!newOctagonPref() && std::fabs(rot) <= kTiny) {
+            putAperture(d, kApTypeOctagon, len(d, dia), len(d, dia));
+            return;
+        }
+    }
+    if (n < 3 || n > 1000)
+        return; // not a polygon; nothing is defined
+    SList* items = Node_NewList();
+    DrawAttr dark = itemAttr(false);
+    if (Item* it = Item_NewPolygon(polygonOutline(d, dia, n, rot), &dark, 1, kPolyPlain))
+        Item_Append(items, it);
+    if (m.count > 3)
+        addPolygonHole(items, len(d, m.v[3]), m.count > 4 ? len(d, m.v[4]) : 0);
+    putCustom(d, items);
+}
+
+void defineStandard(const Def& d, char shape, GbrCursor& c)
+{
+    Mods m;
+    if (parseMods(c, shape, &m) <= 0)
+        return; // negative or missing first value: nothing is defined
+    switch (shape) {
+    case 'C': defineCircle(d, m); break;
+    case 'R':
+    case 'O': defineRectLike(d, m, shape); break;
+    case 'P': definePolygon(d, m); break;
+    default: break;
+    }
+}
+
+void defineMacro(const Def& d, const char* name, GbrCursor& c, GbrParseContext* ctx)
+{
+    const GbrMacroHooks* hooks = Gbr_MacroHooks();
+    if (hooks && hooks->defineFromMacro) {
+        hooks->defineFromMacro(d.w, d.number, name, c.p, ctx);
+        return;
+    }
+    // Hook point for aperture macros: until their reader exists the D-code stays undefined.
+    Gbr_Notice(kGbrOwnModule, 1, nullptr);
+}
+
+} // namespace
+
+int Gbr_PutCustomAperture(Workspace* w, int32_t index, int32_t number, SList* items)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "D%d", number);
+    if (g_customSink && g_customSink(w, index, name, items))
+        return 1;
+    Gbr_Notice(kGbrOwnModule, 2, name);
+    Item_FreeAll(items);
+    Node_FreeListHeader(items);
+    return 0;
+}
+
+void Gbr_SetCustomSink(GbrCustomSink sink) { g_customSink = sink ? sink : defineCustom; }
+
+int Gbr_ParamAD(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
+{
+    char l;
+    int32_t number;
+    if (!Gbr_ParamLetter(c, &l) || (l != 'D' && l != 'd') || !Gbr_ParamInt(c, &number))
+        return 0;
+    DcodeTable* table = Dcode_TableOf(w);
+    if (!table || !Dcode_IsValidDcode(table, number))
+        return kGbrReadBadDcode;
+    Def d{w, Dcode_MapIndex(table, Dcode_NumberToIndex(number)), number};
+    char name[64] = {};
+    size_t n = 0;
+    for (; *c.p && *c.p != ',' && !Gbr_IsBlockEnd(*c.p) && *c.p != '%'; ++c.p)
+        if (n < sizeof name - 1)
+            name[n++] = *c.p;
+    const bool comma = *c.p == ',';
+    if (comma)
+        ++c.p;
+    if (n == 0)
+        return 0;
+    int32_t ox, oy;
+    Plot_GetOrigin(&ox, &oy);
+    Plot_SetOrigin(0, 0, 1);
+    const char shape = static_cast<char>(name[0] & ~0x20);
+    if (n == 1 && comma && shape && std::strchr("CROP", shape))
+        defineStandard(d, shape, c);
+    else
+        defineMacro(d, name, c, ctx);
+    Plot_SetOrigin(ox, oy, 1);
+    return 0;
+}

@@ -1,0 +1,293 @@
+// Data blocks of RS-274-D and RS-274-X files: words read in their fixed order set the modal state
+// and the block's action flag; a block that acts moves, flashes, draws or adds to a region.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/core/msg_catalog.h"
+#include "app/dialogs/dlg_choice.h"
+#include "app/dialogs/dlg_msgbox.h"
+#include "apertures/dcode_plain.h"
+#include "gerber/gbr_block.h"
+#include "gerber/internal/gbr_modal.h"
+#include "gerber/internal/gbr_param_scan.h"
+#include "gerber/plot_interp.h"
+#include "model/machine_format.h"
+
+namespace {
+
+bool axesSwapped(const GbrParseContext* ctx) { return ctx->axisA == 1 && ctx->axisB == 0; }
+
+int32_t tagOf(const GbrModal* m) { return m->ctx->srIndex; }
+
+// G codes; the answer is the new action flag (-1 leaves it). G04 ends the block (*comment).
+int gcode(Workspace* w, GbrModal* m, int32_t g, bool* comment)
+{
+    const bool rsDX = m->ctx->formatType != kPlotFire9xxx;
+    switch (g) {
+    case 1: m->circular = 0; m->drawOn = 1; return 0;
+    case 2: case 20: case 21:
+    case 3: case 30: case 31:
+        m->circular = 1;
+        m->direction = (g == 2 || g == 20 || g == 21) ? 5 : 4;
+        m->drawOn = 1;
+        if (m->polyMode == 0)
+            m->pendingMove = 1;
+        return 0;
+    case 4: *comment = true; return -1;
+    // G74 and G75 choose the quadrant mode only; the interpolation stays as it was.
+    case 74: m->fullCircle = 0; return 0;
+    case 75: m->fullCircle = 1; return 0;
+    case 55: m->photoExpose = 1; return 0;
+    case 70: m->ctx->units = 0; Fmt_SetUnits(w, kMachinePhotoplotter, 0); return -1;
+    case 71: m->ctx->units = 1; Fmt_SetUnits(w, kMachinePhotoplotter, 1); return -1;
+    case 90: Fmt_SetMode(w, kMachinePhotoplotter, 0); return 0;
+    case 91: Fmt_SetMode(w, kMachinePhotoplotter, 1); return 0;
+    case 36:
+        if (!rsDX)
+            return -1;
+        m->savedAperture = m->aperture;
+        m->region = 1;
+        Gbr_BeginArea(w, m->previous, tagOf(m), 1);
+        m->polyMode = 1;
+        return 0;
+    case 37:
+        if (!rsDX)
+            return -1;
+        Gbr_BeginArea(w, m->previous, tagOf(m), 1); // ends the region's last contour
+        m->polyMode = 0;
+        m->aperture = m->savedAperture;
+        m->region = 0;
+        return 0;
+    default: return -1;
+    }
+}
+
+// D codes; the answer is the new action flag (-1 leaves it).
+int dcode(Workspace* w, GbrModal* m, int32_t d)
+{
+    switch (d) {
+    case 1: m->dState = 1; m->pendingMove = 0; m->drawStart = m->drawStart == 0 ? 1 : m->drawStart; return 1;
+    case 2: m->dState = 0; m->pendingMove = 1; m->drawStart = 0; return 1;
+    case 3: m->dState = 3; m->pendingMove = 1; m->drawStart = 0; return 1;
+    default: break;
+    }
+    if (d < 10)
+        return -1;
+    if (!Dcode_IsValidDcode(Dcode_TableOf(w), d)) {
+        m->result = kGbrReadBadDcode;
+        m->stop = true;
+        return 0;
+    }
+    (m->region ? m->savedAperture : m->aperture) = d;
+    m->pendingMove = 1;
+    m->dState = 0;
+    m->drawStart = 0;
+    return 1;
+}
+
+bool incremental(const Workspace* w)
+{
+    return w->settings && w->settings->machineMode[kMachinePhotoplotter] == 1;
+}
+
+// Reads the block's words; true when the block acts.
+bool readWords(Workspace* w, GbrModal* m)
+{
+    bool acts = false, comment = false;
+    char l;
+    int32_t v;
+    const bool swap = axesSwapped(m->ctx);
+    while (!comment && !m->stop && Gbr_ReadWord(w, &l, &v)) {
+        if (swap && (l == 'X' || l == 'Y' || l == 'I' || l == 'J'))
+            l = l == 'X' ? 'Y' : (l == 'Y' ? 'X' : (l == 'I' ? 'J' : 'I'));
+        int flag = -1;
+        switch (l) {
+        case 'G': flag = gcode(w, m, v, &comment); break;
+        case 'D': flag = dcode(w, m, v); break;
+        case 'X': m->current.x = incremental(w) ? m->current.x + v : v; flag = 1; break;
+        case 'Y': m->current.y = incremental(w) ? m->current.y + v : v; flag = 1; break;
+        case 'I': m->i = v; flag = 1; break;
+        case 'J': m->j = v; flag = 1; break;
+        case 'M':
+            m->dState = 0;
+            if (v == 2 || v == 30)
+                m->drawOn = 0;
+            flag = 0;
+            break;
+        default: flag = 0; break;
+        }
+        if (flag >= 0)
+            acts = flag == 1;
+    }
+    return acts && !m->stop;
+}
+
+void stopOn(GbrModal* m, int r)
+{
+    if (r == kGbrReadOutOfRange) {
+        m->result = r;
+        m->stop = true;
+    }
+}
+
+// Formats a point in file units as text for the questions.
+void pointText(char* out, size_t size, int32_t v) { std::snprintf(out, size, "%d", v); }
+
+// The questions on doubtful quadrant arcs: true when the arc is skipped.
+bool skipQuadrantArc(Workspace* w, GbrModal* m)
+{
+    const bool negative = m->i < 0 || m->j < 0;
+    const bool closed = m->current.x == m->previous.x && m->current.y == m->previous.y;
+    int* ignore = negative ? &m->ignoreNegative : &m->ignoreFullQuadrant;
+    if ((!negative && !closed) || *ignore)
+        return false;
+    char sx[16], sy[16], ex[16], ey[16], text[256];
+    pointText(sx, sizeof sx, m->previous.x);
+    pointText(sy, sizeof sy, m->previous.y);
+    pointText(ex, sizeof ex, m->current.x);
+    pointText(ey, sizeof ey, m->current.y);
+    const char* form = Msg_GetText(410, negative ? 2 : 3);
+    if (negative)
+        std::snprintf(text, sizeof text, "%s (%s, %s) - (%s, %s)", form ? form : "", sx, sy, ex, ey);
+    else
+        std::snprintf(text, sizeof text, "%s (%s, %s)", form ? form : "", sx, sy);
+    int answer = Ui_OkIgnoreAllCancel(w, Msg_GetText(410, 1), text);
+    if (answer == kUiIgnoreAll)
+        *ignore = 1;
+    else if (answer == kUiCancel)
+        m->stop = true;
+    return true;
+}
+
+// Arcs without I and J: asked once; Yes reads them as lines, Cancel stops the read.
+bool arcWithoutCentre(Workspace* w, GbrModal* m)
+{
+    if (m->i != 0 || m->j != 0 || m->noCentreAsLine || m->askedNoCentre)
+        return m->noCentreAsLine != 0 && m->i == 0 && m->j == 0;
+    int answer = Ui_AskYesNoCancel(w, Msg_GetText(410, 8), Msg_GetText(410, 7));
+    if (answer == kUiYes) {
+        m->noCentreAsLine = 1;
+        m->circular = 0;
+        return true;
+    }
+    if (answer == kUiCancel) {
+        m->result = kGbrReadCannotOpen;
+        m->stop = true;
+    }
+    m->askedNoCentre = 1;
+    return false;
+}
+
+void drawArc(Workspace* w, GbrModal* m)
+{
+    if (!m->fullCircle && skipQuadrantArc(w, m))
+        return;
+    const bool closed = m->current.x == m->previous.x && m->current.y == m->previous.y;
+    const bool ignoreClosed = w->settings && w->settings->ignoreArcEnds;
+    if (closed && (ignoreClosed || (m->polyMode && Plot_Mode() == kPlotModeArea)))
+        return;
+    int32_t ex = m->current.x, ey = m->current.y;
+    GeomPoint centre;
+    const int direction = axesSwapped(m->ctx) ? (m->direction == 5 ? 4 : 5) : m->direction;
+    Gbr_ArcCentre(m->previous.x, m->previous.y, &ex, &ey, &centre, m->i, m->j, direction, m->fullCircle);
+    const GeomPoint end{ex, ey};
+    int r = m->polyMode ? Gbr_AreaArcTo(w, centre, m->previous, end, direction)
+                        : Gbr_ArcTo(w, centre, m->previous, end, direction,
+                                    Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m));
+    stopOn(m, r);
+}
+
+void drawLinear(Workspace* w, GbrModal* m)
+{
+    m->drawStart = 2;
+    const int32_t d = Gbr_LoadedDcode(w, m->ctx, m->aperture);
+    if (m->pendingMove) {
+        if (m->polyMode)
+            Gbr_BeginArea(w, m->previous, tagOf(m), m->polyMode);
+        else
+            Gbr_MoveTo(w, m->previous, d, tagOf(m));
+        m->pendingMove = 0;
+    }
+    stopOn(m, m->polyMode ? Gbr_AreaPointAt(w, m->current) : Gbr_DrawTo(w, m->current, d, tagOf(m)));
+}
+
+void act(Workspace* w, GbrModal* m)
+{
+    switch (m->dState) {
+    case 0:
+        if (m->polyMode)
+            Gbr_BeginArea(w, m->current, tagOf(m), m->polyMode);
+        else
+            Gbr_MoveTo(w, m->current, m->aperture, tagOf(m));
+        break;
+    case 3:
+        stopOn(m, Gbr_FlashAt(w, m->current, Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m)));
+        if (!m->photoExpose)
+            m->dState = 0;
+        break;
+    case 1: {
+        const bool moved = m->current.x != m->previous.x || m->current.y != m->previous.y;
+        if (!m->drawOn || !(m->drawStart == 1 || moved || m->circular))
+            break;
+        if (m->circular && !arcWithoutCentre(w, m)) {
+            if (!m->stop)
+                drawArc(w, m);
+        } else if (!m->stop) {
+            drawLinear(w, m);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+} // namespace
+
+void Gbr_DataBlock(Workspace* w, GbrModal* m)
+{
+    m->i = m->j = 0;
+    Gbr_OrderBlockWords();
+    if (readWords(w, m))
+        act(w, m);
+    m->previous = m->current;
+}
+
+void Gbr_ArcCentre(int32_t sx, int32_t sy, int32_t* ex, int32_t* ey, GeomPoint* centre, int32_t i, int32_t j,
+                   int direction, int fullCircle)
+{
+    auto sum = [](int64_t v) {
+        return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+    };
+    if (fullCircle) {
+        *centre = {sum(int64_t{sx} + i), sum(int64_t{sy} + j)};
+        return;
+    }
+    const int64_t ai = std::llabs(i), aj = std::llabs(j);
+    const bool right = *ex > sx, up = *ey > sy;
+    // Clockwise: right+up (+I,-J), right+down (-I,-J), left+up (+I,+J), left+down (-I,+J);
+    // counter-clockwise is the negation.
+    int64_t si = up ? 1 : -1;
+    int64_t sj = right ? -1 : 1;
+    if (direction == 4) {
+        si = -si;
+        sj = -sj;
+    }
+    *centre = {sum(sx + si * ai), sum(sy + sj * aj)};
+    if (*ex != sx || *ey != sy)
+        return;
+    // A closed quadrant arc: the end moves by one file unit so that an arc, not a circle, is made.
+    const bool isRight = sx > centre->x, isAbove = sy > centre->y, isBelow = sy < centre->y;
+    int dx = -1, dy = 1;
+    if (sx == centre->x && sy == centre->y) {
+        dx = -1, dy = 1;
+    } else if (sx == centre->x && isBelow) {
+        dx = 1, dy = 1;
+    } else if (isRight) {
+        dx = isBelow ? 1 : -1, dy = 1;
+    } else {
+        dx = isAbove ? -1 : 1, dy = -1;
+    }
+    *ex = sum(int64_t{*ex} + dx);
+    *ey = sum(int64_t{*ey} + dy);
+}

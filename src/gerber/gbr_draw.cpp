@@ -1,0 +1,124 @@
+// The drawing layer of the Gerber readers (file points converted and handed to the interpreter),
+// the parse context and the notice list of a read.
+#include <cstring>
+
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "app/core/ws_blocks.h"
+#include "gerber/gbr_block.h"
+#include "gerber/gbr_read.h"
+#include "gerber/plot_interp.h"
+#include "model/layer.h"
+#include "model/machine_format.h"
+
+namespace {
+
+std::vector<GbrNotice> g_notices;
+
+int convert(Workspace* w, GeomPoint p, GeomPoint* out) { return Gbr_ConvertPoint(w, p.x, p.y, out); }
+
+int status(int a, int b) { return (a || b) ? kGbrReadOutOfRange : 0; }
+
+} // namespace
+
+int Gbr_MoveTo(Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
+{
+    GeomPoint q;
+    int r = convert(w, p, &q);
+    return status(r, Plot_Move(w, q.x, q.y, dcode, -1, tag));
+}
+
+int Gbr_DrawTo(Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
+{
+    GeomPoint q;
+    int r = convert(w, p, &q);
+    return status(r, Plot_Draw(w, q.x, q.y, dcode, -1, tag));
+}
+
+int Gbr_FlashAt(Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
+{
+    GeomPoint q;
+    int r = convert(w, p, &q);
+    return status(r, Plot_Flash(w, q.x, q.y, dcode, tag));
+}
+
+int Gbr_BeginArea(Workspace* w, GeomPoint p, int32_t tag, int polarity)
+{
+    GeomPoint q;
+    int r = convert(w, p, &q);
+    return status(r, Plot_BeginArea(w, q.x, q.y, tag, polarity));
+}
+
+int Gbr_AreaPointAt(Workspace* w, GeomPoint p)
+{
+    GeomPoint q;
+    int r = convert(w, p, &q);
+    return status(r, Plot_AreaPoint(w, q.x, q.y));
+}
+
+int Gbr_ArcTo(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction, int32_t dcode,
+              int32_t tag)
+{
+    GeomPoint c, s, e;
+    int r = convert(w, centre, &c) | convert(w, start, &s) | convert(w, end, &e);
+    return status(r, Plot_Arc(w, c, s, e, direction, dcode, -1, tag));
+}
+
+int Gbr_AreaArcTo(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction)
+{
+    GeomPoint c, s, e;
+    int r = convert(w, centre, &c) | convert(w, start, &s) | convert(w, end, &e);
+    return status(r, Plot_AreaArc(w, c, s, e, direction));
+}
+
+int Gbr_Flush(Workspace* w, int32_t tag) { return Plot_Flush(w, tag); }
+
+GbrParseContext* Gbr_NewParseContext(Workspace* w, Layer* layer, int32_t composite)
+{
+    auto* c = new GbrParseContext{};
+    const WsSettings* s = w ? w->settings : nullptr;
+    if (s) {
+        c->zeros = s->machineZeros[kMachinePhotoplotter];
+        c->coordMode = s->machineMode[kMachinePhotoplotter];
+        c->formatType = s->machineType[kMachinePhotoplotter];
+        c->units = s->machineUnit[kMachinePhotoplotter];
+        c->xIntDigits = c->yIntDigits = s->machineIntDigits[kMachinePhotoplotter];
+        c->xDecDigits = c->yDecDigits = s->machineDecDigits[kMachinePhotoplotter];
+        c->imagePolarity = s->defaultImportPolarity == 1 ? 1 : -1;
+        c->endOfBlock = s->importEob[kMachinePhotoplotter] ? s->importEob[kMachinePhotoplotter] : '*';
+    } else {
+        c->imagePolarity = -1;
+        c->endOfBlock = '*';
+    }
+    c->initialPolarity = c->layerPolarity = c->imagePolarity == -1 ? 1 : -1;
+    c->srCountX = c->srCountY = 1;
+    c->axisA = 0;
+    c->axisB = 1;
+    c->scaleA = c->scaleB = 1.0;
+    c->composite = composite;
+    c->compositeEntry = -1;
+    c->layer = layer;
+    if (layer)
+        std::strncpy(c->layerName, Layer_GetName(layer), sizeof c->layerName - 1);
+    c->loadScale = 1.0;
+    Gbr_SetEndOfBlock(c->endOfBlock);
+    return c;
+}
+
+void Gbr_FreeParseContext(GbrParseContext* ctx) { delete ctx; }
+
+const std::vector<GbrNotice>& Gbr_Notices() { return g_notices; }
+
+void Gbr_ClearNotices() { g_notices.clear(); }
+
+void Gbr_Notice(int module, int number, const char* argument)
+{
+    for (const GbrNotice& n : g_notices)
+        if (n.module == module && n.number == number)
+            return;
+    g_notices.push_back({module, number});
+    if (argument)
+        Msg_ReportMessage(kSevWarning, module, number, argument);
+    else
+        Msg_ReportMessage(kSevWarning, module, number);
+}

@@ -1,0 +1,300 @@
+// The primitives of aperture macros as design items. Parameters are file units; a point is
+// converted, turned about the macro's origin by the primitive's rotation and then passed through
+// the caller's transform. A size or coordinate outside the coordinate range, a negative size or a
+// count beyond its cap leaves the whole primitive out (warned with 443/5).
+#include <cmath>
+#include <cstdint>
+
+#include "gerber/internal/gbr_macro_run.h"
+#include "model/draw_attr.h"
+#include "model/geom_arc.h"
+#include "model/item.h"
+#include "model/units.h"
+#include "model/vertex.h"
+
+namespace {
+
+// Exposure 1 is dark; 0 and every other value clear.
+bool darkOf(double exposure) { return exposure >= 0.5 && exposure < 1.5; }
+
+// A file length in internal units, rounded half away from zero; false outside the coordinate
+// range (NaN and infinities included).
+bool toInternal(const GbrMacroRun& run, double value, int32_t* out)
+{
+    const double units = value * Units_PerUserUnit(run.options.metric ? kUnitsMm : kUnitsInch);
+    if (!(std::fabs(units) <= kUnitsLimit))
+        return false;
+    *out = Geom_Round(units);
+    return true;
+}
+
+bool toSize(const GbrMacroRun& run, double value, int32_t* out) { return value >= 0.0 && toInternal(run, value, out); }
+
+// A count in [low, high]; false for anything else (NaN included).
+bool toCount(double value, int low, int high, int* out)
+{
+    if (!(value >= low && value < high + 1.0))
+        return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+void outOfRange(GbrMacroRun& run) { Gbr_MacroWarn(run, 5, 0); }
+
+// Places points of one primitive: converted, turned and transformed. ok turns false for the
+// first point outside the range; the primitive is then left out.
+class Placer {
+public:
+    Placer(GbrMacroRun& owner, double rotation) : run(owner)
+    {
+        ok = std::isfinite(rotation);
+        degrees = ok ? std::fmod(rotation, 360.0) : 0.0;
+    }
+    GeomPoint At(double x, double y)
+    {
+        int32_t ix = 0, iy = 0;
+        if (!toInternal(run, x, &ix) || !toInternal(run, y, &iy))
+            ok = false;
+        return AtInternal(ix, iy);
+    }
+    GeomPoint AtInternal(int64_t x, int64_t y)
+    {
+        if (x < -kUnitsLimit || x > kUnitsLimit || y < -kUnitsLimit || y > kUnitsLimit) {
+            ok = false;
+            return GeomPoint{0, 0};
+        }
+        GeomPoint p{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+        if (degrees != 0.0)
+            p = Geom_RotateVector(p.x, p.y, degrees);
+        if (run.options.transform)
+            run.options.transform(&p);
+        return p;
+    }
+    bool ok = true;
+
+private:
+    GbrMacroRun& run;
+    double degrees = 0.0;
+};
+
+// Room for one more item; past the cap the instantiation makes nothing more (warned once).
+bool room(GbrMacroRun& run)
+{
+    if (!run.full && run.itemCount >= kGbrMacroMaxItems) {
+        run.full = true;
+        Gbr_MacroWarn(run, 7, 0);
+    }
+    return !run.full;
+}
+
+DrawAttr attrOf(bool dark, int32_t width)
+{
+    return DrawAttr{nullptr, -1, dark ? kFillFilled : kFillFilled | kFillClear, width};
+}
+
+void addCircle(GbrMacroRun& run, bool dark, GeomPoint c, int32_t r)
+{
+    DrawAttr a = attrOf(dark, 0);
+    if (r > 0 && room(run) && Item_AddCircle(run.items, c.x, c.y, r, &a))
+        ++run.itemCount;
+}
+
+// A flat-ended line; when its ends meet, a circle of the given radius instead.
+void addLine(GbrMacroRun& run, bool dark, GeomPoint a, GeomPoint b, int32_t width, int32_t meetRadius)
+{
+    if (a.x == b.x && a.y == b.y) {
+        addCircle(run, dark, a, meetRadius);
+        return;
+    }
+    if (width <= 0 || !room(run))
+        return;
+    SList* v = Node_NewList();
+    Vtx_Append(v, a.x, a.y, 0);
+    Vtx_Append(v, b.x, b.y, 0);
+    DrawAttr attr = attrOf(dark, width);
+    if (Item_AddLine(run.items, v, &attr))
+        ++run.itemCount;
+}
+
+// The outline (taken over) closed and made a polygon.
+void addPolygon(GbrMacroRun& run, bool dark, SList* outline)
+{
+    Vertex* first = Vtx_First(outline);
+    Vertex* last = static_cast<Vertex*>(outline->tail);
+    if (first && (first->x != last->x || first->y != last->y))
+        Vtx_Append(outline, first->x, first->y, 0);
+    if (!room(run)) {
+        Vtx_FreeList(outline, 1);
+        return;
+    }
+    DrawAttr attr = attrOf(dark, 0);
+    if (Item_AddPolygon(run.items, outline, &attr, 1, kPolyPlain))
+        ++run.itemCount;
+}
+
+} // namespace
+
+// 1: exposure, diameter, centre x, centre y [, rotation].
+void Gbr_PrimCircle(GbrMacroRun& run, GbrMacroParams& p)
+{
+    const bool dark = darkOf(p.Value(0, 0.0));
+    const double diameter = p.Value(1, 0.0);
+    const double cx = p.Value(2, 0.0), cy = p.Value(3, 0.0);
+    Placer place(run, p.Value(4, 0.0));
+    GeomPoint c = place.At(cx, cy);
+    int32_t r = 0;
+    if (!place.ok || !toSize(run, diameter / 2.0, &r))
+        return outOfRange(run);
+    addCircle(run, dark, c, r);
+}
+
+// 4: exposure, n, then n + 1 points, then rotation. Only the points the statement gives are
+// taken, so the work is bounded by the text.
+void Gbr_PrimOutline(GbrMacroRun& run, GbrMacroParams& p)
+{
+    const bool dark = darkOf(p.Value(0, 0.0));
+    int n = 0;
+    if (!toCount(p.Value(1, 0.0), 1, kGbrMacroMaxOutlinePoints, &n))
+        return outOfRange(run);
+    const int given = (p.Count() - 2) / 2;
+    const int points = given < n + 1 ? given : n + 1;
+    Placer place(run, p.Value(2 + 2 * (n + 1), 0.0));
+    SList* outline = Node_NewList();
+    for (int i = 0; i < points; ++i) {
+        const double x = p.Value(2 + 2 * i, 0.0);
+        GeomPoint q = place.At(x, p.Value(3 + 2 * i, 0.0));
+        Vtx_Append(outline, q.x, q.y, 0);
+    }
+    if (!place.ok || points < 3) {
+        Vtx_FreeList(outline, 1);
+        if (!place.ok)
+            outOfRange(run);
+        return;
+    }
+    addPolygon(run, dark, outline);
+}
+
+// 5: exposure, vertices, centre x, centre y, diameter (10), rotation (0).
+void Gbr_PrimPolygon(GbrMacroRun& run, GbrMacroParams& p)
+{
+    const bool dark = darkOf(p.Value(0, 0.0));
+    int n = 0;
+    if (!toCount(p.Value(1, 0.0), 3, kGbrMacroMaxPolygonVertices, &n))
+        return outOfRange(run);
+    const double cx = p.Value(2, 0.0), cy = p.Value(3, 0.0);
+    const double r = p.Value(4, 10.0) / 2.0;
+    Placer place(run, p.Value(5, 0.0));
+    int32_t check = 0;
+    if (!toSize(run, r, &check))
+        return outOfRange(run);
+    SList* outline = Node_NewList();
+    for (int k = 0; k < n; ++k) {
+        const double a = 360.0 * k / n * kGeomDegToRad;
+        GeomPoint q = place.At(cx + r * std::cos(a), cy + r * std::sin(a));
+        Vtx_Append(outline, q.x, q.y, 0);
+    }
+    if (!place.ok) {
+        Vtx_FreeList(outline, 1);
+        return outOfRange(run);
+    }
+    addPolygon(run, dark, outline);
+}
+
+// 6: centre x, centre y, outer diameter, ring thickness, gap, maximum rings (1), cross-hair
+// thickness, cross-hair length, rotation (0). Dark rings (a dark and a clear circle each) from
+// the outside in, then a dark cross-hair.
+void Gbr_PrimMoire(GbrMacroRun& run, GbrMacroParams& p)
+{
+    const double cx = p.Value(0, 0.0), cy = p.Value(1, 0.0);
+    const double outer = p.Value(2, 0.0), thick = p.Value(3, 0.0), gap = p.Value(4, 0.0);
+    const double ringsValue = p.Value(5, 1.0);
+    const double hairWidth = p.Value(6, 0.0), hairLength = p.Value(7, 0.0);
+    Placer place(run, p.Value(8, 0.0));
+    GeomPoint c = place.At(cx, cy);
+    int rings = 0;
+    int32_t o = 0, t = 0, g = 0, hw = 0, hl = 0;
+    if (!place.ok || !toCount(ringsValue, 0, kGbrMacroMaxMoireRings, &rings) || !toSize(run, outer / 2.0, &o) ||
+        !toSize(run, thick, &t) || !toSize(run, gap, &g) || !toSize(run, hairWidth, &hw) ||
+        !toSize(run, hairLength, &hl))
+        return outOfRange(run);
+    int64_t r = o;
+    for (int i = 0; i < rings && r - t >= 0; ++i, r -= int64_t{g} + t) {
+        addCircle(run, true, c, static_cast<int32_t>(r));
+        addCircle(run, false, c, static_cast<int32_t>(r - t));
+    }
+    if (hw <= 0 || hl <= 0)
+        return;
+    int32_t ix = 0, iy = 0;
+    toInternal(run, cx, &ix);
+    toInternal(run, cy, &iy);
+    const int64_t half = hl / 2;
+    GeomPoint a = place.AtInternal(ix - half, iy), b = place.AtInternal(ix + half, iy);
+    GeomPoint d = place.AtInternal(ix, iy - half), e = place.AtInternal(ix, iy + half);
+    if (!place.ok)
+        return outOfRange(run);
+    addLine(run, true, a, b, hw, 0);
+    addLine(run, true, d, e, hw, 0);
+}
+
+// 7: centre x, centre y, outer diameter (10), inner diameter (5), gap (2), rotation (0). A dark
+// circle, a clear circle, and two clear bars of the gap's width reaching 1.1 outer radii.
+void Gbr_PrimThermal(GbrMacroRun& run, GbrMacroParams& p)
+{
+    const double cx = p.Value(0, 0.0), cy = p.Value(1, 0.0);
+    const double outer = p.Value(2, 10.0), inner = p.Value(3, 5.0), gap = p.Value(4, 2.0);
+    Placer place(run, p.Value(5, 0.0));
+    int32_t ix = 0, iy = 0, ro = 0, ri = 0, g = 0;
+    if (!toInternal(run, cx, &ix) || !toInternal(run, cy, &iy) || !toSize(run, outer / 2.0, &ro) ||
+        !toSize(run, inner / 2.0, &ri) || !toSize(run, gap, &g))
+        return outOfRange(run);
+    const int64_t reach = static_cast<int64_t>(1.1 * ro);
+    GeomPoint c = place.AtInternal(ix, iy);
+    GeomPoint a = place.AtInternal(ix - reach, iy), b = place.AtInternal(ix + reach, iy);
+    GeomPoint d = place.AtInternal(ix, iy - reach), e = place.AtInternal(ix, iy + reach);
+    if (!place.ok)
+        return outOfRange(run);
+    addCircle(run, true, c, ro);
+    addCircle(run, false, c, ri);
+    addLine(run, false, a, b, g, 0);
+    addLine(run, false, d, e, g, 0);
+}
+
+// 20 (and the old 2): exposure, width, start x, start y, end x, end y [, rotation].
+void Gbr_PrimVectorLine(GbrMacroRun& run, GbrMacroParams& p)
+{
+    const bool dark = darkOf(p.Value(0, 0.0));
+    const double width = p.Value(1, 0.0);
+    const double sx = p.Value(2, 0.0), sy = p.Value(3, 0.0), ex = p.Value(4, 0.0), ey = p.Value(5, 0.0);
+    Placer place(run, p.Value(6, 0.0));
+    GeomPoint a = place.At(sx, sy), b = place.At(ex, ey);
+    int32_t w = 0;
+    if (!place.ok || !toSize(run, width, &w))
+        return outOfRange(run);
+    addLine(run, dark, a, b, w, w / 2);
+}
+
+namespace {
+
+// The rectangle of 21 and 22 as a flat-ended line along its width at mid height.
+void rectLine(GbrMacroRun& run, GbrMacroParams& p, bool centred)
+{
+    const bool dark = darkOf(p.Value(0, 0.0));
+    const double width = p.Value(1, 0.0), height = p.Value(2, 0.0);
+    const double x = p.Value(3, 0.0), y = p.Value(4, 0.0);
+    Placer place(run, p.Value(5, 0.0));
+    const double x0 = centred ? x - width / 2.0 : x;
+    const double ym = centred ? y : y + height / 2.0;
+    GeomPoint a = place.At(x0, ym), b = place.At(x0 + width, ym);
+    int32_t w = 0, h = 0;
+    if (!place.ok || !toSize(run, width, &w) || !toSize(run, height, &h))
+        return outOfRange(run);
+    addLine(run, dark, a, b, h, w / 2);
+}
+
+} // namespace
+
+// 21: exposure, width, height, centre x, centre y [, rotation].
+void Gbr_PrimCenterLine(GbrMacroRun& run, GbrMacroParams& p) { rectLine(run, p, true); }
+
+// 22: exposure, width, height, lower-left x, lower-left y [, rotation].
+void Gbr_PrimLowerLeftLine(GbrMacroRun& run, GbrMacroParams& p) { rectLine(run, p, false); }

@@ -1,0 +1,386 @@
+// RS-274-X parameter sections: the statements between two '%' characters, classified by their
+// two-letter keyword and applied to the parse context, to slot 0 of the machine formats and to the
+// photoplot interpreter. Attributes (TF, TA, TO, TD) and keywords we do not know are skipped.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/app_workspace.h"
+#include "gerber/gbr_block.h"
+#include "gerber/gbr_file.h"
+#include "gerber/gbr_read.h"
+#include "gerber/internal/gbr_param_scan.h"
+#include "gerber/internal/gbr_sections.h"
+#include "gerber/plot_interp.h"
+#include "model/layer.h"
+#include "model/machine_format.h"
+#include "model/units.h"
+
+namespace {
+
+enum Keyword : int {
+    kKwFS, kKwMO, kKwAS, kKwIR, kKwMI, kKwIJ, kKwSF, kKwIP, kKwLP, kKwIN, kKwLN, kKwSR, kKwIF, kKwAD, kKwAM,
+    kKwPD, kKwDL, kKwIC, kKwOF, kKwKO, kKwIO, kKwAB, kKwLM, kKwLR, kKwLS, kKwCount
+};
+constexpr char kKeywords[kKwCount][3] = {"FS", "MO", "AS", "IR", "MI", "IJ", "SF", "IP", "LP", "IN", "LN", "SR", "IF",
+                                         "AD", "AM", "PD", "DL", "IC", "OF", "KO", "IO", "AB", "LM", "LR", "LS"};
+
+int classify(const char* text)
+{
+    for (int i = 0; i < kKwCount; ++i)
+        if (text[0] == kKeywords[i][0] && text[1] == kKeywords[i][1])
+            return i;
+    return -1;
+}
+
+GbrMacroHooks g_macroHooks{};
+bool g_haveMacroHooks = false;
+
+void ungetByte(GbrFile* f)
+{
+    if (f->position > 0)
+        --f->position;
+}
+
+// The text left in the block is longer than one character and ends in the '%' marker.
+bool blockEndsSection(const GbrCursor& c)
+{
+    size_t n = std::strlen(c.p);
+    return n > 1 && (c.p[n - 1] == '%' || c.p[n - 2] == '%');
+}
+
+// Skips the rest of a section up to and including its closing '%'.
+void skipSection(GbrFile* f)
+{
+    for (int ch = GbrFile_Get(f); ch != kGbrEof && ch != '%'; ch = GbrFile_Get(f)) {
+    }
+}
+
+int paramFS(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
+{
+    char l;
+    if (!Gbr_ParamLetter(c, &l))
+        return 1;
+    l = static_cast<char>(std::toupper(static_cast<unsigned char>(l)));
+    if (l == 'L' || l == 'T' || l == 'D') {
+        ctx->zeros = l == 'L' ? kZerosLeadingOmitted : (l == 'T' ? kZerosTrailingOmitted : kZerosNoneOmitted);
+        Fmt_SetZeros(w, kMachinePhotoplotter, ctx->zeros);
+    }
+    if (!Gbr_ParamLetter(c, &l))
+        return 1;
+    l = static_cast<char>(std::toupper(static_cast<unsigned char>(l)));
+    if (l == 'A' || l == 'I') {
+        ctx->coordMode = l == 'A' ? 0 : 1;
+        Fmt_SetMode(w, kMachinePhotoplotter, ctx->coordMode);
+    }
+    while (Gbr_ParamLetter(c, &l)) {
+        int32_t a = 0, b = 0;
+        if (std::strchr("DGMNZ", l)) {
+            Gbr_ParamInt(c, &a);
+        } else if (l == 'X' && Gbr_ParamDigit(c, &a) && Gbr_ParamDigit(c, &b)) {
+            ctx->xIntDigits = a;
+            ctx->xDecDigits = b;
+            Fmt_SetDigits(w, kMachinePhotoplotter, a, b);
+        } else if (l == 'Y' && Gbr_ParamDigit(c, &a) && Gbr_ParamDigit(c, &b)) {
+            ctx->yIntDigits = a;
+            ctx->yDecDigits = b;
+        }
+    }
+    return 0;
+}
+
+int paramMO(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
+{
+    char l;
+    if (Gbr_ParamLetter(c, &l) && (l == 'I' || l == 'M')) {
+        ctx->units = l == 'I' ? 0 : 1;
+        Fmt_SetUnits(w, kMachinePhotoplotter, ctx->units);
+    }
+    return 0;
+}
+
+int paramAS(GbrCursor& c, GbrParseContext* ctx)
+{
+    char l, axis;
+    while (Gbr_ParamLetter(c, &l) && (l == 'A' || l == 'B') && Gbr_ParamLetter(c, &axis)) {
+        const char* at = std::strchr("XYZ", axis);
+        if (!at || !*at)
+            break;
+        (l == 'A' ? ctx->axisA : ctx->axisB) = static_cast<int32_t>(at - "XYZ");
+    }
+    return 0;
+}
+
+int paramIR(GbrCursor& c, GbrParseContext* ctx)
+{
+    int32_t r;
+    if (!Gbr_ParamInt(c, &r) || (r != 0 && r != 90 && r != 180 && r != 270))
+        return 1;
+    ctx->rotation = r;
+    Plot_SetRotation(r);
+    return 0;
+}
+
+int paramMI(GbrCursor& c, GbrParseContext* ctx)
+{
+    char l;
+    int32_t v = 0;
+    if (!Gbr_ParamLetter(c, &l) || l != 'A')
+        return 1;
+    if (Gbr_ParamInt(c, &v) && v != 0)
+        ctx->mirror = 1;
+    if (!Gbr_CursorAtEnd(c)) {
+        if (!Gbr_ParamLetter(c, &l) || l != 'B')
+            return 1;
+        if (Gbr_ParamInt(c, &v) && v != 0)
+            ctx->mirror = ctx->mirror == 1 ? 3 : 2;
+    }
+    if (ctx->mirror == 1) {
+        // A mirror in A alone is kept as the layer's output mirror; the data stay as read.
+        Layer_SetMirrored(ctx->layer, 1);
+        ctx->offsetFlag = 0;
+        return 0;
+    }
+    Plot_SetMirror(ctx->mirror);
+    return 0;
+}
+
+// The numbers of an "A<number>B<number>" statement, either part optional: false when a part does
+// not start with the expected letter. A part without a readable number leaves its value.
+bool readPairAB(GbrCursor& c, double* a, double* b, bool* hasA, bool* hasB)
+{
+    char l;
+    for (char expect : {'A', 'B'}) {
+        if (Gbr_CursorAtEnd(c))
+            break;
+        if (!Gbr_ParamLetter(c, &l) || l != expect)
+            return false;
+        double v;
+        if (Gbr_ParamReal(c, &v)) {
+            *(expect == 'A' ? a : b) = v;
+            *(expect == 'A' ? hasA : hasB) = true;
+        }
+    }
+    return true;
+}
+
+int paramSF(GbrCursor& c, GbrParseContext* ctx)
+{
+    double a = -1.0, b = -1.0;
+    bool hasA = false, hasB = false;
+    if (!readPairAB(c, &a, &b, &hasA, &hasB))
+        return 1;
+    if (hasA && a >= 0.0)
+        ctx->scaleA = a;
+    if (hasB && b >= 0.0)
+        ctx->scaleB = b;
+    Plot_SetScale(ctx->scaleA, ctx->scaleB);
+    return 0;
+}
+
+int paramIJ(GbrCursor& c, GbrParseContext* ctx)
+{
+    char l, k;
+    while (Gbr_ParamLetter(c, &l)) {
+        int32_t* target = l == 'A' ? &ctx->justifyA : (l == 'B' ? &ctx->justifyB : nullptr);
+        int32_t v;
+        if (!target)
+            continue;
+        if (Gbr_ParamInt(c, &v))
+            *target = v;
+        else if (Gbr_ParamLetter(c, &k) && (k == 'C' || k == 'L'))
+            *target = k == 'C' ? -1 : 0;
+    }
+    return 0;
+}
+
+// OF and IO: offsets of either sign (a negative offset is as valid as a positive one).
+int paramOffset(Workspace* w, GbrCursor& c, GbrParseContext* ctx, bool isOF)
+{
+    double a = 0.0, b = 0.0;
+    bool hasA = false, hasB = false;
+    if (!readPairAB(c, &a, &b, &hasA, &hasB))
+        return 1;
+    if (hasA)
+        ctx->offsetA = Gbr_FileLength(w, a);
+    if (hasB)
+        ctx->offsetB = Gbr_FileLength(w, b);
+    bool drop = isOF && ctx->offsetFlag && ctx->offsetB == 0 && ctx->offsetA != 0 && Layer_GetMirrored(ctx->layer);
+    if (!drop)
+        Plot_SetOrigin(ctx->offsetA, ctx->offsetB, 2);
+    ctx->offsetA = ctx->offsetB = 0;
+    if (isOF)
+        ctx->offsetFlag = 1;
+    return 0;
+}
+
+int paramLN(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
+{
+    char name[16] = {};
+    size_t n = 0;
+    const char* p = c.p;
+    for (; *p && *p != ',' && !Gbr_IsBlockEnd(*p) && *p != '%'; ++p)
+        if (n < sizeof name - 1)
+            name[n++] = *p;
+    if (n == 0)
+        return 1;
+    for (size_t i = 0; i < n; ++i)
+        if (!std::isprint(static_cast<unsigned char>(name[i])))
+            return 1;
+    Gbr_Flush(w, ctx->srIndex);
+    std::memcpy(ctx->layerName, name, sizeof name);
+    Plot_SetLayerName(name);
+    c.p = *p == ',' ? p + 1 : p;
+    return 0;
+}
+
+int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t oy, GbrParseContext* ctx)
+{
+    char name[96] = {};
+    size_t n = 0;
+    for (const char* p = c.p; *p && *p != '*' && *p != '%' && n < 79; ++p)
+        name[n++] = *p;
+    if (!std::strrchr(name, '.') || std::strrchr(name, '.') < std::strrchr(name, '/'))
+        std::strcat(name, ".plt");
+    constexpr int kMaxIncludeDepth = 16; // a file that includes itself must not recurse forever
+    if (ctx->includeDepth >= kMaxIncludeDepth) {
+        Gbr_Notice(kGbrOwnModule, 8, name);
+        return 0;
+    }
+    // The included file starts from the parent's origin with the context's transform; afterwards
+    // the parent's transform is in force again.
+    int32_t origin[2];
+    double xs, ys, rot;
+    int mirror, axis;
+    Plot_GetTransform(origin, &xs, &ys, &rot, &mirror, &axis);
+    const int kind = Plot_TransformKind();
+    ++ctx->includeDepth;
+    if (Gbr_ReadFile(w, name, composite, ctx->srIndex, ox, oy, ctx) == kGbrReadCannotOpen)
+        Gbr_Notice(442, 1, name);
+    --ctx->includeDepth;
+    Plot_ResetTransform();
+    Plot_SetTransformKind(kind);
+    Plot_SetOrigin(origin[0], origin[1], 1);
+    Plot_SetScale(xs, ys);
+    Plot_SetRotation(rot);
+    Plot_SetMirror(mirror);
+    Plot_SetAxisSelect(axis ? 0 : 1);
+    return 0;
+}
+
+// LM, LR and LS: the aperture transform applied to the objects that follow.
+int paramLoad(GbrCursor& c, GbrParseContext* ctx, int keyword)
+{
+    if (keyword == kKwLM) {
+        bool x = false, y = false;
+        for (; !Gbr_CursorAtEnd(c); ++c.p) {
+            x = x || *c.p == 'X';
+            y = y || *c.p == 'Y';
+        }
+        ctx->loadMirror = (x ? 1 : 0) | (y ? 2 : 0);
+        return 0;
+    }
+    double v;
+    if (!Gbr_ParamReal(c, &v))
+        return 1;
+    if (keyword == kKwLR)
+        ctx->loadRotation = v;
+    else if (v > 0.0)
+        ctx->loadScale = v;
+    else
+        return 1;
+    return 0;
+}
+
+// AB: a D-code defined as a block of objects needs a custom aperture, which is not available; the
+// block's contents are skipped and the user is told.
+int paramAB(GbrCursor& c, GbrParseContext* ctx)
+{
+    char l;
+    if (Gbr_ParamLetter(c, &l) && l == 'D') {
+        ++ctx->apertureBlockDepth;
+        Gbr_Notice(kGbrOwnModule, 5, nullptr);
+    } else if (ctx->apertureBlockDepth > 0) {
+        --ctx->apertureBlockDepth;
+    }
+    return 0;
+}
+
+int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t ox, int32_t oy, GbrParseContext* ctx)
+{
+    switch (keyword) {
+    case kKwFS: return paramFS(w, c, ctx);
+    case kKwMO: return paramMO(w, c, ctx);
+    case kKwAS: return paramAS(c, ctx);
+    case kKwIR: return paramIR(c, ctx);
+    case kKwMI: return paramMI(c, ctx);
+    case kKwIJ: return paramIJ(c, ctx);
+    case kKwSF: return paramSF(c, ctx);
+    case kKwIP: return Gbr_ParamIP(w, c, ctx);
+    case kKwLP: return Gbr_ParamLP(w, c, ctx);
+    case kKwLN: return paramLN(w, c, ctx);
+    case kKwSR: return Gbr_ParamSR(w, c, ctx);
+    case kKwIF: return paramIF(w, c, composite, ox, oy, ctx);
+    case kKwAD: return Gbr_ParamAD(w, c, ctx);
+    case kKwOF: return paramOffset(w, c, ctx, true);
+    case kKwIO: return paramOffset(w, c, ctx, false);
+    case kKwKO: Gbr_Notice(kGbrOwnModule, 6, nullptr); return 0;
+    case kKwAB: return paramAB(c, ctx);
+    case kKwLM:
+    case kKwLR:
+    case kKwLS: return paramLoad(c, ctx, keyword);
+    case kKwIN:
+    case kKwPD:
+    case kKwDL:
+    case kKwIC: return 0;
+    default: return 0; // attributes (TF, TA, TO, TD) and unknown statements: skipped, no fault
+    }
+}
+
+} // namespace
+
+void Gbr_SetMacroHooks(const GbrMacroHooks* hooks)
+{
+    g_haveMacroHooks = hooks != nullptr;
+    g_macroHooks = hooks ? *hooks : GbrMacroHooks{};
+}
+
+const GbrMacroHooks* Gbr_MacroHooks() { return g_haveMacroHooks ? &g_macroHooks : &Gbr_BuiltInMacroHooks(); }
+
+int Gbr_ReadParameterSection(Workspace* w, GbrFile* file, int32_t composite, int32_t ox, int32_t oy,
+                             GbrParseContext* ctx)
+{
+    int result = 1;
+    const int32_t type = w && w->settings ? w->settings->machineType[kMachinePhotoplotter] : kPlotRs274X;
+    if (Gbr_ReadBlock(file, type) == kGbrBlockEndOfFile)
+        return 0;
+    for (;;) {
+        GbrCursor c{Gbr_Block()};
+        if (!c.p[0] || !c.p[1] || Gbr_IsBlockEnd(c.p[0]) || Gbr_IsBlockEnd(c.p[1]) || c.p[0] == '%')
+            return 0;
+        int keyword = classify(c.p);
+        c.p += 2;
+        if (keyword == kKwAM) {
+            const GbrMacroHooks* hooks = Gbr_MacroHooks();
+            // A statement that ends in its first block has no body to read from the file.
+            if (hooks && hooks->readMacro)
+                return hooks->readMacro(w, blockEndsSection(c) ? nullptr : file, c.p, ctx);
+            // Hook point for the macro reader: until it exists, the macro's text is skipped whole.
+            Gbr_Notice(kGbrOwnModule, 1, nullptr);
+            if (!blockEndsSection(c))
+                skipSection(file);
+            return 0;
+        }
+        result = dispatch(w, keyword, c, composite, ox, oy, ctx);
+        if (result == kGbrReadBadDcode || GbrFile_AtEnd(file))
+            return result == kGbrReadBadDcode ? result : 0;
+        int next = GbrFile_Get(file);
+        if (next == '%')
+            return result;
+        ungetByte(file);
+        if (blockEndsSection(GbrCursor{Gbr_Block()}))
+            return result;
+        if (Gbr_ReadBlock(file, type) == kGbrBlockEndOfFile)
+            return 0;
+    }
+}

@@ -1,0 +1,107 @@
+// Image and layer polarity (IP, LP). Layers hold one polarity each, so a change of layer polarity
+// after something was drawn continues on a new layer, and the layers are tied together by a
+// composite {layer, polarity} over the image background.
+#include <cstdio>
+
+#include "app/core/app_workspace.h"
+#include "gerber/gbr_read.h"
+#include "gerber/internal/gbr_sections.h"
+#include "gerber/plot_interp.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "model/layer.h"
+
+namespace {
+
+// The composite of the read, made on the first LP with the background opposite to the polarity
+// of its first entry.
+Composite* compositeOf(Workspace* w, GbrParseContext* ctx, int32_t firstPolarity)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!d || !d->composites)
+        return nullptr;
+    if (ctx->composite < 0) {
+        Composite* c = Cmpst_GetOrCreate(d->composites, Cmpst_FirstFreeNumber(d->composites));
+        if (!c)
+            return nullptr;
+        c->background = -firstPolarity;
+        ctx->composite = c->number;
+        ctx->imagePolarity = c->background;
+        if (ctx->mirror == 1)
+            c->flags |= kCmpstMirrored;
+        return c;
+    }
+    return Cmpst_Find(d->composites, ctx->composite);
+}
+
+// A new layer for the next polarity run, named after the pending layer name or "Pos"/"Neg" with
+// the composite and entry numbers; it becomes the current layer.
+void takeNewLayer(Workspace* w, GbrParseContext* ctx, int32_t entry)
+{
+    Layer* layer = Layer_AppendNew(w->layers);
+    if (!layer)
+        return;
+    char name[32];
+    if (ctx->layerName[0])
+        std::snprintf(name, sizeof name, "%s", ctx->layerName);
+    else
+        std::snprintf(name, sizeof name, "%s%d_%d", ctx->layerPolarity == 1 ? "Pos" : "Neg", ctx->composite + 1,
+                      entry + 1);
+    Layer_SetName(layer, name);
+    ctx->layer = layer;
+    w->drawAttr->layer = layer;
+    Plot_ClearDataMade();
+}
+
+void enterLayer(Composite* c, GbrParseContext* ctx)
+{
+    if (c && Cmpst_IndexOfLayer(c, ctx->layer) < 0)
+        ctx->compositeEntry = Cmpst_AppendEntry(c, ctx->layer, ctx->layerPolarity, 0);
+}
+
+} // namespace
+
+int Gbr_ParamIP(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
+{
+    char l;
+    if (Gbr_ParamLetter(c, &l) && (l == 'N' || l == 'P'))
+        ctx->imagePolarity = l == 'N' ? 1 : -1;
+    Layer_SetNegative(ctx->layer, ctx->imagePolarity == 1 ? 1 : 0);
+    DesignData* d = Dsn_Of(w);
+    if (ctx->composite >= 0 && d && d->composites)
+        if (Composite* comp = Cmpst_Find(d->composites, ctx->composite))
+            comp->background = ctx->imagePolarity;
+    return 0;
+}
+
+int Gbr_ParamLP(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
+{
+    Gbr_Flush(w, ctx->srIndex);
+    char l = 'D';
+    Gbr_ParamLetter(c, &l);
+    const int32_t p = l == 'C' ? -1 : 1;
+    if (!w || !w->drawAttr)
+        return 0;
+    const bool changed = p != ctx->layerPolarity;
+    const bool drawn = Plot_DataMade() != 0;
+    Composite* comp = compositeOf(w, ctx, drawn ? ctx->layerPolarity : p);
+    if (!comp && changed)
+        Gbr_Notice(kGbrOwnModule, 7, nullptr);
+    if (drawn)
+        enterLayer(comp, ctx); // what was drawn so far, in the old polarity
+    ctx->layerPolarity = p;
+    if (changed && drawn)
+        takeNewLayer(w, ctx, comp ? Cmpst_CountEntries(comp) : 1);
+    enterLayer(comp, ctx);
+    return 0;
+}
+
+void Gbr_DropPlainComposite(Workspace* w, GbrParseContext* ctx)
+{
+    CompositeList* list = Cmpst_DesignList(w);
+    if (ctx->composite < 0 || !list || !Cmpst_Find(list, ctx->composite))
+        return;
+    if (Cmpst_IsSingleOnClear(list, ctx->composite))
+        Cmpst_DeleteOp(w, ctx->composite);
+}

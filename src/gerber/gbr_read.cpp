@@ -1,0 +1,212 @@
+// Gbr_ReadFile: one Gerber file into the current layer. The block loop keeps the modal state of
+// the language (D state, aperture, interpolation, quadrant mode, region and photo-expose modes)
+// and turns each data block into calls of the drawing layer; parameter sections go to their own
+// reader.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "app/core/ws_blocks.h"
+#include "app/dialogs/dlg_meter.h"
+#include "apertures/ap_plain.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_remap.h"
+#include "edit/undo/undo_journal.h"
+#include "gerber/gbr_block.h"
+#include "gerber/gbr_file.h"
+#include "gerber/gbr_read.h"
+#include "gerber/internal/gbr_modal.h"
+#include "gerber/internal/gbr_param_scan.h"
+#include "gerber/internal/gbr_sections.h"
+#include "gerber/plot_interp.h"
+#include "model/draw_attr.h"
+#include "model/machine_format.h"
+#include "model/units.h"
+
+namespace {
+
+int32_t formatTypeOf(const Workspace* w)
+{
+    return w && w->settings ? w->settings->machineType[kMachinePhotoplotter] : kPlotRs274D;
+}
+
+// The interpreter set up for a read: transform reset, origin, order of the format, and the
+// context's scale, rotation and mirror (a mirror in A alone stays the layer's output mirror).
+void startInterpreter(Workspace* w, const GbrParseContext* ctx, int32_t ox, int32_t oy, int32_t srIndex, bool top)
+{
+    Plot_ClearDataMade();
+    Units_ClearClampFlag();
+    Plot_ResetTransform();
+    Plot_SetOrigin(ox, oy, 1);
+    const int32_t type = ctx->formatType;
+    Plot_SetTransformKind(type == kPlotRs274X ? 1 : (type == kPlotFire9xxx ? 2 : 0));
+    if (top)
+        Plot_DiscardPending();
+    Plot_SetScale(ctx->scaleA, ctx->scaleB);
+    Plot_SetRotation(ctx->rotation);
+    Plot_SetMirror(ctx->mirror == 1 ? 0 : ctx->mirror);
+    Plot_Move(w, 0, 0, 10, -1, srIndex);
+}
+
+int64_t sourceSize(GbrFile* file)
+{
+    struct stat st {};
+    if (file->file && fstat(fileno(file->file), &st) == 0)
+        return static_cast<int64_t>(st.st_size);
+    return file->file ? 0 : static_cast<int64_t>(file->length);
+}
+
+// Opens the meter with the title and the source's name.
+void startMeter(GbrModal* m, GbrFile* file, const char* name)
+{
+    m->total = sourceSize(file);
+    m->meter = true;
+    char title[300];
+    const char* text = Msg_GetText(410, 9);
+    std::snprintf(title, sizeof title, "%s : %s", text ? text : "", name ? name : "");
+    Meter_Update(title, 0);
+}
+
+// Every 25 blocks the meter shows the position in percent; false when the user cancelled.
+bool stepMeter(GbrModal* m, GbrFile* file)
+{
+    if (!m->meter || ++m->blocks % 25 != 0 || m->total <= 0)
+        return true;
+    int percent = static_cast<int>(GbrFile_Tell(file) * 100 / m->total);
+    if (percent == m->percent)
+        return true;
+    m->percent = percent;
+    return Meter_Update(nullptr, percent < 1 ? 1 : (percent > 100 ? 100 : percent)) != 0;
+}
+
+int readBlocks(Workspace* w, GbrFile* file, GbrModal* m)
+{
+    while (!m->stop) {
+        int r = Gbr_ReadBlock(file, m->ctx->formatType);
+        if (r == kGbrBlockEndOfFile)
+            break;
+        if (!stepMeter(m, file))
+            return kGbrReadCancelled;
+        if (r == kGbrBlockParameter) {
+            const uint8_t before = m->ctx->srIndex;
+            int pr = Gbr_ReadParameterSection(w, file, m->composite, m->originX, m->originY, m->ctx);
+            if (pr == kGbrReadBadDcode)
+                return kGbrReadBadDcode;
+            if (pr == 1)
+                Gbr_Notice(kGbrOwnModule, 12, nullptr);
+            if (m->ctx->srIndex != before)
+                Gbr_Flush(w, before);
+            continue;
+        }
+        if (m->ctx->apertureBlockDepth > 0)
+            continue; // the contents of an aperture block are not drawn in place
+        Gbr_DataBlock(w, m);
+    }
+    return m->result;
+}
+
+// The end of a read: the pending path finished, the start layer current again, the last filled
+// area forgotten (later editing may delete it), and what the read made for itself freed.
+void finishRead(Workspace* w, GbrParseContext* ctx, Layer* startLayer, bool top, bool own)
+{
+    Gbr_Flush(w, ctx->srIndex);
+    if (top) {
+        w->drawAttr->layer = startLayer;
+        Plot_ForgetLastArea();
+    }
+    if (own) {
+        const GbrMacroHooks* hooks = Gbr_MacroHooks();
+        if (hooks && hooks->freeStore)
+            hooks->freeStore(w);
+        Gbr_DropPlainComposite(w, ctx);
+        Gbr_FreeParseContext(ctx);
+    }
+    Undo_PopTag();
+    Units_ClearClampFlag();
+}
+
+} // namespace
+
+int Gbr_ReadSource(Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex, int32_t originX,
+                   int32_t originY, GbrParseContext* ctx)
+{
+    if (!w || !w->drawAttr || !file)
+        return kGbrReadCannotOpen;
+    const bool top = !ctx || ctx->includeDepth == 0;
+    if (top && srIndex == 0)
+        Gbr_ClearNotices();
+    const int32_t type = formatTypeOf(w);
+    if (type == kPlotBarcoDpf || type == kPlotFire9xxx) {
+        // STAND-IN: the Barco DPF and Fire 9XXX readers are not built yet.
+        Gbr_Notice(kGbrOwnModule, 10, name ? name : "");
+        if (type == kPlotBarcoDpf)
+            return kGbrReadCannotOpen;
+    }
+    Layer* startLayer = w->drawAttr->layer;
+    Undo_BeginNonUndoable(w);
+    const bool own = ctx == nullptr;
+    if (own) {
+        ctx = Gbr_NewParseContext(w, startLayer, composite);
+        ctx->srIndex = static_cast<uint8_t>(srIndex);
+    }
+    Gbr_SetEndOfBlock(ctx->endOfBlock);
+    Gbr_SetParameterMarker(ctx->formatType == kPlotRs274X ? '%' : 0);
+    startInterpreter(w, ctx, originX, originY, srIndex, top);
+
+    GbrModal m(w, ctx);
+    m.composite = composite;
+    m.originX = originX;
+    m.originY = originY;
+    m.tagBase = srIndex;
+    // The meter belongs to the program's main window; without one (batch tools, tests) none opens.
+    if (top && srIndex == 0 && w->window && w->window->mainWindow)
+        startMeter(&m, file, name);
+    int result = readBlocks(w, file, &m);
+    if (m.meter)
+        Meter_Update(nullptr, -1);
+
+    finishRead(w, ctx, startLayer, top, own);
+    return result;
+}
+
+int Gbr_ReadFile(Workspace* w, const char* path, int32_t composite, int srIndex, int32_t originX, int32_t originY,
+                 GbrParseContext* ctx)
+{
+    GbrFile* file = path ? GbrFile_Open(path) : nullptr;
+    if (!file)
+        return kGbrReadCannotOpen;
+    int r = Gbr_ReadSource(w, file, path, composite, srIndex, originX, originY, ctx);
+    GbrFile_Close(file);
+    return r;
+}
+
+int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number)
+{
+    if (number < 10 || (ctx->loadMirror == 0 && ctx->loadRotation == 0.0 && ctx->loadScale == 1.0))
+        return number;
+    DcodeTable* table = Dcode_TableOf(w);
+    int32_t index = Dcode_MapIndex(table, Dcode_NumberToIndex(number));
+    const Aperture* ap = Dcode_GetAperture(table, index);
+    if (!ap || Dcode_IsUndefined(table, index))
+        return number;
+    Aperture* copy = Ap_Clone(ap);
+    if (!copy)
+        return number;
+    // Mirror in X turns x into -x: a rotation r becomes 180 - r; in Y: -r; in both: r + 180.
+    if (ctx->loadMirror == 1)
+        Ap_Mirror(copy, w, 2);
+    else if (ctx->loadMirror == 2)
+        Ap_Mirror(copy, w, 1);
+    else if (ctx->loadMirror == 3)
+        Ap_SetRotation(copy, copy->GetRotation() + 180.0);
+    if (ctx->loadRotation != 0.0)
+        Ap_SetRotation(copy, copy->GetRotation() + ctx->loadRotation);
+    if (ctx->loadScale != 1.0)
+        Ap_ScaleSizes(w, copy, ctx->loadScale * 100.0);
+    int32_t found = Dcode_FindOrAdd(table, copy, -1);
+    Ap_Delete(copy);
+    return found >= 0 ? Dcode_IndexToNumber(found) : number;
+}

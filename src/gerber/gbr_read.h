@@ -1,0 +1,115 @@
+#pragma once
+// Reading one Gerber file (RS-274-D or RS-274-X) into the current layer of the CAM design: the
+// parse context of a read, the block loop with the modal state of the language, the RS-274-X
+// parameter blocks and aperture definitions, and the drawing layer that converts file points and
+// hands them to the photoplot interpreter.
+//
+// Results of a read: 0 read completely; 3 the file cannot be opened (or the user cancelled at the
+// question on arcs without centre); 9 cancelled at the meter; 18 a D-code outside D10 to D9999 was
+// selected or defined; 19 a coordinate fell outside the internal range (the clamped point is drawn
+// and the read stops). What was read before a stop stays in the design.
+//
+// Notices: every warning of a read (a statement that is read but not applied, an aperture whose
+// shape is not available, a full step-and-repeat table ...) is reported through the catalogue and
+// kept in the notice list of the last top-level read, so batch runs and tests can see them.
+#include <cstdint>
+#include <vector>
+
+#include "model/geom_types.h"
+
+struct GbrFile;
+struct Layer;
+struct SList;
+struct Workspace;
+
+enum GbrReadResult : int {
+    kGbrReadOk = 0,
+    kGbrReadChainNoLayer = 1,
+    kGbrReadCannotOpen = 3,
+    kGbrReadCancelled = 9,
+    kGbrReadBadDcode = 18,
+    kGbrReadOutOfRange = 19,
+};
+
+// The parse context of a top-level read; an included file shares its parent's.
+struct GbrParseContext {
+    int32_t zeros;
+    int32_t coordMode; // 0 absolute, 1 incremental
+    int32_t formatType;
+    int32_t units; // 0 inch, 1 mm
+    int32_t xIntDigits;
+    int32_t xDecDigits;
+    int32_t yIntDigits;
+    int32_t yDecDigits;
+    int32_t imagePolarity; // the background: 1 dark (negative image), -1 clear
+    int32_t initialPolarity;
+    int32_t layerPolarity; // 1 dark, -1 clear
+    int32_t mirror;        // 0 none, 1 A, 2 B, 3 both
+    int32_t rotation;      // 0, 90, 180, 270
+    int32_t srCountX;
+    int32_t srCountY;
+    double srStepI; // file units
+    double srStepJ;
+    uint8_t srIndex; // 0 none
+    int32_t axisA;   // 0 X, 1 Y, 2 Z
+    int32_t axisB;
+    int32_t justifyA;
+    int32_t justifyB;
+    double scaleA;
+    double scaleB;
+    char layerName[16];
+    char endOfBlock;
+    int32_t composite;      // -1 none
+    int32_t compositeEntry; // -1 none
+    Layer* layer;
+    int32_t offsetA; // internal units
+    int32_t offsetB;
+    int32_t offsetFlag;
+    // Aperture-level transforms (LM, LR, LS) in force: mirror 0 none, 1 X, 2 Y, 3 XY.
+    int32_t loadMirror;
+    double loadRotation;
+    double loadScale;
+    int32_t apertureBlockDepth; // inside %AB blocks, whose contents are skipped
+    int32_t includeDepth;
+};
+
+// A new context from slot 0 of the settings for the layer (null: none) and composite (-1 none).
+GbrParseContext* Gbr_NewParseContext(Workspace* w, Layer* layer, int32_t composite);
+void Gbr_FreeParseContext(GbrParseContext* ctx);
+
+// Reads the file at the path; see the results above. The origin becomes the interpreter's
+// absolute offset. srIndex is nonzero only for a nested read of a placed sub-file. A given
+// context is used and not freed; without one the read makes its own.
+int Gbr_ReadFile(Workspace* w, const char* path, int32_t composite, int srIndex, int32_t originX, int32_t originY,
+                 GbrParseContext* ctx);
+// The same over an open source (memory or file), which stays open; name is for messages.
+int Gbr_ReadSource(Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex, int32_t originX,
+                   int32_t originY, GbrParseContext* ctx);
+
+// The notices of the last top-level read: catalogue (module, number) pairs, in order.
+struct GbrNotice {
+    int module;
+    int number;
+};
+const std::vector<GbrNotice>& Gbr_Notices();
+// Adds a notice and reports it through the catalogue, once per (module, number) and read.
+void Gbr_Notice(int module, int number, const char* argument);
+void Gbr_ClearNotices();
+
+// The centre of an arc from start to end with offsets (I, J) in file units; in quadrant mode the
+// signs follow the direction (5 clockwise, 4 counter-clockwise) and the end's place relative to
+// the start, and an end equal to the start is moved by one file unit.
+void Gbr_ArcCentre(int32_t sx, int32_t sy, int32_t* ex, int32_t* ey, GeomPoint* centre, int32_t i, int32_t j,
+                   int direction, int fullCircle);
+
+// The drawing layer: file points converted (raw offset, slot 0) and handed to the interpreter.
+// Each answers 0, or 19 when a coordinate was clamped (the clamped point is used all the same).
+int Gbr_MoveTo(Workspace* w, GeomPoint p, int32_t dcode, int32_t tag);
+int Gbr_DrawTo(Workspace* w, GeomPoint p, int32_t dcode, int32_t tag);
+int Gbr_FlashAt(Workspace* w, GeomPoint p, int32_t dcode, int32_t tag);
+int Gbr_BeginArea(Workspace* w, GeomPoint p, int32_t tag, int polarity);
+int Gbr_AreaPointAt(Workspace* w, GeomPoint p);
+int Gbr_ArcTo(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction, int32_t dcode,
+              int32_t tag);
+int Gbr_AreaArcTo(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction);
+int Gbr_Flush(Workspace* w, int32_t tag);

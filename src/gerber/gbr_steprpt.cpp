@@ -1,0 +1,93 @@
+// Step and repeat (SR): the grid of offsets a step-and-repeat index of the design's table holds,
+// found again when an equal grid was made before, made new otherwise.
+#include <vector>
+
+#include "app/core/app_workspace.h"
+#include "gerber/gbr_read.h"
+#include "gerber/internal/gbr_sections.h"
+#include "model/steprpt.h"
+
+namespace {
+
+struct Offset {
+    int32_t dx;
+    int32_t dy;
+};
+
+// Offsets (i x step I, j x step J) of the grid except (0, 0), j inner; sums taken in 64 bits and
+// clamped to the coordinate limit.
+std::vector<Offset> gridOffsets(int32_t countX, int32_t countY, int32_t stepI, int32_t stepJ)
+{
+    auto clamp = [](int64_t v) {
+        return static_cast<int32_t>(v > kGeomLimit ? kGeomLimit : (v < -kGeomLimit ? -kGeomLimit : v));
+    };
+    std::vector<Offset> out;
+    for (int32_t i = 0; i < countX; ++i)
+        for (int32_t j = 0; j < countY; ++j)
+            if (i || j)
+                out.push_back({clamp(int64_t{i} * stepI), clamp(int64_t{j} * stepJ)});
+    return out;
+}
+
+bool indexHolds(int index, const std::vector<Offset>& grid)
+{
+    if (!StepRpt_IsUsed(index) || StepRpt_CountOffsets(index) != static_cast<int>(grid.size()))
+        return false;
+    const StepRptOffset* at = nullptr;
+    for (const Offset& o : grid) {
+        int32_t dx = 0, dy = 0;
+        at = StepRpt_NextOffset(index, &dx, &dy, at);
+        if (!at || dx != o.dx || dy != o.dy)
+            return false;
+    }
+    return true;
+}
+
+// The index of the grid: an equal one already in the table, else a new one; 0 for no repetition
+// and when the table is full (reported, never merged into another index).
+int indexOfGrid(Workspace* w, const std::vector<Offset>& grid)
+{
+    if (grid.empty())
+        return 0;
+    for (int k = 1; k < kStepRptIndexes; ++k)
+        if (indexHolds(k, grid))
+            return k;
+    int index = StepRpt_FindFree();
+    if (index == kStepRptFull) {
+        Gbr_Notice(kGbrOwnModule, 4, nullptr);
+        return 0;
+    }
+    for (const Offset& o : grid)
+        if (!StepRpt_AddOffset(w, index, o.dx, o.dy))
+            break;
+    return index;
+}
+
+} // namespace
+
+int Gbr_ParamSR(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
+{
+    if (Gbr_CursorAtEnd(c)) {
+        // An empty statement closes the step and repeat.
+        ctx->srCountX = ctx->srCountY = 1;
+        ctx->srIndex = 0;
+        return 0;
+    }
+    char l;
+    while (Gbr_ParamLetter(c, &l)) {
+        int32_t n;
+        double v;
+        if ((l == 'X' || l == 'Y') && Gbr_ParamInt(c, &n))
+            (l == 'X' ? ctx->srCountX : ctx->srCountY) = n < 1 ? 1 : n;
+        else if ((l == 'I' || l == 'J') && Gbr_ParamReal(c, &v))
+            (l == 'I' ? ctx->srStepI : ctx->srStepJ) = (l == 'I' && ctx->mirror == 1) ? -v : v;
+    }
+    if (int64_t{ctx->srCountX} * ctx->srCountY > kGbrMaxStepImages) {
+        Gbr_Notice(kGbrOwnModule, 9, nullptr);
+        ctx->srCountX = ctx->srCountY = 1;
+    }
+    std::vector<Offset> grid = gridOffsets(ctx->srCountX, ctx->srCountY, Gbr_FileLength(w, ctx->srStepI),
+                                           Gbr_FileLength(w, ctx->srStepJ));
+    ctx->srIndex = static_cast<uint8_t>(indexOfGrid(w, grid));
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The modal state of one Gerber read and the interpretation of its data blocks.
+#include <cstdint>
+
+#include "app/core/app_workspace.h"
+#include "app/core/ws_blocks.h"
+#include "gerber/gbr_read.h"
+
+struct GbrModal {
+    GbrModal(Workspace* w, GbrParseContext* c)
+        : ctx(c),
+          fullCircle(w && w->settings && w->settings->importQuadrant ? 0 : 1),
+          photoExpose(w && w->settings ? w->settings->importPhotoExtended : 0)
+    {
+    }
+    GbrParseContext* ctx;
+    int32_t composite = -1;
+    int32_t originX = 0;
+    int32_t originY = 0;
+    int32_t tagBase = 0;
+    int dState = 0;           // 0 move, 1 draw, 3 flash
+    int32_t aperture = 10;    // D-code number
+    int32_t savedAperture = 10;
+    int circular = 0;         // interpolation: 0 linear, 1 circular
+    int direction = 5;        // 5 clockwise, 4 counter-clockwise
+    int fullCircle;           // 1: 360-degree arcs (G75), 0: quadrant arcs (G74)
+    int drawOn = 1;
+    int photoExpose;
+    int region = 0;
+    int polyMode = 0;         // 1 exterior (a region), -1 interior, 0 none
+    int pendingMove = 1;
+    int drawStart = 0;
+    GeomPoint current{0, 0};
+    GeomPoint previous{0, 0};
+    int32_t i = 0;
+    int32_t j = 0;
+    int askedNoCentre = 0;    // 1 asked and answered No
+    int noCentreAsLine = 0;
+    int ignoreNegative = 0;
+    int ignoreFullQuadrant = 0;
+    int result = 0;
+    bool stop = false;
+    // The progress meter of a top-level read: the source's size, blocks read, percent shown.
+    bool meter = false;
+    int64_t total = 0;
+    int blocks = 0;
+    int percent = 0;
+};
+
+// Reads the words of the current data block and acts on them.
+void Gbr_DataBlock(Workspace* w, GbrModal* m);
+// The D-code with the aperture transform of LM, LR and LS applied: the number itself when none is
+// in force, else the number of an equal transformed aperture found in or added to the table.
+int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number);

@@ -1,0 +1,340 @@
+// Area outlines into polygons: the plain method, the polygon-engine method (outline cut into
+// simple loops at its self-crossings), the cut-line method, and the thin 1-mil line that stands for
+// an outline no method can use.
+//
+// Glossary
+//   simple     no two non-adjacent edges of the closed outline meet
+//   loop       a closed simple piece of a self-crossing outline; the main loop is what remains
+//              after every other loop was split off
+//   crossing   a point where two edges cross; it is inserted into both edges so that the loops
+//              can be split off at coinciding vertices
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_shape.h"
+#include "apertures/dcode_plain.h"
+#include "gerber/internal/plot_state.h"
+#include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/vertex.h"
+#include "polygons/engine/poly_items.h"
+
+namespace {
+
+PlotState& S() { return Plot_State(); }
+
+PlotCleanPolygonFn g_cleaner = nullptr;
+bool g_cutlineWarned = false;
+
+// Our own texts: 945/3 cut-line removal not available.
+constexpr int kOwnModule = 945;
+
+using Points = std::vector<GeomPoint>;
+
+Points pointsOf(const SList* list)
+{
+    Points out;
+    out.reserve(static_cast<size_t>(std::max(0, Vtx_ListCount(list))));
+    int n = Vtx_ListCount(list);
+    Vertex* v = Vtx_First(list);
+    for (int i = 0; i < n && v; ++i, v = v->next)
+        out.push_back({v->x, v->y});
+    return out;
+}
+
+SList* listOf(const Points& pts)
+{
+    SList* list = Node_NewList();
+    for (const GeomPoint& p : pts)
+        Vtx_Append(list, p.x, p.y, 0);
+    return list;
+}
+
+// Sign of the turn a -> b -> c; differences of valid coordinates fit 32 bits, products 64.
+int turn(GeomPoint a, GeomPoint b, GeomPoint c)
+{
+    int64_t v = (int64_t{b.x} - a.x) * (int64_t{c.y} - a.y) - (int64_t{b.y} - a.y) * (int64_t{c.x} - a.x);
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+bool onSegment(GeomPoint a, GeomPoint b, GeomPoint p)
+{
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+           p.y <= std::max(a.y, b.y);
+}
+
+bool segmentsMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d)
+{
+    if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
+        std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
+        return false;
+    int t1 = turn(a, b, c), t2 = turn(a, b, d), t3 = turn(c, d, a), t4 = turn(c, d, b);
+    if (t1 != t2 && t3 != t4 && t1 * t2 <= 0 && t3 * t4 <= 0 && (t1 || t2 || t3 || t4))
+        return true;
+    return (t1 == 0 && onSegment(a, b, c)) || (t2 == 0 && onSegment(a, b, d)) || (t3 == 0 && onSegment(c, d, a)) ||
+           (t4 == 0 && onSegment(c, d, b));
+}
+
+// Calls fn(i, j) for every pair of non-adjacent edges of a closed point ring (last == first) that
+// meet, i < j, until fn answers false. Edges are swept in order of their smallest x, so only edges
+// whose x ranges overlap are compared: regions of many thousand vertices stay fast.
+template <class Fn>
+void forEachMeetingPair(const Points& p, Fn fn)
+{
+    const size_t edges = p.size() - 1;
+    std::vector<size_t> order(edges);
+    for (size_t k = 0; k < edges; ++k)
+        order[k] = k;
+    auto minX = [&](size_t e) { return std::min(p[e].x, p[e + 1].x); };
+    auto maxX = [&](size_t e) { return std::max(p[e].x, p[e + 1].x); };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return minX(a) < minX(b); });
+    for (size_t a = 0; a < edges; ++a) {
+        const size_t e = order[a];
+        for (size_t b = a + 1; b < edges && minX(order[b]) <= maxX(e); ++b) {
+            size_t i = std::min(e, order[b]), j = std::max(e, order[b]);
+            if (j == i + 1 || (i == 0 && j == edges - 1))
+                continue; // neighbours share a vertex
+            if (segmentsMeet(p[i], p[i + 1], p[j], p[j + 1]) && !fn(i, j))
+                return;
+        }
+    }
+}
+
+bool simpleRing(const Points& p)
+{
+    bool simple = true;
+    forEachMeetingPair(p, [&](size_t, size_t) { return simple = false; });
+    return simple;
+}
+
+// Inserts every proper crossing of two edges into both edges, in order along each edge.
+Points withCrossings(const Points& ring)
+{
+    const size_t edges = ring.size() - 1;
+    std::vector<std::vector<std::pair<double, GeomPoint>>> cuts(edges);
+    forEachMeetingPair(ring, [&](size_t i, size_t j) {
+        GeomPoint a = ring[i], b = ring[i + 1], c = ring[j], d = ring[j + 1];
+        double rx = double(b.x) - a.x, ry = double(b.y) - a.y, sx = double(d.x) - c.x, sy = double(d.y) - c.y;
+        double den = rx * sy - ry * sx;
+        if (den == 0.0)
+            return true; // collinear overlaps stay for the coincidence walk
+        double t = ((double(c.x) - a.x) * sy - (double(c.y) - a.y) * sx) / den;
+        double u = ((double(c.x) - a.x) * ry - (double(c.y) - a.y) * rx) / den;
+        GeomPoint x{static_cast<int32_t>(std::lround(a.x + t * rx)), static_cast<int32_t>(std::lround(a.y + t * ry))};
+        cuts[i].push_back({t, x});
+        cuts[j].push_back({u, x});
+        return true;
+    });
+    Points out;
+    for (size_t i = 0; i < edges; ++i) {
+        out.push_back(ring[i]);
+        std::sort(cuts[i].begin(), cuts[i].end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+        for (const auto& c : cuts[i])
+            out.push_back(c.second);
+    }
+    return out;
+}
+
+bool coincide(GeomPoint a, GeomPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+
+// Closes a point run as a ring; empty when it has fewer than three points.
+Points closed(Points p)
+{
+    if (p.size() < 3)
+        return {};
+    if (coincide(p.back(), p.front()))
+        p.back() = p.front();
+    else
+        p.push_back(p.front());
+    return p.size() < 4 ? Points{} : p;
+}
+
+// Polygons of the design list are entered in their layer's references; a void belongs to its
+// polygon alone (a reference to it would outlive the polygon that frees it).
+Item* newPolygon(Workspace* w, SList* target, SList* outline, int32_t option)
+{
+    const int enter = target == Dsn_Items(w) ? 1 : 0;
+    return Item_CreatePolygon(w, target, outline, w->drawAttr, option, kPolyPlain, nullptr, enter);
+}
+
+// The list an area of the current kind goes into: voids into the last filled area.
+SList* areaTarget(Workspace* w)
+{
+    if (S().areaKind != 1 && S().lastArea)
+        return S().lastArea->poly.voids;
+    return Dsn_Items(w);
+}
+
+void plainArea(Workspace* w, SList* outline, int32_t tag)
+{
+    if (!Plot_IsSimpleOutline(outline)) {
+        Plot_ThinLine(w, outline, tag);
+        return;
+    }
+    if (S().areaKind == 1) {
+        Item* p = newPolygon(w, Dsn_Items(w), outline, 1);
+        if (p) {
+            Item_SetTag(p, tag);
+            S().lastArea = p;
+        }
+        return;
+    }
+    newPolygon(w, areaTarget(w), outline, S().areaKind);
+}
+
+// A filled area (or a void without a filled area) goes into the design list tagged, the first
+// piece becoming the last filled area; a void goes into the last filled area.
+void attachPiece(Workspace* w, SList* outline, int32_t tag, bool* first)
+{
+    bool filled = S().areaKind == 1 || !S().lastArea;
+    SList* target = filled ? Dsn_Items(w) : S().lastArea->poly.voids;
+    Item* p = newPolygon(w, target, outline, filled ? 1 : S().areaKind);
+    if (!p || !filled)
+        return;
+    Item_SetTag(p, tag);
+    if (*first)
+        S().lastArea = p;
+    *first = false;
+}
+
+void attachCleaned(Workspace* w, SList* items, int32_t tag)
+{
+    for (Item* it = Item_First(items); it; it = it->next)
+        Item_SetLayerDeep(it, w->drawAttr->layer);
+    if (S().areaKind == 1 || !S().lastArea) {
+        Plot_TagItems(items, tag);
+        S().lastArea = Item_First(items);
+        Item_SpliceListWithRefs(w, items, Dsn_Items(w));
+    } else {
+        Item_SpliceListUndo(w, items, S().lastArea->poly.voids);
+    }
+}
+
+void engineArea(Workspace* w, SList* outline, int32_t tag)
+{
+    std::vector<SList*> pieces;
+    if (!Plot_SplitSelfCrossing(outline, &pieces)) {
+        for (SList* loop : pieces)
+            Plot_ThinLine(w, loop, tag);
+        return;
+    }
+    bool first = true;
+    for (SList* piece : pieces) {
+        SList* cleaned = g_cleaner ? Node_NewList() : nullptr;
+        if (cleaned && g_cleaner(w, piece, cleaned) && Item_First(cleaned)) {
+            Vtx_FreeList(piece, 1);
+            attachCleaned(w, cleaned, tag);
+        } else {
+            // STAND-IN: without the analysis module's cleaning (grow and shrink through the
+            // analysis database) each simple loop is entered as it stands.
+            attachPiece(w, piece, tag, &first);
+        }
+        if (cleaned) {
+            Item_FreeAll(cleaned);
+            Node_FreeListHeader(cleaned);
+        }
+    }
+}
+
+} // namespace
+
+int Plot_IsSimpleOutline(const SList* outline)
+{
+    Points p = pointsOf(outline);
+    return p.size() >= 4 && simpleRing(p) ? 1 : 0;
+}
+
+int Plot_SplitSelfCrossing(SList* outline, std::vector<SList*>* loops)
+{
+    Points ring = pointsOf(outline);
+    Vtx_FreeList(outline, 1);
+    if (ring.size() >= 4 && simpleRing(ring)) {
+        loops->push_back(listOf(ring));
+        return 1;
+    }
+    if (ring.size() < 4)
+        return 0;
+    Points walk = withCrossings(ring); // the closing point is not repeated
+    std::vector<Points> split;
+    Points rest;
+    for (const GeomPoint& p : walk) {
+        size_t match = rest.size();
+        for (size_t k = 0; k < rest.size(); ++k)
+            if (coincide(rest[k], p)) {
+                match = k;
+                break;
+            }
+        if (match == rest.size()) {
+            rest.push_back(p);
+        } else if (match + 2 == rest.size()) {
+            rest.pop_back(); // a spike folded back on itself
+        } else if (match + 1 < rest.size()) {
+            Points loop{p};
+            loop.insert(loop.end(), rest.begin() + static_cast<long>(match) + 1, rest.end());
+            rest.resize(match + 1);
+            Points c = closed(loop);
+            if (!c.empty())
+                split.push_back(c);
+        }
+    }
+    Points main = closed(rest);
+    bool ok = !main.empty();
+    if (ok)
+        loops->push_back(listOf(main));
+    for (auto it = split.rbegin(); it != split.rend(); ++it)
+        loops->push_back(listOf(*it));
+    return ok ? 1 : 0;
+}
+
+void Plot_SetCleaner(PlotCleanPolygonFn cleaner) { g_cleaner = cleaner; }
+
+void Plot_ThinLine(Workspace* w, SList* vertices, int32_t tag)
+{
+    if (!w || !w->drawAttr || Vtx_ListCount(vertices) < 2) {
+        Vtx_FreeList(vertices, 1);
+        return;
+    }
+    if (S().thinIndex < 0) {
+        Aperture* ap = Ap_NewOfType(kApTypeRound);
+        Ap_SetSizeX(ap, 12700);
+        S().thinIndex = Dcode_FindOrAdd(Dcode_TableOf(w), ap, -1);
+        Ap_Delete(ap);
+        S().thinPoint = Vtx_GetPoint(Vtx_First(vertices));
+        S().thinUsed = 1;
+    }
+    DrawAttr attr = *w->drawAttr;
+    attr.aperture = S().thinIndex;
+    attr.width = -1;
+    Item* line = Item_CreateLine(w, Dsn_Items(w), vertices, &attr, nullptr, 1);
+    Item_SetTag(line, tag);
+}
+
+void Plot_FlushArea(Workspace* w, int32_t tag)
+{
+    SList* outline = S().pending;
+    S().pending = nullptr;
+    if (!outline)
+        return;
+    if (!w || !w->drawAttr || !Poly_CloseVertexList(outline) || Vtx_ListCount(outline) < 4) {
+        Vtx_FreeList(outline, 1);
+        return;
+    }
+    Plot_NoteCreated(w);
+    if (Plot_UsePolyEnginePref()) {
+        engineArea(w, outline, tag);
+        return;
+    }
+    if (Plot_RemoveCutlinesPref() && !g_cutlineWarned) {
+        // STAND-IN: cut-line removal belongs to the polygon subsystem, not built yet; the outline
+        // takes the plain method and the user is told once.
+        g_cutlineWarned = true;
+        Msg_ReportMessage(kSevWarning, kOwnModule, 3);
+    }
+    plainArea(w, outline, tag);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The photoplot interpreter: every plot-file reader (Gerber RS-274-D/X, Fire 9XXX, HP-GL, Barco)
+// turns its file into plotter actions (move, draw, flash, arc, area begin/point/arc, text) and
+// hands them here. The interpreter keeps the plotter state between actions (current point,
+// pending path or area outline, current aperture), applies the import transform to every point
+// and makes the design objects: flash nodes and LINE, ARC, CIRC, TEXT and POLYGON items on the
+// layer of the workspace's current drawing attribute.
+//
+// Glossary
+//   transform    origin offset, mirror, quarter-turn rotation, scale and (order 2 only) axis
+//                exchange, applied in the order of the transform kind; then, while a sub-file is
+//                placed, the placement orientation and offset and the saved outer transform
+//   order 1      kinds 0 and 1: origin first, then mirror, rotation, scale
+//   order 2      kind 2: mirror, rotation, scale, then origin, then axis exchange
+//   pending      the vertex list of the draw path or area outline being built; the interpreter
+//                owns it until it becomes an item or is freed
+//   area kind    1 a filled area; any other value a void of the last filled area
+//   tag          the step-and-repeat image number a reader passes with each action; items take
+//                it as their tag, flash nodes as their image number
+//
+// One interpreter for the process: its state is process-wide and serves one import at a time.
+// Coordinates are internal units. Sums of the transform are taken in 64 bits and clamped to the
+// coordinate limit; an action whose point was clamped answers kPlotOutOfRange, every other one 0.
+#include <cstdint>
+#include <vector>
+
+#include "model/geom_types.h"
+
+struct Item;
+struct SList;
+struct Workspace;
+
+constexpr int kPlotOutOfRange = 19;
+
+enum PlotMode : int {
+    kPlotModeNone = 0, // start, reset or moved
+    kPlotModeDraw = 1,
+    kPlotModeFlash = 2,
+    kPlotModeArc = 3,
+    kPlotModeAreaBegun = 4,
+    kPlotModeArea = 5,
+    kPlotModeText = 7,
+};
+
+// State and transform.
+void Plot_ResetMode();      // mode 0; the pending outline stays
+void Plot_ResetTransform(); // origin 0,0, scales 1, rotation 0, mirror 0, axis exchange 0, kind 0
+void Plot_SetTransformKind(int kind); // 1 and 2 are kept, anything else is 0
+int Plot_TransformKind();
+void Plot_GetTransform(int32_t origin[2], double* xScale, double* yScale, double* rotation, int* mirror,
+                       int* axisExchange);
+// Saves the transform into the single save slot and starts placing a sub-file with the
+// orientation (0-7, 4 to 7 reflections) at the offset. A placement inside a placement overwrites
+// the saved outer transform.
+void Plot_PushState(int orientation, int32_t x, int32_t y);
+void Plot_PopState();
+void Plot_GetOrigin(int32_t* x, int32_t* y);
+void Plot_SetOrigin(int32_t x, int32_t y, int how); // how 1: set; 2: add (clamped); else nothing
+void Plot_SetScale(double xScale, double yScale);
+void Plot_SetMirror(int mirror);        // 1 x, 2 y, 3 both; anything else 0
+void Plot_SetAxisSelect(int axisOfB);   // 0 (X): exchange; 1 (Y): none; else unchanged
+int Plot_AxesExchanged();
+void Plot_SetRotation(double degrees);  // only 90, 180 and 270 (truncated) act
+// Applies the whole transform in place; 0, or kPlotOutOfRange when a coordinate was clamped.
+int Plot_TransformPoint(GeomPoint* p);
+void Plot_SetCurrentPoint(int32_t x, int32_t y);
+GeomPoint Plot_CurrentPoint();
+int Plot_Mode();
+// 1 when the whole transform holds an odd number of reflections: arcs then turn the other way.
+int Plot_ArcMirrored();
+
+// Plotter actions. Points are untransformed; D-codes are D-code numbers (below 10: a round tool of
+// the given width); the tag is the step-and-repeat image number.
+int Plot_Move(Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t width, int32_t tag);
+int Plot_Draw(Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t width, int32_t tag);
+int Plot_Flash(Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t tag);
+// direction 4 counter-clockwise, 5 clockwise
+int Plot_Arc(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction, int32_t dcode,
+             int32_t width, int32_t tag);
+int Plot_BeginArea(Workspace* w, int32_t x, int32_t y, int32_t tag, int areaKind);
+int Plot_AreaPoint(Workspace* w, int32_t x, int32_t y);
+int Plot_AreaArc(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction);
+// The text at (x, y) as given: no transform, the current point stays.
+int Plot_Text(Workspace* w, int32_t x, int32_t y, const char* text, int32_t tag);
+// Ends a pending draw path (mode 1) or area (mode 5); the mode stays.
+int Plot_Flush(Workspace* w, int32_t tag);
+void Plot_SelectAperture(Workspace* w, int32_t dcode, int32_t width);
+// The current layer takes the name (at most 15 characters) when the next object is made.
+void Plot_SetLayerName(const char* name);
+
+// Records for the importers.
+void Plot_ClearDataMade();
+void Plot_SetDataMade();
+int Plot_DataMade();
+int Plot_ThinLineUsed();
+int32_t Plot_ThinLineDcode(); // table index of the 1-mil round of thin lines, -1 none
+int64_t Plot_ThinLinePoint(); // x in the low half, y in the high half
+void Plot_ResetThinLine();
+// The polygon made by the last filled area, which voids go into; null when none. Readers forget it
+// at the start and end of every file, so it never outlives the import that made it.
+Item* Plot_LastFilledArea();
+void Plot_ForgetLastArea();
+// Frees a pending outline and forgets the last filled area (start of an import).
+void Plot_DiscardPending();
+int Plot_UsePolyEnginePref();   // [Photoplotter] UsePolyEngine, on unless "No"
+int Plot_RemoveCutlinesPref();  // [Preferences] Remove_Cutlines, on unless "No"
+void Plot_TagItems(SList* items, int32_t tag);
+
+// Splits a closed outline (taken) into simple closed loops, cut at its self-crossings and at
+// vertices it passes twice: nonzero when a main loop of at least three points remains. The loops
+// are appended to *loops as new vertex lists, the main loop first; the caller owns them.
+int Plot_SplitSelfCrossing(SList* outline, std::vector<SList*>* loops);
+// 1 when no two non-adjacent edges of the closed outline meet.
+int Plot_IsSimpleOutline(const SList* outline);
+
+// Cleaning of polygon-engine pieces: grows and shrinks a piece into clean polygon items of the
+// analysis subsystem, appended to `out`; 0 when it gave nothing. Registered by the analysis module.
+using PlotCleanPolygonFn = int (*)(Workspace* w, const SList* piece, SList* out);
+void Plot_SetCleaner(PlotCleanPolygonFn cleaner);

@@ -1,0 +1,474 @@
+// The Gerber reader over RS-274-X fixtures and small texts: D-code table, objects and their
+// coordinates in internal units, step and repeat, regions, arcs, polarity and the notices of
+// statements that are read but not applied.
+#include <cstring>
+
+#include "apertures/dcode_plain.h"
+#include "gbr_test_env.h"
+#include "gerber/internal/gbr_param_scan.h"
+#include "model/capdef.h"
+#include "model/cmpst.h"
+#include "model/steprpt.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
+
+namespace {
+
+struct CapturedCustom {
+    std::string name;
+    std::vector<std::string> items;
+};
+std::vector<CapturedCustom> g_customs;
+
+std::string customItemText(const Item* it)
+{
+    const bool clear = (it->fill & kFillClear) != 0;
+    std::string s = clear ? "clear " : "dark ";
+    switch (it->kind & kItemKindMask) {
+    case kItemCircle: return s + "CIRC r" + std::to_string(it->circle.radius);
+    case kItemPolygon: return s + "POLY n" + std::to_string(Vtx_ListCount(it->poly.outline));
+    case kItemLine: return s + "LINE w" + std::to_string(it->width);
+    default: return s + "?";
+    }
+}
+
+// Stands in for the aperture module's custom apertures: records what the reader built.
+int captureCustom(Workspace*, int32_t, const char* name, SList* items)
+{
+    CapturedCustom c{name, {}};
+    for (Item* it = Item_First(items); it; it = it->next)
+        c.items.push_back(customItemText(it));
+    g_customs.push_back(c);
+    Item_FreeAll(items);
+    Node_FreeListHeader(items);
+    return 1;
+}
+
+class GbrReadTest : public GbrDesignTest {
+protected:
+    void SetUp() override
+    {
+        GbrDesignTest::SetUp();
+        g_customs.clear();
+        Gbr_SetCustomSink(captureCustom);
+    }
+    void TearDown() override
+    {
+        Gbr_SetCustomSink(nullptr);
+        GbrDesignTest::TearDown();
+    }
+    // The objects of every layer from the import layer on, each line prefixed by the layer's
+    // place after it (0 the import layer).
+    std::vector<std::string> importedObjects() const
+    {
+        std::vector<std::string> out;
+        int k = 0;
+        for (Layer* l = layer; l; l = l->next, ++k)
+            for (const std::string& s : objectsOn(l))
+                out.push_back("L" + std::to_string(k) + " " + s);
+        return out;
+    }
+    int typeOf(int32_t number) const { return Dcode_GetType(table, dcodeIndex(number)); }
+    int32_t sizeX(int32_t number) const { return Dcode_GetSizeX(table, dcodeIndex(number)); }
+    int32_t sizeY(int32_t number) const { return Dcode_GetSizeY(table, dcodeIndex(number)); }
+};
+
+// Objects that start with the prefix.
+std::vector<std::string> withPrefix(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    std::vector<std::string> out;
+    for (const std::string& s : lines)
+        if (s.compare(0, prefix.size(), prefix) == 0)
+            out.push_back(s);
+    return out;
+}
+
+TEST_F(GbrReadTest, FeatureFixtureBuildsTheDcodeTableInInternalUnits)
+{
+    ASSERT_EQ(readFixture("rs274x_features.gbr"), kGbrReadOk);
+    EXPECT_EQ(typeOf(10), kApTypeRound);
+    EXPECT_EQ(sizeX(10), 250000); // 0.5 mm
+    EXPECT_EQ(typeOf(11), kApTypeRectangle);
+    EXPECT_EQ(sizeX(11), 500000);
+    EXPECT_EQ(sizeY(11), 1000000);
+    EXPECT_EQ(typeOf(12), kApTypeSquare);
+    EXPECT_EQ(sizeX(12), 750000);
+    EXPECT_EQ(typeOf(13), kApTypeOblong);
+    EXPECT_EQ(sizeX(13), 500000);
+    EXPECT_EQ(sizeY(13), 250000);
+    EXPECT_EQ(typeOf(15), 7); // a donut: outer 1.0 mm, hole 0.4 mm
+    EXPECT_EQ(sizeX(15), 500000);
+    EXPECT_EQ(Dcode_GetAperture(table, dcodeIndex(15))->GetMinSize2(), 200000);
+    // The hexagon and the rectangle with a hole are custom apertures.
+    ASSERT_EQ(g_customs.size(), 2u);
+    EXPECT_EQ(g_customs[0].name, "D14");
+    EXPECT_EQ(g_customs[0].items, (std::vector<std::string>{"dark POLY n7"}));
+    EXPECT_EQ(g_customs[1].name, "D16");
+    EXPECT_EQ(g_customs[1].items, (std::vector<std::string>{"dark POLY n5", "clear CIRC r125000"}));
+    // The macro reader defines D17 from its macro.
+    EXPECT_NE(typeOf(17), kApTypeNull);
+}
+
+TEST_F(GbrReadTest, HoleMakesACustomApertureOfItsDefinition)
+{
+    Gbr_SetCustomSink(nullptr); // the default: a definition in the design and a custom aperture
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD16R,0.02X0.01X0.004*%%ADD17R,0.02X0.01X0.004*%M02*"), kGbrReadOk);
+    for (int32_t number : {16, 17}) {
+        ASSERT_EQ(typeOf(number), kApTypeCustom) << number;
+        EXPECT_EQ(sizeX(number), 254000);
+        EXPECT_EQ(sizeY(number), 127000);
+        const CapDef* def = Dcode_GetCustomDef(table, dcodeIndex(number));
+        ASSERT_NE(def, nullptr);
+        EXPECT_EQ(std::string(def->name), "D" + std::to_string(number));
+        EXPECT_EQ(def->items->count, 2);
+    }
+}
+
+// A polygon's rotation may be negative or zero, and a hole may follow it.
+TEST_F(GbrReadTest, PolygonTakesNegativeRotationAndTheHoleAfterIt)
+{
+    Gbr_SetCustomSink(nullptr);
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD20P,0.1X4X-45X0.02*%M02*"), kGbrReadOk);
+    const CapDef* def = Dcode_GetCustomDef(table, dcodeIndex(20));
+    ASSERT_NE(def, nullptr);
+    ASSERT_EQ(def->items->count, 2); // the square and its round hole
+    const Item* square = Item_First(def->items);
+    ASSERT_EQ(square->kind & kItemKindMask, kItemPolygon);
+    const Vertex* first = Vtx_First(square->poly.outline);
+    EXPECT_GT(first->x, 0); // the first corner at -45 degrees
+    EXPECT_LT(first->y, 0);
+    const Item* hole = square->next;
+    ASSERT_EQ(hole->kind & kItemKindMask, kItemCircle);
+    EXPECT_EQ(hole->circle.radius, 127000);
+    EXPECT_NE(hole->fill & kFillClear, 0);
+}
+
+TEST_F(GbrReadTest, FeatureFixtureMakesItemsFlashesRegionsAndArcs)
+{
+    ASSERT_EQ(readFixture("rs274x_features.gbr"), kGbrReadOk);
+    std::vector<std::string> all = importedObjects();
+    // The dark run before %LPC%: a line, two flashes and a region of two contours.
+    std::vector<std::string> first = withPrefix(all, "L0 ");
+    ASSERT_EQ(first.size(), 5u) << ::testing::PrintToString(all);
+    EXPECT_EQ(first[0], "L0 FLASH ap1 img0 5000000,0");
+    EXPECT_EQ(first[1], "L0 FLASH ap2 img0 6000000,0");
+    // Two contours, two polygons: a triangle and an outline whose arc became chords.
+    std::vector<std::string> polys = withPrefix(first, "L0 ap-1 tag0 POLY n");
+    ASSERT_EQ(polys.size(), 2u);
+    std::vector<int> counts{std::stoi(polys[0].substr(19)), std::stoi(polys[1].substr(19))};
+    std::sort(counts.begin(), counts.end());
+    EXPECT_EQ(counts[0], 4);
+    EXPECT_GT(counts[1], 6);
+    EXPECT_EQ(first[4], "L0 ap0 tag0 LINE 0,0 2500000,0");
+    // The clear region on a layer of its own, then the dark run after %LPD%.
+    EXPECT_EQ(withPrefix(all, "L1 "), (std::vector<std::string>{"L1 ap-1 tag0 POLY n4 voids0"}));
+    std::vector<std::string> last = withPrefix(all, "L2 ");
+    ASSERT_EQ(last.size(), 3u) << ::testing::PrintToString(all);
+    EXPECT_EQ(last[0].substr(0, 16), "L2 FLASH ap0 img");
+    EXPECT_NE(last[0].substr(0, 17), "L2 FLASH ap0 img0"); // repeated by its step-and-repeat index
+    EXPECT_EQ(last[0].substr(last[0].find(' ', 16)), " 15000000,0");
+    // G75 clockwise from (10, 0) to (12.5, 2.5) mm about (12.5, 0): stored counter-clockwise.
+    EXPECT_EQ(last[1], "L2 ap0 tag0 ARC c12500000,0 r2500000 s12500000,2500000 e10000000,0");
+    // G74 counter-clockwise quadrant arc from (15, 0) to (12.5, 2.5) mm with unsigned I.
+    EXPECT_EQ(last[2], "L2 ap0 tag0 ARC c12500000,0 r2500000 s15000000,0 e12500000,2500000");
+}
+
+TEST_F(GbrReadTest, StepAndRepeatGridIsTheTagOfItsObjectsAndAnEmptyStatementEndsIt)
+{
+    ASSERT_EQ(readFixture("rs274x_features.gbr"), kGbrReadOk);
+    NetNode* repeated = nullptr;
+    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n))
+        if (n->x == 15000000 && n->y == 0)
+            repeated = n;
+    ASSERT_NE(repeated, nullptr);
+    const int index = Node_GetImage(repeated);
+    ASSERT_GT(index, 0);
+    std::vector<std::pair<int32_t, int32_t>> offsets;
+    int32_t dx, dy;
+    for (const StepRptOffset* o = StepRpt_NextOffset(index, &dx, &dy, nullptr); o;
+         o = StepRpt_NextOffset(index, &dx, &dy, o))
+        offsets.push_back({dx, dy});
+    // X2 Y3 with steps of 20 and 10 mm: every grid place but (0, 0), j inner.
+    EXPECT_EQ(offsets, (std::vector<std::pair<int32_t, int32_t>>{
+                           {0, 5000000}, {0, 10000000}, {10000000, 0}, {10000000, 5000000}, {10000000, 10000000}}));
+    // The same grid read again finds the same index.
+    ASSERT_EQ(readText("%FSLAX26Y26*%%MOMM*%%ADD10C,0.5*%%SRX2Y3I20.0J10.0*%D10*X1000000Y0D03*%SR*%X2000000Y0D03*M02*"),
+              kGbrReadOk);
+    std::vector<std::string> objects = objectsOn(w->drawAttr->layer);
+    EXPECT_NE(std::find(objects.begin(), objects.end(), "FLASH ap0 img" + std::to_string(index) + " 500000,0"),
+              objects.end());
+    // After the empty %SR*% the next flash is not repeated.
+    EXPECT_NE(std::find(objects.begin(), objects.end(), "FLASH ap0 img0 1000000,0"), objects.end());
+}
+
+TEST_F(GbrReadTest, ClearRegionGoesToAClearEntryOfTheComposite)
+{
+    ASSERT_EQ(readFixture("rs274x_features.gbr"), kGbrReadOk);
+    DesignData* d = Dsn_Of(w);
+    if (!d->composites)
+        GTEST_SKIP() << "the fixture design has no composite list";
+    Composite* found = nullptr;
+    for (Composite* c = d->composites->first; c; c = c->next)
+        if (Cmpst_IndexOfLayer(c, layer) >= 0)
+            found = c;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->background, kCmpstClear);
+    ASSERT_EQ(Cmpst_CountEntries(found), 3);
+    EXPECT_EQ(Cmpst_EntryAt(found, 0)->layer, layer);
+    EXPECT_EQ(Cmpst_EntryAt(found, 0)->polarity, kCmpstDark);
+    EXPECT_EQ(Cmpst_EntryAt(found, 1)->layer, layer->next);
+    EXPECT_EQ(Cmpst_EntryAt(found, 1)->polarity, kCmpstClear);
+    EXPECT_EQ(Cmpst_EntryAt(found, 2)->polarity, kCmpstDark);
+    EXPECT_EQ(w->drawAttr->layer, layer); // the import layer is current again
+}
+
+TEST_F(GbrReadTest, LeadingDarkPolarityLeavesNoComposite)
+{
+    CompositeList* list = Cmpst_DesignList(w);
+    if (!list)
+        GTEST_SKIP() << "the fixture design has no composite list";
+    int before = 0;
+    for (Composite* c = list->first; c; c = c->next)
+        ++before;
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%LPD*%%ADD10C,0.01*%D10*X100Y0D03*M02*"), kGbrReadOk);
+    int after = 0;
+    for (Composite* c = list->first; c; c = c->next)
+        ++after;
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(GbrReadTest, MirrorInBAndOffsetApplyToFlashesAndDraws)
+{
+    ASSERT_EQ(readFixture("rs274x_transform.gbr"), kGbrReadOk);
+    EXPECT_EQ(typeOf(10), kApTypeRound);
+    EXPECT_EQ(sizeX(10), 127000); // 0.010 inch
+    // Order 1: the offset (0.1, 0.2) inch is added first, then y is negated.
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 13970000,-15240000",
+                                                          "ap0 tag0 LINE 1270000,-2540000 13970000,-2540000"}));
+}
+
+struct TextCase {
+    const char* name;
+    const char* text;
+    int result;
+    std::vector<std::string> objects;
+};
+
+class GbrTextCases : public GbrReadTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(GbrTextCases, ReadsAsExpected)
+{
+    const TextCase& c = GetParam();
+    EXPECT_EQ(readText(c.text), c.result);
+    EXPECT_EQ(objectsOn(layer), c.objects);
+}
+
+// 2.4 inch, leading zeros omitted: 1 file unit = 1270 internal units.
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, GbrTextCases,
+    ::testing::Values(
+        TextCase{"DrawToTheSamePointIsAFlash", "%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y100D02*X100Y100D01*X100Y100D01*M02*",
+                 0, {"FLASH ap0 img0 127000,127000"}},
+        TextCase{"FirstDrawStartsAtTheOrigin", "%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D01*M02*", 0,
+                 {"ap0 tag0 LINE 0,0 127000,0"}},
+        TextCase{"RegionOfThreePoints", "%FSLAX24Y24*%%MOIN*%G36*X0Y0D02*X100Y0D01*X100Y100D01*G37*M02*", 0,
+                 {"ap-1 tag0 POLY n4 voids0"}},
+        TextCase{"DcodeOutsideTheTableStopsTheRead", "%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*D10000*X200Y0D03*",
+                 kGbrReadBadDcode, {"FLASH ap0 img0 127000,0"}},
+        TextCase{"AttributesAndUnknownStatementsAreSkipped",
+                 "%FSLAX24Y24*%%MOIN*%%TF.FileFunction,Copper,L1,Top*%%TO.N,GND*%%XY123*%%ADD10C,0.01*%"
+                 "%TA.AperFunction,Conductor*%D10*%TD*%X100Y0D03*M02*",
+                 0, {"FLASH ap0 img0 127000,0"}},
+        TextCase{"MacroEndedInItsFirstBlockSkipsNothingElse",
+                 "%FSLAX24Y24*%%MOIN*%%AMX%%ADD10C,0.01*%D10*X100Y0D03*M02*", 0, {"FLASH ap0 img0 127000,0"}},
+        TextCase{"NegativeOffsetIsApplied", "%FSLAX24Y24*%%MOIN*%%OFA-0.5B1.0*%%ADD10C,0.01*%D10*X0Y0D03*M02*", 0,
+                 {"FLASH ap0 img0 -6350000,12700000"}},
+        TextCase{"RotationOf90TurnsThePoint", "%FSLAX24Y24*%%MOIN*%%IR90*%%ADD10C,0.01*%D10*X100Y0D03*M02*", 0,
+                 {"FLASH ap0 img0 0,127000"}},
+        TextCase{"RotationOf45IsRejected", "%FSLAX24Y24*%%MOIN*%%IR45*%%ADD10C,0.01*%D10*X100Y0D03*M02*", 0,
+                 {"FLASH ap0 img0 127000,0"}},
+        TextCase{"MirrorInBReversesArcs",
+                 "%FSLAX24Y24*%%MOIN*%%MIA0B1*%%ADD10C,0.01*%D10*G75*X100Y0D02*G03X0Y100I-100J0D01*M02*", 0,
+                 {"ap0 tag0 ARC c0,0 r127000 s0,-127000 e127000,0"}},
+        TextCase{"MirrorInBothIsAHalfTurnAndKeepsArcs",
+                 "%FSLAX24Y24*%%MOIN*%%MIA1B1*%%ADD10C,0.01*%D10*G75*X100Y0D02*G03X0Y100I-100J0D01*M02*", 0,
+                 {"ap0 tag0 ARC c0,0 r127000 s-127000,0 e0,-127000"}},
+        TextCase{"SwappedAxesExchangeCoordinatesAndArcSense",
+                 "%FSLAX24Y24*%%MOIN*%%ASAYBX*%%ADD10C,0.01*%D10*G75*X100Y0D02*G02X0Y100I-100J0D01*M02*", 0,
+                 {"ap0 tag0 ARC c0,0 r127000 s0,127000 e127000,0"}},
+        TextCase{"FullCircleIn360DegreeMode", "%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*G75*X100Y0D02*G02X100Y0I-100J0D01*M02*",
+                 0, {"ap0 tag0 CIRC 0,0 r127000"}},
+        TextCase{"G74DoesNotChangeTheInterpolation",
+                 "%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D02*G03*G74*X0Y100I100J0D01*M02*", 0,
+                 {"ap0 tag0 ARC c0,0 r127000 s127000,0 e0,127000"}},
+        TextCase{"AbsentAfterM02DrawsAreIgnoredFlashesStay",
+                 "%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*M02*X100Y0D01*X200Y0D03*M02*", 0,
+                 {"FLASH ap0 img0 254000,0"}}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GbrReadTest, StandardApertureStatementsInInchUnderTheImageTransform)
+{
+    Gbr_SetCustomSink(nullptr);
+    struct Row {
+        const char* statements;
+        int32_t number;
+        int type;
+        int32_t sx, sy;
+    } rows[] = {
+        {"%ADD10C,0.010*%", 10, kApTypeRound, 127000, 127000},
+        {"%SFA2.0B2.0*%%ADD10C,0.010*%", 10, kApTypeRound, 127000, 127000}, // circles are not scaled
+        {"%SFA2.0B2.0*%%ADD11R,0.010X0.020*%", 11, kApTypeRectangle, 254000, 508000},
+        {"%IR90*%%ADD12R,0.02X0.01*%", 12, kApTypeRectangle, 127000, 254000},
+        {"%ADD13R,0.02X0.02*%", 13, kApTypeSquare, 254000, 254000},
+        {"%ADD14P,0.1X8X22.5*%", 14, 8, 1168400, 1168400}, // across the flats, three decimals
+        {"%ADD15P,0.1X8*%", 15, kApTypeCustom, 1270000, 1270000},
+        {"%ADD17C,-0.01*%", 17, kApTypeNull, -1, -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.statements);
+        Dcode_Remove(table, dcodeIndex(r.number));
+        ASSERT_EQ(readText(std::string("%FSLAX24Y24*%%MOIN*%") + r.statements + "M02*"), kGbrReadOk);
+        EXPECT_EQ(typeOf(r.number), r.type);
+        if (r.sx >= 0) {
+            EXPECT_EQ(sizeX(r.number), r.sx);
+            EXPECT_EQ(sizeY(r.number), r.sy);
+        }
+    }
+}
+
+TEST_F(GbrReadTest, NegativeImageMarksTheLayerAndMirrorInAMarksItsOutput)
+{
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%IPNEG*%%MIA1*%%ADD10C,0.01*%D10*X100Y0D03*M02*"), kGbrReadOk);
+    EXPECT_EQ(Layer_GetNegative(layer), 1);
+    EXPECT_EQ(Layer_GetMirrored(layer), 1);
+    // A mirror in A alone is the layer's output mirror: the data stay as read.
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 127000,0"}));
+}
+
+TEST_F(GbrReadTest, LoadMirrorTurnsTheApertureNotTheCoordinates)
+{
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD11R,0.01X0.02*%%LR30*%%LMY*%D11*X100Y0D03*M02*"), kGbrReadOk);
+    NetNode* n = Node_LastLive(Node_DesignList(w));
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->x, 127000);
+    EXPECT_EQ(n->y, 0);
+    // Mirrored in Y (y to -y), then turned by 30 degrees: -0 + 30.
+    EXPECT_DOUBLE_EQ(Dcode_GetAperture(table, n->aperture)->GetRotation(), 30.0);
+    EXPECT_EQ(Dcode_GetAperture(table, dcodeIndex(11))->GetRotation(), 0.0);
+}
+
+TEST_F(GbrReadTest, LoadTransformsMakeTransformedApertures)
+{
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD11R,0.01X0.02*%D11*X0Y0D03*%LR90*%X100Y0D03*%LS2.0*%X200Y0D03*M02*"),
+              kGbrReadOk);
+    std::vector<std::string> objects = objectsOn(layer);
+    ASSERT_EQ(objects.size(), 3u);
+    // The later flashes use new table entries: the turned and then the turned and scaled one.
+    int32_t turned = -1, scaled = -1;
+    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n)) {
+        if (n->layer != layer)
+            continue;
+        if (n->x == 127000)
+            turned = n->aperture;
+        if (n->x == 254000)
+            scaled = n->aperture;
+    }
+    ASSERT_GE(turned, 0);
+    ASSERT_GE(scaled, 0);
+    EXPECT_NE(turned, dcodeIndex(11));
+    EXPECT_EQ(Dcode_GetAperture(table, turned)->GetRotation(), 90.0);
+    EXPECT_EQ(Dcode_GetSizeX(table, scaled), 2 * Dcode_GetSizeX(table, dcodeIndex(11)));
+}
+
+TEST_F(GbrReadTest, ApertureBlockIsReportedAndItsContentsSkipped)
+{
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%ABD12*%D10*X100Y0D03*%AB*%D10*X200Y0D03*M02*"), kGbrReadOk);
+    EXPECT_TRUE(noticed(kGbrOwnModule, 5));
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 254000,0"}));
+}
+
+TEST_F(GbrReadTest, FullStepAndRepeatTableIsReportedNotMergedIntoTheLastIndex)
+{
+    for (int k = 1; k < kStepRptIndexes; ++k)
+        if (!StepRpt_IsUsed(k))
+            StepRpt_AddOffset(w, k, 1, 1);
+    const int lastBefore = StepRpt_CountOffsets(255);
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%SRX2Y1I0.5J0*%D10*X0Y0D03*M02*"), kGbrReadOk);
+    EXPECT_TRUE(noticed(kGbrOwnModule, 4));
+    EXPECT_EQ(StepRpt_CountOffsets(255), lastBefore);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 0,0"}));
+    StepRpt_FreeAll();
+}
+
+TEST_F(GbrReadTest, CoordinateBeyondTheRangeStopsWithItsStatus)
+{
+    EXPECT_EQ(readText("%FSLAX66Y66*%%MOIN*%%ADD10C,0.01*%D10*X999999999Y0D03*X100Y0D03*M02*"), kGbrReadOutOfRange);
+    EXPECT_EQ(objectsOn(layer).size(), 1u);
+}
+
+TEST_F(GbrReadTest, SelfIncludingFileStopsAtTheNestingLimit)
+{
+    const std::string path = ::testing::TempDir() + "self_include.gbr";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "%%FSLAX24Y24*%%%%MOIN*%%%%ADD10C,0.01*%%D10*X100Y0D03*%%IF%s*%%M02*", path.c_str());
+    std::fclose(f);
+    EXPECT_EQ(Gbr_ReadFile(w, path.c_str(), -1, 0, 0, 0, nullptr), kGbrReadOk);
+    EXPECT_TRUE(noticed(kGbrOwnModule, 8));
+    std::remove(path.c_str());
+}
+
+TEST_F(GbrReadTest, ArcsWithoutCentreAreAskedOnceAndReadAsLinesOnYes)
+{
+    UiResponder_Clear();
+    UiResponder_AnswerBox(Msg_GetText(410, 7), kIdYes);
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*G02*X100Y100D01*X200Y0D01*M02*"), kGbrReadOk);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap0 tag0 LINE 0,0 127000,127000 254000,0"}));
+}
+
+TEST_F(GbrReadTest, CancelAtTheArcQuestionStopsTheRead)
+{
+    UiResponder_Clear();
+    UiResponder_AnswerBox(Msg_GetText(410, 7), kIdCancel);
+    EXPECT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X50Y0D03*G02*X100Y100D01*X300Y0D03*M02*"),
+              kGbrReadCannotOpen);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 63500,0"}));
+}
+
+TEST_F(GbrReadTest, QuadrantArcWithNegativeOffsetIsSkippedByDefault)
+{
+    UiResponder_Clear();
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*G74*X100Y0D02*G03X0Y100I-100J0D01*M02*"), kGbrReadOk);
+    EXPECT_EQ(UiResponder_DefaultCount(), 1);
+    EXPECT_TRUE(objectsOn(layer).empty());
+}
+
+TEST_F(GbrReadTest, MissingFileCannotBeOpened)
+{
+    EXPECT_EQ(Gbr_ReadFile(w, "/nonexistent/none.gbr", -1, 0, 0, 0, nullptr), kGbrReadCannotOpen);
+}
+
+TEST(GbrArcCentre, QuadrantSignsFollowDirectionAndEnd)
+{
+    struct Row {
+        int32_t sx, sy, ex, ey, i, j;
+        int direction;
+        GeomPoint centre;
+    } rows[] = {
+        {10, 0, 0, 10, 10, 0, 4, {0, 0}},     // counter-clockwise, left and up
+        {0, 10, 10, 0, 0, 10, 5, {0, 0}},     // clockwise, right and down
+        {0, 0, 10, 10, 10, 0, 5, {10, 0}},    // clockwise, right and up
+        {0, 0, 10, 10, 0, 10, 4, {0, 10}},    // counter-clockwise, right and up
+        {5, 5, 9, 9, -3, 4, 0, {2, 9}},       // 360-degree mode: start plus (I, J)
+    };
+    for (const Row& r : rows) {
+        int32_t ex = r.ex, ey = r.ey;
+        GeomPoint c{};
+        Gbr_ArcCentre(r.sx, r.sy, &ex, &ey, &c, r.i, r.j, r.direction == 0 ? 4 : r.direction, r.direction == 0);
+        EXPECT_EQ(c.x, r.centre.x) << r.sx << "," << r.sy;
+        EXPECT_EQ(c.y, r.centre.y) << r.sx << "," << r.sy;
+    }
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+#pragma once
+// What the reader's tests share: the catalogue, the aperture module and a fixture design whose
+// workspace has a D-code table; an empty layer of its own takes the import, and the objects on it
+// are listed as canonical text lines (kind, aperture, tag and internal coordinates).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/core/msg_catalog.h"
+#include "apertures/ap_module.h"
+#include "apertures/dcode_number.h"
+#include "apertures/dcode_table.h"
+#include "gerber/gbr_block.h"
+#include "gerber/gbr_file.h"
+#include "gerber/gbr_read.h"
+#include "gerber/plot_interp.h"
+#include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/machine_format.h"
+#include "model/net_node.h"
+#include "model/vertex.h"
+#include "platform/gdi/gdi_dc.h"
+#include "polygons/engine/poly_items.h"
+#include "support/design_fixture.h"
+
+class GbrDesignTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        PolyEng_RegisterApertureHooks();
+        Ap_RegisterModule();
+        Fixture_Build(&f);
+        Dcode_RegisterUndoKinds();
+        w = f.w;
+        table = Dcode_TableOf(w);
+        ASSERT_NE(table, nullptr);
+        layer = Layer_AppendNew(w->layers);
+        ASSERT_NE(layer, nullptr);
+        w->drawAttr->layer = layer;
+        Plot_ResetTransform();
+        Plot_ResetThinLine();
+        Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
+        Fmt_SetZeros(w, kMachinePhotoplotter, kZerosLeadingOmitted);
+        Fmt_SetMode(w, kMachinePhotoplotter, 0);
+    }
+    void TearDown() override
+    {
+        Fixture_Destroy(&f);
+        Gdi_Shutdown(); // the question boxes of doubtful arcs load the fonts
+    }
+
+    int readText(const std::string& text)
+    {
+        GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+        int r = Gbr_ReadSource(w, file, "memory", -1, 0, 0, 0, nullptr);
+        GbrFile_Close(file);
+        return r;
+    }
+    int readFixture(const char* name)
+    {
+        return Gbr_ReadFile(w, (std::string(TRAZEL_TEST_DATA_DIR "/gerber/") + name).c_str(), -1, 0, 0, 0, nullptr);
+    }
+    int32_t dcodeIndex(int32_t number) const { return Dcode_NumberToIndex(number); }
+
+    static std::string pointsText(const SList* v)
+    {
+        std::string s;
+        int n = Vtx_ListCount(v);
+        Vertex* p = Vtx_First(v);
+        for (int i = 0; i < n && p; ++i, p = p->next)
+            s += " " + std::to_string(p->x) + "," + std::to_string(p->y);
+        return s;
+    }
+    static std::string itemText(const Item* it)
+    {
+        char head[96];
+        std::snprintf(head, sizeof head, "ap%d tag%d ", it->aperture, it->tag);
+        std::string s = head;
+        switch (it->kind & kItemKindMask) {
+        case kItemLine: return s + "LINE" + pointsText(it->line.vertices);
+        case kItemCircle:
+            return s + "CIRC " + std::to_string(it->circle.cx) + "," + std::to_string(it->circle.cy) + " r" +
+                   std::to_string(it->circle.radius);
+        case kItemArc: {
+            const ItemArcTail& a = it->arc;
+            char t[160];
+            std::snprintf(t, sizeof t, "ARC c%d,%d r%d s%d,%d e%d,%d", a.cx, a.cy, a.radius, a.sx, a.sy, a.ex, a.ey);
+            return s + t;
+        }
+        case kItemPolygon:
+            return s + "POLY n" + std::to_string(Vtx_ListCount(it->poly.outline)) + " voids" +
+                   std::to_string(it->poly.voids ? it->poly.voids->count : 0);
+        default: return s + "kind" + std::to_string(it->kind);
+        }
+    }
+    // The items and flash nodes on the layer, one sorted line each.
+    std::vector<std::string> objectsOn(const Layer* on) const
+    {
+        std::vector<std::string> out;
+        for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+            if (it->layer == on)
+                out.push_back(itemText(it));
+        for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n))
+            if (n->layer == on)
+                out.push_back("FLASH ap" + std::to_string(n->aperture) + " img" + std::to_string(n->image) + " " +
+                              std::to_string(n->x) + "," + std::to_string(n->y));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    bool noticed(int module, int number) const
+    {
+        for (const GbrNotice& n : Gbr_Notices())
+            if (n.module == module && n.number == number)
+                return true;
+        return false;
+    }
+
+    FixtureDesign f;
+    Workspace* w = nullptr;
+    DcodeTable* table = nullptr;
+    Layer* layer = nullptr;
+};
