@@ -127,7 +127,7 @@ Workspace* currentWorkspace()
 {
     if (Ap_Services().currentWorkspace)
         return Ap_Services().currentWorkspace();
-    std::fprintf(stderr, "STAND-IN: no current workspace registered; a grown custom aperture becomes round\n");
+    std::fprintf(stderr, "no current workspace registered; a grown custom aperture becomes round\n");
     return nullptr;
 }
 

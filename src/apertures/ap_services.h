@@ -34,8 +34,8 @@ struct ApServices {
     // The shell registers it; null (headless tools): -1.
     int (*chooseDcode)(Workspace* w, UiWindow* owner, int allowNone, int32_t presetIndex);
     // The workspace of the open design (the shell's current one), where grown custom apertures
-    // add their definitions. Null (STAND-IN until the shell registers it): none, and NewGrown of a
-    // custom aperture falls back to a round aperture with a note on standard error.
+    // add their definitions. The shell registers it; null (tools without a shell): none, and
+    // NewGrown of a custom aperture falls back to a round aperture with a note on standard error.
     Workspace* (*currentWorkspace)();
 };
 

@@ -10,6 +10,7 @@
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
+#include "app/app_main.h"
 #include "app/app_window.h"
 #include "app/core/app_workspace.h"
 #include "app/core/msg_catalog.h"
@@ -158,6 +159,8 @@ void App_RegisterDcodeChooser()
     ApServices services = Ap_Services();
     if (!services.chooseDcode)
         services.chooseDcode = chooseDcode;
+    if (!services.currentWorkspace)
+        services.currentWorkspace = App_CurrentWorkspace; // where grown custom apertures add definitions
     Ap_SetServices(services);
     Cmd_RegisterImmediate(kCmdChooseDcode, chooseCommand);
 }
