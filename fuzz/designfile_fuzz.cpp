@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "apertures/ap_module.h"
 #include "designfile/dsn_file.h"
 #include "edit/undo/undo_journal.h"
 #include "model/design_data.h"
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool registered = false;
     if (!registered) {
+        Ap_RegisterModule();
         Dsn_RegisterServices();
         NcData_RegisterServices();
         registered = true;

@@ -11,8 +11,8 @@
 // open design cleared and the file read into it, so a truncated or malformed file leaves the open
 // design exactly as it was and reports a catalogue message naming the line.
 //
-// Sections of subsystems not read here (apertures, padstacks, nets, parts, symbols, rule checks,
-// NC, fixtures, panel, and sections this program does not know) are read through the hooks of
+// Sections of subsystems not read here (nets, parts, symbols, rule checks, NC, fixtures, panel,
+// and sections this program does not know) are read through the hooks of
 // dsn_hooks.h; a section without a read hook is kept as text and written back by the next save.
 #include <cstddef>
 #include <cstdint>

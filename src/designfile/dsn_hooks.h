@@ -17,6 +17,8 @@ class DsnLexer; // designfile/dsn_lex.h
 enum DsnHookSlot : int {
     kDsnHookNcTables,     // *NC_TOOL_TBLS
     kDsnHookDrcRules,     // *DRC_RULES1
+    // The next three are read and written by this module (dsn_apertures.h); their slots keep
+    // only what a workspace without a D-code or padstack table cannot take.
     kDsnHookCapLibrary,   // *CAP_LIBRARY
     kDsnHookApertures,    // *APERTURES2
     kDsnHookPadstacks,    // *PADSTKS

@@ -12,6 +12,7 @@
 #include "designfile/dsn_maps.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read.h"
+#include "designfile/internal/dsn_read_tools.h"
 #include "designfile/internal/dsn_swap.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
@@ -127,6 +128,8 @@ int layerForm(std::string_view t)
 // The sections this module reads; 1 read, 0 not one of them, -1 the read failed.
 int readOwnSection(DsnLoad* L, std::string_view t)
 {
+    if (int tools = Dsn_ReadToolSection(L, t))
+        return tools;
     bool ok = true;
     if (Dsn_Is(t, kSecDbSettings))
         ok = Dsn_ReadDbSettings(L);
@@ -163,7 +166,7 @@ bool isOwnSection(std::string_view t)
     for (int k : own)
         if (Dsn_Is(t, k))
             return true;
-    return layerForm(t) >= 0;
+    return layerForm(t) >= 0 || Dsn_IsToolSection(t);
 }
 
 bool isKnownSection(std::string_view t) { return isOwnSection(t) || Dsn_SlotOfKeyword(t) >= 0; }

@@ -27,7 +27,22 @@ struct GraphicState {
     int inVoids = 0;
     int inFills = 0;
     int32_t polyType = 0;
+    DrawAttr capAttr{};          // a custom aperture drawing's next item's attributes
 };
+
+// The attributes a new item takes: the read ones, but on the first layer of the current list in a
+// custom aperture drawing.
+const DrawAttr* itemAttr(DsnLoad* L, GraphicState* g)
+{
+    if (!L->capItems)
+        return &L->attr;
+    g->capAttr = L->attr;
+    g->capAttr.layer = L->w->layers ? L->w->layers->head : nullptr;
+    return &g->capAttr;
+}
+
+// Custom aperture drawings live outside the design's layers: their items are never referenced.
+int enterRefs(const DsnLoad* L) { return L->capItems ? 0 : 1; }
 
 LayerSpan spanOf(const DsnLoad* L)
 {
@@ -42,7 +57,7 @@ Item* finish(DsnLoad* L, Item* item, int32_t image, bool enter)
         return nullptr;
     Item_SetTag(item, Dsn_CheckImageIndex(image));
     item->id = L->grId;
-    if (enter && L->spanMode != 0 && item->layer)
+    if (enter && !L->capItems && L->spanMode != 0 && item->layer)
         item->refLink = Item_EnterRef(L->w, item, item->layer, nullptr);
     return item;
 }
@@ -60,16 +75,18 @@ bool readLine(DsnLoad* L, GraphicState* g, bool teardrop)
     int32_t image = 0;
     if (!v)
         return !L->lex->failed();
-    if (!L->lex->readInt(&image)) {
+    // A line without vertices makes no item; the constructor would not take the empty list over.
+    if (!L->lex->readInt(&image) || !v->head) {
         Vtx_FreeList(v, 1);
-        return false;
+        return !L->lex->failed();
     }
     if (teardrop)
         Vtx_SetTeardrop(Vtx_First(v));
     bool enter = !g->inFills;
     LayerSpan span = spanOf(L);
-    Item* item = L->spanMode && enter ? Item_CreateLineSpan(L->w, targetList(g), v, &span)
-                                      : Item_CreateLine(L->w, targetList(g), v, &L->attr, nullptr, enter ? 1 : 0);
+    Item* item = L->spanMode && enter
+                     ? Item_CreateLineSpan(L->w, targetList(g), v, &span)
+                     : Item_CreateLine(L->w, targetList(g), v, itemAttr(L, g), nullptr, enter ? enterRefs(L) : 0);
     finish(L, item, image, enter);
     return true;
 }
@@ -81,7 +98,8 @@ bool readRect(DsnLoad* L, GraphicState* g)
         return false;
     LayerSpan span = spanOf(L);
     Item* item = L->spanMode ? Item_CreateLineFromBoxSpan(L->w, g->items, v[0], v[1], v[2], v[3], &span)
-                             : Item_CreateLineFromBox(L->w, g->items, v[0], v[1], v[2], v[3], &L->attr, nullptr, 1);
+                             : Item_CreateLineFromBox(L->w, g->items, v[0], v[1], v[2], v[3], itemAttr(L, g), nullptr,
+                                                      enterRefs(L));
     finish(L, item, v[4], true);
     return true;
 }
@@ -93,7 +111,8 @@ bool readCircle(DsnLoad* L, GraphicState* g)
         return false;
     LayerSpan span = spanOf(L);
     Item* item = L->spanMode ? Item_CreateCircleSpan(L->w, g->items, v[0], v[1], v[2], &span)
-                             : Item_CreateCircle(L->w, g->items, v[0], v[1], v[2], &L->attr, nullptr, 1);
+                             : Item_CreateCircle(L->w, g->items, v[0], v[1], v[2], itemAttr(L, g), nullptr,
+                                                 enterRefs(L));
     finish(L, item, v[3], true);
     return true;
 }
@@ -106,7 +125,8 @@ bool readArc(DsnLoad* L, GraphicState* g)
     LayerSpan span = spanOf(L);
     Item* item = L->spanMode
                      ? Item_CreateArcSpan(L->w, g->items, v[0], v[1], v[6], v[2], v[3], v[4], v[5], &span)
-                     : Item_CreateArc(L->w, g->items, v[0], v[1], v[6], v[2], v[3], v[4], v[5], &L->attr, nullptr, 1);
+                     : Item_CreateArc(L->w, g->items, v[0], v[1], v[6], v[2], v[3], v[4], v[5], itemAttr(L, g), nullptr,
+                                      enterRefs(L));
     finish(L, item, v[7], true);
     return true;
 }
@@ -115,20 +135,21 @@ bool readPolygon(DsnLoad* L, GraphicState* g)
 {
     SList* v = Dsn_ReadVertices(L, 0);
     int32_t image = 0;
-    if (!v || !L->lex->readInt(&image)) {
+    // A polygon without vertices is no record the writer makes (and no constructor takes it over).
+    if (!v || !L->lex->readInt(&image) || !v->head) {
         Vtx_FreeList(v, 1);
         return !L->lex->failed() && L->lex->fail(kDsnLexMalformed);
     }
     Item* item = nullptr;
     if (g->inVoids && g->polygon) {
-        item = Item_CreatePolygon(L->w, g->polygon->poly.voids, v, &L->attr, 0, g->polyType, nullptr, 0);
+        item = Item_CreatePolygon(L->w, g->polygon->poly.voids, v, itemAttr(L, g), 0, g->polyType, nullptr, 0);
         finish(L, item, image, false);
         g->typeTarget = item;
         return true;
     }
     LayerSpan span = spanOf(L);
     item = L->spanMode ? Item_CreatePolygonSpan(L->w, g->items, v, 0, g->polyType, &span)
-                       : Item_CreatePolygon(L->w, g->items, v, &L->attr, 0, g->polyType, nullptr, 1);
+                       : Item_CreatePolygon(L->w, g->items, v, itemAttr(L, g), 0, g->polyType, nullptr, enterRefs(L));
     finish(L, item, image, true);
     g->polygon = g->typeTarget = item;
     return true;
@@ -216,7 +237,8 @@ bool readText(DsnLoad* L, GraphicState* g, int numbered, bool variable)
     LayerSpan span = spanOf(L);
     Item* item = L->spanMode
                      ? Item_CreateTextSpan(L->w, g->items, text.c_str(), v[0], v[1], v[2], v[3], s, &span)
-                     : Item_CreateText(L->w, g->items, text.c_str(), v[0], v[1], v[2], v[3], s, &L->attr, nullptr, 1);
+                     : Item_CreateText(L->w, g->items, text.c_str(), v[0], v[1], v[2], v[3], s, itemAttr(L, g), nullptr,
+                                       enterRefs(L));
     if (item && variable)
         Item_TextSetAttrRef(item, 1);
     finish(L, item, image, true);
@@ -315,6 +337,16 @@ int attrRecordOf(std::string_view t)
     return -1;
 }
 
+// A custom aperture drawing's LAYER record: the mapped layer, else the existing layer of the number;
+// the read layer stays when neither exists.
+Layer* capLayer(DsnLoad* L, int32_t number)
+{
+    if (Layer* mapped = Dsn_MappedLayer(number))
+        return mapped;
+    Layer* found = L->w->layers ? Layer_Find(L->w->layers, number) : nullptr;
+    return found ? found : L->attr.layer;
+}
+
 } // namespace
 
 int32_t Dsn_CheckImageIndex(int32_t number)
@@ -378,7 +410,7 @@ bool Dsn_ReadAttrRecord(DsnLoad* L, std::string_view t)
         return false;
     switch (which) {
     case 0:
-        L->attr.layer = Dsn_LayerByNumber(L->w->layers, v);
+        L->attr.layer = L->capItems ? capLayer(L, v) : Dsn_LayerByNumber(L->w->layers, v);
         break;
     case 1:
         L->attr.width = v;

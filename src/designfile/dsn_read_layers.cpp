@@ -53,18 +53,7 @@ bool splitLayerLine(std::string_view line, int n, std::string* name, int32_t* va
     return true;
 }
 
-NcToolTable* tableOf(DsnLoad* L, int32_t number)
-{
-    if (number <= 0)
-        return nullptr;
-    SList* tables = Dsn_Of(L->w) ? Dsn_Of(L->w)->ncToolTables : nullptr;
-    for (NcToolTable* t = tables ? static_cast<NcToolTable*>(tables->head) : nullptr; t; t = t->next)
-        if (t->number == number)
-            return t;
-    // The tables are read by the NC module; until it has read them, a table the layer names is
-    // made empty so that the layer keeps its reference.
-    return Nc_NewToolTable(L->w, number);
-}
+NcToolTable* tableOf(DsnLoad* L, int32_t number) { return Dsn_ToolTableOf(L, number); }
 
 void setLayer(DsnLoad* L, Layer* layer, int form, const std::string& name, const int32_t* v)
 {

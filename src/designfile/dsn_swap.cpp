@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "apertures/dcode_table.h"
 #include "app/core/app_workspace.h"
 #include "app/core/ws_init.h"
 #include "designfile/internal/dsn_state.h"
@@ -13,6 +14,7 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/note.h"
+#include "model/padstack.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 
@@ -27,6 +29,8 @@ struct DsnBlocks {
 
 struct DsnSwap {
     DesignData* design;
+    DcodeTable* dcodes;
+    PadstackList* padstacks;
     LayerList* mainLayers;
     LayerList* altLayers;
     bool altCurrent;
@@ -65,6 +69,30 @@ void install(Workspace* w, DesignData* design, LayerList* main, LayerList* alt, 
     w->checkList = checkList;
 }
 
+// The D-code and padstack tables live in the workspace, outside the design container, but a read
+// fills them too: the read gets fresh ones. The fresh D-code table records nothing with the journal
+// until it is the design's.
+void installFreshTables(Workspace* w, DsnSwap* swap)
+{
+    swap->dcodes = w->dcodeTable;
+    swap->padstacks = w->padstacksA;
+    DcodeTable* fresh = nullptr;
+    if (swap->dcodes && (fresh = Dcode_NewTable()) && !fresh->SetCapacity(swap->dcodes->capacity)) {
+        Dcode_DestroyObject(fresh);
+        fresh = nullptr;
+    }
+    w->dcodeTable = fresh;
+    w->padstacksA = swap->padstacks ? Pstk_NewTable() : nullptr;
+}
+
+void freeTables(DcodeTable* dcodes, PadstackList* padstacks)
+{
+    if (dcodes)
+        dcodes->owner = nullptr;
+    Dcode_FreeTable(dcodes);
+    Pstk_FreeTable(padstacks);
+}
+
 } // namespace
 
 void Dsn_FreeDesign(Workspace* w)
@@ -93,6 +121,7 @@ DsnSwapPtr Dsn_BeginSwap(Workspace* w)
     swap->altCurrent = w->layers == w->altLayers;
     swap->checkList = w->checkList;
     takeBlocks(w, &swap->blocks);
+    installFreshTables(w, swap.get());
     install(w, nullptr, Layer_NewList(), Layer_NewList(), false, nullptr);
     Dsn_CreateDesignData(w);
     Ws_InitSettings(w);
@@ -111,19 +140,33 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
     LayerList* freshMain = w->mainLayers;
     LayerList* freshAlt = w->altLayers;
     List* freshCheck = w->checkList;
+    DcodeTable* freshDcodes = w->dcodeTable;
+    PadstackList* freshPadstacks = w->padstacksA;
     if (keepNew) {
         // The read values go aside while the old design is cleared the way a new design clears
         // it (journals, selections, padstacks and the neighbours' records that name its layers).
         auto read = std::make_unique<DsnBlocks>();
         takeBlocks(w, read.get());
         install(w, swap->design, swap->mainLayers, swap->altLayers, swap->altCurrent, swap->checkList);
+        w->dcodeTable = swap->dcodes;
+        w->padstacksA = swap->padstacks;
         Ws_ClearDesign(w);
         Dsn_FreeDesign(w);
+        // A fresh table that could not be made leaves the old one, cleared, in its place.
+        freeTables(freshDcodes ? swap->dcodes : nullptr, freshPadstacks ? swap->padstacks : nullptr);
         install(w, fresh, freshMain, freshAlt, false, freshCheck);
+        w->dcodeTable = freshDcodes ? freshDcodes : swap->dcodes;
+        w->padstacksA = freshPadstacks ? freshPadstacks : swap->padstacks;
+        if (w->dcodeTable)
+            w->dcodeTable->owner = w;
         putBlocks(w, read.get());
+        w->view->currentPadstack = Pstk_GetByIndex(w->padstacksA, 0);
         return;
     }
     Dsn_FreeDesign(w);
+    freeTables(freshDcodes, freshPadstacks);
+    w->dcodeTable = swap->dcodes;
+    w->padstacksA = swap->padstacks;
     install(w, swap->design, swap->mainLayers, swap->altLayers, swap->altCurrent, swap->checkList);
     putBlocks(w, &swap->blocks);
 }

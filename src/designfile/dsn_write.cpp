@@ -6,6 +6,7 @@
 
 #include "app/core/app_workspace.h"
 #include "app/core/msg_catalog.h"
+#include "designfile/dsn_apertures.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_state.h"
@@ -48,10 +49,8 @@ int writeSections(Workspace* w, DsnOut* out, const char* dbName)
 {
     if (writeOwnHead(w, out, dbName))
         return 1;
-    const int beforeGraphic[] = {kDsnHookDrcRules, kDsnHookCapLibrary, kDsnHookApertures, kDsnHookPadstacks};
-    for (int slot : beforeGraphic)
-        if (Dsn_WriteSlot(w, out, slot))
-            return 1;
+    if (Dsn_WriteSlot(w, out, kDsnHookDrcRules) || Dsn_WriteToolSections(w, out))
+        return 1;
     Dsn_ResetItemState();
     DesignData* d = Dsn_Of(w);
     if (d && Dsn_WriteGraphic(w, d->items, out))

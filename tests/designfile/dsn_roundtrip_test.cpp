@@ -125,7 +125,7 @@ TEST_F(DsnTest, UnreadSectionsAreWrittenBack)
     std::string text = DsnTest_ReadData("kept_sections.cam");
     ASSERT_EQ(read(text).result, 1);
     std::string saved = save();
-    for (const char* piece : {"*APERTURES2 1\nD10 ROUND 254\n*END_APERTURES\n", "*NETS\n*NET \"GND\"\n*END_NET\n*END_NETS\n",
+    for (const char* piece : {"*MILL_TABS\nMILL_TAB 1 2 3\n*END_MILL_TABS\n", "*NETS\n*NET \"GND\"\n*END_NET\n*END_NETS\n",
                               "*MYSTERY\nhello 1 2\n*END_MYSTERY\n", "Test_Fixture_Component_Side 3\nTP 1 2\n",
                               "*NC_TOOL_TBLS\nNC_TOOL_TBL 1 Drills\n*END_NC_TOOL_TBLS\n"})
         EXPECT_NE(saved.find(piece), std::string::npos) << piece;

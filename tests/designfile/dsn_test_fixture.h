@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "apertures/ap_module.h"
 #include "app/core/mem_alloc.h"
 #include "app/core/msg_catalog.h"
 #include "designfile/dsn_file.h"
@@ -29,6 +30,7 @@ protected:
         Mem_Init();
         Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
         Layer_LoadTypeNames();
+        Ap_RegisterModule();
         Dsn_RegisterServices();
         NcData_RegisterServices();
         dataBefore_ = Mem_DataTotal();

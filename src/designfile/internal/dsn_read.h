@@ -42,3 +42,8 @@ bool Dsn_ReadLayerSets(DsnLoad* L);
 
 // The step-and-repeat image number if it is 1 to 255 and in use, else 0.
 int32_t Dsn_CheckImageIndex(int32_t number);
+
+struct NcToolTable;
+// The design's NC tool table of the number; none for 0 or less. A table that is not there yet is
+// made empty, so that the reference survives until the NC module reads the tables.
+NcToolTable* Dsn_ToolTableOf(DsnLoad* L, int32_t number);

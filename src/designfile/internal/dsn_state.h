@@ -90,6 +90,9 @@ struct DsnLoad {
     Layer* symbolLayer = nullptr;
     int32_t grId = 0;
     int oldStrokeText = 0;
+    // Custom aperture drawings: items go on the first layer of the current list, unreferenced,
+    // and a LAYER record never makes a layer.
+    int capItems = 0;
     std::vector<DsnTextStyleEntry> styles;
 };
 

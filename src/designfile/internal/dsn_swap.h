@@ -1,8 +1,8 @@
 #pragma once
-// The all-or-nothing read: the open design (container, layer lists, settings, view, drawing
-// attributes and the kept sections) is set aside, the file is read into a fresh design, and only
-// when the read succeeds is the old design freed; otherwise the fresh one is freed and the old one
-// put back exactly as it was.
+// The all-or-nothing read: the open design (container, layer lists, D-code and padstack tables,
+// settings, view, drawing attributes and the kept sections) is set aside, the file is read into a
+// fresh design, and only when the read succeeds is the old design freed; otherwise the fresh one
+// is freed and the old one put back exactly as it was.
 #include <memory>
 
 struct Workspace;
