@@ -1,0 +1,5 @@
+GAPFile Version 1.0
+D99999999999 ROUND 1e999 nan inf
+Dx
+D10
+D11 CUSTOM

@@ -1,0 +1,73 @@
+#pragma once
+// GAP aperture files and aperture records.
+//
+// Aperture record: "<D-code>  <definition text>" on one line; lengths of the definition text in
+// the unit of the enclosing file (0 mil, 1 mm, 2 inch, 3 internal units). GAP files: version 3 is
+// written ("Units:" line, the custom-aperture library section, "*APERTURES2" with one record per
+// defined entry); versions 1 (one "D<n> SHAPE sizes..." line per aperture), 2 and 3 are read.
+//
+// Results of the readers: kGapRead 0, kGapBadFile 1 (no GAP file of a known version), kGapNoFile
+// 3 (cannot be opened), kGapBadDcode 18 (a D-code outside D10 to D9999).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct ApParamSet;
+struct DcodeTable;
+struct Workspace;
+class ApLineReader;
+
+enum GapResult : int {
+    kGapRead = 0,
+    kGapBadFile = 1,
+    kGapNoFile = 3,
+    kGapBadDcode = 18,
+};
+
+// What GAP files need of the modules above: the design file's custom-aperture library section and
+// the RS-274-X macro library of version 1 files. Null entries are STAND-INs (see ApListHooks_Set).
+struct ApListHooks {
+    // Appends the "*CAP_LIBRARY" section of library 0 (header line to the empty line after
+    // "*END_CAP_LIBRARY"); 0, or 1 on failure. Null (STAND-IN until the design file writes
+    // custom-aperture libraries): the section is written empty when the design has no custom
+    // aperture definitions and refused (1) when it has some, so none is silently lost.
+    int (*writeCapLibrary)(Workspace* w, std::string* out);
+    // Reads the definitions that follow a "*CAP_LIBRARY" line into library 0, stopping after the
+    // "*END_CAP_LIBRARY" line. Null (STAND-IN until the design file reads them): the section is
+    // skipped, and records of its custom apertures then fail with their warning.
+    void (*readCapLibrary)(Workspace* w, ApLineReader* lines);
+    // Version 1 custom apertures: defines the macro of the name from the RS-274-X macro library
+    // text at the table index; 1 defined, 0 no such macro. Null (STAND-IN until the Gerber module
+    // registers it): 0, so the line is reported as a missing macro.
+    int (*defineFromMacroLibrary)(Workspace* w, std::string_view library, const char* name, int32_t index);
+};
+void ApList_SetHooks(const ApListHooks& hooks);
+const ApListHooks& ApList_Hooks();
+
+// Records. ReadRecordText: 1 read and parsed, 0 read but not parsed (error "Parse of data line
+// failed."), -1 no further record (the D-code or the rest of its line is missing).
+int Ap_ReadRecordText(ApLineReader* lines, ApParamSet* set, int32_t* dcode, int unit, char* error, int size);
+// Defines every record up to the first line that is no record: 0 all defined, 1 some failed, 18 a
+// D-code outside D10 to D9999 (reading stops there; earlier records stay).
+int Ap_ReadRecords(Workspace* w, ApLineReader* lines, int unit);
+// One record in internal units: 0 with the D-code, 1 on any failure, 18 for a bad D-code.
+int Ap_ReadRecord(Workspace* w, ApLineReader* lines, int32_t* dcode);
+// One record per defined entry, ascending; false for a missing output or table.
+bool Ap_WriteRecords(std::string* out, const DcodeTable* table, int unit, int precision);
+
+// The version (whole number) when the text names "Version" and "GAPFile" or "GAPConv"; else -1.
+int Gap_ReadVersion(std::string_view text);
+// The unit of the "Units:" line: Mills 0, Millimeters 1, Inches 2, anything else or none 3.
+int Gap_ReadUnits(ApLineReader* lines);
+// Skips lines beginning with "!"; the reader is left at the first other line.
+void Gap_SkipComments(ApLineReader* lines);
+
+// Reads a GAP file (versions 2 and 3 replace the table, version 1 adds to it); the result codes
+// above. The text form takes the file's bytes and, for version 1, the ".lib" macro library text.
+int Gap_ReadFile(Workspace* w, const char* path);
+int Gap_ReadText(Workspace* w, std::string_view text, std::string_view macroLibrary);
+// Writes a version 3 GAP file of the workspace's table in its unit and precision; false (with a
+// warning box) when it cannot be written.
+bool Gap_WriteFile(Workspace* w, const char* path);
+bool Gap_WriteText(Workspace* w, std::string* out);

@@ -1,0 +1,35 @@
+#pragma once
+// Aperture lists in the layouts of CAD systems (formats 1 to 17) and the numbered operations that
+// read a list or a GAP file (format 0) into the D-code table, or write the table as a GAP file.
+//
+// Import unit: 0 mil, 1 mm, 2 inch, 3 internal units. Mil-family layouts (1, 5, 6, 7, 11 to 15)
+// read inch as mil; inch-family layouts (2, 8, 9, 10) read mil as inch; 3 and 4 take the unit
+// from the file. Results: 0 read, 1 wrong layout or early end of data, 3 the file cannot be
+// opened (also 18 from a GAP read: a D-code outside D10 to D9999).
+#include <cstdint>
+#include <string_view>
+
+struct DcodeTable;
+struct Workspace;
+
+constexpr int kApListFormats = 17;
+
+// Dispatches formats 1 to 17 (any other gives 1), then removes the entries with both sizes 0.
+int ApList_Read(Workspace* w, int format, int unit, const char* path);
+// Formats 16 and 17 read with the templates "mentor7.arl" and "mentor8.arl" of the program folder
+// (their problems logged beside logPath when given) and always answer 0.
+int ApList_ReadText(Workspace* w, int format, int unit, std::string_view text, const char* logPath = nullptr);
+// Every defined entry whose X and Y sizes are both 0 is removed.
+void ApList_RemoveEmpty(DcodeTable* table);
+// A warning box for results 3, 1 and 18 (catalogue 432/1 to 432/3, with the path); nothing for 0.
+void ApList_ReportError(Workspace* w, const char* path, int result, const char* caption);
+
+// Operation 10028 "read_gapfile@": reads into the table in the photoplot format unit.
+void Ap_ReadListFile(Workspace* w, int format, const char* path);
+// Operation 10192 "merge_apfile@": clears the table, reads in the display unit, warns about used
+// D-codes without aperture.
+void ApList_LoadOp(Workspace* w, int format, const char* path);
+
+// Registers operations 10028, 10054 ("save_gapfile@") and 10192, and the template operations
+// 10360 to 10362, with the dispatcher.
+void ApList_RegisterOperations();

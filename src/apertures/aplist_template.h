@@ -1,0 +1,47 @@
+#pragma once
+// Template-driven aperture lists: an ".arl" template describes a list's layout with keywords and
+// formats of literal tokens and "$" placeholders; the list is read line by line with it. Problems
+// are collected as log lines ("<text> <line>: <message>" then the offending line) and written to
+// the ".err" file beside the file read.
+//
+// Built so far: the keyword table, formats with prefixes, suffixes, "?" and CONCAT, the shapes
+// Round, Square, Rectangle, Target, Thermal, Donut, Octagon and Oblong, FMT_UNIT, FMT_SKIP,
+// FMT_SKIPEOF, FMT_SKIPUNTIL, HEADER, SCALE, the delimiter and end-of-line characters, and the
+// mismatch score.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Workspace;
+struct ApTemplate;
+
+// A template read from its text; null with the log filled when it has errors (the import stops).
+ApTemplate* ApTmpl_Parse(std::string_view text, int plotUnit, std::vector<std::string>* log);
+void ApTmpl_Free(ApTemplate* t);
+const char* ApTmpl_Name(const ApTemplate* t);
+
+struct ApTmplResult {
+    int lines;     // non-blank list lines read
+    int unmatched; // of them, taken by no format
+};
+// Reads the list with the template into the workspace's table (define 0: only counts matches).
+ApTmplResult ApTmpl_ReadListText(Workspace* w, const ApTemplate* t, std::string_view list, bool define,
+                                 std::vector<std::string>* log);
+
+// 1 when the list was read (even with logged problems), 0 when the template cannot be read or the
+// list cannot be opened. The logs go to "<file>.err" (STAND-IN: opening them in the text editor
+// is not built; the path is noted on standard error).
+int ApTmpl_ReadList(Workspace* w, const char* listPath, const char* templatePath);
+// The same over a list already in memory; the log goes to "<logPath>.err" when a path is given.
+int ApTmpl_ReadListWith(Workspace* w, std::string_view list, const char* templatePath, const char* logPath);
+// 10,000 x unmatched / lines read, or 10,000 when nothing can be read.
+int ApTmpl_MismatchScore(Workspace* w, const char* listPath, const char* templatePath);
+
+// Operations 10360 "set_arlfile@" (the current template), 10361 "load_aperfile@" (clear, then
+// import) and 10362 "merge_aperfile@" (import).
+void Ap_FindTemplateFile(const char* name);
+const char* ApTmpl_CurrentTemplate();
+void ApTmpl_Load(Workspace* w, const char* listPath);
+void Ap_ImportByTemplate(Workspace* w, const char* listPath, int warn);
+void ApTmpl_RegisterOperations();

@@ -1,0 +1,47 @@
+#pragma once
+// What the aperture-list tests share: the fixture design, its table read back as
+// "D<n> type x y" rows in internal units, and warning boxes counted instead of shown.
+#include <string>
+
+#include "apertures/ap_services.h"
+#include "apertures/ap_test_env.h"
+#include "apertures/dcode_plain.h"
+#include "model/aperture_base.h"
+
+class ApListTest : public ApDesignTest {
+protected:
+    void SetUp() override
+    {
+        ApDesignTest::SetUp();
+        saved = Ap_Services();
+        ApServices s = saved;
+        s.warningBox = [](Workspace*, const char* text, const char*) {
+            ++warnings;
+            lastWarning = text;
+        };
+        s.askYesNo = nullptr;
+        Ap_SetServices(s);
+        warnings = 0;
+        lastWarning.clear();
+    }
+    void TearDown() override
+    {
+        Ap_SetServices(saved);
+        ApDesignTest::TearDown();
+    }
+
+    // "<type> <x> <y>" of the D-code; "-" when undefined.
+    std::string Row(int32_t dcode) const
+    {
+        const int32_t index = Dcode_NumberToIndex(dcode);
+        if (!Dcode_IsDefined(table, index))
+            return "-";
+        return std::to_string(Dcode_GetType(table, index)) + " " + std::to_string(Dcode_GetSizeX(table, index)) +
+               " " + std::to_string(Dcode_GetSizeY(table, index));
+    }
+    static std::string Data(const char* name) { return std::string(TRAZEL_TEST_DATA_DIR "/apertures/") + name; }
+
+    ApServices saved{};
+    static inline int warnings = 0;
+    static inline std::string lastWarning;
+};
