@@ -8,6 +8,7 @@
 #include "app/dispatch/cmd_hooks.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
+#include "display/input/pick.h"
 #include "model/units.h"
 #include "platform/ui/ui_window.h"
 
@@ -274,12 +275,16 @@ void Cur_HookHide(Workspace* w) { Cur_Hide(w); }
 void Cur_HookShow(Workspace* w) { Cur_Show(w); }
 void Cur_HookFollowMouse(Workspace* w) { Cur_Track(w); }
 
-// STAND-IN: object snap needs the pick table of the display engine, which does not exist yet;
-// the cursor stays where it is and the missing snap reports itself.
+// Moves the cursor onto the snap point of the object under it (the view's filter, the current
+// editor's snap range); the cursor stays where it is when nothing offers one.
 void Cur_HookSnapToObject(Workspace* w)
 {
+    if (!w || !w->view)
+        return;
     Cur_Hide(w);
-    Cmd_StandIn("object snap of the cursor (no pick table yet)");
+    GeomPoint p{};
+    if (Pick_SnapPointInView(w, w->view->cursorX, w->view->cursorY, &p))
+        Cur_SetPosition(w, p);
     Cur_ShowPosition(w);
     Cur_Show(w);
 }

@@ -238,7 +238,7 @@ int Filt_GetKind(Workspace*, const PickFilter* f, int kind)
 void Filt_ResetIterator(Workspace*, PickFilter* f)
 {
     if (f)
-        std::memset(f->iteration, 0, sizeof f->iteration);
+        f->iteration = PickFindState{};
 }
 
 int Filt_SetAllLayers(Workspace* w, PickFilter* f, int value)

@@ -36,8 +36,18 @@ struct FiltLayerList {
 // Answers 1 to accept the found object.
 using FiltCallback = int (*)(void* object, void* userData);
 
+// Where the last find stopped, so that the next resumes after it (pick.h gives each kind's words).
+struct PickFindState {
+    void* container; // layer, list, fixture or marker being walked
+    void* cursor;    // entry reached in the walk
+    void* object;    // object found last
+    void* sub;       // void, pad, second vertex
+    void* vertex;    // vertex found last
+    int32_t kind;    // pick kind of the search in progress; 0 none
+};
+
 struct PickFilter {
-    int32_t iteration[6]; // layer, object, three position words, pick kind
+    PickFindState iteration;
     FiltLayerList drawLayers;
     FiltLayerList flashLayers;
     uint8_t kinds[kFiltKindCount];

@@ -1,0 +1,46 @@
+#pragma once
+// Selection-list operations over the items of sel_item.h: append-or-release, search, the drop
+// marks of toggling picks, moving chains between lists, highlighting the objects behind items,
+// and the snap point of a selected object nearest a point.
+//
+// Highlighting lives in the design objects (bit 7 of their mark or flag byte), never in the
+// items. Every operation is safe on null lists and items.
+#include <cstdint>
+
+#include "display/data/sel_item.h"
+#include "model/geom_types.h"
+
+struct SList;
+struct Workspace;
+
+// Appends, or releases the item and answers null when the list is null.
+SelItem* Sel_AppendOrRelease(SelList* list, SelItem* item);
+SelItem* Sel_RemoveFirst(SelList* list);
+SelItem* Sel_FindItem(const SelList* list, const SelItem* probe); // ignores the mark
+int Sel_SetMark(SelItem* item, int value);                        // 0 for a null item
+void Sel_MarkItem(SelItem* item);
+void Sel_UnmarkItem(SelItem* item);
+// Unhighlights, unlinks and releases every marked item; 1 when any was dropped.
+int Sel_DropMarked(SelList* list);
+// Appends the source's chain behind the destination's; 0 for a null destination.
+int Sel_MoveAll(SelList* source, SelList* destination);
+int Sel_MoveKind(SelList* source, SelList* destination, int32_t kind);
+
+// 1 when the item's kind is handled (objects, pins, components, nets, pads, vias, vertices,
+// segments, component items), 0 otherwise.
+int Sel_SetItemHighlight(SelItem* item, int on);
+int Sel_HighlightItem(SelItem* item);
+int Sel_UnhighlightItem(SelItem* item);
+// 1 when every item's kind was handled; stops after the first that was not; 0 for an empty list.
+int Sel_HighlightAll(SelList* list);
+int Sel_UnhighlightAll(SelList* list);
+
+// Snap points: 1 no point within range; 0 a point written; 7 a point written and the object (or
+// the snapped vertex) highlighted.
+constexpr int kSelNoSnap = 1;
+constexpr int kSelSnapped = 0;
+constexpr int kSelSnappedLit = 7;
+int Sel_NearestOnVertices(int32_t x, int32_t y, int32_t range, const SList* vertices, GeomPoint* out);
+int Sel_NearestPoint(Workspace* w, int32_t x, int32_t y, int32_t range, const SelItem* item, GeomPoint* out);
+// Moves the cursor to the item's snap point (answers 0 or 7) and shows the position.
+void Sel_SnapCursorToItem(Workspace* w, int32_t x, int32_t y, int32_t range, const SelItem* item);
