@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/app_workspace.h"
@@ -106,7 +107,13 @@ int Mac_RequestPlay(Workspace* w, const char* path, int relative, int32_t origin
 {
     if (!w || !path || !path[0] || !w->macroRequest)
         return 0;
+    // The path may be an entry of a recent list that the lists below rewrite.
+    char own[kMacPlayPathSize];
+    Str_CopyN(own, path, sizeof own);
+    path = own;
     Mac_AddRecentMacro(path);
+    if (g_services.recentMacroAdded)
+        g_services.recentMacroAdded(w, path);
     auto* request = static_cast<MacroPlayRequest*>(Mac_AllocRequestData(w, sizeof(MacroPlayRequest)));
     if (!request)
         return 0;
@@ -136,14 +143,15 @@ void Mac_AddRecentMacro(const char* path)
 {
     if (!path || !path[0])
         return;
+    std::string fresh = path; // the path may be one of the list's own entries
     std::vector<std::string>& list = recents();
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i] == path) {
+        if (list[i] == fresh) {
             list.erase(list.begin() + static_cast<long>(i));
             break;
         }
     }
-    list.insert(list.begin(), path);
+    list.insert(list.begin(), std::move(fresh));
     if (list.size() > static_cast<size_t>(kMacRecentCount))
         list.resize(kMacRecentCount);
 }

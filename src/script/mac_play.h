@@ -73,6 +73,9 @@ struct MacPlayServices {
     // Shows the live menu macros as the items of every editor's Macro menu. Null: the lists change
     // but no menu shows them.
     void (*showMenuMacros)(Workspace* w);
+    // A macro was asked to play: the shell's recent-macro list takes it to its head. Null: only
+    // this module's list keeps it.
+    void (*recentMacroAdded)(Workspace* w, const char* path);
 };
 void Mac_SetPlayServices(const MacPlayServices* services);
 const MacPlayServices& Mac_PlayServices();

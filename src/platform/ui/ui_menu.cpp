@@ -160,6 +160,18 @@ int Ui_AppendMenu(UiMenu* menu, uint32_t flags, uintptr_t idOrPopup, const char*
     return 1;
 }
 
+int Ui_InsertMenu(UiMenu* menu, uint32_t before, uint32_t flags, uintptr_t id, const char* text)
+{
+    Found where {};
+    if (!find(menu, before, flags & kMfByPosition, &where) || (flags & kMfPopup))
+        return 0;
+    UiMenu::Item item {flags & (kStateMask | kMfSeparator), 0, nullptr, text ? text : ""};
+    if (!(flags & kMfSeparator))
+        item.id = static_cast<int32_t>(id);
+    where.menu->items.insert(where.menu->items.begin() + static_cast<std::ptrdiff_t>(where.index), std::move(item));
+    return 1;
+}
+
 int Ui_DeleteMenu(UiMenu* menu, uint32_t item, uint32_t flags)
 {
     Found where {};

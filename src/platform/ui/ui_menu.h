@@ -38,6 +38,10 @@ bool Ui_IsMenu(UiMenu* menu);
 // which the menu then owns) or a command item (`idOrPopup` its command id), with the state flags
 // given. The text is copied. 1/0.
 int Ui_AppendMenu(UiMenu* menu, uint32_t flags, uintptr_t idOrPopup, const char* text);
+// Inserts a command item or a separator in front of the item `before` (by command id, found at
+// any depth, or by position with kMfByPosition) in the menu that holds it. 1, or 0 when there is
+// no such item or a pop-up is asked for.
+int Ui_InsertMenu(UiMenu* menu, uint32_t before, uint32_t flags, uintptr_t id, const char* text);
 // Deletes an item (a pop-up item destroys its pop-up). 1, or 0 when there is none.
 int Ui_DeleteMenu(UiMenu* menu, uint32_t item, uint32_t flags);
 

@@ -53,6 +53,22 @@ TEST_F(MenuTest, ItemsAreFoundByCommandThroughPopupsAndByPosition)
     EXPECT_STREQ(text, "&Edit");
 }
 
+// An item found by command through the pop-ups lands in the pop-up that holds that command.
+TEST_F(MenuTest, InsertingBeforeACommandLandsInItsPopup)
+{
+    build();
+    EXPECT_EQ(Ui_InsertMenu(bar, 311, kMfByCommand, 312, "&Value"), 1);
+    EXPECT_EQ(Ui_InsertMenu(bar, 101, kMfByCommand | kMfSeparator, 0, nullptr), 1);
+    UiMenu* change = Ui_GetSubMenu(Ui_GetSubMenu(bar, 1), 0);
+    EXPECT_EQ(Ui_GetMenuItemId(change, 1), 312);
+    EXPECT_EQ(Ui_GetMenuItemId(change, 2), 311);
+    UiMenu* file = Ui_GetSubMenu(bar, 0);
+    EXPECT_EQ(Ui_GetMenuItemCount(file), 4);
+    EXPECT_EQ(Ui_GetMenuState(file, 2, kMfByPosition) & kMfSeparator, kMfSeparator);
+    EXPECT_EQ(Ui_InsertMenu(bar, 999, kMfByCommand, 313, "x"), 0) << "no such item";
+    EXPECT_EQ(Ui_InsertMenu(file, 9, kMfByPosition, 313, "x"), 0) << "no such position";
+}
+
 TEST_F(MenuTest, DeletingAPopupItemDestroysItsPopupAndStaleHandlesFail)
 {
     build();

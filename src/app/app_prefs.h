@@ -1,0 +1,47 @@
+#pragma once
+// The user's general preferences: backup files, automatic saving, the external text editor, the
+// tab width and the explode mode of custom apertures. Program-wide values (backups, editor) live
+// here and in the settings file, section "Preferences"; per-design values live in the workspace's
+// settings block and change through numbered operations, so that a macro can change them too:
+// 10401 "settexteditor@", 10178 "backup_stat@", 10179 "backup_intrvl@".
+#include <cstdint>
+
+struct UiDlgTemplate;
+struct UiWindow;
+struct Workspace;
+
+constexpr int kPrefEditorSize = 261;
+constexpr int32_t kPrefAutoSaveMinutesMax = 1439;
+
+// Reads "BackupFiles" (backups stay on unless the value is "Off" in any case), "BackupDirectory",
+// "Editor" (empty: "notepad") and "Spaces_Per_Tab" (outside 1 to 49: the tab width is kept).
+void Pref_LoadGeneral(Workspace* w);
+// Writes the same four keys.
+void Pref_SaveGeneral(Workspace* w);
+
+const char* Pref_Editor();
+int Pref_BackupEnabled();
+const char* Pref_BackupFolder();
+void Pref_SetBackupEnabled(int enabled);
+void Pref_SetBackupFolder(const char* folder);
+
+// The operations' work. SetEditor writes the "Editor" key as well while a macro plays.
+void Pref_SetEditor(Workspace* w, const char* program);
+// Both mark the current editor's design modified and restart the seconds count.
+void Pref_SetAutoSave(Workspace* w, int32_t on);
+void Pref_SetAutoSaveMinutes(Workspace* w, int32_t minutes);
+
+// The Preferences dialog "PREF_DLG": 1 when OK applied it, 0 when cancelled.
+int Pref_Dialog(Workspace* w, UiWindow* owner);
+// Command 161: the dialog between hiding the cursor and showing it at the view centre.
+int32_t Pref_Command(Workspace* w);
+const UiDlgTemplate* Pref_Template();
+
+// Registers the operations, command 161 and the start-up load of the preferences.
+void Pref_Register();
+// The program-wide values back to their defaults (tests).
+void Pref_ResetForTests();
+
+// Registers the preferences, the recent-file lists, the line style and the layer bar's operations
+// (start-up).
+void App_RegisterPreferenceShell();

@@ -1,0 +1,32 @@
+// Start-up registration of the preferences, the recent-file lists, the line style and the layer
+// bar, and the frame that runs their set-up dialogs as commands.
+#include "app/app_layer_bar.h"
+#include "app/app_line_style.h"
+#include "app/app_mru.h"
+#include "app/app_prefs.h"
+#include "app/app_window.h"
+#include "app/core/app_workspace.h"
+#include "app/internal/app_setup_command.h"
+#include "app/internal/app_view_state.h"
+
+void App_RegisterPreferenceShell()
+{
+    Pref_Register();
+    Mru_Register();
+    Line_Register();
+    LyrBar_Register();
+}
+
+int32_t App_RunSetupDialog(Workspace* w, const char* prompt, AppSetupDialogFn dialog)
+{
+    if (!w || !w->command)
+        return 0;
+    app_view::HideCursor(w);
+    App_ShowStatusText(w, prompt);
+    dialog(w, w->window ? w->window->mainWindow : nullptr);
+    w->command->done = 1;
+    if (app_view::Services().cursorToViewCentre)
+        app_view::Services().cursorToViewCentre(w);
+    app_view::ShowCursor(w);
+    return 1;
+}
