@@ -11,6 +11,8 @@
 #include "display/disp_pass.h"
 #include "display/disp_view.h"
 #include "display/input/cur_cursor.h"
+#include "display/input/snap_obj.h"
+#include "gerber/gbr_import.h"
 #include "model/model_ops.h"
 #include "model/netlist/netlist.h"
 #include "model/spat_index.h"
@@ -51,6 +53,7 @@ void registerDisplay()
     fill(hooks.stepCrosshair, cursor.stepCrosshair);
     fill(hooks.resetFindIteration, cursor.resetFindIteration);
     Cmd_SetShellHooks(hooks);
+    Snap_RegisterServices();
     Ws_AddNewDesignHook(Cur_Reset);
 
     Cur_SetPositionSink(Sb_SetCoordText);
@@ -73,6 +76,7 @@ void App_RegisterModuleServices()
     Model_RegisterOps();
     Net_RegisterOps();
     Ap_RegisterModule();
+    Gbr_RegisterImportOps();
     PolyEng_RegisterApertureHooks();
     Dsn_RegisterServices();
     // Opening reads what the design file can read today and keeps the other sections as text for

@@ -9,6 +9,7 @@
 #include "app/dialogs/dlg_msgbox.h"
 #include "apertures/dcode_plain.h"
 #include "gerber/gbr_block.h"
+#include "gerber/gbr_fire.h"
 #include "gerber/internal/gbr_modal.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/plot_interp.h"
@@ -34,7 +35,13 @@ int gcode(Workspace* w, GbrModal* m, int32_t g, bool* comment)
         if (m->polyMode == 0)
             m->pendingMove = 1;
         return 0;
-    case 4: *comment = true; return -1;
+    case 4:
+        *comment = true;
+        if (!rsDX && Gbr_FireDataComment(w, m->ctx) == kGbrReadBadDcode) {
+            m->result = kGbrReadBadDcode;
+            m->stop = true;
+        }
+        return -1;
     // G74 and G75 choose the quadrant mode only; the interpolation stays as it was.
     case 74: m->fullCircle = 0; return 0;
     case 75: m->fullCircle = 1; return 0;
@@ -80,6 +87,11 @@ int dcode(Workspace* w, GbrModal* m, int32_t d)
         return 0;
     }
     (m->region ? m->savedAperture : m->aperture) = d;
+    if (!m->region && m->ctx->formatType == kPlotFire9xxx) {
+        m->polyMode = Gbr_FirePolygonMode(d); // a polygon D-code outlines areas, it draws nothing
+        if (m->polyMode)
+            m->aperture = -1;
+    }
     m->pendingMove = 1;
     m->dState = 0;
     m->drawStart = 0;

@@ -8,6 +8,7 @@
 #include "app/core/app_workspace.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_file.h"
+#include "gerber/gbr_knockout.h"
 #include "gerber/gbr_read.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/internal/gbr_sections.h"
@@ -324,7 +325,7 @@ int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t
     case kKwAD: return Gbr_ParamAD(w, c, ctx);
     case kKwOF: return paramOffset(w, c, ctx, true);
     case kKwIO: return paramOffset(w, c, ctx, false);
-    case kKwKO: Gbr_Notice(kGbrOwnModule, 6, nullptr); return 0;
+    case kKwKO: return Gbr_ParamKO(w, c, ctx);
     case kKwAB: return paramAB(c, ctx);
     case kKwLM:
     case kKwLR:
@@ -333,7 +334,12 @@ int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t
     case kKwPD:
     case kKwDL:
     case kKwIC: return 0;
-    default: return 0; // attributes (TF, TA, TO, TD) and unknown statements: skipped, no fault
+    default: {
+        // Attributes (TF, TA, TO, TD) and unknown statements are skipped, no fault; a block that
+        // continues a knockout statement is its rest.
+        GbrCursor whole{c.p - 2};
+        return Gbr_KnockoutFollowOn(w, whole, ctx);
+    }
     }
 }
 

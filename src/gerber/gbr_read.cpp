@@ -4,8 +4,13 @@
 // reader.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/core/app_workspace.h"
 #include "app/core/msg_catalog.h"
@@ -16,7 +21,10 @@
 #include "apertures/dcode_remap.h"
 #include "edit/undo/undo_journal.h"
 #include "gerber/gbr_block.h"
+#include "gerber/gbr_composite.h"
+#include "gerber/gbr_knockout.h"
 #include "gerber/gbr_file.h"
+#include "gerber/gbr_fire.h"
 #include "gerber/gbr_read.h"
 #include "gerber/internal/gbr_modal.h"
 #include "gerber/internal/gbr_param_scan.h"
@@ -27,6 +35,15 @@
 #include "model/units.h"
 
 namespace {
+
+// The files being read, outermost first, by their resolved paths.
+std::vector<std::string> g_openFiles;
+
+std::string fileKey(const char* path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path, resolved) ? std::string(resolved) : std::string(path);
+}
 
 int32_t formatTypeOf(const Workspace* w)
 {
@@ -121,6 +138,8 @@ void finishRead(Workspace* w, GbrParseContext* ctx, Layer* startLayer, bool top,
         const GbrMacroHooks* hooks = Gbr_MacroHooks();
         if (hooks && hooks->freeStore)
             hooks->freeStore(w);
+        Gbr_FinishKnockout(w, ctx);
+        Gbr_TidyComposite(w, ctx->composite, startLayer);
         Gbr_DropPlainComposite(w, ctx);
         Gbr_FreeParseContext(ctx);
     }
@@ -139,12 +158,13 @@ int Gbr_ReadSource(Workspace* w, GbrFile* file, const char* name, int32_t compos
     if (top && srIndex == 0)
         Gbr_ClearNotices();
     const int32_t type = formatTypeOf(w);
-    if (type == kPlotBarcoDpf || type == kPlotFire9xxx) {
-        // STAND-IN: the Barco DPF and Fire 9XXX readers are not built yet.
+    if (type == kPlotBarcoDpf) {
+        // STAND-IN: the Barco DPF reader is not built yet.
         Gbr_Notice(kGbrOwnModule, 10, name ? name : "");
-        if (type == kPlotBarcoDpf)
-            return kGbrReadCannotOpen;
+        return kGbrReadCannotOpen;
     }
+    if (type == kPlotFire9xxx && !Gbr_FireReading())
+        return Gbr_FireReadSource(w, file, name, composite, srIndex, originX, originY, ctx);
     Layer* startLayer = w->drawAttr->layer;
     Undo_BeginNonUndoable(w);
     const bool own = ctx == nullptr;
@@ -178,7 +198,17 @@ int Gbr_ReadFile(Workspace* w, const char* path, int32_t composite, int srIndex,
     GbrFile* file = path ? GbrFile_Open(path) : nullptr;
     if (!file)
         return kGbrReadCannotOpen;
+    // A file that includes (or places) itself, directly or through others, would be read again
+    // at every level; the chain is cut where it comes back to a file that is being read.
+    std::string key = fileKey(path);
+    if (std::find(g_openFiles.begin(), g_openFiles.end(), key) != g_openFiles.end()) {
+        GbrFile_Close(file);
+        Gbr_Notice(kGbrOwnModule, 20, path);
+        return kGbrReadOk;
+    }
+    g_openFiles.push_back(key);
     int r = Gbr_ReadSource(w, file, path, composite, srIndex, originX, originY, ctx);
+    g_openFiles.pop_back();
     GbrFile_Close(file);
     return r;
 }

@@ -145,6 +145,7 @@ TEST_F(GbrReadTest, PolygonTakesNegativeRotationAndTheHoleAfterIt)
 
 TEST_F(GbrReadTest, FeatureFixtureMakesItemsFlashesRegionsAndArcs)
 {
+    ASSERT_TRUE(setConsolidation(false)); // the polarity runs as read, before folding
     ASSERT_EQ(readFixture("rs274x_features.gbr"), kGbrReadOk);
     std::vector<std::string> all = importedObjects();
     // The dark run before %LPC%: a line, two flashes and a region of two contours.
@@ -203,6 +204,7 @@ TEST_F(GbrReadTest, StepAndRepeatGridIsTheTagOfItsObjectsAndAnEmptyStatementEnds
 
 TEST_F(GbrReadTest, ClearRegionGoesToAClearEntryOfTheComposite)
 {
+    ASSERT_TRUE(setConsolidation(false)); // the polarity runs as read, before folding
     ASSERT_EQ(readFixture("rs274x_features.gbr"), kGbrReadOk);
     DesignData* d = Dsn_Of(w);
     if (!d->composites)
@@ -406,7 +408,7 @@ TEST_F(GbrReadTest, CoordinateBeyondTheRangeStopsWithItsStatus)
     EXPECT_EQ(objectsOn(layer).size(), 1u);
 }
 
-TEST_F(GbrReadTest, SelfIncludingFileStopsAtTheNestingLimit)
+TEST_F(GbrReadTest, SelfIncludingFileIsNotReadAgain)
 {
     const std::string path = ::testing::TempDir() + "self_include.gbr";
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -414,7 +416,8 @@ TEST_F(GbrReadTest, SelfIncludingFileStopsAtTheNestingLimit)
     std::fprintf(f, "%%FSLAX24Y24*%%%%MOIN*%%%%ADD10C,0.01*%%D10*X100Y0D03*%%IF%s*%%M02*", path.c_str());
     std::fclose(f);
     EXPECT_EQ(Gbr_ReadFile(w, path.c_str(), -1, 0, 0, 0, nullptr), kGbrReadOk);
-    EXPECT_TRUE(noticed(kGbrOwnModule, 8));
+    EXPECT_TRUE(noticed(kGbrOwnModule, 20));
+    EXPECT_EQ(objectsOn(layer).size(), 1u);
     std::remove(path.c_str());
 }
 

@@ -3,6 +3,9 @@
 // workspace has a D-code table; an empty layer of its own takes the import, and the objects on it
 // are listed as canonical text lines (kind, aperture, tag and internal coordinates).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "app/core/msg_catalog.h"
+#include "app/core/pref_settings.h"
 #include "apertures/ap_module.h"
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_table.h"
@@ -51,6 +55,8 @@ protected:
     }
     void TearDown() override
     {
+        if (consolidationSet)
+            Pref_WriteString("Photoplotter", "ConsolidateCompositePolygons", nullptr);
         Fixture_Destroy(&f);
         Gdi_Shutdown(); // the question boxes of doubtful arcs load the fonts
     }
@@ -121,7 +127,23 @@ protected:
         return false;
     }
 
+    // Switches the folding of clear layers into voids at the end of a read, through a settings
+    // file of the tests' own (the base folder comes from TRAZEL); back to the default afterwards.
+    bool setConsolidation(bool on)
+    {
+        static const bool ready = [] {
+            const std::string base = ::testing::TempDir() + "gbr_prefs/";
+            ::mkdir(base.c_str(), 0700);
+            ::setenv("TRAZEL", base.c_str(), 1);
+            Path_InitStartup((base + "trazel32").c_str());
+            return true;
+        }();
+        consolidationSet = ready;
+        return Pref_WriteString("Photoplotter", "ConsolidateCompositePolygons", on ? "Yes" : "no") == 1;
+    }
+
     FixtureDesign f;
+    bool consolidationSet = false;
     Workspace* w = nullptr;
     DcodeTable* table = nullptr;
     Layer* layer = nullptr;

@@ -1,0 +1,128 @@
+// Folding clear layers of a polarity composite into the dark layer below them: a clear polygon
+// that lies inside exactly one dark polygon becomes a void of it, and a clear layer left empty
+// leaves the composite. Dark layers of the same name that follow with no unfolded clear layer in
+// between are merged into the first.
+//
+// STAND-IN: the polygons of a layer are not united before folding (the union through the analysis
+// database, grown and shrunk by the smoothing distance, is not built yet). Folding stays correct
+// without it; a clear polygon that spans two touching dark polygons is only left on its layer.
+#include <strings.h>
+
+#include <vector>
+
+#include "app/core/app_workspace.h"
+#include "app/core/pref_settings.h"
+#include "gerber/gbr_composite.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/geom_item.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/item_ref.h"
+#include "model/layer.h"
+
+namespace {
+
+bool isPolygon(const Item* item) { return item && (item->kind & kItemKindMask) == kItemPolygon; }
+
+std::vector<Item*> polygonsOf(const Layer* layer, bool stopAtOther)
+{
+    std::vector<Item*> out;
+    for (ItemRef* e = layer && layer->itemRefs ? Item_FirstRef(layer->itemRefs) : nullptr; e; e = e->next) {
+        if (isPolygon(e->item))
+            out.push_back(e->item);
+        else if (stopAtOther)
+            break;
+    }
+    return out;
+}
+
+// The clear polygon leaves its layer and the design's list and becomes a void of the container.
+void makeVoid(Workspace* w, Layer* clear, Item* hole, Item* container)
+{
+    ItemRef* entry = Item_GetRefEntry(hole);
+    SList* owner = Item_OwnerItemList(w, entry);
+    Item_RemoveRef(w, clear->itemRefs, entry);
+    Item* before = nullptr;
+    Item* after = nullptr;
+    Item_Unlink(owner, hole, &before, &after);
+    hole->refLink = nullptr;
+    hole->layer = nullptr;
+    hole->tag = 0;
+    Item_AppendRaw(container->poly.voids, hole);
+}
+
+int entryPolarity(const Composite* c, const Layer* layer)
+{
+    const int32_t index = Cmpst_IndexOfLayer(c, layer);
+    const CompositeEntry* e = index >= 0 ? Cmpst_FindEntry(c, index) : nullptr;
+    return e ? e->polarity : 0;
+}
+
+// Folds the followers of dark layer A (see the file comment); the walk stops at a dark follower
+// once a clear follower was left unfolded, since merging it would move it above that clear layer.
+void foldFollowers(Workspace* w, Composite* c, Layer* dark, const Layer* keep)
+{
+    bool unfoldedClear = false;
+    for (Layer* l = dark->next; l;) {
+        Layer* next = l->next;
+        const int polarity = entryPolarity(c, l);
+        if (polarity == 0 || strcasecmp(Layer_GetName(l), Layer_GetName(dark)) != 0) {
+            l = next;
+            continue;
+        }
+        if (polarity == kCmpstDark) {
+            if (unfoldedClear)
+                return;
+            if (Gbr_MoveLayerContents(w, l, dark))
+                Gbr_RemoveCompositeLayer(w, l, c->number, keep);
+        } else if (!Gbr_ClearIntoVoids(w, dark, l) || !Layer_IsUnused(w, l)) {
+            unfoldedClear = true;
+        } else {
+            Gbr_RemoveCompositeLayer(w, l, c->number, keep);
+        }
+        l = next;
+    }
+}
+
+} // namespace
+
+bool Gbr_ConsolidatePref()
+{
+    char value[16] = {};
+    Pref_ReadString("Photoplotter", "ConsolidateCompositePolygons", "Yes", value, sizeof value);
+    return strcasecmp(value, "No") != 0;
+}
+
+bool Gbr_ClearIntoVoids(Workspace* w, Layer* dark, Layer* clear)
+{
+    if (!w || !dark || !clear || dark == clear)
+        return false;
+    const std::vector<Item*> darkPolygons = polygonsOf(dark, false);
+    bool moved = false;
+    for (Item* hole : polygonsOf(clear, true)) {
+        Item* container = nullptr;
+        int containers = 0;
+        for (Item* d : darkPolygons)
+            if (Geom_PolygonItemInside(d, hole) == 2) {
+                container = d;
+                ++containers;
+            }
+        // Inside two or more dark polygons the clear one cannot belong to either: it stays.
+        if (containers != 1 || !container->poly.voids)
+            continue;
+        makeVoid(w, clear, hole, container);
+        moved = true;
+    }
+    return moved;
+}
+
+void Gbr_ConsolidateComposite(Workspace* w, int32_t composite, const Layer* keep)
+{
+    Composite* c = Cmpst_Find(Cmpst_DesignList(w), composite);
+    if (!c || !w->layers || !Gbr_ConsolidatePref())
+        return;
+    for (Layer* l = w->layers->head; l; l = l->next)
+        if (entryPolarity(c, l) == kCmpstDark && !Layer_IsUnused(w, l))
+            foldFollowers(w, c, l, keep);
+}

@@ -1,0 +1,98 @@
+// Gbr_ImportFile and the operation "importgbrfile@" that the Import CAM Data command journals for
+// every Gerber file, so that a macro replays an import without the dialog.
+#include "gerber/gbr_import.h"
+
+#include "app/core/app_workspace.h"
+#include "app/dispatch/cmd_registry.h"
+#include "edit/undo/undo_journal.h"
+#include "gerber/gbr_block.h"
+#include "gerber/gbr_read.h"
+#include "gerber/gbr_subfile.h"
+#include "gerber/internal/gbr_param_scan.h"
+#include "model/draw_attr.h"
+#include "model/item_ops.h"
+#include "model/layer.h"
+#include "model/net_node.h"
+#include "model/node_ref.h"
+
+namespace {
+
+constexpr int32_t kOpImportGerber = 10017;
+
+int g_lastStatus = 0;
+
+// A read that left the coordinate range onto a layer that held nothing before is read once more,
+// shifted by the pre-scan's offset. The retry belongs to the operation (not to the command that
+// journals it) so that replaying the statement gives the same design. A layer that already held
+// data (a merge) is not retried: the shift would move the file against what is there.
+int importWithRetry(Workspace* w, Layer* layer, const char* path, int32_t ox, int32_t oy)
+{
+    const bool wasEmpty = Layer_IsUnused(w, layer) != 0;
+    Gbr_ClearRawOffset();
+    int r = Gbr_ImportFile(w, path, ox, oy);
+    if (r != kGbrReadOutOfRange || !wasEmpty)
+        return r;
+    int32_t offset[2] = {0, 0};
+    if (Gbr_PreScan(w, path, offset) != kGbrPreScanFits) {
+        Gbr_Notice(kGbrOwnModule, 21, path);
+        return r;
+    }
+    Gbr_EmptyLayer(w, layer);
+    w->drawAttr->layer = layer;
+    Gbr_SetRawOffset(-offset[0], -offset[1]);
+    r = Gbr_ImportFile(w, path, ox, oy);
+    Gbr_ClearRawOffset();
+    Gbr_Notice(kGbrOwnModule, 22, path);
+    return r;
+}
+
+// a1 the layer number (created when missing), a2 and a3 the origin in internal units, the text
+// the file's path. 1 when the file was read completely.
+uint8_t importGerberOp(Workspace* w, const CmdOpCall& call)
+{
+    if (!w || !w->drawAttr || !w->layers || !call.text || call.a[0] < 0) {
+        g_lastStatus = kGbrReadCannotOpen;
+        return 0;
+    }
+    Layer* layer = Layer_GetOrCreate(w->layers, call.a[0]);
+    if (!layer) {
+        g_lastStatus = kGbrReadCannotOpen;
+        return 0;
+    }
+    w->drawAttr->layer = layer;
+    g_lastStatus = importWithRetry(w, layer, call.text, call.a[1], call.a[2]);
+    return g_lastStatus == kGbrReadOk ? 1 : 0;
+}
+
+} // namespace
+
+int Gbr_ImportFile(Workspace* w, const char* path, int32_t originX, int32_t originY)
+{
+    Gbr_ClearFileApertures(w);
+    int r = Gbr_ReadFile(w, path, -1, 0, originX, originY, nullptr);
+    Layer* layer = w && w->drawAttr ? w->drawAttr->layer : nullptr;
+    if (r == kGbrReadOk && Gbr_CountFileApertures() > 0) {
+        Gbr_PlaceFileApertures(w);
+        if (w && w->drawAttr)
+            w->drawAttr->layer = layer;
+    }
+    Gbr_ClearFileApertures(w);
+    return r;
+}
+
+void Gbr_EmptyLayer(Workspace* w, Layer* layer)
+{
+    if (!w || !layer)
+        return;
+    // Without recording: an import cannot be undone, and objects the journal kept would be freed
+    // by the read that follows (it clears the journal) while lists still named them.
+    Undo_PushTag(0);
+    Item_DeleteLayerItems(w, layer->itemRefs);
+    Node_RefFreeList(w, layer->nodeRefs); // the node deletion below leaves the entries alone
+    Node_DeleteAllOnLayer(w, layer);
+    Undo_PopTag();
+}
+
+int Imp_LastImportStatus() { return g_lastStatus; }
+
+void Gbr_RegisterImportOps() { Cmd_RegisterOp(kOpImportGerber, importGerberOp); }

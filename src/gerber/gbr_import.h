@@ -1,0 +1,58 @@
+#pragma once
+// The Gerber import driver: one file read onto the current layer with the handling of sub-files,
+// and the pre-scan that finds the shift which brings a file beyond the coordinate range back into
+// it.
+#include <cstdint>
+
+struct GbrFile;
+struct Layer;
+struct Workspace;
+
+// Reads the file (Gbr_ReadFile with no composite, no step-and-repeat index and no context) at the
+// origin in internal units; the sub-file list is emptied before and after, and the sub-files the
+// file placed are read at their first placements. Results as Gbr_ReadFile.
+int Gbr_ImportFile(Workspace* w, const char* path, int32_t originX, int32_t originY);
+
+// A value in internal units as a file integer of the machine slot: metric value x 10^decimals x
+// 0.000002 mm, English value x 10^(decimals - 3) / 12,700 mil; rounded half away from zero.
+int32_t Fmt_InternalToFile(const Workspace* w, int32_t value, int slot);
+
+// The extents of a file's coordinates in file units, as the pre-scan finds them: absolute values
+// and accumulated incremental values.
+struct GbrScanRecord {
+    bool trailingZeros; // coordinates with trailing zeros omitted are padded to the format's digits
+    int64_t minX, maxX, minY, maxY;         // absolute
+    int64_t minIncX, maxIncX, minIncY, maxIncY; // accumulated incremental
+    int64_t accX, accY;
+    int32_t count; // coordinates seen
+};
+void Imp_ScanRecordInit(GbrScanRecord* r);
+
+enum GbrPreScanResult : int {
+    kGbrPreScanFits = 0,
+    kGbrPreScanFails = 1, // cannot be opened, a block over 8,191 characters, or no shift fits
+    kGbrPreScanCancelled = 2,
+};
+
+// Scans the file with slot 0's format for its extents; when the data fit the internal range after
+// a shift, offset receives that shift in file units (the raw offset is its negation).
+int Gbr_PreScan(Workspace* w, const char* path, int32_t offset[2]);
+// The same over an open source, which stays open.
+int Gbr_PreScanSource(Workspace* w, GbrFile* file, int32_t offset[2]);
+// The fit of scanned extents (in slot 0's format): 1 when X or Y does not fit, else 0 with the
+// offset set. Exposed for the format arithmetic's tests.
+int Gbr_PreScanFit(const Workspace* w, const GbrScanRecord* r, int32_t offset[2]);
+// The extents of one block's X and Y words (the block without its end character), added to the
+// record. Blocks of comments (G04) are skipped.
+void Gbr_ScanBlockWords(const Workspace* w, const char* block, int length, GbrScanRecord* r);
+
+// Deletes every item and flash node of the layer (the layer itself stays).
+void Gbr_EmptyLayer(Workspace* w, Layer* layer);
+
+// Registers the operation "importgbrfile@" (a1 layer number, a2 and a3 origin in internal units,
+// the text the path) with the dispatcher. A read that leaves the coordinate range onto a layer that
+// held nothing is read again, shifted by the pre-scan's offset (notice 945/22; 945/21 when no shift
+// fits).
+void Gbr_RegisterImportOps();
+// The read result of the last "importgbrfile@" (0 when it read completely).
+int Imp_LastImportStatus();

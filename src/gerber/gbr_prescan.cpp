@@ -1,0 +1,212 @@
+// The pre-scan of a Gerber file: the extents of its X and Y words in file units, and the shift
+// that brings them into the internal range of plus or minus 715,000,000 units. A block reader of
+// its own keeps this independent of the reader's modal state: it only needs the words.
+#include <cctype>
+#include <climits>
+#include <cmath>
+
+#include "app/core/app_workspace.h"
+#include "app/core/ws_blocks.h"
+#include "gerber/gbr_file.h"
+#include "gerber/gbr_import.h"
+#include "model/machine_format.h"
+#include "model/units.h"
+
+namespace {
+
+constexpr int kScanBlockMax = 8192; // kept characters of one block; more is refused
+
+struct SlotFormat {
+    int32_t units = 0;
+    int32_t zeros = kZerosLeadingOmitted;
+    int32_t mode = 0;
+    int32_t intDigits = 2;
+    int32_t decDigits = 4;
+};
+
+SlotFormat slotFormat(const Workspace* w)
+{
+    SlotFormat f;
+    const WsSettings* s = w ? w->settings : nullptr;
+    if (!s)
+        return f;
+    f.units = s->machineUnit[kMachinePhotoplotter];
+    f.zeros = s->machineZeros[kMachinePhotoplotter];
+    f.mode = s->machineMode[kMachinePhotoplotter];
+    f.intDigits = s->machineIntDigits[kMachinePhotoplotter];
+    f.decDigits = s->machineDecDigits[kMachinePhotoplotter];
+    if (f.decDigits < 0 || f.decDigits > 9)
+        f.decDigits = 4;
+    if (f.intDigits < 0 || f.intDigits > 9)
+        f.intDigits = 2;
+    return f;
+}
+
+// Reads one block into buf: kept (graphic) characters up to an end character, upper-cased; a
+// '%' as the first kept character toggles the parameter state and is not stored. Answers 0 at the
+// end of the file with nothing read, -1 for a block over the limit, 2 inside a parameter section
+// and 1 outside.
+int readScanBlock(GbrFile* f, char* buf, int* length, bool* inParameter)
+{
+    int n = 0;
+    bool any = false;
+    for (int c = GbrFile_Get(f); c != kGbrEof; c = GbrFile_Get(f)) {
+        any = true;
+        if (c == '*' || c == '$')
+            break;
+        if (!std::isgraph(c))
+            continue;
+        if (c == '%' && n == 0) {
+            *inParameter = !*inParameter;
+            continue;
+        }
+        if (n >= kScanBlockMax - 1)
+            return -1;
+        buf[n++] = static_cast<char>(std::toupper(c));
+    }
+    buf[n] = '\0';
+    *length = n;
+    if (!any)
+        return 0;
+    return *inParameter ? 2 : 1;
+}
+
+void widen(int64_t v, int64_t* lo, int64_t* hi)
+{
+    if (v < *lo)
+        *lo = v;
+    if (v > *hi)
+        *hi = v;
+}
+
+// The half of a fit for one axis: the offset that brings [lo, hi] into [lower, upper].
+bool fitAxis(int64_t lo, int64_t hi, int64_t lower, int64_t upper, int32_t* offset)
+{
+    if (lo > hi) { // no coordinate on this axis
+        *offset = 0;
+        return true;
+    }
+    const int64_t span = hi - lo;
+    if (span < upper) {
+        *offset = static_cast<int32_t>(lo);
+        return true;
+    }
+    if (span < upper - lower) {
+        *offset = static_cast<int32_t>((lo + hi) / 2); // C++ division rounds toward zero
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int32_t Fmt_InternalToFile(const Workspace* w, int32_t value, int slot)
+{
+    const WsSettings* s = w && slot >= 0 && slot <= 2 ? w->settings : nullptr;
+    const int32_t units = s ? s->machineUnit[slot] : 0;
+    int32_t decimals = s ? s->machineDecDigits[slot] : 4;
+    if (decimals < 0 || decimals > 9)
+        decimals = 4;
+    double x = units == 1 ? value * std::pow(10.0, decimals) * 0.000002
+                          : value * std::pow(10.0, decimals - 3) / 12700.0;
+    x = std::round(x); // half away from zero
+    if (x > INT32_MAX)
+        return INT32_MAX;
+    if (x < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int32_t>(x);
+}
+
+void Imp_ScanRecordInit(GbrScanRecord* r)
+{
+    *r = GbrScanRecord{};
+    r->minX = r->minY = r->minIncX = r->minIncY = INT_MAX;
+    r->maxX = r->maxY = r->maxIncX = r->maxIncY = INT_MIN + 1;
+}
+
+void Gbr_ScanBlockWords(const Workspace* w, const char* block, int length, GbrScanRecord* r)
+{
+    if (length >= 3 && block[0] == 'G' && block[1] == '0' && block[2] == '4')
+        return;
+    const SlotFormat f = slotFormat(w);
+    const int total = f.intDigits + f.decDigits;
+    for (int i = 0; i < length; ++i) {
+        const char axis = block[i];
+        if (axis != 'X' && axis != 'Y')
+            continue;
+        int j = i + 1;
+        bool negative = false;
+        if (j < length && (block[j] == '+' || block[j] == '-'))
+            negative = block[j++] == '-';
+        int64_t v = 0;
+        int digits = 0;
+        for (; j < length && std::isdigit(static_cast<unsigned char>(block[j])); ++j, ++digits)
+            if (digits < 18)
+                v = v * 10 + (block[j] - '0');
+        if (digits == 0)
+            continue;
+        if (r->trailingZeros)
+            for (int k = digits; k < total; ++k)
+                v *= 10;
+        if (negative)
+            v = -v;
+        ++r->count;
+        if (axis == 'X') {
+            widen(v, &r->minX, &r->maxX);
+            r->accX += v;
+            widen(r->accX, &r->minIncX, &r->maxIncX);
+        } else {
+            widen(v, &r->minY, &r->maxY);
+            r->accY += v;
+            widen(r->accY, &r->minIncY, &r->maxIncY);
+        }
+        i = j - 1;
+    }
+}
+
+int Gbr_PreScanFit(const Workspace* w, const GbrScanRecord* r, int32_t offset[2])
+{
+    const bool incremental = slotFormat(w).mode == 1;
+    const int64_t upper = Fmt_InternalToFile(w, kUnitsLimit, kMachinePhotoplotter);
+    const int64_t lower = Fmt_InternalToFile(w, -kUnitsLimit, kMachinePhotoplotter);
+    const bool x = fitAxis(incremental ? r->minIncX : r->minX, incremental ? r->maxIncX : r->maxX, lower, upper,
+                           &offset[0]);
+    const bool y = fitAxis(incremental ? r->minIncY : r->minY, incremental ? r->maxIncY : r->maxY, lower, upper,
+                           &offset[1]);
+    return x && y ? 0 : 1;
+}
+
+int Gbr_PreScan(Workspace* w, const char* path, int32_t offset[2])
+{
+    GbrFile* f = path ? GbrFile_Open(path) : nullptr;
+    if (!f)
+        return kGbrPreScanFails;
+    const int r = Gbr_PreScanSource(w, f, offset);
+    GbrFile_Close(f);
+    return r;
+}
+
+int Gbr_PreScanSource(Workspace* w, GbrFile* f, int32_t offset[2])
+{
+    GbrScanRecord r;
+    Imp_ScanRecordInit(&r);
+    r.trailingZeros = slotFormat(w).zeros == kZerosTrailingOmitted;
+    static char block[kScanBlockMax + 1];
+    bool inParameter = false;
+    int length = 0;
+    int result = kGbrPreScanFits;
+    for (;;) {
+        int kind = readScanBlock(f, block, &length, &inParameter);
+        if (kind == 0)
+            break;
+        if (kind < 0) {
+            result = kGbrPreScanFails;
+            break;
+        }
+        if (kind == 1)
+            Gbr_ScanBlockWords(w, block, length, &r);
+    }
+    if (result != kGbrPreScanFits)
+        return result;
+    return Gbr_PreScanFit(w, &r, offset) ? kGbrPreScanFails : kGbrPreScanFits;
+}

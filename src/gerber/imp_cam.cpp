@@ -1,0 +1,145 @@
+// Imp_CamImport: the files of the Import CAM Data command read one by one through journaled
+// operations.
+#include "gerber/imp_cam.h"
+
+#include <cstring>
+
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "app/core/ws_blocks.h"
+#include "app/dialogs/dlg_choice.h"
+#include "app/dialogs/dlg_msgbox.h"
+#include "app/dispatch/cmd_command.h"
+#include "app/dispatch/cmd_registry.h"
+#include "apertures/dcode_remap.h"
+#include "apertures/dcode_table.h"
+#include "apertures/dcode_usage.h"
+#include "apertures/dcode_warn.h"
+#include "gerber/gbr_block.h"
+#include "gerber/gbr_import.h"
+#include "gerber/gbr_read.h"
+#include "gerber/gbr_subfile.h"
+#include "gerber/internal/gbr_param_scan.h"
+#include "model/layer.h"
+#include "model/machine_format.h"
+
+namespace {
+
+constexpr int32_t kOpImportGerber = 10017;
+constexpr int32_t kOpReadApertureList = 10028;
+constexpr int32_t kOpEditLayer = 10024;
+constexpr int32_t kOpRemoveLayer = 10084;
+constexpr int32_t kOpUpdateDcodeBar = 10061;
+
+const char* baseName(const std::string& path)
+{
+    const char* slash = std::strrchr(path.c_str(), '/');
+    return slash ? slash + 1 : path.c_str();
+}
+
+int32_t formatType(const Workspace* w)
+{
+    return w && w->settings ? w->settings->machineType[kMachinePhotoplotter] : kPlotRs274D;
+}
+
+// Kind 2: the layer's contents go before the read. The layer operation removes the layer when it
+// is registered; until then the layer is emptied in place, which the read then fills again.
+void emptyTarget(Workspace* w, Layer* layer)
+{
+    if (Cmd_OpImplemented(kOpRemoveLayer)) {
+        Cmd_RunOp(w, kOpRemoveLayer, layer->number, 0, 0, 0, 0, nullptr);
+        return;
+    }
+    Gbr_EmptyLayer(w, layer);
+}
+
+// Kinds 2 and 3: the layer is named after the file (with its extension) and takes the row's type.
+void setUpTarget(Workspace* w, Layer* layer, const ImpCamRow& row)
+{
+    const int32_t type = row.layerType >= 0 ? row.layerType : Layer_GetType(layer);
+    if (Cmd_OpImplemented(kOpEditLayer)) {
+        Cmd_RunOp(w, kOpEditLayer, layer->number, layer->altColour, layer->colour, type, layer->state,
+                  baseName(row.path));
+        return;
+    }
+    Layer_SetName(layer, baseName(row.path));
+    Layer_SetFileName(layer, row.path.c_str());
+    Layer_SetType(layer, type);
+}
+
+void afterImport(Workspace* w, bool remapping)
+{
+    Gbr_ClearRawOffset();
+    if (remapping)
+        Dcode_EndRemap(w); // the plain table replaces the remapping one
+    if (DcodeTable* table = Dcode_TableOf(w)) {
+        Dcode_RecomputeUsage(w, table);
+        Dcode_WarnUndefined(w, table, 0);
+        Dcode_WarnZeroSize(w, table);
+    }
+    if (Cmd_OpImplemented(kOpUpdateDcodeBar))
+        Cmd_RunOp(w, kOpUpdateDcodeBar, 0, 0, 0, 0, 0, nullptr);
+}
+
+} // namespace
+
+int Imp_AskLayerMerge(Workspace* w, const std::vector<ImpCamRow>& rows)
+{
+    for (const ImpCamRow& row : rows) {
+        Layer* layer = Layer_Find(w->layers, row.layer);
+        if (row.path.empty() || !layer || Layer_IsUnused(w, layer))
+            continue;
+        switch (Ui_ChoiceBox3(w, "Layer Not Empty", "Layer Not Empty.\nMerge, Empty, or Cancel?", "Merge", "Empty",
+                              "Cancel")) {
+        case 1: return kImpMerge;
+        case 2: return kImpEmpty;
+        default: return kImpCancel;
+        }
+    }
+    return kImpFresh;
+}
+
+int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, int32_t originX, int32_t originY,
+                  const char* apertureFile)
+{
+    if (!w || !w->layers || kind == kImpCancel)
+        return 0;
+    const int32_t type = formatType(w);
+    const bool remapping = type == kPlotRs274D || type == kPlotRs274X || type == kPlotFire9xxx;
+    if (remapping)
+        Dcode_StartRemap(w);
+    if (type == kPlotRs274D && apertureFile && *apertureFile) {
+        if (Cmd_OpImplemented(kOpReadApertureList))
+            Cmd_RunOp(w, kOpReadApertureList, 0, 0, 0, 0, 0, apertureFile);
+        else
+            Gbr_Notice(kGbrOwnModule, 10, apertureFile);
+    }
+    if (kind != kImpMerge)
+        originX = originY = 0;
+    Gbr_ClearRawOffset();
+    int status = 0;
+    for (const ImpCamRow& row : rows) {
+        if (row.path.empty())
+            continue;
+        Layer* layer = Layer_GetOrCreate(w->layers, row.layer);
+        if (!layer) {
+            status = kGbrReadCannotOpen;
+            break;
+        }
+        if (kind == kImpEmpty)
+            emptyTarget(w, layer);
+        if (kind != kImpMerge)
+            setUpTarget(w, layer, row);
+        Cmd_RunOp(w, kOpImportGerber, row.layer, originX, originY, 0, 0, row.path.c_str());
+        Gbr_ClearFileApertures(w);
+        status = Imp_LastImportStatus();
+        if (status == kGbrReadOutOfRange && kind == kImpMerge) {
+            Ui_Warn(w, Msg_GetText(431, 17), Msg_GetText(431, 7));
+            break;
+        }
+        if (status != kGbrReadOk && status != kGbrReadOutOfRange)
+            break;
+    }
+    afterImport(w, remapping);
+    return status;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The import part of the Import CAM Data command: files assigned to layers are read by journaled
+// operations ("importgbrfile@"), so a recorded macro replays the import without the dialog.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Workspace;
+
+// One assigned file: the layer number it goes to and the layer type it gives the layer (-1 keeps
+// the type).
+struct ImpCamRow {
+    int32_t layer;
+    std::string path;
+    int32_t layerType = -1;
+};
+
+enum ImpCamKind : int {
+    kImpCancel = 0, // nothing is imported
+    kImpMerge = 1,  // into the existing layers at the origin
+    kImpEmpty = 2,  // each target layer emptied first, then read at (0, 0)
+    kImpFresh = 3,  // no target layer holds data: set up and read at (0, 0)
+};
+
+// The layer question: kImpFresh when no target layer holds data, otherwise the answer of the
+// "Layer Not Empty" box (Merge, Empty, Cancel; headless and in macros its default, Merge, which
+// the responder logs).
+int Imp_AskLayerMerge(Workspace* w, const std::vector<ImpCamRow>& rows);
+
+// Imports the rows in order with the kind; the origin applies to kImpMerge only. Returns the read
+// status of the file that stopped the import (0 when every file was read). For RS-274-D, -X and
+// Fire 9XXX the D-code table is in its remapping form while the files are read. For RS-274-D an
+// aperture list (GAP, list format 0) may come with the files: it is read first with
+// "read_gapfile@"; while that statement has no handler the list is reported (945/10) and skipped.
+int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, int32_t originX, int32_t originY,
+                  const char* apertureFile = nullptr);

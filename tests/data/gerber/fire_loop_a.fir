@@ -1,0 +1,8 @@
+G04%PAR.*
+G04%NEXT="fire_loop_b.fir"*
+G04%APR*
+G04%A10:CIR,10.*
+G04%EOA.*
+D10*
+X1000Y1000D03*
+M02*

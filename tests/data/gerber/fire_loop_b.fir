@@ -1,0 +1,6 @@
+G04%PAR.*
+G04%NEXT="fire_loop_a.fir"*
+G04%EOA.*
+D10*
+X2000Y2000D03*
+M02*

@@ -1,0 +1,187 @@
+// The Data Format dialog, headless: the operations OK issues (only for what changed), the Barco
+// DPF greying, the Fire-only controls of the import and export commands, and the warning for a
+// two-digit metric export of a design beyond 99 mm.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/dialogs/dlg_support.h"
+#include "app/dialogs/dlg_template.h"
+#include "app/dispatch/mac_journal.h"
+#include "gbr_test_env.h"
+#include "gerber/gbr_format_dialog.h"
+#include "model/design_data.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_msgbox.h"
+
+namespace {
+
+std::vector<std::string> g_ops;
+
+void recordOp(Workspace*, int32_t op, int32_t a1, int32_t a2, int32_t a3, int32_t, int32_t, const char* text)
+{
+    g_ops.push_back(std::to_string(op) + " " + std::to_string(a1) + " " + std::to_string(a2) + " " +
+                    std::to_string(a3) + (text ? std::string(" \"") + text + "\"" : std::string()));
+}
+
+constexpr int kRs274X = 2671, kFire = 2672, kBarco = 2673, kIncremental = 2619, kMetric = 2621, kTrailing = 2623;
+constexpr int kIntDigits = 2720, kDecDigits = 2721, kPoex = 2653, kPoin = 2654, kSwapAxes = 2681;
+constexpr int kFilmSize = 2002, kOk = 1998, kCancel = 1999;
+
+class GbrFormatDialogTest : public GbrDesignTest {
+protected:
+    void SetUp() override
+    {
+        GbrDesignTest::SetUp();
+        g_ops.clear();
+        UiResponder_Clear();
+        MacJournal journal{};
+        journal.recordOp = recordOp;
+        Mac_SetJournal(&journal);
+        Fmt_SetUnits(w, kMachinePhotoplotter, 0);
+        Fmt_SetDigits(w, kMachinePhotoplotter, 2, 4);
+        std::strcpy(w->settings->excellonPointEx, "50,51");
+        std::strcpy(w->settings->excellonPointIn, "60");
+    }
+    void TearDown() override
+    {
+        Mac_SetJournal(nullptr);
+        UiResponder_Clear();
+        GbrDesignTest::TearDown();
+    }
+    int run(int32_t command) const
+    {
+        w->command->commandId = command;
+        return Gbr_FormatDialog(w, nullptr);
+    }
+    // A modeless copy of the dialog to look at its controls while it is open.
+    UiWindow* open(int32_t command)
+    {
+        args_ = GbrFormatArgs{w, command};
+        UiWindow* d = Ui_CreateDialogFrom(Gbr_FormatDialogTemplate(), nullptr, Gbr_FormatDialogProc,
+                                          reinterpret_cast<UiLParam>(&args_));
+        if (d)
+            Ui_ShowWindow(d, 1);
+        return d;
+    }
+    // A click on a radio button or check box while the answer plays.
+    static void click(int answer, int id) { UiResponder_Send(answer, id, kBmClick, 0, 0); }
+    static void click(UiWindow* d, int id) { Ui_SendDlgItem(d, id, kBmClick, 0, 0); }
+    static bool enabled(UiWindow* d, int id) { return Ui_IsWindowEnabled(Ui_GetDlgItem(d, id)); }
+    static bool shown(UiWindow* d, int id) { return Ui_IsWindowVisible(Ui_GetDlgItem(d, id)); }
+
+    GbrFormatArgs args_{};
+};
+
+TEST_F(GbrFormatDialogTest, OkWithoutChangesIssuesNoOperation)
+{
+    UiResponder_Press(UiResponder_AnswerDialog("GBRFMT_DLG"), kOk);
+    EXPECT_EQ(run(kGbrCmdImport), 1);
+    EXPECT_TRUE(g_ops.empty());
+}
+
+TEST_F(GbrFormatDialogTest, CancelDropsEveryChange)
+{
+    int a = UiResponder_AnswerDialog("GBRFMT_DLG");
+    click(a, kRs274X);
+    click(a, kMetric);
+    UiResponder_Press(a, kCancel);
+    EXPECT_EQ(run(kGbrCmdImport), 0);
+    EXPECT_TRUE(g_ops.empty());
+    EXPECT_EQ(w->settings->machineType[0], kPlotRs274X); // the fixture's stored type
+}
+
+TEST_F(GbrFormatDialogTest, EachChangedValueIsOneOperationOnSlot0)
+{
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274D);
+    int a = UiResponder_AnswerDialog("GBRFMT_DLG");
+    click(a, kRs274X);
+    click(a, kMetric);
+    UiResponder_Send(a, kIntDigits, kCbSetCurSel, 2, 0);
+    click(a, kIncremental);
+    click(a, kTrailing);
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(run(kGbrCmdImport), 1);
+    EXPECT_EQ(g_ops, (std::vector<std::string>{"10187 0 1 0", "10184 0 1 0", "10188 0 3 4", "10186 0 1 0",
+                                               "10185 0 1 0"}));
+}
+
+TEST_F(GbrFormatDialogTest, FireImportIssuesTheChangedPolygonDcodeTexts)
+{
+    int a = UiResponder_AnswerDialog("GBRFMT_DLG");
+    click(a, kFire);
+    UiResponder_SetText(a, kPoex, "50,52");
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(run(kGbrCmdImport), 1);
+    EXPECT_EQ(g_ops, (std::vector<std::string>{"10187 0 2 0", "10328 0 0 0 \"50,52\""}));
+}
+
+TEST_F(GbrFormatDialogTest, FireExportIssuesTheChangedExportOptions)
+{
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);
+    int a = UiResponder_AnswerDialog("GBRFMT_DLG");
+    click(a, kSwapAxes);
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(run(kGbrCmdExport), 1);
+    EXPECT_EQ(g_ops, (std::vector<std::string>{"10382 1 0 0"}));
+}
+
+TEST_F(GbrFormatDialogTest, BarcoGreysTheNumberFormatAndRs274XEnablesItAgain)
+{
+    UiWindow* d = open(kGbrCmdImport);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(enabled(d, kMetric));
+    click(d, kBarco);
+    for (int id : {2618, 2619, 2620, 2621, 2622, 2623, 2624, kIntDigits, kDecDigits})
+        EXPECT_FALSE(enabled(d, id)) << id;
+    click(d, kRs274X);
+    EXPECT_TRUE(enabled(d, kMetric));
+    EXPECT_TRUE(enabled(d, kDecDigits));
+    EXPECT_EQ(Ui_SendDlgItem(d, kIntDigits, kCbGetCurSel, 0, 0), 1); // 2 digits, as stored
+    Ui_DestroyWindow(d);
+}
+
+TEST_F(GbrFormatDialogTest, FireControlsFollowTheCommandAndTheFormat)
+{
+    UiWindow* d = open(kGbrCmdImport);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(shown(d, kPoex));
+    click(d, kFire);
+    EXPECT_TRUE(shown(d, kPoex));
+    EXPECT_TRUE(shown(d, kPoin));
+    EXPECT_FALSE(shown(d, kSwapAxes));
+    char text[80] = "";
+    Ui_GetDlgItemText(d, kPoex, text, sizeof text);
+    EXPECT_STREQ(text, "50,51");
+    Ui_DestroyWindow(d);
+
+    d = open(kGbrCmdExportComposite);
+    ASSERT_NE(d, nullptr);
+    click(d, kFire);
+    EXPECT_TRUE(shown(d, kSwapAxes));
+    EXPECT_TRUE(shown(d, kFilmSize));
+    EXPECT_FALSE(shown(d, kPoex));
+    Ui_DestroyWindow(d);
+}
+
+TEST_F(GbrFormatDialogTest, TwoDigitMetricExportOfALargeDesignAsksFirst)
+{
+    // A line out to x = 120 mm, read as a Gerber file.
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOMM*%%ADD10C,0.1*%D10*X0Y0D02*X1200000Y0D01*M02*"), kGbrReadOk);
+    Fmt_SetUnits(w, kMachinePhotoplotter, 1);
+    Fmt_SetDigits(w, kMachinePhotoplotter, 2, 4);
+
+    // Cancel at the warning keeps the dialog; the second OK is confirmed.
+    UiResponder_AnswerBox("*", kIdCancel);
+    UiResponder_AnswerBox("*", kIdOk);
+    int a = UiResponder_AnswerDialog("GBRFMT_DLG");
+    UiResponder_Press(a, kOk);
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(run(kGbrCmdExport), 1);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    EXPECT_TRUE(g_ops.empty());
+}
+
+} // namespace

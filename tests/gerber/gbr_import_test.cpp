@@ -1,0 +1,453 @@
+// The import driver, the pre-scan and its shifted second read, the import operation and its
+// replay, the end-of-read tidying of polarity composites, and files as today's CAD tools write them.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/dispatch/cmd_registry.h"
+#include "app/dispatch/mac_journal.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_remap.h"
+#include "apertures/dcode_usage.h"
+#include "app/dispatch/mac_tokens.h"
+#include "gerber/gbr_composite.h"
+#include "gerber/gbr_import.h"
+#include "gerber/gbr_subfile.h"
+#include "gerber/imp_cam.h"
+#include "gerber/internal/gbr_param_scan.h"
+#include "gbr_test_env.h"
+#include "model/cmpst.h"
+#include "model/units.h"
+#include "model/steprpt.h"
+#include "support/design_dump.h"
+
+namespace {
+
+std::string dataPath(const char* name) { return std::string(TRAZEL_TEST_DATA_DIR "/gerber/") + name; }
+
+struct Counts {
+    int flashes = 0, lines = 0, arcs = 0, polygons = 0;
+    bool operator==(const Counts&) const = default;
+};
+
+void PrintTo(const Counts& c, std::ostream* os)
+{
+    *os << "{flashes " << c.flashes << ", lines " << c.lines << ", arcs " << c.arcs << ", polygons " << c.polygons
+        << "}";
+}
+
+// Operations journaled while a test runs, as a recorder would write them.
+struct RecordedOp {
+    int32_t op, a[5];
+    std::string text;
+};
+std::vector<RecordedOp> g_recorded;
+
+void recordOp(Workspace*, int32_t op, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, const char* text)
+{
+    g_recorded.push_back({op, {a1, a2, a3, a4, a5}, text ? text : ""});
+}
+
+} // namespace
+
+class GbrImportTest : public GbrDesignTest {
+protected:
+    void SetUp() override
+    {
+        GbrDesignTest::SetUp();
+        Gbr_RegisterImportOps();
+    }
+    void TearDown() override
+    {
+        Mac_SetJournal(nullptr);
+        Gbr_ClearRawOffset();
+        StepRpt_FreeAll();
+        GbrDesignTest::TearDown();
+    }
+
+    Counts countOn(const Layer* on) const
+    {
+        Counts c;
+        for (const std::string& line : objectsOn(on)) {
+            c.flashes += line.rfind("FLASH", 0) == 0;
+            c.lines += line.find(" LINE") != std::string::npos;
+            c.arcs += line.find(" ARC") != std::string::npos;
+            c.polygons += line.find(" POLY") != std::string::npos;
+        }
+        return c;
+    }
+    int32_t freshLayerNumber() const { return Layer_MaxNumber(w->layers) + 1; }
+    Composite* compositeHolding(const Layer* l) const
+    {
+        CompositeList* list = Cmpst_DesignList(w);
+        for (Composite* c = list ? list->first : nullptr; c; c = c->next)
+            if (Cmpst_IndexOfLayer(c, l) >= 0)
+                return c;
+        return nullptr;
+    }
+    void setDFormat()
+    {
+        Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274D);
+        Fmt_SetUnits(w, kMachinePhotoplotter, 0);
+        Fmt_SetDigits(w, kMachinePhotoplotter, 2, 4);
+        Fmt_SetZeros(w, kMachinePhotoplotter, kZerosLeadingOmitted);
+        Fmt_SetMode(w, kMachinePhotoplotter, 0);
+    }
+    // The tool list an RS-274-D file comes with, defined from code.
+    void defineToolList()
+    {
+        ASSERT_GE(Dcode_DefineAtOp(w, 10, kApTypeRound, 127000, 127000, 0, nullptr), 0);  // 10 mil
+        ASSERT_GE(Dcode_DefineAtOp(w, 11, kApTypeSquare, 254000, 254000, 0, nullptr), 0); // 20 mil
+        ASSERT_GE(Dcode_DefineAtOp(w, 12, kApTypeRound, 63500, 63500, 0, nullptr), 0);    // 5 mil
+    }
+};
+
+// The fit of a 2.4 inch format: the file range is -562,992 to 562,992.
+struct FitCase {
+    int64_t lo, hi;
+    int result;
+    int32_t offset;
+};
+
+TEST_F(GbrImportTest, PreScanFitShiftsToTheMinimumOrTheCentreOrRefuses)
+{
+    setDFormat();
+    EXPECT_EQ(Fmt_InternalToFile(w, kUnitsLimit, kMachinePhotoplotter), 562992);
+    EXPECT_EQ(Fmt_InternalToFile(w, -kUnitsLimit, kMachinePhotoplotter), -562992);
+    const FitCase cases[] = {
+        {10000, 40000, 0, 10000},      // the span fits above 0: shift to the minimum
+        {0, 800000, 0, 400000},        // fits only across 0: shift to the centre
+        {-700000, 700000, 1, 0},       // wider than the whole range
+        {-700001, 700000, 1, 0},       // likewise; the centre rounds toward zero
+        {-100000, 400000, 0, -100000}, // a span below the upper limit keeps its minimum
+        {-100000, 600000, 0, 250000},  // a wider one is centred
+    };
+    for (const FitCase& c : cases) {
+        GbrScanRecord r;
+        Imp_ScanRecordInit(&r);
+        r.minX = c.lo;
+        r.maxX = c.hi;
+        int32_t offset[2] = {-1, -1};
+        EXPECT_EQ(Gbr_PreScanFit(w, &r, offset), c.result) << c.lo << ".." << c.hi;
+        if (c.result == 0) {
+            EXPECT_EQ(offset[0], c.offset) << c.lo << ".." << c.hi;
+            EXPECT_EQ(offset[1], 0); // no Y coordinate: no shift
+        }
+    }
+}
+
+TEST_F(GbrImportTest, InternalToFileRoundsHalfAwayFromZeroInBothUnits)
+{
+    setDFormat();
+    EXPECT_EQ(Fmt_InternalToFile(w, 12700000, kMachinePhotoplotter), 10000); // one inch
+    EXPECT_EQ(Fmt_InternalToFile(w, -635, kMachinePhotoplotter), -1);        // -0.5 file unit
+    Fmt_SetUnits(w, kMachinePhotoplotter, 1);
+    Fmt_SetDigits(w, kMachinePhotoplotter, 3, 3);
+    EXPECT_EQ(Fmt_InternalToFile(w, 500000, kMachinePhotoplotter), 1000); // one millimetre
+}
+
+TEST_F(GbrImportTest, ScanPadsTrailingZeroCoordinatesAndSkipsComments)
+{
+    setDFormat();
+    GbrScanRecord r;
+    Imp_ScanRecordInit(&r);
+    r.trailingZeros = true;
+    const std::string block = "X15Y-2D03";
+    Gbr_ScanBlockWords(w, block.c_str(), static_cast<int>(block.size()), &r);
+    const std::string comment = "G04 X999999Y999999";
+    Gbr_ScanBlockWords(w, comment.c_str(), static_cast<int>(comment.size()), &r);
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.minX, 150000);
+    EXPECT_EQ(r.minY, -200000);
+}
+
+TEST_F(GbrImportTest, FileBeyondTheRangeIsReadAgainShiftedByThePreScan)
+{
+    setDFormat();
+    defineToolList();
+    int32_t offset[2] = {0, 0};
+    ASSERT_EQ(Gbr_PreScan(w, dataPath("beyond_range.gbr").c_str(), offset), kGbrPreScanFits);
+    EXPECT_EQ(offset[0], 600000);
+    EXPECT_EQ(offset[1], 600000);
+
+    const int32_t number = freshLayerNumber();
+    const std::string path = dataPath("beyond_range.gbr");
+    EXPECT_EQ(Cmd_DispatchOp(w, 10017, number, 0, 0, 0, 0, path.c_str()), 1);
+    EXPECT_EQ(Imp_LastImportStatus(), kGbrReadOk);
+    EXPECT_TRUE(noticed(kGbrOwnModule, 22));
+    Layer* target = Layer_Find(w->layers, number);
+    ASSERT_NE(target, nullptr);
+    // The clamped first read left nothing behind: two flashes and one line, shifted to the origin.
+    EXPECT_EQ(countOn(target), (Counts{2, 1, 0, 0}));
+    const std::vector<std::string> objects = objectsOn(target);
+    EXPECT_NE(std::find(objects.begin(), objects.end(), "FLASH ap" + std::to_string(dcodeIndex(10)) + " img0 0,0"),
+              objects.end());
+}
+
+TEST_F(GbrImportTest, BeyondTheRangeIntoALayerWithDataIsNotShifted)
+{
+    setDFormat();
+    defineToolList();
+    ASSERT_EQ(readFixture("rs274d_tool_list.gbr"), kGbrReadOk);
+    const std::string path = dataPath("beyond_range.gbr");
+    EXPECT_EQ(Cmd_DispatchOp(w, 10017, layer->number, 0, 0, 0, 0, path.c_str()), 0);
+    EXPECT_EQ(Imp_LastImportStatus(), kGbrReadOutOfRange);
+    EXPECT_FALSE(noticed(kGbrOwnModule, 22));
+}
+
+TEST_F(GbrImportTest, RS274DFileWithToolListDefinedFromCodeImports)
+{
+    setDFormat();
+    defineToolList();
+    const int32_t number = freshLayerNumber();
+    std::vector<ImpCamRow> rows{{number, dataPath("rs274d_tool_list.gbr"), -1}};
+    EXPECT_EQ(Imp_AskLayerMerge(w, rows), kImpFresh);
+    EXPECT_EQ(Imp_CamImport(w, rows, kImpFresh, 0, 0), kGbrReadOk);
+    Layer* target = Layer_Find(w->layers, number);
+    ASSERT_NE(target, nullptr);
+    EXPECT_STREQ(Layer_GetName(target), "rs274d_tool_lis"); // named after its file, cut to the name field
+    EXPECT_EQ(std::string(Layer_GetFileName(target)).find("rs274d_tool_list.gbr") != std::string::npos, true);
+    EXPECT_EQ(countOn(target), (Counts{3, 2, 0, 0}));
+}
+
+TEST_F(GbrImportTest, RS274DFileWithItsGapListImports)
+{
+    if (!Cmd_OpImplemented(10028))
+        GTEST_SKIP() << "the aperture list reader is not registered";
+    setDFormat();
+    const int32_t number = freshLayerNumber();
+    const std::string gap = std::string(TRAZEL_TEST_DATA_DIR "/apertures/gap_v1_sizes.gap");
+    EXPECT_EQ(Imp_CamImport(w, {{number, dataPath("rs274d_tool_list.gbr"), -1}}, kImpFresh, 0, 0, gap.c_str()),
+              kGbrReadOk);
+    EXPECT_FALSE(Dcode_IsUndefined(Dcode_TableOf(w), dcodeIndex(11))); // from the list
+    EXPECT_EQ(countOn(Layer_Find(w->layers, number)), (Counts{3, 2, 0, 0}));
+}
+
+// Files as current CAD tools write them: attributes, macros, regions with arcs, knock-outs.
+struct CadCase {
+    const char* file;
+    Counts first;  // the layer read into (the first dark entry)
+    Counts second; // the clear entry of the composite, when there is one (knock-outs inside the
+                   // pour have become its voids; a clear flash keeps the layer)
+    int entries;   // composite entries after the read (0: no composite)
+};
+
+class GbrCadFixtureTest : public GbrImportTest, public ::testing::WithParamInterface<CadCase> {};
+
+TEST_P(GbrCadFixtureTest, ImportsWithTheExpectedObjects)
+{
+    const CadCase& c = GetParam();
+    ASSERT_EQ(readFixture(c.file), kGbrReadOk);
+    EXPECT_EQ(countOn(layer), c.first);
+    Composite* comp = compositeHolding(layer);
+    if (c.entries == 0) {
+        EXPECT_EQ(comp, nullptr);
+        return;
+    }
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    ASSERT_NE(comp, nullptr);
+    ASSERT_EQ(Cmpst_CountEntries(comp), c.entries);
+    EXPECT_EQ(Cmpst_EntryAt(comp, 0)->polarity, kCmpstDark);
+    EXPECT_EQ(Cmpst_EntryAt(comp, 1)->polarity, kCmpstClear);
+    EXPECT_EQ(countOn(Cmpst_EntryAt(comp, 1)->layer), c.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(CadOutput, GbrCadFixtureTest,
+                         ::testing::Values(
+                             //       file                       first         second        entries
+                             CadCase{"cad_kicad_copper.gbr",    {6, 1, 1, 1}, {0, 0, 0, 0}, 0},
+                             CadCase{"cad_altium_knockout.gbr", {2, 0, 0, 1}, {1, 0, 0, 0}, 2}));
+
+TEST_F(GbrImportTest, ClearRunWithNothingDrawnLeavesNoLayerAndNoComposite)
+{
+    const int layersBefore = Layer_Count(w->layers);
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*%LPC*%M02*"), kGbrReadOk);
+    EXPECT_EQ(Layer_Count(w->layers), layersBefore); // the empty clear layer is gone
+    EXPECT_EQ(compositeHolding(layer), nullptr);     // one dark entry over clear needs no composite
+    EXPECT_EQ(countOn(layer), (Counts{1, 0, 0, 0}));
+}
+
+TEST_F(GbrImportTest, LeadingDarkEntriesMergeIntoTheFirstLayer)
+{
+    CompositeList* list = Cmpst_DesignList(w);
+    if (!list)
+        GTEST_SKIP() << "the fixture design has no composite list";
+    Layer* second = Layer_AppendNew(w->layers);
+    Layer* third = Layer_AppendNew(w->layers);
+    const char* flash = "%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*M02*";
+    for (Layer* l : {layer, second, third}) {
+        w->drawAttr->layer = l;
+        ASSERT_EQ(readText(flash), kGbrReadOk);
+    }
+    w->drawAttr->layer = layer;
+    Composite* c = Cmpst_GetOrCreate(list, Cmpst_FirstFreeNumber(list));
+    ASSERT_NE(c, nullptr);
+    Cmpst_AppendEntry(c, layer, kCmpstDark, 0);
+    Cmpst_AppendEntry(c, second, kCmpstDark, 0);
+    Cmpst_AppendEntry(c, third, kCmpstClear, 0);
+    const int layersBefore = Layer_Count(w->layers);
+    Gbr_MergeLeadingEntries(w, c->number, nullptr);
+    ASSERT_EQ(Cmpst_CountEntries(c), 2);
+    EXPECT_EQ(Cmpst_EntryAt(c, 0)->layer, layer);
+    EXPECT_EQ(Cmpst_EntryAt(c, 1)->layer, third); // the clear entry ends the leading run
+    EXPECT_EQ(Cmpst_EntryAt(c, 1)->index, 1);
+    EXPECT_EQ(Layer_Count(w->layers), layersBefore - 1);
+    EXPECT_EQ(countOn(layer).flashes, 2);
+    EXPECT_EQ(countOn(third).flashes, 1);
+}
+
+TEST_F(GbrImportTest, IncludeCycleIsCutWhereItComesBack)
+{
+    const std::string a = ::testing::TempDir() + "gbr_cycle_a.gbr";
+    const std::string b = ::testing::TempDir() + "gbr_cycle_b.gbr";
+    for (const auto& [path, other, x] : {std::tuple{a, b, 100}, std::tuple{b, a, 200}}) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "%%FSLAX24Y24*%%%%MOIN*%%%%ADD10C,0.01*%%D10*X%dY0D03*%%IF%s*%%M02*", x, other.c_str());
+        std::fclose(f);
+    }
+    EXPECT_EQ(Gbr_ReadFile(w, a.c_str(), -1, 0, 0, 0, nullptr), kGbrReadOk);
+    EXPECT_TRUE(noticed(kGbrOwnModule, 20));
+    EXPECT_EQ(countOn(layer).flashes, 2); // a once and b once, not sixteen levels of each
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+}
+
+TEST_F(GbrImportTest, SubFilePlacedTwiceIsReadOnceWithAnOffset)
+{
+    const std::string sub = ::testing::TempDir() + "gbr_sub.gbr";
+    FILE* f = std::fopen(sub.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "%%FSLAX24Y24*%%%%MOIN*%%%%ADD10C,0.01*%%D10*X100Y0D03*M02*");
+    std::fclose(f);
+    Gbr_ClearFileApertures(w);
+    ASSERT_EQ(Gbr_RegisterFileAperture(w, 50, sub.c_str(), 0), 1);
+    EXPECT_EQ(Gbr_RegisterFileAperture(w, 51, sub.c_str(), 0), 1); // same path and orientation: D-code moves
+    EXPECT_EQ(Gbr_CountFileApertures(), 1);
+    EXPECT_EQ(Gbr_FindFileApertureByDcode(50), nullptr);
+    bool first = false;
+    int32_t p[2] = {0, 0};
+    const int index = Gbr_PlaceFileApertureFlash(w, 51, p, &first);
+    ASSERT_GT(index, 0);
+    EXPECT_TRUE(first);
+    int32_t q[2] = {1270000, 0};
+    EXPECT_EQ(Gbr_PlaceFileApertureFlash(w, 51, q, &first), index);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(q[0], 1270000); // the offset from the first placement
+    int32_t none[2] = {0, 0};
+    EXPECT_EQ(Gbr_PlaceFileApertureFlash(w, 99, none, &first), 0);
+    Gbr_PlaceFileApertures(w);
+    EXPECT_EQ(countOn(layer).flashes, 1); // one copy, tagged with the index
+    const std::vector<std::string> objects = objectsOn(layer);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_NE(objects[0].find("img" + std::to_string(index)), std::string::npos);
+    Gbr_ClearFileApertures(w);
+    std::remove(sub.c_str());
+}
+
+TEST_F(GbrImportTest, RecordedImportStatementsReplayToTheSameDesign)
+{
+    MacJournal journal{};
+    journal.recordOp = recordOp;
+    g_recorded.clear();
+    Mac_SetJournal(&journal);
+    // Merged at (0, 0) into empty layers: the layers keep their names, so the statements alone
+    // make the whole change (the layer set-up of a fresh import has no registered statement yet).
+    const int32_t base = freshLayerNumber();
+    for (const auto& [number, name] : {std::pair{base, "cad_kicad_copper.gbr"}, {base + 1, "cad_altium_knockout.gbr"}})
+        ASSERT_EQ(Imp_CamImport(w, {{number, dataPath(name), -1}}, kImpMerge, 0, 0), kGbrReadOk);
+    setDFormat();
+    defineToolList();
+    ASSERT_EQ(Imp_CamImport(w, {{base + 5, dataPath("beyond_range.gbr"), -1}}, kImpMerge, 0, 0), kGbrReadOk);
+    Mac_SetJournal(nullptr);
+    const std::string imported = Dump_Design(w);
+    int imports = 0;
+    for (const RecordedOp& op : g_recorded)
+        imports += op.op == 10017;
+    ASSERT_EQ(imports, 3);
+    EXPECT_STREQ(Mac_TokenName(Mac_TokenOfOp(10017)), "importgbrfile@");
+
+    // A new design of the same start, the same settings and tool list, and only the statements.
+    GbrDesignTest::TearDown();
+    StepRpt_FreeAll();
+    GbrDesignTest::SetUp();
+    for (const RecordedOp& op : g_recorded) {
+        if (op.op == 10017 && op.a[0] == base + 5) {
+            setDFormat();
+            defineToolList();
+        }
+        Dcode_StartRemap(w);
+        Cmd_DispatchOp(w, op.op, op.a[0], op.a[1], op.a[2], op.a[3], op.a[4], op.text.empty() ? nullptr : op.text.c_str());
+        Dcode_EndRemap(w);
+    }
+    Dcode_RecomputeUsage(w, Dcode_TableOf(w)); // as the import command does after its files
+    const std::string replayed = Dump_Design(w);
+    EXPECT_EQ(imported, replayed) << Dump_Diff(imported, replayed);
+}
+
+TEST_F(GbrImportTest, KnockoutBoxIsAClearPolygonOnAClearLayer)
+{
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*%KOCX0.1Y0.2I0.3J0.4*%X500Y0D03*M02*"),
+              kGbrReadOk);
+    Composite* c = compositeHolding(layer);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(Cmpst_CountEntries(c), 3); // dark, the clear box, dark again
+    EXPECT_EQ(Cmpst_EntryAt(c, 1)->polarity, kCmpstClear);
+    EXPECT_EQ(objectsOn(Cmpst_EntryAt(c, 1)->layer), (std::vector<std::string>{"ap0 tag0 POLY n5 voids0"}));
+    EXPECT_EQ(Cmpst_EntryAt(c, 2)->polarity, kCmpstDark);
+    EXPECT_EQ(countOn(Cmpst_EntryAt(c, 2)->layer).flashes, 1);
+    EXPECT_FALSE(noticed(kGbrOwnModule, 6));
+}
+
+TEST_F(GbrImportTest, KnockoutBorderIsDrawnAroundTheDesignAtTheEnd)
+{
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%KOC*K0.1*%D10*X100Y0D03*M02*"), kGbrReadOk);
+    Composite* c = compositeHolding(layer);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(Cmpst_CountEntries(c), 2);
+    EXPECT_EQ(Cmpst_EntryAt(c, 0)->polarity, kCmpstClear);
+    EXPECT_EQ(countOn(Cmpst_EntryAt(c, 0)->layer).polygons, 1); // the border, added at the end
+    EXPECT_EQ(Cmpst_EntryAt(c, 1)->polarity, kCmpstDark);
+    EXPECT_EQ(countOn(Cmpst_EntryAt(c, 1)->layer).flashes, 1);
+}
+
+// A named image: dark pour, clear squares inside it (one straddling its edge), dark pads after.
+constexpr const char* kNamedKnockouts =
+    "%FSLAX24Y24*%%MOIN*%%LNPLANE*%%ADD10C,0.01*%"
+    "G36*X0Y0D02*X10000Y0D01*X10000Y10000D01*X0Y10000D01*X0Y0D01*G37*"
+    "%LPC*%G36*X1000Y1000D02*X2000Y1000D01*X2000Y2000D01*X1000Y2000D01*X1000Y1000D01*G37*"
+    "G36*X9000Y9000D02*X11000Y9000D01*X11000Y11000D01*X9000Y11000D01*X9000Y9000D01*G37*"
+    "%LPD*%D10*X5000Y5000D03*M02*";
+
+TEST_F(GbrImportTest, ClearPolygonInsideOneDarkPolygonBecomesItsVoid)
+{
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    ASSERT_EQ(readText(kNamedKnockouts), kGbrReadOk);
+    Composite* c = compositeHolding(layer);
+    ASSERT_NE(c, nullptr);
+    // The square inside became a void; the straddling one keeps its clear layer, which then keeps
+    // the dark pads above it on their own layer.
+    ASSERT_EQ(Cmpst_CountEntries(c), 3);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids1"}));
+    EXPECT_EQ(countOn(Cmpst_EntryAt(c, 1)->layer).polygons, 1);
+    EXPECT_EQ(countOn(Cmpst_EntryAt(c, 2)->layer).flashes, 1);
+}
+
+TEST_F(GbrImportTest, ConsolidationOffKeepsTheClearLayer)
+{
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    ASSERT_TRUE(setConsolidation(false));
+    ASSERT_EQ(readText(kNamedKnockouts), kGbrReadOk);
+    Composite* c = compositeHolding(layer);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids0"}));
+    EXPECT_EQ(countOn(Cmpst_EntryAt(c, 1)->layer).polygons, 2);
+}
