@@ -5,6 +5,7 @@
 #include "apertures/ap_custom.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_temp.h"
+#include "apertures/obj_centroid.h"
 #include "apertures/aplist_read.h"
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_ops.h"
@@ -91,6 +92,7 @@ void Ap_RegisterModule()
     Dcode_RegisterUndoKinds();
     Dcode_RegisterOperations();
     ApList_RegisterOperations();
+    Obj_RegisterCentroidOp();
     Ws_RegisterService(kWsSlotDcodeTable, WsService{tableConstruct, tableClear, tableDestroy});
     Ws_RegisterService(kWsSlotTempApertures, WsService{tempConstruct, tempClear, tempDestroy});
     ModelServices s = Model_Services();
