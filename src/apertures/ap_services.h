@@ -17,8 +17,8 @@ struct ApServices {
     // on, and drawing (erase 0) or erasing (erase 1) it. Null: the preview is off.
     int (*flashPreviewOn)(Workspace* w);
     void (*drawFlashPreview)(Workspace* w, int erase);
-    // A warning box with the text under the caption. Null (STAND-IN until the dialog framework):
-    // the text is reported as a warning through the catalogue's severity report.
+    // A warning box with the text under the caption (the shell registers it). Null: the text is
+    // reported as a warning through the catalogue's severity report.
     void (*warningBox)(Workspace* w, const char* text, const char* caption);
     // A question box with Yes and No; 10 for Yes. Null: the answer is No (11).
     int (*askYesNo)(Workspace* w, const char* text, const char* caption);

@@ -14,6 +14,7 @@
 #include "app/app_window.h"
 #include "app/core/app_workspace.h"
 #include "app/core/msg_catalog.h"
+#include "app/dialogs/dlg_msgbox.h"
 #include "app/dialogs/dlg_support.h"
 #include "app/dialogs/dlg_template.h"
 #include "app/dispatch/app_ui.h"
@@ -159,6 +160,10 @@ void App_RegisterDcodeChooser()
     ApServices services = Ap_Services();
     if (!services.chooseDcode)
         services.chooseDcode = chooseDcode;
+    if (!services.warningBox)
+        services.warningBox = [](Workspace* w, const char* text, const char* caption) { Ui_WarningBox(w, text, caption); };
+    if (!services.askYesNo)
+        services.askYesNo = Ui_AskYesNo;
     if (!services.currentWorkspace)
         services.currentWorkspace = App_CurrentWorkspace; // where grown custom apertures add definitions
     Ap_SetServices(services);
