@@ -160,6 +160,21 @@ TEST_F(UiToolsTest, SmallServicesOfTheMainWindow)
     EXPECT_EQ(App_HelpId(&w_), 0);
 }
 
+TEST_F(UiToolsTest, SystemVersionAndFolders)
+{
+    int major = -1, minor = -1;
+    Ui_OsVersion(&major, &minor);
+    EXPECT_GE(major, 2) << "a kernel release number";
+    EXPECT_GE(minor, 0);
+    EXPECT_EQ(Ui_IsWindowsNT(), 1);
+    char folder[8];
+    EXPECT_EQ(Ui_WindowsFolder(folder, sizeof folder), 1);
+    EXPECT_STREQ(folder, "/etc");
+    EXPECT_EQ(Ui_SystemFolder(folder, 4), 1);
+    EXPECT_STREQ(folder, "/us") << "cut to the buffer";
+    EXPECT_EQ(Ui_SystemFolder(nullptr, 4), 0);
+}
+
 // The font of the program's dialogs at 8 points: the height follows the device's vertical
 // resolution (rounded), the face comes from the catalogue and keeps the bold weight asked for.
 TEST_F(UiToolsTest, LogFontHeightFollowsTheDeviceResolution)

@@ -2,6 +2,7 @@
 //
 // The help viewer is a hook; its topic texts are a topic path of the compiled help, or one of the
 // requests "#<id>" (a context id), "#contents", "#finder", "#index", "#search" and "#quit".
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -133,6 +134,24 @@ int App_EditTextFile(const char* path)
     }
     return 1;
 }
+
+void Ui_OsVersion(int* major, int* minor)
+{
+    int hi = 0, lo = 0;
+    struct utsname name {};
+    if (uname(&name) == 0)
+        std::sscanf(name.release, "%d.%d", &hi, &lo);
+    if (major)
+        *major = hi;
+    if (minor)
+        *minor = lo;
+}
+
+int Ui_IsWindowsNT() { return 1; }
+
+int Ui_WindowsFolder(char* out, size_t size) { return out && size ? (Str_CopyN(out, "/etc", size), 1) : 0; }
+
+int Ui_SystemFolder(char* out, size_t size) { return out && size ? (Str_CopyN(out, "/usr/lib", size), 1) : 0; }
 
 int Ui_TempFileName(const char* prefix, char* out, size_t size)
 {

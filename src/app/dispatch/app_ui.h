@@ -67,6 +67,15 @@ int App_EditTextFile(const char* path);
 void App_SetTextEditor(const char* name); // null or "": back to the preference
 const char* App_TextEditor();
 
+// The operating system's version (the kernel's major and minor release numbers; 0 when unknown)
+// and whether it is of the family with long file names, security and preemptive tasks (always 1
+// here). The folders that hold the system's own settings and its shared libraries ("/etc",
+// "/usr/lib"); 1 written, 0 for a missing buffer.
+void Ui_OsVersion(int* major, int* minor);
+int Ui_IsWindowsNT();
+int Ui_WindowsFolder(char* out, size_t size);
+int Ui_SystemFolder(char* out, size_t size);
+
 // A new, empty file "<temporary folder>/<prefix>XXXXXX" made for the caller; its path goes to out.
 // 1, or 0 when it could not be made (out is then "").
 int Ui_TempFileName(const char* prefix, char* out, size_t size);
