@@ -1,6 +1,8 @@
 // The macro player's and recorder's registration with the shell and the command road.
 #include "app/app_macro.h"
 
+#include "app/app_dcode_queries.h"
+
 #include "app/app_macro_dialogs.h"
 #include "app/app_menus.h"
 #include "app/app_services.h"
@@ -47,6 +49,7 @@ void fill(T*& entry, T* value)
 void App_RegisterMacroPlayer()
 {
     Mac_RegisterCommands();
+    App_RegisterDcodeQueries();
     static const MacRecorderServices recorder {editorTitle, App_VersionText, App_BuildNumber, nullptr};
     Mac_SetRecorderServices(&recorder);
     App_RegisterMacroDialogs();

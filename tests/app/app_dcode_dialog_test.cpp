@@ -1,3 +1,6 @@
+#include <string>
+#include <utility>
+
 #include "apertures/ap_module.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_services.h"
@@ -5,6 +8,8 @@
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_plain.h"
 #include "app/app_dcode_dialog.h"
+#include "app/app_dcode_queries.h"
+#include "script/mac_query.h"
 #include "app/dialogs/dlg_template.h"
 #include "app/dispatch/cmd_command.h"
 #include "app_test_support.h"
@@ -100,6 +105,31 @@ TEST_F(DcodeChooserTest, ChooseCommandMakesThePickCurrent)
     Cmd_Start(w_, 850);
     EXPECT_EQ(Dcode_Current(w_), 0);
     EXPECT_EQ(w_->command->commandId, 0) << "the command is done";
+}
+
+// The script reads the current aperture and the table through its queries: mils by default,
+// D-code numbers for apertures.
+TEST_F(DcodeChooserTest, ScriptQueriesReadTheCurrentAperture)
+{
+    App_RegisterDcodeQueries();
+    w_->settings->unit = 0;
+    auto query = [this](const char* name) {
+        BasValue v {};
+        int type = Mac_CallQuery(w_, Mac_FindQuery(name), &v);
+        return std::make_pair(type, v);
+    };
+    EXPECT_EQ(query("activedcode!").second.l, 11);
+    EXPECT_EQ(query("dcodeshape!").second.l, kApTypeRound);
+    EXPECT_DOUBLE_EQ(query("dcodesizex!").second.d, 10.0);
+    EXPECT_DOUBLE_EQ(query("dcodeextentsy!").second.d, 10.0);
+    EXPECT_EQ(query("highestdcode!").second.l, 12) << "only D10 to D12 defined: none of D70 to D73";
+    EXPECT_EQ(query("blankdcode!").second.l, 10) << "no aperture is used yet";
+    auto description = query("dcodedescript!");
+    EXPECT_EQ(description.first, kBasString);
+    EXPECT_NE(std::string(description.second.s).find("Round"), std::string::npos) << description.second.s;
+    Dcode_SetCurrent(w_, 5); // an empty entry
+    EXPECT_EQ(query("dcodeshape!").second.l, 0);
+    EXPECT_DOUBLE_EQ(query("dcodesizex!").second.d, 0.0);
 }
 
 } // namespace

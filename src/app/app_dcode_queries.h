@@ -1,0 +1,3 @@
+#pragma once
+// Registers the script queries of the current aperture and the D-code table with the script.
+void App_RegisterDcodeQueries();
