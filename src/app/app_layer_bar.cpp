@@ -24,7 +24,6 @@ namespace {
 
 constexpr int32_t kOpSetLayer = 10001;
 constexpr int32_t kOpEditLayer = 10024;
-constexpr int32_t kOpAllOff = 10154;
 constexpr int32_t kNewLayerType = 4;
 constexpr int32_t kPaletteCycle = 14; // palette entries 2 to 15 take turns
 
@@ -186,4 +185,8 @@ void LyrBar_AddLayers(Workspace* w)
 
 const UiDlgTemplate* LyrBar_AddTemplate() { return &kTemplate; }
 
-void LyrBar_Register() { Cmd_RegisterOp(kOpAllOff, opAllOff); }
+void LyrBar_Register()
+{
+    Cmd_RegisterOp(kLyrBarOpAllOff, opAllOff);
+    LyrBar_RegisterWindow();
+}

@@ -11,7 +11,12 @@
 
 struct Layer;
 struct UiDlgTemplate;
+struct UiWindow;
 struct Workspace;
+
+constexpr int kLyrBarControlId = 21003;
+constexpr int kCmdViewLayerBar = 413;
+constexpr int32_t kLyrBarOpAllOff = 10154;
 
 struct LyrBarLayout {
     int32_t rowHeight;    // font height + 3
@@ -51,3 +56,24 @@ int LyrBar_AddLayerCount(Workspace* w, int32_t n);
 const UiDlgTemplate* LyrBar_AddTemplate();
 
 void LyrBar_Register();
+
+// The window ("LYRBARDLG"): a modeless child of the main window at its left edge, between the
+// tool bar and the status bar, kept in the window block's layer-bar slot. Command 413 toggles it
+// (its menu item checked while open); interactive, the command is marked done.
+void LyrBar_Toggle(Workspace* w, int interactive);
+// Closes the bar when open: the check mark of 413 goes, the window is destroyed, the slot emptied.
+void LyrBar_Close(Workspace* w);
+void LyrBar_SyncMenu(Workspace* w);
+int LyrBar_IsOpen(Workspace* w);
+// The bar's window width + 1, 0 when closed (what the drawing area gives up to it).
+int LyrBar_Width(Workspace* w);
+void LyrBar_Invalidate(Workspace* w);
+// Posts the bar's repaint request unless one is pending, so a burst repaints once.
+void LyrBar_PostRepaint(Workspace* w);
+UiWindow* LyrBar_Window(Workspace* w);
+// The list index shown in the top row and the bar's current layout (tests).
+int32_t LyrBar_FirstRow();
+const LyrBarLayout& LyrBar_CurrentLayout();
+const UiDlgTemplate* LyrBar_Template();
+// Command 413 and the status bar's layer-bar hooks.
+void LyrBar_RegisterWindow();

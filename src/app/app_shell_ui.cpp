@@ -1,6 +1,7 @@
 // Start-up registration of the dialog framework, status bar and tool bar.
 #include "app/app_shell_ui.h"
 #include "app/app_dcode_dialog.h"
+#include "app/app_layer_bar.h"
 #include "app/app_prefs.h"
 #include "app/app_macro_dialogs.h"
 #include "app/app_units.h"
@@ -135,7 +136,7 @@ const UiDlgTemplate* App_ShellTemplate(int index)
 {
     const UiDlgTemplate* all[] = {Sb_Template(),       Sb_StatusCancelTemplate(), Tb_Template(),
                                   Tb_FilterTemplate(), Dcode_ChooserTemplate(),   Units_Template(), Pref_Template(),
-                                  Gbr_FormatDialogTemplate()};
+                                  Gbr_FormatDialogTemplate(), LyrBar_Template()};
     int count = static_cast<int>(sizeof all / sizeof all[0]);
     return index >= 0 && index < count ? all[index] : MacDlg_Template(index - count);
 }

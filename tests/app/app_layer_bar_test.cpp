@@ -2,12 +2,19 @@
 #include <vector>
 
 #include "app/app_layer_bar.h"
+#include "app/app_menus.h"
+#include "app/app_road.h"
+#include "app/app_status.h"
+#include "app/core/ws_blocks.h"
 #include "app/dispatch/cmd_command.h"
 #include "app/dispatch/cmd_registry.h"
 #include "app/internal/app_view_state.h"
 #include "app_test_support.h"
 #include "model/draw_attr.h"
+#include "display/disp_palette.h"
 #include "model/layer.h"
+#include "platform/ui/ui_input.h"
+#include "platform/ui/ui_menu.h"
 
 namespace {
 
@@ -155,6 +162,145 @@ TEST_F(LayerBarTest, AllOffLeavesTheActiveLayerVisible)
     EXPECT_EQ(Layer_GetDrawsShown(layer(0)), 1);
     EXPECT_EQ(layer(2)->state, kLayerDim);
     EXPECT_EQ(UiResponder_Pending(), 0);
+}
+
+// The bar window, opened through command 413 as a user chooses View > Layer Bar.
+class LayerBarWindowTest : public LayerBarTest {
+protected:
+    void SetUp() override
+    {
+        LayerBarTest::SetUp();
+        App_InstallRoad();
+        LyrBar_Register();
+        Cmd_RegisterOp(10024, editLayer); // the road's own handlers give way to the test's
+        Cmd_RegisterOp(10001, setLayer);
+        App_SetEditorMenu(w_, "CAMEdMenu");
+        for (int32_t n : {0, 1})
+            ASSERT_NE(layer(n), nullptr);
+        w_->drawAttr->layer = layer(0);
+    }
+    void TearDown() override
+    {
+        LyrBar_Close(w_);
+        for (int mode = 0; mode < kEditorCount; ++mode)
+            App_DestroyMenu(w_, mode);
+        LayerBarTest::TearDown();
+    }
+    bool checked()
+    {
+        uint32_t state = Ui_GetMenuState(Ui_GetMenu(main_), kCmdViewLayerBar, kMfByCommand);
+        return state != kMfNotFound && (state & kMfChecked);
+    }
+    UiWindow* open()
+    {
+        EXPECT_EQ(Ui_InputMenuCommand(main_, kCmdViewLayerBar), 1);
+        pump();
+        UiWindow* bar = LyrBar_Window(w_);
+        if (bar)
+            Ui_UpdateWindow(bar);
+        return bar;
+    }
+    // The pixel of the bar at a client point, 0xFFRRGGBB.
+    uint32_t pixel(int32_t x, int32_t y)
+    {
+        UiPixels p {};
+        if (!Ui_GetPixels(LyrBar_Window(w_), &p) || x < 0 || y < 0 || x >= p.width || y >= p.height)
+            return 0;
+        return p.pixels[static_cast<size_t>(y) * p.stride + x];
+    }
+    static uint32_t screen(uint32_t colour)
+    {
+        return 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+    }
+    int32_t rowTop(int32_t row) { return LyrBar_CurrentLayout().listTop + row * LyrBar_CurrentLayout().rowHeight + 1; }
+    // Points well inside the draw (upper-left) and flash (lower-right) triangles of a row.
+    UiPoint drawPoint(int32_t row) { return {LyrBar_CurrentLayout().numberWidth + 3, rowTop(row) + 2}; }
+    UiPoint flashPoint(int32_t row)
+    {
+        return {LyrBar_CurrentLayout().barWidth - 4, rowTop(row) + LyrBar_CurrentLayout().rowHeight - 5};
+    }
+};
+
+TEST_F(LayerBarWindowTest, Command413OpensAndClosesTheBarAndChecksItsMenuItem)
+{
+    UiWindow* bar = open();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(w_->window->layerBar, bar);
+    EXPECT_TRUE(LyrBar_IsOpen(w_));
+    EXPECT_TRUE(checked());
+    EXPECT_GT(LyrBar_Width(w_), 1);
+    EXPECT_GT(LyrBar_CurrentLayout().visibleRows, 0);
+    EXPECT_EQ(open(), nullptr);
+    EXPECT_EQ(w_->window->layerBar, nullptr) << "the slot is emptied";
+    EXPECT_FALSE(checked());
+    EXPECT_EQ(LyrBar_Width(w_), 0);
+}
+
+// The status bar and the tool bar close and reopen the layer bar around their own layout.
+TEST_F(LayerBarWindowTest, StatusBarHooksSeeTheBar)
+{
+    ASSERT_NE(Sb_DisplayHooks().layerBarShown, nullptr);
+    EXPECT_EQ(Sb_DisplayHooks().layerBarShown(w_), 0);
+    Sb_DisplayHooks().toggleLayerBar(w_);
+    EXPECT_EQ(Sb_DisplayHooks().layerBarShown(w_), 1);
+    Sb_DisplayHooks().toggleLayerBar(w_);
+    EXPECT_EQ(Sb_DisplayHooks().layerBarShown(w_), 0);
+}
+
+TEST_F(LayerBarWindowTest, AddedLayerShowsItsNumberAndColours)
+{
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(LyrBar_AddLayerCount(w_, 1), 1);
+    Layer* added = Layer_Find(Layer_CurrentList(w_), 2);
+    ASSERT_NE(added, nullptr);
+    Layer_SetAltColor(added, 5); // a flash colour unlike the draw colour
+    LyrBar_Invalidate(w_);
+    Ui_UpdateWindow(LyrBar_Window(w_));
+    int32_t row = LyrBar_RowOf(w_, added);
+    ASSERT_EQ(row, 2);
+    UiPoint d = drawPoint(row);
+    UiPoint f = flashPoint(row);
+    EXPECT_EQ(pixel(d.x, d.y), screen(Disp_PaletteColor(added->colour)));
+    EXPECT_EQ(pixel(f.x, f.y), screen(Disp_PaletteColor(5)));
+    int ink = 0; // the number "3" in black inside the number cell
+    for (int32_t y = rowTop(row); y < rowTop(row) + LyrBar_CurrentLayout().rowHeight - 2; ++y)
+        for (int32_t x = 2; x < LyrBar_CurrentLayout().numberWidth - 1; ++x)
+            ink += (pixel(x, y) & 0x808080u) == 0; // dark: text, whatever its smoothing
+    EXPECT_GT(ink, 0);
+}
+
+// A left click on a colour cell hides a shown layer (and the top mark leaves it); a second shows it.
+TEST_F(LayerBarWindowTest, LeftClickOnColourCellSwitchesTheLayer)
+{
+    UiWindow* bar = open();
+    ASSERT_NE(bar, nullptr);
+    app_view::State().topLayer = layer(1);
+    UiPoint d = drawPoint(1);
+    Ui_InputClick(bar, kVkLButton, d.x, d.y);
+    pump();
+    EXPECT_EQ(layer(1)->state, kLayerHidden);
+    EXPECT_EQ(app_view::State().topLayer, nullptr);
+    int32_t middle = rowTop(1) + (LyrBar_CurrentLayout().rowHeight - 2) / 2;
+    EXPECT_EQ(pixel(LyrBar_CurrentLayout().numberWidth + 2, middle), 0xFF000000u) << "a hidden layer's cell is black";
+    UiPoint f = flashPoint(1);
+    Ui_InputClick(bar, kVkLButton, f.x, f.y);
+    pump();
+    EXPECT_EQ(layer(1)->state, kLayerShown);
+    layer(1)->state = kLayerDim;
+    Ui_InputClick(bar, kVkLButton, d.x, d.y);
+    pump();
+    EXPECT_EQ(layer(1)->state, kLayerDim) << "a dim layer is left alone";
+}
+
+// A left click on a number cell selects the layer; a click below the last layer does nothing.
+TEST_F(LayerBarWindowTest, LeftClickOnNumberCellSelectsTheLayer)
+{
+    UiWindow* bar = open();
+    ASSERT_NE(bar, nullptr);
+    Ui_InputClick(bar, kVkLButton, 5, rowTop(1) + 2);
+    Ui_InputClick(bar, kVkLButton, 5, rowTop(4) + 2);
+    pump();
+    EXPECT_EQ(g_selected, std::vector<int32_t> {1});
 }
 
 } // namespace

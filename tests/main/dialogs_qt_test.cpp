@@ -64,7 +64,7 @@ TEST(DialogsOnQt, EveryTemplateOpensWithEveryControl)
         expectControls(window, *t);
         Ui_DestroyWindow(window);
     }
-    EXPECT_EQ(count, 24);
+    EXPECT_EQ(count, 25);
     UiQt_Uninstall();
     Gdi_Shutdown();
 }
