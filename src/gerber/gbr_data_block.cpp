@@ -10,10 +10,12 @@
 #include "apertures/dcode_plain.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_fire.h"
+#include "gerber/gbr_subfile.h"
 #include "gerber/internal/gbr_modal.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/plot_interp.h"
 #include "model/machine_format.h"
+#include "model/steprpt.h"
 
 namespace {
 
@@ -224,6 +226,28 @@ void drawLinear(Workspace* w, GbrModal* m)
     stopOn(m, m->polyMode ? Gbr_AreaPointAt(w, m->current) : Gbr_DrawTo(w, m->current, d, tagOf(m)));
 }
 
+// A flash of a D-code that names a sub-file places the sub-file instead (top level of a Fire read
+// only: a sub-file's own flashes are plain). The first placement on the layer is read after the
+// main read; later ones repeat it as offsets of its step-and-repeat index. False: flash normally.
+bool placeSubFile(Workspace* w, GbrModal* m)
+{
+    if (m->ctx->formatType != kPlotFire9xxx || m->ctx->srIndex != 0 || !Gbr_FindFileApertureByDcode(m->aperture))
+        return false;
+    GeomPoint q;
+    if (Gbr_ConvertPoint(w, m->current.x, m->current.y, &q)) {
+        stopOn(m, kGbrReadOutOfRange);
+        return true;
+    }
+    int32_t point[2] = {q.x, q.y};
+    bool first = false;
+    const int index = Gbr_PlaceFileApertureFlash(w, m->aperture, point, &first);
+    if (index == 0)
+        return false;
+    if (!first)
+        StepRpt_AddOffset(w, index, point[0], point[1]);
+    return true;
+}
+
 void act(Workspace* w, GbrModal* m)
 {
     switch (m->dState) {
@@ -234,7 +258,8 @@ void act(Workspace* w, GbrModal* m)
             Gbr_MoveTo(w, m->current, m->aperture, tagOf(m));
         break;
     case 3:
-        stopOn(m, Gbr_FlashAt(w, m->current, Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m)));
+        if (!placeSubFile(w, m))
+            stopOn(m, Gbr_FlashAt(w, m->current, Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m)));
         if (!m->photoExpose)
             m->dState = 0;
         break;

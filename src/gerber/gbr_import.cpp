@@ -6,6 +6,7 @@
 #include "app/dispatch/cmd_registry.h"
 #include "edit/undo/undo_journal.h"
 #include "gerber/gbr_block.h"
+#include "gerber/gbr_macro_library.h"
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_subfile.h"
 #include "gerber/internal/gbr_param_scan.h"
@@ -95,4 +96,8 @@ void Gbr_EmptyLayer(Workspace* w, Layer* layer)
 
 int Imp_LastImportStatus() { return g_lastStatus; }
 
-void Gbr_RegisterImportOps() { Cmd_RegisterOp(kOpImportGerber, importGerberOp); }
+void Gbr_RegisterImportOps()
+{
+    Cmd_RegisterOp(kOpImportGerber, importGerberOp);
+    Gbr_RegisterApListHooks();
+}

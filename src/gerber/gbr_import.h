@@ -52,7 +52,8 @@ void Gbr_EmptyLayer(Workspace* w, Layer* layer);
 // Registers the operation "importgbrfile@" (a1 layer number, a2 and a3 origin in internal units,
 // the text the path) with the dispatcher. A read that leaves the coordinate range onto a layer that
 // held nothing is read again, shifted by the pre-scan's offset (notice 945/22; 945/21 when no shift
-// fits).
+// fits). Also makes version 1 GAP files define their custom apertures from their macro library
+// (Gbr_RegisterApListHooks).
 void Gbr_RegisterImportOps();
 // The read result of the last "importgbrfile@" (0 when it read completely).
 int Imp_LastImportStatus();

@@ -9,8 +9,10 @@
 #include "apertures/dcode_remap.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_fire.h"
+#include "gerber/gbr_import.h"
 #include "gerber/gbr_subfile.h"
 #include "gerber/internal/gbr_param_scan.h"
+#include "model/steprpt.h"
 
 namespace {
 
@@ -315,6 +317,43 @@ TEST_F(GbrFireTest, SubFileStatementsDeclareSubFilesBesideTheFireFile)
         EXPECT_TRUE(noticed(kGbrOwnModule, 30)) << bad;
     }
     EXPECT_EQ(Gbr_CountFileApertures(), 2);
+    Gbr_ClearFileApertures(w);
+}
+
+TEST_F(GbrFireTest, FlashesOfASubFileDcodePlaceTheSubFileOnceAndRepeatIt)
+{
+    // D50 names the sub-file and is flashed at (1, 0) and (3, 1) inch; D10 flashes plainly.
+    StepRpt_FreeAll();
+    ASSERT_EQ(Gbr_ImportFile(w, TRAZEL_TEST_DATA_DIR "/gerber/fire_subfile_main.fir", 0, 0), kGbrReadOk);
+    const std::string ap = std::to_string(Dcode_MapIndex(table, dcodeIndex(10)));
+    constexpr int32_t kInch = 1000 * kMil;
+    // The sub-file (a flash and a line from its origin) is read once at the first placement, its
+    // objects tagged with the new step-and-repeat index; nothing of D50 itself is flashed.
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{
+        "FLASH ap" + ap + " img0 " + std::to_string(kInch / 10) + "," + std::to_string(kInch / 10),
+        "FLASH ap" + ap + " img1 " + std::to_string(kInch) + ",0",
+        "ap" + ap + " tag1 LINE " + std::to_string(kInch) + ",0 " + std::to_string(kInch + kInch / 10) + ",0"}));
+    // The second flash repeats it, offset from the first.
+    ASSERT_EQ(StepRpt_CountOffsets(1), 1);
+    int32_t dx = 0, dy = 0;
+    ASSERT_TRUE(StepRpt_GetOffset(1, &dx, &dy, 0));
+    EXPECT_EQ(dx, 2 * kInch);
+    EXPECT_EQ(dy, kInch);
+    EXPECT_EQ(Gbr_CountFileApertures(), 0);
+    StepRpt_FreeAll();
+}
+
+TEST_F(GbrFireTest, OnlyFireDataPlacesSubFiles)
+{
+    // An RS-274-X file flashing a D-code that names a sub-file flashes it as an aperture.
+    Gbr_ClearFileApertures(w);
+    ASSERT_EQ(Gbr_RegisterFileAperture(w, 50, "sub.gbr", 0), 1);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD50C,0.01*%D50*X10000Y0D03*M02*"), kGbrReadOk);
+    const std::vector<std::string> objects = objectsOn(layer);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].rfind("FLASH", 0), 0u);
+    EXPECT_EQ(Gbr_FileApertureIndex(Gbr_FindFileApertureByDcode(50)), -1); // never placed
     Gbr_ClearFileApertures(w);
 }
 
