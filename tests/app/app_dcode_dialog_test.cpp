@@ -14,6 +14,7 @@
 #include "app/dispatch/cmd_command.h"
 #include "app_test_support.h"
 #include "model/aperture_base.h"
+#include "model/padstack.h"
 #include "platform/ui/ui_messages.h"
 
 namespace {
@@ -130,6 +131,28 @@ TEST_F(DcodeChooserTest, ScriptQueriesReadTheCurrentAperture)
     Dcode_SetCurrent(w_, 5); // an empty entry
     EXPECT_EQ(query("dcodeshape!").second.l, 0);
     EXPECT_DOUBLE_EQ(query("dcodesizex!").second.d, 0.0);
+}
+
+// The shell's own state: the version as a number, the cursor in mils, the padstack by number.
+TEST_F(DcodeChooserTest, ScriptQueriesReadTheShellState)
+{
+    App_RegisterStateQueries();
+    w_->settings->unit = 0;
+    w_->view->cursorX = 127000;
+    w_->view->cursorY = -25400;
+    auto query = [this](const char* name) {
+        BasValue v {};
+        Mac_CallQuery(w_, Mac_FindQuery(name), &v);
+        return v;
+    };
+    EXPECT_DOUBLE_EQ(query("version!").d, 7.0) << "the digits before the first dot of 7.5";
+    EXPECT_DOUBLE_EQ(query("coordx!").d, 10.0);
+    EXPECT_DOUBLE_EQ(query("coordy!").d, -2.0);
+    Padstack* current = w_->view->currentPadstack;
+    EXPECT_EQ(query("activepadstack!").l, current ? current->index + 1 : 0) << "numbers count from 1";
+    w_->view->currentPadstack = nullptr;
+    EXPECT_EQ(query("activepadstack!").l, 0);
+    w_->view->currentPadstack = current;
 }
 
 } // namespace
