@@ -96,11 +96,21 @@ const char* Obj_CapDefName(const CapDef* def) { return def ? def->name : ""; }
 
 SList* Obj_CapDefItems(const CapDef* def) { return def ? def->items : nullptr; }
 
+// A definition name is one word: the definition text of a custom aperture names it after "nm:",
+// where a blank would end it and the design could not be read back. Blanks become '_'.
+static void storeName(char* to, const char* name)
+{
+    Str_CopyN(to, Obj_NameOrEmpty(name), kCapDefNameSize);
+    for (char* c = to; *c; ++c)
+        if (*c == ' ' || *c == '\t')
+            *c = '_';
+}
+
 CapDef* Obj_NewCapDef(const char* name)
 {
     auto* def = static_cast<CapDef*>(Mem_Alloc(sizeof(CapDef)));
     *def = CapDef{};
-    Str_CopyN(def->name, Obj_NameOrEmpty(name), kCapDefNameSize);
+    storeName(def->name, name);
     def->items = Node_NewList();
     return def;
 }
@@ -108,7 +118,7 @@ CapDef* Obj_NewCapDef(const char* name)
 void Obj_SetCapDefName(CapDef* def, const char* name)
 {
     if (def)
-        Str_CopyN(def->name, Obj_NameOrEmpty(name), kCapDefNameSize);
+        storeName(def->name, name);
 }
 
 const char* Obj_NameOrEmpty(const char* text) { return text ? text : ""; }
@@ -136,8 +146,10 @@ CapDef* Obj_FindCapDef(const CapDefList* list, const char* name)
 {
     if (!list || !name)
         return nullptr;
+    char wanted[kCapDefNameSize];
+    storeName(wanted, name);
     for (CapDef* d = list->first; d; d = d->next)
-        if (Str_Compare(d->name, name) == 0)
+        if (Str_Compare(d->name, wanted) == 0)
             return d;
     return nullptr;
 }

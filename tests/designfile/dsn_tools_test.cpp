@@ -147,7 +147,7 @@ TEST_F(DsnToolsTest, ToolSectionsComeBackByteIdentical)
         EXPECT_EQ(item->layer, w_->mainLayers->head);
         EXPECT_EQ(item->refLink, nullptr) << "a custom aperture's items are in no layer's references";
     }
-    EXPECT_NE(Obj_FindCapDef(lib, "EMPTY CAP"), nullptr) << "a name with a blank is read to its line end";
+    EXPECT_NE(Obj_FindCapDef(lib, "EMPTY CAP"), nullptr) << "a name given with a blank is kept as one word";
     EXPECT_EQ(padstackOf(w_, 3), "NINE \"Q\" | 10:1 11:0 12:1 13:0 14:1 15:0 16:1 17:0 18:1 | drills 4/5 used 0 np 1 "
                                  "tool 17/1 span 2 table 3");
     const AttrList* attrs = Pstk_GetByIndex(Pstk_Table(w_), 3)->attrs;

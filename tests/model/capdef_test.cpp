@@ -210,3 +210,18 @@ TEST_F(CapDefTest, TinyItemsAreNarrowStrokesOrSmallBoxes)
 }
 
 } // namespace
+
+// A custom aperture's definition text names its definition after "nm:" up to the next blank, so
+// a name keeps no blank: it would not read back. Lookups see the same name.
+TEST(CapDefNames, BlanksBecomeUnderscoresAndLookupsFollow)
+{
+    CapDefList* list = Obj_NewCapDefList("lib");
+    CapDef* def = Obj_AddCapDef(list, "My Pad\t2");
+    ASSERT_NE(def, nullptr);
+    EXPECT_STREQ(Obj_CapDefName(def), "My_Pad_2");
+    EXPECT_EQ(Obj_FindCapDef(list, "My Pad 2"), def);
+    EXPECT_EQ(Obj_FindCapDef(list, "My_Pad_2"), def);
+    Obj_SetCapDefName(def, "Other name");
+    EXPECT_STREQ(Obj_CapDefName(def), "Other_name");
+    Obj_FreeCapDefList(nullptr, list);
+}
