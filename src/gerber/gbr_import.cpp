@@ -99,5 +99,6 @@ int Imp_LastImportStatus() { return g_lastStatus; }
 void Gbr_RegisterImportOps()
 {
     Cmd_RegisterOp(kOpImportGerber, importGerberOp);
+    Gbr_RegisterFormatOps();
     Gbr_RegisterApListHooks();
 }

@@ -55,5 +55,9 @@ void Gbr_EmptyLayer(Workspace* w, Layer* layer);
 // fits). Also makes version 1 GAP files define their custom apertures from their macro library
 // (Gbr_RegisterApListHooks).
 void Gbr_RegisterImportOps();
+// The machine format statements 10184–10188 (format type, units, zero suppression, coordinate
+// mode, digits of a slot); a value out of range is refused and changes nothing. Registered by
+// Gbr_RegisterImportOps.
+void Gbr_RegisterFormatOps();
 // The read result of the last "importgbrfile@" (0 when it read completely).
 int Imp_LastImportStatus();

@@ -1,0 +1,35 @@
+// The journaled statements that set a machine format slot (0 photoplotter, 1 NC drill, 2 NC mill):
+// "setup_fmtype@", "setup_fmtunit@", "setup_fmtzero@", "setup_fmtmode@", "setup_fmtdigits@".
+// The Data Format dialog runs them for every value it changes, so macros replay a format choice.
+#include "gerber/gbr_import.h"
+
+#include "app/dispatch/cmd_registry.h"
+#include "model/machine_format.h"
+
+namespace {
+
+constexpr int32_t kOpSetUnits = 10184;
+constexpr int32_t kOpSetZeros = 10185;
+constexpr int32_t kOpSetMode = 10186;
+constexpr int32_t kOpSetType = 10187;
+constexpr int32_t kOpSetDigits = 10188;
+
+uint8_t setType(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Fmt_SetType(w, c.a[0], c.a[1])); }
+uint8_t setUnits(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Fmt_SetUnits(w, c.a[0], c.a[1])); }
+uint8_t setZeros(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Fmt_SetZeros(w, c.a[0], c.a[1])); }
+uint8_t setMode(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Fmt_SetMode(w, c.a[0], c.a[1])); }
+uint8_t setDigits(Workspace* w, const CmdOpCall& c)
+{
+    return static_cast<uint8_t>(Fmt_SetDigits(w, c.a[0], c.a[1], c.a[2]));
+}
+
+} // namespace
+
+void Gbr_RegisterFormatOps()
+{
+    Cmd_RegisterOp(kOpSetType, setType);
+    Cmd_RegisterOp(kOpSetUnits, setUnits);
+    Cmd_RegisterOp(kOpSetZeros, setZeros);
+    Cmd_RegisterOp(kOpSetMode, setMode);
+    Cmd_RegisterOp(kOpSetDigits, setDigits);
+}
