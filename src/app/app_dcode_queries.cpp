@@ -63,30 +63,25 @@ void shape(Workspace* w, BasValue* r)
     Bas_SetLong(r, ap ? ap->GetType() : 0);
 }
 
-void sizeX(Workspace* w, BasValue* r)
+// A length of the current aperture in the user unit; 0 without one.
+template <int32_t (*Measure)(const Aperture*)>
+void currentLength(Workspace* w, BasValue* r)
 {
     const Aperture* ap = current(w);
-    Bas_SetDouble(r, ap ? toUser(w, ap->GetSizeX()) : 0.0);
+    Bas_SetDouble(r, ap ? toUser(w, Measure(ap)) : 0.0);
 }
 
-void sizeY(Workspace* w, BasValue* r)
+int32_t sizeX(const Aperture* ap) { return ap->GetSizeX(); }
+int32_t sizeY(const Aperture* ap) { return ap->GetSizeY(); }
+int32_t extentsX(const Aperture* ap)
 {
-    const Aperture* ap = current(w);
-    Bas_SetDouble(r, ap ? toUser(w, ap->GetSizeY()) : 0.0);
+    Box box = ap->GetExtents();
+    return static_cast<int32_t>(static_cast<int64_t>(box.xmax) - box.xmin);
 }
-
-void extentsX(Workspace* w, BasValue* r)
+int32_t extentsY(const Aperture* ap)
 {
-    const Aperture* ap = current(w);
-    Box box = ap ? ap->GetExtents() : Box {0, 0, 0, 0};
-    Bas_SetDouble(r, ap ? toUser(w, static_cast<int32_t>(static_cast<int64_t>(box.xmax) - box.xmin)) : 0.0);
-}
-
-void extentsY(Workspace* w, BasValue* r)
-{
-    const Aperture* ap = current(w);
-    Box box = ap ? ap->GetExtents() : Box {0, 0, 0, 0};
-    Bas_SetDouble(r, ap ? toUser(w, static_cast<int32_t>(static_cast<int64_t>(box.ymax) - box.ymin)) : 0.0);
+    Box box = ap->GetExtents();
+    return static_cast<int32_t>(static_cast<int64_t>(box.ymax) - box.ymin);
 }
 
 void name(Workspace* w, BasValue* r)
@@ -112,12 +107,12 @@ void App_RegisterDcodeQueries()
     Mac_SetQueryHandler("blankdcode!", blankDcode);
     Mac_SetQueryHandler("highestdcode!", highestDcode);
     Mac_SetQueryHandler("dcodeshape!", shape);
-    Mac_SetQueryHandler("dcodesizex!", sizeX);
-    Mac_SetQueryHandler("dcodewidth!", sizeX);
-    Mac_SetQueryHandler("dcodesizey!", sizeY);
-    Mac_SetQueryHandler("dcodeheight!", sizeY);
-    Mac_SetQueryHandler("dcodeextentsx!", extentsX);
-    Mac_SetQueryHandler("dcodeextentsy!", extentsY);
+    Mac_SetQueryHandler("dcodesizex!", currentLength<sizeX>);
+    Mac_SetQueryHandler("dcodewidth!", currentLength<sizeX>);
+    Mac_SetQueryHandler("dcodesizey!", currentLength<sizeY>);
+    Mac_SetQueryHandler("dcodeheight!", currentLength<sizeY>);
+    Mac_SetQueryHandler("dcodeextentsx!", currentLength<extentsX>);
+    Mac_SetQueryHandler("dcodeextentsy!", currentLength<extentsY>);
     Mac_SetQueryHandler("dcodename!", name);
     Mac_SetQueryHandler("dcodedescript!", description);
 }
