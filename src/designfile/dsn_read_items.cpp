@@ -86,7 +86,7 @@ bool readLine(DsnLoad* L, GraphicState* g, bool teardrop)
     LayerSpan span = spanOf(L);
     Item* item = L->spanMode && enter
                      ? Item_CreateLineSpan(L->w, targetList(g), v, &span)
-                     : Item_CreateLine(L->w, targetList(g), v, itemAttr(L, g), nullptr, enter ? enterRefs(L) : 0);
+                     : Item_CreateLine(L->w, targetList(g), v, itemAttr(L, g), L->owner, enter ? enterRefs(L) : 0);
     finish(L, item, image, enter);
     return true;
 }
@@ -98,7 +98,7 @@ bool readRect(DsnLoad* L, GraphicState* g)
         return false;
     LayerSpan span = spanOf(L);
     Item* item = L->spanMode ? Item_CreateLineFromBoxSpan(L->w, g->items, v[0], v[1], v[2], v[3], &span)
-                             : Item_CreateLineFromBox(L->w, g->items, v[0], v[1], v[2], v[3], itemAttr(L, g), nullptr,
+                             : Item_CreateLineFromBox(L->w, g->items, v[0], v[1], v[2], v[3], itemAttr(L, g), L->owner,
                                                       enterRefs(L));
     finish(L, item, v[4], true);
     return true;
@@ -111,7 +111,7 @@ bool readCircle(DsnLoad* L, GraphicState* g)
         return false;
     LayerSpan span = spanOf(L);
     Item* item = L->spanMode ? Item_CreateCircleSpan(L->w, g->items, v[0], v[1], v[2], &span)
-                             : Item_CreateCircle(L->w, g->items, v[0], v[1], v[2], itemAttr(L, g), nullptr,
+                             : Item_CreateCircle(L->w, g->items, v[0], v[1], v[2], itemAttr(L, g), L->owner,
                                                  enterRefs(L));
     finish(L, item, v[3], true);
     return true;
@@ -125,7 +125,7 @@ bool readArc(DsnLoad* L, GraphicState* g)
     LayerSpan span = spanOf(L);
     Item* item = L->spanMode
                      ? Item_CreateArcSpan(L->w, g->items, v[0], v[1], v[6], v[2], v[3], v[4], v[5], &span)
-                     : Item_CreateArc(L->w, g->items, v[0], v[1], v[6], v[2], v[3], v[4], v[5], itemAttr(L, g), nullptr,
+                     : Item_CreateArc(L->w, g->items, v[0], v[1], v[6], v[2], v[3], v[4], v[5], itemAttr(L, g), L->owner,
                                       enterRefs(L));
     finish(L, item, v[7], true);
     return true;
@@ -149,7 +149,7 @@ bool readPolygon(DsnLoad* L, GraphicState* g)
     }
     LayerSpan span = spanOf(L);
     item = L->spanMode ? Item_CreatePolygonSpan(L->w, g->items, v, 0, g->polyType, &span)
-                       : Item_CreatePolygon(L->w, g->items, v, itemAttr(L, g), 0, g->polyType, nullptr, enterRefs(L));
+                       : Item_CreatePolygon(L->w, g->items, v, itemAttr(L, g), 0, g->polyType, L->owner, enterRefs(L));
     finish(L, item, image, true);
     g->polygon = g->typeTarget = item;
     return true;
@@ -237,7 +237,7 @@ bool readText(DsnLoad* L, GraphicState* g, int numbered, bool variable)
     LayerSpan span = spanOf(L);
     Item* item = L->spanMode
                      ? Item_CreateTextSpan(L->w, g->items, text.c_str(), v[0], v[1], v[2], v[3], s, &span)
-                     : Item_CreateText(L->w, g->items, text.c_str(), v[0], v[1], v[2], v[3], s, itemAttr(L, g), nullptr,
+                     : Item_CreateText(L->w, g->items, text.c_str(), v[0], v[1], v[2], v[3], s, itemAttr(L, g), L->owner,
                                        enterRefs(L));
     if (item && variable)
         Item_TextSetAttrRef(item, 1);

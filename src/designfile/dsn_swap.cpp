@@ -15,6 +15,7 @@
 #include "model/list.h"
 #include "model/note.h"
 #include "model/padstack.h"
+#include "model/steprpt.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 
@@ -36,6 +37,7 @@ struct DsnSwap {
     bool altCurrent;
     List* checkList;
     DsnBlocks blocks;
+    StepRptSaved steps; // the open design's step-and-repeat table while the read fills a fresh one
 };
 
 namespace {
@@ -121,6 +123,7 @@ DsnSwapPtr Dsn_BeginSwap(Workspace* w)
     swap->altCurrent = w->layers == w->altLayers;
     swap->checkList = w->checkList;
     takeBlocks(w, &swap->blocks);
+    StepRpt_TakeAll(&swap->steps);
     installFreshTables(w, swap.get());
     install(w, nullptr, Layer_NewList(), Layer_NewList(), false, nullptr);
     Dsn_CreateDesignData(w);
@@ -147,6 +150,9 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
         // it (journals, selections, padstacks and the neighbours' records that name its layers).
         auto read = std::make_unique<DsnBlocks>();
         takeBlocks(w, read.get());
+        auto readSteps = std::make_unique<StepRptSaved>();
+        StepRpt_TakeAll(readSteps.get());
+        StepRpt_PutAll(&swap->steps);
         install(w, swap->design, swap->mainLayers, swap->altLayers, swap->altCurrent, swap->checkList);
         w->dcodeTable = swap->dcodes;
         w->padstacksA = swap->padstacks;
@@ -160,10 +166,12 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
         if (w->dcodeTable)
             w->dcodeTable->owner = w;
         putBlocks(w, read.get());
+        StepRpt_PutAll(readSteps.get());
         w->view->currentPadstack = Pstk_GetByIndex(w->padstacksA, 0);
         return;
     }
     Dsn_FreeDesign(w);
+    StepRpt_PutAll(&swap->steps);
     freeTables(freshDcodes, freshPadstacks);
     w->dcodeTable = swap->dcodes;
     w->padstacksA = swap->padstacks;

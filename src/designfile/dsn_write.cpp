@@ -8,6 +8,7 @@
 #include "app/core/msg_catalog.h"
 #include "designfile/dsn_apertures.h"
 #include "designfile/dsn_keywords.h"
+#include "designfile/dsn_nets.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_state.h"
 #include "edit/undo/undo_journal.h"
@@ -42,7 +43,7 @@ int writeOwnHead(Workspace* w, DsnOut* out, const char* dbName)
     return Dsn_WriteStatus(w, out, dbName) || Dsn_WriteSettings(w, out) || Dsn_WriteDbSettings(w, out) ||
            Dsn_WriteNotes(w, out) || Dsn_WriteFonts(w, out) || Dsn_WriteTextStyles(w, out) ||
            Dsn_WriteSlot(w, out, kDsnHookNcTables) || Dsn_WriteLayers(w, out) || Dsn_WriteComposites(w, out) ||
-           Dsn_WriteLayerSets(w, out);
+           Dsn_WriteLayerSets(w, out) || Dsn_WriteStepRepeat(out);
 }
 
 int writeSections(Workspace* w, DsnOut* out, const char* dbName)
@@ -61,10 +62,25 @@ int writeSections(Workspace* w, DsnOut* out, const char* dbName)
                          kDsnHookPartChecks,    kDsnHookNets,        kDsnHookNcPaths,     kDsnHookPads,
                          kDsnHookVias,          kDsnHookMarkers,     kDsnHookParkPositions, kDsnHookFixtureRule,
                          kDsnHookErrorLists,    kDsnHookDrcErrors,   kDsnHookDevices,     kDsnHookAttributes,
-                         kDsnHookTextVars,      kDsnHookStepRepeat,  kDsnHookUnknown,     kDsnHookPanel};
-    for (int slot : after)
-        if (Dsn_WriteSlot(w, out, slot))
+                         kDsnHookTextVars,      kDsnHookUnknown,     kDsnHookPanel};
+    for (int slot : after) {
+        int failed = 0;
+        switch (slot) {
+        case kDsnHookNets:
+            failed = Dsn_WriteNets(w, out);
+            break;
+        case kDsnHookPads:
+            failed = d ? Dsn_WritePads(d->freeNodes, out) : 0;
+            break;
+        case kDsnHookVias:
+            failed = d ? Dsn_WriteVias(d->freeVias, out) : 0;
+            break;
+        default:
+            failed = Dsn_WriteSlot(w, out, slot);
+        }
+        if (failed)
             return 1;
+    }
     return 0;
 }
 

@@ -31,6 +31,24 @@ void StepRpt_ClearAll()
         h = Head{};
 }
 
+void StepRpt_TakeAll(StepRptSaved* saved)
+{
+    for (int i = 0; i < kStepRptIndexes; ++i) {
+        saved->first[i] = g_table[i].first;
+        saved->last[i] = g_table[i].last;
+    }
+    StepRpt_ClearAll();
+}
+
+void StepRpt_PutAll(StepRptSaved* saved)
+{
+    StepRpt_FreeAll();
+    for (int i = 0; i < kStepRptIndexes; ++i) {
+        g_table[i] = Head{saved->first[i], saved->last[i]};
+        saved->first[i] = saved->last[i] = nullptr;
+    }
+}
+
 void StepRpt_FreeOffsets(StepRptOffset* first)
 {
     while (first) {

@@ -19,6 +19,15 @@ struct StepRptOffset {
 };
 
 void StepRpt_ClearAll(); // empties every head without freeing
+
+// The whole table set aside, so that a design read can fill a fresh one and the open design's
+// table comes back if the read fails.
+struct StepRptSaved {
+    StepRptOffset* first[kStepRptIndexes];
+    StepRptOffset* last[kStepRptIndexes];
+};
+void StepRpt_TakeAll(StepRptSaved* saved); // the table moves into `saved` and is left empty
+void StepRpt_PutAll(StepRptSaved* saved);  // the current table is freed and `saved` takes its place
 void StepRpt_FreeAll();
 void StepRpt_FreeOffsets(StepRptOffset* first);
 int StepRpt_IsUsed(int index);

@@ -20,16 +20,41 @@ bool findBefore(const SList* list, const TestPoint* point, TestPoint** before)
 
 } // namespace
 
+namespace {
+
+TestPoint* append(Workspace* w, SList* list, const TestPoint& fields)
+{
+    auto* before = static_cast<TestPoint*>(list->tail);
+    auto* point = static_cast<TestPoint*>(Mem_Alloc(sizeof(TestPoint)));
+    *point = fields;
+    point->next = nullptr;
+    if (point->id <= 0)
+        point->id = before && before->id > 0 ? before->id + 1 : 1;
+    Tp_Link(list, point, before, nullptr);
+    Undo_Record(w, kUndoOpInserted, kUndoKindTestPoint, list, point, before, nullptr);
+    return point;
+}
+
+} // namespace
+
 TestPoint* Tp_Add(Workspace* w, SList* list, int32_t x, int32_t y)
 {
     if (!list)
         return nullptr;
-    auto* point = static_cast<TestPoint*>(Mem_Alloc(sizeof(TestPoint)));
-    *point = TestPoint{x, y, nullptr};
-    auto* before = static_cast<TestPoint*>(list->tail);
-    Tp_Link(list, point, before, nullptr);
-    Undo_Record(w, kUndoOpInserted, kUndoKindTestPoint, list, point, before, nullptr);
-    return point;
+    TestPoint fields{x, y, nullptr};
+    fields.objX = x;
+    fields.objY = y;
+    return append(w, list, fields);
+}
+
+TestPoint* Tp_AddUnique(Workspace* w, SList* list, const TestPoint& fields)
+{
+    if (!list)
+        return nullptr;
+    for (TestPoint* p = Tp_First(list); p; p = p->next)
+        if (p->objX == fields.objX && p->objY == fields.objY && p->side == fields.side)
+            return p;
+    return append(w, list, fields);
 }
 
 TestPoint* Tp_Delete(Workspace* w, SList* list, TestPoint* point)

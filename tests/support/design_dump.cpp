@@ -290,7 +290,9 @@ struct Dumper {
         }
         out << path << " count=" << list->count << " [";
         for (const TestPoint* t = Tp_First(list); t; t = t->next)
-            out << "(" << t->x << "," << t->y << ")";
+            out << "(" << t->x << "," << t->y << " id=" << t->id << " probe=" << t->probeId << "/" << t->probedSide
+                << " side=" << t->side << " obj=" << t->objX << "," << t->objY << " ap=" << t->aperture
+                << " code=" << t->objCode << " end=" << t->endPoint << ")";
         out << "]\n";
     }
 

@@ -13,6 +13,7 @@
 
 struct Layer;
 struct LayerList;
+struct Net;
 struct TextStyle;
 class DsnLexer;
 
@@ -24,8 +25,15 @@ struct DsnKeptSection {
 };
 
 // What a design file carries that no record of the model holds yet; read, kept and written back.
+// A block inside a net that no reader here takes, kept with the net's name.
+struct DsnKeptNetBlock {
+    std::string net;
+    std::string text; // verbatim, ending with a line end
+};
+
 struct DsnKept {
     std::vector<DsnKeptSection> sections;
+    std::vector<DsnKeptNetBlock> netBlocks;
     std::vector<std::string> filmBoxEntries; // the values of FILMBOX_SETTINGS lines after the index
     std::string extensions[kDsnFileKinds];   // FEXT, by file kind
     // STAND-IN: the shell's bars and the panner are not built yet; their shown states travel here.
@@ -93,6 +101,7 @@ struct DsnLoad {
     // Custom aperture drawings: items go on the first layer of the current list, unreferenced,
     // and a LAYER record never makes a layer.
     int capItems = 0;
+    Net* owner = nullptr; // the net whose block is being read: its items name it
     std::vector<DsnTextStyleEntry> styles;
 };
 

@@ -1,0 +1,341 @@
+// Reading the connection sections: flashes, vias and nets with their objects, flashes, vias,
+// test points and attributes.
+//
+// Every record is held to its form: a count that the records do not match, a stray token inside a
+// section or a malformed number fails the read with the line named, so nothing the file holds is
+// dropped without a word. Blocks of a net that this program does not read yet (drill holes of
+// pads on the old drill layers) are kept as text with the net and written back by the next save.
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <strings.h>
+
+#include "app/core/app_workspace.h"
+#include "designfile/dsn_keywords.h"
+#include "designfile/dsn_lex.h"
+#include "designfile/dsn_maps.h"
+#include "designfile/internal/dsn_read.h"
+#include "designfile/internal/dsn_read_nets.h"
+#include "designfile/internal/dsn_read_tools.h"
+#include "model/design_data.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/padstack.h"
+#include "model/steprpt.h"
+#include "model/test_point.h"
+#include "model/via.h"
+
+namespace {
+
+// The record forms of the flash and via sections.
+enum RecordForm : int { kOldForm = 0, kCurrentForm = 1 };
+
+struct PadSection {
+    int keyword;
+    int form;
+    bool teardrop;
+    int endKeyword;
+};
+
+const PadSection kPadSections[] = {
+    {kSecPads1, kCurrentForm, false, kSecEndPads},
+    {kSecPads, kOldForm, false, kSecEndPads},
+    {kSecPadtdrops1, kCurrentForm, true, kSecEndPadtdrops},
+    {kSecPadtdrops, kOldForm, true, kSecEndPadtdrops},
+};
+
+const PadSection* padSectionOf(std::string_view t)
+{
+    for (const PadSection& s : kPadSections)
+        if (Dsn_Is(t, s.keyword))
+            return &s;
+    return nullptr;
+}
+
+int viaFormOf(std::string_view t)
+{
+    return Dsn_Is(t, kSecVias1) ? kCurrentForm : Dsn_Is(t, kSecVias) ? kOldForm : -1;
+}
+
+// The end keyword of a section whose records were all read: consumed, or the read fails (a
+// record beyond the count, or a stray token).
+bool expectEnd(DsnLoad* L, int endKeyword)
+{
+    std::string_view t = L->lex->next();
+    if (t.empty())
+        return L->lex->fail(kDsnLexTruncated);
+    return Dsn_Is(t, endKeyword) || L->lex->fail(kDsnLexMalformed);
+}
+
+bool readCount(DsnLoad* L, int32_t* count)
+{
+    if (!L->lex->readInt(count))
+        return false;
+    return *count >= 0 || L->lex->fail(kDsnLexRange);
+}
+
+bool readPads(DsnLoad* L, SList* list, Net* owner, const PadSection& s)
+{
+    int32_t count = 0;
+    if (!readCount(L, &count))
+        return false;
+    const int fields = s.form == kCurrentForm ? 6 : 5;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t v[6] = {};
+        if (!L->lex->readInts(v, fields))
+            return false;
+        if (s.form == kCurrentForm)
+            Node_RaiseIdCounter(L->w, v[5]);
+        Layer* layer = Dsn_LayerByNumber(L->w->layers, v[2]);
+        NetNode* node = Node_Create(L->w, list, v[0], v[1], layer, v[3], owner, 1);
+        if (!node)
+            return L->lex->fail(kDsnLexRange);
+        Node_SetImage(node, Dsn_CheckImageIndex(v[4]));
+        node->id = v[5];
+        if (s.teardrop)
+            Node_SetFlag6(node);
+    }
+    return expectEnd(L, s.endKeyword);
+}
+
+bool readVias(DsnLoad* L, SList* list, Net* owner, int form)
+{
+    int32_t count = 0;
+    if (!readCount(L, &count))
+        return false;
+    const int fields = form == kCurrentForm ? 5 : 4;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t v[5] = {};
+        if (!L->lex->readInts(v, fields))
+            return false;
+        Via* via = Pstk_AddVia(L->w, list, v[0], v[1], Pstk_GetByIndex(Pstk_Table(L->w), v[2]), owner);
+        if (!via)
+            return L->lex->fail(kDsnLexRange);
+        via->stepIndex = static_cast<uint8_t>(Dsn_CheckImageIndex(v[3]));
+        via->id = v[4];
+        Pstk_RaiseViaId(L->w, v[4]);
+    }
+    return expectEnd(L, kSecEndVias);
+}
+
+// A test point block "TFTESTPT" ... "END_TFTESTPT"; unknown words are passed over.
+bool readTestPoint(DsnLoad* L, Net* net)
+{
+    TestPoint tp{0, 0, nullptr};
+    tp.probedSide = 0;
+    tp.side = 0;
+    tp.aperture = 0;
+    tp.objCode = 0;
+    struct Key {
+        const char* word;
+        int32_t* a;
+        int32_t* b;
+    };
+    const Key keys[] = {{"LOC", &tp.x, &tp.y},       {"PROBED", &tp.probeId, nullptr},
+                        {"PROBEDSIDE", &tp.probedSide, nullptr}, {"Side", &tp.side, nullptr},
+                        {"APERID", &tp.aperture, nullptr},       {"ENDPT", &tp.endPoint, nullptr},
+                        {"OBJLOC", &tp.objX, &tp.objY},          {"OBJCODE", &tp.objCode, nullptr},
+                        {"ID", &tp.id, nullptr}};
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (t.size() == 12 && strncasecmp(t.data(), "END_TFTESTPT", 12) == 0) {
+            tp.owner = net;
+            Tp_AddUnique(L->w, net->testPoints, tp);
+            return true;
+        }
+        const Key* key = nullptr;
+        for (const Key& k : keys)
+            if (t.size() == std::char_traits<char>::length(k.word) && strncasecmp(t.data(), k.word, t.size()) == 0)
+                key = &k;
+        if (key && (!L->lex->readInt(key->a) || (key->b && !L->lex->readInt(key->b))))
+            return false;
+    }
+    return L->lex->fail(kDsnLexTruncated);
+}
+
+bool isWord(std::string_view t, const char* word)
+{
+    return t.size() == std::char_traits<char>::length(word) && strncasecmp(t.data(), word, t.size()) == 0;
+}
+
+} // namespace
+
+bool Tp_ReadSection(DsnLoad* L, Net* net)
+{
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (isWord(t, "END_TFTESTPTS"))
+            return true;
+        if (isWord(t, "TFTESTPT") && !readTestPoint(L, net))
+            return false;
+    }
+    return L->lex->fail(kDsnLexTruncated);
+}
+
+bool Tp_ReadLegacySection(DsnLoad* L, Net* net)
+{
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (Dsn_Is(t, kSecEndTestPoints))
+            return true;
+        int fields = Dsn_Is(t, kKwTestPoint2) ? 7 : Dsn_Is(t, kKwTestPoint) ? 5 : 0;
+        if (!fields)
+            continue;
+        int32_t v[7] = {};
+        if (!L->lex->readInts(v, fields))
+            return false;
+        TestPoint tp{v[0], v[1], nullptr};
+        tp.objX = v[0];
+        tp.objY = v[1];
+        tp.side = v[3];
+        tp.aperture = v[4];
+        tp.probedSide = kTpSideNone;
+        tp.objCode = kTpObjUnknown;
+        tp.owner = net;
+        if (net->testPoints)
+            Tp_AddUnique(L->w, net->testPoints, tp);
+    }
+    return L->lex->fail(kDsnLexTruncated);
+}
+
+namespace {
+
+std::string trimmed(std::string_view text)
+{
+    size_t a = text.find_first_not_of(" \t\r\n");
+    size_t b = text.find_last_not_of(" \t\r\n");
+    return a == std::string_view::npos ? std::string() : std::string(text.substr(a, b - a + 1));
+}
+
+// Raises the next automatic net number past a name "$Net<n>".
+void raiseAutoNetNumber(Workspace* w, const std::string& name)
+{
+    if (name.size() < 5 || strncasecmp(name.c_str(), "$Net", 4) != 0 || !w->settings)
+        return;
+    char* end = nullptr;
+    long n = std::strtol(name.c_str() + 4, &end, 10);
+    if (end == name.c_str() + 4 || n < 0 || n >= INT32_MAX)
+        return;
+    if (w->settings->netNextNumber < n + 1)
+        w->settings->netNextNumber = static_cast<int32_t>(n + 1);
+}
+
+// A block of a net kept as text through its end keyword.
+bool keepNetBlock(DsnLoad* L, const Net* net, std::string_view t, int endKeyword)
+{
+    size_t from = L->lex->tokenStart();
+    std::string_view end = Dsn_Keyword(endKeyword);
+    for (std::string_view n = L->lex->next(); !n.empty(); n = L->lex->next()) {
+        if (n.size() == end.size() && strncasecmp(n.data(), end.data(), end.size()) == 0) {
+            L->lex->skipLine();
+            std::string text(L->lex->slice(from, L->lex->position()));
+            if (text.empty() || text.back() != '\n')
+                text += '\n';
+            Dsn_KeptOf(L->w)->netBlocks.push_back({net->name, std::move(text)});
+            return true;
+        }
+    }
+    (void)t;
+    return L->lex->fail(kDsnLexTruncated);
+}
+
+// The blocks of one net up to its *END_NET.
+bool readNetBlocks(DsnLoad* L, Net* net)
+{
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        bool ok = true;
+        if (Dsn_Is(t, kSecEndNet))
+            return true;
+        if (Dsn_Is(t, kSecGraphic)) {
+            L->owner = net;
+            ok = Dsn_ReadGraphic(L, net->objects);
+            L->owner = nullptr;
+        } else if (const PadSection* s = padSectionOf(t)) {
+            ok = readPads(L, net->nodes, net, *s);
+        } else if (viaFormOf(t) >= 0) {
+            ok = readVias(L, net->vias, net, viaFormOf(t));
+        } else if (Dsn_Is(t, kSecTestPoints)) {
+            ok = Tp_ReadLegacySection(L, net);
+        } else if (isWord(t, "TFTESTPTS")) {
+            ok = Tp_ReadSection(L, net);
+        } else if (Dsn_Is(t, kSecAttributes)) {
+            ok = Dsn_ReadAttributes(L, net->attrs);
+        } else if (Dsn_Is(t, kSecPaddrillholes1) || Dsn_Is(t, kSecPaddrillholes)) {
+            ok = keepNetBlock(L, net, t, kSecEndPaddrillholes);
+        } else {
+            ok = L->lex->fail(kDsnLexMalformed);
+        }
+        if (!ok)
+            return false;
+    }
+    return L->lex->fail(kDsnLexTruncated);
+}
+
+bool readNets(DsnLoad* L)
+{
+    std::string_view t = L->lex->next();
+    if (!Dsn_IsExact(t, kSecNet))
+        return L->lex->fail(t.empty() ? kDsnLexTruncated : kDsnLexMalformed);
+    while (true) {
+        // Names are read to the end of the line, so a name with a blank comes back whole.
+        std::string name = trimmed(L->lex->restOfLine());
+        if (name.empty())
+            return L->lex->fail(kDsnLexMalformed);
+        if (name.size() >= kNetNameSize)
+            name.resize(kNetNameSize - 1);
+        raiseAutoNetNumber(L->w, name);
+        Net* net = Net_FindOrCreate(L->w, name.c_str());
+        if (!net)
+            return L->lex->fail(kDsnLexRange);
+        if (!readNetBlocks(L, net))
+            return false;
+        t = L->lex->next();
+        if (Dsn_IsExact(t, kSecNet))
+            continue;
+        if (Dsn_Is(t, kSecEndNets))
+            return true;
+        return L->lex->fail(t.empty() ? kDsnLexTruncated : kDsnLexMalformed);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// STEP_REPEAT records up to the end keyword; an image outside 1 to 255 fails the read.
+bool readStepRepeat(DsnLoad* L)
+{
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_IsExact(t, kKwStepRepeat))
+            return Dsn_Is(t, kSecEndStepRepeat) || L->lex->fail(kDsnLexMalformed);
+        int32_t v[3];
+        if (!L->lex->readInts(v, 3))
+            return false;
+        if (v[0] < 1 || v[0] >= kStepRptIndexes)
+            return L->lex->fail(kDsnLexRange);
+        if (!StepRpt_AddOffset(L->w, v[0], v[1], v[2]))
+            return L->lex->fail(kDsnLexRange);
+    }
+    return L->lex->fail(kDsnLexTruncated);
+}
+
+} // namespace
+
+bool Dsn_IsNetSection(std::string_view t)
+{
+    return padSectionOf(t) || viaFormOf(t) >= 0 || Dsn_Is(t, kSecNets) || Dsn_Is(t, kSecStepRepeat);
+}
+
+int Dsn_ReadNetSection(DsnLoad* L, std::string_view t)
+{
+    DesignData* d = Dsn_Of(L->w);
+    bool ok = true;
+    if (const PadSection* s = padSectionOf(t))
+        ok = readPads(L, d->freeNodes, nullptr, *s);
+    else if (viaFormOf(t) >= 0)
+        ok = readVias(L, d->freeVias, nullptr, viaFormOf(t));
+    else if (Dsn_Is(t, kSecNets))
+        ok = readNets(L);
+    else if (Dsn_Is(t, kSecStepRepeat))
+        ok = readStepRepeat(L);
+    else
+        return 0;
+    return ok ? 1 : -1;
+}

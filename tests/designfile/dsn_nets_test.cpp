@@ -1,0 +1,174 @@
+// The connection sections: flashes, vias, nets with their contents and test points, and the
+// step-and-repeat table the image numbers of all of them depend on.
+#include <string>
+
+#include "app/core/app_workspace.h"
+#include "designfile/dsn_file.h"
+#include "designfile/dsn_nets.h"
+#include "designfile/dsn_test_fixture.h"
+#include "model/design_data.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/steprpt.h"
+#include "model/test_point.h"
+#include "model/via.h"
+
+namespace {
+
+// The text between the first `from` and the `to` after it, `to` included; "missing" when absent.
+std::string between(const std::string& text, const std::string& from, const std::string& to)
+{
+    size_t a = text.find(from);
+    size_t b = a == std::string::npos ? a : text.find(to, a);
+    return b == std::string::npos ? "missing" : text.substr(a, b + to.size() - a);
+}
+
+int liveNodes(const SList* list)
+{
+    int n = 0;
+    for (const NetNode* node = Node_First(list); node; node = node->next)
+        n += node->deleted ? 0 : 1;
+    return n;
+}
+
+// The nets block of the fixture's board together with its own sections, for texts read below.
+std::string boardWith(const std::string& sections)
+{
+    return "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.5\nDBVERSION 7.499900\n*END_STATUS\n"
+           "*SETTINGS\nUNIT 1\n*END_SETTINGS\n*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n3 Bottom 3  5  5 0 0 0 0\n"
+           "*END_LAYERS\n" +
+           sections;
+}
+
+TEST_F(DsnTest, FlashesViasAndNetsComeBack)
+{
+    std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    DesignData* d = Dsn_Of(w_);
+    EXPECT_EQ(liveNodes(d->freeNodes), 2) << "flagged flashes are not written";
+    ASSERT_NE(Via_First(d->freeVias), nullptr);
+    EXPECT_EQ(Via_First(d->freeVias)->padstack, Pstk_GetByIndex(Pstk_Table(w_), 1));
+    Net* gnd = Net_FindByName(w_, "GND");
+    ASSERT_NE(gnd, nullptr);
+    EXPECT_EQ(gnd->objects->count, 2);
+    EXPECT_EQ(liveNodes(gnd->nodes), 2);
+    for (const NetNode* n = Node_First(gnd->nodes); n; n = n->next)
+        EXPECT_EQ(n->net, gnd) << "a net's flashes name it";
+    ASSERT_NE(Via_First(gnd->vias), nullptr);
+    EXPECT_EQ(Via_First(gnd->vias)->net, gnd);
+    ASSERT_NE(Tp_First(gnd->testPoints), nullptr);
+    EXPECT_EQ(Tp_First(gnd->testPoints)->x, 5000);
+    EXPECT_EQ(Tp_First(gnd->testPoints)->id, 1);
+    EXPECT_EQ(Net_FindByName(w_, "FLAGGED"), nullptr) << "a net whose only flash is flagged deleted holds nothing";
+    EXPECT_NE(Net_FindByName(w_, "EMPTY"), nullptr) << "a net that carries attributes is kept";
+    std::string second = save();
+    ASSERT_EQ(read(second).result, 1);
+    EXPECT_EQ(save(), second) << "saving is stable";
+}
+
+TEST_F(DsnTest, SavingDeletesNetsThatHoldNothing)
+{
+    Net* blank = Net_Create(w_, Net_DesignList(w_), "BLANK");
+    ASSERT_NE(blank, nullptr);
+    std::string text = save();
+    EXPECT_EQ(text.find("*NET BLANK"), std::string::npos);
+    EXPECT_EQ(Net_FindByName(w_, "BLANK"), nullptr) << "the save takes the empty net out of the design";
+}
+
+TEST_F(DsnTest, OnlyTeardropPadsWriteNoPlainPadSection)
+{
+    SList* list = Node_NewList();
+    NetNode* n = Node_AddBare(list, 1, 2, f_.top, 8);
+    Node_SetFlag6(n);
+    DsnOut out;
+    ASSERT_EQ(Dsn_WritePads(list, &out), 0);
+    EXPECT_EQ(out.text, "*PADTDROPS1 1\n1 2 0 8 0 0\n*END_PADTDROPS\n\n");
+    Node_FreeList(w_, list, 0);
+}
+
+TEST_F(DsnTest, NetNamesAreCutAndAutomaticNumbersRaised)
+{
+    w_->settings->netNextNumber = 3;
+    std::string text = boardWith("*NETS\n*NET ABCDEFGHIJKLMNOPQRST\n*PADS1 1\n0 0 0 8 0 4\n*END_PADS\n*END_NET\n"
+                                 "*NET $net17\n*VIAS 1\n5 5 -1 0\n*END_VIAS\n*END_NET\n"
+                                 "*NET two words\n*PADS 1\n1 1 3 9 0\n*END_PADS\n*END_NET\n*END_NETS\n");
+    ASSERT_EQ(read(text).result, 1);
+    EXPECT_NE(Net_FindByName(w_, "ABCDEFGHIJKLMNO"), nullptr);
+    EXPECT_EQ(w_->settings->netNextNumber, 18);
+    Net* two = Net_FindByName(w_, "two words");
+    ASSERT_NE(two, nullptr) << "a name with a blank comes back whole";
+    EXPECT_EQ(liveNodes(two->nodes), 1);
+    EXPECT_EQ(Via_First(Net_FindByName(w_, "$net17")->vias)->padstack, nullptr) << "padstack -1 is none";
+    EXPECT_NE(save().find("*NET two words\n"), std::string::npos);
+}
+
+TEST_F(DsnTest, OlderTestPointsAreReadIntoTheNet)
+{
+    std::string text = boardWith("*NETS\n*NET N1\n*PADS1 1\n0 0 0 8 0 0\n*END_PADS\n*TEST_POINTS\n"
+                                 "TEST_POINT 10 20 0 1 8\nTEST_POINT2 30 40 0 2 9 0 0\nTEST_POINT 10 20 0 1 8\n"
+                                 "*END_TEST_POINTS\n*END_NET\n*END_NETS\n");
+    ASSERT_EQ(read(text).result, 1);
+    Net* net = Net_FindByName(w_, "N1");
+    ASSERT_NE(net, nullptr);
+    ASSERT_EQ(net->testPoints->count, 2) << "the same object location and side is one test point";
+    const TestPoint* second = Tp_First(net->testPoints)->next;
+    EXPECT_EQ(second->side, 2);
+    EXPECT_EQ(second->aperture, 9);
+    EXPECT_EQ(second->objCode, kTpObjUnknown);
+    EXPECT_EQ(second->id, 2);
+    EXPECT_NE(save().find("TFTESTPT\nLOC 30 40\n"), std::string::npos) << "written back in the current form";
+}
+
+TEST_F(DsnTest, UnreadNetBlocksAreKeptWithTheirNet)
+{
+    std::string block = "*PADDRILLHOLES1\n1 2 0 3 0 7\n*END_PADDRILLHOLES\n";
+    ASSERT_EQ(read(boardWith("*NETS\n*NET N1\n" + block + "*END_NET\n*END_NETS\n")).result, 1);
+    std::string saved = save();
+    EXPECT_EQ(between(saved, "*NET N1", "*END_NET"), "*NET N1\n" + block + "*END_NET");
+}
+
+// Every malformed connection section refuses the file and leaves the open design as it was.
+TEST_F(DsnTest, MalformedConnectionSectionsRefuseTheFile)
+{
+    const char* cases[] = {
+        "*PADS1 2\n0 0 0 8 0 0\n*END_PADS\n",                 // fewer records than counted
+        "*PADS1 1\n0 0 0 8 0 0\n1 1 0 8 0 0\n*END_PADS\n",    // more records than counted
+        "*PADS1 -1\n*END_PADS\n",                             // a negative count
+        "*VIAS1 1\n0 0 1 0\n*END_VIAS\n",                     // a field short
+        "*NETS\n*END_NET\n*END_NETS\n",                       // no *NET first
+        "*NETS\n*NET A\nBOGUS 1\n*END_NET\n*END_NETS\n",      // a stray token inside a net
+        "*NETS\n*NET A\n*END_NET\n",                          // the file ends in the section
+        "*STEP&REPEAT\nSTEP_REPEAT 256 1 1\n*END_STEP&REPEAT\n", // an image out of range
+        "*NETS\n*NET A\nTFTESTPTS\nTFTESTPT\nLOC 1\n",        // a test point cut off
+    };
+    std::string before = Dump_Design(w_);
+    for (const char* c : cases) {
+        DsnReadResult r = read(boardWith(c));
+        EXPECT_EQ(r.result, 0) << c;
+        EXPECT_GT(r.line, 0) << c;
+        EXPECT_EQ(Dump_Diff(before, Dump_Design(w_)), "") << c;
+    }
+}
+
+TEST_F(DsnTest, StepAndRepeatTableTravelsWithTheDesign)
+{
+    ASSERT_NE(StepRpt_AddOffset(w_, 9, 1000, 0), nullptr);
+    ASSERT_NE(StepRpt_AddOffset(w_, 9, 2000, -5), nullptr);
+    int used = StepRpt_CountUsed();
+    std::string text = save();
+    EXPECT_NE(text.find("STEP_REPEAT 9 1000 0\nSTEP_REPEAT 9 2000 -5\n"), std::string::npos);
+    EXPECT_LT(text.find("*STEP&REPEAT"), text.find("*GRAPHIC")) << "before the records that carry images";
+
+    // A refused file leaves the open design's table; an accepted one brings its own.
+    EXPECT_EQ(read(boardWith("*STEP&REPEAT\nSTEP_REPEAT 2 5 5\n*END_STEP&REPEAT\n*PADS1 1\n")).result, 0);
+    EXPECT_EQ(StepRpt_CountOffsets(9), 2);
+    EXPECT_EQ(StepRpt_CountUsed(), used);
+    ASSERT_EQ(read(text).result, 1);
+    EXPECT_EQ(StepRpt_CountOffsets(9), 2);
+    EXPECT_EQ(StepRpt_CountUsed(), used);
+    EXPECT_EQ(Node_First(Dsn_Of(w_)->freeNodes)->image, 1) << "the flash keeps its image";
+    ASSERT_EQ(read(boardWith("")).result, 1);
+    EXPECT_EQ(StepRpt_CountUsed(), 0) << "a design without the section has no offsets";
+}
+
+} // namespace
