@@ -13,6 +13,7 @@
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_read_nets.h"
+#include "designfile/internal/dsn_read_parts.h"
 #include "designfile/internal/dsn_read_tools.h"
 #include "designfile/internal/dsn_swap.h"
 #include "model/design_data.h"
@@ -133,6 +134,8 @@ int readOwnSection(DsnLoad* L, std::string_view t)
         return tools;
     if (int nets = Dsn_ReadNetSection(L, t))
         return nets;
+    if (int parts = Dsn_ReadPartSection(L, t))
+        return parts;
     bool ok = true;
     if (Dsn_Is(t, kSecDbSettings))
         ok = Dsn_ReadDbSettings(L);
@@ -169,7 +172,7 @@ bool isOwnSection(std::string_view t)
     for (int k : own)
         if (Dsn_Is(t, k))
             return true;
-    return layerForm(t) >= 0 || Dsn_IsToolSection(t) || Dsn_IsNetSection(t);
+    return layerForm(t) >= 0 || Dsn_IsToolSection(t) || Dsn_IsNetSection(t) || Dsn_IsPartSection(t);
 }
 
 bool isKnownSection(std::string_view t) { return isOwnSection(t) || Dsn_SlotOfKeyword(t) >= 0; }

@@ -42,7 +42,7 @@ const DrawAttr* itemAttr(DsnLoad* L, GraphicState* g)
 }
 
 // Custom aperture drawings live outside the design's layers: their items are never referenced.
-int enterRefs(const DsnLoad* L) { return L->capItems ? 0 : 1; }
+int enterRefs(const DsnLoad* L) { return L->capItems || L->unreferenced ? 0 : 1; }
 
 LayerSpan spanOf(const DsnLoad* L)
 {
@@ -57,7 +57,7 @@ Item* finish(DsnLoad* L, Item* item, int32_t image, bool enter)
         return nullptr;
     Item_SetTag(item, Dsn_CheckImageIndex(image));
     item->id = L->grId;
-    if (enter && !L->capItems && L->spanMode != 0 && item->layer)
+    if (enter && enterRefs(L) && L->spanMode != 0 && item->layer)
         item->refLink = Item_EnterRef(L->w, item, item->layer, nullptr);
     return item;
 }
@@ -375,7 +375,9 @@ SList* Dsn_ReadVertices(DsnLoad* L, int mark)
     return list;
 }
 
-bool Dsn_ReadGraphic(DsnLoad* L, SList* items)
+bool Dsn_ReadGraphic(DsnLoad* L, SList* items) { return Dsn_ReadGraphicUntil(L, items, kSecEndGraphic); }
+
+bool Dsn_ReadGraphicUntil(DsnLoad* L, SList* items, int endKeyword)
 {
     GraphicState g{items};
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
@@ -385,7 +387,7 @@ bool Dsn_ReadGraphic(DsnLoad* L, SList* items)
                 return false;
             continue;
         }
-        if (Dsn_Is(t, kSecEndGraphic))
+        if (Dsn_Is(t, endKeyword))
             return true;
         if (Dsn_ReadAttrRecord(L, t))
             continue;

@@ -74,6 +74,20 @@ bool readCount(DsnLoad* L, int32_t* count)
     return *count >= 0 || L->lex->fail(kDsnLexRange);
 }
 
+bool readPads(DsnLoad* L, SList* list, Net* owner, const PadSection& s);
+
+} // namespace
+
+bool Dsn_ReadPadSection(DsnLoad* L, SList* list, Net* owner, std::string_view keyword)
+{
+    const PadSection* s = padSectionOf(keyword);
+    return s ? readPads(L, list, owner, *s) : L->lex->fail(kDsnLexMalformed);
+}
+
+bool Dsn_IsPadSection(std::string_view keyword) { return padSectionOf(keyword) != nullptr; }
+
+namespace {
+
 bool readPads(DsnLoad* L, SList* list, Net* owner, const PadSection& s)
 {
     int32_t count = 0;
@@ -87,7 +101,7 @@ bool readPads(DsnLoad* L, SList* list, Net* owner, const PadSection& s)
         if (s.form == kCurrentForm)
             Node_RaiseIdCounter(L->w, v[5]);
         Layer* layer = Dsn_LayerByNumber(L->w->layers, v[2]);
-        NetNode* node = Node_Create(L->w, list, v[0], v[1], layer, v[3], owner, 1);
+        NetNode* node = Node_Create(L->w, list, v[0], v[1], layer, v[3], owner, L->unreferenced ? 0 : 1);
         if (!node)
             return L->lex->fail(kDsnLexRange);
         Node_SetImage(node, Dsn_CheckImageIndex(v[4]));
@@ -159,6 +173,23 @@ bool isWord(std::string_view t, const char* word)
 
 } // namespace
 
+bool Dsn_KeepOwnedBlock(DsnLoad* L, int owner, const char* name, int endKeyword)
+{
+    size_t from = L->lex->tokenStart();
+    std::string_view end = Dsn_Keyword(endKeyword);
+    for (std::string_view n = L->lex->next(); !n.empty(); n = L->lex->next()) {
+        if (n.size() == end.size() && strncasecmp(n.data(), end.data(), end.size()) == 0) {
+            L->lex->skipLine();
+            std::string text(L->lex->slice(from, L->lex->position()));
+            if (text.empty() || text.back() != '\n')
+                text += '\n';
+            Dsn_KeptOf(L->w)->ownedBlocks.push_back({owner, name, std::move(text)});
+            return true;
+        }
+    }
+    return L->lex->fail(kDsnLexTruncated);
+}
+
 bool Tp_ReadSection(DsnLoad* L, Net* net)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
@@ -217,25 +248,6 @@ void raiseAutoNetNumber(Workspace* w, const std::string& name)
         w->settings->netNextNumber = static_cast<int32_t>(n + 1);
 }
 
-// A block of a net kept as text through its end keyword.
-bool keepNetBlock(DsnLoad* L, const Net* net, std::string_view t, int endKeyword)
-{
-    size_t from = L->lex->tokenStart();
-    std::string_view end = Dsn_Keyword(endKeyword);
-    for (std::string_view n = L->lex->next(); !n.empty(); n = L->lex->next()) {
-        if (n.size() == end.size() && strncasecmp(n.data(), end.data(), end.size()) == 0) {
-            L->lex->skipLine();
-            std::string text(L->lex->slice(from, L->lex->position()));
-            if (text.empty() || text.back() != '\n')
-                text += '\n';
-            Dsn_KeptOf(L->w)->netBlocks.push_back({net->name, std::move(text)});
-            return true;
-        }
-    }
-    (void)t;
-    return L->lex->fail(kDsnLexTruncated);
-}
-
 // The blocks of one net up to its *END_NET.
 bool readNetBlocks(DsnLoad* L, Net* net)
 {
@@ -258,7 +270,7 @@ bool readNetBlocks(DsnLoad* L, Net* net)
         } else if (Dsn_Is(t, kSecAttributes)) {
             ok = Dsn_ReadAttributes(L, net->attrs);
         } else if (Dsn_Is(t, kSecPaddrillholes1) || Dsn_Is(t, kSecPaddrillholes)) {
-            ok = keepNetBlock(L, net, t, kSecEndPaddrillholes);
+            ok = Dsn_KeepOwnedBlock(L, kDsnOwnerNet, net->name, kSecEndPaddrillholes);
         } else {
             ok = L->lex->fail(kDsnLexMalformed);
         }

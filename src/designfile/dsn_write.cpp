@@ -9,6 +9,7 @@
 #include "designfile/dsn_apertures.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_nets.h"
+#include "designfile/dsn_parts.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_state.h"
 #include "edit/undo/undo_journal.h"
@@ -66,6 +67,15 @@ int writeSections(Workspace* w, DsnOut* out, const char* dbName)
     for (int slot : after) {
         int failed = 0;
         switch (slot) {
+        case kDsnHookPartLibrary:
+            failed = Dsn_WritePartLibrary(w, 0, out);
+            break;
+        case kDsnHookComponents:
+            failed = Dsn_WriteComponents(w, out);
+            break;
+        case kDsnHookAttributes:
+            failed = Dsn_WriteBoardAttributes(w, out);
+            break;
         case kDsnHookNets:
             failed = Dsn_WriteNets(w, out);
             break;

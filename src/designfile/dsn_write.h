@@ -16,6 +16,9 @@ int Dsn_WritePolygon(Workspace* w, const Item* item, DsnOut* out);
 // fewer than two vertices.
 int Dsn_WriteVertexRecord(const SList* vertices, int keyword, int step, DsnOut* out);
 int Dsn_WriteVertices(const SList* vertices, int perLine, int withFlags, DsnOut* out);
+// "*REFDES" or "*DEVNAME" with the list's texts (no step numbers) and "*END_TEXT"; nothing for an
+// empty list.
+int Dsn_WriteTextList(Workspace* w, int keyword, const SList* items, DsnOut* out);
 // 1-based position of a text item's style in the design's style list; 0 when not there.
 int Dsn_TextStyleIndex(Workspace* w, const Item* item);
 
@@ -35,6 +38,8 @@ int Dsn_WriteLayerSets(Workspace* w, DsnOut* out);
 
 // A quoted field with a backslash before every backslash and double quote.
 int Dsn_PutQuoted(DsnOut* out, const char* text);
+// The same with line breaks written as blanks, for fields that must stay on their line.
+int Dsn_PutQuotedOneLine(DsnOut* out, const char* text);
 
 struct TextStyle;
 // One TEXTSTYLE3 line with the style's number.

@@ -33,7 +33,6 @@ std::string oneLine(const char* text)
     return s;
 }
 
-int putQuotedOneLine(DsnOut* out, const char* text) { return Dsn_PutQuoted(out, oneLine(text).c_str()); }
 
 int putDefinitionLine(DsnOut* out, const Aperture* ap, int32_t index, int unit, int precision)
 {
@@ -73,7 +72,7 @@ int writePadstack(const Padstack* p, int32_t number, DsnOut* out)
     int32_t count = padCount(p);
     if (count == 0)
         return 0;
-    if (Dsn_Put(out, "%s %d %d ", Dsn_Keyword(kSecPadstack2), number, count) || putQuotedOneLine(out, p->name) ||
+    if (Dsn_Put(out, "%s %d %d ", Dsn_Keyword(kSecPadstack2), number, count) || Dsn_PutQuotedOneLine(out, p->name) ||
         Dsn_Put(out, " %d\n", p->layerSpan) || writePads(p, out))
         return 1;
     const int32_t params[6] = {p->tool1, p->tool2, p->used, p->nonPlated, p->toolNumber, p->toolFlag};
@@ -81,6 +80,8 @@ int writePadstack(const Padstack* p, int32_t number, DsnOut* out)
 }
 
 } // namespace
+
+int Dsn_PutQuotedOneLine(DsnOut* out, const char* text) { return Dsn_PutQuoted(out, oneLine(text).c_str()); }
 
 int Dsn_WriteCap(Workspace* w, const CapDef* def, DsnOut* out)
 {
@@ -155,7 +156,7 @@ int Dsn_WriteAttributes(const AttrList* list, DsnOut* out)
         if (Dsn_Put(out, "%s ", Dsn_Keyword(kKwAttribute)))
             return 1;
         for (const char* text : {e->category, e->key, e->value})
-            if (putQuotedOneLine(out, text) || Dsn_Put(out, " "))
+            if (Dsn_PutQuotedOneLine(out, text) || Dsn_Put(out, " "))
                 return 1;
         if (Dsn_Put(out, "\n"))
             return 1;

@@ -261,6 +261,24 @@ int Dsn_WriteGraphic(Workspace* w, const SList* items, DsnOut* out)
     return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndGraphic));
 }
 
+int Dsn_WriteTextList(Workspace* w, int keyword, const SList* items, DsnOut* out)
+{
+    if (!items || !items->head)
+        return 0;
+    if (Dsn_Put(out, "%s\n", Dsn_Keyword(keyword)))
+        return 1;
+    DsnItemState* s = Dsn_ItemState();
+    for (const Item* item = Item_First(items); item; item = item->next) {
+        if (writeLayerLine(out, item, s) || writeDrawLines(out, item, s))
+            return 1;
+        if ((Item_GetKind(item) & kItemKindMask) == kItemText && writeTextRecord(w, out, item, false))
+            return 1;
+        if (Dsn_PutText(out, "\n", 1))
+            return 1;
+    }
+    return Dsn_Put(out, "%s\n", Dsn_Keyword(kSecEndText));
+}
+
 int Dsn_TextStyleIndex(Workspace* w, const Item* item)
 {
     const TextStyle* wanted = Item_TextGetStyle(item);

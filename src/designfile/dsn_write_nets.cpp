@@ -68,18 +68,7 @@ bool holdsAnything(Workspace* w, const Net* net)
     if ((net->objects && net->objects->head) || hasLiveNode(net->nodes) || (net->vias && net->vias->head) ||
         List_Count(net->pins) > 0 || (net->testPoints && net->testPoints->head) || (net->attrs && net->attrs->first))
         return true;
-    for (const DsnKeptNetBlock& b : Dsn_KeptOf(w)->netBlocks)
-        if (b.net == net->name)
-            return true;
-    return false;
-}
-
-int writeKeptBlocks(Workspace* w, const Net* net, DsnOut* out)
-{
-    for (const DsnKeptNetBlock& b : Dsn_KeptOf(w)->netBlocks)
-        if (b.net == net->name && Dsn_PutText(out, b.text.data(), b.text.size()))
-            return 1;
-    return 0;
+    return Dsn_HasOwnedBlocks(w, kDsnOwnerNet, net->name);
 }
 
 // The net's items go with the remembered attributes of the items before them, as the design's
@@ -90,11 +79,27 @@ int writeNet(Workspace* w, const Net* net, DsnOut* out)
         return 1;
     return Dsn_WriteGraphic(w, net->objects, out) || Dsn_WriteVias(net->vias, out) ||
            Dsn_WritePads(net->nodes, out) || Tp_WriteSection(net->testPoints, out) ||
-           Dsn_WriteAttributes(net->attrs, out) || writeKeptBlocks(w, net, out) ||
+           Dsn_WriteAttributes(net->attrs, out) || Dsn_WriteOwnedBlocks(w, kDsnOwnerNet, net->name, out) ||
            Dsn_Put(out, "%s\n", Dsn_Keyword(kSecEndNet));
 }
 
 } // namespace
+
+bool Dsn_HasOwnedBlocks(Workspace* w, int owner, const char* name)
+{
+    for (const DsnKeptBlock& b : Dsn_KeptOf(w)->ownedBlocks)
+        if (b.owner == owner && b.name == name)
+            return true;
+    return false;
+}
+
+int Dsn_WriteOwnedBlocks(Workspace* w, int owner, const char* name, DsnOut* out)
+{
+    for (const DsnKeptBlock& b : Dsn_KeptOf(w)->ownedBlocks)
+        if (b.owner == owner && b.name == name && Dsn_PutText(out, b.text.data(), b.text.size()))
+            return 1;
+    return 0;
+}
 
 int Dsn_WritePad(const NetNode* node, DsnOut* out)
 {

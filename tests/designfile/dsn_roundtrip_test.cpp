@@ -17,9 +17,6 @@ namespace {
 // be equal, and so must the designs they came from.
 TEST_F(DsnTest, SecondAndThirdSavesAreByteIdentical)
 {
-    // Placed components, and with them the pins that keep a net alive, are not written yet; one
-    // round trip first drops them and the net that only they held.
-    ASSERT_EQ(read(save()).result, 1);
     std::string first = save();
     ASSERT_EQ(read(first).result, 1);
     std::string dumpAfterFirst = Dump_Design(w_);
@@ -128,7 +125,7 @@ TEST_F(DsnTest, UnreadSectionsAreWrittenBack)
     std::string text = DsnTest_ReadData("kept_sections.cam");
     ASSERT_EQ(read(text).result, 1);
     std::string saved = save();
-    for (const char* piece : {"*MILL_TABS\nMILL_TAB 1 2 3\n*END_MILL_TABS\n", "*CMP_LIST\n*CMP R1\n*END_CMP\n*END_CMP_LIST\n",
+    for (const char* piece : {"*MILL_TABS\nMILL_TAB 1 2 3\n*END_MILL_TABS\n", "*DEVICES\nDEVICE \"R1\"\nDEV_VALUE \"10k\"\n*END_DEVICES\n",
                               "*MYSTERY\nhello 1 2\n*END_MYSTERY\n", "Test_Fixture_Component_Side 3\nTP 1 2\n",
                               "*NC_TOOL_TBLS\nNC_TOOL_TBL 1 Drills\n*END_NC_TOOL_TBLS\n"})
         EXPECT_NE(saved.find(piece), std::string::npos) << piece;
@@ -179,32 +176,32 @@ TEST_F(DsnTest, SaveIntoMissingFolderFailsAndKeepsNothing)
 
 namespace {
 
-int g_compsRead = 0;
+int g_devicesRead = 0;
 
-int readComps(Workspace*, DsnLexer* lexer, std::string_view)
+int readDevices(Workspace*, DsnLexer* lexer, std::string_view)
 {
-    ++g_compsRead;
+    ++g_devicesRead;
     for (std::string_view t = lexer->next(); !t.empty(); t = lexer->next())
-        if (t == "*END_CMP_LIST")
+        if (t == "*END_DEVICES")
             return 1;
     return 0;
 }
 
-int writeComps(Workspace*, DsnOut* out) { return Dsn_Put(out, "*CMP_LIST\nfrom the hook\n*END_CMP_LIST\n"); }
+int writeDevices(Workspace*, DsnOut* out) { return Dsn_Put(out, "*DEVICES\nfrom the hook\n*END_DEVICES\n"); }
 
 // A subsystem that registers its hooks reads its section itself and writes it in its place; the
 // kept text is not used then.
 TEST_F(DsnTest, SectionHooksReplaceKeptText)
 {
-    ASSERT_EQ(Dsn_SetSectionHooks(kDsnHookComponents, writeComps, readComps), 1);
-    EXPECT_EQ(Dsn_SetSectionHooks(kDsnHookUnknown, writeComps, readComps), 0);
-    g_compsRead = 0;
+    ASSERT_EQ(Dsn_SetSectionHooks(kDsnHookDevices, writeDevices, readDevices), 1);
+    EXPECT_EQ(Dsn_SetSectionHooks(kDsnHookUnknown, writeDevices, readDevices), 0);
+    g_devicesRead = 0;
     ASSERT_EQ(read(DsnTest_ReadData("kept_sections.cam")).result, 1);
-    EXPECT_EQ(g_compsRead, 1);
+    EXPECT_EQ(g_devicesRead, 1);
     std::string saved = save();
-    Dsn_SetSectionHooks(kDsnHookComponents, nullptr, nullptr);
-    EXPECT_NE(saved.find("*CMP_LIST\nfrom the hook\n*END_CMP_LIST\n"), std::string::npos);
-    EXPECT_EQ(saved.find("*CMP R1"), std::string::npos);
+    Dsn_SetSectionHooks(kDsnHookDevices, nullptr, nullptr);
+    EXPECT_NE(saved.find("*DEVICES\nfrom the hook\n*END_DEVICES\n"), std::string::npos);
+    EXPECT_EQ(saved.find("DEV_VALUE"), std::string::npos);
 }
 
 } // namespace

@@ -26,6 +26,9 @@ void Dsn_FreeTextStyleList(DsnLoad* L);
 FontRec* Dsn_FontOfFile(DsnLoad* L, std::string_view file);
 
 bool Dsn_ReadGraphic(DsnLoad* L, SList* items);
+// Item and attribute records up to the end keyword: "*END_GRAPHIC" for a graphic section,
+// "*END_TEXT" for the reference-designator and device-name text lists.
+bool Dsn_ReadGraphicUntil(DsnLoad* L, SList* items, int endKeyword);
 // An attribute record (LAYER, WIDTH, APERID, FILL, GR_ID and the span records); false when the
 // token is none of them or its value failed (check L->lex->failed()).
 bool Dsn_ReadAttrRecord(DsnLoad* L, std::string_view token);

@@ -25,15 +25,18 @@ struct DsnKeptSection {
 };
 
 // What a design file carries that no record of the model holds yet; read, kept and written back.
-// A block inside a net that no reader here takes, kept with the net's name.
-struct DsnKeptNetBlock {
-    std::string net;
+// A block inside a net or a part definition that no reader here takes, kept with its owner's
+// name and written back at the end of the owner's block.
+enum DsnBlockOwner : int { kDsnOwnerNet = 0, kDsnOwnerPart = 1 };
+struct DsnKeptBlock {
+    int owner;
+    std::string name;
     std::string text; // verbatim, ending with a line end
 };
 
 struct DsnKept {
     std::vector<DsnKeptSection> sections;
-    std::vector<DsnKeptNetBlock> netBlocks;
+    std::vector<DsnKeptBlock> ownedBlocks;
     std::vector<std::string> filmBoxEntries; // the values of FILMBOX_SETTINGS lines after the index
     std::string extensions[kDsnFileKinds];   // FEXT, by file kind
     // STAND-IN: the shell's bars and the panner are not built yet; their shown states travel here.
@@ -102,8 +105,18 @@ struct DsnLoad {
     // and a LAYER record never makes a layer.
     int capItems = 0;
     Net* owner = nullptr; // the net whose block is being read: its items name it
+    // Part definitions and placed components: their items and flashes are drawn through the
+    // component, so they are not entered in the layers' reference lists.
+    int unreferenced = 0;
     std::vector<DsnTextStyleEntry> styles;
 };
+
+// Keeps the block that began with the last token, through the line of its end keyword, for the
+// owner; false with the lexer failed when the file ends first.
+bool Dsn_KeepOwnedBlock(DsnLoad* L, int owner, const char* name, int endKeyword);
+// Writes the kept blocks of the owner.
+int Dsn_WriteOwnedBlocks(Workspace* w, int owner, const char* name, DsnOut* out);
+bool Dsn_HasOwnedBlocks(Workspace* w, int owner, const char* name);
 
 // Whether the next token is a number (for lists whose length the file does not give).
 bool Dsn_NextIsNumber(DsnLexer* lex);

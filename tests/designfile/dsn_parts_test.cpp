@@ -1,0 +1,106 @@
+// The component side: part definitions, placed components with their pins and nets, and the
+// board's attributes.
+#include <string>
+
+#include "designfile/dsn_file.h"
+#include "designfile/dsn_parts.h"
+#include "designfile/dsn_test_fixture.h"
+#include "model/attr.h"
+#include "model/comp.h"
+#include "model/design_data.h"
+#include "model/net.h"
+#include "model/part_def.h"
+#include "model/pin.h"
+
+namespace {
+
+std::string between(const std::string& text, const std::string& from, const std::string& to)
+{
+    size_t a = text.find(from);
+    size_t b = a == std::string::npos ? a : text.find(to, a);
+    return b == std::string::npos ? "missing" : text.substr(a, b + to.size() - a);
+}
+
+std::string boardWith(const std::string& sections)
+{
+    return "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.5\nDBVERSION 7.499900\n*END_STATUS\n"
+           "*SETTINGS\nUNIT 1\n*END_SETTINGS\n*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n*END_LAYERS\n" +
+           sections;
+}
+
+const char* kLibrary = "*FP_LIBRARY lib\n*FP SMALL PART\nANCHOR 5 6\n*PINS2 2\n-10 0 1 -1 1 8 0 ?\n"
+                       "10 0 2 -1 1 8 0 ?\n*END_PINS\n*NC_PATHS\nDRILL_PATH 1 2\n*END_NC_PATHS\n*END_FP\n"
+                       "*END_FP_LIBRARY\n";
+
+TEST_F(DsnTest, PartsComponentsAndBoardAttributesComeBack)
+{
+    Attr_Add(Dsn_Of(w_)->boardAttrs, "BOARD", "thickness", "1.6");
+    std::string text = save();
+    // A TYPE 0 part without height has neither line; a pin without a net ends in "?".
+    std::string resistor = between(text, "*FP R0805", "*END_FP");
+    EXPECT_EQ(resistor.find("TYPE"), std::string::npos);
+    EXPECT_EQ(resistor.find("FP_HEIGHT"), std::string::npos);
+    EXPECT_NE(between(text, "*FP BLOCK", "*END_FP").find("TYPE 1\n"), std::string::npos);
+    EXPECT_NE(text.find("-1000 0 1 -1 1 5 0 0 ?\n"), std::string::npos);
+
+    ASSERT_EQ(read(text).result, 1);
+    PartLib* lib = Dsn_Of(w_)->partLibs[0];
+    PartDef* resistorDef = Part_Find(lib, "R0805");
+    ASSERT_NE(resistorDef, nullptr);
+    EXPECT_EQ(resistorDef->pins->count, 2);
+    PlacedComp* r1 = Comp_FindByRefdes(w_, Comp_DesignList(w_), "R1");
+    ASSERT_NE(r1, nullptr);
+    EXPECT_EQ(r1->part, resistorDef);
+    EXPECT_DOUBLE_EQ(r1->rotation, 90.0);
+    EXPECT_EQ(r1->mirror, 1);
+    Net* gnd = Net_FindByName(w_, "GND");
+    ASSERT_NE(gnd, nullptr);
+    ASSERT_NE(r1->pins->first->net, nullptr);
+    EXPECT_EQ(r1->pins->first->net, gnd);
+    EXPECT_NE(Net_FindPinEntry(gnd, r1->pins->first), nullptr) << "the pin joins its net's pin list";
+    EXPECT_NE(Net_FindByName(w_, "PINONLY"), nullptr) << "a net held only by a pin survives";
+    EXPECT_STREQ(Dsn_Of(w_)->boardAttrs->last->value, "1.6");
+    std::string second = save();
+    ASSERT_EQ(read(second).result, 1);
+    EXPECT_EQ(save(), second) << "the second save is a fixed point";
+}
+
+TEST_F(DsnTest, ComponentWithoutGraphicShowsItsPartsGraphic)
+{
+    std::string text = boardWith(std::string(kLibrary) +
+                                 "*CMP_LIST\n*CMP SMALL PART\nLOC 100 200\nANGLE 0.0\nFLIP 0\nSTEP&REPEAT 0\n"
+                                 "*PINS3 1\n-10 0 1 -1 1 8 0 7 net with blank\n*END_PINS\n*END_CMP\n*END_CMP_LIST\n");
+    ASSERT_EQ(read(text).result, 1);
+    PartDef* part = Part_Find(Dsn_Of(w_)->partLibs[0], "SMALL PART");
+    ASSERT_NE(part, nullptr) << "a part name with a blank comes back whole";
+    EXPECT_EQ(part->anchorX, 5);
+    EXPECT_EQ(part->pins->first->aperture, 8);
+    EXPECT_EQ(part->pins->first->net, nullptr) << "a part's pins have no nets";
+    PlacedComp* c = Comp_DesignList(w_)->head;
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->x, 100);
+    EXPECT_EQ(c->pins->first->id, 7);
+    ASSERT_NE(Net_FindByName(w_, "net with blank"), nullptr);
+    std::string saved = save();
+    EXPECT_NE(between(saved, "*FP SMALL PART", "*END_FP").find("*NC_PATHS\nDRILL_PATH 1 2\n*END_NC_PATHS\n"),
+              std::string::npos)
+        << "the part's NC data, not read yet, is kept with it";
+}
+
+TEST_F(DsnTest, MalformedComponentSectionsRefuseTheFile)
+{
+    const std::string cases[] = {
+        "*CMP_LIST\n*CMP NOSUCH\nLOC 0 0\n*END_CMP\n*END_CMP_LIST\n",                   // unknown part
+        std::string(kLibrary) + "*CMP_LIST\n*CMP SMALL PART\nBOGUS\n*END_CMP\n*END_CMP_LIST\n", // stray token
+        std::string(kLibrary) + "*CMP_LIST\n*CMP SMALL PART\n*PINS3 2\n0 0 1 -1 1 8 0 0 ?\n*END_PINS\n", // short
+        "*FP_LIBRARY x\n*FP A\nANCHOR 1\n*END_FP\n*END_FP_LIBRARY\n",                        // a number short
+    };
+    std::string before = Dump_Design(w_);
+    for (const std::string& c : cases) {
+        DsnReadResult r = read(boardWith(c));
+        EXPECT_EQ(r.result, 0) << c;
+        EXPECT_EQ(Dump_Diff(before, Dump_Design(w_)), "") << c;
+    }
+}
+
+} // namespace
