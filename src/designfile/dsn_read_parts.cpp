@@ -311,7 +311,8 @@ bool readComponentList(DsnLoad* L)
 
 bool Dsn_IsPartSection(std::string_view t)
 {
-    return Dsn_Is(t, kSecFpLibrary) || Dsn_Is(t, kSecCmpList) || Dsn_Is(t, kSecCmp) || Dsn_Is(t, kSecAttributes);
+    return Dsn_Is(t, kSecFpLibrary) || Dsn_Is(t, kSecCmpList) || Dsn_Is(t, kSecCmp) || Dsn_Is(t, kSecAttributes) ||
+           Dsn_Is(t, kSecVariabletext);
 }
 
 int Dsn_ReadPartSection(DsnLoad* L, std::string_view t)
@@ -325,6 +326,8 @@ int Dsn_ReadPartSection(DsnLoad* L, std::string_view t)
         ok = readComponent(L);
     else if (Dsn_Is(t, kSecAttributes))
         ok = Dsn_ReadAttributes(L, Dsn_Of(L->w)->boardAttrs);
+    else if (Dsn_Is(t, kSecVariabletext))
+        ok = TextVar_ReadSection(L);
     else
         return 0;
     return ok ? 1 : -1;

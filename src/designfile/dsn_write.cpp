@@ -76,6 +76,9 @@ int writeSections(Workspace* w, DsnOut* out, const char* dbName)
         case kDsnHookAttributes:
             failed = Dsn_WriteBoardAttributes(w, out);
             break;
+        case kDsnHookTextVars:
+            failed = TextVar_WriteSection(w, out);
+            break;
         case kDsnHookNets:
             failed = Dsn_WriteNets(w, out);
             break;

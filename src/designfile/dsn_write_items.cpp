@@ -228,15 +228,30 @@ int Dsn_WriteItemRecord(Workspace* w, const Item* item, DsnOut* out)
     return result || Dsn_PutText(out, "\n", 1);
 }
 
+namespace {
+
+// The attribute lines of an item. A plain item after a span item first ends the span mode: the
+// reader keeps a span mode until a record changes it, and would read every later item of the
+// file as a span item.
+int writeAttrLines(DsnOut* out, const Item* item, DsnItemState* s)
+{
+    if (item->spanMode != 0)
+        return writeSpanLines(out, item, s);
+    if (s->spanMode != 0) {
+        s->spanMode = 0;
+        if (putKeyInt(out, kKwSymbolLayerDes, 0))
+            return 1;
+    }
+    return writeLayerLine(out, item, s) || writeDrawLines(out, item, s);
+}
+
+} // namespace
+
 int Dsn_WriteItem(Workspace* w, const Item* item, DsnOut* out)
 {
     DsnItemState* s = Dsn_ItemState();
-    if (item->spanMode != 0) {
-        if (writeSpanLines(out, item, s))
-            return 1;
-    } else if (writeLayerLine(out, item, s) || writeDrawLines(out, item, s)) {
+    if (writeAttrLines(out, item, s))
         return 1;
-    }
     if (item->id != s->id) {
         s->id = item->id;
         if (putKeyInt(out, kKwGrId, item->id))
@@ -269,7 +284,7 @@ int Dsn_WriteTextList(Workspace* w, int keyword, const SList* items, DsnOut* out
         return 1;
     DsnItemState* s = Dsn_ItemState();
     for (const Item* item = Item_First(items); item; item = item->next) {
-        if (writeLayerLine(out, item, s) || writeDrawLines(out, item, s))
+        if (writeAttrLines(out, item, s))
             return 1;
         if ((Item_GetKind(item) & kItemKindMask) == kItemText && writeTextRecord(w, out, item, false))
             return 1;

@@ -6,11 +6,13 @@
 #include "designfile/dsn_parts.h"
 #include "designfile/dsn_test_fixture.h"
 #include "model/attr.h"
+#include "model/item.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/net.h"
 #include "model/part_def.h"
 #include "model/pin.h"
+#include "model/text_style.h"
 
 namespace {
 
@@ -101,6 +103,39 @@ TEST_F(DsnTest, MalformedComponentSectionsRefuseTheFile)
         EXPECT_EQ(r.result, 0) << c;
         EXPECT_EQ(Dump_Diff(before, Dump_Design(w_)), "") << c;
     }
+}
+
+TEST_F(DsnTest, TextVariablesComeBackWithLineBreaksQuotesAndBackslashes)
+{
+    TextVar_ClearList(&Dsn_Of(w_)->textVars);
+    TextVar* v = TextVar_New("JOB");
+    TextVar_SetValue(v, "line 1\r\nsay \"x\" \\ y");
+    TextVar_AppendToDesign(w_, v);
+    TextVar_AppendToDesign(w_, TextVar_New("EMPTY"));
+    std::string text = save();
+    EXPECT_NE(text.find("VARTEXTENTRY \"JOB\" \"line 1\\r\nsay \\\"x\\\" \\\\ y\"\n"), std::string::npos);
+    ASSERT_EQ(read(text).result, 1);
+    EXPECT_STREQ(TextVar_GetValue(w_, "JOB"), "line 1\r\nsay \"x\" \\ y");
+    ASSERT_NE(TextVar_Find(&Dsn_Of(w_)->textVars, "EMPTY"), nullptr);
+
+    ASSERT_EQ(read(boardWith("*VARIABLETEXT\nVARTEXTENTRY\nVARTEXTENTRY \"A\" \"1\"\n*END_VARIABLETEXT\n")).result, 1);
+    EXPECT_STREQ(TextVar_GetValue(w_, "A"), "1") << "an entry with nothing on its line is passed over";
+    EXPECT_EQ(read(boardWith("*VARIABLETEXT\nVARTEXTENTRY \"A\" \"never closed\n")).result, 0);
+}
+
+// A plain item after a span item stays plain: the writer ends the span mode before it.
+TEST_F(DsnTest, PlainItemAfterASpanItemComesBackPlain)
+{
+    std::string text = save();
+    ASSERT_EQ(read(text).result, 1);
+    const Item* last = nullptr;
+    for (const Item* i = Item_First(Dsn_Items(w_)); i; i = i->next)
+        last = i;
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->spanMode, 0) << "the text after the span circle";
+    Net* gnd = Net_FindByName(w_, "GND");
+    ASSERT_NE(gnd, nullptr);
+    EXPECT_EQ(Item_First(gnd->objects)->spanMode, 0) << "the net's first item after the design's span items";
 }
 
 } // namespace

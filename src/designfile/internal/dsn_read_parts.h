@@ -9,3 +9,6 @@
 // 1 read, 0 not one of these sections, -1 the read failed.
 int Dsn_ReadPartSection(DsnLoad* L, std::string_view keyword);
 bool Dsn_IsPartSection(std::string_view keyword);
+
+// The text variables ("*VARIABLETEXT", after its keyword).
+bool TextVar_ReadSection(DsnLoad* L);

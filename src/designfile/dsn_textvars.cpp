@@ -1,0 +1,106 @@
+// The design's text variables: the "*VARIABLETEXT" section with one VARTEXTENTRY line per
+// variable, name and value quoted.
+//
+// Quoted strings escape a backslash and a double quote with a backslash and a carriage return as
+// backslash-r; a line feed is written as it is, so a value with a line break continues on the
+// next line of the file, and the reader reads a quoted string across lines.
+#include <string>
+#include <strings.h>
+
+#include "app/core/app_workspace.h"
+#include "designfile/dsn_keywords.h"
+#include "designfile/dsn_lex.h"
+#include "designfile/dsn_write.h"
+#include "designfile/internal/dsn_read_parts.h"
+#include "model/design_data.h"
+#include "model/text_style.h"
+
+namespace {
+
+int putVarQuoted(DsnOut* out, const char* text)
+{
+    std::string s = "\"";
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p == '\\' || *p == '"')
+            s += '\\';
+        if (*p == '\r') {
+            s += "\\r";
+            continue;
+        }
+        s += *p;
+    }
+    s += '"';
+    return Dsn_PutText(out, s.data(), s.size());
+}
+
+// A quoted string from the lexer's position: false when no opening quote is found before the
+// end of the line, or the closing quote is missing before the end of the file.
+bool readVarQuoted(DsnLexer* lex, std::string* out, bool* none)
+{
+    const char* data = lex->data();
+    size_t size = lex->size();
+    size_t p = lex->position();
+    while (p < size && (data[p] == ' ' || data[p] == '\t'))
+        ++p;
+    if (p >= size || data[p] != '"') {
+        *none = p >= size || data[p] == '\n' || data[p] == '\r';
+        return false;
+    }
+    out->clear();
+    for (++p; p < size; ++p) {
+        char c = data[p];
+        if (c == '"') {
+            lex->seek(p + 1);
+            return true;
+        }
+        if (c == '\\' && p + 1 < size) {
+            c = data[++p];
+            if (c == 'r')
+                c = '\r';
+        }
+        *out += c;
+    }
+    *none = false;
+    return false;
+}
+
+} // namespace
+
+int TextVar_WriteSection(Workspace* w, DsnOut* out)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!d || !d->textVars.head)
+        return 0;
+    if (Dsn_Put(out, "\n%s\n", Dsn_Keyword(kSecVariabletext)))
+        return 1;
+    for (const TextVar* v = d->textVars.head; v; v = v->next)
+        if (Dsn_Put(out, "%s ", Dsn_Keyword(kKwVartextentry)) || putVarQuoted(out, v->name) || Dsn_Put(out, " ") ||
+            putVarQuoted(out, v->value) || Dsn_Put(out, "\n"))
+            return 1;
+    return Dsn_Put(out, "%s\n", Dsn_Keyword(kSecEndVariabletext));
+}
+
+bool TextVar_ReadSection(DsnLoad* L)
+{
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (Dsn_Is(t, kSecEndVariabletext))
+            return true;
+        if (!Dsn_Is(t, kKwVartextentry))
+            return L->lex->fail(kDsnLexMalformed);
+        std::string name, value;
+        bool none = false;
+        if (!readVarQuoted(L->lex, &name, &none)) {
+            // An entry with nothing after its keyword on the line is passed over.
+            if (none)
+                continue;
+            return L->lex->fail(kDsnLexTruncated);
+        }
+        if (!readVarQuoted(L->lex, &value, &none))
+            return L->lex->fail(none ? kDsnLexMalformed : kDsnLexTruncated);
+        if (TextVar* v = TextVar_New(name.c_str())) {
+            TextVar_SetValue(v, value.c_str());
+            TextVar_AppendToDesign(L->w, v);
+        }
+    }
+    return L->lex->fail(kDsnLexTruncated);
+}
