@@ -68,6 +68,7 @@ public:
                         GeomPoint* onThis) const override;
     // A point inside the upper left lobe (before rotation).
     GeomPoint GetContactPoint(int32_t x, int32_t y) const override;
+    int WriteZarnoc(FILE* f, int kind, double angle) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApButterfly)); }
 
     int32_t diameter = kApButterflyDefault;
@@ -136,6 +137,7 @@ public:
     int32_t DistanceTo(int32_t px, int32_t py, int32_t ax, int32_t ay, GeomPoint* nearest) const override;
     int32_t ClearanceTo(const Aperture* other, int32_t ox, int32_t oy, int32_t x, int32_t y, GeomPoint* onOther,
                         GeomPoint* onThis) const override;
+    int WriteDxf(DxfWriter* writer) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApDiamond)); }
 
     // Left, top, right, bottom corner (clockwise), turned, then the left one again.

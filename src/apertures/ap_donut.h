@@ -78,6 +78,17 @@ public:
                         GeomPoint* onThis) const override;
     // A point in the middle of the copper ring.
     GeomPoint GetContactPoint(int32_t x, int32_t y) const override;
+    int WriteGerberX(Workspace* w, FILE* f, int32_t index) const override;
+    int WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error) override;
+    char* TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size) override;
+    int WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const override;
+    int WriteVoltrace2(FILE* f, int angle) const override;
+    int WriteVorlax(FILE* f, int number, int indent, int angle) const override;
+    int WriteZarnoc(FILE* f, int kind, double angle) const override;
+    int WriteGencad(FILE* f, const char* name, int* approximated, double angle) const override;
+    int WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const override;
+    int WriteDxf(DxfWriter* writer) const override;
+    ContourBlock* WriteContour(ContourBlock** out) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApDonut)); }
 
     int32_t outer = kApDonutOuterDefault;
@@ -122,6 +133,11 @@ public:
     int32_t ClearanceTo(const Aperture* other, int32_t ox, int32_t oy, int32_t x, int32_t y, GeomPoint* onOther,
                         GeomPoint* onThis) const override;
     GeomPoint GetContactPoint(int32_t x, int32_t y) const override;
+    int WriteGerberX(Workspace* w, FILE* f, int32_t index) const override;
+    int WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error) override;
+    char* TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size) override;
+    int WriteDxf(DxfWriter* writer) const override;
+    ContourBlock* WriteContour(ContourBlock** out) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApDonutSquare)); }
 
     // The corners of a centred square of the side, clockwise from the upper left, turned by the

@@ -45,6 +45,17 @@ public:
     bool HitTest(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py) const override;
     // Exact on the half circles and the long sides; negative inside.
     int32_t DistanceTo(int32_t px, int32_t py, int32_t ax, int32_t ay, GeomPoint* nearest) const override;
+    int WriteGerberX(Workspace* w, FILE* f, int32_t index) const override;
+    int WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error) override;
+    char* TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size) override;
+    int WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const override;
+    int WriteVoltrace2(FILE* f, int angle) const override;
+    int WriteVorlax(FILE* f, int number, int indent, int angle) const override;
+    int WriteZarnoc(FILE* f, int kind, double angle) const override;
+    int WriteGencad(FILE* f, const char* name, int* approximated, double angle) const override;
+    int WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const override;
+    int WriteDxf(DxfWriter* writer) const override;
+    ContourBlock* WriteContour(ContourBlock** out) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApOblong)); }
 
     // The two end centres turned by the rotation (equal for equal sizes).
@@ -103,6 +114,7 @@ public:
     Aperture* Clone() const override;
     Aperture* NewGrown(int32_t delta) const override;
 
+    int WriteZarnoc(FILE* f, int kind, double angle) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApEllipse)); }
 
 protected:

@@ -77,6 +77,17 @@ public:
     // measure when this one defers to it, else the shared measure.
     int32_t ClearanceTo(const Aperture* other, int32_t ox, int32_t oy, int32_t x, int32_t y, GeomPoint* onOther,
                         GeomPoint* onThis) const override;
+    int WriteGerberX(Workspace* w, FILE* f, int32_t index) const override;
+    int WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error) override;
+    char* TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size) override;
+    int WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const override;
+    int WriteVoltrace2(FILE* f, int angle) const override;
+    int WriteVorlax(FILE* f, int number, int indent, int angle) const override;
+    int WriteZarnoc(FILE* f, int kind, double angle) const override;
+    int WriteGencad(FILE* f, const char* name, int* approximated, double angle) const override;
+    int WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const override;
+    int WriteDxf(DxfWriter* writer) const override;
+    ContourBlock* WriteContour(ContourBlock** out) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApRectangle)); }
 
     int32_t width = kApRectWidthDefault;
@@ -122,6 +133,11 @@ public:
     void DefinitionText(char* out, int size, int unit, int precision) const override;
     bool ParseDefinition(Workspace* w, const ApParamSet* definition, char* error, int size) override;
     int ShortName(char* out, int size, int unit, int precision) const override;
+    int WriteGerberX(Workspace* w, FILE* f, int32_t index) const override;
+    int WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error) override;
+    int WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const override;
+    int WriteDxf(DxfWriter* writer) const override;
+    ContourBlock* WriteContour(ContourBlock** out) const override;
 
     int32_t cornerSize = kApRectCornerDefault;
     uint8_t upperLeft = 1;
@@ -181,6 +197,7 @@ public:
     int32_t DistanceTo(int32_t px, int32_t py, int32_t ax, int32_t ay, GeomPoint* nearest) const override;
     int32_t ClearanceTo(const Aperture* other, int32_t ox, int32_t oy, int32_t x, int32_t y, GeomPoint* onOther,
                         GeomPoint* onThis) const override;
+    int WriteGerberX(Workspace* w, FILE* f, int32_t index) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApRectRounded)); }
 
 protected:

@@ -109,6 +109,14 @@ public:
     bool HitTest(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py) const override;
     // On the middle of the ring, midway between the first two cuts of the default angle.
     GeomPoint GetContactPoint(int32_t x, int32_t y) const override;
+    int WriteGerberX(Workspace* w, FILE* f, int32_t index) const override;
+    int WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error) override;
+    char* TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size) override;
+    int WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const override;
+    int WriteVoltrace2(FILE* f, int angle) const override;
+    int WriteZarnoc(FILE* f, int kind, double angle) const override;
+    int WriteGencad(FILE* f, const char* name, int* approximated, double angle) const override;
+    int WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApThermal)); }
 
     int32_t outerSize = kApThermalOuterDefault;
@@ -167,6 +175,10 @@ public:
     bool ParseDefinition(Workspace* w, const ApParamSet* definition, char* error, int size) override;
     int ShortName(char* out, int size, int unit, int precision) const override;
     int LongName(char* out, int size, int unit, int precision) const override;
+    int WriteGerberX(Workspace* w, FILE* f, int32_t index) const override;
+    int WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error) override;
+    char* TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size) override;
+    int WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApThermalRound)); }
 
     int32_t spokeCount = 4;
@@ -306,6 +318,8 @@ public:
     int LongName(char* out, int size, int unit, int precision) const override;
     // The round aperture's test with the width as the diameter.
     bool HitTest(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py) const override;
+    int WriteGerberX(Workspace* w, FILE* f, int32_t index) const override;
+    int WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error) override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApThermalRect)); }
 
     int32_t ringWidth = kApThermalRingDefault;

@@ -17,12 +17,17 @@
 // are freed with the size ObjectSize reports; an aperture whose ObjectSize is 0 (the shared null
 // aperture, objects on the stack) is never freed.
 #include <cstdint>
+#include <cstdio>
 
 #include "model/geom_types.h"
 
 struct ApParamDesc;
 struct ApParamSet;
 struct CapDef;
+struct ContourBlock;
+struct DxfWriter;
+struct GbrMacroNames;
+struct VtrPadArgs;
 struct DrawAttr;
 struct Layer;
 struct PEGeomRec;
@@ -140,6 +145,31 @@ public:
     // (within 0.001); true when nothing was appended.
     bool AppendRotationSuffix(char* name, int size) const;
 
+    // Writers (model/aperture_writers.h names the services they call). Each answers 0 when
+    // written, nonzero when a write failed or the writer is missing. The defaults write the draw
+    // list or the outline; a shape with a simpler form in the format overrides them.
+    // The Fire 9XXX description of the aperture for the D-code at the table index.
+    virtual int WriteGerberX(Workspace* w, FILE* f, int32_t index) const;
+    // The RS-274-X macro of the aperture, named and kept in macroName until TakeMacroName; shapes
+    // that a standard aperture template describes write none.
+    virtual int WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error);
+    // The text of the aperture's %AD definition: the kept macro name (copied out and freed) or
+    // the standard template; the default is the kept name, empty without one.
+    virtual char* TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size);
+    // The Voltrace pad shape for a pad turned by the angle offset: mode 0 its size, any other mode
+    // its outline as pieces (args).
+    virtual int WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const;
+    virtual int WriteVoltrace2(FILE* f, int angle) const; // a via pad
+    virtual int WriteVorlax(FILE* f, int number, int indent, int angle) const;
+    // Zarnoc pad shape; kind is the shape-type keyword, angle the pad's rotation.
+    virtual int WriteZarnoc(FILE* f, int kind, double angle) const;
+    // GenCAD pad of the name; *approximated is set to 1 when the shape is not exact.
+    virtual int WriteGencad(FILE* f, const char* name, int* approximated, double angle) const;
+    virtual int WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const;
+    virtual int WriteDxf(DxfWriter* writer) const;
+    // The contour block of the shape, also stored in *out (when given); null on failure.
+    virtual ContourBlock* WriteContour(ContourBlock** out) const;
+
     // Measures. Distances are signed internal units: negative inside; 715,000,000 when a side
     // has no geometry. Out points may be null.
     virtual bool HitTest(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) const { return false; }
@@ -204,6 +234,12 @@ public:
     int ShortName(char* out, int size, int unit, int precision) const override;
     int LongName(char* out, int size, int unit, int precision) const override;
     int ObjectSize() const override;
+    // The null aperture writes nothing in the Gerber and DXF outputs (answer 0) and has no
+    // definition text.
+    int WriteGerberX(Workspace*, FILE*, int32_t) const override { return 0; }
+    int WriteGerberMacro(Workspace*, FILE*, GbrMacroNames*, int*) override { return 0; }
+    char* TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size) override;
+    int WriteDxf(DxfWriter*) const override { return 0; }
 
 protected:
     ApNull(const ApNull& other) : Aperture(other) {}

@@ -28,8 +28,6 @@ DrawAttr activeAttr(Workspace* w, int fill, int32_t width)
 
 int areaFill(int clear) { return clear ? kFillFilled | kFillClear : kFillFilled; }
 
-GeomPoint at(GeomPoint c, GeomPoint p) { return GeomPoint{c.x + p.x, c.y + p.y}; }
-
 // The arc about the centre from `from` to `to` as 10-degree chords, both ends included; ccw false
 // runs clockwise. The radius is that of `from`.
 void appendArc(SList* list, GeomPoint centre, GeomPoint from, GeomPoint to, bool ccw)

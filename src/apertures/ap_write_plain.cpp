@@ -1,0 +1,58 @@
+#include "apertures/ap_write_plain.h"
+
+int Ap_WriteGerberX(const Aperture* ap, Workspace* w, FILE* f, int32_t index)
+{
+    return ap ? ap->WriteGerberX(w, f, index) : 0;
+}
+
+int Ap_WriteGerberMacro(Aperture* ap, Workspace* w, FILE* f, GbrMacroNames* names, int* error)
+{
+    return ap ? ap->WriteGerberMacro(w, f, names, error) : 0;
+}
+
+char* Ap_TakeMacroName(Aperture* ap, Workspace* w, GbrMacroNames* names, char* out, int size)
+{
+    if (ap)
+        return ap->TakeMacroName(w, names, out, size);
+    if (out && size > 0)
+        out[0] = '\0';
+    return out;
+}
+
+int Ap_WriteVoltrace(const Aperture* ap, FILE* f, double angleOffset, int mode, const VtrPadArgs* args)
+{
+    return ap ? ap->WriteVoltrace(f, angleOffset, mode, args) : 1;
+}
+
+int Ap_WriteVoltrace2(const Aperture* ap, FILE* f, int angle) { return ap ? ap->WriteVoltrace2(f, angle) : 1; }
+
+int Ap_WriteVorlax(const Aperture* ap, FILE* f, int number, int indent, int angle)
+{
+    return ap ? ap->WriteVorlax(f, number, indent, angle) : 1;
+}
+
+int Ap_WriteZarnoc(const Aperture* ap, FILE* f, int kind, double angle)
+{
+    return ap ? ap->WriteZarnoc(f, kind, angle) : 1;
+}
+
+int Ap_WriteGencad(const Aperture* ap, FILE* f, const char* name, int* approximated, double angle)
+{
+    return ap ? ap->WriteGencad(f, name, approximated, angle) : 1;
+}
+
+int Ap_WriteIpc350(const Aperture* ap, Workspace* w, FILE* f, int32_t dcode, int extra)
+{
+    return ap ? ap->WriteIpc350(w, f, dcode, extra) : 0;
+}
+
+int Ap_WriteDxf(const Aperture* ap, DxfWriter* writer) { return ap ? ap->WriteDxf(writer) : 0; }
+
+ContourBlock* Ap_WriteContour(const Aperture* ap, ContourBlock** out)
+{
+    if (ap)
+        return ap->WriteContour(out);
+    if (out)
+        *out = nullptr;
+    return nullptr;
+}

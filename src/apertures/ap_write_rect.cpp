@@ -1,0 +1,254 @@
+// The writer operations of the round, square and rectangle apertures: the formats' own round,
+// square and rectangle forms where the rotation allows them, the draw list or outline otherwise.
+#include "apertures/ap_rect.h"
+#include "apertures/ap_round_square.h"
+#include "apertures/internal/ap_write_util.h"
+#include "model/aperture_writers.h"
+
+using apwrite::AtRightAngle;
+using apwrite::BySide;
+using apwrite::QuarterTurn;
+using apwrite::RelativeAngle;
+using apwrite::TurnOf;
+using apwrite::Upright;
+using apwrite::ViaTurn;
+
+namespace {
+
+using W = ApWriterServices;
+
+} // namespace
+
+// Round.
+
+int ApRound::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
+{
+    return Ap_CallWriter(&W::gbrRoundComment, "Gbr_WriteRoundComment", w, f, diameter, index);
+}
+
+int ApRound::WriteGerberMacro(Workspace*, FILE*, GbrMacroNames*, int*) { return 0; }
+
+char* ApRound::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
+{
+    return Ap_CallTextWriter(&W::gbrRoundText, "Gbr_RoundApertureText", out, size, w, diameter);
+}
+
+int ApRound::WriteVoltrace(FILE* f, double, int, const VtrPadArgs*) const
+{
+    return Ap_CallWriter(&W::vtrRoundPadLimited, "Vtr_WriteRoundPadLimited", f, diameter);
+}
+
+int ApRound::WriteVoltrace2(FILE* f, int) const
+{
+    return Ap_CallWriter(&W::vtrRoundPadLimited, "Vtr_WriteRoundPadLimited", f, diameter);
+}
+
+int ApRound::WriteVorlax(FILE* f, int number, int indent, int) const
+{
+    return Ap_CallWriter(&W::vlxRoundPad, "Vlx_WriteRoundPad", f, number, indent, diameter);
+}
+
+int ApRound::WriteZarnoc(FILE* f, int kind, double) const
+{
+    return Ap_CallWriter(&W::zrnRoundPad, "Zrn_WriteRoundPad", f, kind, diameter);
+}
+
+int ApRound::WriteGencad(FILE* f, const char* name, int*, double) const
+{
+    return Ap_CallWriter(&W::gencadRoundPad, "Gencad_WriteRoundPad", f, name, diameter);
+}
+
+int ApRound::WriteIpc350(Workspace*, FILE*, int32_t, int) const { return 0; }
+
+int ApRound::WriteDxf(DxfWriter* writer) const
+{
+    return Ap_CallWriter(&W::dxfRoundFlash, "Dxf_WriteRoundFlash", writer, diameter);
+}
+
+ContourBlock* ApRound::WriteContour(ContourBlock** out) const
+{
+    return Ap_CallBlockWriter(&W::contourRound, "Contour_Round", out, diameter);
+}
+
+// Square.
+
+int ApSquare::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
+{
+    if (!AtRightAngle(rotation))
+        return Aperture::WriteGerberX(w, f, index);
+    return Ap_CallWriter(&W::gbrSquareComment, "Gbr_WriteSquareComment", w, f, side, index);
+}
+
+int ApSquare::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
+{
+    return AtRightAngle(rotation) ? 0 : Aperture::WriteGerberMacro(w, f, names, error);
+}
+
+char* ApSquare::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
+{
+    if (Ap_TakeKeptMacroName(this, out, size))
+        return out;
+    return Ap_CallTextWriter(&W::gbrRectText, "Gbr_RectApertureText", out, size, w, side, side);
+}
+
+int ApSquare::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
+{
+    if (Geom_Round(Geom_NormalizeAngle(rotation - angleOffset, 360.0)) % 90 != 0)
+        return Aperture::WriteVoltrace(f, angleOffset, mode, args);
+    return Ap_CallWriter(&W::vtrRectPad, "Vtr_WriteRectPad", f, side, side);
+}
+
+int ApSquare::WriteVoltrace2(FILE* f, int angle) const
+{
+    if ((Geom_Round(rotation) - angle) % 90 != 0)
+        return Ap_CallWriter(&W::vtrOtherPad, "Vtr_WriteOtherPad", f, side);
+    return Ap_CallWriter(&W::vtrRectPad, "Vtr_WriteRectPad", f, side, side);
+}
+
+int ApSquare::WriteVorlax(FILE* f, int number, int indent, int angle) const
+{
+    int c = Geom_Round(rotation) - angle;
+    if (c % 90 == 0)
+        return Ap_CallWriter(&W::vlxSquarePad, "Vlx_WriteSquarePad", f, number, indent, side);
+    return Ap_CallWriter(&W::vlxOblongPad, "Vlx_WriteOblongPad", f, number, indent, side, side, c);
+}
+
+int ApSquare::WriteZarnoc(FILE* f, int kind, double angle) const
+{
+    if (RelativeAngle(rotation, angle) % 90 != 0)
+        return Aperture::WriteZarnoc(f, kind, angle);
+    return Ap_CallWriter(&W::zrnRectPad, "Zrn_WriteRectPad", f, kind, side, side);
+}
+
+int ApSquare::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+{
+    if (RelativeAngle(rotation, angle) % 90 != 0)
+        return Aperture::WriteGencad(f, name, approximated, angle);
+    return Ap_CallWriter(&W::gencadRectPad, "Gencad_WriteRectPad", f, name, side, side);
+}
+
+int ApSquare::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
+{
+    return Aperture::WriteIpc350(w, f, dcode, extra);
+}
+
+int ApSquare::WriteDxf(DxfWriter* writer) const
+{
+    return Ap_CallWriter(&W::dxfRectFlash, "Dxf_WriteRectFlash", writer, side, side, rotation);
+}
+
+ContourBlock* ApSquare::WriteContour(ContourBlock** out) const
+{
+    return Ap_CallBlockWriter(&W::contourSquare, "Contour_Square", out, side, rotation);
+}
+
+// Rectangle; the rounded and chamfered rectangles take the pad forms of the CAD exports from it
+// and their own outline everywhere else.
+
+int ApRectangle::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
+{
+    return BySide(
+        QuarterTurn(rotation), width, height,
+        [&](int32_t x, int32_t y) {
+            return Ap_CallWriter(&W::gbrRectComment, "Gbr_WriteRectComment", w, f, x, y, index);
+        },
+        [&] { return Aperture::WriteGerberX(w, f, index); });
+}
+
+int ApRectangle::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
+{
+    return AtRightAngle(rotation) ? 0 : Aperture::WriteGerberMacro(w, f, names, error);
+}
+
+char* ApRectangle::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
+{
+    if (Ap_TakeKeptMacroName(this, out, size))
+        return out;
+    bool upright = Upright(rotation);
+    return Ap_CallTextWriter(&W::gbrRectText, "Gbr_RectApertureText", out, size, w, upright ? width : height,
+                             upright ? height : width);
+}
+
+int ApRectangle::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
+{
+    int a = Geom_Round(Geom_NormalizeAngle(rotation - angleOffset, 360.0)) % 360;
+    return BySide(
+        TurnOf(a), width, height,
+        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::vtrRectPad, "Vtr_WriteRectPad", f, x, y); },
+        [&] { return Aperture::WriteVoltrace(f, angleOffset, mode, args); });
+}
+
+int ApRectangle::WriteVoltrace2(FILE* f, int angle) const
+{
+    return BySide(
+        ViaTurn(Geom_Round(rotation) - angle), width, height,
+        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::vtrRectPad, "Vtr_WriteRectPad", f, x, y); },
+        [&] { return Ap_CallWriter(&W::vtrOtherPad, "Vtr_WriteOtherPad", f, GetMaxSize()); });
+}
+
+int ApRectangle::WriteVorlax(FILE* f, int number, int indent, int angle) const
+{
+    return Ap_CallWriter(&W::vlxOblongPad, "Vlx_WriteOblongPad", f, number, indent, width, height,
+                         Geom_Round(rotation) - angle);
+}
+
+int ApRectangle::WriteZarnoc(FILE* f, int kind, double angle) const
+{
+    return BySide(
+        TurnOf(RelativeAngle(rotation, angle)), width, height,
+        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::zrnRectPad, "Zrn_WriteRectPad", f, kind, x, y); },
+        [&] { return Aperture::WriteZarnoc(f, kind, angle); });
+}
+
+int ApRectangle::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+{
+    return BySide(
+        TurnOf(RelativeAngle(rotation, angle)), width, height,
+        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::gencadRectPad, "Gencad_WriteRectPad", f, name, x, y); },
+        [&] { return Aperture::WriteGencad(f, name, approximated, angle); });
+}
+
+int ApRectangle::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
+{
+    if (!IsRotationInvariant(static_cast<int>(rotation)))
+        return Aperture::WriteIpc350(w, f, dcode, extra);
+    return Ap_CallWriter(&W::ipcRect, "Ipc350_WriteRect", w, f, dcode, width, height);
+}
+
+int ApRectangle::WriteDxf(DxfWriter* writer) const
+{
+    return Ap_CallWriter(&W::dxfRectFlash, "Dxf_WriteRectFlash", writer, width, height, rotation);
+}
+
+ContourBlock* ApRectangle::WriteContour(ContourBlock** out) const
+{
+    return Ap_CallBlockWriter(&W::contourRect, "Contour_Rect", out, width, height, rotation);
+}
+
+int ApRectCornered::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
+{
+    return Aperture::WriteGerberX(w, f, index);
+}
+
+int ApRectCornered::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
+{
+    return Aperture::WriteGerberMacro(w, f, names, error);
+}
+
+int ApRectCornered::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
+{
+    return Aperture::WriteIpc350(w, f, dcode, extra);
+}
+
+int ApRectCornered::WriteDxf(DxfWriter* writer) const { return Aperture::WriteDxf(writer); }
+
+ContourBlock* ApRectCornered::WriteContour(ContourBlock** out) const { return Aperture::WriteContour(out); }
+
+int ApRectRounded::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
+{
+    if (std::fabs(rotation) > 0.001)
+        return Aperture::WriteGerberX(w, f, index);
+    return Ap_CallWriter(&W::gbrRoundedRectComment, "Gbr_WriteRoundedRectComment", w, f, width, height, cornerSize,
+                         static_cast<int>(upperLeft), static_cast<int>(upperRight), static_cast<int>(lowerLeft),
+                         static_cast<int>(lowerRight), index);
+}

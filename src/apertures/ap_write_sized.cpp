@@ -1,0 +1,215 @@
+// The writer operations of the oblong, ellipse, donut, butterfly and diamond apertures.
+#include "apertures/ap_butterfly.h"
+#include "apertures/ap_donut.h"
+#include "apertures/ap_oblong.h"
+#include "apertures/internal/ap_write_util.h"
+#include "model/aperture_writers.h"
+#include "model/cap_build.h"
+#include "model/vertex.h"
+
+using apwrite::AtRightAngle;
+using apwrite::BySide;
+using apwrite::QuarterTurn;
+using apwrite::RelativeAngle;
+using apwrite::TurnOf;
+using apwrite::Upright;
+using apwrite::ViaTurn;
+
+namespace {
+
+using W = ApWriterServices;
+
+} // namespace
+
+// Oblong: the formats' obround, finger and oval forms upright or on its side.
+
+int ApOblong::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
+{
+    return BySide(
+        QuarterTurn(rotation), width, height,
+        [&](int32_t x, int32_t y) {
+            return Ap_CallWriter(&W::gbrOblongComment, "Gbr_WriteOblongComment", w, f, x, y, index);
+        },
+        [&] { return Aperture::WriteGerberX(w, f, index); });
+}
+
+int ApOblong::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
+{
+    return AtRightAngle(rotation) ? 0 : Aperture::WriteGerberMacro(w, f, names, error);
+}
+
+char* ApOblong::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
+{
+    if (Ap_TakeKeptMacroName(this, out, size))
+        return out;
+    bool upright = Upright(rotation);
+    return Ap_CallTextWriter(&W::gbrOblongText, "Gbr_OblongApertureText", out, size, w, upright ? width : height,
+                             upright ? height : width);
+}
+
+int ApOblong::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
+{
+    int a = Geom_Round(Geom_NormalizeAngle(rotation - angleOffset, 360.0)) % 360;
+    return BySide(
+        TurnOf(a), width, height,
+        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::vtrOblongPad, "Vtr_WriteOblongPad", f, x, y); },
+        [&] { return Aperture::WriteVoltrace(f, angleOffset, mode, args); });
+}
+
+int ApOblong::WriteVoltrace2(FILE* f, int angle) const
+{
+    return BySide(
+        ViaTurn(Geom_Round(rotation) - angle), width, height,
+        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::vtrOblongPad, "Vtr_WriteOblongPad", f, x, y); },
+        [&] { return Ap_CallWriter(&W::vtrOtherPad, "Vtr_WriteOtherPad", f, GetMaxSize()); });
+}
+
+int ApOblong::WriteVorlax(FILE* f, int number, int indent, int angle) const
+{
+    return Ap_CallWriter(&W::vlxFingerPad, "Vlx_WriteFingerPad", f, number, indent, width, height,
+                         Geom_Round(rotation) - angle);
+}
+
+// At other angles the oblong's own outline (arcs as chords) turned by the relative angle.
+int ApOblong::WriteZarnoc(FILE* f, int kind, double angle) const
+{
+    int a = RelativeAngle(rotation, angle);
+    return BySide(
+        TurnOf(a), width, height,
+        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::zrnOvalPad, "Zrn_WriteOvalPad", f, kind, x, y); },
+        [&] {
+            SList* outline = Obj_OblongVertices(width, height, 0, 0);
+            if (!outline)
+                return 1;
+            for (Vertex* v = Vtx_First(outline); v; v = Vtx_Next(v)) {
+                GeomPoint p = Geom_RotateVector(v->x, v->y, a);
+                Vtx_SetPoint(v, p.x, p.y);
+            }
+            const SList* turned = outline;
+            int r = Ap_CallWriter(&W::zrnOutlinePad, "Zrn_WriteOutlinePad", f, kind, turned);
+            Vtx_FreeList(outline, 1);
+            return r;
+        });
+}
+
+int ApOblong::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+{
+    return BySide(
+        TurnOf(RelativeAngle(rotation, angle)), width, height,
+        [&](int32_t x, int32_t y) {
+            return Ap_CallWriter(&W::gencadFingerPad, "Gencad_WriteFingerPad", f, name, x, y);
+        },
+        [&] { return Aperture::WriteGencad(f, name, approximated, angle); });
+}
+
+int ApOblong::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
+{
+    if (!IsRotationInvariant(static_cast<int>(rotation)))
+        return Aperture::WriteIpc350(w, f, dcode, extra);
+    return Ap_CallWriter(&W::ipcOblong, "Ipc350_WriteOblong", w, f, dcode, width, height);
+}
+
+int ApOblong::WriteDxf(DxfWriter* writer) const
+{
+    return Ap_CallWriter(&W::dxfOblongFlash, "Dxf_WriteOblongFlash", writer, width, height, rotation);
+}
+
+ContourBlock* ApOblong::WriteContour(ContourBlock** out) const
+{
+    return Ap_CallBlockWriter(&W::contourOblong, "Contour_Oblong", out, width, height, rotation);
+}
+
+int ApEllipse::WriteZarnoc(FILE* f, int kind, double angle) const
+{
+    return BySide(
+        TurnOf(RelativeAngle(rotation, angle)), width, height,
+        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::zrnEllipsePad, "Zrn_WriteEllipsePad", f, kind, x, y); },
+        [&] { return Aperture::WriteZarnoc(f, kind, angle); });
+}
+
+// Donuts: the CAD exports know only a round annulus, so the square donut is written as one of the
+// same sizes there.
+
+int ApDonut::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
+{
+    return Ap_CallWriter(&W::gbrDonutComment, "Gbr_WriteDonutComment", w, f, outer, inner, index);
+}
+
+int ApDonut::WriteGerberMacro(Workspace*, FILE*, GbrMacroNames*, int*) { return 0; }
+
+char* ApDonut::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
+{
+    return Ap_CallTextWriter(&W::gbrDonutText, "Gbr_DonutApertureText", out, size, w, outer, inner);
+}
+
+int ApDonut::WriteVoltrace(FILE* f, double, int, const VtrPadArgs*) const
+{
+    return Ap_CallWriter(&W::vtrAnnularPad, "Vtr_WriteAnnularPad", f, outer, inner);
+}
+
+int ApDonut::WriteVoltrace2(FILE* f, int) const
+{
+    return Ap_CallWriter(&W::vtrAnnularPad, "Vtr_WriteAnnularPad", f, outer, inner);
+}
+
+int ApDonut::WriteVorlax(FILE* f, int number, int indent, int) const
+{
+    return Ap_CallWriter(&W::vlxAnnularPad, "Vlx_WriteAnnularPad", f, number, indent, outer, inner);
+}
+
+int ApDonut::WriteZarnoc(FILE* f, int kind, double) const
+{
+    return Ap_CallWriter(&W::zrnTargetPad, "Zrn_WriteTargetPad", f, kind, GetSizeX());
+}
+
+int ApDonut::WriteGencad(FILE* f, const char* name, int*, double) const
+{
+    return Ap_CallWriter(&W::gencadAnnularPad, "Gencad_WriteAnnularPad", f, name, GetSizeX());
+}
+
+int ApDonut::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int) const
+{
+    return Ap_CallWriter(&W::ipcDonut, "Ipc350_WriteDonut", w, f, dcode, outer, inner);
+}
+
+int ApDonut::WriteDxf(DxfWriter* writer) const
+{
+    return Ap_CallWriter(&W::dxfDonutFlash, "Dxf_WriteDonutFlash", writer, outer, inner);
+}
+
+ContourBlock* ApDonut::WriteContour(ContourBlock** out) const
+{
+    return Ap_CallBlockWriter(&W::contourDonut, "Contour_Donut", out, outer, inner);
+}
+
+int ApDonutSquare::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
+{
+    return Aperture::WriteGerberX(w, f, index);
+}
+
+int ApDonutSquare::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
+{
+    return Aperture::WriteGerberMacro(w, f, names, error);
+}
+
+char* ApDonutSquare::TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size)
+{
+    return Aperture::TakeMacroName(w, names, out, size);
+}
+
+int ApDonutSquare::WriteDxf(DxfWriter* writer) const { return Aperture::WriteDxf(writer); }
+
+ContourBlock* ApDonutSquare::WriteContour(ContourBlock** out) const { return Aperture::WriteContour(out); }
+
+// Butterflies: a square pad of their size in the Zarnoc export, whatever the angle. Diamond: a
+// solid of its four corners in the DXF export.
+
+int ApButterfly::WriteZarnoc(FILE* f, int kind, double) const
+{
+    return Ap_CallWriter(&W::zrnRectPad, "Zrn_WriteRectPad", f, kind, GetSizeX(), GetSizeY());
+}
+
+int ApDiamond::WriteDxf(DxfWriter* writer) const
+{
+    return Ap_CallWriter(&W::dxfSolid, "Dxf_WriteSolid", writer, static_cast<const GeomPoint*>(corners));
+}

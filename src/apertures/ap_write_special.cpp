@@ -1,0 +1,355 @@
+// The writer operations of the custom, hexagon and octagon, moire and target, and thermal
+// apertures.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "apertures/ap_custom.h"
+#include "apertures/ap_moire.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_polygonal.h"
+#include "apertures/ap_thermal.h"
+#include "apertures/internal/ap_write_util.h"
+#include "app/core/str_text.h"
+#include "edit/undo/undo_journal.h"
+#include "model/aperture_writers.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/units.h"
+#include "model/vertex.h"
+
+using apwrite::AtRightAngle;
+using apwrite::RelativeAngle;
+
+namespace {
+
+using W = ApWriterServices;
+
+// The outline for a pad turned by the angle, written by the pad writer, then freed; 1 without an
+// outline.
+template <class Fn>
+int outlinePad(const Aperture* ap, double angle, Fn write)
+{
+    SList* outline = ap->GetOutlineRotated(-angle);
+    if (!outline)
+        return 1;
+    int r = write(static_cast<const SList*>(outline));
+    Vtx_FreeList(outline, 1);
+    return r;
+}
+
+} // namespace
+
+// Custom: the macro is named after the definition (and the rotation), so the same custom aperture
+// at the same rotation shares one macro.
+
+int ApCustom::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
+{
+    char proposed[kApMacroNameSize] = "";
+    char suffix[16] = "";
+    if (std::fabs(rotation) > 0.001)
+        Str_Format(suffix, sizeof suffix, "_%d", static_cast<int>(Geom_NormalizeAngle(rotation, 360.0)));
+    int room = kApMacroNameSize - 2 - static_cast<int>(std::strlen(suffix)); // name and suffix: 31 at most
+    Str_CopyN(proposed, Ap_GetTypeText2(this), room + 1);
+    std::strncat(proposed, suffix, sizeof proposed - std::strlen(proposed) - 1);
+    char name[kApMacroNameSize] = "";
+    int r = Ap_CallWriter(&W::gbrUniqueMacroName, "Gbr_UniqueMacroName", static_cast<const char*>(proposed), name,
+                          static_cast<int>(sizeof name), names);
+    if (r == 0)
+        r = Ap_KeepMacroName(this, name);
+    if (r)
+        return r;
+    return Ap_CallWriter(&W::gbrItemsMacro, "Gbr_WriteItemsMacro", w, f, static_cast<const SList*>(GetDrawList()),
+                         static_cast<const char*>(proposed), static_cast<const char*>(macroName), names, error);
+}
+
+// Outline mode: the geometry's items turned back by the pad's angle as the pad's pieces.
+int ApCustom::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
+{
+    if (mode == 0)
+        return Ap_CallWriter(&W::vtrOtherPad, "Vtr_WriteOtherPad", f, GetMaxSize());
+    Undo_PushTag(0);
+    SList* items = GeometryItems(kFillFilled);
+    if (items && angleOffset != 0.0)
+        Item_RotateList(items, 0, 0, -angleOffset);
+    int r = items ? Ap_CallWriter(&W::vtrOutlinePad, "Vtr_WriteOutlinePad", f, static_cast<const SList*>(items), args)
+                  : 2;
+    Item_FreeList(items);
+    Undo_PopTag();
+    return r;
+}
+
+int ApCustom::WriteZarnoc(FILE* f, int kind, double) const
+{
+    return Ap_CallWriter(&W::zrnTargetPad, "Zrn_WriteTargetPad", f, kind, GetSizeX());
+}
+
+// Hexagon: a HEXAGON pad at right angles in the GenCAD export; the stretched hexagons keep the
+// default.
+
+int ApHexagon::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+{
+    if (RelativeAngle(rotation, angle) % 90 != 0)
+        return Aperture::WriteGencad(f, name, approximated, angle);
+    return outlinePad(this, angle, [&](const SList* outline) {
+        return Ap_CallWriter(&W::gencadHexagonPad, "Gencad_WriteHexagonPad", f, name, outline);
+    });
+}
+
+int ApHexagonHoriz::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+{
+    return Aperture::WriteGencad(f, name, approximated, angle);
+}
+
+// Octagon: the formats' octagon forms; the irregular octagon keeps the defaults except in the
+// Vorlax export.
+
+int ApOctagon::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
+{
+    return Ap_CallWriter(&W::gbrOctagonComment, "Gbr_WriteOctagonComment", w, f, GetSizeX(), index);
+}
+
+int ApOctagon::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
+{
+    return AtRightAngle(rotation) ? 0 : Aperture::WriteGerberMacro(w, f, names, error);
+}
+
+char* ApOctagon::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int outSize)
+{
+    if (Ap_TakeKeptMacroName(this, out, outSize))
+        return out;
+    return Ap_CallTextWriter(&W::gbrOctagonText, "Gbr_OctagonApertureText", out, outSize, w, size);
+}
+
+ContourBlock* ApOctagon::WriteContour(ContourBlock** out) const
+{
+    return Ap_CallBlockWriter(&W::contourOctagon, "Contour_Octagon", out, size, rotation);
+}
+
+int ApOctagon::WriteVorlax(FILE* f, int number, int indent, int angle) const
+{
+    return Ap_CallWriter(&W::vlxOctagonPad, "Vlx_WriteOctagonPad", f, number, indent, GetSizeX(),
+                         Geom_Round(rotation) - angle);
+}
+
+int ApOctagon::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+{
+    if (RelativeAngle(rotation, angle) % 45 != 0)
+        return Aperture::WriteGencad(f, name, approximated, angle);
+    return outlinePad(this, angle, [&](const SList* outline) {
+        return Ap_CallWriter(&W::gencadOctagonPad, "Gencad_WriteOctagonPad", f, name, outline);
+    });
+}
+
+int ApOctagon::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
+{
+    if (!IsRotationInvariant(static_cast<int>(rotation)))
+        return Aperture::WriteIpc350(w, f, dcode, extra);
+    return Ap_CallWriter(&W::ipcOctagon, "Ipc350_WriteOctagon", w, f, dcode, size);
+}
+
+int ApOctagonIrregular::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
+{
+    return Aperture::WriteGerberX(w, f, index);
+}
+
+int ApOctagonIrregular::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
+{
+    return Aperture::WriteGerberMacro(w, f, names, error);
+}
+
+char* ApOctagonIrregular::TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int outSize)
+{
+    return Aperture::TakeMacroName(w, names, out, outSize);
+}
+
+ContourBlock* ApOctagonIrregular::WriteContour(ContourBlock** out) const { return Aperture::WriteContour(out); }
+
+int ApOctagonIrregular::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+{
+    return Aperture::WriteGencad(f, name, approximated, angle);
+}
+
+int ApOctagonIrregular::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
+{
+    return Aperture::WriteIpc350(w, f, dcode, extra);
+}
+
+// Moire: one moire macro under its short name.
+
+int ApMoire::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
+{
+    int r = Ap_NoteShortMacroName(this, w, names);
+    if (r)
+        return r;
+    int32_t outer = 2 * ringCount * (ringWidth + ringGap);
+    return Ap_CallWriter(&W::gbrMoireMacro, "Gbr_WriteMoireMacro", w, f, outer, ringWidth, ringGap, ringCount,
+                         lineWidth, lineLength, rotation, static_cast<const char*>(macroName), names, error);
+}
+
+int ApMoire::WriteZarnoc(FILE* f, int kind, double) const
+{
+    return Ap_CallWriter(&W::zrnRoundPad, "Zrn_WriteRoundPad", f, kind, GetSizeX());
+}
+
+// Target: named after its size; its own forms unturned, the draw list when turned.
+
+int ApTarget::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
+{
+    if (std::fabs(rotation) > 0.001)
+        return Aperture::WriteGerberX(w, f, index);
+    return Ap_CallWriter(&W::gbrTargetComment, "Gbr_WriteTargetComment", w, f, size, index);
+}
+
+int ApTarget::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
+{
+    char name[kApMacroNameSize] = "";
+    Ap_CallTextWriter(&W::gbrTargetMacroName, "Gbr_TargetMacroName", name, static_cast<int>(sizeof name), w, size);
+    int r = Ap_CallWriter(&W::gbrNoteMacroName, "Gbr_NoteMacroName", names, name, static_cast<int>(sizeof name));
+    if (r == 0)
+        r = Ap_KeepMacroName(this, name);
+    if (r)
+        return r;
+    if (!AtRightAngle(rotation))
+        return Ap_CallWriter(&W::gbrItemsMacro, "Gbr_WriteItemsMacro", w, f,
+                             static_cast<const SList*>(GetDrawList()), static_cast<const char*>(nullptr),
+                             static_cast<const char*>(macroName), names, error);
+    return Ap_CallWriter(&W::gbrTargetMacro, "Gbr_WriteTargetMacro", w, f, size, static_cast<const char*>(macroName),
+                         names, error);
+}
+
+char* ApTarget::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int outSize)
+{
+    if (Ap_TakeKeptMacroName(this, out, outSize))
+        return out;
+    return Ap_CallTextWriter(&W::gbrTargetMacroName, "Gbr_TargetMacroName", out, outSize, w, size);
+}
+
+int ApTarget::WriteZarnoc(FILE* f, int kind, double) const
+{
+    return Ap_CallWriter(&W::zrnTargetPad, "Zrn_WriteTargetPad", f, kind, size);
+}
+
+int ApTarget::WriteDxf(DxfWriter* writer) const
+{
+    return Ap_CallWriter(&W::dxfTargetFlash, "Dxf_WriteTargetFlash", writer, size, size / 12, size / 2, size / 3,
+                         rotation);
+}
+
+int ApTarget::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
+{
+    if (!IsRotationInvariant(static_cast<int>(rotation)))
+        return Aperture::WriteIpc350(w, f, dcode, extra);
+    return Ap_CallWriter(&W::ipcTarget, "Ipc350_WriteTarget", w, f, dcode, size);
+}
+
+// Thermals: the formats' thermal forms from the plain thermal; the round thermal family writes
+// its generated items for the photoplot formats; the rectangular thermal its draw list there.
+
+int ApThermal::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
+{
+    return Ap_CallWriter(&W::gbrThermalComment, "Gbr_WriteThermalComment", w, f, outerSize, innerSize,
+                         outerSize / 2 - innerSize / 2, GetSpokeAngle() + rotation, index);
+}
+
+int ApThermal::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
+{
+    int r = Ap_NoteShortMacroName(this, w, names);
+    if (r)
+        return r;
+    return Ap_CallWriter(&W::gbrThermalMacro, "Gbr_WriteThermalMacro", w, f, outerSize, innerSize,
+                         outerSize / 2 - innerSize / 2, GetSpokeAngle() + rotation,
+                         static_cast<const char*>(macroName), names, error);
+}
+
+char* ApThermal::TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size)
+{
+    if (Ap_TakeKeptMacroName(this, out, size) || !out || size <= 0)
+        return out;
+    char name[kApMacroNameSize] = "";
+    ShortName(name, static_cast<int>(sizeof name), Units_CurrentUnit(w), 0);
+    if (Ap_CallWriter(&W::gbrNoteMacroName, "Gbr_NoteMacroName", names, name, static_cast<int>(sizeof name)) == 0)
+        Str_CopyN(out, name, size);
+    return out;
+}
+
+int ApThermal::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
+{
+    if (Geom_Round(Geom_NormalizeAngle(rotation - angleOffset, 360.0)) % 90 != 0)
+        return Aperture::WriteVoltrace(f, angleOffset, mode, args);
+    return Ap_CallWriter(&W::vtrRoundPad, "Vtr_WriteRoundPad", f, GetSizeX());
+}
+
+int ApThermal::WriteVoltrace2(FILE* f, int angle) const
+{
+    if (angle == Geom_Round(rotation))
+        return Ap_CallWriter(&W::vtrRoundPad, "Vtr_WriteRoundPad", f, GetSizeX());
+    return Ap_CallWriter(&W::vtrOtherPad, "Vtr_WriteOtherPad", f, GetMaxSize());
+}
+
+int ApThermal::WriteZarnoc(FILE* f, int kind, double angle) const
+{
+    constexpr int kThrm4 = 136;   // spokes at 45 degrees
+    constexpr int kThrm4At0 = 137; // "THRM4_45": spokes at 0 and 90 degrees
+    int a = RelativeAngle(rotation, angle) % 90;
+    int32_t x = GetSizeX();
+    int32_t y = GetSizeY();
+    if (a == 0 || a == 45)
+        return Ap_CallWriter(&W::zrnThermalPad, "Zrn_WriteThermalPad", f, kind, a == 0 ? kThrm4At0 : kThrm4, x, y,
+                             x - y);
+    return Ap_CallWriter(&W::zrnRoundPad, "Zrn_WriteRoundPad", f, kind, x);
+}
+
+int ApThermal::WriteGencad(FILE* f, const char* name, int* approximated, double) const
+{
+    if (approximated)
+        *approximated = 1;
+    return Ap_CallWriter(&W::gencadRoundPad, "Gencad_WriteRoundPad", f, name, GetSizeX());
+}
+
+int ApThermal::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
+{
+    if (!IsRotationInvariant(static_cast<int>(rotation)))
+        return Aperture::WriteIpc350(w, f, dcode, extra);
+    return Ap_CallWriter(&W::ipcThermal, "Ipc350_WriteThermal", w, f, dcode, outerSize, innerSize);
+}
+
+int ApThermalRound::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
+{
+    SList* items = NewItemList(w);
+    if (!items)
+        return 2;
+    int r = Ap_CallWriter(&W::gbrItemsComment, "Gbr_WriteItemsComment", w, f, static_cast<const SList*>(items), index);
+    Item_FreeList(items);
+    return r;
+}
+
+int ApThermalRound::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
+{
+    SList* items = NewItemList(w);
+    if (!items)
+        return 2;
+    int r = Ap_WriteMacroOfItems(this, w, f, items, names, error);
+    Item_FreeList(items);
+    return r;
+}
+
+char* ApThermalRound::TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size)
+{
+    return Aperture::TakeMacroName(w, names, out, size);
+}
+
+int ApThermalRound::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
+{
+    return Aperture::WriteIpc350(w, f, dcode, extra);
+}
+
+int ApThermalRect::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
+{
+    return Aperture::WriteGerberX(w, f, index);
+}
+
+int ApThermalRect::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
+{
+    return Aperture::WriteGerberMacro(w, f, names, error);
+}

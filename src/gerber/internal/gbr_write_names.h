@@ -1,0 +1,8 @@
+#pragma once
+// What the macro writers ask of the macro name list.
+struct GbrMacroNames;
+
+// Before writing a macro: *write is set when it is not written yet; the name is then entered
+// (with the proposed source name, or generated without one) when missing and marked written.
+// 0, 1 for an empty name, 2 when memory is short. Without a list every macro is written.
+int GbrNames_BeginMacro(GbrMacroNames* names, const char* proposed, const char* macroName, bool* write);

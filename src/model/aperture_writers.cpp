@@ -1,0 +1,184 @@
+// The writer services table and the base class's writer operations: the draw list, the outline
+// or the larger size, handed to the writer that owns the format.
+#include "model/aperture_writers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/mem_alloc.h"
+#include "app/core/str_text.h"
+#include "model/aperture_base.h"
+#include "model/units.h"
+#include "model/vertex.h"
+
+namespace {
+
+ApWriterServices g_writers = {};
+
+// Destroys a copy made by Clone.
+void destroyCopy(Aperture* ap)
+{
+    int size = ap ? ap->ObjectSize() : 0;
+    if (size <= 0)
+        return;
+    ap->~Aperture();
+    Mem_Free(ap, size);
+}
+
+// Runs the writer on the aperture turned back by the offset: on the aperture itself for an offset
+// of 0, else on a copy whose rotation is the rotation less the offset. 2 when no copy can be made.
+template <class Fn>
+int onTurnedCopy(const Aperture* ap, double offset, Fn write)
+{
+    if (offset == 0.0)
+        return write(ap);
+    Aperture* copy = ap->Clone();
+    if (!copy)
+        return 2;
+    copy->SetRotation(ap->GetRotation() - offset);
+    int r = write(copy);
+    destroyCopy(copy);
+    return r;
+}
+
+} // namespace
+
+void Ap_SetWriterServices(const ApWriterServices& services) { g_writers = services; }
+const ApWriterServices& Ap_WriterServices() { return g_writers; }
+void Ap_ClearWriterServices() { g_writers = ApWriterServices{}; }
+
+int Ap_WriterMissing(const char* name)
+{
+    std::fprintf(stderr, "STAND-IN: the writer %s is not available; nothing was written\n", name ? name : "?");
+    return 1;
+}
+
+int Ap_KeepMacroName(Aperture* ap, const char* name)
+{
+    if (!ap)
+        return 1;
+    Str_Free(&ap->macroName);
+    if (!name || !*name)
+        return 0;
+    return Str_Set(&ap->macroName, name) && ap->macroName ? 0 : 2;
+}
+
+int Ap_NoteShortMacroName(Aperture* ap, Workspace* w, GbrMacroNames* names)
+{
+    char name[kApMacroNameSize] = "";
+    ap->ShortName(name, static_cast<int>(sizeof name), Units_CurrentUnit(w), 0);
+    int r = Ap_CallWriter(&ApWriterServices::gbrNoteMacroName, "Gbr_NoteMacroName", names, name,
+                          static_cast<int>(sizeof name));
+    return r ? r : Ap_KeepMacroName(ap, name);
+}
+
+bool Ap_TakeKeptMacroName(Aperture* ap, char* out, int size)
+{
+    if (!out || size <= 0)
+        return false;
+    out[0] = '\0';
+    if (!ap || !ap->macroName)
+        return false;
+    Str_CopyN(out, ap->macroName, size);
+    Str_Free(&ap->macroName);
+    return true;
+}
+
+int Ap_WriteMacroOfItems(Aperture* ap, Workspace* w, FILE* f, const SList* items, GbrMacroNames* names, int* error)
+{
+    int r = Ap_NoteShortMacroName(ap, w, names);
+    if (r)
+        return r;
+    return Ap_CallWriter(&ApWriterServices::gbrItemsMacro, "Gbr_WriteItemsMacro", w, f, items,
+                         static_cast<const char*>(nullptr), static_cast<const char*>(ap->macroName), names, error);
+}
+
+int Aperture::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
+{
+    return Ap_CallWriter(&ApWriterServices::gbrItemsComment, "Gbr_WriteItemsComment", w, f,
+                         static_cast<const SList*>(GetDrawList()), index);
+}
+
+int Aperture::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
+{
+    return Ap_WriteMacroOfItems(this, w, f, GetDrawList(), names, error);
+}
+
+char* Aperture::TakeMacroName(Workspace*, GbrMacroNames*, char* out, int size)
+{
+    Ap_TakeKeptMacroName(this, out, size);
+    return out;
+}
+
+char* ApNull::TakeMacroName(Workspace*, GbrMacroNames*, char* out, int size)
+{
+    if (out && size > 0)
+        out[0] = '\0';
+    return out;
+}
+
+int Aperture::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
+{
+    if (mode == 0)
+        return Ap_CallWriter(&ApWriterServices::vtrOtherPad, "Vtr_WriteOtherPad", f, GetMaxSize());
+    return onTurnedCopy(this, angleOffset, [&](const Aperture* a) {
+        return Ap_CallWriter(&ApWriterServices::vtrOutlinePad, "Vtr_WriteOutlinePad", f,
+                             static_cast<const SList*>(a->GetDrawList()), args);
+    });
+}
+
+int Aperture::WriteVoltrace2(FILE* f, int) const
+{
+    return Ap_CallWriter(&ApWriterServices::vtrOtherPad, "Vtr_WriteOtherPad", f, GetMaxSize());
+}
+
+int Aperture::WriteVorlax(FILE* f, int number, int indent, int angle) const
+{
+    return onTurnedCopy(this, angle, [&](const Aperture* a) {
+        return Ap_CallWriter(&ApWriterServices::vlxCustomPad, "Vlx_WriteCustomPad", f, number, indent,
+                             static_cast<const SList*>(a->GetDrawList()));
+    });
+}
+
+int Aperture::WriteZarnoc(FILE* f, int kind, double angle) const
+{
+    SList* outline = GetOutlineRotated(-angle);
+    if (!outline)
+        return Ap_CallWriter(&ApWriterServices::zrnRoundPad, "Zrn_WriteRoundPad", f, kind, GetSizeX());
+    int r = Ap_CallWriter(&ApWriterServices::zrnOutlinePad, "Zrn_WriteOutlinePad", f, kind,
+                          static_cast<const SList*>(outline));
+    Vtx_FreeList(outline, 1);
+    return r;
+}
+
+int Aperture::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+{
+    if (approximated)
+        *approximated = 1;
+    SList* outline = GetOutlineRotated(-angle);
+    if (!outline)
+        return Ap_CallWriter(&ApWriterServices::gencadRoundPad, "Gencad_WriteRoundPad", f, name, GetSizeX());
+    int r = Ap_CallWriter(&ApWriterServices::gencadPolygonPad, "Gencad_WritePolygonPad", f, name,
+                          static_cast<const SList*>(outline));
+    Vtx_FreeList(outline, 1);
+    return r;
+}
+
+int Aperture::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int) const
+{
+    return Ap_CallWriter(&ApWriterServices::ipcItems, "Ipc350_WriteItems", w, f, dcode,
+                         static_cast<const SList*>(GetDrawList()));
+}
+
+int Aperture::WriteDxf(DxfWriter* writer) const
+{
+    return Ap_CallWriter(&ApWriterServices::dxfItems, "Dxf_WriteItems", writer,
+                         static_cast<const SList*>(GetDrawList()));
+}
+
+ContourBlock* Aperture::WriteContour(ContourBlock** out) const
+{
+    return Ap_CallBlockWriter(&ApWriterServices::contourItems, "Cont_ItemsToBlock", out,
+                              static_cast<const SList*>(GetDrawList()));
+}

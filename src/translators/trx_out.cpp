@@ -1,0 +1,25 @@
+#include "translators/trx_out.h"
+
+#include <cstdarg>
+
+#include "app/core/msg_catalog.h"
+
+int Trx_Printf(FILE* f, int module, int number, const char* format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (!f || std::fputs(text, f) == EOF || std::ferror(f)) {
+        Msg_ReportMessage(kSevError, module, number);
+        return 1;
+    }
+    return 0;
+}
+
+int Trx_StandIn(const char* name)
+{
+    std::fprintf(stderr, "STAND-IN: %s needs its export, which is not built yet; nothing was written\n", name);
+    return 1;
+}

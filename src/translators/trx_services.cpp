@@ -1,0 +1,57 @@
+#include "translators/trx_services.h"
+
+#include "model/aperture_writers.h"
+#include "translators/dxf_flashes.h"
+#include "translators/gencad_pads.h"
+#include "translators/ipc350_features.h"
+#include "translators/vlx_pads.h"
+#include "translators/vtr_pads.h"
+#include "translators/zrn_pads.h"
+
+void Trx_RegisterApertureWriters()
+{
+    ApWriterServices s = Ap_WriterServices();
+    s.vtrRoundPadLimited = Vtr_WriteRoundPadLimited;
+    s.vtrRoundPad = Vtr_WriteRoundPad;
+    s.vtrRectPad = Vtr_WriteRectPad;
+    s.vtrOblongPad = Vtr_WriteOblongPad;
+    s.vtrAnnularPad = Vtr_WriteAnnularPad;
+    s.vtrOtherPad = Vtr_WriteOtherPad;
+    s.vtrOutlinePad = Vtr_WriteOutlinePad;
+    s.vlxRoundPad = Vlx_WriteRoundPad;
+    s.vlxSquarePad = Vlx_WriteSquarePad;
+    s.vlxOblongPad = Vlx_WriteOblongPad;
+    s.vlxFingerPad = Vlx_WriteFingerPad;
+    s.vlxOctagonPad = Vlx_WriteOctagonPad;
+    s.vlxAnnularPad = Vlx_WriteAnnularPad;
+    s.vlxCustomPad = Vlx_WriteCustomPad;
+    s.zrnRoundPad = Zrn_WriteRoundPad;
+    s.zrnRectPad = Zrn_WriteRectPad;
+    s.zrnOvalPad = Zrn_WriteOvalPad;
+    s.zrnEllipsePad = Zrn_WriteEllipsePad;
+    s.zrnTargetPad = Zrn_WriteTargetPad;
+    s.zrnThermalPad = Zrn_WriteThermalPad;
+    s.zrnOutlinePad = Zrn_WriteOutlinePad;
+    s.gencadRoundPad = Gencad_WriteRoundPad;
+    s.gencadAnnularPad = Gencad_WriteAnnularPad;
+    s.gencadRectPad = Gencad_WriteRectPad;
+    s.gencadFingerPad = Gencad_WriteFingerPad;
+    s.gencadOctagonPad = Gencad_WriteOctagonPad;
+    s.gencadHexagonPad = Gencad_WriteHexagonPad;
+    s.gencadPolygonPad = Gencad_WritePolygonPad;
+    s.ipcItems = Ipc350_WriteItems;
+    s.ipcRect = Ipc350_WriteRect;
+    s.ipcOblong = Ipc350_WriteOblong;
+    s.ipcDonut = Ipc350_WriteDonut;
+    s.ipcOctagon = Ipc350_WriteOctagon;
+    s.ipcTarget = Ipc350_WriteTarget;
+    s.ipcThermal = Ipc350_WriteThermal;
+    s.dxfItems = Dxf_WriteItems;
+    s.dxfRoundFlash = Dxf_WriteRoundFlash;
+    s.dxfRectFlash = Dxf_WriteRectFlash;
+    s.dxfOblongFlash = Dxf_WriteOblongFlash;
+    s.dxfDonutFlash = Dxf_WriteDonutFlash;
+    s.dxfTargetFlash = Dxf_WriteTargetFlash;
+    s.dxfSolid = Dxf_WriteSolid;
+    Ap_SetWriterServices(s);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Voltrace ASCII pad shapes: the fields after a pad line's layer field.
+//
+// Glossary. Coordinate field: " <value x 3> " (38,100 file units a mil), the value first clamped
+// to plus or minus 700,000,000. Integer and long fields: " <n> ". Pad sizes are limited to
+// 6,350,000 (500 mil) where stated; a limited size sets the pad-size flag, which the export
+// reports at its end. A failed write reports catalogue message 215/1 and answers 1.
+#include <cstdint>
+#include <cstdio>
+
+struct SList;
+struct VtrPadArgs;
+
+int32_t Vtr_LimitPad(int32_t size); // sets the pad-size flag when it limits
+int Vtr_PadSizeFlag();
+void Vtr_ClearPadSizeFlag();
+
+int Vtr_WriteRoundPadLimited(FILE* f, int32_t size); // size (limited), "R"
+int Vtr_WriteRoundPad(FILE* f, int32_t size);        // size as it is, "R"
+// Both sizes limited: equal sizes give size, "S"; otherwise a finger pad "RF".
+int Vtr_WriteRectPad(FILE* f, int32_t x, int32_t y);
+int Vtr_WriteOblongPad(FILE* f, int32_t x, int32_t y); // both limited, finger pad "OF"
+// The smaller size, the letters, the rotation (90 when x is the smaller, else 0), the larger size
+// and 0.
+int Vtr_WriteFingerPad(FILE* f, int32_t x, int32_t y, const char* letters);
+// Outer size (limited), "A", inner size (scaled as the outer one when that was limited).
+int Vtr_WriteAnnularPad(FILE* f, int32_t outer, int32_t inner);
+int Vtr_WriteOtherPad(FILE* f, int32_t size); // size (limited), "O"
+// STAND-IN: the outline pad adds the items as decal pieces of the pin, which the Voltrace export
+// writes; until it exists nothing is written and the answer is 1.
+int Vtr_WriteOutlinePad(FILE* f, const SList* items, const VtrPadArgs* args);
