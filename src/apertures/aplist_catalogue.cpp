@@ -8,6 +8,7 @@
 #include "app/core/pref_settings.h"
 #include "app/core/str_list.h"
 #include "app/core/str_text.h"
+#include "apertures/aplist_dialog.h"
 #include "apertures/internal/aplist_scan.h"
 #include "platform/os/os_path.h"
 
@@ -107,12 +108,13 @@ ArlEntry* ApFile_ScanFolder(const char* pattern, ArlEntry* list)
     return list;
 }
 
-// STAND-IN: the folder of path kind "ARL Files..." is not searched until the file-type folders
-// of the shell exist; the given, start-up and program folders are.
 ArlEntry* Ap_FindListFiles(const char* folder)
 {
+    constexpr int kPathKindTemplates = 1002; // "ARL Files..."
     ArlEntry* list = scanIn(folder, nullptr);
     list = scanIn(Path_StartDir(), list);
+    if (ApFile_Services().typeDirectory)
+        list = scanIn(ApFile_Services().typeDirectory(kPathKindTemplates), list);
     return scanIn(Path_ProgramDir(), list);
 }
 

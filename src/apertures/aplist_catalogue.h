@@ -13,7 +13,8 @@ struct ArlEntry {
     ArlEntry* next;
 };
 
-// Searches the given folder (when not null or empty), the start-up folder and the program folder.
+// Searches the given folder (when not null or empty), the start-up folder, the folder of path
+// kind 1002 (when the shell gives it, aplist_dialog.h) and the program folder.
 ArlEntry* Ap_FindListFiles(const char* folder);
 void Ap_FreeListFileNames(ArlEntry* first);
 // Adds the templates that match one folder pattern ("<folder>/*.arl").

@@ -164,14 +164,22 @@ int readVersion2Or3(Workspace* w, ApLineReader* lines, int unit)
 {
     std::string line;
     for (;;) {
+        const size_t mark = lines->Position();
         if (!lines->Next(&line, 1024))
             return kGapBadFile;
         const std::string word = firstWord(line);
         if (word == "*CAP_LIBRARY") {
-            if (g_hooks.readCapLibrary)
-                g_hooks.readCapLibrary(w, lines);
-            else
+            if (!g_hooks.readCapLibrary) {
                 skipCapLibrary(lines);
+                continue;
+            }
+            // The table stays as it was when the library section is malformed: its records would
+            // name definitions that were not read.
+            size_t used = 0;
+            lines->Seek(mark);
+            if (g_hooks.readCapLibrary(w, lines->Rest(), &used) != 1)
+                return kGapBadFile;
+            lines->Seek(mark + used);
         } else if (word == "*APERTURES2") {
             break;
         }

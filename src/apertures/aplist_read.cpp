@@ -11,6 +11,8 @@
 #include "app/core/ws_settings.h"
 #include "app/dispatch/cmd_registry.h"
 #include "apertures/ap_services.h"
+#include "apertures/aplist_dialog.h"
+#include "apertures/capbuild.h"
 #include "apertures/aplist_gap.h"
 #include "apertures/aplist_template.h"
 #include "app/core/pref_settings.h"
@@ -269,4 +271,6 @@ void ApList_RegisterOperations()
     Cmd_RegisterOp(kOpSaveGap, saveGapOp);
     Cmd_RegisterOp(kOpMergeList, mergeListOp);
     ApTmpl_RegisterOperations();
+    ApFile_RegisterCommands();
+    CapBuild_RegisterOperations();
 }

@@ -9,6 +9,7 @@
 #include "app/core/pref_settings.h"
 #include "app/core/str_text.h"
 #include "apertures/ap_plain.h"
+#include "apertures/ap_services.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int kTmplModule = 556;
+constexpr int kBoxModule = 997;
 
 // Shape indexes 0 to 29 in the order of their S_ and FMT_ keywords (8 is custom, FMT_ only).
 const char* const kShapeKeys[kTmplShapes] = {
@@ -145,6 +147,10 @@ ApTemplate* ApTmpl_Parse(std::string_view text, int plotUnit, std::vector<std::s
     ApTmpl_MoveCustomLast(t);
     return t;
 }
+
+// Their own captions: the script's boxes use catalogue 557/1 and 557/2 for theirs.
+void ApTmpl_Note(Workspace* w, const char* text) { Ap_WarningBox(w, text, Msg_GetText(kBoxModule, 1)); }
+bool ApTmpl_Ask(Workspace* w, const char* text) { return Ap_AskYesNo(w, text, Msg_GetText(kBoxModule, 2)) == 10; }
 
 void ApTmpl_Free(ApTemplate* t) { delete t; }
 const char* ApTmpl_Name(const ApTemplate* t) { return t ? t->name : ""; }

@@ -4,10 +4,9 @@
 // are collected as log lines ("<text> <line>: <message>" then the offending line) and written to
 // the ".err" file beside the file read.
 //
-// Built so far: the keyword table, formats with prefixes, suffixes, "?" and CONCAT, the shapes
-// Round, Square, Rectangle, Target, Thermal, Donut, Octagon and Oblong, FMT_UNIT, FMT_SKIP,
-// FMT_SKIPEOF, FMT_SKIPUNTIL, HEADER, SCALE, the delimiter and end-of-line characters, and the
-// mismatch score.
+// The keyword table, formats with prefixes, suffixes, "?" and CONCAT, every shape format but
+// FMT_CUSTOM (whose lines are recognised and define nothing), FMT_UNIT, FMT_SKIP, FMT_SKIPEOF,
+// FMT_SKIPUNTIL, HEADER, SCALE, the delimiter and end-of-line characters, and the mismatch score.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,3 +44,8 @@ const char* ApTmpl_CurrentTemplate();
 void ApTmpl_Load(Workspace* w, const char* listPath);
 void Ap_ImportByTemplate(Workspace* w, const char* listPath, int warn);
 void ApTmpl_RegisterOperations();
+
+// The template reader's boxes, owned by the main window: a note with the warning icon, and a
+// Yes/No question (true for Yes). Their captions are catalogue 997/1 and 997/2.
+void ApTmpl_Note(Workspace* w, const char* text);
+bool ApTmpl_Ask(Workspace* w, const char* text);

@@ -51,17 +51,17 @@ bool defineValues(Workspace* w, const ApTemplate* t, int shape, const TmplValues
         logText(log, line, 15, error, text);
         return false;
     }
-    if (shape < 0 || shape >= 8) {
-        // STAND-IN: the shapes beyond the eight standard ones are not built from templates yet.
-        std::snprintf(error, sizeof error, "D%d: %s", static_cast<int>(v.dcode), Msg_GetText(821, 2));
-        logText(log, line, 15, error, text);
-        return false;
+    Aperture* ap = nullptr;
+    char reason[200] = "";
+    if (shape >= 0 && shape < 8) {
+        const int32_t a = ApTmpl_Length(t, unit, v.values[0]), b = ApTmpl_Length(t, unit, v.values[1]);
+        ap = Dcode_NewAperture(kTypeOfShape[shape], a, b, v.angle, nullptr, nullptr);
+    } else if (shape != kTmplCustom) {
+        ap = ApTmpl_NewExtended(w, t, shape, v, unit, reason, sizeof reason);
     }
-    const int32_t a = ApTmpl_Length(t, unit, v.values[0]), b = ApTmpl_Length(t, unit, v.values[1]);
-    Aperture* ap = Dcode_NewAperture(kTypeOfShape[shape], a, b, v.angle, nullptr, nullptr);
     if (!ap || !Ap_Validate(ap)) {
         Ap_Delete(ap);
-        std::snprintf(error, sizeof error, "D%d: %s", static_cast<int>(v.dcode), Msg_GetText(821, 2));
+        std::snprintf(error, sizeof error, "D%d: %s", static_cast<int>(v.dcode), reason[0] ? reason : Msg_GetText(821, 2));
         logText(log, line, 15, error, text);
         return false;
     }

@@ -10,7 +10,9 @@
 // backslash and double quote; a carriage return or line feed inside one is written as a blank,
 // since no quoted field may span lines. Custom aperture and library names are written bare to the
 // end of their line and read back to the end of the line, so they may hold blanks.
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "designfile/dsn_file.h"
 
@@ -22,6 +24,13 @@ struct CapDef;
 // design.
 int Dsn_WriteCapLibrary(Workspace* w, int index, int reset, DsnOut* out);
 int Dsn_WriteCap(Workspace* w, const CapDef* def, DsnOut* out);
+// Reads a "*CAP_LIBRARY" section (the text begins with its keyword line) into library 0 of the
+// design, as the design file reader does; `used` gets the bytes read through "*END_CAP_LIBRARY".
+// 1 read, 0 not such a section or a malformed or truncated one, which leaves the library as it
+// was.
+int Dsn_ReadCapLibraryText(Workspace* w, std::string_view text, size_t* used);
+// Gives aperture table files the library's reader and writer (apertures/aplist_gap.h).
+void Dsn_RegisterApListHooks();
 // "*APERTURES2", the count of defined entries, one "%d  %s" line per defined entry (D-code number,
 // definition text in the unit and precision), "*END_APERTURES". A workspace without a table writes
 // the count 0.

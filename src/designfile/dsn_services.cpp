@@ -1,5 +1,6 @@
 // The workspace services of the records the design file keeps for the design.
 #include "app/core/app_workspace.h"
+#include "designfile/dsn_apertures.h"
 #include "designfile/dsn_file.h"
 #include "designfile/internal/dsn_state.h"
 #include "model/font_rec.h"
@@ -27,4 +28,5 @@ void Dsn_RegisterServices()
     // services, this module frees the fonts and notes it reads.
     Ws_RegisterService(kWsSlotFonts, WsService{construct, clearFonts, clearFonts});
     Ws_RegisterService(kWsSlotNotes, WsService{construct, clearNotesAndKept, clearNotesAndKept});
+    Dsn_RegisterApListHooks();
 }

@@ -2,6 +2,7 @@
 // "setup_fmtype@", "setup_fmtunit@", "setup_fmtzero@", "setup_fmtmode@", "setup_fmtdigits@".
 // The Data Format dialog runs them for every value it changes, so macros replay a format choice.
 #include "gerber/gbr_import.h"
+#include "gerber/gbr_machine_type.h"
 
 #include "app/dispatch/cmd_registry.h"
 #include "model/machine_format.h"
@@ -13,8 +14,14 @@ constexpr int32_t kOpSetZeros = 10185;
 constexpr int32_t kOpSetMode = 10186;
 constexpr int32_t kOpSetType = 10187;
 constexpr int32_t kOpSetDigits = 10188;
+constexpr int32_t kOpSetNetExtract = 10014;
 
-uint8_t setType(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Fmt_SetType(w, c.a[0], c.a[1])); }
+uint8_t setType(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Fmt_SetMachineType(w, c.a[0], c.a[1])); }
+uint8_t setNetExtract(Workspace* w, const CmdOpCall& c)
+{
+    Fmt_SetNetExtract(w, c.a[0]);
+    return 1;
+}
 uint8_t setUnits(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Fmt_SetUnits(w, c.a[0], c.a[1])); }
 uint8_t setZeros(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Fmt_SetZeros(w, c.a[0], c.a[1])); }
 uint8_t setMode(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Fmt_SetMode(w, c.a[0], c.a[1])); }
@@ -32,4 +39,5 @@ void Gbr_RegisterFormatOps()
     Cmd_RegisterOp(kOpSetZeros, setZeros);
     Cmd_RegisterOp(kOpSetMode, setMode);
     Cmd_RegisterOp(kOpSetDigits, setDigits);
+    Cmd_RegisterOp(kOpSetNetExtract, setNetExtract);
 }

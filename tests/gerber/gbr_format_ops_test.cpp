@@ -1,4 +1,5 @@
 // The machine format statements: a macro chooses the format a later import reads with.
+#include "app/core/ws_settings.h"
 #include "app/dispatch/cmd_registry.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_import.h"
@@ -44,6 +45,65 @@ TEST_F(GbrFormatOps, StatementsSetTheSlotAndRefuseValuesOutOfRange)
     EXPECT_EQ(s->machineUnit[kMachinePhotoplotter], 1);
     EXPECT_EQ(run(10188, kMachinePhotoplotter, 10, 2), 0);
     EXPECT_EQ(s->machineIntDigits[kMachinePhotoplotter], 3);
+}
+
+// Operation 10187 also marks the design modified when the type changes (not when it stays), and
+// the photoplot step-and-repeat flag in effect follows the type given, whatever the machine.
+// Operation 10014 stores the net-extraction word.
+struct TypeCase {
+    int machine;
+    int32_t before;  // the machine's type before
+    int32_t type;    // the type given
+    int32_t option;  // the step-and-repeat option
+    int32_t inEffectBefore;
+    int modified;    // the current editor marked modified afterwards
+    int32_t inEffect; // the flag in effect afterwards
+};
+
+class GbrMachineType : public GbrFormatOps, public testing::WithParamInterface<TypeCase> {};
+
+TEST_P(GbrMachineType, SetsTypeModifiedAndStepRepeatFlag)
+{
+    const TypeCase& c = GetParam();
+    WsSettings* s = w->settings;
+    s->machineType[c.machine] = c.before;
+    s->plotStepRepeat = c.option;
+    s->plotStepRepeatInEffect = c.inEffectBefore;
+    App_ClearModified(w, w->editorMode);
+    EXPECT_EQ(run(10187, c.machine, c.type), 1);
+    EXPECT_EQ(s->machineType[c.machine], c.type);
+    EXPECT_EQ(App_IsModified(w, w->editorMode), c.modified);
+    EXPECT_EQ(s->plotStepRepeatInEffect, c.inEffect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GbrMachineType, testing::Values(
+    //       machine before type option flag  modified flag after
+    TypeCase{1,      5,     5,   1,     1,    0,       1}, // the type it has: nothing marked; 5 leaves the flag
+    TypeCase{0,      0,     0,   1,     1,    0,       0}, // type 0 clears the flag all the same
+    TypeCase{0,      0,     2,   1,     0,    1,       1}, // types 1 and 2 copy the option
+    TypeCase{2,      5,     1,   0,     1,    1,       0}, // whatever the machine
+    TypeCase{1,      5,     6,   1,     0,    1,       0}));
+
+// The machine type has three values only: a machine number beyond them would write past them.
+TEST_F(GbrFormatOps, MachinesOutsideTheThreeAreRefused)
+{
+    WsSettings* s = w->settings;
+    App_ClearModified(w, w->editorMode);
+    s->plotStepRepeat = 1;
+    s->plotStepRepeatInEffect = 0;
+    for (int machine : {-1, 3})
+        EXPECT_EQ(run(10187, machine, 2), 0) << machine;
+    EXPECT_EQ(run(10187, 0, -1), 0);
+    EXPECT_EQ(App_IsModified(w, w->editorMode), 0);
+    EXPECT_EQ(s->plotStepRepeatInEffect, 0);
+}
+
+TEST_F(GbrFormatOps, NetExtractionWordIsStoredOnly)
+{
+    App_ClearModified(w, w->editorMode);
+    EXPECT_EQ(run(10014, 7, 0), 1);
+    EXPECT_EQ(w->settings->netExtract, 7);
+    EXPECT_EQ(App_IsModified(w, w->editorMode), 0);
 }
 
 } // namespace

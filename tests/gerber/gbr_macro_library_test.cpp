@@ -104,7 +104,7 @@ TEST_F(GbrGapMacroLibraryTest, AMacroMissingFromTheLibraryDefinesNothing)
 TEST_F(GbrGapMacroLibraryTest, RegisteringKeepsTheOtherHooks)
 {
     ApListHooks hooks = ApList_Hooks();
-    hooks.readCapLibrary = [](Workspace*, ApLineReader*) {};
+    hooks.readCapLibrary = [](Workspace*, std::string_view, size_t*) { return 0; };
     ApList_SetHooks(hooks);
     Gbr_RegisterApListHooks();
     EXPECT_NE(ApList_Hooks().readCapLibrary, nullptr);

@@ -75,3 +75,12 @@ struct TmplValues {
     bool given[6] = {false, false, false, false, false, false};
 };
 bool ApTmpl_Match(const ApTemplate* t, const TmplFormat& f, std::string_view line, TmplValues* out);
+
+// Shapes 9 to 29 (all but the eight standard ones and custom): the definition text in internal
+// units of the values given (false for another shape), and the aperture it makes (null, with the
+// table's error text when it has one, when it cannot be made).
+bool ApTmpl_ExtendedText(const ApTemplate* t, int shape, const TmplValues& v, int unit, std::string* text);
+struct Aperture;
+struct Workspace;
+Aperture* ApTmpl_NewExtended(Workspace* w, const ApTemplate* t, int shape, const TmplValues& v, int unit, char* error,
+                             int size);

@@ -194,6 +194,10 @@ struct WsSettings {
     int32_t reportOption;
     int32_t netNextNumber; // the next automatic net number ("$Net%d")
     char pinName[8];       // the tool bar's pin-name field: 7 characters and the terminator
+    int32_t plotStepRepeat;         // the photoplot step-and-repeat option ("set_plotsteprepeat@")
+    int32_t plotStepRepeatInEffect; // the option as the photoplotter type lets it act
+    int32_t importStatus;           // 19: an import asked to be read again with an offset
+    int32_t netExtract;             // the net-extraction word ("setnetextract@")
 };
 
 // The edit state of the view: the transform that the move, rotate and mirror commands apply, and

@@ -1,0 +1,13 @@
+! GAPFile Version 3.0
+GAPFile Version 3.0 table
+Units: DataBase
+*CAP_LIBRARY lib
+*CAP TEAR
+ANCHOR 0 0
+*END_CAP
+*END_CAP_LIBRARY
+
+*APERTURES2 2
+10  Round d:254000
+70  Custom nm:TEAR a:0
+*END_APERTURES

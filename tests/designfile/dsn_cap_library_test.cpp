@@ -1,0 +1,120 @@
+// The custom aperture library as aperture table files carry it: a GAP file written with the
+// design's definitions reads back with them, and a broken library section changes nothing.
+#include <string>
+
+#include "apertures/aplist_gap.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "designfile/dsn_apertures.h"
+#include "designfile/dsn_test_fixture.h"
+#include "model/capdef.h"
+#include "model/item_ref.h"
+#include "model/vertex.h"
+
+namespace {
+
+class DsnCapLibraryTest : public DsnTest {
+protected:
+    void SetUp() override
+    {
+        DsnTest::SetUp();
+        Undo_SetTag(0);
+        lib_ = Obj_DesignCapDefs(w_, 0);
+        CapDef* tear = Obj_AddCapDef(lib_, "TEARDROP");
+        DrawAttr attr{w_->mainLayers->head, 0, 1, 1000};
+        SList* v = Node_NewList();
+        Vtx_Append(v, 0, 0, 0);
+        Vtx_Append(v, 5000, 2500, 0);
+        Item_CreateLine(w_, tear->items, v, &attr, nullptr, 0);
+        Item_CreateCircle(w_, tear->items, 0, 0, 3000, &attr, nullptr, 0);
+        DcodeTable* t = Dcode_TableOf(w_);
+        Dcode_DefineAt(t, Dcode_NumberToIndex(10), 1, 254000, 0, 0.0, nullptr, lib_);
+        Dcode_DefineAt(t, Dcode_NumberToIndex(70), 6, 0, 0, 0.0, "TEARDROP", lib_);
+    }
+    // Reads run unrecorded, as the file operations do: the fixture keeps no journal.
+    void TearDown() override
+    {
+        Undo_SetTag(1);
+        DsnTest::TearDown();
+    }
+    std::string gap()
+    {
+        std::string text;
+        EXPECT_TRUE(Gap_WriteText(w_, &text));
+        return text;
+    }
+    CapDefList* lib_ = nullptr;
+};
+
+TEST_F(DsnCapLibraryTest, RegisteringGivesTheGapFilesTheLibraryReaderAndWriter)
+{
+    EXPECT_EQ(ApList_Hooks().readCapLibrary, Dsn_ReadCapLibraryText);
+    EXPECT_NE(ApList_Hooks().writeCapLibrary, nullptr);
+}
+
+// Without the library the custom D-code's record names a definition that is not there.
+TEST_F(DsnCapLibraryTest, CustomAperturesTravelWithTheirDefinitions)
+{
+    const std::string text = gap();
+    EXPECT_NE(text.find("*CAP TEARDROP"), std::string::npos) << text;
+    Obj_DeleteAllCapDefs(w_, lib_);
+    Dcode_Clear(Dcode_TableOf(w_));
+    ASSERT_EQ(Gap_ReadText(w_, text, ""), kGapRead);
+    CapDef* tear = Obj_FindCapDef(lib_, "TEARDROP");
+    ASSERT_NE(tear, nullptr);
+    EXPECT_EQ(tear->items->count, 2);
+    EXPECT_EQ(Dcode_GetCustomDef(Dcode_TableOf(w_), Dcode_NumberToIndex(70)), tear);
+    EXPECT_TRUE(Dcode_IsDefined(Dcode_TableOf(w_), Dcode_NumberToIndex(10)));
+}
+
+TEST_F(DsnCapLibraryTest, TheSectionIsReadThroughItsEndLineOnly)
+{
+    Obj_DeleteAllCapDefs(w_, lib_);
+    const std::string section = "*CAP_LIBRARY board\n*CAP SQ\nANCHOR 1 2\n*END_CAP\n*END_CAP_LIBRARY\n";
+    size_t used = 0;
+    ASSERT_EQ(Dsn_ReadCapLibraryText(w_, section + "*APERTURES2 0\n", &used), 1);
+    EXPECT_EQ(section.substr(used), "\n");
+    CapDef* sq = Obj_FindCapDef(lib_, "SQ");
+    ASSERT_NE(sq, nullptr);
+    EXPECT_EQ(sq->anchorX, 1);
+    EXPECT_EQ(sq->anchorY, 2);
+}
+
+// A read that stops inside the section must not leave half of it in the library, nor change the
+// D-code table whose records would follow.
+TEST_F(DsnCapLibraryTest, ABrokenSectionLeavesLibraryAndTableAsTheyWere)
+{
+    const std::string text = gap();
+    const std::string before = Dump_Design(w_);
+    struct Row {
+        const char* find;
+        const char* replace;
+    } rows[] = {
+        {"*END_CAP_LIBRARY", "*END_CAP_LIBRARX"}, // the file ends inside the section
+        {"*CAP TEARDROP", "*CAP NEW\n*END_CAP\nZORK\n*CAP TEARDROP"}, // a stray record after a new definition
+        {"ANCHOR", "ANCHOR x"},
+    };
+    for (const Row& r : rows) {
+        std::string bad = text;
+        const size_t at = bad.find(r.find);
+        ASSERT_NE(at, std::string::npos) << r.find;
+        bad.replace(at, std::string(r.find).size(), r.replace);
+        const size_t section = bad.find("*CAP_LIBRARY");
+        size_t used = 7;
+        EXPECT_EQ(Dsn_ReadCapLibraryText(w_, std::string_view(bad).substr(section), &used), 0) << r.replace;
+        EXPECT_EQ(used, 0u);
+        EXPECT_EQ(Gap_ReadText(w_, bad, ""), kGapBadFile) << r.replace;
+        EXPECT_EQ(Dump_Diff(before, Dump_Design(w_)), "") << r.replace;
+        EXPECT_EQ(Obj_FindCapDef(lib_, "NEW"), nullptr) << r.replace;
+    }
+}
+
+TEST_F(DsnCapLibraryTest, TextThatIsNoLibrarySectionIsRefused)
+{
+    size_t used = 3;
+    EXPECT_EQ(Dsn_ReadCapLibraryText(w_, "*APERTURES2 0\n", &used), 0);
+    EXPECT_EQ(Dsn_ReadCapLibraryText(w_, "", &used), 0);
+    EXPECT_EQ(used, 0u);
+}
+
+} // namespace
