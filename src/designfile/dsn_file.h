@@ -44,6 +44,8 @@ constexpr double kDsnDbVersion = 7.4999;
 constexpr const char* kDsnVersionText = "7.5";
 
 int Dsn_WriteStatus(Workspace* w, DsnOut* out, const char* dbName);
+// The same with the editor mode, version text and database version given.
+int Dsn_WriteStatusAs(Workspace* w, DsnOut* out, const char* dbName, int mode, const char* version, double dbVersion);
 // The whole design file; 0 on success, 1 when a write failed.
 int Dsn_Write(Workspace* w, DsnOut* out, const char* dbName);
 // Saves the design to the path (its file name is the database name); 1 saved, 0 failed with

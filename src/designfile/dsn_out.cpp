@@ -19,6 +19,8 @@ std::map<Workspace*, DsnKept>& keptTable()
 }
 
 DsnItemState g_itemState;
+int g_recordForm = kDsnFormCurrent;
+std::string g_leftOut;
 
 // Room for the text of 16 values of Dsn_PutInts: a blank and at most 11 characters each.
 constexpr size_t kIntsText = 16 * 12;
@@ -220,3 +222,25 @@ bool Dsn_NextIsNumber(DsnLexer* lex)
     size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
     return i < t.size() && t[i] >= '0' && t[i] <= '9';
 }
+
+void Dsn_SetRecordForm(int form) { g_recordForm = form; }
+
+void Dsn_ClearLeftOut() { g_leftOut.clear(); }
+
+int Dsn_RecordForm() { return g_recordForm; }
+
+void Dsn_NoteLeftOut(const char* what)
+{
+    std::string_view w = what ? what : "";
+    for (size_t at = 0; at < g_leftOut.size();) {
+        size_t end = g_leftOut.find(", ", at);
+        if (std::string_view(g_leftOut).substr(at, end == std::string::npos ? end : end - at) == w)
+            return;
+        at = end == std::string::npos ? g_leftOut.size() : end + 2;
+    }
+    if (!g_leftOut.empty())
+        g_leftOut += ", ";
+    g_leftOut += w;
+}
+
+const std::string& Dsn_LeftOut() { return g_leftOut; }

@@ -14,6 +14,7 @@
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_read_nets.h"
 #include "designfile/internal/dsn_read_parts.h"
+#include "designfile/internal/dsn_read_symbols.h"
 #include "designfile/internal/dsn_read_tools.h"
 #include "designfile/internal/dsn_swap.h"
 #include "model/design_data.h"
@@ -159,6 +160,8 @@ int readOwnSection(DsnLoad* L, std::string_view t)
         ok = Dsn_ReadCompositeStates(L);
     else if (Dsn_Is(t, kSecLayerSets))
         ok = Dsn_ReadLayerSets(L);
+    else if (Dsn_Is(t, kSecSymbolLibrary))
+        ok = Dsn_ReadSymbolLibrary(L, 0, 0);
     else
         return 0;
     return ok ? 1 : -1;
@@ -168,7 +171,7 @@ bool isOwnSection(std::string_view t)
 {
     const int own[] = {kSecDbSettings, kSecNotes,      kSecFonts,           kSecTstyle,    kSecGraphic,
                        kSecLayermaps,  kSecFiles2,     kSecFiles1,          kSecFiles,     kSecComposites,
-                       kSecCompositeStates, kSecLayerSets};
+                       kSecCompositeStates, kSecLayerSets, kSecSymbolLibrary};
     for (int k : own)
         if (Dsn_Is(t, k))
             return true;
@@ -199,6 +202,8 @@ bool readSections(DsnLoad* L)
 }
 
 } // namespace
+
+bool Dsn_ReadOrKeepSlot(DsnLoad* L, int slot, std::string_view t) { return readOrKeepSlot(L, slot, t); }
 
 int Dsn_CheckHeader(const char* data, size_t size)
 {

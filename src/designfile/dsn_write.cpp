@@ -10,6 +10,7 @@
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_nets.h"
 #include "designfile/dsn_parts.h"
+#include "designfile/dsn_symbols.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_state.h"
 #include "edit/undo/undo_journal.h"
@@ -73,6 +74,9 @@ int writeSections(Workspace* w, DsnOut* out, const char* dbName)
         case kDsnHookComponents:
             failed = Dsn_WriteComponents(w, out);
             break;
+        case kDsnHookSymbolLib:
+            failed = Dsn_WriteSymbolLibrary(w, 0, 0, out);
+            break;
         case kDsnHookAttributes:
             failed = Dsn_WriteBoardAttributes(w, out);
             break;
@@ -101,14 +105,19 @@ int writeSections(Workspace* w, DsnOut* out, const char* dbName)
 
 int Dsn_WriteStatus(Workspace* w, DsnOut* out, const char* dbName)
 {
+    return Dsn_WriteStatusAs(w, out, dbName, w->editorMode, kDsnVersionText, kDsnDbVersion);
+}
+
+int Dsn_WriteStatusAs(Workspace* w, DsnOut* out, const char* dbName, int mode, const char* version, double dbVersion)
+{
     Box box{};
     bool has = Ext_OfDesign(w, &box) && box.xmin <= box.xmax && box.ymin <= box.ymax;
     int32_t xmin = has ? box.xmin : -kNoExtents, ymin = has ? box.ymin : -kNoExtents;
     int32_t xmax = has ? box.xmax : kNoExtents, ymax = has ? box.ymax : kNoExtents;
     return Dsn_Put(out, "%s\n%s %s\n%s %s\n%s %s\n%s %lf\n%s %d %d %d %d\n%s\n\n", Dsn_Keyword(kSecStatusb),
-                   Dsn_Keyword(kKwMode), modeWord(w->editorMode), Dsn_Keyword(kKwDatabase),
-                   dbName && *dbName ? dbName : "design", Dsn_Keyword(kKwVersion), kDsnVersionText,
-                   Dsn_Keyword(kKwDbversion), kDsnDbVersion, Dsn_Keyword(kKwDbExt), xmin, ymin, xmax, ymax,
+                   Dsn_Keyword(kKwMode), modeWord(mode), Dsn_Keyword(kKwDatabase),
+                   dbName && *dbName ? dbName : "design", Dsn_Keyword(kKwVersion), version,
+                   Dsn_Keyword(kKwDbversion), dbVersion, Dsn_Keyword(kKwDbExt), xmin, ymin, xmax, ymax,
                    Dsn_Keyword(kSecEndStatus));
 }
 

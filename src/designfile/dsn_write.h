@@ -31,6 +31,11 @@ int Dsn_WriteFonts(Workspace* w, DsnOut* out);
 int Dsn_WriteTextStyles(Workspace* w, DsnOut* out);
 
 int Dsn_WriteLayers(Workspace* w, DsnOut* out);
+// The layer table alone: "*LAYERSWID4" with the layers' own names, "*LAYERSWID4" with their
+// default names and an empty line after every fourth (the defaults file), or "*LAYERSWID3"
+// without the NC kind (the version 6.0 export).
+enum DsnLayerTableForm : int { kDsnLayersCurrent = 0, kDsnLayersDefaults = 1, kDsnLayersOld = 2 };
+int Dsn_WriteLayerTable(Workspace* w, DsnOut* out, int form);
 int Dsn_WriteLayerMaps(Workspace* w, DsnOut* out);
 int Dsn_WriteLayerFiles(Workspace* w, DsnOut* out);
 int Dsn_WriteComposites(Workspace* w, DsnOut* out);

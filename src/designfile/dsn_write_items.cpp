@@ -67,13 +67,16 @@ int writeSpanLines(DsnOut* out, const Item* item, DsnItemState* s)
 
 int writeTextRecord(Workspace* w, DsnOut* out, const Item* item, bool withStep)
 {
-    int keyword = Item_TextIsAttrRef(item) ? kKwVariableText : kKwText2;
+    // The older form has no text variables: it takes the text as shown.
+    const bool old = Dsn_RecordForm() != kDsnFormCurrent;
+    int keyword = !old && Item_TextIsAttrRef(item) ? kKwVariableText : kKwText2;
     const ItemTextTail& t = item->text;
     const int32_t values[5] = {Dsn_TextStyleIndex(w, item), t.sx, t.sy, t.ex, t.ey};
     if (Dsn_PutKeyInts(out, keyword, values, 5, ' ') || Dsn_PutText(out, "\"", 1))
         return 1;
+    const char* shown = old && Item_TextIsAttrRef(item) ? Item_TextGetShown(w, item) : nullptr;
     // Runs without a carriage return or backslash go out as they stand; those two are escaped.
-    const char* run = t.string ? t.string : "";
+    const char* run = shown ? shown : t.string ? t.string : "";
     for (const char* p = run;; ++p) {
         if (*p != '\0' && *p != '\r' && *p != '\\')
             continue;
@@ -160,7 +163,45 @@ int Dsn_WriteVertexRecord(const SList* vertices, int keyword, int step, DsnOut* 
     return Dsn_PutInts(out, &last, 1);
 }
 
+namespace {
+
+int writePolygonAt(Workspace* w, const Item* item, int depth, DsnOut* out);
+
+// The custom-aperture drawing of the older form: the outline without its voids, then each void as
+// a polygon of its own with the clear bit of the fill inverted, drawn over the outline.
+int writeCapPolygon(Workspace* w, const Item* item, DsnOut* out)
+{
+    if (writePolygonAt(w, item, 1, out))
+        return 1;
+    const SList* voids = item->poly.voids;
+    if (!voids || !voids->head)
+        return 0;
+    DsnItemState* s = Dsn_ItemState();
+    s->fill = item->fill ^ 2;
+    if (Dsn_Put(out, "\n") || putKeyInt(out, kKwFill, s->fill))
+        return 1;
+    for (const Item* v = Item_First(voids); v; v = v->next)
+        if ((v != Item_First(voids) && Dsn_Put(out, "\n")) || writePolygonAt(w, v, 1, out))
+            return 1;
+    // The next item's fill line must restore the item's own.
+    s->fill = -32767;
+    return 0;
+}
+
+} // namespace
+
 int Dsn_WritePolygon(Workspace* w, const Item* item, DsnOut* out)
+{
+    if (Dsn_RecordForm() == kDsnFormOldCap)
+        return writeCapPolygon(w, item, out);
+    // The older form writes voids one level deep: a void's own voids are left out.
+    return writePolygonAt(w, item, Dsn_RecordForm() == kDsnFormOld ? 0 : -1, out);
+}
+
+namespace {
+
+// depth: -1 no limit; otherwise the levels of voids still written (0: the voids but not theirs).
+int writePolygonAt(Workspace* w, const Item* item, int depth, DsnOut* out)
 {
     const ItemPolygonTail& p = item->poly;
     if (Dsn_WriteVertexRecord(p.outline, kKwPolygon, Item_GetTag(item), out))
@@ -176,11 +217,11 @@ int Dsn_WritePolygon(Workspace* w, const Item* item, DsnOut* out)
         if (Dsn_Put(out, "\n"))
             return 1;
     }
-    if (p.voids && p.voids->head) {
+    if (p.voids && p.voids->head && depth != 1) {
         if (Dsn_Put(out, "\n%s\n", Dsn_Keyword(kKwPolyvoids)))
             return 1;
         for (const Item* v = Item_First(p.voids); v; v = v->next)
-            if (Dsn_WritePolygon(w, v, out))
+            if (writePolygonAt(w, v, depth < 0 ? -1 : depth + 1, out))
                 return 1;
         if (Dsn_Put(out, "\n%s", Dsn_Keyword(kKwEndpolyvoids)))
             return 1;
@@ -189,6 +230,8 @@ int Dsn_WritePolygon(Workspace* w, const Item* item, DsnOut* out)
         return 0;
     return writePolygonFills(out, p.fills) || writePolygonNodes(out, p.nodes);
 }
+
+} // namespace
 
 int Dsn_WriteItemRecord(Workspace* w, const Item* item, DsnOut* out)
 {
@@ -235,6 +278,9 @@ namespace {
 // file as a span item.
 int writeAttrLines(DsnOut* out, const Item* item, DsnItemState* s)
 {
+    // The older form knows no layer spans: every item names its layer.
+    if (Dsn_RecordForm() != kDsnFormCurrent)
+        return writeLayerLine(out, item, s) || writeDrawLines(out, item, s);
     if (item->spanMode != 0)
         return writeSpanLines(out, item, s);
     if (s->spanMode != 0) {
@@ -273,7 +319,7 @@ int Dsn_WriteGraphic(Workspace* w, const SList* items, DsnOut* out)
     for (const Item* item = Item_First(items); item; item = item->next)
         if (Dsn_WriteItem(w, item, out))
             return 1;
-    return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndGraphic));
+    return Dsn_Put(out, Dsn_RecordForm() == kDsnFormCurrent ? "%s\n\n" : "%s\n", Dsn_Keyword(kSecEndGraphic));
 }
 
 int Dsn_WriteTextList(Workspace* w, int keyword, const SList* items, DsnOut* out)

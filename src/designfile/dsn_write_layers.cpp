@@ -49,22 +49,30 @@ int writeComposite(DsnOut* out, const Composite* c)
 
 } // namespace
 
-int Dsn_WriteLayers(Workspace* w, DsnOut* out)
+int Dsn_WriteLayerTable(Workspace* w, DsnOut* out, int form)
 {
-    if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecLayerswid4)))
+    if (Dsn_Put(out, "%s\n", Dsn_Keyword(form == kDsnLayersOld ? kSecLayerswid3 : kSecLayerswid4)))
         return 1;
     char name[17];
+    int count = 0;
     for (const Layer* l = Layer_CurrentList(w)->head; l; l = l->next) {
-        bareName(l->name, name);
+        bareName(form == kDsnLayersDefaults ? Layer_DefaultName(l->number) : l->name, name);
         int32_t table = l->ncTable ? l->ncTable->number : 0;
         int32_t kind = l->type == kLayerTypeNc ? l->ncKind : 0;
-        if (Dsn_Put(out, "%d %s %d %2d %2d %d %d %d %d\n", l->number, name, l->type, l->colour, l->altColour, l->state,
-                    l->fixture, table, kind))
+        if (Dsn_Put(out, "%d %s %d %2d %2d %d %d %d", l->number, name, l->type, l->colour, l->altColour, l->state,
+                    l->fixture, table) ||
+            (form != kDsnLayersOld && Dsn_Put(out, " %d", kind)) || Dsn_Put(out, "\n"))
+            return 1;
+        if (form == kDsnLayersDefaults && ++count % 4 == 0 && Dsn_Put(out, "\n"))
             return 1;
     }
-    if (Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndLayers)))
-        return 1;
-    return Dsn_WriteLayerMaps(w, out) || Dsn_WriteLayerFiles(w, out);
+    return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndLayers));
+}
+
+int Dsn_WriteLayers(Workspace* w, DsnOut* out)
+{
+    return Dsn_WriteLayerTable(w, out, kDsnLayersCurrent) || Dsn_WriteLayerMaps(w, out) ||
+           Dsn_WriteLayerFiles(w, out);
 }
 
 int Dsn_WriteLayerMaps(Workspace* w, DsnOut* out)

@@ -41,7 +41,8 @@ int writePadSection(const SList* nodes, bool teardrops, unsigned long count, Dsn
 {
     if (count == 0)
         return 0;
-    int open = teardrops ? kSecPadtdrops1 : kSecPads1;
+    const bool old = Dsn_RecordForm() != kDsnFormCurrent;
+    int open = teardrops ? (old ? kSecPadtdrops : kSecPadtdrops1) : (old ? kSecPads : kSecPads1);
     int close = teardrops ? kSecEndPadtdrops : kSecEndPads;
     if (Dsn_Put(out, "%s %lu\n", Dsn_Keyword(open), count))
         return 1;
@@ -95,6 +96,12 @@ bool Dsn_HasOwnedBlocks(Workspace* w, int owner, const char* name)
 
 int Dsn_WriteOwnedBlocks(Workspace* w, int owner, const char* name, DsnOut* out)
 {
+    // Kept blocks are in the current form, which the older one cannot hold.
+    if (Dsn_RecordForm() != kDsnFormCurrent) {
+        if (Dsn_HasOwnedBlocks(w, owner, name))
+            Dsn_NoteLeftOut(owner == kDsnOwnerNet ? "blocks of nets kept as text" : "NC data and drill holes of parts");
+        return 0;
+    }
     for (const DsnKeptBlock& b : Dsn_KeptOf(w)->ownedBlocks)
         if (b.owner == owner && b.name == name && Dsn_PutText(out, b.text.data(), b.text.size()))
             return 1;
@@ -105,8 +112,9 @@ int Dsn_WritePad(const NetNode* node, DsnOut* out)
 {
     if (!node)
         return 0;
+    // The older form has no node id.
     const int32_t values[] = {node->x, node->y, Layer_GetNumber(node->layer), node->aperture, node->image, node->id};
-    return putNumberLine(out, values, 6);
+    return putNumberLine(out, values, Dsn_RecordForm() == kDsnFormCurrent ? 6 : 5);
 }
 
 int Dsn_WritePads(const SList* nodes, DsnOut* out)
@@ -127,11 +135,13 @@ int Dsn_WriteVias(const SList* vias, DsnOut* out)
     unsigned long count = 0;
     for (const Via* v = Via_First(vias); v; v = v->next)
         ++count;
-    if (Dsn_Put(out, "%s %lu\n", Dsn_Keyword(kSecVias1), count))
+    // The older form has no via id.
+    const bool old = Dsn_RecordForm() != kDsnFormCurrent;
+    if (Dsn_Put(out, "%s %lu\n", Dsn_Keyword(old ? kSecVias : kSecVias1), count))
         return 1;
     for (const Via* v = Via_First(vias); v; v = v->next) {
         const int32_t values[] = {v->x, v->y, padstackNumber(v->padstack), v->stepIndex, v->id};
-        if (putNumberLine(out, values, 5))
+        if (putNumberLine(out, values, old ? 4 : 5))
             return 1;
     }
     return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndVias));

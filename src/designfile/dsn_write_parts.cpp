@@ -62,6 +62,10 @@ int Dsn_WritePins(const PinList* pins, int keyword, DsnOut* out)
 {
     if (!pins || !pins->first)
         return 0;
+    // The older form ("*PINS2", "*MECHPINS") has no pin id.
+    const bool old = Dsn_RecordForm() != kDsnFormCurrent;
+    if (old)
+        keyword = keyword == kSecMechpins1 ? kSecMechpins : kSecPins2;
     int count = 0;
     for (const Pin* p = pins->first; p; p = p->next)
         ++count;
@@ -71,8 +75,11 @@ int Dsn_WritePins(const PinList* pins, int keyword, DsnOut* out)
         std::string net = p->net ? restOfLine(Net_NameCopy(p->net)) : "?";
         if (net.empty())
             net = "?";
-        if (Dsn_Put(out, "%d %d %s %d %d %d %d %d %s\n", p->x, p->y, oneToken(p->name).c_str(),
-                    p->padstack ? p->padstack->index : -1, p->kind, p->aperture, p->side, p->id, net.c_str()))
+        int32_t padstack = p->padstack ? p->padstack->index : -1;
+        if (old ? Dsn_Put(out, "%d %d %s %d %d %d %d %s\n", p->x, p->y, oneToken(p->name).c_str(), padstack, p->kind,
+                          p->aperture, p->side, net.c_str())
+                : Dsn_Put(out, "%d %d %s %d %d %d %d %d %s\n", p->x, p->y, oneToken(p->name).c_str(), padstack,
+                          p->kind, p->aperture, p->side, p->id, net.c_str()))
             return 1;
     }
     return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndPins));

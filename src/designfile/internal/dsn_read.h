@@ -12,6 +12,9 @@
 struct LayerList;
 struct SList;
 
+// A section of another subsystem's slot (after its keyword): its read hook, else kept as text.
+bool Dsn_ReadOrKeepSlot(DsnLoad* L, int slot, std::string_view keyword);
+
 bool Dsn_ReadSettings(DsnLoad* L);
 bool Dsn_ReadDbSettings(DsnLoad* L);
 bool Dsn_ReadNotes(DsnLoad* L);

@@ -80,6 +80,19 @@ struct DsnItemState {
 DsnItemState* Dsn_ItemState();
 void Dsn_ResetItemState();
 
+// The record forms the writers use: the current ones, those of the version 6.0 export, or the
+// 6.0 export's form of custom aperture drawings (a polygon's voids become polygons of their own
+// of the opposite polarity). Set for the time of one export; the remembered attributes' resets
+// leave it alone.
+enum DsnRecordForm : int { kDsnFormCurrent = 0, kDsnFormOld = 1, kDsnFormOldCap = 2 };
+void Dsn_SetRecordForm(int form);
+int Dsn_RecordForm();
+// What an old-form export leaves out because it has no form for it yet, named once each and
+// joined by ", "; emptied by Dsn_ClearLeftOut.
+void Dsn_NoteLeftOut(const char* what);
+void Dsn_ClearLeftOut();
+const std::string& Dsn_LeftOut();
+
 // Makes room for `more` bytes of output at once, so a large save does not copy its text at every
 // doubling of the string; nothing happens beyond the output's limit.
 void Dsn_ReserveOut(DsnOut* out, size_t more);

@@ -1,0 +1,35 @@
+#pragma once
+// A fresh workspace for the design file's fuzz targets, with the services a read needs (symbol
+// drills belong to the NC data, which frees them with their symbol); Done frees it and turns the
+// journal back on.
+#include "apertures/ap_module.h"
+#include "designfile/dsn_file.h"
+#include "edit/undo/undo_journal.h"
+#include "model/design_data.h"
+#include "model/model_services.h"
+#include "model/workspace.h"
+#include "nc/data/nc_data.h"
+
+inline Workspace* Fuzz_DesignWorkspace()
+{
+    static bool registered = false;
+    if (!registered) {
+        Ap_RegisterModule();
+        Dsn_RegisterServices();
+        NcData_RegisterServices();
+        ModelServices services = Model_Services();
+        NcData_AddModelServices(&services);
+        Model_SetServices(services);
+        registered = true;
+    }
+    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+    Ws_CreateDesignData(w);
+    Undo_SetTag(0);
+    return w;
+}
+
+inline void Fuzz_DoneDesignWorkspace(Workspace* w)
+{
+    Ws_Destroy(w);
+    Undo_SetTag(1);
+}

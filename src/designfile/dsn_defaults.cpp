@@ -1,0 +1,159 @@
+// The design-defaults file: writing the open set-up as the defaults, and reading them for a new
+// design.
+#include "designfile/dsn_defaults.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "app/core/pref_settings.h"
+#include "designfile/dsn_keywords.h"
+#include "designfile/dsn_lex.h"
+#include "designfile/dsn_write.h"
+#include "designfile/internal/dsn_read.h"
+#include "designfile/internal/dsn_state.h"
+#include "designfile/internal/dsn_swap.h"
+#include "platform/os/os_path.h"
+
+namespace {
+
+constexpr const char* kDefaultsDbName = "trazel.cam";
+
+const char* defaultsPath(const char* path)
+{
+    if (path && *path)
+        return path;
+    const char* p = Path_DefaultDesign();
+    return p ? p : "";
+}
+
+int writeSettingsWithoutComposite(Workspace* w, DsnOut* out)
+{
+    WsSettings* s = w->settings;
+    const auto view = s->compositeView;
+    const auto id = s->compositeId;
+    s->compositeView = 0;
+    s->compositeId = 0;
+    int result = Dsn_WriteSettings(w, out);
+    s->compositeView = view;
+    s->compositeId = id;
+    return result;
+}
+
+// The tool tables before the first layer section and that layer section; every other token is
+// passed over.
+bool readToolsAndLayers(DsnLoad* L)
+{
+    const int forms[] = {kSecLayers, kSecLayerswdf, kSecLayerswid, kSecLayerswid2, kSecLayerswid3, kSecLayerswid4};
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (Dsn_Is(t, kSecNcToolTbls)) {
+            if (!Dsn_ReadOrKeepSlot(L, kDsnHookNcTables, t))
+                return false;
+            continue;
+        }
+        for (int form = 0; form < 6; ++form)
+            if (Dsn_Is(t, forms[form]))
+                return Dsn_ReadLayerTable(L, form);
+    }
+    return !L->lex->failed();
+}
+
+// One pass over the file into the workspace; false with the lexer's error on a malformed file.
+bool readDefaults(Workspace* w, DsnLexer* lex)
+{
+    DsnLoad load;
+    load.w = w;
+    load.lex = lex;
+    load.attr = *w->drawAttr;
+    load.textStyle = w->settings->textStyle;
+    // The defaults' tool tables replace the design's.
+    auto& kept = Dsn_KeptOf(w)->sections;
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [](const DsnKeptSection& k) { return k.slot == kDsnHookNcTables; }),
+               kept.end());
+    bool ok = readToolsAndLayers(&load);
+    if (ok) {
+        lex->seek(0);
+        ok = Dsn_ReadSettings(&load) && !lex->failed();
+    }
+    Dsn_FreeTextStyleList(&load);
+    if (!ok)
+        return false;
+    *w->drawAttr = load.attr;
+    w->settings->textStyle = load.textStyle;
+    return true;
+}
+
+} // namespace
+
+int Dsn_WriteDefaultLayers(Workspace* w, DsnOut* out)
+{
+    return Dsn_WriteLayerTable(w, out, kDsnLayersDefaults) || Dsn_WriteLayerMaps(w, out);
+}
+
+int Dsn_WriteDefaults(Workspace* w, DsnOut* out)
+{
+    Dsn_ResetItemState();
+    return Dsn_WriteStatus(w, out, kDefaultsDbName) || writeSettingsWithoutComposite(w, out) ||
+           Dsn_WriteSlot(w, out, kDsnHookNcTables) || Dsn_WriteDefaultLayers(w, out);
+}
+
+int Dsn_SaveDefaults(Workspace* w, const char* path)
+{
+    if (!w)
+        return 0;
+    const char* target = defaultsPath(path);
+    DsnOut out;
+    if (Dsn_WriteDefaults(w, &out)) {
+        Msg_ReportMessage(kSevWarning, 532, 2, target);
+        return 1;
+    }
+    if (!*target || !Os_WriteFileAtomic(target, out.text.data(), out.text.size())) {
+        Msg_ReportMessage(kSevWarning, 532, 1, target, std::strerror(errno), Msg_GetText(532, 5));
+        return 0;
+    }
+    return 0;
+}
+
+int Dsn_LoadDefaultsBuffer(Workspace* w, const char* data, size_t size, const char* name, int quiet)
+{
+    if (!w || !w->design)
+        return -1;
+    int header = Dsn_CheckHeader(data, size);
+    if (header != 0) {
+        if (!quiet)
+            Msg_ReportMessage(kSevWarning, 524, header == 1 ? 17 : 18, name ? name : "");
+        return -1;
+    }
+    // A trial read into a fresh design first: a malformed file leaves the open design untouched.
+    DsnLexer trial(data, size);
+    DsnSwapPtr swap = Dsn_BeginSwap(w);
+    bool ok = readDefaults(w, &trial);
+    Dsn_EndSwap(w, std::move(swap), false);
+    if (!ok) {
+        if (!quiet)
+            Msg_ReportMessage(kSevError, 980, trial.error(), name ? name : "", trial.errorLine(),
+                              trial.errorToken().c_str());
+        return -1;
+    }
+    DsnLexer lex(data, size);
+    return readDefaults(w, &lex) ? 1 : -1;
+}
+
+int Dsn_LoadDefaults(Workspace* w, const char* path)
+{
+    if (!w)
+        return 0;
+    const char* source = defaultsPath(path);
+    std::string data;
+    if (!*source || !Os_ReadFile(source, data)) {
+        DsnKept* kept = Dsn_KeptOf(w);
+        kept->toolBar = 1;
+        kept->layerBar = 1;
+        return 0;
+    }
+    return Dsn_LoadDefaultsBuffer(w, data.data(), data.size(), source, 0);
+}
