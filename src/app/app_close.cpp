@@ -1,6 +1,7 @@
 // The close request and the destruction of the main window.
 #include "app/internal/app_close.h"
 
+#include "app/app_file_menu.h"
 #include "app/app_main.h"
 #include "app/app_services.h"
 #include "app/app_window.h"
@@ -22,26 +23,6 @@ void call(void (*service)(Workspace*), Workspace* w)
 {
     if (service && w)
         service(w);
-}
-
-bool anyModified(const Workspace* w)
-{
-    for (int editor = 0; editor < kEditorCount; ++editor) {
-        if (App_IsModified(w, editor))
-            return true;
-    }
-    return false;
-}
-
-// STAND-IN until the File menu's save path exists: nothing can save the design, so the user is
-// asked whether to close without saving; a design without changes closes at once.
-int confirmDesignWithoutSaving(Workspace* w, const char* caption)
-{
-    if (!anyModified(w))
-        return 1;
-    App_StandIn("the design file writer is not built yet: a modified design cannot be saved at close");
-    int answer = Ui_SystemMessageBox(nullptr, Msg_GetText(333, 7), caption, kMbYesNo | kMbIconQuestion | kMbTaskModal);
-    return answer == kIdYes ? 1 : 0;
 }
 
 // Destroys a tool window of the window block when it exists and clears its menu check mark.
@@ -89,7 +70,7 @@ int App_ConfirmClose(Workspace* w)
         return 0;
     if (services().confirmDesign)
         return services().confirmDesign(w, caption);
-    return confirmDesignWithoutSaving(w, caption);
+    return File_AskSave(w, caption, kFileAskExit);
 }
 
 namespace app_close {

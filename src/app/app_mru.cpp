@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "app/app_file_menu.h"
 #include "app/app_main.h"
 #include "app/app_services.h"
 #include "app/app_window.h"
@@ -230,11 +231,7 @@ int32_t Mru_OpenDesignCommand(Workspace* w, int32_t commandId)
             folder[0] = '\0'; // the open goes on from the current folder
         app_view::HideCursor(w);
         App_ShowStatusText(w, Msg_GetText(473, 1));
-        auto confirm = App_ShellServices().confirmDesign;
-        if (!confirm)
-            App_StandIn("the unsaved-changes question of File Open is not built yet; a modified design is not replaced");
-        int goOn = confirm ? confirm(w, Msg_GetText(473, 2)) : !App_IsModified(w, w->editorMode);
-        if (goOn)
+        if (File_AskSave(w, Msg_GetText(473, 2), kFileAskOpen))
             Cmd_RunOp(w, kOpOpenDesign, 0, 0, 0, 0, 0, path);
         app_view::ShowCursor(w);
     } else if (entry[0]) {

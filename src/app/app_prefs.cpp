@@ -8,6 +8,7 @@
 
 #include "app/app_services.h"
 #include "app/core/app_workspace.h"
+#include "app/core/bak_backup.h"
 #include "app/core/msg_catalog.h"
 #include "app/core/pref_settings.h"
 #include "app/core/str_text.h"
@@ -69,9 +70,8 @@ const UiDlgItem kItems[] = {
 const UiDlgTemplate kTemplate {"PREF_DLG", "Setup Preferences", 372, 290, kOk, kItems,
                                static_cast<int>(sizeof kItems / sizeof kItems[0])};
 
+// The backup settings are the backup module's (app/core/bak_backup.h).
 struct General {
-    int backupEnabled = 1;
-    char backupFolder[kPrefEditorSize] = "";
     char editor[kPrefEditorSize] = "notepad";
 };
 General g_general;
@@ -99,7 +99,7 @@ void initDialog(UiWindow* dialog, const PrefArgs& args)
 {
     const WsSettings* s = args.w->settings;
     Ui_CenterWindow(dialog);
-    Ui_CheckDlgButton(dialog, kBackup, g_general.backupEnabled ? 1 : 0);
+    Ui_CheckDlgButton(dialog, kBackup, Bak_IsEnabled());
     Ui_CheckDlgButton(dialog, kUndo, s->undoRecording ? 1 : 0);
     Ui_CheckDlgButton(dialog, kIpcCr, s->ipcCr ? 1 : 0);
     Ui_CheckDlgButton(dialog, kRefreshFonts, s->refreshFonts ? 1 : 0);
@@ -167,7 +167,7 @@ void applyDialog(UiWindow* dialog, const PrefArgs& args)
         Ui_MessageBoxFlags(w, Msg_GetText(514, 1), Msg_GetText(514, 2), kMbOk | kMbIconStop);
         return;
     }
-    g_general.backupEnabled = Ui_IsDlgButtonChecked(dialog, kBackup) ? 1 : 0;
+    Bak_SetEnabled(Ui_IsDlgButtonChecked(dialog, kBackup) ? 1 : 0);
     if (editor[0] && Str_CompareNoCase(editor, g_general.editor) != 0)
         Cmd_RunOp(w, kOpSetEditor, 0, 0, 0, 0, 0, editor);
     Pref_SaveGeneral(w);
@@ -238,8 +238,10 @@ void Pref_LoadGeneral(Workspace* w)
 {
     char text[kPrefEditorSize] = "";
     Pref_ReadString(kSection, "BackupFiles", "On", text, sizeof text);
-    g_general.backupEnabled = Str_CompareNoCase(text, "Off") == 0 ? 0 : 1;
-    Pref_ReadString(kSection, "BackupDirectory", "", g_general.backupFolder, sizeof g_general.backupFolder);
+    Bak_SetEnabled(Str_CompareNoCase(text, "Off") == 0 ? 0 : 1);
+    char folder[kPrefEditorSize] = "";
+    Pref_ReadString(kSection, "BackupDirectory", "", folder, sizeof folder);
+    Bak_SetDirectory(folder);
     Pref_ReadString(kSection, "Editor", "", g_general.editor, sizeof g_general.editor);
     if (!g_general.editor[0])
         Str_CopyN(g_general.editor, kDefaultEditor, sizeof g_general.editor);
@@ -250,8 +252,8 @@ void Pref_LoadGeneral(Workspace* w)
 
 void Pref_SaveGeneral(Workspace* w)
 {
-    Pref_WriteString(kSection, "BackupFiles", g_general.backupEnabled ? "On" : "Off");
-    Pref_WriteString(kSection, "BackupDirectory", g_general.backupFolder);
+    Pref_WriteString(kSection, "BackupFiles", Bak_IsEnabled() ? "On" : "Off");
+    Pref_WriteString(kSection, "BackupDirectory", Bak_GetDirectory());
     Pref_WriteString(kSection, "Editor", g_general.editor);
     char tab[16];
     std::snprintf(tab, sizeof tab, "%d", Ws_SpacesPerTab(w));
@@ -259,14 +261,10 @@ void Pref_SaveGeneral(Workspace* w)
 }
 
 const char* Pref_Editor() { return g_general.editor; }
-int Pref_BackupEnabled() { return g_general.backupEnabled; }
-const char* Pref_BackupFolder() { return g_general.backupFolder; }
-void Pref_SetBackupEnabled(int enabled) { g_general.backupEnabled = enabled ? 1 : 0; }
-
-void Pref_SetBackupFolder(const char* folder)
-{
-    Str_CopyN(g_general.backupFolder, folder ? folder : "", sizeof g_general.backupFolder);
-}
+int Pref_BackupEnabled() { return Bak_IsEnabled(); }
+const char* Pref_BackupFolder() { return Bak_GetDirectory(); }
+void Pref_SetBackupEnabled(int enabled) { Bak_SetEnabled(enabled); }
+void Pref_SetBackupFolder(const char* folder) { Bak_SetDirectory(folder); }
 
 void Pref_SetEditor(Workspace* w, const char* program)
 {
@@ -320,4 +318,8 @@ void Pref_Register()
     App_SetShellServices(s);
 }
 
-void Pref_ResetForTests() { g_general = General {}; }
+void Pref_ResetForTests()
+{
+    g_general = General {};
+    Bak_ResetForTests();
+}

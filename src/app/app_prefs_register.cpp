@@ -1,8 +1,11 @@
 // Start-up registration of the preferences, the recent-file lists, the line style and the layer
 // bar, and the frame that runs their set-up dialogs as commands.
+#include "app/app_file_menu.h"
+#include "app/app_filetypes.h"
 #include "app/app_layer_bar.h"
 #include "app/app_line_style.h"
 #include "app/app_mru.h"
+#include "app/app_paths.h"
 #include "app/app_prefs.h"
 #include "app/app_window.h"
 #include "app/core/app_workspace.h"
@@ -12,6 +15,9 @@
 void App_RegisterPreferenceShell()
 {
     Pref_Register();
+    File_Register();
+    Fext_Register();
+    Path_Register();
     Mru_Register();
     Line_Register();
     LyrBar_Register();

@@ -73,8 +73,7 @@ struct AppShellServices {
     void (*stopMacroRecording)(Workspace* w);
     // Each asks whether to save what it owns (the library item being edited; the modified
     // design), with the caption given: 1 the close may go on, 0 refused (Cancel, failed save).
-    // Null library question: 1. Null design question: 1 when nothing is modified, else a
-    // question whether to close without saving (nothing can save the design yet).
+    // Null library question: 1. Null design question: the File menu's (File_AskSave, Exit kind).
     int (*confirmLibraryItem)(Workspace* w, const char* caption);
     int (*confirmDesign)(Workspace* w, const char* caption);
     void (*saveRecentFiles)(Workspace* w);

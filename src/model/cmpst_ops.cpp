@@ -31,7 +31,7 @@ void updateLayerBar(Workspace* w)
         Model_Services().updateLayerBar(w);
 }
 
-// STAND-IN until the file types: the Gerber output extension.
+// The Gerber output extension in effect (the shell's file types).
 const char* gerberExtension(Workspace* w)
 {
     if (Model_Services().fileTypeExtension)

@@ -89,7 +89,7 @@ struct ModelServices {
     void (*updateTitle)(Workspace* w);
     void (*redrawAll)(Workspace* w);
     // The current default extension (with its point) of a file type (1001 Gerber output). Null
-    // (STAND-IN until the file types exist): ".gbr" for 1001, "" for any other.
+    // (a model without the shell, as in the model's tests): ".gbr".
     const char* (*fileTypeExtension)(Workspace* w, int fileType);
     // Makes a layer the active one. Null: it becomes the layer of the current drawing attribute.
     void (*activateLayer)(Workspace* w, Layer* layer);

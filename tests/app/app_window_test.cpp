@@ -150,8 +150,8 @@ TEST_F(MainWindowTest, CloseModelessCommandDestroysTheNamedWindow)
     EXPECT_FALSE(Ui_IsWindow(tool));
 }
 
-// The close box is refused while a macro runs; a modified design asks whether to close without
-// saving (nothing can save it yet), and "No" keeps the window.
+// The close box is refused while a macro runs; a modified design asks whether to save it, and
+// "Cancel" keeps the window.
 TEST_F(MainWindowTest, CloseIsRefusedWhileAMacroRunsAndWhenTheUserKeepsTheDesign)
 {
     w_->command->busy = 1;
@@ -161,7 +161,7 @@ TEST_F(MainWindowTest, CloseIsRefusedWhileAMacroRunsAndWhenTheUserKeepsTheDesign
 
     w_->command->busy = 0;
     w_->settings->modified[kEditorCam] = 1;
-    ASSERT_GT(UiResponder_AnswerBox("*", kIdNo), 0);
+    ASSERT_GT(UiResponder_AnswerBox("*", kIdCancel), 0);
     Ui_InputClose(main_);
     pump();
     EXPECT_TRUE(Ui_IsWindow(main_));

@@ -18,8 +18,8 @@ int g_fontTotal = 0;
 
 void* g_reserve = nullptr;
 Workspace* g_reserveWorkspace = nullptr;
-// STAND-IN: no emergency save is registered until the design file writer exists; the handler
-// then tells the user that nothing could be saved.
+// The shell's File menu registers the emergency save; without it the handler tells the user that
+// nothing could be saved.
 MemOutOfMemoryHooks g_hooks = {};
 
 int g_failAfter = 0; // test hook: allocations left until one fails; 0 = off

@@ -1,0 +1,83 @@
+#pragma once
+// The numbered file types (1000 to 1045) with their descriptions, extensions and folders, the
+// default and current folders of the path kinds (1001 to 1009), and the common open and save
+// dialog every file command uses.
+//
+// Each type has a design extension (shown and set by the File Extensions set-up; it travels with
+// the design) and an extension in effect (what the dialogs use; a chosen file's extension becomes
+// the new one). Extensions keep their case and match without regard to case. Folders keep their
+// case and are stored without a trailing slash.
+#include <cstddef>
+#include <cstdint>
+
+struct UiDlgTemplate;
+struct UiWindow;
+struct Workspace;
+
+constexpr int kFileTypeFirst = 1000;
+constexpr int kFileTypeLast = 1045;
+constexpr int kFileTypeDesign = 1000;
+constexpr int kFileTypeGerber = 1001;
+constexpr int kFileTypeCapLibrary = 1010;
+constexpr int kFileTypePartLibrary = 1011;
+constexpr int kFileTypePaf = 1025;
+constexpr int kFileTypeSymbolLibrary = 1045;
+constexpr int kFextSize = 5; // four characters and the end
+
+constexpr int kPathKindFirst = 1001;
+constexpr int kPathKindLast = 1009;
+constexpr int kPathKindImport = 1003;
+constexpr int kPathKindExport = 1004;
+constexpr int kPathKindSymbols = 1008; // kept in the settings key, read at each use
+constexpr int kPathFolderSize = 261;
+
+// The dialog's modes.
+enum FileDialogMode : int {
+    kFileDlgOpen = 0,
+    kFileDlgSaveAsk = 1,  // asks before replacing a file
+    kFileDlgSaveNoAsk = 2,
+    kFileDlgOpenMany = 3, // the chooser offers one file; the result is that file's path
+};
+
+// The common dialog: the chosen path (valid until the next dialog), "" when cancelled, for any
+// other mode, for a path of 261 characters or more and, when saving, for a folder that does not
+// exist (warning 389/1).
+const char* Ui_FileDialog(Workspace* w, int fileType, int mode);
+// The same with the window disabled while the dialog runs.
+const char* Ui_FileDialogDisabling(Workspace* w, UiWindow* window, int fileType, int mode);
+
+// The filter of a type for a mode: the first entry's label and the extensions it lists
+// (';'-separated, without "*."); 1 done, 0 for a type outside 1000 to 1045 (label from 389/47,
+// extensions "*").
+int Fext_Filter(int fileType, int mode, char* label, size_t labelSize, char* extensions, size_t extensionsSize);
+// The folder the dialog starts in for the type and mode ("" for the working folder).
+const char* Fext_DialogFolder(int fileType, int mode);
+
+const char* Path_TypeExtension(int fileType); // "" outside 1000 to 1045
+void Fext_SetInEffect(int fileType, const char* extension);
+const char* Fext_DesignExtension(int fileType);
+void Fext_SetDesignExtension(int fileType, const char* extension);
+void Fext_ApplyAll();  // design extensions into the extensions in effect, all but 1038
+void Fext_InitTypes(); // default design extensions
+const char* Fext_Description(int fileType); // catalogue text; "" for none
+
+// Path kinds. 1008 reads and writes the settings key "Panel_Settings_Lib_Path" (an empty value is
+// not written).
+const char* Path_TypeDirectory(int kind);
+void Path_SetTypeDirectory(int kind, const char* folder);
+const char* Path_DefaultDirectory(int kind);
+void Path_SetDefaultDirectory(int kind, const char* folder);
+void Path_InitDefaultDirectories(); // working folder, 1002 the program folder
+void Path_ApplyDefaultDirectories(); // defaults into the current folders; the last folder empties
+const char* Path_LastDirectory();
+const char* Path_FolderKey(int kind); // settings key of a kind, null outside 1001 to 1009
+
+// Registers operations 10171 "setup_fext@" and 10172 "setup_path@", command 164 and the
+// Model's file-type extension service.
+void Fext_Register();
+// Command 164: the File Extensions dialog "FEXT_DLG".
+int32_t Fext_SetupCommand(Workspace* w);
+int Fext_Dialog(Workspace* w, UiWindow* owner);
+const UiDlgTemplate* Fext_Template();
+
+void Fext_ResetForTests(); // types and folders back to their start

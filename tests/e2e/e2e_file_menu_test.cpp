@@ -1,0 +1,77 @@
+// The File menu from a macro in the headless workstation: open, save as (twice, so the first
+// version goes to the backup folder), new, save as again, open the saved file, and the program's
+// own close at the end.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "app/core/pref_settings.h"
+#include "platform/os/os_path.h"
+#include "platform/os/os_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::string text;
+    return Os_ReadFile(path.c_str(), text) ? text : "<missing>";
+}
+
+class FileMenuSession : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* env = getenv(kPrefEnvironment))
+            savedEnv_ = env, hadEnv_ = true;
+        base_ = dir_.file("base");
+        ASSERT_EQ(Path_MakeDirectory(base_.c_str()), 1);
+        setenv(kPrefEnvironment, base_.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (hadEnv_)
+            setenv(kPrefEnvironment, savedEnv_.c_str(), 1);
+        else
+            unsetenv(kPrefEnvironment);
+    }
+
+    int play(const std::string& macro)
+    {
+        std::string path = dir_.file("session.mac");
+        EXPECT_TRUE(Os_WriteFileAtomic(path.c_str(), macro.data(), macro.size()));
+        const char* argv[] = {TRAZEL_BIN_DIR "/trazel32", "-headless", "-M", path.c_str(), nullptr};
+        return Os_RunProgram(argv, dir_.path().c_str(), dir_.file("output.txt").c_str());
+    }
+
+    TempDir dir_;
+    std::string base_;
+    std::string savedEnv_;
+    bool hadEnv_ = false;
+};
+
+TEST_F(FileMenuSession, OpenSaveAsNewAndOpenAgainFromAMacro)
+{
+    std::string source = dir_.file("kept.cam");
+    ASSERT_TRUE(Path_CopyFile(TRAZEL_TEST_DATA_DIR "/designfile/kept_sections.cam", source.c_str()));
+    std::string out = dir_.file("Out.cam");
+    std::string empty = dir_.file("empty.cam");
+    std::string macro = "setopenfile@ \"" + source + "\"\r\n" +
+                        "setsaveasfile@ \"" + out + "\"\r\n" +
+                        "setsaveasfile@ \"" + out + "\"\r\n" +
+                        "setnewfile@\r\n" +
+                        "setsaveasfile@ \"" + empty + "\"\r\n" +
+                        "setopenfile@ \"" + out + "\"\r\n";
+    EXPECT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
+    std::string saved = readFile(out);
+    EXPECT_NE(saved.find("*MYSTERY\nhello 1 2\n*END_MYSTERY"), std::string::npos) << "the unread section is kept";
+    EXPECT_NE(readFile(dir_.file("backup/Out.cam")).find("DATABASE Out.cam"), std::string::npos);
+    std::string fresh = readFile(empty);
+    EXPECT_NE(fresh.find("*STATUSB"), std::string::npos);
+    EXPECT_EQ(fresh.find("*MYSTERY"), std::string::npos) << "New started an empty design";
+    std::string settings = readFile(base_ + "/trazel32.ini");
+    EXPECT_NE(settings.find("mrupcb1=" + out), std::string::npos) << "the last design opened heads the list";
+}
+
+} // namespace
