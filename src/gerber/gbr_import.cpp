@@ -9,6 +9,7 @@
 #include "gerber/gbr_macro_library.h"
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_subfile.h"
+#include "gerber/imp_cam_cmd.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/draw_attr.h"
 #include "model/item_ops.h"
@@ -101,4 +102,5 @@ void Gbr_RegisterImportOps()
     Cmd_RegisterOp(kOpImportGerber, importGerberOp);
     Gbr_RegisterFormatOps();
     Gbr_RegisterApListHooks();
+    Imp_RegisterCamCommand();
 }

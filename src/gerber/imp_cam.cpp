@@ -7,7 +7,6 @@
 #include "app/core/app_workspace.h"
 #include "app/core/msg_catalog.h"
 #include "app/core/ws_blocks.h"
-#include "app/dialogs/dlg_choice.h"
 #include "app/dialogs/dlg_msgbox.h"
 #include "app/dispatch/cmd_command.h"
 #include "app/dispatch/cmd_registry.h"
@@ -19,6 +18,7 @@
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_subfile.h"
+#include "gerber/imp_cam_cmd.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/layer.h"
 #include "model/machine_format.h"
@@ -30,6 +30,9 @@ constexpr int32_t kOpReadApertureList = 10028;
 constexpr int32_t kOpEditLayer = 10024;
 constexpr int32_t kOpRemoveLayer = 10084;
 constexpr int32_t kOpUpdateDcodeBar = 10061;
+
+// HPGL (8), HP-GL/2 (10) and the two plot types the automatic import sets (12, 13).
+bool isPlotFormat(int32_t type) { return type == 8 || type == 10 || type == 12 || type == 13; }
 
 const char* baseName(const std::string& path)
 {
@@ -89,12 +92,7 @@ int Imp_AskLayerMerge(Workspace* w, const std::vector<ImpCamRow>& rows)
         Layer* layer = Layer_Find(w->layers, row.layer);
         if (row.path.empty() || !layer || Layer_IsUnused(w, layer))
             continue;
-        switch (Ui_ChoiceBox3(w, "Layer Not Empty", "Layer Not Empty.\nMerge, Empty, or Cancel?", "Merge", "Empty",
-                              "Cancel")) {
-        case 1: return kImpMerge;
-        case 2: return kImpEmpty;
-        default: return kImpCancel;
-        }
+        return Imp_LayerMergeDialog(w); // 1 Merge, 2 Empty, 0 Cancel: the kinds themselves
     }
     return kImpFresh;
 }
@@ -130,6 +128,12 @@ int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, in
             emptyTarget(w, layer);
         if (kind != kImpMerge)
             setUpTarget(w, layer, row);
+        if (isPlotFormat(type)) {
+            // A cancelled question stops the import: the remaining rows are plot files too.
+            if (!Imp_CamImportHpgl(w, type, row.layer, row.path.c_str(), originX, originY))
+                break;
+            continue;
+        }
         Cmd_RunOp(w, kOpImportGerber, row.layer, originX, originY, 0, 0, row.path.c_str());
         Gbr_ClearFileApertures(w);
         status = Imp_LastImportStatus();

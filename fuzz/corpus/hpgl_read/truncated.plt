@@ -1,0 +1,1 @@
+IN;LB unterminated label "quoted

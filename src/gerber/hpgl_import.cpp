@@ -1,0 +1,70 @@
+// The import operation "hpgl_in@" that the Import CAM Data command journals for every plot file,
+// so that a macro replays the import without the dialog.
+#include <cstring>
+
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "app/core/str_text.h"
+#include "app/core/ws_blocks.h"
+#include "app/dialogs/dlg_meter.h"
+#include "app/dispatch/cmd_registry.h"
+#include "gerber/hpgl_read.h"
+#include "model/draw_attr.h"
+#include "model/layer.h"
+
+namespace {
+
+constexpr int32_t kOpImportHpgl = 10036;
+int g_lastImport = 0;
+
+const char* fileNameOf(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+} // namespace
+
+int Hpgl_ReadIntoCurrentLayer(Workspace* w, const char* path, int32_t originX, int32_t originY)
+{
+    g_lastImport = Hpgl_ReadFile(w, path, originX, originY);
+    if (w && w->drawAttr && w->drawAttr->layer && path)
+        Layer_SetName(w->drawAttr->layer, fileNameOf(path));
+    return 1;
+}
+
+int Hpgl_LastImportResult() { return g_lastImport; }
+
+namespace {
+
+// a1 the layer number (created when missing), a2 and a3 the origin, the text the path.
+uint8_t importOp(Workspace* w, const CmdOpCall& call)
+{
+    if (!w || !w->drawAttr || !w->layers || !call.text || call.a[0] < 0) {
+        g_lastImport = kHpglRefused;
+        return 0;
+    }
+    if (w->settings && w->editorMode >= 0 && w->editorMode < kWsEditors)
+        w->settings->modified[w->editorMode] = 1;
+    Layer* layer = Layer_GetOrCreate(w->layers, call.a[0]);
+    if (!layer) {
+        g_lastImport = kHpglRefused;
+        return 0;
+    }
+    Layer_SetFileName(layer, call.text);
+    Layer_SetName(layer, fileNameOf(call.text));
+    Layer* previous = w->drawAttr->layer;
+    w->drawAttr->layer = layer;
+    char notice[600] = "";
+    const char* format = Msg_GetText(429, 1);
+    Str_FormatChecked(notice, sizeof notice, format ? format : "", static_cast<int>(call.a[0] + 1), call.text);
+    Meter_ShowNotice(w, "%s", notice);
+    Hpgl_ReadIntoCurrentLayer(w, call.text, call.a[1], call.a[2]);
+    Meter_HideNotice(w);
+    w->drawAttr->layer = previous;
+    return g_lastImport == kHpglReadOk ? 1 : 0;
+}
+
+} // namespace
+
+void Hpgl_RegisterOps() { Cmd_RegisterOp(kOpImportHpgl, importOp); }
