@@ -51,6 +51,7 @@ void App_RegisterMacroPlayer()
     Mac_RegisterCommands();
     App_RegisterDcodeQueries();
     App_RegisterStateQueries();
+    App_RegisterDcodeUsageQueries();
     static const MacRecorderServices recorder {editorTitle, App_VersionText, App_BuildNumber, nullptr};
     Mac_SetRecorderServices(&recorder);
     App_RegisterMacroDialogs();

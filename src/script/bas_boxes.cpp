@@ -1,4 +1,4 @@
-// The script's boxes: PRINT, MESSAGEBOX and OK_CANCEL through the system message box; INPUT and
+// The script's boxes: PRINT, MESSAGEBOX and OK_CANCEL through the script message box; INPUT and
 // LINE INPUT through the input box; PRINT_MSG and CLOSE_MSG through the progress notice; SUSPEND
 // through the suspend box; and DELAY.
 #include <algorithm>
@@ -179,21 +179,39 @@ void execSuspend(BasInterp* s, const char* text)
 
 } // namespace
 
+namespace {
+
+// The system box standing in for the script box: a box closed without one of its buttons was
+// left with Escape and answers as the script box would.
+int systemScriptBox(Workspace* w, const char* text, const char* caption, uint32_t type, int* escaped)
+{
+    int answer = Ui_SystemMessageBox(w && w->window ? w->window->mainWindow : nullptr, text, caption, type);
+    int buttons[3] = {};
+    int count = Ui_MessageBoxButtons(type, buttons);
+    *escaped = std::find(buttons, buttons + count, answer) == buttons + count ? 1 : 0;
+    if (!*escaped)
+        return answer;
+    uint32_t set = type & 0x0F;
+    int escape = count == 1 ? 0 : (set == kMbAbortRetryIgnore || set == kMbYesNoCancel) ? 2 : 1;
+    return buttons[std::min(escape, count - 1)];
+}
+
+} // namespace
+
 int Bas_MessageBox(Workspace* w, const char* text, const char* caption, uint32_t style)
 {
     uint32_t set = style & 0x0F;
     if (set > kMbRetryCancel)
         set = kMbOk;
     uint32_t type = set | (style & 0xF0) | (style & 0xF00);
-    int answer = Ui_SystemMessageBox(w && w->window ? w->window->mainWindow : nullptr, text, caption, type);
-    int buttons[3] = {};
-    int count = Ui_MessageBoxButtons(type, buttons);
-    if (std::find(buttons, buttons + count, answer) != buttons + count)
-        return answer;
-    // Closed without a button (Escape): the user wants the macro to stop.
-    Bas_SetStopRequest();
-    int escape = count == 1 ? 0 : (set == kMbAbortRetryIgnore || set == kMbYesNoCancel) ? 2 : 1;
-    return buttons[std::min(escape, count - 1)];
+    const BasShellServices* shell = Bas_ShellServices();
+    int escaped = 0;
+    int answer = shell->messageBox ? shell->messageBox(w, text, caption, type, &escaped)
+                                   : systemScriptBox(w, text, caption, type, &escaped);
+    // Left with Escape: the user wants the macro to stop.
+    if (escaped)
+        Bas_SetStopRequest();
+    return answer;
 }
 
 void Bas_ExecBox(BasInterp* s, int code)

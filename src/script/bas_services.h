@@ -51,6 +51,10 @@ struct BasShellServices {
     // The suspend box "SuspendDlg": lets the user work until Resume (1) or End Macro (0). Without
     // it a plain modeless dialog of the window system is shown (bas_dialogs.h).
     int (*suspendBox)(Workspace* w, const char* text);
+    // The script's own message box "SBMessageBox" of PRINT, OK_CANCEL and MESSAGEBOX:
+    // the button pressed, *escaped set to 1 when the box was left with Escape. Without it the
+    // system message box is shown and a box closed without one of its buttons counts as Escape.
+    int (*messageBox)(Workspace* w, const char* text, const char* caption, uint32_t type, int* escaped);
     // A message box with the check box "Show this message again": *showAgain in and out (1
     // ticked). Returns the button pressed. Without it a system message box is shown and the check
     // box is taken as left ticked.

@@ -10,6 +10,7 @@
 #include "app/core/mem_alloc.h"
 #include "app/core/pref_settings.h"
 #include "app/core/str_text.h"
+#include "model/font_rec.h"
 #include "model/units.h"
 #include "platform/os/os_clock.h"
 #include "script/internal/mac_query_rows.h"
@@ -107,6 +108,13 @@ void qTextVertical(Workspace* w, BasValue* r)
     Bas_SetLong(r, (j & 32) ? 1 : (j & 16) ? 2 : (j & 4) ? 3 : (j & 8) ? 4 : 0);
 }
 
+// The name of the style's font; empty without a style or a font.
+void qTextFontName(Workspace* w, BasValue* r)
+{
+    const FontRec* font = styleOf(w) ? styleOf(w)->font : nullptr;
+    Bas_SetString(r, font ? font->name : "");
+}
+
 void qTextMirror(Workspace* w, BasValue* r) { Bas_SetLong(r, styleOf(w) && (styleOf(w)->flags & kTextMirrored) ? 1 : 0); }
 void qTextVerticalFlag(Workspace* w, BasValue* r)
 {
@@ -137,6 +145,7 @@ constexpr MacQueryBuiltIn kBuiltIns[] = {
     {"filmmaxx!", qFilmMaxX},
     {"filmminy!", qFilmMinY},
     {"filmmaxy!", qFilmMaxY},
+    {"text_fontname!", qTextFontName},
     {"text_height!", qTextHeight},
     {"text_character_spacing!", qTextCharSpacing},
     {"text_line_spacing!", qTextLineSpacing},
@@ -162,10 +171,18 @@ MacQueryFn* handlers()
             if (row > 0)
                 table[row - 1] = b.fn;
         }
-        for (int i = 0; i < kMacModelQueryCount; ++i) {
-            int row = Mac_FindQuery(kMacModelQueries[i].name);
-            if (row > 0)
-                table[row - 1] = kMacModelQueries[i].fn;
+        const struct {
+            const MacQueryBuiltIn* rows;
+            int count;
+        } groups[] = {{kMacModelQueries, kMacModelQueryCount},
+                      {kMacDesignQueries, kMacDesignQueryCount},
+                      {kMacNcQueries, kMacNcQueryCount}};
+        for (const auto& group : groups) {
+            for (int i = 0; i < group.count; ++i) {
+                int row = Mac_FindQuery(group.rows[i].name);
+                if (row > 0)
+                    table[row - 1] = group.rows[i].fn;
+            }
         }
     }
     return table;

@@ -6,8 +6,9 @@
 // The table has 283 rows in a fixed order (row numbers are 1-based); each row has a name, a result
 // type and a handler. Handlers of the program's own state that this module can read are built in
 // (clock, program folder, memory totals, units, the settings' film box and text style, the query
-// context, the design model's layers, nets and padstacks); every other subsystem registers the
-// handlers of its queries with Mac_SetQueryHandler when it is built. A row without a handler
+// context, the design model's layers, nets, padstacks, border and composites, the NC records'
+// drill and mill layers and tool tables); every other subsystem registers the handlers of its
+// queries with Mac_SetQueryHandler when it is built. A row without a handler
 // answers kMacQueryUnavailable, which the expression evaluator turns into script error
 // kBasErrQueryUnavailable: a query never answers a made-up 0.
 #include <cstdint>
@@ -34,6 +35,9 @@ int Mac_QueryType(int row);         // -1 outside the table
 
 // Installs (or with null removes) the handler of a query by name; 1 when the name is in the table.
 int Mac_SetQueryHandler(const char* name, MacQueryFn handler);
+
+// The composite cursor of "first_composite!" and its kin back to none (a new session or test).
+void Mac_ResetCompositeCursor();
 
 // The query context that operations 10822, 10958 and 11189 set: the NC tool table number, the tool
 // number and the 1-based hit number that the "dbq_" queries read. 0 at start.

@@ -67,15 +67,15 @@ TEST_F(QueryTest, MemoryAndClockQueriesReadTheirServices)
 // is no query raises error 17; a registered handler answers in the row's type.
 TEST_F(QueryTest, QueriesWithoutAHandlerRaiseQueryUnavailable)
 {
-    ScriptRun r = run("PRINT 1\nx = borderminx!\nPRINT 2\n");
+    ScriptRun r = run("PRINT 1\nx = markerX!\nPRINT 2\n");
     EXPECT_EQ(r.error, kBasErrQueryUnavailable);
     EXPECT_EQ(r.out, "1|");
-    EXPECT_EQ(run("x = borderminy_!\n").error, 17);
-    ASSERT_EQ(Mac_SetQueryHandler("BORDERMINX!", [](Workspace*, BasValue* v) { Bas_SetLong(v, 3); }), 1);
-    r = run("PRINT borderminx!\n");
+    EXPECT_EQ(run("x = markerx_!\n").error, 17);
+    ASSERT_EQ(Mac_SetQueryHandler("MARKERX!", [](Workspace*, BasValue* v) { Bas_SetLong(v, 3); }), 1);
+    r = run("PRINT markerx!\n");
     EXPECT_EQ(r.out, "3.000000|") << "converted to the row's type";
-    Mac_SetQueryHandler("borderminx!", nullptr);
-    EXPECT_EQ(run("PRINT borderminx!\n").error, kBasErrQueryUnavailable);
+    Mac_SetQueryHandler("markerX!", nullptr);
+    EXPECT_EQ(run("PRINT markerX!\n").error, kBasErrQueryUnavailable);
     EXPECT_EQ(Mac_SetQueryHandler("nothing!", nullptr), 0);
 }
 
@@ -92,7 +92,7 @@ TEST_F(QueryTest, EveryRowAnswersOrRefuses)
         EXPECT_EQ(type, Mac_QueryType(row)) << Mac_QueryName(row);
         EXPECT_EQ(v.type, type) << Mac_QueryName(row);
     }
-    EXPECT_EQ(answered, 63);
+    EXPECT_EQ(answered, 87);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
-// The own message box ("OwnMessageBox") and the timed message box ("tMessageBox"): the box is
-// fitted to its text, the buttons laid out in a row with the default one on control 1002.
+// The own message box ("OwnMessageBox"), the timed message box ("tMessageBox") and the script's
+// message box ("SBMessageBox", the own box without its check box and with the captions of module
+// 793): the box is fitted to its text, the buttons laid out in a row with the default one on
+// control 1002.
 #include "app/dialogs/internal/dlg_box.h"
 
 #include <cstdio>
@@ -26,6 +28,8 @@ constexpr UiDlgItem kOwnItems[] = {
     {kBoxButton3, UiCtlKind::Button, "", 320, 44, 82, 23, kUiDlgTabStop, 0},
     {kOwnBoxShowAgain, UiCtlKind::Check, "Show this message again", 10, 76, 220, 16, kUiDlgTabStop, 0},
 };
+// The script's box has the own box's controls but its last, the check box.
+constexpr int kScriptItemCount = static_cast<int>(sizeof kOwnItems / sizeof kOwnItems[0]) - 1;
 
 constexpr UiDlgItem kTimedItems[] = {
     {kTimedBoxIcon, UiCtlKind::Picture, "", 15, 12, 32, 32, kUiDlgHidden, 0},
@@ -38,8 +42,8 @@ constexpr UiDlgItem kTimedItems[] = {
 
 const char* const kFixedCaptions[] = {"OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
 
-// Buttons of each set as answers; 754/n numbers follow OK 1, Cancel 2, Yes 3, No 4, Abort 5,
-// Retry 6, Ignore 7.
+// Buttons of each set as answers; the numbers of 754/n (own box) and 793/n (script box) follow
+// OK 1, Cancel 2, Yes 3, No 4, Abort 5, Retry 6, Ignore 7.
 int catalogueNumber(int answer)
 {
     static const int kNumbers[] = {0, 1, 2, 5, 6, 7, 3, 4};
@@ -147,7 +151,7 @@ void fitBox(UiWindow* dialog, Record* r)
 {
     int textId = r->timed ? kTimedBoxText : kOwnBoxText;
     int iconId = r->timed ? kTimedBoxIcon : kOwnBoxIcon;
-    int keepId = r->timed ? kTimedBoxCountdown : kOwnBoxShowAgain;
+    int keepId = r->timed ? kTimedBoxCountdown : r->script ? 0 : kOwnBoxShowAgain; // 0: none kept
     Ui_ShowDlgItem(dialog, iconId, false);
     if (!r->icon)
         textWithoutIcon(dialog, textId);
@@ -170,6 +174,8 @@ void fitBox(UiWindow* dialog, Record* r)
         moveItem(dialog, iconId, icon.left, icon.top + (height - (icon.bottom - icon.top) + 1) / 2,
                  icon.right - icon.left, icon.bottom - icon.top);
     layOutButtons(dialog, r, gap, m.bottom);
+    if (r->script)
+        return; // no control below the text but the buttons
     UiRect keep = rectOf(dialog, keepId);
     moveItem(dialog, keepId, keep.left, clientOf(dialog).bottom - m.keep, keep.right - keep.left,
              keep.bottom - keep.top);
@@ -190,6 +196,8 @@ UiResult initBox(UiWindow* dialog, Record* r)
     Ui_CenterWindow(dialog);
     Ui_SetWindowText(dialog, r->caption);
     Ui_SetDlgItemText(dialog, r->timed ? kTimedBoxText : kOwnBoxText, r->text);
+    if (r->script)
+        return 1; // neither check box nor countdown
     if (!r->timed) {
         r->showAgain = 1;
         Ui_CheckDlgButton(dialog, kOwnBoxShowAgain, 1);
@@ -228,10 +236,11 @@ UiResult commandBox(UiWindow* dialog, Record* r, int id)
         return 1;
     }
     if (id == kIdCancel) {
+        r->escaped = true;
         endBox(dialog, r, escapeAnswer(r));
         return 1;
     }
-    if (id == kOwnBoxShowAgain && !r->timed) {
+    if (id == kOwnBoxShowAgain && !r->timed && !r->script) {
         r->showAgain = Ui_IsDlgButtonChecked(dialog, kOwnBoxShowAgain);
         return 1;
     }
@@ -276,6 +285,7 @@ const UiDlgTemplate kOwnBoxTemplate {"OwnMessageBox", "", 537, 99, kBoxButton1, 
                                      static_cast<int>(sizeof kOwnItems / sizeof kOwnItems[0])};
 const UiDlgTemplate kTimedBoxTemplate {"tMessageBox", "", 537, 73, kBoxButton1, kTimedItems,
                                        static_cast<int>(sizeof kTimedItems / sizeof kTimedItems[0])};
+const UiDlgTemplate kScriptBoxTemplate {"SBMessageBox", "", 537, 75, kBoxButton1, kOwnItems, kScriptItemCount};
 
 void initRecord(Record* r, const char* text, const char* caption, uint32_t type, bool timed, int seconds)
 {
@@ -293,6 +303,16 @@ void initRecord(Record* r, const char* text, const char* caption, uint32_t type,
     for (int i = 0; i < r->count; ++i) {
         r->buttons[i].answer = answers[i];
         const char* label = timed ? kFixedCaptions[answers[i] - 1] : Msg_GetText(754, catalogueNumber(answers[i]));
+        std::snprintf(r->buttons[i].caption, sizeof r->buttons[i].caption, "%s", label ? label : "");
+    }
+}
+
+void initScriptRecord(Record* r, const char* text, const char* caption, uint32_t type)
+{
+    initRecord(r, text, caption, type, false, 0);
+    r->script = true;
+    for (int i = 0; i < r->count; ++i) {
+        const char* label = Msg_GetText(793, catalogueNumber(r->buttons[i].answer));
         std::snprintf(r->buttons[i].caption, sizeof r->buttons[i].caption, "%s", label ? label : "");
     }
 }
@@ -324,6 +344,16 @@ int runOwn(UiWindow* owner, const char* text, const char* caption, uint32_t type
     int answer = static_cast<int>(Ui_DialogBoxParam(&kOwnBoxTemplate, owner, boxProc, reinterpret_cast<UiLParam>(&r)));
     if (answer != -1)
         *showAgain = r.showAgain;
+    return answer;
+}
+
+int runScript(UiWindow* owner, const char* text, const char* caption, uint32_t type, int* escaped)
+{
+    Record r;
+    initScriptRecord(&r, text, caption, type);
+    int answer = static_cast<int>(Ui_DialogBoxParam(&kScriptBoxTemplate, owner, boxProc, reinterpret_cast<UiLParam>(&r)));
+    if (escaped)
+        *escaped = r.escaped ? 1 : 0;
     return answer;
 }
 

@@ -1,4 +1,4 @@
-// The system-box wrappers and the timed-box entry points.
+// The system-box wrappers and the entry points of the timed and the script box.
 #include "app/dialogs/dlg_msgbox.h"
 
 #include "app/core/app_workspace.h"
@@ -88,4 +88,14 @@ int Ui_NoteBox(Workspace* w, const char* text, const char* caption)
     int flag = 1;
     Ui_ShowAgainBox(mainOf(w), text, caption, kMbTaskModal | kMbOk, &flag);
     return flag;
+}
+
+int Bas_ScriptMessageBox(UiWindow* owner, const char* text, const char* caption, uint32_t type, int* escaped)
+{
+    return dlg_box::runScript(owner, text, caption, type, escaped);
+}
+
+int Ui_ScriptMessageBox(Workspace* w, const char* text, const char* caption, uint32_t type, int* escaped)
+{
+    return Bas_ScriptMessageBox(mainOf(w), text, caption, type, escaped);
 }

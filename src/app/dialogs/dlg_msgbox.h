@@ -1,9 +1,11 @@
 #pragma once
 // Message boxes: thin wrappers over the system box that fix style and answer, the own box with
-// the check box "Show this message again" ("OwnMessageBox") and the timed box that answers its
+// the check box "Show this message again" ("OwnMessageBox"), the timed box that answers its
 // default button by itself when its seconds have run out ("tMessageBox", timer 1006, one tick a
-// second). Headless the system box is answered by the responder; the own and the timed box are
-// dialogs, answered by the responder under their template names (unanswered: the default button).
+// second) and the script language's box ("SBMessageBox", the own box without the check box).
+// Headless the system box is answered by the responder; the own, the timed and the script box
+// are dialogs, answered by the responder under their template names (unanswered: the default
+// button).
 #include <cstdint>
 
 #include "platform/ui/ui_msgbox.h"
@@ -41,7 +43,18 @@ int Ui_YesNoBox(Workspace* w, const char* text, const char* caption, int* showAg
 int Ui_OkCancelBox(Workspace* w, const char* text, const char* caption, int* showAgain);
 int Ui_NoteBox(Workspace* w, const char* text, const char* caption);
 
-// Control ids of the two templates (for answers queued with the responder).
+// The script language's own message box "SBMessageBox": the layout, icon,
+// button sets, default button and answers of the own box, without the check box, with the button
+// captions 793/1 to 793/7 (OK, Cancel, Yes, No, Abort, Retry, Ignore). Escape answers as in the
+// own box (the first button of a one-button box, the third of the three-button sets, else the
+// second); *escaped (may be null) receives 1 when the box was left with Escape, 0 otherwise, so
+// that the script can set its stop request. -1 when the dialog cannot be made.
+int Bas_ScriptMessageBox(UiWindow* owner, const char* text, const char* caption, uint32_t type,
+                         int* escaped = nullptr);
+// The same owned by the workspace's main window (none without one).
+int Ui_ScriptMessageBox(Workspace* w, const char* text, const char* caption, uint32_t type, int* escaped = nullptr);
+
+// Control ids of the templates (for answers queued with the responder).
 constexpr int kOwnBoxText = 1000;
 constexpr int kOwnBoxShowAgain = 1001;
 constexpr int kBoxButton1 = 1002; // always the default push button

@@ -27,16 +27,7 @@ void fill(GdiDC* dc, int32_t l, int32_t t, int32_t r, int32_t b, GdiColor color)
     Gdi_DeleteBrush(brush);
 }
 
-void frame(GdiDC* dc, int32_t l, int32_t t, int32_t r, int32_t b)
-{
-    GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, kFrame);
-    GdiPen* oldPen = Gdi_SelectPen(dc, pen);
-    GdiBrush* oldBrush = Gdi_SelectBrush(dc, Gdi_GetStockBrush(kGdiNullBrush));
-    Gdi_Rectangle(dc, l, t, r, b);
-    Gdi_SelectBrush(dc, oldBrush);
-    Gdi_SelectPen(dc, oldPen);
-    Gdi_DeletePen(pen);
-}
+void frame(GdiDC* dc, int32_t l, int32_t t, int32_t r, int32_t b) { Gdi_FrameRectangle(dc, kFrame, l, t, r, b); }
 
 void text(GdiDC* dc, int32_t x, int32_t y, const char* s)
 {

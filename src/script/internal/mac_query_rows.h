@@ -19,3 +19,9 @@ struct MacQueryBuiltIn {
 // The queries of the design model's layers, nets and padstacks (mac_query_model.cpp).
 extern const MacQueryBuiltIn kMacModelQueries[];
 extern const int kMacModelQueryCount;
+// The border, blank and border layers and the composite cursor (mac_query_design.cpp).
+extern const MacQueryBuiltIn kMacDesignQueries[];
+extern const int kMacDesignQueryCount;
+// The NC queries the NC records answer (mac_query_nc.cpp).
+extern const MacQueryBuiltIn kMacNcQueries[];
+extern const int kMacNcQueryCount;

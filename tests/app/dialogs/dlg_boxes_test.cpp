@@ -1,8 +1,13 @@
-// Message boxes: the wrappers' answers, the own box and the timed box.
+// Message boxes: the wrappers' answers, the own box, the timed box and the script's box.
 #include "app/dialogs/dlg_msgbox.h"
 #include "app/dialogs/internal/dlg_box.h"
 #include "dlg_fixture.h"
 #include "platform/ui/ui_input.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -16,6 +21,11 @@ protected:
     {
         dlg_box::initRecord(r, text, "Caption", type, timed, seconds);
         return Ui_CreateDialogFrom(&t, main_, boxProc, reinterpret_cast<UiLParam>(r));
+    }
+    UiWindow* openScript(Record* r, uint32_t type, const char* text = "Text")
+    {
+        dlg_box::initScriptRecord(r, text, "Caption", type);
+        return Ui_CreateDialogFrom(&dlg_box::kScriptBoxTemplate, main_, boxProc, reinterpret_cast<UiLParam>(r));
     }
     static void command(UiWindow* dialog, int id)
     {
@@ -123,6 +133,7 @@ TEST_F(BoxTest, TimedBoxOfNoSecondsAnswersAtOnce)
     EXPECT_EQ(Ui_TimedMessageBox(&w_, "Now", "Caption", kMbYesNo | kMbDefButton2, 0), kIdNo);
 }
 
+// Escape answers alike in the own and the script box.
 TEST_F(BoxTest, EscapeInTheOwnBoxAnswersAsTheSetSays)
 {
     struct Row {
@@ -131,12 +142,15 @@ TEST_F(BoxTest, EscapeInTheOwnBoxAnswersAsTheSetSays)
     } rows[] = {{kMbOk, kIdOk},           {kMbOkCancel, kIdCancel},        {kMbYesNo, kIdNo},
                 {kMbRetryCancel, kIdCancel}, {kMbYesNoCancel, kIdCancel}, {kMbAbortRetryIgnore, kIdIgnore}};
     for (const Row& row : rows) {
-        Record r;
-        UiWindow* dialog = open(&r, dlg_box::kOwnBoxTemplate, row.type, false, 0);
-        ASSERT_NE(dialog, nullptr);
-        command(dialog, kIdCancel);
-        EXPECT_EQ(Ui_DialogResult(dialog), row.answer) << row.type;
-        Ui_DestroyWindow(dialog);
+        for (bool script : {false, true}) {
+            Record r;
+            UiWindow* dialog = script ? openScript(&r, row.type) : open(&r, dlg_box::kOwnBoxTemplate, row.type, false, 0);
+            ASSERT_NE(dialog, nullptr);
+            command(dialog, kIdCancel);
+            EXPECT_EQ(Ui_DialogResult(dialog), row.answer) << row.type << (script ? " script box" : " own box");
+            EXPECT_TRUE(r.escaped) << "reported, so that a script can stop";
+            Ui_DestroyWindow(dialog);
+        }
     }
 }
 
@@ -186,6 +200,102 @@ TEST_F(BoxTest, WarnDuringAMacroIsATimedBox)
     UiResponder_Press(answer, kBoxButton1);
     EXPECT_EQ(Ui_Warn(&w_, "Careful", "Warning"), kIdOk);
     EXPECT_EQ(UiResponder_Pending(), 0);
+}
+
+// The script's box shows the buttons of each set with the captions of module 793, left to right,
+// the default one on control 1002; it has no check box.
+TEST_F(BoxTest, ScriptBoxButtonsComeFromModule793)
+{
+    struct Row {
+        uint32_t type;
+        std::vector<int> numbers; // 793/n of the buttons, left to right
+        int defaultNumber;        // 793/n on control 1002
+    } rows[] = {
+        {0, {1}, 1},
+        {kMbOkCancel, {1, 2}, 1},
+        {kMbAbortRetryIgnore, {5, 6, 7}, 5},
+        {kMbYesNoCancel, {3, 4, 2}, 3},
+        {kMbYesNo, {3, 4}, 3},
+        {kMbRetryCancel, {6, 2}, 6},
+        {7, {1}, 1}, // any other set is OK alone
+        {kMbYesNo | kMbDefButton2, {3, 4}, 4},
+        {kMbYesNoCancel | kMbDefButton3, {3, 4, 2}, 2},
+        {kMbOk | kMbDefButton2, {1}, 1}, // a default beyond the buttons: the first
+    };
+    for (const Row& row : rows) {
+        Record r;
+        UiWindow* dialog = openScript(&r, row.type);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(Ui_DialogName(dialog), std::string("SBMessageBox"));
+        EXPECT_EQ(Ui_GetDlgItem(dialog, kOwnBoxShowAgain), nullptr) << "no check box";
+        std::vector<std::pair<int32_t, std::string>> shown;
+        for (int id = kBoxButton1; id <= kBoxButton3; ++id) {
+            UiRect rect {};
+            Ui_GetCtlRect(dialog, id, &rect);
+            if (Ui_GetStyle(Ui_GetDlgItem(dialog, id)) & kWsVisible)
+                shown.emplace_back(rect.left, caption(dialog, id));
+        }
+        std::sort(shown.begin(), shown.end());
+        ASSERT_EQ(shown.size(), row.numbers.size()) << row.type;
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].second, Msg_GetText(793, row.numbers[i])) << row.type << " button " << i;
+        EXPECT_EQ(caption(dialog, kBoxButton1), Msg_GetText(793, row.defaultNumber)) << row.type;
+        Ui_DestroyWindow(dialog);
+    }
+}
+
+TEST_F(BoxTest, ScriptBoxShowsCaptionAndTextAndFitsThem)
+{
+    Record r;
+    std::string text(300, 'x');
+    text += "\nsecond line";
+    UiWindow* dialog = openScript(&r, kMbIconInformation, text.c_str());
+    ASSERT_NE(dialog, nullptr);
+    char shown[400] = {};
+    Ui_GetWindowText(dialog, shown, sizeof shown);
+    EXPECT_STREQ(shown, "Caption");
+    EXPECT_EQ(caption(dialog, kOwnBoxText).substr(0, 10), std::string(10, 'x'));
+    UiRect textRect {};
+    UiRect button {};
+    UiRect client {};
+    Ui_GetCtlRect(dialog, kOwnBoxText, &textRect);
+    Ui_GetCtlRect(dialog, kBoxButton1, &button);
+    Ui_GetClientRect(dialog, &client);
+    EXPECT_GT(textRect.bottom - textRect.top, 16) << "two lines";
+    EXPECT_GT(button.top, textRect.bottom) << "the buttons follow the text";
+    EXPECT_LE(button.bottom, client.bottom);
+    Ui_DestroyWindow(dialog);
+}
+
+// A button of the script box is not Escape.
+TEST_F(BoxTest, ScriptBoxButtonIsNoEscape)
+{
+    Record r;
+    UiWindow* dialog = openScript(&r, kMbYesNo);
+    ASSERT_NE(dialog, nullptr);
+    command(dialog, kBoxButton2);
+    EXPECT_EQ(Ui_DialogResult(dialog), kIdNo);
+    EXPECT_FALSE(r.escaped);
+    Ui_DestroyWindow(dialog);
+}
+
+// Run modally the box is answered by the responder under its template name; unanswered it takes
+// its default button and is logged.
+TEST_F(BoxTest, ScriptBoxAnswersThroughTheResponder)
+{
+    int escaped = -1;
+    int answer = UiResponder_AnswerDialog("SBMessageBox");
+    UiResponder_Press(answer, kBoxButton2);
+    EXPECT_EQ(Ui_ScriptMessageBox(&w_, "Go on?", "Ask", kMbYesNo | kMbIconQuestion, &escaped), kIdNo);
+    EXPECT_EQ(escaped, 0);
+    answer = UiResponder_AnswerDialog("Ask");
+    UiResponder_Press(answer, kIdCancel);
+    EXPECT_EQ(Bas_ScriptMessageBox(main_, "Go on?", "Ask", kMbYesNoCancel, &escaped), kIdCancel);
+    EXPECT_EQ(escaped, 1);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    int before = UiResponder_DefaultCount();
+    EXPECT_EQ(Ui_ScriptMessageBox(&w_, "Go on?", "Ask", kMbYesNo | kMbDefButton2), kIdNo) << "the default button";
+    EXPECT_EQ(UiResponder_DefaultCount(), before + 1);
 }
 
 } // namespace

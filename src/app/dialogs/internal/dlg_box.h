@@ -1,5 +1,6 @@
 #pragma once
-// The own message box and the timed message box (dialogs of the message-box module).
+// The own message box, the timed message box and the script's message box (dialogs of the
+// message-box module).
 #include <cstdint>
 
 #include "app/dialogs/dlg_template.h"
@@ -25,15 +26,20 @@ struct Record {
     Button buttons[3];
     bool timed;
     int seconds;             // timed: seconds left
+    bool script;             // the script's box: no check box, captions 793/n
+    bool escaped;            // the box was left with Escape
 };
 
 int runOwn(UiWindow* owner, const char* text, const char* caption, uint32_t type, int* showAgain);
 int runTimed(UiWindow* owner, const char* text, const char* caption, uint32_t type, int seconds);
+int runScript(UiWindow* owner, const char* text, const char* caption, uint32_t type, int* escaped);
 
 // The templates and the procedure (tests drive the procedure through Ui_CreateDialogFrom).
 extern const UiDlgTemplate kOwnBoxTemplate;
 extern const UiDlgTemplate kTimedBoxTemplate;
+extern const UiDlgTemplate kScriptBoxTemplate;
 UiResult boxProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam);
 void initRecord(Record* r, const char* text, const char* caption, uint32_t type, bool timed, int seconds);
+void initScriptRecord(Record* r, const char* text, const char* caption, uint32_t type);
 
 } // namespace dlg_box

@@ -1,0 +1,281 @@
+// The queries of the design's border, blank and border layers, composites, NC layers and tool
+// tables and the text style's font, run by macros over a small design built here.
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/font_rec.h"
+#include "model/layer.h"
+#include "model/model_services.h"
+#include "model/net_node.h"
+#include "model/vertex.h"
+#include "model/workspace.h"
+#include "nc/data/nc_data.h"
+#include "script/mac_query.h"
+#include "script_fixture.h"
+
+namespace {
+
+constexpr int32_t kMil = 12700;
+
+class DesignQueryTest : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        ModelServices services = Model_Services();
+        NcData_AddModelServices(&services);
+        services.updateLayerBar = [](Workspace*) { ++layerBarUpdates(); };
+        services.redrawAll = [](Workspace*) { ++redraws(); };
+        Model_SetServices(services);
+        NcData_RegisterServices();
+        layerBarUpdates() = 0;
+        redraws() = 0;
+        w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xFFFFFF);
+        ASSERT_NE(w_, nullptr);
+        Ws_CreateDesignData(w_);
+        w_->settings->unit = 0; // mil
+        w_->settings->precision = 10000;
+        list_ = Layer_CurrentList(w_);
+        ASSERT_NE(list_, nullptr);
+        Mac_ResetCompositeCursor();
+    }
+
+    void TearDown() override
+    {
+        Mac_ResetCompositeCursor();
+        Mac_SetQueryTable(0);
+        Mac_SetQueryTool(0);
+        Ws_Destroy(w_);
+        Ws_ClearRegistry();
+        Model_ClearServices();
+        ScriptTest::TearDown();
+    }
+
+    static int& layerBarUpdates()
+    {
+        static int count = 0;
+        return count;
+    }
+    static int& redraws()
+    {
+        static int count = 0;
+        return count;
+    }
+
+    Layer* layer(int32_t number) { return Layer_GetOrCreate(list_, number); }
+    void makeCurrent(Layer* l) { w_->drawAttr->layer = l; }
+    // A free flash on the layer: the layer then holds data.
+    void flashOn(Layer* l) { ASSERT_NE(Node_Create(w_, Node_DesignList(w_), 0, 0, l, 0, nullptr, 1), nullptr); }
+
+    ScriptRun play(const std::string& source) { return run(source, w_); }
+
+    Workspace* w_ = nullptr;
+    LayerList* list_ = nullptr;
+};
+
+// The box of the border's vertices in the user unit; without a border the empty box, converted.
+TEST_F(DesignQueryTest, BorderExtentsAreTheBoxOfItsVertices)
+{
+    const char* macro = "PRINT borderminx!; \"/\"; bordermaxx!; \"/\"; borderminy!; \"/\"; bordermaxy!\n";
+    EXPECT_EQ(play(macro).out, "56299.212598/-56299.212598/56299.212598/-56299.212598|") << "no border";
+    Dsn_Of(w_)->border = Vtx_ListFromBox(Box {-100 * kMil, 500 * kMil, 1000 * kMil, -50 * kMil});
+    ScriptRun r = play(macro);
+    EXPECT_EQ(r.error, -1);
+    EXPECT_EQ(r.out, "-100.000000/1000.000000/-50.000000/500.000000|");
+    w_->settings->unit = 2;
+    EXPECT_EQ(play(macro).out, "-0.100000/1.000000/-0.050000/0.500000|") << "in inches";
+}
+
+// layerblank! reads the current layer; blanklayer! finds the first blank layer that still has its
+// default name, or adds one above the highest.
+TEST_F(DesignQueryTest, BlankLayersHoldNoDataAndKeepTheirDefaultName)
+{
+    Layer* used = layer(0);
+    Layer* named = layer(1);
+    Layer* blank = layer(2);
+    flashOn(used);
+    Layer_SetName(named, "Silk");
+    struct Case {
+        Layer* current;
+        const char* expected;
+    } cases[] = {
+        {used, "0/2/3|"},    // holds a flash
+        {named, "1/2/3|"},   // blank, but renamed: not chosen by blanklayer!
+        {blank, "1/2/3|"},   // blank with its default name
+        {nullptr, "1/2/3|"}, // no current layer counts as blank
+    };
+    int updates = layerBarUpdates();
+    for (const Case& c : cases) {
+        makeCurrent(c.current);
+        ScriptRun r = play("PRINT layerblank!; \"/\"; blanklayer!; \"/\"; numlayers!\n");
+        EXPECT_EQ(r.error, -1);
+        EXPECT_EQ(r.out, c.expected) << Layer_GetName(c.current);
+    }
+    EXPECT_EQ(layerBarUpdates(), updates) << "nothing was added";
+
+    flashOn(blank);
+    updates = layerBarUpdates();
+    ScriptRun r = play("PRINT blanklayer!; \"/\"; numlayers!; \"/\"; blanklayer!; \"/\"; numlayers!\n");
+    EXPECT_EQ(r.out, "3/4/3/4|") << "a new layer 3 (\"Layer_4\"), found again the second time";
+    Layer* added = Layer_Find(list_, 3);
+    ASSERT_NE(added, nullptr);
+    EXPECT_STREQ(Layer_GetName(added), "Layer_4");
+    EXPECT_EQ(Layer_GetType(added), kLayerTypeNew);
+    EXPECT_EQ(layerBarUpdates(), updates + 1);
+}
+
+// borderlayer! answers the first border layer and switches it on; -1 without one.
+TEST_F(DesignQueryTest, BorderLayerIsSwitchedOn)
+{
+    layer(0);
+    Layer* outline = layer(4);
+    EXPECT_EQ(play("PRINT borderlayer!\n").out, "-1|");
+    Layer_SetType(outline, kLayerTypeBorder);
+    Layer_SetState(outline, kLayerHidden);
+    int updates = layerBarUpdates();
+    int repaints = redraws();
+    EXPECT_EQ(play("PRINT borderlayer!\n").out, "4|");
+    EXPECT_EQ(Layer_GetState(outline), kLayerShown);
+    EXPECT_EQ(layerBarUpdates(), updates + 1);
+    EXPECT_EQ(redraws(), repaints + 1);
+    EXPECT_EQ(play("PRINT borderlayer!\n").out, "4|");
+    EXPECT_EQ(layerBarUpdates(), updates + 1) << "already on: nothing to bring up to date";
+    EXPECT_EQ(redraws(), repaints + 1);
+}
+
+class CompositeQueryTest : public DesignQueryTest {
+protected:
+    void SetUp() override
+    {
+        DesignQueryTest::SetUp();
+        CompositeList* list = Cmpst_DesignList(w_);
+        ASSERT_NE(list, nullptr);
+        front_ = Cmpst_GetOrCreate(list, 0);
+        Cmpst_SetName(front_, "Front");
+        front_->background = kCmpstDark;
+        Cmpst_SetMirrored(front_, 1);
+        Cmpst_AppendEntry(front_, layer(1), kCmpstDark, 0);   // index 0
+        Cmpst_GetOrCreateEntry(front_, 1);                    // index 1 names no layer
+        Cmpst_AppendEntry(front_, layer(2), kCmpstClear, 0);  // index 2
+        Composite* back = Cmpst_GetOrCreate(list, 3);
+        Cmpst_SetName(back, "Back");
+        Cmpst_SetPlotFile(back, "back.gbr");
+    }
+
+    int32_t query(const char* name)
+    {
+        BasValue v {};
+        Mac_CallQuery(w_, Mac_FindQuery(name), &v);
+        return v.l;
+    }
+
+    Composite* front_ = nullptr;
+};
+
+// A script walks the composites and the layers of each; past the end the cursor is empty.
+TEST_F(CompositeQueryTest, ScriptWalksTheCompositesAndTheirLayers)
+{
+    ScriptRun r = play("c = first_composite!\n"
+                       "DO WHILE c <> -1\n"
+                       "  PRINT c; \"/\"; composite_name!; \"/\"; composite_plot_name!; \"/\"; composite_background!; "
+                       "\"/\"; composite_mirrored!\n"
+                       "  x = first_composite_layer!\n"
+                       "  DO WHILE x <> -1\n"
+                       "    PRINT \"L\"; x; \":\"; composite_layer_polarity!\n"
+                       "    x = next_composite_layer!\n"
+                       "  LOOP\n"
+                       "  c = next_composite!\n"
+                       "LOOP\n"
+                       "PRINT composite_name!; \"/\"; composite_background!; \"/\"; composite_mirrored!; \"/\"; "
+                       "first_composite_layer!; \"/\"; composite_layer_polarity!\n");
+    EXPECT_EQ(r.error, -1);
+    EXPECT_EQ(r.out, "0/Front//1/1|L1:1|L2:-1|3/Back/back.gbr/-1/0|/0/-1/-1/0|")
+        << "the entry without a layer is skipped, not read as the end";
+}
+
+TEST_F(CompositeQueryTest, NextBeforeFirstStartsAtTheFirst)
+{
+    EXPECT_EQ(play("PRINT next_composite!; \"/\"; next_composite!; \"/\"; next_composite!; \"/\"; next_composite!\n").out,
+              "0/3/-1/0|")
+        << "past the end the walk starts again";
+    EXPECT_EQ(play("PRINT next_composite_layer!\n").out, "1|") << "the first entry when none is current";
+}
+
+// The cursor holds numbers: deleting the current composite or entry between two queries leaves
+// no dangling record; the walk goes on after the deleted one.
+TEST_F(CompositeQueryTest, DeletedCurrentRecordsLeaveTheCursorSound)
+{
+    EXPECT_EQ(query("first_composite!"), 0);
+    EXPECT_EQ(query("first_composite_layer!"), 1);
+    EXPECT_EQ(Cmpst_SetEntryLayer(front_, 0, nullptr), 1) << "entry 0 removed";
+    EXPECT_EQ(query("composite_layer_polarity!"), 0) << "the current entry is gone";
+    EXPECT_EQ(query("next_composite_layer!"), 2);
+    Cmpst_DeleteOp(w_, 0);
+    EXPECT_EQ(query("composite_background!"), 0) << "the current composite is gone";
+    EXPECT_EQ(query("composite_mirrored!"), -1);
+    EXPECT_EQ(query("next_composite!"), 3);
+}
+
+// The first layers holding drill and mill elements; mill paths before slots before circles.
+TEST_F(DesignQueryTest, DrillAndMillLayersByElementType)
+{
+    Layer* unplated = layer(1);
+    Layer* plated = layer(2);
+    Layer* circles = layer(3);
+    const char* macro = "PRINT drilllayer!; \"/\"; drilllayer_unplated!; \"/\"; milllayer!\n";
+    EXPECT_EQ(play(macro).out, "-1/-1/-1|");
+    Nc_AppendElement(circles, Nc_NewElement(7, 1, 0));
+    Nc_AppendElement(unplated, Nc_NewElement(kNcUnplatedDrill, 1, 0));
+    Nc_AppendElement(plated, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    EXPECT_EQ(play(macro).out, "2/1/3|") << "mill circles only";
+    Nc_AppendElement(plated, Nc_NewElement(5, 1, 0));
+    EXPECT_EQ(play(macro).out, "2/1/2|") << "a mill slot wins over circles";
+    Nc_AppendElement(circles, Nc_NewElement(kNcMillPath, 1, 0));
+    EXPECT_EQ(play(macro).out, "2/1/3|") << "a mill path wins over slots";
+}
+
+// The NC editor's table and the query context's table and tool; missing ones answer 0.
+TEST_F(DesignQueryTest, ToolTablesOfTheEditorAndTheQueryContext)
+{
+    NcToolTable* drills = Nc_NewToolTable(w_, 4);
+    Nc_AddTool(drills, 7, 25 * kMil);
+    Nc_AddTool(drills, 3, 10 * kMil);
+    Nc_NewToolTable(w_, 5);
+    const char* macro = "PRINT tooltable!; \"/\"; highesttoolref!; \"/\"; dbq_tooltable!; \"/\"; dbq_toolreference!; "
+                        "\"/\"; dbq_highesttoolref!; \"/\"; dbq_toolsize!\n";
+    struct Case {
+        NcToolTable* editor;
+        int32_t table;
+        int32_t tool;
+        const char* expected;
+    } cases[] = {
+        {nullptr, 0, 0, "0/0/0/0/0/0.000000|"},
+        {drills, 4, 7, "4/7/4/7/7/25.000000|"},
+        {drills, 4, 3, "4/7/4/3/7/10.000000|"},
+        {drills, 4, 9, "4/7/4/9/7/0.000000|"},  // no tool 9
+        {drills, 5, 7, "4/7/5/7/0/0.000000|"},  // an empty table
+        {nullptr, 6, 7, "0/0/6/7/0/0.000000|"}, // no table 6
+    };
+    ASSERT_NE(Nc_State(w_), nullptr);
+    for (const Case& c : cases) {
+        Nc_State(w_)->currentTable = c.editor;
+        Mac_SetQueryTable(c.table);
+        Mac_SetQueryTool(c.tool);
+        ScriptRun r = play(macro);
+        EXPECT_EQ(r.error, -1);
+        EXPECT_EQ(r.out, c.expected) << c.table << "/" << c.tool;
+    }
+}
+
+TEST_F(DesignQueryTest, TextFontNameIsTheCurrentStyleFont)
+{
+    w_->settings->textStyle.font = nullptr;
+    EXPECT_EQ(play("PRINT \"[\"; text_fontname!; \"]\"\n").out, "[]|");
+    FontRec* font = Font_Add(w_, "simplex.efn", "Simplex", 32, 126);
+    ASSERT_NE(font, nullptr);
+    w_->settings->textStyle.font = font;
+    EXPECT_EQ(play("PRINT \"[\"; text_fontname!; \"]\"\n").out, "[Simplex]|");
+    w_->settings->textStyle.font = nullptr;
+    Font_FreeAll(w_);
+}
+
+} // namespace
