@@ -479,24 +479,16 @@ int32_t toggleCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 void LyrBar_Toggle(Workspace* w, int interactive)
 {
-    UiWindow* main = mainOf(w);
-    if (!main)
+    if (!mainOf(w))
         return;
-    if (interactive)
-        app_view::HideCursor(w);
-    if (windowOf(w)) {
-        LyrBar_Close(w);
-    } else {
-        UiWindow* window = Ui_CreatePanel(&kTemplate, main, kLyrBarControlId, barProc, reinterpret_cast<UiLParam>(w));
-        if (window && windowOf(w)) {
-            App_CheckMenuItem(w, kCmdViewLayerBar);
+    App_ToggleToolWindow(w, interactive, &w->window->layerBar, kCmdViewLayerBar, [](Workspace* ws) {
+        UiWindow* window =
+            Ui_CreatePanel(&kTemplate, mainOf(ws), kLyrBarControlId, barProc, reinterpret_cast<UiLParam>(ws));
+        if (window && windowOf(ws)) {
+            App_CheckMenuItem(ws, kCmdViewLayerBar);
             Ui_ShowWindow(window, kSwShow);
         }
-    }
-    if (interactive) {
-        w->command->done = 1;
-        app_view::ShowCursor(w);
-    }
+    });
 }
 
 void LyrBar_Close(Workspace* w)

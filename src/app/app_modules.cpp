@@ -2,23 +2,34 @@
 #include "app/app_modules.h"
 
 #include "apertures/ap_module.h"
+#include "app/app_capbuild.h"
 #include "app/app_dcode_dialog.h"
+#include "app/app_find.h"
+#include "app/app_panner.h"
 #include "app/app_services.h"
 #include "app/app_ui_tools.h"
 #include "app/app_view.h"
+#include "app/app_window.h"
 #include "app/dispatch/cmd_hooks.h"
 #include "designfile/dsn_file.h"
 #include "display/disp_pass.h"
+#include "display/disp_paint.h"
+#include "display/disp_sel.h"
 #include "display/disp_view.h"
 #include "display/input/cur_cursor.h"
+#include "display/input/meas_cmd.h"
 #include "display/input/snap_obj.h"
 #include "gerber/gbr_import.h"
+#include "gerber/gbr_write_services.h"
 #include "model/model_ops.h"
+#include "model/model_services.h"
 #include "model/netlist/netlist.h"
 #include "model/spat_index.h"
 #include "model/workspace.h"
+#include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
 #include "polygons/engine/poly_items.h"
+#include "translators/trx_services.h"
 
 namespace {
 
@@ -54,7 +65,15 @@ void registerDisplay()
     fill(hooks.resetFindIteration, cursor.resetFindIteration);
     Cmd_SetShellHooks(hooks);
     Snap_RegisterServices();
+    Disp_RegisterCursorDrawing();
+    DispPaintHooks paintHooks {};
+    paintHooks.highlightCurrent = Find_HiliteDcodeIsOn;
+    Disp_SetPaintHooks(&paintHooks);
     Ws_AddNewDesignHook(Cur_Reset);
+    MeasShellHooks measure = Meas_ShellHooks();
+    fill(measure.showStatusText, App_ShowStatusText);
+    Meas_SetShellHooks(measure);
+    Meas_RegisterCommands();
 
     Cur_SetPositionSink(Sb_SetCoordText);
     AppShellServices shell = App_ShellServices();
@@ -65,6 +84,7 @@ void registerDisplay()
     if (!shell.viewResized)
         shell.viewResized = View_OnResize;
     App_SetShellServices(shell);
+    Pan_RegisterWindow();
 }
 
 } // namespace
@@ -76,16 +96,21 @@ void App_RegisterModuleServices()
     Model_RegisterOps();
     Net_RegisterOps();
     Ap_RegisterModule();
+    // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
+    NcData_RegisterServices();
+    ModelServices model = Model_Services();
+    NcData_AddModelServices(&model);
+    Model_SetServices(model);
     Gbr_RegisterImportOps();
+    Gbr_RegisterApertureWriters();
+    Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureHooks();
     Dsn_RegisterServices();
-    // Opening reads what the design file can read today and keeps the other sections as text for
-    // the next save. Saving stays with the shell's stand-in until the writer covers every section,
-    // so that no save can drop data the in-memory design holds.
-    AppShellServices shell = App_ShellServices();
-    if (!shell.openDesignFile)
-        shell.openDesignFile = Dsn_OpenFile;
-    App_SetShellServices(shell);
+    // The File menu (registered with the shell) opens and saves designs: opening keeps the
+    // sections no reader claims as text for the next save, and a save refuses while the design
+    // holds contents no writer covers yet.
     registerDisplay();
     App_RegisterDcodeChooser();
+    App_RegisterApertureFiles();
+    App_RegisterFindAndEntry();
 }

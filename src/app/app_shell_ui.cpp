@@ -1,6 +1,13 @@
 // Start-up registration of the dialog framework, status bar and tool bar.
 #include "app/app_shell_ui.h"
+#include "apertures/aplist_dialog.h"
+#include "apertures/capbuild.h"
+#include "app/app_coord_entry.h"
 #include "app/app_dcode_dialog.h"
+#include "app/app_find.h"
+#include "app/app_snap_select.h"
+#include "app/app_filetypes.h"
+#include "app/app_paths.h"
 #include "app/app_layer_bar.h"
 #include "app/app_prefs.h"
 #include "app/app_macro_dialogs.h"
@@ -88,6 +95,9 @@ void registerScriptBoxes()
         return ok;
     });
     fill(b.suspendBox, Ui_SuspendMacro);
+    fill(b.messageBox, +[](Workspace* w, const char* text, const char* caption, uint32_t type, int* escaped) {
+        return Ui_ScriptMessageBox(w, text, caption, type, escaped);
+    });
     fill(b.noteBox, +[](Workspace* w, const char* text, const char* caption, uint32_t type, int* showAgain) {
         return Ui_ShowAgainBox(w && w->window ? w->window->mainWindow : nullptr, text, caption, type, showAgain);
     });
@@ -130,13 +140,16 @@ void App_RegisterShellUi()
     registerScriptBoxes();
     Grid_RegisterOperations();
     App_RegisterPreferenceShell();
+    Tb_RegisterApertureServices();
 }
 
 const UiDlgTemplate* App_ShellTemplate(int index)
 {
     const UiDlgTemplate* all[] = {Sb_Template(),       Sb_StatusCancelTemplate(), Tb_Template(),
                                   Tb_FilterTemplate(), Dcode_ChooserTemplate(),   Units_Template(), Pref_Template(),
-                                  Gbr_FormatDialogTemplate(), LyrBar_Template()};
+                                  Gbr_FormatDialogTemplate(), LyrBar_Template(), Fext_Template(), Path_Template(),
+                                  Coord_Template(), Find_PartsTemplate(), Snap_Template(),
+                                  ApFile_DialogTemplate(), CapBuild_DialogTemplate(), CapBuild_ChooseTemplate()};
     int count = static_cast<int>(sizeof all / sizeof all[0]);
     return index >= 0 && index < count ? all[index] : MacDlg_Template(index - count);
 }

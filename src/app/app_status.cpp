@@ -18,6 +18,7 @@
 #include "app/dialogs/dlg_support.h"
 #include "app/dispatch/app_ui.h"
 #include "app/dispatch/cmd_command.h"
+#include "app/internal/app_view_state.h"
 #include "apertures/ap_temp.h"
 #include "model/units.h"
 #include "platform/ui/ui_window.h"
@@ -240,6 +241,20 @@ void App_CloseToolWindow(Workspace* w, UiWindow** slot, int menuCommand)
     Ui_UnregisterModeless(window, nullptr);
     Ui_DestroyWindow(window);
     *slot = nullptr;
+}
+
+void App_ToggleToolWindow(Workspace* w, int asCommand, UiWindow** slot, int menuCommand, void (*open)(Workspace* w))
+{
+    if (asCommand)
+        app_view::HideCursor(w);
+    if (Ui_IsWindow(*slot))
+        App_CloseToolWindow(w, slot, menuCommand);
+    else
+        open(w);
+    if (asCommand) {
+        w->command->done = 1;
+        app_view::ShowCursor(w);
+    }
 }
 
 void Sb_Close(Workspace* w)

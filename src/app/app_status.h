@@ -87,6 +87,10 @@ int Sb_IndicatorState(Workspace* w, int id);
 // Closes the tool window in a window-block slot: the check mark of its View command goes, the
 // window is destroyed and the slot emptied. Nothing when the slot holds no window.
 void App_CloseToolWindow(Workspace* w, UiWindow** slot, int menuCommand);
+// A tool window's View command: closes the window in the slot, or opens it with `open`. As a
+// command the cursor is hidden meanwhile and the command marked done; quietly (the design reader,
+// the reset of the workspace) neither.
+void App_ToggleToolWindow(Workspace* w, int asCommand, UiWindow** slot, int menuCommand, void (*open)(Workspace* w));
 
 // The procedure of the bar (tests drive it with kWmCommand).
 UiWindow* Sb_Window(Workspace* w);

@@ -28,6 +28,15 @@ State& state()
     return s;
 }
 
+bool isListed(int id)
+{
+    for (int i = 0; i < kTbListSize && state().ids[i]; ++i) {
+        if (state().ids[i] == id)
+            return true;
+    }
+    return false;
+}
+
 } // namespace app_toolbar
 
 namespace {
@@ -99,7 +108,7 @@ UiResult barProc(UiWindow* bar, uint32_t message, UiWParam wParam, UiLParam lPar
     case kTbRefreshMessage:
         if (--state().pendingRefresh <= 0) {
             state().pendingRefresh = 0;
-            app_toolbar::refillLayerList(w);
+            Tb_RefreshLayerList(w);
         }
         return 1;
     case kWmCommand:
@@ -331,6 +340,10 @@ void Tb_BuildForEditor(Workspace* w)
         return;
     Tb_Clear(w);
     editorSet(w);
+    if (app_toolbar::isListed(1105))
+        Tb_FillDcodeList(w);
+    if (app_toolbar::isListed(1185))
+        Tb_FillNcTools(w, state().ncCurrentTool);
     Tb_Layout(w);
 }
 
@@ -338,6 +351,7 @@ void Tb_SetupPartPlacement(Workspace* w)
 {
     if (!barOf(w))
         Tb_Toggle(w, 0);
+    Tb_FillParts(w, 1154, nullptr);
     Tb_ShowTurnAngle(w);
     buildSet(w, {S, 10, 1135, 1137, 1136, S, 10, 1139, 1140, 1141, 1142, 1154, 1143});
 }
@@ -352,6 +366,7 @@ void Tb_SetupSymbolPlacement(Workspace* w)
 {
     if (!barOf(w))
         Tb_Toggle(w, 0);
+    Tb_FillSymbols(w, nullptr);
     Tb_ShowTurnAngle(w);
     buildSet(w, {S, 10, 1135, 1136, S, 10, 1228, S, 10, 1229, 1143});
 }
@@ -360,18 +375,26 @@ void Tb_EndSymbolPlacement(Workspace* w) { Tb_BuildForEditor(w); }
 
 void Tb_SetupTextPlacement(Workspace* w)
 {
+    Tb_ShowTextHeight(w);
     Tb_ShowTurnAngle(w);
     buildSet(w, {S, 10, 1135, 1137, 1136, S, 10, 1155, 1156, S, 10, 1105, 1104});
 }
 
-void Tb_SetupLayerSpec(Workspace* w) { buildSet(w, {S, 10, 1105, 1104, 1224, S, 40, 1225}); }
+void Tb_SetupLayerSpec(Workspace* w)
+{
+    Tb_FillDcodeList(w);
+    buildSet(w, {S, 10, 1105, 1104, 1224, S, 40, 1225});
+}
 
 void Tb_SetupLayerSpecOrtho(Workspace* w, int ortho)
 {
-    if (ortho)
+    Tb_FillDcodeList(w);
+    if (ortho) {
+        Tb_ShowOrtho(w, w->view->orthoMode);
         buildSet(w, {S, 10, 1106, S, 10, 1105, 1104, 1224, S, 30, 1225});
-    else
+    } else {
         buildSet(w, {S, 10, 1105, 1104, 1224, S, 30, S, 10, 1225});
+    }
 }
 
 void Tb_SetupDrillSpec(Workspace* w) { buildSet(w, {S, 10, 1221, S, 20, 1225}); }
@@ -385,7 +408,11 @@ void Tb_SetupNcOptionalStop(Workspace* w) { buildSet(w, {S, 10, 1185, 1104, S, 1
 void Tb_SetupNcFirstLast(Workspace* w) { buildSet(w, {S, 10, 1185, 1104, S, 10, 1206, 1207}); }
 void Tb_SetupNcDrillHit(Workspace* w) { buildSet(w, {S, 10, 1185, 1104, S, 10, 1204, 1205}); }
 void Tb_SetupNcMilledCircle(Workspace* w) { buildSet(w, {S, 10, 1185, 1104, S, 10, 1190, S, 10, 1191}); }
-void Tb_SetupNcMillTab(Workspace* w) { buildSet(w, {S, 10, 1192, 1104}); }
+void Tb_SetupNcMillTab(Workspace* w)
+{
+    Tb_FillTabList(w, 0);
+    buildSet(w, {S, 10, 1192, 1104});
+}
 
 void Tb_PostRefresh(Workspace* w)
 {

@@ -95,17 +95,78 @@ void Tb_SelectMaxAngle(Workspace* w, int angle);
 // The selection filter dialog ("SELECTION_FILTER_DLG", the "Filter" button 1128).
 int Tb_SelectionFilterDialog(Workspace* w);
 
-// What the controls show of states other modules own (the view's angles, copies and selection
-// filters). Null entries are STAND-INs: the controls show 0 or nothing, noted once on standard
-// error.
+// What the controls show of states that modules not built yet own: the copy count and the
+// standing selection filter's three texts (D-codes, tool references, tab ids; 80 bytes each).
+// STAND-IN: until the editing commands keep them, null entries show 1 copy and empty texts.
 struct TbStateHooks {
-    double (*rotationAngle)(Workspace* w);
-    double (*turnAngle)(Workspace* w);
     int32_t (*copies)(Workspace* w);
-    // The standing selection filter: the text and polygon word, the path word and the three texts
-    // (D-codes, tool references, tab ids; 80 bytes each).
-    void (*filterWords)(Workspace* w, int32_t* textPoly, int32_t* path);
     void (*filterTexts)(Workspace* w, char* dcodes, char* toolRefs, char* tabIds);
 };
 void Tb_SetStateHooks(const TbStateHooks& hooks);
 const TbStateHooks& Tb_StateHooks();
+
+// The services of other subsystems that some controls open. STAND-IN: a null entry reports
+// itself ("not built yet") and the control runs nothing.
+struct TbServices {
+    int (*layerCopyToDialog)(Workspace* w);            // "LAYERCOPYTO_DLG"; 1 when confirmed
+    int (*layerListDialog)(Workspace* w, int* choice);  // 1 chosen: 0 the current layer, n layer n - 1
+    int (*refdesInUse)(Workspace* w, const char* text); // 1 in use (it reports that itself)
+    int (*isPickEditCommand)(int32_t command);
+    void (*renamePatternDialog)(Workspace* w);          // "QPART_RENAME_PATTERN_DLG"
+    void (*autoFocusSettings)(Workspace* w);            // the ZedeZivi settings dialog
+    int (*probeFilterDialog)(Workspace* w);             // "FILTER_DIALOG"; 1 when confirmed
+    // The probe and fixture editors' buttons (create, export, configure, drop pins, check, drill,
+    // visibility), by control id.
+    void (*fixtureButton)(Workspace* w, int control);
+};
+void Tb_SetServices(const TbServices& services);
+const TbServices& Tb_Services();
+// Gives the aperture module the D-code list's refill and selection.
+void Tb_RegisterApertureServices();
+
+// The lists.
+void Tb_FillDcodeList(Workspace* w);
+void Tb_RefreshDcodeList(Workspace* w);
+void Tb_FillLayerList(Workspace* w);
+void Tb_RefreshLayerList(Workspace* w); // the composites while the composite display is on
+void Tb_FillCompositeList(Workspace* w);
+void Tb_RefreshCompositeList(Workspace* w);
+void Tb_FillPadstackList(Workspace* w);
+void Tb_RefreshPadstackList(Workspace* w);
+void Tb_SelectPadstack(Workspace* w, int32_t index);
+struct NcTool;
+using TbNcToolFilter = int (*)(Workspace* w, const NcTool* tool);
+void Tb_SetNcToolFilter(Workspace* w, TbNcToolFilter filter); // null: every tool
+// The current table's tools 1 to 99; returns the tool that is current afterwards.
+int32_t Tb_FillNcTools(Workspace* w, int32_t wanted);
+int32_t Tb_RefreshNcTools(Workspace* w, int32_t wanted);
+void Tb_FillTabList(Workspace* w, int32_t tab);
+// Selects the symbol layer choice (1 to 4; anything else 4) and returns it.
+int Tb_SyncLayerSpec(Workspace* w, int wanted);
+void Tb_FillStepImages(Workspace* w);
+void Tb_FillSymbols(Workspace* w, const char* current);
+void Tb_FillStiffeners(Workspace* w);
+void Tb_FillNetList(Workspace* w, int withChoices);
+void Tb_ShowNetName(Workspace* w, const char* name);
+void Tb_FillParts(Workspace* w, int id, const char* current); // 1138 or 1154
+void Tb_SelectPart(Workspace* w, int id, const char* name);    // null clears the selection
+
+// What the buttons and fields show; the shown states are what their next use steps from.
+void Tb_ShowArcType(Workspace* w, int type);
+void Tb_ShowPinType(Workspace* w, int type);
+void Tb_ShowPinNumber(Workspace* w, const char* text);
+void Tb_SetPinNumber(Workspace* w, const char* text); // operation 10294's handler
+void Tb_SetInlineCheck(Workspace* w, int on);
+void Tb_SetSmtOnlyCheck(Workspace* w, int on);
+void Tb_ShowTextHeight(Workspace* w);
+void Tb_ShowRefdes(Workspace* w, const char* text);
+void Tb_ShowTextOrientation(Workspace* w, int flag);
+void Tb_ShowCircleSide(Workspace* w, int inside);
+void Tb_ShowCircleDir(Workspace* w, int direction);
+void Tb_ShowSegType(Workspace* w, int arc);
+void Tb_ShowTangential(Workspace* w, int on);
+void Tb_ShowMsgPos(Workspace* w, int before);
+void Tb_ShowPlated(Workspace* w, int plated);
+void Tb_ShowFirstLast(Workspace* w, int first);
+void Tb_ShowBackoff(Workspace* w, int32_t length);
+void Tb_ShowRadius(Workspace* w, int32_t length);

@@ -36,7 +36,7 @@ const SimpleRow kSimple[] = {
     {1152, 10552, 4, 0},  {1164, 10550, 1, 0},  {1165, 10551, 1, 0},  {1168, 10557, 0, 0},  {1169, 10558, 0, 0},
     {1170, 10559, 1, 0},  {1160, 10515, 1, 0},  {1161, 10515, 2, 0},  {1162, 10515, 3, 0},  {1197, 10795, 0, 0},
     {1198, 10795, 1, 0},  {1200, 10821, 1, 0},  {1201, 10821, 0, 0},  {1204, 10823, 1, 0},  {1205, 10823, 0, 0},
-    {1206, 10893, 1, 0},  {1207, 10893, 0, 0},  {1144, 0, 0, 859},    {1182, 0, 0, 600},    {1186, 0, 0, 600},
+    {1206, 10893, 1, 0},  {1144, 0, 0, 859},    {1182, 0, 0, 600},    {1186, 0, 0, 600},
     {1220, 0, 0, 600},    {1216, 0, 0, 607},    {1217, 0, 0, 1400},   {1218, 0, 0, 1401},   {1219, 0, 0, 1402},
 };
 
@@ -54,11 +54,22 @@ int unitOf(Workspace* w) { return w->settings->unit; }
 
 int precisionOf(Workspace* w) { return w->settings->precision; }
 
-void standIn(const char* what) { App_StandIn(what); }
-
 int32_t runOp(Workspace* w, int32_t op, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, const char* t = nullptr)
 {
     return Cmd_RunOp(w, op, a1, a2, a3, 0, 0, t);
+}
+
+// The cursor is taken off the view while a control's operation may redraw it.
+void hideCursor(Workspace* w)
+{
+    if (Sb_DisplayHooks().hideCursor)
+        Sb_DisplayHooks().hideCursor(w);
+}
+
+void showCursor(Workspace* w)
+{
+    if (Sb_DisplayHooks().showCursor)
+        Sb_DisplayHooks().showCursor(w);
 }
 
 // "x:y" of a grid preset in the current unit, trailing zeros trimmed.
@@ -158,8 +169,10 @@ void textHeightLeave(Workspace* w, UiWindow* bar)
         beepAndKeep(bar, 1156);
         return;
     }
+    hideCursor(w);
     if (height != w->settings->textStyle.height)
         runOp(w, 10462, height);
+    showCursor(w);
 }
 
 void lengthLeave(Workspace* w, UiWindow* bar, int id, int32_t op)
@@ -183,14 +196,6 @@ void listNumberSelect(Workspace* w, UiWindow* bar, int id, int32_t op, const cha
     int got = letterFirst ? std::sscanf(entry, format, letter, &number) : std::sscanf(entry, format, &number);
     if (got >= 1 && number != 0)
         runOp(w, op, number);
-}
-
-void layerSelect(Workspace* w, UiWindow* bar)
-{
-    int index = static_cast<int>(Ui_SendDlgItem(bar, 1104, kCbGetCurSel, 0, 0));
-    Layer* layer = Layer_GetByIndex(Layer_CurrentList(w), index);
-    if (layer)
-        runOp(w, 10001, Layer_GetNumber(layer));
 }
 
 int checkOp(int id)
@@ -230,9 +235,7 @@ int fieldCommand(Workspace* w, UiWindow* bar, int id, uint32_t code)
     case 1111:
     case 1136:
         if (code == kCbnSelChange || leaving(code)) {
-            double current = id == 1111 ? (g_hooks.rotationAngle ? g_hooks.rotationAngle(w) : 0.0)
-                                        : (g_hooks.turnAngle ? g_hooks.turnAngle(w) : 0.0);
-            angleUse(w, bar, id, id == 1111 ? 10464 : 10504, current);
+            angleUse(w, bar, id, id == 1111 ? 10464 : 10504, w->view->angles[id == 1111 ? 0 : 1]);
         }
         return 1;
     case 1112:
@@ -263,12 +266,6 @@ int listCommand(Workspace* w, UiWindow* bar, int id, uint32_t code)
     if (code != kCbnSelChange)
         return 0;
     switch (id) {
-    case 1104:
-        layerSelect(w, bar);
-        return 1;
-    case 1105:
-        listNumberSelect(w, bar, id, 10000, "%1s%d");
-        return 1;
     case 1185:
         listNumberSelect(w, bar, id, 10888, "%d");
         return 1;
@@ -292,10 +289,14 @@ int buttonCommand(Workspace* w, UiWindow* bar, int id)
     DrawAttr* attr = w->drawAttr;
     switch (id) {
     case 1106:
+        hideCursor(w);
         runOp(w, 10058, (w->view->orthoMode + 1) % 3);
+        showCursor(w);
         return 1;
     case 1110:
+        hideCursor(w);
         runOp(w, 10127, 3 - w->view->editState.mirrorAxis);
+        showCursor(w);
         return 1;
     case 1115:
         if (attr)
@@ -326,10 +327,12 @@ int buttonCommand(Workspace* w, UiWindow* bar, int id)
     }
     if (runSimple(w, id))
         return 1;
-    char what[160];
-    std::snprintf(what, sizeof what, "the tool bar control %d is not built yet: it comes with its subsystem", id);
-    standIn(what);
-    return 0;
+    if (id == 1207) {
+        runOp(w, 10893, 0);
+        runOp(w, 10796, Ui_IsDlgButtonChecked(bar, 1199));
+        return 1;
+    }
+    return 0; // labels, and the pattern list and "Find", which the tool bar does not handle
 }
 
 } // namespace
@@ -347,7 +350,7 @@ int onCommand(Workspace* w, UiWindow* bar, int id, uint32_t code)
     if (id < kTbFirstControl || id > kTbLastControl || reacting)
         return 0;
     reacting = true;
-    int handled = fieldCommand(w, bar, id, code) || listCommand(w, bar, id, code);
+    int handled = fieldCommand(w, bar, id, code) || listCommand(w, bar, id, code) || reactCommand(w, bar, id, code);
     if (!handled && code == kBnClicked)
         handled = buttonCommand(w, bar, id);
     if (code == kBnClicked || code == kCbnSelChange || code == kCbnCloseUp)
@@ -366,28 +369,16 @@ void fillChoosers(Workspace* w)
         Ui_SendDlgItem(barOf(w), 1213, kCbAddString, 0, reinterpret_cast<UiLParam>(a));
     for (const char* a : {"90", "105", "120", "135"})
         Ui_SendDlgItem(barOf(w), 1215, kCbAddString, 0, reinterpret_cast<UiLParam>(a));
-    Tb_FillGridList(w);
-    refillLayerList(w);
-}
-
-void refillLayerList(Workspace* w)
-{
-    UiWindow* bar = barOf(w);
-    if (!bar || w->editorMode == 2)
-        return;
-    ++state().layerRefills;
-    Ui_SendDlgItem(bar, 1104, kCbResetContent, 0, 0);
-    LayerList* list = Layer_CurrentList(w);
-    Layer* current = w->drawAttr ? w->drawAttr->layer : nullptr;
-    int selected = 0;
-    for (int i = 0; i < Layer_Count(list); ++i) {
-        char label[kLayerLabelSize] = {};
-        Layer* layer = Layer_GetByIndex(list, i);
-        Layer_FormatLabel(layer, label, sizeof label);
-        Ui_SendDlgItem(bar, 1104, kCbAddString, 0, reinterpret_cast<UiLParam>(label));
-        selected = layer == current ? i : selected;
+    // The D-code list drops wider than its box, except where it lists no apertures.
+    if (w->editorMode != kEditorCustomAperture && w->editorMode != kEditorNc) {
+        UiRect r {};
+        Ui_GetCtlRect(barOf(w), 1105, &r);
+        Ui_SendDlgItem(barOf(w), 1105, kCbSetDroppedWidth, static_cast<UiWParam>((r.right - r.left) * 3 / 2), 0);
     }
-    Ui_SendDlgItem(bar, 1104, kCbSetCurSel, static_cast<UiWParam>(selected), 0);
+    Tb_FillDcodeList(w);
+    Tb_RefreshLayerList(w);
+    Tb_FillGridList(w);
+    fillLayerSpecs(w);
 }
 
 } // namespace app_toolbar
@@ -417,20 +408,22 @@ void Tb_ShowWidth(Workspace* w)
 void Tb_ShowRotAngle(Workspace* w)
 {
     char value[32];
-    std::snprintf(value, sizeof value, "%.2f", g_hooks.rotationAngle ? g_hooks.rotationAngle(w) : 0.0);
+    std::snprintf(value, sizeof value, "%.2f", w->view->angles[0]);
     text(w, 1111, value);
 }
 
 void Tb_ShowTurnAngle(Workspace* w)
 {
     char value[32];
-    std::snprintf(value, sizeof value, "%.2f", g_hooks.turnAngle ? g_hooks.turnAngle(w) : 0.0);
+    std::snprintf(value, sizeof value, "%.2f", w->view->angles[1]);
     text(w, 1136, value);
 }
 
 void Tb_ShowCopies(Workspace* w)
 {
     char value[16];
+    if (!g_hooks.copies)
+        App_StandIn("the copy count is kept by the editing commands, not built yet: the tool bar shows 1");
     std::snprintf(value, sizeof value, "%d", g_hooks.copies ? g_hooks.copies(w) : 1);
     text(w, 1112, value);
 }
@@ -457,10 +450,7 @@ void Tb_ShowEndCap(Workspace* w)
 
 void Tb_ShowSelectionChecks(Workspace* w)
 {
-    int32_t textPoly = 0;
-    int32_t path = 0;
-    if (g_hooks.filterWords)
-        g_hooks.filterWords(w, &textPoly, &path);
+    int32_t textPoly = w->view->optionMasks[0];
     const int bits[][2] = {{1125, 0x4}, {1126, 0x8}, {1131, 0x10}, {1130, 0x20}, {1193, 0x200}, {1194, 0x400}};
     for (const auto& b : bits)
         Ui_CheckDlgButton(barOf(w), b[0], (textPoly & b[1]) ? 1 : 0);

@@ -1,6 +1,7 @@
 // The selection filter dialog of the tool bar's "Filter" button.
 #include <cstring>
 
+#include "app/app_services.h"
 #include "app/app_shell_ui.h"
 #include "app/app_toolbar.h"
 #include "app/core/app_workspace.h"
@@ -78,6 +79,8 @@ void fill(UiWindow* dialog, FilterState* s, const TbStateHooks& hooks)
     char tabIds[kTextSize] = {};
     if (hooks.filterTexts)
         hooks.filterTexts(s->w, dcodes, toolRefs, tabIds);
+    else
+        App_StandIn("the selection filter texts are kept by the editing commands, not built yet: shown empty");
     Ui_SetDlgItemText(dialog, 1500, dcodes);
     Ui_SetDlgItemText(dialog, 1506, toolRefs);
     Ui_SetDlgItemText(dialog, 1507, tabIds);
@@ -136,8 +139,10 @@ int Tb_SelectionFilterDialog(Workspace* w)
 {
     g_hooks = &Tb_StateHooks();
     FilterState s {w, {0, 0}};
-    if (g_hooks->filterWords)
-        g_hooks->filterWords(w, &s.words[0], &s.words[1]);
+    if (w && w->view) {
+        s.words[0] = w->view->optionMasks[0];
+        s.words[1] = w->view->optionMasks[1];
+    }
     UiWindow* owner = w && w->window ? w->window->mainWindow : nullptr;
     return static_cast<int>(Ui_DialogBoxParam(&kFilterTemplate, owner, filterProc, reinterpret_cast<UiLParam>(&s)));
 }

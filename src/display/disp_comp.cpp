@@ -5,6 +5,7 @@
 #include "app/core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
+#include "display/input/pick.h"
 #include "model/comp.h"
 #include "model/geom_box.h"
 #include "model/item.h"
@@ -137,16 +138,7 @@ void Disp_DrawComponentFlashes(DrawCtx* ctx, const PlacedComp* c, Layer* layer, 
 
 void Disp_DrawComponentBox(DrawCtx* ctx, const PlacedComp* c)
 {
-    Box b {};
-    Comp_Extents(&b, ctx->w, c);
-    if (b.xmin > b.xmax || (ctx->cullOn && !Geom_BoxesOverlap(b, ctx->cull)))
-        return;
-    GdiPoint q[5];
-    Disp_WorldToScreen(b.xmin, b.ymin, &q[0], ctx->xf);
-    Disp_WorldToScreen(b.xmin, b.ymax, &q[1], ctx->xf);
-    Disp_WorldToScreen(b.xmax, b.ymax, &q[2], ctx->xf);
-    Disp_WorldToScreen(b.xmax, b.ymin, &q[3], ctx->xf);
-    q[4] = q[0];
-    Disp_BatchPolyline(ctx->cache, ctx->target, q, 5);
-    Disp_CountAndPoll(ctx);
+    // A component of a shared part has no pins or items of its own: its part's box, placed.
+    Box b = Pick_ComponentExtents(ctx->w, c);
+    Disp_DrawWorldBoxOutline(ctx, b);
 }

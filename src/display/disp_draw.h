@@ -69,6 +69,8 @@ void Disp_DrawItemListAt(DrawCtx* ctx, const SList* items, int32_t x, int32_t y,
 int Disp_DrawItem(DrawCtx* ctx, const Item* item, FlashRows* rows);
 void Disp_DrawComponentOnLayer(DrawCtx* ctx, const PlacedComp* c, const Layer* layer, FlashRows* rows);
 void Disp_DrawComponentBox(DrawCtx* ctx, const PlacedComp* c);
+// The outline of a world box in the batch's pen (nothing for an empty box or one outside the cull box).
+void Disp_DrawWorldBoxOutline(DrawCtx* ctx, const Box& box);
 // The component's pin pads and nodes on the layer (the paired layer for a mirrored component).
 void Disp_DrawComponentFlashes(DrawCtx* ctx, const PlacedComp* c, Layer* layer, FlashRows* rows);
 

@@ -5,8 +5,11 @@
 
 #include "app/core/app_workspace.h"
 #include "display/disp_draw.h"
+#include "display/disp_fixture.h"
 #include "display/disp_palette.h"
+#include "display/disp_panel.h"
 #include "display/disp_pass.h"
+#include "display/internal/disp_order.h"
 #include "model/cmpst.h"
 #include "model/comp.h"
 #include "model/design_data.h"
@@ -25,13 +28,6 @@
 #include "platform/gdi/gdi_blit.h"
 
 namespace {
-
-struct LayerOrderEntry {
-    LayerOrderEntry* next;
-    Layer* layer;
-    int32_t ownColors;
-    int32_t used;
-};
 
 int layerHasData(Workspace* w, const Layer* layer)
 {
@@ -185,20 +181,10 @@ void cullOffWhenAllInside(Workspace* w, DrawCtx* ctx)
 
 int drawOrder(Workspace* w, DrawCtx* ctx, FlashRows* rows, LayerOrderEntry* order)
 {
-    for (LayerOrderEntry* e = order; e && !ctx->breakFlag; e = e->next) {
-        if (!e->used)
-            continue;
-        ColorObjects objects {};
-        if (e->ownColors)
-            Disp_UseLayerColors(e->layer, ctx, &objects);
-        else
-            Disp_UseAltColors(ctx, &objects);
-        Disp_DrawLayerData(w, e->layer, ctx, rows, &objects);
-        Disp_DeleteColorObjects(ctx, &objects);
-        Disp_FreeWidthPens(ctx->cache);
-        ctx->lastLayer = e->layer;
-    }
-    return ctx->breakFlag;
+    auto drawData = [](Workspace* w, DrawCtx* ctx, Layer* layer, FlashRows* rows, const ColorObjects* objects, void*) {
+        Disp_DrawLayerData(w, layer, ctx, rows, objects);
+    };
+    return Disp_DrawLayerOrder(w, ctx, rows, order, drawData, nullptr);
 }
 
 } // namespace
@@ -244,6 +230,7 @@ int Disp_DrawLayersOn(Workspace* w, GdiDC* dc, int noBitmaps)
     Disp_FreeFlashRows(w, &rows);
     freeOrder(order);
     Disp_FreeDrawContext(&ctx);
+    Disp_DrawFixtureOverlays(w, &ctx);
     if (ctx.poll && Disp_BreakPending(w))
         return 1;
     return broken;
@@ -257,7 +244,36 @@ int Disp_DrawLayersPass(Workspace* w, int noBitmaps)
 
 int Disp_Redraw(Workspace* w, int noBitmaps)
 {
-    // STAND-IN: the panel view pass (panel editor, panel NC) is not built yet; those editors are
-    // drawn by the layers pass, without their panel images.
+    if (w && (w->editorMode == kEditorPanel || Nc_IsPanelNcMode(w)))
+        return Disp_RedrawView(w, noBitmaps);
     return Disp_DrawLayersPass(w, noBitmaps);
+}
+
+LayerOrderEntry* Disp_CollectLayers(Workspace* w, DrawCtx* ctx) { return collectLayers(w, ctx); }
+LayerOrderEntry* Disp_ReverseLayerOrder(LayerOrderEntry* order) { return reverseOrder(order); }
+void Disp_FreeLayerOrder(LayerOrderEntry* order) { freeOrder(order); }
+void Disp_FillBackgroundLayer(DrawCtx* ctx) { fillBackground(ctx); }
+void Disp_CullOffWhenAllInside(Workspace* w, DrawCtx* ctx) { cullOffWhenAllInside(w, ctx); }
+int Disp_AddLayerEntry(Workspace* w, LayerOrderEntry** order, Layer* layer, int ownColors)
+{
+    return addEntry(w, order, layer, ownColors) ? 1 : 0;
+}
+
+int Disp_DrawLayerOrder(Workspace* w, DrawCtx* ctx, FlashRows* rows, LayerOrderEntry* order, DispLayerDrawer draw,
+                        void* data)
+{
+    for (LayerOrderEntry* e = order; e && !ctx->breakFlag; e = e->next) {
+        if (!e->used)
+            continue;
+        ColorObjects objects {};
+        if (e->ownColors)
+            Disp_UseLayerColors(e->layer, ctx, &objects);
+        else
+            Disp_UseAltColors(ctx, &objects);
+        draw(w, ctx, e->layer, rows, &objects, data);
+        Disp_DeleteColorObjects(ctx, &objects);
+        Disp_FreeWidthPens(ctx->cache);
+        ctx->lastLayer = e->layer;
+    }
+    return ctx->breakFlag;
 }

@@ -1,9 +1,73 @@
 // The main window's paint handler: only the damaged part of the window is drawn, the layers
-// first, the grid last.
+// first, then markers, the highlighted D-code, the selection, the film box, the check markers and
+// the grid; the XOR alignment markers after painting.
 #include "app/core/app_workspace.h"
+#include "app/dispatch/cmd_hooks.h"
+#include "display/disp_fixture.h"
+#include "display/disp_paint.h"
 #include "display/disp_pass.h"
+#include "display/disp_rubber.h"
+#include "display/disp_sel.h"
 #include "display/disp_view.h"
+#include "model/draw_attr.h"
 #include "platform/gdi/gdi_blit.h"
+
+namespace {
+
+constexpr int32_t kCmdFindStepImage = 573;
+constexpr uint8_t kFilmBoxFill = 129;
+
+DispPaintHooks g_hooks {};
+
+bool highlightCurrentOn(Workspace* w) { return g_hooks.highlightCurrent && g_hooks.highlightCurrent(w); }
+
+void highlightCurrent(Workspace* w)
+{
+    int32_t e = w->editorMode;
+    if (e == kEditorNc) {
+        Cmd_StandIn("highlighting the current NC tool's elements after a repaint");
+    } else if (e == kEditorPanel && w->command && w->command->commandId == kCmdFindStepImage) {
+        Cmd_StandIn("highlighting the current panel image after a repaint");
+    } else if (w->drawAttr) {
+        Disp_DrawDcodeFlashes(w, w->drawAttr->aperture, kModeHighlight);
+    }
+}
+
+// Everything drawn over the layers, in its order; `broken` leaves out the highlights.
+void paintOverlays(Workspace* w, int broken)
+{
+    int32_t e = w->editorMode;
+    if (g_hooks.checkResults)
+        g_hooks.checkResults(w);
+    Disp_DrawEditorMarkers(w, kModeDraw);
+    bool dataEditor = e == kEditorCam || e == kEditorFlyingProbe || e == kEditorBedOfNails || e == kEditorNc ||
+                      e == kEditorPanel || e == kEditorSymbol;
+    if (dataEditor && !broken && highlightCurrentOn(w))
+        highlightCurrent(w);
+    if (g_hooks.commandOverlays)
+        g_hooks.commandOverlays(w);
+    if (!broken)
+        Disp_DrawSelList(w, w->view ? w->view->selections[e & 7] : nullptr, kModeHighlight);
+    View_DrawFilmBox(w);
+    if (e == kEditorCam && !broken && g_hooks.drcMarkers)
+        g_hooks.drcMarkers(w);
+}
+
+} // namespace
+
+void Disp_SetPaintHooks(const DispPaintHooks* hooks) { g_hooks = hooks ? *hooks : DispPaintHooks {}; }
+
+void View_DrawFilmBox(Workspace* w)
+{
+    if (!w || !w->settings || !w->drawAttr || !w->settings->viewFilmBox[w->editorMode & 7])
+        return;
+    DrawAttr attr = *w->drawAttr;
+    attr.aperture = -1;
+    attr.fill = kFilmBoxFill;
+    attr.width = 0;
+    const int32_t* f = w->settings->filmBox;
+    Disp_DrawBox(w, &attr, f[0], f[1], f[2], f[3], kModeHighlight);
+}
 
 void View_Paint(Workspace* w)
 {
@@ -37,12 +101,17 @@ void View_Paint(Workspace* w)
     GdiRect area {r.left, r.top, r.right, r.bottom};
     Gdi_FillRect(dc, &area, background);
     Gdi_DeleteBrush(background);
-    Disp_DrawLayersOn(w, dc, 0);
-    // STAND-IN: the check results, markers, highlighted D-code, rubber band, selection, film box
-    // and cursor of the other subsystems are not built yet and are not drawn here.
+    // The overlays' passes and figures draw on the workspace's window DC: the paint DC stands in
+    // for it, so they are clipped to the damaged area too.
+    void* windowDc = w->window->deviceContext;
+    w->window->deviceContext = dc;
+    int broken = Disp_DrawLayersOn(w, dc, 0);
+    paintOverlays(w, broken);
     if (w->settings->gridVisible[e])
         Disp_DrawGridOn(w, dc, kModeGridHighlight);
+    w->window->deviceContext = windowDc;
     Gdi_EndPaint(window, &paint, dc);
+    Disp_XorEditorMarkers(w);
     View_SetVisibleBox(w);
     state->paintingFinished = 1;
 }

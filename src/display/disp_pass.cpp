@@ -5,6 +5,7 @@
 
 #include "app/core/app_workspace.h"
 #include "display/disp_draw.h"
+#include "display/disp_panel.h"
 #include "display/disp_pass.h"
 #include "model/comp.h"
 #include "model/layer.h"
@@ -161,17 +162,23 @@ void Disp_DrawLayer(Workspace* w, Layer* layer, int mode)
     if (!w || !layer)
         return;
     int32_t e = w->editorMode;
-    if (e != kEditorCam && e != kEditorFlyingProbe && e != kEditorBedOfNails && e != kEditorNc)
-        return; // STAND-IN: the panel and symbol editors' layer redraws are not built yet
+    bool panel = e == kEditorPanel;
+    if (e != kEditorCam && e != kEditorFlyingProbe && e != kEditorBedOfNails && e != kEditorNc && !panel)
+        return; // STAND-IN: the symbol editor's layer redraw is not built yet
     DrawPass pass {};
     if (!Disp_BeginDraw(w, mode, &pass))
         return;
     DrawCtx* ctx = pass.ctx;
     ColorObjects objects {};
-    if (ctx->fixedColors) {
+    if (panel && !ctx->fixedColors) {
+        Disp_DrawPanelLayerPieces(w, ctx, layer, pass.rows);
+    } else if (ctx->fixedColors) {
         objects = ColorObjects {Gdi_GetCurrentPen(ctx->target), Gdi_GetCurrentBrush(ctx->target),
                                 Gdi_GetCurrentPen(ctx->target), Gdi_GetCurrentBrush(ctx->target)};
-        Disp_DrawLayerData(w, layer, ctx, pass.rows, &objects);
+        if (panel)
+            Disp_DrawPanelLayerWith(w, ctx, layer, pass.rows, &objects);
+        else
+            Disp_DrawLayerData(w, layer, ctx, pass.rows, &objects);
     } else {
         Disp_UseLayerColors(layer, ctx, &objects);
         Disp_DrawLayerData(w, layer, ctx, pass.rows, &objects);

@@ -13,6 +13,7 @@
 #include "app/core/msg_catalog.h"
 #include "app/core/pref_settings.h"
 #include "app/internal/app_probe.h"
+#include "display/input/cur_cursor.h"
 #include "model/workspace.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/os/os_clock.h"
@@ -106,6 +107,9 @@ protected:
     void TearDown() override
     {
         Ui_DestroyWindow(main_);
+        // The cursor keeps its state per workspace in a small table; a test's workspace gives
+        // its entry back, so later tests find room.
+        Cur_Release(w_);
         Ws_Destroy(w_);
         AppTest::TearDown();
     }

@@ -5,62 +5,20 @@
 #include <vector>
 
 #include "app/app_shell_ui.h"
-#include "app/app_toolbar.h"
-#include "app/dialogs/dlg_support.h"
-#include "app/dispatch/cmd_command.h"
-#include "app/dispatch/cmd_registry.h"
-#include "app/dispatch/mac_journal.h"
 #include "app/core/pref_settings.h"
-#include "app_test_support.h"
+#include "app/core/ws_blocks.h"
+#include "app_toolbar_test_support.h"
 
 namespace {
 
-std::vector<std::string>& ops()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void recordOp(Workspace*, int32_t op, int32_t a1, int32_t, int32_t, int32_t, int32_t, const char* text)
-{
-    ops().push_back(std::to_string(op) + " " + std::to_string(a1) + (text ? std::string(" ") + text : ""));
-}
-
-class ToolBarTest : public ShellWindowTest {
+class ToolBarTest : public ToolBarFixture {
 protected:
-    void SetUp() override
-    {
-        ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
-        Cmd_ResetRoad();
-        Cmd_ResetHandlers();
-        ops().clear();
-        MacJournal journal {};
-        journal.recordOp = recordOp;
-        Mac_SetJournal(&journal);
-        Tb_Toggle(w_, 0);
-        bar_ = Tb_Window(w_);
-        ASSERT_NE(bar_, nullptr);
-    }
-    void TearDown() override
-    {
-        Mac_SetJournal(nullptr);
-        Cmd_ResetHandlers();
-        Cmd_ResetRoad();
-        ShellWindowTest::TearDown();
-    }
-    void command(int id, uint32_t code)
-    {
-        Ui_SendMessage(bar_, kWmCommand, static_cast<UiWParam>(Ui_MakeParam(static_cast<uint32_t>(id), code)),
-                       reinterpret_cast<UiLParam>(Ui_GetDlgItem(bar_, id)));
-    }
     UiRect rect(int id)
     {
         UiRect r {};
         Ui_GetCtlRect(bar_, id, &r);
         return r;
     }
-    UiWindow* bar_ = nullptr;
 };
 
 TEST_F(ToolBarTest, CamEditorSetIsLaidOutAfterTheGridChooser)
@@ -133,6 +91,7 @@ TEST_F(ToolBarTest, TypedAnglesAndCopiesAreCorrectedBeforeTheirOperations)
         {1111, "0", "90", "10464 9000"}, {1111, "abc", "90", "10464 9000"}, {1111, "45", "45", "10464 4500"},
         {1112, "0", "1", "10126 1"},     {1112, "3", "3", "10126 3"},
     };
+    w_->view->angles[0] = 30.0; // not 90, so that a corrected angle runs its operation
     for (const Row& row : rows) {
         ops().clear();
         Ui_SetDlgItemText(bar_, row.id, row.typed);
@@ -174,6 +133,8 @@ TEST_F(ToolBarTest, SelectionChecksPassTheirNewState)
 
 TEST_F(ToolBarTest, FilterDialogRunsTheTextOperationsThenOnlyChangedBoxesInOrder)
 {
+    w_->view->optionMasks[0] = 0; // every box opens unchecked
+    w_->view->optionMasks[1] = 0;
     int answer = UiResponder_AnswerDialog("SELECTION_FILTER_DLG");
     UiResponder_SetText(answer, 1500, "70, 11:20");
     UiResponder_SetCheck(answer, 1512, 1);

@@ -9,6 +9,8 @@
 #include "app/app_shell_ui.h"
 #include "app/dialogs/dlg_panel.h"
 #include "app/dialogs/dlg_template.h"
+#include "gerber/hpgl_read.h"
+#include "gerber/imp_cam_cmd.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/qt/ui_qt.h"
 #include "platform/ui/ui_backend.h"
@@ -64,7 +66,15 @@ TEST(DialogsOnQt, EveryTemplateOpensWithEveryControl)
         expectControls(window, *t);
         Ui_DestroyWindow(window);
     }
-    EXPECT_EQ(count, 25);
+    // The Import CAM Data dialogs and the HPGL reader's questions, which module gerber owns.
+    for (const UiDlgTemplate* t : {Imp_CamDialogTemplate(), Imp_LayerMergeTemplate(), Hpgl_ScaleDialogTemplate(),
+                                   Hpgl_SheetSizeDialogTemplate()}) {
+        UiWindow* dialog = Ui_CreateDialogFrom(t, main, quietProc, 0);
+        ASSERT_NE(dialog, nullptr) << t->name;
+        expectControls(dialog, *t);
+        Ui_DestroyWindow(dialog);
+    }
+    EXPECT_EQ(count, 34);
     UiQt_Uninstall();
     Gdi_Shutdown();
 }

@@ -9,6 +9,7 @@
 #include "app/core/app_workspace.h"
 #include "app/core/mem_alloc.h"
 #include "app/dispatch/cmd_hooks.h"
+#include "display/input/meas_cmd.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "platform/gdi/gdi_dc.h"
@@ -221,10 +222,34 @@ bool drawnByEngine(int32_t shape)
 {
     switch (shape) {
     case 5: case 6: case 7: case 8: case 9: case 10: case 14: case 17: case 19: case 20: case 32: case 34:
-    case 35: case 36: case 38: case 39: case 40: case 44:
+    case 36: case 38: case 39: case 40: case 44:
         return true;
     default:
         return false;
+    }
+}
+
+CurSelectionDrawFn g_selectionDrawer = nullptr;
+
+// Shape 10: the selection moved by cursor minus anchor (the cursor constrained first for the move,
+// copy and vertex commands), or only its box while the drag-box mode is on. The offset becomes the
+// edit transform's translation, through which the engine draws the selection.
+void dragSelection(Workspace* w, CursorState* s, GdiDC* dc, GeomPoint a, GeomPoint c)
+{
+    int32_t id = w->command ? w->command->commandId : 0;
+    if (id == 302 || id == 303 || id == 220 || id == 221)
+        c = Cur_ConstrainedPoint(w, a, c);
+    int32_t dx = Geom_Narrow(int64_t(c.x) - a.x), dy = Geom_Narrow(int64_t(c.y) - a.y);
+    w->view->editState.offsetX = dx;
+    w->view->editState.offsetY = dy;
+    if (s->dragBoxMode) {
+        const Box& b = s->dragBox;
+        screenBox(w, dc, GeomPoint{Geom_Narrow(int64_t(b.xmin) + dx), Geom_Narrow(int64_t(b.ymin) + dy)},
+                  GeomPoint{Geom_Narrow(int64_t(b.xmax) + dx), Geom_Narrow(int64_t(b.ymax) + dy)});
+    } else if (g_selectionDrawer) {
+        g_selectionDrawer(w, 2);
+    } else {
+        Cmd_StandIn("the dragged selection (drawn through the display engine)");
     }
 }
 
@@ -276,6 +301,17 @@ void drawRubberBand(Workspace* w, CursorState* s, GdiDC* dc, int32_t shape)
     }
     case 33:
         anchorMark(w, dc, c);
+        break;
+    case 35: {
+        // The measure line: anchor to the constrained cursor, and the read-out follows it.
+        GeomPoint k = Cur_ConstrainedPoint(w, a, c);
+        screenLine(w, dc, a, k);
+        anchorMark(w, dc, a);
+        Meas_FollowCursor(w, a, k);
+        break;
+    }
+    case 10:
+        dragSelection(w, s, dc, a, c);
         break;
     case 37:
         screenLine(w, dc, a, s->second);
@@ -384,9 +420,9 @@ void Cur_Show(Workspace* w)
     Cur_DrawXor(w);
 }
 
-// STAND-IN: the flash preview, the dragged selection (shapes 10 and 17), padstacks, texts, the
-// label and the arcs of shapes 5 to 9 and 32 need the display engine's drawing in a mode, which
-// lies above this module and registers no drawing service with it yet; each missing drawing
+// STAND-IN: the flash preview, the drag list of shape 17, padstacks, texts, the label and the
+// arcs of shapes 5 to 9 and 32 need the display engine's drawing in a mode, which lies above this
+// module and registers only the dragged selection (shape 10) with it so far; each missing drawing
 // reports itself once, and the image holds the other shapes and the glyph.
 void Cur_DrawXor(Workspace* w)
 {
@@ -477,6 +513,8 @@ void Cur_SetLabel(Workspace* w, const char* text)
 }
 
 void Cur_ClearLabel(Workspace* w) { Cur_SetLabel(w, nullptr); }
+
+void Cur_SetSelectionDrawer(CurSelectionDrawFn draw) { g_selectionDrawer = draw; }
 
 void Cur_SetCallback(Workspace* w, CurCallback callback, void* data)
 {

@@ -80,6 +80,10 @@ void Cur_ShowPosition(Workspace* w);
 using CurPositionSink = void (*)(Workspace* w, const char* text);
 void Cur_SetPositionSink(CurPositionSink sink);
 void Cur_FormatPosition(Workspace* w, GeomPoint p, char* out, int size);
+// The read-out's unit (millimetres for a metric workspace, inches otherwise) and one length in it,
+// with the workspace precision (times 1,000 for inches) and trailing zeros trimmed.
+int Cur_ReadoutUnit(Workspace* w);
+void Cur_FormatLength(Workspace* w, int32_t value, char* out, int size);
 void Cur_CycleCrosshair(Workspace* w);
 void Cur_DragBoxOn(Workspace* w, Box selectionBox);
 void Cur_DragBoxOff(Workspace* w);
@@ -87,6 +91,10 @@ int Cur_IsDragBox(Workspace* w);
 void Cur_SetLabel(Workspace* w, const char* text);
 void Cur_ClearLabel(Workspace* w);
 void Cur_SetCallback(Workspace* w, CurCallback callback, void* data);
+// The display engine's drawing of the dragged selection (shape 10) in a mode; registered by the
+// engine, which lies above this module. Without it shape 10 reports itself as not built.
+using CurSelectionDrawFn = void (*)(Workspace* w, int mode);
+void Cur_SetSelectionDrawer(CurSelectionDrawFn draw);
 
 GeomPoint Cur_ConstrainedPoint(Workspace* w, GeomPoint anchor, GeomPoint cursor);
 GeomPoint Cur_ConstrainOrtho(GeomPoint cursor, GeomPoint anchor);

@@ -235,16 +235,24 @@ void Cur_Track(Workspace* w)
     Cur_Show(w);
 }
 
-void Cur_FormatPosition(Workspace* w, GeomPoint p, char* out, int size)
+int Cur_ReadoutUnit(Workspace* w) { return Units_CurrentUnit(w) == kUnitMm ? kUnitMm : kUnitInch; }
+
+void Cur_FormatLength(Workspace* w, int32_t value, char* out, int size)
 {
     if (!out || size <= 0)
         return;
     int unit = Units_CurrentUnit(w), precision = Units_CurrentPrecision(w);
-    int shownUnit = unit == kUnitMm ? kUnitMm : kUnitInch;
     int decimals = Units_Decimals(unit == kUnitMm ? precision : precision * 1000);
+    trimmed(out, size, Units_ToUser(value, Cur_ReadoutUnit(w)), decimals);
+}
+
+void Cur_FormatPosition(Workspace* w, GeomPoint p, char* out, int size)
+{
+    if (!out || size <= 0)
+        return;
     char x[32], y[32];
-    trimmed(x, sizeof x, Units_ToUser(p.x, shownUnit), decimals);
-    trimmed(y, sizeof y, Units_ToUser(p.y, shownUnit), decimals);
+    Cur_FormatLength(w, p.x, x, sizeof x);
+    Cur_FormatLength(w, p.y, y, sizeof y);
     std::snprintf(out, size_t(size), "%s:%s", x, y);
 }
 
@@ -297,7 +305,7 @@ int Cur_HookRubberBandEndPoint(Workspace* w, int32_t* x, int32_t* y)
     if (!s || !w->view || !x || !y)
         return 0;
     int32_t shape = w->view->rubberBand;
-    if (shape != 1 && shape != 6 && shape != 11 && shape != 32)
+    if (shape != 1 && shape != 6 && shape != 11 && shape != 32 && shape != 35 && shape != 36)
         return 0;
     GeomPoint c{w->view->cursorX, w->view->cursorY};
     GeomPoint k = Cur_ConstrainedPoint(w, shape == 11 ? s->second : s->anchor, c);

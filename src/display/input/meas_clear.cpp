@@ -3,31 +3,16 @@
 
 #include <cstdlib>
 
-#include "display/input/pick.h"
 #include "model/aperture_base.h"
-#include "model/comp.h"
 #include "model/geom_box.h"
 #include "model/geom_distance.h"
 #include "model/geom_intersect.h"
 #include "model/item.h"
-#include "model/item_extents.h"
-#include "model/layer.h"
-#include "model/model_services.h"
 #include "model/net_node.h"
-#include "model/padstack.h"
-#include "model/via.h"
 #include "model/vertex.h"
 
 namespace {
 
-// The point at distance r from `from` towards `to`.
-GeomPoint towards(GeomPoint from, GeomPoint to, int32_t r)
-{
-    GeomPoint out = from;
-    if (r > 0 && (from.x != to.x || from.y != to.y))
-        Geom_PointTowards(to.x, to.y, from.x, from.y, r, &out);
-    return out;
-}
 
 void put(GeomPoint* out, GeomPoint p)
 {
@@ -42,8 +27,8 @@ int32_t reduced(int32_t d, GeomPoint q1, int32_t h1, GeomPoint q2, int32_t h2, G
     int64_t c = int64_t(d) - h1 - h2;
     if (d <= 0 || c <= 0)
         return 0;
-    put(p1, towards(q1, q2, h1));
-    put(p2, towards(q2, q1, h2));
+    put(p1, Meas_Towards(q1, q2, h1));
+    put(p2, Meas_Towards(q2, q1, h2));
     return int32_t(c);
 }
 
@@ -78,7 +63,7 @@ int32_t swapped(int32_t r, GeomPoint* p1, GeomPoint* p2, GeomPoint q1, GeomPoint
     return r;
 }
 
-bool roundFlash(const MeasDesc& d) { return !d.aperture || d.aperture->GetType() == kApTypeRound; }
+bool roundFlash(const MeasDesc& d) { return !d.boxFlash && (!d.aperture || d.aperture->GetType() == kApTypeRound); }
 bool isBox(const MeasDesc& d)
 {
     return d.cls == kMeasRect || d.cls == kMeasTextBox || d.cls == kMeasPartBox ||
@@ -123,97 +108,48 @@ bool primitive(const MeasDesc& a, const MeasDesc& b, GeomPoint* p1, GeomPoint* p
     return true;
 }
 
+bool byChildren(const MeasDesc& d)
+{
+    return d.cls == kMeasPolygon && d.item && d.item->poly.polyType == kPolyFilled;
+}
+
+// A polygon filled by lines and flashes is measured by its children, the least result kept; the
+// search stops once it reaches 0 or less. A child without a usable pen or aperture is skipped.
+int32_t childrenClearance(const MeasDesc& polygon, const MeasDesc& other, GeomPoint* p1, GeomPoint* p2)
+{
+    int32_t best = kMeasFar;
+    auto keep = [&](const MeasDesc& child) {
+        GeomPoint q1{}, q2{};
+        int32_t r = Meas_Clearance(&child, &other, &q1, &q2);
+        if (r >= best)
+            return;
+        best = r;
+        if (r != 0) {
+            put(p1, q1);
+            put(p2, q2);
+        }
+    };
+    for (const Item* line = Item_First(polygon.item->poly.fills); line && best > 0; line = line->next) {
+        MeasDesc child{};
+        if (Meas_DescribeItem(polygon.w, line, &child))
+            keep(child);
+    }
+    for (const NetNode* n = Node_First(polygon.item->poly.nodes); n && best > 0; n = Node_Next(n)) {
+        MeasDesc child = Meas_ApertureFlashDesc(polygon.w, GeomPoint{n->x, n->y}, n->aperture);
+        if (child.cls != kMeasNone)
+            keep(child);
+    }
+    return best;
+}
+
 } // namespace
 
-MeasDesc Meas_FlashDesc(GeomPoint at, int32_t diameter)
+GeomPoint Meas_Towards(GeomPoint from, GeomPoint to, int32_t r)
 {
-    MeasDesc d{};
-    d.cls = kMeasFlash;
-    d.at = at;
-    d.width = diameter;
-    Geom_BoxAroundPoint(&d.box, at.x, at.y, diameter / 2);
-    return d;
-}
-
-MeasDesc Meas_ApertureFlashDesc(Workspace* w, GeomPoint at, int32_t index)
-{
-    auto lookup = Model_Services().getAperture;
-    const Aperture* ap = lookup && index >= 0 ? lookup(w, index) : nullptr;
-    if (!ap) {
-        MeasDesc none{};
-        none.cls = kMeasNone;
-        return none;
-    }
-    MeasDesc d = Meas_FlashDesc(at, ap->GetType() == kApTypeRound ? ap->GetSizeX() : ap->GetMinSize());
-    d.aperture = ap;
-    Box e = ap->GetExtents();
-    d.box = *Geom_OffsetBox(&e, at.x, at.y);
-    return d;
-}
-
-MeasDesc Meas_BoxDesc(Box box, int32_t cls)
-{
-    MeasDesc d{};
-    d.cls = cls;
-    d.box = box;
-    return d;
-}
-
-MeasDesc Meas_PathDesc(const SList* vertices, int32_t width)
-{
-    MeasDesc d{};
-    d.cls = kMeasPath;
-    d.path = vertices;
-    d.width = width;
-    if (Item_VertexBox(vertices, &d.box))
-        Geom_InflateBox(&d.box, width / 2, width / 2);
-    return d;
-}
-
-int Meas_DescribeItem(Workspace* w, const Item* item, MeasDesc* out)
-{
-    if (!out)
-        return 0;
-    *out = MeasDesc{};
-    out->cls = kMeasNone;
-    if (!item)
-        return 0;
-    int32_t width = item->width;
-    if (width < 0) {
-        // Drawn with its aperture: measurable with a round pen only.
-        auto lookup = Model_Services().getAperture;
-        const Aperture* pen = lookup ? lookup(w, item->aperture) : nullptr;
-        if (!pen || pen->GetType() != kApTypeRound)
-            return 0;
-        width = pen->GetSizeX();
-    }
-    switch (item->kind & kItemKindMask) {
-    case kItemLine:
-        *out = Meas_PathDesc(item->line.vertices, width);
-        return 1;
-    case kItemRect:
-        *out = Meas_BoxDesc(item->rect.rect, kMeasRect);
-        return 1;
-    case kItemText:
-        *out = Meas_BoxDesc(*Item_Extents(&out->box, w, item), kMeasTextBox);
-        return 1;
-    case kItemArc:
-    case kItemCircle: {
-        bool arc = (item->kind & kItemKindMask) == kItemArc;
-        out->cls = kMeasArc;
-        out->width = width;
-        out->centre = arc ? GeomPoint{item->arc.cx, item->arc.cy} : GeomPoint{item->circle.cx, item->circle.cy};
-        // A circle is the full arc starting on the horizontal through its centre, towards x = 0.
-        int32_t r = item->circle.radius;
-        GeomPoint s{out->centre.x + (out->centre.x > 0 ? -r : r), out->centre.y};
-        out->start = arc ? GeomPoint{item->arc.sx, item->arc.sy} : s;
-        out->end = arc ? GeomPoint{item->arc.ex, item->arc.ey} : s;
-        Item_Extents(&out->box, w, item);
-        return 1;
-    }
-    default:
-        return 0;
-    }
+    GeomPoint out = from;
+    if (r > 0 && (from.x != to.x || from.y != to.y))
+        Geom_PointTowards(to.x, to.y, from.x, from.y, r, &out);
+    return out;
 }
 
 int32_t Meas_FlashFlash(GeomPoint c1, int32_t d1, GeomPoint c2, int32_t d2, GeomPoint* p1, GeomPoint* p2)
@@ -302,45 +238,18 @@ int32_t Meas_Clearance(const MeasDesc* a, const MeasDesc* b, GeomPoint* p1, Geom
     if (!a || !b || a->cls == kMeasNone || b->cls == kMeasNone)
         return kMeasFar;
     int32_t r = 0;
+    GeomPoint q1{}, q2{};
+    if (byChildren(*a))
+        return childrenClearance(*a, *b, p1, p2);
+    if (byChildren(*b)) {
+        r = childrenClearance(*b, *a, &q1, &q2);
+        return swapped(r, p1, p2, q1, q2);
+    }
     if (primitive(*a, *b, p1, p2, &r))
         return r;
-    GeomPoint q1{}, q2{};
     if (primitive(*b, *a, &q1, &q2, &r))
         return swapped(r, p1, p2, q1, q2);
-    // No primitive of its own: the gap between the extents, never a silent "touching".
-    return Meas_BoxBox(a->box, b->box, p1, p2);
+    // No closed form of its own: measured exactly over the pieces, never a silent "touching".
+    return Meas_ShapeClearance(a, b, p1, p2);
 }
 
-int Meas_Describe(Workspace* w, const SelItem* item, MeasDesc* out)
-{
-    if (!out)
-        return 0;
-    MeasDesc none{};
-    none.cls = kMeasNone;
-    *out = none;
-    if (!item)
-        return 0;
-    void* const* d = item->data;
-    switch (item->kind) {
-    case kSelObject:
-        return Meas_DescribeItem(w, static_cast<const Item*>(d[1]), out);
-    case kSelNode: {
-        const NetNode* n = static_cast<const NetNode*>(d[0]);
-        *out = Meas_ApertureFlashDesc(w, GeomPoint{n->x, n->y}, n->aperture);
-        break;
-    }
-    case kSelVia: {
-        const Via* v = static_cast<const Via*>(d[1]);
-        const Layer* layer = static_cast<const Layer*>(d[2]);
-        *out = Meas_ApertureFlashDesc(w, GeomPoint{v->x, v->y}, layer ? Pstk_PadAperture(v->padstack, layer) : -1);
-        break;
-    }
-    case kSelComponent: {
-        *out = Meas_BoxDesc(Pick_ComponentExtents(w, static_cast<const PlacedComp*>(d[0])), kMeasPartBox);
-        break;
-    }
-    default:
-        break;
-    }
-    return out->cls != kMeasNone ? 1 : 0;
-}

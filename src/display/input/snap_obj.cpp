@@ -2,6 +2,7 @@
 #include "display/input/snap_obj.h"
 
 #include "app/core/app_workspace.h"
+#include "app/dispatch/cmd_command.h"
 #include "app/dispatch/cmd_registry.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/pick.h"
@@ -39,6 +40,15 @@ uint8_t setPixelRangeOp(Workspace* w, const CmdOpCall& call)
     return 1;
 }
 
+uint8_t setDbRangeOp(Workspace* w, const CmdOpCall& call)
+{
+    Snap_SetDbRange(w, call.a[0]);
+    return 1;
+}
+
+// A macro file is being played (the script clears the workspace's interactive flag meanwhile).
+bool macroPlays(const Workspace* w) { return w && !w->interactive; }
+
 Box flashBox(Workspace* w, int32_t x, int32_t y, int32_t aperture)
 {
     Box b{x, y, x, y};
@@ -54,16 +64,46 @@ int32_t Snap_PixelRange(Workspace* w) { return w && w->settings ? w->settings->s
 
 int32_t Snap_PixelRangeIfOn(Workspace* w) { return Snap_IsObjectSnapOn(w) ? Snap_PixelRange(w) : 1; }
 
-// STAND-IN: the range in database units that macros set ("setsnapdistdb@") is not kept yet; the
-// pixel range applies during playback too.
-int32_t Snap_RangeWorld(Workspace* w) { return pixelsToWorld(w, Snap_PixelRange(w)); }
+int32_t Snap_DbRange(Workspace* w) { return w && w->settings ? w->settings->snapLength[editorOf(w)] : 0; }
 
-int32_t Snap_RangeWorldIfOn(Workspace* w) { return pixelsToWorld(w, Snap_PixelRangeIfOn(w)); }
+int Snap_UsesDbRange(Workspace* w) { return w && w->settings && w->settings->editorWord[editorOf(w)] == 1 ? 1 : 0; }
+
+// A recorded range in database units replays the pick exactly whatever the screen's scale; at the
+// keyboard the range always follows the pixels.
+int32_t Snap_RangeWorld(Workspace* w)
+{
+    if (macroPlays(w) && Snap_UsesDbRange(w))
+        return Snap_DbRange(w);
+    return pixelsToWorld(w, Snap_PixelRange(w));
+}
+
+int32_t Snap_RangeWorldIfOn(Workspace* w)
+{
+    if (Snap_IsObjectSnapOn(w) && macroPlays(w) && Snap_UsesDbRange(w))
+        return Snap_DbRange(w);
+    return pixelsToWorld(w, Snap_PixelRangeIfOn(w));
+}
 
 void Snap_SetPixelRange(Workspace* w, int32_t value)
 {
-    if (w && w->settings && value >= 2 && value <= 100)
+    if (w && w->settings && value >= 2 && value <= 100) {
         w->settings->snapDistance[editorOf(w)] = value;
+        w->settings->editorWord[editorOf(w)] = 0;
+    }
+}
+
+void Snap_SetDbRange(Workspace* w, int32_t value)
+{
+    if (w && w->settings && value > 0) {
+        w->settings->snapLength[editorOf(w)] = value;
+        w->settings->editorWord[editorOf(w)] = 1;
+    }
+}
+
+void Snap_Enable(Workspace* w, int32_t value)
+{
+    if (w && !macroPlays(w))
+        Cmd_RunOp(w, kOpSetObjectSnap, value, 0, 0, 0, 0, nullptr);
 }
 
 void Snap_SetObjectSnap(Workspace* w, int32_t value)
@@ -129,5 +169,6 @@ void Snap_RegisterServices()
 {
     Cmd_RegisterOp(kOpSetObjectSnap, setObjectSnapOp);
     Cmd_RegisterOp(kOpSetSnapPixels, setPixelRangeOp);
+    Cmd_RegisterOp(kOpSetSnapDb, setDbRangeOp);
     Sel_SetExtentsQuery(Sel_ItemExtentsOf);
 }

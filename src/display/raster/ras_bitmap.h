@@ -134,9 +134,3 @@ RasRun* Ras_ColumnRunsUp(const RasterBitmap* b, int32_t column, int* firstValue)
 RasRun* Ras_ColumnRunsDown(const RasterBitmap* b, int32_t column, int* firstValue);
 void Ras_ReleaseRuns(RasRun* runs);
 void Ras_FreeRunPool();
-
-// Region operations used by the compare: moves the 8-connected region of set pixels holding
-// (x, y) from a to b (cleared in a, set in b) and returns 1 with its pixel box (lower-left and
-// upper-right); 0 when (x, y) is outside a, the sizes differ, the pixel is clear or memory ran out.
-int Ras_MoveRegion(RasterBitmap* a, RasterBitmap* b, int32_t x, int32_t y, RasPoint* lowerLeft, RasPoint* upperRight);
-int Ras_ClearRegion(RasterBitmap* a, int32_t x, int32_t y, RasPoint* lowerLeft, RasPoint* upperRight);

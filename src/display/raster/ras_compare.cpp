@@ -10,6 +10,7 @@
 #include "app/dispatch/cmd_hooks.h"
 #include "display/raster/ras_bmp.h"
 #include "display/raster/ras_draw.h"
+#include "display/raster/ras_region.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "model/units.h"

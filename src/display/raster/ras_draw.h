@@ -14,7 +14,11 @@
 #include "display/raster/ras_mask.h"
 
 class Aperture;
+struct Item;
 struct Layer;
+struct NetNode;
+struct SelItem;
+struct SelList;
 struct ObjHit;
 struct ObjWalk;
 struct SList;
@@ -56,6 +60,37 @@ int Ras_StampHole(Workspace* w, int32_t x, int32_t y, int32_t diameter, int valu
 // polygons; clear items erase.
 void Ras_DrawOutline(Workspace* w, RasterBitmap* b, ApertureMask** list, int32_t ox, int32_t oy, const SList* items,
                      int value);
+// Design items drawn one by one with their D-code aperture: lines round-ended, rectangles filled,
+// circles and arcs stroked, polygons by type (1: fill lines and flashes, 2: nothing, else solid with
+// voids). 1, or 0 when the bitmap is not valid or the kind is not drawable; failures inside are
+// not reported.
+int Ras_DrawItem(Workspace* w, const Item* item, RasterBitmap* b, int32_t ox, int32_t oy, ApertureMask** list,
+                 int value);
+// Flashes the node's aperture at its own position; 1, or 0 when the bitmap is not valid or no
+// mask can be had.
+int Ras_DrawNode(Workspace* w, const NetNode* node, RasterBitmap* b, ApertureMask** list, int value);
+// A selection entry: objects (kinds 1 and 12) by Ras_DrawItem, net nodes (kinds 6 and 13) by
+// Ras_DrawNode; 0 for any other kind.
+int Ras_DrawRef(Workspace* w, const SelItem* entry, RasterBitmap* b, int32_t ox, int32_t oy, ApertureMask** list,
+                int value);
+// Every entry in order with a mask list of its own (freed at the end), stopping at the first entry
+// refused; the last result (1 when all were drawn, and for an empty list).
+int Ras_DrawSelection(Workspace* w, const SelList* selection, RasterBitmap* b, int32_t ox, int32_t oy, int value);
+// A solid polygon item with its voids cut out (even-odd), moved by the offset; 0 or 2.
+int Ras_FillPolygon(RasterBitmap* b, const Item* polygon, int32_t ox, int32_t oy, int value);
+
+// Drilled holes: every point of the board's drilling NC elements (plated and unplated drill paths,
+// drilled text, slots and circles) on every layer, stamped round at the tool size of its layer's
+// table; with no such element anywhere, every padstack use at the larger size of its two drill
+// tools instead. 0, or 2 when memory ran out.
+int Ras_DrawDrillHoles(Workspace* w, int value, RasterBitmap* b, ApertureMask** list);
+// The same for the panel's NC elements only (no padstack fallback).
+int Ras_DrawPanelDrillHoles(Workspace* w, int value, RasterBitmap* b, ApertureMask** list);
+// The vent patterns of the panel whose layer set holds the layer: their vent items with the value,
+// then each pattern's second item list with the opposite value. 0, or 1 when the second lists
+// could not be made (their generator is missing: reported).
+int Ras_DrawPanelVents(Workspace* w, Layer* layer, RasterBitmap* b, ApertureMask** list, int value);
+
 int Ras_DrawObjHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const ObjHit* hit, ObjWalk* walk, int value);
 int Ras_DrawLayerObjects(Workspace* w, RasterBitmap* b, Layer* layer, ApertureMask** list, int value);
 // Clears the bitmap, fills the layer's edge tables and draws its pads and objects with value 1;

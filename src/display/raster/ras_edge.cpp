@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/core/mem_alloc.h"
+#include "app/dispatch/cmd_hooks.h"
 #include "display/raster/internal/ras_array.h"
 #include "display/raster/internal/ras_points.h"
 #include "display/raster/ras_mask.h"
@@ -155,6 +156,11 @@ bool beginTable(EdgeBuild* e, RasRing outline, int32_t pixelSize)
 {
     if (pixelSize <= 0 || !outline.points || outline.count <= 0)
         return false;
+    // STAND-IN: with the size adjustment on, outlines should be offset by half its delta before
+    // they are scanned; the outline offsetting of the data optimisation commands does not exist
+    // yet, so polygons keep their drawn size and the gap is reported.
+    if (Ras_SizeAdjustActive())
+        Cmd_StandIn("size adjustment of polygon outlines in edge tables (no outline offsetting yet)");
     Box box = ringBox(outline);
     int64_t rows = Ras_RoundDiv(int64_t(box.ymax) - box.ymin, pixelSize);
     if (rows + 1 > kRasMaxSide)
@@ -297,15 +303,21 @@ EdgeTable* tableOfWalk(Workspace* w, ObjWalk* k, int32_t pixelSize)
 
 } // namespace
 
-int Ras_BuildEdgeTables(Workspace* w, Layer* layer, int32_t pixelSize, EdgeTable** list, int32_t* objectCount)
+namespace {
+
+using WalkFirst = int (*)(Workspace*, Layer*, ObjWalk**, ObjHit*);
+using WalkNext = int (*)(Workspace*, ObjWalk*, ObjHit*);
+
+int buildTables(Workspace* w, Layer* layer, int32_t pixelSize, EdgeTable** list, int32_t* objectCount,
+                WalkFirst first, WalkNext next)
 {
     if (!list)
         return kRasNoMemory;
     ObjWalk* k = nullptr;
     ObjHit hit{};
     int32_t count = 0;
-    int r = Walk_ObjFirst(w, layer, &k, &hit);
-    for (; r == kWalkFound; r = Walk_ObjNext(w, k, &hit)) {
+    int r = first(w, layer, &k, &hit);
+    for (; r == kWalkFound; r = next(w, k, &hit)) {
         ++count;
         if (hit.kind != 32 || hit.polyType != 0)
             continue;
@@ -325,4 +337,16 @@ int Ras_BuildEdgeTables(Workspace* w, Layer* layer, int32_t pixelSize, EdgeTable
         return kRasNoMemory;
     }
     return kRasOk;
+}
+
+} // namespace
+
+int Ras_BuildEdgeTables(Workspace* w, Layer* layer, int32_t pixelSize, EdgeTable** list, int32_t* objectCount)
+{
+    return buildTables(w, layer, pixelSize, list, objectCount, Walk_ObjFirst, Walk_ObjNext);
+}
+
+int Ras_BuildPanelEdgeTables(Workspace* w, Layer* layer, int32_t pixelSize, EdgeTable** list, int32_t* objectCount)
+{
+    return buildTables(w, layer, pixelSize, list, objectCount, Walk_ObjFirstPanel, Walk_ObjNextPanel);
 }

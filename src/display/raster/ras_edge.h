@@ -50,6 +50,9 @@ EdgeTable* Ras_NewEdgeTableFromLists(const SList* outline, const SList* const* v
 // Every polygon object of type 0 on the layer (object walk: parts' graphics and copies included);
 // *objectCount counts every object seen.
 int Ras_BuildEdgeTables(Workspace* w, Layer* layer, int32_t pixelSize, EdgeTable** list, int32_t* objectCount);
+// The same over the panel-order walk: the panel's own objects on the layer, its blocks and the
+// board's objects in every step image.
+int Ras_BuildPanelEdgeTables(Workspace* w, Layer* layer, int32_t pixelSize, EdgeTable** list, int32_t* objectCount);
 void Ras_FillEdgeTables(RasterBitmap* b, const EdgeTable* list, int value);
 void Ras_FillEdgeTable(RasterBitmap* b, const EdgeTable* table, int value);
 void Ras_FreeEdgeTable(EdgeTable* table); // its spans and row table, not the record

@@ -129,17 +129,7 @@ int drawOutlineItem(RasterBitmap* b, ApertureMask** list, int32_t ox, int32_t oy
     case kItemPolygon: {
         if (it->poly.polyType == kPolyType2)
             break;
-        EdgeTable* t = Ras_NewEdgeTableFromLists(it->poly.outline, nullptr, 0, b->pixelSize);
-        if (!t) {
-            result = kRasNoMemory;
-            break;
-        }
-        t->originX += ox;
-        t->originY += oy;
-        t->box = Box{t->box.xmin + ox, t->box.ymax + oy, t->box.xmax + ox, t->box.ymin + oy};
-        Ras_FillEdgeTable(b, t, value);
-        EdgeTable* list1 = t;
-        Ras_FreeEdgeTableList(&list1);
+        result = Ras_FillPolygon(b, it, ox, oy, value);
         break;
     }
     default:

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/core/mem_alloc.h"
-#include "display/raster/internal/ras_array.h"
 #include "display/raster/ras_bitmap.h"
 
 namespace {
@@ -267,56 +266,4 @@ void Ras_FreeRunPool()
         Mem_Free(gRunPool, sizeof(RasRun));
         gRunPool = next;
     }
-}
-
-namespace {
-
-// Clears the region in a (setting it in b when given) from a stack of positions.
-int takeRegion(RasterBitmap* a, RasterBitmap* b, int32_t x, int32_t y, RasPoint* lowerLeft, RasPoint* upperRight)
-{
-    if (!Ras_InBounds(a, x, y) || !Ras_GetPixel(a, x, y))
-        return 0;
-    RasArray<RasPoint> q;
-    q.step = 5000; // the queue starts at 5,000 positions and grows by as many
-    RasPoint lo{x, y}, hi{x, y};
-    if (b)
-        Ras_MovePixel(a, b, x, y);
-    else
-        Ras_ClearIfSet(a, x, y);
-    bool ok = q.push(RasPoint{x, y});
-    while (ok && q.count > 0) {
-        RasPoint p = q.items[--q.count];
-        for (int d = 0; d < 8 && ok; ++d) {
-            int32_t nx = p.x + kStepX[d], ny = p.y + kStepY[d];
-            if (!Ras_ClearIfSet(a, nx, ny))
-                continue;
-            if (b)
-                Ras_SetPixel(b, nx, ny, 1);
-            lo = RasPoint{nx < lo.x ? nx : lo.x, ny < lo.y ? ny : lo.y};
-            hi = RasPoint{nx > hi.x ? nx : hi.x, ny > hi.y ? ny : hi.y};
-            ok = q.push(RasPoint{nx, ny});
-        }
-    }
-    q.release();
-    if (lowerLeft)
-        *lowerLeft = lo;
-    if (upperRight)
-        *upperRight = hi;
-    return ok ? 1 : 0;
-}
-
-} // namespace
-
-int Ras_MoveRegion(RasterBitmap* a, RasterBitmap* b, int32_t x, int32_t y, RasPoint* lowerLeft, RasPoint* upperRight)
-{
-    if (!Ras_IsValid(a) || !Ras_IsValid(b) || !Ras_SameSize(a, b))
-        return 0;
-    return takeRegion(a, b, x, y, lowerLeft, upperRight);
-}
-
-int Ras_ClearRegion(RasterBitmap* a, int32_t x, int32_t y, RasPoint* lowerLeft, RasPoint* upperRight)
-{
-    if (!Ras_IsValid(a))
-        return 0;
-    return takeRegion(a, nullptr, x, y, lowerLeft, upperRight);
 }

@@ -14,6 +14,7 @@
 // anchor, turned by the instance's rotation, moved to the instance's position (never mirrored).
 #include <cstdint>
 
+#include "model/geom_matrix.h"
 #include "model/geom_types.h"
 
 struct AttrList;
@@ -123,6 +124,9 @@ SList* Vent_OutlineItems(VentPattern* pattern);
 
 // Placement and boxes.
 void Pnl_ImageMapPoint(const Workspace* w, const PanelImage* image, GeomPoint* point);
+// The image's placement as a matrix: moved by minus the board origin, turned by the image angle,
+// moved to the image location (what Pnl_ImageMapPoint does, for drawing through a transform).
+XfMatrix Pnl_ImageMatrix(const Workspace* w, const PanelImage* image);
 // The box spanned by the four placed corners.
 void Pnl_ImageMapBox(const Workspace* w, const PanelImage* image, Box* box);
 void Pnl_ImagesBox(const PanelContext* panel, Box* out); // nothing for null panel data

@@ -104,7 +104,8 @@ constexpr int kGdiTechMemory = 4;
 
 constexpr int kGdiRcBitBlt = 0x0001; // the device takes bit-block transfers
 
-// A surface supplied by another module. `pixels` hands out the 32-bit surface to draw on now
+// A surface supplied by another module. `pixels` hands out the surface to draw on now (32 bits,
+// or 1 for a black-and-white page)
 // (it may move between calls; 0 when there is none); `changed`, when set, is told which pixels
 // a drawing call changed; `release` runs when the DC is deleted. The context is the module's.
 struct GdiDevice {

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/internal/gdi_core.h"
 
 using namespace gdi_core;
@@ -331,4 +332,20 @@ GdiColor Gdi_GetPixel(GdiDC* dc, int32_t x, int32_t y)
     if (x < c.left || x >= c.right || y < c.top || y >= c.bottom)
         return kGdiInvalidColor;
     return colorOfValue(t.surface, readValue(t.surface, x, y));
+}
+
+int Gdi_FrameRectangle(GdiDC* dc, GdiColor color, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, color);
+    GdiPen* oldPen = Gdi_SelectPen(dc, pen);
+    if (!oldPen) {
+        Gdi_DeletePen(pen);
+        return 0;
+    }
+    GdiBrush* oldBrush = Gdi_SelectBrush(dc, Gdi_GetStockBrush(kGdiNullBrush));
+    int drawn = Gdi_Rectangle(dc, left, top, right, bottom);
+    Gdi_SelectBrush(dc, oldBrush);
+    Gdi_SelectPen(dc, oldPen);
+    Gdi_DeletePen(pen);
+    return drawn;
 }

@@ -42,6 +42,9 @@ int Gdi_PolyPolyline(GdiDC* dc, const GdiPoint* points, const int32_t* counts, i
 int Gdi_Polygon(GdiDC* dc, const GdiPoint* points, int32_t count);
 int Gdi_PolyPolygon(GdiDC* dc, const GdiPoint* points, const int32_t* counts, int32_t rings);
 int Gdi_Rectangle(GdiDC* dc, int32_t left, int32_t top, int32_t right, int32_t bottom);
+// The rectangle's outline in a solid one-pixel pen of the colour, nothing filled; the DC keeps its
+// own pen and brush.
+int Gdi_FrameRectangle(GdiDC* dc, GdiColor color, int32_t left, int32_t top, int32_t right, int32_t bottom);
 int Gdi_Ellipse(GdiDC* dc, int32_t left, int32_t top, int32_t right, int32_t bottom);
 // A rectangle whose corners are quarter ellipses `ellipseWidth` by `ellipseHeight` (each at most
 // the rectangle's own size).

@@ -68,9 +68,13 @@ bool surfaceOf(GdiDC* dc, Surface* surface)
     }
     GdiSurfaceInfo info {};
     if (!dc->device.pixels || !dc->device.pixels(dc->device.context, &info) || !info.bits || info.width <= 0 ||
-        info.height <= 0 || info.bitsPerPixel != 32 || info.stride < info.width * 4)
+        info.height <= 0)
         return false;
-    *surface = Surface {static_cast<uint8_t*>(info.bits), info.width, info.height, info.stride, 32};
+    // A device is 32 bits a pixel, or 1 for a black-and-white page.
+    bool mono = info.bitsPerPixel == 1;
+    if ((!mono && info.bitsPerPixel != 32) || info.stride < (mono ? (info.width + 7) / 8 : info.width * 4))
+        return false;
+    *surface = Surface {static_cast<uint8_t*>(info.bits), info.width, info.height, info.stride, info.bitsPerPixel};
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "display/raster/ras_bitmap.h"
+#include "display/raster/ras_region.h"
 
 #include <gtest/gtest.h>
 

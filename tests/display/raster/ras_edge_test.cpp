@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/mem_alloc.h"
+#include "app/dispatch/cmd_hooks.h"
 #include "display/raster/ras_draw.h"
 
 namespace {
@@ -124,6 +125,22 @@ TEST_F(RasEdgeTest, OutOfMemoryGivesNoTableAndLeaksNothing)
             list_ = t;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Size adjustment of outlines is not built yet: the table keeps the drawn size and says so.
+TEST_F(RasEdgeTest, SizeAdjustedOutlineReportsTheMissingOffsetting)
+{
+    Cmd_ResetStandIns();
+    Ras_SizeAdjustOn(5000);
+    EdgeTable* t = build(square(0, 0, 10 * kP, 10 * kP));
+    Ras_SizeAdjustOff();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(spans(t, 0), "0-9");
+    EXPECT_TRUE(Cmd_StandInReported("size adjustment of polygon outlines in edge tables (no outline offsetting yet)"));
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// The Info > Find commands and their searches: placed parts by reference designator or device
+// name, a net, every pin and via of a padstack, every object of the current D-code; the view
+// shown around what was found; the switch that highlights the current D-code.
+//
+// Every search empties the current selection first (unhighlighting it), adds each match once,
+// highlighted, and shows the selection when anything was found. The searches run as numbered
+// operations so that a macro records them ("findpart@", "findnet@", "findcpin@").
+#include <cstdint>
+
+#include "model/geom_types.h"
+
+struct Workspace;
+struct UiDlgTemplate;
+
+constexpr int32_t kOpFindPart = 10106;    // "findpart@": flag 1 reference designator, 0 device name
+constexpr int32_t kOpFindNet = 10107;     // "findnet@"
+constexpr int32_t kOpFindPadstack = 10108; // "findcpin@": the padstack of the view's placement slot
+constexpr int32_t kOpHiliteDcode = 10166;    // "hilite_dcode@"
+constexpr int32_t kOpHiliteDcodeOn = 10420;  // "Hilite_dcode_on@"
+constexpr int32_t kOpHiliteDcodeOff = 10421; // "Hilite_dcode_off@"
+
+// Each answers 1 when anything was found and 0 otherwise.
+int Find_Parts(Workspace* w, int byRefdes, const char* name);
+int Find_Net(Workspace* w, const char* name);
+int Find_Padstack(Workspace* w);
+int Find_Dcode(Workspace* w);
+
+// Draws the current selection plain and empties it, unhighlighting every item.
+void Find_ClearSelection(Workspace* w);
+// The box of the current selection; 0 when it is empty or nothing in it has extents.
+int Find_SelectionBox(Workspace* w, Box* out);
+// Pans the view to the selection's centre and zooms out when it does not fit; never zooms in.
+// 1 when the view changed (it is then repainted).
+int Find_ZoomToSelection(Workspace* w);
+
+// The highlight-current-D-code switch (status-bar button 1314).
+int Find_HiliteDcodeIsOn(Workspace* w);
+void Find_HiliteDcodeOn(Workspace* w);
+void Find_HiliteDcodeOff(Workspace* w);
+void Find_HiliteDcodeToggle(Workspace* w);
+
+// The Find Parts chooser "FINDPART_DLG" (modeless; the Find Part command owns it), and the
+// chooser window of the running Find command (null when none).
+const UiDlgTemplate* Find_PartsTemplate();
+struct UiWindow;
+UiWindow* Find_ChooserWindow();
+
+// Registers the Find commands (510 to 514, 572, 573), the operations and the status-bar and key
+// hooks of the highlight switch.
+void Find_RegisterCommands();
+
+// Start-up: the Find commands, the coordinate entry, the Snap Style dialog and the select-all
+// operations (also the workspace's selections slot, before the workspace is built).
+void App_RegisterFindAndEntry();

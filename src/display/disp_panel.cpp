@@ -1,0 +1,301 @@
+// The Panel editor's layers: the board once per step image, the panel's own items, nodes, symbol
+// instances and NC data, and the grey outlines of images and symbols.
+#include "display/disp_panel.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/core/app_workspace.h"
+#include "display/disp_draw.h"
+#include "display/disp_flash.h"
+#include "display/disp_pass.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/net_node.h"
+#include "model/part_def.h"
+#include "nc/data/nc_data.h"
+#include "panel/data/pnl_data.h"
+
+namespace {
+
+constexpr GdiColor kPanelGrey = 0x808080;
+
+void selectPair(DrawCtx* ctx, GdiPen* pen, GdiBrush* brush)
+{
+    Disp_FlushBatch(ctx->cache, ctx->target);
+    if (pen)
+        Disp_SelectPenCached(ctx->cache, ctx->target, pen);
+    if (brush)
+        Gdi_SelectBrush(ctx->target, brush);
+}
+
+bool isPath(int32_t type) { return type == kNcMillPath || type == 5 || type == 7; }
+
+// The instance's placement as a matrix: by its offset from the symbol's anchor, turned by its
+// rotation, moved to its position.
+XfMatrix symbolMatrix(const SymbolInst* inst)
+{
+    XfMatrix m = XfMatrix_Identity();
+    XfMatrix_Translate(&m, inst->symbol ? -static_cast<double>(inst->symbol->anchorX) : 0.0,
+                       inst->symbol ? -static_cast<double>(inst->symbol->anchorY) : 0.0);
+    XfMatrix_RotateDegrees(&m, inst->rotation);
+    XfMatrix_Translate(&m, inst->x, inst->y);
+    return m;
+}
+
+void drawItemsOnLayer(DrawCtx* ctx, const SList* items, const Layer* layer, FlashRows* rows)
+{
+    for (const Item* item = Item_First(items); item && !ctx->breakFlag; item = item->next) {
+        if (item->layer == layer)
+            Disp_DrawItem(ctx, item, rows);
+    }
+}
+
+void drawSymbolItems(Workspace* w, DrawCtx* ctx, const Layer* layer, FlashRows* rows)
+{
+    for (const SymbolInst* s = Pnl_GetFirstSymbolInst(Pnl_Of(w)); s && !ctx->breakFlag; s = s->next) {
+        if (!s->symbol)
+            continue;
+        ViewXform saved = *ctx->xf;
+        int32_t savedCull = ctx->cullOn;
+        ctx->xf->matrixOn = 1;
+        ctx->xf->matrix = symbolMatrix(s);
+        ctx->xf->imageAngle = static_cast<int32_t>(s->rotation);
+        ctx->cullOn = 0;
+        drawItemsOnLayer(ctx, s->symbol->graphics, layer, rows);
+        *ctx->xf = saved;
+        ctx->cullOn = savedCull;
+    }
+}
+
+void drawNodesOnLayer(DrawCtx* ctx, const SList* nodes, const Layer* layer, FlashRows* rows,
+                      const SymbolInst* inst = nullptr)
+{
+    for (const NetNode* n = Node_First(nodes); n && !ctx->breakFlag; n = Node_Next(n)) {
+        if (Node_IsDeleted(n) || n->layer != layer)
+            continue;
+        GeomPoint at {n->x, n->y};
+        if (inst)
+            Xf_SymbolPointToWorld(inst, &at);
+        Disp_DrawFlashAt(ctx, n->aperture, at.x, at.y, rows);
+    }
+}
+
+// Vents of dark polarity, drawn straight in the pass's draw pen and brush (what their mask would
+// paint in copy mode). STAND-IN: the panel's vent records carry no polarity, edge offset, extra
+// items or clipping items yet, so clear vents, their border and their clipping fill cannot be
+// drawn; the panel editor's vent generator that would fill them is not built.
+void drawVents(Workspace* w, DrawCtx* ctx, const Layer* layer, FlashRows* rows)
+{
+    int32_t savedCull = ctx->cullOn;
+    ctx->cullOn = 0;
+    for (const VentPattern* v = Pnl_GetFirstVentPattern(Pnl_Of(w)); v && !ctx->breakFlag; v = v->next) {
+        if (!Vent_HasLayer(v, layer))
+            continue;
+        for (const Item* item = Item_First(v->ventItems); item && !ctx->breakFlag; item = item->next)
+            Disp_DrawItem(ctx, item, rows);
+    }
+    ctx->cullOn = savedCull;
+}
+
+// The placement's transform: shifted by the offset, or through the image's matrix when turned.
+void placeTransform(Workspace* w, const ImagePlacement* p, const ViewXform& pass, ViewXform* out)
+{
+    *out = pass;
+    double angle = p->image ? p->image->angle : 0.0;
+    if (std::fabs(angle) > kImageAngleTolerance) {
+        out->matrixOn = 1;
+        out->matrix = Pnl_ImageMatrix(w, p->image);
+        out->imageAngle = static_cast<int32_t>(angle);
+    } else {
+        out->viewCx = Geom_Narrow(int64_t {out->viewCx} - p->dx);
+        out->viewCy = Geom_Narrow(int64_t {out->viewCy} - p->dy);
+    }
+}
+
+} // namespace
+
+ImageGroup* Disp_NewImageGroup()
+{
+    auto* g = static_cast<ImageGroup*>(std::calloc(1, sizeof(ImageGroup)));
+    if (g)
+        g->box = kGeomEmptyBox;
+    return g;
+}
+
+int Disp_CollectPanelImages(Workspace* w, int32_t* largestWidth, int32_t* largestHeight, ImageGroup** groups,
+                            const DrawCtx* ctx)
+{
+    *largestWidth = *largestHeight = 0;
+    const PanelImage* first = Pnl_GetFirstImage(Pnl_Of(w));
+    ImageGroup* g = first ? Disp_NewImageGroup() : nullptr;
+    if (!g)
+        return 0;
+    g->box = first->box;
+    g->next = *groups;
+    *groups = g;
+    for (const PanelImage* i = first; i; i = i->next) {
+        *largestWidth = std::max<int32_t>(*largestWidth, Geom_Narrow(int64_t {i->box.xmax} - i->box.xmin));
+        *largestHeight = std::max<int32_t>(*largestHeight, Geom_Narrow(int64_t {i->box.ymax} - i->box.ymin));
+        if (ctx->cullOn && !Geom_BoxesOverlap(i->box, ctx->cull))
+            continue;
+        auto* p = static_cast<ImagePlacement*>(std::calloc(1, sizeof(ImagePlacement)));
+        if (!p)
+            return 0;
+        p->dx = Geom_Narrow(int64_t {i->x} - first->x);
+        p->dy = Geom_Narrow(int64_t {i->y} - first->y);
+        p->image = i;
+        (g->last ? g->last->next : g->first) = p;
+        g->last = p;
+    }
+    return 1;
+}
+
+ImagePlacement* Disp_FindImageGroup(int32_t key, ImageGroup* groups)
+{
+    // One group a pass: key 0 is the only one there is.
+    return (key == 0 && groups) ? groups->first : nullptr;
+}
+
+void Disp_FreeImageGroups(ImageGroup* groups)
+{
+    while (groups) {
+        ImageGroup* next = groups->next;
+        for (ImagePlacement* p = groups->first; p;) {
+            ImagePlacement* n = p->next;
+            std::free(p);
+            p = n;
+        }
+        std::free(groups);
+        groups = next;
+    }
+}
+
+void Disp_DrawPanelImagesOfLayer(Workspace* w, DrawCtx* ctx, Layer* layer, FlashRows* rows,
+                                 const ColorObjects* objects, ImageGroup* groups)
+{
+    int32_t savedCull = ctx->cullOn;
+    ViewXform* savedXf = ctx->xf;
+    ViewXform local {};
+    ctx->cullOn = 0;
+    ctx->xf = &local;
+    for (const ImagePlacement* p = Disp_FindImageGroup(0, groups); p && !ctx->breakFlag; p = p->next) {
+        placeTransform(w, p, *savedXf, &local);
+        Disp_DrawLayerData(w, layer, ctx, rows, objects);
+    }
+    ctx->xf = savedXf;
+    ctx->cullOn = savedCull;
+}
+
+void Disp_DrawPanelNcLayer(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* rows)
+{
+    ColorObjects objects {};
+    Disp_UseLayerColors(layer, ctx, &objects);
+    GdiPen* previousPen = Gdi_GetCurrentPen(ctx->target);
+    GdiBrush* previousBrush = Gdi_GetCurrentBrush(ctx->target);
+    bool draws = !ctx->obeyLayerSwitches || Layer_GetDrawsShown(layer);
+    bool flashes = !ctx->obeyLayerSwitches || Layer_GetFlashesShown(layer);
+    for (const NcElement* e = Nc_FirstPanelElement(layer->ncElements); e && !ctx->breakFlag;
+         e = Nc_NextPanelElement(e)) {
+        bool path = isPath(e->type);
+        if (path ? !draws : !flashes)
+            continue;
+        if (path)
+            selectPair(ctx, objects.drawPen, objects.drawBrush);
+        else
+            selectPair(ctx, objects.flashPen, objects.flashBrush);
+        Disp_DrawNcElementBody(ctx, layer, e, rows);
+    }
+    selectPair(ctx, previousPen, previousBrush);
+    Disp_DeleteColorObjects(ctx, &objects);
+    (void)w;
+}
+
+void Disp_DrawPanelLayer(Workspace* w, DrawCtx* ctx, Layer* layer, FlashRows* rows, const ColorObjects* objects)
+{
+    if (!Pnl_Of(w) || !layer)
+        return;
+    if (Layer_GetType(layer) == kLayerTypeNc) {
+        Disp_DrawPanelNcLayer(w, layer, ctx, rows);
+        return;
+    }
+    GdiPen* previousPen = Gdi_GetCurrentPen(ctx->target);
+    GdiBrush* previousBrush = Gdi_GetCurrentBrush(ctx->target);
+    selectPair(ctx, objects->drawPen, objects->drawBrush);
+    drawVents(w, ctx, layer, rows);
+    drawItemsOnLayer(ctx, Pnl_GetItemList(w), layer, rows);
+    drawSymbolItems(w, ctx, layer, rows);
+    selectPair(ctx, objects->flashPen, objects->flashBrush);
+    drawNodesOnLayer(ctx, Pnl_GetNodeList(w), layer, rows);
+    for (const SymbolInst* s = Pnl_GetFirstSymbolInst(Pnl_Of(w)); s && !ctx->breakFlag; s = s->next)
+        drawNodesOnLayer(ctx, s->symbol ? s->symbol->pads : nullptr, layer, rows, s);
+    selectPair(ctx, previousPen, previousBrush);
+}
+
+void Disp_DrawPanelImageOutlines(Workspace* w, DrawCtx* ctx, FlashRows*)
+{
+    GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, ctx->mono ? kGdiBlack : kPanelGrey);
+    GdiBrush* brush = Gdi_CreateSolidBrush(kPanelGrey);
+    GdiPen* previousPen = Disp_SelectPenCached(ctx->cache, ctx->target, pen);
+    GdiBrush* previousBrush = Gdi_SelectBrush(ctx->target, brush);
+    for (const PanelImage* i = Pnl_GetFirstImage(Pnl_Of(w)); i && !ctx->breakFlag; i = i->next) {
+        if (ctx->cullOn && !Geom_BoxesOverlap(i->box, ctx->cull))
+            continue;
+        Disp_DrawWorldRectPolygon(ctx, i->box.xmin, i->box.ymin, i->box.xmax, i->box.ymax);
+    }
+    Disp_FlushBatch(ctx->cache, ctx->target);
+    Disp_SelectPenCached(ctx->cache, ctx->target, previousPen);
+    Gdi_SelectBrush(ctx->target, previousBrush);
+    Gdi_DeletePen(pen);
+    Gdi_DeleteBrush(brush);
+}
+
+void Disp_DrawPanelSymbolBoxes(Workspace* w, DrawCtx* ctx)
+{
+    GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, ctx->mono ? kGdiBlack : kPanelGrey);
+    GdiPen* previousPen = Disp_SelectPenCached(ctx->cache, ctx->target, pen);
+    GdiBrush* previousBrush = Gdi_SelectBrush(ctx->target, Gdi_GetStockBrush(kGdiNullBrush));
+    for (const SymbolInst* s = Pnl_GetFirstSymbolInst(Pnl_Of(w)); s && !ctx->breakFlag; s = s->next) {
+        Box b {};
+        Disp_DrawWorldBoxOutline(ctx, *Sym_InstanceBox(&b, w, s));
+    }
+    Disp_FlushBatch(ctx->cache, ctx->target);
+    Disp_SelectPenCached(ctx->cache, ctx->target, previousPen);
+    Gdi_SelectBrush(ctx->target, previousBrush);
+    Gdi_DeletePen(pen);
+}
+
+void Disp_DrawPanelLayerWith(Workspace* w, DrawCtx* ctx, Layer* layer, FlashRows* rows, const ColorObjects* objects)
+{
+    Disp_DrawPanelLayer(w, ctx, layer, rows, objects);
+    ImageGroup* groups = nullptr;
+    int32_t largestWidth = 0, largestHeight = 0;
+    if (w->settings->viewDetail[w->editorMode] &&
+        Disp_CollectPanelImages(w, &largestWidth, &largestHeight, &groups, ctx))
+        Disp_DrawPanelImagesOfLayer(w, ctx, layer, rows, objects, groups);
+    Disp_FreeImageGroups(groups);
+    Disp_FreeWidthPens(ctx->cache);
+}
+
+void Disp_DrawPanelLayerPieces(Workspace* w, DrawCtx* ctx, Layer* layer, FlashRows* rows)
+{
+    ColorObjects objects {};
+    Disp_UseLayerColors(layer, ctx, &objects);
+    Disp_DrawPanelLayerWith(w, ctx, layer, rows, &objects);
+    Disp_DeleteColorObjects(ctx, &objects);
+}
+
+void Disp_DrawWorldBoxOutline(DrawCtx* ctx, const Box& b)
+{
+    if (b.xmin > b.xmax || (ctx->cullOn && !Geom_BoxesOverlap(b, ctx->cull)))
+        return;
+    GdiPoint q[5];
+    Disp_WorldToScreen(b.xmin, b.ymin, &q[0], ctx->xf);
+    Disp_WorldToScreen(b.xmin, b.ymax, &q[1], ctx->xf);
+    Disp_WorldToScreen(b.xmax, b.ymax, &q[2], ctx->xf);
+    Disp_WorldToScreen(b.xmax, b.ymin, &q[3], ctx->xf);
+    q[4] = q[0];
+    Disp_BatchPolyline(ctx->cache, ctx->target, q, 5);
+    Disp_CountAndPoll(ctx);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Area selection: an interactive service that commands (teardrops, pad removal) run with their own
+// events to let the user collect pads and vias inside windows under a filter built from the view's
+// D-code filter text, less the D-codes and layers the caller leaves out.
+//
+// Phases (the command state's step): 1 waiting for a first corner, 2 for the second (the box rubber
+// band follows the cursor from the first corner, kept in the command state's point1).
+// Results   0 nothing special, 7 the user accepted the selection (Back in phase 1 with a
+//           non-empty selection), 12 the mode ended (the selection was drawn normally and emptied).
+#include <cstdint>
+
+#include "display/data/sel_item.h"
+
+struct Workspace;
+
+constexpr int kAreaSelNothing = 0;
+constexpr int kAreaSelAccepted = 7;
+constexpr int kAreaSelEnded = 12;
+constexpr int kAreaSelMsgModule = 416;
+constexpr int32_t kAreaSelBoxShape = 2;
+constexpr int kAreaSelFilterButton = 1128;
+
+// A caller's list of numbers (D-code numbers or layer numbers).
+struct IntList {
+    int32_t number;
+    IntList* next;
+};
+// Prepends a node and returns it (the new head); null when memory is exhausted (the list is kept).
+IntList* IntList_Push(IntList* list, int32_t number);
+void IntList_Free(IntList* list);
+
+// What the mode asks of the modules above. A null entry is a STAND-IN: it reports itself once and
+// the mode goes on (a missing D-code filter text reads as empty, that is every D-code).
+struct AreaSelHooks {
+    const char* (*dcodeFilterText)(Workspace* w); // the view's D-code filter text
+    void (*clearDcodeFilterText)(Workspace* w);
+    void (*setGroupSelection)(Workspace* w, int on);
+    void (*showFilterToolBar)(Workspace* w); // only the "Filter" button
+    void (*rebuildToolBar)(Workspace* w);    // the editor's own
+    void (*showStatusText)(Workspace* w, const char* text);
+    // Drawing modes: 0 normal, 4 highlight.
+    void (*drawSelection)(Workspace* w, SelList* list, int mode);
+};
+void AreaSel_SetHooks(const AreaSelHooks& hooks);
+// Forgets a running mode's filter (tests, shut-down).
+void AreaSel_Reset(Workspace* w);
+
+int Filt_AreaSelect(Workspace* w, int32_t x, int32_t y, int32_t event, const char* prompt, const IntList* dcodes,
+                    const IntList* layers);

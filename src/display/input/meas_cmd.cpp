@@ -1,0 +1,414 @@
+// The Point-Point and Object-Object commands of Info > Measure.
+#include "display/input/meas_cmd.h"
+
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "app/core/ws_blocks.h"
+#include "app/dispatch/cmd_command.h"
+#include "app/dispatch/cmd_hooks.h"
+#include "app/dispatch/cmd_registry.h"
+#include "display/input/cur_cursor.h"
+#include "display/input/filt_filter.h"
+#include "display/input/meas_clear.h"
+#include "display/input/pick.h"
+#include "display/input/sel_list.h"
+#include "display/input/snap_obj.h"
+#include "model/aperture_base.h"
+
+namespace {
+
+constexpr int kModeNormal = 0;
+constexpr int kModeHighlight = 4;
+constexpr int kModeXor = 8;
+constexpr int32_t kCustomApertureEditor = 2;
+
+struct ObjectState {
+    SelItem* first;  // items of the current selection, not owned here
+    SelItem* second;
+    int32_t savedSnap;
+    PickFilter* filter;
+};
+
+ObjectState g_object{};
+int g_labelsOnly = 0;
+
+const MeasShellHooks& hooks() { return Meas_ShellHooks(); }
+
+void showPrompt(Workspace* w, int number)
+{
+    const char* text = Msg_GetText(kMeasMsgModule, number);
+    if (hooks().showStatusText)
+        hooks().showStatusText(w, text);
+    else
+        Cmd_StandIn("status line for the measure prompts");
+}
+
+void drawMark(Workspace* w, GeomPoint p)
+{
+    if (hooks().drawPointMark)
+        hooks().drawPointMark(w, p, kModeXor);
+    else
+        Cmd_StandIn("point marks and lines of the measure commands");
+}
+
+void drawLine(Workspace* w, GeomPoint a, GeomPoint b)
+{
+    if (hooks().drawLine)
+        hooks().drawLine(w, a, b, kModeXor);
+    else
+        Cmd_StandIn("point marks and lines of the measure commands");
+}
+
+void drawSelection(Workspace* w, SelList* list, int mode)
+{
+    if (hooks().drawSelection)
+        hooks().drawSelection(w, list, mode);
+    else
+        Cmd_StandIn("selection drawing of the measure commands");
+}
+
+void toolBar(Workspace* w, int measuring)
+{
+    if (hooks().rebuildToolBar)
+        hooks().rebuildToolBar(w, measuring);
+    else
+        Cmd_StandIn("tool bar of the measure commands");
+}
+
+GeomPoint pointOf(const WsXY& p) { return GeomPoint{p.x, p.y}; }
+WsXY xyOf(GeomPoint p) { return WsXY{p.x, p.y}; }
+GeomPoint first(Workspace* w) { return pointOf(w->command->point1); }
+GeomPoint second(Workspace* w) { return pointOf(w->command->point2); }
+
+void rubberOff(Workspace* w) { Cur_SetRubberBand(w, nullptr, nullptr, 0); }
+
+void measureLineFrom(Workspace* w, GeomPoint anchor) { Cur_SetRubberBand(w, &anchor, &anchor, kMeasLineShape); }
+
+// The exclusive-or figure shown at a step: the first mark from step 1, the line and the second
+// mark at step 2. Drawn twice it is gone.
+void drawFigure(Workspace* w, int32_t step)
+{
+    if (step >= 1)
+        drawMark(w, first(w));
+    if (step >= 2) {
+        drawLine(w, first(w), second(w));
+        drawMark(w, second(w));
+    }
+}
+
+void writePoints(Workspace* w) { Meas_ShowPoints(w, first(w), second(w), g_labelsOnly); }
+
+void finishPoints(Workspace* w)
+{
+    w->command->done = 1;
+    toolBar(w, 0);
+    Meas_CloseInfoBox(w);
+}
+
+void pointAt(Workspace* w, GeomPoint p)
+{
+    WsCommandState* c = w->command;
+    if (c->step == 0) {
+        g_labelsOnly = 0;
+        c->point1 = c->point2 = xyOf(p);
+        drawMark(w, p);
+        measureLineFrom(w, p);
+        c->step = 1;
+    } else if (c->step == 1) {
+        c->point2 = xyOf(p);
+        Cur_SetRubberBand(w, nullptr, &p, 0);
+        drawLine(w, first(w), p);
+        drawMark(w, p);
+        c->step = 2;
+    } else {
+        drawFigure(w, 2);
+        c->point2 = xyOf(p);
+        drawFigure(w, 2);
+    }
+    writePoints(w);
+}
+
+void backPoints(Workspace* w)
+{
+    WsCommandState* c = w->command;
+    g_labelsOnly = 1;
+    if (c->step == 0) {
+        finishPoints(w);
+        return;
+    }
+    if (c->step == 1) {
+        rubberOff(w);
+        drawMark(w, first(w));
+        c->step = 0;
+    } else {
+        drawLine(w, first(w), second(w));
+        drawMark(w, second(w));
+        measureLineFrom(w, first(w));
+        c->step = 1;
+    }
+    Meas_ClearLines(w, 0);
+    Meas_ShowPoints(w, first(w), first(w), 1);
+}
+
+// Object-Object: the selection of the current editor.
+SelList* selection(Workspace* w) { return w->view ? w->view->selections[w->editorMode & 7] : nullptr; }
+
+void dropSelection(Workspace* w)
+{
+    SelList* list = selection(w);
+    if (list && !Sel_IsEmpty(list)) {
+        drawSelection(w, list, kModeNormal);
+        Sel_UnhighlightAll(list);
+        Sel_Clear(list);
+    }
+    g_object.first = g_object.second = nullptr;
+}
+
+void setupFilter(Workspace* w)
+{
+    if (!g_object.filter)
+        return;
+    Meas_SetupFilter(w, g_object.filter);
+    Filt_ResetIterator(w, g_object.filter);
+}
+
+void finishObjects(Workspace* w)
+{
+    dropSelection(w);
+    rubberOff(w);
+    w->command->done = 1;
+    Meas_CloseInfoBox(w);
+    Snap_Enable(w, g_object.savedSnap);
+    Filt_Free(w, g_object.filter);
+    g_object = ObjectState{};
+}
+
+int apertureType(const MeasDesc& d)
+{
+    if (d.cls == kMeasNone)
+        return 0;
+    return d.aperture ? d.aperture->GetType() : kApTypeRound;
+}
+
+// Picks into the current selection; the item (now the selection's) or null.
+SelItem* pickInto(Workspace* w, GeomPoint p)
+{
+    SelList* list = selection(w);
+    SelItem* item = Pick_FindAtPoint(w, p.x, p.y, Snap_RangeWorld(w), g_object.filter);
+    if (!item || !list) {
+        Sel_ReleaseItem(item);
+        return nullptr;
+    }
+    if (SelItem* same = Sel_FindItem(list, item)) {
+        Sel_ReleaseItem(item);
+        return same;
+    }
+    Sel_Append(list, item);
+    Sel_HighlightItem(item);
+    drawSelection(w, list, kModeHighlight);
+    return item;
+}
+
+void measurePicked(Workspace* w)
+{
+    MeasDesc a{}, b{};
+    int usable = Meas_Describe(w, g_object.first, &a) & Meas_Describe(w, g_object.second, &b);
+    GeomPoint p1{}, p2{};
+    int32_t c = usable ? Meas_Clearance(&a, &b, &p1, &p2) : kMeasFar;
+    if (c < kMeasFar) {
+        Meas_ShowClearance(w, c, p1, p2);
+        return;
+    }
+    Meas_ShowNotMeasurable(w, apertureType(a), apertureType(b), 0);
+    rubberOff(w);
+    w->command->step = 1;
+}
+
+void secondPick(Workspace* w, GeomPoint p)
+{
+    SelList* list = selection(w);
+    w->command->point2 = xyOf(p);
+    if (g_object.second) {
+        drawSelection(w, list, kModeNormal);
+        Sel_UnhighlightItem(g_object.second);
+        if (Sel_Unlink(list, g_object.second))
+            Sel_ReleaseItem(g_object.second);
+        g_object.second = nullptr;
+    }
+    SelItem* item = pickInto(w, p);
+    if (!item) {
+        Meas_ClearLines(w, 0);
+        rubberOff(w);
+        w->command->step = 1;
+        return;
+    }
+    if (item == g_object.first) {
+        // The same object twice: nothing to measure; the next point measures from it again.
+        Meas_ClearLines(w, 0);
+        rubberOff(w);
+        return;
+    }
+    g_object.second = item;
+    measurePicked(w);
+}
+
+void objectPoint(Workspace* w, GeomPoint p)
+{
+    WsCommandState* c = w->command;
+    c->step = c->step < 2 ? c->step + 1 : 2;
+    if (c->step == 2) {
+        secondPick(w, p);
+        return;
+    }
+    c->point1 = xyOf(p);
+    dropSelection(w);
+    g_object.first = pickInto(w, p);
+    if (!g_object.first)
+        c->step = 0;
+}
+
+void objectBack(Workspace* w)
+{
+    if (w->command->step == 0) {
+        finishObjects(w);
+        return;
+    }
+    dropSelection(w);
+    rubberOff(w);
+    w->command->step = 0;
+    Meas_ClearLines(w, 0);
+}
+
+void startPoints(Workspace* w)
+{
+    if (!Meas_InfoBox()->open) {
+        Meas_OpenInfoBox(w, 2);
+        g_labelsOnly = 1;
+        Meas_ShowPoints(w, GeomPoint{}, GeomPoint{}, 1);
+    }
+    toolBar(w, 1);
+}
+
+void suspendPoints(Workspace* w)
+{
+    drawFigure(w, w->command->step);
+    rubberOff(w);
+}
+
+void endPoints(Workspace* w)
+{
+    suspendPoints(w);
+    finishPoints(w);
+}
+
+void resumePoints(Workspace* w)
+{
+    drawFigure(w, w->command->step);
+    if (w->command->step == 1)
+        measureLineFrom(w, first(w));
+}
+
+void startObjects(Workspace* w)
+{
+    Filt_Free(w, g_object.filter);
+    g_object = ObjectState{};
+    g_object.savedSnap = Snap_IsObjectSnapOn(w);
+    Snap_Enable(w, 1);
+    g_object.filter = Filt_New(w);
+    setupFilter(w);
+}
+
+// The frame both commands share: the cursor hidden around the event, the step cleared at the
+// start, and the prompt of the step after it (none once done).
+struct EventHandlers {
+    void (*start)(Workspace* w);
+    void (*point)(Workspace* w, GeomPoint p);
+    void (*back)(Workspace* w);
+    void (*end)(Workspace* w);
+    void (*suspend)(Workspace* w); // null: nothing
+    void (*resume)(Workspace* w);  // null: nothing
+    int promptBefore;              // catalogue numbers: before the first point, after it
+    int promptAfter;
+    bool promptOnSuspend;
+};
+
+void runEvent(Workspace* w, int32_t x, int32_t y, int32_t event, const EventHandlers& h)
+{
+    if (!w || !w->command)
+        return;
+    WsCommandState* c = w->command;
+    Cur_Hide(w);
+    if (event == kCmdEventStart) {
+        c->step = 0;
+        c->done = 0;
+        h.start(w);
+    } else if (event == kCmdEventPoint) {
+        h.point(w, GeomPoint{x, y});
+    } else if (event == kCmdEventBack) {
+        h.back(w);
+    } else if (event == kCmdEventEnd) {
+        h.end(w);
+    } else if (event == kCmdEventSuspend && h.suspend) {
+        h.suspend(w);
+    } else if (event == kCmdEventResume && h.resume) {
+        h.resume(w);
+    }
+    if (!c->done && (event != kCmdEventSuspend || h.promptOnSuspend))
+        showPrompt(w, c->step >= 1 ? h.promptAfter : h.promptBefore);
+    Cur_Show(w);
+}
+
+} // namespace
+
+void Meas_FollowCursor(Workspace* w, GeomPoint anchor, GeomPoint p) { Meas_ShowPoints(w, anchor, p, g_labelsOnly); }
+
+void Meas_SetupFilter(Workspace* w, PickFilter* f)
+{
+    if (!f)
+        return;
+    if (w && w->editorMode == kCustomApertureEditor) {
+        Filt_SetKind(w, f, 15, 0);
+        Filt_SetKind(w, f, 16, 0);
+        Filt_SetKinds18To21(w, f, 0);
+        return;
+    }
+    Filt_LayersFromView(w, f);
+    Filt_SetAllKinds(w, f, 1);
+    static const int kOff[] = {31, 15, 16, 18, 19, 20, 21, 22, 23, 13, 33, 49, 50, 57, 58, 59, 60, 61, 63};
+    for (int kind : kOff)
+        Filt_SetKind(w, f, kind, 0);
+}
+
+void Meas_PointCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
+{
+    static const EventHandlers kPoints{startPoints,   pointAt,      backPoints, endPoints,
+                                       suspendPoints, resumePoints, 3,          4,
+                                       false};
+    runEvent(w, x, y, event, kPoints);
+}
+
+void Meas_ObjectCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
+{
+    static const EventHandlers kObjects{startObjects, objectPoint, objectBack, finishObjects, nullptr, setupFilter,
+                                        5,            6,           true};
+    runEvent(w, x, y, event, kObjects);
+}
+
+void Meas_Reset()
+{
+    Meas_ResetReadout();
+    g_object = ObjectState{};
+    g_labelsOnly = 0;
+}
+
+void Meas_RegisterCommands()
+{
+    Cmd_RegisterInteractive(kCmdMeasurePoints,
+                            [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
+                                Meas_PointCommand(w, x, y, event);
+                            });
+    Cmd_RegisterInteractive(kCmdMeasureObjects,
+                            [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
+                                Meas_ObjectCommand(w, x, y, event);
+                            });
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Info > Measure: Point-Point (command 530) measures the distance, offsets and angle between two
+// points with a live read-out while the second point follows the cursor; Object-Object (531)
+// measures the clearance between two picked objects, with the two points where it is found.
+//
+// Read-out  labelled lines of the object-information box: line i has label control 1400 + i and
+//           value control 1420 + i. The box's lines are kept here (Meas_InfoBox) and handed to
+//           the shell's presenter after every change. An empty label and value hide a line.
+// Units     points read "x:y" with fixed decimals and lengths as a number, in millimetres with the
+//           workspace precision when the unit is millimetres, otherwise in inches with the
+//           precision times 1,000.
+// State     the step counter and the two points live in the command block; Object-Object's two
+//           picked items, saved object-snap switch and filter live here while it runs (one
+//           command runs at a time).
+#include <cstdint>
+
+#include "model/geom_types.h"
+
+struct PickFilter;
+struct SelList;
+struct Workspace;
+
+constexpr int32_t kCmdMeasurePoints = 530;  // "info_measure_pt@"
+constexpr int32_t kCmdMeasureObjects = 531; // "info_measure_obj@"
+constexpr int kMeasMsgModule = 461;
+constexpr int kMeasLabelControl = 1400;
+constexpr int kMeasValueControl = 1420;
+constexpr int kMeasLineCount = 20;
+constexpr int kMeasLineSize = 96;
+constexpr int32_t kMeasLineShape = 35;  // rubber band: the measure line from the anchor
+constexpr int32_t kMeasFixedShape = 37; // rubber band: a fixed line between two points
+
+struct MeasInfoBox {
+    int open;
+    char title[kMeasLineSize];
+    char label[kMeasLineCount][kMeasLineSize];
+    char value[kMeasLineCount][kMeasLineSize];
+};
+// The object-information box as the measure commands left it.
+const MeasInfoBox* Meas_InfoBox();
+void Meas_OpenInfoBox(Workspace* w, int titleMessage); // nothing when it is open already
+void Meas_CloseInfoBox(Workspace* w);
+// Empties the lines from `line` on (label and value alike); from line 0 it also forgets the last
+// Object-Object result.
+void Meas_ClearLines(Workspace* w, int line);
+
+// What the commands ask of the modules above. A null entry is a STAND-IN: the road reports it
+// once and the command goes on (the read-out stays readable through Meas_InfoBox).
+struct MeasShellHooks {
+    void (*showInfoBox)(Workspace* w, const MeasInfoBox* box); // the box changed (or closed)
+    void (*showStatusText)(Workspace* w, const char* text);    // the prompt
+    // Drawing modes: 0 normal, 4 highlight, 8 exclusive-or (drawn again, it is gone).
+    void (*drawSelection)(Workspace* w, SelList* list, int mode);
+    void (*drawPointMark)(Workspace* w, GeomPoint p, int mode);
+    void (*drawLine)(Workspace* w, GeomPoint a, GeomPoint b, int mode);
+    // 1: the measuring tool bar (a spacer and the ortho button); 0: the editor's own.
+    void (*rebuildToolBar)(Workspace* w, int measuring);
+};
+void Meas_SetShellHooks(const MeasShellHooks& hooks);
+const MeasShellHooks& Meas_ShellHooks();
+
+// The last Object-Object outcome: measured 1 with the clearance (negative shown as 0) and points;
+// measured 0 after a pick that gave nothing to measure. Scripts and tests read it.
+struct MeasResult {
+    int32_t measured;
+    int32_t clearance;
+    GeomPoint p1, p2;
+};
+MeasResult Meas_LastResult();
+
+// Lines 0 to 5: first point, second point, dx, dy, distance, angle ("%.2f" degrees, -180 to 180);
+// with labelsOnly only the labels.
+void Meas_ShowPoints(Workspace* w, GeomPoint p1, GeomPoint p2, int labelsOnly);
+// The read-out of the measure line (rubber band 35) from its anchor to the constrained cursor:
+// Meas_ShowPoints with Point-Point's labels-only flag.
+void Meas_FollowCursor(Workspace* w, GeomPoint anchor, GeomPoint p);
+// Clearance c (clamped at 0) with its points; for c 0 the four point lines stay empty and the
+// rubber band goes off, otherwise it becomes the fixed line from q1 to q2.
+void Meas_ShowClearance(Workspace* w, int32_t clearance, GeomPoint q1, GeomPoint q2);
+// The lines that say which object cannot be measured, from line `line` on; an aperture type of 0
+// marks an object without one.
+void Meas_ShowNotMeasurable(Workspace* w, int typeA, int typeB, int line);
+
+void Meas_SetupFilter(Workspace* w, PickFilter* f);
+void Meas_PointCommand(Workspace* w, int32_t x, int32_t y, int32_t event);
+void Meas_ObjectCommand(Workspace* w, int32_t x, int32_t y, int32_t event);
+// Registers 530 and 531 with the command road.
+void Meas_RegisterCommands();
+// Forgets the box, the last result and Object-Object's state (tests, new workspace).
+void Meas_Reset();
+void Meas_ResetReadout(); // the box and the last result only

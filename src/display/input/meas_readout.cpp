@@ -1,0 +1,152 @@
+// The measure read-out: the lines of the object-information box and their values.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/msg_catalog.h"
+#include "app/dispatch/cmd_hooks.h"
+#include "display/input/cur_cursor.h"
+#include "display/input/meas_cmd.h"
+#include "model/geom_box.h"
+#include "model/units.h"
+
+namespace {
+
+MeasInfoBox g_box{};
+MeasShellHooks g_hooks{};
+MeasResult g_result{};
+
+void copyText(char* out, const char* text)
+{
+    std::snprintf(out, kMeasLineSize, "%s", text ? text : "");
+}
+
+const char* message(int number) { return Msg_GetText(kMeasMsgModule, number); }
+
+void setLine(int line, const char* label, const char* value)
+{
+    if (line < 0 || line >= kMeasLineCount)
+        return;
+    copyText(g_box.label[line], label);
+    copyText(g_box.value[line], value);
+}
+
+void present(Workspace* w)
+{
+    if (g_hooks.showInfoBox)
+        g_hooks.showInfoBox(w, &g_box);
+    else
+        Cmd_StandIn("object-information box (the measure read-out is kept but not shown)");
+}
+
+// Millimetres with the workspace precision, else inches with the precision times 1,000 (kept
+// within the finest resolution shown).
+void shownUnit(Workspace* w, int* unit, int* precision)
+{
+    int u = Units_CurrentUnit(w);
+    int64_t p = Units_CurrentPrecision(w);
+    *unit = u == kUnitsMm ? kUnitsMm : kUnitsInch;
+    if (u != kUnitsMm)
+        p = std::min<int64_t>(p * 1000, 10000000);
+    *precision = int(p);
+}
+
+UnitsText pointText(Workspace* w, GeomPoint p)
+{
+    int unit = 0, precision = 0;
+    shownUnit(w, &unit, &precision);
+    return Units_FormatPairFixed(p.x, p.y, unit, precision);
+}
+
+UnitsText lengthText(Workspace* w, int64_t len)
+{
+    int unit = 0, precision = 0;
+    shownUnit(w, &unit, &precision);
+    return Units_FormatValue(Geom_Narrow(len), unit, precision);
+}
+
+} // namespace
+
+const MeasInfoBox* Meas_InfoBox() { return &g_box; }
+
+void Meas_SetShellHooks(const MeasShellHooks& hooks) { g_hooks = hooks; }
+const MeasShellHooks& Meas_ShellHooks() { return g_hooks; }
+
+MeasResult Meas_LastResult() { return g_result; }
+
+void Meas_OpenInfoBox(Workspace* w, int titleMessage)
+{
+    if (g_box.open)
+        return;
+    g_box = MeasInfoBox{};
+    g_box.open = 1;
+    copyText(g_box.title, message(titleMessage));
+    present(w);
+}
+
+void Meas_CloseInfoBox(Workspace* w)
+{
+    if (!g_box.open)
+        return;
+    g_box = MeasInfoBox{};
+    present(w);
+}
+
+void Meas_ClearLines(Workspace* w, int line)
+{
+    if (line <= 0)
+        g_result = MeasResult{};
+    for (int i = line < 0 ? 0 : line; i < kMeasLineCount; ++i)
+        setLine(i, "", "");
+    if (g_box.open)
+        present(w);
+}
+
+void Meas_ShowPoints(Workspace* w, GeomPoint p1, GeomPoint p2, int labelsOnly)
+{
+    int64_t dx = int64_t(p2.x) - p1.x, dy = int64_t(p2.y) - p1.y;
+    char angle[32];
+    std::snprintf(angle, sizeof angle, "%.2f", std::atan2(double(dy), double(dx)) * 180.0 / M_PI);
+    const UnitsText values[6] = {pointText(w, p1), pointText(w, p2), lengthText(w, dx), lengthText(w, dy),
+                                 lengthText(w, Geom_Distance(p1.x, p1.y, p2.x, p2.y)), UnitsText{}};
+    for (int i = 0; i < 6; ++i)
+        setLine(i, message(8 + i), labelsOnly ? "" : i == 5 ? angle : values[i].text);
+    Meas_ClearLines(w, 6);
+}
+
+void Meas_ShowClearance(Workspace* w, int32_t clearance, GeomPoint q1, GeomPoint q2)
+{
+    int32_t c = clearance > 0 ? clearance : 0;
+    Meas_OpenInfoBox(w, 1);
+    const UnitsText values[4] = {pointText(w, q1), pointText(w, q2), lengthText(w, int64_t(q2.x) - q1.x),
+                                 lengthText(w, int64_t(q2.y) - q1.y)};
+    for (int i = 0; i < 4; ++i)
+        setLine(i, message(8 + i), c ? values[i].text : "");
+    Cur_Hide(w);
+    if (c)
+        Cur_SetRubberBand(w, &q1, &q2, kMeasFixedShape);
+    else
+        Cur_SetRubberBand(w, nullptr, nullptr, 0);
+    Cur_Show(w);
+    setLine(4, message(12), lengthText(w, c).text);
+    g_result = MeasResult{1, c, c ? q1 : GeomPoint{}, c ? q2 : GeomPoint{}};
+    Meas_ClearLines(w, 5);
+}
+
+void Meas_ShowNotMeasurable(Workspace* w, int typeA, int typeB, int line)
+{
+    Meas_OpenInfoBox(w, 1);
+    setLine(line++, message(7), message(14));
+    if (typeA == 0)
+        setLine(line++, message(15), message(17));
+    if (typeB == 0)
+        setLine(line++, message(16), message(17));
+    g_result = MeasResult{};
+    Meas_ClearLines(w, line);
+}
+
+void Meas_ResetReadout()
+{
+    g_box = MeasInfoBox{};
+    g_result = MeasResult{};
+}

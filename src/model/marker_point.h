@@ -1,0 +1,22 @@
+#pragma once
+// A marker or alignment point of an editor: the records of an editor's marker list (the
+// workspace's WsMarkerList {head, tail}), linked through next. Kind 1 is an alignment point of the
+// Flying Probe editor, kinds 2 and 3 marker points of the CAM, NC and Panel editors; the sequence
+// number orders the points of a group.
+#include <cstdint>
+
+#include "app/core/app_workspace.h"
+
+struct MarkerPoint {
+    int32_t kind;
+    int32_t group;
+    int32_t sequence;
+    int32_t x;
+    int32_t y;
+    MarkerPoint* next;
+};
+
+// The marker size the views draw and box: 100 mil, a marker's half size is half of it.
+constexpr int32_t kMarkerSize = 1270000;
+
+inline MarkerPoint* Mark_First(const WsMarkerList& list) { return static_cast<MarkerPoint*>(list.head); }
