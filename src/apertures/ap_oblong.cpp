@@ -1,5 +1,7 @@
 #include "apertures/ap_oblong.h"
 
+#include <cmath>
+
 #include "apertures/ap_round_square.h"
 #include "apertures/ap_shape.h"
 #include "edit/undo/undo_journal.h"
@@ -136,9 +138,17 @@ int32_t ApOblong::DistanceTo(int32_t px, int32_t py, int32_t ax, int32_t ay, Geo
         on = d1 < d2 ? first : second;
         rc = d1 < d2 ? -d1 : -d2;
     } else if (end >= 0) {
+        // Beyond an end of the straight part the boundary is that end's half circle: the signed
+        // distance is the distance from its centre less the radius (negative inside the cap).
         GeomPoint centre;
         Geom_Midpoint(c[end].x, c[end].y, c[end + 1].x, c[end + 1].y, &centre);
-        rc = Geom_PointArcDistance(GeomPoint{px, py}, centre, c[end], c[end + 1], &on);
+        const double r = (width < height ? width : height) / 2.0;
+        const double dx = static_cast<double>(px) - centre.x;
+        const double dy = static_cast<double>(py) - centre.y;
+        const double d = std::hypot(dx, dy);
+        rc = Geom_Round(d - r);
+        if (d > 0)
+            on = GeomPoint{centre.x + Geom_Round(dx * r / d), centre.y + Geom_Round(dy * r / d)};
     }
     if (nearest)
         *nearest = on;

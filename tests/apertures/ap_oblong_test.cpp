@@ -137,6 +137,12 @@ TEST_F(ApOblongFamily, OutlinesOfOblongAndBullet)
     }
 }
 
+GeomPoint turned45(int32_t x, int32_t y)
+{
+    const double c = std::sqrt(0.5);
+    return GeomPoint{Geom_Round((x - y) * c), Geom_Round((x + y) * c)};
+}
+
 // Signed distances of an oblong of 50 x 10 mil: the long sides, the half circles beyond the end
 // edges and the inside of the central rectangle near an end edge.
 TEST_F(ApOblongFamily, OblongDistanceIsExactOnSidesAndEnds)
@@ -155,6 +161,11 @@ TEST_F(ApOblongFamily, OblongDistanceIsExactOnSidesAndEnds)
         {0.0, 0, 0, k - 4000, 0, -kHh, "in the rectangle next to the end edge"},
         {0.0, 0, 0, k + 30000, kHh + 40000, 44260, "off the end, diagonally"},
         {90.0, 1000, 2000, 1000, 2000 + kHw + 500, 500, "turned and flashed away from the origin"},
+        // The same points turned by 45 degrees (an inside point of a half circle measured outside).
+        {45.0, 0, 0, turned45(k + 10000, 0).x, turned45(k + 10000, 0).y, -(kHh - 10000), "in the turned half circle"},
+        {45.0, 0, 0, turned45(kHw + 1000, 0).x, turned45(kHw + 1000, 0).y, 1000, "beyond the turned end"},
+        {45.0, 0, 0, turned45(k + 30000, kHh + 40000).x, turned45(k + 30000, kHh + 40000).y, 44260,
+         "off the turned end, diagonally"},
     };
     for (const Row& r : rows) {
         Owned a(Ap_NewOfType(kApTypeOblong));
