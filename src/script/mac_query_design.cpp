@@ -49,6 +49,8 @@ void qBorder(Workspace* w, BasValue* r)
     Bas_SetDouble(r, Units_ToUserCurrent(w, borderBox(w).*Edge));
 }
 
+void qQueryFound(Workspace* w, BasValue* r) { Bas_SetLong(r, w && w->settings && w->settings->queryFound ? 1 : 0); }
+
 void qLayerBlank(Workspace* w, BasValue* r) { Bas_SetLong(r, Layer_IsUnusedInEditor(w, currentLayer(w)) ? 1 : 0); }
 
 bool hasDefaultName(const Layer* layer) { return std::strncmp(Layer_GetName(layer), "Layer_", 6) == 0; }
@@ -171,6 +173,7 @@ const MacQueryBuiltIn kMacDesignQueries[] = {
     {"borderminy!", qBorder<&Box::ymin>},
     {"bordermaxy!", qBorder<&Box::ymax>},
     {"layerblank!", qLayerBlank},
+    {"queryfound!", qQueryFound},
     {"blanklayer!", qBlankLayer},
     {"borderlayer!", qBorderLayer},
     {"first_composite!", qFirstComposite},

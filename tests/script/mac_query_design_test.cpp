@@ -278,4 +278,13 @@ TEST_F(DesignQueryTest, TextFontNameIsTheCurrentStyleFont)
     Font_FreeAll(w_);
 }
 
+TEST_F(DesignQueryTest, QueryFoundReadsTheWorkspaceFlag)
+{
+    w_->settings->queryFound = 0;
+    EXPECT_EQ(play("PRINT queryfound!\n").out, "0|");
+    w_->settings->queryFound = 1;
+    EXPECT_EQ(play("PRINT queryfound!\n").out, "1|");
+    w_->settings->queryFound = 0;
+}
+
 } // namespace

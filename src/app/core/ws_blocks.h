@@ -198,6 +198,7 @@ struct WsSettings {
     int32_t plotStepRepeatInEffect; // the option as the photoplotter type lets it act
     int32_t importStatus;           // 19: an import asked to be read again with an offset
     int32_t netExtract;             // the net-extraction word ("setnetextract@")
+    int32_t queryFound;             // the query-found flag that scripts read ("queryfound!")
 };
 
 // The edit state of the view: the transform that the move, rotate and mirror commands apply, and
