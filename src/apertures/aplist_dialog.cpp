@@ -55,15 +55,16 @@ DialogState g_state;
 ApFileServices g_files{};
 
 constexpr int kFileTypeApertureList = 1013;
+constexpr int kFileTypeTemplate = 1033;
+constexpr int32_t kCmdEditTemplate = 127;
 
-// The path chosen in the dialog of the aperture-list file type with the extension in effect;
-// "" when cancelled.
-std::string chooseFile(Workspace* w, UiWindow* owner, const char* extension, int mode)
+// The path chosen in the dialog of the file type with the extension in effect; "" when cancelled.
+std::string chooseFileOfType(Workspace* w, UiWindow* owner, int fileType, const char* extension, int mode)
 {
     if (g_files.fileDialog) {
         if (g_files.setExtensionInEffect)
-            g_files.setExtensionInEffect(kFileTypeApertureList, extension);
-        const char* chosen = g_files.fileDialog(w, kFileTypeApertureList, mode);
+            g_files.setExtensionInEffect(fileType, extension);
+        const char* chosen = g_files.fileDialog(w, fileType, mode);
         return chosen ? chosen : "";
     }
     UiFileRequest request;
@@ -72,6 +73,11 @@ std::string chooseFile(Workspace* w, UiWindow* owner, const char* extension, int
     request.mode = mode == 0 ? kUiFileOpen : kUiFileSave;
     char chosen[kFileTextSize] = "";
     return Ui_ChooseFile(owner, request, chosen, sizeof chosen) ? chosen : "";
+}
+
+std::string chooseFile(Workspace* w, UiWindow* owner, const char* extension, int mode)
+{
+    return chooseFileOfType(w, owner, kFileTypeApertureList, extension, mode);
 }
 
 char* templateName(Workspace* w) { return w->view->text; }
@@ -261,8 +267,21 @@ int ApFile_ExportTableCmd(Workspace* w)
     return 1;
 }
 
+int ApTmpl_EditTemplate(Workspace* w)
+{
+    if (!w)
+        return 0;
+    const std::string chosen = chooseFileOfType(w, mainWindowOf(w), kFileTypeTemplate, "arl", 0);
+    // The editor gets a "." after a name without one, as the template chooser expects.
+    return chosen.empty() ? 0 : App_EditTextFile(chosen.c_str());
+}
+
 void ApFile_RegisterCommands()
 {
+    Cmd_RegisterImmediate(kCmdEditTemplate, [](Workspace* w, int32_t, int32_t, const CmdRoute&) -> int32_t {
+        ApTmpl_EditTemplate(w);
+        return 1;
+    });
     Cmd_RegisterImmediate(kCmdImportTable, importCommand);
     Cmd_RegisterImmediate(kCmdExportTable, exportCommand);
 }

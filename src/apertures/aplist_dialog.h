@@ -35,5 +35,8 @@ void ApFile_SetServices(const ApFileServices& services);
 const ApFileServices& ApFile_Services();
 
 const UiDlgTemplate* ApFile_DialogTemplate();
-// Registers the immediate commands 126 and 144.
+// Command 127 (Edit Aper Conv): an ".arl" template chosen in the open dialog opens in the external
+// text editor; 0 when cancelled or the editor could not be started.
+int ApTmpl_EditTemplate(Workspace* w);
+// Registers the immediate commands 126, 127 and 144.
 void ApFile_RegisterCommands();

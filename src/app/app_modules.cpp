@@ -10,6 +10,7 @@
 #include "app/app_ui_tools.h"
 #include "app/app_view.h"
 #include "app/app_window.h"
+#include "app/dispatch/app_ui.h"
 #include "app/dispatch/cmd_hooks.h"
 #include "designfile/dsn_file.h"
 #include "display/disp_pass.h"
@@ -100,6 +101,8 @@ void App_RegisterModuleServices()
     NcData_RegisterServices();
     ModelServices model = Model_Services();
     NcData_AddModelServices(&model);
+    // Reports and logs open in the external text editor of the preferences.
+    model.editTextFile = [](Workspace*, const char* path) { App_EditTextFile(path); };
     Model_SetServices(model);
     Gbr_RegisterImportOps();
     Gbr_RegisterApertureWriters();

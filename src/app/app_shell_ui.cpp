@@ -27,6 +27,7 @@
 #include "app/dialogs/dlg_modeless.h"
 #include "app/dialogs/dlg_msgbox.h"
 #include "app/dialogs/dlg_services.h"
+#include "app/dispatch/app_ui.h"
 #include "app/dispatch/cmd_hooks.h"
 #include "app/dispatch/cmd_registry.h"
 #include "gerber/gbr_format_dialog.h"
@@ -103,6 +104,7 @@ void registerScriptBoxes()
     });
     fill(b.showNotice, +[](Workspace* w, const char* text) { Meter_ShowNotice(w, "%s", text); });
     fill(b.hideNotice, Meter_HideNotice);
+    fill(b.editTextFile, +[](Workspace*, const char* path) { App_EditTextFile(path); });
     Bas_SetShellServices(&b);
 }
 

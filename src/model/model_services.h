@@ -93,8 +93,8 @@ struct ModelServices {
     const char* (*fileTypeExtension)(Workspace* w, int fileType);
     // Makes a layer the active one. Null: it becomes the layer of the current drawing attribute.
     void (*activateLayer)(Workspace* w, Layer* layer);
-    // Opens a text file in the external editor. Null (STAND-IN until the shell's editor service):
-    // the request is logged on standard error and no process is started.
+    // Opens a text file in the external editor (the shell registers it). Null, as in the model's
+    // tests: the request is logged on standard error and no process is started.
     void (*editTextFile)(Workspace* w, const char* path);
 
     // Checks: analysis errors that refer to a composite are dropped. Null: nothing.

@@ -182,4 +182,23 @@ TEST_F(ApFileDialogTest, TheMenuCommandsRunThroughTheDispatcher)
     EXPECT_EQ(UiResponder_Pending(), 0) << "command 144 opened the save dialog";
 }
 
+// Edit Aper Conv asks for a template in the template file type's dialog and hands it to the
+// editor (which a headless run does not start).
+TEST_F(ApFileDialogTest, EditTemplateChoosesAnArlFileOfItsType)
+{
+    static int askedType = 0;
+    ApFileServices saved = ApFile_Services();
+    ApFileServices files = saved;
+    files.fileDialog = [](Workspace*, int type, int) -> const char* {
+        askedType = type;
+        return nullptr;
+    };
+    ApFile_SetServices(files);
+    EXPECT_EQ(ApTmpl_EditTemplate(w), 0) << "cancelled";
+    EXPECT_EQ(askedType, 1033);
+    Cmd_Start(w, 127);
+    EXPECT_EQ(askedType, 1033);
+    ApFile_SetServices(saved);
+}
+
 } // namespace

@@ -74,6 +74,6 @@ void Nl_OpenInEditor(Workspace* w, const char* path)
         s.editTextFile(w, path);
         return;
     }
-    // STAND-IN until the shell's text-editor service: nothing is started.
+    // Without the shell (the model's own tests) nothing is started.
     std::fprintf(stderr, "trazel: would open %s in the text editor\n", path ? path : "");
 }
