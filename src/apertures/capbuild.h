@@ -32,7 +32,7 @@ constexpr int kCapNameLimit = 31;   // longer names are not usable
 // whose behaviour is stated beside them.
 struct CapBuildServices {
     // The pad flash behind a pin item (kinds 2 and 3): its D-code table index and world position;
-    // 0 when the pin has none. Null (STAND-IN until the part module registers it): pins give no
+    // 0 when the pin has none. The shell registers it; null (the module's own tests): pins give no
     // extents and add nothing, noted on standard error. Net nodes and vias are read here.
     int (*itemFlash)(Workspace* w, const SelItem* item, int32_t* index, GeomPoint* at);
     // The stroke items of a text item and their release. Null (STAND-IN until the text module

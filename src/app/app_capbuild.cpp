@@ -20,8 +20,10 @@
 #include "display/input/pick.h"
 #include "display/input/sel_current.h"
 #include "display/input/sel_list.h"
+#include "model/comp.h"
 #include "model/draw_attr.h"
 #include "model/geom_box.h"
+#include "model/pin.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
@@ -195,12 +197,46 @@ void CapBuild_Command(Workspace* w, int32_t x, int32_t y, int32_t event)
     Sb_SetPrompt(w, Msg_GetText(kBuildModule, Sel_IsEmpty(s) ? 1 : 6));
 }
 
+namespace {
+
+// The pad flash behind a pin: a pin of the part being edited (kind 2) at its place in the part, a
+// placed pin (kind 3) placed through its component; the pad on the item's layer, else on the
+// current drawing layer.
+int pinFlash(Workspace* w, const SelItem* item, int32_t* index, GeomPoint* at)
+{
+    if (!item || (item->kind != 2 && item->kind != kSelPin))
+        return 0;
+    const Pin* pin = static_cast<const Pin*>(item->data[1]);
+    if (!pin)
+        return 0;
+    const Layer* layer = static_cast<const Layer*>(item->data[2]);
+    if (!layer && w->drawAttr)
+        layer = w->drawAttr->layer;
+    const int32_t aperture = layer ? Pin_PadApertureOnLayer(pin, layer) : -1;
+    if (aperture < 0)
+        return 0;
+    GeomPoint p{pin->x, pin->y};
+    if (item->kind == kSelPin) {
+        const PlacedComp* c = static_cast<const PlacedComp*>(item->data[0]);
+        if (!c)
+            return 0;
+        Xf_ComponentPointToWorld(c, &p);
+    }
+    *index = aperture;
+    *at = p;
+    return 1;
+}
+
+} // namespace
+
 void App_RegisterApertureFiles()
 {
     ApFile_SetServices(ApFileServices{Ui_FileDialog, Fext_SetInEffect, Path_TypeDirectory});
     CapBuildServices s = CapBuild_Services();
     if (!s.clearSelection)
         s.clearSelection = clearSelection;
+    if (!s.itemFlash)
+        s.itemFlash = pinFlash;
     CapBuild_SetServices(s);
     Cmd_RegisterInteractive(kCmdDrawToCustom, command);
 }
