@@ -1,5 +1,6 @@
 // The journaled statements that set a machine format slot (0 photoplotter, 1 NC drill, 2 NC mill):
-// "setup_fmtype@", "setup_fmtunit@", "setup_fmtzero@", "setup_fmtmode@", "setup_fmtdigits@".
+// "setup_fmtype@", "setup_fmtunit@", "setup_fmtzero@", "setup_fmtmode@", "setup_fmtdigits@", and the
+// Fire 9XXX polygon D-code texts "import_polygon_poex@" and "import_polygon_poin@".
 // The Data Format dialog runs them for every value it changes, so macros replay a format choice.
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_machine_type.h"
@@ -15,6 +16,8 @@ constexpr int32_t kOpSetMode = 10186;
 constexpr int32_t kOpSetType = 10187;
 constexpr int32_t kOpSetDigits = 10188;
 constexpr int32_t kOpSetNetExtract = 10014;
+constexpr int32_t kOpPolygonExterior = 10328; // "import_polygon_poex@"
+constexpr int32_t kOpPolygonInterior = 10329; // "import_polygon_poin@"
 
 uint8_t setType(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Fmt_SetMachineType(w, c.a[0], c.a[1])); }
 uint8_t setNetExtract(Workspace* w, const CmdOpCall& c)
@@ -30,6 +33,15 @@ uint8_t setDigits(Workspace* w, const CmdOpCall& c)
     return static_cast<uint8_t>(Fmt_SetDigits(w, c.a[0], c.a[1], c.a[2]));
 }
 
+uint8_t setPolygonExterior(Workspace* w, const CmdOpCall& c)
+{
+    return static_cast<uint8_t>(Fmt_SetPolygonExterior(w, c.text));
+}
+uint8_t setPolygonInterior(Workspace* w, const CmdOpCall& c)
+{
+    return static_cast<uint8_t>(Fmt_SetPolygonInterior(w, c.text));
+}
+
 } // namespace
 
 void Gbr_RegisterFormatOps()
@@ -40,4 +52,6 @@ void Gbr_RegisterFormatOps()
     Cmd_RegisterOp(kOpSetMode, setMode);
     Cmd_RegisterOp(kOpSetDigits, setDigits);
     Cmd_RegisterOp(kOpSetNetExtract, setNetExtract);
+    Cmd_RegisterOp(kOpPolygonExterior, setPolygonExterior);
+    Cmd_RegisterOp(kOpPolygonInterior, setPolygonInterior);
 }

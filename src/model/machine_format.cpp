@@ -1,6 +1,8 @@
 // Machine number formats: the slot setters and the file-number conversion.
 #include "model/machine_format.h"
 
+#include <cstring>
+
 #include "app/core/app_workspace.h"
 #include "model/units.h"
 
@@ -34,6 +36,29 @@ int Fmt_SetUnits(Workspace* w, int slot, int32_t units)
         return 0;
     s->machineUnit[slot] = units;
     return 1;
+}
+
+namespace {
+
+int setPolygonText(const char* text, char (&field)[kWsLineTextSize])
+{
+    const char* t = text ? text : "";
+    if (std::strlen(t) >= sizeof field)
+        return 0;
+    std::memcpy(field, t, std::strlen(t) + 1);
+    return 1;
+}
+
+} // namespace
+
+int Fmt_SetPolygonExterior(Workspace* w, const char* text)
+{
+    return w && w->settings ? setPolygonText(text, w->settings->excellonPointEx) : 0;
+}
+
+int Fmt_SetPolygonInterior(Workspace* w, const char* text)
+{
+    return w && w->settings ? setPolygonText(text, w->settings->excellonPointIn) : 0;
 }
 
 int Fmt_SetZeros(Workspace* w, int slot, int32_t zeros)

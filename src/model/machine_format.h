@@ -39,3 +39,7 @@ int Fmt_SetZeros(Workspace* w, int slot, int32_t zeros);
 int Fmt_SetMode(Workspace* w, int slot, int32_t mode);
 int Fmt_SetDigits(Workspace* w, int slot, int32_t intDigits, int32_t decDigits);
 int Fmt_SetType(Workspace* w, int slot, int32_t type);
+// The Fire 9XXX polygon D-code texts ("=50,51/2,52"): the exterior and interior polygon D-codes an
+// import reads as areas. A text longer than the settings field is refused; null reads as empty.
+int Fmt_SetPolygonExterior(Workspace* w, const char* text);
+int Fmt_SetPolygonInterior(Workspace* w, const char* text);

@@ -1,4 +1,6 @@
 // The machine format statements: a macro chooses the format a later import reads with.
+#include <string>
+
 #include "app/core/ws_settings.h"
 #include "app/dispatch/cmd_registry.h"
 #include "gbr_test_env.h"
@@ -104,6 +106,19 @@ TEST_F(GbrFormatOps, NetExtractionWordIsStoredOnly)
     EXPECT_EQ(run(10014, 7, 0), 1);
     EXPECT_EQ(w->settings->netExtract, 7);
     EXPECT_EQ(App_IsModified(w, w->editorMode), 0);
+}
+
+// The polygon D-code texts of the Fire 9XXX import: a macro sets them as the dialog does; a text
+// longer than the field is refused and the old one stays.
+TEST_F(GbrFormatOps, PolygonDcodeTextsAreSetByTheirStatements)
+{
+    EXPECT_EQ(Cmd_DispatchOp(w, 10328, 0, 0, 0, 0, 0, "=50,51/2,52"), 1);
+    EXPECT_STREQ(w->settings->excellonPointEx, "=50,51/2,52");
+    EXPECT_EQ(Cmd_DispatchOp(w, 10329, 0, 0, 0, 0, 0, "=60"), 1);
+    EXPECT_STREQ(w->settings->excellonPointIn, "=60");
+    const std::string tooLong(sizeof w->settings->excellonPointIn, '7');
+    EXPECT_EQ(Cmd_DispatchOp(w, 10329, 0, 0, 0, 0, 0, tooLong.c_str()), 0);
+    EXPECT_STREQ(w->settings->excellonPointIn, "=60");
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // What a Gerber import makes survives a save and an open of the design file: items, flashes,
 // polygons with voids, custom apertures and the step-and-repeat offsets their images refer to.
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,8 +28,12 @@ protected:
     std::vector<std::string> importedObjects(int layerNumber)
     {
         std::vector<std::string> lines = objectsOn(Layer_Find(w->layers, layerNumber));
-        for (std::string& line : lines)
-            line = std::regex_replace(line, std::regex(" r[0-9]+ "), " ");
+        for (std::string& line : lines) {
+            size_t at = line.find(" r");
+            size_t end = at == std::string::npos ? at : line.find(' ', at + 2);
+            if (end != std::string::npos && line.find("ARC") != std::string::npos)
+                line.erase(at, end - at);
+        }
         return lines;
     }
     // Imports the text onto a new layer; a save and an open keep every object, and a second
