@@ -36,14 +36,19 @@ UiWindow* openBanner()
     return nullptr;
 }
 
-// What the user does: waits for the banner, presses its OK, then closes the main window.
+int g_ticksSinceClose = 0;
+
+// What the user does: waits for the banner, presses its OK, then closes the main window. A busy
+// machine may still be ending the banner's modal loop when the close box is pressed, and the main
+// window takes no input meanwhile; like a user, the test presses it again after half a second.
 void actAsUser()
 {
     if (UiWindow* banner = openBanner()) {
         g_bannerSeen = true;
         Ui_SendMessage(banner, kWmCommand, 1004, 0);
-    } else if (g_bannerSeen && !g_closeAsked && Ui_IsWindow(App_MainWindow())) {
+    } else if (g_bannerSeen && Ui_IsWindow(App_MainWindow()) && (!g_closeAsked || ++g_ticksSinceClose >= 25)) {
         g_closeAsked = true;
+        g_ticksSinceClose = 0;
         Ui_InputClose(App_MainWindow());
     }
 }
