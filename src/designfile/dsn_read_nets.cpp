@@ -228,13 +228,6 @@ bool Tp_ReadLegacySection(DsnLoad* L, Net* net)
 
 namespace {
 
-std::string trimmed(std::string_view text)
-{
-    size_t a = text.find_first_not_of(" \t\r\n");
-    size_t b = text.find_last_not_of(" \t\r\n");
-    return a == std::string_view::npos ? std::string() : std::string(text.substr(a, b - a + 1));
-}
-
 // Raises the next automatic net number past a name "$Net<n>".
 void raiseAutoNetNumber(Workspace* w, const std::string& name)
 {
@@ -287,7 +280,7 @@ bool readNets(DsnLoad* L)
         return L->lex->fail(t.empty() ? kDsnLexTruncated : kDsnLexMalformed);
     while (true) {
         // Names are read to the end of the line, so a name with a blank comes back whole.
-        std::string name = trimmed(L->lex->restOfLine());
+        std::string name = std::string(L->lex->restOfLine());
         if (name.empty())
             return L->lex->fail(kDsnLexMalformed);
         if (name.size() >= kNetNameSize)

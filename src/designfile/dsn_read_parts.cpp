@@ -30,17 +30,10 @@
 
 namespace {
 
-std::string trimmed(std::string_view text)
-{
-    size_t a = text.find_first_not_of(" \t\r\n");
-    size_t b = text.find_last_not_of(" \t\r\n");
-    return a == std::string_view::npos ? std::string() : std::string(text.substr(a, b - a + 1));
-}
-
 // A name read to the end of its line and cut to the record's size; false when there is none.
 bool readName(DsnLoad* L, size_t size, std::string* name)
 {
-    *name = trimmed(L->lex->restOfLine());
+    *name = std::string(L->lex->restOfLine());
     if (name->empty())
         return L->lex->fail(kDsnLexMalformed);
     if (name->size() >= size)
@@ -85,7 +78,7 @@ bool readPins(DsnLoad* L, PinList* list, const PinForm& form, PlacedComp* comp)
         int32_t v[5] = {-1, kPinPadstack, -1, 0, 0};
         if (!L->lex->readInts(v, form.fields))
             return false;
-        std::string net = trimmed(L->lex->restOfLine());
+        std::string net = std::string(L->lex->restOfLine());
         if (net.empty())
             return L->lex->fail(kDsnLexMalformed);
         Padstack* padstack = v[0] >= 0 ? Pstk_GetByIndex(Pstk_Table(L->w), v[0]) : nullptr;
@@ -194,7 +187,7 @@ bool readPartRecords(DsnLoad* L, PartDef* part)
 bool readPartLibrary(DsnLoad* L)
 {
     PartLib* lib = Dsn_Of(L->w)->partLibs[0];
-    std::string name = trimmed(L->lex->restOfLine());
+    std::string name = std::string(L->lex->restOfLine());
     if (lib)
         std::snprintf(lib->name, sizeof lib->name, "%s", name.c_str());
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {

@@ -1,6 +1,8 @@
 #pragma once
 // The section writers of the design file. Each answers 0 (written, or nothing to write) or 1 (a
 // write failed) and stops at the first failure.
+#include <string>
+
 #include "designfile/dsn_file.h"
 
 struct Item;
@@ -45,6 +47,9 @@ int Dsn_WriteLayerSets(Workspace* w, DsnOut* out);
 int Dsn_PutQuoted(DsnOut* out, const char* text);
 // The same with line breaks written as blanks, for fields that must stay on their line.
 int Dsn_PutQuotedOneLine(DsnOut* out, const char* text);
+// The text with its line breaks turned into blanks: a quoted field or a bare name must stay on its
+// line, or the file could not be read back.
+std::string Dsn_OneLine(const char* text);
 
 struct TextStyle;
 // One TEXTSTYLE3 line with the style's number.

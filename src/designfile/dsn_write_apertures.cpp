@@ -22,9 +22,9 @@ namespace {
 constexpr int kDefinitionTextSize = 512;
 constexpr int kPadsPerLine = 8;
 
-// A text with its line breaks turned into blanks: a quoted field or a bare name must stay on its
-// line, or the file could not be read back.
-std::string oneLine(const char* text)
+} // namespace
+
+std::string Dsn_OneLine(const char* text)
 {
     std::string s = text ? text : "";
     for (char& c : s)
@@ -33,12 +33,13 @@ std::string oneLine(const char* text)
     return s;
 }
 
+namespace {
 
 int putDefinitionLine(DsnOut* out, const Aperture* ap, int32_t index, int unit, int precision)
 {
     char text[kDefinitionTextSize] = "";
     Ap_DefinitionText(ap, text, sizeof text, unit, precision);
-    return Dsn_Put(out, "%d  %s\n", Dcode_IndexToNumber(index), oneLine(text).c_str());
+    return Dsn_Put(out, "%d  %s\n", Dcode_IndexToNumber(index), Dsn_OneLine(text).c_str());
 }
 
 int32_t padCount(const Padstack* p)
@@ -81,13 +82,13 @@ int writePadstack(const Padstack* p, int32_t number, DsnOut* out)
 
 } // namespace
 
-int Dsn_PutQuotedOneLine(DsnOut* out, const char* text) { return Dsn_PutQuoted(out, oneLine(text).c_str()); }
+int Dsn_PutQuotedOneLine(DsnOut* out, const char* text) { return Dsn_PutQuoted(out, Dsn_OneLine(text).c_str()); }
 
 int Dsn_WriteCap(Workspace* w, const CapDef* def, DsnOut* out)
 {
     if (!def)
         return 0;
-    if (Dsn_Put(out, "%s %s\n%s %d %d\n", Dsn_Keyword(kSecCap), oneLine(def->name).c_str(), Dsn_Keyword(kKwAnchor),
+    if (Dsn_Put(out, "%s %s\n%s %d %d\n", Dsn_Keyword(kSecCap), Dsn_OneLine(def->name).c_str(), Dsn_Keyword(kKwAnchor),
                 def->anchorX, def->anchorY))
         return 1;
     return Dsn_WriteGraphic(w, def->items, out) || Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndCap));
@@ -101,7 +102,7 @@ int Dsn_WriteCapLibrary(Workspace* w, int index, int reset, DsnOut* out)
     // The remembered attributes carry on from one custom aperture to the next.
     if (reset)
         Dsn_ResetItemState();
-    if (Dsn_Put(out, "%s %s\n", Dsn_Keyword(kSecCapLibrary), oneLine(list->name).c_str()))
+    if (Dsn_Put(out, "%s %s\n", Dsn_Keyword(kSecCapLibrary), Dsn_OneLine(list->name).c_str()))
         return 1;
     for (const CapDef* def = list->first; def; def = def->next)
         if (Dsn_WriteCap(w, def, out))

@@ -56,17 +56,9 @@ int32_t padstackNumber(const Padstack* p) { return p ? p->index : -1; }
 
 // Whether a net holds anything worth a record; its attributes count, so a net made to carry
 // attributes is not lost by saving.
-bool hasLiveNode(const SList* nodes)
-{
-    for (const NetNode* n = Node_First(nodes); n; n = n->next)
-        if (isLive(n))
-            return true;
-    return false;
-}
-
 bool holdsAnything(Workspace* w, const Net* net)
 {
-    if ((net->objects && net->objects->head) || hasLiveNode(net->nodes) || (net->vias && net->vias->head) ||
+    if ((net->objects && net->objects->head) || Node_LastLive(net->nodes) || (net->vias && net->vias->head) ||
         List_Count(net->pins) > 0 || (net->testPoints && net->testPoints->head) || (net->attrs && net->attrs->first))
         return true;
     return Dsn_HasOwnedBlocks(w, kDsnOwnerNet, net->name);

@@ -30,30 +30,12 @@ std::string oneToken(const char* text)
     return s.empty() ? "_" : s;
 }
 
-// A name written to the end of its line: line breaks become blanks.
-std::string restOfLine(const char* text)
-{
-    std::string s = text ? text : "";
-    for (char& c : s)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return s;
-}
-
 bool isBlank(const char* text)
 {
     for (const char* p = text; p && *p; ++p)
         if (*p != ' ' && *p != '\t')
             return false;
     return true;
-}
-
-bool hasLiveNode(const SList* nodes)
-{
-    for (const NetNode* n = Node_First(nodes); n; n = n->next)
-        if (!n->deleted)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -72,7 +54,7 @@ int Dsn_WritePins(const PinList* pins, int keyword, DsnOut* out)
     if (Dsn_Put(out, "%s %d\n", Dsn_Keyword(keyword), count))
         return 1;
     for (const Pin* p = pins->first; p; p = p->next) {
-        std::string net = p->net ? restOfLine(Net_NameCopy(p->net)) : "?";
+        std::string net = p->net ? Dsn_OneLine(Net_NameCopy(p->net)) : "?";
         if (net.empty())
             net = "?";
         int32_t padstack = p->padstack ? p->padstack->index : -1;
@@ -89,7 +71,7 @@ int Dsn_WritePart(Workspace* w, const PartDef* part, DsnOut* out)
 {
     if (!part)
         return 0;
-    if (Dsn_Put(out, "%s %s\n%s %d %d\n", Dsn_Keyword(kSecFp), restOfLine(part->name).c_str(), Dsn_Keyword(kKwAnchor),
+    if (Dsn_Put(out, "%s %s\n%s %d %d\n", Dsn_Keyword(kSecFp), Dsn_OneLine(part->name).c_str(), Dsn_Keyword(kKwAnchor),
                 part->anchorX, part->anchorY))
         return 1;
     if (part->type != 0 && Dsn_Put(out, "%s %d\n", Dsn_Keyword(kKwType), part->type))
@@ -114,7 +96,7 @@ int Dsn_WritePartLibrary(Workspace* w, int index, DsnOut* out)
     if (!d || index < 0 || index >= kDsnLibraries)
         return 0;
     const PartLib* lib = d->partLibs[index];
-    if (Dsn_Put(out, "%s %s\n", Dsn_Keyword(kSecFpLibrary), lib ? restOfLine(lib->name).c_str() : ""))
+    if (Dsn_Put(out, "%s %s\n", Dsn_Keyword(kSecFpLibrary), lib ? Dsn_OneLine(lib->name).c_str() : ""))
         return 1;
     for (const PartDef* p = lib ? lib->first : nullptr; p; p = p->next)
         if (Dsn_WritePart(w, p, out))
@@ -128,13 +110,13 @@ int Dsn_WriteComponent(Workspace* w, const PlacedComp* c, DsnOut* out)
         return 0;
     bool shared = c->part && c->part->type != 0;
     if (Dsn_Put(out, "%s %s\n%s %d %d\n%s %lf\n%s %d\n%s %d\n", Dsn_Keyword(kSecCmp),
-                restOfLine(c->part ? c->part->name : "").c_str(), Dsn_Keyword(kKwLoc), c->x, c->y,
+                Dsn_OneLine(c->part ? c->part->name : "").c_str(), Dsn_Keyword(kKwLoc), c->x, c->y,
                 Dsn_Keyword(kKwAngle), c->rotation, Dsn_Keyword(kKwFlip), c->mirror, Dsn_Keyword(kKwStepRepeat_388),
                 c->stepRepeat))
         return 1;
     if (Dsn_WriteGraphic(w, c->items, out) || Dsn_WritePins(c->pins, kSecPins3, out))
         return 1;
-    if (hasLiveNode(c->nodes) && Dsn_WritePads(c->nodes, out))
+    if (Node_LastLive(c->nodes) && Dsn_WritePads(c->nodes, out))
         return 1;
     if (Dsn_Put(out, "%s ", Dsn_Keyword(kSecRefdesStr)) ||
         Dsn_PutQuotedOneLine(out, shared || !c->refdes ? "" : c->refdes) ||
