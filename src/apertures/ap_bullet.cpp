@@ -52,8 +52,11 @@ Aperture* ApBullet::Clone() const { return Ap_Make<ApBullet>(*this); }
 
 Aperture* ApBullet::NewGrown(int32_t delta) const { return Ap_NewGrownTwoSizes(*this, delta); }
 
-// The rectangle of the straight part decides: its nearest point on the edge P0-P1 (where the
-// half circle sits) sends outside points to the half circle and inside points to the other edges.
+// Which side of the edge P0-P1 (where the half circle sits) the point lies on decides, taken in
+// the bullet's own frame so that rounded corners of a turned bullet cannot misplace it: beyond the
+// edge only the half circle is near (negative inside its circle); before it the rectangle of the
+// straight part, and from inside it the nearest of its three outer edges (the half circle's
+// points nearest to a point there are its ends, corners of those edges).
 int32_t ApBullet::DistanceTo(int32_t px, int32_t py, int32_t ax, int32_t ay, GeomPoint* nearest) const
 {
     int32_t hw = width / 2;
@@ -61,14 +64,21 @@ int32_t ApBullet::DistanceTo(int32_t px, int32_t py, int32_t ax, int32_t ay, Geo
     GeomPoint c[5] = {{hw - hh, -hh}, {hw - hh, hh}, {-hw, hh}, {-hw, -hh}, {0, 0}};
     Ap_RotateMovePoints(c, 4, rotation, ax, ay);
     c[4] = c[0];
+    GeomPoint centre;
+    Geom_Midpoint(c[0].x, c[0].y, c[1].x, c[1].y, &centre);
+    double turn = -rotation * kRadiansPerDegree;
+    double localX = (static_cast<double>(px) - ax) * std::cos(turn) - (static_cast<double>(py) - ay) * std::sin(turn);
     GeomPoint on = {px, py};
-    int32_t rc = Geom_PointPolygonDistance(px, py, 4, c, &on);
-    if (Geom_PointOnSegment(on.x, on.y, c[0].x, c[0].y, c[1].x, c[1].y)) {
-        if (rc >= 0) {
-            GeomPoint centre;
-            Geom_Midpoint(c[0].x, c[0].y, c[1].x, c[1].y, &centre);
-            rc = Geom_PointArcDistance(GeomPoint{px, py}, centre, c[0], c[1], &on);
-        } else {
+    int32_t rc = 0;
+    if (localX > hw - hh) {
+        double ex = static_cast<double>(px) - centre.x;
+        double ey = static_cast<double>(py) - centre.y;
+        double dc = std::hypot(ex, ey);
+        rc = Geom_Round(dc - hh);
+        on = dc > 0.0 ? GeomPoint{Geom_Round(centre.x + ex * hh / dc), Geom_Round(centre.y + ey * hh / dc)} : c[1];
+    } else {
+        rc = Geom_PointPolygonDistance(px, py, 4, c, &on);
+        if (rc < 0) {
             int32_t best = kGeomFar;
             for (int i = 1; i < 4; ++i) {
                 GeomPoint near = on;

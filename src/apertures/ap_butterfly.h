@@ -24,6 +24,7 @@ constexpr int32_t kApDiamondHeightDefault = 635000; // 50 mil
 
 class ApButterfly : public Aperture {
 public:
+    SList* GetCachedObject() const override;
     ApButterfly() = default;
     ApButterfly(const ApButterfly& other) = default;
     explicit ApButterfly(int32_t size) : diameter(size) {}
@@ -80,6 +81,7 @@ protected:
 
 class ApButterflySquare : public ApButterfly {
 public:
+    SList* GetCachedObject() const override;
     ApButterflySquare() = default;
     ApButterflySquare(const ApButterflySquare& other) = default;
     explicit ApButterflySquare(int32_t size) : ApButterfly(size) {}
@@ -111,6 +113,7 @@ protected:
 
 class ApDiamond : public ApTwoSizes {
 public:
+    SList* GetCachedObject() const override;
     ApDiamond() : ApTwoSizes(kApDiamondWidthDefault, kApDiamondHeightDefault) { UpdateShape(); }
     ApDiamond(const ApDiamond& other) = default;
     // The D-code table's form: a size of 0 takes the other one.

@@ -20,6 +20,7 @@ constexpr int kApCornerMax = 8;
 
 class ApCornerShape : public Aperture {
 public:
+    SList* GetCachedObject() const override;
     const GeomPoint* GetCornerPoints() const override { return corners; }
     SList* GetDrawList() const override;
     PEGeom GetGeometry() const override;

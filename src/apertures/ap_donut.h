@@ -23,6 +23,7 @@ constexpr int32_t kApDonutMinGrownHole = 127000;  // 10 mil: a smaller grown hol
 
 class ApDonut : public Aperture {
 public:
+    SList* GetCachedObject() const override;
     ApDonut() = default;
     ApDonut(const ApDonut& other) = default;
     ApDonut(int32_t outerSize, int32_t innerSize) : outer(outerSize), inner(innerSize) {}
@@ -105,6 +106,7 @@ protected:
 
 class ApDonutSquare : public ApDonut {
 public:
+    SList* GetCachedObject() const override;
     ApDonutSquare() = default;
     ApDonutSquare(const ApDonutSquare& other) = default;
     ApDonutSquare(int32_t outerSize, int32_t innerSize) : ApDonut(outerSize, innerSize) {}

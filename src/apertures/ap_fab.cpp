@@ -1,6 +1,8 @@
 // STAND-IN conversions of the analysis database over the polygon engine (see ap_fab.h).
 #include "apertures/ap_fab.h"
 
+#include <cmath>
+
 #include "edit/undo/undo_journal.h"
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"
@@ -218,7 +220,12 @@ PEGeom Fab_ExpandGeom(PEGeom g, int32_t distance)
     return KyvexPE_OverUnderPoly(g, distance, kPECornerRound, 1);
 }
 
-int Fab_RotateGeom(PEGeom g, double angle) { return g && KyvexPE_Rotate(g, angle) ? 1 : 0; }
+int Fab_RotateGeom(PEGeom g, double angle)
+{
+    if (!g)
+        return 0;
+    return std::fabs(angle) <= kApAngleTolerance || KyvexPE_Rotate(g, angle) ? 1 : 0;
+}
 
 void Fab_DeleteGeom(PEGeom g)
 {

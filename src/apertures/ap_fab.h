@@ -31,7 +31,8 @@ SList* Fab_GeomToItems(PEGeom g, int32_t deviation);
 // The geometry grown (distance > 0) or shrunk (< 0) by the distance with round corners, as a new
 // geometry; a copy for distance 0; null when nothing is left.
 PEGeom Fab_ExpandGeom(PEGeom g, int32_t distance);
-// Turns the geometry in place about the origin, degrees counter-clockwise; 1 when done, 0 for null.
+// Turns the geometry in place about the origin, degrees counter-clockwise (nothing within 0.001
+// degree); 1 when done, 0 for null.
 int Fab_RotateGeom(PEGeom g, double angle);
 void Fab_DeleteGeom(PEGeom g);
 

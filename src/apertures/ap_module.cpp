@@ -3,6 +3,7 @@
 #include "app/core/app_workspace.h"
 #include "app/core/mem_alloc.h"
 #include "apertures/ap_custom.h"
+#include "apertures/ap_fab_geom.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_temp.h"
 #include "apertures/obj_centroid.h"
@@ -89,6 +90,7 @@ void Ap_RegisterModule()
     if (!hooked)
         Ws_AddNewDesignHook(tempClear);
     hooked = true;
+    Fab_RegisterApertureHooks();
     Dcode_RegisterUndoKinds();
     Dcode_RegisterOperations();
     ApList_RegisterOperations();

@@ -28,6 +28,7 @@ constexpr int32_t kApTargetDefault = 1587500; // 125 mil
 
 class ApMoire : public Aperture {
 public:
+    SList* GetCachedObject() const override;
     ApMoire() = default;
     ApMoire(const ApMoire& other);
 
@@ -100,6 +101,7 @@ private:
 
 class ApTarget : public Aperture {
 public:
+    SList* GetCachedObject() const override;
     ApTarget() = default;
     ApTarget(const ApTarget& other) : Aperture(other), size(other.size) {}
 

@@ -23,6 +23,7 @@ constexpr int kApEllipsePoints = 36;
 
 class ApOblong : public ApTwoSizes {
 public:
+    SList* GetCachedObject() const override;
     ApOblong() : ApTwoSizes(kApOblongWidthDefault, kApOblongHeightDefault) {}
     ApOblong(const ApOblong& other) = default;
 
@@ -70,6 +71,7 @@ protected:
 
 class ApBullet : public ApTwoSizes {
 public:
+    SList* GetCachedObject() const override;
     ApBullet() : ApTwoSizes(kApOblongWidthDefault, kApBulletHeightDefault) {}
     ApBullet(const ApBullet& other) = default;
 

@@ -2,6 +2,7 @@
 
 #include "app/core/mem_alloc.h"
 #include "app/core/str_text.h"
+#include "apertures/ap_fab_geom.h"
 #include "apertures/ap_names.h"
 #include "model/aperture_params.h"
 #include "model/capdef.h"
@@ -26,6 +27,14 @@ SList* Ap_GetDrawList(const Aperture* ap) { return ap ? ap->GetDrawList() : null
 SList* Ap_GetOutline(const Aperture* ap) { return ap ? ap->GetOutline() : nullptr; }
 PEGeom Ap_GetGeometry(const Aperture* ap) { return ap ? ap->GetGeometry() : nullptr; }
 PEGeom Ap_CopyGeometry(const Aperture* ap) { return ap ? ap->CopyGeometry() : nullptr; }
+
+SList* Ap_GetCachedObject(const Aperture* ap)
+{
+    if (!ap)
+        return nullptr;
+    Fab_RegisterApertureHooks();
+    return ap->GetCachedObject();
+}
 
 int Ap_GetBaseShape(const Aperture* ap) { return ap ? ap->GetBaseShape() : 0; }
 int Ap_GetModifier(const Aperture* ap) { return ap ? ap->GetModifier() : 0; }

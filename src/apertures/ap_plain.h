@@ -19,6 +19,9 @@ SList* Ap_GetDrawList(const Aperture* ap);
 SList* Ap_GetOutline(const Aperture* ap); // new list for the caller
 PEGeom Ap_GetGeometry(const Aperture* ap);
 PEGeom Ap_CopyGeometry(const Aperture* ap);
+// The aperture's analysis object (a counted list of analysis geometries at the origin, see
+// ap_fab_geom.h), built once and owned by the aperture; null for null or when it cannot be made.
+SList* Ap_GetCachedObject(const Aperture* ap);
 
 // 0 for null.
 int Ap_GetBaseShape(const Aperture* ap);

@@ -23,6 +23,7 @@ constexpr int32_t kApRectCornerDefault = 25400;  // 2 mil
 
 class ApRectangle : public Aperture {
 public:
+    SList* GetCachedObject() const override;
     ApRectangle() { UpdateShape(); }
     ApRectangle(const ApRectangle& other);
     // A plain rectangle with the sizes and rotation of any aperture (a variant among them).
@@ -180,6 +181,7 @@ protected:
 
 class ApRectRounded : public ApRectCornered {
 public:
+    SList* GetCachedObject() const override;
     ApRectRounded() = default;
     ApRectRounded(const ApRectRounded& other) = default;
     explicit ApRectRounded(const Aperture* source) : ApRectCornered(source) {}

@@ -19,6 +19,7 @@ constexpr int32_t kApSquareDefault = 762000; // 60 mil
 
 class ApRound : public Aperture {
 public:
+    SList* GetCachedObject() const override;
     ApRound() = default;
     ApRound(const ApRound& other) : Aperture(other), diameter(other.diameter) {}
 
@@ -81,6 +82,7 @@ public:
 
 class ApSquare : public Aperture {
 public:
+    SList* GetCachedObject() const override;
     ApSquare() { UpdateShape(); }
     ApSquare(const ApSquare& other);
 

@@ -52,6 +52,7 @@ ApThermalFactors& Ap_ThermalFactors();
 
 class ApThermal : public Aperture {
 public:
+    SList* GetCachedObject() const override;
     ApThermal() = default;
     ApThermal(const ApThermal& other);
     ApThermal(int32_t outer, int32_t inner) : outerSize(outer), innerSize(inner) {}
@@ -139,6 +140,7 @@ protected:
 
 class ApThermalRound : public ApThermal {
 public:
+    SList* GetCachedObject() const override;
     // 80/60 mil, 4 spokes at 45 degrees, straight cuts, gap width the gap factor of 20 mil.
     ApThermalRound();
     ApThermalRound(const ApThermalRound& other) = default;
@@ -213,6 +215,7 @@ protected:
 
 class ApThermalSquare : public ApThermalRound {
 public:
+    SList* GetCachedObject() const override;
     ApThermalSquare() = default;
     ApThermalSquare(const ApThermalSquare& other) = default;
     ApThermalSquare(int32_t outer, int32_t inner) : ApThermalRound(outer, inner) {}
@@ -249,6 +252,7 @@ protected:
 
 class ApThermalSqRnd : public ApThermalRound {
 public:
+    SList* GetCachedObject() const override;
     ApThermalSqRnd() = default;
     ApThermalSqRnd(const ApThermalSqRnd& other) = default;
     ApThermalSqRnd(int32_t outer, int32_t inner) : ApThermalRound(outer, inner) {}

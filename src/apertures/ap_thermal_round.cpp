@@ -31,19 +31,9 @@ int32_t gapOfRing(int32_t outer, int32_t inner)
     return Geom_Trunc((static_cast<double>(outer) - inner) * Ap_ThermalFactors().gapFactor);
 }
 
-// The round-ended arcs of spoke style 0: centre-line radius m, ends at (x0, +-y0) so that the
-// round end of radius ring / 2 stops at the edge of a cut gap wide. There is no arc when y0
-// reaches m (the square root would be of a negative number) or when the two ends of one arc
-// would pass each other (the gaps swallow the ring between two cuts).
-struct RoundEndedArc {
-    int32_t m;
-    int32_t x0;
-    int32_t y0;
-    int32_t width;
-    bool fits;
-};
+} // namespace
 
-RoundEndedArc roundEndedArc(int32_t outer, int32_t inner, int32_t gap, int32_t count)
+RoundEndedArc ApThermal_RoundEndedArc(int32_t outer, int32_t inner, int32_t gap, int32_t count)
 {
     RoundEndedArc a = {};
     a.m = (outer / 2 + inner / 2) / 2;
@@ -58,8 +48,6 @@ RoundEndedArc roundEndedArc(int32_t outer, int32_t inner, int32_t gap, int32_t c
     a.fits = 2.0 * halfSpan < ApThermal_Step(count);
     return a;
 }
-
-} // namespace
 
 ApThermalRound::ApThermalRound() : gapWidth(Geom_Trunc(Ap_ThermalFactors().gapFactor * 254000)) {}
 
@@ -130,7 +118,7 @@ PEGeom ApThermalRound::GetGeometry() const
         return geometry;
     }
     PEGeom list = KyvexPE_NewPEList();
-    RoundEndedArc arc = roundEndedArc(outerSize, innerSize, gapWidth, count);
+    RoundEndedArc arc = ApThermal_RoundEndedArc(outerSize, innerSize, gapWidth, count);
     for (int32_t k = 0; k < count && list && arc.fits; ++k) {
         GeomPoint p = Geom_RotateVector(arc.x0, arc.y0, k * step);
         GeomPoint q = Geom_RotateVector(arc.x0, -arc.y0, (k + 1) * step);
@@ -162,7 +150,7 @@ SList* ApThermalRound::NewItemList(Workspace*) const
             Item_AddLine(items, Ap_VerticesFromPoints(ends, 1), &attr);
         }
     } else {
-        RoundEndedArc arc = roundEndedArc(outerSize, innerSize, gapWidth, count);
+        RoundEndedArc arc = ApThermal_RoundEndedArc(outerSize, innerSize, gapWidth, count);
         attr.fill = kFillFilled | kFillRoundEnds;
         attr.width = arc.width;
         for (int32_t k = 0; k < count && arc.fits; ++k) {
@@ -241,7 +229,7 @@ bool ApThermalRound::Validate(char* error, int size) const
                  : gapWidth < 0                                ? 18
                  : gapWidth >= kGeomLimit                      ? 21
                                                                : 0;
-    if (number == 0 && spokeStyle == 0 && !roundEndedArc(outerSize, innerSize, gapWidth, spokeCount).fits)
+    if (number == 0 && spokeStyle == 0 && !ApThermal_RoundEndedArc(outerSize, innerSize, gapWidth, spokeCount).fits)
         number = 24;
     if (number == 0)
         return true;

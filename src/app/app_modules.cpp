@@ -2,6 +2,7 @@
 #include "app/app_modules.h"
 
 #include "apertures/ap_module.h"
+#include "app/app_area_select.h"
 #include "app/app_capbuild.h"
 #include "app/app_dcode_dialog.h"
 #include "app/app_find.h"
@@ -13,6 +14,8 @@
 #include "app/dispatch/app_ui.h"
 #include "app/dispatch/cmd_hooks.h"
 #include "designfile/dsn_file.h"
+#include "display/disp_cursor.h"
+#include "edit/xform/xf_move_all.h"
 #include "display/disp_pass.h"
 #include "display/disp_paint.h"
 #include "display/disp_sel.h"
@@ -67,6 +70,7 @@ void registerDisplay()
     Cmd_SetShellHooks(hooks);
     Snap_RegisterServices();
     Disp_RegisterCursorDrawing();
+    Disp_RegisterCursorEngine();
     DispPaintHooks paintHooks {};
     paintHooks.highlightCurrent = Find_HiliteDcodeIsOn;
     Disp_SetPaintHooks(&paintHooks);
@@ -97,6 +101,7 @@ void App_RegisterModuleServices()
     Model_RegisterOps();
     Net_RegisterOps();
     Ap_RegisterModule();
+    Obj_RegisterChangeOriginOp(View_ZoomExtents);
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();
     ModelServices model = Model_Services();
@@ -113,6 +118,7 @@ void App_RegisterModuleServices()
     // sections no reader claims as text for the next save, and a save refuses while the design
     // holds contents no writer covers yet.
     registerDisplay();
+    App_RegisterAreaSelect();
     App_RegisterDcodeChooser();
     App_RegisterApertureFiles();
     App_RegisterFindAndEntry();

@@ -68,6 +68,13 @@ void Aperture::ReleaseCachedObject()
     cachedObject = nullptr;
 }
 
+SList* Aperture::GetCachedObject() const
+{
+    if (!cachedObject && g_hooks.itemsToGeomList)
+        cachedObject = g_hooks.itemsToGeomList(GetDrawList());
+    return cachedObject;
+}
+
 void Aperture::SetRotation(double angle)
 {
     if (angle == rotation)

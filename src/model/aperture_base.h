@@ -95,6 +95,10 @@ public:
     // Recomputes derived data (corner arrays) from the parameters and the rotation.
     virtual void UpdateShape() {}
     virtual void ReleaseDisplayObject();
+    // The shape as a counted list of analysis geometries at the origin, built once and kept in
+    // cachedObject until Ap_Rebuild; null when it cannot be made (tried again on the next call).
+    // The default is the area of GetDrawList, through the analysis hook.
+    virtual SList* GetCachedObject() const;
     virtual void ReleaseCachedObject();
     // Per-layer cached flash data of thermal and custom apertures: a handle or -1.
     virtual int32_t GetLayerCache(Layer*, int32_t) { return -1; }
@@ -192,7 +196,7 @@ public:
     mutable void* displayObject = nullptr;
     mutable Box extents = kGeomEmptyBox; // the empty box: not computed yet
     char* macroName = nullptr;
-    mutable void* cachedObject = nullptr;
+    mutable SList* cachedObject = nullptr;
 
 protected:
     Aperture() = default;
@@ -270,8 +274,9 @@ int Ap_ClearancePrecedence(int type);
 // The polygon engine module registers the first three; a null entry is a stand-in:
 // geomToItemsFine adds nothing (draw lists of shapes without their own stay empty), arcToChords
 // appends the arc's start point alone (the arc becomes one chord), closeVertexList appends the
-// first point unless the last equals it, and the display and analysis objects are only forgotten
-// (nothing makes them yet).
+// first point unless the last equals it, and a display object is only forgotten. The aperture
+// module registers the analysis pair (the release of an analysis object and the builder of the
+// shared form); without the builder the shared form's analysis object is null.
 struct ApPolyHooks {
     // Engine geometry into items of the list, curves within "Aper_Arc_Deviation".
     void (*geomToItemsFine)(PEGeom g, const DrawAttr* attr, int polygonFlag, SList* items);
@@ -280,7 +285,9 @@ struct ApPolyHooks {
     void (*arcToChords)(SList* vertices, GeomPoint start, GeomPoint end, GeomPoint centre, int32_t r, int32_t cw);
     int (*closeVertexList)(SList* vertices);
     void (*releaseDisplayObject)(Aperture* ap, void* object);
-    void (*releaseCachedObject)(Aperture* ap, void* object);
+    void (*releaseCachedObject)(Aperture* ap, SList* object);
+    // The area of the items as a new counted list of analysis geometries; null when none.
+    SList* (*itemsToGeomList)(const SList* items);
 };
 void Ap_SetPolyHooks(const ApPolyHooks& hooks);
 const ApPolyHooks& Ap_PolyHooks();

@@ -36,6 +36,18 @@ PEGeom ApThermal_NewFrame(int32_t HX, int32_t HY, int32_t hx, int32_t hy);
 // A new round aperture of the diameter, the pad a grown thermal falls back to; null when memory
 // is short.
 Aperture* ApThermal_NewRoundPad(int32_t diameter);
+// The round-ended arcs of spoke style 0: centre-line radius m, ends at (x0, +-y0) so that the
+// round end of radius ring / 2 stops at the edge of a cut gap wide. There is no arc when y0
+// reaches m (the square root would be of a negative number) or when the two ends of one arc
+// would pass each other (the gaps swallow the ring between two cuts).
+struct RoundEndedArc {
+    int32_t m;
+    int32_t x0;
+    int32_t y0;
+    int32_t width;
+    bool fits;
+};
+RoundEndedArc ApThermal_RoundEndedArc(int32_t outer, int32_t inner, int32_t gap, int32_t count);
 // The step between spokes in degrees, a real: 360 / count; 360 for a count below 1.
 double ApThermal_Step(int32_t count);
 // Where the segment from s (inside the rectangle |x| < hx, |y| < hy) to e first meets the

@@ -1,0 +1,184 @@
+// Moving the whole design of an editor, and the design origin operation.
+#include "edit/xform/xf_move_all.h"
+
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "app/core/ws_settings.h"
+#include "app/dialogs/dlg_msgbox.h"
+#include "app/dispatch/cmd_registry.h"
+#include "edit/undo/undo_journal.h"
+#include "model/comp.h"
+#include "model/design_data.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/marker_point.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/test_point.h"
+#include "model/vertex.h"
+#include "model/via.h"
+#include "nc/data/nc_data.h"
+#include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_window.h"
+
+namespace {
+
+constexpr int32_t kOpChangeOrigin = 10081;
+constexpr int kModule = 971;
+
+void (*g_zoomExtents)(Workspace* w) = nullptr;
+
+// Coordinates saturate rather than wrap when an offset would carry them past the int32 range.
+void shift(int32_t& value, int32_t d) { value = Geom_Narrow(int64_t{value} + d); }
+
+struct Offset {
+    int32_t dx;
+    int32_t dy;
+    void point(int32_t& x, int32_t& y) const
+    {
+        shift(x, dx);
+        shift(y, dy);
+    }
+};
+
+void moveVertices(SList* vertices, const Offset& d)
+{
+    for (Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v))
+        Vtx_Offset(v, d.dx, d.dy);
+}
+
+void moveNodes(SList* nodes, const Offset& d)
+{
+    for (NetNode* n = Node_First(nodes); n; n = Node_Next(n))
+        d.point(n->x, n->y);
+}
+
+void moveItems(SList* items, const Offset& d);
+
+void moveItem(Item* item, const Offset& d)
+{
+    switch (Item_GetKind(item)) {
+    case kItemLine:
+        moveVertices(item->line.vertices, d);
+        break;
+    case kItemRect:
+        Geom_OffsetBox(&item->rect.rect, d.dx, d.dy);
+        break;
+    case kItemCircle:
+        d.point(item->circle.cx, item->circle.cy);
+        break;
+    case kItemArc:
+        d.point(item->arc.cx, item->arc.cy);
+        d.point(item->arc.sx, item->arc.sy);
+        d.point(item->arc.ex, item->arc.ey);
+        break;
+    case kItemText:
+        d.point(item->text.sx, item->text.sy);
+        d.point(item->text.ex, item->text.ey);
+        break;
+    case kItemPolygon:
+        moveVertices(item->poly.outline, d);
+        moveItems(item->poly.voids, d);
+        moveItems(item->poly.fills, d);
+        moveNodes(item->poly.nodes, d);
+        break;
+    default:
+        break;
+    }
+    Geom_OffsetBox(&item->box, d.dx, d.dy);
+}
+
+void moveItems(SList* items, const Offset& d)
+{
+    for (Item* item = Item_First(items); item; item = item->next)
+        moveItem(item, d);
+}
+
+void moveVias(SList* vias, const Offset& d)
+{
+    for (Via* v = Via_First(vias); v; v = v->next)
+        d.point(v->x, v->y);
+}
+
+void moveNets(NetList& nets, const Offset& d)
+{
+    for (Net* net = nets.head; net; net = net->next) {
+        moveItems(net->objects, d);
+        moveNodes(net->nodes, d);
+        moveVias(net->vias, d);
+        for (TestPoint* t = net->testPoints ? static_cast<TestPoint*>(net->testPoints->head) : nullptr; t; t = t->next) {
+            d.point(t->x, t->y);
+            d.point(t->objX, t->objY);
+        }
+    }
+}
+
+// The board's elements only: the panel's elements of a layer keep the panel's coordinates.
+void moveNcElements(Workspace* w, const Offset& d)
+{
+    LayerList* layers = Layer_CurrentList(w);
+    for (Layer* layer = layers ? layers->head : nullptr; layer; layer = layer->next)
+        for (NcElement* e = Nc_FirstBoardElement(layer->ncElements); e; e = Nc_NextBoardElement(e))
+            for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {
+                d.point(p->x, p->y);
+                d.point(p->cx, p->cy);
+            }
+}
+
+uint8_t changeOriginOp(Workspace* w, const CmdOpCall& call) { return Obj_ChangeOrigin(w, call.a[0], call.a[1]) ? 1 : 0; }
+
+} // namespace
+
+int Xf_MoveAll(Workspace* w, int32_t dx, int32_t dy)
+{
+    if (!w || (w->editorMode != kEditorCam && w->editorMode != kEditorNc))
+        return 0;
+    if (Nc_IsPanelNcMode(w))
+        return -1;
+    DesignData* design = Dsn_Of(w);
+    if (!design)
+        return 0;
+    const Offset d = {dx, dy};
+    moveItems(design->items, d);
+    moveNodes(design->freeNodes, d);
+    moveVias(design->freeVias, d);
+    moveNets(design->nets, d);
+    for (PlacedComp* c = design->comps.head; c; c = c->next)
+        d.point(c->x, c->y);
+    for (MarkerPoint* m = Mark_First(w->markers[w->editorMode]); m; m = m->next)
+        d.point(m->x, m->y);
+    moveNcElements(w, d);
+    moveVertices(design->border, d);
+    return 1;
+}
+
+int Obj_ChangeOrigin(Workspace* w, int32_t dx, int32_t dy)
+{
+    if (!w || (w->editorMode != kEditorCam && w->editorMode != kEditorNc))
+        return 0;
+    if (Nc_IsPanelNcMode(w)) {
+        Ui_MessageBoxFlags(w, Msg_GetText(kModule, 1), Msg_GetText(kModule, 2), kMbOk | kMbIconExclamation);
+        return 0;
+    }
+    App_SetModified(w);
+    Ui_SetCursorShape(kUiCursorWait);
+    Undo_BeginNonUndoable(w);
+    DesignData* design = Dsn_Of(w);
+    if (design && w->editorMode == kEditorCam) {
+        shift(design->originX, Geom_Narrow(-int64_t{dx}));
+        shift(design->originY, Geom_Narrow(-int64_t{dy}));
+    }
+    Xf_MoveAll(w, Geom_Narrow(-int64_t{dx}), Geom_Narrow(-int64_t{dy}));
+    Undo_PopTag();
+    if (g_zoomExtents)
+        g_zoomExtents(w);
+    Ui_SetCursorShape(kUiCursorArrow);
+    return 1;
+}
+
+void Obj_RegisterChangeOriginOp(void (*zoomExtents)(Workspace* w))
+{
+    g_zoomExtents = zoomExtents;
+    Cmd_RegisterOp(kOpChangeOrigin, changeOriginOp);
+}
