@@ -9,6 +9,7 @@
 #include "app/app_menus.h"
 #include "app/app_mru.h"
 #include "app/app_services.h"
+#include "app/app_symbol_library.h"
 #include "app/app_window.h"
 #include "app/core/app_workspace.h"
 #include "app/core/bak_backup.h"
@@ -179,8 +180,8 @@ int File_AskSave(Workspace* w, const char* caption, int kind)
         return 0;
     if (isLibraryEditor(w->editorMode) && services().confirmLibraryItem)
         return services().confirmLibraryItem(w, caption);
-    if (w->editorMode == kEditorCam)
-        App_StandIn("the symbol libraries are not built yet: no question about a modified symbol library");
+    if (w->editorMode == kEditorCam && Lib_AskSaveSymbolLibrary(w) == kLibAskCancelled)
+        return 0;
     if (!anyModified(w))
         return 1;
     // Cancel is the default: an unanswered question (a headless run) neither writes nor drops work.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/app_color_dlg.h"
 #include "app/app_layer_bar.h"
 #include "app/app_menus.h"
 #include "app/app_status.h"
@@ -47,6 +48,8 @@ constexpr int32_t kCmdRedraw = 400;
 constexpr int32_t kOpSetLayer = 10001;
 constexpr int32_t kOpEditLayer = 10024;
 constexpr int32_t kOpSetTopLayer = 10152;
+constexpr int32_t kOpLayerFlashes = 10352; // "view_LayerFlash@"
+constexpr int32_t kOpLayerDraws = 10353;   // "view_LayerDraw@"
 constexpr int32_t kUnchanged = -2;
 constexpr int32_t kNcLayerType = 21;
 
@@ -345,6 +348,28 @@ void setTopLayer(Workspace* w, Layer* layer)
     redrawRow(w, layer);
 }
 
+// The picker opens beside the row; a new colour goes through "edit_layer@", Hide switches the
+// draws or the flashes through their operation. Cancel changes nothing.
+void pickColour(Workspace* w, int32_t row, Layer* layer, bool draw)
+{
+    const LyrBarLayout& l = bar().layout;
+    UiPoint at {l.barWidth, l.listTop + (row - 2) * l.rowHeight};
+    Ui_ClientToScreen(windowOf(w), &at);
+    char caption[128];
+    ColorDlg_LayerCaption(Layer_GetNumber(layer) + 1, draw ? 1 : 0, caption, sizeof caption);
+    const int shown = (draw ? Layer_GetDrawsShown(layer) : Layer_GetFlashesShown(layer)) ? 1 : 0;
+    const int picked = ColorDlg_Pick(w, windowOf(w), &at, shown, caption);
+    if (picked >= 0 && picked != (draw ? layer->colour : layer->altColour)) {
+        Cmd_RunOp(w, kOpEditLayer, Layer_GetNumber(layer), draw ? picked : layer->colour,
+                  draw ? layer->altColour : picked, kUnchanged, kUnchanged, Layer_GetName(layer));
+    } else if (picked == kColorDlgHiddenNowOn || picked == kColorDlgHiddenNowOff) {
+        const int32_t on = picked == kColorDlgHiddenNowOn ? 1 : 0;
+        if (on != shown)
+            Cmd_RunOp(w, draw ? kOpLayerDraws : kOpLayerFlashes, Layer_GetNumber(layer), on, 0, 0, 0, nullptr);
+    }
+    redrawRow(w, layer);
+}
+
 void click(Workspace* w, bool right, UiLParam lParam)
 {
     app_view::HideCursor(w);
@@ -365,8 +390,7 @@ void click(Workspace* w, bool right, UiLParam lParam)
         } else if (area == kLyrBarAreaNumber) {
             setTopLayer(w, layer);
         } else {
-            // STAND-IN: the colour picker with Hide, Save and Load is not built yet.
-            std::fputs("trazel: the layer colour picker is not implemented yet\n", stderr);
+            pickColour(w, row, layer, area == kLyrBarAreaDraw);
         }
         Cmd_ResumeSuspended(w);
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/app_services.h"
+#include "app/app_toolbar.h"
 #include "app/core/app_workspace.h"
 #include "app/core/bak_backup.h"
 #include "app/core/msg_catalog.h"
@@ -20,6 +21,7 @@
 #include "app/dispatch/cmd_command.h"
 #include "app/dispatch/cmd_registry.h"
 #include "app/internal/app_setup_command.h"
+#include "display/disp_palette.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
@@ -226,12 +228,6 @@ uint8_t opAutoSaveMinutes(Workspace* w, const CmdOpCall& call)
 
 int32_t preferencesCommand(Workspace* w, int32_t, int32_t, const CmdRoute&) { return Pref_Command(w); }
 
-void loadViewPreferences(Workspace* w)
-{
-    Pref_LoadGeneral(w);
-    App_StandIn("the view and colour preferences are not loaded yet: their defaults are in force");
-}
-
 } // namespace
 
 void Pref_LoadGeneral(Workspace* w)
@@ -248,6 +244,15 @@ void Pref_LoadGeneral(Workspace* w)
     // A value that is no number reads as 0, which like any value outside 1 to 49 keeps the width.
     Pref_ReadString(kSection, "Spaces_Per_Tab", "5", text, sizeof text);
     Ws_SetSpacesPerTab(w, static_cast<int>(std::strtol(text, nullptr, 10)));
+}
+
+void App_LoadViewPreferences(Workspace* w)
+{
+    if (!w || !w->settings)
+        return;
+    Tb_LoadHelpSetting(w);
+    Pref_LoadGeneral(w);
+    Pal_LoadSettings();
 }
 
 void Pref_SaveGeneral(Workspace* w)
@@ -314,7 +319,7 @@ void Pref_Register()
     Cmd_RegisterImmediate(kCmdPreferences, preferencesCommand);
     AppShellServices s = App_ShellServices();
     if (!s.loadViewPreferences)
-        s.loadViewPreferences = loadViewPreferences;
+        s.loadViewPreferences = App_LoadViewPreferences;
     App_SetShellServices(s);
 }
 

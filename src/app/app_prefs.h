@@ -18,6 +18,9 @@ constexpr int32_t kPrefAutoSaveMinutesMax = 1439;
 void Pref_LoadGeneral(Workspace* w);
 // Writes the same four keys.
 void Pref_SaveGeneral(Workspace* w);
+// The preferences read at start-up and before a design is opened or started new: the tool bar's
+// hover help ("ViewSettings"), the general preferences above and the palette ("Colors").
+void App_LoadViewPreferences(Workspace* w);
 
 const char* Pref_Editor();
 int Pref_BackupEnabled();
@@ -42,6 +45,6 @@ void Pref_Register();
 // The program-wide values back to their defaults (tests).
 void Pref_ResetForTests();
 
-// Registers the preferences, the recent-file lists, the line style and the layer bar's operations
-// (start-up).
+// Registers the preferences, the recent-file lists, the line style, the layer bar's operations and
+// the palette file operations (start-up).
 void App_RegisterPreferenceShell();

@@ -1,5 +1,6 @@
 // Start-up registration of the preferences, the recent-file lists, the line style and the layer
 // bar, and the frame that runs their set-up dialogs as commands.
+#include "app/app_color_dlg.h"
 #include "app/app_file_menu.h"
 #include "app/app_filetypes.h"
 #include "app/app_layer_bar.h"
@@ -21,6 +22,7 @@ void App_RegisterPreferenceShell()
     Mru_Register();
     Line_Register();
     LyrBar_Register();
+    ColorDlg_Register();
 }
 
 int32_t App_RunSetupDialog(Workspace* w, const char* prompt, AppSetupDialogFn dialog)

@@ -31,6 +31,7 @@
 #include "app/dispatch/cmd_hooks.h"
 #include "app/dispatch/cmd_registry.h"
 #include "gerber/gbr_format_dialog.h"
+#include "platform/ui/ui_msgbox.h"
 #include "script/bas_services.h"
 
 namespace {
@@ -55,6 +56,7 @@ void registerDialogShell()
             App_ShellServices().requestMacroInterrupt(w);
     };
     Ui_SetDialogShell(shell);
+    Ui_SetUnattendedCheck(App_MacroIsPlaying);
 }
 
 void registerShellServices()
@@ -130,6 +132,12 @@ void Grid_RegisterOperations()
     Cmd_RegisterOp(kOpSetGridVis, opGridVisible);
     Cmd_RegisterOp(kOpSetGridSnap, opGridSnap);
     Cmd_RegisterOp(kOpSetGrid, opGrid);
+}
+
+int App_MacroIsPlaying()
+{
+    Workspace* w = App_CurrentWorkspace();
+    return w && !w->interactive ? 1 : 0;
 }
 
 void App_RegisterShellUi()

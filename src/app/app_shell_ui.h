@@ -5,6 +5,10 @@
 // another part has registered already is left as it is.
 void App_RegisterShellUi();
 
+// 1 while a macro of the current workspace plays and is not suspended: nobody is there to answer,
+// so the questions asked meanwhile take the responder's answer (registered with the window layer).
+int App_MacroIsPlaying();
+
 // The operations of the grid switches: 10005 "setgridvis@", 10006 "setgridsnap@", 10007
 // "setgrid@" (preset, x step, y step).
 void Grid_RegisterOperations();

@@ -5,6 +5,8 @@
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_machine_type.h"
 
+#include "app/core/app_workspace.h"
+#include "app/core/ws_blocks.h"
 #include "app/dispatch/cmd_registry.h"
 #include "model/machine_format.h"
 
@@ -25,12 +27,24 @@ uint8_t setNetExtract(Workspace* w, const CmdOpCall& c)
     Fmt_SetNetExtract(w, c.a[0]);
     return 1;
 }
-uint8_t setUnits(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Fmt_SetUnits(w, c.a[0], c.a[1])); }
+// The mill's NC geometry is made in the mill's units and decimals: a change there regenerates it.
+uint8_t setUnits(Workspace* w, const CmdOpCall& c)
+{
+    const int32_t before = c.a[0] == kMachineMill && w && w->settings ? w->settings->machineUnit[kMachineMill] : -1;
+    const int ok = Fmt_SetUnits(w, c.a[0], c.a[1]);
+    if (ok && before >= 0 && before != c.a[1])
+        Gbr_RegenerateNcLayers(w);
+    return static_cast<uint8_t>(ok);
+}
 uint8_t setZeros(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Fmt_SetZeros(w, c.a[0], c.a[1])); }
 uint8_t setMode(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Fmt_SetMode(w, c.a[0], c.a[1])); }
 uint8_t setDigits(Workspace* w, const CmdOpCall& c)
 {
-    return static_cast<uint8_t>(Fmt_SetDigits(w, c.a[0], c.a[1], c.a[2]));
+    const int32_t before = c.a[0] == kMachineMill && w && w->settings ? w->settings->machineDecDigits[kMachineMill] : -1;
+    const int ok = Fmt_SetDigits(w, c.a[0], c.a[1], c.a[2]);
+    if (ok && before >= 0 && before != c.a[2])
+        Gbr_RegenerateNcLayers(w);
+    return static_cast<uint8_t>(ok);
 }
 
 uint8_t setPolygonExterior(Workspace* w, const CmdOpCall& c)

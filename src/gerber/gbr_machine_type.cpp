@@ -6,16 +6,12 @@
 #include "model/layer.h"
 #include "nc/data/nc_data.h"
 
-namespace {
-
-void regenerateNcLayers(Workspace* w)
+void Gbr_RegenerateNcLayers(Workspace* w)
 {
-    for (Layer* layer = w->layers ? w->layers->head : nullptr; layer; layer = layer->next)
+    for (Layer* layer = w && w->layers ? w->layers->head : nullptr; layer; layer = layer->next)
         if (layer->ncElements)
             NcEd_RegenerateAll(w, layer->ncTable, layer->ncElements);
 }
-
-} // namespace
 
 int Fmt_SetMachineType(Workspace* w, int machine, int32_t type)
 {
@@ -26,7 +22,7 @@ int Fmt_SetMachineType(Workspace* w, int machine, int32_t type)
         s->machineType[machine] = type;
         App_SetModified(w);
         if (machine != 0)
-            regenerateNcLayers(w);
+            Gbr_RegenerateNcLayers(w);
     }
     // Whatever the machine, as the set-up dialogs rely on: the photoplotter's own types 1 and 2
     // let the step-and-repeat option act, type 0 stops it.

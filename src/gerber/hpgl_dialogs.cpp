@@ -105,7 +105,7 @@ int Hpgl_ScaleDialog(UiWindow* owner, double* factor)
         return 0;
     double value = *factor;
     double* outer = g_factor;
-    const UiResult r = Ui_DialogBoxParam(&kScaleTemplate, owner, scaleProc, reinterpret_cast<UiLParam>(&value));
+    const UiResult r = Ui_QuestionBoxParam(&kScaleTemplate, owner, scaleProc, reinterpret_cast<UiLParam>(&value));
     g_factor = outer;
     if (r != 1)
         return 0;
@@ -115,7 +115,7 @@ int Hpgl_ScaleDialog(UiWindow* owner, double* factor)
 
 int Hpgl_SheetSizeDialog(UiWindow* owner)
 {
-    const UiResult r = Ui_DialogBox(&kSheetTemplate, owner, sheetProc);
+    const UiResult r = Ui_QuestionBoxParam(&kSheetTemplate, owner, sheetProc, 0);
     return r >= -2 && r <= 4 ? static_cast<int>(r) : -1;
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_color_dlg.h"
 #include "app/app_layer_bar.h"
 #include "app/app_menus.h"
 #include "app/app_road.h"
@@ -13,6 +14,7 @@
 #include "model/draw_attr.h"
 #include "display/disp_palette.h"
 #include "model/layer.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_menu.h"
 
@@ -301,6 +303,99 @@ TEST_F(LayerBarWindowTest, LeftClickOnNumberCellSelectsTheLayer)
     Ui_InputClick(bar, kVkLButton, 5, rowTop(4) + 2);
     pump();
     EXPECT_EQ(g_selected, std::vector<int32_t> {1});
+}
+
+// "edit_layer@", "view_LayerFlash@" and "view_LayerDraw@" as the colour picker runs them.
+struct OpSeen {
+    int32_t op, a0, a1, a2, a3, a4;
+    bool operator==(const OpSeen&) const = default;
+};
+std::vector<OpSeen> g_colourOps;
+uint8_t recordColourOp(Workspace*, const CmdOpCall& c)
+{
+    g_colourOps.push_back({c.op, c.a[0], c.a[1], c.a[2], c.a[3], c.a[4]});
+    return 1;
+}
+
+class LayerBarColourTest : public LayerBarWindowTest {
+protected:
+    void SetUp() override
+    {
+        LayerBarWindowTest::SetUp();
+        for (int32_t op : {10024, 10352, 10353})
+            Cmd_RegisterOp(op, recordColourOp);
+        g_colourOps.clear();
+        UiResponder_Clear();
+        Layer_SetColor(layer(1), 3);
+        Layer_SetAltColor(layer(1), 7);
+    }
+    void TearDown() override
+    {
+        UiResponder_Clear();
+        LayerBarWindowTest::TearDown();
+    }
+    // Queues the picker's answer: a press of one of its controls.
+    void answerPicker(int control)
+    {
+        int answer = UiResponder_AnswerDialog("COLOR_DLG");
+        ASSERT_GT(answer, 0);
+        UiResponder_Press(answer, control);
+    }
+    void rightClick(UiWindow* bar, UiPoint p)
+    {
+        Ui_InputClick(bar, kVkRButton, p.x, p.y);
+        pump();
+    }
+};
+
+// A right click on the draw triangle picks the draw colour, on the flash triangle the flash colour;
+// the other colour goes along unchanged and type and state are left as they are (-2).
+TEST_F(LayerBarColourTest, PickedSwatchBecomesTheLayersDrawOrFlashColour)
+{
+    UiWindow* bar = open();
+    ASSERT_NE(bar, nullptr);
+    answerPicker(kColorDlgSwatch + 12);
+    rightClick(bar, drawPoint(1));
+    answerPicker(kColorDlgSwatch + 5);
+    rightClick(bar, flashPoint(1));
+    EXPECT_EQ(g_colourOps, (std::vector<OpSeen>{{10024, 1, 12, 7, -2, -2}, {10024, 1, 3, 5, -2, -2}}));
+    EXPECT_EQ(UiResponder_Pending(), 0);
+}
+
+// Picking the colour the layer has, or Cancel (the picker's default), runs nothing.
+TEST_F(LayerBarColourTest, SameColourOrCancelChangesNothing)
+{
+    UiWindow* bar = open();
+    ASSERT_NE(bar, nullptr);
+    answerPicker(kColorDlgSwatch + 3);
+    rightClick(bar, drawPoint(1));
+    rightClick(bar, flashPoint(1)); // not answered: Cancel
+    EXPECT_TRUE(g_colourOps.empty());
+}
+
+// Hide switches the draws or flashes of the layer off when they are shown and on when they are not.
+TEST_F(LayerBarColourTest, HideSwitchesDrawsOrFlashes)
+{
+    UiWindow* bar = open();
+    ASSERT_NE(bar, nullptr);
+    Layer_SetDrawsShown(layer(1), 1);
+    Layer_SetFlashesShown(layer(1), 0);
+    answerPicker(kColorDlgHide);
+    rightClick(bar, drawPoint(1));
+    answerPicker(kColorDlgHide);
+    rightClick(bar, flashPoint(1));
+    EXPECT_EQ(g_colourOps, (std::vector<OpSeen>{{10353, 1, 0, 0, 0, 0}, {10352, 1, 1, 0, 0, 0}}));
+}
+
+TEST(ColorDlgCaption, NamesTheColourAndTheLayer)
+{
+    ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+    char caption[64];
+    ColorDlg_LayerCaption(3, 1, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Draw Color of Layer 3");
+    ColorDlg_LayerCaption(12, 0, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Flash Color of Layer 12");
+    Msg_CloseCatalog();
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 #include <vector>
 
 #include "app/app_prefs.h"
+#include "app/app_services.h"
 #include "app/core/ws_settings.h"
 #include "app/dispatch/cmd_command.h"
 #include "app/dispatch/cmd_registry.h"
+#include "display/disp_palette.h"
 #include "app_test_support.h"
 
 namespace {
@@ -191,6 +193,27 @@ TEST_F(PrefTest, SetEditorWritesTheKeyOnlyWhileAMacroPlays)
     Cmd_RunOp(w_, 10401, 0, 0, 0, 0, 0, "Nano");
     EXPECT_EQ(setting("Preferences", "Editor"), "Nano");
     EXPECT_STREQ(Pref_Editor(), "Nano");
+}
+
+// New and Open read the preferences again through the shell's service: the tool bar's hover help,
+// backups and the tab width, and the palette. Keys that are missing keep what is in force.
+TEST_F(PrefTest, ViewPreferencesReadHelpBackupsTabAndColours)
+{
+    Pal_ResetDefaults();
+    ASSERT_NE(App_ShellServices().loadViewPreferences, nullptr);
+    Pref_WriteString("ViewSettings", Msg_GetText(553, 20), Msg_GetText(553, 11));
+    Pref_WriteString("Preferences", "BackupFiles", "Off");
+    Pref_WriteString("Preferences", "Spaces_Per_Tab", "8");
+    Pref_WriteString("Colors", "Color_05", "00FF00");
+    w_->settings->toolBarHelp = 1;
+    App_ShellServices().loadViewPreferences(w_);
+    EXPECT_EQ(w_->settings->toolBarHelp, 0);
+    EXPECT_EQ(Pref_BackupEnabled(), 0);
+    EXPECT_EQ(Ws_SpacesPerTab(w_), 8);
+    EXPECT_EQ(Disp_PaletteColor(4), 0x00FF00u);
+    EXPECT_EQ(Disp_PaletteColor(0), 0x0000FFu) << "a missing key keeps its entry";
+    EXPECT_FALSE(App_StandInReported("the view and colour preferences are not loaded yet: their defaults are in force"));
+    Pal_ResetDefaults();
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 // The machine format statements: a macro chooses the format a later import reads with.
 #include <string>
+#include <vector>
 
 #include "app/core/ws_settings.h"
 #include "app/dispatch/cmd_registry.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_import.h"
+#include "model/layer.h"
 #include "model/machine_format.h"
+#include "nc/data/nc_data.h"
 
 namespace {
 
@@ -120,5 +123,67 @@ TEST_F(GbrFormatOps, PolygonDcodeTextsAreSetByTheirStatements)
     EXPECT_EQ(Cmd_DispatchOp(w, 10329, 0, 0, 0, 0, 0, tooLong.c_str()), 0);
     EXPECT_STREQ(w->settings->excellonPointIn, "=60");
 }
+
+// The mill's NC geometry is made in its units and decimals: statements that change them for slot 2
+// regenerate every NC layer; the same values again, or another slot, regenerate nothing.
+std::vector<const SList*> g_regenerated;
+int recordRegeneration(Workspace*, NcToolTable*, SList* elements)
+{
+    g_regenerated.push_back(elements);
+    return 1;
+}
+
+struct RegenCase {
+    int32_t op;
+    int32_t slot;
+    int32_t a2;
+    int32_t a3;
+    bool regenerates;
+};
+
+class GbrMillRegeneration : public GbrFormatOps, public testing::WithParamInterface<RegenCase> {
+protected:
+    void SetUp() override
+    {
+        GbrFormatOps::SetUp();
+        g_regenerated.clear();
+        Nc_SetRegenerateHook(recordRegeneration);
+        WsSettings* s = w->settings;
+        s->machineUnit[kMachineMill] = 0;
+        s->machineIntDigits[kMachineMill] = 2;
+        s->machineDecDigits[kMachineMill] = 4;
+    }
+    void TearDown() override
+    {
+        Nc_SetRegenerateHook(nullptr);
+        GbrFormatOps::TearDown();
+    }
+    // Every layer's NC element list, in layer order.
+    std::vector<const SList*> ncLists() const
+    {
+        std::vector<const SList*> lists;
+        for (Layer* l = w->layers->head; l; l = l->next)
+            if (l->ncElements)
+                lists.push_back(l->ncElements);
+        return lists;
+    }
+};
+
+TEST_P(GbrMillRegeneration, RegeneratesOnlyWhenTheMillFormatChanges)
+{
+    const RegenCase& c = GetParam();
+    ASSERT_FALSE(ncLists().empty());
+    EXPECT_EQ(run(c.op, c.slot, c.a2, c.a3), 1);
+    EXPECT_EQ(g_regenerated, c.regenerates ? ncLists() : std::vector<const SList*>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GbrMillRegeneration, testing::Values(
+    //        op     slot                 a2 a3 regenerates
+    RegenCase{10184, kMachineMill,         1, 0, true},  // English to metric
+    RegenCase{10184, kMachineMill,         0, 0, false}, // English again
+    RegenCase{10184, kMachineDrill,        1, 0, false}, // the drill's units
+    RegenCase{10188, kMachineMill,         2, 3, true},  // four decimals to three
+    RegenCase{10188, kMachineMill,         3, 4, false}, // integer digits only
+    RegenCase{10188, kMachinePhotoplotter, 2, 3, false}));
 
 } // namespace

@@ -6,13 +6,18 @@
 
 #include <string>
 
+#include "app/app_color_dlg.h"
 #include "app/app_shell_ui.h"
+#include "app/dialogs/dlg_choice.h"
+#include "app/dialogs/dlg_msgbox.h"
 #include "app/dialogs/dlg_panel.h"
 #include "app/dialogs/dlg_template.h"
 #include "gerber/hpgl_read.h"
 #include "gerber/imp_cam_cmd.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/qt/ui_qt.h"
+#include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_window.h"
 
@@ -68,13 +73,38 @@ TEST(DialogsOnQt, EveryTemplateOpensWithEveryControl)
     }
     // The Import CAM Data dialogs and the HPGL reader's questions, which module gerber owns.
     for (const UiDlgTemplate* t : {Imp_CamDialogTemplate(), Imp_LayerMergeTemplate(), Hpgl_ScaleDialogTemplate(),
-                                   Hpgl_SheetSizeDialogTemplate()}) {
+                                   Hpgl_SheetSizeDialogTemplate(), ColorDlg_Template(), ColorDlg_SimpleTemplate()}) {
         UiWindow* dialog = Ui_CreateDialogFrom(t, main, quietProc, 0);
         ASSERT_NE(dialog, nullptr) << t->name;
         expectControls(dialog, *t);
         Ui_DestroyWindow(dialog);
     }
     EXPECT_EQ(count, 34);
+    UiQt_Uninstall();
+    Gdi_Shutdown();
+}
+
+int g_playing = 0;
+int macroPlaying() { return g_playing; }
+
+// While a macro plays nobody is at the desktop: the questions take the responder's answer (here the
+// default, logged) and never open a Qt box or a modal loop, which would wait for ever.
+TEST(DialogsOnQt, QuestionsWhileAMacroPlaysTakeTheDefault)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ASSERT_EQ(UiQt_Install(&g_argc, g_argv), 1);
+    App_RegisterShellUi();
+    EXPECT_EQ(Ui_SetUnattendedCheck(macroPlaying), &App_MacroIsPlaying) << "the shell registers the macro check";
+    g_playing = 1;
+    UiResponder_Clear();
+    EXPECT_EQ(Ui_AskYesNoCancel(nullptr, "Read arcs without centre as lines?", "Arcs"), kUiYes);
+    EXPECT_EQ(Ui_OkIgnoreAllCancel(nullptr, "Doubtful arc", "(1, 2)"), kUiOk);
+    double factor = 2.5;
+    EXPECT_EQ(Hpgl_ScaleDialog(nullptr, &factor), 1);
+    EXPECT_EQ(UiResponder_DefaultCount(), 3);
+    g_playing = 0;
+    Ui_SetUnattendedCheck(nullptr);
+    UiResponder_Clear();
     UiQt_Uninstall();
     Gdi_Shutdown();
 }

@@ -111,7 +111,7 @@ int Ui_ChoiceBox(Workspace* w, const char* caption, const char* text, const char
                  const char* third, uint16_t enabled, uint16_t defaultButton)
 {
     ChoiceState s {caption, text, {first, second, third}, enabled, defaultButton};
-    UiResult r = Ui_DialogBoxParam(&kChoiceTemplate, mainOf(w), choiceProc, reinterpret_cast<UiLParam>(&s));
+    UiResult r = Ui_QuestionBoxParam(&kChoiceTemplate, mainOf(w), choiceProc, reinterpret_cast<UiLParam>(&s));
     return r >= 1 && r <= 3 ? static_cast<int>(r) : -1;
 }
 

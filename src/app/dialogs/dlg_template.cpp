@@ -66,6 +66,12 @@ UiResult Ui_DialogBoxParam(const UiDlgTemplate* t, UiWindow* owner, UiDlgProc pr
     return Ui_RunModalDialog(Ui_TemplateHandle(t), owner, proc, initParam);
 }
 
+UiResult Ui_QuestionBoxParam(const UiDlgTemplate* t, UiWindow* owner, UiDlgProc proc, UiLParam initParam)
+{
+    Ui_InstallDialogFramework();
+    return Ui_RunModalQuestion(Ui_TemplateHandle(t), owner, proc, initParam);
+}
+
 UiResult Ui_DialogBox(const UiDlgTemplate* t, UiWindow* owner, UiDlgProc proc)
 {
     return Ui_DialogBoxParam(t, owner, proc, 0);

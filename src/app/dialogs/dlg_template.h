@@ -77,6 +77,9 @@ inline const UiDialogTemplate* Ui_TemplateHandle(const UiDlgTemplate* t)
 // the dialog could not be made.
 UiResult Ui_DialogBoxParam(const UiDlgTemplate* t, UiWindow* owner, UiDlgProc proc, UiLParam initParam);
 UiResult Ui_DialogBox(const UiDlgTemplate* t, UiWindow* owner, UiDlgProc proc);
+// The same for a template that asks a question: while a macro plays the responder answers it (a
+// queued answer, else its default button, logged) instead of showing it, on every backend.
+UiResult Ui_QuestionBoxParam(const UiDlgTemplate* t, UiWindow* owner, UiDlgProc proc, UiLParam initParam);
 // Makes a template as a modeless dialog (hidden; the caller shows it); null on failure.
 UiWindow* Ui_CreateDialogFrom(const UiDlgTemplate* t, UiWindow* owner, UiDlgProc proc, UiLParam initParam);
 // The template a dialog was made from; null for a dialog made without one.

@@ -2,7 +2,9 @@
 
 #include <new>
 
+#include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/internal/ui_core.h"
+#include "platform/ui/ui_msgbox.h"
 
 namespace {
 
@@ -170,8 +172,10 @@ UiWindow* Ui_CreateDialogWindow(const UiDialogTemplate* dialogTemplate, UiWindow
     return window;
 }
 
-UiResult Ui_RunModalDialog(const UiDialogTemplate* dialogTemplate, UiWindow* owner, UiDlgProc proc,
-                           UiLParam initParam)
+namespace {
+
+UiResult runModal(const UiDialogTemplate* dialogTemplate, UiWindow* owner, UiDlgProc proc, UiLParam initParam,
+                  bool unattended)
 {
     owner = ui_core::live(owner);
     UiWindow* dialog = Ui_CreateDialogWindow(dialogTemplate, owner, proc, initParam);
@@ -182,7 +186,9 @@ UiResult Ui_RunModalDialog(const UiDialogTemplate* dialogTemplate, UiWindow* own
     if (owner)
         Ui_SetWindowEnabled(owner, false);
     UiResult result = -1;
-    if (ui_core::live(dialog) && !dialog->dialog->ended) {
+    if (ui_core::live(dialog) && !dialog->dialog->ended && unattended) {
+        result = UiResponder_RunDialog(dialog);
+    } else if (ui_core::live(dialog) && !dialog->dialog->ended) {
         Ui_ShowWindow(dialog, kSwShow);
         result = ui_core::backend().RunModal(dialog);
     } else if (ui_core::live(dialog)) {
@@ -195,6 +201,20 @@ UiResult Ui_RunModalDialog(const UiDialogTemplate* dialogTemplate, UiWindow* own
     if (ui_core::live(owner) && owner->visible)
         Ui_SetFocus(owner);
     return result;
+}
+
+} // namespace
+
+UiResult Ui_RunModalDialog(const UiDialogTemplate* dialogTemplate, UiWindow* owner, UiDlgProc proc,
+                           UiLParam initParam)
+{
+    return runModal(dialogTemplate, owner, proc, initParam, false);
+}
+
+UiResult Ui_RunModalQuestion(const UiDialogTemplate* dialogTemplate, UiWindow* owner, UiDlgProc proc,
+                             UiLParam initParam)
+{
+    return runModal(dialogTemplate, owner, proc, initParam, Ui_IsUnattended() != 0);
 }
 
 UiResult Ui_RunModalLoop(UiWindow* dialog)

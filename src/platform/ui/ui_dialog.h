@@ -44,6 +44,10 @@ UiWindow* Ui_CreateDialogWindow(const UiDialogTemplate* dialogTemplate, UiWindow
 // passes on to the outer loop). Headless the responder answers the dialog.
 UiResult Ui_RunModalDialog(const UiDialogTemplate* dialogTemplate, UiWindow* owner, UiDlgProc proc,
                            UiLParam initParam);
+// The same for a dialog that asks a question: while unattended (ui_msgbox.h) it is not shown and
+// the responder answers it, whatever the backend.
+UiResult Ui_RunModalQuestion(const UiDialogTemplate* dialogTemplate, UiWindow* owner, UiDlgProc proc,
+                             UiLParam initParam);
 // Ends a modal dialog with a result (its loop returns once the current message is handled); a
 // modeless dialog is hidden and marked ended. 0 for a window that is no dialog.
 int Ui_EndDialog(UiWindow* dialog, UiResult result);

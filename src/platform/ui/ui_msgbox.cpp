@@ -1,10 +1,12 @@
 #include "platform/ui/ui_msgbox.h"
 
+#include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_backend.h"
 
 namespace {
 
 UiMessageBoxFn g_override = nullptr;
+UiUnattendedFn g_unattended = nullptr;
 
 } // namespace
 
@@ -57,5 +59,16 @@ int Ui_SystemMessageBox(UiWindow* owner, const char* text, const char* caption, 
         if (int answer = g_override(owner, text, caption, type))
             return answer;
     }
+    if (Ui_IsUnattended())
+        return UiResponder_MessageBox(text, caption, type);
     return Ui_GetBackend()->MessageBox(owner, text, caption, type);
 }
+
+UiUnattendedFn Ui_SetUnattendedCheck(UiUnattendedFn check)
+{
+    UiUnattendedFn previous = g_unattended;
+    g_unattended = check;
+    return previous;
+}
+
+int Ui_IsUnattended() { return g_unattended && g_unattended() ? 1 : 0; }

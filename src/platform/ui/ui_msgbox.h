@@ -48,3 +48,12 @@ int Ui_MessageBoxButtons(uint32_t type, int buttons[3]);
 // The answer of the default button of a type: the second or third button when the flags ask for
 // it and the set has that many buttons, otherwise the first.
 int Ui_MessageBoxDefaultAnswer(uint32_t type);
+
+// Unattended questions. The program installs a check that answers nonzero while nobody is there to
+// answer (a macro playing); meanwhile every box the override leaves is answered by the responder
+// (a queued answer, else the default button, logged), whatever the backend, so a playing macro
+// never stops at a question on the desktop. Null removes the check; returns the previous one.
+using UiUnattendedFn = int (*)();
+UiUnattendedFn Ui_SetUnattendedCheck(UiUnattendedFn check);
+// 1 while the installed check answers nonzero.
+int Ui_IsUnattended();
