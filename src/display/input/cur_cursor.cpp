@@ -1,7 +1,6 @@
 // The cursor state, the hide/show protocol and the exclusive-or image of glyph and rubber band.
 #include "display/input/cur_cursor.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -9,9 +8,11 @@
 #include "app/core/app_workspace.h"
 #include "app/core/mem_alloc.h"
 #include "app/dispatch/cmd_hooks.h"
-#include "display/input/meas_cmd.h"
+#include "display/input/internal/cur_draw.h"
+#include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
+#include "model/model_services.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
 
@@ -28,26 +29,85 @@ struct Entry {
 };
 Entry gStates[kMaxWorkspaces] = {};
 
-// The device context the image is drawn into, and how to give it back.
-struct Canvas {
-    GdiDC* dc = nullptr;
-    UiWindow* window = nullptr;
-    GdiPen* pen = nullptr;
-    GdiPen* oldPen = nullptr;
-    GdiBrush* oldBrush = nullptr;
-    int oldRop = 0;
-};
-
 // Nothing is drawn without a layer on the current attribute or with that layer hidden.
 bool attributeDrawable(Workspace* w)
 {
     return w->drawAttr && w->drawAttr->layer && w->drawAttr->layer->state != kLayerHidden;
 }
 
-bool open(Workspace* w, CursorState* s, GdiColor colour, Canvas* c)
+// The colour and raster operation of a drawing mode: 2 and 8 draw by exclusive-or, grey and in
+// the highlight colour; 6 in the clear-object colour; 10 grey; 12 green; the others copy in the
+// highlight colour.
+GdiColor modeColour(Workspace* w, int mode)
 {
-    if (!attributeDrawable(w))
+    switch (mode) {
+    case 2:
+    case 10:
+        return kGrey;
+    case 6:
+        return w->window ? GdiColor(w->window->background) : Gdi_Rgb(0, 0, 0);
+    case 12:
+        return Gdi_Rgb(0, 255, 0);
+    default:
+        return w->window && w->window->foreground ? GdiColor(w->window->foreground) : kHighlight;
+    }
+}
+
+// A world length in pixels at the current editor's scale.
+int32_t pixelsOf(Workspace* w, int32_t length)
+{
+    int32_t x0, y0, x1, y1;
+    if (!Cur_WorldToScreen(w, GeomPoint{0, 0}, &x0, &y0) || !Cur_WorldToScreen(w, GeomPoint{length, 0}, &x1, &y1))
+        return 0;
+    return std::abs(x1 - x0);
+}
+
+bool rectangular(const Aperture* ap) { return ap && (ap->GetType() == 2 || ap->GetType() == 3); }
+
+// The pen width of the current attribute in a mode: one pixel (0) for hairlines; an aperture's X
+// size in the drawing modes 0, 4 and 6 when 3 pixels or more and not a square or rectangle, one
+// pixel in mode 17; an own width unless the attribute is filled.
+int32_t penWidth(Workspace* w, int mode)
+{
+    const DrawAttr* a = w->drawAttr;
+    if (!w->settings || w->settings->fillMode == 0)
+        return 0;
+    if (a->width < 0) {
+        if (mode == 17)
+            return 1;
+        if (mode != 0 && mode != 4 && mode != 6)
+            return 0;
+        auto lookup = Model_Services().getAperture;
+        const Aperture* ap = lookup ? lookup(w, a->aperture) : nullptr;
+        int32_t px = ap ? pixelsOf(w, ap->GetSizeX()) : 0;
+        return px >= 3 && !rectangular(ap) ? px : 0;
+    }
+    return (a->fill & kFillFilled) ? 0 : pixelsOf(w, a->width);
+}
+
+// A solid brush only when widths are shown and, in the drawing modes 0, 4 and 6, the attribute is
+// filled or takes a square or rectangular aperture.
+bool solidBrush(Workspace* w, int mode)
+{
+    if (!w->settings || w->settings->fillMode == 0 || (mode != 0 && mode != 4 && mode != 6))
         return false;
+    const DrawAttr* a = w->drawAttr;
+    auto lookup = Model_Services().getAperture;
+    return (a->fill & kFillFilled) || (a->width < 0 && lookup && rectangular(lookup(w, a->aperture)));
+}
+
+} // namespace
+
+bool Cur_OpenCanvas(Workspace* w, CursorState* s, int mode, CurCanvas* c)
+{
+    // Modes 14 and 15 draw on hidden layers too, and then as mode 0; a clear object draws in 0 as 6.
+    bool anyLayer = mode == 14 || mode == 15;
+    if (anyLayer)
+        mode = 0;
+    if (!w->drawAttr || !w->drawAttr->layer || (!anyLayer && !attributeDrawable(w)))
+        return false;
+    if (mode == 0 && (w->drawAttr->fill & kFillClear))
+        mode = 6;
     if (s->target) {
         c->dc = s->target;
     } else if (w->window && w->window->mainWindow) {
@@ -56,45 +116,37 @@ bool open(Workspace* w, CursorState* s, GdiColor colour, Canvas* c)
     }
     if (!c->dc)
         return false;
-    c->pen = Gdi_CreatePen(kGdiPsSolid, 1, colour);
+    GdiColor colour = modeColour(w, mode);
+    c->pen = Gdi_CreatePen(kGdiPsSolid, penWidth(w, mode), colour);
     c->oldPen = Gdi_SelectPen(c->dc, c->pen);
-    c->oldBrush = Gdi_SelectBrush(c->dc, Gdi_GetStockBrush(kGdiNullBrush));
-    c->oldRop = Gdi_SetRop2(c->dc, kGdiR2XorPen);
+    c->brush = solidBrush(w, mode) ? Gdi_CreateSolidBrush(colour) : nullptr;
+    c->oldBrush = Gdi_SelectBrush(c->dc, c->brush ? c->brush : Gdi_GetStockBrush(kGdiNullBrush));
+    c->oldRop = Gdi_SetRop2(c->dc, (mode == 2 || mode == 8) ? kGdiR2XorPen : kGdiR2CopyPen);
     return true;
 }
 
-void close(Canvas* c)
+void Cur_CloseCanvas(CurCanvas* c)
 {
     Gdi_SetRop2(c->dc, c->oldRop);
     Gdi_SelectBrush(c->dc, c->oldBrush);
     Gdi_SelectPen(c->dc, c->oldPen);
     Gdi_DeletePen(c->pen);
+    if (c->brush)
+        Gdi_DeleteBrush(c->brush);
     if (c->window)
         Gdi_ReleaseDC(c->window, c->dc);
 }
 
-void line(GdiDC* dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
-    Gdi_MoveTo(dc, x0, y0, nullptr);
-    Gdi_LineTo(dc, x1, y1);
-}
+namespace {
 
-void xMark(GdiDC* dc, int32_t x, int32_t y, int32_t arm)
-{
-    line(dc, x - arm, y - arm, x + arm + 1, y + arm + 1);
-    line(dc, x - arm, y + arm, x + arm + 1, y - arm - 1);
-}
+void line(GdiDC* dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) { Cur_PixLine(dc, x0, y0, x1, y1); }
+void xMark(GdiDC* dc, int32_t x, int32_t y, int32_t arm) { Cur_PixXMark(dc, x, y, arm); }
+void box(GdiDC* dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) { Cur_PixBox(dc, x0, y0, x1, y1); }
 
-void box(GdiDC* dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
-    line(dc, x0, y0, x1, y0);
-    line(dc, x1, y0, x1, y1);
-    line(dc, x1, y1, x0, y1);
-    line(dc, x0, y1, x0, y0);
-}
+} // namespace
 
 // Full-view lines of styles 1 and 2 reach across the client area.
-void crosshair(GdiDC* dc, Workspace* w, int style, int32_t x, int32_t y, int32_t smallArm, bool small)
+void Cur_PixCrosshair(GdiDC* dc, Workspace* w, int style, int32_t x, int32_t y, int32_t smallArm, bool small)
 {
     int32_t reach = 2;
     if (w->view) {
@@ -114,6 +166,8 @@ void crosshair(GdiDC* dc, Workspace* w, int style, int32_t x, int32_t y, int32_t
         line(dc, x, y - 16, x, y + 17);
     }
 }
+
+namespace {
 
 void snapSquare(GdiDC* dc, Workspace* w, int32_t x, int32_t y)
 {
@@ -153,19 +207,19 @@ void drawGlyph(Workspace* w, CursorState* s, GdiDC* dc)
         snapSquare(dc, w, x, y);
         [[fallthrough]];
     case 1:
-        crosshair(dc, w, style, x, y, 6, false);
+        Cur_PixCrosshair(dc, w, style, x, y, 6, false);
         break;
     case 3:
     case 5:
         cornerMarks(dc, x, y, 16, 8, false);
-        crosshair(dc, w, style, x, y, 6, true);
+        Cur_PixCrosshair(dc, w, style, x, y, 6, true);
         if (s->glyph == 5)
             chevrons(dc, x, y);
         break;
     case 4:
     case 6:
         cornerMarks(dc, x, y, 8, 8, true);
-        crosshair(dc, w, style, x, y, 6, true);
+        Cur_PixCrosshair(dc, w, style, x, y, 6, true);
         if (s->glyph == 6)
             chevrons(dc, x, y);
         break;
@@ -173,7 +227,7 @@ void drawGlyph(Workspace* w, CursorState* s, GdiDC* dc)
         snapSquare(dc, w, x, y);
         [[fallthrough]];
     case 7:
-        crosshair(dc, w, style, x, y, 8, true);
+        Cur_PixCrosshair(dc, w, style, x, y, 8, true);
         break;
     case 9:
         snapSquare(dc, w, x, y);
@@ -183,151 +237,23 @@ void drawGlyph(Workspace* w, CursorState* s, GdiDC* dc)
     }
 }
 
-GeomPoint cursorOf(Workspace* w) { return GeomPoint{w->view->cursorX, w->view->cursorY}; }
+CurEngine g_engine{};
 
-void screenLine(Workspace* w, GdiDC* dc, GeomPoint a, GeomPoint b)
+// The current aperture of the editor flashed at the cursor on the current layer, in mode 8; not in
+// the custom-aperture editor.
+void drawFlashPreview(Workspace* w)
 {
-    int32_t x0, y0, x1, y1;
-    if (Cur_WorldToScreen(w, a, &x0, &y0) && Cur_WorldToScreen(w, b, &x1, &y1))
-        line(dc, x0, y0, x1, y1);
-}
-
-void screenBox(Workspace* w, GdiDC* dc, GeomPoint a, GeomPoint b)
-{
-    int32_t x0, y0, x1, y1;
-    if (Cur_WorldToScreen(w, a, &x0, &y0) && Cur_WorldToScreen(w, b, &x1, &y1))
-        box(dc, x0, y0, x1, y1);
-}
-
-void screenCircle(Workspace* w, GdiDC* dc, GeomPoint centre, double radius)
-{
-    int32_t x, y, r;
-    int32_t rx;
-    if (!Cur_WorldToScreen(w, centre, &x, &y) ||
-        !Cur_WorldToScreen(w, GeomPoint{Geom_Narrow(int64_t(centre.x) + int64_t(radius)), centre.y}, &rx, &r))
+    if (w->editorMode == kEditorCustomAperture || !attributeDrawable(w))
         return;
-    int32_t d = std::abs(rx - x);
-    Gdi_Ellipse(dc, x - d, y - d, x + d + 1, y + d + 1);
-}
-
-void anchorMark(Workspace* w, GdiDC* dc, GeomPoint p)
-{
-    int32_t x, y;
-    if (Cur_WorldToScreen(w, p, &x, &y))
-        xMark(dc, x, y, 8);
-}
-
-// Shapes whose drawing needs the display engine's arcs, padstacks, texts or selections.
-bool drawnByEngine(int32_t shape)
-{
-    switch (shape) {
-    case 5: case 6: case 7: case 8: case 9: case 10: case 14: case 17: case 19: case 20: case 32: case 34:
-    case 36: case 38: case 39: case 40: case 44:
-        return true;
-    default:
-        return false;
+    if (!g_engine.flash) {
+        Cmd_StandIn("the flash preview at the cursor (the display engine registered none)");
+        return;
     }
-}
-
-CurSelectionDrawFn g_selectionDrawer = nullptr;
-
-// Shape 10: the selection moved by cursor minus anchor (the cursor constrained first for the move,
-// copy and vertex commands), or only its box while the drag-box mode is on. The offset becomes the
-// edit transform's translation, through which the engine draws the selection.
-void dragSelection(Workspace* w, CursorState* s, GdiDC* dc, GeomPoint a, GeomPoint c)
-{
-    int32_t id = w->command ? w->command->commandId : 0;
-    if (id == 302 || id == 303 || id == 220 || id == 221)
-        c = Cur_ConstrainedPoint(w, a, c);
-    int32_t dx = Geom_Narrow(int64_t(c.x) - a.x), dy = Geom_Narrow(int64_t(c.y) - a.y);
-    w->view->editState.offsetX = dx;
-    w->view->editState.offsetY = dy;
-    if (s->dragBoxMode) {
-        const Box& b = s->dragBox;
-        screenBox(w, dc, GeomPoint{Geom_Narrow(int64_t(b.xmin) + dx), Geom_Narrow(int64_t(b.ymin) + dy)},
-                  GeomPoint{Geom_Narrow(int64_t(b.xmax) + dx), Geom_Narrow(int64_t(b.ymax) + dy)});
-    } else if (g_selectionDrawer) {
-        g_selectionDrawer(w, 2);
-    } else {
-        Cmd_StandIn("the dragged selection (drawn through the display engine)");
-    }
-}
-
-// The rubber band shapes drawn in mode 2. Shapes without an entry draw only the glyph.
-void drawRubberBand(Workspace* w, CursorState* s, GdiDC* dc, int32_t shape)
-{
-    GeomPoint c = cursorOf(w), a = s->anchor;
-    switch (shape) {
-    case 1: {
-        GeomPoint k = Cur_ConstrainedPoint(w, a, c);
-        screenLine(w, dc, a, k);
-        if (s->constraintMode != kCurFree)
-            screenLine(w, dc, k, c);
-        break;
-    }
-    case 2:
-    case 12:
-    case 21:
-        screenBox(w, dc, a, c);
-        break;
-    case 3:
-        screenCircle(w, dc, a, std::hypot(double(c.x) - a.x, double(c.y) - a.y));
-        anchorMark(w, dc, a);
-        break;
-    case 4: {
-        GeomPoint mid{Geom_Narrow((int64_t(a.x) + c.x) / 2), Geom_Narrow((int64_t(a.y) + c.y) / 2)};
-        screenCircle(w, dc, mid, std::hypot(double(c.x) - a.x, double(c.y) - a.y) / 2);
-        anchorMark(w, dc, a);
-        break;
-    }
-    case 11: {
-        GeomPoint k = Cur_ConstrainedPoint(w, s->second, c);
-        screenLine(w, dc, s->second, k);
-        screenLine(w, dc, k, c);
-        screenLine(w, dc, a, c);
-        break;
-    }
-    case 15:
-    case 16: {
-        int32_t x, y;
-        if (Cur_WorldToScreen(w, c, &x, &y)) {
-            int32_t reach = w->view->screenSize[w->editorMode & 7].x + w->view->screenSize[w->editorMode & 7].y;
-            if (shape == 15)
-                line(dc, x - reach, y, x + reach, y);
-            else
-                line(dc, x, y - reach, x, y + reach);
-        }
-        break;
-    }
-    case 33:
-        anchorMark(w, dc, c);
-        break;
-    case 35: {
-        // The measure line: anchor to the constrained cursor, and the read-out follows it.
-        GeomPoint k = Cur_ConstrainedPoint(w, a, c);
-        screenLine(w, dc, a, k);
-        anchorMark(w, dc, a);
-        Meas_FollowCursor(w, a, k);
-        break;
-    }
-    case 10:
-        dragSelection(w, s, dc, a, c);
-        break;
-    case 37:
-        screenLine(w, dc, a, s->second);
-        break;
-    case 41:
-        screenBox(w, dc, GeomPoint{a.x + c.x, a.y + c.y}, GeomPoint{s->second.x + c.x, s->second.y + c.y});
-        break;
-    case 43:
-        if (s->callback)
-            s->callback(w, s->callbackData, c.x, c.y);
-        break;
-    default:
-        if (drawnByEngine(shape))
-            Cmd_StandIn("rubber-band shapes drawn through the display engine (arcs, padstacks, texts, selections)");
-        break;
-    }
+    int32_t index = w->drawAttr->aperture;
+    if (w->editorMode == kEditorSymbol && w->symbolDrawAttr)
+        index = w->symbolDrawAttr->aperture;
+    GeomPoint at{w->view->cursorX, w->view->cursorY};
+    Cur_EngineUnmoved(w, [&] { g_engine.flash(w, index, w->drawAttr->layer, at, 8); });
 }
 
 } // namespace
@@ -420,27 +346,31 @@ void Cur_Show(Workspace* w)
     Cur_DrawXor(w);
 }
 
-// STAND-IN: the flash preview, the drag list of shape 17, padstacks, texts, the label and the
-// arcs of shapes 5 to 9 and 32 need the display engine's drawing in a mode, which lies above this
-// module and registers only the dragged selection (shape 10) with it so far; each missing drawing
-// reports itself once, and the image holds the other shapes and the glyph.
+// The image in the order: rubber band (mode 2), flash preview (mode 8), glyph (mode 8).
 void Cur_DrawXor(Workspace* w)
 {
     CursorState* s = Cur_State(w);
     if (!s || !w->view)
         return;
-    Canvas grey, bright;
-    int32_t shape = w->view->rubberBand;
-    if (shape != 0 && open(w, s, kGrey, &grey)) {
-        drawRubberBand(w, s, grey.dc, shape);
-        close(&grey);
-    }
+    if (w->view->rubberBand != 0)
+        Cur_DrawRubberBand(w, 2);
     if (s->flashPreview)
-        Cmd_StandIn("flash preview at the cursor (drawn through the display engine)");
-    if (s->glyph != 0 && open(w, s, kHighlight, &bright)) {
+        drawFlashPreview(w);
+    CurCanvas bright;
+    if (s->glyph != 0 && Cur_OpenCanvas(w, s, 8, &bright)) {
         drawGlyph(w, s, bright.dc);
-        close(&bright);
+        Cur_CloseCanvas(&bright);
     }
+}
+
+void Cur_DrawRubberBand(Workspace* w, int mode)
+{
+    CursorState* s = Cur_State(w);
+    CurCanvas c;
+    if (!s || !w->view || w->view->rubberBand == 0 || !Cur_OpenCanvas(w, s, mode, &c))
+        return;
+    Cur_DrawShape(w, s, c.dc, w->view->rubberBand, mode);
+    Cur_CloseCanvas(&c);
 }
 
 void Cur_SetRubberBand(Workspace* w, const GeomPoint* anchor, const GeomPoint* second, int32_t shape)
@@ -514,7 +444,56 @@ void Cur_SetLabel(Workspace* w, const char* text)
 
 void Cur_ClearLabel(Workspace* w) { Cur_SetLabel(w, nullptr); }
 
-void Cur_SetSelectionDrawer(CurSelectionDrawFn draw) { g_selectionDrawer = draw; }
+void Cur_SetSelectionDrawer(CurSelectionDrawFn draw) { g_engine.selection = draw; }
+
+void Cur_SetEngine(const CurEngine& engine) { g_engine = engine; }
+
+const CurEngine& Cur_Engine() { return g_engine; }
+
+void Cur_SetDragList(Workspace* w, const SelList* list)
+{
+    if (CursorState* s = Cur_State(w))
+        s->dragList = list;
+}
+
+void Cur_SetPlacement(Workspace* w, const Padstack* padstack)
+{
+    if (CursorState* s = Cur_State(w))
+        s->placement = padstack;
+}
+
+void Cur_SetTargetPoint(Workspace* w, int editor, GeomPoint p)
+{
+    CursorState* s = Cur_State(w);
+    if (s && editor >= 0 && editor < 8)
+        s->targetPoint[editor] = p;
+}
+
+void Cur_SetTextTwoPoint(Workspace* w, int on)
+{
+    if (CursorState* s = Cur_State(w))
+        s->twoPointText = on ? 1 : 0;
+}
+
+void Cur_PixLine(GdiDC* dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    Gdi_MoveTo(dc, x0, y0, nullptr);
+    Gdi_LineTo(dc, x1, y1);
+}
+
+void Cur_PixXMark(GdiDC* dc, int32_t x, int32_t y, int32_t arm)
+{
+    Cur_PixLine(dc, x - arm, y - arm, x + arm + 1, y + arm + 1);
+    Cur_PixLine(dc, x - arm, y + arm, x + arm + 1, y - arm - 1);
+}
+
+void Cur_PixBox(GdiDC* dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    Cur_PixLine(dc, x0, y0, x1, y0);
+    Cur_PixLine(dc, x1, y0, x1, y1);
+    Cur_PixLine(dc, x1, y1, x0, y1);
+    Cur_PixLine(dc, x0, y1, x0, y0);
+}
 
 void Cur_SetCallback(Workspace* w, CurCallback callback, void* data)
 {

@@ -20,6 +20,10 @@
 #include "model/geom_types.h"
 
 struct GdiDC;
+struct Layer;
+struct Padstack;
+struct SelList;
+struct TextStyle;
 struct Workspace;
 
 using CurCallback = void (*)(Workspace* w, void* data, int32_t x, int32_t y);
@@ -56,6 +60,11 @@ struct CursorState {
     GeomPoint gridOrigin[8];
     char readout[64]; // the last coordinate read-out text
     GdiDC* target;    // a device context to draw into instead of the main window's
+    // What the running command gives the rubber band to show (none owned).
+    const SelList* dragList;     // shape 17
+    const Padstack* placement;   // shapes 14 and 19; null: the view's current padstack
+    GeomPoint targetPoint[8];    // shape 20 outside exclusive-or mode, per editor
+    int32_t twoPointText;        // shape 38: the add-text command takes two points
 };
 
 CursorState* Cur_State(Workspace* w); // null for a null workspace or when no record can be had
@@ -91,10 +100,45 @@ int Cur_IsDragBox(Workspace* w);
 void Cur_SetLabel(Workspace* w, const char* text);
 void Cur_ClearLabel(Workspace* w);
 void Cur_SetCallback(Workspace* w, CurCallback callback, void* data);
-// The display engine's drawing of the dragged selection (shape 10) in a mode; registered by the
-// engine, which lies above this module. Without it shape 10 reports itself as not built.
+void Cur_SetDragList(Workspace* w, const SelList* list);
+void Cur_SetPlacement(Workspace* w, const Padstack* padstack);
+void Cur_SetTargetPoint(Workspace* w, int editor, GeomPoint p);
+void Cur_SetTextTwoPoint(Workspace* w, int on);
+// The rubber band of the current shape in a drawing mode (2 from the exclusive-or image; other
+// modes redraw what mode 2 stored). Nothing without a live view or a drawable attribute.
+void Cur_DrawRubberBand(Workspace* w, int mode);
+
+// The display engine's drawings in a mode that the image needs. The engine lies above this module
+// and registers them at start-up; a missing entry reports itself as not built and draws nothing.
+// Every drawing in mode 2 or 8 is its own inverse. Points are world units.
 using CurSelectionDrawFn = void (*)(Workspace* w, int mode);
+struct CurEngine {
+    CurSelectionDrawFn selection; // the current selection through the edit transform (shape 10)
+    void (*selList)(Workspace* w, const SelList* list, int mode); // through the edit transform
+    void (*flash)(Workspace* w, int32_t dcodeIndex, Layer* layer, GeomPoint at, int mode);
+    void (*padstack)(Workspace* w, const Padstack* padstack, GeomPoint at, int mode);
+    // Counter-clockwise from start to end about the centre, with the current attribute's width.
+    void (*arc)(Workspace* w, GeomPoint start, GeomPoint end, GeomPoint centre, int32_t radius, int mode);
+    void (*text)(Workspace* w, const char* text, GeomPoint at, const TextStyle* style, int mode);
+    // The size of the current fixture probe definition; 0 when none is current.
+    int32_t (*probeSize)(Workspace* w);
+};
+void Cur_SetEngine(const CurEngine& engine);
+const CurEngine& Cur_Engine();
+// Sets only the selection entry (kept for the engine's first registration).
 void Cur_SetSelectionDrawer(CurSelectionDrawFn draw);
+
+// Marks beside the image: a grey X at the world origin when it is in view; the exclusive-or
+// full-view crosshair through the current editor's grid origin; the exclusive-or target mark.
+void Cur_DrawOriginMark(Workspace* w);
+void Cur_DrawOriginCrosshair(Workspace* w);
+void Cur_DrawTarget(Workspace* w, GeomPoint p);
+// Exclusive-or figures in the highlight colour for commands' own rubber bands: a line, an arc one
+// pixel wide (counter-clockwise; equal ends: the circle), an arrowhead at the tip pointing away
+// from the other point with legs of `size` pixels.
+void Cur_XorLine(Workspace* w, GeomPoint a, GeomPoint b);
+void Cur_XorArc(Workspace* w, GeomPoint start, GeomPoint end, GeomPoint centre, int32_t radius);
+void Cur_XorArrow(Workspace* w, GeomPoint tip, GeomPoint from, int32_t size);
 
 GeomPoint Cur_ConstrainedPoint(Workspace* w, GeomPoint anchor, GeomPoint cursor);
 GeomPoint Cur_ConstrainOrtho(GeomPoint cursor, GeomPoint anchor);

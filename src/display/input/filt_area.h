@@ -29,8 +29,9 @@ struct IntList {
 IntList* IntList_Push(IntList* list, int32_t number);
 void IntList_Free(IntList* list);
 
-// What the mode asks of the modules above. A null entry is a STAND-IN: it reports itself once and
-// the mode goes on (a missing D-code filter text reads as empty, that is every D-code).
+// What the mode asks of the modules above; the shell registers them at start-up. A null entry
+// (a program without the shell) reports itself once and the mode goes on (a missing D-code
+// filter text reads as empty, that is every D-code).
 struct AreaSelHooks {
     const char* (*dcodeFilterText)(Workspace* w); // the view's D-code filter text
     void (*clearDcodeFilterText)(Workspace* w);

@@ -286,6 +286,21 @@ int Filt_LayersFromView(Workspace* w, PickFilter* f)
     return ok;
 }
 
+// The NC bits of the view's text and polygon filter word: drills (0x200) and mills (0x400).
+constexpr int32_t kViewNcBits = 0x200 | 0x400;
+
+int Filt_SetNcLayersFromView(Workspace* w, PickFilter* f)
+{
+    if (!f || !w)
+        return 1;
+    int on = (w->view && (w->view->optionMasks[0] & kViewNcBits)) ? 1 : 0;
+    int ok = 1;
+    for (Layer* l = w->layers ? w->layers->head : nullptr; l; l = l->next)
+        if (l->state == kLayerShown && l->type == kLayerTypeNc)
+            ok &= Filt_SetLayer(f, l, on);
+    return ok;
+}
+
 int Filt_OnlyNcLayers(Workspace* w, PickFilter* f)
 {
     if (!f)

@@ -90,6 +90,9 @@ int Filt_SetLayer(PickFilter* f, Layer* layer, int value);
 int Filt_SetDrawLayer(PickFilter* f, Layer* layer, int value);
 int Filt_SetFlashLayer(PickFilter* f, Layer* layer, int value);
 int Filt_LayersFromView(Workspace* w, PickFilter* f);
+// Each shown NC layer on in both lists when the view shows NC data in its filter word (either NC
+// bit), else off; 1, or 0 when a node could not be had.
+int Filt_SetNcLayersFromView(Workspace* w, PickFilter* f);
 int Filt_OnlyNcLayers(Workspace* w, PickFilter* f); // true when there was a shown NC layer
 Layer* Filt_FirstDrawLayer(const PickFilter* f);
 Layer* Filt_NextDrawLayer(const PickFilter* f, const Layer* layer);

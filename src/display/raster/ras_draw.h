@@ -60,6 +60,9 @@ int Ras_StampHole(Workspace* w, int32_t x, int32_t y, int32_t diameter, int valu
 // polygons; clear items erase.
 void Ras_DrawOutline(Workspace* w, RasterBitmap* b, ApertureMask** list, int32_t ox, int32_t oy, const SList* items,
                      int value);
+// The same, stopping at the first item that runs out of memory: 0, or 2.
+int Ras_DrawOutlineChecked(Workspace* w, RasterBitmap* b, ApertureMask** list, int32_t ox, int32_t oy,
+                           const SList* items, int value);
 // Design items drawn one by one with their D-code aperture: lines round-ended, rectangles filled,
 // circles and arcs stroked, polygons by type (1: fill lines and flashes, 2: nothing, else solid with
 // voids). 1, or 0 when the bitmap is not valid or the kind is not drawable; failures inside are

@@ -141,13 +141,21 @@ int drawOutlineItem(RasterBitmap* b, ApertureMask** list, int32_t ox, int32_t oy
 
 } // namespace
 
-void Ras_DrawOutline(Workspace*, RasterBitmap* b, ApertureMask** list, int32_t ox, int32_t oy, const SList* items,
+void Ras_DrawOutline(Workspace* w, RasterBitmap* b, ApertureMask** list, int32_t ox, int32_t oy, const SList* items,
                      int value)
 {
+    Ras_DrawOutlineChecked(w, b, list, ox, oy, items, value);
+}
+
+int Ras_DrawOutlineChecked(Workspace*, RasterBitmap* b, ApertureMask** list, int32_t ox, int32_t oy,
+                           const SList* items, int value)
+{
     if (!Ras_IsValid(b))
-        return;
+        return kRasOk;
     for (const Item* it = Item_First(items); it; it = it->next)
-        drawOutlineItem(b, list, ox, oy, it, (it->fill & kFillClear) ? opposite(value) : value);
+        if (drawOutlineItem(b, list, ox, oy, it, (it->fill & kFillClear) ? opposite(value) : value) != kRasOk)
+            return kRasNoMemory;
+    return kRasOk;
 }
 
 int Ras_FlashIfVisible(Workspace* w, RasterBitmap* b, ApertureMask** list, const Aperture* aperture, int32_t x,

@@ -285,6 +285,12 @@ ApertureMask* Ras_MaskForTempPen(ApertureMask** list, const RasterBitmap* b, int
     return m;
 }
 
+ApertureMask* Ras_MaskForTempAperture(Workspace*, const RasterBitmap* b, int32_t size, int kind)
+{
+    ApertureMask* own = nullptr;
+    return Ras_MaskForTempPen(&own, b, size, kind);
+}
+
 void Ras_StampRows(RasterBitmap* b, RasSpan* const* rows, int32_t lastEntry, int32_t X, int32_t Y, int value)
 {
     if (!Ras_IsValid(b) || !rows || Y >= b->height)

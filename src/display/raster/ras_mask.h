@@ -51,8 +51,10 @@ int Ras_MaskOblong(ApertureMask* m, int32_t pixelSize);
 int Ras_MaskOctagon(ApertureMask* m, int32_t pixelSize);
 int Ras_MaskDiamond(ApertureMask* m, int32_t pixelSize, double rotation);
 int Ras_MaskDonut(ApertureMask* m, int32_t outer, int32_t inner, int32_t pixelSize);
-// The general rule: the aperture's closed outline filled (9 x 9 supersampled under 50 pixels).
+// The general rule: the aperture's outline geometry drawn (9 x 9 supersampled under 50 pixels).
 int Ras_MaskFromOutline(Workspace* w, ApertureMask* m, const Aperture* aperture, int32_t pixelSize);
+// The target rule, drawn on scratch bitmaps centred at the origin from the mask's X size.
+int Ras_MaskTarget(Workspace* w, ApertureMask* m, double rotation, int32_t pixelSize);
 int32_t Ras_MaskColumns(const ApertureMask* m);
 int32_t Ras_MaskRowValue(const ApertureMask* m);
 
@@ -63,6 +65,9 @@ ApertureMask* Ras_MaskFor(Workspace* w, ApertureMask** list, const Aperture* ape
 // The mask of a temporary round (kind 1) or square (kind 2) pen of the given size at the bitmap's
 // pixel size, from the list or new and pushed on it; null for other kinds or out of memory.
 ApertureMask* Ras_MaskForTempPen(ApertureMask** list, const RasterBitmap* b, int32_t size, int kind);
+
+// The same pen as a mask of its own, for a feature that keeps it (and frees it with Ras_FreeMask).
+ApertureMask* Ras_MaskForTempAperture(Workspace* w, const RasterBitmap* b, int32_t size, int kind);
 
 void Ras_StampAt(RasterBitmap* b, const ApertureMask* m, int32_t x, int32_t y, int value);
 void Ras_StampAtPixel(RasterBitmap* b, const ApertureMask* m, int32_t column, int32_t row, int value);

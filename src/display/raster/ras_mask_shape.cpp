@@ -1,8 +1,9 @@
-// The raster image of each aperture shape: which builder a shape uses, and the general rule that
-// fills any shape's outline (supersampled 9 x 9 below 50 pixels).
+// The raster image of each aperture shape: which builder a shape uses, the target's rule and the
+// general rule that draws any shape's outline geometry (supersampled 9 x 9 below 50 pixels).
 #include <algorithm>
 #include <cmath>
 
+#include "display/raster/ras_draw.h"
 #include "display/raster/ras_edge.h"
 #include "display/raster/ras_mask.h"
 #include "model/aperture_base.h"
@@ -10,6 +11,7 @@
 
 namespace {
 
+constexpr int kApTypeTarget = 4;
 constexpr int kApTypeDonut = 7;
 constexpr int kApTypeOctagon = 8;
 constexpr int kApTypeDiamond = 16;
@@ -55,10 +57,18 @@ void downsample(RasterBitmap* coarse, const RasterBitmap* fine)
     }
 }
 
-// Fills the aperture's closed outline into the bitmap; 0 or 2. An aperture without an outline
-// draws nothing.
-int fillOutline(const Aperture* ap, RasterBitmap* b)
+// The aperture's outline geometry drawn into the scratch bitmap: its filled draw list, clear items
+// erasing (a local list serves the pens of its strokes); an aperture whose draw list is empty (no
+// engine geometry, only corner points) has its closed outline filled instead. 0 or 2.
+int drawOutlineGeometry(Workspace* w, const Aperture* ap, RasterBitmap* b)
 {
+    const SList* items = ap->GetDrawList();
+    if (items && items->count > 0) {
+        ApertureMask* pens = nullptr;
+        int r = Ras_DrawOutlineChecked(w, b, &pens, 0, 0, items, 1);
+        Ras_FreeApertureMaskList(&pens);
+        return r;
+    }
     SList* outline = ap->GetOutline();
     if (!outline)
         return kRasOk;
@@ -71,12 +81,12 @@ int fillOutline(const Aperture* ap, RasterBitmap* b)
     return kRasOk;
 }
 
-} // namespace
-
-int Ras_MaskFromOutline(Workspace*, ApertureMask* m, const Aperture* ap, int32_t p)
+// The scratch bitmaps of the general rule: a coarse one of the mask's cells and, under 50 pixels
+// on both sides, a fine one at a ninth of the pixel size, both centred at (cx, cy). `draw` fills
+// the fine one (the coarse one without it); the coarse rows become the mask's spans. 0 or 2.
+template <typename Draw>
+int rasterise(ApertureMask* m, int32_t p, int32_t cx, int32_t cy, Draw draw)
 {
-    if (!m || !m->rows || !ap)
-        return kRasOk;
     RasterBitmap* coarse = nullptr;
     RasterBitmap* fine = nullptr;
     if (Ras_NewBitmap(&coarse, p, Geom_Narrow(int64_t(m->columns) * p), Geom_Narrow(int64_t(m->rowValue) * p)) != kRasOk)
@@ -86,12 +96,10 @@ int Ras_MaskFromOutline(Workspace*, ApertureMask* m, const Aperture* ap, int32_t
         Ras_FreeBitmap(&coarse);
         return kRasNoMemory;
     }
-    Box e = ap->GetExtents();
-    int32_t cx = Geom_Narrow((int64_t(e.xmin) + e.xmax + 1) / 2), cy = Geom_Narrow((int64_t(e.ymin) + e.ymax + 1) / 2);
     Ras_CentreAt(coarse, cx, cy);
     if (fine)
         Ras_CentreAt(fine, cx, cy);
-    int r = fillOutline(ap, fine ? fine : coarse);
+    int r = draw(fine ? fine : coarse);
     if (r == kRasOk && fine)
         downsample(coarse, fine);
     int32_t width = std::min(m->columns, coarse->width);
@@ -103,20 +111,87 @@ int Ras_MaskFromOutline(Workspace*, ApertureMask* m, const Aperture* ap, int32_t
     return r;
 }
 
+// A filled disc of the diameter at the origin with the temporary round pen; nothing when the
+// diameter is 0.
+int disc(RasterBitmap* b, ApertureMask** pens, int32_t diameter, int value)
+{
+    if (diameter <= 0)
+        return kRasOk;
+    ApertureMask* pen = Ras_MaskForTempPen(pens, b, diameter, kRasTempRound);
+    if (!pen)
+        return kRasNoMemory;
+    Ras_StampAt(b, pen, 0, 0, value);
+    return kRasOk;
+}
+
+// An oblong of the length and width centred at the origin along the angle (degrees): the round pen
+// of its width stroked between the centres of its two end caps and stamped at both.
+int oblong(RasterBitmap* b, ApertureMask** pens, int32_t length, int32_t width, double angle)
+{
+    if (width <= 0)
+        return kRasOk;
+    ApertureMask* pen = Ras_MaskForTempPen(pens, b, width, kRasTempRound);
+    if (!pen)
+        return kRasNoMemory;
+    double half = (double(length) - width) / 2.0, rad = angle * kGeomPi / 180.0;
+    int32_t dx = Geom_Narrow(std::llround(half * std::cos(rad))), dy = Geom_Narrow(std::llround(half * std::sin(rad)));
+    Ras_StrokeMask(b, pen, -dx, -dy, dx, dy, 1, nullptr, nullptr);
+    Ras_StampAt(b, pen, -dx, -dy, 1);
+    Ras_StampAt(b, pen, dx, dy, 1);
+    return kRasOk;
+}
+
+} // namespace
+
+int Ras_MaskFromOutline(Workspace* w, ApertureMask* m, const Aperture* ap, int32_t p)
+{
+    if (!m || !m->rows || !ap)
+        return kRasOk;
+    Box e = ap->GetExtents();
+    int32_t cx = Geom_Narrow((int64_t(e.xmin) + e.xmax + 1) / 2), cy = Geom_Narrow((int64_t(e.ymin) + e.ymax + 1) / 2);
+    return rasterise(m, p, cx, cy, [&](RasterBitmap* b) { return drawOutlineGeometry(w, ap, b); });
+}
+
+// The target: with b its X size, a disc of diameter 2(b/4) less one of 2(b/6), crossed by two
+// oblongs of length b and width b/12 at the rotation and a quarter turn further.
+int Ras_MaskTarget(Workspace*, ApertureMask* m, double rotation, int32_t p)
+{
+    if (!m || !m->rows)
+        return kRasOk;
+    int32_t b = m->sizeX;
+    return rasterise(m, p, 0, 0, [&](RasterBitmap* s) {
+        ApertureMask* pens = nullptr;
+        int r = disc(s, &pens, 2 * (b / 4), 1);
+        if (r == kRasOk)
+            r = disc(s, &pens, 2 * (b / 6), -1);
+        if (r == kRasOk)
+            r = oblong(s, &pens, b, b / 12, rotation);
+        if (r == kRasOk)
+            r = oblong(s, &pens, b, b / 12, rotation + 90.0);
+        Ras_FreeApertureMaskList(&pens);
+        return r;
+    });
+}
+
 namespace {
+
+// A mask sized from the aperture's extents.
+ApertureMask* buildFromExtents(const Aperture* ap, int32_t p)
+{
+    Box e = ap->GetExtents();
+    return build(ap, ap->GetType(), Geom_Narrow(int64_t(e.xmax) - e.xmin), Geom_Narrow(int64_t(e.ymax) - e.ymin), p);
+}
 
 ApertureMask* generalRule(Workspace* w, const Aperture* ap, int32_t p)
 {
-    Box e = ap->GetExtents();
-    ApertureMask* m = build(ap, ap->GetType(), Geom_Narrow(int64_t(e.xmax) - e.xmin), Geom_Narrow(int64_t(e.ymax) - e.ymin), p);
+    ApertureMask* m = buildFromExtents(ap, p);
     return m ? finish(m, Ras_MaskFromOutline(w, m, ap, p)) : nullptr;
 }
 
 } // namespace
 
-// The builder of each shape; a shape outside its angle condition, the target (STAND-IN: its own
-// rule of discs and oblongs is not built yet, its outline is filled instead) and every other
-// shape use the general rule.
+// The builder of each shape; a shape outside its angle condition and every shape without a rule
+// of its own use the general rule.
 ApertureMask* Ras_ApertureImage(Workspace* w, const Aperture* ap, int32_t p)
 {
     if (!ap || p <= 0)
@@ -158,6 +233,9 @@ ApertureMask* Ras_ApertureImage(Workspace* w, const Aperture* ap, int32_t p)
             break;
         m = build(ap, type, Ras_AdjustOuter(sx), sy, p);
         return m ? finish(m, Ras_MaskDiamond(m, p, rot)) : nullptr;
+    case kApTypeTarget:
+        m = buildFromExtents(ap, p);
+        return m ? finish(m, Ras_MaskTarget(w, m, rot, p)) : nullptr;
     case kApTypeDonut: {
         int32_t outer = Ras_AdjustOuter(sx), inner = Ras_AdjustInner(sy);
         m = build(ap, type, outer, outer, p);

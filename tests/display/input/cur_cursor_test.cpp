@@ -230,6 +230,7 @@ TEST_F(CurTest, EndPointHookConstrainsLinesOnly)
 {
     GeomPoint anchor{0, 0};
     Cur_State(w_)->constraintMode = kCurOrtho;
+    placeCursor(GeomPoint{0, 2500});
     Cur_SetRubberBand(w_, &anchor, nullptr, 1);
     placeCursor(GeomPoint{3000, 1000});
     int32_t x = 0, y = 0;
@@ -244,6 +245,104 @@ TEST_F(CurTest, EndPointHookConstrainsLinesOnly)
     Cur_FillShellHooks(&hooks);
     EXPECT_EQ(hooks.rubberBandEndPoint, &Cur_HookRubberBandEndPoint);
     EXPECT_NE(hooks.resetFindIteration, nullptr);
+}
+
+
+// Shapes 6 and 32 exist only while the cursor moves (mode 2); in other modes they draw nothing,
+// and shape 1 redraws the constrained point that mode 2 stored.
+TEST_F(CurTest, MoveOnlyShapesDrawNothingOutsideExclusiveOrMode)
+{
+    GeomPoint anchor{-1000, 0}, second{1000, 0};
+    placeCursor(GeomPoint{2000, 2500});
+    const std::vector<uint32_t> before = pixels();
+    for (int32_t shape : {6, 32}) {
+        Cur_SetRubberBand(w_, &anchor, &second, shape);
+        Cur_DrawRubberBand(w_, 4);
+        EXPECT_EQ(pixels(), before) << "shape " << shape;
+    }
+    Cur_State(w_)->constraintMode = kCurOrtho;
+    placeCursor(GeomPoint{0, 2500});
+    Cur_SetRubberBand(w_, &anchor, nullptr, 1);
+    Cur_DrawRubberBand(w_, 2);
+    Cur_DrawRubberBand(w_, 2);
+    GeomPoint k = Cur_State(w_)->constrained;
+    EXPECT_EQ(k.x, -1000) << "steep: the vertical through the anchor";
+    EXPECT_EQ(k.y, 2500);
+    placeCursor(GeomPoint{3000, 0});
+    Cur_DrawRubberBand(w_, 4);
+    EXPECT_EQ(Cur_State(w_)->constrained.x, -1000) << "other modes redraw the stored point";
+}
+
+// The exclusive-or figures of commands and the marks of the view come off when drawn again; the
+// origin mark is drawn only when the origin is near the view.
+TEST_F(CurTest, MarksAndCommandFiguresUndoThemselves)
+{
+    const std::vector<uint32_t> before = pixels();
+    const auto twice = [&](const char* what, auto draw) {
+        draw();
+        EXPECT_NE(pixels(), before) << what << " drew nothing";
+        draw();
+        EXPECT_EQ(pixels(), before) << what << " left pixels behind";
+    };
+    twice("line", [&] { Cur_XorLine(w_, GeomPoint{-3000, -3000}, GeomPoint{3000, 1000}); });
+    twice("arc", [&] { Cur_XorArc(w_, GeomPoint{2000, 0}, GeomPoint{0, 2000}, GeomPoint{0, 0}, 2000); });
+    twice("circle", [&] { Cur_XorArc(w_, GeomPoint{2000, 0}, GeomPoint{2000, 0}, GeomPoint{0, 0}, 2000); });
+    twice("arrow", [&] { Cur_XorArrow(w_, GeomPoint{0, 0}, GeomPoint{3000, 0}, 12); });
+    twice("target", [&] { Cur_DrawTarget(w_, GeomPoint{1000, 1000}); });
+    twice("origin crosshair", [&] { Cur_DrawOriginCrosshair(w_); });
+    Cur_DrawOriginMark(w_);
+    EXPECT_NE(pixels(), before) << "the origin is in view";
+    Gdi_SelectBitmap(dc_, old_);
+    Gdi_DeleteBitmap(bitmap_);
+    bitmap_ = Gdi_CreateBitmap(100, 100, 32);
+    old_ = Gdi_SelectBitmap(dc_, bitmap_);
+    const std::vector<uint32_t> blank = pixels();
+    w_->view->centre[0] = WsXY{100000, 0}; // the origin 1,000 pixels to the left
+    Cur_DrawOriginMark(w_);
+    EXPECT_EQ(pixels(), blank) << "no mark far outside the view";
+}
+
+// The arrowhead points away from the second point: its legs lie on the second point's side.
+TEST_F(CurTest, ArrowLegsLieTowardsTheSecondPoint)
+{
+    const std::vector<uint32_t> before = pixels();
+    Cur_XorArrow(w_, GeomPoint{0, 0}, GeomPoint{3000, 0}, 10);
+    const std::vector<uint32_t> after = pixels();
+    int right = 0, left = 0;
+    for (int32_t y = 0; y < 100; ++y)
+        for (int32_t x = 0; x < 100; ++x)
+            if (after[y * 100 + x] != before[y * 100 + x])
+                (x > 50 ? right : x < 50 ? left : right) += 1;
+    EXPECT_GT(right, 10);
+    EXPECT_EQ(left, 0);
+}
+
+
+// With widths shown, the rubber band takes the current attribute's own width in pixels; a filled
+// attribute and hairline display draw one pixel.
+TEST_F(CurTest, RubberBandPenTakesTheAttributesWidth)
+{
+    GeomPoint anchor{-3000, 0}, second{3000, 0};
+    Cur_SetRubberBand(w_, &anchor, &second, 37);
+    const std::vector<uint32_t> before = pixels();
+    auto inked = [&](int32_t fillMode, uint8_t fill) {
+        w_->settings->fillMode = fillMode;
+        w_->drawAttr->width = 500; // 5 pixels
+        w_->drawAttr->fill = fill;
+        Cur_DrawRubberBand(w_, 2);
+        std::vector<uint32_t> after = pixels();
+        Cur_DrawRubberBand(w_, 2);
+        EXPECT_EQ(pixels(), before);
+        int n = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            n += after[i] != before[i];
+        return n;
+    };
+    int hairline = inked(0, 0), wide = inked(1, 0), filled = inked(1, kFillFilled);
+    EXPECT_GE(hairline, 55);
+    EXPECT_LE(hairline, 65);
+    EXPECT_GE(wide, 4 * hairline) << "five pixels wide";
+    EXPECT_EQ(filled, hairline);
 }
 
 } // namespace

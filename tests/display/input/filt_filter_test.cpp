@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/app_workspace.h"
 #include "app/core/mem_alloc.h"
+#include "model/workspace.h"
 #include "model/aperture_base.h"
 #include "model/layer.h"
 
@@ -199,6 +201,35 @@ TEST_F(FiltTest, CopyRebuildsTheLayerListsAndCallbackNeedsAFunction)
     Mem_FailAllocationAfter(1);
     EXPECT_EQ(Filt_New(nullptr), nullptr);
     Mem_FailAllocationAfter(0);
+}
+
+
+// Only shown NC layers follow the view's NC bits; other layers keep their place in the lists.
+TEST(FiltNcLayers, ShownNcLayersFollowTheViewsNcBits)
+{
+    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+    ASSERT_NE(w, nullptr);
+    Layer* copper = Layer_GetOrCreate(w->layers, 1);
+    Layer* drill = Layer_GetOrCreate(w->layers, 2);
+    Layer* hiddenDrill = Layer_GetOrCreate(w->layers, 3);
+    drill->type = hiddenDrill->type = kLayerTypeNc;
+    hiddenDrill->state = kLayerHidden;
+    PickFilter* f = Filt_New(w);
+    ASSERT_NE(f, nullptr);
+    Filt_SetAllLayers(w, f, 0);
+    Filt_SetLayer(f, copper, 1);
+    for (int32_t bits : {0x200, 0x400}) {
+        w->view->optionMasks[0] = bits;
+        EXPECT_EQ(Filt_SetNcLayersFromView(w, f), 1);
+        EXPECT_TRUE(Filt_HasDrawLayer(f, drill) && Filt_HasFlashLayer(f, drill)) << bits;
+        EXPECT_FALSE(Filt_HasDrawLayer(f, hiddenDrill)) << "a hidden NC layer is left alone";
+    }
+    w->view->optionMasks[0] = 0x1;
+    Filt_SetNcLayersFromView(w, f);
+    EXPECT_FALSE(Filt_HasDrawLayer(f, drill) || Filt_HasFlashLayer(f, drill)) << "NC data not shown";
+    EXPECT_TRUE(Filt_HasDrawLayer(f, copper)) << "other layers keep their place";
+    Filt_Free(w, f);
+    Ws_Destroy(w);
 }
 
 } // namespace

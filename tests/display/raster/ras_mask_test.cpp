@@ -8,6 +8,10 @@
 
 #include "app/core/mem_alloc.h"
 #include "model/aperture_base.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/list.h"
+#include "model/vertex.h"
 
 namespace {
 
@@ -189,12 +193,108 @@ TEST_F(RasMaskTest, MaskListBuildsEachApertureOnce)
 TEST_F(RasMaskTest, OutOfMemoryWhileBuildingLeavesNothing)
 {
     TestAperture donut(7, 40 * kP, 20 * kP);
-    for (int n = 1; n <= 12; ++n) {
-        Mem_FailAllocationAfter(n);
-        ApertureMask* m = Ras_ApertureImage(nullptr, &donut, kP);
-        Mem_FailAllocationAfter(0);
+    TestAperture target(4, 24 * kP, 24 * kP); // scratch bitmaps and pens of its own
+    for (const Aperture* ap : {static_cast<const Aperture*>(&donut), static_cast<const Aperture*>(&target)}) {
+        for (int n = 1; n <= 20; ++n) {
+            Mem_FailAllocationAfter(n);
+            ApertureMask* m = Ras_ApertureImage(nullptr, ap, kP);
+            Mem_FailAllocationAfter(0);
+            Ras_FreeMask(&m);
+        }
+    }
+}
+
+
+// Whether cell (column, row) of the mask is set.
+bool cell(const ApertureMask* m, int32_t column, int32_t row)
+{
+    for (const RasSpan* p = m->rows[row]; p; p = p->next)
+        if (column >= p->x0 && column <= p->x1)
+            return true;
+    return false;
+}
+
+struct TargetCell {
+    const char* what;
+    double rotation;
+    int32_t dx, dy; // from the centre cell
+    bool set;
+};
+
+// A target of 24 pixels: a ring of radii 4 and 6 pixels crossed by two arms 2 pixels wide reaching
+// 12 pixels out. Filling its outline instead would set every cell.
+TEST_F(RasMaskTest, TargetIsARingCrossedByTwoArms)
+{
+    const TargetCell cells[] = {
+        {"centre, where the arms cross", 0.0, 0, 0, true},
+        {"inside the hole, off the arms", 0.0, 2, 2, false},
+        {"on the ring at 45 degrees", 0.0, 3, 4, true},
+        {"arm beyond the ring", 0.0, 10, 0, true},
+        {"arm beyond the ring, upwards", 0.0, 0, -10, true},
+        {"corner, outside everything", 0.0, 9, 9, false},
+        {"beside the arm beyond the ring", 0.0, 10, 3, false},
+        {"turned arm on the diagonal", 45.0, 7, 7, true},
+        {"turned: the axis beyond the ring", 45.0, 10, 0, false},
+    };
+    for (const TargetCell& c : cells) {
+        TestAperture target(4, 24 * kP, 24 * kP, c.rotation);
+        ApertureMask* m = Ras_ApertureImage(nullptr, &target, kP);
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->columns, 24);
+        ASSERT_EQ(m->rowValue, 24);
+        EXPECT_EQ(cell(m, 12 + c.dx, 12 + c.dy), c.set) << c.what;
         Ras_FreeMask(&m);
     }
+}
+
+// A shape drawn from its draw list: a filled square with a clear disc in its middle.
+class HoledAperture : public TestAperture {
+public:
+    HoledAperture() : TestAperture(6, 20 * kP, 20 * kP) {}
+    ~HoledAperture() override
+    {
+        Item_FreeList(drawList);
+        drawList = nullptr;
+    }
+    SList* GetDrawList() const override
+    {
+        if (drawList)
+            return drawList;
+        drawList = Node_NewList();
+        DrawAttr filled{nullptr, -1, kFillFilled, 0};
+        Item_AddPolygon(drawList, Vtx_ListFromBox(Box{-10 * kP, 10 * kP, 10 * kP, -10 * kP}), &filled, 0, kPolyPlain);
+        DrawAttr clear{nullptr, -1, kFillFilled | kFillClear, 0};
+        Item_AddCircle(drawList, 0, 0, 5 * kP, &clear);
+        return drawList;
+    }
+};
+
+TEST_F(RasMaskTest, GeneralRuleKeepsTheClearItemsOfTheDrawList)
+{
+    HoledAperture ap;
+    ApertureMask* m = Ras_ApertureImage(nullptr, &ap, kP);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->columns, 20);
+    EXPECT_FALSE(cell(m, 10, 10)) << "the clear disc erases the middle";
+    EXPECT_TRUE(cell(m, 1, 1));
+    EXPECT_TRUE(cell(m, 18, 10));
+    Ras_FreeMask(&m);
+}
+
+
+TEST_F(RasMaskTest, TemporaryApertureMaskBelongsToTheCaller)
+{
+    ASSERT_EQ(Ras_NewBitmap(&b_, kP, 9 * kP, 9 * kP), kRasOk);
+    ApertureMask* round = Ras_MaskForTempAperture(nullptr, b_, 5 * kP, kRasTempRound);
+    ASSERT_NE(round, nullptr);
+    EXPECT_EQ(round->next, nullptr);
+    EXPECT_EQ(entry(round, 0), "1-3");
+    ApertureMask* square = Ras_MaskForTempAperture(nullptr, b_, 3 * kP, kRasTempSquare);
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(entry(square, 2), "0-2");
+    EXPECT_EQ(Ras_MaskForTempAperture(nullptr, b_, 3 * kP, 3), nullptr) << "only kinds 1 and 2";
+    Ras_FreeMask(&round);
+    Ras_FreeMask(&square);
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+// The cursor's drawings through the engine: each opens a pass in the cursor's mode, draws and
+// closes it. Passes of the cursor never break off on pending input, since a half-drawn
+// exclusive-or image could not be taken off again.
+#include "display/disp_cursor.h"
+
+#include <algorithm>
+
+#include "app/core/app_workspace.h"
+#include "display/disp_draw.h"
+#include "display/disp_pass.h"
+#include "display/disp_sel.h"
+#include "display/input/cur_cursor.h"
+#include "model/draw_attr.h"
+
+namespace {
+
+template <typename Body>
+void inPass(Workspace* w, int mode, Body body)
+{
+    DrawPass pass{};
+    if (!w || !Disp_BeginDraw(w, mode, &pass))
+        return;
+    pass.ctx->poll = 0;
+    body(pass.ctx, pass.rows);
+    Disp_FlushBatch(pass.ctx->cache, pass.ctx->target);
+    Disp_EndDraw(w, &pass);
+}
+
+void flash(Workspace* w, int32_t index, Layer* layer, GeomPoint at, int mode)
+{
+    inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
+        Disp_UseFlashColor(w, layer, ctx);
+        Disp_DrawFlashAt(ctx, index, at.x, at.y, rows);
+    });
+}
+
+void arc(Workspace* w, GeomPoint start, GeomPoint end, GeomPoint centre, int32_t radius, int mode)
+{
+    int32_t width = w && w->drawAttr ? std::max(w->drawAttr->width, 0) : 0;
+    inPass(w, mode, [&](DrawCtx* ctx, FlashRows*) {
+        Disp_DrawArc(ctx, width, centre.x, centre.y, radius, start.x, start.y, end.x, end.y);
+    });
+}
+
+void padstack(Workspace* w, const Padstack* p, GeomPoint at, int mode)
+{
+    inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) { Disp_DrawPadstackAt(w, at.x, at.y, p, 0, ctx, rows); });
+}
+
+void selList(Workspace* w, const SelList* list, int mode) { Disp_DrawSelList(w, list, mode); }
+
+void selection(Workspace* w, int mode)
+{
+    if (w && w->view)
+        Disp_DrawSelList(w, w->view->selections[w->editorMode & 7], mode);
+}
+
+} // namespace
+
+void Disp_RegisterCursorEngine()
+{
+    CurEngine e = Cur_Engine();
+    e.selection = selection;
+    e.selList = selList;
+    e.flash = flash;
+    e.padstack = padstack;
+    e.arc = arc;
+    Cur_SetEngine(e);
+}
