@@ -66,10 +66,15 @@ int32_t swapped(int32_t r, GeomPoint* p1, GeomPoint* p2, GeomPoint q1, GeomPoint
 bool roundFlash(const MeasDesc& d) { return !d.boxFlash && (!d.aperture || d.aperture->GetType() == kApTypeRound); }
 bool isBox(const MeasDesc& d)
 {
-    return d.cls == kMeasRect || d.cls == kMeasTextBox || d.cls == kMeasPartBox ||
-           (d.cls == kMeasFlash && !roundFlash(d));
+    return d.cls == kMeasRect || d.cls == kMeasTextBox || d.cls == kMeasPartBox || d.cls == kMeasSymbolBox ||
+           (d.cls == kMeasImage && !d.path) || (d.cls == kMeasFlash && !roundFlash(d));
 }
-bool isPoint(const MeasDesc& d) { return (d.cls == kMeasFlash && roundFlash(d)) || d.cls == kMeasPartPin; }
+// Round flashes, part pins, drills and NC hits: a point with a diameter.
+bool isPoint(const MeasDesc& d)
+{
+    return (d.cls == kMeasFlash && roundFlash(d)) || d.cls == kMeasPartPin || d.cls == kMeasDrill ||
+           d.cls == kMeasNcHit;
+}
 
 int32_t apertureFlashes(const MeasDesc& a, const MeasDesc& b, GeomPoint* p1, GeomPoint* p2)
 {

@@ -26,6 +26,13 @@
 
 class Aperture;
 struct Item;
+struct Layer;
+struct NcDrillSequence;
+struct NcElement;
+struct NcPoint;
+struct NcSymbolDrill;
+struct PanelImage;
+struct SymbolInst;
 struct SelItem;
 struct SList;
 struct Workspace;
@@ -65,7 +72,12 @@ struct MeasDesc {
     const Item* item;         // the polygon (kMeasPolygon), else the item described or null
     int32_t boxFlash;         // 1: a flash whose shape is `box` (a rectangle flashed in the
                               // custom-aperture editor)
-    Workspace* w;             // resolves the pens of a polygon's child lines; may be null
+    Workspace* w;             // resolves the pens of a polygon's child lines and the placement of
+                              // a step image; may be null
+    int32_t width2;           // a drill sequence's second drill diameter (`width` the first's)
+    const NcElement* element; // the NC element (kMeasNcElement, kMeasNcHit)
+    const NcPoint* ncPoint;   // the NC point (kMeasNcHit)
+    const PanelImage* image;  // the step image that places `path` (kMeasImage); null: `box` alone
 };
 
 // A descriptor for a layer object: lines as paths, arcs and circles as arcs (a circle as the full
@@ -81,8 +93,32 @@ MeasDesc Meas_ApertureFlashDesc(Workspace* w, GeomPoint at, int32_t index);
 // By the selection kind: layer objects (1), pins of the part being edited (2: d[1] the pin), pins
 // of placed parts (3: the pad on layer d[2], else on the current drawing layer), placed parts (4),
 // net nodes (6), vias (7: on layer d[2], else the current one), items of placed parts (15 to 17:
-// d[0] the part, d[1] the item); 0 (kMeasNone) for the other kinds.
+// d[0] the part, d[1] the item), NC elements (45) and points (46), symbol instances (50), drill
+// sequences (51) and drills (52) of the edited symbol, step images (58); 0 (kMeasNone) for the
+// other kinds.
 int Meas_Describe(Workspace* w, const SelItem* item, MeasDesc* out);
+
+// The describers of NC data, symbol records and step images; 0 (kMeasNone) for a null record.
+// An NC point is a flash of the element's tool at its position (a linked pair point at its
+// partner's); an NC element keeps its points, measured with its tool: optional stops, operator
+// messages and drilled text as a flash at their first point, drill paths and circles by their
+// hits, mill paths by their segments and arcs, slots from their first point to their last.
+int Meas_DescribeNcPoint(Workspace* w, const Layer* layer, const NcElement* element, const NcPoint* point,
+                         MeasDesc* out);
+int Meas_DescribeNcElement(Workspace* w, const Layer* layer, const NcElement* element, MeasDesc* out);
+// A drill of the edited symbol: its position with the drill's own size when it gives one (kind 3),
+// else the symbol-drill display size of the settings. A drill sequence: its two ends, each drill
+// sized so.
+int Meas_DescribeDrill(Workspace* w, const NcSymbolDrill* drill, MeasDesc* out);
+// The diameter of a drill block of a symbol record (kind word, own size, ...): its own size for
+// kind 3, else the symbol-drill display size. A drill sequence's second block starts at word 6.
+constexpr int kMeasSecondDrillBlock = 6;
+int32_t Meas_SymbolDrillSize(Workspace* w, const int32_t* block);
+int Meas_DescribeDrillSeq(Workspace* w, const NcDrillSequence* record, MeasDesc* out);
+// A step image: the board outline placed through the image (its placed box without an outline).
+int Meas_DescribeImage(Workspace* w, const PanelImage* image, MeasDesc* out);
+// A symbol instance: its placed box.
+int Meas_DescribeSymbolInst(Workspace* w, const SymbolInst* inst, MeasDesc* out);
 MeasDesc Meas_BoxDesc(Box box, int32_t cls);
 MeasDesc Meas_PathDesc(const SList* vertices, int32_t width);
 // An arc (start equal to end: the full circle) drawn with a round pen of `width`.

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_hooks.h"
 #include "display/input/meas_clear.h"
 #include "display/input/pick.h"
 #include "model/aperture_base.h"
@@ -260,16 +259,19 @@ int Meas_Describe(Workspace* w, const SelItem* item, MeasDesc* out)
     case 17:
         *out = compItemBox(w, static_cast<const PlacedComp*>(d[0]), static_cast<const Item*>(d[1]));
         break;
-    case 45:
-    case 46:
-    case 50:
-    case 51:
-    case 52:
-    case 58:
-        // STAND-IN: NC elements and points, symbol instances, drill sequences, symbol drills and
-        // step images are not described yet (their data lies outside this module's reach).
-        Cmd_StandIn("measuring NC elements, symbols, drills and step images");
-        break;
+    case kSelNcElement:
+        return Meas_DescribeNcElement(w, static_cast<const Layer*>(d[0]), static_cast<const NcElement*>(d[1]), out);
+    case kSelNcPoint:
+        return Meas_DescribeNcPoint(w, static_cast<const Layer*>(d[0]), static_cast<const NcElement*>(d[1]),
+                                    static_cast<const NcPoint*>(d[2]), out);
+    case kSelSymbolInst:
+        return Meas_DescribeSymbolInst(w, static_cast<const SymbolInst*>(d[1]), out);
+    case kSelDrillSeq:
+        return Meas_DescribeDrillSeq(w, static_cast<const NcDrillSequence*>(d[1]), out);
+    case kSelDrill:
+        return Meas_DescribeDrill(w, static_cast<const NcSymbolDrill*>(d[1]), out);
+    case kSelImage:
+        return Meas_DescribeImage(w, static_cast<const PanelImage*>(d[1]), out);
     default:
         break;
     }

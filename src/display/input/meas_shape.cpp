@@ -17,15 +17,19 @@
 // the model's geometry: point-segment, segment-segment, segment-arc and arc-arc.
 #include "display/input/meas_clear.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "display/input/pick.h"
 #include "model/aperture_base.h"
 #include "model/geom_box.h"
 #include "model/geom_distance.h"
 #include "model/geom_intersect.h"
 #include "model/item.h"
 #include "model/vertex.h"
+#include "nc/data/nc_data.h"
+#include "panel/data/pnl_data.h"
 
 namespace {
 
@@ -99,6 +103,82 @@ void addPolygon(Shape& s, const Item* polygon)
         s.ref = GeomPoint{first->x, first->y};
 }
 
+// The board outline placed through the step image; the area is the placed box.
+void addPlacedOutline(Shape& s, const MeasDesc& d)
+{
+    const Vertex* v = Vtx_First(d.path);
+    GeomPoint prev{};
+    for (bool first = true; v; v = Vtx_Next(v), first = false) {
+        GeomPoint p{v->x, v->y};
+        Pnl_ImageMapPoint(d.w, d.image, &p);
+        if (first)
+            s.ref = p;
+        else
+            s.pieces.push_back(Piece{kPieceSegment, prev, p, {}});
+        prev = p;
+    }
+    if (s.pieces.empty())
+        s.pieces.push_back(Piece{kPiecePoint, s.ref, {}, {}});
+}
+
+// An NC element drawn with its tool: stops, messages and drilled text at their first point, drill
+// paths and circles by their hits, mill paths by their segments and arcs, slots end to end.
+bool addNcElement(Shape& s, const MeasDesc& d)
+{
+    const NcElement* e = d.element;
+    const NcPoint* first = e ? Nc_GetElementFirstPoint(e) : nullptr;
+    GeomPoint a{}, b{};
+    int32_t r = 0;
+    s.half = d.width / 2;
+    if (e && (e->type == 5 || e->type == kNcDrillSlot) && Pick_NcSlotEnds(e, &a, &b)) {
+        s.ref = a;
+        s.pieces.push_back(Piece{kPieceSegment, a, b, {}});
+        return true;
+    }
+    if (!first && Pick_NcCircle(e, &a, &r)) {
+        GeomPoint start{Geom_Narrow(int64_t(a.x) + r), a.y};
+        s.ref = start;
+        s.pieces.push_back(Piece{kPieceArc, start, start, a});
+        return true;
+    }
+    if (!first && Pick_NcElementPosition(e, &a)) {
+        s.ref = a;
+        s.pieces.push_back(Piece{kPiecePoint, a, {}, {}});
+        return true;
+    }
+    if (!first)
+        return false;
+    s.ref = Nc_GetPointPos(first);
+    switch (e->type) {
+    case kNcMillPath:
+    case 7:
+        for (const NcPoint* p = first; p; p = p->next) {
+            const NcPoint* n = Nc_GetNextNonTabPoint(p);
+            GeomPoint from = Nc_GetPointPos(p), to{}, c{};
+            if ((p->kind == kNcPoint || p->kind == kNcPlunge) && n)
+                s.pieces.push_back(Piece{kPieceSegment, from, Nc_GetPointPos(n), {}});
+            else if (Nc_GetArcGeometry(p, &from, &to, &c))
+                s.pieces.push_back(Piece{kPieceArc, from, to, c});
+        }
+        if (s.pieces.empty())
+            s.pieces.push_back(Piece{kPiecePoint, s.ref, {}, {}});
+        return true;
+    case kNcPlatedDrill:
+    case kNcUnplatedDrill:
+    case kNcDrillCircle:
+        for (const NcPoint* p = first; p; p = p->next)
+            s.pieces.push_back(Piece{kPiecePoint, Nc_GetPointPos(p), {}, {}});
+        return true;
+    case kNcDrilledText:
+    case kNcOptionalStop:
+    case kNcOperatorMessage:
+        s.pieces.push_back(Piece{kPiecePoint, s.ref, {}, {}});
+        return true;
+    default:
+        return false;
+    }
+}
+
 // False for a class without centre geometry here (a polygon filled by children is measured by
 // them before it gets here).
 bool shapeOf(const MeasDesc& d, Shape* s)
@@ -139,6 +219,31 @@ bool shapeOf(const MeasDesc& d, Shape* s)
         addPolygon(*s, d.item);
         s->half = d.width / 2;
         return true;
+    case kMeasDrill:
+    case kMeasNcHit:
+        s->pieces.push_back(Piece{kPiecePoint, d.at, {}, {}});
+        s->ref = d.at;
+        s->half = d.width / 2;
+        return true;
+    case kMeasDrillSeq:
+        // Both drills at the larger size, so that a gap is never over-stated.
+        s->pieces.push_back(Piece{kPiecePoint, d.start, {}, {}});
+        s->pieces.push_back(Piece{kPiecePoint, d.end, {}, {}});
+        s->ref = d.start;
+        s->half = std::max(d.width, d.width2) / 2;
+        return true;
+    case kMeasSymbolBox:
+        addBox(*s, d.box);
+        return true;
+    case kMeasImage:
+        if (!d.path || !d.image) {
+            addBox(*s, d.box);
+            return true;
+        }
+        addPlacedOutline(*s, d);
+        return true;
+    case kMeasNcElement:
+        return addNcElement(*s, d);
     default:
         return false;
     }

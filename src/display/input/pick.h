@@ -12,9 +12,11 @@
 //             outside 1: the objects outside the window are meant instead.
 // Find state  the filter's PickFindState: the kind in progress and where the walk stopped. A find
 //             called while the state holds another kind answers null without searching.
-// Contexts    the finders search the design's layers in the layer editors (modes 0, 3, 4 and 5);
-//             the lists of the part, custom-aperture, panel and symbol editors are not searched
-//             yet: those finds answer null and report the missing search once.
+// Contexts    the layer editors (modes 0, 3, 4, and 5 unless the NC editor works on the panel)
+//             search the design's layers; the panel (mode 6, or the NC editor entered from it)
+//             its own items, pads, images, symbols and panel NC elements; the part editor the
+//             part being edited; the custom-aperture editor the aperture being edited; the symbol
+//             editor the symbol being edited. A finder with nothing to search answers null.
 //
 // Items returned by finds are the caller's (Sel_ReleaseItem or append them).
 #include <cstdint>
@@ -26,6 +28,7 @@
 
 struct Item;
 struct ItemRef;
+struct NcElement;
 struct PlacedComp;
 struct SList;
 struct Vertex;
@@ -40,6 +43,22 @@ constexpr int32_t kSelPolySegment = 31;
 constexpr int32_t kSelVoidVertex = 32;
 constexpr int32_t kSelVoidSegment = 33;
 constexpr int32_t kSelVoid = 34;
+constexpr int32_t kSelPartPin = 2;
+constexpr int32_t kSelRefdes = 15;
+constexpr int32_t kSelDevname = 16;
+constexpr int32_t kSelCompGraphic = 17;
+constexpr int32_t kSelCompNode = 35;
+constexpr int32_t kSelMarker = 36;
+constexpr int32_t kSelTestPoint = 37;
+constexpr int32_t kSelProbe = 39;
+constexpr int32_t kSelGridPoint = 40;
+constexpr int32_t kSelToolPin = 41;
+constexpr int32_t kSelNcElement = 45;
+constexpr int32_t kSelNcPoint = 46;
+constexpr int32_t kSelSymbolInst = 50;
+constexpr int32_t kSelDrillSeq = 51;
+constexpr int32_t kSelDrill = 52;
+constexpr int32_t kSelImage = 58;
 
 // Pick kinds with a finder here.
 constexpr int kPickObject = 11;
@@ -51,6 +70,27 @@ constexpr int kPickNet = 31;
 constexpr int kPickNetPad = 32;
 constexpr int kPickNetVia = 33;
 constexpr int kPickNetObject = 35;
+constexpr int kPickMarker4 = 36;
+constexpr int kPickTestPoint = 37;
+constexpr int kPickMarker2 = 38;
+constexpr int kPickMarker3 = 39;
+constexpr int kPickMarker1 = 40;
+constexpr int kPickProbe = 41;
+constexpr int kPickTopGrid = 42;
+constexpr int kPickBottomGrid = 43;
+constexpr int kPickToolPin = 44;
+constexpr int kPickPin = 23;
+constexpr int kPickPartPin = 26;
+constexpr int kPickRefdes = 27;
+constexpr int kPickDevname = 28;
+constexpr int kPickCompGraphic = 29;
+constexpr int kPickCompPad = 30;
+constexpr int kPickNcElement = 45;
+constexpr int kPickNcPoint = 56;
+constexpr int kPickImage = 67;
+constexpr int kPickSymbolInst = 68;
+constexpr int kPickDrillSeq = 69;
+constexpr int kPickDrill = 70;
 
 using PickFindFn = SelItem* (*)(Workspace* w, Box box, PickFilter* f);
 using PickCollectFn = int (*)(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
@@ -71,14 +111,33 @@ struct PickHit {
     int32_t x1, y1, x2, y2;
 };
 PickHit Pick_LastHit();
+void Pick_SetHit(GeomPoint a, GeomPoint b);
+// 1 when an arc (counter-clockwise from start to end about centre) touches the box: an end in it
+// (the hit that end twice), else a crossing of its edges (the hit the first and last crossing).
+int Pick_ArcMeetsBox(GeomPoint centre, GeomPoint start, GeomPoint end, Box box);
 
 void Pick_ClearFindState(PickFindState* s);
-// Runs a layer-editor walk of a kind that clears the state: outside the layer editors, or with the
-// state holding another kind, the state is cleared and nothing is found.
+// Runs the walk of the current context for a kind that clears the state: the layer walk in the
+// layer editors, the editors' walk elsewhere (none: nothing to search). With the state holding
+// another kind, or when the walk finds nothing, the state is cleared and null answered.
 using PickWalkFn = SelItem* (*)(Workspace* w, Box box, PickFilter* f, int kind);
-SelItem* Pick_FindInLayerEditors(Workspace* w, Box box, PickFilter* f, int kind, PickWalkFn walk);
+SelItem* Pick_FindInContext(Workspace* w, Box box, PickFilter* f, int kind, PickWalkFn layers, PickWalkFn editors);
+// The symbol being edited while the symbol editor is current; null elsewhere.
+struct SymbolDef* Pick_EditedSymbol(Workspace* w);
+// The item list of the panel (panel context) or of the symbol being edited (symbol editor),
+// searched layer by layer; null elsewhere.
+SList* Pick_LayeredList(Workspace* w);
+// The list of the part (part editor: its graphic items) or aperture (custom-aperture editor)
+// being edited; null elsewhere.
+SList* Pick_EditedItemList(Workspace* w);
 int Pick_StateAllows(const PickFindState* s, int kind);
 int Pick_IsLayerEditor(Workspace* w);
+int Pick_IsPanelContext(Workspace* w);
+// The point rule of window collects: a point inside counts with outside 0, outside with 1.
+int Pick_PointCounts(int32_t x, int32_t y, Box window, int outside);
+// The rule of records with a box: apart counts with outside 1, inside with outside 0, otherwise
+// (overlapping) with crossing 1.
+int Pick_BoxCounts(Box record, Box window, int crossing, int outside);
 
 int Pick_WindowDecision(int outside, int crossing, int touches);
 int Pick_ItemWindowTest(Workspace* w, const Item* item, Box box, int crossing, int outside);
@@ -128,6 +187,63 @@ SelItem* Pick_FindComponent(Workspace* w, Box box, PickFilter* f);
 int Pick_CollectComponents(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
 SelItem* Pick_FindNet(Workspace* w, Box box, PickFilter* f);
 int Pick_CollectNets(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+
+// Markers (36, 38, 39, 40), test points (37), fixture probes (41) and tool pins (44), grid points
+// of the top and bottom fixtures (42, 43).
+SelItem* Pick_FindMarkerType1(Workspace* w, Box box, PickFilter* f);
+SelItem* Pick_FindMarkerType2(Workspace* w, Box box, PickFilter* f);
+SelItem* Pick_FindMarkerType3(Workspace* w, Box box, PickFilter* f);
+SelItem* Pick_FindMarkerType4(Workspace* w, Box box, PickFilter* f);
+int Pick_CollectMarkersType1(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+SelItem* Pick_FindTestPoint(Workspace* w, Box box, PickFilter* f);
+int Pick_CollectTestPoints(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+SelItem* Pick_FindProbe(Workspace* w, Box box, PickFilter* f);
+SelItem* Pick_FindToolPin(Workspace* w, Box box, PickFilter* f);
+int Pick_CollectProbes(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+int Pick_CollectToolPins(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+SelItem* Pick_FindTopGridPoint(Workspace* w, Box box, PickFilter* f);
+SelItem* Pick_FindBottomGridPoint(Workspace* w, Box box, PickFilter* f);
+
+// Pins of placed components (23), pins of the part being edited (26), texts and graphics of
+// placed components (27, 28, 29) and their pads (30).
+SelItem* Pick_FindPin(Workspace* w, Box box, PickFilter* f);
+int Pick_CollectPins(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+SelItem* Pick_FindPartPin(Workspace* w, Box box, PickFilter* f);
+int Pick_CollectPartPins(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+SelItem* Pick_FindRefdesText(Workspace* w, Box box, PickFilter* f);
+SelItem* Pick_FindDevnameText(Workspace* w, Box box, PickFilter* f);
+SelItem* Pick_FindComponentGraphic(Workspace* w, Box box, PickFilter* f);
+int Pick_CollectRefdesTexts(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+int Pick_CollectDevnameTexts(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+int Pick_CollectComponentGraphics(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+SelItem* Pick_FindComponentPad(Workspace* w, Box box, PickFilter* f);
+int Pick_CollectComponentPads(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+
+// The geometry of NC elements whose body is not a point list, read from their points when they
+// have some: the position of drilled text, stops and messages (first point, else the body's x, y);
+// a slot's two ends (first and last point, else the body's start and end); a circle's centre and
+// radius (the body's). 0 when the element has none.
+int Pick_NcElementPosition(const NcElement* e, GeomPoint* at);
+int Pick_NcSlotEnds(const NcElement* e, GeomPoint* start, GeomPoint* end);
+int Pick_NcCircle(const NcElement* e, GeomPoint* centre, int32_t* radius);
+
+// NC elements (45) and NC points (56) of the flash layers: the board's elements in the layer
+// editors, the panel's in the panel context.
+SelItem* Pick_FindNcElement(Workspace* w, Box box, PickFilter* f);
+SelItem* Pick_FindNcPoint(Workspace* w, Box box, PickFilter* f);
+int Pick_CollectNcElements(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+int Pick_CollectNcPoints(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+
+// Step images (67) and symbol instances (68) of the panel; drill sequences (69) and drills (70)
+// of the symbol being edited.
+SelItem* Pick_FindPanelImage(Workspace* w, Box box, PickFilter* f);
+SelItem* Pick_FindSymbolInstance(Workspace* w, Box box, PickFilter* f);
+SelItem* Pick_FindDrillSequence(Workspace* w, Box box, PickFilter* f);
+SelItem* Pick_FindSymbolDrill(Workspace* w, Box box, PickFilter* f);
+int Pick_CollectPanelImages(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+int Pick_CollectSymbolInstances(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+int Pick_CollectDrillSequences(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
+int Pick_CollectSymbolDrills(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list);
 
 // Picking.
 int Filt_RunCallback(Workspace* w, const PickFilter* f, SelItem* item);

@@ -1,5 +1,6 @@
 // Finding and collecting pads (12 free, 32 of nets), vias (13 the design's, 33 the nets'),
-// placed components (22) and nets (31) in the layer editors.
+// placed components (22) and nets (31) in the layer editors; free pads (12) also in the pad lists
+// of the panel and of the symbol being edited.
 //
 // State words: pads: container the flash layer, cursor the node-reference entry; vias: container
 // the flash layer of the pad found (null for a via without pads), cursor the via's net, object the
@@ -7,7 +8,6 @@
 #include <initializer_list>
 
 #include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_hooks.h"
 #include "display/input/pick.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"
@@ -23,6 +23,9 @@
 #include "model/padstack.h"
 #include "model/pin.h"
 #include "model/via.h"
+#include "model/design_data.h"
+#include "model/part_def.h"
+#include "panel/data/pnl_data.h"
 
 namespace {
 
@@ -30,12 +33,60 @@ constexpr uint8_t kMarkBit = 0x80;
 
 bool inBox(int32_t x, int32_t y, Box b) { return Geom_PointInBox(x, y, b) != 0; }
 // The point rule of window collects: inside with outside 0, outside with outside 1.
-bool pointCounts(int32_t x, int32_t y, Box b, int outside) { return inBox(x, y, b) != (outside != 0); }
+bool pointCounts(int32_t x, int32_t y, Box b, int outside) { return Pick_PointCounts(x, y, b, outside) != 0; }
 
 bool padPasses(const PickFilter* f, const NetNode* n, int kind)
 {
     bool netOk = kind == kPickPad ? n->net == nullptr : n->net != nullptr;
     return netOk && Filt_AcceptsDcode(f, Dcode_IndexToNumber(n->aperture));
+}
+
+// The pad list of the panel (panel context) or of the symbol being edited (symbol editor).
+SList* padList(Workspace* w)
+{
+    if (Pick_IsPanelContext(w))
+        return Pnl_GetNodeList(w);
+    SymbolDef* symbol = Pick_EditedSymbol(w);
+    return symbol ? symbol->pads : nullptr;
+}
+
+bool listPadPasses(const PickFilter* f, const NetNode* n, const Layer* layer)
+{
+    return !n->deleted && n->layer == layer && Filt_AcceptsDcode(f, Dcode_IndexToNumber(n->aperture));
+}
+
+// For each flash layer the list's pads on it, from the pad after the one found last; no net test.
+// State words: container the flash layer, sub the pad.
+SelItem* findPadInList(Box box, PickFilter* f, SList* pads)
+{
+    PickFindState* s = &f->iteration;
+    auto* layer = static_cast<Layer*>(s->container);
+    bool resume = s->kind == kPickPad && layer && Filt_HasFlashLayer(f, layer);
+    NetNode* n = resume && s->sub ? Node_Next(static_cast<NetNode*>(s->sub)) : Node_First(pads);
+    if (!resume)
+        layer = Filt_FirstFlashLayer(f);
+    for (; layer; layer = Filt_NextFlashLayer(f, layer), n = Node_First(pads))
+        for (; n; n = Node_Next(n)) {
+            if (!listPadPasses(f, n, layer) || !inBox(n->x, n->y, box))
+                continue;
+            *s = PickFindState{layer, nullptr, nullptr, n, nullptr, kPickPad};
+            if (SelItem* r = Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr))
+                return r;
+        }
+    return nullptr;
+}
+
+int collectPadsOfList(Box box, int outside, PickFilter* f, SList* pads, SelList* list)
+{
+    int count = 0;
+    for (Layer* layer = Filt_FirstFlashLayer(f); layer; layer = Filt_NextFlashLayer(f, layer))
+        for (NetNode* n = Node_First(pads); n; n = Node_Next(n)) {
+            if ((n->flags & kMarkBit) || !listPadPasses(f, n, layer) || !pointCounts(n->x, n->y, box, outside))
+                continue;
+            ++count;
+            Sel_AppendOrRelease(list, Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
+        }
+    return count;
 }
 
 SelItem* findPad(Workspace* w, Box box, PickFilter* f, int kind)
@@ -47,14 +98,11 @@ SelItem* findPad(Workspace* w, Box box, PickFilter* f, int kind)
         return nullptr;
     }
     if (!Pick_IsLayerEditor(w)) {
-        // STAND-IN: the panel's and the symbol's pad lists are not searched yet.
-        if (kind == kPickPad) {
-            int m = w ? w->editorMode & 7 : 0;
-            if (m == kEditorPanel || m == kEditorSymbol)
-                Cmd_StandIn("finding pads in the panel and symbol editors");
+        SList* pads = kind == kPickPad ? padList(w) : nullptr;
+        SelItem* r = pads ? findPadInList(box, f, pads) : nullptr;
+        if (!r && kind == kPickPad)
             Pick_ClearFindState(s);
-        }
-        return nullptr;
+        return r;
     }
     Layer* layer = static_cast<Layer*>(s->container);
     NodeRef* e = nullptr;
@@ -80,8 +128,12 @@ SelItem* findPad(Workspace* w, Box box, PickFilter* f, int kind)
 
 int collectPads(Workspace* w, Box box, int outside, PickFilter* f, SelList* list, int kind)
 {
-    if (!f || !Pick_IsLayerEditor(w))
+    if (!f)
         return 0;
+    if (!Pick_IsLayerEditor(w)) {
+        SList* pads = kind == kPickPad ? padList(w) : nullptr;
+        return pads ? collectPadsOfList(box, outside, f, pads, list) : 0;
+    }
     int count = 0;
     for (Layer* layer = Filt_FirstFlashLayer(f); layer; layer = Filt_NextFlashLayer(f, layer))
         for (NodeRef* e = Node_RefFirst(layer->nodeRefs); e; e = Node_RefNext(e)) {

@@ -1,6 +1,5 @@
 // The pick table, the find state and the window test of layer objects.
 #include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_hooks.h"
 #include "display/input/pick.h"
 #include "model/geom_box.h"
 #include "model/geom_circle.h"
@@ -8,6 +7,7 @@
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/vertex.h"
+#include "nc/data/nc_data.h"
 
 namespace {
 
@@ -15,39 +15,25 @@ PickHit g_hit{};
 
 void setHit(GeomPoint a, GeomPoint b) { g_hit = PickHit{a.x, a.y, b.x, b.y}; }
 
-// STAND-IN: the finders of markers, test points, fixture items, pins, component items, NC data,
-// panel images and symbol items are not built yet; their rows find nothing and say so once.
-SelItem* notBuiltFind(Workspace*, Box, PickFilter*)
-{
-    Cmd_StandIn("pick finders of markers, fixtures, pins, component items, NC, panel, symbols");
-    return nullptr;
-}
-
 int noCollect(Workspace*, Box, int, int, PickFilter*, SelList*) { return 0; }
 
-int notBuiltCollect(Workspace*, Box, int, int, PickFilter*, SelList*)
-{
-    Cmd_StandIn("pick collectors of markers, fixtures, pins, component items, NC, panel, symbols");
-    return 0;
-}
-
 const PickKindEntry kTable[] = {
-    {38, notBuiltFind, noCollect},
-    {39, notBuiltFind, noCollect},
-    {40, notBuiltFind, notBuiltCollect},
-    {36, notBuiltFind, noCollect},
-    {42, notBuiltFind, noCollect},
-    {43, notBuiltFind, noCollect},
-    {37, notBuiltFind, notBuiltCollect},
-    {41, notBuiltFind, notBuiltCollect},
-    {44, notBuiltFind, notBuiltCollect},
+    {kPickMarker2, Pick_FindMarkerType2, noCollect},
+    {kPickMarker3, Pick_FindMarkerType3, noCollect},
+    {kPickMarker1, Pick_FindMarkerType1, Pick_CollectMarkersType1},
+    {kPickMarker4, Pick_FindMarkerType4, noCollect},
+    {kPickTopGrid, Pick_FindTopGridPoint, noCollect},
+    {kPickBottomGrid, Pick_FindBottomGridPoint, noCollect},
+    {kPickTestPoint, Pick_FindTestPoint, Pick_CollectTestPoints},
+    {kPickProbe, Pick_FindProbe, Pick_CollectProbes},
+    {kPickToolPin, Pick_FindToolPin, Pick_CollectToolPins},
     {kPickPad, Pick_FindPad, Pick_CollectPads},
     {kPickNetPad, Pick_FindNetPad, Pick_CollectNetPads},
-    {30, notBuiltFind, notBuiltCollect},
+    {kPickCompPad, Pick_FindComponentPad, Pick_CollectComponentPads},
     {kPickVia, Pick_FindVia, Pick_CollectVias},
     {kPickNetVia, Pick_FindNetVia, Pick_CollectNetVias},
-    {23, notBuiltFind, notBuiltCollect},
-    {26, notBuiltFind, notBuiltCollect},
+    {kPickPin, Pick_FindPin, Pick_CollectPins},
+    {kPickPartPin, Pick_FindPartPin, Pick_CollectPartPins},
     {15, Pick_FindVertex, Pick_CollectVertices},
     {19, Pick_FindVoidVertex, Pick_CollectVoidVertices},
     {18, Pick_FindOutlineVertex, Pick_CollectOutlineVertices},
@@ -56,17 +42,17 @@ const PickKindEntry kTable[] = {
     {20, Pick_FindOutlineSegment, noCollect},
     {kPickObject, Pick_FindObject, Pick_CollectObjects},
     {kPickNetObject, Pick_FindNetObject, Pick_CollectNetObjects},
-    {29, notBuiltFind, notBuiltCollect},
+    {kPickCompGraphic, Pick_FindComponentGraphic, Pick_CollectComponentGraphics},
     {kPickNet, Pick_FindNet, Pick_CollectNets},
-    {27, notBuiltFind, notBuiltCollect},
-    {28, notBuiltFind, notBuiltCollect},
+    {kPickRefdes, Pick_FindRefdesText, Pick_CollectRefdesTexts},
+    {kPickDevname, Pick_FindDevnameText, Pick_CollectDevnameTexts},
     {kPickComponent, Pick_FindComponent, Pick_CollectComponents},
-    {56, notBuiltFind, notBuiltCollect},
-    {45, notBuiltFind, notBuiltCollect},
-    {67, notBuiltFind, notBuiltCollect},
-    {68, notBuiltFind, notBuiltCollect},
-    {69, notBuiltFind, notBuiltCollect},
-    {70, notBuiltFind, notBuiltCollect},
+    {kPickNcPoint, Pick_FindNcPoint, Pick_CollectNcPoints},
+    {kPickNcElement, Pick_FindNcElement, Pick_CollectNcElements},
+    {kPickImage, Pick_FindPanelImage, Pick_CollectPanelImages},
+    {kPickSymbolInst, Pick_FindSymbolInstance, Pick_CollectSymbolInstances},
+    {kPickDrillSeq, Pick_FindDrillSequence, Pick_CollectDrillSequences},
+    {kPickDrill, Pick_FindSymbolDrill, Pick_CollectSymbolDrills},
     {0, nullptr, nullptr},
 };
 
@@ -95,20 +81,7 @@ int lineTouches(const Item* item, Box box)
 int arcTouches(const Item* item, Box box)
 {
     const ItemArcTail& a = item->arc;
-    GeomPoint c{a.cx, a.cy}, s{a.sx, a.sy}, e{a.ex, a.ey};
-    if (Geom_PointInBox(s.x, s.y, box) || Geom_PointInBox(e.x, e.y, box)) {
-        GeomPoint p = Geom_PointInBox(s.x, s.y, box) ? s : e;
-        setHit(p, p);
-        return 1;
-    }
-    SList* crossings = Geom_IntersectBoxArc(box, c, s, e);
-    const Vertex* first = Vtx_First(crossings);
-    const Vertex* last = Vtx_Last(crossings);
-    int touches = first ? 1 : 0;
-    if (first)
-        setHit(GeomPoint{first->x, first->y}, GeomPoint{last->x, last->y});
-    Vtx_FreeList(crossings, 1);
-    return touches;
+    return Pick_ArcMeetsBox(GeomPoint{a.cx, a.cy}, GeomPoint{a.sx, a.sy}, GeomPoint{a.ex, a.ey}, box);
 }
 
 int outlineCrossesBox(const SList* outline, Box box)
@@ -172,26 +145,55 @@ const PickKindEntry* Pick_Table() { return kTable; }
 
 PickHit Pick_LastHit() { return g_hit; }
 
+void Pick_SetHit(GeomPoint a, GeomPoint b) { setHit(a, b); }
+
+int Pick_ArcMeetsBox(GeomPoint centre, GeomPoint start, GeomPoint end, Box box)
+{
+    if (Geom_PointInBox(start.x, start.y, box) || Geom_PointInBox(end.x, end.y, box)) {
+        GeomPoint p = Geom_PointInBox(start.x, start.y, box) ? start : end;
+        setHit(p, p);
+        return 1;
+    }
+    SList* crossings = Geom_IntersectBoxArc(box, centre, start, end);
+    const Vertex* first = Vtx_First(crossings);
+    const Vertex* last = Vtx_Last(crossings);
+    int touches = first ? 1 : 0;
+    if (first)
+        setHit(GeomPoint{first->x, first->y}, GeomPoint{last->x, last->y});
+    Vtx_FreeList(crossings, 1);
+    return touches;
+}
+
+int Pick_PointCounts(int32_t x, int32_t y, Box window, int outside)
+{
+    return (Geom_PointInBox(x, y, window) != 0) != (outside != 0) ? 1 : 0;
+}
+
+int Pick_BoxCounts(Box record, Box window, int crossing, int outside)
+{
+    if (!Geom_BoxesOverlap(record, window))
+        return outside ? 1 : 0;
+    if (Geom_BoxInBox(record, window) == 1)
+        return outside ? 0 : 1;
+    return Pick_WindowDecision(outside, crossing, 1);
+}
+
 void Pick_ClearFindState(PickFindState* s)
 {
     if (s)
         *s = PickFindState{};
 }
 
-SelItem* Pick_FindInLayerEditors(Workspace* w, Box box, PickFilter* f, int kind, PickWalkFn walk)
+SelItem* Pick_FindInContext(Workspace* w, Box box, PickFilter* f, int kind, PickWalkFn layers, PickWalkFn editors)
 {
     if (!f)
         return nullptr;
-    bool layerEditor = Pick_IsLayerEditor(w);
-    // STAND-IN: the item lists of the part, custom-aperture, panel and symbol editors are not
-    // searched yet (net objects exist in the layer editors only).
-    if (!layerEditor && kind != kPickNetObject)
-        Cmd_StandIn("finding layer objects and vertices outside the layer editors");
-    if (!layerEditor || !Pick_StateAllows(&f->iteration, kind)) {
+    SelItem* r = nullptr;
+    if (Pick_StateAllows(&f->iteration, kind))
+        r = Pick_IsLayerEditor(w) ? layers(w, box, f, kind) : editors ? editors(w, box, f, kind) : nullptr;
+    if (!r)
         Pick_ClearFindState(&f->iteration);
-        return nullptr;
-    }
-    return walk(w, box, f, kind);
+    return r;
 }
 
 int Pick_StateAllows(const PickFindState* s, int kind) { return s && (s->kind == 0 || s->kind == kind) ? 1 : 0; }
@@ -201,9 +203,17 @@ int Pick_IsLayerEditor(Workspace* w)
     if (!w)
         return 0;
     int m = w->editorMode & 7;
-    // STAND-IN: the NC editor entered from the panel editor is not told apart yet; mode 5 counts
-    // as a layer editor.
-    return m == kEditorCam || m == 3 || m == 4 || m == 5 ? 1 : 0;
+    if (m == kEditorNc)
+        return Nc_IsPanelNcMode(w) ? 0 : 1;
+    return m == kEditorCam || m == kEditorFlyingProbe || m == kEditorBedOfNails ? 1 : 0;
+}
+
+int Pick_IsPanelContext(Workspace* w)
+{
+    if (!w)
+        return 0;
+    int m = w->editorMode & 7;
+    return m == kEditorPanel || (m == kEditorNc && Nc_IsPanelNcMode(w)) ? 1 : 0;
 }
 
 int Pick_WindowDecision(int outside, int crossing, int touches)

@@ -1,9 +1,13 @@
-// Finding and collecting vertices and segments of LINE items (15, 16) and polygon outlines (18,
-// 20) on the draw layers. A segment is named by its first vertex and runs to the next; when the
-// vertex kind of a pair is on too, a segment whose end lies in the box is reported as that vertex.
+// Finding and collecting vertices and segments of LINE items (15, 16), polygon outlines (18, 20)
+// and polygon voids (19, 21): on the draw layers in the layer editors, layer by layer in the
+// panel's and the edited symbol's item lists, and in the item list of the part or aperture being
+// edited (there without a void step: the void kinds search outlines). A segment is named by its
+// first vertex and runs to the next; when the vertex kind of a pair is on too, a segment whose end
+// lies in the box is reported as that vertex.
 //
-// State words: container the layer, cursor the item-reference entry, vertex the vertex found,
-// sub the segment's second vertex (null for a vertex result); kind the kind finally reported.
+// State words: container the layer; cursor the item-reference entry (layer editors) or the list
+// walked; object the void (layer editors) or the item (lists); vertex the vertex found; sub the
+// segment's second vertex, or in the layered lists the void; kind the kind finally reported.
 #include "app/core/app_workspace.h"
 #include "display/input/pick.h"
 #include "model/geom_box.h"
@@ -138,36 +142,133 @@ SelItem* findOnLayers(Workspace* w, Box box, PickFilter* f, int kind)
     return nullptr;
 }
 
+// The hit of one item of a list: its own vertex list, or for the void kinds in a layered list
+// its voids (the void going back through `voidItem`).
+Vertex* listItemHit(Workspace* w, Item* item, Vertex* start, Box box, const PickFilter* f, int kind, bool voids,
+                    Item** voidItem)
+{
+    *voidItem = nullptr;
+    if (voids)
+        return voidHit(w, item, voidItem, nullptr, box, f, kind);
+    // Without a void step the void kinds search polygon outlines.
+    const SList* list = eligibleVertices(w, item, box, f, isVoidKind(kind) ? kOutlineVertex : kind);
+    return list ? Pick_VertexListHit(list, start, box, kind) : nullptr;
+}
+
+SelItem* listResult(PickFindState* s, const PickFilter* f, Box box, int kind, PickFindState at, Item* voidItem,
+                    Vertex* hit)
+{
+    Vertex* next = nullptr;
+    int found = Pick_SegmentEndToVertex(f, kind, box, &hit, &next);
+    at.vertex = hit;
+    at.kind = found;
+    *s = at;
+    SList* list = static_cast<SList*>(at.cursor);
+    Item* item = static_cast<Item*>(at.object);
+    if (isVoidKind(found))
+        return Sel_NewItem(selKindOf(found), list, item, voidItem, hit);
+    return Sel_NewItem(selKindOf(found), list, item, hit, next);
+}
+
+// The panel's or symbol's list, for each draw layer the items on it; a resume goes on with the
+// item after the one found last.
+SelItem* findInLayeredList(Workspace* w, Box box, PickFilter* f, SList* list, int kind)
+{
+    PickFindState* s = &f->iteration;
+    auto* layer = static_cast<Layer*>(s->container);
+    bool resume = s->kind != 0 && layer && s->cursor == list && Filt_HasDrawLayer(f, layer);
+    Item* i = resume && s->object ? static_cast<Item*>(s->object)->next : Item_First(list);
+    if (!resume)
+        layer = Filt_FirstDrawLayer(f);
+    bool voids = isVoidKind(kind);
+    for (; layer; layer = Filt_NextDrawLayer(f, layer), i = Item_First(list))
+        for (; i; i = i->next) {
+            Item* v = nullptr;
+            Vertex* hit = i->layer == layer ? listItemHit(w, i, nullptr, box, f, kind, voids, &v) : nullptr;
+            if (!hit)
+                continue;
+            PickFindState at{layer, list, i, voids ? v : nullptr, nullptr, 0};
+            if (SelItem* r = listResult(s, f, box, kind, at, v, hit))
+                return r;
+        }
+    return nullptr;
+}
+
+// The part's graphic items or the aperture's items; a resume goes on in the item found last.
+SelItem* findInList(Workspace* w, Box box, PickFilter* f, SList* list, int kind)
+{
+    PickFindState* s = &f->iteration;
+    bool resume = s->kind != 0 && s->cursor == list && s->object;
+    Item* i = resume ? static_cast<Item*>(s->object) : Item_First(list);
+    Vertex* start = resume && s->vertex ? Vtx_Next(static_cast<Vertex*>(s->vertex)) : nullptr;
+    if (resume && !start)
+        i = i->next;
+    for (; i; i = i->next, start = nullptr) {
+        Item* v = nullptr;
+        Vertex* hit = listItemHit(w, i, start, box, f, kind, false, &v);
+        if (!hit)
+            continue;
+        if (SelItem* r = listResult(s, f, box, kind, PickFindState{nullptr, list, i, {}, {}, 0}, nullptr, hit))
+            return r;
+    }
+    return nullptr;
+}
+
+SelItem* findInEditors(Workspace* w, Box box, PickFilter* f, int kind)
+{
+    if (SList* layered = Pick_LayeredList(w))
+        return findInLayeredList(w, box, f, layered, kind);
+    if (SList* list = Pick_EditedItemList(w))
+        return findInList(w, box, f, list, kind);
+    return nullptr;
+}
+
 SelItem* find(Workspace* w, Box box, PickFilter* f, int kind)
 {
-    return Pick_FindInLayerEditors(w, box, f, kind, findOnLayers);
+    return Pick_FindInContext(w, box, f, kind, findOnLayers, findInEditors);
 }
 
-// Walks the LINE items (or, for kind 18, the polygons touching the window) of the draw layers.
+// The candidates of a vertex collect in the current context: LINE items, or for kinds 18 and 19
+// in the layer editors and the panel the polygons touching the window. The part and
+// custom-aperture editors offer LINE items to every kind; the symbol editor to kind 15 only.
 template <class Visit>
-void eachCandidate(Workspace* w, Box box, PickFilter* f, bool polygons, Visit visit)
+void eachCandidate(Workspace* w, Box box, PickFilter* f, int kind, Visit visit)
 {
-    if (!f || !Pick_IsLayerEditor(w))
+    if (!f)
         return;
-    for (Layer* layer = Filt_FirstDrawLayer(f); layer; layer = Filt_NextDrawLayer(f, layer))
-        for (ItemRef* e = Item_FirstRef(layer->itemRefs); e; e = e->next) {
-            Item* item = e->item;
-            if (!item || !Pick_ObjectLayerDcodeOk(w, f, item))
-                continue;
-            int k = item->kind & kItemKindMask;
-            if (polygons ? k == kItemPolygon && Pick_ItemWindowTest(w, item, box, 1, 0) : k == kItemLine)
-                visit(Pick_EntryList(w, e), item, polygons ? item->poly.outline : item->line.vertices);
-        }
+    bool polygons = kind == kOutlineVertex || kind == kVoidVertex;
+    auto offer = [&](SList* list, Item* item, bool poly) {
+        if (!item || !Pick_ObjectLayerDcodeOk(w, f, item))
+            return;
+        int k = item->kind & kItemKindMask;
+        if (poly ? k == kItemPolygon && Pick_ItemWindowTest(w, item, box, 1, 0) : k == kItemLine)
+            visit(list, item, poly);
+    };
+    if (Pick_IsLayerEditor(w)) {
+        for (Layer* layer = Filt_FirstDrawLayer(f); layer; layer = Filt_NextDrawLayer(f, layer))
+            for (ItemRef* e = Item_FirstRef(layer->itemRefs); e; e = e->next)
+                offer(Pick_EntryList(w, e), e->item, polygons);
+    } else if (SList* layered = Pick_LayeredList(w)) {
+        if (!Pick_IsPanelContext(w) && kind != kVertex)
+            return;
+        for (Layer* layer = Filt_FirstDrawLayer(f); layer; layer = Filt_NextDrawLayer(f, layer))
+            for (Item* i = Item_First(layered); i; i = i->next)
+                if (i->layer == layer)
+                    offer(layered, i, polygons);
+    } else if (SList* list = Pick_EditedItemList(w)) {
+        for (Item* i = Item_First(list); i; i = i->next)
+            offer(list, i, false);
+    }
 }
 
-int collectVertices(Workspace* w, Box box, PickFilter* f, SelList* list, bool polygons)
+int collectVertices(Workspace* w, Box box, PickFilter* f, SelList* list, int kind)
 {
     int count = 0;
-    eachCandidate(w, box, f, polygons, [&](SList* owner, Item* item, const SList* vertices) {
-        for (Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v))
+    eachCandidate(w, box, f, kind, [&](SList* owner, Item* item, bool poly) {
+        for (Vertex* v = Vtx_First(poly ? item->poly.outline : item->line.vertices); v; v = Vtx_Next(v))
             if (Geom_PointInBox(v->x, v->y, box)) {
                 ++count;
-                Sel_AppendOrRelease(list, Sel_NewItem(polygons ? kSelPolyVertex : kSelVertex, owner, item, v, nullptr));
+                Sel_AppendOrRelease(list, Sel_NewItem(poly ? kSelPolyVertex : kSelVertex, owner, item, v, nullptr));
             }
     });
     return count;
@@ -226,19 +327,19 @@ SelItem* Pick_FindVoidSegment(Workspace* w, Box box, PickFilter* f) { return fin
 
 int Pick_CollectVertices(Workspace* w, Box box, int, int, PickFilter* f, SelList* list)
 {
-    return collectVertices(w, box, f, list, false);
+    return collectVertices(w, box, f, list, kVertex);
 }
 
 int Pick_CollectOutlineVertices(Workspace* w, Box box, int, int, PickFilter* f, SelList* list)
 {
-    return collectVertices(w, box, f, list, true);
+    return collectVertices(w, box, f, list, kOutlineVertex);
 }
 
 int Pick_CollectSegments(Workspace* w, Box box, int crossing, int, PickFilter* f, SelList* list)
 {
     int count = 0;
-    eachCandidate(w, box, f, false, [&](SList* owner, Item* item, const SList* vertices) {
-        for (Vertex* v = Vtx_First(vertices); v && Vtx_Next(v); v = Vtx_Next(v)) {
+    eachCandidate(w, box, f, kSegment, [&](SList* owner, Item* item, bool) {
+        for (Vertex* v = Vtx_First(item->line.vertices); v && Vtx_Next(v); v = Vtx_Next(v)) {
             Vertex* n = Vtx_Next(v);
             bool counts = Geom_SegmentInBox(v->x, v->y, n->x, n->y, box) ||
                           (crossing && Geom_SegmentCrossesRect(v->x, v->y, n->x, n->y, box));
@@ -249,11 +350,14 @@ int Pick_CollectSegments(Workspace* w, Box box, int crossing, int, PickFilter* f
     return count;
 }
 
-// The vertices of the voids of every polygon touching the window; polygons of type 1 keep no voids.
+// The vertices of the voids of every polygon touching the window; polygons of type 1 keep no
+// voids. In the part and custom-aperture editors the LINE vertices, as kind 15 gathers them.
 int Pick_CollectVoidVertices(Workspace* w, Box box, int, int, PickFilter* f, SelList* list)
 {
+    if (Pick_EditedItemList(w) && !Pick_IsLayerEditor(w))
+        return collectVertices(w, box, f, list, kVertex);
     int count = 0;
-    eachCandidate(w, box, f, true, [&](SList* owner, Item* polygon, const SList*) {
+    eachCandidate(w, box, f, kVoidVertex, [&](SList* owner, Item* polygon, bool) {
         if (polygon->poly.polyType == kPolyFilled)
             return;
         for (Item* v = Item_First(polygon->poly.voids); v; v = v->next)

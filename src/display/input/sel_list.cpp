@@ -126,6 +126,31 @@ uint8_t* markByte(const SelItem* item)
     }
 }
 
+// A void vertex (word 4) or the segment starting at it: its vertices' bit 7 and, when the last
+// vertex of the void's outline is lit, its first (the closing vertex); the polygon's mark on,
+// every void vertex's bit off when clearing. In the part editors the outline stands for the void.
+void setVoidHighlight(const SelItem* item, int on)
+{
+    void* const* d = item->data;
+    auto* polygon = static_cast<Item*>(d[1]);
+    auto* voidItem = static_cast<Item*>(d[2]);
+    const SList* outline = voidItem ? voidItem->poly.outline : polygon ? outlineOf(polygon) : nullptr;
+    auto* v = static_cast<Vertex*>(d[3]);
+    Vertex* ends[2] = {v, item->kind == kSelVoidSegment && v ? Vtx_Next(v) : nullptr};
+    for (Vertex* e : ends) {
+        if (!e)
+            continue;
+        setBit(&e->flag, on);
+        if (e == Vtx_Last(outline))
+            if (Vertex* first = Vtx_First(outline))
+                setBit(&first->flag, on);
+    }
+    if (polygon && (on ? item->kind == kSelVoidVertex : true))
+        setBit(&polygon->kind, on);
+    if (!on)
+        clearVertexMarks(outline);
+}
+
 } // namespace
 
 SelItem* Sel_AppendOrRelease(SelList* list, SelItem* item)
@@ -256,8 +281,12 @@ int Sel_SetItemHighlight(SelItem* item, int on)
         if (!on && d[1])
             setItemMark(static_cast<Item*>(d[1]), 0);
         return 1;
+    case kSelVoidVertex:
+    case kSelVoidSegment:
+        setVoidHighlight(item, on);
+        return 1;
     default:
-        return 0;
+        return Sel_SetRecordHighlight(item, on);
     }
 }
 
@@ -344,12 +373,23 @@ int Sel_NearestPoint(Workspace*, int32_t x, int32_t y, int32_t range, const SelI
     case kSelSegment:
     case kSelPolySegment:
         return nearestOnSegment(x, y, static_cast<const Vertex*>(d[2]), static_cast<const Vertex*>(d[3]), out);
+    case kSelVoidSegment: {
+        auto* start = static_cast<const Vertex*>(d[3]);
+        return nearestOnSegment(x, y, start, start ? Vtx_Next(start) : nullptr, out);
+    }
+    case kSelPartPin: {
+        const Pin* p = static_cast<const Pin*>(d[1]);
+        if (!p)
+            return kSelNoSnap;
+        *out = GeomPoint{p->x, p->y};
+        return markedAnswer(p->flags & kMark);
+    }
     case kSelVoid:
         if (!d[2])
             return kSelNoSnap;
         return Sel_NearestOnVertices(x, y, range, static_cast<const Item*>(d[2])->poly.outline, out);
     default:
-        return kSelNoSnap;
+        return Sel_NearestOnRecord(x, y, range, item, out);
     }
 }
 

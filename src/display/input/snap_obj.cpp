@@ -143,7 +143,7 @@ int Sel_ItemExtentsOf(Workspace* w, const SelItem* item, Box* out)
         return 1;
     }
     default:
-        return 0;
+        return Sel_RecordExtents(w, item, out);
     }
 }
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/core/mem_alloc.h"
-#include "app/dispatch/cmd_hooks.h"
 #include "display/input/meas_clear.h"
 #include "display/input/pick.h"
+#include "display/input/meas_test_util.h"
 #include "model/pin.h"
 #include "support/design_fixture.h"
 
@@ -27,11 +27,7 @@ protected:
     }
     MeasDesc describe(int32_t kind, void* d0, void* d1, void* d2 = nullptr)
     {
-        SelItem* item = Sel_NewItem(kind, d0, d1, d2, nullptr);
-        MeasDesc d{};
-        ok_ = Meas_Describe(w_, item, &d);
-        Sel_ReleaseItem(item);
-        return d;
+        return MeasTest_Describe(w_, &ok_, kind, d0, d1, d2);
     }
     FixtureDesign d_;
     Workspace* w_ = nullptr;
@@ -133,16 +129,14 @@ TEST_F(MeasDescribeTest, PinsAndPlacedPartItems)
     Item_Free(rect);
 }
 
-// NC and panel kinds report their missing describer and are not measurable.
-TEST_F(MeasDescribeTest, KindsWithoutADescriberAreNotMeasurable)
+// Items without their record, and kinds without a describer, are not measurable.
+TEST_F(MeasDescribeTest, MissingRecordsAndOtherKindsAreNotMeasurable)
 {
-    Cmd_ResetStandIns();
     for (int32_t kind : {45, 46, 50, 51, 52, 58, 99}) {
         MeasDesc d = describe(kind, nullptr, nullptr);
         EXPECT_EQ(ok_, 0) << kind;
         EXPECT_EQ(d.cls, kMeasNone) << kind;
     }
-    EXPECT_TRUE(Cmd_StandInReported("measuring NC elements, symbols, drills and step images"));
 }
 
 // The fixture's objects against each other: the line's end segment lies 9000 from the rectangle

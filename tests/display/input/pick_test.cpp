@@ -17,6 +17,7 @@
 #include "model/geom_box.h"
 #include "model/layer.h"
 #include "model/vertex.h"
+#include "display/input/pick_test_util.h"
 #include "support/design_fixture.h"
 
 namespace {
@@ -44,12 +45,7 @@ protected:
         Sel_ReleasePool();
         Msg_CloseCatalog();
     }
-    void only(std::initializer_list<int> kinds)
-    {
-        Filt_SetAllKinds(w_, f_, 0);
-        for (int k : kinds)
-            Filt_SetKind(w_, f_, k, 1);
-    }
+    void only(std::initializer_list<int> kinds) { PickTest_Only(w_, f_, kinds); }
     // "kind:object" of a found item, the object named after the fixture's records.
     std::string name(const SelItem* i) const
     {
@@ -66,36 +62,19 @@ protected:
                 return s + n;
         return s + "?";
     }
-    std::vector<std::string> finds(int32_t x, int32_t y, int32_t range, int count)
+    PickNameFn namer() const
     {
-        std::vector<std::string> out;
-        for (int n = 0; n < count; ++n) {
-            SelItem* i = Pick_FindAtPoint(w_, x, y, range, f_);
-            out.push_back(name(i));
-            Sel_ReleaseItem(i);
-        }
-        return out;
+        return [this](const SelItem* i) { return name(i); };
     }
-    // Repeated calls of one row's find operation.
-    std::vector<std::string> rowFinds(PickFindFn find, int32_t x, int32_t y, int32_t range, int count)
+    PickNames finds(int32_t x, int32_t y, int32_t range, int count)
     {
-        Box box{};
-        Geom_BoxAroundPoint(&box, x, y, range);
-        std::vector<std::string> out;
-        for (int n = 0; n < count; ++n) {
-            SelItem* i = find(w_, box, f_);
-            out.push_back(name(i));
-            Sel_ReleaseItem(i);
-        }
-        return out;
+        return PickTest_Finds(w_, f_, x, y, range, count, namer());
     }
-    std::vector<std::string> names(SelList* list) const
+    PickNames rowFinds(PickFindFn find, int32_t x, int32_t y, int32_t range, int count)
     {
-        std::vector<std::string> out;
-        for (SelItem* i = list ? list->first : nullptr; i; i = i->next)
-            out.push_back(name(i));
-        return out;
+        return PickTest_RowFinds(w_, f_, find, x, y, range, count, namer());
     }
+    PickNames names(SelList* list) const { return PickTest_Names(list, namer()); }
 
     FixtureDesign d_;
     Workspace* w_ = nullptr;
@@ -480,16 +459,17 @@ TEST_F(PickTest, WindowCollectsOfConnectionObjects)
     }
 }
 
-// Editors whose lists are not searched yet find nothing and say so; net objects exist in the
-// layer editors only.
-TEST_F(PickTest, OtherEditorsReportTheMissingSearch)
+// The part editor searches the part being edited, not the design's layers; net objects exist in
+// the layer editors only.
+TEST_F(PickTest, OtherEditorsDoNotSearchTheDesignLayers)
 {
     w_->editorMode = kEditorPart;
     f_->iteration.kind = kPickObject;
     EXPECT_EQ(rowFinds(Pick_FindObject, 5000, 0, 100, 1), (V{"none"}));
     EXPECT_EQ(f_->iteration.kind, 0);
-    EXPECT_TRUE(Cmd_StandInReported("finding layer objects and vertices outside the layer editors"));
+    EXPECT_EQ(rowFinds(Pick_FindNetObject, 0, -10000, 10, 1), (V{"none"}));
     w_->editorMode = kEditorCam;
+    EXPECT_EQ(rowFinds(Pick_FindNetObject, 0, -10000, 10, 1), (V{"1:gndLine"}));
 }
 
 } // namespace
