@@ -78,6 +78,37 @@ void drawPlacedList(DrawCtx* ctx, const SList* items, const Layer* layer, FlashR
 
 } // namespace
 
+void Disp_BeginPlaced(DrawCtx* ctx, const Placement* p, PlacedView* saved)
+{
+    int mirror = Comp_IsUnmirroredCode(p->mirror) ? 0 : p->mirror;
+    Affine m = placementMap(p->ax, p->ay, p->angle, mirror, p->dx, p->dy);
+    bool swap = mirrors(mirror);
+    ViewXform* xf = ctx->xf;
+    if (xf->dragOn) {
+        m = compose(placementMap(xf->dragCx, xf->dragCy, xf->dragAngle, xf->dragMirror, xf->dragDx, xf->dragDy), m);
+        swap = swap != mirrors(xf->dragMirror);
+    }
+    saved->xf = *xf;
+    saved->cullOn = ctx->cullOn;
+    saved->arcSwap = ctx->arcSwap;
+    XfMatrix placed {{{m.a, m.b, m.c}, {m.d, m.e, m.f}, {0, 0, 1}}};
+    // Inside a turned panel image the image's matrix stays applied after the placement.
+    if (xf->matrixOn)
+        XfMatrix_Multiply(&placed, &saved->xf.matrix);
+    xf->matrix = placed;
+    xf->matrixOn = 1;
+    xf->dragOn = 0;
+    ctx->cullOn = 0;
+    ctx->arcSwap = (swap != (ctx->arcSwap != 0)) ? 1 : 0;
+}
+
+void Disp_EndPlaced(DrawCtx* ctx, const PlacedView* saved)
+{
+    *ctx->xf = saved->xf;
+    ctx->cullOn = saved->cullOn;
+    ctx->arcSwap = saved->arcSwap;
+}
+
 void Disp_DrawComponentOnLayer(DrawCtx* ctx, const PlacedComp* c, const Layer* layer, FlashRows* rows)
 {
     if (!c || !layer)
@@ -89,26 +120,12 @@ void Disp_DrawComponentOnLayer(DrawCtx* ctx, const PlacedComp* c, const Layer* l
     const Layer* onLayer = Comp_IsUnmirroredCode(c->mirror) ? layer : Layer_GetPairedLayer(ctx->w, const_cast<Layer*>(layer));
     Placement p {};
     Disp_ComponentPlacement(c, &p);
-    Affine m = placementMap(p.ax, p.ay, p.angle, Comp_IsUnmirroredCode(p.mirror) ? 0 : p.mirror, p.dx, p.dy);
-    bool swap = mirrors(Comp_IsUnmirroredCode(p.mirror) ? 0 : p.mirror);
-    ViewXform* xf = ctx->xf;
-    if (xf->dragOn) {
-        m = compose(placementMap(xf->dragCx, xf->dragCy, xf->dragAngle, xf->dragMirror, xf->dragDx, xf->dragDy), m);
-        swap = swap != mirrors(xf->dragMirror);
-    }
-    ViewXform saved = *xf;
-    int32_t savedCull = ctx->cullOn, savedSwap = ctx->arcSwap;
-    xf->matrixOn = 1;
-    xf->dragOn = 0;
-    xf->matrix = XfMatrix {{{m.a, m.b, m.c}, {m.d, m.e, m.f}, {0, 0, 1}}};
-    ctx->cullOn = 0;
-    ctx->arcSwap = swap ? 1 : 0;
+    PlacedView saved {};
+    Disp_BeginPlaced(ctx, &p, &saved);
     drawPlacedList(ctx, Comp_GetItems(c), onLayer, rows);
     drawPlacedList(ctx, Comp_GetRefdesTexts(c), onLayer, rows);
     drawPlacedList(ctx, Comp_GetDevnameTexts(c), onLayer, rows);
-    *xf = saved;
-    ctx->cullOn = savedCull;
-    ctx->arcSwap = savedSwap;
+    Disp_EndPlaced(ctx, &saved);
 }
 
 void Disp_DrawComponentFlashes(DrawCtx* ctx, const PlacedComp* c, Layer* layer, FlashRows* rows)

@@ -19,6 +19,7 @@ struct FlashRows;
 struct Item;
 struct Layer;
 struct NcElement;
+struct NcPoint;
 struct PlacedComp;
 struct SList;
 
@@ -66,7 +67,20 @@ void Disp_FillPolyPolygon(DrawCtx* ctx, const GdiPoint* points, const int32_t* c
 void Disp_DrawItemListAt(DrawCtx* ctx, const SList* items, int32_t x, int32_t y, int flashForm);
 
 // Items, components.
+// Drawing in part or symbol coordinates: the transform's matrix becomes the placement, followed
+// by the drag transform (then switched off) and by the matrix already on (a turned panel image);
+// culling is off and arcs of a mirroring placement exchange their ends. End puts it all back.
+struct PlacedView {
+    ViewXform xf;
+    int32_t cullOn;
+    int32_t arcSwap;
+};
+void Disp_BeginPlaced(DrawCtx* ctx, const Placement* p, PlacedView* saved);
+void Disp_EndPlaced(DrawCtx* ctx, const PlacedView* saved);
 int Disp_DrawItem(DrawCtx* ctx, const Item* item, FlashRows* rows);
+// The items of a list that lie on the layer, and the live flashes of a node list on it.
+void Disp_DrawItemsOnLayer(DrawCtx* ctx, const SList* items, const Layer* layer, FlashRows* rows);
+void Disp_DrawNodesOnLayer(DrawCtx* ctx, const SList* nodes, const Layer* layer, FlashRows* rows);
 void Disp_DrawComponentOnLayer(DrawCtx* ctx, const PlacedComp* c, const Layer* layer, FlashRows* rows);
 void Disp_DrawComponentBox(DrawCtx* ctx, const PlacedComp* c);
 // The outline of a world box in the batch's pen (nothing for an empty box or one outside the cull box).
@@ -77,3 +91,30 @@ void Disp_DrawComponentFlashes(DrawCtx* ctx, const PlacedComp* c, Layer* layer, 
 // NC elements of a layer: mill types as round lines as wide as the tool, drill types as discs of
 // the tool size.
 void Disp_DrawNcElementBody(DrawCtx* ctx, const Layer* layer, const NcElement* element, FlashRows* rows);
+// Annotations of the NC editor, in the contrast colour of the draw pen: end circles and plunge
+// marks of a mill path, drill-size carets on the hits of an unplated drill path. The tests say
+// when each is wanted: the mill width when the editor's mill annotation is on, the fill mode not
+// 0 and the tool above 6 pixels; the drill size likewise above 3 pixels; the draw colour visible
+// when it is neither the window's background nor its highlight colour.
+int32_t Disp_NcToolPixels(const DrawCtx* ctx, int32_t size);
+int Disp_NcShowMillWidth(const DrawCtx* ctx, int32_t size);
+int Disp_NcShowDrillSize(const DrawCtx* ctx, int32_t size);
+int Disp_NcColorVisible(const DrawCtx* ctx);
+void Disp_DrawNcEndCircles(DrawCtx* ctx, const NcElement* element, int32_t size);
+void Disp_DrawNcPlungeMarks(DrawCtx* ctx, const NcElement* element, int32_t size);
+void Disp_DrawCaret(DrawCtx* ctx, GeomPoint centre, int32_t size);
+void Disp_DrawDrillSizeMarks(DrawCtx* ctx, const NcElement* element, int32_t size);
+// Element classes: 1 stops and messages, 2 mill types (1, 5, 7), 3 drill types.
+constexpr int kNcClassMarks = 1;
+constexpr int kNcClassPaths = 2;
+constexpr int kNcClassHits = 3;
+int Disp_NcElementClass(int32_t type);
+// The NC data of a placed component's part on one NC layer, for one class: only for a part of a
+// nonzero TYPE while merged data is shown; drawn through the component's placement in the pen and
+// brush the caller selected.
+void Disp_DrawPartNcData(DrawCtx* ctx, const PlacedComp* c, int cls, const Layer* ncLayer, FlashRows* rows);
+// One point of an element, as the piece of it that the point stands for: an arc point its arc in
+// the layer's draw colour, any other drilling or path point a hit of the tool in its flash colour;
+// nothing for an element the view does not show.
+void Disp_DrawNcPoint(DrawCtx* ctx, const Layer* layer, const NcElement* element, const NcPoint* point,
+                      FlashRows* rows);

@@ -20,18 +20,6 @@ constexpr int kDcodeOffKinds[] = {7, 15, 16, 17, 18, 19, 20, 21, 22, 31, 36, 37,
 
 bool suppressed(Workspace* w) { return w->settings && w->settings->suppressGraphics; }
 
-// Opens a pass, runs the body with its context and rows, closes the pass.
-template <typename Body>
-int inPass(Workspace* w, int mode, Body body)
-{
-    DrawPass pass {};
-    if (!w || !Disp_BeginDraw(w, mode, &pass))
-        return 0;
-    body(pass.ctx, pass.rows);
-    Disp_FlushBatch(pass.ctx->cache, pass.ctx->target);
-    return Disp_EndDraw(w, &pass);
-}
-
 PickFilter* dcodeFilter(Workspace* w, int32_t index)
 {
     PickFilter* f = Filt_New(w);
@@ -53,14 +41,14 @@ int Disp_DrawObject(Workspace* w, const Item* item, int mode)
 {
     if (!item)
         return 0;
-    return inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) { Disp_DrawLayerObject(w, item, ctx, rows); });
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) { Disp_DrawLayerObject(w, item, ctx, rows); });
 }
 
 int Disp_DrawObjectPlain(Workspace* w, const Item* item, int mode)
 {
     if (!item)
         return 0;
-    return inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
         ctx->customApertureEditor = 0;
         Disp_DrawLayerObject(w, item, ctx, rows);
     });
@@ -70,7 +58,7 @@ int Disp_DrawObjectList(Workspace* w, const SList* items, int mode)
 {
     if (!items)
         return 0;
-    return inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
         for (const Item* i = Item_First(items); i && !ctx->breakFlag; i = i->next)
             Disp_DrawLayerObject(w, i, ctx, rows);
     });
@@ -80,7 +68,7 @@ int Disp_DrawLineWithAttr(Workspace* w, const SList* vertices, const DrawAttr* a
 {
     if (!vertices || !attr)
         return 0;
-    return inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
         Disp_UseDrawColor(w, attr->layer, ctx);
         Disp_DrawLineString(ctx, attr, vertices, rows, 0);
     });
@@ -95,21 +83,21 @@ int Disp_DrawViaEntry(Workspace* w, const Via* via, int mode)
 {
     if (!via)
         return 0;
-    return inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) { Disp_DrawVia(w, via, ctx, rows); });
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) { Disp_DrawVia(w, via, ctx, rows); });
 }
 
 int Disp_DrawNetEntry(Workspace* w, const Net* net, int mode)
 {
     if (!net)
         return 0;
-    return inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) { Disp_DrawNet(w, net, ctx, rows); });
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) { Disp_DrawNet(w, net, ctx, rows); });
 }
 
 int Disp_DrawComponentEntry(Workspace* w, const PlacedComp* c, int mode)
 {
     if (!c)
         return 0;
-    return inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
         if (mode == kModeDragUnclipped)
             ctx->poll = 0; // a drag image that stops half-way could not be removed again
         Disp_DrawComponent(w, c, ctx, rows);
@@ -120,12 +108,12 @@ int Disp_DrawComponentPinEntry(Workspace* w, const PlacedComp* c, const Pin* pin
 {
     if (!c || !pin)
         return 0;
-    return inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) { Disp_DrawComponentPin(w, c, pin, ctx, rows); });
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) { Disp_DrawComponentPin(w, c, pin, ctx, rows); });
 }
 
 int Disp_DrawPadstackEntry(Workspace* w, int32_t x, int32_t y, const Padstack* padstack, int mirrored, int mode)
 {
-    return inPass(w, mode,
+    return Disp_InPass(w, mode,
                   [&](DrawCtx* ctx, FlashRows* rows) { Disp_DrawPadstackAt(w, x, y, padstack, mirrored, ctx, rows); });
 }
 
@@ -136,7 +124,7 @@ int Disp_DrawDcodeFlashes(Workspace* w, int32_t index, int mode)
     PickFilter* f = dcodeFilter(w, index);
     if (!f)
         return 0;
-    int result = inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
+    int result = Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
         SelItem* first = Pick_FindAtPoint(w, 0, 0, kDcodeRange, f);
         if (!first)
             return;
@@ -189,7 +177,7 @@ int Disp_DrawBoardBorder(Workspace* w, int mode)
 {
     if (!w || suppressed(w) || !w->design || !w->design->border)
         return 0;
-    return inPass(w, mode, [&](DrawCtx* ctx, FlashRows*) { Disp_DrawBorderBody(w, ctx); });
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows*) { Disp_DrawBorderBody(w, ctx); });
 }
 
 int Disp_CompositeMode(Workspace* w, const DrawAttr* attr)

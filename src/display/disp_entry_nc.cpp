@@ -21,12 +21,10 @@ namespace {
 
 bool suppressed(Workspace* w) { return w->settings && w->settings->suppressGraphics; }
 
-bool millType(int32_t type) { return type == kNcMillPath || type == 5 || type == 7; }
-
 // Paths take the layer's draw colour, hits and marks its flash colour.
 void ncElement(Workspace* w, const Layer* layer, const NcElement* e, DrawCtx* ctx, FlashRows* rows)
 {
-    if (millType(e->type))
+    if (Disp_NcElementClass(e->type) == kNcClassPaths)
         Disp_UseDrawColor(w, layer, ctx);
     else
         Disp_UseFlashColor(w, layer, ctx);
@@ -45,31 +43,20 @@ void forShownElements(Workspace* w, const Layer* layer, DrawCtx* ctx, Each each)
     }
 }
 
-template <typename Body>
-int inPass(Workspace* w, int mode, Body body)
-{
-    DrawPass pass {};
-    if (!w || !Disp_BeginDraw(w, mode, &pass))
-        return 0;
-    body(pass.ctx, pass.rows);
-    Disp_FlushBatch(pass.ctx->cache, pass.ctx->target);
-    return Disp_EndDraw(w, &pass);
-}
-
 } // namespace
 
 int Disp_DrawNcElement(Workspace* w, const Layer* layer, const NcElement* element, int mode)
 {
     if (!w || !layer || !element || suppressed(w))
         return 0;
-    return inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) { ncElement(w, layer, element, ctx, rows); });
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) { ncElement(w, layer, element, ctx, rows); });
 }
 
 int Disp_DrawNcLayer(Workspace* w, const Layer* layer, int mode)
 {
     if (!w || !layer || suppressed(w) || !Nc_ListHasData(layer->ncElements))
         return 0;
-    return inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
         forShownElements(w, layer, ctx, [&](const NcElement* e) { ncElement(w, layer, e, ctx, rows); });
     });
 }
@@ -85,7 +72,7 @@ int Disp_DrawNcTool(Workspace* w, const NcToolTable* table, int32_t tool, int mo
 {
     if (!w || !table)
         return 0;
-    return inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
         for (Layer* l = Layer_FirstShownOrDim(w); l && !ctx->breakFlag; l = Layer_NextShownOrDim(l)) {
             if (l->ncTable != table)
                 continue;
@@ -108,7 +95,7 @@ int Disp_DrawItemListAtEntry(Workspace* w, const SList* items, int32_t x, int32_
 {
     if (!items)
         return 0;
-    return inPass(w, mode, [&](DrawCtx* ctx, FlashRows*) {
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows*) {
         Disp_UseDrawColor(w, layer, ctx);
         Disp_DrawItemListAt(ctx, items, x, y, 0);
     });
@@ -118,14 +105,15 @@ int Disp_DrawCompItemEntry(Workspace* w, const PlacedComp* c, const Item* item, 
 {
     if (!c || !item)
         return 0;
-    return inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) { Disp_DrawCompItemOnLayer(w, c, item, ctx, rows); });
+    return Disp_InPass(w, mode,
+                       [&](DrawCtx* ctx, FlashRows* rows) { Disp_DrawCompItemOnLayer(w, c, item, ctx, rows); });
 }
 
 int Disp_DrawQuadEntry(Workspace* w, const GeomPoint corners[4])
 {
     if (!corners)
         return 0;
-    return inPass(w, kModeDraw, [&](DrawCtx* ctx, FlashRows*) {
+    return Disp_InPass(w, kModeDraw, [&](DrawCtx* ctx, FlashRows*) {
         GdiPoint q[5];
         for (int i = 0; i < 4; ++i)
             Disp_WorldToScreen(corners[i].x, corners[i].y, &q[i], ctx->xf);
@@ -143,7 +131,7 @@ int Disp_DrawPartDef(Workspace* w, const PartDef* part, int mode)
 {
     if (!part)
         return 0;
-    int result = inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
+    int result = Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
         if (mode == kModePreview)
             ctx->obeyLayerSwitches = 0;
         for (const Pin* pin = part->pins ? part->pins->first : nullptr; pin && !ctx->breakFlag; pin = pin->next)

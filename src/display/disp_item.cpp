@@ -6,6 +6,7 @@
 #include "app/core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
+#include "display/disp_text.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"
 #include "model/draw_attr.h"
@@ -202,9 +203,7 @@ int Disp_DrawItem(DrawCtx* ctx, const Item* item, FlashRows* rows)
         break;
     }
     case kItemText:
-        // STAND-IN: the text module that turns a text into stroke items is not built yet; text
-        // items are not drawn and the dispatcher answers 0 for them.
-        result = 0;
+        result = Disp_DrawTextItem(ctx->w, item, rows, ctx);
         break;
     case kItemPolygon:
         Disp_DrawPolygon(ctx, item, rows);

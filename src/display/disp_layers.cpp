@@ -150,16 +150,26 @@ void drawLayerItems(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* rows)
         Disp_DrawComponentOnLayer(ctx, c, layer, rows);
 }
 
-void drawLayerNc(Layer* layer, DrawCtx* ctx, FlashRows* rows, bool paths)
+void drawLayerNc(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* rows, bool paths)
 {
     bool shown = paths ? Layer_GetDrawsShown(layer) : Layer_GetFlashesShown(layer);
     if (ctx->obeyLayerSwitches && !shown)
         return;
     for (const NcElement* e = Nc_FirstBoardElement(layer->ncElements); e && !ctx->breakFlag;
          e = Nc_NextBoardElement(e)) {
-        bool mill = e->type == kNcMillPath || e->type == 5 || e->type == 7;
+        bool mill = Disp_NcElementClass(e->type) == kNcClassPaths;
         if (paths == mill)
             Disp_DrawNcElementBody(ctx, layer, e, rows);
+    }
+    if (Layer_GetType(layer) != kLayerTypeNc)
+        return;
+    for (const PlacedComp* c = w->design ? w->design->comps.head : nullptr; c && !ctx->breakFlag; c = c->next) {
+        if (paths) {
+            Disp_DrawPartNcData(ctx, c, kNcClassPaths, layer, rows);
+        } else {
+            Disp_DrawPartNcData(ctx, c, kNcClassHits, layer, rows);
+            Disp_DrawPartNcData(ctx, c, kNcClassMarks, layer, rows);
+        }
     }
 }
 
@@ -181,10 +191,7 @@ void cullOffWhenAllInside(Workspace* w, DrawCtx* ctx)
 
 int drawOrder(Workspace* w, DrawCtx* ctx, FlashRows* rows, LayerOrderEntry* order)
 {
-    auto drawData = [](Workspace* w, DrawCtx* ctx, Layer* layer, FlashRows* rows, const ColorObjects* objects, void*) {
-        Disp_DrawLayerData(w, layer, ctx, rows, objects);
-    };
-    return Disp_DrawLayerOrder(w, ctx, rows, order, drawData, nullptr);
+    return Disp_DrawLayerOrder(w, ctx, rows, order, Disp_LayerDataDrawer, nullptr);
 }
 
 } // namespace
@@ -197,9 +204,9 @@ void Disp_DrawLayerData(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* row
     drawLayerFlashes(w, layer, ctx, rows);
     selectPair(ctx, objects->drawPen, objects->drawBrush);
     drawLayerItems(w, layer, ctx, rows);
-    drawLayerNc(layer, ctx, rows, true);
+    drawLayerNc(w, layer, ctx, rows, true);
     selectPair(ctx, objects->flashPen, objects->flashBrush);
-    drawLayerNc(layer, ctx, rows, false);
+    drawLayerNc(w, layer, ctx, rows, false);
     Disp_FlushBatch(ctx->cache, ctx->target);
     selectPair(ctx, previousPen, previousBrush);
 }
@@ -257,6 +264,12 @@ void Disp_CullOffWhenAllInside(Workspace* w, DrawCtx* ctx) { cullOffWhenAllInsid
 int Disp_AddLayerEntry(Workspace* w, LayerOrderEntry** order, Layer* layer, int ownColors)
 {
     return addEntry(w, order, layer, ownColors) ? 1 : 0;
+}
+
+void Disp_LayerDataDrawer(Workspace* w, DrawCtx* ctx, Layer* layer, FlashRows* rows, const ColorObjects* objects,
+                          void*)
+{
+    Disp_DrawLayerData(w, layer, ctx, rows, objects);
 }
 
 int Disp_DrawLayerOrder(Workspace* w, DrawCtx* ctx, FlashRows* rows, LayerOrderEntry* order, DispLayerDrawer draw,

@@ -1,28 +1,27 @@
 // NC elements: mill paths as round lines as wide as the tool (arrows along the centre line in
 // fill mode 0), drill hits as discs of the tool size, optional stops and operator messages as
-// markers sized on screen.
+// markers sized on screen; single points of an element as the piece they stand for.
 //
 // STAND-IN: the tools' temporary display D-codes belong to the NC and aperture modules, which are
 // not built yet; the tool's size is drawn directly (a round width for paths, a disc for hits)
 // instead of through the flash cache.
 #include <algorithm>
-#include <cstring>
 
 #include "app/core/app_workspace.h"
+#include "app/dispatch/cmd_hooks.h"
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
+#include "display/disp_text.h"
 #include "model/draw_attr.h"
 #include "model/geom_box.h"
+#include "model/comp.h"
 #include "model/layer.h"
+#include "model/part_def.h"
 #include "model/vertex.h"
 #include "nc/data/nc_data.h"
 #include "platform/gdi/gdi_draw.h"
-#include "platform/gdi/gdi_text.h"
 
 namespace {
-
-constexpr char kStopText[] = "STOP";
-constexpr int32_t kMessagePad = 4;
 
 struct NcRun {
     DrawCtx* ctx;
@@ -51,6 +50,36 @@ void addPoint(NcRun* r, GeomPoint p)
         Vtx_AppendTemp(r->run, p.x, p.y, 1);
 }
 
+// Arrows on arcs: in the NC editor with mill annotation on, in fill mode 0, for a tool above 6
+// pixels not drawn in the highlight colour, on an arc of at least 6 pixels' radius.
+bool arcArrowWanted(const DrawCtx* ctx, int32_t width, int32_t radius)
+{
+    const Workspace* w = ctx->w;
+    if (!ctx->ncEditor || !w || !w->settings || !w->settings->millPathDirShown || ctx->fillMode != 0)
+        return false;
+    if (w->window && ctx->drawPen == w->window->foreground)
+        return false;
+    return Disp_ScaleLenClip(width, ctx->xf->yScale) > 6 && Disp_ScaleLenClip(radius, ctx->xf->yScale) >= 6;
+}
+
+// The arrow head where the tool leaves the arc (the next point that is not a TAB), along the
+// tangent: from the centre turned about that point by a quarter turn against the motion.
+void arcArrow(DrawCtx* ctx, const NcPoint* point, GeomPoint centre, int32_t width)
+{
+    const NcPoint* next = Nc_GetNextNonTabPoint(point);
+    if (!next)
+        return;
+    GeomPoint end = Nc_GetPointPos(next);
+    Disp_DragPoint(ctx->xf, &end);
+    double angle = point->clockwise ? 270.0 : 90.0;
+    GeomPoint from = centre;
+    Xf_TransformPoint(0, 0, end.x, end.y, angle, 0, &from);
+    GdiPoint pts[2];
+    Disp_WorldToScreen(from.x, from.y, &pts[0], ctx->xf);
+    Disp_WorldToScreen(end.x, end.y, &pts[1], ctx->xf);
+    Disp_DrawDirectionArrows(ctx, pts, 2, Disp_ScaleLenMin3(width, ctx->xf->yScale));
+}
+
 void drawNcArc(NcRun* r, const NcPoint* point)
 {
     GeomPoint start {}, end {}, centre {};
@@ -64,6 +93,8 @@ void drawNcArc(NcRun* r, const NcPoint* point)
         std::swap(start, end);
     int32_t radius = Geom_Distance(centre.x, centre.y, start.x, start.y);
     Disp_DrawArc(r->ctx, r->attr.width, centre.x, centre.y, radius, start.x, start.y, end.x, end.y);
+    if (arcArrowWanted(r->ctx, r->attr.width, radius))
+        arcArrow(r->ctx, point, centre, r->attr.width);
 }
 
 void drawPath(DrawCtx* ctx, const Layer* layer, const NcElement* e, int32_t size)
@@ -100,57 +131,58 @@ void drawPath(DrawCtx* ctx, const Layer* layer, const NcElement* e, int32_t size
     Vtx_FreeTempList(r.run);
 }
 
+// The path again as a one-pixel centre line with direction arrows in the contrast colour, over
+// the wide path, and its plunge marks.
+void drawCentreLine(DrawCtx* ctx, const Layer* layer, const NcElement* e, int32_t size)
+{
+    GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, Disp_ContrastColor(ctx->w, ctx));
+    GdiPen* old = Disp_SelectPenCached(ctx->cache, ctx->target, pen);
+    int32_t fillMode = ctx->fillMode;
+    ctx->fillMode = 0;
+    drawPath(ctx, layer, e, size);
+    Disp_FlushBatch(ctx->cache, ctx->target);
+    ctx->fillMode = fillMode;
+    Disp_SelectPenCached(ctx->cache, ctx->target, old);
+    Gdi_DeletePen(pen);
+    Disp_DrawNcPlungeMarks(ctx, e, size);
+}
+
+// Where a stop or a message stands: its point, or the position its record keeps.
+GeomPoint markPosition(const NcElement* e)
+{
+    if (const NcPoint* first = Nc_GetElementFirstPoint(e))
+        return Nc_GetPointPos(first);
+    return GeomPoint {e->values.body[0], e->values.body[1]};
+}
+
+// One hit of the tool's size at the point's position (a linked point takes its link's).
+void hitAt(DrawCtx* ctx, const NcPoint* p, int32_t size)
+{
+    GeomPoint at = Nc_GetPointPos(p);
+    Disp_DragPoint(ctx->xf, &at);
+    if (ctx->cullOn && !Geom_PointInBox(at.x, at.y, ctx->cull))
+        return;
+    Disp_DrawCircle(ctx, at.x, at.y, size);
+    Disp_CountAndPoll(ctx);
+}
+
 void drawHits(DrawCtx* ctx, const NcElement* e, int32_t size)
 {
     for (const NcPoint* p = Nc_GetElementFirstPoint(e); p && !ctx->breakFlag; p = p->next) {
-        if (p->kind != kNcPoint && p->kind != kNcHit && p->kind != kNcLinkedCopy)
-            continue;
-        GeomPoint at = Nc_GetPointPos(p);
-        Disp_DragPoint(ctx->xf, &at);
-        if (ctx->cullOn && !Geom_PointInBox(at.x, at.y, ctx->cull))
-            continue;
-        Disp_DrawCircle(ctx, at.x, at.y, size);
-        Disp_CountAndPoll(ctx);
+        if (p->kind == kNcPoint || p->kind == kNcHit || p->kind == kNcLinkedCopy)
+            hitAt(ctx, p, size);
     }
 }
 
-bool markerVisible(const DrawCtx* ctx, GeomPoint at)
+// The element is shown when the layer's draws are (or the switches are not obeyed) and it belongs
+// to the data the view shows: the panel's in the Panel editor and in panel NC, else the board's.
+bool elementShown(const DrawCtx* ctx, const Layer* layer, const NcElement* e)
 {
-    return (!ctx->cullOn && ctx->mode != 127) || Geom_PointInBox(at.x, at.y, ctx->cull);
-}
-
-void drawStop(DrawCtx* ctx, GeomPoint at)
-{
-    Disp_DragPoint(ctx->xf, &at);
-    if (!markerVisible(ctx, at))
-        return;
-    GdiSize text {};
-    Gdi_GetTextExtent(ctx->target, kStopText, std::strlen(kStopText), &text);
-    int32_t w = text.cx + kMessagePad;
-    GdiPoint c;
-    Disp_WorldToScreen(at.x, at.y, &c, ctx->xf);
-    int32_t h = w / 2, k = w / 2 - static_cast<int32_t>(w * 0.29289321881346064);
-    GdiPoint oct[8] = {{c.x - h, c.y - k}, {c.x - k, c.y - h}, {c.x + k, c.y - h}, {c.x + h, c.y - k},
-                       {c.x + h, c.y + k}, {c.x + k, c.y + h}, {c.x - k, c.y + h}, {c.x - h, c.y + k}};
-    bool erase = ctx->mode == 6;
-    GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, erase ? kGdiBlack : kGdiWhite);
-    GdiBrush* brush = Gdi_CreateSolidBrush(erase ? kGdiBlack : (ctx->mode == 0 ? Gdi_Rgb(255, 0, 0) : kGdiWhite));
-    Disp_FlushBatch(ctx->cache, ctx->target);
-    GdiPen* oldPen = Gdi_SelectPen(ctx->target, pen);
-    GdiBrush* oldBrush = Gdi_SelectBrush(ctx->target, brush);
-    Gdi_Polygon(ctx->target, oct, 8);
-    if (ctx->mode == 0) {
-        GdiColor tc = Gdi_SetTextColor(ctx->target, kGdiWhite), bc = Gdi_SetBkColor(ctx->target, Gdi_Rgb(255, 0, 0));
-        Gdi_TextOut(ctx->target, c.x - h + 2, c.y - k - (2 * k - text.cy) / 2, kStopText, std::strlen(kStopText));
-        Gdi_SetTextColor(ctx->target, tc);
-        Gdi_SetBkColor(ctx->target, bc);
-    }
-    Gdi_SelectPen(ctx->target, oldPen);
-    Gdi_SelectBrush(ctx->target, oldBrush);
-    ctx->cache->lastPen = nullptr;
-    Gdi_DeletePen(pen);
-    Gdi_DeleteBrush(brush);
-    Disp_CountAndPoll(ctx);
+    if (ctx->obeyLayerSwitches && !Layer_GetDrawsShown(layer))
+        return false;
+    Workspace* w = ctx->w;
+    bool panelNc = w && (w->editorMode == kEditorPanel || Nc_IsPanelNcMode(w));
+    return (e->panel != 0) == panelNc;
 }
 
 } // namespace
@@ -165,20 +197,92 @@ void Disp_DrawNcElementBody(DrawCtx* ctx, const Layer* layer, const NcElement* e
     case 5:
     case 7:
         drawPath(ctx, layer, e, size);
+        Disp_FlushBatch(ctx->cache, ctx->target);
+        if (Disp_NcShowMillWidth(ctx, size))
+            drawCentreLine(ctx, layer, e, size);
+        else if (Disp_NcColorVisible(ctx))
+            Disp_DrawNcEndCircles(ctx, e, size);
+        break;
+    case kNcUnplatedDrill:
+        drawHits(ctx, e, size);
+        Disp_FlushBatch(ctx->cache, ctx->target);
+        if (Disp_NcShowDrillSize(ctx, size))
+            Disp_DrawDrillSizeMarks(ctx, e, size);
         break;
     case kNcOptionalStop: {
-        const NcPoint* first = Nc_GetElementFirstPoint(e);
-        if (first)
-            drawStop(ctx, Nc_GetPointPos(first));
+        GeomPoint at = markPosition(e);
+        Disp_DrawNcStop(ctx->w, at.x, at.y, ctx);
         break;
     }
-    case kNcOperatorMessage:
-        // STAND-IN: the message text of an operator-message element has no record field in the NC
-        // data yet; nothing is drawn for it.
+    case kNcOperatorMessage: {
+        GeomPoint at = markPosition(e);
+        Disp_DrawNcMessage(ctx->w, at.x, at.y, e->text ? e->text : "", ctx);
         break;
+    }
     default:
         drawHits(ctx, e, size);
         break;
     }
     Disp_FlushBatch(ctx->cache, ctx->target);
+}
+
+void Disp_DrawNcPoint(DrawCtx* ctx, const Layer* layer, const NcElement* e, const NcPoint* point, FlashRows*)
+{
+    if (!layer || !e || !point || !elementShown(ctx, layer, e))
+        return;
+    int32_t size = Nc_GetLayerToolSize(layer, e->tool);
+    switch (point->kind) {
+    case kNcArc:
+    case kNcPlungeArc: {
+        Disp_UseDrawColor(ctx->w, layer, ctx);
+        NcRun r {ctx, DrawAttr {const_cast<Layer*>(layer), -1, kFillRoundEnds, size}, nullptr};
+        drawNcArc(&r, point);
+        break;
+    }
+    case kNcTab:
+        // STAND-IN: the mill-tab box of a TAB point comes from the NC editor's tab definitions,
+        // which are not built yet.
+        Cmd_StandIn("the mill-tab box of a selected TAB point");
+        break;
+    case kNcSymbolDrill:
+        break;
+    default:
+        // Pair and copy points take the position of the point they link to; a tab copy is shown
+        // with its own element's tool.
+        Disp_UseFlashColor(ctx->w, layer, ctx);
+        hitAt(ctx, point, size);
+        break;
+    }
+    Disp_FlushBatch(ctx->cache, ctx->target);
+}
+
+int Disp_NcElementClass(int32_t type)
+{
+    if (type == kNcMillPath || type == 5 || type == 7)
+        return kNcClassPaths;
+    if (type == kNcOptionalStop || type == kNcOperatorMessage)
+        return kNcClassMarks;
+    return kNcClassHits;
+}
+
+void Disp_DrawPartNcData(DrawCtx* ctx, const PlacedComp* c, int cls, const Layer* ncLayer, FlashRows* rows)
+{
+    Workspace* w = ctx->w;
+    const PartDef* part = c ? c->part : nullptr;
+    if (!w || !part || !part->type || !ncLayer || !w->settings || !w->settings->viewMergedPcb[w->editorMode & 7])
+        return;
+    const PartNcEntry* entry = NcEd_FindLayerEntry(Part_NcPaths(part), ncLayer);
+    if (!entry || !Nc_ListHasData(entry->elements))
+        return;
+    // The part's elements drawn where the component puts them, through its placement (turned and
+    // mirrored with it), with the tools of the layer they are drawn on.
+    Placement p {};
+    Disp_ComponentPlacement(c, &p);
+    PlacedView saved {};
+    Disp_BeginPlaced(ctx, &p, &saved);
+    for (const NcElement* e = Nc_FirstElement(entry->elements); e && !ctx->breakFlag; e = e->next) {
+        if (Disp_NcElementClass(e->type) == cls)
+            Disp_DrawNcElementBody(ctx, ncLayer, e, rows);
+    }
+    Disp_EndPlaced(ctx, &saved);
 }

@@ -1,7 +1,8 @@
 // The per-kind drawing bodies of single objects inside an open pass: layer objects and voids,
 // placed components and their pins, padstacks, nets, net nodes and vias.
+#include <initializer_list>
+
 #include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_hooks.h"
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
 #include "display/disp_pass.h"
@@ -71,6 +72,22 @@ void drawCompItems(Workspace* w, const PlacedComp* c, DrawCtx* ctx, FlashRows* r
             continue;
         Disp_UseDrawColor(w, l, ctx);
         Disp_DrawComponentOnLayer(ctx, c, l, rows);
+    }
+}
+
+// The part's NC data on every NC layer: drill types, mill types, then stops and messages.
+void drawCompNcData(Workspace* w, const PlacedComp* c, DrawCtx* ctx, FlashRows* rows)
+{
+    for (Layer* l = w->layers ? w->layers->head : nullptr; l && !ctx->breakFlag; l = l->next) {
+        if (Layer_GetType(l) != kLayerTypeNc)
+            continue;
+        for (int cls : {kNcClassHits, kNcClassPaths, kNcClassMarks}) {
+            if (cls == kNcClassPaths)
+                Disp_UseDrawColor(w, l, ctx);
+            else
+                Disp_UseFlashColor(w, l, ctx);
+            Disp_DrawPartNcData(ctx, c, cls, l, rows);
+        }
     }
 }
 
@@ -221,8 +238,8 @@ void Disp_DrawComponent(Workspace* w, const PlacedComp* c, DrawCtx* ctx, FlashRo
             Disp_DrawComponentPin(w, c, pin, ctx, rows);
         drawCompNodes(w, c, ctx, rows);
         drawCompItems(w, c, ctx, rows);
-        if (type != 0 && c->part && c->part->ncFirst)
-            Cmd_StandIn("NC data of placed parts (drawn by the NC element drawing of parts)");
+        if (type != 0)
+            drawCompNcData(w, c, ctx, rows);
         return;
     }
     if (Layer* shapes = Layer_FindType6(w->layers)) {

@@ -3,6 +3,8 @@
 // the grid; the XOR alignment markers after painting.
 #include "app/core/app_workspace.h"
 #include "app/dispatch/cmd_hooks.h"
+#include "display/disp_editor.h"
+#include "display/disp_entries.h"
 #include "display/disp_fixture.h"
 #include "display/disp_paint.h"
 #include "display/disp_pass.h"
@@ -10,6 +12,7 @@
 #include "display/disp_sel.h"
 #include "display/disp_view.h"
 #include "model/draw_attr.h"
+#include "panel/data/pnl_data.h"
 #include "platform/gdi/gdi_blit.h"
 
 namespace {
@@ -27,7 +30,13 @@ void highlightCurrent(Workspace* w)
     if (e == kEditorNc) {
         Cmd_StandIn("highlighting the current NC tool's elements after a repaint");
     } else if (e == kEditorPanel && w->command && w->command->commandId == kCmdFindStepImage) {
-        Cmd_StandIn("highlighting the current panel image after a repaint");
+        // The step image the search stands on.
+        for (const PanelImage* i = Pnl_GetFirstImage(Pnl_Of(w)); i; i = i->next) {
+            if (i->id == w->settings->stepImageId) {
+                Disp_DrawPanelItem(w, i, kModeHighlight);
+                break;
+            }
+        }
     } else if (w->drawAttr) {
         Disp_DrawDcodeFlashes(w, w->drawAttr->aperture, kModeHighlight);
     }
@@ -101,11 +110,11 @@ void View_Paint(Workspace* w)
     GdiRect area {r.left, r.top, r.right, r.bottom};
     Gdi_FillRect(dc, &area, background);
     Gdi_DeleteBrush(background);
-    // The overlays' passes and figures draw on the workspace's window DC: the paint DC stands in
-    // for it, so they are clipped to the damaged area too.
+    // The editor's data and the overlays draw on the workspace's window DC: the paint DC stands
+    // in for it, so they are clipped to the damaged area too.
     void* windowDc = w->window->deviceContext;
     w->window->deviceContext = dc;
-    int broken = Disp_DrawLayersOn(w, dc, 0);
+    int broken = Disp_DrawEditorData(w);
     paintOverlays(w, broken);
     if (w->settings->gridVisible[e])
         Disp_DrawGridOn(w, dc, kModeGridHighlight);

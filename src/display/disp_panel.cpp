@@ -9,6 +9,8 @@
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
 #include "display/disp_pass.h"
+#include "display/disp_symbol.h"
+#include "display/internal/disp_order.h"
 #include "model/geom_box.h"
 #include "model/item.h"
 #include "model/layer.h"
@@ -28,58 +30,6 @@ void selectPair(DrawCtx* ctx, GdiPen* pen, GdiBrush* brush)
         Disp_SelectPenCached(ctx->cache, ctx->target, pen);
     if (brush)
         Gdi_SelectBrush(ctx->target, brush);
-}
-
-bool isPath(int32_t type) { return type == kNcMillPath || type == 5 || type == 7; }
-
-// The instance's placement as a matrix: by its offset from the symbol's anchor, turned by its
-// rotation, moved to its position.
-XfMatrix symbolMatrix(const SymbolInst* inst)
-{
-    XfMatrix m = XfMatrix_Identity();
-    XfMatrix_Translate(&m, inst->symbol ? -static_cast<double>(inst->symbol->anchorX) : 0.0,
-                       inst->symbol ? -static_cast<double>(inst->symbol->anchorY) : 0.0);
-    XfMatrix_RotateDegrees(&m, inst->rotation);
-    XfMatrix_Translate(&m, inst->x, inst->y);
-    return m;
-}
-
-void drawItemsOnLayer(DrawCtx* ctx, const SList* items, const Layer* layer, FlashRows* rows)
-{
-    for (const Item* item = Item_First(items); item && !ctx->breakFlag; item = item->next) {
-        if (item->layer == layer)
-            Disp_DrawItem(ctx, item, rows);
-    }
-}
-
-void drawSymbolItems(Workspace* w, DrawCtx* ctx, const Layer* layer, FlashRows* rows)
-{
-    for (const SymbolInst* s = Pnl_GetFirstSymbolInst(Pnl_Of(w)); s && !ctx->breakFlag; s = s->next) {
-        if (!s->symbol)
-            continue;
-        ViewXform saved = *ctx->xf;
-        int32_t savedCull = ctx->cullOn;
-        ctx->xf->matrixOn = 1;
-        ctx->xf->matrix = symbolMatrix(s);
-        ctx->xf->imageAngle = static_cast<int32_t>(s->rotation);
-        ctx->cullOn = 0;
-        drawItemsOnLayer(ctx, s->symbol->graphics, layer, rows);
-        *ctx->xf = saved;
-        ctx->cullOn = savedCull;
-    }
-}
-
-void drawNodesOnLayer(DrawCtx* ctx, const SList* nodes, const Layer* layer, FlashRows* rows,
-                      const SymbolInst* inst = nullptr)
-{
-    for (const NetNode* n = Node_First(nodes); n && !ctx->breakFlag; n = Node_Next(n)) {
-        if (Node_IsDeleted(n) || n->layer != layer)
-            continue;
-        GeomPoint at {n->x, n->y};
-        if (inst)
-            Xf_SymbolPointToWorld(inst, &at);
-        Disp_DrawFlashAt(ctx, n->aperture, at.x, at.y, rows);
-    }
 }
 
 // Vents of dark polarity, drawn straight in the pass's draw pen and brush (what their mask would
@@ -167,6 +117,11 @@ void Disp_FreeImageGroups(ImageGroup* groups)
             std::free(p);
             p = n;
         }
+        if (groups->image.dc) {
+            Gdi_SelectBitmap(groups->image.dc, groups->image.held);
+            Gdi_DeleteDC(groups->image.dc);
+        }
+        Gdi_DeleteBitmap(groups->image.bitmap);
         std::free(groups);
         groups = next;
     }
@@ -198,7 +153,7 @@ void Disp_DrawPanelNcLayer(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* 
     bool flashes = !ctx->obeyLayerSwitches || Layer_GetFlashesShown(layer);
     for (const NcElement* e = Nc_FirstPanelElement(layer->ncElements); e && !ctx->breakFlag;
          e = Nc_NextPanelElement(e)) {
-        bool path = isPath(e->type);
+        bool path = Disp_NcElementClass(e->type) == kNcClassPaths;
         if (path ? !draws : !flashes)
             continue;
         if (path)
@@ -224,22 +179,29 @@ void Disp_DrawPanelLayer(Workspace* w, DrawCtx* ctx, Layer* layer, FlashRows* ro
     GdiBrush* previousBrush = Gdi_GetCurrentBrush(ctx->target);
     selectPair(ctx, objects->drawPen, objects->drawBrush);
     drawVents(w, ctx, layer, rows);
-    drawItemsOnLayer(ctx, Pnl_GetItemList(w), layer, rows);
-    drawSymbolItems(w, ctx, layer, rows);
-    selectPair(ctx, objects->flashPen, objects->flashBrush);
-    drawNodesOnLayer(ctx, Pnl_GetNodeList(w), layer, rows);
+    Disp_DrawItemsOnLayer(ctx, Pnl_GetItemList(w), layer, rows);
     for (const SymbolInst* s = Pnl_GetFirstSymbolInst(Pnl_Of(w)); s && !ctx->breakFlag; s = s->next)
-        drawNodesOnLayer(ctx, s->symbol ? s->symbol->pads : nullptr, layer, rows, s);
+        Disp_DrawSymbolItems(w, s, layer, ctx, rows);
+    selectPair(ctx, objects->flashPen, objects->flashBrush);
+    Disp_DrawNodesOnLayer(ctx, Pnl_GetNodeList(w), layer, rows);
+    for (const SymbolInst* s = Pnl_GetFirstSymbolInst(Pnl_Of(w)); s && !ctx->breakFlag; s = s->next)
+        Disp_DrawSymbolNodes(w, s, layer, ctx, rows);
     selectPair(ctx, previousPen, previousBrush);
 }
 
-void Disp_DrawPanelImageOutlines(Workspace* w, DrawCtx* ctx, FlashRows*)
+namespace {
+
+// Image outlines, filled with a solid brush of the pen's colour (the pen black on a two-colour
+// device); `image` null: every image of the panel.
+void drawImageOutlines(Workspace* w, DrawCtx* ctx, const PanelImage* image, GdiColor color)
 {
-    GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, ctx->mono ? kGdiBlack : kPanelGrey);
-    GdiBrush* brush = Gdi_CreateSolidBrush(kPanelGrey);
+    GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, ctx->mono && !ctx->fixedColors ? kGdiBlack : color);
+    GdiBrush* brush = Gdi_CreateSolidBrush(color);
+    Disp_FlushBatch(ctx->cache, ctx->target);
     GdiPen* previousPen = Disp_SelectPenCached(ctx->cache, ctx->target, pen);
     GdiBrush* previousBrush = Gdi_SelectBrush(ctx->target, brush);
-    for (const PanelImage* i = Pnl_GetFirstImage(Pnl_Of(w)); i && !ctx->breakFlag; i = i->next) {
+    for (const PanelImage* i = image ? image : Pnl_GetFirstImage(Pnl_Of(w)); i && !ctx->breakFlag;
+         i = image ? nullptr : i->next) {
         if (ctx->cullOn && !Geom_BoxesOverlap(i->box, ctx->cull))
             continue;
         Disp_DrawWorldRectPolygon(ctx, i->box.xmin, i->box.ymin, i->box.xmax, i->box.ymax);
@@ -251,14 +213,66 @@ void Disp_DrawPanelImageOutlines(Workspace* w, DrawCtx* ctx, FlashRows*)
     Gdi_DeleteBrush(brush);
 }
 
+// The used layers of the order in the mode's colours, when the mode fixes them.
+void drawLayersInModeColours(Workspace* w, DrawCtx* ctx, const LayerOrderEntry* order, FlashRows* rows)
+{
+    ColorObjects held {Gdi_GetCurrentPen(ctx->target), Gdi_GetCurrentBrush(ctx->target),
+                       Gdi_GetCurrentPen(ctx->target), Gdi_GetCurrentBrush(ctx->target)};
+    for (const LayerOrderEntry* e = order; e && !ctx->breakFlag; e = e->next) {
+        if (!e->used)
+            continue;
+        Disp_DrawLayerData(w, e->layer, ctx, rows, &held);
+        Disp_FreeWidthPens(ctx->cache);
+    }
+}
+
+} // namespace
+
+void Disp_DrawPanelImageOutlines(Workspace* w, DrawCtx* ctx, FlashRows*)
+{
+    drawImageOutlines(w, ctx, nullptr, kPanelGrey);
+}
+
+void Disp_DrawPanelImage(Workspace* w, const PanelImage* image, DrawCtx* ctx, FlashRows* rows, int mode)
+{
+    const PanelImage* first = Pnl_GetFirstImage(Pnl_Of(w));
+    if (!w || !image || !first || !ctx)
+        return;
+    if (!w->settings->viewDetail[w->editorMode]) {
+        bool modeColour = mode == kModeDrag || mode == kModeHighlight || mode == kModeErase || mode == kModeDragUnclipped;
+        drawImageOutlines(w, ctx, image, modeColour ? ctx->drawPen : kPanelGrey);
+        return;
+    }
+    // The board's data lies where the first image puts it: the image is drawn at its offset from
+    // the first, or through its matrix when turned, as in the view.
+    ImagePlacement p {nullptr, Geom_Narrow(int64_t {image->x} - first->x), Geom_Narrow(int64_t {image->y} - first->y),
+                      image};
+    LayerOrderEntry* order = Disp_ReverseLayerOrder(Disp_CollectLayers(w, ctx));
+    ViewXform* savedXf = ctx->xf;
+    int32_t savedCull = ctx->cullOn;
+    ViewXform local {};
+    placeTransform(w, &p, *savedXf, &local);
+    ctx->xf = &local;
+    ctx->cullOn = 0;
+    if (ctx->fixedColors) {
+        drawLayersInModeColours(w, ctx, order, rows);
+    } else {
+        Layer* lastLayer = ctx->lastLayer;
+        Disp_DrawLayerOrder(w, ctx, rows, order, Disp_LayerDataDrawer, nullptr);
+        ctx->lastLayer = lastLayer;
+    }
+    ctx->xf = savedXf;
+    ctx->cullOn = savedCull;
+    Disp_FreeLayerOrder(order);
+}
+
 void Disp_DrawPanelSymbolBoxes(Workspace* w, DrawCtx* ctx)
 {
     GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, ctx->mono ? kGdiBlack : kPanelGrey);
     GdiPen* previousPen = Disp_SelectPenCached(ctx->cache, ctx->target, pen);
     GdiBrush* previousBrush = Gdi_SelectBrush(ctx->target, Gdi_GetStockBrush(kGdiNullBrush));
     for (const SymbolInst* s = Pnl_GetFirstSymbolInst(Pnl_Of(w)); s && !ctx->breakFlag; s = s->next) {
-        Box b {};
-        Disp_DrawWorldBoxOutline(ctx, *Sym_InstanceBox(&b, w, s));
+        Disp_DrawWorldBoxOutline(ctx, Disp_SymbolBoxAt(s, ctx->xf));
     }
     Disp_FlushBatch(ctx->cache, ctx->target);
     Disp_SelectPenCached(ctx->cache, ctx->target, previousPen);

@@ -14,6 +14,7 @@
 
 struct FlashRows;
 struct Layer;
+struct LayerOrderEntry;
 struct PanelImage;
 struct PrintJob;
 struct Workspace;
@@ -25,12 +26,23 @@ struct ImagePlacement {
     const PanelImage* image;
 };
 
+// The off-screen image bitmap of a group: the first image rendered once (on black) and blitted
+// at every placement with source OR destination; owned by the group.
+struct ImageBitmap {
+    GdiDC* dc;
+    GdiBitmap* bitmap;
+    GdiBitmap* held; // what the memory DC held before
+    int32_t width;   // pixels: the largest image box scaled, plus 3
+    int32_t height;
+};
+
 struct ImageGroup {
     ImageGroup* next;
     int32_t flag; // an image bitmap was made for the group
     Box box;      // the first image's box
     ImagePlacement* first;
     ImagePlacement* last;
+    ImageBitmap image;
 };
 
 // An image turned by no more than this (degrees) is drawn shifted, not through its matrix.
@@ -45,6 +57,15 @@ int Disp_CollectPanelImages(Workspace* w, int32_t* largestWidth, int32_t* larges
 ImagePlacement* Disp_FindImageGroup(int32_t key, ImageGroup* groups);
 void Disp_FreeImageGroups(ImageGroup* groups);
 
+// Collects group 0 and, when the panel repeats its images as a bitmap, the pass may use bitmaps,
+// the circuit images are on, every image is turned as the first one and the largest image fits the
+// window, makes the group's image bitmap; 1 when it did. The negative and composite views keep drawing layer by layer.
+int Disp_PrepareImageMask(Workspace* w, DrawCtx* ctx, ImageGroup** groups);
+// Renders the used layers of the order once into the bitmap, as the first image shows them, and
+// blits it at every placement of group 0. The bitmap holds the first image's box and one pixel
+// around it: what the board draws beyond its border box is cut off there.
+void Disp_DrawPanelImageBitmap(Workspace* w, DrawCtx* ctx, ImageGroup* groups, FlashRows* rows,
+                               LayerOrderEntry* order);
 // The layer once per placement of group 0, in the objects the caller selected.
 void Disp_DrawPanelImagesOfLayer(Workspace* w, DrawCtx* ctx, Layer* layer, FlashRows* rows,
                                  const ColorObjects* objects, ImageGroup* groups);
@@ -54,6 +75,10 @@ void Disp_DrawPanelLayer(Workspace* w, DrawCtx* ctx, Layer* layer, FlashRows* ro
 void Disp_DrawPanelNcLayer(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* rows);
 // Every image's board outline, filled grey (the circuit images switched off).
 void Disp_DrawPanelImageOutlines(Workspace* w, DrawCtx* ctx, FlashRows* rows);
+// One image (a selected panel item) in the mode: with the circuit images on, every used layer of
+// the view at the image's place; otherwise its outline, filled in the mode's colour (grey in
+// mode 0).
+void Disp_DrawPanelImage(Workspace* w, const PanelImage* image, DrawCtx* ctx, FlashRows* rows, int mode);
 // The placed box of every symbol instance, grey and unfilled.
 void Disp_DrawPanelSymbolBoxes(Workspace* w, DrawCtx* ctx);
 // One layer of the Panel editor: the panel's data and, with the circuit images on, every

@@ -7,7 +7,9 @@
 #include "display/disp_draw.h"
 #include "display/disp_panel.h"
 #include "display/disp_pass.h"
+#include "display/disp_symbol.h"
 #include "model/comp.h"
+#include "model/design_data.h"
 #include "model/layer.h"
 
 namespace {
@@ -163,14 +165,19 @@ void Disp_DrawLayer(Workspace* w, Layer* layer, int mode)
         return;
     int32_t e = w->editorMode;
     bool panel = e == kEditorPanel;
-    if (e != kEditorCam && e != kEditorFlyingProbe && e != kEditorBedOfNails && e != kEditorNc && !panel)
-        return; // STAND-IN: the symbol editor's layer redraw is not built yet
+    bool symbol = e == kEditorSymbol;
+    if (e != kEditorCam && e != kEditorFlyingProbe && e != kEditorBedOfNails && e != kEditorNc && !panel && !symbol)
+        return;
+    if (symbol && (!w->design || !w->design->editSymbol))
+        return;
     DrawPass pass {};
     if (!Disp_BeginDraw(w, mode, &pass))
         return;
     DrawCtx* ctx = pass.ctx;
     ColorObjects objects {};
-    if (panel && !ctx->fixedColors) {
+    if (symbol) {
+        Disp_DrawSymbolOnLayer(w, w->design->editSymbol, layer, ctx, pass.rows);
+    } else if (panel && !ctx->fixedColors) {
         Disp_DrawPanelLayerPieces(w, ctx, layer, pass.rows);
     } else if (ctx->fixedColors) {
         objects = ColorObjects {Gdi_GetCurrentPen(ctx->target), Gdi_GetCurrentBrush(ctx->target),

@@ -36,6 +36,10 @@ struct DrawPass {
 };
 
 int Disp_BeginDraw(Workspace* w, int mode, DrawPass* pass);
+// Opens a pass in the mode, runs body(ctx, rows), flushes the batch and closes the pass; answers
+// what the close answers, 0 without a workspace or when no pass could be opened.
+template <typename Body>
+int Disp_InPass(Workspace* w, int mode, Body body);
 int Disp_BeginDrawEx(Workspace* w, int mode, int noBitmaps, DrawPass* pass);
 int Disp_EndDraw(Workspace* w, DrawPass* pass);
 // A pass kept open across calls: 0, or 1 when the record cannot be had (nothing opened).
@@ -63,3 +67,14 @@ void Disp_GetGridSteps(Workspace* w, int32_t* stepX, int32_t* stepY);
 
 // The paint handler of the main window.
 void View_Paint(Workspace* w);
+
+template <typename Body>
+int Disp_InPass(Workspace* w, int mode, Body body)
+{
+    DrawPass pass {};
+    if (!w || !Disp_BeginDraw(w, mode, &pass))
+        return 0;
+    body(pass.ctx, pass.rows);
+    Disp_FlushBatch(pass.ctx->cache, pass.ctx->target);
+    return Disp_EndDraw(w, &pass);
+}

@@ -5,8 +5,10 @@
 #include "display/disp_draw.h"
 #include "display/disp_fixture.h"
 #include "display/disp_flash.h"
+#include "display/disp_panel.h"
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"
+#include "display/disp_symbol.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/pick.h"
 #include "model/cmpst.h"
@@ -21,6 +23,7 @@
 #include "model/pin.h"
 #include "model/test_point.h"
 #include "nc/data/nc_data.h"
+#include "panel/data/pnl_data.h"
 
 namespace {
 
@@ -115,25 +118,6 @@ void vertexBody(Workspace* w, const SelItem* item, DrawCtx* ctx, FlashRows* rows
     }
 }
 
-void ncPointOrSymbol(int32_t kind)
-{
-    switch (kind) {
-    case 46:
-        Cmd_StandIn("drawing of selected NC points");
-        break;
-    case 50:
-    case 51:
-    case 52:
-        Cmd_StandIn("drawing of selected symbols, symbol drills and drill links");
-        break;
-    case 58:
-        Cmd_StandIn("drawing of selected panel images");
-        break;
-    default:
-        break;
-    }
-}
-
 // Markers, test points, probes and tool pins: drawn on the window by the fixture drawing, which
 // needs no pass. False for any other kind.
 bool drawnAsFixtureFigure(Workspace* w, const SelItem* item, int mode)
@@ -166,14 +150,19 @@ bool drawnOutsideBody(Workspace* w, const SelItem* item, DrawCtx* ctx, FlashRows
     case 45:
         if (const Layer* layer = word<Layer>(item, 0))
             if (const NcElement* e = word<NcElement>(item, 1)) {
-                Disp_UseDrawColor(w, layer, ctx);
+                // Paths in the layer's draw colour, hits and marks in its flash colour.
+                if (Disp_NcElementClass(e->type) == kNcClassPaths)
+                    Disp_UseDrawColor(w, layer, ctx);
+                else
+                    Disp_UseFlashColor(w, layer, ctx);
                 Disp_DrawNcElementBody(ctx, layer, e, rows);
             }
         return true;
     case 46:
-    case 50:
+        Disp_DrawNcPoint(ctx, word<Layer>(item, 0), word<NcElement>(item, 1), word<NcPoint>(item, 2), rows);
+        return true;
     case 58:
-        ncPointOrSymbol(item->kind);
+        Disp_DrawPanelImage(w, word<PanelImage>(item, 1), ctx, rows, mode);
         return true;
     default:
         return false;
@@ -270,9 +259,16 @@ void Disp_DrawSelItemBody(Workspace* w, const SelItem* item, DrawCtx* ctx, Flash
     case 19:
         pinPadOnCurrentLayer(w, item, ctx, rows);
         break;
+    case 50:
+        Disp_DrawSymbolInstance(w, word<SymbolInst>(item, 1), ctx, rows);
+        break;
     case 51:
+        Disp_UseDrillLayerColor(w, ctx);
+        Disp_DrawDrillLink(w, word<NcDrillSequence>(item, 1), nullptr, ctx);
+        break;
     case 52:
-        ncPointOrSymbol(item->kind);
+        Disp_UseDrillLayerColor(w, ctx);
+        Disp_DrawDrillDot(w, word<NcSymbolDrill>(item, 1), nullptr, ctx);
         break;
     default:
         break;

@@ -36,13 +36,15 @@ LayerOrderEntry* printOrder(Workspace* w, DrawCtx* ctx, const PrintJob* job, int
     return order;
 }
 
-// One layer of the order: the panel's own data and, with the circuit images on, every image's.
+// One layer of the order: the panel's own data and, with the circuit images on and no image
+// bitmap, every image's.
 void drawPanelLayer(Workspace* w, DrawCtx* ctx, Layer* layer, FlashRows* rows, const ColorObjects* objects,
-                    void* groups)
+                    void* data)
 {
+    auto* groups = static_cast<ImageGroup*>(data);
     Disp_DrawPanelLayer(w, ctx, layer, rows, objects);
-    if (w->settings->viewDetail[w->editorMode])
-        Disp_DrawPanelImagesOfLayer(w, ctx, layer, rows, objects, static_cast<ImageGroup*>(groups));
+    if (w->settings->viewDetail[w->editorMode] && !(groups && groups->flag))
+        Disp_DrawPanelImagesOfLayer(w, ctx, layer, rows, objects, groups);
 }
 
 int drawLayers(Workspace* w, DrawCtx* ctx, FlashRows* rows, LayerOrderEntry* order, ImageGroup* groups)
@@ -50,6 +52,8 @@ int drawLayers(Workspace* w, DrawCtx* ctx, FlashRows* rows, LayerOrderEntry* ord
     bool images = w->settings->viewDetail[w->editorMode] != 0;
     Disp_DrawLayerOrder(w, ctx, rows, order, drawPanelLayer, groups);
     Disp_DrawPanelSymbolBoxes(w, ctx);
+    if (images && groups && groups->flag && !ctx->breakFlag)
+        Disp_DrawPanelImageBitmap(w, ctx, groups, rows, order);
     if (!images)
         Disp_DrawPanelImageOutlines(w, ctx, rows);
     return ctx->breakFlag;
@@ -75,6 +79,7 @@ int Disp_DrawView(Workspace* w, int noBitmaps, PrintJob* job, int composite)
     bool pushed = job && Disp_PushPrintView(w);
     LayerOrderEntry* order = job ? printOrder(w, &ctx, job, composite) : Disp_CollectLayers(w, &ctx);
     int broken = 0;
+    int32_t largestWidth = 0, largestHeight = 0;
     if (order) {
         ctx.bitmapsOk = !job && Disp_CanUseBitmaps(w, noBitmaps, dc) && xf.rotation == 0;
         if (!ctx.bitmapsOk)
@@ -86,8 +91,10 @@ int Disp_DrawView(Workspace* w, int noBitmaps, PrintJob* job, int composite)
         if (!job || composite)
             Disp_FillBackgroundLayer(&ctx);
         ImageGroup* groups = nullptr;
-        int32_t largestWidth = 0, largestHeight = 0;
-        Disp_CollectPanelImages(w, &largestWidth, &largestHeight, &groups, &ctx);
+        if (job)
+            Disp_CollectPanelImages(w, &largestWidth, &largestHeight, &groups, &ctx);
+        else
+            Disp_PrepareImageMask(w, &ctx, &groups);
         broken = drawLayers(w, &ctx, &rows, order, groups);
         Disp_FreeImageGroups(groups);
         Disp_FreeFlashRows(w, &rows);

@@ -2,6 +2,8 @@
 // view left out, and grey outlines when the circuit images are off.
 #include "disp_scene.h"
 #include "display/disp_panel.h"
+#include "model/comp.h"
+#include "model/part_def.h"
 #include "panel/data/pnl_data.h"
 
 namespace {
@@ -121,6 +123,89 @@ TEST_F(PanelView, WithoutCircuitImagesOnlyGreyOutlinesShow)
     EXPECT_EQ(at(35, 45), 0x808080u) << "the shifted image's box";
     EXPECT_EQ(at(35, 43), 0x808080u) << "the box is 4 pixels high";
     EXPECT_EQ(at(35, 40), kSceneBackground);
+}
+
+// A placed component inside a turned image turns with the image: its track, which runs up from
+// the board's origin, runs left from the turned image's location.
+TEST_F(PanelView, ComponentInsideATurnedImageIsDrawnTurned)
+{
+    PartDef* part = Part_Add(Dsn_Of(w)->partLibs[0], "UP");
+    SList* v = Node_NewList();
+    Vtx_Append(v, 0, 0, 0);
+    Vtx_Append(v, 100000, 0, 0);
+    SList* items = Node_NewList();
+    DrawAttr a {layer, -1, kFillRoundEnds | kFillFilled, 20000};
+    Item_AddLine(items, v, &a);
+    PlacedComp* c = Comp_Create(w, Comp_DesignList(w), part, 0, 0, 90.0, 0, nullptr, items);
+    Item_FreeList(items);
+    ASSERT_NE(c, nullptr);
+    Pnl_AddImage(panel, 0, 0, 0.0);
+    Pnl_AddImage(panel, 0, -300000, 90.0);
+    Pnl_RefreshImages(panel);
+    clear();
+    Disp_Redraw(w, 1);
+    EXPECT_TRUE(drawn(100, 70)) << "first image: the component's track runs up";
+    EXPECT_TRUE(drawn(95, 105)) << "turned image: the track runs left from (100, 105)";
+}
+
+// Images repeated as one bitmap show exactly what drawing the board once per image shows, for
+// square and for turned images alike (the bitmap holds the board's border box, so here the border
+// holds the track's round ends too).
+TEST_F(PanelView, ImageBitmapShowsWhatDrawingEveryImageShows)
+{
+    Vtx_FreeList(Dsn_Of(w)->border, 1);
+    Dsn_Of(w)->border = Vtx_ListFromBox(Box {-20000, 20000, 320000, -20000});
+    for (double angle : {0.0, 90.0}) {
+        Pnl_Clear(w);
+        Pnl_AddImage(panel, 0, 0, angle);
+        Pnl_AddImage(panel, -800000, 300000, angle);
+        Pnl_AddImage(panel, 500000, -500000, angle);
+        Pnl_RefreshImages(panel);
+        panel->imagesAsBitmaps = 0;
+        clear();
+        Disp_Redraw(w, 0);
+        std::vector<uint32_t> direct = pixels();
+        EXPECT_TRUE(drawn(angle == 0.0 ? 35 : 20, angle == 0.0 ? 45 : 40)) << angle << ": the second image";
+        panel->imagesAsBitmaps = 1;
+        clear();
+        Disp_Redraw(w, 0);
+        EXPECT_EQ(pixels(), direct) << "angle " << angle;
+    }
+}
+
+struct MaskCase {
+    double secondAngle;
+    int32_t worldWidth; // of the view
+    int prepared;
+    const char* what;
+};
+
+const MaskCase kMasks[] = {
+    {0.0, 2000000, 1, "square images that fit the window"},
+    {90.0, 2000000, 0, "images turned differently: drawn one by one"},
+    {0.0, 200000, 0, "an image wider than the window is never a bitmap"},
+};
+
+TEST_F(PanelView, ImageBitmapIsMadeOnlyWhenOneRenderingFitsEveryImage)
+{
+    for (const MaskCase& c : kMasks) {
+        Pnl_Clear(w);
+        Pnl_AddImage(panel, 0, 0, 0.0);
+        Pnl_AddImage(panel, -800000, 300000, c.secondAngle);
+        Pnl_RefreshImages(panel);
+        panel->imagesAsBitmaps = 1;
+        setView(c.worldWidth, c.worldWidth * kSceneHeight / kSceneWidth);
+        DrawCtx ctx;
+        ViewXform xf;
+        GdiCache cache;
+        Disp_InitDrawContext(w, &ctx, dc, &xf, &cache, kModeDraw, 1, 1);
+        ctx.bitmapsOk = 1;
+        ImageGroup* groups = nullptr;
+        EXPECT_EQ(Disp_PrepareImageMask(w, &ctx, &groups), c.prepared) << c.what;
+        EXPECT_EQ(groups && groups->flag, c.prepared != 0) << c.what;
+        Disp_FreeImageGroups(groups);
+        Disp_FreeDrawContext(&ctx);
+    }
 }
 
 TEST_F(PanelView, PanelItemsAndNodesOnTheLayerAreDrawnOnce)

@@ -21,6 +21,7 @@
 #include "model/net_node.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
+#include "nc/data/nc_data.h"
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
@@ -140,6 +141,20 @@ protected:
             Vtx_Append(v, p.x, p.y, 0);
         DrawAttr a {on ? on : layer, 0, fill, width};
         return Item_CreateLine(w, Dsn_Items(w), v, &a, nullptr, 1);
+    }
+
+    // An NC layer (flashes palette 4, draws palette 5) whose tool table has tool 1 of the size;
+    // the table belongs to the design (Nc_FreeToolTables).
+    Layer* ncLayer(int32_t number, int32_t toolSize)
+    {
+        Layer* nc = Layer_GetOrCreate(w->layers, number);
+        Layer_SetType(nc, kLayerTypeNc);
+        Layer_SetColor(nc, 4);
+        Layer_SetAltColor(nc, 5);
+        NcToolTable* table = Nc_NewToolTable(w, 1);
+        Nc_AddTool(table, 1, toolSize);
+        Layer_SetNcTableQuiet(nc, table);
+        return nc;
     }
 
     NetNode* flash(int32_t aperture, int32_t x, int32_t y)

@@ -12,6 +12,7 @@
 #include "model/pin.h"
 #include "model/via.h"
 #include "nc/data/nc_data.h"
+#include "panel/data/pnl_data.h"
 #include "platform/ui/ui_window.h"
 
 namespace {
@@ -305,6 +306,24 @@ TEST_F(DispPaint, SelectionIsHighlightedOverTheLayersAndMarkersAreDrawn)
     EXPECT_EQ(windowAt(100, 45), kGreen) << "the other line in its layer colour";
     EXPECT_EQ(windowAt(30 - 8, 125), kGdiWhite) << "the marker's circle";
     w->markers[kEditorCam].head = w->markers[kEditorCam].tail = nullptr;
+}
+
+// In the Panel editor the repaint shows the panel's view: the board at every step image.
+TEST_F(DispPaint, PanelEditorRepaintShowsTheBoardAtEveryImage)
+{
+    line({{0, 0}, {px(30), 0}}, px(4), kFillRoundEnds | kFillFilled);
+    Dsn_Of(w)->border = Vtx_ListFromBox(Box {0, px(2), px(30), px(-2)});
+    PanelContext* panel = Pnl_Create(w);
+    Pnl_AddImage(panel, 0, 0, 0.0);
+    Pnl_AddImage(panel, px(-80), px(30), 0.0);
+    Pnl_RefreshImages(panel);
+    w->editorMode = kEditorPanel;
+    w->settings->viewDetail[kEditorPanel] = 1;
+    paint();
+    EXPECT_EQ(windowAt(115, 75), kGreen) << "the first image";
+    EXPECT_EQ(windowAt(35, 45), kGreen) << "the second image";
+    w->editorMode = kEditorCam;
+    Pnl_Destroy(w);
 }
 
 } // namespace

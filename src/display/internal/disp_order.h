@@ -35,3 +35,6 @@ using DispLayerDrawer = void (*)(Workspace* w, DrawCtx* ctx, Layer* layer, Flash
                                  const ColorObjects* objects, void* data);
 int Disp_DrawLayerOrder(Workspace* w, DrawCtx* ctx, FlashRows* rows, LayerOrderEntry* order, DispLayerDrawer draw,
                         void* data);
+// The drawer that draws the layer's data (Disp_DrawLayerData) in the objects it is given.
+void Disp_LayerDataDrawer(Workspace* w, DrawCtx* ctx, Layer* layer, FlashRows* rows, const ColorObjects* objects,
+                          void* data);

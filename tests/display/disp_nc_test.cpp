@@ -1,0 +1,132 @@
+// NC elements in the view: the NC editor's annotations in the contrast colour (centre line and
+// plunge marks over wide mill paths, end circles, drill-size carets of unplated drills only), and
+// the two text markers.
+#include "display/disp_scene.h"
+#include "display/disp_text.h"
+#include "nc/data/nc_data.h"
+
+namespace {
+
+class DispNc : public DispScene {
+protected:
+    void SetUp() override
+    {
+        DispScene::SetUp();
+        nc = ncLayer(7, px(10));
+        w->editorMode = kEditorNc;
+        w->settings->millPathDirShown = 1;
+        w->settings->drillTentShown = 1;
+    }
+    void TearDown() override
+    {
+        Nc_FreeElementList(w, nc, &nc->ncElements);
+        Nc_FreeToolTables(w);
+        DispScene::TearDown();
+        Gdi_Shutdown(); // the markers measured text: the font engine lets its resources go
+    }
+
+    // A mill path plunging at (-60, 0) pixels and running to (60, 0).
+    void millPath()
+    {
+        NcElement* e = Nc_NewElement(kNcMillPath, 1, 0);
+        Nc_AddPoint(e, kNcPlunge, px(-60), 0);
+        Nc_AddPoint(e, kNcPoint, px(60), 0);
+        Nc_AppendElement(nc, e);
+    }
+
+    void drill(int32_t type, int32_t x)
+    {
+        NcElement* e = Nc_NewElement(type, 1, 0);
+        Nc_AddPoint(e, kNcHit, x, 0);
+        Nc_AppendElement(nc, e);
+    }
+
+    Layer* nc = nullptr;
+};
+
+TEST_F(DispNc, AnnotatedMillPathShowsAContrastingCentreLineAndPlungeMark)
+{
+    millPath();
+    render();
+    GdiColor draw = Disp_PaletteColor(nc->altColour);
+    EXPECT_EQ(at(100, 75 - 3), draw) << "the wide path";
+    GdiColor centre = at(100, 75);
+    EXPECT_NE(centre, draw) << "the centre line contrasts";
+    EXPECT_NE(centre, kSceneBackground);
+    EXPECT_EQ(at(40 + 7, 75 - 7), centre) << "the plunge mark's diagonal at the first point";
+    w->settings->millPathDirShown = 0;
+    render();
+    EXPECT_EQ(at(100, 75), draw) << "annotation off: the path alone";
+    EXPECT_EQ(at(160, 75), centre) << "and its end circles, filled in the contrast colour";
+    w->editorMode = kEditorCam;
+    render();
+    EXPECT_EQ(at(160, 75), draw) << "outside the NC editor no end circles";
+}
+
+// In fill mode 0 an arc of a mill path gets an arrow head where the tool leaves it (its end
+// circles are there either way).
+TEST_F(DispNc, ArcOfAMillPathShowsItsDirectionInCentreLineView)
+{
+    NcElement* e = Nc_NewElement(kNcMillPath, 1, 0);
+    Nc_AddArcPoint(e, px(40), 0, 0, 0, 0); // counter-clockwise about the origin
+    Nc_AddPoint(e, kNcPoint, 0, px(40));     // to the top: the tool leaves moving left
+    Nc_AppendElement(nc, e);
+    w->settings->fillMode = 0;
+    render();
+    std::vector<uint32_t> annotated = pixels();
+    int64_t withArrow = static_cast<int64_t>(annotated.size()) - countColor(kSceneBackground);
+    w->settings->millPathDirShown = 0;
+    render();
+    int64_t without = static_cast<int64_t>(annotated.size()) - countColor(kSceneBackground);
+    EXPECT_GT(withArrow, without) << "the arrow head's legs";
+    EXPECT_NE(pixels(), annotated);
+}
+
+TEST_F(DispNc, OnlyUnplatedDrillsGetDrillSizeCarets)
+{
+    drill(kNcUnplatedDrill, px(-40));
+    drill(kNcPlatedDrill, px(40));
+    render();
+    GdiColor hit = Disp_PaletteColor(nc->colour);
+    EXPECT_EQ(at(60, 75 + 3), hit) << "the hit, below its caret";
+    EXPECT_NE(at(60, 75 - 3), hit) << "the caret's top over the unplated hit";
+    EXPECT_EQ(at(140, 75 - 3), hit) << "plated: no caret";
+    w->settings->drillTentShown = 0;
+    render();
+    EXPECT_EQ(at(60, 75 - 3), hit) << "annotation off";
+}
+
+TEST_F(DispNc, OperatorMessageShowsItsTextInABox)
+{
+    NcElement* message = Nc_NewElement(kNcOperatorMessage, 1, 0);
+    Nc_AddPoint(message, kNcPoint, 0, 0);
+    Nc_SetElementText(message, "CHANGE TOOL");
+    Nc_AppendElement(nc, message);
+    render();
+    int32_t height = 0;
+    int32_t width = View_WorldToPixels(w, Disp_TextSizeWorld(w, "CHANGE TOOL", &height));
+    ASSERT_GT(width, 0);
+    EXPECT_EQ(at(100 - width / 2 - 4, 75), kGdiWhite) << "the box's left side";
+    EXPECT_GT(countColor(kGdiWhite), 2 * (width + 8)) << "the box and the text";
+    clear();
+    DrawPass pass {};
+    ASSERT_TRUE(Disp_BeginDraw(w, kModeErase, &pass));
+    Disp_DrawNcMessage(w, 0, 0, "CHANGE TOOL", pass.ctx);
+    Disp_EndDraw(w, &pass);
+    EXPECT_EQ(countColor(kGdiWhite), 0) << "erased: a black box, no text";
+}
+
+TEST_F(DispNc, ErasedStopLeavesABlackOctagonWithoutText)
+{
+    w->window->background = 0x404040;
+    clear(0x404040);
+    DrawPass pass {};
+    ASSERT_TRUE(Disp_BeginDraw(w, kModeErase, &pass));
+    Disp_DrawNcStop(w, 0, 0, pass.ctx);
+    Disp_EndDraw(w, &pass);
+    EXPECT_EQ(at(100, 75), kGdiBlack);
+    EXPECT_EQ(countColor(Gdi_Rgb(255, 0, 0)), 0);
+    EXPECT_EQ(countColor(kGdiWhite), 0);
+}
+
+} // namespace
