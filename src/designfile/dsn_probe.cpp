@@ -62,15 +62,6 @@ void name(char* out, size_t size, int* count, const char* what)
     std::snprintf(out + used, size - used, "%s%s", *count > 0 ? ", " : "", what);
 }
 
-bool anyNcElements(Workspace* w)
-{
-    for (LayerList* list : {w->mainLayers, w->altLayers})
-        for (Layer* l = list ? list->head : nullptr; l; l = l->next)
-            if (l->ncElements && l->ncElements->head)
-                return true;
-    return false;
-}
-
 bool anyUnplacedSymbol(Workspace* w, const DesignData* d)
 {
     for (int i = 0; i < kDsnLibraries; ++i)
@@ -160,10 +151,8 @@ int Dsn_UnsavableContents(Workspace* w, char* out, size_t size)
             ++count;
         }
     };
-    // Components, nets, part library 0 and text variables have their writers; NC elements of
-    // the layers do not yet (a file's NC paths are kept as text and written back, but elements
-    // made in the program would be lost).
-    check(anyNcElements(w), kDsnHookNcPaths, "NC data");
+    // Components, nets, part library 0, text variables, the NC elements of the layers, markers
+    // and the panel's symbol instances have their writers.
     // A design save writes the symbols the panel places; any other would be lost.
     check(anyUnplacedSymbol(w, d), -1, "symbols not placed on the panel");
     return count;

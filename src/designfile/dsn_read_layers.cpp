@@ -89,6 +89,11 @@ void dropUnnamedLayers(DsnLoad* L)
     LayerList* list = L->w->layers;
     for (Layer* l = list->head; l;) {
         if (!Layer_GetSelected(l)) {
+            // The current layer (the one the settings named, or layer 0 of a fresh design) may
+            // be one the file does not list: it moves to the first layer left, never dangles.
+            for (DrawAttr* attr : {L->w->drawAttr, &L->attr})
+                if (attr->layer == l)
+                    attr->layer = l == list->head ? l->next : list->head;
             Layer* next = Layer_Delete(L->w, list, l);
             if (next != l) {
                 l = next;

@@ -14,6 +14,7 @@
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read.h"
+#include "designfile/internal/dsn_read_nc.h"
 #include "designfile/internal/dsn_read_nets.h"
 #include "designfile/internal/dsn_read_parts.h"
 #include "designfile/internal/dsn_read_tools.h"
@@ -172,7 +173,7 @@ bool readPartRecords(DsnLoad* L, PartDef* part)
         } else if (Dsn_Is(t, kSecAttributes)) {
             ok = Dsn_ReadAttributes(L, part->attrs);
         } else if (Dsn_Is(t, kSecNcPaths)) {
-            ok = Dsn_KeepOwnedBlock(L, kDsnOwnerPart, part->name, kSecEndNcPaths);
+            ok = Dsn_ReadPartNcPaths(L, part);
         } else if (Dsn_Is(t, kSecPaddrillholes1) || Dsn_Is(t, kSecPaddrillholes)) {
             ok = Dsn_KeepOwnedBlock(L, kDsnOwnerPart, part->name, kSecEndPaddrillholes);
         } else {

@@ -6,6 +6,7 @@
 
 #include "designfile/dsn_apertures.h"
 #include "designfile/dsn_keywords.h"
+#include "designfile/dsn_nc.h"
 #include "designfile/dsn_nets.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_state.h"
@@ -80,7 +81,8 @@ int Dsn_WritePart(Workspace* w, const PartDef* part, DsnOut* out)
     if (Dsn_WriteGraphic(w, part->graphics, out) || Dsn_WriteTextList(w, kSecRefdes, part->refdesTexts, out) ||
         Dsn_WriteTextList(w, kSecDevname, part->devnameTexts, out) || Dsn_WritePins(part->pins, kSecPins3, out) ||
         Dsn_WritePins(part->mechPins, kSecMechpins1, out) || Dsn_WritePads(part->pads, out) ||
-        Dsn_WriteAttributes(part->attrs, out) || Dsn_WriteOwnedBlocks(w, kDsnOwnerPart, part->name, out))
+        Dsn_WriteAttributes(part->attrs, out) || Dsn_WritePartNcPaths(w, part->ncFirst, out) ||
+        Dsn_WriteOwnedBlocks(w, kDsnOwnerPart, part->name, out))
         return 1;
     if (!isBlank(part->insertText) && (Dsn_Put(out, "%s ", Dsn_Keyword(kKwFpInsert)) ||
                                        Dsn_PutQuotedOneLine(out, part->insertText) || Dsn_Put(out, "\n")))

@@ -20,3 +20,8 @@ struct MarkerPoint {
 constexpr int32_t kMarkerSize = 1270000;
 
 inline MarkerPoint* Mark_First(const WsMarkerList& list) { return static_cast<MarkerPoint*>(list.head); }
+
+// Appends a marker to the list (no undo); returns it.
+MarkerPoint* Mark_Add(WsMarkerList* list, int32_t kind, int32_t group, int32_t sequence, int32_t x, int32_t y);
+// Frees every marker of the list and empties it; nothing for null.
+void Mark_FreeList(WsMarkerList* list);

@@ -26,7 +26,9 @@ enum NcElementType : int32_t {
     kNcPlatedDrill = 2,
     kNcUnplatedDrill = 3,
     kNcDrilledText = 4,
+    kNcMillSlot = 5,
     kNcDrillSlot = 6,
+    kNcMillCircle = 7,
     kNcDrillCircle = 8,
     kNcOptionalStop = 9,
     kNcOperatorMessage = 10,
@@ -56,6 +58,22 @@ struct NcPoint {
     int32_t cx; // arcs: the centre
     int32_t cy;
     NcPoint* link; // linked pair and linked copy points: the point whose position they take
+    uint8_t flag = 0; // nonzero while the point is highlighted
+    int32_t tab = 0;  // TAB points: the number of the mill tab definition, 0 none
+};
+
+// What an element stores besides its points: the machining values of its header and the body of
+// the element types that are not point lists (by type: drilled text x, y, orientation; slots
+// start x, y, end x, y; circles centre x, y, radius, circle type, direction; optional stops and
+// operator messages x, y).
+struct NcElementValues {
+    int32_t feedRate = 0;
+    int32_t compSide = 0;
+    int32_t compIndex = 0;
+    int32_t step = 0;
+    int32_t pilot = 0;
+    int32_t pilotTool = 0;
+    int32_t body[5] = {0, 0, 0, 0, 0};
 };
 
 struct NcElement {
@@ -64,19 +82,33 @@ struct NcElement {
     int32_t tool; // tool number in the layer's tool table
     uint8_t panel;
     SList* points; // owned; NcPoint linked through next
+    uint8_t highlight = 0; // 1 while the element is highlighted
+    NcElementValues values{};
+    char* text = nullptr; // owned: a drilled text's or an operator message's text; null when none
 };
 
 struct NcTool {
     NcTool* next;
     int32_t number;
     int32_t size; // diameter
+    int32_t id = 0;
+    int32_t type = 0; // 2 mill, 3 drill
+    int32_t inFeed = 0;
+    int32_t outFeed = 0;
+    int32_t exportOrder = 0;
+    int32_t shape = 0;       // display shape (an aperture type)
+    int32_t displaySize = 0; // display size
 };
+
+constexpr int kNcTableNameSize = 64;
 
 struct NcToolTable {
     NcToolTable* next;
     int32_t number;
     NcTool* first;
     NcTool* last;
+    int32_t type = 0; // 2 mill, 3 drill
+    char name[kNcTableNameSize] = {};
 };
 
 // The NC state of the workspace: whether the NC editor was entered from the panel editor (it then
@@ -92,7 +124,11 @@ NcPoint* Nc_AddPoint(NcElement* element, uint8_t kind, int32_t x, int32_t y);
 NcPoint* Nc_AddArcPoint(NcElement* element, int32_t x, int32_t y, int32_t cx, int32_t cy, int clockwise);
 // Appends the element to the layer's list (made when missing); returns it.
 NcElement* Nc_AppendElement(Layer* layer, NcElement* element);
+// Appends the element to an element list (a part's or symbol instance's entry); null for null.
+NcElement* Nc_AppendToList(SList* list, NcElement* element);
 void Nc_FreeElement(NcElement* element);
+// Replaces the element's text by a copy (none for null or empty).
+void Nc_SetElementText(NcElement* element, const char* text);
 // Frees every element and the header and sets the pointer to null; nothing for null.
 void Nc_FreeElementList(Workspace* w, Layer* layer, SList** list);
 // Unlinks the element from the list and frees it; the caller's pointer becomes null.
@@ -126,6 +162,17 @@ int Nc_LayerHasDrills(const Layer* layer);
 NcToolTable* Nc_NewToolTable(Workspace* w, int32_t number); // appended to the design's list
 NcTool* Nc_AddTool(NcToolTable* table, int32_t number, int32_t size);
 NcTool* Nc_FindTool(const NcToolTable* table, int32_t number);
+// The design's table of that name (exact), made with the next free number when missing; its type
+// becomes the given one. Null without a design.
+NcToolTable* NcTool_GetOrAddTableByName(Workspace* w, const char* name, int32_t type);
+// The tools of the old tool sections. A mill tool's feed comes in the old feed units and is
+// converted: with the design unit 1 (mm) by 500,000 (and by 16.6667 more when the mill machine
+// type is 6 or 7), otherwise by 12,700,000 / 60; it becomes the in-feed and out-feed. Null when
+// the converted feed does not fit 32 bits (nothing is added).
+NcTool* NcTool_AddOldMillTool(Workspace* w, NcToolTable* table, int32_t id, int32_t number, int32_t size, int32_t feed);
+// A drill tool with the display shape and size of its D-code's aperture and the export order.
+NcTool* NcTool_AddOldDrillTool(NcToolTable* table, int32_t number, int32_t size, int32_t shape, int32_t displaySize,
+                               int32_t exportOrder);
 int32_t Nc_GetLayerToolSize(const Layer* layer, int32_t tool); // 0 when the tool is missing
 void Nc_FreeToolTables(Workspace* w);
 
@@ -155,6 +202,7 @@ struct NcSymbolDrill {
     int32_t y;
     int32_t words[8];
     NcSymbolDrill* next;
+    uint8_t flags = 0; // bit 7 the mark
 };
 
 struct NcDrillSequence {
@@ -164,6 +212,7 @@ struct NcDrillSequence {
     int32_t y2;
     int32_t words[15];
     NcDrillSequence* next;
+    uint8_t flags = 0; // bit 7 the mark
 };
 
 NcSymbolDrill* Nc_AddSymbolDrill(void** first, void** last, int32_t x, int32_t y);

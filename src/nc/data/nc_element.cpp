@@ -1,4 +1,6 @@
 // NC elements and their points: making, freeing, reading and the element-list queries.
+#include <cstring>
+
 #include "app/core/mem_alloc.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -63,7 +65,13 @@ NcElement* Nc_AppendElement(Layer* layer, NcElement* element)
         return nullptr;
     if (!layer->ncElements)
         layer->ncElements = Node_NewList();
-    SList* list = layer->ncElements;
+    return Nc_AppendToList(layer->ncElements, element);
+}
+
+NcElement* Nc_AppendToList(SList* list, NcElement* element)
+{
+    if (!list || !element)
+        return nullptr;
     element->next = nullptr;
     if (list->tail)
         static_cast<NcElement*>(list->tail)->next = element;
@@ -79,7 +87,22 @@ void Nc_FreeElement(NcElement* element)
     if (!element)
         return;
     freePoints(element->points);
+    Nc_SetElementText(element, nullptr);
     Mem_Free(element, sizeof(NcElement));
+}
+
+void Nc_SetElementText(NcElement* element, const char* text)
+{
+    if (!element)
+        return;
+    if (element->text)
+        Mem_Free(element->text, std::strlen(element->text) + 1);
+    element->text = nullptr;
+    if (!text || !*text)
+        return;
+    size_t size = std::strlen(text) + 1;
+    element->text = static_cast<char*>(Mem_Alloc(size));
+    std::memcpy(element->text, text, size);
 }
 
 void Nc_FreeElementList(Workspace*, Layer*, SList** list)

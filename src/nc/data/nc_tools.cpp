@@ -1,5 +1,9 @@
 // NC tool tables, element extents, the NC state, symbol drill records and the services this data
 // offers the design model.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 #include "app/core/app_workspace.h"
 #include "app/core/mem_alloc.h"
 #include "app/core/ws_settings.h"
@@ -157,6 +161,62 @@ NcTool* Nc_FindTool(const NcToolTable* table, int32_t number)
         if (t->number == number)
             return t;
     return nullptr;
+}
+
+NcToolTable* NcTool_GetOrAddTableByName(Workspace* w, const char* name, int32_t type)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!d || !d->ncToolTables || !name)
+        return nullptr;
+    int32_t highest = 0;
+    for (NcToolTable* t = static_cast<NcToolTable*>(d->ncToolTables->head); t; t = t->next) {
+        if (std::strncmp(t->name, name, kNcTableNameSize) == 0) {
+            t->type = type;
+            return t;
+        }
+        highest = std::max(highest, t->number);
+    }
+    NcToolTable* table = Nc_NewToolTable(w, highest + 1);
+    if (table) {
+        std::snprintf(table->name, sizeof table->name, "%s", name);
+        table->type = type;
+    }
+    return table;
+}
+
+NcTool* NcTool_AddOldMillTool(Workspace* w, NcToolTable* table, int32_t id, int32_t number, int32_t size, int32_t feed)
+{
+    const WsSettings* s = w ? w->settings : nullptr;
+    double rate = 0;
+    if (s && s->unit == 1) {
+        rate = feed * 500000.0;
+        if (s->machineType[2] == 6 || s->machineType[2] == 7)
+            rate *= 16.6667;
+    } else {
+        rate = feed * 12700000.0 / 60.0;
+    }
+    // The old feed units reach 32 bits quickly: a value that does not fit is refused, not wrapped.
+    if (!table || !(rate > -2147483649.0 && rate < 2147483648.0))
+        return nullptr;
+    NcTool* tool = Nc_AddTool(table, number, size);
+    tool->id = id;
+    tool->type = 2;
+    tool->inFeed = tool->outFeed = static_cast<int32_t>(rate);
+    return tool;
+}
+
+NcTool* NcTool_AddOldDrillTool(NcToolTable* table, int32_t number, int32_t size, int32_t shape, int32_t displaySize,
+                               int32_t exportOrder)
+{
+    NcTool* tool = Nc_AddTool(table, number, size);
+    if (!tool)
+        return nullptr;
+    tool->id = number;
+    tool->type = 3;
+    tool->shape = shape;
+    tool->displaySize = displaySize;
+    tool->exportOrder = exportOrder;
+    return tool;
 }
 
 int32_t Nc_GetLayerToolSize(const Layer* layer, int32_t tool)

@@ -192,6 +192,12 @@ SymbolInst* Pnl_AddSymbolInst(PanelContext* panel, SymbolDef* symbol, int32_t x,
     return inst;
 }
 
+void Pnl_FreeSymbolInsts(Workspace* w, PanelContext* panel)
+{
+    if (panel)
+        freeSymbols(w, panel);
+}
+
 PartNcEntry* Sym_InstAddNcEntry(SymbolInst* inst, Layer* layer)
 {
     if (!inst)

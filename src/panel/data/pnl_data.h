@@ -33,6 +33,7 @@ struct PanelImage {
     double angle; // degrees
     int32_t id;
     Box box; // the board's border placed by the image (Pnl_RefreshImages)
+    uint8_t highlight = 0; // 1 while the image is highlighted
 };
 
 struct PanelImageList {
@@ -69,6 +70,8 @@ struct SymbolInst {
     PartNcEntry* ncFirst; // per-layer NC data {NC layer, element list, next}, owned
     PartNcEntry* ncLast;
     SymbolInst* next;
+    uint8_t flags = 0; // bit 7 the mark
+    int32_t context = 0; // the context value the panel editor gives the placement
 };
 
 struct PanelSize {
@@ -88,6 +91,7 @@ struct PanelContext {
     PanelBorder* firstBorder;
     PanelSize* size; // null when the panel has no size record
     AttrList* attrs;
+    int32_t imagesAsBitmaps; // the view repeats the board's image as one bitmap (the editor's choice)
 };
 
 // The context.
@@ -111,6 +115,8 @@ SymbolInst* Pnl_GetFirstSymbolInst(const PanelContext* panel);
 PanelImage* Pnl_AddImage(PanelContext* panel, int32_t x, int32_t y, double angle);
 SymbolInst* Pnl_AddSymbolInst(PanelContext* panel, SymbolDef* symbol, int32_t x, int32_t y, double rotation);
 PartNcEntry* Sym_InstAddNcEntry(SymbolInst* inst, Layer* layer); // with an empty element list
+// Frees the panel's symbol instances with their NC data; the list becomes empty.
+void Pnl_FreeSymbolInsts(Workspace* w, PanelContext* panel);
 VentPattern* Pnl_AddVentPattern(PanelContext* panel);
 void Vent_AddLayer(VentPattern* pattern, Layer* layer);
 PanelBorder* Pnl_AddBorder(PanelContext* panel);

@@ -1,0 +1,52 @@
+#pragma once
+// The NC side of the design file: the NC paths of the NC layers, of part definitions and of the
+// panel's symbol instances ("*NC_PATHS"), the design's marker points ("*MARKER_POINTS") and the
+// symbol instances of the panel ("*SYMBOLINSTS" inside "*BEGIN_PANEL").
+//
+// An element record is its type keyword with the header values (layer number, tool, feed rate,
+// compensation side and index, step number, pilot flag and tool, panel flag, each followed by a
+// blank), then its body: a point block ("NC_LOCS", one "NC_LOC" line per point, "END_NC_LOCS")
+// for mill and drill paths, the values of its type for the others. A drill path without a point
+// that a file can carry (only linked pairs or copies) is not written. A PLUNGE-then-ARC point is
+// written as a PLUNGE line and an ARC line at the same position, and read back as one point.
+//
+// The design's marker list is the CAM editor's (Workspace::markers[kEditorCam]).
+//
+// Writers answer 0 (written, or nothing to write) or 1 (a write failed) and stop at the first
+// failure.
+#include <cstdint>
+
+#include "designfile/dsn_file.h"
+
+struct NcElement;
+struct PartNcEntry;
+struct SymbolInst;
+struct WsMarkerList;
+
+// One element in the current form with the layer number; nothing for an element the file has no
+// form for.
+int Dsn_WriteNcElement(Workspace* w, DsnOut* out, int32_t layerNumber, const NcElement* element);
+// "*NC_PATHS" with the elements of every layer of the current list; nothing when none has one.
+// While an old record form is set (the version 6.0 export), elements are written in the older
+// form and panel elements are left out.
+int Dsn_WriteNcPaths(Workspace* w, DsnOut* out);
+// Whether a layer of the current or the alternate list holds an NC element.
+int Dsn_LayersHoldNcElements(Workspace* w);
+// The same for a chain of per-layer NC entries (part definitions, symbol instances).
+int Dsn_WritePartNcPaths(Workspace* w, const PartNcEntry* entries, DsnOut* out);
+// "*MARKER_POINTS" with one "MARKER_POINT" kind, group, sequence, x, y line per marker; nothing
+// for an empty list.
+int Dsn_WriteMarkerPoints(DsnOut* out, const WsMarkerList* list);
+// "*SYMBOLINSTS" with each instance; nothing for an empty list. An instance without a symbol is
+// not written.
+int Dsn_WriteSymbolInsts(Workspace* w, DsnOut* out, const SymbolInst* first);
+int Dsn_WriteSymbolInst(Workspace* w, DsnOut* out, const SymbolInst* inst);
+
+// The slots of the design save: a subsystem's write hook when it has one, else the text kept
+// from the file and then the records.
+int Dsn_WriteNcPathsSlot(Workspace* w, DsnOut* out);
+int Dsn_WriteMarkersSlot(Workspace* w, DsnOut* out);
+// The panel: its kept text with the panel's symbol instances written in their place (before the
+// first of its symbol placements, images, vents, markers, park positions or its end line); a
+// panel of symbol instances alone when no text was kept.
+int Dsn_WritePanelSlot(Workspace* w, DsnOut* out);

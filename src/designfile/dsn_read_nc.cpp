@@ -1,0 +1,346 @@
+// Reading the NC paths of the NC layers, part definitions and symbol instances, the design's
+// marker points and the old tool sections.
+#include <algorithm>
+#include <string>
+
+#include "apertures/ap_names.h"
+#include "apertures/ap_plain.h"
+#include "apertures/dcode_table.h"
+#include "app/core/app_workspace.h"
+#include "app/core/mem_alloc.h"
+#include "designfile/dsn_keywords.h"
+#include "designfile/dsn_lex.h"
+#include "designfile/dsn_maps.h"
+#include "designfile/internal/dsn_read.h"
+#include "designfile/internal/dsn_read_nc.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/marker_point.h"
+#include "model/model_services.h"
+#include "model/part_def.h"
+#include "nc/data/nc_data.h"
+#include "panel/data/pnl_data.h"
+
+namespace {
+
+struct ElementKeyword {
+    int keyword;
+    int32_t type;
+    int form; // 1 the current header with the panel flag, 0 the older one without
+};
+
+constexpr ElementKeyword kElementKeywords[] = {
+    {kKwMillPath1, kNcMillPath, 1},           {kKwPlatedDrillPath1, kNcPlatedDrill, 1},
+    {kKwUnplatedDrillPath1, kNcUnplatedDrill, 1}, {kKwDrillText1, kNcDrilledText, 1},
+    {kKwMillSlot1, kNcMillSlot, 1},           {kKwDrillSlot1, kNcDrillSlot, 1},
+    {kKwMillCircle1, kNcMillCircle, 1},       {kKwDrillCircle1, kNcDrillCircle, 1},
+    {kKwOptionalStop1, kNcOptionalStop, 1},   {kKwOperatorMsg1, kNcOperatorMessage, 1},
+    {kKwMillPath, kNcMillPath, 0},            {kKwDrillPath, kNcPlatedDrill, 0},
+    {kKwPlatedDrillPath, kNcPlatedDrill, 0},  {kKwUnplatedDrillPath, kNcUnplatedDrill, 0},
+    {kKwDrillText, kNcDrilledText, 0},        {kKwMillSlot, kNcMillSlot, 0},
+    {kKwDrillSlot, kNcDrillSlot, 0},          {kKwMillCircle, kNcMillCircle, 0},
+    {kKwDrillCircle, kNcDrillCircle, 0},      {kKwOptionalStop, kNcOptionalStop, 0},
+    {kKwOperatorMsg, kNcOperatorMessage, 0},
+};
+
+// Element keywords are compared in exact case.
+const ElementKeyword* elementKeyword(std::string_view t)
+{
+    for (const ElementKeyword& k : kElementKeywords)
+        if (Dsn_IsExact(t, k.keyword))
+            return &k;
+    return nullptr;
+}
+
+// Where the elements of one *NC_PATHS go: the layers, a part definition's entries, a symbol
+// instance's entries (drill paths only), or nowhere (the block of an instance whose symbol is
+// missing).
+enum NcSinkKind : int { kSinkLayers, kSinkPart, kSinkInstance, kSinkDrop };
+struct NcSink {
+    NcSinkKind kind;
+    PartDef* part = nullptr;
+    SymbolInst* inst = nullptr;
+};
+
+bool failAt(DsnLexer* lex, std::string_view t) { return lex->fail(t.empty() ? kDsnLexTruncated : kDsnLexMalformed); }
+
+bool takesPilot(int32_t type) { return type == kNcMillPath || type == kNcMillSlot || type == kNcMillCircle; }
+bool isDrillPath(int32_t type) { return type == kNcPlatedDrill || type == kNcUnplatedDrill; }
+
+// ARC after a PLUNGE at the same place is the second half of one PLUNGE-then-ARC point.
+void addArc(NcElement* e, int32_t x, int32_t y, const int32_t* rest)
+{
+    auto* last = static_cast<NcPoint*>(e->points->tail);
+    if (last && last->kind == kNcPlunge && last->x == x && last->y == y) {
+        last->kind = kNcPlungeArc;
+        last->cx = rest[0];
+        last->cy = rest[1];
+        last->clockwise = rest[3] == 1 ? 1 : 0;
+        return;
+    }
+    Nc_AddArcPoint(e, x, y, rest[0], rest[1], rest[3]);
+}
+
+// One "NC_LOC kind x y ..." line after its NC_LOC.
+bool readPoint(DsnLoad* L, NcElement* e)
+{
+    std::string_view kind = L->lex->next();
+    int32_t xy[2];
+    if (kind.empty() || !L->lex->readInts(xy, 2))
+        return failAt(L->lex, kind);
+    const struct {
+        int keyword;
+        uint8_t kind;
+    } plain[] = {{kKwPoint, kNcPoint}, {kKwHit, kNcHit}, {kKwExtract, kNcExtract}, {kKwPlunge, kNcPlunge},
+                 {kKwSymbdrlDef, kNcSymbolDrill}};
+    for (const auto& p : plain)
+        if (Dsn_IsExact(kind, p.keyword))
+            return Nc_AddPoint(e, p.kind, xy[0], xy[1]) != nullptr;
+    if (Dsn_IsExact(kind, kKwArc_544)) {
+        int32_t rest[4]; // centre x, y, radius (made again from the centre), direction
+        if (!L->lex->readInts(rest, 4))
+            return false;
+        addArc(e, xy[0], xy[1], rest);
+        return true;
+    }
+    if (Dsn_IsExact(kind, kKwTab_545)) {
+        int32_t tab = 0;
+        if (!L->lex->readInt(&tab))
+            return false;
+        // STAND-IN: the mill tabs are kept as text until their module reads them; the point keeps
+        // the tab number as the file gives it.
+        Nc_AddPoint(e, kNcTab, xy[0], xy[1])->tab = tab;
+        return true;
+    }
+    return L->lex->fail(kDsnLexMalformed);
+}
+
+bool readPointBlock(DsnLoad* L, NcElement* e)
+{
+    std::string_view t = L->lex->next();
+    if (!Dsn_IsExact(t, kKwNcLocs))
+        return failAt(L->lex, t);
+    for (t = L->lex->next(); !Dsn_IsExact(t, kKwEndNcLocs); t = L->lex->next()) {
+        if (!Dsn_IsExact(t, kKwNcLoc))
+            return failAt(L->lex, t);
+        if (!readPoint(L, e))
+            return false;
+    }
+    return true;
+}
+
+void setText(DsnLoad* L, NcElement* e) { Nc_SetElementText(e, std::string(L->lex->restOfLine()).c_str()); }
+
+bool readBody(DsnLoad* L, NcElement* e)
+{
+    int32_t* b = e->values.body;
+    switch (e->type) {
+    case kNcMillPath:
+    case kNcPlatedDrill:
+    case kNcUnplatedDrill:
+        return readPointBlock(L, e);
+    case kNcDrilledText:
+        if (!L->lex->readInts(b, 3))
+            return false;
+        setText(L, e);
+        return true;
+    case kNcMillSlot:
+    case kNcDrillSlot:
+        return L->lex->readInts(b, 4);
+    case kNcMillCircle:
+    case kNcDrillCircle:
+        return L->lex->readInts(b, 5);
+    case kNcOptionalStop:
+        return L->lex->readInts(b, 2);
+    default:
+        if (!L->lex->readInts(b, 2))
+            return false;
+        setText(L, e);
+        return true;
+    }
+}
+
+SList* entryList(PartNcEntry** first, PartNcEntry** last, Layer* layer)
+{
+    if (PartNcEntry* e = NcEd_FindLayerEntry(*first, layer))
+        return e->elements;
+    auto* e = static_cast<PartNcEntry*>(Mem_Alloc(sizeof(PartNcEntry)));
+    *e = PartNcEntry{layer, Node_NewList(), nullptr};
+    (*last ? (*last)->next : *first) = e;
+    *last = e;
+    return e->elements;
+}
+
+void place(const NcSink& sink, Layer* layer, NcElement* e)
+{
+    switch (sink.kind) {
+    case kSinkLayers:
+        Nc_AppendElement(layer, e);
+        return;
+    case kSinkPart:
+        Nc_AppendToList(entryList(&sink.part->ncFirst, &sink.part->ncLast, layer), e);
+        return;
+    case kSinkInstance:
+        if (isDrillPath(e->type)) {
+            PartNcEntry* entry = NcEd_FindLayerEntry(sink.inst->ncFirst, layer);
+            Nc_AppendToList((entry ? entry : Sym_InstAddNcEntry(sink.inst, layer))->elements, e);
+            return;
+        }
+        break; // a symbol instance holds drill paths only: the others are read and dropped
+    case kSinkDrop:
+        break;
+    }
+    Nc_FreeElement(e);
+}
+
+bool readElement(DsnLoad* L, const NcSink& sink, const ElementKeyword& k)
+{
+    int32_t h[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (!L->lex->readInts(h, k.form ? 9 : 8))
+        return false;
+    Layer* layer = Dsn_LayerByNumber(L->w->layers, h[0]);
+    if (!layer)
+        return L->lex->fail(kDsnLexRange);
+    NcElement* e = Nc_NewElement(k.type, Dsn_MapNumber(h[1], h[0]), h[8]);
+    NcElementValues& v = e->values;
+    v.feedRate = h[2];
+    v.compSide = h[3];
+    v.compIndex = std::max(h[4], 0);
+    v.step = h[5];
+    if (takesPilot(k.type)) {
+        v.pilot = h[6];
+        v.pilotTool = h[7];
+    }
+    if (!readBody(L, e)) {
+        Nc_FreeElement(e);
+        return false;
+    }
+    place(sink, layer, e);
+    return true;
+}
+
+bool readNcPathsInto(DsnLoad* L, const NcSink& sink)
+{
+    for (std::string_view t = L->lex->next(); !Dsn_IsExact(t, kSecEndNcPaths); t = L->lex->next()) {
+        const ElementKeyword* k = elementKeyword(t);
+        if (!k)
+            return failAt(L->lex, t);
+        if (!readElement(L, sink, *k))
+            return false;
+    }
+    return true;
+}
+
+int oldToolForm(std::string_view t)
+{
+    const int forms[] = {kSecMilltools, kSecMilltools1, kSecDrilltools, kSecDrilltools1};
+    for (int i = 0; i < 4; ++i)
+        if (Dsn_Is(t, forms[i]))
+            return i;
+    return -1;
+}
+
+bool addOldTool(DsnLoad* L, NcToolTable* table, int form, const int32_t* v)
+{
+    if (form == 0 || form == 1) // number, feed, size, unused, id
+        return NcTool_AddOldMillTool(L->w, table, form == 1 ? v[4] : v[0], v[0], v[2], v[1]) ||
+               L->lex->fail(kDsnLexRange);
+    // number, size, display D-code index, export order: the display takes the aperture's shape
+    // and size.
+    DcodeTable* dcodes = Dcode_TableOf(L->w);
+    Aperture* ap = dcodes ? dcodes->GetAperture(v[2]) : nullptr;
+    int32_t shape = ap ? Ap_TypeOfShape(Ap_GetBaseShape(ap), Ap_GetModifier(ap)) : 0;
+    return NcTool_AddOldDrillTool(table, v[0], v[1], shape, Ap_GetWidth(ap), form == 3 ? v[3] : 0) != nullptr;
+}
+
+// The whole section from its keyword through its end line, kept as text for the save: the model
+// has no writer of tool tables yet, so the tables these sections make come back from the text.
+void keepText(DsnLoad* L, size_t from)
+{
+    L->lex->skipLine();
+    std::string text(L->lex->slice(from, L->lex->position()));
+    if (text.empty() || text.back() != '\n')
+        text += '\n';
+    Dsn_KeptOf(L->w)->sections.push_back(DsnKeptSection{kDsnHookUnknown, std::move(text)});
+}
+
+bool hasNcFreeing() { return Model_Services().ncFreeElementList != nullptr; }
+
+} // namespace
+
+bool Dsn_ReadNcPaths(DsnLoad* L) { return readNcPathsInto(L, NcSink{kSinkLayers}); }
+
+bool Dsn_ReadPartNcPaths(DsnLoad* L, PartDef* part)
+{
+    if (!hasNcFreeing())
+        return Dsn_KeepOwnedBlock(L, kDsnOwnerPart, part->name, kSecEndNcPaths);
+    return readNcPathsInto(L, NcSink{kSinkPart, part, nullptr});
+}
+
+bool Dsn_ReadInstanceNcPaths(DsnLoad* L, SymbolInst* inst)
+{
+    return readNcPathsInto(L, inst ? NcSink{kSinkInstance, nullptr, inst} : NcSink{kSinkDrop});
+}
+
+bool Dsn_ReadMarkerPoints(DsnLoad* L, WsMarkerList* list)
+{
+    for (std::string_view t = L->lex->next(); !Dsn_Is(t, kSecEndMarkerPoints); t = L->lex->next()) {
+        int32_t v[5];
+        if (!Dsn_IsExact(t, kKwMarkerPoint))
+            return failAt(L->lex, t);
+        if (!L->lex->readInts(v, 5))
+            return false;
+        Mark_Add(list, v[0], v[1], v[2], v[3], v[4]);
+    }
+    return true;
+}
+
+bool Dsn_ReadOldTools(DsnLoad* L, int form)
+{
+    const int records[] = {kSecMilltool, kSecMilltool1, kSecDrilltool, kSecDrilltool1};
+    const int counts[] = {4, 5, 3, 4};
+    bool mill = form < 2;
+    NcToolTable* table = NcTool_GetOrAddTableByName(L->w, mill ? "Mill Tools" : "Drill Tools", mill ? 2 : 3);
+    if (!table)
+        return L->lex->fail(kDsnLexMalformed);
+    int end = mill ? kSecEndMilltools : kSecEndDrilltools;
+    for (std::string_view t = L->lex->next(); !Dsn_Is(t, end); t = L->lex->next()) {
+        int32_t v[5];
+        if (!Dsn_IsExact(t, records[form]))
+            return failAt(L->lex, t);
+        if (!L->lex->readInts(v, counts[form]) || !addOldTool(L, table, form, v))
+            return false;
+    }
+    return true;
+}
+
+bool Dsn_IsNcSection(std::string_view t)
+{
+    return Dsn_Is(t, kSecNcPaths) || Dsn_IsExact(t, kSecMarkerPoints) || oldToolForm(t) >= 0;
+}
+
+int Dsn_ReadNcSection(DsnLoad* L, std::string_view t)
+{
+    bool ok = true;
+    if (Dsn_Is(t, kSecNcPaths)) {
+        if (Dsn_ReadHookOf(kDsnHookNcPaths) || !hasNcFreeing())
+            return 0;
+        ok = Dsn_ReadNcPaths(L);
+    } else if (Dsn_IsExact(t, kSecMarkerPoints)) {
+        if (Dsn_ReadHookOf(kDsnHookMarkers))
+            return 0;
+        ok = Dsn_ReadMarkerPoints(L, Dsn_PendingMarkers(L));
+    } else if (oldToolForm(t) >= 0) {
+        size_t from = L->lex->tokenStart();
+        ok = Dsn_ReadOldTools(L, oldToolForm(t));
+        if (ok)
+            keepText(L, from);
+    } else if (Dsn_Is(t, kSecBeginPanel)) {
+        if (Dsn_ReadHookOf(kDsnHookPanel) || !Pnl_Of(L->w))
+            return 0;
+        ok = Dsn_KeepPanel(L);
+    } else {
+        return 0;
+    }
+    return ok ? 1 : -1;
+}

@@ -1,0 +1,174 @@
+// Reading the panel section as kept text with its symbol instances taken out into records, and
+// the records a read holds back until it has succeeded.
+#include <cstring>
+#include <string>
+
+#include "app/core/app_workspace.h"
+#include "designfile/dsn_keywords.h"
+#include "designfile/dsn_lex.h"
+#include "designfile/internal/dsn_read_nc.h"
+#include "model/design_data.h"
+#include "model/marker_point.h"
+#include "model/part_def.h"
+#include "panel/data/pnl_data.h"
+
+struct DsnPending {
+    Workspace* w = nullptr;
+    WsMarkerList markers{};
+    PanelContext panel{}; // holds the symbol instances only
+};
+
+void DsnPendingDeleter::operator()(DsnPending* p) const
+{
+    if (!p)
+        return;
+    Mark_FreeList(&p->markers);
+    Pnl_FreeSymbolInsts(p->w, &p->panel);
+    delete p;
+}
+
+namespace {
+
+DsnPending* pendingOf(DsnLoad* L)
+{
+    if (!L->pending) {
+        L->pending.reset(new DsnPending());
+        L->pending->w = L->w;
+    }
+    return L->pending.get();
+}
+
+// The writer writes a symbol name as a bare token with blanks as underscores.
+bool sameBareName(std::string_view token, const char* name)
+{
+    size_t n = name ? std::strlen(name) : 0;
+    if (n != token.size())
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = name[i] == ' ' || name[i] == '\t' || name[i] == '\r' || name[i] == '\n' ? '_' : name[i];
+        if (c != token[i])
+            return false;
+    }
+    return true;
+}
+
+SymbolDef* findSymbol(Workspace* w, std::string_view name)
+{
+    DesignData* d = Dsn_Of(w);
+    for (SymbolDef* s = d && d->symbolLibs[0] ? d->symbolLibs[0]->first : nullptr; s; s = s->next)
+        if (sameBareName(name, s->name))
+            return s;
+    return nullptr;
+}
+
+bool readInstanceRecords(DsnLoad* L, SymbolInst* inst)
+{
+    SymbolInst scratch{};
+    SymbolInst* into = inst ? inst : &scratch;
+    for (std::string_view t = L->lex->next(); !Dsn_Is(t, kSecEndSymbolinst); t = L->lex->next()) {
+        bool ok = false;
+        if (Dsn_Is(t, kKwSymbolinstLoc)) {
+            int32_t xy[2];
+            ok = L->lex->readInts(xy, 2);
+            into->x = xy[0];
+            into->y = xy[1];
+        } else if (Dsn_Is(t, kKwSymbolinstAngle)) {
+            ok = L->lex->readDouble(&into->rotation);
+        } else if (Dsn_Is(t, kKwSymbolinstContext)) {
+            ok = L->lex->readInt(&into->context);
+        } else if (Dsn_Is(t, kSecNcPaths)) {
+            ok = Dsn_ReadInstanceNcPaths(L, inst);
+        } else {
+            ok = L->lex->fail(t.empty() ? kDsnLexTruncated : kDsnLexMalformed);
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// Past the empty lines that follow: where the kept text goes on.
+size_t afterEmptyLines(DsnLexer* lex)
+{
+    size_t lineStart = lex->position();
+    for (size_t at = lineStart; at < lex->size(); ++at) {
+        char c = lex->data()[at];
+        if (c == '\n')
+            lineStart = at + 1;
+        else if (c != ' ' && c != '\t' && c != '\r')
+            break;
+    }
+    lex->seek(lineStart);
+    return lineStart;
+}
+
+} // namespace
+
+WsMarkerList* Dsn_PendingMarkers(DsnLoad* L) { return &pendingOf(L)->markers; }
+
+bool Dsn_ReadSymbolInstances(DsnLoad* L, PanelContext* panel)
+{
+    for (std::string_view t = L->lex->next(); !Dsn_Is(t, kSecEndSymbolinsts); t = L->lex->next()) {
+        if (!Dsn_Is(t, kSecSymbolinst))
+            return L->lex->fail(t.empty() ? kDsnLexTruncated : kDsnLexMalformed);
+        std::string_view name = L->lex->next();
+        if (name.empty())
+            return L->lex->fail(kDsnLexTruncated);
+        SymbolDef* symbol = findSymbol(L->w, name);
+        SymbolInst* inst = symbol ? Pnl_AddSymbolInst(panel, symbol, 0, 0, 0.0) : nullptr;
+        if (!readInstanceRecords(L, inst))
+            return false;
+    }
+    return true;
+}
+
+bool Dsn_KeepPanel(DsnLoad* L)
+{
+    DsnLexer* lex = L->lex;
+    size_t from = lex->tokenStart();
+    std::string text;
+    lex->skipLine();
+    for (std::string_view t = lex->next(); !t.empty(); t = lex->next()) {
+        if (Dsn_Is(t, kSecEndPanel)) {
+            lex->skipLine();
+            text += lex->slice(from, lex->position());
+            if (text.back() != '\n')
+                text += '\n';
+            Dsn_KeptOf(L->w)->sections.push_back(DsnKeptSection{kDsnHookPanel, std::move(text)});
+            return true;
+        }
+        if (Dsn_Is(t, kSecSymbolinsts)) {
+            text += lex->slice(from, lex->tokenStart());
+            if (!Dsn_ReadSymbolInstances(L, &pendingOf(L)->panel))
+                return false;
+            lex->skipLine();
+            from = afterEmptyLines(lex);
+            continue;
+        }
+        lex->skipLine();
+    }
+    return lex->fail(kDsnLexTruncated);
+}
+
+void Dsn_FinishPending(Workspace* w, DsnLoad* L, bool ok)
+{
+    if (!ok || !w) {
+        L->pending.reset();
+        return;
+    }
+    // The markers of the design just read replace those of the design it replaced.
+    Mark_FreeList(&w->markers[kEditorCam]);
+    w->currentMarker[kEditorCam] = nullptr;
+    DsnPending* p = L->pending.get();
+    if (!p)
+        return;
+    w->markers[kEditorCam] = p->markers;
+    p->markers = WsMarkerList{};
+    PanelContext* panel = Pnl_Of(w);
+    if (panel && p->panel.firstSymbol) {
+        (panel->lastSymbol ? panel->lastSymbol->next : panel->firstSymbol) = p->panel.firstSymbol;
+        panel->lastSymbol = p->panel.lastSymbol;
+        p->panel.firstSymbol = p->panel.lastSymbol = nullptr;
+    }
+    L->pending.reset();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The readers of the NC side of the design file: NC paths of the NC layers, of part definitions
+// and of symbol instances, the design's marker points, the old tool sections, and the panel
+// section with its symbol instances.
+//
+// Records are held to their form: an element header or body, a point line, a marker or an old
+// tool record that does not parse fails the read with its line, and so does a stray token inside
+// a section. An element keyword that a symbol instance cannot hold (anything but a drill path)
+// is read and dropped, as the format wants.
+//
+// What a read makes outside the design container is held back in the load's pending records and
+// installed by Dsn_FinishPending only when the whole read succeeded: the design's marker list and
+// the panel's symbol instances.
+#include <string_view>
+
+#include "designfile/internal/dsn_state.h"
+
+struct PartDef;
+struct PanelContext;
+struct SymbolInst;
+
+// The sections read here: 1 read, 0 not one of them (or nothing here can hold it, and the caller
+// keeps it as text), -1 the read failed. *NC_PATHS needs the NC data's freeing service (without
+// it nothing could free the elements); *BEGIN_PANEL is read here only while the panel has no read
+// hook of its own and the workspace has a panel to take its symbol instances.
+int Dsn_ReadNcSection(DsnLoad* L, std::string_view keyword);
+bool Dsn_IsNcSection(std::string_view keyword);
+
+bool Dsn_ReadNcPaths(DsnLoad* L);
+// A part definition's *NC_PATHS into its per-layer entries; kept as text for the part when the NC
+// data's freeing service is missing.
+bool Dsn_ReadPartNcPaths(DsnLoad* L, PartDef* part);
+// A symbol instance's *NC_PATHS: its drill paths; the other elements are read and dropped, and so
+// is every element for a null instance.
+bool Dsn_ReadInstanceNcPaths(DsnLoad* L, SymbolInst* inst);
+bool Dsn_ReadMarkerPoints(DsnLoad* L, WsMarkerList* list);
+// The pending marker list of the read (made on first use).
+WsMarkerList* Dsn_PendingMarkers(DsnLoad* L);
+// Form 0 *MILLTOOLS, 1 *MILLTOOLS1, 2 *DRILLTOOLS, 3 *DRILLTOOLS1, into the design's table "Mill
+// Tools" or "Drill Tools".
+bool Dsn_ReadOldTools(DsnLoad* L, int form);
+
+// *BEGIN_PANEL (after its keyword) kept as text through its *END_PANEL line, except its
+// *SYMBOLINSTS blocks, which are read into the pending symbol instances (the empty lines after
+// them go too: the save writes its own).
+bool Dsn_KeepPanel(DsnLoad* L);
+// *SYMBOLINSTS (after its keyword) into the panel's list. An instance whose symbol library 0 has
+// no symbol of its name makes nothing; its records are read and dropped.
+bool Dsn_ReadSymbolInstances(DsnLoad* L, PanelContext* panel);
+
+// Installs the pending records when `ok` (the design's markers replace the old ones, the symbol
+// instances join the panel's), else frees them. A successful read without markers empties the
+// design's marker list.
+void Dsn_FinishPending(Workspace* w, DsnLoad* L, bool ok);
