@@ -9,6 +9,7 @@
 #include "model/model_services.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "panel/data/pnl_data.h"
 
 inline Workspace* Fuzz_DesignWorkspace()
 {
@@ -17,6 +18,7 @@ inline Workspace* Fuzz_DesignWorkspace()
         Ap_RegisterModule();
         Dsn_RegisterServices();
         NcData_RegisterServices();
+        PnlData_RegisterServices(); // the panel takes the symbol instances a file places
         ModelServices services = Model_Services();
         NcData_AddModelServices(&services);
         Model_SetServices(services);

@@ -19,6 +19,7 @@
 #include "app/dispatch/cmd_registry.h"
 #include "designfile/dsn_defaults.h"
 #include "designfile/dsn_file.h"
+#include "designfile/dsn_merge.h"
 #include "designfile/dsn_probe.h"
 #include "display/input/cur_cursor.h"
 #include "model/comp.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int kMsg = 389;
 constexpr int kMergeMsg = 661;
-constexpr int kOwnMsg = 995;
 constexpr int32_t kRubberBandBox = 41;
 constexpr uint8_t kPartMerged = 1;
 
@@ -201,14 +201,13 @@ int File_Merge(Workspace* w, int32_t x, int32_t y, const char* path, int kind)
     }
     char name[kPathMax];
     File_MergePartName(path, name, 16);
-    PartDef* part = findPart(w, name);
-    if (!part || kind == kFileMergeRefresh) {
-        // STAND-IN: reading a design file into a part of the library (new or refreshed) is not
-        // built yet; the merge reports it and changes nothing.
-        Msg_ReportMessage(kSevWarning, kOwnMsg, 2, path);
+    // A new part, or with the refresh kind the part read again; a part merged before is placed
+    // again without reading.
+    PartDef* part = nullptr;
+    if (!Dsn_MergeFile(w, path, name, kind == kFileMergeRefresh, &part)) {
+        warn(w, kMsg, 61, 59);
         return 0;
     }
-    // Another instance of a part merged before: nothing is read.
     DesignData* d = Dsn_Of(w);
     double angle = w->view ? w->view->editState.angle : 0.0;
     int32_t mirror = w->view ? w->view->editState.mirror : 0;

@@ -64,11 +64,7 @@ bool readToolsAndLayers(DsnLoad* L)
 // One pass over the file into the workspace; false with the lexer's error on a malformed file.
 bool readDefaults(Workspace* w, DsnLexer* lex)
 {
-    DsnLoad load;
-    load.w = w;
-    load.lex = lex;
-    load.attr = *w->drawAttr;
-    load.textStyle = w->settings->textStyle;
+    DsnLoad load = Dsn_NewLoad(w, lex);
     // The defaults' tool tables replace the design's.
     auto& kept = Dsn_KeptOf(w)->sections;
     kept.erase(std::remove_if(kept.begin(), kept.end(),

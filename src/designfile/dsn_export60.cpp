@@ -13,7 +13,9 @@
 #include "app/core/app_workspace.h"
 #include "app/core/msg_catalog.h"
 #include "designfile/dsn_apertures.h"
+#include "designfile/dsn_drc.h"
 #include "designfile/dsn_keywords.h"
+#include "designfile/dsn_nc.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_nets.h"
 #include "designfile/dsn_parts.h"
@@ -164,10 +166,7 @@ int writeHead(Workspace* w, DsnOut* out, const char* dbName)
         Dsn_WriteLayerMaps(w, out) || Dsn_WriteLayerFiles(w, out) || Dsn_WriteComposites(w, out) ||
         Dsn_WriteLayerSets(w, out))
         return 1;
-    // STAND-IN: the design rules live as text until the rule checks are built; their older form
-    // cannot be made from that text.
-    leaveOut(w, kDsnHookDrcRules, "design rules");
-    return 0;
+    return Dsn_WriteDrcRulesOld(w, out);
 }
 
 int writeApertureSections(Workspace* w, DsnOut* out)
@@ -197,15 +196,15 @@ int writeDesignSections(Workspace* w, DsnOut* out, const char* dbName)
         Dsn_WritePartLibrary(w, 0, out) || Dsn_WriteComponents(w, out) ||
         Dsn_WriteSlot(w, out, kDsnHookPartChecks) || Dsn_WriteNets(w, out))
         return 1;
-    // STAND-IN: NC paths, analysis results and rule violations are kept as text in the current
-    // form until their subsystems write their older forms.
+    // STAND-IN: NC paths are kept as text in the current form until their subsystem writes their
+    // older form.
     leaveOut(w, kDsnHookNcPaths, "NC paths");
-    if (d && (Dsn_WritePads(d->freeNodes, out) || Dsn_WriteVias(d->freeVias, out)))
+    if (Dsn_WriteNcPaths(w, out) || (d && (Dsn_WritePads(d->freeNodes, out) || Dsn_WriteVias(d->freeVias, out))))
         return 1;
-    if (Dsn_WriteSlot(w, out, kDsnHookMarkers))
+    if (Dsn_WriteMarkersSlot(w, out))
         return 1;
-    leaveOut(w, kDsnHookErrorLists, "analysis results");
-    leaveOut(w, kDsnHookDrcErrors, "rule violations");
+    if (Dsn_WriteErrorSectionsOld(w, out) || Dsn_WriteDrcErrors(w, out))
+        return 1;
     return writeTail(w, out);
 }
 
@@ -238,7 +237,11 @@ int writePanelSections(Workspace* w, DsnOut* out, const char* dbName)
     if (failed || Dsn_WriteSlot(w, out, kDsnHookMillTabs) || Dsn_WritePartLibrary(w, 0, out) ||
         Dsn_Put(out, "%s\n%s\n\n", Dsn_Keyword(kSecCmpList), Dsn_Keyword(kSecEndCmpList)))
         return 1;
+    // STAND-IN: the panel form places every board element once per step image; until the NC
+    // module copies elements through a placement, the panel export leaves NC paths out.
     leaveOut(w, kDsnHookNcPaths, "NC paths");
+    if (Dsn_LayersHoldNcElements(w))
+        Dsn_NoteLeftOut("NC paths");
     SList* pads = Walk_CollectPadsImages(w);
     failed = pads ? Dsn_WritePads(pads, out) : 0;
     if (pads)

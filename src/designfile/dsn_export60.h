@@ -17,9 +17,12 @@
 // already (without regard to case) is made unique: "Custom7Aper" and the index, and then "_2",
 // "_3", ... until it is free.
 //
-// Sections whose older form belongs to subsystems not built yet (design rules, NC paths, analysis
-// results, rule violations, blocks of nets and parts kept as text) are left out; the export
-// names them in warning 986/1 rather than writing them in a form the older reader cannot take.
+// The design rules go in the older "*DRC_RULES" form (each pass's layers as one number list,
+// only the track, pad, outline and minimum checks), the acid trap, sliver, bridge and layer
+// compare results in their own "*..._ERROR" sections, and the rule violations with the older
+// object forms. Sections whose older form belongs to subsystems not built yet (NC paths, the
+// other analysis results, blocks of nets and parts kept as text) are left out; the export names
+// them in warning 986/1 rather than writing them in a form the older reader cannot take.
 #include <cstdint>
 #include <string>
 #include <vector>

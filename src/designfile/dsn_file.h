@@ -67,7 +67,10 @@ struct DsnReadResult {
 };
 
 // Reads a design file held in memory into the open design (CAM editor only). `name` names the
-// file in messages. With `quiet` nothing is reported (the caller reads the result).
+// file in messages. With `quiet` 1 nothing is reported (the caller reads the result); with
+// kDsnCheckOnly the file is only checked: read into a scratch design that is dropped, a refusal
+// reported.
+constexpr int kDsnCheckOnly = 2;
 DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const char* name, int quiet);
 // Opens the file at path: 1 read, 0 when it could not be opened, was refused or failed (reported).
 int Dsn_OpenFile(Workspace* w, const char* path);

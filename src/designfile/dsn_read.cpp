@@ -8,10 +8,12 @@
 #include "app/core/app_workspace.h"
 
 #include "app/core/msg_catalog.h"
+#include "designfile/dsn_drc.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_maps.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read.h"
+#include "designfile/internal/dsn_read_nc.h"
 #include "designfile/internal/dsn_read_nets.h"
 #include "designfile/internal/dsn_read_parts.h"
 #include "designfile/internal/dsn_read_symbols.h"
@@ -131,12 +133,16 @@ int layerForm(std::string_view t)
 // The sections this module reads; 1 read, 0 not one of them, -1 the read failed.
 int readOwnSection(DsnLoad* L, std::string_view t)
 {
+    if (int nc = Dsn_ReadNcSection(L, t))
+        return nc;
     if (int tools = Dsn_ReadToolSection(L, t))
         return tools;
     if (int nets = Dsn_ReadNetSection(L, t))
         return nets;
     if (int parts = Dsn_ReadPartSection(L, t))
         return parts;
+    if (int results = Dsn_ReadOldResultSection(L->w, L->lex, t))
+        return results;
     bool ok = true;
     if (Dsn_Is(t, kSecDbSettings))
         ok = Dsn_ReadDbSettings(L);
@@ -175,7 +181,8 @@ bool isOwnSection(std::string_view t)
     for (int k : own)
         if (Dsn_Is(t, k))
             return true;
-    return layerForm(t) >= 0 || Dsn_IsToolSection(t) || Dsn_IsNetSection(t) || Dsn_IsPartSection(t);
+    return layerForm(t) >= 0 || Dsn_IsToolSection(t) || Dsn_IsNetSection(t) || Dsn_IsPartSection(t) ||
+           Dsn_IsOldResultSection(t) || Dsn_IsNcSection(t);
 }
 
 bool isKnownSection(std::string_view t) { return isOwnSection(t) || Dsn_SlotOfKeyword(t) >= 0; }
@@ -239,7 +246,7 @@ DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const 
     if (header != 0) {
         r.module = 524;
         r.number = header == 1 ? 5 : 6;
-        if (!quiet)
+        if (quiet != 1)
             Msg_ReportMessage(kSevWarning, 524, r.number, name ? name : "");
         return r;
     }
@@ -254,7 +261,8 @@ DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const 
     bool ok = readSections(&load);
     Dsn_FreeTextStyleList(&load);
     Dsn_FreeLoadMaps(w);
-    Dsn_EndSwap(w, std::move(swap), ok);
+    Dsn_EndSwap(w, std::move(swap), ok && quiet != kDsnCheckOnly);
+    Dsn_FinishPending(w, &load, ok && quiet != kDsnCheckOnly);
     if (ok) {
         r.result = 1;
         return r;
@@ -262,7 +270,7 @@ DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const 
     r.module = 980;
     r.number = lex.error();
     r.line = lex.errorLine();
-    if (!quiet)
+    if (quiet != 1)
         Msg_ReportMessage(kSevError, 980, r.number, name ? name : "", r.line, lex.errorToken().c_str());
     return r;
 }

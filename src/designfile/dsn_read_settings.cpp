@@ -10,6 +10,7 @@
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_settings.h"
 #include "model/design_data.h"
+#include "model/drc_data.h"
 #include "model/vertex.h"
 
 namespace {
@@ -67,8 +68,8 @@ const IntRecord kIntRecords[] = {
     {kKwToolbar, 1, [](Workspace* w, int) { return &Dsn_KeptOf(w)->toolBar; }},
     {kKwLayerbar, 1, [](Workspace* w, int) { return &Dsn_KeptOf(w)->layerBar; }},
     {kKwPanoramicWindow, 1, [](Workspace* w, int) { return &Dsn_KeptOf(w)->panner; }},
-    {kKwDrcDelall, 1, [](Workspace* w, int) { return &Dsn_KeptOf(w)->drcDeleteAll; }},
-    {kKwDrcDelfile, 1, [](Workspace* w, int) { return &Dsn_KeptOf(w)->drcDeleteFile; }},
+    {kKwDrcDelall, 1, [](Workspace* w, int) { return &Drc_Settings(w)->deleteAll; }},
+    {kKwDrcDelfile, 1, [](Workspace* w, int) { return &Drc_Settings(w)->deleteFile; }},
     {kKwExpFireswapaxes, 1, [](Workspace* w, int) { return &Dsn_KeptOf(w)->fireSwapAxes; }},
 };
 

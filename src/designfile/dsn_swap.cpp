@@ -10,6 +10,7 @@
 #include "designfile/internal/dsn_state.h"
 #include "edit/undo/undo_journal.h"
 #include "model/design_data.h"
+#include "model/drc_data.h"
 #include "model/font_rec.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -38,6 +39,7 @@ struct DsnSwap {
     List* checkList;
     DsnBlocks blocks;
     StepRptSaved steps; // the open design's step-and-repeat table while the read fills a fresh one
+    DrcSettings* drc;   // the open design's rules, violations and results; the read makes its own
 };
 
 namespace {
@@ -122,6 +124,8 @@ DsnSwapPtr Dsn_BeginSwap(Workspace* w)
     swap->altLayers = w->altLayers;
     swap->altCurrent = w->layers == w->altLayers;
     swap->checkList = w->checkList;
+    swap->drc = w->drcSettings;
+    w->drcSettings = nullptr;
     takeBlocks(w, &swap->blocks);
     StepRpt_TakeAll(&swap->steps);
     installFreshTables(w, swap.get());
@@ -156,6 +160,10 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
         install(w, swap->design, swap->mainLayers, swap->altLayers, swap->altCurrent, swap->checkList);
         w->dcodeTable = swap->dcodes;
         w->padstacksA = swap->padstacks;
+        // The old violations' objects go while the layers they name are still there.
+        DrcSettings* freshDrc = w->drcSettings;
+        Drc_FreeSettings(w, swap->drc);
+        w->drcSettings = nullptr;
         Ws_ClearDesign(w);
         Dsn_FreeDesign(w);
         // A fresh table that could not be made leaves the old one, cleared, in its place.
@@ -166,10 +174,13 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
         if (w->dcodeTable)
             w->dcodeTable->owner = w;
         putBlocks(w, read.get());
+        w->drcSettings = freshDrc;
         StepRpt_PutAll(readSteps.get());
         w->view->currentPadstack = Pstk_GetByIndex(w->padstacksA, 0);
         return;
     }
+    Drc_FreeSettings(w, w->drcSettings);
+    w->drcSettings = swap->drc;
     Dsn_FreeDesign(w);
     StepRpt_PutAll(&swap->steps);
     freeTables(freshDcodes, freshPadstacks);

@@ -8,6 +8,7 @@
 #include "app/core/msg_catalog.h"
 #include "designfile/dsn_apertures.h"
 #include "designfile/dsn_keywords.h"
+#include "designfile/dsn_nc.h"
 #include "designfile/dsn_nets.h"
 #include "designfile/dsn_parts.h"
 #include "designfile/dsn_symbols.h"
@@ -91,6 +92,15 @@ int writeSections(Workspace* w, DsnOut* out, const char* dbName)
             break;
         case kDsnHookVias:
             failed = d ? Dsn_WriteVias(d->freeVias, out) : 0;
+            break;
+        case kDsnHookNcPaths:
+            failed = Dsn_WriteNcPathsSlot(w, out);
+            break;
+        case kDsnHookMarkers:
+            failed = Dsn_WriteMarkersSlot(w, out);
+            break;
+        case kDsnHookPanel:
+            failed = Dsn_WritePanelSlot(w, out);
             break;
         default:
             failed = Dsn_WriteSlot(w, out, slot);

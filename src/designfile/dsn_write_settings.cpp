@@ -6,6 +6,7 @@
 #include "designfile/internal/dsn_settings.h"
 #include "designfile/internal/dsn_state.h"
 #include "model/design_data.h"
+#include "model/drc_data.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 
@@ -179,7 +180,6 @@ int Dsn_SavedEditor(int mode) { return mode == 1 || mode == 2 || mode == 7 ? mod
 
 int Dsn_WriteSettings(Workspace* w, DsnOut* out)
 {
-    const DsnKept* kept = Dsn_KeptOf(w);
     if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecSettings)) || writeView(w, out))
         return 1;
     if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecViewoptions4)) || View_WriteOptions(w, out) ||
@@ -188,7 +188,8 @@ int Dsn_WriteSettings(Workspace* w, DsnOut* out)
     if (writeBarsAndMachine(w, out) || writeNcFiles(w, out) || writeFilmAndText(w, out) ||
         writeImportOptions(w, out) || writeExportOptions(w, out))
         return 1;
-    return putInt(out, kKwDrcDelall, kept->drcDeleteAll) || putInt(out, kKwDrcDelfile, kept->drcDeleteFile) ||
+    const DrcSettings* drc = w->drcSettings;
+    return putInt(out, kKwDrcDelall, drc ? drc->deleteAll : 0) || putInt(out, kKwDrcDelfile, drc ? drc->deleteFile : 0) ||
            Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndSettings));
 }
 

@@ -62,6 +62,10 @@ const char* splitPart(const char* text, char* out)
 
 } // namespace
 
+int Attr_SetText(char** field, const char* text) { return setText(field, text); }
+
+void Attr_FreeText(char* text) { freeText(text); }
+
 AttrList* Attr_NewList()
 {
     auto* list = static_cast<AttrList*>(Mem_TryAlloc(sizeof(AttrList)));

@@ -26,6 +26,11 @@ struct AttrList {
     AttrEntry* last;
 };
 
+// An owned text field of these records and of the device table: set to a copy of the text (none
+// for null), the old one freed; 0 done, 1 out of memory (the field is then none).
+int Attr_SetText(char** field, const char* text);
+void Attr_FreeText(char* text);
+
 AttrList* Attr_NewList(); // null when memory is short
 AttrEntry* Attr_Add(AttrList* list, const char* category, const char* key, const char* value);
 int Attr_SetCategory(AttrEntry* entry, const char* text); // 0 done, 1 out of memory

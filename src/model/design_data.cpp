@@ -7,6 +7,7 @@
 #include "model/attr.h"
 #include "model/capdef.h"
 #include "model/cmpst.h"
+#include "model/device.h"
 #include "model/item.h"
 #include "model/lset.h"
 #include "model/net_node.h"
@@ -55,6 +56,7 @@ DesignData* Dsn_CreateDesignData(Workspace* w)
     d->millTabs = Node_NewList();
     d->thirdList = Node_NewList();
     d->furtherAttrs = Attr_NewList();
+    d->devices = Dev_NewList();
     d->composites = Cmpst_NewList();
     if (!d->composites)
         Mem_OutOfMemory();
@@ -97,6 +99,7 @@ void Dsn_DestroyDesignData(Workspace* w)
     TextStyle_FreeAll(w);
     Cmpst_DestroyList(d->composites);
     LSet_FreeList(&d->layerSets);
+    Dev_FreeList(d->devices);
     Undo_PopTag();
     List_Free(w->checkList);
     w->checkList = nullptr;

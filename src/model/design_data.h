@@ -14,6 +14,7 @@ struct AttrList;
 struct CapDef;
 struct CapDefList;
 struct CompositeList;
+struct DeviceList;
 struct FixtureConfig;
 struct TestFixture;
 
@@ -70,6 +71,7 @@ struct DesignData {
     int32_t originX;  // board origin
     int32_t originY;
     LayerSetHead layerSets;
+    DeviceList* devices; // the device table (model/device.h)
 };
 
 // Makes the container and the workspace's pick and check lists; nothing when it exists.

@@ -11,6 +11,7 @@
 #include "model/attr.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
+#include "model/device.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/lset.h"
@@ -112,6 +113,7 @@ void clearDesignRecords(Workspace* w, DesignData* d)
     TextVar_ClearList(&d->textVars);
     Attr_ClearList(d->boardAttrs);
     Attr_ClearList(d->furtherAttrs);
+    Dev_FreeAll(d->devices);
     for (int i = 0; i < kDsnLibraries; ++i) {
         Part_DeleteAll(w, d->partLibs[i]);
         Sym_DeleteAll(w, d->symbolLibs[i]);

@@ -137,18 +137,20 @@ TEST_F(FileMenuTest, TooLongPathIsRefusedNotCut)
 TEST_F(FileMenuTest, SaveRefusesWhileTheDesignHoldsWhatNoWriterSaves)
 {
     ASSERT_EQ(run(w_, kOpOpen, copyDesign("kept_sections.cam", "kept.cam")), 1);
-    // NC elements made in the program have no section writer yet.
-    Layer* drill = Layer_AppendNew(w_->layers);
-    Layer_SetType(drill, 21);
-    Nc_AppendElement(drill, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    // A symbol the panel does not place: a design save leaves it to the symbol library files.
+    SymbolLib* loose = Dsn_Of(w_)->symbolLibs[1];
+    loose->first = loose->last = Sym_NewNamed("LOOSE", 0, 0);
     EXPECT_EQ(run(w_, kOpSaveAs, file("b.cam")), 0);
     EXPECT_FALSE(Path_Exists(file("b.cam").c_str()));
-    // Text variables, nets and components are saved.
-    Nc_FreeElementList(w_, drill, &drill->ncElements);
-    Layer_Delete(w_, w_->layers, drill);
+    // Text variables, nets, components and NC elements made in the program are saved.
+    Sym_DeleteAll(w_, loose);
+    Layer* drill = Layer_AppendNew(w_->layers);
+    Layer_SetType(drill, 21);
+    Nc_AddPoint(Nc_AppendElement(drill, Nc_NewElement(kNcPlatedDrill, 1, 0)), kNcHit, 1, 2);
     TextVar_AppendToDesign(w_, TextVar_New("REV"));
     EXPECT_EQ(run(w_, kOpSaveAs, file("c.cam")), 1);
     EXPECT_TRUE(Path_Exists(file("c.cam").c_str()));
+    Nc_FreeElementList(w_, drill, &drill->ncElements); // this workspace has no NC freeing service
 }
 
 // Save with an untitled design is Save As: the dialog asks for the name.
@@ -276,15 +278,32 @@ TEST_F(FileMenuTest, PlainMergeOfAMergedPartPlacesAnotherInstance)
     EXPECT_TRUE(App_IsModified(w_, kEditorCam));
 }
 
-// Reading a design into a new part is not built yet: the merge says so and changes nothing.
-TEST_F(FileMenuTest, MergeIntoANewPartReportsItIsNotBuilt)
+// Merging a design reads it into a new part of TYPE 1, named after the file (fifteen
+// characters), and places it.
+TEST_F(FileMenuTest, MergeReadsTheDesignIntoANewPartAndPlacesIt)
 {
     std::string source = copyDesign("tiny_golden.cam", "a_very_long_module_name.cam");
+    EXPECT_EQ(run(w_, kOpMerge, source, 10, 20), 1);
+    PartDef* part = Dsn_Of(w_)->partLibs[0]->first;
+    ASSERT_NE(part, nullptr);
+    EXPECT_STREQ(part->name, "a_very_long_mod") << "fifteen characters";
+    EXPECT_EQ(part->type, 1);
+    EXPECT_NE(part->graphics->head, nullptr);
+    ASSERT_NE(Dsn_Of(w_)->comps.head, nullptr);
+    EXPECT_EQ(Dsn_Of(w_)->comps.head->part, part);
+}
+
+// A malformed file is refused with its line: no part is made and nothing is placed.
+TEST_F(FileMenuTest, MergeOfAMalformedDesignChangesNothing)
+{
+    std::string text = read(copyDesign("tiny_golden.cam", "broken.cam"));
+    text.replace(text.find("*END_GRAPHIC"), 12, "LINE x");
+    std::string source = file("broken.cam");
+    write(source, text);
     EXPECT_EQ(run(w_, kOpMerge, source, 0, 0), 0);
     EXPECT_EQ(Dsn_Of(w_)->partLibs[0]->first, nullptr);
-    char name[32];
-    File_MergePartName(source.c_str(), name, sizeof name);
-    EXPECT_STREQ(name, "a_very_long_mod") << "fifteen characters";
+    EXPECT_EQ(Dsn_Of(w_)->comps.head, nullptr);
+    EXPECT_TRUE(boxWithCaption(Msg_GetText(389, 59)));
 }
 
 TEST_F(FileMenuTest, AutoSaveWritesBesideTheDesignAndKeepsTheFlags)

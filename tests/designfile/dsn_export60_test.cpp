@@ -9,6 +9,7 @@
 #include "designfile/dsn_test_fixture.h"
 #include "designfile/internal/dsn_state.h"
 #include "model/capdef.h"
+#include "model/drc_data.h"
 #include "model/model_services.h"
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
@@ -127,10 +128,12 @@ TEST_F(DsnTest, Export60GivesEveryCustomDrawingItsOwnName)
 
 TEST_F(DsnTest, Export60LeavesOutWhatItHasNoOlderFormFor)
 {
-    Dsn_KeptOf(w_)->sections.push_back(DsnKeptSection{kDsnHookDrcRules, "*DRC_RULES1\n*END_DRC_RULES\n"});
+    // Drill errors have no section in the older revision.
+    Err_SetPanelKind(w_, 5);
+    Err_AddResult(w_, ErrResult{});
     std::string text = export60(w_);
-    EXPECT_EQ(text.find("*DRC_RULES1"), std::string::npos);
-    EXPECT_NE(Dsn_LeftOut().find("design rules"), std::string::npos);
+    EXPECT_EQ(text.find("DRILL_ERROR"), std::string::npos);
+    EXPECT_NE(Dsn_LeftOut().find("analysis results"), std::string::npos);
 }
 
 TEST_F(DsnTest, Export60FileIsWrittenWholeOrNotAtAll)

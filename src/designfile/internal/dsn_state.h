@@ -2,6 +2,7 @@
 // The design-file module's own state: what it keeps for a workspace between a read and the next
 // save, the remembered attributes of the item writers, and the load state of a read.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +45,6 @@ struct DsnKept {
     int32_t toolBar = 1;
     int32_t layerBar = 1;
     int32_t panner = 0;
-    int32_t drcDeleteAll = 0;
-    int32_t drcDeleteFile = 0;
     int32_t fireSwapAxes = 0;
 };
 
@@ -103,7 +102,15 @@ struct DsnTextStyleEntry {
     TextStyle* style; // one use held by the entry
 };
 
+// Records a read makes outside the design container, installed only when the read succeeds
+// (dsn_read_nc.h); the deleter frees what was not installed.
+struct DsnPending;
+struct DsnPendingDeleter {
+    void operator()(DsnPending* pending) const;
+};
+
 struct DsnLoad {
+    std::unique_ptr<DsnPending, DsnPendingDeleter> pending;
     Workspace* w = nullptr;
     DsnLexer* lex = nullptr;
     int editor = 0;          // the editor of the last MODE record
@@ -123,6 +130,10 @@ struct DsnLoad {
     int unreferenced = 0;
     std::vector<DsnTextStyleEntry> styles;
 };
+
+// A load state for a read of the workspace with the lexer: the read attributes and text style are
+// the workspace's current ones.
+DsnLoad Dsn_NewLoad(Workspace* w, DsnLexer* lex);
 
 // Keeps the block that began with the last token, through the line of its end keyword, for the
 // owner; false with the lexer failed when the file ends first.

@@ -1,0 +1,23 @@
+// Fuzz target of merging a design file as a part: any bytes are read into a part of a fresh
+// workspace; the merge either fills the part or leaves it empty, and never crashes. The part is
+// then placed and the design saved.
+#include <cstddef>
+#include <cstdint>
+
+#include "designfile/dsn_merge.h"
+#include "designfile_fuzz_workspace.h"
+#include "model/comp.h"
+#include "model/part_def.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Workspace* w = Fuzz_DesignWorkspace();
+    PartDef* part = Part_Add(Dsn_Of(w)->partLibs[0], "fuzz.cam");
+    Part_SetType(part, kPartShared);
+    if (Dsn_ReadAsBlock(w, part, reinterpret_cast<const char*>(data), size, "fuzz") == 0)
+        Comp_Create(w, &Dsn_Of(w)->comps, part, 100, 200, 90.0, 1, nullptr, nullptr);
+    DsnOut out;
+    Dsn_Write(w, &out, "fuzz");
+    Fuzz_DoneDesignWorkspace(w);
+    return 0;
+}

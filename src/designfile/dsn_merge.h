@@ -1,0 +1,35 @@
+#pragma once
+// Merging a design file as a part: the whole file becomes the graphics and flashes of one part
+// definition (TYPE 1), which the File menu then places as a component.
+//
+// The file is first read whole into a scratch design and dropped, so a file that is refused or
+// malformed (reported with its line) changes nothing. Then a section loop of its own reads into
+// the part: the graphic into the part's graphics, the free flashes into its flashes, the fonts,
+// text styles, notes and custom aperture definitions into the design (a definition whose name
+// the design holds already is kept as it is), the apertures into the design's D-code table through
+// the remapping (an equal aperture is shared, a taken D-code moves), and the part library,
+// padstacks, components, nets and vias into load-time lists that are flattened into the part and
+// freed: component graphics and texts placed through their components, pin pads, net objects and
+// flashes, and the pads of every via. Every other section is passed over; the design's settings,
+// layers, rules and devices stay as they were. Merged layers keep their numbers (a layer the
+// design lacks is made).
+//
+// STAND-IN: the layer map of merged designs is not built: merged layers keep their numbers, and
+// the pads of mirrored components stay on their own layers. NC data, drill holes of pads and
+// symbols of the merged file are not taken into the part.
+#include <cstddef>
+
+#include "designfile/dsn_file.h"
+
+struct PartDef;
+
+// Reads the file held in memory into the part, which is emptied first. 0 done; 1 the file was
+// refused (header, MODE not Cam, or a malformed record: reported, the part left as it was).
+int Dsn_ReadAsBlock(Workspace* w, PartDef* part, const char* data, size_t size, const char* name);
+
+// The merge command's reading: the part named after the file in the design's part library,
+// made (TYPE 1) when missing, or emptied and read again (`refresh`) when there, with its placed
+// components brought up to date. Without `refresh` an existing part is not read again. 1 done
+// with the part in *out; 0 when the file could not be read or was refused (reported; a new part
+// is removed again, a refreshed part keeps its contents).
+int Dsn_MergeFile(Workspace* w, const char* path, const char* partName, int refresh, PartDef** out);

@@ -1,0 +1,246 @@
+// Writing the rule set, the rule violations, the analysis result lists and the device table.
+#include <cstring>
+
+#include "app/core/app_workspace.h"
+#include "app/core/str_text.h"
+#include "designfile/dsn_apertures.h"
+#include "designfile/dsn_drc.h"
+#include "designfile/dsn_keywords.h"
+#include "designfile/dsn_nets.h"
+#include "designfile/dsn_write.h"
+#include "designfile/internal/dsn_drc_table.h"
+#include "designfile/internal/dsn_state.h"
+#include "model/device.h"
+#include "model/drc_data.h"
+
+namespace {
+
+const char* kw(int index) { return Dsn_Keyword(index); }
+
+// A keyword, a blank and the text as a quoted field on the keyword's line.
+int putQuotedLine(DsnOut* out, int keyword, const char* text)
+{
+    return Dsn_Put(out, "%s ", kw(keyword)) || Dsn_PutQuotedOneLine(out, text) || Dsn_Put(out, "\n");
+}
+
+int putEntry(DsnOut* out, int keyword, const DrcLayerEntry& e)
+{
+    return Dsn_Put(out, "%s %d %d %d\n", kw(keyword), e.layer, e.a, e.b);
+}
+
+int putStep(DsnOut* out, const DrcPass& p, const DsnDrcStep& s)
+{
+    switch (s.kind) {
+    case kDsnDrcCheck:
+        return Dsn_Put(out, "%s %d %d\n", kw(s.keyword), Drc_CheckOn(&p, s.arg) ? 1 : 0, p.values[s.arg]);
+    case kDsnDrcSwitch:
+        return Dsn_Put(out, "%s %d\n", kw(s.keyword), Drc_CheckOn(&p, s.arg) ? 1 : 0);
+    case kDsnDrcFilter:
+        if (Str_IsBlank(p.filters[s.arg].c_str()))
+            return 0;
+        return Dsn_Put(out, "%s %s\n", kw(s.keyword), Dsn_OneLine(p.filters[s.arg].c_str()).c_str());
+    default:
+        return putEntry(out, s.keyword, p.entries[s.arg]);
+    }
+}
+
+int writePass(DsnOut* out, const DrcPass& p)
+{
+    if (putQuotedLine(out, kKwDrcPass, p.name.c_str()))
+        return 1;
+    for (const DrcLayerEntry& e : p.layers)
+        if (putEntry(out, kKwDrcLyrlistLyr, e))
+            return 1;
+    for (const DsnDrcStep& s : kDsnDrcPassSteps)
+        if (putStep(out, p, s))
+            return 1;
+    return 0;
+}
+
+int writeRulesTail(const DrcSettings* s, DsnOut* out)
+{
+    return Dsn_Put(out, "%s %d\n%s %d\n%s\n\n", kw(kKwDrcDelall), s->deleteAll, kw(kKwDrcDelfile), s->deleteFile,
+                   kw(kSecEndDrcRules));
+}
+
+// The older pass: its layers as one number list ended by -1, the first-word checks only.
+int writeOldPass(DsnOut* out, const DrcPass& p)
+{
+    if (putQuotedLine(out, kKwDrcPass, p.name.c_str()))
+        return 1;
+    // -1 ends the list: an entry without a layer has no place in it.
+    for (const DrcLayerEntry& e : p.layers)
+        if (e.layer >= 0 && Dsn_Put(out, "%d ", e.layer))
+            return 1;
+    if (Dsn_Put(out, "-1\n"))
+        return 1;
+    const DsnDrcStep steps[] = {
+        {kDsnDrcCheck, kKwDrcTrk2trk, 2},   {kDsnDrcCheck, kKwDrcTrk2pad, 1},
+        {kDsnDrcCheck, kKwDrcPad2pad, 0},   {kDsnDrcFilter, kKwDrcT2tfilter, kDrcFilterT2T},
+        {kDsnDrcFilter, kKwDrcT2pfilter, kDrcFilterT2P}, {kDsnDrcFilter, kKwDrcP2pfilter, kDrcFilterP2P},
+        {kDsnDrcCheck, kKwDrcOutline, 3},   {kDsnDrcCheck, kKwDrcMintrk, 4},
+        {kDsnDrcCheck, kKwDrcMinpad, 5},    {kDsnDrcSwitch, kKwDrcRedundantpad, 6},
+    };
+    for (const DsnDrcStep& s : steps)
+        if (putStep(out, p, s))
+            return 1;
+    return 0;
+}
+
+// The rule set in one form: its section keyword, each pass by the form's pass writer, the two
+// delete switches and the end keyword; nothing without a rule set.
+int writeRules(Workspace* w, int keyword, int (*pass)(DsnOut*, const DrcPass&), DsnOut* out)
+{
+    const DrcSettings* s = w ? w->drcSettings : nullptr;
+    if (!s || !s->hasRules)
+        return 0;
+    if (Dsn_Put(out, "%s\n", kw(keyword)))
+        return 1;
+    for (const DrcPass& p : s->passes)
+        if (pass(out, p))
+            return 1;
+    return writeRulesTail(s, out);
+}
+
+// The object itself by its kind; the item writer's remembered attributes are set aside so that
+// the item carries all of its own and the sections after it are written as before.
+int writeObjectBody(Workspace* w, const DrcErrObject& o, const DrcDrillMark* drill, DsnOut* out)
+{
+    if (o.type == kDrcObjNode)
+        return Dsn_WritePad(o.node, out);
+    if (o.type == kDrcObjItem) {
+        DsnItemState saved = *Dsn_ItemState();
+        Dsn_ResetItemState();
+        int failed = Dsn_WriteItem(w, o.item, out);
+        *Dsn_ItemState() = saved;
+        return failed;
+    }
+    return Dsn_Put(out, "%s\n%s %d %d\n%s %d %d\n%s\n", kw(kSecDrcDrl), kw(kKwDrcDrlLoc), drill->x, drill->y,
+                   kw(kKwDrcDrlSize), drill->size[0], drill->size[1], kw(kSecEndDrcDrl));
+}
+
+int writeObject(Workspace* w, const DrcErrObject& o, DsnOut* out)
+{
+    const DrcSettings* s = w->drcSettings;
+    const DrcDrillMark* drill =
+        o.type == kDrcObjDrill && o.drill >= 0 && o.drill < static_cast<int32_t>(s->drills.size()) ? &s->drills[o.drill]
+                                                                                                   : nullptr;
+    bool hasObject = (o.type == kDrcObjNode && o.node) || (o.type == kDrcObjItem && o.item) || drill;
+    if (o.layer < 0 || !hasObject)
+        return 0;
+    int open = Dsn_RecordForm() == kDsnFormCurrent ? kSecDrcErrobjPtr1a : kSecDrcErrobjPtr1;
+    if (Dsn_Put(out, "%s\n%s %d\n%s %d\n%s\n", kw(kSecDrcErrobj), kw(kKwDrcObjLyr), o.layer, kw(kKwDrcObjType), o.type,
+                kw(open)) ||
+        writeObjectBody(w, o, drill, out) || Dsn_Put(out, "%s\n", kw(kSecEndDrcErrobjPtr1)))
+        return 1;
+    if (!o.text.empty() && Dsn_Put(out, "%s\n%s\n%s\n", kw(kSecDrcErrobjPtr2), Dsn_OneLine(o.text.c_str()).c_str(),
+                                   kw(kSecEndDrcErrobjPtr2)))
+        return 1;
+    return Dsn_Put(out, "%s\n", kw(kSecEndDrcErrobj));
+}
+
+int writeViolation(Workspace* w, const DrcViolation& v, DsnOut* out)
+{
+    return Dsn_Put(out, "%s\n%s %d %d\n%s %d %d\n%s %d\n%s %d\n%s %d\n%s %d\n", kw(kSecDrcError), kw(kKwDrcPoint1),
+                   v.point1[0], v.point1[1], kw(kKwDrcPoint2), v.point2[0], v.point2[1], kw(kKwDrcTol), v.tolerance,
+                   kw(kKwDrcDist), v.distance, kw(kKwDrcType), v.type, kw(kKwDrcPassid), v.passId) ||
+           writeObject(w, v.objects[0], out) || writeObject(w, v.objects[1], out) ||
+           Dsn_Put(out, "%s\n", kw(kSecEndDrcError));
+}
+
+int writeResult(DsnOut* out, int record, const ErrResult& r)
+{
+    const int32_t v[kDsnResultFields] = {r.number,   r.composite, r.values[0], r.values[1], r.values[2], r.values[3],
+                                         r.extra[0], r.extra[1],  r.rect[0],   r.rect[1],   r.rect[2],   r.rect[3]};
+    return Dsn_PutKeyInts(out, record, v, kDsnResultFields, '\n');
+}
+
+int writeKindList(const DrcSettings* s, int kind, DsnOut* out)
+{
+    const DsnResultKind& k = kDsnResultKinds[kind];
+    if (s->results[kind].empty())
+        return 0;
+    if (Dsn_Put(out, "%s\n", kw(k.open)))
+        return 1;
+    for (const ErrResult& r : s->results[kind])
+        if (writeResult(out, k.record, r))
+            return 1;
+    return Dsn_Put(out, "%s\n", kw(k.end));
+}
+
+int writeDevice(const Device* d, DsnOut* out)
+{
+    const int keywords[kDevFieldCount] = {kKwDevice,   kKwDevPname, kKwDevType, kKwDevStyle, kKwDevPackage, kKwDevValue,
+                                          kKwDevTol,   kKwDevNtol,  kKwDevPtol, kKwDevVolts, kKwDevDesc};
+    for (int f = 0; f < kDevFieldCount; ++f)
+        if (d->texts[f] && putQuotedLine(out, keywords[f], d->texts[f]))
+            return 1;
+    for (const DevicePin* p = d->pinFirst; p; p = p->next) {
+        if (Dsn_Put(out, "%s ", kw(kKwDevPins)))
+            return 1;
+        for (const char* text : p->texts)
+            if (Dsn_PutQuotedOneLine(out, text ? text : "") || Dsn_Put(out, " "))
+                return 1;
+        if (Dsn_Put(out, "\n"))
+            return 1;
+    }
+    return Dsn_WriteAttributes(d->attrs, out);
+}
+
+} // namespace
+
+int Dsn_WriteDrcRules(Workspace* w, DsnOut* out) { return writeRules(w, kSecDrcRules1, writePass, out); }
+
+int Dsn_WriteDrcRulesOld(Workspace* w, DsnOut* out) { return writeRules(w, kSecDrcRules, writeOldPass, out); }
+
+int Dsn_WriteDrcErrors(Workspace* w, DsnOut* out)
+{
+    const DrcSettings* s = w ? w->drcSettings : nullptr;
+    if (!s || s->violations.empty())
+        return 0;
+    if (Dsn_Put(out, "%s\n", kw(kSecDrcErrors)))
+        return 1;
+    for (const DrcViolation& v : s->violations)
+        if (writeViolation(w, v, out))
+            return 1;
+    return Dsn_Put(out, "%s\n", kw(kSecEndDrcErrors));
+}
+
+int Dsn_WriteErrorLists(Workspace* w, DsnOut* out)
+{
+    if (!Err_HasResults(w))
+        return 0;
+    if (Dsn_Put(out, "%s\n", kw(kSecErrorLists)))
+        return 1;
+    for (int kind = 0; kind < kErrSavedKinds; ++kind)
+        if (writeKindList(w->drcSettings, kind, out))
+            return 1;
+    return Dsn_Put(out, "%s\n\n", kw(kSecErrorListsEnd));
+}
+
+int Dsn_WriteErrorSectionsOld(Workspace* w, DsnOut* out)
+{
+    // Acid traps, slivers, bridges and layer compare: the kinds the older revision knows.
+    const DrcSettings* s = w ? w->drcSettings : nullptr;
+    if (!s)
+        return 0;
+    for (int kind = 0; kind < kErrSavedKinds; ++kind) {
+        if (kind > 3 && !s->results[kind].empty())
+            Dsn_NoteLeftOut("analysis results the older revision has no section for");
+        else if (kind <= 3 && writeKindList(s, kind, out))
+            return 1;
+    }
+    return 0;
+}
+
+int Dsn_WriteDevices(const DeviceList* list, DsnOut* out)
+{
+    if (!list || !list->first)
+        return 0;
+    if (Dsn_Put(out, "%s\n", kw(kSecDevices)))
+        return 1;
+    for (const Device* d = list->first; d; d = d->next)
+        if (writeDevice(d, out))
+            return 1;
+    return Dsn_Put(out, "%s\n", kw(kSecEndDevices));
+}

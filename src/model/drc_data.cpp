@@ -1,0 +1,198 @@
+// The rule set, violations and analysis results of a workspace.
+#include "model/drc_data.h"
+
+#include "app/core/app_workspace.h"
+#include "edit/undo/undo_journal.h"
+#include "model/item.h"
+#include "model/list.h"
+#include "model/net_node.h"
+#include "model/workspace.h"
+
+namespace {
+
+void freeObjects(Workspace* w, DrcSettings* s)
+{
+    Undo_PushTag(0);
+    if (s->items) {
+        Item_DeleteList(w, s->items, 0);
+        s->items = nullptr;
+    }
+    if (s->nodes) {
+        Node_FreeList(w, s->nodes, 0);
+        s->nodes = nullptr;
+    }
+    Undo_PopTag();
+    s->drills.clear();
+}
+
+void clearForNewDesign(Workspace* w)
+{
+    DrcSettings* s = w ? w->drcSettings : nullptr;
+    if (!s)
+        return;
+    Drc_ClearViolations(w);
+    Err_ClearResults(w);
+    s->passes.clear();
+    s->hasRules = false;
+}
+
+void construct(Workspace*) {}
+
+void destroy(Workspace* w)
+{
+    if (!w)
+        return;
+    Drc_FreeSettings(w, w->drcSettings);
+    w->drcSettings = nullptr;
+}
+
+} // namespace
+
+DrcSettings* Drc_Settings(Workspace* w)
+{
+    if (!w)
+        return nullptr;
+    if (!w->drcSettings) {
+        // The records go with the workspace even where no module registered the slot.
+        if (!Ws_ServiceRegistered(kWsSlotAnalysis))
+            DrcData_RegisterServices();
+        w->drcSettings = new DrcSettings();
+    }
+    return w->drcSettings;
+}
+
+void Drc_FreeSettings(Workspace* w, DrcSettings* s)
+{
+    if (!s)
+        return;
+    freeObjects(w, s);
+    delete s;
+}
+
+int Drc_ResetRules(Workspace* w)
+{
+    DrcSettings* s = Drc_Settings(w);
+    if (!s)
+        return 0;
+    s->passes.clear();
+    s->hasRules = true;
+    return 0;
+}
+
+DrcPass* Drc_AddPass(Workspace* w, const char* name)
+{
+    DrcSettings* s = Drc_Settings(w);
+    if (!s)
+        return nullptr;
+    s->hasRules = true;
+    DrcPass& p = s->passes.emplace_back();
+    p.name = name ? name : "";
+    if (p.name.size() > kDrcPassNameSize - 1)
+        p.name.resize(kDrcPassNameSize - 1);
+    return &p;
+}
+
+DrcPass* Drc_PassByNumber(Workspace* w, int number)
+{
+    DrcSettings* s = w ? w->drcSettings : nullptr;
+    if (!s || number < 0 || number >= static_cast<int>(s->passes.size()))
+        return nullptr;
+    return &s->passes[number];
+}
+
+int Drc_CheckWord(int bit)
+{
+    if (bit < 0 || bit >= kDrcCheckBits)
+        return -1;
+    return bit <= 6 ? 0 : bit <= 10 ? 1 : 2;
+}
+
+void Drc_SetCheck(DrcPass* pass, int bit, int32_t on, int32_t value)
+{
+    int word = Drc_CheckWord(bit);
+    if (!pass || word < 0)
+        return;
+    if (on)
+        pass->checks[word] |= 1u << bit;
+    pass->values[bit] = value;
+}
+
+bool Drc_CheckOn(const DrcPass* pass, int bit)
+{
+    int word = Drc_CheckWord(bit);
+    return pass && word >= 0 && (pass->checks[word] & (1u << bit)) != 0;
+}
+
+DrcViolation* Drc_AddViolation(Workspace* w, const DrcViolation& v)
+{
+    DrcSettings* s = Drc_Settings(w);
+    if (!s)
+        return nullptr;
+    s->violations.push_back(v);
+    return &s->violations.back();
+}
+
+int32_t Drc_AddDrillMark(Workspace* w, const DrcDrillMark& mark)
+{
+    DrcSettings* s = Drc_Settings(w);
+    if (!s)
+        return -1;
+    s->drills.push_back(mark);
+    return static_cast<int32_t>(s->drills.size() - 1);
+}
+
+void Drc_ClearViolations(Workspace* w)
+{
+    DrcSettings* s = w ? w->drcSettings : nullptr;
+    if (!s)
+        return;
+    s->violations.clear();
+    freeObjects(w, s);
+}
+
+void Err_SetPanelKind(Workspace* w, int kind)
+{
+    DrcSettings* s = Drc_Settings(w);
+    if (s && kind >= 0 && kind < kErrKinds)
+        s->panelKind = kind;
+}
+
+int Err_PanelKind(Workspace* w)
+{
+    DrcSettings* s = w ? w->drcSettings : nullptr;
+    return s ? s->panelKind : 0;
+}
+
+int Err_AddResult(Workspace* w, const ErrResult& r)
+{
+    DrcSettings* s = Drc_Settings(w);
+    if (!s)
+        return 1;
+    s->results[s->panelKind].push_back(r);
+    return 0;
+}
+
+bool Err_HasResults(Workspace* w)
+{
+    DrcSettings* s = w ? w->drcSettings : nullptr;
+    if (!s)
+        return false;
+    for (int k = 0; k < kErrSavedKinds; ++k)
+        if (!s->results[k].empty())
+            return true;
+    return false;
+}
+
+void Err_ClearResults(Workspace* w)
+{
+    DrcSettings* s = w ? w->drcSettings : nullptr;
+    if (!s)
+        return;
+    for (auto& list : s->results)
+        list.clear();
+}
+
+void DrcData_RegisterServices()
+{
+    Ws_RegisterService(kWsSlotAnalysis, WsService{construct, clearForNewDesign, destroy});
+}

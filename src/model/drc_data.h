@@ -1,0 +1,158 @@
+#pragma once
+// The records of the design rule checks that a design carries: the rule set (passes with their
+// layer lists, check switches, distances and filters), the violations the last check found, and
+// the result lists of the fabrication analyses.
+//
+// STAND-IN: the rule checks and the analyses themselves are not built yet. These are the records
+// they fill and the design file saves and reads; nothing here checks a design.
+//
+// Glossary:
+//   check bit   one check of a pass, numbered 0 to 15 over three check words: bits 0 to 6 in the
+//               first word (pad-to-pad 0, track-to-pad 1, track-to-track 2, outline 3, minimum
+//               track 4, minimum pad 5, redundant pad 6), 7 to 10 in the second (pad-to-mask top 7
+//               and bottom 8, drill-to-mask 9, drill-to-pad 10), 11 to 15 in the third (drills
+//               without pads 11, pads without drills 12, drill-to-copper 14, unplated drill to
+//               copper 15). A check with a distance keeps it under its bit number.
+//   layer entry {layer number, two integers}; the number is -1 for none. Numbers, not pointers:
+//               the records outlive any layer the user deletes.
+//   result kind the analysis a result belongs to: 0 acid traps, 1 slivers, 2 bridges, 3 layer
+//               compare, 4 starved thermals, 5 drill, 6 mill, 7 silkscreen, 8 electrical solder,
+//               9 part to part.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+
+struct Item;
+struct NetNode;
+struct SList;
+struct Workspace;
+
+constexpr int kDrcCheckBits = 16;
+constexpr int kDrcPassNameSize = 80; // 79 characters
+constexpr int kErrKinds = 12;        // the kinds the error control panel browses (0 to 11)
+constexpr int kErrSavedKinds = 10;   // the kinds that have sections in the design file
+
+enum DrcFilter : int {
+    kDrcFilterT2T = 0,
+    kDrcFilterT2P,
+    kDrcFilterP2P,
+    kDrcFilterMinTrk,
+    kDrcFilterMinPad,
+    kDrcFilterArDcode,
+    kDrcFilterArDrill,
+    kDrcFilterCount
+};
+
+// The eight fixed layer entries of a pass.
+enum DrcEntry : int {
+    kDrcDrill2MaskDrill = 0,
+    kDrcDrill2MaskMask,
+    kDrcDrill2PadDrill,
+    kDrcDrill2PadPad,
+    kDrcSpacingDrill,
+    kDrcSpacingCopper,
+    kDrcEntryCount
+};
+
+struct DrcLayerEntry {
+    int32_t layer = -1;
+    int32_t a = 0;
+    int32_t b = 0;
+};
+
+struct DrcPass {
+    std::string name;
+    std::vector<DrcLayerEntry> layers;
+    uint32_t checks[3] = {0, 0, 0};
+    int32_t values[kDrcCheckBits] = {};
+    std::string filters[kDrcFilterCount];
+    DrcLayerEntry entries[kDrcEntryCount];
+};
+
+// Object kinds of a violation.
+constexpr int32_t kDrcObjItem = 1;
+constexpr int32_t kDrcObjNode = 6;
+constexpr int32_t kDrcObjDrill = 46;
+
+struct DrcDrillMark {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t size[2] = {0, 0};
+};
+
+// One object of a violation: the object lives in the rule set's object lists (items, nodes,
+// drill marks) and is named here by kind; `index` is the drill mark's position.
+struct DrcErrObject {
+    int32_t layer = -1; // layer number, -1 none
+    int32_t type = 0;
+    Item* item = nullptr;
+    NetNode* node = nullptr;
+    int32_t drill = -1;
+    std::string text;
+};
+
+struct DrcViolation {
+    int32_t point1[2] = {0, 0};
+    int32_t point2[2] = {0, 0};
+    int32_t tolerance = 0;
+    int32_t distance = 0;
+    int32_t type = 0;
+    int32_t passId = 0;
+    DrcErrObject objects[2];
+};
+
+struct ErrResult {
+    int32_t number = 0;    // layer or composite number
+    int32_t composite = 0; // 1: the number names a composite
+    int32_t values[4] = {0, 0, 0, 0};
+    int32_t rect[4] = {0, 0, 0, 0}; // as the checks give it, in file order
+    int32_t extra[2] = {0, -1};
+};
+
+struct DrcSettings {
+    int32_t deleteAll = 0;  // DRC_DELALL
+    int32_t deleteFile = 0; // DRC_DELFILE
+    bool hasRules = false;  // a rule set was made (by a read or by the checks)
+    std::vector<DrcPass> passes;
+    std::vector<DrcViolation> violations;
+    SList* items = nullptr; // objects of violations, not entered in the layers' reference lists
+    SList* nodes = nullptr;
+    std::vector<DrcDrillMark> drills;
+    std::vector<ErrResult> results[kErrKinds];
+    int panelKind = 0;
+};
+
+// The workspace's records, made on first use; null only for a null workspace.
+DrcSettings* Drc_Settings(Workspace* w);
+// Frees the records with their object lists (without undo); nothing for null.
+void Drc_FreeSettings(Workspace* w, DrcSettings* s);
+// Frees the passes and makes the rule set (kept: DRC_DELALL and DRC_DELFILE); always 0.
+int Drc_ResetRules(Workspace* w);
+// Appends a new pass with the name (cut to 79 characters); the pass stays valid until the next
+// pass is added or the rules are reset.
+DrcPass* Drc_AddPass(Workspace* w, const char* name);
+DrcPass* Drc_PassByNumber(Workspace* w, int number); // null when there is none
+// The check word of a check bit (0 to 2), or -1 for a bit out of range.
+int Drc_CheckWord(int bit);
+// Sets the bit when `on` (bits are never cleared this way) and keeps the distance.
+void Drc_SetCheck(DrcPass* pass, int bit, int32_t on, int32_t value);
+bool Drc_CheckOn(const DrcPass* pass, int bit);
+// Appends a violation; its objects name records of the object lists. Returns it.
+DrcViolation* Drc_AddViolation(Workspace* w, const DrcViolation& v);
+// Adds a drill mark; its index.
+int32_t Drc_AddDrillMark(Workspace* w, const DrcDrillMark& mark);
+// Frees the violations and their objects.
+void Drc_ClearViolations(Workspace* w);
+
+void Err_SetPanelKind(Workspace* w, int kind);
+int Err_PanelKind(Workspace* w);
+// Adds a result to the current panel kind's list; 0 done, 1 no such kind.
+int Err_AddResult(Workspace* w, const ErrResult& r);
+// Whether any saved kind holds a result.
+bool Err_HasResults(Workspace* w);
+void Err_ClearResults(Workspace* w);
+
+// The workspace service of the analysis slot: the records are freed with the workspace, and a
+// new design starts without rules, violations or results (the two delete switches stay).
+void DrcData_RegisterServices();

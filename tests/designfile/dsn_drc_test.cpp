@@ -1,0 +1,299 @@
+// The rule set, rule violations, analysis result lists and the device table in the design file:
+// round trips to a fixed point, the older forms the reader still takes, and malformed records
+// that refuse the file and leave the design as it was.
+#include <string>
+
+#include "designfile/dsn_drc.h"
+#include "designfile/dsn_export60.h"
+#include "designfile/dsn_test_fixture.h"
+#include "model/attr.h"
+#include "model/cmpst.h"
+#include "model/device.h"
+#include "model/drc_data.h"
+#include "model/item.h"
+#include "model/net_node.h"
+
+namespace {
+
+const char kHead[] = "*STATUSB\nMODE Cam\nDATABASE d.cam\nVERSION 7.5\nDBVERSION 7.499900\n*END_STATUS\n"
+                     "*SETTINGS\nUNIT 0\n*END_SETTINGS\n*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n5 Drill 21  3  3 0 0 1 1\n*END_LAYERS\n";
+
+int lineOf(const std::string& text, size_t at)
+{
+    int line = 1;
+    for (size_t i = 0; i < at && i < text.size(); ++i)
+        line += text[i] == '\n';
+    return line;
+}
+
+TEST_F(DsnTest, RulesViolationsResultsAndDevicesReachAFixedPoint)
+{
+    ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
+    std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    std::string second = save();
+    ASSERT_EQ(read(second).result, 1);
+    EXPECT_EQ(save(), second);
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(DsnTest, RulesAreReadIntoPasses)
+{
+    ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
+    DrcSettings* s = Drc_Settings(w_);
+    ASSERT_EQ(s->passes.size(), 2u);
+    const DrcPass& p = s->passes[0];
+    EXPECT_EQ(p.name, "Outer pass");
+    ASSERT_EQ(p.layers.size(), 2u);
+    EXPECT_EQ(p.layers[0].layer, 0);
+    EXPECT_EQ(p.layers[0].b, 2);
+    EXPECT_TRUE(Drc_CheckOn(&p, 2));
+    EXPECT_FALSE(Drc_CheckOn(&p, 1));
+    EXPECT_EQ(p.values[1], 100); // a check that is off keeps its distance
+    EXPECT_TRUE(Drc_CheckOn(&p, 6));
+    EXPECT_TRUE(Drc_CheckOn(&p, 15));
+    EXPECT_EQ(p.values[15], 1100);
+    // The filter is the whole rest of its line, blanks and all.
+    EXPECT_EQ(p.filters[kDrcFilterT2T], "D10 D11  D12");
+    EXPECT_EQ(p.entries[kDrcDrill2MaskDrill].layer, 5);
+    EXPECT_EQ(p.entries[kDrcDrill2MaskMask].layer, -1) << "layer 9 does not exist";
+    EXPECT_EQ(p.entries[kDrcDrill2MaskMask].a, 2);
+    EXPECT_EQ(s->deleteAll, 1);
+    std::string saved = save();
+    // "DRC_MINPAD" stands twice in every pass, with the same values.
+    size_t firstMinPad = saved.find("DRC_MINPAD 1 600\n");
+    ASSERT_NE(firstMinPad, std::string::npos);
+    EXPECT_NE(saved.find("DRC_MINPAD 1 600\n", firstMinPad + 1), std::string::npos);
+    // A pass whose filters are blank writes no filter line.
+    size_t inner = saved.find("DRC_PASS \"Inner\"");
+    ASSERT_NE(inner, std::string::npos);
+    EXPECT_EQ(saved.find("FILTER", inner), std::string::npos);
+    EXPECT_NE(saved.find("DRC_DELALL 1\nDRC_DELFILE 0\n*END_DRC_RULES\n\n"), std::string::npos);
+}
+
+TEST_F(DsnTest, ViolationsKeepTheirObjects)
+{
+    ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
+    DrcSettings* s = Drc_Settings(w_);
+    ASSERT_EQ(s->violations.size(), 2u);
+    const DrcViolation& v = s->violations[0];
+    EXPECT_EQ(v.point2[1], 40);
+    EXPECT_EQ(v.distance, 50);
+    ASSERT_NE(v.objects[0].item, nullptr);
+    EXPECT_EQ(v.objects[0].text, "track to track");
+    ASSERT_NE(v.objects[1].node, nullptr);
+    EXPECT_EQ(v.objects[1].node->x, 100);
+    EXPECT_EQ(v.objects[1].node->id, 7);
+    const DrcErrObject& drill = s->violations[1].objects[0];
+    ASSERT_GE(drill.drill, 0);
+    EXPECT_EQ(s->drills[drill.drill].size[1], 80);
+    EXPECT_EQ(drill.layer, 5);
+}
+
+TEST_F(DsnTest, ResultListsInEveryForm)
+{
+    ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
+    DrcSettings* s = Drc_Settings(w_);
+    ASSERT_EQ(s->results[0].size(), 2u);
+    EXPECT_EQ(s->results[0][0].values[3], 4);
+    EXPECT_EQ(s->results[0][0].extra[1], 6);
+    EXPECT_EQ(s->results[0][0].rect[3], 40);
+    ASSERT_EQ(s->results[5].size(), 1u);
+    EXPECT_NE(Cmpst_Find(Cmpst_DesignList(w_), 2), nullptr) << "the composite a result names is made";
+    // The nine-field sliver form: the fourth integer is 0, the further ones 0 and -1.
+    ASSERT_EQ(s->results[1].size(), 1u);
+    const ErrResult& sliver = s->results[1][0];
+    EXPECT_EQ(sliver.values[2], 3);
+    EXPECT_EQ(sliver.values[3], 0);
+    EXPECT_EQ(sliver.extra[1], -1);
+    EXPECT_EQ(sliver.rect[0], 5);
+    // Saved, every kind goes inside the one section.
+    std::string saved = save();
+    EXPECT_EQ(saved.find("*SLIVERS1"), std::string::npos);
+    EXPECT_NE(saved.find("*SLIVER_ERROR\nSLIVER_ERROR 0 0 1 2 3 0 0 -1 5 6 7 8\n*SLIVER_ERROR_END\n"), std::string::npos);
+}
+
+TEST_F(DsnTest, DevicesAreRecords)
+{
+    ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
+    DeviceList* list = Dev_DesignList(w_);
+    ASSERT_EQ(Dev_Count(list), 2);
+    Device* r1 = Dev_Find(list, "R1");
+    ASSERT_NE(r1, nullptr);
+    EXPECT_STREQ(Dev_Field(r1, kDevPartName), "RES-0603");
+    EXPECT_STREQ(Dev_Field(r1, kDevDesc), "Thick film, \"general\"");
+    EXPECT_EQ(Dev_Field(r1, kDevType), nullptr);
+    DevicePin* pin = Dev_FindPin(r1, "2");
+    ASSERT_NE(pin, nullptr);
+    EXPECT_STREQ(pin->texts[kDevPinFunc], "OUT");
+    EXPECT_EQ(Attr_Count(r1->attrs), 1);
+    std::string saved = save();
+    // A device with only a name writes its DEVICE line and nothing else.
+    EXPECT_NE(saved.find("DEVICE \"C1\"\n*END_DEVICES\n"), std::string::npos);
+    EXPECT_NE(saved.find("DEV_PINS \"2\" \"\" \"OUT\" \n"), std::string::npos);
+}
+
+TEST_F(DsnTest, NewDesignDropsRulesViolationsAndDevices)
+{
+    ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
+    Ws_NewDesign(w_);
+    EXPECT_EQ(Dev_Count(Dev_DesignList(w_)), 0);
+    EXPECT_TRUE(Drc_Settings(w_)->violations.empty());
+    EXPECT_FALSE(Err_HasResults(w_));
+    std::string saved = save();
+    EXPECT_EQ(saved.find("*DRC_RULES1"), std::string::npos);
+    EXPECT_EQ(saved.find("*DEVICES"), std::string::npos);
+}
+
+struct OldFormCase {
+    const char* name;
+    const char* section;
+    int pass;
+    int bit;
+    int32_t value; // the bit's distance; -1 when the bit is off
+};
+
+class DsnOldRules : public DsnTest, public testing::WithParamInterface<OldFormCase> {};
+
+TEST_P(DsnOldRules, GoToTheirPass)
+{
+    const OldFormCase& c = GetParam();
+    ASSERT_EQ(read(std::string(kHead) + c.section).result, 1) << c.name;
+    DrcPass* p = Drc_PassByNumber(w_, c.pass);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Drc_CheckOn(p, c.bit), c.value >= 0);
+    if (c.value >= 0) {
+        EXPECT_EQ(p->values[c.bit], c.value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dsn, DsnOldRules,
+    testing::Values(
+        // A set DRC_PAD_MASK gives both pad-to-mask checks with the same distance.
+        OldFormCase{"pad mask top", "*DRC_RULES\nDRC_PASS \"a\" 0 -1\nDRC_PASS \"b\" -1\nDRC_PAD_MASK 1 250 0 D10\n*END_DRC_RULES\n", 0, 7, 250},
+        OldFormCase{"pad mask bottom", "*DRC_RULES\nDRC_PASS \"a\" 0 -1\nDRC_PAD_MASK 1 250 0 D10\n*END_DRC_RULES\n", 0, 8, 250},
+        OldFormCase{"pad mask off", "*DRC_RULES\nDRC_PASS \"a\" 0 -1\nDRC_PAD_MASK 0 250 0 D10\n*END_DRC_RULES\n", 0, 8, -1},
+        OldFormCase{"first-word check to the current pass", "*DRC_RULES\nDRC_PASS \"a\" -1\nDRC_PASS \"b\" 5 -1\nDRC_MINTRK 1 77\n*END_DRC_RULES\n", 1, 4, 77},
+        OldFormCase{"unplated to copper", "*DRC_RULES\nDRC_PASS \"a\" -1\nDRC_UPL_TO_COP 1 0 66\n*END_DRC_RULES\n", 0, 15, 66}),
+    [](const testing::TestParamInfo<OldFormCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(DsnTest, OldRulesFillTheLayerEntriesOfTheFirstPass)
+{
+    ASSERT_EQ(read(std::string(kHead) + "*DRC_RULES\nDRC_PASS \"a\" 0 7 5 -1\nDRC_DRILL_PAD 1 300 5 T2\n"
+                                        "DRC_DRILL_MASK 1 20 0 D11\n*END_DRC_RULES\n")
+                  .result,
+              1);
+    DrcPass* p = Drc_PassByNumber(w_, 0);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->layers.size(), 2u) << "layer 7 does not exist";
+    EXPECT_EQ(p->entries[kDrcDrill2MaskDrill].layer, 5);
+    EXPECT_EQ(p->entries[kDrcDrill2PadDrill].layer, 5);
+    EXPECT_EQ(p->entries[kDrcDrill2MaskMask].layer, 0);
+    EXPECT_EQ(p->filters[kDrcFilterArDrill], "T2");
+    EXPECT_EQ(p->filters[kDrcFilterArDcode], "D11");
+}
+
+TEST_F(DsnTest, OldListFormsAndTheirEnds)
+{
+    std::string text = std::string(kHead) + "*ACID_TRAPS\nACID_TRAP 0 0 9 1 2 3 4\n*END_ACID_TRAPS\n" +
+                       "*STARVED_THERMALS\nSTARVED_THERMAL 5 0 1 2 3 1 2 3 4\n*STARVED_THERMALS\n" +
+                       "*BRIDGES\n*END_BRIDGES\n";
+    ASSERT_EQ(read(text).result, 1);
+    DrcSettings* s = Drc_Settings(w_);
+    ASSERT_EQ(s->results[0].size(), 1u);
+    EXPECT_EQ(s->results[0][0].values[0], 9);
+    EXPECT_EQ(s->results[0][0].values[1], 0);
+    EXPECT_EQ(s->results[0][0].values[3], 0);
+    ASSERT_EQ(s->results[4].size(), 1u);
+    EXPECT_TRUE(s->results[2].empty());
+}
+
+TEST_F(DsnTest, ThreeObjectBlocksKeepTheFirstAndTheLast)
+{
+    std::string obj = "*DRC_ERROBJ\nDRC_OBJ_LYR 0\nDRC_OBJ_TYPE 46\n*DRC_ERROBJ_PTR1A\n*DRC_DRL\nDRC_DRL_LOC X 0\n"
+                      "DRC_DRL_SIZE 1 1\n*END_DRC_DRL\n*END_DRC_ERROBJ_PTR1\n*END_DRC_ERROBJ\n";
+    std::string text = std::string(kHead) + "*DRC_ERRORS\n*DRC_ERROR\n";
+    for (const char* x : {"11", "22", "33"})
+        text += std::string(obj).replace(obj.find('X'), 1, x);
+    text += "*END_DRC_ERROR\n*END_DRC_ERRORS\n";
+    ASSERT_EQ(read(text).result, 1);
+    DrcSettings* s = Drc_Settings(w_);
+    ASSERT_EQ(s->violations.size(), 1u);
+    EXPECT_EQ(s->drills[s->violations[0].objects[0].drill].x, 11);
+    EXPECT_EQ(s->drills[s->violations[0].objects[1].drill].x, 33);
+}
+
+struct MalformedCase {
+    const char* name;
+    const char* from; // a piece of drc_devices.cam
+    const char* to;   // what it becomes
+};
+
+class DsnMalformedDrc : public DsnTest, public testing::WithParamInterface<MalformedCase> {};
+
+// The file is refused at the line of the bad record, and the open design, its rules, violations,
+// results and devices stay exactly as they were.
+TEST_P(DsnMalformedDrc, RefusesTheFileNamingItsLine)
+{
+    const MalformedCase& c = GetParam();
+    ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
+    std::string before = save();
+    std::string dump = Dump_Design(w_);
+    std::string text = DsnTest_ReadData("drc_devices.cam");
+    size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.name;
+    text.replace(at, std::string(c.from).size(), c.to);
+    DsnReadResult r = read(text);
+    EXPECT_EQ(r.result, 0) << c.name;
+    EXPECT_EQ(r.module, 980) << c.name;
+    EXPECT_EQ(r.line, lineOf(text, at)) << c.name;
+    EXPECT_EQ(save(), before) << c.name;
+    EXPECT_EQ(Dump_Design(w_), dump) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dsn, DsnMalformedDrc,
+    testing::Values(MalformedCase{"check distance no number", "DRC_TRK2TRK 1 2540", "DRC_TRK2TRK 1 x2540"},
+                    MalformedCase{"layer entry short", "DRC_DRILL2PAD_PAD_LYR 0 0 0", "DRC_DRILL2PAD_PAD_LYR 0 0 *"},
+                    MalformedCase{"unknown list in the error lists", "*DRILL_ERRORS1", "*WHAT_ERRORS"},
+                    MalformedCase{"result list ends with another keyword", "*END_SLIVERS", "*END_BRIDGES"},
+                    MalformedCase{"result field no number", "SLIVER 0 0 1 2 3", "SLIVER 0 0 1 y 3"},
+                    MalformedCase{"violation point no number", "DRC_POINT2 30 40", "DRC_POINT2 30 z"},
+                    MalformedCase{"stray word in a violation", "DRC_TYPE 2", "DRC_KIND 2"},
+                    MalformedCase{"node object short", "100 200 0 10 0 7", "100 200 0 10 0 q"},
+                    MalformedCase{"drill block without its size", "DRC_DRL_SIZE 70 80", "DRC_DRL_SIZE 70 *"},
+                    MalformedCase{"device value without its closing quote", "DEV_VALUE \"10k\"", "DEV_VALUE \"10k"},
+                    MalformedCase{"stray word among devices", "DEVICE \"C1\"", "PART \"C1\""}),
+    [](const testing::TestParamInfo<MalformedCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(DsnTest, TruncatedViolationRefusesTheFile)
+{
+    ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
+    std::string before = save();
+    std::string text = DsnTest_ReadData("drc_devices.cam");
+    text.resize(text.find("DRC_TOL 100"));
+    DsnReadResult r = read(text);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.number, 1) << "truncated";
+    EXPECT_EQ(save(), before);
+}
+
+TEST_F(DsnTest, Export60WritesTheOlderRuleAndErrorSections)
+{
+    ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
+    DsnOut out;
+    ASSERT_EQ(Dsn_Write60(w_, &out, "old.cam"), 0);
+    const std::string& text = out.text;
+    EXPECT_EQ(text.find("*DRC_RULES1"), std::string::npos);
+    EXPECT_NE(text.find("*DRC_RULES\nDRC_PASS \"Outer pass\"\n0 5 -1\nDRC_TRK2TRK 1 2540\n"), std::string::npos);
+    EXPECT_EQ(text.find("DRC_DRILL2MASK"), std::string::npos);
+    EXPECT_NE(text.find("*ACID_TRAP_ERROR\nACID_TRAP_ERROR"), std::string::npos);
+    EXPECT_NE(text.find("*SLIVER_ERROR\n"), std::string::npos);
+    EXPECT_EQ(text.find("*ERROR_LISTS"), std::string::npos);
+    EXPECT_EQ(text.find("*DRC_ERROBJ_PTR1A"), std::string::npos);
+    EXPECT_NE(text.find("*DRC_ERROBJ_PTR1\n"), std::string::npos);
+    EXPECT_NE(text.find("*DEVICES\nDEVICE \"R1\""), std::string::npos);
+}
+
+} // namespace
