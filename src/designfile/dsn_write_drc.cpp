@@ -195,14 +195,14 @@ int Dsn_WriteDrcRulesOld(Workspace* w, DsnOut* out) { return writeRules(w, kSecD
 
 int Dsn_WriteDrcErrors(Workspace* w, DsnOut* out)
 {
+    // Written even when empty: a reopened design then shows that the last check found nothing.
     const DrcSettings* s = w ? w->drcSettings : nullptr;
-    if (!s || s->violations.empty())
-        return 0;
     if (Dsn_Put(out, "%s\n", kw(kSecDrcErrors)))
         return 1;
-    for (const DrcViolation& v : s->violations)
-        if (writeViolation(w, v, out))
-            return 1;
+    if (s)
+        for (const DrcViolation& v : s->violations)
+            if (writeViolation(w, v, out))
+                return 1;
     return Dsn_Put(out, "%s\n", kw(kSecEndDrcErrors));
 }
 
