@@ -14,7 +14,9 @@
 #include "display/input/cur_cursor.h"
 #include "display/input/meas_clear.h"
 #include "display/input/snap_obj.h"
+#include "model/design_data.h"
 #include "model/geom_box.h"
+#include "model/item_ops.h"
 #include "model/layer.h"
 #include "model/vertex.h"
 #include "display/input/pick_test_util.h"
@@ -60,6 +62,9 @@ protected:
         for (auto& [p, n] : names)
             if (p == o)
                 return s + n;
+        for (auto& [p, n] : extraNames_)
+            if (p == o)
+                return s + n;
         return s + "?";
     }
     PickNameFn namer() const
@@ -79,6 +84,7 @@ protected:
     FixtureDesign d_;
     Workspace* w_ = nullptr;
     PickFilter* f_ = nullptr;
+    std::vector<std::pair<const void*, const char*>> extraNames_; // records a test adds
 };
 
 using V = std::vector<std::string>;
@@ -94,6 +100,43 @@ TEST_F(PickTest, RepeatedPicksCycleThroughKindsInTableOrder)
 
 // A row's find returns each object once, then null with the state cleared, then starts again;
 // the pick at a point wraps round the table back to the same object.
+// A line, a pad, a via, a polygon whose void's edge runs through the point and a component, all
+// over one point: the picks come in the table's order and wrap; with the void switch off the void
+// is passed over and the polygon itself is still found.
+TEST_F(PickTest, FiveKindsOverOnePointInTableOrderWithAndWithoutVoids)
+{
+    for (int k : {15, 16, 18, 19, 20, 21})
+        Filt_SetKind(w_, f_, k, 0);
+    Filt_SetKind(w_, f_, kPickVoid, 1);
+    const int32_t x = 160000, y = 0; // the unturned block U2 sits here
+    auto square = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        SList* v = Node_NewList();
+        for (GeomPoint p : {GeomPoint{x1, y1}, GeomPoint{x1, y2}, GeomPoint{x2, y2}, GeomPoint{x2, y1}, GeomPoint{x1, y1}})
+            Vtx_Append(v, p.x, p.y, 0);
+        return v;
+    };
+    DrawAttr top{d_.top, 1, 0, 1000};
+    SList* linePath = Node_NewList();
+    Vtx_Append(linePath, x - 10000, y, 0);
+    Vtx_Append(linePath, x + 10000, y, 0);
+    Item* line = Item_CreateLine(w_, Dsn_Items(w_), linePath, &top, nullptr, 1);
+    DrawAttr area{d_.top, 7, 0, 0};
+    Item* poly = Item_CreatePolygon(w_, Dsn_Items(w_), square(x - 20000, y - 20000, x + 20000, y + 20000), &area, 7,
+                                    kPolyPlain, nullptr, 1);
+    ASSERT_NE(poly, nullptr);
+    Item_AddPolygonIfValid(w_, poly->poly.voids, square(x, y - 5000, x + 5000, y + 5000), &area, 0);
+    NetNode* pad = Node_Create(w_, Node_DesignList(w_), x, y, d_.top, 8, nullptr, 1);
+    Via* via = Pstk_AddVia(w_, Via_DesignList(w_), x, y, d_.viaPad, nullptr);
+    extraNames_ = {{line, "line"}, {poly, "poly"}, {pad, "pad"}, {via, "via"}};
+    const V withVoids = finds(x, y, 10, 7);
+    ASSERT_EQ(withVoids.size(), 7u);
+    const V expected{"6:pad", "7:via", "1:line", "34:poly", "1:poly", "4:u2", "6:pad"};
+    EXPECT_EQ(withVoids, expected);
+    Filt_SetKind(w_, f_, kPickVoid, 0);
+    Filt_ResetIterator(w_, f_);
+    EXPECT_EQ(finds(x, y, 10, 6), (V{"6:pad", "7:via", "1:line", "1:poly", "4:u2", "6:pad"}));
+}
+
 TEST_F(PickTest, OneKindEndsWithNullThenStartsAgain)
 {
     only({kPickObject});
