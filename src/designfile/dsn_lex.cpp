@@ -128,6 +128,18 @@ bool DsnLexer::readInt(int32_t* value)
         return failed() ? false : fail(kDsnLexTruncated);
     const char* first = token.data();
     const char* last = first + token.size();
+    // The numbers this format writes: an optional minus and up to nine digits, which cannot leave
+    // 32 bits; any other token takes the general path below.
+    const char* d = first + (*first == '-');
+    if (d < last && last - d <= 9) {
+        int32_t n = 0;
+        while (d < last && *d >= '0' && *d <= '9')
+            n = n * 10 + (*d++ - '0');
+        if (d == last) {
+            *value = *first == '-' ? -n : n;
+            return true;
+        }
+    }
     if (*first == '+' && token.size() > 1)
         ++first;
     int32_t v = 0;

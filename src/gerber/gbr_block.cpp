@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "app/core/app_workspace.h"
@@ -33,6 +34,17 @@ struct ReaderState {
 ReaderState g_reader;
 
 bool isGraphic(int c) { return c > ' ' && c < 127; }
+
+// Inline forms of Gbr_IsBlockEnd and Gbr_IsQuote for the per-character loop.
+inline bool isBlockEnd(int c) { return c == g_reader.endOfBlock || c == '*' || c == '$'; }
+inline bool isQuote(int c) { return c == '"' || c == '\''; }
+
+// Upper case as std::toupper gives it; the locale is asked only for lower-case and non-ASCII
+// bytes, since no locale changes another ASCII character.
+inline char upper(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || c >= 0x80 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
+}
 
 // Skips a '%'-delimited parameter block of a format that has none: up to the next '%' that is not
 // directly followed by another '%' (a "%%" pair inside does not close it).
@@ -66,9 +78,9 @@ int collectBlock(GbrFile* f, int32_t formatType)
             skipForeignParameterBlock(f);
             continue;
         }
-        if (Gbr_IsBlockEnd(c))
+        if (isBlockEnd(c))
             return (g_reader.length = n, c);
-        if (Gbr_IsQuote(c))
+        if (isQuote(c))
             inQuotes = !inQuotes;
         else if (!inQuotes && !isGraphic(c))
             continue;
@@ -99,23 +111,33 @@ int32_t digitValue(const char* text)
 
 bool isCoordinateLetter(char letter) { return letter == 'X' || letter == 'Y' || letter == 'I' || letter == 'J'; }
 
-int slotIndex(char letter)
-{
-    const char* at = letter ? std::strchr(kWordOrder, letter) : nullptr;
-    return at ? static_cast<int>(at - kWordOrder) : kLetteredSlots;
-}
+// The word-order slot of every byte, made once from kWordOrder.
+struct SlotTable {
+    uint8_t slot[256] = {};
+    constexpr SlotTable()
+    {
+        for (int c = 0; c < 256; ++c)
+            slot[c] = kLetteredSlots;
+        for (int i = 0; i < kLetteredSlots; ++i)
+            slot[static_cast<unsigned char>(kWordOrder[i])] = static_cast<uint8_t>(i);
+    }
+};
+constexpr SlotTable kSlots;
+
+int slotIndex(char letter) { return kSlots.slot[static_cast<unsigned char>(letter)]; }
 
 void copyBounded(char* to, const char* from)
 {
-    std::strncpy(to, from, kGbrDigitTextSize - 1);
-    to[kGbrDigitTextSize - 1] = '\0';
+    size_t n = strnlen(from, kGbrDigitTextSize - 1);
+    std::memcpy(to, from, n);
+    to[n] = '\0';
 }
 
 } // namespace
 
-int Gbr_IsBlockEnd(int c) { return c == g_reader.endOfBlock || c == '*' || c == '$'; }
+int Gbr_IsBlockEnd(int c) { return isBlockEnd(c); }
 
-int Gbr_IsQuote(int c) { return c == '"' || c == '\''; }
+int Gbr_IsQuote(int c) { return isQuote(c); }
 
 int Gbr_ReadBlock(GbrFile* file, int32_t formatType)
 {
@@ -150,9 +172,9 @@ int Gbr_ScanWord(char* letter, char digits[kGbrDigitTextSize])
     int& pos = g_reader.position;
     if (pos >= kGbrBlockMax || pos >= g_reader.length)
         return 0;
-    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(g_reader.block[pos++])));
+    char c = upper(static_cast<unsigned char>(g_reader.block[pos++]));
     *letter = c;
-    if (pos > kGbrBlockMax - 1 || Gbr_IsBlockEnd(static_cast<unsigned char>(c)))
+    if (pos > kGbrBlockMax - 1 || isBlockEnd(static_cast<unsigned char>(c)))
         return 0;
     int n = 0;
     if (g_reader.block[pos] == '+' || g_reader.block[pos] == '-')

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/core/mem_alloc.h"
+#include "app/core/mem_record.h"
 #include "model/geom_arc.h"
 #include "model/geom_box.h"
 #include "model/item_extents.h"
@@ -64,7 +65,7 @@ Item* Item_New(int kind, const DrawAttr* attr)
     default:
         return nullptr;
     }
-    auto* item = static_cast<Item*>(Mem_Alloc(sizeof(Item)));
+    auto* item = Rec_New<Item>();
     std::memset(static_cast<void*>(item), 0, sizeof(Item));
     item->kind = static_cast<uint8_t>(kind);
     Item_SetDrawAttr(attr ? attr : Item_DefaultDrawAttr(), item);

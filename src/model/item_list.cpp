@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "app/core/mem_alloc.h"
+#include "app/core/mem_record.h"
 #include "edit/undo/undo_journal.h"
 #include "model/item.h"
 #include "model/item_ref.h"
@@ -129,7 +130,7 @@ void Item_Free(Item* item)
     default:
         return;
     }
-    Mem_Free(item, sizeof(Item));
+    Rec_Free(item);
 }
 
 void Item_Destroy(Workspace*, Item* item) { Item_Free(item); }

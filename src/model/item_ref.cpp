@@ -1,6 +1,7 @@
 #include "model/item_ref.h"
 
 #include "app/core/mem_alloc.h"
+#include "app/core/mem_record.h"
 #include "edit/undo/undo_journal.h"
 #include "model/item.h"
 #include "model/layer.h"
@@ -10,7 +11,7 @@ namespace {
 
 ItemRef* newEntry(Item* item, Net* owner)
 {
-    auto* entry = static_cast<ItemRef*>(Mem_Alloc(sizeof(ItemRef)));
+    auto* entry = Rec_New<ItemRef>();
     *entry = ItemRef{item, owner, nullptr};
     return entry;
 }
@@ -86,7 +87,7 @@ ItemRef* Item_RemoveRef(Workspace* w, ItemRefList* list, ItemRef* entry)
 void Item_FreeRef(ItemRef* entry)
 {
     if (entry)
-        Mem_Free(entry, sizeof(ItemRef));
+        Rec_Free(entry);
 }
 
 void Item_RefLink(ItemRefList* list, ItemRef* entry, ItemRef* before, ItemRef* after)

@@ -1,6 +1,7 @@
 #include "model/list.h"
 
 #include "app/core/mem_alloc.h"
+#include "app/core/mem_record.h"
 #include "edit/undo/undo_journal.h"
 #include "model/internal/chain_link.h"
 #include "model/model_undo.h"
@@ -44,7 +45,7 @@ ListNode* List_Append(Workspace* w, List* list, void* aux, void* data)
 {
     if (!list)
         return nullptr;
-    auto* node = static_cast<ListNode*>(Mem_Alloc(sizeof(ListNode)));
+    auto* node = Rec_New<ListNode>();
     *node = ListNode{data, aux, nullptr};
     ListNode* before = list->tail;
     if (before)
@@ -99,12 +100,12 @@ void List_UnlinkNodeRaw(List* list, ListNode* node, ListNode* before, ListNode* 
 void List_FreeNode(ListNode* node)
 {
     if (node)
-        Mem_Free(node, sizeof(ListNode));
+        Rec_Free(node);
 }
 
 SList* Node_NewList()
 {
-    auto* list = static_cast<SList*>(Mem_Alloc(sizeof(SList)));
+    auto* list = Rec_New<SList>();
     *list = SList{};
     return list;
 }
@@ -112,5 +113,5 @@ SList* Node_NewList()
 void Node_FreeListHeader(SList* list)
 {
     if (list)
-        Mem_Free(list, sizeof(SList));
+        Rec_Free(list);
 }

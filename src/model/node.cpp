@@ -4,6 +4,7 @@
 // unlink here works on the whole chain, flagged nodes included, so that a flagged node is never
 // cut out of its list before the purge takes it out with undo.
 #include "app/core/mem_alloc.h"
+#include "app/core/mem_record.h"
 #include "edit/undo/undo_journal.h"
 #include "model/layer.h"
 #include "model/model_undo.h"
@@ -14,7 +15,7 @@ namespace {
 
 NetNode* newNode(int32_t x, int32_t y, Layer* layer, int32_t aperture, Net* net)
 {
-    auto* node = static_cast<NetNode*>(Mem_Alloc(sizeof(NetNode)));
+    auto* node = Rec_New<NetNode>();
     *node = NetNode{};
     node->x = x;
     node->y = y;
@@ -83,7 +84,7 @@ void Node_CopyList(Workspace* w, SList* to, const SList* from, int enter)
 void Node_Free(NetNode* node)
 {
     if (node)
-        Mem_Free(node, sizeof(NetNode));
+        Rec_Free(node);
 }
 
 NetNode* Node_Delete(Workspace* w, SList* list, NetNode* node, int dropReference)

@@ -1,6 +1,7 @@
 #include "model/node_ref.h"
 
 #include "app/core/mem_alloc.h"
+#include "app/core/mem_record.h"
 #include "edit/undo/undo_journal.h"
 #include "model/layer.h"
 #include "model/model_undo.h"
@@ -86,7 +87,7 @@ NodeRef* Node_RefAppend(Workspace* w, NodeRefList* list, NetNode* node)
 {
     if (!list)
         return nullptr;
-    auto* entry = static_cast<NodeRef*>(Mem_Alloc(sizeof(NodeRef)));
+    auto* entry = Rec_New<NodeRef>();
     *entry = NodeRef{node, nullptr};
     NodeRef* before = list->tail;
     Node_RefLink(list, entry, before, nullptr);
@@ -179,5 +180,5 @@ void Node_RefUnlink(NodeRefList* list, NodeRef* entry, NodeRef* before, NodeRef*
 void Node_RefFree(NodeRef* entry)
 {
     if (entry)
-        Mem_Free(entry, sizeof(NodeRef));
+        Rec_Free(entry);
 }

@@ -151,6 +151,8 @@ TEST_F(FormatFixture, BlocksAreRewrittenInWordOrder)
         {"D*", "*"},
         {"XY*", "X0Y0*"},
         {"G04 keep  D01X1*", "G04keepD01X1*"},
+        {"d01x100y200*", "X100Y200D01*"}, // letters in lower case
+        {"X123456Y1X7*", "X7Y1*"},        // a shorter later word replaces the whole earlier one
     };
     for (const auto& c : cases)
         EXPECT_EQ(orderedBlock(c.in), c.out) << c.in;

@@ -1,13 +1,16 @@
 #include "app/core/mem_alloc.h"
 
 #include <cstdlib>
+#include <new>
 
+#include "app/core/internal/mem_pool.h"
+#include "app/core/mem_record.h"
 #include "app/core/msg_catalog.h"
 #include "app/core/str_text.h"
 #include "platform/ui/ui_msgbox.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#define TRAZEL_NODES_FROM_MALLOC 1 // let AddressSanitizer see every node on its own
+#define TRAZEL_RECORDS_FROM_HEAP 1 // let AddressSanitizer see every node and record on its own
 #endif
 
 namespace {
@@ -39,50 +42,28 @@ void* rawAlloc(int length)
     return std::malloc(length > 0 ? static_cast<size_t>(length) : 1);
 }
 
-#if defined(TRAZEL_NODES_FROM_MALLOC)
-void* takeNode()
+#if defined(TRAZEL_RECORDS_FROM_HEAP)
+// Sized operator new/delete: a record freed with another size, or by Mem_Free, is reported.
+void* takeRecord(int size)
 {
-    return injectedFailure() ? nullptr : std::malloc(kMemNodeSize);
+    return injectedFailure() ? nullptr : ::operator new(static_cast<size_t>(size), std::nothrow);
 }
 
-void giveNode(void* node) { std::free(node); }
+void giveRecord(void* block, int size) { ::operator delete(block, static_cast<size_t>(size)); }
 #else
-// Node pool: nodes are carved from chunks and recycled through a free list threaded through the
-// nodes themselves. Chunks live until the process ends, as the pool does.
-struct FreeNode {
-    FreeNode* next;
-};
-constexpr int kNodesPerChunk = 4096;
-FreeNode* g_freeNodes = nullptr;
-
-bool growNodePool()
+void* takeRecord(int size)
 {
-    void* chunk = std::malloc(static_cast<size_t>(kNodesPerChunk) * kMemNodeSize);
-    if (!chunk)
-        return false;
-    auto* bytes = static_cast<unsigned char*>(chunk);
-    for (int i = kNodesPerChunk - 1; i >= 0; --i) {
-        auto* node = reinterpret_cast<FreeNode*>(bytes + static_cast<size_t>(i) * kMemNodeSize);
-        node->next = g_freeNodes;
-        g_freeNodes = node;
-    }
-    return true;
-}
-
-void* takeNode()
-{
-    if (injectedFailure() || (!g_freeNodes && !growNodePool()))
+    if (injectedFailure())
         return nullptr;
-    FreeNode* node = g_freeNodes;
-    g_freeNodes = node->next;
-    return node;
+    return size <= kMemRecordMax ? mem_pool::take(size) : std::malloc(static_cast<size_t>(size));
 }
 
-void giveNode(void* node)
+void giveRecord(void* block, int size)
 {
-    auto* free = static_cast<FreeNode*>(node);
-    free->next = g_freeNodes;
-    g_freeNodes = free;
+    if (size <= kMemRecordMax)
+        mem_pool::give(block, size);
+    else
+        std::free(block);
 }
 #endif
 
@@ -134,20 +115,24 @@ int Mem_Free(void* block, int length)
     return g_dataTotal;
 }
 
-void* Mem_AllocNode()
+void* Mem_AllocNode() { return Mem_AllocRecord(kMemNodeSize); }
+
+void Mem_FreeNode(void* node) { Mem_FreeRecord(node, kMemNodeSize); }
+
+void* Mem_AllocRecord(int size)
 {
-    void* node = takeNode();
-    if (!node)
+    void* record = size > 0 ? takeRecord(size) : nullptr;
+    if (!record)
         Mem_OutOfMemory();
-    g_dataTotal += kMemNodeSize;
-    return node;
+    g_dataTotal += size;
+    return record;
 }
 
-void Mem_FreeNode(void* node)
+void Mem_FreeRecord(void* block, int size)
 {
-    g_dataTotal -= kMemNodeSize;
-    if (node)
-        giveNode(node);
+    g_dataTotal -= size;
+    if (block)
+        giveRecord(block, size);
 }
 
 void* Mem_AllocSystem(int length)

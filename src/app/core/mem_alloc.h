@@ -20,8 +20,9 @@ void* Mem_Alloc(int length);    // never null for length > 0: failure runs Mem_O
 void* Mem_TryAlloc(int length); // null on failure, total unchanged
 int Mem_Free(void* block, int length); // null block: nothing freed, the length is still subtracted
 
-// Fixed-size nodes from a pool (vertex records); each counts its size in the data total. A node
-// holds a vertex of a 64-bit build: two coordinates, two bytes and a link, 24 bytes.
+// Fixed-size nodes (vertex records) from the record pool (mem_record.h); each counts its size in
+// the data total. A node holds a vertex of a 64-bit build: two coordinates, two bytes and a link,
+// 24 bytes.
 constexpr int kMemNodeSize = 24;
 void* Mem_AllocNode();
 void Mem_FreeNode(void* node);

@@ -273,6 +273,10 @@ bool Os_ReadFile(const char* path, std::string& out)
     FILE* f = std::fopen(path, "rb");
     if (!f)
         return false;
+    // One allocation for a regular file instead of a doubling per few chunks of a large design.
+    struct stat st;
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        out.reserve(static_cast<size_t>(st.st_size));
     char chunk[65536];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)

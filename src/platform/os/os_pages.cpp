@@ -16,21 +16,16 @@ bool aligned(const void* address, size_t size)
     return reinterpret_cast<uintptr_t>(address) % kOsPageGranularity == 0 && size % kOsPageGranularity == 0;
 }
 
-} // namespace
-
-void* Os_ReserveRegion(size_t size)
+// Maps size bytes at an address that is a multiple of alignment (a power of two): over-maps by
+// one alignment, then gives the unaligned head and tail back.
+void* mapAligned(size_t size, size_t alignment, int protection)
 {
-    if (size == 0)
-        return nullptr;
-    size = roundUp(size);
-    // Over-reserve by one granule so the region can start on a 64 KB boundary, then give the
-    // unaligned head and tail back.
-    size_t span = size + kOsPageGranularity;
-    void* raw = ::mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    size_t span = size + alignment;
+    void* raw = ::mmap(nullptr, span, protection, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (raw == MAP_FAILED)
         return nullptr;
     uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-    uintptr_t alignedStart = (start + kOsPageGranularity - 1) & ~(uintptr_t(kOsPageGranularity) - 1);
+    uintptr_t alignedStart = (start + alignment - 1) & ~(uintptr_t(alignment) - 1);
     size_t head = alignedStart - start;
     size_t tail = span - head - size;
     if (head)
@@ -38,6 +33,15 @@ void* Os_ReserveRegion(size_t size)
     if (tail)
         ::munmap(reinterpret_cast<void*>(alignedStart + size), tail);
     return reinterpret_cast<void*>(alignedStart);
+}
+
+} // namespace
+
+void* Os_ReserveRegion(size_t size)
+{
+    if (size == 0)
+        return nullptr;
+    return mapAligned(roundUp(size), kOsPageGranularity, PROT_NONE);
 }
 
 bool Os_CommitPages(void* address, size_t size)
@@ -62,4 +66,16 @@ bool Os_ReleaseRegion(void* address, size_t size)
     if (!address || size == 0)
         return false;
     return ::munmap(address, roundUp(size)) == 0;
+}
+
+void* Os_MapHugeBlock(size_t size)
+{
+    if (size == 0)
+        return nullptr;
+    size = (size + kOsHugePageSize - 1) & ~(kOsHugePageSize - 1);
+    void* block = mapAligned(size, kOsHugePageSize, PROT_READ | PROT_WRITE);
+    // Only advice: without huge pages the block is filled 4 KB at a time, as any other memory.
+    if (block)
+        ::madvise(block, size, MADV_HUGEPAGE);
+    return block;
 }

@@ -14,3 +14,9 @@ bool Os_CommitPages(void* address, size_t size);
 bool Os_DecommitPages(void* address, size_t size);
 // Releases a whole region given with the size it was reserved with.
 bool Os_ReleaseRegion(void* address, size_t size);
+
+// Maps size bytes (rounded up to 2 MB) readable and writable and zero-filled at a 2 MB-aligned
+// address, asking the kernel for transparent huge pages (one fault fills 2 MB instead of 4 KB).
+// Null on failure. Given back with Os_ReleaseRegion.
+constexpr size_t kOsHugePageSize = 2 * 1024 * 1024;
+void* Os_MapHugeBlock(size_t size);

@@ -1,0 +1,26 @@
+#pragma once
+// Size-class pool behind Mem_AllocRecord and the vertex nodes: one free list per 8-byte size
+// class, refilled from 64 KB slabs cut out of 2 MB blocks mapped once and never given back.
+// Design files and photoplot imports make millions of records of a few fixed sizes; taking them
+// here costs a pointer pop instead of a trip through malloc, and the 2 MB blocks are asked for
+// as huge pages, so filling a large design faults in a few pages instead of one every 4 KB.
+//
+// Slots are 8-byte aligned. A slot is handed back with the size it was taken with, which picks
+// its class; a wrong size puts it on a wrong list, so only callers with fixed sizes use the pool.
+// Not thread-safe: the design model has one thread.
+//
+// Under AddressSanitizer every slot not in use is poisoned and each slot is followed by a
+// poisoned gap, so a use after give() or a write past the record is reported.
+#include <cstddef>
+
+namespace mem_pool {
+
+constexpr int kGranule = 8;
+constexpr int kMaxSize = 256;
+
+// A slot of at least `size` bytes (1..kMaxSize); null when no memory can be mapped.
+void* take(int size);
+// Returns a slot taken with the same size; null is ignored.
+void give(void* slot, int size);
+
+} // namespace mem_pool

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "designfile/dsn_lex.h"
+
+namespace {
+
+struct IntCase {
+    const char* text;
+    bool ok;
+    int32_t value; // when ok
+    int error;     // when not
+};
+
+class DsnLexReadInt : public testing::TestWithParam<IntCase> {};
+
+// readInt has a quick path for short plain numbers and the general one for the rest; both must
+// give the same answers at the edges between them.
+TEST_P(DsnLexReadInt, ReadsWholeNumbersAndRefusesTheRest)
+{
+    const IntCase& c = GetParam();
+    DsnLexer lex(c.text, std::strlen(c.text));
+    int32_t v = -777;
+    EXPECT_EQ(lex.readInt(&v), c.ok);
+    if (c.ok) {
+        EXPECT_EQ(v, c.value);
+        EXPECT_FALSE(lex.failed());
+    } else {
+        EXPECT_EQ(v, -777) << "a refused token leaves the value alone";
+        EXPECT_EQ(lex.error(), c.error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DsnLexReadInt,
+    testing::Values(IntCase{"0", true, 0, 0},                          //
+                    IntCase{"-0", true, 0, 0},                         //
+                    IntCase{"007", true, 7, 0},                        //
+                    IntCase{"  42\n", true, 42, 0},                    //
+                    IntCase{"999999999", true, 999999999, 0},          // nine digits: the quick path
+                    IntCase{"-999999999", true, -999999999, 0},        //
+                    IntCase{"2147483647", true, 2147483647, 0},        // ten digits: the general path
+                    IntCase{"-2147483648", true, INT32_MIN, 0},        //
+                    IntCase{"+15", true, 15, 0},                       //
+                    IntCase{"2147483648", false, 0, kDsnLexRange},     //
+                    IntCase{"-2147483649", false, 0, kDsnLexRange},    //
+                    IntCase{"99999999999999999999", false, 0, kDsnLexRange},
+                    IntCase{"12a", false, 0, kDsnLexMalformed},        //
+                    IntCase{"-", false, 0, kDsnLexMalformed},          //
+                    IntCase{"+", false, 0, kDsnLexMalformed},          //
+                    IntCase{"--5", false, 0, kDsnLexMalformed},        //
+                    IntCase{"1.5", false, 0, kDsnLexMalformed},        //
+                    IntCase{"", false, 0, kDsnLexTruncated}));
+
+} // namespace
