@@ -5,6 +5,8 @@
 #include "app/core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
+#include "display/disp_sel.h"
+#include "display/internal/disp_order.h"
 #include "display/input/pick.h"
 #include "model/comp.h"
 #include "model/geom_box.h"
@@ -76,6 +78,29 @@ void drawPlacedList(DrawCtx* ctx, const SList* items, const Layer* layer, FlashR
     }
 }
 
+// A padstack pin while the pass groups padstacks: its pad only where its entry says (every layer
+// for pads that differ, else the entry's layer, the second one for a mirrored component) with the
+// designator cross there; a pin cross where the padstack has no pad on a drawn layer.
+void drawGroupedPin(DrawCtx* ctx, const Pin* pin, int32_t index, const Layer* layer, bool mirrored, GeomPoint at,
+                    FlashRows* rows)
+{
+    const PadEntry* entry = Disp_FindPadEntry(ctx, pin->padstack);
+    if (!entry)
+        return;
+    bool onEntryLayer = layer == (mirrored ? entry->secondLayer : entry->layer);
+    if (index < 0) {
+        if (entry->kind == kPadPinCross && layer == entry->layer)
+            Disp_DrawPinCrossColored(ctx->w, at.x, at.y, ctx);
+        return;
+    }
+    if (entry->kind != kPadPerLayer && !onEntryLayer)
+        return;
+    if (!Disp_DrawFlashAt(ctx, index, at.x, at.y, rows) || !onEntryLayer)
+        return;
+    Disp_DragPoint(ctx->xf, &at);
+    Disp_DrawPadCross(ctx, entry, at.x, at.y);
+}
+
 } // namespace
 
 void Disp_BeginPlaced(DrawCtx* ctx, const Placement* p, PlacedView* saved)
@@ -135,13 +160,15 @@ void Disp_DrawComponentFlashes(DrawCtx* ctx, const PlacedComp* c, Layer* layer, 
     Placement p {};
     Disp_ComponentPlacement(c, &p);
     const PinList* pins = Comp_GetPins(c);
+    bool mirrored = !Comp_IsUnmirroredCode(c->mirror);
     for (const Pin* pin = pins ? pins->first : nullptr; pin && !ctx->breakFlag; pin = pin->next) {
         int32_t index = Pin_PadApertureOnLayerMapped(ctx->w, c, pin, layer);
-        if (index < 0)
-            continue;
         GeomPoint at {pin->x, pin->y};
         Disp_PlacePoint(&p, &at);
-        Disp_DrawFlashAt(ctx, index, at.x, at.y, rows);
+        if (pin->kind == 2 && ctx->pads)
+            drawGroupedPin(ctx, pin, index, layer, mirrored, at, rows);
+        else if (index >= 0)
+            Disp_DrawFlashAt(ctx, index, at.x, at.y, rows);
     }
     Layer* nodeLayer = Comp_IsUnmirroredCode(c->mirror) ? layer : Layer_GetPairedLayer(ctx->w, layer);
     for (const NetNode* n = Node_First(Comp_GetNodes(c)); n && !ctx->breakFlag; n = Node_Next(n)) {

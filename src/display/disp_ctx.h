@@ -23,6 +23,7 @@
 
 struct FlashRow;
 struct Layer;
+struct PadEntry;
 struct Workspace;
 
 constexpr int32_t kBatchPoints = 16000;
@@ -113,6 +114,12 @@ struct DrawCtx {
     int32_t arcSwap; // a mirroring placement is drawn through the matrix: arcs exchange their ends
     Layer* lastLayer;
     Layer* backgroundLayer;
+    int32_t typeSixLayer; // a used layer of the order is a shape layer (type 6)
+    Layer* lastUsedLayer; // the last used layer of the order, noted before drawing
+    // The pass's padstack pad entries (Disp_CollectPadstackPads): while set, vias and padstack
+    // pins are drawn by their entries; designator crosses when `designators` is set.
+    PadEntry* pads;
+    int32_t designators;
     GdiBrush* flashBrushObj; // the solid brush selected while flash bitmaps are blitted
     GdiBitmap* fillMask;     // the off-screen polygon mask (client size), made on first need
     int32_t maskWidth;

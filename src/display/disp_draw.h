@@ -118,3 +118,9 @@ void Disp_DrawPartNcData(DrawCtx* ctx, const PlacedComp* c, int cls, const Layer
 // nothing for an element the view does not show.
 void Disp_DrawNcPoint(DrawCtx* ctx, const Layer* layer, const NcElement* element, const NcPoint* point,
                       FlashRows* rows);
+// The tab copies of an element and, for an element with pilot holes, a hit of the pilot tool at
+// every plunge; in the tool colours, the caller's pen, brush and colours put back.
+void Disp_DrawNcTabsAndPlunges(DrawCtx* ctx, const Layer* layer, const NcElement* element, FlashRows* rows);
+// Mill tabs: a circle of half the tool's pixel width in the clear colours at every TAB point and,
+// once the T's half size (r/2 - r/6) reaches 2 pixels, a 3-pixel T in the contrast colour.
+void Disp_DrawNcTabMarks(DrawCtx* ctx, const NcElement* element, int32_t size);

@@ -169,9 +169,10 @@ int64_t Disp_FlashBitmapsRendered() { return g_rendered; }
 
 void Disp_ReleaseFlashBitmaps() { ++g_generation; }
 
-int Disp_BuildFlashRows(Workspace*, FlashRows* rows, DrawCtx*, int bitmapsAllowed)
+int Disp_BuildFlashRows(Workspace*, FlashRows* rows, DrawCtx* ctx, int bitmapsAllowed)
 {
     *rows = FlashRows {};
+    rows->ctx = ctx;
     rows->end = FlashRow {};
     rows->end.index = -1;
     rows->end.state = kFlashPixel;
@@ -186,6 +187,7 @@ int Disp_BuildFlashRows(Workspace*, FlashRows* rows, DrawCtx*, int bitmapsAllowe
 
 void Disp_FreeFlashRows(Workspace*, FlashRows* rows)
 {
+    Disp_FreeNcToolRows(rows);
     std::free(rows->rows);
     std::free(rows->slots);
     *rows = FlashRows {};

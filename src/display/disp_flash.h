@@ -14,6 +14,7 @@
 #include "display/disp_ctx.h"
 
 class Aperture;
+struct Layer;
 
 enum FlashState : int32_t {
     kFlashUnprepared = 0,
@@ -37,7 +38,11 @@ struct FlashRow {
     GdiBitmap* bitmap; // borrowed from the aperture's display object while state is 1
 };
 
+struct NcToolRow;
+
 struct FlashRows {
+    NcToolRow* ncRows; // the NC tools' display apertures of this pass (Disp_FindNcToolRow)
+    DrawCtx* ctx;      // the pass the rows were built for (its memory DC B may hold a row's bitmap)
     FlashRow* rows;
     int32_t count;
     int32_t capacity;
@@ -57,6 +62,12 @@ void Disp_DrawFlash(DrawCtx* ctx, int32_t x, int32_t y, FlashRow* row);
 // 0 when nothing is drawn (index -1, no row, a skipped row); else the point goes through the drag
 // transform and is drawn: 1.
 int Disp_DrawFlashAt(DrawCtx* ctx, int32_t index, int32_t x, int32_t y, FlashRows* rows);
+// NC hits draw through the cache too: each tool met in the pass gets a display aperture made from
+// its display shape (4 a target, any other round) and display size (its size when none), owned
+// by the pass and deleted with the rows. The row of the layer's tool; the end row (index -1) for
+// a missing tool or when memory is short.
+FlashRow* Disp_FindNcToolRow(DrawCtx* ctx, FlashRows* rows, const Layer* layer, int32_t tool);
+void Disp_FreeNcToolRows(FlashRows* rows);
 void Disp_DrawApertureShape(DrawCtx* ctx, int32_t x, int32_t y, const Aperture* ap);
 // The number of flash bitmaps rendered since the program started (cache-hit tests).
 int64_t Disp_FlashBitmapsRendered();

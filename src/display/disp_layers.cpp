@@ -9,6 +9,7 @@
 #include "display/disp_palette.h"
 #include "display/disp_panel.h"
 #include "display/disp_pass.h"
+#include "display/disp_sel.h"
 #include "display/internal/disp_order.h"
 #include "model/cmpst.h"
 #include "model/comp.h"
@@ -72,11 +73,19 @@ LayerOrderEntry* collectLayers(Workspace* w, DrawCtx* ctx)
         return order;
     }
     Layer* active = w->drawAttr ? w->drawAttr->layer : nullptr;
+    // The negative view: the current layer fills the view in its draw colour and its data is cut
+    // out of it in the alternate colours, under every other layer.
+    Layer* negated = Disp_ActiveLayerNegated(w) ? active : nullptr;
+    if (negated) {
+        ctx->backgroundLayer = negated;
+        ctx->secondPen = ctx->secondBrush = Disp_PaletteColor(negated->altColour);
+        addEntry(w, &order, negated, 0);
+    }
     for (Layer* l = Layer_FirstShownOrDim(w); l; l = Layer_NextShownOrDim(l)) {
-        if (l != active)
+        if (l != active && l != negated)
             addEntry(w, &order, l, 1);
     }
-    if (active && Layer_IsShownOrDim(active))
+    if (active && active != negated && Layer_IsShownOrDim(active))
         addEntry(w, &order, active, 1);
     return order;
 }
@@ -93,14 +102,7 @@ LayerOrderEntry* reverseOrder(LayerOrderEntry* order)
     return reversed;
 }
 
-void freeOrder(LayerOrderEntry* order)
-{
-    while (order) {
-        LayerOrderEntry* next = order->next;
-        std::free(order);
-        order = next;
-    }
-}
+void freeOrder(LayerOrderEntry* order) { Disp_FreeChain(order); }
 
 void fillBackground(DrawCtx* ctx)
 {
@@ -116,10 +118,37 @@ void fillBackground(DrawCtx* ctx)
     Gdi_DeleteBrush(brush);
 }
 
+// A via by its padstack's pad entry: a shared pad only on the entry's layer, a pin cross there
+// for a padstack without pads on the drawn layers; the designator cross after a pad on it.
+void drawGroupedVia(DrawCtx* ctx, const Via* v, Layer* layer, FlashRows* rows)
+{
+    const PadEntry* entry = Disp_FindPadEntry(ctx, v->padstack);
+    if (!entry || entry->kind == kPadNothing)
+        return;
+    bool onEntryLayer = layer == entry->layer;
+    if (entry->kind == kPadPinCross) {
+        if (onEntryLayer)
+            Disp_DrawPinCrossColored(ctx->w, v->x, v->y, ctx);
+        return;
+    }
+    int32_t index = Pstk_PadAperture(v->padstack, layer);
+    if (entry->kind == kPadShared)
+        index = onEntryLayer ? entry->aperture : -1;
+    if (!Disp_DrawFlashAt(ctx, index, v->x, v->y, rows) || !onEntryLayer)
+        return;
+    GeomPoint at {v->x, v->y};
+    Disp_DragPoint(ctx->xf, &at);
+    Disp_DrawPadCross(ctx, entry, at.x, at.y);
+}
+
 void drawViaPads(DrawCtx* ctx, const SList* vias, Layer* layer, FlashRows* rows)
 {
-    for (const Via* v = Via_First(vias); v && !ctx->breakFlag; v = v->next)
-        Disp_DrawFlashAt(ctx, Pstk_PadAperture(v->padstack, layer), v->x, v->y, rows);
+    for (const Via* v = Via_First(vias); v && !ctx->breakFlag; v = v->next) {
+        if (ctx->pads)
+            drawGroupedVia(ctx, v, layer, rows);
+        else
+            Disp_DrawFlashAt(ctx, Pstk_PadAperture(v->padstack, layer), v->x, v->y, rows);
+    }
 }
 
 void drawLayerFlashes(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* rows)
@@ -229,13 +258,10 @@ int Disp_DrawLayersOn(Workspace* w, GdiDC* dc, int noBitmaps)
     if (!ctx.bitmapsOk)
         ctx.offscreenOk = 0;
     FlashRows rows;
-    Disp_BuildFlashRows(w, &rows, &ctx, ctx.bitmapsOk);
-    Disp_GrowPointBuffer(&cache, 512);
-    order = reverseOrder(order);
+    order = Disp_BeginOrderPass(w, &ctx, &rows, order);
     fillBackground(&ctx);
     int broken = drawOrder(w, &ctx, &rows, order);
-    Disp_FreeFlashRows(w, &rows);
-    freeOrder(order);
+    Disp_EndOrderPass(w, &ctx, &rows, order);
     Disp_FreeDrawContext(&ctx);
     Disp_DrawFixtureOverlays(w, &ctx);
     if (ctx.poll && Disp_BreakPending(w))

@@ -1,10 +1,8 @@
 // NC elements: mill paths as round lines as wide as the tool (arrows along the centre line in
-// fill mode 0), drill hits as discs of the tool size, optional stops and operator messages as
-// markers sized on screen; single points of an element as the piece they stand for.
-//
-// STAND-IN: the tools' temporary display D-codes belong to the NC and aperture modules, which are
-// not built yet; the tool's size is drawn directly (a round width for paths, a disc for hits)
-// instead of through the flash cache.
+// fill mode 0), drill hits as flashes of the tool's display aperture through the pass's flash
+// cache, optional stops and operator messages as markers sized on screen; single points of an
+// element as the piece they stand for. Without flash rows (a caller that keeps none) hits are
+// discs of the tool size.
 #include <algorithm>
 
 #include "app/core/app_workspace.h"
@@ -27,7 +25,27 @@ struct NcRun {
     DrawCtx* ctx;
     DrawAttr attr;
     SList* run;
+    FlashRow* tool; // the tool's flash row; null without rows
 };
+
+// A hit of the tool at a dragged world point: through its flash row, else a disc of its size.
+void toolHit(DrawCtx* ctx, FlashRow* row, GeomPoint at, int32_t size)
+{
+    if (row) {
+        if (row->index >= 0)
+            Disp_DrawFlash(ctx, at.x, at.y, row);
+        return;
+    }
+    if (ctx->cullOn && !Geom_PointInBox(at.x, at.y, ctx->cull))
+        return;
+    Disp_DrawCircle(ctx, at.x, at.y, size);
+    Disp_CountAndPoll(ctx);
+}
+
+FlashRow* toolRow(DrawCtx* ctx, FlashRows* rows, const Layer* layer, int32_t tool)
+{
+    return rows ? Disp_FindNcToolRow(ctx, rows, layer, tool) : nullptr;
+}
 
 void flushRun(NcRun* r, int arrows)
 {
@@ -38,7 +56,7 @@ void flushRun(NcRun* r, int arrows)
         const Vertex* v = Vtx_First(r->run);
         GeomPoint p {v->x, v->y};
         Disp_DragPoint(r->ctx->xf, &p);
-        Disp_DrawCircle(r->ctx, p.x, p.y, r->attr.width);
+        toolHit(r->ctx, r->tool, p, r->attr.width);
     }
     Vtx_FreeTempList(r->run);
     r->run = Vtx_NewTempList();
@@ -97,9 +115,9 @@ void drawNcArc(NcRun* r, const NcPoint* point)
         arcArrow(r->ctx, point, centre, r->attr.width);
 }
 
-void drawPath(DrawCtx* ctx, const Layer* layer, const NcElement* e, int32_t size)
+void drawPath(DrawCtx* ctx, const Layer* layer, const NcElement* e, int32_t size, FlashRow* tool)
 {
-    NcRun r {ctx, DrawAttr {const_cast<Layer*>(layer), -1, kFillRoundEnds, size}, Vtx_NewTempList()};
+    NcRun r {ctx, DrawAttr {const_cast<Layer*>(layer), -1, kFillRoundEnds, size}, Vtx_NewTempList(), tool};
     int arrows = ctx->fillMode == 0 ? 1 : 0;
     for (const NcPoint* p = Nc_GetElementFirstPoint(e); p && !ctx->breakFlag; p = p->next) {
         GeomPoint at = Nc_GetPointPos(p);
@@ -133,13 +151,13 @@ void drawPath(DrawCtx* ctx, const Layer* layer, const NcElement* e, int32_t size
 
 // The path again as a one-pixel centre line with direction arrows in the contrast colour, over
 // the wide path, and its plunge marks.
-void drawCentreLine(DrawCtx* ctx, const Layer* layer, const NcElement* e, int32_t size)
+void drawCentreLine(DrawCtx* ctx, const Layer* layer, const NcElement* e, int32_t size, FlashRow* tool)
 {
     GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, Disp_ContrastColor(ctx->w, ctx));
     GdiPen* old = Disp_SelectPenCached(ctx->cache, ctx->target, pen);
     int32_t fillMode = ctx->fillMode;
     ctx->fillMode = 0;
-    drawPath(ctx, layer, e, size);
+    drawPath(ctx, layer, e, size, tool);
     Disp_FlushBatch(ctx->cache, ctx->target);
     ctx->fillMode = fillMode;
     Disp_SelectPenCached(ctx->cache, ctx->target, old);
@@ -155,23 +173,23 @@ GeomPoint markPosition(const NcElement* e)
     return GeomPoint {e->values.body[0], e->values.body[1]};
 }
 
-// One hit of the tool's size at the point's position (a linked point takes its link's).
-void hitAt(DrawCtx* ctx, const NcPoint* p, int32_t size)
+// One hit of the tool at the point's position (a linked point takes its link's).
+void hitAt(DrawCtx* ctx, const NcPoint* p, int32_t size, FlashRow* tool)
 {
     GeomPoint at = Nc_GetPointPos(p);
     Disp_DragPoint(ctx->xf, &at);
-    if (ctx->cullOn && !Geom_PointInBox(at.x, at.y, ctx->cull))
-        return;
-    Disp_DrawCircle(ctx, at.x, at.y, size);
-    Disp_CountAndPoll(ctx);
+    toolHit(ctx, tool, at, size);
 }
 
-void drawHits(DrawCtx* ctx, const NcElement* e, int32_t size)
+// The hits with a brush of the flash brush colour (bitmaps are blitted with it).
+void drawHits(DrawCtx* ctx, const NcElement* e, int32_t size, FlashRow* tool)
 {
+    Disp_MakeFlashBrush(ctx->flashBrush, ctx);
     for (const NcPoint* p = Nc_GetElementFirstPoint(e); p && !ctx->breakFlag; p = p->next) {
         if (p->kind == kNcPoint || p->kind == kNcHit || p->kind == kNcLinkedCopy)
-            hitAt(ctx, p, size);
+            hitAt(ctx, p, size, tool);
     }
+    Disp_FreeFlashBrush(ctx);
 }
 
 // The element is shown when the layer's draws are (or the switches are not obeyed) and it belongs
@@ -187,24 +205,32 @@ bool elementShown(const DrawCtx* ctx, const Layer* layer, const NcElement* e)
 
 } // namespace
 
-void Disp_DrawNcElementBody(DrawCtx* ctx, const Layer* layer, const NcElement* e, FlashRows*)
+void Disp_DrawNcElementBody(DrawCtx* ctx, const Layer* layer, const NcElement* e, FlashRows* rows)
 {
     if (!e)
         return;
     int32_t size = Nc_GetLayerToolSize(layer, e->tool);
+    FlashRow* tool = toolRow(ctx, rows, layer, e->tool);
+    // Paths and marks take the width of the tool's display aperture; the annotation tests and the
+    // drill carets its size.
+    int32_t width = tool && tool->index >= 0 ? tool->apWidth : size;
     switch (e->type) {
     case kNcMillPath:
     case 5:
     case 7:
-        drawPath(ctx, layer, e, size);
+        drawPath(ctx, layer, e, width, tool);
         Disp_FlushBatch(ctx->cache, ctx->target);
         if (Disp_NcShowMillWidth(ctx, size))
-            drawCentreLine(ctx, layer, e, size);
+            drawCentreLine(ctx, layer, e, width, tool);
         else if (Disp_NcColorVisible(ctx))
-            Disp_DrawNcEndCircles(ctx, e, size);
+            Disp_DrawNcEndCircles(ctx, e, width);
+        // Only the nominal path is kept, so the nominal-path view is always the one shown.
+        Disp_DrawNcTabMarks(ctx, e, width);
+        if (!ctx->obeyLayerSwitches || Layer_GetFlashesShown(layer))
+            Disp_DrawNcTabsAndPlunges(ctx, layer, e, rows);
         break;
     case kNcUnplatedDrill:
-        drawHits(ctx, e, size);
+        drawHits(ctx, e, size, tool);
         Disp_FlushBatch(ctx->cache, ctx->target);
         if (Disp_NcShowDrillSize(ctx, size))
             Disp_DrawDrillSizeMarks(ctx, e, size);
@@ -220,13 +246,13 @@ void Disp_DrawNcElementBody(DrawCtx* ctx, const Layer* layer, const NcElement* e
         break;
     }
     default:
-        drawHits(ctx, e, size);
+        drawHits(ctx, e, size, tool);
         break;
     }
     Disp_FlushBatch(ctx->cache, ctx->target);
 }
 
-void Disp_DrawNcPoint(DrawCtx* ctx, const Layer* layer, const NcElement* e, const NcPoint* point, FlashRows*)
+void Disp_DrawNcPoint(DrawCtx* ctx, const Layer* layer, const NcElement* e, const NcPoint* point, FlashRows* rows)
 {
     if (!layer || !e || !point || !elementShown(ctx, layer, e))
         return;
@@ -235,7 +261,7 @@ void Disp_DrawNcPoint(DrawCtx* ctx, const Layer* layer, const NcElement* e, cons
     case kNcArc:
     case kNcPlungeArc: {
         Disp_UseDrawColor(ctx->w, layer, ctx);
-        NcRun r {ctx, DrawAttr {const_cast<Layer*>(layer), -1, kFillRoundEnds, size}, nullptr};
+        NcRun r {ctx, DrawAttr {const_cast<Layer*>(layer), -1, kFillRoundEnds, size}, nullptr, nullptr};
         drawNcArc(&r, point);
         break;
     }
@@ -246,14 +272,51 @@ void Disp_DrawNcPoint(DrawCtx* ctx, const Layer* layer, const NcElement* e, cons
         break;
     case kNcSymbolDrill:
         break;
-    default:
+    default: {
         // Pair and copy points take the position of the point they link to; a tab copy is shown
-        // with its own element's tool.
+        // with its own element's tool. Drilled points carry their drill-size caret when it is
+        // annotated: pairs and tab copies always, other points of unplated drill paths.
         Disp_UseFlashColor(ctx->w, layer, ctx);
-        hitAt(ctx, point, size);
+        hitAt(ctx, point, size, toolRow(ctx, rows, layer, e->tool));
+        uint8_t k = point->kind;
+        bool caret = k == kNcPairA || k == kNcPairB || k == kNcTabCopy;
+        caret = caret || (k != kNcPlunge && e->type == kNcUnplatedDrill);
+        if (caret && Disp_NcShowDrillSize(ctx, size)) {
+            Disp_FlushBatch(ctx->cache, ctx->target);
+            GeomPoint at = Nc_GetPointPos(point);
+            Disp_DragPoint(ctx->xf, &at);
+            Disp_DrawCaret(ctx, at, size);
+        }
         break;
     }
+    }
     Disp_FlushBatch(ctx->cache, ctx->target);
+}
+
+void Disp_DrawNcTabsAndPlunges(DrawCtx* ctx, const Layer* layer, const NcElement* e, FlashRows* rows)
+{
+    bool pilots = e->values.pilot != 0 && elementShown(ctx, layer, e);
+    // The hits take the tool colour; the caller's pen, brush and colours come back afterwards.
+    GdiPen* pen = Gdi_GetCurrentPen(ctx->target);
+    GdiBrush* brush = Gdi_GetCurrentBrush(ctx->target);
+    GdiColor colours[4] = {ctx->flashPen, ctx->flashBrush, ctx->drawPen, ctx->drawBrush};
+    for (const NcPoint* p = Nc_GetElementFirstPoint(e); p && !ctx->breakFlag; p = p->next) {
+        if (p->kind == kNcTabCopy) {
+            Disp_DrawNcPoint(ctx, layer, e, p, rows);
+        } else if (pilots && (p->kind == kNcPlunge || p->kind == kNcPlungeArc)) {
+            // The pilot hole drilled where the tool plunges, with the pilot tool.
+            Disp_UseFlashColor(ctx->w, layer, ctx);
+            hitAt(ctx, p, Nc_GetLayerToolSize(layer, e->values.pilotTool),
+                  toolRow(ctx, rows, layer, e->values.pilotTool));
+            Disp_FlushBatch(ctx->cache, ctx->target);
+        }
+    }
+    Disp_SelectPenCached(ctx->cache, ctx->target, pen);
+    Gdi_SelectBrush(ctx->target, brush);
+    ctx->flashPen = colours[0];
+    ctx->flashBrush = colours[1];
+    ctx->drawPen = colours[2];
+    ctx->drawBrush = colours[3];
 }
 
 int Disp_NcElementClass(int32_t type)

@@ -1,5 +1,6 @@
 // The NC editor's annotations of NC elements, in a colour that contrasts with the tool colour:
-// end circles and plunge marks of mill paths, and drill-size carets of unplated drill hits.
+// end circles, plunge marks and tab marks of mill paths, and drill-size carets of unplated drill
+// hits.
 //
 // r   the tool's width in pixels (Disp_ScaleLenMin3); marks are culled against the cull box grown
 //     by the tool's width (no culling: every point).
@@ -20,11 +21,12 @@ constexpr double kCaretTurn = 25.0; // degrees the caret's foot is turned about 
 // deleted by the destructor.
 class MarkPen {
 public:
-    MarkPen(DrawCtx* ctx, GdiColor color, bool filled, int32_t width = 1) : ctx_(ctx)
+    MarkPen(DrawCtx* ctx, GdiColor color, bool filled, int32_t width = 1) : MarkPen(ctx, color, filled, width, color) {}
+    MarkPen(DrawCtx* ctx, GdiColor color, bool filled, int32_t width, GdiColor brushColor) : ctx_(ctx)
     {
         Disp_FlushBatch(ctx->cache, ctx->target);
         pen_ = Gdi_CreatePen(kGdiPsSolid, width, color);
-        brush_ = filled ? Gdi_CreateSolidBrush(color) : nullptr;
+        brush_ = filled ? Gdi_CreateSolidBrush(brushColor) : nullptr;
         oldPen_ = Disp_SelectPenCached(ctx->cache, ctx->target, pen_);
         oldBrush_ = Gdi_SelectBrush(ctx->target, brush_ ? brush_ : Gdi_GetStockBrush(kGdiNullBrush));
     }
@@ -185,5 +187,35 @@ void Disp_DrawDrillSizeMarks(DrawCtx* ctx, const NcElement* e, int32_t size)
         GeomPoint at {};
         if ((p->kind == kNcPoint || p->kind == kNcHit || p->kind == kNcLinkedCopy) && viewPos(ctx, p, size, &at))
             Disp_DrawCaret(ctx, at, size);
+    }
+}
+
+void Disp_DrawNcTabMarks(DrawCtx* ctx, const NcElement* e, int32_t size)
+{
+    bool any = false;
+    for (const NcPoint* p = Nc_GetElementFirstPoint(e); p && !any; p = p->next)
+        any = p->kind == kNcTab;
+    if (!any)
+        return;
+    int32_t r = Disp_NcToolPixels(ctx, size);
+    {
+        MarkPen pen(ctx, ctx->clearPen, ctx->fillMode == 1, 1, ctx->clearBrush);
+        for (const NcPoint* p = Nc_GetElementFirstPoint(e); p && !ctx->breakFlag; p = p->next) {
+            GeomPoint at {};
+            if (p->kind == kNcTab && viewPos(ctx, p, size, &at))
+                circle(ctx, screen(ctx, at), r / 2);
+        }
+    }
+    int32_t half = r / 2 - r / 6;
+    if (half < 2)
+        return;
+    MarkPen pen(ctx, Disp_ContrastColor(ctx->w, ctx), false, 3);
+    for (const NcPoint* p = Nc_GetElementFirstPoint(e); p && !ctx->breakFlag; p = p->next) {
+        GeomPoint at {};
+        if (p->kind != kNcTab || !viewPos(ctx, p, size, &at))
+            continue;
+        GdiPoint c = screen(ctx, at);
+        line(ctx, GdiPoint {c.x - half, c.y - half}, GdiPoint {c.x + half, c.y - half});
+        line(ctx, GdiPoint {c.x, c.y + half}, GdiPoint {c.x, c.y - half});
     }
 }

@@ -2,7 +2,6 @@
 // first, then markers, the highlighted D-code, the selection, the film box, the check markers and
 // the grid; the XOR alignment markers after painting.
 #include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_hooks.h"
 #include "display/disp_editor.h"
 #include "display/disp_entries.h"
 #include "display/disp_fixture.h"
@@ -12,6 +11,7 @@
 #include "display/disp_sel.h"
 #include "display/disp_view.h"
 #include "model/draw_attr.h"
+#include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
 #include "platform/gdi/gdi_blit.h"
 
@@ -28,7 +28,9 @@ void highlightCurrent(Workspace* w)
 {
     int32_t e = w->editorMode;
     if (e == kEditorNc) {
-        Cmd_StandIn("highlighting the current NC tool's elements after a repaint");
+        const NcState* nc = Nc_State(w);
+        if (nc && nc->currentTable && nc->currentTool != 0)
+            Disp_DrawNcTool(w, nc->currentTable, nc->currentTool, kModeHighlight);
     } else if (e == kEditorPanel && w->command && w->command->commandId == kCmdFindStepImage) {
         // The step image the search stands on.
         for (const PanelImage* i = Pnl_GetFirstImage(Pnl_Of(w)); i; i = i->next) {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_hooks.h"
 #include "display/disp_panel.h"
 #include "display/disp_pass.h"
 #include "display/internal/disp_order.h"
@@ -27,11 +26,7 @@ bool turnedAlike(const PanelContext* panel)
     return true;
 }
 
-bool negativeOrComposite(Workspace* w)
-{
-    const CmdShellHooks& hooks = Cmd_ShellHooks();
-    return w->settings->compositeView || (hooks.activeLayerNegated && hooks.activeLayerNegated(w));
-}
+bool negativeOrComposite(Workspace* w) { return w->settings->compositeView || Disp_ActiveLayerNegated(w); }
 
 // The screen point of the first image's top-left box corner (top-right in an x-mirrored view),
 // moved by a placement's offset.
@@ -52,6 +47,8 @@ int Disp_PrepareImageMask(Workspace* w, DrawCtx* ctx, ImageGroup** groups)
         return 0;
     PanelContext* panel = Pnl_Of(w);
     ImageGroup* g = *groups;
+    // The negative and composite views keep drawing layer by layer: their colours would not
+    // survive a monochrome image (a colour below mid-grey stamps nothing).
     if (!g || !panel || !panel->imagesAsBitmaps || !ctx->bitmapsOk || !w->settings->viewDetail[w->editorMode] ||
         largestWidth < 1 || largestHeight < 1 || ctx->xf->rotation != 0 || !turnedAlike(panel) ||
         negativeOrComposite(w))

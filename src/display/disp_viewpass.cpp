@@ -85,9 +85,7 @@ int Disp_DrawView(Workspace* w, int noBitmaps, PrintJob* job, int composite)
         if (!ctx.bitmapsOk)
             ctx.offscreenOk = 0;
         FlashRows rows;
-        Disp_BuildFlashRows(w, &rows, &ctx, ctx.bitmapsOk);
-        Disp_GrowPointBuffer(&cache, 512);
-        order = Disp_ReverseLayerOrder(order);
+        order = Disp_BeginOrderPass(w, &ctx, &rows, order);
         if (!job || composite)
             Disp_FillBackgroundLayer(&ctx);
         ImageGroup* groups = nullptr;
@@ -97,8 +95,7 @@ int Disp_DrawView(Workspace* w, int noBitmaps, PrintJob* job, int composite)
             Disp_PrepareImageMask(w, &ctx, &groups);
         broken = drawLayers(w, &ctx, &rows, order, groups);
         Disp_FreeImageGroups(groups);
-        Disp_FreeFlashRows(w, &rows);
-        Disp_FreeLayerOrder(order);
+        Disp_EndOrderPass(w, &ctx, &rows, order);
     }
     Disp_FreeDrawContext(&ctx);
     if (order && ctx.poll && Disp_BreakPending(w))

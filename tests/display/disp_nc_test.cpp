@@ -1,6 +1,7 @@
 // NC elements in the view: the NC editor's annotations in the contrast colour (centre line and
 // plunge marks over wide mill paths, end circles, drill-size carets of unplated drills only), and
 // the two text markers.
+#include "display/disp_draw.h"
 #include "display/disp_scene.h"
 #include "display/disp_text.h"
 #include "nc/data/nc_data.h"
@@ -127,6 +128,122 @@ TEST_F(DispNc, ErasedStopLeavesABlackOctagonWithoutText)
     EXPECT_EQ(at(100, 75), kGdiBlack);
     EXPECT_EQ(countColor(Gdi_Rgb(255, 0, 0)), 0);
     EXPECT_EQ(countColor(kGdiWhite), 0);
+}
+
+// NC hits are flashes of the tool's display aperture through the flash cache: one bitmap for
+// every hit of a tool in a pass, and nothing for a tool missing from the layer's table.
+TEST_F(DispNc, DrillHitsAreStampedThroughTheFlashCache)
+{
+    drill(kNcPlatedDrill, px(-40));
+    drill(kNcPlatedDrill, px(40));
+    int64_t before = Disp_FlashBitmapsRendered();
+    render();
+    EXPECT_EQ(Disp_FlashBitmapsRendered() - before, 1) << "one bitmap for both hits of the tool";
+    GdiColor flash = Disp_PaletteColor(nc->colour);
+    EXPECT_EQ(at(60 + 3, 75), flash);
+    EXPECT_EQ(at(140 - 3, 75), flash);
+    std::vector<uint32_t> blitted = pixels();
+    render(1);
+    EXPECT_EQ(pixels(), blitted) << "the vector form coincides with the bitmap";
+    Nc_FreeElementList(w, nc, &nc->ncElements);
+    NcElement* e = Nc_NewElement(kNcPlatedDrill, 9, 0);
+    Nc_AddPoint(e, kNcHit, 0, 0);
+    Nc_AppendElement(nc, e);
+    render();
+    EXPECT_EQ(countColor(kSceneBackground), int64_t {kSceneWidth} * kSceneHeight) << "no tool 9: nothing";
+}
+
+// A TAB point of a mill path: a disc in the clear colours and, once the T's half size reaches 2
+// pixels, a 3-pixel T in the contrast colour whose bar lies above the point.
+TEST_F(DispNc, TabMarkShowsItsTOnlyOnWideEnoughTools)
+{
+    w->settings->millPathDirShown = 0;
+    struct Case {
+        int32_t tool;
+        bool t;
+    };
+    for (Case c : {Case {px(20), true}, Case {px(3), false}}) {
+        Nc_FreeElementList(w, nc, &nc->ncElements);
+        nc->ncTable->first->size = c.tool;
+        NcElement* e = Nc_NewElement(kNcMillPath, 1, 0);
+        Nc_AddPoint(e, kNcPlunge, px(-60), 0);
+        Nc_AddPoint(e, kNcTab, 0, 0);
+        Nc_AddPoint(e, kNcPoint, px(60), 0);
+        Nc_AppendElement(nc, e);
+        render();
+        GdiColor contrast = at(160, 75); // the filled end circle
+        if (c.t) {
+            EXPECT_EQ(at(100, 75 - 7), contrast) << "the bar of the T";
+            EXPECT_EQ(at(100, 75 + 5), contrast) << "its stem";
+            EXPECT_EQ(at(100 + 4, 75 + 4), kSceneBackground) << "the tab's disc in the clear colour";
+        } else {
+            EXPECT_NE(at(100, 75 - 1), contrast) << "a 3-pixel tool: no T";
+        }
+    }
+}
+
+// A mill path with pilot holes shows a hit of the pilot tool where it plunges.
+TEST_F(DispNc, PilotHoleIsDrawnAtThePlungeWithThePilotTool)
+{
+    w->settings->millPathDirShown = 0;
+    Nc_AddTool(nc->ncTable, 2, px(16));
+    millPath();
+    render();
+    GdiColor flash = Disp_PaletteColor(nc->colour);
+    EXPECT_NE(at(40 + 5, 75 - 5), flash) << "no pilot: the path alone";
+    Nc_FirstElement(nc->ncElements)->values.pilot = 1;
+    Nc_FirstElement(nc->ncElements)->values.pilotTool = 2;
+    NcElement* next = Nc_NewElement(kNcMillPath, 1, 0);
+    Nc_AddPoint(next, kNcPlunge, px(-60), px(30));
+    Nc_AddPoint(next, kNcPoint, px(60), px(30));
+    Nc_AppendElement(nc, next);
+    render();
+    EXPECT_EQ(at(40 + 5, 75 - 5), flash) << "the pilot hit, wider than the path";
+    EXPECT_EQ(at(100, 75 - 30), Disp_PaletteColor(nc->altColour)) << "the path after it keeps the draw colour";
+}
+
+// A tool's display size, when it has one, gives the width its paths and hits are shown with.
+TEST_F(DispNc, DisplaySizeOfTheToolSetsTheShownWidth)
+{
+    w->settings->millPathDirShown = 0;
+    millPath();
+    drill(kNcPlatedDrill, px(40));
+    render();
+    GdiColor draw = Disp_PaletteColor(nc->altColour);
+    EXPECT_EQ(at(100, 75 - 8), kSceneBackground) << "a 10-pixel tool";
+    EXPECT_EQ(at(140 + 8, 75 + 8), kSceneBackground);
+    nc->ncTable->first->displaySize = px(20);
+    render();
+    EXPECT_EQ(at(100, 75 - 8), draw) << "shown 20 pixels wide";
+    EXPECT_EQ(at(140 + 6, 75 + 6), Disp_PaletteColor(nc->colour)) << "and its hits 20 pixels across";
+}
+
+// A selected drill point carries its drill-size caret when the annotation is on: a point of an
+// unplated drill path does, one of a plated path does not.
+TEST_F(DispNc, SelectedUnplatedDrillPointShowsItsCaret)
+{
+    struct Case {
+        int32_t type;
+        int annotated;
+        bool caret;
+    };
+    const Case cases[] = {{kNcUnplatedDrill, 1, true}, {kNcUnplatedDrill, 0, false}, {kNcPlatedDrill, 1, false}};
+    for (Case c : cases) {
+        Nc_FreeElementList(w, nc, &nc->ncElements);
+        drill(c.type, 0);
+        w->settings->drillTentShown = c.annotated;
+        const NcElement* e = Nc_FirstElement(nc->ncElements);
+        clear();
+        DrawPass pass {};
+        ASSERT_TRUE(Disp_BeginDraw(w, kModeDraw, &pass));
+        pass.ctx->ncEditor = 1;
+        Disp_DrawNcPoint(pass.ctx, nc, e, Nc_GetElementFirstPoint(e), pass.rows);
+        Disp_EndDraw(w, &pass);
+        int64_t hit = countColor(Disp_PaletteColor(nc->colour));
+        EXPECT_GT(hit, 20) << c.type << ": the hit";
+        int64_t other = int64_t {kSceneWidth} * kSceneHeight - hit - countColor(kSceneBackground);
+        EXPECT_EQ(other > 0, c.caret) << c.type << " annotated " << c.annotated;
+    }
 }
 
 } // namespace

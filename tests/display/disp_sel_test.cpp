@@ -1,5 +1,6 @@
 // Drawing of selection lists and single objects: XOR drags that undo themselves, the highlight
 // and erase colours, the per-kind rules of the list drawer and the layer switches.
+#include "display/disp_paint.h"
 #include "display/disp_scene.h"
 #include "display/disp_sel.h"
 #include "display/input/cur_cursor.h"
@@ -306,6 +307,44 @@ TEST_F(DispPaint, SelectionIsHighlightedOverTheLayersAndMarkersAreDrawn)
     EXPECT_EQ(windowAt(100, 45), kGreen) << "the other line in its layer colour";
     EXPECT_EQ(windowAt(30 - 8, 125), kGdiWhite) << "the marker's circle";
     w->markers[kEditorCam].head = w->markers[kEditorCam].tail = nullptr;
+}
+
+// In the NC editor the highlight-current switch highlights the elements of the current NC tool
+// after the repaint, not those of the other tools.
+TEST_F(DispPaint, CurrentNcToolIsHighlightedAfterTheRepaint)
+{
+    Layer* nc = ncLayer(5, px(10));
+    Nc_AddTool(nc->ncTable, 2, px(10));
+    for (int32_t tool : {1, 2}) {
+        NcElement* e = Nc_NewElement(kNcPlatedDrill, tool, 0);
+        Nc_AddPoint(e, kNcHit, tool == 1 ? px(-40) : px(40), 0);
+        Nc_AppendElement(nc, e);
+    }
+    // The NC state's workspace slot belongs to the NC module's services, not registered here.
+    NcState local {};
+    bool own = Nc_State(w) == nullptr;
+    if (own)
+        w->nc = &local;
+    NcState* state = Nc_State(w);
+    state->currentTable = nc->ncTable;
+    state->currentTool = 1;
+    w->editorMode = kEditorNc;
+    DispPaintHooks hooks {};
+    hooks.highlightCurrent = [](Workspace*) { return 1; };
+    Disp_SetPaintHooks(&hooks);
+    paint();
+    EXPECT_EQ(windowAt(60, 75), kSceneHighlight) << "the current tool's hit";
+    EXPECT_EQ(windowAt(140, 75), Disp_PaletteColor(nc->colour)) << "another tool's hit in its layer colour";
+    state->currentTool = 0;
+    paint();
+    EXPECT_EQ(windowAt(60, 75), Disp_PaletteColor(nc->colour)) << "no current tool: nothing highlighted";
+    Disp_SetPaintHooks(nullptr);
+    state->currentTable = nullptr;
+    if (own)
+        w->nc = nullptr;
+    w->editorMode = kEditorCam;
+    Nc_FreeElementList(w, nc, &nc->ncElements);
+    Nc_FreeToolTables(w);
 }
 
 // In the Panel editor the repaint shows the panel's view: the board at every step image.

@@ -116,6 +116,7 @@ struct NcToolTable {
 struct NcState {
     int32_t enteredFromPanel;
     NcToolTable* currentTable;
+    int32_t currentTool; // number of the current tool in the current table; 0 none
 };
 
 // Elements and points.

@@ -1,0 +1,85 @@
+// The display apertures of NC tools: made per pass on the first hit of a tool, measured like any
+// D-code's row, so that NC hits are stamped through the flash cache (bitmaps at small sizes).
+#include <cstdlib>
+
+#include "app/dispatch/cmd_hooks.h"
+#include "apertures/ap_moire.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_shape.h"
+#include "display/disp_flash.h"
+#include "model/layer.h"
+#include "nc/data/nc_data.h"
+#include "platform/gdi/gdi_dc.h"
+
+struct NcToolRow {
+    NcToolRow* next;
+    const NcToolTable* table;
+    int32_t tool;
+    FlashRow row;
+};
+
+namespace {
+
+constexpr int32_t kShapeTarget = 4;
+constexpr int32_t kShapeCustom = 6;
+
+Aperture* toolAperture(const NcTool* tool)
+{
+    if (tool->shape == kShapeCustom) {
+        // STAND-IN: a tool shown as a custom aperture names its display aperture in the NC
+        // subsystem's tool records, which are not built yet; such tools are shown round.
+        Cmd_StandIn("custom display apertures of NC tools (shown round)");
+    }
+    Aperture* ap = Ap_NewOfType(tool->shape == kShapeTarget ? kApTypeTarget : kApTypeRound);
+    if (ap && !ap->SetSizeX(tool->displaySize > 0 ? tool->displaySize : tool->size)) {
+        Ap_Delete(ap);
+        return nullptr;
+    }
+    return ap;
+}
+
+} // namespace
+
+FlashRow* Disp_FindNcToolRow(DrawCtx* ctx, FlashRows* rows, const Layer* layer, int32_t tool)
+{
+    const NcToolTable* table = layer ? layer->ncTable : nullptr;
+    const NcTool* t = table && tool != 0 ? Nc_FindTool(table, tool) : nullptr;
+    if (!rows || !t)
+        return rows ? &rows->end : nullptr;
+    for (NcToolRow* r = rows->ncRows; r; r = r->next)
+        if (r->table == table && r->tool == tool)
+            return &r->row;
+    auto* r = static_cast<NcToolRow*>(std::calloc(1, sizeof(NcToolRow)));
+    Aperture* ap = r ? toolAperture(t) : nullptr;
+    if (!ap) {
+        std::free(r);
+        return &rows->end;
+    }
+    r->next = rows->ncRows;
+    r->table = table;
+    r->tool = tool;
+    r->row.index = tool;
+    r->row.state = rows->bitmaps ? kFlashUnprepared : kFlashVectors;
+    r->row.aperture = ap;
+    Disp_MeasureFlash(ctx, ap, &r->row);
+    rows->ncRows = r;
+    return &r->row;
+}
+
+void Disp_FreeNcToolRows(FlashRows* rows)
+{
+    NcToolRow* r = rows->ncRows;
+    DrawCtx* ctx = rows->ctx;
+    if (r && ctx && ctx->rowInB && ctx->memB) {
+        // A bitmap still selected could not be deleted with its aperture.
+        Gdi_SelectBitmap(ctx->memB, ctx->memBOld);
+        ctx->rowInB = nullptr;
+    }
+    while (r) {
+        NcToolRow* next = r->next;
+        Ap_Delete(r->row.aperture); // releases the bitmap the row borrowed
+        std::free(r);
+        r = next;
+    }
+    rows->ncRows = nullptr;
+}
