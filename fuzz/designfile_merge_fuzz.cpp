@@ -1,12 +1,15 @@
 // Fuzz target of merging a design file as a part: any bytes are read into a part of a fresh
-// workspace; the merge either fills the part or leaves it empty, and never crashes. The part is
-// then placed and the design saved.
+// workspace; the merge either fills the part or leaves it empty, and never crashes. File layers 0
+// and 1 are mapped (1 to a layer that goes again after the merge), so the maps are read through
+// and used up. The part is then placed and the design saved.
 #include <cstddef>
 #include <cstdint>
 
+#include "designfile/dsn_maps.h"
 #include "designfile/dsn_merge.h"
 #include "designfile_fuzz_workspace.h"
 #include "model/comp.h"
+#include "model/layer.h"
 #include "model/part_def.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -14,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Workspace* w = Fuzz_DesignWorkspace();
     PartDef* part = Part_Add(Dsn_Of(w)->partLibs[0], "fuzz.cam");
     Part_SetType(part, kPartShared);
+    Dsn_AddLayerMap(0, Layer_AppendNew(w->layers), 1, 0, 0);
+    Dsn_AddLayerMap(1, Layer_AppendNew(w->layers), 1, 1, 4);
     if (Dsn_ReadAsBlock(w, part, reinterpret_cast<const char*>(data), size, "fuzz") == 0)
         Comp_Create(w, &Dsn_Of(w)->comps, part, 100, 200, 90.0, 1, nullptr, nullptr);
     DsnOut out;

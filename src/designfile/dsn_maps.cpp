@@ -1,6 +1,7 @@
 // Load-time layer maps.
 #include "designfile/dsn_maps.h"
 
+#include <algorithm>
 #include <new>
 
 #include "model/layer.h"
@@ -17,6 +18,24 @@ struct LayerMapEntry {
 };
 
 LayerMapEntry* g_maps = nullptr;
+LayerList* g_fileLayers = nullptr;
+
+void freeEntries(LayerMapEntry* e)
+{
+    while (e) {
+        LayerMapEntry* next = e->next;
+        delete e;
+        e = next;
+    }
+}
+
+void freeFileLayers(Workspace* w, LayerList* list)
+{
+    if (!list)
+        return;
+    Layer_FreeAll(w, list);
+    Layer_FreeListHeader(list);
+}
 
 } // namespace
 
@@ -46,13 +65,55 @@ int Dsn_AddLayerMap(int32_t fileLayer, Layer* designLayer, int newLayer, int rem
 
 int32_t Dsn_MapNumber(int32_t number, int32_t) { return number; }
 
-void Dsn_FreeLoadMaps(Workspace*)
+void Dsn_FreeLoadMaps(Workspace* w)
 {
-    while (g_maps) {
-        LayerMapEntry* next = g_maps->next;
-        delete g_maps;
-        g_maps = next;
-    }
+    freeEntries(g_maps);
+    g_maps = nullptr;
+    freeFileLayers(w, g_fileLayers);
+    g_fileLayers = nullptr;
+}
+
+DsnHeldMaps Dsn_HoldLoadMaps()
+{
+    DsnHeldMaps held{g_maps, g_fileLayers};
+    g_maps = nullptr;
+    g_fileLayers = nullptr;
+    return held;
+}
+
+void Dsn_ResumeLoadMaps(Workspace* w, DsnHeldMaps held)
+{
+    Dsn_FreeLoadMaps(w);
+    g_maps = static_cast<LayerMapEntry*>(held.entries);
+    g_fileLayers = held.fileLayers;
+}
+
+LayerList* Dsn_FileLayers() { return g_fileLayers; }
+
+void Dsn_SetFileLayers(Workspace* w, LayerList* list)
+{
+    if (list == g_fileLayers)
+        return;
+    freeFileLayers(w, g_fileLayers);
+    g_fileLayers = list;
+}
+
+int32_t Dsn_FileLayerOfMapped(const Layer* designLayer)
+{
+    for (const LayerMapEntry* e = g_maps; designLayer && e; e = e->next)
+        if (e->layer == designLayer)
+            return e->fileLayer;
+    return -1;
+}
+
+std::vector<Layer*> Dsn_LayersToRemoveAfterMerge()
+{
+    std::vector<Layer*> layers;
+    for (const LayerMapEntry* e = g_maps; e; e = e->next)
+        if (e->removeAfterMerge && e->newLayer && e->layer &&
+            std::find(layers.begin(), layers.end(), e->layer) == layers.end())
+            layers.push_back(e->layer);
+    return layers;
 }
 
 int Dsn_LoadMapCount()

@@ -2,7 +2,9 @@
 // Load-time layer maps: for the time of one read, which design layer a layer number of the file
 // stands for. Every reader asks Dsn_LayerByNumber instead of looking numbers up itself. The list
 // is program-wide, newest entry first; Dsn_FreeLoadMaps empties it at the end of every read.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct Layer;
 struct LayerList;
@@ -15,8 +17,28 @@ Layer* Dsn_LayerByNumber(LayerList* list, int32_t fileLayer);
 // Adds an entry at the head; 0 when memory is short (the number then maps to the same-numbered
 // layer).
 int Dsn_AddLayerMap(int32_t fileLayer, Layer* designLayer, int newLayer, int removeAfterMerge, int32_t layerType);
+// The maps set aside while another read runs (every read starts and ends with an empty list),
+// and put back after it; resuming frees whatever the list held meanwhile.
+struct DsnHeldMaps {
+    void* entries = nullptr;
+    LayerList* fileLayers = nullptr;
+};
+DsnHeldMaps Dsn_HoldLoadMaps();
+void Dsn_ResumeLoadMaps(Workspace* w, DsnHeldMaps held);
+// The layers of the file being merged, with the pairs of its *LAYERMAPS; null when not read. The
+// list is the maps' own (freed with them); Dsn_SetFileLayers frees the one it replaces.
+LayerList* Dsn_FileLayers();
+void Dsn_SetFileLayers(Workspace* w, LayerList* list);
+// Reads the first layer section and the layer pairs of a design file held in memory into a new
+// list, without the maps and without touching the design; null when none could be read.
+LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size);
+// The file layer that the newest entry sends to the design layer; -1 when none does.
+int32_t Dsn_FileLayerOfMapped(const Layer* designLayer);
+// The design layers made for entries that are to go again after a merge, each once.
+std::vector<Layer*> Dsn_LayersToRemoveAfterMerge();
 // STAND-IN: the NC tool-number maps of the entries are not built yet (the NC tool tables are read
 // by their own module); a number maps to itself.
 int32_t Dsn_MapNumber(int32_t number, int32_t fileLayer);
+// Frees every entry and the file layer list.
 void Dsn_FreeLoadMaps(Workspace* w);
 int Dsn_LoadMapCount();

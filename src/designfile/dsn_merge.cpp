@@ -1,9 +1,11 @@
 // Merging a design file as a part: the block reader and the merge command's reading.
 #include "designfile/dsn_merge.h"
 
+#include <algorithm>
 #include <string>
 #include <strings.h>
 #include <utility>
+#include <vector>
 
 #include "apertures/dcode_remap.h"
 #include "app/core/app_workspace.h"
@@ -13,8 +15,10 @@
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_maps.h"
 #include "designfile/internal/dsn_read.h"
+#include "designfile/internal/dsn_read_nc.h"
 #include "designfile/internal/dsn_read_nets.h"
 #include "designfile/internal/dsn_read_parts.h"
+#include "designfile/internal/dsn_read_symbols.h"
 #include "designfile/internal/dsn_read_tools.h"
 #include "edit/undo/undo_journal.h"
 #include "model/comp.h"
@@ -42,6 +46,7 @@ struct MergeLists {
     NetList nets{};
     SList* vias = nullptr;
     PadstackList* padstacks = nullptr;
+    SymbolLib* symbols = nullptr;
 };
 
 bool makeLists(MergeLists* m)
@@ -49,7 +54,8 @@ bool makeLists(MergeLists* m)
     m->parts = Part_NewLibrary();
     m->vias = Node_NewList();
     m->padstacks = Pstk_NewTable();
-    return m->parts && m->vias && m->padstacks;
+    m->symbols = Sym_NewLibrary();
+    return m->parts && m->vias && m->padstacks && m->symbols;
 }
 
 void swapLists(Workspace* w, MergeLists* m)
@@ -60,6 +66,7 @@ void swapLists(Workspace* w, MergeLists* m)
     std::swap(d->nets, m->nets);
     std::swap(d->freeVias, m->vias);
     std::swap(w->padstacksA, m->padstacks);
+    std::swap(d->symbolLibs[0], m->symbols);
 }
 
 // Frees the load-time lists (components before the nets their pins name, vias before the
@@ -74,6 +81,8 @@ void freeLists(Workspace* w, MergeLists* m)
     }
     Part_FreeLibrary(w, m->parts);
     Pstk_FreeTable(m->padstacks);
+    if (m->symbols)
+        Sym_FreeLibrary(w, m->symbols);
     *m = MergeLists{};
 }
 
@@ -83,26 +92,52 @@ void addNode(Workspace* w, PartDef* part, int32_t x, int32_t y, Layer* layer, in
         Node_Create(w, part->pads, x, y, layer, aperture, nullptr, 0);
 }
 
-void addPadstackPads(Workspace* w, PartDef* part, const Padstack* padstack, int32_t x, int32_t y)
+// The design layer that a pad of a mirrored component lies on when its padstack names the design
+// layer: back through the map to the file's layer, over to that layer's pair in the file, and
+// through the map again. A design layer no entry names stands for the file layer of its number,
+// and a file number without an entry for the design layer of that number, so that a merge without
+// a map mirrors by the file's own pairs.
+Layer* mergeLayerOfMapped(Workspace* w, const Layer* designLayer)
 {
-    for (const PadstackPad* pad = padstack ? padstack->firstPad : nullptr; pad; pad = pad->next)
-        addNode(w, part, x, y, pad->layer, pad->aperture);
+    if (!designLayer)
+        return nullptr;
+    int32_t number = Dsn_FileLayerOfMapped(designLayer);
+    if (number < 0)
+        number = designLayer->number;
+    const Layer* fileLayer = Layer_Find(Dsn_FileLayers(), number);
+    if (fileLayer && fileLayer->paired)
+        number = fileLayer->paired->number;
+    else if (!fileLayer && designLayer->paired)
+        return designLayer->paired; // a layer the file does not list pairs as the design does
+    return Dsn_LayerByNumber(w->layers, number);
 }
 
-// A single-aperture pin's pad goes on the first layer of type 0 on its placed side, else of
-// type 3.
+void addPadstackPads(Workspace* w, PartDef* part, const Padstack* padstack, int32_t x, int32_t y, bool mirrored)
+{
+    for (const PadstackPad* pad = padstack ? padstack->firstPad : nullptr; pad; pad = pad->next)
+        addNode(w, part, x, y, mirrored ? mergeLayerOfMapped(w, pad->layer) : pad->layer, pad->aperture);
+}
+
+// A single-aperture pin's pad goes on the file's first layer of type 0 on its placed side, else
+// of type 3, taken through the map; a file without such a layer gives the design's.
+Layer* pinPadLayer(Workspace* w, int32_t type)
+{
+    if (const Layer* fileLayer = Layer_FindByType(Dsn_FileLayers(), type))
+        return Dsn_LayerByNumber(w->layers, fileLayer->number);
+    return Layer_GetOrCreateTyped(w->layers, type, 0);
+}
+
 void addPinPad(Workspace* w, PartDef* part, const PlacedComp* c, const Pin* pin)
 {
     GeomPoint at{pin->x, pin->y};
     Xf_ComponentPointToWorld(c, &at);
+    bool mirrored = !Comp_IsUnmirroredCode(c->mirror);
     if (pin->kind == 2) {
-        // STAND-IN: without the layer map the pads of a mirrored component keep their layers.
-        addPadstackPads(w, part, pin->padstack, at.x, at.y);
+        addPadstackPads(w, part, pin->padstack, at.x, at.y, mirrored);
         return;
     }
-    bool mirrored = !Comp_IsUnmirroredCode(c->mirror);
     int32_t type = (pin->side == 0) != mirrored ? 0 : 3;
-    addNode(w, part, at.x, at.y, Layer_GetOrCreateTyped(w->layers, type, 0), pin->aperture);
+    addNode(w, part, at.x, at.y, pinPadLayer(w, type), pin->aperture);
 }
 
 void flattenComponent(Workspace* w, PartDef* part, const PlacedComp* c)
@@ -117,7 +152,7 @@ void flattenComponent(Workspace* w, PartDef* part, const PlacedComp* c)
 void flattenVias(Workspace* w, PartDef* part, const SList* vias)
 {
     for (const Via* v = Via_First(vias); v; v = v->next)
-        addPadstackPads(w, part, v->padstack, v->x, v->y);
+        addPadstackPads(w, part, v->padstack, v->x, v->y, false);
 }
 
 void flattenNet(Workspace* w, PartDef* part, const Net* net)
@@ -194,26 +229,36 @@ void skipSection(DsnLexer* lex, std::string_view t)
     lex->skipLine();
 }
 
-bool readApertureRecords(DsnLoad* L, bool counted)
+int apertureForm(std::string_view t)
 {
-    int32_t count = 0;
-    if (!L->lex->readInt(&count))
-        return false;
-    L->lex->skipLine();
-    for (std::string_view t = L->lex->peek(); !t.empty(); t = L->lex->peek()) {
-        if (Dsn_Is(t, kSecEndApertures)) {
-            L->lex->next();
-            return true;
-        }
-        if ((counted ? Dsn_ReadAperture1Line(L) : Dsn_ReadGapDcode(L)) < 0)
-            return false;
-    }
-    return L->lex->fail(kDsnLexTruncated);
+    return Dsn_Is(t, kSecApertures2) ? 2 : Dsn_Is(t, kSecApertures1) ? 1 : Dsn_Is(t, kSecApertures) ? 0 : -1;
+}
+
+// The reading of one merge: the block part and the blocks kept as text for it.
+struct BlockRead {
+    DsnLoad* L;
+    PartDef* part;
+    std::vector<DsnKeptBlock> partBlocks;
+};
+
+// Runs a reader of the part's NC data; what it keeps as text is held back for the part (the
+// design's kept blocks change only when the merge ends well).
+bool readPartNc(BlockRead* b, bool (*reader)(BlockRead*))
+{
+    std::vector<DsnKeptBlock>& kept = Dsn_KeptOf(b->L->w)->ownedBlocks;
+    size_t before = kept.size();
+    bool ok = reader(b);
+    for (size_t i = before; i < kept.size(); ++i)
+        b->partBlocks.push_back(std::move(kept[i]));
+    kept.resize(before);
+    return ok;
 }
 
 // One section of the merged file; false when its read failed.
-bool readSection(DsnLoad* L, PartDef* part, std::string_view t)
+bool readSection(BlockRead* b, std::string_view t)
 {
+    DsnLoad* L = b->L;
+    PartDef* part = b->part;
     if (Dsn_Is(t, kSecNotes))
         return Dsn_ReadNotes(L);
     if (Dsn_Is(t, kSecFonts))
@@ -228,13 +273,19 @@ bool readSection(DsnLoad* L, PartDef* part, std::string_view t)
     // design's library holds already stays as it is.
     if (Dsn_Is(t, kSecCapLibrary))
         return Dsn_ReadCapLibrary(L, 0);
-    if (Dsn_Is(t, kSecApertures2) || Dsn_Is(t, kSecApertures1))
-        return readApertureRecords(L, Dsn_Is(t, kSecApertures1));
-    if (Dsn_Is(t, kSecApertures)) {
-        // STAND-IN: the oldest aperture form is not merged; the merge refuses the file.
-        Msg_ReportMessage(kSevWarning, 977, 1);
-        return L->lex->fail(kDsnLexMalformed);
-    }
+    if (apertureForm(t) >= 0)
+        return Dsn_ReadApertureLines(L, apertureForm(t));
+    if (Dsn_Is(t, kSecNcPaths))
+        return readPartNc(b, [](BlockRead* r) { return Dsn_ReadPartNcPaths(r->L, r->part); });
+    // STAND-IN: pad drill holes are kept as text for the part, with the file's layer and tool
+    // numbers, as a part definition's are; they do not become drill hits of its NC data yet.
+    if (Dsn_Is(t, kSecPaddrillholes1) || Dsn_Is(t, kSecPaddrillholes))
+        return readPartNc(b, [](BlockRead* r) {
+            return Dsn_KeepOwnedBlock(r->L, kDsnOwnerPart, r->part->name, kSecEndPaddrillholes);
+        });
+    // The file's symbols go to the load-time library, which the merge frees.
+    if (Dsn_Is(t, kSecSymbolLibrary))
+        return Dsn_ReadSymbolLibrary(L, 0, 0);
     if (Dsn_Is(t, kSecPadstks))
         return Dsn_ReadPadstks(L);
     if (Dsn_Is(t, kSecPadstacks))
@@ -254,18 +305,74 @@ bool modeIsCam(const char* data, size_t size)
     return Dsn_Is(lex.next(), kKwCam);
 }
 
+void dropPartOnLayer(Workspace* w, PartDef* part, const Layer* layer)
+{
+    for (Item* item = Item_First(part->graphics); item;)
+        item = item->layer == layer ? Item_RemoveNoUndo(part->graphics, item) : item->next;
+    for (NetNode* n = Node_First(part->pads); n;) {
+        NetNode* next = n->next;
+        if (n->layer == layer) {
+            NetNode* before = nullptr;
+            NetNode* after = nullptr;
+            Node_UnlinkFromList(part->pads, n, &before, &after);
+            Node_Free(n);
+        }
+        n = next;
+    }
+    Part_RemoveNcEntriesOn(w, part, layer);
+}
+
+// The layers made for file layers that map to none go again, and with them what the part got on
+// them. A layer something else of the design uses by now stays (reported).
+void removeMappedNewLayers(Workspace* w, PartDef* part)
+{
+    for (Layer* layer : Dsn_LayersToRemoveAfterMerge()) {
+        if (part)
+            dropPartOnLayer(w, part, layer);
+        if (Layer_IndexOf(w->layers, layer) < 0)
+            continue;
+        if (w->drawAttr && w->drawAttr->layer == layer)
+            w->drawAttr->layer = layer == w->layers->head ? layer->next : w->layers->head;
+        Layer_Delete(w, w->layers, layer);
+    }
+}
+
+// The old drill and mill layer types are NC layers in a design of today.
+void convertOldNcLayers(Workspace* w)
+{
+    for (Layer* layer = w->layers ? w->layers->head : nullptr; layer; layer = layer->next) {
+        int32_t type = Layer_GetType(layer);
+        if (type == 9 || type == 10 || type == 15)
+            Layer_SetType(layer, kLayerTypeNc);
+    }
+}
+
+// The part's own kept blocks replace those it had; a load-time part's go with it.
+void installPartBlocks(Workspace* w, const PartDef* part, std::vector<DsnKeptBlock>* blocks)
+{
+    std::vector<DsnKeptBlock>& kept = Dsn_KeptOf(w)->ownedBlocks;
+    std::erase_if(kept, [&](const DsnKeptBlock& k) { return k.owner == kDsnOwnerPart && k.name == part->name; });
+    for (DsnKeptBlock& block : *blocks)
+        kept.push_back(std::move(block));
+}
+
 bool readBlock(Workspace* w, PartDef* part, const char* data, size_t size)
 {
     DsnLexer lex(data, size);
     DsnLoad L = Dsn_NewLoad(w, &lex);
     L.unreferenced = 1;
+    BlockRead b{&L, part, {}};
+    // The file's own layers and pairs decide the sides of the pin pads.
+    Dsn_SetFileLayers(w, Dsn_ReadFileLayerList(w, data, size));
     MergeLists m;
+    std::vector<DsnKeptBlock>& kept = Dsn_KeptOf(w)->ownedBlocks;
+    size_t keptBefore = kept.size();
     bool ok = makeLists(&m);
     if (ok) {
         swapLists(w, &m);
         Dcode_StartRemap(w);
         for (std::string_view t = lex.next(); ok && !t.empty(); t = lex.next())
-            ok = readSection(&L, part, t);
+            ok = readSection(&b, t);
         swapLists(w, &m);
         flatten(w, part, m);
         mapApertures(w, part);
@@ -273,7 +380,15 @@ bool readBlock(Workspace* w, PartDef* part, const char* data, size_t size)
     }
     freeLists(w, &m);
     Dsn_FreeTextStyleList(&L);
-    return ok && !lex.failed();
+    // The load-time parts are gone: so is what was kept as text for them.
+    if (kept.size() > keptBefore)
+        kept.resize(keptBefore);
+    ok = ok && !lex.failed();
+    if (ok)
+        installPartBlocks(w, part, &b.partBlocks);
+    removeMappedNewLayers(w, part);
+    convertOldNcLayers(w);
+    return ok;
 }
 
 void unlinkPart(PartLib* lib, PartDef* part)
@@ -297,16 +412,24 @@ int Dsn_ReadAsBlock(Workspace* w, PartDef* part, const char* data, size_t size, 
     if (!w || !Dsn_Of(w) || !part || !data)
         return 1;
     // The whole file is checked first (a refusal is reported), so nothing below meets a
-    // malformed record.
-    if (Dsn_ReadBuffer(w, data, size, name, kDsnCheckOnly).result != 1)
-        return 1;
-    if (!modeIsCam(data, size)) {
+    // malformed record. The check is a read of its own, which starts and ends without maps: the
+    // maps set up for this merge wait meanwhile.
+    DsnHeldMaps held = Dsn_HoldLoadMaps();
+    bool accepted = Dsn_ReadBuffer(w, data, size, name, kDsnCheckOnly).result == 1;
+    Dsn_ResumeLoadMaps(w, held);
+    if (accepted && !modeIsCam(data, size)) {
         Msg_ReportMessage(kSevWarning, 524, 5, name ? name : "");
+        accepted = false;
+    }
+    if (!accepted) {
+        // The maps were for this file; a refused file uses them up too, and the layers made to
+        // take file layers that map to none go again.
+        removeMappedNewLayers(w, nullptr);
+        Dsn_FreeLoadMaps(w);
         return 1;
     }
     Undo_PushTag(0);
     Part_Destroy(w, part, 0);
-    Dsn_FreeLoadMaps(w);
     bool ok = readBlock(w, part, data, size);
     Dsn_FreeLoadMaps(w);
     Box box{};

@@ -10,13 +10,20 @@
 // the remapping (an equal aperture is shared, a taken D-code moves), and the part library,
 // padstacks, components, nets and vias into load-time lists that are flattened into the part and
 // freed: component graphics and texts placed through their components, pin pads, net objects and
-// flashes, and the pads of every via. Every other section is passed over; the design's settings,
-// layers, rules and devices stay as they were. Merged layers keep their numbers (a layer the
-// design lacks is made).
+// flashes, and the pads of every via. The NC paths and pad drill holes go into the part's NC data;
+// the file's symbols are read into a load-time library and freed. Every other section is passed
+// over; the design's settings, rules and devices stay as they were.
 //
-// STAND-IN: the layer map of merged designs is not built: merged layers keep their numbers, and
-// the pads of mirrored components stay on their own layers. NC data, drill holes of pads and
-// symbols of the merged file are not taken into the part.
+// Layers: every layer number of the file goes through the load-time layer maps that the merge
+// command set up (a number without an entry means the design layer of that number, made when
+// missing). The file's own layer list and pairs decide the layer of a single-aperture pin pad (the
+// file's first top or bottom layer by side and mirror) and where the padstack pads of a mirrored
+// component go (over to the pair of their file layer). Layers made for file layers that map to
+// none go again after the merge, with what the part got on them; the maps are used up. Old drill
+// and mill layer types become NC layers.
+//
+// STAND-IN: pad drill holes are kept as text for the part (with the file's layer and tool
+// numbers), not made drill hits of its NC data.
 #include <cstddef>
 
 #include "designfile/dsn_file.h"
@@ -24,7 +31,8 @@
 struct PartDef;
 
 // Reads the file held in memory into the part, which is emptied first. 0 done; 1 the file was
-// refused (header, MODE not Cam, or a malformed record: reported, the part left as it was).
+// refused (header, MODE not Cam, or a malformed record: reported, the part left as it was). The
+// load-time layer maps are used up either way.
 int Dsn_ReadAsBlock(Workspace* w, PartDef* part, const char* data, size_t size, const char* name);
 
 // The merge command's reading: the part named after the file in the design's part library,

@@ -121,14 +121,7 @@ bool keepUnclaimed(DsnLoad* L, std::string_view t)
     return true;
 }
 
-int layerForm(std::string_view t)
-{
-    const int forms[] = {kSecLayers, kSecLayerswdf, kSecLayerswid, kSecLayerswid2, kSecLayerswid3, kSecLayerswid4};
-    for (int i = 0; i < 6; ++i)
-        if (Dsn_Is(t, forms[i]))
-            return i;
-    return -1;
-}
+int layerForm(std::string_view t) { return Dsn_LayerForm(t); }
 
 // The sections this module reads; 1 read, 0 not one of them, -1 the read failed.
 int readOwnSection(DsnLoad* L, std::string_view t)

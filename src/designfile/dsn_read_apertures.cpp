@@ -204,6 +204,11 @@ int32_t Dsn_ReadGapDcode(DsnLoad* L)
 bool Dsn_ReadApertures(DsnLoad* L, int form)
 {
     Dcode_Clear(Dcode_TableOf(L->w));
+    return Dsn_ReadApertureLines(L, form);
+}
+
+bool Dsn_ReadApertureLines(DsnLoad* L, int form)
+{
     int32_t count = 0;
     if (!L->lex->readInt(&count))
         return false;

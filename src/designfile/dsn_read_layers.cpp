@@ -122,6 +122,15 @@ bool readFixedForm(DsnLoad* L, int form)
 
 } // namespace
 
+int Dsn_LayerForm(std::string_view t)
+{
+    const int forms[] = {kSecLayers, kSecLayerswdf, kSecLayerswid, kSecLayerswid2, kSecLayerswid3, kSecLayerswid4};
+    for (int i = 0; i < 6; ++i)
+        if (Dsn_Is(t, forms[i]))
+            return i;
+    return -1;
+}
+
 bool Dsn_ReadLayerTable(DsnLoad* L, int form)
 {
     if (form <= 1)
@@ -161,6 +170,47 @@ bool Dsn_ReadLayerMaps(DsnLoad* L)
         Layer_SetPairedLayer(from, to);
     }
     return L->lex->fail(kDsnLexTruncated);
+}
+
+LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!d || !data)
+        return nullptr;
+    // The file's layers go into a list of their own: the maps are set aside (a file number means
+    // itself here), and the tool tables its layer lines name are made in a scratch list that goes.
+    DsnHeldMaps held = Dsn_HoldLoadMaps();
+    LayerList* list = Layer_NewList();
+    LayerList* current = w->layers;
+    SList scratchTables{nullptr, nullptr, 0};
+    SList* tables = d->ncToolTables;
+    d->ncToolTables = &scratchTables;
+    w->layers = list;
+    DsnLexer lex(data, size);
+    DsnLoad L = Dsn_NewLoad(w, &lex);
+    bool ok = true;
+    bool layersRead = false;
+    for (std::string_view t = lex.next(); ok && !t.empty(); t = lex.next()) {
+        if (!lex.tokenAtLineStart())
+            continue;
+        if (!layersRead && Dsn_LayerForm(t) >= 0) {
+            ok = Dsn_ReadLayerTable(&L, Dsn_LayerForm(t));
+            layersRead = true;
+        } else if (Dsn_Is(t, kSecLayermaps)) {
+            ok = Dsn_ReadLayerMaps(&L);
+        }
+    }
+    w->layers = current;
+    for (Layer* l = list->head; l; l = l->next)
+        l->ncTable = nullptr;
+    Nc_FreeToolTables(w);
+    d->ncToolTables = tables;
+    Dsn_ResumeLoadMaps(w, held);
+    if (ok && layersRead && !lex.failed())
+        return list;
+    Layer_FreeAll(w, list);
+    Layer_FreeListHeader(list);
+    return nullptr;
 }
 
 bool Dsn_ReadFiles(DsnLoad* L, int form)

@@ -40,15 +40,20 @@ void freePins(PinList* pins)
 
 // The entries' elements belong to the NC data, which frees them through its service; without it
 // nothing can have put any there, so the headers alone are left to free.
+void freeNcEntry(Workspace* w, PartNcEntry* e)
+{
+    if (Model_Services().ncFreeElementList)
+        Model_Services().ncFreeElementList(w, e->layer, &e->elements);
+    if (e->elements)
+        Node_FreeListHeader(e->elements);
+    Mem_Free(e, sizeof(PartNcEntry));
+}
+
 void freeNcEntries(Workspace* w, PartDef* part)
 {
     for (PartNcEntry* e = part->ncFirst; e;) {
         PartNcEntry* next = e->next;
-        if (Model_Services().ncFreeElementList)
-            Model_Services().ncFreeElementList(w, e->layer, &e->elements);
-        if (e->elements)
-            Node_FreeListHeader(e->elements);
-        Mem_Free(e, sizeof(PartNcEntry));
+        freeNcEntry(w, e);
         e = next;
     }
     part->ncFirst = part->ncLast = nullptr;
@@ -144,6 +149,23 @@ SList* Part_RefdesItems(const PartDef* part) { return part ? part->refdesTexts :
 SList* Part_DevnameItems(const PartDef* part) { return part ? part->devnameTexts : nullptr; }
 AttrList* Part_Attributes(const PartDef* part) { return part ? part->attrs : nullptr; }
 PartNcEntry* Part_NcPaths(const PartDef* part) { return part ? part->ncFirst : nullptr; }
+
+void Part_RemoveNcEntriesOn(Workspace* w, PartDef* part, const Layer* layer)
+{
+    PartNcEntry* before = nullptr;
+    for (PartNcEntry* e = part ? part->ncFirst : nullptr; e;) {
+        PartNcEntry* next = e->next;
+        if (e->layer != layer) {
+            before = e;
+        } else {
+            (before ? before->next : part->ncFirst) = next;
+            if (part->ncLast == e)
+                part->ncLast = before;
+            freeNcEntry(w, e);
+        }
+        e = next;
+    }
+}
 
 void Part_Destroy(Workspace* w, PartDef* part, int freeRecord)
 {

@@ -81,6 +81,8 @@ SList* Part_RefdesItems(const PartDef* part);
 SList* Part_DevnameItems(const PartDef* part);
 AttrList* Part_Attributes(const PartDef* part);
 PartNcEntry* Part_NcPaths(const PartDef* part);
+// Frees the part's NC data on the layer, without undo.
+void Part_RemoveNcEntriesOn(Workspace* w, PartDef* part, const Layer* layer);
 // Deletes the contents without undo; with the flag also frees the lists and the record.
 void Part_Destroy(Workspace* w, PartDef* part, int freeRecord);
 void Part_DeleteAll(Workspace* w, PartLib* list);

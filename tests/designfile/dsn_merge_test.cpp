@@ -1,11 +1,16 @@
 // Merging a design file as a part: the part gets the design's graphics, net objects and placed
 // component graphics, and the flashes of the free pads, nets, vias and component pins; merging
-// again with the refresh kind replaces what the part holds; a refused file changes nothing.
+// again with the refresh kind replaces what the part holds; a refused file changes nothing. The
+// load-time layer maps send layers elsewhere (mirrored pads over to the mapped pair), NC paths go
+// into the part's NC data, and the file's symbols stay out of the design.
 #include <string>
+#include <vector>
 
 #include "apertures/dcode_table.h"
+#include "designfile/dsn_maps.h"
 #include "designfile/dsn_merge.h"
 #include "designfile/dsn_test_fixture.h"
+#include "designfile/internal/dsn_state.h"
 #include "model/aperture_base.h"
 #include "model/capdef.h"
 #include "model/comp.h"
@@ -17,8 +22,10 @@
 #include "model/list.h"
 #include "model/net.h"
 #include "model/net_node.h"
+#include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/pin.h"
+#include "nc/data/nc_data.h"
 #include "platform/os/os_path.h"
 #include "support/temp_dir.h"
 
@@ -63,6 +70,40 @@ const NetNode* nodeAt(const SList* nodes, GeomPoint p)
 
 bool hasNodeAt(const SList* nodes, GeomPoint p) { return nodeAt(nodes, p) != nullptr; }
 
+// Items on the layer by its number (a span item's layer, named by type, is not counted).
+int itemsOn(const SList* list, const Layer* layer)
+{
+    int n = 0;
+    for (const Item* i = Item_First(list); i; i = i->next)
+        n += i->layer == layer && i->spanMode == 0 ? 1 : 0;
+    return n;
+}
+
+// The layers of the live flashes at a point.
+std::vector<const Layer*> layersAt(const SList* nodes, GeomPoint p)
+{
+    std::vector<const Layer*> layers;
+    for (const NetNode* n = Node_First(nodes); n; n = n->next)
+        if (!Node_IsDeleted(n) && n->x == p.x && n->y == p.y)
+            layers.push_back(n->layer);
+    return layers;
+}
+
+// Where the pins of a placed component lie in the world.
+std::vector<GeomPoint> pinPoints(const PlacedComp* c)
+{
+    std::vector<GeomPoint> points;
+    for (const Pin* pin = Comp_GetPins(c)->first; pin; pin = pin->next) {
+        GeomPoint at{pin->x, pin->y};
+        Xf_ComponentPointToWorld(c, &at);
+        points.push_back(at);
+    }
+    return points;
+}
+
+const std::string kHeader = "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.5\nDBVERSION 7.499900\n*END_STATUS\n"
+                            "*SETTINGS\nUNIT 0\n*END_SETTINGS\n*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n*END_LAYERS\n";
+
 class DsnMergeTest : public DsnTest {
 protected:
     PartDef* newPart(const char* name)
@@ -93,6 +134,7 @@ TEST_F(DsnMergeTest, PartGetsTheItemsPadsAndPinPadsOfTheDesign)
     GeomPoint pinAt{pin->x, pin->y};
     Xf_ComponentPointToWorld(f_.r1, &pinAt);
     GeomPoint viaAt{f_.freeVia->x, f_.freeVia->y};
+    int32_t bottomNumber = f_.bottom->number;
 
     Ws_NewDesign(w_);
     PartDef* part = newPart("block.cam");
@@ -101,8 +143,9 @@ TEST_F(DsnMergeTest, PartGetsTheItemsPadsAndPinPadsOfTheDesign)
     EXPECT_GT(countLiveNodes(part->pads), plainPads) << "pins and vias add flashes";
     const NetNode* pinPad = nodeAt(part->pads, pinAt);
     ASSERT_NE(pinPad, nullptr) << "the pin's pad at its placed position";
-    // A top-side pin of a mirrored component: its pad goes on the first layer of type 3.
-    EXPECT_EQ(Layer_GetType(pinPad->layer), 3);
+    // A top-side pin of a mirrored component: its pad goes on the file's first layer of type 3,
+    // which no map entry sends elsewhere: the design layer of its number.
+    EXPECT_EQ(pinPad->layer->number, bottomNumber);
     EXPECT_TRUE(hasNodeAt(part->pads, viaAt)) << "the free via's pads";
     // The load-time lists are gone: the design itself holds no component, net or via of the file.
     EXPECT_EQ(Dsn_Of(w_)->comps.head, nullptr);
@@ -117,9 +160,7 @@ TEST_F(DsnMergeTest, PartGetsTheItemsPadsAndPinPadsOfTheDesign)
 TEST_F(DsnMergeTest, CustomAperturesComeWithTheirDefinitions)
 {
     const std::string custom = std::to_string(Dcode_NumberToIndex(70)); // D70 names TEARDROP
-    std::string text = "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.5\nDBVERSION 7.499900\n*END_STATUS\n"
-                       "*SETTINGS\nUNIT 0\n*END_SETTINGS\n*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n*END_LAYERS\n" +
-                       DsnTest_ReadData("tool_sections_golden.cam") + "*GRAPHIC\nLAYER 0\nWIDTH -1\nAPERID " + custom +
+    std::string text = kHeader + DsnTest_ReadData("tool_sections_golden.cam") + "*GRAPHIC\nLAYER 0\nWIDTH -1\nAPERID " + custom +
                        "\nFILL 0\nGR_ID 0\nLINE 2 0 0 100 0 0\n*END_GRAPHIC\n";
     Ws_NewDesign(w_);
     PartDef* part = newPart("tools.cam");
@@ -203,6 +244,171 @@ TEST_F(DsnMergeTest, MergeFileMakesRefreshesOrReusesThePart)
     ASSERT_TRUE(Os_WriteFileAtomic(badPath.c_str(), bad.data(), bad.size()));
     EXPECT_EQ(Dsn_MergeFile(w_, badPath.c_str(), "bad.cam", 0, &again), 0);
     EXPECT_EQ(Part_Find(Dsn_Of(w_)->partLibs[0], "bad.cam"), nullptr);
+}
+
+// The load-time layer maps send what the file has on a layer to the design layer the merge
+// command named; a file layer mapped to none gets a layer for the time of the merge only, and
+// what the part got on it goes with it. The maps are used up.
+TEST_F(DsnMergeTest, LayerMapSendsItemsToTheMappedLayer)
+{
+    std::string text = save();
+    int onTop = itemsOn(Dsn_Of(w_)->items, f_.top);
+    ASSERT_GT(onTop, 0);
+    ASSERT_GT(itemsOn(Dsn_Of(w_)->items, f_.silk), 0);
+    Layer* mapped = Layer_AppendNew(w_->layers);
+    int32_t mappedNumber = mapped->number;
+    Layer* passing = Layer_AppendNew(w_->layers);
+    int32_t passingNumber = passing->number;
+    ASSERT_EQ(Dsn_AddLayerMap(f_.top->number, mapped, 1, 0, 0), 1);
+    ASSERT_EQ(Dsn_AddLayerMap(f_.silk->number, passing, 1, 1, 4), 1);
+
+    PartDef* part = newPart("block.cam");
+    ASSERT_EQ(merge(part, text), 0);
+    mapped = Layer_Find(w_->layers, mappedNumber);
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_GE(itemsOn(part->graphics, mapped), onTop);
+    EXPECT_EQ(itemsOn(part->graphics, f_.top), 0) << "nothing stays on the file's own number";
+    EXPECT_EQ(itemsOn(part->graphics, f_.silk), 0);
+    EXPECT_EQ(Layer_Find(w_->layers, passingNumber), nullptr) << "the layer for none went again";
+    for (const Item* i = Item_First(part->graphics); i; i = i->next)
+        EXPECT_GE(Layer_IndexOf(w_->layers, i->layer), 0) << "every item lies on a layer of the design";
+    EXPECT_EQ(Dsn_LoadMapCount(), 0);
+    EXPECT_EQ(Dsn_FileLayers(), nullptr);
+}
+
+// A mirrored component's own padstack pads go over to the pair of their file layer, taken
+// through the map; an unmirrored one's stay on the mapped layer of their own.
+TEST_F(DsnMergeTest, MirroredPadstackPinPadsLandOnTheMappedPairedLayers)
+{
+    Pstk_RemovePad(f_.pinPad, f_.bottom); // the pins then have a top pad only
+    f_.u1->mirror = 1;
+    ASSERT_TRUE(Comp_IsUnmirroredCode(f_.u2->mirror));
+    ASSERT_EQ(Comp_GetPins(f_.u1)->first->kind, 2);
+    std::vector<GeomPoint> mirroredPins = pinPoints(f_.u1);
+    std::vector<GeomPoint> plainPins = pinPoints(f_.u2);
+    std::string text = save();
+    Layer* front = Layer_AppendNew(w_->layers);
+    Layer* back = Layer_AppendNew(w_->layers);
+    ASSERT_EQ(Dsn_AddLayerMap(f_.top->number, front, 1, 0, 0), 1);
+    ASSERT_EQ(Dsn_AddLayerMap(f_.bottom->number, back, 1, 0, 3), 1);
+
+    PartDef* part = newPart("block.cam");
+    ASSERT_EQ(merge(part, text), 0);
+    for (GeomPoint p : mirroredPins)
+        EXPECT_EQ(layersAt(part->pads, p), std::vector<const Layer*>{back}) << p.x << "," << p.y;
+    for (GeomPoint p : plainPins)
+        EXPECT_EQ(layersAt(part->pads, p), std::vector<const Layer*>{front}) << p.x << "," << p.y;
+}
+
+// Without a map the file's own pairs decide: the mirrored pins' top pads lie on the bottom.
+TEST_F(DsnMergeTest, MirroredPadstackPinPadsFollowTheFilesPairsWithoutAMap)
+{
+    Pstk_RemovePad(f_.pinPad, f_.bottom);
+    f_.u1->mirror = 1;
+    std::vector<GeomPoint> mirroredPins = pinPoints(f_.u1);
+    std::string text = save();
+    PartDef* part = newPart("block.cam");
+    ASSERT_EQ(merge(part, text), 0);
+    for (GeomPoint p : mirroredPins) {
+        std::vector<const Layer*> layers = layersAt(part->pads, p);
+        ASSERT_EQ(layers.size(), 1u);
+        EXPECT_EQ(layers[0]->number, f_.bottom->number);
+    }
+}
+
+TEST_F(DsnMergeTest, NcPathsOfTheFileGiveThePartNcData)
+{
+    ModelServices services = Model_Services();
+    NcData_AddModelServices(&services);
+    Model_SetServices(services);
+    if (!f_.nc->ncElements)
+        f_.nc->ncElements = Node_NewList();
+    NcElement* drill = Nc_AppendToList(f_.nc->ncElements, Nc_NewElement(kNcPlatedDrill, 2, 0));
+    Nc_AddPoint(drill, kNcHit, 40, 40);
+    Nc_AddPoint(drill, kNcHit, 70, 40);
+    std::string text = save();
+    ASSERT_NE(text.find("*NC_PATHS"), std::string::npos);
+    PartDef* part = newPart("block.cam");
+    ASSERT_EQ(merge(part, text), 0);
+    const PartNcEntry* entry = Part_NcPaths(part);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->layer->number, f_.nc->number);
+    const NcElement* e = Nc_FirstElement(entry->elements);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->type, kNcPlatedDrill);
+    EXPECT_EQ(Nc_FirstElement(f_.nc->ncElements), drill);
+    EXPECT_EQ(drill->next, nullptr) << "the design's NC layer gets nothing";
+}
+
+// Without the NC freeing service NC paths are kept as text for their part: the merged part keeps
+// the file's design-level paths, and what a part of the file's library had goes with that part
+// instead of attaching itself to the design's part of the same name.
+TEST_F(DsnMergeTest, TextKeptForTheFilesPartsGoesWithThem)
+{
+    ModelServices plain = Model_Services();
+    ModelServices withNc = plain;
+    NcData_AddModelServices(&withNc);
+    Model_SetServices(withNc);
+    if (!f_.nc->ncElements)
+        f_.nc->ncElements = Node_NewList();
+    Nc_AddPoint(Nc_AppendToList(f_.nc->ncElements, Nc_NewElement(kNcPlatedDrill, 2, 0)), kNcHit, 40, 40);
+    auto* entry = static_cast<PartNcEntry*>(Mem_Alloc(sizeof(PartNcEntry)));
+    *entry = PartNcEntry{f_.nc, Node_NewList(), nullptr};
+    f_.block->ncFirst = f_.block->ncLast = entry;
+    Nc_AddPoint(Nc_AppendToList(entry->elements, Nc_NewElement(kNcPlatedDrill, 2, 0)), kNcHit, 1, 2);
+    std::string text = save();
+    ASSERT_FALSE(Dsn_HasOwnedBlocks(w_, kDsnOwnerPart, f_.block->name));
+
+    Model_SetServices(plain);
+    PartDef* part = newPart("block.cam");
+    EXPECT_EQ(merge(part, text), 0);
+    Model_SetServices(withNc);
+    EXPECT_TRUE(Dsn_HasOwnedBlocks(w_, kDsnOwnerPart, "block.cam"));
+    EXPECT_FALSE(Dsn_HasOwnedBlocks(w_, kDsnOwnerPart, f_.block->name));
+}
+
+// The file's symbols are read and dropped; the design's library stays as it was.
+TEST_F(DsnMergeTest, SymbolsOfTheFileStayOutOfTheDesign)
+{
+    std::string text = kHeader + "*SYMBOL_LIBRARY lib\n*SYMBOL \"FID\"\nANCHOR 0 0\n*END_SYMBOL\n*END_SYMBOL_LIBRARY\n";
+    ASSERT_EQ(Dsn_Of(w_)->symbolLibs[0]->first, nullptr);
+    PartDef* part = newPart("sym.cam");
+    ASSERT_EQ(merge(part, text), 0);
+    EXPECT_EQ(Dsn_Of(w_)->symbolLibs[0]->first, nullptr);
+    EXPECT_STRNE(Dsn_Of(w_)->symbolLibs[0]->name, "lib");
+}
+
+TEST_F(DsnMergeTest, OldestApertureFormIsMerged)
+{
+    const std::string d10 = std::to_string(Dcode_NumberToIndex(10));
+    std::string text = kHeader + "*APERTURES\n1\n10 ROUND 254:254 0 0\n*END_APERTURES\n*GRAPHIC\nLAYER 0\n"
+                                 "WIDTH -1\nAPERID " + d10 + "\nFILL 0\nGR_ID 0\nLINE 2 0 0 100 0 0\n*END_GRAPHIC\n";
+    Ws_NewDesign(w_);
+    PartDef* part = newPart("old.cam");
+    ASSERT_EQ(merge(part, text), 0);
+    const Item* line = Item_First(part->graphics);
+    ASSERT_NE(line, nullptr);
+    const Aperture* ap = Dcode_TableOf(w_)->GetAperture(line->aperture);
+    ASSERT_NE(ap, nullptr);
+    EXPECT_EQ(ap->GetSizeX(), 254);
+}
+
+// A refused file uses the maps up too, and the layer made for a file layer mapped to none goes:
+// the design is as it was before the merge command began.
+TEST_F(DsnMergeTest, RefusedFileChangesNothingAndUsesTheMapsUp)
+{
+    std::string text = save();
+    std::string broken = text;
+    broken.replace(broken.find("*END_GRAPHIC"), 12, "LINE 2 0 x");
+    PartDef* part = newPart("block.cam");
+    std::string before = save();
+    Layer* passing = Layer_AppendNew(w_->layers);
+    int32_t passingNumber = passing->number;
+    ASSERT_EQ(Dsn_AddLayerMap(f_.silk->number, passing, 1, 1, 4), 1);
+    EXPECT_EQ(merge(part, broken), 1);
+    EXPECT_EQ(Layer_Find(w_->layers, passingNumber), nullptr);
+    EXPECT_EQ(Dsn_LoadMapCount(), 0);
+    EXPECT_EQ(save(), before);
 }
 
 } // namespace

@@ -38,7 +38,9 @@ bool Dsn_ReadAttrRecord(DsnLoad* L, std::string_view token);
 // The vertex list after a LINE or POLYGON keyword; null when the count is not positive.
 SList* Dsn_ReadVertices(DsnLoad* L, int mark);
 
-// Layer forms: 0 *LAYERS, 1 *LAYERSWDF, 2 *LAYERSWID, 3 *LAYERSWID2, 4 *LAYERSWID3, 5 *LAYERSWID4.
+// Layer forms: 0 *LAYERS, 1 *LAYERSWDF, 2 *LAYERSWID, 3 *LAYERSWID2, 4 *LAYERSWID3, 5 *LAYERSWID4;
+// the form of a section keyword, -1 for none.
+int Dsn_LayerForm(std::string_view keyword);
 bool Dsn_ReadLayerTable(DsnLoad* L, int form);
 bool Dsn_ReadLayerMaps(DsnLoad* L);
 bool Dsn_ReadFiles(DsnLoad* L, int form); // 2 *FILES2, 1 *FILES1, 0 *FILES

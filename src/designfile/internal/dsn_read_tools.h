@@ -33,6 +33,8 @@ void Dsn_AppendNameList(std::string* text, std::string_view name);
 
 // Form 0 *APERTURES, 1 *APERTURES1, 2 *APERTURES2; the D-code table is cleared first.
 bool Dsn_ReadApertures(DsnLoad* L, int form);
+// The same without clearing the table first (a merge adds to the design's table).
+bool Dsn_ReadApertureLines(DsnLoad* L, int form);
 // One line of the *APERTURES1 form, defined in the D-code table: its index, or -1 with the lexer
 // failed.
 int32_t Dsn_ReadAperture1Line(DsnLoad* L);
