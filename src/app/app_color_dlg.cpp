@@ -1,4 +1,5 @@
-// The colour picker dialogs "COLOR_DLG" and "COLOR_DLG2" and the palette file operations.
+// The colour picker dialogs "COLOR_DLG" and "COLOR_DLG2", the palette file operations and the
+// colour set-up command.
 #include "app/app_color_dlg.h"
 
 #include "app/app_choosers.h"
@@ -14,6 +15,7 @@
 #include "display/disp_palette.h"
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/ui/ui_color.h"
 #include "platform/ui/ui_messages.h"
 
 namespace {
@@ -221,6 +223,18 @@ uint8_t opSaveColors(Workspace*, const CmdOpCall& call)
     return call.text && *call.text && Pal_SaveFile(call.text) ? 1 : 0;
 }
 
+static_assert(kPalColors == kUiCustomColors, "the chooser shows the whole palette");
+
+// The palette entry shown as custom colour i: the even entries first, then the odd ones.
+int customColorEntry(int i) { return i < kPalColors / 2 ? 2 * i : 2 * (i - kPalColors / 2) + 1; }
+
+// The command has run whether or not the user kept the colours.
+int32_t colorSetupCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+{
+    Pal_SetupCmd(w);
+    return 1;
+}
+
 } // namespace
 
 int ColorDlg_Pick(Workspace* w, UiWindow* owner, const UiPoint* position, int hideState, const char* caption)
@@ -247,6 +261,26 @@ void ColorDlg_LayerCaption(int32_t shownNumber, int draw, char* out, size_t size
         out[0] = '\0';
 }
 
+int32_t Pal_SetupCmd(Workspace* w)
+{
+    UiWindow* main = w && w->window ? w->window->mainWindow : nullptr;
+    uint32_t custom[kPalColors];
+    for (int i = 0; i < kPalColors; ++i)
+        custom[i] = Disp_PaletteColor(customColorEntry(i));
+    int ok = Ui_ChooseColor(main, Disp_PaletteColor(0), custom);
+    if (ok) {
+        for (int i = 0; i < kPalColors; ++i)
+            Pal_SetColor(customColorEntry(i), custom[i]);
+        Pal_SaveSettings();
+        repaintColours(w);
+    }
+    if (main)
+        Ui_SetFocus(main);
+    if (w && w->command)
+        w->command->done = 1;
+    return ok;
+}
+
 const UiDlgTemplate* ColorDlg_Template() { return &kTemplate; }
 const UiDlgTemplate* ColorDlg_SimpleTemplate() { return &kSimpleTemplate; }
 
@@ -254,4 +288,5 @@ void ColorDlg_Register()
 {
     Cmd_RegisterOp(kOpLoadColors, opLoadColors);
     Cmd_RegisterOp(kOpSaveColors, opSaveColors);
+    Cmd_RegisterImmediate(kCmdColorSetup, colorSetupCommand);
 }

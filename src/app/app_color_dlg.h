@@ -30,6 +30,7 @@ constexpr int kColorDlgNoHide = 3;
 
 constexpr int32_t kOpLoadColors = 10440;
 constexpr int32_t kOpSaveColors = 10441;
+constexpr int32_t kCmdColorSetup = 166;
 
 // The picker with Hide, Save and Load. `position` (screen, may be null: centred) is where its
 // upper-left corner goes; `hideState` 0 or 1 labels the Hide button (catalogue 345/1, 345/2) and
@@ -44,8 +45,16 @@ int ColorDlg_PickSimple(Workspace* w, UiWindow* owner, const UiPoint* position, 
 // the layer's number as shown.
 void ColorDlg_LayerCaption(int32_t shownNumber, int draw, char* out, size_t size);
 
+// Command 166 (File > Setup > Colors): the system colour chooser, owned by the main window, shows
+// the palette as its custom colours, the bright entries 0, 2, ... 14 in the first row and the dark
+// ones 1, 3, ... 15 in the second; it opens on entry 0. OK copies the custom colours back (the
+// colour picked in the chooser itself is not used), saves them to the settings and repaints the
+// layer bar and the view; Cancel, and a playing macro, which never sees the chooser, leave the
+// palette alone. The focus goes back to the main window. Returns 1 when the palette was replaced.
+int32_t Pal_SetupCmd(Workspace* w);
+
 const UiDlgTemplate* ColorDlg_Template();
 const UiDlgTemplate* ColorDlg_SimpleTemplate();
 
-// Registers the operations 10440 and 10441.
+// Registers the operations 10440 and 10441 and command 166.
 void ColorDlg_Register();

@@ -249,6 +249,25 @@ TEST_F(LayerBarWindowTest, StatusBarHooksSeeTheBar)
     EXPECT_EQ(Sb_DisplayHooks().layerBarShown(w_), 0);
 }
 
+// The colour set-up repaints the open bar: a layer's cell shows what its entry holds now.
+TEST_F(LayerBarWindowTest, ColourSetupRepaintsTheOpenBar)
+{
+    ASSERT_NE(open(), nullptr);
+    int32_t row = LyrBar_RowOf(w_, layer(0));
+    ASSERT_GE(row, 0);
+    uint32_t custom[kPalColors];
+    for (int i = 0; i < kPalColors; ++i)
+        custom[i] = 0x204060u + static_cast<uint32_t>(i);
+    UiResponder_AnswerColor(kIdOk, custom);
+    EXPECT_EQ(Pal_SetupCmd(w_), 1);
+    Ui_UpdateWindow(LyrBar_Window(w_));
+    UiPoint d = drawPoint(row);
+    uint32_t shown = pixel(d.x, d.y);
+    uint32_t now = screen(Disp_PaletteColor(layer(0)->colour));
+    Pal_ResetDefaults();
+    EXPECT_EQ(shown, now);
+}
+
 TEST_F(LayerBarWindowTest, AddedLayerShowsItsNumberAndColours)
 {
     ASSERT_NE(open(), nullptr);

@@ -1,11 +1,13 @@
 #include "platform/ui/headless/ui_responder.h"
 
+#include <array>
 #include <cstdio>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "platform/ui/internal/ui_core.h"
+#include "platform/ui/ui_color.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_queue.h"
@@ -23,12 +25,16 @@ struct Step {
     UiLParam lParam;
 };
 
+enum class Kind { Box, Dialog, Color };
+
 struct Answer {
     int number;
-    bool dialog;
+    Kind kind;
     std::string key;
     int button;
     std::vector<Step> steps;
+    bool hasColors = false; // a colour answer that names the custom colours
+    std::array<uint32_t, kUiCustomColors> colors {};
 };
 
 // Messages a step may cause are handled before the next step; a procedure that keeps posting to
@@ -38,6 +44,13 @@ constexpr int kPumpLimit = 10000;
 std::vector<Answer> g_answers;
 int g_nextNumber = 1;
 int g_defaults = 0;
+
+struct ColorRequest {
+    bool asked = false;
+    uint32_t initial = 0;
+    std::array<uint32_t, kUiCustomColors> custom {};
+};
+ColorRequest g_lastColor;
 
 bool sameText(const std::string& key, const char* text)
 {
@@ -57,16 +70,16 @@ bool sameText(const std::string& key, const char* text)
     return i == key.size() && text[i] == '\0';
 }
 
-bool matches(const Answer& answer, bool dialog, const char* first, const char* second)
+bool matches(const Answer& answer, Kind kind, const char* first, const char* second)
 {
-    return answer.dialog == dialog && (answer.key == "*" || sameText(answer.key, first) || sameText(answer.key, second));
+    return answer.kind == kind && (answer.key == "*" || sameText(answer.key, first) || sameText(answer.key, second));
 }
 
 // Removes and returns the first matching answer.
-bool takeAnswer(bool dialog, const char* first, const char* second, Answer* out)
+bool takeAnswer(Kind kind, const char* first, const char* second, Answer* out)
 {
     for (auto it = g_answers.begin(); it != g_answers.end(); ++it) {
-        if (matches(*it, dialog, first, second)) {
+        if (matches(*it, kind, first, second)) {
             *out = std::move(*it);
             g_answers.erase(it);
             return true;
@@ -75,12 +88,12 @@ bool takeAnswer(bool dialog, const char* first, const char* second, Answer* out)
     return false;
 }
 
-int queue(bool dialog, const char* key, int button)
+int queue(Kind kind, const char* key, int button)
 {
     if (!key)
         return 0;
     try {
-        g_answers.push_back(Answer {g_nextNumber, dialog, key, button, {}});
+        g_answers.push_back(Answer {g_nextNumber, kind, key, button, {}});
     } catch (const std::bad_alloc&) {
         return 0;
     }
@@ -90,7 +103,7 @@ int queue(bool dialog, const char* key, int button)
 int addStep(int number, Step step)
 {
     for (Answer& answer : g_answers) {
-        if (answer.number == number && answer.dialog) {
+        if (answer.number == number && answer.kind == Kind::Dialog) {
             try {
                 answer.steps.push_back(std::move(step));
             } catch (const std::bad_alloc&) {
@@ -192,9 +205,21 @@ void finish(UiWindow* dialog, bool answered)
 
 } // namespace
 
-int UiResponder_AnswerBox(const char* key, int button) { return queue(false, key, button); }
+int UiResponder_AnswerBox(const char* key, int button) { return queue(Kind::Box, key, button); }
 
-int UiResponder_AnswerDialog(const char* key) { return queue(true, key, 0); }
+int UiResponder_AnswerDialog(const char* key) { return queue(Kind::Dialog, key, 0); }
+
+int UiResponder_AnswerColor(int button, const uint32_t custom[kUiCustomColors])
+{
+    int number = queue(Kind::Color, "*", button);
+    if (number && custom) {
+        Answer& answer = g_answers.back();
+        answer.hasColors = true;
+        for (int i = 0; i < kUiCustomColors; ++i)
+            answer.colors[static_cast<size_t>(i)] = custom[i];
+    }
+    return number;
+}
 
 int UiResponder_SetText(int answer, int controlId, const char* text)
 {
@@ -222,6 +247,18 @@ void UiResponder_Clear()
 {
     g_answers.clear();
     g_defaults = 0;
+    g_lastColor = ColorRequest {};
+}
+
+int UiResponder_LastColorRequest(uint32_t* initial, uint32_t custom[kUiCustomColors])
+{
+    if (!g_lastColor.asked)
+        return 0;
+    if (initial)
+        *initial = g_lastColor.initial;
+    for (int i = 0; custom && i < kUiCustomColors; ++i)
+        custom[i] = g_lastColor.custom[static_cast<size_t>(i)];
+    return 1;
 }
 
 int UiResponder_DefaultCount() { return g_defaults; }
@@ -229,7 +266,7 @@ int UiResponder_DefaultCount() { return g_defaults; }
 int UiResponder_MessageBox(const char* text, const char* caption, uint32_t type)
 {
     Answer answer;
-    if (takeAnswer(false, caption, text, &answer))
+    if (takeAnswer(Kind::Box, caption, text, &answer))
         return answer.button;
     int button = Ui_MessageBoxDefaultAnswer(type);
     ++g_defaults;
@@ -241,7 +278,7 @@ UiResult UiResponder_RunDialog(UiWindow* dialog)
 {
     pump(dialog);
     Answer answer;
-    bool answered = !ended(dialog) && takeAnswer(true, Ui_DialogName(dialog), captionOf(dialog).c_str(), &answer);
+    bool answered = !ended(dialog) && takeAnswer(Kind::Dialog, Ui_DialogName(dialog), captionOf(dialog).c_str(), &answer);
     if (answered) {
         for (const Step& step : answer.steps) {
             if (ended(dialog))
@@ -261,7 +298,7 @@ int UiResponder_ServeModeless()
         if (dialog->dialog->modal || Ui_DialogEnded(dialog))
             continue;
         Answer answer;
-        if (!takeAnswer(true, Ui_DialogName(dialog), captionOf(dialog).c_str(), &answer))
+        if (!takeAnswer(Kind::Dialog, Ui_DialogName(dialog), captionOf(dialog).c_str(), &answer))
             continue;
         for (const Step& step : answer.steps) {
             if (ended(dialog))
@@ -271,4 +308,25 @@ int UiResponder_ServeModeless()
         return 1;
     }
     return 0;
+}
+
+int UiResponder_ChooseColor(uint32_t initial, uint32_t custom[kUiCustomColors])
+{
+    g_lastColor.asked = true;
+    g_lastColor.initial = initial;
+    for (int i = 0; custom && i < kUiCustomColors; ++i)
+        g_lastColor.custom[static_cast<size_t>(i)] = custom[i];
+    Answer answer;
+    if (!takeAnswer(Kind::Color, "*", nullptr, &answer)) {
+        ++g_defaults;
+        std::fprintf(stderr, "[colour chooser %06X] not answered: cancelled\n", static_cast<unsigned>(initial));
+        return 0;
+    }
+    if (answer.button != kIdOk)
+        return 0;
+    if (answer.hasColors && custom) {
+        for (int i = 0; i < kUiCustomColors; ++i)
+            custom[i] = answer.colors[static_cast<size_t>(i)];
+    }
+    return 1;
 }

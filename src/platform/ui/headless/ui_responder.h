@@ -11,11 +11,15 @@
 //   that leaves it open, kIdCancel; and when that fails too, it is ended with -1.
 // - A modeless dialog plays a queued answer when a message loop runs out of work; without one it
 //   is left alone.
+// - The colour chooser (ui_color.h) takes the first queued colour answer: OK, with the custom
+//   colours it names (or as they were when it names none), or Cancel. Without one it cancels.
 // Every box and dialog left to its default is written to standard error, one line each:
 //   [<caption>] <text> (answered <id>)
 //   [dialog <name> "<caption>"] not answered: pressed <id>
+//   [colour chooser <initial colour>] not answered: cancelled
 #include <cstdint>
 
+#include "platform/ui/ui_color.h"
 #include "platform/ui/ui_window.h"
 
 // Queues a box answer (a button id such as kIdYes); returns the answer's number (> 0), 0 on failure.
@@ -28,6 +32,13 @@ int UiResponder_SetText(int answer, int controlId, const char* text);
 int UiResponder_SetCheck(int answer, int controlId, int state);
 int UiResponder_Send(int answer, int controlId, uint32_t message, UiWParam wParam, UiLParam lParam);
 int UiResponder_Press(int answer, int controlId);
+// Queues a colour chooser answer: kIdOk or kIdCancel, and for OK the 16 custom colours the user
+// leaves (null: as they were shown). Returns the answer's number (> 0), 0 on failure.
+int UiResponder_AnswerColor(int button, const uint32_t custom[kUiCustomColors]);
+
+// What the colour chooser was last shown: its initial colour and custom colours. 0 when it was not
+// asked since the last clear.
+int UiResponder_LastColorRequest(uint32_t* initial, uint32_t custom[kUiCustomColors]);
 
 // Answers queued and not yet used; dropping all of them.
 int UiResponder_Pending();
@@ -36,7 +47,8 @@ void UiResponder_Clear();
 int UiResponder_DefaultCount();
 
 // The headless backend's side: answer a box; run a modal dialog to its end; play waiting answers
-// for open modeless dialogs (1 when one was played).
+// for open modeless dialogs (1 when one was played); answer the colour chooser (1 OK, 0 Cancel).
 int UiResponder_MessageBox(const char* text, const char* caption, uint32_t type);
 UiResult UiResponder_RunDialog(UiWindow* dialog);
 int UiResponder_ServeModeless();
+int UiResponder_ChooseColor(uint32_t initial, uint32_t custom[kUiCustomColors]);

@@ -1,7 +1,9 @@
-// The system message box on the desktop: a Qt message box, run inside the window system's own
-// loop so that timers and the message-filter hooks keep working while it is open.
+// The system message box and colour chooser on the desktop: Qt's, run inside the window system's
+// own loop so that timers and the message-filter hooks keep working while they are open.
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 #include "platform/ui/qt/internal/ui_qt_widgets.h"
 #include "platform/ui/ui_msgbox.h"
@@ -48,7 +50,8 @@ QMessageBox::Icon iconOf(uint32_t type)
 }
 
 // Runs the window system's loop until the box is closed; false when a quit request came first.
-bool runUntil(const bool& done)
+// `filterCode` is what the message-filter hooks are told about the loop.
+bool runUntil(const bool& done, int filterCode)
 {
     UiMsg msg {};
     while (!done) {
@@ -60,7 +63,7 @@ bool runUntil(const bool& done)
             Ui_PostQuitMessage(static_cast<int>(msg.wParam));
             return false;
         }
-        if (Ui_CallMsgFilter(&msg, kMsgfMessageBox))
+        if (Ui_CallMsgFilter(&msg, filterCode))
             continue;
         Ui_TranslateMessage(&msg);
         Ui_DispatchMessage(&msg);
@@ -68,14 +71,25 @@ bool runUntil(const bool& done)
     return true;
 }
 
+QWidget* parentOf(UiWindow* owner)
+{
+    Native* native = owner ? static_cast<Native*>(Ui_GetNative(Ui_GetTopLevel(owner))) : nullptr;
+    return native ? native->top : nullptr;
+}
+
+// 0x00BBGGRR, red in the low byte.
+QColor qtColor(uint32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+uint32_t colorValue(const QColor& color)
+{
+    return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
+           static_cast<uint32_t>(color.blue()) << 16;
+}
+
 } // namespace
 
 int Backend::MessageBox(UiWindow* owner, const char* text, const char* caption, uint32_t type)
 {
-    UiWindow* top = Ui_GetTopLevel(owner);
-    QWidget* parent = nullptr;
-    if (Native* native = static_cast<Native*>(Ui_GetNative(top)))
-        parent = native->top;
+    QWidget* parent = parentOf(owner);
     QMessageBox box(iconOf(type), QString::fromUtf8(caption ? caption : ""), QString::fromUtf8(text ? text : ""),
                     QMessageBox::NoButton, parent);
     int buttons[3] = {};
@@ -88,7 +102,7 @@ int Backend::MessageBox(UiWindow* owner, const char* text, const char* caption, 
     bool done = false;
     QObject::connect(&box, &QDialog::finished, [&done](int) { done = true; });
     box.show();
-    if (!runUntil(done))
+    if (!runUntil(done, kMsgfMessageBox))
         return defaultAnswer;
     QAbstractButton* clicked = box.clickedButton();
     QMessageBox::StandardButton pressed = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
@@ -97,6 +111,25 @@ int Backend::MessageBox(UiWindow* owner, const char* text, const char* caption, 
             return buttons[i];
     }
     return defaultAnswer;
+}
+
+// Qt's own chooser rather than the platform's: only Qt's shows the custom colours it is given.
+int Backend::ChooseColor(UiWindow* owner, uint32_t initial, uint32_t custom[16])
+{
+    const int count = std::min(16, QColorDialog::customCount());
+    for (int i = 0; i < count; ++i)
+        QColorDialog::setCustomColor(i, qtColor(custom[i]));
+    QColorDialog chooser(qtColor(initial), parentOf(owner));
+    chooser.setOption(QColorDialog::DontUseNativeDialog);
+    chooser.setWindowModality(Qt::ApplicationModal);
+    bool done = false;
+    QObject::connect(&chooser, &QDialog::finished, [&done](int) { done = true; });
+    chooser.show();
+    if (!runUntil(done, kMsgfDialogBox) || chooser.result() != QDialog::Accepted)
+        return 0;
+    for (int i = 0; i < count; ++i)
+        custom[i] = colorValue(QColorDialog::customColor(i));
+    return 1;
 }
 
 } // namespace ui_qt

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 
 #include "platform/ui/qt/internal/ui_qt_widgets.h"
 #include "platform/ui/qt/ui_qt.h"
+#include "platform/ui/ui_color.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_test_support.h"
 
@@ -223,6 +225,40 @@ TEST_F(QtTest, MessageBoxAnswersWithThePressedButton)
             box->button(QMessageBox::No)->click();
     });
     EXPECT_EQ(Ui_SystemMessageBox(nullptr, "Save the design?", "Trazel", kMbYesNoCancel | kMbIconQuestion), kIdNo);
+}
+
+// The colour chooser is Qt's, showing the custom colours it is given while its owner is disabled;
+// OK hands back the custom colours as the user left them, Cancel nothing.
+TEST_F(QtTest, ColourChooserShowsAndReturnsTheCustomColours)
+{
+    UiWindow* owner = mainWindow();
+    settleAll();
+    for (bool accept : {true, false}) {
+        uint32_t custom[kUiCustomColors];
+        for (int i = 0; i < kUiCustomColors; ++i)
+            custom[i] = 0x000010u * static_cast<uint32_t>(i + 1);
+        bool shownRight = false;
+        bool ownerDisabled = false;
+        QTimer::singleShot(0, [&, owner, accept] {
+            auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (!chooser)
+                return;
+            shownRight = chooser->currentColor() == QColor(0x56, 0x34, 0x12) &&
+                         QColorDialog::customColor(2) == QColor(0x30, 0, 0);
+            ownerDisabled = !ui_qt::clientWidget(owner)->isEnabled();
+            QColorDialog::setCustomColor(15, QColor(1, 2, 3));
+            if (accept)
+                chooser->accept();
+            else
+                chooser->reject();
+        });
+        EXPECT_EQ(Ui_ChooseColor(owner, 0x123456, custom), accept ? 1 : 0);
+        EXPECT_TRUE(shownRight);
+        EXPECT_TRUE(ownerDisabled);
+        EXPECT_TRUE(ui_qt::clientWidget(owner)->isEnabled());
+        EXPECT_EQ(custom[2], 0x000030u);
+        EXPECT_EQ(custom[15], accept ? 0x030201u : 0x000100u);
+    }
 }
 
 struct KeyRow {
