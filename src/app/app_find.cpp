@@ -1,4 +1,5 @@
-// The Find searches, the view around the selection and the highlight-current-D-code switch.
+// The Find searches, the view around the selection and the highlight-current switch (the current
+// D-code, or the current NC tool in the NC editor).
 #include "app/app_find.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include "app/dialogs/dlg_msgbox.h"
 #include "app/dispatch/app_ui.h"
 #include "app/internal/app_view_state.h"
+#include "display/disp_paint.h"
+#include "display/disp_pass.h"
 #include "display/disp_sel.h"
 #include "display/disp_view.h"
 #include "display/input/pick.h"
@@ -176,8 +179,9 @@ void setHilite(Workspace* w, bool on)
         return;
     g_hiliteDcode = on;
     Sb_InvalidateItem(w, kSbHighlight);
-    // The repaint draws them highlighted again while the switch is on (Find_HiliteDcodeIsOn).
-    Disp_DrawDcodeFlashes(w, Dcode_Current(w), on ? 4 : 0);
+    // Shown or taken away at once, the same way the repaint shows it while the switch is on
+    // (Find_HiliteDcodeIsOn): the current NC tool's elements in the NC editor.
+    Disp_DrawCurrentHighlight(w, on ? kModeHighlight : kModeDraw);
 }
 
 } // namespace

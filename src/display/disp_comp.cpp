@@ -1,6 +1,7 @@
 // Placed components on a layer: their items through the transform's matrix set to the placement
 // (and the drag transform, when one is on), their pins and nodes as flashes, their extents box.
 #include <cmath>
+#include <initializer_list>
 
 #include "app/core/app_workspace.h"
 #include "display/disp_draw.h"
@@ -101,6 +102,22 @@ void drawGroupedPin(DrawCtx* ctx, const Pin* pin, int32_t index, const Layer* la
     Disp_DrawPadCross(ctx, entry, at.x, at.y);
 }
 
+// The pads of one pin list on the layer (looked up on the paired layer for a mirrored component).
+void drawPinPads(DrawCtx* ctx, const PlacedComp* c, const Placement& p, const PinList* pins, Layer* layer,
+                 FlashRows* rows)
+{
+    bool mirrored = !Comp_IsUnmirroredCode(c->mirror);
+    for (const Pin* pin = pins ? pins->first : nullptr; pin && !ctx->breakFlag; pin = pin->next) {
+        int32_t index = Pin_PadApertureOnLayerMapped(ctx->w, c, pin, layer);
+        GeomPoint at {pin->x, pin->y};
+        Disp_PlacePoint(&p, &at);
+        if (pin->kind == 2 && ctx->pads)
+            drawGroupedPin(ctx, pin, index, layer, mirrored, at, rows);
+        else if (index >= 0)
+            Disp_DrawFlashAt(ctx, index, at.x, at.y, rows);
+    }
+}
+
 } // namespace
 
 void Disp_BeginPlaced(DrawCtx* ctx, const Placement* p, PlacedView* saved)
@@ -159,17 +176,10 @@ void Disp_DrawComponentFlashes(DrawCtx* ctx, const PlacedComp* c, Layer* layer, 
         return;
     Placement p {};
     Disp_ComponentPlacement(c, &p);
-    const PinList* pins = Comp_GetPins(c);
-    bool mirrored = !Comp_IsUnmirroredCode(c->mirror);
-    for (const Pin* pin = pins ? pins->first : nullptr; pin && !ctx->breakFlag; pin = pin->next) {
-        int32_t index = Pin_PadApertureOnLayerMapped(ctx->w, c, pin, layer);
-        GeomPoint at {pin->x, pin->y};
-        Disp_PlacePoint(&p, &at);
-        if (pin->kind == 2 && ctx->pads)
-            drawGroupedPin(ctx, pin, index, layer, mirrored, at, rows);
-        else if (index >= 0)
-            Disp_DrawFlashAt(ctx, index, at.x, at.y, rows);
-    }
+    // The part's mechanical pins are looked up on the same layer as its ordinary pins, as the pad
+    // walks of the plots do: a mounting pad shows on the side it is plotted on.
+    for (const PinList* pins : {Comp_GetPins(c), Comp_GetMechPins(c)})
+        drawPinPads(ctx, c, p, pins, layer, rows);
     Layer* nodeLayer = Comp_IsUnmirroredCode(c->mirror) ? layer : Layer_GetPairedLayer(ctx->w, layer);
     for (const NetNode* n = Node_First(Comp_GetNodes(c)); n && !ctx->breakFlag; n = Node_Next(n)) {
         if (n->layer != nodeLayer)

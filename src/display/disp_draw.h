@@ -83,6 +83,10 @@ void Disp_DrawItemsOnLayer(DrawCtx* ctx, const SList* items, const Layer* layer,
 void Disp_DrawNodesOnLayer(DrawCtx* ctx, const SList* nodes, const Layer* layer, FlashRows* rows);
 void Disp_DrawComponentOnLayer(DrawCtx* ctx, const PlacedComp* c, const Layer* layer, FlashRows* rows);
 void Disp_DrawComponentBox(DrawCtx* ctx, const PlacedComp* c);
+// The extents box in the outline grey (in the mode's colour when the mode fixes the colours).
+void Disp_DrawComponentBoxGrey(DrawCtx* ctx, const PlacedComp* c);
+// 1 for a component of a merged-data part (TYPE 1) while the editor's merged-databases view is off.
+int Disp_MergedPartHidden(const DrawCtx* ctx, const PlacedComp* c);
 // The outline of a world box in the batch's pen (nothing for an empty box or one outside the cull box).
 void Disp_DrawWorldBoxOutline(DrawCtx* ctx, const Box& box);
 // The component's pin pads and nodes on the layer (the paired layer for a mirrored component).

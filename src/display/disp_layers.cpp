@@ -163,8 +163,21 @@ void drawLayerFlashes(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* rows)
     drawViaPads(ctx, d->freeVias, layer, rows);
     for (const Net* n = d->nets.head; n && !ctx->breakFlag; n = n->next)
         drawViaPads(ctx, n->vias, layer, rows);
-    for (const PlacedComp* c = d->comps.head; c && !ctx->breakFlag; c = c->next)
-        Disp_DrawComponentFlashes(ctx, c, layer, rows);
+    for (const PlacedComp* c = d->comps.head; c && !ctx->breakFlag; c = c->next) {
+        if (!Disp_MergedPartHidden(ctx, c))
+            Disp_DrawComponentFlashes(ctx, c, layer, rows);
+    }
+}
+
+// A merged-data part while merged data is hidden shows on the shape layer only: its items there,
+// or its grey extents box when none of them drew anything.
+void drawMergedOnShapeLayer(DrawCtx* ctx, const PlacedComp* c, const Layer* layer, FlashRows* rows)
+{
+    ctx->drawn = 0;
+    Disp_DrawComponentOnLayer(ctx, c, layer, rows);
+    Disp_FlushBatch(ctx->cache, ctx->target);
+    if (!ctx->drawn)
+        Disp_DrawComponentBoxGrey(ctx, c);
 }
 
 void drawLayerItems(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* rows)
@@ -175,8 +188,12 @@ void drawLayerItems(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* rows)
         if (!(Item_GetKind(r->item) == kItemPolygon && r->item->poly.polyType == kPolyType2))
             Disp_DrawItem(ctx, r->item, rows);
     }
-    for (const PlacedComp* c = w->design ? w->design->comps.head : nullptr; c && !ctx->breakFlag; c = c->next)
-        Disp_DrawComponentOnLayer(ctx, c, layer, rows);
+    for (const PlacedComp* c = w->design ? w->design->comps.head : nullptr; c && !ctx->breakFlag; c = c->next) {
+        if (!Disp_MergedPartHidden(ctx, c))
+            Disp_DrawComponentOnLayer(ctx, c, layer, rows);
+        else if (Layer_GetType(layer) == kLayerTypeBorder)
+            drawMergedOnShapeLayer(ctx, c, layer, rows);
+    }
 }
 
 void drawLayerNc(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* rows, bool paths)

@@ -91,7 +91,9 @@ void drawCompNcData(Workspace* w, const PlacedComp* c, DrawCtx* ctx, FlashRows* 
     }
 }
 
-void componentBoxGrey(DrawCtx* ctx, const PlacedComp* c)
+} // namespace
+
+void Disp_DrawComponentBoxGrey(DrawCtx* ctx, const PlacedComp* c)
 {
     if (ctx->fixedColors) {
         Disp_DrawComponentBox(ctx, c);
@@ -106,8 +108,6 @@ void componentBoxGrey(DrawCtx* ctx, const PlacedComp* c)
     Disp_SelectPenCached(ctx->cache, ctx->target, old);
     Gdi_DeletePen(grey);
 }
-
-} // namespace
 
 int Disp_LayerDrawable(const DrawCtx* ctx, const Layer* layer)
 {
@@ -232,7 +232,7 @@ void Disp_DrawComponent(Workspace* w, const PlacedComp* c, DrawCtx* ctx, FlashRo
     if (!c)
         return;
     uint8_t type = c->part ? c->part->type : 0;
-    if (type != kPartMergedData || mergedShown(w)) {
+    if (!Disp_MergedPartHidden(ctx, c)) {
         const PinList* pins = Comp_GetPins(c);
         for (const Pin* pin = pins ? pins->first : nullptr; pin && !ctx->breakFlag; pin = pin->next)
             Disp_DrawComponentPin(w, c, pin, ctx, rows);
@@ -250,7 +250,12 @@ void Disp_DrawComponent(Workspace* w, const PlacedComp* c, DrawCtx* ctx, FlashRo
         if (ctx->drawn)
             return;
     }
-    componentBoxGrey(ctx, c);
+    Disp_DrawComponentBoxGrey(ctx, c);
+}
+
+int Disp_MergedPartHidden(const DrawCtx* ctx, const PlacedComp* c)
+{
+    return c && c->part && c->part->type == kPartMergedData && !mergedShown(ctx->w) ? 1 : 0;
 }
 
 void Disp_DrawNetNode(Workspace* w, const NetNode* node, DrawCtx* ctx, FlashRows* rows)

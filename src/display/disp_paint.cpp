@@ -1,6 +1,7 @@
 // The main window's paint handler: only the damaged part of the window is drawn, the layers
 // first, then markers, the highlighted D-code, the selection, the film box, the check markers and
 // the grid; the XOR alignment markers after painting.
+#include "apertures/dcode_number.h"
 #include "app/core/app_workspace.h"
 #include "display/disp_editor.h"
 #include "display/disp_entries.h"
@@ -24,26 +25,6 @@ DispPaintHooks g_hooks {};
 
 bool highlightCurrentOn(Workspace* w) { return g_hooks.highlightCurrent && g_hooks.highlightCurrent(w); }
 
-void highlightCurrent(Workspace* w)
-{
-    int32_t e = w->editorMode;
-    if (e == kEditorNc) {
-        const NcState* nc = Nc_State(w);
-        if (nc && nc->currentTable && nc->currentTool != 0)
-            Disp_DrawNcTool(w, nc->currentTable, nc->currentTool, kModeHighlight);
-    } else if (e == kEditorPanel && w->command && w->command->commandId == kCmdFindStepImage) {
-        // The step image the search stands on.
-        for (const PanelImage* i = Pnl_GetFirstImage(Pnl_Of(w)); i; i = i->next) {
-            if (i->id == w->settings->stepImageId) {
-                Disp_DrawPanelItem(w, i, kModeHighlight);
-                break;
-            }
-        }
-    } else if (w->drawAttr) {
-        Disp_DrawDcodeFlashes(w, w->drawAttr->aperture, kModeHighlight);
-    }
-}
-
 // Everything drawn over the layers, in its order; `broken` leaves out the highlights.
 void paintOverlays(Workspace* w, int broken)
 {
@@ -54,7 +35,7 @@ void paintOverlays(Workspace* w, int broken)
     bool dataEditor = e == kEditorCam || e == kEditorFlyingProbe || e == kEditorBedOfNails || e == kEditorNc ||
                       e == kEditorPanel || e == kEditorSymbol;
     if (dataEditor && !broken && highlightCurrentOn(w))
-        highlightCurrent(w);
+        Disp_DrawCurrentHighlight(w, kModeHighlight);
     if (g_hooks.commandOverlays)
         g_hooks.commandOverlays(w);
     if (!broken)
@@ -67,6 +48,28 @@ void paintOverlays(Workspace* w, int broken)
 } // namespace
 
 void Disp_SetPaintHooks(const DispPaintHooks* hooks) { g_hooks = hooks ? *hooks : DispPaintHooks {}; }
+
+void Disp_DrawCurrentHighlight(Workspace* w, int mode)
+{
+    if (!w)
+        return;
+    int32_t e = w->editorMode;
+    if (e == kEditorNc) {
+        const NcState* nc = Nc_State(w);
+        if (nc && nc->currentTable && nc->currentTool != 0)
+            Disp_DrawNcTool(w, nc->currentTable, nc->currentTool, mode);
+    } else if (e == kEditorPanel && w->command && w->command->commandId == kCmdFindStepImage) {
+        // The step image the search stands on.
+        for (const PanelImage* i = Pnl_GetFirstImage(Pnl_Of(w)); i; i = i->next) {
+            if (i->id == w->settings->stepImageId) {
+                Disp_DrawPanelItem(w, i, mode);
+                break;
+            }
+        }
+    } else {
+        Disp_DrawDcodeFlashes(w, Dcode_Current(w), mode);
+    }
+}
 
 void View_DrawFilmBox(Workspace* w)
 {

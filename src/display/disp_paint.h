@@ -5,7 +5,8 @@
 struct Workspace;
 
 struct DispPaintHooks {
-    // The highlight-current switch (the status-bar button that highlights the current D-code).
+    // The highlight-current switch (the status-bar button that highlights the current D-code, or
+    // the current NC tool in the NC editor).
     int (*highlightCurrent)(Workspace* w);
     // The results of the check type shown in the error control panel.
     void (*checkResults)(Workspace* w);
@@ -18,6 +19,11 @@ struct DispPaintHooks {
 
 // Copies the table; null clears it.
 void Disp_SetPaintHooks(const DispPaintHooks* hooks);
+
+// What the highlight-current switch shows, drawn in `mode` (highlight to show it, draw to take it
+// away): the elements of the current NC tool in the NC editor, the image the step-image search
+// stands on in the Panel editor, else every flash of the current D-code.
+void Disp_DrawCurrentHighlight(Workspace* w, int mode);
 
 // The film box of the settings as a highlighted box outline, when the editor's switch is on.
 void View_DrawFilmBox(Workspace* w);
