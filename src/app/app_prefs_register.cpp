@@ -4,6 +4,7 @@
 #include "app/app_file_menu.h"
 #include "app/app_filetypes.h"
 #include "app/app_layer_bar.h"
+#include "app/app_layer_maps.h"
 #include "app/app_line_style.h"
 #include "app/app_mru.h"
 #include "app/app_paths.h"
@@ -17,6 +18,7 @@ void App_RegisterPreferenceShell()
 {
     Pref_Register();
     File_Register();
+    LayerMaps_Register();
     Fext_Register();
     Path_Register();
     Mru_Register();

@@ -42,3 +42,16 @@ int32_t Dsn_MapNumber(int32_t number, int32_t fileLayer);
 // Frees every entry and the file layer list.
 void Dsn_FreeLoadMaps(Workspace* w);
 int Dsn_LoadMapCount();
+
+// Setting the maps up before a merge. The file's first layer section becomes the file layer list:
+// 0 done, 1 when the file could not be read or was refused (a refused header is shown).
+int Dsn_OpenFileLayers(Workspace* w, const char* path);
+// The file layer goes to the design layer of that number (made when missing). 1 when added.
+int Dsn_MapFileLayerTo(Workspace* w, int32_t fileLayer, int32_t designLayer);
+// The file layer goes to a new design layer one above the highest, with the type (a type the
+// design holds once only and has already is not given again) and the file layer's own name
+// unless that is a default "Layer_" name; with removeAfterMerge the layer goes again after the
+// merge. Nothing is done (0) when the file layer list lacks the layer.
+int Dsn_MapFileLayerAs(Workspace* w, int32_t fileLayer, int32_t type, int removeAfterMerge);
+int Dsn_MapFileLayerNew(Workspace* w, int32_t fileLayer, int32_t type);
+int Dsn_MapFileLayerDefault(Workspace* w, int32_t fileLayer);

@@ -362,8 +362,10 @@ bool readBlock(Workspace* w, PartDef* part, const char* data, size_t size)
     DsnLoad L = Dsn_NewLoad(w, &lex);
     L.unreferenced = 1;
     BlockRead b{&L, part, {}};
-    // The file's own layers and pairs decide the sides of the pin pads.
-    Dsn_SetFileLayers(w, Dsn_ReadFileLayerList(w, data, size));
+    // The file's own layers and pairs decide the sides of the pin pads: those read when the maps
+    // were set up, else read now.
+    if (!Dsn_FileLayers())
+        Dsn_SetFileLayers(w, Dsn_ReadFileLayerList(w, data, size));
     MergeLists m;
     std::vector<DsnKeptBlock>& kept = Dsn_KeptOf(w)->ownedBlocks;
     size_t keptBefore = kept.size();

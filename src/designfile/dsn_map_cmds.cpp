@@ -1,0 +1,101 @@
+// Setting up the load-time layer maps before a merge: the file's layers are read first, then each
+// file layer is sent to a design layer, to a new layer, or to a layer that goes again afterwards.
+#include <cstring>
+#include <string>
+
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "app/dialogs/dlg_msgbox.h"
+#include "designfile/dsn_file.h"
+#include "designfile/dsn_maps.h"
+#include "edit/undo/undo_journal.h"
+#include "model/layer.h"
+#include "platform/os/os_path.h"
+
+namespace {
+
+// The types a design holds one layer of.
+bool isOnceOnlyType(int32_t type)
+{
+    switch (type) {
+    case 0: case 3: case 6: case 7: case 8: case 11: case 12: case 16: case 17: case 19: case 20:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr int32_t kNoFileLayerType = 4;
+
+} // namespace
+
+int Dsn_OpenFileLayers(Workspace* w, const char* path)
+{
+    if (!w || !w->layers)
+        return 1;
+    Dsn_SetFileLayers(w, nullptr);
+    std::string data;
+    if (!path || !Os_ReadFile(path, data))
+        return 1;
+    int header = Dsn_CheckHeader(data.data(), data.size());
+    if (header != 0) {
+        Ui_WarningBox(w, Dsn_HeaderErrorText(header), Msg_GetText(524, 25));
+        return 1;
+    }
+    Undo_BeginNonUndoable(w);
+    LayerList* list = Dsn_ReadFileLayerList(w, data.data(), data.size());
+    Undo_PopTag();
+    if (!list)
+        return 1;
+    Dsn_SetFileLayers(w, list);
+    return 0;
+}
+
+int Dsn_MapFileLayerTo(Workspace* w, int32_t fileLayer, int32_t designLayer)
+{
+    if (!w || !w->layers || fileLayer < 0 || designLayer < 0)
+        return 0;
+    Layer* target = Layer_GetOrCreate(w->layers, designLayer);
+    if (!target)
+        return 0;
+    const Layer* source = Layer_Find(Dsn_FileLayers(), fileLayer);
+    int32_t type = source ? Layer_GetType(source) : kNoFileLayerType;
+    return Dsn_AddLayerMap(fileLayer, target, 0, 0, type);
+}
+
+int Dsn_MapFileLayerAs(Workspace* w, int32_t fileLayer, int32_t type, int removeAfterMerge)
+{
+    const Layer* source = Layer_Find(Dsn_FileLayers(), fileLayer);
+    if (!w || !w->layers || !source)
+        return 0;
+    bool taken = isOnceOnlyType(type) && Layer_FindOfType(w->layers, type);
+    int32_t ordinal = Layer_MaxOrdinal(w->layers, type) + 1;
+    Layer* layer = Layer_AppendNew(w->layers);
+    if (!layer)
+        return 0;
+    if (!taken && type >= 0 && type < kLayerTypeCount) {
+        Layer_SetType(layer, type);
+        Layer_SetOrdinal(layer, ordinal);
+    }
+    const char* name = Layer_GetName(source);
+    if (name[0] && std::strncmp(name, "Layer_", 6) != 0)
+        Layer_SetName(layer, name);
+    // STAND-IN: the file's NC tool tables are not kept with its layers yet, so a new NC layer
+    // gets no tool table (neither the one of an earlier entry nor a copy of the file's).
+    layer->ncTable = nullptr;
+    if (!Dsn_AddLayerMap(fileLayer, layer, 1, removeAfterMerge, Layer_GetType(source))) {
+        Layer_Delete(w, w->layers, layer);
+        return 0;
+    }
+    return 1;
+}
+
+int Dsn_MapFileLayerNew(Workspace* w, int32_t fileLayer, int32_t type)
+{
+    return Dsn_MapFileLayerAs(w, fileLayer, type, 0);
+}
+
+int Dsn_MapFileLayerDefault(Workspace* w, int32_t fileLayer)
+{
+    return Dsn_MapFileLayerAs(w, fileLayer, kNoFileLayerType, 1);
+}
