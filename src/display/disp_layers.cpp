@@ -6,6 +6,7 @@
 #include "app/core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_fixture.h"
+#include "display/disp_outlines.h"
 #include "display/disp_palette.h"
 #include "display/disp_panel.h"
 #include "display/disp_pass.h"
@@ -277,7 +278,13 @@ int Disp_DrawLayersOn(Workspace* w, GdiDC* dc, int noBitmaps)
     FlashRows rows;
     order = Disp_BeginOrderPass(w, &ctx, &rows, order);
     fillBackground(&ctx);
+    Disp_DrawComponentBoxes(w, &ctx, 1);
     int broken = drawOrder(w, &ctx, &rows, order);
+    if (!broken) {
+        Disp_DrawComponentBoxes(w, &ctx, 2);
+        Disp_DrawCentroids(w, &ctx);
+        Disp_DrawBorderBody(w, &ctx);
+    }
     Disp_EndOrderPass(w, &ctx, &rows, order);
     Disp_FreeDrawContext(&ctx);
     Disp_DrawFixtureOverlays(w, &ctx);

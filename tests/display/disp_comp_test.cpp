@@ -99,6 +99,8 @@ TEST_P(DispMerged, HiddenMergedPartShowsOnTheShapeLayerOrAsItsGreyBox)
         square(onShape, px(15));
     }
     w->settings->viewMergedPcb[kEditorCam] = c.shown;
+    // Only the merged-data rule draws grey here: no component outlines.
+    w->settings->viewPartOutlineTop[kEditorCam] = w->settings->viewPartOutlineBottom[kEditorCam] = 0;
     ASSERT_NE(place(0), nullptr);
     render();
     int64_t grey = countColor(kGrey);
@@ -116,3 +118,30 @@ INSTANTIATE_TEST_SUITE_P(Merged, DispMerged,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Component outlines follow the side switches (top solid, bottom dashed; off draws none), and the
+// centroid switch adds a marker in the highlight colour at an ordinary part's centre.
+TEST_F(DispComp, OutlinesFollowTheSideSwitchesAndCentroidsTheirSwitch)
+{
+    Part_SetBox(part, Box {px(-30), px(20), px(30), px(-20)});
+    DrawAttr onTop {layer, -1, kFillFilled, 0};
+    square(onTop, px(-15));
+    ASSERT_NE(place(0), nullptr);
+    w->settings->viewCentroids[kEditorCam] = 0;
+    const struct {
+        int top, bottom;
+        bool grey;
+    } cases[] = {{0, 0, false}, {1, 0, true}, {2, 0, true}, {0, 2, false}};
+    for (const auto& k : cases) {
+        w->settings->viewPartOutlineTop[kEditorCam] = k.top;
+        w->settings->viewPartOutlineBottom[kEditorCam] = k.bottom;
+        render();
+        EXPECT_EQ(countColor(kGrey) > 150, k.grey) << "top " << k.top << " bottom " << k.bottom;
+    }
+    w->settings->viewPartOutlineTop[kEditorCam] = 0;
+    render();
+    const int64_t before = countColor(w->window->foreground);
+    w->settings->viewCentroids[kEditorCam] = 1;
+    render();
+    EXPECT_GT(countColor(w->window->foreground), before + 10) << "the centroid marker";
+}

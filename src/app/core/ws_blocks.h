@@ -199,6 +199,7 @@ struct WsSettings {
     int32_t importStatus;           // 19: an import asked to be read again with an offset
     int32_t netExtract;             // the net-extraction word ("setnetextract@")
     int32_t queryFound;             // the query-found flag that scripts read ("queryfound!")
+    int32_t centroidMarkerSize = 762000; // world size of the view's centroid markers (60 mil)
 };
 
 // The edit state of the view: the transform that the move, rotate and mirror commands apply, and
