@@ -162,11 +162,7 @@ int ApRectangle::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, i
 
 char* ApRectangle::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
 {
-    if (Ap_TakeKeptMacroName(this, out, size))
-        return out;
-    bool upright = Upright(rotation);
-    return Ap_CallTextWriter(&W::gbrRectText, "Gbr_RectApertureText", out, size, w, upright ? width : height,
-                             upright ? height : width);
+    return apwrite::SizedMacroName(this, &W::gbrRectText, "Gbr_RectApertureText", out, size, w, rotation, width, height);
 }
 
 int ApRectangle::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const

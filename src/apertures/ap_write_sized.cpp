@@ -40,11 +40,7 @@ int ApOblong::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int*
 
 char* ApOblong::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
 {
-    if (Ap_TakeKeptMacroName(this, out, size))
-        return out;
-    bool upright = Upright(rotation);
-    return Ap_CallTextWriter(&W::gbrOblongText, "Gbr_OblongApertureText", out, size, w, upright ? width : height,
-                             upright ? height : width);
+    return apwrite::SizedMacroName(this, &W::gbrOblongText, "Gbr_OblongApertureText", out, size, w, rotation, width, height);
 }
 
 int ApOblong::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/aperture_writers.h"
 #include "model/comp.h"
 #include "model/geom_arc.h"
 #include "model/geom_types.h"
@@ -55,6 +56,18 @@ int BySide(int turn, int32_t x, int32_t y, Write write, Other other)
     if (turn == 1)
         return write(y, x);
     return other();
+}
+
+// The macro name of a two-sized shape: a name kept from the file it was read from, else the
+// format's text of its sizes as they stand upright (swapped when it lies on its side).
+template <class Fn>
+char* SizedMacroName(Aperture* ap, Fn ApWriterServices::*entry, const char* writer, char* out, int size,
+                     Workspace* w, double rotation, int32_t width, int32_t height)
+{
+    if (Ap_TakeKeptMacroName(ap, out, size))
+        return out;
+    const bool upright = Upright(rotation);
+    return Ap_CallTextWriter(entry, writer, out, size, w, upright ? width : height, upright ? height : width);
 }
 
 } // namespace apwrite
