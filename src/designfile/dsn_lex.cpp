@@ -123,23 +123,30 @@ bool DsnLexer::numberText(char* text, size_t size, int tooLong)
 
 bool DsnLexer::readInt(int32_t* value)
 {
+    if (failed())
+        return false;
+    skipBlanks();
+    // The numbers this format writes, read in one pass over the bytes: an optional minus and one to
+    // nine digits, which cannot leave 32 bits, ended by a blank or the end of the file. Any other
+    // token takes the general path below.
+    size_t p = pos_;
+    bool negative = p < size_ && data_[p] == '-';
+    p += negative;
+    size_t digits = p;
+    int32_t n = 0;
+    while (p < size_ && p - digits < 9 && static_cast<unsigned char>(data_[p] - '0') <= 9)
+        n = n * 10 + (data_[p++] - '0');
+    if (p > digits && (p == size_ || isBlank(data_[p]))) {
+        tokenStart_ = pos_;
+        pos_ = p;
+        *value = negative ? -n : n;
+        return true;
+    }
     std::string_view token = next();
     if (token.empty())
         return failed() ? false : fail(kDsnLexTruncated);
     const char* first = token.data();
     const char* last = first + token.size();
-    // The numbers this format writes: an optional minus and up to nine digits, which cannot leave
-    // 32 bits; any other token takes the general path below.
-    const char* d = first + (*first == '-');
-    if (d < last && last - d <= 9) {
-        int32_t n = 0;
-        while (d < last && *d >= '0' && *d <= '9')
-            n = n * 10 + (*d++ - '0');
-        if (d == last) {
-            *value = *first == '-' ? -n : n;
-            return true;
-        }
-    }
     if (*first == '+' && token.size() > 1)
         ++first;
     int32_t v = 0;

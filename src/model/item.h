@@ -90,26 +90,27 @@ struct ItemTextTail {
 
 struct ItemPolygonTail {
     SList* outline;          // closed: at least four vertices, the last equal to the first
-    int32_t option;          // carried into copies
-    int32_t flags;           // Item_PolySetFlag / Item_PolyHasFlag
-    int32_t polyType;        // kPolyPlain, kPolyFilled, kPolyType2
     PolyFillParams* params;  // null when none
     SList* fills;            // LINE items that fill it
     SList* nodes;            // NetNode flashes that fill it
     SList* voids;            // POLYGON items cut out of it
+    int32_t option;          // carried into copies
+    int32_t flags;           // Item_PolySetFlag / Item_PolyHasFlag
+    int32_t polyType;        // kPolyPlain, kPolyFilled, kPolyType2
 };
 
+// The fields are ordered so that no padding is left: a large design holds millions of items.
 struct Item {
     uint8_t kind; // bits 0-5 the kind, bit 7 the mark
-    int32_t aperture;
-    Layer* layer;
     uint8_t fill;
     uint8_t spanMode;
+    int32_t aperture;
     int32_t spanType;
     int32_t width; // negative: the aperture's size
     Box box;
     int32_t id;
     int32_t tag;
+    Layer* layer;
     ItemRef* refLink; // the entry before this item's own in its layer's item-reference list
     Item* previous;
     Item* next;
@@ -122,6 +123,8 @@ struct Item {
         ItemPolygonTail poly;
     };
 };
+
+static_assert(sizeof(Item) <= 128, "an item's fields leave padding again");
 
 inline Item* Item_First(const SList* list) { return list ? static_cast<Item*>(list->head) : nullptr; }
 inline Item* Item_Last(const SList* list) { return list ? static_cast<Item*>(list->tail) : nullptr; }

@@ -67,8 +67,9 @@ TEST_P(ApTemplateShapeTest, FormatGivesItsShape)
     const bool defines = std::string(GetParam().definition) != "-";
     // A refused definition is logged, and the line then matches no other format.
     EXPECT_EQ(log.size(), defines ? 0u : 2u) << (log.empty() ? "" : log[0]);
-    if (!defines)
+    if (!defines) {
         EXPECT_NE(log[0].find("cannot be defined"), std::string::npos) << log[0];
+    }
     EXPECT_EQ(Definition(20), GetParam().definition) << GetParam().line;
 }
 

@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"-0", true, 0, 0},                         //
                     IntCase{"007", true, 7, 0},                        //
                     IntCase{"  42\n", true, 42, 0},                    //
+                    IntCase{"9\r\n", true, 9, 0},                      // any blank ends a number
+                    IntCase{"-31\t7", true, -31, 0},                   //
                     IntCase{"999999999", true, 999999999, 0},          // nine digits: the quick path
                     IntCase{"-999999999", true, -999999999, 0},        //
                     IntCase{"2147483647", true, 2147483647, 0},        // ten digits: the general path
