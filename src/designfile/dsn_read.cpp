@@ -7,6 +7,7 @@
 
 #include "app/core/app_workspace.h"
 
+#include "app/core/mem_alloc.h"
 #include "app/core/msg_catalog.h"
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_keywords.h"
@@ -243,6 +244,7 @@ DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const 
             Msg_ReportMessage(kSevWarning, 524, r.number, name ? name : "");
         return r;
     }
+    MemBulkLoad bulk(size);
     DsnLexer lex(data, size);
     DsnLoad load;
     load.lex = &lex;

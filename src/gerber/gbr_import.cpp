@@ -3,6 +3,7 @@
 #include "gerber/gbr_import.h"
 
 #include "app/core/app_workspace.h"
+#include "app/core/mem_alloc.h"
 #include "app/dispatch/cmd_registry.h"
 #include "edit/undo/undo_journal.h"
 #include "gerber/gbr_block.h"
@@ -16,6 +17,7 @@
 #include "model/layer.h"
 #include "model/net_node.h"
 #include "model/node_ref.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -71,6 +73,7 @@ uint8_t importGerberOp(Workspace* w, const CmdOpCall& call)
 int Gbr_ImportFile(Workspace* w, const char* path, int32_t originX, int32_t originY)
 {
     Gbr_ClearFileApertures(w);
+    MemBulkLoad bulk(path ? static_cast<size_t>(Path_FileSize(path)) : 0);
     int r = Gbr_ReadFile(w, path, -1, 0, originX, originY, nullptr);
     Layer* layer = w && w->drawAttr ? w->drawAttr->layer : nullptr;
     if (r == kGbrReadOk && Gbr_CountFileApertures() > 0) {

@@ -115,6 +115,23 @@ int Mem_Free(void* block, int length)
     return g_dataTotal;
 }
 
+MemBulkLoad::MemBulkLoad(size_t inputBytes)
+{
+#if !defined(TRAZEL_RECORDS_FROM_HEAP)
+    active_ = inputBytes >= kMemBulkLoadMinimum;
+    if (active_)
+        mem_pool::beginBulk();
+#else
+    (void)inputBytes; // records come from the heap: there is no pool to prepare
+#endif
+}
+
+MemBulkLoad::~MemBulkLoad()
+{
+    if (active_)
+        mem_pool::endBulk();
+}
+
 void* Mem_AllocNode() { return Mem_AllocRecord(kMemNodeSize); }
 
 void Mem_FreeNode(void* node) { Mem_FreeRecord(node, kMemNodeSize); }

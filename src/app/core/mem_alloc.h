@@ -27,6 +27,21 @@ constexpr int kMemNodeSize = 24;
 void* Mem_AllocNode();
 void Mem_FreeNode(void* node);
 
+// Held for the length of a load (a design file, a photoplot) of `inputBytes` bytes: from
+// kMemBulkLoadMinimum bytes on, the record pool prepares fresh memory on another core meanwhile
+// (smaller loads would only keep memory they never use). Loads may nest.
+constexpr size_t kMemBulkLoadMinimum = 4u << 20;
+class MemBulkLoad {
+public:
+    explicit MemBulkLoad(size_t inputBytes);
+    ~MemBulkLoad();
+    MemBulkLoad(const MemBulkLoad&) = delete;
+    MemBulkLoad& operator=(const MemBulkLoad&) = delete;
+
+private:
+    bool active_ = false;
+};
+
 // Program tables (the system total) and fonts and temporary vertex lists (the font total).
 // These never run the out-of-memory handler: null reports failure.
 void* Mem_AllocSystem(int length);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "app/core/internal/mem_pool.h"
@@ -45,6 +47,45 @@ TEST(MemPool, ClassesKeepTheirOwnSlots)
     EXPECT_EQ(mem_pool::take(9), small) << "9 and 16 bytes share a class";
     mem_pool::give(larger, 17);
     mem_pool::give(small, 16);
+}
+
+// During a bulk load blocks are prepared ahead on a helper thread; slots cut from them are as
+// good as any (distinct, writable), nested loads share one helper, and blocks still ready when
+// the last load ends serve later slabs instead of being lost.
+TEST(MemPool, BulkLoadsPrepareBlocksAhead)
+{
+    mem_pool::beginBulk();
+    mem_pool::beginBulk();
+    std::vector<unsigned char*> slots;
+    for (int i = 0; i < 100000; ++i) { // 25 MB of 256-byte slots: well past the first block
+        auto* s = static_cast<unsigned char*>(mem_pool::take(mem_pool::kMaxSize));
+        ASSERT_NE(s, nullptr);
+        s[0] = static_cast<unsigned char>(i);
+        s[mem_pool::kMaxSize - 1] = static_cast<unsigned char>(i >> 8);
+        slots.push_back(s);
+    }
+    mem_pool::endBulk();
+    for (int i = 0; i < 32 && mem_pool::readyBlockCount() == 0; ++i) // the helper is still running
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    mem_pool::endBulk();
+    mem_pool::endBulk(); // one end too many is ignored
+    int ready = mem_pool::readyBlockCount();
+    EXPECT_GT(ready, 0) << "the helper prepared nothing ahead";
+    for (size_t i = 0; i < slots.size(); ++i) {
+        ASSERT_EQ(slots[i][0], static_cast<unsigned char>(i)) << "slot " << i << " was overwritten";
+        ASSERT_EQ(slots[i][mem_pool::kMaxSize - 1], static_cast<unsigned char>(i >> 8));
+    }
+    std::set<unsigned char*> distinct(slots.begin(), slots.end());
+    EXPECT_EQ(distinct.size(), slots.size());
+    // Enough new slots to need fresh slabs: the ready blocks are used before any new mapping.
+    std::vector<void*> more;
+    for (int i = 0; i < 20000; ++i)
+        more.push_back(mem_pool::take(mem_pool::kMaxSize));
+    EXPECT_LT(mem_pool::readyBlockCount(), ready);
+    for (void* s : more)
+        mem_pool::give(s, mem_pool::kMaxSize);
+    for (unsigned char* s : slots)
+        mem_pool::give(s, mem_pool::kMaxSize);
 }
 
 TEST(MemPool, SizesOutsideThePoolAreRefused)

@@ -7,7 +7,8 @@
 //
 // Slots are 8-byte aligned. A slot is handed back with the size it was taken with, which picks
 // its class; a wrong size puts it on a wrong list, so only callers with fixed sizes use the pool.
-// Not thread-safe: the design model has one thread.
+// Not thread-safe: the design model has one thread. The one helper thread (below) only maps and
+// touches blocks the pool has not yet taken.
 //
 // Under AddressSanitizer every slot not in use is poisoned and each slot is followed by a
 // poisoned gap, so a use after give() or a write past the record is reported.
@@ -22,5 +23,14 @@ constexpr int kMaxSize = 256;
 void* take(int size);
 // Returns a slot taken with the same size; null is ignored.
 void give(void* slot, int size);
+
+// Bulk loads (a design file, a photoplot) bracket themselves with these. While one is running, a
+// helper thread keeps a few blocks mapped and their pages touched ahead of the pool, so the
+// kernel's clearing of fresh pages runs beside the reader rather than inside it. Calls nest;
+// blocks still ready when the last load ends serve later slabs.
+void beginBulk();
+void endBulk();
+// Blocks mapped and touched but not yet cut into slabs (for tests).
+int readyBlockCount();
 
 } // namespace mem_pool
