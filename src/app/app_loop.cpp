@@ -1,5 +1,7 @@
 // The message loop, the message pumps of long operations, the F1 message filter and the small
 // handlers of the main window that reach other subsystems.
+#include <vector>
+
 #include "app/app_cmdline.h"
 #include "app/app_main.h"
 #include "app/app_services.h"
@@ -53,6 +55,10 @@ void App_DispatchMessage(Workspace* w, UiMsg* msg)
 
 int App_PumpMessages(Workspace* w)
 {
+    // Commands posted to the main window wait for the outer loop: run from here they would start
+    // in the middle of the long operation that pumps (an open would see a macro's commands, or
+    // a render, act on the design it is still reading).
+    std::vector<UiMsg> commands;
     UiMsg msg {};
     while (Ui_PeekMessage(&msg, nullptr, 0, 0, kPmRemove)) {
         if (msg.message == kWmQuit) {
@@ -60,8 +66,14 @@ int App_PumpMessages(Workspace* w)
             Ui_PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
+        if (msg.message == kWmCommand && msg.window && msg.window == st().mainWindow) {
+            commands.push_back(msg);
+            continue;
+        }
         App_DispatchMessage(w, &msg);
     }
+    for (const UiMsg& command : commands)
+        Ui_PostMessage(command.window, command.message, command.wParam, command.lParam);
     return 0;
 }
 
