@@ -13,6 +13,7 @@
 #include "app/app_window.h"
 #include "app/dispatch/app_ui.h"
 #include "app/dispatch/cmd_hooks.h"
+#include "app/dialogs/dlg_meter.h"
 #include "designfile/dsn_file.h"
 #include "display/disp_cursor.h"
 #include "edit/xform/xf_move_all.h"
@@ -114,6 +115,7 @@ void App_RegisterModuleServices()
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureHooks();
     Dsn_RegisterServices();
+    Dsn_SetMeterHook(Meter_Update);
     // The File menu (registered with the shell) opens and saves designs: opening keeps the
     // sections no reader claims as text for the next save, and a save refuses while the design
     // holds contents no writer covers yet.

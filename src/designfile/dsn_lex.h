@@ -17,6 +17,7 @@ enum DsnLexError : int {
     kDsnLexTruncated = 1, // the file ends where a value is due
     kDsnLexMalformed = 2, // a value is not of the kind the record needs
     kDsnLexRange = 3,     // a number does not fit its field
+    kDsnLexCancelled = 9, // the user cancelled the read on its progress meter
 };
 
 // Escapes of a quoted field: none (the text runs to the next quote), note lines (backslash before

@@ -337,16 +337,6 @@ void removeMappedNewLayers(Workspace* w, PartDef* part)
     }
 }
 
-// The old drill and mill layer types are NC layers in a design of today.
-void convertOldNcLayers(Workspace* w)
-{
-    for (Layer* layer = w->layers ? w->layers->head : nullptr; layer; layer = layer->next) {
-        int32_t type = Layer_GetType(layer);
-        if (type == 9 || type == 10 || type == 15)
-            Layer_SetType(layer, kLayerTypeNc);
-    }
-}
-
 // The part's own kept blocks replace those it had; a load-time part's go with it.
 void installPartBlocks(Workspace* w, const PartDef* part, std::vector<DsnKeptBlock>* blocks)
 {
@@ -389,7 +379,7 @@ bool readBlock(Workspace* w, PartDef* part, const char* data, size_t size)
     if (ok)
         installPartBlocks(w, part, &b.partBlocks);
     removeMappedNewLayers(w, part);
-    convertOldNcLayers(w);
+    Dsn_ConvertOldNcLayers(w);
     return ok;
 }
 

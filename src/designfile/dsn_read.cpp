@@ -190,6 +190,8 @@ bool readSections(DsnLoad* L)
     *L->w->drawAttr = L->attr;
     L->w->settings->textStyle = L->textStyle;
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         int own = readOwnSection(L, t);
         if (own < 0)
             return false;
@@ -245,6 +247,7 @@ DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const 
         return r;
     }
     MemBulkLoad bulk(size);
+    Dsn_ClearBadImageIndex();
     DsnLexer lex(data, size);
     DsnLoad load;
     load.lex = &lex;
@@ -253,13 +256,26 @@ DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const 
     load.attr = *w->drawAttr;
     load.textStyle = w->settings->textStyle;
     Dsn_FreeLoadMaps(w);
+    if (quiet == 0)
+        Dsn_ReadProgressStart(&load, name);
     bool ok = readSections(&load);
+    Dsn_ReadProgressEnd(&load);
     Dsn_FreeTextStyleList(&load);
     Dsn_FreeLoadMaps(w);
-    Dsn_EndSwap(w, std::move(swap), ok && quiet != kDsnCheckOnly);
-    Dsn_FinishPending(w, &load, ok && quiet != kDsnCheckOnly);
+    const bool keep = ok && quiet != kDsnCheckOnly;
+    Dsn_EndSwap(w, std::move(swap), keep);
+    Dsn_FinishPending(w, &load, keep);
     if (ok) {
+        if (keep)
+            Dsn_FinishOpen(w, quiet != 1);
+        if (Dsn_BadImageIndexSeen() && quiet != 1)
+            Msg_ReportMessage(kSevWarning, 524, 26, name ? name : "");
         r.result = 1;
+        return r;
+    }
+    // A read the user cancelled on its meter leaves the design as it was and needs no message.
+    if (lex.error() == kDsnLexCancelled) {
+        r.number = kDsnLexCancelled;
         return r;
     }
     r.module = 980;

@@ -349,12 +349,22 @@ Layer* capLayer(DsnLoad* L, int32_t number)
 
 } // namespace
 
+namespace {
+bool g_badImageIndex = false;
+} // namespace
+
 int32_t Dsn_CheckImageIndex(int32_t number)
 {
     if (number >= 1 && number <= 255 && StepRpt_IsUsed(number))
         return number;
+    if (number != 0)
+        g_badImageIndex = true;
     return 0;
 }
+
+bool Dsn_BadImageIndexSeen() { return g_badImageIndex; }
+
+void Dsn_ClearBadImageIndex() { g_badImageIndex = false; }
 
 SList* Dsn_ReadVertices(DsnLoad* L, int mark)
 {
@@ -381,6 +391,8 @@ bool Dsn_ReadGraphicUntil(DsnLoad* L, SList* items, int endKeyword)
 {
     GraphicState g{items};
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         // Most records of a large design are lines: they skip the other keywords' comparisons.
         if (Dsn_Is(t, kKwLine)) {
             if (!readLine(L, &g, false))

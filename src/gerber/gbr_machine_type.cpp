@@ -6,12 +6,7 @@
 #include "model/layer.h"
 #include "nc/data/nc_data.h"
 
-void Gbr_RegenerateNcLayers(Workspace* w)
-{
-    for (Layer* layer = w && w->layers ? w->layers->head : nullptr; layer; layer = layer->next)
-        if (layer->ncElements)
-            NcEd_RegenerateAll(w, layer->ncTable, layer->ncElements);
-}
+void Gbr_RegenerateNcLayers(Workspace* w) { Nc_RegenerateAllLayers(w); }
 
 int Fmt_SetMachineType(Workspace* w, int machine, int32_t type)
 {

@@ -4,6 +4,7 @@
 #include "app/core/app_workspace.h"
 #include "edit/undo/undo_journal.h"
 #include "model/item.h"
+#include "model/layer.h"
 #include "model/list.h"
 #include "model/net_node.h"
 #include "model/workspace.h"
@@ -195,4 +196,28 @@ void Err_ClearResults(Workspace* w)
 void DrcData_RegisterServices()
 {
     Ws_RegisterService(kWsSlotAnalysis, WsService{construct, clearForNewDesign, destroy});
+}
+
+bool Drc_NamesLayer(const DrcSettings* s, const Layer* layer)
+{
+    if (!s || !layer)
+        return false;
+    const int32_t number = layer->number;
+    for (const DrcPass& pass : s->passes) {
+        for (const DrcLayerEntry& e : pass.layers)
+            if (e.layer == number)
+                return true;
+        for (const DrcLayerEntry& e : pass.entries)
+            if (e.layer == number)
+                return true;
+    }
+    for (const DrcViolation& v : s->violations)
+        for (const DrcErrObject& o : v.objects)
+            if (o.layer == number)
+                return true;
+    for (const std::vector<ErrResult>& kind : s->results)
+        for (const ErrResult& r : kind)
+            if (!r.composite && r.number == number)
+                return true;
+    return Item_ListHasLayer(s->items, layer) || Node_ListTouchesLayer(s->nodes, layer);
 }

@@ -26,6 +26,7 @@
 struct Item;
 struct NetNode;
 struct SList;
+struct Layer;
 struct Workspace;
 
 constexpr int kDrcCheckBits = 16;
@@ -133,6 +134,9 @@ int Drc_ResetRules(Workspace* w);
 // pass is added or the rules are reset.
 DrcPass* Drc_AddPass(Workspace* w, const char* name);
 DrcPass* Drc_PassByNumber(Workspace* w, int number); // null when there is none
+// Whether the rules, violations or result lists name the layer (by its number, or through a
+// violation's object on it).
+bool Drc_NamesLayer(const DrcSettings* s, const Layer* layer);
 // The check word of a check bit (0 to 2), or -1 for a bit out of range.
 int Drc_CheckWord(int bit);
 // Sets the bit when `on` (bits are never cleared this way) and keeps the distance.

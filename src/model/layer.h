@@ -207,6 +207,13 @@ int Layer_GroupLess(int32_t codeA, int32_t numberA, int32_t codeB, int32_t numbe
 // Usage.
 int Layer_IsUnused(Workspace* w, const Layer* layer);
 int Layer_IsUnusedInEditor(Workspace* w, const Layer* layer);
+// Removes every layer of the current list that nothing refers to (Layer_IsUnused), that is not
+// paired with another layer and that no record names: the drawing attributes, padstacks,
+// composites, layer sets, symbols, custom aperture drawings, rule checks, nor what `namedAbove` (the caller's
+// check of records kept above the model, may be null) answers for. The first layer is tested
+// last and only while another remains. No undo; returns how many went.
+using LayerUseFn = bool (*)(Workspace* w, const Layer* layer);
+int Layer_RemoveUnused(Workspace* w, LayerUseFn namedAbove);
 int Layer_IsReferenced(const Layer* layer); // 1 when its reference lists name an item or a node
 int Item_ListHasLayer(const SList* items, const Layer* layer);     // an item's own layer is the layer
 int Item_ListTouchesLayer(const SList* items, const Layer* layer); // layer span included

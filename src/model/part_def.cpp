@@ -7,6 +7,8 @@
 #include "app/core/str_text.h"
 #include "edit/undo/undo_journal.h"
 #include "model/attr.h"
+#include "model/comp.h"
+#include "model/design_data.h"
 #include "model/item.h"
 #include "model/model_services.h"
 #include "model/net_node.h"
@@ -203,6 +205,50 @@ void Part_DeleteAll(Workspace* w, PartLib* list)
         p = next;
     }
     list->first = list->last = nullptr;
+}
+
+namespace {
+
+bool placedAnywhere(const DesignData* d, const PartDef* part)
+{
+    if (part->useCount > 0)
+        return true;
+    for (const PlacedComp* c = d->comps.head; c; c = c->next) {
+        const PartDef* def = Comp_GetPartDef(c);
+        if (def == part || (def && std::strcmp(def->name, part->name) == 0))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int Part_PurgeUnused(Workspace* w)
+{
+    DesignData* d = Dsn_Of(w);
+    PartLib* lib = d ? d->partLibs[0] : nullptr;
+    if (!lib)
+        return 0;
+    int deleted = 0;
+    PartDef* previous = nullptr;
+    for (PartDef* p = lib->first; p;) {
+        PartDef* next = p->next;
+        if (p->type != kPartShared || p == d->editPart || placedAnywhere(d, p)) {
+            previous = p;
+            p = next;
+            continue;
+        }
+        if (deleted++ == 0)
+            Undo_BeginNonUndoable(w);
+        (previous ? previous->next : lib->first) = next;
+        if (lib->last == p)
+            lib->last = previous;
+        Part_Destroy(w, p, 1);
+        p = next;
+    }
+    if (deleted)
+        Undo_PopTag();
+    return deleted;
 }
 
 PartLib* Part_NewLibrary()

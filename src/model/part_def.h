@@ -86,6 +86,10 @@ void Part_RemoveNcEntriesOn(Workspace* w, PartDef* part, const Layer* layer);
 // Deletes the contents without undo; with the flag also frees the lists and the record.
 void Part_Destroy(Workspace* w, PartDef* part, int freeRecord);
 void Part_DeleteAll(Workspace* w, PartLib* list);
+// Deletes the TYPE 1 definitions of the design's part library that no placed component uses
+// (by pointer or by name); the current journal is cleared before the first deletion, which cannot
+// be undone. Returns how many went.
+int Part_PurgeUnused(Workspace* w);
 PartLib* Part_NewLibrary();
 void Part_FreeLibrary(Workspace* w, PartLib* list);
 // 1 when the definition's graphics, texts or pads lie on the layer.

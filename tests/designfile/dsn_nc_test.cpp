@@ -356,7 +356,7 @@ TEST_F(DsnTest, OldToolTablesGiveTheirTools)
         EXPECT_EQ(d2->displaySize, 500000);
         EXPECT_EQ(d7->size, 800000);
         EXPECT_EQ(d7->displaySize, 0) << "no aperture at that index";
-        EXPECT_EQ(d7->exportOrder, 0);
+        EXPECT_EQ(d7->exportOrder, 3) << "export order 0 is outside 1-99: the open gives the lowest free number";
     }
 }
 

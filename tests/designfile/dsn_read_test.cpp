@@ -107,7 +107,7 @@ TEST_F(DsnTest, LegacyFormsAreRead)
     EXPECT_EQ(top->colour, 2);
     EXPECT_EQ(top->altColour, 3);
     EXPECT_EQ(Layer_Find(w_->layers, 1)->type, 4) << "type 5 is stored as 4";
-    EXPECT_EQ(Layer_Count(w_->layers), 32);
+    EXPECT_EQ(Layer_Count(w_->layers), 2) << "of the file's 32 layers the open keeps those something names";
     EXPECT_STREQ(top->fileName, "my plot file.gbr");
     Composite* c = Cmpst_Find(Cmpst_DesignList(w_), 2);
     ASSERT_NE(c, nullptr);
@@ -130,7 +130,10 @@ TEST_F(DsnTest, LegacyFormsAreRead)
 TEST_F(DsnTest, LayerSectionKeepsExactlyTheNamedLayers)
 {
     std::string text = "*STATUSB\nMODE Cam\nDATABASE a\nVERSION 7.5\n*SETTINGS\n*END_SETTINGS\n*LAYERSWID4\n"
-                       "1 A 0 1 1 0 0 0 0\n2 B 1 1 1 0 0 0 0\n7 C 4 1 1 0 0 0 0\n*END_LAYERS\n";
+                       "1 A 0 1 1 0 0 0 0\n2 B 1 1 1 0 0 0 0\n7 C 4 1 1 0 0 0 0\n*END_LAYERS\n"
+                       // Something on each layer, or the open would remove it.
+                       "*GRAPHIC\nWIDTH 10\nLAYER 1\nLINE 2 0 0 10 0 0\nLAYER 2\nLINE 2 0 0 10 0 0\n"
+                       "LAYER 7\nLINE 2 0 0 10 0 0\n*END_GRAPHIC\n";
     ASSERT_EQ(read(text).result, 1);
     int numbers[3] = {}, n = 0;
     for (Layer* l = w_->layers->head; l && n < 3; l = l->next)

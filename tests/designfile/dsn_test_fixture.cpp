@@ -128,6 +128,11 @@ DsnReadResult DsnTest_Read(Workspace* w, const std::string& text)
     return Dsn_ReadBuffer(w, text.data(), text.size(), "test.cam", 1);
 }
 
+DsnReadResult DsnTest_ReadNamed(Workspace* w, const std::string& text, const char* name, int quiet)
+{
+    return Dsn_ReadBuffer(w, text.data(), text.size(), name, quiet);
+}
+
 std::string DsnTest_ReadData(const char* name)
 {
     std::string text;

@@ -21,6 +21,8 @@
 void DsnTest_AddFileRecords(FixtureDesign* f);
 std::string DsnTest_Save(Workspace* w);
 DsnReadResult DsnTest_Read(Workspace* w, const std::string& text);
+// A read as File > Open makes it (quiet 0: meter and messages) or with another quiet flag.
+DsnReadResult DsnTest_ReadNamed(Workspace* w, const std::string& text, const char* name, int quiet);
 std::string DsnTest_ReadData(const char* name);
 
 class DsnTest : public testing::Test {

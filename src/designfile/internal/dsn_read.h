@@ -50,6 +50,23 @@ bool Dsn_ReadLayerSets(DsnLoad* L);
 
 // The step-and-repeat image number if it is 1 to 255 and in use, else 0.
 int32_t Dsn_CheckImageIndex(int32_t number);
+// Whether a record of the read named an image number that is not in use (cleared by each open).
+bool Dsn_BadImageIndexSeen();
+void Dsn_ClearBadImageIndex();
+
+// The progress meter of an open (only with a meter hook registered): Start opens it with the
+// file's name, Step counts a record and on every 25th looks at the position, End closes it. Step
+// answers false when the user cancelled; the lexer has then failed with kDsnLexCancelled and the
+// reader stops like on any failure.
+void Dsn_ReadProgressStart(DsnLoad* L, const char* path);
+bool Dsn_ReadProgressStep(DsnLoad* L);
+void Dsn_ReadProgressEnd(DsnLoad* L);
+
+// What an open does to the design it has just read, before anyone sees it (dsn_open_finish.cpp);
+// its warnings only with `report`.
+void Dsn_FinishOpen(Workspace* w, bool report);
+// The old drill and mill layer types (9, 10, 15) are NC layers in a design of today.
+void Dsn_ConvertOldNcLayers(Workspace* w);
 
 struct NcToolTable;
 // The design's NC tool table of the number; none for 0 or less. A table that is not there yet is

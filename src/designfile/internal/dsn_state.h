@@ -109,8 +109,17 @@ struct DsnPendingDeleter {
     void operator()(DsnPending* pending) const;
 };
 
+// The read's progress meter: the position is looked at on every 25th record, starting with the
+// first.
+struct DsnProgress {
+    bool active = false;
+    int32_t counter = 24;
+    int32_t lastPercent = 0;
+};
+
 struct DsnLoad {
     std::unique_ptr<DsnPending, DsnPendingDeleter> pending;
+    DsnProgress progress;
     Workspace* w = nullptr;
     DsnLexer* lex = nullptr;
     int editor = 0;          // the editor of the last MODE record

@@ -191,6 +191,14 @@ PartNcEntry* NcEd_FindLayerEntry(PartNcEntry* chain, const Layer* layer);
 using NcRegenerateFn = int (*)(Workspace* w, NcToolTable* table, SList* elements);
 void Nc_SetRegenerateHook(NcRegenerateFn hook);
 int NcEd_RegenerateAll(Workspace* w, NcToolTable* table, SList* elements);
+// The same for every NC layer of the current list with its own tool table.
+void Nc_RegenerateAllLayers(Workspace* w);
+// Whether an element of any layer of the current list, other than an optional stop or an
+// operator message, names a tool number outside 1-99.
+int Nc_AnyToolNumberOutOfRange(const Workspace* w);
+// Gives the tools whose export order is outside 1-99, or repeats an earlier tool's, the lowest
+// free numbers in table order (as long as numbers are free); 1 when any changed.
+int NcTool_ValidateExportOrder(NcToolTable* table);
 
 // The NC state.
 NcState* Nc_State(const Workspace* w);

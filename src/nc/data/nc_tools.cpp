@@ -284,6 +284,61 @@ int NcEd_RegenerateAll(Workspace* w, NcToolTable* table, SList* elements)
     return g_regenerate ? g_regenerate(w, table, elements) : 0;
 }
 
+void Nc_RegenerateAllLayers(Workspace* w)
+{
+    for (Layer* layer = w && w->layers ? w->layers->head : nullptr; layer; layer = layer->next)
+        if (layer->ncElements)
+            NcEd_RegenerateAll(w, layer->ncTable, layer->ncElements);
+}
+
+int Nc_AnyToolNumberOutOfRange(const Workspace* w)
+{
+    for (const Layer* layer = w && w->layers ? w->layers->head : nullptr; layer; layer = layer->next) {
+        for (const NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next) {
+            if (e->type == kNcOptionalStop || e->type == kNcOperatorMessage)
+                continue;
+            if (e->tool < 1 || e->tool > 99)
+                return 1;
+        }
+    }
+    return 0;
+}
+
+int NcTool_ValidateExportOrder(NcToolTable* table)
+{
+    constexpr int32_t kLowest = 1;
+    constexpr int32_t kHighest = 99;
+    bool taken[kHighest + 1] = {};
+    bool anyBad = false;
+    // The first tool holding a good number keeps it; the others are renumbered below.
+    for (NcTool* t = table ? table->first : nullptr; t; t = t->next) {
+        bool good = t->exportOrder >= kLowest && t->exportOrder <= kHighest && !taken[t->exportOrder];
+        if (good)
+            taken[t->exportOrder] = true;
+        anyBad = anyBad || !good;
+    }
+    if (!anyBad)
+        return 0;
+    bool kept[kHighest + 1] = {};
+    int changed = 0;
+    int32_t free = kLowest;
+    for (NcTool* t = table->first; t; t = t->next) {
+        int32_t n = t->exportOrder;
+        if (n >= kLowest && n <= kHighest && taken[n] && !kept[n]) {
+            kept[n] = true;
+            continue;
+        }
+        while (free <= kHighest && taken[free])
+            ++free;
+        if (free > kHighest)
+            break; // more than 99 tools: the rest keep what they have
+        t->exportOrder = free;
+        taken[free] = kept[free] = true;
+        changed = 1;
+    }
+    return changed;
+}
+
 NcState* Nc_State(const Workspace* w) { return w ? w->nc : nullptr; }
 
 int Nc_IsPanelNcMode(const Workspace* w) { return w && w->editorMode == kEditorNc && enteredFromPanel(w) ? 1 : 0; }

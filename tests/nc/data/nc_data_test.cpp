@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/core/mem_alloc.h"
 #include "app/core/ws_settings.h"
 #include "model/design_data.h"
@@ -141,6 +143,45 @@ TEST_F(NcDataTest, SymbolDrillRecordsKeepTheirLinkInTheDocumentedField)
     EXPECT_EQ(Rec_GetXY2(seqFirst).y, 4);
     Nc_FreeDrillSequences(&seqFirst, &seqLast);
     EXPECT_EQ(seqFirst, nullptr);
+}
+
+// An export order outside 1-99, or one an earlier tool holds, becomes the lowest free number in
+// table order; good numbers stay where they are.
+TEST_F(NcDataTest, ExportOrdersAreMadeValidAndUnique)
+{
+    struct Case {
+        std::vector<int32_t> before;
+        std::vector<int32_t> after;
+        int changed;
+    };
+    const Case cases[] = {
+        {{1, 2, 3}, {1, 2, 3}, 0},
+        {{5, 0, 5, 120, 1}, {5, 2, 3, 4, 1}, 1},
+        {{-1, -1}, {1, 2}, 1},
+        {{99, 99}, {99, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        NcToolTable* table = Nc_NewToolTable(w_, 50);
+        for (size_t i = 0; i < c.before.size(); ++i)
+            Nc_AddTool(table, static_cast<int32_t>(i + 1), 1000)->exportOrder = c.before[i];
+        EXPECT_EQ(NcTool_ValidateExportOrder(table), c.changed);
+        std::vector<int32_t> after;
+        for (NcTool* t = table->first; t; t = t->next)
+            after.push_back(t->exportOrder);
+        EXPECT_EQ(after, c.after);
+        table->number = 1000 + static_cast<int32_t>(after.size()); // the next case gets its own
+    }
+    EXPECT_EQ(NcTool_ValidateExportOrder(nullptr), 0);
+}
+
+// Optional stops and operator messages carry no tool; every other element needs one in 1-99.
+TEST_F(NcDataTest, ToolNumbersOutsideTheRangeAreFound)
+{
+    Nc_AppendElement(layer_, Nc_NewElement(kNcOptionalStop, 0, 0));
+    Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, 3, 0));
+    EXPECT_EQ(Nc_AnyToolNumberOutOfRange(w_), 0);
+    Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, 100, 0));
+    EXPECT_EQ(Nc_AnyToolNumberOutOfRange(w_), 1);
 }
 
 } // namespace

@@ -1,0 +1,107 @@
+// What an open does to the design it has just read, before anyone sees it: old NC layer types
+// become NC layers and the NC data is regenerated and checked, unused shared part definitions and
+// unused layers go, the D-code usage is recomputed and undefined D-codes are reported, and undo
+// recording resumes as the file's set-up says.
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "apertures/dcode_table.h"
+#include "apertures/dcode_usage.h"
+#include "apertures/dcode_warn.h"
+#include "designfile/internal/dsn_read.h"
+#include "designfile/internal/dsn_state.h"
+#include "edit/undo/undo_journal.h"
+#include "model/aperture_base.h"
+#include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/part_def.h"
+#include "nc/data/nc_data.h"
+#include "panel/data/pnl_data.h"
+
+namespace {
+
+constexpr int32_t kOldDrillLayer = 9;
+constexpr int32_t kOldMillLayer = 10;
+constexpr int32_t kOldDrillLayer2 = 15;
+
+// Custom apertures keep their drawings' items on the first layer; the panel names layers in its
+// vent patterns, border and placed symbols. Both sit above the model's own layer check.
+bool namedAboveTheModel(Workspace* w, const Layer* layer)
+{
+    if (const DcodeTable* table = w->dcodeTable) {
+        for (int32_t i = table->FirstCustom(); i >= 0; i = table->NextCustom(i)) {
+            const Aperture* ap = table->GetAperture(i);
+            if (ap && Item_ListHasLayer(ap->GetDrawList(), layer))
+                return true;
+        }
+    }
+    const PanelContext* panel = Pnl_Of(w);
+    if (!panel)
+        return false;
+    for (const VentPattern* v = Pnl_GetFirstVentPattern(panel); v; v = v->next)
+        if (Vent_HasLayer(v, layer))
+            return true;
+    if (Pnl_BorderOnLayer(panel, layer))
+        return true;
+    for (const SymbolInst* s = panel->firstSymbol; s; s = s->next)
+        if (Sym_InstanceOnLayer(s, layer))
+            return true;
+    return false;
+}
+
+void finishNc(Workspace* w, bool report)
+{
+    Dsn_ConvertOldNcLayers(w);
+    if (NcState* state = Nc_State(w)) {
+        Layer* current = w->drawAttr ? w->drawAttr->layer : nullptr;
+        if (current && current->ncTable)
+            state->currentTable = current->ncTable;
+    }
+    Nc_RegenerateAllLayers(w);
+    if (report && Nc_AnyToolNumberOutOfRange(w))
+        Msg_ReportMessage(kSevWarning, 524, 28);
+    DesignData* d = Dsn_Of(w);
+    int renumbered = 0;
+    for (void* node = d && d->ncToolTables ? d->ncToolTables->head : nullptr; node;) {
+        auto* table = static_cast<NcToolTable*>(node);
+        renumbered |= NcTool_ValidateExportOrder(table);
+        node = table->next;
+    }
+    if (renumbered && report)
+        Msg_ReportMessage(kSevWarning, 524, 27);
+}
+
+} // namespace
+
+void Dsn_ConvertOldNcLayers(Workspace* w)
+{
+    for (Layer* layer = w && w->layers ? w->layers->head : nullptr; layer; layer = layer->next) {
+        int32_t type = Layer_GetType(layer);
+        if (type == kOldDrillLayer || type == kOldMillLayer || type == kOldDrillLayer2)
+            Layer_SetType(layer, kLayerTypeNc);
+    }
+}
+
+void Dsn_FinishOpen(Workspace* w, bool report)
+{
+    if (!w || !w->design)
+        return;
+    Undo_PushTag(0);
+    finishNc(w, report);
+    Part_PurgeUnused(w);
+    if (w->dcodeTable) {
+        Dcode_RecomputeUsage(w, w->dcodeTable);
+        if (report)
+            Dcode_WarnUndefined(w, w->dcodeTable, 1);
+    }
+    // Sections kept as text for their subsystems may name layers by number; while any is kept,
+    // no layer goes (removing one would break them silently).
+    if (Dsn_KeptOf(w)->sections.empty() && Dsn_KeptOf(w)->ownedBlocks.empty())
+        Layer_RemoveUnused(w, namedAboveTheModel);
+    if (PanelContext* panel = Pnl_Of(w))
+        Pnl_RefreshImages(panel);
+    Undo_PopTag();
+    // Recording resumes as the file's set-up says.
+    Undo_SetTag(Undo_EnabledSetting());
+}

@@ -1,0 +1,107 @@
+// Removing the layers of a design that nothing names: after an open, layers made for records
+// that no longer exist would otherwise clutter the layer bar.
+#include "app/core/app_workspace.h"
+#include "model/capdef.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "model/drc_data.h"
+#include "model/layer.h"
+#include "model/lset.h"
+#include "model/padstack.h"
+#include "model/part_def.h"
+
+namespace {
+
+bool compositesName(const CompositeList* list, const Layer* layer)
+{
+    for (const Composite* c = list ? list->first : nullptr; c; c = c->next)
+        for (const CompositeEntry* e = c->first; e; e = e->next)
+            if (e->layer == layer)
+                return true;
+    return false;
+}
+
+bool layerSetsName(const LayerSetHead& sets, const Layer* layer)
+{
+    if (sets.thruDrill == layer)
+        return true;
+    for (const LayerSet* s = sets.first; s; s = s->next) {
+        if (s->drillLayer == layer)
+            return true;
+        for (const LayerSetMember* m = s->first; m; m = m->next)
+            if (m->layer == layer)
+                return true;
+    }
+    return false;
+}
+
+bool symbolsUse(const DesignData* d, const Layer* layer)
+{
+    if (Sym_UsesLayer(d->editSymbol, layer))
+        return true;
+    for (const SymbolLib* lib : d->symbolLibs)
+        for (const SymbolDef* s = lib ? lib->first : nullptr; s; s = s->next)
+            if (Sym_UsesLayer(s, layer))
+                return true;
+    return false;
+}
+
+bool customDrawingsUse(const DesignData* d, const Layer* layer)
+{
+    if (d->editCap && Item_ListHasLayer(d->editCap->items, layer))
+        return true;
+    for (const CapDefList* lib : d->capLibs)
+        for (const CapDef* c = lib ? lib->first : nullptr; c; c = c->next)
+            if (Item_ListHasLayer(c->items, layer))
+                return true;
+    return false;
+}
+
+bool paired(Workspace* w, Layer* layer)
+{
+    Layer* other = Layer_GetPairedLayer(w, layer);
+    return other && other != layer;
+}
+
+// Records of the design and workspace that hold the layer by pointer besides its objects.
+bool namedByRecords(Workspace* w, const Layer* layer)
+{
+    if (w->drawAttr && w->drawAttr->layer == layer)
+        return true;
+    if (w->symbolDrawAttr && w->symbolDrawAttr->layer == layer)
+        return true;
+    if (Pstk_ListUsesLayer(w->padstacksA, layer))
+        return true;
+    if (Drc_NamesLayer(w->drcSettings, layer))
+        return true;
+    const DesignData* d = Dsn_Of(w);
+    return d && (compositesName(d->composites, layer) || layerSetsName(d->layerSets, layer) || symbolsUse(d, layer) ||
+                 customDrawingsUse(d, layer));
+}
+
+bool removable(Workspace* w, Layer* layer, LayerUseFn namedAbove)
+{
+    return !Layer_IsReferenced(layer) && !paired(w, layer) && !namedByRecords(w, layer) &&
+           !(namedAbove && namedAbove(w, layer)) && Layer_IsUnused(w, layer);
+}
+
+} // namespace
+
+int Layer_RemoveUnused(Workspace* w, LayerUseFn namedAbove)
+{
+    LayerList* list = w ? w->layers : nullptr;
+    if (!list || !list->head)
+        return 0;
+    int removed = 0;
+    for (Layer* layer = list->head->next; layer;) {
+        Layer* next = layer->next;
+        if (removable(w, layer, namedAbove) && Layer_Delete(w, list, layer) != layer)
+            ++removed;
+        layer = next;
+    }
+    Layer* first = list->head;
+    if (first != list->tail && removable(w, first, namedAbove) && Layer_Delete(w, list, first) != first)
+        ++removed;
+    return removed;
+}

@@ -1,0 +1,151 @@
+// What an open does after the read: layers nothing names go (and only those), unused shared part
+// definitions go, the progress meter runs and can cancel, and a bad image number is reported.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "designfile/dsn_test_fixture.h"
+#include "designfile/dsn_lex.h"
+#include "designfile/internal/dsn_state.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/drc_data.h"
+#include "model/lset.h"
+#include "model/part_def.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_dialog.h"
+
+namespace {
+
+Layer* addLayer(Workspace* w, const char* name)
+{
+    Layer* layer = Layer_AppendNew(w->layers);
+    Layer_SetName(layer, name);
+    return layer;
+}
+
+Layer* findByName(Workspace* w, const char* name) { return Layer_FindByName(w->layers, name); }
+
+// Each added layer is held by one thing besides objects; only the one held by nothing goes.
+TEST_F(DsnTest, OpenRemovesOnlyTheLayersNothingNames)
+{
+    Dsn_ClearKept(w_);
+    addLayer(w_, "Empty");
+    Layer* inComposite = addLayer(w_, "InComposite");
+    Layer* pairedA = addLayer(w_, "PairedA");
+    Layer* pairedB = addLayer(w_, "PairedB");
+    Layer* inRule = addLayer(w_, "InRule");
+    Layer* inSet = addLayer(w_, "InSet");
+    CompositeList* composites = Cmpst_DesignList(w_);
+    if (!composites)
+        composites = Dsn_Of(w_)->composites = Cmpst_NewList();
+    Cmpst_AppendEntry(Cmpst_GetOrCreate(composites, 5), inComposite, 1, 0);
+    pairedA->paired = pairedB;
+    pairedB->paired = pairedA;
+    DrcPass* pass = Drc_AddPass(w_, "pass");
+    pass->layers.push_back(DrcLayerEntry{inRule->number, 0, 0});
+    LSet_SetMember(LSet_GetOrCreate(&Dsn_Of(w_)->layerSets, 3), 1, inSet);
+    const int before = Layer_Count(w_->layers);
+
+    ASSERT_EQ(read(save()).result, 1);
+    EXPECT_EQ(findByName(w_, "Empty"), nullptr);
+    for (const char* kept : {"InComposite", "PairedA", "PairedB", "InRule", "InSet"})
+        EXPECT_NE(findByName(w_, kept), nullptr) << kept;
+    EXPECT_EQ(Layer_Count(w_->layers), before - 1) << "the fixture's own layers all hold data";
+    // A second round trip changes nothing more.
+    ASSERT_EQ(read(save()).result, 1);
+    EXPECT_EQ(Layer_Count(w_->layers), before - 1);
+}
+
+// A section kept as text may name layers by number: while one is kept, no layer goes.
+TEST_F(DsnTest, OpenKeepsEveryLayerWhileASectionIsKeptAsText)
+{
+    addLayer(w_, "Empty");
+    std::string text = save();
+    text += "*SOMETHING_NEW\nLAYER 42\n*END_SOMETHING_NEW\n";
+    ASSERT_EQ(read(text).result, 1);
+    ASSERT_FALSE(Dsn_KeptOf(w_)->sections.empty());
+    EXPECT_NE(findByName(w_, "Empty"), nullptr);
+}
+
+TEST_F(DsnTest, OpenDeletesUnusedSharedPartDefinitions)
+{
+    PartLib* lib = Dsn_Of(w_)->partLibs[0];
+    Part_SetType(Part_Add(lib, "SPARE1"), kPartShared);
+    Part_SetType(Part_Add(lib, "SPARE0"), kPartOwnLists);
+    ASSERT_EQ(read(save()).result, 1);
+    lib = Dsn_Of(w_)->partLibs[0];
+    EXPECT_EQ(Part_Find(lib, "SPARE1"), nullptr) << "a shared definition no component uses goes";
+    EXPECT_NE(Part_Find(lib, "SPARE0"), nullptr) << "a definition of its own lists stays";
+    EXPECT_NE(Part_Find(lib, "R0805"), nullptr) << "placed definitions stay";
+    for (PartDef* p = lib->first; p; p = p->next)
+        if (!p->next)
+            EXPECT_EQ(lib->last, p) << "the list's end follows a deletion";
+}
+
+std::vector<int> g_percents;
+int g_cancelAt = -1;
+
+int recordingMeter(const char*, int percent)
+{
+    g_percents.push_back(percent);
+    return percent == g_cancelAt ? 0 : 1;
+}
+
+std::string manyLines(int count)
+{
+    std::string text = "*STATUSB\nMODE Cam\nDATABASE a\nVERSION 7.5\n*SETTINGS\n*END_SETTINGS\n"
+                       "*LAYERSWID4\n0 Top 0 1 1 0 0 0 0\n*END_LAYERS\n*GRAPHIC\nLAYER 0\nWIDTH 10\n";
+    for (int i = 0; i < count; ++i)
+        text += "LINE 2 0 " + std::to_string(i) + " 100 " + std::to_string(i) + " 0\n";
+    return text + "*END_GRAPHIC\n";
+}
+
+// The meter opens with the file's name, reports rising percentages and closes; a Cancel stops
+// the read and leaves the design as it was, without an error message.
+TEST_F(DsnTest, OpenStepsItsMeterAndStopsOnCancel)
+{
+    Dsn_SetMeterHook(recordingMeter);
+    std::string text = manyLines(2000);
+    g_percents.clear();
+    g_cancelAt = -1;
+    ASSERT_EQ(DsnTest_ReadNamed(w_, text, "big.cam", 0).result, 1);
+    ASSERT_GE(g_percents.size(), 3u);
+    EXPECT_EQ(g_percents.front(), 0);
+    EXPECT_EQ(g_percents.back(), -1);
+    for (size_t i = 2; i + 1 < g_percents.size(); ++i)
+        EXPECT_GT(g_percents[i], g_percents[i - 1]);
+
+    const std::string before = Dump_Design(w_);
+    g_percents.clear();
+    g_cancelAt = 40;
+    const int defaults = UiResponder_DefaultCount();
+    DsnReadResult r = DsnTest_ReadNamed(w_, manyLines(3000), "other.cam", 0);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.number, kDsnLexCancelled);
+    EXPECT_EQ(g_percents.back(), -1) << "a cancelled read closes its meter";
+    EXPECT_EQ(Dump_Design(w_), before) << "a cancelled open leaves the design as it was";
+    EXPECT_EQ(UiResponder_DefaultCount(), defaults) << "no message for a cancel";
+    Dsn_SetMeterHook(nullptr);
+}
+
+TEST_F(DsnTest, OpenReportsItemsOfAnImageTheDesignLacks)
+{
+    std::string text = "*STATUSB\nMODE Cam\nDATABASE a\nVERSION 7.5\n*SETTINGS\n*END_SETTINGS\n"
+                       "*LAYERSWID4\n0 Top 0 1 1 0 0 0 0\n*END_LAYERS\n*GRAPHIC\nLAYER 0\nWIDTH 10\n"
+                       "LINE 2 0 0 100 0 0\n";
+    char warning[512];
+    std::snprintf(warning, sizeof warning, Msg_GetText(524, 26), "a.cam");
+    UiResponder_Clear();
+    UiResponder_AnswerBox(warning, kIdOk);
+    ASSERT_EQ(DsnTest_ReadNamed(w_, text + "*END_GRAPHIC\n", "a.cam", 0).result, 1);
+    EXPECT_EQ(UiResponder_Pending(), 1) << "image 0 is no image";
+    ASSERT_EQ(DsnTest_ReadNamed(w_, text + "LINE 2 0 5 100 5 7\n*END_GRAPHIC\n", "a.cam", 0).result, 1);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "image 7 is not in use: the warning is shown";
+    EXPECT_EQ(Dsn_Items(w_)->count, 2) << "the item is kept, without the image";
+    UiResponder_Clear();
+}
+
+} // namespace
