@@ -10,11 +10,14 @@
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_state.h"
 #include "edit/undo/undo_journal.h"
+#include "app/core/ws_blocks.h"
 #include "model/aperture_base.h"
+#include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/layer.h"
+#include "model/lset.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
@@ -72,6 +75,45 @@ void finishNc(Workspace* w, bool report)
         Msg_ReportMessage(kSevWarning, 524, 27);
 }
 
+// With composite view on, a current composite that is missing or empty gives way to the first.
+void checkCurrentComposite(Workspace* w)
+{
+    WsSettings* s = w->settings;
+    const CompositeList* list = Cmpst_DesignList(w);
+    if (!s || !s->compositeView || !list)
+        return;
+    const Composite* current = Cmpst_Find(list, s->compositeId);
+    if (!current || Cmpst_CountEntries(current) == 0)
+        s->compositeId = Cmpst_FirstNumber(list);
+}
+
+// A layer's ordinal is its rank among the layers of its type in the board's stack-up (the first
+// used layer set of type 3): the members of each type count from 0 in set order. The layers of a
+// type that the stack-up leaves out follow them in list order, so no two layers of a type share
+// a rank (symbol items name their layers by type and rank). Without a stack-up nothing changes.
+void rankLayersByStackup(Workspace* w)
+{
+    const DesignData* d = Dsn_Of(w);
+    const LayerSet* stackup = nullptr;
+    for (const LayerSet* s = d ? LSet_FirstUsed(&d->layerSets) : nullptr; s && !stackup; s = LSet_NextUsed(s))
+        if (LSet_GetType(s) == kLSetStackup)
+            stackup = s;
+    if (!stackup || !w->layers)
+        return;
+    for (Layer* layer = w->layers->head; layer; layer = layer->next)
+        Layer_SetOrdinal(layer, -1);
+    constexpr int32_t kTypeCodes = 32; // every code a layer's type can hold
+    for (int32_t type = 0; type < kTypeCodes; ++type) {
+        int32_t rank = 0;
+        for (const LayerSetMember* m = LSet_FirstMember(stackup); m; m = LSet_NextMember(m))
+            if (Layer_GetType(m->layer) == type && Layer_GetOrdinal(m->layer) < 0)
+                Layer_SetOrdinal(m->layer, rank++);
+        for (Layer* layer = w->layers->head; layer; layer = layer->next)
+            if (Layer_GetType(layer) == type && Layer_GetOrdinal(layer) < 0)
+                Layer_SetOrdinal(layer, rank++);
+    }
+}
+
 } // namespace
 
 void Dsn_ConvertOldNcLayers(Workspace* w)
@@ -99,6 +141,8 @@ void Dsn_FinishOpen(Workspace* w, bool report)
     // no layer goes (removing one would break them silently).
     if (Dsn_KeptOf(w)->sections.empty() && Dsn_KeptOf(w)->ownedBlocks.empty())
         Layer_RemoveUnused(w, namedAboveTheModel);
+    checkCurrentComposite(w);
+    rankLayersByStackup(w);
     if (PanelContext* panel = Pnl_Of(w))
         Pnl_RefreshImages(panel);
     Undo_PopTag();

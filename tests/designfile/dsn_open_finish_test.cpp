@@ -2,6 +2,7 @@
 // definitions go, the progress meter runs and can cancel, and a bad image number is reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/drc_data.h"
+#include "model/item.h"
 #include "model/lset.h"
+#include "model/vertex.h"
 #include "model/part_def.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_dialog.h"
@@ -146,6 +149,41 @@ TEST_F(DsnTest, OpenReportsItemsOfAnImageTheDesignLacks)
     EXPECT_EQ(UiResponder_Pending(), 0) << "image 7 is not in use: the warning is shown";
     EXPECT_EQ(Dsn_Items(w_)->count, 2) << "the item is kept, without the image";
     UiResponder_Clear();
+}
+
+// The stack-up ranks the layers of each type in set order; those it leaves out follow, so no two
+// layers of a type share a rank.
+TEST_F(DsnTest, OpenRanksLayersByTheStackup)
+{
+    Dsn_ClearKept(w_);
+    Layer* a = addLayer(w_, "StackA");
+    Layer* b = addLayer(w_, "StackB");
+    Layer* c = addLayer(w_, "Outside");
+    for (Layer* l : {a, b, c})
+        Layer_SetType(l, 7);
+    // Something on each layer so that the open keeps them.
+    for (Layer* l : {a, b, c}) {
+        DrawAttr attr{l, 0, 0, 10};
+        SList* v = Node_NewList();
+        Vtx_Append(v, 0, 0, 0);
+        Vtx_Append(v, 10, 0, 0);
+        Item_CreateLine(w_, Dsn_Items(w_), v, &attr, nullptr, 1);
+    }
+    LSet_FreeList(&Dsn_Of(w_)->layerSets); // the fixture's own stack-up would come first
+    LayerSet* set = LSet_GetOrCreate(&Dsn_Of(w_)->layerSets, 1);
+    set->type = kLSetStackup;
+    LSet_SetMember(set, 1, b);
+    LSet_SetMember(set, 2, a);
+    ASSERT_EQ(read(save()).result, 1);
+    EXPECT_EQ(Layer_GetOrdinal(findByName(w_, "StackB")), 0);
+    EXPECT_EQ(Layer_GetOrdinal(findByName(w_, "StackA")), 1);
+    EXPECT_GE(Layer_GetOrdinal(findByName(w_, "Outside")), 2);
+    std::vector<int32_t> ranks;
+    for (Layer* l = w_->layers->head; l; l = l->next)
+        if (Layer_GetType(l) == 7)
+            ranks.push_back(Layer_GetOrdinal(l));
+    std::sort(ranks.begin(), ranks.end());
+    EXPECT_EQ(std::adjacent_find(ranks.begin(), ranks.end()), ranks.end()) << "two layers of a type share a rank";
 }
 
 } // namespace
