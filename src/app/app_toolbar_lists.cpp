@@ -291,7 +291,7 @@ int32_t Tb_FillNcTools(Workspace* w, int32_t wanted)
         const NcTool* tool = Nc_FindTool(table, n);
         if (!tool || (state().ncToolFilter && !state().ncToolFilter(w, tool)))
             continue;
-        char entry[64];
+        char entry[96]; // the number, two blanks and a value text of up to 80 characters
         std::snprintf(entry, sizeof entry, "%d  %s", n,
                       Units_FormatValueTrimmed(tool->size, w->settings->unit, w->settings->precision).text);
         listAdd(bar, 1185, entry);

@@ -380,6 +380,7 @@ bool readBlock(Workspace* w, PartDef* part, const char* data, size_t size)
         installPartBlocks(w, part, &b.partBlocks);
     removeMappedNewLayers(w, part);
     Dsn_ConvertOldNcLayers(w);
+    Dsn_WarnNcNumbers(w, true);
     return ok;
 }
 

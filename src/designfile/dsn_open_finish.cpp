@@ -62,17 +62,7 @@ void finishNc(Workspace* w, bool report)
             state->currentTable = current->ncTable;
     }
     Nc_RegenerateAllLayers(w);
-    if (report && Nc_AnyToolNumberOutOfRange(w))
-        Msg_ReportMessage(kSevWarning, 524, 28);
-    DesignData* d = Dsn_Of(w);
-    int renumbered = 0;
-    for (void* node = d && d->ncToolTables ? d->ncToolTables->head : nullptr; node;) {
-        auto* table = static_cast<NcToolTable*>(node);
-        renumbered |= NcTool_ValidateExportOrder(table);
-        node = table->next;
-    }
-    if (renumbered && report)
-        Msg_ReportMessage(kSevWarning, 524, 27);
+    Dsn_WarnNcNumbers(w, report);
 }
 
 // With composite view on, a current composite that is missing or empty gives way to the first.
@@ -123,6 +113,21 @@ void Dsn_ConvertOldNcLayers(Workspace* w)
         if (type == kOldDrillLayer || type == kOldMillLayer || type == kOldDrillLayer2)
             Layer_SetType(layer, kLayerTypeNc);
     }
+}
+
+void Dsn_WarnNcNumbers(Workspace* w, bool report)
+{
+    if (report && Nc_AnyToolNumberOutOfRange(w))
+        Msg_ReportMessage(kSevWarning, 524, 28);
+    DesignData* d = Dsn_Of(w);
+    int renumbered = 0;
+    for (void* node = d && d->ncToolTables ? d->ncToolTables->head : nullptr; node;) {
+        auto* table = static_cast<NcToolTable*>(node);
+        renumbered |= NcTool_ValidateExportOrder(table);
+        node = table->next;
+    }
+    if (renumbered && report)
+        Msg_ReportMessage(kSevWarning, 524, 27);
 }
 
 void Dsn_FinishOpen(Workspace* w, bool report)

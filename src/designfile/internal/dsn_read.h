@@ -67,6 +67,9 @@ void Dsn_ReadProgressEnd(DsnLoad* L);
 void Dsn_FinishOpen(Workspace* w, bool report);
 // The old drill and mill layer types (9, 10, 15) are NC layers in a design of today.
 void Dsn_ConvertOldNcLayers(Workspace* w);
+// The NC number checks after a read: a warning when an element names a tool outside 1-99, and
+// export orders made valid and unique (with a warning when any changed); warnings with `report`.
+void Dsn_WarnNcNumbers(Workspace* w, bool report);
 
 struct NcToolTable;
 // The design's NC tool table of the number; none for 0 or less. A table that is not there yet is
