@@ -167,14 +167,17 @@ bool DsnLexer::readInts(int32_t* values, int count)
     return true;
 }
 
+// from_chars reads the decimal point whatever the process's locale, as the writers write it.
 bool DsnLexer::readDouble(double* value)
 {
     char text[64];
     if (!numberText(text, sizeof text, kDsnLexMalformed))
         return false;
-    char* end = nullptr;
-    double v = std::strtod(text, &end);
-    if (end == text || *end != '\0' || v != v)
+    const char* first = text + (text[0] == '+' && text[1] != '\0' && text[1] != '-');
+    const char* last = text + std::strlen(text);
+    double v = 0;
+    auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || end != last || v != v)
         return fail(kDsnLexMalformed);
     *value = v;
     return true;

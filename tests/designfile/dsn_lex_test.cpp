@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
+#include <string>
 
 #include "designfile/dsn_lex.h"
 
@@ -54,5 +56,43 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"--5", false, 0, kDsnLexMalformed},        //
                     IntCase{"1.5", false, 0, kDsnLexMalformed},        //
                     IntCase{"", false, 0, kDsnLexTruncated}));
+
+struct DoubleCase {
+    const char* text;
+    bool ok;
+    double value;
+};
+
+// Decimal numbers are read with a decimal point and nothing else, whatever the locale.
+TEST(DsnLexReadDouble, ReadsDecimalPointNumbersOnly)
+{
+    const DoubleCase cases[] = {
+        {"7.4999", true, 7.4999}, {"-0.5", true, -0.5}, {"+2.25", true, 2.25}, {"1e3", true, 1000.0},
+        {"10", true, 10.0},       {"1,5", false, 0},    {"1.5x", false, 0},   {"nan", false, 0},
+        {"+", false, 0},          {"+-1", false, 0},
+    };
+    for (const DoubleCase& c : cases) {
+        DsnLexer lex(c.text, std::strlen(c.text));
+        double v = -1;
+        EXPECT_EQ(lex.readDouble(&v), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
+}
+
+// A user whose language writes a decimal comma must still read the files everyone writes.
+TEST(DsnLexReadDouble, IgnoresTheNumericLocale)
+{
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::string keep = previous ? previous : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    DsnLexer lex("7.5", 3);
+    double v = 0;
+    bool ok = lex.readDouble(&v);
+    std::setlocale(LC_NUMERIC, keep.c_str());
+    EXPECT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(v, 7.5);
+}
 
 } // namespace

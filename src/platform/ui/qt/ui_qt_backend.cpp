@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <climits>
+#include <clocale>
 #include <memory>
 #include <new>
 
@@ -286,6 +287,9 @@ int UiQt_Install(int* argc, char** argv)
         return 0;
     if (!QApplication::instance())
         g_application = new QApplication(*argc, argv);
+    // Qt takes the user's locale for the C library too; design files, photoplots and NC data
+    // write and read numbers with a decimal point whatever the user's language.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     g_backend = new ui_qt::Backend;
     Ui_SetBackend(g_backend);
