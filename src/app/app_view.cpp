@@ -1,5 +1,5 @@
 // The view commands that change a display switch: rotation, back side, graphics off, negate
-// active layer, detail, part outlines, composite and film box; Redraw and the graphics-off bracket
+// active layer, composite and film box; Redraw and the graphics-off bracket
 // that lets a view command repaint while graphics are suppressed.
 #include "app/app_view.h"
 
@@ -140,19 +140,6 @@ void View_SetNegateActiveLayer(Workspace* w, int32_t on)
         on = 0;
     }
     app_view::State().negateActiveLayer = on;
-}
-
-void View_SetDetail(Workspace* w, int32_t value, int all)
-{
-    if (!usable(w))
-        return;
-    if (all) {
-        for (int e = 0; e < kEditorCount; ++e)
-            w->settings->viewDetail[e] = value;
-    } else {
-        w->settings->viewDetail[app_view::Editor(w)] = value;
-    }
-    App_SetModified(w);
 }
 
 void View_SuspendGraphicsOff(Workspace* w)

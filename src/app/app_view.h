@@ -60,7 +60,6 @@ void View_SetGraphicsOff(Workspace* w, int32_t on);        // operation 10350
 void View_ToggleGraphicsOff(Workspace* w);                 // command 416
 void View_SetNegateActiveLayer(Workspace* w, int32_t on);  // operation 10351
 int View_IsNegateActiveLayer(Workspace* w);
-void View_SetDetail(Workspace* w, int32_t value, int all); // the switch only
 void View_Redraw(Workspace* w);                            // command 400
 void View_ZoomExtents(Workspace* w);
 int View_FitExtents(Workspace* w);

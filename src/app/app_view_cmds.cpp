@@ -1,6 +1,7 @@
 // The view commands and operations as the command road routes them.
 #include "app/app_menus.h"
 #include "app/app_view.h"
+#include "app/app_view_opts.h"
 #include "app/core/app_workspace.h"
 #include "app/core/ws_settings.h"
 #include "app/dispatch/cmd_command.h"
@@ -44,14 +45,11 @@ int32_t filmBox(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
     app_view::HideCursor(w);
     View_SuspendGraphicsOff(w);
-    int e = app_view::Editor(w);
-    int shown = !w->settings->viewFilmBox[e];
-    if (app_view::Services().setFilmBoxShown) {
+    int shown = !View_GetFilmBox(w);
+    if (app_view::Services().setFilmBoxShown)
         app_view::Services().setFilmBoxShown(w, shown);
-    } else {
-        w->settings->viewFilmBox[e] = shown;
-        App_SetModified(w);
-    }
+    else
+        View_SetFilmBox(w, shown);
     (shown ? App_CheckMenuItem : App_UncheckMenuItem)(w, 411);
     View_ZoomExtents(w);
     setDone(w);
@@ -112,7 +110,7 @@ uint8_t detailOp(Workspace* w, const CmdOpCall& call)
         return 0;
     app_view::HideCursor(w);
     View_SuspendGraphicsOff(w);
-    View_SetDetail(w, call.a[0], call.constant);
+    View_SetCircuitImages(w, call.a[0], call.constant);
     App_UpdateTitle(w);
     app_view::Refresh(w);
     app_view::ShowCursor(w);
@@ -130,10 +128,8 @@ uint8_t partOutlineOp(Workspace* w, const CmdOpCall& call)
 {
     if (!w || !w->settings)
         return 0;
-    int e = app_view::Editor(w);
-    w->settings->viewPartOutlineTop[e] = call.a[0];
-    w->settings->viewPartOutlineBottom[e] = call.a[0];
-    App_SetModified(w);
+    View_SetOutlineTop(w, call.a[0], 0);
+    View_SetOutlineBot(w, call.a[0], 0);
     return 1;
 }
 
@@ -170,4 +166,6 @@ void View_RegisterCommands()
     Cmd_RegisterOp(10480, backSideOp);
     Cmd_RegisterOp(10483, partOutlineOp);
     Cmd_RegisterOp(10487, rotateOp);
+    View_RegisterOptionOps();
+    View_RegisterOptionDialogs();
 }

@@ -183,8 +183,6 @@ struct WsSettings {
     // Fields of the settings accessors whose place in the block the layout does not fix.
     int32_t spacesPerTab; // 1 to 49
     int32_t ncCompView;
-    int32_t ncMillAnnotate;
-    int32_t ncDrillAnnotate;
     int32_t stepImageId;
     char symbolInstName[kWsSymbolInstNameSize];
     WsNcOrigin ncOriginCam[kWsNcOriginKinds];

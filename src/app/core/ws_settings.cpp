@@ -116,10 +116,12 @@ int Ws_SpacesPerTab(const Workspace* w) { return getField<&WsSettings::spacesPer
 
 void Ws_SetNcCompView(Workspace* w, int flag) { setField<&WsSettings::ncCompView>(w, flag); }
 int Ws_NcCompView(const Workspace* w) { return getField<&WsSettings::ncCompView>(w, 0); }
-void Ws_SetNcMillAnnotate(Workspace* w, int flag) { setField<&WsSettings::ncMillAnnotate>(w, flag); }
-int Ws_NcMillAnnotate(const Workspace* w) { return getField<&WsSettings::ncMillAnnotate>(w, 0); }
-void Ws_SetNcDrillAnnotate(Workspace* w, int flag) { setField<&WsSettings::ncDrillAnnotate>(w, flag); }
-int Ws_NcDrillAnnotate(const Workspace* w) { return getField<&WsSettings::ncDrillAnnotate>(w, 0); }
+// The NC annotation switches are the block's mill-path-direction and drill-tenting words: the
+// display, the view options and the design file all read these.
+void Ws_SetNcMillAnnotate(Workspace* w, int flag) { setField<&WsSettings::millPathDirShown>(w, flag); }
+int Ws_NcMillAnnotate(const Workspace* w) { return getField<&WsSettings::millPathDirShown>(w, 0); }
+void Ws_SetNcDrillAnnotate(Workspace* w, int flag) { setField<&WsSettings::drillTentShown>(w, flag); }
+int Ws_NcDrillAnnotate(const Workspace* w) { return getField<&WsSettings::drillTentShown>(w, 0); }
 void Ws_SetStepImageId(Workspace* w, int id) { setField<&WsSettings::stepImageId>(w, id); }
 int Ws_StepImageId(const Workspace* w) { return getField<&WsSettings::stepImageId>(w, 0); }
 
