@@ -10,6 +10,7 @@
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
+#include "platform/gdi/gdi_dc.h"
 
 inline Workspace* Fuzz_DesignWorkspace()
 {
@@ -34,4 +35,6 @@ inline void Fuzz_DoneDesignWorkspace(Workspace* w)
 {
     Ws_Destroy(w);
     Undo_SetTag(1);
+    // A read may show a notice box, whose text takes the font engine up.
+    Gdi_Shutdown();
 }

@@ -10,6 +10,7 @@
 #include "app/app_mru.h"
 #include "app/app_services.h"
 #include "app/app_symbol_library.h"
+#include "app/app_ui_tools.h"
 #include "app/app_window.h"
 #include "app/core/app_workspace.h"
 #include "app/core/bak_backup.h"
@@ -36,6 +37,7 @@ constexpr int kMsg = 389;
 constexpr int kOwnMsg = 995;
 constexpr int kNameSize = 16; // a merged part's name: 15 characters
 constexpr char kAutoSaveName[] = "savetrazel.cam";
+constexpr int kAutoSaveCaption = 7; // the autosave's notice and the caption of its failure
 
 const AppShellServices& services() { return App_ShellServices(); }
 
@@ -115,13 +117,28 @@ void storeFileName(Workspace* w, const char* path)
         Str_CopyN(w->fileNames[kEditorCam], path, kWsPathSize);
 }
 
-void reportWriteFailure(const char* path, int error)
+// Save As reports under 389/9; the autosave under its own caption 389/7, the system error when
+// there is one and otherwise the sentence naming the file, so that a failure is never silent.
+void reportWriteFailure(Workspace* w, const char* path, int error, int autosave)
 {
-    Msg_ReportMessage(kSevError, kMsg, 9, path, error ? std::strerror(error) : Msg_GetText(kOwnMsg, 3));
+    const char* reason = error ? std::strerror(error) : Msg_GetText(kOwnMsg, 3);
+    if (!autosave) {
+        Msg_ReportMessage(kSevError, kMsg, 9, path, reason);
+        return;
+    }
+    const char* caption = Msg_GetText(kMsg, kAutoSaveCaption);
+    if (error) {
+        errno = error; // the report reads it
+        App_ReportErrno(w, caption);
+        return;
+    }
+    char text[kPathMax + 256];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsg, 9), path, reason);
+    Ui_Warn(w, text, caption);
 }
 
 // Writes the whole design to the path through the backup. 1 written; 0 refused or failed, reported.
-int writeDesign(Workspace* w, const char* path, const char* dbName)
+int writeDesign(Workspace* w, const char* path, const char* dbName, int autosave)
 {
     char unsaved[256];
     if (Dsn_UnsavableContents(w, unsaved, sizeof unsaved)) {
@@ -129,12 +146,14 @@ int writeDesign(Workspace* w, const char* path, const char* dbName)
         return 0;
     }
     DsnOut out;
-    errno = 0;
     int ok = Dsn_Write(w, &out, dbName) == 0;
+    // The write goes to memory: only the file's own write has a system error to report (the
+    // save's status-line prompts may leave one behind).
+    errno = 0;
     if (ok)
         ok = Bak_WriteFile(path, out.text.data(), out.text.size());
     if (!ok)
-        reportWriteFailure(path, errno);
+        reportWriteFailure(w, path, errno, autosave);
     return ok;
 }
 
@@ -254,7 +273,7 @@ int File_SaveAs(Workspace* w, const char* path)
     char name[kPathMax];
     Path_GetFileName(full, name, sizeof name);
     notice(w, 8, full);
-    int ok = writeDesign(w, full, name);
+    int ok = writeDesign(w, full, name, 0);
     endNotice(w);
     if (!ok)
         return 0;
@@ -276,8 +295,8 @@ int File_AutoSave(Workspace* w)
     Path_Join(folder, kAutoSaveName, target, sizeof target);
     char name[kPathMax];
     Path_GetFileName(current, name, sizeof name);
-    notice(w, 7, target);
-    int ok = writeDesign(w, target, name);
+    notice(w, kAutoSaveCaption, target);
+    int ok = writeDesign(w, target, name, 1);
     endNotice(w);
     if (ok)
         App_UpdateTitle(w);

@@ -5,6 +5,7 @@
 #include "app/app_area_select.h"
 #include "app/app_capbuild.h"
 #include "app/app_dcode_dialog.h"
+#include "app/app_dsn_shell.h"
 #include "app/app_find.h"
 #include "app/app_panner.h"
 #include "app/app_services.h"
@@ -116,6 +117,8 @@ void App_RegisterModuleServices()
     PolyEng_RegisterApertureHooks();
     Dsn_RegisterServices();
     Dsn_SetMeterHook(Meter_Update);
+    App_RegisterDesignFileShell();
+    Dsn_SetPromptHook(App_ShowStatusText);
     // The File menu (registered with the shell) opens and saves designs: opening keeps the
     // sections no reader claims as text for the next save, and a save refuses while the design
     // holds contents no writer covers yet.

@@ -12,6 +12,7 @@
 #include "app/core/pref_settings.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
+#include "designfile/dsn_shell.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_state.h"
@@ -62,7 +63,9 @@ bool readToolsAndLayers(DsnLoad* L)
 }
 
 // One pass over the file into the workspace; false with the lexer's error on a malformed file.
-bool readDefaults(Workspace* w, DsnLexer* lex)
+// What the settings give the shell (bars, extensions, folders, indicators) is applied only by the
+// pass that keeps the result, with its warnings when `report`.
+bool readDefaults(Workspace* w, DsnLexer* lex, bool apply, bool report)
 {
     DsnLoad load = Dsn_NewLoad(w, lex);
     // The defaults' tool tables replace the design's.
@@ -80,6 +83,10 @@ bool readDefaults(Workspace* w, DsnLexer* lex)
         return false;
     *w->drawAttr = load.attr;
     w->settings->textStyle = load.textStyle;
+    if (apply) {
+        load.shell.syncIndicators = true;
+        Dsn_ApplyShellSettings(&load, report);
+    }
     return true;
 }
 
@@ -127,7 +134,7 @@ int Dsn_LoadDefaultsBuffer(Workspace* w, const char* data, size_t size, const ch
     // A trial read into a fresh design first: a malformed file leaves the open design untouched.
     DsnLexer trial(data, size);
     DsnSwapPtr swap = Dsn_BeginSwap(w);
-    bool ok = readDefaults(w, &trial);
+    bool ok = readDefaults(w, &trial, false, false);
     Dsn_EndSwap(w, std::move(swap), false);
     if (!ok) {
         if (!quiet)
@@ -136,7 +143,7 @@ int Dsn_LoadDefaultsBuffer(Workspace* w, const char* data, size_t size, const ch
         return -1;
     }
     DsnLexer lex(data, size);
-    return readDefaults(w, &lex) ? 1 : -1;
+    return readDefaults(w, &lex, true, !quiet) ? 1 : -1;
 }
 
 int Dsn_LoadDefaults(Workspace* w, const char* path)
@@ -146,9 +153,13 @@ int Dsn_LoadDefaults(Workspace* w, const char* path)
     const char* source = defaultsPath(path);
     std::string data;
     if (!*source || !Os_ReadFile(source, data)) {
-        DsnKept* kept = Dsn_KeptOf(w);
-        kept->toolBar = 1;
-        kept->layerBar = 1;
+        // Without defaults the tool bar and the layer bar are shown.
+        const DsnShellHooks& shell = Dsn_ShellHooks();
+        for (int bar : {kDsnBarTool, kDsnBarLayer}) {
+            Dsn_KeptOf(w)->bars[bar] = 1;
+            if (shell.barShown && shell.toggleBar && !shell.barShown(w, bar))
+                shell.toggleBar(w, bar);
+        }
         return 0;
     }
     return Dsn_LoadDefaultsBuffer(w, data.data(), data.size(), source, 0);

@@ -80,6 +80,15 @@ int Dsn_OpenFile(Workspace* w, const char* path);
 using DsnMeterFn = int (*)(const char* title, int percent);
 void Dsn_SetMeterHook(DsnMeterFn meter);
 
+// Caps the output of every later Dsn_Write at `limit` bytes, as a full disk would (tests only;
+// SIZE_MAX lifts the cap).
+void Dsn_SetOutputLimitForTests(size_t limit);
+
+// The status line of the save, registered by the shell: each step of a save shows its catalogue
+// text there, and the end of the save the ready prompt. Without a hook nothing is shown.
+using DsnPromptFn = void (*)(Workspace* w, const char* text);
+void Dsn_SetPromptHook(DsnPromptFn show);
+
 // Registers the workspace services of the records this module keeps for the design (notes and
 // fonts until their own module takes them over).
 void Dsn_RegisterServices();

@@ -34,6 +34,12 @@ enum DsnHookSlot : int {
     kDsnHookMarkers,      // *MARKER_POINTS
     kDsnHookParkPositions,
     kDsnHookFixtureRule,  // *TESTFIXTURE_RULE
+    // The flying-probe rules and the two test fixtures: blocks whose words are the fixture
+    // editors' own ("FPRULE" to "END_FPRULE", "Test_Fixture_Component_Side" or
+    // "Test_Fixture_Solder_Side" to "End_of_Test_Fixture"), not entries of the keyword table.
+    kDsnHookProbeRules,
+    kDsnHookFixtureTop,
+    kDsnHookFixtureBottom,
     kDsnHookErrorLists,   // *ERROR_LISTS
     kDsnHookDrcErrors,    // *DRC_ERRORS
     kDsnHookDevices,      // *DEVICES
@@ -41,7 +47,7 @@ enum DsnHookSlot : int {
     kDsnHookTextVars,     // *VARIABLETEXT
     kDsnHookStepRepeat,   // *STEP&REPEAT
     kDsnHookPanel,        // *BEGIN_PANEL
-    kDsnHookUnknown,      // text no reader claims, kept in file order and written last
+    kDsnHookUnknown,      // text no reader claims, kept in file order and written before the panel
     kDsnHookCount
 };
 

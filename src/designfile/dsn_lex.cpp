@@ -225,8 +225,12 @@ bool DsnLexer::readQuoted(std::string* out, int mode)
         char c = data_[pos_++];
         if (c == '"')
             return true;
-        if (c == '\\' && mode == kDsnQuoteNote && pos_ < size_ && (data_[pos_] == '\\' || data_[pos_] == '"'))
+        // A backslash is never text itself: it makes the next character text, a quote included.
+        if (c == '\\' && mode == kDsnQuoteNote) {
+            if (pos_ >= size_ || data_[pos_] == '\n' || data_[pos_] == '\r')
+                continue;
             c = data_[pos_++];
+        }
         out->push_back(c);
     }
     return fail(pos_ >= size_ ? kDsnLexTruncated : kDsnLexMalformed);

@@ -17,12 +17,15 @@ enum DsnLexError : int {
     kDsnLexTruncated = 1, // the file ends where a value is due
     kDsnLexMalformed = 2, // a value is not of the kind the record needs
     kDsnLexRange = 3,     // a number does not fit its field
+    kDsnLexNoMemory = 5,  // memory ran short for what the file holds
     kDsnLexCancelled = 9, // the user cancelled the read on its progress meter
 };
 
-// Escapes of a quoted field: none (the text runs to the next quote), note lines (backslash before
-// backslash and quote), item texts (backslash-r, doubled backslash; a lone backslash drops itself
-// and the next character).
+// Escapes of a quoted field: none (the text runs to the next quote), or the escaped fields (a
+// backslash is dropped and the character after it is text, so a doubled backslash gives one and a
+// backslash before a quote keeps the quote in the text). Item texts have escapes of their own
+// (backslash-r, doubled backslash; a lone backslash drops itself and the next character), read by
+// the item reader.
 enum DsnQuoteMode : int {
     kDsnQuotePlain = 0,
     kDsnQuoteNote = 1,

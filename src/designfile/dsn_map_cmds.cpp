@@ -80,8 +80,9 @@ int Dsn_MapFileLayerAs(Workspace* w, int32_t fileLayer, int32_t type, int remove
     const char* name = Layer_GetName(source);
     if (name[0] && std::strncmp(name, "Layer_", 6) != 0)
         Layer_SetName(layer, name);
-    // STAND-IN: the file's NC tool tables are not kept with its layers yet, so a new NC layer
-    // gets no tool table (neither the one of an earlier entry nor a copy of the file's).
+    // STAND-IN: the file's NC tool tables are neither read (the NC module has no tool-table
+    // section reader yet) nor kept with its layers, so a new NC layer gets no tool table: neither
+    // an earlier entry's nor a copy of the file's (Dsn_AddTableCopy).
     layer->ncTable = nullptr;
     if (!Dsn_AddLayerMap(fileLayer, layer, 1, removeAfterMerge, Layer_GetType(source))) {
         Layer_Delete(w, w->layers, layer);

@@ -4,7 +4,13 @@
 #include <algorithm>
 #include <new>
 
+#include "app/core/app_workspace.h"
+#include "designfile/dsn_keywords.h"
+#include "designfile/dsn_lex.h"
+#include "model/design_data.h"
 #include "model/layer.h"
+#include "model/list.h"
+#include "nc/data/nc_data.h"
 
 namespace {
 
@@ -64,6 +70,62 @@ int Dsn_AddLayerMap(int32_t fileLayer, Layer* designLayer, int newLayer, int rem
 }
 
 int32_t Dsn_MapNumber(int32_t number, int32_t) { return number; }
+
+NcToolMap* Dsn_NumberMapOfKey(int32_t) { return nullptr; }
+
+NcToolMap* Dsn_NumberMapOfLayer(const Layer*) { return nullptr; }
+
+double Dsn_PeekDbVersion(const DsnLexer* lex)
+{
+    if (!lex)
+        return 0;
+    // A lexer of its own over the same bytes: the caller's position and error state stay.
+    DsnLexer scan(lex->data(), lex->size());
+    for (std::string_view t = scan.next(); !t.empty(); t = scan.next()) {
+        if (!Dsn_Is(t, kKwDbversion))
+            continue;
+        double version = 0;
+        return scan.readDouble(&version) ? version : 0;
+    }
+    return 0;
+}
+
+int Dsn_MapFileToolTables(Workspace*, const DsnLexer*) { return 0; }
+
+NcToolTable* Dsn_AddTableCopy(Workspace* w, const NcToolTable* table)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!d || !table || !d->ncToolTables)
+        return nullptr;
+    int32_t highest = 0;
+    for (auto* t = static_cast<const NcToolTable*>(d->ncToolTables->head); t; t = t->next)
+        highest = std::max(highest, t->number);
+    NcToolTable* copy = Nc_NewToolTable(w, highest + 1);
+    if (!copy)
+        return nullptr;
+    copy->type = table->type;
+    std::copy(std::begin(table->name), std::end(table->name), std::begin(copy->name));
+    for (const NcTool* tool = table->first; tool; tool = tool->next) {
+        NcTool* added = Nc_AddTool(copy, tool->number, tool->size);
+        if (!added)
+            break;
+        NcTool* next = added->next;
+        *added = *tool;
+        added->next = next;
+    }
+    return copy;
+}
+
+NcToolTable* Dsn_EnsureTableForLayer(Workspace* w, Layer* layer, const NcToolTable* source, NcToolTable** copy)
+{
+    if (!copy || !source)
+        return nullptr;
+    if (!*copy)
+        *copy = Dsn_AddTableCopy(w, source);
+    if (layer && !layer->ncTable)
+        layer->ncTable = *copy;
+    return *copy;
+}
 
 void Dsn_FreeLoadMaps(Workspace* w)
 {

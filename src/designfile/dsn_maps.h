@@ -8,7 +8,10 @@
 
 struct Layer;
 struct LayerList;
+struct NcToolMap;
+struct NcToolTable;
 struct Workspace;
+class DsnLexer;
 
 // The design layer of the newest entry for the file layer number; null when none.
 Layer* Dsn_MappedLayer(int32_t fileLayer);
@@ -36,9 +39,28 @@ LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size);
 int32_t Dsn_FileLayerOfMapped(const Layer* designLayer);
 // The design layers made for entries that are to go again after a merge, each once.
 std::vector<Layer*> Dsn_LayersToRemoveAfterMerge();
-// STAND-IN: the NC tool-number maps of the entries are not built yet (the NC tool tables are read
-// by their own module); a number maps to itself.
+// STAND-IN: the NC tool-number maps of the entries are not built yet (the NC module has no
+// tool-number map); a number maps to itself.
 int32_t Dsn_MapNumber(int32_t number, int32_t fileLayer);
+// The number map of the newest entry for the file layer, or for the design layer; null when none.
+// STAND-IN: entries carry no number map until the NC module has one, so both answer null.
+NcToolMap* Dsn_NumberMapOfKey(int32_t fileLayer);
+NcToolMap* Dsn_NumberMapOfLayer(const Layer* designLayer);
+// The DBVERSION of the file the lexer reads (the first one from the start of the file), 0 when it
+// has none or it is no number; the lexer's position and state are left as they are.
+double Dsn_PeekDbVersion(const DsnLexer* lex);
+// Fills the entries' number maps from the file's tool tables before a block merge: the tables of
+// its file layers (DBVERSION 5.4999 and later), or its old drill and mill tool sections, whose
+// tables created layers get copies of. 1 when the maps were filled, 0 when not.
+// STAND-IN: no number maps exist yet and the file's tool tables are not kept with its layers, so
+// nothing is filled and the answer is 0 (tool numbers of the merged file stay as they are).
+int Dsn_MapFileToolTables(Workspace* w, const DsnLexer* lex);
+// A copy of the tool table with its tools, numbered one above the design's highest table and
+// appended to the design's tables; null without a design or a table.
+NcToolTable* Dsn_AddTableCopy(Workspace* w, const NcToolTable* table);
+// The copy of the source table that a layer created for a map entry takes: made on first use
+// (kept in *copy, one a source table) and given to the layer when it has no table yet.
+NcToolTable* Dsn_EnsureTableForLayer(Workspace* w, Layer* layer, const NcToolTable* source, NcToolTable** copy);
 // Frees every entry and the file layer list.
 void Dsn_FreeLoadMaps(Workspace* w);
 int Dsn_LoadMapCount();

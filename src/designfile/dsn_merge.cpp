@@ -176,17 +176,34 @@ void flatten(Workspace* w, PartDef* part, const MergeLists& m)
 
 // What the part holds was read with the file's D-code indexes; each becomes the table index the
 // remapping gave it.
+void mapNodeApertures(const DcodeTable* table, SList* nodes)
+{
+    for (NetNode* n = Node_First(nodes); n; n = n->next)
+        if (n->aperture >= 0)
+            n->aperture = Dcode_MapIndex(table, n->aperture);
+}
+
+// Each item's aperture and, for a polygon, those of its fill lines, fill flashes and voids.
+void mapItemApertures(const DcodeTable* table, SList* items)
+{
+    for (Item* item = Item_First(items); item; item = item->next) {
+        if (item->aperture >= 0)
+            item->aperture = Dcode_MapIndex(table, item->aperture);
+        if ((Item_GetKind(item) & kItemKindMask) != kItemPolygon)
+            continue;
+        mapItemApertures(table, item->poly.fills);
+        mapItemApertures(table, item->poly.voids);
+        mapNodeApertures(table, item->poly.nodes);
+    }
+}
+
 void mapApertures(Workspace* w, PartDef* part)
 {
     const DcodeTable* table = Dcode_TableOf(w);
     if (!Dcode_IsRemapping(table))
         return;
-    for (Item* item = Item_First(part->graphics); item; item = item->next)
-        if (item->aperture >= 0)
-            item->aperture = Dcode_MapIndex(table, item->aperture);
-    for (NetNode* n = Node_First(part->pads); n; n = n->next)
-        if (n->aperture >= 0)
-            n->aperture = Dcode_MapIndex(table, n->aperture);
+    mapItemApertures(table, part->graphics);
+    mapNodeApertures(table, part->pads);
 }
 
 // The end keyword of a section passed over.
@@ -194,7 +211,7 @@ std::string endOf(std::string_view t)
 {
     int slot = Dsn_SlotOfKeyword(t);
     if (slot >= 0 && slot < kDsnHookUnknown)
-        return Dsn_Keyword(Dsn_SlotInfo(slot).endKeyword);
+        return std::string(Dsn_SlotEndWord(slot));
     struct Prefix {
         const char* start;
         int end;
@@ -265,8 +282,11 @@ bool readSection(BlockRead* b, std::string_view t)
         return Dsn_ReadFonts(L);
     if (Dsn_Is(t, kSecTstyle))
         return Dsn_ReadTextStyles(L);
-    if (Dsn_Is(t, kSecGraphic))
+    if (Dsn_Is(t, kSecGraphic)) {
+        DsnOldMillPart millTarget(part);
+        Dsn_ResetReadItemState(L);
         return Dsn_ReadGraphic(L, part->graphics);
+    }
     if (Dsn_IsPadSection(t))
         return Dsn_ReadPadSection(L, part->pads, nullptr, t);
     // The custom aperture definitions that the apertures name; a definition whose name the
@@ -351,6 +371,7 @@ bool readBlock(Workspace* w, PartDef* part, const char* data, size_t size)
     DsnLexer lex(data, size);
     DsnLoad L = Dsn_NewLoad(w, &lex);
     L.unreferenced = 1;
+    L.merge = 1;
     BlockRead b{&L, part, {}};
     // The file's own layers and pairs decide the sides of the pin pads: those read when the maps
     // were set up, else read now.

@@ -32,6 +32,10 @@ constexpr int32_t kOldDrillLayer2 = 15;
 // vent patterns, border and placed symbols. Both sit above the model's own layer check.
 bool namedAboveTheModel(Workspace* w, const Layer* layer)
 {
+    // Circles, slots and drilled texts keep their data in their bodies until the NC editor
+    // generates their points: a layer holding any NC element is in use.
+    if (Nc_FirstElement(layer->ncElements))
+        return true;
     if (const DcodeTable* table = w->dcodeTable) {
         for (int32_t i = table->FirstCustom(); i >= 0; i = table->NextCustom(i)) {
             const Aperture* ap = table->GetAperture(i);

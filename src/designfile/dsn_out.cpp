@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <new>
+#include <strings.h>
 
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
@@ -64,18 +65,38 @@ const int kPanel[] = {kSecBeginPanel, -1};
 const int kNone[] = {-1};
 
 // The pad teardrop sections share the pads slot but close with their own keyword; they are kept
-// as a slot entry of their own kind below.
+// as a slot entry of their own kind below. The probe-rule and fixture slots have no table
+// keywords: their words are in kWordSlots.
 const DsnSlotInfo kSlots[kDsnHookCount] = {
     {kNcTables, kSecEndNcToolTbls},   {kDrcRules, kSecEndDrcRules},       {kCapLib, kSecEndCapLibrary},
     {kApertures, kSecEndApertures},   {kPadstacks, kSecEndPadstks},       {kMillTabs, kSecEndMillTabs},
     {kPartLib, kSecEndFpLibrary},     {kComps, kSecEndCmpList},           {kSymbols, kSecEndSymbolLibrary},
     {kChecks, kSecEndPart2partChecks}, {kNets, kSecEndNets},              {kNcPaths, kSecEndNcPaths},
     {kPads, kSecEndPads},             {kVias, kSecEndVias},               {kMarkers, kSecEndMarkerPoints},
-    {kPark, kSecEndParkPositions},    {kFixtureRule, kSecEndTestfixtureRule}, {kErrorLists, kSecErrorListsEnd},
+    {kPark, kSecEndParkPositions},    {kFixtureRule, kSecEndTestfixtureRule}, {kNone, -1},
+    {kNone, -1},                      {kNone, -1},                        {kErrorLists, kSecErrorListsEnd},
     {kDrcErrors, kSecEndDrcErrors},   {kDevices, kSecEndDevices},         {kAttrs, kSecEndAttributes},
     {kVars, kSecEndVariabletext},     {kStepRepeat, kSecEndStepRepeat},   {kPanel, kSecEndPanel},
     {kNone, -1},
 };
+
+// Slots whose blocks open and close with words of their own subsystem instead of entries of the
+// keyword table; compared without regard to case, as the fixture editors read them.
+struct WordSlot {
+    int slot;
+    std::string_view word;
+    std::string_view endWord;
+};
+const WordSlot kWordSlots[] = {
+    {kDsnHookProbeRules, "FPRULE", "END_FPRULE"},
+    {kDsnHookFixtureTop, "Test_Fixture_Component_Side", "End_of_Test_Fixture"},
+    {kDsnHookFixtureBottom, "Test_Fixture_Solder_Side", "End_of_Test_Fixture"},
+};
+
+bool sameWord(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
 
 DsnWriteHook g_writeHooks[kDsnHookCount] = {};
 DsnReadHook g_readHooks[kDsnHookCount] = {};
@@ -172,6 +193,16 @@ void Dsn_MoveKept(Workspace* from, Workspace* to)
 
 const DsnSlotInfo& Dsn_SlotInfo(int slot) { return kSlots[slot]; }
 
+std::string_view Dsn_SlotEndWord(int slot)
+{
+    for (const WordSlot& s : kWordSlots)
+        if (s.slot == slot)
+            return s.endWord;
+    if (slot < 0 || slot >= kDsnHookUnknown)
+        return {};
+    return Dsn_KeywordView(kSlots[slot].endKeyword);
+}
+
 DsnWriteHook Dsn_WriteHookOf(int slot) { return g_writeHooks[slot]; }
 
 DsnReadHook Dsn_ReadHookOf(int slot) { return g_readHooks[slot]; }
@@ -187,6 +218,9 @@ int Dsn_SetSectionHooks(int slot, DsnWriteHook write, DsnReadHook read)
 
 int Dsn_SlotOfKeyword(std::string_view token)
 {
+    for (const WordSlot& s : kWordSlots)
+        if (sameWord(token, s.word))
+            return s.slot;
     if (token.empty() || token[0] != '*')
         return -1;
     if (Dsn_IsExact(token, kSecPadtdrops1) || Dsn_IsExact(token, kSecPadtdrops))

@@ -12,9 +12,11 @@ struct PinList;
 struct PlacedComp;
 
 // "*FP_LIBRARY" with the name of the design's part library `index` (0 to 2), its parts and
-// "*END_FP_LIBRARY"; the header and end line are written also for an empty library.
-int Dsn_WritePartLibrary(Workspace* w, int index, DsnOut* out);
-int Dsn_WritePart(Workspace* w, const PartDef* part, DsnOut* out);
+// "*END_FP_LIBRARY"; the header and end line are written also for an empty library. A library
+// file (`libraryFile` set) begins with the settings, text styles and apertures, and its parts'
+// graphics name their layers by type or number (Dsn_WritePartGraphic); a design file's use LAYER.
+int Dsn_WritePartLibrary(Workspace* w, int index, DsnOut* out, int libraryFile = 0);
+int Dsn_WritePart(Workspace* w, const PartDef* part, DsnOut* out, int libraryFile = 0);
 // "*PINS3" (or "*MECHPINS1") with the pin count and one line per pin: x, y, name, padstack number
 // (-1 none), kind, pad aperture index, side, pin id, net name ("?" for none); nothing for an
 // empty list.

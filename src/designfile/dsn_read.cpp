@@ -53,17 +53,22 @@ std::string endKeywordOf(std::string_view keyword, int slot)
     if (Dsn_Is(keyword, kSecPadtdrops1) || Dsn_Is(keyword, kSecPadtdrops))
         return Dsn_Keyword(kSecEndPadtdrops);
     if (slot >= 0 && slot < kDsnHookUnknown)
-        return Dsn_Keyword(Dsn_SlotInfo(slot).endKeyword);
+        return std::string(Dsn_SlotEndWord(slot));
     return "*END_" + std::string(keyword.substr(1));
 }
 
 // Whether a line-leading token opens a section that some reader here claims or keeps.
 bool isKnownSection(std::string_view t);
 
-// Moves to the line that begins with `end` (any case) and past it; false when there is none.
-bool skipToEndLine(DsnLexer* lex, std::string_view end)
+// Moves to the line that begins with `end` (any case) and past it; false when there is none or the
+// user cancelled. The meter is stepped a line unless the scan only looks ahead (`step` false: the
+// position may go back, and the meter must not).
+bool skipToEndLine(DsnLoad* L, std::string_view end, bool step)
 {
+    DsnLexer* lex = L->lex;
     for (std::string_view t = lex->next(); !t.empty(); t = lex->next()) {
+        if (step && !Dsn_ReadProgressStep(L))
+            return false;
         if (lex->tokenAtLineStart() && t.size() == end.size() &&
             strncasecmp(t.data(), end.data(), end.size()) == 0) {
             lex->skipLine();
@@ -90,7 +95,7 @@ bool readOrKeepSlot(DsnLoad* L, int slot, std::string_view t)
         return r == 1 || L->lex->fail(r == 0 ? kDsnLexTruncated : kDsnLexMalformed);
     }
     size_t from = L->lex->tokenStart();
-    if (!skipToEndLine(L->lex, endKeywordOf(t, slot)))
+    if (!skipToEndLine(L, endKeywordOf(t, slot), true))
         return L->lex->fail(kDsnLexTruncated);
     keep(L, slot, from);
     return true;
@@ -103,7 +108,7 @@ bool keepUnclaimed(DsnLoad* L, std::string_view t)
     size_t from = L->lex->tokenStart();
     if (!t.empty() && t[0] == '*') {
         size_t keepPos = L->lex->position();
-        if (skipToEndLine(L->lex, endKeywordOf(t, -1))) {
+        if (skipToEndLine(L, endKeywordOf(t, -1), false)) {
             keep(L, kDsnHookUnknown, from);
             return true;
         }
@@ -112,6 +117,8 @@ bool keepUnclaimed(DsnLoad* L, std::string_view t)
     L->lex->skipLine();
     size_t end = L->lex->position();
     for (std::string_view n = L->lex->next(); !n.empty(); n = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (L->lex->tokenAtLineStart() && isKnownSection(n))
             break;
         L->lex->skipLine();
@@ -123,6 +130,16 @@ bool keepUnclaimed(DsnLoad* L, std::string_view t)
 }
 
 int layerForm(std::string_view t) { return Dsn_LayerForm(t); }
+
+// The four forms without NC tool tables give the old drill and mill layers the default tables.
+bool readLayerSection(DsnLoad* L, int form)
+{
+    if (!Dsn_ReadLayerTable(L, form))
+        return false;
+    if (form <= kDsnLastFormWithoutTables)
+        Dsn_AssignDefaultToolTables(L->w);
+    return true;
+}
 
 // The sections this module reads; 1 read, 0 not one of them, -1 the read failed.
 int readOwnSection(DsnLoad* L, std::string_view t)
@@ -147,9 +164,9 @@ int readOwnSection(DsnLoad* L, std::string_view t)
     else if (Dsn_Is(t, kSecTstyle))
         ok = Dsn_ReadTextStyles(L);
     else if (Dsn_Is(t, kSecGraphic))
-        ok = Dsn_ReadGraphic(L, Dsn_Of(L->w)->items);
+        ok = (Dsn_ResetReadItemState(L), Dsn_ReadGraphic(L, Dsn_Of(L->w)->items));
     else if (layerForm(t) >= 0)
-        ok = Dsn_ReadLayerTable(L, layerForm(t));
+        ok = readLayerSection(L, layerForm(t));
     else if (Dsn_Is(t, kSecLayermaps))
         ok = Dsn_ReadLayerMaps(L);
     else if (Dsn_Is(t, kSecFiles2) || Dsn_Is(t, kSecFiles1) || Dsn_Is(t, kSecFiles))
@@ -162,6 +179,8 @@ int readOwnSection(DsnLoad* L, std::string_view t)
         ok = Dsn_ReadLayerSets(L);
     else if (Dsn_Is(t, kSecSymbolLibrary))
         ok = Dsn_ReadSymbolLibrary(L, 0, 0);
+    else if (Dsn_Is(t, kSecFunctionKeys))
+        ok = Dsn_SkipFunctionKeys(L);
     else
         return 0;
     return ok ? 1 : -1;
@@ -171,7 +190,7 @@ bool isOwnSection(std::string_view t)
 {
     const int own[] = {kSecDbSettings, kSecNotes,      kSecFonts,           kSecTstyle,    kSecGraphic,
                        kSecLayermaps,  kSecFiles2,     kSecFiles1,          kSecFiles,     kSecComposites,
-                       kSecCompositeStates, kSecLayerSets, kSecSymbolLibrary};
+                       kSecCompositeStates, kSecLayerSets, kSecSymbolLibrary, kSecFunctionKeys};
     for (int k : own)
         if (Dsn_Is(t, k))
             return true;
@@ -207,6 +226,20 @@ bool readSections(DsnLoad* L)
 } // namespace
 
 bool Dsn_ReadOrKeepSlot(DsnLoad* L, int slot, std::string_view t) { return readOrKeepSlot(L, slot, t); }
+
+bool Dsn_SkipFunctionKeys(DsnLoad* L)
+{
+    // Pairs of a key number and a macro word; the first token that is no number ends the section
+    // and is left for the section loop.
+    while (Dsn_NextIsNumber(L->lex)) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
+        L->lex->next();
+        if (L->lex->next().empty())
+            break;
+    }
+    return true;
+}
 
 int Dsn_CheckHeader(const char* data, size_t size)
 {
@@ -265,6 +298,8 @@ DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const 
     const bool keep = ok && quiet != kDsnCheckOnly;
     Dsn_EndSwap(w, std::move(swap), keep);
     Dsn_FinishPending(w, &load, keep);
+    if (ok && keep)
+        Dsn_ApplyShellSettings(&load, quiet != 1);
     if (ok) {
         if (keep)
             Dsn_FinishOpen(w, quiet != 1);

@@ -15,6 +15,7 @@
 #include "app/core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
+#include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_read_tools.h"
 #include "model/capdef.h"
 #include "model/design_data.h"
@@ -135,6 +136,8 @@ int32_t readOldestLine(DsnLoad* L)
 bool readRecords(DsnLoad* L, int32_t (*readLine)(DsnLoad*))
 {
     for (;;) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         std::string_view t = L->lex->peek();
         if (t.empty())
             return L->lex->fail(kDsnLexTruncated);
@@ -151,7 +154,7 @@ bool readRecords(DsnLoad* L, int32_t (*readLine)(DsnLoad*))
 bool readCountedLines(DsnLoad* L, int32_t count, int32_t (*readLine)(DsnLoad*))
 {
     for (int32_t i = 0; i < count; ++i)
-        if (readLine(L) < 0)
+        if (!Dsn_ReadProgressStep(L) || readLine(L) < 0)
             return false;
     if (Dsn_Is(L->lex->peek(), kSecEndApertures))
         L->lex->next();

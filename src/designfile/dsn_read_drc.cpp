@@ -27,6 +27,8 @@
 
 namespace {
 
+// A hook's own load state over the open's lexer: its records step the open's meter (a cancel fails
+// the lexer, and the hook answers 2).
 DsnLoad hookLoad(Workspace* w, DsnLexer* lex)
 {
     DsnLoad L = Dsn_NewLoad(w, lex);
@@ -178,6 +180,8 @@ bool readRules(DsnLoad* L, bool old)
     Drc_ResetRules(L->w);
     DrcPass* pass = nullptr;
     for (std::string_view t = nextToken(L->lex); !t.empty(); t = nextToken(L->lex)) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_Is(t, kSecEndDrcRules))
             return true;
         bool ok = true;
@@ -246,7 +250,11 @@ bool readItemObject(DsnLoad* L, DrcErrObject* o)
 {
     SList* items = objectLists(L->w)->items;
     Item* last = static_cast<Item*>(items->tail);
-    if (!Dsn_ReadGraphicUntil(L, items, kSecEndDrcErrobjPtr1))
+    // The writer sets its remembered attributes aside for the object's item, and so does the reader.
+    DsnReadItemState held = Dsn_HoldReadItemState(L);
+    bool ok = Dsn_ReadGraphicUntil(L, items, kSecEndDrcErrobjPtr1);
+    Dsn_ResumeReadItemState(L, held);
+    if (!ok)
         return false;
     // The object is the item the block added, the last of the list.
     if (items->tail != last)
@@ -346,6 +354,8 @@ bool readViolation(DsnLoad* L)
 bool readViolations(DsnLoad* L)
 {
     for (std::string_view t = nextToken(L->lex); !t.empty(); t = nextToken(L->lex)) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_Is(t, kSecEndDrcErrors))
             return true;
         if (!(Dsn_Is(t, kSecDrcError) ? readViolation(L) : L->lex->fail(kDsnLexMalformed)))
@@ -384,6 +394,8 @@ bool readResult(DsnLoad* L, int form)
 bool readResultList(DsnLoad* L, int record, int end, int form)
 {
     for (std::string_view t = nextToken(L->lex); !t.empty(); t = nextToken(L->lex)) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_IsExact(t, record)) {
             if (!readResult(L, form))
                 return false;
@@ -397,6 +409,8 @@ bool readResultList(DsnLoad* L, int record, int end, int form)
 bool readErrorLists(DsnLoad* L)
 {
     for (std::string_view t = nextToken(L->lex); !t.empty(); t = nextToken(L->lex)) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_Is(t, kSecErrorListsEnd))
             return true;
         int kind = -1;
@@ -494,7 +508,7 @@ bool readDevices(DsnLoad* L)
     DeviceList* list = Dev_DesignList(L->w);
     std::string_view t = nextToken(L->lex);
     while (!t.empty() && Dsn_IsExact(t, kKwDevice))
-        if (!readDevice(L, list, &t))
+        if (!Dsn_ReadProgressStep(L) || !readDevice(L, list, &t))
             return false;
     if (t.empty())
         return false;

@@ -5,14 +5,18 @@
 
 #include "app/core/mem_alloc.h"
 
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
 #include "designfile/dsn_maps.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read.h"
+#include "model/font_rec.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
 #include "model/net_node.h"
+#include "model/poly_fill_params.h"
 #include "model/steprpt.h"
 #include "model/vertex.h"
 
@@ -28,6 +32,7 @@ struct GraphicState {
     int inFills = 0;
     int32_t polyType = 0;
     DrawAttr capAttr{};          // a custom aperture drawing's next item's attributes
+    DsnOldMill mill{};           // the mill data made from old mill layers' records
 };
 
 // The attributes a new item takes: the read ones, but on the first layer of the current list in a
@@ -80,6 +85,8 @@ bool readLine(DsnLoad* L, GraphicState* g, bool teardrop)
         Vtx_FreeList(v, 1);
         return !L->lex->failed();
     }
+    if (!teardrop && !g->inFills && Dsn_IsOldMillRecord(L))
+        return Dsn_ReadNcPathFromLine(L, &g->mill, g->items, v, image);
     if (teardrop)
         Vtx_SetTeardrop(Vtx_First(v));
     bool enter = !g->inFills;
@@ -106,6 +113,8 @@ bool readRect(DsnLoad* L, GraphicState* g)
 
 bool readCircle(DsnLoad* L, GraphicState* g)
 {
+    if (Dsn_IsOldMillRecord(L))
+        return Dsn_ReadNcCircle(L, &g->mill);
     int32_t v[4];
     if (!L->lex->readInts(v, 4))
         return false;
@@ -119,6 +128,8 @@ bool readCircle(DsnLoad* L, GraphicState* g)
 
 bool readArc(DsnLoad* L, GraphicState* g)
 {
+    if (Dsn_IsOldMillRecord(L))
+        return Dsn_ReadNcArc(L, &g->mill, g->items);
     int32_t v[8];
     if (!L->lex->readInts(v, 8))
         return false;
@@ -140,26 +151,36 @@ bool readPolygon(DsnLoad* L, GraphicState* g)
         Vtx_FreeList(v, 1);
         return !L->lex->failed() && L->lex->fail(kDsnLexMalformed);
     }
+    // The polygon's sign: 1 for an outline, -1 for a void.
     Item* item = nullptr;
     if (g->inVoids && g->polygon) {
-        item = Item_CreatePolygon(L->w, g->polygon->poly.voids, v, itemAttr(L, g), 0, g->polyType, nullptr, 0);
+        item = Item_CreatePolygon(L->w, g->polygon->poly.voids, v, itemAttr(L, g), -1, g->polyType, nullptr, 0);
         finish(L, item, image, false);
+        if (item)
+            Poly_Finish(L->w, item);
         g->typeTarget = item;
         return true;
     }
     LayerSpan span = spanOf(L);
-    item = L->spanMode ? Item_CreatePolygonSpan(L->w, g->items, v, 0, g->polyType, &span)
-                       : Item_CreatePolygon(L->w, g->items, v, itemAttr(L, g), 0, g->polyType, L->owner, enterRefs(L));
+    item = L->spanMode ? Item_CreatePolygonSpan(L->w, g->items, v, 1, g->polyType, &span)
+                       : Item_CreatePolygon(L->w, g->items, v, itemAttr(L, g), 1, g->polyType, L->owner, enterRefs(L));
     finish(L, item, image, true);
+    if (item)
+        Poly_Finish(L->w, item);
     g->polygon = g->typeTarget = item;
     return true;
 }
 
-bool readPolyParams(DsnLoad* L, GraphicState* g)
+// POLYPARMS1 (21 values) or the older POLYPARMS (19 values, which give way to the defaults of
+// the vector fill method).
+bool readPolyParams(DsnLoad* L, GraphicState* g, bool old)
 {
+    constexpr int kOldPolyParamCount = 19;
     PolyFillParams params{};
-    if (!L->lex->readInts(params.values, kPolyFillParamCount))
+    if (!L->lex->readInts(params.values, old ? kOldPolyParamCount : kPolyFillParamCount))
         return false;
+    if (old)
+        Poly_DefaultFillParams(&params, kPolyMethodVector);
     if (Item* target = g->typeTarget) {
         if (!target->poly.params)
             target->poly.params = static_cast<PolyFillParams*>(Mem_Alloc(sizeof(PolyFillParams)));
@@ -177,9 +198,14 @@ bool readPolyNodes(DsnLoad* L, GraphicState* g)
         int32_t v[4];
         if (!L->lex->readInts(v, 4))
             return false;
+        // A flash without a layer could be neither drawn nor written again.
         Layer* layer = Dsn_LayerByNumber(L->w->layers, v[2]);
-        if (g->polygon && layer)
-            Node_CreateBare(L->w, g->polygon->poly.nodes, v[0], v[1], layer, v[3]);
+        if (!layer)
+            return L->lex->fail(kDsnLexRange);
+        if (!g->polygon)
+            continue;
+        if (NetNode* n = Node_CreateBare(L->w, g->polygon->poly.nodes, v[0], v[1], layer, v[3]))
+            n->flags = 0;
     }
     return true;
 }
@@ -222,6 +248,24 @@ bool readTextString(DsnLoad* L, std::string* text, int32_t* image)
     return true;
 }
 
+// A text of a numbered style whose font is a stroke font and whose width is not taken from an
+// aperture is drawn with a 5-mil round aperture instead: true when the attributes were changed.
+// A merge leaves the text as it is: its aperture indexes are the file's until the merge maps them
+// all at once, and a design index put here would be mapped again.
+bool strokeAperture(DsnLoad* L, const TextStyle* style, DrawAttr* attr)
+{
+    constexpr int32_t kStrokeTextAperture = 127000; // 5 mils
+    if (L->merge || attr->width < 0 || !style->font || Font_TypeFromExtension(style->font->fileName) != kFontKindEfn)
+        return false;
+    int32_t index = Dcode_Define(Dcode_TableOf(L->w), 1, kStrokeTextAperture, kStrokeTextAperture, 0.0, nullptr,
+                                 Dcode_CustomDefsOf(L->w));
+    if (index < 0)
+        return false;
+    attr->aperture = index;
+    attr->width = -1;
+    return true;
+}
+
 bool readText(DsnLoad* L, GraphicState* g, int numbered, bool variable)
 {
     int32_t style = 0, v[4];
@@ -232,12 +276,17 @@ bool readText(DsnLoad* L, GraphicState* g, int numbered, bool variable)
     if (!readTextString(L, &text, &image))
         return false;
     const TextStyle* s = numbered ? Dsn_TextStyleById(L, style) : nullptr;
+    DrawAttr attr = *itemAttr(L, g);
+    LayerSpan span = spanOf(L);
+    if (s && strokeAperture(L, s, &attr)) {
+        span.aperture = attr.aperture;
+        span.width = attr.width;
+    }
     if (!s)
         s = &L->textStyle;
-    LayerSpan span = spanOf(L);
     Item* item = L->spanMode
                      ? Item_CreateTextSpan(L->w, g->items, text.c_str(), v[0], v[1], v[2], v[3], s, &span)
-                     : Item_CreateText(L->w, g->items, text.c_str(), v[0], v[1], v[2], v[3], s, itemAttr(L, g), L->owner,
+                     : Item_CreateText(L->w, g->items, text.c_str(), v[0], v[1], v[2], v[3], s, &attr, L->owner,
                                        enterRefs(L));
     if (item && variable)
         Item_TextSetAttrRef(item, 1);
@@ -258,6 +307,8 @@ bool readTextAttr(DsnLoad* L, std::string_view t)
     }
     if (!L->lex->readInt(&v))
         return false;
+    // After an old stroke-font style the sizes are those of the old fonts.
+    const int old = L->oldStrokeText;
     if (t == Dsn_Keyword(kKwTextJust))
         s.justification = static_cast<uint16_t>(v);
     else if (t == Dsn_Keyword(kKwTextHeight))
@@ -265,14 +316,25 @@ bool readTextAttr(DsnLoad* L, std::string_view t)
     else if (t == Dsn_Keyword(kKwTextCspace))
         s.charSpacing = v;
     else if (t == Dsn_Keyword(kKwTextLspace))
-        s.lineSpacing = v;
+        s.lineSpacing = old && v < 0 ? 0 : v;
     else if (t == Dsn_Keyword(kKwTextVis))
         s.flags = static_cast<uint8_t>(v ? s.flags | 0x04 : s.flags & ~0x04);
     else if (t == Dsn_Keyword(kKwTextMirror))
         s.flags = static_cast<uint8_t>(v ? s.flags | kTextMirrored : s.flags & ~kTextMirrored);
     else if (t == Dsn_Keyword(kKwTextFit))
         s.justification = static_cast<uint16_t>(v ? s.justification | kTextJustFit : s.justification & ~kTextJustFit);
+    if (old && t == Dsn_Keyword(kKwTextJust))
+        Dsn_ScaleOldStrokeText(nullptr, &s.justification, nullptr, kDsnScaleJustification);
+    if (old && t == Dsn_Keyword(kKwTextHeight) &&
+        !Dsn_ScaleOldStrokeText(&s.height, nullptr, nullptr, kDsnScaleHeight))
+        return L->lex->fail(kDsnLexRange);
     return true;
+}
+
+void finishPolygon(DsnLoad* L, GraphicState* g)
+{
+    if (g->polygon)
+        Poly_Finish(L->w, g->polygon);
 }
 
 bool readPolygonRecords(DsnLoad* L, GraphicState* g, std::string_view t, bool* handled)
@@ -287,18 +349,18 @@ bool readPolygonRecords(DsnLoad* L, GraphicState* g, std::string_view t, bool* h
             g->typeTarget->poly.polyType = g->polyType;
         return true;
     }
-    if (Dsn_Is(t, kKwPolyparms1))
-        return readPolyParams(L, g);
+    if (Dsn_Is(t, kKwPolyparms1) || Dsn_Is(t, kKwPolyparms))
+        return readPolyParams(L, g, Dsn_Is(t, kKwPolyparms));
     if (Dsn_Is(t, kKwPolydcodes))
         return readPolyNodes(L, g);
     if (Dsn_Is(t, kKwPolyvoids))
         g->inVoids = 1;
     else if (Dsn_Is(t, kKwEndpolyvoids))
-        g->inVoids = 0, g->typeTarget = g->polygon;
+        g->inVoids = 0, g->typeTarget = g->polygon, finishPolygon(L, g);
     else if (Dsn_Is(t, kKwPolyfills))
         g->inFills = 1;
     else if (Dsn_Is(t, kKwEndpolyfills))
-        g->inFills = 0;
+        g->inFills = 0, finishPolygon(L, g);
     else if (Dsn_Is(t, kKwEndpolydcodes))
         ;
     else
@@ -324,27 +386,6 @@ bool readRecord(DsnLoad* L, GraphicState* g, std::string_view t)
         return readText(L, g, !Dsn_Is(t, kKwText), Dsn_Is(t, kKwVariableText));
     bool handled = false;
     return readPolygonRecords(L, g, t, &handled);
-}
-
-// The one-value attribute records, by position: LAYER, WIDTH, APERID, FILL, GR_ID,
-// SYMBOL_LAYER_DES, SYMBOL_LAYER_OF_TYPE; -1 for any other token.
-int attrRecordOf(std::string_view t)
-{
-    const int keys[] = {kKwLayer, kKwWidth, kKwAperid, kKwFill, kKwGrId, kKwSymbolLayerDes, kKwSymbolLayerOfType};
-    for (int i = 0; i < 7; ++i)
-        if (Dsn_Is(t, keys[i]))
-            return i;
-    return -1;
-}
-
-// A custom aperture drawing's LAYER record: the mapped layer, else the existing layer of the number;
-// the read layer stays when neither exists.
-Layer* capLayer(DsnLoad* L, int32_t number)
-{
-    if (Layer* mapped = Dsn_MappedLayer(number))
-        return mapped;
-    Layer* found = L->w->layers ? Layer_Find(L->w->layers, number) : nullptr;
-    return found ? found : L->attr.layer;
 }
 
 } // namespace
@@ -400,51 +441,11 @@ bool Dsn_ReadGraphicUntil(DsnLoad* L, SList* items, int endKeyword)
             continue;
         }
         if (Dsn_Is(t, endKeyword))
-            return true;
+            return Dsn_EndOldMillBlock(L, &g.mill);
         if (Dsn_ReadAttrRecord(L, t))
             continue;
         if (L->lex->failed() || !readRecord(L, &g, t))
             return false;
     }
     return L->lex->fail(kDsnLexTruncated);
-}
-
-bool Dsn_ReadAttrRecord(DsnLoad* L, std::string_view t)
-{
-    int32_t v = 0;
-    if (Dsn_Is(t, kKwSymLayer)) {
-        int32_t pair[2];
-        if (!L->lex->readInts(pair, 2))
-            return false;
-        L->symbolLayer = Layer_GetOrCreateTyped(L->w->layers, pair[0], pair[1]);
-        return true;
-    }
-    int which = attrRecordOf(t);
-    if (which < 0 || !L->lex->readInt(&v))
-        return false;
-    switch (which) {
-    case 0:
-        L->attr.layer = L->capItems ? capLayer(L, v) : Dsn_LayerByNumber(L->w->layers, v);
-        break;
-    case 1:
-        L->attr.width = v;
-        break;
-    case 2:
-        L->attr.aperture = v;
-        break;
-    case 3:
-        L->attr.fill = v;
-        break;
-    case 4:
-        L->grId = v;
-        Item_RaiseIdCounter(L->w, v);
-        break;
-    case 5:
-        L->spanMode = v;
-        break;
-    default:
-        L->symbolLayerType = v;
-        break;
-    }
-    return true;
 }

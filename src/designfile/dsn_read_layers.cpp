@@ -109,6 +109,8 @@ bool readFixedForm(DsnLoad* L, int form)
 {
     L->lex->skipLine();
     for (int32_t n = 0; n < 32; ++n) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (L->lex->atEnd())
             return L->lex->fail(kDsnLexTruncated);
         if (!readLayerLine(L, form, Layer_GetOrCreate(L->w->layers, n)))
@@ -138,6 +140,8 @@ bool Dsn_ReadLayerTable(DsnLoad* L, int form)
     L->lex->skipLine();
     Layer_ClearAllSelected(L->w->layers);
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_Is(t, kSecEndLayers)) {
             dropUnnamedLayers(L);
             return true;
@@ -155,14 +159,28 @@ bool Dsn_ReadLayerTable(DsnLoad* L, int form)
     return L->lex->fail(kDsnLexTruncated);
 }
 
-bool Dsn_ReadLayerMaps(DsnLoad* L)
+namespace {
+
+// *LAYERMAPS records: a leading word, not looked at, and two layer numbers. On the current list
+// through the load maps with layers made when missing (list null), else on the list with its
+// existing layers only.
+bool readLayerPairs(DsnLoad* L, LayerList* list)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_IsExact(t, kSecEndLayermaps))
             return true;
         int32_t pair[2];
         if (!L->lex->readInts(pair, 2))
             return false;
+        if (list) {
+            Layer* from = Layer_Find(list, pair[0]);
+            Layer* to = Layer_Find(list, pair[1]);
+            if (from && to)
+                Layer_SetPairedLayer(from, to);
+            continue;
+        }
         Layer* from = Dsn_LayerByNumber(L->w->layers, pair[0]);
         Layer* to = Dsn_LayerByNumber(L->w->layers, pair[1]);
         if (!from || !to)
@@ -170,6 +188,39 @@ bool Dsn_ReadLayerMaps(DsnLoad* L)
         Layer_SetPairedLayer(from, to);
     }
     return L->lex->fail(kDsnLexTruncated);
+}
+
+constexpr int32_t kOldDrillType = 9;
+constexpr int32_t kOldMillType = 10;
+constexpr int32_t kOldDrillType2 = 15;
+constexpr int32_t kMillTable = 2;
+constexpr int32_t kDrillTable = 3;
+
+} // namespace
+
+bool Dsn_ReadLayerMaps(DsnLoad* L) { return readLayerPairs(L, nullptr); }
+
+bool Dsn_ReadLayerPairs(DsnLoad* L, LayerList* list)
+{
+    return list ? readLayerPairs(L, list) : L->lex->fail(kDsnLexMalformed);
+}
+
+NcToolTable* Dsn_ToolTableByName(Workspace* w, int32_t type, const char* name)
+{
+    return NcTool_GetOrAddTableByName(w, name, type);
+}
+
+void Dsn_AssignDefaultToolTables(Workspace* w)
+{
+    for (Layer* l = w && w->layers ? w->layers->head : nullptr; l; l = l->next) {
+        if (l->ncTable)
+            continue;
+        int32_t type = Layer_GetType(l);
+        if (type == kOldDrillType || type == kOldDrillType2)
+            l->ncTable = Dsn_ToolTableByName(w, kDrillTable, l->fixture ? "Test Fixture Drill Tools" : "Drill Tools");
+        else if (type == kOldMillType)
+            l->ncTable = Dsn_ToolTableByName(w, kMillTable, "Mill Tools");
+    }
 }
 
 LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size)
@@ -197,7 +248,7 @@ LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size)
             ok = Dsn_ReadLayerTable(&L, Dsn_LayerForm(t));
             layersRead = true;
         } else if (Dsn_Is(t, kSecLayermaps)) {
-            ok = Dsn_ReadLayerMaps(&L);
+            ok = Dsn_ReadLayerPairs(&L, list);
         }
     }
     w->layers = current;
@@ -216,6 +267,8 @@ LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size)
 bool Dsn_ReadFiles(DsnLoad* L, int form)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_IsExact(t, kSecEndFiles))
             return true;
         int32_t index = 0;
@@ -257,6 +310,8 @@ int32_t polarityOf(std::string_view word, bool anyCase)
 bool readCompositeEntries(DsnLoad* L, Composite* c)
 {
     for (int32_t index = 0;; ++index) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         std::string_view t = L->lex->peek();
         if (t.empty())
             return L->lex->fail(kDsnLexTruncated);
@@ -285,6 +340,8 @@ bool Dsn_ReadComposites(DsnLoad* L)
 {
     CompositeList* list = Cmpst_DesignList(L->w);
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_Is(t, kSecEndComposites))
             return true;
         if (!Dsn_IsExact(t, kKwComposite))
@@ -308,6 +365,8 @@ bool Dsn_ReadComposites(DsnLoad* L)
 bool Dsn_ReadCompositeStates(DsnLoad* L)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_IsExact(t, kSecEndCompositeStates))
             return true;
         int32_t number = 0;
@@ -325,6 +384,8 @@ bool Dsn_ReadLayerSets(DsnLoad* L)
     LayerSetHead* head = LSet_DesignList(L->w);
     LayerSet* set = nullptr;
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_Is(t, kSecEndLayerSets))
             return true;
         int32_t v[3];

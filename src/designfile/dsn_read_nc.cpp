@@ -121,6 +121,8 @@ bool readPointBlock(DsnLoad* L, NcElement* e)
     if (!Dsn_IsExact(t, kKwNcLocs))
         return failAt(L->lex, t);
     for (t = L->lex->next(); !Dsn_IsExact(t, kKwEndNcLocs); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (!Dsn_IsExact(t, kKwNcLoc))
             return failAt(L->lex, t);
         if (!readPoint(L, e))
@@ -222,6 +224,8 @@ bool readElement(DsnLoad* L, const NcSink& sink, const ElementKeyword& k)
 bool readNcPathsInto(DsnLoad* L, const NcSink& sink)
 {
     for (std::string_view t = L->lex->next(); !Dsn_IsExact(t, kSecEndNcPaths); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         const ElementKeyword* k = elementKeyword(t);
         if (!k)
             return failAt(L->lex, t);
@@ -277,6 +281,8 @@ bool Dsn_ReadPartNcPaths(DsnLoad* L, PartDef* part)
     return readNcPathsInto(L, NcSink{kSinkPart, part, nullptr});
 }
 
+SList* Dsn_PartNcList(PartDef* part, Layer* layer) { return entryList(&part->ncFirst, &part->ncLast, layer); }
+
 bool Dsn_ReadInstanceNcPaths(DsnLoad* L, SymbolInst* inst)
 {
     return readNcPathsInto(L, inst ? NcSink{kSinkInstance, nullptr, inst} : NcSink{kSinkDrop});
@@ -285,6 +291,8 @@ bool Dsn_ReadInstanceNcPaths(DsnLoad* L, SymbolInst* inst)
 bool Dsn_ReadMarkerPoints(DsnLoad* L, WsMarkerList* list)
 {
     for (std::string_view t = L->lex->next(); !Dsn_Is(t, kSecEndMarkerPoints); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         int32_t v[5];
         if (!Dsn_IsExact(t, kKwMarkerPoint))
             return failAt(L->lex, t);
@@ -300,11 +308,13 @@ bool Dsn_ReadOldTools(DsnLoad* L, int form)
     const int records[] = {kSecMilltool, kSecMilltool1, kSecDrilltool, kSecDrilltool1};
     const int counts[] = {4, 5, 3, 4};
     bool mill = form < 2;
-    NcToolTable* table = NcTool_GetOrAddTableByName(L->w, mill ? "Mill Tools" : "Drill Tools", mill ? 2 : 3);
+    NcToolTable* table = Dsn_ToolTableByName(L->w, mill ? 2 : 3, mill ? "Mill Tools" : "Drill Tools");
     if (!table)
         return L->lex->fail(kDsnLexMalformed);
     int end = mill ? kSecEndMilltools : kSecEndDrilltools;
     for (std::string_view t = L->lex->next(); !Dsn_Is(t, end); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         int32_t v[5];
         if (!Dsn_IsExact(t, records[form]))
             return failAt(L->lex, t);

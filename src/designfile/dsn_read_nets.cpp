@@ -95,6 +95,8 @@ bool readPads(DsnLoad* L, SList* list, Net* owner, const PadSection& s)
         return false;
     const int fields = s.form == kCurrentForm ? 6 : 5;
     for (int32_t i = 0; i < count; ++i) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         int32_t v[6] = {};
         if (!L->lex->readInts(v, fields))
             return false;
@@ -119,6 +121,8 @@ bool readVias(DsnLoad* L, SList* list, Net* owner, int form)
         return false;
     const int fields = form == kCurrentForm ? 5 : 4;
     for (int32_t i = 0; i < count; ++i) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         int32_t v[5] = {};
         if (!L->lex->readInts(v, fields))
             return false;
@@ -151,6 +155,8 @@ bool readTestPoint(DsnLoad* L, Net* net)
                         {"OBJLOC", &tp.objX, &tp.objY},          {"OBJCODE", &tp.objCode, nullptr},
                         {"ID", &tp.id, nullptr}};
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (t.size() == 12 && strncasecmp(t.data(), "END_TFTESTPT", 12) == 0) {
             tp.owner = net;
             Tp_AddUnique(L->w, net->testPoints, tp);
@@ -178,6 +184,8 @@ bool Dsn_KeepOwnedBlock(DsnLoad* L, int owner, const char* name, int endKeyword)
     size_t from = L->lex->tokenStart();
     std::string_view end = Dsn_Keyword(endKeyword);
     for (std::string_view n = L->lex->next(); !n.empty(); n = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (n.size() == end.size() && strncasecmp(n.data(), end.data(), end.size()) == 0) {
             L->lex->skipLine();
             std::string text(L->lex->slice(from, L->lex->position()));
@@ -193,6 +201,8 @@ bool Dsn_KeepOwnedBlock(DsnLoad* L, int owner, const char* name, int endKeyword)
 bool Tp_ReadSection(DsnLoad* L, Net* net)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (isWord(t, "END_TFTESTPTS"))
             return true;
         if (isWord(t, "TFTESTPT") && !readTestPoint(L, net))
@@ -204,6 +214,8 @@ bool Tp_ReadSection(DsnLoad* L, Net* net)
 bool Tp_ReadLegacySection(DsnLoad* L, Net* net)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_Is(t, kSecEndTestPoints))
             return true;
         int fields = Dsn_Is(t, kKwTestPoint2) ? 7 : Dsn_Is(t, kKwTestPoint) ? 5 : 0;
@@ -245,6 +257,8 @@ void raiseAutoNetNumber(Workspace* w, const std::string& name)
 bool readNetBlocks(DsnLoad* L, Net* net)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         bool ok = true;
         if (Dsn_Is(t, kSecEndNet))
             return true;
@@ -279,6 +293,8 @@ bool readNets(DsnLoad* L)
     if (!Dsn_IsExact(t, kSecNet))
         return L->lex->fail(t.empty() ? kDsnLexTruncated : kDsnLexMalformed);
     while (true) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         // Names are read to the end of the line, so a name with a blank comes back whole.
         std::string name = std::string(L->lex->restOfLine());
         if (name.empty())
@@ -308,6 +324,8 @@ namespace {
 bool readStepRepeat(DsnLoad* L)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (!Dsn_IsExact(t, kKwStepRepeat))
             return Dsn_Is(t, kSecEndStepRepeat) || L->lex->fail(kDsnLexMalformed);
         int32_t v[3];

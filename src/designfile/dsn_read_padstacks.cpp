@@ -44,6 +44,8 @@ Padstack* readHead(DsnLoad* L, const std::vector<Padstack*>& records, int32_t* c
 bool readPads(DsnLoad* L, Padstack* p, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         int32_t pad[2];
         if (!L->lex->readInts(pad, 2))
             return false;
@@ -179,7 +181,7 @@ bool Dsn_ReadPadstks(DsnLoad* L)
         t = L->lex->next();
     }
     while (isPadstackRecord(t))
-        if (!readPadstack(L, records, &t))
+        if (!Dsn_ReadProgressStep(L) || !readPadstack(L, records, &t))
             return false;
     return endSection(L, t, L->lex->tokenStart());
 }
@@ -192,6 +194,8 @@ bool Dsn_ReadOldPadstacks(DsnLoad* L)
     bool warned = false;
     std::string_view t = L->lex->next();
     while (Dsn_IsExact(t, kSecPadstack)) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         int32_t count = 0;
         Padstack* p = readHead(L, records, &count);
         if (!p || !readPads(L, p, count))

@@ -68,6 +68,8 @@ bool readPins(DsnLoad* L, PinList* list, const PinForm& form, PlacedComp* comp)
     if (count < 0)
         return L->lex->fail(kDsnLexRange);
     for (int32_t i = 0; i < count; ++i) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         int32_t xy[2];
         if (!L->lex->readInts(xy, 2))
             return false;
@@ -107,9 +109,12 @@ bool readPins(DsnLoad* L, PinList* list, const PinForm& form, PlacedComp* comp)
 // The drill holes of a component's pads: passed over through their end keyword.
 bool skipBlock(DsnLoad* L, int endKeyword)
 {
-    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next())
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_Is(t, endKeyword))
             return true;
+    }
     return L->lex->fail(kDsnLexTruncated);
 }
 
@@ -135,6 +140,8 @@ bool readPadsUnreferenced(DsnLoad* L, SList* nodes, std::string_view t)
 bool readPartRecords(DsnLoad* L, PartDef* part)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         bool ok = true;
         if (Dsn_Is(t, kSecEndFp)) {
             Box box{};
@@ -151,6 +158,7 @@ bool readPartRecords(DsnLoad* L, PartDef* part)
             ok = L->lex->readInt(&type);
             Part_SetType(part, type);
         } else if (Dsn_Is(t, kSecGraphic)) {
+            DsnOldMillPart millTarget(part);
             ok = readUnreferenced(L, part->graphics, kSecEndGraphic);
         } else if (Dsn_Is(t, kSecRefdes)) {
             ok = readUnreferenced(L, part->refdesTexts, kSecEndText);
@@ -192,6 +200,8 @@ bool readPartLibrary(DsnLoad* L)
     if (lib)
         std::snprintf(lib->name, sizeof lib->name, "%s", name.c_str());
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_Is(t, kSecEndFpLibrary))
             return true;
         if (!Dsn_Is(t, kSecFp))
@@ -208,6 +218,8 @@ bool readPartLibrary(DsnLoad* L)
         PartDef* part = Part_Add(lib, partName.c_str());
         if (!part)
             return L->lex->fail(kDsnLexRange);
+        // The item writers begin each part afresh.
+        Dsn_ResetReadItemState(L);
         if (!readPartRecords(L, part))
             return false;
     }
@@ -226,6 +238,8 @@ bool readQuotedInto(DsnLoad* L, PlacedComp* c, void (*set)(PlacedComp*, const ch
 bool readComponentRecords(DsnLoad* L, PlacedComp* c)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         bool ok = true;
         if (Dsn_Is(t, kSecEndCmp)) {
             if ((!c->items || !c->items->head) && c->part && c->part->type == 0)
@@ -291,6 +305,8 @@ bool readComponent(DsnLoad* L)
 bool readComponentList(DsnLoad* L)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_Is(t, kSecEndCmpList))
             return true;
         if (!Dsn_Is(t, kSecCmp))

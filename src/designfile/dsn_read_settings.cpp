@@ -5,8 +5,9 @@
 #include "app/core/app_workspace.h"
 #include "app/core/str_text.h"
 #include "app/core/ws_settings.h"
-#include "designfile/dsn_maps.h"
 #include "designfile/dsn_lex.h"
+#include "designfile/dsn_maps.h"
+#include "designfile/dsn_shell.h"
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_settings.h"
 #include "model/design_data.h"
@@ -15,62 +16,62 @@
 
 namespace {
 
-// Records of n integers into an array of the settings block.
+constexpr int kSymbolLibraryType = 1045; // File Extensions entry of symbol libraries
+
+// Records of n integers into an array of the settings block (exact case).
 struct IntRecord {
     int keyword;
     int count;
-    int32_t* (*field)(Workspace* w, int editor);
+    int32_t* (*field)(DsnLoad* L);
+    bool lowByte; // each value masked to its low byte
 };
 
+WsSettings* settingsOf(DsnLoad* L) { return L->w->settings; }
+
 const IntRecord kIntRecords[] = {
-    {kKwUnit, 1, [](Workspace* w, int) { return &w->settings->unit; }},
-    {kKwResolution, 1, [](Workspace* w, int) { return &w->settings->precision; }},
-    {kKwCompositeView, 1, [](Workspace* w, int) { return &w->settings->compositeView; }},
-    {kKwCompositeId, 1, [](Workspace* w, int) { return &w->settings->compositeId; }},
-    {kKwCurrentAperid, 1, [](Workspace* w, int) { return &w->drawAttr->aperture; }},
-    {kKwIpcCr, 1, [](Workspace* w, int) { return &w->settings->ipcCr; }},
-    {kKwRefreshfonts, 1, [](Workspace* w, int) { return &w->settings->refreshFonts; }},
-    {kKwMachineType, 3, [](Workspace* w, int) { return w->settings->machineType; }},
-    {kKwMachineDecdigits, 3, [](Workspace* w, int) { return w->settings->machineDecDigits; }},
-    {kKwMachineIntdigits, 3, [](Workspace* w, int) { return w->settings->machineIntDigits; }},
-    {kKwMachineZeros, 3, [](Workspace* w, int) { return w->settings->machineZeros; }},
-    {kKwMachineUnit, 3, [](Workspace* w, int) { return w->settings->machineUnit; }},
-    {kKwMachineMode, 3, [](Workspace* w, int) { return w->settings->machineMode; }},
-    {kKwMachineModal, 3, [](Workspace* w, int) { return w->settings->exportModal; }},
-    {kKwExpXymodal, 3, [](Workspace* w, int) { return w->settings->exportModal; }},
-    {kKwImpXymodal, 3, [](Workspace* w, int) { return w->settings->importModal; }},
-    {kKwExcellonVer, 2, [](Workspace* w, int) { return w->settings->excellonVersion; }},
-    {kKwExcellonT00, 2, [](Workspace* w, int) { return w->settings->excellonT00; }},
-    {kKwExpGenerateHdr, 2, [](Workspace* w, int) { return w->settings->generateHeader; }},
-    {kKwExpGenerateTools, 2, [](Workspace* w, int) { return w->settings->generateTools; }},
-    {kKwExpParseTools, 2, [](Workspace* w, int) { return w->settings->parseTools; }},
-    {kKwFilmbox, 4, [](Workspace* w, int) { return w->settings->filmBox; }},
-    {kKwFilmboxOrigin, 1, [](Workspace* w, int) { return &w->settings->filmBoxOrigin; }},
-    {kKwFillMode, 1, [](Workspace* w, int) { return &w->settings->fillMode; }},
-    {kKwSectorize, 1, [](Workspace* w, int) { return &w->settings->sectorize; }},
-    {kKwUndo, 1, [](Workspace* w, int) { return &w->settings->undoRecording; }},
-    {kKwAutoBackup, 1, [](Workspace* w, int) { return &w->settings->autosave; }},
-    {kKwBackupInterval, 1, [](Workspace* w, int) { return &w->settings->autosaveMinutes; }},
-    {kKwImpQuadrant, 1, [](Workspace* w, int) { return &w->settings->importQuadrant; }},
-    {kKwImpPhotoex, 1, [](Workspace* w, int) { return &w->settings->importPhotoExtended; }},
-    {kKwExpPhotoex, 1, [](Workspace* w, int) { return &w->settings->exportPhotoExtended; }},
-    {kKwImpIgnarcend, 1, [](Workspace* w, int) { return &w->settings->ignoreArcEnds; }},
-    {kKwExpIncludecr, 1, [](Workspace* w, int) { return &w->settings->exportIncludeCr; }},
-    {kKwExpGbrIncludehdr, 1, [](Workspace* w, int) { return &w->settings->includeGerberHeader; }},
-    {kKwExpGbrUseSr, 1, [](Workspace* w, int) { return &w->settings->useStepRepeat; }},
-    {kKwExpSmFeedrate, 1, [](Workspace* w, int) { return &w->settings->solderMaskFeedRate; }},
-    {kKwExpIncludeDrills, 1, [](Workspace* w, int) { return &w->settings->includeDrills; }},
-    {kKwExpNcSr, 2, [](Workspace* w, int) { return w->settings->ncStepRepeat; }},
-    {kKwExpExcOffset, 2, [](Workspace* w, int) { return w->settings->excellonOffset; }},
-    {kKwExpFirenextequalequal, 1, [](Workspace* w, int) { return &w->settings->fireNextEqual; }},
-    {kKwImpDefaultpolarity, 1, [](Workspace* w, int) { return &w->settings->defaultImportPolarity; }},
-    {kKwStatusbar, 1, [](Workspace* w, int) { return &Dsn_KeptOf(w)->statusBar; }},
-    {kKwToolbar, 1, [](Workspace* w, int) { return &Dsn_KeptOf(w)->toolBar; }},
-    {kKwLayerbar, 1, [](Workspace* w, int) { return &Dsn_KeptOf(w)->layerBar; }},
-    {kKwPanoramicWindow, 1, [](Workspace* w, int) { return &Dsn_KeptOf(w)->panner; }},
-    {kKwDrcDelall, 1, [](Workspace* w, int) { return &Drc_Settings(w)->deleteAll; }},
-    {kKwDrcDelfile, 1, [](Workspace* w, int) { return &Drc_Settings(w)->deleteFile; }},
-    {kKwExpFireswapaxes, 1, [](Workspace* w, int) { return &Dsn_KeptOf(w)->fireSwapAxes; }},
+    {kKwCompositeView, 1, [](DsnLoad* L) { return &settingsOf(L)->compositeView; }, false},
+    {kKwCompositeId, 1, [](DsnLoad* L) { return &settingsOf(L)->compositeId; }, false},
+    // The read attributes become the workspace's current ones after the settings block.
+    {kKwCurrentAperid, 1, [](DsnLoad* L) { return &L->attr.aperture; }, false},
+    {kKwIpcCr, 1, [](DsnLoad* L) { return &settingsOf(L)->ipcCr; }, false},
+    {kKwRefreshfonts, 1, [](DsnLoad* L) { return &settingsOf(L)->refreshFonts; }, false},
+    {kKwMachineType, 3, [](DsnLoad* L) { return settingsOf(L)->machineType; }, false},
+    {kKwMachineDecdigits, 3, [](DsnLoad* L) { return settingsOf(L)->machineDecDigits; }, false},
+    {kKwMachineIntdigits, 3, [](DsnLoad* L) { return settingsOf(L)->machineIntDigits; }, false},
+    {kKwMachineZeros, 3, [](DsnLoad* L) { return settingsOf(L)->machineZeros; }, false},
+    {kKwMachineUnit, 3, [](DsnLoad* L) { return settingsOf(L)->machineUnit; }, false},
+    {kKwMachineMode, 3, [](DsnLoad* L) { return settingsOf(L)->machineMode; }, false},
+    {kKwMachineModal, 3, [](DsnLoad* L) { return settingsOf(L)->exportModal; }, false},
+    {kKwExpXymodal, 3, [](DsnLoad* L) { return settingsOf(L)->exportModal; }, true},
+    {kKwImpXymodal, 3, [](DsnLoad* L) { return settingsOf(L)->importModal; }, true},
+    {kKwExcellonVer, 2, [](DsnLoad* L) { return settingsOf(L)->excellonVersion; }, false},
+    {kKwExcellonT00, 2, [](DsnLoad* L) { return settingsOf(L)->excellonT00; }, false},
+    {kKwExpGenerateHdr, 2, [](DsnLoad* L) { return settingsOf(L)->generateHeader; }, false},
+    {kKwExpGenerateTools, 2, [](DsnLoad* L) { return settingsOf(L)->generateTools; }, false},
+    {kKwFilmbox, 4, [](DsnLoad* L) { return settingsOf(L)->filmBox; }, false},
+    {kKwFilmboxOrigin, 1, [](DsnLoad* L) { return &settingsOf(L)->filmBoxOrigin; }, false},
+    {kKwFillMode, 1, [](DsnLoad* L) { return &settingsOf(L)->fillMode; }, false},
+    {kKwSectorize, 1, [](DsnLoad* L) { return &settingsOf(L)->sectorize; }, false},
+    {kKwUndo, 1, [](DsnLoad* L) { return &settingsOf(L)->undoRecording; }, false},
+    {kKwAutoBackup, 1, [](DsnLoad* L) { return &settingsOf(L)->autosave; }, false},
+    {kKwBackupInterval, 1, [](DsnLoad* L) { return &settingsOf(L)->autosaveMinutes; }, false},
+    {kKwImpQuadrant, 1, [](DsnLoad* L) { return &settingsOf(L)->importQuadrant; }, false},
+    {kKwImpPhotoex, 1, [](DsnLoad* L) { return &settingsOf(L)->importPhotoExtended; }, false},
+    {kKwExpPhotoex, 1, [](DsnLoad* L) { return &settingsOf(L)->exportPhotoExtended; }, false},
+    {kKwImpIgnarcend, 1, [](DsnLoad* L) { return &settingsOf(L)->ignoreArcEnds; }, false},
+    {kKwExpIncludecr, 1, [](DsnLoad* L) { return &settingsOf(L)->exportIncludeCr; }, false},
+    {kKwExpGbrIncludehdr, 1, [](DsnLoad* L) { return &settingsOf(L)->includeGerberHeader; }, false},
+    {kKwExpGbrUseSr, 1, [](DsnLoad* L) { return &settingsOf(L)->useStepRepeat; }, false},
+    {kKwExpSmFeedrate, 1, [](DsnLoad* L) { return &settingsOf(L)->solderMaskFeedRate; }, false},
+    {kKwExpIncludeDrills, 1, [](DsnLoad* L) { return &settingsOf(L)->includeDrills; }, false},
+    {kKwExpNcSr, 2, [](DsnLoad* L) { return settingsOf(L)->ncStepRepeat; }, false},
+    {kKwExpExcOffset, 2, [](DsnLoad* L) { return settingsOf(L)->excellonOffset; }, false},
+    {kKwExpFirenextequalequal, 1, [](DsnLoad* L) { return &settingsOf(L)->fireNextEqual; }, false},
+    {kKwImpDefaultpolarity, 1, [](DsnLoad* L) { return &settingsOf(L)->defaultImportPolarity; }, false},
+    {kKwDrcDelall, 1, [](DsnLoad* L) { return &Drc_Settings(L->w)->deleteAll; }, false},
+    {kKwDrcDelfile, 1, [](DsnLoad* L) { return &Drc_Settings(L->w)->deleteFile; }, false},
+    {kKwExpFireswapaxes, 1, [](DsnLoad* L) { return &Dsn_KeptOf(L->w)->fireSwapAxes; }, false},
+    {kKwGerberModal, 1, [](DsnLoad* L) { return settingsOf(L)->exportModal; }, false}, // older form of MACHINE_MODAL
 };
 
 bool readIntRecord(DsnLoad* L, const IntRecord& r)
@@ -78,11 +79,34 @@ bool readIntRecord(DsnLoad* L, const IntRecord& r)
     int32_t v[4];
     if (!L->lex->readInts(v, r.count))
         return false;
-    int32_t* field = r.field(L->w, L->editor);
+    int32_t* field = r.field(L);
     for (int i = 0; i < r.count; ++i)
-        field[i] = v[i];
+        field[i] = r.lowByte ? v[i] & 0xFF : v[i];
     return true;
 }
+
+// The shown states of the bars and the panner: kept with the design, given to the shell once the
+// read has succeeded.
+struct BarRecord {
+    int keyword;
+    int bar;
+};
+const BarRecord kBarRecords[] = {{kKwStatusbar, kDsnBarStatus},
+                                 {kKwToolbar, kDsnBarTool},
+                                 {kKwLayerbar, kDsnBarLayer},
+                                 {kKwPanoramicWindow, kDsnBarPanner}};
+
+bool readBar(DsnLoad* L, int bar)
+{
+    int32_t v = 0;
+    if (!L->lex->readInt(&v))
+        return false;
+    Dsn_KeptOf(L->w)->bars[bar] = v;
+    L->shell.bars |= 1u << bar;
+    return true;
+}
+
+void warn(DsnLoad* L, int number, std::string_view caption) { L->shell.warnings.emplace_back(number, caption); }
 
 int editorOfMode(std::string_view word)
 {
@@ -122,11 +146,15 @@ bool readGrid(DsnLoad* L)
     s->gridSnap[k] = vs[1];
     for (int i = 0; i < kWsGridPresetCount; ++i)
         s->gridPresets[k][i] = WsGridPreset{g[i * 4], g[i * 4 + 1], g[i * 4 + 2], g[i * 4 + 3]};
+    // The indicators show the current editor's grid only.
+    if (k == L->w->editorMode)
+        L->shell.syncIndicators = true;
     return true;
 }
 
-// HEADER and EXP_TOOLS_FILE: a kind word (DRILL or MILL) and the rest of the line.
-bool readKindText(DsnLoad* L, char* drill, char* mill)
+// HEADER, EXP_TOOLS_FILE and EXP_TRAILER_FILE: a kind word (DRILL or MILL, exact case) and the rest
+// of the line; another kind is named in the warning `unknownKind` of 524.
+bool readKindText(DsnLoad* L, char* drill, char* mill, int unknownKind)
 {
     std::string_view kind = L->lex->next();
     std::string text(L->lex->restOfLine());
@@ -136,6 +164,44 @@ bool readKindText(DsnLoad* L, char* drill, char* mill)
         Str_CopyN(drill, text.c_str(), kWsPathSize);
     else if (Dsn_IsExact(kind, kKwMill))
         Str_CopyN(mill, text.c_str(), kWsPathSize);
+    else
+        warn(L, unknownKind, kind);
+    return true;
+}
+
+// The default folders of older files: PATH, a kind word and the folder (the rest of the line).
+bool readPath(DsnLoad* L)
+{
+    static const struct {
+        int keyword;
+        int kind;
+    } kKinds[] = {{kKwAperture, 1001}, {kKwImport, 1003}, {kKwExport, 1004},
+                  {kKwScript, 1005},   {kKwClb_331, 1006}, {kKwPlb_332, 1007}};
+    std::string_view kind = L->lex->next();
+    std::string folder(L->lex->restOfLine());
+    if (kind.empty())
+        return L->lex->fail(kDsnLexTruncated);
+    for (const auto& k : kKinds)
+        if (Dsn_Is(kind, k.keyword)) {
+            L->shell.paths.emplace_back(k.kind, std::move(folder));
+            return true;
+        }
+    warn(L, 13, kind);
+    return true;
+}
+
+// EXP_PARSE_HEADER (`machineType5` 1), EXP_PARSE_TRAILER (0) and EXP_PARSE_TOOLS (-1): the drill and
+// mill parse-tools settings, reduced; the first two set each only when the drill or mill machine
+// type is 5 (header) or is not 5 (trailer).
+bool readParseTools(DsnLoad* L, int machineType5)
+{
+    int32_t v[2];
+    if (!L->lex->readInts(v, 2))
+        return false;
+    WsSettings* s = settingsOf(L);
+    for (int i = 0; i < 2; ++i)
+        if (machineType5 < 0 || (s->machineType[i + 1] == 5) == (machineType5 == 1))
+            s->parseTools[i] = Dsn_ParseToolsCode(v[i]);
     return true;
 }
 
@@ -167,9 +233,14 @@ bool readFileKind(DsnLoad* L)
         return L->lex->fail(kDsnLexTruncated);
     for (int k = 0; k < kDsnFileKinds; ++k)
         if (Dsn_Is(kind, Dsn_FileKindKeyword(k))) {
+            // The symbol library's extension is not the design's to set.
+            if (Dsn_FileKindType(k) == kSymbolLibraryType)
+                return true;
             Dsn_KeptOf(L->w)->extensions[k] = std::string(ext);
+            L->shell.extensions |= 1u << k;
             return true;
         }
+    warn(L, 9, kind);
     return true;
 }
 
@@ -179,10 +250,22 @@ bool readView(DsnLoad* L, std::string_view t, bool* handled)
     WsView* view = L->w->view;
     int e = L->editor >= 0 && L->editor < kWsEditors ? L->editor : 0;
     int32_t v[2];
+    if (Dsn_Is(t, kKwUnit) || Dsn_Is(t, kKwResolution))
+        return L->lex->readInt(Dsn_Is(t, kKwUnit) ? &settingsOf(L)->unit : &settingsOf(L)->precision);
+    if (Dsn_Is(t, kKwVersion)) {
+        L->lex->next();
+        return true;
+    }
+    // The view of editor m, and the current editor's view once the read has succeeded.
     if (Dsn_Is(t, kKwWndCenter) || Dsn_Is(t, kKwWndExt)) {
         if (!L->lex->readInts(v, 2))
             return false;
-        (Dsn_Is(t, kKwWndCenter) ? view->centre[e] : view->worldSize[e]) = WsXY{v[0], v[1]};
+        const bool centre = Dsn_Is(t, kKwWndCenter);
+        (centre ? view->centre[e] : view->worldSize[e]) = WsXY{v[0], v[1]};
+        int32_t* pending = centre ? L->shell.centre : L->shell.size;
+        pending[0] = v[0];
+        pending[1] = v[1];
+        (centre ? L->shell.centreRead : L->shell.sizeRead) = true;
         return true;
     }
     if (Dsn_Is(t, kKwSnap) || Dsn_Is(t, kKwViewmode)) {
@@ -232,9 +315,11 @@ bool readNcExport(DsnLoad* L, std::string_view t, bool* handled)
     WsSettings* s = L->w->settings;
     *handled = true;
     if (Dsn_IsExact(t, kKwHeader))
-        return readKindText(L, s->drillHeader, s->millHeader);
+        return readKindText(L, s->drillHeader, s->millHeader, 10);
     if (Dsn_IsExact(t, kKwExpToolsFile) || Dsn_IsExact(t, kKwExpTrailerFile))
-        return readKindText(L, s->drillToolsFile, s->millToolsFile);
+        return readKindText(L, s->drillToolsFile, s->millToolsFile, 11);
+    if (Dsn_IsExact(t, kKwExpParseHeader) || Dsn_IsExact(t, kKwExpParseTrailer) || Dsn_IsExact(t, kKwExpParseTools))
+        return readParseTools(L, Dsn_IsExact(t, kKwExpParseHeader) ? 1 : Dsn_IsExact(t, kKwExpParseTrailer) ? 0 : -1);
     if (Dsn_IsExact(t, kKwMillCommands)) {
         int32_t m[5];
         if (!L->lex->readInts(m, 5))
@@ -258,22 +343,42 @@ bool readNcExport(DsnLoad* L, std::string_view t, bool* handled)
     return true;
 }
 
-bool readOther(DsnLoad* L, std::string_view t)
+// The records that reach the shell or an older setting: the bars, the old default folders, the
+// film box entries, the current layer, the old end-of-block record.
+bool readShellAndOld(DsnLoad* L, std::string_view t, bool* handled)
 {
-    WsSettings* s = L->w->settings;
-    int32_t v = 0;
+    *handled = true;
+    for (const BarRecord& r : kBarRecords)
+        if (Dsn_IsExact(t, r.keyword))
+            return readBar(L, r.bar);
+    if (Dsn_IsExact(t, kKwPath))
+        return readPath(L);
+    int32_t v[4];
     if (Dsn_IsExact(t, kKwCurrentLayerid)) {
-        if (!L->lex->readInt(&v))
+        if (!L->lex->readInt(v))
             return false;
-        L->attr.layer = Dsn_LayerByNumber(L->w->layers, v);
+        L->attr.layer = Dsn_LayerByNumber(L->w->layers, v[0]);
         return true;
     }
     if (Dsn_IsExact(t, kKwFilmboxSettings)) {
-        if (!L->lex->readInt(&v))
+        if (!L->lex->readInts(v, 4))
             return false;
-        Dsn_KeptOf(L->w)->filmBoxEntries.emplace_back(L->lex->restOfLine());
+        Film_StoreSetting(L->w, v[1], v[2], v[3]); // the first value, the entry's index, is not used
         return true;
     }
+    if (Dsn_IsExact(t, kKwGerberEob)) {
+        std::string_view eob = L->lex->next();
+        if (!eob.empty())
+            settingsOf(L)->exportEob[0] = eob[0];
+        return true;
+    }
+    *handled = false;
+    return true;
+}
+
+bool readOther(DsnLoad* L, std::string_view t)
+{
+    WsSettings* s = L->w->settings;
     if (Dsn_IsExact(t, kKwSectAngle))
         return L->lex->readDouble(&s->sectorAngle);
     if (Dsn_IsExact(t, kKwTextstyle3) || Dsn_IsExact(t, kKwTextstyle2) || Dsn_IsExact(t, kKwTextstyle))
@@ -289,6 +394,8 @@ bool readOther(DsnLoad* L, std::string_view t)
     bool handled = false;
     if (!readNcExport(L, t, &handled) || handled)
         return !L->lex->failed();
+    if (!readShellAndOld(L, t, &handled) || handled)
+        return !L->lex->failed();
     for (const IntRecord& r : kIntRecords)
         if (Dsn_IsExact(t, r.keyword))
             return readIntRecord(L, r);
@@ -303,13 +410,13 @@ bool Dsn_ReadSettings(DsnLoad* L)
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
         if (Dsn_Is(t, kSecEndSettings))
             return L->editor >= 0 || L->lex->fail(kDsnLexMalformed);
-        if (Dsn_IsExact(t, kKwMode)) {
+        if (Dsn_Is(t, kKwMode)) {
             L->editor = editorOfMode(L->lex->next());
             if (L->editor < 0)
                 return L->lex->fail(kDsnLexMalformed);
             continue;
         }
-        if (Dsn_IsExact(t, kKwDatabase)) {
+        if (Dsn_Is(t, kKwDatabase)) {
             L->lex->restOfLine();
             continue;
         }
@@ -334,6 +441,7 @@ bool Dsn_ReadDbSettings(DsnLoad* L)
                 return false;
             d->originX = v[0];
             d->originY = v[1];
+            d->anchorPresent = 1;
         } else if (Dsn_Is(t, kKwLine)) {
             SList* border = Dsn_ReadVertices(L, 0);
             int32_t step = 0;

@@ -67,6 +67,8 @@ bool readSymbolPads(DsnLoad* L, SymbolDef* s, bool current)
     if (!readCount(L, &count))
         return false;
     for (int32_t i = 0; i < count; ++i) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         int32_t v[6];
         if (!L->lex->readInts(v, 6))
             return false;
@@ -94,6 +96,8 @@ template <typename ReadOne>
 bool readDrillList(DsnLoad* L, int recordKeyword, int endKeyword, ReadOne readOne)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_Is(t, endKeyword))
             return true;
         if (!Dsn_IsExact(t, recordKeyword))
@@ -185,6 +189,8 @@ bool readSymbolRecord(DsnLoad* L, SymbolDef* s, std::string_view t)
 bool readSymbolRecords(DsnLoad* L, SymbolDef* s)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_Is(t, kSecEndSymbol))
             return true;
         if (!readSymbolRecord(L, s, t) || L->lex->failed())
@@ -195,9 +201,12 @@ bool readSymbolRecords(DsnLoad* L, SymbolDef* s)
 
 bool skipSymbol(DsnLoad* L)
 {
-    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next())
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_Is(t, kSecEndSymbol))
             return true;
+    }
     return L->lex->fail(kDsnLexTruncated);
 }
 
@@ -225,6 +234,8 @@ SymbolDef* appendSymbol(SymbolLib* lib, const std::string& name)
 bool readSymLayers(DsnLoad* L)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_Is(t, kSecEndLayers))
             return true;
         int32_t pair[2];
@@ -242,8 +253,10 @@ bool readSymLayers(DsnLoad* L)
 bool readLibraryBody(DsnLoad* L, SymbolLib* lib, int replace)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L))
+            return false;
         if (Dsn_Is(t, kSecEndSymbolLibrary)) {
-            L->spanMode = 0;
+            Dsn_ResetReadItemState(L);
             return true;
         }
         if (Dsn_Is(t, kSecSymLyrs)) {
@@ -268,6 +281,8 @@ bool readLibraryBody(DsnLoad* L, SymbolLib* lib, int replace)
         } else if (!(s = appendSymbol(lib, name))) {
             return L->lex->fail(kDsnLexRange);
         }
+        // The item writers begin each symbol afresh.
+        Dsn_ResetReadItemState(L);
         if (!readSymbolRecords(L, s))
             return false;
     }
@@ -286,6 +301,9 @@ bool Dsn_ReadSymbolLibrary(DsnLoad* L, int index, int replace)
     snprintf(lib->name, sizeof lib->name, "%s", name.c_str());
     LayerList* current = L->w->layers;
     L->w->layers = L->w->altLayers;
+    // The span state of the design's graphics names design layers: it ends where the symbol
+    // layers begin, and the writers start the library afresh as well.
+    Dsn_ResetReadItemState(L);
     bool ok = readLibraryBody(L, lib, replace);
     L->w->layers = current;
     return ok;

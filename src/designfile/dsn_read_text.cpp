@@ -16,40 +16,123 @@
 namespace {
 
 constexpr const char* kDefaultStrokeFile = "SIMPLE.EFN";
+// What the old stroke-text conversion adds to the vertices of an old-header font.
+constexpr int32_t kOldStrokeTextRaise = 6;
+// The metrics a stroke font of an old header without a descent takes.
+constexpr int32_t kStrokeAscent = 24;
+constexpr int32_t kStrokeDescent = 8;
+constexpr uint16_t kJustOldBottom = 0x10;
+constexpr uint16_t kJustOldBaseline = 0x20;
+constexpr uint8_t kTextVisible = 0x04;
 
 struct FontReadState {
     FontRec* font = nullptr;
     Glyph* glyph = nullptr;
+    int64_t raise = 0; // added to every y of the font's strokes (old headers only)
 };
 
-bool readFontHeader(DsnLoad* L, FontReadState* f, bool second)
+// The header's values in record order of FONTHEADER2: second metric, third metric, first code,
+// last code, first metric; the older FONTHEADER has no third metric (0).
+bool readHeaderValues(DsnLoad* L, bool second, int32_t v[5])
 {
-    int32_t v[5] = {};
-    // FONTHEADER2: second metric, third metric, first code, last code, first metric; the older
-    // FONTHEADER has no third metric.
     int32_t* order[] = {&v[1], &v[2], &v[3], &v[4], &v[0]};
     int32_t* oldOrder[] = {&v[1], &v[3], &v[4], &v[0]};
     for (int i = 0; i < (second ? 5 : 4); ++i)
         if (!L->lex->readInt(second ? order[i] : oldOrder[i]))
             return false;
+    return true;
+}
+
+// The font a header sets up: for a TrueType file the registered font of the same font name (its
+// file name stays), else a new one, renamed to a free system name when its file name is taken;
+// for other files the registered font of the file, else a new one. A registered font is cleared.
+// Null with the lexer failed.
+FontRec* headerFont(DsnLoad* L, std::string* file, const std::string& name, int32_t first, int32_t last)
+{
+    FontRec* font = nullptr;
+    if (Font_TypeFromExtension(file->c_str()) == kFontKindTrueType) {
+        // Only a TrueType font of that name: an unnamed font or a stroke font of the same name
+        // keeps its own file and glyphs.
+        font = name.empty() ? nullptr : Font_FindByName(L->w, name.c_str());
+        if (font && Font_TypeFromExtension(font->fileName) != kFontKindTrueType)
+            font = nullptr;
+        if (font) {
+            *file = font->fileName;
+        } else if (Font_FindByFile(L->w, file->c_str())) {
+            char systemName[kFontFileNameSize];
+            Font_NewSystemFileName(L->w, kFontKindTrueType, systemName, kFontFileNameSize);
+            *file = systemName;
+        }
+    } else {
+        font = Font_FindByFile(L->w, file->c_str());
+    }
+    if (font ? !Font_SetRange(font, first, last) : !(font = Font_Add(L->w, file->c_str(), name.c_str(), first, last)))
+        L->lex->fail(kDsnLexNoMemory);
+    return L->lex->failed() ? nullptr : font;
+}
+
+// Names, metrics (in record order) and flags of a font a header set up; the measured metrics
+// come at the end of the section.
+void initFont(FontRec* font, const std::string& file, const std::string& name, const int32_t v[3], bool symbol)
+{
+    Str_CopyN(font->fileName, file.c_str(), kFontFileNameSize);
+    Str_CopyN(font->name, name.c_str(), kFontNameSize);
+    for (int i = 0; i < 3; ++i)
+        font->metrics[i] = v[i];
+    font->capGap = 0;
+    font->maxAdvance = 0;
+    font->flags = static_cast<uint8_t>(kFontLoaded | (symbol ? kFontSymbol : kFontUsual));
+}
+
+bool readFontHeader(DsnLoad* L, FontReadState* f, bool second)
+{
+    int32_t v[5] = {};
+    if (!readHeaderValues(L, second, v))
+        return false;
     std::string_view kind = L->lex->next();
     std::string file(L->lex->next());
     std::string name;
     if (file.empty() || !L->lex->readQuoted(&name, kDsnQuoteNote))
         return L->lex->failed() ? false : L->lex->fail(kDsnLexTruncated);
-    // A font of that file already registered (a style may have named it first) is cleared and
-    // reused.
-    FontRec* font = Font_FindByFile(L->w, file.c_str());
-    if (font ? !Font_SetRange(font, v[3], v[4]) : !(font = Font_Add(L->w, file.c_str(), name.c_str(), v[3], v[4])))
+    // A reversed range, or one wider than a font has codes, is no font.
+    if (v[4] < v[3] || static_cast<int64_t>(v[4]) - v[3] >= kFontMaxCodes)
         return L->lex->fail(kDsnLexRange);
-    Str_CopyN(font->name, name.c_str(), kFontNameSize);
-    font->metrics[0] = v[0];
-    font->metrics[1] = v[1];
-    font->metrics[2] = v[2];
-    font->flags = static_cast<uint8_t>(kFontLoaded | (strcasecmp(std::string(kind).c_str(), "SYMBOL") == 0 ? kFontSymbol : 0));
-    f->font = font;
+    const int type = Font_TypeFromExtension(file.c_str());
+    if (v[2] == 0 && type == kFontKindEfn) {
+        v[1] = kStrokeAscent;
+        v[2] = kStrokeDescent;
+    }
+    const std::string headerFile = file;
+    // A font read again loses its glyphs: nothing may point into them any more.
+    f->font = nullptr;
     f->glyph = nullptr;
+    FontRec* font = headerFont(L, &file, name, v[3], v[4]);
+    if (!font)
+        return false;
+    initFont(font, file, name, v, strcasecmp(std::string(kind).c_str(), "SYMBOL") == 0);
+    if (type == kFontKindTrueType)
+        L->trueTypeNames.emplace_back(font, headerFile);
+    // Old headers put the baseline at the bottom of the cell.
+    f->raise = 0;
+    if (!second)
+        f->raise = static_cast<int64_t>(type == kFontKindEfn ? v[2] : v[1] / 2) +
+                   (L->oldStrokeText ? kOldStrokeTextRaise : 0);
+    f->font = font;
     return true;
+}
+
+bool readFontChar(DsnLoad* L, FontReadState* f)
+{
+    int32_t v[2];
+    if (!L->lex->readInts(v, 2))
+        return false;
+    if (!f->font)
+        return L->lex->fail(kDsnLexMalformed);
+    if (v[0] < f->font->firstChar || v[0] > f->font->lastChar)
+        return L->lex->fail(kDsnLexRange);
+    // A repeated FONTCHAR starts the glyph afresh.
+    f->glyph = Font_InitGlyph(f->font, v[0], v[1]);
+    return f->glyph || L->lex->fail(kDsnLexNoMemory);
 }
 
 bool readStroke(DsnLoad* L, FontReadState* f, uint8_t flags)
@@ -62,35 +145,40 @@ bool readStroke(DsnLoad* L, FontReadState* f, uint8_t flags)
     SList* list = Node_NewList();
     for (int32_t i = 0; i < count; ++i) {
         int32_t v[3];
-        if (!L->lex->readInts(v, 3)) {
+        const int64_t y = L->lex->readInts(v, 3) ? v[1] + f->raise : 0;
+        if (L->lex->failed() || y > INT32_MAX || y < INT32_MIN) {
             Vtx_FreeList(list, 1);
-            return false;
+            return L->lex->fail(kDsnLexRange);
         }
-        Vtx_Append(list, v[0], v[1], static_cast<uint8_t>(v[2]));
+        Vtx_Append(list, v[0], static_cast<int32_t>(y), static_cast<uint8_t>(v[2]));
     }
-    Font_GlyphAddStroke(f->glyph, list, flags);
-    return true;
+    return Font_GlyphAddStroke(f->glyph, list, flags) || L->lex->fail(kDsnLexNoMemory);
 }
 
 bool readFontRecord(DsnLoad* L, FontReadState* f, std::string_view t)
 {
     if (Dsn_Is(t, kKwFontheader2) || Dsn_Is(t, kKwFontheader))
         return readFontHeader(L, f, Dsn_Is(t, kKwFontheader2));
-    if (Dsn_Is(t, kKwFontchar)) {
-        int32_t v[2];
-        if (!L->lex->readInts(v, 2))
-            return false;
-        f->glyph = Font_GlyphOf(f->font, v[0]);
-        if (!f->glyph)
-            return L->lex->fail(kDsnLexRange);
-        f->glyph->advance = v[1];
-        return true;
-    }
+    if (Dsn_Is(t, kKwFontchar))
+        return readFontChar(L, f);
     const int strokes[] = {kKwFontline, kKwFontpoly, kKwFontvoid, kKwFontarc};
     for (int i = 0; i < 4; ++i)
         if (Dsn_Is(t, strokes[i]))
             return readStroke(L, f, static_cast<uint8_t>(1 << i));
     return true;
+}
+
+// The metrics a font file does not carry, measured from the glyphs, and TrueType fonts brought to
+// the cell height their outlines are drawn at.
+void finishFonts(Workspace* w)
+{
+    DesignData* d = Dsn_Of(w);
+    for (FontRec* font = d ? d->fonts : nullptr; font; font = font->next) {
+        if (font->maxAdvance == 0)
+            Font_ComputeMaxAdvance(font);
+        Font_MeasureCapHeight(font);
+        Font_NormalizeTrueType(font);
+    }
 }
 
 } // namespace
@@ -100,6 +188,7 @@ bool Dsn_ReadNotes(DsnLoad* L)
     Note* note = nullptr;
     std::string text;
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (!Dsn_ReadProgressStep(L)) return false;
         if (Dsn_Is(t, kSecEndNotes))
             return true;
         if (Dsn_Is(t, kKwNotename)) {
@@ -119,10 +208,16 @@ bool Dsn_ReadNotes(DsnLoad* L)
 
 bool Dsn_ReadFonts(DsnLoad* L)
 {
+    // STAND-IN: with the REFRESHFONTS setting only the headers would be read here and the glyphs
+    // loaded from the font files; the font files are not read yet, so the design's glyphs are used
+    // whatever the setting.
     FontReadState f;
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
-        if (Dsn_Is(t, kSecEndFonts))
+        if (!Dsn_ReadProgressStep(L)) return false;
+        if (Dsn_Is(t, kSecEndFonts)) {
+            finishFonts(L->w);
             return true;
+        }
         if (!readFontRecord(L, &f, t))
             return false;
     }
@@ -138,19 +233,51 @@ FontRec* Dsn_FontOfFile(DsnLoad* L, std::string_view file)
         return font;
     // STAND-IN: fonts load from their files in the font module; until then a font the file names
     // but does not carry is registered without glyphs, so the style keeps its font's name.
-    return Font_Add(L->w, name.c_str(), "", 0, 0);
+    FontRec* font = Font_Add(L->w, name.c_str(), "", 0, 0);
+    if (!font)
+        L->lex->fail(kDsnLexNoMemory);
+    return font;
 }
 
-// TEXTSTYLE3: number, height, spacings, angle, slant, x scale, justification, flags, font file.
-bool readStyle3(DsnLoad* L, int32_t* number, TextStyle* s)
+FontRec* Dsn_FindTrueTypeFont(DsnLoad* L, std::string_view file)
+{
+    // The newest entry answers, as for every list of a read.
+    for (auto e = L->trueTypeNames.rbegin(); e != L->trueTypeNames.rend(); ++e)
+        if (e->second.size() == file.size() && strncasecmp(e->second.data(), file.data(), file.size()) == 0)
+            return e->first;
+    return nullptr;
+}
+
+namespace {
+
+// The font a style of *TSTYLE names: a TrueType file through the fonts *FONTS gave (it comes
+// first), any other file as Dsn_FontOfFile gives it.
+FontRec* styleFont(DsnLoad* L, std::string_view file)
+{
+    // STAND-IN: with the REFRESHFONTS setting the font's glyphs would be loaded from its file here;
+    // the font files are not read yet, so the glyphs the design file carries are used.
+    if (Font_TypeFromExtension(std::string(file).c_str()) == kFontKindTrueType)
+        if (FontRec* font = Dsn_FindTrueTypeFont(L, file))
+            return font;
+    return Dsn_FontOfFile(L, file);
+}
+
+bool isStrokeFile(std::string_view file)
+{
+    return file.empty() || Font_TypeFromExtension(std::string(file).c_str()) == kFontKindEfn;
+}
+
+// TEXTSTYLE3 after its keyword: number, height, spacings, angle, slant, x scale, justification,
+// flags; the font file is left to the caller.
+bool readStyle3(DsnLoad* L, int32_t* number, TextStyle* s, std::string_view* file)
 {
     int32_t v[3], j[2];
     double d[3];
     if (!L->lex->readInt(number) || !L->lex->readInts(v, 3) || !L->lex->readDouble(&d[0]) ||
         !L->lex->readDouble(&d[1]) || !L->lex->readDouble(&d[2]) || !L->lex->readInts(j, 2))
         return false;
-    std::string_view file = L->lex->next();
-    if (file.empty())
+    *file = L->lex->next();
+    if (file->empty())
         return L->lex->fail(kDsnLexTruncated);
     *s = TextStyle_Default();
     s->height = v[0];
@@ -161,52 +288,115 @@ bool readStyle3(DsnLoad* L, int32_t* number, TextStyle* s)
     s->xScale = d[2];
     s->justification = static_cast<uint16_t>(j[0]);
     s->flags = static_cast<uint8_t>(j[1]);
-    s->font = Dsn_FontOfFile(L, file);
+    return true;
+}
+
+// The older style forms after their keyword: TEXTSTYLE (form 1) justification, height, spacings,
+// visible, angle, mirror, fit; TEXTSTYLE2 (form 2) a number first and the font file last. A style
+// of a stroke font sets the old stroke-text flag and takes the old sizes' conversion.
+bool readOldStyle(DsnLoad* L, int form, int32_t* number, TextStyle* s, std::string_view* file)
+{
+    int32_t v[5], m[2];
+    double angle = 0;
+    if ((form == 2 && !L->lex->readInt(number)) || !L->lex->readInts(v, 5) || !L->lex->readDouble(&angle) ||
+        !L->lex->readInts(m, 2))
+        return false;
+    *file = form == 2 ? L->lex->next() : std::string_view{};
+    *s = TextStyle_Default();
+    s->justification = static_cast<uint16_t>(v[0] | (m[1] ? kTextJustFit : 0));
+    s->height = v[1];
+    s->charSpacing = v[2];
+    s->lineSpacing = v[3];
+    s->flags = static_cast<uint8_t>((m[0] ? kTextMirrored : 0) | (v[4] ? kTextVisible : 0));
+    s->rotation = angle;
+    if (!isStrokeFile(*file))
+        return true;
+    L->oldStrokeText = 1;
+    return Dsn_ScaleOldStrokeText(&s->height, &s->justification, &s->lineSpacing, kDsnScaleAll) ||
+           L->lex->fail(kDsnLexRange);
+}
+
+} // namespace
+
+bool Dsn_ScaleOldStrokeText(int32_t* height, uint16_t* justification, int32_t* lineSpacing, int parts)
+{
+    // Both sizes go from the old height.
+    const int64_t old = height ? *height : 0;
+    const int64_t grown = old * 16 / 11;
+    if ((parts & kDsnScaleHeight) && height && (grown > INT32_MAX || grown < INT32_MIN))
+        return false;
+    if ((parts & kDsnScaleLineSpacing) && lineSpacing) {
+        const int64_t spacing = *lineSpacing - old * 5 / 11;
+        *lineSpacing = spacing < 0 ? 0 : spacing > INT32_MAX ? INT32_MAX : static_cast<int32_t>(spacing);
+    }
+    if ((parts & kDsnScaleHeight) && height)
+        *height = static_cast<int32_t>(grown);
+    if ((parts & kDsnScaleJustification) && justification && (*justification & kJustOldBottom))
+        *justification = static_cast<uint16_t>((*justification & ~(kJustOldBottom | kJustOldBaseline)) | kJustOldBaseline);
     return true;
 }
 
 bool Dsn_ReadTextStyleSetting(DsnLoad* L, int form)
 {
     int32_t number = 0;
-    if (form == 3)
-        return readStyle3(L, &number, &L->textStyle);
-    // The older forms: justification, height, spacings, visible, angle, mirror, fit (form 2 with a
-    // leading unused value and a font file).
-    int32_t v[5], m[2];
-    double angle = 0;
-    if ((form == 2 && !L->lex->readInt(&number)) || !L->lex->readInts(v, 5) || !L->lex->readDouble(&angle) ||
-        !L->lex->readInts(m, 2))
+    TextStyle s{};
+    std::string_view file;
+    if (!(form == 3 ? readStyle3(L, &number, &s, &file) : readOldStyle(L, form, &number, &s, &file)))
         return false;
-    std::string_view file = form == 2 ? L->lex->next() : std::string_view{};
-    TextStyle s = TextStyle_Default();
-    s.justification = static_cast<uint16_t>(v[0] | (m[1] ? kTextJustFit : 0));
-    s.height = v[1];
-    s.charSpacing = v[2];
-    s.lineSpacing = v[3];
-    s.flags = static_cast<uint8_t>((m[0] ? kTextMirrored : 0) | (v[4] ? 0x04 : 0));
-    s.rotation = angle;
-    s.font = Dsn_FontOfFile(L, file);
+    // A TrueType font comes with *FONTS, after the settings: the current style takes it at the end
+    // of the read.
+    L->trueTypeFontName.clear();
+    if (Font_TypeFromExtension(std::string(file).c_str()) == kFontKindTrueType &&
+        !(s.font = Dsn_FindTrueTypeFont(L, file)))
+        L->trueTypeFontName = file;
+    else
+        s.font = Dsn_FontOfFile(L, file);
     L->textStyle = s;
-    return true;
+    return !L->lex->failed();
 }
+
+namespace {
+
+// Interns the styles of a *TSTYLE section and lists them with their numbers. Interning puts a
+// style at the head of the design's list: going backwards keeps the file's order, and with it the
+// numbers the next save gives. The entries keep the file's order, so that the last style of a
+// number is the one found. Out of memory ends the section: the styles interned so far are listed
+// (and given back with the list), and the read is refused.
+bool internStyles(DsnLoad* L, const std::vector<std::pair<int32_t, TextStyle>>& read)
+{
+    std::vector<TextStyle*> interned(read.size(), nullptr);
+    for (size_t i = read.size(); i-- > 0;)
+        if (!(interned[i] = TextStyle_Intern(L->w, &read[i].second)))
+            break;
+    bool complete = true;
+    for (size_t i = 0; i < read.size(); ++i) {
+        if (interned[i])
+            L->styles.push_back(DsnTextStyleEntry{read[i].first, interned[i]});
+        else
+            complete = false;
+    }
+    return complete || L->lex->fail(kDsnLexNoMemory);
+}
+
+} // namespace
 
 bool Dsn_ReadTextStyles(DsnLoad* L)
 {
     std::vector<std::pair<int32_t, TextStyle>> read;
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
-        if (Dsn_Is(t, kSecEndTstyle)) {
-            // Interning puts a style at the head of the design's list: going backwards keeps the
-            // file's order, and with it the numbers the next save gives.
-            for (auto it = read.rbegin(); it != read.rend(); ++it)
-                if (TextStyle* interned = TextStyle_Intern(L->w, &it->second))
-                    L->styles.push_back(DsnTextStyleEntry{it->first, interned});
-            return true;
-        }
-        if (!Dsn_Is(t, kKwTextstyle3))
+        if (!Dsn_ReadProgressStep(L)) return false;
+        if (Dsn_Is(t, kSecEndTstyle))
+            return internStyles(L, read);
+        const bool third = Dsn_Is(t, kKwTextstyle3);
+        if (!third && !Dsn_Is(t, kKwTextstyle2))
             continue;
         int32_t number = 0;
         TextStyle s{};
-        if (!readStyle3(L, &number, &s))
+        std::string_view file;
+        if (!(third ? readStyle3(L, &number, &s, &file) : readOldStyle(L, 2, &number, &s, &file)))
+            return false;
+        s.font = styleFont(L, file);
+        if (L->lex->failed())
             return false;
         read.emplace_back(number, s);
     }
@@ -215,12 +405,27 @@ bool Dsn_ReadTextStyles(DsnLoad* L)
 
 TextStyle* Dsn_TextStyleById(DsnLoad* L, int32_t number)
 {
-    // Entries were added from the last record of the file to the first: the first match is the
-    // file's last style of that number.
-    for (const DsnTextStyleEntry& e : L->styles)
-        if (e.number == number)
-            return e.style;
+    for (auto e = L->styles.rbegin(); e != L->styles.rend(); ++e)
+        if (e->number == number)
+            return e->style;
     return nullptr;
+}
+
+void Dsn_ApplyTrueTypeFontName(DsnLoad* L)
+{
+    if (!L->trueTypeFontName.empty() && !L->lex->failed()) {
+        FontRec* font = Dsn_FindTrueTypeFont(L, L->trueTypeFontName);
+        // A TrueType font the file does not carry keeps its name through a font without glyphs.
+        if (!font)
+            font = Dsn_FontOfFile(L, L->trueTypeFontName);
+        // The read's style becomes the current one after a defaults read; after a design read the
+        // current one was set from it already.
+        for (TextStyle* s : {&L->w->settings->textStyle, &L->textStyle})
+            if (!s->font)
+                s->font = font;
+    }
+    L->trueTypeFontName.clear();
+    L->trueTypeNames.clear();
 }
 
 void Dsn_FreeTextStyleList(DsnLoad* L)
@@ -228,4 +433,5 @@ void Dsn_FreeTextStyleList(DsnLoad* L)
     for (const DsnTextStyleEntry& e : L->styles)
         TextStyle_Release(L->w, e.style);
     L->styles.clear();
+    Dsn_ApplyTrueTypeFontName(L);
 }

@@ -29,10 +29,12 @@ std::string readLineName(DsnLoad* L, size_t size)
     return name;
 }
 
-// The next record of a section into `t`: false at the end keyword (consumed), and false with the
-// lexer failed at the end of the file.
+// The next record of a section into `t`, a meter step each: false at the end keyword (consumed),
+// and false with the lexer failed at the end of the file or on a cancel.
 bool nextRecord(DsnLoad* L, int endKeyword, std::string_view* t)
 {
+    if (!Dsn_ReadProgressStep(L))
+        return false;
     *t = L->lex->next();
     if (t->empty())
         return L->lex->fail(kDsnLexTruncated);
@@ -136,8 +138,9 @@ bool Dsn_ReadAttributes(DsnLoad* L, AttrList* list)
         const char* parts[3];
         for (int i = 0; i < 3; ++i)
             parts[i] = Str_IsBlank(texts[i].c_str()) ? nullptr : texts[i].c_str();
-        if (list)
-            Attr_Add(list, parts[0], parts[1], parts[2]);
+        // A list is only short of an entry when memory ran out: the read is refused, not thinned.
+        if (list && !Attr_Add(list, parts[0], parts[1], parts[2]))
+            return L->lex->fail(kDsnLexNoMemory);
     }
     return !L->lex->failed();
 }

@@ -49,63 +49,85 @@ int writeOwnHead(Workspace* w, DsnOut* out, const char* dbName)
            Dsn_WriteLayerSets(w, out) || Dsn_WriteStepRepeat(out);
 }
 
+// The save's status-line texts (module 532) and the ready prompt shown when it ends.
+constexpr int kPromptModule = 532;
+constexpr int kReadyPrompt = 2;
+
+DsnPromptFn g_prompt = nullptr;
+size_t g_outputLimit = static_cast<size_t>(-1);
+
+void showPrompt(Workspace* w, int number)
+{
+    if (g_prompt)
+        g_prompt(w, Msg_GetText(kPromptModule, number));
+}
+
+// A step after the design's graphic: the slot written and the prompt shown before it (0: none).
+struct SaveStep {
+    int slot;
+    int prompt;
+};
+
+// Everything after the design's graphic belongs to other subsystems; the text no reader claimed
+// goes before the panel, which closes the file.
+const SaveStep kAfterGraphic[] = {
+    {kDsnHookMillTabs, 22},     {kDsnHookPartLibrary, 12},   {kDsnHookComponents, 0},
+    {kDsnHookSymbolLib, 0},     {kDsnHookPartChecks, 27},    {kDsnHookNets, 13},
+    {kDsnHookNcPaths, 23},      {kDsnHookPads, 14},          {kDsnHookVias, 0},
+    {kDsnHookMarkers, 15},      {kDsnHookParkPositions, 0},  {kDsnHookFixtureRule, 16},
+    {kDsnHookProbeRules, 0},    {kDsnHookFixtureTop, 17},    {kDsnHookFixtureBottom, 17},
+    {kDsnHookErrorLists, 0},    {kDsnHookDrcErrors, 0},      {kDsnHookDevices, 0},
+    {kDsnHookAttributes, 0},    {kDsnHookTextVars, 0},       {kDsnHookUnknown, 0},
+    {kDsnHookPanel, 0},
+};
+
+int writeStep(Workspace* w, DsnOut* out, DesignData* d, int slot)
+{
+    switch (slot) {
+    case kDsnHookPartLibrary:
+        return Dsn_WritePartLibrary(w, 0, out);
+    case kDsnHookComponents:
+        return Dsn_WriteComponents(w, out);
+    case kDsnHookSymbolLib:
+        return Dsn_WriteSymbolLibrary(w, 0, 0, out);
+    case kDsnHookAttributes:
+        return Dsn_WriteBoardAttributes(w, out);
+    case kDsnHookTextVars:
+        return TextVar_WriteSection(w, out);
+    case kDsnHookNets:
+        return Dsn_WriteNets(w, out);
+    case kDsnHookPads:
+        return d ? Dsn_WritePads(d->freeNodes, out) : 0;
+    case kDsnHookVias:
+        return d ? Dsn_WriteVias(d->freeVias, out) : 0;
+    case kDsnHookNcPaths:
+        return Dsn_WriteNcPathsSlot(w, out);
+    case kDsnHookMarkers:
+        return Dsn_WriteMarkersSlot(w, out);
+    case kDsnHookPanel:
+        return Dsn_WritePanelSlot(w, out);
+    default:
+        return Dsn_WriteSlot(w, out, slot);
+    }
+}
+
 int writeSections(Workspace* w, DsnOut* out, const char* dbName)
 {
-    if (writeOwnHead(w, out, dbName))
+    showPrompt(w, 9);
+    if (writeOwnHead(w, out, dbName) || Dsn_WriteSlot(w, out, kDsnHookDrcRules))
         return 1;
-    if (Dsn_WriteSlot(w, out, kDsnHookDrcRules) || Dsn_WriteToolSections(w, out))
+    showPrompt(w, 10);
+    if (Dsn_WriteToolSections(w, out))
         return 1;
+    showPrompt(w, 11);
     Dsn_ResetItemState();
     DesignData* d = Dsn_Of(w);
     if (d && Dsn_WriteGraphic(w, d->items, out))
         return 1;
-    // Everything after the design's graphic belongs to other subsystems; the text no reader
-    // claimed goes before the panel, which closes the file.
-    const int after[] = {kDsnHookMillTabs,      kDsnHookPartLibrary, kDsnHookComponents,  kDsnHookSymbolLib,
-                         kDsnHookPartChecks,    kDsnHookNets,        kDsnHookNcPaths,     kDsnHookPads,
-                         kDsnHookVias,          kDsnHookMarkers,     kDsnHookParkPositions, kDsnHookFixtureRule,
-                         kDsnHookErrorLists,    kDsnHookDrcErrors,   kDsnHookDevices,     kDsnHookAttributes,
-                         kDsnHookTextVars,      kDsnHookUnknown,     kDsnHookPanel};
-    for (int slot : after) {
-        int failed = 0;
-        switch (slot) {
-        case kDsnHookPartLibrary:
-            failed = Dsn_WritePartLibrary(w, 0, out);
-            break;
-        case kDsnHookComponents:
-            failed = Dsn_WriteComponents(w, out);
-            break;
-        case kDsnHookSymbolLib:
-            failed = Dsn_WriteSymbolLibrary(w, 0, 0, out);
-            break;
-        case kDsnHookAttributes:
-            failed = Dsn_WriteBoardAttributes(w, out);
-            break;
-        case kDsnHookTextVars:
-            failed = TextVar_WriteSection(w, out);
-            break;
-        case kDsnHookNets:
-            failed = Dsn_WriteNets(w, out);
-            break;
-        case kDsnHookPads:
-            failed = d ? Dsn_WritePads(d->freeNodes, out) : 0;
-            break;
-        case kDsnHookVias:
-            failed = d ? Dsn_WriteVias(d->freeVias, out) : 0;
-            break;
-        case kDsnHookNcPaths:
-            failed = Dsn_WriteNcPathsSlot(w, out);
-            break;
-        case kDsnHookMarkers:
-            failed = Dsn_WriteMarkersSlot(w, out);
-            break;
-        case kDsnHookPanel:
-            failed = Dsn_WritePanelSlot(w, out);
-            break;
-        default:
-            failed = Dsn_WriteSlot(w, out, slot);
-        }
-        if (failed)
+    for (const SaveStep& step : kAfterGraphic) {
+        if (step.prompt)
+            showPrompt(w, step.prompt);
+        if (writeStep(w, out, d, step.slot))
             return 1;
     }
     return 0;
@@ -133,13 +155,21 @@ int Dsn_WriteStatusAs(Workspace* w, DsnOut* out, const char* dbName, int mode, c
 
 int Dsn_Write(Workspace* w, DsnOut* out, const char* dbName)
 {
+    if (out->limit > g_outputLimit)
+        out->limit = g_outputLimit;
     Dsn_ResetItemState();
     // A save empties the current editor's journal: it cannot be undone across.
     Undo_BeginNonUndoable(w);
     int result = writeSections(w, out, dbName);
+    if (g_prompt)
+        g_prompt(w, Msg_GetPrompt(kReadyPrompt));
     Undo_PopTag();
     return result;
 }
+
+void Dsn_SetPromptHook(DsnPromptFn show) { g_prompt = show; }
+
+void Dsn_SetOutputLimitForTests(size_t limit) { g_outputLimit = limit; }
 
 int Dsn_SaveFile(Workspace* w, const char* path)
 {

@@ -9,8 +9,14 @@ struct Item;
 struct SList;
 
 // Graphic items. The remembered attributes (layer, width, aperture, fill, id, span) are reset by
-// Dsn_ResetItemState (dsn_state) at the start of a save and before the design's item list.
+// Dsn_ResetItemState (dsn_state) at the start of a save, before the design's item list and before
+// each part's and symbol's graphic; the span alone at both ends of a symbol library. The reader
+// resets its side at the same points (Dsn_ResetReadItemState).
 int Dsn_WriteGraphic(Workspace* w, const SList* items, DsnOut* out);
+// The graphic of a part definition in a library file: as Dsn_WriteGraphic without span and GR_ID
+// lines, each layer named by its type ("FPLAYERTYPE") when a design has one layer of that type,
+// else by its number ("FPLAYERID").
+int Dsn_WritePartGraphic(Workspace* w, const SList* items, DsnOut* out);
 int Dsn_WriteItem(Workspace* w, const Item* item, DsnOut* out);
 int Dsn_WriteItemRecord(Workspace* w, const Item* item, DsnOut* out);
 int Dsn_WritePolygon(Workspace* w, const Item* item, DsnOut* out);

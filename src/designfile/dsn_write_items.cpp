@@ -38,12 +38,27 @@ int writeDrawLines(DsnOut* out, const Item* item, DsnItemState* s)
     return 0;
 }
 
+// Set while a part graphic is written: layers by type or number, and no span or GR_ID lines.
+bool g_partGraphic = false;
+
+// The layer types a design holds one layer of, which a part graphic names by type.
+bool isOnceOnlyType(int32_t type)
+{
+    const int32_t types[] = {0, 3, 6, 7, 8, 11, 12, 16, 17, 19, 20};
+    for (int32_t t : types)
+        if (t == type)
+            return true;
+    return false;
+}
+
 int writeLayerLine(DsnOut* out, const Item* item, DsnItemState* s)
 {
     if (item->layer == s->layer)
         return 0;
     s->layer = item->layer;
-    return putKeyInt(out, kKwLayer, Layer_GetNumber(item->layer));
+    if (g_partGraphic && isOnceOnlyType(Layer_GetType(item->layer)))
+        return putKeyInt(out, kKwFplayertype, Layer_GetType(item->layer));
+    return putKeyInt(out, g_partGraphic ? kKwFplayerid : kKwLayer, Layer_GetNumber(item->layer));
 }
 
 int writeSpanLines(DsnOut* out, const Item* item, DsnItemState* s)
@@ -278,8 +293,8 @@ namespace {
 // file as a span item.
 int writeAttrLines(DsnOut* out, const Item* item, DsnItemState* s)
 {
-    // The older form knows no layer spans: every item names its layer.
-    if (Dsn_RecordForm() != kDsnFormCurrent)
+    // The older form knows no layer spans: every item names its layer; nor does a part graphic.
+    if (Dsn_RecordForm() != kDsnFormCurrent || g_partGraphic)
         return writeLayerLine(out, item, s) || writeDrawLines(out, item, s);
     if (item->spanMode != 0)
         return writeSpanLines(out, item, s);
@@ -298,7 +313,7 @@ int Dsn_WriteItem(Workspace* w, const Item* item, DsnOut* out)
     DsnItemState* s = Dsn_ItemState();
     if (writeAttrLines(out, item, s))
         return 1;
-    if (item->id != s->id) {
+    if (item->id != s->id && !g_partGraphic) {
         s->id = item->id;
         if (putKeyInt(out, kKwGrId, item->id))
             return 1;
@@ -320,6 +335,14 @@ int Dsn_WriteGraphic(Workspace* w, const SList* items, DsnOut* out)
         if (Dsn_WriteItem(w, item, out))
             return 1;
     return Dsn_Put(out, Dsn_RecordForm() == kDsnFormCurrent ? "%s\n\n" : "%s\n", Dsn_Keyword(kSecEndGraphic));
+}
+
+int Dsn_WritePartGraphic(Workspace* w, const SList* items, DsnOut* out)
+{
+    g_partGraphic = true;
+    int failed = Dsn_WriteGraphic(w, items, out);
+    g_partGraphic = false;
+    return failed;
 }
 
 int Dsn_WriteTextList(Workspace* w, int keyword, const SList* items, DsnOut* out)

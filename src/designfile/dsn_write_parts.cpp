@@ -68,7 +68,7 @@ int Dsn_WritePins(const PinList* pins, int keyword, DsnOut* out)
     return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndPins));
 }
 
-int Dsn_WritePart(Workspace* w, const PartDef* part, DsnOut* out)
+int Dsn_WritePart(Workspace* w, const PartDef* part, DsnOut* out, int libraryFile)
 {
     if (!part)
         return 0;
@@ -78,7 +78,9 @@ int Dsn_WritePart(Workspace* w, const PartDef* part, DsnOut* out)
     if (part->type != 0 && Dsn_Put(out, "%s %d\n", Dsn_Keyword(kKwType), part->type))
         return 1;
     Dsn_ResetItemState();
-    if (Dsn_WriteGraphic(w, part->graphics, out) || Dsn_WriteTextList(w, kSecRefdes, part->refdesTexts, out) ||
+    int graphicFailed =
+        libraryFile ? Dsn_WritePartGraphic(w, part->graphics, out) : Dsn_WriteGraphic(w, part->graphics, out);
+    if (graphicFailed || Dsn_WriteTextList(w, kSecRefdes, part->refdesTexts, out) ||
         Dsn_WriteTextList(w, kSecDevname, part->devnameTexts, out) || Dsn_WritePins(part->pins, kSecPins3, out) ||
         Dsn_WritePins(part->mechPins, kSecMechpins1, out) || Dsn_WritePads(part->pads, out) ||
         Dsn_WriteAttributes(part->attrs, out) || Dsn_WritePartNcPaths(w, part->ncFirst, out) ||
@@ -92,16 +94,21 @@ int Dsn_WritePart(Workspace* w, const PartDef* part, DsnOut* out)
     return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndFp));
 }
 
-int Dsn_WritePartLibrary(Workspace* w, int index, DsnOut* out)
+int Dsn_WritePartLibrary(Workspace* w, int index, DsnOut* out, int libraryFile)
 {
     DesignData* d = Dsn_Of(w);
     if (!d || index < 0 || index >= kDsnLibraries)
         return 0;
+    if (libraryFile) {
+        Dsn_ResetItemState();
+        if (Dsn_WriteSettings(w, out) || Dsn_WriteTextStyles(w, out) || Dsn_WriteApertures(w, out, 3, 0))
+            return 1;
+    }
     const PartLib* lib = d->partLibs[index];
     if (Dsn_Put(out, "%s %s\n", Dsn_Keyword(kSecFpLibrary), lib ? Dsn_OneLine(lib->name).c_str() : ""))
         return 1;
     for (const PartDef* p = lib ? lib->first : nullptr; p; p = p->next)
-        if (Dsn_WritePart(w, p, out))
+        if (Dsn_WritePart(w, p, out, libraryFile))
             return 1;
     return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndFpLibrary));
 }

@@ -1,7 +1,10 @@
 // Writers of the *SETTINGS block, its view-options block and the *DB_SETTINGS block.
+#include <string>
+
 #include "app/core/app_workspace.h"
 #include "app/core/ws_settings.h"
 #include "designfile/dsn_keywords.h"
+#include "designfile/dsn_shell.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_settings.h"
 #include "designfile/internal/dsn_state.h"
@@ -34,8 +37,6 @@ int putBytes(DsnOut* out, int keyword, const char* bytes)
     return putInts(out, keyword, v, 3, false);
 }
 
-int32_t parseToolsCode(int32_t v) { return v == 0 || v == 2 ? v : 1; }
-
 int writeView(Workspace* w, DsnOut* out)
 {
     const WsSettings* s = w->settings;
@@ -60,10 +61,12 @@ int writeView(Workspace* w, DsnOut* out)
 int writeBarsAndMachine(Workspace* w, DsnOut* out)
 {
     const WsSettings* s = w->settings;
-    const DsnKept* kept = Dsn_KeptOf(w);
+    const int32_t toolBar = Dsn_BarShown(w, kDsnBarTool);
+    const int32_t layerBar = Dsn_BarShown(w, kDsnBarLayer);
     if (putInt(out, kKwCompositeView, s->compositeView) || putInt(out, kKwCompositeId, s->compositeId) ||
-        putInt(out, kKwStatusbar, kept->statusBar) || putInts(out, kKwToolbar, &kept->toolBar, 1, true) ||
-        putInts(out, kKwLayerbar, &kept->layerBar, 1, true) || putInt(out, kKwPanoramicWindow, kept->panner) ||
+        putInt(out, kKwStatusbar, Dsn_BarShown(w, kDsnBarStatus)) || putInts(out, kKwToolbar, &toolBar, 1, true) ||
+        putInts(out, kKwLayerbar, &layerBar, 1, true) ||
+        putInt(out, kKwPanoramicWindow, Dsn_BarShown(w, kDsnBarPanner)) ||
         putInt(out, kKwCurrentLayerid, Layer_GetNumber(w->drawAttr->layer)) ||
         putInt(out, kKwCurrentAperid, w->drawAttr->aperture) || putInt(out, kKwIpcCr, s->ipcCr) ||
         putInt(out, kKwRefreshfonts, s->refreshFonts))
@@ -75,7 +78,7 @@ int writeBarsAndMachine(Workspace* w, DsnOut* out)
     for (int i = 0; i < 7; ++i)
         if (putTriple(out, keys[i], triples[i]))
             return 1;
-    int32_t parse[2] = {parseToolsCode(s->parseTools[0]), parseToolsCode(s->parseTools[1])};
+    int32_t parse[2] = {Dsn_ParseToolsCode(s->parseTools[0]), Dsn_ParseToolsCode(s->parseTools[1])};
     return putInts(out, kKwExcellonVer, s->excellonVersion, 2, true) ||
            putInts(out, kKwExcellonT00, s->excellonT00, 2, true) ||
            putInts(out, kKwExpGenerateHdr, s->generateHeader, 2, true) ||
@@ -119,64 +122,73 @@ int writeNcFiles(Workspace* w, DsnOut* out)
 int writeFilmAndText(Workspace* w, DsnOut* out)
 {
     const WsSettings* s = w->settings;
-    const DsnKept* kept = Dsn_KeptOf(w);
-    for (size_t i = 0; i < kept->filmBoxEntries.size(); ++i)
-        if (Dsn_Put(out, "%s %d %s\n", Dsn_Keyword(kKwFilmboxSettings), static_cast<int>(i),
-                    kept->filmBoxEntries[i].c_str()))
-            return 1;
-    if (Dsn_Put(out, "%s %d %d %d %d\n", Dsn_Keyword(kKwFilmbox), s->filmBox[0], s->filmBox[1], s->filmBox[2],
-                s->filmBox[3]) ||
-        putInt(out, kKwFilmboxOrigin, s->filmBoxOrigin) || putInt(out, kKwFillMode, s->fillMode) ||
-        putInts(out, kKwSectorize, &s->sectorize, 1, true) ||
+    const int32_t statusBar = Dsn_BarShown(w, kDsnBarStatus);
+    if (!Dsn_WriteFilmboxSettings(w, out))
+        return 1;
+    if (putInt(out, kKwFillMode, s->fillMode) || putInts(out, kKwSectorize, &s->sectorize, 1, true) ||
         Dsn_Put(out, "%s %lf \n", Dsn_Keyword(kKwSectAngle), s->sectorAngle) ||
-        putInts(out, kKwStatusbar, &kept->statusBar, 1, true))
+        putInts(out, kKwStatusbar, &statusBar, 1, true))
         return 1;
     if (Dsn_PutTextStyle(out, kKwTextstyle3, 0, &s->textStyle))
         return 1;
     if (putInt(out, kKwUndo, s->undoRecording) || putInt(out, kKwAutoBackup, s->autosave) ||
         putInt(out, kKwBackupInterval, s->autosaveMinutes))
         return 1;
-    for (int k = 0; k < kDsnFileKinds; ++k)
-        if (!kept->extensions[k].empty() &&
-            Dsn_Put(out, "%s %s %s \n", Dsn_Keyword(kKwFext), Dsn_Keyword(Dsn_FileKindKeyword(k)),
-                    kept->extensions[k].c_str()))
+    for (int k = 0; k < kDsnFileKinds; ++k) {
+        std::string ext = Dsn_FileKindExtension(w, k);
+        if (!ext.empty() &&
+            Dsn_Put(out, "%s %s %s \n", Dsn_Keyword(kKwFext), Dsn_Keyword(Dsn_FileKindKeyword(k)), ext.c_str()))
             return 1;
-    return 0;
-}
-
-int writeImportOptions(Workspace* w, DsnOut* out)
-{
-    const WsSettings* s = w->settings;
-    return putBytes(out, kKwImpEob, s->importEob) || putInts(out, kKwImpXymodal, s->importModal, 3, false) ||
-           putInt(out, kKwImpQuadrant, s->importQuadrant) || putInt(out, kKwImpPhotoex, s->importPhotoExtended) ||
-           putInt(out, kKwImpIgnarcend, s->ignoreArcEnds) || Dsn_Put(out, "%s ", Dsn_Keyword(kKwImpPoex)) ||
-           Dsn_PutQuoted(out, s->excellonPointEx) || Dsn_Put(out, "\n%s ", Dsn_Keyword(kKwImpPoin)) ||
-           Dsn_PutQuoted(out, s->excellonPointIn) || Dsn_Put(out, "\n") ||
-           putInt(out, kKwImpDefaultpolarity, s->defaultImportPolarity);
-}
-
-int writeExportOptions(Workspace* w, DsnOut* out)
-{
-    const WsSettings* s = w->settings;
-    int32_t drill[7], mill[7];
-    for (int i = 0; i < 7; ++i) {
-        drill[i] = s->exportTools[i].drillTool;
-        mill[i] = s->exportTools[i].millTool;
     }
-    return putBytes(out, kKwExpEob, s->exportEob) || putInts(out, kKwExpXymodal, s->exportModal, 3, false) ||
-           putInt(out, kKwExpPhotoex, s->exportPhotoExtended) || putInt(out, kKwExpIncludecr, s->exportIncludeCr) ||
-           putInt(out, kKwExpGbrIncludehdr, s->includeGerberHeader) ||
-           putInt(out, kKwExpGbrUseSr, s->useStepRepeat) || putInts(out, kKwExpDrillTool, drill, 7, false) ||
-           putInts(out, kKwExpMillTool, mill, 7, false) || putInt(out, kKwExpSmFeedrate, s->solderMaskFeedRate) ||
-           putInt(out, kKwExpIncludeDrills, s->includeDrills) || putInts(out, kKwExpNcSr, s->ncStepRepeat, 2, false) ||
-           putInts(out, kKwExpExcOffset, s->excellonOffset, 2, false) ||
-           putInt(out, kKwExpFireswapaxes, Dsn_KeptOf(w)->fireSwapAxes) ||
-           putInt(out, kKwExpFirenextequalequal, s->fireNextEqual);
+    return 0;
 }
 
 } // namespace
 
 int Dsn_SavedEditor(int mode) { return mode == 1 || mode == 2 || mode == 7 ? mode : 0; }
+
+int Dsn_WriteFilmboxSettings(Workspace* w, DsnOut* out)
+{
+    const WsSettings* s = w->settings;
+    const int count = Film_SettingCount(w);
+    for (int i = 0; i < count; ++i) {
+        const DsnFilmEntry* e = Film_Setting(w, i);
+        if (Dsn_Put(out, "%s %d %d %d %d\n", Dsn_Keyword(kKwFilmboxSettings), i, e->key1, e->key2, e->value))
+            return 0;
+    }
+    return !(Dsn_Put(out, "%s %d %d %d %d\n", Dsn_Keyword(kKwFilmbox), s->filmBox[0], s->filmBox[1], s->filmBox[2],
+                     s->filmBox[3]) ||
+             putInt(out, kKwFilmboxOrigin, s->filmBoxOrigin));
+}
+
+int Dsn_WriteImportOptions(Workspace*, const WsSettings* s, DsnOut* out)
+{
+    return !(putBytes(out, kKwImpEob, s->importEob) || putInts(out, kKwImpXymodal, s->importModal, 3, false) ||
+             putInt(out, kKwImpQuadrant, s->importQuadrant) || putInt(out, kKwImpPhotoex, s->importPhotoExtended) ||
+             putInt(out, kKwImpIgnarcend, s->ignoreArcEnds) || Dsn_Put(out, "%s ", Dsn_Keyword(kKwImpPoex)) ||
+             Dsn_PutQuoted(out, s->excellonPointEx) || Dsn_Put(out, "\n%s ", Dsn_Keyword(kKwImpPoin)) ||
+             Dsn_PutQuoted(out, s->excellonPointIn) || Dsn_Put(out, "\n") ||
+             putInt(out, kKwImpDefaultpolarity, s->defaultImportPolarity));
+}
+
+int Dsn_WriteExportOptions(Workspace* w, const WsSettings* s, DsnOut* out)
+{
+    int32_t drill[7], mill[7];
+    for (int i = 0; i < 7; ++i) {
+        drill[i] = s->exportTools[i].drillTool;
+        mill[i] = s->exportTools[i].millTool;
+    }
+    return !(putBytes(out, kKwExpEob, s->exportEob) || putInts(out, kKwExpXymodal, s->exportModal, 3, false) ||
+             putInt(out, kKwExpPhotoex, s->exportPhotoExtended) || putInt(out, kKwExpIncludecr, s->exportIncludeCr) ||
+             putInt(out, kKwExpGbrIncludehdr, s->includeGerberHeader) ||
+             putInt(out, kKwExpGbrUseSr, s->useStepRepeat) || putInts(out, kKwExpDrillTool, drill, 7, false) ||
+             putInts(out, kKwExpMillTool, mill, 7, false) || putInt(out, kKwExpSmFeedrate, s->solderMaskFeedRate) ||
+             putInt(out, kKwExpIncludeDrills, s->includeDrills) ||
+             putInts(out, kKwExpNcSr, s->ncStepRepeat, 2, false) ||
+             putInts(out, kKwExpExcOffset, s->excellonOffset, 2, false) ||
+             putInt(out, kKwExpFireswapaxes, Dsn_KeptOf(w)->fireSwapAxes) ||
+             putInt(out, kKwExpFirenextequalequal, s->fireNextEqual));
+}
 
 int Dsn_WriteSettings(Workspace* w, DsnOut* out)
 {
@@ -186,7 +198,7 @@ int Dsn_WriteSettings(Workspace* w, DsnOut* out)
         Dsn_Put(out, "%s\n", Dsn_Keyword(kSecEndViewoptions4)))
         return 1;
     if (writeBarsAndMachine(w, out) || writeNcFiles(w, out) || writeFilmAndText(w, out) ||
-        writeImportOptions(w, out) || writeExportOptions(w, out))
+        !Dsn_WriteImportOptions(w, w->settings, out) || !Dsn_WriteExportOptions(w, w->settings, out))
         return 1;
     const DrcSettings* drc = w->drcSettings;
     return putInt(out, kKwDrcDelall, drc ? drc->deleteAll : 0) || putInt(out, kKwDrcDelfile, drc ? drc->deleteFile : 0) ||
@@ -198,7 +210,7 @@ int Dsn_WriteDbSettings(Workspace* w, DsnOut* out)
     DesignData* d = Dsn_Of(w);
     if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecDbSettings)))
         return 1;
-    if (d && (d->originX || d->originY) && Dsn_Put(out, "%s %d %d\n", Dsn_Keyword(kKwAnchor), d->originX, d->originY))
+    if (d && (d->anchorPresent || d->originX || d->originY) && Dsn_Put(out, "%s %d %d\n", Dsn_Keyword(kKwAnchor), d->originX, d->originY))
         return 1;
     if (d && d->border && (Dsn_WriteVertexRecord(d->border, kKwLine, 0, out) || Dsn_Put(out, "\n")))
         return 1;

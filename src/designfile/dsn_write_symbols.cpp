@@ -69,6 +69,17 @@ bool keptPanelNames(Workspace* w, std::string_view name)
     return false;
 }
 
+// The span state of the design's graphics names design layers, the symbols' name symbol layers:
+// the reader ends a span at both ends of the library, and so does the writer.
+void endSpan()
+{
+    DsnItemState* s = Dsn_ItemState();
+    const DsnItemState reset{};
+    s->spanMode = reset.spanMode;
+    s->spanType = reset.spanType;
+    s->spanOrdinal = reset.spanOrdinal;
+}
+
 bool hasLivePad(const SList* pads)
 {
     for (const NetNode* n = Node_First(pads); n; n = n->next)
@@ -187,6 +198,7 @@ int Dsn_WriteSymbolLibrary(Workspace* w, int index, int libraryFile, DsnOut* out
             return 1;
     }
     const SymbolLib* lib = d->symbolLibs[index];
+    endSpan();
     if (Dsn_Put(out, "%s %s\n", Dsn_Keyword(kSecSymbolLibrary), lib ? lib->name : ""))
         return 1;
     bool layersWritten = false;
@@ -199,5 +211,6 @@ int Dsn_WriteSymbolLibrary(Workspace* w, int index, int libraryFile, DsnOut* out
         if (Dsn_WriteSymbol(w, s, out))
             return 1;
     }
+    endSpan();
     return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndSymbolLibrary));
 }

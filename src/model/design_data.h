@@ -70,6 +70,7 @@ struct DesignData {
     TextStyle styles; // the interned styles: a ring through prev and next around this sentinel
     int32_t originX;  // board origin
     int32_t originY;
+    int32_t anchorPresent; // 1 once a file or the user set the origin: it is saved even at 0, 0
     LayerSetHead layerSets;
     DeviceList* devices; // the device table (model/device.h)
 };

@@ -1,6 +1,9 @@
-// Fonts as the design keeps them: records, glyphs and strokes.
+// Fonts as the design keeps them: records, glyph pages and strokes, and the metrics measured from
+// the glyphs.
 #include "model/font_rec.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -11,9 +14,9 @@
 
 namespace {
 
-constexpr int32_t kMaxGlyphs = 65536;
+constexpr int kPageBytes = kFontPageSize * static_cast<int>(sizeof(Glyph));
 
-int glyphCount(const FontRec* font) { return font->lastChar - font->firstChar + 1; }
+int pageCount(const FontRec* font) { return (font->lastChar - font->firstChar) / kFontPageSize + 1; }
 
 void freeGlyph(Glyph* glyph)
 {
@@ -28,40 +31,74 @@ void freeGlyph(Glyph* glyph)
 
 void freeGlyphs(FontRec* font)
 {
-    if (!font->glyphs)
+    if (!font->pages)
         return;
-    int count = glyphCount(font);
-    for (int i = 0; i < count; ++i)
-        freeGlyph(&font->glyphs[i]);
-    Mem_Free(font->glyphs, count * static_cast<int>(sizeof(Glyph)));
-    font->glyphs = nullptr;
+    int pages = pageCount(font);
+    for (int p = 0; p < pages; ++p) {
+        if (!font->pages[p])
+            continue;
+        for (int i = 0; i < kFontPageSize; ++i)
+            freeGlyph(&font->pages[p][i]);
+        Mem_Free(font->pages[p], kPageBytes);
+    }
+    Mem_Free(font->pages, pages * static_cast<int>(sizeof(Glyph*)));
+    font->pages = nullptr;
 }
 
 bool rangeOk(int32_t firstChar, int32_t lastChar)
 {
-    return lastChar >= firstChar && static_cast<int64_t>(lastChar) - firstChar + 1 <= kMaxGlyphs;
+    return lastChar >= firstChar && static_cast<int64_t>(lastChar) - firstChar + 1 <= kFontMaxCodes;
 }
 
-void allocGlyphs(FontRec* font)
+bool allocPages(FontRec* font)
 {
-    int count = glyphCount(font);
-    font->glyphs = static_cast<Glyph*>(Mem_Alloc(count * static_cast<int>(sizeof(Glyph))));
-    std::memset(font->glyphs, 0, sizeof(Glyph) * count);
-    for (int i = 0; i < count; ++i)
-        font->glyphs[i].code = font->firstChar + i;
+    int bytes = pageCount(font) * static_cast<int>(sizeof(Glyph*));
+    font->pages = static_cast<Glyph**>(Mem_TryAlloc(bytes));
+    if (font->pages)
+        std::memset(font->pages, 0, static_cast<size_t>(bytes));
+    return font->pages != nullptr;
+}
+
+template <typename Visit> void forEachGlyph(FontRec* font, Visit visit)
+{
+    if (!font || !font->pages)
+        return;
+    for (int p = 0; p < pageCount(font); ++p)
+        for (int i = 0; font->pages[p] && i < kFontPageSize; ++i)
+            visit(&font->pages[p][i]);
+}
+
+// value * factor to the nearest integer, halves away from zero, held within 32 bits.
+int32_t scaled(int32_t value, double factor)
+{
+    double r = std::round(static_cast<double>(value) * factor);
+    if (r > INT32_MAX)
+        return INT32_MAX;
+    return r < INT32_MIN ? INT32_MIN : static_cast<int32_t>(r);
+}
+
+// The first font of the design whose text field equals the text, ignoring case.
+template <size_t N> FontRec* findFont(Workspace* w, const char* text, char (FontRec::*field)[N])
+{
+    DesignData* d = Dsn_Of(w);
+    for (FontRec* f = d && text ? d->fonts : nullptr; f; f = f->next)
+        if (strcasecmp(f->*field, text) == 0)
+            return f;
+    return nullptr;
 }
 
 } // namespace
 
 int Font_SetRange(FontRec* font, int32_t firstChar, int32_t lastChar)
 {
-    if (!font || !rangeOk(firstChar, lastChar))
+    if (!font)
         return 0;
     freeGlyphs(font);
+    if (!rangeOk(firstChar, lastChar))
+        return 0;
     font->firstChar = firstChar;
     font->lastChar = lastChar;
-    allocGlyphs(font);
-    return 1;
+    return allocPages(font) ? 1 : 0;
 }
 
 FontRec* Font_Add(Workspace* w, const char* fileName, const char* name, int32_t firstChar, int32_t lastChar)
@@ -69,13 +106,18 @@ FontRec* Font_Add(Workspace* w, const char* fileName, const char* name, int32_t 
     DesignData* d = Dsn_Of(w);
     if (!d || !rangeOk(firstChar, lastChar))
         return nullptr;
-    auto* font = static_cast<FontRec*>(Mem_Alloc(sizeof(FontRec)));
+    auto* font = static_cast<FontRec*>(Mem_TryAlloc(sizeof(FontRec)));
+    if (!font)
+        return nullptr;
     std::memset(font, 0, sizeof(FontRec));
     Str_CopyN(font->fileName, fileName ? fileName : "", kFontFileNameSize);
     Str_CopyN(font->name, name ? name : "", kFontNameSize);
     font->firstChar = firstChar;
     font->lastChar = lastChar;
-    allocGlyphs(font);
+    if (!allocPages(font)) {
+        Mem_Free(font, sizeof(FontRec));
+        return nullptr;
+    }
     FontRec** tail = &d->fonts;
     while (*tail)
         tail = &(*tail)->next;
@@ -83,29 +125,46 @@ FontRec* Font_Add(Workspace* w, const char* fileName, const char* name, int32_t 
     return font;
 }
 
-FontRec* Font_FindByFile(Workspace* w, const char* fileName)
-{
-    DesignData* d = Dsn_Of(w);
-    for (FontRec* f = d ? d->fonts : nullptr; f; f = f->next)
-        if (fileName && strcasecmp(f->fileName, fileName) == 0)
-            return f;
-    return nullptr;
-}
+FontRec* Font_FindByFile(Workspace* w, const char* fileName) { return findFont(w, fileName, &FontRec::fileName); }
+
+FontRec* Font_FindByName(Workspace* w, const char* name) { return findFont(w, name, &FontRec::name); }
 
 Glyph* Font_GlyphOf(FontRec* font, int32_t code)
 {
-    if (!font || !font->glyphs || code < font->firstChar || code > font->lastChar)
+    if (!font || !font->pages || code < font->firstChar || code > font->lastChar)
         return nullptr;
-    return &font->glyphs[code - font->firstChar];
+    int32_t index = code - font->firstChar;
+    Glyph* page = font->pages[index / kFontPageSize];
+    return page ? &page[index % kFontPageSize] : nullptr;
+}
+
+Glyph* Font_InitGlyph(FontRec* font, int32_t code, int32_t advance)
+{
+    if (!font || !font->pages || code < font->firstChar || code > font->lastChar)
+        return nullptr;
+    int32_t index = code - font->firstChar;
+    Glyph*& page = font->pages[index / kFontPageSize];
+    if (!page) {
+        page = static_cast<Glyph*>(Mem_TryAlloc(kPageBytes));
+        if (!page)
+            return nullptr;
+        int32_t base = font->firstChar + index / kFontPageSize * kFontPageSize;
+        for (int i = 0; i < kFontPageSize; ++i)
+            page[i] = Glyph{nullptr, base + i, 0};
+    }
+    Glyph* glyph = &page[index % kFontPageSize];
+    freeGlyph(glyph);
+    glyph->advance = advance;
+    return glyph;
 }
 
 FontStroke* Font_GlyphAddStroke(Glyph* glyph, SList* vertices, uint8_t flags)
 {
-    if (!glyph) {
+    auto* stroke = glyph ? static_cast<FontStroke*>(Mem_TryAlloc(sizeof(FontStroke))) : nullptr;
+    if (!stroke) {
         Vtx_FreeList(vertices, 1);
         return nullptr;
     }
-    auto* stroke = static_cast<FontStroke*>(Mem_Alloc(sizeof(FontStroke)));
     *stroke = FontStroke{vertices, nullptr, flags};
     FontStroke** tail = &glyph->strokes;
     while (*tail)
@@ -126,4 +185,83 @@ void Font_FreeAll(Workspace* w)
         f = next;
     }
     d->fonts = nullptr;
+}
+
+int Font_TypeFromExtension(const char* fileName)
+{
+    const char* dot = fileName ? std::strrchr(fileName, '.') : nullptr;
+    if (!dot)
+        return kFontKindNone;
+    static const struct {
+        const char* extension;
+        int kind;
+    } kinds[] = {{"EFN", kFontKindEfn}, {"TTF", kFontKindTrueType}, {"SHP", kFontKindShp}, {"SHX", kFontKindShx}};
+    for (const auto& k : kinds)
+        if (strcasecmp(dot + 1, k.extension) == 0)
+            return k.kind;
+    return kFontKindNone;
+}
+
+void Font_NewSystemFileName(Workspace* w, int kind, char* out, int size)
+{
+    if (!out || size <= 0)
+        return;
+    const char* extension = kind == kFontKindTrueType ? "TTF" : kind == kFontKindShp ? "SHP" : kind == kFontKindShx ? "SHX" : "EFN";
+    DesignData* d = Dsn_Of(w);
+    int n = 0;
+    for (FontRec* f = d ? d->fonts : nullptr; f; f = f->next)
+        ++n;
+    // n + 1 fonts cannot all be taken by n fonts: the search ends within n + 1 tries.
+    for (int i = n + 1;; ++i) {
+        std::snprintf(out, static_cast<size_t>(size), "_SYS%04d.%s", i, extension);
+        if (!Font_FindByFile(w, out))
+            return;
+    }
+}
+
+void Font_ComputeMaxAdvance(FontRec* font)
+{
+    if (!font)
+        return;
+    int32_t widest = 0;
+    forEachGlyph(font, [&widest](Glyph* g) { widest = g->advance > widest ? g->advance : widest; });
+    font->maxAdvance = widest;
+}
+
+void Font_MeasureCapHeight(FontRec* font)
+{
+    if (!font)
+        return;
+    font->capGap = 0;
+    const Glyph* h = Font_GlyphOf(font, 'H');
+    int64_t low = INT64_MAX, high = INT64_MIN;
+    for (const FontStroke* s = h ? h->strokes : nullptr; s; s = s->next)
+        for (Vertex* v = Vtx_First(s->vertices); v; v = Vtx_Next(v)) {
+            low = v->y < low ? v->y : low;
+            high = v->y > high ? v->y : high;
+        }
+    if (low > high)
+        return;
+    int64_t gap = static_cast<int64_t>(font->metrics[1]) - (high - low);
+    font->capGap = gap > 0 ? static_cast<int32_t>(gap > INT32_MAX ? INT32_MAX : gap) : 0;
+}
+
+void Font_NormalizeTrueType(FontRec* font)
+{
+    if (!font || Font_TypeFromExtension(font->fileName) != kFontKindTrueType)
+        return;
+    int64_t cell = static_cast<int64_t>(font->metrics[1]) + font->metrics[2];
+    if (cell <= 0 || cell >= kFontNormalHeight)
+        return;
+    const double factor = static_cast<double>(kFontNormalHeight) / static_cast<double>(cell);
+    font->metrics[1] = scaled(font->metrics[1], factor);
+    font->metrics[2] = scaled(font->metrics[2], factor);
+    font->capGap = scaled(font->capGap, factor);
+    font->maxAdvance = scaled(font->maxAdvance, factor);
+    forEachGlyph(font, [factor](Glyph* g) {
+        g->advance = scaled(g->advance, factor);
+        for (FontStroke* s = g->strokes; s; s = s->next)
+            for (Vertex* v = Vtx_First(s->vertices); v; v = Vtx_Next(v))
+                Vtx_SetPoint(v, scaled(v->x, factor), scaled(v->y, factor));
+    });
 }

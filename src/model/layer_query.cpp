@@ -19,7 +19,19 @@ bool copperType(int32_t type) { return type == 0 || type == 1 || type == 2 || ty
 
 bool nodeListTouches(const SList* nodes, const Layer* layer) { return Node_FirstOnLayer(nodes, layer) != nullptr; }
 
-bool itemListTouches(const SList* items, const Layer* layer) { return Item_FindOnLayer(items, layer) != nullptr; }
+// The items, and the voids, fill lines and fill flashes of polygons: these may lie on another
+// layer than their polygon and hold that layer by pointer as well.
+bool itemListTouches(const SList* items, const Layer* layer)
+{
+    if (Item_FindOnLayer(items, layer))
+        return true;
+    for (const Item* item = Item_First(items); item; item = item->next)
+        if ((Item_GetKind(item) & kItemKindMask) == kItemPolygon &&
+            (nodeListTouches(item->poly.nodes, layer) || itemListTouches(item->poly.fills, layer) ||
+             itemListTouches(item->poly.voids, layer)))
+            return true;
+    return false;
+}
 
 // Whether a pin's pad of any component lies on the layer.
 bool pinsTouch(Workspace* w, const PlacedComp* c, const Layer* layer)

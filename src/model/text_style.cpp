@@ -69,6 +69,9 @@ TextStyle* TextStyle_Intern(Workspace* w, const TextStyle* style)
         return nullptr;
     for (TextStyle* s = ring->next; s && s != ring; s = s->next) {
         if (TextStyle_Same(s, style)) {
+            // A count that would wrap would free the style under its users: refuse the use.
+            if (s->useCount == INT32_MAX)
+                return nullptr;
             ++s->useCount;
             return s;
         }

@@ -412,3 +412,51 @@ TEST_F(DsnMergeTest, RefusedFileChangesNothingAndUsesTheMapsUp)
 }
 
 } // namespace
+
+namespace {
+
+// The file's D10 and D11 land elsewhere in the design's table.
+const std::string kApertureHead =
+    kHeader + "*APERTURES\n2\n10 ROUND 111:111 0 0\n11 ROUND 4321:4321 0 0\n*END_APERTURES\n";
+
+} // namespace
+
+// The D-codes of a polygon's fill lines, voids and fill flashes are mapped like the polygon's own.
+TEST_F(DsnMergeTest, MergeMapsTheAperturesOfPolygonSubLists)
+{
+    const std::string d11 = std::to_string(Dcode_NumberToIndex(11));
+    std::string text = kApertureHead + "*GRAPHIC\nLAYER 0\nWIDTH -1\nAPERID " + d11 +
+                       "\nFILL 0\nPOLYGON 5 0 0 1000 0 1000 1000 0 1000\n0 0 0\nPOLYTYPE 1\n\nPOLYVOIDS\n"
+                       "POLYGON 5 200 200 400 200 400 400 200 400\n200 200 0\nPOLYTYPE 0\n\nENDPOLYVOIDS\n\n"
+                       "POLYFILLS\nLINE 2 0 10 1000 10 0\n\nENDPOLYFILLS\nPOLYDCODES 1\n100 100 0 " +
+                       d11 + "\nENDPOLYDCODES\n*END_GRAPHIC\n";
+    PartDef* part = newPart("poly.cam");
+    ASSERT_EQ(merge(part, text), 0);
+    const Item* polygon = Item_First(part->graphics);
+    ASSERT_NE(polygon, nullptr);
+    const DcodeTable* table = Dcode_TableOf(w_);
+    auto sizeOf = [&](int32_t index) {
+        const Aperture* ap = table->GetAperture(index);
+        return ap ? ap->GetSizeX() : -1;
+    };
+    EXPECT_EQ(sizeOf(polygon->aperture), 4321);
+    ASSERT_NE(Item_First(polygon->poly.voids), nullptr);
+    EXPECT_EQ(sizeOf(Item_First(polygon->poly.voids)->aperture), 4321);
+    ASSERT_NE(Item_First(polygon->poly.fills), nullptr);
+    EXPECT_EQ(sizeOf(Item_First(polygon->poly.fills)->aperture), 4321);
+    ASSERT_NE(Node_First(polygon->poly.nodes), nullptr);
+    EXPECT_EQ(sizeOf(Node_First(polygon->poly.nodes)->aperture), 4321);
+}
+
+// A merged file's GR_ID records give no ids and leave the design's counter alone.
+TEST_F(DsnMergeTest, MergeIgnoresGraphicIds)
+{
+    const int32_t counter = Dsn_Of(w_)->itemIds;
+    std::string text = kApertureHead + "*GRAPHIC\nLAYER 0\nWIDTH 10\nGR_ID 900000\nLINE 2 0 0 100 0 0\n*END_GRAPHIC\n";
+    PartDef* part = newPart("ids.cam");
+    ASSERT_EQ(merge(part, text), 0);
+    const Item* line = Item_First(part->graphics);
+    ASSERT_NE(line, nullptr);
+    EXPECT_NE(line->id, 900000);
+    EXPECT_EQ(Dsn_Of(w_)->itemIds, counter);
+}

@@ -58,9 +58,7 @@ protected:
     void SetUp() override
     {
         DsnTest::SetUp();
-        ModelServices services = Model_Services();
-        NcData_AddModelServices(&services);
-        Model_SetServices(services);
+        DsnTest_AddNcServices();
         PnlData_RegisterServices();
         Pnl_Create(w_);
         Undo_SetTag(0);

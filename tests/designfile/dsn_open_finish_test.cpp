@@ -83,9 +83,11 @@ TEST_F(DsnTest, OpenDeletesUnusedSharedPartDefinitions)
     EXPECT_EQ(Part_Find(lib, "SPARE1"), nullptr) << "a shared definition no component uses goes";
     EXPECT_NE(Part_Find(lib, "SPARE0"), nullptr) << "a definition of its own lists stays";
     EXPECT_NE(Part_Find(lib, "R0805"), nullptr) << "placed definitions stay";
-    for (PartDef* p = lib->first; p; p = p->next)
-        if (!p->next)
+    for (PartDef* p = lib->first; p; p = p->next) {
+        if (!p->next) {
             EXPECT_EQ(lib->last, p) << "the list's end follows a deletion";
+        }
+    }
 }
 
 std::vector<int> g_percents;

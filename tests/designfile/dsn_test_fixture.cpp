@@ -56,15 +56,14 @@ void addTextRecords(Workspace* w)
     font->metrics[0] = 30;
     font->metrics[1] = 24;
     font->metrics[2] = 8;
-    Glyph* a = Font_GlyphOf(font, 65);
-    a->advance = 20;
+    Glyph* a = Font_InitGlyph(font, 65, 20);
     SList* v = Node_NewList();
     for (int i = 0; i < 9; ++i)
         Vtx_Append(v, i * 2, i % 3, static_cast<uint8_t>(i == 0 ? 1 : 0));
     Font_GlyphAddStroke(a, v, kStrokeLine);
     FontRec* unused = Font_Add(w, "UNUSED.EFN", "Unused", 65, 65);
     unused->flags = kFontLoaded;
-    Font_GlyphOf(unused, 65)->advance = 5;
+    Font_InitGlyph(unused, 65, 5);
     TextStyle style = TextStyle_Default();
     style.font = font;
     style.height = 5000;

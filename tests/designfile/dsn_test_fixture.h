@@ -15,6 +15,7 @@
 #include "model/model_services.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "platform/gdi/gdi_dc.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
 
@@ -24,6 +25,13 @@ DsnReadResult DsnTest_Read(Workspace* w, const std::string& text);
 // A read as File > Open makes it (quiet 0: meter and messages) or with another quiet flag.
 DsnReadResult DsnTest_ReadNamed(Workspace* w, const std::string& text, const char* name, int quiet);
 std::string DsnTest_ReadData(const char* name);
+// Gives the model the NC data's services (freeing and queries of NC elements).
+inline void DsnTest_AddNcServices()
+{
+    ModelServices services = Model_Services();
+    NcData_AddModelServices(&services);
+    Model_SetServices(services);
+}
 
 class DsnTest : public testing::Test {
 protected:
@@ -46,6 +54,7 @@ protected:
         Model_ClearServices();
         Ws_ClearRegistry();
         Msg_CloseCatalog();
+        Gdi_Shutdown(); // a read may show a notice box, whose text takes the font engine up
         EXPECT_EQ(Mem_DataTotal(), dataBefore_) << "design memory left allocated or freed twice";
     }
 

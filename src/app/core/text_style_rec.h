@@ -36,7 +36,7 @@ struct TextStyle {
     double rotation;      // degrees, counter-clockwise
     double slant;         // degrees
     double xScale;        // width factor, 1.0 natural
-    uint16_t useCount;    // text items that refer to an interned style
+    int32_t useCount;     // text items (and read lists) that refer to an interned style
     uint16_t justification;
     uint8_t flags;
 };

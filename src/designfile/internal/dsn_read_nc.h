@@ -30,6 +30,10 @@ bool Dsn_ReadNcPaths(DsnLoad* L);
 // A part definition's *NC_PATHS into its per-layer entries; kept as text for the part when the NC
 // data's freeing service is missing.
 bool Dsn_ReadPartNcPaths(DsnLoad* L, PartDef* part);
+// The element list of a part definition's NC data for the layer, its entry made when missing.
+struct Layer;
+struct SList;
+SList* Dsn_PartNcList(PartDef* part, Layer* layer);
 // A symbol instance's *NC_PATHS: its drill paths; the other elements are read and dropped, and so
 // is every element for a null instance.
 bool Dsn_ReadInstanceNcPaths(DsnLoad* L, SymbolInst* inst);

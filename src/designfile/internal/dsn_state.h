@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/core/text_style_rec.h"
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_hooks.h"
+#include "designfile/dsn_shell.h"
 #include "model/draw_attr.h"
 
 struct Layer;
@@ -38,13 +40,14 @@ struct DsnKeptBlock {
 struct DsnKept {
     std::vector<DsnKeptSection> sections;
     std::vector<DsnKeptBlock> ownedBlocks;
-    std::vector<std::string> filmBoxEntries; // the values of FILMBOX_SETTINGS lines after the index
-    std::string extensions[kDsnFileKinds];   // FEXT, by file kind
-    // STAND-IN: the shell's bars and the panner are not built yet; their shown states travel here.
-    int32_t statusBar = 1;
-    int32_t toolBar = 1;
-    int32_t layerBar = 1;
-    int32_t panner = 0;
+    std::vector<DsnFilmEntry> filmBox; // at most kDsnFilmEntries (Film_StoreSetting)
+    int32_t filmBoxNext = 0;           // the entry a new key overwrites once the table is full
+    // The values of the shell settings for when no shell hook answers (dsn_shell.h): FEXT by file
+    // kind, and the shown states by DsnBar.
+    std::string extensions[kDsnFileKinds];
+    int32_t bars[kDsnBarCount] = {1, 1, 1, 0};
+    // STAND-IN: the Gerber module has no Fire photoplotter swap-axes setting yet; the value read
+    // travels with the design until it has one.
     int32_t fireSwapAxes = 0;
 };
 
@@ -58,6 +61,9 @@ struct DsnSlotInfo {
     int endKeyword;      // closes each of them
 };
 const DsnSlotInfo& Dsn_SlotInfo(int slot);
+// The word that closes each section of the slot (a table keyword or the slot's own word); empty
+// for the unknown slot.
+std::string_view Dsn_SlotEndWord(int slot);
 DsnWriteHook Dsn_WriteHookOf(int slot);
 DsnReadHook Dsn_ReadHookOf(int slot);
 // The slot whose keyword list holds the token (exact case for *MARKER_POINTS, else any case); -1.
@@ -117,8 +123,24 @@ struct DsnProgress {
     int32_t lastPercent = 0;
 };
 
+// What a settings block read gives the shell, applied only when the whole read succeeded
+// (Dsn_ApplyShellSettings): the bars read, the file extensions read, the old default folders, the
+// view read for the current editor, and the warnings of records whose kind word is unknown.
+struct DsnShellPending {
+    uint32_t bars = 0;       // bit per DsnBar read; the values are in the kept settings
+    uint32_t extensions = 0; // bit per FEXT file kind read
+    std::vector<std::pair<int, std::string>> paths; // path kind, folder
+    bool centreRead = false;
+    bool sizeRead = false;
+    int32_t centre[2] = {0, 0};
+    int32_t size[2] = {0, 0};
+    bool syncIndicators = false;
+    std::vector<std::pair<int, std::string>> warnings; // catalogue number in 524, caption
+};
+
 struct DsnLoad {
     std::unique_ptr<DsnPending, DsnPendingDeleter> pending;
+    DsnShellPending shell;
     DsnProgress progress;
     Workspace* w = nullptr;
     DsnLexer* lex = nullptr;
@@ -137,8 +159,20 @@ struct DsnLoad {
     // Part definitions and placed components: their items and flashes are drawn through the
     // component, so they are not entered in the layers' reference lists.
     int unreferenced = 0;
-    std::vector<DsnTextStyleEntry> styles;
+    // A merge as a part: GR_ID records give no ids (the design's own numbering stays).
+    int merge = 0;
+    bool footprintLayerShown = false; // the notice of a layer made for a part graphic, once a read
+    std::vector<DsnTextStyleEntry> styles; // in file order: the newest entry of a number is last
+    // Fonts of *FONTS with a TrueType file, by the file name their header gave (a taken name is
+    // replaced in the font itself), and the TrueType file the TEXTSTYLE setting named, given to
+    // the current style at the end of the read.
+    std::vector<std::pair<FontRec*, std::string>> trueTypeNames;
+    std::string trueTypeFontName;
 };
+
+// Gives the shell what the settings block of a successful read named (see DsnShellPending);
+// the warnings only with `report`.
+void Dsn_ApplyShellSettings(DsnLoad* L, bool report);
 
 // A load state for a read of the workspace with the lexer: the read attributes and text style are
 // the workspace's current ones.

@@ -1,0 +1,127 @@
+// The shell settings the settings block carries: the hooks the program registers, the values kept
+// with the design when a hook is missing, the film box entries, and what a successful read applies.
+#include "designfile/dsn_shell.h"
+
+#include "app/core/app_workspace.h"
+#include "app/core/msg_catalog.h"
+#include "app/core/ws_blocks.h"
+#include "designfile/internal/dsn_settings.h"
+#include "designfile/internal/dsn_state.h"
+#include "platform/ui/ui_msgbox.h"
+
+namespace {
+
+DsnShellHooks g_hooks{};
+
+// The File Extensions entry of each FEXT kind, in keyword order (SYMB is the 13th).
+constexpr int kKindTypes[kDsnFileKinds] = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
+                                           1008, 1009, 1010, 1011, 1045, 1012, 1013, 1014,
+                                           1015, 1016, 1017, 1018, 1019, 1042, 1043, 1044};
+
+void applyView(DsnLoad* L)
+{
+    Workspace* w = L->w;
+    const DsnShellPending& p = L->shell;
+    int e = w->editorMode >= 0 && w->editorMode < kWsEditors ? w->editorMode : 0;
+    if (p.centreRead) {
+        if (g_hooks.setViewCentre)
+            g_hooks.setViewCentre(w, p.centre[0], p.centre[1]);
+        else
+            w->view->centre[e] = WsXY{p.centre[0], p.centre[1]};
+    }
+    if (p.sizeRead) {
+        if (g_hooks.setWorldSize)
+            g_hooks.setWorldSize(w, p.size[0], p.size[1], e);
+        else
+            w->view->worldSize[e] = WsXY{p.size[0], p.size[1]};
+    }
+}
+
+void applyBarsAndExtensions(DsnLoad* L)
+{
+    Workspace* w = L->w;
+    const DsnKept* kept = Dsn_KeptOf(w);
+    if (g_hooks.barShown && g_hooks.toggleBar)
+        for (int bar = 0; bar < kDsnBarCount; ++bar)
+            if ((L->shell.bars >> bar & 1u) && (kept->bars[bar] != 0) != (g_hooks.barShown(w, bar) != 0))
+                g_hooks.toggleBar(w, bar);
+    if (g_hooks.setExtension)
+        for (int k = 0; k < kDsnFileKinds; ++k)
+            if (L->shell.extensions >> k & 1u)
+                g_hooks.setExtension(kKindTypes[k], kept->extensions[k].c_str());
+}
+
+} // namespace
+
+void Dsn_SetShellHooks(const DsnShellHooks& hooks) { g_hooks = hooks; }
+
+const DsnShellHooks& Dsn_ShellHooks() { return g_hooks; }
+
+int Dsn_FileKindType(int kind) { return kind >= 0 && kind < kDsnFileKinds ? kKindTypes[kind] : 0; }
+
+int32_t Dsn_BarShown(Workspace* w, int bar)
+{
+    if (bar < 0 || bar >= kDsnBarCount)
+        return 0;
+    if (g_hooks.barShown)
+        return g_hooks.barShown(w, bar) ? 1 : 0;
+    return Dsn_KeptOf(w)->bars[bar];
+}
+
+std::string Dsn_FileKindExtension(Workspace* w, int kind)
+{
+    if (kind < 0 || kind >= kDsnFileKinds)
+        return {};
+    if (g_hooks.extension) {
+        const char* ext = g_hooks.extension(kKindTypes[kind]);
+        return ext ? ext : "";
+    }
+    return Dsn_KeptOf(w)->extensions[kind];
+}
+
+void Dsn_ApplyShellSettings(DsnLoad* L, bool report)
+{
+    Workspace* w = L->w;
+    DsnShellPending& p = L->shell;
+    applyView(L);
+    applyBarsAndExtensions(L);
+    // Old files carry default folders; the preferences' own folders win over them.
+    if (!p.paths.empty() && g_hooks.setDefaultPath && !(g_hooks.prefsDefinePaths && g_hooks.prefsDefinePaths()))
+        for (const auto& [kind, folder] : p.paths)
+            g_hooks.setDefaultPath(kind, folder.c_str());
+    // The grid indicators live on the tool bar: nothing to bring up to date while it is hidden.
+    if (p.syncIndicators && g_hooks.syncIndicators && Dsn_BarShown(w, kDsnBarTool))
+        g_hooks.syncIndicators(w);
+    if (report)
+        for (const auto& [number, caption] : p.warnings)
+            Ui_SystemMessageBox(w->window ? w->window->mainWindow : nullptr, Msg_GetText(524, number),
+                                caption.c_str(), kMbOk | kMbIconExclamation);
+    p = DsnShellPending{};
+}
+
+void Film_StoreSetting(Workspace* w, int32_t key1, int32_t key2, int32_t value)
+{
+    if (!w)
+        return;
+    DsnKept* kept = Dsn_KeptOf(w);
+    for (DsnFilmEntry& e : kept->filmBox)
+        if (e.key1 == key1 && e.key2 == key2) {
+            e.value = value;
+            return;
+        }
+    if (static_cast<int>(kept->filmBox.size()) < kDsnFilmEntries) {
+        kept->filmBox.push_back(DsnFilmEntry{key1, key2, value});
+        return;
+    }
+    kept->filmBox[kept->filmBoxNext] = DsnFilmEntry{key1, key2, value};
+    kept->filmBoxNext = (kept->filmBoxNext + 1) % kDsnFilmEntries;
+}
+
+int Film_SettingCount(Workspace* w) { return w ? static_cast<int>(Dsn_KeptOf(w)->filmBox.size()) : 0; }
+
+const DsnFilmEntry* Film_Setting(Workspace* w, int index)
+{
+    if (index < 0 || index >= Film_SettingCount(w))
+        return nullptr;
+    return &Dsn_KeptOf(w)->filmBox[index];
+}

@@ -1,0 +1,420 @@
+// Graphic item records: the writers' remembered attributes and the reader's state reset at the
+// same points, part graphics of library files, and the record forms the reader takes (polygon
+// sub-lists, old fill parameters, texts, spans, ids). The merge's rules are in dsn_merge_test.
+#include <string>
+#include <vector>
+
+#include "apertures/dcode_table.h"
+#include "designfile/dsn_lex.h"
+#include "designfile/dsn_parts.h"
+#include "designfile/dsn_symbols.h"
+#include "designfile/dsn_test_fixture.h"
+#include "designfile/internal/dsn_state.h"
+#include "model/aperture_base.h"
+#include "model/design_data.h"
+#include "model/drc_data.h"
+#include "model/font_rec.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/net.h"
+#include "model/part_def.h"
+#include "model/text_style.h"
+#include "model/vertex.h"
+#include "platform/ui/headless/ui_responder.h"
+
+namespace {
+
+const std::string kHead = "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.5\nDBVERSION 7.499900\n*END_STATUS\n"
+                          "*SETTINGS\nUNIT 0\n*END_SETTINGS\n*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n"
+                          "1 Bottom 3  1  2 0 0 0 0\n*END_LAYERS\n";
+
+std::string graphic(const std::string& body) { return kHead + "*GRAPHIC\n" + body + "*END_GRAPHIC\n"; }
+
+const char* kSquare = "POLYGON 5 0 0 1000 0 1000 1000 0 1000\n0 0 0\n";
+const char* kHole = "POLYGON 5 200 200 400 200 400 400 200 400\n200 200 0\n";
+
+Item* nth(const SList* list, int n)
+{
+    Item* item = Item_First(list);
+    for (int i = 0; item && i < n; ++i)
+        item = item->next;
+    return item;
+}
+
+int count(const SList* list)
+{
+    int n = 0;
+    for (const Item* i = Item_First(list); i; i = i->next)
+        ++n;
+    return n;
+}
+
+SList* path2(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    SList* v = Node_NewList();
+    Vtx_Append(v, x0, y0, 0);
+    Vtx_Append(v, x1, y1, 0);
+    return v;
+}
+
+void allPlain(const SList* items, const char* where)
+{
+    for (const Item* i = Item_First(items); i; i = i->next)
+        EXPECT_EQ(i->spanMode, 0) << where;
+}
+
+// Moves the item to the head of its list.
+void toFront(SList* list, Item* item)
+{
+    Item* before = nullptr;
+    Item* after = nullptr;
+    Item_Unlink(list, item, &before, &after);
+    std::vector<Item*> rest;
+    for (Item* i = Item_First(list); i;) {
+        Item* next = i->next;
+        Item_Unlink(list, i, &before, &after);
+        rest.push_back(i);
+        i = next;
+    }
+    Item_AppendRaw(list, item);
+    for (Item* i : rest)
+        Item_AppendRaw(list, i);
+}
+
+const char* kPanelPlacingFid = "*BEGIN_PANEL\n*SYMBOLINSTS\n*SYMBOLINST FID\nSYMBOLINST_LOC 100 200\n"
+                               "SYMBOLINST_ANGLE 0.000000\nSYMBOLINST_CONTEXT 0\n*END_SYMBOLINST\n\n"
+                               "*END_SYMBOLINSTS\n\n*END_PANEL\n";
+
+} // namespace
+
+// The writer starts each part with no span; a reader that kept the span of the design's last
+// item read every part item after it as a span item.
+TEST_F(DsnTest, SpanItemLastInTheDesignLeavesPartGraphicsPlain)
+{
+    LayerSpan span = {2, 0, f_.top, 1, 0, 300};
+    Item_CreateCircleSpan(w_, Dsn_Items(w_), 500, 500, 1500, &span);
+    ASSERT_EQ(read(save()).result, 1);
+    PartDef* part = Part_Find(Dsn_Of(w_)->partLibs[0], "R0805");
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(Item_First(part->graphics), nullptr);
+    allPlain(part->graphics, "R0805");
+    EXPECT_EQ(Item_Last(Dsn_Items(w_))->spanMode, 2) << "the span item itself comes back";
+}
+
+// The reader ends a span at the end of a symbol library; the writer now does too, so a net's span
+// item of the same mode and layer pair as the symbol's last one is not read as a plain item on a
+// symbol layer.
+TEST_F(DsnTest, SpanItemAfterTheSymbolLibraryKeepsItsSpanAndDesignLayer)
+{
+    SymbolLib* lib = Dsn_Of(w_)->symbolLibs[0];
+    SymbolDef* fid = Sym_NewNamed("FID", 0, 0);
+    lib->first = lib->last = fid;
+    Layer* symBottom = Layer_GetOrCreateTyped(w_->altLayers, 3, 0);
+    LayerSpan symSpan = {2, 3, symBottom, 1, 0, 100};
+    Item_CreateCircleSpan(w_, fid->graphics, 0, 0, 40, &symSpan);
+    Dsn_KeptOf(w_)->sections.push_back(DsnKeptSection{kDsnHookPanel, kPanelPlacingFid});
+    Net* first = Dsn_Of(w_)->nets.head;
+    ASSERT_NE(first, nullptr);
+    LayerSpan netSpan = {2, 3, f_.bottom, 1, 0, 100};
+    Item* spanItem = Item_CreateCircleSpan(w_, first->objects, 7000, 7000, 40, &netSpan);
+    toFront(first->objects, spanItem);
+    const std::string name = first->name;
+
+    const std::string text = save();
+    ASSERT_NE(text.find("*SYMBOL \"FID\""), std::string::npos) << "the placed symbol is written";
+    ASSERT_EQ(read(text).result, 1);
+    Net* net = Net_FindByName(w_, name.c_str());
+    ASSERT_NE(net, nullptr);
+    Item* back = Item_First(net->objects);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->spanMode, 2);
+    EXPECT_GE(Layer_IndexOf(w_->layers, back->layer), 0) << "the span layer is a design layer";
+    EXPECT_EQ(Layer_GetType(back->layer), 3);
+}
+
+// Each symbol starts with no span: a plain first item of a symbol after a span item that ended
+// the symbol before stays plain.
+TEST_F(DsnTest, SpanItemLastInASymbolLeavesTheNextSymbolPlain)
+{
+    SymbolLib* lib = Dsn_Of(w_)->symbolLibs[0];
+    SymbolDef* fid = Sym_NewNamed("FID", 0, 0);
+    SymbolDef* plain = Sym_NewNamed("PLAIN", 0, 0);
+    lib->first = fid;
+    fid->next = lib->last = plain;
+    Layer* symTop = Layer_GetOrCreateTyped(w_->altLayers, 0, 0);
+    LayerSpan span = {2, 0, symTop, 1, 0, 100};
+    Item_CreateCircleSpan(w_, fid->graphics, 0, 0, 40, &span);
+    DrawAttr attr{symTop, 1, 0, 100};
+    Item_CreateLine(w_, plain->graphics, path2(0, 0, 50, 0), &attr, nullptr, 0);
+    DsnOut out;
+    ASSERT_EQ(Dsn_WriteSymbolLibrary(w_, 0, 1, &out), 0);
+    const std::string section = out.text.substr(out.text.find("*SYMBOL_LIBRARY"));
+    ASSERT_EQ(read(kHead + section + kPanelPlacingFid).result, 1);
+    SymbolDef* back = Dsn_Of(w_)->symbolLibs[0]->first;
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->next, nullptr);
+    EXPECT_EQ(Item_First(back->graphics)->spanMode, 2);
+    ASSERT_NE(Item_First(back->next->graphics), nullptr);
+    allPlain(back->next->graphics, "PLAIN");
+}
+
+// The writer sets its remembered attributes aside and resets them for the item of each rule
+// violation: a plain item after a span item in another violation is written without a span line.
+TEST_F(DsnTest, ViolationItemsStartWithoutTheSpanOfTheOneBefore)
+{
+    std::string text = DsnTest_ReadData("drc_devices.cam");
+    const std::string plain = "LAYER 0\nWIDTH 100\nAPERID 10\nFILL 0\nGR_ID 0\nLINE 2 0 0 100 0 0\n";
+    size_t at = text.find(plain);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, plain.size(),
+                 "WIDTH 100\nAPERID 10\nFILL 0\nSYMBOL_LAYER_DES 2\nSYM_LAYER 0 0\nGR_ID 0\nLINE 2 0 0 100 0 0\n");
+    at = text.find("*DRC_ERROBJ\nDRC_OBJ_LYR 5");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "*DRC_ERROBJ\nDRC_OBJ_LYR 0\nDRC_OBJ_TYPE 1\n*DRC_ERROBJ_PTR1A\n" + plain +
+                        "*END_DRC_ERROBJ_PTR1\n*END_DRC_ERROBJ\n");
+    ASSERT_EQ(read(text).result, 1);
+    DrcSettings* s = Drc_Settings(w_);
+    ASSERT_EQ(s->violations.size(), 2u);
+    ASSERT_NE(s->violations[0].objects[0].item, nullptr);
+    EXPECT_EQ(s->violations[0].objects[0].item->spanMode, 2);
+    ASSERT_NE(s->violations[1].objects[0].item, nullptr);
+    EXPECT_EQ(s->violations[1].objects[0].item->spanMode, 0);
+}
+
+// A LAYER or POLYDCODES record with a negative layer number names no layer: the read is refused
+// with the range error and the design stays as it was.
+TEST_F(DsnTest, NegativeLayerNumbersAreRefused)
+{
+    const struct {
+        std::string body;
+        const char* what;
+    } cases[] = {
+        {"LAYER -1\nWIDTH 10\nLINE 2 0 0 100 0 0\n", "LAYER"},
+        {"LAYER 0\nPOLYTYPE 1\n" + std::string(kSquare) + "POLYDCODES 1\n5 5 -2 0\nENDPOLYDCODES\n", "POLYDCODES"},
+    };
+    for (const auto& c : cases) {
+        const std::string before = Dump_Design(w_);
+        DsnReadResult r = read(graphic(c.body));
+        EXPECT_EQ(r.result, 0) << c.what;
+        EXPECT_EQ(r.module, 980) << c.what;
+        EXPECT_EQ(r.number, kDsnLexRange) << c.what;
+        EXPECT_EQ(Dump_Design(w_), before) << c.what;
+    }
+}
+
+// The graphic of a part in a library file names its layers by type (layer types a design holds
+// once) or by number, and has no span or GR_ID lines; a design file reads that form too.
+TEST_F(DsnTest, PartGraphicOfALibraryFileNamesLayersByTypeOrNumber)
+{
+    PartDef* part = Part_Find(Dsn_Of(w_)->partLibs[0], "R0805");
+    ASSERT_NE(part, nullptr);
+    DrawAttr inner{f_.inner, 1, 0, 100};
+    Item_CreateLine(w_, part->graphics, path2(0, 0, 50, 0), &inner, nullptr, 0);
+    const int silkItems = [&] {
+        int n = 0;
+        for (const Item* i = Item_First(part->graphics); i; i = i->next)
+            n += i->layer == f_.silk ? 1 : 0;
+        return n;
+    }();
+    ASSERT_GT(silkItems, 0);
+
+    DsnOut libOut;
+    ASSERT_EQ(Dsn_WritePartLibrary(w_, 0, &libOut, 1), 0);
+    const std::string lib = libOut.text.substr(libOut.text.find("*FP_LIBRARY"));
+    const std::string r0805 = lib.substr(lib.find("*FP R0805"), lib.find("*END_FP") - lib.find("*FP R0805"));
+    const std::string graphicPart = r0805.substr(0, r0805.find("*END_GRAPHIC"));
+    EXPECT_NE(graphicPart.find("FPLAYERTYPE 7\n"), std::string::npos) << graphicPart;
+    EXPECT_NE(graphicPart.find("FPLAYERID 1\n"), std::string::npos) << graphicPart;
+    EXPECT_EQ(graphicPart.find("\nLAYER "), std::string::npos) << graphicPart;
+    EXPECT_EQ(graphicPart.find("GR_ID"), std::string::npos) << graphicPart;
+    EXPECT_EQ(libOut.text.find("*SETTINGS"), 0u) << "a library file opens with its settings";
+
+    DsnOut designOut;
+    ASSERT_EQ(Dsn_WritePartLibrary(w_, 0, &designOut, 0), 0);
+    EXPECT_EQ(designOut.text.find("FPLAYER"), std::string::npos) << "a design file uses LAYER";
+
+    // The design file with its part library in the library-file form.
+    std::string text = save();
+    size_t from = text.find("*FP_LIBRARY");
+    size_t to = text.find("*END_FP_LIBRARY", from);
+    ASSERT_NE(to, std::string::npos);
+    text.replace(from, to - from, lib.substr(0, lib.find("*END_FP_LIBRARY")));
+    const int layersBefore = Layer_Count(w_->layers);
+    UiResponder_Clear();
+    UiResponder_AnswerDialog(Msg_GetText(524, 22));
+    UiResponder_AnswerDialog(Msg_GetText(524, 22));
+    ASSERT_EQ(read(text).result, 1);
+    EXPECT_EQ(UiResponder_Pending(), 1) << "the notice of the added layer is shown once";
+    UiResponder_Clear();
+    part = Part_Find(Dsn_Of(w_)->partLibs[0], "R0805");
+    ASSERT_NE(part, nullptr);
+    Layer* silk = Layer_FindByType(w_->layers, 7);
+    int onSilk = 0;
+    const Item* last = nullptr;
+    for (const Item* i = Item_First(part->graphics); i; i = i->next) {
+        onSilk += i->layer == silk ? 1 : 0;
+        last = i;
+    }
+    EXPECT_EQ(onSilk, silkItems) << "by type: the design's layer of that type";
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(Layer_GetType(last->layer), 4) << "by number: a new layer";
+    EXPECT_EQ(Layer_Count(w_->layers), layersBefore + 1);
+}
+
+// A part graphic naming a layer type the design lacks adds a layer of that type; a type outside
+// the table is refused.
+TEST_F(DsnTest, FootprintLayerTypeMissingFromTheDesignIsAdded)
+{
+    std::string body = "FPLAYERTYPE 12\nWIDTH 10\nLINE 2 0 0 100 0 0\n";
+    ASSERT_EQ(read(graphic(body)).result, 1);
+    const Item* line = Item_First(Dsn_Items(w_));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(Layer_GetType(line->layer), 12);
+    EXPECT_EQ(Layer_GetNumber(line->layer), 2) << "one above the highest";
+    EXPECT_EQ(read(graphic("FPLAYERTYPE 99\n")).number, kDsnLexRange);
+}
+
+// Polygon records: POLYTYPE before a polygon applies to it, after it changes that polygon; voids,
+// fill lines and fill flashes go to the current polygon; the signs are 1 and -1.
+TEST_F(DsnTest, PolygonSubRecordsGoToTheCurrentPolygon)
+{
+    std::string body = std::string("LAYER 0\nWIDTH 0\nAPERID 1\nFILL 0\nPOLYTYPE 2\n") + kSquare +
+                       "POLYTYPE 2\n\nPOLYVOIDS\n" + kHole + "POLYTYPE 0\n\nENDPOLYVOIDS\n" + kSquare +
+                       "POLYTYPE 1\n\nPOLYFILLS\nLINE 2 0 10 1000 10 0\n\nENDPOLYFILLS\n"
+                       "POLYDCODES 2\n100 100 1 2\n300 300 0 3\nENDPOLYDCODES\n" + kSquare + "POLYTYPE 0\n";
+    ASSERT_EQ(read(graphic(body)).result, 1);
+    SList* items = Dsn_Items(w_);
+    ASSERT_EQ(count(items), 3);
+    Item* a = nth(items, 0);
+    Item* b = nth(items, 1);
+    Item* c = nth(items, 2);
+    EXPECT_EQ(a->poly.polyType, 2);
+    EXPECT_EQ(a->poly.option, 1);
+    ASSERT_EQ(count(a->poly.voids), 1);
+    EXPECT_EQ(nth(a->poly.voids, 0)->poly.option, -1);
+    EXPECT_EQ(count(a->poly.fills), 0);
+    EXPECT_EQ(b->poly.polyType, 1);
+    ASSERT_EQ(count(b->poly.fills), 1);
+    EXPECT_EQ(count(b->poly.voids), 0);
+    ASSERT_EQ(b->poly.nodes->count, 2);
+    const NetNode* n = Node_First(b->poly.nodes);
+    EXPECT_EQ(Layer_GetNumber(n->layer), 1);
+    EXPECT_EQ(n->aperture, 2);
+    EXPECT_EQ(c->poly.polyType, 0) << "a POLYTYPE after a polygon changes that one";
+    EXPECT_EQ(a->poly.polyType, 2) << "and no earlier one";
+}
+
+// The older POLYPARMS (19 values) gives way to the default block of the vector fill method;
+// POLYPARMS1 keeps its 21 values; either without a polygon is read and dropped.
+TEST_F(DsnTest, OldPolygonFillParametersBecomeTheDefaults)
+{
+    std::string values19, values21;
+    for (int i = 1; i <= 21; ++i)
+        (i <= 19 ? values19 : values21) += " " + std::to_string(i);
+    std::string body = "POLYPARMS" + values19 + "\nLAYER 0\n" + kSquare + "POLYTYPE 1\nPOLYPARMS" + values19 + "\n" +
+                       kSquare + "POLYTYPE 1\nPOLYPARMS1" + values19 + values21 + "\n";
+    ASSERT_EQ(read(graphic(body)).result, 1);
+    const PolyFillParams* old = nth(Dsn_Items(w_), 0)->poly.params;
+    ASSERT_NE(old, nullptr);
+    // Stored values: words 0-2, then words 4-21.
+    const int32_t expected[kPolyFillParamCount] = {0,  0,  10, 2,      0,      10,     10,     10,     0, 45, 90,
+                                                   254000, 254000, 254000, 254000, 254000, 254000, 0,  254000, 0, 0};
+    for (int i = 0; i < kPolyFillParamCount; ++i)
+        EXPECT_EQ(old->values[i], expected[i]) << i;
+    const PolyFillParams* current = nth(Dsn_Items(w_), 1)->poly.params;
+    ASSERT_NE(current, nullptr);
+    for (int i = 0; i < kPolyFillParamCount; ++i)
+        EXPECT_EQ(current->values[i], i + 1) << i;
+}
+
+// GR_ID on a normal load: the items after it take the id, and the design's counter rises to it.
+TEST_F(DsnTest, GraphicIdsNumberItemsAndRaiseTheCounter)
+{
+    ASSERT_EQ(read(graphic("LAYER 0\nWIDTH 10\nGR_ID 4000\nLINE 2 0 0 100 0 0\nLINE 2 0 5 100 5 0\n"
+                           "GR_ID 12\nCIRC 0 0 50 0\n"))
+                  .result,
+              1);
+    EXPECT_EQ(nth(Dsn_Items(w_), 0)->id, 4000);
+    EXPECT_EQ(nth(Dsn_Items(w_), 1)->id, 4000);
+    EXPECT_EQ(nth(Dsn_Items(w_), 2)->id, 12);
+    EXPECT_GE(Dsn_Of(w_)->itemIds, 4000);
+}
+
+// SYMBOL_LAYER_DES and SYM_LAYER make span items until a SYMBOL_LAYER_DES 0; outside a symbol
+// library the span layer is the design's.
+TEST_F(DsnTest, SymbolLayerRecordsMakeSpanItems)
+{
+    ASSERT_EQ(read(graphic("LAYER 0\nWIDTH 10\nAPERID 1\nFILL 0\nSYMBOL_LAYER_DES 3\nSYM_LAYER 3 0\n"
+                           "CIRC 0 0 50 0\nLINE 2 0 0 10 0 0\nSYMBOL_LAYER_DES 0\nLINE 2 0 5 10 5 0\n"))
+                  .result,
+              1);
+    Item* circle = nth(Dsn_Items(w_), 0);
+    EXPECT_EQ(circle->spanMode, 3);
+    EXPECT_EQ(Layer_GetType(circle->layer), 3);
+    EXPECT_GE(Layer_IndexOf(w_->layers, circle->layer), 0) << "outside a symbol library: a design layer";
+    EXPECT_EQ(circle->width, 10);
+    EXPECT_EQ(nth(Dsn_Items(w_), 1)->spanMode, 3);
+    Item* plain = nth(Dsn_Items(w_), 2);
+    EXPECT_EQ(plain->spanMode, 0);
+    EXPECT_EQ(Layer_GetNumber(plain->layer), 0);
+}
+
+// Text strings end at the last double quote of their line: inner quotes stay, a backslash before
+// a quote drops both, a line without a closing quote makes no text; TEXT_* records set the read
+// style that the old TEXT record takes.
+TEST_F(DsnTest, TextRecordsTakeTheirStringAndTheReadStyle)
+{
+    const struct {
+        const char* record;
+        const char* text; // null: no item
+    } cases[] = {
+        {"TEXT2 0 0 0 10 0 \"say \"hi\" now\" 0\n", "say \"hi\" now"},
+        {"TEXT2 0 0 0 10 0 \"a\\\"b\" 0\n", "ab"},
+        {"TEXT2 0 0 0 10 0 \"a\\\\b\\rc\" 0\n", "a\\b\rc"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(read(graphic(std::string("LAYER 0\nWIDTH 10\n") + c.record)).result, 1) << c.record;
+        const Item* t = Item_First(Dsn_Items(w_));
+        ASSERT_NE(t, nullptr) << c.record;
+        EXPECT_STREQ(t->text.string, c.text) << c.record;
+    }
+    EXPECT_EQ(read(graphic("LAYER 0\nTEXT2 0 0 0 10 0 \"open 0\n")).result, 0) << "no closing quote";
+
+    ASSERT_EQ(read(graphic("LAYER 0\nWIDTH 10\nTEXT_HEIGHT 3000\nTEXT_CSPACE 40\nTEXT_LSPACE 50\n"
+                           "TEXT_ANGLE 90.5\nTEXT_MIRROR 1\nTEXT_JUST 2\nTEXT_FIT 1\nTEXT 5 6 7 8 \"old\" 0\n"))
+                  .result,
+              1);
+    const Item* old = Item_First(Dsn_Items(w_));
+    ASSERT_NE(old, nullptr);
+    const TextStyle* s = Item_TextGetStyle(old);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->height, 3000);
+    EXPECT_EQ(s->charSpacing, 40);
+    EXPECT_EQ(s->lineSpacing, 50);
+    EXPECT_DOUBLE_EQ(s->rotation, 90.5);
+    EXPECT_EQ(s->flags & kTextMirrored, kTextMirrored);
+    EXPECT_EQ(s->justification, kTextJustRight | kTextJustFit);
+}
+
+// A text of a stroke-font style with a width of its own is drawn with a 5-mil round aperture.
+TEST_F(DsnTest, StrokeFontTextTakesTheFiveMilAperture)
+{
+    FontRec* stroke = Font_FindByFile(w_, "STROKE.EFN");
+    ASSERT_NE(stroke, nullptr);
+    TextStyle style = TextStyle_Default();
+    style.font = stroke;
+    style.height = 5000;
+    DrawAttr wide{f_.silk, 1, 0, 300};
+    Item_CreateText(w_, Dsn_Items(w_), "WIDE", 0, 0, 10, 0, &style, &wide, nullptr, 1);
+    ASSERT_EQ(read(save()).result, 1);
+    const Item* text = nullptr;
+    for (const Item* i = Item_First(Dsn_Items(w_)); i; i = i->next)
+        if ((Item_GetKind(i) & kItemKindMask) == kItemText && i->text.string && std::string(i->text.string) == "WIDE")
+            text = i;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->width, -1);
+    const Aperture* ap = Dcode_TableOf(w_)->GetAperture(text->aperture);
+    ASSERT_NE(ap, nullptr);
+    EXPECT_EQ(ap->GetSizeX(), 127000);
+    EXPECT_EQ(ap->GetSizeY(), 127000);
+}
