@@ -11,6 +11,7 @@
 #include "app/app_services.h"
 #include "app/app_ui_tools.h"
 #include "app/app_view.h"
+#include "app/app_view_opts.h"
 #include "app/app_window.h"
 #include "app/dispatch/app_ui.h"
 #include "app/dispatch/cmd_hooks.h"
@@ -51,6 +52,11 @@ void registerDisplay()
     view.setWorldSize = View_SetWorldSize;
     view.pushHistory = View_PushHistory;
     view.popHistory = popViewHistory;
+    view.hideCursor = Cur_Hide;
+    view.showCursor = Cur_Show;
+    view.cursorToViewCentre = Cur_MoveToViewCentre;
+    // A flash drawn for one board side or fill mode is wrong for the other: the cache goes.
+    view.releaseDcodeDisplayObjects = View_ReleaseDcodeDisplayObjects;
     View_SetServices(view);
 
     CmdShellHooks hooks = Cmd_ShellHooks();

@@ -188,7 +188,12 @@ void View_SetFillMode(Workspace* w, int32_t value)
     if (!usable(w))
         return;
     w->settings->fillMode = value;
-    if (w->dcodeTable)
+    View_ReleaseDcodeDisplayObjects(w);
+}
+
+void View_ReleaseDcodeDisplayObjects(Workspace* w)
+{
+    if (w && w->dcodeTable)
         Dcode_ReleaseDisplayObjects(w->dcodeTable);
 }
 

@@ -53,6 +53,8 @@ void View_SetDrillAnnotation(Workspace* w, int32_t value);
 // 571/12) and answers 0; otherwise the switch is stored, the status bar's transparency button
 // repainted, waiting messages handled, and the answer is 1.
 void View_SetFillMode(Workspace* w, int32_t value);
+// Drops the flashes' cached display pictures (a change of fill mode or board side draws them anew).
+void View_ReleaseDcodeDisplayObjects(Workspace* w);
 int View_SetTransparent(Workspace* w, int32_t value);
 // Saves the transparency switch in slots 1 to 8, for the program; a ninth push starts again at
 // slot 1. Pop restores the switch from the latest slot (slot 1 when none is left) without message

@@ -246,44 +246,61 @@ TEST_F(ViewOptionsTest, PopsComeBackInReverseOrderAndAnEmptyStackReadsSlotOne)
     EXPECT_EQ(popped, (std::vector<int32_t> {1, 1, 0, 1, 1})); // the fifth reads slot 1 again
 }
 
-// Fill mode needs the D-code table of the workspace, made only with the aperture module.
+// Fill mode needs the D-code table of the workspace, made only with the aperture module. Each
+// test caches a stand-in display object on a round aperture; a hook of our own counts its
+// release (the display's would free it).
 class ViewFillModeTest : public ViewOptionsTest {
 protected:
     void SetUp() override
     {
         Ap_RegisterModule();
         ViewOptionsTest::SetUp();
+        DcodeTable* table = Dcode_TableOf(w_);
+        ASSERT_NE(table, nullptr);
+        Aperture* round = Ap_NewOfType(kApTypeRound);
+        ASSERT_TRUE(round->SetSizeX(50800));
+        index_ = Dcode_Add(table, round);
+        Ap_Delete(round);
+        ASSERT_GE(index_, 0);
+        released_ = 0;
+        saved_ = Ap_PolyHooks();
+        ApPolyHooks hooks = saved_;
+        hooks.releaseDisplayObject = [](Aperture*, void*) { ++released_; };
+        Ap_SetPolyHooks(hooks);
+        cachedFlash()->displayObject = &cached_;
     }
     void TearDown() override
     {
+        Ap_SetPolyHooks(saved_);
+        View_SetServices(ViewServices {});
         ViewOptionsTest::TearDown();
         Ap_ClearServices();
     }
+    Aperture* cachedFlash() { return Dcode_GetAperture(Dcode_TableOf(w_), index_); }
+
+    static inline int released_ = 0;
+    int32_t index_ = -1;
+    int cached_ = 0;
+    ApPolyHooks saved_ {};
 };
 
 TEST_F(ViewFillModeTest, ChangingTheFillModeDropsTheFlashesCachedOnTheApertures)
 {
-    DcodeTable* table = Dcode_TableOf(w_);
-    ASSERT_NE(table, nullptr);
-    Aperture* round = Ap_NewOfType(kApTypeRound);
-    ASSERT_TRUE(round->SetSizeX(50800));
-    int32_t index = Dcode_Add(table, round);
-    Ap_Delete(round);
-    ASSERT_GE(index, 0);
-    // A stand-in display object, released through a hook of our own (the display's would free it).
-    static int released;
-    released = 0;
-    const ApPolyHooks saved = Ap_PolyHooks();
-    ApPolyHooks hooks = saved;
-    hooks.releaseDisplayObject = [](Aperture*, void*) { ++released; };
-    Ap_SetPolyHooks(hooks);
-    int cached = 0;
-    Dcode_GetAperture(table, index)->displayObject = &cached;
     runOp(10010, 0);
-    Ap_SetPolyHooks(saved);
     EXPECT_EQ(s()->fillMode, 0);
-    EXPECT_EQ(released, 1);
-    EXPECT_EQ(Dcode_GetAperture(table, index)->displayObject, nullptr);
+    EXPECT_EQ(released_, 1);
+    EXPECT_EQ(cachedFlash()->displayObject, nullptr);
+}
+
+// Showing the back side drops the cached flash pictures through the service the shell registers.
+TEST_F(ViewFillModeTest, BackSideReleasesTheCachedFlashes)
+{
+    ViewServices view {};
+    view.releaseDcodeDisplayObjects = View_ReleaseDcodeDisplayObjects;
+    View_SetServices(view);
+    View_SetBackSide(w_, 1);
+    EXPECT_EQ(released_, 1);
+    EXPECT_EQ(cachedFlash()->displayObject, nullptr);
 }
 
 // View Mode: only a switch whose box differs (as true/false) runs its operation.
