@@ -39,7 +39,7 @@ bool namedAboveTheModel(Workspace* w, const Layer* layer)
     if (const DcodeTable* table = w->dcodeTable) {
         for (int32_t i = table->FirstCustom(); i >= 0; i = table->NextCustom(i)) {
             const Aperture* ap = table->GetAperture(i);
-            if (ap && Item_ListHasLayer(ap->GetDrawList(), layer))
+            if (ap && Item_ListTouchesLayer(ap->GetDrawList(), layer))
                 return true;
         }
     }

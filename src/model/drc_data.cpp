@@ -219,5 +219,5 @@ bool Drc_NamesLayer(const DrcSettings* s, const Layer* layer)
         for (const ErrResult& r : kind)
             if (!r.composite && r.number == number)
                 return true;
-    return Item_ListHasLayer(s->items, layer) || Node_ListTouchesLayer(s->nodes, layer);
+    return Item_ListTouchesLayer(s->items, layer) || Node_ListTouchesLayer(s->nodes, layer);
 }

@@ -49,11 +49,11 @@ bool symbolsUse(const DesignData* d, const Layer* layer)
 
 bool customDrawingsUse(const DesignData* d, const Layer* layer)
 {
-    if (d->editCap && Item_ListHasLayer(d->editCap->items, layer))
+    if (d->editCap && Item_ListTouchesLayer(d->editCap->items, layer))
         return true;
     for (const CapDefList* lib : d->capLibs)
         for (const CapDef* c = lib ? lib->first : nullptr; c; c = c->next)
-            if (Item_ListHasLayer(c->items, layer))
+            if (Item_ListTouchesLayer(c->items, layer))
                 return true;
     return false;
 }

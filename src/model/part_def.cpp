@@ -10,6 +10,7 @@
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/layer.h"
 #include "model/model_services.h"
 #include "model/net_node.h"
 #include "model/pin.h"
@@ -62,7 +63,8 @@ void freeNcEntries(Workspace* w, PartDef* part)
 }
 
 bool nodesOn(const SList* nodes, const Layer* layer) { return Node_FirstOnLayer(nodes, layer) != nullptr; }
-bool itemsOn(const SList* items, const Layer* layer) { return Item_FindOnLayer(items, layer) != nullptr; }
+// Polygons' voids, fill lines and fill flashes count too: they hold their layers by pointer.
+bool itemsOn(const SList* items, const Layer* layer) { return Item_ListTouchesLayer(items, layer) != 0; }
 
 } // namespace
 

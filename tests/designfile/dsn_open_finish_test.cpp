@@ -188,4 +188,37 @@ TEST_F(DsnTest, OpenRanksLayersByTheStackup)
     EXPECT_EQ(std::adjacent_find(ranks.begin(), ranks.end()), ranks.end()) << "two layers of a type share a rank";
 }
 
+SList* square(int32_t x, int32_t y, int32_t side)
+{
+    SList* v = Node_NewList();
+    for (GeomPoint p : {GeomPoint{x, y}, GeomPoint{x + side, y}, GeomPoint{x + side, y + side}, GeomPoint{x, y + side},
+                        GeomPoint{x, y}})
+        Vtx_Append(v, p.x, p.y, 0);
+    return v;
+}
+
+// A fill line of a part's polygon may lie on a layer nothing else uses; that layer is named all
+// the same (the fill line holds it) and stays.
+TEST_F(DsnTest, OpenKeepsALayerOnlyAPartsPolygonFillIsOn)
+{
+    Dsn_ClearKept(w_);
+    Layer* fillOnly = addLayer(w_, "FillOnly");
+    PartDef* part = Part_Add(Dsn_Of(w_)->partLibs[0], "PFILL");
+    Part_SetType(part, kPartOwnLists);
+    DrawAttr outer{w_->layers->head, 0, 0, 0};
+    Item* polygon = Item_AddPolygon(part->graphics, square(0, 0, 100000), &outer, 0, kPolyFilled);
+    ASSERT_NE(polygon, nullptr);
+    DrawAttr fill{fillOnly, 0, 0, 254};
+    SList* v = Node_NewList();
+    Vtx_Append(v, 1000, 5000, 0);
+    Vtx_Append(v, 99000, 5000, 0);
+    ASSERT_NE(Item_AddLine(polygon->poly.fills, v, &fill), nullptr);
+    ASSERT_EQ(read(save()).result, 1);
+    Layer* kept = findByName(w_, "FillOnly");
+    ASSERT_NE(kept, nullptr);
+    const Item* readPolygon = Item_First(Part_Find(Dsn_Of(w_)->partLibs[0], "PFILL")->graphics);
+    ASSERT_NE(readPolygon, nullptr);
+    EXPECT_EQ(Item_First(readPolygon->poly.fills)->layer, kept);
+}
+
 } // namespace
