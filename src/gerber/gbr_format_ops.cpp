@@ -9,6 +9,7 @@
 #include "app/core/ws_blocks.h"
 #include "app/dispatch/cmd_registry.h"
 #include "model/machine_format.h"
+#include "nc/data/nc_data.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ uint8_t setUnits(Workspace* w, const CmdOpCall& c)
     const int32_t before = c.a[0] == kMachineMill && w && w->settings ? w->settings->machineUnit[kMachineMill] : -1;
     const int ok = Fmt_SetUnits(w, c.a[0], c.a[1]);
     if (ok && before >= 0 && before != c.a[1])
-        Gbr_RegenerateNcLayers(w);
+        Nc_RegenerateAllLayers(w);
     return static_cast<uint8_t>(ok);
 }
 uint8_t setZeros(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Fmt_SetZeros(w, c.a[0], c.a[1])); }
@@ -43,7 +44,7 @@ uint8_t setDigits(Workspace* w, const CmdOpCall& c)
     const int32_t before = c.a[0] == kMachineMill && w && w->settings ? w->settings->machineDecDigits[kMachineMill] : -1;
     const int ok = Fmt_SetDigits(w, c.a[0], c.a[1], c.a[2]);
     if (ok && before >= 0 && before != c.a[2])
-        Gbr_RegenerateNcLayers(w);
+        Nc_RegenerateAllLayers(w);
     return static_cast<uint8_t>(ok);
 }
 

@@ -3,10 +3,7 @@
 
 #include "app/core/app_workspace.h"
 #include "app/core/ws_settings.h"
-#include "model/layer.h"
 #include "nc/data/nc_data.h"
-
-void Gbr_RegenerateNcLayers(Workspace* w) { Nc_RegenerateAllLayers(w); }
 
 int Fmt_SetMachineType(Workspace* w, int machine, int32_t type)
 {
@@ -17,7 +14,7 @@ int Fmt_SetMachineType(Workspace* w, int machine, int32_t type)
         s->machineType[machine] = type;
         App_SetModified(w);
         if (machine != 0)
-            Gbr_RegenerateNcLayers(w);
+            Nc_RegenerateAllLayers(w);
     }
     // Whatever the machine, as the set-up dialogs rely on: the photoplotter's own types 1 and 2
     // let the step-and-repeat option act, type 0 stops it.

@@ -13,6 +13,3 @@ struct Workspace;
 int Fmt_SetMachineType(Workspace* w, int machine, int32_t type);
 // Stores the word; nothing else happens (net extraction reads it).
 void Fmt_SetNetExtract(Workspace* w, int32_t value);
-// Regenerates the NC elements of every layer with the layer's tool table (the NC geometry follows
-// the machine formats).
-void Gbr_RegenerateNcLayers(Workspace* w);

@@ -269,7 +269,7 @@ int Pick_NcSlotEnds(const NcElement* e, GeomPoint* start, GeomPoint* end)
 
 int Pick_NcCircle(const NcElement* e, GeomPoint* centre, int32_t* radius)
 {
-    if (!e || !centre || !radius || (e->type != 7 && e->type != kNcDrillCircle) || e->values.body[2] <= 0)
+    if (!e || !centre || !radius || (e->type != kNcMillCircle && e->type != kNcDrillCircle) || e->values.body[2] <= 0)
         return 0;
     *centre = GeomPoint{e->values.body[0], e->values.body[1]};
     *radius = e->values.body[2];
