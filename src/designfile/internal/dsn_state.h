@@ -115,14 +115,6 @@ struct DsnPendingDeleter {
     void operator()(DsnPending* pending) const;
 };
 
-// The read's progress meter: the position is looked at on every 25th record, starting with the
-// first.
-struct DsnProgress {
-    bool active = false;
-    int32_t counter = 24;
-    int32_t lastPercent = 0;
-};
-
 // What a settings block read gives the shell, applied only when the whole read succeeded
 // (Dsn_ApplyShellSettings): the bars read, the file extensions read, the old default folders, the
 // view read for the current editor, and the warnings of records whose kind word is unknown.
@@ -141,7 +133,6 @@ struct DsnShellPending {
 struct DsnLoad {
     std::unique_ptr<DsnPending, DsnPendingDeleter> pending;
     DsnShellPending shell;
-    DsnProgress progress;
     Workspace* w = nullptr;
     DsnLexer* lex = nullptr;
     int editor = 0;          // the editor of the last MODE record
