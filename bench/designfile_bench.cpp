@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "designfile/dsn_file.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/layer.h"

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_pass.h"
 #include "display/disp_view.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
 #include "model/item.h"

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "apertures/ap_module.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "gerber/gbr_import.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/scan_token.h"
+#include "core/scan_token.h"
 
 namespace {
 

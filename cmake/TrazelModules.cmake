@@ -6,14 +6,13 @@
 # commit that does it.
 set(TRAZEL_TIERS
   "platform/os:0"      "platform/kerlib:0"
-  "platform/kyvexpe:1" "platform/ui:1"      "platform/gdi:1"  "app/core:1"
-  "app/dispatch:1"     "app/dialogs:1"     "edit/undo:1"        "geodra:1"
-  "display/data:2"     "model:2"            "nc/data:2"       "panel/data:2"
-  "model/walk:2"       "model/netlist:2"    "chekra:2"
+  "platform/kyvexpe:1" "platform/ui:1"      "platform/gdi:1"  "core:1"
+  "dispatch:1"         "dialogs:1"          "journal:1"       "geodra:1"
+  "model:2"            "nc/data:2"          "panel/data:2"    "walk:2"         "chekra:2"
   "apertures:3"        "polygons/engine:3"
   "library:4" "nc:4" "analysis:4" "polygons:4" "display/raster:4" "display/input:4" "display:4" "designfile:4" "gerber:4" "script:4"
   "edit:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5"
-  "app:6" "platform/ui/qt:6" "tessel:6" "agents:6" "main:6")
+  "shell:6" "platform/ui/qt:6" "tessel:6" "agents:6" "main:6")
 
 # Third-party libraries that may appear only in one platform folder.
 set(TRAZEL_CONFINED_LIBS
@@ -117,14 +116,19 @@ function(trazel_add_program name)
   target_link_libraries(${name} PRIVATE ${P_LIBS})
 endfunction()
 
-# trazel_add_module_test(<folder> [DEPS <extra modules>...] [LIBS <libs>...])
-# One test executable per module: tests/<folder>/*_test.cpp linked with the module alone.
+# trazel_add_module_test(<folder> [SUBDIRS <sub>...] [DEPS <extra modules>...] [LIBS <libs>...])
+# One test executable per module: tests/<folder>/*.cpp (and each named subfolder, mirroring the
+# module's own) linked with the module alone.
 function(trazel_add_module_test path)
-  cmake_parse_arguments(T "" "" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SUBDIRS;DEPS;LIBS" ${ARGN})
   trazel_module_target("${path}" target)
   string(REPLACE "/" "_" flat "${path}")
   set(test_target "test_${flat}")
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${path}/*.cpp")
+  set(globs "${CMAKE_SOURCE_DIR}/tests/${path}/*.cpp")
+  foreach(sub IN LISTS T_SUBDIRS)
+    list(APPEND globs "${CMAKE_SOURCE_DIR}/tests/${path}/${sub}/*.cpp")
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
   add_executable(${test_target} ${sources})
   target_compile_options(${test_target} PRIVATE -Wall -Wextra)
   target_compile_definitions(${test_target} PRIVATE

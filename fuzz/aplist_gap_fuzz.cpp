@@ -7,7 +7,7 @@
 
 #include "fuzz_workspace.h"
 #include "apertures/aplist_gap.h"
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

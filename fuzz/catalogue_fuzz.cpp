@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/msg_catalog.h"
+#include "core/msg_catalog.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // journal back on.
 #include "apertures/ap_module.h"
 #include "designfile/dsn_file.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/model_services.h"
 #include "model/workspace.h"

@@ -2,7 +2,7 @@
 // A fresh workspace with a D-code table and the aperture services, for the fuzz targets that
 // read apertures (aperture lists, Gerber files); Done frees it and turns the journal back on.
 #include "apertures/ap_module.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/workspace.h"
 #include "polygons/engine/poly_items.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_file.h"
 #include "model/geom_types.h"

@@ -1,6 +1,6 @@
 // Brevik netlist conversion: any bytes converted into the native text and read back.
-#include "model/netlist/internal/nl_convert.h"
-#include "model/netlist/internal/nl_records.h"
+#include "translators/netlist/internal/nl_convert.h"
+#include "translators/netlist/internal/nl_records.h"
 #include "netlist_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,7 +1,7 @@
 #include "netlist_common.h"
 
-#include "app/core/mem_alloc.h"
-#include "edit/undo/undo_journal.h"
+#include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/layer.h"

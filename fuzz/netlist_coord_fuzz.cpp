@@ -1,8 +1,8 @@
 // Native board-coordinate netlist reader: any bytes as a netlist, read into records, dumped, and
 // matched against a small design.
-#include "model/netlist/internal/nl_build.h"
-#include "model/netlist/internal/nl_records.h"
-#include "model/netlist/nl_names.h"
+#include "translators/netlist/internal/nl_build.h"
+#include "translators/netlist/internal/nl_records.h"
+#include "translators/netlist/nl_names.h"
 #include "netlist_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,7 +1,7 @@
 // NCF-described netlists: the input is a companion file, a line "@@", and the netlist; the
 // companion is read, the netlist rewritten with it and read back.
-#include "model/netlist/internal/nl_convert.h"
-#include "model/netlist/internal/nl_records.h"
+#include "translators/netlist/internal/nl_convert.h"
+#include "translators/netlist/internal/nl_records.h"
 #include "netlist_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/core/str_text.h"
+#include "core/str_text.h"
 #include "apertures/ap_custom.h"
 #include "apertures/ap_fab.h"
 #include "apertures/ap_plain.h"
@@ -13,7 +13,7 @@
 #include "apertures/ap_services.h"
 #include "apertures/ap_shape.h"
 #include "apertures/ap_text.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/capdef.h"
 #include "model/geom_arc.h"
 #include "model/item.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "apertures/ap_names.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_round_square.h"

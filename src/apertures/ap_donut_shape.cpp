@@ -4,7 +4,7 @@
 #include "apertures/ap_donut.h"
 #include "apertures/ap_round_square.h"
 #include "apertures/ap_shape.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"
 #include "model/geom_box.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"
 #include "model/item.h"

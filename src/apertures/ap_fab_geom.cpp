@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "apertures/ap_fab.h"
 #include "model/aperture_base.h"
 #include "model/list.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_polygonal.h"
 #include "apertures/ap_shape.h"

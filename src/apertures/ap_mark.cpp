@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "apertures/ap_shape.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"
 #include "model/geom_box.h"

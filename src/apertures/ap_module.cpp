@@ -1,7 +1,7 @@
 #include "apertures/ap_module.h"
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
 #include "apertures/ap_custom.h"
 #include "apertures/ap_fab_geom.h"
 #include "apertures/ap_plain.h"
@@ -14,7 +14,7 @@
 #include "apertures/dcode_table.h"
 #include "model/capdef.h"
 #include "model/model_services.h"
-#include "model/walk/ext_design.h"
+#include "walk/ext_design.h"
 #include "model/workspace.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_round_square.h"
 #include "apertures/ap_shape.h"

@@ -1,7 +1,7 @@
 #include "apertures/ap_names.h"
 
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "model/aperture_base.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "apertures/ap_plain.h"
 
-#include "app/core/mem_alloc.h"
-#include "app/core/str_text.h"
+#include "core/mem_alloc.h"
+#include "core/str_text.h"
 #include "apertures/ap_fab_geom.h"
 #include "apertures/ap_names.h"
 #include "model/aperture_params.h"

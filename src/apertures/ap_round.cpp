@@ -1,12 +1,12 @@
 #include <cstdlib>
 
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_round_square.h"
 #include "apertures/ap_shape.h"
 #include "apertures/ap_text.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/aperture_params.h"
 #include "model/draw_attr.h"
 #include "model/geom_box.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/core/msg_catalog.h"
+#include "core/msg_catalog.h"
 
 namespace {
 

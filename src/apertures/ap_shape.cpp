@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "apertures/ap_custom.h"
 #include "apertures/ap_butterfly.h"
 #include "apertures/ap_donut.h"
@@ -17,7 +17,7 @@
 #include "apertures/ap_text.h"
 #include "apertures/ap_thermal.h"
 #include "apertures/ap_triangle.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/aperture_params.h"
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"

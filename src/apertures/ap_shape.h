@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <new>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/aperture_base.h"
 
 struct ApParamDesc;

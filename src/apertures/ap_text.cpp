@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/str_text.h"
+#include "core/str_text.h"
 #include "model/units.h"
 
 namespace {

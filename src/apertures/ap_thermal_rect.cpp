@@ -3,8 +3,8 @@
 // open corners (spoke style 1) each cut opens the ring square to the sides it crosses.
 #include <cmath>
 
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "apertures/ap_names.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_rect.h"

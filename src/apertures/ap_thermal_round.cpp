@@ -2,8 +2,8 @@
 // from the centre (spoke style 1) or drawn as round-ended arcs between the cuts (style 0).
 #include <cmath>
 
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "apertures/ap_names.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_round_square.h"
@@ -11,7 +11,7 @@
 #include "apertures/ap_text.h"
 #include "apertures/ap_thermal.h"
 #include "apertures/internal/ap_thermal_util.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/aperture_params.h"
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"

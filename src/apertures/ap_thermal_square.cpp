@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/core/str_text.h"
+#include "core/str_text.h"
 #include "apertures/ap_names.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_round_square.h"
@@ -12,7 +12,7 @@
 #include "apertures/ap_text.h"
 #include "apertures/ap_thermal.h"
 #include "apertures/internal/ap_thermal_util.h"
-#include "app/core/msg_catalog.h"
+#include "core/msg_catalog.h"
 #include "model/aperture_params.h"
 #include "model/units.h"
 #include "platform/kyvexpe/poly_wrap.h"

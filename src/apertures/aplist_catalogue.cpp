@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/pref_settings.h"
-#include "app/core/str_list.h"
-#include "app/core/str_text.h"
+#include "core/mem_alloc.h"
+#include "core/pref_settings.h"
+#include "core/str_list.h"
+#include "core/str_text.h"
 #include "apertures/aplist_dialog.h"
 #include "apertures/internal/aplist_scan.h"
 #include "platform/os/os_path.h"

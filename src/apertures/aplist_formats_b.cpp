@@ -1,7 +1,7 @@
 // Aperture-list layouts 6, 8, 9 and 11 to 15.
 #include <string>
 
-#include "app/core/msg_catalog.h"
+#include "core/msg_catalog.h"
 #include "apertures/ap_services.h"
 #include "apertures/internal/aplist_read.h"
 #include "apertures/internal/aplist_scan.h"

@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
-#include "app/core/ws_settings.h"
-#include "app/dispatch/cmd_registry.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "core/ws_settings.h"
+#include "dispatch/cmd_registry.h"
 #include "apertures/ap_services.h"
 #include "apertures/aplist_dialog.h"
 #include "apertures/capbuild.h"
 #include "apertures/aplist_gap.h"
 #include "apertures/aplist_template.h"
-#include "app/core/pref_settings.h"
+#include "core/pref_settings.h"
 #include "platform/os/os_path.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_services.h"
 #include "apertures/ap_shape.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/core/msg_catalog.h"
-#include "app/core/pref_settings.h"
-#include "app/core/str_text.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/str_text.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_services.h"
 #include "apertures/dcode_ops.h"

@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/pref_settings.h"
-#include "app/core/str_text.h"
-#include "app/core/ws_settings.h"
-#include "app/dispatch/cmd_registry.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/str_text.h"
+#include "core/ws_settings.h"
+#include "dispatch/cmd_registry.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_services.h"
 #include "apertures/aplist_template.h"

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
-#include "app/dialogs/dlg_msgbox.h"
-#include "app/dialogs/dlg_support.h"
-#include "app/dialogs/dlg_template.h"
-#include "app/dispatch/app_ui.h"
-#include "app/dispatch/cmd_command.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dialogs/dlg_support.h"
+#include "dialogs/dlg_template.h"
+#include "dispatch/app_ui.h"
+#include "dispatch/cmd_command.h"
 #include "apertures/capbuild.h"
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_plain.h"

@@ -1,9 +1,9 @@
 // Compression of the D-code table: unused apertures are removed, the rest close up from index 0
 // in their order, and every reference of the design follows its aperture. The changes are
 // journalled into the step the caller opened (Undo_EndStep), so one undo takes all of them back.
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/ws_settings.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "core/ws_settings.h"
 #include "apertures/ap_services.h"
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_ops.h"

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "apertures/ap_donut.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_services.h"

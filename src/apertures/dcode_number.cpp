@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/core/app_workspace.h"
-#include "app/core/str_text.h"
-#include "app/dispatch/cmd_command.h"
+#include "core/app_workspace.h"
+#include "core/str_text.h"
+#include "dispatch/cmd_command.h"
 #include "apertures/ap_names.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_services.h"

@@ -3,7 +3,7 @@
 // "aptable_compress@", "aptable_remunused@", "set_aperture@", "del_aperture@" and "dcodescale@"
 // (and operation 10296, which has no statement) replay without a dialog. Each handler answers 1
 // when it did its work. Every statement's a1 is a D-code number (D10 to D9999), never a table index.
-#include "app/dispatch/cmd_registry.h"
+#include "dispatch/cmd_registry.h"
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"

@@ -1,7 +1,7 @@
 #include "apertures/dcode_plain.h"
 
-#include "app/core/app_workspace.h"
-#include "app/core/str_text.h"
+#include "core/app_workspace.h"
+#include "core/str_text.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_temp.h"
 #include "model/capdef.h"

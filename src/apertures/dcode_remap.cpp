@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_plain.h"
 

@@ -4,11 +4,11 @@
 // entries and owns nothing. A pad change keeps the pad's other aperture index.
 #include "apertures/internal/dcode_undo.h"
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_table.h"
-#include "edit/undo/undo_registry.h"
+#include "journal/undo_registry.h"
 #include "model/padstack.h"
 
 namespace {

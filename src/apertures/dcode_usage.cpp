@@ -1,6 +1,6 @@
 #include "apertures/dcode_usage.h"
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "apertures/dcode_plain.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -8,8 +8,8 @@
 #include "model/net_node.h"
 #include "model/padstack.h"
 #include "model/part_def.h"
-#include "model/walk/walk_obj.h"
-#include "model/walk/walk_pad.h"
+#include "walk/walk_obj.h"
+#include "walk/walk_pad.h"
 
 namespace {
 

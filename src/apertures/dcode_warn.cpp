@@ -2,8 +2,8 @@
 // of size 0.
 #include "apertures/dcode_warn.h"
 
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "apertures/ap_iter.h"
 #include "apertures/ap_services.h"
 #include "apertures/dcode_table.h"

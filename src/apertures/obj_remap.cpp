@@ -1,6 +1,6 @@
 #include "apertures/obj_remap.h"
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "apertures/dcode_table.h"
 #include "apertures/internal/dcode_undo.h"
 #include "model/comp.h"

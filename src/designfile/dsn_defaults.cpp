@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/pref_settings.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_shell.h"

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/dialogs/dlg_msgbox.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "dialogs/dlg_msgbox.h"
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_maps.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/layer.h"
 #include "platform/os/os_path.h"
 

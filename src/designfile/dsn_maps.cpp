@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <new>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "model/design_data.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "apertures/dcode_remap.h"
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/ws_settings.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_settings.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_maps.h"
@@ -20,7 +20,7 @@
 #include "designfile/internal/dsn_read_parts.h"
 #include "designfile/internal/dsn_read_symbols.h"
 #include "designfile/internal/dsn_read_tools.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -33,7 +33,7 @@
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "model/via.h"
-#include "model/walk/ext_design.h"
+#include "walk/ext_design.h"
 #include "platform/os/os_path.h"
 
 namespace {

@@ -2,15 +2,15 @@
 // become NC layers and the NC data is regenerated and checked, unused shared part definitions and
 // unused layers go, the D-code usage is recomputed and undefined D-codes are reported, and undo
 // recording resumes as the file's set-up says.
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "apertures/dcode_table.h"
 #include "apertures/dcode_usage.h"
 #include "apertures/dcode_warn.h"
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_state.h"
-#include "edit/undo/undo_journal.h"
-#include "app/core/ws_blocks.h"
+#include "journal/undo_journal.h"
+#include "core/ws_blocks.h"
 #include "model/aperture_base.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"

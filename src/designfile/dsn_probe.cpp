@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "designfile/dsn_hooks.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"

@@ -2,7 +2,7 @@
 // record, with Cancel on the meter stopping the read.
 #include <string>
 
-#include "app/core/msg_catalog.h"
+#include "core/msg_catalog.h"
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <strings.h>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_maps.h"

@@ -12,7 +12,7 @@
 #include "apertures/ap_text.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/core/str_text.h"
-#include "app/core/ws_settings.h"
+#include "core/app_workspace.h"
+#include "core/str_text.h"
+#include "core/ws_settings.h"
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <iterator>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/dialogs/dlg_msgbox.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "dialogs/dlg_msgbox.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_maps.h"
 #include "designfile/internal/dsn_read.h"

@@ -3,7 +3,7 @@
 // follow them.
 #include <string>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_table.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <strings.h>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_maps.h"

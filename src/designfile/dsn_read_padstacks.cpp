@@ -4,8 +4,8 @@
 #include <strings.h>
 #include <vector>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_maps.h"

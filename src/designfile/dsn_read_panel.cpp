@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read_nc.h"

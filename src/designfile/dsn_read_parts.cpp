@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read.h"
@@ -27,7 +27,7 @@
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/pin.h"
-#include "model/walk/ext_design.h"
+#include "walk/ext_design.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 #include <strings.h>
 
-#include "app/core/str_text.h"
+#include "core/str_text.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read.h"
 #include "model/design_data.h"

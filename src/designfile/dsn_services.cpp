@@ -1,5 +1,5 @@
 // The workspace services of the records the design file keeps for the design.
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "designfile/dsn_apertures.h"
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_file.h"

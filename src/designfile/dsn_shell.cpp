@@ -2,9 +2,9 @@
 // with the design when a hook is missing, the film box entries, and what a successful read applies.
 #include "designfile/dsn_shell.h"
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/ws_blocks.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
 #include "designfile/internal/dsn_settings.h"
 #include "designfile/internal/dsn_state.h"
 #include "platform/ui/ui_msgbox.h"

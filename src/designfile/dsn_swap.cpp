@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "apertures/dcode_table.h"
-#include "app/core/app_workspace.h"
-#include "app/core/ws_init.h"
+#include "core/app_workspace.h"
+#include "core/ws_init.h"
 #include "designfile/internal/dsn_state.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/drc_data.h"
 #include "model/font_rec.h"

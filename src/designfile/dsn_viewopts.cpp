@@ -2,8 +2,8 @@
 // older bare and "1" forms a reader still accepts.
 #include <string_view>
 
-#include "app/core/app_workspace.h"
-#include "app/core/ws_settings.h"
+#include "core/app_workspace.h"
+#include "core/ws_settings.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_write.h"
 #include "designfile/dsn_lex.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "designfile/dsn_apertures.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_nc.h"
@@ -14,10 +14,10 @@
 #include "designfile/dsn_symbols.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_state.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/geom_types.h"
-#include "model/walk/ext_design.h"
+#include "walk/ext_design.h"
 #include "platform/os/os_path.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_plain.h"
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_state.h"

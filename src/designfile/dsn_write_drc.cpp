@@ -1,8 +1,8 @@
 // Writing the rule set, the rule violations, the analysis result lists and the device table.
 #include <cstring>
 
-#include "app/core/app_workspace.h"
-#include "app/core/str_text.h"
+#include "core/app_workspace.h"
+#include "core/str_text.h"
 #include "designfile/dsn_apertures.h"
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_keywords.h"

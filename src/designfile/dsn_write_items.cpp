@@ -2,7 +2,7 @@
 // shared vertex-list form and polygons with their voids, fills and fill flashes.
 #include "designfile/dsn_write.h"
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/internal/dsn_state.h"
 #include "model/design_data.h"

@@ -1,7 +1,7 @@
 // Writers of the layer table, layer maps, layer files, composites and layer sets.
 #include <cctype>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_write.h"
 #include "model/cmpst.h"

@@ -1,8 +1,8 @@
 // Writers of the *SETTINGS block, its view-options block and the *DB_SETTINGS block.
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/core/ws_settings.h"
+#include "core/app_workspace.h"
+#include "core/ws_settings.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_shell.h"
 #include "designfile/dsn_write.h"

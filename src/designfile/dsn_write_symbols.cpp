@@ -7,7 +7,7 @@
 #include <string_view>
 #include <strings.h>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "designfile/dsn_apertures.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_write.h"

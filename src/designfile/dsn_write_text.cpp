@@ -1,7 +1,7 @@
 // Writers of the *NOTES, *FONTS and *TSTYLE sections.
 #include <string>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_write.h"
 #include "model/design_data.h"

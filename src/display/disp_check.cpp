@@ -2,7 +2,7 @@
 // two objects highlighted, or a yellow XOR circle and boxes that a second drawing removes.
 #include <cmath>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_fixture.h"
 #include "display/disp_pass.h"

@@ -1,7 +1,7 @@
 // The draw context of a pass: set-up and release, colour selection, counting and the break poll.
 #include <algorithm>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_ctx.h"
 #include "display/disp_palette.h"
 #include "model/layer.h"

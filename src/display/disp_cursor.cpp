@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"

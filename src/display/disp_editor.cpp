@@ -2,7 +2,7 @@
 // editors, the part, custom aperture or symbol being edited, and the editor view's grid.
 #include "display/disp_editor.h"
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_pass.h"
 #include "display/disp_symbol.h"

@@ -1,6 +1,6 @@
 // Single-object entries: each opens a pass in the mode, draws one object (or list) with its body
 // and closes the pass. Also the flashes of one D-code and the board border.
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"

@@ -2,8 +2,8 @@
 // quadrilaterals and the part being edited: each opens a pass in the mode, draws and closes it.
 #include <initializer_list>
 
-#include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/app_workspace.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/disp_draw.h"
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"

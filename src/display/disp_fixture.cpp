@@ -2,7 +2,7 @@
 // marker symbols of alignment and marker points.
 #include <algorithm>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_fixture.h"
 #include "display/disp_palette.h"
 #include "display/disp_pass.h"

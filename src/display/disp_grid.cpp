@@ -5,7 +5,7 @@
 // The grid origin is (0, 0): the settings block keeps no per-editor grid origin yet.
 #include <algorithm>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_pass.h"
 #include "display/disp_view.h"
 #include "display/input/cur_cursor.h"

@@ -3,7 +3,7 @@
 // background of a composite, and each layer's flashes, items and NC data in its own colours.
 #include <cstdlib>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_fixture.h"
 #include "display/disp_outlines.h"
@@ -25,7 +25,7 @@
 #include "model/node_ref.h"
 #include "model/padstack.h"
 #include "model/via.h"
-#include "model/walk/ext_design.h"
+#include "walk/ext_design.h"
 #include "nc/data/nc_data.h"
 #include "platform/gdi/gdi_blit.h"
 

@@ -5,8 +5,8 @@
 // discs of the tool size.
 #include <algorithm>
 
-#include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/app_workspace.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
 #include "display/disp_text.h"

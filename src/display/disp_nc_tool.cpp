@@ -2,7 +2,7 @@
 // D-code's row, so that NC hits are stamped through the flash cache (bitmaps at small sizes).
 #include <cstdlib>
 
-#include "app/dispatch/cmd_hooks.h"
+#include "dispatch/cmd_hooks.h"
 #include "apertures/ap_moire.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"

@@ -2,7 +2,7 @@
 // placed components and their pins, padstacks, nets, net nodes and vias.
 #include <initializer_list>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
 #include "display/disp_pass.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/app_workspace.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
 #include "display/internal/disp_order.h"

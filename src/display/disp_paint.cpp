@@ -2,7 +2,7 @@
 // first, then markers, the highlighted D-code, the selection, the film box, the check markers and
 // the grid; the XOR alignment markers after painting.
 #include "apertures/dcode_number.h"
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_editor.h"
 #include "display/disp_entries.h"
 #include "display/disp_fixture.h"

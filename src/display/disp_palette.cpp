@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/pref_settings.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
 #include "model/model_services.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
 #include "display/disp_pass.h"

@@ -2,7 +2,7 @@
 // panel, instead of drawing the board's data once per image.
 #include <cmath>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_panel.h"
 #include "display/disp_pass.h"
 #include "display/internal/disp_order.h"

@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_palette.h"
 #include "display/disp_panel.h"
 #include "display/disp_pass.h"

@@ -3,7 +3,7 @@
 // outline before it is shown.
 #include "display/disp_raster.h"
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_pass.h"
 #include "display/raster/ras_region.h"

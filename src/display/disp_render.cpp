@@ -7,12 +7,12 @@
 #include <cmath>
 #include <new>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "display/disp_pass.h"
 #include "display/disp_view.h"
 #include "model/layer.h"
-#include "model/walk/ext_design.h"
+#include "walk/ext_design.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_png.h"
 

@@ -2,7 +2,7 @@
 // screen coordinates in range.
 #include <algorithm>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
 #include "display/disp_pass.h"

@@ -1,7 +1,7 @@
 // Drawing of selection lists and selection items, and the single-object entries that open a
 // pass of their own.
-#include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/app_workspace.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/disp_draw.h"
 #include "display/disp_fixture.h"
 #include "display/disp_flash.h"

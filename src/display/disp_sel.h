@@ -11,7 +11,7 @@
 // drawers draw what they are given in the mode's colours and never change a mark.
 #include <cstdint>
 
-#include "display/data/sel_item.h"
+#include "model/sel_item.h"
 #include "display/disp_ctx.h"
 #include "model/geom_types.h"
 

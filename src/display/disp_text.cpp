@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/app_workspace.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/disp_draw.h"
 #include "display/disp_rubber.h"
 #include "model/geom_box.h"

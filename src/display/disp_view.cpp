@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_view.h"
 #include "platform/ui/ui_window.h"
 

@@ -2,7 +2,7 @@
 // with a print job, onto the job's page.
 #include <algorithm>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_palette.h"
 #include "display/disp_panel.h"
 #include "display/disp_pass.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_pass.h"
 #include "display/disp_rubber.h"
 #include "model/geom_box.h"

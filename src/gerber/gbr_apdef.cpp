@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/app_workspace.h"
-#include "app/core/pref_settings.h"
+#include "core/app_workspace.h"
+#include "core/pref_settings.h"
 #include "apertures/ap_donut.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_polygonal.h"

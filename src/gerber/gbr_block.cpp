@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "gerber/gbr_file.h"
 #include "model/geom_types.h"
 #include "model/machine_format.h"

@@ -4,7 +4,7 @@
 // the clear one).
 #include "gerber/gbr_composite.h"
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/item.h"

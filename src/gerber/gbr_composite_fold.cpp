@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "app/core/app_workspace.h"
-#include "app/core/pref_settings.h"
+#include "core/app_workspace.h"
+#include "core/pref_settings.h"
 #include "gerber/gbr_composite.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/core/msg_catalog.h"
-#include "app/dialogs/dlg_choice.h"
-#include "app/dialogs/dlg_msgbox.h"
+#include "core/msg_catalog.h"
+#include "dialogs/dlg_choice.h"
+#include "dialogs/dlg_msgbox.h"
 #include "apertures/dcode_plain.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_fire.h"

@@ -2,9 +2,9 @@
 // the parse context and the notice list of a read.
 #include <cstring>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/ws_blocks.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_read.h"
 #include "gerber/plot_interp.h"

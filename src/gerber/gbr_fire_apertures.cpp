@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "apertures/ap_donut.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"

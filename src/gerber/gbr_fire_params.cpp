@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/core/ws_blocks.h"
+#include "core/app_workspace.h"
+#include "core/ws_blocks.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_fire.h"

@@ -5,17 +5,17 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/ws_blocks.h"
-#include "app/dialogs/dlg_msgbox.h"
-#include "app/dialogs/dlg_support.h"
-#include "app/dialogs/dlg_template.h"
-#include "app/dispatch/cmd_command.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dialogs/dlg_support.h"
+#include "dialogs/dlg_template.h"
+#include "dispatch/cmd_command.h"
 #include "model/geom_box.h"
 #include "model/geom_types.h"
 #include "model/machine_format.h"
-#include "model/walk/ext_design.h"
+#include "walk/ext_design.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
 

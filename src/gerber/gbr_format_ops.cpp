@@ -5,9 +5,9 @@
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_machine_type.h"
 
-#include "app/core/app_workspace.h"
-#include "app/core/ws_blocks.h"
-#include "app/dispatch/cmd_registry.h"
+#include "core/app_workspace.h"
+#include "core/ws_blocks.h"
+#include "dispatch/cmd_registry.h"
 #include "model/machine_format.h"
 #include "nc/data/nc_data.h"
 

@@ -2,10 +2,10 @@
 // every Gerber file, so that a macro replays an import without the dialog.
 #include "gerber/gbr_import.h"
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "app/dispatch/cmd_registry.h"
-#include "edit/undo/undo_journal.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "dispatch/cmd_registry.h"
+#include "journal/undo_journal.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_macro_library.h"
 #include "gerber/gbr_read.h"

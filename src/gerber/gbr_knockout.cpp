@@ -4,14 +4,14 @@
 // the layer that was current when the statement came.
 #include "gerber/gbr_knockout.h"
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "gerber/gbr_read.h"
 #include "gerber/internal/gbr_sections.h"
 #include "gerber/plot_interp.h"
 #include "model/geom_item.h"
 #include "model/layer.h"
 #include "model/machine_format.h"
-#include "model/walk/ext_design.h"
+#include "walk/ext_design.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Operations 10187 (machine type) and 10014 (net-extraction word).
 #include "gerber/gbr_machine_type.h"
 
-#include "app/core/app_workspace.h"
-#include "app/core/ws_settings.h"
+#include "core/app_workspace.h"
+#include "core/ws_settings.h"
 #include "nc/data/nc_data.h"
 
 int Fmt_SetMachineType(Workspace* w, int machine, int32_t type)

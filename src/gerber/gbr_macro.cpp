@@ -3,10 +3,10 @@
 // holds, the loop goes on with the next one, so evaluation always advances through the body.
 #include <algorithm>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
-#include "app/dialogs/dlg_msgbox.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "dialogs/dlg_msgbox.h"
 #include "gerber/internal/gbr_macro_run.h"
 #include "model/item.h"
 #include "model/machine_format.h"

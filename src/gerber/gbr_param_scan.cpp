@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/core/app_workspace.h"
-#include "app/core/ws_blocks.h"
+#include "core/app_workspace.h"
+#include "core/ws_blocks.h"
 #include "gerber/gbr_block.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/machine_format.h"

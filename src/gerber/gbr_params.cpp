@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_knockout.h"

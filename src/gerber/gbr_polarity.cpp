@@ -3,7 +3,7 @@
 // composite {layer, polarity} over the image background.
 #include <cstdio>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "gerber/gbr_read.h"
 #include "gerber/internal/gbr_sections.h"
 #include "gerber/plot_interp.h"

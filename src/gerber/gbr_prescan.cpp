@@ -5,8 +5,8 @@
 #include <climits>
 #include <cmath>
 
-#include "app/core/app_workspace.h"
-#include "app/core/ws_blocks.h"
+#include "core/app_workspace.h"
+#include "core/ws_blocks.h"
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_import.h"
 #include "model/machine_format.h"

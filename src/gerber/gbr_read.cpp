@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/ws_blocks.h"
-#include "app/dialogs/dlg_meter.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_meter.h"
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_composite.h"
 #include "gerber/gbr_knockout.h"

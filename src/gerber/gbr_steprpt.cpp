@@ -2,7 +2,7 @@
 // found again when an equal grid was made before, made new otherwise.
 #include <vector>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "gerber/gbr_read.h"
 #include "gerber/internal/gbr_sections.h"
 #include "model/steprpt.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "apertures/dcode_remap.h"
 #include "apertures/dcode_table.h"
 #include "gerber/gbr_read.h"

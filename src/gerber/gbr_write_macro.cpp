@@ -5,8 +5,8 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "app/core/pref_settings.h"
-#include "app/core/str_text.h"
+#include "core/pref_settings.h"
+#include "core/str_text.h"
 #include "apertures/ap_write_plain.h"
 #include "apertures/dcode_table.h"
 #include "gerber/gbr_write_out.h"

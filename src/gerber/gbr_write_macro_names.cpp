@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "gerber/gbr_write_macro.h"
 #include "gerber/internal/gbr_write_names.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdarg>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/ws_blocks.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
 
 namespace {
 

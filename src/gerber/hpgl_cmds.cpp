@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/core/text_style_rec.h"
-#include "app/core/ws_blocks.h"
+#include "core/app_workspace.h"
+#include "core/text_style_rec.h"
+#include "core/ws_blocks.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"

@@ -2,8 +2,8 @@
 // "Sheet size" (a file that scales without giving its plot size).
 #include <cstdio>
 
-#include "app/dialogs/dlg_support.h"
-#include "app/dialogs/dlg_template.h"
+#include "dialogs/dlg_support.h"
+#include "dialogs/dlg_template.h"
 #include "gerber/hpgl_read.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_dialog.h"

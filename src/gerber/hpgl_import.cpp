@@ -2,12 +2,12 @@
 // so that a macro replays the import without the dialog.
 #include <cstring>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
-#include "app/core/ws_blocks.h"
-#include "app/dialogs/dlg_meter.h"
-#include "app/dispatch/cmd_registry.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_meter.h"
+#include "dispatch/cmd_registry.h"
 #include "gerber/hpgl_read.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"

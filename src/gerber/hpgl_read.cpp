@@ -10,16 +10,16 @@
 #include <new>
 #include <sys/stat.h>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/pref_settings.h"
-#include "app/core/ws_blocks.h"
-#include "app/dialogs/dlg_meter.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_meter.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_import.h"

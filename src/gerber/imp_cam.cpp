@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/ws_blocks.h"
-#include "app/dialogs/dlg_msgbox.h"
-#include "app/dispatch/cmd_command.h"
-#include "app/dispatch/cmd_registry.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
 #include "apertures/dcode_remap.h"
 #include "apertures/dcode_table.h"
 #include "apertures/dcode_usage.h"

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/ws_blocks.h"
-#include "app/dialogs/dlg_meter.h"
-#include "app/dialogs/dlg_msgbox.h"
-#include "app/dispatch/cmd_command.h"
-#include "app/dispatch/cmd_registry.h"
-#include "app/dispatch/units_display.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "dispatch/units_display.h"
 #include "gerber/hpgl_read.h"
 #include "gerber/imp_cam.h"
 #include "model/layer.h"

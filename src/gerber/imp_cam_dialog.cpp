@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/ws_blocks.h"
-#include "app/dialogs/dlg_file.h"
-#include "app/dialogs/dlg_msgbox.h"
-#include "app/dialogs/dlg_support.h"
-#include "app/dialogs/dlg_template.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_file.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dialogs/dlg_support.h"
+#include "dialogs/dlg_template.h"
 #include "apertures/aplist_dialog.h"
 #include "gerber/gbr_format_dialog.h"
 #include "gerber/imp_cam_cmd.h"

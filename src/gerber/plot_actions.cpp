@@ -2,9 +2,9 @@
 // the items and flash nodes they end in.
 #include <cstring>
 
-#include "app/core/app_workspace.h"
-#include "app/core/pref_settings.h"
-#include "app/core/ws_blocks.h"
+#include "core/app_workspace.h"
+#include "core/pref_settings.h"
+#include "core/ws_blocks.h"
 #include "apertures/dcode_number.h"
 #include "gerber/internal/plot_state.h"
 #include "model/design_data.h"

@@ -12,8 +12,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"

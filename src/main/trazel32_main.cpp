@@ -7,10 +7,10 @@
 // loop and shut-down.
 #include <cfenv>
 
-#include "app/app_macro.h"
-#include "app/app_main.h"
-#include "app/app_modules.h"
-#include "app/app_road.h"
+#include "shell/app_macro.h"
+#include "shell/app_main.h"
+#include "shell/app_modules.h"
+#include "shell/app_road.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/qt/ui_qt.h"
 #include "platform/ui/qt/ui_qt_menu.h"

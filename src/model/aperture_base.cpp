@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "app/core/str_text.h"
+#include "core/str_text.h"
 #include "model/geom_arc.h"
 #include "model/item.h"
 #include "platform/kyvexpe/poly_wrap.h"

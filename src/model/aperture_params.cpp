@@ -1,6 +1,6 @@
 #include "model/aperture_params.h"
 
-#include "app/core/str_text.h"
+#include "core/str_text.h"
 
 namespace {
 

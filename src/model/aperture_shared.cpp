@@ -3,10 +3,10 @@
 #include <cmath>
 #include <new>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
-#include "edit/undo/undo_journal.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/aperture_params.h"
 #include "model/draw_attr.h"

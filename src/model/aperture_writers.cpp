@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/str_text.h"
+#include "core/mem_alloc.h"
+#include "core/str_text.h"
 #include "model/aperture_base.h"
 #include "model/units.h"
 #include "model/vertex.h"

@@ -1,5 +1,5 @@
 // The attribute operations of the macro language and the list they work on.
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "model/attr.h"
 #include "model/design_data.h"
 #include "model/model_services.h"

@@ -1,10 +1,10 @@
 // Custom aperture definitions and their named lists.
 #include "model/capdef.h"
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "app/core/str_text.h"
-#include "edit/undo/undo_journal.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "core/str_text.h"
+#include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/item_ops.h"

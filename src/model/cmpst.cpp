@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/layer.h"
 
 namespace {

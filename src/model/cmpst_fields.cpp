@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/str_text.h"
+#include "core/str_text.h"
 #include "model/cmpst.h"
 #include "model/layer.h"
 

@@ -2,9 +2,9 @@
 // run, the composite display mode, and the workspace service of the list.
 #include <cstdio>
 
-#include "app/core/app_workspace.h"
-#include "app/core/str_text.h"
-#include "app/core/ws_settings.h"
+#include "core/app_workspace.h"
+#include "core/str_text.h"
+#include "core/ws_settings.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/layer.h"

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/str_text.h"
-#include "edit/undo/undo_journal.h"
+#include "core/mem_alloc.h"
+#include "core/str_text.h"
+#include "journal/undo_journal.h"
 #include "model/internal/chain_link.h"
 #include "model/attr.h"
 #include "model/design_data.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/core/app_workspace.h"
-#include "edit/undo/undo_journal.h"
+#include "core/app_workspace.h"
+#include "journal/undo_journal.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"

@@ -1,9 +1,9 @@
 // The design container: construction and final release.
 #include "model/design_data.h"
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "edit/undo/undo_journal.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
 #include "model/attr.h"
 #include "model/capdef.h"
 #include "model/cmpst.h"

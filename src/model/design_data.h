@@ -4,7 +4,7 @@
 // through pointers to the types those modules declare and stay null until they make them.
 #include <cstdint>
 
-#include "app/core/text_style_rec.h"
+#include "core/text_style_rec.h"
 #include "model/comp.h"
 #include "model/net.h"
 #include "model/part_def.h"

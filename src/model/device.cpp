@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
 #include "model/attr.h"
 #include "model/design_data.h"
 

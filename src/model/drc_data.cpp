@@ -1,8 +1,8 @@
 // The rule set, violations and analysis results of a workspace.
 #include "model/drc_data.h"
 
-#include "app/core/app_workspace.h"
-#include "edit/undo/undo_journal.h"
+#include "core/app_workspace.h"
+#include "journal/undo_journal.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"

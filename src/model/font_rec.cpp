@@ -7,8 +7,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/str_text.h"
+#include "core/mem_alloc.h"
+#include "core/str_text.h"
 #include "model/design_data.h"
 #include "model/vertex.h"
 

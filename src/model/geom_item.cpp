@@ -1,7 +1,7 @@
 #include "model/geom_item.h"
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"
 #include "model/geom_intersect.h"

@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/geom_box.h"
 #include "model/list.h"
 #include "model/vertex.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/mem_record.h"
+#include "core/mem_alloc.h"
+#include "core/mem_record.h"
 #include "model/geom_arc.h"
 #include "model/geom_box.h"
 #include "model/item_extents.h"

@@ -1,5 +1,5 @@
 // Item accessors: drawing attribute, layer span, box and the kind-checked geometry readers.
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "model/design_data.h"
 #include "model/geom_arc.h"
 #include "model/geom_box.h"

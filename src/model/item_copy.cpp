@@ -5,7 +5,7 @@
 // kinds the form skips.
 #include <utility>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/comp.h"
 #include "model/item_ops.h"
 #include "model/net_node.h"

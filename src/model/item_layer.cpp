@@ -1,7 +1,7 @@
 // Items and their layers: moving an item to another layer, deleting everything a layer names,
 // the owner's item list, and deleting one segment of a line.
-#include "app/core/app_workspace.h"
-#include "edit/undo/undo_journal.h"
+#include "core/app_workspace.h"
+#include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/item_ops.h"
 #include "model/layer.h"

@@ -1,9 +1,9 @@
 // Item list membership with undo, and freeing of items by kind.
 #include <cstring>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/mem_record.h"
-#include "edit/undo/undo_journal.h"
+#include "core/mem_alloc.h"
+#include "core/mem_record.h"
+#include "journal/undo_journal.h"
 #include "model/item.h"
 #include "model/item_ref.h"
 #include "model/layer.h"

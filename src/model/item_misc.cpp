@@ -1,6 +1,6 @@
 // Marks, tags, ids, owners, snap points and comparisons of items and item lists.
-#include "app/core/mem_alloc.h"
-#include "app/core/ws_settings.h"
+#include "core/mem_alloc.h"
+#include "core/ws_settings.h"
 #include "model/design_data.h"
 #include "model/geom_arc.h"
 #include "model/geom_box.h"

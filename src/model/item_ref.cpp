@@ -1,8 +1,8 @@
 #include "model/item_ref.h"
 
-#include "app/core/mem_alloc.h"
-#include "app/core/mem_record.h"
-#include "edit/undo/undo_journal.h"
+#include "core/mem_alloc.h"
+#include "core/mem_record.h"
+#include "journal/undo_journal.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/model_undo.h"

@@ -1,7 +1,7 @@
 // Rotation and mirroring of items; every change of geometry refreshes the stored box.
 #include <utility>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "model/comp.h"
 #include "model/geom_arc.h"
 #include "model/geom_box.h"

@@ -1,5 +1,5 @@
 // Moving items between lists and splicing lists of new items into the design or a net.
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/item_ops.h"
 #include "model/model_undo.h"
 #include "model/net.h"

@@ -2,10 +2,10 @@
 // placement and style.
 #include <cstring>
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "model/aperture_base.h"
 #include "model/item.h"
 #include "model/item_extents.h"

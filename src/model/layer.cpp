@@ -1,9 +1,9 @@
 // Layer records and layer lists: creation in number order, lookup by number, deletion, copies.
 #include "model/layer.h"
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
 #include "model/item_ref.h"
 #include "model/model_services.h"
 #include "model/node_ref.h"

@@ -1,8 +1,8 @@
 // One-field accessors of layers and the list-wide switches.
 #include <cstdio>
 
-#include "app/core/app_workspace.h"
-#include "app/core/ws_settings.h"
+#include "core/app_workspace.h"
+#include "core/ws_settings.h"
 #include "model/layer.h"
 #include "model/model_services.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "model/layer.h"
 
 namespace {

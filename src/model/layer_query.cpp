@@ -1,7 +1,7 @@
 // Layer lookups, the layer-span rule, shown layers, pairs, NC layers and usage.
 #include <cstring>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"

@@ -1,6 +1,6 @@
 // Removing the layers of a design that nothing names: after an open, layers made for records
 // that no longer exist would otherwise clutter the layer bar.
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "model/capdef.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"

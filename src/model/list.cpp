@@ -1,8 +1,8 @@
 #include "model/list.h"
 
-#include "app/core/mem_alloc.h"
-#include "app/core/mem_record.h"
-#include "edit/undo/undo_journal.h"
+#include "core/mem_alloc.h"
+#include "core/mem_record.h"
+#include "journal/undo_journal.h"
 #include "model/internal/chain_link.h"
 #include "model/model_undo.h"
 

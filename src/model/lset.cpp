@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/str_text.h"
+#include "core/mem_alloc.h"
+#include "core/str_text.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 

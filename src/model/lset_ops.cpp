@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
-#include "app/core/ws_settings.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "core/ws_settings.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/lset.h"

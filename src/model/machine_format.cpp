@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "model/units.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Marker lists: appending and freeing their records.
 #include "model/marker_point.h"
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 
 MarkerPoint* Mark_Add(WsMarkerList* list, int32_t kind, int32_t group, int32_t sequence, int32_t x, int32_t y)
 {

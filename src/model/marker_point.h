@@ -5,7 +5,7 @@
 // number orders the points of a group.
 #include <cstdint>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 
 struct MarkerPoint {
     int32_t kind;

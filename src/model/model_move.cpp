@@ -8,8 +8,8 @@
 
 #include <utility>
 
-#include "app/core/mem_alloc.h"
-#include "edit/undo/undo_journal.h"
+#include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
 #include "model/attr.h"
 #include "model/item.h"
 #include "model/item_ref.h"

@@ -1,7 +1,7 @@
 // The numbered operations of composites and layer sets: the macro statements that replay what the
 // Composites and Layer Sets dialogs change. Each handler passes the statement's integers and text
 // on to the workspace operation of the same meaning and answers 1.
-#include "app/dispatch/cmd_registry.h"
+#include "dispatch/cmd_registry.h"
 #include "model/cmpst.h"
 #include "model/lset.h"
 #include "model/model_ops.h"

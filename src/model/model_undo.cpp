@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "edit/undo/undo_registry.h"
+#include "journal/undo_registry.h"
 #include "model/internal/undo_kinds.h"
 #include "model/item.h"
 #include "model/item_ref.h"

@@ -1,7 +1,7 @@
 // The journal kinds of list headers owned by components and nets: a removal took the header off
 // its owner; linking puts it back into the owner's field, unlinking clears the field, and a
 // discarded entry frees the header it owns.
-#include "edit/undo/undo_registry.h"
+#include "journal/undo_registry.h"
 #include "model/attr.h"
 #include "model/comp.h"
 #include "model/internal/undo_kinds.h"

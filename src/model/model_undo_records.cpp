@@ -5,8 +5,8 @@
 // a block only for change entries; for the others the links hold neighbours, not blocks.
 #include <utility>
 
-#include "app/core/mem_alloc.h"
-#include "edit/undo/undo_registry.h"
+#include "core/mem_alloc.h"
+#include "journal/undo_registry.h"
 #include "model/comp.h"
 #include "model/internal/undo_kinds.h"
 #include "model/item.h"

@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "app/core/str_text.h"
-#include "edit/undo/undo_journal.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "core/str_text.h"
+#include "journal/undo_journal.h"
 #include "model/internal/chain_link.h"
 #include "model/attr.h"
 #include "model/design_data.h"

@@ -2,8 +2,8 @@
 //
 // Every record that changes net moves through a journalled move (model_move.h), so undo puts it
 // back into the net it came from, and redo moves it again.
-#include "app/core/app_workspace.h"
-#include "edit/undo/undo_journal.h"
+#include "core/app_workspace.h"
+#include "journal/undo_journal.h"
 #include "model/attr.h"
 #include "model/design_data.h"
 #include "model/item.h"

@@ -3,9 +3,9 @@
 // Node lists may hold nodes flagged deleted between live ones until a purge. Every link and
 // unlink here works on the whole chain, flagged nodes included, so that a flagged node is never
 // cut out of its list before the purge takes it out with undo.
-#include "app/core/mem_alloc.h"
-#include "app/core/mem_record.h"
-#include "edit/undo/undo_journal.h"
+#include "core/mem_alloc.h"
+#include "core/mem_record.h"
+#include "journal/undo_journal.h"
 #include "model/layer.h"
 #include "model/model_undo.h"
 #include "model/net_node.h"

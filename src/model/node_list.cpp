@@ -1,5 +1,5 @@
 // Walking node lists, moving nodes between lists and nets, and the one-field accessors.
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/model_services.h"

@@ -2,8 +2,8 @@
 // pins; the padstack without one of its pads.
 #include <cstring>
 
-#include "app/core/mem_alloc.h"
-#include "edit/undo/undo_journal.h"
+#include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/model_undo.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/design_data.h"
 
 namespace {

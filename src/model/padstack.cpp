@@ -1,8 +1,8 @@
 // Padstack records, their pads and their equality.
 #include "model/padstack.h"
 
-#include "app/core/mem_alloc.h"
-#include "app/core/str_text.h"
+#include "core/mem_alloc.h"
+#include "core/str_text.h"
 #include "model/attr.h"
 #include "model/geom_box.h"
 #include "model/item_extents.h"

@@ -2,10 +2,10 @@
 // and the operations of the macro language.
 #include <cstdio>
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "app/core/str_text.h"
-#include "app/core/ws_settings.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "core/str_text.h"
+#include "core/ws_settings.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"
 #include "model/design_data.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/geom_matrix.h"
 #include "model/pin.h"
 

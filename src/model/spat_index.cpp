@@ -1,7 +1,7 @@
 // The spatial bucket index: cells on four levels per index, filing and candidate search.
 #include "model/spat_index.h"
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/workspace.h"
 
 namespace {

@@ -18,7 +18,7 @@
 // every operation does nothing and finds nothing.
 #include <cstdint>
 
-#include "display/data/sel_item.h"
+#include "model/sel_item.h"
 #include "model/geom_types.h"
 
 struct Workspace;

@@ -1,7 +1,7 @@
 // The step-and-repeat table.
 #include "model/steprpt.h"
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Test points of nets: the counted list the model keeps, with undo.
 #include "model/test_point.h"
 
-#include "app/core/mem_alloc.h"
-#include "edit/undo/undo_journal.h"
+#include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
 #include "model/model_undo.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/str_text.h"
+#include "core/mem_alloc.h"
+#include "core/str_text.h"
 #include "model/design_data.h"
 #include "model/model_services.h"
 

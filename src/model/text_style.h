@@ -6,7 +6,7 @@
 // Two styles are the same when font, height, both spacings, justification and flags are equal and
 // rotation, slant and x scale each differ by less than 1e-14; the tab width takes no part and an
 // interned style keeps the tab width 5 of a new style.
-#include "app/core/text_style_rec.h"
+#include "core/text_style_rec.h"
 #include "model/geom_types.h"
 
 struct Workspace;

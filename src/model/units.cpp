@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "model/geom_types.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/msg_catalog.h"
+#include "core/msg_catalog.h"
 #include "model/units.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/geom_box.h"
 #include "model/geom_intersect.h"
 #include "model/internal/vertex_ring.h"

@@ -1,5 +1,5 @@
 // Crossing lists: the points where two outlines meet, with the vertices they lie at.
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/vertex.h"
 
 VtxCross* Vtx_CrossAppend(SList* list, int32_t tag, int32_t x, int32_t y, Vertex* vertexA, Vertex* vertexB)

@@ -1,5 +1,5 @@
 // Whole-list operations on vertex lists: freeing, reversing, splitting, joining and filtering.
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/internal/vertex_ring.h"
 #include "model/vertex.h"
 

@@ -1,5 +1,5 @@
 // The temporary vertex family: vertices and headers from the temporary heap, which may run short.
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/internal/vertex_ring.h"
 #include "model/vertex.h"
 

@@ -1,7 +1,7 @@
 // Vertex edits inside items with their journal entries, and the journal's replay of them.
 #include <initializer_list>
 
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/geom_box.h"
 #include "model/internal/vertex_ring.h"
 #include "model/item.h"

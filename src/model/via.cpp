@@ -1,8 +1,8 @@
 // Via records in counted via lists, with undo.
 #include "model/via.h"
 
-#include "app/core/mem_alloc.h"
-#include "edit/undo/undo_journal.h"
+#include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/model_undo.h"
 #include "model/undo_blocks.h"

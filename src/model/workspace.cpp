@@ -5,9 +5,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/ws_init.h"
-#include "edit/undo/undo_journal.h"
+#include "core/mem_alloc.h"
+#include "core/ws_init.h"
+#include "journal/undo_journal.h"
 #include "model/attr.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"

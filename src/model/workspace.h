@@ -9,7 +9,7 @@
 // without a registered service is a stand-in: its pointer stays null and its reset does nothing.
 #include <cstdint>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 
 enum WsServiceSlot : int {
     kWsSlotPanel,            // the panel context

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <thread>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "platform/os/os_clock.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_msgbox.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/pref_settings.h"
-#include "app/core/str_text.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/str_text.h"
 #include "model/units.h"
 #include "platform/ui/ui_msgbox.h"
 #include "script/bas_run.h"

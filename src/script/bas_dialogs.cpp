@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/core/str_text.h"
+#include "core/app_workspace.h"
+#include "core/str_text.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"

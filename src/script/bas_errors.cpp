@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "platform/os/os_path.h"
 #include "script/bas_run.h"
 #include "script/bas_services.h"

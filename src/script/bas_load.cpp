@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/str_text.h"
+#include "core/str_text.h"
 #include "platform/os/os_path.h"
 #include "script/bas_run.h"
 #include "script/internal/bas_state.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/core/str_text.h"
+#include "core/str_text.h"
 #include "script/internal/bas_state.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/pref_settings.h"
-#include "app/core/str_text.h"
+#include "core/pref_settings.h"
+#include "core/str_text.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
 #include "script/bas_run.h"

@@ -6,10 +6,10 @@
 #include <memory>
 #include <new>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/pref_settings.h"
-#include "app/core/str_text.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/str_text.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/str_text.h"
+#include "core/str_text.h"
 #include "script/bas_run.h"
 #include "script/bas_services.h"
 #include "script/internal/bas_state.h"

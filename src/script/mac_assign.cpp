@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/core/pref_settings.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/pref_settings.h"
+#include "dispatch/cmd_hooks.h"
 #include "script/internal/mac_assign_lists.h"
 #include "script/mac_play.h"
 

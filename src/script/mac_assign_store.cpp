@@ -5,10 +5,10 @@
 #include <cstring>
 #include <sstream>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/pref_settings.h"
-#include "app/core/str_text.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/str_text.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_queue.h"

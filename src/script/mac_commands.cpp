@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
-#include "app/dispatch/app_ui.h"
-#include "app/dispatch/cmd_command.h"
-#include "app/dispatch/cmd_hooks.h"
-#include "app/dispatch/cmd_registry.h"
-#include "app/dispatch/mac_tokens.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "dispatch/app_ui.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_registry.h"
+#include "dispatch/mac_tokens.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_msgbox.h"
 #include "script/bas_services.h"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "app/core/str_text.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "core/str_text.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 #include "script/bas_run.h"

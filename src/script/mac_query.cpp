@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "app/core/pref_settings.h"
-#include "app/core/str_text.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "core/pref_settings.h"
+#include "core/str_text.h"
 #include "model/font_rec.h"
 #include "model/units.h"
 #include "platform/os/os_clock.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "model/layer.h"
 #include "model/net.h"
 #include "model/padstack.h"
 #include "model/units.h"
-#include "model/walk/ext_design.h"
+#include "walk/ext_design.h"
 #include "script/internal/mac_query_rows.h"
 
 namespace {

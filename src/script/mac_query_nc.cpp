@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/units.h"

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/core/str_text.h"
-#include "app/dispatch/cmd_hooks.h"
-#include "app/dispatch/mac_journal.h"
-#include "app/dispatch/mac_tokens.h"
+#include "core/app_workspace.h"
+#include "core/str_text.h"
+#include "dispatch/cmd_hooks.h"
+#include "dispatch/mac_journal.h"
+#include "dispatch/mac_tokens.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "model/units.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dispatch/mac_journal.h"
+#include "dispatch/mac_journal.h"
 
 struct Workspace;
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/dispatch/mac_tokens.h"
+#include "dispatch/mac_tokens.h"
 #include "model/units.h"
 #include "script/mac_record.h"
 

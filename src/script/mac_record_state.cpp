@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/app_workspace.h"
+#include "dispatch/cmd_hooks.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"

@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 
-#include "app/core/msg_catalog.h"
+#include "core/msg_catalog.h"
 
 int Trx_Printf(FILE* f, int module, int number, const char* format, ...)
 {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "apertures/ap_custom.h"
 #include "apertures/ap_fab_geom.h"
 #include "apertures/ap_plain.h"

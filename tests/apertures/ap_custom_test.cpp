@@ -10,7 +10,7 @@
 #include "apertures/ap_test_env.h"
 #include "apertures/ap_text.h"
 #include "apertures/dcode_plain.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/aperture_params.h"
 #include "model/capdef.h"
 #include "model/item.h"

@@ -1,7 +1,7 @@
 // The item and geometry conversions that custom and thermal apertures build on.
 #include "apertures/ap_fab.h"
 #include "apertures/ap_test_env.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/item.h"
 #include "model/vertex.h"
 #include "platform/kyvexpe/kyvexpe.h"

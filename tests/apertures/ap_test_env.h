@@ -3,7 +3,7 @@
 // conversions registered, and a fixture design whose workspace has the module's D-code table.
 #include <gtest/gtest.h>
 
-#include "app/core/msg_catalog.h"
+#include "core/msg_catalog.h"
 #include "apertures/ap_module.h"
 #include "apertures/dcode_table.h"
 #include "polygons/engine/poly_items.h"

@@ -10,11 +10,11 @@
 #include "apertures/aplist_dialog.h"
 #include "apertures/aplist_ui_test_env.h"
 #include "apertures/dcode_ops.h"
-#include "app/core/app_workspace.h"
-#include "app/core/pref_settings.h"
-#include "app/dialogs/dlg_file.h"
-#include "app/dialogs/dlg_msgbox.h"
-#include "app/dispatch/cmd_command.h"
+#include "core/app_workspace.h"
+#include "core/pref_settings.h"
+#include "dialogs/dlg_file.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dispatch/cmd_command.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {

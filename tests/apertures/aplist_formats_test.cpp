@@ -5,7 +5,7 @@
 #include "apertures/aplist_read.h"
 #include "apertures/aplist_test_env.h"
 #include "apertures/dcode_ops.h"
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 
 namespace {
 

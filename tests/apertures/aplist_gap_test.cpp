@@ -8,8 +8,8 @@
 #include "apertures/aplist_test_env.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/internal/aplist_scan.h"
-#include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_command.h"
+#include "core/app_workspace.h"
+#include "dispatch/cmd_command.h"
 #include "model/capdef.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "apertures/aplist_test_env.h"
-#include "app/dispatch/mac_journal.h"
-#include "edit/undo/undo_journal.h"
+#include "dispatch/mac_journal.h"
+#include "journal/undo_journal.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
 

@@ -14,7 +14,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_usage.h"
 #include "apertures/obj_remap.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "support/design_dump.h"

@@ -10,7 +10,7 @@
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
-#include "app/dispatch/cmd_registry.h"
+#include "dispatch/cmd_registry.h"
 
 namespace {
 

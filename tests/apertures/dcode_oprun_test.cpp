@@ -4,8 +4,8 @@
 #include "apertures/ap_test_env.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
-#include "app/dispatch/cmd_command.h"
-#include "app/dispatch/cmd_registry.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
 #include "model/aperture_base.h"
 
 namespace {

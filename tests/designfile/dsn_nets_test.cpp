@@ -2,7 +2,7 @@
 // step-and-repeat table the image numbers of all of them depend on.
 #include <string>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_nets.h"
 #include "designfile/dsn_test_fixture.h"

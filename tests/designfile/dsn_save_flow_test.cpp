@@ -7,7 +7,7 @@
 
 #include "designfile/dsn_test_fixture.h"
 #include "designfile/dsn_write.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/vertex.h"

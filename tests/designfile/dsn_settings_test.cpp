@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/str_text.h"
-#include "app/core/ws_blocks.h"
+#include "core/str_text.h"
+#include "core/ws_blocks.h"
 #include "designfile/dsn_defaults.h"
 #include "designfile/dsn_shell.h"
 #include "designfile/dsn_test_fixture.h"

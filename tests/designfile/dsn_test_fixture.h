@@ -7,10 +7,10 @@
 #include <string>
 
 #include "apertures/ap_module.h"
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
 #include "designfile/dsn_file.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/layer.h"
 #include "model/model_services.h"
 #include "model/workspace.h"

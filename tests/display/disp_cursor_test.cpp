@@ -2,7 +2,7 @@
 // exclusive-or leaves the window as it was, and the flash preview is the engine's own flash.
 #include "display/disp_cursor.h"
 
-#include "app/dispatch/cmd_hooks.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/disp_scene.h"
 #include "display/disp_sel.h"
 #include "display/input/cur_cursor.h"

@@ -2,7 +2,7 @@
 // and the repaint, and a render of the fixture design that holds every kind of record.
 #include "display/disp_scene.h"
 #include "model/cmpst.h"
-#include "model/walk/ext_design.h"
+#include "walk/ext_design.h"
 #include "nc/data/nc_data.h"
 #include "support/design_fixture.h"
 #include "support/gdi_golden.h"

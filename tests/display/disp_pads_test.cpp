@@ -1,7 +1,7 @@
 // What the full-view passes note from their layer order: padstack pad entries (one stamp of a
 // pad shared by the drawn layers, designator crosses), layers used only by placed components,
 // the shape-layer flag, and the negative view's background.
-#include "app/dispatch/cmd_hooks.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/disp_scene.h"
 #include "display/internal/disp_order.h"
 #include "model/comp.h"

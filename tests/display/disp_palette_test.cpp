@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/msg_catalog.h"
-#include "app/core/pref_settings.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
 #include "display/disp_palette.h"
 #include "model/model_services.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,7 @@
 // The batch picture: sizes, colours, layer choice and the view left as it was.
 #include <string>
 
-#include "app/core/msg_catalog.h"
+#include "core/msg_catalog.h"
 #include "display/disp_render.h"
 #include "disp_scene.h"
 #include "platform/gdi/gdi_png.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/disp_flash.h"
 #include "display/disp_palette.h"
 #include "display/disp_pass.h"

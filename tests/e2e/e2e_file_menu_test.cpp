@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/core/pref_settings.h"
+#include "core/pref_settings.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
 #include "support/temp_dir.h"

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app_road.h"
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/pref_settings.h"
-#include "app/core/str_text.h"
-#include "app/dispatch/cmd_command.h"
-#include "app/dispatch/cmd_registry.h"
-#include "app/dispatch/units_display.h"
+#include "shell/app_road.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/str_text.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "dispatch/units_display.h"
 #include "model/workspace.h"
 #include "platform/os/os_clock.h"
 #include "platform/os/os_path.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/pref_settings.h"
+#include "core/pref_settings.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_png.h"
 #include "platform/gdi/gdi_types.h"

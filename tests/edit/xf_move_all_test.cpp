@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "app/core/msg_catalog.h"
-#include "app/core/ws_settings.h"
-#include "app/dispatch/cmd_command.h"
-#include "app/dispatch/cmd_registry.h"
+#include "core/msg_catalog.h"
+#include "core/ws_settings.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
 #include "edit/xform/xf_move_all.h"
 #include "model/design_data.h"
 #include "model/marker_point.h"
 #include "model/test_point.h"
 #include "model/vertex.h"
-#include "model/walk/walk_obj.h"
-#include "model/walk/walk_pad.h"
+#include "walk/walk_obj.h"
+#include "walk/walk_pad.h"
 #include "nc/data/nc_data.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"

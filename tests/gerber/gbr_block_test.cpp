@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_file.h"
 #include "model/geom_types.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs/dlg_support.h"
-#include "app/dialogs/dlg_template.h"
-#include "app/dispatch/mac_journal.h"
+#include "dialogs/dlg_support.h"
+#include "dialogs/dlg_template.h"
+#include "dispatch/mac_journal.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_format_dialog.h"
 #include "model/design_data.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/ws_settings.h"
-#include "app/dispatch/cmd_registry.h"
+#include "core/ws_settings.h"
+#include "dispatch/cmd_registry.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_import.h"
 #include "model/layer.h"

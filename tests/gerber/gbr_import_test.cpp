@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "app/dispatch/cmd_registry.h"
-#include "app/dispatch/mac_journal.h"
+#include "dispatch/cmd_registry.h"
+#include "dispatch/mac_journal.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
 #include "apertures/dcode_usage.h"
-#include "app/dispatch/mac_tokens.h"
+#include "dispatch/mac_tokens.h"
 #include "gerber/gbr_composite.h"
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_subfile.h"

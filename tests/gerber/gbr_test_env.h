@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/msg_catalog.h"
-#include "app/core/pref_settings.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
 #include "apertures/ap_module.h"
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_table.h"

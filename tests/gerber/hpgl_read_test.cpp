@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dispatch/cmd_command.h"
-#include "app/dispatch/cmd_registry.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
 #include "apertures/dcode_plain.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_import.h"

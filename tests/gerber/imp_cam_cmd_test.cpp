@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/dispatch/cmd_command.h"
-#include "app/dispatch/cmd_registry.h"
-#include "app/dispatch/mac_journal.h"
-#include "app/dialogs/dlg_template.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "dispatch/mac_journal.h"
+#include "dialogs/dlg_template.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_import.h"
 #include "gerber/hpgl_read.h"

@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/app_main.h"
-#include "app/internal/app_probe.h"
+#include "shell/app_main.h"
+#include "shell/internal/app_probe.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/qt/internal/ui_qt_widgets.h"

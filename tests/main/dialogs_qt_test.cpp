@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "app/app_color_dlg.h"
-#include "app/app_shell_ui.h"
-#include "app/dialogs/dlg_choice.h"
-#include "app/dialogs/dlg_msgbox.h"
-#include "app/dialogs/dlg_panel.h"
-#include "app/dialogs/dlg_template.h"
+#include "shell/app_color_dlg.h"
+#include "shell/app_shell_ui.h"
+#include "dialogs/dlg_choice.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dialogs/dlg_panel.h"
+#include "dialogs/dlg_template.h"
 #include "gerber/hpgl_read.h"
 #include "gerber/imp_cam_cmd.h"
 #include "platform/gdi/gdi_dc.h"

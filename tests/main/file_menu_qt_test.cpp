@@ -9,12 +9,12 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "app/app_main.h"
-#include "app/app_modules.h"
-#include "app/app_road.h"
-#include "app/internal/app_probe.h"
-#include "app/dialogs/dlg_file.h"
-#include "app/dialogs/dlg_support.h"
+#include "shell/app_main.h"
+#include "shell/app_modules.h"
+#include "shell/app_road.h"
+#include "shell/internal/app_probe.h"
+#include "dialogs/dlg_file.h"
+#include "dialogs/dlg_support.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/qt/ui_qt.h"

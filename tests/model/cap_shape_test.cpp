@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "app/core/mem_alloc.h"
-#include "edit/undo/undo_journal.h"
+#include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
 #include "model/cap_shape.h"
 #include "model/item.h"
 #include "model/item_ops.h"

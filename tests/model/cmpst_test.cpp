@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/ws_settings.h"
+#include "core/ws_settings.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 

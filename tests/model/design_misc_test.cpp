@@ -1,7 +1,7 @@
 // Layer moves of items and nodes, layer usage, the editors' lists, the border outline and the
 // dump's own checks.
 #include "design_test_fixture.h"
-#include "app/core/ws_settings.h"
+#include "core/ws_settings.h"
 #include "model/design_data.h"
 #include "model/geom_item.h"
 #include "model/item_ops.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
 #include "model/layer.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/model_services.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"

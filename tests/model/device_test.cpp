@@ -2,7 +2,7 @@
 // every byte back.
 #include <gtest/gtest.h>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/attr.h"
 #include "model/device.h"
 #include "model/drc_data.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "design_test_fixture.h"
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "journal_fixture.h"
 #include "model/design_data.h"
 #include "model/geom_arc.h"

@@ -1,8 +1,8 @@
 // Items: constructors, kind-checked accessors, list membership, extents and outlines.
 #include <gtest/gtest.h>
 
-#include "app/core/mem_alloc.h"
-#include "edit/undo/undo_journal.h"
+#include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
 #include "journal_fixture.h"
 #include "model/aperture_base.h"
 #include "model/geom_box.h"

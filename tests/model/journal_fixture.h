@@ -4,10 +4,10 @@
 // end, so every object they held is freed.
 #include <gtest/gtest.h>
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "edit/undo/undo_journal.h"
-#include "edit/undo/undo_registry.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
+#include "journal/undo_registry.h"
 #include "model/model_undo.h"
 
 class JournalTest : public testing::Test {

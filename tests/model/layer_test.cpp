@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
-#include "edit/undo/undo_journal.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "journal/undo_journal.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
 #include "model/model_services.h"

@@ -1,6 +1,6 @@
 #include "design_test_fixture.h"
 
-#include "app/dispatch/cmd_registry.h"
+#include "dispatch/cmd_registry.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/lset.h"

@@ -3,7 +3,7 @@
 #include "model/attr.h"
 #include "model/design_data.h"
 #include "model/padstack.h"
-#include "app/core/ws_settings.h"
+#include "core/ws_settings.h"
 #include "model/pin.h"
 
 namespace {

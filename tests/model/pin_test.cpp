@@ -4,7 +4,7 @@
 
 #include "design_test_fixture.h"
 #include "model/geom_matrix.h"
-#include "app/core/str_text.h"
+#include "core/str_text.h"
 #include "model/pin.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/spat_index.h"
 
 namespace {

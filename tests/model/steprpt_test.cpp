@@ -1,7 +1,7 @@
 // The step-and-repeat table.
 #include <gtest/gtest.h>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/steprpt.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "model/units.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "design_test_fixture.h"
 #include "model/design_data.h"
-#include "app/core/ws_settings.h"
+#include "core/ws_settings.h"
 #include "model/workspace.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/core/pref_settings.h"
-#include "app/core/str_text.h"
+#include "core/pref_settings.h"
+#include "core/str_text.h"
 #include "script/bas_dialogs.h"
 
 namespace {

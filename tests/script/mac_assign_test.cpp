@@ -2,7 +2,7 @@
 // the older assignment file, and running a function key.
 #include <stdlib.h>
 
-#include "app/core/pref_settings.h"
+#include "core/pref_settings.h"
 #include "script/mac_assign.h"
 #include "script/mac_play.h"
 #include "script/mac_record.h"

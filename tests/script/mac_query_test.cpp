@@ -2,7 +2,7 @@
 // whose subsystem does not answer yet.
 #include "script_fixture.h"
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "script/mac_query.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // header, line ends and editor-state lines, suspension, and comment lines.
 #include <regex>
 
-#include "app/core/text_style_rec.h"
-#include "app/dispatch/mac_tokens.h"
+#include "core/text_style_rec.h"
+#include "dispatch/mac_tokens.h"
 #include "model/draw_attr.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_window.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "platform/os/os_clock.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_temp.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "model/attr.h"
 #include "model/design_data.h"
 #include "model/item.h"

@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
-#include "app/core/mem_alloc.h"
-#include "edit/undo/undo_journal.h"
-#include "edit/undo/undo_registry.h"
+#include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
+#include "journal/undo_registry.h"
 #include "model/attr.h"
 #include "model/design_data.h"
 #include "model/item_ops.h"

@@ -8,7 +8,7 @@
 //
 // The design is built with the journal off; afterwards recording is on with empty journals, the
 // CAM editor current, and the model's journal kinds registered. Destroy frees every record.
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "model/comp.h"
 #include "model/item.h"
 #include "model/layer.h"

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -12,7 +12,7 @@
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
-#include "app/core/ws_settings.h"
+#include "core/ws_settings.h"
 
 namespace {
 

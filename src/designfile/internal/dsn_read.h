@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/internal/dsn_state.h"
 #include "model/design_data.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/text_style_rec.h"
+#include "core/text_style_rec.h"
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_hooks.h"
 #include "designfile/dsn_shell.h"

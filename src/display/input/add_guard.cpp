@@ -1,8 +1,8 @@
 // The drawing-layer guards of the Add commands.
 #include "display/input/add_guard.h"
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/input/internal/cur_draw.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"

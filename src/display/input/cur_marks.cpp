@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/input/internal/cur_draw.h"
 #include "platform/gdi/gdi_draw.h"
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/app_workspace.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/input/internal/cur_draw.h"
 #include "display/input/meas_cmd.h"
 #include "model/geom_arc.h"

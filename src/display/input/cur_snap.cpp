@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/app_workspace.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
 #include "display/input/pick.h"

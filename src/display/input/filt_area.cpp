@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
-#include "app/dispatch/cmd_command.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
 #include "display/input/pick.h"

@@ -9,7 +9,7 @@
 //           non-empty selection), 12 the mode ended (the selection was drawn normally and emptied).
 #include <cstdint>
 
-#include "display/data/sel_item.h"
+#include "model/sel_item.h"
 
 struct Workspace;
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
 #include "model/aperture_base.h"
 #include "model/item.h"
 #include "model/layer.h"

@@ -1,12 +1,12 @@
 // The Point-Point and Object-Object commands of Info > Measure.
 #include "display/input/meas_cmd.h"
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/ws_blocks.h"
-#include "app/dispatch/cmd_command.h"
-#include "app/dispatch/cmd_hooks.h"
-#include "app/dispatch/cmd_registry.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_registry.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
 #include "display/input/meas_clear.h"

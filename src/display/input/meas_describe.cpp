@@ -5,7 +5,7 @@
 // over-stated). A polygon without a usable pen is measured by its filled area alone.
 #include <algorithm>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/input/meas_clear.h"
 #include "display/input/pick.h"
 #include "model/aperture_base.h"

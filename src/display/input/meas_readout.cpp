@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/msg_catalog.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/meas_cmd.h"
 #include "model/geom_box.h"

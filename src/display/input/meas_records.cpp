@@ -2,14 +2,14 @@
 // sequences of the edited symbol, and step images.
 #include <algorithm>
 
-#include "app/core/app_workspace.h"
-#include "app/core/ws_blocks.h"
+#include "core/app_workspace.h"
+#include "core/ws_blocks.h"
 #include "display/input/meas_clear.h"
 #include "display/input/pick.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"
 #include "model/item_extents.h"
-#include "model/walk/ext_design.h"
+#include "walk/ext_design.h"
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
 

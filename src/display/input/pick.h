@@ -21,7 +21,7 @@
 // Items returned by finds are the caller's (Sel_ReleaseItem or append them).
 #include <cstdint>
 
-#include "display/data/sel_item.h"
+#include "model/sel_item.h"
 #include "display/input/filt_filter.h"
 #include "display/input/sel_list.h"
 #include "model/geom_types.h"

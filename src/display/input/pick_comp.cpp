@@ -5,8 +5,8 @@
 // cursor the component, object the pin; part pins: cursor the part, object the pin; component
 // items: cursor the component, object the item; component pads: cursor the component, sub the
 // pad. Per-layer mode: switch 23 on reports whole pins, off one result per pad layer.
-#include "app/core/app_workspace.h"
-#include "app/core/str_text.h"
+#include "core/app_workspace.h"
+#include "core/str_text.h"
 #include "display/input/pick.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"

@@ -6,9 +6,9 @@
 // kind as soon as they start, and give up (state cleared, null) when an item cannot be made.
 #include <initializer_list>
 
-#include "app/core/app_workspace.h"
-#include "app/core/ws_blocks.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/app_workspace.h"
+#include "core/ws_blocks.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/input/pick.h"
 #include "model/design_data.h"
 #include "model/fixture_rec.h"

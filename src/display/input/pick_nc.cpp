@@ -5,7 +5,7 @@
 // The points walked are the element's own points (nominal path); a TAB point is hit through the
 // square of the tool size around it; slots run between their two ends; circles kept as a centre
 // and radius are hit by their line.
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/input/pick.h"
 #include "model/geom_box.h"
 #include "model/geom_circle.h"

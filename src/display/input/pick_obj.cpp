@@ -8,7 +8,7 @@
 // object the item, sub the void; part and aperture editors: cursor the list, object the item.
 #include <initializer_list>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/input/pick.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"

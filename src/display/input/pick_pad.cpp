@@ -7,7 +7,7 @@
 // via; components and nets: cursor the component or net.
 #include <initializer_list>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/input/pick.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"

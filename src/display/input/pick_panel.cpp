@@ -5,7 +5,7 @@
 // instance result is the address of the panel's instance chain head (PanelContext::firstSymbol,
 // followed by lastSymbol); of a drill-sequence or drill result the address of the symbol's chain
 // head (drillSeqFirst or drillFirst, followed by the chain's last).
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/input/pick.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"

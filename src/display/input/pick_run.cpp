@@ -1,6 +1,6 @@
 // Picking at a point and in a window over the pick table, the filter's acceptance callback, and
 // the object snap of the cursor.
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/pick.h"
 #include "display/input/snap_obj.h"

@@ -1,5 +1,5 @@
 // The pick table, the find state and the window test of layer objects.
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/input/pick.h"
 #include "model/geom_box.h"
 #include "model/geom_circle.h"

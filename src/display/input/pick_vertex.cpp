@@ -8,7 +8,7 @@
 // State words: container the layer; cursor the item-reference entry (layer editors) or the list
 // walked; object the void (layer editors) or the item (lists); vertex the vertex found; sub the
 // segment's second vertex, or in the layered lists the void; kind the kind finally reported.
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/input/pick.h"
 #include "model/geom_box.h"
 #include "model/geom_intersect.h"

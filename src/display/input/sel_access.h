@@ -11,7 +11,7 @@
 // tool pin, fixture; 45 NC layer, element; 46 NC layer, element, point; 50, 51, 52, 58 list, record.
 #include <cstdint>
 
-#include "display/data/sel_item.h"
+#include "model/sel_item.h"
 #include "model/geom_types.h"
 
 struct Workspace;

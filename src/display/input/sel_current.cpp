@@ -1,7 +1,7 @@
 // The per-editor current selections of the workspace.
 #include "display/input/sel_current.h"
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/input/sel_list.h"
 #include "model/workspace.h"
 

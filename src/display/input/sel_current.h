@@ -1,7 +1,7 @@
 #pragma once
 // The current selection of each editor (the view block's per-editor lists) and the workspace
 // service that makes, empties and frees them with the workspace.
-#include "display/data/sel_item.h"
+#include "model/sel_item.h"
 
 struct Workspace;
 

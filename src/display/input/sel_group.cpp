@@ -1,7 +1,7 @@
 // Selection groups.
 #include "display/input/sel_group.h"
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 
 SelGroup* SelGroup_New()
 {

@@ -3,7 +3,7 @@
 // given at creation (the rule check keeps one group entry per window pick).
 #include <cstdint>
 
-#include "display/data/sel_item.h"
+#include "model/sel_item.h"
 
 struct SelGroupEntry {
     SelList* list; // owned

@@ -7,7 +7,7 @@
 // items. Every operation is safe on null lists and items.
 #include <cstdint>
 
-#include "display/data/sel_item.h"
+#include "model/sel_item.h"
 #include "model/geom_types.h"
 
 struct SList;

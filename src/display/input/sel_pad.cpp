@@ -1,6 +1,6 @@
 // Whether a selected pin or pad is a surface (undrilled) pad, as the acid-trap and sliver
 // analyses ask, and whether a plated drill hit stands on a point.
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/input/pick.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"

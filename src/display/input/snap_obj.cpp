@@ -1,9 +1,9 @@
 // Object snap settings, their operations, and the extents of selected objects.
 #include "display/input/snap_obj.h"
 
-#include "app/core/app_workspace.h"
-#include "app/dispatch/cmd_command.h"
-#include "app/dispatch/cmd_registry.h"
+#include "core/app_workspace.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/pick.h"
 #include "model/comp.h"

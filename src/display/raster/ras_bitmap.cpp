@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "display/raster/ras_mask.h"
 
 namespace {

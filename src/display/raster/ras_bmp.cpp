@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 
 namespace {
 

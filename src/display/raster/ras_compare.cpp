@@ -4,10 +4,10 @@
 #include <cstring>
 #include <utility>
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/str_text.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/raster/ras_bmp.h"
 #include "display/raster/ras_draw.h"
 #include "display/raster/ras_region.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/core/mem_alloc.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/mem_alloc.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/raster/internal/ras_array.h"
 #include "display/raster/internal/ras_points.h"
 #include "display/raster/ras_mask.h"
 #include "model/vertex.h"
-#include "model/walk/walk_obj.h"
+#include "walk/walk_obj.h"
 
 namespace {
 

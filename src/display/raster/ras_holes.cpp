@@ -1,12 +1,12 @@
 // Drilled holes from NC drill data or padstacks, and panel vents.
 #include <algorithm>
 
-#include "app/dispatch/cmd_hooks.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/raster/ras_draw.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/padstack.h"
-#include "model/walk/walk_pad.h"
+#include "walk/walk_pad.h"
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
 #include "panel/data/pnl_vent_extra.h"

@@ -2,7 +2,7 @@
 // their voids.
 #include "display/raster/internal/ras_array.h"
 #include "display/raster/internal/ras_points.h"
-#include "display/data/sel_item.h"
+#include "model/sel_item.h"
 #include "display/raster/ras_draw.h"
 #include "model/aperture_base.h"
 #include "model/item.h"

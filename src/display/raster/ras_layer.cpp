@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/dispatch/cmd_hooks.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/raster/internal/ras_points.h"
 #include "display/raster/ras_draw.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/model_services.h"
-#include "model/walk/walk_obj.h"
+#include "walk/walk_obj.h"
 
 namespace {
 

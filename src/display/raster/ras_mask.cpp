@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/aperture_base.h"
 
 namespace {

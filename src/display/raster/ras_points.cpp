@@ -1,7 +1,7 @@
 #include "display/raster/internal/ras_points.h"
 
 #include "model/vertex.h"
-#include "model/walk/walk_obj.h"
+#include "walk/walk_obj.h"
 
 bool RasPoints_FromList(RasPointArray* a, const SList* vertices)
 {

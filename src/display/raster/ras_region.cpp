@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 
 namespace {
 

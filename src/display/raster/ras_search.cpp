@@ -2,7 +2,7 @@
 // lengths and 8-connected regions.
 #include <cstring>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "display/raster/ras_bitmap.h"
 
 namespace {

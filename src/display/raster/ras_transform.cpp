@@ -1,7 +1,7 @@
 // Counting, rotation, pasting, flipping, mirroring and the outline band of whole bitmaps.
 #include <cstring>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "display/raster/ras_bitmap.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // Moving the whole design of an editor, and the design origin operation.
 #include "edit/xform/xf_move_all.h"
 
-#include "app/core/app_workspace.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/ws_settings.h"
-#include "app/dialogs/dlg_msgbox.h"
-#include "app/dispatch/cmd_registry.h"
-#include "edit/undo/undo_journal.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_settings.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dispatch/cmd_registry.h"
+#include "journal/undo_journal.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"

@@ -2,8 +2,8 @@
 // The modal state of one Gerber read and the interpretation of its data blocks.
 #include <cstdint>
 
-#include "app/core/app_workspace.h"
-#include "app/core/ws_blocks.h"
+#include "core/app_workspace.h"
+#include "core/ws_blocks.h"
 #include "gerber/gbr_read.h"
 
 struct GbrModal {

@@ -1,7 +1,7 @@
 // NC elements and their points: making, freeing, reading and the element-list queries.
 #include <cstring>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "nc/data/nc_data.h"

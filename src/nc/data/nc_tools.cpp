@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "app/core/ws_settings.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "core/ws_settings.h"
 #include "model/design_data.h"
 #include "model/geom_arc.h"
 #include "model/geom_box.h"

@@ -1,9 +1,9 @@
 // The panel context: making, emptying and freeing it, its readers and the records it holds.
 #include "panel/data/pnl_data.h"
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "edit/undo/undo_journal.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
 #include "model/attr.h"
 #include "model/item.h"
 #include "model/list.h"

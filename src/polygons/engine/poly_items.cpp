@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/core/pref_settings.h"
-#include "edit/undo/undo_journal.h"
+#include "core/pref_settings.h"
+#include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/item.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/msg_catalog.h"
+#include "core/msg_catalog.h"
 #include "model/draw_attr.h"
 #include "platform/ui/ui_msgbox.h"
 #include "support/design_fixture.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "dispatch/cmd_hooks.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "model/workspace.h"

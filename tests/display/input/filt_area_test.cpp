@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
-#include "app/dispatch/cmd_command.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_command.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/sel_current.h"
 #include "display/input/sel_list.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/app_workspace.h"
-#include "app/core/mem_alloc.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
 #include "model/workspace.h"
 #include "model/aperture_base.h"
 #include "model/layer.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/list.h"
 #include "model/vertex.h"
 

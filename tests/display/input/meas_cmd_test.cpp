@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
-#include "app/dispatch/cmd_command.h"
-#include "app/dispatch/cmd_hooks.h"
-#include "app/dispatch/cmd_registry.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_registry.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/sel_list.h"
 #include "display/input/snap_obj.h"

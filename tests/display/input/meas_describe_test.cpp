@@ -2,7 +2,7 @@
 // as flashes in the custom-aperture editor, items of placed parts, and the kinds not described.
 #include <gtest/gtest.h>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "display/input/meas_clear.h"
 #include "display/input/pick.h"
 #include "display/input/meas_test_util.h"

@@ -2,8 +2,8 @@
 // sequences, and step images, through the selection items that name them; and their clearances.
 #include <gtest/gtest.h>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/ws_blocks.h"
+#include "core/mem_alloc.h"
+#include "core/ws_blocks.h"
 #include "display/input/meas_clear.h"
 #include "display/input/pick.h"
 #include "display/input/meas_test_util.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "display/input/meas_clear.h"
 #include "model/item.h"
 #include "model/list.h"

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
-#include "app/core/ws_blocks.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/input/pick.h"
 #include "display/input/pick_test_util.h"
 #include "model/capdef.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
-#include "app/dispatch/cmd_hooks.h"
-#include "app/dispatch/cmd_registry.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_registry.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/meas_clear.h"
 #include "display/input/snap_obj.h"

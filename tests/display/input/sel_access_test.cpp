@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/ws_blocks.h"
+#include "core/mem_alloc.h"
+#include "core/ws_blocks.h"
 #include "display/input/pick.h"
 #include "display/input/sel_group.h"
 #include "model/design_data.h"

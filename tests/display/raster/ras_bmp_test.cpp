@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/msg_catalog.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
 #include "display/raster/ras_draw.h"
 #include "model/design_data.h"
 #include "model/item.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/aperture_base.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/mem_alloc.h"
-#include "app/dispatch/cmd_hooks.h"
+#include "core/mem_alloc.h"
+#include "dispatch/cmd_hooks.h"
 #include "display/raster/ras_draw.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/mem_alloc.h"
-#include "app/dispatch/cmd_hooks.h"
-#include "display/data/sel_item.h"
+#include "core/mem_alloc.h"
+#include "dispatch/cmd_hooks.h"
+#include "model/sel_item.h"
 #include "display/raster/ras_draw.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"

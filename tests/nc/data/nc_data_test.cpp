@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/core/mem_alloc.h"
-#include "app/core/ws_settings.h"
+#include "core/mem_alloc.h"
+#include "core/ws_settings.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"

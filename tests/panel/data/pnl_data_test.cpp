@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/layer.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "edit/undo/undo_journal.h"
+#include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/item.h"

@@ -2,7 +2,7 @@
 // Pixel figures shared by the cursor's glyphs and its rubber band, and the rubber band's shapes.
 #include <cstdint>
 
-#include "app/core/app_workspace.h"
+#include "core/app_workspace.h"
 #include "display/input/cur_cursor.h"
 
 struct GdiBrush;

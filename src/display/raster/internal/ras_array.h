@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/core/mem_alloc.h"
+#include "core/mem_alloc.h"
 
 template <class T>
 struct RasArray {

@@ -1,0 +1,88 @@
+#pragma once
+// The workspace: the one application context of the program, passed as the first argument of
+// nearly every function. It is declared here, in the lowest tier that every module can see, so
+// that the design model and everything above it can take it; records of higher modules are
+// reached through pointers to types those modules declare. The fields keep their documented
+// order. Construction, the new-design reset and the design container live in the design model
+// (model/workspace.h).
+#include <cstdint>
+
+#include "core/ws_blocks.h"
+
+enum EditorMode : int32_t {
+    kEditorCam = 0,
+    kEditorPart = 1,
+    kEditorCustomAperture = 2,
+    kEditorFlyingProbe = 3,
+    kEditorBedOfNails = 4,
+    kEditorNc = 5,
+    kEditorPanel = 6,
+    kEditorSymbol = 7,
+};
+constexpr int kEditorCount = kWsEditors;
+
+struct DcodeTable;
+struct PanelContext;
+struct DesignData;
+struct DrawAttr;
+struct LayerSpan;
+struct List;
+struct LayerList;
+struct DrcSettings;
+struct NcState;
+struct SymbolEditorState;
+struct TempApList;
+struct MacroRequest;
+struct PadstackList;
+
+// A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
+// built-in layout) or a chosen library entry.
+struct WsRememberedSelection {
+    int32_t kind;
+    char name[kWsLongTextSize];
+};
+
+// The head of an editor's marker list; the markers belong to the editing commands.
+struct WsMarkerList {
+    void* head;
+    void* tail;
+};
+
+struct Workspace {
+    int32_t editorMode;
+    int32_t drawAsYouGo; // editing operations draw their results at once
+    int32_t interactive; // 0 while a macro runs
+    int32_t partLibraryIndex;
+    int32_t capLibraryIndex;
+    int32_t symbolLibraryIndex;
+    char fileNames[kEditorCount][kWsPathSize];
+    DcodeTable* dcodeTable;
+    WsRememberedSelection remembered[3];
+    PanelContext* panel;
+    DesignData* design;
+    SelList* pickList;
+    WsWindowBlock* window;
+    DrawAttr* drawAttr;         // the current drawing attribute; its layer is the active layer
+    LayerSpan* symbolDrawAttr;  // the Symbol editor's attribute with the span of new objects
+    WsSettings* settings;
+    WsView* view;
+    WsMouse* mouse;
+    WsCommandState* command;
+    List* checkList;
+    DrcSettings* drcSettings;
+    NcState* nc;
+    SymbolEditorState* symbolEditor;
+    TempApList* tempApertures;
+    MacroRequest* macroRequest;
+    PadstackList* padstacksA; // the padstack table: 10,000 records numbered 0 to 9,999
+    PadstackList* padstacksB; // the padstack editors' working table of the same shape
+    LayerList* layers;        // the current layer list: the main or the alternate one
+    LayerList* mainLayers;
+    LayerList* altLayers;
+    int32_t words[2];
+    WsMarkerList markers[kEditorCount];
+    void* currentMarker[kEditorCount];
+};
+
+// The defaults of a new settings block (no settings file is read).
+void Ws_InitSettingsDefaults(WsSettings* s);

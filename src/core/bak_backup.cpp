@@ -1,0 +1,125 @@
+// Backups of files before they are overwritten.
+#include "core/bak_backup.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/str_text.h"
+#include "platform/os/os_path.h"
+
+namespace {
+
+struct BackupSettings {
+    int enabled = 1;
+    char folder[kPathMax] = "";
+};
+BackupSettings g_backup;
+BakWriter g_writer = nullptr;
+
+bool writes(const char* mode) { return mode && (std::strchr(mode, 'w') || std::strchr(mode, 'W')); }
+
+// The backup folder of the path: the setting without its trailing slash, else "<folder>backup".
+bool backupFolder(const char* path, char* out, size_t size)
+{
+    if (g_backup.folder[0]) {
+        Str_CopyN(out, g_backup.folder, static_cast<int>(size));
+        Path_StripSlash(out);
+    } else {
+        char folder[kPathMax];
+        Path_GetDirectory(path, folder, sizeof folder);
+        if (std::snprintf(out, size, "%sbackup", folder) >= static_cast<int>(size))
+            return false;
+    }
+    return out[0] != '\0';
+}
+
+} // namespace
+
+int Bak_IsEnabled() { return g_backup.enabled; }
+void Bak_SetEnabled(int enabled) { g_backup.enabled = enabled ? 1 : 0; }
+const char* Bak_GetDirectory() { return g_backup.folder; }
+void Bak_SetDirectory(const char* folder) { Str_CopyN(g_backup.folder, folder ? folder : "", sizeof g_backup.folder); }
+
+int Bak_BackupPath(const char* path, char* out, size_t size)
+{
+    if (!path || !*path || !out || size == 0)
+        return 0;
+    char folder[kPathMax];
+    char name[kPathMax];
+    if (!backupFolder(path, folder, sizeof folder))
+        return 0;
+    Path_GetFileName(path, name, sizeof name);
+    return std::snprintf(out, size, "%s/%s", folder, name) < static_cast<int>(size) ? 1 : 0;
+}
+
+int Bak_MoveAside(const char* path)
+{
+    if (!g_backup.enabled || !path || !Path_Exists(path))
+        return 1;
+    if (Path_IsDirectory(path)) {
+        errno = EISDIR; // a folder is never moved aside or replaced
+        return 0;
+    }
+    char folder[kPathMax];
+    char target[kPathMax];
+    if (!backupFolder(path, folder, sizeof folder) || !Bak_BackupPath(path, target, sizeof target)) {
+        errno = ENAMETOOLONG;
+        return 0;
+    }
+    if (!Path_IsDirectory(folder) && !Path_MakeDirectories(folder))
+        return 0;
+    if (Path_Exists(target) && Path_Remove(target) != 0)
+        return 0;
+    return std::rename(path, target) == 0 ? 1 : 0;
+}
+
+int Bak_MoveBack(const char* path)
+{
+    char source[kPathMax];
+    if (!g_backup.enabled || !path || !Bak_BackupPath(path, source, sizeof source) || !Path_Exists(source))
+        return 0;
+    return std::rename(source, path) == 0 ? 1 : 0;
+}
+
+FILE* Bak_OpenForWrite(const char* path, const char* mode)
+{
+    if (!path || !*path || !mode)
+        return nullptr;
+    bool write = writes(mode);
+    if (write && !Bak_MoveAside(path))
+        return nullptr;
+    FILE* file = std::fopen(path, mode);
+    if (!file && write) {
+        int saved = errno;
+        Bak_MoveBack(path);
+        errno = saved;
+    }
+    return file;
+}
+
+int Bak_WriteFile(const char* path, const char* data, size_t size)
+{
+    if (!path || !*path || (!data && size)) {
+        errno = EINVAL;
+        return 0;
+    }
+    if (!Bak_MoveAside(path))
+        return 0;
+    BakWriter writer = g_writer ? g_writer : Os_WriteFileAtomic;
+    if (writer(path, data ? data : "", size))
+        return 1;
+    // The temporary file is gone and the path holds nothing new: the old version goes back.
+    int saved = errno;
+    Bak_MoveBack(path);
+    errno = saved;
+    return 0;
+}
+
+void Bak_SetWriterForTests(BakWriter writer) { g_writer = writer; }
+
+void Bak_ResetForTests()
+{
+    g_backup = BackupSettings {};
+    g_writer = nullptr;
+}

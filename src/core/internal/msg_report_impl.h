@@ -1,0 +1,13 @@
+#pragma once
+#include "core/str_text.h"
+
+template <class... Args>
+int Msg_ReportMessage(int severity, int module, int number, Args... args)
+{
+    int helpId = 0;
+    const char* text = nullptr;
+    char* buffer = nullptr;
+    Msg_Prepare(module, number, &helpId, &text, &buffer);
+    Str_FormatChecked(buffer, kMsgBufferSize, text, args...);
+    return Msg_Report(buffer, severity, helpId);
+}

@@ -1,0 +1,232 @@
+#include "core/mem_alloc.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "core/internal/mem_pool.h"
+#include "core/mem_record.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "platform/ui/ui_msgbox.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TRAZEL_RECORDS_FROM_HEAP 1 // let AddressSanitizer see every node and record on its own
+#endif
+
+namespace {
+
+int g_dataTotal = 0;
+int g_systemTotal = 0;
+int g_fontTotal = 0;
+
+void* g_reserve = nullptr;
+Workspace* g_reserveWorkspace = nullptr;
+// The shell's File menu registers the emergency save; without it the handler tells the user that
+// nothing could be saved.
+MemOutOfMemoryHooks g_hooks = {};
+
+int g_failAfter = 0; // test hook: allocations left until one fails; 0 = off
+
+bool injectedFailure()
+{
+    if (g_failAfter <= 0)
+        return false;
+    return --g_failAfter == 0;
+}
+
+void* rawAlloc(int length)
+{
+    if (length < 0 || injectedFailure())
+        return nullptr;
+    // malloc(0) may give null; every caller of these pools is promised a valid block for 0.
+    return std::malloc(length > 0 ? static_cast<size_t>(length) : 1);
+}
+
+#if defined(TRAZEL_RECORDS_FROM_HEAP)
+// Sized operator new/delete: a record freed with another size, or by Mem_Free, is reported.
+void* takeRecord(int size)
+{
+    return injectedFailure() ? nullptr : ::operator new(static_cast<size_t>(size), std::nothrow);
+}
+
+void giveRecord(void* block, int size) { ::operator delete(block, static_cast<size_t>(size)); }
+#else
+void* takeRecord(int size)
+{
+    if (injectedFailure())
+        return nullptr;
+    return size <= kMemRecordMax ? mem_pool::take(size) : std::malloc(static_cast<size_t>(size));
+}
+
+void giveRecord(void* block, int size)
+{
+    if (size <= kMemRecordMax)
+        mem_pool::give(block, size);
+    else
+        std::free(block);
+}
+#endif
+
+void releaseReserve()
+{
+    if (g_reserve) {
+        Mem_FreeSystem(g_reserve, kMemReserveSize);
+        g_reserve = nullptr;
+    }
+}
+
+} // namespace
+
+void Mem_Init()
+{
+    // The general pool is the C library's; it needs no registration and reports failure by null.
+    g_failAfter = 0;
+}
+
+void Mem_Term()
+{
+    releaseReserve();
+}
+
+void* Mem_Alloc(int length)
+{
+    void* block = rawAlloc(length);
+    if (!block) {
+        if (length > 0)
+            Mem_OutOfMemory();
+        return nullptr;
+    }
+    g_dataTotal += length;
+    return block;
+}
+
+void* Mem_TryAlloc(int length)
+{
+    void* block = rawAlloc(length);
+    if (block)
+        g_dataTotal += length;
+    return block;
+}
+
+int Mem_Free(void* block, int length)
+{
+    std::free(block);
+    g_dataTotal -= length;
+    return g_dataTotal;
+}
+
+MemBulkLoad::MemBulkLoad(size_t inputBytes)
+{
+#if !defined(TRAZEL_RECORDS_FROM_HEAP)
+    active_ = inputBytes >= kMemBulkLoadMinimum;
+    if (active_)
+        mem_pool::beginBulk();
+#else
+    (void)inputBytes; // records come from the heap: there is no pool to prepare
+#endif
+}
+
+MemBulkLoad::~MemBulkLoad()
+{
+    if (active_)
+        mem_pool::endBulk();
+}
+
+void* Mem_AllocNode() { return Mem_AllocRecord(kMemNodeSize); }
+
+void Mem_FreeNode(void* node) { Mem_FreeRecord(node, kMemNodeSize); }
+
+void* Mem_AllocRecord(int size)
+{
+    void* record = size > 0 ? takeRecord(size) : nullptr;
+    if (!record)
+        Mem_OutOfMemory();
+    g_dataTotal += size;
+    return record;
+}
+
+void Mem_FreeRecord(void* block, int size)
+{
+    g_dataTotal -= size;
+    if (block)
+        giveRecord(block, size);
+}
+
+void* Mem_AllocSystem(int length)
+{
+    void* block = rawAlloc(length);
+    if (block)
+        g_systemTotal += length;
+    return block;
+}
+
+void Mem_FreeSystem(void* block, int length)
+{
+    std::free(block);
+    g_systemTotal -= length;
+}
+
+void* Mem_AllocFont(int length)
+{
+    void* block = rawAlloc(length);
+    if (block)
+        g_fontTotal += length;
+    return block;
+}
+
+int Mem_FreeFont(void* block, int length)
+{
+    std::free(block);
+    g_fontTotal -= length;
+    return g_fontTotal;
+}
+
+int Mem_DataTotal() { return g_dataTotal; }
+int Mem_SystemTotal() { return g_systemTotal; }
+int Mem_FontTotal() { return g_fontTotal; }
+
+void Mem_ReserveEmergency(Workspace* w)
+{
+    g_dataTotal = 0;
+    g_reserveWorkspace = w;
+    releaseReserve();
+    g_reserve = Mem_AllocSystem(kMemReserveSize);
+    if (!g_reserve)
+        Mem_OutOfMemory();
+}
+
+bool Mem_HoldsReserve() { return g_reserve != nullptr; }
+
+void Mem_SetOutOfMemoryHooks(const MemOutOfMemoryHooks& hooks) { g_hooks = hooks; }
+
+void Mem_FailAllocationAfter(int n) { g_failAfter = n > 0 ? n : 0; }
+
+void Mem_OutOfMemory()
+{
+    // Give the reserve back first: the steps below need a little memory to run.
+    releaseReserve();
+    g_failAfter = 0;
+    Workspace* w = g_reserveWorkspace;
+
+    if (g_hooks.clearUndoJournals)
+        g_hooks.clearUndoJournals(w);
+
+    const char* caption = Msg_GetText(462, 3);
+    int answer = Ui_SystemMessageBox(nullptr, Msg_GetText(462, 2), caption, kMbYesNo | kMbIconQuestion);
+    if (answer == kIdYes) {
+        if (g_hooks.saveEmergency && g_hooks.saveEmergency(w, kMemEmergencyFile)) {
+            Ui_SystemMessageBox(nullptr, Msg_GetText(462, 1), caption, kMbOk);
+        } else {
+            char text[512];
+            Str_FormatChecked(text, sizeof text, Msg_GetText(902, 1), kMemEmergencyFile);
+            Ui_SystemMessageBox(nullptr, text, caption, kMbOk | kMbIconStop);
+        }
+    }
+    if (g_hooks.destroyMainWindow)
+        g_hooks.destroyMainWindow(w);
+    std::exit(0);
+}
+
+void* Obj_Alloc(int size) { return Mem_TryAlloc(size); }
+
+int Obj_Free(void* block, int size) { return Mem_Free(block, size); }

@@ -1,0 +1,411 @@
+#include "core/msg_catalog.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "core/mem_alloc.h"
+#include "core/pref_settings.h"
+#include "core/str_text.h"
+#include "platform/ui/ui_msgbox.h"
+
+namespace {
+
+// Help identifiers of the catalogue's own warnings.
+constexpr int kHelpCannotOpen = 121;
+constexpr int kHelpNotCatalogue = 122;
+constexpr int kHelpMajorRevision = 123;
+constexpr int kHelpOther = 124; // minor revision, memory denied, lookup failures
+
+constexpr const char* kIdentification = "TRAZEL";
+constexpr int kIdentificationSize = 12;
+constexpr int kModuleRecordSize = 16;
+constexpr int kMessageRecordSize = 8;
+constexpr int kTextHeadSize = 8;
+
+constexpr const char* kSeverityCaptions[] = {"DISASTER", "NOMEMORY", "ERROR", "WARNING", "COMMENT"};
+
+// One message of a module. Until the text is read, offsetOrLength is the file offset of the text
+// record; once cached it is the length of the text block (terminating zero included), which is
+// the size the block is freed with.
+struct MessageEntry {
+    int32_t number;
+    int32_t cached;
+    int32_t offsetOrLength;
+    int32_t helpId;
+    char* text;
+};
+
+// One module; messages is a table of count entries (null when count is 0).
+struct ModuleEntry {
+    int32_t module;
+    int32_t count;
+    MessageEntry* messages;
+};
+
+struct Catalogue {
+    FILE* file = nullptr;
+    int64_t fileSize = 0;
+    ModuleEntry* modules = nullptr; // moduleCount entries
+    int32_t moduleCount = 0;
+};
+
+struct Header {
+    int32_t major;
+    int32_t minor;
+    int32_t directoryOffset;
+    int32_t directorySize;
+    int32_t moduleCount;
+};
+
+// Why an open failed; each reason has its own warning.
+enum class OpenFault { None, NotCatalogue, MajorRevision, MinorRevision, Memory };
+
+Catalogue g_catalogue;
+int g_closeCount = 0; // how often the catalogue was closed
+char g_messageBuffer[kMsgBufferSize];
+// The workspace that owns the reports, kept for the services that report on its behalf; the box
+// itself is task-modal with no owner window.
+Workspace* g_reportOwner = nullptr;
+int g_echo = 0; // nonzero: every report is also written to standard error
+
+template <class... Args>
+void warn(int helpId, const char* format, Args... args)
+{
+    char text[kMsgBufferSize];
+    Str_FormatChecked(text, sizeof text, format, args...);
+    Msg_Report(text, kSevWarning, helpId);
+}
+
+int32_t getInt32(const unsigned char* bytes)
+{
+    uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                     static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    return static_cast<int32_t>(value);
+}
+
+bool readAt(FILE* file, int64_t offset, void* out, size_t size)
+{
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0 && std::fread(out, 1, size, file) == size;
+}
+
+// True when the bytes [offset, offset + size) lie inside the open file. Offsets, sizes and counts
+// come from the file itself, so each one is checked before it is used to seek or to allocate.
+bool insideFile(const Catalogue& c, int64_t offset, int64_t size)
+{
+    return offset >= 0 && size >= 0 && offset <= c.fileSize && size <= c.fileSize - offset;
+}
+
+// The table sizes in bytes must fit Mem_AllocSystem's int length.
+bool tableSizeFits(int64_t count, size_t entrySize)
+{
+    return count >= 0 && count <= INT_MAX / static_cast<int64_t>(entrySize);
+}
+
+void freeTables(Catalogue& c)
+{
+    for (int32_t i = 0; i < c.moduleCount; ++i) {
+        ModuleEntry& m = c.modules[i];
+        for (int32_t k = 0; k < m.count; ++k) {
+            if (m.messages[k].cached)
+                Mem_FreeSystem(m.messages[k].text, m.messages[k].offsetOrLength);
+        }
+        Mem_FreeSystem(m.messages, static_cast<int>(m.count * sizeof(MessageEntry)));
+    }
+    Mem_FreeSystem(c.modules, static_cast<int>(c.moduleCount * sizeof(ModuleEntry)));
+    c.modules = nullptr;
+    c.moduleCount = 0;
+}
+
+OpenFault readHeader(const Catalogue& c, int major, int minor, Header& h)
+{
+    unsigned char bytes[kMsgHeaderSize];
+    if (!readAt(c.file, 0, bytes, sizeof bytes))
+        return OpenFault::NotCatalogue;
+    // The identification is a zero-terminated text: "TRAZEL" and its zero, nothing after it read.
+    if (std::memcmp(bytes, kIdentification, std::strlen(kIdentification) + 1) != 0)
+        return OpenFault::NotCatalogue;
+    h.major = getInt32(bytes + kIdentificationSize);
+    h.minor = getInt32(bytes + 16);
+    h.directoryOffset = getInt32(bytes + 20);
+    h.directorySize = getInt32(bytes + 24);
+    h.moduleCount = getInt32(bytes + 28);
+    if (h.major != major)
+        return OpenFault::MajorRevision;
+    if (h.minor != minor)
+        return OpenFault::MinorRevision;
+    return OpenFault::None;
+}
+
+// Reads the message directory of module m (already holding its number) into a new table.
+// messageBudget is what is left of the file's room for message records: directories that
+// overlap or repeat would otherwise let a small file ask for tables far larger than itself.
+OpenFault readMessages(const Catalogue& c, ModuleEntry& m, int32_t offset, int32_t size, int32_t count,
+                       int64_t& messageBudget)
+{
+    if (count < 0 || int64_t{size} != int64_t{count} * kMessageRecordSize || !insideFile(c, offset, size) ||
+        count > messageBudget || !tableSizeFits(count, sizeof(MessageEntry)))
+        return OpenFault::NotCatalogue;
+    messageBudget -= count;
+    if (count == 0)
+        return OpenFault::None;
+    auto* table = static_cast<MessageEntry*>(Mem_AllocSystem(static_cast<int>(count * sizeof(MessageEntry))));
+    if (!table)
+        return OpenFault::Memory;
+    std::memset(table, 0, count * sizeof(MessageEntry));
+    m.messages = table;
+    m.count = count;
+    for (int32_t k = 0; k < count; ++k) {
+        unsigned char record[kMessageRecordSize];
+        if (!readAt(c.file, offset + int64_t{k} * kMessageRecordSize, record, sizeof record))
+            return OpenFault::NotCatalogue;
+        table[k].number = getInt32(record);
+        table[k].offsetOrLength = getInt32(record + 4);
+        // Ascending numbers keep the binary search right; the text head must lie in the file.
+        if ((k > 0 && table[k].number <= table[k - 1].number) ||
+            !insideFile(c, table[k].offsetOrLength, kTextHeadSize))
+            return OpenFault::NotCatalogue;
+    }
+    return OpenFault::None;
+}
+
+OpenFault readModules(Catalogue& c, const Header& h)
+{
+    int32_t count = h.moduleCount;
+    if (count < 0 || int64_t{h.directorySize} != int64_t{count} * kModuleRecordSize ||
+        !insideFile(c, h.directoryOffset, h.directorySize) || !tableSizeFits(count, sizeof(ModuleEntry)))
+        return OpenFault::NotCatalogue;
+    if (count == 0)
+        return OpenFault::None;
+    auto* table = static_cast<ModuleEntry*>(Mem_AllocSystem(static_cast<int>(count * sizeof(ModuleEntry))));
+    if (!table)
+        return OpenFault::Memory;
+    std::memset(table, 0, count * sizeof(ModuleEntry));
+    c.modules = table;
+    c.moduleCount = count;
+    int64_t messageBudget = c.fileSize / kMessageRecordSize;
+    for (int32_t i = 0; i < count; ++i) {
+        unsigned char record[kModuleRecordSize];
+        if (!readAt(c.file, h.directoryOffset + int64_t{i} * kModuleRecordSize, record, sizeof record))
+            return OpenFault::NotCatalogue;
+        table[i].module = getInt32(record);
+        if (i > 0 && table[i].module <= table[i - 1].module)
+            return OpenFault::NotCatalogue;
+        OpenFault fault = readMessages(c, table[i], getInt32(record + 4), getInt32(record + 8),
+                                       getInt32(record + 12), messageBudget);
+        if (fault != OpenFault::None)
+            return fault;
+    }
+    return OpenFault::None;
+}
+
+void reportOpenFault(OpenFault fault, const char* name, int32_t fileMajor)
+{
+    switch (fault) {
+    case OpenFault::NotCatalogue:
+        warn(kHelpNotCatalogue, "message file %s not a %s error message file\n", name, kIdentification);
+        break;
+    case OpenFault::MajorRevision:
+        warn(kHelpMajorRevision, "message file %s incorrect major revision %d\n", name, fileMajor);
+        break;
+    case OpenFault::MinorRevision:
+        warn(kHelpOther, "message file %s incorrect minor revision\n", name);
+        break;
+    case OpenFault::Memory:
+        warn(kHelpOther, "memory denied for message cache\n");
+        break;
+    case OpenFault::None:
+        break;
+    }
+}
+
+// Opens path; name is how the warnings call the file once it could be opened.
+int openCatalogue(const char* path, const char* name, int major, int minor)
+{
+    if (g_catalogue.file)
+        return 0;
+    Catalogue c;
+    c.file = std::fopen(path, "rbe");
+    struct stat st {};
+    if (!c.file || fstat(fileno(c.file), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (c.file)
+            std::fclose(c.file);
+        warn(kHelpCannotOpen, "cannot open message file %s for read\n", path);
+        return 1;
+    }
+    c.fileSize = st.st_size;
+    Header h {};
+    OpenFault fault = readHeader(c, major, minor, h);
+    if (fault == OpenFault::None)
+        fault = readModules(c, h);
+    if (fault != OpenFault::None) {
+        // Everything taken so far goes back: a refused catalogue leaves no trace in the totals.
+        freeTables(c);
+        std::fclose(c.file);
+        reportOpenFault(fault, name, h.major);
+        return 1;
+    }
+    g_catalogue = c;
+    return 0;
+}
+
+// Binary search over entries ascending by key; null when absent.
+template <class Entry, class Key>
+Entry* findEntry(Entry* entries, int32_t count, int32_t wanted, Key key)
+{
+    int32_t low = 0;
+    int32_t high = count - 1;
+    while (low <= high) {
+        int32_t middle = low + (high - low) / 2;
+        int32_t found = key(entries[middle]);
+        if (found == wanted)
+            return &entries[middle];
+        if (found < wanted)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return nullptr;
+}
+
+// Reads the text of e into a new block and marks it cached. A record whose length or terminating
+// zero does not fit the file is damaged: reported like a missing message, and nothing is kept.
+bool cacheText(MessageEntry& e, int module)
+{
+    const Catalogue& c = g_catalogue;
+    int64_t offset = e.offsetOrLength;
+    unsigned char head[kTextHeadSize];
+    bool readable = readAt(c.file, offset, head, sizeof head);
+    int32_t helpId = readable ? getInt32(head) : 0;
+    int32_t length = readable ? getInt32(head + 4) : 0;
+    if (!readable || length < 1 || !insideFile(c, offset + kTextHeadSize, length)) {
+        warn(kHelpOther, "message id %d module id %d not found\n", e.number, module);
+        return false;
+    }
+    auto* text = static_cast<char*>(Mem_AllocSystem(length));
+    if (!text) {
+        warn(kHelpOther, "memory denied for message cache\n");
+        return false;
+    }
+    if (!readAt(c.file, offset + kTextHeadSize, text, static_cast<size_t>(length)) || text[length - 1] != '\0') {
+        Mem_FreeSystem(text, length);
+        warn(kHelpOther, "message id %d module id %d not found\n", e.number, module);
+        return false;
+    }
+    e.cached = 1;
+    e.offsetOrLength = length;
+    e.helpId = helpId;
+    e.text = text;
+    return true;
+}
+
+} // namespace
+
+int Msg_OpenCatalog(const char* name, int major, int minor)
+{
+    if (g_catalogue.file)
+        return 0;
+    const char* folder = Path_ProgramDir();
+    char path[4096];
+    int length = std::snprintf(path, sizeof path, "%s%s", folder ? folder : "", name ? name : "");
+    if (length < 0 || static_cast<size_t>(length) >= sizeof path) {
+        warn(kHelpCannotOpen, "cannot open message file %s for read\n", path);
+        return 1;
+    }
+    return openCatalogue(path, name ? name : "", major, minor);
+}
+
+int Msg_OpenCatalogFile(const char* path, int major, int minor)
+{
+    if (!path)
+        path = "";
+    const char* slash = std::strrchr(path, '/');
+    return openCatalogue(path, slash ? slash + 1 : path, major, minor);
+}
+
+const char* Msg_Lookup(int module, int number, int* helpId)
+{
+    if (helpId)
+        *helpId = 0;
+    if (!g_catalogue.file)
+        return kMsgNotAvailable;
+    ModuleEntry* m = findEntry(g_catalogue.modules, g_catalogue.moduleCount, module,
+                               [](const ModuleEntry& entry) { return entry.module; });
+    if (!m) {
+        warn(kHelpOther, "module id %d not found\n", module);
+        return kMsgNotAvailable;
+    }
+    MessageEntry* e = findEntry(m->messages, m->count, number, [](const MessageEntry& entry) { return entry.number; });
+    if (!e) {
+        warn(kHelpOther, "message id %d module id %d not found\n", number, module);
+        return kMsgNotAvailable;
+    }
+    if (!e->cached && !cacheText(*e, module))
+        return kMsgNotAvailable;
+    if (helpId)
+        *helpId = e->helpId;
+    return e->text;
+}
+
+const char* Msg_GetText(int module, int number)
+{
+    return Msg_Lookup(module, number, nullptr);
+}
+
+const char* Msg_GetPrompt(int number)
+{
+    return Msg_Lookup(2, number, nullptr);
+}
+
+void Msg_CloseCatalog()
+{
+    if (!g_catalogue.file)
+        return;
+    freeTables(g_catalogue);
+    std::fclose(g_catalogue.file);
+    g_catalogue = Catalogue{};
+    ++g_closeCount;
+}
+
+int Msg_CatalogGeneration() { return g_closeCount; }
+
+bool Msg_IsOpen()
+{
+    return g_catalogue.file != nullptr;
+}
+
+const char* Msg_Prepare(int module, int number, int* helpId, const char** text, char** buffer)
+{
+    if (buffer)
+        *buffer = g_messageBuffer;
+    const char* found = Msg_Lookup(module, number, helpId);
+    if (text)
+        *text = found;
+    return found;
+}
+
+void Msg_SetReportOwner(Workspace* w, int echo)
+{
+    g_reportOwner = w;
+    g_echo = echo;
+}
+
+const char* Msg_SeverityCaption(int severity)
+{
+    constexpr int count = static_cast<int>(sizeof kSeverityCaptions / sizeof kSeverityCaptions[0]);
+    return severity >= 0 && severity < count ? kSeverityCaptions[severity] : kSeverityCaptions[kSevError];
+}
+
+int Msg_Report(const char* text, int severity, int helpId)
+{
+    const char* caption = Msg_SeverityCaption(severity);
+    if (!text)
+        text = "";
+    if (g_echo)
+        std::fprintf(stderr, "%s - - %s helpid %d\n", caption, text, helpId);
+    // No owner window, so a report works even while the workspace is being built or torn down.
+    return Ui_SystemMessageBox(nullptr, text, caption, kMbOk | kMbIconExclamation | kMbTaskModal);
+}

@@ -1,0 +1,133 @@
+// The notice window: a captioned child of the main window that shows a formatted message.
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_meter.h"
+#include "platform/gdi/gdi_blit.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_text.h"
+#include "platform/ui/ui_window.h"
+
+namespace {
+
+constexpr const char* kNoticeClass = "MessageFlash";
+constexpr int kNoticeSize = 2048;
+
+char g_lastNotice[kNoticeSize + 4] = {};
+
+UiWindow* mainOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
+
+UiWindow* createNotice(Workspace* w, const std::vector<std::string>& lines)
+{
+    UiWindow* main = mainOf(w);
+    GdiDC* dc = Gdi_GetDC(main);
+    if (!dc)
+        return nullptr;
+    GdiTextMetrics metrics {};
+    Gdi_GetTextMetrics(dc, &metrics);
+    int32_t widest = 0;
+    for (const std::string& line : lines) {
+        GdiSize size {};
+        Gdi_GetTabbedTextExtent(dc, line.c_str(), line.size(), &size);
+        widest = size.cx > widest ? size.cx : widest;
+    }
+    Gdi_ReleaseDC(main, dc);
+    int32_t frameW = Ui_GetSystemMetrics(kSmCxFrame);
+    int32_t frameH = Ui_GetSystemMetrics(kSmCyFrame);
+    int32_t width = widest + 2 * frameW + 24;
+    int32_t height = Ui_GetSystemMetrics(kSmCyCaption) + 2 * frameH +
+                     static_cast<int32_t>(lines.size()) * metrics.height;
+    UiRect client {};
+    Ui_GetClientRect(main, &client);
+    Meter_RegisterNoticeClass();
+    const char* caption = Msg_GetText(464, 1);
+    return Ui_CreateWindow(kNoticeClass, caption ? caption : "", kWsChild | kWsVisible | kWsCaption,
+                           client.right / 2 - width / 2, client.bottom / 2 - 2 * height, width, height, main, 1,
+                           nullptr);
+}
+
+void drawLines(UiWindow* notice, const std::vector<std::string>& lines)
+{
+    GdiDC* dc = Gdi_GetDC(notice);
+    if (!dc)
+        return;
+    GdiTextMetrics metrics {};
+    Gdi_GetTextMetrics(dc, &metrics);
+    Gdi_SetBkColor(dc, Gdi_Rgb(0xFF, 0xFF, 0xFF));
+    int32_t y = 0;
+    for (const std::string& line : lines) {
+        Gdi_TabbedTextOut(dc, 10, y, line.c_str(), line.size());
+        y += metrics.height;
+    }
+    Gdi_ReleaseDC(notice, dc);
+    Ui_PresentPixels(notice, nullptr);
+}
+
+} // namespace
+
+std::vector<std::string> Meter_SplitNotice(const char* text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    try {
+        for (const char* p = text ? text : ""; *p;) {
+            if (*p != '\r' && *p != '\n') {
+                line.push_back(*p++);
+                continue;
+            }
+            if (line.empty())
+                break;
+            lines.push_back(line);
+            line.clear();
+            ++p;
+            if (*p == '\r' || *p == '\n') { // the second break of a run becomes a blank
+                line.push_back(' ');
+                ++p;
+            }
+        }
+        if (!line.empty())
+            lines.push_back(line);
+    } catch (const std::bad_alloc&) {
+    }
+    return lines;
+}
+
+void Meter_ShowNotice(Workspace* w, const char* format, ...)
+{
+    char text[kNoticeSize + 1] = {};
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    va_end(args);
+    std::snprintf(g_lastNotice, sizeof g_lastNotice, "%s", text);
+    std::vector<std::string> lines = Meter_SplitNotice(text);
+    if (!mainOf(w))
+        return;
+    UiWindow* notice = w->window->noticeWindow;
+    if (!Ui_IsWindow(notice)) {
+        notice = createNotice(w, lines);
+        w->window->noticeWindow = notice;
+    }
+    if (notice)
+        drawLines(notice, lines);
+}
+
+void Meter_HideNotice(Workspace* w)
+{
+    if (!w || !w->window || !w->window->noticeWindow)
+        return;
+    Ui_DestroyWindow(w->window->noticeWindow);
+    w->window->noticeWindow = nullptr;
+}
+
+const char* Meter_LastNotice() { return g_lastNotice; }
+
+void Meter_RegisterNoticeClass()
+{
+    UiClass noticeClass {kNoticeClass, Ui_DefWindowProc, kCsHRedraw | kCsVRedraw, 0, 0xFFFFFFu};
+    Ui_RegisterClass(&noticeClass); // already registered: nothing happens
+}

@@ -1,0 +1,136 @@
+// Painting of the template controls: face, frame, text, check marks, list rows, scroll thumbs;
+// owner-drawn buttons and list rows are handed to the parent with kWmDrawItem.
+#include "dialogs/internal/dlg_paint.h"
+
+#include <cstring>
+
+#include "platform/gdi/gdi_blit.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_draw.h"
+#include "platform/gdi/gdi_text.h"
+
+namespace dlg_paint {
+
+namespace {
+
+constexpr GdiColor kFace = Gdi_Rgb(0xF0, 0xF0, 0xF0);
+constexpr GdiColor kField = Gdi_Rgb(0xFF, 0xFF, 0xFF);
+constexpr GdiColor kFrame = Gdi_Rgb(0x70, 0x70, 0x70);
+constexpr GdiColor kHighlight = Gdi_Rgb(0x33, 0x66, 0xCC);
+constexpr int32_t kRow = 16;
+
+void fill(GdiDC* dc, int32_t l, int32_t t, int32_t r, int32_t b, GdiColor color)
+{
+    GdiRect rect {l, t, r, b};
+    GdiBrush* brush = Gdi_CreateSolidBrush(color);
+    Gdi_FillRect(dc, &rect, brush);
+    Gdi_DeleteBrush(brush);
+}
+
+void frame(GdiDC* dc, int32_t l, int32_t t, int32_t r, int32_t b) { Gdi_FrameRectangle(dc, kFrame, l, t, r, b); }
+
+void text(GdiDC* dc, int32_t x, int32_t y, const char* s)
+{
+    Gdi_TextOut(dc, x, y, s, std::strlen(s));
+}
+
+void paintRows(GdiDC* dc, const dlg_ctl::State& s, int32_t top, int32_t width, int32_t bottom)
+{
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        int32_t y = top + static_cast<int32_t>(i) * kRow;
+        if (y >= bottom)
+            break;
+        bool on = static_cast<int>(i) == s.current || (i < s.selected.size() && s.selected[i]);
+        if (on)
+            fill(dc, 1, y, width - 1, y + kRow, kHighlight);
+        Gdi_SetTextColor(dc, on ? Gdi_Rgb(0xFF, 0xFF, 0xFF) : Gdi_Rgb(0, 0, 0));
+        text(dc, 3, y, s.rows[i].c_str());
+    }
+    Gdi_SetTextColor(dc, Gdi_Rgb(0, 0, 0));
+}
+
+void ownerDraw(UiWindow* control, GdiDC* dc, const UiRect& client)
+{
+    UiDrawItem item {Ui_GetWindowId(control), -1, 0, control, dc, client};
+    Ui_SendMessage(Ui_GetParent(control), kWmDrawItem, static_cast<UiWParam>(item.controlId),
+                   reinterpret_cast<UiLParam>(&item));
+}
+
+void paintKind(UiWindow* control, GdiDC* dc, const dlg_ctl::State& s, const UiRect& c, const char* label)
+{
+    using K = UiCtlKind;
+    switch (s.kind) {
+    case K::Button:
+        frame(dc, 0, 0, c.right, c.bottom);
+        Gdi_SetTextAlign(dc, kGdiTaCenter | kGdiTaTop);
+        text(dc, c.right / 2, 3, label);
+        break;
+    case K::Check:
+    case K::Radio: {
+        int32_t box = c.bottom > 14 ? 13 : c.bottom - 1;
+        frame(dc, 0, 0, box, box);
+        if (s.check)
+            fill(dc, 3, 3, box - 3, box - 3, Gdi_Rgb(0, 0, 0));
+        text(dc, box + 4, 0, label);
+        break;
+    }
+    case K::Group:
+        frame(dc, 0, 7, c.right, c.bottom);
+        text(dc, 8, 0, label);
+        break;
+    case K::Edit:
+    case K::Combo:
+    case K::ComboList:
+    case K::ComboSimple:
+        fill(dc, 0, 0, c.right, s.kind == K::ComboSimple ? c.bottom : kRow + 4, kField);
+        frame(dc, 0, 0, c.right, s.kind == K::Edit ? c.bottom : kRow + 4);
+        text(dc, 3, 2, label);
+        if (s.kind == K::ComboSimple)
+            paintRows(dc, s, kRow + 4, c.right, c.bottom);
+        break;
+    case K::List:
+        fill(dc, 0, 0, c.right, c.bottom, kField);
+        frame(dc, 0, 0, c.right, c.bottom);
+        paintRows(dc, s, 1, c.right, c.bottom);
+        break;
+    case K::ScrollBar: {
+        frame(dc, 0, 0, c.right, c.bottom);
+        int32_t span = s.scrollMax - s.scrollMin;
+        int32_t along = (s.flags & kUiDlgVertical) ? c.bottom : c.right;
+        int32_t at = span > 0 ? (s.scrollPos - s.scrollMin) * (along - 10) / span : 0;
+        if (s.flags & kUiDlgVertical)
+            fill(dc, 1, at, c.right - 1, at + 10, kFrame);
+        else
+            fill(dc, at, 1, at + 10, c.bottom - 1, kFrame);
+        break;
+    }
+    case K::OwnerButton:
+        ownerDraw(control, dc, c);
+        break;
+    case K::Text:
+        text(dc, 0, 0, label);
+        break;
+    case K::Picture:
+        break;
+    }
+}
+
+} // namespace
+
+void paintControl(UiWindow* control, const dlg_ctl::State& s)
+{
+    UiPaint paint {};
+    GdiDC* dc = Gdi_BeginPaint(control, &paint);
+    if (!dc)
+        return;
+    UiRect client {};
+    Ui_GetClientRect(control, &client);
+    fill(dc, 0, 0, client.right, client.bottom, kFace);
+    char label[256];
+    Ui_GetWindowText(control, label, sizeof label);
+    Gdi_SetBkMode(dc, kGdiTransparent);
+    paintKind(control, dc, s, client, label);
+    Gdi_EndPaint(control, &paint, dc);
+}
+
+} // namespace dlg_paint

@@ -1,0 +1,167 @@
+// Help requests, the external text editor and temporary file names.
+//
+// The help viewer is a hook; its topic texts are a topic path of the compiled help, or one of the
+// requests "#<id>" (a context id), "#contents", "#finder", "#index", "#search" and "#quit".
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/str_text.h"
+#include "dispatch/app_ui.h"
+#include "dispatch/cmd_hooks.h"
+#include "platform/os/os_path.h"
+#include "platform/os/os_process.h"
+#include "platform/os/os_temp.h"
+#include "platform/ui/ui_backend.h"
+#include "platform/ui/ui_msgbox.h"
+
+namespace {
+
+constexpr int32_t kHelpContentsId = 900;
+constexpr int kEditorNameSize = 261;
+constexpr const char* kDefaultEditor = "notepad";
+
+char g_editorOverride[kEditorNameSize] = "";
+char g_editor[kEditorNameSize] = "";
+
+void show(Workspace* w, const char* file, const char* topic)
+{
+    if (Cmd_ShellHooks().showHelp) {
+        Cmd_ShellHooks().showHelp(w, file, topic);
+        return;
+    }
+    std::fprintf(stderr, "[help] %s %s\n", file ? file : "", topic ? topic : "");
+}
+
+// A help id's topic path; 0 when the id has none.
+int topicOf(int32_t id, char* out, int size)
+{
+    out[0] = '\0';
+    return Cmd_ShellHooks().helpTopicPath && Cmd_ShellHooks().helpTopicPath(id, out, size);
+}
+
+UiWindow* mainWindow(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
+
+void editorFailed(const char* editor)
+{
+    char text[kMsgBufferSize];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(356, 3), editor);
+    Ui_SystemMessageBox(nullptr, text, "Editor!", kMbOk | kMbIconStop | kMbTaskModal);
+}
+
+} // namespace
+
+void App_HelpForId(Workspace* w, int32_t id)
+{
+    char topic[kPathMax];
+    if (!Path_UsesHtmlHelp()) {
+        Str_Format(topic, sizeof topic, "#%d", id);
+        show(w, Path_HelpFile(), topic);
+        return;
+    }
+    if (topicOf(id, topic, sizeof topic)) {
+        show(w, Path_HelpFile(), topic);
+        return;
+    }
+    Ui_SystemMessageBox(mainWindow(w), Msg_GetText(356, 9), Msg_GetText(356, 8), kMbOk | kMbIconExclamation);
+}
+
+void App_HelpContents(Workspace* w)
+{
+    if (!Path_UsesHtmlHelp()) {
+        show(w, Path_HelpFile(), Path_HelpIsWin32File() ? "#finder" : "#contents");
+        return;
+    }
+    char topic[kPathMax];
+    show(w, Path_HelpFile(), topicOf(kHelpContentsId, topic, sizeof topic) ? topic : "#contents");
+}
+
+void App_HelpSearch(Workspace* w) { show(w, Path_HelpFile(), Path_UsesHtmlHelp() ? "#index" : "#search"); }
+
+void App_HelpQuit(Workspace* w)
+{
+    if (!Path_UsesHtmlHelp())
+        show(w, Path_HelpFile(), "#quit");
+}
+
+void App_HtmlHelp(Workspace* w, const char* file, const char* topic) { show(w, file, topic); }
+
+void App_SetTextEditor(const char* name) { Str_CopyN(g_editorOverride, name ? name : "", sizeof g_editorOverride); }
+
+const char* App_TextEditor()
+{
+    if (g_editorOverride[0])
+        return g_editorOverride;
+    Pref_ReadString("Preferences", "Editor", "", g_editor, sizeof g_editor);
+    Str_Trim(g_editor);
+    if (!g_editor[0])
+        Str_CopyN(g_editor, kDefaultEditor, sizeof g_editor);
+    return g_editor;
+}
+
+int App_EditTextFile(const char* path)
+{
+    if (!path || !path[0])
+        return 0;
+    char file[kPathMax];
+    if (Str_Length(path) > kPathMax - 2) {
+        Msg_ReportMessage(kSevWarning, 932, 3, path);
+        return 0;
+    }
+    Str_CopyN(file, path, sizeof file);
+    if (!std::strchr(file, '.'))
+        std::strcat(file, ".");
+    char editor[kEditorNameSize];
+    Str_CopyN(editor, App_TextEditor(), sizeof editor);
+    if (Ui_IsHeadless()) {
+        std::fprintf(stderr, "[editor] not started without a display: %s %s\n", editor, file);
+        return 0;
+    }
+    // The search along PATH with the executable bit tells a missing editor from one that fails.
+    if (!Path_FindProgram(editor)) {
+        editorFailed(editor);
+        return 0;
+    }
+    const char* argv[] = {editor, file, nullptr};
+    if (Os_RunProgram(argv, nullptr, nullptr) < 0) {
+        editorFailed(editor);
+        return 0;
+    }
+    return 1;
+}
+
+void Ui_OsVersion(int* major, int* minor)
+{
+    int hi = 0, lo = 0;
+    struct utsname name {};
+    if (uname(&name) == 0)
+        std::sscanf(name.release, "%d.%d", &hi, &lo);
+    if (major)
+        *major = hi;
+    if (minor)
+        *minor = lo;
+}
+
+int Ui_IsWindowsNT() { return 1; }
+
+int Ui_WindowsFolder(char* out, size_t size) { return out && size ? (Str_CopyN(out, "/etc", size), 1) : 0; }
+
+int Ui_SystemFolder(char* out, size_t size) { return out && size ? (Str_CopyN(out, "/usr/lib", size), 1) : 0; }
+
+int Ui_TempFileName(const char* prefix, char* out, size_t size)
+{
+    if (!out || size == 0)
+        return 0;
+    int fd = Os_MakeTempFile(nullptr, prefix ? prefix : "", out, size);
+    if (fd < 0) {
+        out[0] = '\0';
+        return 0;
+    }
+    ::close(fd);
+    return 1;
+}

@@ -1,0 +1,264 @@
+// The registry of handlers over the constant routing tables, the three dispatchers, the stand-in
+// reports of routed cases whose handlers are not registered yet, and the retired-statement warning.
+//
+// A dispatch is an array lookup by id (number), the data form of one switch: no name is ever
+// looked up on the way, except for the four operations that zero their undeclared arguments and
+// for the texts of warnings and reports.
+#include "dispatch/cmd_registry.h"
+
+#include <array>
+
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/internal/cmd_shell.h"
+#include "dispatch/internal/cmd_tables.h"
+#include "dispatch/mac_tokens.h"
+#include "dispatch/units_display.h"
+#include "platform/ui/ui_msgbox.h"
+
+namespace {
+
+constexpr int kOpCount = kOpLast - kOpFirst + 1;
+constexpr int kRetiredNameMax = 255;
+
+struct Registry {
+    std::array<int16_t, kCmdIdLimit> commandIndex {};
+    std::array<int16_t, kOpCount> opIndex {};
+    std::array<CmdInteractiveFn, kCmdIdLimit> interactive {};
+    std::array<CmdImmediateFn, kCmdIdLimit> immediate {};
+    std::array<CmdOpFn, kOpCount> ops {};
+
+    Registry()
+    {
+        commandIndex.fill(-1);
+        opIndex.fill(-1);
+        for (int i = 0; i < cmd_tables::kCommandRouteCount; ++i)
+            commandIndex[static_cast<size_t>(cmd_tables::kCommandRoutes[i].id)] = static_cast<int16_t>(i);
+        for (int i = 0; i < cmd_tables::kOpRouteCount; ++i)
+            opIndex[static_cast<size_t>(cmd_tables::kOpRoutes[i].op - kOpFirst)] = static_cast<int16_t>(i);
+    }
+};
+
+Registry& reg()
+{
+    static Registry registry;
+    return registry;
+}
+
+bool g_shellRegistered = false;
+int g_notImplemented = 0;
+
+// The handlers this module owns are in place before any dispatch or registration looks.
+void ensureShellHandlers()
+{
+    if (g_shellRegistered)
+        return;
+    g_shellRegistered = true;
+    cmd_shell::RegisterHandlers();
+    Units_RegisterOperations();
+}
+
+const CmdRoute* routeOf(int32_t id, uint8_t dispatcher)
+{
+    const CmdRoute* route = Cmd_CommandRoute(id);
+    return route && route->dispatcher == dispatcher ? route : nullptr;
+}
+
+void reportCommand(const CmdRoute& route)
+{
+    ++g_notImplemented;
+    const char* label = Mac_TokenName(Mac_TokenOfCommand(route.id));
+    if (!label[0])
+        label = Mac_MenuPathOfCommand(route.id);
+    if (!label[0])
+        label = "-";
+    Msg_ReportMessage(kSevWarning, 930, 1, route.id, label, Msg_GetText(931, route.owner));
+}
+
+void reportOp(const OpRoute& route)
+{
+    ++g_notImplemented;
+    const char* owner = Msg_GetText(931, route.owner);
+    int32_t token = Mac_TokenOfOp(route.op);
+    if (token)
+        Msg_ReportMessage(kSevWarning, 930, 2, Mac_TokenName(token), route.op, owner);
+    else
+        Msg_ReportMessage(kSevWarning, 930, 3, route.op, owner);
+}
+
+// The net extraction reads a3 to a5 whatever its statement declared; what was not declared is 0.
+void zeroUndeclared(CmdOpCall* call)
+{
+    const char* format = Mac_TokenArgFormat(Mac_TokenOfOp(call->op));
+    for (int i = 0; i < 5; ++i) {
+        if (format[i] == '0')
+            call->a[i] = 0;
+    }
+}
+
+int32_t* commandDone(Workspace* w) { return w && w->command ? &w->command->done : nullptr; }
+
+} // namespace
+
+int Cmd_RegisterInteractive(int32_t id, CmdInteractiveFn fn)
+{
+    ensureShellHandlers();
+    if (!routeOf(id, kCmdInteractive))
+        return 0;
+    reg().interactive[static_cast<size_t>(id)] = fn;
+    return 1;
+}
+
+int Cmd_RegisterImmediate(int32_t id, CmdImmediateFn fn)
+{
+    ensureShellHandlers();
+    if (!routeOf(id, kCmdImmediate))
+        return 0;
+    reg().immediate[static_cast<size_t>(id)] = fn;
+    return 1;
+}
+
+int Cmd_RegisterOp(int32_t op, CmdOpFn fn)
+{
+    ensureShellHandlers();
+    if (!Cmd_OpRoute(op))
+        return 0;
+    reg().ops[static_cast<size_t>(op - kOpFirst)] = fn;
+    return 1;
+}
+
+void Cmd_ResetHandlers()
+{
+    reg().interactive.fill(nullptr);
+    reg().immediate.fill(nullptr);
+    reg().ops.fill(nullptr);
+    g_shellRegistered = false;
+    ensureShellHandlers();
+}
+
+int32_t Cmd_DispatchInteractive(Workspace* w, int32_t x, int32_t y, int32_t event)
+{
+    ensureShellHandlers();
+    if (!w || !w->command)
+        return 0;
+    const CmdRoute* route = routeOf(w->command->commandId, kCmdInteractive);
+    if (!route)
+        return 0;
+    if (route->caseKind == kCaseNothing)
+        return 1;
+    if (CmdInteractiveFn fn = reg().interactive[static_cast<size_t>(route->id)]) {
+        fn(w, x, y, event, *route);
+        return 1;
+    }
+    // The stand-in takes the start event only: it reports and leaves the command finished.
+    if (event == kCmdEventStart) {
+        reportCommand(*route);
+        *commandDone(w) = 1;
+    }
+    return 1;
+}
+
+int32_t Cmd_DispatchImmediate(Workspace* w, int32_t x, int32_t y)
+{
+    ensureShellHandlers();
+    if (!w || !w->command)
+        return 0;
+    const CmdRoute* route = routeOf(w->command->commandId, kCmdImmediate);
+    if (!route || route->caseKind == kCaseNothing)
+        return 0;
+    if (CmdImmediateFn fn = reg().immediate[static_cast<size_t>(route->id)])
+        return fn(w, x, y, *route);
+    reportCommand(*route);
+    *commandDone(w) = 1;
+    return 0;
+}
+
+uint8_t Cmd_DispatchOp(Workspace* w, int32_t op, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                       const char* text)
+{
+    ensureShellHandlers();
+    const OpRoute* route = Cmd_OpRoute(op);
+    if (!route || route->caseKind == kCaseNothing)
+        return 0;
+    if (route->caseKind == kCaseRetired)
+        return static_cast<uint8_t>(Cmd_ShowRetired(w, Mac_TokenName(Mac_TokenOfOp(op))));
+    if (route->caseKind == kCaseUnderConstruction) {
+        Ui_SystemMessageBox(nullptr, "This feature is under construction.", "Info", kMbOk | kMbTaskModal);
+        return 0;
+    }
+    CmdOpCall call {op, {a1, a2, a3, a4, a5}, text, route->constant};
+    if (route->flags & kOpZeroUndeclared)
+        zeroUndeclared(&call);
+    if (CmdOpFn fn = reg().ops[static_cast<size_t>(op - kOpFirst)])
+        return fn(w, call);
+    reportOp(*route);
+    return 0;
+}
+
+int Cmd_ShowRetired(Workspace* w, const char* statement)
+{
+    char name[kRetiredNameMax + 1];
+    Str_CopyN(name, statement ? statement : "", sizeof name);
+    char text[kMsgBufferSize];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(343, 4), static_cast<const char*>(name));
+    UiWindow* owner = w && w->window ? w->window->mainWindow : nullptr;
+    return Ui_SystemMessageBox(owner, text, Msg_GetText(343, 3), kMbOk | kMbIconExclamation | kMbTaskModal);
+}
+
+const CmdRoute* Cmd_CommandRoute(int32_t id)
+{
+    if (id < 0 || id >= kCmdIdLimit)
+        return nullptr;
+    int16_t index = reg().commandIndex[static_cast<size_t>(id)];
+    return index < 0 ? nullptr : &cmd_tables::kCommandRoutes[index];
+}
+
+const OpRoute* Cmd_OpRoute(int32_t op)
+{
+    if (op < kOpFirst || op > kOpLast)
+        return nullptr;
+    int16_t index = reg().opIndex[static_cast<size_t>(op - kOpFirst)];
+    return index < 0 ? nullptr : &cmd_tables::kOpRoutes[index];
+}
+
+int Cmd_CommandRouteCount() { return cmd_tables::kCommandRouteCount; }
+
+const CmdRoute* Cmd_CommandRouteAt(int index)
+{
+    return index >= 0 && index < cmd_tables::kCommandRouteCount ? &cmd_tables::kCommandRoutes[index] : nullptr;
+}
+
+int Cmd_OpRouteCount() { return cmd_tables::kOpRouteCount; }
+
+const OpRoute* Cmd_OpRouteAt(int index)
+{
+    return index >= 0 && index < cmd_tables::kOpRouteCount ? &cmd_tables::kOpRoutes[index] : nullptr;
+}
+
+int Cmd_CommandImplemented(int32_t id)
+{
+    ensureShellHandlers();
+    const CmdRoute* route = Cmd_CommandRoute(id);
+    if (!route)
+        return 0;
+    if (route->caseKind != kCaseHandler)
+        return 1;
+    size_t slot = static_cast<size_t>(id);
+    return route->dispatcher == kCmdInteractive ? reg().interactive[slot] != nullptr
+                                                : reg().immediate[slot] != nullptr;
+}
+
+int Cmd_OpImplemented(int32_t op)
+{
+    ensureShellHandlers();
+    const OpRoute* route = Cmd_OpRoute(op);
+    if (!route)
+        return 0;
+    return route->caseKind != kCaseHandler || reg().ops[static_cast<size_t>(op - kOpFirst)] != nullptr;
+}
+
+int Cmd_NotImplementedCount() { return g_notImplemented; }
+
+void Cmd_ResetNotImplementedCount() { g_notImplemented = 0; }

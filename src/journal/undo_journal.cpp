@@ -1,0 +1,246 @@
+#include "journal/undo_journal.h"
+
+#include <initializer_list>
+
+#include "core/mem_alloc.h"
+#include "journal/internal/undo_state.h"
+
+using undo_detail::currentEditor;
+using undo_detail::journalOf;
+
+namespace {
+
+UndoJournal g_journals[kEditorCount] = {};
+
+// The editors that share the CAM design: a change in one invalidates what the others could undo.
+constexpr int kSharedEditors[] = {kEditorCam, kEditorFlyingProbe, kEditorBedOfNails, kEditorNc, kEditorPanel};
+
+bool isShared(int editor)
+{
+    for (int e : kSharedEditors)
+        if (e == editor)
+            return true;
+    return false;
+}
+
+bool holdsAnything(const UndoJournal* j)
+{
+    return j->cursor != &j->base || j->base.newer || j->undoAvailable || j->redoAvailable;
+}
+
+void clearSharedOthers(Workspace* w, int editor)
+{
+    if (!isShared(editor))
+        return;
+    for (int other : kSharedEditors) {
+        UndoJournal* j = journalOf(other);
+        if (other != editor && holdsAnything(j))
+            Undo_ClearJournal(w, other);
+    }
+}
+
+void setMenuItem(Workspace* w, int editor, int command, int enabled)
+{
+    if (undo_detail::hooks().setMenuItem)
+        undo_detail::hooks().setMenuItem(w, editor, command, enabled);
+}
+
+// Frees the cells strictly between the base and `keep` by the undo-part rules.
+void trimBelow(Workspace* w, UndoJournal* j, UndoCell* keep)
+{
+    for (UndoCell* cell = keep->older; cell && cell != &j->base;) {
+        UndoCell* older = cell->older;
+        undo_detail::releaseCell(w, cell, UndoPart::Undo);
+        cell = older;
+    }
+    j->base.newer = keep;
+    keep->older = &j->base;
+}
+
+void trimToLimit(Workspace* w, UndoJournal* j)
+{
+    int separators = 0;
+    for (UndoCell* cell = j->cursor; cell && cell != &j->base; cell = cell->older) {
+        if (cell->entry.operation == kUndoOpSeparator && ++separators == kUndoStepLimit) {
+            trimBelow(w, j, cell);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+UndoJournal* undo_detail::journalOf(int editor)
+{
+    if (editor < 0 || editor >= kEditorCount)
+        return nullptr;
+    UndoJournal* j = &g_journals[editor];
+    if (!j->cursor)
+        j->cursor = &j->base;
+    return j;
+}
+
+int undo_detail::currentEditor(const Workspace* w)
+{
+    int editor = w ? w->editorMode : kEditorCam;
+    return editor >= 0 && editor < kEditorCount ? editor : -1;
+}
+
+UndoJournal* undo_detail::currentJournal(const Workspace* w) { return journalOf(currentEditor(w)); }
+
+void undo_detail::releaseCell(Workspace* w, UndoCell* cell, UndoPart part)
+{
+    const UndoEntry* e = &cell->entry;
+    const UndoKindOps* ops = Undo_KindOps(e->kind);
+    switch (e->operation) {
+    case kUndoOpRemoved:
+        if (part == UndoPart::Undo && ops->freeObject)
+            ops->freeObject(w, e);
+        else if (part == UndoPart::Redo && ops->freeSaved)
+            ops->freeSaved(w, e);
+        break;
+    case kUndoOpInserted:
+        if (part == UndoPart::Redo && ops->freeObject)
+            ops->freeObject(w, e);
+        break;
+    case kUndoOpChanged:
+        if (ops->freeSaved)
+            ops->freeSaved(w, e);
+        break;
+    case kUndoOpEditState:
+        Mem_Free(e->first, sizeof(UndoEditState));
+        break;
+    default:
+        break;
+    }
+    Mem_Free(cell, sizeof(UndoCell));
+}
+
+void undo_detail::releaseNewer(Workspace* w, UndoJournal* j, UndoPart part)
+{
+    for (UndoCell* cell = j->cursor->newer; cell;) {
+        UndoCell* newer = cell->newer;
+        releaseCell(w, cell, part);
+        cell = newer;
+    }
+    j->cursor->newer = nullptr;
+}
+
+int Undo_Record(Workspace* w, int operation, int kind, void* container, void* object, void* first,
+                void* second)
+{
+    if (!Undo_CurrentTag())
+        return 0;
+    int editor = currentEditor(w);
+    if (editor < 0)
+        return 0;
+    clearSharedOthers(w, editor);
+    auto* cell = static_cast<UndoCell*>(Mem_TryAlloc(sizeof(UndoCell)));
+    if (!cell)
+        return 0;
+    UndoJournal* j = journalOf(editor);
+    if (j->cursor->newer) {
+        undo_detail::releaseNewer(w, j, UndoPart::Redo);
+        j->redoAvailable = 0;
+    }
+    cell->entry = UndoEntry{operation, kind, container, object, first, second};
+    cell->older = j->cursor;
+    cell->newer = nullptr;
+    j->cursor->newer = cell;
+    j->cursor = cell;
+    return 1;
+}
+
+void Undo_EndStep(Workspace* w)
+{
+    UndoJournal* j = undo_detail::currentJournal(w);
+    if (!Undo_CurrentTag() || !j)
+        return;
+    j->undoAvailable = 1;
+    Undo_Record(w, kUndoOpSeparator, 0, nullptr, nullptr, nullptr, nullptr);
+    trimToLimit(w, j);
+}
+
+int Undo_RecordEditState(Workspace* w)
+{
+    const UndoShellHooks& hooks = undo_detail::hooks();
+    if (!Undo_CurrentTag() || !hooks.getEditState)
+        return 0;
+    auto* state = static_cast<UndoEditState*>(Mem_TryAlloc(sizeof(UndoEditState)));
+    if (!state)
+        return 0;
+    *state = UndoEditState{};
+    hooks.getEditState(w, state);
+    if (Undo_Record(w, kUndoOpEditState, 0, nullptr, nullptr, state, nullptr))
+        return 1;
+    Mem_Free(state, sizeof(UndoEditState));
+    return 0;
+}
+
+void Undo_ResetJournals(Workspace* w)
+{
+    for (int editor = 0; editor < kEditorCount; ++editor) {
+        UndoJournal* j = journalOf(editor);
+        // Whatever an earlier run left is given back first: its redo part by the redo rules.
+        undo_detail::releaseNewer(w, j, UndoPart::Redo);
+        j->cursor = &j->base;
+        undo_detail::releaseNewer(w, j, UndoPart::Undo);
+        j->base = UndoCell{};
+        j->cursor = &j->base;
+        j->undoAvailable = 0;
+        j->redoAvailable = 0;
+    }
+    while (Undo_PopTag()) {
+    }
+}
+
+void Undo_SwitchEditor(Workspace*, int, int) {}
+
+void Undo_ClearJournal(Workspace* w, int editor)
+{
+    UndoJournal* j = journalOf(editor);
+    if (!j)
+        return;
+    setMenuItem(w, editor, kUndoCommand, 0);
+    setMenuItem(w, editor, kUndoRedoCommand, 0);
+    undo_detail::releaseNewer(w, j, UndoPart::Redo);
+    j->cursor = &j->base;
+    undo_detail::releaseNewer(w, j, UndoPart::Undo);
+    j->undoAvailable = 0;
+    j->redoAvailable = 0;
+}
+
+void Undo_ClearOtherEditors(Workspace* w)
+{
+    for (int editor = 1; editor < kEditorCount; ++editor)
+        Undo_ClearJournal(w, editor);
+}
+
+void Undo_ClearForOutOfMemory(Workspace* w)
+{
+    for (int editor : {kEditorFlyingProbe, kEditorBedOfNails, kEditorPart, kEditorSymbol, kEditorCustomAperture})
+        Undo_ClearJournal(w, editor);
+    Undo_DisableAndClear(w);
+}
+
+void Undo_EnableUndoItem(Workspace* w) { setMenuItem(w, currentEditor(w), kUndoCommand, 1); }
+void Undo_GreyUndoItem(Workspace* w) { setMenuItem(w, currentEditor(w), kUndoCommand, 0); }
+void Undo_GreyRedoItem(Workspace* w) { setMenuItem(w, currentEditor(w), kUndoRedoCommand, 0); }
+
+UndoJournalInfo Undo_JournalInfo(int editor)
+{
+    UndoJournalInfo info = {};
+    const UndoJournal* j = journalOf(editor);
+    if (!j)
+        return info;
+    for (const UndoCell* cell = j->cursor; cell && cell != &j->base; cell = cell->older) {
+        ++info.undoEntries;
+        if (cell->entry.operation == kUndoOpSeparator)
+            ++info.steps;
+    }
+    for (const UndoCell* cell = j->cursor->newer; cell; cell = cell->newer)
+        ++info.redoEntries;
+    info.undoAvailable = j->undoAvailable;
+    info.redoAvailable = j->redoAvailable;
+    return info;
+}

@@ -1,0 +1,138 @@
+// Selection items and lists with their free list.
+#include "model/sel_item.h"
+
+#include "core/mem_alloc.h"
+
+namespace {
+
+SelItem* g_pool = nullptr;
+int g_poolCount = 0;
+SelExtentsFn g_extents = nullptr;
+
+} // namespace
+
+SelItem* Sel_NewItem(int32_t kind, void* d0, void* d1, void* d2, void* d3)
+{
+    SelItem* item = g_pool;
+    if (item) {
+        g_pool = item->next;
+        --g_poolCount;
+    } else {
+        item = static_cast<SelItem*>(Mem_Alloc(sizeof(SelItem)));
+    }
+    *item = SelItem{kind, {d0, d1, d2, d3}, nullptr, 0};
+    return item;
+}
+
+SelItem* Sel_CopyItem(const SelItem* item)
+{
+    return item ? Sel_NewItem(item->kind, item->data[0], item->data[1], item->data[2], item->data[3]) : nullptr;
+}
+
+void Sel_ReleaseItem(SelItem* item)
+{
+    if (!item)
+        return;
+    item->next = g_pool;
+    g_pool = item;
+    ++g_poolCount;
+}
+
+int Sel_ItemsEqual(const SelItem* a, const SelItem* b)
+{
+    if (!a || !b || a->kind != b->kind)
+        return 0;
+    for (int i = 0; i < 4; ++i)
+        if (a->data[i] != b->data[i])
+            return 0;
+    return 1;
+}
+
+SelList* Sel_NewList()
+{
+    auto* list = static_cast<SelList*>(Mem_Alloc(sizeof(SelList)));
+    *list = SelList{nullptr, nullptr};
+    return list;
+}
+
+void Sel_FreeList(SelList* list)
+{
+    if (!list)
+        return;
+    Sel_Clear(list);
+    Mem_Free(list, sizeof(SelList));
+}
+
+void Sel_Append(SelList* list, SelItem* item)
+{
+    if (!list || !item)
+        return;
+    item->next = nullptr;
+    if (list->last)
+        list->last->next = item;
+    else
+        list->first = item;
+    list->last = item;
+}
+
+int Sel_Unlink(SelList* list, SelItem* item)
+{
+    if (!list || !item)
+        return 0;
+    SelItem* before = nullptr;
+    for (SelItem* i = list->first; i; before = i, i = i->next) {
+        if (i != item)
+            continue;
+        if (before)
+            before->next = i->next;
+        else
+            list->first = i->next;
+        if (list->last == i)
+            list->last = before;
+        i->next = nullptr;
+        return 1;
+    }
+    return 0;
+}
+
+void Sel_Clear(SelList* list)
+{
+    if (!list || !list->first)
+        return;
+    int count = 0;
+    for (SelItem* i = list->first; i; i = i->next)
+        ++count;
+    list->last->next = g_pool;
+    g_pool = list->first;
+    g_poolCount += count;
+    list->first = list->last = nullptr;
+}
+
+int Sel_IsEmpty(const SelList* list) { return !list || !list->first ? 1 : 0; }
+
+int Sel_Count(const SelList* list)
+{
+    int n = 0;
+    for (const SelItem* i = list ? list->first : nullptr; i; i = i->next)
+        ++n;
+    return n;
+}
+
+int Sel_PoolCount() { return g_poolCount; }
+
+void Sel_ReleasePool()
+{
+    while (g_pool) {
+        SelItem* next = g_pool->next;
+        Mem_Free(g_pool, sizeof(SelItem));
+        g_pool = next;
+    }
+    g_poolCount = 0;
+}
+
+void Sel_SetExtentsQuery(SelExtentsFn query) { g_extents = query; }
+
+int Sel_ItemExtents(Workspace* w, const SelItem* item, Box* out)
+{
+    return g_extents && item && out ? g_extents(w, item, out) : 0;
+}

@@ -1,0 +1,117 @@
+// The selection-filter texts of the view and what the area-selection mode asks of the shell.
+#include "shell/app_area_select.h"
+
+#include <cstring>
+#include <map>
+
+#include "shell/app_status.h"
+#include "shell/app_toolbar.h"
+#include "core/app_workspace.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "display/disp_sel.h"
+#include "display/input/cur_cursor.h"
+#include "display/input/filt_area.h"
+#include "model/workspace.h"
+#include "platform/ui/ui_window.h"
+
+namespace {
+
+constexpr uint8_t kGroupSelection = 0x80;
+
+struct FilterTexts {
+    char dcodes[kFilterTextSize];
+    char toolRefs[kFilterTextSize];
+    char tabIds[kFilterTextSize];
+};
+
+std::map<const Workspace*, FilterTexts>& texts()
+{
+    static std::map<const Workspace*, FilterTexts> table;
+    return table;
+}
+
+FilterTexts& textsOf(Workspace* w) { return texts()[w]; }
+
+void copyText(char* out, const char* text)
+{
+    std::strncpy(out, text ? text : "", kFilterTextSize - 1);
+    out[kFilterTextSize - 1] = '\0';
+}
+
+// A text setter runs between suspending and resuming the current command, so that a running
+// command (area selection among them) builds its filters again from the new text.
+uint8_t setText(Workspace* w, const CmdOpCall& call)
+{
+    FilterTexts& t = textsOf(w);
+    char* field = call.op == kOpSetDcodeText ? t.dcodes : call.op == kOpSetToolRefText ? t.toolRefs : t.tabIds;
+    Cmd_SuspendCurrent(w);
+    copyText(field, call.text);
+    Cmd_ResumeSuspended(w);
+    if (w->window && w->window->mainWindow)
+        Ui_SetFocus(w->window->mainWindow);
+    return 1;
+}
+
+void filterTexts(Workspace* w, char* dcodes, char* toolRefs, char* tabIds)
+{
+    copyText(dcodes, App_DcodeFilterText(w));
+    copyText(toolRefs, App_ToolRefFilterText(w));
+    copyText(tabIds, App_TabIdFilterText(w));
+}
+
+void clearDcodeText(Workspace* w) { textsOf(w).dcodes[0] = '\0'; }
+
+void forgetTexts(Workspace* w) { texts().erase(w); }
+
+void setGroupSelection(Workspace* w, int on)
+{
+    if (!w->view)
+        return;
+    if (on)
+        w->view->cursorMode |= kGroupSelection;
+    else
+        w->view->cursorMode &= static_cast<uint8_t>(~kGroupSelection);
+    Cur_SelectGlyph(w);
+}
+
+void showFilterButton(Workspace* w)
+{
+    Tb_Clear(w);
+    Tb_AddControl(w, kAreaSelFilterButton);
+    Tb_Layout(w);
+}
+
+void showPrompt(Workspace* w, const char* text) { Sb_SetPrompt(w, text); }
+
+void drawSelection(Workspace* w, SelList* list, int mode) { Disp_DrawSelList(w, list, mode); }
+
+} // namespace
+
+const char* App_DcodeFilterText(Workspace* w) { return w ? textsOf(w).dcodes : ""; }
+const char* App_ToolRefFilterText(Workspace* w) { return w ? textsOf(w).toolRefs : ""; }
+const char* App_TabIdFilterText(Workspace* w) { return w ? textsOf(w).tabIds : ""; }
+
+void App_RegisterAreaSelect()
+{
+    Cmd_RegisterOp(kOpSetDcodeText, setText);
+    Cmd_RegisterOp(kOpSetToolRefText, setText);
+    Cmd_RegisterOp(kOpSetTabIdText, setText);
+    TbStateHooks tb = Tb_StateHooks();
+    tb.filterTexts = filterTexts;
+    Tb_SetStateHooks(tb);
+    static bool hooked = false; // registration runs again in tests; the reset hook once
+    if (!hooked)
+        Ws_AddNewDesignHook(forgetTexts);
+    hooked = true;
+
+    AreaSelHooks hooks{};
+    hooks.dcodeFilterText = App_DcodeFilterText;
+    hooks.clearDcodeFilterText = clearDcodeText;
+    hooks.setGroupSelection = setGroupSelection;
+    hooks.showFilterToolBar = showFilterButton;
+    hooks.rebuildToolBar = Tb_BuildForEditor;
+    hooks.showStatusText = showPrompt;
+    hooks.drawSelection = drawSelection;
+    AreaSel_SetHooks(hooks);
+}

@@ -1,0 +1,111 @@
+// The close request and the destruction of the main window.
+#include "shell/internal/app_close.h"
+
+#include "shell/app_file_menu.h"
+#include "shell/app_main.h"
+#include "shell/app_services.h"
+#include "shell/app_window.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/ws_settings.h"
+#include "shell/internal/app_state.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_queue.h"
+
+namespace {
+
+app_state::State& st() { return app_state::state(); }
+const AppShellServices& services() { return App_ShellServices(); }
+
+void call(void (*service)(Workspace*), Workspace* w)
+{
+    if (service && w)
+        service(w);
+}
+
+// Destroys a tool window of the window block when it exists and clears its menu check mark.
+void destroyToolWindow(Workspace* w, UiWindow** slot, int commandId)
+{
+    if (!*slot)
+        return;
+    Ui_DestroyWindow(*slot);
+    *slot = nullptr;
+    if (services().setMenuCheck)
+        services().setMenuCheck(w, commandId, 0);
+}
+
+void destroyToolWindows(Workspace* w)
+{
+    if (!w)
+        return;
+    destroyToolWindow(w, &w->window->pannerWindow, 407);
+    destroyToolWindow(w, &w->window->toolBar, 409);
+    destroyToolWindow(w, &w->window->statusBar, 410);
+    destroyToolWindow(w, &w->window->layerBar, 413);
+}
+
+void releaseWindowResources(UiWindow* window, Workspace* w)
+{
+    if (st().deviceContext) {
+        Gdi_ReleaseDC(window, st().deviceContext);
+        st().deviceContext = nullptr;
+        if (w)
+            w->window->deviceContext = nullptr;
+    }
+    if (st().autosaveTimer) {
+        Ui_KillTimer(window, st().autosaveTimer);
+        st().autosaveTimer = 0;
+    }
+}
+
+} // namespace
+
+int App_ConfirmClose(Workspace* w)
+{
+    const char* caption = Msg_GetText(333, 6);
+    int mayClose = services().confirmLibraryItem ? services().confirmLibraryItem(w, caption) : 1;
+    if (!mayClose)
+        return 0;
+    if (services().confirmDesign)
+        return services().confirmDesign(w, caption);
+    return File_AskSave(w, caption, kFileAskExit);
+}
+
+namespace app_close {
+
+int CloseRequest(Workspace* w)
+{
+    call(services().stopMacroRecording, w);
+    if (w && w->command->busy)
+        return 0;
+    if (services().isMacroSuspended && services().isMacroSuspended())
+        return 0;
+    return App_ConfirmClose(w);
+}
+
+void Destroy(UiWindow* window, Workspace* w)
+{
+    if (st().destroyed)
+        return;
+    st().destroyed = 1;
+    App_SaveWindowExtents(window);
+    call(services().saveRecentFiles, w);
+    call(services().freeMacroKeys, w);
+    call(services().freePrinter, w);
+    destroyToolWindows(w);
+    call(services().freePanelContext, w);
+    releaseWindowResources(window, w);
+    call(services().destroyOtherMenus, w);
+    if (st().msgFilterHook) {
+        Ui_RemoveMsgFilter(st().msgFilterHook);
+        st().msgFilterHook = 0;
+    }
+    if (!Path_UsesHtmlHelp())
+        call(services().helpQuit, w);
+    call(services().freeMacroRequest, w);
+    Ui_PostQuitMessage(0);
+}
+
+} // namespace app_close

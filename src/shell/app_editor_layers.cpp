@@ -1,0 +1,284 @@
+// The layer states each editor keeps apart, the view copied between editors, the switches into
+// the Panel, Symbol and CAM editors, and the registration of the eight switch commands.
+#include <vector>
+
+#include "shell/app_editors.h"
+#include "shell/app_menus.h"
+#include "shell/app_services.h"
+#include "core/app_workspace.h"
+#include "core/str_text.h"
+#include "dispatch/app_ui.h"
+#include "dispatch/cmd_registry.h"
+#include "shell/internal/app_editor_state.h"
+#include "shell/internal/app_view_state.h"
+#include "journal/undo_journal.h"
+#include "model/draw_attr.h"
+#include "model/layer.h"
+
+namespace {
+
+struct SavedState {
+    int32_t number;
+    int state;
+};
+
+constexpr int kSavedLists = 3;
+constexpr uint8_t kModeGroup = 0x80; // a switch leaves the bare group selection
+std::vector<SavedState> g_saved[kSavedLists];
+EdSwitchServices g_services = {};
+app_editors::Memories g_memories = {};
+
+bool validList(int list) { return list >= 0 && list < kSavedLists; }
+
+const EdSwitchServices& svc() { return g_services; }
+
+void finishSwitch(Workspace* w)
+{
+    App_UpdateTitle(w);
+    app_editors::Call(svc().recomputeScreen, w, "the view is not built yet: the screen geometry is not recomputed");
+    app_editors::Call(svc().applyGridPreset, w, "the grid presets are not built yet: the grid stays as it was");
+    w->window->sizeChanged = 1;
+    App_Redraw(w);
+    App_AddAoiSubmenu(w);
+    app_editors::Call(svc().buildToolBarForEditor, w, "the tool bar is not built yet: the editor's buttons are missing");
+    app_editors::Call(svc().syncIndicators, w, "the status bar is not built yet: its indicators are not synced");
+    app_editors::Call(svc().refreshLayerBar, w, "the layer bar is not built yet: it is not refreshed");
+    w->command->done = 1;
+}
+
+// What leaving the current editor for the CAM editor takes back with it.
+void leaveForCam(Workspace* w)
+{
+    switch (w->editorMode) {
+    case kEditorPart:
+        Ed_SaveLayerStates(w, kEdListPart);
+        if (w->drawAttr && g_memories.camLayer)
+            w->drawAttr->layer = g_memories.camLayer;
+        break;
+    case kEditorFlyingProbe:
+    case kEditorBedOfNails:
+        if (svc().finishFixture)
+            svc().finishFixture(w, w->editorMode);
+        break;
+    case kEditorNc:
+        g_memories.ncCompensationWhenLeft = w->settings->ncCompView;
+        if (!w->settings->ncCompView)
+            w->settings->ncCompView = 1;
+        break;
+    case kEditorSymbol:
+        Ed_SaveLayerStates(w, kEdListSymbol);
+        w->layers = w->mainLayers;
+        if (w->drawAttr && g_memories.camLayer)
+            w->drawAttr->layer = g_memories.camLayer;
+        break;
+    default: break;
+    }
+}
+
+int32_t enterImmediate(Workspace* w, int32_t, int32_t, const CmdRoute& route)
+{
+    static void (*const enter[])(Workspace*) = {Ed_EnterCam, Ed_EnterPart, Ed_EnterCap, Ed_EnterFlyingProbe,
+                                                  Ed_EnterBedOfNails, Ed_EnterNc};
+    enter[route.id - 600](w);
+    return 1;
+}
+
+// 606 and 607 are interactive commands that do their work on their start event.
+void enterInteractive(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute& route)
+{
+    if (event != 0)
+        return;
+    if (route.id == 606)
+        Ed_EnterSymbol(w);
+    else
+        Ed_EnterPanel(w);
+}
+
+} // namespace
+
+namespace app_editors {
+
+const EdSwitchServices& Services() { return g_services; }
+
+Memories& Mem() { return g_memories; }
+
+void Call(void (*service)(Workspace*), Workspace* w, const char* standIn)
+{
+    if (service)
+        service(w);
+    else
+        App_StandIn(standIn);
+}
+
+bool Usable(const Workspace* w) { return w && w->settings && w->window && w->view && w->command; }
+
+void SetMenu(Workspace* w, int editor)
+{
+    App_SetEditorMenu(w, App_EditorMenuName(editor));
+    w->view->cursorMode = kModeGroup;
+}
+
+void SwitchMode(Workspace* w, int editor)
+{
+    int old = w->editorMode;
+    w->settings->prevEditor = old;
+    w->editorMode = editor;
+    Undo_SwitchEditor(w, old, editor);
+}
+
+void CopyFileName(Workspace* w, int toEditor, int fromEditor)
+{
+    if (toEditor != fromEditor)
+        Str_CopyN(w->fileNames[toEditor], w->fileNames[fromEditor], kWsPathSize);
+}
+
+void ReturnFromCap(Workspace* w)
+{
+    Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not shown again");
+    if (g_memories.layerBarShownAtCap && svc().showLayerBar)
+        svc().showLayerBar(w, 1);
+}
+
+} // namespace app_editors
+
+void Ed_SetSwitchServices(const EdSwitchServices& services) { g_services = services; }
+
+void Ed_SaveLayerStates(Workspace* w, int list)
+{
+    if (!w || !w->layers || !validList(list))
+        return;
+    for (const Layer* layer = w->layers->head; layer; layer = layer->next)
+        g_saved[list].push_back(SavedState {layer->number, Layer_GetState(layer)});
+}
+
+void Ed_RestoreLayerStates(Workspace* w, int list)
+{
+    if (!w || !validList(list))
+        return;
+    for (Layer* layer = w->layers ? w->layers->head : nullptr; layer; layer = layer->next) {
+        for (const SavedState& saved : g_saved[list]) {
+            if (saved.number != layer->number)
+                continue;
+            Layer_SetState(layer, saved.state);
+            if (saved.state == kLayerHidden && w->drawAttr && w->drawAttr->layer == layer)
+                app_view::State().negateActiveLayer = 0;
+        }
+    }
+    g_saved[list].clear();
+}
+
+int Ed_SavedLayerCount(int list) { return validList(list) ? static_cast<int>(g_saved[list].size()) : 0; }
+
+void Ed_FreeSavedLayerStates()
+{
+    for (auto& list : g_saved)
+        std::vector<SavedState>().swap(list);
+    g_memories = app_editors::Memories {};
+}
+
+void Ed_CopyView(Workspace* w, int to, int from)
+{
+    if (!w || !w->view || !w->settings || to < 0 || to >= kEditorCount || from < 0 || from >= kEditorCount || to == from)
+        return;
+    WsView* v = w->view;
+    v->centre[to] = v->centre[from];
+    v->worldSize[to] = v->worldSize[from];
+    v->screenCentre[to] = v->screenCentre[from];
+    v->screenSize[to] = v->screenSize[from];
+    v->savedPoint[to] = v->savedPoint[from];
+    w->settings->editorWords[to][0] = w->settings->editorWords[from][0];
+    w->settings->editorWords[to][1] = w->settings->editorWords[from][1];
+}
+
+void Ed_EnterCam(Workspace* w)
+{
+    if (!app_editors::Usable(w))
+        return;
+    app_editors::Call(svc().clearSelection, w, "the selection is not built yet: nothing to empty");
+    int previous = w->editorMode;
+    leaveForCam(w);
+    Ed_RestoreLayerStates(w, kEdListCam);
+    app_editors::SetMenu(w, kEditorCam);
+    const app_editors::CamSwitches& cam = g_memories.cam;
+    w->settings->transparentMode = cam.transparent;
+    w->settings->compositeView = cam.composite;
+    w->settings->backSideShown = cam.backSide;
+    (cam.composite ? App_CheckMenuItem : App_UncheckMenuItem)(w, 408);
+    (w->settings->viewFilmBox[kEditorCam] ? App_CheckMenuItem : App_UncheckMenuItem)(w, 411);
+    app_editors::SwitchMode(w, kEditorCam);
+    if (w->drawAttr)
+        w->drawAttr->fill = 0, w->drawAttr->width = -1;
+    if (previous == kEditorCustomAperture)
+        app_editors::ReturnFromCap(w);
+    if (previous == kEditorFlyingProbe || previous == kEditorBedOfNails || previous == kEditorNc)
+        Ed_CopyView(w, kEditorCam, previous);
+    if (svc().hidePanner)
+        svc().hidePanner(w, 0);
+    finishSwitch(w);
+}
+
+void Ed_EnterPanel(Workspace* w)
+{
+    if (!app_editors::Usable(w))
+        return;
+    app_editors::Call(svc().clearSelection, w, "the selection is not built yet: nothing to empty");
+    if (w->editorMode == kEditorCam) {
+        Ed_SaveLayerStates(w, kEdListCam);
+        g_memories.camLayer = w->drawAttr ? w->drawAttr->layer : nullptr;
+        Ed_ExitCam(w);
+    }
+    app_editors::Call(svc().dcodeHighlightOff, w, "the D-code highlighting is not built yet: nothing to switch off");
+    w->settings->backSideShown = w->settings->compositeView = 0;
+    app_editors::SetMenu(w, kEditorPanel);
+    int previous = w->editorMode;
+    if (previous == kEditorSymbol) {
+        // The Symbol editor's states are taken from its own (alternate) list before the main one
+        // becomes current.
+        Ed_SaveLayerStates(w, kEdListSymbol);
+        app_view::State().negateActiveLayer = g_memories.symbolNegatedLayer;
+        if (w->drawAttr && g_memories.camLayer)
+            w->drawAttr->layer = g_memories.camLayer;
+    }
+    app_editors::SwitchMode(w, kEditorPanel);
+    w->layers = w->mainLayers;
+    if (previous == kEditorCustomAperture && g_memories.layerBarShownAtCap && svc().showLayerBar)
+        svc().showLayerBar(w, 1);
+    app_editors::CopyFileName(w, kEditorPanel, kEditorCam);
+    if (w->drawAttr)
+        w->drawAttr->fill = 0, w->drawAttr->width = -1;
+    app_editors::Call(svc().refreshPanel, w, "the panel is not built yet: its data is not refreshed");
+    finishSwitch(w);
+}
+
+void Ed_EnterSymbol(Workspace* w)
+{
+    if (!app_editors::Usable(w))
+        return;
+    app_editors::Call(svc().clearSelection, w, "the selection is not built yet: nothing to empty");
+    if (w->editorMode == kEditorCam) {
+        Ed_SaveLayerStates(w, kEdListCam);
+        Ed_ExitCam(w);
+    }
+    g_memories.camLayer = w->drawAttr ? w->drawAttr->layer : g_memories.camLayer;
+    g_memories.symbolNegatedLayer = app_view::State().negateActiveLayer;
+    app_view::State().negateActiveLayer = 0;
+    WsSettings* s = w->settings;
+    s->backSideShown = s->transparentMode = s->compositeView = 0;
+    w->layers = w->altLayers;
+    bool fromCap = w->editorMode == kEditorCustomAperture;
+    app_editors::SetMenu(w, kEditorSymbol);
+    if (fromCap)
+        app_editors::Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not hidden");
+    app_editors::SwitchMode(w, kEditorSymbol);
+    app_editors::Call(svc().buildSymbolLayers, w, "the symbol library is not built yet: the symbol layers are not made");
+    Ed_RestoreLayerStates(w, kEdListSymbol);
+    finishSwitch(w);
+}
+
+void Ed_RegisterCommands()
+{
+    for (int32_t id = 600; id <= 605; ++id)
+        Cmd_RegisterImmediate(id, enterImmediate);
+    Cmd_RegisterInteractive(606, enterInteractive);
+    Cmd_RegisterInteractive(607, enterInteractive);
+}

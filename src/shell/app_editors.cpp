@@ -1,0 +1,213 @@
+// The eight editor switches. Each empties the current editor's selection, does its own steps and
+// ends with the common ones: title, grid preset, layout, tool bar rebuilt, repaint, AOI pop-up,
+// the check marks of the tool windows, the editor's tool bar set, the status bar indicators, the
+// layer bar, and the running command marked done.
+#include "shell/app_editors.h"
+
+#include "shell/app_menus.h"
+#include "shell/app_services.h"
+#include "core/app_workspace.h"
+#include "dispatch/app_ui.h"
+#include "dispatch/cmd_command.h"
+#include "shell/internal/app_editor_state.h"
+#include "shell/internal/app_view_state.h"
+#include "model/draw_attr.h"
+#include "model/layer.h"
+
+namespace {
+
+using app_editors::Call;
+using app_editors::Mem;
+using app_editors::SetMenu;
+using app_editors::SwitchMode;
+
+constexpr int32_t kOpSetGridVisible = 10005;
+constexpr int32_t kOpSetGridSnap = 10006;
+constexpr int32_t kCapWidthUnits = 10; // the custom aperture editor draws 10 display units wide
+constexpr int32_t kUnitSize[] = {12700, 500000, 12700000, 1};
+
+const EdSwitchServices& svc() { return app_editors::Services(); }
+
+void setDone(Workspace* w) { w->command->done = 1; }
+
+void plainAttr(Workspace* w, int32_t fill, int32_t width)
+{
+    if (w->drawAttr) {
+        w->drawAttr->fill = fill;
+        w->drawAttr->width = width;
+    }
+}
+
+void checkToolWindows(Workspace* w)
+{
+    (w->window->toolBar ? App_CheckMenuItem : App_UncheckMenuItem)(w, 409);
+    (w->window->statusBar ? App_CheckMenuItem : App_UncheckMenuItem)(w, 410);
+    (w->window->pannerWindow ? App_CheckMenuItem : App_UncheckMenuItem)(w, 407);
+}
+
+// Title, grid, layout and the tool bar rebuilt.
+void commonHead(Workspace* w)
+{
+    App_UpdateTitle(w);
+    Call(svc().applyGridPreset, w, "the grid presets are not built yet: the grid stays as it was");
+    w->window->sizeChanged = 1;
+    Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not rebuilt for the editor");
+    Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not rebuilt for the editor");
+}
+
+void commonTail(Workspace* w)
+{
+    App_Redraw(w);
+    App_AddAoiSubmenu(w);
+    checkToolWindows(w);
+    Call(svc().buildToolBarForEditor, w, "the tool bar is not built yet: the editor's buttons are missing");
+    Call(svc().syncIndicators, w, "the status bar is not built yet: its indicators are not synced");
+    (w->window->layerBar ? App_CheckMenuItem : App_UncheckMenuItem)(w, 413);
+    Call(svc().refreshLayerBar, w, "the layer bar is not built yet: it is not refreshed");
+    setDone(w);
+}
+
+void recomputeScreen(Workspace* w)
+{
+    Call(svc().recomputeScreen, w, "the view is not built yet: the screen geometry is not recomputed");
+    Call(svc().applyGridPreset, w, "the grid presets are not built yet: the grid stays as it was");
+    w->window->sizeChanged = 1;
+}
+
+// Leaving the CAM editor for one that keeps its own layer states.
+void leaveCamKeepingLayers(Workspace* w)
+{
+    if (w->editorMode != kEditorCam)
+        return;
+    Ed_SaveLayerStates(w, kEdListCam);
+    Mem().camLayer = w->drawAttr ? w->drawAttr->layer : nullptr;
+    Ed_ExitCam(w);
+}
+
+void showEveryLayer(Workspace* w)
+{
+    for (Layer* layer = w->layers ? w->layers->head : nullptr; layer; layer = layer->next)
+        Layer_SetState(layer, kLayerShown);
+}
+
+void enterFixture(Workspace* w, int editor)
+{
+    if (svc().prepareFixture && !svc().prepareFixture(w, editor)) {
+        setDone(w);
+        return;
+    }
+    if (!svc().prepareFixture)
+        App_StandIn("the fixture editors are not built yet: their data is not prepared");
+    if (w->editorMode == kEditorCam)
+        Ed_ExitCam(w);
+    w->settings->backSideShown = 0;
+    SetMenu(w, editor);
+    SwitchMode(w, editor);
+    app_editors::CopyFileName(w, editor, kEditorCam);
+    plainAttr(w, 0, -1);
+    commonHead(w);
+    if (editor == kEditorBedOfNails) {
+        Cmd_RunOp(w, kOpSetGridVisible, 0, 0, 0, 0, 0, nullptr);
+        app_view::HideCursor(w);
+        Cmd_RunOp(w, kOpSetGridSnap, 0, 0, 0, 0, 0, nullptr);
+        app_view::ShowCursor(w);
+    }
+    Ed_CopyView(w, editor, kEditorCam);
+    commonTail(w);
+}
+
+} // namespace
+
+void Ed_ExitCam(Workspace* w)
+{
+    app_editors::CamSwitches& cam = Mem().cam;
+    cam = app_editors::CamSwitches {w->settings->transparentMode, w->settings->compositeView, w->settings->backSideShown};
+    if (svc().hidePanner)
+        svc().hidePanner(w, 1);
+    Call(svc().closeErrorPanels, w, "the error control panel is not built yet: nothing to close");
+}
+
+void Ed_EnterFlyingProbe(Workspace* w)
+{
+    if (app_editors::Usable(w))
+        enterFixture(w, kEditorFlyingProbe);
+}
+
+void Ed_EnterBedOfNails(Workspace* w)
+{
+    if (app_editors::Usable(w))
+        enterFixture(w, kEditorBedOfNails);
+}
+
+void Ed_EnterPart(Workspace* w)
+{
+    if (!app_editors::Usable(w))
+        return;
+    Call(svc().clearSelection, w, "the selection is not built yet: nothing to empty");
+    leaveCamKeepingLayers(w);
+    WsSettings* s = w->settings;
+    s->backSideShown = s->transparentMode = s->compositeView = 0;
+    showEveryLayer(w);
+    Ed_RestoreLayerStates(w, kEdListPart);
+    bool fromCap = w->editorMode == kEditorCustomAperture;
+    SetMenu(w, kEditorPart);
+    if (fromCap)
+        Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not hidden");
+    SwitchMode(w, kEditorPart);
+    plainAttr(w, 0, -1);
+    App_UpdateTitle(w);
+    if (fromCap)
+        app_editors::ReturnFromCap(w);
+    recomputeScreen(w);
+    commonTail(w);
+}
+
+// The custom aperture editor draws with a round attribute 10 display units wide.
+void Ed_EnterCap(Workspace* w)
+{
+    if (!app_editors::Usable(w))
+        return;
+    Call(svc().clearSelection, w, "the selection is not built yet: nothing to empty");
+    if (w->editorMode == kEditorCam)
+        Ed_ExitCam(w);
+    WsSettings* s = w->settings;
+    s->transparentMode = s->compositeView = s->backSideShown = 0;
+    SetMenu(w, kEditorCustomAperture);
+    Mem().layerBarShownAtCap = w->window->layerBar != nullptr;
+    if (Mem().layerBarShownAtCap && svc().showLayerBar)
+        svc().showLayerBar(w, 0);
+    Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not hidden");
+    SwitchMode(w, kEditorCustomAperture);
+    App_UpdateTitle(w);
+    App_AddAoiSubmenu(w);
+    int unit = s->unit >= 0 && s->unit <= 3 ? s->unit : 0;
+    plainAttr(w, kFillRoundEnds | kFillFilled, kCapWidthUnits * kUnitSize[unit]);
+    Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not shown again");
+    recomputeScreen(w);
+    App_Redraw(w);
+    (w->window->statusBar ? App_CheckMenuItem : App_UncheckMenuItem)(w, 410);
+    (w->window->pannerWindow ? App_CheckMenuItem : App_UncheckMenuItem)(w, 407);
+    setDone(w);
+}
+
+void Ed_EnterNc(Workspace* w)
+{
+    if (!app_editors::Usable(w))
+        return;
+    Call(svc().clearSelection, w, "the selection is not built yet: nothing to empty");
+    Ed_ExitCam(w);
+    if (svc().ncEnteredFromPanel)
+        svc().ncEnteredFromPanel(w, w->editorMode == kEditorPanel);
+    Call(svc().dcodeHighlightOff, w, "the D-code highlighting is not built yet: nothing to switch off");
+    w->settings->backSideShown = w->settings->compositeView = 0;
+    if (!Mem().ncCompensationWhenLeft)
+        w->settings->ncCompView = 0;
+    SetMenu(w, kEditorNc);
+    int previous = w->editorMode;
+    SwitchMode(w, kEditorNc);
+    app_editors::CopyFileName(w, kEditorNc, previous);
+    plainAttr(w, 0, -1);
+    commonHead(w);
+    Ed_CopyView(w, kEditorNc, previous);
+    commonTail(w);
+}

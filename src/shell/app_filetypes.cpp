@@ -1,0 +1,381 @@
+// The file types with their extensions and folders, the path kinds, and the common file dialog.
+#include "shell/app_filetypes.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/str_text.h"
+#include "dialogs/dlg_file.h"
+#include "dialogs/dlg_msgbox.h"
+#include "platform/os/os_path.h"
+#include "platform/ui/ui_window.h"
+
+namespace {
+
+constexpr int kTypeCount = kFileTypeLast - kFileTypeFirst + 1;
+constexpr int kKindCount = kPathKindLast - kPathKindFirst + 1;
+constexpr int kLastFolder = 0; // a type without a path kind
+constexpr int kResultSize = 5220;
+constexpr int kTypeWithoutCopy = 1038;
+
+struct FileType {
+    int description; // catalogue 389/n; 0 none
+    const char* extension;
+    int openKind;
+    int saveKind;
+};
+
+// Indexed by type - 1000.
+constexpr FileType kTypes[kTypeCount] = {
+    {16, "cam", 0, 0},       {17, "gbr", 1003, 1004}, {18, "drl", 1003, 1004}, {19, "rou", 1003, 1004},
+    {20, "drc", 0, 0},       {21, "net", 0, 0},       {22, "rpt", 0, 0},       {23, "err", 0, 0},
+    {24, "scr", 1005, 1005}, {25, "hpg", 1003, 1004}, {26, "clb", 1006, 1006}, {27, "plb", 1007, 1007},
+    {29, "ipc", 1003, 1004}, {28, "gap", 1001, 1001}, {30, "dsn", 0, 0},       {31, "pat", 0, 0},
+    {32, "lib", 0, 0},       {33, "mtb", 0, 0},       {34, "dtb", 0, 0},       {35, "hdr", 0, 0},
+    {36, "pdf", 1009, 1009}, {37, "asc", 1009, 1009}, {56, "asc", 1009, 1009}, {58, "asc", 1009, 1009},
+    {68, "asc", 1009, 1009}, {38, "paf", 1009, 1009}, {39, "*", 1009, 1009},   {40, "*", 1009, 1009},
+    {41, "*", 1009, 1009},   {42, "pcb", 1009, 1009}, {51, "pcb", 1009, 1009}, {66, "cad", 1009, 1009},
+    {67, "tgz", 1003, 1004}, {43, "arl", 1001, 1001}, {44, "dxf", 1003, 1004}, {46, "orb", 1003, 1004},
+    {48, "dpf", 1003, 1004}, {52, "txt", 1003, 1004}, {0, "", 0, 0},           {54, "job", 0, 0},
+    {53, "job", 0, 0},       {55, "ttu", 0, 0},       {57, "tab", 0, 0},       {62, "nct", 0, 0},
+    {69, "p2p", 0, 0},       {70, "smb", 1008, 1008},
+};
+
+// The types whose open dialog lists further patterns.
+struct PatternList {
+    int type;
+    const char* list;
+};
+constexpr PatternList kPatternLists[] = {
+    {1000, "CAM;*.PCB"},
+    {1001, "GBR;*.PHO;*.LGX;*.LGR;*.X;*.274;*.ART"},
+    {1009, "HPG;*.HP;*.HP2;*.PLT;*.HGL"},
+    {1025, "PAF;*.VLX"},
+    {1032, "ZIP;*.TAZ;*.TGZ;*.GZ;*.Z;*.TAR"},
+};
+
+constexpr const char* kFolderKeys[kKindCount] = {"Aperture_Path", "ARL_Path",  "Import_Path",
+                                                 "Export_Path",   "Script_Path", "CAP_Path",
+                                                 "Parts_Path",    "Panel_Settings_Lib_Path", "CAD_Path"};
+constexpr char kSection[] = "Preferences";
+
+struct TypeState {
+    char design[kFextSize];
+    char inEffect[kFextSize];
+};
+
+struct State {
+    TypeState types[kTypeCount];
+    char defaults[kKindCount][kPathFolderSize];
+    char current[kKindCount][kPathFolderSize];
+    char last[kPathFolderSize];
+    char result[kResultSize];
+    char symbols[kPathFolderSize]; // the last read of the settings key of kind 1008
+    bool initialised = false;
+};
+State g_state;
+
+bool validType(int type) { return type >= kFileTypeFirst && type <= kFileTypeLast; }
+bool validKind(int kind) { return kind >= kPathKindFirst && kind <= kPathKindLast; }
+
+State& state()
+{
+    if (!g_state.initialised) {
+        g_state.initialised = true;
+        Fext_InitTypes();
+        Fext_ApplyAll();
+        Path_InitDefaultDirectories();
+        Path_ApplyDefaultDirectories();
+    }
+    return g_state;
+}
+
+void copyExtension(char* out, const char* text) { Str_CopyN(out, text ? text : "", kFextSize); }
+
+void copyFolder(char* out, const char* folder)
+{
+    Str_CopyN(out, folder ? folder : "", kPathFolderSize);
+    if (std::strlen(out) > 1)
+        Path_StripSlash(out);
+}
+
+bool isOpen(int mode) { return mode == kFileDlgOpen || mode == kFileDlgOpenMany; }
+
+int kindFor(int type, int mode)
+{
+    const FileType& t = kTypes[type - kFileTypeFirst];
+    return isOpen(mode) ? t.openKind : t.saveKind;
+}
+
+std::string upper(const char* text)
+{
+    std::string out(text ? text : "");
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string lower(const std::string& text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+const char* patternList(int type)
+{
+    for (const PatternList& p : kPatternLists)
+        if (p.type == type)
+            return p.list;
+    return nullptr;
+}
+
+// 1 when the extension is one entry of a list "A;*.B;*.C", compared without regard to case.
+bool inList(const std::string& ext, const char* list)
+{
+    std::string entries = std::string(";*.") + list + ";*.";
+    return entries.find(";*." + upper(ext.c_str()) + ";*.") != std::string::npos;
+}
+
+// "*.a;*.b" (or "a;*.b") as "a;b" for the chooser.
+std::string chooserExtensions(const std::string& patterns)
+{
+    std::string out;
+    size_t at = 0;
+    while (at <= patterns.size()) {
+        size_t end = patterns.find(';', at);
+        std::string entry = patterns.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (entry.rfind("*.", 0) == 0)
+            entry.erase(0, 2);
+        if (!entry.empty())
+            out += (out.empty() ? "" : ";") + entry;
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return out.empty() ? "*" : out;
+}
+
+// The catalogue's filter text split at its last character, which separates its entries.
+void splitFilter(const std::string& filter, std::string* label, std::string* patterns)
+{
+    if (filter.empty())
+        return;
+    char separator = filter.back();
+    size_t first = filter.find(separator);
+    *label = filter.substr(0, first);
+    size_t second = filter.find(separator, first + 1);
+    if (first != std::string::npos && second != std::string::npos)
+        *patterns = filter.substr(first + 1, second - first - 1);
+}
+
+// Records the chosen file: its extension (for most types) and its folder.
+void recordChoice(int type, int mode, const char* path)
+{
+    if (!validType(type))
+        return;
+    bool keepsExtension = type == kFileTypeDesign || (type == kFileTypePaf && isOpen(mode));
+    char ext[kPathMax] = "";
+    Path_GetExtension(path, ext, sizeof ext);
+    if (!keepsExtension && ext[0])
+        Fext_SetInEffect(type, ext);
+    char folder[kPathMax] = "";
+    Path_GetDirectory(path, folder, sizeof folder);
+    int kind = kindFor(type, mode);
+    if (kind == kLastFolder)
+        copyFolder(state().last, folder);
+    else
+        Path_SetTypeDirectory(kind, folder);
+}
+
+} // namespace
+
+void Fext_InitTypes()
+{
+    for (int i = 0; i < kTypeCount; ++i)
+        copyExtension(g_state.types[i].design, kTypes[i].extension);
+}
+
+void Fext_ApplyAll()
+{
+    for (int i = 0; i < kTypeCount; ++i)
+        if (i + kFileTypeFirst != kTypeWithoutCopy)
+            copyExtension(g_state.types[i].inEffect, g_state.types[i].design);
+}
+
+const char* Path_TypeExtension(int fileType)
+{
+    return validType(fileType) ? state().types[fileType - kFileTypeFirst].inEffect : "";
+}
+
+void Fext_SetInEffect(int fileType, const char* extension)
+{
+    if (validType(fileType))
+        copyExtension(state().types[fileType - kFileTypeFirst].inEffect, extension);
+}
+
+const char* Fext_DesignExtension(int fileType)
+{
+    return validType(fileType) ? state().types[fileType - kFileTypeFirst].design : "";
+}
+
+void Fext_SetDesignExtension(int fileType, const char* extension)
+{
+    if (validType(fileType))
+        copyExtension(state().types[fileType - kFileTypeFirst].design, extension);
+}
+
+const char* Fext_Description(int fileType)
+{
+    if (!validType(fileType) || !kTypes[fileType - kFileTypeFirst].description)
+        return "";
+    return Msg_GetText(389, kTypes[fileType - kFileTypeFirst].description);
+}
+
+const char* Path_FolderKey(int kind) { return validKind(kind) ? kFolderKeys[kind - kPathKindFirst] : nullptr; }
+
+const char* Path_TypeDirectory(int kind)
+{
+    if (!validKind(kind))
+        return "";
+    if (kind == kPathKindSymbols) {
+        Pref_ReadString(kSection, Path_FolderKey(kind), "", g_state.symbols, sizeof g_state.symbols);
+        return g_state.symbols;
+    }
+    return state().current[kind - kPathKindFirst];
+}
+
+void Path_SetTypeDirectory(int kind, const char* folder)
+{
+    if (!validKind(kind))
+        return;
+    if (kind == kPathKindSymbols) {
+        char copy[kPathFolderSize];
+        copyFolder(copy, folder);
+        if (copy[0])
+            Pref_WriteString(kSection, Path_FolderKey(kind), copy);
+        return;
+    }
+    copyFolder(state().current[kind - kPathKindFirst], folder);
+}
+
+const char* Path_DefaultDirectory(int kind)
+{
+    if (kind == kPathKindSymbols)
+        return Path_TypeDirectory(kind);
+    return validKind(kind) ? state().defaults[kind - kPathKindFirst] : "";
+}
+
+void Path_SetDefaultDirectory(int kind, const char* folder)
+{
+    if (kind == kPathKindSymbols)
+        Path_SetTypeDirectory(kind, folder);
+    else if (validKind(kind))
+        copyFolder(state().defaults[kind - kPathKindFirst], folder);
+}
+
+void Path_InitDefaultDirectories()
+{
+    char working[kPathMax] = "";
+    Path_GetCurrentDir(working, sizeof working);
+    char program[kPathMax] = "";
+    Str_CopyN(program, Path_ProgramDir(), sizeof program);
+    for (int kind = kPathKindFirst; kind <= kPathKindLast; ++kind)
+        if (kind != kPathKindSymbols)
+            copyFolder(g_state.defaults[kind - kPathKindFirst], kind == 1002 ? program : working);
+}
+
+void Path_ApplyDefaultDirectories()
+{
+    for (int i = 0; i < kKindCount; ++i)
+        Str_CopyN(g_state.current[i], g_state.defaults[i], kPathFolderSize);
+    g_state.last[0] = '\0';
+}
+
+const char* Path_LastDirectory() { return state().last; }
+
+int Fext_Filter(int fileType, int mode, char* label, size_t labelSize, char* extensions, size_t extensionsSize)
+{
+    if (!label || !extensions || labelSize == 0 || extensionsSize == 0)
+        return 0;
+    std::string first;
+    std::string patterns;
+    if (!validType(fileType)) {
+        splitFilter(Msg_GetText(389, 47), &first, &patterns);
+        Str_CopyN(label, first.c_str(), static_cast<int>(labelSize));
+        Str_CopyN(extensions, "*", static_cast<int>(extensionsSize));
+        return 0;
+    }
+    std::string ext = Path_TypeExtension(fileType);
+    std::string pattern = upper(ext.c_str());
+    std::string second = ext;
+    const char* list = patternList(fileType);
+    if (isOpen(mode) && list) {
+        pattern = inList(ext, list) ? std::string(list) : pattern + ";*." + list;
+        second = lower(pattern);
+    }
+    char filter[1024];
+    Str_FormatChecked(filter, sizeof filter, Msg_GetText(389, 15), Fext_Description(fileType), pattern.c_str(),
+                      second.c_str());
+    splitFilter(filter, &first, &patterns);
+    Str_CopyN(label, first.c_str(), static_cast<int>(labelSize));
+    Str_CopyN(extensions, chooserExtensions(patterns).c_str(), static_cast<int>(extensionsSize));
+    return 1;
+}
+
+const char* Fext_DialogFolder(int fileType, int mode)
+{
+    if (!validType(fileType))
+        return state().last;
+    int kind = kindFor(fileType, mode);
+    return kind == kLastFolder ? state().last : Path_TypeDirectory(kind);
+}
+
+const char* Ui_FileDialog(Workspace* w, int fileType, int mode)
+{
+    State& s = state();
+    s.result[0] = '\0';
+    if (mode < kFileDlgOpen || mode > kFileDlgOpenMany)
+        return s.result;
+    char label[256];
+    char extensions[256];
+    Fext_Filter(fileType, mode, label, sizeof label, extensions, sizeof extensions);
+    UiFileRequest request;
+    std::string folder = Fext_DialogFolder(fileType, mode);
+    request.folder = folder.c_str();
+    request.description = label;
+    request.extensions = extensions;
+    request.mode = isOpen(mode) ? kUiFileOpen : (mode == kFileDlgSaveAsk ? kUiFileSave : kUiFileSaveNoAsk);
+    UiWindow* owner = w && w->window ? w->window->mainWindow : nullptr;
+    char chosen[kResultSize] = "";
+    int ok = Ui_ChooseFile(owner, request, chosen, sizeof chosen);
+    if (!ok || !chosen[0] || std::strlen(chosen) >= kPathFolderSize)
+        return s.result;
+    recordChoice(fileType, mode, chosen);
+    if (!isOpen(mode)) {
+        if (!Path_DirExists(chosen)) {
+            Ui_Warn(w, Msg_GetText(389, 1), Msg_GetText(389, 2));
+            return s.result;
+        }
+    }
+    Str_CopyN(s.result, chosen, sizeof s.result);
+    return s.result;
+}
+
+const char* Ui_FileDialogDisabling(Workspace* w, UiWindow* window, int fileType, int mode)
+{
+    if (window)
+        Ui_SetWindowEnabled(window, false);
+    const char* result = Ui_FileDialog(w, fileType, mode);
+    if (window)
+        Ui_SetWindowEnabled(window, true);
+    return result;
+}
+
+void Fext_ResetForTests() { g_state = State {}; }

@@ -1,0 +1,341 @@
+// The Find commands (one interactive handler for every find kind), the Find Parts chooser and the
+// registration of the find operations.
+#include <cstring>
+#include <initializer_list>
+
+#include "apertures/dcode_number.h"
+#include "shell/app_coord_entry.h"
+#include "shell/app_find.h"
+#include "shell/app_snap_select.h"
+#include "shell/app_services.h"
+#include "shell/app_status.h"
+#include "shell/app_window.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "dialogs/dlg_modeless.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dialogs/dlg_support.h"
+#include "dialogs/dlg_template.h"
+#include "dispatch/app_ui.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_registry.h"
+#include "shell/internal/app_view_state.h"
+#include "display/input/sel_current.h"
+#include "model/comp.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_window.h"
+
+namespace {
+
+enum FindKind : int32_t {
+    kFindDcode = 1,
+    kFindPin = 2,
+    kFindPadstack = 3,
+    kFindPart = 4,
+    kFindNet = 5,
+    kFindSymbol = 50,
+    kFindStepImage = 58,
+};
+
+constexpr int kMsgFind = 392;
+constexpr int kMsgFindParts = 399;
+constexpr int kMsgFindSymbol = 999;
+
+constexpr int kByRefdes = 1993;
+constexpr int kByDevice = 1994;
+constexpr int kNames = 1995;
+constexpr int kOk = 1998;
+constexpr int kClose = 1999;
+constexpr int kNameLimit = 31; // the longest name operation 10106 takes
+
+const UiDlgItem kPartItems[] = {
+    {kByRefdes, UiCtlKind::Radio, "by Ref. Designator", 8, 8, 150, 20, kUiDlgGroup | kUiDlgTabStop},
+    {kByDevice, UiCtlKind::Radio, "by Device Name", 8, 30, 150, 20},
+    {kNames, UiCtlKind::ComboSimple, "", 8, 56, 180, 140, kUiDlgGroup | kUiDlgTabStop, kNameLimit},
+    {kOk, UiCtlKind::Button, "OK", 200, 56, 72, 24, kUiDlgTabStop},
+    {kClose, UiCtlKind::Button, "Close", 200, 86, 72, 24, kUiDlgTabStop},
+};
+const UiDlgTemplate kPartTemplate{"FINDPART_DLG", "Find Parts", 280, 204, kOk, kPartItems,
+                                  static_cast<int>(sizeof kPartItems / sizeof kPartItems[0])};
+
+// What the Find command keeps across its events.
+struct FindState {
+    int32_t dcode = -1;     // the current D-code index when last searched
+    int32_t stepImage = -1; // the step image shown last; -1 none
+    UiWindow* dialog = nullptr;
+    int lastEntry = 0; // the Find Parts entry selected last
+};
+FindState g_find;
+
+bool macroPlays(const Workspace* w) { return !w->interactive; }
+
+// ---- Find Parts chooser ----
+
+int comboCount(UiWindow* d) { return static_cast<int>(Ui_SendDlgItem(d, kNames, kCbGetCount, 0, 0)); }
+
+void addEntry(UiWindow* d, const char* text)
+{
+    Ui_SendDlgItem(d, kNames, kCbAddString, 0, reinterpret_cast<UiLParam>(text));
+}
+
+constexpr int kRowSize = 256;
+
+// The text of entry i; false for no such entry or one too long for the buffer.
+bool entryText(UiWindow* d, int i, char (&row)[kRowSize])
+{
+    auto length = Ui_SendDlgItem(d, kNames, kCbGetLbTextLen, static_cast<UiWParam>(i), 0);
+    if (i < 0 || length < 0 || length >= kRowSize)
+        return false;
+    Ui_SendDlgItem(d, kNames, kCbGetLbText, static_cast<UiWParam>(i), reinterpret_cast<UiLParam>(row));
+    return true;
+}
+
+// The entry that equals the text ignoring case; -1 when none.
+int entryIndex(UiWindow* d, const char* text)
+{
+    char row[kRowSize];
+    for (int i = 0, n = comboCount(d); i < n; ++i)
+        if (entryText(d, i, row) && Str_CompareNoCase(row, text) == 0)
+            return i;
+    return -1;
+}
+
+// Reference designators in design order (the first blank one as one entry), or the device names
+// without duplicates.
+void fillNames(Workspace* w, UiWindow* d, bool byRefdes)
+{
+    Ui_SendDlgItem(d, kNames, kCbResetContent, 0, 0);
+    bool blankAdded = false;
+    for (PlacedComp* c = Comp_DesignList(w)->head; c; c = c->next) {
+        if (byRefdes) {
+            const char* r = Comp_GetRefdes(w, c);
+            if (r && !Str_IsBlank(r))
+                addEntry(d, r);
+            else if (!blankAdded)
+                addEntry(d, Msg_GetText(kMsgFindParts, 3)), blankAdded = true;
+            continue;
+        }
+        const char* n = Comp_GetDevname(w, c);
+        const char* shown = n && *n ? n : Msg_GetText(kMsgFindParts, 4);
+        if (entryIndex(d, shown) < 0)
+            addEntry(d, shown);
+    }
+    Ui_SendDlgItem(d, kNames, kCbSetCurSel, 0, 0);
+    g_find.lastEntry = 0;
+}
+
+void runFindPart(Workspace* w, UiWindow* d, const char* text)
+{
+    char name[kNameLimit + 1];
+    Str_CopyN(name, text, sizeof name);
+    Cmd_RunOp(w, kOpFindPart, Ui_IsDlgButtonChecked(d, kByRefdes) ? 1 : 0, 0, 0, 0, 0, name);
+    App_FocusMain(w);
+}
+
+void runEntry(Workspace* w, UiWindow* d, int index)
+{
+    char row[kRowSize] = "";
+    if (!entryText(d, index, row))
+        return;
+    g_find.lastEntry = index;
+    runFindPart(w, d, row);
+}
+
+// OK: the typed text must name an entry; an unknown one is refused with a box and the previous
+// entry comes back.
+void acceptTyped(Workspace* w, UiWindow* d)
+{
+    char typed[256] = "";
+    Ui_GetDlgItemText(d, kNames, typed, sizeof typed);
+    int index = entryIndex(d, typed);
+    if (index >= 0) {
+        runEntry(w, d, index);
+        return;
+    }
+    if (!*typed)
+        return;
+    char text[512];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgFindParts, 5), typed);
+    Ui_MessageBoxFlags(w, text, Msg_GetText(kMsgFindParts, 6), kMbOk | kMbIconExclamation | kMbTaskModal);
+    Ui_SendDlgItem(d, kNames, kCbSetCurSel, static_cast<UiWParam>(g_find.lastEntry), 0);
+    Ui_SetFocus(Ui_GetDlgItem(d, kNames));
+}
+
+// Typing remembers the first entry that begins with the text.
+void followTyped(UiWindow* d)
+{
+    char typed[256] = "";
+    Ui_GetDlgItemText(d, kNames, typed, sizeof typed);
+    auto index = Ui_SendDlgItem(d, kNames, kCbFindString, static_cast<UiWParam>(-1), reinterpret_cast<UiLParam>(typed));
+    if (index >= 0)
+        g_find.lastEntry = static_cast<int>(index);
+}
+
+void endFindCommand(Workspace* w)
+{
+    if (w->command && w->command->commandId >= 510 && w->command->commandId <= 514)
+        Cmd_SendEvent(w, w->view->cursorX, w->view->cursorY, kCmdEventEnd);
+}
+
+UiResult partsProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam)
+{
+    Workspace* w = App_WorkspaceOfWindow(d);
+    if (message == kWmInitDialog) {
+        Ui_CheckRadioButton(d, kByRefdes, kByDevice, kByRefdes);
+        if (w)
+            fillNames(w, d, true);
+        return 1;
+    }
+    if (message != kWmCommand || !w)
+        return 0;
+    int id = static_cast<int>(Ui_ParamLow(wParam));
+    uint32_t code = Ui_HiWord(wParam);
+    if (id == kByRefdes || id == kByDevice) {
+        fillNames(w, d, id == kByRefdes);
+    } else if (id == kNames && code == kCbnSelChange) {
+        runEntry(w, d, static_cast<int>(Ui_SendDlgItem(d, kNames, kCbGetCurSel, 0, 0)));
+    } else if (id == kNames && code == kCbnEditChange) {
+        followTyped(d);
+    } else if (id == kOk || id == kIdOk) {
+        acceptTyped(w, d);
+    } else if (id == kClose || id == kIdCancel) {
+        endFindCommand(w);
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+// Opens the chooser; null (after the warning) when the design has no placed part.
+UiWindow* openPartsChooser(Workspace* w)
+{
+    if (!Comp_DesignList(w)->head) {
+        Ui_WarningBox(w, Msg_GetText(kMsgFindParts, 1), Msg_GetText(kMsgFindParts, 2));
+        return nullptr;
+    }
+    return Ui_CreateModeless(&kPartTemplate, w->window ? w->window->mainWindow : nullptr, partsProc);
+}
+
+// ---- the Find command ----
+
+int promptOf(int32_t kind)
+{
+    switch (kind) {
+    case kFindDcode: return 12;
+    case kFindPin: return 11;
+    case kFindPadstack: return 10;
+    case kFindPart: return 8;
+    case kFindNet: return 9;
+    case kFindSymbol: return 14;
+    default: return 13;
+    }
+}
+
+// The choosers of pins, padstacks and nets, the symbol list and the step-image list belong to
+// subsystems not built yet; their commands say so and end (the operations run from macros).
+void startChooser(Workspace* w, int32_t kind)
+{
+    if (macroPlays(w))
+        return;
+    if (kind == kFindPart) {
+        g_find.dialog = openPartsChooser(w);
+        w->command->done = g_find.dialog ? 0 : 1;
+        return;
+    }
+    const char* what = kind == kFindPin       ? "the pin chooser of Find Pin"
+                       : kind == kFindPadstack ? "the padstack chooser of Find Padstack"
+                       : kind == kFindNet      ? "the net chooser of Find Net"
+                                               : "the symbol list of Find Symbol";
+    App_StandIn(what);
+    w->command->done = 1;
+}
+
+void endEvent(Workspace* w, int32_t)
+{
+    Find_ClearSelection(w);
+    w->command->done = 1;
+    if (!macroPlays(w) && g_find.dialog)
+        Ui_PostCloseModeless(w, g_find.dialog);
+    g_find.dialog = nullptr;
+    Find_HiliteDcodeOff(w);
+    g_find.stepImage = -1;
+}
+
+void findCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute& route)
+{
+    int32_t kind = route.arg1;
+    app_view::HideCursor(w);
+    if (event == kCmdEventStart) {
+        w->command->done = 0;
+        if (kind == kFindDcode) {
+            Find_Dcode(w);
+            g_find.dcode = Dcode_Current(w);
+        } else if (kind == kFindStepImage) {
+            // STAND-IN: the tool bar's step-image list (controls 1226 and 1227) is not built yet.
+            App_StandIn("the step-image list of Find Step Image");
+            g_find.stepImage = -1;
+            w->command->done = 1;
+        } else {
+            startChooser(w, kind);
+        }
+    } else if (event == kCmdEventEnd || event == kCmdEventBack) {
+        endEvent(w, kind);
+    } else if (event == kCmdEventResume && kind == kFindDcode && Dcode_Current(w) != g_find.dcode) {
+        g_find.dcode = Dcode_Current(w);
+        Find_Dcode(w);
+    }
+    app_view::ShowCursor(w);
+    if (!w->command->done && event != kCmdEventSuspend)
+        App_ShowStatusText(w, Msg_GetText(kMsgFind, promptOf(kind)));
+}
+
+uint8_t opFindPart(Workspace* w, const CmdOpCall& call)
+{
+    return static_cast<uint8_t>(Find_Parts(w, call.a[0], call.text ? call.text : ""));
+}
+uint8_t opFindNet(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(Find_Net(w, call.text ? call.text : "")); }
+uint8_t opFindPadstack(Workspace* w, const CmdOpCall&) { return static_cast<uint8_t>(Find_Padstack(w)); }
+uint8_t opHilite(Workspace* w, const CmdOpCall& call)
+{
+    if (call.op == kOpHiliteDcodeOn)
+        Find_HiliteDcodeOn(w);
+    else if (call.op == kOpHiliteDcodeOff)
+        Find_HiliteDcodeOff(w);
+    else
+        Find_HiliteDcodeToggle(w);
+    return 1;
+}
+
+} // namespace
+
+const UiDlgTemplate* Find_PartsTemplate() { return &kPartTemplate; }
+UiWindow* Find_ChooserWindow() { return g_find.dialog; }
+
+void Find_RegisterCommands()
+{
+    for (int32_t id : {510, 511, 512, 513, 514, 572, 573})
+        Cmd_RegisterInteractive(id, findCommand);
+    Cmd_RegisterOp(kOpFindPart, opFindPart);
+    Cmd_RegisterOp(kOpFindNet, opFindNet);
+    Cmd_RegisterOp(kOpFindPadstack, opFindPadstack);
+    for (int32_t op : {kOpHiliteDcode, kOpHiliteDcodeOn, kOpHiliteDcodeOff})
+        Cmd_RegisterOp(op, opHilite);
+    Sel_RegisterSelectionsService();
+    g_find = FindState{};
+    CmdShellHooks hooks = Cmd_ShellHooks();
+    hooks.dcodeHighlightOn = Find_HiliteDcodeIsOn;
+    Cmd_SetShellHooks(hooks);
+    SbDisplayHooks sb = Sb_DisplayHooks();
+    sb.dcodeHighlightOn = Find_HiliteDcodeIsOn;
+    Sb_SetDisplayHooks(sb);
+}
+
+void App_RegisterFindAndEntry()
+{
+    Find_RegisterCommands();
+    Coord_Register();
+    SnapSelect_Register();
+}

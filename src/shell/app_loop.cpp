@@ -1,0 +1,174 @@
+// The message loop, the message pumps of long operations, the F1 message filter and the small
+// handlers of the main window that reach other subsystems.
+#include <vector>
+
+#include "shell/app_cmdline.h"
+#include "shell/app_main.h"
+#include "shell/app_services.h"
+#include "shell/app_window.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "shell/internal/app_state.h"
+#include "platform/os/os_path.h"
+#include "platform/ui/ui_dialog.h"
+#include "platform/ui/ui_queue.h"
+
+namespace {
+
+app_state::State& st() { return app_state::state(); }
+const AppShellServices& services() { return App_ShellServices(); }
+
+// The modeless windows of the window block, in the order the loop offers them a message.
+int offerToToolWindows(Workspace* w, UiMsg* msg)
+{
+    if (!w || !w->window)
+        return 0;
+    WsWindowBlock* b = w->window;
+    UiWindow* windows[] = {b->pannerWindow, b->toolBar, b->statusBar, b->progressMeter,
+                           b->infoBox,      b->queryWindow, b->layerBar, b->printAbort};
+    int taken = 0;
+    for (UiWindow* window : windows) {
+        if (window && Ui_IsDialogMessage(window, msg))
+            taken = 1;
+    }
+    return taken;
+}
+
+bool isF1Event(int code, const UiMsg* msg)
+{
+    return code >= 0 && msg && (msg->message == kWmKeyDown || msg->message == kWmKeyUp) && msg->wParam == kVkF1;
+}
+
+} // namespace
+
+void App_DispatchMessage(Workspace* w, UiMsg* msg)
+{
+    int taken = offerToToolWindows(w, msg);
+    if (!taken && services().modelessIsDialogMessage)
+        taken = services().modelessIsDialogMessage(msg);
+    if (taken)
+        return;
+    Ui_TranslateMessage(msg);
+    Ui_DispatchMessage(msg);
+}
+
+int App_PumpMessages(Workspace* w)
+{
+    // Commands posted to the main window wait for the outer loop: run from here they would start
+    // in the middle of the long operation that pumps (an open would see a macro's commands, or
+    // a render, act on the design it is still reading).
+    std::vector<UiMsg> commands;
+    UiMsg msg {};
+    while (Ui_PeekMessage(&msg, nullptr, 0, 0, kPmRemove)) {
+        if (msg.message == kWmQuit) {
+            // The quit request belongs to the outer loop: put it back and stop here.
+            Ui_PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == kWmCommand && msg.window && msg.window == st().mainWindow) {
+            commands.push_back(msg);
+            continue;
+        }
+        App_DispatchMessage(w, &msg);
+    }
+    for (const UiMsg& command : commands)
+        Ui_PostMessage(command.window, command.message, command.wParam, command.lParam);
+    return 0;
+}
+
+// Queued messages are dropped; a pending paint is a window's state, not a queued message, so
+// removing it by peeking would hand it out again for ever.
+void App_FlushMessages() { Ui_DiscardMessages(nullptr); }
+
+int App_RunMessageLoop(Workspace* w)
+{
+    UiMsg msg {};
+    while (Ui_GetMessage(&msg, nullptr, 0, 0))
+        App_DispatchMessage(w, &msg);
+    return static_cast<int>(msg.wParam);
+}
+
+UiResult App_MsgFilterHook(int code, UiWParam wParam, UiMsg* msg)
+{
+    if (isF1Event(code, msg)) {
+        if (Ui_IsKeyDown(kVkControl) || Ui_IsKeyDown(kVkShift)) {
+            st().f1Held = 0;
+        } else if (msg->message == kWmKeyUp) {
+            st().f1Held = 0;
+        } else if (!st().f1Held) {
+            st().f1Held = 1;
+            App_HelpForContext(App_CurrentWorkspace());
+        }
+    }
+    return Ui_CallNextMsgFilter(st().msgFilterHook, code, wParam, msg);
+}
+
+void App_HelpForContext(Workspace* w)
+{
+    if (services().showHelp)
+        services().showHelp(w);
+    else
+        App_StandIn("the help viewer is not built yet: F1 shows nothing");
+}
+
+void App_ShowPrompt(Workspace* w, int prompt) { App_ShowStatusText(w, Msg_GetPrompt(prompt)); }
+
+void App_ShowStatusText(Workspace* w, const char* text)
+{
+    if (services().setPrompt) {
+        services().setPrompt(w, text);
+        return;
+    }
+    App_StandIn("the status bar is not built yet: prompts are kept but not shown");
+    if (w && w->settings && w->drawAsYouGo)
+        Str_CopyN(w->settings->prompt, text, kWsLineTextSize);
+}
+
+void App_OpenCommandLineFile(UiWindow* window)
+{
+    Workspace* w = App_WorkspaceOfWindow(window);
+    char path[kPathMax];
+    Str_CopyN(path, App_CommandLineDesign(), sizeof path);
+    Path_MakeAbsolute(path, sizeof path);
+    if (!Path_HasExtension(path)) {
+        const char* extension = services().designExtension ? services().designExtension(w) : "cam";
+        Path_AddExtension(path, extension, sizeof path);
+    }
+    if (services().openDesignFile) {
+        services().openDesignFile(w, path);
+    } else {
+        App_StandIn("the design file reader is not built yet: the command-line design is not opened");
+        Msg_ReportMessage(kSevWarning, 333, 10, path);
+    }
+    App_ShowPrompt(w, 2);
+}
+
+int App_OnInitMenuPopup(UiWindow* window, uintptr_t menu, int, int isWindowMenu)
+{
+    if (!isWindowMenu && services().menuPopupState)
+        services().menuPopupState(App_WorkspaceOfWindow(window), menu);
+    return 0;
+}
+
+int App_OnMouseMove(UiWindow* window, int32_t x, int32_t y, uint32_t keyFlags)
+{
+    Workspace* w = App_WorkspaceOfWindow(window);
+    if (!w || w->command->busy)
+        return 1;
+    w->mouse->x = x;
+    w->mouse->y = y;
+    if (services().cursorFollowMouse)
+        services().cursorFollowMouse(w, x, y);
+    if (services().ctrlSelect)
+        services().ctrlSelect(w, (keyFlags & kMkControl) ? 1 : 0);
+    return 1;
+}
+
+void Cur_MoveByArrowKey(Workspace* w, uint32_t key)
+{
+    if (services().moveCursorByArrowKey)
+        services().moveCursorByArrowKey(w, key, st().arrowRepeat);
+    else
+        App_StandIn("the view and cursor are not built yet: arrow keys do not move the cursor");
+}

@@ -1,0 +1,248 @@
+// The editor menus: loading from the menu data, the window block's slots, marks by command id and
+// the AOI pop-up of the CAM editor.
+#include "shell/app_menus.h"
+
+#include <cstring>
+
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "shell/internal/app_menu_data.h"
+#include "platform/ui/ui_menu.h"
+
+namespace {
+
+using app_menu_data::kEditorMenus;
+using app_menu_data::MenuEntry;
+
+constexpr int kMaxMenuDepth = 8;
+constexpr int kUtilitiesPosition = 5;
+// Position of the Macro pop-up in each editor's bar, by editor mode.
+constexpr int kMacroPositions[kEditorCount] = {9, 6, 5, 6, 6, 8, 9, 6};
+// The order in which App_LoadAllEditorMenus ensures the menus, by editor mode.
+constexpr int kLoadOrder[kEditorCount] = {kEditorCam,        kEditorCustomAperture, kEditorPart,
+                                          kEditorFlyingProbe, kEditorBedOfNails,     kEditorNc,
+                                          kEditorPanel,      kEditorSymbol};
+constexpr int32_t kAoiNew = 670;
+constexpr int32_t kAoiOld = 680;
+constexpr int32_t kAoiJobLogEdit = 682;
+constexpr int32_t kAoiJobResend = 683;
+
+bool hasWindow(const Workspace* w) { return w && w->window; }
+
+int modeOfName(const char* name)
+{
+    if (!name)
+        return -1;
+    for (int mode = 0; mode < kEditorCount; ++mode) {
+        if (std::strcmp(kEditorMenus[mode].name, name) == 0)
+            return mode;
+    }
+    return -1;
+}
+
+UiMenu*& slot(Workspace* w, int mode) { return reinterpret_cast<UiMenu*&>(w->window->menus[mode]); }
+
+// Builds the bar from its entries; a pop-up is filled before it is appended to its parent.
+UiMenu* build(const app_menu_data::MenuResource& resource)
+{
+    UiMenu* stack[kMaxMenuDepth + 1] = {Ui_CreateMenu()};
+    if (!stack[0])
+        return nullptr;
+    for (int i = 0; i < resource.count; ++i) {
+        const MenuEntry& e = resource.entries[i];
+        UiMenu* parent = stack[e.depth];
+        if (!e.text) {
+            Ui_AppendMenu(parent, kMfSeparator, 0, nullptr);
+        } else if (e.id >= 0) {
+            Ui_AppendMenu(parent, kMfEnabled, static_cast<uintptr_t>(e.id), e.text);
+        } else {
+            UiMenu* popup = Ui_CreatePopupMenu();
+            if (!popup || e.depth >= kMaxMenuDepth || !Ui_AppendMenu(parent, kMfPopup, reinterpret_cast<uintptr_t>(popup), e.text)) {
+                Ui_DestroyMenu(popup);
+                Ui_DestroyMenu(stack[0]);
+                return nullptr;
+            }
+            stack[e.depth + 1] = popup;
+        }
+    }
+    return stack[0];
+}
+
+// Applies a mark to the first item with the id in the editor's menu (loading it first).
+void markIn(Workspace* w, int mode, int32_t id, bool check, uint32_t flags)
+{
+    UiMenu* menu = App_MenuOfEditor(w, mode);
+    if (!menu)
+        return;
+    if (check)
+        Ui_CheckMenuItem(menu, static_cast<uint32_t>(id), kMfByCommand | flags);
+    else
+        Ui_EnableMenuItem(menu, static_cast<uint32_t>(id), kMfByCommand | flags);
+}
+
+int currentMode(const Workspace* w) { return w ? w->editorMode : -1; }
+
+UiMenu* aoiPopup()
+{
+    UiMenu* jobs = Ui_CreatePopupMenu();
+    UiMenu* popup = Ui_CreatePopupMenu();
+    if (!jobs || !popup) {
+        Ui_DestroyMenu(jobs);
+        Ui_DestroyMenu(popup);
+        return nullptr;
+    }
+    Ui_AppendMenu(jobs, kMfEnabled, kAoiJobLogEdit, Msg_GetText(517, 6));
+    Ui_AppendMenu(jobs, kMfEnabled, kAoiJobResend, Msg_GetText(517, 7));
+    Ui_AppendMenu(popup, kMfEnabled, kAoiNew, Msg_GetText(517, 2));
+    Ui_AppendMenu(popup, kMfEnabled, kAoiOld, Msg_GetText(517, 3));
+    Ui_AppendMenu(popup, kMfPopup, reinterpret_cast<uintptr_t>(jobs), Msg_GetText(517, 5));
+    return popup;
+}
+
+} // namespace
+
+UiMenu* App_LoadEditorMenu(const char* name)
+{
+    int mode = modeOfName(name);
+    if (mode < 0)
+        return nullptr;
+    UiMenu* menu = build(kEditorMenus[mode]);
+    Menu_ResetItems(menu);
+    return menu;
+}
+
+void Menu_ResetItems(UiMenu* menu)
+{
+    int count = Ui_GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        if (Ui_GetMenuItemId(menu, position) <= 0) {
+            Menu_ResetItems(Ui_GetSubMenu(menu, position));
+            continue;
+        }
+        Ui_EnableMenuItem(menu, static_cast<uint32_t>(position), kMfByPosition | kMfEnabled);
+        Ui_CheckMenuItem(menu, static_cast<uint32_t>(position), kMfByPosition | kMfUnchecked);
+    }
+}
+
+void App_EnsureEditorMenu(Workspace* w, const char* name)
+{
+    int mode = modeOfName(name);
+    if (!hasWindow(w) || mode < 0 || Ui_IsMenu(slot(w, mode)))
+        return;
+    slot(w, mode) = App_LoadEditorMenu(name);
+}
+
+UiMenu* App_LoadAllEditorMenus(Workspace* w)
+{
+    for (int mode : kLoadOrder)
+        App_EnsureEditorMenu(w, kEditorMenus[mode].name);
+    return App_MenuOfEditor(w, kEditorSymbol);
+}
+
+int App_SetEditorMenu(Workspace* w, const char* name)
+{
+    int mode = modeOfName(name);
+    if (!hasWindow(w) || mode < 0)
+        return 0;
+    App_EnsureEditorMenu(w, name);
+    return Ui_SetMenu(w->window->mainWindow, slot(w, mode));
+}
+
+UiMenu* App_MenuOfEditor(Workspace* w, int editorMode)
+{
+    if (!hasWindow(w) || editorMode < 0 || editorMode >= kEditorCount)
+        return nullptr;
+    App_EnsureEditorMenu(w, kEditorMenus[editorMode].name);
+    UiMenu* menu = slot(w, editorMode);
+    return Ui_IsMenu(menu) ? menu : nullptr;
+}
+
+const char* App_EditorMenuName(int editorMode)
+{
+    return editorMode >= 0 && editorMode < kEditorCount ? kEditorMenus[editorMode].name : "";
+}
+
+void App_DestroyMenu(Workspace* w, int editorMode)
+{
+    if (!hasWindow(w) || editorMode < 0 || editorMode >= kEditorCount)
+        return;
+    Ui_DestroyMenu(slot(w, editorMode));
+    slot(w, editorMode) = nullptr;
+}
+
+void App_FreeOtherEditorMenus(Workspace* w)
+{
+    if (!hasWindow(w))
+        return;
+    for (int mode = 0; mode < kEditorCount; ++mode) {
+        if (mode != w->editorMode)
+            App_DestroyMenu(w, mode);
+    }
+}
+
+UiMenu* App_MacroMenuOfEditor(Workspace* w, int editorMode)
+{
+    int mode = editorMode >= 1 && editorMode < kEditorCount ? editorMode : kEditorCam;
+    if (!hasWindow(w) || !Ui_IsMenu(slot(w, mode)))
+        return nullptr;
+    return Ui_GetSubMenu(slot(w, mode), kMacroPositions[mode]);
+}
+
+void App_CheckEditorMenuItem(Workspace* w, int mode, int32_t id) { markIn(w, mode, id, true, kMfChecked); }
+void App_UncheckEditorMenuItem(Workspace* w, int mode, int32_t id) { markIn(w, mode, id, true, kMfUnchecked); }
+void App_EnableEditorMenuItem(Workspace* w, int mode, int32_t id) { markIn(w, mode, id, false, kMfEnabled); }
+void App_DisableEditorMenuItem(Workspace* w, int mode, int32_t id)
+{
+    markIn(w, mode, id, false, kMfGrayed | kMfDisabled);
+}
+void App_CheckMenuItem(Workspace* w, int32_t id) { App_CheckEditorMenuItem(w, currentMode(w), id); }
+void App_UncheckMenuItem(Workspace* w, int32_t id) { App_UncheckEditorMenuItem(w, currentMode(w), id); }
+void App_EnableMenuItem(Workspace* w, int32_t id) { App_EnableEditorMenuItem(w, currentMode(w), id); }
+void App_DisableMenuItem(Workspace* w, int32_t id) { App_DisableEditorMenuItem(w, currentMode(w), id); }
+
+void App_CheckMenuItemAll(Workspace* w, int32_t id)
+{
+    for (int mode = 0; mode < kEditorCount; ++mode)
+        App_CheckEditorMenuItem(w, mode, id);
+}
+
+void App_UncheckMenuItemAll(Workspace* w, int32_t id)
+{
+    for (int mode = 0; mode < kEditorCount; ++mode)
+        App_UncheckEditorMenuItem(w, mode, id);
+}
+
+// An entry whose id has bit 15 set is taken for a pop-up, as the menu resources number them.
+bool Menu_HasCommand(UiMenu* menu, int32_t id)
+{
+    int count = Ui_GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        int32_t itemId = Ui_GetMenuItemId(menu, position);
+        if (itemId == -1 || (itemId & 0x8000)) {
+            if (Menu_HasCommand(Ui_GetSubMenu(menu, position), id))
+                return true;
+        } else if (itemId == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Menu_DeleteCommand(UiMenu* menu, int32_t id)
+{
+    return Ui_IsMenu(menu) && Menu_HasCommand(menu, id) && Ui_DeleteMenu(menu, static_cast<uint32_t>(id), kMfByCommand);
+}
+
+void App_AddAoiSubmenu(Workspace* w)
+{
+    if (!hasWindow(w) || w->editorMode != kEditorCam)
+        return;
+    UiMenu* bar = Ui_GetMenu(w->window->mainWindow);
+    UiMenu* utilities = Ui_GetSubMenu(bar, kUtilitiesPosition);
+    if (!utilities || Menu_HasCommand(utilities, kAoiNew))
+        return;
+    UiMenu* popup = aoiPopup();
+    if (popup && !Ui_AppendMenu(utilities, kMfPopup, reinterpret_cast<uintptr_t>(popup), Msg_GetText(517, 1)))
+        Ui_DestroyMenu(popup);
+    Ui_DrawMenuBar(w->window->mainWindow);
+}

@@ -1,0 +1,136 @@
+// Start-up registration of the lower modules' services (they declare, the program provides).
+#include "shell/app_modules.h"
+
+#include "apertures/ap_module.h"
+#include "shell/app_area_select.h"
+#include "shell/app_capbuild.h"
+#include "shell/app_dcode_dialog.h"
+#include "shell/app_dsn_shell.h"
+#include "shell/app_find.h"
+#include "shell/app_panner.h"
+#include "shell/app_services.h"
+#include "shell/app_ui_tools.h"
+#include "shell/app_view.h"
+#include "shell/app_view_opts.h"
+#include "shell/app_window.h"
+#include "dispatch/app_ui.h"
+#include "dispatch/cmd_hooks.h"
+#include "dialogs/dlg_meter.h"
+#include "designfile/dsn_file.h"
+#include "display/disp_cursor.h"
+#include "edit/xform/xf_move_all.h"
+#include "display/disp_pass.h"
+#include "display/disp_paint.h"
+#include "display/disp_sel.h"
+#include "display/disp_view.h"
+#include "display/input/cur_cursor.h"
+#include "display/input/meas_cmd.h"
+#include "display/input/snap_obj.h"
+#include "gerber/gbr_import.h"
+#include "gerber/gbr_write_services.h"
+#include "model/model_ops.h"
+#include "model/model_services.h"
+#include "translators/netlist/netlist.h"
+#include "model/spat_index.h"
+#include "model/workspace.h"
+#include "nc/data/nc_data.h"
+#include "panel/data/pnl_data.h"
+#include "polygons/engine/poly_items.h"
+#include "translators/trx_services.h"
+
+namespace {
+
+// The view commands ask whether a view was taken back; the display answers 0 for that.
+int popViewHistory(Workspace* w) { return View_ZoomBack(w) == 0; }
+
+// The display engine paints the main window's view and keeps the zoom history; the cursor and
+// rubber band ride on the command road's hooks.
+void registerDisplay()
+{
+    ViewServices view = {};
+    view.setCentre = View_SetCentre;
+    view.setWorldSize = View_SetWorldSize;
+    view.pushHistory = View_PushHistory;
+    view.popHistory = popViewHistory;
+    view.hideCursor = Cur_Hide;
+    view.showCursor = Cur_Show;
+    view.cursorToViewCentre = Cur_MoveToViewCentre;
+    // A flash drawn for one board side or fill mode is wrong for the other: the cache goes.
+    view.releaseDcodeDisplayObjects = View_ReleaseDcodeDisplayObjects;
+    View_SetServices(view);
+
+    CmdShellHooks hooks = Cmd_ShellHooks();
+    CmdShellHooks cursor = {};
+    Cur_FillShellHooks(&cursor);
+    auto fill = [](auto& entry, auto value) {
+        if (!entry)
+            entry = value;
+    };
+    fill(hooks.hideCursor, cursor.hideCursor);
+    fill(hooks.showCursor, cursor.showCursor);
+    fill(hooks.cursorFollowMouse, cursor.cursorFollowMouse);
+    fill(hooks.snapCursorToObject, cursor.snapCursorToObject);
+    fill(hooks.rubberBandEndPoint, cursor.rubberBandEndPoint);
+    fill(hooks.rubberBandOff, cursor.rubberBandOff);
+    fill(hooks.toggleDragBox, cursor.toggleDragBox);
+    fill(hooks.stepCrosshair, cursor.stepCrosshair);
+    fill(hooks.resetFindIteration, cursor.resetFindIteration);
+    Cmd_SetShellHooks(hooks);
+    Snap_RegisterServices();
+    Disp_RegisterCursorDrawing();
+    Disp_RegisterCursorEngine();
+    DispPaintHooks paintHooks {};
+    paintHooks.highlightCurrent = Find_HiliteDcodeIsOn;
+    Disp_SetPaintHooks(&paintHooks);
+    Ws_AddNewDesignHook(Cur_Reset);
+    MeasShellHooks measure = Meas_ShellHooks();
+    fill(measure.showStatusText, App_ShowStatusText);
+    Meas_SetShellHooks(measure);
+    Meas_RegisterCommands();
+
+    Cur_SetPositionSink(Sb_SetCoordText);
+    AppShellServices shell = App_ShellServices();
+    if (!shell.showCursorPosition)
+        shell.showCursorPosition = Cur_ShowPosition;
+    if (!shell.paintView)
+        shell.paintView = View_Paint;
+    if (!shell.viewResized)
+        shell.viewResized = View_OnResize;
+    App_SetShellServices(shell);
+    Pan_RegisterWindow();
+}
+
+} // namespace
+
+void App_RegisterModuleServices()
+{
+    Spat_RegisterService();
+    PnlData_RegisterServices();
+    Model_RegisterOps();
+    Net_RegisterOps();
+    Ap_RegisterModule();
+    Obj_RegisterChangeOriginOp(View_ZoomExtents);
+    // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
+    NcData_RegisterServices();
+    ModelServices model = Model_Services();
+    NcData_AddModelServices(&model);
+    // Reports and logs open in the external text editor of the preferences.
+    model.editTextFile = [](Workspace*, const char* path) { App_EditTextFile(path); };
+    Model_SetServices(model);
+    Gbr_RegisterImportOps();
+    Gbr_RegisterApertureWriters();
+    Trx_RegisterApertureWriters();
+    PolyEng_RegisterApertureHooks();
+    Dsn_RegisterServices();
+    Dsn_SetMeterHook(Meter_Update);
+    App_RegisterDesignFileShell();
+    Dsn_SetPromptHook(App_ShowStatusText);
+    // The File menu (registered with the shell) opens and saves designs: opening keeps the
+    // sections no reader claims as text for the next save, and a save refuses while the design
+    // holds contents no writer covers yet.
+    registerDisplay();
+    App_RegisterAreaSelect();
+    App_RegisterDcodeChooser();
+    App_RegisterApertureFiles();
+    App_RegisterFindAndEntry();
+}

@@ -1,0 +1,267 @@
+// The recent-file lists: kept newest first, stored whole in the settings file after every change,
+// and shown as numbered items in the current menu bar above a separator.
+#include "shell/app_mru.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "shell/app_file_menu.h"
+#include "shell/app_main.h"
+#include "shell/app_services.h"
+#include "shell/app_window.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/str_text.h"
+#include "core/ws_settings.h"
+#include "dialogs/dlg_folder.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "shell/internal/app_view_state.h"
+#include "platform/os/os_path.h"
+#include "platform/ui/ui_menu.h"
+#include "script/mac_play.h"
+
+namespace {
+
+constexpr int kMaxEntries = 6;
+constexpr int32_t kOpOpenDesign = 10019;
+// The widest path shown whole: a drive, three points, a folder and a name of eight letters.
+constexpr char kMenuSample[] = "w:/.../wwwwwwww/wwwwwwww.www";
+
+struct MruList {
+    const char* section;
+    const char* keyFormat;
+    int popupPosition;
+    int32_t before;
+    int32_t first;
+    int32_t last;
+    bool initialised;
+    char entries[kMaxEntries][kMruPathSize];
+
+    int count() const { return static_cast<int>(last - first + 1); }
+};
+
+MruList g_designs {"MruFiles", "mrupcb%d", 0, 151, kMruDesignFirst, kMruDesignLast, false, {}};
+MruList g_macros {"MacroMruFiles", "mrumacro%d", 9, 810, kMruMacroFirst, kMruMacroLast, false, {}};
+
+UiWindow* mainWindow(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
+
+UiMenu* popupOf(Workspace* w, const MruList& list)
+{
+    UiWindow* window = mainWindow(w);
+    return window ? Ui_GetSubMenu(Ui_GetMenu(window), list.popupPosition) : nullptr;
+}
+
+// The script's copy of the recent macros (the Macro menu's commands read it) follows this list.
+void syncScriptMacros()
+{
+    Mac_ClearRecentMacros();
+    for (int i = g_macros.count() - 1; i >= 0; --i)
+        Mac_AddRecentMacro(g_macros.entries[i]);
+}
+
+void readList(MruList& list)
+{
+    int kept = 0;
+    for (int number = 1; number <= list.count(); ++number) {
+        char key[32];
+        std::snprintf(key, sizeof key, list.keyFormat, number);
+        char path[kMruPathSize] = "";
+        Pref_ReadString(list.section, key, "", path, sizeof path);
+        if (path[0] && Path_Exists(path))
+            Str_CopyN(list.entries[kept++], path, kMruPathSize);
+    }
+    for (int i = kept; i < kMaxEntries; ++i)
+        list.entries[i][0] = '\0';
+}
+
+void writeList(const MruList& list)
+{
+    Pref_WriteString(list.section, nullptr, nullptr);
+    for (int i = 0; i < list.count(); ++i) {
+        if (!list.entries[i][0])
+            continue;
+        char key[32];
+        std::snprintf(key, sizeof key, list.keyFormat, i + 1);
+        Pref_WriteString(list.section, key, list.entries[i]);
+    }
+}
+
+void insertIntoMenu(Workspace* w, const MruList& list)
+{
+    UiMenu* popup = popupOf(w, list);
+    if (!popup)
+        return;
+    bool any = false;
+    for (int i = 0; i < list.count(); ++i) {
+        if (!list.entries[i][0])
+            continue;
+        char fitted[kMruPathSize] = "";
+        Ui_FitPathToSample(mainWindow(w), list.entries[i], kMenuSample, fitted, sizeof fitted);
+        char text[kMruPathSize + 16];
+        std::snprintf(text, sizeof text, "&%d: %s", i + 1, fitted);
+        any |= Ui_InsertMenu(popup, static_cast<uint32_t>(list.before), kMfByCommand, static_cast<uintptr_t>(list.first + i), text) != 0;
+    }
+    if (any) {
+        Ui_InsertMenu(popup, static_cast<uint32_t>(list.before), kMfByCommand | kMfSeparator, 0, nullptr);
+        Ui_DrawMenuBar(mainWindow(w));
+    }
+}
+
+// The item just above "before" is the separator that insertIntoMenu put there.
+void removeFromMenu(Workspace* w, const MruList& list)
+{
+    UiMenu* popup = popupOf(w, list);
+    if (!popup)
+        return;
+    bool any = false;
+    for (int i = 0; i < list.count(); ++i) {
+        if (list.entries[i][0])
+            any |= Ui_DeleteMenu(popup, static_cast<uint32_t>(list.first + i), kMfByCommand) != 0;
+    }
+    if (!any)
+        return;
+    for (int position = 1; position < Ui_GetMenuItemCount(popup); ++position) {
+        if (Ui_GetMenuItemId(popup, position) == list.before) {
+            if (Ui_GetMenuState(popup, static_cast<uint32_t>(position - 1), kMfByPosition) & kMfSeparator)
+                Ui_DeleteMenu(popup, static_cast<uint32_t>(position - 1), kMfByPosition);
+            break;
+        }
+    }
+    Ui_DrawMenuBar(mainWindow(w));
+}
+
+void initList(Workspace* w, MruList& list)
+{
+    if (list.initialised)
+        return;
+    list.initialised = true;
+    readList(list);
+    insertIntoMenu(w, list);
+}
+
+void addToList(Workspace* w, MruList& list, const char* path)
+{
+    if (!path || !path[0])
+        return;
+    // Writing a list that was never read would wipe the stored entries.
+    initList(w, list);
+    removeFromMenu(w, list);
+    int found = -1;
+    for (int i = 0; i < list.count() && found < 0; ++i) {
+        if (list.entries[i][0] && Str_CompareNoCase(list.entries[i], path) == 0)
+            found = i;
+    }
+    // Found: the entries above it move down by one. Not found: all move down and the last drops.
+    int from = found >= 0 ? found : list.count() - 1;
+    char fresh[kMruPathSize];
+    Str_CopyN(fresh, found >= 0 ? list.entries[found] : path, kMruPathSize);
+    for (int i = from; i > 0; --i)
+        std::memcpy(list.entries[i], list.entries[i - 1], kMruPathSize);
+    Str_CopyN(list.entries[0], fresh, kMruPathSize);
+    insertIntoMenu(w, list);
+    writeList(list);
+}
+
+int32_t openDesignCommand(Workspace* w, int32_t, int32_t, const CmdRoute& route)
+{
+    return Mru_OpenDesignCommand(w, route.id);
+}
+
+void loadRecentFiles(Workspace* w)
+{
+    Mru_InitDesigns(w);
+    Mru_InitMacros(w);
+}
+
+void saveRecentFiles(Workspace*) { Mru_SaveMacros(); }
+
+} // namespace
+
+void Mru_InitDesigns(Workspace* w) { initList(w, g_designs); }
+
+void Mru_InitMacros(Workspace* w)
+{
+    initList(w, g_macros);
+    syncScriptMacros();
+}
+
+void Mru_AddDesign(Workspace* w, const char* path) { addToList(w, g_designs, path); }
+
+void Mru_AddMacro(Workspace* w, const char* path)
+{
+    addToList(w, g_macros, path);
+    syncScriptMacros();
+}
+
+int Mru_GetMacro(int32_t commandId, char* out, int size)
+{
+    if (commandId < g_macros.first || commandId > g_macros.last || !out || size <= 0)
+        return 0;
+    const char* entry = g_macros.entries[commandId - g_macros.first];
+    if (!entry[0])
+        return 0;
+    Str_CopyN(out, entry, size);
+    return 1;
+}
+
+const char* Mru_Design(int index)
+{
+    return index >= 0 && index < g_designs.count() ? g_designs.entries[index] : "";
+}
+
+void Mru_SaveDesigns() { writeList(g_designs); }
+
+void Mru_SaveMacros() { writeList(g_macros); }
+
+int32_t Mru_OpenDesignCommand(Workspace* w, int32_t commandId)
+{
+    if (!w || !w->command)
+        return 0;
+    const char* entry = commandId >= g_designs.first && commandId <= g_designs.last ? g_designs.entries[commandId - g_designs.first] : "";
+    if (entry[0] && Path_Exists(entry)) {
+        char path[kMruPathSize];
+        Str_CopyN(path, entry, sizeof path);
+        char folder[kPathMax];
+        Path_GetDirectory(path, folder, sizeof folder);
+        if (folder[0] && chdir(folder) != 0)
+            folder[0] = '\0'; // the open goes on from the current folder
+        app_view::HideCursor(w);
+        App_ShowStatusText(w, Msg_GetText(473, 1));
+        if (File_AskSave(w, Msg_GetText(473, 2), kFileAskOpen))
+            Cmd_RunOp(w, kOpOpenDesign, 0, 0, 0, 0, 0, path);
+        app_view::ShowCursor(w);
+    } else if (entry[0]) {
+        Ui_WarningBox(w, entry, Msg_GetPrompt(8));
+    }
+    w->command->done = 1;
+    return 1;
+}
+
+void Mru_Register()
+{
+    for (int32_t id = kMruDesignFirst; id <= kMruDesignLast; ++id)
+        Cmd_RegisterImmediate(id, openDesignCommand);
+    AppShellServices s = App_ShellServices();
+    if (!s.loadRecentFiles)
+        s.loadRecentFiles = loadRecentFiles;
+    if (!s.saveRecentFiles)
+        s.saveRecentFiles = saveRecentFiles;
+    App_SetShellServices(s);
+    MacPlayServices play = Mac_PlayServices();
+    if (!play.recentMacroAdded)
+        play.recentMacroAdded = Mru_AddMacro;
+    Mac_SetPlayServices(&play);
+}
+
+void Mru_ResetForTests()
+{
+    for (MruList* list : {&g_designs, &g_macros}) {
+        list->initialised = false;
+        for (auto& entry : list->entries)
+            entry[0] = '\0';
+    }
+}

@@ -1,0 +1,164 @@
+// The pin-label list of Build Part and Quick Part.
+#include "shell/app_pin_labels.h"
+
+#include <new>
+
+#include "shell/app_services.h"
+#include "core/str_text.h"
+#include "model/geom_types.h"
+#include "model/layer.h"
+#include "model/net_node.h"
+#include "model/part_def.h"
+#include "model/pin.h"
+#include "model/via.h"
+
+namespace {
+
+constexpr int kPinKindPad = 1;       // a single pad aperture
+constexpr int kPinKindPadstack = 2;  // its own padstack record
+constexpr int32_t kLayerTypeSmd = 3; // the layer type the Quick Part check asks about
+
+PinLabel* g_first = nullptr;
+PinLabel* g_last = nullptr;
+int g_shown = 0;
+PinLblDrawHooks g_hooks {};
+
+bool sameThing(const PinLabel* label, int32_t kind, const void* object, const NetNode* node)
+{
+    if (kind == kPinLblVia)
+        return label->kind == kPinLblVia && label->object == object;
+    return label->kind == kind && label->node == node;
+}
+
+GeomPoint positionOf(const PinLabel* label)
+{
+    if (label->kind == kPinLblVia)
+        return Pstk_GetLocation(label->object);
+    return label->node ? GeomPoint {label->node->x, label->node->y} : GeomPoint {0, 0};
+}
+
+} // namespace
+
+int PinLbl_Set(int32_t kind, void* object, NetNode* node, const char* text)
+{
+    for (PinLabel* label = g_first; label; label = label->next) {
+        if (sameThing(label, kind, object, node)) {
+            Str_CopyN(label->text, text ? text : "", kPinLblTextSize);
+            return 1;
+        }
+    }
+    auto* label = new (std::nothrow) PinLabel {};
+    if (!label)
+        return 0;
+    Str_CopyN(label->text, text ? text : "", kPinLblTextSize);
+    label->kind = kind;
+    label->object = object;
+    label->node = node;
+    label->previous = g_last;
+    (g_last ? g_last->next : g_first) = label;
+    g_last = label;
+    return 1;
+}
+
+PinLabel* PinLbl_Find(int32_t kind, const void* object, const NetNode* node)
+{
+    if (kind != kPinLblVia && kind != kPinLblNode)
+        return nullptr;
+    for (PinLabel* label = g_first; label; label = label->next) {
+        if (sameThing(label, kind, object, node))
+            return label;
+    }
+    return nullptr;
+}
+
+PinLabel* PinLbl_First() { return g_first; }
+
+void PinLbl_FreeAll()
+{
+    while (g_last) {
+        PinLabel* previous = g_last->previous;
+        delete g_last;
+        g_last = previous;
+    }
+    g_first = nullptr;
+}
+
+int PinLbl_Count()
+{
+    int count = 0;
+    for (const PinLabel* label = g_first; label; label = label->next)
+        ++count;
+    return count;
+}
+
+int PinLbl_AllOnLayerType3()
+{
+    if (!g_first)
+        return 0;
+    for (const PinLabel* label = g_first; label; label = label->next) {
+        if (label->kind != kPinLblNode || !label->node || Layer_GetType(label->node->layer) != kLayerTypeSmd)
+            return 0;
+    }
+    return 1;
+}
+
+void PinLbl_ShowOn() { g_shown = 1; }
+void PinLbl_ShowOff() { g_shown = 0; }
+int PinLbl_IsShown() { return g_shown; }
+
+void PinLbl_Draw(Workspace* w, int32_t kind, void* object, NetNode* node)
+{
+    const PinLabel* label = PinLbl_Find(kind, object, node);
+    GeomPoint at = kind == kPinLblVia ? Pstk_GetLocation(object) : node ? GeomPoint {node->x, node->y} : GeomPoint {0, 0};
+    if (label && g_hooks.drawText)
+        g_hooks.drawText(w, at.x, at.y, label->text);
+    else if (label)
+        App_StandIn("pin labels: the label text cannot be drawn yet");
+    if (kind == kPinLblVia) {
+        if (g_hooks.flashVia)
+            g_hooks.flashVia(w, object, at.x, at.y);
+        else
+            App_StandIn("pin labels: the via padstack cannot be flashed yet");
+    } else if (node) {
+        if (g_hooks.drawNode)
+            g_hooks.drawNode(w, node);
+        else
+            App_StandIn("pin labels: the net node cannot be drawn yet");
+    }
+}
+
+void PinLbl_DrawAll(Workspace* w)
+{
+    for (PinLabel* label = g_first; label; label = label->next)
+        PinLbl_Draw(w, label->kind, label->object, label->node);
+}
+
+int PinLbl_MakePins(Workspace* w, PartDef* part, GeomPoint* origin, int originGiven)
+{
+    if (!part || !origin)
+        return 0;
+    if (!originGiven) {
+        if (!g_first)
+            return 0;
+        *origin = Pstk_GetLocation(g_first->object);
+    }
+    int made = 0;
+    for (const PinLabel* label = g_first; label; label = label->next) {
+        GeomPoint at = positionOf(label);
+        int32_t x = at.x - origin->x;
+        int32_t y = at.y - origin->y;
+        Pin* pin = nullptr;
+        if (label->kind == kPinLblVia) {
+            const auto* via = static_cast<const Via*>(label->object);
+            pin = Pin_Create(w, Part_Pins(part), via ? via->padstack : nullptr, x, y, kPinKindPadstack, -1, 0, label->text);
+        } else {
+            int side = label->node && Layer_GetType(label->node->layer) != 0 ? 1 : 0;
+            int32_t aperture = label->node ? label->node->aperture : -1;
+            pin = Pin_Create(w, Part_Pins(part), nullptr, x, y, kPinKindPad, aperture, side, label->text);
+        }
+        made += pin ? 1 : 0;
+    }
+    return made;
+}
+
+void PinLbl_SetDrawHooks(const PinLblDrawHooks& hooks) { g_hooks = hooks; }

@@ -1,0 +1,42 @@
+// Start-up registration of the preferences, the recent-file lists, the line style and the layer
+// bar, and the frame that runs their set-up dialogs as commands.
+#include "shell/app_color_dlg.h"
+#include "shell/app_file_menu.h"
+#include "shell/app_filetypes.h"
+#include "shell/app_layer_bar.h"
+#include "shell/app_layer_maps.h"
+#include "shell/app_line_style.h"
+#include "shell/app_mru.h"
+#include "shell/app_paths.h"
+#include "shell/app_prefs.h"
+#include "shell/app_window.h"
+#include "core/app_workspace.h"
+#include "shell/internal/app_setup_command.h"
+#include "shell/internal/app_view_state.h"
+
+void App_RegisterPreferenceShell()
+{
+    Pref_Register();
+    File_Register();
+    LayerMaps_Register();
+    Fext_Register();
+    Path_Register();
+    Mru_Register();
+    Line_Register();
+    LyrBar_Register();
+    ColorDlg_Register();
+}
+
+int32_t App_RunSetupDialog(Workspace* w, const char* prompt, AppSetupDialogFn dialog)
+{
+    if (!w || !w->command)
+        return 0;
+    app_view::HideCursor(w);
+    App_ShowStatusText(w, prompt);
+    dialog(w, w->window ? w->window->mainWindow : nullptr);
+    w->command->done = 1;
+    if (app_view::Services().cursorToViewCentre)
+        app_view::Services().cursorToViewCentre(w);
+    app_view::ShowCursor(w);
+    return 1;
+}

@@ -1,0 +1,165 @@
+// Start-up registration of the dialog framework, status bar and tool bar.
+#include "shell/app_shell_ui.h"
+#include "apertures/aplist_dialog.h"
+#include "apertures/capbuild.h"
+#include "shell/app_coord_entry.h"
+#include "shell/app_dcode_dialog.h"
+#include "shell/app_find.h"
+#include "shell/app_snap_select.h"
+#include "shell/app_filetypes.h"
+#include "shell/app_paths.h"
+#include "shell/app_layer_bar.h"
+#include "shell/app_prefs.h"
+#include "shell/app_macro_dialogs.h"
+#include "shell/app_units.h"
+
+#include "shell/app_main.h"
+#include "shell/app_menus.h"
+#include "shell/app_services.h"
+#include "shell/app_status.h"
+#include "shell/app_toolbar.h"
+#include "shell/app_window.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_modeless.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dialogs/dlg_services.h"
+#include "dispatch/app_ui.h"
+#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_registry.h"
+#include "gerber/gbr_format_dialog.h"
+#include "platform/ui/ui_msgbox.h"
+#include "script/bas_services.h"
+
+namespace {
+
+template <class T>
+void fill(T*& entry, T* value)
+{
+    if (!entry)
+        entry = value;
+}
+
+void registerDialogShell()
+{
+    UiDialogShell shell {};
+    shell.programWorkspace = App_CurrentWorkspace;
+    shell.pumpMessages = [](Workspace* w) { App_PumpMessages(w); };
+    shell.dispatchMessage = App_DispatchMessage;
+    shell.updateTitlePercent = App_UpdateTitlePercent;
+    shell.updateTitle = App_UpdateTitle;
+    shell.requestMacroInterrupt = [](Workspace* w) {
+        if (App_ShellServices().requestMacroInterrupt)
+            App_ShellServices().requestMacroInterrupt(w);
+    };
+    Ui_SetDialogShell(shell);
+    Ui_SetUnattendedCheck(App_MacroIsPlaying);
+}
+
+void registerShellServices()
+{
+    AppShellServices s = App_ShellServices();
+    fill(s.createStatusBar, +[](Workspace* w) {
+        Sb_Toggle(w, 0);
+        Tb_LoadHelpSetting(w); // the hover help of the tool bar and the status bar
+    });
+    fill(s.setPrompt, +[](Workspace* w, const char* text) { return Sb_SetPrompt(w, text); });
+    fill(s.layoutToolWindows, +[](Workspace* w) {
+        Tb_Place(w, Tb_Window(w));
+        Sb_Layout(w, Sb_Window(w));
+    });
+    fill(s.modelessIsDialogMessage, Ui_ModelessIsDialogMessage);
+    fill(s.destroyModeless, Ui_DestroyModeless);
+    fill(s.isMacroSuspended, Ui_IsMacroSuspended);
+    fill(s.refillToolBarLists, +[](Workspace* w) { Tb_PostRefresh(w); });
+    App_SetShellServices(s);
+}
+
+void registerCommandHooks()
+{
+    CmdShellHooks h = Cmd_ShellHooks();
+    fill(h.showPrompt, +[](Workspace* w, int prompt) { Sb_SetPrompt(w, Msg_GetPrompt(prompt)); });
+    fill(h.showMacroLine, +[](Workspace* w) { Sb_RefreshPromptField(w); });
+    fill(h.refreshGridList, Tb_RefreshGridList);
+    fill(h.showToolBarWidth, Tb_ShowWidth);
+    Cmd_SetShellHooks(h);
+}
+
+void registerScriptBoxes()
+{
+    BasShellServices b = *Bas_ShellServices();
+    fill(b.inputBox, +[](Workspace* w, const char* prompt, char* answer, int size) {
+        char result[512] = {};
+        int ok = Ui_InputBox(w, prompt, result);
+        Str_CopyN(answer, result, size);
+        return ok;
+    });
+    fill(b.suspendBox, Ui_SuspendMacro);
+    fill(b.messageBox, +[](Workspace* w, const char* text, const char* caption, uint32_t type, int* escaped) {
+        return Ui_ScriptMessageBox(w, text, caption, type, escaped);
+    });
+    fill(b.noteBox, +[](Workspace* w, const char* text, const char* caption, uint32_t type, int* showAgain) {
+        return Ui_ShowAgainBox(w && w->window ? w->window->mainWindow : nullptr, text, caption, type, showAgain);
+    });
+    fill(b.showNotice, +[](Workspace* w, const char* text) { Meter_ShowNotice(w, "%s", text); });
+    fill(b.hideNotice, Meter_HideNotice);
+    fill(b.editTextFile, +[](Workspace*, const char* path) { App_EditTextFile(path); });
+    Bas_SetShellServices(&b);
+}
+
+uint8_t opGridVisible(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(Grid_SetVisible(w, call.a[0])); }
+uint8_t opGridSnap(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(Grid_SetSnap(w, call.a[0])); }
+uint8_t opGrid(Workspace* w, const CmdOpCall& call)
+{
+    return static_cast<uint8_t>(Grid_SetSpacing(w, call.a[0], call.a[1], call.a[2]));
+}
+
+uint8_t opGridOrigin(Workspace* w, const CmdOpCall& call)
+{
+    return static_cast<uint8_t>(Grid_SetOrigin(w, call.a[0], call.a[1]));
+}
+
+constexpr int32_t kOpChangeGridOrigin = 10082; // "change_gridorg@"
+
+} // namespace
+
+void Grid_RegisterOperations()
+{
+    Cmd_RegisterOp(kOpChangeGridOrigin, opGridOrigin);
+    Cmd_RegisterOp(kOpSetGridVis, opGridVisible);
+    Cmd_RegisterOp(kOpSetGridSnap, opGridSnap);
+    Cmd_RegisterOp(kOpSetGrid, opGrid);
+}
+
+int App_MacroIsPlaying()
+{
+    Workspace* w = App_CurrentWorkspace();
+    return w && !w->interactive ? 1 : 0;
+}
+
+void App_RegisterShellUi()
+{
+    Ui_InstallDialogFramework();
+    Meter_RegisterNoticeClass();
+    registerDialogShell();
+    registerShellServices();
+    registerCommandHooks();
+    registerScriptBoxes();
+    Grid_RegisterOperations();
+    App_RegisterPreferenceShell();
+    Tb_RegisterApertureServices();
+}
+
+const UiDlgTemplate* App_ShellTemplate(int index)
+{
+    const UiDlgTemplate* all[] = {Sb_Template(),       Sb_StatusCancelTemplate(), Tb_Template(),
+                                  Tb_FilterTemplate(), Dcode_ChooserTemplate(),   Units_Template(), Pref_Template(),
+                                  Gbr_FormatDialogTemplate(), LyrBar_Template(), Fext_Template(), Path_Template(),
+                                  Coord_Template(), Find_PartsTemplate(), Snap_Template(),
+                                  ApFile_DialogTemplate(), CapBuild_DialogTemplate(), CapBuild_ChooseTemplate()};
+    int count = static_cast<int>(sizeof all / sizeof all[0]);
+    return index >= 0 && index < count ? all[index] : MacDlg_Template(index - count);
+}

@@ -1,0 +1,93 @@
+// The project symbol library's saved flag, its question and its file.
+#include "shell/app_symbol_library.h"
+
+#include <cstdio>
+
+#include "shell/app_filetypes.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_folder.h"
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_msgbox.h"
+#include "designfile/dsn_symbols.h"
+#include "platform/os/os_path.h"
+
+namespace {
+
+constexpr int kModule = 446;
+constexpr int kFolderSize = 261;
+
+int g_saved = 1;
+
+UiWindow* mainOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
+
+} // namespace
+
+int Lib_SymbolsSaved() { return g_saved; }
+void Lib_MarkSymbolsChanged() { g_saved = 0; }
+void Lib_ResetSymbolFlags() { g_saved = 1; }
+
+char* Path_PanelSettingsLibrary(UiWindow* window, char* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return nullptr;
+    Str_CopyN(buffer, Path_TypeDirectory(kPathKindSymbols), static_cast<int>(size));
+    if (buffer[0])
+        return buffer;
+    if (Ui_SystemMessageBox(window, Msg_GetText(389, 71), "", kMbOkCancel | kMbIconInformation) != kIdOk)
+        return nullptr;
+    char folder[kFolderSize] = "";
+    Path_GetCurrentDir(folder, sizeof folder);
+    if (!Ui_ChooseFolderSimple(window, folder) || !folder[0])
+        return nullptr;
+    Path_SetTypeDirectory(kPathKindSymbols, folder);
+    Str_CopyN(buffer, folder, static_cast<int>(size));
+    return buffer;
+}
+
+int Lib_SymbolFilePath(Workspace* w, char* out, size_t size)
+{
+    char folder[kFolderSize];
+    if (!out || size == 0 || !Path_PanelSettingsLibrary(mainOf(w), folder, sizeof folder))
+        return 0;
+    const char* extension = Fext_DesignExtension(kFileTypeSymbolLibrary);
+    int n = std::snprintf(out, size, "%s/Symbols.%s", folder, extension ? extension : "");
+    return n > 0 && static_cast<size_t>(n) < size ? 1 : 0;
+}
+
+int Lib_WriteSymbolFile(Workspace* w)
+{
+    char path[kPathMax];
+    if (!w || !Lib_SymbolFilePath(w, path, sizeof path))
+        return kLibNoPath;
+    char text[kPathMax + 256];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kModule, 3), path);
+    Meter_ShowNotice(w, "%s", text);
+    DsnOut out;
+    bool ok = Dsn_WriteSymbolLibrary(w, 0, 1, &out) == 0 && !out.failed &&
+              Os_WriteFileAtomic(path, out.text.data(), out.text.size());
+    Meter_HideNotice(w);
+    if (!ok) {
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kModule, 4), path);
+        Ui_MessageBoxFlags(w, text, Msg_GetText(kModule, 5), kMbOk | kMbIconExclamation);
+        return kLibWriteFailed;
+    }
+    g_saved = 1;
+    return kLibWritten;
+}
+
+int Lib_AskSaveSymbolLibrary(Workspace* w)
+{
+    if (g_saved)
+        return 0;
+    int answer = Ui_MessageBoxFlags(w, Msg_GetText(kModule, 38), Msg_GetText(kModule, 39),
+                                    kMbYesNoCancel | kMbIconQuestion | kMbDefButton3);
+    if (answer == kIdCancel)
+        return kLibAskCancelled;
+    // A library that could not be written stays guarded: the caller does not go on.
+    if (answer == kIdYes && Lib_WriteSymbolFile(w) != kLibWritten)
+        return kLibAskCancelled;
+    return 0;
+}

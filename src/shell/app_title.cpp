@@ -1,0 +1,118 @@
+// The main window's title: "<editor title> V <version> -<library part> <file part>", with a note
+// while the composite display is on in the CAM or Panel editor, and the same with a percentage
+// while a progress meter runs.
+#include <cstdio>
+
+#include "shell/app_menus.h"
+#include "shell/app_version.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "model/design_data.h"
+#include "model/part_def.h"
+#include "platform/ui/ui_window.h"
+
+namespace {
+
+constexpr int kTitlePartSize = 261;
+constexpr int kEditorTitleMax = 39;
+constexpr int kCaptionSize = 3 * kTitlePartSize + 64;
+
+// The editor titles by editor mode.
+constexpr const char* kEditorTitles[kEditorCount] = {
+    "Trazel",      "Part Editor", "Custom Aperture Editor", "Flying Probe Editor", "Bed Of Nails Editor",
+    "NC Editor",   "Panel Editor", "Symbol Editor",
+};
+
+// The three parts of the last title, reused by the title with a percentage.
+struct TitleParts {
+    char editor[kTitlePartSize];
+    char library[kTitlePartSize];
+    char file[kTitlePartSize];
+};
+
+TitleParts g_parts = {};
+
+const char* partLibraryName(Workspace* w)
+{
+    if (!w->design || w->partLibraryIndex < 0 || w->partLibraryIndex >= kDsnLibraries)
+        return "";
+    const PartLib* lib = w->design->partLibs[w->partLibraryIndex];
+    return lib ? lib->name : "";
+}
+
+void compositeNote(Workspace* w, char* caption, int size)
+{
+    bool camOrPanel = w->editorMode == kEditorCam || w->editorMode == kEditorPanel;
+    if (!camOrPanel || !w->settings || !w->settings->compositeView)
+        return;
+    int used = Str_Length(caption);
+    Str_CopyN(caption + used, Msg_GetText(356, 2), size - used);
+}
+
+void setCaption(Workspace* w, const char* caption)
+{
+    if (w->window)
+        Ui_SetWindowText(w->window->mainWindow, caption);
+}
+
+} // namespace
+
+void App_GetEditorTitle(Workspace* w, char* out, int size)
+{
+    if (!out || size <= 0)
+        return;
+    int mode = w && w->editorMode >= 0 && w->editorMode < kEditorCount ? w->editorMode : kEditorCam;
+    char title[kEditorTitleMax + 1];
+    Str_CopyN(title, kEditorTitles[mode], static_cast<int>(sizeof title));
+    Str_Format(out, static_cast<size_t>(size), "%s ", title);
+}
+
+// The custom-aperture libraries are the apertures module's; until it names them, the Custom
+// Aperture editor's title shows the text for a library without a name.
+void App_TitleLibraryPart(Workspace* w, char* out, int size)
+{
+    if (!out || size <= 0)
+        return;
+    out[0] = '\0';
+    if (!w || (w->editorMode != kEditorPart && w->editorMode != kEditorCustomAperture))
+        return;
+    const char* name = w->editorMode == kEditorPart ? partLibraryName(w) : "";
+    if (!name[0])
+        name = Msg_GetText(356, 1);
+    Str_Format(out, static_cast<size_t>(size), "%s-", name);
+}
+
+void App_TitleFilePart(Workspace* w, char* out, int size)
+{
+    if (!out || size <= 0)
+        return;
+    int mode = w && w->editorMode >= 0 && w->editorMode < kEditorCount ? w->editorMode : -1;
+    const char* file = mode >= 0 ? w->fileNames[mode] : "";
+    Str_CopyN(out, file[0] ? file : "(Untitled)", size);
+}
+
+void App_UpdateTitle(Workspace* w)
+{
+    if (!w)
+        return;
+    App_GetEditorTitle(w, g_parts.editor, sizeof g_parts.editor);
+    App_TitleLibraryPart(w, g_parts.library, sizeof g_parts.library);
+    App_TitleFilePart(w, g_parts.file, sizeof g_parts.file);
+    char caption[kCaptionSize];
+    Str_Format(caption, sizeof caption, "%s V %s -%s %s", g_parts.editor, App_VersionText(), g_parts.library,
+               g_parts.file);
+    compositeNote(w, caption, sizeof caption);
+    setCaption(w, caption);
+}
+
+void App_UpdateTitlePercent(Workspace* w, int percent)
+{
+    if (!w)
+        return;
+    char caption[kCaptionSize];
+    Str_Format(caption, sizeof caption, "%s (%3d%%) V %s -%s %s", g_parts.editor, percent, App_VersionText(),
+               g_parts.library, g_parts.file);
+    compositeNote(w, caption, sizeof caption);
+    setCaption(w, caption);
+}

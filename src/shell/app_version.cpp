@@ -1,0 +1,45 @@
+// Version constants and the vent statements.
+#include "shell/app_version.h"
+
+namespace {
+
+// Venting is steered by the Panel editor's vent dialog and pattern files; these statements stay in
+// the language so that macro files that hold them still play.
+const AppVentStatement kVents[kAppVentStatements] = {
+    {10251, "ventfillpattern@", "000001"},  {10252, "ventfilldcode@", "100000"},
+    {10253, "ventpatdcode@", "110000"},     {10254, "ventpatangle@", "110000"},
+    {10255, "ventpatoffset@", "120000"},    {10256, "ventpatstep@", "120000"},
+    {10260, "vent_type@", "000001"},        {10261, "vent_borderlayer@", "100000"},
+    {10262, "vent_layera@", "100000"},      {10263, "vent_layerb@", "100000"},
+    {10264, "vent_dcode@", "100000"},       {10265, "vent_offset@", "220000"},
+    {10266, "vent_borderoffset@", "200000"}, {10267, "vent_dataoffset@", "200000"},
+    {10268, "vent_galvanic@", "000001"},
+};
+
+} // namespace
+
+const char* App_VersionText() { return "7.5"; }
+
+double App_DbVersion() { return 7.4999; }
+
+int App_BuildNumber() { return 195; }
+
+const char* App_BuildDate() { return "May 24 2002  13:30:41"; }
+
+const char* App_PlatformName() { return "Windows NT/95"; }
+
+const AppVentStatement* App_VentStatements() { return kVents; }
+
+int App_IsVentOp(int32_t operation)
+{
+    for (const AppVentStatement& vent : kVents) {
+        if (vent.operation == operation)
+            return 1;
+    }
+    return 0;
+}
+
+int App_RunVentOp(Workspace*, int32_t operation, int32_t, int32_t, int32_t, int32_t, int32_t, const char*)
+{
+    return App_IsVentOp(operation);
+}

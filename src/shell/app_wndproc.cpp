@@ -1,0 +1,217 @@
+// The main window procedure: the reactions of the one main window to its messages.
+#include "shell/app_about.h"
+#include "shell/app_cmdline.h"
+#include "shell/app_main.h"
+#include "shell/app_services.h"
+#include "shell/app_render_cmd.h"
+#include "shell/app_window.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "shell/internal/app_close.h"
+#include "shell/internal/app_state.h"
+#include "platform/ui/ui_queue.h"
+
+namespace {
+
+// The text commands (Add Text, one-line text, Change Text) collect typed characters once their
+// step counter has moved; the keys then belong to the text.
+constexpr int kCmdAddText = 205;
+constexpr int kCmdLineText = 228;
+constexpr int kCmdChangeText = 330;
+
+app_state::State& st() { return app_state::state(); }
+const AppShellServices& services() { return App_ShellServices(); }
+
+bool macroRuns(const Workspace* w) { return w && w->command && w->command->busy; }
+
+bool collectingText(const Workspace* w, bool strokeOnly)
+{
+    if (!w || !w->command || w->command->step == 0)
+        return false;
+    int id = w->command->commandId;
+    return id == kCmdAddText || id == kCmdChangeText || (!strokeOnly && id == kCmdLineText);
+}
+
+bool isArrowKey(UiWParam key) { return key >= kVkLeft && key <= kVkDown; }
+
+void routeInput(Workspace* w, uint32_t message, UiWParam wParam)
+{
+    if (services().routeInput)
+        services().routeInput(w, message, wParam);
+    else
+        App_StandIn("the command dispatch is not built yet: keys, buttons and menu commands do nothing");
+}
+
+UiResult onSize(UiWindow* window, UiWParam wParam, UiLParam lParam, Workspace* w)
+{
+    if (wParam != kSizeMinimized && w) {
+        w->window->sizeChanged = 1;
+        w->settings->viewNeedsRepaint = 1;
+        if (services().viewResized)
+            services().viewResized(w, static_cast<int32_t>(Ui_ParamLow(lParam)), static_cast<int32_t>(Ui_ParamHigh(lParam)));
+        if (services().layoutToolWindows)
+            services().layoutToolWindows(w);
+    }
+    return Ui_DefWindowProc(window, kWmSize, wParam, lParam);
+}
+
+UiResult onPaint(UiWindow* window, Workspace* w)
+{
+    if (services().paintView && w)
+        services().paintView(w);
+    return Ui_DefWindowProc(window, kWmPaint, 0, 0);
+}
+
+UiResult onKeyDown(UiWindow* window, UiWParam key, UiLParam lParam, Workspace* w)
+{
+    if (macroRuns(w)) {
+        if (key == kVkEscape && services().requestMacroInterrupt)
+            services().requestMacroInterrupt(w);
+        return Ui_DefWindowProc(window, kWmKeyDown, key, lParam);
+    }
+    if (collectingText(w, false))
+        return Ui_DefWindowProc(window, kWmKeyDown, key, lParam);
+    if (isArrowKey(key)) {
+        Cur_MoveByArrowKey(w, static_cast<uint32_t>(key));
+        ++st().arrowRepeat;
+        return Ui_DefWindowProc(window, kWmKeyDown, key, lParam);
+    }
+    st().arrowRepeat = 1;
+    routeInput(w, kWmKeyDown, key);
+    return 0;
+}
+
+UiResult onKeyUp(UiWindow* window, UiWParam key, UiLParam lParam, Workspace* w)
+{
+    st().arrowRepeat = 1;
+    if (collectingText(w, false))
+        return Ui_DefWindowProc(window, kWmKeyUp, key, lParam);
+    if (!macroRuns(w))
+        routeInput(w, kWmKeyUp, key);
+    return 0;
+}
+
+UiResult onChar(UiWindow* window, UiWParam character, UiLParam lParam, Workspace* w)
+{
+    if (collectingText(w, false) && services().textEntryChar)
+        services().textEntryChar(w, w->command->commandId, static_cast<uint32_t>(character));
+    return Ui_DefWindowProc(window, kWmChar, character, lParam);
+}
+
+void closeModeless(Workspace* w, UiLParam lParam)
+{
+    auto* dialog = reinterpret_cast<UiWindow*>(lParam);
+    if (services().destroyModeless)
+        services().destroyModeless(w, dialog);
+    else
+        App_StandIn("the modeless dialog registry is not built yet: a dialog's close request leaves it open");
+}
+
+void playMacroRequest(Workspace* w)
+{
+    if (services().runMacroRequest) {
+        services().runMacroRequest(w);
+        return;
+    }
+    App_StandIn("the macro player is not built yet: the command-line macro is not played");
+    Msg_ReportMessage(kSevWarning, 333, 9, App_CommandLineMacro());
+}
+
+UiResult onCommand(UiWindow* window, UiWParam wParam, UiLParam lParam, Workspace* w)
+{
+    int id = static_cast<int>(Ui_ParamLow(wParam));
+    switch (id) {
+    case kAppCmdAutosave:
+        App_AutosaveNow(w);
+        st().autosavePending = 0;
+        return Ui_DefWindowProc(window, kWmCommand, wParam, lParam);
+    case kAppCmdCloseModeless:
+        closeModeless(w, lParam);
+        return Ui_DefWindowProc(window, kWmCommand, wParam, lParam);
+    case kAppCmdPlayMacro:
+        playMacroRequest(w);
+        return Ui_DefWindowProc(window, kWmCommand, wParam, lParam);
+    case kAppCmdOpenFile:
+        App_OpenCommandLineFile(window);
+        return Ui_DefWindowProc(window, kWmCommand, wParam, lParam);
+    case kAppCmdRender:
+        App_RunRenderRequest(w);
+        return Ui_DefWindowProc(window, kWmCommand, wParam, lParam);
+    case kAppCmdBanner:
+        Banner_Show(window, nullptr);
+        break;
+    default:
+        break;
+    }
+    if (!macroRuns(w))
+        routeInput(w, kWmCommand, wParam);
+    return 0;
+}
+
+UiResult onSysCommand(UiWindow* window, UiWParam wParam, UiLParam lParam, Workspace* w)
+{
+    if ((wParam & 0xFFF0u) == kScClose && !app_close::CloseRequest(w))
+        return 1;
+    return Ui_DefWindowProc(window, kWmSysCommand, wParam, lParam);
+}
+
+UiResult onButton(UiWindow* window, uint32_t message, UiWParam wParam, UiLParam lParam, Workspace* w, bool down)
+{
+    if (macroRuns(w))
+        return 0;
+    routeInput(w, message, wParam);
+    return down ? Ui_DefWindowProc(window, message, wParam, lParam) : 0;
+}
+
+UiResult onCreate(UiWindow* window)
+{
+    st().autosaveTimer = Ui_SetTimer(window, kAppAutosaveTimer, kAppAutosavePeriodMs, nullptr);
+    st().msgFilterHook = Ui_InstallMsgFilter(App_MsgFilterHook);
+    return 0;
+}
+
+} // namespace
+
+UiResult App_MainWndProc(UiWindow* window, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    Workspace* w = App_WorkspaceOfWindow(window);
+    switch (message & 0xFFFFu) {
+    case kWmCreate:
+        return onCreate(window);
+    case kWmDestroy:
+        app_close::Destroy(window, w);
+        return 0;
+    case kWmSize:
+        return onSize(window, wParam, lParam, w);
+    case kWmPaint:
+        return onPaint(window, w);
+    case kWmKeyDown:
+        return onKeyDown(window, wParam, lParam, w);
+    case kWmKeyUp:
+        return onKeyUp(window, wParam, lParam, w);
+    case kWmChar:
+        return onChar(window, wParam, lParam, w);
+    case kWmCommand:
+        return onCommand(window, wParam, lParam, w);
+    case kWmSysCommand:
+        return onSysCommand(window, wParam, lParam, w);
+    case kWmTimer:
+        return App_OnTimer(window, wParam, w) ? 0 : Ui_DefWindowProc(window, message, wParam, lParam);
+    case kWmInitMenuPopup:
+        return App_OnInitMenuPopup(window, wParam, static_cast<int>(Ui_ParamLow(lParam)),
+                                   static_cast<int>(Ui_ParamHigh(lParam)));
+    case kWmMouseMove:
+        App_OnMouseMove(window, Ui_ParamX(lParam), Ui_ParamY(lParam), static_cast<uint32_t>(wParam));
+        return 0;
+    case kWmLButtonDown:
+    case kWmRButtonDown:
+    case kWmMButtonDown:
+        return onButton(window, message, wParam, lParam, w, true);
+    case kWmLButtonUp:
+    case kWmRButtonUp:
+    case kWmMButtonUp:
+        return onButton(window, message, wParam, lParam, w, false);
+    default:
+        return Ui_DefWindowProc(window, message, wParam, lParam);
+    }
+}

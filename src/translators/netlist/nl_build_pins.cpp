@@ -1,0 +1,221 @@
+// The refdes/pin builder: the components check, the signals check and the naming cycles.
+#include <algorithm>
+
+#include "core/str_text.h"
+#include "core/ws_settings.h"
+#include "model/comp.h"
+#include "model/list.h"
+#include "model/net.h"
+#include "translators/netlist/internal/nl_build.h"
+#include "translators/netlist/internal/nl_report.h"
+#include "translators/netlist/netlist.h"
+#include "translators/netlist/nl_names.h"
+#include "model/pin.h"
+
+namespace {
+
+constexpr const char* kNoDevice = "NODEVNAME";
+
+const char* legal(const std::string& text)
+{
+    const char* name = NlNames_Legal(text.c_str());
+    return name ? name : "";
+}
+
+bool deviceIs(Workspace* w, const PlacedComp* c, const char* device)
+{
+    const char* own = Comp_GetDevname(w, c);
+    return own && own[0] && Str_CompareNoCase(own, device) == 0;
+}
+
+bool anyWithDevice(Workspace* w, const char* device)
+{
+    for (const PlacedComp* c = Comp_DesignList(w)->head; c; c = c->next)
+        if (deviceIs(w, c, device))
+            return true;
+    return false;
+}
+
+int componentLine(Workspace* w, const NlComponentRec& rec)
+{
+    if (rec.device.empty()) {
+        NlReport_Message(kNlMsgImport, 12, rec.line);
+        return kNlErrors;
+    }
+    if (Str_CompareNoCase(rec.device.c_str(), kNoDevice) == 0) {
+        NlReport_Message(kNlMsgImport, 13, rec.line);
+        return kNlWarnings;
+    }
+    if (!anyWithDevice(w, rec.device.c_str())) {
+        NlReport_Message(kNlMsgImport, 14, rec.device.c_str());
+        return kNlErrors;
+    }
+    int result = kNlClean;
+    for (const std::string& r : rec.refdes) {
+        const char* refdes = legal(r);
+        const PlacedComp* c = Comp_FindByRefdes(w, Comp_DesignList(w), refdes);
+        if (!c || !deviceIs(w, c, rec.device.c_str())) {
+            NlReport_Message(kNlMsgImport, 15, refdes, rec.device.c_str());
+            result = kNlErrors;
+        }
+    }
+    return result;
+}
+
+struct PinFound {
+    PlacedComp* comp = nullptr;
+    Pin* pin = nullptr;
+    int decision = 0; // 0 missing or without net, 1 names a net, 2 waits for the other side
+};
+
+Pin* pinByName(const PlacedComp* c, const std::string& name)
+{
+    const PinList* pins = Comp_GetPins(c);
+    for (Pin* p = pins ? pins->first : nullptr; p; p = p->next)
+        if (Str_CompareNoCase(p->name, name.c_str()) == 0)
+            return p;
+    return nullptr;
+}
+
+PinFound evaluate(Workspace* w, const NlPinRef& ref)
+{
+    PinFound f;
+    f.comp = Comp_FindByRefdes(w, Comp_DesignList(w), legal(ref.refdes));
+    f.pin = f.comp ? pinByName(f.comp, ref.pin) : nullptr;
+    if (!f.pin || !f.pin->net)
+        return f;
+    const PinList* pins = Comp_GetPins(f.comp);
+    if (!pins || pins->count != 2) {
+        f.decision = 1;
+        return f;
+    }
+    const Pin* other = pins->first == f.pin ? pins->last : pins->first;
+    f.decision = other && other->net && Net_IsMarked(other->net) ? 1 : 2;
+    return f;
+}
+
+bool netHoldsPin(Net* net, const PlacedComp* comp, const Pin* pin)
+{
+    for (ListNode* e = List_GetHead(net->pins); e; e = List_GetNext(e))
+        if (e->data == pin && (!comp || !e->aux || e->aux == comp))
+            return true;
+    return false;
+}
+
+// Pass 1 on a line that names a net: the other pins must be the net's or lie on two-pin parts.
+int compareLine(Workspace* w, const NlSignalRec& rec, size_t decider, Net* net, const char* name)
+{
+    int result = kNlClean;
+    for (size_t i = 0; i < rec.pins.size(); ++i) {
+        if (i == decider)
+            continue;
+        PinFound f = evaluate(w, rec.pins[i]);
+        const PinList* pins = Comp_GetPins(f.comp);
+        bool twoPin = pins && pins->count == 2;
+        if (!(f.pin && netHoldsPin(net, f.comp, f.pin)) && !twoPin) {
+            NlReport_Message(kNlMsgImport, 19, rec.pins[i].refdes.c_str(), rec.pins[i].pin.c_str(), net->name);
+            result = kNlErrors;
+        }
+    }
+    if (static_cast<int>(rec.pins.size()) != List_Count(net->pins)) {
+        NlReport_Message(kNlMsgImport, 20, name, net->name);
+        result = std::max(result, static_cast<int>(kNlWarnings));
+    }
+    return result;
+}
+
+void giveName(Workspace* w, Net* net, const char* name, bool* changed)
+{
+    if (Str_CompareNoCase(net->name, name) != 0)
+        Net_SetName(net, name);
+    if (!Net_IsMarked(net))
+        *changed = true;
+    Net_Mark(net);
+    App_SetModified(w);
+}
+
+int signalLine(Workspace* w, const NlSignalRec& rec, int pass, bool* changed)
+{
+    const char* name = legal(rec.name);
+    if (!name[0]) {
+        if (pass == 1)
+            NlReport_Message(kNlMsgImport, 16, rec.line);
+        return pass == 1 ? kNlErrors : kNlClean;
+    }
+    Net* named = Net_FindByName(w, name);
+    if (named && Net_IsMarked(named))
+        return kNlClean;
+    PinFound f;
+    size_t at = 0;
+    for (; at < rec.pins.size(); ++at) {
+        f = evaluate(w, rec.pins[at]);
+        if (f.decision != 2)
+            break;
+    }
+    if (!rec.pins.empty() && at == rec.pins.size())
+        return kNlClean;
+    if (f.decision == 0) {
+        bool none = rec.pins.empty();
+        if (pass == 1)
+            NlReport_Message(kNlMsgImport, 17, none ? "NONE" : rec.pins[at].refdes.c_str(),
+                             none ? "NONE" : rec.pins[at].pin.c_str(), name);
+        return pass == 1 ? kNlErrors : kNlClean;
+    }
+    if (pass == 2) {
+        giveName(w, f.pin->net, name, changed);
+        return kNlClean;
+    }
+    return compareLine(w, rec, at, f.pin->net, name);
+}
+
+int signals(Workspace* w, const NlPinFile& file, int pass, bool* changed)
+{
+    int result = kNlClean;
+    for (const NlSignalRec& rec : file.signals)
+        result = std::max(result, signalLine(w, rec, pass, changed));
+    return result;
+}
+
+int checkComponents(Workspace* w, const NlPinFile& file)
+{
+    int result = kNlClean;
+    for (const NlComponentRec& rec : file.components)
+        result = std::max(result, componentLine(w, rec));
+    return result;
+}
+
+} // namespace
+
+void NlBuild_ClearSeen(Workspace* w)
+{
+    NetList* nets = Net_DesignList(w);
+    for (Net* n = nets ? nets->head : nullptr; n; n = n->next)
+        Net_Unmark(n);
+}
+
+int NlBuild_PinFile(Workspace* w, const NlPinFile& file)
+{
+    if (!file.hasComponents || !file.hasSignals || file.endedInside) {
+        NlReport_Message(kNlMsgImport, 1);
+        return kNlUnreadable;
+    }
+    int check = checkComponents(w, file);
+    NlBuild_ClearSeen(w);
+    bool changed = false;
+    check = std::max(check, signals(w, file, 1, &changed));
+    if (check >= kNlErrors) {
+        Nl_ShowMessage(w, kNlMsgImport, 37, 4, kSevWarning);
+        return check;
+    }
+    NlBuild_ClearSeen(w);
+    do {
+        changed = false;
+        signals(w, file, 2, &changed);
+    } while (changed);
+    NlBuild_ClearSeen(w);
+    if (check == kNlClean) {
+        NlReport_Message(kNlMsgImport, 34);
+        Nl_ShowMessage(w, kNlMsgImport, 34, 4, kSevComment);
+    }
+    return check;
+}

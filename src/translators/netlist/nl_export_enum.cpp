@@ -1,0 +1,189 @@
+// The element enumerators of the netlist export: which nodes, vias and pins of a net (and which
+// unconnected pins and free flashes) are written, by side, D-code filter and end points.
+#include "model/comp.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/model_services.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "translators/netlist/internal/nl_access.h"
+#include "translators/netlist/netlist.h"
+#include "model/padstack.h"
+#include "model/pin.h"
+#include "model/vertex.h"
+#include "model/via.h"
+
+namespace {
+
+constexpr int32_t kEndTolerance = 1;
+
+bool atEnd(GeomPoint p, int32_t x, int32_t y) { return Geom_PointsNear(p.x, p.y, x, y, kEndTolerance) != 0; }
+
+// STAND-IN until the design rules' end test: an end point of a line or arc of the net.
+bool endPointOfNet(const Net* net, const Layer* layer, int32_t x, int32_t y)
+{
+    for (const Item* i = Item_First(net ? net->objects : nullptr); i; i = i->next) {
+        if (layer && i->layer != layer)
+            continue;
+        int kind = Item_GetKind(i);
+        if (kind == kItemLine && (atEnd(Vtx_GetPoint(Vtx_First(i->line.vertices)), x, y) ||
+                                  atEnd(Vtx_GetPoint(Vtx_Last(i->line.vertices)), x, y)))
+            return true;
+        if (kind == kItemArc && (atEnd(GeomPoint{i->arc.sx, i->arc.sy}, x, y) || atEnd(GeomPoint{i->arc.ex, i->arc.ey}, x, y)))
+            return true;
+    }
+    return false;
+}
+
+bool isEndPoint(Workspace* w, const Net* net, const Layer* layer, GeomPoint p, int32_t aperture, const Padstack* padstack)
+{
+    if (Model_Services().isEndPoint)
+        return Model_Services().isEndPoint(w, net, layer, p.x, p.y, aperture, padstack) != 0;
+    return endPointOfNet(net, layer, p.x, p.y);
+}
+
+bool nodePasses(Workspace* w, const Net* net, const NetNode* n, int endsOnly, int side, const char* filter)
+{
+    if (n->deleted || !Nl_LayerOnSide(n->layer, side) || !Nl_DcodePasses(w, filter, n->aperture))
+        return false;
+    return !endsOnly || isEndPoint(w, net, n->layer, GeomPoint{n->x, n->y}, n->aperture, nullptr);
+}
+
+bool viaPasses(Workspace* w, const Net* net, const Via* v, int endsOnly, int side, const char* filter)
+{
+    if (!Nl_PadstackPasses(w, filter, v->padstack) || !Nl_SidePasses(Net_PadstackAccessCode(w, v->padstack), side, false))
+        return false;
+    return !endsOnly || isEndPoint(w, net, nullptr, GeomPoint{v->x, v->y}, -1, v->padstack);
+}
+
+// The D-code and side tests of a pin; its pad layer goes to *layer for a single-pad pin.
+bool pinSelected(Workspace* w, const PlacedComp* c, const Pin* pin, int side, const char* filter, Layer** layer)
+{
+    *layer = nullptr;
+    if (pin->kind == kPinSinglePad) {
+        *layer = Pin_GetLayerForSide(w, c, pin);
+        if (!*layer || !Nl_DcodePasses(w, filter, pin->aperture))
+            return false;
+    } else if (!Nl_PadstackPasses(w, filter, pin->padstack)) {
+        return false;
+    }
+    return Nl_SidePasses(Net_PinAccessCode(w, c, pin), side, true);
+}
+
+bool entryPasses(Workspace* w, const Net* net, const ListNode* e, int endsOnly, int side, const char* filter)
+{
+    auto* c = static_cast<const PlacedComp*>(e->aux);
+    auto* pin = static_cast<const Pin*>(e->data);
+    Layer* layer = nullptr;
+    if (!pin || !pinSelected(w, c, pin, side, filter, &layer))
+        return false;
+    if (!endsOnly)
+        return true;
+    bool single = pin->kind == kPinSinglePad;
+    return isEndPoint(w, net, layer, Nl_PinLocation(c, pin), single ? pin->aperture : -1,
+                      single ? nullptr : pin->padstack);
+}
+
+NetNode* nodesFrom(Workspace* w, Net* net, NetNode* n, int endsOnly, int side, const char* filter)
+{
+    while (n && !nodePasses(w, net, n, endsOnly, side, filter))
+        n = n->next;
+    return n;
+}
+
+Via* viasFrom(Workspace* w, Net* net, Via* v, int endsOnly, int side, const char* filter)
+{
+    while (v && !viaPasses(w, net, v, endsOnly, side, filter))
+        v = v->next;
+    return v;
+}
+
+ListNode* entriesFrom(Workspace* w, Net* net, ListNode* e, int endsOnly, int side, const char* filter)
+{
+    while (e && !entryPasses(w, net, e, endsOnly, side, filter))
+        e = List_GetNext(e);
+    return e;
+}
+
+// The unconnected pin from `pin` on (of component c), moving on through the components.
+Pin* partPinsFrom(Workspace* w, PlacedComp* c, Pin* pin, int side, const char* filter, PlacedComp** comp)
+{
+    for (; c; c = c->next, pin = c && Comp_GetPins(c) ? Comp_GetPins(c)->first : nullptr) {
+        for (; pin; pin = pin->next) {
+            Layer* layer = nullptr;
+            if (!pin->net && pinSelected(w, c, pin, side, filter, &layer)) {
+                *comp = c;
+                return pin;
+            }
+        }
+    }
+    *comp = nullptr;
+    return nullptr;
+}
+
+NetNode* freeNodesFrom(Workspace* w, NetNode* n, int side, const char* filter)
+{
+    while (n && (n->deleted || !Nl_LayerOnSide(n->layer, side) || !Nl_DcodePasses(w, filter, n->aperture)))
+        n = n->next;
+    return n;
+}
+
+} // namespace
+
+NetNode* Net_ExportFirstNetNode(Workspace* w, Net* net, int endsOnly, int side, const char* filter)
+{
+    return net ? nodesFrom(w, net, Node_First(net->nodes), endsOnly, side, filter) : nullptr;
+}
+
+NetNode* Net_ExportNextNetNode(Workspace* w, Net* net, NetNode* node, int endsOnly, int side, const char* filter)
+{
+    return node ? nodesFrom(w, net, node->next, endsOnly, side, filter) : nullptr;
+}
+
+Via* Net_ExportFirstVia(Workspace* w, Net* net, int endsOnly, int side, const char* filter)
+{
+    return net ? viasFrom(w, net, Via_First(net->vias), endsOnly, side, filter) : nullptr;
+}
+
+Via* Net_ExportNextVia(Workspace* w, Net* net, Via* via, int endsOnly, int side, const char* filter)
+{
+    return via ? viasFrom(w, net, via->next, endsOnly, side, filter) : nullptr;
+}
+
+ListNode* Net_ExportFirstPin(Workspace* w, Net* net, int endsOnly, int side, const char* filter)
+{
+    return net ? entriesFrom(w, net, List_GetHead(net->pins), endsOnly, side, filter) : nullptr;
+}
+
+ListNode* Net_ExportNextPin(Workspace* w, Net* net, ListNode* entry, int endsOnly, int side, const char* filter)
+{
+    return entry ? entriesFrom(w, net, List_GetNext(entry), endsOnly, side, filter) : nullptr;
+}
+
+Pin* Net_ExportFirstPartPin(Workspace* w, int side, const char* filter, PlacedComp** comp)
+{
+    CompList* comps = Comp_DesignList(w);
+    PlacedComp* c = comps ? comps->head : nullptr;
+    PlacedComp* ignored = nullptr;
+    return partPinsFrom(w, c, c && Comp_GetPins(c) ? Comp_GetPins(c)->first : nullptr, side, filter,
+                        comp ? comp : &ignored);
+}
+
+Pin* Net_ExportNextPartPin(Workspace* w, Pin* pin, int side, const char* filter, PlacedComp** comp)
+{
+    if (!pin || !comp || !*comp)
+        return nullptr;
+    return partPinsFrom(w, *comp, pin->next, side, filter, comp);
+}
+
+NetNode* Net_ExportFirstFreeNode(Workspace* w, int side, const char* filter)
+{
+    return freeNodesFrom(w, Node_First(Node_EditorList(w, nullptr)), side, filter);
+}
+
+NetNode* Net_ExportNextNode(Workspace* w, NetNode* node, int side, const char* filter)
+{
+    return node ? freeNodesFrom(w, node->next, side, filter) : nullptr;
+}

@@ -1,0 +1,255 @@
+// The netlist import: reading the file, converting foreign formats into the native text, running
+// the builders, the report, and the settings of the import.
+//
+// Conversions work on the text in memory; only the IPC reader's hand-over file exists on disk, in
+// a private folder removed before the import goes on (nl_import_ipc.cpp).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/pref_settings.h"
+#include "core/str_text.h"
+#include "model/geom_types.h"
+#include "translators/netlist/internal/nl_build.h"
+#include "translators/netlist/internal/nl_convert.h"
+#include "translators/netlist/internal/nl_records.h"
+#include "translators/netlist/internal/nl_report.h"
+#include "translators/netlist/internal/nl_userfmt.h"
+#include "translators/netlist/netlist.h"
+#include "translators/netlist/nl_names.h"
+#include "platform/os/os_path.h"
+
+namespace {
+
+constexpr int kUserFormatNameSize = 36;
+constexpr const char* kFormatFileName = "trazel.nrl";
+constexpr const char* kParamsSection = "NetParams";
+constexpr const char* kToleranceKey = "NetlImpTolerance";
+constexpr int kToleranceBuffer = 25;
+
+char g_userFormat[kUserFormatNameSize] = "";
+char g_formatFile[kPathMax] = "";
+
+int importPins(Workspace* w, const std::string& text)
+{
+    std::vector<NlLine> lines = NlLex_Lines(text.data(), text.size());
+    return NlBuild_PinFile(w, NlRec_ParsePins(lines));
+}
+
+int importCoords(Workspace* w, const std::string& text)
+{
+    std::vector<NlLine> lines = NlLex_Lines(text.data(), text.size());
+    return NlBuild_CoordFile(w, NlRec_ParseCoords(lines), Net_GetImportTolerance());
+}
+
+bool readCompanion(const char* path, std::string* text)
+{
+    char companion[kPathMax];
+    Net_CompanionPath(path, companion, sizeof companion);
+    if (!companion[0])
+        return false;
+    if (NlLex_ReadFile(companion, text))
+        return true;
+    // Legacy companions may carry the extension in lower case.
+    size_t length = std::strlen(companion);
+    if (length >= 3)
+        for (size_t i = length - 3; i < length; ++i)
+            companion[i] = static_cast<char>(companion[i] - 'A' + 'a');
+    return NlLex_ReadFile(companion, text);
+}
+
+int importNcf(Workspace* w, const char* path, const std::string& text)
+{
+    std::string companion;
+    if (!readCompanion(path, &companion))
+        return importPins(w, text);
+    NlNcfTables tables;
+    if (!NlNcf_Read(companion, &tables))
+        return kNlUnreadable;
+    return importPins(w, NlNcf_Rewrite(text, tables));
+}
+
+void formatFilePath(char* out, size_t size)
+{
+    if (g_formatFile[0])
+        Str_CopyN(out, g_formatFile, static_cast<int>(size));
+    else
+        Path_Join(Path_ProgramDir(), kFormatFileName, out, size);
+}
+
+// The descriptions of the format file; false (and the message shown) when it cannot be read.
+bool readFormatFile(Workspace* w, std::vector<UfDescription>* out, int* tokenFault)
+{
+    char path[kPathMax];
+    formatFilePath(path, sizeof path);
+    std::string text;
+    if (!NlLex_ReadFile(path, &text)) {
+        Nl_ShowMessage(w, kNlMsgFormat, 11, 10, kSevWarning);
+        return false;
+    }
+    *tokenFault = Uf_ReadDescriptions(NlLex_Lines(text.data(), text.size()), out);
+    return true;
+}
+
+const UfDescription* findDescription(const std::vector<UfDescription>& all, const char* name)
+{
+    for (const UfDescription& d : all)
+        if (Str_CompareNoCase(d.name.c_str(), name) == 0)
+            return &d;
+    return nullptr;
+}
+
+void reportFault(int fault) { NlReport_Message(kNlMsgFormat, 13, Msg_GetText(kNlMsgFormat, fault)); }
+
+int importUser(Workspace* w, const std::string& text)
+{
+    std::vector<UfDescription> all;
+    int tokenFault = 0;
+    if (!readFormatFile(w, &all, &tokenFault))
+        return kNlUnreadable;
+    const UfDescription* d = findDescription(all, g_userFormat);
+    int fault = tokenFault ? tokenFault : !d ? 17 : Uf_DescriptionFault(*d);
+    if (fault) {
+        reportFault(fault);
+        return importPins(w, std::string());
+    }
+    std::string converted;
+    if (Uf_Convert(*d, NlLex_Lines(text.data(), text.size()), &converted) != 0) {
+        Nl_ShowMessage(w, kNlMsgImport, 37, 4, kSevWarning);
+        return kNlErrors;
+    }
+    return importPins(w, converted);
+}
+
+int importText(Workspace* w, const char* path, const std::string& text, int format)
+{
+    switch (format) {
+    case kNlBoardCoordinates:
+        return importCoords(w, text);
+    case kNlRefdesPin:
+        return importPins(w, text);
+    case kNlNcf:
+        return importNcf(w, path, text);
+    case kNlBrevik:
+        return importPins(w, NlConv_Brevik(text));
+    case kNlWendrel:
+        return importPins(w, NlConv_Wendrel(text));
+    case kNlIpc356:
+    case kNlIpc356A: {
+        // A reader that fails leaves no coordinate section: the import reports the file unreadable.
+        std::string converted;
+        NlIpc_Convert(w, path, format, &converted);
+        return importCoords(w, converted);
+    }
+    default:
+        return importUser(w, text);
+    }
+}
+
+bool supported(int format)
+{
+    if (format == kNlIpc356 || format == kNlIpc356A)
+        return NlIpc_HasReader();
+    return format == kNlBoardCoordinates || format == kNlRefdesPin || format == kNlNcf || format == kNlBrevik ||
+           format == kNlWendrel || format == kNlUserFormat;
+}
+
+} // namespace
+
+int Net_ImportNetlist(Workspace* w, const char* path, int format)
+{
+    if (!w || !supported(format))
+        return -1;
+    bool opened = false;
+    int result = kNlUnreadable;
+    try {
+        std::string text;
+        if (!NlLex_ReadFile(path, &text))
+            return -1;
+        opened = NlReport_Open(w, path);
+        NlNames_Clear();
+        result = importText(w, path, text, format);
+    } catch (const std::bad_alloc&) {
+        Nl_ShowBox(w, Msg_GetPrompt(7), Msg_GetText(kNlMsgFormat, 10), kSevNoMemory);
+        result = kNlUnreadable;
+    }
+    NlNames_Clear();
+    if (opened) {
+        char report[kPathMax];
+        NlReport_Path(report, sizeof report);
+        NlReport_Close();
+        if (result >= kNlErrors)
+            Nl_OpenInEditor(w, report);
+    }
+    return result;
+}
+
+int Net_ImportUserFormat(Workspace* w, const char* name)
+{
+    if (!name || std::strlen(name) >= kUserFormatNameSize) {
+        Nl_ShowMessage(w, kNlMsgFormat, 25, 26, kSevWarning);
+        g_userFormat[0] = '\0';
+        return 0;
+    }
+    Str_CopyN(g_userFormat, name, sizeof g_userFormat);
+    return 1;
+}
+
+const char* Net_UserFormatName() { return g_userFormat; }
+
+void Net_SetImportTolerance(int32_t tolerance)
+{
+    char text[kToleranceBuffer];
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(tolerance));
+    Pref_WriteString(kParamsSection, kToleranceKey, text);
+}
+
+int32_t Net_GetImportTolerance()
+{
+    char text[kToleranceBuffer] = "0";
+    Pref_ReadString(kParamsSection, kToleranceKey, "0", text, sizeof text);
+    long value = std::strtol(text, nullptr, 10);
+    return value < 0 || value > kGeomLimit ? 0 : static_cast<int32_t>(value);
+}
+
+void Net_SetFormatFile(const char* path) { Str_CopyN(g_formatFile, path ? path : "", sizeof g_formatFile); }
+
+void Net_CompanionPath(const char* path, char* out, int size)
+{
+    if (!out || size <= 0)
+        return;
+    out[0] = '\0';
+    // A path cut to fit, or one without room for the extension, would name some other file: the
+    // answer is then no companion at all.
+    if (!path || !path[0] || std::strlen(path) >= static_cast<size_t>(size))
+        return;
+    Str_CopyN(out, path, size);
+    char* name = std::strrchr(out, '/');
+    name = name ? name + 1 : out;
+    if (char* point = std::strrchr(name, '.'); point && point != name)
+        *point = '\0';
+    size_t length = std::strlen(out);
+    if (length + 4 < static_cast<size_t>(size))
+        Str_CopyN(out + length, ".NCF", size - static_cast<int>(length));
+    else
+        out[0] = '\0';
+}
+
+int NetFmt_ListFormats(Workspace* w, void (*add)(void* context, const char* name), void* context)
+{
+    try {
+        std::vector<UfDescription> all;
+        int tokenFault = 0;
+        if (!readFormatFile(w, &all, &tokenFault))
+            return 0;
+        if (tokenFault)
+            Nl_ShowBox(w, Msg_GetText(kNlMsgFormat, tokenFault), "", kSevWarning);
+        for (const UfDescription& d : all)
+            if (add)
+                add(context, d.name.c_str());
+        return static_cast<int>(all.size());
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}

@@ -1,0 +1,57 @@
+// The netlist import statements (each names the file in its text and the format by its number)
+// and the two export statements.
+#include "dispatch/cmd_registry.h"
+#include "translators/netlist/netlist.h"
+
+namespace {
+
+struct ImportOp {
+    int32_t op;
+    int format;
+};
+
+// "import_netlist_pcad@" is the statement of the NCF-described netlist.
+constexpr ImportOp kImports[] = {
+    {10155, kNlBoardCoordinates}, {10086, kNlRefdesPin}, {10430, kNlIpc356},     {10891, kNlIpc356A},
+    {10326, kNlNcf},              {10374, kNlBrevik},    {10410, kNlWendrel},    {10423, kNlUserFormat},
+};
+
+uint8_t importNetlist(Workspace* w, const CmdOpCall& c)
+{
+    for (const ImportOp& i : kImports)
+        if (i.op == c.op)
+            return Net_ImportNetlist(w, c.text, i.format) >= 0 ? 1 : 0;
+    return 0;
+}
+
+uint8_t importFormat(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Net_ImportUserFormat(w, c.text)); }
+
+uint8_t importTolerance(Workspace*, const CmdOpCall& c)
+{
+    Net_SetImportTolerance(c.a[0]);
+    return 1;
+}
+
+// "export_nl_setparms@": format, ends only, assign unused nets, side and the D-code filter text.
+uint8_t exportParams(Workspace*, const CmdOpCall& c)
+{
+    Net_ExportNetlistParams(c.a[0], c.a[1], c.a[2], c.a[3], c.text ? c.text : "");
+    return 1;
+}
+
+// "export_nl_writout@": the path as text; 0 when there is none or the file cannot be made.
+uint8_t exportWrite(Workspace* w, const CmdOpCall& c)
+{
+    return c.text && *c.text && Net_ExportNetlistWrite(w, c.text) ? 1 : 0;
+}
+
+} // namespace
+
+int Net_RegisterOps()
+{
+    int registered = Cmd_RegisterOp(10422, importFormat) + Cmd_RegisterOp(10534, importTolerance) +
+                     Cmd_RegisterOp(10391, exportParams) + Cmd_RegisterOp(10392, exportWrite);
+    for (const ImportOp& i : kImports)
+        registered += Cmd_RegisterOp(i.op, importNetlist);
+    return registered;
+}

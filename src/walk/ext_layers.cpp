@@ -1,0 +1,254 @@
+// Extents of layers, sets of layers and the whole design by editor mode.
+#include "core/app_workspace.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/item_extents.h"
+#include "model/layer.h"
+#include "model/net_node.h"
+#include "walk/ext_design.h"
+#include "walk/walk_obj.h"
+#include "nc/data/nc_data.h"
+#include "panel/data/pnl_data.h"
+
+namespace {
+
+using LayerExtents = int (*)(Workspace* w, Layer* layer, Box* box);
+
+int contentWithApertures(Workspace* w, Layer* layer, Box* box) { return Ext_OfLayerContent(w, layer, 1, box); }
+int contentBare(Workspace* w, Layer* layer, Box* box) { return Ext_OfLayerContent(w, layer, 0, box); }
+
+bool addIfSome(Box* box, const Box& part)
+{
+    if (part.xmin >= part.xmax)
+        return false;
+    Geom_BoxUnion(box, &part);
+    return true;
+}
+
+template <class Next>
+int overLayers(Workspace* w, Layer* first, Next next, LayerExtents each, Box* box)
+{
+    *box = kGeomEmptyBox;
+    int any = 0;
+    for (Layer* layer = first; layer; layer = next(layer))
+        any |= each(w, layer, box);
+    return any;
+}
+
+Layer* firstLayer(Workspace* w)
+{
+    LayerList* list = Layer_CurrentList(w);
+    return list ? list->head : nullptr;
+}
+
+Layer* nextLayer(Layer* layer) { return layer->next; }
+Layer* nextShown(Layer* layer) { return Layer_NextShownOrDim(layer); }
+
+int overComposite(Workspace* w, const Composite* c, LayerExtents each, Box* box)
+{
+    *box = kGeomEmptyBox;
+    int any = 0;
+    for (const CompositeEntry* e = c ? c->first : nullptr; e; e = e->next)
+        if (e->layer)
+            any |= each(w, e->layer, box);
+    return any;
+}
+
+bool panelData(const Workspace* w) { return w->editorMode == kEditorPanel || Nc_IsPanelNcMode(w); }
+
+int addPads(Workspace* w, Layer* layer, int withApertures, Box* box)
+{
+    int any = 0;
+    PadWalk* k = nullptr;
+    PadHit hit;
+    for (int r = Walk_PadFirst(w, layer, &k, &hit); r == kWalkFound; r = Walk_PadNext(w, k, &hit)) {
+        Box b{hit.x, hit.y, hit.x, hit.y};
+        if (withApertures)
+            Item_AddApertureExtentsAt(w, hit.aperture, &b);
+        Geom_BoxUnion(box, &b);
+        any = 1;
+    }
+    return any;
+}
+
+int addObjects(Workspace* w, Layer* layer, int withApertures, Box* box)
+{
+    int any = 0;
+    ObjWalk* k = nullptr;
+    ObjHit hit;
+    for (int r = Walk_ObjFirst(w, layer, &k, &hit); r == kWalkFound; r = Walk_ObjNext(w, k, &hit)) {
+        if (Ext_IsPlanePolygon(&hit))
+            continue;
+        Box b = hit.box;
+        if (withApertures)
+            Walk_HitExtentsWithAperture(&b, w, &hit);
+        Geom_BoxUnion(box, &b);
+        any = 1;
+    }
+    return any;
+}
+
+// Steps 2 to 5 of a panel layer: the panel size, placed symbols, nodes and items on the layer.
+void addPanelRecords(Workspace* w, PanelContext* panel, Layer* layer, Box* box)
+{
+    if (Pnl_BorderOnLayer(panel, layer)) {
+        Box size;
+        Pnl_PanelSizeBox(&size, panel);
+        Geom_BoxUnion(box, &size);
+    }
+    for (const SymbolInst* s = Pnl_GetFirstSymbolInst(panel); s; s = s->next) {
+        Box b;
+        if (Sym_InstanceOnLayer(s, layer))
+            Geom_BoxUnion(box, Sym_InstanceBox(&b, w, s));
+    }
+    SList* nodes = Pnl_GetNodeList(w);
+    for (const NetNode* n = Node_FirstOnLayer(nodes, layer); n; n = Node_NextOnLayer(n, layer))
+        if (!n->deleted)
+            Ext_OfNode(w, n, box);
+    for (const Item* i = Item_FindOnLayer(Pnl_GetItemList(w), layer); i; i = Item_NextOnLayer(i, layer)) {
+        Box b;
+        Geom_BoxUnion(box, Item_Extents(&b, w, i));
+    }
+}
+
+} // namespace
+
+int Ext_OfLayerContent(Workspace* w, Layer* layer, int withApertures, Box* box)
+{
+    if (!layer || !box)
+        return 0;
+    int any = addPads(w, layer, withApertures, box);
+    any |= addObjects(w, layer, withApertures, box);
+    if (Nc_FirstElement(layer->ncElements)) {
+        Box nc;
+        any |= addIfSome(box, *Nc_BoardElementsExtents(&nc, w, layer, 0)) ? 1 : 0;
+    }
+    Box parts;
+    Ext_OfPartsNcOnLayer(&parts, w, layer, 0);
+    any |= addIfSome(box, parts) ? 1 : 0;
+    return any;
+}
+
+int Ext_OfPanelLayer(Workspace* w, Layer* layer, Box* box)
+{
+    PanelContext* panel = Pnl_Of(w);
+    if (panel) {
+        Box images;
+        Pnl_ImagesBox(panel, &images);
+        Geom_BoxUnion(box, &images);
+        addPanelRecords(w, panel, layer, box);
+    }
+    if (layer && Nc_FirstElement(layer->ncElements)) {
+        Box nc;
+        Geom_BoxUnion(box, Nc_PanelElementsExtents(&nc, w, layer, 0));
+    }
+    return 1;
+}
+
+int Ext_OfLayer(Workspace* w, Layer* layer, Box* box, Box* copy)
+{
+    int result = 0;
+    if (w && box) {
+        int mode = w->editorMode;
+        if (mode == kEditorPart || mode == kEditorCustomAperture || mode == kEditorSymbol)
+            result = 0;
+        else if (panelData(w))
+            result = Ext_OfPanelLayer(w, layer, box);
+        else
+            result = Ext_OfLayerContent(w, layer, 1, box);
+    }
+    if (copy && box)
+        *copy = *box;
+    return result;
+}
+
+int Ext_OfAllLayers(Workspace* w, Box* box) { return overLayers(w, firstLayer(w), nextLayer, contentWithApertures, box); }
+
+int Ext_OfShownLayers(Workspace* w, Box* box)
+{
+    return overLayers(w, Layer_FirstShownOrDim(w), nextShown, contentWithApertures, box);
+}
+
+int Ext_OfAllLayersBare(Workspace* w, Box* box) { return overLayers(w, firstLayer(w), nextLayer, contentBare, box); }
+
+int Ext_OfShownLayersBare(Workspace* w, Box* box)
+{
+    return overLayers(w, Layer_FirstShownOrDim(w), nextShown, contentBare, box);
+}
+
+int Ext_OfLayerList(Workspace* w, const Composite* composite, Box* box)
+{
+    return overComposite(w, composite, contentWithApertures, box);
+}
+
+int Ext_OfPanelLayers(Workspace* w, Box* box) { return overLayers(w, firstLayer(w), nextLayer, Ext_OfPanelLayer, box); }
+
+int Ext_OfShownPanelLayers(Workspace* w, Box* box)
+{
+    return overLayers(w, Layer_FirstShownOrDim(w), nextShown, Ext_OfPanelLayer, box);
+}
+
+int Ext_OfCompositePanelLayers(Workspace* w, const Composite* composite, Box* box)
+{
+    return overComposite(w, composite, Ext_OfPanelLayer, box);
+}
+
+int Ext_OfCurrentPart(Workspace* w, Box* box)
+{
+    DesignData* d = Dsn_Of(w);
+    return Ext_OfPart(w, d ? d->editPart : nullptr, 0, box);
+}
+
+int Ext_OfCurrentSymbol(Workspace* w, Box* box)
+{
+    DesignData* d = Dsn_Of(w);
+    return Ext_OfSymbol(w, d ? d->editSymbol : nullptr, box);
+}
+
+int Ext_OfCurrentCustomAperture(Workspace* w, Box* box)
+{
+    DesignData* d = Dsn_Of(w);
+    return Ext_OfCustomAperture(w, d ? d->editCap : nullptr, box);
+}
+
+namespace {
+
+using ModeExtents = int (*)(Workspace* w, Box* box);
+
+int emptyResult(Workspace*, Box*) { return 0; }
+
+// The table of the design forms: part and custom aperture editors first, then panel data, then
+// the symbol editor and the board editors.
+int byMode(Workspace* w, Box* box, ModeExtents panel, ModeExtents board, ModeExtents symbol)
+{
+    if (!box)
+        return 0;
+    *box = kGeomEmptyBox;
+    if (!w)
+        return 0;
+    if (w->editorMode == kEditorCustomAperture)
+        return Ext_OfCurrentCustomAperture(w, box);
+    if (w->editorMode == kEditorPart)
+        return Ext_OfCurrentPart(w, box);
+    if (panelData(w))
+        return panel(w, box);
+    if (w->editorMode == kEditorSymbol)
+        return symbol(w, box);
+    return board(w, box);
+}
+
+} // namespace
+
+int Ext_OfDesign(Workspace* w, Box* box) { return byMode(w, box, Ext_OfPanelLayers, Ext_OfAllLayers, emptyResult); }
+
+int Ext_OfVisibleDesign(Workspace* w, Box* box)
+{
+    return byMode(w, box, Ext_OfShownPanelLayers, Ext_OfShownLayers, Ext_OfCurrentSymbol);
+}
+
+int Ext_OfDesignAlt(Workspace* w, Box* box)
+{
+    return byMode(w, box, Ext_OfShownPanelLayers, Ext_OfShownLayersBare, emptyResult);
+}

@@ -1,0 +1,184 @@
+// Step-image flattening: placed copies of what the image walkers return, and the preparation of
+// rotated apertures.
+#include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/model_services.h"
+#include "model/net_node.h"
+#include "model/vertex.h"
+#include "walk/walk_flatten.h"
+#include "walk/walk_obj.h"
+
+namespace {
+
+constexpr int32_t kCopyOption = 1;
+constexpr int32_t kVoidOption = -1;
+
+DrawAttr attrOf(const ObjHit* hit, Layer* layer) { return DrawAttr{layer, hit->aperture, hit->fill, hit->width}; }
+
+void copyParams(Item* to, const Item* from)
+{
+    const PolyFillParams* params = Item_GetPolyParms(from);
+    if (!params || !to)
+        return;
+    to->poly.params = static_cast<PolyFillParams*>(Mem_Alloc(sizeof(PolyFillParams)));
+    *to->poly.params = *params;
+}
+
+void addVoids(Workspace* w, ObjWalk* k, Item* poly, const DrawAttr* attr)
+{
+    ObjHit sub;
+    for (int r = Walk_ObjSubPolyFirst(w, k, &sub); r == kWalkFound; r = Walk_ObjSubPolyNext(w, k, &sub)) {
+        SList* outline = Walk_SubObjToVertexList(k);
+        if (!outline)
+            continue;
+        if (Item_OutlineOrientation(outline) != -1)
+            Vtx_Reverse(outline);
+        Item_AddPolygon(poly->poly.voids, outline, attr, kVoidOption, kPolyPlain);
+    }
+}
+
+void addFillsAndNodes(Workspace* w, ObjWalk* k, Item* poly, Layer* layer)
+{
+    ObjHit sub;
+    for (int r = Walk_ObjDrawFirst(w, k, &sub); r == kWalkFound; r = Walk_ObjDrawNext(w, k, &sub)) {
+        SList* path = Walk_SubObjToVertexList(k);
+        DrawAttr draw = attrOf(&sub, layer);
+        if (path)
+            Item_AddLine(poly->poly.fills, path, &draw);
+    }
+    PadHit node;
+    for (int r = Walk_ObjNodeFirst(w, k, &node); r == kWalkFound; r = Walk_ObjNodeNext(w, k, &node))
+        Node_AddBare(poly->poly.nodes, node.x, node.y, layer, node.aperture);
+}
+
+// The placed outline with its voids, appended to the list; null for an outline of 3 vertices or
+// fewer.
+Item* copyOutline(Workspace* w, SList* list, const ObjHit* hit, ObjWalk* k, Layer* layer)
+{
+    SList* outline = Walk_ObjToVertexList(k);
+    if (!outline)
+        return nullptr;
+    DrawAttr attr = attrOf(hit, layer);
+    Item* poly = Item_AddPolygon(list, outline, &attr, kCopyOption, hit->polyType);
+    if (poly)
+        addVoids(w, k, poly, &attr);
+    return poly;
+}
+
+// A vent polygon: merged by the polygon engine in a list of its own, filled when its source is a
+// filled polygon with fill parameters, then spliced into the result with undo entries.
+void copyVentPolygon(Workspace* w, SList* list, const ObjHit* hit, ObjWalk* k, Layer* layer)
+{
+    SList* temp = Node_NewList();
+    copyOutline(w, temp, hit, k, layer);
+    const ModelServices& s = Model_Services();
+    if (s.mergePolygonList)
+        s.mergePolygonList(w, temp);
+    const Item* source = Walk_ObjGetCurrent(k);
+    const PolyFillParams* params = Item_GetPolyParms(source);
+    if (params && hit->polyType == kPolyFilled && s.fillPolygonList)
+        s.fillPolygonList(w, temp, params);
+    Item_SpliceListUndo(w, temp, list);
+    Item_FreeList(temp);
+}
+
+void copyPolygon(Workspace* w, SList* list, const ObjHit* hit, ObjWalk* k, Layer* layer)
+{
+    if (Walk_ObjGetVentPattern(k)) {
+        copyVentPolygon(w, list, hit, k, layer);
+        return;
+    }
+    Item* poly = copyOutline(w, list, hit, k, layer);
+    if (!poly)
+        return;
+    copyParams(poly, Walk_ObjGetCurrent(k));
+    addFillsAndNodes(w, k, poly, layer);
+}
+
+void copyHit(Workspace* w, SList* list, const ObjHit* hit, ObjWalk* k, Layer* layer)
+{
+    DrawAttr attr = attrOf(hit, layer);
+    switch (hit->kind) {
+    case kItemLine:
+        if (SList* path = Walk_ObjToVertexList(k))
+            Item_AddLine(list, path, &attr);
+        break;
+    case kItemRect:
+        Item_AddLine(list, Vtx_ListFromBox(hit->rect), &attr);
+        break;
+    case kItemCircle:
+        Item_AddCircle(list, hit->cx, hit->cy, hit->radius, &attr);
+        break;
+    case kItemArc:
+        Item_AddArc(list, hit->cx, hit->cy, hit->radius, hit->sx, hit->sy, hit->ex, hit->ey, &attr);
+        break;
+    case kItemText:
+        Undo_PushTag(0);
+        Item_CreateText(w, list, hit->text, hit->tsx, hit->tsy, hit->tex, hit->tey, &hit->style, &attr, nullptr, 0);
+        Undo_PopTag();
+        break;
+    case kItemPolygon:
+        copyPolygon(w, list, hit, k, layer);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+SList* Walk_FlattenImages(Workspace* w)
+{
+    SList* list = Node_NewList();
+    LayerList* layers = Layer_CurrentList(w);
+    for (Layer* layer = layers ? layers->head : nullptr; layer; layer = layer->next) {
+        ObjWalk* k = nullptr;
+        ObjHit hit;
+        for (int r = Walk_ObjFirstImages(w, layer, &k, &hit); r == kWalkFound; r = Walk_ObjNextImages(w, k, &hit))
+            copyHit(w, list, &hit, k, layer);
+    }
+    return list;
+}
+
+SList* Walk_CollectPadsImages(Workspace* w)
+{
+    SList* list = Node_NewList();
+    LayerList* layers = Layer_CurrentList(w);
+    for (Layer* layer = layers ? layers->head : nullptr; layer; layer = layer->next) {
+        PadWalk* k = nullptr;
+        PadHit hit;
+        for (int r = Walk_PadFirstImagesRot(w, layer, &k, &hit); r == kWalkFound; r = Walk_PadNextImages(w, k, &hit))
+            Node_AddBare(list, hit.x, hit.y, layer, hit.aperture);
+    }
+    return list;
+}
+
+SList* Walk_ObjPolygonToList(Workspace* w, const ObjHit* hit, ObjWalk* walker)
+{
+    Item* source = Walk_ObjGetCurrent(walker);
+    if (!hit || Item_GetKind(source) != kItemPolygon)
+        return nullptr;
+    SList* list = Node_NewList();
+    copyPolygon(w, list, hit, walker, Item_GetLayer(source));
+    return list;
+}
+
+void Walk_PrepareRotatedApertures(Workspace* w, Layer* layer)
+{
+    PadWalk* k = nullptr;
+    PadHit hit;
+    int r = Walk_PadFirstImagesRot(w, layer, &k, &hit);
+    while (r == kWalkFound)
+        r = Walk_PadNextImages(w, k, &hit);
+}
+
+void Walk_PrepareAllRotatedApertures(Workspace* w)
+{
+    LayerList* layers = Layer_CurrentList(w);
+    for (Layer* layer = layers ? layers->head : nullptr; layer; layer = layer->next)
+        Walk_PrepareRotatedApertures(w, layer);
+}

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "platform/ui/ui_msgbox.h"
+
+namespace {
+
+class MemAlloc : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Mem_Init();
+        dataBefore_ = Mem_DataTotal();
+    }
+    void TearDown() override { Mem_FailAllocationAfter(0); }
+    int dataBefore_ = 0;
+};
+
+TEST_F(MemAlloc, ZeroBytesGiveABlockAndNeverTheHandler)
+{
+    void* block = Mem_Alloc(0);
+    EXPECT_NE(block, nullptr);
+    EXPECT_EQ(Mem_DataTotal(), dataBefore_);
+    Mem_Free(block, 0);
+}
+
+TEST_F(MemAlloc, TotalsCountWhatIsAskedAndGivenBack)
+{
+    void* a = Mem_Alloc(100);
+    void* s = Mem_AllocSystem(40);
+    void* f = Mem_AllocFont(24);
+    int system = Mem_SystemTotal(), font = Mem_FontTotal();
+    EXPECT_EQ(Mem_DataTotal(), dataBefore_ + 100);
+    EXPECT_EQ(Mem_Free(a, 100), dataBefore_);
+    Mem_FreeSystem(s, 40);
+    EXPECT_EQ(Mem_SystemTotal(), system - 40);
+    EXPECT_EQ(Mem_FreeFont(f, 24), font - 24);
+}
+
+TEST_F(MemAlloc, FailedTryAllocLeavesTotalUnchanged)
+{
+    Mem_FailAllocationAfter(1);
+    EXPECT_EQ(Mem_TryAlloc(64), nullptr);
+    EXPECT_EQ(Mem_DataTotal(), dataBefore_);
+    void* next = Mem_TryAlloc(64);
+    EXPECT_NE(next, nullptr) << "the hook fails one allocation only";
+    Mem_Free(next, 64);
+}
+
+TEST_F(MemAlloc, FreeOfNullStillSubtractsItsLength)
+{
+    EXPECT_EQ(Mem_Free(nullptr, 64), dataBefore_ - 64);
+    Mem_Free(Mem_Alloc(64), 0); // restore the balance through a real block
+}
+
+TEST_F(MemAlloc, NodesCountTheirSizeEach)
+{
+    void* a = Mem_AllocNode();
+    void* b = Mem_AllocNode();
+    EXPECT_NE(a, b);
+    Mem_FreeNode(a);
+    EXPECT_EQ(Mem_DataTotal(), dataBefore_ + kMemNodeSize);
+    void* c = Mem_AllocNode();
+    EXPECT_NE(c, b);
+    Mem_FreeNode(b);
+    Mem_FreeNode(c);
+    EXPECT_EQ(Mem_DataTotal(), dataBefore_);
+}
+
+TEST_F(MemAlloc, ReserveZeroesTheDataTotal)
+{
+    void* kept = Mem_Alloc(500);
+    Mem_ReserveEmergency(nullptr);
+    EXPECT_EQ(Mem_DataTotal(), 0);
+    EXPECT_TRUE(Mem_HoldsReserve());
+    Mem_Free(kept, 500);
+    Mem_Term();
+    EXPECT_FALSE(Mem_HoldsReserve());
+}
+
+// The out-of-memory path ends the process; each scenario runs in a child process.
+int answerYes(UiWindow*, const char* text, const char*, uint32_t type)
+{
+    std::fprintf(stderr, "box: %s\n", text);
+    return (type & 0xF) == kMbYesNo ? kIdYes : kIdOk;
+}
+
+int answerNo(UiWindow*, const char*, const char*, uint32_t type)
+{
+    return (type & 0xF) == kMbYesNo ? kIdNo : kIdOk;
+}
+
+int g_cleared = 0;
+
+void runOutOfMemory(UiMessageBoxFn answer, bool withSaveHook)
+{
+    Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
+    Ui_SetMessageBoxBackend(answer);
+    MemOutOfMemoryHooks hooks = {};
+    hooks.clearUndoJournals = [](Workspace*) { ++g_cleared; };
+    if (withSaveHook)
+        hooks.saveEmergency = [](Workspace*, const char* name) {
+            std::fprintf(stderr, "emergency save to %s after %d journal clear\n", name, g_cleared);
+            return 1;
+        };
+    Mem_SetOutOfMemoryHooks(hooks);
+    Mem_ReserveEmergency(nullptr);
+    Mem_FailAllocationAfter(3);
+    static void* blocks[10]; // kept reachable: the process ends with them
+    for (void*& block : blocks)
+        block = Mem_Alloc(32); // the third one fails and never returns
+    std::fprintf(stderr, "allocation did not fail\n");
+    std::_Exit(3);
+}
+
+using MemOutOfMemoryDeathTest = MemAlloc;
+
+TEST_F(MemOutOfMemoryDeathTest, NthAllocationFailureReachesEmergencySave)
+{
+    EXPECT_EXIT(runOutOfMemory(answerYes, true), testing::ExitedWithCode(0),
+                "emergency save to savetrazel.cam after 1 journal clear");
+}
+
+TEST_F(MemOutOfMemoryDeathTest, AnsweringNoEndsWithoutSaving)
+{
+    EXPECT_EXIT(runOutOfMemory(answerNo, true), testing::ExitedWithCode(0), "^$");
+}
+
+TEST_F(MemOutOfMemoryDeathTest, NoSaveHookTellsTheUserNothingWasSaved)
+{
+    EXPECT_EXIT(runOutOfMemory(answerYes, false), testing::ExitedWithCode(0), "box: .*savetrazel.cam");
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "core/internal/mem_pool.h"
+#include "core/mem_alloc.h"
+#include "core/mem_record.h"
+
+namespace {
+
+bool aligned8(const void* p) { return reinterpret_cast<uintptr_t>(p) % 8 == 0; }
+
+// Slots of one class never overlap, and a slot given back is the next one taken (the free list
+// is last in, first out), so records recycle without a trip to the system.
+TEST(MemPool, SlotsAreDistinctAlignedAndRecycled)
+{
+    std::vector<unsigned char*> slots;
+    for (int i = 0; i < 5000; ++i) { // more than one 64 KB slab of 24-byte slots
+        auto* s = static_cast<unsigned char*>(mem_pool::take(24));
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(aligned8(s));
+        std::memset(s, i & 0xff, 24);
+        slots.push_back(s);
+    }
+    for (size_t i = 0; i < slots.size(); ++i)
+        ASSERT_EQ(slots[i][23], static_cast<unsigned char>(i & 0xff)) << "slot " << i << " was overwritten";
+    unsigned char* last = slots.back();
+    mem_pool::give(last, 24);
+    EXPECT_EQ(mem_pool::take(24), last);
+    for (unsigned char* s : slots)
+        mem_pool::give(s, 24);
+}
+
+// Sizes that round to different 8-byte classes come from different lists: a freed 16-byte slot
+// is never handed out for a 17-byte request, which would overrun it.
+TEST(MemPool, ClassesKeepTheirOwnSlots)
+{
+    void* small = mem_pool::take(16);
+    mem_pool::give(small, 16);
+    void* larger = mem_pool::take(17);
+    EXPECT_NE(larger, small);
+    EXPECT_EQ(mem_pool::take(9), small) << "9 and 16 bytes share a class";
+    mem_pool::give(larger, 17);
+    mem_pool::give(small, 16);
+}
+
+// During a bulk load blocks are prepared ahead on a helper thread; slots cut from them are as
+// good as any (distinct, writable), nested loads share one helper, and blocks still ready when
+// the last load ends serve later slabs instead of being lost.
+TEST(MemPool, BulkLoadsPrepareBlocksAhead)
+{
+    mem_pool::beginBulk();
+    mem_pool::beginBulk();
+    std::vector<unsigned char*> slots;
+    for (int i = 0; i < 100000; ++i) { // 25 MB of 256-byte slots: well past the first block
+        auto* s = static_cast<unsigned char*>(mem_pool::take(mem_pool::kMaxSize));
+        ASSERT_NE(s, nullptr);
+        s[0] = static_cast<unsigned char>(i);
+        s[mem_pool::kMaxSize - 1] = static_cast<unsigned char>(i >> 8);
+        slots.push_back(s);
+    }
+    mem_pool::endBulk();
+    for (int i = 0; i < 32 && mem_pool::readyBlockCount() == 0; ++i) // the helper is still running
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    mem_pool::endBulk();
+    mem_pool::endBulk(); // one end too many is ignored
+    int ready = mem_pool::readyBlockCount();
+    EXPECT_GT(ready, 0) << "the helper prepared nothing ahead";
+    for (size_t i = 0; i < slots.size(); ++i) {
+        ASSERT_EQ(slots[i][0], static_cast<unsigned char>(i)) << "slot " << i << " was overwritten";
+        ASSERT_EQ(slots[i][mem_pool::kMaxSize - 1], static_cast<unsigned char>(i >> 8));
+    }
+    std::set<unsigned char*> distinct(slots.begin(), slots.end());
+    EXPECT_EQ(distinct.size(), slots.size());
+    // Enough new slots to need fresh slabs: the ready blocks are used before any new mapping.
+    std::vector<void*> more;
+    for (int i = 0; i < 20000; ++i)
+        more.push_back(mem_pool::take(mem_pool::kMaxSize));
+    EXPECT_LT(mem_pool::readyBlockCount(), ready);
+    for (void* s : more)
+        mem_pool::give(s, mem_pool::kMaxSize);
+    for (unsigned char* s : slots)
+        mem_pool::give(s, mem_pool::kMaxSize);
+}
+
+TEST(MemPool, SizesOutsideThePoolAreRefused)
+{
+    EXPECT_EQ(mem_pool::take(0), nullptr);
+    EXPECT_EQ(mem_pool::take(mem_pool::kMaxSize + 1), nullptr);
+    mem_pool::give(nullptr, 24); // ignored
+    void* big = mem_pool::take(mem_pool::kMaxSize);
+    ASSERT_NE(big, nullptr);
+    std::memset(big, 0, mem_pool::kMaxSize);
+    mem_pool::give(big, mem_pool::kMaxSize);
+}
+
+struct Rec {
+    int64_t a;
+    int32_t b;
+};
+
+// Records are counted like any design data and go through the failure hook.
+TEST(MemRecord, CountsInTheDataTotalAndTheFailureHook)
+{
+    Mem_Init();
+    int before = Mem_DataTotal();
+    Rec* r = Rec_New<Rec>();
+    EXPECT_EQ(Mem_DataTotal(), before + int(sizeof(Rec)));
+    Rec_Free(r);
+    EXPECT_EQ(Mem_DataTotal(), before);
+    Rec_Free<Rec>(nullptr);
+    EXPECT_EQ(Mem_DataTotal(), before - int(sizeof(Rec))) << "null still subtracts, as Mem_Free does";
+    Mem_FreeRecord(Mem_AllocRecord(int(sizeof(Rec))), 0); // restore the balance
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The pool keeps AddressSanitizer's eyes: a slot given back is poisoned until it is taken again,
+// a write just past a slot lands in a poisoned gap, and a second give is reported.
+void useAfterGive()
+{
+    auto* s = static_cast<volatile char*>(mem_pool::take(40));
+    mem_pool::give(const_cast<char*>(s), 40);
+    s[8] = 1;
+}
+
+void writePastTheSlot()
+{
+    auto* s = static_cast<volatile char*>(mem_pool::take(40));
+    s[40] = 1;
+}
+
+void giveTwice()
+{
+    void* s = mem_pool::take(40);
+    mem_pool::give(s, 40);
+    mem_pool::give(s, 40);
+}
+
+TEST(MemPoolDeathTest, AddressSanitizerSeesMisuse)
+{
+    EXPECT_DEATH(useAfterGive(), "use-after-poison");
+    EXPECT_DEATH(writePastTheSlot(), "use-after-poison");
+    EXPECT_DEATH(giveTwice(), "use-after-poison");
+}
+#endif
+
+} // namespace

@@ -1,0 +1,221 @@
+// The template controls and the support functions of every dialog.
+#include <cstring>
+#include <string>
+
+#include "dialogs/dlg_template.h"
+#include "dlg_fixture.h"
+
+namespace {
+
+constexpr UiDlgItem kItems[] = {
+    {100, UiCtlKind::List, "", 10, 10, 100, 80, kUiDlgMultiSel, 0},
+    {101, UiCtlKind::ComboList, "", 10, 100, 100, 22, 0, 0},
+    {102, UiCtlKind::Radio, "A", 120, 10, 60, 16, kUiDlgGroup, 0},
+    {103, UiCtlKind::Radio, "B", 120, 30, 60, 16, 0, 0},
+    {104, UiCtlKind::Radio, "C", 120, 50, 60, 16, kUiDlgGroup, 0},
+    {105, UiCtlKind::Check, "Tick", 120, 70, 60, 16, 0, 0},
+    {106, UiCtlKind::Edit, "", 120, 90, 100, 22, 0, 3},
+    {kIdOk, UiCtlKind::Button, "OK", 120, 120, 60, 22, 0, 0},
+};
+const UiDlgTemplate kTemplate {"TEST_DLG", "Test", 240, 150, kIdOk, kItems, 8};
+
+UiResult plainProc(UiWindow*, uint32_t, UiWParam, UiLParam) { return 0; }
+
+class ControlsTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        dialog_ = Ui_CreateDialogFrom(&kTemplate, main_, plainProc, 0);
+        ASSERT_NE(dialog_, nullptr);
+    }
+    UiResult send(int id, uint32_t message, UiWParam wParam = 0, UiLParam lParam = 0)
+    {
+        return Ui_SendDlgItem(dialog_, id, message, wParam, lParam);
+    }
+    static UiLParam text(const char* t) { return reinterpret_cast<UiLParam>(t); }
+    UiWindow* dialog_ = nullptr;
+};
+
+TEST_F(ControlsTest, EveryTemplateControlExistsWithItsIdAndText)
+{
+    for (const UiDlgItem& item : kItems) {
+        char shown[64] = {};
+        ASSERT_NE(Ui_GetDlgItem(dialog_, item.id), nullptr) << item.id;
+        Ui_GetDlgItemText(dialog_, item.id, shown, sizeof shown);
+        EXPECT_STREQ(shown, item.text);
+    }
+    EXPECT_STREQ(Ui_DialogName(dialog_), "TEST_DLG");
+}
+
+TEST_F(ControlsTest, ListFindsByPrefixFromAfterStartAndWraps)
+{
+    for (const char* row : {"Alpha", "beta", "Alpine", "gamma"})
+        send(100, kLbAddString, 0, text(row));
+    EXPECT_EQ(send(100, kLbGetCount), 4);
+    EXPECT_EQ(send(100, kLbFindString, static_cast<UiWParam>(-1), text("al")), 0);
+    EXPECT_EQ(send(100, kLbFindString, 0, text("al")), 2);
+    EXPECT_EQ(send(100, kLbFindString, 2, text("al")), 0);
+    EXPECT_EQ(send(100, kLbFindString, 0, text("zeta")), kLbErr);
+    EXPECT_EQ(send(100, kLbDeleteString, 0), 3);
+    char row[16] = {};
+    EXPECT_EQ(send(100, kLbGetText, 0, reinterpret_cast<UiLParam>(row)), 4);
+    EXPECT_STREQ(row, "beta");
+    EXPECT_EQ(send(100, kLbGetText, 9, reinterpret_cast<UiLParam>(row)), kLbErr);
+}
+
+TEST_F(ControlsTest, MultiSelectListCountsAndHandsOutSelectedRows)
+{
+    for (const char* row : {"a", "b", "c"})
+        send(100, kLbAddString, 0, text(row));
+    send(100, kLbSetSel, 1, 2);
+    send(100, kLbSetSel, 1, 0);
+    int rows[3] = {};
+    EXPECT_EQ(send(100, kLbGetSelCount), 2);
+    EXPECT_EQ(send(100, kLbGetSelItems, 3, reinterpret_cast<UiLParam>(rows)), 2);
+    EXPECT_EQ(rows[0], 0);
+    EXPECT_EQ(rows[1], 2);
+    send(100, kLbSetSel, 0, -1);
+    EXPECT_EQ(send(100, kLbGetSelCount), 0);
+}
+
+TEST_F(ControlsTest, ComboFieldFollowsTheSelectionAndResetEmptiesIt)
+{
+    send(101, kCbAddString, 0, text("D10  Round 10"));
+    send(101, kCbAddString, 0, text("D11  Square 20"));
+    send(101, kCbSetCurSel, 1);
+    char shown[32] = {};
+    Ui_GetDlgItemText(dialog_, 101, shown, sizeof shown);
+    EXPECT_STREQ(shown, "D11  Square 20");
+    EXPECT_EQ(send(101, kCbSelectString, static_cast<UiWParam>(-1), text("d10")), 0);
+    send(101, kCbResetContent);
+    Ui_GetDlgItemText(dialog_, 101, shown, sizeof shown);
+    EXPECT_STREQ(shown, "");
+    EXPECT_EQ(send(101, kCbGetCurSel), -1);
+}
+
+TEST_F(ControlsTest, RadioClickClearsOnlyItsOwnGroup)
+{
+    Ui_CheckDlgButton(dialog_, 104, 1);
+    send(102, kBmClick);
+    send(103, kBmClick);
+    EXPECT_EQ(Ui_IsDlgButtonChecked(dialog_, 102), 0);
+    EXPECT_EQ(Ui_IsDlgButtonChecked(dialog_, 103), 1);
+    EXPECT_EQ(Ui_IsDlgButtonChecked(dialog_, 104), 1);
+}
+
+TEST_F(ControlsTest, EditKeepsItsLimitWhileTyping)
+{
+    Ui_SetFocus(Ui_GetDlgItem(dialog_, 106));
+    for (char c : std::string("abcd"))
+        Ui_SendMessage(Ui_GetDlgItem(dialog_, 106), kWmChar, static_cast<UiWParam>(c), 0);
+    char shown[16] = {};
+    Ui_GetDlgItemText(dialog_, 106, shown, sizeof shown);
+    EXPECT_STREQ(shown, "abc");
+}
+
+int g_calls[3];
+uint32_t g_code;
+int first(UiWindow*) { return ++g_calls[0]; }
+int second(UiWindow*, int) { return ++g_calls[1] + 10; }
+int third(UiWindow*, int, UiWindow*, uint32_t code)
+{
+    g_code = code;
+    return 7;
+}
+
+TEST_F(ControlsTest, CommandTableRunsTheFirstMatchingRowOnly)
+{
+    const UiCmdRow table[] = {Ui_CmdRow(5, first), Ui_CmdRow(5, second), Ui_CmdRow(6, third), UiCmdRow {}};
+    const UiCmdRow empty[] = {UiCmdRow {}, Ui_CmdRow(5, first)};
+    g_calls[0] = g_calls[1] = 0;
+    EXPECT_EQ(Ui_DispatchDlgCommand(table, dialog_, 5, nullptr, 0), 1);
+    EXPECT_EQ(g_calls[1], 0);
+    EXPECT_EQ(Ui_DispatchDlgCommand(table, dialog_, 6, nullptr, kEnSetFocus), 7);
+    EXPECT_EQ(g_code, kEnSetFocus);
+    EXPECT_EQ(Ui_DispatchDlgCommand(table, dialog_, 9, nullptr, 0), 0);
+    EXPECT_EQ(Ui_DispatchDlgCommand(empty, dialog_, 5, nullptr, 0), 0);
+}
+
+TEST(DlgIntTest, IntegerFieldRules)
+{
+    struct Row {
+        const char* text;
+        int code;
+        int32_t value;
+    } rows[] = {
+        {" -42 ", 0, -42}, {"- 7", 0, -7}, {"+", 1, 0}, {"12a", 1, 0}, {"99999999999", 1, 0},
+        {"", 13, 0},       {"   ", 0, 0}, {"2147483647", 0, 2147483647}, {"2147483648", 1, 0},
+    };
+    for (const Row& row : rows) {
+        int32_t value = 99;
+        EXPECT_EQ(Ui_ParseDlgInt(row.text, &value), row.code) << row.text;
+        EXPECT_EQ(value, row.value) << row.text;
+    }
+}
+
+TEST_F(ControlsTest, RealAndCoordinateFieldsMarkBadInputAndClampCoordinates)
+{
+    struct Row {
+        const char* text;
+        int code;
+        double value;
+    } rows[] = {{"2.5", 0, 2.5}, {"-0.5", 1, -1}, {"abc", 13, -1}};
+    for (const Row& row : rows) {
+        UiResponder_Clear();
+        Ui_SetDlgItemText(dialog_, 106, row.text);
+        double value = -1;
+        EXPECT_EQ(Ui_GetDlgReal(dialog_, 106, &value), row.code) << row.text;
+        EXPECT_EQ(value, row.value) << row.text;
+        EXPECT_EQ(UiResponder_DefaultCount(), row.code ? 1 : 0) << "the bad field is reported once";
+    }
+    int32_t coord = 0;
+    Ui_SetDlgItemText(dialog_, 106, "99999999");
+    EXPECT_EQ(Ui_GetDlgCoord(dialog_, 106, 0, &coord), 0);
+    EXPECT_EQ(coord, 715000000);
+    Ui_SetDlgItemText(dialog_, 106, "-1e9");
+    EXPECT_EQ(Ui_GetDlgCoord(dialog_, 106, 1, &coord), 0);
+    EXPECT_EQ(coord, -715000000);
+    Ui_SetDlgItemText(dialog_, 106, "");
+    EXPECT_EQ(Ui_GetDlgCoord(dialog_, 106, 0, &coord), 0);
+    EXPECT_EQ(coord, 0);
+    Ui_SetDlgItemText(dialog_, 106, "x1");
+    EXPECT_EQ(Ui_GetDlgCoord(dialog_, 106, 0, &coord), 13);
+}
+
+TEST_F(DialogTest, BadNamesAreRejectedWithABoxExceptDuringAMacro)
+{
+    EXPECT_EQ(Ui_RejectBadName(&w_, "TOP_COPPER", "Name"), 0);
+    EXPECT_EQ(Ui_RejectBadName(&w_, "TOP COPPER", "Name"), 1);
+    EXPECT_EQ(Ui_RejectBadName(&w_, "", "Name"), 1);
+    EXPECT_EQ(UiResponder_DefaultCount(), 2);
+    command_.busy = 1;
+    EXPECT_EQ(Ui_RejectBadName(&w_, "A B", "Name"), 1);
+    EXPECT_EQ(UiResponder_DefaultCount(), 2);
+}
+
+TEST_F(DialogTest, CentringRoundsXDownToAMultipleOfEight)
+{
+    UiHeadless_SetScreen(1024, 768);
+    UiWindow* window = Ui_CreateWindow("DialogTestMain", "", kWsPopup, 0, 0, 300, 200, nullptr, 0, nullptr);
+    Ui_CenterWindow(window);
+    UiRect r {};
+    Ui_GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, 360);
+    EXPECT_EQ(r.top, 284);
+    EXPECT_EQ(r.right - r.left, 300);
+    UiHeadless_SetScreen(1280, 1024);
+}
+
+TEST(FileFilterTest, LastCharacterSeparatesThePairs)
+{
+    char filter[260] = "previous";
+    EXPECT_EQ(Ui_SetFileFilter(filter, sizeof filter, ""), 0);
+    EXPECT_STREQ(filter, "previous");
+    ASSERT_EQ(Ui_SetFileFilter(filter, sizeof filter, "Text files;*.txt;"), 1);
+    EXPECT_STREQ(filter, "Text files");
+    EXPECT_STREQ(filter + 11, "*.txt");
+    EXPECT_EQ(filter[17], '\0');
+}
+
+} // namespace

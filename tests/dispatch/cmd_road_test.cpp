@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include "core/msg_catalog.h"
+#include "platform/ui/ui_msgbox.h"
+#include "road_fixture.h"
+
+namespace {
+
+using road::events;
+using road::journal;
+using Lines = std::vector<std::string>;
+
+std::vector<std::string> g_boxes;
+int captureBox(UiWindow*, const char* text, const char* caption, uint32_t)
+{
+    g_boxes.push_back(std::string(caption) + "|" + text);
+    return kIdOk;
+}
+
+class Road : public road::RoadTest {
+protected:
+    void SetUp() override
+    {
+        RoadTest::SetUp();
+        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        g_boxes.clear();
+        Ui_SetMessageBoxBackend(captureBox);
+    }
+    void TearDown() override
+    {
+        Ui_SetMessageBoxBackend(nullptr);
+        Msg_CloseCatalog();
+        RoadTest::TearDown();
+    }
+    // Add Line with one point taken, its lines cleared from the logs.
+    void addLineWithPoint()
+    {
+        menu(211);
+        click(kVkLButton);
+        journal().clear();
+        events().clear();
+    }
+};
+
+TEST_F(Road, ZoomInDuringAddLineSuspendsAndResumesItWithItsFirstPoint)
+{
+    addLineWithPoint();
+    key(kVkAdd);
+    EXPECT_EQ(journal(), (Lines {"view_zoomin@", "axy@ 100 200", "end@"}));
+    EXPECT_EQ(events(), (Lines {"211:suspend", "401:start", "401:point", "401:end", "211:resume"}));
+    EXPECT_EQ(command.commandId, 211);
+    EXPECT_EQ(command.done, 0);
+    EXPECT_EQ(command.step, 1);
+    EXPECT_EQ(command.point1.x, 100);
+    EXPECT_EQ(command.point1.y, 200);
+}
+
+TEST_F(Road, ZoomInDuringAZoomWindowEndsTheWindowAndParksAddLineAgain)
+{
+    addLineWithPoint();
+    key('W');
+    key(kVkAdd);
+    EXPECT_EQ(journal(), (Lines {"view_window@", "end@", "view_zoomin@", "axy@ 100 200", "end@"}));
+    EXPECT_EQ(events(), (Lines {"211:suspend", "404:start", "404:end", "211:resume", "211:suspend", "401:start",
+                                "401:point", "401:end", "211:resume"}));
+    EXPECT_EQ(command.commandId, 211);
+    EXPECT_EQ(Cmd_SuspendedId(), 0);
+}
+
+TEST_F(Road, KeyUUndoesTheLastPointInsideAddLineAndStartsUndoOtherwise)
+{
+    addLineWithPoint();
+    click(kVkLButton);
+    key('U');
+    EXPECT_EQ(journal(), (Lines {"axy@ 100 200", "cmd_undo@"}));
+    EXPECT_EQ(command.step, 1);
+    key(kVkEscape);
+    journal().clear();
+    key('U');
+    EXPECT_EQ(journal(), (Lines {"undo@"}));
+    EXPECT_EQ(events().back(), "300:start");
+}
+
+TEST_F(Road, KeyWSwitchesGroupSelectionInMoveAndStartsAZoomWindowOtherwise)
+{
+    menu(302);
+    key('W');
+    EXPECT_EQ(journal(), (Lines {"edit_move@", "edit_group@"}));
+    EXPECT_EQ(events(), (Lines {"302:start", "302:suspend", "350:run", "302:resume"}));
+    EXPECT_EQ(view.cursorMode & 0x80, 0x80);
+    key(kVkEscape);
+    journal().clear();
+    key('W');
+    EXPECT_EQ(journal(), (Lines {"view_window@"}));
+    EXPECT_EQ(command.commandId, 404);
+}
+
+TEST_F(Road, CtrlHeldInMoveSwitchesToMultipleSelectionAndBackOnRelease)
+{
+    menu(302);
+    events().clear();
+    keyDown(kVkControl);
+    EXPECT_EQ(view.cursorMode & 0x40, 0x40);
+    keyUp(kVkControl);
+    EXPECT_EQ(view.cursorMode, 1);
+    EXPECT_EQ(journal(), (Lines {"edit_move@", "edit_multiple@", "edit_multiple@"}));
+    EXPECT_EQ(events(), (Lines {"302:suspend", "351:run", "302:resume", "302:suspend", "351:run", "302:resume"}));
+    EXPECT_EQ(command.commandId, 302);
+}
+
+TEST_F(Road, MiddleButtonRestartsTheLastCommandButNeverARecentFile)
+{
+    menu(211);
+    key(kVkEscape);
+    menu(400); // transparent: not remembered
+    journal().clear();
+    click(kVkMButton);
+    EXPECT_EQ(journal(), (Lines {"add_line@"}));
+    key(kVkEscape);
+    menu(910);
+    journal().clear();
+    click(kVkMButton);
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(command.commandId, 0);
+}
+
+TEST_F(Road, ButtonReleasedWithoutItsPressDoesNothing)
+{
+    menu(211);
+    Ui_InputMouse(main, kWmLButtonUp, 5, 5, 0);
+    pump();
+    EXPECT_EQ(journal(), (Lines {"add_line@"}));
+}
+
+int g_fkeyAsked = -1;
+std::string g_help;
+
+int fkeyMacro(Workspace*, int n, int*)
+{
+    g_fkeyAsked = n;
+    return 0;
+}
+
+void showHelp(Workspace*, const char*, const char* topic) { g_help = topic ? topic : ""; }
+
+int topicPath(int32_t id, char* out, int size)
+{
+    std::snprintf(out, static_cast<size_t>(size), "topic-%d", id);
+    return 1;
+}
+
+TEST_F(Road, ShiftF1AsksForMacroTwelveAndPlainF1ShowsHelp)
+{
+    CmdShellHooks hooks {};
+    hooks.functionKeyMacro = fkeyMacro;
+    hooks.showHelp = showHelp;
+    hooks.helpTopicPath = topicPath;
+    Cmd_SetShellHooks(hooks);
+    g_fkeyAsked = -1;
+    g_help.clear();
+    keyDown(kVkShift);
+    key(kVkF1);
+    keyUp(kVkShift);
+    EXPECT_EQ(g_fkeyAsked, 12);
+    EXPECT_TRUE(g_help.empty());
+    g_fkeyAsked = -1;
+    key(kVkF1);
+    EXPECT_EQ(g_fkeyAsked, -1);
+    EXPECT_FALSE(g_help.empty());
+}
+
+TEST_F(Road, HelpSearchDuringAZoomWindowOverAddLineShowsAddLinesHelp)
+{
+    CmdShellHooks hooks {};
+    hooks.showHelp = showHelp;
+    hooks.helpTopicPath = topicPath;
+    Cmd_SetShellHooks(hooks);
+    g_help.clear();
+    addLineWithPoint();
+    key('W');
+    menu(902);
+    EXPECT_NE(g_help.find("211"), std::string::npos) << g_help;
+    EXPECT_EQ(command.commandId, 211);
+}
+
+TEST_F(Road, CommandWithoutItsHandlerReportsAndFinishesAtOnce)
+{
+    menu(210);
+    EXPECT_EQ(journal(), (Lines {"add_flash@"}));
+    EXPECT_EQ(Cmd_NotImplementedCount(), 1);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].find("210"), std::string::npos) << g_boxes[0];
+    EXPECT_NE(g_boxes[0].find("not implemented yet"), std::string::npos) << g_boxes[0];
+    EXPECT_EQ(command.commandId, 0);
+    EXPECT_EQ(command.lastRepeatable, 210);
+}
+
+TEST_F(Road, CommandKnownToDoNothingNeverReachesTheImmediateDispatcher)
+{
+    menu(662);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0);
+    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_EQ(command.commandId, 0);
+}
+
+TEST_F(Road, IdThatNoDispatcherKnowsFinishesQuietly)
+{
+    menu(1999);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0);
+    EXPECT_EQ(command.commandId, 0);
+    EXPECT_EQ(command.lastRepeatable, 1999);
+}
+
+TEST_F(Road, OperationIsJournaledBeforeItsMissingHandlerReports)
+{
+    EXPECT_EQ(Cmd_RunOp(&ws, 10000, 15, 0, 0, 0, 0, nullptr), 0);
+    EXPECT_EQ(journal(), (Lines {"setdcode@ 15"}));
+    EXPECT_EQ(Cmd_NotImplementedCount(), 1);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].find("setdcode@"), std::string::npos) << g_boxes[0];
+}
+
+TEST_F(Road, OperationsOutsideTheRangeChangeNothing)
+{
+    for (int32_t op : {9999, 11194}) {
+        EXPECT_EQ(Cmd_DispatchOp(&ws, op, 1, 2, 3, 4, 5, nullptr), 0);
+    }
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0);
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(Road, RetiredStatementWarnsWithItsNameAndChangesNothing)
+{
+    Cmd_RunOp(&ws, 10088, 1, 2, 0, 0, 0, nullptr);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].find("drill_setup@"), std::string::npos) << g_boxes[0];
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0);
+}
+
+CmdOpCall g_call {};
+uint8_t keepCall(Workspace*, const CmdOpCall& call)
+{
+    g_call = call;
+    return 1;
+}
+
+TEST_F(Road, NetExtractionZeroesWhatItsStatementDoesNotDeclare)
+{
+    ASSERT_EQ(Cmd_RegisterOp(10158, keepCall), 1);
+    EXPECT_EQ(Cmd_RunOp(&ws, 10158, 1, 2, 3, 4, 5, nullptr), 1);
+    EXPECT_EQ(g_call.a[0], 1);
+    EXPECT_EQ(g_call.a[1], 2);
+    EXPECT_EQ(g_call.a[2], 0);
+    EXPECT_EQ(g_call.a[4], 0);
+}
+
+TEST_F(Road, MirrorStatementCarriesItsValueAlthoughItsFormatDeclaresNone)
+{
+    ASSERT_EQ(Cmd_RegisterOp(10506, keepCall), 1);
+    Cmd_RunOp(&ws, 10506, 1, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(g_call.a[0], 1);
+    EXPECT_EQ(journal(), (Lines {"partname_Mirror@ 1"}));
+}
+
+TEST(RouteCases, CopyCommandsShareOneCodeAndBothQueryAllIdsQueryKindZero)
+{
+    for (int32_t id : {303, 304, 305}) {
+        const CmdRoute* route = Cmd_CommandRoute(id);
+        ASSERT_NE(route, nullptr) << id;
+        EXPECT_EQ(route->arg1, 3) << id;
+    }
+    for (int32_t id : {505, 509}) {
+        ASSERT_NE(Cmd_CommandRoute(id), nullptr);
+        EXPECT_EQ(Cmd_CommandRoute(id)->arg1, 0);
+    }
+    EXPECT_EQ(Cmd_CommandRoute(504)->arg1, 1);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The routing tables and the command token table as data: every row the lists give, counted by kind
+// and owner, so that a row lost or misfiled while the tables are edited shows up here.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+
+#include "dispatch/cmd_registry.h"
+#include "dispatch/mac_tokens.h"
+
+namespace {
+
+using OwnerCounts = std::map<int, int>;
+
+// Command ids that the routing lists do not name but the dispatcher rows do (Save Defaults, the
+// library save by editor, the do-nothing cases, Clear Markers, the macro debug switch, two tester
+// exports) or that a statement starts (edit_vertex@, view_detail@, which must report rather than
+// replay as nothing).
+const std::set<int32_t> kRowsBeyondTheLists = {165, 186, 189, 355, 406, 615, 616, 662, 810, 821, 916, 1160, 1170};
+
+OwnerCounts listedRoutes(uint8_t dispatcher)
+{
+    OwnerCounts counts;
+    for (int i = 0; i < Cmd_CommandRouteCount(); ++i) {
+        const CmdRoute* r = Cmd_CommandRouteAt(i);
+        if (r->dispatcher == dispatcher && !kRowsBeyondTheLists.count(r->id))
+            ++counts[r->owner];
+    }
+    return counts;
+}
+
+TEST(RouteTable, InteractiveRoutesByOwnerAreTheListedOnes)
+{
+    OwnerCounts expected {{1, 7},  {2, 1},  {3, 7},  {4, 9},   {6, 4},   {7, 114}, {8, 6},   {9, 13}, {10, 2},
+                          {11, 36}, {12, 7}, {17, 10}, {18, 10}, {22, 4}, {23, 3}, {24, 20}, {25, 3}};
+    EXPECT_EQ(listedRoutes(kCmdInteractive), expected);
+}
+
+TEST(RouteTable, ImmediateRoutesByOwnerAreTheListedOnes)
+{
+    OwnerCounts expected {{1, 14},  {2, 5},  {3, 47}, {4, 7},  {5, 2},  {6, 14},  {7, 15},  {8, 26},  {9, 10}, {10, 13},
+                          {11, 10}, {12, 14}, {17, 2}, {18, 2}, {19, 9}, {21, 5}, {22, 32}, {23, 1}, {24, 27}, {25, 2}};
+    EXPECT_EQ(listedRoutes(kCmdImmediate), expected);
+}
+
+TEST(RouteTable, RowsAreInIdOrderWithoutDuplicates)
+{
+    for (int i = 1; i < Cmd_CommandRouteCount(); ++i)
+        EXPECT_LT(Cmd_CommandRouteAt(i - 1)->id, Cmd_CommandRouteAt(i)->id);
+    for (int i = 1; i < Cmd_OpRouteCount(); ++i)
+        EXPECT_LT(Cmd_OpRouteAt(i - 1)->op, Cmd_OpRouteAt(i)->op);
+}
+
+TEST(OpTable, RoutedOperationsByOwnerAreTheListedOnes)
+{
+    OwnerCounts expected {{1, 81}, {2, 20},  {3, 53},  {4, 46},  {5, 8},  {6, 44},  {7, 91},  {8, 106}, {9, 3},  {10, 105},
+                          {11, 40}, {12, 106}, {17, 28}, {18, 50}, {19, 32}, {21, 6}, {22, 78}, {23, 47}, {24, 64}, {25, 12}};
+    OwnerCounts counted;
+    std::map<int, int> byCase;
+    int unclaimed = 0;
+    for (int i = 0; i < Cmd_OpRouteCount(); ++i) {
+        const OpRoute* r = Cmd_OpRouteAt(i);
+        ++byCase[r->caseKind];
+        if (r->caseKind == kCaseHandler && r->owner != 0)
+            ++counted[r->owner];
+        if (r->owner == 0)
+            ++unclaimed;
+    }
+    EXPECT_EQ(counted, expected);
+    EXPECT_EQ(byCase[kCaseRetired], 26);
+    EXPECT_EQ(byCase[kCaseNothing], 8);
+    EXPECT_EQ(byCase[kCaseUnderConstruction], 2);
+    // Statements whose operation no list routes: they report instead of doing nothing.
+    EXPECT_EQ(unclaimed, 19);
+}
+
+TEST(OpTable, EveryOperationStatementHasACase)
+{
+    for (int row = 0; row < kMacTokenRows; ++row) {
+        const CommandToken* t = Mac_TokenRow(row);
+        if (t->kind == kMacTokenKindOperation) {
+            EXPECT_NE(Cmd_OpRoute(t->target), nullptr) << t->name;
+        }
+    }
+}
+
+TEST(TokenTable, CountsByKind)
+{
+    int menuCommands = 0, operations = 0, inert = 0, menuOnly = 0, obsolete = 0, inactiveNamed = 0;
+    std::set<std::string> commandNames;
+    std::set<int32_t> tokens;
+    for (int row = 0; row < kMacTokenRows; ++row) {
+        const CommandToken* t = Mac_TokenRow(row);
+        bool named = std::strcmp(t->name, "<no token>") != 0;
+        obsolete += t->obsolete;
+        if (!named) {
+            menuOnly += row > 0;
+            continue;
+        }
+        tokens.insert(t->token);
+        inactiveNamed += t->active == 0;
+        if (t->kind == kMacTokenKindCommand) {
+            ++menuCommands;
+            commandNames.insert(t->name);
+        } else if (t->kind == kMacTokenKindOperation) {
+            ++operations;
+        } else if (row < 1653) {
+            ++inert;
+        }
+    }
+    EXPECT_EQ(menuCommands, 273);
+    EXPECT_EQ(commandNames.size(), 259u);
+    EXPECT_EQ(operations, 1045);
+    EXPECT_EQ(inert, 10);
+    EXPECT_EQ(menuOnly, 324);
+    EXPECT_EQ(tokens.size(), 1311u);
+    EXPECT_EQ(obsolete, 28);
+    EXPECT_EQ(inactiveNamed, 8);
+    EXPECT_EQ(Mac_TokenRow(kMacTokenRows)->name, nullptr);
+}
+
+TEST(TokenTable, OperationRowsByArgumentFormat)
+{
+    std::map<std::string, int> formats;
+    for (int row = 0; row < kMacTokenRows; ++row) {
+        const CommandToken* t = Mac_TokenRow(row);
+        if (t->kind == kMacTokenKindOperation)
+            ++formats[t->format];
+    }
+    const std::map<std::string, int> someGroups {{"000000", 149}, {"000001", 189}, {"100000", 284}, {"100001", 56},
+                                                 {"110000", 101}, {"110001", 33},  {"111000", 34},  {"200000", 39},
+                                                 {"220000", 13},  {"112211", 3},   {"222221", 1}};
+    for (const auto& [format, count] : someGroups)
+        EXPECT_EQ(formats[format], count) << format;
+    EXPECT_EQ(formats.size(), 57u);
+}
+
+TEST(TokenTable, UnusedTokenNumbersStayUnused)
+{
+    for (int32_t token : {142, 149, 150, 279, 382, 383, 403, 404, 523, 528, 533, 867, 929}) {
+        EXPECT_EQ(Mac_TokenIndex(token), kMacTokenRows) << token;
+        EXPECT_STREQ(Mac_TokenName(token), "");
+    }
+}
+
+struct LookupRow {
+    const char* name;
+    int32_t token;
+};
+
+TEST(TokenTable, LookupsStopAtTheFirstRow)
+{
+    EXPECT_EQ(Mac_TokenByName("SETUNIT@"), 175);
+    EXPECT_EQ(Mac_TokenByName("setunit"), 0);
+    EXPECT_EQ(Mac_TokenByName(nullptr), 0);
+    EXPECT_EQ(Mac_TokenByName("<no token>"), 0);
+    int32_t id = 77;
+    EXPECT_EQ(Mac_TokenTarget(1328, &id), kMacTokenKindNone);
+    EXPECT_EQ(id, 0);
+    id = 77;
+    EXPECT_EQ(Mac_TokenTarget(142, &id), -1);
+    EXPECT_EQ(id, 77);
+    EXPECT_EQ(Mac_TokenOfCommand(441), 12);
+    EXPECT_EQ(Mac_TokenTarget(12, &id), kMacTokenKindCommand);
+    EXPECT_EQ(id, 212);
+    EXPECT_EQ(Mac_TokenOfCommand(1232), 1060);
+    EXPECT_EQ(Mac_TokenOfCommand(1256), 0);
+    EXPECT_STREQ(Mac_TokenArgFormat(678), "110000");
+    EXPECT_STREQ(Mac_TokenName(0), "<no token>");
+    EXPECT_FALSE(Mac_TokenIsObsolete(0));
+    EXPECT_TRUE(Mac_TokenIsObsolete(Mac_TokenByName("drill_setup@")));
+    EXPECT_STREQ(Mac_TokenName(Mac_TokenOfOp(10031)), "textfullheight@");
+    EXPECT_STREQ(Mac_TokenName(Mac_TokenByName("report_drill@")), "report_nctool@");
+}
+
+TEST(TokenTable, TextHeightLookupIsRemembered)
+{
+    Mac_SetLastTextHeightToken(0);
+    int32_t id = 0;
+    Mac_TokenTarget(Mac_TokenByName("textheight@"), &id);
+    EXPECT_EQ(Mac_LastTextHeightToken(), 233);
+    EXPECT_EQ(id, 10031);
+    Mac_TokenTarget(175, &id);
+    EXPECT_EQ(Mac_LastTextHeightToken(), 233);
+}
+
+} // namespace

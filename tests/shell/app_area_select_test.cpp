@@ -1,0 +1,82 @@
+// The area-selection mode as the shell wires it: the D-code text of the tool bar's filter dialog
+// feeds the mode's filter, the tool bar shows only the Filter button while it runs, and group
+// selection follows the mode.
+#include "shell/app_area_select.h"
+
+#include "dispatch/cmd_hooks.h"
+#include "app_toolbar_test_support.h"
+#include "display/input/filt_area.h"
+
+namespace {
+
+class AreaSelectShell : public ToolBarFixture {
+protected:
+    void SetUp() override
+    {
+        ToolBarFixture::SetUp();
+        Cmd_ResetStandIns();
+        App_RegisterAreaSelect();
+    }
+    void TearDown() override
+    {
+        AreaSel_Reset(w_);
+        AreaSel_SetHooks(AreaSelHooks{});
+        Tb_SetStateHooks(TbStateHooks{});
+        Cmd_ResetStandIns();
+        ToolBarFixture::TearDown();
+    }
+    int run(int event) { return Filt_AreaSelect(w_, 0, 0, event, "Teardrops: ", nullptr, nullptr); }
+};
+
+TEST_F(AreaSelectShell, FilterTextsOperationsKeepTheTextsTheDialogShows)
+{
+    Cmd_RunOp(w_, kOpSetDcodeText, 0, 0, 0, 0, 0, "12:15, -14");
+    Cmd_RunOp(w_, kOpSetToolRefText, 0, 0, 0, 0, 0, "3");
+    Cmd_RunOp(w_, kOpSetTabIdText, 0, 0, 0, 0, 0, nullptr); // no text clears it
+    EXPECT_STREQ(App_DcodeFilterText(w_), "12:15, -14");
+    EXPECT_STREQ(App_ToolRefFilterText(w_), "3");
+    EXPECT_STREQ(App_TabIdFilterText(w_), "");
+    char dcodes[kFilterTextSize], tools[kFilterTextSize], tabs[kFilterTextSize];
+    ASSERT_NE(Tb_StateHooks().filterTexts, nullptr);
+    Tb_StateHooks().filterTexts(w_, dcodes, tools, tabs);
+    EXPECT_STREQ(dcodes, "12:15, -14");
+    EXPECT_STREQ(tools, "3");
+}
+
+TEST_F(AreaSelectShell, LongTextIsCutToTheField)
+{
+    std::string text(200, '1');
+    Cmd_RunOp(w_, kOpSetDcodeText, 0, 0, 0, 0, 0, text.c_str());
+    EXPECT_EQ(std::string(App_DcodeFilterText(w_)), text.substr(0, kFilterTextSize - 1));
+}
+
+TEST_F(AreaSelectShell, ModeRunsOnTheShellsServicesNotStandIns)
+{
+    Cmd_RunOp(w_, kOpSetDcodeText, 0, 0, 0, 0, 0, "12");
+    w_->command->commandId = 0;
+    run(kCmdEventStart);
+    EXPECT_STREQ(App_DcodeFilterText(w_), "") << "the mode starts from every D-code";
+    EXPECT_TRUE(w_->view->cursorMode & 0x80) << "group selection on";
+    EXPECT_EQ(Tb_ListId(0), kAreaSelFilterButton);
+    EXPECT_EQ(Tb_ListId(1), 0) << "only the Filter button";
+    run(kCmdEventPoint);
+    EXPECT_EQ(w_->view->rubberBand, kAreaSelBoxShape);
+    EXPECT_EQ(run(kCmdEventEnd), kAreaSelEnded);
+    EXPECT_FALSE(w_->view->cursorMode & 0x80) << "group selection off again";
+    EXPECT_NE(Tb_ListId(0), kAreaSelFilterButton) << "the editor's own tool bar is back";
+    for (const char* standIn :
+         {"the view's D-code filter text of area selection (read as empty)", "emptying the view's D-code filter text",
+          "group selection of the editing commands", "the area-selection tool bar (Filter button)",
+          "drawing the area selection", "rebuilding the editor's tool bar after area selection",
+          "the status-bar prompt of area selection"})
+        EXPECT_FALSE(Cmd_StandInReported(standIn)) << standIn;
+}
+
+TEST_F(AreaSelectShell, NewDesignEmptiesTheTexts)
+{
+    Cmd_RunOp(w_, kOpSetDcodeText, 0, 0, 0, 0, 0, "12");
+    Ws_NewDesign(w_);
+    EXPECT_STREQ(App_DcodeFilterText(w_), "");
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+// Draw To Custom takes a selected pin's pad: the shell's pin service gives the pad's D-code and
+// its place on the board.
+#include <gtest/gtest.h>
+
+#include "apertures/ap_module.h"
+#include "apertures/capbuild.h"
+#include "shell/app_capbuild.h"
+#include "core/msg_catalog.h"
+#include "model/sel_item.h"
+#include "model/comp.h"
+#include "model/pin.h"
+#include "support/design_fixture.h"
+
+namespace {
+
+class CapBuildPinTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        Ap_RegisterModule();
+        Fixture_Build(&f);
+        App_RegisterApertureFiles();
+    }
+    void TearDown() override
+    {
+        CapBuild_SetServices(CapBuildServices{});
+        Sel_ReleasePool();
+        Fixture_Destroy(&f);
+        Msg_CloseCatalog();
+    }
+    FixtureDesign f;
+};
+
+TEST_F(CapBuildPinTest, PlacedPinGivesItsPadPlacedThroughTheComponent)
+{
+    auto flash = CapBuild_Services().itemFlash;
+    ASSERT_NE(flash, nullptr);
+    Pin* pin = f.r1->pins->first;
+    SelItem* item = Sel_NewItem(kSelPin, f.r1, pin, f.top, nullptr);
+    int32_t index = -1;
+    GeomPoint at{};
+    ASSERT_EQ(flash(f.w, item, &index, &at), 1);
+    EXPECT_EQ(index, pin->aperture);
+    GeomPoint expected{pin->x, pin->y};
+    Xf_ComponentPointToWorld(f.r1, &expected);
+    EXPECT_EQ(at.x, expected.x);
+    EXPECT_EQ(at.y, expected.y);
+    EXPECT_NE(at.x, pin->x) << "the component's place and turn were applied";
+
+    SelItem* net = Sel_NewItem(kSelNet, f.gnd, nullptr, nullptr, nullptr);
+    EXPECT_EQ(flash(f.w, net, &index, &at), 0) << "only pins";
+    Sel_ReleaseItem(item);
+    Sel_ReleaseItem(net);
+}
+
+} // namespace

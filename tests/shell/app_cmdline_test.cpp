@@ -1,0 +1,109 @@
+#include <string>
+#include <vector>
+
+#include "shell/app_cmdline.h"
+#include "app_test_support.h"
+
+namespace {
+
+const std::string kLong260(260, 'd');
+const std::string kLong261(261, 'd');
+const std::string kMacro261 = "-M" + std::string(261, 'm');
+
+struct CommandLineRow {
+    const char* mode; // "ParseCommandLineWithSpaces"
+    std::vector<std::string> args;
+    std::string design;
+    std::string macro;
+    size_t refused;
+};
+
+class CommandLineTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Path_InitStartup(kTestProgram);
+    }
+
+    static void parse(const std::vector<std::string>& args)
+    {
+        std::vector<const char*> argv {"trazel32"};
+        for (const std::string& arg : args)
+            argv.push_back(arg.c_str());
+        App_ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    }
+};
+
+// Each row starts from an empty command line. Quoted mode takes each argv element whole; plain
+// mode splits the elements at blanks. Faults caught: a path with blanks cut in quoted mode, an
+// ".exe" taken as the design, an absolute path taken as a switch, an over-long path cut and opened.
+TEST_F(CommandLineTest, ArgumentsNameTheDesignAndTheMacroByMode)
+{
+    const CommandLineRow rows[] = {
+        {"Yes", {"my board.cam"}, "my board.cam", "", 0},
+        {"NO", {"my board.cam"}, "board.cam", "", 0},
+        {"no", {"\"my board.cam\""}, "board.cam\"", "", 0},
+        {"Yes", {"tool.exe"}, "", "", 0},
+        {"Yes", {"a.cam", "TOOL.EXE"}, "a.cam", "", 0},
+        {"NO", {"tool.exe"}, "tool.exe", "", 0},
+        {"Yes", {"a.cam", "b.cam"}, "b.cam", "", 0},
+        {"Yes", {"-Mplay.mac", "a.cam"}, "a.cam", "play.mac", 0},
+        {"Yes", {"a.cam", "-mfirst.mac", "-Msecond.mac"}, "a.cam", "second.mac", 0},
+        {"Yes", {"-M", "play.mac", "a.cam"}, "a.cam", "play.mac", 0},
+        {"Yes", {"-Mmy macro.mac"}, "", "my macro.mac", 0},
+        {"NO", {"-Mplay.mac a.cam"}, "a.cam", "play.mac", 0},
+        {"Yes", {"-headless", "a.cam", "-x"}, "a.cam", "", 0},
+        {"Yes", {"/home/pcb/a.cam"}, "/home/pcb/a.cam", "", 0},
+        {"Yes", {kLong260}, kLong260, "", 0},
+        {"Yes", {"a.cam", kLong261}, "a.cam", "", 1},
+        {"NO", {kLong261}, "", "", 1},
+        {"Yes", {kMacro261, "a.cam"}, "a.cam", "", 1},
+        {"Yes", {"-render", "out.png", "-dpi", "300", "-window", "-1,-1,2,2", "a.cam"}, "a.cam", "", 0},
+        {"Yes", {"-layers", "1,2", "-mm", "-dark", "a.cam", "-render", "b.cam"}, "a.cam", "", 0},
+    };
+    for (const CommandLineRow& row : rows) {
+        App_ClearCommandLine();
+        Pref_WriteString("Preferences", "ParseCommandLineWithSpaces", row.mode);
+        parse(row.args);
+        std::string label = std::string(row.mode) + ": " + (row.args.empty() ? "" : row.args[0].substr(0, 20));
+        EXPECT_EQ(App_CommandLineDesign(), row.design) << label;
+        EXPECT_EQ(App_CommandLineMacro(), row.macro) << label;
+        EXPECT_EQ(App_CommandLineRefusals().size(), row.refused) << label;
+    }
+}
+
+// With no arguments at all quoted mode leaves the files as they were; plain mode clears them.
+TEST_F(CommandLineTest, NoArgumentsKeepTheFilesOnlyInQuotedMode)
+{
+    parse({"a.cam", "-Mplay.mac"});
+    parse({});
+    EXPECT_STREQ(App_CommandLineDesign(), "a.cam");
+    EXPECT_STREQ(App_CommandLineMacro(), "play.mac");
+    Pref_WriteString("Preferences", "ParseCommandLineWithSpaces", "No");
+    parse({});
+    EXPECT_STREQ(App_CommandLineDesign(), "");
+    EXPECT_STREQ(App_CommandLineMacro(), "");
+}
+
+std::vector<std::string> g_boxes;
+
+// A refused path is reported as a warning that names the limit and the path, once.
+TEST_F(CommandLineTest, OverLongPathIsReportedOnce)
+{
+    ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+    Ui_SetMessageBoxBackend([](UiWindow*, const char* text, const char* caption, uint32_t) {
+        g_boxes.push_back(std::string(caption) + ": " + text);
+        return kIdOk;
+    });
+    parse({kLong261});
+    App_ReportCommandLineRefusals();
+    App_ReportCommandLineRefusals();
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].rfind("WARNING: ", 0), 0u) << g_boxes[0];
+    EXPECT_NE(g_boxes[0].find("260"), std::string::npos) << g_boxes[0];
+    EXPECT_NE(g_boxes[0].find(kLong261), std::string::npos) << g_boxes[0];
+    EXPECT_STREQ(App_CommandLineDesign(), "");
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+// The Find searches over the fixture design, the view around what they found, the Find Part
+// command with its chooser, and the highlight-current-D-code switch.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "shell/app_find.h"
+#include "shell/app_view.h"
+#include "core/str_text.h"
+#include "dialogs/dlg_modeless.h"
+#include "dialogs/dlg_support.h"
+#include "dialogs/dlg_template.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "dispatch/mac_journal.h"
+#include "app_test_support.h"
+#include "display/disp_view.h"
+#include "display/input/sel_current.h"
+#include "platform/ui/ui_messages.h"
+#include "script/bas_run.h"
+#include "script/mac_play.h"
+#include "shell/app_road.h"
+#include "support/design_fixture.h"
+
+namespace {
+
+constexpr int kNames = 1995;
+constexpr int kOk = 1998;
+constexpr int kClose = 1999;
+
+std::vector<std::string> g_journal;
+void recordOp(Workspace*, int32_t op, int32_t a1, int32_t, int32_t, int32_t, int32_t, const char* text)
+{
+    g_journal.push_back(std::to_string(op) + " " + std::to_string(a1) + " " + (text ? text : ""));
+}
+
+std::vector<std::string> g_boxes;
+int captureBox(UiWindow*, const char* text, const char* caption, uint32_t)
+{
+    g_boxes.push_back(std::string(caption) + ": " + text);
+    return kIdOk;
+}
+
+// The fixture design in a workspace of the shell's main window, with the Find commands registered.
+class FindTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        App_RegisterFindAndEntry(); // the selections slot before the workspace is built
+        AppShellServices shell = App_ShellServices();
+        shell.destroyModeless = Ui_DestroyModeless; // the main loop closes modeless dialogs
+        App_SetShellServices(shell);
+        ASSERT_TRUE(App_RegisterMainClass());
+        main_ = Ui_CreateWindow(kAppMainClass, "", kWsOverlappedWindow | kWsVisible, 0, 0, 800, 600, nullptr, 0, nullptr);
+        ASSERT_NE(main_, nullptr);
+        Fixture_Build(&d_);
+        w_ = d_.w;
+        w_->window->mainWindow = main_;
+        Ui_SetWindowData(main_, 0, reinterpret_cast<intptr_t>(w_));
+        ASSERT_NE(Sel_CurrentList(w_), nullptr);
+        ViewServices view{};
+        view.setCentre = View_SetCentre;
+        view.setWorldSize = View_SetWorldSize;
+        View_SetServices(view);
+        w_->view->screenSize[0] = WsXY{800, 600};
+        setView(0, 0, 400000, 300000);
+        g_journal.clear();
+        g_boxes.clear();
+        MacJournal journal{};
+        journal.recordOp = recordOp;
+        Mac_SetJournal(&journal);
+        Ui_SetMessageBoxBackend(captureBox);
+        Comp_SetDevname(d_.r1, "RES");
+        Comp_SetDevname(d_.r2, "res");
+    }
+    void TearDown() override
+    {
+        Mac_SetJournal(nullptr);
+        View_SetServices(ViewServices{});
+        Ui_DestroyWindow(main_);
+        Fixture_Destroy(&d_);
+        Sel_ReleasePool();
+        AppTest::TearDown();
+    }
+    void setView(int32_t cx, int32_t cy, int32_t width, int32_t height)
+    {
+        w_->view->centre[0] = WsXY{cx, cy};
+        w_->view->worldSize[0] = WsXY{width, height};
+    }
+    // The selection as names of the fixture's records.
+    std::vector<std::string> selection() const
+    {
+        const std::pair<const void*, const char*> names[] = {
+            {d_.r1, "R1"},        {d_.r2, "R2"},          {d_.u1, "U1"},      {d_.u2, "U2"},
+            {d_.gnd, "GND"},      {d_.freeVia, "freeVia"}, {d_.gndVia, "gndVia"}, {d_.line, "line"},
+            {d_.gndLine, "gndLine"}, {d_.freeNode, "freeNode"}, {d_.gndNode, "gndNode"}, {d_.silkLine, "silkLine"},
+            {d_.text, "text"}};
+        std::vector<std::string> out;
+        for (const SelItem* i = Sel_CurrentList(w_)->first; i; i = i->next) {
+            const void* o = i->kind == kSelComponent || i->kind == kSelNet || i->kind == kSelNode ? i->data[0] : i->data[1];
+            std::string name = std::to_string(i->kind) + ":?";
+            for (auto& [p, n] : names)
+                if (p == o)
+                    name = std::to_string(i->kind) + ":" + n;
+            out.push_back(name);
+        }
+        return out;
+    }
+    bool has(const char* name) const
+    {
+        auto s = selection();
+        return std::find(s.begin(), s.end(), name) != s.end();
+    }
+
+    FixtureDesign d_;
+    Workspace* w_ = nullptr;
+    UiWindow* main_ = nullptr;
+    TempDir dir_;
+};
+
+using V = std::vector<std::string>;
+
+// Parts by reference designator or device name, ignoring case; a blank name matches its
+// catalogue stand-in text, so the chooser's entry for blank names finds those parts.
+TEST_F(FindTest, PartsByReferenceDesignatorOrDeviceName)
+{
+    const struct {
+        int byRefdes;
+        const char* name;
+        int result;
+        V expected;
+    } rows[] = {
+        {1, "R1",                   1, {"4:R1"}},
+        {1, "r2",                   1, {"4:R2"}},
+        {1, "R9",                   0, {}},
+        {1, "[No Ref. Designator]", 1, {"4:U1", "4:U2"}}, // shared parts carry no designator
+        {0, "RES",                  1, {"4:R1", "4:R2"}}, // every part of the device
+        {0, "[No Device Name]",     1, {"4:U1", "4:U2"}},
+        {0, "R1",                   0, {}},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Find_Parts(w_, row.byRefdes, row.name), row.result) << row.name;
+        EXPECT_EQ(selection(), row.expected) << row.name;
+    }
+    EXPECT_TRUE(g_boxes.empty()) << "a part search that finds nothing says nothing";
+}
+
+// A new search empties the old selection and takes its highlight away.
+TEST_F(FindTest, ASearchReplacesTheSelectionAndItsHighlight)
+{
+    ASSERT_EQ(Find_Net(w_, "gnd"), 1);
+    EXPECT_EQ(selection(), V{"5:GND"});
+    EXPECT_TRUE(d_.gnd->flags & 0x80);
+    EXPECT_EQ(Find_Net(w_, "NOPE"), 0);
+    EXPECT_TRUE(selection().empty());
+    EXPECT_FALSE(d_.gnd->flags & 0x80);
+    ASSERT_EQ(Find_Parts(w_, 1, "R1"), 1);
+    EXPECT_TRUE(d_.r1->mark & 0x80);
+}
+
+// Vias of every net and the free ones, and the pins of placed parts, with the chosen padstack;
+// none found: the warning box.
+TEST_F(FindTest, PadstackFindsViasAndPins)
+{
+    w_->view->currentPadstack = d_.viaPad;
+    EXPECT_EQ(Find_Padstack(w_), 1);
+    EXPECT_EQ(selection().size(), 4u) << "the free via and the vias of GND, SIG and VIAONLY";
+    EXPECT_TRUE(has("7:freeVia"));
+    EXPECT_TRUE(has("7:gndVia"));
+    w_->view->currentPadstack = d_.pinPad;
+    EXPECT_EQ(Find_Padstack(w_), 1);
+    EXPECT_EQ(selection(), (V{"3:?", "3:?", "3:?", "3:?"})) << "two pins of each BLOCK";
+    w_->view->currentPadstack = nullptr;
+    EXPECT_EQ(Find_Padstack(w_), 0);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].find("Find Padstack"), std::string::npos) << g_boxes[0];
+}
+
+// Every object, pad, via and pin of the current D-code on layers that are not hidden; each once,
+// although net objects are reached both through their net and through their layer.
+TEST_F(FindTest, DcodeFindsObjectsOnShownLayersOnce)
+{
+    w_->drawAttr->aperture = 1;
+    EXPECT_EQ(Find_Dcode(w_), 1);
+    EXPECT_TRUE(has("1:line"));
+    EXPECT_TRUE(has("1:gndLine"));
+    EXPECT_TRUE(has("1:silkLine"));
+    V s = selection();
+    EXPECT_EQ(std::count(s.begin(), s.end(), "1:gndLine"), 1);
+    d_.silk->state = kLayerHidden;
+    EXPECT_EQ(Find_Dcode(w_), 1);
+    EXPECT_FALSE(has("1:silkLine")) << "hidden layers do not match";
+    EXPECT_FALSE(has("1:text"));
+    w_->drawAttr->aperture = 8;
+    EXPECT_EQ(Find_Dcode(w_), 1);
+    EXPECT_TRUE(has("6:freeNode"));
+    EXPECT_TRUE(has("6:gndNode"));
+    w_->drawAttr->aperture = 77;
+    EXPECT_EQ(Find_Dcode(w_), 0);
+    EXPECT_TRUE(selection().empty());
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].find("Find D-code"), std::string::npos) << g_boxes[0];
+}
+
+// A selection wider than the view zooms out to it; a smaller one only pans; a selection already
+// centred in a large enough view changes nothing. The view is never zoomed in.
+TEST_F(FindTest, ZoomToSelectionPansAndZoomsOutOnly)
+{
+    ASSERT_EQ(Find_Parts(w_, 0, "RES"), 1); // R1 at 100,000 and R2 at 120,000
+    Box b{};
+    ASSERT_TRUE(Find_SelectionBox(w_, &b));
+    WsXY centre = w_->view->centre[0];
+    EXPECT_EQ(centre.x, int32_t((int64_t(b.xmin) + b.xmax) / 2));
+    EXPECT_EQ(centre.y, int32_t((int64_t(b.ymin) + b.ymax) / 2));
+    EXPECT_EQ(w_->view->worldSize[0].x, 400000) << "small enough: only panned";
+    EXPECT_EQ(Find_ZoomToSelection(w_), 0) << "already centred";
+
+    setView(0, 0, 1000, 750);
+    EXPECT_EQ(Find_ZoomToSelection(w_), 1);
+    EXPECT_GE(w_->view->worldSize[0].x, b.xmax - b.xmin);
+    EXPECT_GE(w_->view->worldSize[0].y, b.ymax - b.ymin);
+}
+
+// Find Part: the chooser lists the designators; choosing an entry runs "findpart@" with it, so a
+// macro records the search; Close ends the command, empties the selection and closes the chooser.
+TEST_F(FindTest, FindPartCommandRunsTheSearchFromItsChooser)
+{
+    Cmd_Start(w_, 510);
+    UiWindow* dialog = Find_ChooserWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_STREQ(Ui_ModelessName(dialog), "FINDPART_DLG");
+    EXPECT_EQ(Ui_SendDlgItem(dialog, kNames, kCbGetCount, 0, 0), 3) << "R1, R2 and one entry for the blank ones";
+    Ui_SendDlgItem(dialog, kNames, kCbSetCurSel, 1, 0);
+    Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kNames, kCbnSelChange), 0);
+    EXPECT_EQ(selection(), V{"4:R2"});
+    EXPECT_EQ(g_journal, V{"10106 1 R2"});
+
+    Ui_SetDlgItemText(dialog, kNames, "nobody");
+    Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kOk, 0), 0);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], "Find Parts: Reference designator nobody does not exist.");
+    EXPECT_EQ(selection(), V{"4:R2"}) << "a name that is no entry finds nothing";
+
+    Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kClose, 0), 0);
+    EXPECT_EQ(w_->command->commandId, 0) << "the command ended";
+    EXPECT_TRUE(selection().empty());
+    EXPECT_FALSE(d_.r2->mark & 0x80);
+    EXPECT_EQ(Find_ChooserWindow(), nullptr);
+    App_PumpMessages(w_);
+    EXPECT_FALSE(Ui_IsWindow(dialog)) << "the main loop destroyed the chooser";
+}
+
+// The highlight switch: on and off as operations, the toggle flips it, and ending a Find command
+// switches it off.
+TEST_F(FindTest, HighlightSwitchFollowsItsOperationsAndEndsWithFind)
+{
+    EXPECT_EQ(Cmd_RunOp(w_, kOpHiliteDcodeOn, 0, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Find_HiliteDcodeIsOn(w_), 1);
+    Cmd_RunOp(w_, kOpHiliteDcode, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(Find_HiliteDcodeIsOn(w_), 0);
+    Cmd_RunOp(w_, kOpHiliteDcode, 0, 0, 0, 0, 0, nullptr);
+    w_->drawAttr->aperture = 1;
+    Cmd_Start(w_, 514);
+    EXPECT_FALSE(selection().empty());
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(Find_HiliteDcodeIsOn(w_), 0);
+    EXPECT_TRUE(selection().empty());
+}
+
+// A macro drives the same searches: the recorded "findpart@" and "findnet@" lines search;
+// "find_part@" starts the command without its chooser while the macro plays, and its end (or the
+// macro's end) empties the selection again.
+TEST_F(FindTest, MacroRunsTheSearchesWithoutTheChooser)
+{
+    Mac_SetJournal(nullptr);
+    App_InstallRoad();
+    Mac_RegisterCommands();
+    w_->command->macroSwitch808 = 0;
+    Cmd_ResetNotImplementedCount();
+    auto play = [this](const char* name, const std::string& statements) {
+        std::string path = dir_.file(name);
+        std::string text = "' Tolvane Technologies Macro Revision: 1.0\r\n" + statements;
+        ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), text.data(), text.size()));
+        Bas_RunMacro(w_, path.c_str(), 0, 0, 0, 0);
+        EXPECT_EQ(Bas_LastError(), -1) << name;
+    };
+    play("find.mac", "findpart@ 0,\"res\"\r\n");
+    EXPECT_EQ(selection(), (V{"4:R1", "4:R2"}));
+    play("net.mac", "findnet@ \"GND\"\r\n");
+    EXPECT_EQ(selection(), V{"5:GND"});
+    play("command.mac", "find_part@\r\nfindpart@ 1,\"R1\"\r\nend@\r\n");
+    EXPECT_EQ(Find_ChooserWindow(), nullptr) << "no chooser while a macro plays";
+    EXPECT_EQ(w_->command->commandId, 0);
+    EXPECT_TRUE(selection().empty());
+    EXPECT_FALSE(d_.r1->mark & 0x80);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0);
+    Cmd_ResetHandlers();
+    Cmd_ResetRoad();
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+// Info > Measure driven by macros, as a recorded session replays it: Point-Point's read-out of two
+// points and Object-Object's clearance between two picked lines, each ended by the macro.
+#include <string>
+
+#include "shell/app_macro_fixture.h"
+#include "display/input/meas_cmd.h"
+#include "display/input/sel_list.h"
+
+namespace {
+
+// The box as it was last shown open: the macro ends the command, which closes it.
+MeasInfoBox g_shown;
+
+const MeasShellHooks kPresenter = [] {
+    MeasShellHooks h{};
+    h.showInfoBox = [](Workspace*, const MeasInfoBox* box) {
+        if (box->open)
+            g_shown = *box;
+    };
+    return h;
+}();
+
+class MeasureMacro : public MacroDesignTest {
+protected:
+    void registerCommands() override
+    {
+        Meas_RegisterCommands();
+        Meas_Reset();
+        Meas_SetShellHooks(kPresenter);
+        g_shown = MeasInfoBox{};
+    }
+    void SetUp() override
+    {
+        MacroDesignTest::SetUp();
+        w_->settings->precision = 10;
+    }
+    void TearDown() override
+    {
+        Meas_SetShellHooks(MeasShellHooks{});
+        Meas_Reset();
+        MacroDesignTest::TearDown();
+    }
+    std::string value(int line) const { return g_shown.value[line]; }
+};
+
+TEST_F(MeasureMacro, PointPointReadsTheTwoPoints)
+{
+    play("points.mac", "setunit@ 2\r\ninfo_measure_pt@\r\naxy@ 0.0000,0.0000\r\naxy@ 0.0300,0.0400\r\nend@\r\n");
+    EXPECT_EQ(value(1), "0.0300:0.0400");
+    EXPECT_EQ(value(4), "0.0500");
+    EXPECT_EQ(value(5), "53.13");
+    EXPECT_EQ(w_->command->commandId, 0);
+    EXPECT_FALSE(Meas_InfoBox()->open);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0);
+}
+
+// Two lines 0.05 inch apart, each 0.01 inch wide: 0.04 inch between their edges.
+TEST_F(MeasureMacro, ObjectObjectMeasuresTheClearanceOfTwoLines)
+{
+    line(0);
+    line(kInch / 20);
+    play("objects.mac", "setunit@ 2\r\ninfo_measure_obj@\r\naxy@ 0.0500,0.0000\r\naxy@ 0.0500,0.0500\r\nend@\r\n");
+    MeasResult r = Meas_LastResult();
+    EXPECT_EQ(r.measured, 1);
+    EXPECT_EQ(r.clearance, kInch / 25);
+    EXPECT_EQ(value(4), "0.0400");
+    // On the two edges facing each other (parallel lines: any pair across the gap).
+    EXPECT_EQ(value(0).substr(value(0).find(':')), ":0.0050");
+    EXPECT_EQ(value(1).substr(value(1).find(':')), ":0.0450");
+    EXPECT_EQ(value(2), "0.0000");
+    EXPECT_EQ(value(3), "0.0400");
+    EXPECT_EQ(w_->command->commandId, 0);
+    EXPECT_FALSE(Meas_InfoBox()->open);
+    EXPECT_TRUE(Sel_IsEmpty(w_->view->selections[w_->editorMode & 7]));
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+#include <cstring>
+#include <string>
+
+#include "shell/app_menus.h"
+#include "shell/app_road.h"
+#include "core/app_workspace.h"
+#include "app_test_support.h"
+#include "model/design_data.h"
+#include "model/part_def.h"
+#include "platform/ui/ui_menu.h"
+
+namespace {
+
+class MenuTest : public ShellWindowTest {
+protected:
+    void SetUp() override
+    {
+        ShellWindowTest::SetUp();
+        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+    }
+    void TearDown() override
+    {
+        Menu_UnlockMenuBar(w_);
+        Menu_SetStateQueries(MenuStateQueries {});
+        for (int mode = 0; mode < kEditorCount; ++mode)
+            App_DestroyMenu(w_, mode);
+        ShellWindowTest::TearDown();
+    }
+    // The state of the item as a user sees it once its pop-up has opened in that editor's menu.
+    uint32_t stateAfterOpening(int editor, int32_t id)
+    {
+        w_->editorMode = editor;
+        App_SetEditorMenu(w_, App_EditorMenuName(editor));
+        UiMenu* bar = Ui_GetMenu(main_);
+        openPopupsTo(bar, id);
+        return Ui_GetMenuState(bar, static_cast<uint32_t>(id), kMfByCommand);
+    }
+    bool openPopupsTo(UiMenu* menu, int32_t id)
+    {
+        for (int position = 0; position < Ui_GetMenuItemCount(menu); ++position) {
+            UiMenu* popup = Ui_GetSubMenu(menu, position);
+            if (popup && Menu_HasCommand(popup, id)) {
+                Menu_UpdatePopup(w_, popup);
+                openPopupsTo(popup, id);
+                return true;
+            }
+        }
+        return false;
+    }
+    static bool greyed(uint32_t state) { return state != kMfNotFound && (state & kMfGrayed); }
+    static bool checked(uint32_t state) { return state != kMfNotFound && (state & kMfChecked); }
+};
+
+TEST_F(MenuTest, EveryEditorMenuLoadsByItsNameWithViewAtPositionThree)
+{
+    for (int mode = 0; mode < kEditorCount; ++mode) {
+        UiMenu* bar = App_MenuOfEditor(w_, mode);
+        ASSERT_NE(bar, nullptr) << mode;
+        char text[32];
+        Ui_GetMenuString(bar, kMenuViewPosition, text, sizeof text, kMfByPosition);
+        EXPECT_STREQ(text, "&View") << App_EditorMenuName(mode);
+        EXPECT_TRUE(Menu_HasCommand(bar, 404)) << mode;
+        UiMenu* macroMenu = App_MacroMenuOfEditor(w_, mode);
+        EXPECT_TRUE(Menu_HasCommand(macroMenu, 800)) << mode;
+    }
+    EXPECT_EQ(App_LoadEditorMenu("camedmenu"), nullptr);
+    EXPECT_EQ(App_SetEditorMenu(w_, "NoSuchMenu"), 0);
+}
+
+TEST_F(MenuTest, CheckInBedOfNailsMarksItsOwnMenuOnly)
+{
+    App_CheckEditorMenuItem(w_, kEditorBedOfNails, 418);
+    EXPECT_TRUE(checked(Ui_GetMenuState(App_MenuOfEditor(w_, kEditorBedOfNails), 418, kMfByCommand)));
+    EXPECT_FALSE(checked(Ui_GetMenuState(App_MenuOfEditor(w_, kEditorNc), 418, kMfByCommand)));
+}
+
+struct GreyRow {
+    int editor;
+    int32_t id;
+    bool greyed;
+    const char* why;
+};
+
+TEST_F(MenuTest, GreyingByEditorAndState)
+{
+    const GreyRow rows[] = {
+        {kEditorCam, 402, false, "zoom out is never greyed"},
+        {kEditorCam, 300, true, "nothing to undo in a fresh journal"},
+        {kEditorCam, 408, true, "no composite in the design"},
+        {kEditorPanel, 408, true, "no composite in the design"},
+        {kEditorCam, 801, true, "Stop while nothing records"},
+        {kEditorCam, 800, false, "Record while nothing records"},
+        {kEditorSymbol, 810, true, "no marker in the Symbol editor"},
+        {kEditorNc, 622, false, "the NC editor entered from CAM"},
+        {kEditorCam, 516, true, "no acid-trap results"},
+        {kEditorNc, 1240, true, "no NC tool table"},
+    };
+    for (const GreyRow& row : rows)
+        EXPECT_EQ(greyed(stateAfterOpening(row.editor, row.id)), row.greyed) << row.editor << " " << row.id << ": " << row.why;
+}
+
+int recording(Workspace*) { return 1; }
+int fromPanel(Workspace*) { return 1; }
+
+TEST_F(MenuTest, GreyingFollowsTheQueriesOfOtherSubsystems)
+{
+    MenuStateQueries q {};
+    q.macroRecording = recording;
+    q.ncEnteredFromPanel = fromPanel;
+    Menu_SetStateQueries(q);
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 800)));
+    EXPECT_FALSE(greyed(stateAfterOpening(kEditorCam, 801)));
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorNc, 622)));
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorNc, 1227)));
+}
+
+TEST_F(MenuTest, MaskSliversGreyOnlyWhileTheCompositeShowsInCam)
+{
+    w_->settings->compositeView = 1;
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 1002)));
+    w_->settings->compositeView = 0;
+    EXPECT_FALSE(greyed(stateAfterOpening(kEditorCam, 1002)));
+}
+
+struct CheckRow {
+    int editor;
+    int32_t id;
+    void (*set)(Workspace* w);
+    bool checked;
+};
+
+TEST_F(MenuTest, CheckMarksFollowTheSwitchesInEveryEditorThatShowsThem)
+{
+    const CheckRow rows[] = {
+        {kEditorFlyingProbe, 431, [](Workspace* w) { w->settings->viewRotation = 90; }, true},
+        {kEditorFlyingProbe, 430, [](Workspace* w) { w->settings->viewRotation = 90; }, false},
+        {kEditorBedOfNails, 418, [](Workspace* w) { w->settings->backSideShown = 1; }, true},
+        {kEditorCam, 418, [](Workspace* w) { w->settings->backSideShown = 0; }, false},
+        {kEditorPart, 807, [](Workspace* w) { w->command->fkeyStartsCommand = 1; }, true},
+        {kEditorPart, 806, [](Workspace* w) { w->command->fkeyStartsCommand = 1; }, false},
+        {kEditorNc, 1216, [](Workspace* w) { w->settings->ncCompView = 1; }, true},
+        {kEditorPanel, 411, [](Workspace* w) { w->settings->viewFilmBox[kEditorPanel] = 1; }, true},
+        {kEditorCam, 411, [](Workspace* w) { w->settings->viewFilmBox[kEditorCam] = 0; }, false},
+    };
+    for (const CheckRow& row : rows) {
+        row.set(w_);
+        EXPECT_EQ(checked(stateAfterOpening(row.editor, row.id)), row.checked) << row.editor << " " << row.id;
+    }
+}
+
+TEST_F(MenuTest, PopupWhileAMacroRunsGreysEverythingAndKeepsTheMarks)
+{
+    App_CheckEditorMenuItem(w_, kEditorCam, 418);
+    w_->settings->backSideShown = 0;
+    w_->command->busy = 1;
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 402)));
+    uint32_t backSide = stateAfterOpening(kEditorCam, 418);
+    EXPECT_TRUE(greyed(backSide));
+    EXPECT_TRUE(checked(backSide));
+    w_->command->busy = 0;
+}
+
+TEST_F(MenuTest, LockTwiceUnlockOnceLeavesTheBarOpenAndLockListsView)
+{
+    App_SetEditorMenu(w_, "CAMEdMenu");
+    Menu_LockMenuBar(w_);
+    Menu_LockMenuBar(w_);
+    UiMenu* bar = Ui_GetMenu(main_);
+    EXPECT_TRUE(greyed(Ui_GetMenuState(bar, 0, kMfByPosition)));
+    EXPECT_FALSE(greyed(Ui_GetMenuState(bar, kMenuViewPosition, kMfByPosition)));
+    EXPECT_TRUE(Menu_IsCommandAvailable(w_, 10487));
+    EXPECT_TRUE(Menu_IsCommandAvailable(w_, 405));
+    EXPECT_FALSE(Menu_IsCommandAvailable(w_, 302));
+    EXPECT_FALSE(Menu_IsCommandAvailable(w_, 10000));
+    Menu_UnlockMenuBar(w_);
+    EXPECT_FALSE(Menu_IsLocked(w_));
+    EXPECT_FALSE(greyed(Ui_GetMenuState(bar, 0, kMfByPosition)));
+    EXPECT_TRUE(Menu_IsCommandAvailable(w_, 302));
+}
+
+TEST_F(MenuTest, AoiSubmenuIsAddedOnceAndOnlyInCam)
+{
+    App_SetEditorMenu(w_, "CAMEdMenu");
+    App_AddAoiSubmenu(w_);
+    App_AddAoiSubmenu(w_);
+    UiMenu* utilities = Ui_GetSubMenu(Ui_GetMenu(main_), 5);
+    int aoiPopups = 0;
+    for (int position = 0; position < Ui_GetMenuItemCount(utilities); ++position)
+        aoiPopups += Menu_HasCommand(Ui_GetSubMenu(utilities, position), 670);
+    EXPECT_EQ(aoiPopups, 1);
+    EXPECT_TRUE(Menu_HasCommand(utilities, 683));
+    w_->editorMode = kEditorPart;
+    App_SetEditorMenu(w_, "PartEdMenu");
+    App_AddAoiSubmenu(w_);
+    EXPECT_FALSE(Menu_HasCommand(Ui_GetMenu(main_), 670));
+}
+
+TEST_F(MenuTest, TitleOfAnUntitledCamDesignAndOfThePartEditor)
+{
+    App_UpdateTitle(w_);
+    char caption[256];
+    Ui_GetWindowText(main_, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Trazel  V 7.5 - (Untitled)");
+    w_->editorMode = kEditorPart;
+    w_->partLibraryIndex = 0;
+    PartLib lib {};
+    std::strcpy(lib.name, "connectors");
+    PartLib* saved = w_->design->partLibs[0];
+    w_->design->partLibs[0] = &lib;
+    std::strcpy(w_->fileNames[kEditorPart], "board.cam");
+    App_UpdateTitle(w_);
+    w_->design->partLibs[0] = saved;
+    Ui_GetWindowText(main_, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Part Editor  V 7.5 -connectors- board.cam");
+}
+
+TEST_F(MenuTest, ChoosingAMenuItemRunsItsCommandAndAGreyedOneDoesNot)
+{
+    App_InstallRoad();
+    App_SetEditorMenu(w_, "CAMEdMenu");
+    w_->settings->viewRotation = 0;
+    EXPECT_EQ(Ui_InputMenuCommand(main_, 431), 1);
+    pump();
+    EXPECT_EQ(w_->settings->viewRotation, 90);
+    EXPECT_EQ(Ui_InputMenuCommand(main_, 300), 0); // nothing to undo: greyed when its pop-up opened
+}
+
+} // namespace

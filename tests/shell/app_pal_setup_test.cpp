@@ -1,0 +1,193 @@
+// The colour set-up command 166: the palette shown in the system colour chooser as its custom
+// colours (bright entries in the first row, dark ones in the second) and copied back on OK.
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "shell/app_color_dlg.h"
+#include "shell/app_menus.h"
+#include "shell/app_road.h"
+#include "core/app_workspace.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "app_test_support.h"
+#include "display/disp_palette.h"
+#include "platform/ui/ui_color.h"
+#include "platform/ui/ui_menu.h"
+
+namespace {
+
+using Colors = std::array<uint32_t, kPalColors>;
+
+// The palette entry behind each custom colour of the chooser.
+constexpr std::array<int, kPalColors> kEntryOfCustom = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
+
+Colors palette()
+{
+    Colors c {};
+    for (int i = 0; i < kPalColors; ++i)
+        c[static_cast<size_t>(i)] = Disp_PaletteColor(i);
+    return c;
+}
+
+int g_macroPlaying = 0;
+int macroPlaying() { return g_macroPlaying; }
+
+class PalSetupTest : public ShellWindowTest {
+protected:
+    void SetUp() override
+    {
+        ShellWindowTest::SetUp();
+        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        Path_InitStartup(kTestProgram);
+        ColorDlg_Register();
+        Pal_ResetDefaults();
+        UiResponder_Clear();
+        Ui_SetUnattendedCheck(macroPlaying);
+        w_->interactive = 1;
+    }
+    void TearDown() override
+    {
+        Ui_SetUnattendedCheck(nullptr);
+        g_macroPlaying = 0;
+        for (int mode = 0; mode < kEditorCount; ++mode)
+            App_DestroyMenu(w_, mode);
+        Cmd_ResetHandlers();
+        Pal_ResetDefaults();
+        ShellWindowTest::TearDown();
+    }
+    // Runs command 166 with the focus elsewhere and the main window freshly painted.
+    void run()
+    {
+        Ui_SetFocus(nullptr);
+        pump();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Cmd_Start(w_, kCmdColorSetup), 1);
+        log_ = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Ui_GetFocus(), main_) << "the focus goes back to the main window";
+    }
+    bool mainInvalid()
+    {
+        UiRect r {};
+        return Ui_GetUpdateRect(main_, &r) == 1;
+    }
+    std::string log_;
+};
+
+TEST_F(PalSetupTest, ChooserShowsBrightEntriesFirstAndOpensOnEntryZero)
+{
+    for (int i = 0; i < kPalColors; ++i)
+        Pal_SetColor(i, 0x010101u * static_cast<uint32_t>(i + 1));
+    UiResponder_AnswerColor(kIdCancel, nullptr);
+    run();
+    uint32_t initial = 0;
+    Colors shown {};
+    ASSERT_EQ(UiResponder_LastColorRequest(&initial, shown.data()), 1);
+    EXPECT_EQ(initial, Disp_PaletteColor(0));
+    for (int i = 0; i < kPalColors; ++i)
+        EXPECT_EQ(shown[static_cast<size_t>(i)], Disp_PaletteColor(kEntryOfCustom[static_cast<size_t>(i)])) << i;
+}
+
+// OK: custom colour i replaces the entry it was shown for, and every entry reaches the settings.
+TEST_F(PalSetupTest, OkCopiesTheCustomColoursBackAndSavesThem)
+{
+    Colors custom {};
+    for (int i = 0; i < kPalColors; ++i)
+        custom[static_cast<size_t>(i)] = 0x0A0B00u + static_cast<uint32_t>(i);
+    UiResponder_AnswerColor(kIdOk, custom.data());
+    run();
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    Colors expected {};
+    for (int i = 0; i < kPalColors; ++i)
+        expected[static_cast<size_t>(kEntryOfCustom[static_cast<size_t>(i)])] = custom[static_cast<size_t>(i)];
+    EXPECT_EQ(palette(), expected);
+    EXPECT_EQ(setting("Colors", "Color_01"), "0A0B00");
+    EXPECT_EQ(setting("Colors", "Color_02"), "0A0B08") << "entry 1 came from the second row";
+    EXPECT_EQ(setting("Colors", "Color_16"), "0A0B0F");
+    Pal_ResetDefaults();
+    Pal_LoadSettings();
+    EXPECT_EQ(palette(), expected);
+    EXPECT_TRUE(mainInvalid()) << "the view is drawn again in the new colours";
+}
+
+// Cancel, no answer at all, and a playing macro (which never sees the chooser) change nothing:
+// neither the palette nor the settings, and the view is not drawn again.
+struct KeepCase {
+    const char* fault;
+    int queued;         // 0: nothing queued
+    int macroPlaying;
+    int asked;          // the chooser was shown
+    int pendingAfter;
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.fault; }
+
+class PalSetupKeepTest : public PalSetupTest, public testing::WithParamInterface<KeepCase> {};
+
+TEST_P(PalSetupKeepTest, PaletteAndSettingsStayAsTheyWere)
+{
+    const KeepCase& c = GetParam();
+    Pal_SetColor(5, 0x123456);
+    const Colors before = palette();
+    Colors offered {};
+    offered.fill(0xFFFFFF);
+    if (c.queued)
+        UiResponder_AnswerColor(c.queued, offered.data());
+    g_macroPlaying = c.macroPlaying;
+    run();
+    EXPECT_EQ(palette(), before) << c.fault;
+    EXPECT_EQ(setting("Colors", "Color_01"), "<none>") << c.fault;
+    EXPECT_EQ(UiResponder_LastColorRequest(nullptr, nullptr), c.asked) << c.fault;
+    EXPECT_EQ(UiResponder_Pending(), c.pendingAfter) << c.fault;
+    EXPECT_FALSE(mainInvalid()) << c.fault;
+    EXPECT_FALSE(log_.empty() && !c.queued) << c.fault << ": an unanswered chooser is logged";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PalSetupKeepTest, testing::Values(
+    //      fault                               queued     macro  asked  pending
+    KeepCase{"Cancel",                          kIdCancel, 0,     1,     0},
+    KeepCase{"no answer: Cancel",               0,         0,     1,     0},
+    KeepCase{"macro playing: OK never asked",   kIdOk,     1,     0,     1},
+    KeepCase{"macro playing, nothing queued",   0,         1,     0,     0}));
+
+// The item "Colo&rs..." under File > Set&up in the CAM, NC and Panel editors runs command 166.
+class PalSetupMenuTest : public PalSetupTest, public testing::WithParamInterface<const char*> {
+protected:
+    // The label of the item with the command inside File > Setup, "" when it is not there.
+    std::string setupItem(UiMenu* bar, int32_t id)
+    {
+        char text[64] = {};
+        UiMenu* file = Ui_GetSubMenu(bar, 0);
+        Ui_GetMenuString(bar, 0, text, sizeof text, kMfByPosition);
+        if (!file || std::string(text) != "&File")
+            return "";
+        for (int position = 0; position < Ui_GetMenuItemCount(file); ++position) {
+            UiMenu* setup = Ui_GetSubMenu(file, position);
+            Ui_GetMenuString(file, static_cast<uint32_t>(position), text, sizeof text, kMfByPosition);
+            if (setup && std::string(text) == "Set&up" &&
+                Ui_GetMenuString(setup, static_cast<uint32_t>(id), text, sizeof text, kMfByCommand) > 0)
+                return text;
+        }
+        return "";
+    }
+};
+
+TEST_P(PalSetupMenuTest, FileSetupColorsRunsTheCommand)
+{
+    App_InstallRoad();
+    ColorDlg_Register();
+    ASSERT_EQ(App_SetEditorMenu(w_, GetParam()), 1);
+    EXPECT_EQ(setupItem(Ui_GetMenu(main_), kCmdColorSetup), "Colo&rs...");
+    Colors custom {};
+    custom.fill(0x00FF00);
+    UiResponder_AnswerColor(kIdOk, custom.data());
+    EXPECT_EQ(Ui_InputMenuCommand(main_, kCmdColorSetup), 1);
+    pump();
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    EXPECT_EQ(Disp_PaletteColor(9), 0x00FF00u);
+    Cmd_ResetRoad();
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, PalSetupMenuTest, testing::Values("CAMEdMenu", "NCEdMenu", "PanelEdMenu"));
+
+} // namespace

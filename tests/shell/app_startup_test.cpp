@@ -1,0 +1,209 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "shell/app_cmdline.h"
+#include "shell/app_window.h"
+#include "core/app_workspace.h"
+#include "app_test_support.h"
+#include "platform/ui/ui_queue.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+int g_errorReports = 0;
+
+void note(const std::string& entry) { g_log.push_back(entry); }
+
+// Services that write what they are asked into the log, so one run shows the order of every
+// start-up step together with the subsystem calls made inside it.
+AppShellServices recordingServices()
+{
+    AppShellServices s {};
+    s.resetQualityStats = [] { note("quality stats"); };
+    s.newMacroRequest = [](Workspace*) { return note("macro slot"), 1; };
+    s.loadEditorMenu = [](Workspace*, const char* name) { return note(std::string("menu ") + name), 1; };
+    s.setupPrinter = [](Workspace*) { note("printer"); };
+    s.createStatusBar = [](Workspace*) { note("status bar"); };
+    s.loadRecentFiles = [](Workspace*) { note("recent files"); };
+    s.setMenuCheck = [](Workspace*, int id, int checked) { note("check " + std::to_string(id) + "=" + std::to_string(checked)); };
+    s.refreshToolBarButton = [](Workspace*, int id) { note("tool bar " + std::to_string(id)); };
+    s.loadMacroAssignments = [](Workspace*) { note("macro keys"); };
+    s.showCursorPosition = [](Workspace*) { note("cursor position"); };
+    s.setWindowTitle = [](Workspace*) { note("title"); };
+    s.loadViewPreferences = [](Workspace*) { note("view preferences"); };
+    s.loadDesignDefaults = [](Workspace*) { note("design defaults"); };
+    s.refillToolBarLists = [](Workspace*) { note("tool bar lists"); };
+    s.loadDefaultFont = [](Workspace*) { return note("font"), 1; };
+    s.setPrompt = [](Workspace*, const char*) { return note("prompt"), 1; };
+    s.queueMacroPlay = [](Workspace*, const char* path) {
+        note(std::string("queue macro ") + path);
+        return Ui_PostMessage(App_MainWindow(), kWmCommand, kAppCmdPlayMacro, 0);
+    };
+    s.runMacroRequest = [](Workspace*) { note("play macro"); };
+    s.openDesignFile = [](Workspace*, const char* path) {
+        std::string name(path);
+        return note("open " + name.substr(name.rfind('/') + 1)), 1;
+    };
+    s.routeInput = [](Workspace*, uint32_t message, UiWParam wParam) {
+        if (message == kWmCommand)
+            note("command " + std::to_string(Ui_ParamLow(wParam)));
+    };
+    s.stopMacroRecording = [](Workspace*) { note("stop recording"); };
+    s.confirmLibraryItem = [](Workspace*, const char*) { return note("confirm library item"), 1; };
+    s.confirmDesign = [](Workspace*, const char*) { return note("confirm design"), 1; };
+    s.saveRecentFiles = [](Workspace*) { note("save recent files"); };
+    s.freeMacroKeys = [](Workspace*) { note("free macro keys"); };
+    s.freePrinter = [](Workspace*) { note("free printer"); };
+    s.freePanelContext = [](Workspace*) { note("free panel"); };
+    s.destroyOtherMenus = [](Workspace*) { note("destroy other menus"); };
+    s.freeMacroRequest = [](Workspace*) { note("free macro slot"); };
+    return s;
+}
+
+class StartupTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        g_log.clear();
+        App_SetStartupProbe([](int step) { note("step " + std::to_string(step)); });
+    }
+
+    int start(std::vector<const char*> args)
+    {
+        args.insert(args.begin(), "trazel32");
+        return App_Main(AppStart {static_cast<int>(args.size()), args.data(), kTestProgram});
+    }
+};
+
+// Every step in its place, every subsystem called inside its own step, and the three posted
+// requests handled in the order open file, play macro, banner (the banner's command then goes
+// on to the command dispatch like any command).
+TEST_F(StartupTest, StartRunsTheStepsInOrderAndHandlesOpenThenMacroThenBanner)
+{
+    useSettings("trazel32.ini");
+    App_SetShellServices(recordingServices());
+    ASSERT_GT(UiResponder_AnswerDialog("BannerDlg"), 0);
+
+    EXPECT_EQ(start({"-headless", "board", "-Mplay.mac"}), 0);
+
+    const std::vector<std::string> expected {
+        "step 1", "step 2", "quality stats", "step 3", "step 4", "step 5", "step 6", "step 7", "step 8",
+        "step 9", "step 10", "step 11", "macro slot", "step 12", "step 13", "menu CAMEdMenu", "step 14", "printer",
+        "step 15", "step 16", "step 17", "status bar", "step 18", "recent files", "step 19", "step 20",
+        "check 411=0", "check 408=0", "check 407=0", "step 21", "check 806=1", "check 807=0", "menu CapEdMenu",
+        "check 806=1", "check 807=0", "menu PartEdMenu", "check 806=1", "check 807=0", "menu CAMEdMenu",
+        "check 808=1", "check 408=0", "tool bar 408", "step 22", "macro keys", "step 23", "cursor position",
+        "step 24", "title", "step 25", "view preferences", "step 26", "design defaults", "step 27",
+        "tool bar lists", "step 28", "font", "step 29", "prompt", "step 30", "queue macro play.mac", "step 31",
+        "open board.cam", "prompt", "play macro", "command 20020", "stop recording", "confirm library item",
+        "confirm design", "save recent files", "free macro keys", "free printer", "free panel",
+        "destroy other menus", "free macro slot", "step 32"};
+    EXPECT_EQ(g_log, expected);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the banner was shown";
+}
+
+// With no subsystem registered every missing step is a reported stand-in, none is fatal (not even
+// the missing default font), and the headless run closes its window and ends with code 0.
+TEST_F(StartupTest, StartWithoutSubsystemsReportsStandInsAndEndsNormally)
+{
+    EXPECT_EQ(start({"-headless"}), 0);
+    EXPECT_TRUE(App_StandInReported(
+        "the stroke fonts are not built yet: SIMPLE.EFN is not loaded and there is no default font"));
+    EXPECT_TRUE(App_StandInReported("the editor menus are not built yet: the main window has no menu bar"));
+    EXPECT_EQ(g_log.back(), "step 32");
+    EXPECT_EQ(setting("TRAZEL", "Maximized"), "Yes") << "the close ran the destruction, which wrote it";
+}
+
+// A failed default font is fatal: it is reported as an error, start-up still runs to its end, the
+// window's destruction runs as soon as the loop does, and the program ends with code 0.
+TEST_F(StartupTest, DefaultFontThatFailsIsReportedAndEndsTheProgram)
+{
+    AppShellServices s = recordingServices();
+    s.loadDefaultFont = [](Workspace*) { return note("font fails"), 0; };
+    App_SetShellServices(s);
+    g_errorReports = 0;
+    Ui_SetMessageBoxBackend([](UiWindow*, const char*, const char* caption, uint32_t) {
+        g_errorReports += std::string(caption) == "ERROR";
+        return kIdOk;
+    });
+
+    EXPECT_EQ(start({"-headless"}), 0);
+    EXPECT_EQ(g_errorReports, 1);
+    auto at = [](const char* entry) { return std::find(g_log.begin(), g_log.end(), entry) - g_log.begin(); };
+    EXPECT_LT(at("font fails"), at("step 30")) << "the remaining steps still run";
+    EXPECT_LT(at("step 31"), at("free macro slot")) << "the destruction runs in the loop";
+    EXPECT_EQ(at("stop recording"), static_cast<long>(g_log.size())) << "no close request was needed";
+    EXPECT_FALSE(Ui_IsWindow(App_MainWindow()));
+}
+
+// The placement is written when the window closes: a moved normal window writes its rectangle.
+TEST_F(StartupTest, CloseWritesTheExtentsOfTheNormalWindow)
+{
+    useSettings("trazel32.ini");
+    App_SetStartupProbe([](int step) {
+        if (step == 31) {
+            EXPECT_FALSE(Ui_IsZoomed(App_MainWindow()));
+            Ui_MoveWindow(App_MainWindow(), 120, 80, 640, 480, false);
+        }
+    });
+    EXPECT_EQ(start({"-headless"}), 0);
+    EXPECT_EQ(setting("TRAZEL", "WindowExtents"), "120, 80, 640, 480");
+    EXPECT_EQ(setting("TRAZEL", "Maximized"), "No");
+}
+
+// A maximized window writes "Maximized" only: the last normal extents stay in the file.
+TEST_F(StartupTest, CloseOfAMaximizedWindowKeepsTheLastNormalExtents)
+{
+    useSettings("maximized.ini");
+    App_SetStartupProbe([](int step) {
+        if (step == 31) {
+            EXPECT_TRUE(Ui_IsZoomed(App_MainWindow()));
+        }
+    });
+    EXPECT_EQ(start({"-headless"}), 0);
+    EXPECT_EQ(setting("TRAZEL", "WindowExtents"), "100, 60, 800, 600");
+    EXPECT_EQ(setting("TRAZEL", "Maximized"), "Yes");
+}
+
+// The start-up placement read from the settings: rows of saved values and the placement taken.
+// The headless screen is 1,280 x 1,024 with a 20-pixel caption, so a full-screen window is
+// 1,280 x 1,004 plus frame (4) and menu (20): 1,280 x 1,028, and a top edge must lie below 24.
+struct PlacementRow {
+    const char* extents;
+    const char* maximized;
+    int32_t x, y, width, height;
+    int isMaximized;
+};
+
+TEST_F(StartupTest, SavedPlacementIsTakenOnlyWhenItFitsTheScreen)
+{
+    const PlacementRow rows[] = {
+        {"", "", 0, 0, 1280, 1028, 1},                      // nothing saved: full screen, maximized
+        {"100, 60, 800, 600", "No", 100, 60, 800, 600, 0},  // a normal window
+        {"100, 0, 800, 600", "no", 0, 0, 1280, 1028, 0},    // top edge 0 would hide the title bar
+        {"100, 24, 800, 600", "No", 0, 0, 1280, 1028, 0},   // top must lie below frame and menu
+        {"100, 25, 800, 600", "No", 100, 25, 800, 600, 0},
+        {"1280, 60, 800, 600", "No", 0, 0, 1280, 1028, 0},  // left of another screen
+        {"100, 60, 1281, 600", "No", 0, 0, 1280, 1028, 0},  // wider than the screen
+        {"100, 60, 800, 1028", "No", 100, 60, 800, 1028, 0}, // as high as a full-screen window
+        {"100, 60", "No", 100, 60, 1280, 1028, 0},          // missing sizes: full-screen size
+        {"100, 60, -5, 600", "No", 0, 0, 1280, 1028, 0},    // no window has a negative width
+        {"garbage", "No", 0, 0, 1280, 1028, 0},
+        {"100, 60, 800, 600", "false", 100, 60, 800, 600, 1}, // only "No" means a normal window
+    };
+    Path_InitStartup(kTestProgram);
+    for (const PlacementRow& row : rows) {
+        Pref_WriteString("TRAZEL", "WindowExtents", row.extents);
+        Pref_WriteString("TRAZEL", "Maximized", row.maximized[0] ? row.maximized : nullptr);
+        int32_t x = -1, y = -1, width = -1, height = -1;
+        int maximized = -1;
+        App_LoadWindowExtents(&x, &y, &width, &height, &maximized);
+        EXPECT_EQ((std::vector<int32_t> {x, y, width, height, maximized}),
+                  (std::vector<int32_t> {row.x, row.y, row.width, row.height, row.isMaximized}))
+            << "extents \"" << row.extents << "\", maximized \"" << row.maximized << "\"";
+    }
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include <string>
+#include <vector>
+
+#include "shell/app_view.h"
+#include "core/app_workspace.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/mac_journal.h"
+#include "app_test_support.h"
+
+namespace {
+
+TEST(ViewRotation, AnglesSnapToTheNearestQuarterWithBoundariesGoingDown)
+{
+    const struct {
+        int32_t given;
+        int32_t stored;
+    } rows[] = {{-90, 270}, {405, 0}, {136, 180}, {316, 0}, {360, 0}, {45, 0}, {46, 90}, {135, 90},
+                {225, 180}, {315, 270}, {-1, 0}, {-360, 0}, {361, 0}, {720, 0}, {0, 0}, {-46, 270}};
+    for (const auto& row : rows)
+        EXPECT_EQ(View_NormaliseRotation(row.given), row.stored) << row.given;
+}
+
+std::vector<int32_t> g_ops;
+void recordOp(Workspace*, int32_t op, int32_t, int32_t, int32_t, int32_t, int32_t, const char*) { g_ops.push_back(op); }
+int g_indicatorShown = 0;
+void indicator(Workspace*, int shown) { g_indicatorShown += shown ? 1 : -1; }
+
+class ViewTest : public ShellWindowTest {
+protected:
+    void SetUp() override
+    {
+        ShellWindowTest::SetUp();
+        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        View_RegisterCommands();
+        g_ops.clear();
+        g_indicatorShown = 0;
+        MacJournal journal {};
+        journal.recordOp = recordOp;
+        Mac_SetJournal(&journal);
+        ViewServices services {};
+        services.showGraphicsOffIndicator = indicator;
+        View_SetServices(services);
+    }
+    void TearDown() override
+    {
+        Mac_SetJournal(nullptr);
+        View_SetServices(ViewServices {});
+        ShellWindowTest::TearDown();
+    }
+    void point(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }
+};
+
+TEST_F(ViewTest, RotatingToTheAngleAlreadySetJournalsNothing)
+{
+    Cmd_Start(w_, 431);
+    EXPECT_EQ(w_->settings->viewRotation, 90);
+    EXPECT_EQ(g_ops, (std::vector<int32_t> {10487}));
+    Cmd_Start(w_, 431);
+    EXPECT_EQ(g_ops.size(), 1u);
+    EXPECT_EQ(w_->command->commandId, 0);
+}
+
+TEST_F(ViewTest, BackSideRunsAsAnOperationThatFlipsTheSwitch)
+{
+    Cmd_Start(w_, 418);
+    EXPECT_EQ(w_->settings->backSideShown, 1);
+    Cmd_Start(w_, 418);
+    EXPECT_EQ(w_->settings->backSideShown, 0);
+    EXPECT_EQ(g_ops, (std::vector<int32_t> {10480, 10480}));
+}
+
+TEST_F(ViewTest, GraphicsOffTwiceShowsTheIndicatorOnceAndTheToggleTakesItDown)
+{
+    Cmd_RunOp(w_, 10350, 1, 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(w_, 10350, 1, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(g_indicatorShown, 1);
+    Cmd_Start(w_, 416);
+    EXPECT_EQ(w_->settings->suppressGraphics, 0);
+    EXPECT_EQ(g_indicatorShown, 0);
+}
+
+TEST_F(ViewTest, ZoomWindowDrawnEitherWayGivesTheSameView)
+{
+    const struct {
+        WsXY first, second;
+    } rows[] = {{{1000, 1000}, {5000, 3000}}, {{5000, 3000}, {1000, 1000}}};
+    for (const auto& row : rows) {
+        Cmd_Start(w_, 404);
+        point(row.first.x, row.first.y);
+        point(row.second.x, row.second.y);
+        EXPECT_EQ(w_->view->centre[kEditorCam].x, 3000);
+        EXPECT_EQ(w_->view->centre[kEditorCam].y, 2000);
+        EXPECT_EQ(w_->view->worldSize[kEditorCam].x, 4000);
+        EXPECT_EQ(w_->view->worldSize[kEditorCam].y, 2000);
+        EXPECT_EQ(w_->command->commandId, 404); // stays for the next window
+        EXPECT_EQ(w_->command->step, 0);
+        Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    }
+}
+
+TEST_F(ViewTest, ZoomWindowOnOneHorizontalLineChangesNothingAndWaitsForANewCorner)
+{
+    w_->view->centre[kEditorCam] = WsXY {7, 8};
+    w_->view->worldSize[kEditorCam] = WsXY {70, 80};
+    Cmd_Start(w_, 404);
+    point(1000, 1000);
+    point(5000, 1000);
+    EXPECT_EQ(w_->view->centre[kEditorCam].x, 7);
+    EXPECT_EQ(w_->view->worldSize[kEditorCam].y, 80);
+    EXPECT_EQ(w_->command->step, 0);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(w_->command->commandId, 0);
+}
+
+TEST_F(ViewTest, ZoomWindowRestoresObjectSnapAndCursorModeWhenItEnds)
+{
+    w_->settings->objectSnap[kEditorCam] = 1;
+    w_->view->cursorMode = 1;
+    Cmd_Start(w_, 404);
+    EXPECT_EQ(w_->settings->objectSnap[kEditorCam], 0);
+    EXPECT_EQ(w_->view->cursorMode, 0x80);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(w_->settings->objectSnap[kEditorCam], 1);
+    EXPECT_EQ(w_->view->cursorMode, 1);
+}
+
+TEST_F(ViewTest, PreviousWithoutHistoryWarnsAndEndsAtOnce)
+{
+    int before = UiResponder_DefaultCount();
+    Cmd_Start(w_, 414);
+    EXPECT_EQ(UiResponder_DefaultCount(), before + 1);
+    EXPECT_EQ(w_->command->commandId, 0);
+}
+
+TEST_F(ViewTest, ZoomInHalvesTheWorldAndCentresOnThePoint)
+{
+    w_->view->worldSize[kEditorCam] = WsXY {10001, 8000};
+    Cmd_Start(w_, 401);
+    point(300, 400);
+    EXPECT_EQ(w_->view->worldSize[kEditorCam].x, 5000);
+    EXPECT_EQ(w_->view->centre[kEditorCam].y, 400);
+    EXPECT_EQ(w_->command->commandId, 401);
+}
+
+} // namespace

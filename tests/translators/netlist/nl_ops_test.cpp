@@ -1,0 +1,47 @@
+#include "netlist_test_fixture.h"
+
+#include "dispatch/cmd_registry.h"
+
+namespace {
+
+class NetlistOps : public NetlistTest {
+protected:
+    void SetUp() override
+    {
+        NetlistTest::SetUp();
+        Cmd_ResetHandlers();
+        Net_RegisterOps();
+    }
+    void TearDown() override
+    {
+        Cmd_ResetHandlers();
+        Net_SetImportTolerance(0);
+        NetlistTest::TearDown();
+    }
+};
+
+// Each import statement reads its file in the format its number names.
+TEST_F(NetlistOps, ImportStatementsReadTheirFormats)
+{
+    struct Row {
+        int32_t op;
+        const char* file;
+    } rows[] = {{10155, "board_all.net"}, {10086, "refdes_all.net"}, {10374, "brevik.net"}, {10410, "wendrel.net"}};
+    for (const Row& r : rows) {
+        renameAll();
+        EXPECT_EQ(Cmd_DispatchOp(w_, r.op, 0, 0, 0, 0, 0, nltest::dataFile(r.file).c_str()), 1) << r.op;
+        EXPECT_EQ(names(), "GND MID OUT SENSE VCC ") << r.op;
+    }
+}
+
+TEST_F(NetlistOps, FormatAndToleranceStatementsKeepTheirValues)
+{
+    EXPECT_EQ(Cmd_DispatchOp(w_, 10422, 0, 0, 0, 0, 0, "DOTPIN"), 1);
+    EXPECT_STREQ(Net_UserFormatName(), "DOTPIN");
+    EXPECT_EQ(Cmd_DispatchOp(w_, 10534, 2540, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Net_GetImportTolerance(), 2540);
+    EXPECT_EQ(Cmd_DispatchOp(w_, 10086, 0, 0, 0, 0, 0, nltest::dataFile("no_such.net").c_str()), 0)
+        << "a file that cannot be opened is reported to the caller";
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+#include "walk_test_fixture.h"
+
+#include <utility>
+
+#include "core/app_workspace.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/list.h"
+#include "model/net_node.h"
+#include "model/part_def.h"
+#include "model/pin.h"
+#include "model/vertex.h"
+#include "walk/ext_design.h"
+#include "model/workspace.h"
+#include "nc/data/nc_data.h"
+#include "panel/data/pnl_data.h"
+
+namespace {
+
+std::string text(const Box& b)
+{
+    return std::to_string(b.xmin) + "," + std::to_string(b.ymax) + "," + std::to_string(b.xmax) + "," +
+           std::to_string(b.ymin);
+}
+
+const std::string kEmpty = text(kGeomEmptyBox);
+
+// A workspace of its own with one top layer and nothing on it.
+class ExtEmpty : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Mem_Init();
+        before_ = Mem_DataTotal();
+        PanelFixture_RegisterServices();
+        w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+        Ws_CreateDesignData(w_);
+        Undo_SetTag(0);
+        top_ = Layer_GetOrCreate(w_->layers, 0);
+        Layer_SetType(top_, kLayerTypeTop);
+    }
+    void TearDown() override
+    {
+        Ws_Destroy(w_);
+        PanelFixture_ClearServices();
+        EXPECT_EQ(Mem_DataTotal(), before_);
+    }
+    Workspace* w_ = nullptr;
+    Layer* top_ = nullptr;
+    int before_ = 0;
+};
+
+TEST_F(ExtEmpty, EmptyCamDesignHasNoExtents)
+{
+    Box box{1, 2, 3, 4};
+    EXPECT_EQ(Ext_OfDesign(w_, &box), 0);
+    EXPECT_EQ(text(box), kEmpty);
+}
+
+TEST_F(ExtEmpty, PanelLayersCountAsSoonAsALayerExists)
+{
+    w_->editorMode = kEditorPanel;
+    Box box;
+    EXPECT_EQ(Ext_OfPanelLayers(w_, &box), 1);
+    EXPECT_EQ(Ext_OfDesign(w_, &box), 1);
+    w_->editorMode = kEditorCam;
+}
+
+TEST_F(ExtEmpty, FlashGrowsByItsApertureOnlyWhenAperturesAreAsked)
+{
+    Node_Create(w_, Node_DesignList(w_), 100, 100, top_, 3, nullptr, 1);
+    Box with = kGeomEmptyBox;
+    Box bare = kGeomEmptyBox;
+    EXPECT_EQ(Ext_OfLayerContent(w_, top_, 1, &with), 1);
+    EXPECT_EQ(Ext_OfLayerContent(w_, top_, 0, &bare), 1);
+    EXPECT_EQ(text(with), "-1900,2100,2100,-1900");
+    EXPECT_EQ(text(bare), "100,100,100,100");
+}
+
+TEST_F(ExtEmpty, PinWithoutApertureCountsAsTheFallbackSquare)
+{
+    PartDef* part = Part_New("P", 0, 0);
+    Pin_Create(w_, part->pins, nullptr, 0, 0, kPinSinglePad, -1, 0, "1");
+    Box box;
+    EXPECT_EQ(Ext_OfPart(w_, part, 0, &box), 1);
+    EXPECT_EQ(text(box), "-381000,381000,381000,-381000");
+    Pin_DeleteAll(w_, part->pins);
+    SList* line = Node_NewList();
+    Vtx_Append(line, 0, 0, 0);
+    Vtx_Append(line, 1000, 0, 0);
+    DrawAttr attr{top_, 1, kFillRoundEnds, 100};
+    Item_AddLine(part->graphics, line, &attr);
+    EXPECT_EQ(Ext_OfPart(w_, part, 0, &box), 1) << "a part without pins gives its graphics";
+    EXPECT_EQ(text(box), "-50,50,1050,-50");
+    Part_Destroy(w_, part, 1);
+}
+
+TEST_F(ExtEmpty, SymbolDrillCountsAsAMarkerSquareBesideTheStoredBox)
+{
+    SymbolDef* symbol = Dsn_Of(w_)->editSymbol;
+    symbol->outline = Box{-10, 700000, 10, -10};
+    Nc_AddSymbolDrill(&symbol->drillFirst, &symbol->drillLast, 0, 0);
+    Box box;
+    EXPECT_EQ(Ext_OfSymbol(w_, symbol, &box), 1);
+    EXPECT_EQ(text(box), "-635000,700000,635000,-635000");
+}
+
+struct ModeRow {
+    int mode;
+    int design;  // results of Ext_OfDesign, Ext_OfVisibleDesign, Ext_OfDesignAlt
+    int visible;
+    int alternative;
+};
+
+class ExtModes : public ExtEmpty, public testing::WithParamInterface<ModeRow> {};
+
+// Only the symbol editor tells the three forms apart: its design and alternative extents are
+// none, its visible extents are the symbol's.
+TEST_P(ExtModes, EditorModeChoosesTheExtentsOperation)
+{
+    const ModeRow& row = GetParam();
+    SymbolDef* symbol = Dsn_Of(w_)->editSymbol;
+    Nc_AddSymbolDrill(&symbol->drillFirst, &symbol->drillLast, 0, 0);
+    Node_Create(w_, Node_DesignList(w_), 0, 0, top_, 3, nullptr, 1);
+    w_->editorMode = row.mode;
+    Box box;
+    EXPECT_EQ(Ext_OfDesign(w_, &box), row.design);
+    EXPECT_EQ(Ext_OfVisibleDesign(w_, &box), row.visible);
+    EXPECT_EQ(Ext_OfDesignAlt(w_, &box), row.alternative);
+    if (!row.alternative) {
+        EXPECT_EQ(text(box), kEmpty);
+    }
+    w_->editorMode = kEditorCam;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ExtModes,
+                         testing::Values(ModeRow{kEditorCam, 1, 1, 1}, ModeRow{kEditorNc, 1, 1, 1},
+                                         ModeRow{kEditorPanel, 1, 1, 1}, ModeRow{kEditorSymbol, 0, 1, 0},
+                                         ModeRow{kEditorPart, 0, 0, 0}));
+
+TEST_F(ExtEmpty, LayerExtentsInThePartEditorLeaveTheBoxAsItWas)
+{
+    Node_Create(w_, Node_DesignList(w_), 0, 0, top_, 3, nullptr, 1);
+    w_->editorMode = kEditorPart;
+    Box box{1, 2, 3, 4};
+    Box copy{};
+    EXPECT_EQ(Ext_OfLayer(w_, top_, &box, &copy), 0);
+    EXPECT_EQ(text(box), "1,2,3,4");
+    EXPECT_EQ(text(copy), "1,2,3,4");
+    w_->editorMode = kEditorCam;
+}
+
+TEST_F(WalkTest, LayerOfPlaneAreasAloneHasNoExtents)
+{
+    Box box = kGeomEmptyBox;
+    EXPECT_EQ(Ext_OfLayerContent(w_, f_.d.plane, 1, &box), 0);
+    EXPECT_EQ(text(box), kEmpty);
+}
+
+TEST_F(WalkTest, LayerContentWithAndWithoutApertures)
+{
+    Box bare = kGeomEmptyBox;
+    Box with = kGeomEmptyBox;
+    Ext_OfLayerContent(w_, f_.d.top, 0, &bare);
+    Ext_OfLayerContent(w_, f_.d.top, 1, &with);
+    EXPECT_EQ(text(bare), "-1500,71500,163000,-45000");
+    EXPECT_EQ(text(with), "-4500,71650,169500,-45500") << "GND's flash at (0, -10000) is 9,000 wide";
+}
+
+TEST_F(WalkTest, PartsNcPathsArePlacedAtTheirComponentsOfTheStepRepeatValue)
+{
+    auto* entry = static_cast<PartNcEntry*>(Mem_Alloc(sizeof(PartNcEntry)));
+    *entry = PartNcEntry{f_.d.nc, Node_NewList(), nullptr};
+    f_.d.block->ncFirst = f_.d.block->ncLast = entry;
+    NcElement* e = Nc_NewElement(kNcPlatedDrill, 1, 0);
+    Nc_AddPoint(e, kNcHit, 1000, 0);
+    entry->elements->head = entry->elements->tail = e;
+    entry->elements->count = 1;
+    Box box;
+    Ext_OfPartsNcOnLayer(&box, w_, f_.d.nc, 1);
+    EXPECT_EQ(text(box), "148300,12700,173700,-12700") << "U2 is the component with step-repeat value 1";
+    Ext_OfPartsNcOnLayer(&box, w_, f_.d.nc, 0);
+    EXPECT_EQ(text(box), "140707,18668,140707,-17253")
+        << "U1 turns by 45 degrees: the box spans the two placed corners, not the turned box";
+}
+
+using ExtentsFn = int (*)(Workspace* w, Box* box);
+
+struct TableRow {
+    int mode;
+    int fromPanel; // the NC editor entered from the panel editor
+    ExtentsFn design;
+    ExtentsFn visible;
+    ExtentsFn alternative;
+};
+
+int noExtents(Workspace*, Box* box)
+{
+    *box = kGeomEmptyBox;
+    return 0;
+}
+
+// Each whole-design form answers, box and result, what the operation its editor mode names in the
+// table answers; a panel, a hidden layer and flashes with apertures make every operation differ.
+TEST_F(WalkTest, EditorModeTableNamesTheOperationWhoseBoxIsReturned)
+{
+    Layer_SetState(f_.d.silk, kLayerHidden);
+    Box all, shown, shownBare, panel;
+    Ext_OfAllLayers(w_, &all);
+    Ext_OfShownLayers(w_, &shown);
+    Ext_OfShownLayersBare(w_, &shownBare);
+    Ext_OfPanelLayers(w_, &panel);
+    ASSERT_NE(text(all), text(shown));
+    ASSERT_NE(text(shown), text(shownBare));
+    ASSERT_NE(text(panel), text(all));
+    const TableRow rows[] = {
+        {kEditorCam, 0, Ext_OfAllLayers, Ext_OfShownLayers, Ext_OfShownLayersBare},
+        {kEditorFlyingProbe, 0, Ext_OfAllLayers, Ext_OfShownLayers, Ext_OfShownLayersBare},
+        {kEditorBedOfNails, 0, Ext_OfAllLayers, Ext_OfShownLayers, Ext_OfShownLayersBare},
+        {kEditorNc, 0, Ext_OfAllLayers, Ext_OfShownLayers, Ext_OfShownLayersBare},
+        {kEditorNc, 1, Ext_OfPanelLayers, Ext_OfShownPanelLayers, Ext_OfShownPanelLayers},
+        {kEditorPanel, 0, Ext_OfPanelLayers, Ext_OfShownPanelLayers, Ext_OfShownPanelLayers},
+        {kEditorSymbol, 0, noExtents, Ext_OfCurrentSymbol, noExtents},
+        {kEditorPart, 1, Ext_OfCurrentPart, Ext_OfCurrentPart, Ext_OfCurrentPart},
+        {kEditorCustomAperture, 1, Ext_OfCurrentCustomAperture, Ext_OfCurrentCustomAperture,
+         Ext_OfCurrentCustomAperture},
+    };
+    for (const TableRow& r : rows) {
+        w_->editorMode = r.mode;
+        Nc_State(w_)->enteredFromPanel = r.fromPanel;
+        const std::pair<ExtentsFn, ExtentsFn> forms[] = {
+            {Ext_OfDesign, r.design}, {Ext_OfVisibleDesign, r.visible}, {Ext_OfDesignAlt, r.alternative}};
+        int formIndex = 0;
+        for (const auto& [form, tabled] : forms) {
+            Box got{1, 2, 3, 4};
+            Box want = kGeomEmptyBox; // every whole-design form starts from the empty box
+            int result = form(w_, &got);
+            EXPECT_EQ(result, tabled(w_, &want)) << "mode " << r.mode << " form " << formIndex;
+            EXPECT_EQ(text(got), text(want)) << "mode " << r.mode << " form " << formIndex;
+            ++formIndex;
+        }
+    }
+    Nc_State(w_)->enteredFromPanel = 0;
+    w_->editorMode = kEditorCam;
+}
+
+TEST_F(WalkTest, ShownLayersLeaveHiddenLayersOut)
+{
+    Box all, shown;
+    Ext_OfAllLayers(w_, &all);
+    Layer_SetState(f_.d.silk, kLayerHidden);
+    Ext_OfShownLayers(w_, &shown);
+    EXPECT_NE(text(shown), text(all));
+    Box sum = shown;
+    Geom_BoxUnion(&sum, &all);
+    EXPECT_EQ(text(sum), text(all)) << "what the shown layers give lies within all layers' extents";
+}
+
+} // namespace
