@@ -129,12 +129,8 @@ function(trazel_add_module_test path)
     list(APPEND globs "${CMAKE_SOURCE_DIR}/tests/${path}/${sub}/*.cpp")
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
-  add_executable(${test_target} ${sources})
+  add_executable(${test_target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/test_paths.cpp)
   target_compile_options(${test_target} PRIVATE -Wall -Wextra)
-  target_compile_definitions(${test_target} PRIVATE
-    TRAZEL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
-    TRAZEL_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
-    TRAZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_include_directories(${test_target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set(extra "")
   foreach(dep IN LISTS T_DEPS)

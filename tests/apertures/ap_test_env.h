@@ -8,10 +8,11 @@
 #include "apertures/dcode_table.h"
 #include "polygons/engine/poly_items.h"
 #include "support/design_fixture.h"
+#include "support/test_paths.h"
 
 inline void ApTest_OpenCatalogue()
 {
-    ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+    ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
     PolyEng_RegisterApertureHooks();
 }
 

@@ -8,10 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "apertures/aplist_catalogue.h"
+#include "support/test_paths.h"
 
 namespace {
 
-std::string data(const char* name) { return std::string(TRAZEL_TEST_DATA_DIR "/apertures/") + name; }
+std::string data(const char* name) { return Test_DataPath("/apertures/") + name; }
 
 TEST(ApListCatalogueTest, HeadersGiveNameAndExtension)
 {

@@ -7,6 +7,7 @@
 #include "apertures/ap_test_env.h"
 #include "apertures/dcode_plain.h"
 #include "model/aperture_base.h"
+#include "support/test_paths.h"
 
 class ApListTest : public ApDesignTest {
 protected:
@@ -39,7 +40,7 @@ protected:
         return std::to_string(Dcode_GetType(table, index)) + " " + std::to_string(Dcode_GetSizeX(table, index)) +
                " " + std::to_string(Dcode_GetSizeY(table, index));
     }
-    static std::string Data(const char* name) { return std::string(TRAZEL_TEST_DATA_DIR "/apertures/") + name; }
+    static std::string Data(const char* name) { return Test_DataPath("/apertures/") + name; }
 
     ApServices saved{};
     static inline int warnings = 0;

@@ -12,6 +12,7 @@
 #include "core/pref_settings.h"
 #include "platform/ui/ui_msgbox.h"
 #include "support/archive_fixtures.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ protected:
         setenv(kPrefEnvironment, (root / "base").c_str(), 1);
         Path_InitStartup((root / "prog/trazel32").c_str());
         setExtractDir((root / "extract/").c_str());
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         g_boxes.clear();
         previous = Ui_SetMessageBoxBackend(captureBox);
     }

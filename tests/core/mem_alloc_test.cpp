@@ -6,6 +6,7 @@
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "platform/ui/ui_msgbox.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ int g_cleared = 0;
 
 void runOutOfMemory(UiMessageBoxFn answer, bool withSaveHook)
 {
-    Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
+    Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
     Ui_SetMessageBoxBackend(answer);
     MemOutOfMemoryHooks hooks = {};
     hooks.clearUndoJournals = [](Workspace*) { ++g_cleared; };

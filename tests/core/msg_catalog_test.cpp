@@ -15,6 +15,7 @@
 #include "core/pref_settings.h"
 #include "msgc/msgc_compile.h"
 #include "platform/ui/ui_msgbox.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ protected:
 // and help identifier: catches a compiler, layout or reader fault on the real catalogue.
 TEST_F(MsgCatalogTest, EverySourceMessageReadsBackFromTheBuiltCatalogue)
 {
-    std::string sources = std::string(TRAZEL_SOURCE_DIR) + "/resources/messages";
+    std::string sources = Test_SourcePath("") + "/resources/messages";
     MsgcCatalogue catalogue;
     std::vector<std::string> errors;
     DIR* dir = opendir(sources.c_str());
@@ -131,7 +132,7 @@ TEST_F(MsgCatalogTest, EverySourceMessageReadsBackFromTheBuiltCatalogue)
     ASSERT_TRUE(errors.empty()) << errors[0];
     ASSERT_FALSE(catalogue.modules.empty());
 
-    ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+    ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
     int count = 0;
     for (const auto& [module, messages] : catalogue.modules) {
         for (const auto& [number, message] : messages) {
@@ -148,7 +149,7 @@ TEST_F(MsgCatalogTest, EverySourceMessageReadsBackFromTheBuiltCatalogue)
 // Start-up opens the catalogue by name from the program folder.
 TEST_F(MsgCatalogTest, OpenCatalogFindsTheNameInTheProgramFolder)
 {
-    Path_InitStartup(TRAZEL_BIN_DIR "/trazel32");
+    Path_InitStartup(Test_BinPath("/trazel32").c_str());
     EXPECT_EQ(Msg_OpenCatalog(kMsgCatalogueName, kMsgMajorRevision, kMsgMinorRevision), 0);
     Path_ResetStartup();
     EXPECT_STREQ(Msg_GetText(902, 1), "The design could not be saved as %s.");

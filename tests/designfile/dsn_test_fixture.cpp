@@ -9,6 +9,7 @@
 #include "model/text_style.h"
 #include "model/vertex.h"
 #include "platform/os/os_path.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ DsnReadResult DsnTest_ReadNamed(Workspace* w, const std::string& text, const cha
 std::string DsnTest_ReadData(const char* name)
 {
     std::string text;
-    std::string path = std::string(TRAZEL_TEST_DATA_DIR) + "/designfile/" + name;
+    std::string path = Test_DataPath("") + "/designfile/" + name;
     EXPECT_TRUE(Os_ReadFile(path.c_str(), text)) << path;
     return text;
 }

@@ -18,6 +18,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
+#include "support/test_paths.h"
 
 void DsnTest_AddFileRecords(FixtureDesign* f);
 std::string DsnTest_Save(Workspace* w);
@@ -38,7 +39,7 @@ protected:
     void SetUp() override
     {
         Mem_Init();
-        Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
+        Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
         Layer_LoadTypeNames();
         Ap_RegisterModule();
         Dsn_RegisterServices();

@@ -18,12 +18,13 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
+#include "support/test_paths.h"
 
 class DialogTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Clock_SetTest(1700000000, 0);
         UiClass mainClass {"DialogTestMain", mainProc, 0, 0, 0x000000u};
         Ui_RegisterClass(&mainClass);

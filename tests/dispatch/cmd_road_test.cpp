@@ -3,6 +3,7 @@
 #include "core/msg_catalog.h"
 #include "platform/ui/ui_msgbox.h"
 #include "road_fixture.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         RoadTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         g_boxes.clear();
         Ui_SetMessageBoxBackend(captureBox);
     }

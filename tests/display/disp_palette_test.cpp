@@ -14,6 +14,7 @@
 #include "display/disp_palette.h"
 #include "model/model_services.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         Pal_ResetDefaults();
-        Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
+        Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
         if (const char* env = getenv(kPrefEnvironment))
             savedEnv_ = env, hadEnv_ = true;
         setenv(kPrefEnvironment, dir_.path().c_str(), 1);

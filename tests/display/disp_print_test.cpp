@@ -8,6 +8,7 @@
 #include "panel/data/pnl_data.h"
 #include "platform/gdi/gdi_page.h"
 #include "support/gdi_golden.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
     // The golden of tests/data/display/; TRAZEL_UPDATE_GOLDENS=1 writes it from the page.
     ::testing::AssertionResult matchesDisplayGolden(const std::string& name)
     {
-        std::string path = std::string(TRAZEL_TEST_DATA_DIR) + "/display/" + name + ".png";
+        std::string path = Test_DataPath("") + "/display/" + name + ".png";
         if (updatingGoldens()) {
             return Gdi_WritePng(page, path.c_str()) ? ::testing::AssertionSuccess()
                                                     : ::testing::AssertionFailure() << "cannot write " << path;

@@ -6,6 +6,7 @@
 #include "disp_scene.h"
 #include "platform/gdi/gdi_png.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         DispScene::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         // One inch of 0.1 inch track along the x axis on the first layer.
         line({{0, 0}, {kInch, 0}}, kInch / 10);
     }

@@ -10,6 +10,7 @@
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ protected:
     {
         std::string path = dir_.file("session.mac");
         EXPECT_TRUE(Os_WriteFileAtomic(path.c_str(), macro.data(), macro.size()));
-        const char* argv[] = {TRAZEL_BIN_DIR "/trazel32", "-headless", "-M", path.c_str(), nullptr};
+        const std::string program = Test_BinPath("/trazel32");
+        const char* argv[] = {program.c_str(), "-headless", "-M", path.c_str(), nullptr};
         return Os_RunProgram(argv, dir_.path().c_str(), dir_.file("output.txt").c_str());
     }
 
@@ -54,7 +56,7 @@ protected:
 TEST_F(FileMenuSession, OpenSaveAsNewAndOpenAgainFromAMacro)
 {
     std::string source = dir_.file("kept.cam");
-    ASSERT_TRUE(Path_CopyFile(TRAZEL_TEST_DATA_DIR "/designfile/kept_sections.cam", source.c_str()));
+    ASSERT_TRUE(Path_CopyFile(Test_DataPath("/designfile/kept_sections.cam").c_str(), source.c_str()));
     std::string out = dir_.file("Out.cam");
     std::string empty = dir_.file("empty.cam");
     std::string macro = "setopenfile@ \"" + source + "\"\r\n" +

@@ -27,6 +27,7 @@
 #include "script/mac_record.h"
 #include "support/design_dump.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ class MacroSession : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Clock_SetTest(1700000000, 0);
         Ui_SetMessageBoxBackend(answerQuietly);
         App_InstallRoad();
@@ -179,7 +180,7 @@ TEST_F(MacroSession, RecordedSessionEqualsItsGoldenFile)
 {
     Workspace* w = newWorkspace();
     std::string recorded = readFile(record(w, "session.mac", session));
-    std::string golden = readFile(TRAZEL_TEST_DATA_DIR "/e2e/units_session.mac");
+    std::string golden = readFile(Test_DataPath("/e2e/units_session.mac"));
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(undated(recorded), undated(golden));
     EXPECT_NE(recorded.find("\r\n"), std::string::npos);
@@ -213,7 +214,7 @@ TEST_F(MacroSession, ViewCommandSessionReplaysToTheSameView)
     static std::string macro;
     macro = record(first, "view.mac", viewSession);
     EXPECT_EQ(first->command->commandId, 0) << "the session ends every command it started";
-    std::string golden = readFile(TRAZEL_TEST_DATA_DIR "/e2e/view_session.mac");
+    std::string golden = readFile(Test_DataPath("/e2e/view_session.mac"));
     EXPECT_EQ(undated(readFile(macro)), undated(golden));
     Workspace* second = newWorkspace();
     ASSERT_NE(stateOf(first), stateOf(second));
@@ -247,7 +248,7 @@ TEST_F(MacroSession, MenuRecordStopAndPlayTravelTheRoad)
     Cmd_Start(first, kMacCmdStop);
     EXPECT_EQ(Mac_IsRecording(), 0);
     EXPECT_EQ(statements(readFile(chosen)),
-              statements(readFile(TRAZEL_TEST_DATA_DIR "/e2e/units_session.mac")));
+              statements(readFile(Test_DataPath("/e2e/units_session.mac"))));
 
     Workspace* second = newWorkspace();
     ASSERT_EQ(Mac_NewRequestSlot(second), 1);
@@ -266,7 +267,7 @@ TEST_F(MacroSession, MenuRecordStopAndPlayTravelTheRoad)
 TEST_F(MacroSession, HeadlessProgramPlaysTheRecordedSessionFromItsCommandLine)
 {
     std::string session = dir_.file("session.mac");
-    ASSERT_TRUE(Path_CopyFile(TRAZEL_TEST_DATA_DIR "/e2e/units_session.mac", session.c_str()));
+    ASSERT_TRUE(Path_CopyFile(Test_DataPath("/e2e/units_session.mac").c_str(), session.c_str()));
     std::string out = dir_.file("state.txt");
     std::string driver = "MACRO_PLAY \"" + session + "\"\r\nOPEN \"" + out +
                          "\" FOR OUTPUT AS #1\r\nPRINT #1, units!; \" \"; precision!\r\nCLOSE #1\r\n";
@@ -277,7 +278,8 @@ TEST_F(MacroSession, HeadlessProgramPlaysTheRecordedSessionFromItsCommandLine)
     const char* saved = getenv(kPrefEnvironment);
     std::string savedValue = saved ? saved : "";
     setenv(kPrefEnvironment, base.c_str(), 1);
-    const char* argv[] = {TRAZEL_BIN_DIR "/trazel32", "-headless", "-M", driverPath.c_str(), nullptr};
+    const std::string program = Test_BinPath("/trazel32");
+    const char* argv[] = {program.c_str(), "-headless", "-M", driverPath.c_str(), nullptr};
     int status = Os_RunProgram(argv, dir_.path().c_str(), dir_.file("stdout.txt").c_str());
     if (saved)
         setenv(kPrefEnvironment, savedValue.c_str(), 1);

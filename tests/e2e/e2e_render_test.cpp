@@ -14,6 +14,7 @@
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -38,9 +39,11 @@ protected:
 
     int run(std::initializer_list<const char*> options)
     {
-        std::vector<const char*> argv {TRAZEL_BIN_DIR "/trazel32", "-headless"};
+        const std::string program = Test_BinPath("/trazel32");
+        const std::string design = Test_DataPath("/designfile/tiny_golden.cam");
+        std::vector<const char*> argv {program.c_str(), "-headless"};
         argv.insert(argv.end(), options);
-        argv.push_back(TRAZEL_TEST_DATA_DIR "/designfile/tiny_golden.cam");
+        argv.push_back(design.c_str());
         argv.push_back(nullptr);
         return Os_RunProgram(argv.data(), dir_.path().c_str(), dir_.file("stdout.txt").c_str());
     }

@@ -19,6 +19,7 @@
 #include "nc/data/nc_data.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ class ChangeOriginTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Fixture_Build(&f);
         design = Dsn_Of(f.w);
         ASSERT_NE(design, nullptr);

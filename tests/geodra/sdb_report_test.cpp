@@ -8,12 +8,13 @@
 #include "geodra/sdb/sdb_poly.h"
 #include "geodra_test_support.h"
 #include "platform/kerlib/ker_file.h"
+#include "support/test_paths.h"
 
 namespace {
 
 std::string fixture(const char* name)
 {
-    std::ifstream in(std::string(TRAZEL_TEST_DATA_DIR) + "/geodra/" + name, std::ios::binary);
+    std::ifstream in(Test_DataPath("") + "/geodra/" + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

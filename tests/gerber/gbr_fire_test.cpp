@@ -13,6 +13,7 @@
 #include "gerber/gbr_subfile.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/steprpt.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -324,7 +325,7 @@ TEST_F(GbrFireTest, FlashesOfASubFileDcodePlaceTheSubFileOnceAndRepeatIt)
 {
     // D50 names the sub-file and is flashed at (1, 0) and (3, 1) inch; D10 flashes plainly.
     StepRpt_FreeAll();
-    ASSERT_EQ(Gbr_ImportFile(w, TRAZEL_TEST_DATA_DIR "/gerber/fire_subfile_main.fir", 0, 0), kGbrReadOk);
+    ASSERT_EQ(Gbr_ImportFile(w, Test_DataPath("/gerber/fire_subfile_main.fir").c_str(), 0, 0), kGbrReadOk);
     const std::string ap = std::to_string(Dcode_MapIndex(table, dcodeIndex(10)));
     constexpr int32_t kInch = 1000 * kMil;
     // The sub-file (a flash and a line from its origin) is read once at the first placement, its

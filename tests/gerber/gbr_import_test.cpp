@@ -21,10 +21,11 @@
 #include "model/units.h"
 #include "model/steprpt.h"
 #include "support/design_dump.h"
+#include "support/test_paths.h"
 
 namespace {
 
-std::string dataPath(const char* name) { return std::string(TRAZEL_TEST_DATA_DIR "/gerber/") + name; }
+std::string dataPath(const char* name) { return Test_DataPath("/gerber/") + name; }
 
 struct Counts {
     int flashes = 0, lines = 0, arcs = 0, polygons = 0;
@@ -217,7 +218,7 @@ TEST_F(GbrImportTest, RS274DFileWithItsGapListImports)
         GTEST_SKIP() << "the aperture list reader is not registered";
     setDFormat();
     const int32_t number = freshLayerNumber();
-    const std::string gap = std::string(TRAZEL_TEST_DATA_DIR "/apertures/gap_v1_sizes.gap");
+    const std::string gap = Test_DataPath("/apertures/gap_v1_sizes.gap");
     EXPECT_EQ(Imp_CamImport(w, {{number, dataPath("rs274d_tool_list.gbr"), -1}}, kImpFresh, 0, 0, gap.c_str()),
               kGbrReadOk);
     EXPECT_FALSE(Dcode_IsUndefined(Dcode_TableOf(w), dcodeIndex(11))); // from the list

@@ -31,12 +31,13 @@
 #include "platform/gdi/gdi_dc.h"
 #include "polygons/engine/poly_items.h"
 #include "support/design_fixture.h"
+#include "support/test_paths.h"
 
 class GbrDesignTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         PolyEng_RegisterApertureHooks();
         Ap_RegisterModule();
         Fixture_Build(&f);
@@ -70,7 +71,7 @@ protected:
     }
     int readFixture(const char* name)
     {
-        return Gbr_ReadFile(w, (std::string(TRAZEL_TEST_DATA_DIR "/gerber/") + name).c_str(), -1, 0, 0, 0, nullptr);
+        return Gbr_ReadFile(w, (Test_DataPath("/gerber/") + name).c_str(), -1, 0, 0, 0, nullptr);
     }
     int32_t dcodeIndex(int32_t number) const { return Dcode_NumberToIndex(number); }
 

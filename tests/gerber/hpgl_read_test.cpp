@@ -13,10 +13,11 @@
 #include "gerber/hpgl_read.h"
 #include "gerber/internal/hpgl_state.h"
 #include "platform/ui/headless/ui_responder.h"
+#include "support/test_paths.h"
 
 namespace {
 
-std::string hpglPath(const char* name) { return std::string(TRAZEL_TEST_DATA_DIR "/hpgl/") + name; }
+std::string hpglPath(const char* name) { return Test_DataPath("/hpgl/") + name; }
 
 constexpr int32_t kFileUnit = 127; // internal units
 

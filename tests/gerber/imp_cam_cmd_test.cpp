@@ -17,6 +17,7 @@
 #include "gerber/imp_cam_cmd.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void recordOp(Workspace*, int32_t op, int32_t a1, int32_t, int32_t, int32_t, int
 
 std::string dataPath(const char* folder, const char* name)
 {
-    return std::string(TRAZEL_TEST_DATA_DIR "/") + folder + "/" + name;
+    return Test_DataPath("/") + folder + "/" + name;
 }
 
 constexpr int kFileEdit = 2601, kOk = 1998;

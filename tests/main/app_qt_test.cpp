@@ -15,6 +15,7 @@
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_input.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ TEST(WorkstationOnQt, MainWindowOpensShowsTheBannerAndClosesThroughShutDown)
     user.start(20);
 
     const char* argv[] = {"trazel32"};
-    int exitCode = App_Main(AppStart {1, argv, TRAZEL_BIN_DIR "/trazel32"});
+    const std::string program = Test_BinPath("/trazel32");
+    int exitCode = App_Main(AppStart {1, argv, program.c_str()});
     user.stop();
 
     EXPECT_EQ(exitCode, 0);

@@ -25,6 +25,7 @@
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_queue.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ TEST(FileMenuOnQt, SaveAsFromTheMenuWritesTheNamedFile)
     user.start(20);
 
     const char* argv[] = {"trazel32"};
-    int exitCode = App_Main(AppStart {1, argv, TRAZEL_BIN_DIR "/trazel32"});
+    const std::string program = Test_BinPath("/trazel32");
+    int exitCode = App_Main(AppStart {1, argv, program.c_str()});
     user.stop();
 
     EXPECT_EQ(exitCode, 0);

@@ -12,13 +12,14 @@
 #include "model/model_services.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
+#include "support/test_paths.h"
 
 class DesignTest : public testing::Test {
 protected:
     void SetUp() override
     {
         Mem_Init();
-        Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
+        Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
         Layer_LoadTypeNames();
         dataBefore_ = Mem_DataTotal();
         Fixture_Build(&f_);

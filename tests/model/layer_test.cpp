@@ -11,6 +11,7 @@
 #include "model/item_ref.h"
 #include "model/layer.h"
 #include "model/model_services.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         Mem_Init();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Layer_LoadTypeNames();
         before_ = Mem_DataTotal();
         Undo_PushTag(0); // layers are not journalled; nothing here records

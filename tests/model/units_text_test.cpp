@@ -5,6 +5,7 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "model/units.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(UnitsText, CurrentFormsUseTheSettings)
 
 TEST(UnitsText, NamesComeFromTheCatalogue)
 {
-    ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+    ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
     EXPECT_STREQ(Units_Name(kUnitsMil), "mil");
     EXPECT_STREQ(Units_Name(kUnitsInch), "inch");
     EXPECT_STREQ(Units_Name(kUnitsMm), "mm");

@@ -17,6 +17,7 @@
 #include "platform/ui/ui_msgbox.h"
 #include "script/bas_run.h"
 #include "script/bas_services.h"
+#include "support/test_paths.h"
 
 // A workspace with the blocks the interpreter touches: settings (user unit mil), command state,
 // view and no windows.
@@ -55,7 +56,7 @@ class ScriptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         char dir[kPathMax];
         ASSERT_TRUE(Os_MakeTempDir(nullptr, "trazel_script_test_", dir, sizeof dir));
         folder_ = dir;

@@ -12,6 +12,7 @@
 #include "shell/internal/app_info_dialogs.h"
 #include "app_test_support.h"
 #include "platform/ui/ui_queue.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         App_InstallDialogHooks();
     }
 

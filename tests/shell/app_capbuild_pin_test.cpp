@@ -10,6 +10,7 @@
 #include "model/comp.h"
 #include "model/pin.h"
 #include "support/design_fixture.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class CapBuildPinTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Ap_RegisterModule();
         Fixture_Build(&f);
         App_RegisterApertureFiles();

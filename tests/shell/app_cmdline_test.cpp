@@ -3,6 +3,7 @@
 
 #include "shell/app_cmdline.h"
 #include "app_test_support.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ std::vector<std::string> g_boxes;
 // A refused path is reported as a warning that names the limit and the path, once.
 TEST_F(CommandLineTest, OverLongPathIsReportedOnce)
 {
-    ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+    ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
     Ui_SetMessageBoxBackend([](UiWindow*, const char* text, const char* caption, uint32_t) {
         g_boxes.push_back(std::string(caption) + ": " + text);
         return kIdOk;

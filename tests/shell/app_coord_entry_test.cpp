@@ -17,6 +17,7 @@
 #include "display/input/cur_cursor.h"
 #include "display/input/snap_obj.h"
 #include "platform/ui/ui_messages.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         App_RegisterFindAndEntry();
         AppShellServices shell = App_ShellServices();
         shell.destroyModeless = Ui_DestroyModeless; // the main loop closes modeless dialogs

@@ -16,6 +16,7 @@
 #include "model/aperture_base.h"
 #include "model/padstack.h"
 #include "platform/ui/ui_messages.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
     {
         Ap_RegisterModule(); // before the workspace, so that it gets its D-code table
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         App_RegisterDcodeChooser();
         table_ = Dcode_TableOf(w_);
         ASSERT_NE(table_, nullptr);

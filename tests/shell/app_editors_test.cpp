@@ -8,6 +8,7 @@
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "platform/ui/ui_menu.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Ed_FreeSavedLayerStates();
         Ed_RegisterCommands();
         for (int32_t n = 0; n < 4; ++n)

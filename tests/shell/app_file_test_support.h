@@ -21,6 +21,7 @@
 #include "model/layer.h"
 #include "model/model_services.h"
 #include "nc/data/nc_data.h"
+#include "support/test_paths.h"
 
 struct RecordedBox {
     std::string text;
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Path_InitStartup(kTestProgram);
         Layer_LoadTypeNames();
         Ap_RegisterModule();
@@ -108,7 +109,7 @@ protected:
     std::string copyDesign(const char* fixture, const std::string& name)
     {
         std::string path = file(name);
-        std::string text = read(std::string(TRAZEL_TEST_DATA_DIR "/designfile/") + fixture);
+        std::string text = read(Test_DataPath("/designfile/") + fixture);
         EXPECT_NE(text, "<missing>");
         write(path, text);
         return path;

@@ -21,6 +21,7 @@
 #include "script/mac_play.h"
 #include "shell/app_road.h"
 #include "support/design_fixture.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         App_RegisterFindAndEntry(); // the selections slot before the workspace is built
         AppShellServices shell = App_ShellServices();
         shell.destroyModeless = Ui_DestroyModeless; // the main loop closes modeless dialogs

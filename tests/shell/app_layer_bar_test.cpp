@@ -17,6 +17,7 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_menu.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         LyrBar_Register();
         Cmd_RegisterOp(10024, editLayer);
         Cmd_RegisterOp(10001, setLayer);
@@ -408,7 +409,7 @@ TEST_F(LayerBarColourTest, HideSwitchesDrawsOrFlashes)
 
 TEST(ColorDlgCaption, NamesTheColourAndTheLayer)
 {
-    ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+    ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
     char caption[64];
     ColorDlg_LayerCaption(3, 1, caption, sizeof caption);
     EXPECT_STREQ(caption, "Draw Color of Layer 3");

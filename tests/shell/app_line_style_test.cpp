@@ -3,6 +3,7 @@
 #include "dispatch/cmd_registry.h"
 #include "app_test_support.h"
 #include "model/draw_attr.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         ASSERT_NE(w_->drawAttr, nullptr);
         Line_Register();
         w_->drawAttr->fill = kFillFilled | kFillRoundEnds; // positive, round, filled

@@ -19,6 +19,7 @@
 #include "script/mac_assign.h"
 #include "script/mac_play.h"
 #include "script/mac_record.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
     {
         ShellWindowTest::SetUp();
         Path_InitStartup(kTestProgram);
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         savedHooks_ = Cmd_ShellHooks();
         Mac_ResetRecorder();
         FKey_Clear();

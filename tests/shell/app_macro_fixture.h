@@ -23,6 +23,7 @@
 #include "script/bas_run.h"
 #include "script/mac_play.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 class MacroDesignTest : public testing::Test {
 protected:
@@ -32,7 +33,7 @@ protected:
     virtual void registerCommands() {}
     void SetUp() override
     {
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Ui_SetMessageBoxBackend([](UiWindow*, const char*, const char*, uint32_t type) {
             return Ui_MessageBoxDefaultAnswer(type);
         });

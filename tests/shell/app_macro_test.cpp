@@ -10,6 +10,7 @@
 #include "platform/ui/ui_menu.h"
 #include "script/bas_services.h"
 #include "script/mac_record.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         savedHooks_ = Cmd_ShellHooks();
         Mac_ResetRecorder();
     }

@@ -8,6 +8,7 @@
 #include "model/design_data.h"
 #include "model/part_def.h"
 #include "platform/ui/ui_menu.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
     }
     void TearDown() override
     {

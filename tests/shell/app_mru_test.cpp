@@ -9,6 +9,7 @@
 #include "app_test_support.h"
 #include "platform/ui/ui_menu.h"
 #include "script/mac_play.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Path_InitStartup(kTestProgram);
         ASSERT_EQ(App_SetEditorMenu(w_, "CAMEdMenu"), 1);
         Mru_ResetForTests();

@@ -14,6 +14,7 @@
 #include "display/disp_palette.h"
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_menu.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Path_InitStartup(kTestProgram);
         ColorDlg_Register();
         Pal_ResetDefaults();

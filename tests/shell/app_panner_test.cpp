@@ -21,6 +21,7 @@
 #include "platform/gdi/gdi_draw.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_menu.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ protected:
     void SetUp() override
     {
         PannerTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         App_InstallRoad();
         Pan_RegisterWindow();
         App_SetEditorMenu(w_, "CAMEdMenu");

@@ -8,6 +8,7 @@
 #include "dispatch/cmd_registry.h"
 #include "display/disp_palette.h"
 #include "app_test_support.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Path_InitStartup(kTestProgram);
         Pref_ResetForTests();
         Pref_Register();

@@ -29,6 +29,7 @@
 #include "model/workspace.h"
 #include "script/bas_run.h"
 #include "script/bas_services.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Ap_RegisterModule(); // before the workspace, so that it gets its D-code table
         w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xFFFFFF);
         ASSERT_NE(w_, nullptr);

@@ -13,6 +13,7 @@
 #include "display/input/snap_obj.h"
 #include "walk/ext_design.h"
 #include "support/design_fixture.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         App_RegisterFindAndEntry();
         Snap_RegisterServices();
         g_ops.clear();
@@ -143,7 +144,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         App_RegisterFindAndEntry();
         Fixture_Build(&d_);
         w_ = d_.w;

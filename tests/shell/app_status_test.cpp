@@ -13,6 +13,7 @@
 #include "dispatch/mac_journal.h"
 #include "app_test_support.h"
 #include "display/input/cur_cursor.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Cmd_ResetRoad();
         Cmd_ResetHandlers();
         Grid_RegisterOperations();

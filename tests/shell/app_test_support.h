@@ -24,9 +24,11 @@
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 // The program file the tests start from: the build's program folder, which holds trazel.msg.
-constexpr const char* kTestProgram = TRAZEL_BIN_DIR "/trazel32";
+inline const std::string kTestProgramPath = Test_BinPath("/trazel32");
+inline const char* const kTestProgram = kTestProgramPath.c_str();
 
 class AppTest : public testing::Test {
 protected:
@@ -69,7 +71,7 @@ protected:
     void useSettings(const char* fixture)
     {
         std::string text;
-        ASSERT_TRUE(Os_ReadFile((std::string(TRAZEL_TEST_DATA_DIR "/shell/") + fixture).c_str(), text));
+        ASSERT_TRUE(Os_ReadFile((Test_DataPath("/shell/") + fixture).c_str(), text));
         ASSERT_TRUE(Os_WriteFileAtomic(settingsFile().c_str(), text.data(), text.size()));
     }
 

@@ -13,6 +13,7 @@
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
 #include "app_test_support.h"
+#include "support/test_paths.h"
 
 using TbOps = std::vector<std::string>;
 
@@ -33,7 +34,7 @@ protected:
     {
         Ap_RegisterModule(); // before the workspace, so that it gets its D-code table
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Cmd_ResetRoad();
         Cmd_ResetHandlers();
         tbOps().clear();

@@ -8,6 +8,7 @@
 #include "dispatch/mac_journal.h"
 #include "dispatch/mac_tokens.h"
 #include "app_test_support.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Units_RegisterCommand();
         g_lines.clear();
         MacJournal journal {};

@@ -19,6 +19,7 @@
 #include "model/aperture_base.h"
 #include "panel/data/pnl_data.h"
 #include "platform/ui/ui_messages.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Path_InitStartup(kTestProgram); // the settings file in the test's base folder
         View_RegisterCommands();
         View_ResetTransparentStack();

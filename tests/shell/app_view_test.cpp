@@ -6,6 +6,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/mac_journal.h"
 #include "app_test_support.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         View_RegisterCommands();
         g_ops.clear();
         g_indicatorShown = 0;

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace archive_test {
 
 inline std::string fixture(const char* name)
 {
-    return std::string(TRAZEL_TEST_DATA_DIR) + "/archive/" + name;
+    return Test_DataPath("") + "/archive/" + name;
 }
 
 inline bool exists(const std::string& path)

@@ -15,10 +15,11 @@
 
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_png.h"
+#include "support/test_paths.h"
 
 inline std::string goldenPath(const std::string& name)
 {
-    return std::string(TRAZEL_TEST_DATA_DIR) + "/gdi/" + name + ".png";
+    return Test_DataPath("") + "/gdi/" + name + ".png";
 }
 
 inline bool updatingGoldens()

@@ -12,13 +12,14 @@
 #include "walk/walk_obj.h"
 #include "walk/walk_pad.h"
 #include "support/panel_fixture.h"
+#include "support/test_paths.h"
 
 class WalkTest : public testing::Test {
 protected:
     void SetUp() override
     {
         Mem_Init();
-        Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
+        Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
         Layer_LoadTypeNames();
         dataBefore_ = Mem_DataTotal();
         PanelFixture_Build(&f_);

@@ -11,6 +11,7 @@
 #include "model/draw_attr.h"
 #include "platform/ui/ui_msgbox.h"
 #include "support/design_fixture.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class AddGuardTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision), 0);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Fixture_Build(&d_);
         w_ = d_.w;
         g_boxes.clear();

@@ -19,6 +19,7 @@
 #include "model/design_data.h"
 #include "model/vertex.h"
 #include "support/design_fixture.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
     void SetUp() override
     {
         Mem_Init();
-        Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
+        Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
         Fixture_Build(&d_);
         w_ = d_.w;
         for (SelList*& list : w_->view->selections)

@@ -28,6 +28,7 @@
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
 #include "support/panel_fixture.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
     void SetUp() override
     {
         Mem_Init();
-        Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
+        Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
         PanelFixture_Build(&p_);
         w_ = p_.w;
         d_ = &p_.d;

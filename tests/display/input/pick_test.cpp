@@ -21,6 +21,7 @@
 #include "model/vertex.h"
 #include "display/input/pick_test_util.h"
 #include "support/design_fixture.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
     void SetUp() override
     {
         Mem_Init();
-        Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
+        Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
         Fixture_Build(&d_);
         w_ = d_.w;
         f_ = Filt_New(w_);

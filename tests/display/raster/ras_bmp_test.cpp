@@ -18,6 +18,7 @@
 #include "model/vertex.h"
 #include "support/design_fixture.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void writeFile(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string dataFile(const char* name) { return std::string(TRAZEL_TEST_DATA_DIR) + "/bitmap/" + name; }
+std::string dataFile(const char* name) { return Test_DataPath("") + "/bitmap/" + name; }
 
 SList* vertices(std::initializer_list<GeomPoint> points)
 {
@@ -49,7 +50,7 @@ protected:
     void SetUp() override
     {
         Mem_Init();
-        Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
+        Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
         Layer_LoadTypeNames();
         Fixture_Build(&f_);
         w_ = f_.w;

@@ -36,6 +36,7 @@
 #include "model/workspace.h"
 #include "support/panel_fixture.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace nltest {
 
@@ -70,7 +71,7 @@ inline void writeText(const std::string& path, const std::string& text)
     out << text;
 }
 
-inline std::string dataFile(const char* name) { return std::string(TRAZEL_TEST_DATA_DIR "/netlist/") + name; }
+inline std::string dataFile(const char* name) { return Test_DataPath("/netlist/") + name; }
 
 } // namespace nltest
 
@@ -83,7 +84,7 @@ protected:
         Path_ResetStartup();
         Path_InitStartup(dir_.file("prog/trazel32").c_str());
         Mem_Init();
-        Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
+        Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
         before_ = Mem_DataTotal();
         PanelFixture_RegisterServices();
         ModelServices s = Model_Services();
