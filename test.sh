@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
+# The compiler cache keys on paths relative to this tree, so a checkout in another folder (as CI
+# makes) reuses what an earlier one compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRAZEL_SANITIZE=ON >/dev/null
 cmake --build build/asan
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
