@@ -28,7 +28,7 @@ bool suppressed(Workspace* w) { return w->settings && w->settings->suppressGraph
 
 Aperture* apertureOf(Workspace* w, int32_t index)
 {
-    if (index < 0 || !Model_Services().getAperture)
+    if (index < 0)
         return nullptr;
     return Model_Services().getAperture(w, index);
 }
@@ -158,6 +158,16 @@ int Disp_DrawArcWithAttr(Workspace* w, const ArcPoints* arc, const DrawAttr* att
         Disp_DragPoint(ctx->xf, &s);
         Disp_DragPoint(ctx->xf, &e);
         Disp_DrawArc(ctx, width, c.x, c.y, arc->radius, s.x, s.y, e.x, e.y);
+    });
+}
+
+int Disp_DrawVertexListWithAttr(Workspace* w, const SList* vertices, const DrawAttr* attr, int mode)
+{
+    if (!vertices || !attr)
+        return 0;
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
+        Disp_UseDrawColor(w, attr->layer, ctx);
+        Disp_DrawLineString(ctx, attr, vertices, rows, 0);
     });
 }
 

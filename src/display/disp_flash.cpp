@@ -199,7 +199,7 @@ FlashRow* Disp_FindFlashRow(DrawCtx* ctx, FlashRows* rows, int32_t index)
         return &rows->end;
     if (rows->slots[index] >= 0)
         return &rows->rows[rows->slots[index]];
-    Aperture* ap = Model_Services().getAperture ? Model_Services().getAperture(ctx->w, index) : nullptr;
+    Aperture* ap = Model_Services().getAperture(ctx->w, index);
     if (!ap)
         return &rows->end;
     if (rows->count == rows->capacity) {

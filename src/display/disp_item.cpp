@@ -160,7 +160,7 @@ int Disp_DrawItem(DrawCtx* ctx, const Item* item, FlashRows* rows)
         ctx->cullOn = 0;
     int result = 1;
     Aperture* ap = nullptr;
-    if (item->width < 0 && Model_Services().getAperture)
+    if (item->width < 0)
         ap = Model_Services().getAperture(ctx->w, item->aperture);
     int type = ap ? ap->GetType() : kEndTypePlain;
     GeomPoint a {}, b {}, c {};

@@ -8,7 +8,9 @@
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
+#include "dialogs/dlg_msgbox.h"
 #include "model/model_services.h"
+#include "platform/ui/ui_msgbox.h"
 
 namespace {
 
@@ -24,7 +26,6 @@ constexpr uint32_t kFlagThisPlatform = 1;
 constexpr int kMsgModule = 960;
 constexpr int kMsgUnixFile = 1;
 constexpr int kMsgLoadCaption = 2;
-constexpr int kMessageBoxWarning = 3;
 
 std::array<uint32_t, kPalColors> g_palette = kDefaults;
 
@@ -73,10 +74,7 @@ void showUnixMessage()
 {
     const char* text = Msg_GetText(kMsgModule, kMsgUnixFile);
     const char* caption = Msg_GetText(kMsgModule, kMsgLoadCaption);
-    if (Model_Services().messageBox)
-        Model_Services().messageBox(nullptr, text, caption, kMessageBoxWarning);
-    else
-        Msg_Report(text, kMessageBoxWarning, 0);
+    Ui_MessageBoxFlags(nullptr, text, caption, kMbOk | kMbIconExclamation | kMbTaskModal);
 }
 
 } // namespace

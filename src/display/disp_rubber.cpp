@@ -22,7 +22,7 @@ GdiDC* windowDc(Workspace* w) { return (w && w->window) ? static_cast<GdiDC*>(w-
 
 Aperture* apertureOf(Workspace* w, int32_t index)
 {
-    return (index >= 0 && Model_Services().getAperture) ? Model_Services().getAperture(w, index) : nullptr;
+    return index >= 0 ? Model_Services().getAperture(w, index) : nullptr;
 }
 
 Box grown(Box b, int32_t by)

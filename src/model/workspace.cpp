@@ -235,8 +235,7 @@ void Ws_ClearDesign(Workspace* w)
     clearSlot(w, kWsSlotGerber);
     clearSlot(w, kWsSlotPanel);
     w->settings->resetInProgress = 0;
-    if (Model_Services().updateLayerBar)
-        Model_Services().updateLayerBar(w);
+    Model_Services().updateLayerBar(w);
     Undo_SetTag(Undo_EnabledSetting());
 }
 

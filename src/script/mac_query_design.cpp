@@ -80,8 +80,7 @@ void qBorderLayer(Workspace* w, BasValue* r)
     Layer* layer = Layer_FindType6(listOf(w));
     if (layer && Layer_GetState(layer) != kLayerShown) {
         Layer_SetState(layer, kLayerShown);
-        if (Model_Services().redrawAll)
-            Model_Services().redrawAll(w);
+        Model_Services().redrawAll(w);
     }
     Bas_SetLong(r, Layer_GetNumber(layer));
 }

@@ -188,10 +188,7 @@ void Fext_Register()
     Cmd_RegisterOp(10171, opSetupFext);
     Cmd_RegisterOp(10172, opSetupPath);
     Cmd_RegisterImmediate(164, fextCommand);
-    ModelServices m = Model_Services();
-    if (!m.fileTypeExtension)
-        m.fileTypeExtension = modelExtension;
-    Model_SetServices(m);
+    Model_Services().fileTypeExtension = modelExtension;
     AppShellServices s = App_ShellServices();
     if (!s.loadDesignDefaults)
         s.loadDesignDefaults = loadDesignDefaults;

@@ -2,12 +2,18 @@
 #include "shell/app_modules.h"
 
 #include "apertures/ap_module.h"
+#include "display/disp_entries.h"
 #include "shell/app_area_select.h"
 #include "shell/app_capbuild.h"
 #include "shell/app_dcode_dialog.h"
 #include "shell/app_dsn_shell.h"
 #include "shell/app_find.h"
+#include "shell/app_layer_bar.h"
+#include "shell/app_macro.h"
+#include "shell/app_main.h"
+#include "shell/app_menus.h"
 #include "shell/app_panner.h"
+#include "shell/app_road.h"
 #include "shell/app_services.h"
 #include "shell/app_ui_tools.h"
 #include "shell/app_view.h"
@@ -100,7 +106,36 @@ void registerDisplay()
     Pan_RegisterWindow();
 }
 
+// The model's requests of the shell and the display: layer bar, menus, title, redraws, editor.
+void registerModelShell()
+{
+    ModelServices& model = Model_Services();
+    model.updateLayerBar = [](Workspace* w) { LyrBar_PostRepaint(w ? w : App_CurrentWorkspace()); };
+    model.drawVertexList = [](Workspace* w, const SList* vertices, const DrawAttr* attr, int mode) {
+        Disp_DrawVertexListWithAttr(w, vertices, attr, mode);
+    };
+    model.menuItemState = [](Workspace* w, int commandId, int state) {
+        if (state == kModelMenuEnabled)
+            App_EnableMenuItem(w, commandId);
+        else if (state == kModelMenuGreyed)
+            App_DisableMenuItem(w, commandId);
+        else
+            App_UncheckMenuItem(w, commandId);
+    };
+    model.updateTitle = App_UpdateTitle;
+    model.redrawAll = View_Redraw;
+    // Reports and logs open in the external text editor of the preferences.
+    model.editTextFile = [](Workspace*, const char* path) { App_EditTextFile(path); };
+}
+
 } // namespace
+
+void App_RegisterProgram()
+{
+    App_RegisterModuleServices();
+    App_InstallRoad();
+    App_RegisterMacroPlayer();
+}
 
 void App_RegisterModuleServices()
 {
@@ -112,11 +147,9 @@ void App_RegisterModuleServices()
     Obj_RegisterChangeOriginOp(View_ZoomExtents);
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();
-    ModelServices model = Model_Services();
-    NcData_AddModelServices(&model);
-    // Reports and logs open in the external text editor of the preferences.
-    model.editTextFile = [](Workspace*, const char* path) { App_EditTextFile(path); };
-    Model_SetServices(model);
+    NcData_AddModelServices();
+    PnlData_AddModelServices();
+    registerModelShell();
     Gbr_RegisterImportOps();
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();

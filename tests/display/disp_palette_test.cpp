@@ -13,13 +13,18 @@
 #include "core/pref_settings.h"
 #include "display/disp_palette.h"
 #include "model/model_services.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
 namespace {
 
-std::string g_boxText;
-std::string g_boxCaption;
+// The last message box shown, as "[<caption>] <text>"; empty when none was.
+std::string lastBox()
+{
+    std::vector<std::string> boxes = UiResponder_Boxes();
+    return boxes.empty() ? std::string() : boxes.back();
+}
 
 class DispPalette : public ::testing::Test {
 protected:
@@ -31,18 +36,10 @@ protected:
             savedEnv_ = env, hadEnv_ = true;
         setenv(kPrefEnvironment, dir_.path().c_str(), 1);
         Path_InitStartup(dir_.file("trazel32").c_str());
-        ModelServices s {};
-        s.messageBox = [](Workspace*, const char* text, const char* caption, int) {
-            g_boxText = text ? text : "";
-            g_boxCaption = caption ? caption : "";
-        };
-        Model_SetServices(s);
-        g_boxText.clear();
-        g_boxCaption.clear();
+        UiResponder_Clear();
     }
     void TearDown() override
     {
-        Model_ClearServices();
         Pal_ClearStack();
         Pal_ResetDefaults();
         if (hadEnv_)
@@ -129,7 +126,7 @@ TEST_F(DispPalette, FileRoundTripsAndLoadsIntoTheSettings)
     char value[16] = {};
     Pref_ReadString("Colors", "Color_08", "", value, sizeof value);
     EXPECT_STREQ(value, "112233") << "a loaded file is saved to the settings";
-    EXPECT_TRUE(g_boxText.empty());
+    EXPECT_TRUE(lastBox().empty());
 }
 
 TEST_F(DispPalette, DamagedForeignAndUnixFilesLeaveThePaletteAlone)
@@ -159,13 +156,12 @@ TEST_F(DispPalette, DamagedForeignAndUnixFilesLeaveThePaletteAlone)
         if (r.offset >= 0)
             bytes[static_cast<size_t>(r.offset)] ^= r.xorWith;
         write(path, bytes);
-        g_boxText.clear();
+        UiResponder_Clear();
         EXPECT_EQ(Pal_LoadFile(path.c_str()), 0) << r.fault;
         EXPECT_EQ(Disp_PaletteColor(0), 0x0000FFu) << r.fault;
-        EXPECT_EQ(!g_boxText.empty(), r.unixBox) << r.fault;
+        EXPECT_EQ(!lastBox().empty(), r.unixBox) << r.fault;
     }
-    EXPECT_EQ(g_boxText, "This Color palette file is for UNIX not Windows");
-    EXPECT_EQ(g_boxCaption, "Palette Load Error");
+    EXPECT_EQ(lastBox(), "[Palette Load Error] This Color palette file is for UNIX not Windows");
 }
 
 TEST_F(DispPalette, ChecksumRangeIsFixedWhateverOffsetTheFileNames)

@@ -70,12 +70,12 @@ protected:
     void SetUp() override
     {
         Pal_ResetDefaults();
-        Model_ClearServices();
-        ModelServices s {};
+        Model_Services().resetAll();
+        ModelServices& s = Model_Services();
+        s.resetAll();
         s.getAperture = [](Workspace*, int32_t index) -> Aperture* {
             return (index >= 0 && index < static_cast<int32_t>(apertures().size())) ? apertures()[index].get() : nullptr;
         };
-        Model_SetServices(s);
         apertures().clear();
         w = Ws_Create(nullptr, nullptr, nullptr, kSceneBackground, kSceneHighlight);
         Ws_CreateDesignData(w);
@@ -104,7 +104,7 @@ protected:
         Gdi_DeleteBitmap(bitmap);
         Ws_Destroy(w);
         apertures().clear();
-        Model_ClearServices();
+        Model_Services().resetAll();
         Disp_SetCoordRange(1);
     }
 

@@ -64,7 +64,7 @@ protected:
         Mru_ResetForTests();
         Cmd_ResetHandlers();
         ShellWindowTest::TearDown();
-        Model_ClearServices();
+        Model_Services().resetAll();
         Ws_ClearRegistry();
     }
 

@@ -108,7 +108,7 @@ TEST_F(FileMenuTest, FileExtensionsDialogChangesOnlyEditedFields)
 
 TEST_F(FileMenuTest, ModelAsksTheGerberExtensionInEffect)
 {
-    ASSERT_NE(Model_Services().fileTypeExtension, nullptr);
+    ASSERT_TRUE(Model_Services().fileTypeExtension.provided());
     EXPECT_STREQ(Model_Services().fileTypeExtension(w_, 1001), ".gbr");
     Fext_SetInEffect(1001, "pho");
     EXPECT_STREQ(Model_Services().fileTypeExtension(w_, 1001), ".pho");

@@ -147,19 +147,19 @@ void TestAp_ResetCalls() { g_rotatedCalls = 0; }
 void PanelFixture_RegisterServices()
 {
     setUpApertures();
-    ModelServices s{};
-    NcData_AddModelServices(&s);
-    PnlData_AddModelServices(&s);
+    ModelServices& s = Model_Services();
+    s.resetAll();
+    NcData_AddModelServices();
+    PnlData_AddModelServices();
     s.getAperture = TestAp_Get;
     s.dcodeRotatedIndex = TestAp_Rotated;
-    Model_SetServices(s);
     NcData_RegisterServices();
     PnlData_RegisterServices();
 }
 
 void PanelFixture_ClearServices()
 {
-    Model_ClearServices();
+    Model_Services().resetAll();
     Ws_ClearRegistry();
     Ws_SetPanelNcModeQuery(nullptr);
 }

@@ -77,8 +77,7 @@ int32_t penWidth(Workspace* w, int mode)
             return 1;
         if (mode != 0 && mode != 4 && mode != 6)
             return 0;
-        auto lookup = Model_Services().getAperture;
-        const Aperture* ap = lookup ? lookup(w, a->aperture) : nullptr;
+        const Aperture* ap = Model_Services().getAperture(w, a->aperture);
         int32_t px = ap ? pixelsOf(w, ap->GetSizeX()) : 0;
         return px >= 3 && !rectangular(ap) ? px : 0;
     }
@@ -92,8 +91,7 @@ bool solidBrush(Workspace* w, int mode)
     if (!w->settings || w->settings->fillMode == 0 || (mode != 0 && mode != 4 && mode != 6))
         return false;
     const DrawAttr* a = w->drawAttr;
-    auto lookup = Model_Services().getAperture;
-    return (a->fill & kFillFilled) || (a->width < 0 && lookup && rectangular(lookup(w, a->aperture)));
+    return (a->fill & kFillFilled) || (a->width < 0 && rectangular(Model_Services().getAperture(w, a->aperture)));
 }
 
 } // namespace

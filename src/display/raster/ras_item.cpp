@@ -13,7 +13,7 @@ namespace {
 
 const Aperture* apertureOf(Workspace* w, int32_t index)
 {
-    return Model_Services().getAperture ? Model_Services().getAperture(w, index) : nullptr;
+    return Model_Services().getAperture(w, index);
 }
 
 bool meets(const RasterBitmap* b, int64_t xmin, int64_t ymin, int64_t xmax, int64_t ymax)

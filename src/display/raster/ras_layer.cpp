@@ -41,7 +41,7 @@ Pen layerPen(Workspace* w, ApertureMask** list, const RasterBitmap* b, int32_t w
     if (width > 0)
         return tempPen(list, b, width, kRasTempRound);
     Pen p;
-    if (width == 0 || !Model_Services().getAperture)
+    if (width == 0)
         return p;
     const Aperture* ap = Model_Services().getAperture(w, aperture);
     if (!ap)
@@ -261,7 +261,7 @@ int Ras_DrawLayerObjects(Workspace* w, RasterBitmap* b, Layer* layer, ApertureMa
     PadHit pad{};
     int r = Walk_PadObjFirst(w, layer, &pads, &pad);
     for (; r == kWalkFound; r = Walk_PadObjNext(w, pads, &pad)) {
-        const Aperture* ap = Model_Services().getAperture ? Model_Services().getAperture(w, pad.aperture) : nullptr;
+        const Aperture* ap = Model_Services().getAperture(w, pad.aperture);
         if (Ras_FlashIfVisible(w, b, list, ap, pad.x, pad.y, value) == kRasNoMemory) {
             Walk_PadObjFree(pads);
             result = 0;

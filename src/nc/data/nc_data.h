@@ -19,7 +19,6 @@ struct Layer;
 struct PartNcEntry;
 struct SList;
 struct Workspace;
-struct ModelServices;
 
 enum NcElementType : int32_t {
     kNcMillPath = 1,
@@ -233,5 +232,5 @@ GeomPoint Rec_GetXY2(const void* record); // the third and fourth fields
 
 // Fills the NC entries of the design model's services table (element lists, drill data, panel NC
 // mode) and registers the NC state's workspace slot and the panel-NC-mode query.
-void NcData_AddModelServices(ModelServices* services);
+void NcData_AddModelServices();
 void NcData_RegisterServices();

@@ -289,14 +289,13 @@ int Pnl_BorderOnLayer(const PanelContext* panel, const Layer* layer)
     return 0;
 }
 
-void PnlData_AddModelServices(ModelServices* services)
+void PnlData_AddModelServices()
 {
-    if (!services)
-        return;
-    services->panelItems = Pnl_GetItemList;
-    services->panelNodes = Pnl_GetNodeList;
-    services->panelAttributes = Pnl_GetAttributes;
-    services->panelRefreshImages = refreshImages;
+    ModelServices& s = Model_Services();
+    s.panelItems = Pnl_GetItemList;
+    s.panelNodes = Pnl_GetNodeList;
+    s.panelAttributes = Pnl_GetAttributes;
+    s.panelRefreshImages = refreshImages;
 }
 
 void PnlData_RegisterServices() { Ws_RegisterService(kWsSlotPanel, WsService{construct, Pnl_Clear, Pnl_Destroy}); }

@@ -19,7 +19,6 @@
 
 struct AttrList;
 struct Layer;
-struct ModelServices;
 struct PartNcEntry;
 struct SList;
 struct SymbolDef;
@@ -153,5 +152,5 @@ double Sym_InstRotation(const SymbolInst* inst);
 
 // Fills the panel entries of the design model's services table and registers the panel's
 // workspace slot (made with the workspace, emptied with the design, freed at shut-down).
-void PnlData_AddModelServices(ModelServices* services);
+void PnlData_AddModelServices();
 void PnlData_RegisterServices();

@@ -4,6 +4,9 @@
 #include <map>
 #include <string>
 
+#include "apertures/ap_plain.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/str_text.h"
 #include "core/ws_settings.h"
 #include "model/aperture_base.h"
@@ -40,14 +43,8 @@ int32_t distanceToFlash(Workspace* w, int32_t aperture, GeomPoint p, GeomPoint a
 {
     if (aperture < 0)
         return kGeomFar;
-    if (Model_Services().apertureDistanceTo)
-        return Model_Services().apertureDistanceTo(w, aperture, p.x, p.y, at.x, at.y);
-    const Aperture* ap = Model_Services().getAperture ? Model_Services().getAperture(w, aperture) : nullptr;
-    if (!ap)
-        return kGeomFar;
-    Box box{at.x, at.y, at.x, at.y};
-    Item_AddApertureExtents(w, ap, &box);
-    return Geom_PointBoxDistance(p.x, p.y, box, nullptr);
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
+    return ap ? Ap_DistanceTo(p.x, p.y, ap, at.x, at.y, nullptr) : kGeomFar;
 }
 
 bool flashHolds(Workspace* w, const Probe& probe, GeomPoint at, int32_t aperture)
@@ -104,8 +101,6 @@ bool elementsHold(Workspace* w, Net* net, const Probe& probe)
 // The model's own touch test: within half the width of a path or arc, inside a filled shape.
 bool pointOnItem(Workspace* w, const Item* item, GeomPoint p)
 {
-    if (Model_Services().pointOnItem)
-        return Model_Services().pointOnItem(w, item, p.x, p.y) != 0;
     int32_t half = item->width > 0 ? item->width / 2 : 0;
     switch (Item_GetKind(item)) {
     case kItemLine:

@@ -2,7 +2,9 @@
 #include "translators/netlist/internal/nl_report.h"
 
 #include "core/app_workspace.h"
+#include "dialogs/dlg_msgbox.h"
 #include "model/model_services.h"
+#include "platform/ui/ui_msgbox.h"
 #include "translators/netlist/netlist.h"
 #include "model/units.h"
 #include "platform/os/os_path.h"
@@ -60,20 +62,11 @@ void NlReport_Text(const char* text)
 
 void Nl_ShowBox(Workspace* w, const char* text, const char* caption, int severity)
 {
-    const ModelServices& s = Model_Services();
-    if (s.messageBox)
-        s.messageBox(w, text, caption, severity);
-    else
-        Msg_Report(text, severity, 0);
+    uint32_t icon = severity <= kSevError ? kMbIconStop : severity == kSevWarning ? kMbIconExclamation : kMbIconInformation;
+    Ui_MessageBoxFlags(w, text, caption, kMbOk | icon | kMbTaskModal);
 }
 
 void Nl_OpenInEditor(Workspace* w, const char* path)
 {
-    const ModelServices& s = Model_Services();
-    if (s.editTextFile) {
-        s.editTextFile(w, path);
-        return;
-    }
-    // Without the shell (the model's own tests) nothing is started.
-    std::fprintf(stderr, "trazel: would open %s in the text editor\n", path ? path : "");
+    Model_Services().editTextFile(w, path);
 }

@@ -48,11 +48,11 @@ protected:
     void SetUp() override
     {
         Mem_Init();
-        ModelServices s{};
-        NcData_AddModelServices(&s);
-        PnlData_AddModelServices(&s);
+        ModelServices& s = Model_Services();
+        s.resetAll();
+        NcData_AddModelServices();
+        PnlData_AddModelServices();
         s.getAperture = [](Workspace*, int32_t index) -> Aperture* { return index == 0 ? &gPen : nullptr; };
-        Model_SetServices(s);
         NcData_RegisterServices();
         PnlData_RegisterServices();
         w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
@@ -73,7 +73,7 @@ protected:
         Ras_FreeApertureMaskList(&masks_);
         Ras_FreeBitmap(&b_);
         Ws_Destroy(w_);
-        Model_ClearServices();
+        Model_Services().resetAll();
         Ws_ClearRegistry();
     }
 

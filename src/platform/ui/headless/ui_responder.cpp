@@ -44,6 +44,7 @@ constexpr int kPumpLimit = 10000;
 std::vector<Answer> g_answers;
 int g_nextNumber = 1;
 int g_defaults = 0;
+std::vector<std::string> g_boxes;
 
 struct ColorRequest {
     bool asked = false;
@@ -247,6 +248,7 @@ void UiResponder_Clear()
 {
     g_answers.clear();
     g_defaults = 0;
+    g_boxes.clear();
     g_lastColor = ColorRequest {};
 }
 
@@ -263,8 +265,11 @@ int UiResponder_LastColorRequest(uint32_t* initial, uint32_t custom[kUiCustomCol
 
 int UiResponder_DefaultCount() { return g_defaults; }
 
+std::vector<std::string> UiResponder_Boxes() { return g_boxes; }
+
 int UiResponder_MessageBox(const char* text, const char* caption, uint32_t type)
 {
+    g_boxes.push_back(std::string("[") + (caption ? caption : "") + "] " + (text ? text : ""));
     Answer answer;
     if (takeAnswer(Kind::Box, caption, text, &answer))
         return answer.button;
