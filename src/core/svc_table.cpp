@@ -67,6 +67,23 @@ void SvcTable::resetAll()
         e->reset();
 }
 
+SvcTable::Saved SvcTable::save() const
+{
+    Saved saved;
+    for (const SvcEntry* e = first_; e; e = e->next_) {
+        saved.functions.push_back(e->held());
+        saved.provided.push_back(e->provided());
+    }
+    return saved;
+}
+
+void SvcTable::restore(const Saved& saved)
+{
+    size_t i = 0;
+    for (SvcEntry* e = first_; e && i < saved.functions.size(); e = e->next_, ++i)
+        e->hold(saved.functions[i], saved.provided[i]);
+}
+
 std::vector<const SvcEntry*> SvcTable::entries() const
 {
     std::vector<const SvcEntry*> list;
@@ -91,6 +108,12 @@ std::vector<std::string> Svc_Unregistered()
             if (e->kind() == kSvcRequired && !e->provided())
                 missing.push_back(std::string(table->boundary()) + "." + e->name());
     return missing;
+}
+
+void Svc_ResetAllTables()
+{
+    for (SvcTable* t = g_firstTable; t; t = t->next_)
+        t->resetAll();
 }
 
 void Svc_StandIn(const char* text) { reportOnce(std::string("[stand-in] ") + (text ? text : "")); }

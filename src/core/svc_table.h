@@ -47,6 +47,12 @@ public:
     // Back to the default (tests).
     virtual void reset() = 0;
 
+    // The function held now, in a form any entry can store and take back (tests that change a
+    // table for one case and put it back).
+    using AnyFn = void (*)();
+    virtual AnyFn held() const = 0;
+    virtual void hold(AnyFn fn, bool provided) = 0;
+
 protected:
     // missing: for a stand-in, what is missing ("the text module is not built: ..."); else null.
     SvcEntry(SvcTable& table, const char* name, SvcKind kind, const char* missing);
@@ -87,6 +93,14 @@ public:
     const char* boundary() const { return boundary_; }
     // Every entry back to its default (tests that fill a table for one case).
     void resetAll();
+
+    // What every entry holds now, and putting it back (tests that change a table for one case).
+    struct Saved {
+        std::vector<SvcEntry::AnyFn> functions;
+        std::vector<bool> provided;
+    };
+    Saved save() const;
+    void restore(const Saved& saved);
     // Entries in declaration order.
     std::vector<const SvcEntry*> entries() const;
 
@@ -96,6 +110,7 @@ protected:
 private:
     friend class SvcEntry;
     friend std::vector<const SvcTable*> Svc_Tables();
+    friend void Svc_ResetAllTables();
     void add(SvcEntry* entry);
 
     const char* boundary_;
@@ -134,6 +149,12 @@ public:
     // The function the entry calls now (the default when no provider filled it).
     Fn function() const { return fn_; }
     void reset() override { *this = nullptr; }
+    AnyFn held() const override { return reinterpret_cast<AnyFn>(fn_); }
+    void hold(AnyFn fn, bool provided) override
+    {
+        fn_ = reinterpret_cast<Fn>(fn);
+        setProvided(provided);
+    }
 
 private:
     Fn fn_;
@@ -144,6 +165,8 @@ private:
 std::vector<const SvcTable*> Svc_Tables();
 // "<boundary>.<entry>" of every required entry no provider filled: empty once start-up wired all.
 std::vector<std::string> Svc_Unregistered();
+// Every entry of every table back to its default (the wiring test starts from nothing).
+void Svc_ResetAllTables();
 
 // Writes "[stand-in] <text>" to standard error the first time a text is given, so that a missing
 // subsystem is never mistaken for one that did its work.

@@ -13,7 +13,7 @@
 #include "core/pref_settings.h"
 #include "core/str_text.h"
 #include "dispatch/app_ui.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
 #include "platform/os/os_temp.h"
@@ -31,18 +31,14 @@ char g_editor[kEditorNameSize] = "";
 
 void show(Workspace* w, const char* file, const char* topic)
 {
-    if (Cmd_ShellHooks().showHelp) {
-        Cmd_ShellHooks().showHelp(w, file, topic);
-        return;
-    }
-    std::fprintf(stderr, "[help] %s %s\n", file ? file : "", topic ? topic : "");
+    Cmd_Services().showHelp(w, file, topic);
 }
 
 // A help id's topic path; 0 when the id has none.
 int topicOf(int32_t id, char* out, int size)
 {
     out[0] = '\0';
-    return Cmd_ShellHooks().helpTopicPath && Cmd_ShellHooks().helpTopicPath(id, out, size);
+    return Cmd_Services().helpTopicPath(id, out, size);
 }
 
 UiWindow* mainWindow(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }

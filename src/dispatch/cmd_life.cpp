@@ -4,7 +4,7 @@
 #include "core/app_workspace.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/cmd_router.h"
 #include "dispatch/internal/cmd_finish.h"
@@ -23,7 +23,7 @@ struct SuspendedSlot {
 SuspendedSlot g_slot = {};
 WsXY g_thirdPoint = {};
 
-const CmdShellHooks& hooks() { return Cmd_ShellHooks(); }
+CmdServices& hooks() { return Cmd_Services(); }
 
 bool usable(Workspace* w) { return w && w->command && w->view; }
 
@@ -37,14 +37,12 @@ void deliverDirect(Workspace* w, int32_t event) { Cmd_DispatchInteractive(w, w->
 
 void resetFindIteration(Workspace* w)
 {
-    if (hooks().resetFindIteration)
-        hooks().resetFindIteration(w);
+    hooks().resetFindIteration(w);
 }
 
 void undoMenu(Workspace* w, int redo)
 {
-    if (hooks().refreshUndoItem)
-        hooks().refreshUndoItem(w, redo);
+    hooks().refreshUndoItem(w, redo);
 }
 
 } // namespace
@@ -54,12 +52,8 @@ namespace cmd_finish {
 void Finish(Workspace* w)
 {
     Ui_ArrowCursor();
-    if (hooks().rubberBandOff)
-        hooks().rubberBandOff(w);
-    else
-        Cmd_StandIn("the rubber band is not built yet: finishing a command switches nothing off");
-    if (hooks().showPrompt)
-        hooks().showPrompt(w, 2);
+    hooks().rubberBandOff(w);
+    hooks().showPrompt(w, 2);
     WsCommandState* c = w->command;
     if (c->commandId <= 0)
         return;
@@ -185,8 +179,7 @@ void Cmd_OfferStepUndo(Workspace* w)
     if (!usable(w))
         return;
     w->command->stepUndoOffered = 1;
-    if (hooks().setMenuItemEnabled)
-        hooks().setMenuItemEnabled(w, kCmdUndo, 1);
+    hooks().setMenuItemEnabled(w, kCmdUndo, 1);
 }
 
 void Cmd_OfferStepRedo(Workspace* w)
@@ -194,8 +187,7 @@ void Cmd_OfferStepRedo(Workspace* w)
     if (!usable(w))
         return;
     w->command->stepRedoOffered = 1;
-    if (hooks().setMenuItemEnabled)
-        hooks().setMenuItemEnabled(w, kCmdRedo, 1);
+    hooks().setMenuItemEnabled(w, kCmdRedo, 1);
 }
 
 void Cmd_WithdrawStepUndo(Workspace* w)

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/app_workspace.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
 #include "display/disp_text.h"
@@ -268,7 +268,7 @@ void Disp_DrawNcPoint(DrawCtx* ctx, const Layer* layer, const NcElement* e, cons
     case kNcTab:
         // STAND-IN: the mill-tab box of a TAB point comes from the NC editor's tab definitions,
         // which are not built yet.
-        Cmd_StandIn("the mill-tab box of a selected TAB point");
+        Svc_StandIn("the mill-tab box of a selected TAB point");
         break;
     case kNcSymbolDrill:
         break;

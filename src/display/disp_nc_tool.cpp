@@ -2,7 +2,7 @@
 // D-code's row, so that NC hits are stamped through the flash cache (bitmaps at small sizes).
 #include <cstdlib>
 
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "apertures/ap_moire.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
@@ -28,7 +28,7 @@ Aperture* toolAperture(const NcTool* tool)
     if (tool->shape == kShapeCustom) {
         // STAND-IN: a tool shown as a custom aperture names its display aperture in the NC
         // subsystem's tool records, which are not built yet; such tools are shown round.
-        Cmd_StandIn("custom display apertures of NC tools (shown round)");
+        Svc_StandIn("custom display apertures of NC tools (shown round)");
     }
     Aperture* ap = Ap_NewOfType(tool->shape == kShapeTarget ? kApTypeTarget : kApTypeRound);
     if (ap && !ap->SetSizeX(tool->displaySize > 0 ? tool->displaySize : tool->size)) {

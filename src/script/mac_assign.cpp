@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/pref_settings.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "script/internal/mac_assign_lists.h"
 #include "script/mac_play.h"
 
@@ -157,5 +157,5 @@ void Mac_RebuildMacroMenus(Workspace* w)
     if (Mac_PlayServices().showMenuMacros)
         Mac_PlayServices().showMenuMacros(w);
     else
-        Cmd_StandIn("the editor menus are not built yet: the macro items of the Macro menu are not shown");
+        Svc_StandIn("the editor menus are not built yet: the macro items of the Macro menu are not shown");
 }

@@ -17,7 +17,7 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/units_display.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/snap_obj.h"
@@ -460,7 +460,5 @@ void Coord_Register()
     SbDisplayHooks sb = Sb_DisplayHooks();
     sb.openCoordEntry = Coord_Open;
     Sb_SetDisplayHooks(sb);
-    CmdShellHooks hooks = Cmd_ShellHooks();
-    hooks.recordPickedPoint = pickedPoint;
-    Cmd_SetShellHooks(hooks);
+    Cmd_Services().recordPickedPoint = pickedPoint;
 }

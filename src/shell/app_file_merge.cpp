@@ -15,7 +15,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "designfile/dsn_defaults.h"
 #include "designfile/dsn_file.h"
@@ -51,8 +51,7 @@ PartDef* findPart(Workspace* w, const char* name)
 
 void rubberBandOff(Workspace* w)
 {
-    if (Cmd_ShellHooks().rubberBandOff)
-        Cmd_ShellHooks().rubberBandOff(w);
+    Cmd_Services().rubberBandOff(w);
 }
 
 void rubberBandOn(Workspace* w)

@@ -19,7 +19,7 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "shell/internal/app_view_state.h"
 #include "display/input/sel_current.h"
@@ -325,9 +325,7 @@ void Find_RegisterCommands()
         Cmd_RegisterOp(op, opHilite);
     Sel_RegisterSelectionsService();
     g_find = FindState{};
-    CmdShellHooks hooks = Cmd_ShellHooks();
-    hooks.dcodeHighlightOn = Find_HiliteDcodeIsOn;
-    Cmd_SetShellHooks(hooks);
+    Cmd_Services().dcodeHighlightOn = Find_HiliteDcodeIsOn;
     SbDisplayHooks sb = Sb_DisplayHooks();
     sb.dcodeHighlightOn = Find_HiliteDcodeIsOn;
     Sb_SetDisplayHooks(sb);

@@ -20,7 +20,7 @@
 #include "shell/app_view_opts.h"
 #include "shell/app_window.h"
 #include "dispatch/app_ui.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dialogs/dlg_meter.h"
 #include "designfile/dsn_file.h"
 #include "display/disp_cursor.h"
@@ -65,23 +65,7 @@ void registerDisplay()
     view.releaseDcodeDisplayObjects = View_ReleaseDcodeDisplayObjects;
     View_SetServices(view);
 
-    CmdShellHooks hooks = Cmd_ShellHooks();
-    CmdShellHooks cursor = {};
-    Cur_FillShellHooks(&cursor);
-    auto fill = [](auto& entry, auto value) {
-        if (!entry)
-            entry = value;
-    };
-    fill(hooks.hideCursor, cursor.hideCursor);
-    fill(hooks.showCursor, cursor.showCursor);
-    fill(hooks.cursorFollowMouse, cursor.cursorFollowMouse);
-    fill(hooks.snapCursorToObject, cursor.snapCursorToObject);
-    fill(hooks.rubberBandEndPoint, cursor.rubberBandEndPoint);
-    fill(hooks.rubberBandOff, cursor.rubberBandOff);
-    fill(hooks.toggleDragBox, cursor.toggleDragBox);
-    fill(hooks.stepCrosshair, cursor.stepCrosshair);
-    fill(hooks.resetFindIteration, cursor.resetFindIteration);
-    Cmd_SetShellHooks(hooks);
+    Cur_RegisterRoadServices();
     Snap_RegisterServices();
     Disp_RegisterCursorDrawing();
     Disp_RegisterCursorEngine();
@@ -90,7 +74,8 @@ void registerDisplay()
     Disp_SetPaintHooks(&paintHooks);
     Ws_AddNewDesignHook(Cur_Reset);
     MeasShellHooks measure = Meas_ShellHooks();
-    fill(measure.showStatusText, App_ShowStatusText);
+    if (!measure.showStatusText)
+        measure.showStatusText = App_ShowStatusText;
     Meas_SetShellHooks(measure);
     Meas_RegisterCommands();
 

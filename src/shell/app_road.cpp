@@ -12,7 +12,7 @@
 #include "core/app_workspace.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_router.h"
 #include "journal/undo_journal.h"
 #include "platform/ui/ui_menu.h"
@@ -84,12 +84,11 @@ void installServices()
 
 void installHooks()
 {
-    CmdShellHooks h = Cmd_ShellHooks();
-    fill(h.setMenuItemEnabled, itemEnabled);
-    fill(h.setMenuCheck, itemChecked);
-    fill(h.refreshUndoItem, undoItem);
-    fill(h.showPrompt, App_ShowPrompt);
-    Cmd_SetShellHooks(h);
+    CmdServices& road = Cmd_Services();
+    road.setMenuItemEnabled = itemEnabled;
+    road.setMenuCheck = itemChecked;
+    road.refreshUndoItem = undoItem;
+    road.showPrompt = App_ShowPrompt;
 }
 
 } // namespace

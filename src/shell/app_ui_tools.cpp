@@ -15,7 +15,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dispatch/app_ui.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text.h"
@@ -102,10 +102,7 @@ int32_t Ui_WaitForClick(Workspace* w, const char* prompt)
     Ui_DiscardMessages(nullptr);
     waitForInput(w);
     g_lastButton = waitingButton(main);
-    if (Cmd_ShellHooks().cursorFollowMouse)
-        Cmd_ShellHooks().cursorFollowMouse(w);
-    else
-        Cmd_StandIn("cursor to the mouse pointer (no cursor owner registered)");
+    Cmd_Services().cursorFollowMouse(w);
     Ui_Delay(kClickSettleMs);
     return g_lastButton;
 }

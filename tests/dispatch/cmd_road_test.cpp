@@ -152,11 +152,11 @@ int topicPath(int32_t id, char* out, int size)
 
 TEST_F(Road, ShiftF1AsksForMacroTwelveAndPlainF1ShowsHelp)
 {
-    CmdShellHooks hooks {};
+    CmdServices& hooks = Cmd_Services();
+    hooks.resetAll();
     hooks.functionKeyMacro = fkeyMacro;
     hooks.showHelp = showHelp;
     hooks.helpTopicPath = topicPath;
-    Cmd_SetShellHooks(hooks);
     g_fkeyAsked = -1;
     g_help.clear();
     keyDown(kVkShift);
@@ -172,10 +172,10 @@ TEST_F(Road, ShiftF1AsksForMacroTwelveAndPlainF1ShowsHelp)
 
 TEST_F(Road, HelpSearchDuringAZoomWindowOverAddLineShowsAddLinesHelp)
 {
-    CmdShellHooks hooks {};
+    CmdServices& hooks = Cmd_Services();
+    hooks.resetAll();
     hooks.showHelp = showHelp;
     hooks.helpTopicPath = topicPath;
-    Cmd_SetShellHooks(hooks);
     g_help.clear();
     addLineWithPoint();
     key('W');

@@ -1,7 +1,7 @@
 // What the full-view passes note from their layer order: padstack pad entries (one stamp of a
 // pad shared by the drawn layers, designator crosses), layers used only by placed components,
 // the shape-layer flag, and the negative view's background.
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/disp_scene.h"
 #include "display/internal/disp_order.h"
 #include "model/comp.h"
@@ -31,7 +31,7 @@ protected:
     {
         if (ctxReady)
             Disp_FreeDrawContext(&ctx);
-        Cmd_ClearShellHooks();
+        Cmd_Services().resetAll();
         DispScene::TearDown();
     }
 
@@ -219,9 +219,9 @@ TEST_F(DispPads, NegativeViewFillsTheBackgroundAndCutsTheCurrentLayerOut)
     render();
     EXPECT_EQ(at(100, 75), kGreen);
     EXPECT_EQ(at(10, 10), kSceneBackground);
-    CmdShellHooks hooks {};
+    CmdServices& hooks = Cmd_Services();
+    hooks.resetAll();
     hooks.activeLayerNegated = [](Workspace*) { return 1; };
-    Cmd_SetShellHooks(hooks);
     render();
     EXPECT_EQ(at(10, 10), kGreen) << "the background in the layer's draw colour";
     EXPECT_EQ(at(100, 75), kSceneBackground) << "the line cut out of it";

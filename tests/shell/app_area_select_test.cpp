@@ -3,7 +3,7 @@
 // selection follows the mode.
 #include "shell/app_area_select.h"
 
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "app_toolbar_test_support.h"
 #include "display/input/filt_area.h"
 
@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         ToolBarFixture::SetUp();
-        Cmd_ResetStandIns();
+        Svc_ForgetReports();
         App_RegisterAreaSelect();
     }
     void TearDown() override
@@ -22,7 +22,7 @@ protected:
         AreaSel_Reset(w_);
         AreaSel_SetHooks(AreaSelHooks{});
         Tb_SetStateHooks(TbStateHooks{});
-        Cmd_ResetStandIns();
+        Svc_ForgetReports();
         ToolBarFixture::TearDown();
     }
     int run(int event) { return Filt_AreaSelect(w_, 0, 0, event, "Teardrops: ", nullptr, nullptr); }
@@ -69,7 +69,7 @@ TEST_F(AreaSelectShell, ModeRunsOnTheShellsServicesNotStandIns)
           "group selection of the editing commands", "the area-selection tool bar (Filter button)",
           "drawing the area selection", "rebuilding the editor's tool bar after area selection",
           "the status-bar prompt of area selection"})
-        EXPECT_FALSE(Cmd_StandInReported(standIn)) << standIn;
+        EXPECT_FALSE(Svc_StandInReported(standIn)) << standIn;
 }
 
 TEST_F(AreaSelectShell, NewDesignEmptiesTheTexts)

@@ -8,7 +8,7 @@
 #include "core/mem_alloc.h"
 #include "dialogs/dlg_support.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
 #include "app_test_support.h"

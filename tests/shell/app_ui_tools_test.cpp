@@ -5,7 +5,7 @@
 
 #include "shell/app_ui_tools.h"
 #include "dispatch/app_ui.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "dialogs/dlg_fixture.h"
 #include "platform/ui/ui_input.h"
@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        saved_ = Cmd_ShellHooks();
-        Cmd_ResetStandIns();
+        saved_ = Cmd_Services().save();
+        Svc_ForgetReports();
         App_SetLastMouseButton(kMouseNone);
         follows() = 0;
         click() = 0;
@@ -34,7 +34,7 @@ protected:
     {
         Ui_SetIdleHook(nullptr);
         Ui_SetMessageBoxBackend(nullptr);
-        Cmd_SetShellHooks(saved_);
+        Cmd_Services().restore(saved_);
         Cmd_ResetHandlers();
         Ui_InputReset();
         DialogTest::TearDown();
@@ -67,12 +67,11 @@ protected:
 
     void withCursorOwner()
     {
-        CmdShellHooks h = Cmd_ShellHooks();
+        CmdServices& h = Cmd_Services();
         h.cursorFollowMouse = [](Workspace*) { ++follows(); };
-        Cmd_SetShellHooks(h);
     }
 
-    CmdShellHooks saved_ {};
+    SvcTable::Saved saved_;
 };
 
 TEST_F(UiToolsTest, GetMousePosRecordsTheClickedButtonNotAThrownAwayOne)
@@ -117,8 +116,10 @@ TEST_F(UiToolsTest, KeyPressEndsTheWaitWithNoButton)
 
 TEST_F(UiToolsTest, MissingCursorOwnerReportsItselfInsteadOfMovingNothingQuietly)
 {
+    testing::internal::CaptureStderr();
     Ui_WaitForClick(&w_, "");
-    EXPECT_TRUE(Cmd_StandInReported("cursor to the mouse pointer (no cursor owner registered)"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[unregistered] dispatch.cursorFollowMouse"), std::string::npos) << err;
 }
 
 TEST_F(UiToolsTest, ReportErrnoWarnsOnlyWhenThereIsAnError)

@@ -19,6 +19,7 @@ std::string joined(const std::vector<std::string>& names)
 
 TEST(AppWiringTest, EveryRequiredServiceIsRegisteredAtStartUp)
 {
+    Svc_ResetAllTables(); // what other tests of this program filled does not count
     App_RegisterProgram();
     App_RegisterShellUi();
     std::vector<std::string> missing = Svc_Unregistered();

@@ -7,7 +7,7 @@
 
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/input/internal/cur_draw.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
@@ -244,7 +244,7 @@ void drawFlashPreview(Workspace* w)
     if (w->editorMode == kEditorCustomAperture || !attributeDrawable(w))
         return;
     if (!g_engine.flash) {
-        Cmd_StandIn("the flash preview at the cursor (the display engine registered none)");
+        Svc_StandIn("the flash preview at the cursor (the display engine registered none)");
         return;
     }
     int32_t index = w->drawAttr->aperture;

@@ -155,8 +155,7 @@ bool Cur_ScreenToWorld(Workspace* w, int32_t sx, int32_t sy, GeomPoint* p);
 
 // The entries of the command road's shell hooks for the cursor and the rubber band;
 // Cur_FillShellHooks sets all nine in a table the program then registers.
-struct CmdShellHooks;
-void Cur_FillShellHooks(CmdShellHooks* hooks);
+void Cur_RegisterRoadServices();
 void Cur_HookHide(Workspace* w);
 void Cur_HookShow(Workspace* w);
 void Cur_HookFollowMouse(Workspace* w);

@@ -8,7 +8,7 @@
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
 #include "display/input/pick.h"
@@ -34,7 +34,7 @@ const char* dcodeText(Workspace* w)
 {
     if (gHooks.dcodeFilterText)
         return gHooks.dcodeFilterText(w);
-    Cmd_StandIn("the view's D-code filter text of area selection (read as empty)");
+    Svc_StandIn("the view's D-code filter text of area selection (read as empty)");
     return "";
 }
 
@@ -43,7 +43,7 @@ void clearDcodeText(Workspace* w)
     if (gHooks.clearDcodeFilterText)
         gHooks.clearDcodeFilterText(w);
     else
-        Cmd_StandIn("emptying the view's D-code filter text");
+        Svc_StandIn("emptying the view's D-code filter text");
 }
 
 void groupSelection(Workspace* w, int on)
@@ -51,7 +51,7 @@ void groupSelection(Workspace* w, int on)
     if (gHooks.setGroupSelection)
         gHooks.setGroupSelection(w, on);
     else
-        Cmd_StandIn("group selection of the editing commands");
+        Svc_StandIn("group selection of the editing commands");
 }
 
 void filterToolBar(Workspace* w)
@@ -59,7 +59,7 @@ void filterToolBar(Workspace* w)
     if (gHooks.showFilterToolBar)
         gHooks.showFilterToolBar(w);
     else
-        Cmd_StandIn("the area-selection tool bar (Filter button)");
+        Svc_StandIn("the area-selection tool bar (Filter button)");
 }
 
 void drawSelection(Workspace* w, SelList* list, int mode)
@@ -67,7 +67,7 @@ void drawSelection(Workspace* w, SelList* list, int mode)
     if (gHooks.drawSelection)
         gHooks.drawSelection(w, list, mode);
     else
-        Cmd_StandIn("drawing the area selection");
+        Svc_StandIn("drawing the area selection");
 }
 
 void rubberOff(Workspace* w) { Cur_SetRubberBand(w, nullptr, nullptr, 0); }
@@ -156,7 +156,7 @@ int end(Workspace* w)
     if (gHooks.rebuildToolBar)
         gHooks.rebuildToolBar(w);
     else
-        Cmd_StandIn("rebuilding the editor's tool bar after area selection");
+        Svc_StandIn("rebuilding the editor's tool bar after area selection");
     rubberOff(w);
     return kAreaSelEnded;
 }
@@ -197,7 +197,7 @@ void prompt(Workspace* w, const char* text)
     if (gHooks.showStatusText)
         gHooks.showStatusText(w, line.c_str());
     else
-        Cmd_StandIn("the status-bar prompt of area selection");
+        Svc_StandIn("the status-bar prompt of area selection");
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
@@ -40,7 +40,7 @@ void showPrompt(Workspace* w, int number)
     if (hooks().showStatusText)
         hooks().showStatusText(w, text);
     else
-        Cmd_StandIn("status line for the measure prompts");
+        Svc_StandIn("status line for the measure prompts");
 }
 
 void drawMark(Workspace* w, GeomPoint p)
@@ -48,7 +48,7 @@ void drawMark(Workspace* w, GeomPoint p)
     if (hooks().drawPointMark)
         hooks().drawPointMark(w, p, kModeXor);
     else
-        Cmd_StandIn("point marks and lines of the measure commands");
+        Svc_StandIn("point marks and lines of the measure commands");
 }
 
 void drawLine(Workspace* w, GeomPoint a, GeomPoint b)
@@ -56,7 +56,7 @@ void drawLine(Workspace* w, GeomPoint a, GeomPoint b)
     if (hooks().drawLine)
         hooks().drawLine(w, a, b, kModeXor);
     else
-        Cmd_StandIn("point marks and lines of the measure commands");
+        Svc_StandIn("point marks and lines of the measure commands");
 }
 
 void drawSelection(Workspace* w, SelList* list, int mode)
@@ -64,7 +64,7 @@ void drawSelection(Workspace* w, SelList* list, int mode)
     if (hooks().drawSelection)
         hooks().drawSelection(w, list, mode);
     else
-        Cmd_StandIn("selection drawing of the measure commands");
+        Svc_StandIn("selection drawing of the measure commands");
 }
 
 void toolBar(Workspace* w, int measuring)
@@ -72,7 +72,7 @@ void toolBar(Workspace* w, int measuring)
     if (hooks().rebuildToolBar)
         hooks().rebuildToolBar(w, measuring);
     else
-        Cmd_StandIn("tool bar of the measure commands");
+        Svc_StandIn("tool bar of the measure commands");
 }
 
 GeomPoint pointOf(const WsXY& p) { return GeomPoint{p.x, p.y}; }

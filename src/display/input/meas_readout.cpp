@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/msg_catalog.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/meas_cmd.h"
 #include "model/geom_box.h"
@@ -36,7 +36,7 @@ void present(Workspace* w)
     if (g_hooks.showInfoBox)
         g_hooks.showInfoBox(w, &g_box);
     else
-        Cmd_StandIn("object-information box (the measure read-out is kept but not shown)");
+        Svc_StandIn("object-information box (the measure read-out is kept but not shown)");
 }
 
 // Millimetres with the workspace precision, else inches with the precision times 1,000 (kept

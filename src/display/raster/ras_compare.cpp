@@ -7,7 +7,7 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/raster/ras_bmp.h"
 #include "display/raster/ras_draw.h"
 #include "display/raster/ras_region.h"
@@ -192,7 +192,7 @@ int Ras_CompareBitmapsOp(Workspace* w, int32_t minimumSize, int32_t reportSwitch
     report(c, line);
     // STAND-IN: the optimisation log of the data-optimisation commands does not exist yet, so the
     // "Comparing ..." and "Compare ..." lines it would take are not written anywhere else.
-    Cmd_StandIn("optimisation log lines of the bitmap compare");
+    Svc_StandIn("optimisation log lines of the bitmap compare");
     bool failed = Ras_Xor(a, b) != 0 || listRegions(w, c, a, b, minimumSize < 1 ? 1 : minimumSize);
     std::snprintf(line, sizeof line, "\n' Compare %s\n", failed ? "FAILED" : "PASSED");
     report(c, line);

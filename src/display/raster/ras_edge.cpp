@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/mem_alloc.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/raster/internal/ras_array.h"
 #include "display/raster/internal/ras_points.h"
 #include "display/raster/ras_mask.h"
@@ -160,7 +160,7 @@ bool beginTable(EdgeBuild* e, RasRing outline, int32_t pixelSize)
     // they are scanned; the outline offsetting of the data optimisation commands does not exist
     // yet, so polygons keep their drawn size and the gap is reported.
     if (Ras_SizeAdjustActive())
-        Cmd_StandIn("size adjustment of polygon outlines in edge tables (no outline offsetting yet)");
+        Svc_StandIn("size adjustment of polygon outlines in edge tables (no outline offsetting yet)");
     Box box = ringBox(outline);
     int64_t rows = Ras_RoundDiv(int64_t(box.ymax) - box.ymin, pixelSize);
     if (rows + 1 > kRasMaxSide)

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/raster/internal/ras_points.h"
 #include "display/raster/ras_draw.h"
 #include "model/aperture_base.h"
@@ -245,7 +245,7 @@ int Ras_DrawObjHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const Obj
     }
     case kItemText:
         // STAND-IN: texts need the stroke geometry of the text module, which does not exist yet.
-        Cmd_StandIn("raster drawing of texts (no stroke fonts yet)");
+        Svc_StandIn("raster drawing of texts (no stroke fonts yet)");
         return kRasOk;
     case kItemPolygon:
         return drawPolygonHit(w, b, list, hit, walk, value);

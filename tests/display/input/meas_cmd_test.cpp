@@ -11,7 +11,7 @@
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/sel_list.h"

@@ -9,7 +9,7 @@
 
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/meas_clear.h"

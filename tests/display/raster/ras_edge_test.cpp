@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/mem_alloc.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/raster/ras_draw.h"
 
 namespace {
@@ -134,13 +134,13 @@ namespace {
 // Size adjustment of outlines is not built yet: the table keeps the drawn size and says so.
 TEST_F(RasEdgeTest, SizeAdjustedOutlineReportsTheMissingOffsetting)
 {
-    Cmd_ResetStandIns();
+    Svc_ForgetReports();
     Ras_SizeAdjustOn(5000);
     EdgeTable* t = build(square(0, 0, 10 * kP, 10 * kP));
     Ras_SizeAdjustOff();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(spans(t, 0), "0-9");
-    EXPECT_TRUE(Cmd_StandInReported("size adjustment of polygon outlines in edge tables (no outline offsetting yet)"));
+    EXPECT_TRUE(Svc_StandInReported("size adjustment of polygon outlines in edge tables (no outline offsetting yet)"));
 }
 
 } // namespace
