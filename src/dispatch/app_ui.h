@@ -47,7 +47,7 @@ int Ui_InputPending(Workspace* w);
 // (negative values are stored as 0; 0 for a null workspace).
 void App_SetHelpId(Workspace* w, int32_t id);
 int32_t App_HelpId(Workspace* w);
-// Help requests. The viewer is a registered hook (cmd_hooks.h); without it the request goes to
+// Help requests. The viewer is a registered service (cmd_services.h); without it the request goes to
 // standard error. With compiled HTML help a help id is shown by its topic path, and an id without
 // a topic shows an error box (catalogue message 356/9, caption 356/8).
 void App_HelpForId(Workspace* w, int32_t id);

@@ -20,6 +20,13 @@ int Undo_RegisterKind(int kind, const UndoKindOps& ops)
     return 1;
 }
 
+int Undo_RegisterStandInKind(int kind, const char* text)
+{
+    UndoKindOps ops = {};
+    ops.standIn = text;
+    return Undo_RegisterKind(kind, ops);
+}
+
 int Undo_SetKindDraw(int kind, void (*draw)(Workspace* w, const UndoEntry* entry, int mode))
 {
     if (!validKind(kind))

@@ -10,6 +10,7 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "designfile/dsn_defaults.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
@@ -156,13 +157,15 @@ const char* modelExtension(Workspace*, int fileType)
     return text;
 }
 
-// Start-up: the folder keys, then (while no key named a folder) the keys written once, then the
-// design extensions and the default folders in force.
-void loadDesignDefaults(Workspace*)
+// Start-up: the folder keys, then the design-defaults file as File > New reads it (its folder
+// records count only while no key named a folder; a missing file leaves the built-in set-up),
+// then (while still no key named a folder) the keys written once, then the design extensions
+// and the default folders in force.
+void loadDesignDefaults(Workspace* w)
 {
     Path_InitDefaultDirectories();
     Path_LoadFolderKeys();
-    App_StandIn("the design-defaults file is not read yet: a new design starts from the built-in defaults");
+    Dsn_LoadDefaults(w, nullptr);
     if (!Path_AnyFolderKeySet())
         Path_SaveFolderKeys();
     Fext_ApplyAll();

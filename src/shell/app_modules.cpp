@@ -36,6 +36,7 @@
 #include "gerber/gbr_write_services.h"
 #include "model/model_ops.h"
 #include "model/model_services.h"
+#include "model/model_undo.h"
 #include "translators/netlist/netlist.h"
 #include "model/spat_index.h"
 #include "model/workspace.h"
@@ -127,6 +128,7 @@ void App_RegisterModuleServices()
     Spat_RegisterService();
     PnlData_RegisterServices();
     Model_RegisterOps();
+    Model_RegisterUndoKinds();
     Net_RegisterOps();
     Ap_RegisterModule();
     Obj_RegisterChangeOriginOp(View_ZoomExtents);

@@ -278,7 +278,8 @@ Next loadViewPreferences(StartContext&)
 
 Next loadDesignDefaults(StartContext&)
 {
-    return callOrNote(services().loadDesignDefaults, "the design defaults file is not built yet: defaults are in force");
+    return callOrNote(services().loadDesignDefaults,
+                      "the design-defaults loader is not registered: the built-in defaults are in force");
 }
 
 Next prepareEditing(StartContext&)

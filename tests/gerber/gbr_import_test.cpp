@@ -441,6 +441,22 @@ TEST_F(GbrImportTest, ClearPolygonInsideOneDarkPolygonBecomesItsVoid)
     EXPECT_EQ(countOn(Cmpst_EntryAt(c, 2)->layer).flashes, 1);
 }
 
+// Overlapping dark regions stay separate polygons, and a clear region inside both belongs to
+// neither: folding it into one of them would leave the other dark over the hole.
+TEST_F(GbrImportTest, ClearPolygonInsideTwoDarkPolygonsStaysOnItsClearLayer)
+{
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    ASSERT_EQ(readFixture("clear_inside_two_dark_stays_clear.gbr"), kGbrReadOk);
+    Composite* c = compositeHolding(layer);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(Cmpst_CountEntries(c), 2);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids0", "ap-1 tag0 POLY n5 voids1"}))
+        << "only the region inside A alone became a void";
+    EXPECT_EQ(Cmpst_EntryAt(c, 1)->polarity, kCmpstClear);
+    EXPECT_EQ(objectsOn(Cmpst_EntryAt(c, 1)->layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids0"}));
+}
+
 TEST_F(GbrImportTest, ConsolidationOffKeepsTheClearLayer)
 {
     if (!Cmpst_DesignList(w))

@@ -3,7 +3,6 @@
 // workspace has a D-code table; an empty layer of its own takes the import, and the objects on it
 // are listed as canonical text lines (kind, aperture, tag and internal coordinates).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -31,6 +30,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "polygons/engine/poly_items.h"
 #include "support/design_fixture.h"
+#include "support/temp_dir.h"
 #include "support/test_paths.h"
 
 class GbrDesignTest : public ::testing::Test {
@@ -129,15 +129,16 @@ protected:
     }
 
     // Switches the folding of clear layers into voids at the end of a read, through a settings
-    // file of the tests' own (the base folder comes from TRAZEL); back to the default afterwards.
+    // file of this test process's own (the base folder comes from TRAZEL; a folder shared with
+    // other processes would let a concurrent run switch it under this one); back to the default
+    // afterwards.
     bool setConsolidation(bool on)
     {
+        static const TempDir base; // the process's settings folder, removed at exit
         static const bool ready = [] {
-            const std::string base = ::testing::TempDir() + "gbr_prefs/";
-            ::mkdir(base.c_str(), 0700);
-            ::setenv("TRAZEL", base.c_str(), 1);
-            Path_InitStartup((base + "trazel32").c_str());
-            return true;
+            ::setenv("TRAZEL", base.path().c_str(), 1);
+            Path_InitStartup(base.file("trazel32").c_str());
+            return !base.path().empty();
         }();
         consolidationSet = ready;
         return Pref_WriteString("Photoplotter", "ConsolidateCompositePolygons", on ? "Yes" : "no") == 1;

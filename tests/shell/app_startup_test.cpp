@@ -5,8 +5,12 @@
 #include "shell/app_cmdline.h"
 #include "shell/app_window.h"
 #include "core/app_workspace.h"
+#include "core/ws_settings.h"
 #include "app_test_support.h"
+#include "designfile/dsn_file.h"
+#include "model/layer.h"
 #include "platform/ui/ui_queue.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -61,6 +65,21 @@ AppShellServices recordingServices()
     return s;
 }
 
+// What the first design holds once start-up has read the defaults: the unit, the layers' types
+// and whether the CAM editor's data counts as modified.
+void noteFirstDesign(int step)
+{
+    Workspace* w = App_CurrentWorkspace();
+    if (step != 27 || !w)
+        return;
+    std::string layers = "layers";
+    for (const Layer* l = w->layers->head; l; l = l->next)
+        layers += " " + std::to_string(l->type);
+    note("unit " + std::to_string(w->settings->unit));
+    note(layers);
+    note(App_IsModified(w, kEditorCam) ? "modified" : "unmodified");
+}
+
 class StartupTest : public AppTest {
 protected:
     void SetUp() override
@@ -74,6 +93,17 @@ protected:
     {
         args.insert(args.begin(), "trazel32");
         return App_Main(AppStart {static_cast<int>(args.size()), args.data(), kTestProgram});
+    }
+
+    // Start-up with the design file's readers registered, as the program starts; the lines
+    // start-up wrote to standard error.
+    std::string startReadingDefaults()
+    {
+        Dsn_RegisterServices();
+        App_SetStartupProbe(noteFirstDesign);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(start({"-headless"}), 0);
+        return testing::internal::GetCapturedStderr();
     }
 };
 
@@ -136,6 +166,28 @@ TEST_F(StartupTest, DefaultFontThatFailsIsReportedAndEndsTheProgram)
     EXPECT_LT(at("step 31"), at("free macro slot")) << "the destruction runs in the loop";
     EXPECT_EQ(at("stop recording"), static_cast<long>(g_log.size())) << "no close request was needed";
     EXPECT_FALSE(Ui_IsWindow(App_MainWindow()));
+}
+
+// The defaults file of the base folder gives the first design its settings and layers at
+// start-up, as it does for File > New, and nobody is told that it was not read.
+TEST_F(StartupTest, StartReadsTheDesignDefaultsFileIntoTheFirstDesign)
+{
+    std::string text;
+    ASSERT_TRUE(Os_ReadFile(Test_DataPath("/designfile/defaults_mm_three_layers.cam").c_str(), text));
+    ASSERT_TRUE(Os_WriteFileAtomic((base() + "/trazel.cam").c_str(), text.data(), text.size()));
+
+    std::string errors = startReadingDefaults();
+    EXPECT_EQ(errors.find("[stand-in] the design"), std::string::npos) << errors;
+    EXPECT_EQ(g_log, (std::vector<std::string> {"unit 1", "layers 0 7 3", "unmodified"}));
+}
+
+// Without a defaults file the built-in set-up is in force: that is normal, not a missing part.
+TEST_F(StartupTest, StartWithoutADesignDefaultsFileSaysNothingAboutIt)
+{
+    std::string errors = startReadingDefaults();
+    EXPECT_EQ(errors.find("defaults"), std::string::npos) << errors;
+    EXPECT_EQ(g_log.front(), "unit 0");
+    EXPECT_EQ(g_log.back(), "unmodified");
 }
 
 // The placement is written when the window closes: a moved normal window writes its rectangle.

@@ -168,6 +168,9 @@ void PanelFixture_Build(PanelFixture* f)
 {
     PanelFixture_RegisterServices();
     Fixture_Build(&f->d);
+    // The design fixture resets the journal's kinds to the model's.
+    NcData_RegisterUndoKinds();
+    PnlData_RegisterUndoKinds();
     f->w = f->d.w;
     f->panel = Pnl_Of(f->w);
     Undo_SetTag(0);

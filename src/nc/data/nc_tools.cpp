@@ -391,4 +391,5 @@ void NcData_RegisterServices()
 {
     Ws_RegisterService(kWsSlotNcState, WsService{stateConstruct, stateClear, stateDestroy});
     Ws_SetPanelNcModeQuery(Nc_IsPanelNcMode);
+    NcData_RegisterUndoKinds();
 }
