@@ -96,7 +96,7 @@ void fillNames(UiWindow* bar, int id, const Rec* first, NameOf nameOf, const cha
 
 void dcodeEntry(Workspace* w, int32_t index, char* out, int size)
 {
-    std::snprintf(out, static_cast<size_t>(size), "D%-4d %s", Dcode_IndexToNumber(index), Dcode_LongNameText(w, index));
+    std::snprintf(out, static_cast<size_t>(size), "D%-4d %s", Dcode_IndexToNumber(index), Dcode_LongNameText(w, index).c_str());
 }
 
 // The current entry made valid, and an undefined, unused one replaced by the lowest undefined.
