@@ -239,6 +239,7 @@ struct WsWindowBlock {
     int32_t word;
     int32_t sizeChanged;
     int32_t helpContext;
+    UiWindow* macroStopWindow; // the Stop window of the macro recording; null when none
 };
 
 struct WsView {
