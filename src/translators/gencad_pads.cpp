@@ -13,6 +13,8 @@ namespace {
 constexpr int kModule = 753;
 constexpr int kWriteFailed = 1;
 
+// Process-wide: the export's file unit, set before it writes pads through the aperture writer
+// services, which carry no writer context.
 int g_mm100 = 0;
 
 // One record: the keyword and the lengths, the last ending the line.
