@@ -20,8 +20,8 @@ struct Entry {
     std::string name;
 };
 
-// Process-wide: the modeless dialogs of the program's one window system, newest first; the main
-// loop offers every message to them.
+// Newest first; the main loop offers every message to them.
+// Process-wide: the modeless dialogs of the program's one window system.
 std::vector<Entry> g_entries;
 
 UiWindow* mainOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }

@@ -9,8 +9,8 @@ constexpr int kWriteFailed = 1;
 constexpr int32_t kPadLimit = 6350000;
 constexpr int32_t kScaleLimit = 700000000;
 
-// Process-wide: set when a pad was cut to the limit while the aperture writer services, which
-// carry no writer context, wrote the export's pads; the export reads and clears it.
+// The aperture writer services that write the pads carry no writer context.
+// Process-wide: set when a pad of the export was cut to the limit; the export reads and clears it.
 int g_padSizeFlag = 0;
 
 int32_t scaled(int32_t v)

@@ -16,15 +16,16 @@ namespace {
 
 using Listing = PathSearch;
 
-// Process-wide: the open numbered listings, like a descriptor table: a number reaches its listing
-// from any caller until it is closed.
+// The open numbered listings, like a descriptor table: a number reaches its listing from any
+// caller until it is closed.
 std::map<int, Listing>& openListings()
 {
+    // Process-wide: the table behind search numbers, which any caller may hold.
     static std::map<int, Listing> listings;
     return listings;
 }
-// Process-wide: search numbers count up for the whole run and are never reused, so a closed
-// number never reaches a newer listing.
+// A closed number never reaches a newer listing.
+// Process-wide: search numbers count up for the whole run and are never reused.
 int g_lastSearch = 0;
 
 void fillRecord(const std::string& folder, const char* name, PathFindData& out)

@@ -113,7 +113,8 @@ int compareLine(Workspace* w, NlImport& im, const NlSignalRec& rec, size_t decid
         const PinList* pins = Comp_GetPins(f.comp);
         bool twoPin = pins && pins->count == 2;
         if (!(f.pin && netHoldsPin(net, f.comp, f.pin)) && !twoPin) {
-            NlReport_Message(&im.report, kNlMsgImport, 19, rec.pins[i].refdes.c_str(), rec.pins[i].pin.c_str(), net->name);
+            NlReport_Message(&im.report, kNlMsgImport, 19, rec.pins[i].refdes.c_str(), rec.pins[i].pin.c_str(),
+                             net->name);
             result = kNlErrors;
         }
     }
