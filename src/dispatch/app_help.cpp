@@ -26,8 +26,8 @@ constexpr int32_t kHelpContentsId = 900;
 constexpr int kEditorNameSize = 261;
 constexpr const char* kDefaultEditor = "notepad";
 
+// Process-wide: the editor chosen for the whole run overrides the preference.
 char g_editorOverride[kEditorNameSize] = "";
-char g_editor[kEditorNameSize] = "";
 
 void show(Workspace* w, const char* file, const char* topic)
 {
@@ -89,15 +89,16 @@ void App_HtmlHelp(Workspace* w, const char* file, const char* topic) { show(w, f
 
 void App_SetTextEditor(const char* name) { Str_CopyN(g_editorOverride, name ? name : "", sizeof g_editorOverride); }
 
-const char* App_TextEditor()
+std::string App_TextEditor()
 {
     if (g_editorOverride[0])
         return g_editorOverride;
-    Pref_ReadString("Preferences", "Editor", "", g_editor, sizeof g_editor);
-    Str_Trim(g_editor);
-    if (!g_editor[0])
-        Str_CopyN(g_editor, kDefaultEditor, sizeof g_editor);
-    return g_editor;
+    char editor[kEditorNameSize] = "";
+    Pref_ReadString("Preferences", "Editor", "", editor, sizeof editor);
+    Str_Trim(editor);
+    if (!editor[0])
+        Str_CopyN(editor, kDefaultEditor, sizeof editor);
+    return editor;
 }
 
 int App_EditTextFile(const char* path)
@@ -113,7 +114,7 @@ int App_EditTextFile(const char* path)
     if (!std::strchr(file, '.'))
         std::strcat(file, ".");
     char editor[kEditorNameSize];
-    Str_CopyN(editor, App_TextEditor(), sizeof editor);
+    Str_CopyN(editor, App_TextEditor().c_str(), sizeof editor);
     if (Ui_IsHeadless()) {
         std::fprintf(stderr, "[editor] not started without a display: %s %s\n", editor, file);
         return 0;

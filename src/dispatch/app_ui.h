@@ -6,6 +6,7 @@
 // main window) and then does nothing or answers 0.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/ui/ui_window.h"
 
@@ -65,7 +66,7 @@ void App_HtmlHelp(Workspace* w, const char* file, const char* topic);
 // request goes to standard error) and the answer is 0. 1 when the editor ran.
 int App_EditTextFile(const char* path);
 void App_SetTextEditor(const char* name); // null or "": back to the preference
-const char* App_TextEditor();
+std::string App_TextEditor();
 
 // The operating system's version (the kernel's major and minor release numbers; 0 when unknown)
 // and whether it is of the family with long file names, security and preemptive tasks (always 1

@@ -12,20 +12,11 @@
 
 namespace {
 
-struct SuspendedSlot {
-    int used;
-    int32_t id;
-    int32_t done;
-    int32_t step;
-    WsXY points[3];
-};
-
-SuspendedSlot g_slot = {};
-WsXY g_thirdPoint = {};
-
 CmdServices& hooks() { return Cmd_Services(); }
 
 bool usable(Workspace* w) { return w && w->command && w->view; }
+
+bool suspended(const Workspace* w) { return w && w->command && w->command->suspended.used; }
 
 int32_t sendAtCursor(Workspace* w, int32_t event)
 {
@@ -67,7 +58,7 @@ void Finish(Workspace* w)
 
 void FinishOrResume(Workspace* w)
 {
-    if (g_slot.used)
+    if (suspended(w))
         Cmd_Resume(w);
     else
         Finish(w);
@@ -80,7 +71,7 @@ int32_t Cmd_Start(Workspace* w, int32_t id)
     if (!usable(w))
         return 0;
     WsCommandState* c = w->command;
-    if (g_slot.used) {
+    if (c->suspended.used) {
         sendAtCursor(w, kCmdEventEnd);
         Cmd_Resume(w);
     }
@@ -132,38 +123,38 @@ uint8_t Cmd_RunOp(Workspace* w, int32_t op, int32_t a1, int32_t a2, int32_t a3, 
 
 void Cmd_Suspend(Workspace* w)
 {
-    if (!usable(w) || g_slot.used)
+    if (!usable(w) || w->command->suspended.used)
         return;
-    const WsCommandState* c = w->command;
-    g_slot = SuspendedSlot {1, c->commandId, c->done, c->step, {c->point1, c->point2, g_thirdPoint}};
+    WsCommandState* c = w->command;
+    c->suspended = WsSuspendedCommand {1, c->commandId, c->done, c->step, {c->point1, c->point2, c->point3}};
     deliverDirect(w, kCmdEventSuspend);
 }
 
 void Cmd_Resume(Workspace* w)
 {
-    if (!usable(w) || !g_slot.used)
+    if (!usable(w) || !w->command->suspended.used)
         return;
-    SuspendedSlot saved = g_slot;
-    g_slot = SuspendedSlot {};
     WsCommandState* c = w->command;
+    WsSuspendedCommand saved = c->suspended;
+    c->suspended = WsSuspendedCommand {};
     c->commandId = saved.id;
     c->done = saved.done;
     c->step = saved.step;
     c->point1 = saved.points[0];
     c->point2 = saved.points[1];
-    g_thirdPoint = saved.points[2];
+    c->point3 = saved.points[2];
     App_SetHelpId(w, saved.id);
     deliverDirect(w, kCmdEventResume);
     resetFindIteration(w);
 }
 
-int32_t Cmd_SuspendedId() { return g_slot.used ? g_slot.id : 0; }
+int32_t Cmd_SuspendedId(const Workspace* w) { return suspended(w) ? w->command->suspended.id : 0; }
 
 void Cmd_SuspendCurrent(Workspace* w)
 {
     if (!usable(w))
         return;
-    if (g_slot.used) {
+    if (w->command->suspended.used) {
         sendAtCursor(w, kCmdEventEnd);
         Cmd_Resume(w);
     }
@@ -212,11 +203,6 @@ void Cmd_WithdrawStepUndoRedo(Workspace* w)
     Cmd_WithdrawStepRedo(w);
 }
 
-WsXY* Cmd_ThirdPoint() { return &g_thirdPoint; }
+WsXY* Cmd_ThirdPoint(Workspace* w) { return w && w->command ? &w->command->point3 : nullptr; }
 
-void Cmd_ResetRoad()
-{
-    g_slot = SuspendedSlot {};
-    g_thirdPoint = WsXY {};
-    Cmd_ResetRouter();
-}
+void Cmd_ResetRoad() { Cmd_ResetRouter(); }

@@ -25,6 +25,7 @@ struct RouterState {
     uint32_t lastButton; // the last button-down message; 0 none
 };
 
+// Process-wide: the command router of the program's one main window.
 RouterState g_router = {};
 
 CmdServices& hooks() { return Cmd_Services(); }

@@ -85,7 +85,7 @@ int32_t helpContents(Workspace* w, int32_t, int32_t, const CmdRoute&)
 // While a transparent command runs over a suspended one, the help is the suspended command's.
 int32_t helpSearch(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    if (int32_t suspended = Cmd_SuspendedId())
+    if (int32_t suspended = Cmd_SuspendedId(w))
         App_HelpForId(w, suspended);
     else
         App_HelpSearch(w);

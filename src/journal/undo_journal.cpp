@@ -11,6 +11,7 @@ using undo_detail::journalOf;
 
 namespace {
 
+// Process-wide: the editors' journals; a null workspace reaches the CAM editor's.
 UndoJournal g_journals[kEditorCount] = {};
 
 // The editors that share the CAM design: a change in one invalidates what the others could undo.

@@ -4,6 +4,7 @@
 
 namespace {
 
+// Process-wide: the registry of entry kinds, filled once by the modules at start-up.
 UndoKindOps g_kinds[kUndoKindCount] = {};
 const UndoKindOps kNoOps = {};
 UndoShellHooks g_hooks = {};

@@ -32,6 +32,7 @@ struct PlayState {
     std::string path;
     bool armed = false;
 };
+// Process-wide: the play command's macro between its start and point events; command handlers get no run record.
 PlayState g_play;
 
 void setDone(Workspace* w, int done)

@@ -89,6 +89,7 @@ struct CompositeCursor {
     int32_t composite = kNone; // number of the current composite
     int32_t entry = kNone;     // index of the current entry
 };
+// Process-wide: walked by successive macro queries; query handlers get no macro-run record.
 CompositeCursor g_cursor;
 
 Composite* currentComposite(Workspace* w)

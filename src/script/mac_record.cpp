@@ -33,6 +33,7 @@ struct Recorder {
 
 Recorder& rec()
 {
+    // Process-wide: the program's one macro recorder (the macro journal).
     static Recorder r;
     return r;
 }

@@ -9,6 +9,7 @@
 #include "shell/app_window.h"
 #include "core/mem_alloc.h"
 #include "core/str_text.h"
+#include "dialogs/dlg_meter.h"
 #include "shell/internal/app_probe.h"
 #include "shell/internal/app_state.h"
 #include "model/workspace.h"
@@ -68,11 +69,7 @@ int App_RegisterMainClass()
     return Ui_RegisterClass(&mainClass);
 }
 
-void App_RegisterNoticeClass()
-{
-    UiClass noticeClass {kAppNoticeClass, Ui_DefWindowProc, kCsHRedraw | kCsVRedraw, 0, 0xFFFFFFu};
-    Ui_RegisterClass(&noticeClass);
-}
+void App_RegisterNoticeClass() { Meter_RegisterNoticeClass(); }
 
 void App_ResetForTests()
 {

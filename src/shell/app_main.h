@@ -33,7 +33,8 @@ void App_KeepProgramDir(const char* directory);
 void App_CopyProgramDir(char* destination, int size);
 
 // The main window class "TRAZEL" (App_MainWndProc, one extra slot for the workspace, black
-// background) and the notice window class "MessageFlash" (white background, default procedure).
+// background) and the notice window class "MessageFlash" (Meter_RegisterNoticeClass: white
+// background, a procedure that frees the notice's kept text with the window).
 constexpr const char* kAppMainClass = "TRAZEL";
 constexpr const char* kAppNoticeClass = "MessageFlash";
 int App_RegisterMainClass(); // 0 when the main class cannot be registered

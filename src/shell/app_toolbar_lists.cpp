@@ -3,6 +3,7 @@
 // first and selects one entry; nothing happens while the tool bar is hidden.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_plain.h"
@@ -96,7 +97,8 @@ void fillNames(UiWindow* bar, int id, const Rec* first, NameOf nameOf, const cha
 
 void dcodeEntry(Workspace* w, int32_t index, char* out, int size)
 {
-    std::snprintf(out, static_cast<size_t>(size), "D%-4d %s", Dcode_IndexToNumber(index), Dcode_LongNameText(w, index));
+    const std::string name = Dcode_LongNameText(w, index);
+    std::snprintf(out, static_cast<size_t>(size), "D%-4d %s", Dcode_IndexToNumber(index), name.c_str());
 }
 
 // The current entry made valid, and an undefined, unused one replaced by the lowest undefined.

@@ -65,7 +65,7 @@ TEST_F(Road, ZoomInDuringAZoomWindowEndsTheWindowAndParksAddLineAgain)
     EXPECT_EQ(events(), (Lines {"211:suspend", "404:start", "404:end", "211:resume", "211:suspend", "401:start",
                                 "401:point", "401:end", "211:resume"}));
     EXPECT_EQ(command.commandId, 211);
-    EXPECT_EQ(Cmd_SuspendedId(), 0);
+    EXPECT_EQ(Cmd_SuspendedId(&ws), 0);
 }
 
 TEST_F(Road, KeyUUndoesTheLastPointInsideAddLineAndStartsUndoOtherwise)

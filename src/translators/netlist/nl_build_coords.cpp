@@ -147,6 +147,7 @@ Net* locate(Workspace* w, const Probe& probe)
 
 struct Pass {
     Workspace* w;
+    NlImport& im;
     int pass;
     int32_t tolerance;
     std::map<const Net*, std::string> claims;
@@ -168,7 +169,7 @@ int claim(Pass& p, const Net* net, const char* name, int message)
         return kNlClean;
     auto found = p.claims.find(net);
     if (found != p.claims.end() && found->second != name) {
-        NlReport_Message(kNlMsgImport, message, found->second.c_str(), name, net->name);
+        NlReport_Message(&p.im.report, kNlMsgImport, message, found->second.c_str(), name, net->name);
         return kNlErrors;
     }
     p.claims[net] = name;
@@ -181,7 +182,7 @@ int report(const Pass& p, int result, int message, Args... args)
 {
     if (p.pass != 1)
         return kNlClean;
-    NlReport_Message(kNlMsgImport, message, args...);
+    NlReport_Message(&p.im.report, kNlMsgImport, message, args...);
     return result;
 }
 
@@ -203,7 +204,7 @@ int followingPoint(Pass& p, const NlPointRec& point, const char* name, Net** can
 
 int coordLine(Pass& p, const NlCoordRec& rec)
 {
-    const char* name = NlNames_Legal(rec.name.c_str());
+    const char* name = NlNames_Legal(&p.im.names, rec.name.c_str());
     if (!name || !name[0])
         return report(p, kNlErrors, 21, rec.line);
     int result = kNlClean;
@@ -227,9 +228,9 @@ int coordLine(Pass& p, const NlCoordRec& rec)
     return result;
 }
 
-int runPass(Workspace* w, const NlCoordFile& file, int pass, int32_t tolerance)
+int runPass(Workspace* w, NlImport& im, const NlCoordFile& file, int pass, int32_t tolerance)
 {
-    Pass p{w, pass, tolerance, {}};
+    Pass p{w, im, pass, tolerance, {}};
     int result = kNlClean;
     for (const NlCoordRec& rec : file.nets)
         result = std::max(result, coordLine(p, rec));
@@ -238,26 +239,26 @@ int runPass(Workspace* w, const NlCoordFile& file, int pass, int32_t tolerance)
 
 } // namespace
 
-int NlBuild_CoordFile(Workspace* w, const NlCoordFile& file, int32_t tolerance)
+int NlBuild_CoordFile(Workspace* w, NlImport& im, const NlCoordFile& file, int32_t tolerance)
 {
     if (!file.hasSection) {
-        NlReport_Message(kNlMsgImport, 1);
+        NlReport_Message(&im.report, kNlMsgImport, 1);
         return kNlUnreadable;
     }
-    int first = runPass(w, file, 1, tolerance);
+    int first = runPass(w, im, file, 1, tolerance);
     if (file.endedInside) {
-        NlReport_Message(kNlMsgImport, 1);
+        NlReport_Message(&im.report, kNlMsgImport, 1);
         first = kNlUnreadable;
     }
     if (first >= kNlErrors) {
         Nl_ShowMessage(w, kNlMsgImport, 37, 4, kSevWarning);
     } else {
-        int second = runPass(w, file, 2, tolerance);
+        int second = runPass(w, im, file, 2, tolerance);
         if (first == kNlClean && second == kNlClean) {
-            NlReport_Message(kNlMsgImport, 34);
+            NlReport_Message(&im.report, kNlMsgImport, 34);
             Nl_ShowMessage(w, kNlMsgImport, 34, 4, kSevComment);
         }
     }
-    NlReport_Message(kNlMsgImport, 137);
+    NlReport_Message(&im.report, kNlMsgImport, 137);
     return first;
 }

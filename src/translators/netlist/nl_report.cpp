@@ -11,7 +11,7 @@
 
 namespace {
 
-FILE* g_report = nullptr;
+// Process-wide: where report files are written, a setting of the whole run.
 char g_folder[kPathMax] = "";
 
 } // namespace
@@ -27,37 +27,36 @@ void NlReport_Path(char* out, int size)
         Str_CopyN(out, kNlReportName, size);
 }
 
-bool NlReport_Open(Workspace* w, const char* netlistPath)
+bool NlReport_Open(NlReport* report, Workspace* w, const char* netlistPath)
 {
-    if (g_report)
+    if (!report || report->file)
         return false;
     char path[kPathMax];
     NlReport_Path(path, sizeof path);
-    g_report = std::fopen(path, "w");
-    if (!g_report)
+    FILE* f = std::fopen(path, "w");
+    if (!f)
         return false;
+    report->file = f;
     const char* design = w ? w->fileNames[w->editorMode >= 0 && w->editorMode < kEditorCount ? w->editorMode : 0] : "";
-    std::fprintf(g_report, ">>>>>>>>>>>> Netlist import result <<<<<<<<<<<<\n");
-    std::fprintf(g_report, "Design     : %s\n", design);
-    std::fprintf(g_report, "Netlist    : %s\n", netlistPath ? netlistPath : "");
-    std::fprintf(g_report, "Units      : %s\n\n", Units_CurrentUnit(w) == kUnitsMil ? "Inches" : "Millimeters");
+    std::fprintf(f, ">>>>>>>>>>>> Netlist import result <<<<<<<<<<<<\n");
+    std::fprintf(f, "Design     : %s\n", design);
+    std::fprintf(f, "Netlist    : %s\n", netlistPath ? netlistPath : "");
+    std::fprintf(f, "Units      : %s\n\n", Units_CurrentUnit(w) == kUnitsMil ? "Inches" : "Millimeters");
     return true;
 }
 
-void NlReport_Close()
+void NlReport_Close(NlReport* report)
 {
-    if (g_report)
-        std::fclose(g_report);
-    g_report = nullptr;
+    if (report && report->file)
+        std::fclose(report->file);
+    if (report)
+        report->file = nullptr;
 }
 
-bool NlReport_IsOpen() { return g_report != nullptr; }
-FILE* NlReport_File() { return g_report; }
-
-void NlReport_Text(const char* text)
+void NlReport_Text(NlReport* report, const char* text)
 {
-    if (g_report && text)
-        std::fprintf(g_report, "%s\n", text);
+    if (report && report->file && text)
+        std::fprintf(report->file, "%s\n", text);
 }
 
 void Nl_ShowBox(Workspace* w, const char* text, const char* caption, int severity)

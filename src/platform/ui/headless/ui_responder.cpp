@@ -41,8 +41,11 @@ struct Answer {
 // itself is cut off here rather than hanging the run.
 constexpr int kPumpLimit = 10000;
 
+// Process-wide: the answers queued for the program's dialogs when headless.
 std::vector<Answer> g_answers;
+// Process-wide: answer numbers count up for the whole run.
 int g_nextNumber = 1;
+// Process-wide: counts the dialogs the responder answered by default in the run.
 int g_defaults = 0;
 std::vector<std::string> g_boxes;
 
@@ -51,6 +54,7 @@ struct ColorRequest {
     uint32_t initial = 0;
     std::array<uint32_t, kUiCustomColors> custom {};
 };
+// Process-wide: the last colour request the headless backend answered, for tests.
 ColorRequest g_lastColor;
 
 bool sameText(const std::string& key, const char* text)
