@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/mem_alloc.h"
-#include "dispatch/cmd_hooks.h"
+#include "core/svc_table.h"
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
 #include "model/layer.h"
@@ -139,9 +139,9 @@ INSTANTIATE_TEST_SUITE_P(PanelData, PanelUndo, testing::ValuesIn(kOperations),
 
 TEST_F(PanelUndo, SymbolReferenceOfAnImageIsAStandInThatReportsItself)
 {
-    Cmd_ResetStandIns();
+    Svc_ForgetReports();
     EXPECT_EQ(Undo_Record(f_.w, kUndoOpRemoved, kUndoKindSymbolRef, f_.image(0), f_.symbol(0), nullptr, nullptr), 0);
-    EXPECT_TRUE(Cmd_StandInReported(Undo_KindOps(kUndoKindSymbolRef)->standIn));
+    EXPECT_TRUE(Svc_StandInReported(Undo_KindOps(kUndoKindSymbolRef)->standIn));
     EXPECT_EQ(Sym_InstDelete(f_.w, f_.p, f_.symbol(5)), nullptr) << "a symbol not on the panel changes nothing";
 }
 
