@@ -50,7 +50,6 @@ struct Layout {
 Layout g_layout {};
 HoverList g_help;
 SbDisplayHooks g_hooks {};
-char g_lineText[128] = {};
 
 const int kHelpPairs[][2] = {{kSbCoordButton, 1107}, {kSbObjectSnap, 1112}, {kSbGridSnap, 1110},
                              {kSbGridVisible, 1111}, {kSbTransparent, 1233}, {kSbHighlight, 1234}};
@@ -347,8 +346,9 @@ int Sb_SetPrompt(Workspace* w, const char* text)
 void Sb_RefreshPromptField(Workspace* w)
 {
     if (UiWindow* bar = barOf(w)) {
-        formatLine(w, g_lineText, sizeof g_lineText);
-        Ui_SetDlgItemText(bar, kSbStatusLine, g_lineText);
+        char text[128];
+        formatLine(w, text, sizeof text);
+        Ui_SetDlgItemText(bar, kSbStatusLine, text);
         Ui_UpdateWindow(Ui_GetDlgItem(bar, kSbStatusLine));
     }
 }
@@ -356,15 +356,15 @@ void Sb_RefreshPromptField(Workspace* w)
 void Sb_ShowMemoryLine(Workspace* w)
 {
     if (UiWindow* bar = barOf(w)) {
-        formatMemoryLine(w, g_lineText, sizeof g_lineText);
-        Ui_SetDlgItemText(bar, kSbStatusLine, g_lineText);
+        char text[128];
+        formatMemoryLine(w, text, sizeof text);
+        Ui_SetDlgItemText(bar, kSbStatusLine, text);
     }
 }
 
-const char* Sb_StatusLineText(Workspace* w)
+std::string Sb_StatusLineText(Workspace* w)
 {
-    static char text[128];
-    text[0] = '\0';
+    char text[128] = "";
     if (UiWindow* bar = barOf(w))
         Ui_GetDlgItemText(bar, kSbStatusLine, text, sizeof text);
     return text;

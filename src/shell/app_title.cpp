@@ -15,13 +15,12 @@
 namespace {
 
 constexpr int kTitlePartSize = 261;
-constexpr int kEditorTitleMax = 39;
 constexpr int kCaptionSize = 3 * kTitlePartSize + 64;
 
-// The editor titles by editor mode.
+// The editor titles by editor mode, each with the blank that separates it from the version.
 constexpr const char* kEditorTitles[kEditorCount] = {
-    "Trazel",      "Part Editor", "Custom Aperture Editor", "Flying Probe Editor", "Bed Of Nails Editor",
-    "NC Editor",   "Panel Editor", "Symbol Editor",
+    "Trazel ",    "Part Editor ",  "Custom Aperture Editor ", "Flying Probe Editor ", "Bed Of Nails Editor ",
+    "NC Editor ", "Panel Editor ", "Symbol Editor ",
 };
 
 // The three parts of the last title, reused by the title with a percentage.
@@ -58,14 +57,16 @@ void setCaption(Workspace* w, const char* caption)
 
 } // namespace
 
+const char* App_EditorTitle(const Workspace* w)
+{
+    int mode = w && w->editorMode >= 0 && w->editorMode < kEditorCount ? w->editorMode : kEditorCam;
+    return kEditorTitles[mode];
+}
+
 void App_GetEditorTitle(Workspace* w, char* out, int size)
 {
-    if (!out || size <= 0)
-        return;
-    int mode = w && w->editorMode >= 0 && w->editorMode < kEditorCount ? w->editorMode : kEditorCam;
-    char title[kEditorTitleMax + 1];
-    Str_CopyN(title, kEditorTitles[mode], static_cast<int>(sizeof title));
-    Str_Format(out, static_cast<size_t>(size), "%s ", title);
+    if (out && size > 0)
+        Str_CopyN(out, App_EditorTitle(w), size);
 }
 
 // The custom-aperture libraries are the apertures module's; until it names them, the Custom
