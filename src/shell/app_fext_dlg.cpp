@@ -105,14 +105,15 @@ void applyDialog(UiWindow* dialog, FextArgs& args)
     Ui_EndDialog(dialog, 1);
 }
 
+// The dialog's run: its arguments in the dialog's user data.
 UiResult fextProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
-    static FextArgs* args = nullptr; // one modal dialog at a time
     if (message == kWmInitDialog) {
-        args = reinterpret_cast<FextArgs*>(lParam);
-        initDialog(dialog, *args);
+        Ui_SetUserData(dialog, lParam);
+        initDialog(dialog, *reinterpret_cast<FextArgs*>(lParam));
         return 1;
     }
+    auto* args = reinterpret_cast<FextArgs*>(Ui_GetUserData(dialog));
     if (message != kWmCommand || !args)
         return 0;
     int id = static_cast<int>(Ui_ParamLow(wParam));

@@ -138,14 +138,15 @@ int browseField(int id)
     return id >= kBrowseFirst && id < kBrowseFirst + 9 ? kPathFieldFirst + id - kBrowseFirst : 0;
 }
 
+// The dialog's workspace rides in its user data.
 UiResult pathProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
-    static Workspace* w = nullptr; // one modal dialog at a time
     if (message == kWmInitDialog) {
-        w = reinterpret_cast<Workspace*>(lParam);
+        Ui_SetUserData(dialog, lParam);
         initDialog(dialog);
         return 1;
     }
+    auto* w = reinterpret_cast<Workspace*>(Ui_GetUserData(dialog));
     if (message != kWmCommand || !w)
         return 0;
     int id = static_cast<int>(Ui_ParamLow(wParam));

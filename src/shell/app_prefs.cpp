@@ -185,14 +185,15 @@ void applyDialog(UiWindow* dialog, const PrefArgs& args)
     Ui_EndDialog(dialog, 1);
 }
 
+// The dialog's run: its arguments in the dialog's user data.
 UiResult prefProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
-    static PrefArgs* args = nullptr; // one modal Preferences dialog at a time
     if (message == kWmInitDialog) {
-        args = reinterpret_cast<PrefArgs*>(lParam);
-        initDialog(dialog, *args);
+        Ui_SetUserData(dialog, lParam);
+        initDialog(dialog, *reinterpret_cast<PrefArgs*>(lParam));
         return 1;
     }
+    auto* args = reinterpret_cast<PrefArgs*>(Ui_GetUserData(dialog));
     if (message != kWmCommand || !args)
         return 0;
     int id = static_cast<int>(Ui_ParamLow(wParam));
