@@ -1,7 +1,6 @@
 // The File Extensions set-up ("FEXT_DLG"), its operation, and the start-up of the file types and
 // default folders.
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -147,14 +146,9 @@ uint8_t opSetupPath(Workspace*, const CmdOpCall& c)
 
 int32_t fextCommand(Workspace* w, int32_t, int32_t, const CmdRoute&) { return Fext_SetupCommand(w); }
 
-// The extension in effect of a file type with its point (".gbr"), for the design model.
-const char* modelExtension(Workspace*, int fileType)
-{
-    static char text[kFextSize + 1];
-    const char* ext = Path_TypeExtension(fileType);
-    std::snprintf(text, sizeof text, "%s%s", ext[0] ? "." : "", ext);
-    return text;
-}
+// The extension in effect of a file type with its point (".gbr"), for the design model: the
+// type's own text, so a caller may keep it while it asks for another type.
+const char* modelExtension(Workspace*, int fileType) { return Fext_DottedExtension(fileType); }
 
 // Start-up: the folder keys, then (while no key named a folder) the keys written once, then the
 // design extensions and the default folders in force.
