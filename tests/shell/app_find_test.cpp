@@ -81,6 +81,7 @@ protected:
         Mac_SetJournal(nullptr);
         View_SetServices(ViewServices{});
         Ui_DestroyWindow(main_);
+        App_FreeShellState(w_);
         Fixture_Destroy(&d_);
         Sel_ReleasePool();
         AppTest::TearDown();
