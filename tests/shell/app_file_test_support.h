@@ -42,7 +42,6 @@ protected:
         NcData_RegisterServices();
         Pref_ResetForTests();
         Fext_ResetForTests();
-        File_ResetForTests();
         Path_ResetForTests();
         Mru_ResetForTests();
         Pref_Register();
@@ -59,7 +58,6 @@ protected:
     {
         Pref_ResetForTests();
         Fext_ResetForTests();
-        File_ResetForTests();
         Path_ResetForTests();
         Mru_ResetForTests();
         Cmd_ResetHandlers();
