@@ -8,8 +8,10 @@
 
 #include "shell/app_area_select.h"
 #include "shell/app_layer_bar.h"
+#include "shell/app_mru.h"
 #include "shell/app_panner.h"
 #include "shell/app_pin_labels.h"
+#include "shell/app_prefs.h"
 #include "shell/app_ui_tools.h"
 #include "shell/internal/app_editor_state.h"
 #include "shell/internal/app_toolbar_state.h"
@@ -102,6 +104,13 @@ struct TitleParts {
     char file[kTitlePartSize] = {};
 };
 
+// A recent-file list: set up once, newest first.
+constexpr int kMruEntries = 6;
+struct RecentFiles {
+    bool initialised = false;
+    char entries[kMruEntries][kMruPathSize] = {};
+};
+
 // What the Find command keeps across its events.
 struct FindCommand {
     int32_t dcode = -1;     // the current D-code index when last searched
@@ -159,6 +168,11 @@ struct ShellState {
     int symbolsSaved = 1;                // the project symbol library is written (no change since)
     int32_t lastMouseButton = kMouseNone; // the button of the last wait for a click
     int fkeyPage = 0;                    // the macro keys dialog's page of its last use
+
+    // Files and preferences.
+    app_shell::RecentFiles recentDesigns;
+    app_shell::RecentFiles recentMacros;
+    char editor[kPrefEditorSize] = "notepad"; // the external text editor
 };
 
 namespace app_shell {
