@@ -55,7 +55,11 @@ void filterTexts(Workspace* w, char* dcodes, char* toolRefs, char* tabIds)
     copyText(tabIds, App_TabIdFilterText(w));
 }
 
-void clearDcodeText(Workspace* w) { textsOf(w).dcodes[0] = '\0'; }
+void clearDcodeText(Workspace* w)
+{
+    if (ShellState* s = app_shell::Find(w))
+        s->filterTexts.dcodes[0] = '\0';
+}
 
 void forgetTexts(Workspace* w)
 {

@@ -175,6 +175,8 @@ int extraExtents(Workspace* w, const SelItem* i, Box* out)
 // The switch is the workspace's (its shell record); Find commands clear it when they end.
 void setHilite(Workspace* w, bool on)
 {
+    if (!w)
+        return;
     bool& hilite = app_shell::Of(w).find.hiliteDcode;
     if (hilite == on)
         return;

@@ -152,6 +152,8 @@ void removeFromMenu(Workspace* w, const MruList& list)
 
 void initList(Workspace* w, const MruList& list)
 {
+    if (!w)
+        return;
     app_shell::RecentFiles& files = filesOf(w, list);
     if (files.initialised)
         return;
@@ -162,7 +164,7 @@ void initList(Workspace* w, const MruList& list)
 
 void addToList(Workspace* w, const MruList& list, const char* path)
 {
-    if (!path || !path[0])
+    if (!w || !path || !path[0])
         return;
     // Writing a list that was never read would wipe the stored entries.
     initList(w, list);

@@ -60,6 +60,8 @@ app_shell::PinLabels::~PinLabels() { freeLabels(*this); }
 
 int PinLbl_Set(Workspace* w, int32_t kind, void* object, NetNode* node, const char* text)
 {
+    if (!w)
+        return 0;
     app_shell::PinLabels& list = labelsOf(w);
     for (PinLabel* label = list.first; label; label = label->next) {
         if (sameThing(label, kind, object, node)) {
@@ -122,8 +124,17 @@ int PinLbl_AllOnLayerType3(const Workspace* w)
     return 1;
 }
 
-void PinLbl_ShowOn(Workspace* w) { labelsOf(w).shown = 1; }
-void PinLbl_ShowOff(Workspace* w) { labelsOf(w).shown = 0; }
+void PinLbl_ShowOn(Workspace* w)
+{
+    if (w)
+        labelsOf(w).shown = 1;
+}
+
+void PinLbl_ShowOff(Workspace* w)
+{
+    if (ShellState* s = app_shell::Find(w))
+        s->pinLabels.shown = 0;
+}
 
 int PinLbl_IsShown(const Workspace* w)
 {

@@ -238,10 +238,12 @@ void Pref_LoadGeneral(Workspace* w)
     char folder[kPrefEditorSize] = "";
     Pref_ReadString(kSection, "BackupDirectory", "", folder, sizeof folder);
     Bak_SetDirectory(folder);
-    char* editor = editorOf(w);
-    Pref_ReadString(kSection, "Editor", "", editor, kPrefEditorSize);
-    if (!editor[0])
-        Str_CopyN(editor, kDefaultEditor, kPrefEditorSize);
+    if (w) {
+        char* editor = editorOf(w);
+        Pref_ReadString(kSection, "Editor", "", editor, kPrefEditorSize);
+        if (!editor[0])
+            Str_CopyN(editor, kDefaultEditor, kPrefEditorSize);
+    }
     // A value that is no number reads as 0, which like any value outside 1 to 49 keeps the width.
     Pref_ReadString(kSection, "Spaces_Per_Tab", "5", text, sizeof text);
     Ws_SetSpacesPerTab(w, static_cast<int>(std::strtol(text, nullptr, 10)));

@@ -48,7 +48,6 @@ void ctrlSelect(Workspace* w, int begin)
         Cmd_EndCtrlSelect(w);
 }
 
-
 // A constant text for each editor, so a caller may keep it.
 const char* editorTitle(Workspace* w) { return App_EditorTitle(w); }
 

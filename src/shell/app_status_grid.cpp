@@ -137,6 +137,8 @@ void Tb_DrawIndicatorButton(Workspace* w, UiWindow*, const UiDrawItem* item)
 
 void Sb_OpenStatusCancel(Workspace* w, const char* caption)
 {
+    if (!w)
+        return;
     app_shell::StatusCancel& run = app_shell::Of(w).statusCancel;
     run.cancelled = false;
     run.dialog = Ui_CreateModeless(&kStatusCancelTemplate, mainOf(w), statusCancelProc);

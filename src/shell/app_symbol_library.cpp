@@ -30,7 +30,11 @@ int Lib_SymbolsSaved(const Workspace* w)
     return s ? s->symbolsSaved : 1;
 }
 
-void Lib_MarkSymbolsChanged(Workspace* w) { app_shell::Of(w).symbolsSaved = 0; }
+void Lib_MarkSymbolsChanged(Workspace* w)
+{
+    if (w)
+        app_shell::Of(w).symbolsSaved = 0;
+}
 
 char* Path_PanelSettingsLibrary(UiWindow* window, char* buffer, size_t size)
 {

@@ -66,6 +66,8 @@ bool isControl(int id) { return id >= kTbFirstControl && id <= kTbLastControl; }
 
 int append(Workspace* w, int id, int width)
 {
+    if (!w)
+        return kTbListSize;
     auto& s = state(w);
     for (int i = 0; i < kTbListSize; ++i) {
         if (s.ids[i] == 0) {
@@ -186,6 +188,13 @@ void buildSet(Workspace* w, std::initializer_list<int> entries)
 }
 
 constexpr int S = kTbSpacer;
+
+// The state a list query reads: null while the workspace keeps none.
+const app_toolbar::State* keptState(const Workspace* w)
+{
+    const ShellState* s = app_shell::Find(w);
+    return s ? &s->toolBar : nullptr;
+}
 
 } // namespace
 
@@ -312,6 +321,8 @@ void Tb_HideAll(Workspace* w)
 
 void Tb_ResetLists(Workspace* w)
 {
+    if (!w)
+        return;
     app_toolbar::State& s = state(w);
     std::memset(s.ids, 0, sizeof s.ids);
     std::memset(s.widths, 0, sizeof s.widths);
@@ -320,6 +331,8 @@ void Tb_ResetLists(Workspace* w)
 
 void Tb_Clear(Workspace* w)
 {
+    if (!w)
+        return;
     auto& s = state(w);
     if (s.ids[0] == 0) {
         Tb_ResetLists(w);
@@ -330,10 +343,16 @@ void Tb_Clear(Workspace* w)
     Tb_ResetLists(w);
 }
 
-int Tb_ListId(Workspace* w, int index) { return index >= 0 && index < kTbListSize ? state(w).ids[index] : 0; }
+int Tb_ListId(Workspace* w, int index)
+{
+    const app_toolbar::State* s = keptState(w);
+    return s && index >= 0 && index < kTbListSize ? s->ids[index] : 0;
+}
+
 int Tb_ListWidth(Workspace* w, int index)
 {
-    return index >= 0 && index < kTbListSize ? state(w).widths[index] : 0;
+    const app_toolbar::State* s = keptState(w);
+    return s && index >= 0 && index < kTbListSize ? s->widths[index] : 0;
 }
 
 void Tb_BuildForEditor(Workspace* w)
@@ -418,6 +437,8 @@ void Tb_SetupNcMillTab(Workspace* w)
 
 void Tb_PostRefresh(Workspace* w)
 {
+    if (!w)
+        return;
     if (!barOf(w) || !Ui_PostMessage(barOf(w), kTbRefreshMessage, 0, 0)) {
         state(w).pendingRefresh = 0;
         return;
@@ -425,8 +446,8 @@ void Tb_PostRefresh(Workspace* w)
     ++state(w).pendingRefresh;
 }
 
-int Tb_PendingRefreshes(Workspace* w) { return state(w).pendingRefresh; }
-int Tb_LayerRefillCount(Workspace* w) { return state(w).layerRefills; }
+int Tb_PendingRefreshes(Workspace* w) { return keptState(w) ? keptState(w)->pendingRefresh : 0; }
+int Tb_LayerRefillCount(Workspace* w) { return keptState(w) ? keptState(w)->layerRefills : 0; }
 
 void Tb_ToggleHelp(Workspace* w)
 {

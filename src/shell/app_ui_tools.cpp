@@ -115,7 +115,11 @@ int32_t App_LastMouseButton(const Workspace* w)
     return s ? s->lastMouseButton : kMouseNone;
 }
 
-void App_SetLastMouseButton(Workspace* w, int32_t button) { app_shell::Of(w).lastMouseButton = button; }
+void App_SetLastMouseButton(Workspace* w, int32_t button)
+{
+    if (w)
+        app_shell::Of(w).lastMouseButton = button;
+}
 
 void App_ReportErrno(Workspace* w, const char* caption)
 {
