@@ -267,7 +267,8 @@ int MacDlg_ChooseMacroFile(Workspace* w, int save, char* out, int size)
 {
     char folder[kPathMax] = "";
     Pref_ReadString("Preferences", "Script_Path", "", folder, sizeof folder);
-    const char* typeName = App_NameTables()->fileTypes[kFileTypeScriptName];
+    const AppNameTables* names = App_NameTables();
+    const char* typeName = names ? names->fileTypes[kFileTypeScriptName] : nullptr;
     std::string description = std::string(typeName ? typeName : "Script") + " (*.scr)";
     UiFileRequest request;
     request.folder = folder;

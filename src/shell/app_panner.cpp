@@ -16,6 +16,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "shell/internal/app_editor_state.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "display/disp_palette.h"
 #include "display/disp_pass.h"
@@ -41,7 +42,6 @@ constexpr int32_t kHeight = 75;
 const UiDlgItem kItems[] = {{kPanFrameControl, UiCtlKind::Picture, "", 0, 0, kWidth, kHeight}};
 const UiDlgTemplate kTemplate {"PAN_DLG", "Panoramic", kWidth, kHeight, 0, kItems, 1};
 
-PanMapping g_mapping {};
 void (*g_paintMainView)(Workspace*) = nullptr;
 
 UiWindow* mainOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
@@ -258,8 +258,9 @@ void Pan_PaintOn(Workspace* w, GdiDC* dc, const GdiRect& area)
     Box u = v;
     if (extents)
         u = Box {std::min(e.xmin, v.xmin), std::max(e.ymax, v.ymax), std::max(e.xmax, v.xmax), std::min(e.ymin, v.ymin)};
-    g_mapping = mappingOf(u, area);
-    InstalledMapping installed(w, g_mapping, &u);
+    PanMapping& mapping = app_shell::Of(w).pannerMapping;
+    mapping = mappingOf(u, area);
+    InstalledMapping installed(w, mapping, &u);
     if (extents)
         frameWorldBox(w, dc, e, kExtentsColour, false);
     frameWorldBox(w, dc, v, kViewColour, true);
@@ -281,11 +282,11 @@ void Pan_Paint(UiWindow* panner)
     Gdi_ReleaseDC(frame, dc);
 }
 
-const PanMapping& Pan_LastMapping() { return g_mapping; }
+const PanMapping& Pan_LastMapping(Workspace* w) { return app_shell::Of(w).pannerMapping; }
 
 void Pan_ClickToWorld(Workspace* w, int32_t x, int32_t y, int32_t* wx, int32_t* wy)
 {
-    InstalledMapping installed(w, g_mapping, nullptr);
+    InstalledMapping installed(w, app_shell::Of(w).pannerMapping, nullptr);
     View_ScreenToWorld(w, x, y, wx, wy);
 }
 

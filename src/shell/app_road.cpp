@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kEditorTitleSize = 64;
-
 template <class Fn>
 void fill(Fn*& entry, Fn* value)
 {
@@ -50,12 +48,8 @@ void ctrlSelect(Workspace* w, int begin)
         Cmd_EndCtrlSelect(w);
 }
 
-const char* editorTitle(Workspace* w)
-{
-    static char title[kEditorTitleSize];
-    App_GetEditorTitle(w, title, sizeof title);
-    return title;
-}
+// A constant text for each editor, so a caller may keep it.
+const char* editorTitle(Workspace* w) { return App_EditorTitle(w); }
 
 void itemEnabled(Workspace* w, int32_t id, int enabled) { (enabled ? App_EnableMenuItem : App_DisableMenuItem)(w, id); }
 

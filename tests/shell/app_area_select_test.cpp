@@ -57,13 +57,13 @@ TEST_F(AreaSelectShell, ModeRunsOnTheShellsServicesNotStandIns)
     run(kCmdEventStart);
     EXPECT_STREQ(App_DcodeFilterText(w_), "") << "the mode starts from every D-code";
     EXPECT_TRUE(w_->view->cursorMode & 0x80) << "group selection on";
-    EXPECT_EQ(Tb_ListId(0), kAreaSelFilterButton);
-    EXPECT_EQ(Tb_ListId(1), 0) << "only the Filter button";
+    EXPECT_EQ(Tb_ListId(w_, 0), kAreaSelFilterButton);
+    EXPECT_EQ(Tb_ListId(w_, 1), 0) << "only the Filter button";
     run(kCmdEventPoint);
     EXPECT_EQ(w_->view->rubberBand, kAreaSelBoxShape);
     EXPECT_EQ(run(kCmdEventEnd), kAreaSelEnded);
     EXPECT_FALSE(w_->view->cursorMode & 0x80) << "group selection off again";
-    EXPECT_NE(Tb_ListId(0), kAreaSelFilterButton) << "the editor's own tool bar is back";
+    EXPECT_NE(Tb_ListId(w_, 0), kAreaSelFilterButton) << "the editor's own tool bar is back";
     for (const char* standIn :
          {"the view's D-code filter text of area selection (read as empty)", "emptying the view's D-code filter text",
           "group selection of the editing commands", "the area-selection tool bar (Filter button)",

@@ -114,6 +114,16 @@ TEST_F(FileMenuTest, ModelAsksTheGerberExtensionInEffect)
     EXPECT_STREQ(Model_Services().fileTypeExtension(w_, 1001), ".pho");
 }
 
+// The model keeps one type's extension while it asks for another; a shared buffer would turn the
+// Gerber extension into the drill extension.
+TEST_F(FileMenuTest, ModelExtensionKeptWhileAnotherTypeIsAsked)
+{
+    const char* gerber = Model_Services().fileTypeExtension(w_, 1001);
+    const char* drill = Model_Services().fileTypeExtension(w_, 1002);
+    EXPECT_STREQ(gerber, ".gbr");
+    EXPECT_STREQ(drill, ".drl");
+}
+
 TEST_F(FileMenuTest, SetupOperationsChangeDesignExtensionsAndDefaultFolders)
 {
     EXPECT_EQ(Cmd_RunOp(w_, 10171, 1013, 0, 0, 0, 0, "apl"), 1);

@@ -77,7 +77,7 @@ protected:
 TEST_F(PannerTest, PaintMapsTheDesignAndFramesTheView)
 {
     Pan_PaintOn(w_, dc_, kArea);
-    const PanMapping& m = Pan_LastMapping();
+    const PanMapping& m = Pan_LastMapping(w_);
     EXPECT_EQ(m.worldCx, 0);
     EXPECT_EQ(m.worldCy, 0);
     EXPECT_EQ(m.worldWidth, 8000000);
@@ -101,7 +101,7 @@ TEST_F(PannerTest, ViewOutsideTheDesignWidensThePannersWorld)
     g_extents = Box {0, 1000000, 1000000, 0};
     setView(WsXY {5000000, 500000}, WsXY {2000000, 1000000});
     Pan_PaintOn(w_, dc_, kArea);
-    const PanMapping& m = Pan_LastMapping();
+    const PanMapping& m = Pan_LastMapping(w_);
     EXPECT_EQ(m.worldWidth, 6000000) << "from the design's left to the view's right";
     EXPECT_EQ(m.worldCx, 3000000);
     EXPECT_EQ(m.worldHeight, 1000000);
@@ -123,7 +123,7 @@ TEST_F(PannerTest, WithoutExtentsOnlyTheViewIsFramed)
 {
     g_hasExtents = false;
     Pan_PaintOn(w_, dc_, kArea);
-    EXPECT_EQ(Pan_LastMapping().worldWidth, 2000000);
+    EXPECT_EQ(Pan_LastMapping(w_).worldWidth, 2000000);
     EXPECT_EQ(at(2, 37), Disp_PaletteColor(1)) << "the view fills the panner";
 }
 

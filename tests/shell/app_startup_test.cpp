@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "shell/app_cmdline.h"
+#include "shell/app_names.h"
 #include "shell/app_window.h"
 #include "core/app_workspace.h"
 #include "core/ws_settings.h"
@@ -86,13 +87,14 @@ protected:
     {
         AppTest::SetUp();
         g_log.clear();
-        App_SetStartupProbe([](int step) { note("step " + std::to_string(step)); });
     }
 
-    int start(std::vector<const char*> args)
+    static void logStep(int step) { note("step " + std::to_string(step)); }
+
+    int start(std::vector<const char*> args, void (*probe)(int step) = logStep)
     {
         args.insert(args.begin(), "trazel32");
-        return App_Main(AppStart {static_cast<int>(args.size()), args.data(), kTestProgram});
+        return App_Main(AppStart {static_cast<int>(args.size()), args.data(), kTestProgram, probe});
     }
 
     // Start-up with the design file's readers registered, as the program starts; the lines
@@ -194,13 +196,13 @@ TEST_F(StartupTest, StartWithoutADesignDefaultsFileSaysNothingAboutIt)
 TEST_F(StartupTest, CloseWritesTheExtentsOfTheNormalWindow)
 {
     useSettings("trazel32.ini");
-    App_SetStartupProbe([](int step) {
+    auto probe = [](int step) {
         if (step == 31) {
             EXPECT_FALSE(Ui_IsZoomed(App_MainWindow()));
             Ui_MoveWindow(App_MainWindow(), 120, 80, 640, 480, false);
         }
-    });
-    EXPECT_EQ(start({"-headless"}), 0);
+    };
+    EXPECT_EQ(start({"-headless"}, probe), 0);
     EXPECT_EQ(setting("TRAZEL", "WindowExtents"), "120, 80, 640, 480");
     EXPECT_EQ(setting("TRAZEL", "Maximized"), "No");
 }
@@ -209,14 +211,29 @@ TEST_F(StartupTest, CloseWritesTheExtentsOfTheNormalWindow)
 TEST_F(StartupTest, CloseOfAMaximizedWindowKeepsTheLastNormalExtents)
 {
     useSettings("maximized.ini");
-    App_SetStartupProbe([](int step) {
+    auto probe = [](int step) {
         if (step == 31) {
             EXPECT_TRUE(Ui_IsZoomed(App_MainWindow()));
         }
-    });
-    EXPECT_EQ(start({"-headless"}), 0);
+    };
+    EXPECT_EQ(start({"-headless"}, probe), 0);
     EXPECT_EQ(setting("TRAZEL", "WindowExtents"), "100, 60, 800, 600");
     EXPECT_EQ(setting("TRAZEL", "Maximized"), "Yes");
+}
+
+// The catalogue's name tables belong to the run: filled at start-up while the catalogue is open,
+// and gone once the program has ended, as the catalogue their texts point into is closed then.
+TEST_F(StartupTest, NameTablesLiveOnlyWhileTheProgramRuns)
+{
+    static std::string during;
+    auto probe = [](int step) {
+        const AppNameTables* names = App_NameTables();
+        if (step == 31 && names && names->fileTypes[0])
+            during = names->fileTypes[0];
+    };
+    EXPECT_EQ(start({"-headless"}, probe), 0);
+    EXPECT_EQ(during, "Design");
+    EXPECT_EQ(App_NameTables(), nullptr);
 }
 
 // The start-up placement read from the settings: rows of saved values and the placement taken.

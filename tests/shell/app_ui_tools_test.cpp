@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "shell/app_main.h"
 #include "shell/app_ui_tools.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_services.h"
@@ -24,7 +25,7 @@ protected:
         DialogTest::SetUp();
         saved_ = Cmd_Services().save();
         Svc_ForgetReports();
-        App_SetLastMouseButton(kMouseNone);
+        App_SetLastMouseButton(&w_, kMouseNone);
         follows() = 0;
         click() = 0;
         target() = main_;
@@ -37,6 +38,7 @@ protected:
         Cmd_Services().restore(saved_);
         Cmd_ResetHandlers();
         Ui_InputReset();
+        App_FreeShellState(&w_);
         DialogTest::TearDown();
     }
 
@@ -89,7 +91,7 @@ TEST_F(UiToolsTest, GetMousePosRecordsTheClickedButtonNotAThrownAwayOne)
         Ui_SetIdleHook(clickWhenIdle);
         int64_t before = Clock_TickMs();
         EXPECT_EQ(Cmd_DispatchOp(&w_, 10359, 0, 0, 0, 0, 0, "Pick a point"), 1);
-        EXPECT_EQ(App_LastMouseButton(), row.expected) << row.button;
+        EXPECT_EQ(App_LastMouseButton(&w_), row.expected) << row.button;
         BasValue button {};
         EXPECT_EQ(Mac_CallQuery(&w_, Mac_FindQuery("button!"), &button), kBasLong);
         EXPECT_EQ(button.l, row.expected) << "the script query reads the same button";
@@ -102,9 +104,9 @@ TEST_F(UiToolsTest, GetMousePosRecordsTheClickedButtonNotAThrownAwayOne)
 TEST_F(UiToolsTest, WaitWithNothingToComeEndsWithNoButton)
 {
     withCursorOwner();
-    App_SetLastMouseButton(kMouseRight);
+    App_SetLastMouseButton(&w_, kMouseRight);
     EXPECT_EQ(Ui_WaitForClick(&w_, ""), kMouseNone);
-    EXPECT_EQ(App_LastMouseButton(), kMouseNone);
+    EXPECT_EQ(App_LastMouseButton(&w_), kMouseNone);
 }
 
 TEST_F(UiToolsTest, KeyPressEndsTheWaitWithNoButton)
