@@ -15,7 +15,6 @@ constexpr int32_t kPollEvery = 100;
 constexpr int32_t kChordPixels = 8;
 constexpr int32_t kMil = 12700;
 constexpr GdiColor kOutlineGrey = 0xC0C0C0;
-int32_t g_savedDrag = 0;
 
 bool transparentView(const Workspace* w) { return w && w->settings && w->settings->transparentMode; }
 
@@ -144,7 +143,6 @@ void Disp_FreeDrawContext(DrawCtx* ctx)
         }
     }
     ctx->memA = ctx->memB = nullptr;
-    ctx->rowInB = nullptr;
     Gdi_DeleteBitmap(ctx->fillMask);
     ctx->fillMask = nullptr;
     if (ctx->target && ctx->savedRop2)
@@ -303,10 +301,11 @@ int Disp_BreakPending(Workspace* w)
     return 0;
 }
 
-void Disp_SuspendDrag(DrawCtx* ctx)
+int Disp_SuspendDrag(DrawCtx* ctx)
 {
-    g_savedDrag = ctx->xf->dragOn;
+    int dragOn = ctx->xf->dragOn;
     ctx->xf->dragOn = 0;
+    return dragOn;
 }
 
-void Disp_ResumeDrag(DrawCtx* ctx) { ctx->xf->dragOn = g_savedDrag; }
+void Disp_ResumeDrag(DrawCtx* ctx, int dragOn) { ctx->xf->dragOn = dragOn; }

@@ -59,10 +59,6 @@ GdiBitmap* renderBitmap(DrawCtx* ctx, const Aperture* ap, const FlashRow* row)
     GdiBitmap* bitmap = ctx->memB ? Gdi_CreateBitmap(row->bitmapWidth, row->bitmapHeight, 1) : nullptr;
     if (!bitmap)
         return nullptr;
-    if (ctx->rowInB) {
-        Gdi_SelectBitmap(ctx->memB, ctx->memBOld);
-        ctx->rowInB = nullptr;
-    }
     DrawCtx local = *ctx;
     ViewXform xf = *ctx->xf;
     xf.viewCx = xf.viewCy = 0;
@@ -140,16 +136,28 @@ void prepareRow(DrawCtx* ctx, FlashRow* row)
     row->state = row->bitmap ? kFlashBitmap : kFlashVectors;
 }
 
+// The row's bitmap as the aperture holds it now. Another pass (on another window, or opened inside
+// this one) may have rendered the aperture at its own scale since the row was prepared; this pass
+// then renders it again at its own. False when no bitmap can be had: the row goes to vectors.
+bool refreshBitmap(DrawCtx* ctx, FlashRow* row)
+{
+    auto* record = static_cast<FlashBitmap*>(row->aperture->displayObject);
+    if (record && record->bitmap == row->bitmap && matches(record, ctx))
+        return true;
+    Disp_FlushBatch(ctx->cache, ctx->target);
+    row->bitmap = bitmapFor(ctx, row->aperture, row);
+    if (!row->bitmap)
+        row->state = kFlashVectors;
+    return row->bitmap != nullptr;
+}
+
+// The bitmap is selected into memory DC B for the blit only: it belongs to the aperture, so another
+// pass must be able to select it, or replace and delete it, between this pass's flashes.
 void blitRow(DrawCtx* ctx, FlashRow* row, GdiPoint at)
 {
-    if (ctx->rowInB != row) {
-        Gdi_SelectBitmap(ctx->memB, ctx->memBOld);
-        if (!Gdi_SelectBitmap(ctx->memB, row->bitmap)) {
-            ctx->rowInB = nullptr;
-            return;
-        }
-        ctx->rowInB = row;
-    }
+    GdiBitmap* held = Gdi_SelectBitmap(ctx->memB, row->bitmap);
+    if (!held)
+        return;
     Disp_FlushBatch(ctx->cache, ctx->target);
     GdiBrush* previous = ctx->flashBrushObj ? Gdi_SelectBrush(ctx->target, ctx->flashBrushObj) : nullptr;
     GdiColor bk = Gdi_SetBkColor(ctx->target, kGdiWhite);
@@ -160,6 +168,7 @@ void blitRow(DrawCtx* ctx, FlashRow* row, GdiPoint at)
     Gdi_SetTextColor(ctx->target, text);
     if (previous)
         Gdi_SelectBrush(ctx->target, previous);
+    Gdi_SelectBitmap(ctx->memB, held);
     ctx->drawn = 1;
 }
 
@@ -169,10 +178,9 @@ int64_t Disp_FlashBitmapsRendered() { return g_rendered; }
 
 void Disp_ReleaseFlashBitmaps() { ++g_generation; }
 
-int Disp_BuildFlashRows(Workspace*, FlashRows* rows, DrawCtx* ctx, int bitmapsAllowed)
+int Disp_BuildFlashRows(Workspace*, FlashRows* rows, DrawCtx*, int bitmapsAllowed)
 {
     *rows = FlashRows {};
-    rows->ctx = ctx;
     rows->end = FlashRow {};
     rows->end.index = -1;
     rows->end.state = kFlashPixel;
@@ -217,8 +225,6 @@ FlashRow* Disp_FindFlashRow(DrawCtx* ctx, FlashRows* rows, int32_t index)
     row->aperture = ap;
     Disp_MeasureFlash(ctx, ap, row);
     rows->slots[index] = rows->count++;
-    if (ctx->rowInB)
-        ctx->rowInB = nullptr; // the array may have moved; the bitmap is reselected on the next blit
     return row;
 }
 
@@ -273,7 +279,7 @@ void Disp_DrawFlash(DrawCtx* ctx, int32_t x, int32_t y, FlashRow* row)
         prepareRow(ctx, row);
         ctx->xf->matrixOn = matrixOn;
     }
-    if (row->state == kFlashBitmap && ctx->xf->imageAngle == 0) {
+    if (row->state == kFlashBitmap && ctx->xf->imageAngle == 0 && refreshBitmap(ctx, row)) {
         Disp_WorldToScreen(x, y, &at, ctx->xf);
         blitRow(ctx, row, at);
     } else if (row->state == kFlashBitmap || row->state == kFlashVectors) {

@@ -35,14 +35,15 @@ struct FlashRow {
     int32_t pixelY;
     Aperture* aperture;
     Box cull; // the pass's cull box grown by the aperture's extents
-    GdiBitmap* bitmap; // borrowed from the aperture's display object while state is 1
+    // Borrowed from the aperture's display object while state is 1; checked against it before each
+    // blit, since another pass may have replaced it.
+    GdiBitmap* bitmap;
 };
 
 struct NcToolRow;
 
 struct FlashRows {
     NcToolRow* ncRows; // the NC tools' display apertures of this pass (Disp_FindNcToolRow)
-    DrawCtx* ctx;      // the pass the rows were built for (its memory DC B may hold a row's bitmap)
     FlashRow* rows;
     int32_t count;
     int32_t capacity;

@@ -104,9 +104,9 @@ void Disp_DrawLineString(DrawCtx* ctx, const DrawAttr* attr, const SList* vertic
         return;
     // Bodies are drawn on the world points; the drag transform is applied to them once here.
     SList* dragged = draggedCopy(ctx, vertices);
-    Disp_SuspendDrag(ctx);
+    int dragOn = Disp_SuspendDrag(ctx);
     drawBodies(ctx, dragged ? dragged : vertices, lw);
-    Disp_ResumeDrag(ctx);
+    Disp_ResumeDrag(ctx, dragOn);
     if (dragged)
         Vtx_FreeTempList(dragged);
 }
@@ -135,9 +135,9 @@ void Disp_DrawRectLine(DrawCtx* ctx, int32_t apWidth, int32_t apHeight, const It
         SList* outline = Geom_RectDrawOutline(a.x, a.y, b.x, b.y, apWidth, apHeight);
         if (!outline)
             continue;
-        Disp_SuspendDrag(ctx);
+        int dragOn = Disp_SuspendDrag(ctx);
         int32_t n = Disp_ListToScreen(ctx, outline, 0, 0, 0);
-        Disp_ResumeDrag(ctx);
+        Disp_ResumeDrag(ctx, dragOn);
         if (n >= 3) {
             Disp_FlushBatch(ctx->cache, ctx->target);
             Gdi_Polygon(ctx->target, ctx->cache->points, n);

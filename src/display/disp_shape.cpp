@@ -124,9 +124,9 @@ void Disp_EvenOutSquare(int32_t* left, int32_t* top, int32_t* right, int32_t* bo
 void Disp_DrawCircle(DrawCtx* ctx, int32_t x, int32_t y, int32_t diameter)
 {
     if (diameter > cullWidth(ctx)) {
-        Disp_SuspendDrag(ctx);
+        int dragOn = Disp_SuspendDrag(ctx);
         circleAsPolygon(ctx, x, y, diameter / 2);
-        Disp_ResumeDrag(ctx);
+        Disp_ResumeDrag(ctx, dragOn);
     } else {
         ellipseCircle(ctx, x, y, diameter);
     }

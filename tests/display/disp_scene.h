@@ -178,10 +178,12 @@ protected:
 
     GdiColor at(int32_t x, int32_t y) { return Gdi_GetPixel(dc, x, y); }
 
-    std::vector<uint32_t> pixels()
+    std::vector<uint32_t> pixels() { return pixelsOf(dc); }
+
+    static std::vector<uint32_t> pixelsOf(GdiDC* target)
     {
         GdiSurfaceInfo s {};
-        Gdi_GetSurface(dc, &s);
+        Gdi_GetSurface(target, &s);
         std::vector<uint32_t> out;
         for (int32_t y = 0; y < s.height; ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.bits) + y * s.stride);
