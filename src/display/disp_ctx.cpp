@@ -108,8 +108,8 @@ void Disp_InitDrawContext(Workspace* w, DrawCtx* ctx, GdiDC* dc, ViewXform* xf, 
     ctx->offscreenOk = offscreenAllowed;
     ctx->trapFallback = 1;
     ctx->largeCoords = 1;
-    Disp_SetCoordRange(1);
     Disp_ViewXform(w, xf);
+    Disp_SetCoordRange(xf, ctx->largeCoords);
     ctx->cull = Disp_CullBox(w, xf);
     int32_t e = w ? w->editorMode : 0;
     WsXY sc = w ? w->view->screenCentre[e] : WsXY {0, 0}, ss = w ? w->view->screenSize[e] : WsXY {0, 0};

@@ -236,20 +236,21 @@ void Disp_MeasureFlash(DrawCtx* ctx, Aperture* ap, FlashRow* row)
         ext = Box {0, 0, 0, 0};
     int32_t hw = ap->GetHalfWidth();
     row->apWidth = Geom_Narrow(2 * int64_t {hw});
-    row->apWidthPx = Disp_ScaleLenMin3(row->apWidth, xf->yScale);
-    int32_t left = Disp_ScaleLenClip(xf->xMirror ? ext.xmax : -ext.xmin, xf->xScale);
-    int32_t right = Disp_ScaleLenClip(xf->xMirror ? -ext.xmin : ext.xmax, xf->xScale);
-    int32_t top = Disp_ScaleLenClip(ext.ymax, xf->yScale);
-    int32_t bottom = Disp_ScaleLenClip(-ext.ymin, xf->yScale);
-    int32_t pxW = Disp_ScaleLenMin3(Geom_Narrow(int64_t {ext.xmax} - ext.xmin), xf->xScale);
-    int32_t pxH = Disp_ScaleLenMin3(Geom_Narrow(int64_t {ext.ymax} - ext.ymin), xf->yScale);
+    row->apWidthPx = Disp_ScaleLenMin3(row->apWidth, xf->yScale, ctx->xf);
+    int32_t left = Disp_ScaleLenClip(xf->xMirror ? ext.xmax : -ext.xmin, xf->xScale, ctx->xf);
+    int32_t right = Disp_ScaleLenClip(xf->xMirror ? -ext.xmin : ext.xmax, xf->xScale, ctx->xf);
+    int32_t top = Disp_ScaleLenClip(ext.ymax, xf->yScale, ctx->xf);
+    int32_t bottom = Disp_ScaleLenClip(-ext.ymin, xf->yScale, ctx->xf);
+    int32_t pxW = Disp_ScaleLenMin3(Geom_Narrow(int64_t {ext.xmax} - ext.xmin), xf->xScale, ctx->xf);
+    int32_t pxH = Disp_ScaleLenMin3(Geom_Narrow(int64_t {ext.ymax} - ext.ymin), xf->yScale, ctx->xf);
     row->pixelX = left + kMargin;
     row->pixelY = top + kMargin;
     row->bitmapWidth = static_cast<int32_t>(std::min<int64_t>(int64_t {left} + right + 1 + 2 * kMargin, kDispRange16));
     row->bitmapHeight = static_cast<int32_t>(std::min<int64_t>(int64_t {top} + bottom + 1 + 2 * kMargin, kDispRange16));
     row->cull = ctx->cull;
-    Geom_BoxUnionCoords(&row->cull, Disp_AddClip(ctx->cull.xmin, ext.xmin), Disp_AddClip(ctx->cull.ymax, ext.ymax),
-                        Disp_AddClip(ctx->cull.xmax, ext.xmax), Disp_AddClip(ctx->cull.ymin, ext.ymin));
+    Geom_BoxUnionCoords(
+        &row->cull, Disp_AddClip(ctx->cull.xmin, ext.xmin, ctx->xf), Disp_AddClip(ctx->cull.ymax, ext.ymax, ctx->xf),
+        Disp_AddClip(ctx->cull.xmax, ext.xmax, ctx->xf), Disp_AddClip(ctx->cull.ymin, ext.ymin, ctx->xf));
     if (ap->GetType() == kApTypeCustom && !ap->GetCustomDef())
         row->state = kFlashSkipped;
     else if (pxW <= 1 && pxH <= 1)
@@ -307,8 +308,8 @@ void Disp_DrawApertureShape(DrawCtx* ctx, int32_t x, int32_t y, const Aperture* 
     GdiBrush* previous = nullptr;
     if (ctx->fillMode != 1)
         previous = Gdi_SelectBrush(ctx->target, Gdi_GetStockBrush(kGdiNullBrush));
-    int32_t pxW = Disp_ScaleLenClip(ap->GetWidth(), ctx->xf->xScale);
-    int32_t pxH = Disp_ScaleLenClip(ap->GetHeight(), ctx->xf->yScale);
+    int32_t pxW = Disp_ScaleLenClip(ap->GetWidth(), ctx->xf->xScale, ctx->xf);
+    int32_t pxH = Disp_ScaleLenClip(ap->GetHeight(), ctx->xf->yScale, ctx->xf);
     if (pxW > 3 || pxH > 3)
         Disp_DrawItemListAt(ctx, ap->GetDrawList(), x, y, 1);
     else

@@ -113,7 +113,7 @@ void fillBackground(DrawCtx* ctx)
     int rop = Gdi_SetRop2(ctx->target, kGdiR2CopyPen);
     Box s {};
     Disp_BoxToScreen(&ctx->cull, &s, ctx->xf);
-    GdiRect r {s.xmin, s.ymin, Disp_AddClip(s.xmax, 1), Disp_AddClip(s.ymax, 1)};
+    GdiRect r {s.xmin, s.ymin, Disp_AddClip(s.xmax, 1, ctx->xf), Disp_AddClip(s.ymax, 1, ctx->xf)};
     Gdi_FillRect(ctx->target, &r, brush);
     Gdi_SetRop2(ctx->target, rop);
     Gdi_DeleteBrush(brush);

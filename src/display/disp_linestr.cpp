@@ -123,7 +123,8 @@ void Disp_DrawRectLine(DrawCtx* ctx, int32_t apWidth, int32_t apHeight, const It
     const SList* vertices = Item_GetVertices(item);
     if (Disp_ListToScreen(ctx, vertices, std::max(apWidth, apHeight), 0, 0) < 0)
         return;
-    int32_t pxW = Disp_ScaleLenMin3(apWidth, ctx->xf->xScale), pxH = Disp_ScaleLenMin3(apHeight, ctx->xf->yScale);
+    int32_t pxW = Disp_ScaleLenMin3(apWidth, ctx->xf->xScale, ctx->xf),
+            pxH = Disp_ScaleLenMin3(apHeight, ctx->xf->yScale, ctx->xf);
     if (pxW <= 1 && pxH <= 1) {
         Disp_DrawLineItem(ctx, item, rows);
         return;

@@ -76,7 +76,8 @@ int Disp_DrawView(Workspace* w, int noBitmaps, PrintJob* job, int composite)
     else
         Disp_InitDrawContext(w, &ctx, dc, &xf, &cache, kModeDraw, 1, w->settings->fillMode);
     Disp_CullOffWhenAllInside(w, &ctx);
-    bool pushed = job && Disp_PushPrintView(w);
+    PrintViewState saved;
+    bool pushed = job && Disp_PushPrintView(w, &saved);
     LayerOrderEntry* order = job ? printOrder(w, &ctx, job, composite) : Disp_CollectLayers(w, &ctx);
     int broken = 0;
     int32_t largestWidth = 0, largestHeight = 0;
@@ -101,7 +102,7 @@ int Disp_DrawView(Workspace* w, int noBitmaps, PrintJob* job, int composite)
     if (order && ctx.poll && Disp_BreakPending(w))
         broken = 1;
     if (pushed)
-        Disp_PopPrintView(w);
+        Disp_PopPrintView(w, &saved);
     return broken;
 }
 

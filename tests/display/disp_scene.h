@@ -105,7 +105,6 @@ protected:
         Ws_Destroy(w);
         apertures().clear();
         Model_ClearServices();
-        Disp_SetCoordRange(1);
     }
 
     static std::vector<std::unique_ptr<TestAperture>>& apertures()
