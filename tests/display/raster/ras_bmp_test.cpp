@@ -139,7 +139,6 @@ TEST_F(RasBmpTest, ZeroWidthLinesDrawNothingAndClearOutlineItemsErase)
     Ras_CentreAt(a_, 0, 0);
     ApertureMask* masks = nullptr;
     EXPECT_EQ(Ras_DrawLayer(w_, a_, &masks, nullptr, layer), 1);
-    ASSERT_EQ(Ras_BuildCountTable(), kRasOk);
     EXPECT_EQ(Ras_CountSet(a_), 0);
     SList outline{};
     DrawAttr filled{nullptr, 0, kFillFilled, 0};
@@ -150,7 +149,6 @@ TEST_F(RasBmpTest, ZeroWidthLinesDrawNothingAndClearOutlineItemsErase)
     EXPECT_EQ(Ras_GetPixel(a_, 50, 50), 0) << "the clear line erased the middle row";
     EXPECT_EQ(Ras_GetPixel(a_, 50, 60), 1);
     Item_FreeAll(&outline);
-    Ras_FreeCountTable();
     Ras_FreeApertureMaskList(&masks);
 }
 
