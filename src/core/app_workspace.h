@@ -34,6 +34,9 @@ struct SymbolEditorState;
 struct TempApList;
 struct MacroRequest;
 struct PadstackList;
+struct RasWsState;
+struct InpWsState;
+struct DispWsState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -82,6 +85,11 @@ struct Workspace {
     int32_t words[2];
     WsMarkerList markers[kEditorCount];
     void* currentMarker[kEditorCount];
+    // The display modules' records of this workspace (display/raster, display/input, display),
+    // made and freed through their service slots.
+    RasWsState* raster;
+    InpWsState* displayInput;
+    DispWsState* display;
 };
 
 // The defaults of a new settings block (no settings file is read).

@@ -89,7 +89,7 @@ void drawSimple(Workspace* w, GdiDC* dc, const Aperture* ap, int32_t x, int32_t 
     GdiColor color = outline                  ? kGdiWhite
                      : mode == kModeHighlight ? w->window->foreground
                      : mode == kModeErase     ? w->window->background
-                                              : Disp_PaletteColor(layer ? layer->colour : 0);
+                                              : Disp_PaletteColor(w, layer ? layer->colour : 0);
     GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, color);
     GdiBrush* brush = outline ? nullptr : Gdi_CreateSolidBrush(color);
     GdiPen* oldPen = Gdi_SelectPen(dc, pen);

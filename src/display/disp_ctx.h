@@ -144,8 +144,9 @@ void Disp_FlushBatch(GdiCache* cache, GdiDC* dc);
 void Disp_DrawBatch(GdiCache* cache, GdiDC* dc);
 void Disp_BatchPolyline(GdiCache* cache, GdiDC* dc, const GdiPoint* points, int32_t n);
 void Disp_FreeBatch(GdiCache* cache, GdiDC* dc);
-GdiPen* Disp_PalettePen(GdiCache* cache, int index);
-GdiBrush* Disp_PaletteBrush(GdiCache* cache, int index);
+// The cache's pen and brush of the workspace's palette entry (entry 0 for another index).
+GdiPen* Disp_PalettePen(Workspace* w, GdiCache* cache, int index);
+GdiBrush* Disp_PaletteBrush(Workspace* w, GdiCache* cache, int index);
 void Disp_SelectPaletteIndex(int index, DrawCtx* ctx);
 GdiPen* Disp_WidthPen(GdiCache* cache, int32_t width, GdiColor color);
 void Disp_FreeWidthPens(GdiCache* cache);

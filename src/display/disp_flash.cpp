@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "display/disp_draw.h"
+#include "display/internal/disp_state.h"
 #include "model/aperture_base.h"
 #include "model/geom_box.h"
 #include "model/model_services.h"
@@ -27,8 +28,12 @@ struct FlashBitmap {
     int64_t generation;
 };
 
-int64_t g_generation = 1;
-int64_t g_rendered = 0;
+// The workspace's flash-cache generation: bitmaps of an older one are not used again.
+int64_t generationOf(Workspace* w)
+{
+    const DispWsState* s = Disp_WsState(w);
+    return s ? s->flashGeneration : 0;
+}
 
 void releaseFlashBitmap(Aperture*, void* object)
 {
@@ -48,8 +53,9 @@ void installReleaseHook()
 
 bool matches(const FlashBitmap* record, const DrawCtx* ctx)
 {
-    return record->generation == g_generation && record->xScale == ctx->xf->xScale &&
-           record->yScale == ctx->xf->yScale && record->fillMode == ctx->fillMode && record->xMirror == ctx->xf->xMirror;
+    return record->generation == generationOf(ctx->w) && record->xScale == ctx->xf->xScale &&
+           record->yScale == ctx->xf->yScale && record->fillMode == ctx->fillMode &&
+           record->xMirror == ctx->xf->xMirror;
 }
 
 // Renders the aperture white on black into a monochrome bitmap of the row's size: a transform of
@@ -88,7 +94,8 @@ GdiBitmap* renderBitmap(DrawCtx* ctx, const Aperture* ap, const FlashRow* row)
     Disp_FreePointBuffer(&cache);
     Gdi_DeletePen(pen);
     Gdi_SelectBitmap(ctx->memB, held);
-    ++g_rendered;
+    if (DispWsState* s = Disp_WsState(ctx->w))
+        ++s->flashesRendered;
     return bitmap;
 }
 
@@ -111,7 +118,7 @@ GdiBitmap* bitmapFor(DrawCtx* ctx, Aperture* ap, const FlashRow* row)
     record->yScale = ctx->xf->yScale;
     record->fillMode = ctx->fillMode;
     record->xMirror = ctx->xf->xMirror;
-    record->generation = g_generation;
+    record->generation = generationOf(ctx->w);
     ap->displayObject = record;
     return record->bitmap;
 }
@@ -174,9 +181,17 @@ void blitRow(DrawCtx* ctx, FlashRow* row, GdiPoint at)
 
 } // namespace
 
-int64_t Disp_FlashBitmapsRendered() { return g_rendered; }
+int64_t Disp_FlashBitmapsRendered(Workspace* w)
+{
+    const DispWsState* s = Disp_WsState(w);
+    return s ? s->flashesRendered : 0;
+}
 
-void Disp_ReleaseFlashBitmaps() { ++g_generation; }
+void Disp_ReleaseFlashBitmaps(Workspace* w)
+{
+    if (DispWsState* s = Disp_WsState(w))
+        ++s->flashGeneration;
+}
 
 int Disp_BuildFlashRows(Workspace*, FlashRows* rows, DrawCtx*, int bitmapsAllowed)
 {

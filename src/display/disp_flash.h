@@ -70,5 +70,5 @@ int Disp_DrawFlashAt(DrawCtx* ctx, int32_t index, int32_t x, int32_t y, FlashRow
 FlashRow* Disp_FindNcToolRow(DrawCtx* ctx, FlashRows* rows, const Layer* layer, int32_t tool);
 void Disp_FreeNcToolRows(FlashRows* rows);
 void Disp_DrawApertureShape(DrawCtx* ctx, int32_t x, int32_t y, const Aperture* ap);
-// The number of flash bitmaps rendered since the program started (cache-hit tests).
-int64_t Disp_FlashBitmapsRendered();
+// The number of flash bitmaps rendered for the workspace's apertures (cache-hit tests).
+int64_t Disp_FlashBitmapsRendered(Workspace* w);

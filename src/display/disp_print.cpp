@@ -191,8 +191,8 @@ int Disp_PushPrintView(Workspace* w, PrintViewState* saved)
         s.circuitImages = w->settings->viewDetail[s.editor];
         s.compositeView = w->settings->compositeView;
         s.compositeId = w->settings->compositeId;
-        s.palette[0] = Disp_PaletteColor(0);
-        s.palette[1] = Disp_PaletteColor(1);
+        s.palette[0] = Disp_PaletteColor(w, 0);
+        s.palette[1] = Disp_PaletteColor(w, 1);
         LayerList* list = Layer_CurrentList(w);
         for (Layer* l = list ? list->head : nullptr; l; l = l->next)
             s.layers.push_back(PrintSavedLayer {l->number, l->colour, l->altColour});
@@ -212,8 +212,8 @@ void Disp_PopPrintView(Workspace* w, const PrintViewState* saved)
     w->settings->compositeView = s.compositeView;
     w->settings->compositeId = s.compositeId;
     // Printing sets the first two palette entries to the job's colours; the screen gets its own back.
-    Disp_SetPaletteColor(0, s.palette[0]);
-    Disp_SetPaletteColor(1, s.palette[1]);
+    Disp_SetPaletteColor(w, 0, s.palette[0]);
+    Disp_SetPaletteColor(w, 1, s.palette[1]);
     LayerList* list = Layer_CurrentList(w);
     for (const PrintSavedLayer& kept : s.layers) {
         Layer* l = list ? Layer_GetOrCreate(list, kept.number) : nullptr;

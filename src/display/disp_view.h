@@ -14,7 +14,7 @@
 //
 // The view fields of the workspace (centres, sizes, history slots, edit state) live in its view
 // block; the history indexes, the client size, the visible box and the painting flag, which that
-// block has no room for, are kept here for the one workspace of the program.
+// block has no room for, live in the display's record of the workspace (DispViewState).
 #include <cstdint>
 
 #include "model/geom_matrix.h"
@@ -59,7 +59,7 @@ struct Placement {
     int32_t mirror;
 };
 
-// What the view block has no room for.
+// What the view block has no room for, kept with the workspace.
 struct DispViewState {
     int32_t historyPos[8];
     int32_t historyFloor[8];
@@ -68,7 +68,10 @@ struct DispViewState {
     Box visible; // the world area being drawn
     int32_t paintingFinished;
 };
-DispViewState* Disp_ViewState();
+DispViewState* Disp_ViewState(Workspace* w); // null without a workspace
+// The display modules' workspace slots (display/raster, display/input, display), registered at
+// start-up; a workspace made before registers each on first use.
+void Disp_RegisterWorkspaceServices();
 
 constexpr int32_t kDispRange16 = 32767;
 constexpr int32_t kDispRange32 = 2147483647;
@@ -145,5 +148,5 @@ void View_OnResize(Workspace* w, int32_t width, int32_t height);
 void View_ResetViews(Workspace* w);
 
 // Flash bitmaps made for an older scale are never used again (each records the scale it was drawn
-// for); this forgets every one made so far, as a change of scale asks.
-void Disp_ReleaseFlashBitmaps();
+// for); this forgets every one made so far for the workspace's apertures, as a change of scale asks.
+void Disp_ReleaseFlashBitmaps(Workspace* w);

@@ -18,8 +18,8 @@ GdiDC* windowDc(Workspace* w) { return (w && w->window) ? static_cast<GdiDC*>(w-
 // 1 (flashes) and 0 (draws), which the pass has set to the job's colours.
 LayerOrderEntry* printOrder(Workspace* w, DrawCtx* ctx, const PrintJob* job, int composite)
 {
-    Disp_SetPaletteColor(0, job->drawColor);
-    Disp_SetPaletteColor(1, job->flashColor);
+    Disp_SetPaletteColor(w, 0, job->drawColor);
+    Disp_SetPaletteColor(w, 1, job->flashColor);
     w->settings->viewDetail[w->editorMode] = 1;
     if (composite) {
         Disp_SetCompositePrintColors(w, job);

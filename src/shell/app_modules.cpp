@@ -77,6 +77,7 @@ void registerDisplay()
     fill(hooks.resetFindIteration, cursor.resetFindIteration);
     Cmd_SetShellHooks(hooks);
     Snap_RegisterServices();
+    Disp_RegisterWorkspaceServices();
     Disp_RegisterCursorDrawing();
     Disp_RegisterCursorEngine();
     DispPaintHooks paintHooks {};

@@ -69,7 +69,6 @@ class DispScene : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Pal_ResetDefaults();
         Model_ClearServices();
         ModelServices s {};
         s.getAperture = [](Workspace*, int32_t index) -> Aperture* {

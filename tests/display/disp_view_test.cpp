@@ -131,10 +131,38 @@ TEST_F(DispViewTest, SixteenPushesThenBacksRestoreFifteenViews)
     EXPECT_EQ(View_ZoomBack(w), 1) << "the sixteenth back finds the history empty";
 }
 
+// A new design empties the view block's zoom slots; history positions kept from the old design led
+// Zoom Back to an emptied slot, a view of zero size.
+TEST_F(DispViewTest, ZoomBackAfterANewDesignFindsNoHistory)
+{
+    View_ResetViews(w);
+    for (int i = 1; i <= 3; ++i) {
+        w->view->centre[0] = WsXY {i, -i};
+        View_PushHistory(w);
+    }
+    ASSERT_EQ(Ws_NewDesign(w), 1);
+    WsXY size = w->view->worldSize[0];
+    ASSERT_GT(size.x, 0);
+    EXPECT_EQ(View_ZoomBack(w), 1) << "the new design's history is empty";
+    EXPECT_EQ(w->view->worldSize[0].x, size.x);
+    EXPECT_EQ(w->view->worldSize[0].y, size.y);
+}
+
+// The view state is the workspace's: a second workspace has its own history.
+TEST_F(DispViewTest, AnotherWorkspaceKeepsItsOwnHistory)
+{
+    View_ResetViews(w);
+    View_PushHistory(w);
+    Workspace* other = Ws_Create(nullptr, nullptr, nullptr, kSceneBackground, kSceneHighlight);
+    EXPECT_EQ(View_ZoomBack(other), 1);
+    Ws_Destroy(other);
+    EXPECT_EQ(View_ZoomBack(w), 0);
+}
+
 TEST_F(DispViewTest, ResizeKeepsEveryEditorsScale)
 {
-    Disp_ViewState()->clientWidth = kSceneWidth;
-    Disp_ViewState()->clientHeight = kSceneHeight;
+    Disp_ViewState(w)->clientWidth = kSceneWidth;
+    Disp_ViewState(w)->clientHeight = kSceneHeight;
     View_OnResize(w, 2 * kSceneWidth, 2 * kSceneHeight);
     EXPECT_EQ(w->view->screenSize[3].x, 2 * kSceneWidth);
     EXPECT_EQ(w->view->worldSize[3].x, 2 * kSceneWidth * kUnitsPerPixel);
