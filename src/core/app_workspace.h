@@ -35,6 +35,9 @@ struct TempApList;
 struct MacroRequest;
 struct PadstackList;
 struct ShellState;
+struct RasWsState;
+struct InpWsState;
+struct DispWsState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -86,6 +89,11 @@ struct Workspace {
     // The shell's record of this workspace (its windows', commands' and dialogs' state): made by
     // the shell on first use, freed by it before the workspace is (App_FreeShellState).
     ShellState* shell;
+    // The display modules' records of this workspace (display/raster, display/input, display),
+    // made and freed through their service slots.
+    RasWsState* raster;
+    InpWsState* displayInput;
+    DispWsState* display;
 };
 
 // The defaults of a new settings block (no settings file is read).

@@ -77,7 +77,8 @@ bool arcArrowWanted(const DrawCtx* ctx, int32_t width, int32_t radius)
         return false;
     if (w->window && ctx->drawPen == w->window->foreground)
         return false;
-    return Disp_ScaleLenClip(width, ctx->xf->yScale) > 6 && Disp_ScaleLenClip(radius, ctx->xf->yScale) >= 6;
+    return Disp_ScaleLenClip(width, ctx->xf->yScale, ctx->xf) > 6 &&
+           Disp_ScaleLenClip(radius, ctx->xf->yScale, ctx->xf) >= 6;
 }
 
 // The arrow head where the tool leaves the arc (the next point that is not a TAB), along the
@@ -95,7 +96,7 @@ void arcArrow(DrawCtx* ctx, const NcPoint* point, GeomPoint centre, int32_t widt
     GdiPoint pts[2];
     Disp_WorldToScreen(from.x, from.y, &pts[0], ctx->xf);
     Disp_WorldToScreen(end.x, end.y, &pts[1], ctx->xf);
-    Disp_DrawDirectionArrows(ctx, pts, 2, Disp_ScaleLenMin3(width, ctx->xf->yScale));
+    Disp_DrawDirectionArrows(ctx, pts, 2, Disp_ScaleLenMin3(width, ctx->xf->yScale, ctx->xf));
 }
 
 void drawNcArc(NcRun* r, const NcPoint* point)

@@ -69,12 +69,6 @@ FlashRow* Disp_FindNcToolRow(DrawCtx* ctx, FlashRows* rows, const Layer* layer, 
 void Disp_FreeNcToolRows(FlashRows* rows)
 {
     NcToolRow* r = rows->ncRows;
-    DrawCtx* ctx = rows->ctx;
-    if (r && ctx && ctx->rowInB && ctx->memB) {
-        // A bitmap still selected could not be deleted with its aperture.
-        Gdi_SelectBitmap(ctx->memB, ctx->memBOld);
-        ctx->rowInB = nullptr;
-    }
     while (r) {
         NcToolRow* next = r->next;
         Ap_Delete(r->row.aperture); // releases the bitmap the row borrowed

@@ -78,8 +78,8 @@ void setHalfSizes(DrawCtx* ctx, FlashRows* rows, PadEntry* entry)
     const Aperture* ap = row ? row->aperture : nullptr;
     if (!ap)
         return;
-    entry->halfX = Disp_ScaleLenClip(ap->GetSizeX() / 2, ctx->xf->xScale);
-    entry->halfY = Disp_ScaleLenClip(ap->GetSizeY() / 2, ctx->xf->yScale);
+    entry->halfX = Disp_ScaleLenClip(ap->GetSizeX() / 2, ctx->xf->xScale, ctx->xf);
+    entry->halfY = Disp_ScaleLenClip(ap->GetSizeY() / 2, ctx->xf->yScale, ctx->xf);
     entry->cross = entry->halfX > kCrossMinHalf && entry->halfY > kCrossMinHalf;
 }
 

@@ -156,6 +156,16 @@ int Ws_ServiceRegistered(int slot)
     return slot >= 0 && slot < kWsSlotCount && g_services[slot].construct ? 1 : 0;
 }
 
+void Ws_EnsureSlot(Workspace* w, int slot, const WsService& service)
+{
+    if (slot < 0 || slot >= kWsSlotCount)
+        return;
+    if (!g_services[slot].construct)
+        g_services[slot] = service;
+    if (w)
+        construct(w, slot);
+}
+
 void Ws_AddNewDesignHook(void (*hook)(Workspace* w))
 {
     if (hook && g_hookCount < kMaxNewDesignHooks)
@@ -190,6 +200,8 @@ Workspace* Ws_Construct(UiWindow* mainWindow, void* instance, void* deviceContex
     construct(w, kWsSlotFileTypes);
     construct(w, kWsSlotAnalysis);
     construct(w, kWsSlotSpatialIndex);
+    for (int slot : {kWsSlotRaster, kWsSlotDisplayInput, kWsSlotDisplay})
+        construct(w, slot);
     return w;
 }
 
@@ -234,6 +246,8 @@ void Ws_ClearDesign(Workspace* w)
     clearSlot(w, kWsSlotSelections);
     clearSlot(w, kWsSlotGerber);
     clearSlot(w, kWsSlotPanel);
+    for (int slot : {kWsSlotRaster, kWsSlotDisplayInput, kWsSlotDisplay})
+        clearSlot(w, slot);
     w->settings->resetInProgress = 0;
     Model_Services().updateLayerBar(w);
     Undo_SetTag(Undo_EnabledSetting());

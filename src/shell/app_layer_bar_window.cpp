@@ -217,8 +217,8 @@ void paintColour(Workspace* w, GdiDC* dc, int32_t row, const Layer* layer)
     bool ncWhite = w->editorMode == kEditorNc && Layer_GetType(layer) == kNcLayerType;
     bool draws = Layer_GetDrawsShown(layer) != 0;
     bool flashes = Layer_GetFlashesShown(layer) != 0;
-    GdiColor drawColour = ncWhite ? white : Disp_PaletteColor(layer->colour);
-    GdiColor flashColour = ncWhite ? white : Disp_PaletteColor(layer->altColour);
+    GdiColor drawColour = ncWhite ? white : Disp_PaletteColor(w, layer->colour);
+    GdiColor flashColour = ncWhite ? white : Disp_PaletteColor(w, layer->altColour);
     int32_t cx = (c.left + c.right - 1) / 2;
     int32_t cy = (c.top + c.bottom) / 2;
     triangle(dc, {{c.left, c.top}, {c.right - 1, c.top}, {c.left, c.bottom}}, draws ? drawColour : black);

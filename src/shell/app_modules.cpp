@@ -68,6 +68,7 @@ void registerDisplay()
 
     Cur_RegisterRoadServices();
     Snap_RegisterServices();
+    Disp_RegisterWorkspaceServices();
     Disp_RegisterCursorDrawing();
     Disp_RegisterCursorEngine();
     DispPaintHooks paintHooks {};

@@ -56,13 +56,13 @@ public:
         worldSize_ = v->worldSize[e_];
         screenCentre_ = v->screenCentre[e_];
         screenSize_ = v->screenSize[e_];
-        visible_ = Disp_ViewState()->visible;
+        visible_ = Disp_ViewState(w)->visible;
         v->centre[e_] = WsXY {m.worldCx, m.worldCy};
         v->worldSize[e_] = WsXY {m.worldWidth, m.worldHeight};
         v->screenCentre[e_] = WsXY {m.screenCx, m.screenCy};
         v->screenSize[e_] = WsXY {m.screenWidth, m.screenHeight};
         if (visible)
-            Disp_ViewState()->visible = *visible;
+            Disp_ViewState(w)->visible = *visible;
     }
     ~InstalledMapping()
     {
@@ -71,7 +71,7 @@ public:
         v->worldSize[e_] = worldSize_;
         v->screenCentre[e_] = screenCentre_;
         v->screenSize[e_] = screenSize_;
-        Disp_ViewState()->visible = visible_;
+        Disp_ViewState(w_)->visible = visible_;
     }
     InstalledMapping(const InstalledMapping&) = delete;
     InstalledMapping& operator=(const InstalledMapping&) = delete;
@@ -114,7 +114,7 @@ void frameWorldBox(Workspace* w, GdiDC* dc, const Box& b, int colour, bool atLea
         right = std::max(right, left + 2);
         bottom = std::max(bottom, top + 2);
     }
-    Pan_DrawFrame(dc, Disp_PaletteColor(colour), left, top, right, bottom);
+    Pan_DrawFrame(dc, Disp_PaletteColor(w, colour), left, top, right, bottom);
 }
 
 void drawPannedLayers(Workspace* w, GdiDC* dc)
@@ -249,7 +249,7 @@ void Pan_PaintOn(Workspace* w, GdiDC* dc, const GdiRect& area)
 {
     if (!w || !w->view || !dc)
         return;
-    GdiBrush* background = Gdi_CreateSolidBrush(Disp_PaletteColor(kBackgroundColour));
+    GdiBrush* background = Gdi_CreateSolidBrush(Disp_PaletteColor(w, kBackgroundColour));
     Gdi_FillRect(dc, &area, background);
     Gdi_DeleteBrush(background);
     Box e {};

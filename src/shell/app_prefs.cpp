@@ -255,7 +255,7 @@ void App_LoadViewPreferences(Workspace* w)
         return;
     Tb_LoadHelpSetting(w);
     Pref_LoadGeneral(w);
-    Pal_LoadSettings();
+    Pal_LoadSettings(w);
 }
 
 void Pref_SaveGeneral(Workspace* w)

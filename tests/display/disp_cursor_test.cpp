@@ -25,8 +25,7 @@ protected:
     }
     void TearDown() override
     {
-        Cur_SetEngine(CurEngine{});
-        Cur_Release(w);
+        Cur_SetEngine(CurEngine {});
         Sel_Clear(list);
         Sel_FreeList(list);
         Svc_ForgetReports();

@@ -136,7 +136,7 @@ TEST_F(DispPads, DifferingPadsAreEachDrawnOnTheirLayer)
     Pstk_AddVia(w, Dsn_Of(w)->freeVias, 0, 0, padstack(small, large), nullptr);
     render();
     EXPECT_EQ(at(100 + 2, 75 + 2), kRed) << "the active layer's pad on top";
-    EXPECT_EQ(at(100, 75 + 10), Disp_PaletteColor(4)) << "the other layer's larger pad around it";
+    EXPECT_EQ(at(100, 75 + 10), Disp_PaletteColor(w, 4)) << "the other layer's larger pad around it";
 }
 
 // With the padstack designators on, a large shared pad gets a cross in the clear colour through

@@ -85,6 +85,34 @@ TEST_F(WorkspaceTest, RegisteredServicesRunInConstructionOrder)
     Ws_Destroy(w);
 }
 
+// A module's record asked for on a workspace built before the module registered: the slot is
+// registered then, so the new design clears the record and the workspace's destruction frees it.
+TEST_F(WorkspaceTest, RecordMadeOnFirstUseIsFreedWithTheWorkspace)
+{
+    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    Ws_CreateDesignData(w);
+    EXPECT_EQ(w->display, nullptr) << "nothing registered: nothing made";
+    static const WsService kService = {[](Workspace* ws) {
+                                           record("made");
+                                           ws->display = static_cast<DispWsState*>(Mem_Alloc(16));
+                                       },
+                                       [](Workspace*) { record("cleared"); },
+                                       [](Workspace* ws) {
+                                           record("freed");
+                                           Mem_Free(ws->display, 16);
+                                           ws->display = nullptr;
+                                       }};
+    auto displayRecord = [&] { return Ws_SlotRecord(w, &Workspace::display, kWsSlotDisplay, kService); };
+    DispWsState* made = displayRecord();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(displayRecord(), made) << "made once";
+    EXPECT_EQ(Ws_ServiceRegistered(kWsSlotDisplay), 1);
+    EXPECT_EQ(Ws_SlotRecord(nullptr, &Workspace::display, kWsSlotDisplay, kService), nullptr);
+    ASSERT_EQ(Ws_NewDesign(w), 1);
+    Ws_Destroy(w);
+    EXPECT_EQ(g_calls, (std::vector<std::string> {"made", "cleared", "freed"}));
+}
+
 TEST_F(DesignTest, NewDesignEmptiesTheDesignButKeepsTheCommand)
 {
     w_->command->commandId = 321;

@@ -19,7 +19,6 @@ protected:
     }
     void TearDown() override
     {
-        AreaSel_Reset(w_);
         AreaSel_SetHooks(AreaSelHooks{});
         Tb_SetStateHooks(TbStateHooks{});
         Svc_ForgetReports();

@@ -59,7 +59,7 @@ TEST_P(FindHighlightEditors, SwitchHighlightsWhatTheEditorCallsCurrent)
     const HighlightCase& c = GetParam();
     w->editorMode = c.editor;
     render();
-    GdiColor hit = Disp_PaletteColor(nc->colour);
+    GdiColor hit = Disp_PaletteColor(w, nc->colour);
     ASSERT_EQ(at(60, 75), hit);
     ASSERT_EQ(at(100, 45), kRed);
     Find_HiliteDcodeOn(w);

@@ -264,8 +264,7 @@ TEST_F(LayerBarWindowTest, ColourSetupRepaintsTheOpenBar)
     Ui_UpdateWindow(LyrBar_Window(w_));
     UiPoint d = drawPoint(row);
     uint32_t shown = pixel(d.x, d.y);
-    uint32_t now = screen(Disp_PaletteColor(layer(0)->colour));
-    Pal_ResetDefaults();
+    uint32_t now = screen(Disp_PaletteColor(w_, layer(0)->colour));
     EXPECT_EQ(shown, now);
 }
 
@@ -282,8 +281,8 @@ TEST_F(LayerBarWindowTest, AddedLayerShowsItsNumberAndColours)
     ASSERT_EQ(row, 2);
     UiPoint d = drawPoint(row);
     UiPoint f = flashPoint(row);
-    EXPECT_EQ(pixel(d.x, d.y), screen(Disp_PaletteColor(added->colour)));
-    EXPECT_EQ(pixel(f.x, f.y), screen(Disp_PaletteColor(5)));
+    EXPECT_EQ(pixel(d.x, d.y), screen(Disp_PaletteColor(w_, added->colour)));
+    EXPECT_EQ(pixel(f.x, f.y), screen(Disp_PaletteColor(w_, 5)));
     int ink = 0; // the number "3" in black inside the number cell
     for (int32_t y = rowTop(row); y < rowTop(row) + LyrBar_CurrentLayout(w_).rowHeight - 2; ++y)
         for (int32_t x = 2; x < LyrBar_CurrentLayout(w_).numberWidth - 1; ++x)

@@ -201,7 +201,6 @@ TEST_F(PrefTest, SetEditorWritesTheKeyOnlyWhileAMacroPlays)
 // backups and the tab width, and the palette. Keys that are missing keep what is in force.
 TEST_F(PrefTest, ViewPreferencesReadHelpBackupsTabAndColours)
 {
-    Pal_ResetDefaults();
     ASSERT_NE(App_ShellServices().loadViewPreferences, nullptr);
     Pref_WriteString("ViewSettings", Msg_GetText(553, 20), Msg_GetText(553, 11));
     Pref_WriteString("Preferences", "BackupFiles", "Off");
@@ -212,10 +211,10 @@ TEST_F(PrefTest, ViewPreferencesReadHelpBackupsTabAndColours)
     EXPECT_EQ(w_->settings->toolBarHelp, 0);
     EXPECT_EQ(Pref_BackupEnabled(), 0);
     EXPECT_EQ(Ws_SpacesPerTab(w_), 8);
-    EXPECT_EQ(Disp_PaletteColor(4), 0x00FF00u);
-    EXPECT_EQ(Disp_PaletteColor(0), 0x0000FFu) << "a missing key keeps its entry";
-    EXPECT_FALSE(App_StandInReported("the view and colour preferences are not loaded yet: their defaults are in force"));
-    Pal_ResetDefaults();
+    EXPECT_EQ(Disp_PaletteColor(w_, 4), 0x00FF00u);
+    EXPECT_EQ(Disp_PaletteColor(w_, 0), 0x0000FFu) << "a missing key keeps its entry";
+    EXPECT_FALSE(
+        App_StandInReported("the view and colour preferences are not loaded yet: their defaults are in force"));
 }
 
 } // namespace

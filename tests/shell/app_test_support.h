@@ -107,9 +107,6 @@ protected:
     void TearDown() override
     {
         Ui_DestroyWindow(main_);
-        // The cursor keeps its state per workspace in a small table; a test's workspace gives
-        // its entry back, so later tests find room.
-        Cur_Release(w_);
         App_FreeShellState(w_);
         Ws_Destroy(w_);
         AppTest::TearDown();

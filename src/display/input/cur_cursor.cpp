@@ -9,6 +9,7 @@
 #include "core/mem_alloc.h"
 #include "dispatch/cmd_services.h"
 #include "display/input/internal/cur_draw.h"
+#include "display/input/internal/inp_state.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
@@ -18,16 +19,9 @@
 
 namespace {
 
-constexpr int kMaxWorkspaces = 8; // the program has one workspace; tests make a few
 constexpr GdiColor kGrey = Gdi_Rgb(192, 192, 192);
 constexpr GdiColor kHighlight = Gdi_Rgb(255, 255, 255);
 const char kEmptyLabel[] = "";
-
-struct Entry {
-    Workspace* w;
-    CursorState* state;
-};
-Entry gStates[kMaxWorkspaces] = {};
 
 // Nothing is drawn without a layer on the current attribute or with that layer hidden.
 bool attributeDrawable(Workspace* w)
@@ -258,30 +252,13 @@ void drawFlashPreview(Workspace* w)
 
 CursorState* Cur_State(Workspace* w)
 {
-    if (!w)
-        return nullptr;
-    for (Entry& e : gStates)
-        if (e.w == w)
-            return e.state;
-    for (Entry& e : gStates) {
-        if (e.w)
-            continue;
-        e.state = static_cast<CursorState*>(Mem_TryAlloc(sizeof(CursorState)));
-        if (!e.state)
-            return nullptr;
-        e.w = w;
-        Cur_Reset(w);
-        return e.state;
-    }
-    return nullptr;
+    InpWsState* s = Inp_State(w);
+    return s ? &s->cursor : nullptr;
 }
 
 void Cur_Reset(Workspace* w)
 {
-    CursorState* s = nullptr;
-    for (Entry& e : gStates)
-        if (e.w == w)
-            s = e.state;
+    CursorState* s = Cur_State(w);
     if (!s)
         return;
     GdiDC* target = s->target;
@@ -292,16 +269,6 @@ void Cur_Reset(Workspace* w)
     s->enabled = 1;
     s->target = target;
     Cur_SelectGlyph(w);
-}
-
-void Cur_Release(Workspace* w)
-{
-    for (Entry& e : gStates) {
-        if (e.w != w || !w)
-            continue;
-        Mem_Free(e.state, sizeof(CursorState));
-        e = Entry{};
-    }
 }
 
 void Cur_SetTargetDC(Workspace* w, GdiDC* dc)

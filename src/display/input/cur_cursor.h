@@ -14,7 +14,8 @@
 //             shown flag still follows hide and show.
 // Units       world points are internal units; screen points are client pixels, y downwards.
 //
-// The cursor state belongs to the workspace (one record per workspace, made on first use).
+// The cursor state belongs to the workspace (in its input record, made with it or on first use,
+// freed with it).
 #include <cstdint>
 
 #include "model/geom_types.h"
@@ -67,9 +68,8 @@ struct CursorState {
     int32_t twoPointText;        // shape 38: the add-text command takes two points
 };
 
-CursorState* Cur_State(Workspace* w); // null for a null workspace or when no record can be had
+CursorState* Cur_State(Workspace* w); // null for a null workspace
 void Cur_Reset(Workspace* w);         // the state of a new or reset workspace
-void Cur_Release(Workspace* w);
 void Cur_SetTargetDC(Workspace* w, GdiDC* dc);
 void Cur_SetEnabled(Workspace* w, int enabled);
 void Cur_NoteRepaint(Workspace* w);

@@ -46,7 +46,7 @@ Pen layerPen(Workspace* w, ApertureMask** list, const RasterBitmap* b, int32_t w
     const Aperture* ap = Model_Services().getAperture(w, aperture);
     if (!ap)
         return p;
-    p.mask = Ras_MaskFor(w, list, ap, b->pixelSize);
+    p.mask = Ras_MaskFor(w, list, ap, b->pixelSize, b->adjust);
     p.noMemory = p.mask == nullptr;
     return p;
 }
@@ -179,7 +179,7 @@ int Ras_StampHole(Workspace*, int32_t x, int32_t y, int32_t diameter, int value,
     Box box{Geom_Narrow(int64_t(x) - r), Geom_Narrow(int64_t(y) + r), Geom_Narrow(int64_t(x) + r), Geom_Narrow(int64_t(y) - r)};
     if (!meets(b, box))
         return kRasOk;
-    const ApertureMask* m = Ras_MaskForTempPen(list, b, Ras_AdjustInner(2 * r), kRasTempRound);
+    const ApertureMask* m = Ras_MaskForTempPen(list, b, Ras_AdjustInner(b->adjust, 2 * r), kRasTempRound);
     if (!m)
         return kRasNoMemory;
     Ras_StampAt(b, m, x, y, value);

@@ -88,7 +88,6 @@ protected:
     }
     void TearDown() override
     {
-        Cur_Release(w_);
         Gdi_SelectBitmap(dc_, old_);
         Gdi_DeleteBitmap(bitmap_);
         Gdi_DeleteDC(dc_);

@@ -357,7 +357,7 @@ TEST_F(PickRecordsTest, NcElementsByTheirShape)
     EXPECT_EQ(rowFinds(Pick_FindNcElement, 15000, 10000, 100, 1), (V{"none"})) << "between two hits";
     EXPECT_EQ(rowFinds(Pick_FindNcElement, 20000, 10000, 100, 2), (V{"45:drill", "none"}));
     EXPECT_EQ(rowFinds(Pick_FindNcElement, 20000, 50000, 100, 1), (V{"45:mill"}));
-    PickHit h = Pick_LastHit();
+    PickHit h = Pick_LastHit(w_);
     EXPECT_EQ((std::vector<int32_t>{h.x1, h.y1, h.x2, h.y2}), (std::vector<int32_t>{0, 50000, 40000, 50000}));
     Filt_ResetIterator(w_, f_);
     EXPECT_EQ(rowFinds(Pick_FindNcElement, -50000, -50000, 100, 1), (V{"none"})) << "a panel element";
