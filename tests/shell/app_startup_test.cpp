@@ -102,9 +102,8 @@ protected:
     std::string startReadingDefaults()
     {
         Dsn_RegisterServices();
-        App_SetStartupProbe(noteFirstDesign);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(start({"-headless"}), 0);
+        EXPECT_EQ(start({"-headless"}, noteFirstDesign), 0);
         return testing::internal::GetCapturedStderr();
     }
 };
