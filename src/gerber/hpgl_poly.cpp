@@ -261,12 +261,11 @@ void fillBuffer(Reader* r)
 
 namespace {
 
-// The process-wide digit stack of the decoder.
+// The digits of one encoded number, lowest first.
 struct DigitStack {
     int depth = 0;
     int digits[10] = {};
 };
-DigitStack g_digits;
 
 struct PeState {
     int fractionalBits = 0;
@@ -285,14 +284,14 @@ bool isFlag(int c)
 // One encoded number; the value is 0 when the file ends before its terminator.
 double decodeNumber(Reader* r, int first, PeState* pe)
 {
-    g_digits.depth = 0;
+    DigitStack digits;
     const int digitLow = 63, digitHigh = pe->sevenBit ? 94 : 126;
     const int termLow = pe->sevenBit ? 95 : 191, termHigh = pe->sevenBit ? 126 : 255;
     const double base = pe->sevenBit ? 32 : 64;
     for (int c = first; c != kGbrEof; c = get(r)) {
         if (c >= digitLow && c <= digitHigh) {
-            if (g_digits.depth < 10)
-                g_digits.digits[g_digits.depth++] = c;
+            if (digits.depth < 10)
+                digits.digits[digits.depth++] = c;
             continue;
         }
         if (c >= termLow && c <= termHigh) {
@@ -300,9 +299,9 @@ double decodeNumber(Reader* r, int first, PeState* pe)
             // lowest bit, which the last digit pushed (or the terminator alone) holds.
             double value = c - termLow;
             int lowest = c - termLow;
-            for (int i = g_digits.depth - 1; i >= 0; --i) {
-                value = value * base + (g_digits.digits[i] - digitLow);
-                lowest = g_digits.digits[i] - digitLow;
+            for (int i = digits.depth - 1; i >= 0; --i) {
+                value = value * base + (digits.digits[i] - digitLow);
+                lowest = digits.digits[i] - digitLow;
             }
             const double magnitude = std::floor(value / 2);
             return (lowest & 1) ? -magnitude : magnitude;
