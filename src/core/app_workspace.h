@@ -34,6 +34,7 @@ struct SymbolEditorState;
 struct TempApList;
 struct MacroRequest;
 struct PadstackList;
+struct GbrWorkspace;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -82,6 +83,7 @@ struct Workspace {
     int32_t words[2];
     WsMarkerList markers[kEditorCount];
     void* currentMarker[kEditorCount];
+    GbrWorkspace* gerber; // the Gerber module's record of this workspace; null until that module makes it
 };
 
 // The defaults of a new settings block (no settings file is read).

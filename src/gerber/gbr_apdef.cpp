@@ -116,7 +116,7 @@ void putAperture(const Def& d, int type, int32_t sx, int32_t sy)
     if (!ap) {
         char name[16];
         dcodeText(d, name, sizeof name);
-        Gbr_Notice(kGbrOwnModule, 2, name);
+        Gbr_Notice(d.w, kGbrOwnModule, 2, name);
         return;
     }
     Ap_SetSizeX(ap, sx);
@@ -184,7 +184,7 @@ void defineCircle(const Def& d, const Mods& m)
     if (m.count == 2) {
         char name[16];
         dcodeText(d, name, sizeof name);
-        Gbr_Notice(442, 3, name);
+        Gbr_Notice(d.w, 442, 3, name);
     }
     SList* items = Node_NewList();
     addCircle(items, 0, 0, dia / 2, false);
@@ -319,7 +319,7 @@ void defineMacro(const Def& d, const char* name, GbrCursor& c, GbrParseContext* 
         return;
     }
     // Hook point for aperture macros: until their reader exists the D-code stays undefined.
-    Gbr_Notice(kGbrOwnModule, 1, nullptr);
+    Gbr_Notice(d.w, kGbrOwnModule, 1, nullptr);
 }
 
 } // namespace
@@ -330,7 +330,7 @@ int Gbr_PutCustomAperture(Workspace* w, int32_t index, int32_t number, SList* it
     std::snprintf(name, sizeof name, "D%d", number);
     if (g_customSink && g_customSink(w, index, name, items))
         return 1;
-    Gbr_Notice(kGbrOwnModule, 2, name);
+    Gbr_Notice(w, kGbrOwnModule, 2, name);
     Item_FreeAll(items);
     Node_FreeListHeader(items);
     return 0;

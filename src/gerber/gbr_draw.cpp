@@ -1,5 +1,5 @@
 // The drawing layer of the Gerber readers (file points converted and handed to the interpreter),
-// the parse context and the notice list of a read.
+// and the parse context of a read.
 #include <cstring>
 
 #include "core/app_workspace.h"
@@ -12,8 +12,6 @@
 #include "model/machine_format.h"
 
 namespace {
-
-std::vector<GbrNotice> g_notices;
 
 int convert(Workspace* w, GeomPoint p, GeomPoint* out) { return Gbr_ConvertPoint(w, p.x, p.y, out); }
 
@@ -106,19 +104,3 @@ GbrParseContext* Gbr_NewParseContext(Workspace* w, Layer* layer, int32_t composi
 }
 
 void Gbr_FreeParseContext(GbrParseContext* ctx) { delete ctx; }
-
-const std::vector<GbrNotice>& Gbr_Notices() { return g_notices; }
-
-void Gbr_ClearNotices() { g_notices.clear(); }
-
-void Gbr_Notice(int module, int number, const char* argument)
-{
-    for (const GbrNotice& n : g_notices)
-        if (n.module == module && n.number == number)
-            return;
-    g_notices.push_back({module, number});
-    if (argument)
-        Msg_ReportMessage(kSevWarning, module, number, argument);
-    else
-        Msg_ReportMessage(kSevWarning, module, number);
-}

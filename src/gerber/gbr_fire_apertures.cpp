@@ -485,7 +485,7 @@ bool readDescription(Cursor& c, const Target& t, int32_t divisor)
         }
     }
     if (end != kEndDot) {
-        Gbr_Notice(kGbrOwnModule, kNoticeBadShape, nullptr);
+        Gbr_Notice(t.w, kGbrOwnModule, kNoticeBadShape, nullptr);
         freeBuild(b);
         return false;
     }

@@ -88,24 +88,24 @@ std::string directoryOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-void badValue() { Gbr_Notice(kGbrOwnModule, kNoticeBadValue, Gbr_Block()); }
+void badValue(Workspace* w) { Gbr_Notice(w, kGbrOwnModule, kNoticeBadValue, Gbr_Block()); }
 
 void applyForm(Workspace* w, GbrParseContext* ctx)
 {
     int32_t i = 0, d = 0;
     if (!readPair(&i, &d, 9) || !Fmt_SetDigits(w, kMachinePhotoplotter, i, d)) {
-        badValue();
+        badValue(w);
         return;
     }
     ctx->xIntDigits = ctx->yIntDigits = i;
     ctx->xDecDigits = ctx->yDecDigits = d;
 }
 
-void applyScale(GbrParseContext* ctx, bool b)
+void applyScale(Workspace* w, GbrParseContext* ctx, bool b)
 {
     double s = 0.0;
     if (!readReal(&s) || std::fabs(s) < kMinScale || std::fabs(s) > kMaxScale) {
-        badValue();
+        badValue(w);
         return;
     }
     (b ? ctx->scaleB : ctx->scaleA) = s;
@@ -115,7 +115,7 @@ void applyOffset(Workspace* w, GbrParseContext* ctx, bool b)
 {
     double v = 0.0;
     if (!readReal(&v)) {
-        badValue();
+        badValue(w);
         return;
     }
     (b ? ctx->offsetB : ctx->offsetA) = Gbr_FileLength(w, v);
@@ -142,12 +142,12 @@ std::string quotedName(bool dropDirectory = true)
     return name == "-" ? std::string() : name;
 }
 
-void applyEndOfBlock(GbrParseContext* ctx)
+void applyEndOfBlock(Workspace* w, GbrParseContext* ctx)
 {
     const unsigned char c = static_cast<unsigned char>(*valueOf());
     // A letter, digit or the characters the statements themselves use would cut every block apart.
     if (c <= ' ' || c >= 127 || std::isalnum(c) || std::strchr("%\"'.,;:=-+", c)) {
-        badValue();
+        badValue(w);
         return;
     }
     ctx->endOfBlock = static_cast<char>(c);
@@ -161,14 +161,14 @@ void applyAxes(GbrParseContext* ctx)
     ctx->axisB = swapped ? 0 : 1; // the block interpreter exchanges the X and Y words
 }
 
-void applyFilmSize()
+void applyFilmSize(Workspace* w)
 {
     int32_t fw = 0, fh = 0;
     if (readPair(&fw, &fh, INT32_MAX)) {
         g_state.filmWidth = fw;
         g_state.filmHeight = fh;
     } else {
-        badValue();
+        badValue(w);
     }
 }
 
@@ -198,14 +198,14 @@ void applySubFile(Workspace* w)
     const long orientation = std::strtol(p, &end, 10);
     std::string name = quotedName(false);
     if (!haveDcode || end == p || dcode < 10 || dcode > 9999 || name.empty()) {
-        badValue();
+        badValue(w);
         return;
     }
     if (name.find('/') == std::string::npos)
         name = directoryOf(g_state.filePath) + name;
     if (orientation < 0 || orientation > 7 ||
         !Gbr_RegisterFileAperture(w, static_cast<int32_t>(dcode), name.c_str(), static_cast<int>(orientation)))
-        badValue();
+        badValue(w);
 }
 
 // Applies one statement of the section; the section's result when the statement ends it, else -1.
@@ -222,14 +222,14 @@ int applyStatement(Workspace* w, GbrParseContext* ctx, int keyword)
     case kFireForm: applyForm(w, ctx); break;
     case kFireImtp: applyPolarity(ctx, true); break;
     case kFireCros: applyAxes(ctx); break;
-    case kFireXscl: applyScale(ctx, false); break;
-    case kFireYscl: applyScale(ctx, true); break;
+    case kFireXscl: applyScale(w, ctx, false); break;
+    case kFireYscl: applyScale(w, ctx, true); break;
     case kFireMirr:
         ctx->mirror = l == 'X' ? 1 : (l == 'Y' ? 2 : (l == 'B' ? 3 : 0));
         break;
     case kFireXofs: applyOffset(w, ctx, false); break;
     case kFireYofs: applyOffset(w, ctx, true); break;
-    case kFireFsze: applyFilmSize(); break;
+    case kFireFsze: applyFilmSize(w); break;
     case kFireNext: g_state.nextFile = quotedName(); break;
     case kFireEmul:
         if (l == 'D' && ctx->layer)
@@ -238,7 +238,7 @@ int applyStatement(Workspace* w, GbrParseContext* ctx, int keyword)
     case kFireMrge: applyPolarity(ctx, false); break;
     case kFirePoex: Gbr_ParseDcodeList(valueOf(), &g_state.exteriorDcodes); break;
     case kFirePoin: Gbr_ParseDcodeList(valueOf(), &g_state.interiorDcodes); break;
-    case kFireDelf: applyEndOfBlock(ctx); break;
+    case kFireDelf: applyEndOfBlock(w, ctx); break;
     case kFireSubf: applySubFile(w); break;
     case kFireApr: return -2;
     case kFireEoa: return 0;
@@ -256,7 +256,7 @@ int readTable(Workspace* w, GbrFile* file, GbrParseContext* ctx)
     if (end == v)
         divisor = 1000;
     if (divisor < 1 || divisor > INT32_MAX) {
-        Gbr_Notice(kGbrOwnModule, kNoticeBadDivisor, Gbr_Block());
+        Gbr_Notice(w, kGbrOwnModule, kNoticeBadDivisor, Gbr_Block());
         divisor = 1000;
     }
     g_state.divisor = static_cast<int32_t>(divisor);
@@ -288,11 +288,11 @@ int chainNext(Workspace* w, const std::string& path, int32_t composite, int srIn
 {
     const std::string next = directoryOf(path) + g_state.nextFile;
     if (g_chainDepth + 1 >= kGbrFireMaxChain) {
-        Gbr_Notice(kGbrOwnModule, kNoticeChainDepth, next.c_str());
+        Gbr_Notice(w, kGbrOwnModule, kNoticeChainDepth, next.c_str());
         return kGbrReadOk;
     }
     if (!g_chainSeen.insert(canonical(next)).second) {
-        Gbr_Notice(kGbrOwnModule, kNoticeChainLoop, next.c_str());
+        Gbr_Notice(w, kGbrOwnModule, kNoticeChainLoop, next.c_str());
         return kGbrReadOk;
     }
     Layer* layer = w->layers ? Layer_AppendNew(w->layers) : nullptr;

@@ -12,6 +12,7 @@
 #include "gerber/gbr_subfile.h"
 #include "gerber/imp_cam_cmd.h"
 #include "gerber/internal/gbr_param_scan.h"
+#include "gerber/internal/gbr_workspace.h"
 #include "model/draw_attr.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr int32_t kOpImportGerber = 10017;
-
-int g_lastStatus = 0;
 
 // A read that left the coordinate range onto a layer that held nothing before is read once more,
 // shifted by the pre-scan's offset. The retry belongs to the operation (not to the command that
@@ -38,7 +37,7 @@ int importWithRetry(Workspace* w, Layer* layer, const char* path, int32_t ox, in
         return r;
     int32_t offset[2] = {0, 0};
     if (Gbr_PreScan(w, path, offset) != kGbrPreScanFits) {
-        Gbr_Notice(kGbrOwnModule, 21, path);
+        Gbr_Notice(w, kGbrOwnModule, 21, path);
         return r;
     }
     Gbr_EmptyLayer(w, layer);
@@ -46,7 +45,7 @@ int importWithRetry(Workspace* w, Layer* layer, const char* path, int32_t ox, in
     Gbr_SetRawOffset(-offset[0], -offset[1]);
     r = Gbr_ImportFile(w, path, ox, oy);
     Gbr_ClearRawOffset();
-    Gbr_Notice(kGbrOwnModule, 22, path);
+    Gbr_Notice(w, kGbrOwnModule, 22, path);
     return r;
 }
 
@@ -54,18 +53,21 @@ int importWithRetry(Workspace* w, Layer* layer, const char* path, int32_t ox, in
 // the file's path. 1 when the file was read completely.
 uint8_t importGerberOp(Workspace* w, const CmdOpCall& call)
 {
-    if (!w || !w->drawAttr || !w->layers || !call.text || call.a[0] < 0) {
-        g_lastStatus = kGbrReadCannotOpen;
+    GbrWorkspace* g = Gbr_WorkspaceOf(w);
+    if (!g)
+        return 0;
+    if (!w->drawAttr || !w->layers || !call.text || call.a[0] < 0) {
+        g->lastImportStatus = kGbrReadCannotOpen;
         return 0;
     }
     Layer* layer = Layer_GetOrCreate(w->layers, call.a[0]);
     if (!layer) {
-        g_lastStatus = kGbrReadCannotOpen;
+        g->lastImportStatus = kGbrReadCannotOpen;
         return 0;
     }
     w->drawAttr->layer = layer;
-    g_lastStatus = importWithRetry(w, layer, call.text, call.a[1], call.a[2]);
-    return g_lastStatus == kGbrReadOk ? 1 : 0;
+    g->lastImportStatus = importWithRetry(w, layer, call.text, call.a[1], call.a[2]);
+    return g->lastImportStatus == kGbrReadOk ? 1 : 0;
 }
 
 } // namespace
@@ -98,10 +100,11 @@ void Gbr_EmptyLayer(Workspace* w, Layer* layer)
     Undo_PopTag();
 }
 
-int Imp_LastImportStatus() { return g_lastStatus; }
+int Imp_LastImportStatus(const Workspace* w) { return w && w->gerber ? w->gerber->lastImportStatus : 0; }
 
 void Gbr_RegisterImportOps()
 {
+    Gbr_RegisterWorkspaceSlot();
     Cmd_RegisterOp(kOpImportGerber, importGerberOp);
     Gbr_RegisterFormatOps();
     Gbr_RegisterApListHooks();

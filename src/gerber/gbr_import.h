@@ -52,12 +52,13 @@ void Gbr_EmptyLayer(Workspace* w, Layer* layer);
 // Registers the operation "importgbrfile@" (a1 layer number, a2 and a3 origin in internal units,
 // the text the path) with the dispatcher. A read that leaves the coordinate range onto a layer that
 // held nothing is read again, shifted by the pre-scan's offset (notice 945/22; 945/21 when no shift
-// fits). Also makes version 1 GAP files define their custom apertures from their macro library
+// fits). Also registers the module's workspace record, and makes version 1 GAP files define their custom apertures from their macro library
 // (Gbr_RegisterApListHooks).
 void Gbr_RegisterImportOps();
 // The machine format statements 10184–10188 (format type, units, zero suppression, coordinate
 // mode, digits of a slot); a value out of range is refused and changes nothing. Registered by
 // Gbr_RegisterImportOps.
 void Gbr_RegisterFormatOps();
-// The read result of the last "importgbrfile@" (0 when it read completely).
-int Imp_LastImportStatus();
+// The read result of the last "importgbrfile@" on the workspace (0 when it read completely, and
+// before the first).
+int Imp_LastImportStatus(const Workspace* w);

@@ -245,7 +245,7 @@ int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t o
         std::strcat(name, ".plt");
     constexpr int kMaxIncludeDepth = 16; // a file that includes itself must not recurse forever
     if (ctx->includeDepth >= kMaxIncludeDepth) {
-        Gbr_Notice(kGbrOwnModule, 8, name);
+        Gbr_Notice(w, kGbrOwnModule, 8, name);
         return 0;
     }
     // The included file starts from the parent's origin with the context's transform; afterwards
@@ -257,7 +257,7 @@ int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t o
     const int kind = Plot_TransformKind();
     ++ctx->includeDepth;
     if (Gbr_ReadFile(w, name, composite, ctx->srIndex, ox, oy, ctx) == kGbrReadCannotOpen)
-        Gbr_Notice(442, 1, name);
+        Gbr_Notice(w, 442, 1, name);
     --ctx->includeDepth;
     Plot_ResetTransform();
     Plot_SetTransformKind(kind);
@@ -295,12 +295,12 @@ int paramLoad(GbrCursor& c, GbrParseContext* ctx, int keyword)
 
 // AB: a D-code defined as a block of objects needs a custom aperture, which is not available; the
 // block's contents are skipped and the user is told.
-int paramAB(GbrCursor& c, GbrParseContext* ctx)
+int paramAB(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
     char l;
     if (Gbr_ParamLetter(c, &l) && l == 'D') {
         ++ctx->apertureBlockDepth;
-        Gbr_Notice(kGbrOwnModule, 5, nullptr);
+        Gbr_Notice(w, kGbrOwnModule, 5, nullptr);
     } else if (ctx->apertureBlockDepth > 0) {
         --ctx->apertureBlockDepth;
     }
@@ -326,7 +326,7 @@ int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t
     case kKwOF: return paramOffset(w, c, ctx, true);
     case kKwIO: return paramOffset(w, c, ctx, false);
     case kKwKO: return Gbr_ParamKO(w, c, ctx);
-    case kKwAB: return paramAB(c, ctx);
+    case kKwAB: return paramAB(w, c, ctx);
     case kKwLM:
     case kKwLR:
     case kKwLS: return paramLoad(c, ctx, keyword);
@@ -372,7 +372,7 @@ int Gbr_ReadParameterSection(Workspace* w, GbrFile* file, int32_t composite, int
             if (hooks && hooks->readMacro)
                 return hooks->readMacro(w, blockEndsSection(c) ? nullptr : file, c.p, ctx);
             // Hook point for the macro reader: until it exists, the macro's text is skipped whole.
-            Gbr_Notice(kGbrOwnModule, 1, nullptr);
+            Gbr_Notice(w, kGbrOwnModule, 1, nullptr);
             if (!blockEndsSection(c))
                 skipSection(file);
             return 0;

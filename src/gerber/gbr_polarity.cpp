@@ -87,7 +87,7 @@ int Gbr_ParamLP(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     const bool drawn = Plot_DataMade() != 0;
     Composite* comp = compositeOf(w, ctx, drawn ? ctx->layerPolarity : p);
     if (!comp && changed)
-        Gbr_Notice(kGbrOwnModule, 7, nullptr);
+        Gbr_Notice(w, kGbrOwnModule, 7, nullptr);
     if (drawn)
         enterLayer(comp, ctx); // what was drawn so far, in the old polarity
     ctx->layerPolarity = p;

@@ -113,7 +113,7 @@ int readBlocks(Workspace* w, GbrFile* file, GbrModal* m)
             if (pr == kGbrReadBadDcode)
                 return kGbrReadBadDcode;
             if (pr == 1)
-                Gbr_Notice(kGbrOwnModule, 12, nullptr);
+                Gbr_Notice(w, kGbrOwnModule, 12, nullptr);
             if (m->ctx->srIndex != before)
                 Gbr_Flush(w, before);
             continue;
@@ -156,11 +156,11 @@ int Gbr_ReadSource(Workspace* w, GbrFile* file, const char* name, int32_t compos
         return kGbrReadCannotOpen;
     const bool top = !ctx || ctx->includeDepth == 0;
     if (top && srIndex == 0)
-        Gbr_ClearNotices();
+        Gbr_ClearNotices(w);
     const int32_t type = formatTypeOf(w);
     if (type == kPlotBarcoDpf) {
         // STAND-IN: the Barco DPF reader is not built yet.
-        Gbr_Notice(kGbrOwnModule, 10, name ? name : "");
+        Gbr_Notice(w, kGbrOwnModule, 10, name ? name : "");
         return kGbrReadCannotOpen;
     }
     if (type == kPlotFire9xxx && !Gbr_FireReading())
@@ -203,7 +203,7 @@ int Gbr_ReadFile(Workspace* w, const char* path, int32_t composite, int srIndex,
     std::string key = fileKey(path);
     if (std::find(g_openFiles.begin(), g_openFiles.end(), key) != g_openFiles.end()) {
         GbrFile_Close(file);
-        Gbr_Notice(kGbrOwnModule, 20, path);
+        Gbr_Notice(w, kGbrOwnModule, 20, path);
         return kGbrReadOk;
     }
     g_openFiles.push_back(key);

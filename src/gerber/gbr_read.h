@@ -11,7 +11,8 @@
 //
 // Notices: every warning of a read (a statement that is read but not applied, an aperture whose
 // shape is not available, a full step-and-repeat table ...) is reported through the catalogue and
-// kept in the notice list of the last top-level read, so batch runs and tests can see them.
+// kept in the workspace's notice list of the last top-level read, so batch runs and tests can see
+// them.
 #include <cstdint>
 #include <vector>
 
@@ -86,15 +87,17 @@ int Gbr_ReadFile(Workspace* w, const char* path, int32_t composite, int srIndex,
 int Gbr_ReadSource(Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex, int32_t originX,
                    int32_t originY, GbrParseContext* ctx);
 
-// The notices of the last top-level read: catalogue (module, number) pairs, in order.
+// The notices of the last top-level read on the workspace (and of the import around it):
+// catalogue (module, number) pairs, in order; empty before the first.
 struct GbrNotice {
     int module;
     int number;
 };
-const std::vector<GbrNotice>& Gbr_Notices();
-// Adds a notice and reports it through the catalogue, once per (module, number) and read.
-void Gbr_Notice(int module, int number, const char* argument);
-void Gbr_ClearNotices();
+const std::vector<GbrNotice>& Gbr_Notices(const Workspace* w);
+// Adds a notice to the workspace's list and reports it through the catalogue, once per
+// (module, number) and read. A null workspace keeps no list: the notice is only reported.
+void Gbr_Notice(Workspace* w, int module, int number, const char* argument);
+void Gbr_ClearNotices(Workspace* w);
 
 // The centre of an arc from start to end with offsets (I, J) in file units; in quadrant mode the
 // signs follow the direction (5 clockwise, 4 counter-clockwise) and the end's place relative to

@@ -353,7 +353,7 @@ void cmdIP(Reader* r, const Params& p)
     double x = r->cx, y = r->cy;
     userToPlotter(r, &x, &y);
     const double dx = r->p2[0] - r->p1[0], dy = r->p2[1] - r->p1[1];
-    Hpgl_DefaultSheet(r->p1, r->p2);
+    Hpgl_DefaultSheet(r->workspace, r->p1, r->p2);
     std::vector<Point> pts;
     readPoints(r, p, &pts);
     if (!pts.empty()) {

@@ -110,7 +110,7 @@ int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, in
         if (Cmd_OpImplemented(kOpReadApertureList))
             Cmd_RunOp(w, kOpReadApertureList, 0, 0, 0, 0, 0, apertureFile);
         else
-            Gbr_Notice(kGbrOwnModule, 10, apertureFile);
+            Gbr_Notice(w, kGbrOwnModule, 10, apertureFile);
     }
     if (kind != kImpMerge)
         originX = originY = 0;
@@ -136,7 +136,7 @@ int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, in
         }
         Cmd_RunOp(w, kOpImportGerber, row.layer, originX, originY, 0, 0, row.path.c_str());
         Gbr_ClearFileApertures(w);
-        status = Imp_LastImportStatus();
+        status = Imp_LastImportStatus(w);
         if (status == kGbrReadOutOfRange && kind == kImpMerge) {
             Ui_Warn(w, Msg_GetText(431, 17), Msg_GetText(431, 7));
             break;

@@ -175,7 +175,7 @@ TEST_F(GbrImportTest, FileBeyondTheRangeIsReadAgainShiftedByThePreScan)
     const int32_t number = freshLayerNumber();
     const std::string path = dataPath("beyond_range.gbr");
     EXPECT_EQ(Cmd_DispatchOp(w, 10017, number, 0, 0, 0, 0, path.c_str()), 1);
-    EXPECT_EQ(Imp_LastImportStatus(), kGbrReadOk);
+    EXPECT_EQ(Imp_LastImportStatus(w), kGbrReadOk);
     EXPECT_TRUE(noticed(kGbrOwnModule, 22));
     Layer* target = Layer_Find(w->layers, number);
     ASSERT_NE(target, nullptr);
@@ -193,7 +193,7 @@ TEST_F(GbrImportTest, BeyondTheRangeIntoALayerWithDataIsNotShifted)
     ASSERT_EQ(readFixture("rs274d_tool_list.gbr"), kGbrReadOk);
     const std::string path = dataPath("beyond_range.gbr");
     EXPECT_EQ(Cmd_DispatchOp(w, 10017, layer->number, 0, 0, 0, 0, path.c_str()), 0);
-    EXPECT_EQ(Imp_LastImportStatus(), kGbrReadOutOfRange);
+    EXPECT_EQ(Imp_LastImportStatus(w), kGbrReadOutOfRange);
     EXPECT_FALSE(noticed(kGbrOwnModule, 22));
 }
 

@@ -122,7 +122,7 @@ protected:
     }
     bool noticed(int module, int number) const
     {
-        for (const GbrNotice& n : Gbr_Notices())
+        for (const GbrNotice& n : Gbr_Notices(w))
             if (n.module == module && n.number == number)
                 return true;
         return false;

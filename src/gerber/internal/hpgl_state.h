@@ -58,6 +58,7 @@ struct Reader {
     double scaleFactor = 1.0;
     double maxTextHeight = 0; // centimetres
     int scaleAccepted = 0;
+    bool scaleMode = false; // the read recentres on the origin (and offers scaling)
     int scanOnly = 0;
     int outOfRange = 0;
     int drew = 0;
