@@ -15,22 +15,6 @@
 
 namespace {
 
-// The border of the read whose context it names; a later read with another context ignores it.
-struct KnockoutBorder {
-    const GbrParseContext* ctx = nullptr;
-    Layer* layer = nullptr;
-    int32_t width = 0;
-};
-KnockoutBorder g_border;
-
-// A statement written over several blocks (%KOC*K0.1*%): the polarity block leaves the knockout
-// pending for the block that follows in the same section.
-struct PendingKnockout {
-    const GbrParseContext* ctx = nullptr;
-    int32_t polarity = 0;
-};
-PendingKnockout g_pending;
-
 // Polarity switches go through the LP handler, so that layers and composite entries follow the
 // same rules as for an LP statement.
 void switchPolarity(Workspace* w, GbrParseContext* ctx, int32_t polarity)
@@ -78,7 +62,8 @@ int knockoutBody(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int32_t polar
         double width = 0.0;
         Gbr_ParamReal(c, &width);
         switchPolarity(w, ctx, polarity);
-        g_border = {ctx, ctx->layer, Gbr_FileLength(w, width)};
+        ctx->knockoutLayer = ctx->layer;
+        ctx->knockoutWidth = Gbr_FileLength(w, width);
         // The knockout layer stays as it is until the end of the read; what follows goes to a new
         // layer of the polarity in force before the statement.
         Plot_SetDataMade();
@@ -94,13 +79,13 @@ int knockoutBody(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int32_t polar
 
 int Gbr_ParamKO(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
-    g_pending = {};
+    ctx->knockoutPending = 0;
     char l;
     if (!w || !w->drawAttr || !Gbr_ParamLetter(c, &l) || (l != 'D' && l != 'C'))
         return 0;
     const int32_t polarity = l == 'D' ? 1 : -1;
     if (Gbr_CursorAtEnd(c)) {
-        g_pending = {ctx, polarity};
+        ctx->knockoutPending = polarity; // %KOC*K0.1*%: the body is the section's next block
         return 0;
     }
     return knockoutBody(w, c, ctx, polarity);
@@ -108,25 +93,19 @@ int Gbr_ParamKO(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 
 int Gbr_KnockoutFollowOn(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
-    const PendingKnockout pending = g_pending;
-    g_pending = {};
-    if (pending.ctx != ctx || !w || !w->drawAttr || (*c.p != 'K' && *c.p != 'X'))
+    const int32_t polarity = ctx->knockoutPending;
+    ctx->knockoutPending = 0;
+    if (polarity == 0 || !w || !w->drawAttr || (*c.p != 'K' && *c.p != 'X'))
         return 0;
-    return knockoutBody(w, c, ctx, pending.polarity);
+    return knockoutBody(w, c, ctx, polarity);
 }
 
 void Gbr_FinishKnockout(Workspace* w, const GbrParseContext* ctx)
 {
-    if (g_pending.ctx == ctx)
-        g_pending = {};
-    const KnockoutBorder border = g_border;
-    if (border.ctx != ctx)
-        return;
-    g_border = {};
-    if (!border.layer || ctx->formatType != kPlotRs274X)
+    if (!ctx->knockoutLayer || ctx->formatType != kPlotRs274X)
         return;
     Box box{};
     Ext_OfDesign(w, &box);
     if (box.xmin <= box.xmax && box.ymin <= box.ymax) // an empty design has no extents
-        Geom_AddBoxOutlineInflated(w, Layer_GetNumber(border.layer), border.width, box);
+        Geom_AddBoxOutlineInflated(w, Layer_GetNumber(ctx->knockoutLayer), ctx->knockoutWidth, box);
 }

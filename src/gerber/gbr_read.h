@@ -72,6 +72,12 @@ struct GbrParseContext {
     double loadScale;
     int32_t apertureBlockDepth; // inside %AB blocks, whose contents are skipped
     int32_t includeDepth;
+    // Knockouts (KO): the layer of a border (K) that the end of the read that made the context
+    // draws (null: none) and its width; the polarity (1 dark, -1 clear; 0 none) of a statement
+    // whose body is the next block of its section.
+    Layer* knockoutLayer;
+    int32_t knockoutWidth;
+    int32_t knockoutPending;
 };
 
 // A new context from slot 0 of the settings for the layer (null: none) and composite (-1 none).
