@@ -8,8 +8,9 @@
 //
 // Glossary
 //   transform    origin offset, mirror, quarter-turn rotation, scale and (order 2 only) axis
-//                exchange, applied in the order of the transform kind; then, while a sub-file is
-//                placed, the placement orientation and offset and the saved outer transform
+//                exchange, applied in the order of the transform kind; then, for each sub-file
+//                placement in force from the innermost out, the placement orientation and offset
+//                and the transform of the file that placed it
 //   order 1      kinds 0 and 1: origin first, then mirror, rotation, scale
 //   order 2      kind 2: mirror, rotation, scale, then origin, then axis exchange
 //   pending      the vertex list of the draw path or area outline being built; the interpreter
@@ -49,9 +50,9 @@ void Plot_SetTransformKind(int kind); // 1 and 2 are kept, anything else is 0
 int Plot_TransformKind();
 void Plot_GetTransform(int32_t origin[2], double* xScale, double* yScale, double* rotation, int* mirror,
                        int* axisExchange);
-// Saves the transform into the single save slot and starts placing a sub-file with the
-// orientation (0-7, 4 to 7 reflections) at the offset. A placement inside a placement overwrites
-// the saved outer transform.
+// Starts placing a sub-file with the orientation (0-7, 4 to 7 reflections) at the offset: the
+// transform in force becomes the placement's outer transform. Placements nest; Plot_PopState ends
+// the innermost and puts its outer transform back.
 void Plot_PushState(int orientation, int32_t x, int32_t y);
 void Plot_PopState();
 void Plot_GetOrigin(int32_t* x, int32_t* y);

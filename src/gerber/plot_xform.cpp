@@ -141,17 +141,16 @@ void Plot_GetTransform(int32_t origin[2], double* xScale, double* yScale, double
 
 void Plot_PushState(int orientation, int32_t x, int32_t y)
 {
-    g_state.saved = g_state.xf;
-    g_state.placing = 1;
-    g_state.orientation = orientation;
-    g_state.placeX = x;
-    g_state.placeY = y;
+    g_state.placements.push_back({orientation, x, y, g_state.xf, g_state.kind});
 }
 
 void Plot_PopState()
 {
-    g_state.xf = g_state.saved;
-    g_state.placing = 0;
+    if (g_state.placements.empty())
+        return;
+    g_state.xf = g_state.placements.back().outer;
+    g_state.kind = g_state.placements.back().outerKind;
+    g_state.placements.pop_back();
 }
 
 void Plot_GetOrigin(int32_t* x, int32_t* y)
@@ -201,11 +200,11 @@ int Plot_TransformPoint(GeomPoint* p)
     bool clamped = false;
     Wide q{p->x, p->y};
     applyOrder(g_state.xf, g_state.kind, &q, &clamped);
-    if (g_state.placing) {
-        orient(g_state.orientation, &q);
-        q.x = bounded(q.x + g_state.placeX, &clamped);
-        q.y = bounded(q.y + g_state.placeY, &clamped);
-        applyOrder(g_state.saved, g_state.kind, &q, &clamped);
+    for (auto at = g_state.placements.rbegin(); at != g_state.placements.rend(); ++at) {
+        orient(at->orientation, &q);
+        q.x = bounded(q.x + at->x, &clamped);
+        q.y = bounded(q.y + at->y, &clamped);
+        applyOrder(at->outer, at->outerKind, &q, &clamped);
     }
     p->x = narrow(q.x, &clamped);
     p->y = narrow(q.y, &clamped);
@@ -225,9 +224,9 @@ int Plot_Mode() { return g_state.mode; }
 int Plot_ArcMirrored()
 {
     int n = reflections(g_state.xf, g_state.kind);
-    if (g_state.placing) {
-        n += g_state.orientation >= 4 && g_state.orientation <= 7 ? 1 : 0;
-        n += reflections(g_state.saved, g_state.kind);
+    for (const PlotPlacement& at : g_state.placements) {
+        n += at.orientation >= 4 && at.orientation <= 7 ? 1 : 0;
+        n += reflections(at.outer, at.outerKind);
     }
     return n % 2;
 }

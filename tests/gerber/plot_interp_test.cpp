@@ -109,6 +109,15 @@ TEST(PlotTransform, ArcSenseFollowsTheParityOfReflections)
     Plot_ResetTransform();
 }
 
+// Ends the innermost placement; the x of the origin in force afterwards.
+int32_t popPlacement()
+{
+    Plot_PopState();
+    int32_t ox, oy;
+    Plot_GetOrigin(&ox, &oy);
+    return ox;
+}
+
 TEST(PlotTransform, PlacementOrientationThenOffsetThenOuterTransform)
 {
     Plot_ResetTransform();
@@ -119,10 +128,31 @@ TEST(PlotTransform, PlacementOrientationThenOffsetThenOuterTransform)
     Plot_TransformPoint(&p);
     EXPECT_EQ(p.x, 1010);
     EXPECT_EQ(p.y, 25);
+    EXPECT_EQ(popPlacement(), 1000);
+    Plot_ResetTransform();
+}
+
+// A placement inside a placement: the inner file's points pass both placements and both outer
+// transforms, and ending the inner placement leaves the outer one in force.
+TEST(PlotTransform, NestedPlacementKeepsTheOuterPlacement)
+{
+    Plot_ResetTransform();
+    Plot_SetOrigin(1000, 0, 1); // the placing file's transform
+    Plot_PushState(0, 10, 0);   // its sub-file placed at (10, 0)
+    Plot_SetOrigin(0, 0, 1);
+    Plot_PushState(1, 100, 0);  // that sub-file places another, a quarter turn at (100, 0)
+    Plot_SetOrigin(0, 0, 1);
+    GeomPoint p{5, 0};
+    Plot_TransformPoint(&p);
+    EXPECT_EQ(p.x, 1110);
+    EXPECT_EQ(p.y, 5);
+    EXPECT_EQ(Plot_ArcMirrored(), 0);
     Plot_PopState();
-    int32_t ox, oy;
-    Plot_GetOrigin(&ox, &oy);
-    EXPECT_EQ(ox, 1000);
+    p = {5, 0};
+    Plot_TransformPoint(&p);
+    EXPECT_EQ(p.x, 1015);
+    EXPECT_EQ(p.y, 0);
+    EXPECT_EQ(popPlacement(), 1000);
     Plot_ResetTransform();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The interpreter's process-wide state, shared by its source files.
 #include <cstdint>
+#include <vector>
 
 #include "gerber/plot_interp.h"
 
@@ -17,16 +18,22 @@ struct PlotXform {
     int axisExchange = 0;
 };
 
+// A sub-file placement in force: the orientation (0-7, 4 to 7 reflections) and offset applied to
+// the placed file's points, and the transform of the file that placed it, applied after them.
+struct PlotPlacement {
+    int orientation;
+    int32_t x;
+    int32_t y;
+    PlotXform outer;
+    int outerKind;
+};
+
 struct PlotState {
     int mode = kPlotModeNone;
     GeomPoint current{0, 0};
     PlotXform xf;
     int kind = 0;
-    int placing = 0;
-    int orientation = 0;
-    int32_t placeX = 0;
-    int32_t placeY = 0;
-    PlotXform saved;
+    std::vector<PlotPlacement> placements; // the innermost last
     int areaKind = 0;
     Item* lastArea = nullptr;
     char layerName[16] = {};
