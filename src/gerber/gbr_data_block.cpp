@@ -10,6 +10,7 @@
 #include "apertures/dcode_plain.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_fire.h"
+#include "gerber/gbr_run.h"
 #include "gerber/gbr_subfile.h"
 #include "gerber/internal/gbr_modal.h"
 #include "gerber/internal/gbr_param_scan.h"
@@ -57,13 +58,13 @@ int gcode(Workspace* w, GbrModal* m, int32_t g, bool* comment)
             return -1;
         m->savedAperture = m->aperture;
         m->region = 1;
-        Gbr_BeginArea(w, m->previous, tagOf(m), 1);
+        Gbr_BeginArea(m->ctx->run, w, m->previous, tagOf(m), 1);
         m->polyMode = 1;
         return 0;
     case 37:
         if (!rsDX)
             return -1;
-        Gbr_BeginArea(w, m->previous, tagOf(m), 1); // ends the region's last contour
+        Gbr_BeginArea(m->ctx->run, w, m->previous, tagOf(m), 1); // ends the region's last contour
         m->polyMode = 0;
         m->aperture = m->savedAperture;
         m->region = 0;
@@ -199,15 +200,15 @@ void drawArc(Workspace* w, GbrModal* m)
         return;
     const bool closed = m->current.x == m->previous.x && m->current.y == m->previous.y;
     const bool ignoreClosed = w->settings && w->settings->ignoreArcEnds;
-    if (closed && (ignoreClosed || (m->polyMode && Plot_Mode() == kPlotModeArea)))
+    if (closed && (ignoreClosed || (m->polyMode && Plot_Mode(&m->ctx->run->plot) == kPlotModeArea)))
         return;
     int32_t ex = m->current.x, ey = m->current.y;
     GeomPoint centre;
     const int direction = axesSwapped(m->ctx) ? (m->direction == 5 ? 4 : 5) : m->direction;
     Gbr_ArcCentre(m->previous.x, m->previous.y, &ex, &ey, &centre, m->i, m->j, direction, m->fullCircle);
     const GeomPoint end{ex, ey};
-    int r = m->polyMode ? Gbr_AreaArcTo(w, centre, m->previous, end, direction)
-                        : Gbr_ArcTo(w, centre, m->previous, end, direction,
+    int r = m->polyMode ? Gbr_AreaArcTo(m->ctx->run, w, centre, m->previous, end, direction)
+                        : Gbr_ArcTo(m->ctx->run, w, centre, m->previous, end, direction,
                                     Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m));
     stopOn(m, r);
 }
@@ -218,12 +219,12 @@ void drawLinear(Workspace* w, GbrModal* m)
     const int32_t d = Gbr_LoadedDcode(w, m->ctx, m->aperture);
     if (m->pendingMove) {
         if (m->polyMode)
-            Gbr_BeginArea(w, m->previous, tagOf(m), m->polyMode);
+            Gbr_BeginArea(m->ctx->run, w, m->previous, tagOf(m), m->polyMode);
         else
-            Gbr_MoveTo(w, m->previous, d, tagOf(m));
+            Gbr_MoveTo(m->ctx->run, w, m->previous, d, tagOf(m));
         m->pendingMove = 0;
     }
-    stopOn(m, m->polyMode ? Gbr_AreaPointAt(w, m->current) : Gbr_DrawTo(w, m->current, d, tagOf(m)));
+    stopOn(m, m->polyMode ? Gbr_AreaPointAt(m->ctx->run, w, m->current) : Gbr_DrawTo(m->ctx->run, w, m->current, d, tagOf(m)));
 }
 
 // A flash of a D-code that names a sub-file places the sub-file instead (top level of a Fire read
@@ -240,7 +241,7 @@ bool placeSubFile(Workspace* w, GbrModal* m)
     }
     int32_t point[2] = {q.x, q.y};
     bool first = false;
-    const int index = Gbr_PlaceFileApertureFlash(w, m->aperture, point, &first);
+    const int index = Gbr_PlaceFileApertureFlash(m->ctx->run, w, m->aperture, point, &first);
     if (index == 0)
         return false;
     if (!first)
@@ -253,13 +254,13 @@ void act(Workspace* w, GbrModal* m)
     switch (m->dState) {
     case 0:
         if (m->polyMode)
-            Gbr_BeginArea(w, m->current, tagOf(m), m->polyMode);
+            Gbr_BeginArea(m->ctx->run, w, m->current, tagOf(m), m->polyMode);
         else
-            Gbr_MoveTo(w, m->current, m->aperture, tagOf(m));
+            Gbr_MoveTo(m->ctx->run, w, m->current, m->aperture, tagOf(m));
         break;
     case 3:
         if (!placeSubFile(w, m))
-            stopOn(m, Gbr_FlashAt(w, m->current, Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m)));
+            stopOn(m, Gbr_FlashAt(m->ctx->run, w, m->current, Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m)));
         if (!m->photoExpose)
             m->dState = 0;
         break;

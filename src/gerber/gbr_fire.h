@@ -20,6 +20,7 @@
 
 struct GbrFile;
 struct GbrParseContext;
+struct GbrRun;
 struct Workspace;
 
 enum GbrFireKeyword : int {
@@ -78,7 +79,7 @@ int Gbr_FirePolygonMode(int32_t dcode);
 
 // The Fire read of a source: the set-up comments applied while its blocks are read by the Gerber
 // reader, then the next file of a set read onto a new layer. Results as Gbr_ReadSource.
-int Gbr_FireReadSource(Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex,
+int Gbr_FireReadSource(GbrRun* run, Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex,
                        int32_t originX, int32_t originY, GbrParseContext* ctx);
 // True while Gbr_FireReadSource runs the Gerber reader (which then reads the blocks itself).
 bool Gbr_FireReading();

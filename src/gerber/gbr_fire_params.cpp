@@ -13,6 +13,7 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_fire.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/gbr_subfile.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/plot_interp.h"
@@ -120,7 +121,7 @@ void applyOffset(Workspace* w, GbrParseContext* ctx, bool b)
     }
     (b ? ctx->offsetB : ctx->offsetA) = Gbr_FileLength(w, v);
     ctx->offsetFlag = 1;
-    Plot_SetOrigin(ctx->offsetA, ctx->offsetB, 1);
+    Plot_SetOrigin(&ctx->run->plot, ctx->offsetA, ctx->offsetB, 1);
 }
 
 // The name between the first quote and the next (or the block's end), without its directory
@@ -284,7 +285,8 @@ void copyBounded(char* to, size_t size, const std::string& from)
 
 // The next file of a set onto a new layer of type 5 named after it, read with a context of its
 // own. STAND-IN: the first layer is not yet entered into a composite with the chained layers.
-int chainNext(Workspace* w, const std::string& path, int32_t composite, int srIndex, int32_t ox, int32_t oy)
+int chainNext(GbrRun* run, Workspace* w, const std::string& path, int32_t composite, int srIndex, int32_t ox,
+              int32_t oy)
 {
     const std::string next = directoryOf(path) + g_state.nextFile;
     if (g_chainDepth + 1 >= kGbrFireMaxChain) {
@@ -303,7 +305,7 @@ int chainNext(Workspace* w, const std::string& path, int32_t composite, int srIn
     copyBounded(layer->fileName, sizeof layer->fileName, next);
     w->drawAttr->layer = layer;
     ++g_chainDepth;
-    int r = Gbr_ReadFile(w, next.c_str(), composite, srIndex, ox, oy, nullptr);
+    int r = Gbr_ReadFileIn(run, w, next.c_str(), composite, srIndex, ox, oy, nullptr);
     --g_chainDepth;
     return r;
 }
@@ -436,9 +438,10 @@ int Gbr_FireComment(Workspace* w, GbrFile* file, GbrParseContext* ctx)
     const int r = Gbr_ReadFireParameters(w, file, ctx);
     // The section's transform goes to the interpreter as at the start of a read: a mirror in A
     // alone stays the layer's output mirror.
-    Plot_SetScale(ctx->scaleA, ctx->scaleB);
-    Plot_SetRotation(ctx->rotation);
-    Plot_SetMirror(ctx->mirror == 1 ? 0 : ctx->mirror);
+    PlotState* ps = &ctx->run->plot;
+    Plot_SetScale(ps, ctx->scaleA, ctx->scaleB);
+    Plot_SetRotation(ps, ctx->rotation);
+    Plot_SetMirror(ps, ctx->mirror == 1 ? 0 : ctx->mirror);
     return r;
 }
 
@@ -454,10 +457,10 @@ bool Gbr_FireReading()
     return entering;
 }
 
-int Gbr_FireReadSource(Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex,
+int Gbr_FireReadSource(GbrRun* run, Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex,
                        int32_t originX, int32_t originY, GbrParseContext* ctx)
 {
-    if (!w || !w->drawAttr || !file)
+    if (!run || !w || !w->drawAttr || !file)
         return kGbrReadCannotOpen;
     const std::string path = name ? name : "";
     if (g_chainDepth == 0 && (!ctx || ctx->includeDepth == 0) && srIndex == 0) {
@@ -472,7 +475,7 @@ int Gbr_FireReadSource(Workspace* w, GbrFile* file, const char* name, int32_t co
     g_state.filePath = path;
     g_state.nextFile.clear();
     g_enter = true;
-    int r = Gbr_ReadSource(w, file, name, composite, srIndex, originX, originY, ctx);
+    int r = Gbr_ReadSourceIn(run, w, file, name, composite, srIndex, originX, originY, ctx);
     g_enter = false;
     std::string next = g_state.nextFile;
     g_state.source = outerSource;
@@ -480,5 +483,5 @@ int Gbr_FireReadSource(Workspace* w, GbrFile* file, const char* name, int32_t co
     if (r != kGbrReadOk || next.empty())
         return r;
     g_state.nextFile = next;
-    return chainNext(w, path, composite, srIndex, originX, originY);
+    return chainNext(run, w, path, composite, srIndex, originX, originY);
 }

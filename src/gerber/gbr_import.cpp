@@ -9,6 +9,7 @@
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_macro_library.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/gbr_subfile.h"
 #include "gerber/imp_cam_cmd.h"
 #include "gerber/internal/gbr_param_scan.h"
@@ -74,12 +75,18 @@ uint8_t importGerberOp(Workspace* w, const CmdOpCall& call)
 
 int Gbr_ImportFile(Workspace* w, const char* path, int32_t originX, int32_t originY)
 {
+    GbrRun run;
+    return Gbr_ImportFileIn(&run, w, path, originX, originY);
+}
+
+int Gbr_ImportFileIn(GbrRun* run, Workspace* w, const char* path, int32_t originX, int32_t originY)
+{
     Gbr_ClearFileApertures(w);
     MemBulkLoad bulk(path ? static_cast<size_t>(Path_FileSize(path)) : 0);
-    int r = Gbr_ReadFile(w, path, -1, 0, originX, originY, nullptr);
+    int r = Gbr_ReadFileIn(run, w, path, -1, 0, originX, originY, nullptr);
     Layer* layer = w && w->drawAttr ? w->drawAttr->layer : nullptr;
     if (r == kGbrReadOk && Gbr_CountFileApertures() > 0) {
-        Gbr_PlaceFileApertures(w);
+        Gbr_PlaceFileApertures(run, w);
         if (w && w->drawAttr)
             w->drawAttr->layer = layer;
     }

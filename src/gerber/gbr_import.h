@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct GbrFile;
+struct GbrRun;
 struct Layer;
 struct Workspace;
 
@@ -12,6 +13,8 @@ struct Workspace;
 // origin in internal units; the sub-file list is emptied before and after, and the sub-files the
 // file placed are read at their first placements. Results as Gbr_ReadFile.
 int Gbr_ImportFile(Workspace* w, const char* path, int32_t originX, int32_t originY);
+// The same in the given run (Gbr_ImportFile makes one of its own).
+int Gbr_ImportFileIn(GbrRun* run, Workspace* w, const char* path, int32_t originX, int32_t originY);
 
 // A value in internal units as a file integer of the machine slot: metric value x 10^decimals x
 // 0.000002 mm, English value x 10^(decimals - 3) / 12,700 mil; rounded half away from zero.

@@ -6,6 +6,7 @@
 
 #include "core/app_workspace.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_sections.h"
 #include "gerber/plot_interp.h"
 #include "model/geom_item.h"
@@ -42,12 +43,12 @@ void knockoutBox(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int32_t polar
     const int32_t j = fileValue(w, c, 'J', &next);
     GeomPoint a{x, y};
     GeomPoint b{static_cast<int32_t>(int64_t(x) + i), static_cast<int32_t>(int64_t(y) + j)};
-    Plot_TransformPoint(&a);
-    Plot_TransformPoint(&b);
+    Plot_TransformPoint(&ctx->run->plot, &a);
+    Plot_TransformPoint(&ctx->run->plot, &b);
     switchPolarity(w, ctx, polarity);
     Box box{a.x < b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.x > b.x ? a.x : b.x, a.y < b.y ? a.y : b.y};
     Geom_AddBoxOutline(w, box, Layer_GetNumber(ctx->layer));
-    Plot_SetDataMade();
+    Plot_SetDataMade(&ctx->run->plot);
     switchPolarity(w, ctx, keep);
 }
 
@@ -66,7 +67,7 @@ int knockoutBody(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int32_t polar
         ctx->knockoutWidth = Gbr_FileLength(w, width);
         // The knockout layer stays as it is until the end of the read; what follows goes to a new
         // layer of the polarity in force before the statement.
-        Plot_SetDataMade();
+        Plot_SetDataMade(&ctx->run->plot);
         switchPolarity(w, ctx, keep);
         return 0;
     }

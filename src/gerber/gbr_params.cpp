@@ -10,6 +10,7 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_knockout.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/internal/gbr_sections.h"
 #include "gerber/plot_interp.h"
@@ -118,7 +119,7 @@ int paramIR(GbrCursor& c, GbrParseContext* ctx)
     if (!Gbr_ParamInt(c, &r) || (r != 0 && r != 90 && r != 180 && r != 270))
         return 1;
     ctx->rotation = r;
-    Plot_SetRotation(r);
+    Plot_SetRotation(&ctx->run->plot, r);
     return 0;
 }
 
@@ -142,7 +143,7 @@ int paramMI(GbrCursor& c, GbrParseContext* ctx)
         ctx->offsetFlag = 0;
         return 0;
     }
-    Plot_SetMirror(ctx->mirror);
+    Plot_SetMirror(&ctx->run->plot, ctx->mirror);
     return 0;
 }
 
@@ -175,7 +176,7 @@ int paramSF(GbrCursor& c, GbrParseContext* ctx)
         ctx->scaleA = a;
     if (hasB && b >= 0.0)
         ctx->scaleB = b;
-    Plot_SetScale(ctx->scaleA, ctx->scaleB);
+    Plot_SetScale(&ctx->run->plot, ctx->scaleA, ctx->scaleB);
     return 0;
 }
 
@@ -208,7 +209,7 @@ int paramOffset(Workspace* w, GbrCursor& c, GbrParseContext* ctx, bool isOF)
         ctx->offsetB = Gbr_FileLength(w, b);
     bool drop = isOF && ctx->offsetFlag && ctx->offsetB == 0 && ctx->offsetA != 0 && Layer_GetMirrored(ctx->layer);
     if (!drop)
-        Plot_SetOrigin(ctx->offsetA, ctx->offsetB, 2);
+        Plot_SetOrigin(&ctx->run->plot, ctx->offsetA, ctx->offsetB, 2);
     ctx->offsetA = ctx->offsetB = 0;
     if (isOF)
         ctx->offsetFlag = 1;
@@ -228,9 +229,9 @@ int paramLN(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     for (size_t i = 0; i < n; ++i)
         if (!std::isprint(static_cast<unsigned char>(name[i])))
             return 1;
-    Gbr_Flush(w, ctx->srIndex);
+    Gbr_Flush(ctx->run, w, ctx->srIndex);
     std::memcpy(ctx->layerName, name, sizeof name);
-    Plot_SetLayerName(name);
+    Plot_SetLayerName(&ctx->run->plot, name);
     c.p = *p == ',' ? p + 1 : p;
     return 0;
 }
@@ -250,22 +251,15 @@ int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t o
     }
     // The included file starts from the parent's origin with the context's transform; afterwards
     // the parent's transform is in force again.
-    int32_t origin[2];
-    double xs, ys, rot;
-    int mirror, axis;
-    Plot_GetTransform(origin, &xs, &ys, &rot, &mirror, &axis);
-    const int kind = Plot_TransformKind();
+    GbrRun* run = ctx->run;
+    const PlotXform parent = run->plot.xf;
+    const int kind = run->plot.kind;
     ++ctx->includeDepth;
-    if (Gbr_ReadFile(w, name, composite, ctx->srIndex, ox, oy, ctx) == kGbrReadCannotOpen)
+    if (Gbr_ReadFileIn(run, w, name, composite, ctx->srIndex, ox, oy, ctx) == kGbrReadCannotOpen)
         Gbr_Notice(w, 442, 1, name);
     --ctx->includeDepth;
-    Plot_ResetTransform();
-    Plot_SetTransformKind(kind);
-    Plot_SetOrigin(origin[0], origin[1], 1);
-    Plot_SetScale(xs, ys);
-    Plot_SetRotation(rot);
-    Plot_SetMirror(mirror);
-    Plot_SetAxisSelect(axis ? 0 : 1);
+    run->plot.xf = parent;
+    run->plot.kind = kind;
     return 0;
 }
 

@@ -26,6 +26,7 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_fire.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_modal.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/internal/gbr_sections.h"
@@ -52,20 +53,22 @@ int32_t formatTypeOf(const Workspace* w)
 
 // The interpreter set up for a read: transform reset, origin, order of the format, and the
 // context's scale, rotation and mirror (a mirror in A alone stays the layer's output mirror).
-void startInterpreter(Workspace* w, const GbrParseContext* ctx, int32_t ox, int32_t oy, int32_t srIndex, bool top)
+void startInterpreter(GbrRun* run, Workspace* w, const GbrParseContext* ctx, int32_t ox, int32_t oy, int32_t srIndex,
+                      bool top)
 {
-    Plot_ClearDataMade();
+    PlotState* ps = &run->plot;
+    Plot_ClearDataMade(ps);
     Units_ClearClampFlag();
-    Plot_ResetTransform();
-    Plot_SetOrigin(ox, oy, 1);
+    Plot_ResetTransform(ps);
+    Plot_SetOrigin(ps, ox, oy, 1);
     const int32_t type = ctx->formatType;
-    Plot_SetTransformKind(type == kPlotRs274X ? 1 : (type == kPlotFire9xxx ? 2 : 0));
+    Plot_SetTransformKind(ps, type == kPlotRs274X ? 1 : (type == kPlotFire9xxx ? 2 : 0));
     if (top)
-        Plot_DiscardPending();
-    Plot_SetScale(ctx->scaleA, ctx->scaleB);
-    Plot_SetRotation(ctx->rotation);
-    Plot_SetMirror(ctx->mirror == 1 ? 0 : ctx->mirror);
-    Plot_Move(w, 0, 0, 10, -1, srIndex);
+        Plot_DiscardPending(ps);
+    Plot_SetScale(ps, ctx->scaleA, ctx->scaleB);
+    Plot_SetRotation(ps, ctx->rotation);
+    Plot_SetMirror(ps, ctx->mirror == 1 ? 0 : ctx->mirror);
+    Plot_Move(ps, w, 0, 0, 10, -1, srIndex);
 }
 
 int64_t sourceSize(GbrFile* file)
@@ -115,7 +118,7 @@ int readBlocks(Workspace* w, GbrFile* file, GbrModal* m)
             if (pr == 1)
                 Gbr_Notice(w, kGbrOwnModule, 12, nullptr);
             if (m->ctx->srIndex != before)
-                Gbr_Flush(w, before);
+                Gbr_Flush(m->ctx->run, w, before);
             continue;
         }
         if (m->ctx->apertureBlockDepth > 0)
@@ -127,12 +130,12 @@ int readBlocks(Workspace* w, GbrFile* file, GbrModal* m)
 
 // The end of a read: the pending path finished, the start layer current again, the last filled
 // area forgotten (later editing may delete it), and what the read made for itself freed.
-void finishRead(Workspace* w, GbrParseContext* ctx, Layer* startLayer, bool top, bool own)
+void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLayer, bool top, bool own)
 {
-    Gbr_Flush(w, ctx->srIndex);
+    Gbr_Flush(run, w, ctx->srIndex);
     if (top) {
         w->drawAttr->layer = startLayer;
-        Plot_ForgetLastArea();
+        Plot_ForgetLastArea(&run->plot);
     }
     if (own) {
         const GbrMacroHooks* hooks = Gbr_MacroHooks();
@@ -152,7 +155,16 @@ void finishRead(Workspace* w, GbrParseContext* ctx, Layer* startLayer, bool top,
 int Gbr_ReadSource(Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex, int32_t originX,
                    int32_t originY, GbrParseContext* ctx)
 {
-    if (!w || !w->drawAttr || !file)
+    if (ctx && ctx->run)
+        return Gbr_ReadSourceIn(ctx->run, w, file, name, composite, srIndex, originX, originY, ctx);
+    GbrRun run;
+    return Gbr_ReadSourceIn(&run, w, file, name, composite, srIndex, originX, originY, ctx);
+}
+
+int Gbr_ReadSourceIn(GbrRun* run, Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex,
+                     int32_t originX, int32_t originY, GbrParseContext* ctx)
+{
+    if (!run || !w || !w->drawAttr || !file)
         return kGbrReadCannotOpen;
     const bool top = !ctx || ctx->includeDepth == 0;
     if (top && srIndex == 0)
@@ -164,7 +176,7 @@ int Gbr_ReadSource(Workspace* w, GbrFile* file, const char* name, int32_t compos
         return kGbrReadCannotOpen;
     }
     if (type == kPlotFire9xxx && !Gbr_FireReading())
-        return Gbr_FireReadSource(w, file, name, composite, srIndex, originX, originY, ctx);
+        return Gbr_FireReadSource(run, w, file, name, composite, srIndex, originX, originY, ctx);
     Layer* startLayer = w->drawAttr->layer;
     Undo_BeginNonUndoable(w);
     const bool own = ctx == nullptr;
@@ -172,9 +184,11 @@ int Gbr_ReadSource(Workspace* w, GbrFile* file, const char* name, int32_t compos
         ctx = Gbr_NewParseContext(w, startLayer, composite);
         ctx->srIndex = static_cast<uint8_t>(srIndex);
     }
+    GbrRun* const outerRun = ctx->run;
+    ctx->run = run;
     Gbr_SetEndOfBlock(ctx->endOfBlock);
     Gbr_SetParameterMarker(ctx->formatType == kPlotRs274X ? '%' : 0);
-    startInterpreter(w, ctx, originX, originY, srIndex, top);
+    startInterpreter(run, w, ctx, originX, originY, srIndex, top);
 
     GbrModal m(w, ctx);
     m.composite = composite;
@@ -188,12 +202,23 @@ int Gbr_ReadSource(Workspace* w, GbrFile* file, const char* name, int32_t compos
     if (m.meter)
         Meter_Update(nullptr, -1);
 
-    finishRead(w, ctx, startLayer, top, own);
+    finishRead(run, w, ctx, startLayer, top, own);
+    if (!own)
+        ctx->run = outerRun;
     return result;
 }
 
 int Gbr_ReadFile(Workspace* w, const char* path, int32_t composite, int srIndex, int32_t originX, int32_t originY,
                  GbrParseContext* ctx)
+{
+    if (ctx && ctx->run)
+        return Gbr_ReadFileIn(ctx->run, w, path, composite, srIndex, originX, originY, ctx);
+    GbrRun run;
+    return Gbr_ReadFileIn(&run, w, path, composite, srIndex, originX, originY, ctx);
+}
+
+int Gbr_ReadFileIn(GbrRun* run, Workspace* w, const char* path, int32_t composite, int srIndex, int32_t originX,
+                   int32_t originY, GbrParseContext* ctx)
 {
     GbrFile* file = path ? GbrFile_Open(path) : nullptr;
     if (!file)
@@ -207,7 +232,7 @@ int Gbr_ReadFile(Workspace* w, const char* path, int32_t composite, int srIndex,
         return kGbrReadOk;
     }
     g_openFiles.push_back(key);
-    int r = Gbr_ReadSource(w, file, path, composite, srIndex, originX, originY, ctx);
+    int r = Gbr_ReadSourceIn(run, w, file, path, composite, srIndex, originX, originY, ctx);
     g_openFiles.pop_back();
     GbrFile_Close(file);
     return r;

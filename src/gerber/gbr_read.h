@@ -19,6 +19,7 @@
 #include "model/geom_types.h"
 
 struct GbrFile;
+struct GbrRun;
 struct Layer;
 struct SList;
 struct Workspace;
@@ -34,6 +35,7 @@ enum GbrReadResult : int {
 
 // The parse context of a top-level read; an included file shares its parent's.
 struct GbrParseContext {
+    GbrRun* run; // the run the context's file is read in, set by the read while it lasts
     int32_t zeros;
     int32_t coordMode; // 0 absolute, 1 incremental
     int32_t formatType;
@@ -86,12 +88,19 @@ void Gbr_FreeParseContext(GbrParseContext* ctx);
 
 // Reads the file at the path; see the results above. The origin becomes the interpreter's
 // absolute offset. srIndex is nonzero only for a nested read of a placed sub-file. A given
-// context is used and not freed; without one the read makes its own.
+// context is used and not freed; without one the read makes its own. The read is one of the
+// context's run (an included file's), else it makes a run of its own.
 int Gbr_ReadFile(Workspace* w, const char* path, int32_t composite, int srIndex, int32_t originX, int32_t originY,
                  GbrParseContext* ctx);
 // The same over an open source (memory or file), which stays open; name is for messages.
 int Gbr_ReadSource(Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex, int32_t originX,
                    int32_t originY, GbrParseContext* ctx);
+// The same in the given run: the files an import reads, and callers that look at the run
+// afterwards. A given context reads in the run while the read lasts.
+int Gbr_ReadFileIn(GbrRun* run, Workspace* w, const char* path, int32_t composite, int srIndex, int32_t originX,
+                   int32_t originY, GbrParseContext* ctx);
+int Gbr_ReadSourceIn(GbrRun* run, Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex,
+                     int32_t originX, int32_t originY, GbrParseContext* ctx);
 
 // The notices of the last top-level read on the workspace (and of the import around it):
 // catalogue (module, number) pairs, in order; empty before the first.
@@ -111,14 +120,15 @@ void Gbr_ClearNotices(Workspace* w);
 void Gbr_ArcCentre(int32_t sx, int32_t sy, int32_t* ex, int32_t* ey, GeomPoint* centre, int32_t i, int32_t j,
                    int direction, int fullCircle);
 
-// The drawing layer: file points converted (raw offset, slot 0) and handed to the interpreter.
-// Each answers 0, or 19 when a coordinate was clamped (the clamped point is used all the same).
-int Gbr_MoveTo(Workspace* w, GeomPoint p, int32_t dcode, int32_t tag);
-int Gbr_DrawTo(Workspace* w, GeomPoint p, int32_t dcode, int32_t tag);
-int Gbr_FlashAt(Workspace* w, GeomPoint p, int32_t dcode, int32_t tag);
-int Gbr_BeginArea(Workspace* w, GeomPoint p, int32_t tag, int polarity);
-int Gbr_AreaPointAt(Workspace* w, GeomPoint p);
-int Gbr_ArcTo(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction, int32_t dcode,
-              int32_t tag);
-int Gbr_AreaArcTo(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction);
-int Gbr_Flush(Workspace* w, int32_t tag);
+// The drawing layer: file points converted (raw offset, slot 0) and handed to the run's
+// interpreter. Each answers 0, or 19 when a coordinate was clamped (the clamped point is used all
+// the same).
+int Gbr_MoveTo(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag);
+int Gbr_DrawTo(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag);
+int Gbr_FlashAt(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag);
+int Gbr_BeginArea(GbrRun* run, Workspace* w, GeomPoint p, int32_t tag, int polarity);
+int Gbr_AreaPointAt(GbrRun* run, Workspace* w, GeomPoint p);
+int Gbr_ArcTo(GbrRun* run, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction,
+              int32_t dcode, int32_t tag);
+int Gbr_AreaArcTo(GbrRun* run, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction);
+int Gbr_Flush(GbrRun* run, Workspace* w, int32_t tag);

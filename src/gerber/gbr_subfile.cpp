@@ -10,6 +10,7 @@
 #include "apertures/dcode_remap.h"
 #include "apertures/dcode_table.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/plot_interp.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
@@ -92,7 +93,7 @@ FileAperture* Gbr_FindFileApertureByPath(const char* path)
 int Gbr_FileApertureIndex(const FileAperture* f) { return f ? f->index : -1; }
 int32_t Gbr_FileApertureDcode(const FileAperture* f) { return f ? f->dcode : 0; }
 
-int Gbr_PlaceFileApertureFlash(Workspace* w, int32_t dcode, int32_t point[2], bool* first)
+int Gbr_PlaceFileApertureFlash(GbrRun* run, Workspace* w, int32_t dcode, int32_t point[2], bool* first)
 {
     *first = false;
     FileAperture* f = Gbr_FindFileApertureByDcode(dcode);
@@ -103,7 +104,7 @@ int Gbr_PlaceFileApertureFlash(Workspace* w, int32_t dcode, int32_t point[2], bo
         f->index = found == kStepRptFull ? 255 : found;
     }
     GeomPoint p{point[0], point[1]};
-    Plot_TransformPoint(&p);
+    Plot_TransformPoint(&run->plot, &p);
     const int32_t layer = Layer_GetNumber(w->drawAttr->layer);
     for (const FileAperture::Placement& at : f->placements)
         if (at.layer == layer) {
@@ -119,19 +120,19 @@ int Gbr_PlaceFileApertureFlash(Workspace* w, int32_t dcode, int32_t point[2], bo
     return f->index;
 }
 
-void Gbr_PlaceFileApertures(Workspace* w)
+void Gbr_PlaceFileApertures(GbrRun* run, Workspace* w)
 {
     std::list<FileAperture> detached;
     detached.swap(g_list);
     for (FileAperture& f : detached) {
         if (!f.pending)
             continue;
-        Plot_PushState(f.orientation, f.pendingX, f.pendingY);
+        Plot_PushState(&run->plot, f.orientation, f.pendingX, f.pendingY);
         if (DcodeTable* table = Dcode_TableOf(w))
             Dcode_ResetRemap(table);
         // A sub-file that cannot be opened reads nothing; the placing file's read goes on.
-        Gbr_ReadFile(w, f.path.c_str(), -1, f.index, 0, 0, nullptr);
-        Plot_PopState();
+        Gbr_ReadFileIn(run, w, f.path.c_str(), -1, f.index, 0, 0, nullptr);
+        Plot_PopState(&run->plot);
         f.pending = false;
     }
     detached.splice(detached.end(), g_list);

@@ -9,6 +9,7 @@
 //   0 (x, y)  1 (-y, x)  2 (-x, -y)  3 (y, -x)  4 (-x, y)  5 (y, x)  6 (x, -y)  7 (-y, -x)
 #include <cstdint>
 
+struct GbrRun;
 struct Workspace;
 
 struct FileAperture;
@@ -30,7 +31,7 @@ int32_t Gbr_FileApertureDcode(const FileAperture* f);
 // entry's step-and-repeat index; *first is set for the first placement on the layer (the sub-file
 // will be read there), else point receives the offset from that placement, which the caller adds
 // to the index (StepRpt_AddOffset).
-int Gbr_PlaceFileApertureFlash(Workspace* w, int32_t dcode, int32_t point[2], bool* first);
-// Reads every sub-file at its pending placement (at the end of a top-level read); the list is
-// detached meanwhile so that nested reads see none.
-void Gbr_PlaceFileApertures(Workspace* w);
+int Gbr_PlaceFileApertureFlash(GbrRun* run, Workspace* w, int32_t dcode, int32_t point[2], bool* first);
+// Reads every sub-file at its pending placement in the run (at the end of a top-level read); the
+// list is detached meanwhile so that nested reads see none.
+void Gbr_PlaceFileApertures(GbrRun* run, Workspace* w);

@@ -17,6 +17,7 @@
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/hpgl_read.h"
 #include "gerber/internal/hpgl_state.h"
 #include "gerber/plot_interp.h"
@@ -56,7 +57,7 @@ void drawArc(Reader* r, double cx, double cy, double sx, double sy, double ex, d
     }
     const GeomPoint c = transformPoint(r, cx, cy), s = transformPoint(r, sx, sy), e = transformPoint(r, ex, ey);
     selectPenAperture(r);
-    Gbr_ArcTo(r->workspace, c, s, e, direction, currentDcode(r), 0);
+    Gbr_ArcTo(r->run, r->workspace, c, s, e, direction, currentDcode(r), 0);
 }
 
 void ignore(Reader*, const Params&) {}
@@ -208,7 +209,7 @@ void flashDisc(Reader* r, double radius)
         index = Dcode_FindOrAdd(Dcode_TableOf(r->workspace), ap, -1);
     Ap_Delete(ap);
     if (index >= 0)
-        Gbr_FlashAt(r->workspace, c, Dcode_IndexToNumber(index), 0);
+        Gbr_FlashAt(r->run, r->workspace, c, Dcode_IndexToNumber(index), 0);
 }
 
 void cmdWG(Reader* r, const Params& p)
@@ -528,7 +529,7 @@ void readLB(Reader* r)
     selectPenAperture(r);
     GeomPoint q{};
     Gbr_ConvertPoint(r->workspace, at.x, at.y, &q);
-    Plot_Text(r->workspace, q.x, q.y, text.c_str(), 0);
+    Plot_Text(&r->run->plot, r->workspace, q.x, q.y, text.c_str(), 0);
 }
 
 void readCO(Reader* r)

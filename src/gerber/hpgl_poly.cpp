@@ -7,6 +7,7 @@
 
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/hpgl_state.h"
 
 namespace hpgl {
@@ -87,7 +88,7 @@ void plotPoints(Reader* r, const std::vector<Point>& pts)
                 } else {
                     const GeomPoint at = transformPoint(r, r->cx, r->cy);
                     if (!r->scanOnly)
-                        Gbr_MoveTo(r->workspace, at, currentDcode(r), 0);
+                        Gbr_MoveTo(r->run, r->workspace, at, currentDcode(r), 0);
                 }
                 r->newPath = 0;
             }
@@ -96,7 +97,7 @@ void plotPoints(Reader* r, const std::vector<Point>& pts)
             } else {
                 const GeomPoint to = transformPoint(r, pt.x, pt.y);
                 if (!r->scanOnly)
-                    Gbr_DrawTo(r->workspace, to, currentDcode(r), 0);
+                    Gbr_DrawTo(r->run, r->workspace, to, currentDcode(r), 0);
             }
         }
         r->moveOnly = 0;
@@ -181,11 +182,11 @@ void strokeBuffer(Reader* r)
     for (const Subpath& s : r->committed)
         for (size_t i = 0; i < s.size(); ++i) {
             if (i == 0 || s[i].pen == 0)
-                Gbr_MoveTo(r->workspace, rounded(s[i]), dcode, 0);
+                Gbr_MoveTo(r->run, r->workspace, rounded(s[i]), dcode, 0);
             else
-                Gbr_DrawTo(r->workspace, rounded(s[i]), dcode, 0);
+                Gbr_DrawTo(r->run, r->workspace, rounded(s[i]), dcode, 0);
         }
-    Gbr_Flush(r->workspace, 0);
+    Gbr_Flush(r->run, r->workspace, 0);
 }
 
 namespace {
@@ -223,11 +224,11 @@ std::vector<Outline> outlinesOf(const Reader* r)
     return out;
 }
 
-void emitArea(Workspace* w, const std::vector<GeomPoint>& pts, int polarity)
+void emitArea(Reader* r, const std::vector<GeomPoint>& pts, int polarity)
 {
-    Gbr_BeginArea(w, pts[0], 0, polarity);
+    Gbr_BeginArea(r->run, r->workspace, pts[0], 0, polarity);
     for (size_t k = 1; k < pts.size(); ++k)
-        Gbr_AreaPointAt(w, pts[k]);
+        Gbr_AreaPointAt(r->run, r->workspace, pts[k]);
 }
 
 } // namespace
@@ -251,11 +252,11 @@ void fillBuffer(Reader* r)
     for (size_t i = 0; i < n; ++i) {
         if (depth[i] % 2 != 0)
             continue;
-        emitArea(r->workspace, polys[i].points, 1);
+        emitArea(r, polys[i].points, 1);
         for (size_t v = 0; v < n; ++v)
             if (parent[v] == static_cast<int>(i) && depth[v] % 2 != 0)
-                emitArea(r->workspace, polys[v].points, -1);
-        Gbr_Flush(r->workspace, 0);
+                emitArea(r, polys[v].points, -1);
+        Gbr_Flush(r->run, r->workspace, 0);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_workspace.h"
 #include "gerber/internal/hpgl_state.h"
 #include "gerber/plot_interp.h"
@@ -331,8 +332,10 @@ void restartPass(Reader* r)
     const double maxHeight = r->maxTextHeight;
     const bool scaleMode = r->scaleMode;
     Workspace* w = r->workspace;
+    GbrRun* run = r->run;
     *r = Reader{};
     r->workspace = w;
+    r->run = run;
     r->maxTextHeight = maxHeight;
     r->scaleMode = scaleMode;
     reset(r);
@@ -347,11 +350,12 @@ int readPass(Reader* r, GbrFile* file, int32_t ox, int32_t oy)
 {
     Workspace* w = r->workspace;
     restartPass(r);
-    Plot_ResetMode();
-    Plot_ResetTransform();
-    Plot_SetOrigin(ox, oy, 1);
-    Plot_DiscardPending();
-    Plot_ClearDataMade();
+    PlotState* ps = &r->run->plot;
+    Plot_ResetMode(ps);
+    Plot_ResetTransform(ps);
+    Plot_SetOrigin(ps, ox, oy, 1);
+    Plot_DiscardPending(ps);
+    Plot_ClearDataMade(ps);
     Units_ClearClampFlag();
     const bool meter = hasMeter(w);
     if (meter)
@@ -360,8 +364,8 @@ int readPass(Reader* r, GbrFile* file, int32_t ox, int32_t oy)
     if (meter)
         Meter_Update(nullptr, -1);
     freeLists(r);
-    Gbr_Flush(w, 0);
-    Plot_ForgetLastArea();
+    Gbr_Flush(r->run, w, 0);
+    Plot_ForgetLastArea(ps);
     computeCentre(r);
     return result;
 }
@@ -393,10 +397,11 @@ int checkSize(Reader* r)
     return 0;
 }
 
-void startReader(Reader* r, Workspace* w)
+void startReader(Reader* r, Workspace* w, GbrRun* run)
 {
     *r = Reader{};
     r->workspace = w;
+    r->run = run;
     reset(r);
     emptyExtents(r);
 }
@@ -405,8 +410,9 @@ void startReader(Reader* r, Workspace* w)
 // anything is drawn: a reader of its own scans it without output.
 bool truncatedSource(Workspace* w, GbrFile* file)
 {
+    GbrRun run;
     Reader probe;
-    startReader(&probe, w);
+    startReader(&probe, w, &run);
     probe.scanOnly = 1;
     runCommands(&probe, file, false, 0);
     GbrFile_Seek(file, 0);
@@ -450,7 +456,8 @@ int readSource(Workspace* w, GbrFile* file, int32_t ox, int32_t oy, bool scaleMo
         return kHpglReadOk;
     Undo_BeginNonUndoable(w);
     saveFormat(w);
-    startReader(r, w);
+    GbrRun run;
+    startReader(r, w, &run);
     r->scaleMode = scaleMode;
     int result = 0;
     if (r->scaleMode) {
@@ -509,7 +516,8 @@ int Hpgl_ProbeSource(Workspace* w, GbrFile* file, HpglProbeResult* out)
     if (!r)
         return 0;
     Undo_BeginNonUndoable(w);
-    startReader(r, w);
+    GbrRun run;
+    startReader(r, w, &run);
     const int cancelled = scanPass(r, file, 1001);
     Undo_PopTag();
     if (!r->foreign && r->drew && r->moved && r->coordinatesSeen) {

@@ -328,18 +328,19 @@ TEST_F(GbrImportTest, SubFilePlacedTwiceIsReadOnceWithAnOffset)
     EXPECT_EQ(Gbr_RegisterFileAperture(w, 51, sub.c_str(), 0), 1); // same path and orientation: D-code moves
     EXPECT_EQ(Gbr_CountFileApertures(), 1);
     EXPECT_EQ(Gbr_FindFileApertureByDcode(50), nullptr);
+    GbrRun run;
     bool first = false;
     int32_t p[2] = {0, 0};
-    const int index = Gbr_PlaceFileApertureFlash(w, 51, p, &first);
+    const int index = Gbr_PlaceFileApertureFlash(&run, w, 51, p, &first);
     ASSERT_GT(index, 0);
     EXPECT_TRUE(first);
     int32_t q[2] = {1270000, 0};
-    EXPECT_EQ(Gbr_PlaceFileApertureFlash(w, 51, q, &first), index);
+    EXPECT_EQ(Gbr_PlaceFileApertureFlash(&run, w, 51, q, &first), index);
     EXPECT_FALSE(first);
     EXPECT_EQ(q[0], 1270000); // the offset from the first placement
     int32_t none[2] = {0, 0};
-    EXPECT_EQ(Gbr_PlaceFileApertureFlash(w, 99, none, &first), 0);
-    Gbr_PlaceFileApertures(w);
+    EXPECT_EQ(Gbr_PlaceFileApertureFlash(&run, w, 99, none, &first), 0);
+    Gbr_PlaceFileApertures(&run, w);
     EXPECT_EQ(countOn(layer).flashes, 1); // one copy, tagged with the index
     const std::vector<std::string> objects = objectsOn(layer);
     ASSERT_EQ(objects.size(), 1u);

@@ -20,6 +20,7 @@
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/plot_interp.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
@@ -48,8 +49,6 @@ protected:
         layer = Layer_AppendNew(w->layers);
         ASSERT_NE(layer, nullptr);
         w->drawAttr->layer = layer;
-        Plot_ResetTransform();
-        Plot_ResetThinLine();
         Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
         Fmt_SetZeros(w, kMachinePhotoplotter, kZerosLeadingOmitted);
         Fmt_SetMode(w, kMachinePhotoplotter, 0);
@@ -66,6 +65,14 @@ protected:
     {
         GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
         int r = Gbr_ReadSource(w, file, "memory", -1, 0, 0, 0, nullptr);
+        GbrFile_Close(file);
+        return r;
+    }
+    // The same in a run the test keeps (to look at it afterwards, or to read twice in it).
+    int readTextIn(GbrRun* run, const std::string& text)
+    {
+        GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+        int r = Gbr_ReadSourceIn(run, w, file, "memory", -1, 0, 0, 0, nullptr);
         GbrFile_Close(file);
         return r;
     }

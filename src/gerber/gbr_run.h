@@ -1,0 +1,11 @@
+#pragma once
+// One photoplot import run: what every file read of one import shares. The entry point of the
+// import (a top-level read, the import driver, the plot-file reader) makes the run; the files read
+// within it (included files, sub-files placed by D-code, the next files of a Fire 9XXX set) read
+// in the same run. Each file read has its own block reader besides (gbr_block.h), so a nested read
+// leaves the block of the file that started it as it was.
+#include "gerber/plot_interp.h"
+
+struct GbrRun {
+    PlotState plot; // the interpreter
+};
