@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             int32_t value = 0;
             GeomPoint p{};
             while (Gbr_ReadWord(&w, &letter, &value))
-                Gbr_ConvertPoint(&w, value, value, &p);
+                Gbr_ConvertPoint(nullptr, &w, value, value, &p);
             Gbr_SetReadPosition(0);
             Gbr_OrderBlockWords();
         }

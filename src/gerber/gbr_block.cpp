@@ -25,9 +25,6 @@ struct ReaderState {
     int position = 0;
     char endOfBlock = '*';
     char parameterMarker = 0;
-    bool rawOffsetOn = false;
-    int32_t rawDx = 0;
-    int32_t rawDy = 0;
     char slots[kLetteredSlots + 1][kGbrDigitTextSize] = {};
 };
 
@@ -252,27 +249,19 @@ void Gbr_OrderBlockWords()
     g_reader.position = 0;
 }
 
-void Gbr_SetRawOffset(int32_t dx, int32_t dy)
+void Gbr_SetRawOffset(GbrRawOffset* offset, int32_t dx, int32_t dy)
 {
-    g_reader.rawOffsetOn = true;
-    g_reader.rawDx = dx;
-    g_reader.rawDy = dy;
+    if (offset)
+        *offset = GbrRawOffset{true, dx, dy};
 }
 
-void Gbr_ClearRawOffset()
-{
-    g_reader.rawOffsetOn = false;
-    g_reader.rawDx = 0;
-    g_reader.rawDy = 0;
-}
-
-int Gbr_ConvertPoint(const Workspace* w, int32_t x, int32_t y, GeomPoint* out)
+int Gbr_ConvertPoint(const GbrRawOffset* offset, const Workspace* w, int32_t x, int32_t y, GeomPoint* out)
 {
     int64_t fx = x;
     int64_t fy = y;
-    if (g_reader.rawOffsetOn) {
-        fx += g_reader.rawDx;
-        fy += g_reader.rawDy;
+    if (offset && offset->on) {
+        fx += offset->dx;
+        fy += offset->dy;
     }
     auto narrow = [](int64_t v) {
         return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));

@@ -4,8 +4,8 @@
 // omitted trailing zeros, the fixed word order blocks are interpreted in, and the conversion of
 // file points into internal units.
 //
-// The block buffer, the read position, the end-of-block character, the parameter-block marker,
-// the raw offset and the word-order table are one state for the process: the readers of the
+// The block buffer, the read position, the end-of-block character, the parameter-block marker and
+// the word-order table are one state for the process: the readers of the
 // RS-274-D, RS-274-X and Fire 9XXX formats all read from it, and a nested read (an included or a
 // placed sub-file) overwrites it, the interrupted reader going on with whatever block the nested
 // read left. The reader runs on one thread.
@@ -54,12 +54,17 @@ void Gbr_ClearWordSlots();
 // 19 characters plus the terminator.
 char* Gbr_WordSlot(char letter);
 
-// Offsets in file units added to every point before conversion, until cleared.
-void Gbr_SetRawOffset(int32_t dx, int32_t dy);
-void Gbr_ClearRawOffset();
-// The raw offset applied, then both coordinates converted with slot 0; 0, or 19 when either
-// coordinate was clamped (the clamped point is stored all the same).
-int Gbr_ConvertPoint(const Workspace* w, int32_t x, int32_t y, GeomPoint* out);
+// Offsets in file units added to every point before conversion: the shift that brings a file
+// beyond the coordinate range back into it, which the import driver gives its run. None until set.
+struct GbrRawOffset {
+    bool on = false;
+    int32_t dx = 0;
+    int32_t dy = 0;
+};
+void Gbr_SetRawOffset(GbrRawOffset* offset, int32_t dx, int32_t dy);
+// The raw offset applied (null: none), then both coordinates converted with slot 0; 0, or 19 when
+// either coordinate was clamped (the clamped point is stored all the same).
+int Gbr_ConvertPoint(const GbrRawOffset* offset, const Workspace* w, int32_t x, int32_t y, GeomPoint* out);
 
 // The shared reader state, for the readers above this layer.
 const char* Gbr_Block();

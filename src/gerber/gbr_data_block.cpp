@@ -235,7 +235,7 @@ bool placeSubFile(Workspace* w, GbrModal* m)
     if (m->ctx->formatType != kPlotFire9xxx || m->ctx->srIndex != 0 || !Gbr_FindFileApertureByDcode(m->aperture))
         return false;
     GeomPoint q;
-    if (Gbr_ConvertPoint(w, m->current.x, m->current.y, &q)) {
+    if (Gbr_ConvertPoint(&m->ctx->run->rawOffset, w, m->current.x, m->current.y, &q)) {
         stopOn(m, kGbrReadOutOfRange);
         return true;
     }

@@ -14,7 +14,10 @@
 
 namespace {
 
-int convert(Workspace* w, GeomPoint p, GeomPoint* out) { return Gbr_ConvertPoint(w, p.x, p.y, out); }
+int convert(const GbrRun* run, Workspace* w, GeomPoint p, GeomPoint* out)
+{
+    return Gbr_ConvertPoint(&run->rawOffset, w, p.x, p.y, out);
+}
 
 int status(int a, int b) { return (a || b) ? kGbrReadOutOfRange : 0; }
 
@@ -23,35 +26,35 @@ int status(int a, int b) { return (a || b) ? kGbrReadOutOfRange : 0; }
 int Gbr_MoveTo(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
 {
     GeomPoint q;
-    int r = convert(w, p, &q);
+    int r = convert(run, w, p, &q);
     return status(r, Plot_Move(&run->plot, w, q.x, q.y, dcode, -1, tag));
 }
 
 int Gbr_DrawTo(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
 {
     GeomPoint q;
-    int r = convert(w, p, &q);
+    int r = convert(run, w, p, &q);
     return status(r, Plot_Draw(&run->plot, w, q.x, q.y, dcode, -1, tag));
 }
 
 int Gbr_FlashAt(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
 {
     GeomPoint q;
-    int r = convert(w, p, &q);
+    int r = convert(run, w, p, &q);
     return status(r, Plot_Flash(&run->plot, w, q.x, q.y, dcode, tag));
 }
 
 int Gbr_BeginArea(GbrRun* run, Workspace* w, GeomPoint p, int32_t tag, int polarity)
 {
     GeomPoint q;
-    int r = convert(w, p, &q);
+    int r = convert(run, w, p, &q);
     return status(r, Plot_BeginArea(&run->plot, w, q.x, q.y, tag, polarity));
 }
 
 int Gbr_AreaPointAt(GbrRun* run, Workspace* w, GeomPoint p)
 {
     GeomPoint q;
-    int r = convert(w, p, &q);
+    int r = convert(run, w, p, &q);
     return status(r, Plot_AreaPoint(&run->plot, w, q.x, q.y));
 }
 
@@ -59,14 +62,14 @@ int Gbr_ArcTo(GbrRun* run, Workspace* w, GeomPoint centre, GeomPoint start, Geom
               int32_t dcode, int32_t tag)
 {
     GeomPoint c, s, e;
-    int r = convert(w, centre, &c) | convert(w, start, &s) | convert(w, end, &e);
+    int r = convert(run, w, centre, &c) | convert(run, w, start, &s) | convert(run, w, end, &e);
     return status(r, Plot_Arc(&run->plot, w, c, s, e, direction, dcode, -1, tag));
 }
 
 int Gbr_AreaArcTo(GbrRun* run, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction)
 {
     GeomPoint c, s, e;
-    int r = convert(w, centre, &c) | convert(w, start, &s) | convert(w, end, &e);
+    int r = convert(run, w, centre, &c) | convert(run, w, start, &s) | convert(run, w, end, &e);
     return status(r, Plot_AreaArc(&run->plot, w, c, s, e, direction));
 }
 

@@ -32,7 +32,6 @@ constexpr int32_t kOpImportGerber = 10017;
 int importWithRetry(Workspace* w, Layer* layer, const char* path, int32_t ox, int32_t oy)
 {
     const bool wasEmpty = Layer_IsUnused(w, layer) != 0;
-    Gbr_ClearRawOffset();
     int r = Gbr_ImportFile(w, path, ox, oy);
     if (r != kGbrReadOutOfRange || !wasEmpty)
         return r;
@@ -43,9 +42,9 @@ int importWithRetry(Workspace* w, Layer* layer, const char* path, int32_t ox, in
     }
     Gbr_EmptyLayer(w, layer);
     w->drawAttr->layer = layer;
-    Gbr_SetRawOffset(-offset[0], -offset[1]);
-    r = Gbr_ImportFile(w, path, ox, oy);
-    Gbr_ClearRawOffset();
+    GbrRun shifted;
+    Gbr_SetRawOffset(&shifted.rawOffset, -offset[0], -offset[1]);
+    r = Gbr_ImportFileIn(&shifted, w, path, ox, oy);
     Gbr_Notice(w, kGbrOwnModule, 22, path);
     return r;
 }

@@ -4,8 +4,10 @@
 // within it (included files, sub-files placed by D-code, the next files of a Fire 9XXX set) read
 // in the same run. Each file read has its own block reader besides (gbr_block.h), so a nested read
 // leaves the block of the file that started it as it was.
+#include "gerber/gbr_block.h"
 #include "gerber/plot_interp.h"
 
 struct GbrRun {
-    PlotState plot; // the interpreter
+    PlotState plot;         // the interpreter
+    GbrRawOffset rawOffset; // added to every file point of the run before conversion
 };

@@ -198,8 +198,8 @@ void flashDisc(Reader* r, double radius)
     if (r->scanOnly)
         return;
     GeomPoint ci{}, ei{};
-    Gbr_ConvertPoint(r->workspace, c.x, c.y, &ci);
-    Gbr_ConvertPoint(r->workspace, e.x, e.y, &ei);
+    Gbr_ConvertPoint(&r->run->rawOffset, r->workspace, c.x, c.y, &ci);
+    Gbr_ConvertPoint(&r->run->rawOffset, r->workspace, e.x, e.y, &ei);
     const double diameter = 2.0 * std::hypot(static_cast<double>(ei.x) - ci.x, static_cast<double>(ei.y) - ci.y);
     Aperture* ap = diameter <= 715000000.0 ? Ap_NewOfType(kApTypeRound) : nullptr;
     if (!ap)
@@ -528,7 +528,7 @@ void readLB(Reader* r)
         return;
     selectPenAperture(r);
     GeomPoint q{};
-    Gbr_ConvertPoint(r->workspace, at.x, at.y, &q);
+    Gbr_ConvertPoint(&r->run->rawOffset, r->workspace, at.x, at.y, &q);
     Plot_Text(&r->run->plot, r->workspace, q.x, q.y, text.c_str(), 0);
 }
 

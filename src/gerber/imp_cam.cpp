@@ -72,7 +72,6 @@ void setUpTarget(Workspace* w, Layer* layer, const ImpCamRow& row)
 
 void afterImport(Workspace* w, bool remapping)
 {
-    Gbr_ClearRawOffset();
     if (remapping)
         Dcode_EndRemap(w); // the plain table replaces the remapping one
     if (DcodeTable* table = Dcode_TableOf(w)) {
@@ -114,7 +113,6 @@ int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, in
     }
     if (kind != kImpMerge)
         originX = originY = 0;
-    Gbr_ClearRawOffset();
     int status = 0;
     for (const ImpCamRow& row : rows) {
         if (row.path.empty())

@@ -25,7 +25,6 @@ struct FormatFixture : ::testing::Test {
         setFormat(0, kZerosLeadingOmitted, 2, 4);
         Gbr_SetEndOfBlock('*');
         Gbr_SetParameterMarker(0);
-        Gbr_ClearRawOffset();
     }
     void setFormat(int32_t units, int32_t zeros, int32_t intDigits, int32_t decDigits)
     {
@@ -169,7 +168,7 @@ TEST_P(PointConversion, FileUnitsBecomeInternalUnitsOrClamp)
     const ConvertCase& c = GetParam();
     setFormat(c.units, kZerosLeadingOmitted, c.intDigits, c.decDigits);
     GeomPoint p{};
-    EXPECT_EQ(Gbr_ConvertPoint(&w, c.fileValue, 0, &p), c.result);
+    EXPECT_EQ(Gbr_ConvertPoint(nullptr, &w, c.fileValue, 0, &p), c.result);
     EXPECT_EQ(p.x, c.internal);
     EXPECT_EQ(p.y, 0);
 }
@@ -181,27 +180,27 @@ INSTANTIATE_TEST_SUITE_P(Formats, PointConversion, ::testing::Values(
     ConvertCase{0, 6, 0, 1000000, 715000000, kGbrConvertClamped},
     ConvertCase{0, 6, 0, -1000000, -715000000, kGbrConvertClamped}));
 
-TEST_F(FormatFixture, RawOffsetIsAddedInFileUnitsUntilCleared)
+TEST_F(FormatFixture, RawOffsetIsAddedInFileUnitsOnceSet)
 {
     setFormat(1, kZerosLeadingOmitted, 3, 3);
-    Gbr_SetRawOffset(-1000, 2000);
+    GbrRawOffset offset;
     GeomPoint p{};
-    EXPECT_EQ(Gbr_ConvertPoint(&w, 1000, 0, &p), 0);
+    Gbr_ConvertPoint(&offset, &w, 1000, 0, &p);
+    EXPECT_EQ(p.x, 500000);
+    Gbr_SetRawOffset(&offset, -1000, 2000);
+    EXPECT_EQ(Gbr_ConvertPoint(&offset, &w, 1000, 0, &p), 0);
     EXPECT_EQ(p.x, 0);
     EXPECT_EQ(p.y, 1000000);
-    Gbr_ClearRawOffset();
-    Gbr_ConvertPoint(&w, 1000, 0, &p);
-    EXPECT_EQ(p.x, 500000);
 }
 
 TEST_F(FormatFixture, RawOffsetNearTheIntegerLimitClampsInsteadOfOverflowing)
 {
     setFormat(0, kZerosLeadingOmitted, 2, 4);
-    Gbr_SetRawOffset(INT32_MAX, 0);
+    GbrRawOffset offset;
+    Gbr_SetRawOffset(&offset, INT32_MAX, 0);
     GeomPoint p{};
-    EXPECT_EQ(Gbr_ConvertPoint(&w, INT32_MAX, 0, &p), kGbrConvertClamped);
+    EXPECT_EQ(Gbr_ConvertPoint(&offset, &w, INT32_MAX, 0, &p), kGbrConvertClamped);
     EXPECT_EQ(p.x, 715000000);
-    Gbr_ClearRawOffset();
 }
 
 TEST_F(FormatFixture, FormatSettersRefuseOutOfRangeValues)

@@ -62,7 +62,6 @@ protected:
     void TearDown() override
     {
         Mac_SetJournal(nullptr);
-        Gbr_ClearRawOffset();
         StepRpt_FreeAll();
         GbrDesignTest::TearDown();
     }
