@@ -224,7 +224,8 @@ void drawLinear(Workspace* w, GbrModal* m)
             Gbr_MoveTo(m->ctx->run, w, m->previous, d, tagOf(m));
         m->pendingMove = 0;
     }
-    stopOn(m, m->polyMode ? Gbr_AreaPointAt(m->ctx->run, w, m->current) : Gbr_DrawTo(m->ctx->run, w, m->current, d, tagOf(m)));
+    stopOn(m, m->polyMode ? Gbr_AreaPointAt(m->ctx->run, w, m->current)
+                          : Gbr_DrawTo(m->ctx->run, w, m->current, d, tagOf(m)));
 }
 
 // A flash of a D-code that names a sub-file places the sub-file instead (top level of a Fire read
@@ -232,16 +233,17 @@ void drawLinear(Workspace* w, GbrModal* m)
 // main read; later ones repeat it as offsets of its step-and-repeat index. False: flash normally.
 bool placeSubFile(Workspace* w, GbrModal* m)
 {
-    if (m->ctx->formatType != kPlotFire9xxx || m->ctx->srIndex != 0 || !Gbr_FindFileApertureByDcode(m->aperture))
+    GbrRun* run = m->ctx->run;
+    if (m->ctx->formatType != kPlotFire9xxx || m->ctx->srIndex != 0 || !Gbr_FindFileApertureByDcode(run, m->aperture))
         return false;
     GeomPoint q;
-    if (Gbr_ConvertPoint(&m->ctx->run->rawOffset, w, m->current.x, m->current.y, &q)) {
+    if (Gbr_ConvertPoint(&run->rawOffset, w, m->current.x, m->current.y, &q)) {
         stopOn(m, kGbrReadOutOfRange);
         return true;
     }
     int32_t point[2] = {q.x, q.y};
     bool first = false;
-    const int index = Gbr_PlaceFileApertureFlash(m->ctx->run, w, m->aperture, point, &first);
+    const int index = Gbr_PlaceFileApertureFlash(run, w, m->aperture, point, &first);
     if (index == 0)
         return false;
     if (!first)

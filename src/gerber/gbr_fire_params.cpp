@@ -187,7 +187,7 @@ void applyPolarity(GbrParseContext* ctx, bool image)
 
 // SUBF=<dcode>,<orientation>,"<name>": a sub-file placed at the D-code's flashes; a name without
 // directory lies beside the Fire file.
-void applySubFile(Workspace* w)
+void applySubFile(Workspace* w, GbrRun* run)
 {
     const char* p = valueOf();
     while (*p == '=')
@@ -205,7 +205,7 @@ void applySubFile(Workspace* w)
     if (name.find('/') == std::string::npos)
         name = directoryOf(g_state.filePath) + name;
     if (orientation < 0 || orientation > 7 ||
-        !Gbr_RegisterFileAperture(w, static_cast<int32_t>(dcode), name.c_str(), static_cast<int>(orientation)))
+        !Gbr_RegisterFileAperture(run, static_cast<int32_t>(dcode), name.c_str(), static_cast<int>(orientation)))
         badValue(w);
 }
 
@@ -240,7 +240,7 @@ int applyStatement(Workspace* w, GbrParseContext* ctx, int keyword)
     case kFirePoex: Gbr_ParseDcodeList(valueOf(), &g_state.exteriorDcodes); break;
     case kFirePoin: Gbr_ParseDcodeList(valueOf(), &g_state.interiorDcodes); break;
     case kFireDelf: applyEndOfBlock(w, ctx); break;
-    case kFireSubf: applySubFile(w); break;
+    case kFireSubf: applySubFile(w, ctx->run); break;
     case kFireApr: return -2;
     case kFireEoa: return 0;
     default: break; // read and not used

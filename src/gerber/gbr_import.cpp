@@ -80,16 +80,14 @@ int Gbr_ImportFile(Workspace* w, const char* path, int32_t originX, int32_t orig
 
 int Gbr_ImportFileIn(GbrRun* run, Workspace* w, const char* path, int32_t originX, int32_t originY)
 {
-    Gbr_ClearFileApertures(w);
     MemBulkLoad bulk(path ? static_cast<size_t>(Path_FileSize(path)) : 0);
     int r = Gbr_ReadFileIn(run, w, path, -1, 0, originX, originY, nullptr);
     Layer* layer = w && w->drawAttr ? w->drawAttr->layer : nullptr;
-    if (r == kGbrReadOk && Gbr_CountFileApertures() > 0) {
+    if (r == kGbrReadOk && Gbr_CountFileApertures(run) > 0) {
         Gbr_PlaceFileApertures(run, w);
         if (w && w->drawAttr)
             w->drawAttr->layer = layer;
     }
-    Gbr_ClearFileApertures(w);
     return r;
 }
 

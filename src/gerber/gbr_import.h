@@ -10,8 +10,8 @@ struct Layer;
 struct Workspace;
 
 // Reads the file (Gbr_ReadFile with no composite, no step-and-repeat index and no context) at the
-// origin in internal units; the sub-file list is emptied before and after, and the sub-files the
-// file placed are read at their first placements. Results as Gbr_ReadFile.
+// origin in internal units; the sub-files the file placed are read at their first placements, in
+// the same run. Results as Gbr_ReadFile.
 int Gbr_ImportFile(Workspace* w, const char* path, int32_t originX, int32_t originY);
 // The same in the given run (Gbr_ImportFile makes one of its own).
 int Gbr_ImportFileIn(GbrRun* run, Workspace* w, const char* path, int32_t originX, int32_t originY);

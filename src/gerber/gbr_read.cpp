@@ -37,9 +37,6 @@
 
 namespace {
 
-// The files being read, outermost first, by their resolved paths.
-std::vector<std::string> g_openFiles;
-
 std::string fileKey(const char* path)
 {
     char resolved[PATH_MAX];
@@ -226,14 +223,15 @@ int Gbr_ReadFileIn(GbrRun* run, Workspace* w, const char* path, int32_t composit
     // A file that includes (or places) itself, directly or through others, would be read again
     // at every level; the chain is cut where it comes back to a file that is being read.
     std::string key = fileKey(path);
-    if (std::find(g_openFiles.begin(), g_openFiles.end(), key) != g_openFiles.end()) {
+    std::vector<std::string>& open = run->openFiles;
+    if (std::find(open.begin(), open.end(), key) != open.end()) {
         GbrFile_Close(file);
         Gbr_Notice(w, kGbrOwnModule, 20, path);
         return kGbrReadOk;
     }
-    g_openFiles.push_back(key);
+    open.push_back(key);
     int r = Gbr_ReadSourceIn(run, w, file, path, composite, srIndex, originX, originY, ctx);
-    g_openFiles.pop_back();
+    open.pop_back();
     GbrFile_Close(file);
     return r;
 }

@@ -16,30 +16,14 @@
 #include "model/layer.h"
 #include "model/steprpt.h"
 
-struct FileAperture {
-    struct Placement {
-        int32_t layer; // layer number
-        int32_t x, y;  // internal units after the interpreter transform
-    };
-    std::vector<Placement> placements;
-    int index = -1;
-    std::string path;
-    int32_t dcode = 0;
-    int orientation = 0;
-    bool pending = false;
-    int32_t pendingX = 0, pendingY = 0; // before the transform
-};
-
 namespace {
 
 constexpr size_t kMaxPathLength = 260;
 
-std::list<FileAperture> g_list; // a list keeps entries in place while it grows
-
-int highestIndex()
+int highestIndex(const GbrRun* run)
 {
     int highest = 0;
-    for (const FileAperture& f : g_list)
+    for (const FileAperture& f : run->subFiles)
         if (f.index > highest)
             highest = f.index;
     return highest;
@@ -47,19 +31,17 @@ int highestIndex()
 
 } // namespace
 
-void Gbr_ClearFileApertures(Workspace*) { g_list.clear(); }
+int Gbr_CountFileApertures(const GbrRun* run) { return run ? static_cast<int>(run->subFiles.size()) : 0; }
 
-int Gbr_CountFileApertures() { return static_cast<int>(g_list.size()); }
-
-int Gbr_RegisterFileAperture(Workspace*, int32_t dcode, const char* path, int orientation)
+int Gbr_RegisterFileAperture(GbrRun* run, int32_t dcode, const char* path, int orientation)
 {
-    if (!path || !*path || std::strlen(path) > kMaxPathLength || orientation < 0 || orientation > 7)
+    if (!run || !path || !*path || std::strlen(path) > kMaxPathLength || orientation < 0 || orientation > 7)
         return 0;
     // A D-code places one sub-file: whichever entry had it gives it up.
-    for (FileAperture& f : g_list)
+    for (FileAperture& f : run->subFiles)
         if (f.dcode == dcode)
             f.dcode = 0;
-    for (FileAperture& f : g_list)
+    for (FileAperture& f : run->subFiles)
         if (f.path == path && f.orientation == orientation) {
             f.dcode = dcode;
             return 1;
@@ -68,23 +50,25 @@ int Gbr_RegisterFileAperture(Workspace*, int32_t dcode, const char* path, int or
     f.path = path;
     f.dcode = dcode;
     f.orientation = orientation;
-    g_list.push_back(std::move(f));
+    run->subFiles.push_back(std::move(f));
     return 1;
 }
 
-FileAperture* Gbr_FindFileApertureByDcode(int32_t dcode)
+FileAperture* Gbr_FindFileApertureByDcode(GbrRun* run, int32_t dcode)
 {
-    if (dcode == 0)
+    if (!run || dcode == 0)
         return nullptr;
-    for (FileAperture& f : g_list)
+    for (FileAperture& f : run->subFiles)
         if (f.dcode == dcode)
             return &f;
     return nullptr;
 }
 
-FileAperture* Gbr_FindFileApertureByPath(const char* path)
+FileAperture* Gbr_FindFileApertureByPath(GbrRun* run, const char* path)
 {
-    for (FileAperture& f : g_list)
+    if (!run)
+        return nullptr;
+    for (FileAperture& f : run->subFiles)
         if (path && f.path == path)
             return &f;
     return nullptr;
@@ -96,11 +80,11 @@ int32_t Gbr_FileApertureDcode(const FileAperture* f) { return f ? f->dcode : 0; 
 int Gbr_PlaceFileApertureFlash(GbrRun* run, Workspace* w, int32_t dcode, int32_t point[2], bool* first)
 {
     *first = false;
-    FileAperture* f = Gbr_FindFileApertureByDcode(dcode);
+    FileAperture* f = Gbr_FindFileApertureByDcode(run, dcode);
     if (!f || !w || !w->drawAttr)
         return 0;
     if (f->index < 0) {
-        const int found = StepRpt_FindFreeAfter(highestIndex());
+        const int found = StepRpt_FindFreeAfter(highestIndex(run));
         f->index = found == kStepRptFull ? 255 : found;
     }
     GeomPoint p{point[0], point[1]};
@@ -123,7 +107,7 @@ int Gbr_PlaceFileApertureFlash(GbrRun* run, Workspace* w, int32_t dcode, int32_t
 void Gbr_PlaceFileApertures(GbrRun* run, Workspace* w)
 {
     std::list<FileAperture> detached;
-    detached.swap(g_list);
+    detached.swap(run->subFiles);
     for (FileAperture& f : detached) {
         if (!f.pending)
             continue;
@@ -135,6 +119,6 @@ void Gbr_PlaceFileApertures(GbrRun* run, Workspace* w)
         Plot_PopState(&run->plot);
         f.pending = false;
     }
-    detached.splice(detached.end(), g_list);
-    g_list.swap(detached);
+    detached.splice(detached.end(), run->subFiles);
+    run->subFiles.swap(detached);
 }

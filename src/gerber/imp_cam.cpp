@@ -14,10 +14,8 @@
 #include "apertures/dcode_table.h"
 #include "apertures/dcode_usage.h"
 #include "apertures/dcode_warn.h"
-#include "gerber/gbr_block.h"
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_read.h"
-#include "gerber/gbr_subfile.h"
 #include "gerber/imp_cam_cmd.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/layer.h"
@@ -133,7 +131,6 @@ int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, in
             continue;
         }
         Cmd_RunOp(w, kOpImportGerber, row.layer, originX, originY, 0, 0, row.path.c_str());
-        Gbr_ClearFileApertures(w);
         status = Imp_LastImportStatus(w);
         if (status == kGbrReadOutOfRange && kind == kImpMerge) {
             Ui_Warn(w, Msg_GetText(431, 17), Msg_GetText(431, 7));

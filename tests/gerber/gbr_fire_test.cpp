@@ -306,19 +306,18 @@ TEST_F(GbrFireTest, TooManyShapesInOneDescriptionAreRefused)
 
 TEST_F(GbrFireTest, SubFileStatementsDeclareSubFilesBesideTheFireFile)
 {
-    Gbr_ClearFileApertures(w);
-    ASSERT_EQ(readText("G04%PAR.*G04%SUBF=50,3,\"sub.gbr\"*G04%SUBF=51,0,\"/abs/other.gbr\"*G04%EOA.*"),
+    GbrRun run;
+    ASSERT_EQ(readTextIn(&run, "G04%PAR.*G04%SUBF=50,3,\"sub.gbr\"*G04%SUBF=51,0,\"/abs/other.gbr\"*G04%EOA.*"),
               kGbrReadOk);
-    EXPECT_NE(Gbr_FindFileApertureByPath("sub.gbr"), nullptr); // "memory" has no directory
-    EXPECT_NE(Gbr_FindFileApertureByPath("/abs/other.gbr"), nullptr);
-    EXPECT_EQ(Gbr_FileApertureDcode(Gbr_FindFileApertureByDcode(50)), 50);
+    EXPECT_NE(Gbr_FindFileApertureByPath(&run, "sub.gbr"), nullptr); // "memory" has no directory
+    EXPECT_NE(Gbr_FindFileApertureByPath(&run, "/abs/other.gbr"), nullptr);
+    EXPECT_EQ(Gbr_FileApertureDcode(Gbr_FindFileApertureByDcode(&run, 50)), 50);
     // A D-code outside the table, an orientation outside 0-7 or no name: refused.
     for (const char* bad : {"G04%SUBF=5,0,\"a.gbr\"*", "G04%SUBF=52,9,\"a.gbr\"*", "G04%SUBF=52,0*"}) {
-        ASSERT_EQ(readText(std::string("G04%PAR.*") + bad + "G04%EOA.*"), kGbrReadOk) << bad;
+        ASSERT_EQ(readTextIn(&run, std::string("G04%PAR.*") + bad + "G04%EOA.*"), kGbrReadOk) << bad;
         EXPECT_TRUE(noticed(kGbrOwnModule, 30)) << bad;
     }
-    EXPECT_EQ(Gbr_CountFileApertures(), 2);
-    Gbr_ClearFileApertures(w);
+    EXPECT_EQ(Gbr_CountFileApertures(&run), 2);
 }
 
 TEST_F(GbrFireTest, FlashesOfASubFileDcodePlaceTheSubFileOnceAndRepeatIt)
@@ -340,22 +339,20 @@ TEST_F(GbrFireTest, FlashesOfASubFileDcodePlaceTheSubFileOnceAndRepeatIt)
     ASSERT_TRUE(StepRpt_GetOffset(1, &dx, &dy, 0));
     EXPECT_EQ(dx, 2 * kInch);
     EXPECT_EQ(dy, kInch);
-    EXPECT_EQ(Gbr_CountFileApertures(), 0);
     StepRpt_FreeAll();
 }
 
 TEST_F(GbrFireTest, OnlyFireDataPlacesSubFiles)
 {
     // An RS-274-X file flashing a D-code that names a sub-file flashes it as an aperture.
-    Gbr_ClearFileApertures(w);
-    ASSERT_EQ(Gbr_RegisterFileAperture(w, 50, "sub.gbr", 0), 1);
+    GbrRun run;
+    ASSERT_EQ(Gbr_RegisterFileAperture(&run, 50, "sub.gbr", 0), 1);
     Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
-    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD50C,0.01*%D50*X10000Y0D03*M02*"), kGbrReadOk);
+    ASSERT_EQ(readTextIn(&run, "%FSLAX24Y24*%%MOIN*%%ADD50C,0.01*%D50*X10000Y0D03*M02*"), kGbrReadOk);
     const std::vector<std::string> objects = objectsOn(layer);
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].rfind("FLASH", 0), 0u);
-    EXPECT_EQ(Gbr_FileApertureIndex(Gbr_FindFileApertureByDcode(50)), -1); // never placed
-    Gbr_ClearFileApertures(w);
+    EXPECT_EQ(Gbr_FileApertureIndex(Gbr_FindFileApertureByDcode(&run, 50)), -1); // never placed
 }
 
 TEST_F(GbrFireTest, ASectionWithoutItsEndTakesTheRestOfTheFile)

@@ -322,12 +322,11 @@ TEST_F(GbrImportTest, SubFilePlacedTwiceIsReadOnceWithAnOffset)
     ASSERT_NE(f, nullptr);
     std::fprintf(f, "%%FSLAX24Y24*%%%%MOIN*%%%%ADD10C,0.01*%%D10*X100Y0D03*M02*");
     std::fclose(f);
-    Gbr_ClearFileApertures(w);
-    ASSERT_EQ(Gbr_RegisterFileAperture(w, 50, sub.c_str(), 0), 1);
-    EXPECT_EQ(Gbr_RegisterFileAperture(w, 51, sub.c_str(), 0), 1); // same path and orientation: D-code moves
-    EXPECT_EQ(Gbr_CountFileApertures(), 1);
-    EXPECT_EQ(Gbr_FindFileApertureByDcode(50), nullptr);
     GbrRun run;
+    ASSERT_EQ(Gbr_RegisterFileAperture(&run, 50, sub.c_str(), 0), 1);
+    EXPECT_EQ(Gbr_RegisterFileAperture(&run, 51, sub.c_str(), 0), 1); // same path and orientation: D-code moves
+    EXPECT_EQ(Gbr_CountFileApertures(&run), 1);
+    EXPECT_EQ(Gbr_FindFileApertureByDcode(&run, 50), nullptr);
     bool first = false;
     int32_t p[2] = {0, 0};
     const int index = Gbr_PlaceFileApertureFlash(&run, w, 51, p, &first);
@@ -344,7 +343,6 @@ TEST_F(GbrImportTest, SubFilePlacedTwiceIsReadOnceWithAnOffset)
     const std::vector<std::string> objects = objectsOn(layer);
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_NE(objects[0].find("img" + std::to_string(index)), std::string::npos);
-    Gbr_ClearFileApertures(w);
     std::remove(sub.c_str());
 }
 
