@@ -91,7 +91,7 @@ int dcode(Workspace* w, GbrModal* m, int32_t d)
     }
     (m->region ? m->savedAperture : m->aperture) = d;
     if (!m->region && m->ctx->formatType == kPlotFire9xxx) {
-        m->polyMode = Gbr_FirePolygonMode(d); // a polygon D-code outlines areas, it draws nothing
+        m->polyMode = Gbr_FirePolygonMode(m->ctx->run, d); // a polygon D-code outlines areas, it draws nothing
         if (m->polyMode)
             m->aperture = -1;
     }

@@ -18,6 +18,7 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_fire.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
@@ -516,7 +517,7 @@ int Gbr_ReadFireApertures(Workspace* w, GbrFile* file, GbrParseContext* ctx)
 {
     DcodeTable* table = Dcode_TableOf(w);
     const double rotation = ctx->axisA == 1 ? 90.0 : 0.0;
-    const int32_t divisor = Gbr_FireState().divisor;
+    const int32_t divisor = ctx->run->fire.divisor;
     for (;;) {
         if (Gbr_ReadBlock(file, ctx->formatType) == kGbrBlockEndOfFile)
             return 1;

@@ -34,11 +34,6 @@ constexpr int kKeywordCount = static_cast<int>(sizeof kKeywords / sizeof kKeywor
 constexpr double kMinScale = 0.0001;
 constexpr double kMaxScale = 10000.0;
 
-GbrFireState g_state;
-bool g_enter = false;
-int g_chainDepth = 0;
-std::set<std::string> g_chainSeen;
-
 // Notices of this reader, in our own catalogue module.
 enum : int {
     kNoticeBadValue = 30,   // a parameter value out of range, not applied
@@ -162,12 +157,12 @@ void applyAxes(GbrParseContext* ctx)
     ctx->axisB = swapped ? 0 : 1; // the block interpreter exchanges the X and Y words
 }
 
-void applyFilmSize(Workspace* w)
+void applyFilmSize(Workspace* w, GbrFireState* fire)
 {
     int32_t fw = 0, fh = 0;
     if (readPair(&fw, &fh, INT32_MAX)) {
-        g_state.filmWidth = fw;
-        g_state.filmHeight = fh;
+        fire->filmWidth = fw;
+        fire->filmHeight = fh;
     } else {
         badValue(w);
     }
@@ -203,7 +198,7 @@ void applySubFile(Workspace* w, GbrRun* run)
         return;
     }
     if (name.find('/') == std::string::npos)
-        name = directoryOf(g_state.filePath) + name;
+        name = directoryOf(run->fire.filePath) + name;
     if (orientation < 0 || orientation > 7 ||
         !Gbr_RegisterFileAperture(run, static_cast<int32_t>(dcode), name.c_str(), static_cast<int>(orientation)))
         badValue(w);
@@ -212,6 +207,7 @@ void applySubFile(Workspace* w, GbrRun* run)
 // Applies one statement of the section; the section's result when the statement ends it, else -1.
 int applyStatement(Workspace* w, GbrParseContext* ctx, int keyword)
 {
+    GbrFireState& fire = ctx->run->fire;
     const char l = firstLetter();
     switch (keyword) {
     case kFireMode: ctx->coordMode = l == 'I' ? 1 : 0; Fmt_SetMode(w, kMachinePhotoplotter, ctx->coordMode); break;
@@ -230,15 +226,15 @@ int applyStatement(Workspace* w, GbrParseContext* ctx, int keyword)
         break;
     case kFireXofs: applyOffset(w, ctx, false); break;
     case kFireYofs: applyOffset(w, ctx, true); break;
-    case kFireFsze: applyFilmSize(w); break;
-    case kFireNext: g_state.nextFile = quotedName(); break;
+    case kFireFsze: applyFilmSize(w, &fire); break;
+    case kFireNext: fire.nextFile = quotedName(); break;
     case kFireEmul:
         if (l == 'D' && ctx->layer)
             ctx->layer->mirrored = 1;
         break;
     case kFireMrge: applyPolarity(ctx, false); break;
-    case kFirePoex: Gbr_ParseDcodeList(valueOf(), &g_state.exteriorDcodes); break;
-    case kFirePoin: Gbr_ParseDcodeList(valueOf(), &g_state.interiorDcodes); break;
+    case kFirePoex: Gbr_ParseDcodeList(valueOf(), &fire.exteriorDcodes); break;
+    case kFirePoin: Gbr_ParseDcodeList(valueOf(), &fire.interiorDcodes); break;
     case kFireDelf: applyEndOfBlock(w, ctx); break;
     case kFireSubf: applySubFile(w, ctx->run); break;
     case kFireApr: return -2;
@@ -260,7 +256,7 @@ int readTable(Workspace* w, GbrFile* file, GbrParseContext* ctx)
         Gbr_Notice(w, kGbrOwnModule, kNoticeBadDivisor, Gbr_Block());
         divisor = 1000;
     }
-    g_state.divisor = static_cast<int32_t>(divisor);
+    ctx->run->fire.divisor = static_cast<int32_t>(divisor);
     const int32_t units = w->settings ? w->settings->machineUnit[kMachinePhotoplotter] : 0;
     Fmt_SetUnits(w, kMachinePhotoplotter, 0);
     int r = Gbr_ReadFireApertures(w, file, ctx);
@@ -288,12 +284,13 @@ void copyBounded(char* to, size_t size, const std::string& from)
 int chainNext(GbrRun* run, Workspace* w, const std::string& path, int32_t composite, int srIndex, int32_t ox,
               int32_t oy)
 {
-    const std::string next = directoryOf(path) + g_state.nextFile;
-    if (g_chainDepth + 1 >= kGbrFireMaxChain) {
+    GbrFireState& fire = run->fire;
+    const std::string next = directoryOf(path) + fire.nextFile;
+    if (fire.chainDepth + 1 >= kGbrFireMaxChain) {
         Gbr_Notice(w, kGbrOwnModule, kNoticeChainDepth, next.c_str());
         return kGbrReadOk;
     }
-    if (!g_chainSeen.insert(canonical(next)).second) {
+    if (!fire.chainSeen.insert(canonical(next)).second) {
         Gbr_Notice(w, kGbrOwnModule, kNoticeChainLoop, next.c_str());
         return kGbrReadOk;
     }
@@ -301,12 +298,12 @@ int chainNext(GbrRun* run, Workspace* w, const std::string& path, int32_t compos
     if (!layer)
         return kGbrReadChainNoLayer;
     layer->type = 5;
-    copyBounded(layer->name, sizeof layer->name, g_state.nextFile);
+    copyBounded(layer->name, sizeof layer->name, fire.nextFile);
     copyBounded(layer->fileName, sizeof layer->fileName, next);
     w->drawAttr->layer = layer;
-    ++g_chainDepth;
+    ++fire.chainDepth;
     int r = Gbr_ReadFileIn(run, w, next.c_str(), composite, srIndex, ox, oy, nullptr);
-    --g_chainDepth;
+    --fire.chainDepth;
     return r;
 }
 
@@ -339,19 +336,17 @@ void selectRanges(const char* text, std::vector<int32_t>* list)
             list->push_back(d);
 }
 
-void rebuildPolygonLists(const Workspace* w)
+void rebuildPolygonLists(const Workspace* w, GbrFireState* fire)
 {
-    g_state.exteriorDcodes.clear();
-    g_state.interiorDcodes.clear();
+    fire->exteriorDcodes.clear();
+    fire->interiorDcodes.clear();
     if (w->settings) {
-        selectRanges(w->settings->excellonPointEx, &g_state.exteriorDcodes);
-        selectRanges(w->settings->excellonPointIn, &g_state.interiorDcodes);
+        selectRanges(w->settings->excellonPointEx, &fire->exteriorDcodes);
+        selectRanges(w->settings->excellonPointIn, &fire->interiorDcodes);
     }
 }
 
 } // namespace
-
-GbrFireState& Gbr_FireState() { return g_state; }
 
 int Gbr_FireKeyword(const char* block)
 {
@@ -408,12 +403,14 @@ int Gbr_ParseDcodeList(const char* text, std::vector<int32_t>* list)
     return added;
 }
 
-int Gbr_FirePolygonMode(int32_t dcode)
+int Gbr_FirePolygonMode(const GbrRun* run, int32_t dcode)
 {
-    for (int32_t d : g_state.exteriorDcodes)
+    if (!run)
+        return 0;
+    for (int32_t d : run->fire.exteriorDcodes)
         if (d == dcode)
             return 1;
-    for (int32_t d : g_state.interiorDcodes)
+    for (int32_t d : run->fire.interiorDcodes)
         if (d == dcode)
             return -1;
     return 0;
@@ -447,13 +444,14 @@ int Gbr_FireComment(Workspace* w, GbrFile* file, GbrParseContext* ctx)
 
 int Gbr_FireDataComment(Workspace* w, GbrParseContext* ctx)
 {
-    return g_state.source ? Gbr_FireComment(w, g_state.source, ctx) : 1;
+    GbrFile* source = ctx->run->fire.source;
+    return source ? Gbr_FireComment(w, source, ctx) : 1;
 }
 
-bool Gbr_FireReading()
+bool Gbr_FireReading(GbrRun* run)
 {
-    const bool entering = g_enter;
-    g_enter = false;
+    const bool entering = run->fire.entering;
+    run->fire.entering = false;
     return entering;
 }
 
@@ -463,25 +461,25 @@ int Gbr_FireReadSource(GbrRun* run, Workspace* w, GbrFile* file, const char* nam
     if (!run || !w || !w->drawAttr || !file)
         return kGbrReadCannotOpen;
     const std::string path = name ? name : "";
-    if (g_chainDepth == 0 && (!ctx || ctx->includeDepth == 0) && srIndex == 0) {
-        g_state = GbrFireState{};
-        g_chainSeen.clear();
-        g_chainSeen.insert(canonical(path));
-        rebuildPolygonLists(w);
+    GbrFireState& fire = run->fire;
+    if (fire.chainDepth == 0 && (!ctx || ctx->includeDepth == 0) && srIndex == 0) {
+        fire = GbrFireState{};
+        fire.chainSeen.insert(canonical(path));
+        rebuildPolygonLists(w, &fire);
     }
-    GbrFile* outerSource = g_state.source;
-    const std::string outerPath = g_state.filePath;
-    g_state.source = file;
-    g_state.filePath = path;
-    g_state.nextFile.clear();
-    g_enter = true;
+    GbrFile* outerSource = fire.source;
+    const std::string outerPath = fire.filePath;
+    fire.source = file;
+    fire.filePath = path;
+    fire.nextFile.clear();
+    fire.entering = true;
     int r = Gbr_ReadSourceIn(run, w, file, name, composite, srIndex, originX, originY, ctx);
-    g_enter = false;
-    std::string next = g_state.nextFile;
-    g_state.source = outerSource;
-    g_state.filePath = outerPath;
+    fire.entering = false;
+    std::string next = fire.nextFile;
+    fire.source = outerSource;
+    fire.filePath = outerPath;
     if (r != kGbrReadOk || next.empty())
         return r;
-    g_state.nextFile = next;
+    fire.nextFile = next;
     return chainNext(run, w, path, composite, srIndex, originX, originY);
 }

@@ -172,7 +172,7 @@ int Gbr_ReadSourceIn(GbrRun* run, Workspace* w, GbrFile* file, const char* name,
         Gbr_Notice(w, kGbrOwnModule, 10, name ? name : "");
         return kGbrReadCannotOpen;
     }
-    if (type == kPlotFire9xxx && !Gbr_FireReading())
+    if (type == kPlotFire9xxx && !Gbr_FireReading(run))
         return Gbr_FireReadSource(run, w, file, name, composite, srIndex, originX, originY, ctx);
     Layer* startLayer = w->drawAttr->layer;
     Undo_BeginNonUndoable(w);

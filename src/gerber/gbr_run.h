@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gerber/gbr_block.h"
+#include "gerber/gbr_fire.h"
 #include "gerber/gbr_subfile.h"
 #include "gerber/plot_interp.h"
 
@@ -19,4 +20,5 @@ struct GbrRun {
     // one of them (an include or placement cycle) is not read again.
     std::vector<std::string> openFiles;
     std::list<FileAperture> subFiles; // the sub-files placed by D-code; a list keeps entries in place
+    GbrFireState fire;                // the set-up of the run's Fire 9XXX reads
 };

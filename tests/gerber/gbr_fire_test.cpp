@@ -148,9 +148,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, GbrFireCustomTest, ::testing::Values(
 
 TEST_F(GbrFireTest, TheDivisorSetsTheApertureUnit)
 {
-    ASSERT_EQ(readText("G04%PAR.*G04%APR,100*G04%A10:CIR,1.*G04%EOA.*"), kGbrReadOk);
+    GbrRun run;
+    ASSERT_EQ(readTextIn(&run, "G04%PAR.*G04%APR,100*G04%A10:CIR,1.*G04%EOA.*"), kGbrReadOk);
     EXPECT_EQ(sizeX(10), 10 * kMil);
-    EXPECT_EQ(Gbr_FireState().divisor, 100);
+    EXPECT_EQ(run.fire.divisor, 100);
 }
 
 TEST_F(GbrFireTest, AZeroDivisorIsRefusedAndMilsAreUsed)
@@ -189,22 +190,24 @@ TEST_F(GbrFireTest, SwappedAxesTurnEveryAperture)
 
 TEST_F(GbrFireTest, PolygonDcodeListsTakeTheStatementsDcodes)
 {
-    ASSERT_EQ(readText("G04%PAR.*G04%POEX=50,51*G04%POIN=60/2,7*G04%EOA.*"), kGbrReadOk);
-    EXPECT_EQ(Gbr_FirePolygonMode(50), 1);
-    EXPECT_EQ(Gbr_FirePolygonMode(51), 1);
-    EXPECT_EQ(Gbr_FirePolygonMode(60), -1);
-    EXPECT_EQ(Gbr_FirePolygonMode(7), 0);
-    EXPECT_EQ(Gbr_FirePolygonMode(52), 0);
+    GbrRun run;
+    ASSERT_EQ(readTextIn(&run, "G04%PAR.*G04%POEX=50,51*G04%POIN=60/2,7*G04%EOA.*"), kGbrReadOk);
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 50), 1);
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 51), 1);
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 60), -1);
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 7), 0);
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 52), 0);
 }
 
 TEST_F(GbrFireTest, APolygonDcodeOutlinesAnAreaInsteadOfDrawing)
 {
     std::strcpy(w->settings->excellonPointIn, "60-62");
-    ASSERT_EQ(readText("G04%PAR.*G04%UNIT=I*G04%FORM=2.4*G04%POEX=50*G04%APR*G04%A10:CIR,10.*G04%EOA.*"
-                       "D50*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y0D01*D10*X5000Y5000D03*"),
+    GbrRun run;
+    ASSERT_EQ(readTextIn(&run, "G04%PAR.*G04%UNIT=I*G04%FORM=2.4*G04%POEX=50*G04%APR*G04%A10:CIR,10.*G04%EOA.*"
+                               "D50*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y0D01*D10*X5000Y5000D03*"),
               kGbrReadOk);
-    EXPECT_EQ(Gbr_FirePolygonMode(61), -1); // from the settings' range
-    EXPECT_EQ(Gbr_FirePolygonMode(63), 0);
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 61), -1); // from the settings' range
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 63), 0);
     const std::vector<std::string> objects = objectsOn(layer);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_NE(objects[0].find("FLASH"), std::string::npos);
@@ -235,12 +238,13 @@ TEST(GbrFireConvert, ValuesRoundHalfAwayFromZeroAndClampToTheRange)
 
 TEST_F(GbrFireTest, ParameterFixtureSetsTheFormatOffsetAndDrawsWithTheTable)
 {
-    ASSERT_EQ(readFixture("fire_params_table.fir"), kGbrReadOk);
+    GbrRun run;
+    ASSERT_EQ(readFixtureIn(&run, "fire_params_table.fir"), kGbrReadOk);
     EXPECT_EQ(type(10), kApTypeRound);
     EXPECT_EQ(type(11), kApTypeDonut);
     EXPECT_EQ(type(12), kApTypeRectangle);
     EXPECT_EQ(layer->negative, 0);
-    EXPECT_EQ(Gbr_FirePolygonMode(51), 1);
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 51), 1);
     // The offsets (0.5, 0.25 inch) move every point.
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{
         "FLASH ap" + std::to_string(Dcode_MapIndex(table, dcodeIndex(10))) + " img0 7620000,5715000",

@@ -80,6 +80,10 @@ protected:
     {
         return Gbr_ReadFile(w, (Test_DataPath("/gerber/") + name).c_str(), -1, 0, 0, 0, nullptr);
     }
+    int readFixtureIn(GbrRun* run, const char* name)
+    {
+        return Gbr_ReadFileIn(run, w, (Test_DataPath("/gerber/") + name).c_str(), -1, 0, 0, 0, nullptr);
+    }
     int32_t dcodeIndex(int32_t number) const { return Dcode_NumberToIndex(number); }
 
     static std::string pointsText(const SList* v)
