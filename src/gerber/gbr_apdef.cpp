@@ -353,7 +353,7 @@ int Gbr_ParamAD(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     Def d{w, Dcode_MapIndex(table, Dcode_NumberToIndex(number)), number, ps};
     char name[64] = {};
     size_t n = 0;
-    for (; *c.p && *c.p != ',' && !Gbr_IsBlockEnd(*c.p) && *c.p != '%'; ++c.p)
+    for (; *c.p && *c.p != ',' && !Gbr_IsBlockEnd(c.reader, *c.p) && *c.p != '%'; ++c.p)
         if (n < sizeof name - 1)
             name[n++] = *c.p;
     const bool comma = *c.p == ',';

@@ -113,7 +113,7 @@ bool readWords(Workspace* w, GbrModal* m)
     char l;
     int32_t v;
     const bool swap = axesSwapped(m->ctx);
-    while (!comment && !m->stop && Gbr_ReadWord(w, &l, &v)) {
+    while (!comment && !m->stop && Gbr_ReadWord(m->ctx->reader, w, &l, &v)) {
         if (swap && (l == 'X' || l == 'Y' || l == 'I' || l == 'J'))
             l = l == 'X' ? 'Y' : (l == 'Y' ? 'X' : (l == 'I' ? 'J' : 'I'));
         int flag = -1;
@@ -287,7 +287,7 @@ void act(Workspace* w, GbrModal* m)
 void Gbr_DataBlock(Workspace* w, GbrModal* m)
 {
     m->i = m->j = 0;
-    Gbr_OrderBlockWords();
+    Gbr_OrderBlockWords(m->ctx->reader);
     if (readWords(w, m))
         act(w, m);
     m->previous = m->current;

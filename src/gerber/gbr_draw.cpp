@@ -103,7 +103,6 @@ GbrParseContext* Gbr_NewParseContext(Workspace* w, Layer* layer, int32_t composi
     if (layer)
         std::strncpy(c->layerName, Layer_GetName(layer), sizeof c->layerName - 1);
     c->loadScale = 1.0;
-    Gbr_SetEndOfBlock(c->endOfBlock);
     return c;
 }
 

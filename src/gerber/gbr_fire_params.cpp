@@ -42,30 +42,39 @@ enum : int {
     kNoticeBadDivisor = 34, // aperture unit divisor below 1
 };
 
-// The value text of a statement: what follows the keyword, after an optional '='.
-const char* valueOf()
+// One statement of a parameter section: the read it belongs to, its block (in the reader of the
+// file), and its value text, what follows the keyword after an optional '='.
+struct Statement {
+    Workspace* w;
+    GbrParseContext* ctx;
+    const char* block;
+    const char* value;
+};
+
+Statement statementOf(Workspace* w, GbrParseContext* ctx)
 {
-    const char* v = Gbr_Block() + 8;
-    return *v == '=' ? v + 1 : v;
+    const char* block = Gbr_Block(ctx->reader);
+    const char* v = block + 8;
+    return Statement{w, ctx, block, *v == '=' ? v + 1 : v};
 }
 
-char firstLetter() { return static_cast<char>(*valueOf() & ~0x20); }
+char firstLetter(const Statement& s) { return static_cast<char>(*s.value & ~0x20); }
 
-bool readReal(double* out)
+bool readReal(const Statement& s, double* out)
 {
     char* end = nullptr;
-    double v = std::strtod(valueOf(), &end);
-    if (end == valueOf() || !std::isfinite(v))
+    double v = std::strtod(s.value, &end);
+    if (end == s.value || !std::isfinite(v))
         return false;
     *out = v;
     return true;
 }
 
 // Two integers separated by one character ("2.4", "20,24"), each within 0 to high.
-bool readPair(int32_t* a, int32_t* b, long high)
+bool readPair(const Statement& s, int32_t* a, int32_t* b, long high)
 {
     char* end = nullptr;
-    const char* v = valueOf();
+    const char* v = s.value;
     long x = std::strtol(v, &end, 10);
     if (end == v || !*end)
         return false;
@@ -84,50 +93,52 @@ std::string directoryOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-void badValue(Workspace* w) { Gbr_Notice(w, kGbrOwnModule, kNoticeBadValue, Gbr_Block()); }
+void badValue(const Statement& s) { Gbr_Notice(s.w, kGbrOwnModule, kNoticeBadValue, s.block); }
 
-void applyForm(Workspace* w, GbrParseContext* ctx)
+void applyForm(const Statement& s)
 {
     int32_t i = 0, d = 0;
-    if (!readPair(&i, &d, 9) || !Fmt_SetDigits(w, kMachinePhotoplotter, i, d)) {
-        badValue(w);
+    if (!readPair(s, &i, &d, 9) || !Fmt_SetDigits(s.w, kMachinePhotoplotter, i, d)) {
+        badValue(s);
         return;
     }
-    ctx->xIntDigits = ctx->yIntDigits = i;
-    ctx->xDecDigits = ctx->yDecDigits = d;
+    s.ctx->xIntDigits = s.ctx->yIntDigits = i;
+    s.ctx->xDecDigits = s.ctx->yDecDigits = d;
 }
 
-void applyScale(Workspace* w, GbrParseContext* ctx, bool b)
-{
-    double s = 0.0;
-    if (!readReal(&s) || std::fabs(s) < kMinScale || std::fabs(s) > kMaxScale) {
-        badValue(w);
-        return;
-    }
-    (b ? ctx->scaleB : ctx->scaleA) = s;
-}
-
-void applyOffset(Workspace* w, GbrParseContext* ctx, bool b)
+void applyScale(const Statement& s, bool b)
 {
     double v = 0.0;
-    if (!readReal(&v)) {
-        badValue(w);
+    if (!readReal(s, &v) || std::fabs(v) < kMinScale || std::fabs(v) > kMaxScale) {
+        badValue(s);
         return;
     }
-    (b ? ctx->offsetB : ctx->offsetA) = Gbr_FileLength(w, v);
+    (b ? s.ctx->scaleB : s.ctx->scaleA) = v;
+}
+
+void applyOffset(const Statement& s, bool b)
+{
+    double v = 0.0;
+    if (!readReal(s, &v)) {
+        badValue(s);
+        return;
+    }
+    GbrParseContext* ctx = s.ctx;
+    (b ? ctx->offsetB : ctx->offsetA) = Gbr_FileLength(s.w, v);
     ctx->offsetFlag = 1;
     Plot_SetOrigin(&ctx->run->plot, ctx->offsetA, ctx->offsetB, 1);
 }
 
 // The name between the first quote and the next (or the block's end), without its directory
 // unless kept; an empty result for "-", a missing quote or a name that is too long.
-std::string quotedName(bool dropDirectory = true)
+std::string quotedName(const Statement& s, bool dropDirectory = true)
 {
-    const char* open = std::strchr(valueOf(), '"');
+    const char* open = std::strchr(s.value, '"');
     if (!open)
         return {};
     size_t n = 0;
-    while (open[1 + n] && open[1 + n] != '"' && !Gbr_IsBlockEnd(static_cast<unsigned char>(open[1 + n])))
+    while (open[1 + n] && open[1 + n] != '"' &&
+           !Gbr_IsBlockEnd(s.ctx->reader, static_cast<unsigned char>(open[1 + n])))
         ++n;
     if (n == 0 || n > kGbrFireNameMax)
         return {};
@@ -138,39 +149,40 @@ std::string quotedName(bool dropDirectory = true)
     return name == "-" ? std::string() : name;
 }
 
-void applyEndOfBlock(Workspace* w, GbrParseContext* ctx)
+void applyEndOfBlock(const Statement& s)
 {
-    const unsigned char c = static_cast<unsigned char>(*valueOf());
+    const unsigned char c = static_cast<unsigned char>(*s.value);
     // A letter, digit or the characters the statements themselves use would cut every block apart.
     if (c <= ' ' || c >= 127 || std::isalnum(c) || std::strchr("%\"'.,;:=-+", c)) {
-        badValue(w);
+        badValue(s);
         return;
     }
-    ctx->endOfBlock = static_cast<char>(c);
-    Gbr_SetEndOfBlock(ctx->endOfBlock);
+    s.ctx->endOfBlock = static_cast<char>(c);
+    Gbr_SetEndOfBlock(s.ctx->reader, s.ctx->endOfBlock);
 }
 
-void applyAxes(GbrParseContext* ctx)
+void applyAxes(const Statement& s)
 {
-    const bool swapped = firstLetter() == 'Y';
-    ctx->axisA = swapped ? 1 : 0;
-    ctx->axisB = swapped ? 0 : 1; // the block interpreter exchanges the X and Y words
+    const bool swapped = firstLetter(s) == 'Y';
+    s.ctx->axisA = swapped ? 1 : 0;
+    s.ctx->axisB = swapped ? 0 : 1; // the block interpreter exchanges the X and Y words
 }
 
-void applyFilmSize(Workspace* w, GbrFireState* fire)
+void applyFilmSize(const Statement& s)
 {
     int32_t fw = 0, fh = 0;
-    if (readPair(&fw, &fh, INT32_MAX)) {
-        fire->filmWidth = fw;
-        fire->filmHeight = fh;
+    if (readPair(s, &fw, &fh, INT32_MAX)) {
+        s.ctx->run->fire.filmWidth = fw;
+        s.ctx->run->fire.filmHeight = fh;
     } else {
-        badValue(w);
+        badValue(s);
     }
 }
 
-void applyPolarity(GbrParseContext* ctx, bool image)
+void applyPolarity(const Statement& s, bool image)
 {
-    const bool positive = firstLetter() == 'P';
+    GbrParseContext* ctx = s.ctx;
+    const bool positive = firstLetter(s) == 'P';
     if (image) {
         ctx->imagePolarity = positive ? -1 : 1;
         if (ctx->layer)
@@ -182,9 +194,10 @@ void applyPolarity(GbrParseContext* ctx, bool image)
 
 // SUBF=<dcode>,<orientation>,"<name>": a sub-file placed at the D-code's flashes; a name without
 // directory lies beside the Fire file.
-void applySubFile(Workspace* w, GbrRun* run)
+void applySubFile(const Statement& s)
 {
-    const char* p = valueOf();
+    GbrRun* run = s.ctx->run;
+    const char* p = s.value;
     while (*p == '=')
         ++p;
     char* end = nullptr;
@@ -192,23 +205,25 @@ void applySubFile(Workspace* w, GbrRun* run)
     const bool haveDcode = end != p;
     p = *end ? end + 1 : end;
     const long orientation = std::strtol(p, &end, 10);
-    std::string name = quotedName(false);
+    std::string name = quotedName(s, false);
     if (!haveDcode || end == p || dcode < 10 || dcode > 9999 || name.empty()) {
-        badValue(w);
+        badValue(s);
         return;
     }
     if (name.find('/') == std::string::npos)
         name = directoryOf(run->fire.filePath) + name;
     if (orientation < 0 || orientation > 7 ||
         !Gbr_RegisterFileAperture(run, static_cast<int32_t>(dcode), name.c_str(), static_cast<int>(orientation)))
-        badValue(w);
+        badValue(s);
 }
 
 // Applies one statement of the section; the section's result when the statement ends it, else -1.
-int applyStatement(Workspace* w, GbrParseContext* ctx, int keyword)
+int applyStatement(const Statement& s, int keyword)
 {
+    Workspace* w = s.w;
+    GbrParseContext* ctx = s.ctx;
     GbrFireState& fire = ctx->run->fire;
-    const char l = firstLetter();
+    const char l = firstLetter(s);
     switch (keyword) {
     case kFireMode: ctx->coordMode = l == 'I' ? 1 : 0; Fmt_SetMode(w, kMachinePhotoplotter, ctx->coordMode); break;
     case kFireUnit: ctx->units = l == 'I' ? 0 : 1; Fmt_SetUnits(w, kMachinePhotoplotter, ctx->units); break;
@@ -216,27 +231,27 @@ int applyStatement(Workspace* w, GbrParseContext* ctx, int keyword)
         ctx->zeros = l == 'L' ? kZerosLeadingOmitted : (l == 'T' ? kZerosTrailingOmitted : kZerosNoneOmitted);
         Fmt_SetZeros(w, kMachinePhotoplotter, ctx->zeros);
         break;
-    case kFireForm: applyForm(w, ctx); break;
-    case kFireImtp: applyPolarity(ctx, true); break;
-    case kFireCros: applyAxes(ctx); break;
-    case kFireXscl: applyScale(w, ctx, false); break;
-    case kFireYscl: applyScale(w, ctx, true); break;
+    case kFireForm: applyForm(s); break;
+    case kFireImtp: applyPolarity(s, true); break;
+    case kFireCros: applyAxes(s); break;
+    case kFireXscl: applyScale(s, false); break;
+    case kFireYscl: applyScale(s, true); break;
     case kFireMirr:
         ctx->mirror = l == 'X' ? 1 : (l == 'Y' ? 2 : (l == 'B' ? 3 : 0));
         break;
-    case kFireXofs: applyOffset(w, ctx, false); break;
-    case kFireYofs: applyOffset(w, ctx, true); break;
-    case kFireFsze: applyFilmSize(w, &fire); break;
-    case kFireNext: fire.nextFile = quotedName(); break;
+    case kFireXofs: applyOffset(s, false); break;
+    case kFireYofs: applyOffset(s, true); break;
+    case kFireFsze: applyFilmSize(s); break;
+    case kFireNext: fire.nextFile = quotedName(s); break;
     case kFireEmul:
         if (l == 'D' && ctx->layer)
             ctx->layer->mirrored = 1;
         break;
-    case kFireMrge: applyPolarity(ctx, false); break;
-    case kFirePoex: Gbr_ParseDcodeList(valueOf(), &fire.exteriorDcodes); break;
-    case kFirePoin: Gbr_ParseDcodeList(valueOf(), &fire.interiorDcodes); break;
-    case kFireDelf: applyEndOfBlock(w, ctx); break;
-    case kFireSubf: applySubFile(w, ctx->run); break;
+    case kFireMrge: applyPolarity(s, false); break;
+    case kFirePoex: Gbr_ParseDcodeList(s.value, &fire.exteriorDcodes); break;
+    case kFirePoin: Gbr_ParseDcodeList(s.value, &fire.interiorDcodes); break;
+    case kFireDelf: applyEndOfBlock(s); break;
+    case kFireSubf: applySubFile(s); break;
     case kFireApr: return -2;
     case kFireEoa: return 0;
     default: break; // read and not used
@@ -245,15 +260,17 @@ int applyStatement(Workspace* w, GbrParseContext* ctx, int keyword)
 }
 
 // The aperture table with slot 0 in inches meanwhile; -1 goes on with the section.
-int readTable(Workspace* w, GbrFile* file, GbrParseContext* ctx)
+int readTable(const Statement& s, GbrFile* file)
 {
-    const char* v = Gbr_Block() + 8;
+    Workspace* w = s.w;
+    GbrParseContext* ctx = s.ctx;
+    const char* v = s.block + 8;
     char* end = nullptr;
     long divisor = std::strtol(v, &end, 10);
     if (end == v)
         divisor = 1000;
     if (divisor < 1 || divisor > INT32_MAX) {
-        Gbr_Notice(w, kGbrOwnModule, kNoticeBadDivisor, Gbr_Block());
+        Gbr_Notice(w, kGbrOwnModule, kNoticeBadDivisor, s.block);
         divisor = 1000;
     }
     ctx->run->fire.divisor = static_cast<int32_t>(divisor);
@@ -418,10 +435,11 @@ int Gbr_FirePolygonMode(const GbrRun* run, int32_t dcode)
 
 int Gbr_ReadFireParameters(Workspace* w, GbrFile* file, GbrParseContext* ctx)
 {
-    while (Gbr_ReadBlock(file, ctx->formatType) != kGbrBlockEndOfFile) {
-        int r = applyStatement(w, ctx, Gbr_FireKeyword(Gbr_Block()));
+    while (Gbr_ReadBlock(ctx->reader, file, ctx->formatType) != kGbrBlockEndOfFile) {
+        const Statement s = statementOf(w, ctx);
+        int r = applyStatement(s, Gbr_FireKeyword(s.block));
         if (r == -2)
-            r = readTable(w, file, ctx);
+            r = readTable(s, file);
         if (r >= 0)
             return r;
     }
@@ -430,7 +448,7 @@ int Gbr_ReadFireParameters(Workspace* w, GbrFile* file, GbrParseContext* ctx)
 
 int Gbr_FireComment(Workspace* w, GbrFile* file, GbrParseContext* ctx)
 {
-    if (Gbr_FireKeyword(Gbr_Block()) != kFirePar)
+    if (Gbr_FireKeyword(Gbr_Block(ctx->reader)) != kFirePar)
         return 1;
     const int r = Gbr_ReadFireParameters(w, file, ctx);
     // The section's transform goes to the interpreter as at the start of a read: a mirror in A

@@ -221,7 +221,7 @@ int paramLN(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     char name[16] = {};
     size_t n = 0;
     const char* p = c.p;
-    for (; *p && *p != ',' && !Gbr_IsBlockEnd(*p) && *p != '%'; ++p)
+    for (; *p && *p != ',' && !Gbr_IsBlockEnd(c.reader, *p) && *p != '%'; ++p)
         if (n < sizeof name - 1)
             name[n++] = *p;
     if (n == 0)
@@ -331,7 +331,7 @@ int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t
     default: {
         // Attributes (TF, TA, TO, TD) and unknown statements are skipped, no fault; a block that
         // continues a knockout statement is its rest.
-        GbrCursor whole{c.p - 2};
+        GbrCursor whole{c.p - 2, c.reader};
         return Gbr_KnockoutFollowOn(w, whole, ctx);
     }
     }
@@ -352,11 +352,12 @@ int Gbr_ReadParameterSection(Workspace* w, GbrFile* file, int32_t composite, int
 {
     int result = 1;
     const int32_t type = w && w->settings ? w->settings->machineType[kMachinePhotoplotter] : kPlotRs274X;
-    if (Gbr_ReadBlock(file, type) == kGbrBlockEndOfFile)
+    GbrReader* r = ctx->reader;
+    if (Gbr_ReadBlock(r, file, type) == kGbrBlockEndOfFile)
         return 0;
     for (;;) {
-        GbrCursor c{Gbr_Block()};
-        if (!c.p[0] || !c.p[1] || Gbr_IsBlockEnd(c.p[0]) || Gbr_IsBlockEnd(c.p[1]) || c.p[0] == '%')
+        GbrCursor c{Gbr_Block(r), r};
+        if (!c.p[0] || !c.p[1] || Gbr_IsBlockEnd(r, c.p[0]) || Gbr_IsBlockEnd(r, c.p[1]) || c.p[0] == '%')
             return 0;
         int keyword = classify(c.p);
         c.p += 2;
@@ -378,9 +379,9 @@ int Gbr_ReadParameterSection(Workspace* w, GbrFile* file, int32_t composite, int
         if (next == '%')
             return result;
         ungetByte(file);
-        if (blockEndsSection(GbrCursor{Gbr_Block()}))
+        if (blockEndsSection(GbrCursor{Gbr_Block(r), r}))
             return result;
-        if (Gbr_ReadBlock(file, type) == kGbrBlockEndOfFile)
+        if (Gbr_ReadBlock(r, file, type) == kGbrBlockEndOfFile)
             return 0;
     }
 }

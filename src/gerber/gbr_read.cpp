@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,7 +103,7 @@ bool stepMeter(GbrModal* m, GbrFile* file)
 int readBlocks(Workspace* w, GbrFile* file, GbrModal* m)
 {
     while (!m->stop) {
-        int r = Gbr_ReadBlock(file, m->ctx->formatType);
+        int r = Gbr_ReadBlock(m->ctx->reader, file, m->ctx->formatType);
         if (r == kGbrBlockEndOfFile)
             break;
         if (!stepMeter(m, file))
@@ -181,10 +182,15 @@ int Gbr_ReadSourceIn(GbrRun* run, Workspace* w, GbrFile* file, const char* name,
         ctx = Gbr_NewParseContext(w, startLayer, composite);
         ctx->srIndex = static_cast<uint8_t>(srIndex);
     }
+    // The context reads this file in the run with a block reader of its own; an included file's
+    // read puts its parent's back when it ends.
     GbrRun* const outerRun = ctx->run;
+    GbrReader* const outerReader = ctx->reader;
+    auto reader = std::make_unique<GbrReader>();
     ctx->run = run;
-    Gbr_SetEndOfBlock(ctx->endOfBlock);
-    Gbr_SetParameterMarker(ctx->formatType == kPlotRs274X ? '%' : 0);
+    ctx->reader = reader.get();
+    Gbr_SetEndOfBlock(reader.get(), ctx->endOfBlock);
+    Gbr_SetParameterMarker(reader.get(), ctx->formatType == kPlotRs274X ? '%' : 0);
     startInterpreter(run, w, ctx, originX, originY, srIndex, top);
 
     GbrModal m(w, ctx);
@@ -200,8 +206,10 @@ int Gbr_ReadSourceIn(GbrRun* run, Workspace* w, GbrFile* file, const char* name,
         Meter_Update(nullptr, -1);
 
     finishRead(run, w, ctx, startLayer, top, own);
-    if (!own)
+    if (!own) {
         ctx->run = outerRun;
+        ctx->reader = outerReader;
+    }
     return result;
 }
 

@@ -19,6 +19,7 @@
 #include "model/geom_types.h"
 
 struct GbrFile;
+struct GbrReader;
 struct GbrRun;
 struct Layer;
 struct SList;
@@ -35,7 +36,8 @@ enum GbrReadResult : int {
 
 // The parse context of a top-level read; an included file shares its parent's.
 struct GbrParseContext {
-    GbrRun* run; // the run the context's file is read in, set by the read while it lasts
+    GbrRun* run;       // the run the context's file is read in, set by the read while it lasts
+    GbrReader* reader; // the block reader of the file being read now (an included file's its own)
     int32_t zeros;
     int32_t coordMode; // 0 absolute, 1 incremental
     int32_t formatType;

@@ -19,12 +19,35 @@ namespace {
 struct FormatFixture : ::testing::Test {
     WsSettings settings{};
     Workspace w{};
+    GbrReader reader;
     void SetUp() override
     {
         w.settings = &settings;
         setFormat(0, kZerosLeadingOmitted, 2, 4);
-        Gbr_SetEndOfBlock('*');
-        Gbr_SetParameterMarker(0);
+    }
+    // Every block of a text, as Gbr_ReadBlock leaves it, until the end of the file.
+    std::vector<std::string> blocksOf(const std::string& text, int32_t formatType)
+    {
+        std::vector<std::string> out;
+        GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+        int r;
+        while ((r = Gbr_ReadBlock(&reader, f, formatType)) != kGbrBlockEndOfFile)
+            out.push_back((r == kGbrBlockParameter ? "P:" : "") + std::string(Gbr_Block(&reader)));
+        GbrFile_Close(f);
+        return out;
+    }
+    // Reads the first block of the text and leaves it in the reader.
+    void readFirstBlock(const std::string& text)
+    {
+        GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+        EXPECT_EQ(Gbr_ReadBlock(&reader, f, kPlotRs274D), kGbrBlockData);
+        GbrFile_Close(f);
+    }
+    std::string orderedBlock(const std::string& text)
+    {
+        readFirstBlock(text);
+        Gbr_OrderBlockWords(&reader);
+        return Gbr_Block(&reader);
     }
     void setFormat(int32_t units, int32_t zeros, int32_t intDigits, int32_t decDigits)
     {
@@ -33,33 +56,6 @@ struct FormatFixture : ::testing::Test {
         ASSERT_TRUE(Fmt_SetDigits(&w, 0, intDigits, decDigits));
     }
 };
-
-// Every block of a text, as Gbr_ReadBlock leaves it, until the end of the file.
-std::vector<std::string> blocksOf(const std::string& text, int32_t formatType)
-{
-    std::vector<std::string> out;
-    GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
-    int r;
-    while ((r = Gbr_ReadBlock(f, formatType)) != kGbrBlockEndOfFile)
-        out.push_back((r == kGbrBlockParameter ? "P:" : "") + std::string(Gbr_Block()));
-    GbrFile_Close(f);
-    return out;
-}
-
-// Reads the first block of the text and leaves it in the reader.
-void readFirstBlock(const std::string& text)
-{
-    GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
-    EXPECT_EQ(Gbr_ReadBlock(f, kPlotRs274D), kGbrBlockData);
-    GbrFile_Close(f);
-}
-
-std::string orderedBlock(const std::string& text)
-{
-    readFirstBlock(text);
-    Gbr_OrderBlockWords();
-    return Gbr_Block();
-}
 
 TEST_F(FormatFixture, BlanksAreDroppedOutsideQuotesAndKeptInside)
 {
@@ -81,7 +77,7 @@ TEST_F(FormatFixture, ParameterBlockOfAnRs274DFileIsSkippedWhole)
 
 TEST_F(FormatFixture, MarkerStartsAParameterBlockInRs274X)
 {
-    Gbr_SetParameterMarker('%');
+    Gbr_SetParameterMarker(&reader, '%');
     EXPECT_EQ(blocksOf("%FSLAX24Y24*%X1*", kPlotRs274X),
               (std::vector<std::string>{"P:%*", "FSLAX24Y24*", "P:%*", "X1*"}));
 }
@@ -111,7 +107,7 @@ TEST_P(WordValue, OmittedZerosAreCompletedForCoordinatesOnly)
     readFirstBlock(c.block);
     char letter = 0;
     int32_t value = 0;
-    ASSERT_TRUE(Gbr_ReadWord(&w, &letter, &value));
+    ASSERT_TRUE(Gbr_ReadWord(&reader, &w, &letter, &value));
     EXPECT_EQ(value, c.value);
 }
 
@@ -130,9 +126,9 @@ TEST_F(FormatFixture, DigitTextOfTwentyCharactersEndsTheBlock)
     readFirstBlock("X12345678901234567890Y1*");
     char letter = 0;
     char digits[kGbrDigitTextSize];
-    EXPECT_EQ(Gbr_ScanWord(&letter, digits), 0);
+    EXPECT_EQ(Gbr_ScanWord(&reader, &letter, digits), 0);
     readFirstBlock("X-123456789012345678Y1*");
-    ASSERT_EQ(Gbr_ScanWord(&letter, digits), 1);
+    ASSERT_EQ(Gbr_ScanWord(&reader, &letter, digits), 1);
     EXPECT_STREQ(digits, "-123456789012345678");
 }
 

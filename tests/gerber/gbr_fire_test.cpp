@@ -280,7 +280,9 @@ TEST_F(GbrFireTest, OutOfRangeParametersAreRefusedWithANotice)
         EXPECT_TRUE(noticed(kGbrOwnModule, 30)) << s;
     }
     EXPECT_EQ(w->settings->machineIntDigits[0], 2);
-    EXPECT_EQ(Gbr_EndOfBlock(), '*');
+    // A refused end-of-block character leaves '*' ending the blocks after it.
+    ASSERT_EQ(readText("G04%PAR.*G04%DELF=X*G04%FORM=3.5*G04%EOA.*"), kGbrReadOk);
+    EXPECT_EQ(w->settings->machineIntDigits[0], 3);
 }
 
 TEST_F(GbrFireTest, AnUnfinishedDescriptionEndsTheTableAndTheRestIsData)

@@ -317,11 +317,8 @@ TEST_F(GbrImportTest, IncludeCycleIsCutWhereItComesBack)
 
 TEST_F(GbrImportTest, SubFilePlacedTwiceIsReadOnceWithAnOffset)
 {
-    const std::string sub = ::testing::TempDir() + "gbr_sub.gbr";
-    FILE* f = std::fopen(sub.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fprintf(f, "%%FSLAX24Y24*%%%%MOIN*%%%%ADD10C,0.01*%%D10*X100Y0D03*M02*");
-    std::fclose(f);
+    const std::string sub = writeTempFile("gbr_sub.gbr", "%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*M02*");
+    ASSERT_FALSE(sub.empty());
     GbrRun run;
     ASSERT_EQ(Gbr_RegisterFileAperture(&run, 50, sub.c_str(), 0), 1);
     EXPECT_EQ(Gbr_RegisterFileAperture(&run, 51, sub.c_str(), 0), 1); // same path and orientation: D-code moves

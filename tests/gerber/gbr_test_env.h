@@ -85,6 +85,16 @@ protected:
         return Gbr_ReadFileIn(run, w, (Test_DataPath("/gerber/") + name).c_str(), -1, 0, 0, 0, nullptr);
     }
     int32_t dcodeIndex(int32_t number) const { return Dcode_NumberToIndex(number); }
+    // Writes the text to a file of that name in the test folder; its path (empty when it failed).
+    static std::string writeTempFile(const char* name, const std::string& text)
+    {
+        const std::string path = ::testing::TempDir() + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f)
+            return {};
+        const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        return std::fclose(f) == 0 && written ? path : std::string();
+    }
 
     static std::string pointsText(const SList* v)
     {
