@@ -231,20 +231,19 @@ using namespace hpgl;
 
 namespace {
 
-
+// Slot 0 of the machine formats as it was before the read, which the read puts back.
 struct SavedFormat {
     bool saved = false;
     int32_t unit, dec, integer, mode, zeros;
 };
-SavedFormat g_savedFormat;
 
-void saveFormat(Workspace* w)
+void saveFormat(Workspace* w, SavedFormat* saved)
 {
     WsSettings* s = w->settings;
-    if (!s || g_savedFormat.saved)
+    if (!s || saved->saved)
         return;
-    g_savedFormat = {true, s->machineUnit[0], s->machineDecDigits[0], s->machineIntDigits[0], s->machineMode[0],
-                     s->machineZeros[0]};
+    *saved = {true, s->machineUnit[0], s->machineDecDigits[0], s->machineIntDigits[0], s->machineMode[0],
+              s->machineZeros[0]};
     s->machineUnit[0] = 0;
     s->machineIntDigits[0] = 2;
     s->machineDecDigits[0] = 5;
@@ -252,17 +251,17 @@ void saveFormat(Workspace* w)
     s->machineZeros[0] = kZerosLeadingOmitted;
 }
 
-void restoreFormat(Workspace* w)
+void restoreFormat(Workspace* w, SavedFormat* saved)
 {
     WsSettings* s = w->settings;
-    if (!s || !g_savedFormat.saved)
+    if (!s || !saved->saved)
         return;
-    s->machineUnit[0] = g_savedFormat.unit;
-    s->machineDecDigits[0] = g_savedFormat.dec;
-    s->machineIntDigits[0] = g_savedFormat.integer;
-    s->machineMode[0] = g_savedFormat.mode;
-    s->machineZeros[0] = g_savedFormat.zeros;
-    g_savedFormat.saved = false;
+    s->machineUnit[0] = saved->unit;
+    s->machineDecDigits[0] = saved->dec;
+    s->machineIntDigits[0] = saved->integer;
+    s->machineMode[0] = saved->mode;
+    s->machineZeros[0] = saved->zeros;
+    saved->saved = false;
 }
 
 void emptyExtents(Reader* r)
@@ -455,7 +454,8 @@ int readSource(Workspace* w, GbrFile* file, int32_t ox, int32_t oy, bool scaleMo
     if (!r)
         return kHpglReadOk;
     Undo_BeginNonUndoable(w);
-    saveFormat(w);
+    SavedFormat format{};
+    saveFormat(w, &format);
     GbrRun run;
     startReader(r, w, &run);
     r->scaleMode = scaleMode;
@@ -476,7 +476,7 @@ int readSource(Workspace* w, GbrFile* file, int32_t ox, int32_t oy, bool scaleMo
     Undo_PopTag();
     if (result == 0 && r->outOfRange)
         result = checkSize(r) == 0 ? readAgainRecentred(r, file, ox, oy) : kHpglCancelled;
-    restoreFormat(w);
+    restoreFormat(w, &format);
     Units_ClearClampFlag();
     delete r;
     return result;
