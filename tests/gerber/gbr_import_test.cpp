@@ -383,6 +383,35 @@ TEST_F(GbrImportTest, RecordedImportStatementsReplayToTheSameDesign)
     EXPECT_EQ(imported, replayed) << Dump_Diff(imported, replayed);
 }
 
+// Every import starts from nothing another left behind: after a file that ends rotated, mirrored,
+// in a step and repeat, in clear polarity, with a knockout border and an unused layer name, the
+// same file reads onto its layer exactly as it did before that file.
+TEST_F(GbrImportTest, AnImportAfterAnotherReadsAsItDidFirst)
+{
+    struct Result {
+        std::string name;
+        std::vector<std::string> objects;
+        std::vector<std::pair<int, int>> notices;
+    };
+    auto importOnto = [&](const char* file) {
+        Layer* target = Layer_AppendNew(w->layers);
+        Layer_SetName(target, "target");
+        w->drawAttr->layer = target;
+        EXPECT_EQ(Gbr_ImportFile(w, Test_DataPath(std::string("/gerber/") + file).c_str(), 0, 0), kGbrReadOk);
+        Result r{Layer_GetName(target), objectsOn(target), {}};
+        for (const GbrNotice& n : Gbr_Notices(w))
+            r.notices.emplace_back(n.module, n.number);
+        return r;
+    };
+    const Result first = importOnto("cad_kicad_copper.gbr");
+    ASSERT_FALSE(first.objects.empty());
+    importOnto("ends_mid_state.gbr");
+    const Result again = importOnto("cad_kicad_copper.gbr");
+    EXPECT_EQ(again.name, first.name);
+    EXPECT_EQ(again.objects, first.objects);
+    EXPECT_EQ(again.notices, first.notices);
+}
+
 TEST_F(GbrImportTest, KnockoutBoxIsAClearPolygonOnAClearLayer)
 {
     if (!Cmpst_DesignList(w))
