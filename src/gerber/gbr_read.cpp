@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,6 +126,28 @@ int readBlocks(Workspace* w, GbrFile* file, GbrModal* m)
     return m->result;
 }
 
+// Reads the file's blocks. Meanwhile the context names the run and a block reader of the file's
+// own; afterwards it names again what it named before (an included file's context, its parent's).
+int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const char* name, GbrModal* m, bool meter)
+{
+    GbrParseContext* ctx = m->ctx;
+    GbrRun* const outerRun = ctx->run;
+    GbrReader* const outerReader = ctx->reader;
+    auto reader = std::make_unique<GbrReader>();
+    ctx->run = run;
+    ctx->reader = reader.get();
+    Gbr_SetEndOfBlock(reader.get(), ctx->endOfBlock);
+    Gbr_SetParameterMarker(reader.get(), ctx->formatType == kPlotRs274X ? '%' : 0);
+    if (meter)
+        startMeter(m, file, name);
+    const int result = readBlocks(w, file, m);
+    if (m->meter)
+        Meter_Update(nullptr, -1);
+    ctx->run = outerRun;
+    ctx->reader = outerReader;
+    return result;
+}
+
 // The end of a read: the pending path finished, the start layer current again, the last filled
 // area forgotten (later editing may delete it), and what the read made for itself freed.
 void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLayer, bool top, bool own)
@@ -182,34 +204,16 @@ int Gbr_ReadSourceIn(GbrRun* run, Workspace* w, GbrFile* file, const char* name,
         ctx = Gbr_NewParseContext(w, startLayer, composite);
         ctx->srIndex = static_cast<uint8_t>(srIndex);
     }
-    // The context reads this file in the run with a block reader of its own; an included file's
-    // read puts its parent's back when it ends.
-    GbrRun* const outerRun = ctx->run;
-    GbrReader* const outerReader = ctx->reader;
-    auto reader = std::make_unique<GbrReader>();
-    ctx->run = run;
-    ctx->reader = reader.get();
-    Gbr_SetEndOfBlock(reader.get(), ctx->endOfBlock);
-    Gbr_SetParameterMarker(reader.get(), ctx->formatType == kPlotRs274X ? '%' : 0);
     startInterpreter(run, w, ctx, originX, originY, srIndex, top);
-
     GbrModal m(w, ctx);
     m.composite = composite;
     m.originX = originX;
     m.originY = originY;
     m.tagBase = srIndex;
     // The meter belongs to the program's main window; without one (batch tools, tests) none opens.
-    if (top && srIndex == 0 && w->window && w->window->mainWindow)
-        startMeter(&m, file, name);
-    int result = readBlocks(w, file, &m);
-    if (m.meter)
-        Meter_Update(nullptr, -1);
-
+    const bool meter = top && srIndex == 0 && w->window && w->window->mainWindow;
+    const int result = readInContext(run, w, file, name, &m, meter);
     finishRead(run, w, ctx, startLayer, top, own);
-    if (!own) {
-        ctx->run = outerRun;
-        ctx->reader = outerReader;
-    }
     return result;
 }
 

@@ -90,8 +90,9 @@ void Gbr_FreeParseContext(GbrParseContext* ctx);
 
 // Reads the file at the path; see the results above. The origin becomes the interpreter's
 // absolute offset. srIndex is nonzero only for a nested read of a placed sub-file. A given
-// context is used and not freed; without one the read makes its own. The read is one of the
-// context's run (an included file's), else it makes a run of its own.
+// context is used and not freed; without one the read makes its own. A context that is being read
+// (an included file's) names its run, which the read joins; otherwise the read makes a run of its
+// own.
 int Gbr_ReadFile(Workspace* w, const char* path, int32_t composite, int srIndex, int32_t originX, int32_t originY,
                  GbrParseContext* ctx);
 // The same over an open source (memory or file), which stays open; name is for messages.
@@ -110,7 +111,7 @@ struct GbrNotice {
     int module;
     int number;
 };
-const std::vector<GbrNotice>& Gbr_Notices(const Workspace* w);
+std::vector<GbrNotice> Gbr_Notices(const Workspace* w);
 // Adds a notice to the workspace's list and reports it through the catalogue, once per
 // (module, number) and read. A null workspace keeps no list: the notice is only reported.
 void Gbr_Notice(Workspace* w, int module, int number, const char* argument);

@@ -40,10 +40,9 @@ GbrWorkspace* Gbr_WorkspaceOf(Workspace* w)
     return w->gerber;
 }
 
-const std::vector<GbrNotice>& Gbr_Notices(const Workspace* w)
+std::vector<GbrNotice> Gbr_Notices(const Workspace* w)
 {
-    static const std::vector<GbrNotice> kNone;
-    return w && w->gerber ? w->gerber->notices : kNone;
+    return w && w->gerber ? w->gerber->notices : std::vector<GbrNotice>{};
 }
 
 void Gbr_ClearNotices(Workspace* w)
