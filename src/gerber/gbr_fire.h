@@ -80,8 +80,9 @@ int Gbr_ParseDcodeList(const char* text, std::vector<int32_t>* list);
 // 1 exterior, -1 interior, 0 neither: the polygon mode a D-code of the run's lists selects.
 int Gbr_FirePolygonMode(const GbrRun* run, int32_t dcode);
 
-// The Fire read of a source: the set-up comments applied while its blocks are read by the Gerber
-// reader, then the next file of a set read onto a new layer. Results as Gbr_ReadSource.
+// The Fire read of a source in the run: the set-up comments applied while its blocks are read by
+// the Gerber reader, then the next file of a set read onto a new layer in the same run. Results as
+// Gbr_ReadSource.
 int Gbr_FireReadSource(GbrRun* run, Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex,
                        int32_t originX, int32_t originY, GbrParseContext* ctx);
 // True when Gbr_FireReadSource of the run has just handed its source to the Gerber reader (which
