@@ -38,6 +38,7 @@ struct ShellState;
 struct RasWsState;
 struct InpWsState;
 struct DispWsState;
+struct GbrWorkspace;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -94,6 +95,7 @@ struct Workspace {
     RasWsState* raster;
     InpWsState* displayInput;
     DispWsState* display;
+    GbrWorkspace* gerber; // the Gerber module's record of this workspace; null until that module makes it
 };
 
 // The defaults of a new settings block (no settings file is read).
