@@ -14,6 +14,91 @@ set(TRAZEL_TIERS
   "edit:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5"
   "shell:6" "platform/ui/qt:6" "tessel:6" "agents:6" "main:6")
 
+# The module map of the README: for each built module, the header to read first and what the
+# module owns. A module that is built must have its line here (configuration fails otherwise).
+set(TRAZEL_MODULE_DOCS
+  "platform/os|platform/os/os_path.h|files, paths, settings files, processes, archives, clocks, pages and temporary files of the host"
+  "platform/kerlib|platform/kerlib/ker_list.h|the base library: lists, strings, variants, files, geometry helpers, notifications"
+  "platform/ui|platform/ui/ui_window.h|windows, menus, message boxes, input and the message queue, the headless backend and its scripted responder"
+  "platform/gdi|platform/gdi/gdi_dc.h|drawing contexts, pens and brushes, text and glyphs, pages and PNG files"
+  "platform/kyvexpe|platform/kyvexpe/kyvexpe.h|the polygon engine: boolean operations, offsets and fills over integer polygons"
+  "core|core/app_workspace.h|the workspace record, memory accounting, the message catalogue, settings, text utilities, the token scanner, services tables"
+  "dispatch|dispatch/cmd_router.h|the command road: command tokens and registry, routing, the input router, macro journal tokens, display units"
+  "dialogs|dialogs/dlg_template.h|the dialog framework: templates and controls, message boxes, the progress meter, modeless dialogs, choosers, scroll bars"
+  "geodra|geodra/geodra_api.h|Geodra: the paged geometry database, its arenas, slots, layers, polygons, scanner and undo"
+  "journal|journal/undo_journal.h|the undo journal: entry kinds, recording and replay of edits"
+  "model|model/workspace.h|the design: items, layers, nets, parts, padstacks, apertures' records, selections, the spatial index, step-and-repeat, geometry"
+  "nc/data|nc/data/nc_data.h|NC tools and elements of the design and their undo records"
+  "panel/data|panel/data/pnl_data.h|the panel records of the design and their undo records"
+  "walk|walk/walk_obj.h|walkers over board, panel and NC data, extents and flattening"
+  "apertures|apertures/ap_module.h|aperture shapes, the D-code table and its numbering, aperture lists and files, custom aperture building"
+  "polygons/engine|polygons/engine/poly_items.h|conversions between design items and the polygon engine"
+  "gerber|gerber/gbr_import.h|the photoplot readers (Gerber RS-274-D and -X, Fire 9XXX) and the photoplot interpreter"
+  "display/raster|display/raster/ras_draw.h|the monochrome raster engine: bitmaps, aperture masks, edge tables, scan conversion, bitmap files and compare"
+  "display/input|display/input/pick.h|cursor, rubber band, picking, selection lists, pick filters, area selection and measuring"
+  "designfile|designfile/dsn_file.h|the native design file: save, open, merge and export of the whole design"
+  "script|script/mac_play.h|macros (record and play, queries) and the script language"
+  "translators|translators/trx_services.h|CAD translators' pad and flash writers, netlist formats and their commands"
+  "edit|edit/xform/xf_move_all.h|editing transforms"
+  "platform/ui/qt|platform/ui/qt/ui_qt.h|the desktop backend of the window system (the only module that sees Qt)"
+  "display|display/disp_pass.h|the display engine: view transform, drawing passes, primitives, flashes and their cache, layers, grid, repaint, palette"
+  "shell|shell/app_main.h|the workstation's shell: start-up and shut-down, main window, menus, tool bar, status bar, commands and dialogs of the application")
+
+# Function prefixes: each belongs to one module, the one that owns what its functions work on
+# (the structure test checks every function a module's files define at the start of a line).
+# TRAZEL_PREFIX_GUESTS lists the prefixes a module also uses though another module owns them:
+# mostly names the product's design documents give to functions that our finer split of the
+# program placed beside their callers (the `Ui_` message boxes of the dialog framework, the
+# `App_` shell services the command road offers), and file-local helpers named after the records
+# they read. A module's list only shrinks; a new function takes its module's own prefix.
+set(TRAZEL_PREFIXES
+  "platform/os|Clock Ini Os Path"
+  "platform/kerlib|SSM Sys UI"
+  "platform/kyvexpe|KyvexPE Poly"
+  "platform/ui|Ui UiHeadless UiResponder"
+  "platform/gdi|Gdi"
+  "core|Arc Bak Chr Dir Kw Mem Msg Pref Scan Str Svc"
+  "dispatch|Cmd"
+  "dialogs|Help Meter"
+  "journal|Undo"
+  "geodra|DBM Db SYS Sdb"
+  "model|ApParamDesc Attr Cmpst Comp Dev Drc DrcData Err Fmt Font Geom Item LSet Layer List Mark Model Net Node Note Obj Part Pin Pstk Spat StepRpt Sym Text TextStyle TextVar Tp TrapEdge Units Via Vtx Ws Xf XfMatrix"
+  "nc/data|Nc NcData NcEd NcTool Rec"
+  "panel/data|Border Pnl PnlData Vent"
+  "walk|Ext Walk"
+  "apertures|Ap ApCustom ApFile ApIter ApList ApText ApThermal ApTmpl CapBuild Dcode DcodeUndo Fab Gap SList TempAp"
+  "polygons/engine|PolyEng"
+  "display/raster|RFill Ras RasPoints"
+  "display/input|Add AreaSel Cur Filt Inp IntList Meas Pick Sel SelGroup Snap"
+  "display|Disp Pal View"
+  "designfile|Dsn Dsn60 Film"
+  "gerber|Cont Contour Gbr GbrFile GbrNames Gx Hpgl Imp Plot"
+  "script|Bas FKey Mac"
+  "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"
+  "shell|About App Banner ColorDlg Coord Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru Pan PinLbl Sb SnapSelect Tb"
+  "platform/ui/qt|UiQt"
+)
+set(TRAZEL_PREFIX_GUESTS
+  "core|App Obj Path Ws"
+  "dispatch|App Mac Ui Units"
+  "dialogs|Bas Gdi Msg Ui"
+  "model|Ap Dcode Dsn Mem Poly Sel Undo"
+  "nc/data|Undo"
+  "panel/data|Sym Xf"
+  "walk|Item Layer Nc Node Vtx"
+  "apertures|Geom Layer Obj Poly"
+  "polygons/engine|Poly"
+  "display/raster|Ws"
+  "display/input|Geom Layer Msg Nc"
+  "display|Geom Nc"
+  "designfile|Font Layer Mark Model Nc TextVar Tp View"
+  "gerber|Dcode Fmt Geom"
+  "script|Cmd Layer Pref Units"
+  "edit|Geom Obj Xf"
+  "translators|Geom Net"
+  "shell|Bas CapBuild Cmd Cur Dcode Disp Dsn Mac Pal Path Pref Sel Snap Str Ui Units View"
+)
+
 # Third-party libraries that may appear only in one platform folder.
 set(TRAZEL_CONFINED_LIBS
   "Qt6::=platform/ui/qt"
@@ -101,6 +186,51 @@ function(trazel_add_module path)
     target_link_libraries(${target} PUBLIC ${M_LIBS})
   endif()
   set_property(GLOBAL APPEND PROPERTY TRAZEL_MODULES "${path}")
+  set_property(GLOBAL PROPERTY TRAZEL_DEPS_${alias} "${M_DEPS}")
+endfunction()
+
+# Writes what configuration learnt of the modules (each one's tier and declared dependencies, and
+# its line of the module map) to a script that the structure checks include.
+function(trazel_write_module_manifest file)
+  get_property(built GLOBAL PROPERTY TRAZEL_MODULES)
+  set(modules "")
+  foreach(entry IN LISTS TRAZEL_TIERS)
+    string(REPLACE ":" ";" parts "${entry}")
+    list(GET parts 0 path)
+    if(path IN_LIST built)
+      list(APPEND modules "${path}")
+    endif()
+  endforeach()
+  set(text "# Generated at configuration from cmake/TrazelModules.cmake and src/CMakeLists.txt.\n")
+  string(APPEND text "set(TRAZEL_MODULES \"${modules}\")\n")
+  foreach(path IN LISTS modules)
+    _trazel_tier_of("${path}" tier index)
+    string(REPLACE "/" "_" alias "${path}")
+    get_property(deps GLOBAL PROPERTY TRAZEL_DEPS_${alias})
+    set(doc "")
+    foreach(entry IN LISTS TRAZEL_MODULE_DOCS)
+      string(FIND "${entry}" "${path}|" at)
+      if(at EQUAL 0)
+        set(doc "${entry}")
+      endif()
+    endforeach()
+    if(doc STREQUAL "")
+      message(FATAL_ERROR "Module '${path}' has no line in TRAZEL_MODULE_DOCS (cmake/TrazelModules.cmake)")
+    endif()
+    string(REPLACE "|" ";" parts "${doc}")
+    list(LENGTH parts fields)
+    if(NOT fields EQUAL 3)
+      message(FATAL_ERROR "The map line of module '${path}' needs three fields (no ';' in its text)")
+    endif()
+    list(GET parts 1 header)
+    if(NOT EXISTS "${CMAKE_SOURCE_DIR}/src/${header}")
+      message(FATAL_ERROR "The entry header '${header}' of module '${path}' does not exist")
+    endif()
+    string(APPEND text "set(TRAZEL_TIER_${alias} ${tier})\n")
+    string(APPEND text "set(TRAZEL_DEPS_${alias} \"${deps}\")\n")
+    string(APPEND text "set(TRAZEL_DOC_${alias} [==[${doc}]==])\n")
+  endforeach()
+  file(WRITE "${file}" "${text}")
 endfunction()
 
 # trazel_add_program(<name> SOURCES <files>... DEPS <module folders>...)
