@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 using os_archive::ArchiveGuard;
 using os_archive::MemberKind;
@@ -18,6 +20,38 @@ using os_archive::MemberKind;
 namespace {
 
 constexpr size_t kReadBlock = 64 * 1024;
+// Consecutive damaged headers after which the rest of an archive is taken as unreadable.
+constexpr int kMaxRetries = 64;
+
+// The member data one call may still write; counts down as blocks are written.
+struct Budget {
+    uint64_t limit;
+    uint64_t left;
+    bool exceeded = false;
+
+    // False (with the error noted) when `size` more bytes would exceed the limit.
+    bool take(size_t size, const std::string& member, OsArchiveReport& report)
+    {
+        if (size > left) {
+            exceeded = true;
+            std::string text = "the archive expands to more than " + std::to_string(limit >> 20) +
+                               " MB; unpacking stopped";
+            os_archive::noteError(report, member, text.c_str());
+            return false;
+        }
+        left -= size;
+        return true;
+    }
+};
+
+uint64_t budgetFor(const char* archivePath, uint64_t maxBytes)
+{
+    if (maxBytes)
+        return maxBytes;
+    struct stat st {};
+    uint64_t size = stat(archivePath, &st) == 0 && st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    return Os_ArchiveExpansionLimit(size);
+}
 
 // The guards libarchive applies behind our own checks. Owners, ACLs, extended attributes and
 // file flags are never restored; without ARCHIVE_EXTRACT_PERM the umask applies on top of the
@@ -98,7 +132,7 @@ void maskMode(archive_entry* entry, MemberKind kind)
     archive_entry_set_perm(entry, perm);
 }
 
-bool copyData(archive* in, archive* out, const std::string& member, OsArchiveReport& report)
+bool copyData(archive* in, archive* out, const std::string& member, Budget& budget, OsArchiveReport& report)
 {
     const void* block = nullptr;
     size_t size = 0;
@@ -111,6 +145,8 @@ bool copyData(archive* in, archive* out, const std::string& member, OsArchiveRep
             os_archive::noteArchiveError(report, member, in);
             return false;
         }
+        if (!budget.take(size, member, report))
+            return false;
         if (archive_write_data_block(out, block, size, offset) < ARCHIVE_WARN) {
             os_archive::noteArchiveError(report, member, out);
             return false;
@@ -120,7 +156,7 @@ bool copyData(archive* in, archive* out, const std::string& member, OsArchiveRep
 
 // Writes one member that passed the guard; the entry's names are replaced by canonical ones.
 bool writeMember(archive* in, archive* disk, archive_entry* entry, MemberKind kind, const std::string& canonical,
-                 const std::string& canonicalLink, OsArchiveReport& report)
+                 const std::string& canonicalLink, Budget& budget, OsArchiveReport& report)
 {
     const char* name = memberName(entry);
     std::string shown = name ? name : "";
@@ -133,7 +169,7 @@ bool writeMember(archive* in, archive* disk, archive_entry* entry, MemberKind ki
         return false;
     }
     bool hasData = kind == MemberKind::File || kind == MemberKind::HardLink;
-    bool ok = !hasData || copyData(in, disk, shown, report);
+    bool ok = !hasData || copyData(in, disk, shown, budget, report);
     if (archive_write_finish_entry(disk) < ARCHIVE_WARN) {
         os_archive::noteArchiveError(report, shown, disk);
         ok = false;
@@ -142,7 +178,8 @@ bool writeMember(archive* in, archive* disk, archive_entry* entry, MemberKind ki
 }
 
 // One member: checked, then written or refused. False when reading the archive cannot go on.
-bool extractMember(archive* in, archive* disk, archive_entry* entry, ArchiveGuard& guard, OsArchiveReport& report)
+bool extractMember(archive* in, archive* disk, archive_entry* entry, ArchiveGuard& guard, Budget& budget,
+                   OsArchiveReport& report)
 {
     MemberKind kind = kindOf(entry);
     const char* name = memberName(entry);
@@ -155,24 +192,32 @@ bool extractMember(archive* in, archive* disk, archive_entry* entry, ArchiveGuar
     }
     if (canonical.empty())
         return archive_read_data_skip(in) >= ARCHIVE_WARN;
-    if (writeMember(in, disk, entry, kind, canonical, canonicalLink, report))
+    if (writeMember(in, disk, entry, kind, canonical, canonicalLink, budget, report))
         guard.written(canonical, kind);
-    return true;
+    return !budget.exceeded;
 }
 
-void extractAll(archive* in, archive* disk, OsArchiveReport& report)
+void extractAll(archive* in, archive* disk, Budget& budget, OsArchiveReport& report)
 {
     ArchiveGuard guard;
     archive_entry* entry = nullptr;
+    int retries = 0;
     for (;;) {
         int rc = archive_read_next_header(in, &entry);
         if (rc == ARCHIVE_EOF)
             break;
+        // A damaged header: the reader has skipped it and the next call reads on after it, so the
+        // members behind it are still unpacked; the damage is reported.
+        if (rc == ARCHIVE_RETRY && ++retries <= kMaxRetries) {
+            os_archive::noteArchiveError(report, "", in);
+            continue;
+        }
         if (rc < ARCHIVE_WARN) {
             os_archive::noteArchiveError(report, "", in);
             break;
         }
-        if (!extractMember(in, disk, entry, guard, report)) {
+        retries = 0;
+        if (!extractMember(in, disk, entry, guard, budget, report)) {
             os_archive::noteArchiveError(report, "", in);
             break;
         }
@@ -181,7 +226,7 @@ void extractAll(archive* in, archive* disk, OsArchiveReport& report)
         os_archive::noteArchiveError(report, "", disk);
 }
 
-bool extractArchive(const char* archivePath, const char* folder, OsArchiveReport& report)
+bool extractArchive(const char* archivePath, const char* folder, uint64_t maxBytes, OsArchiveReport& report)
 {
     ReadHandle in;
     DiskHandle disk;
@@ -203,13 +248,15 @@ bool extractArchive(const char* archivePath, const char* folder, OsArchiveReport
         os_archive::noteSystemError(report, folder, errno);
         return false;
     }
-    extractAll(in.a, disk.a, report);
+    uint64_t limit = budgetFor(archivePath, maxBytes);
+    Budget budget{limit, limit};
+    extractAll(in.a, disk.a, budget, report);
     if (!cwd.leave())
         os_archive::noteSystemError(report, "working folder", errno);
     return report.ok();
 }
 
-bool copyStream(archive* in, int fd, OsArchiveReport& report)
+bool copyStream(archive* in, int fd, Budget& budget, OsArchiveReport& report)
 {
     char buffer[kReadBlock];
     for (;;) {
@@ -220,6 +267,8 @@ bool copyStream(archive* in, int fd, OsArchiveReport& report)
             os_archive::noteArchiveError(report, "", in);
             return false;
         }
+        if (!budget.take(static_cast<size_t>(n), "", report))
+            return false;
         if (!os_archive::writeAll(fd, buffer, static_cast<size_t>(n))) {
             os_archive::noteSystemError(report, "", errno);
             return false;
@@ -227,7 +276,7 @@ bool copyStream(archive* in, int fd, OsArchiveReport& report)
     }
 }
 
-bool decompressFile(const char* compressedPath, const char* outPath, OsArchiveReport& report)
+bool decompressFile(const char* compressedPath, const char* outPath, uint64_t maxBytes, OsArchiveReport& report)
 {
     ReadHandle in;
     if (!in.a) {
@@ -255,7 +304,9 @@ bool decompressFile(const char* compressedPath, const char* outPath, OsArchiveRe
         os_archive::noteSystemError(report, outPath, errno);
         return false;
     }
-    if (rc != ARCHIVE_EOF && !copyStream(in.a, out.fd(), report))
+    uint64_t limit = budgetFor(compressedPath, maxBytes);
+    Budget budget{limit, limit};
+    if (rc != ARCHIVE_EOF && !copyStream(in.a, out.fd(), budget, report))
         return false;
     if (!out.commit()) {
         os_archive::noteSystemError(report, outPath, errno);
@@ -266,24 +317,33 @@ bool decompressFile(const char* compressedPath, const char* outPath, OsArchiveRe
 
 } // namespace
 
-bool Os_ExtractArchive(const char* archivePath, const char* folder, OsArchiveReport* report)
+uint64_t Os_ArchiveExpansionLimit(uint64_t archiveSize)
+{
+    constexpr uint64_t kFloor = uint64_t{256} << 20;
+    constexpr uint64_t kRatio = 100;
+    if (archiveSize > UINT64_MAX / kRatio)
+        return UINT64_MAX;
+    return std::max(kFloor, archiveSize * kRatio);
+}
+
+bool Os_ExtractArchive(const char* archivePath, const char* folder, OsArchiveReport* report, uint64_t maxBytes)
 {
     return os_archive::runReported(report, [&](OsArchiveReport& r) {
         if (!archivePath || !archivePath[0] || !folder || !folder[0]) {
             os_archive::noteSystemError(r, "", EINVAL);
             return false;
         }
-        return extractArchive(archivePath, folder, r);
+        return extractArchive(archivePath, folder, maxBytes, r);
     });
 }
 
-bool Os_DecompressFile(const char* compressedPath, const char* outPath, OsArchiveReport* report)
+bool Os_DecompressFile(const char* compressedPath, const char* outPath, OsArchiveReport* report, uint64_t maxBytes)
 {
     return os_archive::runReported(report, [&](OsArchiveReport& r) {
         if (!compressedPath || !compressedPath[0] || !outPath || !outPath[0]) {
             os_archive::noteSystemError(r, "", EINVAL);
             return false;
         }
-        return decompressFile(compressedPath, outPath, r);
+        return decompressFile(compressedPath, outPath, maxBytes, r);
     });
 }

@@ -47,15 +47,22 @@ struct OsArchiveReport {
     bool ok() const { return refused.empty() && error.empty(); }
 };
 
+// What unpacking may write at most, in bytes of member data: a small archive that expands beyond
+// any real job (a decompression bomb) stops with an error instead of filling the disk. The limit
+// is a hundred times the archive's size, and never less than 256 MB.
+uint64_t Os_ArchiveExpansionLimit(uint64_t archiveSize);
+
 // Unpacks a zip or tar archive (the tar possibly gzip- or compress-compressed, recognised by its
 // contents) into the existing folder. True when every member was written; otherwise the report
-// says why (refused members, or the first error: an unreadable archive, a failed write).
-bool Os_ExtractArchive(const char* archivePath, const char* folder, OsArchiveReport* report);
+// says why (refused members, or the first error: an unreadable archive, a failed write, a damaged
+// header — the members after it are still unpacked — or more data than maxBytes, 0 standing for
+// Os_ArchiveExpansionLimit of the archive's size).
+bool Os_ExtractArchive(const char* archivePath, const char* folder, OsArchiveReport* report, uint64_t maxBytes = 0);
 
 // Decompresses a single gzip or compress stream into outPath (created or replaced). A file that
-// is not compressed is an error. outPath is written through a temporary file beside it and only
-// replaced when the whole stream was read.
-bool Os_DecompressFile(const char* compressedPath, const char* outPath, OsArchiveReport* report);
+// is not compressed is an error, as is a stream longer than maxBytes (0 as above). outPath is
+// written through a temporary file beside it and only replaced when the whole stream was read.
+bool Os_DecompressFile(const char* compressedPath, const char* outPath, OsArchiveReport* report, uint64_t maxBytes = 0);
 
 // Writes a tar (POSIX pax) of the file or folder tree at sourcePath into tarPath, members in
 // name order. Member names start with the source's last component ("job/matrix/matrix" for

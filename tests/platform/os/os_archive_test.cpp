@@ -299,6 +299,68 @@ TEST(OsArchive, GzipRoundTripsWithoutPadding)
     EXPECT_TRUE(readFile(work / "back") == tar);
 }
 
+// A tar whose second header is damaged (its checksum no longer matches): the reader skips the
+// header and retries; the members after it are still unpacked and the damage is reported.
+TEST(OsArchive, ExtractionGoesOnAfterADamagedHeader)
+{
+    ScratchFolder src;
+    ASSERT_EQ(mkdir((src / "job").c_str(), 0755), 0);
+    for (const char* name : {"job/a", "job/b", "job/c"})
+        ASSERT_TRUE(archive_test::writeFile(src / name, std::string("contents of ") + name));
+    ScratchFolder work;
+    OsArchiveReport report;
+    ASSERT_TRUE(Os_WriteTar((work / "job.tar").c_str(), (src / "job").c_str(), &report)) << report.error;
+    std::string tar = readFile(work / "job.tar");
+    size_t header = std::string::npos;
+    for (size_t at = 0; at + 512 <= tar.size(); at += 512) {
+        if (tar.compare(at, 6, std::string("job/b\0", 6)) == 0) {
+            header = at;
+            break;
+        }
+    }
+    ASSERT_NE(header, std::string::npos);
+    tar[header + 148] = tar[header + 148] == '1' ? '2' : '1'; // the first digit of the checksum
+    ASSERT_TRUE(archive_test::writeFile(work / "damaged.tar", tar));
+    ASSERT_EQ(mkdir((work / "out").c_str(), 0700), 0);
+    EXPECT_FALSE(Os_ExtractArchive((work / "damaged.tar").c_str(), (work / "out").c_str(), &report));
+    EXPECT_FALSE(report.error.empty());
+    EXPECT_EQ(readFile(work / "out/job/a"), "contents of job/a");
+    EXPECT_EQ(readFile(work / "out/job/c"), "contents of job/c");
+}
+
+// More member data than the limit stops unpacking with a message saying so, for archives and for
+// single compressed streams alike.
+TEST(OsArchive, ExpansionBeyondTheLimitStops)
+{
+    ScratchFolder src;
+    ASSERT_EQ(mkdir((src / "job").c_str(), 0755), 0);
+    ASSERT_TRUE(archive_test::writeFile(src / "job/big", std::string(3 << 20, '\0')));
+    ASSERT_TRUE(archive_test::writeFile(src / "job/later", "never reached")); // after "job/big" in name order
+    ScratchFolder work;
+    OsArchiveReport report;
+    ASSERT_TRUE(Os_WriteTar((work / "job.tar").c_str(), (src / "job").c_str(), &report)) << report.error;
+    ASSERT_TRUE(Os_GzipFile((work / "job.tar").c_str(), (work / "job.tgz").c_str(), &report)) << report.error;
+    ASSERT_EQ(mkdir((work / "out").c_str(), 0700), 0);
+    EXPECT_FALSE(Os_ExtractArchive((work / "job.tgz").c_str(), (work / "out").c_str(), &report, 1 << 20));
+    EXPECT_NE(report.error.find("expands to more than 1 MB"), std::string::npos) << report.error;
+    EXPECT_FALSE(exists(work / "out/job/later"));
+
+    EXPECT_FALSE(Os_DecompressFile((work / "job.tgz").c_str(), (work / "plain").c_str(), &report, 1 << 20));
+    EXPECT_NE(report.error.find("expands to more than 1 MB"), std::string::npos) << report.error;
+    EXPECT_FALSE(exists(work / "plain"));
+    EXPECT_TRUE(Os_DecompressFile((work / "job.tgz").c_str(), (work / "plain").c_str(), &report, 8 << 20))
+        << report.error;
+}
+
+TEST(OsArchive, ExpansionLimitGrowsWithTheArchive)
+{
+    const uint64_t mb = uint64_t{1} << 20;
+    EXPECT_EQ(Os_ArchiveExpansionLimit(0), 256 * mb);
+    EXPECT_EQ(Os_ArchiveExpansionLimit(1 * mb), 256 * mb); // 1 MB may not become 1 GB
+    EXPECT_EQ(Os_ArchiveExpansionLimit(50 * mb), 5000 * mb);
+    EXPECT_EQ(Os_ArchiveExpansionLimit(UINT64_MAX / 2), UINT64_MAX);
+}
+
 struct GuardRow {
     const char* name;
     os_archive::MemberKind kind;
