@@ -29,7 +29,6 @@ std::string DsnTest_ReadData(const char* name);
 // Gives the model the NC data's services (freeing and queries of NC elements).
 inline void DsnTest_AddNcServices()
 {
-    ModelServices& services = Model_Services();
     NcData_AddModelServices();
 }
 

@@ -99,7 +99,7 @@ bool elementsHold(Workspace* w, Net* net, const Probe& probe)
 }
 
 // The model's own touch test: within half the width of a path or arc, inside a filled shape.
-bool pointOnItem(Workspace* w, const Item* item, GeomPoint p)
+bool pointOnItem(const Item* item, GeomPoint p)
 {
     int32_t half = item->width > 0 ? item->width / 2 : 0;
     switch (Item_GetKind(item)) {
@@ -127,7 +127,7 @@ bool objectsHold(Workspace* w, Net* net, const Probe& probe)
             continue;
         Box box;
         Item_Extents(&box, w, i);
-        if (Geom_PointInBox(probe.at.x, probe.at.y, box) && pointOnItem(w, i, probe.at))
+        if (Geom_PointInBox(probe.at.x, probe.at.y, box) && pointOnItem(i, probe.at))
             return true;
     }
     return false;
