@@ -20,7 +20,7 @@ int ask(int (*query)(Workspace*), Workspace* w, const char* standIn)
 {
     if (query)
         return query(w);
-    App_StandIn(standIn);
+    Svc_StandIn(standIn);
     return 0;
 }
 
@@ -28,7 +28,7 @@ int results(Workspace* w, int kind)
 {
     if (g_queries.analysisResultCount)
         return g_queries.analysisResultCount(w, kind);
-    App_StandIn("the error control panel is not built yet: the analysis result commands stay greyed");
+    Svc_StandIn("the error control panel is not built yet: the analysis result commands stay greyed");
     return 0;
 }
 

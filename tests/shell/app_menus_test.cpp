@@ -219,12 +219,10 @@ TEST_F(MenuTest, TitleOfAnUntitledCamDesignAndOfThePartEditor)
 // changes; a shared buffer would show the second editor's title in the first text.
 TEST_F(MenuTest, EditorTitleReadEarlierKeepsItsText)
 {
-    App_InstallRoad();
-    ASSERT_NE(App_ShellServices().editorTitle, nullptr);
     w_->editorMode = kEditorPart;
-    const char* part = App_ShellServices().editorTitle(w_);
+    const char* part = App_EditorTitle(w_);
     w_->editorMode = kEditorNc;
-    const char* nc = App_ShellServices().editorTitle(w_);
+    const char* nc = App_EditorTitle(w_);
     EXPECT_STREQ(part, "Part Editor ");
     EXPECT_STREQ(nc, "NC Editor ");
 }
