@@ -8,7 +8,6 @@
 #include "shell/app_services.h"
 #include "shell/app_version.h"
 #include "dispatch/cmd_services.h"
-#include "script/bas_run.h"
 #include "script/mac_assign.h"
 #include "script/mac_play.h"
 #include "script/mac_record.h"
@@ -24,18 +23,6 @@ void freeMacroKeys(Workspace*)
 {
     FKey_Clear();
     Mac_ClearMenuMacros();
-}
-
-// The Macro menu's greying: Record and Play while recording, Stop and Record Comment while not,
-// all of them while a script waits in its suspend box.
-int menuMacroRecording(Workspace*) { return Mac_IsRecording(); }
-int menuMacroSuspended(Workspace*) { return Bas_SuspendBoxShowing(); }
-
-template <typename T>
-void fill(T*& entry, T* value)
-{
-    if (!entry)
-        entry = value;
 }
 
 } // namespace
@@ -58,11 +45,6 @@ void App_RegisterMacroPlayer()
     s.stopMacroRecording = Mac_CloseRecording;
     s.freeMacroKeys = freeMacroKeys;
     s.freeMacroRequest = Mac_FreeRequestSlot;
-
-    MenuStateQueries q = Menu_StateQueries();
-    fill(q.macroRecording, menuMacroRecording);
-    fill(q.macroSuspended, menuMacroSuspended);
-    Menu_SetStateQueries(q);
 
     Cmd_Services().functionKeyMacro = Mac_FunctionKeyAssigned;
     Cmd_Services().playFunctionKeyMacro = Mac_PlayFunctionKey;

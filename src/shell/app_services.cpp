@@ -40,6 +40,7 @@ int warnDesignNotOpened(Workspace*, const char* path)
 }
 
 void nothing(Workspace*) {}
+int none(Workspace*) { return 0; }
 
 } // namespace
 
@@ -97,7 +98,19 @@ AppShellServices::AppShellServices()
       destroyOtherMenus(*this, "destroyOtherMenus", kSvcRequired, nothing),
       freeMacroRequest(*this, "freeMacroRequest", kSvcRequired, nothing),
       hasTestPoints(*this, "hasTestPoints", kSvcStandIn, [](Workspace*) { return 0; },
-                    "the test-point editors are not built yet: Info Status shows no test points")
+                    "the test-point editors are not built yet: Info Status shows no test points"),
+      drcResultCount(*this, "drcResultCount", kSvcStandIn, none,
+                     "the DRC result list is not built yet: its commands stay greyed"),
+      analysisResultCount(*this, "analysisResultCount", kSvcStandIn, [](Workspace*, int) { return 0; },
+                          "the error control panel is not built yet: the analysis result commands stay greyed"),
+      panelSymbolCount(*this, "panelSymbolCount", kSvcStandIn, none,
+                       "the panel is not built yet: Report Symbol stays greyed"),
+      stepRepeatInUse(*this, "stepRepeatInUse", kSvcStandIn, none, "step and repeat is not built yet: it reads as unused"),
+      ncEnteredFromPanel(*this, "ncEnteredFromPanel", kSvcStandIn, none,
+                         "the NC editor state is not built yet: entered from CAM"),
+      aoiFlagFilePresent(*this, "aoiFlagFilePresent", kSvcStandIn, none,
+                         "the AOI job folder is not built yet: no flag file"),
+      ncToolTableCount(*this, "ncToolTableCount", kSvcStandIn, none, "the NC tool tables are not built yet: none exists")
 {
 }
 
