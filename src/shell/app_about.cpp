@@ -136,13 +136,11 @@ void Banner_Show(UiWindow* mainWindow, void*)
 
 void About_Command(Workspace* w)
 {
-    const AppShellServices& services = App_ShellServices();
-    if (services.hideCursor)
-        services.hideCursor(w);
+    AppShellServices& services = App_ShellServices();
+    services.hideCursor(w);
     App_ShowStatusText(w, Msg_GetText(300, 1));
     App_RunDialog(kAbout, w ? w->window->mainWindow : nullptr, About_DialogProc, 0);
     if (w)
         w->command->done = 1;
-    if (services.showCursorAtViewCentre)
-        services.showCursorAtViewCentre(w);
+    services.showCursorAtViewCentre(w);
 }

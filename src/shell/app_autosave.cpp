@@ -49,16 +49,11 @@ void App_AutosaveNow(Workspace* w)
     if (!w || w->command->commandId != 0)
         return;
     if (App_AnyEditorModified(w)) {
-        const AppShellServices& services = App_ShellServices();
-        if (services.autosaveDesign)
-            services.autosaveDesign(w);
-        else
-            App_StandIn("the design file writer is not built yet: autosave saves nothing");
+        App_ShellServices().autosaveDesign(w);
     }
     w->settings->autosaveCounter = 0;
     Ui_SetCursorShape(kUiCursorArrow);
-    if (App_ShellServices().rubberBandOff)
-        App_ShellServices().rubberBandOff(w);
+    App_ShellServices().rubberBandOff(w);
     App_ShowPrompt(w, 2);
 }
 

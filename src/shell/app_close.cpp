@@ -1,6 +1,7 @@
 // The close request and the destruction of the main window.
 #include "shell/internal/app_close.h"
 
+#include "dispatch/app_ui.h"
 #include "shell/app_file_menu.h"
 #include "shell/app_main.h"
 #include "shell/app_services.h"
@@ -12,16 +13,17 @@
 #include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_state.h"
 #include "platform/gdi/gdi_dc.h"
+#include "script/bas_run.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_queue.h"
 
 namespace {
 
-const AppShellServices& services() { return App_ShellServices(); }
+AppShellServices& services() { return App_ShellServices(); }
 
-void call(void (*service)(Workspace*), Workspace* w)
+void call(const Service<void(Workspace*)>& service, Workspace* w)
 {
-    if (service && w)
+    if (w)
         service(w);
 }
 
@@ -32,8 +34,7 @@ void destroyToolWindow(Workspace* w, UiWindow** slot, int commandId)
         return;
     Ui_DestroyWindow(*slot);
     *slot = nullptr;
-    if (services().setMenuCheck)
-        services().setMenuCheck(w, commandId, 0);
+    services().setMenuCheck(w, commandId, 0);
 }
 
 void destroyToolWindows(Workspace* w)
@@ -63,12 +64,9 @@ void releaseWindowResources(UiWindow* window, Workspace* w)
 int App_ConfirmClose(Workspace* w)
 {
     const char* caption = Msg_GetText(333, 6);
-    int mayClose = services().confirmLibraryItem ? services().confirmLibraryItem(w, caption) : 1;
-    if (!mayClose)
+    if (!services().confirmLibraryItem(w, caption))
         return 0;
-    if (services().confirmDesign)
-        return services().confirmDesign(w, caption);
-    return File_AskSave(w, caption, kFileAskExit);
+    return services().confirmDesign(w, caption);
 }
 
 namespace app_close {
@@ -78,7 +76,7 @@ int CloseRequest(Workspace* w)
     call(services().stopMacroRecording, w);
     if (w && w->command->busy)
         return 0;
-    if (services().isMacroSuspended && services().isMacroSuspended())
+    if (Bas_SuspendBoxShowing())
         return 0;
     return App_ConfirmClose(w);
 }
@@ -105,7 +103,7 @@ void Destroy(UiWindow* window, Workspace* w)
         filter.hook = 0;
     }
     if (!Path_UsesHtmlHelp())
-        call(services().helpQuit, w);
+        App_HelpQuit(w);
     call(services().freeMacroRequest, w);
     Ui_PostQuitMessage(0);
 }

@@ -293,7 +293,7 @@ void setMode(Workspace* w, UiWindow* d, int mode)
         if (s)
             s->previousReference = s->currentReference;
         // STAND-IN: the reference mark of relative entry is not drawn in the view yet.
-        App_StandIn("the reference mark of relative coordinate entry");
+        Svc_StandIn("the reference mark of relative coordinate entry");
     }
     CoordEntry& e = *entryOf(d);
     e.mode = mode;

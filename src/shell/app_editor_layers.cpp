@@ -98,7 +98,7 @@ void Call(void (*service)(Workspace*), Workspace* w, const char* standIn)
     if (service)
         service(w);
     else
-        App_StandIn(standIn);
+        Svc_StandIn(standIn);
 }
 
 bool Usable(const Workspace* w) { return w && w->settings && w->window && w->view && w->command; }

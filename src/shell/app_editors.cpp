@@ -97,7 +97,7 @@ void enterFixture(Workspace* w, int editor)
         return;
     }
     if (!svc().prepareFixture)
-        App_StandIn("the fixture editors are not built yet: their data is not prepared");
+        Svc_StandIn("the fixture editors are not built yet: their data is not prepared");
     if (w->editorMode == kEditorCam)
         Ed_ExitCam(w);
     w->settings->backSideShown = 0;

@@ -186,8 +186,5 @@ void Fext_Register()
     Cmd_RegisterOp(10172, opSetupPath);
     Cmd_RegisterImmediate(164, fextCommand);
     Model_Services().fileTypeExtension = modelExtension;
-    AppShellServices s = App_ShellServices();
-    if (!s.loadDesignDefaults)
-        s.loadDesignDefaults = loadDesignDefaults;
-    App_SetShellServices(s);
+    App_ShellServices().loadDesignDefaults = loadDesignDefaults;
 }

@@ -39,15 +39,7 @@ constexpr int kNameSize = 16; // a merged part's name: 15 characters
 constexpr char kAutoSaveName[] = "savetrazel.cam";
 constexpr int kAutoSaveCaption = 7; // the autosave's notice and the caption of its failure
 
-const AppShellServices& services() { return App_ShellServices(); }
-
-void call(void (*service)(Workspace*), Workspace* w, const char* missing)
-{
-    if (service)
-        service(w);
-    else if (missing)
-        App_StandIn(missing);
-}
+AppShellServices& services() { return App_ShellServices(); }
 
 void prompt(Workspace* w, int module, int number) { App_ShowStatusText(w, Msg_GetText(module, number)); }
 
@@ -67,7 +59,7 @@ void endNotice(Workspace* w)
 
 void refillLists(Workspace* w)
 {
-    call(services().refillToolBarLists, w, "the tool bar is not built yet: no D-code or layer list");
+    services().refillToolBarLists(w);
 }
 
 bool anyModified(const Workspace* w)
@@ -197,7 +189,8 @@ int File_AskSave(Workspace* w, const char* caption, int kind)
 {
     if (!w)
         return 0;
-    if (isLibraryEditor(w->editorMode) && services().confirmLibraryItem)
+    // Until the library editors are built, their modes ask about the design like any other.
+    if (isLibraryEditor(w->editorMode) && services().confirmLibraryItem.provided())
         return services().confirmLibraryItem(w, caption);
     if (w->editorMode == kEditorCam && Lib_AskSaveSymbolLibrary(w) == kLibAskCancelled)
         return 0;
@@ -219,7 +212,7 @@ int File_New(Workspace* w)
         return File_NewPanel(w);
     if (!Ws_NewDesign(w))
         return 0;
-    call(services().loadViewPreferences, w, "the preferences are not loaded: their values stay");
+    services().loadViewPreferences(w);
     // A new design starts from the defaults file when there is one; a refused file is reported
     // and changes nothing.
     Dsn_LoadDefaults(w, nullptr);
@@ -246,7 +239,7 @@ int File_Open(Workspace* w, const char* path)
     File_CheckExists(w, full, Msg_GetText(kMsg, 5));
     int read = 0;
     if (Path_Exists(full) && !Path_IsDirectory(full)) {
-        call(services().loadViewPreferences, w, "the preferences are not loaded: their values stay");
+        services().loadViewPreferences(w);
         notice(w, 3, full);
         // The reader checks the whole file first: a file it refuses leaves the design untouched.
         read = Dsn_OpenFile(w, full);

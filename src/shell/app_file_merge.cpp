@@ -105,7 +105,7 @@ void startMerge(Workspace* w, int32_t x, int32_t y)
     }
     Box box {};
     if (Dsn_ReadExtents(mergeOf(w).file, &box) && box.xmin <= box.xmax && box.ymin <= box.ymax) {
-        App_StandIn("the layer map of merged designs is not built yet: the merged layers keep their numbers");
+        Svc_StandIn("the layer map of merged designs is not built yet: the merged layers keep their numbers");
         mergeOf(w).box = box;
         rubberBandOn(w);
         mergeOf(w).armed = 1;
@@ -147,7 +147,6 @@ int32_t newPanelCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 int confirmDesign(Workspace* w, const char* caption) { return File_AskSave(w, caption, kFileAskExit); }
 int autosaveDesign(Workspace* w) { return File_AutoSave(w); }
-const char* designExtension(Workspace*) { return Path_TypeExtension(kFileTypeDesign); }
 
 } // namespace
 
@@ -234,14 +233,8 @@ void File_Register()
     Cmd_RegisterOp(10021, opSaveAs);
     Cmd_RegisterOp(10168, opMerge);
     Cmd_RegisterOp(10463, opMerge);
-    AppShellServices s = App_ShellServices();
-    if (!s.openDesignFile)
-        s.openDesignFile = File_Open;
-    if (!s.confirmDesign)
-        s.confirmDesign = confirmDesign;
-    if (!s.autosaveDesign)
-        s.autosaveDesign = autosaveDesign;
-    if (!s.designExtension)
-        s.designExtension = designExtension;
-    App_SetShellServices(s);
+    AppShellServices& s = App_ShellServices();
+    s.openDesignFile = File_Open;
+    s.confirmDesign = confirmDesign;
+    s.autosaveDesign = autosaveDesign;
 }

@@ -251,7 +251,7 @@ int Find_Dcode(Workspace* w)
     if (m == kEditorPart || m == kEditorSymbol) {
         // STAND-IN: the part and symbol editors keep no definition being edited yet, so there is
         // nothing of theirs to search.
-        App_StandIn("Find D-code in the part and symbol editors");
+        Svc_StandIn("Find D-code in the part and symbol editors");
     } else {
         collectDcode(w, Dcode_Current(w), &found);
     }

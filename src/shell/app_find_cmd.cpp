@@ -244,7 +244,7 @@ void startChooser(Workspace* w, int32_t kind)
                        : kind == kFindPadstack ? "the padstack chooser of Find Padstack"
                        : kind == kFindNet      ? "the net chooser of Find Net"
                                                : "the symbol list of Find Symbol";
-    App_StandIn(what);
+    Svc_StandIn(what);
     w->command->done = 1;
 }
 
@@ -270,7 +270,7 @@ void findCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute& 
             findOf(w).dcode = Dcode_Current(w);
         } else if (kind == kFindStepImage) {
             // STAND-IN: the tool bar's step-image list (controls 1226 and 1227) is not built yet.
-            App_StandIn("the step-image list of Find Step Image");
+            Svc_StandIn("the step-image list of Find Step Image");
             findOf(w).stepImage = -1;
             w->command->done = 1;
         } else {

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "shell/app_about.h"
+#include "shell/app_menus.h"
 #include "shell/app_services.h"
 #include "shell/app_version.h"
 #include "shell/app_window.h"
@@ -75,20 +76,6 @@ const AppDialogItem kInfoItems[] = {
 const AppDialogDesc kInfo {"INFO_DLG", "Info Status", 392, 40 + 14 * kRow + 12, kIdOk, kInfoItems,
                            static_cast<int>(sizeof kInfoItems / sizeof kInfoItems[0])};
 
-// STAND-IN until the editor titles come with the menus: the editors' names as the program calls them.
-const char* const kEditorNames[kEditorCount] = {"CAM Editor",          "Part Editor",  "Custom Aperture Editor",
-                                                "Flying Probe Editor", "Bed of Nails Editor", "NC Editor",
-                                                "Panel Editor",        "Symbol Editor"};
-
-const char* editorTitle(Workspace* w)
-{
-    if (App_ShellServices().editorTitle)
-        return App_ShellServices().editorTitle(w);
-    App_StandIn("the editor titles are not built yet: Info Status names the editor itself");
-    int mode = w->editorMode;
-    return mode >= 0 && mode < kEditorCount ? kEditorNames[mode] : "";
-}
-
 // The extents of the current editor's whole design; all four edges 0 when it has none.
 Box designExtents(Workspace* w)
 {
@@ -127,8 +114,7 @@ void fillDesign(UiWindow* dialog, Workspace* w)
     DesignData* d = Dsn_Of(w);
     App_SetItemCheck(dialog, kParts, d && d->comps.head);
     App_SetItemCheck(dialog, kNets, d && d->nets.head);
-    int testPoints = App_ShellServices().hasTestPoints ? App_ShellServices().hasTestPoints(w) : 0;
-    App_SetItemCheck(dialog, kTestPoints, testPoints);
+    App_SetItemCheck(dialog, kTestPoints, App_ShellServices().hasTestPoints(w));
 }
 
 } // namespace
@@ -139,7 +125,7 @@ UiResult Info_DialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, Ui
         Workspace* w = App_WorkspaceOfWindow(dialog);
         fillVersion(dialog);
         if (w) {
-            App_SetItemText(dialog, kEditorTitle, editorTitle(w));
+            App_SetItemText(dialog, kEditorTitle, App_EditorTitle(w));
             fillDesign(dialog, w);
         }
         return 0;

@@ -78,8 +78,7 @@ void applyDialog(UiWindow* dialog, Workspace* w)
     int32_t round = Ui_IsDlgButtonChecked(dialog, kRound) ? kFillRoundEnds : 0;
     if (round != (fillOf(w) & kFillRoundEnds))
         Cmd_RunOp(w, kOpEndCap, round, 0, 0, 0, 0, nullptr);
-    if (App_ShellServices().showCursorPosition)
-        App_ShellServices().showCursorPosition(w);
+    App_ShellServices().showCursorPosition(w);
     Ui_EndDialog(dialog, 1);
 }
 

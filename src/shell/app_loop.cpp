@@ -2,7 +2,11 @@
 // handlers of the main window that reach other subsystems.
 #include <vector>
 
+#include "dialogs/dlg_modeless.h"
+#include "dispatch/cmd_command.h"
+#include "shell/app_filetypes.h"
 #include "shell/app_main.h"
+#include "shell/app_menus.h"
 #include "shell/app_services.h"
 #include "shell/app_window.h"
 #include "core/app_workspace.h"
@@ -16,7 +20,7 @@
 
 namespace {
 
-const AppShellServices& services() { return App_ShellServices(); }
+AppShellServices& services() { return App_ShellServices(); }
 
 // The modeless windows of the window block, in the order the loop offers them a message.
 int offerToToolWindows(Workspace* w, UiMsg* msg)
@@ -44,8 +48,8 @@ bool isF1Event(int code, const UiMsg* msg)
 void App_DispatchMessage(Workspace* w, UiMsg* msg)
 {
     int taken = offerToToolWindows(w, msg);
-    if (!taken && services().modelessIsDialogMessage)
-        taken = services().modelessIsDialogMessage(msg);
+    if (!taken)
+        taken = Ui_ModelessIsDialogMessage(msg);
     if (taken)
         return;
     Ui_TranslateMessage(msg);
@@ -118,23 +122,14 @@ UiResult App_MsgFilterHook(int code, UiWParam wParam, UiMsg* msg)
 
 void App_HelpForContext(Workspace* w)
 {
-    if (services().showHelp)
-        services().showHelp(w);
-    else
-        App_StandIn("the help viewer is not built yet: F1 shows nothing");
+    services().showHelp(w);
 }
 
 void App_ShowPrompt(Workspace* w, int prompt) { App_ShowStatusText(w, Msg_GetPrompt(prompt)); }
 
 void App_ShowStatusText(Workspace* w, const char* text)
 {
-    if (services().setPrompt) {
-        services().setPrompt(w, text);
-        return;
-    }
-    App_StandIn("the status bar is not built yet: prompts are kept but not shown");
-    if (w && w->settings && w->drawAsYouGo)
-        Str_CopyN(w->settings->prompt, text, kWsLineTextSize);
+    services().setPrompt(w, text);
 }
 
 void App_OpenCommandLineFile(UiWindow* window)
@@ -144,23 +139,16 @@ void App_OpenCommandLineFile(UiWindow* window)
     char path[kPathMax];
     Str_CopyN(path, run ? run->commandLine.design.c_str() : "", sizeof path);
     Path_MakeAbsolute(path, sizeof path);
-    if (!Path_HasExtension(path)) {
-        const char* extension = services().designExtension ? services().designExtension(w) : "cam";
-        Path_AddExtension(path, extension, sizeof path);
-    }
-    if (services().openDesignFile) {
-        services().openDesignFile(w, path);
-    } else {
-        App_StandIn("the design file reader is not built yet: the command-line design is not opened");
-        Msg_ReportMessage(kSevWarning, 333, 10, path);
-    }
+    if (!Path_HasExtension(path))
+        Path_AddExtension(path, Path_TypeExtension(kFileTypeDesign), sizeof path);
+    services().openDesignFile(w, path);
     App_ShowPrompt(w, 2);
 }
 
 int App_OnInitMenuPopup(UiWindow* window, uintptr_t menu, int, int isWindowMenu)
 {
-    if (!isWindowMenu && services().menuPopupState)
-        services().menuPopupState(App_WorkspaceOfWindow(window), menu);
+    if (!isWindowMenu)
+        Menu_UpdatePopup(App_WorkspaceOfWindow(window), reinterpret_cast<UiMenu*>(menu));
     return 0;
 }
 
@@ -171,18 +159,16 @@ int App_OnMouseMove(UiWindow* window, int32_t x, int32_t y, uint32_t keyFlags)
         return 1;
     w->mouse->x = x;
     w->mouse->y = y;
-    if (services().cursorFollowMouse)
-        services().cursorFollowMouse(w, x, y);
-    if (services().ctrlSelect)
-        services().ctrlSelect(w, (keyFlags & kMkControl) ? 1 : 0);
+    services().cursorFollowMouse(w, x, y);
+    if (keyFlags & kMkControl)
+        Cmd_BeginCtrlSelect(w);
+    else
+        Cmd_EndCtrlSelect(w);
     return 1;
 }
 
 void Cur_MoveByArrowKey(Workspace* w, uint32_t key)
 {
     const ShellState* s = app_shell::Find(w);
-    if (services().moveCursorByArrowKey)
-        services().moveCursorByArrowKey(w, key, s ? s->arrowRepeat : 1);
-    else
-        App_StandIn("the view and cursor are not built yet: arrow keys do not move the cursor");
+    services().moveCursorByArrowKey(w, key, s ? s->arrowRepeat : 1);
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "script/bas_run.h"
+#include "script/mac_record.h"
 #include "shell/app_services.h"
 #include "core/app_workspace.h"
 #include "shell/internal/app_shell_state.h"
@@ -13,24 +15,7 @@
 
 namespace {
 
-MenuStateQueries g_queries = {};
-
-// Asks a query; a missing one answers 0 and notes its stand-in once.
-int ask(int (*query)(Workspace*), Workspace* w, const char* standIn)
-{
-    if (query)
-        return query(w);
-    App_StandIn(standIn);
-    return 0;
-}
-
-int results(Workspace* w, int kind)
-{
-    if (g_queries.analysisResultCount)
-        return g_queries.analysisResultCount(w, kind);
-    App_StandIn("the error control panel is not built yet: the analysis result commands stay greyed");
-    return 0;
-}
+AppShellServices& services() { return App_ShellServices(); }
 
 bool hasComposite(Workspace* w)
 {
@@ -70,28 +55,28 @@ bool greyedById(Workspace* w, int32_t id)
 {
     int kind = resultKindOf(id);
     if (kind >= 0)
-        return results(w, kind) == 0;
+        return services().analysisResultCount(w, kind) == 0;
     switch (id) {
     case 300: return !Undo_CanUndo(w);
     case 301: return !Undo_CanRedo(w);
     case 408: case 687: case 688: return !hasComposite(w);
     case 506: case 515: case 537:
-        return ask(g_queries.drcResultCount, w, "the DRC result list is not built yet: its commands stay greyed") == 0;
-    case 574: return ask(g_queries.panelSymbolCount, w, "the panel is not built yet: Report Symbol stays greyed") == 0;
-    case 612: return ask(g_queries.stepRepeatInUse, w, "step and repeat is not built yet: it reads as unused") != 0;
+        return services().drcResultCount(w) == 0;
+    case 574: return services().panelSymbolCount(w) == 0;
+    case 612: return services().stepRepeatInUse(w) != 0;
     case 614: case 615: case 916:
-        return ask(g_queries.stepRepeatInUse, w, "step and repeat is not built yet: it reads as unused") == 0;
+        return services().stepRepeatInUse(w) == 0;
     case 622: case 1227: case 1228:
-        return ask(g_queries.ncEnteredFromPanel, w, "the NC editor state is not built yet: entered from CAM") != 0;
-    case 683: return ask(g_queries.aoiFlagFilePresent, w, "the AOI job folder is not built yet: no flag file") == 0;
+        return services().ncEnteredFromPanel(w) != 0;
+    case 683: return services().aoiFlagFilePresent(w) == 0;
     case 800: case 802: case 811: case 812: case 813: case 814: case 815: case 816: case 817:
-        return ask(g_queries.macroRecording, w, "the macro recorder is not built yet: nothing records") != 0;
+        return Mac_IsRecording() != 0;
     case 801: case 819:
-        return ask(g_queries.macroRecording, w, "the macro recorder is not built yet: nothing records") == 0;
+        return Mac_IsRecording() == 0;
     case 810: return w->markers[editor(w)].head == nullptr;
     case 1002: return compositeShownInCamOrPanel(w);
     case 1240: case 1263:
-        return ask(g_queries.ncToolTableCount, w, "the NC tool tables are not built yet: none exists") == 0;
+        return services().ncToolTableCount(w) == 0;
     default: return false;
     }
 }
@@ -115,9 +100,6 @@ int rotationIs(const Workspace* w, double degrees) { return std::fabs(w->setting
 
 } // namespace
 
-void Menu_SetStateQueries(const MenuStateQueries& queries) { g_queries = queries; }
-
-const MenuStateQueries& Menu_StateQueries() { return g_queries; }
 
 bool Menu_CommandGreyed(Workspace* w, int32_t id)
 {
@@ -127,7 +109,7 @@ bool Menu_CommandGreyed(Workspace* w, int32_t id)
         return true;
     if (greyedById(w, id))
         return true;
-    return greyedWhileMacroSuspended(id) && g_queries.macroSuspended && g_queries.macroSuspended(w);
+    return greyedWhileMacroSuspended(id) && Bas_SuspendBoxShowing();
 }
 
 int Menu_CommandCheckState(Workspace* w, int32_t id)
@@ -142,7 +124,7 @@ int Menu_CommandCheckState(Workspace* w, int32_t id)
     case 410: return w->window->statusBar != nullptr;
     case 411: return s->viewFilmBox[editor(w)] != 0;
     case 413: return w->window->layerBar != nullptr;
-    case 417: return g_queries.toolBarHelpOn ? g_queries.toolBarHelpOn(w) != 0 : s->toolBarHelp != 0;
+    case 417: return s->toolBarHelp != 0;
     case 418: return s->backSideShown != 0;
     case 430: return rotationIs(w, 0);
     case 431: return rotationIs(w, 90);

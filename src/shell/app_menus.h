@@ -56,25 +56,6 @@ bool Menu_IsLocked(Workspace* w);
 // In the CAM editor, once: the AOI pop-up at the end of the Utilities pop-up.
 void App_AddAoiSubmenu(Workspace* w);
 
-// What the greying rules ask of subsystems that are not built yet. A null entry is a STAND-IN
-// that answers as its comment says and is noted once on standard error.
-struct MenuStateQueries {
-    int (*macroRecording)(Workspace* w);        // null: 0
-    int (*macroSuspended)(Workspace* w);        // null: 0
-    int (*drcResultCount)(Workspace* w);        // null: 0 (the DRC items greyed)
-    int (*analysisResultCount)(Workspace* w, int kind); // not marked deleted; null: 0
-    int (*panelSymbolCount)(Workspace* w);      // null: 0
-    int (*stepRepeatInUse)(Workspace* w);       // null: 0
-    int (*ncEnteredFromPanel)(Workspace* w);    // null: 0
-    int (*aoiFlagFilePresent)(Workspace* w);    // null: 0
-    int (*ncToolTableCount)(Workspace* w);      // null: 0
-    int (*toolBarHelpOn)(Workspace* w);         // null: the settings block's switch
-};
-// Set replaces every entry; a module that answers some of them reads the table first and keeps
-// what others registered.
-void Menu_SetStateQueries(const MenuStateQueries& queries);
-const MenuStateQueries& Menu_StateQueries();
-
 // Title. The editor's title ends with a blank ("Part Editor "); App_EditorTitle gives the constant
 // text itself, App_GetEditorTitle copies it (at most size - 1 characters).
 const char* App_EditorTitle(const Workspace* w);

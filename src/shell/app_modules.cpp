@@ -82,14 +82,7 @@ void registerDisplay()
     Meas_RegisterCommands();
 
     Cur_SetPositionSink(Sb_SetCoordText);
-    AppShellServices shell = App_ShellServices();
-    if (!shell.showCursorPosition)
-        shell.showCursorPosition = Cur_ShowPosition;
-    if (!shell.paintView)
-        shell.paintView = View_Paint;
-    if (!shell.viewResized)
-        shell.viewResized = View_OnResize;
-    App_SetShellServices(shell);
+    App_ShellServices().showCursorPosition = Cur_ShowPosition;
     Pan_RegisterWindow();
 }
 

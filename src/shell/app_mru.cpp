@@ -267,12 +267,9 @@ void Mru_Register()
 {
     for (int32_t id = kMruDesignFirst; id <= kMruDesignLast; ++id)
         Cmd_RegisterImmediate(id, openDesignCommand);
-    AppShellServices s = App_ShellServices();
-    if (!s.loadRecentFiles)
-        s.loadRecentFiles = loadRecentFiles;
-    if (!s.saveRecentFiles)
-        s.saveRecentFiles = saveRecentFiles;
-    App_SetShellServices(s);
+    AppShellServices& s = App_ShellServices();
+    s.loadRecentFiles = loadRecentFiles;
+    s.saveRecentFiles = saveRecentFiles;
     MacPlayServices play = Mac_PlayServices();
     if (!play.recentMacroAdded)
         play.recentMacroAdded = Mru_AddMacro;

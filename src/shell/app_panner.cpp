@@ -42,8 +42,6 @@ constexpr int32_t kHeight = 75;
 const UiDlgItem kItems[] = {{kPanFrameControl, UiCtlKind::Picture, "", 0, 0, kWidth, kHeight}};
 const UiDlgTemplate kTemplate {"PAN_DLG", "Panoramic", kWidth, kHeight, 0, kItems, 1};
 
-void (*g_paintMainView)(Workspace*) = nullptr;
-
 UiWindow* mainOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
 
 // The current editor's view fields that the panner replaces for one paint or one click.
@@ -180,14 +178,6 @@ int32_t toggleCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
     return 1;
 }
 
-void paintMainViewAndPanner(Workspace* w)
-{
-    if (g_paintMainView)
-        g_paintMainView(w);
-    if (Pan_Window(w))
-        Pan_Paint(Pan_Window(w));
-}
-
 } // namespace
 
 UiWindow* Pan_Window(Workspace* w)
@@ -305,10 +295,4 @@ void Pan_RegisterWindow()
     EdSwitchServices editors = app_editors::Services();
     editors.hidePanner = [](Workspace* w, int hidden) { hidden ? Pan_Hide(w) : Pan_Show(w); };
     Ed_SetSwitchServices(editors);
-    AppShellServices shell = App_ShellServices();
-    if (shell.paintView != paintMainViewAndPanner) {
-        g_paintMainView = shell.paintView;
-        shell.paintView = paintMainViewAndPanner;
-        App_SetShellServices(shell);
-    }
 }

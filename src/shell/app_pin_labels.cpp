@@ -149,17 +149,17 @@ void PinLbl_Draw(Workspace* w, int32_t kind, void* object, NetNode* node)
     if (label && g_hooks.drawText)
         g_hooks.drawText(w, at.x, at.y, label->text);
     else if (label)
-        App_StandIn("pin labels: the label text cannot be drawn yet");
+        Svc_StandIn("pin labels: the label text cannot be drawn yet");
     if (kind == kPinLblVia) {
         if (g_hooks.flashVia)
             g_hooks.flashVia(w, object, at.x, at.y);
         else
-            App_StandIn("pin labels: the via padstack cannot be flashed yet");
+            Svc_StandIn("pin labels: the via padstack cannot be flashed yet");
     } else if (node) {
         if (g_hooks.drawNode)
             g_hooks.drawNode(w, node);
         else
-            App_StandIn("pin labels: the net node cannot be drawn yet");
+            Svc_StandIn("pin labels: the net node cannot be drawn yet");
     }
 }
 

@@ -326,8 +326,5 @@ void Pref_Register()
     Cmd_RegisterOp(kOpAutoSave, opAutoSave);
     Cmd_RegisterOp(kOpAutoSaveMinutes, opAutoSaveMinutes);
     Cmd_RegisterImmediate(kCmdPreferences, preferencesCommand);
-    AppShellServices s = App_ShellServices();
-    if (!s.loadViewPreferences)
-        s.loadViewPreferences = App_LoadViewPreferences;
-    App_SetShellServices(s);
+    App_ShellServices().loadViewPreferences = App_LoadViewPreferences;
 }

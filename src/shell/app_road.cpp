@@ -19,13 +19,6 @@
 
 namespace {
 
-template <class Fn>
-void fill(Fn*& entry, Fn* value)
-{
-    if (!entry)
-        entry = value;
-}
-
 int loadEditorMenu(Workspace* w, const char* name) { return App_SetEditorMenu(w, name); }
 
 // Marks go to the bar on the main window: at start-up the menus are attached in turn before the
@@ -37,19 +30,6 @@ void markAttached(Workspace* w, int commandId, int checked)
     UiMenu* bar = Ui_GetMenu(w->window->mainWindow);
     Ui_CheckMenuItem(bar, static_cast<uint32_t>(commandId), kMfByCommand | (checked ? kMfChecked : kMfUnchecked));
 }
-
-void popupState(Workspace* w, uintptr_t menu) { Menu_UpdatePopup(w, reinterpret_cast<UiMenu*>(menu)); }
-
-void ctrlSelect(Workspace* w, int begin)
-{
-    if (begin)
-        Cmd_BeginCtrlSelect(w);
-    else
-        Cmd_EndCtrlSelect(w);
-}
-
-// A constant text for each editor, so a caller may keep it.
-const char* editorTitle(Workspace* w) { return App_EditorTitle(w); }
 
 void itemEnabled(Workspace* w, int32_t id, int enabled) { (enabled ? App_EnableMenuItem : App_DisableMenuItem)(w, id); }
 
@@ -63,17 +43,12 @@ void undoItem(Workspace* w, int redo)
 
 void installServices()
 {
-    AppShellServices s = App_ShellServices();
-    fill(s.loadEditorMenu, loadEditorMenu);
-    fill(s.setMenuCheck, markAttached);
-    fill(s.setWindowTitle, App_UpdateTitle);
-    fill(s.routeInput, Cmd_OnInputEvent);
-    fill(s.ctrlSelect, ctrlSelect);
-    fill(s.menuPopupState, popupState);
-    fill(s.destroyOtherMenus, App_FreeOtherEditorMenus);
-    fill(s.helpQuit, App_HelpQuit);
-    fill(s.editorTitle, editorTitle);
-    App_SetShellServices(s);
+    AppShellServices& s = App_ShellServices();
+    s.loadEditorMenu = loadEditorMenu;
+    s.setMenuCheck = markAttached;
+    s.setWindowTitle = App_UpdateTitle;
+    s.routeInput = Cmd_OnInputEvent;
+    s.destroyOtherMenus = App_FreeOtherEditorMenus;
 }
 
 void installHooks()

@@ -1,36 +1,124 @@
-// The shell's service table and the one-line notes of its stand-ins.
+// The shell's services table: what each step does while its entry is unfilled.
 #include "shell/app_services.h"
 
-#include <cstdio>
-#include <set>
-#include <string>
+#include "shell/app_file_menu.h"
+#include "shell/app_version.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "core/ws_blocks.h"
+#include "model/workspace.h"
+#include "shell/internal/app_state.h"
 
 namespace {
 
-AppShellServices g_services = {};
-std::set<std::string>& reported()
+UiWindow* mainWindowOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
+
+void setProgramTitle(Workspace* w)
 {
-    static std::set<std::string> texts;
-    return texts;
+    char title[64];
+    Str_Format(title, sizeof title, "%s V %s", kAppProductName, App_VersionText());
+    Ui_SetWindowText(mainWindowOf(w), title);
 }
+
+int keepPrompt(Workspace* w, const char* text)
+{
+    if (w && w->settings && w->drawAsYouGo)
+        Str_CopyN(w->settings->prompt, text, kWsLineTextSize);
+    return 0;
+}
+
+void warnMacroNotPlayed(Workspace* w)
+{
+    AppRun* run = app_state::RunOf(mainWindowOf(w));
+    Msg_ReportMessage(kSevWarning, 333, 9, run ? run->commandLine.macro.c_str() : "");
+}
+
+int warnDesignNotOpened(Workspace*, const char* path)
+{
+    Msg_ReportMessage(kSevWarning, 333, 10, path);
+    return 0;
+}
+
+void nothing(Workspace*) {}
+int none(Workspace*) { return 0; }
 
 } // namespace
 
-void App_SetShellServices(const AppShellServices& services) { g_services = services; }
-
-const AppShellServices& App_ShellServices() { return g_services; }
-
-void App_ClearShellServices() { g_services = AppShellServices{}; }
-
-void App_StandIn(const char* text)
+AppShellServices::AppShellServices()
+    : SvcTable("shell"),
+      resetQualityStats(*this, "resetQualityStats", kSvcStandIn, [] {},
+                        "design-rule checks are not built yet: no database-quality statistics to reset"),
+      newMacroRequest(*this, "newMacroRequest", kSvcRequired, [](Workspace*) { return 1; }),
+      loadEditorMenu(*this, "loadEditorMenu", kSvcRequired, [](Workspace*, const char*) { return 0; }),
+      setupPrinter(*this, "setupPrinter", kSvcStandIn, nothing, "printing is not built yet: no printer or plotter set-up"),
+      createStatusBar(*this, "createStatusBar", kSvcRequired, nothing),
+      loadRecentFiles(*this, "loadRecentFiles", kSvcRequired, nothing),
+      setMenuCheck(*this, "setMenuCheck", kSvcRequired, [](Workspace*, int, int) {}),
+      refreshToolBarButton(*this, "refreshToolBarButton", kSvcStandIn, [](Workspace*, int) {},
+                           "the tool bar's button refresh is not built yet: the Auto Save button keeps its look"),
+      loadMacroAssignments(*this, "loadMacroAssignments", kSvcRequired, nothing),
+      showCursorPosition(*this, "showCursorPosition", kSvcRequired, nothing),
+      setWindowTitle(*this, "setWindowTitle", kSvcRequired, setProgramTitle),
+      loadViewPreferences(*this, "loadViewPreferences", kSvcRequired, nothing),
+      loadDesignDefaults(*this, "loadDesignDefaults", kSvcRequired, nothing),
+      refillToolBarLists(*this, "refillToolBarLists", kSvcRequired, nothing),
+      loadDefaultFont(*this, "loadDefaultFont", kSvcStandIn, [](Workspace*) { return 1; },
+                      "the stroke fonts are not built yet: SIMPLE.EFN is not loaded and there is no default font"),
+      setPrompt(*this, "setPrompt", kSvcRequired, keepPrompt),
+      queueMacroPlay(*this, "queueMacroPlay", kSvcRequired, [](Workspace*, const char*) { return 0; }),
+      runMacroRequest(*this, "runMacroRequest", kSvcRequired, warnMacroNotPlayed),
+      openDesignFile(*this, "openDesignFile", kSvcRequired, warnDesignNotOpened),
+      routeInput(*this, "routeInput", kSvcRequired, [](Workspace*, uint32_t, UiWParam) {}),
+      requestMacroInterrupt(*this, "requestMacroInterrupt", kSvcStandIn, nothing,
+                            "the macro interrupt is not built yet: Esc does not stop a playing macro"),
+      textEntryChar(*this, "textEntryChar", kSvcStandIn, [](Workspace*, int, uint32_t) {},
+                    "the text commands' typing is not built yet: typed characters are not collected"),
+      moveCursorByArrowKey(*this, "moveCursorByArrowKey", kSvcStandIn, [](Workspace*, uint32_t, int) {},
+                           "the view and cursor are not built yet: arrow keys do not move the cursor"),
+      cursorFollowMouse(*this, "cursorFollowMouse", kSvcStandIn, [](Workspace*, int32_t, int32_t) {},
+                        "the main window's mouse moves do not reach the cursor"),
+      destroyModeless(*this, "destroyModeless", kSvcRequired, [](Workspace*, UiWindow*) { return 0; }),
+      showHelp(*this, "showHelp", kSvcStandIn, nothing, "the help viewer is not built yet: F1 shows nothing"),
+      autosaveDesign(*this, "autosaveDesign", kSvcRequired, [](Workspace*) { return 0; }),
+      rubberBandOff(*this, "rubberBandOff", kSvcStandIn, nothing,
+                    "the autosave does not reach the rubber band: it stays as it was"),
+      hideCursor(*this, "hideCursor", kSvcStandIn, nothing, "the About box does not reach the cursor: it stays shown"),
+      showCursorAtViewCentre(*this, "showCursorAtViewCentre", kSvcStandIn, nothing,
+                             "the About box does not reach the cursor: it stays where it was"),
+      stopMacroRecording(*this, "stopMacroRecording", kSvcRequired, nothing),
+      confirmLibraryItem(*this, "confirmLibraryItem", kSvcStandIn, [](Workspace*, const char*) { return 1; },
+                         "the library editors are not built yet: no library item asks to be saved"),
+      confirmDesign(*this, "confirmDesign", kSvcRequired,
+                    [](Workspace* w, const char* caption) { return File_AskSave(w, caption, kFileAskExit); }),
+      saveRecentFiles(*this, "saveRecentFiles", kSvcRequired, nothing),
+      freeMacroKeys(*this, "freeMacroKeys", kSvcRequired, nothing),
+      freePrinter(*this, "freePrinter", kSvcStandIn, nothing, "printing is not built yet: no printer to free"),
+      freePanelContext(*this, "freePanelContext", kSvcStandIn, nothing,
+                       "the panel editor is not built yet: no panel context to free"),
+      destroyOtherMenus(*this, "destroyOtherMenus", kSvcRequired, nothing),
+      freeMacroRequest(*this, "freeMacroRequest", kSvcRequired, nothing),
+      hasTestPoints(*this, "hasTestPoints", kSvcStandIn, [](Workspace*) { return 0; },
+                    "the test-point editors are not built yet: Info Status shows no test points"),
+      drcResultCount(*this, "drcResultCount", kSvcStandIn, none,
+                     "the DRC result list is not built yet: its commands stay greyed"),
+      analysisResultCount(*this, "analysisResultCount", kSvcStandIn, [](Workspace*, int) { return 0; },
+                          "the error control panel is not built yet: the analysis result commands stay greyed"),
+      panelSymbolCount(*this, "panelSymbolCount", kSvcStandIn, none,
+                       "the panel is not built yet: Report Symbol stays greyed"),
+      stepRepeatInUse(*this, "stepRepeatInUse", kSvcStandIn, none, "step and repeat is not built yet: it reads as unused"),
+      ncEnteredFromPanel(*this, "ncEnteredFromPanel", kSvcStandIn, none,
+                         "the NC editor state is not built yet: entered from CAM"),
+      aoiFlagFilePresent(*this, "aoiFlagFilePresent", kSvcStandIn, none,
+                         "the AOI job folder is not built yet: no flag file"),
+      ncToolTableCount(*this, "ncToolTableCount", kSvcStandIn, none, "the NC tool tables are not built yet: none exists")
 {
-    if (!text || !reported().insert(text).second)
-        return;
-    std::fprintf(stderr, "[stand-in] %s\n", text);
 }
 
-int App_StandInCount() { return static_cast<int>(reported().size()); }
+namespace {
 
-bool App_StandInReported(const char* text) { return text && reported().count(text) > 0; }
+// Process-wide: the shell's one services table, filled once at start-up.
+AppShellServices g_services;
 
-void App_ResetStandIns() { reported().clear(); }
+} // namespace
+
+AppShellServices& App_ShellServices() { return g_services; }

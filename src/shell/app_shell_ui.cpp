@@ -54,31 +54,21 @@ void registerDialogShell()
     shell.dispatchMessage = App_DispatchMessage;
     shell.updateTitlePercent = App_UpdateTitlePercent;
     shell.updateTitle = App_UpdateTitle;
-    shell.requestMacroInterrupt = [](Workspace* w) {
-        if (App_ShellServices().requestMacroInterrupt)
-            App_ShellServices().requestMacroInterrupt(w);
-    };
+    shell.requestMacroInterrupt = [](Workspace* w) { App_ShellServices().requestMacroInterrupt(w); };
     Ui_SetDialogShell(shell);
     Ui_SetUnattendedCheck(App_MacroIsPlaying);
 }
 
 void registerShellServices()
 {
-    AppShellServices s = App_ShellServices();
-    fill(s.createStatusBar, +[](Workspace* w) {
+    AppShellServices& s = App_ShellServices();
+    s.createStatusBar = [](Workspace* w) {
         Sb_Toggle(w, 0);
         Tb_LoadHelpSetting(w); // the hover help of the tool bar and the status bar
-    });
-    fill(s.setPrompt, +[](Workspace* w, const char* text) { return Sb_SetPrompt(w, text); });
-    fill(s.layoutToolWindows, +[](Workspace* w) {
-        Tb_Place(w, Tb_Window(w));
-        Sb_Layout(w, Sb_Window(w));
-    });
-    fill(s.modelessIsDialogMessage, Ui_ModelessIsDialogMessage);
-    fill(s.destroyModeless, Ui_DestroyModeless);
-    fill(s.isMacroSuspended, Ui_IsMacroSuspended);
-    fill(s.refillToolBarLists, +[](Workspace* w) { Tb_PostRefresh(w); });
-    App_SetShellServices(s);
+    };
+    s.setPrompt = [](Workspace* w, const char* text) { return Sb_SetPrompt(w, text); };
+    s.destroyModeless = Ui_DestroyModeless;
+    s.refillToolBarLists = [](Workspace* w) { Tb_PostRefresh(w); };
 }
 
 void registerCommandHooks()

@@ -40,7 +40,7 @@ using Step = Next (*)(AppRun& run);
 // exit); null outside App_Main.
 AppRun* g_run = nullptr;
 
-const AppShellServices& services() { return App_ShellServices(); }
+AppShellServices& services() { return App_ShellServices(); }
 
 void destroyMainWindowForOutOfMemory(Workspace*)
 {
@@ -57,10 +57,7 @@ Next startMemory(AppRun&)
 
 Next resetQualityStats(AppRun&)
 {
-    if (services().resetQualityStats)
-        services().resetQualityStats();
-    else
-        App_StandIn("design-rule checks are not built yet: no database-quality statistics to reset");
+    services().resetQualityStats();
     return Next::Go;
 }
 
@@ -128,10 +125,6 @@ Next giveReportsWorkspace(AppRun& run)
 
 Next allocateMacroRequest(AppRun& run)
 {
-    if (!services().newMacroRequest) {
-        App_StandIn("the macro player is not built yet: no macro-play request slot");
-        return Next::Go;
-    }
     if (services().newMacroRequest(run.workspace))
         return Next::Go;
     Ui_SystemMessageBox(nullptr, "Unable to allocate Supervisor Memory", Msg_SeverityCaption(kSevWarning),
@@ -147,16 +140,12 @@ Next fillNameTables(AppRun& run)
 
 void loadMenu(AppRun& run, const char* name)
 {
-    if (services().loadEditorMenu)
-        services().loadEditorMenu(run.workspace, name);
-    else
-        App_StandIn("the editor menus are not built yet: the main window has no menu bar");
+    services().loadEditorMenu(run.workspace, name);
 }
 
 void setCheck(AppRun& run, int commandId, int checked)
 {
-    if (services().setMenuCheck)
-        services().setMenuCheck(run.workspace, commandId, checked);
+    services().setMenuCheck(run.workspace, commandId, checked);
 }
 
 Next loadCamMenu(AppRun& run)
@@ -165,19 +154,10 @@ Next loadCamMenu(AppRun& run)
     return Next::Go;
 }
 
-// Runs a service that takes the workspace, or notes its stand-in.
-Next callOrNote(AppRun& run, void (*service)(Workspace*), const char* standIn)
-{
-    if (service)
-        service(run.workspace);
-    else
-        App_StandIn(standIn);
-    return Next::Go;
-}
-
 Next setUpPrinter(AppRun& run)
 {
-    return callOrNote(run, services().setupPrinter, "printing is not built yet: no printer or plotter set-up");
+    services().setupPrinter(run.workspace);
+    return Next::Go;
 }
 
 Next createDesignData(AppRun& run)
@@ -196,12 +176,14 @@ Next showMainWindow(AppRun& run)
 
 Next createStatusBar(AppRun& run)
 {
-    return callOrNote(run, services().createStatusBar, "the status bar is not built yet");
+    services().createStatusBar(run.workspace);
+    return Next::Go;
 }
 
 Next loadRecentFiles(AppRun& run)
 {
-    return callOrNote(run, services().loadRecentFiles, "the recent-file lists are not built yet");
+    services().loadRecentFiles(run.workspace);
+    return Next::Go;
 }
 
 Next gridDisplayOn(AppRun& run)
@@ -240,48 +222,43 @@ Next loadStartMenus(AppRun& run)
     loadMenu(run, "CAMEdMenu");
     setCheck(run, 808, run.workspace ? run.workspace->command->macroSwitch808 : 0);
     setCheck(run, 408, 0);
-    if (services().refreshToolBarButton)
-        services().refreshToolBarButton(run.workspace, 408);
+    services().refreshToolBarButton(run.workspace, 408);
     return Next::Go;
 }
 
 Next loadMacroAssignments(AppRun& run)
 {
-    return callOrNote(run, services().loadMacroAssignments, "the macro player is not built yet: no macro key assignments");
+    services().loadMacroAssignments(run.workspace);
+    return Next::Go;
 }
 
 Next showCursorPosition(AppRun& run)
 {
-    return callOrNote(run, services().showCursorPosition, "the cursor is not built yet: no position in the status bar");
+    services().showCursorPosition(run.workspace);
+    return Next::Go;
 }
 
 Next setCaption(AppRun& run)
 {
-    if (services().setWindowTitle) {
-        services().setWindowTitle(run.workspace);
-        return Next::Go;
-    }
-    App_StandIn("the editor titles are not built yet: the caption names the program and its version");
-    char title[64];
-    Str_Format(title, sizeof title, "%s V %s", kAppProductName, App_VersionText());
-    Ui_SetWindowText(run.mainWindow, title);
+    services().setWindowTitle(run.workspace);
     return Next::Go;
 }
 
 Next loadViewPreferences(AppRun& run)
 {
-    return callOrNote(run, services().loadViewPreferences, "the view preferences are not built yet: defaults are in force");
+    services().loadViewPreferences(run.workspace);
+    return Next::Go;
 }
 
 Next loadDesignDefaults(AppRun& run)
 {
-    return callOrNote(run, services().loadDesignDefaults,
-                      "the design-defaults loader is not registered: the built-in defaults are in force");
+    services().loadDesignDefaults(run.workspace);
+    return Next::Go;
 }
 
 Next prepareEditing(AppRun& run)
 {
-    callOrNote(run, services().refillToolBarLists, "the tool bar is not built yet: no D-code or layer list");
+    services().refillToolBarLists(run.workspace);
     if (!run.workspace)
         return Next::Go;
     for (int editor = 0; editor < kEditorCount; ++editor)
@@ -294,10 +271,6 @@ Next prepareEditing(AppRun& run)
 
 Next loadDefaultFont(AppRun& run)
 {
-    if (!services().loadDefaultFont) {
-        App_StandIn("the stroke fonts are not built yet: SIMPLE.EFN is not loaded and there is no default font");
-        return Next::Go;
-    }
     if (services().loadDefaultFont(run.workspace))
         return Next::Go;
     Msg_ReportMessage(kSevError, 333, 3);
@@ -321,7 +294,7 @@ Next postRequests(AppRun& run)
     if (!line.design.empty())
         Ui_PostMessage(main, kWmCommand, kAppCmdOpenFile, 0);
     if (!line.macro.empty()) {
-        if (!services().queueMacroPlay || !services().queueMacroPlay(run.workspace, line.macro.c_str()))
+        if (!services().queueMacroPlay(run.workspace, line.macro.c_str()))
             Ui_PostMessage(main, kWmCommand, kAppCmdPlayMacro, 0);
     }
     if (line.render.requested)

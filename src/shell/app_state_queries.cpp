@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/app_services.h"
+#include "shell/app_menus.h"
 #include "shell/app_version.h"
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
@@ -25,8 +25,7 @@ namespace {
 
 void product(Workspace* w, BasValue* r)
 {
-    const AppShellServices& s = App_ShellServices();
-    Bas_SetString(r, s.editorTitle && w ? s.editorTitle(w) : "");
+    Bas_SetString(r, w ? App_EditorTitle(w) : "");
 }
 
 // The digits before the version text's first "." as a number (8.0 for "8.0.3"); 0 without a ".".

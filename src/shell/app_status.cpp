@@ -127,7 +127,7 @@ UiResult commandBar(Workspace* w, UiWindow* bar, int id, UiDlgProc proc)
         if (g_hooks.openCoordEntry)
             g_hooks.openCoordEntry(w);
         else
-            App_StandIn("the coordinate entry dialog is not built yet");
+            Svc_StandIn("the coordinate entry dialog is not built yet");
         return 1;
     }
     if (id == kSbCloseCommand)

@@ -423,7 +423,7 @@ void Tb_ShowCopies(Workspace* w)
 {
     char value[16];
     if (!g_hooks.copies)
-        App_StandIn("the copy count is kept by the editing commands, not built yet: the tool bar shows 1");
+        Svc_StandIn("the copy count is kept by the editing commands, not built yet: the tool bar shows 1");
     std::snprintf(value, sizeof value, "%d", g_hooks.copies ? g_hooks.copies(w) : 1);
     text(w, 1112, value);
 }

@@ -80,7 +80,7 @@ void fill(UiWindow* dialog, FilterState* s, const TbStateHooks& hooks)
     if (hooks.filterTexts)
         hooks.filterTexts(s->w, dcodes, toolRefs, tabIds);
     else
-        App_StandIn("the selection filter texts are kept by the editing commands, not built yet: shown empty");
+        Svc_StandIn("the selection filter texts are kept by the editing commands, not built yet: shown empty");
     Ui_SetDlgItemText(dialog, 1500, dcodes);
     Ui_SetDlgItemText(dialog, 1506, toolRefs);
     Ui_SetDlgItemText(dialog, 1507, tabIds);

@@ -327,7 +327,7 @@ void Tb_FillTabList(Workspace* w, int32_t)
     listReset(bar, 1192);
     // STAND-IN: the NC tab entries (with their list texts) come with the NC editor; until then
     // the list stays empty and says so.
-    App_StandIn("the NC tab list has no tab records yet: it comes with the NC editor");
+    Svc_StandIn("the NC tab list has no tab records yet: it comes with the NC editor");
 }
 
 void app_toolbar::fillLayerSpecs(Workspace* w)
@@ -378,7 +378,7 @@ void Tb_FillStiffeners(Workspace* w)
     listReset(bar, 1179);
     // STAND-IN: the fixture configuration holds no stiffener kinds yet (they come with the bed of
     // nails editor); the list stays empty and says so.
-    App_StandIn("the stiffener list has no stiffener kinds yet: they come with the fixture editors");
+    Svc_StandIn("the stiffener list has no stiffener kinds yet: they come with the fixture editors");
 }
 
 void Tb_FillNetList(Workspace* w, int withChoices)

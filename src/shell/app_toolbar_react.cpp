@@ -53,7 +53,7 @@ void missing(const char* what)
 {
     char text[160];
     std::snprintf(text, sizeof text, "%s is not built yet: it comes with its subsystem", what);
-    App_StandIn(text);
+    Svc_StandIn(text);
 }
 
 int32_t runningCommand(Workspace* w) { return w->command ? w->command->commandId : 0; }

@@ -41,7 +41,7 @@ void indicator(Workspace* w, int shown)
     if (vs().showGraphicsOffIndicator)
         vs().showGraphicsOffIndicator(w, shown);
     else
-        App_StandIn("the Graphics Off indicator is not built yet: graphics off shows nothing");
+        Svc_StandIn("the Graphics Off indicator is not built yet: graphics off shows nothing");
 }
 
 } // namespace

@@ -90,8 +90,7 @@ UiResult modeProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
     if (id == kIdOk) {
         int changed = applyModeSwitch(dialog, w, kFillMode, w->settings->fillMode, kOpSetFillMode);
         changed |= applyModeSwitch(dialog, w, kTransparency, w->settings->transparentMode, kOpSetTransparent);
-        if (App_ShellServices().showCursorPosition)
-            App_ShellServices().showCursorPosition(w);
+        App_ShellServices().showCursorPosition(w);
         Ui_EndDialog(dialog, changed);
     } else if (id == kIdCancel) {
         Ui_EndDialog(dialog, 0);

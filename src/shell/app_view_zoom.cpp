@@ -31,7 +31,7 @@ void setCentre(Workspace* w, int32_t x, int32_t y)
 {
     if (vs().setCentre)
         return vs().setCentre(w, x, y);
-    App_StandIn("the view is not built yet: the centre is stored without a screen fit");
+    Svc_StandIn("the view is not built yet: the centre is stored without a screen fit");
     w->view->centre[app_view::Editor(w)] = WsXY {x, y};
 }
 
@@ -41,7 +41,7 @@ void setWorldSize(Workspace* w, double width, double height)
         vs().setWorldSize(w, width, height, app_view::Editor(w));
         return;
     }
-    App_StandIn("the view is not built yet: world sizes are stored without their limits");
+    Svc_StandIn("the view is not built yet: world sizes are stored without their limits");
     w->view->worldSize[app_view::Editor(w)] =
         WsXY {static_cast<int32_t>(std::fabs(width)), static_cast<int32_t>(std::fabs(height))};
 }
@@ -51,7 +51,7 @@ void pushHistory(Workspace* w)
     if (vs().pushHistory)
         vs().pushHistory(w);
     else
-        App_StandIn("the view is not built yet: views are not kept for Previous");
+        Svc_StandIn("the view is not built yet: views are not kept for Previous");
 }
 
 void prompt(Workspace* w, int number) { App_ShowStatusText(w, Msg_GetText(570, number)); }
@@ -214,7 +214,7 @@ void View_SetServices(const ViewServices& services) { g_services = services; }
 int View_ExtentsWithFilmBox(Workspace* w, ViewBox* box)
 {
     if (!vs().visibleExtents) {
-        App_StandIn("the extents are not built yet: All and Film Box find nothing to show");
+        Svc_StandIn("the extents are not built yet: All and Film Box find nothing to show");
         return 0;
     }
     if (!vs().visibleExtents(w, box))
@@ -318,7 +318,7 @@ void View_CloseUp(Workspace* w, int32_t x, int32_t y)
     if (vs().setCloseSize)
         vs().setCloseSize(w);
     else
-        App_StandIn("the view is not built yet: the close-up keeps the view's size");
+        Svc_StandIn("the view is not built yet: the close-up keeps the view's size");
     setCentre(w, x, y);
     app_view::RefreshAtCentre(w);
     app_view::ShowCursor(w);

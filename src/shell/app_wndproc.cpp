@@ -1,8 +1,13 @@
 // The main window procedure: the reactions of the one main window to its messages.
+#include "display/disp_pass.h"
+#include "display/disp_view.h"
 #include "shell/app_about.h"
 #include "shell/app_main.h"
+#include "shell/app_panner.h"
 #include "shell/app_services.h"
 #include "shell/app_render_cmd.h"
+#include "shell/app_status.h"
+#include "shell/app_toolbar.h"
 #include "shell/app_window.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -19,7 +24,7 @@ constexpr int kCmdAddText = 205;
 constexpr int kCmdLineText = 228;
 constexpr int kCmdChangeText = 330;
 
-const AppShellServices& services() { return App_ShellServices(); }
+AppShellServices& services() { return App_ShellServices(); }
 
 bool macroRuns(const Workspace* w) { return w && w->command && w->command->busy; }
 
@@ -35,10 +40,7 @@ bool isArrowKey(UiWParam key) { return key >= kVkLeft && key <= kVkDown; }
 
 void routeInput(Workspace* w, uint32_t message, UiWParam wParam)
 {
-    if (services().routeInput)
-        services().routeInput(w, message, wParam);
-    else
-        App_StandIn("the command dispatch is not built yet: keys, buttons and menu commands do nothing");
+    services().routeInput(w, message, wParam);
 }
 
 UiResult onSize(UiWindow* window, UiWParam wParam, UiLParam lParam, Workspace* w)
@@ -46,25 +48,27 @@ UiResult onSize(UiWindow* window, UiWParam wParam, UiLParam lParam, Workspace* w
     if (wParam != kSizeMinimized && w) {
         w->window->sizeChanged = 1;
         w->settings->viewNeedsRepaint = 1;
-        if (services().viewResized)
-            services().viewResized(w, static_cast<int32_t>(Ui_ParamLow(lParam)), static_cast<int32_t>(Ui_ParamHigh(lParam)));
-        if (services().layoutToolWindows)
-            services().layoutToolWindows(w);
+        View_OnResize(w, static_cast<int32_t>(Ui_ParamLow(lParam)), static_cast<int32_t>(Ui_ParamHigh(lParam)));
+        Tb_Place(w, Tb_Window(w));
+        Sb_Layout(w, Sb_Window(w));
     }
     return Ui_DefWindowProc(window, kWmSize, wParam, lParam);
 }
 
 UiResult onPaint(UiWindow* window, Workspace* w)
 {
-    if (services().paintView && w)
-        services().paintView(w);
+    if (w) {
+        View_Paint(w);
+        if (UiWindow* panner = Pan_Window(w))
+            Pan_Paint(panner);
+    }
     return Ui_DefWindowProc(window, kWmPaint, 0, 0);
 }
 
 UiResult onKeyDown(UiWindow* window, UiWParam key, UiLParam lParam, Workspace* w)
 {
     if (macroRuns(w)) {
-        if (key == kVkEscape && services().requestMacroInterrupt)
+        if (key == kVkEscape)
             services().requestMacroInterrupt(w);
         return Ui_DefWindowProc(window, kWmKeyDown, key, lParam);
     }
@@ -96,7 +100,7 @@ UiResult onKeyUp(UiWindow* window, UiWParam key, UiLParam lParam, Workspace* w)
 
 UiResult onChar(UiWindow* window, UiWParam character, UiLParam lParam, Workspace* w)
 {
-    if (collectingText(w, false) && services().textEntryChar)
+    if (collectingText(w, false))
         services().textEntryChar(w, w->command->commandId, static_cast<uint32_t>(character));
     return Ui_DefWindowProc(window, kWmChar, character, lParam);
 }
@@ -104,21 +108,7 @@ UiResult onChar(UiWindow* window, UiWParam character, UiLParam lParam, Workspace
 void closeModeless(Workspace* w, UiLParam lParam)
 {
     auto* dialog = reinterpret_cast<UiWindow*>(lParam);
-    if (services().destroyModeless)
-        services().destroyModeless(w, dialog);
-    else
-        App_StandIn("the modeless dialog registry is not built yet: a dialog's close request leaves it open");
-}
-
-void playMacroRequest(UiWindow* window, Workspace* w)
-{
-    if (services().runMacroRequest) {
-        services().runMacroRequest(w);
-        return;
-    }
-    App_StandIn("the macro player is not built yet: the command-line macro is not played");
-    AppRun* run = app_state::RunOf(window);
-    Msg_ReportMessage(kSevWarning, 333, 9, run ? run->commandLine.macro.c_str() : "");
+    services().destroyModeless(w, dialog);
 }
 
 UiResult onCommand(UiWindow* window, UiWParam wParam, UiLParam lParam, Workspace* w)
@@ -134,7 +124,7 @@ UiResult onCommand(UiWindow* window, UiWParam wParam, UiLParam lParam, Workspace
         closeModeless(w, lParam);
         return Ui_DefWindowProc(window, kWmCommand, wParam, lParam);
     case kAppCmdPlayMacro:
-        playMacroRequest(window, w);
+        services().runMacroRequest(w);
         return Ui_DefWindowProc(window, kWmCommand, wParam, lParam);
     case kAppCmdOpenFile:
         App_OpenCommandLineFile(window);

@@ -90,7 +90,7 @@ TEST(WorkstationOnQt, MainWindowOpensShowsTheBannerAndClosesThroughShutDown)
     ASSERT_TRUE(Os_ReadFile((base.path() + "/trazel32.ini").c_str(), settings));
     EXPECT_NE(settings.find("Maximized=Yes"), std::string::npos) << settings;
 
-    App_ResetStandIns();
+    Svc_ForgetReports();
     UiQt_Uninstall();
     Gdi_Shutdown();
     unsetenv("TRAZEL");

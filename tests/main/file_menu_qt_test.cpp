@@ -97,7 +97,7 @@ TEST(FileMenuOnQt, SaveAsFromTheMenuWritesTheNamedFile)
     ASSERT_TRUE(Os_ReadFile((base.path() + "/trazel32.ini").c_str(), settings));
     EXPECT_NE(settings.find("mrupcb1=" + g_target), std::string::npos);
 
-    App_ResetStandIns();
+    Svc_ForgetReports();
     UiQt_Uninstall();
     Gdi_Shutdown();
     unsetenv("TRAZEL");

@@ -109,13 +109,14 @@ TEST_F(InfoDialogTest, AboutNamesTheFamilyAndVersionAndSetsTheDoneFlag)
     EXPECT_EQ(w_->command->done, 1);
 }
 
-// An empty design shows 0 for every extent and for width and height, and no parts or nets.
+// An empty design shows 0 for every extent and for width and height, and no parts or nets; the
+// editor is named by its title, as the title bar names it.
 TEST_F(InfoDialogTest, InfoStatusOfAnEmptyDesign)
 {
     Str_CopyN(w_->fileNames[kEditorCam], "/work/boards/panel7.cam", kWsPathSize);
     UiWindow* info = open(Info_Template(), Info_DialogProc);
     const std::vector<std::pair<int, std::string>> expected {
-        {1014, "CAM Editor"},       {1000, "7.5"},        {1017, "Build Number:"}, {1016, "195"},
+        {1014, "Trazel "},          {1000, "7.5"},        {1017, "Build Number:"}, {1016, "195"},
         {1001, "May 24 2002  13:30:41"}, {1015, "Windows NT/95"}, {1002, "panel7.cam"}, {1004, "mil"},
         {1009, "mil"},              {1005, "0.0:0.0"},    {1006, "0.0:0.0"},       {1008, "0.0"},
         {1007, "0.0"},

@@ -86,9 +86,7 @@ protected:
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         App_RegisterFindAndEntry();
-        AppShellServices shell = App_ShellServices();
-        shell.destroyModeless = Ui_DestroyModeless; // the main loop closes modeless dialogs
-        App_SetShellServices(shell);
+        App_ShellServices().destroyModeless = Ui_DestroyModeless; // the main loop closes modeless dialogs
         Snap_RegisterServices();
         View_RegisterCommands();
         ViewServices view{};
@@ -214,12 +212,10 @@ TEST_F(CoordEntryTest, BadNumbersAreRefusedAndNothingIsSent)
     std::vector<std::string> prompts;
     static std::vector<std::string>* sink = nullptr;
     sink = &prompts;
-    AppShellServices services = App_ShellServices();
-    services.setPrompt = [](Workspace*, const char* t) {
+    App_ShellServices().setPrompt = [](Workspace*, const char* t) {
         sink->push_back(t);
         return 1;
     };
-    App_SetShellServices(services);
     for (const char* bad : {"1.2.3", "1 2", "57", "-"}) {
         type(kCoordX, "0");
         type(kCoordY, bad);

@@ -50,9 +50,7 @@ protected:
         AppTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         App_RegisterFindAndEntry(); // the selections slot before the workspace is built
-        AppShellServices shell = App_ShellServices();
-        shell.destroyModeless = Ui_DestroyModeless; // the main loop closes modeless dialogs
-        App_SetShellServices(shell);
+        App_ShellServices().destroyModeless = Ui_DestroyModeless; // the main loop closes modeless dialogs
         ASSERT_TRUE(App_RegisterMainClass());
         main_ = Ui_CreateWindow(kAppMainClass, "", kWsOverlappedWindow | kWsVisible, 0, 0, 800, 600, nullptr, 0, nullptr);
         ASSERT_NE(main_, nullptr);

@@ -65,7 +65,6 @@ protected:
         Mac_SetPlayServices(nullptr);
         Bas_SetCommandServices(nullptr);
         Cmd_Services().restore(savedHooks_);
-        Menu_SetStateQueries(MenuStateQueries {});
         for (int mode = 0; mode < kEditorCount; ++mode)
             App_DestroyMenu(w_, mode);
         ShellWindowTest::TearDown();

@@ -30,7 +30,6 @@ protected:
         Mac_SetRecorderServices(nullptr);
         Bas_SetCommandServices(nullptr);
         Cmd_Services().restore(savedHooks_);
-        Menu_SetStateQueries(MenuStateQueries {});
         for (int mode = 0; mode < kEditorCount; ++mode)
             App_DestroyMenu(w_, mode);
         ShellWindowTest::TearDown();
@@ -70,19 +69,6 @@ TEST_F(MacroRegistrationTest, RecordAndStopGreyingFollowsTheRecording)
     Mac_CloseRecording(w_);
     EXPECT_FALSE(greyedInMacroMenu(kMacCmdRecord));
     EXPECT_TRUE(greyedInMacroMenu(kMacCmdStop));
-}
-
-int alwaysRecording(Workspace*) { return 1; }
-
-TEST_F(MacroRegistrationTest, AQueryRegisteredEarlierIsKept)
-{
-    MenuStateQueries q {};
-    q.macroRecording = alwaysRecording;
-    Menu_SetStateQueries(q);
-    App_RegisterMacroPlayer();
-    EXPECT_EQ(Menu_StateQueries().macroRecording, alwaysRecording);
-    EXPECT_NE(Menu_StateQueries().macroSuspended, nullptr);
-    EXPECT_TRUE(greyedInMacroMenu(kMacCmdRecord));
 }
 
 } // namespace

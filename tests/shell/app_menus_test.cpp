@@ -8,6 +8,7 @@
 #include "model/design_data.h"
 #include "model/part_def.h"
 #include "platform/ui/ui_menu.h"
+#include "script/mac_record.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -22,7 +23,6 @@ protected:
     void TearDown() override
     {
         Menu_UnlockMenuBar(w_);
-        Menu_SetStateQueries(MenuStateQueries {});
         for (int mode = 0; mode < kEditorCount; ++mode)
             App_DestroyMenu(w_, mode);
         ShellWindowTest::TearDown();
@@ -100,19 +100,15 @@ TEST_F(MenuTest, GreyingByEditorAndState)
         EXPECT_EQ(greyed(stateAfterOpening(row.editor, row.id)), row.greyed) << row.editor << " " << row.id << ": " << row.why;
 }
 
-int recording(Workspace*) { return 1; }
-int fromPanel(Workspace*) { return 1; }
-
 TEST_F(MenuTest, GreyingFollowsTheQueriesOfOtherSubsystems)
 {
-    MenuStateQueries q {};
-    q.macroRecording = recording;
-    q.ncEnteredFromPanel = fromPanel;
-    Menu_SetStateQueries(q);
+    ASSERT_EQ(Mac_OpenRecording(w_, (root_.path() + "/r.mac").c_str()), 1);
+    App_ShellServices().ncEnteredFromPanel = [](Workspace*) { return 1; };
     EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 800)));
     EXPECT_FALSE(greyed(stateAfterOpening(kEditorCam, 801)));
     EXPECT_TRUE(greyed(stateAfterOpening(kEditorNc, 622)));
     EXPECT_TRUE(greyed(stateAfterOpening(kEditorNc, 1227)));
+    Mac_CloseRecording(w_);
 }
 
 TEST_F(MenuTest, MaskSliversGreyOnlyWhileTheCompositeShowsInCam)
@@ -219,12 +215,10 @@ TEST_F(MenuTest, TitleOfAnUntitledCamDesignAndOfThePartEditor)
 // changes; a shared buffer would show the second editor's title in the first text.
 TEST_F(MenuTest, EditorTitleReadEarlierKeepsItsText)
 {
-    App_InstallRoad();
-    ASSERT_NE(App_ShellServices().editorTitle, nullptr);
     w_->editorMode = kEditorPart;
-    const char* part = App_ShellServices().editorTitle(w_);
+    const char* part = App_EditorTitle(w_);
     w_->editorMode = kEditorNc;
-    const char* nc = App_ShellServices().editorTitle(w_);
+    const char* nc = App_EditorTitle(w_);
     EXPECT_STREQ(part, "Part Editor ");
     EXPECT_STREQ(nc, "NC Editor ");
 }

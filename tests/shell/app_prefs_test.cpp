@@ -201,7 +201,7 @@ TEST_F(PrefTest, SetEditorWritesTheKeyOnlyWhileAMacroPlays)
 // backups and the tab width, and the palette. Keys that are missing keep what is in force.
 TEST_F(PrefTest, ViewPreferencesReadHelpBackupsTabAndColours)
 {
-    ASSERT_NE(App_ShellServices().loadViewPreferences, nullptr);
+    ASSERT_TRUE(App_ShellServices().loadViewPreferences.provided());
     Pref_WriteString("ViewSettings", Msg_GetText(553, 20), Msg_GetText(553, 11));
     Pref_WriteString("Preferences", "BackupFiles", "Off");
     Pref_WriteString("Preferences", "Spaces_Per_Tab", "8");
@@ -214,7 +214,7 @@ TEST_F(PrefTest, ViewPreferencesReadHelpBackupsTabAndColours)
     EXPECT_EQ(Disp_PaletteColor(w_, 4), 0x00FF00u);
     EXPECT_EQ(Disp_PaletteColor(w_, 0), 0x0000FFu) << "a missing key keeps its entry";
     EXPECT_FALSE(
-        App_StandInReported("the view and colour preferences are not loaded yet: their defaults are in force"));
+        Svc_StandInReported("the view and colour preferences are not loaded yet: their defaults are in force"));
 }
 
 } // namespace

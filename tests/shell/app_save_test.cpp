@@ -36,9 +36,7 @@ protected:
     {
         FileMenuTest::SetUp();
         promptsShown().clear();
-        AppShellServices shell = App_ShellServices();
-        shell.setPrompt = recordPrompt;
-        App_SetShellServices(shell);
+        App_ShellServices().setPrompt = recordPrompt;
         // As start-up registers it: the save's prompts go to the status line.
         Dsn_SetPromptHook(App_ShowStatusText);
     }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/svc_table.h"
 #include "shell/app_cmdline.h"
 #include "shell/app_names.h"
 #include "shell/app_window.h"
@@ -22,9 +23,9 @@ void note(const std::string& entry) { g_log.push_back(entry); }
 
 // Services that write what they are asked into the log, so one run shows the order of every
 // start-up step together with the subsystem calls made inside it.
-AppShellServices recordingServices()
+void useRecordingServices()
 {
-    AppShellServices s {};
+    AppShellServices& s = App_ShellServices();
     s.resetQualityStats = [] { note("quality stats"); };
     s.newMacroRequest = [](Workspace*) { return note("macro slot"), 1; };
     s.loadEditorMenu = [](Workspace*, const char* name) { return note(std::string("menu ") + name), 1; };
@@ -63,7 +64,22 @@ AppShellServices recordingServices()
     s.freePanelContext = [](Workspace*) { note("free panel"); };
     s.destroyOtherMenus = [](Workspace*) { note("destroy other menus"); };
     s.freeMacroRequest = [](Workspace*) { note("free macro slot"); };
-    return s;
+}
+
+// Start-up registers the shell's own services before its first step: the recording takes their
+// place from the first step on.
+void recordFromFirstStep(int step)
+{
+    if (step == 1)
+        useRecordingServices();
+    note("step " + std::to_string(step));
+}
+
+void recordWithFailingFont(int step)
+{
+    recordFromFirstStep(step);
+    if (step == 1)
+        App_ShellServices().loadDefaultFont = [](Workspace*) { return note("font fails"), 0; };
 }
 
 // What the first design holds once start-up has read the defaults: the unit, the layers' types
@@ -114,10 +130,9 @@ protected:
 TEST_F(StartupTest, StartRunsTheStepsInOrderAndHandlesOpenThenMacroThenBanner)
 {
     useSettings("trazel32.ini");
-    App_SetShellServices(recordingServices());
     ASSERT_GT(UiResponder_AnswerDialog("BannerDlg"), 0);
 
-    EXPECT_EQ(start({"-headless", "board", "-Mplay.mac"}), 0);
+    EXPECT_EQ(start({"-headless", "board", "-Mplay.mac"}, recordFromFirstStep), 0);
 
     const std::vector<std::string> expected {
         "step 1", "step 2", "quality stats", "step 3", "step 4", "step 5", "step 6", "step 7", "step 8",
@@ -135,14 +150,17 @@ TEST_F(StartupTest, StartRunsTheStepsInOrderAndHandlesOpenThenMacroThenBanner)
     EXPECT_EQ(UiResponder_Pending(), 0) << "the banner was shown";
 }
 
-// With no subsystem registered every missing step is a reported stand-in, none is fatal (not even
-// the missing default font), and the headless run closes its window and ends with code 0.
+// With only what App_Main registers itself, every missing step reports itself (a stand-in, or an
+// entry of the shell's table left unregistered), none is fatal (not even the missing default
+// font), and the headless run closes its window and ends with code 0.
 TEST_F(StartupTest, StartWithoutSubsystemsReportsStandInsAndEndsNormally)
 {
     EXPECT_EQ(start({"-headless"}), 0);
-    EXPECT_TRUE(App_StandInReported(
+    EXPECT_TRUE(Svc_StandInReported(
         "the stroke fonts are not built yet: SIMPLE.EFN is not loaded and there is no default font"));
-    EXPECT_TRUE(App_StandInReported("the editor menus are not built yet: the main window has no menu bar"));
+    std::vector<std::string> unregistered = Svc_Unregistered();
+    EXPECT_NE(std::find(unregistered.begin(), unregistered.end(), "shell.loadEditorMenu"), unregistered.end())
+        << "the menus were not registered: the start-up went on without a menu bar";
     EXPECT_EQ(g_log.back(), "step 32");
     EXPECT_EQ(setting("TRAZEL", "Maximized"), "Yes") << "the close ran the destruction, which wrote it";
 }
@@ -151,16 +169,13 @@ TEST_F(StartupTest, StartWithoutSubsystemsReportsStandInsAndEndsNormally)
 // window's destruction runs as soon as the loop does, and the program ends with code 0.
 TEST_F(StartupTest, DefaultFontThatFailsIsReportedAndEndsTheProgram)
 {
-    AppShellServices s = recordingServices();
-    s.loadDefaultFont = [](Workspace*) { return note("font fails"), 0; };
-    App_SetShellServices(s);
     g_errorReports = 0;
     Ui_SetMessageBoxBackend([](UiWindow*, const char*, const char* caption, uint32_t) {
         g_errorReports += std::string(caption) == "ERROR";
         return kIdOk;
     });
 
-    EXPECT_EQ(start({"-headless"}), 0);
+    EXPECT_EQ(start({"-headless"}, recordWithFailingFont), 0);
     EXPECT_EQ(g_errorReports, 1);
     auto at = [](const char* entry) { return std::find(g_log.begin(), g_log.end(), entry) - g_log.begin(); };
     EXPECT_LT(at("font fails"), at("step 30")) << "the remaining steps still run";

@@ -44,8 +44,8 @@ protected:
 
     void TearDown() override
     {
-        App_ResetStandIns();
-        App_ClearShellServices();
+        Svc_ForgetReports();
+        App_ShellServices().resetAll();
         Ui_Shutdown();
         Ui_SetDialogHooks(nullptr);
         Ui_SetMessageBoxBackend(nullptr);

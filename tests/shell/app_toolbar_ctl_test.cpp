@@ -9,6 +9,7 @@
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_plain.h"
+#include "core/svc_table.h"
 #include "core/ws_blocks.h"
 #include "app_toolbar_test_support.h"
 #include "model/aperture_base.h"
@@ -344,10 +345,15 @@ TEST_F(ToolBarCtlTest, PinNumberKeepsSevenCharactersInTheSettings)
 // A control whose service is not built says so rather than quietly doing nothing.
 TEST_F(ToolBarCtlTest, MissingServicesReportThemselves)
 {
-    App_ResetStandIns();
+    Svc_ForgetReports();
+    testing::internal::CaptureStderr();
     for (int id : {1146, 1196, 1157, 1159})
         command(id, kBnClicked);
-    EXPECT_EQ(App_StandInCount(), 4);
+    std::string reports = testing::internal::GetCapturedStderr();
+    int count = 0;
+    for (size_t at = reports.find("[stand-in] "); at != std::string::npos; at = reports.find("[stand-in] ", at + 1))
+        ++count;
+    EXPECT_EQ(count, 4);
     EXPECT_TRUE(ops().empty());
 }
 

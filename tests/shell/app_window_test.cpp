@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         g_calls.clear();
-        AppShellServices s {};
+        AppShellServices& s = App_ShellServices();
         s.autosaveDesign = [](Workspace*) { return call("autosave"), 1; };
         s.routeInput = [](Workspace*, uint32_t message, UiWParam wParam) {
             call("route " + std::to_string(message) + " " + std::to_string(wParam));
@@ -33,7 +33,6 @@ protected:
         s.showHelp = [](Workspace*) { call("help"); };
         s.destroyModeless = [](Workspace*, UiWindow* window) { return call("destroy modeless"), Ui_DestroyWindow(window); };
         s.setPrompt = [](Workspace*, const char*) { return 1; };
-        App_SetShellServices(s);
         ShellWindowTest::SetUp();
         g_calls.clear();
     }
