@@ -76,17 +76,17 @@ private:
     int32_t backSide_ = 0;
 };
 
-// Shows exactly the listed layers (numbers as the user sees them); 0 with the missing number.
+// Shows exactly the listed layers (by layer number); 0 with the missing number.
 int showOnly(Workspace* w, const std::vector<int32_t>& numbers, int32_t* missing)
 {
     for (int32_t n : numbers) {
-        if (n < 1 || !Layer_Find(w->layers, n - 1)) {
+        if (n < 0 || !Layer_Find(w->layers, n)) {
             *missing = n;
             return 0;
         }
     }
     for (Layer* l = w->layers->head; l; l = l->next) {
-        bool wanted = std::find(numbers.begin(), numbers.end(), l->number + 1) != numbers.end();
+        bool wanted = std::find(numbers.begin(), numbers.end(), l->number) != numbers.end();
         l->state = wanted ? 0 : 1;
     }
     return 1;

@@ -25,7 +25,8 @@ struct RenderOptions {
     Box window {0, 0, 0, 0};
     bool fit = true;
     bool lightOnDark = false;
-    // Layer numbers as the user sees them (1 is the first layer); empty: the layers shown now.
+    // Layer numbers as macros and the design file give them (0 is the first layer, the one the
+    // layer bar shows as 1); empty: the layers shown now.
     std::vector<int32_t> layers;
 };
 

@@ -142,11 +142,11 @@ TEST_F(RenderPng, OnlyTheChosenLayersAreDrawn)
     o.dpi = 50;
     o.fit = false;
     o.window = Box {-kInch, kInch, kInch, -kInch};
-    o.layers = {2};
+    o.layers = {1};
     GdiBitmap* b = renderAndRead(o);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(pixel(b, 75, 50), 0xFFFFFFu) << "layer 1 is left out";
-    EXPECT_EQ(pixel(b, 75, 25), 0x000000u) << "layer 2 is drawn";
+    EXPECT_EQ(pixel(b, 75, 50), 0xFFFFFFu) << "layer 0 is left out";
+    EXPECT_EQ(pixel(b, 75, 25), 0x000000u) << "layer 1 is drawn";
     Gdi_DeleteBitmap(b);
     EXPECT_EQ(layer->state, 0) << "the layer switches are as they were";
 }
