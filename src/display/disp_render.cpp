@@ -9,6 +9,7 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "core/svc_table.h"
 #include "display/disp_pass.h"
 #include "display/disp_view.h"
 #include "model/layer.h"
@@ -118,24 +119,30 @@ struct PictureGrid {
     double perPixel;
     int32_t width;
     int32_t height;
+    int32_t tileWidth; // picture pixels of a tile: the picture's size up to kTile
+    int32_t tileHeight;
 };
 
 // A tile of the picture drawn at twice its resolution: the tile's pixel edges fall on even drawing
 // coordinates and its pixel centres on odd ones. Whatever a shape does on its edges (the display
 // takes the last row and column of a box in, rounds widths up to a whole pixel), it decides only
 // even coordinates when its edges lie on pixel edges, and the odd sample is the pixel's centre.
-constexpr int32_t kTile = 512; // picture pixels a side; the drawing is 4 MB
+// STAND-IN: the display clips a polygon that reaches beyond the view wrongly (a flash cut by the
+// view's edge can fill to it), so the tiles are as large as memory allows and a picture of up to
+// kTile pixels a side is drawn in one; larger pictures show that fault where objects cross tiles.
+constexpr int32_t kTile = 2048; // picture pixels a side; the drawing is at most 64 MB
 
-// Draws the tile at (x0, y0) of the grid into the DC, whose bitmap is 2 kTile a side.
+// Draws the tile at (x0, y0) of the grid into the DC, whose bitmap is twice the tile's size.
 void drawTile(Workspace* w, GdiDC* dc, const PictureGrid& g, int32_t x0, int32_t y0)
 {
     int editor = w->editorMode;
-    double half = kTile * g.perPixel / 2;
+    double halfX = g.tileWidth * g.perPixel / 2;
+    double halfY = g.tileHeight * g.perPixel / 2;
     auto units = [](double v) { return static_cast<int32_t>(std::clamp<double>(std::llround(v), INT32_MIN, INT32_MAX)); };
-    w->view->screenSize[editor] = WsXY {2 * kTile, 2 * kTile};
-    w->view->screenCentre[editor] = WsXY {kTile, kTile};
-    w->view->worldSize[editor] = WsXY {units(2 * half), units(2 * half)};
-    w->view->centre[editor] = WsXY {units(g.left + x0 * g.perPixel + half), units(g.top - y0 * g.perPixel - half)};
+    w->view->screenSize[editor] = WsXY {2 * g.tileWidth, 2 * g.tileHeight};
+    w->view->screenCentre[editor] = WsXY {g.tileWidth, g.tileHeight};
+    w->view->worldSize[editor] = WsXY {units(2 * halfX), units(2 * halfY)};
+    w->view->centre[editor] = WsXY {units(g.left + x0 * g.perPixel + halfX), units(g.top - y0 * g.perPixel - halfY)};
     View_SetVisibleBox(w);
     Disp_DrawLayersOn(w, dc, 1);
 }
@@ -148,12 +155,12 @@ void sampleTile(GdiBitmap* drawing, const PictureGrid& g, int32_t x0, int32_t y0
     GdiSurfaceInfo colour {};
     Gdi_GetBitmapInfo(drawing, &colour);
     int32_t stride = (g.width + 7) / 8;
-    for (int32_t y = y0; y < std::min(g.height, y0 + kTile); ++y) {
+    for (int32_t y = y0; y < std::min(g.height, y0 + g.tileHeight); ++y) {
         size_t sampleRow = static_cast<size_t>(2 * (y - y0) + 1);
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(colour.bits) +
                                                             sampleRow * static_cast<size_t>(colour.stride));
         uint8_t* out = bits.data() + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        for (int32_t x = x0; x < std::min(g.width, x0 + kTile); ++x) {
+        for (int32_t x = x0; x < std::min(g.width, x0 + g.tileWidth); ++x) {
             bool covered = (row[2 * (x - x0) + 1] & 0xFFFFFFu) != kGround;
             uint8_t bit = static_cast<uint8_t>(0x80u >> (x % 8));
             out[x / 8] = static_cast<uint8_t>(covered == lightOnDark ? out[x / 8] | bit : out[x / 8] & ~bit);
@@ -171,7 +178,7 @@ int drawPicture(Workspace* w, const PictureGrid& g, bool lightOnDark, const char
     GdiDC* dc = nullptr;
     try {
         bits.assign(static_cast<size_t>(stride) * static_cast<size_t>(g.height), 0);
-        drawing = Gdi_CreateBitmap(2 * kTile, 2 * kTile, 32);
+        drawing = Gdi_CreateBitmap(2 * g.tileWidth, 2 * g.tileHeight, 32);
         dc = drawing ? Gdi_CreateMemoryDC(nullptr) : nullptr;
     } catch (const std::bad_alloc&) {
     }
@@ -180,11 +187,14 @@ int drawPicture(Workspace* w, const PictureGrid& g, bool lightOnDark, const char
         Msg_ReportMessage(kSevError, kModule, 5, g.width, g.height);
         return 0;
     }
+    if (g.width > g.tileWidth || g.height > g.tileHeight)
+        Svc_StandIn("a picture of more than 2048 pixels a side is drawn in tiles, and a polygon crossing a "
+                    "tile's edge may fill to it");
     GdiBitmap* held = Gdi_SelectBitmap(dc, drawing);
     w->window->deviceContext = dc;
     w->window->background = kGround;
-    for (int32_t y0 = 0; y0 < g.height; y0 += kTile) {
-        for (int32_t x0 = 0; x0 < g.width; x0 += kTile) {
+    for (int32_t y0 = 0; y0 < g.height; y0 += g.tileHeight) {
+        for (int32_t x0 = 0; x0 < g.width; x0 += g.tileWidth) {
             drawTile(w, dc, g, x0, y0);
             sampleTile(drawing, g, x0, y0, lightOnDark, bits);
         }
@@ -238,6 +248,8 @@ int Disp_RenderToPng(Workspace* w, const RenderOptions& o, const char* path)
     }
     // The picture's lower left corner is the window's; its size is whole pixels.
     PictureGrid grid {static_cast<double>(window.xmin), window.ymin + static_cast<double>(height) * perPixel, perPixel,
-                      static_cast<int32_t>(width), static_cast<int32_t>(height)};
+                      static_cast<int32_t>(width), static_cast<int32_t>(height),
+                      static_cast<int32_t>(std::min<int64_t>(width, kTile)),
+                      static_cast<int32_t>(std::min<int64_t>(height, kTile))};
     return drawPicture(w, grid, o.lightOnDark, path);
 }
