@@ -20,3 +20,27 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The Gerber conformance test's second opinion and its files: Debian's gerbv and the npm package
+# @tracespace/fixtures at the version pinned in tools/gerber-suite-version, unpacked into the user's
+# cache. Both are optional: without them (no network) that test reports itself skipped.
+if ! command -v gerbv >/dev/null 2>&1; then
+  echo "Installing: gerbv"
+  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends gerbv \
+    || echo "gerbv could not be installed: the Gerber conformance test will be skipped."
+fi
+suite_version=$(cat "$(dirname "$0")/gerber-suite-version")
+suite_dir="${TRAZEL_GERBER_SUITE:-${XDG_CACHE_HOME:-$HOME/.cache}/trazel/tracespace-fixtures-$suite_version}"
+if [ ! -f "$suite_dir/package.json" ]; then
+  echo "Fetching the Gerber conformance suite @tracespace/fixtures@$suite_version"
+  unpack=$(mktemp -d)
+  if command -v npm >/dev/null 2>&1 &&
+     (cd "$unpack" && npm pack --silent "@tracespace/fixtures@$suite_version" >/dev/null 2>&1); then
+    mkdir -p "$suite_dir"
+    tar -xzf "$unpack"/*.tgz -C "$suite_dir" --strip-components=1
+  else
+    echo "The Gerber conformance suite could not be fetched: its test will be skipped."
+  fi
+  rm -rf "$unpack"
+fi

@@ -2,9 +2,11 @@
 // Rendering a design's layers into a PNG file without a window: the batch picture that users
 // attach to a job or compare between two revisions of a board, and that tests check.
 //
-// The picture is monochrome: every pixel a shown layer covers is dark on a light ground (or, on
-// request, light on a dark ground); clear-polarity items leave the ground showing. Its size is
-// the world window times the resolution, at most kRenderMaxPixels in all.
+// The picture is monochrome: a pixel is dark on a light ground (or, on request, light on a dark
+// ground) exactly when its centre lies inside what the shown layers image; clear-polarity items
+// leave the ground showing. A 0.2 inch pad at 200 dpi is 40 pixels wide. Its size is the world
+// window times the resolution in whole pixels from the window's lower left corner, at most
+// kRenderMaxPixels in all. The world is shown unturned and from the top whatever the view is.
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +25,8 @@ struct RenderOptions {
     Box window {0, 0, 0, 0};
     bool fit = true;
     bool lightOnDark = false;
-    // Layer numbers as the user sees them (1 is the first layer); empty: the layers shown now.
+    // Layer numbers as macros and the design file give them (0 is the first layer, the one the
+    // layer bar shows as 1); empty: the layers shown now.
     std::vector<int32_t> layers;
 };
 

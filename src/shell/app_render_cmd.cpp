@@ -57,7 +57,7 @@ void takeValue(AppRenderRequest* request, const std::string& name, const std::st
         bool ok = parseNumbers(value, &numbers);
         request->options.layers.clear();
         for (double n : numbers) {
-            ok = ok && isWhole(n) && n >= 1;
+            ok = ok && isWhole(n) && n >= 0;
             if (ok)
                 request->options.layers.push_back(static_cast<int32_t>(n));
         }

@@ -1,9 +1,9 @@
 #pragma once
 // The batch picture from the command line:
-//   trazel32 -headless -render board.png [-dpi 300] [-layers 1,3] [-window x,y,w,h] [-mm|-inch]
+//   trazel32 -headless -render board.png [-dpi 300] [-layers 0,2] [-window x,y,w,h] [-mm|-inch]
 //            [-dark] design.cam [-M macro.mac]
 // The design (and the macro, when given) are loaded first; then the shown layers (or the listed
-// ones) are drawn into the PNG, fitted to the design with a small margin unless a window (lower
+// ones, by layer number as macros give it: 0 is the first) are drawn into the PNG, fitted to the design with a small margin unless a window (lower
 // left corner and size, in inches or with -mm in millimetres) is given; -dark draws light on a
 // dark ground. The program then ends as usual; a picture that could not be made sets exit code 1.
 #include <string>

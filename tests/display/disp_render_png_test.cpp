@@ -50,6 +50,22 @@ protected:
         return s;
     }
 
+    // The dark pixels of row y and of column x.
+    static int darkInRow(GdiBitmap* b, int32_t y)
+    {
+        int n = 0;
+        for (int32_t x = 0; x < info(b).width; ++x)
+            n += pixel(b, x, y) == 0x000000u;
+        return n;
+    }
+    static int darkInColumn(GdiBitmap* b, int32_t x)
+    {
+        int n = 0;
+        for (int32_t y = 0; y < info(b).height; ++y)
+            n += pixel(b, x, y) == 0x000000u;
+        return n;
+    }
+
     TempDir dir_;
 };
 
@@ -91,6 +107,33 @@ TEST_F(RenderPng, WindowAndResolutionSetThePictureSize)
     Gdi_DeleteBitmap(b);
 }
 
+// A pixel is dark exactly when its centre lies inside an object: a 0.2 inch pad at 200 dpi is 40
+// pixels wide and high, not 41, and the 0.1 inch track along y = 0 shows its upper 10 rows. The
+// pads sit on pixel edges, square at (0.5, 1), round at (1, 1) inch, in a window of 1.5 inch from
+// the origin.
+TEST_F(RenderPng, ObjectsCoverThePixelsWhoseCentresTheyHoldNotOneMore)
+{
+    int32_t square = addAperture(kApTypeSquare, kInch / 5, kInch / 5);
+    int32_t round = addAperture(kApTypeRound, kInch / 5, kInch / 5);
+    flash(square, kInch / 2, kInch);
+    flash(round, kInch, kInch);
+    RenderOptions o;
+    o.dpi = 200;
+    o.fit = false;
+    o.window = Box {0, kInch * 3 / 2, kInch * 3 / 2, 0};
+    GdiBitmap* b = renderAndRead(o);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(darkInRow(b, 100), 40 + 40) << "both pads across their middle row";
+    EXPECT_EQ(pixel(b, 80, 100), 0x000000u) << "the square's first column";
+    EXPECT_EQ(pixel(b, 120, 100), 0xFFFFFFu) << "the column after the square";
+    EXPECT_EQ(pixel(b, 100, 80), 0x000000u) << "the square's first row";
+    EXPECT_EQ(pixel(b, 100, 120), 0xFFFFFFu) << "the row below the square";
+    EXPECT_EQ(darkInColumn(b, 100), 40 + 10) << "the square's middle column, and the track";
+    EXPECT_EQ(darkInColumn(b, 199), 40 + 10) << "the round pad's middle column, left of its centre";
+    EXPECT_EQ(darkInColumn(b, 40), 10) << "the track alone";
+    Gdi_DeleteBitmap(b);
+}
+
 TEST_F(RenderPng, OnlyTheChosenLayersAreDrawn)
 {
     Layer* second = Layer_GetOrCreate(w->layers, 1);
@@ -99,11 +142,11 @@ TEST_F(RenderPng, OnlyTheChosenLayersAreDrawn)
     o.dpi = 50;
     o.fit = false;
     o.window = Box {-kInch, kInch, kInch, -kInch};
-    o.layers = {2};
+    o.layers = {1};
     GdiBitmap* b = renderAndRead(o);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(pixel(b, 75, 50), 0xFFFFFFu) << "layer 1 is left out";
-    EXPECT_EQ(pixel(b, 75, 25), 0x000000u) << "layer 2 is drawn";
+    EXPECT_EQ(pixel(b, 75, 50), 0xFFFFFFu) << "layer 0 is left out";
+    EXPECT_EQ(pixel(b, 75, 25), 0x000000u) << "layer 1 is drawn";
     Gdi_DeleteBitmap(b);
     EXPECT_EQ(layer->state, 0) << "the layer switches are as they were";
 }

@@ -1,6 +1,7 @@
 // The batch picture from the command line: the headless workstation opens the design, draws it
 // into the PNG and ends; a wrong option ends it with exit code 1 and no picture.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <string>
@@ -37,15 +38,45 @@ protected:
             unsetenv(kPrefEnvironment);
     }
 
-    int run(std::initializer_list<const char*> options)
+    int run(std::initializer_list<const char*> options,
+            const std::string& design = Test_DataPath("/designfile/tiny_golden.cam"))
     {
         const std::string program = Test_BinPath("/trazel32");
-        const std::string design = Test_DataPath("/designfile/tiny_golden.cam");
         std::vector<const char*> argv {program.c_str(), "-headless"};
         argv.insert(argv.end(), options);
         argv.push_back(design.c_str());
         argv.push_back(nullptr);
         return Os_RunProgram(argv.data(), dir_.path().c_str(), dir_.file("stdout.txt").c_str());
+    }
+
+    // Plays a macro in a headless run with no design; its exit code.
+    int play(const std::string& macroText)
+    {
+        std::string macro = dir_.file("play.mac");
+        FILE* f = fopen(macro.c_str(), "w");
+        if (!f)
+            return -1;
+        fputs(macroText.c_str(), f);
+        fclose(f);
+        const std::string program = Test_BinPath("/trazel32");
+        const char* argv[] = {program.c_str(), "-headless", "-M", macro.c_str(), nullptr};
+        return Os_RunProgram(argv, dir_.path().c_str(), dir_.file("stdout.txt").c_str());
+    }
+
+    // The dark pixels of row y.
+    static int darkInRow(const std::string& png, int32_t y)
+    {
+        GdiBitmap* picture = Gdi_ReadPng(png.c_str());
+        if (!picture)
+            return -1;
+        GdiSurfaceInfo s {};
+        Gdi_GetBitmapInfo(picture, &s);
+        int dark = 0;
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.bits) + y * s.stride);
+        for (int32_t x = 0; y < s.height && x < s.width; ++x)
+            dark += Gdi_PixelToColor(row[x]) == 0x000000u;
+        Gdi_DeleteBitmap(picture);
+        return dark;
     }
 
     // The picture's size and its count of dark pixels; -1 when it cannot be read.
@@ -77,7 +108,7 @@ protected:
 TEST_F(RenderCommandLine, FittedPictureShowsTheDesign)
 {
     std::string png = dir_.file("board.png");
-    EXPECT_EQ(run({"-render", png.c_str(), "-dpi", "20000", "-layers", "1"}), 0);
+    EXPECT_EQ(run({"-render", png.c_str(), "-dpi", "20000", "-layers", "0"}), 0);
     auto [s, dark] = readPicture(png);
     EXPECT_EQ(s.width, 16);
     EXPECT_EQ(s.height, 4);
@@ -99,11 +130,30 @@ TEST_F(RenderCommandLine, WindowInMillimetresSetsThePictureSize)
 TEST_F(RenderCommandLine, WrongOptionsEndWithExitCodeOneAndNoPicture)
 {
     std::string png = dir_.file("bad.png");
-    for (const char* layers : {"0", "1,x", "9"}) {
+    for (const char* layers : {"-1", "1,x", "9"}) {
         EXPECT_EQ(run({"-render", png.c_str(), "-layers", layers}), 1) << layers;
         EXPECT_EQ(Gdi_ReadPng(png.c_str()), nullptr) << layers;
     }
     EXPECT_EQ(run({"-render", png.c_str(), "-window", "0,0,-1,1"}), 1);
+}
+
+// -layers takes the layer numbers the macros use: a Gerber file read by `importgbrfile@ 0,…` is
+// drawn by `-layers 0` and one read onto layer 2 by `-layers 2`, while layer 1 was never made. The
+// file's 0.2 inch pads at 200 dpi are 40 pixels wide each in the picture of the saved design.
+TEST_F(RenderCommandLine, ImportedLayerIsDrawnByTheNumberTheMacroReadItOnto)
+{
+    std::string design = dir_.file("pads.cam");
+    std::string pads = Test_DataPath("/gerber/pads_200mil.gbr");
+    ASSERT_EQ(play("setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + pads + "\"\nimportgbrfile@ 2,0,0,\"" + pads +
+                   "\"\nsetsaveasfile@ \"" + design + "\"\n"),
+              0);
+    std::string png = dir_.file("pads.png");
+    const char* window = "0,0,1.5,1";
+    for (const char* layer : {"0", "2"}) {
+        ASSERT_EQ(run({"-render", png.c_str(), "-dpi", "200", "-window", window, "-layers", layer}, design), 0) << layer;
+        EXPECT_EQ(darkInRow(png, 100), 40 + 40) << "both pads across their middle row on layer " << layer;
+    }
+    EXPECT_EQ(run({"-render", png.c_str(), "-dpi", "200", "-window", window, "-layers", "1"}, design), 1);
 }
 
 } // namespace
