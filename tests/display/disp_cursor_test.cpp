@@ -6,6 +6,7 @@
 #include "display/disp_scene.h"
 #include "display/disp_sel.h"
 #include "display/input/cur_cursor.h"
+#include "display/input/inp_services.h"
 #include "display/input/pick.h"
 #include "model/padstack.h"
 
@@ -25,7 +26,7 @@ protected:
     }
     void TearDown() override
     {
-        Cur_SetEngine(CurEngine {});
+        Inp_Services().resetAll();
         Sel_Clear(list);
         Sel_FreeList(list);
         Svc_ForgetReports();
