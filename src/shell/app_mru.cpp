@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "script/script_services.h"
 #include "shell/app_file_menu.h"
 #include "shell/app_main.h"
 #include "shell/app_services.h"
@@ -273,8 +274,5 @@ void Mru_Register()
     if (!s.saveRecentFiles)
         s.saveRecentFiles = saveRecentFiles;
     App_SetShellServices(s);
-    MacPlayServices play = Mac_PlayServices();
-    if (!play.recentMacroAdded)
-        play.recentMacroAdded = Mru_AddMacro;
-    Mac_SetPlayServices(&play);
+    Script_Services().recentMacroAdded = Mru_AddMacro;
 }
