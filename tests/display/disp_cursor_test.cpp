@@ -105,7 +105,7 @@ TEST_F(DispCursor, EveryShapeDrawnTwiceRestoresTheWindow)
         Cur_DrawXor(w);
         EXPECT_EQ(pixels(), before) << c.what << " (" << c.shape << "): the second drawing removes it";
     }
-    EXPECT_FALSE(Svc_StandInReported("arcs of the rubber band (the display engine registered none)"));
+    EXPECT_TRUE(Inp_Services().cursorArc.provided()) << "the arcs came from the engine";
     w->view->selections[kEditorCam] = nullptr;
 }
 

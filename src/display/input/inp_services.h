@@ -5,9 +5,8 @@
 // every entry's comment says what its default does.
 #include <cstdint>
 
-#include "model/geom_types.h"
-
 #include "core/svc_table.h"
+#include "model/geom_types.h"
 
 struct Layer;
 struct MeasInfoBox;
