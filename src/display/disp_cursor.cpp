@@ -9,7 +9,7 @@
 #include "display/disp_draw.h"
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"
-#include "display/input/cur_cursor.h"
+#include "display/input/inp_services.h"
 #include "model/draw_attr.h"
 
 namespace {
@@ -59,11 +59,11 @@ void selection(Workspace* w, int mode)
 
 void Disp_RegisterCursorEngine()
 {
-    CurEngine e = Cur_Engine();
-    e.selection = selection;
-    e.selList = selList;
-    e.flash = flash;
-    e.padstack = padstack;
-    e.arc = arc;
-    Cur_SetEngine(e);
+    InpServices& input = Inp_Services();
+    input.cursorSelection = selection;
+    input.cursorSelList = selList;
+    input.cursorFlash = flash;
+    input.cursorPadstack = padstack;
+    input.cursorArc = arc;
+    input.measDrawSelection = [](Workspace* w, SelList* list, int mode) { Disp_DrawSelList(w, list, mode); };
 }

@@ -10,6 +10,7 @@
 #include "display/disp_pass.h"
 #include "display/disp_rubber.h"
 #include "display/disp_sel.h"
+#include "display/disp_services.h"
 #include "display/disp_view.h"
 #include "model/draw_attr.h"
 #include "nc/data/nc_data.h"
@@ -21,33 +22,26 @@ namespace {
 constexpr int32_t kCmdFindStepImage = 573;
 constexpr uint8_t kFilmBoxFill = 129;
 
-DispPaintHooks g_hooks {};
-
-bool highlightCurrentOn(Workspace* w) { return g_hooks.highlightCurrent && g_hooks.highlightCurrent(w); }
 
 // Everything drawn over the layers, in its order; `broken` leaves out the highlights.
 void paintOverlays(Workspace* w, int broken)
 {
     int32_t e = w->editorMode;
-    if (g_hooks.checkResults)
-        g_hooks.checkResults(w);
+    Disp_Services().checkResults(w);
     Disp_DrawEditorMarkers(w, kModeDraw);
     bool dataEditor = e == kEditorCam || e == kEditorFlyingProbe || e == kEditorBedOfNails || e == kEditorNc ||
                       e == kEditorPanel || e == kEditorSymbol;
-    if (dataEditor && !broken && highlightCurrentOn(w))
+    if (dataEditor && !broken && Disp_Services().highlightCurrent(w))
         Disp_DrawCurrentHighlight(w, kModeHighlight);
-    if (g_hooks.commandOverlays)
-        g_hooks.commandOverlays(w);
+    Disp_Services().commandOverlays(w);
     if (!broken)
         Disp_DrawSelList(w, w->view ? w->view->selections[e & 7] : nullptr, kModeHighlight);
     View_DrawFilmBox(w);
-    if (e == kEditorCam && !broken && g_hooks.drcMarkers)
-        g_hooks.drcMarkers(w);
+    if (e == kEditorCam && !broken)
+        Disp_Services().drcMarkers(w);
 }
 
 } // namespace
-
-void Disp_SetPaintHooks(const DispPaintHooks* hooks) { g_hooks = hooks ? *hooks : DispPaintHooks {}; }
 
 void Disp_DrawCurrentHighlight(Workspace* w, int mode)
 {

@@ -305,11 +305,3 @@ int Disp_DrawSelItem(Workspace* w, const SelItem* item, int mode)
         Disp_DrawSelItemBody(w, item, pass.ctx, pass.rows);
     return Disp_EndDraw(w, &pass);
 }
-
-void Disp_RegisterCursorDrawing()
-{
-    Cur_SetSelectionDrawer([](Workspace* w, int mode) {
-        if (w && w->view)
-            Disp_DrawSelList(w, w->view->selections[w->editorMode & 7], mode);
-    });
-}

@@ -74,9 +74,6 @@ void Disp_DrawBorderBody(Workspace* w, DrawCtx* ctx);
 // 6 when a composite is shown and the attribute's layer is a clear member of it, else 0.
 int Disp_CompositeMode(Workspace* w, const DrawAttr* attr);
 
-// Registers the drawing of the dragged current selection with the cursor (start-up).
-void Disp_RegisterCursorDrawing();
-
 // Bodies inside an open pass.
 void Disp_DrawSelItemBody(Workspace* w, const SelItem* item, DrawCtx* ctx, FlashRows* rows);
 void Disp_DrawLayerObject(Workspace* w, const Item* item, DrawCtx* ctx, FlashRows* rows);

@@ -20,6 +20,7 @@
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_run.h"
+#include "gerber/gbr_services.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/plot_interp.h"
 #include "model/capdef.h"
@@ -33,34 +34,6 @@
 namespace {
 
 constexpr double kTiny = 0.000001;
-
-// Makes the custom aperture: the items become a definition of the design's own list (an
-// equivalent definition already there is used instead) and the D-code a custom aperture as large
-// as the items' extents.
-int defineCustom(Workspace* w, int32_t index, const char* name, SList* items)
-{
-    CapDefList* list = Obj_DesignCapDefs(w, 0);
-    Aperture* ap = list ? Ap_NewOfType(kApTypeCustom) : nullptr;
-    if (!ap)
-        return 0;
-    Box extents = kGeomEmptyBox;
-    for (const Item* it = Item_First(items); it; it = it->next)
-        Geom_BoxUnion(&extents, &it->box);
-    CapDef* def = Obj_NewCapDef(name);
-    Item_SpliceList(items, def->items);
-    Node_FreeListHeader(items);
-    def = Obj_AddCapDefUnique(w, list, def);
-    ap->SetCustomDef(def);
-    if (extents.xmin <= extents.xmax) {
-        ap->SetSizeX(extents.xmax - extents.xmin);
-        ap->SetSizeY(extents.ymax - extents.ymin);
-    }
-    if (Dcode_PutAt(Dcode_TableOf(w), index, &ap) != 1)
-        Ap_Delete(ap);
-    return 1;
-}
-
-GbrCustomSink g_customSink = defineCustom;
 
 struct Def {
     Workspace* w;
@@ -315,30 +288,45 @@ void defineStandard(const Def& d, char shape, GbrCursor& c)
 
 void defineMacro(const Def& d, const char* name, GbrCursor& c, GbrParseContext* ctx)
 {
-    const GbrMacroHooks* hooks = Gbr_MacroHooks();
-    if (hooks && hooks->defineFromMacro) {
-        hooks->defineFromMacro(d.w, d.number, name, c.p, ctx);
-        return;
-    }
-    // Hook point for aperture macros: until their reader exists the D-code stays undefined.
-    Gbr_Notice(d.w, kGbrOwnModule, 1, nullptr);
+    Gbr_DefineFromReadMacro(d.w, d.number, name, c.p, ctx);
 }
 
 } // namespace
+
+int Gbr_DefineCustomAperture(Workspace* w, int32_t index, const char* name, SList* items)
+{
+    CapDefList* list = Obj_DesignCapDefs(w, 0);
+    Aperture* ap = list ? Ap_NewOfType(kApTypeCustom) : nullptr;
+    if (!ap)
+        return 0;
+    Box extents = kGeomEmptyBox;
+    for (const Item* it = Item_First(items); it; it = it->next)
+        Geom_BoxUnion(&extents, &it->box);
+    CapDef* def = Obj_NewCapDef(name);
+    Item_SpliceList(items, def->items);
+    Node_FreeListHeader(items);
+    def = Obj_AddCapDefUnique(w, list, def);
+    ap->SetCustomDef(def);
+    if (extents.xmin <= extents.xmax) {
+        ap->SetSizeX(extents.xmax - extents.xmin);
+        ap->SetSizeY(extents.ymax - extents.ymin);
+    }
+    if (Dcode_PutAt(Dcode_TableOf(w), index, &ap) != 1)
+        Ap_Delete(ap);
+    return 1;
+}
 
 int Gbr_PutCustomAperture(Workspace* w, int32_t index, int32_t number, SList* items)
 {
     char name[16];
     std::snprintf(name, sizeof name, "D%d", number);
-    if (g_customSink && g_customSink(w, index, name, items))
+    if (Gbr_Services().customAperture(w, index, name, items))
         return 1;
     Gbr_Notice(w, kGbrOwnModule, 2, name);
     Item_FreeAll(items);
     Node_FreeListHeader(items);
     return 0;
 }
-
-void Gbr_SetCustomSink(GbrCustomSink sink) { g_customSink = sink ? sink : defineCustom; }
 
 int Gbr_ParamAD(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {

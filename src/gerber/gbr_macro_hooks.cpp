@@ -10,7 +10,9 @@ namespace {
 
 GbrMacroStore* g_store = nullptr;
 
-int readMacro(Workspace*, GbrFile* file, const char* firstBlock, GbrParseContext* ctx)
+} // namespace
+
+int Gbr_ReadMacroStatementOfRead(Workspace*, GbrFile* file, const char* firstBlock, GbrParseContext* ctx)
 {
     if (!g_store)
         g_store = Gbr_NewMacroStore();
@@ -19,7 +21,7 @@ int readMacro(Workspace*, GbrFile* file, const char* firstBlock, GbrParseContext
     return 0;
 }
 
-int defineFromMacro(Workspace* w, int32_t dcode, const char* name, const char* modifiers, GbrParseContext* ctx)
+int Gbr_DefineFromReadMacro(Workspace* w, int32_t dcode, const char* name, const char* modifiers, GbrParseContext* ctx)
 {
     GbrMacroOptions options = Gbr_MacroOptionsFor(w);
     if (ctx && ctx->run) {
@@ -31,18 +33,10 @@ int defineFromMacro(Workspace* w, int32_t dcode, const char* name, const char* m
     return Gbr_DefineFromMacro(w, g_store, dcode, name, modifiers, ctx ? ctx->endOfBlock : '*', &options, nullptr, 0);
 }
 
-void freeStore(Workspace*)
+void Gbr_FreeReadMacros(Workspace*)
 {
     Gbr_FreeMacroStore(g_store);
     g_store = nullptr;
-}
-
-} // namespace
-
-const GbrMacroHooks& Gbr_BuiltInMacroHooks()
-{
-    static const GbrMacroHooks hooks {readMacro, defineFromMacro, freeStore};
-    return hooks;
 }
 
 bool Gbr_MacroStoreOpen() { return g_store != nullptr; }

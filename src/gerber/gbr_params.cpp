@@ -35,9 +35,6 @@ int classify(const char* text)
     return -1;
 }
 
-GbrMacroHooks g_macroHooks{};
-bool g_haveMacroHooks = false;
-
 void ungetByte(GbrFile* f)
 {
     if (f->position > 0)
@@ -49,13 +46,6 @@ bool blockEndsSection(const GbrCursor& c)
 {
     size_t n = std::strlen(c.p);
     return n > 1 && (c.p[n - 1] == '%' || c.p[n - 2] == '%');
-}
-
-// Skips the rest of a section up to and including its closing '%'.
-void skipSection(GbrFile* f)
-{
-    for (int ch = GbrFile_Get(f); ch != kGbrEof && ch != '%'; ch = GbrFile_Get(f)) {
-    }
 }
 
 int paramFS(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
@@ -339,14 +329,6 @@ int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t
 
 } // namespace
 
-void Gbr_SetMacroHooks(const GbrMacroHooks* hooks)
-{
-    g_haveMacroHooks = hooks != nullptr;
-    g_macroHooks = hooks ? *hooks : GbrMacroHooks{};
-}
-
-const GbrMacroHooks* Gbr_MacroHooks() { return g_haveMacroHooks ? &g_macroHooks : &Gbr_BuiltInMacroHooks(); }
-
 int Gbr_ReadParameterSection(Workspace* w, GbrFile* file, int32_t composite, int32_t ox, int32_t oy,
                              GbrParseContext* ctx)
 {
@@ -362,15 +344,8 @@ int Gbr_ReadParameterSection(Workspace* w, GbrFile* file, int32_t composite, int
         int keyword = classify(c.p);
         c.p += 2;
         if (keyword == kKwAM) {
-            const GbrMacroHooks* hooks = Gbr_MacroHooks();
             // A statement that ends in its first block has no body to read from the file.
-            if (hooks && hooks->readMacro)
-                return hooks->readMacro(w, blockEndsSection(c) ? nullptr : file, c.p, ctx);
-            // Hook point for the macro reader: until it exists, the macro's text is skipped whole.
-            Gbr_Notice(w, kGbrOwnModule, 1, nullptr);
-            if (!blockEndsSection(c))
-                skipSection(file);
-            return 0;
+            return Gbr_ReadMacroStatementOfRead(w, blockEndsSection(c) ? nullptr : file, c.p, ctx);
         }
         result = dispatch(w, keyword, c, composite, ox, oy, ctx);
         if (result == kGbrReadBadDcode || GbrFile_AtEnd(file))

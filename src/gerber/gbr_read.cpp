@@ -158,9 +158,7 @@ void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLay
         Plot_ForgetLastArea(&run->plot);
     }
     if (own) {
-        const GbrMacroHooks* hooks = Gbr_MacroHooks();
-        if (hooks && hooks->freeStore)
-            hooks->freeStore(w);
+        Gbr_FreeReadMacros(w);
         Gbr_FinishKnockout(w, ctx);
         Gbr_TidyComposite(w, ctx->composite, startLayer);
         Gbr_DropPlainComposite(w, ctx);

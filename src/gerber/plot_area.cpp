@@ -17,6 +17,7 @@
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"
+#include "core/svc_table.h"
 #include "gerber/internal/plot_state.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
@@ -27,7 +28,15 @@
 
 namespace {
 
-PlotCleanPolygonFn g_cleaner = nullptr;
+// STAND-IN: the cleaning of polygon-engine pieces (grown and shrunk through the analysis
+// database into clean polygon items, a new list the caller frees) belongs to the analysis module,
+// which is not built; until it is, nothing is cleaned (null) and each simple loop is entered as it
+// stands.
+SList* cleanPiece(Workspace*, const SList*)
+{
+    Svc_StandIn("the analysis module is not built: polygon pieces are entered without cleaning");
+    return nullptr;
+}
 
 // Our own texts: 945/3 cut-line removal not available.
 constexpr int kOwnModule = 945;
@@ -223,13 +232,11 @@ void engineArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
     }
     bool first = true;
     for (SList* piece : pieces) {
-        SList* cleaned = g_cleaner ? Node_NewList() : nullptr;
-        if (cleaned && g_cleaner(w, piece, cleaned) && Item_First(cleaned)) {
+        SList* cleaned = cleanPiece(w, piece);
+        if (Item_First(cleaned)) {
             Vtx_FreeList(piece, 1);
             attachCleaned(ps, w, cleaned, tag);
         } else {
-            // STAND-IN: without the analysis module's cleaning (grow and shrink through the
-            // analysis database) each simple loop is entered as it stands.
             attachPiece(ps, w, piece, tag, &first);
         }
         if (cleaned) {
@@ -288,8 +295,6 @@ int Plot_SplitSelfCrossing(SList* outline, std::vector<SList*>* loops)
         loops->push_back(listOf(*it));
     return ok ? 1 : 0;
 }
-
-void Plot_SetCleaner(PlotCleanPolygonFn cleaner) { g_cleaner = cleaner; }
 
 void Plot_ThinLine(PlotState* ps, Workspace* w, SList* vertices, int32_t tag)
 {

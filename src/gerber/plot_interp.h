@@ -157,8 +157,3 @@ void Plot_TagItems(SList* items, int32_t tag);
 int Plot_SplitSelfCrossing(SList* outline, std::vector<SList*>* loops);
 // 1 when no two non-adjacent edges of the closed outline meet.
 int Plot_IsSimpleOutline(const SList* outline);
-
-// Cleaning of polygon-engine pieces: grows and shrinks a piece into clean polygon items of the
-// analysis subsystem, appended to `out`; 0 when it gave nothing. Registered by the analysis module.
-using PlotCleanPolygonFn = int (*)(Workspace* w, const SList* piece, SList* out);
-void Plot_SetCleaner(PlotCleanPolygonFn cleaner);

@@ -7,6 +7,7 @@
 #include "dispatch/cmd_services.h"
 #include "script/internal/mac_assign_lists.h"
 #include "script/mac_play.h"
+#include "script/script_services.h"
 
 namespace {
 
@@ -156,8 +157,5 @@ void Mac_RebuildMacroMenus(Workspace* w)
 {
     menus(kFKeyLive) = menus(kFKeyEdit);
     menus(kFKeyEdit).clear();
-    if (Mac_PlayServices().showMenuMacros)
-        Mac_PlayServices().showMenuMacros(w);
-    else
-        Svc_StandIn("the editor menus are not built yet: the macro items of the Macro menu are not shown");
+    Script_Services().showMenuMacros(w);
 }

@@ -20,6 +20,7 @@
 #include "script/mac_assign.h"
 #include "script/mac_play.h"
 #include "script/mac_record.h"
+#include "script/script_services.h"
 
 namespace {
 
@@ -58,13 +59,8 @@ void cursor(Workspace* w, bool shown)
 
 bool chooseFile(Workspace* w, int save, std::string* path)
 {
-    const MacPlayServices& s = Mac_PlayServices();
-    if (!s.chooseMacroFile) {
-        Svc_StandIn("the macro file dialog is not built yet: no macro file can be chosen");
-        return false;
-    }
     char chosen[kPathMax] = "";
-    if (!s.chooseMacroFile(w, save, chosen, sizeof chosen) || !chosen[0])
+    if (!Script_Services().chooseMacroFile(w, save, chosen, sizeof chosen) || !chosen[0])
         return false;
     *path = chosen;
     return true;
@@ -73,19 +69,13 @@ bool chooseFile(Workspace* w, int save, std::string* path)
 void rubberBand(Workspace* w, bool arm, int32_t x, int32_t y)
 {
     g_play.armed = arm;
-    if (Mac_PlayServices().originRubberBand)
-        Mac_PlayServices().originRubberBand(w, arm ? 1 : 0, x, y);
+    Script_Services().originRubberBand(w, arm ? 1 : 0, x, y);
 }
 
 bool askComment(Workspace* w, std::string* text)
 {
-    const MacPlayServices& s = Mac_PlayServices();
-    if (!s.commentBox) {
-        Svc_StandIn("the macro comment box is not built yet: no comment can be typed");
-        return false;
-    }
     std::string buffer(kMacCommentBoxSize, '\0');
-    if (!s.commentBox(w, buffer.data(), static_cast<int>(buffer.size())))
+    if (!Script_Services().commentBox(w, buffer.data(), static_cast<int>(buffer.size())))
         return false;
     *text = buffer.c_str();
     return true;
@@ -94,15 +84,10 @@ bool askComment(Workspace* w, std::string* text)
 // More...: every menu macro's text in a list with the seventh selected.
 bool chooseMenuMacro(Workspace* w, std::string* path)
 {
-    const MacPlayServices& s = Mac_PlayServices();
-    if (!s.chooseFromList) {
-        Svc_StandIn("the macro list box is not built yet: More... chooses nothing");
-        return false;
-    }
     std::vector<const char*> texts;
     for (int i = 0; i < Mac_MenuMacroCount(); ++i)
         texts.push_back(Mac_MenuMacroText(i));
-    int chosen = s.chooseFromList(w, texts.data(), static_cast<int>(texts.size()), kMacMenuMacroItems);
+    int chosen = Script_Services().chooseFromList(w, texts.data(), static_cast<int>(texts.size()), kMacMenuMacroItems);
     if (chosen < 0 || chosen >= Mac_MenuMacroCount())
         return false;
     *path = Mac_MenuMacroPath(chosen);

@@ -13,6 +13,7 @@
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 #include "script/bas_run.h"
+#include "script/script_services.h"
 
 struct MacroRequest {
     int32_t command = 0;
@@ -29,7 +30,6 @@ std::vector<std::string>& recents()
     return list;
 }
 
-MacPlayServices g_services {};
 
 } // namespace
 
@@ -113,8 +113,7 @@ int Mac_RequestPlay(Workspace* w, const char* path, int relative, int32_t origin
     Str_CopyN(own, path, sizeof own);
     path = own;
     Mac_AddRecentMacro(path);
-    if (g_services.recentMacroAdded)
-        g_services.recentMacroAdded(w, path);
+    Script_Services().recentMacroAdded(w, path);
     auto* request = static_cast<MacroPlayRequest*>(Mac_AllocRequestData(w, sizeof(MacroPlayRequest)));
     if (!request)
         return 0;
@@ -165,6 +164,3 @@ const char* Mac_RecentMacro(int index)
 
 void Mac_ClearRecentMacros() { recents().clear(); }
 
-void Mac_SetPlayServices(const MacPlayServices* services) { g_services = services ? *services : MacPlayServices {}; }
-
-const MacPlayServices& Mac_PlayServices() { return g_services; }

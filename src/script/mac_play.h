@@ -57,28 +57,8 @@ void Mac_AddRecentMacro(const char* path);
 const char* Mac_RecentMacro(int index);
 void Mac_ClearRecentMacros();
 
-// What the play commands ask of the shell. Null entries are STAND-INs that report themselves.
-struct MacPlayServices {
-    // The macro file dialog (file type 1008): save 0 open, 1 save with an overwrite question. 1 with
-    // the chosen path in out, 0 cancelled. Null: no file can be chosen (the command ends).
-    int (*chooseMacroFile)(Workspace* w, int save, char* out, int size);
-    // The origin pick's rubber band (shape 33 anchored at the point); arm 0 takes it away.
-    void (*originRubberBand)(Workspace* w, int arm, int32_t x, int32_t y);
-    // The "MacroCommentDlg" box: 1 with the typed text (lines separated by line feeds), 0 cancelled.
-    // Null: no comment can be typed (the command ends).
-    int (*commentBox)(Workspace* w, char* out, int size);
-    // The "macrolist_dlg" list: the index chosen from count texts, `selected` highlighted first;
-    // -1 when cancelled. Null: nothing can be chosen (the command ends).
-    int (*chooseFromList)(Workspace* w, const char* const* items, int count, int selected);
-    // Shows the live menu macros as the items of every editor's Macro menu. Null: the lists change
-    // but no menu shows them.
-    void (*showMenuMacros)(Workspace* w);
-    // A macro was asked to play: the shell's recent-macro list takes it to its head. Null: only
-    // this module's list keeps it.
-    void (*recentMacroAdded)(Workspace* w, const char* path);
-};
-void Mac_SetPlayServices(const MacPlayServices* services);
-const MacPlayServices& Mac_PlayServices();
+// What the play commands ask of the shell are entries of the script module's services
+// (script/script_services.h).
 
 // Registers the Macro menu's commands with the command road: Record, Stop, Record Comment, Play,
 // the menu and recent macros, Edit. Mac_InstallRecorder and the script's command dispatch are

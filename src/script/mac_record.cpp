@@ -13,6 +13,7 @@
 #include "model/layer.h"
 #include "model/units.h"
 #include "script/internal/mac_time.h"
+#include "script/script_services.h"
 
 namespace {
 
@@ -28,7 +29,6 @@ struct Recorder {
     int recording = 0;
     std::string line;
     std::vector<int> saved;
-    MacRecorderServices services {};
 };
 
 Recorder& rec()
@@ -109,12 +109,10 @@ bool eventLine(Workspace* w, int32_t x, int32_t y, int32_t event, std::string* l
 
 void writeHeader(Workspace* w)
 {
-    const MacRecorderServices& s = rec().services;
-    if (!s.editorTitle || !s.versionText || !s.buildNumber)
-        Svc_StandIn("the shell has not registered its version stamp: the macro header names no editor or version");
-    const char* title = s.editorTitle ? s.editorTitle(w) : "Trazel";
-    const char* version = s.versionText ? s.versionText() : "0";
-    int build = s.buildNumber ? s.buildNumber() : 0;
+    const ScriptServices& s = Script_Services();
+    const char* title = s.editorTitle(w);
+    const char* version = s.versionText();
+    int build = s.buildNumber();
     char date[64];
     Mac_LocalTimeText(date, sizeof date);
     char stamp[512];
@@ -125,13 +123,6 @@ void writeHeader(Workspace* w)
 }
 
 } // namespace
-
-void Mac_SetRecorderServices(const MacRecorderServices* services)
-{
-    rec().services = services ? *services : MacRecorderServices {};
-}
-
-const MacRecorderServices& Mac_RecorderServices() { return rec().services; }
 
 void Mac_InstallRecorder()
 {

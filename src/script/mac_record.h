@@ -34,18 +34,8 @@ constexpr size_t kMacTextArgMax = 1536;
 // Comment lines of Record Comment hold at most this many characters of the user's text.
 constexpr size_t kMacCommentWidth = 75;
 
-// What the shell supplies for the header and the editor-state lines. Every entry may be null.
-struct MacRecorderServices {
-    // The current editor's title ("CAM Editor"). Null: STAND-IN "Trazel".
-    const char* (*editorTitle)(Workspace* w);
-    const char* (*versionText)(); // "7.5"; null: STAND-IN "0"
-    int (*buildNumber)();         // null: STAND-IN 0
-    // The current text font: its file name and its name; 0 when there is none. Null: the fonts are
-    // not built and no font line is written (reported once on standard error).
-    int (*currentFont)(Workspace* w, std::string* file, std::string* name);
-};
-void Mac_SetRecorderServices(const MacRecorderServices* services);
-const MacRecorderServices& Mac_RecorderServices();
+// What the shell supplies for the header and the editor-state lines are entries of the script
+// module's services (script/script_services.h).
 
 // Registers the recorder as the command road's macro journal (Mac_SetJournal): events, operations,
 // comment and text lines and the suspension entries, so that the journal's forwarders

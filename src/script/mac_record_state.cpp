@@ -12,6 +12,7 @@
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "script/mac_record.h"
+#include "script/script_services.h"
 
 namespace {
 
@@ -94,15 +95,11 @@ int32_t fontType(const std::string& file)
     return 0;
 }
 
-void writeFontLine(Workspace* w, const MacRecorderServices& services)
+void writeFontLine(Workspace* w)
 {
     std::string file;
     std::string name;
-    if (!services.currentFont) {
-        Svc_StandIn("the text fonts are not built yet: a recording's settings lines name no font");
-        return;
-    }
-    if (!services.currentFont(w, &file, &name))
+    if (!Script_Services().currentFont(w, &file, &name))
         return;
     const int32_t none[5] = {};
     if (endsWithNoCase(file, ".efn")) {
@@ -136,5 +133,5 @@ void Mac_WriteEditorState(Workspace* w)
     op1(w, kOpTextSlant, hundredths(t.slant));
     op1(w, kOpTextXScale, hundredths(t.xScale));
     op1(w, kOpTextVertical, t.flags & kTextVertical);
-    writeFontLine(w, Mac_RecorderServices());
+    writeFontLine(w);
 }

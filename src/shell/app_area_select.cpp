@@ -12,6 +12,7 @@
 #include "display/disp_sel.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_area.h"
+#include "display/input/inp_services.h"
 #include "model/workspace.h"
 #include "platform/ui/ui_window.h"
 
@@ -108,13 +109,12 @@ void App_RegisterAreaSelect()
         Ws_AddNewDesignHook(forgetTexts);
     hooked = true;
 
-    AreaSelHooks hooks{};
-    hooks.dcodeFilterText = App_DcodeFilterText;
-    hooks.clearDcodeFilterText = clearDcodeText;
-    hooks.setGroupSelection = setGroupSelection;
-    hooks.showFilterToolBar = showFilterButton;
-    hooks.rebuildToolBar = Tb_BuildForEditor;
-    hooks.showStatusText = showPrompt;
-    hooks.drawSelection = drawSelection;
-    AreaSel_SetHooks(hooks);
+    InpServices& input = Inp_Services();
+    input.areaDcodeFilterText = App_DcodeFilterText;
+    input.areaClearDcodeFilterText = clearDcodeText;
+    input.areaSetGroupSelection = setGroupSelection;
+    input.areaShowFilterToolBar = showFilterButton;
+    input.areaRebuildToolBar = Tb_BuildForEditor;
+    input.areaShowStatusText = showPrompt;
+    input.areaDrawSelection = drawSelection;
 }

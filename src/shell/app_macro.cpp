@@ -1,6 +1,7 @@
 // The macro player's and recorder's registration with the shell and the command road.
 #include "shell/app_macro.h"
 
+#include "script/script_services.h"
 #include "shell/app_dcode_queries.h"
 
 #include "shell/app_macro_dialogs.h"
@@ -33,8 +34,10 @@ void App_RegisterMacroPlayer()
     App_RegisterDcodeQueries();
     App_RegisterStateQueries();
     App_RegisterDcodeUsageQueries();
-    static const MacRecorderServices recorder {editorTitle, App_VersionText, App_BuildNumber, nullptr};
-    Mac_SetRecorderServices(&recorder);
+    ScriptServices& script = Script_Services();
+    script.editorTitle = editorTitle;
+    script.versionText = App_VersionText;
+    script.buildNumber = App_BuildNumber;
     App_RegisterMacroDialogs();
 
     AppShellServices& s = App_ShellServices();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "script/script_services.h"
 #include "shell/app_menus.h"
 #include "shell/app_names.h"
 #include "shell/app_window.h"
@@ -232,13 +233,6 @@ void showMenuMacros(Workspace* w)
     }
 }
 
-template <typename T>
-void fill(T*& entry, T* value)
-{
-    if (!entry)
-        entry = value;
-}
-
 } // namespace
 
 namespace mac_dlg {
@@ -295,14 +289,12 @@ int MacDlg_ChooseFromList(Workspace* w, const char* const* items, int count, int
 
 void App_RegisterMacroDialogs()
 {
-    static MacPlayServices services;
-    services = Mac_PlayServices();
-    fill(services.chooseMacroFile, MacDlg_ChooseMacroFile);
-    fill(services.originRubberBand, originRubberBand);
-    fill(services.commentBox, MacDlg_CommentBox);
-    fill(services.chooseFromList, MacDlg_ChooseFromList);
-    fill(services.showMenuMacros, showMenuMacros);
-    Mac_SetPlayServices(&services);
+    ScriptServices& script = Script_Services();
+    script.chooseMacroFile = MacDlg_ChooseMacroFile;
+    script.originRubberBand = originRubberBand;
+    script.commentBox = MacDlg_CommentBox;
+    script.chooseFromList = MacDlg_ChooseFromList;
+    script.showMenuMacros = showMenuMacros;
     Cmd_RegisterImmediate(kCmdMenuItems, menuItemsCommand);
     Cmd_RegisterImmediate(kCmdFunctionKeys, functionKeysCommand);
     Cmd_RegisterInteractive(kCmdMacroOrigin, originEvent);

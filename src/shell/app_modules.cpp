@@ -26,10 +26,11 @@
 #include "display/disp_cursor.h"
 #include "edit/xform/xf_move_all.h"
 #include "display/disp_pass.h"
-#include "display/disp_paint.h"
+#include "display/disp_services.h"
 #include "display/disp_sel.h"
 #include "display/disp_view.h"
 #include "display/input/cur_cursor.h"
+#include "display/input/inp_services.h"
 #include "display/input/meas_cmd.h"
 #include "display/input/snap_obj.h"
 #include "gerber/gbr_import.h"
@@ -69,19 +70,13 @@ void registerDisplay()
     Cur_RegisterRoadServices();
     Snap_RegisterServices();
     Disp_RegisterWorkspaceServices();
-    Disp_RegisterCursorDrawing();
     Disp_RegisterCursorEngine();
-    DispPaintHooks paintHooks {};
-    paintHooks.highlightCurrent = Find_HiliteDcodeIsOn;
-    Disp_SetPaintHooks(&paintHooks);
+    Disp_Services().highlightCurrent = Find_HiliteDcodeIsOn;
     Ws_AddNewDesignHook(Cur_Reset);
-    MeasShellHooks measure = Meas_ShellHooks();
-    if (!measure.showStatusText)
-        measure.showStatusText = App_ShowStatusText;
-    Meas_SetShellHooks(measure);
+    Inp_Services().measShowStatusText = App_ShowStatusText;
     Meas_RegisterCommands();
 
-    Cur_SetPositionSink(Sb_SetCoordText);
+    Inp_Services().showPosition = Sb_SetCoordText;
     App_ShellServices().showCursorPosition = Cur_ShowPosition;
     Pan_RegisterWindow();
 }

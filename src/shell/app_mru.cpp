@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "script/script_services.h"
 #include "shell/app_file_menu.h"
 #include "shell/app_main.h"
 #include "shell/app_services.h"
@@ -270,8 +271,5 @@ void Mru_Register()
     AppShellServices& s = App_ShellServices();
     s.loadRecentFiles = loadRecentFiles;
     s.saveRecentFiles = saveRecentFiles;
-    MacPlayServices play = Mac_PlayServices();
-    if (!play.recentMacroAdded)
-        play.recentMacroAdded = Mru_AddMacro;
-    Mac_SetPlayServices(&play);
+    Script_Services().recentMacroAdded = Mru_AddMacro;
 }

@@ -6,6 +6,7 @@
 #include "display/disp_scene.h"
 #include "display/disp_sel.h"
 #include "display/input/cur_cursor.h"
+#include "display/input/inp_services.h"
 #include "display/input/pick.h"
 #include "model/padstack.h"
 
@@ -25,7 +26,7 @@ protected:
     }
     void TearDown() override
     {
-        Cur_SetEngine(CurEngine {});
+        Inp_Services().resetAll();
         Sel_Clear(list);
         Sel_FreeList(list);
         Svc_ForgetReports();
@@ -104,7 +105,7 @@ TEST_F(DispCursor, EveryShapeDrawnTwiceRestoresTheWindow)
         Cur_DrawXor(w);
         EXPECT_EQ(pixels(), before) << c.what << " (" << c.shape << "): the second drawing removes it";
     }
-    EXPECT_FALSE(Svc_StandInReported("arcs of the rubber band (the display engine registered none)"));
+    EXPECT_TRUE(Inp_Services().cursorArc.provided()) << "the arcs came from the engine";
     w->view->selections[kEditorCam] = nullptr;
 }
 

@@ -1,9 +1,12 @@
 // Drawing of selection lists and single objects: XOR drags that undo themselves, the highlight
 // and erase colours, the per-kind rules of the list drawer and the layer switches.
+#include "display/disp_cursor.h"
 #include "display/disp_paint.h"
+#include "display/disp_services.h"
 #include "display/disp_scene.h"
 #include "display/disp_sel.h"
 #include "display/input/cur_cursor.h"
+#include "display/input/inp_services.h"
 #include "display/input/pick.h"
 #include "model/cmpst.h"
 #include "model/comp.h"
@@ -229,7 +232,8 @@ namespace {
 // one place leaves the window as it was, and the drag follows cursor minus anchor.
 TEST_F(DispSel, CursorDragsTheCurrentSelectionThroughTheEngine)
 {
-    Disp_RegisterCursorDrawing();
+    SvcTable::Saved saved = Inp_Services().save();
+    Disp_RegisterCursorEngine();
     Item* wire = line({{px(-50), 0}, {px(50), 0}}, 0, 0);
     w->view->selections[kEditorCam] = list;
     Sel_Append(list, Sel_NewItem(kSelObject, Dsn_Items(w), wire, nullptr, nullptr));
@@ -248,7 +252,7 @@ TEST_F(DispSel, CursorDragsTheCurrentSelectionThroughTheEngine)
     EXPECT_EQ(pixels(), before);
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
     w->view->selections[kEditorCam] = nullptr;
-    Cur_SetSelectionDrawer(nullptr);
+    Inp_Services().restore(saved);
 }
 
 } // namespace
@@ -328,16 +332,15 @@ TEST_F(DispPaint, CurrentNcToolIsHighlightedAfterTheRepaint)
     state->currentTable = nc->ncTable;
     state->currentTool = 1;
     w->editorMode = kEditorNc;
-    DispPaintHooks hooks {};
-    hooks.highlightCurrent = [](Workspace*) { return 1; };
-    Disp_SetPaintHooks(&hooks);
+    SvcTable::Saved saved = Disp_Services().save();
+    Disp_Services().highlightCurrent = [](Workspace*) { return 1; };
     paint();
     EXPECT_EQ(windowAt(60, 75), kSceneHighlight) << "the current tool's hit";
     EXPECT_EQ(windowAt(140, 75), Disp_PaletteColor(w, nc->colour)) << "another tool's hit in its layer colour";
     state->currentTool = 0;
     paint();
     EXPECT_EQ(windowAt(60, 75), Disp_PaletteColor(w, nc->colour)) << "no current tool: nothing highlighted";
-    Disp_SetPaintHooks(nullptr);
+    Disp_Services().restore(saved);
     state->currentTable = nullptr;
     if (own)
         w->nc = nullptr;

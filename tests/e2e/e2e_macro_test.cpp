@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "script/script_services.h"
 #include "shell/app_main.h"
 #include "shell/app_road.h"
 #include "core/app_workspace.h"
@@ -36,8 +37,12 @@ constexpr int32_t kCmdZoomOut = 402;
 
 int answerQuietly(UiWindow*, const char*, const char*, uint32_t type) { return Ui_MessageBoxDefaultAnswer(type); }
 
-const MacRecorderServices kStamp {[](Workspace*) { return "CAM Editor"; }, [] { return "7.5"; }, [] { return 195; },
-                                  nullptr};
+void provideStamp()
+{
+    Script_Services().editorTitle = [](Workspace*) { return "CAM Editor"; };
+    Script_Services().versionText = [] { return "7.5"; };
+    Script_Services().buildNumber = [] { return 195; };
+}
 
 std::vector<std::string> linesOf(const std::string& text)
 {
@@ -101,7 +106,7 @@ protected:
         Ui_SetMessageBoxBackend(answerQuietly);
         App_InstallRoad();
         Mac_RegisterCommands();
-        Mac_SetRecorderServices(&kStamp);
+        provideStamp();
         Bas_SetErrorFolder(dir_.path().c_str());
         Cmd_ResetNotImplementedCount();
     }
@@ -113,7 +118,7 @@ protected:
         }
         Mac_ResetRecorder();
         Mac_RemoveRecorder();
-        Mac_SetRecorderServices(nullptr);
+        Script_Services().resetAll();
         Bas_SetCommandServices(nullptr);
         Bas_SetErrorFolder(nullptr);
         Cmd_ResetHandlers();
@@ -234,15 +239,11 @@ TEST_F(MacroSession, ViewCommandSessionReplaysToTheSameView)
 TEST_F(MacroSession, MenuRecordStopAndPlayTravelTheRoad)
 {
     static std::string chosen;
-    static const MacPlayServices chooser = [] {
-        MacPlayServices s {};
-        s.chooseMacroFile = [](Workspace*, int, char* out, int size) {
-            Str_CopyN(out, chosen.c_str(), size);
-            return 1;
-        };
-        return s;
-    }();
-    Mac_SetPlayServices(&chooser);
+    SvcTable::Saved saved = Script_Services().save();
+    Script_Services().chooseMacroFile = [](Workspace*, int, char* out, int size) {
+        Str_CopyN(out, chosen.c_str(), size);
+        return 1;
+    };
     Workspace* first = newWorkspace();
     chosen = dir_.file("menu.mac");
     Cmd_Start(first, kMacCmdRecord);
@@ -262,7 +263,7 @@ TEST_F(MacroSession, MenuRecordStopAndPlayTravelTheRoad)
     EXPECT_EQ(stateOf(second), stateOf(first));
     EXPECT_EQ(second->command->commandId, 0) << "the played macro ends the Play command";
     Mac_FreeRequestSlot(second);
-    Mac_SetPlayServices(nullptr);
+    Script_Services().restore(saved);
 }
 
 // The headless workstation plays a macro named on its command line and ends: the played macro

@@ -10,6 +10,7 @@
 #include "gbr_test_env.h"
 #include "gerber/gbr_fire.h"
 #include "gerber/gbr_import.h"
+#include "gerber/gbr_services.h"
 #include "gerber/gbr_subfile.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/steprpt.h"
@@ -52,14 +53,14 @@ protected:
     {
         GbrDesignTest::SetUp();
         g_custom.clear();
-        Gbr_SetCustomSink(captureCustom);
+        Gbr_Services().customAperture = captureCustom;
         Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);
         Fmt_SetUnits(w, kMachinePhotoplotter, 0);
         Fmt_SetDigits(w, kMachinePhotoplotter, 2, 4);
     }
     void TearDown() override
     {
-        Gbr_SetCustomSink(nullptr);
+        Gbr_Services().customAperture.reset();
         GbrDesignTest::TearDown();
     }
     // A parameter section holding the statements and an aperture table of the lines.

@@ -9,6 +9,7 @@
 #include "model/layer.h"
 #include "model/machine_format.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_services.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ protected:
     {
         GbrFormatOps::SetUp();
         g_regenerated.clear();
-        Nc_SetRegenerateHook(recordRegeneration);
+        Nc_Services().regenerateAll = recordRegeneration;
         WsSettings* s = w->settings;
         s->machineUnit[kMachineMill] = 0;
         s->machineIntDigits[kMachineMill] = 2;
@@ -155,7 +156,7 @@ protected:
     }
     void TearDown() override
     {
-        Nc_SetRegenerateHook(nullptr);
+        Nc_Services().resetAll();
         GbrFormatOps::TearDown();
     }
     // Every layer's NC element list, in layer order.

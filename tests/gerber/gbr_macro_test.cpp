@@ -503,14 +503,7 @@ TEST_F(GbrMacroDefineTest, WarningBoxIsAnsweredByDefaultWhenHeadless)
     EXPECT_EQ(UiResponder_DefaultCount(), before + 1);
 }
 
-class GbrMacroReadTest : public GbrDesignTest {
-protected:
-    void SetUp() override
-    {
-        GbrDesignTest::SetUp();
-        Gbr_SetMacroHooks(nullptr); // the built-in macro reader
-    }
-};
+class GbrMacroReadTest : public GbrDesignTest {};
 
 TEST_F(GbrMacroReadTest, FileWithMacrosFlashesCustomApertures)
 {

@@ -5,6 +5,7 @@
 
 #include "apertures/dcode_plain.h"
 #include "gbr_test_env.h"
+#include "gerber/gbr_services.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/capdef.h"
 #include "model/cmpst.h"
@@ -50,11 +51,11 @@ protected:
     {
         GbrDesignTest::SetUp();
         g_customs.clear();
-        Gbr_SetCustomSink(captureCustom);
+        Gbr_Services().customAperture = captureCustom;
     }
     void TearDown() override
     {
-        Gbr_SetCustomSink(nullptr);
+        Gbr_Services().customAperture.reset();
         GbrDesignTest::TearDown();
     }
     // The objects of every layer from the import layer on, each line prefixed by the layer's
@@ -111,7 +112,7 @@ TEST_F(GbrReadTest, FeatureFixtureBuildsTheDcodeTableInInternalUnits)
 
 TEST_F(GbrReadTest, HoleMakesACustomApertureOfItsDefinition)
 {
-    Gbr_SetCustomSink(nullptr); // the default: a definition in the design and a custom aperture
+    Gbr_Services().customAperture.reset(); // the default: a definition in the design and a custom aperture
     ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD16R,0.02X0.01X0.004*%%ADD17R,0.02X0.01X0.004*%M02*"), kGbrReadOk);
     for (int32_t number : {16, 17}) {
         ASSERT_EQ(typeOf(number), kApTypeCustom) << number;
@@ -127,7 +128,7 @@ TEST_F(GbrReadTest, HoleMakesACustomApertureOfItsDefinition)
 // A polygon's rotation may be negative or zero, and a hole may follow it.
 TEST_F(GbrReadTest, PolygonTakesNegativeRotationAndTheHoleAfterIt)
 {
-    Gbr_SetCustomSink(nullptr);
+    Gbr_Services().customAperture.reset();
     ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD20P,0.1X4X-45X0.02*%M02*"), kGbrReadOk);
     const CapDef* def = Dcode_GetCustomDef(table, dcodeIndex(20));
     ASSERT_NE(def, nullptr);
@@ -310,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GbrReadTest, StandardApertureStatementsInInchUnderTheImageTransform)
 {
-    Gbr_SetCustomSink(nullptr);
+    Gbr_Services().customAperture.reset();
     struct Row {
         const char* statements;
         int32_t number;

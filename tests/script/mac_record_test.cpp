@@ -8,6 +8,7 @@
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_window.h"
 #include "script/mac_record.h"
+#include "script/script_services.h"
 #include "script_fixture.h"
 
 namespace {
@@ -94,9 +95,9 @@ protected:
         ScriptTest::SetUp();
         Mac_ResetRecorder();
         Clock_SetTest(1700000000, 0);
-        static const MacRecorderServices services {[](Workspace*) { return "CAM Editor"; }, [] { return "7.5"; },
-                                                   [] { return 195; }, nullptr};
-        Mac_SetRecorderServices(&services);
+        Script_Services().editorTitle = [](Workspace*) { return "CAM Editor"; };
+        Script_Services().versionText = [] { return "7.5"; };
+        Script_Services().buildNumber = [] { return 195; };
         Mac_InstallRecorder();
         ws_.settings.unit = kInch;
     }
@@ -104,7 +105,7 @@ protected:
     {
         Mac_RemoveRecorder();
         Mac_ResetRecorder();
-        Mac_SetRecorderServices(nullptr);
+        Script_Services().resetAll();
         ScriptTest::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "dispatch/cmd_services.h"
 #include "app_toolbar_test_support.h"
 #include "display/input/filt_area.h"
+#include "display/input/inp_services.h"
 
 namespace {
 
@@ -15,16 +16,18 @@ protected:
     {
         ToolBarFixture::SetUp();
         Svc_ForgetReports();
+        saved_ = Inp_Services().save();
         App_RegisterAreaSelect();
     }
     void TearDown() override
     {
-        AreaSel_SetHooks(AreaSelHooks{});
+        Inp_Services().restore(saved_);
         Tb_SetStateHooks(TbStateHooks{});
         Svc_ForgetReports();
         ToolBarFixture::TearDown();
     }
     int run(int event) { return Filt_AreaSelect(w_, 0, 0, event, "Teardrops: ", nullptr, nullptr); }
+    SvcTable::Saved saved_;
 };
 
 TEST_F(AreaSelectShell, FilterTextsOperationsKeepTheTextsTheDialogShows)
@@ -63,12 +66,9 @@ TEST_F(AreaSelectShell, ModeRunsOnTheShellsServicesNotStandIns)
     EXPECT_EQ(run(kCmdEventEnd), kAreaSelEnded);
     EXPECT_FALSE(w_->view->cursorMode & 0x80) << "group selection off again";
     EXPECT_NE(Tb_ListId(w_, 0), kAreaSelFilterButton) << "the editor's own tool bar is back";
-    for (const char* standIn :
-         {"the view's D-code filter text of area selection (read as empty)", "emptying the view's D-code filter text",
-          "group selection of the editing commands", "the area-selection tool bar (Filter button)",
-          "drawing the area selection", "rebuilding the editor's tool bar after area selection",
-          "the status-bar prompt of area selection"})
-        EXPECT_FALSE(Svc_StandInReported(standIn)) << standIn;
+    for (const SvcEntry* entry : Inp_Services().entries())
+        if (std::string(entry->name()).rfind("area", 0) == 0)
+            EXPECT_TRUE(entry->provided()) << entry->name();
 }
 
 TEST_F(AreaSelectShell, NewDesignEmptiesTheTexts)

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "script/script_services.h"
 #include "shell/app_macro.h"
 #include "shell/app_macro_dialogs.h"
 #include "shell/app_menus.h"
@@ -61,8 +62,7 @@ protected:
         Mac_ClearMenuMacros();
         Mac_ResetRecorder();
         Mac_RemoveRecorder();
-        Mac_SetRecorderServices(nullptr);
-        Mac_SetPlayServices(nullptr);
+        Script_Services().resetAll();
         Bas_SetCommandServices(nullptr);
         Cmd_Services().restore(savedHooks_);
         for (int mode = 0; mode < kEditorCount; ++mode)

@@ -1,6 +1,7 @@
 // The macro player's registration with the shell: the Macro menu's greying follows the recorder.
 #include <string>
 
+#include "script/script_services.h"
 #include "shell/app_macro.h"
 #include "shell/app_menus.h"
 #include "shell/app_road.h"
@@ -27,7 +28,7 @@ protected:
     {
         Mac_ResetRecorder();
         Mac_RemoveRecorder();
-        Mac_SetRecorderServices(nullptr);
+        Script_Services().resetAll();
         Bas_SetCommandServices(nullptr);
         Cmd_Services().restore(savedHooks_);
         for (int mode = 0; mode < kEditorCount; ++mode)

@@ -2,6 +2,7 @@
 // points and Object-Object's clearance between two picked lines, each ended by the macro.
 #include <string>
 
+#include "display/input/inp_services.h"
 #include "shell/app_macro_fixture.h"
 #include "display/input/meas_cmd.h"
 #include "display/input/sel_list.h"
@@ -11,21 +12,22 @@ namespace {
 // The box as it was last shown open: the macro ends the command, which closes it.
 MeasInfoBox g_shown;
 
-const MeasShellHooks kPresenter = [] {
-    MeasShellHooks h{};
-    h.showInfoBox = [](Workspace*, const MeasInfoBox* box) {
+void providePresenter()
+{
+    InpServices& h = Inp_Services();
+    h.measShowInfoBox = [](Workspace*, const MeasInfoBox* box) {
         if (box->open)
             g_shown = *box;
     };
-    return h;
-}();
+}
 
 class MeasureMacro : public MacroDesignTest {
 protected:
     void registerCommands() override
     {
         Meas_RegisterCommands();
-        Meas_SetShellHooks(kPresenter);
+        saved_ = Inp_Services().save();
+        providePresenter();
         g_shown = MeasInfoBox{};
     }
     void SetUp() override
@@ -35,10 +37,11 @@ protected:
     }
     void TearDown() override
     {
-        Meas_SetShellHooks(MeasShellHooks {});
+        Inp_Services().restore(saved_);
         MacroDesignTest::TearDown();
     }
     std::string value(int line) const { return g_shown.value[line]; }
+    SvcTable::Saved saved_;
 };
 
 TEST_F(MeasureMacro, PointPointReadsTheTwoPoints)

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "script/script_services.h"
 #include "shell/app_menus.h"
 #include "shell/app_mru.h"
 #include "dialogs/dlg_folder.h"
@@ -38,7 +39,7 @@ protected:
     void TearDown() override
     {
         Mac_ClearRecentMacros();
-        Mac_SetPlayServices(nullptr);
+        Script_Services().resetAll();
         Cmd_ResetHandlers();
         ShellWindowTest::TearDown();
     }

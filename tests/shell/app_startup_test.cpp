@@ -193,7 +193,7 @@ TEST_F(StartupTest, StartReadsTheDesignDefaultsFileIntoTheFirstDesign)
     ASSERT_TRUE(Os_WriteFileAtomic((base() + "/trazel.cam").c_str(), text.data(), text.size()));
 
     std::string errors = startReadingDefaults();
-    EXPECT_EQ(errors.find("[stand-in] the design"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("design-defaults file"), std::string::npos) << errors;
     EXPECT_EQ(g_log, (std::vector<std::string> {"unit 1", "layers 0 7 3", "unmodified"}));
 }
 

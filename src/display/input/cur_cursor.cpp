@@ -8,6 +8,7 @@
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "dispatch/cmd_services.h"
+#include "display/input/inp_services.h"
 #include "display/input/internal/cur_draw.h"
 #include "display/input/internal/inp_state.h"
 #include "model/aperture_base.h"
@@ -229,23 +230,17 @@ void drawGlyph(Workspace* w, CursorState* s, GdiDC* dc)
     }
 }
 
-CurEngine g_engine{};
-
 // The current aperture of the editor flashed at the cursor on the current layer, in mode 8; not in
 // the custom-aperture editor.
 void drawFlashPreview(Workspace* w)
 {
     if (w->editorMode == kEditorCustomAperture || !attributeDrawable(w))
         return;
-    if (!g_engine.flash) {
-        Svc_StandIn("the flash preview at the cursor (the display engine registered none)");
-        return;
-    }
     int32_t index = w->drawAttr->aperture;
     if (w->editorMode == kEditorSymbol && w->symbolDrawAttr)
         index = w->symbolDrawAttr->aperture;
     GeomPoint at{w->view->cursorX, w->view->cursorY};
-    Cur_EngineUnmoved(w, [&] { g_engine.flash(w, index, w->drawAttr->layer, at, 8); });
+    Cur_EngineUnmoved(w, [&] { Inp_Services().cursorFlash(w, index, w->drawAttr->layer, at, 8); });
 }
 
 } // namespace
@@ -408,12 +403,6 @@ void Cur_SetLabel(Workspace* w, const char* text)
 }
 
 void Cur_ClearLabel(Workspace* w) { Cur_SetLabel(w, nullptr); }
-
-void Cur_SetSelectionDrawer(CurSelectionDrawFn draw) { g_engine.selection = draw; }
-
-void Cur_SetEngine(const CurEngine& engine) { g_engine = engine; }
-
-const CurEngine& Cur_Engine() { return g_engine; }
 
 void Cur_SetDragList(Workspace* w, const SelList* list)
 {

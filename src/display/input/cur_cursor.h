@@ -85,9 +85,7 @@ void Cur_MoveToViewCentre(Workspace* w);
 void Cur_SetPosition(Workspace* w, GeomPoint p);
 void Cur_Track(Workspace* w);
 void Cur_ShowPosition(Workspace* w);
-// Where the read-out goes (the shell's status-bar coordinate field); null: nowhere, noted once.
-using CurPositionSink = void (*)(Workspace* w, const char* text);
-void Cur_SetPositionSink(CurPositionSink sink);
+// The read-out goes to the status bar's coordinate field (Inp_Services().showPosition).
 void Cur_FormatPosition(Workspace* w, GeomPoint p, char* out, int size);
 // The read-out's unit (millimetres for a metric workspace, inches otherwise) and one length in it,
 // with the workspace precision (times 1,000 for inches) and trailing zeros trimmed.
@@ -108,25 +106,8 @@ void Cur_SetTextTwoPoint(Workspace* w, int on);
 // modes redraw what mode 2 stored). Nothing without a live view or a drawable attribute.
 void Cur_DrawRubberBand(Workspace* w, int mode);
 
-// The display engine's drawings in a mode that the image needs. The engine lies above this module
-// and registers them at start-up; a missing entry reports itself as not built and draws nothing.
-// Every drawing in mode 2 or 8 is its own inverse. Points are world units.
-using CurSelectionDrawFn = void (*)(Workspace* w, int mode);
-struct CurEngine {
-    CurSelectionDrawFn selection; // the current selection through the edit transform (shape 10)
-    void (*selList)(Workspace* w, const SelList* list, int mode); // through the edit transform
-    void (*flash)(Workspace* w, int32_t dcodeIndex, Layer* layer, GeomPoint at, int mode);
-    void (*padstack)(Workspace* w, const Padstack* padstack, GeomPoint at, int mode);
-    // Counter-clockwise from start to end about the centre, with the current attribute's width.
-    void (*arc)(Workspace* w, GeomPoint start, GeomPoint end, GeomPoint centre, int32_t radius, int mode);
-    void (*text)(Workspace* w, const char* text, GeomPoint at, const TextStyle* style, int mode);
-    // The size of the current fixture probe definition; 0 when none is current.
-    int32_t (*probeSize)(Workspace* w);
-};
-void Cur_SetEngine(const CurEngine& engine);
-const CurEngine& Cur_Engine();
-// Sets only the selection entry (kept for the engine's first registration).
-void Cur_SetSelectionDrawer(CurSelectionDrawFn draw);
+// The display engine's drawings at the cursor are the cursor entries of the input module's
+// services (display/input/inp_services.h), which the engine fills at start-up.
 
 // Marks beside the image: a grey X at the world origin when it is in view; the exclusive-or
 // full-view crosshair through the current editor's grid origin; the exclusive-or target mark.

@@ -7,6 +7,7 @@
 
 #include "core/app_workspace.h"
 #include "dispatch/cmd_services.h"
+#include "display/input/inp_services.h"
 #include "display/input/internal/cur_draw.h"
 #include "display/input/meas_cmd.h"
 #include "model/geom_arc.h"
@@ -73,12 +74,7 @@ GeomPoint constrained(Workspace* w, CursorState* s, GeomPoint anchor, int mode)
 
 void engineArc(Workspace* w, GeomPoint start, GeomPoint end, GeomPoint centre, int32_t radius, int mode)
 {
-    auto arc = Cur_Engine().arc;
-    if (!arc) {
-        Svc_StandIn("arcs of the rubber band (the display engine registered none)");
-        return;
-    }
-    Cur_EngineUnmoved(w, [&] { arc(w, start, end, centre, radius, mode); });
+    Cur_EngineUnmoved(w, [&] { Inp_Services().cursorArc(w, start, end, centre, radius, mode); });
 }
 
 // A full circle as two half arcs, so that no arc has equal ends.
@@ -158,32 +154,22 @@ void arcByTwoPoints(Workspace* w, CursorState* s, GdiDC* dc, int mode)
 void padstackAtCursor(Workspace* w, CursorState* s, int mode)
 {
     const Padstack* p = s->placement ? s->placement : w->view->currentPadstack;
-    auto draw = Cur_Engine().padstack;
     if (!p)
         return;
-    if (!draw) {
-        Svc_StandIn("padstacks at the cursor (the display engine registered none)");
-        return;
-    }
     GeomPoint c = cursorOf(w);
-    Cur_EngineUnmoved(w, [&] { draw(w, p, c, mode); });
+    Cur_EngineUnmoved(w, [&] { Inp_Services().cursorPadstack(w, p, c, mode); });
 }
 
 // Shape 17: the drag list in mode 8, moved by cursor minus anchor through the edit transform.
 void dragList(Workspace* w, CursorState* s)
 {
-    auto draw = Cur_Engine().selList;
     if (!s->dragList)
         return;
-    if (!draw) {
-        Svc_StandIn("the dragged list of shape 17 (the display engine registered none)");
-        return;
-    }
     GeomPoint c = cursorOf(w);
     WsEditState saved = w->view->editState;
     w->view->editState.offsetX = Geom_Narrow(int64_t(c.x) - s->anchor.x);
     w->view->editState.offsetY = Geom_Narrow(int64_t(c.y) - s->anchor.y);
-    draw(w, s->dragList, kModeXorHighlight);
+    Inp_Services().cursorSelList(w, s->dragList, kModeXorHighlight);
     w->view->editState = saved;
 }
 
@@ -260,17 +246,12 @@ void heightBars(Workspace* w, CursorState* s, GdiDC* dc)
     heightBar(w, dc, c, double(a.x) - c.x, double(a.y) - c.y);
 }
 
-// STAND-IN: texts at the cursor need the stroke fonts (Text_ToStrokes) of the font subsystem, so
-// the engine registers no text drawing yet and shapes 39 and 40 report themselves.
+// Texts at the cursor need the stroke fonts of the font subsystem: until they exist, shapes 39 and
+// 40 report themselves through their stand-in entry.
 void engineText(Workspace* w, const char* text, const TextStyle& style, int mode)
 {
-    auto draw = Cur_Engine().text;
-    if (!draw) {
-        Svc_StandIn("texts at the cursor (need the stroke fonts of the font subsystem)");
-        return;
-    }
     GeomPoint c = cursorOf(w);
-    Cur_EngineUnmoved(w, [&] { draw(w, text, c, &style, mode); });
+    Cur_EngineUnmoved(w, [&] { Inp_Services().cursorText(w, text, c, &style, mode); });
 }
 
 // Shape 40: the label in the default font, 20 pixels high at the current scale, unturned.
@@ -286,16 +267,11 @@ void label(Workspace* w, CursorState* s, int mode)
     engineText(w, s->label, style, mode);
 }
 
-// STAND-IN: the current probe definition belongs to the fixture editors, which register no size
-// yet; shape 44 reports itself.
+// The current probe definition belongs to the fixture editors; until they exist, shape 44 reports
+// itself through its stand-in entry.
 void probeCircle(Workspace* w, GdiDC* dc)
 {
-    auto size = Cur_Engine().probeSize;
-    if (!size) {
-        Svc_StandIn("the current fixture probe definition (fixture editors)");
-        return;
-    }
-    int32_t d = size(w);
+    int32_t d = Inp_Services().probeSize(w);
     if (d > 0)
         screenCircle(w, dc, cursorOf(w), d / 2.0);
 }
@@ -316,10 +292,8 @@ void dragSelection(Workspace* w, CursorState* s, GdiDC* dc, int mode)
         const Box& b = s->dragBox;
         screenBox(w, dc, GeomPoint{Geom_Narrow(int64_t(b.xmin) + dx), Geom_Narrow(int64_t(b.ymin) + dy)},
                   GeomPoint{Geom_Narrow(int64_t(b.xmax) + dx), Geom_Narrow(int64_t(b.ymax) + dy)});
-    } else if (Cur_Engine().selection) {
-        Cur_Engine().selection(w, mode);
     } else {
-        Svc_StandIn("the dragged selection (the display engine registered none)");
+        Inp_Services().cursorSelection(w, mode);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "dispatch/cmd_services.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
+#include "display/input/inp_services.h"
 #include "display/input/pick.h"
 #include "model/units.h"
 #include "platform/ui/ui_window.h"
@@ -256,14 +257,7 @@ void Cur_FormatPosition(Workspace* w, GeomPoint p, char* out, int size)
     std::snprintf(out, size_t(size), "%s:%s", x, y);
 }
 
-namespace {
-CurPositionSink g_positionSink = nullptr;
-} // namespace
-
-void Cur_SetPositionSink(CurPositionSink sink) { g_positionSink = sink; }
-
-// The read-out is kept in the cursor state and shown where the shell put its sink (the status
-// bar's coordinate field); without one the missing field reports itself once.
+// The read-out is kept in the cursor state and shown in the status bar's coordinate field.
 void Cur_ShowPosition(Workspace* w)
 {
     CursorState* s = Cur_State(w);
@@ -273,10 +267,7 @@ void Cur_ShowPosition(Workspace* w)
     if (s->relativeReadout == 1)
         p = GeomPoint{Geom_Narrow(int64_t(p.x) - s->currentReference.x), Geom_Narrow(int64_t(p.y) - s->currentReference.y)};
     Cur_FormatPosition(w, p, s->readout, int(sizeof s->readout));
-    if (g_positionSink)
-        g_positionSink(w, s->readout);
-    else
-        Svc_StandIn("status-bar coordinate field (the cursor read-out is not shown)");
+    Inp_Services().showPosition(w, s->readout);
 }
 
 void Cur_HookHide(Workspace* w) { Cur_Hide(w); }

@@ -11,6 +11,7 @@
 #include "dispatch/cmd_services.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
+#include "display/input/inp_services.h"
 #include "display/input/internal/inp_state.h"
 #include "display/input/pick.h"
 #include "display/input/sel_current.h"
@@ -20,8 +21,6 @@
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
-
-AreaSelHooks gHooks{};
 
 // The running mode's state in the workspace's input record.
 AreaSelState& areaOf(Workspace* w) { return Inp_State(w)->area; }
@@ -36,42 +35,27 @@ void forgetFilter(Workspace* w)
 
 const char* dcodeText(Workspace* w)
 {
-    if (gHooks.dcodeFilterText)
-        return gHooks.dcodeFilterText(w);
-    Svc_StandIn("the view's D-code filter text of area selection (read as empty)");
-    return "";
+    return Inp_Services().areaDcodeFilterText(w);
 }
 
 void clearDcodeText(Workspace* w)
 {
-    if (gHooks.clearDcodeFilterText)
-        gHooks.clearDcodeFilterText(w);
-    else
-        Svc_StandIn("emptying the view's D-code filter text");
+    Inp_Services().areaClearDcodeFilterText(w);
 }
 
 void groupSelection(Workspace* w, int on)
 {
-    if (gHooks.setGroupSelection)
-        gHooks.setGroupSelection(w, on);
-    else
-        Svc_StandIn("group selection of the editing commands");
+    Inp_Services().areaSetGroupSelection(w, on);
 }
 
 void filterToolBar(Workspace* w)
 {
-    if (gHooks.showFilterToolBar)
-        gHooks.showFilterToolBar(w);
-    else
-        Svc_StandIn("the area-selection tool bar (Filter button)");
+    Inp_Services().areaShowFilterToolBar(w);
 }
 
 void drawSelection(Workspace* w, SelList* list, int mode)
 {
-    if (gHooks.drawSelection)
-        gHooks.drawSelection(w, list, mode);
-    else
-        Svc_StandIn("drawing the area selection");
+    Inp_Services().areaDrawSelection(w, list, mode);
 }
 
 void rubberOff(Workspace* w) { Cur_SetRubberBand(w, nullptr, nullptr, 0); }
@@ -159,10 +143,7 @@ int end(Workspace* w)
     forgetFilter(w);
     groupSelection(w, 0);
     Snap_Enable(w, areaOf(w).savedSnap);
-    if (gHooks.rebuildToolBar)
-        gHooks.rebuildToolBar(w);
-    else
-        Svc_StandIn("rebuilding the editor's tool bar after area selection");
+    Inp_Services().areaRebuildToolBar(w);
     rubberOff(w);
     return kAreaSelEnded;
 }
@@ -200,10 +181,7 @@ void prompt(Workspace* w, const char* text)
         if (areaOf(w).selectionMade)
             line += Msg_GetText(kAreaSelMsgModule, 4);
     }
-    if (gHooks.showStatusText)
-        gHooks.showStatusText(w, line.c_str());
-    else
-        Svc_StandIn("the status-bar prompt of area selection");
+    Inp_Services().areaShowStatusText(w, line.c_str());
 }
 
 } // namespace
@@ -226,7 +204,6 @@ void IntList_Free(IntList* list)
     }
 }
 
-void AreaSel_SetHooks(const AreaSelHooks& hooks) { gHooks = hooks; }
 
 int Filt_AreaSelect(Workspace* w, int32_t x, int32_t y, int32_t event, const char* promptText, const IntList* dcodes,
                     const IntList* layers)

@@ -31,20 +31,8 @@ struct IntList {
 IntList* IntList_Push(IntList* list, int32_t number);
 void IntList_Free(IntList* list);
 
-// What the mode asks of the modules above; the shell registers them at start-up. A null entry
-// (a program without the shell) reports itself once and the mode goes on (a missing D-code
-// filter text reads as empty, that is every D-code).
-struct AreaSelHooks {
-    const char* (*dcodeFilterText)(Workspace* w); // the view's D-code filter text
-    void (*clearDcodeFilterText)(Workspace* w);
-    void (*setGroupSelection)(Workspace* w, int on);
-    void (*showFilterToolBar)(Workspace* w); // only the "Filter" button
-    void (*rebuildToolBar)(Workspace* w);    // the editor's own
-    void (*showStatusText)(Workspace* w, const char* text);
-    // Drawing modes: 0 normal, 4 highlight.
-    void (*drawSelection)(Workspace* w, SelList* list, int mode);
-};
-void AreaSel_SetHooks(const AreaSelHooks& hooks);
+// What the mode asks of the modules above (filter text, group selection, tool bar, prompt,
+// drawing) are the area entries of the input module's services (display/input/inp_services.h).
 
 int Filt_AreaSelect(Workspace* w, int32_t x, int32_t y, int32_t event, const char* prompt, const IntList* dcodes,
                     const IntList* layers);

@@ -9,6 +9,7 @@
 #include "dispatch/cmd_registry.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
+#include "display/input/inp_services.h"
 #include "display/input/internal/inp_state.h"
 #include "display/input/meas_clear.h"
 #include "display/input/pick.h"
@@ -26,47 +27,30 @@ constexpr int32_t kCustomApertureEditor = 2;
 // The run's state in the workspace's input record.
 MeasState& runOf(Workspace* w) { return Inp_State(w)->measure; }
 
-const MeasShellHooks& hooks() { return Meas_ShellHooks(); }
-
 void showPrompt(Workspace* w, int number)
 {
     const char* text = Msg_GetText(kMeasMsgModule, number);
-    if (hooks().showStatusText)
-        hooks().showStatusText(w, text);
-    else
-        Svc_StandIn("status line for the measure prompts");
+    Inp_Services().measShowStatusText(w, text);
 }
 
 void drawMark(Workspace* w, GeomPoint p)
 {
-    if (hooks().drawPointMark)
-        hooks().drawPointMark(w, p, kModeXor);
-    else
-        Svc_StandIn("point marks and lines of the measure commands");
+    Inp_Services().measDrawPointMark(w, p, kModeXor);
 }
 
 void drawLine(Workspace* w, GeomPoint a, GeomPoint b)
 {
-    if (hooks().drawLine)
-        hooks().drawLine(w, a, b, kModeXor);
-    else
-        Svc_StandIn("point marks and lines of the measure commands");
+    Inp_Services().measDrawLine(w, a, b, kModeXor);
 }
 
 void drawSelection(Workspace* w, SelList* list, int mode)
 {
-    if (hooks().drawSelection)
-        hooks().drawSelection(w, list, mode);
-    else
-        Svc_StandIn("selection drawing of the measure commands");
+    Inp_Services().measDrawSelection(w, list, mode);
 }
 
 void toolBar(Workspace* w, int measuring)
 {
-    if (hooks().rebuildToolBar)
-        hooks().rebuildToolBar(w, measuring);
-    else
-        Svc_StandIn("tool bar of the measure commands");
+    Inp_Services().measRebuildToolBar(w, measuring);
 }
 
 GeomPoint pointOf(const WsXY& p) { return GeomPoint{p.x, p.y}; }

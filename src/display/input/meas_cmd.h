@@ -45,20 +45,8 @@ void Meas_CloseInfoBox(Workspace* w);
 // Object-Object result.
 void Meas_ClearLines(Workspace* w, int line);
 
-// What the commands ask of the modules above. A null entry is a STAND-IN: the road reports it
-// once and the command goes on (the read-out stays readable through Meas_InfoBox).
-struct MeasShellHooks {
-    void (*showInfoBox)(Workspace* w, const MeasInfoBox* box); // the box changed (or closed)
-    void (*showStatusText)(Workspace* w, const char* text);    // the prompt
-    // Drawing modes: 0 normal, 4 highlight, 8 exclusive-or (drawn again, it is gone).
-    void (*drawSelection)(Workspace* w, SelList* list, int mode);
-    void (*drawPointMark)(Workspace* w, GeomPoint p, int mode);
-    void (*drawLine)(Workspace* w, GeomPoint a, GeomPoint b, int mode);
-    // 1: the measuring tool bar (a spacer and the ortho button); 0: the editor's own.
-    void (*rebuildToolBar)(Workspace* w, int measuring);
-};
-void Meas_SetShellHooks(const MeasShellHooks& hooks);
-const MeasShellHooks& Meas_ShellHooks();
+// What the commands ask of the modules above (the box's presenter, the prompt, drawings, the tool
+// bar) are the measure entries of the input module's services (display/input/inp_services.h).
 
 // The last Object-Object outcome: measured 1 with the clearance (negative shown as 0) and points;
 // measured 0 after a pick that gave nothing to measure. Scripts and tests read it.

@@ -6,6 +6,7 @@
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_services.h"
 #include "display/input/cur_cursor.h"
+#include "display/input/inp_services.h"
 #include "display/input/internal/inp_state.h"
 #include "display/input/meas_cmd.h"
 #include "model/geom_box.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-MeasShellHooks g_hooks{};
 
 MeasState& measureOf(Workspace* w) { return Inp_State(w)->measure; }
 
@@ -35,10 +35,7 @@ void setLine(Workspace* w, int line, const char* label, const char* value)
 
 void present(Workspace* w)
 {
-    if (g_hooks.showInfoBox)
-        g_hooks.showInfoBox(w, &measureOf(w).box);
-    else
-        Svc_StandIn("object-information box (the measure read-out is kept but not shown)");
+    Inp_Services().measShowInfoBox(w, &measureOf(w).box);
 }
 
 // Millimetres with the workspace precision, else inches with the precision times 1,000 (kept
@@ -71,8 +68,6 @@ UnitsText lengthText(Workspace* w, int64_t len)
 
 const MeasInfoBox* Meas_InfoBox(Workspace* w) { return w ? &measureOf(w).box : nullptr; }
 
-void Meas_SetShellHooks(const MeasShellHooks& hooks) { g_hooks = hooks; }
-const MeasShellHooks& Meas_ShellHooks() { return g_hooks; }
 
 MeasResult Meas_LastResult(Workspace* w) { return w ? measureOf(w).result : MeasResult{}; }
 

@@ -30,32 +30,24 @@ int32_t Gbr_FileLength(const Workspace* w, double value);
 // The aperture definition statement after "AD"; 0, or 18 for a D-code outside the table.
 int Gbr_ParamAD(Workspace* w, GbrCursor& c, GbrParseContext* ctx);
 
-// Aperture macros belong to their own reader. These hooks let it take the AM statement (the rest
-// of the section is read from the file, up to the closing '%') and instantiate a macro named in an
-// AD statement; hooks without a reader skip AM sections and report macro apertures as unavailable.
-struct GbrMacroHooks {
-    // The AM statement: its first block's text after "AM" and the file positioned after it.
-    int (*readMacro)(Workspace* w, GbrFile* file, const char* firstBlock, GbrParseContext* ctx);
-    // Defines the D-code from the macro name and the modifier text; 1 when defined.
-    int (*defineFromMacro)(Workspace* w, int32_t dcode, const char* name, const char* modifiers,
-                           GbrParseContext* ctx);
-    void (*freeStore)(Workspace* w);
-};
-// Tests may put other hooks in place; null puts the built-in macro reader back.
-void Gbr_SetMacroHooks(const GbrMacroHooks* hooks);
-const GbrMacroHooks* Gbr_MacroHooks(); // never null
-// The built-in hooks over the macro reader (gbr_macro.h).
-const GbrMacroHooks& Gbr_BuiltInMacroHooks();
+// Aperture macros: one store for each top-level read. The AM statement: its first block's text
+// after "AM", and the file positioned after it (null when the statement ends in its first block);
+// the rest of the section is read up to the closing '%'. Always 0.
+int Gbr_ReadMacroStatementOfRead(Workspace* w, GbrFile* file, const char* firstBlock, GbrParseContext* ctx);
+// Defines the D-code from the macro name of an AD statement and its modifier text; 1 when defined.
+int Gbr_DefineFromReadMacro(Workspace* w, int32_t dcode, const char* name, const char* modifiers,
+                            GbrParseContext* ctx);
+// Frees the read's macros (at the end of a top-level read).
+void Gbr_FreeReadMacros(Workspace* w);
 bool Gbr_MacroStoreOpen(); // a read holds macros (tests: every read frees them at its end)
 
-// Custom apertures (a named definition of dark and clear items): by default the items become a
-// definition of the design's own list and the D-code a custom aperture of their extents. Tests may
-// put a sink of their own in its place (null restores the default). The sink takes the items
-// over; 1 when the D-code was defined, else the shape is reported as unavailable.
-using GbrCustomSink = int (*)(Workspace* w, int32_t index, const char* name, SList* items);
-void Gbr_SetCustomSink(GbrCustomSink sink);
+// Custom apertures (a named definition of dark and clear items), the default of
+// Gbr_Services().customAperture: the items (taken over) become a definition of the design's own
+// list (an equivalent definition already there is used instead) and the D-code at the table index
+// a custom aperture as large as the items' extents; 1 when defined.
+int Gbr_DefineCustomAperture(Workspace* w, int32_t index, const char* name, SList* items);
 // Defines the D-code (number, at the table index) as the custom aperture "D<number>" of the items
-// (taken over) through the sink; 1 when defined, else 0 with the shape reported as unavailable.
+// (taken over) through that entry; 1 when defined, else 0 with the shape reported as unavailable.
 // Aperture macros instantiate through it too.
 int Gbr_PutCustomAperture(Workspace* w, int32_t index, int32_t number, SList* items);
 

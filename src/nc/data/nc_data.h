@@ -207,11 +207,8 @@ Box* Nc_PanelElementsExtents(Box* out, Workspace* w, const Layer* layer, int fla
 
 // The entry of a chain of per-layer NC entries for a layer; null when none.
 PartNcEntry* NcEd_FindLayerEntry(PartNcEntry* chain, const Layer* layer);
-// Regenerates the elements of a chain with the tool table in chain order (the NC editor registers
-// the work); 1 when every element was regenerated, else 0. Without the NC editor the elements
-// keep the points they hold and the answer is 0.
-using NcRegenerateFn = int (*)(Workspace* w, NcToolTable* table, SList* elements);
-void Nc_SetRegenerateHook(NcRegenerateFn hook);
+// Regenerates the elements of a chain with the tool table in chain order (the NC editor's work,
+// through Nc_Services().regenerateAll); 1 when every element was regenerated, else 0.
 int NcEd_RegenerateAll(Workspace* w, NcToolTable* table, SList* elements);
 // The same for every NC layer of the current list with its own tool table.
 void Nc_RegenerateAllLayers(Workspace* w);

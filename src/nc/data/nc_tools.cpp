@@ -15,10 +15,9 @@
 #include "model/part_def.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_services.h"
 
 namespace {
-
-NcRegenerateFn g_regenerate = nullptr;
 
 void addPointBox(Box* box, const NcPoint* p)
 {
@@ -275,13 +274,9 @@ PartNcEntry* NcEd_FindLayerEntry(PartNcEntry* chain, const Layer* layer)
     return nullptr;
 }
 
-void Nc_SetRegenerateHook(NcRegenerateFn hook) { g_regenerate = hook; }
-
 int NcEd_RegenerateAll(Workspace* w, NcToolTable* table, SList* elements)
 {
-    // STAND-IN: regeneration is the NC editor's; until it registers, nothing is regenerated and
-    // the answer says so.
-    return g_regenerate ? g_regenerate(w, table, elements) : 0;
+    return Nc_Services().regenerateAll(w, table, elements);
 }
 
 void Nc_RegenerateAllLayers(Workspace* w)

@@ -1,20 +1,12 @@
 #include "panel/data/pnl_vent_extra.h"
 
-namespace {
+#include "panel/data/pnl_services.h"
 
-// STAND-IN: the vent generation of the panel editor does not exist yet; until it registers here,
-// no second item list can be made and the callers report that the part is missing.
-PnlVentExtraFn gHook = nullptr;
-
-} // namespace
-
-void Pnl_SetVentExtraItemsHook(PnlVentExtraFn hook) { gHook = hook; }
-
-int Pnl_VentExtraItemsAvailable() { return gHook ? 1 : 0; }
+int Pnl_VentExtraItemsAvailable() { return Pnl_Services().ventExtraItems.provided() ? 1 : 0; }
 
 SList* Pnl_VentPatternExtraItems(Workspace* w, PanelContext* panel, VentPattern* pattern)
 {
-    if (!gHook || !panel || !pattern)
+    if (!panel || !pattern)
         return nullptr;
-    return gHook(w, panel, pattern);
+    return Pnl_Services().ventExtraItems(w, panel, pattern);
 }

@@ -9,6 +9,7 @@
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "dispatch/cmd_services.h"
+#include "display/input/inp_services.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "model/workspace.h"
@@ -212,7 +213,8 @@ TEST_F(CurTest, PositionGoesToTheShellsField)
 {
     static std::string shown;
     shown.clear();
-    Cur_SetPositionSink([](Workspace*, const char* text) { shown = text; });
+    SvcTable::Saved saved = Inp_Services().save();
+    Inp_Services().showPosition = [](Workspace*, const char* text) { shown = text; };
     w_->settings->unit = 0;
     w_->view->cursorX = 12700000;
     w_->view->cursorY = 0;
@@ -222,7 +224,7 @@ TEST_F(CurTest, PositionGoesToTheShellsField)
     Cur_State(w_)->currentReference = GeomPoint {6350000, 6350000};
     Cur_ShowPosition(w_);
     EXPECT_EQ(shown, "0.5:-0.5");
-    Cur_SetPositionSink(nullptr);
+    Inp_Services().restore(saved);
 }
 
 TEST_F(CurTest, EndPointHookConstrainsLinesOnly)

@@ -11,6 +11,7 @@
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
 #include "display/input/cur_cursor.h"
+#include "display/input/inp_services.h"
 #include "display/input/sel_current.h"
 #include "display/input/sel_list.h"
 #include "display/input/snap_obj.h"
@@ -27,17 +28,17 @@ int g_highlights = 0;
 int g_group = -1;
 std::string g_dcodeText;
 
-const AreaSelHooks kHooks = [] {
-    AreaSelHooks h{};
-    h.dcodeFilterText = [](Workspace*) { return g_dcodeText.c_str(); };
-    h.clearDcodeFilterText = [](Workspace*) { g_dcodeText.clear(); };
-    h.setGroupSelection = [](Workspace*, int on) { g_group = on; };
-    h.showFilterToolBar = [](Workspace*) {};
-    h.rebuildToolBar = [](Workspace*) {};
-    h.showStatusText = [](Workspace*, const char* text) { g_prompt = text; };
-    h.drawSelection = [](Workspace*, SelList*, int mode) { g_highlights += mode == 4; };
-    return h;
-}();
+void provideAreaServices()
+{
+    InpServices& h = Inp_Services();
+    h.areaDcodeFilterText = [](Workspace*) { return g_dcodeText.c_str(); };
+    h.areaClearDcodeFilterText = [](Workspace*) { g_dcodeText.clear(); };
+    h.areaSetGroupSelection = [](Workspace*, int on) { g_group = on; };
+    h.areaShowFilterToolBar = [](Workspace*) {};
+    h.areaRebuildToolBar = [](Workspace*) {};
+    h.areaShowStatusText = [](Workspace*, const char* text) { g_prompt = text; };
+    h.areaDrawSelection = [](Workspace*, SelList*, int mode) { g_highlights += mode == 4; };
+}
 
 // The free flashes of the fixture lie at (60000..63000, 0): D18 on the top layer, D19 on the bottom.
 constexpr int32_t kTopLayerNumber = 0;
@@ -56,7 +57,7 @@ protected:
                 made_.push_back(&list);
             }
         Snap_RegisterServices();
-        AreaSel_SetHooks(kHooks);
+        provideAreaServices();
         previousBox_ = Ui_SetMessageBoxBackend([](UiWindow*, const char* text, const char*, uint32_t) {
             ++g_boxes;
             g_boxText = text;
@@ -70,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        AreaSel_SetHooks(AreaSelHooks{});
+        Inp_Services().resetAll();
         Ui_SetMessageBoxBackend(previousBox_);
         IntList_Free(dcodes_);
         IntList_Free(layers_);

@@ -14,6 +14,7 @@
 #include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "display/input/cur_cursor.h"
+#include "display/input/inp_services.h"
 #include "display/input/sel_list.h"
 #include "display/input/snap_obj.h"
 #include "model/design_data.h"
@@ -33,22 +34,22 @@ std::string key(const char* what, GeomPoint a, GeomPoint b = {})
            "," + std::to_string(b.y);
 }
 
-const MeasShellHooks kHooks = [] {
-    MeasShellHooks h{};
-    h.showInfoBox = [](Workspace*, const MeasInfoBox*) {};
-    h.showStatusText = [](Workspace*, const char* text) { g_prompt = text; };
-    h.drawSelection = [](Workspace*, SelList*, int) {};
-    h.drawPointMark = [](Workspace*, GeomPoint p, int mode) {
+void provideMeasureServices()
+{
+    InpServices& h = Inp_Services();
+    h.measShowInfoBox = [](Workspace*, const MeasInfoBox*) {};
+    h.measShowStatusText = [](Workspace*, const char* text) { g_prompt = text; };
+    h.measDrawSelection = [](Workspace*, SelList*, int) {};
+    h.measDrawPointMark = [](Workspace*, GeomPoint p, int mode) {
         EXPECT_EQ(mode, 8);
         ++g_drawn[key("mark", p)];
     };
-    h.drawLine = [](Workspace*, GeomPoint a, GeomPoint b, int mode) {
+    h.measDrawLine = [](Workspace*, GeomPoint a, GeomPoint b, int mode) {
         EXPECT_EQ(mode, 8);
         ++g_drawn[key("line", a, b)];
     };
-    h.rebuildToolBar = [](Workspace*, int) {};
-    return h;
-}();
+    h.measRebuildToolBar = [](Workspace*, int) {};
+}
 
 class MeasCmdTest : public testing::Test {
 protected:
@@ -63,7 +64,7 @@ protected:
                 list = Sel_NewList();
                 made_.push_back(&list);
             }
-        Meas_SetShellHooks(kHooks);
+        provideMeasureServices();
         Meas_RegisterCommands();
         Snap_RegisterServices();
         g_drawn.clear();
@@ -72,7 +73,7 @@ protected:
     {
         Cmd_ResetHandlers();
         Cmd_ResetRoad();
-        Meas_SetShellHooks(MeasShellHooks{});
+        Inp_Services().resetAll();
         for (SelList** list : made_) {
             Sel_FreeList(*list);
             *list = nullptr;

@@ -21,7 +21,7 @@
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
-#include "panel/data/pnl_vent_extra.h"
+#include "panel/data/pnl_services.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        Pnl_SetVentExtraItemsHook(nullptr);
+        Pnl_Services().resetAll();
         Ras_FreeApertureMaskList(&masks_);
         Ras_FreeBitmap(&b_);
         Ws_Destroy(w_);
@@ -231,12 +231,12 @@ TEST_F(RasHolesTest, VentsAreClippedAtTheEdgeAndTheSecondListClears)
     EXPECT_EQ(count(), 9 * 3) << "columns 0 to 8, rows 18 to 20";
     EXPECT_EQ(Ras_GetPixel(b_, 15, 2), 0) << "pattern of another layer";
 
-    Pnl_SetVentExtraItemsHook([](Workspace*, PanelContext*, VentPattern*) -> SList* {
+    Pnl_Services().ventExtraItems = [](Workspace*, PanelContext*, VentPattern*) -> SList* {
         SList* extra = Node_NewList();
         DrawAttr a{nullptr, -1, 0, 0};
         Item_NewRect(extra, 0, 19 * kP, 2 * kP, 20 * kP, &a);
         return extra;
-    });
+    };
     Ras_ClearBitmap(b_);
     EXPECT_EQ(Ras_DrawPanelVents(w_, copper_, b_, &masks_, 1), 0);
     EXPECT_EQ(count(), 9 * 3 - 3 * 2);

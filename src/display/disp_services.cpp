@@ -1,0 +1,23 @@
+#include "display/disp_services.h"
+
+DispServices::DispServices()
+    : SvcTable("display"),
+      highlightCurrent(*this, "highlightCurrent", kSvcRequired, [](Workspace*) { return 0; }),
+      checkResults(*this, "checkResults", kSvcStandIn, [](Workspace*) {},
+                   "the error control panel is not built: a repaint draws no check results"),
+      commandOverlays(*this, "commandOverlays", kSvcStandIn, [](Workspace*) {},
+                      "the commands' overlays are not drawn by a repaint: a rubber band or a part being placed "
+                      "shows again only when the command moves it"),
+      drcMarkers(*this, "drcMarkers", kSvcStandIn, [](Workspace*) {},
+                 "the design rule checks are not built: a repaint draws no error markers")
+{
+}
+
+namespace {
+
+// Process-wide: the display's one services table, filled once at start-up.
+DispServices g_services;
+
+} // namespace
+
+DispServices& Disp_Services() { return g_services; }

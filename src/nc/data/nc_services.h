@@ -1,0 +1,20 @@
+#pragma once
+// What the NC data asks of the NC editor above it: the NC data's one services table (see
+// core/svc_table.h for the kinds of entries). Every entry's comment says what its default does.
+#include "core/svc_table.h"
+
+struct NcToolTable;
+struct SList;
+struct Workspace;
+
+struct NcServices : SvcTable {
+    NcServices();
+
+    // Regenerates the elements of a chain with the tool table in chain order; 1 when every
+    // element was regenerated, else 0 (stand-in until the NC editor: the elements keep the points
+    // they hold and the answer is 0).
+    Service<int(Workspace* w, NcToolTable* table, SList* elements)> regenerateAll;
+};
+
+// The NC data's table: filled at start-up.
+NcServices& Nc_Services();

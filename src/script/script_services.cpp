@@ -1,0 +1,26 @@
+#include "script/script_services.h"
+
+ScriptServices::ScriptServices()
+    : SvcTable("script"),
+      chooseMacroFile(*this, "chooseMacroFile", kSvcRequired, [](Workspace*, int, char*, int) { return 0; }),
+      originRubberBand(*this, "originRubberBand", kSvcRequired, [](Workspace*, int, int32_t, int32_t) {}),
+      commentBox(*this, "commentBox", kSvcRequired, [](Workspace*, char*, int) { return 0; }),
+      chooseFromList(*this, "chooseFromList", kSvcRequired, [](Workspace*, const char* const*, int, int) { return -1; }),
+      showMenuMacros(*this, "showMenuMacros", kSvcRequired, [](Workspace*) {}),
+      recentMacroAdded(*this, "recentMacroAdded", kSvcRequired, [](Workspace*, const char*) {}),
+      editorTitle(*this, "editorTitle", kSvcRequired, [](Workspace*) { return "Trazel"; }),
+      versionText(*this, "versionText", kSvcRequired, [] { return "0"; }),
+      buildNumber(*this, "buildNumber", kSvcRequired, [] { return 0; }),
+      currentFont(*this, "currentFont", kSvcStandIn, [](Workspace*, std::string*, std::string*) { return 0; },
+                  "the text fonts are not built yet: a recording's settings lines name no font")
+{
+}
+
+namespace {
+
+// Process-wide: the script module's one services table, filled once at start-up.
+ScriptServices g_services;
+
+} // namespace
+
+ScriptServices& Script_Services() { return g_services; }

@@ -1,0 +1,47 @@
+#pragma once
+// What the macro player and recorder ask of the shell above them: its macro dialogs, menus and
+// recent-macro list, and the version stamp of a recording's header. The script module's one
+// services table (see core/svc_table.h for the kinds of entries); every entry's comment says what
+// its default does.
+#include <cstdint>
+#include <string>
+
+#include "core/svc_table.h"
+
+struct Workspace;
+
+struct ScriptServices : SvcTable {
+    ScriptServices();
+
+    // Play commands. The macro file dialog (file type 1008): save 0 open, 1 save with an overwrite
+    // question; 1 with the chosen path in out, 0 cancelled. Default: nothing is chosen (the command
+    // ends).
+    Service<int(Workspace* w, int save, char* out, int size)> chooseMacroFile;
+    // The origin pick's rubber band (shape 33 anchored at the point); arm 0 takes it away. Default:
+    // nothing.
+    Service<void(Workspace* w, int arm, int32_t x, int32_t y)> originRubberBand;
+    // The "MacroCommentDlg" box: 1 with the typed text (lines separated by line feeds), 0 cancelled.
+    // Default: cancelled.
+    Service<int(Workspace* w, char* out, int size)> commentBox;
+    // The "macrolist_dlg" list: the index chosen from count texts, `selected` highlighted first; -1
+    // when cancelled. Default: cancelled.
+    Service<int(Workspace* w, const char* const* items, int count, int selected)> chooseFromList;
+    // Shows the live menu macros as the items of every editor's Macro menu. Default: the lists
+    // change but no menu shows them.
+    Service<void(Workspace* w)> showMenuMacros;
+    // A macro was asked to play: the shell's recent-macro list takes it to its head. Default: only
+    // the script module's own list keeps it.
+    Service<void(Workspace* w, const char* path)> recentMacroAdded;
+
+    // A recording's header: the current editor's title ("CAM Editor"), the version text ("7.5") and
+    // the build number. Defaults: "Trazel", "0" and 0.
+    Service<const char*(Workspace* w)> editorTitle;
+    Service<const char*()> versionText;
+    Service<int()> buildNumber;
+    // The current text font: its file name and its name; 0 when there is none (stand-in until the
+    // fonts: 0, and a recording's settings lines name no font).
+    Service<int(Workspace* w, std::string* file, std::string* name)> currentFont;
+};
+
+// The script module's table: filled at start-up.
+ScriptServices& Script_Services();
