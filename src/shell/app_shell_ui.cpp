@@ -162,6 +162,7 @@ void App_RegisterShellUi()
     registerScriptBoxes();
     Grid_RegisterOperations();
     App_RegisterPreferenceShell();
+    App_RegisterOutOfMemory();
     Tb_RegisterApertureServices();
 }
 
