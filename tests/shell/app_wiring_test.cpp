@@ -31,7 +31,7 @@ TEST(AppWiringTest, EveryBoundaryHasATable)
     std::vector<std::string> boundaries;
     for (const SvcTable* t : Svc_Tables())
         boundaries.push_back(t->boundary());
-    for (const char* expected : {"model", "core"})
+    for (const char* expected : {"model", "core", "journal"})
         EXPECT_NE(std::find(boundaries.begin(), boundaries.end(), expected), boundaries.end()) << expected;
 }
 
