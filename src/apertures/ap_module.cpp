@@ -98,7 +98,7 @@ void Ap_RegisterModule()
     s.dcodeShortName = Dcode_ShortName;
     s.dcodeRotatedIndex = rotatedIndex;
     s.apertureMinSize = minSize;
-    Obj_SetCapDefReleaseService(ApCustom_ReleaseDefinition);
+    s.releaseCapDef = ApCustom_ReleaseDefinition;
     Ws_RegisterService(kWsSlotCustomApertures, WsService{nullptr, Obj_ClearCapDefs, nullptr});
     Ext_SetCustomApertureItems(ApCustom_DefinitionItems);
 }

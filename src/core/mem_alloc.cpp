@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/core_services.h"
 #include "core/internal/mem_pool.h"
 #include "core/mem_record.h"
 #include "core/msg_catalog.h"
@@ -26,10 +27,6 @@ int g_fontTotal = 0;
 void* g_reserve = nullptr;
 // Process-wide: the workspace the emergency save runs on when any allocation fails.
 Workspace* g_reserveWorkspace = nullptr;
-// The shell's File menu registers the emergency save; without it the handler tells the user that
-// nothing could be saved.
-MemOutOfMemoryHooks g_hooks = {};
-
 // Process-wide: a test hook that fails the Nth allocation of the program.
 int g_failAfter = 0; // test hook: allocations left until one fails; 0 = off
 
@@ -203,8 +200,6 @@ void Mem_ReserveEmergency(Workspace* w)
 
 bool Mem_HoldsReserve() { return g_reserve != nullptr; }
 
-void Mem_SetOutOfMemoryHooks(const MemOutOfMemoryHooks& hooks) { g_hooks = hooks; }
-
 void Mem_FailAllocationAfter(int n) { g_failAfter = n > 0 ? n : 0; }
 
 void Mem_OutOfMemory()
@@ -214,13 +209,13 @@ void Mem_OutOfMemory()
     g_failAfter = 0;
     Workspace* w = g_reserveWorkspace;
 
-    if (g_hooks.clearUndoJournals)
-        g_hooks.clearUndoJournals(w);
+    CoreServices& services = Core_Services();
+    services.clearUndoJournals(w);
 
     const char* caption = Msg_GetText(462, 3);
     int answer = Ui_SystemMessageBox(nullptr, Msg_GetText(462, 2), caption, kMbYesNo | kMbIconQuestion);
     if (answer == kIdYes) {
-        if (g_hooks.saveEmergency && g_hooks.saveEmergency(w, kMemEmergencyFile)) {
+        if (services.saveEmergency(w, kMemEmergencyFile)) {
             Ui_SystemMessageBox(nullptr, Msg_GetText(462, 1), caption, kMbOk);
         } else {
             char text[512];
@@ -228,8 +223,7 @@ void Mem_OutOfMemory()
             Ui_SystemMessageBox(nullptr, text, caption, kMbOk | kMbIconStop);
         }
     }
-    if (g_hooks.destroyMainWindow)
-        g_hooks.destroyMainWindow(w);
+    services.destroyMainWindow(w);
     std::exit(0);
 }
 

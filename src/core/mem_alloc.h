@@ -61,19 +61,8 @@ bool Mem_HoldsReserve();
 
 [[noreturn]] void Mem_OutOfMemory();
 
-// The steps of the out-of-memory path that belong to higher modules, registered at start-up.
-// Any hook left null is skipped, except that with no save hook the user is told that the design
-// could not be saved.
-struct MemOutOfMemoryHooks {
-    // Clears the undo journals of editors 3, 4, 1, 7, 2, stops undo recording and clears the
-    // current editor's journal.
-    void (*clearUndoJournals)(Workspace* w);
-    // Saves the current editor's design under the given plain file name; 1 on success.
-    int (*saveEmergency)(Workspace* w, const char* fileName);
-    // Destroys the main window before the process ends.
-    void (*destroyMainWindow)(Workspace* w);
-};
-void Mem_SetOutOfMemoryHooks(const MemOutOfMemoryHooks& hooks);
+// The steps of the out-of-memory path that belong to higher modules are the core's services
+// (core/core_services.h): clearing the undo journals, the emergency save and the main window's end.
 
 // The name the out-of-memory path saves under, in the current working directory.
 constexpr const char* kMemEmergencyFile = "savetrazel.cam";

@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "core/core_services.h"
 
-// STAND-IN: until the NC editor state exists, nothing tells that the NC editor was entered from
-// the panel, so only the panel editor itself selects the panel set.
-WsPanelNcModeFn g_panelNcMode = nullptr;
+namespace {
 
 WsSettings* settingsOf(Workspace* w) { return w ? w->settings : nullptr; }
 const WsSettings* settingsOf(const Workspace* w) { return w ? w->settings : nullptr; }
@@ -18,7 +16,7 @@ bool usesPanelSet(const Workspace* w)
 {
     if (!w)
         return false;
-    return w->editorMode == kEditorPanel || (g_panelNcMode && g_panelNcMode(w));
+    return w->editorMode == kEditorPanel || Core_Services().panelNcMode(w);
 }
 
 WsNcOrigin* originOf(Workspace* w, int kind, bool panel)
@@ -156,4 +154,3 @@ int Ws_NcOriginFlagCam(const Workspace* w, int kind) { return readFlag(w, kind, 
 int Ws_NcOriginFlagPanel(const Workspace* w, int kind) { return readFlag(w, kind, true); }
 int Ws_NcOriginFlag(const Workspace* w, int kind) { return readFlag(w, kind, usesPanelSet(w)); }
 
-void Ws_SetPanelNcModeQuery(WsPanelNcModeFn query) { g_panelNcMode = query; }

@@ -42,6 +42,8 @@ void Ws_SetNcOrigin(Workspace* w, int kind, int32_t x, int32_t y);
 WsPoint Ws_NcOriginCam(const Workspace* w, int kind);
 WsPoint Ws_NcOriginPanel(const Workspace* w, int kind);
 WsPoint Ws_NcOrigin(const Workspace* w, int kind);
+// The NC editor works on the panel's set of origins in the panel editor and when the NC data says
+// it was entered from the panel (Core_Services().panelNcMode).
 void Ws_SetNcOriginFlagCam(Workspace* w, int kind, int flag);
 void Ws_SetNcOriginFlagPanel(Workspace* w, int kind, int flag);
 void Ws_SetNcOriginFlag(Workspace* w, int kind, int flag);
@@ -49,7 +51,3 @@ int Ws_NcOriginFlagCam(const Workspace* w, int kind);
 int Ws_NcOriginFlagPanel(const Workspace* w, int kind);
 int Ws_NcOriginFlag(const Workspace* w, int kind);
 
-// Whether the NC editor works on the panel's NC data. The NC state that knows it lives above this
-// module, which registers the query at start-up.
-using WsPanelNcModeFn = int (*)(const Workspace* w);
-void Ws_SetPanelNcModeQuery(WsPanelNcModeFn query);

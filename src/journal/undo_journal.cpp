@@ -4,7 +4,9 @@
 
 #include "core/mem_alloc.h"
 #include "core/svc_table.h"
+#include "core/ws_blocks.h"
 #include "journal/internal/undo_state.h"
+#include "journal/undo_services.h"
 
 using undo_detail::currentEditor;
 using undo_detail::journalOf;
@@ -43,8 +45,7 @@ void clearSharedOthers(Workspace* w, int editor)
 
 void setMenuItem(Workspace* w, int editor, int command, int enabled)
 {
-    if (undo_detail::hooks().setMenuItem)
-        undo_detail::hooks().setMenuItem(w, editor, command, enabled);
+    Undo_Services().setMenuItem(w, editor, command, enabled);
 }
 
 // Frees the cells strictly between the base and `keep` by the undo-part rules.
@@ -169,14 +170,13 @@ void Undo_EndStep(Workspace* w)
 
 int Undo_RecordEditState(Workspace* w)
 {
-    const UndoShellHooks& hooks = undo_detail::hooks();
-    if (!Undo_CurrentTag() || !hooks.getEditState)
+    if (!Undo_CurrentTag() || !w || !w->view)
         return 0;
     auto* state = static_cast<UndoEditState*>(Mem_TryAlloc(sizeof(UndoEditState)));
     if (!state)
         return 0;
-    *state = UndoEditState{};
-    hooks.getEditState(w, state);
+    const WsEditState& e = w->view->editState;
+    *state = UndoEditState{e.offsetX, e.offsetY, e.centreX, e.centreY, e.angle, e.mirror};
     if (Undo_Record(w, kUndoOpEditState, 0, nullptr, nullptr, state, nullptr))
         return 1;
     Mem_Free(state, sizeof(UndoEditState));

@@ -103,7 +103,7 @@ void Undo_SwitchEditor(Workspace* w, int oldEditor, int newEditor);
 void Undo_ClearJournal(Workspace* w, int editor); // greys 300 and 301 in that editor's menu
 void Undo_ClearOtherEditors(Workspace* w);        // editors 1 to 7
 // The out-of-memory step: clears editors 3, 4, 1, 7 and 2, then the current editor's journal with
-// recording off. Fits MemOutOfMemoryHooks::clearUndoJournals; a null workspace stands for the
+// recording off. Fits the core's clearUndoJournals service; a null workspace stands for the
 // CAM editor.
 void Undo_ClearForOutOfMemory(Workspace* w);
 

@@ -7,7 +7,6 @@ namespace {
 // Process-wide: the registry of entry kinds, filled once by the modules at start-up.
 UndoKindOps g_kinds[kUndoKindCount] = {};
 const UndoKindOps kNoOps = {};
-UndoShellHooks g_hooks = {};
 
 bool validKind(int kind) { return kind >= 0 && kind < kUndoKindCount; }
 
@@ -52,6 +51,3 @@ void Undo_ClearKinds()
         ops = UndoKindOps{};
 }
 
-void Undo_SetShellHooks(const UndoShellHooks& hooks) { g_hooks = hooks; }
-
-const UndoShellHooks& undo_detail::hooks() { return g_hooks; }

@@ -1,8 +1,8 @@
 #pragma once
 // What the journal calls but does not own: the per-kind operations of the modules that own the
-// recorded objects, and the shell services around a replay. Both are registered at start-up by
-// the modules above (the design model registers its list kinds, the display the drawing, the
-// shell the menu and view hooks). A missing operation is passed over. A kind whose owning module
+// recorded objects, registered at start-up by the modules above (the design model registers its
+// list kinds, the display the drawing); the services around a replay are the journal's table
+// (journal/undo_services.h). A missing operation is passed over. A kind whose owning module
 // is not built yet is registered as a stand-in (Undo_RegisterStandInKind) by the module that
 // keeps its records, so recording it says so instead of keeping an entry nobody can replay.
 #include "journal/undo_journal.h"
@@ -51,21 +51,3 @@ int Undo_SetKindTransform(int kind, void (*transform)(Workspace* w, const UndoEn
 const UndoKindOps* Undo_KindOps(int kind);
 void Undo_ClearKinds(); // tests
 
-struct UndoShellHooks {
-    // Enables or greys a command of an editor's menu.
-    void (*setMenuItem)(Workspace* w, int editor, int command, int enabled);
-    // Marks the running command as done.
-    void (*setCommandDone)(Workspace* w);
-    // Around a replay: hide the cursor and save the view block; then restore it, refresh the NC
-    // data of the current layers when asked, repaint when asked and graphics are on, and show the
-    // cursor.
-    void (*beginReplay)(Workspace* w);
-    void (*endReplay)(Workspace* w, int refreshNc, int repaint);
-    // 1 when objects are drawn on screen.
-    int (*graphicsOn)(Workspace* w);
-    // The edit state of the view block.
-    void (*getEditState)(Workspace* w, UndoEditState* out);
-    void (*setEditState)(Workspace* w, const UndoEditState* state);
-};
-
-void Undo_SetShellHooks(const UndoShellHooks& hooks);

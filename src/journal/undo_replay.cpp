@@ -3,9 +3,9 @@
 // Glossary: the cursor is the cell of the newest entry in force; a step runs from its separator
 // to the cell before the next separator; undo walks from the cursor towards the base, redo from
 // the separator after the cursor towards the newest cell.
+#include "core/ws_blocks.h"
 #include "journal/internal/undo_state.h"
-
-using undo_detail::hooks;
+#include "journal/undo_services.h"
 
 namespace {
 
@@ -66,26 +66,20 @@ StepScan scanNewer(const UndoJournal* j)
 
 void setCommandDone(Workspace* w)
 {
-    if (hooks().setCommandDone)
-        hooks().setCommandDone(w);
+    if (w && w->command)
+        w->command->done = 1;
 }
 
-void beginReplay(Workspace* w)
-{
-    if (hooks().beginReplay)
-        hooks().beginReplay(w);
-}
+bool graphicsOn(const Workspace* w) { return w && w->settings && !w->settings->suppressGraphics; }
 
 void endReplay(Workspace* w, const StepScan& scan)
 {
-    if (hooks().endReplay)
-        hooks().endReplay(w, scan.refreshNc, scan.repaint);
+    if (scan.refreshNc)
+        Undo_Services().refreshNcData(w);
+    Undo_Services().endReplay(w, scan.repaint && graphicsOn(w) ? 1 : 0);
 }
 
-bool drawsEachObject(Workspace* w, const StepScan& scan)
-{
-    return !scan.repaint && hooks().graphicsOn && hooks().graphicsOn(w);
-}
+bool drawsEachObject(Workspace* w, const StepScan& scan) { return !scan.repaint && graphicsOn(w); }
 
 void draw(Workspace* w, const UndoEntry* e, bool drawn, int mode)
 {
@@ -123,15 +117,16 @@ void exchange(Workspace* w, UndoEntry* e, bool drawn)
 // of the moves, rotations about the centre and mirrors that a step records.
 void setEditState(Workspace* w, const UndoEntry* e, bool inverse)
 {
-    if (!hooks().setEditState || !e->first)
+    if (!w || !w->view || !e->first)
         return;
-    UndoEditState state = *static_cast<const UndoEditState*>(e->first);
-    if (inverse) {
-        state.offsetX = -state.offsetX;
-        state.offsetY = -state.offsetY;
-        state.angle = -state.angle;
-    }
-    hooks().setEditState(w, &state);
+    const UndoEditState& state = *static_cast<const UndoEditState*>(e->first);
+    WsEditState& view = w->view->editState;
+    view.offsetX = inverse ? -state.offsetX : state.offsetX;
+    view.offsetY = inverse ? -state.offsetY : state.offsetY;
+    view.centreX = state.centreX;
+    view.centreY = state.centreY;
+    view.angle = inverse ? -state.angle : state.angle;
+    view.mirror = state.mirror;
 }
 
 // Replays the kind's transform with recording suspended. The state is switched directly rather
@@ -190,7 +185,7 @@ void Undo_UndoStep(Workspace* w)
         return;
     }
     StepScan scan = scanOlder(j);
-    beginReplay(w);
+    Undo_Services().beginReplay(w);
     bool drawn = drawsEachObject(w, scan);
     bool first = true;
     while (true) {
@@ -222,7 +217,7 @@ void Undo_RedoStep(Workspace* w)
         return;
     }
     StepScan scan = scanNewer(j);
-    beginReplay(w);
+    Undo_Services().beginReplay(w);
     UndoCell* next = j->cursor->newer;
     if (!next) {
         setCommandDone(w);

@@ -8,10 +8,9 @@
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/item_ops.h"
+#include "model/model_services.h"
 
 namespace {
-
-CapDefReleaseFn g_release = nullptr;
 
 // Items of a definition about to be freed: deleted unrecorded, so the journal keeps no entry that
 // names the list.
@@ -176,8 +175,7 @@ CapDef* Obj_DeleteCapDef(Workspace* w, CapDefList* list, CapDef* def, int unlink
     CapDef* next = def->next;
     if (list)
         ::unlink(list, def);
-    if (g_release)
-        g_release(w, def);
+    Model_Services().releaseCapDef(w, def);
     Obj_FreeCapDef(w, def);
     return next;
 }
@@ -269,4 +267,3 @@ CapDef* Obj_GetCapDef(Workspace* w, const char* name)
     return copy;
 }
 
-void Obj_SetCapDefReleaseService(CapDefReleaseFn release) { g_release = release; }

@@ -80,11 +80,6 @@ CapDef* Obj_AddCapDefUnique(Workspace* w, CapDefList* list, CapDef* def);
 // Custom Aperture editor has open; null for a null or empty name or when neither has it.
 CapDef* Obj_GetCapDef(Workspace* w, const char* name);
 
-// What deleting a definition needs of the modules above the model (the D-code tables that use
-// it, the NC tools that show it); registered by the aperture module. Null: nothing is released.
-using CapDefReleaseFn = void (*)(Workspace* w, const CapDef* def);
-void Obj_SetCapDefReleaseService(CapDefReleaseFn release);
-
 // Transforms about the origin (cap_xf.cpp). Mirror mode 1 turns x into -x, 2 y into -y, 3 both;
 // other modes none. Rotation within 0.001 of 0 or 360 and factors within 1e-6 of 1 do nothing.
 // Below a factor of 0.999998 tiny items are removed unrecorded. Transform keeps widths, Scale

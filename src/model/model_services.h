@@ -10,6 +10,7 @@
 
 class Aperture;
 struct AttrList;
+struct CapDef;
 struct Composite;
 struct DrawAttr;
 struct FontRec;
@@ -17,6 +18,7 @@ struct Layer;
 struct NcToolTable;
 struct Net;
 struct PolyFillParams;
+struct SelItem;
 struct SList;
 struct SymbolDef;
 struct TextStyle;
@@ -58,6 +60,9 @@ struct ModelServices : SvcTable {
     Service<int32_t(Workspace* w, int32_t index, int32_t degrees)> dcodeRotatedIndex;
     // Default: the smaller of the looked-up aperture's sizes.
     Service<int32_t(Workspace* w, int32_t index)> apertureMinSize;
+    // A custom aperture definition is about to be deleted: what refers to it (the D-code tables
+    // that use it, the NC tools that show it) lets it go. Default: nothing is released.
+    Service<void(Workspace* w, const CapDef* def)> releaseCapDef;
 
     // NC data (required). Defaults: an NC element list is taken as empty (its header alone is
     // freed), no layer holds drill data, no NC editor was entered from the panel, and a symbol's
@@ -82,6 +87,9 @@ struct ModelServices : SvcTable {
     // Selection (stand-in until the edits of selected records): the attribute list of the first
     // selected component or net for commands 380 and 381. Default: none.
     Service<AttrList*(Workspace* w)> selectedAttributes;
+    // Selection (required): the extents of the object behind a selection item; 1 and the box
+    // when the selection module knows it. Default: 0, no item has extents.
+    Service<int(Workspace* w, const SelItem* item, Box* out)> itemExtents;
 
     // Editing (stand-in until the transform engine): the transform of an item list with the edit
     // state (operations 6 and 7 mirror) and of a node list's apertures (5 rotate, 6 and 7

@@ -2,12 +2,12 @@
 #include "model/sel_item.h"
 
 #include "core/mem_alloc.h"
+#include "model/model_services.h"
 
 namespace {
 
 SelItem* g_pool = nullptr;
 int g_poolCount = 0;
-SelExtentsFn g_extents = nullptr;
 
 } // namespace
 
@@ -130,9 +130,7 @@ void Sel_ReleasePool()
     g_poolCount = 0;
 }
 
-void Sel_SetExtentsQuery(SelExtentsFn query) { g_extents = query; }
-
 int Sel_ItemExtents(Workspace* w, const SelItem* item, Box* out)
 {
-    return g_extents && item && out ? g_extents(w, item, out) : 0;
+    return item && out ? Model_Services().itemExtents(w, item, out) : 0;
 }

@@ -10,8 +10,8 @@
 // Sel_NewItem; Sel_ReleasePool gives the free list back to the allocator (shut-down and tests).
 // Items come from the design-data allocator, so a held item counts in the data total.
 //
-// The extents of the object behind an item belong to the selection module above; it registers
-// the query at start-up (Sel_SetExtentsQuery). Without it no item has extents.
+// The extents of the object behind an item belong to the selection module above, which fills the
+// model's itemExtents service at start-up. Without it no item has extents.
 #include <cstdint>
 
 struct Workspace;
@@ -57,7 +57,6 @@ int Sel_Count(const SelList* list);
 int Sel_PoolCount();
 void Sel_ReleasePool();
 
-// The extents of the object behind an item: 1 and the box when the selection module knows it.
-using SelExtentsFn = int (*)(Workspace* w, const SelItem* item, Box* out);
-void Sel_SetExtentsQuery(SelExtentsFn query);
+// The extents of the object behind an item: 1 and the box when the selection module knows it
+// (the model's itemExtents service); 0 for a null item or box.
 int Sel_ItemExtents(Workspace* w, const SelItem* item, Box* out);

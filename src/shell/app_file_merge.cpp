@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/core_services.h"
 #include "core/mem_alloc.h"
 #include "shell/app_file_menu.h"
 #include "shell/app_filetypes.h"
@@ -225,9 +226,7 @@ void File_Register()
     Cmd_RegisterOp(10191, opSaveDefaults);
     // Out of memory the user may save: everything the design file can hold is written, even
     // what a normal save would refuse to leave behind.
-    MemOutOfMemoryHooks memory{};
-    memory.saveEmergency = [](Workspace* w, const char* name) { return Dsn_SaveFile(w, name); };
-    Mem_SetOutOfMemoryHooks(memory);
+    Core_Services().saveEmergency = [](Workspace* w, const char* name) { return Dsn_SaveFile(w, name); };
     Cmd_RegisterOp(10019, opOpen);
     Cmd_RegisterOp(10020, opNewPanel);
     Cmd_RegisterOp(10021, opSaveAs);

@@ -25,6 +25,8 @@ struct AppStart {
 // Start-up, message loop, shut-down; returns the exit code of the quit request. 0 at once when
 // the window class or the main window cannot be made. The window backend must be chosen first.
 int App_Main(const AppStart& start);
+// The out-of-memory path's steps of the journal and the main window (the core's services).
+void App_RegisterOutOfMemory();
 
 // The workspace and main window of the program App_Main is running; null outside it.
 Workspace* App_CurrentWorkspace();

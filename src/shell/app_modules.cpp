@@ -3,6 +3,7 @@
 
 #include "apertures/ap_module.h"
 #include "display/disp_entries.h"
+#include "journal/undo_services.h"
 #include "shell/app_area_select.h"
 #include "shell/app_capbuild.h"
 #include "shell/app_dcode_dialog.h"
@@ -103,6 +104,25 @@ void registerModelShell()
     model.editTextFile = [](Workspace*, const char* path) { App_EditTextFile(path); };
 }
 
+// The journal's requests around an undo or redo: the editors' Undo and Redo items, the cursor and
+// the repaint.
+void registerJournalShell()
+{
+    UndoServices& undo = Undo_Services();
+    undo.setMenuItem = [](Workspace* w, int editor, int command, int enabled) {
+        if (enabled)
+            App_EnableEditorMenuItem(w, editor, command);
+        else
+            App_DisableEditorMenuItem(w, editor, command);
+    };
+    undo.beginReplay = Cur_Hide;
+    undo.endReplay = [](Workspace* w, int repaint) {
+        if (repaint)
+            View_Redraw(w);
+        Cur_Show(w);
+    };
+}
+
 } // namespace
 
 void App_RegisterProgram()
@@ -126,6 +146,7 @@ void App_RegisterModuleServices()
     NcData_AddModelServices();
     PnlData_AddModelServices();
     registerModelShell();
+    registerJournalShell();
     Gbr_RegisterImportOps();
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();

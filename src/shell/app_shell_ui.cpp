@@ -152,6 +152,7 @@ void App_RegisterShellUi()
     registerScriptBoxes();
     Grid_RegisterOperations();
     App_RegisterPreferenceShell();
+    App_RegisterOutOfMemory();
     Tb_RegisterApertureServices();
 }
 

@@ -6,6 +6,7 @@
 // subsystems that do not exist yet go through the shell services (app_services.h), whose empty
 // entries are reported stand-ins.
 
+#include "core/core_services.h"
 #include "shell/app_cmdline.h"
 #include "shell/app_main.h"
 #include "shell/app_render_cmd.h"
@@ -51,7 +52,6 @@ void destroyMainWindowForOutOfMemory(Workspace*)
 Next startMemory(AppRun&)
 {
     Mem_Init();
-    Mem_SetOutOfMemoryHooks(MemOutOfMemoryHooks{Undo_ClearForOutOfMemory, nullptr, destroyMainWindowForOutOfMemory});
     return Next::Go;
 }
 
@@ -364,6 +364,12 @@ void closeServices(AppRun& run)
 }
 
 } // namespace
+
+void App_RegisterOutOfMemory()
+{
+    Core_Services().clearUndoJournals = Undo_ClearForOutOfMemory;
+    Core_Services().destroyMainWindow = destroyMainWindowForOutOfMemory;
+}
 
 int App_Main(const AppStart& start)
 {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/core_services.h"
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "platform/ui/ui_msgbox.h"
@@ -101,14 +102,14 @@ void runOutOfMemory(UiMessageBoxFn answer, bool withSaveHook)
 {
     Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
     Ui_SetMessageBoxBackend(answer);
-    MemOutOfMemoryHooks hooks = {};
-    hooks.clearUndoJournals = [](Workspace*) { ++g_cleared; };
+    CoreServices& services = Core_Services(); // the process ends here: nothing to put back
+    services.clearUndoJournals = [](Workspace*) { ++g_cleared; };
+    services.destroyMainWindow = [](Workspace*) {};
     if (withSaveHook)
-        hooks.saveEmergency = [](Workspace*, const char* name) {
+        services.saveEmergency = [](Workspace*, const char* name) {
             std::fprintf(stderr, "emergency save to %s after %d journal clear\n", name, g_cleared);
             return 1;
         };
-    Mem_SetOutOfMemoryHooks(hooks);
     Mem_ReserveEmergency(nullptr);
     Mem_FailAllocationAfter(3);
     static void* blocks[10]; // kept reachable: the process ends with them

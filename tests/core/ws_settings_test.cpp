@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/core_services.h"
 #include "core/mem_alloc.h"
 #include "core/str_list.h"
 #include "core/ws_settings.h"
@@ -16,7 +17,7 @@ protected:
         Ws_InitSettingsDefaults(&settings_);
         w_.settings = &settings_;
     }
-    void TearDown() override { Ws_SetPanelNcModeQuery(nullptr); }
+    void TearDown() override { Core_Services().panelNcMode = nullptr; }
     WsSettings settings_ {};
     Workspace w_ {};
 };
@@ -65,7 +66,7 @@ TEST_F(WsAccessors, NcOriginFollowsTheCurrentSet)
     EXPECT_EQ(Ws_NcOriginFlag(&w_, 1), 1);
     w_.editorMode = kEditorNc;
     EXPECT_EQ(Ws_NcOrigin(&w_, 1).y, 200);
-    Ws_SetPanelNcModeQuery([](const Workspace*) { return 1; });
+    Core_Services().panelNcMode = [](const Workspace*) { return 1; };
     EXPECT_EQ(Ws_NcOrigin(&w_, 1).y, -6) << "the NC editor entered from the panel";
     Ws_SetNcOrigin(&w_, 2, 7, 8);
     EXPECT_EQ(Ws_NcOriginPanel(&w_, 2).x, 7);

@@ -7,8 +7,10 @@
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "core/svc_table.h"
+#include "core/ws_blocks.h"
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
+#include "journal/undo_services.h"
 
 namespace {
 
@@ -36,7 +38,6 @@ struct Counts {
     int recordDuringTransform = -1;
     std::vector<int> menu; // command * 10 + enabled, in call order
     int repaint = -1;
-    UndoEditState state = {};
 };
 Counts g;
 Workspace* g_ws = nullptr;
@@ -161,13 +162,12 @@ protected:
         Undo_ClearKinds();
         UndoKindOps ops = {toyLink, toyUnlink, toyExchange, toyFree, toyFreeSaved, toyDraw, toyTransform, nullptr};
         Undo_RegisterKind(kToyKind, ops);
-        UndoShellHooks hooks = {};
-        hooks.setMenuItem = [](Workspace*, int, int command, int enabled) { g.menu.push_back(command * 10 + enabled); };
-        hooks.endReplay = [](Workspace*, int, int repaint) { g.repaint = repaint; };
-        hooks.graphicsOn = [](Workspace*) { return 1; };
-        hooks.getEditState = [](Workspace*, UndoEditState* out) { *out = g.state; };
-        hooks.setEditState = [](Workspace*, const UndoEditState* s) { g.state = *s; };
-        Undo_SetShellHooks(hooks);
+        ws_.view = &view_;
+        UndoServices& services = Undo_Services();
+        services.setMenuItem = [](Workspace*, int, int command, int enabled) { g.menu.push_back(command * 10 + enabled); };
+        services.beginReplay = [](Workspace*) {};
+        services.endReplay = [](Workspace*, int repaint) { g.repaint = repaint; };
+        services.refreshNcData = [](Workspace*) {};
         Undo_ResetJournals(&ws_);
         Undo_SetTag(1);
         Undo_StoreEnabledSetting(1);
@@ -178,13 +178,14 @@ protected:
         Undo_ResetJournals(&ws_);
         freeAll(&list_);
         EXPECT_EQ(Mem_DataTotal(), dataBefore_) << "the journal or the test leaked design memory";
-        Undo_SetShellHooks(UndoShellHooks{});
+        Undo_Services().resetAll();
         Undo_ClearKinds();
         Undo_SetTag(1);
         Mem_FailAllocationAfter(0);
     }
 
     WsSettings settings_ = {};
+    WsView view_ = {};
     Workspace ws_ = {};
     ToyList list_ = {};
     int dataBefore_ = 0;
@@ -302,20 +303,23 @@ TEST_F(UndoJournal, EditStateUndoNegatesOffsetAndAngleRedoKeepsThem)
 {
     Toy* t = append(&ws_, &list_, 1);
     Undo_EndStep(&ws_);
-    g.state = UndoEditState{10, -20, 3, 4, 90.0, 1};
+    WsEditState& state = view_.editState;
+    state = WsEditState{10, -20, 3, 4, 90.0, 1, 2, {}};
     ASSERT_EQ(Undo_RecordEditState(&ws_), 1);
     Undo_Record(&ws_, kUndoOpMove, kToyKind, &list_, t, nullptr, nullptr);
-    g.state = UndoEditState{};
+    state = WsEditState{};
+    state.mirrorAxis = 2;
 
     Undo_UndoStep(&ws_);
-    EXPECT_EQ(g.state.offsetX, -10);
-    EXPECT_EQ(g.state.offsetY, 20);
-    EXPECT_EQ(g.state.angle, -90.0);
-    EXPECT_EQ(g.state.centreX, 3);
-    EXPECT_EQ(g.state.mirror, 1);
+    EXPECT_EQ(state.offsetX, -10);
+    EXPECT_EQ(state.offsetY, 20);
+    EXPECT_EQ(state.angle, -90.0);
+    EXPECT_EQ(state.centreX, 3);
+    EXPECT_EQ(state.mirror, 1);
+    EXPECT_EQ(state.mirrorAxis, 2) << "the mirror axis setting is not part of a step";
     Undo_RedoStep(&ws_);
-    EXPECT_EQ(g.state.offsetX, 10);
-    EXPECT_EQ(g.state.angle, 90.0);
+    EXPECT_EQ(state.offsetX, 10);
+    EXPECT_EQ(state.angle, 90.0);
 }
 
 TEST_F(UndoJournal, TransformReplaySuspendsRecordingAndErasesBeforeDrawing)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/mem_alloc.h"
+#include "model/model_services.h"
 #include "model/spat_index.h"
 
 namespace {
@@ -135,7 +136,7 @@ int itemExtents(Workspace*, const SelItem* item, Box* out)
 
 TEST_F(SpatialTest, RemovingAnObjectNeverInsertedChangesNothing)
 {
-    Sel_SetExtentsQuery(itemExtents);
+    Model_Services().itemExtents = itemExtents;
     SelItem* probe = Sel_NewItem(kSelNode, reinterpret_cast<void*>(1100), nullptr, nullptr, nullptr);
     EXPECT_EQ(Spat_RemoveObject(nullptr, 0, probe), nullptr);
     ASSERT_TRUE(Spat_InsertObject(nullptr, 0, probe));
@@ -145,7 +146,7 @@ TEST_F(SpatialTest, RemovingAnObjectNeverInsertedChangesNothing)
     EXPECT_TRUE(Sel_ItemsEqual(removed, probe));
     Sel_ReleaseItem(removed);
     Sel_ReleaseItem(probe);
-    Sel_SetExtentsQuery(nullptr);
+    Model_Services().itemExtents = nullptr;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "display/input/snap_obj.h"
+#include "model/model_services.h"
 #include "shell/app_find.h"
 #include "shell/app_view.h"
 #include "core/str_text.h"
@@ -50,6 +52,7 @@ protected:
         AppTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         App_RegisterFindAndEntry(); // the selections slot before the workspace is built
+        Model_Services().itemExtents = Sel_ItemExtentsOf; // the zoom to a selection reads extents
         App_ShellServices().destroyModeless = Ui_DestroyModeless; // the main loop closes modeless dialogs
         ASSERT_TRUE(App_RegisterMainClass());
         main_ = Ui_CreateWindow(kAppMainClass, "", kWsOverlappedWindow | kWsVisible, 0, 0, 800, 600, nullptr, 0, nullptr);
@@ -77,6 +80,7 @@ protected:
     void TearDown() override
     {
         Mac_SetJournal(nullptr);
+        Model_Services().itemExtents = nullptr;
         View_SetServices(ViewServices{});
         Ui_DestroyWindow(main_);
         App_FreeShellState(w_);

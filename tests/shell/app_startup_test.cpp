@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_services.h"
 #include "core/svc_table.h"
 #include "shell/app_cmdline.h"
 #include "shell/app_names.h"
@@ -233,6 +234,20 @@ TEST_F(StartupTest, CloseOfAMaximizedWindowKeepsTheLastNormalExtents)
     EXPECT_EQ(start({"-headless"}, probe), 0);
     EXPECT_EQ(setting("TRAZEL", "WindowExtents"), "100, 60, 800, 600");
     EXPECT_EQ(setting("TRAZEL", "Maximized"), "Yes");
+}
+
+// Out of memory the user may still save the design: the memory set-up of the start-up wiped the
+// emergency save that the File menu had registered, so the program could never save then.
+TEST_F(StartupTest, RunningProgramKeepsTheEmergencySave)
+{
+    static bool everyStep = false;
+    auto probe = [](int step) {
+        if (step == 31)
+            everyStep = Core_Services().saveEmergency.provided() && Core_Services().clearUndoJournals.provided() &&
+                        Core_Services().destroyMainWindow.provided();
+    };
+    EXPECT_EQ(start({"-headless"}, probe), 0);
+    EXPECT_TRUE(everyStep);
 }
 
 // The catalogue's name tables belong to the run: filled at start-up while the catalogue is open,

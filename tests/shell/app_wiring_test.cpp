@@ -31,7 +31,8 @@ TEST(AppWiringTest, EveryBoundaryHasATable)
     std::vector<std::string> boundaries;
     for (const SvcTable* t : Svc_Tables())
         boundaries.push_back(t->boundary());
-    for (const char* expected : {"model", "dispatch", "nc/data", "display", "display/input", "gerber", "script", "shell"})
+    for (const char* expected : {"model", "core", "journal", "dispatch", "nc/data", "display", "display/input", "gerber",
+                                 "script", "shell"})
         EXPECT_NE(std::find(boundaries.begin(), boundaries.end(), expected), boundaries.end()) << expected;
 }
 

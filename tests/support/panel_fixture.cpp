@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "core/core_services.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
@@ -161,7 +162,7 @@ void PanelFixture_ClearServices()
 {
     Model_Services().resetAll();
     Ws_ClearRegistry();
-    Ws_SetPanelNcModeQuery(nullptr);
+    Core_Services().panelNcMode = nullptr;
 }
 
 void PanelFixture_Build(PanelFixture* f)

@@ -11,6 +11,7 @@
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/layer.h"
+#include "model/model_services.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
 #include "model/via.h"
@@ -170,5 +171,5 @@ void Snap_RegisterServices()
     Cmd_RegisterOp(kOpSetObjectSnap, setObjectSnapOp);
     Cmd_RegisterOp(kOpSetSnapPixels, setPixelRangeOp);
     Cmd_RegisterOp(kOpSetSnapDb, setDbRangeOp);
-    Sel_SetExtentsQuery(Sel_ItemExtentsOf);
+    Model_Services().itemExtents = Sel_ItemExtentsOf;
 }

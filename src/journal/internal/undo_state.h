@@ -34,7 +34,6 @@ void releaseCell(Workspace* w, UndoCell* cell, UndoPart part);
 // Frees every cell newer than the cursor by the given rules and ends the chain at the cursor.
 void releaseNewer(Workspace* w, UndoJournal* j, UndoPart part);
 
-const UndoShellHooks& hooks();
 int enabledSetting();
 
 } // namespace undo_detail

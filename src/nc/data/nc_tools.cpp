@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/app_workspace.h"
+#include "core/core_services.h"
 #include "core/mem_alloc.h"
 #include "core/ws_settings.h"
 #include "model/design_data.h"
@@ -385,6 +386,6 @@ void NcData_AddModelServices()
 void NcData_RegisterServices()
 {
     Ws_RegisterService(kWsSlotNcState, WsService{stateConstruct, stateClear, stateDestroy});
-    Ws_SetPanelNcModeQuery(Nc_IsPanelNcMode);
+    Core_Services().panelNcMode = Nc_IsPanelNcMode;
     NcData_RegisterUndoKinds();
 }

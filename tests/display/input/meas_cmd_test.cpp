@@ -18,6 +18,7 @@
 #include "display/input/sel_list.h"
 #include "display/input/snap_obj.h"
 #include "model/design_data.h"
+#include "model/model_services.h"
 #include "model/vertex.h"
 #include "support/design_fixture.h"
 #include "support/test_paths.h"
@@ -78,7 +79,7 @@ protected:
             Sel_FreeList(*list);
             *list = nullptr;
         }
-        Sel_SetExtentsQuery(nullptr);
+        Model_Services().itemExtents = nullptr;
         Fixture_Destroy(&d_);
         Sel_ReleasePool();
         Msg_CloseCatalog();

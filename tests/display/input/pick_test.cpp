@@ -18,6 +18,7 @@
 #include "model/geom_box.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
+#include "model/model_services.h"
 #include "model/vertex.h"
 #include "display/input/pick_test_util.h"
 #include "support/design_fixture.h"
@@ -369,7 +370,7 @@ TEST_F(PickTest, SnapOperationsThroughTheCommandRoad)
     Cmd_DispatchOp(w_, kOpSetObjectSnap, 1, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(Snap_IsObjectSnapOn(w_), 1);
     Cmd_ResetHandlers();
-    Sel_SetExtentsQuery(nullptr);
+    Model_Services().itemExtents = nullptr;
 }
 
 TEST_F(PickTest, ListExtentsStopAtAnItemWithout)

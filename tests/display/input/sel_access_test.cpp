@@ -13,6 +13,7 @@
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/marker_point.h"
+#include "model/model_services.h"
 #include "model/net_node.h"
 #include "model/pin.h"
 #include "model/vertex.h"
@@ -163,7 +164,7 @@ TEST_F(SelAccessTest, ExtentsOfRecordKinds)
     ASSERT_EQ(Sel_ItemExtents(w_, item(kSelNcPoint, d_->nc, p_.boardDrill, Nc_GetElementFirstPoint(p_.boardDrill)), &b),
               0)
         << "without the query registered";
-    Sel_SetExtentsQuery([](Workspace* w, const SelItem* i, Box* out) { return Sel_RecordExtents(w, i, out); });
+    Model_Services().itemExtents = [](Workspace* w, const SelItem* i, Box* out) { return Sel_RecordExtents(w, i, out); };
     ASSERT_EQ(Sel_ItemExtents(w_, item(kSelNcPoint, d_->nc, p_.boardDrill, Nc_GetElementFirstPoint(p_.boardDrill)), &b),
               1);
     EXPECT_EQ(b.xmin, 10000 - 12700);
@@ -175,7 +176,7 @@ TEST_F(SelAccessTest, ExtentsOfRecordKinds)
     EXPECT_EQ(b.xmin, -1000);
     EXPECT_EQ(b.xmax, 11000);
     EXPECT_EQ(Sel_ItemExtents(w_, item(kSelMarker, nullptr), &b), 0);
-    Sel_SetExtentsQuery(nullptr);
+    Model_Services().itemExtents = nullptr;
 }
 
 // The board drill's plated hits stand at x = 10000, 20000, 30000 (y = 10000).

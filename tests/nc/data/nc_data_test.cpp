@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/core_services.h"
 #include "core/mem_alloc.h"
 #include "core/ws_settings.h"
 #include "model/design_data.h"
@@ -36,7 +37,7 @@ protected:
         Ws_Destroy(w_);
         Model_Services().resetAll();
         Ws_ClearRegistry();
-        Ws_SetPanelNcModeQuery(nullptr);
+        Core_Services().panelNcMode = nullptr;
         EXPECT_EQ(Mem_DataTotal(), before_) << "NC data left allocated";
     }
 

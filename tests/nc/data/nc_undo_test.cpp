@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/core_services.h"
 #include "core/mem_alloc.h"
 #include "core/ws_settings.h"
 #include "journal/undo_journal.h"
@@ -141,7 +142,7 @@ protected:
         Ws_Destroy(f_.w);
         Model_Services().resetAll();
         Ws_ClearRegistry();
-        Ws_SetPanelNcModeQuery(nullptr);
+        Core_Services().panelNcMode = nullptr;
         Undo_ClearKinds();
         EXPECT_EQ(Mem_DataTotal(), before_) << "NC data left allocated or freed twice";
     }
