@@ -34,6 +34,7 @@ struct SymbolEditorState;
 struct TempApList;
 struct MacroRequest;
 struct PadstackList;
+struct SpatialIndex;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -82,6 +83,9 @@ struct Workspace {
     int32_t words[2];
     WsMarkerList markers[kEditorCount];
     void* currentMarker[kEditorCount];
+    // The design's spatial bucket index (model/spat_index.h), made and freed by the service of
+    // its slot; null while that service is not registered.
+    SpatialIndex* spatialIndex;
 };
 
 // The defaults of a new settings block (no settings file is read).
