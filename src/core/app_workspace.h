@@ -35,6 +35,7 @@ struct TempApList;
 struct MacroRequest;
 struct PadstackList;
 struct SpatialIndex;
+struct StepRptTable;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -86,6 +87,7 @@ struct Workspace {
     // The design's spatial bucket index (model/spat_index.h), made and freed by the service of
     // its slot; null while that service is not registered.
     SpatialIndex* spatialIndex;
+    StepRptTable* stepRepeat; // the design's step-and-repeat table (model/steprpt.h)
 };
 
 // The defaults of a new settings block (no settings file is read).

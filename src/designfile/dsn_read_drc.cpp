@@ -227,7 +227,7 @@ bool readNodeObject(DsnLoad* L, DrcErrObject* o, bool current)
                                 nullptr, 0);
     if (!node)
         return L->lex->fail(kDsnLexRange);
-    Node_SetImage(node, Dsn_CheckImageIndex(v[4]));
+    Node_SetImage(node, Dsn_CheckImageIndex(L, v[4]));
     node->id = v[5];
     if (current)
         Node_RaiseIdCounter(L->w, v[5]);

@@ -60,7 +60,7 @@ Item* finish(DsnLoad* L, Item* item, int32_t image, bool enter)
 {
     if (!item)
         return nullptr;
-    Item_SetTag(item, Dsn_CheckImageIndex(image));
+    Item_SetTag(item, Dsn_CheckImageIndex(L, image));
     item->id = L->grId;
     if (enter && enterRefs(L) && L->spanMode != 0 && item->layer)
         item->refLink = Item_EnterRef(L->w, item, item->layer, nullptr);
@@ -394,9 +394,9 @@ namespace {
 bool g_badImageIndex = false;
 } // namespace
 
-int32_t Dsn_CheckImageIndex(int32_t number)
+int32_t Dsn_CheckImageIndex(const DsnLoad* L, int32_t number)
 {
-    if (number >= 1 && number <= 255 && StepRpt_IsUsed(number))
+    if (number >= 1 && number <= 255 && StepRpt_IsUsed(L->w, number))
         return number;
     if (number != 0)
         g_badImageIndex = true;

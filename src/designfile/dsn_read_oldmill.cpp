@@ -67,10 +67,10 @@ void remember(DsnOldMill* m, NcElement* path, SList* list, const SList* items)
     m->itemCount = items ? items->count : 0;
 }
 
-NcElement* newPath(SList* list, int32_t tool, int32_t image)
+NcElement* newPath(DsnLoad* L, SList* list, int32_t tool, int32_t image)
 {
     NcElement* e = Nc_AppendToList(list, Nc_NewElement(kNcMillPath, tool, 0));
-    e->values.step = Dsn_CheckImageIndex(image);
+    e->values.step = Dsn_CheckImageIndex(L, image);
     return e;
 }
 
@@ -145,10 +145,10 @@ bool Dsn_ReadNcPathFromLine(DsnLoad* L, DsnOldMill* m, const SList* items, SList
         // A line of one vertex ends where the path ends already: the path stays closed.
         if (Vtx_Next(vx))
             Dsn_OpenArcEnd(path);
-        path->values.step = Dsn_CheckImageIndex(image);
+        path->values.step = Dsn_CheckImageIndex(L, image);
         vx = Vtx_Next(vx);
     } else {
-        path = newPath(list, tool, image);
+        path = newPath(L, list, tool, image);
         Nc_AddPoint(path, kNcPlunge, vx->x, vx->y);
         // A single vertex is a plunge and its extract at one place.
         if (!Vtx_Next(vx))
@@ -185,9 +185,9 @@ bool Dsn_ReadNcArc(DsnLoad* L, DsnOldMill* m, const SList* items)
         end->cy = v[1];
         end->clockwise = forward ? 0 : 1;
         Nc_AddPoint(path, kNcExtract, forward ? v[4] : v[2], forward ? v[5] : v[3]);
-        path->values.step = Dsn_CheckImageIndex(v[7]);
+        path->values.step = Dsn_CheckImageIndex(L, v[7]);
     } else {
-        path = newPath(list, tool, v[7]);
+        path = newPath(L, list, tool, v[7]);
         NcPoint* start = Nc_AddArcPoint(path, v[2], v[3], v[0], v[1], 0);
         start->kind = kNcPlungeArc;
         Nc_AddPoint(path, kNcExtract, v[4], v[5]);
@@ -210,7 +210,7 @@ bool Dsn_ReadNcCircle(DsnLoad* L, DsnOldMill* m)
     e->values.body[0] = v[0];
     e->values.body[1] = v[1];
     e->values.body[2] = v[2];
-    e->values.step = Dsn_CheckImageIndex(v[3]);
+    e->values.step = Dsn_CheckImageIndex(L, v[3]);
     for (SList* seen : m->circleLists)
         if (seen == list)
             return true;

@@ -258,7 +258,7 @@ bool readComponentRecords(DsnLoad* L, PlacedComp* c)
         } else if (Dsn_Is(t, kKwStepRepeat_388)) {
             int32_t step = 0;
             ok = L->lex->readInt(&step);
-            Comp_SetStepRepeat(c, Dsn_CheckImageIndex(step));
+            Comp_SetStepRepeat(c, Dsn_CheckImageIndex(L, step));
         } else if (Dsn_Is(t, kSecGraphic)) {
             ok = readUnreferenced(L, c->items, kSecEndGraphic);
         } else if (const PinForm* form = pinFormOf(t)) {

@@ -46,7 +46,7 @@ int writeOwnHead(Workspace* w, DsnOut* out, const char* dbName)
     return Dsn_WriteStatus(w, out, dbName) || Dsn_WriteSettings(w, out) || Dsn_WriteDbSettings(w, out) ||
            Dsn_WriteNotes(w, out) || Dsn_WriteFonts(w, out) || Dsn_WriteTextStyles(w, out) ||
            Dsn_WriteSlot(w, out, kDsnHookNcTables) || Dsn_WriteLayers(w, out) || Dsn_WriteComposites(w, out) ||
-           Dsn_WriteLayerSets(w, out) || Dsn_WriteStepRepeat(out);
+           Dsn_WriteLayerSets(w, out) || Dsn_WriteStepRepeat(w, out);
 }
 
 // The save's status-line texts (module 532) and the ready prompt shown when it ends.

@@ -177,14 +177,14 @@ int Tp_WriteSection(const SList* testPoints, DsnOut* out)
     return Dsn_Put(out, "END_TFTESTPTS\n");
 }
 
-int Dsn_WriteStepRepeat(DsnOut* out)
+int Dsn_WriteStepRepeat(Workspace* w, DsnOut* out)
 {
-    if (StepRpt_CountUsed() == 0)
+    if (StepRpt_CountUsed(w) == 0)
         return 0;
     if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecStepRepeat)))
         return 1;
     for (int index = 1; index < kStepRptIndexes; ++index) {
-        for (const StepRptOffset* o = StepRpt_NextOffset(index, nullptr, nullptr, nullptr); o; o = o->next) {
+        for (const StepRptOffset* o = StepRpt_NextOffset(w, index, nullptr, nullptr, nullptr); o; o = o->next) {
             const int32_t values[] = {index, o->dx, o->dy};
             if (Dsn_PutKeyInts(out, kKwStepRepeat, values, 3, '\n'))
                 return 1;

@@ -99,7 +99,7 @@ int Gbr_PlaceFileApertureFlash(Workspace* w, int32_t dcode, int32_t point[2], bo
     if (!f || !w || !w->drawAttr)
         return 0;
     if (f->index < 0) {
-        const int found = StepRpt_FindFreeAfter(highestIndex());
+        const int found = StepRpt_FindFreeAfter(w, highestIndex());
         f->index = found == kStepRptFull ? 255 : found;
     }
     GeomPoint p{point[0], point[1]};

@@ -185,7 +185,7 @@ Workspace* Ws_Construct(UiWindow* mainWindow, void* instance, void* deviceContex
     w->interactive = 1;
     Undo_SetTag(0);
     Pstk_ClearAll(w->padstacksA);
-    StepRpt_ClearAll();
+    w->stepRepeat = StepRpt_NewTable();
     construct(w, kWsSlotGerber);
     construct(w, kWsSlotFileTypes);
     construct(w, kWsSlotAnalysis);
@@ -230,7 +230,7 @@ void Ws_ClearDesign(Workspace* w)
     clearDesignRecords(w, d);
     clearSharedState(w, d);
     initBlocks(w);
-    StepRpt_FreeAll();
+    StepRpt_FreeAll(w);
     clearSlot(w, kWsSlotSelections);
     clearSlot(w, kWsSlotGerber);
     clearSlot(w, kWsSlotPanel);
@@ -275,7 +275,7 @@ void Ws_Destroy(Workspace* w)
         if (g_services[slot].destroy)
             g_services[slot].destroy(w);
     Dsn_DestroyDesignData(w);
-    StepRpt_FreeAll();
+    StepRpt_FreeTable(w->stepRepeat);
     Layer_FreeAll(w, w->mainLayers);
     Layer_FreeAll(w, w->altLayers);
     Layer_FreeListHeader(w->mainLayers);

@@ -19,7 +19,6 @@
 #include "gbr_test_env.h"
 #include "model/cmpst.h"
 #include "model/units.h"
-#include "model/steprpt.h"
 #include "support/design_dump.h"
 #include "support/test_paths.h"
 
@@ -63,7 +62,6 @@ protected:
     {
         Mac_SetJournal(nullptr);
         Gbr_ClearRawOffset();
-        StepRpt_FreeAll();
         GbrDesignTest::TearDown();
     }
 
@@ -372,7 +370,6 @@ TEST_F(GbrImportTest, RecordedImportStatementsReplayToTheSameDesign)
 
     // A new design of the same start, the same settings and tool list, and only the statements.
     GbrDesignTest::TearDown();
-    StepRpt_FreeAll();
     GbrDesignTest::SetUp();
     for (const RecordedOp& op : g_recorded) {
         if (op.op == 10017 && op.a[0] == base + 5) {

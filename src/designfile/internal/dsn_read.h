@@ -145,7 +145,7 @@ bool Dsn_ReadCompositeStates(DsnLoad* L);
 bool Dsn_ReadLayerSets(DsnLoad* L);
 
 // The step-and-repeat image number if it is 1 to 255 and in use, else 0.
-int32_t Dsn_CheckImageIndex(int32_t number);
+int32_t Dsn_CheckImageIndex(const DsnLoad* L, int32_t number);
 // Whether a record of the read named an image number that is not in use (cleared by each open).
 bool Dsn_BadImageIndexSeen();
 void Dsn_ClearBadImageIndex();
