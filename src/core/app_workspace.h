@@ -36,6 +36,7 @@ struct MacroRequest;
 struct PadstackList;
 struct SpatialIndex;
 struct StepRptTable;
+struct AttrEntry;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -88,6 +89,7 @@ struct Workspace {
     // its slot; null while that service is not registered.
     SpatialIndex* spatialIndex;
     StepRptTable* stepRepeat; // the design's step-and-repeat table (model/steprpt.h)
+    AttrEntry* selectedAttr;  // the entry the macro attribute operations act on (model/attr.h)
 };
 
 // The defaults of a new settings block (no settings file is read).

@@ -271,6 +271,7 @@ void Ws_Destroy(Workspace* w)
     if (!w)
         return;
     Undo_ResetJournals(w);
+    Attr_ClearSelected(w);
     for (int slot = kWsSlotCount - 1; slot >= 0; --slot)
         if (g_services[slot].destroy)
             g_services[slot].destroy(w);
