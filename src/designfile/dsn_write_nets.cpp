@@ -68,7 +68,7 @@ bool holdsAnything(Workspace* w, const Net* net)
 // own graphic does.
 int writeNet(Workspace* w, const Net* net, DsnOut* out)
 {
-    if (Dsn_Put(out, "\n%s %s\n", Dsn_Keyword(kSecNet), Net_NameCopy(net)))
+    if (Dsn_Put(out, "\n%s %s\n", Dsn_Keyword(kSecNet), Net_NameCopy(net).text))
         return 1;
     return Dsn_WriteGraphic(w, net->objects, out) || Dsn_WriteVias(net->vias, out) ||
            Dsn_WritePads(net->nodes, out) || Tp_WriteSection(net->testPoints, out) ||

@@ -55,7 +55,7 @@ int Dsn_WritePins(const PinList* pins, int keyword, DsnOut* out)
     if (Dsn_Put(out, "%s %d\n", Dsn_Keyword(keyword), count))
         return 1;
     for (const Pin* p = pins->first; p; p = p->next) {
-        std::string net = p->net ? Dsn_OneLine(Net_NameCopy(p->net)) : "?";
+        std::string net = p->net ? Dsn_OneLine(Net_NameCopy(p->net).text) : "?";
         if (net.empty())
             net = "?";
         int32_t padstack = p->padstack ? p->padstack->index : -1;

@@ -147,7 +147,11 @@ const char* Layer_GetName(const Layer* layer); // ""
 // Keeps the printable non-blank characters, at most 15; nothing for a null text.
 void Layer_SetName(Layer* layer, const char* name);
 void Layer_SetDefaultName(Layer* layer); // "Layer_" and number + 1
-const char* Layer_DefaultName(int32_t number);
+// "Layer_" and number + 1, held by value.
+struct LayerDefaultName {
+    char text[kLayerNameSize + 8];
+};
+LayerDefaultName Layer_DefaultName(int32_t number);
 int Layer_HasCustomName(const Layer* layer);
 const char* Layer_GetFileName(const Layer* layer); // ""
 void Layer_SetFileName(Layer* layer, const char* name);

@@ -105,7 +105,7 @@ TEST_F(DsnMapCmdsTest, NewLayerTakesTheFilesNameUnlessItIsADefaultOne)
     ASSERT_EQ(Dsn_MapFileLayerNew(w_, 1, 1), 1);
     Layer* made = Dsn_MappedLayer(1);
     EXPECT_STRNE(Layer_GetName(made), "Layer_2");
-    EXPECT_STREQ(Layer_GetName(made), Layer_DefaultName(made->number));
+    EXPECT_STREQ(Layer_GetName(made), Layer_DefaultName(made->number).text);
 }
 
 // A file layer the file does not have: nothing is made.

@@ -98,6 +98,16 @@ TEST_F(LayerTest, NamesKeepPrintableCharactersCutAtFifteen)
     EXPECT_EQ(Layer_HasCustomName(l), 0);
 }
 
+// A default name is a value: one held while the next is made keeps its text (they once shared a
+// static buffer).
+TEST_F(LayerTest, DefaultNameHeldAcrossALaterCallKeepsItsText)
+{
+    const LayerDefaultName first = Layer_DefaultName(0);
+    const LayerDefaultName second = Layer_DefaultName(41);
+    EXPECT_STREQ(first.text, "Layer_1");
+    EXPECT_STREQ(second.text, "Layer_42");
+}
+
 TEST_F(LayerTest, LabelsAndTheirParsing)
 {
     Layer* l = Layer_GetOrCreate(list_, 2);
