@@ -55,7 +55,6 @@ int32_t formatTypeOf(const Workspace* w)
 void startInterpreter(Workspace* w, const GbrParseContext* ctx, int32_t ox, int32_t oy, int32_t srIndex, bool top)
 {
     Plot_ClearDataMade();
-    Units_ClearClampFlag();
     Plot_ResetTransform();
     Plot_SetOrigin(ox, oy, 1);
     const int32_t type = ctx->formatType;
@@ -144,7 +143,6 @@ void finishRead(Workspace* w, GbrParseContext* ctx, Layer* startLayer, bool top,
         Gbr_FreeParseContext(ctx);
     }
     Undo_PopTag();
-    Units_ClearClampFlag();
 }
 
 } // namespace

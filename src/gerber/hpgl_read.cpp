@@ -359,7 +359,6 @@ int readPass(Reader* r, GbrFile* file, int32_t ox, int32_t oy)
     Plot_SetOrigin(ox, oy, 1);
     Plot_DiscardPending();
     Plot_ClearDataMade();
-    Units_ClearClampFlag();
     const bool meter = hasMeter(w);
     if (meter)
         Meter_Update(Msg_GetText(627, 1), 0);
@@ -468,7 +467,6 @@ int readSource(Workspace* w, GbrFile* file, int32_t ox, int32_t oy)
         result = checkSize(r) == 0 ? readAgainRecentred(r, file, ox, oy) : kHpglCancelled;
     g_process.scaleMode = false;
     restoreFormat(w);
-    Units_ClearClampFlag();
     delete r;
     return result;
 }
