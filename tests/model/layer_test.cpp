@@ -21,7 +21,6 @@ protected:
     {
         Mem_Init();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Layer_LoadTypeNames();
         before_ = Mem_DataTotal();
         Undo_PushTag(0); // layers are not journalled; nothing here records
         list_ = Layer_NewList();
