@@ -37,6 +37,7 @@ struct PadstackList;
 struct SpatialIndex;
 struct StepRptTable;
 struct AttrEntry;
+struct DsnDesignState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -90,6 +91,9 @@ struct Workspace {
     SpatialIndex* spatialIndex;
     StepRptTable* stepRepeat; // the design's step-and-repeat table (model/steprpt.h)
     AttrEntry* selectedAttr;  // the entry the macro attribute operations act on (model/attr.h)
+    // What the design file module keeps for the design: the sections and settings it read and
+    // writes back, and the load-time layer maps (designfile/internal/dsn_state.h); null until used.
+    DsnDesignState* designFile;
 };
 
 // The defaults of a new settings block (no settings file is read).

@@ -99,7 +99,7 @@ int Dsn_WriteDefaultLayers(Workspace* w, DsnOut* out)
 
 int Dsn_WriteDefaults(Workspace* w, DsnOut* out)
 {
-    Dsn_ResetItemState();
+    Dsn_ResetItemState(out);
     return Dsn_WriteStatus(w, out, kDefaultsDbName) || writeSettingsWithoutComposite(w, out) ||
            Dsn_WriteSlot(w, out, kDsnHookNcTables) || Dsn_WriteDefaultLayers(w, out);
 }

@@ -199,7 +199,7 @@ bool readPolyNodes(DsnLoad* L, GraphicState* g)
         if (!L->lex->readInts(v, 4))
             return false;
         // A flash without a layer could be neither drawn nor written again.
-        Layer* layer = Dsn_LayerByNumber(L->w->layers, v[2]);
+        Layer* layer = Dsn_LayerByNumber(L->w, v[2]);
         if (!layer)
             return L->lex->fail(kDsnLexRange);
         if (!g->polygon)
@@ -390,22 +390,14 @@ bool readRecord(DsnLoad* L, GraphicState* g, std::string_view t)
 
 } // namespace
 
-namespace {
-bool g_badImageIndex = false;
-} // namespace
-
 int32_t Dsn_CheckImageIndex(const DsnLoad* L, int32_t number)
 {
     if (number >= 1 && number <= 255 && StepRpt_IsUsed(L->w, number))
         return number;
-    if (number != 0)
-        g_badImageIndex = true;
+    if (number != 0 && L->lex)
+        L->lex->openState().badImageIndex = true;
     return 0;
 }
-
-bool Dsn_BadImageIndexSeen() { return g_badImageIndex; }
-
-void Dsn_ClearBadImageIndex() { g_badImageIndex = false; }
 
 SList* Dsn_ReadVertices(DsnLoad* L, int mark)
 {

@@ -102,7 +102,7 @@ bool readPads(DsnLoad* L, SList* list, Net* owner, const PadSection& s)
             return false;
         if (s.form == kCurrentForm)
             Node_RaiseIdCounter(L->w, v[5]);
-        Layer* layer = Dsn_LayerByNumber(L->w->layers, v[2]);
+        Layer* layer = Dsn_LayerByNumber(L->w, v[2]);
         NetNode* node = Node_Create(L->w, list, v[0], v[1], layer, v[3], owner, L->unreferenced ? 0 : 1);
         if (!node)
             return L->lex->fail(kDsnLexRange);

@@ -23,8 +23,6 @@ constexpr int32_t kOldMillLayer = 10;
 // into the circle.
 constexpr int64_t kCircleLeadTolerance = 12699;
 
-PartDef* g_partTarget = nullptr;
-
 // The tool of a mill record: the negated aperture index (old files name mill tools as negative
 // apertures), through the layer's tool-number map when the read has maps. The most negative index
 // has no positive counterpart: it becomes 0, a number the open's tool check reports.
@@ -32,7 +30,7 @@ int32_t toolOf(const DsnLoad* L)
 {
     int32_t aperture = L->attr.aperture;
     int32_t tool = aperture == INT32_MIN ? 0 : -aperture;
-    int32_t fileLayer = Dsn_FileLayerOfMapped(L->attr.layer);
+    int32_t fileLayer = Dsn_FileLayerOfMapped(L->w, L->attr.layer);
     // STAND-IN: the number maps take no tool type yet (2 for paths, 3 for arcs and circles).
     return Dsn_MapNumber(tool, fileLayer >= 0 ? fileLayer : L->attr.layer->number);
 }
@@ -42,8 +40,8 @@ int32_t toolOf(const DsnLoad* L)
 SList* targetList(const DsnLoad* L)
 {
     Layer* layer = L->attr.layer;
-    if (g_partTarget)
-        return Dsn_PartNcList(g_partTarget, layer);
+    if (L->millPart)
+        return Dsn_PartNcList(L->millPart, layer);
     if (!layer->ncElements)
         layer->ncElements = Node_NewList();
     return layer->ncElements;
@@ -115,9 +113,9 @@ void foldLeadsInto(Workspace* w, SList* list, NcElement* circle)
 
 } // namespace
 
-DsnOldMillPart::DsnOldMillPart(PartDef* part) : before_(g_partTarget) { g_partTarget = part; }
+DsnOldMillPart::DsnOldMillPart(DsnLoad* L, PartDef* part) : L_(L), before_(L->millPart) { L->millPart = part; }
 
-DsnOldMillPart::~DsnOldMillPart() { g_partTarget = before_; }
+DsnOldMillPart::~DsnOldMillPart() { L_->millPart = before_; }
 
 bool Dsn_IsOldMillRecord(const DsnLoad* L)
 {

@@ -158,7 +158,7 @@ bool readPartRecords(DsnLoad* L, PartDef* part)
             ok = L->lex->readInt(&type);
             Part_SetType(part, type);
         } else if (Dsn_Is(t, kSecGraphic)) {
-            DsnOldMillPart millTarget(part);
+            DsnOldMillPart millTarget(L, part);
             ok = readUnreferenced(L, part->graphics, kSecEndGraphic);
         } else if (Dsn_Is(t, kSecRefdes)) {
             ok = readUnreferenced(L, part->refdesTexts, kSecEndText);

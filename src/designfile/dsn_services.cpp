@@ -21,6 +21,12 @@ void clearNotesAndKept(Workspace* w)
     Dsn_ClearKept(w);
 }
 
+void freeNotesAndState(Workspace* w)
+{
+    Note_FreeAll(w);
+    Dsn_FreeDesignState(w);
+}
+
 void construct(Workspace*) {}
 
 void freeDesignMarkers(Workspace* w) { Mark_FreeList(&w->markers[kEditorCam]); }
@@ -38,7 +44,7 @@ void Dsn_RegisterServices()
     // STAND-IN: the font and note modules are not built yet; until they register their own
     // services, this module frees the fonts and notes it reads.
     Ws_RegisterService(kWsSlotFonts, WsService{construct, clearFonts, clearFonts});
-    Ws_RegisterService(kWsSlotNotes, WsService{construct, clearNotesAndKept, clearNotesAndKept});
+    Ws_RegisterService(kWsSlotNotes, WsService{construct, clearNotesAndKept, freeNotesAndState});
     // STAND-IN: the editing commands own the marker lists; until they register their service,
     // this module frees the design markers it reads.
     Ws_RegisterService(kWsSlotEditNames, WsService{construct, freeDesignMarkers, freeAllMarkers});

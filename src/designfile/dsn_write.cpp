@@ -54,7 +54,6 @@ constexpr int kPromptModule = 532;
 constexpr int kReadyPrompt = 2;
 
 DsnPromptFn g_prompt = nullptr;
-size_t g_outputLimit = static_cast<size_t>(-1);
 
 void showPrompt(Workspace* w, int number)
 {
@@ -120,7 +119,7 @@ int writeSections(Workspace* w, DsnOut* out, const char* dbName)
     if (Dsn_WriteToolSections(w, out))
         return 1;
     showPrompt(w, 11);
-    Dsn_ResetItemState();
+    Dsn_ResetItemState(out);
     DesignData* d = Dsn_Of(w);
     if (d && Dsn_WriteGraphic(w, d->items, out))
         return 1;
@@ -155,9 +154,7 @@ int Dsn_WriteStatusAs(Workspace* w, DsnOut* out, const char* dbName, int mode, c
 
 int Dsn_Write(Workspace* w, DsnOut* out, const char* dbName)
 {
-    if (out->limit > g_outputLimit)
-        out->limit = g_outputLimit;
-    Dsn_ResetItemState();
+    Dsn_ResetItemState(out);
     // A save empties the current editor's journal: it cannot be undone across.
     Undo_BeginNonUndoable(w);
     int result = writeSections(w, out, dbName);
@@ -169,13 +166,12 @@ int Dsn_Write(Workspace* w, DsnOut* out, const char* dbName)
 
 void Dsn_SetPromptHook(DsnPromptFn show) { g_prompt = show; }
 
-void Dsn_SetOutputLimitForTests(size_t limit) { g_outputLimit = limit; }
-
-int Dsn_SaveFile(Workspace* w, const char* path)
+int Dsn_SaveFile(Workspace* w, const char* path, size_t limit)
 {
     char name[kPathMax];
     Path_GetFileName(path ? path : "", name, sizeof name);
     DsnOut out;
+    out.limit = limit;
     out.text.reserve(1 << 16);
     if (!path || !*path || Dsn_Write(w, &out, name)) {
         Msg_ReportMessage(kSevError, 389, 9, path ? path : "", "the design could not be written");

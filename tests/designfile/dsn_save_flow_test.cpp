@@ -236,9 +236,7 @@ TEST_F(DsnSaveFlow, FailedSaveLeavesThePreviousFileUntouched)
     ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), "previous", 8));
     std::string whole = save();
     for (const char* line : {"\nDRC_DELALL ", "\nANCHOR "}) {
-        Dsn_SetOutputLimitForTests(whole.find(line) + 4);
-        EXPECT_EQ(Dsn_SaveFile(w_, path.c_str()), 0) << line;
-        Dsn_SetOutputLimitForTests(static_cast<size_t>(-1));
+        EXPECT_EQ(Dsn_SaveFile(w_, path.c_str(), whole.find(line) + 4), 0) << line;
         std::string text;
         ASSERT_TRUE(Os_ReadFile(path.c_str(), text));
         EXPECT_EQ(text, "previous") << line;

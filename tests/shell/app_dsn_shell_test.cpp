@@ -9,6 +9,7 @@
 #include "app_test_support.h"
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_shell.h"
+#include "model/workspace.h"
 
 namespace {
 
@@ -25,12 +26,15 @@ protected:
         Fext_ResetForTests();
         Fext_InitTypes();
         App_RegisterDesignFileShell();
+        // As at start-up: the design file's workspace services free what a read keeps.
+        Dsn_RegisterServices();
     }
     void TearDown() override
     {
         Dsn_SetShellHooks(DsnShellHooks{});
         Fext_ResetForTests();
         ShellWindowTest::TearDown();
+        Ws_ClearRegistry();
     }
     int read(const std::string& text) { return Dsn_ReadBuffer(w_, text.data(), text.size(), "t.cam", 1).result; }
     std::string save()
