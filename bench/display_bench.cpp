@@ -57,9 +57,9 @@ struct Scene {
 
     Scene()
     {
-        ModelServices s {};
+        ModelServices& s = Model_Services();
+        s.resetAll();
         s.getAperture = [](Workspace*, int32_t index) -> Aperture* { return index == 0 ? pad() : nullptr; };
-        Model_SetServices(s);
         w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xFFFFFF);
         Ws_CreateDesignData(w);
         Undo_SetEnabled(w, 0);
@@ -94,7 +94,7 @@ struct Scene {
         Gdi_DeleteDC(dc);
         Gdi_DeleteBitmap(bitmap);
         Ws_Destroy(w);
-        Model_ClearServices();
+        Model_Services().resetAll();
     }
 
     void view(double fraction)

@@ -20,9 +20,8 @@ inline Workspace* Fuzz_DesignWorkspace()
         Dsn_RegisterServices();
         NcData_RegisterServices();
         PnlData_RegisterServices(); // the panel takes the symbol instances a file places
-        ModelServices services = Model_Services();
-        NcData_AddModelServices(&services);
-        Model_SetServices(services);
+        ModelServices& services = Model_Services();
+        NcData_AddModelServices();
         registered = true;
     }
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);

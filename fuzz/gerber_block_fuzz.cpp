@@ -16,17 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     w.settings = &settings;
     Fmt_SetZeros(&w, 0, size > 0 ? data[0] % 3 : 0);
     Fmt_SetDigits(&w, 0, 9, 9);
-    Gbr_SetParameterMarker('%');
+    GbrReader reader;
+    Gbr_SetParameterMarker(&reader, '%');
     for (int32_t type = 0; type < 3; ++type) {
         GbrFile* f = GbrFile_FromMemory(data, size);
-        while (Gbr_ReadBlock(f, type) != kGbrBlockEndOfFile) {
+        while (Gbr_ReadBlock(&reader, f, type) != kGbrBlockEndOfFile) {
             char letter = 0;
             int32_t value = 0;
             GeomPoint p{};
-            while (Gbr_ReadWord(&w, &letter, &value))
-                Gbr_ConvertPoint(&w, value, value, &p);
-            Gbr_SetReadPosition(0);
-            Gbr_OrderBlockWords();
+            while (Gbr_ReadWord(&reader, &w, &letter, &value))
+                Gbr_ConvertPoint(nullptr, &w, value, value, &p);
+            Gbr_SetReadPosition(&reader, 0);
+            Gbr_OrderBlockWords(&reader);
         }
         GbrFile_Close(f);
     }

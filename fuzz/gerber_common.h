@@ -7,7 +7,6 @@
 #include "fuzz_workspace.h"
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_read.h"
-#include "gerber/gbr_subfile.h"
 #include "model/machine_format.h"
 #include "platform/gdi/gdi_dc.h"
 
@@ -18,7 +17,6 @@ inline void FuzzGbr_Read(const uint8_t* data, size_t size, int32_t formatType)
     GbrFile* file = GbrFile_FromMemory(data, size);
     Gbr_ReadSource(w, file, "fuzz", -1, 0, 0, 0, nullptr);
     GbrFile_Close(file);
-    Gbr_ClearFileApertures(w); // sub-files a Fire file declared
     Fuzz_DoneWorkspace(w);
     Gdi_Shutdown(); // the question boxes of doubtful arcs load the fonts
 }

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Hpgl_ProbeSource(w, file, &probe);
     GbrFile_Seek(file, 0);
     if (size > 0 && (data[0] & 1))
-        Hpgl_SetScaleMode(); // the recentring read with its pre-scan
+        Hpgl_SetScaleMode(w); // the recentring read with its pre-scan
     Hpgl_ReadSource(w, file, 0, 0);
     GbrFile_Close(file);
     Fuzz_DoneWorkspace(w);

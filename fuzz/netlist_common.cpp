@@ -13,7 +13,6 @@
 
 namespace {
 
-void quietBox(Workspace*, const char*, const char*, int) {}
 void quietEditor(Workspace*, const char*) {}
 
 // R1 and U1 with pins on two nets, so the builders have something to match.
@@ -45,10 +44,9 @@ Workspace* NetlistFuzz_Workspace()
     if (w)
         return w;
     Mem_Init();
-    ModelServices s{};
-    s.messageBox = quietBox;
+    ModelServices& s = Model_Services();
+    s.resetAll();
     s.editTextFile = quietEditor;
-    Model_SetServices(s);
     Undo_SetTag(0);
     w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
     Ws_CreateDesignData(w);

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NlCoordFile file = NlRec_ParseCoords(NlLex_Lines(text.data(), text.size()));
     NlRec_DumpCoords(file);
     NlRec_WriteCoords(file);
-    NlBuild_CoordFile(w, file, 5080);
-    NlNames_Clear();
+    NlImport im;
+    NlBuild_CoordFile(w, im, file, 5080);
+    NlNames_Clear(&im.names);
     return 0;
 }

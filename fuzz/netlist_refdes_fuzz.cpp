@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NlPinFile file = NlRec_ParsePins(NlLex_Lines(text.data(), text.size()));
     NlRec_DumpPins(file);
     NlRec_WritePins(file);
-    NlBuild_PinFile(w, file);
-    NlNames_Clear();
+    NlImport im;
+    NlBuild_PinFile(w, im, file);
+    NlNames_Clear(&im.names);
     return 0;
 }

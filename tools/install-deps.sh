@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only when one is missing (fast when nothing is).
 set -euo pipefail
 packages=(
-  cmake ninja-build ccache g++ pkg-config
+  cmake ninja-build ccache g++ pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libarchive-dev
   qt6-base-dev

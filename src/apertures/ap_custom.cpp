@@ -197,6 +197,7 @@ int32_t ApCustom::GetLayerCache(Layer*, int32_t)
 {
     // STAND-IN: the thermal template of the starved-thermal check is registered in the analysis
     // database, which does not exist yet; no template is made and the request is reported once.
+    // Process-wide: the stand-in reports itself once per run.
     static bool told = false;
     if (!told)
         std::fprintf(stderr, "STAND-IN: custom aperture thermal templates need the analysis database\n");

@@ -76,11 +76,6 @@ int32_t rotatedIndex(Workspace* w, int32_t index, int32_t degrees)
 
 int32_t minSize(Workspace* w, int32_t index) { return Ap_GetMinSize(getAperture(w, index)); }
 
-int32_t distanceTo(Workspace* w, int32_t index, int32_t px, int32_t py, int32_t ax, int32_t ay)
-{
-    return Ap_DistanceTo(px, py, getAperture(w, index), ax, ay, nullptr);
-}
-
 } // namespace
 
 void Ap_RegisterModule()
@@ -97,14 +92,12 @@ void Ap_RegisterModule()
     Obj_RegisterCentroidOp();
     Ws_RegisterService(kWsSlotDcodeTable, WsService{tableConstruct, tableClear, tableDestroy});
     Ws_RegisterService(kWsSlotTempApertures, WsService{tempConstruct, tempClear, tempDestroy});
-    ModelServices s = Model_Services();
+    ModelServices& s = Model_Services();
     s.getAperture = getAperture;
     s.dcodeIsValidIndex = isValidIndex;
     s.dcodeShortName = Dcode_ShortName;
     s.dcodeRotatedIndex = rotatedIndex;
     s.apertureMinSize = minSize;
-    s.apertureDistanceTo = distanceTo;
-    Model_SetServices(s);
     Obj_SetCapDefReleaseService(ApCustom_ReleaseDefinition);
     Ws_RegisterService(kWsSlotCustomApertures, WsService{nullptr, Obj_ClearCapDefs, nullptr});
     Ext_SetCustomApertureItems(ApCustom_DefinitionItems);

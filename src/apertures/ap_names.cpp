@@ -56,6 +56,7 @@ struct DisplayNames {
     const char* listB[kApTypeCount];
 };
 
+// Process-wide: a cache of catalogue texts, refreshed when the catalogue changes.
 DisplayNames g_names;
 
 const DisplayNames& names()
@@ -174,5 +175,3 @@ int Ap_TypeOfShape(int baseShape, int modifier)
     default: return 0;
     }
 }
-
-void Ap_ResetNameTables() { g_names.filled = false; }

@@ -81,5 +81,3 @@ int Ap_ModifierByName(const char* word);
 // 0 for anything else.
 int Ap_TypeOfShape(int baseShape, int modifier);
 
-// Forgets the display names so that the next call fetches them again (after a catalogue change).
-void Ap_ResetNameTables();

@@ -42,6 +42,7 @@ int32_t clampedSize(double value)
 
 ApThermalFactors& Ap_ThermalFactors()
 {
+    // Process-wide: the program-wide factors of the settings file.
     static ApThermalFactors factors;
     return factors;
 }

@@ -96,15 +96,16 @@ ArlEntry* ApFile_ScanFolder(const char* pattern, ArlEntry* list)
 {
     const std::string folder = folderOf(pattern);
     char file[kPathMax];
-    if (Dir_FindFirst(pattern, file, sizeof file) != 0)
+    DirSearch search;
+    if (Dir_FindFirst(&search, pattern, file, sizeof file) != 0)
         return list;
     do {
         const std::string path = folder + file;
         char name[kArlTextSize], extension[kArlTextSize];
         if (ApFile_ReadHeader(path.c_str(), name, extension))
             list = ApFile_AddEntry(name, path.c_str(), extension, list);
-    } while (Dir_FindNext(file, sizeof file) == 0);
-    Dir_FindClose();
+    } while (Dir_FindNext(&search, file, sizeof file) == 0);
+    Dir_FindClose(&search);
     return list;
 }
 

@@ -43,7 +43,8 @@ const UiDlgItem kItems[] = {
 const UiDlgTemplate kTemplate {"APFILE_DLG", "Aperture", 360, 152, kOk, kItems,
                                static_cast<int>(sizeof kItems / sizeof kItems[0])};
 
-// Program-wide while the dialog is open, as the dialog is modal and one at a time.
+// One run of the dialog: made by ApFile_Dialog, handed to the procedure with kWmInitDialog and
+// kept in the dialog's user data.
 struct DialogState {
     Workspace* w = nullptr;
     int importFlag = 0;
@@ -51,8 +52,9 @@ struct DialogState {
     char file[kFileTextSize] = "";
     bool fileDialogOpen = false; // the buttons wait while the file chooser runs
 };
-DialogState g_state;
 ApFileServices g_files{};
+
+DialogState& stateOf(UiWindow* d) { return *reinterpret_cast<DialogState*>(Ui_GetUserData(d)); }
 
 constexpr int kFileTypeApertureList = 1013;
 constexpr int kFileTypeTemplate = 1033;
@@ -85,7 +87,7 @@ char* templateName(Workspace* w) { return w->view->text; }
 ArlEntry* selectedEntry(UiWindow* d)
 {
     const auto position = static_cast<int>(Ui_SendDlgItem(d, kTemplates, kCbGetCurSel, 0, 0));
-    for (ArlEntry* e = g_state.catalogue; e && position >= 0; e = e->next)
+    for (ArlEntry* e = stateOf(d).catalogue; e && position >= 0; e = e->next)
         if (e->listPosition == position)
             return e;
     return nullptr;
@@ -99,9 +101,9 @@ void showTemplates(UiWindow* d, bool gap)
 
 void fillTemplates(UiWindow* d)
 {
-    Workspace* w = g_state.w;
+    Workspace* w = stateOf(d).w;
     int position = 0, selected = 0;
-    for (ArlEntry* e = g_state.catalogue; e; e = e->next, ++position) {
+    for (ArlEntry* e = stateOf(d).catalogue; e; e = e->next, ++position) {
         e->listPosition = static_cast<int>(Ui_SendDlgItem(d, kTemplates, kCbAddString, 0, reinterpret_cast<UiLParam>(e->name)));
         if (std::strcmp(e->name, templateName(w)) == 0)
             selected = e->listPosition;
@@ -112,21 +114,22 @@ void fillTemplates(UiWindow* d)
 
 void openDialog(UiWindow* d)
 {
-    Workspace* w = g_state.w;
+    DialogState& run = stateOf(d);
+    Workspace* w = run.w;
     Ui_CenterWindow(d);
     WsRememberedSelection& file = w->remembered[0];
-    if (g_state.importFlag) {
+    if (run.importFlag) {
         templateName(w)[0] = '\0';
-        g_state.file[0] = '\0';
+        run.file[0] = '\0';
         file.name[0] = '\0';
         file.kind = 0;
     } else {
-        Str_CopyN(g_state.file, file.name, sizeof g_state.file);
+        Str_CopyN(run.file, file.name, sizeof run.file);
     }
-    g_state.catalogue = Ap_FindListFiles(nullptr);
+    run.catalogue = Ap_FindListFiles(nullptr);
     fillTemplates(d);
     Ui_SetDlgItemText(d, kFileField, file.name);
-    showTemplates(d, g_state.importFlag || file.kind == 0);
+    showTemplates(d, run.importFlag || file.kind == 0);
 }
 
 // "Aperture File...": the file chooser with the chosen format's extension.
@@ -136,12 +139,13 @@ void browse(UiWindow* d)
     const ArlEntry* entry = gap ? nullptr : selectedEntry(d);
     if (!gap && !entry)
         return;
-    g_state.fileDialogOpen = true;
-    const std::string chosen = chooseFile(g_state.w, d, gap ? "gap" : entry->extension, 0);
-    g_state.fileDialogOpen = false;
+    DialogState& run = stateOf(d);
+    run.fileDialogOpen = true;
+    const std::string chosen = chooseFile(run.w, d, gap ? "gap" : entry->extension, 0);
+    run.fileDialogOpen = false;
     if (!chosen.empty()) {
-        Str_CopyN(g_state.file, chosen.c_str(), sizeof g_state.file);
-        Ui_SetDlgItemText(d, kFileField, g_state.file);
+        Str_CopyN(run.file, chosen.c_str(), sizeof run.file);
+        Ui_SetDlgItemText(d, kFileField, run.file);
         Ui_SendDlgItem(d, kFileField, kEmSetSel, 0, static_cast<UiLParam>(-1));
     }
     Ui_SetFocus(d);
@@ -149,26 +153,27 @@ void browse(UiWindow* d)
 
 void pressOk(UiWindow* d)
 {
-    Workspace* w = g_state.w;
+    DialogState& run = stateOf(d);
+    Workspace* w = run.w;
     WsRememberedSelection& file = w->remembered[0];
     // The field has lost the focus to the button by now: what it shows is the file.
-    Ui_GetDlgItemText(d, kFileField, g_state.file, sizeof g_state.file);
+    Ui_GetDlgItemText(d, kFileField, run.file, sizeof run.file);
     if (Ui_IsDlgButtonChecked(d, kGap)) {
-        Str_CopyN(file.name, g_state.file, sizeof file.name);
+        Str_CopyN(file.name, run.file, sizeof file.name);
         Str_CopyN(templateName(w), "GAP", sizeof w->view->text);
         file.kind = 0;
-        if (g_state.file[0] && g_state.importFlag) {
-            Cmd_RunOp(w, kOpMergeList, 0, 0, 0, 0, 0, g_state.file);
+        if (run.file[0] && run.importFlag) {
+            Cmd_RunOp(w, kOpMergeList, 0, 0, 0, 0, 0, run.file);
             App_Redraw(w);
         }
     } else if (const ArlEntry* entry = selectedEntry(d)) {
-        Str_CopyN(file.name, g_state.file, sizeof file.name);
+        Str_CopyN(file.name, run.file, sizeof file.name);
         file.kind = -1;
         Str_CopyN(templateName(w), entry->name, sizeof w->view->text);
-        if (g_state.file[0]) {
+        if (run.file[0]) {
             Cmd_RunOp(w, kOpSetTemplate, 0, 0, 0, 0, 0, entry->path);
-            if (g_state.importFlag) {
-                Cmd_RunOp(w, kOpLoadTemplateList, 0, 0, 0, 0, 0, g_state.file);
+            if (run.importFlag) {
+                Cmd_RunOp(w, kOpLoadTemplateList, 0, 0, 0, 0, 0, run.file);
                 App_Redraw(w);
             }
         }
@@ -178,11 +183,12 @@ void pressOk(UiWindow* d)
 
 int onCommand(UiWindow* d, int id, uint32_t code)
 {
-    const bool waiting = g_state.fileDialogOpen;
+    DialogState& run = stateOf(d);
+    const bool waiting = run.fileDialogOpen;
     if (id == kGap || id == kOthers) {
         showTemplates(d, id == kGap);
     } else if (id == kFileField && code == kEnKillFocus && !waiting) {
-        Ui_GetDlgItemText(d, kFileField, g_state.file, sizeof g_state.file);
+        Ui_GetDlgItemText(d, kFileField, run.file, sizeof run.file);
     } else if (id == kBrowse && !waiting) {
         browse(d);
     } else if ((id == kOk || id == kIdOk) && !waiting) {
@@ -193,13 +199,14 @@ int onCommand(UiWindow* d, int id, uint32_t code)
     return 1;
 }
 
-UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam)
+UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     if (message == kWmInitDialog) {
+        Ui_SetUserData(d, lParam);
         openDialog(d);
         return 1;
     }
-    if (message != kWmCommand)
+    if (message != kWmCommand || !Ui_GetUserData(d))
         return 0;
     return onCommand(d, static_cast<int>(Ui_ParamLow(wParam)), Ui_HiWord(wParam));
 }
@@ -226,14 +233,13 @@ const UiDlgTemplate* ApFile_DialogTemplate() { return &kTemplate; }
 
 int ApFile_Dialog(Workspace* w, UiWindow* owner, int importFlag)
 {
-    if (!w || !w->view || g_state.w)
+    if (!w || !w->view)
         return 0;
-    g_state = DialogState{};
-    g_state.w = w;
-    g_state.importFlag = importFlag;
-    const UiResult result = Ui_DialogBox(&kTemplate, owner, dialogProc);
-    Ap_FreeListFileNames(g_state.catalogue);
-    g_state = DialogState{};
+    DialogState run;
+    run.w = w;
+    run.importFlag = importFlag;
+    const UiResult result = Ui_DialogBoxParam(&kTemplate, owner, dialogProc, reinterpret_cast<UiLParam>(&run));
+    Ap_FreeListFileNames(run.catalogue);
     return result == 1 ? 1 : 0;
 }
 

@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kTmplModule = 556;
 constexpr int kMaxUnmatched = 300;
+// Process-wide: the template that "set_arlfile@" names for the imports that follow it.
 std::string g_currentTemplate;
 
 // Shape indexes 0 to 7 (round, square, rectangle, oblong, donut, target, thermal, octagon).

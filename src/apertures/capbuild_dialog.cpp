@@ -51,6 +51,7 @@ const UiDlgItem kChooseItems[] = {
 const UiDlgTemplate kChooseTemplate {"ACChooseDlg", "Choose Dcode", 236, 216, kIdEnter, kChooseItems,
                                      static_cast<int>(sizeof kChooseItems / sizeof kChooseItems[0])};
 
+// Process-wide: the dialog's choices, kept from one run to the next for the whole program run.
 CapBuildSettings g_settings;
 
 // The desktop's beep: a bell on standard error, the chooser stays as it is.
@@ -111,12 +112,13 @@ void pressOk(UiWindow* d, const BuildArgs& a)
 
 UiResult buildProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
-    static BuildArgs* args = nullptr;
     if (message == kWmInitDialog) {
-        args = reinterpret_cast<BuildArgs*>(lParam);
-        openBuild(d, *args);
+        Ui_SetUserData(d, lParam);
+        if (lParam)
+            openBuild(d, *reinterpret_cast<BuildArgs*>(lParam));
         return 1;
     }
+    auto* args = reinterpret_cast<BuildArgs*>(Ui_GetUserData(d));
     if (message != kWmCommand || !args)
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));

@@ -1,6 +1,7 @@
 #include "apertures/dcode_number.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/app_workspace.h"
 #include "core/str_text.h"
@@ -18,16 +19,13 @@ namespace {
 
 constexpr int kLabelSize = 256;
 constexpr int32_t kOpChooseDcode = 10000;
-char g_label[kLabelSize];
-
 bool macroRunning(const Workspace* w) { return w && w->command && w->command->busy; }
 
-const char* buildShortLabel(Workspace* w, int32_t index, int unit, int precision)
+std::string buildShortLabel(Workspace* w, int32_t index, int unit, int precision)
 {
-    g_label[0] = '\0';
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), index);
     if (index == -1 || !ap || ap->GetType() == kApTypeNull)
-        return g_label;
+        return {};
     int32_t x = ap->GetSizeX();
     int32_t y = ap->GetSizeY();
     UnitsText size = x == y ? Units_FormatValue(x, unit, precision) : Units_FormatPairFixed(x, y, unit, precision);
@@ -36,8 +34,9 @@ const char* buildShortLabel(Workspace* w, int32_t index, int unit, int precision
         type = Obj_CapDefName(ap->GetCustomDef());
     char name[3] = "";
     Str_CopyN(name, type ? type : "", sizeof name);
-    Str_Format(g_label, sizeof g_label, "%s %s", name, size.text);
-    return g_label;
+    char label[kLabelSize];
+    Str_Format(label, sizeof label, "%s %s", name, size.text);
+    return label;
 }
 
 } // namespace
@@ -83,41 +82,41 @@ void Dcode_Choose(Workspace* w, int32_t number)
         s.drawFlashPreview(w, 0);
 }
 
-const char* Dcode_LongNameText(Workspace* w, int32_t index)
+std::string Dcode_LongNameText(Workspace* w, int32_t index)
 {
-    g_label[0] = '\0';
-    Ap_LongName(Dcode_GetAperture(Dcode_TableOf(w), index), g_label, sizeof g_label, Units_CurrentUnit(w),
+    char label[kLabelSize] = "";
+    Ap_LongName(Dcode_GetAperture(Dcode_TableOf(w), index), label, sizeof label, Units_CurrentUnit(w),
                 Units_CurrentPrecision(w));
-    return g_label;
+    return label;
 }
 
-const char* Dcode_ShortLabel(Workspace* w, int32_t index, int unit, int precision)
+std::string Dcode_ShortLabel(Workspace* w, int32_t index, int unit, int precision)
 {
     return buildShortLabel(w, index, unit, precision);
 }
 
-const char* Dcode_ShortLabelFit(Workspace* w, int32_t index, int maxLength)
+std::string Dcode_ShortLabelFit(Workspace* w, int32_t index, int maxLength)
 {
     int unit = Units_CurrentUnit(w);
     int precision = Units_CurrentPrecision(w);
-    buildShortLabel(w, index, unit, precision);
-    int over = Str_Length(g_label) - maxLength;
+    std::string label = buildShortLabel(w, index, unit, precision);
+    int over = static_cast<int>(label.size()) - maxLength;
     if (over > 0) {
         const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), index);
         int steps = ap && ap->GetSizeX() == ap->GetSizeY() ? over : (over + 1) / 2;
         for (int i = 0; i < steps && precision > 1; ++i)
             precision /= 10;
-        buildShortLabel(w, index, unit, precision);
-        if (maxLength >= 1 && Str_Length(g_label) > maxLength - 1)
-            g_label[maxLength - 1] = '\0';
+        label = buildShortLabel(w, index, unit, precision);
+        if (maxLength >= 1 && static_cast<int>(label.size()) > maxLength - 1)
+            label.resize(static_cast<size_t>(maxLength - 1));
     }
-    return g_label;
+    return label;
 }
 
 void Dcode_ShortName(Workspace* w, int32_t index, int width, char* out)
 {
     if (out && width > 0)
-        Str_CopyN(out, Dcode_ShortLabelFit(w, index, width), width);
+        Str_CopyN(out, Dcode_ShortLabelFit(w, index, width).c_str(), width);
 }
 
 int Dcode_ToolbarPosition(Workspace* w)

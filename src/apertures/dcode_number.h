@@ -3,9 +3,9 @@
 // and D10 to D9999) is Dcode_IndexToNumber and Dcode_NumberToIndex (model/aperture_base.h).
 //
 // The current D-code is the aperture index of the workspace's current drawing attribute; the
-// Symbol editor keeps its own in the symbol attribute. The labels below are built in one static
-// buffer of the module that each call overwrites.
+// Symbol editor keeps its own in the symbol attribute. The labels below come back as values.
 #include <cstdint>
+#include <string>
 
 struct UiWindow;
 struct Workspace;
@@ -20,13 +20,13 @@ void Dcode_SetCurrentNumber(Workspace* w, int32_t number);
 void Dcode_Choose(Workspace* w, int32_t number);
 
 // The long name of the aperture at the index in the workspace's unit and precision.
-const char* Dcode_LongNameText(Workspace* w, int32_t index);
+std::string Dcode_LongNameText(Workspace* w, int32_t index);
 // Two letters of the type name (of the definition's name for a custom aperture), a blank and the
 // size ("x:y" when the sizes differ); empty for -1 or an undefined entry.
-const char* Dcode_ShortLabel(Workspace* w, int32_t index, int unit, int precision);
+std::string Dcode_ShortLabel(Workspace* w, int32_t index, int unit, int precision);
 // The short label in the workspace's unit, its precision lowered until it fits and then cut to
 // maxLength - 1 characters.
-const char* Dcode_ShortLabelFit(Workspace* w, int32_t index, int maxLength);
+std::string Dcode_ShortLabelFit(Workspace* w, int32_t index, int maxLength);
 // The same into the caller's buffer of `width` bytes (the model's short-name service).
 void Dcode_ShortName(Workspace* w, int32_t index, int width, char* out);
 

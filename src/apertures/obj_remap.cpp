@@ -134,10 +134,10 @@ void Obj_RemapDcodes(Workspace* w, const int32_t* remap)
     DesignData* d = Dsn_Of(w);
     if (!d || !remap)
         return;
-    const ModelServices& s = Model_Services();
-    Obj_RemapItemList(w, s.panelItems ? s.panelItems(w) : nullptr, remap);
+    ModelServices& s = Model_Services();
+    Obj_RemapItemList(w, s.panelItems(w), remap);
     Obj_RemapItemList(w, d->items, remap);
-    Obj_RemapNodeList(w, s.panelNodes ? s.panelNodes(w) : nullptr, remap);
+    Obj_RemapNodeList(w, s.panelNodes(w), remap);
     Obj_RemapNodeList(w, d->freeNodes, remap);
     for (Net* net = d->nets.head; net; net = net->next) {
         Obj_RemapItemList(w, net->objects, remap);

@@ -34,6 +34,11 @@ struct SymbolEditorState;
 struct TempApList;
 struct MacroRequest;
 struct PadstackList;
+struct ShellState;
+struct RasWsState;
+struct InpWsState;
+struct DispWsState;
+struct GbrWorkspace;
 struct SpatialIndex;
 struct StepRptTable;
 struct AttrEntry;
@@ -86,6 +91,15 @@ struct Workspace {
     int32_t words[2];
     WsMarkerList markers[kEditorCount];
     void* currentMarker[kEditorCount];
+    // The shell's record of this workspace (its windows', commands' and dialogs' state): made by
+    // the shell on first use, freed by it before the workspace is (App_FreeShellState).
+    ShellState* shell;
+    // The display modules' records of this workspace (display/raster, display/input, display),
+    // made and freed through their service slots.
+    RasWsState* raster;
+    InpWsState* displayInput;
+    DispWsState* display;
+    GbrWorkspace* gerber; // the Gerber module's record of this workspace; null until that module makes it
     // The design's spatial bucket index (model/spat_index.h), made and freed by the service of
     // its slot; null while that service is not registered.
     SpatialIndex* spatialIndex;

@@ -30,7 +30,9 @@ constexpr int kMsgFirstReason = 20; // + OsArchiveRefusal, in its order
 // hostile archive cannot bury the user in boxes.
 constexpr size_t kNamedRefusals = 3;
 
-char g_extractDir[kPathMax];
+// Process-wide: the extraction folder is found once per run, as the archive service promises.
+std::string g_extractDir;
+// Process-wide: whether g_extractDir was found yet (an empty folder is never found).
 bool g_extractDirKnown = false;
 
 bool extensionIs(const char* path, const char* extension)
@@ -233,15 +235,16 @@ int Arc_CreateTgz(const char* archive, const char* source)
     return 1;
 }
 
-const char* Arc_ExtractDir()
+std::string Arc_ExtractDir()
 {
     if (!g_extractDirKnown) {
-        g_extractDir[0] = '\0';
-        Pref_ReadString("Archivers", "EXTRACT_DIR", "", g_extractDir, kPathMax);
+        char folder[kPathMax] = "";
+        Pref_ReadString("Archivers", "EXTRACT_DIR", "", folder, kPathMax);
         // Linux has no short-path limit to work around, so an unset folder is simply the
         // temporary folder; nothing is made at the file-system root or written back.
-        if (!g_extractDir[0])
-            Path_TempDir(g_extractDir, kPathMax);
+        if (!folder[0])
+            Path_TempDir(folder, kPathMax);
+        g_extractDir = folder;
         g_extractDirKnown = true;
     }
     return g_extractDir;
@@ -249,7 +252,7 @@ const char* Arc_ExtractDir()
 
 void Arc_ResetExtractDir()
 {
-    g_extractDir[0] = '\0';
+    g_extractDir.clear();
     g_extractDirKnown = false;
 }
 

@@ -20,6 +20,7 @@
 // Every failure is reported to the user with a catalogue message (module 900) before the call
 // returns 0; an archive of an unknown kind is only answered with 0 (the caller reports it).
 #include <cstddef>
+#include <string>
 
 #include "platform/os/os_path.h"
 
@@ -52,7 +53,7 @@ int Arc_CreateTgz(const char* archive, const char* source);
 
 // The extraction folder, found once per run: "EXTRACT_DIR" of section "Archivers" when it is not
 // empty, otherwise the temporary folder ($TMPDIR or /tmp). Never null.
-const char* Arc_ExtractDir();
+std::string Arc_ExtractDir();
 
 // Forgets the extraction folder, so the next Arc_ExtractDir reads the settings again (tests).
 void Arc_ResetExtractDir();

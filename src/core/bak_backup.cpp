@@ -14,6 +14,7 @@ struct BackupSettings {
     int enabled = 1;
     char folder[kPathMax] = "";
 };
+// Process-wide: the backup settings apply to every file the program writes.
 BackupSettings g_backup;
 BakWriter g_writer = nullptr;
 

@@ -15,16 +15,22 @@
 
 namespace {
 
+// Process-wide: memory accounting covers the whole program.
 int g_dataTotal = 0;
+// Process-wide: memory accounting covers the whole program.
 int g_systemTotal = 0;
+// Process-wide: memory accounting covers the whole program.
 int g_fontTotal = 0;
 
+// Process-wide: the emergency reserve is freed when any allocation of the program fails.
 void* g_reserve = nullptr;
+// Process-wide: the workspace the emergency save runs on when any allocation fails.
 Workspace* g_reserveWorkspace = nullptr;
 // The shell's File menu registers the emergency save; without it the handler tells the user that
 // nothing could be saved.
 MemOutOfMemoryHooks g_hooks = {};
 
+// Process-wide: a test hook that fails the Nth allocation of the program.
 int g_failAfter = 0; // test hook: allocations left until one fails; 0 = off
 
 bool injectedFailure()

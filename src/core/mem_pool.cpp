@@ -38,8 +38,11 @@ struct SizeClass {
     unsigned char* end = nullptr;
 };
 
+// Process-wide: the record pool serves every design record of the program.
 SizeClass g_classes[kClassCount];
+// Process-wide: the record pool's newest block, shared by all size classes.
 unsigned char* g_blockNext = nullptr; // the next slab of the newest block
+// Process-wide: the end of the record pool's newest block.
 unsigned char* g_blockEnd = nullptr;
 
 int classOf(int size) { return (size + kGranule - 1) / kGranule - 1; }
@@ -130,6 +133,7 @@ private:
 BlockWarmer& warmer()
 {
     // Never destroyed: a load still running at exit must not meet a destroyed mutex.
+    // Process-wide: the record pool's one set of helper threads.
     static BlockWarmer* instance = new BlockWarmer;
     return *instance;
 }

@@ -64,12 +64,15 @@ struct Header {
 // Why an open failed; each reason has its own warning.
 enum class OpenFault { None, NotCatalogue, MajorRevision, MinorRevision, Memory };
 
+// Process-wide: the catalogue is opened once per program and read by every module.
 Catalogue g_catalogue;
+// Process-wide: counts the closes of that one catalogue, so kept texts know their generation.
 int g_closeCount = 0; // how often the catalogue was closed
-char g_messageBuffer[kMsgBufferSize];
 // The workspace that owns the reports, kept for the services that report on its behalf; the box
 // itself is task-modal with no owner window.
+// Process-wide: the program's one report owner, set at start-up.
 Workspace* g_reportOwner = nullptr;
+// Process-wide: the echo of reports to standard error is chosen once for the run.
 int g_echo = 0; // nonzero: every report is also written to standard error
 
 template <class... Args>
@@ -377,10 +380,8 @@ bool Msg_IsOpen()
     return g_catalogue.file != nullptr;
 }
 
-const char* Msg_Prepare(int module, int number, int* helpId, const char** text, char** buffer)
+const char* Msg_Prepare(int module, int number, int* helpId, const char** text)
 {
-    if (buffer)
-        *buffer = g_messageBuffer;
     const char* found = Msg_Lookup(module, number, helpId);
     if (text)
         *text = found;

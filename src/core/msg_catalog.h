@@ -53,9 +53,10 @@ bool Msg_IsOpen();
 // must be fetched again.
 int Msg_CatalogGeneration();
 
-// Hands out the shared 1,024-byte message buffer and looks the text up; the caller formats the
-// text into the buffer (Str_FormatChecked) and passes it to Msg_Report.
-const char* Msg_Prepare(int module, int number, int* helpId, const char** text, char** buffer);
+// Looks the text up for a report; the caller formats it into its own buffer of kMsgBufferSize
+// bytes (Str_FormatChecked) and passes that to Msg_Report, so a report made while another one's
+// box is open never overwrites the first one's text.
+const char* Msg_Prepare(int module, int number, int* helpId, const char** text);
 
 void Msg_SetReportOwner(Workspace* w, int echo);
 

@@ -23,6 +23,7 @@ struct StartupPaths {
     int helpIsWin32;
 };
 
+// Process-wide: the program's folders, found once at start-up.
 StartupPaths g_paths = {};
 
 // The longest value of the environment variable taken as the base folder; a longer value is cut.

@@ -12,8 +12,6 @@
 
 namespace {
 
-int g_quiet = 0;
-
 // The last index a quoted text may use; longer texts keep overwriting it.
 constexpr int kQuotedLast = 998;
 // Words and numbers keep their first kScanTokenSize - 1 characters; the rest is read and dropped.
@@ -55,9 +53,9 @@ int skipSeparators(Scanner* s)
     }
 }
 
-void reportQuoted(int number, const char* text)
+void reportQuoted(const Scanner* s, int number, const char* text)
 {
-    if (!g_quiet)
+    if (!s->quiet)
         Msg_ReportMessage(kSevError, 146, number, text);
 }
 
@@ -68,7 +66,7 @@ int scanQuoted(Scanner* s)
     if (c == EOF) {
         s->token[0] = '\0';
         s->current = ' ';
-        reportQuoted(1, "");
+        reportQuoted(s, 1, "");
         return kScanEnd;
     }
     for (;;) {
@@ -78,7 +76,7 @@ int scanQuoted(Scanner* s)
                 s->token[length++] = static_cast<char>(c);
             s->token[length] = '\0';
             s->current = c == EOF ? EOF : readChar(s);
-            reportQuoted(2, s->token);
+            reportQuoted(s, 2, s->token);
             return kScanQuoted;
         }
         if (c == '"') {
@@ -122,6 +120,7 @@ Scanner* Scan_Open(FILE* file)
     }
     s->token[0] = '\0';
     s->file = file;
+    s->quiet = 0;
     s->count = 0;
     s->pushback = 0;
     s->lastKind = kScanMatched;
@@ -202,10 +201,12 @@ int Scan_ExpectWord(Scanner* s, const char* word)
     return kind == kScanWord && word && std::strcmp(s->token, word) == 0 ? kScanMatched : kind;
 }
 
-int Scan_SetQuiet(int quiet)
+int Scan_SetQuiet(Scanner* s, int quiet)
 {
-    int previous = g_quiet;
-    g_quiet = quiet;
+    if (!s)
+        return 0;
+    int previous = s->quiet;
+    s->quiet = quiet;
     return previous;
 }
 

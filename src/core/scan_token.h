@@ -29,6 +29,7 @@ struct Scanner {
     int lastKind;
     int current;     // the look-ahead character (EOF at the end)
     int atEnd;       // the file has ended
+    int quiet;       // nonzero: faults of quoted texts are not reported
 };
 
 Scanner* Scan_Open(FILE* file); // null when memory is short
@@ -38,5 +39,5 @@ int Scan_GetUpper(Scanner* scanner);
 int Scan_ExpectInt(Scanner* scanner, int* value);
 int Scan_ExpectChar(Scanner* scanner, char c);
 int Scan_ExpectWord(Scanner* scanner, const char* word);
-int Scan_SetQuiet(int quiet); // returns the previous setting
+int Scan_SetQuiet(Scanner* scanner, int quiet); // returns the previous setting; 0 for null
 void Scan_RestOfLine(Scanner* scanner);

@@ -5,12 +5,6 @@
 
 #include "core/mem_alloc.h"
 
-namespace {
-
-int g_dirSearch = -1; // the number of the open shared listing, -1 when none
-
-} // namespace
-
 StrLineList* Str_ListInit(StrLineList* list)
 {
     if (list)
@@ -104,34 +98,36 @@ void Kw_Clear(KeywordList* list)
     *list = KeywordList{};
 }
 
-int Dir_FindFirst(const char* pattern, char* name, size_t nameSize)
+int Dir_FindFirst(DirSearch* search, const char* pattern, char* name, size_t nameSize)
 {
-    Dir_FindClose();
-    PathFindData found;
-    int search = Path_FindFirst(pattern, &found);
-    if (search < 0)
+    if (!search)
         return 1;
-    g_dirSearch = search;
+    Dir_FindClose(search);
+    PathFindData found;
+    int number = Path_FindFirst(pattern, &found);
+    if (number < 0)
+        return 1;
+    search->number = number;
     std::snprintf(name, nameSize, "%s", found.name);
     return 0;
 }
 
-int Dir_FindNext(char* name, size_t nameSize)
+int Dir_FindNext(DirSearch* search, char* name, size_t nameSize)
 {
-    if (g_dirSearch < 0)
+    if (!search || search->number < 0)
         return -1;
     PathFindData found;
-    if (!Path_FindNext(g_dirSearch, &found))
+    if (!Path_FindNext(search->number, &found))
         return 1;
     std::snprintf(name, nameSize, "%s", found.name);
     return 0;
 }
 
-int Dir_FindClose()
+int Dir_FindClose(DirSearch* search)
 {
-    if (g_dirSearch < 0)
+    if (!search || search->number < 0)
         return -1;
-    Path_FindClose(g_dirSearch);
-    g_dirSearch = -1;
+    Path_FindClose(search->number);
+    search->number = -1;
     return 1;
 }

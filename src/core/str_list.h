@@ -44,7 +44,11 @@ int Kw_Add(KeywordList* list, const char* keyword, int id, KwHandlerFn handler);
 KeywordHandler* Kw_Find(const char* keyword, const KeywordList* list);           // exact, case-sensitive
 void Kw_Clear(KeywordList* list);
 
-// The shared folder listing (one at a time): names keep their case.
-int Dir_FindFirst(const char* pattern, char* name, size_t nameSize = kPathMax); // 0 found, 1 none
-int Dir_FindNext(char* name, size_t nameSize = kPathMax); // 0 found, 1 at the end, -1 none open
-int Dir_FindClose();                                      // 1 closed, -1 none open
+// A folder listing owned by its caller: names keep their case. A new first closes the listing the
+// record held; the caller closes the last one.
+struct DirSearch {
+    int number = -1; // the platform's search number, -1 when none is open
+};
+int Dir_FindFirst(DirSearch* search, const char* pattern, char* name, size_t nameSize = kPathMax); // 0 found, 1 none
+int Dir_FindNext(DirSearch* search, char* name, size_t nameSize = kPathMax); // 0 found, 1 at the end, -1 none open
+int Dir_FindClose(DirSearch* search); // 1 closed, -1 none open

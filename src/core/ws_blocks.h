@@ -239,6 +239,7 @@ struct WsWindowBlock {
     int32_t word;
     int32_t sizeChanged;
     int32_t helpContext;
+    UiWindow* macroStopWindow; // the Stop window of the macro recording; null when none
 };
 
 struct WsView {
@@ -286,6 +287,15 @@ struct WsMouse {
     int32_t cursorGlyph;
 };
 
+// A command suspended while a transparent command runs: its id, state and three points.
+struct WsSuspendedCommand {
+    int32_t used;
+    int32_t id;
+    int32_t done;
+    int32_t step;
+    WsXY points[3];
+};
+
 struct WsCommandState {
     int32_t commandId;
     int32_t lastRepeatable;
@@ -301,4 +311,6 @@ struct WsCommandState {
     int32_t macroSwitch808;
     int32_t macroSwitch821;
     int32_t word;
+    WsSuspendedCommand suspended; // the one suspended command; used 0 when none
+    WsXY point3; // the handlers' third point; travels with the command through the suspended slot
 };

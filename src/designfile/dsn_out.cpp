@@ -6,10 +6,8 @@
 #include <new>
 #include <strings.h>
 
-#include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
-#include "designfile/dsn_maps.h"
 #include "designfile/internal/dsn_state.h"
 
 namespace {
@@ -169,37 +167,6 @@ void Dsn_ReserveOut(DsnOut* out, size_t more)
         out->text.reserve(want);
     } catch (const std::bad_alloc&) {
     }
-}
-
-DsnDesignState* Dsn_StateOf(Workspace* w)
-{
-    if (w && !w->designFile)
-        w->designFile = new DsnDesignState;
-    return w ? w->designFile : nullptr;
-}
-
-DsnKept* Dsn_KeptOf(Workspace* w) { return w ? &Dsn_StateOf(w)->kept : nullptr; }
-
-const DsnKept& Dsn_Kept(const Workspace* w)
-{
-    // The record of every workspace that has kept nothing.
-    static const DsnKept kNothingKept;
-    return w && w->designFile ? w->designFile->kept : kNothingKept;
-}
-
-void Dsn_ClearKept(Workspace* w)
-{
-    if (w && w->designFile)
-        w->designFile->kept = DsnKept{};
-}
-
-void Dsn_FreeDesignState(Workspace* w)
-{
-    if (!w || !w->designFile)
-        return;
-    Dsn_FreeLoadMaps(w);
-    delete w->designFile;
-    w->designFile = nullptr;
 }
 
 const DsnSlotInfo& Dsn_SlotInfo(int slot) { return kSlots[slot]; }

@@ -268,7 +268,7 @@ void keepText(DsnLoad* L, size_t from)
     Dsn_KeptOf(L->w)->sections.push_back(DsnKeptSection{kDsnHookUnknown, std::move(text)});
 }
 
-bool hasNcFreeing() { return Model_Services().ncFreeElementList != nullptr; }
+bool hasNcFreeing() { return Model_Services().ncFreeElementList.provided(); }
 
 } // namespace
 

@@ -122,7 +122,7 @@ bool Dsn_IsOldMillRecord(const DsnLoad* L)
     // Without the NC data's freeing service nothing could free the elements: the records then
     // stay graphic items.
     return !L->capItems && L->attr.layer && Layer_GetType(L->attr.layer) == kOldMillLayer &&
-           Model_Services().ncFreeElementList != nullptr;
+           Model_Services().ncFreeElementList.provided();
 }
 
 void Dsn_OpenArcEnd(NcElement* path)

@@ -32,8 +32,6 @@ struct ChoiceState {
 
 constexpr int kButtonIds[3] = {kChoiceFirst, kChoiceSecond, kChoiceThird};
 
-int32_t g_lastPercent = 0;
-
 // A set of 0 still leaves the first button: a box without any button could not be answered.
 bool buttonEnabled(uint16_t set, int index)
 {
@@ -140,26 +138,25 @@ void Ui_SetEditSelection(UiWindow* dialog, int control, int32_t first, int32_t l
     Ui_SendDlgItem(dialog, control, kEmSetSel, static_cast<UiWParam>(first), static_cast<UiLParam>(last));
 }
 
-void Meter_StartPercent(int32_t start, const char* text)
+void Meter_StartPercent(MeterPercent* run, int32_t start, const char* text)
 {
-    g_lastPercent = start;
+    if (run)
+        run->last = start;
     Meter_Update(text, 0);
 }
 
-int Meter_StepPercent(int32_t done, int32_t total, int32_t step)
+int Meter_StepPercent(MeterPercent* run, int32_t done, int32_t total, int32_t step)
 {
-    if (total == 0)
+    if (!run || total == 0)
         return 0;
     int64_t percent = static_cast<int64_t>(done) * 100 / total;
     if (percent > 100)
         percent = 100;
-    if (percent - g_lastPercent < step && percent < 100)
+    if (percent - run->last < step && percent < 100)
         return 0;
-    g_lastPercent = static_cast<int32_t>(percent);
-    if (Meter_Update(nullptr, g_lastPercent))
+    run->last = static_cast<int32_t>(percent);
+    if (Meter_Update(nullptr, run->last))
         return 0;
     Meter_Close();
     return 1;
 }
-
-int32_t Meter_LastPercent() { return g_lastPercent; }

@@ -34,10 +34,13 @@ int Ui_OkIgnoreAllCancel(Workspace* w, const char* caption, const char* text);
 // Selects the characters first..last of an edit control of a dialog.
 void Ui_SetEditSelection(UiWindow* dialog, int control, int32_t first, int32_t last);
 
-// The percentage meter. Start remembers the start percentage as the last one shown and opens the
-// progress meter with the text at 0 %. Step shows done * 100 / total (at most 100) when it has
-// grown by at least step since the last one shown or has reached 100; nothing when total is 0.
-// Step answers 1 once the user cancelled the meter (the meter is then closed), 0 otherwise.
-void Meter_StartPercent(int32_t start, const char* text);
-int Meter_StepPercent(int32_t done, int32_t total, int32_t step);
-int32_t Meter_LastPercent();
+// The percentage meter of one long operation, which owns the run record. Start remembers the
+// start percentage as the last one shown and opens the progress meter with the text at 0 %. Step
+// shows done * 100 / total (at most 100) when it has grown by at least step since the last one
+// shown or has reached 100; nothing when total is 0. Step answers 1 once the user cancelled the
+// meter (the meter is then closed), 0 otherwise.
+struct MeterPercent {
+    int32_t last = 0; // the last percentage shown
+};
+void Meter_StartPercent(MeterPercent* run, int32_t start, const char* text);
+int Meter_StepPercent(MeterPercent* run, int32_t done, int32_t total, int32_t step);

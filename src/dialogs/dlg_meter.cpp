@@ -39,6 +39,7 @@ struct Meter {
     char shown[80 + 3 + 429] = {};
 };
 
+// Process-wide: the program's one progress meter; the Meter_* calls carry no context.
 Meter g_meter;
 
 constexpr UiDlgItem kMeterItems[] = {

@@ -31,7 +31,7 @@ void Meter_Reset();
 // or more lines until Meter_HideNotice.
 void Meter_ShowNotice(Workspace* w, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Meter_HideNotice(Workspace* w);
-const char* Meter_LastNotice();
+std::string Meter_NoticeText(Workspace* w); // the text the notice window shows; "" when none
 // The lines a notice text shows (a CR LF pair is one break; the text ends at the first empty
 // line).
 std::vector<std::string> Meter_SplitNotice(const char* text);

@@ -20,7 +20,9 @@ struct Entry {
     std::string name;
 };
 
-std::vector<Entry> g_entries; // newest first
+// Newest first; the main loop offers every message to them.
+// Process-wide: the modeless dialogs of the program's one window system.
+std::vector<Entry> g_entries;
 
 UiWindow* mainOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
 
@@ -49,9 +51,14 @@ void raise(UiWindow* window)
 
 UiWindow* Ui_CreateModeless(const UiDlgTemplate* t, UiWindow* owner, UiDlgProc proc)
 {
+    return Ui_CreateModelessParam(t, owner, proc, 0);
+}
+
+UiWindow* Ui_CreateModelessParam(const UiDlgTemplate* t, UiWindow* owner, UiDlgProc proc, UiLParam initParam)
+{
     if (!proc)
         return nullptr;
-    UiWindow* dialog = Ui_CreateDialogFrom(t, owner, proc, 0);
+    UiWindow* dialog = Ui_CreateDialogFrom(t, owner, proc, initParam);
     if (!dialog)
         return nullptr;
     if (!Ui_RegisterModeless(dialog, proc, t && t->name ? t->name : "")) {
@@ -132,6 +139,14 @@ int Ui_ModelessCount(UiWindow* window)
 }
 
 int Ui_ModelessTotal() { return static_cast<int>(g_entries.size()); }
+
+int Ui_ModelessOpenWith(UiDlgProc proc)
+{
+    int n = 0;
+    for (const Entry& e : g_entries)
+        n += e.proc == proc ? 1 : 0;
+    return n;
+}
 
 void Ui_ModelessClear() { g_entries.clear(); }
 

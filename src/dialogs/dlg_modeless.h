@@ -18,6 +18,8 @@ constexpr int kUiCmdCloseModeless = 20000;
 // Makes the template modeless (owned by `owner`), registers it under its name and shows it; null
 // without a procedure or when it cannot be made or registered.
 UiWindow* Ui_CreateModeless(const UiDlgTemplate* t, UiWindow* owner, UiDlgProc proc);
+// The same with the parameter that kWmInitDialog hands to the procedure.
+UiWindow* Ui_CreateModelessParam(const UiDlgTemplate* t, UiWindow* owner, UiDlgProc proc, UiLParam initParam);
 int Ui_RegisterModeless(UiWindow* window, UiDlgProc proc, const char* name);
 int Ui_RegisterTemporary(UiWindow* window, UiDlgProc proc);
 // Removes the newest entry of the window; its procedure to *proc (may be null). 0 when none.
@@ -33,6 +35,7 @@ void Ui_PostCloseModeless(Workspace* w, UiWindow* window);
 // Entries of a window, and of all windows (tests).
 int Ui_ModelessCount(UiWindow* window);
 int Ui_ModelessTotal();
+int Ui_ModelessOpenWith(UiDlgProc proc); // entries registered with the procedure
 const char* Ui_ModelessName(UiWindow* window); // newest entry; null when none
 void Ui_ModelessClear();                       // forgets every entry (tests)
 
@@ -51,9 +54,10 @@ constexpr int kInputIcon = 1002;
 
 // The macro-suspended dialog "SuspendDlg": the whole program stays usable in its own loop until
 // Resume (1) or End Macro (0). A quit request ends the wait with 0 and is posted again for the
-// outer loop. When the dialog cannot be made the answer is 0 (the macro ends).
+// outer loop. When the dialog cannot be made the answer is 0 (the macro ends). Each dialog keeps
+// its own wait: the buttons of an outer suspend dialog answer that dialog, not a newer one.
 int Ui_SuspendMacro(Workspace* w, const char* message);
-int Ui_IsMacroSuspended();
+int Ui_IsMacroSuspended(); // 1 while any suspend dialog is open
 constexpr int kSuspendText = 2000;
 constexpr int kSuspendResume = 1998;
 constexpr int kSuspendEnd = 1999;

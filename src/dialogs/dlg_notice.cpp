@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr const char* kNoticeClass = "MessageFlash";
 constexpr int kNoticeSize = 2048;
-
-char g_lastNotice[kNoticeSize + 4] = {};
 
 UiWindow* mainOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
 
@@ -48,6 +47,27 @@ UiWindow* createNotice(Workspace* w, const std::vector<std::string>& lines)
     return Ui_CreateWindow(kNoticeClass, caption ? caption : "", kWsChild | kWsVisible | kWsCaption,
                            client.right / 2 - width / 2, client.bottom / 2 - 2 * height, width, height, main, 1,
                            nullptr);
+}
+
+// The notice window keeps the text it shows in its user data and frees it with the window.
+UiResult noticeProc(UiWindow* window, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmDestroy) {
+        delete reinterpret_cast<std::string*>(Ui_GetUserData(window));
+        Ui_SetUserData(window, 0);
+    }
+    return Ui_DefWindowProc(window, message, wParam, lParam);
+}
+
+void keepText(UiWindow* notice, const char* text)
+{
+    try {
+        if (auto* kept = reinterpret_cast<std::string*>(Ui_GetUserData(notice)))
+            *kept = text;
+        else
+            Ui_SetUserData(notice, reinterpret_cast<intptr_t>(new std::string(text)));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void drawLines(UiWindow* notice, const std::vector<std::string>& lines)
@@ -103,7 +123,6 @@ void Meter_ShowNotice(Workspace* w, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format ? format : "", args);
     va_end(args);
-    std::snprintf(g_lastNotice, sizeof g_lastNotice, "%s", text);
     std::vector<std::string> lines = Meter_SplitNotice(text);
     if (!mainOf(w))
         return;
@@ -112,8 +131,10 @@ void Meter_ShowNotice(Workspace* w, const char* format, ...)
         notice = createNotice(w, lines);
         w->window->noticeWindow = notice;
     }
-    if (notice)
+    if (notice) {
+        keepText(notice, text);
         drawLines(notice, lines);
+    }
 }
 
 void Meter_HideNotice(Workspace* w)
@@ -124,10 +145,15 @@ void Meter_HideNotice(Workspace* w)
     w->window->noticeWindow = nullptr;
 }
 
-const char* Meter_LastNotice() { return g_lastNotice; }
+std::string Meter_NoticeText(Workspace* w)
+{
+    UiWindow* notice = w && w->window ? w->window->noticeWindow : nullptr;
+    const auto* kept = Ui_IsWindow(notice) ? reinterpret_cast<const std::string*>(Ui_GetUserData(notice)) : nullptr;
+    return kept ? *kept : std::string();
+}
 
 void Meter_RegisterNoticeClass()
 {
-    UiClass noticeClass {kNoticeClass, Ui_DefWindowProc, kCsHRedraw | kCsVRedraw, 0, 0xFFFFFFu};
+    UiClass noticeClass {kNoticeClass, noticeProc, kCsHRedraw | kCsVRedraw, 0, 0xFFFFFFu};
     Ui_RegisterClass(&noticeClass); // already registered: nothing happens
 }

@@ -49,8 +49,6 @@ struct SuspendState {
     int answer = 0;
 };
 
-int g_suspended = 0;
-
 UiWindow* mainOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
 
 UiRect ctlRect(UiWindow* dialog, int id)
@@ -172,25 +170,29 @@ void fitSuspend(UiWindow* dialog, const char* message)
     moveBy(dialog, kSuspendEnd, shift, dy);
 }
 
-SuspendState* g_suspend = nullptr;
-
-UiResult suspendProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam)
+// The dialog's wait comes with kWmInitDialog and stays in the dialog's user data.
+UiResult suspendProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
-    if (!g_suspend)
-        return 0;
     if (message == kWmInitDialog) {
-        fitSuspend(dialog, g_suspend->message);
-        Ui_SetDlgItemText(dialog, kSuspendText, g_suspend->message);
+        auto* s = reinterpret_cast<SuspendState*>(lParam);
+        Ui_SetUserData(dialog, lParam);
+        if (!s)
+            return 1;
+        fitSuspend(dialog, s->message);
+        Ui_SetDlgItemText(dialog, kSuspendText, s->message);
         Ui_CenterWindow(dialog);
         return 1;
     }
+    auto* s = reinterpret_cast<SuspendState*>(Ui_GetUserData(dialog));
+    if (!s)
+        return 0;
     if (message != kWmCommand)
         return 0;
     int id = static_cast<int>(Ui_ParamLow(wParam));
     if (id != kSuspendResume && id != kSuspendEnd)
         return id == kIdCancel ? 1 : 0;
-    g_suspend->answer = id == kSuspendResume ? 1 : 0;
-    g_suspend->done = true;
+    s->answer = id == kSuspendResume ? 1 : 0;
+    s->done = true;
     return 1;
 }
 
@@ -272,20 +274,16 @@ int Ui_SuspendMacro(Workspace* w, const char* message)
 {
     SuspendState s;
     s.message = message ? message : "";
-    SuspendState* outer = g_suspend;
-    g_suspend = &s;
-    UiWindow* dialog = Ui_CreateModeless(&kSuspendTemplate, mainOf(w), suspendProc);
+    UiWindow* dialog =
+        Ui_CreateModelessParam(&kSuspendTemplate, mainOf(w), suspendProc, reinterpret_cast<UiLParam>(&s));
     if (dialog) {
-        g_suspended = 1;
         runSuspendLoop(w, &s);
         Ui_DestroyModeless(w, dialog);
-        g_suspended = 0;
     }
-    g_suspend = outer;
     return s.answer;
 }
 
-int Ui_IsMacroSuspended() { return g_suspended; }
+int Ui_IsMacroSuspended() { return Ui_ModelessOpenWith(suspendProc) > 0 ? 1 : 0; }
 
 void Ui_ShowGraphicsOff(Workspace* w)
 {

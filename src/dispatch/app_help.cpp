@@ -13,7 +13,7 @@
 #include "core/pref_settings.h"
 #include "core/str_text.h"
 #include "dispatch/app_ui.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
 #include "platform/os/os_temp.h"
@@ -26,23 +26,19 @@ constexpr int32_t kHelpContentsId = 900;
 constexpr int kEditorNameSize = 261;
 constexpr const char* kDefaultEditor = "notepad";
 
+// Process-wide: the editor chosen for the whole run overrides the preference.
 char g_editorOverride[kEditorNameSize] = "";
-char g_editor[kEditorNameSize] = "";
 
 void show(Workspace* w, const char* file, const char* topic)
 {
-    if (Cmd_ShellHooks().showHelp) {
-        Cmd_ShellHooks().showHelp(w, file, topic);
-        return;
-    }
-    std::fprintf(stderr, "[help] %s %s\n", file ? file : "", topic ? topic : "");
+    Cmd_Services().showHelp(w, file, topic);
 }
 
 // A help id's topic path; 0 when the id has none.
 int topicOf(int32_t id, char* out, int size)
 {
     out[0] = '\0';
-    return Cmd_ShellHooks().helpTopicPath && Cmd_ShellHooks().helpTopicPath(id, out, size);
+    return Cmd_Services().helpTopicPath(id, out, size);
 }
 
 UiWindow* mainWindow(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
@@ -93,15 +89,16 @@ void App_HtmlHelp(Workspace* w, const char* file, const char* topic) { show(w, f
 
 void App_SetTextEditor(const char* name) { Str_CopyN(g_editorOverride, name ? name : "", sizeof g_editorOverride); }
 
-const char* App_TextEditor()
+std::string App_TextEditor()
 {
     if (g_editorOverride[0])
         return g_editorOverride;
-    Pref_ReadString("Preferences", "Editor", "", g_editor, sizeof g_editor);
-    Str_Trim(g_editor);
-    if (!g_editor[0])
-        Str_CopyN(g_editor, kDefaultEditor, sizeof g_editor);
-    return g_editor;
+    char editor[kEditorNameSize] = "";
+    Pref_ReadString("Preferences", "Editor", "", editor, sizeof editor);
+    Str_Trim(editor);
+    if (!editor[0])
+        Str_CopyN(editor, kDefaultEditor, sizeof editor);
+    return editor;
 }
 
 int App_EditTextFile(const char* path)
@@ -117,7 +114,7 @@ int App_EditTextFile(const char* path)
     if (!std::strchr(file, '.'))
         std::strcat(file, ".");
     char editor[kEditorNameSize];
-    Str_CopyN(editor, App_TextEditor(), sizeof editor);
+    Str_CopyN(editor, App_TextEditor().c_str(), sizeof editor);
     if (Ui_IsHeadless()) {
         std::fprintf(stderr, "[editor] not started without a display: %s %s\n", editor, file);
         return 0;

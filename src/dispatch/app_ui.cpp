@@ -7,7 +7,7 @@
 
 #include "core/app_workspace.h"
 #include "core/str_text.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "platform/os/os_clock.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_messages.h"
@@ -66,8 +66,7 @@ void App_Redraw(Workspace* w)
         return;
     if (w->settings->suppressGraphics == 1 && w->command && w->command->busy)
         return;
-    if (Cmd_ShellHooks().recomputeViewSize)
-        Cmd_ShellHooks().recomputeViewSize(w);
+    Cmd_Services().recomputeViewSize(w);
     w->settings->viewNeedsRepaint = 1;
     Ui_InvalidateRect(main, nullptr, true);
     Ui_UpdateWindow(main);

@@ -6,6 +6,7 @@
 // main window) and then does nothing or answers 0.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/ui/ui_window.h"
 
@@ -47,7 +48,7 @@ int Ui_InputPending(Workspace* w);
 // (negative values are stored as 0; 0 for a null workspace).
 void App_SetHelpId(Workspace* w, int32_t id);
 int32_t App_HelpId(Workspace* w);
-// Help requests. The viewer is a registered hook (cmd_hooks.h); without it the request goes to
+// Help requests. The viewer is a registered service (cmd_services.h); without it the request goes to
 // standard error. With compiled HTML help a help id is shown by its topic path, and an id without
 // a topic shows an error box (catalogue message 356/9, caption 356/8).
 void App_HelpForId(Workspace* w, int32_t id);
@@ -65,7 +66,7 @@ void App_HtmlHelp(Workspace* w, const char* file, const char* topic);
 // request goes to standard error) and the answer is 0. 1 when the editor ran.
 int App_EditTextFile(const char* path);
 void App_SetTextEditor(const char* name); // null or "": back to the preference
-const char* App_TextEditor();
+std::string App_TextEditor();
 
 // The operating system's version (the kernel's major and minor release numbers; 0 when unknown)
 // and whether it is of the family with long file names, security and preemptive tasks (always 1

@@ -69,7 +69,7 @@ uint8_t Cmd_RunOp(Workspace* w, int32_t op, int32_t a1, int32_t a2, int32_t a3, 
 // command's interactive handler directly: they are not journaled and never finish a command.
 void Cmd_Suspend(Workspace* w);
 void Cmd_Resume(Workspace* w);
-int32_t Cmd_SuspendedId();
+int32_t Cmd_SuspendedId(const Workspace* w);
 // Around an operation that a tool window (tool bar, layer bar, status bar) runs outside any
 // command: ends a transparent command and resumes the one it suspended, parks the current
 // command, and leaves no command current with done = 0 until Cmd_ResumeSuspended.
@@ -112,9 +112,10 @@ void Cmd_BeginCtrlSelect(Workspace* w);
 void Cmd_EndCtrlSelect(Workspace* w);
 void Cmd_ResetSelectMode(Workspace* w);
 
-// The handlers' third point pair. The command block keeps two pairs; the third lives here, beside
-// the block, and travels with the command through the suspended slot.
-WsXY* Cmd_ThirdPoint();
+// The handlers' third point in the command block; it travels with the command through the
+// suspended slot. Null without a command block.
+WsXY* Cmd_ThirdPoint(Workspace* w);
 
-// Forgets the suspended slot, the third point and the input router's memory (tests, new start).
+// Forgets the input router's memory (tests, new start); the suspended command and the third point
+// live in the workspace's command block.
 void Cmd_ResetRoad();

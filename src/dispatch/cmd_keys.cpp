@@ -3,7 +3,7 @@
 #include "core/app_workspace.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_router.h"
 #include "dispatch/internal/cmd_finish.h"
 #include "platform/ui/ui_queue.h"
@@ -47,23 +47,19 @@ constexpr uint8_t kModeOutside = 0x10;
 constexpr int32_t kSnapDistanceMax = 100; // pixels; Page Up grows it only up to here
 constexpr int32_t kSnapDistanceMin = 4;   // Page Down shrinks it only down to here
 
-const CmdShellHooks& hooks() { return Cmd_ShellHooks(); }
+CmdServices& hooks() { return Cmd_Services(); }
 
 void run(Workspace* w, int32_t op, int32_t value) { Cmd_RunOp(w, op, value, 0, 0, 0, 0, nullptr); }
 
 void hideCursor(Workspace* w)
 {
-    if (hooks().hideCursor)
-        hooks().hideCursor(w);
+    hooks().hideCursor(w);
 }
 
 void showCursor(Workspace* w)
 {
-    if (hooks().showCursor)
-        hooks().showCursor(w);
+    hooks().showCursor(w);
 }
-
-int query(int (*fn)(Workspace*), Workspace* w) { return fn ? fn(w) : 0; }
 
 int editor(const Workspace* w) { return w->editorMode >= 0 && w->editorMode < kEditorCount ? w->editorMode : 0; }
 
@@ -132,8 +128,7 @@ void keyS(Workspace* w)
 {
     hideCursor(w);
     run(w, kOpSetGridSnap, 1 - w->settings->gridSnap[editor(w)]);
-    if (hooks().cursorFollowMouse)
-        hooks().cursorFollowMouse(w);
+    hooks().cursorFollowMouse(w);
     showCursor(w);
 }
 
@@ -145,7 +140,7 @@ void keyF(Workspace* w)
 
 void keyN(Workspace* w)
 {
-    run(w, kOpNegateActiveLayer, 1 - query(hooks().activeLayerNegated, w));
+    run(w, kOpNegateActiveLayer, 1 - hooks().activeLayerNegated(w));
     Cmd_Start(w, kCmdRedraw);
 }
 
@@ -179,13 +174,10 @@ void keyW(Workspace* w)
         Cmd_Start(w, kCmdZoomWindow);
 }
 
-void keyWithView(Workspace* w, void (*toggle)(Workspace*), const char* standIn)
+void keyWithView(Workspace* w, const Service<void(Workspace*)>& toggle)
 {
     hideCursor(w);
-    if (toggle)
-        toggle(w);
-    else
-        Cmd_StandIn(standIn);
+    toggle(w);
     showCursor(w);
 }
 
@@ -199,12 +191,12 @@ void functionKey(Workspace* w, uint32_t key, bool ctrl)
         return;
     }
     int kind = 0;
-    if (!hooks().functionKeyMacro || !hooks().functionKeyMacro(w, n, &kind))
+    if (!hooks().functionKeyMacro(w, n, &kind))
         return;
     w->command->fkey = n;
     if (kind == 1 && w->command->fkeyStartsCommand)
         Cmd_Start(w, kCmdMacroOrigin);
-    else if (hooks().playFunctionKeyMacro)
+    else
         hooks().playFunctionKeyMacro(w, n);
 }
 
@@ -217,7 +209,7 @@ bool letterKey(Workspace* w, uint32_t key, bool ctrl)
     int e = editor(w);
     switch (key) {
     case 'A': keyA(w); break;
-    case 'B': keyWithView(w, hooks().toggleDragBox, "the drag box is not built yet: B does not switch it"); break;
+    case 'B': keyWithView(w, hooks().toggleDragBox); break;
     case 'C':
         if (!ctrlAndShift())
             Cmd_Start(w, groupSelecting(w) ? kCmdCrossingToggle : kCmdCloseUp);
@@ -227,7 +219,7 @@ bool letterKey(Workspace* w, uint32_t key, bool ctrl)
     case 'G': run(w, kOpSuppressGraphics, 1 - s->suppressGraphics); break;
     case 'H':
         if (!ctrlAndShift())
-            run(w, query(hooks().dcodeHighlightOn, w) ? kOpHighlightDcodeOff : kOpHighlightDcodeOn, 0);
+            run(w, hooks().dcodeHighlightOn(w) ? kOpHighlightDcodeOff : kOpHighlightDcodeOn, 0);
         break;
     case 'I':
         if (groupSelecting(w))
@@ -251,7 +243,7 @@ bool letterKey(Workspace* w, uint32_t key, bool ctrl)
     case 'W': keyW(w); break;
     case 'X':
         if (!ctrlAndShift())
-            keyWithView(w, hooks().stepCrosshair, "the cursor is not built yet: X does not change the crosshair");
+            keyWithView(w, hooks().stepCrosshair);
         break;
     case 'Y':
         if (w->editorMode != kEditorCustomAperture)

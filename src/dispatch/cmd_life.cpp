@@ -4,7 +4,7 @@
 #include "core/app_workspace.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/cmd_router.h"
 #include "dispatch/internal/cmd_finish.h"
@@ -12,20 +12,11 @@
 
 namespace {
 
-struct SuspendedSlot {
-    int used;
-    int32_t id;
-    int32_t done;
-    int32_t step;
-    WsXY points[3];
-};
-
-SuspendedSlot g_slot = {};
-WsXY g_thirdPoint = {};
-
-const CmdShellHooks& hooks() { return Cmd_ShellHooks(); }
+CmdServices& hooks() { return Cmd_Services(); }
 
 bool usable(Workspace* w) { return w && w->command && w->view; }
+
+bool suspended(const Workspace* w) { return w && w->command && w->command->suspended.used; }
 
 int32_t sendAtCursor(Workspace* w, int32_t event)
 {
@@ -37,14 +28,12 @@ void deliverDirect(Workspace* w, int32_t event) { Cmd_DispatchInteractive(w, w->
 
 void resetFindIteration(Workspace* w)
 {
-    if (hooks().resetFindIteration)
-        hooks().resetFindIteration(w);
+    hooks().resetFindIteration(w);
 }
 
 void undoMenu(Workspace* w, int redo)
 {
-    if (hooks().refreshUndoItem)
-        hooks().refreshUndoItem(w, redo);
+    hooks().refreshUndoItem(w, redo);
 }
 
 } // namespace
@@ -54,12 +43,8 @@ namespace cmd_finish {
 void Finish(Workspace* w)
 {
     Ui_ArrowCursor();
-    if (hooks().rubberBandOff)
-        hooks().rubberBandOff(w);
-    else
-        Cmd_StandIn("the rubber band is not built yet: finishing a command switches nothing off");
-    if (hooks().showPrompt)
-        hooks().showPrompt(w, 2);
+    hooks().rubberBandOff(w);
+    hooks().showPrompt(w, 2);
     WsCommandState* c = w->command;
     if (c->commandId <= 0)
         return;
@@ -73,7 +58,7 @@ void Finish(Workspace* w)
 
 void FinishOrResume(Workspace* w)
 {
-    if (g_slot.used)
+    if (suspended(w))
         Cmd_Resume(w);
     else
         Finish(w);
@@ -86,7 +71,7 @@ int32_t Cmd_Start(Workspace* w, int32_t id)
     if (!usable(w))
         return 0;
     WsCommandState* c = w->command;
-    if (g_slot.used) {
+    if (c->suspended.used) {
         sendAtCursor(w, kCmdEventEnd);
         Cmd_Resume(w);
     }
@@ -138,38 +123,38 @@ uint8_t Cmd_RunOp(Workspace* w, int32_t op, int32_t a1, int32_t a2, int32_t a3, 
 
 void Cmd_Suspend(Workspace* w)
 {
-    if (!usable(w) || g_slot.used)
+    if (!usable(w) || w->command->suspended.used)
         return;
-    const WsCommandState* c = w->command;
-    g_slot = SuspendedSlot {1, c->commandId, c->done, c->step, {c->point1, c->point2, g_thirdPoint}};
+    WsCommandState* c = w->command;
+    c->suspended = WsSuspendedCommand {1, c->commandId, c->done, c->step, {c->point1, c->point2, c->point3}};
     deliverDirect(w, kCmdEventSuspend);
 }
 
 void Cmd_Resume(Workspace* w)
 {
-    if (!usable(w) || !g_slot.used)
+    if (!usable(w) || !w->command->suspended.used)
         return;
-    SuspendedSlot saved = g_slot;
-    g_slot = SuspendedSlot {};
     WsCommandState* c = w->command;
+    WsSuspendedCommand saved = c->suspended;
+    c->suspended = WsSuspendedCommand {};
     c->commandId = saved.id;
     c->done = saved.done;
     c->step = saved.step;
     c->point1 = saved.points[0];
     c->point2 = saved.points[1];
-    g_thirdPoint = saved.points[2];
+    c->point3 = saved.points[2];
     App_SetHelpId(w, saved.id);
     deliverDirect(w, kCmdEventResume);
     resetFindIteration(w);
 }
 
-int32_t Cmd_SuspendedId() { return g_slot.used ? g_slot.id : 0; }
+int32_t Cmd_SuspendedId(const Workspace* w) { return suspended(w) ? w->command->suspended.id : 0; }
 
 void Cmd_SuspendCurrent(Workspace* w)
 {
     if (!usable(w))
         return;
-    if (g_slot.used) {
+    if (w->command->suspended.used) {
         sendAtCursor(w, kCmdEventEnd);
         Cmd_Resume(w);
     }
@@ -185,8 +170,7 @@ void Cmd_OfferStepUndo(Workspace* w)
     if (!usable(w))
         return;
     w->command->stepUndoOffered = 1;
-    if (hooks().setMenuItemEnabled)
-        hooks().setMenuItemEnabled(w, kCmdUndo, 1);
+    hooks().setMenuItemEnabled(w, kCmdUndo, 1);
 }
 
 void Cmd_OfferStepRedo(Workspace* w)
@@ -194,8 +178,7 @@ void Cmd_OfferStepRedo(Workspace* w)
     if (!usable(w))
         return;
     w->command->stepRedoOffered = 1;
-    if (hooks().setMenuItemEnabled)
-        hooks().setMenuItemEnabled(w, kCmdRedo, 1);
+    hooks().setMenuItemEnabled(w, kCmdRedo, 1);
 }
 
 void Cmd_WithdrawStepUndo(Workspace* w)
@@ -220,11 +203,6 @@ void Cmd_WithdrawStepUndoRedo(Workspace* w)
     Cmd_WithdrawStepRedo(w);
 }
 
-WsXY* Cmd_ThirdPoint() { return &g_thirdPoint; }
+WsXY* Cmd_ThirdPoint(Workspace* w) { return w && w->command ? &w->command->point3 : nullptr; }
 
-void Cmd_ResetRoad()
-{
-    g_slot = SuspendedSlot {};
-    g_thirdPoint = WsXY {};
-    Cmd_ResetRouter();
-}
+void Cmd_ResetRoad() { Cmd_ResetRouter(); }

@@ -2,7 +2,7 @@
 // mode (T) and the step of the status line's display (M).
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_router.h"
 
 namespace {
@@ -90,11 +90,8 @@ void Cmd_KeyM(Workspace* w)
     default: break;
     }
     s->statusDisplayStep = (s->statusDisplayStep + 1) % 3;
-    const CmdShellHooks& hooks = Cmd_ShellHooks();
-    if (s->statusDisplayStep == kStatusShowsMacroLine) {
-        if (hooks.showMacroLine)
-            hooks.showMacroLine(w);
-    } else if (hooks.repeatPrompt) {
-        hooks.repeatPrompt(w);
-    }
+    if (s->statusDisplayStep == kStatusShowsMacroLine)
+        Cmd_Services().showMacroLine(w);
+    else
+        Cmd_Services().repeatPrompt(w);
 }

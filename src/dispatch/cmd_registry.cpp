@@ -43,11 +43,14 @@ struct Registry {
 
 Registry& reg()
 {
+    // Process-wide: the command and operation registry of the program.
     static Registry registry;
     return registry;
 }
 
+// Process-wide: the registry's own handlers are put in once per program.
 bool g_shellRegistered = false;
+// Process-wide: counts the stand-in reports of the whole run.
 int g_notImplemented = 0;
 
 // The handlers this module owns are in place before any dispatch or registration looks.

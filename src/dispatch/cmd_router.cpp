@@ -5,7 +5,7 @@
 #include "core/app_workspace.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/internal/cmd_finish.h"
 #include "platform/ui/ui_queue.h"
 
@@ -25,9 +25,10 @@ struct RouterState {
     uint32_t lastButton; // the last button-down message; 0 none
 };
 
+// Process-wide: the command router of the program's one main window.
 RouterState g_router = {};
 
-const CmdShellHooks& hooks() { return Cmd_ShellHooks(); }
+CmdServices& hooks() { return Cmd_Services(); }
 
 bool usable(Workspace* w) { return w && w->command && w->view && w->settings; }
 
@@ -117,23 +118,19 @@ void Cmd_Point(Workspace* w)
 {
     if (!usable(w))
         return;
-    if (hooks().cursorFollowMouse)
-        hooks().cursorFollowMouse(w);
+    hooks().cursorFollowMouse(w);
     if (Cmd_SnapsToObject(w)) {
-        if (hooks().snapCursorToObject)
-            hooks().snapCursorToObject(w);
-        else
-            Cmd_StandIn("object snap is not built yet: points are not moved to the nearest object");
+        hooks().snapCursorToObject(w);
     }
     int32_t x = w->view->cursorX;
     int32_t y = w->view->cursorY;
-    if (constrainsEndPoint(w->view->rubberBand) && hooks().rubberBandEndPoint) {
+    if (constrainsEndPoint(w->view->rubberBand)) {
         int32_t ex = x;
         int32_t ey = y;
         if (hooks().rubberBandEndPoint(w, &ex, &ey))
             x = ex, y = ey;
     }
-    if (!Cmd_IsTransparent(w->command->commandId) && hooks().recordPickedPoint)
+    if (!Cmd_IsTransparent(w->command->commandId))
         hooks().recordPickedPoint(w, x, y);
     Cmd_SendEvent(w, x, y, kCmdEventPoint);
     App_FocusMain(w);

@@ -6,7 +6,7 @@
 #include "core/pref_settings.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 
 namespace {
@@ -27,8 +27,7 @@ constexpr int32_t kOpClearMarkers = 10519;
 
 void setMenuCheck(Workspace* w, int32_t id, int checked)
 {
-    if (Cmd_ShellHooks().setMenuCheck)
-        Cmd_ShellHooks().setMenuCheck(w, id, checked);
+    Cmd_Services().setMenuCheck(w, id, checked);
 }
 
 void setDone(Workspace* w)
@@ -86,7 +85,7 @@ int32_t helpContents(Workspace* w, int32_t, int32_t, const CmdRoute&)
 // While a transparent command runs over a suspended one, the help is the suspended command's.
 int32_t helpSearch(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    if (int32_t suspended = Cmd_SuspendedId())
+    if (int32_t suspended = Cmd_SuspendedId(w))
         App_HelpForId(w, suspended);
     else
         App_HelpSearch(w);

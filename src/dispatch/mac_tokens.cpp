@@ -10,6 +10,7 @@ using cmd_tables::kCommandTokens;
 
 constexpr const char* kNoToken = "<no token>";
 
+// Process-wide: the last text-height statement looked up; the token services carry no macro-run context.
 int32_t g_lastTextHeight = 0;
 
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -4,7 +4,7 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_settings.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 
 namespace {
@@ -23,11 +23,9 @@ bool isPowerOfTen(int32_t value)
 void followUps(Workspace* w)
 {
     App_SetModified(w);
-    const CmdShellHooks& hooks = Cmd_ShellHooks();
-    if (hooks.refreshGridList)
-        hooks.refreshGridList(w);
-    if (w->editorMode == kEditorCustomAperture && hooks.showToolBarWidth)
-        hooks.showToolBarWidth(w);
+    Cmd_Services().refreshGridList(w);
+    if (w->editorMode == kEditorCustomAperture)
+        Cmd_Services().showToolBarWidth(w);
 }
 
 // A unit or precision from a macro or an import that the units module cannot work with is

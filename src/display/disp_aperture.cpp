@@ -28,7 +28,7 @@ bool suppressed(Workspace* w) { return w->settings && w->settings->suppressGraph
 
 Aperture* apertureOf(Workspace* w, int32_t index)
 {
-    if (index < 0 || !Model_Services().getAperture)
+    if (index < 0)
         return nullptr;
     return Model_Services().getAperture(w, index);
 }
@@ -54,7 +54,7 @@ void simpleShape(GdiDC* dc, const Aperture* ap, int32_t x, int32_t y, const View
     Disp_RectToScreen(Geom_Narrow(int64_t {x} - sx / 2), Geom_Narrow(int64_t {y} - sy / 2),
                       Geom_Narrow(int64_t {x} + sx / 2), Geom_Narrow(int64_t {y} + sy / 2), &p, &q, xf);
     // p is the lower-left corner on screen (larger y), q the upper-right.
-    int32_t left = p.x, top = q.y, right = Disp_AddClip(q.x, 1), bottom = Disp_AddClip(p.y, 1);
+    int32_t left = p.x, top = q.y, right = Disp_AddClip(q.x, 1, xf), bottom = Disp_AddClip(p.y, 1, xf);
     switch (ap->GetType()) {
     case kApTypeRound:
         Gdi_Ellipse(dc, left, top, right, bottom);
@@ -65,7 +65,7 @@ void simpleShape(GdiDC* dc, const Aperture* ap, int32_t x, int32_t y, const View
             Gdi_Polyline(dc, line, 2);
             break;
         }
-        int32_t corner = Disp_ScaleLenClip(std::min(sx, sy), xf->xScale);
+        int32_t corner = Disp_ScaleLenClip(std::min(sx, sy), xf->xScale, xf);
         Gdi_RoundRect(dc, left, top, right, bottom, corner, corner);
         break;
     }
@@ -89,7 +89,7 @@ void drawSimple(Workspace* w, GdiDC* dc, const Aperture* ap, int32_t x, int32_t 
     GdiColor color = outline                  ? kGdiWhite
                      : mode == kModeHighlight ? w->window->foreground
                      : mode == kModeErase     ? w->window->background
-                                              : Disp_PaletteColor(layer ? layer->colour : 0);
+                                              : Disp_PaletteColor(w, layer ? layer->colour : 0);
     GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, color);
     GdiBrush* brush = outline ? nullptr : Gdi_CreateSolidBrush(color);
     GdiPen* oldPen = Gdi_SelectPen(dc, pen);
@@ -158,6 +158,16 @@ int Disp_DrawArcWithAttr(Workspace* w, const ArcPoints* arc, const DrawAttr* att
         Disp_DragPoint(ctx->xf, &s);
         Disp_DragPoint(ctx->xf, &e);
         Disp_DrawArc(ctx, width, c.x, c.y, arc->radius, s.x, s.y, e.x, e.y);
+    });
+}
+
+int Disp_DrawVertexListWithAttr(Workspace* w, const SList* vertices, const DrawAttr* attr, int mode)
+{
+    if (!vertices || !attr)
+        return 0;
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
+        Disp_UseDrawColor(w, attr->layer, ctx);
+        Disp_DrawLineString(ctx, attr, vertices, rows, 0);
     });
 }
 

@@ -117,7 +117,7 @@ void Disp_FreeBatch(GdiCache* cache, GdiDC* dc)
     cache->lastPen = nullptr;
 }
 
-GdiPen* Disp_PalettePen(GdiCache* cache, int index)
+GdiPen* Disp_PalettePen(Workspace* w, GdiCache* cache, int index)
 {
     if (index < 0 || index >= kPalColors)
         index = 0;
@@ -126,11 +126,11 @@ GdiPen* Disp_PalettePen(GdiCache* cache, int index)
     if (!cache->palettePens)
         return nullptr;
     if (!cache->palettePens[index])
-        cache->palettePens[index] = Gdi_CreatePen(kGdiPsSolid, 1, Disp_PaletteColor(index));
+        cache->palettePens[index] = Gdi_CreatePen(kGdiPsSolid, 1, Disp_PaletteColor(w, index));
     return cache->palettePens[index];
 }
 
-GdiBrush* Disp_PaletteBrush(GdiCache* cache, int index)
+GdiBrush* Disp_PaletteBrush(Workspace* w, GdiCache* cache, int index)
 {
     if (index < 0 || index >= kPalColors)
         index = 0;
@@ -139,7 +139,7 @@ GdiBrush* Disp_PaletteBrush(GdiCache* cache, int index)
     if (!cache->paletteBrushes)
         return nullptr;
     if (!cache->paletteBrushes[index])
-        cache->paletteBrushes[index] = Gdi_CreateSolidBrush(Disp_PaletteColor(index));
+        cache->paletteBrushes[index] = Gdi_CreateSolidBrush(Disp_PaletteColor(w, index));
     return cache->paletteBrushes[index];
 }
 

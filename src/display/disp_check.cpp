@@ -49,7 +49,7 @@ const Layer* objectLayer(Workspace* w, const DispCheckObject& o)
 
 Box apertureBox(Workspace* w, int32_t index, int32_t x, int32_t y)
 {
-    Aperture* ap = (index >= 0 && Model_Services().getAperture) ? Model_Services().getAperture(w, index) : nullptr;
+    Aperture* ap = index >= 0 ? Model_Services().getAperture(w, index) : nullptr;
     Box e = ap ? ap->GetExtents() : Box {0, 0, 0, 0};
     return Box {Geom_Narrow(int64_t {x} + e.xmin), Geom_Narrow(int64_t {y} + e.ymax), Geom_Narrow(int64_t {x} + e.xmax),
                 Geom_Narrow(int64_t {y} + e.ymin)};

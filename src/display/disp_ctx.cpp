@@ -15,7 +15,6 @@ constexpr int32_t kPollEvery = 100;
 constexpr int32_t kChordPixels = 8;
 constexpr int32_t kMil = 12700;
 constexpr GdiColor kOutlineGrey = 0xC0C0C0;
-int32_t g_savedDrag = 0;
 
 bool transparentView(const Workspace* w) { return w && w->settings && w->settings->transparentMode; }
 
@@ -40,10 +39,10 @@ void selectColourPair(DrawCtx* ctx, GdiPen* pen, GdiBrush* brush)
         Gdi_SelectBrush(ctx->target, brush);
 }
 
-int paletteIndexOf(GdiColor color)
+int paletteIndexOf(Workspace* w, GdiColor color)
 {
     for (int i = 0; i < kPalColors; ++i) {
-        if (Disp_PaletteColor(i) == color)
+        if (Disp_PaletteColor(w, i) == color)
             return i;
     }
     return -1;
@@ -60,10 +59,11 @@ const Layer* standInLayer(Workspace* w, const Layer* layer)
 
 Box Disp_CullBox(Workspace* w, const ViewXform* xf)
 {
-    Box box = Disp_ViewState()->visible;
-    if (box.xmin > box.xmax && w && w->view) {
+    DispViewState* view = Disp_ViewState(w);
+    Box box = view ? view->visible : Box {};
+    if (box.xmin > box.xmax && w->view) {
         View_SetVisibleBox(w);
-        box = Disp_ViewState()->visible;
+        box = view->visible;
     }
     if (xf->rotation == 90 || xf->rotation == 270) {
         int64_t cx = (int64_t {box.xmin} + box.xmax) / 2, cy = (int64_t {box.ymin} + box.ymax) / 2;
@@ -109,8 +109,8 @@ void Disp_InitDrawContext(Workspace* w, DrawCtx* ctx, GdiDC* dc, ViewXform* xf, 
     ctx->offscreenOk = offscreenAllowed;
     ctx->trapFallback = 1;
     ctx->largeCoords = 1;
-    Disp_SetCoordRange(1);
     Disp_ViewXform(w, xf);
+    Disp_SetCoordRange(xf, ctx->largeCoords);
     ctx->cull = Disp_CullBox(w, xf);
     int32_t e = w ? w->editorMode : 0;
     WsXY sc = w ? w->view->screenCentre[e] : WsXY {0, 0}, ss = w ? w->view->screenSize[e] : WsXY {0, 0};
@@ -144,7 +144,6 @@ void Disp_FreeDrawContext(DrawCtx* ctx)
         }
     }
     ctx->memA = ctx->memB = nullptr;
-    ctx->rowInB = nullptr;
     Gdi_DeleteBitmap(ctx->fillMask);
     ctx->fillMask = nullptr;
     if (ctx->target && ctx->savedRop2)
@@ -153,7 +152,7 @@ void Disp_FreeDrawContext(DrawCtx* ctx)
 
 void Disp_SelectPaletteIndex(int index, DrawCtx* ctx)
 {
-    selectColourPair(ctx, Disp_PalettePen(ctx->cache, index), Disp_PaletteBrush(ctx->cache, index));
+    selectColourPair(ctx, Disp_PalettePen(ctx->w, ctx->cache, index), Disp_PaletteBrush(ctx->w, ctx->cache, index));
 }
 
 void Disp_UseFlashColor(Workspace* w, const Layer* layer, DrawCtx* ctx)
@@ -161,7 +160,7 @@ void Disp_UseFlashColor(Workspace* w, const Layer* layer, DrawCtx* ctx)
     if (ctx->colorLocked)
         return;
     int index = standInLayer(w, layer) ? standInLayer(w, layer)->colour : 0;
-    ctx->flashPen = ctx->flashBrush = Disp_PaletteColor(index);
+    ctx->flashPen = ctx->flashBrush = Disp_PaletteColor(w, index);
     Disp_SelectPaletteIndex(index, ctx);
 }
 
@@ -170,7 +169,7 @@ void Disp_UseDrawColor(Workspace* w, const Layer* layer, DrawCtx* ctx)
     if (ctx->colorLocked)
         return;
     int index = standInLayer(w, layer) ? standInLayer(w, layer)->altColour : 0;
-    ctx->drawPen = ctx->drawBrush = Disp_PaletteColor(index);
+    ctx->drawPen = ctx->drawBrush = Disp_PaletteColor(w, index);
     Disp_SelectPaletteIndex(index, ctx);
 }
 
@@ -179,7 +178,7 @@ void Disp_UseClearColor(DrawCtx* ctx)
     if (ctx->colorLocked)
         return;
     GdiColor color = ctx->clearPen;
-    int index = paletteIndexOf(color);
+    int index = paletteIndexOf(ctx->w, color);
     if (index >= 0) {
         Disp_SelectPaletteIndex(index, ctx);
     } else {
@@ -203,8 +202,8 @@ void Disp_UseClearColor(DrawCtx* ctx)
 
 void Disp_UseLayerColors(const Layer* layer, DrawCtx* ctx, ColorObjects* objects)
 {
-    GdiColor first = Disp_PaletteColor(layer ? layer->colour : 0);
-    GdiColor second = Disp_PaletteColor(layer ? layer->altColour : 0);
+    GdiColor first = Disp_PaletteColor(ctx->w, layer ? layer->colour : 0);
+    GdiColor second = Disp_PaletteColor(ctx->w, layer ? layer->altColour : 0);
     ctx->flashPen = ctx->mono ? kGdiBlack : first;
     ctx->flashBrush = first;
     ctx->drawPen = ctx->mono ? kGdiBlack : second;
@@ -303,10 +302,11 @@ int Disp_BreakPending(Workspace* w)
     return 0;
 }
 
-void Disp_SuspendDrag(DrawCtx* ctx)
+int Disp_SuspendDrag(DrawCtx* ctx)
 {
-    g_savedDrag = ctx->xf->dragOn;
+    int dragOn = ctx->xf->dragOn;
     ctx->xf->dragOn = 0;
+    return dragOn;
 }
 
-void Disp_ResumeDrag(DrawCtx* ctx) { ctx->xf->dragOn = g_savedDrag; }
+void Disp_ResumeDrag(DrawCtx* ctx, int dragOn) { ctx->xf->dragOn = dragOn; }

@@ -21,7 +21,6 @@
 #include "model/geom_types.h"
 #include "platform/gdi/gdi_dc.h"
 
-struct FlashRow;
 struct Layer;
 struct PadEntry;
 struct Workspace;
@@ -69,7 +68,6 @@ struct DrawCtx {
     GdiBitmap* memAOld;
     GdiDC* memB;
     GdiBitmap* memBOld;
-    const FlashRow* rowInB; // the row whose bitmap memory DC B holds
     GdiDC* target;
     GdiPen* heldPen; // what the target held before the pass, put back when it ends
     GdiBrush* heldBrush;
@@ -146,8 +144,9 @@ void Disp_FlushBatch(GdiCache* cache, GdiDC* dc);
 void Disp_DrawBatch(GdiCache* cache, GdiDC* dc);
 void Disp_BatchPolyline(GdiCache* cache, GdiDC* dc, const GdiPoint* points, int32_t n);
 void Disp_FreeBatch(GdiCache* cache, GdiDC* dc);
-GdiPen* Disp_PalettePen(GdiCache* cache, int index);
-GdiBrush* Disp_PaletteBrush(GdiCache* cache, int index);
+// The cache's pen and brush of the workspace's palette entry (entry 0 for another index).
+GdiPen* Disp_PalettePen(Workspace* w, GdiCache* cache, int index);
+GdiBrush* Disp_PaletteBrush(Workspace* w, GdiCache* cache, int index);
 void Disp_SelectPaletteIndex(int index, DrawCtx* ctx);
 GdiPen* Disp_WidthPen(GdiCache* cache, int32_t width, GdiColor color);
 void Disp_FreeWidthPens(GdiCache* cache);
@@ -170,8 +169,10 @@ void Disp_CountDrawn(DrawCtx* ctx);
 // Counts, and every 100 objects asks the window system whether a button or key press is waiting.
 void Disp_CountAndPoll(DrawCtx* ctx);
 int Disp_BreakPending(Workspace* w);
-void Disp_SuspendDrag(DrawCtx* ctx);
-void Disp_ResumeDrag(DrawCtx* ctx);
+// Turns the pass's drag transform off and answers the flag it had; Disp_ResumeDrag puts that flag
+// back. The caller keeps the flag, so suspensions nest (an item list drawing a circle suspends twice).
+int Disp_SuspendDrag(DrawCtx* ctx);
+void Disp_ResumeDrag(DrawCtx* ctx, int dragOn);
 
 // The world box of the current view, squared for quarter-turn rotations.
 Box Disp_CullBox(Workspace* w, const ViewXform* xf);

@@ -11,6 +11,7 @@ struct Layer;
 struct NetNode;
 struct PanelImage;
 struct Pin;
+struct SList;
 struct Vertex;
 struct Workspace;
 
@@ -38,6 +39,8 @@ void Disp_DrawNode(Workspace* w, const NetNode* node, int mode);
 
 // The attribute's draw colour; the width is the attribute's, or its aperture's when negative.
 int Disp_DrawArcWithAttr(Workspace* w, const ArcPoints* arc, const DrawAttr* attr, int mode);
+// A vertex list drawn as a path with the attribute's layer colour and width (or aperture).
+int Disp_DrawVertexListWithAttr(Workspace* w, const SList* vertices, const DrawAttr* attr, int mode);
 // The two segments of a LINE item that meet at the vertex, as one run of the item's attribute;
 // 0 for any other item.
 int Disp_DrawVertexNeighbourhood(Workspace* w, const Item* item, const Vertex* vertex, int mode);

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "core/app_workspace.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/disp_draw.h"
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"
@@ -144,7 +144,7 @@ int Disp_DrawPartDef(Workspace* w, const PartDef* part, int mode)
     });
     bool names = mode != 13 && mode != kModePreview && !(mode >= 18 && mode <= 19) && !(mode >= 22 && mode <= 24);
     if (names && part->pins && part->pins->first)
-        Cmd_StandIn("pin names of the part being edited (drawn as text strokes)");
+        Svc_StandIn("pin names of the part being edited (drawn as text strokes)");
     return result;
 }
 

@@ -161,7 +161,7 @@ GdiColor Disp_FixtureColor(Workspace* w, int paletteIndex, int mode, int* xorPen
         return w->window->background;
     if (mode == kModeHighlight || mode == kModeDrag)
         return w->window->foreground;
-    return Disp_PaletteColor(paletteIndex);
+    return Disp_PaletteColor(w, paletteIndex);
 }
 
 void Disp_DrawFixture(Workspace* w, const TestFixture* fixture, DrawCtx* ctx)
@@ -208,7 +208,7 @@ void Disp_DrawFixtureGrid(Workspace* w, const TfGrid* g, int32_t armLength, int 
 {
     if (!w || !g || !ctx || g->pointCount <= 0 || g->sx <= 0 || g->sy <= 0)
         return;
-    GdiColor colour = Disp_PaletteColor(colorIndex);
+    GdiColor colour = Disp_PaletteColor(w, colorIndex);
     int32_t endX = Geom_Narrow(int64_t {g->x0} + g->width), endY = Geom_Narrow(int64_t {g->y0} + g->height);
     gridRows(w, g, g->x0, g->y0, endX, endY, armLength, colour, 0, ctx);
     if (g->staggered)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "display/disp_draw.h"
+#include "display/internal/disp_state.h"
 #include "model/aperture_base.h"
 #include "model/geom_box.h"
 #include "model/model_services.h"
@@ -27,8 +28,12 @@ struct FlashBitmap {
     int64_t generation;
 };
 
-int64_t g_generation = 1;
-int64_t g_rendered = 0;
+// The workspace's flash-cache generation: bitmaps of an older one are not used again.
+int64_t generationOf(Workspace* w)
+{
+    const DispWsState* s = Disp_WsState(w);
+    return s ? s->flashGeneration : 0;
+}
 
 void releaseFlashBitmap(Aperture*, void* object)
 {
@@ -48,8 +53,9 @@ void installReleaseHook()
 
 bool matches(const FlashBitmap* record, const DrawCtx* ctx)
 {
-    return record->generation == g_generation && record->xScale == ctx->xf->xScale &&
-           record->yScale == ctx->xf->yScale && record->fillMode == ctx->fillMode && record->xMirror == ctx->xf->xMirror;
+    return record->generation == generationOf(ctx->w) && record->xScale == ctx->xf->xScale &&
+           record->yScale == ctx->xf->yScale && record->fillMode == ctx->fillMode &&
+           record->xMirror == ctx->xf->xMirror;
 }
 
 // Renders the aperture white on black into a monochrome bitmap of the row's size: a transform of
@@ -59,10 +65,6 @@ GdiBitmap* renderBitmap(DrawCtx* ctx, const Aperture* ap, const FlashRow* row)
     GdiBitmap* bitmap = ctx->memB ? Gdi_CreateBitmap(row->bitmapWidth, row->bitmapHeight, 1) : nullptr;
     if (!bitmap)
         return nullptr;
-    if (ctx->rowInB) {
-        Gdi_SelectBitmap(ctx->memB, ctx->memBOld);
-        ctx->rowInB = nullptr;
-    }
     DrawCtx local = *ctx;
     ViewXform xf = *ctx->xf;
     xf.viewCx = xf.viewCy = 0;
@@ -92,7 +94,8 @@ GdiBitmap* renderBitmap(DrawCtx* ctx, const Aperture* ap, const FlashRow* row)
     Disp_FreePointBuffer(&cache);
     Gdi_DeletePen(pen);
     Gdi_SelectBitmap(ctx->memB, held);
-    ++g_rendered;
+    if (DispWsState* s = Disp_WsState(ctx->w))
+        ++s->flashesRendered;
     return bitmap;
 }
 
@@ -115,7 +118,7 @@ GdiBitmap* bitmapFor(DrawCtx* ctx, Aperture* ap, const FlashRow* row)
     record->yScale = ctx->xf->yScale;
     record->fillMode = ctx->fillMode;
     record->xMirror = ctx->xf->xMirror;
-    record->generation = g_generation;
+    record->generation = generationOf(ctx->w);
     ap->displayObject = record;
     return record->bitmap;
 }
@@ -140,16 +143,28 @@ void prepareRow(DrawCtx* ctx, FlashRow* row)
     row->state = row->bitmap ? kFlashBitmap : kFlashVectors;
 }
 
+// The row's bitmap as the aperture holds it now. Another pass (on another window, or opened inside
+// this one) may have rendered the aperture at its own scale since the row was prepared; this pass
+// then renders it again at its own. False when no bitmap can be had: the row goes to vectors.
+bool refreshBitmap(DrawCtx* ctx, FlashRow* row)
+{
+    auto* record = static_cast<FlashBitmap*>(row->aperture->displayObject);
+    if (record && record->bitmap == row->bitmap && matches(record, ctx))
+        return true;
+    Disp_FlushBatch(ctx->cache, ctx->target);
+    row->bitmap = bitmapFor(ctx, row->aperture, row);
+    if (!row->bitmap)
+        row->state = kFlashVectors;
+    return row->bitmap != nullptr;
+}
+
+// The bitmap is selected into memory DC B for the blit only: it belongs to the aperture, so another
+// pass must be able to select it, or replace and delete it, between this pass's flashes.
 void blitRow(DrawCtx* ctx, FlashRow* row, GdiPoint at)
 {
-    if (ctx->rowInB != row) {
-        Gdi_SelectBitmap(ctx->memB, ctx->memBOld);
-        if (!Gdi_SelectBitmap(ctx->memB, row->bitmap)) {
-            ctx->rowInB = nullptr;
-            return;
-        }
-        ctx->rowInB = row;
-    }
+    GdiBitmap* held = Gdi_SelectBitmap(ctx->memB, row->bitmap);
+    if (!held)
+        return;
     Disp_FlushBatch(ctx->cache, ctx->target);
     GdiBrush* previous = ctx->flashBrushObj ? Gdi_SelectBrush(ctx->target, ctx->flashBrushObj) : nullptr;
     GdiColor bk = Gdi_SetBkColor(ctx->target, kGdiWhite);
@@ -160,19 +175,27 @@ void blitRow(DrawCtx* ctx, FlashRow* row, GdiPoint at)
     Gdi_SetTextColor(ctx->target, text);
     if (previous)
         Gdi_SelectBrush(ctx->target, previous);
+    Gdi_SelectBitmap(ctx->memB, held);
     ctx->drawn = 1;
 }
 
 } // namespace
 
-int64_t Disp_FlashBitmapsRendered() { return g_rendered; }
+int64_t Disp_FlashBitmapsRendered(Workspace* w)
+{
+    const DispWsState* s = Disp_WsState(w);
+    return s ? s->flashesRendered : 0;
+}
 
-void Disp_ReleaseFlashBitmaps() { ++g_generation; }
+void Disp_ReleaseFlashBitmaps(Workspace* w)
+{
+    if (DispWsState* s = Disp_WsState(w))
+        ++s->flashGeneration;
+}
 
-int Disp_BuildFlashRows(Workspace*, FlashRows* rows, DrawCtx* ctx, int bitmapsAllowed)
+int Disp_BuildFlashRows(Workspace*, FlashRows* rows, DrawCtx*, int bitmapsAllowed)
 {
     *rows = FlashRows {};
-    rows->ctx = ctx;
     rows->end = FlashRow {};
     rows->end.index = -1;
     rows->end.state = kFlashPixel;
@@ -199,7 +222,7 @@ FlashRow* Disp_FindFlashRow(DrawCtx* ctx, FlashRows* rows, int32_t index)
         return &rows->end;
     if (rows->slots[index] >= 0)
         return &rows->rows[rows->slots[index]];
-    Aperture* ap = Model_Services().getAperture ? Model_Services().getAperture(ctx->w, index) : nullptr;
+    Aperture* ap = Model_Services().getAperture(ctx->w, index);
     if (!ap)
         return &rows->end;
     if (rows->count == rows->capacity) {
@@ -217,8 +240,6 @@ FlashRow* Disp_FindFlashRow(DrawCtx* ctx, FlashRows* rows, int32_t index)
     row->aperture = ap;
     Disp_MeasureFlash(ctx, ap, row);
     rows->slots[index] = rows->count++;
-    if (ctx->rowInB)
-        ctx->rowInB = nullptr; // the array may have moved; the bitmap is reselected on the next blit
     return row;
 }
 
@@ -230,20 +251,21 @@ void Disp_MeasureFlash(DrawCtx* ctx, Aperture* ap, FlashRow* row)
         ext = Box {0, 0, 0, 0};
     int32_t hw = ap->GetHalfWidth();
     row->apWidth = Geom_Narrow(2 * int64_t {hw});
-    row->apWidthPx = Disp_ScaleLenMin3(row->apWidth, xf->yScale);
-    int32_t left = Disp_ScaleLenClip(xf->xMirror ? ext.xmax : -ext.xmin, xf->xScale);
-    int32_t right = Disp_ScaleLenClip(xf->xMirror ? -ext.xmin : ext.xmax, xf->xScale);
-    int32_t top = Disp_ScaleLenClip(ext.ymax, xf->yScale);
-    int32_t bottom = Disp_ScaleLenClip(-ext.ymin, xf->yScale);
-    int32_t pxW = Disp_ScaleLenMin3(Geom_Narrow(int64_t {ext.xmax} - ext.xmin), xf->xScale);
-    int32_t pxH = Disp_ScaleLenMin3(Geom_Narrow(int64_t {ext.ymax} - ext.ymin), xf->yScale);
+    row->apWidthPx = Disp_ScaleLenMin3(row->apWidth, xf->yScale, ctx->xf);
+    int32_t left = Disp_ScaleLenClip(xf->xMirror ? ext.xmax : -ext.xmin, xf->xScale, ctx->xf);
+    int32_t right = Disp_ScaleLenClip(xf->xMirror ? -ext.xmin : ext.xmax, xf->xScale, ctx->xf);
+    int32_t top = Disp_ScaleLenClip(ext.ymax, xf->yScale, ctx->xf);
+    int32_t bottom = Disp_ScaleLenClip(-ext.ymin, xf->yScale, ctx->xf);
+    int32_t pxW = Disp_ScaleLenMin3(Geom_Narrow(int64_t {ext.xmax} - ext.xmin), xf->xScale, ctx->xf);
+    int32_t pxH = Disp_ScaleLenMin3(Geom_Narrow(int64_t {ext.ymax} - ext.ymin), xf->yScale, ctx->xf);
     row->pixelX = left + kMargin;
     row->pixelY = top + kMargin;
     row->bitmapWidth = static_cast<int32_t>(std::min<int64_t>(int64_t {left} + right + 1 + 2 * kMargin, kDispRange16));
     row->bitmapHeight = static_cast<int32_t>(std::min<int64_t>(int64_t {top} + bottom + 1 + 2 * kMargin, kDispRange16));
     row->cull = ctx->cull;
-    Geom_BoxUnionCoords(&row->cull, Disp_AddClip(ctx->cull.xmin, ext.xmin), Disp_AddClip(ctx->cull.ymax, ext.ymax),
-                        Disp_AddClip(ctx->cull.xmax, ext.xmax), Disp_AddClip(ctx->cull.ymin, ext.ymin));
+    Geom_BoxUnionCoords(
+        &row->cull, Disp_AddClip(ctx->cull.xmin, ext.xmin, ctx->xf), Disp_AddClip(ctx->cull.ymax, ext.ymax, ctx->xf),
+        Disp_AddClip(ctx->cull.xmax, ext.xmax, ctx->xf), Disp_AddClip(ctx->cull.ymin, ext.ymin, ctx->xf));
     if (ap->GetType() == kApTypeCustom && !ap->GetCustomDef())
         row->state = kFlashSkipped;
     else if (pxW <= 1 && pxH <= 1)
@@ -273,7 +295,7 @@ void Disp_DrawFlash(DrawCtx* ctx, int32_t x, int32_t y, FlashRow* row)
         prepareRow(ctx, row);
         ctx->xf->matrixOn = matrixOn;
     }
-    if (row->state == kFlashBitmap && ctx->xf->imageAngle == 0) {
+    if (row->state == kFlashBitmap && ctx->xf->imageAngle == 0 && refreshBitmap(ctx, row)) {
         Disp_WorldToScreen(x, y, &at, ctx->xf);
         blitRow(ctx, row, at);
     } else if (row->state == kFlashBitmap || row->state == kFlashVectors) {
@@ -301,8 +323,8 @@ void Disp_DrawApertureShape(DrawCtx* ctx, int32_t x, int32_t y, const Aperture* 
     GdiBrush* previous = nullptr;
     if (ctx->fillMode != 1)
         previous = Gdi_SelectBrush(ctx->target, Gdi_GetStockBrush(kGdiNullBrush));
-    int32_t pxW = Disp_ScaleLenClip(ap->GetWidth(), ctx->xf->xScale);
-    int32_t pxH = Disp_ScaleLenClip(ap->GetHeight(), ctx->xf->yScale);
+    int32_t pxW = Disp_ScaleLenClip(ap->GetWidth(), ctx->xf->xScale, ctx->xf);
+    int32_t pxH = Disp_ScaleLenClip(ap->GetHeight(), ctx->xf->yScale, ctx->xf);
     if (pxW > 3 || pxH > 3)
         Disp_DrawItemListAt(ctx, ap->GetDrawList(), x, y, 1);
     else

@@ -35,14 +35,15 @@ struct FlashRow {
     int32_t pixelY;
     Aperture* aperture;
     Box cull; // the pass's cull box grown by the aperture's extents
-    GdiBitmap* bitmap; // borrowed from the aperture's display object while state is 1
+    // Borrowed from the aperture's display object while state is 1; checked against it before each
+    // blit, since another pass may have replaced it.
+    GdiBitmap* bitmap;
 };
 
 struct NcToolRow;
 
 struct FlashRows {
     NcToolRow* ncRows; // the NC tools' display apertures of this pass (Disp_FindNcToolRow)
-    DrawCtx* ctx;      // the pass the rows were built for (its memory DC B may hold a row's bitmap)
     FlashRow* rows;
     int32_t count;
     int32_t capacity;
@@ -69,5 +70,5 @@ int Disp_DrawFlashAt(DrawCtx* ctx, int32_t index, int32_t x, int32_t y, FlashRow
 FlashRow* Disp_FindNcToolRow(DrawCtx* ctx, FlashRows* rows, const Layer* layer, int32_t tool);
 void Disp_FreeNcToolRows(FlashRows* rows);
 void Disp_DrawApertureShape(DrawCtx* ctx, int32_t x, int32_t y, const Aperture* ap);
-// The number of flash bitmaps rendered since the program started (cache-hit tests).
-int64_t Disp_FlashBitmapsRendered();
+// The number of flash bitmaps rendered for the workspace's apertures (cache-hit tests).
+int64_t Disp_FlashBitmapsRendered(Workspace* w);

@@ -120,7 +120,7 @@ void itemAt(DrawCtx* ctx, const Item* item, int32_t x, int32_t y, int flashForm,
 
 void Disp_DrawItemListAt(DrawCtx* ctx, const SList* items, int32_t x, int32_t y, int flashForm)
 {
-    Disp_SuspendDrag(ctx);
+    int dragOn = Disp_SuspendDrag(ctx);
     for (const Item* item = Item_First(items); item && !ctx->breakFlag; item = item->next) {
         if (item->width < 0)
             continue;
@@ -146,7 +146,7 @@ void Disp_DrawItemListAt(DrawCtx* ctx, const SList* items, int32_t x, int32_t y,
         }
     }
     Disp_FlushBatch(ctx->cache, ctx->target);
-    Disp_ResumeDrag(ctx);
+    Disp_ResumeDrag(ctx, dragOn);
 }
 
 int Disp_DrawItem(DrawCtx* ctx, const Item* item, FlashRows* rows)
@@ -160,7 +160,7 @@ int Disp_DrawItem(DrawCtx* ctx, const Item* item, FlashRows* rows)
         ctx->cullOn = 0;
     int result = 1;
     Aperture* ap = nullptr;
-    if (item->width < 0 && Model_Services().getAperture)
+    if (item->width < 0)
         ap = Model_Services().getAperture(ctx->w, item->aperture);
     int type = ap ? ap->GetType() : kEndTypePlain;
     GeomPoint a {}, b {}, c {};

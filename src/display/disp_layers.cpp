@@ -56,11 +56,11 @@ void collectComposite(Workspace* w, DrawCtx* ctx, LayerOrderEntry** order)
         if (c->background == kCmpstDark && !ctx->backgroundLayer) {
             ctx->backgroundLayer = e->layer;
         } else if (e->polarity == kCmpstDark && !clearTaken) {
-            ctx->secondPen = ctx->secondBrush = Disp_PaletteColor(e->layer->altColour);
+            ctx->secondPen = ctx->secondBrush = Disp_PaletteColor(w, e->layer->altColour);
             clearTaken = true;
         }
         if (ctx->backgroundLayer == e->layer && !clearTaken) {
-            ctx->secondPen = ctx->secondBrush = Disp_PaletteColor(e->layer->altColour);
+            ctx->secondPen = ctx->secondBrush = Disp_PaletteColor(w, e->layer->altColour);
             clearTaken = true;
         }
     }
@@ -79,7 +79,7 @@ LayerOrderEntry* collectLayers(Workspace* w, DrawCtx* ctx)
     Layer* negated = Disp_ActiveLayerNegated(w) ? active : nullptr;
     if (negated) {
         ctx->backgroundLayer = negated;
-        ctx->secondPen = ctx->secondBrush = Disp_PaletteColor(negated->altColour);
+        ctx->secondPen = ctx->secondBrush = Disp_PaletteColor(w, negated->altColour);
         addEntry(w, &order, negated, 0);
     }
     for (Layer* l = Layer_FirstShownOrDim(w); l; l = Layer_NextShownOrDim(l)) {
@@ -109,11 +109,11 @@ void fillBackground(DrawCtx* ctx)
 {
     if (!ctx->backgroundLayer)
         return;
-    GdiBrush* brush = Gdi_CreateSolidBrush(Disp_PaletteColor(ctx->backgroundLayer->altColour));
+    GdiBrush* brush = Gdi_CreateSolidBrush(Disp_PaletteColor(ctx->w, ctx->backgroundLayer->altColour));
     int rop = Gdi_SetRop2(ctx->target, kGdiR2CopyPen);
     Box s {};
     Disp_BoxToScreen(&ctx->cull, &s, ctx->xf);
-    GdiRect r {s.xmin, s.ymin, Disp_AddClip(s.xmax, 1), Disp_AddClip(s.ymax, 1)};
+    GdiRect r {s.xmin, s.ymin, Disp_AddClip(s.xmax, 1, ctx->xf), Disp_AddClip(s.ymax, 1, ctx->xf)};
     Gdi_FillRect(ctx->target, &r, brush);
     Gdi_SetRop2(ctx->target, rop);
     Gdi_DeleteBrush(brush);

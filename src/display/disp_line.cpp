@@ -23,9 +23,10 @@ constexpr int32_t kArrowMax = 8;
 
 int32_t roundAway(double v) { return Geom_Round(v); }
 
-Box grownBox(Box b, int32_t by)
+Box grownBox(Box b, int32_t by, const ViewXform* xf)
 {
-    return Box {Disp_AddClip(b.xmin, -by), Disp_AddClip(b.ymax, by), Disp_AddClip(b.xmax, by), Disp_AddClip(b.ymin, -by)};
+    return Box {Disp_AddClip(b.xmin, -by, xf), Disp_AddClip(b.ymax, by, xf), Disp_AddClip(b.xmax, by, xf),
+                Disp_AddClip(b.ymin, -by, xf)};
 }
 
 // Offset across a segment (screen vector d) whose full length is the width.
@@ -44,17 +45,17 @@ void fillQuad(DrawCtx* ctx, GdiPoint a, GdiPoint b, GdiPoint off)
 {
     GdiPoint half {off.x / 2, off.y / 2};
     GdiPoint rest {off.x - half.x, off.y - half.y};
-    GdiPoint quad[4] = {{Disp_AddClip(a.x, half.x), Disp_AddClip(a.y, half.y)},
-                        {Disp_AddClip(b.x, half.x), Disp_AddClip(b.y, half.y)},
-                        {Disp_AddClip(b.x, -rest.x), Disp_AddClip(b.y, -rest.y)},
-                        {Disp_AddClip(a.x, -rest.x), Disp_AddClip(a.y, -rest.y)}};
+    GdiPoint quad[4] = {{Disp_AddClip(a.x, half.x, ctx->xf), Disp_AddClip(a.y, half.y, ctx->xf)},
+                        {Disp_AddClip(b.x, half.x, ctx->xf), Disp_AddClip(b.y, half.y, ctx->xf)},
+                        {Disp_AddClip(b.x, -rest.x, ctx->xf), Disp_AddClip(b.y, -rest.y, ctx->xf)},
+                        {Disp_AddClip(a.x, -rest.x, ctx->xf), Disp_AddClip(a.y, -rest.y, ctx->xf)}};
     Disp_FlushBatch(ctx->cache, ctx->target);
     Gdi_Polygon(ctx->target, quad, 4);
 }
 
 bool segmentNearScreen(const DrawCtx* ctx, GdiPoint a, GdiPoint b, int32_t width)
 {
-    Box grown = grownBox(ctx->screenBox, width);
+    Box grown = grownBox(ctx->screenBox, width, ctx->xf);
     Box seg {std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x), std::min(a.y, b.y)};
     return seg.xmax >= grown.xmin && seg.xmin <= grown.xmax && seg.ymax >= grown.ymin && seg.ymin <= grown.ymax;
 }
@@ -71,7 +72,7 @@ void Disp_SplitWidth(int32_t width, int32_t* first, int32_t* second)
 
 int32_t Disp_PixelWidth(const DrawCtx* ctx, int32_t worldWidth)
 {
-    return Disp_ScaleLenMin3(worldWidth, ctx->xf->yScale);
+    return Disp_ScaleLenMin3(worldWidth, ctx->xf->yScale, ctx->xf);
 }
 
 void Disp_MoveToPacked(DrawCtx* ctx, int32_t x, int32_t y) { Gdi_MoveTo(ctx->target, x, y, nullptr); }
@@ -86,7 +87,7 @@ int32_t Disp_ListToScreenAt(DrawCtx* ctx, const SList* vertices, int32_t width, 
     SList* clipped = nullptr;
     const SList* source = vertices;
     if (ctx->cullOn && ctx->listClip) {
-        Box box = grownBox(ctx->cull, std::max(width, 0));
+        Box box = grownBox(ctx->cull, std::max(width, 0), ctx->xf);
         Geom_OffsetBox(&box, -dx, -dy);
         clipped = Geom_ClipPathToBox(vertices, box);
         if (!clipped)
@@ -146,7 +147,7 @@ int Disp_DrawScreenPolyline(DrawCtx* ctx, const GdiPoint* points, int32_t n, int
 void Disp_DrawScreenSegment(DrawCtx* ctx, GdiPoint a, GdiPoint b, int32_t width, int endType)
 {
     // The screen box keeps the larger (lower) y in its ymax field, as a world box does.
-    Box clipBox = grownBox(ctx->screenBox, width);
+    Box clipBox = grownBox(ctx->screenBox, width, ctx->xf);
     GeomPoint ca, cb;
     if (!Geom_ClipSegmentToBox(a.x, a.y, b.x, b.y, clipBox, &ca, &cb))
         return;
@@ -202,8 +203,8 @@ void Disp_DrawDirectionArrows(DrawCtx* ctx, const GdiPoint* points, int32_t n, i
         double ux = dx / len, uy = dy / len;
         GdiPoint tip = points[i + 1];
         auto at = [&](double along, double across) {
-            return GdiPoint {Disp_AddClip(tip.x, roundAway(along * ux - across * uy)),
-                             Disp_AddClip(tip.y, roundAway(along * uy + across * ux))};
+            return GdiPoint {Disp_AddClip(tip.x, roundAway(along * ux - across * uy), ctx->xf),
+                             Disp_AddClip(tip.y, roundAway(along * uy + across * ux), ctx->xf)};
         };
         GdiPoint head[3] = {at(-size, -size / 2.0), tip, at(-size, size / 2.0)};
         Disp_BatchPolyline(ctx->cache, ctx->target, head, 3);

@@ -104,9 +104,9 @@ void Disp_DrawLineString(DrawCtx* ctx, const DrawAttr* attr, const SList* vertic
         return;
     // Bodies are drawn on the world points; the drag transform is applied to them once here.
     SList* dragged = draggedCopy(ctx, vertices);
-    Disp_SuspendDrag(ctx);
+    int dragOn = Disp_SuspendDrag(ctx);
     drawBodies(ctx, dragged ? dragged : vertices, lw);
-    Disp_ResumeDrag(ctx);
+    Disp_ResumeDrag(ctx, dragOn);
     if (dragged)
         Vtx_FreeTempList(dragged);
 }
@@ -123,7 +123,8 @@ void Disp_DrawRectLine(DrawCtx* ctx, int32_t apWidth, int32_t apHeight, const It
     const SList* vertices = Item_GetVertices(item);
     if (Disp_ListToScreen(ctx, vertices, std::max(apWidth, apHeight), 0, 0) < 0)
         return;
-    int32_t pxW = Disp_ScaleLenMin3(apWidth, ctx->xf->xScale), pxH = Disp_ScaleLenMin3(apHeight, ctx->xf->yScale);
+    int32_t pxW = Disp_ScaleLenMin3(apWidth, ctx->xf->xScale, ctx->xf),
+            pxH = Disp_ScaleLenMin3(apHeight, ctx->xf->yScale, ctx->xf);
     if (pxW <= 1 && pxH <= 1) {
         Disp_DrawLineItem(ctx, item, rows);
         return;
@@ -135,9 +136,9 @@ void Disp_DrawRectLine(DrawCtx* ctx, int32_t apWidth, int32_t apHeight, const It
         SList* outline = Geom_RectDrawOutline(a.x, a.y, b.x, b.y, apWidth, apHeight);
         if (!outline)
             continue;
-        Disp_SuspendDrag(ctx);
+        int dragOn = Disp_SuspendDrag(ctx);
         int32_t n = Disp_ListToScreen(ctx, outline, 0, 0, 0);
-        Disp_ResumeDrag(ctx);
+        Disp_ResumeDrag(ctx, dragOn);
         if (n >= 3) {
             Disp_FlushBatch(ctx->cache, ctx->target);
             Gdi_Polygon(ctx->target, ctx->cache->points, n);

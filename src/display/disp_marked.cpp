@@ -59,8 +59,7 @@ void drawRuns(DrawCtx* ctx, const Item* item, const SList* list, bool ring, Flas
     size_t n = v.size();
     if (n < 2)
         return;
-    int dragOn = ctx->xf->dragOn;
-    Disp_SuspendDrag(ctx);
+    int dragOn = Disp_SuspendDrag(ctx);
     size_t start = 0;
     if (ring) {
         // Start the walk on a vertex outside any run so no run is split at the list's end.
@@ -88,20 +87,19 @@ void drawRuns(DrawCtx* ctx, const Item* item, const SList* list, bool ring, Flas
         drawRun(ctx, item, points, rows);
     }
     Disp_FlushBatch(ctx->cache, ctx->target);
-    Disp_ResumeDrag(ctx);
+    Disp_ResumeDrag(ctx, dragOn);
 }
 
 void drawMarkedSegments(DrawCtx* ctx, const Item* item, const SList* list, FlashRows* rows)
 {
-    int dragOn = ctx->xf->dragOn;
-    Disp_SuspendDrag(ctx);
+    int dragOn = Disp_SuspendDrag(ctx);
     for (const Vertex* a = Vtx_First(list); a && !ctx->breakFlag; a = Vtx_Next(a)) {
         const Vertex* b = Vtx_Next(a);
         if (b && marked(a) && marked(b))
             drawRun(ctx, item, {screenOf(ctx, a, true, dragOn), screenOf(ctx, b, true, dragOn)}, rows);
     }
     Disp_FlushBatch(ctx->cache, ctx->target);
-    Disp_ResumeDrag(ctx);
+    Disp_ResumeDrag(ctx, dragOn);
 }
 
 } // namespace

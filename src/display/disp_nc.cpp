@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/app_workspace.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
 #include "display/disp_text.h"
@@ -77,7 +77,8 @@ bool arcArrowWanted(const DrawCtx* ctx, int32_t width, int32_t radius)
         return false;
     if (w->window && ctx->drawPen == w->window->foreground)
         return false;
-    return Disp_ScaleLenClip(width, ctx->xf->yScale) > 6 && Disp_ScaleLenClip(radius, ctx->xf->yScale) >= 6;
+    return Disp_ScaleLenClip(width, ctx->xf->yScale, ctx->xf) > 6 &&
+           Disp_ScaleLenClip(radius, ctx->xf->yScale, ctx->xf) >= 6;
 }
 
 // The arrow head where the tool leaves the arc (the next point that is not a TAB), along the
@@ -95,7 +96,7 @@ void arcArrow(DrawCtx* ctx, const NcPoint* point, GeomPoint centre, int32_t widt
     GdiPoint pts[2];
     Disp_WorldToScreen(from.x, from.y, &pts[0], ctx->xf);
     Disp_WorldToScreen(end.x, end.y, &pts[1], ctx->xf);
-    Disp_DrawDirectionArrows(ctx, pts, 2, Disp_ScaleLenMin3(width, ctx->xf->yScale));
+    Disp_DrawDirectionArrows(ctx, pts, 2, Disp_ScaleLenMin3(width, ctx->xf->yScale, ctx->xf));
 }
 
 void drawNcArc(NcRun* r, const NcPoint* point)
@@ -268,7 +269,7 @@ void Disp_DrawNcPoint(DrawCtx* ctx, const Layer* layer, const NcElement* e, cons
     case kNcTab:
         // STAND-IN: the mill-tab box of a TAB point comes from the NC editor's tab definitions,
         // which are not built yet.
-        Cmd_StandIn("the mill-tab box of a selected TAB point");
+        Svc_StandIn("the mill-tab box of a selected TAB point");
         break;
     case kNcSymbolDrill:
         break;

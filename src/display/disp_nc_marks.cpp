@@ -110,20 +110,23 @@ void plungeMark(DrawCtx* ctx, GdiPoint c, int32_t f, bool extract, bool first)
 
 } // namespace
 
-int32_t Disp_NcToolPixels(const DrawCtx* ctx, int32_t size) { return Disp_ScaleLenMin3(size, ctx->xf->yScale); }
+int32_t Disp_NcToolPixels(const DrawCtx* ctx, int32_t size)
+{
+    return Disp_ScaleLenMin3(size, ctx->xf->yScale, ctx->xf);
+}
 
 int Disp_NcShowMillWidth(const DrawCtx* ctx, int32_t size)
 {
     const Workspace* w = ctx->w;
     return ctx->ncEditor && w && w->settings && w->settings->millPathDirShown && ctx->fillMode != 0 &&
-           Disp_ScaleLenClip(size, ctx->xf->yScale) > 6;
+           Disp_ScaleLenClip(size, ctx->xf->yScale, ctx->xf) > 6;
 }
 
 int Disp_NcShowDrillSize(const DrawCtx* ctx, int32_t size)
 {
     const Workspace* w = ctx->w;
     return ctx->ncEditor && w && w->settings && w->settings->drillTentShown && ctx->fillMode != 0 &&
-           Disp_ScaleLenClip(size, ctx->xf->yScale) > 3;
+           Disp_ScaleLenClip(size, ctx->xf->yScale, ctx->xf) > 3;
 }
 
 int Disp_NcColorVisible(const DrawCtx* ctx)
@@ -168,7 +171,7 @@ void Disp_DrawNcPlungeMarks(DrawCtx* ctx, const NcElement* e, int32_t size)
 
 void Disp_DrawCaret(DrawCtx* ctx, GeomPoint centre, int32_t size)
 {
-    int32_t sizePx = Disp_ScaleLenClip(size, ctx->xf->yScale);
+    int32_t sizePx = Disp_ScaleLenClip(size, ctx->xf->yScale, ctx->xf);
     int32_t penWidth = sizePx < 10 ? 1 : std::min(3, sizePx / 10);
     int32_t d = ctx->xf->yScale > 0 ? static_cast<int32_t>(penWidth / ctx->xf->yScale) : 0;
     double foot = size / 2.0 - d;

@@ -2,7 +2,7 @@
 // D-code's row, so that NC hits are stamped through the flash cache (bitmaps at small sizes).
 #include <cstdlib>
 
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "apertures/ap_moire.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
@@ -28,7 +28,7 @@ Aperture* toolAperture(const NcTool* tool)
     if (tool->shape == kShapeCustom) {
         // STAND-IN: a tool shown as a custom aperture names its display aperture in the NC
         // subsystem's tool records, which are not built yet; such tools are shown round.
-        Cmd_StandIn("custom display apertures of NC tools (shown round)");
+        Svc_StandIn("custom display apertures of NC tools (shown round)");
     }
     Aperture* ap = Ap_NewOfType(tool->shape == kShapeTarget ? kApTypeTarget : kApTypeRound);
     if (ap && !ap->SetSizeX(tool->displaySize > 0 ? tool->displaySize : tool->size)) {
@@ -69,12 +69,6 @@ FlashRow* Disp_FindNcToolRow(DrawCtx* ctx, FlashRows* rows, const Layer* layer, 
 void Disp_FreeNcToolRows(FlashRows* rows)
 {
     NcToolRow* r = rows->ncRows;
-    DrawCtx* ctx = rows->ctx;
-    if (r && ctx && ctx->rowInB && ctx->memB) {
-        // A bitmap still selected could not be deleted with its aperture.
-        Gdi_SelectBitmap(ctx->memB, ctx->memBOld);
-        ctx->rowInB = nullptr;
-    }
     while (r) {
         NcToolRow* next = r->next;
         Ap_Delete(r->row.aperture); // releases the bitmap the row borrowed

@@ -69,8 +69,8 @@ void Disp_DrawCentroids(Workspace* w, DrawCtx* ctx)
         return;
     const int32_t half = std::max<int32_t>(w->settings->centroidMarkerSize / 2, 0);
     const double scale = ctx->xf ? ctx->xf->xScale : 1.0;
-    const int32_t h = Disp_ScaleLenClip(half, scale);
-    const int32_t r = Disp_ScaleLenClip(half, scale * 0.7071067811865);
+    const int32_t h = Disp_ScaleLenClip(half, scale, ctx->xf);
+    const int32_t r = Disp_ScaleLenClip(half, scale * 0.7071067811865, ctx->xf);
     const GdiColor color = w->window ? w->window->foreground : kGdiWhite;
     withPen(ctx, kGdiPsSolid, color, [&] {
         GdiBrush* oldBrush = Gdi_SelectBrush(ctx->target, Gdi_GetStockBrush(kGdiNullBrush));
@@ -80,18 +80,18 @@ void Disp_DrawCentroids(Workspace* w, DrawCtx* ctx)
             const Box b = Pick_ComponentExtents(w, c);
             const int32_t cx = static_cast<int32_t>((static_cast<int64_t>(b.xmin) + b.xmax) / 2);
             const int32_t cy = static_cast<int32_t>((static_cast<int64_t>(b.ymin) + b.ymax) / 2);
-            const Box marker {Disp_AddClip(cx, -half), Disp_AddClip(cy, half), Disp_AddClip(cx, half),
-                              Disp_AddClip(cy, -half)};
+            const Box marker {Disp_AddClip(cx, -half, ctx->xf), Disp_AddClip(cy, half, ctx->xf),
+                              Disp_AddClip(cx, half, ctx->xf), Disp_AddClip(cy, -half, ctx->xf)};
             if (ctx->cullOn && !Geom_BoxesOverlap(marker, ctx->cull))
                 continue;
             GdiPoint p {};
             Disp_WorldToScreen(cx, cy, &p, ctx->xf);
-            Gdi_MoveTo(ctx->target, Disp_AddClip(p.x, -h), Disp_AddClip(p.y, -h), nullptr);
-            Gdi_LineTo(ctx->target, Disp_AddClip(p.x, h), Disp_AddClip(p.y, h));
-            Gdi_MoveTo(ctx->target, Disp_AddClip(p.x, -h), Disp_AddClip(p.y, h), nullptr);
-            Gdi_LineTo(ctx->target, Disp_AddClip(p.x, h), Disp_AddClip(p.y, -h));
-            Gdi_Ellipse(ctx->target, Disp_AddClip(p.x, -r), Disp_AddClip(p.y, -r), Disp_AddClip(p.x, r + 1),
-                        Disp_AddClip(p.y, r + 1));
+            Gdi_MoveTo(ctx->target, Disp_AddClip(p.x, -h, ctx->xf), Disp_AddClip(p.y, -h, ctx->xf), nullptr);
+            Gdi_LineTo(ctx->target, Disp_AddClip(p.x, h, ctx->xf), Disp_AddClip(p.y, h, ctx->xf));
+            Gdi_MoveTo(ctx->target, Disp_AddClip(p.x, -h, ctx->xf), Disp_AddClip(p.y, h, ctx->xf), nullptr);
+            Gdi_LineTo(ctx->target, Disp_AddClip(p.x, h, ctx->xf), Disp_AddClip(p.y, -h, ctx->xf));
+            Gdi_Ellipse(ctx->target, Disp_AddClip(p.x, -r, ctx->xf), Disp_AddClip(p.y, -r, ctx->xf),
+                        Disp_AddClip(p.x, r + 1, ctx->xf), Disp_AddClip(p.y, r + 1, ctx->xf));
         }
         Gdi_SelectBrush(ctx->target, oldBrush);
     });

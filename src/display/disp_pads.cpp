@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "core/app_workspace.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
 #include "display/internal/disp_order.h"
@@ -78,8 +78,8 @@ void setHalfSizes(DrawCtx* ctx, FlashRows* rows, PadEntry* entry)
     const Aperture* ap = row ? row->aperture : nullptr;
     if (!ap)
         return;
-    entry->halfX = Disp_ScaleLenClip(ap->GetSizeX() / 2, ctx->xf->xScale);
-    entry->halfY = Disp_ScaleLenClip(ap->GetSizeY() / 2, ctx->xf->yScale);
+    entry->halfX = Disp_ScaleLenClip(ap->GetSizeX() / 2, ctx->xf->xScale, ctx->xf);
+    entry->halfY = Disp_ScaleLenClip(ap->GetSizeY() / 2, ctx->xf->yScale, ctx->xf);
     entry->cross = entry->halfX > kCrossMinHalf && entry->halfY > kCrossMinHalf;
 }
 
@@ -218,8 +218,7 @@ void Disp_MarkLayersUsedByParts(Workspace* w, LayerOrderEntry* order)
 
 int Disp_ActiveLayerNegated(Workspace* w)
 {
-    const CmdShellHooks& hooks = Cmd_ShellHooks();
-    return hooks.activeLayerNegated && hooks.activeLayerNegated(w) ? 1 : 0;
+    return Cmd_Services().activeLayerNegated(w) ? 1 : 0;
 }
 
 LayerOrderEntry* Disp_BeginOrderPass(Workspace* w, DrawCtx* ctx, FlashRows* rows, LayerOrderEntry* collected)

@@ -102,7 +102,7 @@ void View_Paint(Workspace* w)
         Gdi_EndPaint(window, &paint, dc);
         return;
     }
-    DispViewState* state = Disp_ViewState();
+    DispViewState* state = Disp_ViewState(w);
     state->paintingFinished = 0;
     if (r.right <= r.left || r.bottom <= r.top) {
         View_SetVisibleBox(w);

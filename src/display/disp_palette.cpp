@@ -8,7 +8,10 @@
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
+#include "dialogs/dlg_msgbox.h"
+#include "display/internal/disp_state.h"
 #include "model/model_services.h"
+#include "platform/ui/ui_msgbox.h"
 
 namespace {
 
@@ -24,15 +27,6 @@ constexpr uint32_t kFlagThisPlatform = 1;
 constexpr int kMsgModule = 960;
 constexpr int kMsgUnixFile = 1;
 constexpr int kMsgLoadCaption = 2;
-constexpr int kMessageBoxWarning = 3;
-
-std::array<uint32_t, kPalColors> g_palette = kDefaults;
-
-struct SavedPalette {
-    SavedPalette* next;
-    uint32_t colors[kPalColors];
-};
-SavedPalette* g_stack = nullptr;
 
 uint32_t readLe(const uint8_t* p, int bytes)
 {
@@ -73,61 +67,85 @@ void showUnixMessage()
 {
     const char* text = Msg_GetText(kMsgModule, kMsgUnixFile);
     const char* caption = Msg_GetText(kMsgModule, kMsgLoadCaption);
-    if (Model_Services().messageBox)
-        Model_Services().messageBox(nullptr, text, caption, kMessageBoxWarning);
-    else
-        Msg_Report(text, kMessageBoxWarning, 0);
+    Ui_MessageBoxFlags(nullptr, text, caption, kMbOk | kMbIconExclamation | kMbTaskModal);
+}
+
+// The workspace's palette; null without a workspace.
+uint32_t* paletteOf(Workspace* w)
+{
+    DispWsState* s = Disp_WsState(w);
+    return s ? s->palette : nullptr;
 }
 
 } // namespace
 
-uint32_t Disp_PaletteColor(int index)
+// A copy of the palette saved by Pal_PushPalette.
+struct SavedPalette {
+    SavedPalette* next;
+    uint32_t colors[kPalColors];
+};
+
+void Pal_InitRecord(DispWsState* s)
 {
-    return g_palette[(index >= 0 && index < kPalColors) ? index : 0];
+    std::memcpy(s->palette, kDefaults.data(), sizeof s->palette);
+    s->paletteStack = nullptr;
 }
 
-void Pal_SetColor(int index, uint32_t value)
+void Pal_FreeRecord(DispWsState* s)
 {
-    if (index >= 0 && index < kPalColors)
-        g_palette[index] = value;
-}
-
-void Disp_SetPaletteColor(int index, uint32_t value) { Pal_SetColor(index, value); }
-
-void Pal_ResetDefaults() { g_palette = kDefaults; }
-
-int Pal_PushPalette()
-{
-    auto* saved = static_cast<SavedPalette*>(Mem_TryAlloc(static_cast<int>(sizeof(SavedPalette))));
-    if (!saved)
-        return 0;
-    std::memcpy(saved->colors, g_palette.data(), sizeof saved->colors);
-    saved->next = g_stack;
-    g_stack = saved;
-    return 1;
-}
-
-void Pal_PopPalette()
-{
-    SavedPalette* top = g_stack;
-    if (!top)
-        return;
-    std::memcpy(g_palette.data(), top->colors, sizeof top->colors);
-    g_stack = top->next;
-    Mem_Free(top, static_cast<int>(sizeof(SavedPalette)));
-}
-
-void Pal_ClearStack()
-{
-    while (g_stack) {
-        SavedPalette* next = g_stack->next;
-        Mem_Free(g_stack, static_cast<int>(sizeof(SavedPalette)));
-        g_stack = next;
+    while (s->paletteStack) {
+        SavedPalette* next = s->paletteStack->next;
+        Mem_Free(s->paletteStack, static_cast<int>(sizeof(SavedPalette)));
+        s->paletteStack = next;
     }
 }
 
-void Pal_LoadSettings()
+uint32_t Disp_PaletteColor(Workspace* w, int index)
 {
+    const uint32_t* palette = paletteOf(w);
+    size_t i = static_cast<size_t>((index >= 0 && index < kPalColors) ? index : 0);
+    return palette ? palette[i] : kDefaults[i];
+}
+
+void Pal_SetColor(Workspace* w, int index, uint32_t value)
+{
+    uint32_t* palette = paletteOf(w);
+    if (palette && index >= 0 && index < kPalColors)
+        palette[index] = value;
+}
+
+void Disp_SetPaletteColor(Workspace* w, int index, uint32_t value) { Pal_SetColor(w, index, value); }
+
+int Pal_PushPalette(Workspace* w)
+{
+    DispWsState* s = Disp_WsState(w);
+    if (!s)
+        return 0;
+    auto* saved = static_cast<SavedPalette*>(Mem_TryAlloc(static_cast<int>(sizeof(SavedPalette))));
+    if (!saved)
+        return 0;
+    std::memcpy(saved->colors, s->palette, sizeof saved->colors);
+    saved->next = s->paletteStack;
+    s->paletteStack = saved;
+    return 1;
+}
+
+void Pal_PopPalette(Workspace* w)
+{
+    DispWsState* s = Disp_WsState(w);
+    SavedPalette* top = s ? s->paletteStack : nullptr;
+    if (!top)
+        return;
+    std::memcpy(s->palette, top->colors, sizeof top->colors);
+    s->paletteStack = top->next;
+    Mem_Free(top, static_cast<int>(sizeof(SavedPalette)));
+}
+
+void Pal_LoadSettings(Workspace* w)
+{
+    uint32_t* palette = paletteOf(w);
+    if (!palette)
+        return;
     for (int i = 0; i < kPalColors; ++i) {
         char key[24];
         char value[32];
@@ -137,17 +155,17 @@ void Pal_LoadSettings()
         char* end = nullptr;
         unsigned long parsed = std::strtoul(value, &end, 16);
         if (end != value)
-            g_palette[i] = static_cast<uint32_t>(parsed);
+            palette[i] = static_cast<uint32_t>(parsed);
     }
 }
 
-void Pal_SaveSettings()
+void Pal_SaveSettings(Workspace* w)
 {
     for (int i = 0; i < kPalColors; ++i) {
         char key[24];
         char value[16];
         std::snprintf(key, sizeof key, "Color_%02d", i + 1);
-        std::snprintf(value, sizeof value, "%06lX", static_cast<unsigned long>(g_palette[i]));
+        std::snprintf(value, sizeof value, "%06lX", static_cast<unsigned long>(Disp_PaletteColor(w, i)));
         Pref_WriteString("Colors", key, value);
     }
 }
@@ -185,12 +203,15 @@ void Pal_FormatFileBytes(const uint32_t colors[kPalColors], uint8_t out[kPalFile
     writeLe(out + kPalChecksumOffset, byteSum(out, kPalChecksumOffset), 4);
 }
 
-int Pal_SaveFile(const char* path)
+int Pal_SaveFile(Workspace* w, const char* path)
 {
     if (!path)
         return 0;
+    uint32_t colors[kPalColors];
+    for (int i = 0; i < kPalColors; ++i)
+        colors[i] = Disp_PaletteColor(w, i);
     uint8_t bytes[kPalFileSize];
-    Pal_FormatFileBytes(g_palette.data(), bytes);
+    Pal_FormatFileBytes(colors, bytes);
     FILE* file = std::fopen(path, "wb");
     if (!file)
         return 0;
@@ -201,9 +222,10 @@ int Pal_SaveFile(const char* path)
     return written ? 1 : 0;
 }
 
-int Pal_LoadFile(const char* path)
+int Pal_LoadFile(Workspace* w, const char* path)
 {
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    uint32_t* palette = paletteOf(w);
+    FILE* file = palette && path ? std::fopen(path, "rb") : nullptr;
     if (!file)
         return 0;
     uint8_t bytes[kPalFileSize];
@@ -215,12 +237,12 @@ int Pal_LoadFile(const char* path)
         showUnixMessage();
     if (status != kPalFileOk)
         return 0;
-    std::memcpy(g_palette.data(), colors, sizeof colors);
-    Pal_SaveSettings();
+    std::memcpy(palette, colors, sizeof colors);
+    Pal_SaveSettings(w);
     return 1;
 }
 
-int Pal_RankedIndex(int n)
+int Pal_RankedIndex(Workspace* w, int n)
 {
     int wanted = static_cast<int>((n < 0 ? -static_cast<int64_t>(n) : n) % kPalColors) + 1;
     bool taken[kPalColors] = {};
@@ -228,7 +250,7 @@ int Pal_RankedIndex(int n)
     for (int round = 0; round < wanted; ++round) {
         int best = -1;
         for (int i = 0; i < kPalColors; ++i) {
-            if (!taken[i] && (best < 0 || scoreOf(g_palette[i]) > scoreOf(g_palette[best])))
+            if (!taken[i] && (best < 0 || scoreOf(Disp_PaletteColor(w, i)) > scoreOf(Disp_PaletteColor(w, best))))
                 best = i;
         }
         taken[best] = true;

@@ -1,7 +1,7 @@
 // Drawing passes: opening and closing in a mode, the drag transform of XOR modes, and the redraw
 // of one layer.
 #include <algorithm>
-#include <cstdlib>
+#include <new>
 
 #include "core/app_workspace.h"
 #include "display/disp_draw.h"
@@ -15,11 +15,6 @@
 namespace {
 
 constexpr GdiColor kDragGrey = 0xC0C0C0;
-
-DrawCtx g_ctx;
-ViewXform g_xf;
-GdiCache g_cache;
-FlashRows g_rows;
 
 GdiDC* windowDc(Workspace* w) { return (w && w->window) ? static_cast<GdiDC*>(w->window->deviceContext) : nullptr; }
 
@@ -101,20 +96,29 @@ int Disp_BeginDraw(Workspace* w, int mode, DrawPass* pass) { return Disp_BeginDr
 
 int Disp_BeginDrawEx(Workspace* w, int mode, int noBitmaps, DrawPass* pass)
 {
-    *pass = DrawPass {&g_ctx, &g_rows, nullptr, nullptr, 0};
+    pass->ctx = &pass->passCtx;
+    pass->rows = &pass->passRows;
+    pass->previousPen = nullptr;
+    pass->previousBrush = nullptr;
+    pass->made = 0;
+    pass->passCtx = DrawCtx {};
+    pass->passRows = FlashRows {};
     GdiDC* dc = windowDc(w);
     if (!dc)
         return 0;
-    Disp_InitDrawContext(w, &g_ctx, dc, &g_xf, &g_cache, mode, 0, w->settings->fillMode);
+    DrawCtx* ctx = &pass->passCtx;
+    ViewXform* xf = &pass->passXf;
+    GdiCache* cache = &pass->passCache;
+    Disp_InitDrawContext(w, ctx, dc, xf, cache, mode, 0, w->settings->fillMode);
     bool xorMode = mode == kModeDrag || mode == kModeDragUnclipped;
-    g_ctx.bitmapsOk = !xorMode && g_xf.rotation == 0 && Disp_CanUseBitmaps(w, noBitmaps, dc);
-    Disp_BuildFlashRows(w, &g_rows, &g_ctx, g_ctx.bitmapsOk);
-    Disp_GrowPointBuffer(&g_cache, 512);
+    ctx->bitmapsOk = !xorMode && xf->rotation == 0 && Disp_CanUseBitmaps(w, noBitmaps, dc);
+    Disp_BuildFlashRows(w, pass->rows, ctx, ctx->bitmapsOk);
+    Disp_GrowPointBuffer(cache, 512);
     if (mode == kModeDraw || mode == kModePreview || mode == kModeDrawDragged) {
-        pass->previousPen = Disp_SelectPenCached(&g_cache, dc, Gdi_GetStockPen(kGdiNullPen));
+        pass->previousPen = Disp_SelectPenCached(cache, dc, Gdi_GetStockPen(kGdiNullPen));
         pass->previousBrush = Gdi_SelectBrush(dc, Gdi_GetStockBrush(kGdiNullBrush));
         if (mode == kModeDrawDragged)
-            Disp_SetDragTransform(w, &g_xf);
+            Disp_SetDragTransform(w, xf);
         return 1;
     }
     fixColours(w, mode, pass);
@@ -142,7 +146,7 @@ int Disp_EndDraw(Workspace*, DrawPass* pass)
 
 int Disp_OpenDraw(Workspace* w, int mode, DrawPass** out)
 {
-    *out = static_cast<DrawPass*>(std::calloc(1, sizeof(DrawPass)));
+    *out = new (std::nothrow) DrawPass {};
     if (!*out)
         return 1;
     Disp_BeginDraw(w, mode, *out);
@@ -156,7 +160,7 @@ void Disp_CloseDraw(Workspace* w, DrawPass* pass)
     if (!pass)
         return;
     Disp_EndDraw(w, pass);
-    std::free(pass);
+    delete pass;
 }
 
 void Disp_DrawLayer(Workspace* w, Layer* layer, int mode)

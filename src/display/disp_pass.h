@@ -7,8 +7,9 @@
 // highlight, 14 preview (as 0, never merging colours), 127 draw dragged (as 0 with the drag
 // transform). Any other mode draws as 4.
 //
-// Passes opened with Disp_BeginDraw share one program-wide context and never nest; the layer
-// pass, the view redraw and the renders into a caller's DC keep their own.
+// Every pass keeps its own context, transform, GDI cache and flash rows (in its DrawPass, or in
+// the frame of the layer pass, the view redraw and the renders into a caller's DC), so passes on
+// different windows may interleave and a pass may open another inside it.
 #include <cstdint>
 
 #include "display/disp_ctx.h"
@@ -26,13 +27,22 @@ constexpr int kModeGridHighlight = 10;
 constexpr int kModePreview = 14;
 constexpr int kModeDrawDragged = 127;
 
-// What Disp_BeginDraw hands back and Disp_EndDraw takes.
+// What Disp_BeginDraw fills and Disp_EndDraw takes. The pass's records live in it and ctx and
+// rows point at them, so it stays where it was opened until the pass ends: never copied or moved.
 struct DrawPass {
     DrawCtx* ctx;
     FlashRows* rows;
     GdiPen* previousPen;
     GdiBrush* previousBrush;
     int32_t made; // 0 nothing made, 1 a pen, 3 a pen and a brush
+    DrawCtx passCtx;
+    ViewXform passXf;
+    GdiCache passCache;
+    FlashRows passRows;
+
+    DrawPass() = default;
+    DrawPass(const DrawPass&) = delete;
+    DrawPass& operator=(const DrawPass&) = delete;
 };
 
 int Disp_BeginDraw(Workspace* w, int mode, DrawPass* pass);

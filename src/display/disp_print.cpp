@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <new>
-#include <vector>
+#include <utility>
 
 #include "core/app_workspace.h"
 #include "display/disp_palette.h"
@@ -17,27 +17,6 @@
 #include "platform/gdi/gdi_blit.h"
 
 namespace {
-
-struct SavedLayerColors {
-    int32_t number;
-    int32_t colour;
-    int32_t altColour;
-};
-
-struct PrintViewState {
-    int32_t editor;
-    int32_t circuitImages;
-    int32_t compositeView;
-    int32_t compositeId;
-    uint32_t palette[2];
-    std::vector<SavedLayerColors> layers;
-};
-
-std::vector<PrintViewState>& printStack()
-{
-    static std::vector<PrintViewState> stack;
-    return stack;
-}
 
 bool validJob(const Workspace* w, const PrintJob* job)
 {
@@ -100,10 +79,10 @@ void Disp_PrintXformOffsets(ViewXform* xf, const PrintJob* job)
     GdiPoint p {}, q {};
     Disp_WorldToScreen(b.xmin, b.ymin, &p, xf);
     Disp_WorldToScreen(b.xmax, b.ymax, &q, xf);
-    xf->screenCx = Disp_AddClip(Disp_ScaleLenClip(job->pageOffsetX, job->scale), -std::min(p.x, q.x));
+    xf->screenCx = Disp_AddClip(Disp_ScaleLenClip(job->pageOffsetX, job->scale, xf), -std::min(p.x, q.x), xf);
     // Without the y flip the transform subtracts the screen centre (screen y = scaled y - centre),
     // so the centre is negated there to put the corner at the offset all the same.
-    int32_t cy = Disp_AddClip(Disp_ScaleLenClip(job->pageOffsetY, job->scale), -std::min(p.y, q.y));
+    int32_t cy = Disp_AddClip(Disp_ScaleLenClip(job->pageOffsetY, job->scale, xf), -std::min(p.y, q.y), xf);
     xf->screenCy = xf->yUp ? cy : -cy;
 }
 
@@ -127,7 +106,7 @@ void Disp_InitPrintContext(Workspace* w, DrawCtx* ctx, ViewXform* xf, GdiCache* 
     ctx->altPen = ctx->altBrush = ctx->secondPen = ctx->secondBrush = kGdiWhite;
     setPassColors(ctx, job->flashColor, job->drawColor, kGdiWhite);
     ctx->largeCoords = 1;
-    Disp_SetCoordRange(1);
+    Disp_SetCoordRange(xf, ctx->largeCoords);
     ctx->cull = Disp_PrintViewBox(job);
     ctx->screenBox = Box {0, job->pageHeight, job->pageWidth, 0};
     ctx->quarterWidth = job->pageWidth / 4;
@@ -196,15 +175,15 @@ void Disp_DrawPrintBackground(DrawCtx* ctx, const PrintJob* job)
 {
     Box s {};
     Disp_BoxToScreen(&job->worldBox, &s, ctx->xf);
-    GdiRect r {s.xmin, s.ymin, Disp_AddClip(s.xmax, 1), Disp_AddClip(s.ymax, 1)};
+    GdiRect r {s.xmin, s.ymin, Disp_AddClip(s.xmax, 1, ctx->xf), Disp_AddClip(s.ymax, 1, ctx->xf)};
     GdiBrush* brush = Gdi_CreateSolidBrush(job->drawColor);
     Gdi_FillRect(ctx->target, &r, brush);
     Gdi_DeleteBrush(brush);
 }
 
-int Disp_PushPrintView(Workspace* w)
+int Disp_PushPrintView(Workspace* w, PrintViewState* saved)
 {
-    if (!w || !w->settings)
+    if (!w || !w->settings || !saved)
         return 0;
     try {
         PrintViewState s {};
@@ -212,36 +191,35 @@ int Disp_PushPrintView(Workspace* w)
         s.circuitImages = w->settings->viewDetail[s.editor];
         s.compositeView = w->settings->compositeView;
         s.compositeId = w->settings->compositeId;
-        s.palette[0] = Disp_PaletteColor(0);
-        s.palette[1] = Disp_PaletteColor(1);
+        s.palette[0] = Disp_PaletteColor(w, 0);
+        s.palette[1] = Disp_PaletteColor(w, 1);
         LayerList* list = Layer_CurrentList(w);
         for (Layer* l = list ? list->head : nullptr; l; l = l->next)
-            s.layers.push_back(SavedLayerColors {l->number, l->colour, l->altColour});
-        printStack().push_back(std::move(s));
+            s.layers.push_back(PrintSavedLayer {l->number, l->colour, l->altColour});
+        *saved = std::move(s);
         return 1;
     } catch (const std::bad_alloc&) {
         return 0;
     }
 }
 
-void Disp_PopPrintView(Workspace* w)
+void Disp_PopPrintView(Workspace* w, const PrintViewState* saved)
 {
-    if (!w || !w->settings || printStack().empty())
+    if (!w || !w->settings || !saved)
         return;
-    PrintViewState s = std::move(printStack().back());
-    printStack().pop_back();
+    const PrintViewState& s = *saved;
     w->settings->viewDetail[s.editor] = s.circuitImages;
     w->settings->compositeView = s.compositeView;
     w->settings->compositeId = s.compositeId;
     // Printing sets the first two palette entries to the job's colours; the screen gets its own back.
-    Disp_SetPaletteColor(0, s.palette[0]);
-    Disp_SetPaletteColor(1, s.palette[1]);
+    Disp_SetPaletteColor(w, 0, s.palette[0]);
+    Disp_SetPaletteColor(w, 1, s.palette[1]);
     LayerList* list = Layer_CurrentList(w);
-    for (const SavedLayerColors& saved : s.layers) {
-        Layer* l = list ? Layer_GetOrCreate(list, saved.number) : nullptr;
+    for (const PrintSavedLayer& kept : s.layers) {
+        Layer* l = list ? Layer_GetOrCreate(list, kept.number) : nullptr;
         if (l) {
-            l->colour = saved.colour;
-            l->altColour = saved.altColour;
+            l->colour = kept.colour;
+            l->altColour = kept.altColour;
         }
     }
 }

@@ -8,6 +8,7 @@
 // units scaled by the job's scale. The world box shown (the pass's cull box) is the page size in
 // world units, doubled where the zoom factor is 0.5 and so on, centred on the job's box.
 #include <cstdint>
+#include <vector>
 
 #include "display/disp_ctx.h"
 #include "model/geom_types.h"
@@ -48,12 +49,28 @@ void Disp_InitPrintContext(Workspace* w, DrawCtx* ctx, ViewXform* xf, GdiCache* 
 void Disp_PrintXformOffsets(ViewXform* xf, const PrintJob* job);
 Box Disp_PrintViewBox(const PrintJob* job);
 
-// A stack of view states saved around a print pass: the editor's circuit-images switch, the
+struct PrintSavedLayer {
+    int32_t number;
+    int32_t colour;
+    int32_t altColour;
+};
+
+// The view state a print pass saves and gives back: the editor's circuit-images switch, the
 // composite view and number, palette entries 0 and 1, and the colours of the current layers.
-// Pop restores the newest; each layer's colours go back to the layer of the same number (made
-// when missing). Push answers 0 without memory (Pop then restores nothing).
-int Disp_PushPrintView(Workspace* w);
-void Disp_PopPrintView(Workspace* w);
+struct PrintViewState {
+    int32_t editor;
+    int32_t circuitImages;
+    int32_t compositeView;
+    int32_t compositeId;
+    uint32_t palette[2];
+    std::vector<PrintSavedLayer> layers;
+};
+
+// Saves the view state into the pass's record (a print inside another keeps its own), and gives
+// it back; each layer's colours go back to the layer of the same number (made when missing).
+// Push answers 0 without a workspace or memory; the caller then does not pop.
+int Disp_PushPrintView(Workspace* w, PrintViewState* saved);
+void Disp_PopPrintView(Workspace* w, const PrintViewState* saved);
 // Every member layer of the job's composite takes colour index 1 and alternate index 0.
 void Disp_SetCompositePrintColors(Workspace* w, const PrintJob* job);
 // Fills the job's world box with its draw colour (a composite with a dark background).

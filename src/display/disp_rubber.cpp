@@ -22,12 +22,13 @@ GdiDC* windowDc(Workspace* w) { return (w && w->window) ? static_cast<GdiDC*>(w-
 
 Aperture* apertureOf(Workspace* w, int32_t index)
 {
-    return (index >= 0 && Model_Services().getAperture) ? Model_Services().getAperture(w, index) : nullptr;
+    return index >= 0 ? Model_Services().getAperture(w, index) : nullptr;
 }
 
-Box grown(Box b, int32_t by)
+Box grown(Box b, int32_t by, const ViewXform* xf)
 {
-    return Box {Disp_AddClip(b.xmin, -by), Disp_AddClip(b.ymax, by), Disp_AddClip(b.xmax, by), Disp_AddClip(b.ymin, -by)};
+    return Box {Disp_AddClip(b.xmin, -by, xf), Disp_AddClip(b.ymax, by, xf), Disp_AddClip(b.xmax, by, xf),
+                Disp_AddClip(b.ymin, -by, xf)};
 }
 
 GdiPoint toScreen(const DrawCtx* ctx, GeomPoint p)
@@ -98,7 +99,7 @@ Box Disp_SquareViewBox(Box box)
 
 Box Disp_RubberClipBox(Workspace* w, const ViewXform* xf)
 {
-    Box box = grown(Disp_CullBox(w, xf), kRubberClipMargin);
+    Box box = grown(Disp_CullBox(w, xf), kRubberClipMargin, xf);
     if (xf->rotation == 90 || xf->rotation == 270)
         box = Disp_SquareViewBox(box);
     return box;
@@ -111,7 +112,7 @@ GdiPen* Disp_RubberPen(int mode, int32_t aperture, int32_t fill, int32_t width, 
         const FlashRow* row = rows ? Disp_FindFlashRow(ctx, rows, aperture) : nullptr;
         *pixelWidth = row ? row->apWidthPx : 1;
     } else {
-        *pixelWidth = Disp_ScaleLenMin3(width, ctx->xf->yScale);
+        *pixelWidth = Disp_ScaleLenMin3(width, ctx->xf->yScale, ctx->xf);
     }
     if ((xorMode(mode) && ctx->fillMode != 1) || *pixelWidth < 3)
         return nullptr;
@@ -125,7 +126,7 @@ void Disp_ClippedScreenLine(GdiPoint p, GdiPoint q, int32_t width, DrawCtx* ctx)
     bool inside = ctx->cullOn && Geom_PointInBox(p.x, p.y, ctx->screenBox) && Geom_PointInBox(q.x, q.y, ctx->screenBox);
     if (!inside) {
         GeomPoint a {}, b {};
-        if (!Geom_ClipSegmentToBox(p.x, p.y, q.x, q.y, grown(ctx->screenBox, width), &a, &b))
+        if (!Geom_ClipSegmentToBox(p.x, p.y, q.x, q.y, grown(ctx->screenBox, width, ctx->xf), &a, &b))
             return;
         p = GdiPoint {a.x, a.y};
         q = GdiPoint {b.x, b.y};
@@ -177,7 +178,7 @@ int Disp_ClipRectToView(Workspace* w, int32_t* x1, int32_t* y1, int32_t* x2, int
         return 0;
     ViewXform xf {};
     Disp_ViewXform(w, &xf);
-    Box clip = grown(visible, kRubberClipMargin);
+    Box clip = grown(visible, kRubberClipMargin, &xf);
     if (xf.rotation == 90 || xf.rotation == 270)
         clip = Disp_SquareViewBox(clip);
     // What is left of the rectangle's outline clipped to the box spans the overlap of the two:

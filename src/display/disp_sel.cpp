@@ -1,7 +1,7 @@
 // Drawing of selection lists and selection items, and the single-object entries that open a
 // pass of their own.
 #include "core/app_workspace.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/disp_draw.h"
 #include "display/disp_fixture.h"
 #include "display/disp_flash.h"
@@ -238,7 +238,7 @@ void Disp_DrawSelItemBody(Workspace* w, const SelItem* item, DrawCtx* ctx, Flash
     case 8:
         // STAND-IN: the running command's rubber-band vertex list is not kept by the editing
         // commands yet, so there is no line to draw.
-        Cmd_StandIn("the running command's rubber-band line in a selection");
+        Svc_StandIn("the running command's rubber-band line in a selection");
         break;
     case kSelVertex:
     case kSelSegment:

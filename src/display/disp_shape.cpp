@@ -53,7 +53,7 @@ void ellipseCircle(DrawCtx* ctx, int32_t x, int32_t y, int32_t diameter)
     int32_t left = p.x, top = q.y, right = q.x, bottom = p.y;
     Disp_EvenOutSquare(&left, &top, &right, &bottom);
     Disp_FlushBatch(ctx->cache, ctx->target);
-    Gdi_Ellipse(ctx->target, left, top, Disp_AddClip(right, 1), Disp_AddClip(bottom, 1));
+    Gdi_Ellipse(ctx->target, left, top, Disp_AddClip(right, 1, ctx->xf), Disp_AddClip(bottom, 1, ctx->xf));
 }
 
 void ringChords(DrawCtx* ctx, int32_t x, int32_t y, int32_t r)
@@ -66,8 +66,8 @@ void ringChords(DrawCtx* ctx, int32_t x, int32_t y, int32_t r)
 void screenCircle(DrawCtx* ctx, GdiPoint c, int32_t r)
 {
     Disp_FlushBatch(ctx->cache, ctx->target);
-    Gdi_Ellipse(ctx->target, Disp_AddClip(c.x, -r), Disp_AddClip(c.y, -r), Disp_AddClip(c.x, r + 1),
-                Disp_AddClip(c.y, r + 1));
+    Gdi_Ellipse(ctx->target, Disp_AddClip(c.x, -r, ctx->xf), Disp_AddClip(c.y, -r, ctx->xf),
+                Disp_AddClip(c.x, r + 1, ctx->xf), Disp_AddClip(c.y, r + 1, ctx->xf));
 }
 
 GdiPen* selectWidthPen(DrawCtx* ctx, int32_t px)
@@ -84,8 +84,8 @@ void arcWithPen(DrawCtx* ctx, GdiPoint c, int32_t r, GdiPoint first, GdiPoint se
     if (px >= 3 && ctx->fillMode == 1)
         previous = selectWidthPen(ctx, px);
     Disp_FlushBatch(ctx->cache, ctx->target);
-    Gdi_Arc(ctx->target, Disp_AddClip(c.x, -r), Disp_AddClip(c.y, -r), Disp_AddClip(c.x, r + 1),
-            Disp_AddClip(c.y, r + 1), first.x, first.y, second.x, second.y);
+    Gdi_Arc(ctx->target, Disp_AddClip(c.x, -r, ctx->xf), Disp_AddClip(c.y, -r, ctx->xf),
+            Disp_AddClip(c.x, r + 1, ctx->xf), Disp_AddClip(c.y, r + 1, ctx->xf), first.x, first.y, second.x, second.y);
     if (previous)
         Disp_SelectPenCached(ctx->cache, ctx->target, previous);
 }
@@ -124,9 +124,9 @@ void Disp_EvenOutSquare(int32_t* left, int32_t* top, int32_t* right, int32_t* bo
 void Disp_DrawCircle(DrawCtx* ctx, int32_t x, int32_t y, int32_t diameter)
 {
     if (diameter > cullWidth(ctx)) {
-        Disp_SuspendDrag(ctx);
+        int dragOn = Disp_SuspendDrag(ctx);
         circleAsPolygon(ctx, x, y, diameter / 2);
-        Disp_ResumeDrag(ctx);
+        Disp_ResumeDrag(ctx, dragOn);
     } else {
         ellipseCircle(ctx, x, y, diameter);
     }
@@ -146,7 +146,7 @@ void Disp_DrawCircleItem(DrawCtx* ctx, const DrawAttr* attr, int32_t x, int32_t 
     GdiBrush* oldBrush = Gdi_SelectBrush(ctx->target, Gdi_GetStockBrush(kGdiNullBrush));
     GdiPen* oldPen = (ctx->fillMode == 1 && px > 2) ? selectWidthPen(ctx, px) : nullptr;
     bool chords = radius > cullWidth(ctx);
-    int32_t pr = Disp_ScaleLenClip(radius, ctx->xf->yScale);
+    int32_t pr = Disp_ScaleLenClip(radius, ctx->xf->yScale, ctx->xf);
     GdiPoint c;
     Disp_WorldToScreen(x, y, &c, ctx->xf);
     if (ctx->fillMode == 2 && px > 2) {
@@ -182,7 +182,7 @@ int Disp_DrawArc(DrawCtx* ctx, int32_t width, int32_t cx, int32_t cy, int32_t ra
     Disp_WorldToScreen(ex, ey, &e, ctx->xf);
     bool startFirst = (ctx->xf->yUp != 0) != (ctx->xf->xMirror != 0);
     GdiPoint first = startFirst ? s : e, second = startFirst ? e : s;
-    int32_t pr = Disp_ScaleLenClip(radius, ctx->xf->yScale);
+    int32_t pr = Disp_ScaleLenClip(radius, ctx->xf->yScale, ctx->xf);
     int32_t px = Disp_PixelWidth(ctx, width);
     if (ctx->cullOn) {
         Box grown = ctx->cull;
@@ -238,13 +238,13 @@ void Disp_RectOrLine(DrawCtx* ctx, GdiPoint a, GdiPoint b)
     int32_t top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
     Disp_FlushBatch(ctx->cache, ctx->target);
     if (right - left <= 1) {
-        GdiPoint line[2] = {{left, top}, {left, Disp_AddClip(bottom, 1)}};
+        GdiPoint line[2] = {{left, top}, {left, Disp_AddClip(bottom, 1, ctx->xf)}};
         Gdi_Polyline(ctx->target, line, 2);
     } else if (bottom - top <= 1) {
-        GdiPoint line[2] = {{left, top}, {Disp_AddClip(right, 1), top}};
+        GdiPoint line[2] = {{left, top}, {Disp_AddClip(right, 1, ctx->xf), top}};
         Gdi_Polyline(ctx->target, line, 2);
     } else {
-        Gdi_Rectangle(ctx->target, left, top, Disp_AddClip(right, 1), Disp_AddClip(bottom, 1));
+        Gdi_Rectangle(ctx->target, left, top, Disp_AddClip(right, 1, ctx->xf), Disp_AddClip(bottom, 1, ctx->xf));
     }
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/app_workspace.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/disp_draw.h"
 #include "display/disp_rubber.h"
 #include "model/geom_box.h"
@@ -73,7 +73,7 @@ int Disp_DrawTextItem(Workspace*, const Item*, FlashRows*, DrawCtx*)
 {
     // STAND-IN: the text module that turns a text into stroke items (its fonts, styles and the
     // shown string) is not built yet; text items draw nothing and say so.
-    Cmd_StandIn("drawing of text items (text strokes of the fonts)");
+    Svc_StandIn("drawing of text items (text strokes of the fonts)");
     return 0;
 }
 

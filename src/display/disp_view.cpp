@@ -5,11 +5,10 @@
 
 #include "core/app_workspace.h"
 #include "display/disp_view.h"
+#include "display/internal/disp_state.h"
 #include "platform/ui/ui_window.h"
 
 namespace {
-
-DispViewState g_state {};
 
 constexpr double kDefaultScreenWidth = 640.0;
 constexpr double kDefaultScreenHeight = 480.0;
@@ -61,7 +60,11 @@ void startSizeOf(int32_t editor, int32_t* side)
 
 } // namespace
 
-DispViewState* Disp_ViewState() { return &g_state; }
+DispViewState* Disp_ViewState(Workspace* w)
+{
+    DispWsState* s = Disp_WsState(w);
+    return s ? &s->view : nullptr;
+}
 
 void View_ScreenToWorld(Workspace* w, int32_t px, int32_t py, int32_t* x, int32_t* y)
 {
@@ -140,7 +143,7 @@ int View_SetWorldSize(Workspace* w, double width, double height, int editor)
         return 0;
     w->view->worldSize[editor].x = Geom_Trunc(fw);
     w->view->worldSize[editor].y = Geom_Trunc(fh);
-    Disp_ReleaseFlashBitmaps();
+    Disp_ReleaseFlashBitmaps(w);
     return 1;
 }
 
@@ -153,8 +156,9 @@ int View_ZoomDefault(Workspace* w)
 void View_PushHistory(Workspace* w)
 {
     int32_t e = current(w);
-    int32_t& pos = g_state.historyPos[e];
-    int32_t& floor = g_state.historyFloor[e];
+    DispViewState* v = Disp_ViewState(w);
+    int32_t& pos = v->historyPos[e];
+    int32_t& floor = v->historyFloor[e];
     pos = (pos + 1) % kWsZoomHistory;
     if (pos == floor)
         floor = (floor + 1) % kWsZoomHistory;
@@ -165,13 +169,14 @@ void View_PushHistory(Workspace* w)
 int View_ZoomBack(Workspace* w)
 {
     int32_t e = current(w);
-    int32_t& pos = g_state.historyPos[e];
-    if (pos == g_state.historyFloor[e])
+    DispViewState* v = Disp_ViewState(w);
+    int32_t& pos = v->historyPos[e];
+    if (pos == v->historyFloor[e])
         return 1;
     w->view->worldSize[e] = w->view->zoomSizes[e][pos];
     w->view->centre[e] = w->view->zoomCentres[e][pos];
     pos = pos == 0 ? kWsZoomHistory - 1 : pos - 1;
-    Disp_ReleaseFlashBitmaps();
+    Disp_ReleaseFlashBitmaps(w);
     return 0;
 }
 
@@ -179,7 +184,7 @@ void View_SetVisibleBox(Workspace* w)
 {
     int32_t e = current(w);
     const WsXY c = w->view->centre[e], s = w->view->worldSize[e];
-    g_state.visible = Box {c.x - s.x / 2, c.y + s.y / 2, c.x + s.x / 2, c.y - s.y / 2};
+    Disp_ViewState(w)->visible = Box {c.x - s.x / 2, c.y + s.y / 2, c.x + s.x / 2, c.y - s.y / 2};
 }
 
 void View_SetScreenCentres(Workspace* w, int32_t x, int32_t y)
@@ -215,23 +220,31 @@ void View_LayoutScreen(Workspace* w, int32_t clientWidth, int32_t clientHeight)
         w->view->screenSize[k] = size;
     }
     if (changed)
-        Disp_ReleaseFlashBitmaps();
+        Disp_ReleaseFlashBitmaps(w);
 }
 
-void View_Relayout(Workspace* w) { View_LayoutScreen(w, g_state.clientWidth, g_state.clientHeight); }
-
-void View_SetClientSize(Workspace*, int32_t width, int32_t height)
+void View_Relayout(Workspace* w)
 {
-    g_state.clientWidth = width;
-    g_state.clientHeight = height;
+    const DispViewState* v = Disp_ViewState(w);
+    View_LayoutScreen(w, v->clientWidth, v->clientHeight);
+}
+
+void View_SetClientSize(Workspace* w, int32_t width, int32_t height)
+{
+    DispViewState* v = Disp_ViewState(w);
+    if (!v)
+        return;
+    v->clientWidth = width;
+    v->clientHeight = height;
 }
 
 void View_OnResize(Workspace* w, int32_t width, int32_t height)
 {
     if (!w || !w->view)
         return;
-    double oldWidth = g_state.clientWidth ? g_state.clientWidth : kDefaultScreenWidth;
-    double oldHeight = g_state.clientHeight ? g_state.clientHeight : kDefaultScreenHeight;
+    const DispViewState* v = Disp_ViewState(w);
+    double oldWidth = v->clientWidth ? v->clientWidth : kDefaultScreenWidth;
+    double oldHeight = v->clientHeight ? v->clientHeight : kDefaultScreenHeight;
     View_SetClientSize(w, width, height);
     View_LayoutScreen(w, width, height);
     for (int e = 0; e < kWsEditors; ++e) {
@@ -242,14 +255,15 @@ void View_OnResize(Workspace* w, int32_t width, int32_t height)
 
 void View_ResetViews(Workspace* w)
 {
+    DispViewState* v = Disp_ViewState(w);
     for (int e = 0; e < kWsEditors; ++e) {
         int32_t side = 0;
         startSizeOf(e, &side);
         w->view->centre[e] = WsXY {0, 0};
-        g_state.historyPos[e] = g_state.historyFloor[e] = 0;
+        v->historyPos[e] = v->historyFloor[e] = 0;
         View_SetWorldSize(w, side, side, e);
         w->view->zoomSizes[e][0] = w->view->worldSize[e];
         w->view->zoomCentres[e][0] = WsXY {0, 0};
     }
-    g_state.visible = Box {-1000 * kMil, 1000 * kMil, 1000 * kMil, -1000 * kMil};
+    v->visible = Box {-1000 * kMil, 1000 * kMil, 1000 * kMil, -1000 * kMil};
 }

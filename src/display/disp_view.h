@@ -9,11 +9,12 @@
 //           transform of an editing command and an optional matrix applied first.
 // Drawing range: the smallest and largest screen coordinate handed to the graphics layer,
 //           ±32,767 (16-bit devices) or ±2,147,483,647; every conversion clamps into it, so no
-//           far-off world point reaches the device as a wrapped value.
+//           far-off world point reaches the device as a wrapped value. The range is the
+//           transform's: a pass sets it for its device, and a null transform means the 32-bit one.
 //
 // The view fields of the workspace (centres, sizes, history slots, edit state) live in its view
 // block; the history indexes, the client size, the visible box and the painting flag, which that
-// block has no room for, are kept here for the one workspace of the program.
+// block has no room for, live in the display's record of the workspace (DispViewState).
 #include <cstdint>
 
 #include "model/geom_matrix.h"
@@ -44,6 +45,7 @@ struct ViewXform {
     int32_t xMirror;    // 1: screen x = screen centre x - scaled x
     int32_t matrixOn;
     XfMatrix matrix;
+    int32_t smallRange; // 1: the device takes 16-bit coordinates (the drawing range is ±32,767)
 };
 
 // A part or symbol placement: a point is mirrored and rotated about the anchor, then moved by
@@ -57,7 +59,7 @@ struct Placement {
     int32_t mirror;
 };
 
-// What the view block has no room for.
+// What the view block has no room for, kept with the workspace.
 struct DispViewState {
     int32_t historyPos[8];
     int32_t historyFloor[8];
@@ -66,25 +68,29 @@ struct DispViewState {
     Box visible; // the world area being drawn
     int32_t paintingFinished;
 };
-DispViewState* Disp_ViewState();
+DispViewState* Disp_ViewState(Workspace* w); // null without a workspace
+// The display modules' workspace slots (display/raster, display/input, display), registered at
+// start-up; a workspace made before registers each on first use.
+void Disp_RegisterWorkspaceServices();
 
 constexpr int32_t kDispRange16 = 32767;
 constexpr int32_t kDispRange32 = 2147483647;
 constexpr int32_t kViewPanLimit = 715000000;
 constexpr double kViewMaxWorld = 2860000000.0;
 
-// Drawing range. Nonzero: 32-bit range; zero: 16-bit range. The default is the 32-bit range.
-void Disp_SetCoordRange(int large);
-int32_t Disp_CoordMin();
-int32_t Disp_CoordMax();
+// The transform's drawing range. Nonzero: 32-bit range; zero: 16-bit range. A transform starts
+// with the 32-bit range.
+void Disp_SetCoordRange(ViewXform* xf, int large);
+int32_t Disp_CoordMin(const ViewXform* xf);
+int32_t Disp_CoordMax(const ViewXform* xf);
 
 // value × scale rounded half away from zero; ScaleLen clamps to ±2,147,483,647, Clip to the
-// drawing range; Min3 as Clip but a product from 2 up to 2.5 gives 3 (pen widths and radii are 1
-// or at least 3 pixels).
+// transform's drawing range; Min3 as Clip but a product from 2 up to 2.5 gives 3 (pen widths and
+// radii are 1 or at least 3 pixels). AddClip adds into the drawing range.
 int32_t Disp_ScaleLen(int32_t value, double scale);
-int32_t Disp_ScaleLenClip(int32_t value, double scale);
-int32_t Disp_ScaleLenMin3(int32_t value, double scale);
-int32_t Disp_AddClip(int32_t a, int32_t b);
+int32_t Disp_ScaleLenClip(int32_t value, double scale, const ViewXform* xf);
+int32_t Disp_ScaleLenMin3(int32_t value, double scale, const ViewXform* xf);
+int32_t Disp_AddClip(int32_t a, int32_t b, const ViewXform* xf);
 
 ViewXform* Disp_ViewXform(Workspace* w, ViewXform* out);
 // One world point to pixels; the result lies inside the drawing range. A point outside the range
@@ -142,5 +148,5 @@ void View_OnResize(Workspace* w, int32_t width, int32_t height);
 void View_ResetViews(Workspace* w);
 
 // Flash bitmaps made for an older scale are never used again (each records the scale it was drawn
-// for); this forgets every one made so far, as a change of scale asks.
-void Disp_ReleaseFlashBitmaps();
+// for); this forgets every one made so far for the workspace's apertures, as a change of scale asks.
+void Disp_ReleaseFlashBitmaps(Workspace* w);

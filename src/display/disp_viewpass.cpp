@@ -18,8 +18,8 @@ GdiDC* windowDc(Workspace* w) { return (w && w->window) ? static_cast<GdiDC*>(w-
 // 1 (flashes) and 0 (draws), which the pass has set to the job's colours.
 LayerOrderEntry* printOrder(Workspace* w, DrawCtx* ctx, const PrintJob* job, int composite)
 {
-    Disp_SetPaletteColor(0, job->drawColor);
-    Disp_SetPaletteColor(1, job->flashColor);
+    Disp_SetPaletteColor(w, 0, job->drawColor);
+    Disp_SetPaletteColor(w, 1, job->flashColor);
     w->settings->viewDetail[w->editorMode] = 1;
     if (composite) {
         Disp_SetCompositePrintColors(w, job);
@@ -76,7 +76,8 @@ int Disp_DrawView(Workspace* w, int noBitmaps, PrintJob* job, int composite)
     else
         Disp_InitDrawContext(w, &ctx, dc, &xf, &cache, kModeDraw, 1, w->settings->fillMode);
     Disp_CullOffWhenAllInside(w, &ctx);
-    bool pushed = job && Disp_PushPrintView(w);
+    PrintViewState saved;
+    bool pushed = job && Disp_PushPrintView(w, &saved);
     LayerOrderEntry* order = job ? printOrder(w, &ctx, job, composite) : Disp_CollectLayers(w, &ctx);
     int broken = 0;
     int32_t largestWidth = 0, largestHeight = 0;
@@ -101,7 +102,7 @@ int Disp_DrawView(Workspace* w, int noBitmaps, PrintJob* job, int composite)
     if (order && ctx.poll && Disp_BreakPending(w))
         broken = 1;
     if (pushed)
-        Disp_PopPrintView(w);
+        Disp_PopPrintView(w, &saved);
     return broken;
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-int32_t g_coordMax = kDispRange32;
+int32_t rangeOf(const ViewXform* xf) { return xf && xf->smallRange ? kDispRange16 : kDispRange32; }
 
 double roundAway(double product) { return product >= 0.0 ? std::trunc(product + 0.5) : std::trunc(product - 0.5); }
 
@@ -37,40 +37,44 @@ int32_t normaliseRotation(double degrees)
 bool mirrorsInEditor(int32_t editor) { return editor == 0 || (editor >= 3 && editor <= 6); }
 
 // The point (x, y) outside the square range moved along the line to the origin onto its border.
-void clampTowardOrigin(int64_t x, int64_t y, GdiPoint* out)
+void clampTowardOrigin(int64_t x, int64_t y, int32_t range, GdiPoint* out)
 {
-    double limit = g_coordMax;
+    double limit = range;
     double t = 1.0;
-    if (std::llabs(x) > g_coordMax)
+    if (std::llabs(x) > range)
         t = std::fmin(t, limit / static_cast<double>(std::llabs(x)));
-    if (std::llabs(y) > g_coordMax)
+    if (std::llabs(y) > range)
         t = std::fmin(t, limit / static_cast<double>(std::llabs(y)));
-    out->x = clampTo(std::trunc(static_cast<double>(x) * t), g_coordMax);
-    out->y = clampTo(std::trunc(static_cast<double>(y) * t), g_coordMax);
+    out->x = clampTo(std::trunc(static_cast<double>(x) * t), range);
+    out->y = clampTo(std::trunc(static_cast<double>(y) * t), range);
 }
 
 } // namespace
 
-void Disp_SetCoordRange(int large) { g_coordMax = large ? kDispRange32 : kDispRange16; }
-int32_t Disp_CoordMin() { return -g_coordMax; }
-int32_t Disp_CoordMax() { return g_coordMax; }
+void Disp_SetCoordRange(ViewXform* xf, int large) { xf->smallRange = large ? 0 : 1; }
+int32_t Disp_CoordMin(const ViewXform* xf) { return -rangeOf(xf); }
+int32_t Disp_CoordMax(const ViewXform* xf) { return rangeOf(xf); }
 
 int32_t Disp_ScaleLen(int32_t value, double scale) { return clampTo(roundAway(value * scale), kDispRange32); }
 
-int32_t Disp_ScaleLenClip(int32_t value, double scale) { return clampTo(roundAway(value * scale), g_coordMax); }
+int32_t Disp_ScaleLenClip(int32_t value, double scale, const ViewXform* xf)
+{
+    return clampTo(roundAway(value * scale), rangeOf(xf));
+}
 
-int32_t Disp_ScaleLenMin3(int32_t value, double scale)
+int32_t Disp_ScaleLenMin3(int32_t value, double scale, const ViewXform* xf)
 {
     double product = value * scale;
     if (product >= 2.0 && product < 2.5)
         return 3;
-    return Disp_ScaleLenClip(value, scale);
+    return Disp_ScaleLenClip(value, scale, xf);
 }
 
-int32_t Disp_AddClip(int32_t a, int32_t b)
+int32_t Disp_AddClip(int32_t a, int32_t b, const ViewXform* xf)
 {
     int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(sum > g_coordMax ? g_coordMax : (sum < -g_coordMax ? -g_coordMax : sum));
+    int64_t range = rangeOf(xf);
+    return static_cast<int32_t>(std::clamp(sum, -range, range));
 }
 
 ViewXform* Disp_ViewXform(Workspace* w, ViewXform* out)
@@ -115,12 +119,13 @@ void Disp_WorldToScreen(int32_t x, int32_t y, GdiPoint* out, const ViewXform* xf
     int64_t cy = clampTo(sy, kDispRange32);
     int64_t screenX = xf->xMirror ? xf->screenCx - cx : cx + xf->screenCx;
     int64_t screenY = xf->yUp ? xf->screenCy - cy : cy - xf->screenCy;
-    if (std::llabs(screenX) <= g_coordMax && std::llabs(screenY) <= g_coordMax) {
+    int32_t range = rangeOf(xf);
+    if (std::llabs(screenX) <= range && std::llabs(screenY) <= range) {
         out->x = static_cast<int32_t>(screenX);
         out->y = static_cast<int32_t>(screenY);
         return;
     }
-    clampTowardOrigin(screenX, screenY, out);
+    clampTowardOrigin(screenX, screenY, range, out);
 }
 
 void Disp_DragPoint(const ViewXform* xf, GeomPoint* point)

@@ -47,12 +47,12 @@ int Disp_RectToScreenMin3(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int3
     Disp_WorldToScreen(x2, y2, &b, &xf);
     GdiRect r {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     if (r.right - r.left < 2) {
-        r.left = Disp_AddClip(r.left, -1);
-        r.right = Disp_AddClip(r.right, 1);
+        r.left = Disp_AddClip(r.left, -1, &xf);
+        r.right = Disp_AddClip(r.right, 1, &xf);
     }
     if (r.bottom - r.top < 2) {
-        r.top = Disp_AddClip(r.top, -1);
-        r.bottom = Disp_AddClip(r.bottom, 1);
+        r.top = Disp_AddClip(r.top, -1, &xf);
+        r.bottom = Disp_AddClip(r.bottom, 1, &xf);
     }
     *out = r;
     return 1;
@@ -81,7 +81,7 @@ int Disp_HatchRect(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     GdiBrush* oldBrush = Gdi_SelectBrush(dc, brush);
     int oldRop = Gdi_SetRop2(dc, mode == kModeDragUnclipped ? kGdiR2XorPen : kGdiR2CopyPen);
     int oldBk = Gdi_SetBkMode(dc, kGdiTransparent);
-    Gdi_Rectangle(dc, r.left, r.top, Disp_AddClip(r.right, 1), Disp_AddClip(r.bottom, 1));
+    Gdi_Rectangle(dc, r.left, r.top, Disp_AddClip(r.right, 1, nullptr), Disp_AddClip(r.bottom, 1, nullptr));
     Gdi_SetBkMode(dc, oldBk);
     Gdi_SetRop2(dc, oldRop);
     Gdi_SelectBrush(dc, oldBrush);
@@ -110,8 +110,8 @@ void Disp_DrawArrowHead(GdiDC* dc, GdiPoint tip, GdiPoint from, int32_t size)
         return;
     double ux = dx / len, uy = dy / len;
     auto at = [&](double along, double across) {
-        return GdiPoint {Disp_AddClip(tip.x, Geom_Round(along * ux - across * uy)),
-                         Disp_AddClip(tip.y, Geom_Round(along * uy + across * ux))};
+        return GdiPoint {Disp_AddClip(tip.x, Geom_Round(along * ux - across * uy), nullptr),
+                         Disp_AddClip(tip.y, Geom_Round(along * uy + across * ux), nullptr)};
     };
     GdiPoint head[3] = {at(-size, -size / 2.0), tip, at(-size, size / 2.0)};
     Gdi_Polyline(dc, head, 3);
@@ -168,7 +168,7 @@ void Disp_ClearView(Workspace* w)
     Disp_BoxToScreen(&visible, &s, &xf);
     GdiBrush* brush = Gdi_CreateSolidBrush(w->window->background);
     int rop = Gdi_SetRop2(dc, kGdiR2CopyPen);
-    GdiRect r {s.xmin, s.ymin, Disp_AddClip(s.xmax, 1), Disp_AddClip(s.ymax, 1)};
+    GdiRect r {s.xmin, s.ymin, Disp_AddClip(s.xmax, 1, &xf), Disp_AddClip(s.ymax, 1, &xf)};
     Gdi_FillRect(dc, &r, brush);
     Gdi_SetRop2(dc, rop);
     Gdi_DeleteBrush(brush);

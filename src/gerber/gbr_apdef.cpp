@@ -19,6 +19,7 @@
 #include "apertures/dcode_remap.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/plot_interp.h"
 #include "model/capdef.h"
@@ -65,6 +66,7 @@ struct Def {
     Workspace* w;
     int32_t index;
     int32_t number;
+    const PlotState* plot; // the transform that shapes go through
 };
 
 struct Mods {
@@ -116,7 +118,7 @@ void putAperture(const Def& d, int type, int32_t sx, int32_t sy)
     if (!ap) {
         char name[16];
         dcodeText(d, name, sizeof name);
-        Gbr_Notice(kGbrOwnModule, 2, name);
+        Gbr_Notice(d.w, kGbrOwnModule, 2, name);
         return;
     }
     Ap_SetSizeX(ap, sx);
@@ -129,12 +131,12 @@ void putAperture(const Def& d, int type, int32_t sx, int32_t sy)
 }
 
 // Width and height through the transform, about the origin.
-void transformBox(int32_t* width, int32_t* height)
+void transformBox(const Def& d, int32_t* width, int32_t* height)
 {
     GeomPoint a{-*width / 2, -*height / 2};
     GeomPoint b{*width - *width / 2, *height - *height / 2};
-    Plot_TransformPoint(&a);
-    Plot_TransformPoint(&b);
+    Plot_TransformPoint(d.plot, &a);
+    Plot_TransformPoint(d.plot, &b);
     *width = std::abs(b.x - a.x);
     *height = std::abs(b.y - a.y);
 }
@@ -157,13 +159,13 @@ void addRect(SList* items, int32_t cx, int32_t cy, int32_t w, int32_t h, bool cl
 }
 
 // Round hole (hy 0) or rectangular hole through the transform.
-void addHole(SList* items, int32_t hx, int32_t hy)
+void addHole(const Def& d, SList* items, int32_t hx, int32_t hy)
 {
     if (hy <= 0) {
         addCircle(items, 0, 0, hx / 2, true);
         return;
     }
-    transformBox(&hx, &hy);
+    transformBox(d, &hx, &hy);
     addRect(items, 0, 0, hx, hy, true);
 }
 
@@ -184,11 +186,11 @@ void defineCircle(const Def& d, const Mods& m)
     if (m.count == 2) {
         char name[16];
         dcodeText(d, name, sizeof name);
-        Gbr_Notice(442, 3, name);
+        Gbr_Notice(d.w, 442, 3, name);
     }
     SList* items = Node_NewList();
     addCircle(items, 0, 0, dia / 2, false);
-    addHole(items, hx, m.count > 2 ? len(d, m.v[2]) : 0);
+    addHole(d, items, hx, m.count > 2 ? len(d, m.v[2]) : 0);
     putCustom(d, items);
 }
 
@@ -196,7 +198,7 @@ void defineRectLike(const Def& d, const Mods& m, char shape)
 {
     int32_t w = len(d, m.v[0]);
     int32_t h = m.count > 1 ? len(d, m.v[1]) : (shape == 'O' ? w : 0);
-    transformBox(&w, &h);
+    transformBox(d, &w, &h);
     if (m.count <= 2 || (shape == 'O' && (w == 0 || h == 0))) {
         if (shape == 'O')
             putAperture(d, m.count < 2 ? kApTypeRound : kApTypeOblong, w, h);
@@ -216,7 +218,7 @@ void defineRectLike(const Def& d, const Mods& m, char shape)
         addCircle(items, 0, (h - w) / 2, w / 2, false);
         addCircle(items, 0, -(h - w) / 2, w / 2, false);
     }
-    addHole(items, len(d, m.v[2]), m.count > 3 ? len(d, m.v[3]) : 0);
+    addHole(d, items, len(d, m.v[2]), m.count > 3 ? len(d, m.v[3]) : 0);
     putCustom(d, items);
 }
 
@@ -243,7 +245,7 @@ SList* polygonOutline(const Def& d, double dia, int n, double rot)
     for (int k = 0; k <= n; ++k) {
         double a = (rot + 360.0 * k / n) * kGeomDegToRad;
         GeomPoint p{Geom_Round(r * std::cos(a)), Geom_Round(r * std::sin(a))};
-        Plot_TransformPoint(&p);
+        Plot_TransformPoint(d.plot, &p);
         Vtx_Append(outline, p.x, p.y, 0);
     }
     return outline;
@@ -319,7 +321,7 @@ void defineMacro(const Def& d, const char* name, GbrCursor& c, GbrParseContext* 
         return;
     }
     // Hook point for aperture macros: until their reader exists the D-code stays undefined.
-    Gbr_Notice(kGbrOwnModule, 1, nullptr);
+    Gbr_Notice(d.w, kGbrOwnModule, 1, nullptr);
 }
 
 } // namespace
@@ -330,7 +332,7 @@ int Gbr_PutCustomAperture(Workspace* w, int32_t index, int32_t number, SList* it
     std::snprintf(name, sizeof name, "D%d", number);
     if (g_customSink && g_customSink(w, index, name, items))
         return 1;
-    Gbr_Notice(kGbrOwnModule, 2, name);
+    Gbr_Notice(w, kGbrOwnModule, 2, name);
     Item_FreeAll(items);
     Node_FreeListHeader(items);
     return 0;
@@ -347,10 +349,11 @@ int Gbr_ParamAD(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     DcodeTable* table = Dcode_TableOf(w);
     if (!table || !Dcode_IsValidDcode(table, number))
         return kGbrReadBadDcode;
-    Def d{w, Dcode_MapIndex(table, Dcode_NumberToIndex(number)), number};
+    PlotState* ps = &ctx->run->plot;
+    Def d{w, Dcode_MapIndex(table, Dcode_NumberToIndex(number)), number, ps};
     char name[64] = {};
     size_t n = 0;
-    for (; *c.p && *c.p != ',' && !Gbr_IsBlockEnd(*c.p) && *c.p != '%'; ++c.p)
+    for (; *c.p && *c.p != ',' && !Gbr_IsBlockEnd(c.reader, *c.p) && *c.p != '%'; ++c.p)
         if (n < sizeof name - 1)
             name[n++] = *c.p;
     const bool comma = *c.p == ',';
@@ -359,13 +362,13 @@ int Gbr_ParamAD(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     if (n == 0)
         return 0;
     int32_t ox, oy;
-    Plot_GetOrigin(&ox, &oy);
-    Plot_SetOrigin(0, 0, 1);
+    Plot_GetOrigin(ps, &ox, &oy);
+    Plot_SetOrigin(ps, 0, 0, 1);
     const char shape = static_cast<char>(name[0] & ~0x20);
     if (n == 1 && comma && shape && std::strchr("CROP", shape))
         defineStandard(d, shape, c);
     else
         defineMacro(d, name, c, ctx);
-    Plot_SetOrigin(ox, oy, 1);
+    Plot_SetOrigin(ps, ox, oy, 1);
     return 0;
 }

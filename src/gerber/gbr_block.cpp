@@ -17,26 +17,12 @@ namespace {
 // The lettered slots of the word order; every other letter goes to the catch-all slot.
 constexpr char kWordOrder[] = "NGXYZIJKWCTUVDM";
 constexpr int kLetteredSlots = 15;
-
-struct ReaderState {
-    // Block text, an appended end character after a '%' marker, the terminator.
-    char block[kGbrBlockMax + 3] = {};
-    int length = 0;
-    int position = 0;
-    char endOfBlock = '*';
-    char parameterMarker = 0;
-    bool rawOffsetOn = false;
-    int32_t rawDx = 0;
-    int32_t rawDy = 0;
-    char slots[kLetteredSlots + 1][kGbrDigitTextSize] = {};
-};
-
-ReaderState g_reader;
+static_assert(kLetteredSlots + 1 == kGbrWordSlots, "the reader holds the lettered slots and a catch-all one");
 
 bool isGraphic(int c) { return c > ' ' && c < 127; }
 
 // Inline forms of Gbr_IsBlockEnd and Gbr_IsQuote for the per-character loop.
-inline bool isBlockEnd(int c) { return c == g_reader.endOfBlock || c == '*' || c == '$'; }
+inline bool isBlockEnd(const GbrReader* r, int c) { return c == r->endOfBlock || c == '*' || c == '$'; }
 inline bool isQuote(int c) { return c == '"' || c == '\''; }
 
 // Upper case as std::toupper gives it; the locale is asked only for lower-case and non-ASCII
@@ -61,32 +47,32 @@ void skipForeignParameterBlock(GbrFile* f)
 
 // Reads characters into the block; the character that ended the block (0 when the buffer filled,
 // kGbrEof at the end of the file).
-int collectBlock(GbrFile* f, int32_t formatType)
+int collectBlock(GbrReader* r, GbrFile* f, int32_t formatType)
 {
-    bool markerActs = formatType == 1 && g_reader.parameterMarker != 0;
+    bool markerActs = formatType == 1 && r->parameterMarker != 0;
     bool inQuotes = false;
     int n = 0;
     while (n < kGbrBlockMax) {
         int c = GbrFile_Get(f);
         if (c == kGbrEof) {
-            g_reader.length = n;
+            r->length = n;
             return kGbrEof;
         }
-        if (markerActs && c == g_reader.parameterMarker)
-            return (g_reader.length = n, c);
+        if (markerActs && c == r->parameterMarker)
+            return (r->length = n, c);
         if (c == '%' && n == 0 && !markerActs) {
             skipForeignParameterBlock(f);
             continue;
         }
-        if (isBlockEnd(c))
-            return (g_reader.length = n, c);
+        if (isBlockEnd(r, c))
+            return (r->length = n, c);
         if (isQuote(c))
             inQuotes = !inQuotes;
         else if (!inQuotes && !isGraphic(c))
             continue;
-        g_reader.block[n++] = static_cast<char>(c);
+        r->block[n++] = static_cast<char>(c);
     }
-    g_reader.length = n;
+    r->length = n;
     return 0;
 }
 
@@ -135,56 +121,56 @@ void copyBounded(char* to, const char* from)
 
 } // namespace
 
-int Gbr_IsBlockEnd(int c) { return isBlockEnd(c); }
+int Gbr_IsBlockEnd(const GbrReader* r, int c) { return r ? isBlockEnd(r, c) : c == '*' || c == '$'; }
 
 int Gbr_IsQuote(int c) { return isQuote(c); }
 
-int Gbr_ReadBlock(GbrFile* file, int32_t formatType)
+int Gbr_ReadBlock(GbrReader* r, GbrFile* file, int32_t formatType)
 {
-    g_reader.position = 0;
+    r->position = 0;
     if (!file || GbrFile_AtEnd(file)) {
-        g_reader.length = 0;
-        g_reader.block[0] = '\0';
+        r->length = 0;
+        r->block[0] = '\0';
         return kGbrBlockEndOfFile;
     }
-    int ending = collectBlock(file, formatType);
+    int ending = collectBlock(r, file, formatType);
     if (ending == kGbrEof) {
-        g_reader.length = 0;
-        g_reader.block[0] = '\0';
+        r->length = 0;
+        r->block[0] = '\0';
         return kGbrBlockEndOfFile;
     }
-    int n = g_reader.length;
+    int n = r->length;
     bool parameter = false;
     if (ending != 0) {
-        g_reader.block[n++] = static_cast<char>(ending);
-        parameter = formatType == 1 && ending == g_reader.parameterMarker;
+        r->block[n++] = static_cast<char>(ending);
+        parameter = formatType == 1 && ending == r->parameterMarker;
         if (parameter)
-            g_reader.block[n++] = g_reader.endOfBlock;
+            r->block[n++] = r->endOfBlock;
     }
-    g_reader.block[n] = '\0';
-    g_reader.length = n;
+    r->block[n] = '\0';
+    r->length = n;
     return parameter ? kGbrBlockParameter : kGbrBlockData;
 }
 
-int Gbr_ScanWord(char* letter, char digits[kGbrDigitTextSize])
+int Gbr_ScanWord(GbrReader* r, char* letter, char digits[kGbrDigitTextSize])
 {
     digits[0] = '\0';
-    int& pos = g_reader.position;
-    if (pos >= kGbrBlockMax || pos >= g_reader.length)
+    int& pos = r->position;
+    if (pos >= kGbrBlockMax || pos >= r->length)
         return 0;
-    char c = upper(static_cast<unsigned char>(g_reader.block[pos++]));
+    char c = upper(static_cast<unsigned char>(r->block[pos++]));
     *letter = c;
-    if (pos > kGbrBlockMax - 1 || isBlockEnd(static_cast<unsigned char>(c)))
+    if (pos > kGbrBlockMax - 1 || isBlockEnd(r, static_cast<unsigned char>(c)))
         return 0;
     int n = 0;
-    if (g_reader.block[pos] == '+' || g_reader.block[pos] == '-')
-        digits[n++] = g_reader.block[pos++];
-    while (g_reader.block[pos] >= '0' && g_reader.block[pos] <= '9') {
+    if (r->block[pos] == '+' || r->block[pos] == '-')
+        digits[n++] = r->block[pos++];
+    while (r->block[pos] >= '0' && r->block[pos] <= '9') {
         if (n >= kGbrDigitTextSize - 1) {
             digits[0] = '\0';
             return 0;
         }
-        digits[n++] = g_reader.block[pos++];
+        digits[n++] = r->block[pos++];
     }
     digits[n] = '\0';
     return 1;
@@ -195,10 +181,10 @@ int Gbr_TrailingZerosOmitted(const Workspace* w)
     return w && w->settings && w->settings->machineZeros[0] == kZerosTrailingOmitted;
 }
 
-int Gbr_ReadWord(const Workspace* w, char* letter, int32_t* value)
+int Gbr_ReadWord(GbrReader* r, const Workspace* w, char* letter, int32_t* value)
 {
     char digits[kGbrDigitTextSize + 20];
-    if (!Gbr_ScanWord(letter, digits))
+    if (!Gbr_ScanWord(r, letter, digits))
         return 0;
     if (Gbr_TrailingZerosOmitted(w) && isCoordinateLetter(*letter)) {
         int wanted = w->settings->machineIntDigits[0] + w->settings->machineDecDigits[0];
@@ -212,67 +198,59 @@ int Gbr_ReadWord(const Workspace* w, char* letter, int32_t* value)
     return 1;
 }
 
-void Gbr_ClearWordSlots()
+void Gbr_ClearWordSlots(GbrReader* r)
 {
-    for (auto& slot : g_reader.slots)
+    for (auto& slot : r->slots)
         slot[0] = '\0';
 }
 
-char* Gbr_WordSlot(char letter) { return g_reader.slots[slotIndex(letter)]; }
+char* Gbr_WordSlot(GbrReader* r, char letter) { return r->slots[slotIndex(letter)]; }
 
-void Gbr_OrderBlockWords()
+void Gbr_OrderBlockWords(GbrReader* r)
 {
-    Gbr_ClearWordSlots();
-    int start = g_reader.position;
+    Gbr_ClearWordSlots(r);
+    int start = r->position;
     char letter = 0;
     char digits[kGbrDigitTextSize];
-    while (Gbr_ScanWord(&letter, digits)) {
+    while (Gbr_ScanWord(r, &letter, digits)) {
         if (letter == 'G' && digitValue(digits) == 4) {
-            g_reader.position = start;
+            r->position = start;
             return;
         }
         if (isCoordinateLetter(letter) && digits[0] == '\0')
-            copyBounded(Gbr_WordSlot(letter), "0");
+            copyBounded(Gbr_WordSlot(r, letter), "0");
         else
-            copyBounded(Gbr_WordSlot(letter), digits);
+            copyBounded(Gbr_WordSlot(r, letter), digits);
     }
     int n = 0;
     for (int i = 0; i < kLetteredSlots; ++i) {
-        const char* value = g_reader.slots[i];
+        const char* value = r->slots[i];
         if (!value[0])
             continue;
-        g_reader.block[n++] = kWordOrder[i];
+        r->block[n++] = kWordOrder[i];
         size_t len = std::strlen(value);
-        std::memcpy(g_reader.block + n, value, len);
+        std::memcpy(r->block + n, value, len);
         n += static_cast<int>(len);
     }
-    g_reader.block[n++] = g_reader.endOfBlock;
-    g_reader.block[n] = '\0';
-    g_reader.length = n;
-    g_reader.position = 0;
+    r->block[n++] = r->endOfBlock;
+    r->block[n] = '\0';
+    r->length = n;
+    r->position = 0;
 }
 
-void Gbr_SetRawOffset(int32_t dx, int32_t dy)
+void Gbr_SetRawOffset(GbrRawOffset* offset, int32_t dx, int32_t dy)
 {
-    g_reader.rawOffsetOn = true;
-    g_reader.rawDx = dx;
-    g_reader.rawDy = dy;
+    if (offset)
+        *offset = GbrRawOffset{true, dx, dy};
 }
 
-void Gbr_ClearRawOffset()
-{
-    g_reader.rawOffsetOn = false;
-    g_reader.rawDx = 0;
-    g_reader.rawDy = 0;
-}
-
-int Gbr_ConvertPoint(const Workspace* w, int32_t x, int32_t y, GeomPoint* out)
+int Gbr_ConvertPoint(const GbrRawOffset* offset, const Workspace* w, int32_t x, int32_t y, GeomPoint* out)
 {
     int64_t fx = x;
     int64_t fy = y;
-    if (g_reader.rawOffsetOn) {
-        fx += g_reader.rawDx;
-        fy += g_reader.rawDy;
+    if (offset && offset->on) {
+        fx += offset->dx;
+        fy += offset->dy;
     }
     auto narrow = [](int64_t v) {
         return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
@@ -284,16 +262,16 @@ int Gbr_ConvertPoint(const Workspace* w, int32_t x, int32_t y, GeomPoint* out)
     return clampedX || clampedY ? kGbrConvertClamped : 0;
 }
 
-const char* Gbr_Block() { return g_reader.block; }
-int Gbr_BlockLength() { return g_reader.length; }
-int Gbr_ReadPosition() { return g_reader.position; }
+const char* Gbr_Block(const GbrReader* r) { return r->block; }
+int Gbr_BlockLength(const GbrReader* r) { return r->length; }
+int Gbr_ReadPosition(const GbrReader* r) { return r->position; }
 
-void Gbr_SetReadPosition(int position)
+void Gbr_SetReadPosition(GbrReader* r, int position)
 {
-    g_reader.position = position < 0 ? 0 : (position > g_reader.length ? g_reader.length : position);
+    r->position = position < 0 ? 0 : (position > r->length ? r->length : position);
 }
 
-char Gbr_EndOfBlock() { return g_reader.endOfBlock; }
-void Gbr_SetEndOfBlock(char c) { g_reader.endOfBlock = c ? c : '*'; }
-void Gbr_SetParameterMarker(char c) { g_reader.parameterMarker = c; }
-char Gbr_ParameterMarker() { return g_reader.parameterMarker; }
+char Gbr_EndOfBlock(const GbrReader* r) { return r->endOfBlock; }
+void Gbr_SetEndOfBlock(GbrReader* r, char c) { r->endOfBlock = c ? c : '*'; }
+void Gbr_SetParameterMarker(GbrReader* r, char c) { r->parameterMarker = c; }
+char Gbr_ParameterMarker(const GbrReader* r) { return r->parameterMarker; }

@@ -1,14 +1,12 @@
 #pragma once
 // The lowest layer of the photoplot import: one data block at a time from a Gerber file into the
-// shared block buffer, the words of a block (a letter and a signed digit text), completion of
-// omitted trailing zeros, the fixed word order blocks are interpreted in, and the conversion of
-// file points into internal units.
+// block buffer of the file's reader, the words of a block (a letter and a signed digit text),
+// completion of omitted trailing zeros, the fixed word order blocks are interpreted in, and the
+// conversion of file points into internal units.
 //
-// The block buffer, the read position, the end-of-block character, the parameter-block marker,
-// the raw offset and the word-order table are one state for the process: the readers of the
-// RS-274-D, RS-274-X and Fire 9XXX formats all read from it, and a nested read (an included or a
-// placed sub-file) overwrites it, the interrupted reader going on with whatever block the nested
-// read left. The reader runs on one thread.
+// The readers of the RS-274-D, RS-274-X and Fire 9XXX formats read through a GbrReader, one for
+// each file read: a nested read (an included or a placed sub-file) has its own, and the file that
+// started it goes on with its own block afterwards.
 #include <cstdint>
 
 struct GbrFile;
@@ -18,6 +16,7 @@ struct GeomPoint;
 constexpr int kGbrBlockMax = 8193;     // characters of block text
 constexpr int kGbrDigitTextSize = 20;  // a digit text holds at most 19 characters
 constexpr int kGbrConvertClamped = 19; // a point lay beyond the coordinate range
+constexpr int kGbrWordSlots = 16;      // the lettered slots of the word order and a catch-all one
 
 enum GbrBlockResult : int {
     kGbrBlockEndOfFile = 0,
@@ -25,49 +24,66 @@ enum GbrBlockResult : int {
     kGbrBlockParameter = 2, // the start of an RS-274-X parameter block
 };
 
+// The reader state of one file: the block (its text, an end character appended after a '%'
+// marker, the terminator), its length, the read position, the end-of-block character, the
+// parameter-block marker and the word-order slots.
+struct GbrReader {
+    char block[kGbrBlockMax + 3] = {};
+    int length = 0;
+    int position = 0;
+    char endOfBlock = '*';
+    char parameterMarker = 0;
+    char slots[kGbrWordSlots][kGbrDigitTextSize] = {};
+};
+
 // Reads the next block of the file (format type of slot 0: 1 RS-274-X makes the parameter-block
 // marker act). Blanks, tabs and line ends outside quotes are dropped; a final block without its
 // end character is dropped; a block of more than 8,193 characters is cut into pieces read as
 // blocks of their own. The read position becomes 0.
-int Gbr_ReadBlock(GbrFile* file, int32_t formatType);
+int Gbr_ReadBlock(GbrReader* r, GbrFile* file, int32_t formatType);
 
 // The word at the read position: its letter (upper-cased) and digit text (an optional sign, then
 // decimal digits; possibly empty). 0 when the block has no further word, also when the digit text
 // would reach 20 characters (the caller ends the block there).
-int Gbr_ScanWord(char* letter, char digits[kGbrDigitTextSize]);
+int Gbr_ScanWord(GbrReader* r, char* letter, char digits[kGbrDigitTextSize]);
 // As Gbr_ScanWord, with the value of the digit text in file units. With trailing zeros omitted in
 // slot 0, the digits of X, Y, I and J are first completed with zeros to integer plus decimal
 // digits. A value beyond the 32-bit range saturates (the point conversion then clamps it).
-int Gbr_ReadWord(const Workspace* w, char* letter, int32_t* value);
+int Gbr_ReadWord(GbrReader* r, const Workspace* w, char* letter, int32_t* value);
 int Gbr_TrailingZerosOmitted(const Workspace* w);
 
-// The current end-of-block character, '*' and '$' end a block.
-int Gbr_IsBlockEnd(int c);
+// The reader's end-of-block character (null: '*'), '*' and '$' end a block.
+int Gbr_IsBlockEnd(const GbrReader* r, int c);
 int Gbr_IsQuote(int c);
 
 // Rewrites the current block in the word order N G X Y Z I J K W C T U V D M, one word per letter
 // (a later word replaces an earlier one), words of other letters dropped, empty G, D, M ... words
 // dropped and empty X, Y, I, J read as 0. A comment block (G04) is left exactly as read.
-void Gbr_OrderBlockWords();
-void Gbr_ClearWordSlots();
+void Gbr_OrderBlockWords(GbrReader* r);
+void Gbr_ClearWordSlots(GbrReader* r);
 // The value text of a letter's slot (the catch-all slot for letters outside the table); at most
 // 19 characters plus the terminator.
-char* Gbr_WordSlot(char letter);
+char* Gbr_WordSlot(GbrReader* r, char letter);
 
-// Offsets in file units added to every point before conversion, until cleared.
-void Gbr_SetRawOffset(int32_t dx, int32_t dy);
-void Gbr_ClearRawOffset();
-// The raw offset applied, then both coordinates converted with slot 0; 0, or 19 when either
-// coordinate was clamped (the clamped point is stored all the same).
-int Gbr_ConvertPoint(const Workspace* w, int32_t x, int32_t y, GeomPoint* out);
+// Offsets in file units added to every point before conversion: the shift that brings a file
+// beyond the coordinate range back into it, which the import driver gives its run. None until set.
+struct GbrRawOffset {
+    bool on = false;
+    int32_t dx = 0;
+    int32_t dy = 0;
+};
+void Gbr_SetRawOffset(GbrRawOffset* offset, int32_t dx, int32_t dy);
+// The raw offset applied (null: none), then both coordinates converted with slot 0; 0, or 19 when
+// either coordinate was clamped (the clamped point is stored all the same).
+int Gbr_ConvertPoint(const GbrRawOffset* offset, const Workspace* w, int32_t x, int32_t y, GeomPoint* out);
 
-// The shared reader state, for the readers above this layer.
-const char* Gbr_Block();
-int Gbr_BlockLength();
-int Gbr_ReadPosition();
-void Gbr_SetReadPosition(int position);
-char Gbr_EndOfBlock();
-void Gbr_SetEndOfBlock(char c);
+// The reader's state, for the readers above this layer.
+const char* Gbr_Block(const GbrReader* r);
+int Gbr_BlockLength(const GbrReader* r);
+int Gbr_ReadPosition(const GbrReader* r);
+void Gbr_SetReadPosition(GbrReader* r, int position);
+char Gbr_EndOfBlock(const GbrReader* r);
+void Gbr_SetEndOfBlock(GbrReader* r, char c); // 0 sets '*'
 // '%' while an RS-274-X file is read; 0 for none.
-void Gbr_SetParameterMarker(char c);
-char Gbr_ParameterMarker();
+void Gbr_SetParameterMarker(GbrReader* r, char c);
+char Gbr_ParameterMarker(const GbrReader* r);

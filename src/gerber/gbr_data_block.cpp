@@ -10,6 +10,7 @@
 #include "apertures/dcode_plain.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_fire.h"
+#include "gerber/gbr_run.h"
 #include "gerber/gbr_subfile.h"
 #include "gerber/internal/gbr_modal.h"
 #include "gerber/internal/gbr_param_scan.h"
@@ -57,13 +58,13 @@ int gcode(Workspace* w, GbrModal* m, int32_t g, bool* comment)
             return -1;
         m->savedAperture = m->aperture;
         m->region = 1;
-        Gbr_BeginArea(w, m->previous, tagOf(m), 1);
+        Gbr_BeginArea(m->ctx->run, w, m->previous, tagOf(m), 1);
         m->polyMode = 1;
         return 0;
     case 37:
         if (!rsDX)
             return -1;
-        Gbr_BeginArea(w, m->previous, tagOf(m), 1); // ends the region's last contour
+        Gbr_BeginArea(m->ctx->run, w, m->previous, tagOf(m), 1); // ends the region's last contour
         m->polyMode = 0;
         m->aperture = m->savedAperture;
         m->region = 0;
@@ -90,7 +91,7 @@ int dcode(Workspace* w, GbrModal* m, int32_t d)
     }
     (m->region ? m->savedAperture : m->aperture) = d;
     if (!m->region && m->ctx->formatType == kPlotFire9xxx) {
-        m->polyMode = Gbr_FirePolygonMode(d); // a polygon D-code outlines areas, it draws nothing
+        m->polyMode = Gbr_FirePolygonMode(m->ctx->run, d); // a polygon D-code outlines areas, it draws nothing
         if (m->polyMode)
             m->aperture = -1;
     }
@@ -112,7 +113,7 @@ bool readWords(Workspace* w, GbrModal* m)
     char l;
     int32_t v;
     const bool swap = axesSwapped(m->ctx);
-    while (!comment && !m->stop && Gbr_ReadWord(w, &l, &v)) {
+    while (!comment && !m->stop && Gbr_ReadWord(m->ctx->reader, w, &l, &v)) {
         if (swap && (l == 'X' || l == 'Y' || l == 'I' || l == 'J'))
             l = l == 'X' ? 'Y' : (l == 'Y' ? 'X' : (l == 'I' ? 'J' : 'I'));
         int flag = -1;
@@ -199,15 +200,15 @@ void drawArc(Workspace* w, GbrModal* m)
         return;
     const bool closed = m->current.x == m->previous.x && m->current.y == m->previous.y;
     const bool ignoreClosed = w->settings && w->settings->ignoreArcEnds;
-    if (closed && (ignoreClosed || (m->polyMode && Plot_Mode() == kPlotModeArea)))
+    if (closed && (ignoreClosed || (m->polyMode && Plot_Mode(&m->ctx->run->plot) == kPlotModeArea)))
         return;
     int32_t ex = m->current.x, ey = m->current.y;
     GeomPoint centre;
     const int direction = axesSwapped(m->ctx) ? (m->direction == 5 ? 4 : 5) : m->direction;
     Gbr_ArcCentre(m->previous.x, m->previous.y, &ex, &ey, &centre, m->i, m->j, direction, m->fullCircle);
     const GeomPoint end{ex, ey};
-    int r = m->polyMode ? Gbr_AreaArcTo(w, centre, m->previous, end, direction)
-                        : Gbr_ArcTo(w, centre, m->previous, end, direction,
+    int r = m->polyMode ? Gbr_AreaArcTo(m->ctx->run, w, centre, m->previous, end, direction)
+                        : Gbr_ArcTo(m->ctx->run, w, centre, m->previous, end, direction,
                                     Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m));
     stopOn(m, r);
 }
@@ -218,12 +219,13 @@ void drawLinear(Workspace* w, GbrModal* m)
     const int32_t d = Gbr_LoadedDcode(w, m->ctx, m->aperture);
     if (m->pendingMove) {
         if (m->polyMode)
-            Gbr_BeginArea(w, m->previous, tagOf(m), m->polyMode);
+            Gbr_BeginArea(m->ctx->run, w, m->previous, tagOf(m), m->polyMode);
         else
-            Gbr_MoveTo(w, m->previous, d, tagOf(m));
+            Gbr_MoveTo(m->ctx->run, w, m->previous, d, tagOf(m));
         m->pendingMove = 0;
     }
-    stopOn(m, m->polyMode ? Gbr_AreaPointAt(w, m->current) : Gbr_DrawTo(w, m->current, d, tagOf(m)));
+    stopOn(m, m->polyMode ? Gbr_AreaPointAt(m->ctx->run, w, m->current)
+                          : Gbr_DrawTo(m->ctx->run, w, m->current, d, tagOf(m)));
 }
 
 // A flash of a D-code that names a sub-file places the sub-file instead (top level of a Fire read
@@ -231,16 +233,17 @@ void drawLinear(Workspace* w, GbrModal* m)
 // main read; later ones repeat it as offsets of its step-and-repeat index. False: flash normally.
 bool placeSubFile(Workspace* w, GbrModal* m)
 {
-    if (m->ctx->formatType != kPlotFire9xxx || m->ctx->srIndex != 0 || !Gbr_FindFileApertureByDcode(m->aperture))
+    GbrRun* run = m->ctx->run;
+    if (m->ctx->formatType != kPlotFire9xxx || m->ctx->srIndex != 0 || !Gbr_FindFileApertureByDcode(run, m->aperture))
         return false;
     GeomPoint q;
-    if (Gbr_ConvertPoint(w, m->current.x, m->current.y, &q)) {
+    if (Gbr_ConvertPoint(&run->rawOffset, w, m->current.x, m->current.y, &q)) {
         stopOn(m, kGbrReadOutOfRange);
         return true;
     }
     int32_t point[2] = {q.x, q.y};
     bool first = false;
-    const int index = Gbr_PlaceFileApertureFlash(w, m->aperture, point, &first);
+    const int index = Gbr_PlaceFileApertureFlash(run, w, m->aperture, point, &first);
     if (index == 0)
         return false;
     if (!first)
@@ -253,13 +256,13 @@ void act(Workspace* w, GbrModal* m)
     switch (m->dState) {
     case 0:
         if (m->polyMode)
-            Gbr_BeginArea(w, m->current, tagOf(m), m->polyMode);
+            Gbr_BeginArea(m->ctx->run, w, m->current, tagOf(m), m->polyMode);
         else
-            Gbr_MoveTo(w, m->current, m->aperture, tagOf(m));
+            Gbr_MoveTo(m->ctx->run, w, m->current, m->aperture, tagOf(m));
         break;
     case 3:
         if (!placeSubFile(w, m))
-            stopOn(m, Gbr_FlashAt(w, m->current, Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m)));
+            stopOn(m, Gbr_FlashAt(m->ctx->run, w, m->current, Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m)));
         if (!m->photoExpose)
             m->dState = 0;
         break;
@@ -284,7 +287,7 @@ void act(Workspace* w, GbrModal* m)
 void Gbr_DataBlock(Workspace* w, GbrModal* m)
 {
     m->i = m->j = 0;
-    Gbr_OrderBlockWords();
+    Gbr_OrderBlockWords(m->ctx->reader);
     if (readWords(w, m))
         act(w, m);
     m->previous = m->current;

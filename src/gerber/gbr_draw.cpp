@@ -1,5 +1,5 @@
 // The drawing layer of the Gerber readers (file points converted and handed to the interpreter),
-// the parse context and the notice list of a read.
+// and the parse context of a read.
 #include <cstring>
 
 #include "core/app_workspace.h"
@@ -7,71 +7,73 @@
 #include "core/ws_blocks.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/plot_interp.h"
 #include "model/layer.h"
 #include "model/machine_format.h"
 
 namespace {
 
-std::vector<GbrNotice> g_notices;
-
-int convert(Workspace* w, GeomPoint p, GeomPoint* out) { return Gbr_ConvertPoint(w, p.x, p.y, out); }
+int convert(const GbrRun* run, Workspace* w, GeomPoint p, GeomPoint* out)
+{
+    return Gbr_ConvertPoint(&run->rawOffset, w, p.x, p.y, out);
+}
 
 int status(int a, int b) { return (a || b) ? kGbrReadOutOfRange : 0; }
 
 } // namespace
 
-int Gbr_MoveTo(Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
+int Gbr_MoveTo(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
 {
     GeomPoint q;
-    int r = convert(w, p, &q);
-    return status(r, Plot_Move(w, q.x, q.y, dcode, -1, tag));
+    int r = convert(run, w, p, &q);
+    return status(r, Plot_Move(&run->plot, w, q.x, q.y, dcode, -1, tag));
 }
 
-int Gbr_DrawTo(Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
+int Gbr_DrawTo(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
 {
     GeomPoint q;
-    int r = convert(w, p, &q);
-    return status(r, Plot_Draw(w, q.x, q.y, dcode, -1, tag));
+    int r = convert(run, w, p, &q);
+    return status(r, Plot_Draw(&run->plot, w, q.x, q.y, dcode, -1, tag));
 }
 
-int Gbr_FlashAt(Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
+int Gbr_FlashAt(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
 {
     GeomPoint q;
-    int r = convert(w, p, &q);
-    return status(r, Plot_Flash(w, q.x, q.y, dcode, tag));
+    int r = convert(run, w, p, &q);
+    return status(r, Plot_Flash(&run->plot, w, q.x, q.y, dcode, tag));
 }
 
-int Gbr_BeginArea(Workspace* w, GeomPoint p, int32_t tag, int polarity)
+int Gbr_BeginArea(GbrRun* run, Workspace* w, GeomPoint p, int32_t tag, int polarity)
 {
     GeomPoint q;
-    int r = convert(w, p, &q);
-    return status(r, Plot_BeginArea(w, q.x, q.y, tag, polarity));
+    int r = convert(run, w, p, &q);
+    return status(r, Plot_BeginArea(&run->plot, w, q.x, q.y, tag, polarity));
 }
 
-int Gbr_AreaPointAt(Workspace* w, GeomPoint p)
+int Gbr_AreaPointAt(GbrRun* run, Workspace* w, GeomPoint p)
 {
     GeomPoint q;
-    int r = convert(w, p, &q);
-    return status(r, Plot_AreaPoint(w, q.x, q.y));
+    int r = convert(run, w, p, &q);
+    return status(r, Plot_AreaPoint(&run->plot, w, q.x, q.y));
 }
 
-int Gbr_ArcTo(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction, int32_t dcode,
-              int32_t tag)
+int Gbr_ArcTo(GbrRun* run, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction,
+              int32_t dcode, int32_t tag)
 {
     GeomPoint c, s, e;
-    int r = convert(w, centre, &c) | convert(w, start, &s) | convert(w, end, &e);
-    return status(r, Plot_Arc(w, c, s, e, direction, dcode, -1, tag));
+    int r = convert(run, w, centre, &c) | convert(run, w, start, &s) | convert(run, w, end, &e);
+    return status(r, Plot_Arc(&run->plot, w, c, s, e, direction, dcode, -1, tag));
 }
 
-int Gbr_AreaArcTo(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction)
+int Gbr_AreaArcTo(GbrRun* run, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction)
 {
     GeomPoint c, s, e;
-    int r = convert(w, centre, &c) | convert(w, start, &s) | convert(w, end, &e);
-    return status(r, Plot_AreaArc(w, c, s, e, direction));
+    int r = convert(run, w, centre, &c) | convert(run, w, start, &s) | convert(run, w, end, &e);
+    return status(r, Plot_AreaArc(&run->plot, w, c, s, e, direction));
 }
 
-int Gbr_Flush(Workspace* w, int32_t tag) { return Plot_Flush(w, tag); }
+int Gbr_Flush(GbrRun* run, Workspace* w, int32_t tag) { return Plot_Flush(&run->plot, w, tag); }
 
 GbrParseContext* Gbr_NewParseContext(Workspace* w, Layer* layer, int32_t composite)
 {
@@ -101,24 +103,7 @@ GbrParseContext* Gbr_NewParseContext(Workspace* w, Layer* layer, int32_t composi
     if (layer)
         std::strncpy(c->layerName, Layer_GetName(layer), sizeof c->layerName - 1);
     c->loadScale = 1.0;
-    Gbr_SetEndOfBlock(c->endOfBlock);
     return c;
 }
 
 void Gbr_FreeParseContext(GbrParseContext* ctx) { delete ctx; }
-
-const std::vector<GbrNotice>& Gbr_Notices() { return g_notices; }
-
-void Gbr_ClearNotices() { g_notices.clear(); }
-
-void Gbr_Notice(int module, int number, const char* argument)
-{
-    for (const GbrNotice& n : g_notices)
-        if (n.module == module && n.number == number)
-            return;
-    g_notices.push_back({module, number});
-    if (argument)
-        Msg_ReportMessage(kSevWarning, module, number, argument);
-    else
-        Msg_ReportMessage(kSevWarning, module, number);
-}

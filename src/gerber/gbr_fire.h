@@ -15,11 +15,13 @@
 // a description cannot hold more than kGbrFireMaxItems shapes, and a chain of NEXT files stops at
 // kGbrFireMaxChain files or at a file already read in the chain.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 struct GbrFile;
 struct GbrParseContext;
+struct GbrRun;
 struct Workspace;
 
 enum GbrFireKeyword : int {
@@ -39,8 +41,8 @@ constexpr int kGbrFireMaxVertices = 65536; // corners of one polygon outline
 constexpr int kGbrFireMaxChain = 64;       // files of one NEXT chain
 constexpr int kGbrFireNameMax = 261;       // characters of a NEXT or SUBF file name
 
-// What a Fire read keeps beside the parse context: it lives from the start of a top-level read to
-// the start of the next one.
+// What the Fire reads of an import run keep beside their parse contexts: set anew when a top-level
+// Fire read of the run starts, shared by the files of its NEXT chain and its sub-files.
 struct GbrFireState {
     int32_t divisor = 1000;
     int32_t filmWidth = 0;
@@ -50,8 +52,10 @@ struct GbrFireState {
     std::string nextFile;  // without directory; empty: none
     std::string filePath;  // the Fire file being read
     GbrFile* source = nullptr;
+    int chainDepth = 0;              // NEXT files being read below the first of the chain
+    std::set<std::string> chainSeen; // the chain's files by resolved path
+    bool entering = false;           // the Fire read hands its source to the Gerber reader
 };
-GbrFireState& Gbr_FireState();
 
 // The keyword of a block (its first eight characters) and the shape code of three characters.
 int Gbr_FireKeyword(const char* block);
@@ -73,15 +77,17 @@ int32_t Gbr_FireToInternal(int32_t units, int32_t value, int32_t divisor);
 // The D-codes of a POEX/POIN value ("=50,51/2,52"), each put at the front of the list; numbers
 // outside D10 to D9999 are dropped. The count added.
 int Gbr_ParseDcodeList(const char* text, std::vector<int32_t>* list);
-// 1 exterior, -1 interior, 0 neither: the polygon mode a D-code of the lists selects.
-int Gbr_FirePolygonMode(int32_t dcode);
+// 1 exterior, -1 interior, 0 neither: the polygon mode a D-code of the run's lists selects.
+int Gbr_FirePolygonMode(const GbrRun* run, int32_t dcode);
 
-// The Fire read of a source: the set-up comments applied while its blocks are read by the Gerber
-// reader, then the next file of a set read onto a new layer. Results as Gbr_ReadSource.
-int Gbr_FireReadSource(Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex,
+// The Fire read of a source in the run: the set-up comments applied while its blocks are read by
+// the Gerber reader, then the next file of a set read onto a new layer in the same run. Results as
+// Gbr_ReadSource.
+int Gbr_FireReadSource(GbrRun* run, Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex,
                        int32_t originX, int32_t originY, GbrParseContext* ctx);
-// True while Gbr_FireReadSource runs the Gerber reader (which then reads the blocks itself).
-bool Gbr_FireReading();
+// True when Gbr_FireReadSource of the run has just handed its source to the Gerber reader (which
+// then reads the blocks itself); asking takes the answer.
+bool Gbr_FireReading(GbrRun* run);
 // The data-block side: a G04 block met by the block interpreter of a Fire read; the result of
 // Gbr_FireComment (18 stops the read).
 int Gbr_FireDataComment(Workspace* w, GbrParseContext* ctx);

@@ -18,6 +18,7 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_fire.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
@@ -36,6 +37,7 @@ constexpr int kNoticeBadShape = 35;        // a description that cannot be read
 // The description's reader: a position in the block buffer that follows '*' (the block's end)
 // into the next block, which must begin with "G04%".
 struct Cursor {
+    GbrReader* reader;
     GbrFile* file;
     int32_t formatType;
     const char* p;
@@ -44,14 +46,15 @@ struct Cursor {
 
 int peek(Cursor& c)
 {
-    while (!*c.p || Gbr_IsBlockEnd(static_cast<unsigned char>(*c.p))) {
+    while (!*c.p || Gbr_IsBlockEnd(c.reader, static_cast<unsigned char>(*c.p))) {
         if (c.failed)
             return 0;
-        if (Gbr_ReadBlock(c.file, c.formatType) == kGbrBlockEndOfFile || std::strncmp(Gbr_Block(), "G04%", 4) != 0) {
+        if (Gbr_ReadBlock(c.reader, c.file, c.formatType) == kGbrBlockEndOfFile ||
+            std::strncmp(Gbr_Block(c.reader), "G04%", 4) != 0) {
             c.failed = true;
             return 0;
         }
-        c.p = Gbr_Block() + 4;
+        c.p = Gbr_Block(c.reader) + 4;
     }
     return std::toupper(static_cast<unsigned char>(*c.p));
 }
@@ -485,7 +488,7 @@ bool readDescription(Cursor& c, const Target& t, int32_t divisor)
         }
     }
     if (end != kEndDot) {
-        Gbr_Notice(kGbrOwnModule, kNoticeBadShape, nullptr);
+        Gbr_Notice(t.w, kGbrOwnModule, kNoticeBadShape, nullptr);
         freeBuild(b);
         return false;
     }
@@ -516,11 +519,11 @@ int Gbr_ReadFireApertures(Workspace* w, GbrFile* file, GbrParseContext* ctx)
 {
     DcodeTable* table = Dcode_TableOf(w);
     const double rotation = ctx->axisA == 1 ? 90.0 : 0.0;
-    const int32_t divisor = Gbr_FireState().divisor;
+    const int32_t divisor = ctx->run->fire.divisor;
     for (;;) {
-        if (Gbr_ReadBlock(file, ctx->formatType) == kGbrBlockEndOfFile)
+        if (Gbr_ReadBlock(ctx->reader, file, ctx->formatType) == kGbrBlockEndOfFile)
             return 1;
-        const char* block = Gbr_Block();
+        const char* block = Gbr_Block(ctx->reader);
         if (Gbr_FireKeyword(block) == kFireEoa)
             return 0;
         if (std::strncmp(block, "G04%A", 5) != 0 || !std::isdigit(static_cast<unsigned char>(block[5])))
@@ -531,7 +534,7 @@ int Gbr_ReadFireApertures(Workspace* w, GbrFile* file, GbrParseContext* ctx)
             return kGbrReadBadDcode;
         const Target t{w, Dcode_MapIndex(table, Dcode_NumberToIndex(static_cast<int32_t>(number))),
                        static_cast<int32_t>(number), rotation};
-        Cursor c{file, ctx->formatType, rest};
+        Cursor c{ctx->reader, file, ctx->formatType, rest};
         if (!readDescription(c, t, divisor))
             return 0;
     }

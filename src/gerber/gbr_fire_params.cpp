@@ -13,6 +13,7 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_fire.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/gbr_subfile.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/plot_interp.h"
@@ -33,11 +34,6 @@ constexpr int kKeywordCount = static_cast<int>(sizeof kKeywords / sizeof kKeywor
 constexpr double kMinScale = 0.0001;
 constexpr double kMaxScale = 10000.0;
 
-GbrFireState g_state;
-bool g_enter = false;
-int g_chainDepth = 0;
-std::set<std::string> g_chainSeen;
-
 // Notices of this reader, in our own catalogue module.
 enum : int {
     kNoticeBadValue = 30,   // a parameter value out of range, not applied
@@ -46,30 +42,39 @@ enum : int {
     kNoticeBadDivisor = 34, // aperture unit divisor below 1
 };
 
-// The value text of a statement: what follows the keyword, after an optional '='.
-const char* valueOf()
+// One statement of a parameter section: the read it belongs to, its block (in the reader of the
+// file), and its value text, what follows the keyword after an optional '='.
+struct Statement {
+    Workspace* w;
+    GbrParseContext* ctx;
+    const char* block;
+    const char* value;
+};
+
+Statement statementOf(Workspace* w, GbrParseContext* ctx)
 {
-    const char* v = Gbr_Block() + 8;
-    return *v == '=' ? v + 1 : v;
+    const char* block = Gbr_Block(ctx->reader);
+    const char* v = block + 8;
+    return Statement{w, ctx, block, *v == '=' ? v + 1 : v};
 }
 
-char firstLetter() { return static_cast<char>(*valueOf() & ~0x20); }
+char firstLetter(const Statement& s) { return static_cast<char>(*s.value & ~0x20); }
 
-bool readReal(double* out)
+bool readReal(const Statement& s, double* out)
 {
     char* end = nullptr;
-    double v = std::strtod(valueOf(), &end);
-    if (end == valueOf() || !std::isfinite(v))
+    double v = std::strtod(s.value, &end);
+    if (end == s.value || !std::isfinite(v))
         return false;
     *out = v;
     return true;
 }
 
 // Two integers separated by one character ("2.4", "20,24"), each within 0 to high.
-bool readPair(int32_t* a, int32_t* b, long high)
+bool readPair(const Statement& s, int32_t* a, int32_t* b, long high)
 {
     char* end = nullptr;
-    const char* v = valueOf();
+    const char* v = s.value;
     long x = std::strtol(v, &end, 10);
     if (end == v || !*end)
         return false;
@@ -88,50 +93,52 @@ std::string directoryOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-void badValue() { Gbr_Notice(kGbrOwnModule, kNoticeBadValue, Gbr_Block()); }
+void badValue(const Statement& s) { Gbr_Notice(s.w, kGbrOwnModule, kNoticeBadValue, s.block); }
 
-void applyForm(Workspace* w, GbrParseContext* ctx)
+void applyForm(const Statement& s)
 {
     int32_t i = 0, d = 0;
-    if (!readPair(&i, &d, 9) || !Fmt_SetDigits(w, kMachinePhotoplotter, i, d)) {
-        badValue();
+    if (!readPair(s, &i, &d, 9) || !Fmt_SetDigits(s.w, kMachinePhotoplotter, i, d)) {
+        badValue(s);
         return;
     }
-    ctx->xIntDigits = ctx->yIntDigits = i;
-    ctx->xDecDigits = ctx->yDecDigits = d;
+    s.ctx->xIntDigits = s.ctx->yIntDigits = i;
+    s.ctx->xDecDigits = s.ctx->yDecDigits = d;
 }
 
-void applyScale(GbrParseContext* ctx, bool b)
-{
-    double s = 0.0;
-    if (!readReal(&s) || std::fabs(s) < kMinScale || std::fabs(s) > kMaxScale) {
-        badValue();
-        return;
-    }
-    (b ? ctx->scaleB : ctx->scaleA) = s;
-}
-
-void applyOffset(Workspace* w, GbrParseContext* ctx, bool b)
+void applyScale(const Statement& s, bool b)
 {
     double v = 0.0;
-    if (!readReal(&v)) {
-        badValue();
+    if (!readReal(s, &v) || std::fabs(v) < kMinScale || std::fabs(v) > kMaxScale) {
+        badValue(s);
         return;
     }
-    (b ? ctx->offsetB : ctx->offsetA) = Gbr_FileLength(w, v);
+    (b ? s.ctx->scaleB : s.ctx->scaleA) = v;
+}
+
+void applyOffset(const Statement& s, bool b)
+{
+    double v = 0.0;
+    if (!readReal(s, &v)) {
+        badValue(s);
+        return;
+    }
+    GbrParseContext* ctx = s.ctx;
+    (b ? ctx->offsetB : ctx->offsetA) = Gbr_FileLength(s.w, v);
     ctx->offsetFlag = 1;
-    Plot_SetOrigin(ctx->offsetA, ctx->offsetB, 1);
+    Plot_SetOrigin(&ctx->run->plot, ctx->offsetA, ctx->offsetB, 1);
 }
 
 // The name between the first quote and the next (or the block's end), without its directory
 // unless kept; an empty result for "-", a missing quote or a name that is too long.
-std::string quotedName(bool dropDirectory = true)
+std::string quotedName(const Statement& s, bool dropDirectory = true)
 {
-    const char* open = std::strchr(valueOf(), '"');
+    const char* open = std::strchr(s.value, '"');
     if (!open)
         return {};
     size_t n = 0;
-    while (open[1 + n] && open[1 + n] != '"' && !Gbr_IsBlockEnd(static_cast<unsigned char>(open[1 + n])))
+    while (open[1 + n] && open[1 + n] != '"' &&
+           !Gbr_IsBlockEnd(s.ctx->reader, static_cast<unsigned char>(open[1 + n])))
         ++n;
     if (n == 0 || n > kGbrFireNameMax)
         return {};
@@ -142,39 +149,40 @@ std::string quotedName(bool dropDirectory = true)
     return name == "-" ? std::string() : name;
 }
 
-void applyEndOfBlock(GbrParseContext* ctx)
+void applyEndOfBlock(const Statement& s)
 {
-    const unsigned char c = static_cast<unsigned char>(*valueOf());
+    const unsigned char c = static_cast<unsigned char>(*s.value);
     // A letter, digit or the characters the statements themselves use would cut every block apart.
     if (c <= ' ' || c >= 127 || std::isalnum(c) || std::strchr("%\"'.,;:=-+", c)) {
-        badValue();
+        badValue(s);
         return;
     }
-    ctx->endOfBlock = static_cast<char>(c);
-    Gbr_SetEndOfBlock(ctx->endOfBlock);
+    s.ctx->endOfBlock = static_cast<char>(c);
+    Gbr_SetEndOfBlock(s.ctx->reader, s.ctx->endOfBlock);
 }
 
-void applyAxes(GbrParseContext* ctx)
+void applyAxes(const Statement& s)
 {
-    const bool swapped = firstLetter() == 'Y';
-    ctx->axisA = swapped ? 1 : 0;
-    ctx->axisB = swapped ? 0 : 1; // the block interpreter exchanges the X and Y words
+    const bool swapped = firstLetter(s) == 'Y';
+    s.ctx->axisA = swapped ? 1 : 0;
+    s.ctx->axisB = swapped ? 0 : 1; // the block interpreter exchanges the X and Y words
 }
 
-void applyFilmSize()
+void applyFilmSize(const Statement& s)
 {
     int32_t fw = 0, fh = 0;
-    if (readPair(&fw, &fh, INT32_MAX)) {
-        g_state.filmWidth = fw;
-        g_state.filmHeight = fh;
+    if (readPair(s, &fw, &fh, INT32_MAX)) {
+        s.ctx->run->fire.filmWidth = fw;
+        s.ctx->run->fire.filmHeight = fh;
     } else {
-        badValue();
+        badValue(s);
     }
 }
 
-void applyPolarity(GbrParseContext* ctx, bool image)
+void applyPolarity(const Statement& s, bool image)
 {
-    const bool positive = firstLetter() == 'P';
+    GbrParseContext* ctx = s.ctx;
+    const bool positive = firstLetter(s) == 'P';
     if (image) {
         ctx->imagePolarity = positive ? -1 : 1;
         if (ctx->layer)
@@ -186,9 +194,10 @@ void applyPolarity(GbrParseContext* ctx, bool image)
 
 // SUBF=<dcode>,<orientation>,"<name>": a sub-file placed at the D-code's flashes; a name without
 // directory lies beside the Fire file.
-void applySubFile(Workspace* w)
+void applySubFile(const Statement& s)
 {
-    const char* p = valueOf();
+    GbrRun* run = s.ctx->run;
+    const char* p = s.value;
     while (*p == '=')
         ++p;
     char* end = nullptr;
@@ -196,22 +205,25 @@ void applySubFile(Workspace* w)
     const bool haveDcode = end != p;
     p = *end ? end + 1 : end;
     const long orientation = std::strtol(p, &end, 10);
-    std::string name = quotedName(false);
+    std::string name = quotedName(s, false);
     if (!haveDcode || end == p || dcode < 10 || dcode > 9999 || name.empty()) {
-        badValue();
+        badValue(s);
         return;
     }
     if (name.find('/') == std::string::npos)
-        name = directoryOf(g_state.filePath) + name;
+        name = directoryOf(run->fire.filePath) + name;
     if (orientation < 0 || orientation > 7 ||
-        !Gbr_RegisterFileAperture(w, static_cast<int32_t>(dcode), name.c_str(), static_cast<int>(orientation)))
-        badValue();
+        !Gbr_RegisterFileAperture(run, static_cast<int32_t>(dcode), name.c_str(), static_cast<int>(orientation)))
+        badValue(s);
 }
 
 // Applies one statement of the section; the section's result when the statement ends it, else -1.
-int applyStatement(Workspace* w, GbrParseContext* ctx, int keyword)
+int applyStatement(const Statement& s, int keyword)
 {
-    const char l = firstLetter();
+    Workspace* w = s.w;
+    GbrParseContext* ctx = s.ctx;
+    GbrFireState& fire = ctx->run->fire;
+    const char l = firstLetter(s);
     switch (keyword) {
     case kFireMode: ctx->coordMode = l == 'I' ? 1 : 0; Fmt_SetMode(w, kMachinePhotoplotter, ctx->coordMode); break;
     case kFireUnit: ctx->units = l == 'I' ? 0 : 1; Fmt_SetUnits(w, kMachinePhotoplotter, ctx->units); break;
@@ -219,27 +231,27 @@ int applyStatement(Workspace* w, GbrParseContext* ctx, int keyword)
         ctx->zeros = l == 'L' ? kZerosLeadingOmitted : (l == 'T' ? kZerosTrailingOmitted : kZerosNoneOmitted);
         Fmt_SetZeros(w, kMachinePhotoplotter, ctx->zeros);
         break;
-    case kFireForm: applyForm(w, ctx); break;
-    case kFireImtp: applyPolarity(ctx, true); break;
-    case kFireCros: applyAxes(ctx); break;
-    case kFireXscl: applyScale(ctx, false); break;
-    case kFireYscl: applyScale(ctx, true); break;
+    case kFireForm: applyForm(s); break;
+    case kFireImtp: applyPolarity(s, true); break;
+    case kFireCros: applyAxes(s); break;
+    case kFireXscl: applyScale(s, false); break;
+    case kFireYscl: applyScale(s, true); break;
     case kFireMirr:
         ctx->mirror = l == 'X' ? 1 : (l == 'Y' ? 2 : (l == 'B' ? 3 : 0));
         break;
-    case kFireXofs: applyOffset(w, ctx, false); break;
-    case kFireYofs: applyOffset(w, ctx, true); break;
-    case kFireFsze: applyFilmSize(); break;
-    case kFireNext: g_state.nextFile = quotedName(); break;
+    case kFireXofs: applyOffset(s, false); break;
+    case kFireYofs: applyOffset(s, true); break;
+    case kFireFsze: applyFilmSize(s); break;
+    case kFireNext: fire.nextFile = quotedName(s); break;
     case kFireEmul:
         if (l == 'D' && ctx->layer)
             ctx->layer->mirrored = 1;
         break;
-    case kFireMrge: applyPolarity(ctx, false); break;
-    case kFirePoex: Gbr_ParseDcodeList(valueOf(), &g_state.exteriorDcodes); break;
-    case kFirePoin: Gbr_ParseDcodeList(valueOf(), &g_state.interiorDcodes); break;
-    case kFireDelf: applyEndOfBlock(ctx); break;
-    case kFireSubf: applySubFile(w); break;
+    case kFireMrge: applyPolarity(s, false); break;
+    case kFirePoex: Gbr_ParseDcodeList(s.value, &fire.exteriorDcodes); break;
+    case kFirePoin: Gbr_ParseDcodeList(s.value, &fire.interiorDcodes); break;
+    case kFireDelf: applyEndOfBlock(s); break;
+    case kFireSubf: applySubFile(s); break;
     case kFireApr: return -2;
     case kFireEoa: return 0;
     default: break; // read and not used
@@ -248,18 +260,20 @@ int applyStatement(Workspace* w, GbrParseContext* ctx, int keyword)
 }
 
 // The aperture table with slot 0 in inches meanwhile; -1 goes on with the section.
-int readTable(Workspace* w, GbrFile* file, GbrParseContext* ctx)
+int readTable(const Statement& s, GbrFile* file)
 {
-    const char* v = Gbr_Block() + 8;
+    Workspace* w = s.w;
+    GbrParseContext* ctx = s.ctx;
+    const char* v = s.block + 8;
     char* end = nullptr;
     long divisor = std::strtol(v, &end, 10);
     if (end == v)
         divisor = 1000;
     if (divisor < 1 || divisor > INT32_MAX) {
-        Gbr_Notice(kGbrOwnModule, kNoticeBadDivisor, Gbr_Block());
+        Gbr_Notice(w, kGbrOwnModule, kNoticeBadDivisor, s.block);
         divisor = 1000;
     }
-    g_state.divisor = static_cast<int32_t>(divisor);
+    ctx->run->fire.divisor = static_cast<int32_t>(divisor);
     const int32_t units = w->settings ? w->settings->machineUnit[kMachinePhotoplotter] : 0;
     Fmt_SetUnits(w, kMachinePhotoplotter, 0);
     int r = Gbr_ReadFireApertures(w, file, ctx);
@@ -284,27 +298,29 @@ void copyBounded(char* to, size_t size, const std::string& from)
 
 // The next file of a set onto a new layer of type 5 named after it, read with a context of its
 // own. STAND-IN: the first layer is not yet entered into a composite with the chained layers.
-int chainNext(Workspace* w, const std::string& path, int32_t composite, int srIndex, int32_t ox, int32_t oy)
+int chainNext(GbrRun* run, Workspace* w, const std::string& path, int32_t composite, int srIndex, int32_t ox,
+              int32_t oy)
 {
-    const std::string next = directoryOf(path) + g_state.nextFile;
-    if (g_chainDepth + 1 >= kGbrFireMaxChain) {
-        Gbr_Notice(kGbrOwnModule, kNoticeChainDepth, next.c_str());
+    GbrFireState& fire = run->fire;
+    const std::string next = directoryOf(path) + fire.nextFile;
+    if (fire.chainDepth + 1 >= kGbrFireMaxChain) {
+        Gbr_Notice(w, kGbrOwnModule, kNoticeChainDepth, next.c_str());
         return kGbrReadOk;
     }
-    if (!g_chainSeen.insert(canonical(next)).second) {
-        Gbr_Notice(kGbrOwnModule, kNoticeChainLoop, next.c_str());
+    if (!fire.chainSeen.insert(canonical(next)).second) {
+        Gbr_Notice(w, kGbrOwnModule, kNoticeChainLoop, next.c_str());
         return kGbrReadOk;
     }
     Layer* layer = w->layers ? Layer_AppendNew(w->layers) : nullptr;
     if (!layer)
         return kGbrReadChainNoLayer;
     layer->type = 5;
-    copyBounded(layer->name, sizeof layer->name, g_state.nextFile);
+    copyBounded(layer->name, sizeof layer->name, fire.nextFile);
     copyBounded(layer->fileName, sizeof layer->fileName, next);
     w->drawAttr->layer = layer;
-    ++g_chainDepth;
-    int r = Gbr_ReadFile(w, next.c_str(), composite, srIndex, ox, oy, nullptr);
-    --g_chainDepth;
+    ++fire.chainDepth;
+    int r = Gbr_ReadFileIn(run, w, next.c_str(), composite, srIndex, ox, oy, nullptr);
+    --fire.chainDepth;
     return r;
 }
 
@@ -337,19 +353,17 @@ void selectRanges(const char* text, std::vector<int32_t>* list)
             list->push_back(d);
 }
 
-void rebuildPolygonLists(const Workspace* w)
+void rebuildPolygonLists(const Workspace* w, GbrFireState* fire)
 {
-    g_state.exteriorDcodes.clear();
-    g_state.interiorDcodes.clear();
+    fire->exteriorDcodes.clear();
+    fire->interiorDcodes.clear();
     if (w->settings) {
-        selectRanges(w->settings->excellonPointEx, &g_state.exteriorDcodes);
-        selectRanges(w->settings->excellonPointIn, &g_state.interiorDcodes);
+        selectRanges(w->settings->excellonPointEx, &fire->exteriorDcodes);
+        selectRanges(w->settings->excellonPointIn, &fire->interiorDcodes);
     }
 }
 
 } // namespace
-
-GbrFireState& Gbr_FireState() { return g_state; }
 
 int Gbr_FireKeyword(const char* block)
 {
@@ -406,12 +420,14 @@ int Gbr_ParseDcodeList(const char* text, std::vector<int32_t>* list)
     return added;
 }
 
-int Gbr_FirePolygonMode(int32_t dcode)
+int Gbr_FirePolygonMode(const GbrRun* run, int32_t dcode)
 {
-    for (int32_t d : g_state.exteriorDcodes)
+    if (!run)
+        return 0;
+    for (int32_t d : run->fire.exteriorDcodes)
         if (d == dcode)
             return 1;
-    for (int32_t d : g_state.interiorDcodes)
+    for (int32_t d : run->fire.interiorDcodes)
         if (d == dcode)
             return -1;
     return 0;
@@ -419,10 +435,11 @@ int Gbr_FirePolygonMode(int32_t dcode)
 
 int Gbr_ReadFireParameters(Workspace* w, GbrFile* file, GbrParseContext* ctx)
 {
-    while (Gbr_ReadBlock(file, ctx->formatType) != kGbrBlockEndOfFile) {
-        int r = applyStatement(w, ctx, Gbr_FireKeyword(Gbr_Block()));
+    while (Gbr_ReadBlock(ctx->reader, file, ctx->formatType) != kGbrBlockEndOfFile) {
+        const Statement s = statementOf(w, ctx);
+        int r = applyStatement(s, Gbr_FireKeyword(s.block));
         if (r == -2)
-            r = readTable(w, file, ctx);
+            r = readTable(s, file);
         if (r >= 0)
             return r;
     }
@@ -431,54 +448,56 @@ int Gbr_ReadFireParameters(Workspace* w, GbrFile* file, GbrParseContext* ctx)
 
 int Gbr_FireComment(Workspace* w, GbrFile* file, GbrParseContext* ctx)
 {
-    if (Gbr_FireKeyword(Gbr_Block()) != kFirePar)
+    if (Gbr_FireKeyword(Gbr_Block(ctx->reader)) != kFirePar)
         return 1;
     const int r = Gbr_ReadFireParameters(w, file, ctx);
     // The section's transform goes to the interpreter as at the start of a read: a mirror in A
     // alone stays the layer's output mirror.
-    Plot_SetScale(ctx->scaleA, ctx->scaleB);
-    Plot_SetRotation(ctx->rotation);
-    Plot_SetMirror(ctx->mirror == 1 ? 0 : ctx->mirror);
+    PlotState* ps = &ctx->run->plot;
+    Plot_SetScale(ps, ctx->scaleA, ctx->scaleB);
+    Plot_SetRotation(ps, ctx->rotation);
+    Plot_SetMirror(ps, ctx->mirror == 1 ? 0 : ctx->mirror);
     return r;
 }
 
 int Gbr_FireDataComment(Workspace* w, GbrParseContext* ctx)
 {
-    return g_state.source ? Gbr_FireComment(w, g_state.source, ctx) : 1;
+    GbrFile* source = ctx->run->fire.source;
+    return source ? Gbr_FireComment(w, source, ctx) : 1;
 }
 
-bool Gbr_FireReading()
+bool Gbr_FireReading(GbrRun* run)
 {
-    const bool entering = g_enter;
-    g_enter = false;
+    const bool entering = run->fire.entering;
+    run->fire.entering = false;
     return entering;
 }
 
-int Gbr_FireReadSource(Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex,
+int Gbr_FireReadSource(GbrRun* run, Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex,
                        int32_t originX, int32_t originY, GbrParseContext* ctx)
 {
-    if (!w || !w->drawAttr || !file)
+    if (!run || !w || !w->drawAttr || !file)
         return kGbrReadCannotOpen;
     const std::string path = name ? name : "";
-    if (g_chainDepth == 0 && (!ctx || ctx->includeDepth == 0) && srIndex == 0) {
-        g_state = GbrFireState{};
-        g_chainSeen.clear();
-        g_chainSeen.insert(canonical(path));
-        rebuildPolygonLists(w);
+    GbrFireState& fire = run->fire;
+    if (fire.chainDepth == 0 && (!ctx || ctx->includeDepth == 0) && srIndex == 0) {
+        fire = GbrFireState{};
+        fire.chainSeen.insert(canonical(path));
+        rebuildPolygonLists(w, &fire);
     }
-    GbrFile* outerSource = g_state.source;
-    const std::string outerPath = g_state.filePath;
-    g_state.source = file;
-    g_state.filePath = path;
-    g_state.nextFile.clear();
-    g_enter = true;
-    int r = Gbr_ReadSource(w, file, name, composite, srIndex, originX, originY, ctx);
-    g_enter = false;
-    std::string next = g_state.nextFile;
-    g_state.source = outerSource;
-    g_state.filePath = outerPath;
+    GbrFile* outerSource = fire.source;
+    const std::string outerPath = fire.filePath;
+    fire.source = file;
+    fire.filePath = path;
+    fire.nextFile.clear();
+    fire.entering = true;
+    int r = Gbr_ReadSourceIn(run, w, file, name, composite, srIndex, originX, originY, ctx);
+    fire.entering = false;
+    std::string next = fire.nextFile;
+    fire.source = outerSource;
+    fire.filePath = outerPath;
     if (r != kGbrReadOk || next.empty())
         return r;
-    g_state.nextFile = next;
-    return chainNext(w, path, composite, srIndex, originX, originY);
+    fire.nextFile = next;
+    return chainNext(run, w, path, composite, srIndex, originX, originY);
 }

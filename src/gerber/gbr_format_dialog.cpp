@@ -84,9 +84,6 @@ using Args = GbrFormatArgs;
 bool isExport(int32_t command) { return command == kGbrCmdExport || command == kGbrCmdExportComposite; }
 bool isImport(int32_t command) { return command == kGbrCmdImport || command == kGbrCmdAutoImport; }
 
-// The dialog is modal and never opens itself twice, so one slot holds the running dialog's args.
-Args* g_args = nullptr;
-
 int32_t slotValue(const Workspace* w, const int32_t (&field)[3]) { return w->settings ? field[0] : 0; }
 
 void enableFormatControls(UiWindow* dialog, bool on)
@@ -119,7 +116,7 @@ void fillCombo(UiWindow* dialog, int id, int firstText, int count, int selection
 
 void initDialog(UiWindow* dialog, Args* args)
 {
-    g_args = args;
+    Ui_SetUserData(dialog, reinterpret_cast<intptr_t>(args));
     Ui_CenterWindow(dialog);
     const Workspace* w = args->w;
     const WsSettings* s = w->settings;
@@ -218,7 +215,8 @@ UiResult Gbr_FormatDialogProc(UiWindow* dialog, uint32_t message, UiWParam wPara
     }
     if (message != kWmCommand)
         return 0;
-    Args* args = g_args;
+    // The dialog's own args, kept in its user data from kWmInitDialog on.
+    auto* args = reinterpret_cast<Args*>(Ui_GetUserData(dialog));
     if (!args)
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
@@ -246,8 +244,6 @@ int Gbr_FormatDialog(Workspace* w, UiWindow* parent)
     if (!w || !w->settings)
         return 0;
     Args args{w, w->command ? w->command->commandId : 0};
-    Args* outer = g_args;
     const UiResult r = Ui_DialogBoxParam(&kTemplate, parent, Gbr_FormatDialogProc, reinterpret_cast<UiLParam>(&args));
-    g_args = outer;
     return r == 1 ? 1 : 0;
 }

@@ -9,9 +9,11 @@
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_macro_library.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/gbr_subfile.h"
 #include "gerber/imp_cam_cmd.h"
 #include "gerber/internal/gbr_param_scan.h"
+#include "gerber/internal/gbr_workspace.h"
 #include "model/draw_attr.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
@@ -23,8 +25,6 @@ namespace {
 
 constexpr int32_t kOpImportGerber = 10017;
 
-int g_lastStatus = 0;
-
 // A read that left the coordinate range onto a layer that held nothing before is read once more,
 // shifted by the pre-scan's offset. The retry belongs to the operation (not to the command that
 // journals it) so that replaying the statement gives the same design. A layer that already held
@@ -32,21 +32,20 @@ int g_lastStatus = 0;
 int importWithRetry(Workspace* w, Layer* layer, const char* path, int32_t ox, int32_t oy)
 {
     const bool wasEmpty = Layer_IsUnused(w, layer) != 0;
-    Gbr_ClearRawOffset();
     int r = Gbr_ImportFile(w, path, ox, oy);
     if (r != kGbrReadOutOfRange || !wasEmpty)
         return r;
     int32_t offset[2] = {0, 0};
     if (Gbr_PreScan(w, path, offset) != kGbrPreScanFits) {
-        Gbr_Notice(kGbrOwnModule, 21, path);
+        Gbr_Notice(w, kGbrOwnModule, 21, path);
         return r;
     }
     Gbr_EmptyLayer(w, layer);
     w->drawAttr->layer = layer;
-    Gbr_SetRawOffset(-offset[0], -offset[1]);
-    r = Gbr_ImportFile(w, path, ox, oy);
-    Gbr_ClearRawOffset();
-    Gbr_Notice(kGbrOwnModule, 22, path);
+    GbrRun shifted;
+    Gbr_SetRawOffset(&shifted.rawOffset, -offset[0], -offset[1]);
+    r = Gbr_ImportFileIn(&shifted, w, path, ox, oy);
+    Gbr_Notice(w, kGbrOwnModule, 22, path);
     return r;
 }
 
@@ -54,34 +53,41 @@ int importWithRetry(Workspace* w, Layer* layer, const char* path, int32_t ox, in
 // the file's path. 1 when the file was read completely.
 uint8_t importGerberOp(Workspace* w, const CmdOpCall& call)
 {
-    if (!w || !w->drawAttr || !w->layers || !call.text || call.a[0] < 0) {
-        g_lastStatus = kGbrReadCannotOpen;
+    GbrWorkspace* g = Gbr_WorkspaceOf(w);
+    if (!g)
+        return 0;
+    if (!w->drawAttr || !w->layers || !call.text || call.a[0] < 0) {
+        g->lastImportStatus = kGbrReadCannotOpen;
         return 0;
     }
     Layer* layer = Layer_GetOrCreate(w->layers, call.a[0]);
     if (!layer) {
-        g_lastStatus = kGbrReadCannotOpen;
+        g->lastImportStatus = kGbrReadCannotOpen;
         return 0;
     }
     w->drawAttr->layer = layer;
-    g_lastStatus = importWithRetry(w, layer, call.text, call.a[1], call.a[2]);
-    return g_lastStatus == kGbrReadOk ? 1 : 0;
+    g->lastImportStatus = importWithRetry(w, layer, call.text, call.a[1], call.a[2]);
+    return g->lastImportStatus == kGbrReadOk ? 1 : 0;
 }
 
 } // namespace
 
 int Gbr_ImportFile(Workspace* w, const char* path, int32_t originX, int32_t originY)
 {
-    Gbr_ClearFileApertures(w);
+    GbrRun run;
+    return Gbr_ImportFileIn(&run, w, path, originX, originY);
+}
+
+int Gbr_ImportFileIn(GbrRun* run, Workspace* w, const char* path, int32_t originX, int32_t originY)
+{
     MemBulkLoad bulk(path ? static_cast<size_t>(Path_FileSize(path)) : 0);
-    int r = Gbr_ReadFile(w, path, -1, 0, originX, originY, nullptr);
+    int r = Gbr_ReadFileIn(run, w, path, -1, 0, originX, originY, nullptr);
     Layer* layer = w && w->drawAttr ? w->drawAttr->layer : nullptr;
-    if (r == kGbrReadOk && Gbr_CountFileApertures() > 0) {
-        Gbr_PlaceFileApertures(w);
+    if (r == kGbrReadOk && Gbr_CountFileApertures(run) > 0) {
+        Gbr_PlaceFileApertures(run, w);
         if (w && w->drawAttr)
             w->drawAttr->layer = layer;
     }
-    Gbr_ClearFileApertures(w);
     return r;
 }
 
@@ -98,10 +104,11 @@ void Gbr_EmptyLayer(Workspace* w, Layer* layer)
     Undo_PopTag();
 }
 
-int Imp_LastImportStatus() { return g_lastStatus; }
+int Imp_LastImportStatus(const Workspace* w) { return w && w->gerber ? w->gerber->lastImportStatus : 0; }
 
 void Gbr_RegisterImportOps()
 {
+    Gbr_RegisterWorkspaceSlot();
     Cmd_RegisterOp(kOpImportGerber, importGerberOp);
     Gbr_RegisterFormatOps();
     Gbr_RegisterApListHooks();

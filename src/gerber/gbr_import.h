@@ -5,13 +5,16 @@
 #include <cstdint>
 
 struct GbrFile;
+struct GbrRun;
 struct Layer;
 struct Workspace;
 
 // Reads the file (Gbr_ReadFile with no composite, no step-and-repeat index and no context) at the
-// origin in internal units; the sub-file list is emptied before and after, and the sub-files the
-// file placed are read at their first placements. Results as Gbr_ReadFile.
+// origin in internal units; the sub-files the file placed are read at their first placements, in
+// the same run. Results as Gbr_ReadFile.
 int Gbr_ImportFile(Workspace* w, const char* path, int32_t originX, int32_t originY);
+// The same in the given run (Gbr_ImportFile makes one of its own).
+int Gbr_ImportFileIn(GbrRun* run, Workspace* w, const char* path, int32_t originX, int32_t originY);
 
 // A value in internal units as a file integer of the machine slot: metric value x 10^decimals x
 // 0.000002 mm, English value x 10^(decimals - 3) / 12,700 mil; rounded half away from zero.
@@ -52,12 +55,13 @@ void Gbr_EmptyLayer(Workspace* w, Layer* layer);
 // Registers the operation "importgbrfile@" (a1 layer number, a2 and a3 origin in internal units,
 // the text the path) with the dispatcher. A read that leaves the coordinate range onto a layer that
 // held nothing is read again, shifted by the pre-scan's offset (notice 945/22; 945/21 when no shift
-// fits). Also makes version 1 GAP files define their custom apertures from their macro library
+// fits). Also registers the module's workspace record, and makes version 1 GAP files define their custom apertures from their macro library
 // (Gbr_RegisterApListHooks).
 void Gbr_RegisterImportOps();
 // The machine format statements 10184–10188 (format type, units, zero suppression, coordinate
 // mode, digits of a slot); a value out of range is refused and changes nothing. Registered by
 // Gbr_RegisterImportOps.
 void Gbr_RegisterFormatOps();
-// The read result of the last "importgbrfile@" (0 when it read completely).
-int Imp_LastImportStatus();
+// The read result of the last "importgbrfile@" on the workspace (0 when it read completely, and
+// before the first).
+int Imp_LastImportStatus(const Workspace* w);

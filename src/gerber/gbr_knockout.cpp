@@ -6,6 +6,7 @@
 
 #include "core/app_workspace.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_sections.h"
 #include "gerber/plot_interp.h"
 #include "model/geom_item.h"
@@ -14,22 +15,6 @@
 #include "walk/ext_design.h"
 
 namespace {
-
-// The border of the read whose context it names; a later read with another context ignores it.
-struct KnockoutBorder {
-    const GbrParseContext* ctx = nullptr;
-    Layer* layer = nullptr;
-    int32_t width = 0;
-};
-KnockoutBorder g_border;
-
-// A statement written over several blocks (%KOC*K0.1*%): the polarity block leaves the knockout
-// pending for the block that follows in the same section.
-struct PendingKnockout {
-    const GbrParseContext* ctx = nullptr;
-    int32_t polarity = 0;
-};
-PendingKnockout g_pending;
 
 // Polarity switches go through the LP handler, so that layers and composite entries follow the
 // same rules as for an LP statement.
@@ -58,12 +43,12 @@ void knockoutBox(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int32_t polar
     const int32_t j = fileValue(w, c, 'J', &next);
     GeomPoint a{x, y};
     GeomPoint b{static_cast<int32_t>(int64_t(x) + i), static_cast<int32_t>(int64_t(y) + j)};
-    Plot_TransformPoint(&a);
-    Plot_TransformPoint(&b);
+    Plot_TransformPoint(&ctx->run->plot, &a);
+    Plot_TransformPoint(&ctx->run->plot, &b);
     switchPolarity(w, ctx, polarity);
     Box box{a.x < b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.x > b.x ? a.x : b.x, a.y < b.y ? a.y : b.y};
     Geom_AddBoxOutline(w, box, Layer_GetNumber(ctx->layer));
-    Plot_SetDataMade();
+    Plot_SetDataMade(&ctx->run->plot);
     switchPolarity(w, ctx, keep);
 }
 
@@ -78,10 +63,11 @@ int knockoutBody(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int32_t polar
         double width = 0.0;
         Gbr_ParamReal(c, &width);
         switchPolarity(w, ctx, polarity);
-        g_border = {ctx, ctx->layer, Gbr_FileLength(w, width)};
+        ctx->knockoutLayer = ctx->layer;
+        ctx->knockoutWidth = Gbr_FileLength(w, width);
         // The knockout layer stays as it is until the end of the read; what follows goes to a new
         // layer of the polarity in force before the statement.
-        Plot_SetDataMade();
+        Plot_SetDataMade(&ctx->run->plot);
         switchPolarity(w, ctx, keep);
         return 0;
     }
@@ -94,13 +80,13 @@ int knockoutBody(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int32_t polar
 
 int Gbr_ParamKO(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
-    g_pending = {};
+    ctx->knockoutPending = 0;
     char l;
     if (!w || !w->drawAttr || !Gbr_ParamLetter(c, &l) || (l != 'D' && l != 'C'))
         return 0;
     const int32_t polarity = l == 'D' ? 1 : -1;
     if (Gbr_CursorAtEnd(c)) {
-        g_pending = {ctx, polarity};
+        ctx->knockoutPending = polarity; // %KOC*K0.1*%: the body is the section's next block
         return 0;
     }
     return knockoutBody(w, c, ctx, polarity);
@@ -108,25 +94,19 @@ int Gbr_ParamKO(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 
 int Gbr_KnockoutFollowOn(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
-    const PendingKnockout pending = g_pending;
-    g_pending = {};
-    if (pending.ctx != ctx || !w || !w->drawAttr || (*c.p != 'K' && *c.p != 'X'))
+    const int32_t polarity = ctx->knockoutPending;
+    ctx->knockoutPending = 0;
+    if (polarity == 0 || !w || !w->drawAttr || (*c.p != 'K' && *c.p != 'X'))
         return 0;
-    return knockoutBody(w, c, ctx, pending.polarity);
+    return knockoutBody(w, c, ctx, polarity);
 }
 
 void Gbr_FinishKnockout(Workspace* w, const GbrParseContext* ctx)
 {
-    if (g_pending.ctx == ctx)
-        g_pending = {};
-    const KnockoutBorder border = g_border;
-    if (border.ctx != ctx)
-        return;
-    g_border = {};
-    if (!border.layer || ctx->formatType != kPlotRs274X)
+    if (!ctx->knockoutLayer || ctx->formatType != kPlotRs274X)
         return;
     Box box{};
     Ext_OfDesign(w, &box);
     if (box.xmin <= box.xmax && box.ymin <= box.ymax) // an empty design has no extents
-        Geom_AddBoxOutlineInflated(w, Layer_GetNumber(border.layer), border.width, box);
+        Geom_AddBoxOutlineInflated(w, Layer_GetNumber(ctx->knockoutLayer), ctx->knockoutWidth, box);
 }

@@ -11,5 +11,5 @@ int Gbr_ParamKO(Workspace* w, GbrCursor& c, GbrParseContext* ctx);
 // block came just before (%KOC*K0.1*%), else nothing. Returns 0.
 int Gbr_KnockoutFollowOn(Workspace* w, GbrCursor& c, GbrParseContext* ctx);
 // At the end of a read that made its context, before the composite is tidied: the border box of a
-// K statement of that read, on its knockout layer.
+// K statement of that context, on its knockout layer.
 void Gbr_FinishKnockout(Workspace* w, const GbrParseContext* ctx);

@@ -114,8 +114,7 @@ void Gbr_MacroWarn(GbrMacroRun& run, int number, int argument)
     run.warned.push_back(key);
     int helpId = 0;
     const char* format = nullptr;
-    char* shared = nullptr;
-    Msg_Prepare(kGbrMacroModule, number, &helpId, &format, &shared);
+    Msg_Prepare(kGbrMacroModule, number, &helpId, &format);
     char text[kMsgBufferSize];
     if (number == 2)
         Str_FormatChecked(text, sizeof text, format, argument, run.name.c_str());

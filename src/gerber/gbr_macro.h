@@ -80,9 +80,9 @@ struct GbrModifiers {
 // Answers the count read.
 int Gbr_ReadModifiers(const char* text, char endOfBlock, GbrModifiers* mods);
 
-// Point transform applied to every point made (the photoplot interpreter's Plot_TransformPoint
-// fits); its answer is ignored. Null: identity.
-using GbrPointTransform = int (*)(GeomPoint* p);
+// Point transform applied to every point made, with the options' transform context (the
+// photoplot interpreter's transform of the read, for one); its answer is ignored. Null: identity.
+using GbrPointTransform = int (*)(void* context, GeomPoint* p);
 // A warning of module 443 with its formatted text. Null: a warning box captioned 443/1.
 using GbrMacroWarnFn = void (*)(void* context, int number, const char* text);
 
@@ -92,6 +92,7 @@ struct GbrMacroOptions {
     GbrPointTransform transform; // null: identity
     GbrMacroWarnFn warn;         // null: warning box
     void* warnContext;
+    void* transformContext;      // passed to the transform
 };
 
 // Options for the workspace: the unit of the photoplotter's number format (slot 0), identity

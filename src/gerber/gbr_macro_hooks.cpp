@@ -2,6 +2,7 @@
 // used by the AD statements that name a macro; freed when the read ends.
 #include "gerber/gbr_macro.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/plot_interp.h"
 
@@ -21,7 +22,12 @@ int readMacro(Workspace*, GbrFile* file, const char* firstBlock, GbrParseContext
 int defineFromMacro(Workspace* w, int32_t dcode, const char* name, const char* modifiers, GbrParseContext* ctx)
 {
     GbrMacroOptions options = Gbr_MacroOptionsFor(w);
-    options.transform = Plot_TransformPoint;
+    if (ctx && ctx->run) {
+        options.transform = [](void* plot, GeomPoint* p) {
+            return Plot_TransformPoint(static_cast<const PlotState*>(plot), p);
+        };
+        options.transformContext = &ctx->run->plot;
+    }
     return Gbr_DefineFromMacro(w, g_store, dcode, name, modifiers, ctx ? ctx->endOfBlock : '*', &options, nullptr, 0);
 }
 

@@ -67,7 +67,7 @@ public:
         if (degrees != 0.0)
             p = Geom_RotateVector(p.x, p.y, degrees);
         if (run.options.transform)
-            run.options.transform(&p);
+            run.options.transform(run.options.transformContext, &p);
         return p;
     }
     bool ok = true;

@@ -22,7 +22,7 @@ void skipComma(GbrCursor& c)
 
 } // namespace
 
-bool Gbr_CursorAtEnd(const GbrCursor& c) { return !*c.p || Gbr_IsBlockEnd(*c.p) || *c.p == '%'; }
+bool Gbr_CursorAtEnd(const GbrCursor& c) { return !*c.p || Gbr_IsBlockEnd(c.reader, *c.p) || *c.p == '%'; }
 
 bool Gbr_ParamLetter(GbrCursor& c, char* letter)
 {

@@ -10,6 +10,7 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_knockout.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/internal/gbr_sections.h"
 #include "gerber/plot_interp.h"
@@ -118,7 +119,7 @@ int paramIR(GbrCursor& c, GbrParseContext* ctx)
     if (!Gbr_ParamInt(c, &r) || (r != 0 && r != 90 && r != 180 && r != 270))
         return 1;
     ctx->rotation = r;
-    Plot_SetRotation(r);
+    Plot_SetRotation(&ctx->run->plot, r);
     return 0;
 }
 
@@ -142,7 +143,7 @@ int paramMI(GbrCursor& c, GbrParseContext* ctx)
         ctx->offsetFlag = 0;
         return 0;
     }
-    Plot_SetMirror(ctx->mirror);
+    Plot_SetMirror(&ctx->run->plot, ctx->mirror);
     return 0;
 }
 
@@ -175,7 +176,7 @@ int paramSF(GbrCursor& c, GbrParseContext* ctx)
         ctx->scaleA = a;
     if (hasB && b >= 0.0)
         ctx->scaleB = b;
-    Plot_SetScale(ctx->scaleA, ctx->scaleB);
+    Plot_SetScale(&ctx->run->plot, ctx->scaleA, ctx->scaleB);
     return 0;
 }
 
@@ -208,7 +209,7 @@ int paramOffset(Workspace* w, GbrCursor& c, GbrParseContext* ctx, bool isOF)
         ctx->offsetB = Gbr_FileLength(w, b);
     bool drop = isOF && ctx->offsetFlag && ctx->offsetB == 0 && ctx->offsetA != 0 && Layer_GetMirrored(ctx->layer);
     if (!drop)
-        Plot_SetOrigin(ctx->offsetA, ctx->offsetB, 2);
+        Plot_SetOrigin(&ctx->run->plot, ctx->offsetA, ctx->offsetB, 2);
     ctx->offsetA = ctx->offsetB = 0;
     if (isOF)
         ctx->offsetFlag = 1;
@@ -220,7 +221,7 @@ int paramLN(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     char name[16] = {};
     size_t n = 0;
     const char* p = c.p;
-    for (; *p && *p != ',' && !Gbr_IsBlockEnd(*p) && *p != '%'; ++p)
+    for (; *p && *p != ',' && !Gbr_IsBlockEnd(c.reader, *p) && *p != '%'; ++p)
         if (n < sizeof name - 1)
             name[n++] = *p;
     if (n == 0)
@@ -228,9 +229,9 @@ int paramLN(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     for (size_t i = 0; i < n; ++i)
         if (!std::isprint(static_cast<unsigned char>(name[i])))
             return 1;
-    Gbr_Flush(w, ctx->srIndex);
+    Gbr_Flush(ctx->run, w, ctx->srIndex);
     std::memcpy(ctx->layerName, name, sizeof name);
-    Plot_SetLayerName(name);
+    Plot_SetLayerName(&ctx->run->plot, name);
     c.p = *p == ',' ? p + 1 : p;
     return 0;
 }
@@ -245,27 +246,20 @@ int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t o
         std::strcat(name, ".plt");
     constexpr int kMaxIncludeDepth = 16; // a file that includes itself must not recurse forever
     if (ctx->includeDepth >= kMaxIncludeDepth) {
-        Gbr_Notice(kGbrOwnModule, 8, name);
+        Gbr_Notice(w, kGbrOwnModule, 8, name);
         return 0;
     }
     // The included file starts from the parent's origin with the context's transform; afterwards
     // the parent's transform is in force again.
-    int32_t origin[2];
-    double xs, ys, rot;
-    int mirror, axis;
-    Plot_GetTransform(origin, &xs, &ys, &rot, &mirror, &axis);
-    const int kind = Plot_TransformKind();
+    GbrRun* run = ctx->run;
+    const PlotXform parent = run->plot.xf;
+    const int kind = run->plot.kind;
     ++ctx->includeDepth;
-    if (Gbr_ReadFile(w, name, composite, ctx->srIndex, ox, oy, ctx) == kGbrReadCannotOpen)
-        Gbr_Notice(442, 1, name);
+    if (Gbr_ReadFileIn(run, w, name, composite, ctx->srIndex, ox, oy, ctx) == kGbrReadCannotOpen)
+        Gbr_Notice(w, 442, 1, name);
     --ctx->includeDepth;
-    Plot_ResetTransform();
-    Plot_SetTransformKind(kind);
-    Plot_SetOrigin(origin[0], origin[1], 1);
-    Plot_SetScale(xs, ys);
-    Plot_SetRotation(rot);
-    Plot_SetMirror(mirror);
-    Plot_SetAxisSelect(axis ? 0 : 1);
+    run->plot.xf = parent;
+    run->plot.kind = kind;
     return 0;
 }
 
@@ -295,12 +289,12 @@ int paramLoad(GbrCursor& c, GbrParseContext* ctx, int keyword)
 
 // AB: a D-code defined as a block of objects needs a custom aperture, which is not available; the
 // block's contents are skipped and the user is told.
-int paramAB(GbrCursor& c, GbrParseContext* ctx)
+int paramAB(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
     char l;
     if (Gbr_ParamLetter(c, &l) && l == 'D') {
         ++ctx->apertureBlockDepth;
-        Gbr_Notice(kGbrOwnModule, 5, nullptr);
+        Gbr_Notice(w, kGbrOwnModule, 5, nullptr);
     } else if (ctx->apertureBlockDepth > 0) {
         --ctx->apertureBlockDepth;
     }
@@ -326,7 +320,7 @@ int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t
     case kKwOF: return paramOffset(w, c, ctx, true);
     case kKwIO: return paramOffset(w, c, ctx, false);
     case kKwKO: return Gbr_ParamKO(w, c, ctx);
-    case kKwAB: return paramAB(c, ctx);
+    case kKwAB: return paramAB(w, c, ctx);
     case kKwLM:
     case kKwLR:
     case kKwLS: return paramLoad(c, ctx, keyword);
@@ -337,7 +331,7 @@ int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t
     default: {
         // Attributes (TF, TA, TO, TD) and unknown statements are skipped, no fault; a block that
         // continues a knockout statement is its rest.
-        GbrCursor whole{c.p - 2};
+        GbrCursor whole{c.p - 2, c.reader};
         return Gbr_KnockoutFollowOn(w, whole, ctx);
     }
     }
@@ -358,11 +352,12 @@ int Gbr_ReadParameterSection(Workspace* w, GbrFile* file, int32_t composite, int
 {
     int result = 1;
     const int32_t type = w && w->settings ? w->settings->machineType[kMachinePhotoplotter] : kPlotRs274X;
-    if (Gbr_ReadBlock(file, type) == kGbrBlockEndOfFile)
+    GbrReader* r = ctx->reader;
+    if (Gbr_ReadBlock(r, file, type) == kGbrBlockEndOfFile)
         return 0;
     for (;;) {
-        GbrCursor c{Gbr_Block()};
-        if (!c.p[0] || !c.p[1] || Gbr_IsBlockEnd(c.p[0]) || Gbr_IsBlockEnd(c.p[1]) || c.p[0] == '%')
+        GbrCursor c{Gbr_Block(r), r};
+        if (!c.p[0] || !c.p[1] || Gbr_IsBlockEnd(r, c.p[0]) || Gbr_IsBlockEnd(r, c.p[1]) || c.p[0] == '%')
             return 0;
         int keyword = classify(c.p);
         c.p += 2;
@@ -372,7 +367,7 @@ int Gbr_ReadParameterSection(Workspace* w, GbrFile* file, int32_t composite, int
             if (hooks && hooks->readMacro)
                 return hooks->readMacro(w, blockEndsSection(c) ? nullptr : file, c.p, ctx);
             // Hook point for the macro reader: until it exists, the macro's text is skipped whole.
-            Gbr_Notice(kGbrOwnModule, 1, nullptr);
+            Gbr_Notice(w, kGbrOwnModule, 1, nullptr);
             if (!blockEndsSection(c))
                 skipSection(file);
             return 0;
@@ -384,9 +379,9 @@ int Gbr_ReadParameterSection(Workspace* w, GbrFile* file, int32_t composite, int
         if (next == '%')
             return result;
         ungetByte(file);
-        if (blockEndsSection(GbrCursor{Gbr_Block()}))
+        if (blockEndsSection(GbrCursor{Gbr_Block(r), r}))
             return result;
-        if (Gbr_ReadBlock(file, type) == kGbrBlockEndOfFile)
+        if (Gbr_ReadBlock(r, file, type) == kGbrBlockEndOfFile)
             return 0;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "core/app_workspace.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_sections.h"
 #include "gerber/plot_interp.h"
 #include "model/cmpst.h"
@@ -51,7 +52,7 @@ void takeNewLayer(Workspace* w, GbrParseContext* ctx, int32_t entry)
     Layer_SetName(layer, name);
     ctx->layer = layer;
     w->drawAttr->layer = layer;
-    Plot_ClearDataMade();
+    Plot_ClearDataMade(&ctx->run->plot);
 }
 
 void enterLayer(Composite* c, GbrParseContext* ctx)
@@ -77,17 +78,17 @@ int Gbr_ParamIP(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 
 int Gbr_ParamLP(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
-    Gbr_Flush(w, ctx->srIndex);
+    Gbr_Flush(ctx->run, w, ctx->srIndex);
     char l = 'D';
     Gbr_ParamLetter(c, &l);
     const int32_t p = l == 'C' ? -1 : 1;
     if (!w || !w->drawAttr)
         return 0;
     const bool changed = p != ctx->layerPolarity;
-    const bool drawn = Plot_DataMade() != 0;
+    const bool drawn = Plot_DataMade(&ctx->run->plot) != 0;
     Composite* comp = compositeOf(w, ctx, drawn ? ctx->layerPolarity : p);
     if (!comp && changed)
-        Gbr_Notice(kGbrOwnModule, 7, nullptr);
+        Gbr_Notice(w, kGbrOwnModule, 7, nullptr);
     if (drawn)
         enterLayer(comp, ctx); // what was drawn so far, in the old polarity
     ctx->layerPolarity = p;

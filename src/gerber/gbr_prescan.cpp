@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
@@ -191,7 +192,8 @@ int Gbr_PreScanSource(Workspace* w, GbrFile* f, int32_t offset[2])
     GbrScanRecord r;
     Imp_ScanRecordInit(&r);
     r.trailingZeros = slotFormat(w).zeros == kZerosTrailingOmitted;
-    static char block[kScanBlockMax + 1];
+    std::vector<char> text(kScanBlockMax + 1);
+    char* block = text.data();
     bool inParameter = false;
     int length = 0;
     int result = kGbrPreScanFits;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_fire.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_modal.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/internal/gbr_sections.h"
@@ -35,9 +37,6 @@
 #include "model/units.h"
 
 namespace {
-
-// The files being read, outermost first, by their resolved paths.
-std::vector<std::string> g_openFiles;
 
 std::string fileKey(const char* path)
 {
@@ -52,19 +51,21 @@ int32_t formatTypeOf(const Workspace* w)
 
 // The interpreter set up for a read: transform reset, origin, order of the format, and the
 // context's scale, rotation and mirror (a mirror in A alone stays the layer's output mirror).
-void startInterpreter(Workspace* w, const GbrParseContext* ctx, int32_t ox, int32_t oy, int32_t srIndex, bool top)
+void startInterpreter(GbrRun* run, Workspace* w, const GbrParseContext* ctx, int32_t ox, int32_t oy, int32_t srIndex,
+                      bool top)
 {
-    Plot_ClearDataMade();
-    Plot_ResetTransform();
-    Plot_SetOrigin(ox, oy, 1);
+    PlotState* ps = &run->plot;
+    Plot_ClearDataMade(ps);
+    Plot_ResetTransform(ps);
+    Plot_SetOrigin(ps, ox, oy, 1);
     const int32_t type = ctx->formatType;
-    Plot_SetTransformKind(type == kPlotRs274X ? 1 : (type == kPlotFire9xxx ? 2 : 0));
+    Plot_SetTransformKind(ps, type == kPlotRs274X ? 1 : (type == kPlotFire9xxx ? 2 : 0));
     if (top)
-        Plot_DiscardPending();
-    Plot_SetScale(ctx->scaleA, ctx->scaleB);
-    Plot_SetRotation(ctx->rotation);
-    Plot_SetMirror(ctx->mirror == 1 ? 0 : ctx->mirror);
-    Plot_Move(w, 0, 0, 10, -1, srIndex);
+        Plot_DiscardPending(ps);
+    Plot_SetScale(ps, ctx->scaleA, ctx->scaleB);
+    Plot_SetRotation(ps, ctx->rotation);
+    Plot_SetMirror(ps, ctx->mirror == 1 ? 0 : ctx->mirror);
+    Plot_Move(ps, w, 0, 0, 10, -1, srIndex);
 }
 
 int64_t sourceSize(GbrFile* file)
@@ -101,7 +102,7 @@ bool stepMeter(GbrModal* m, GbrFile* file)
 int readBlocks(Workspace* w, GbrFile* file, GbrModal* m)
 {
     while (!m->stop) {
-        int r = Gbr_ReadBlock(file, m->ctx->formatType);
+        int r = Gbr_ReadBlock(m->ctx->reader, file, m->ctx->formatType);
         if (r == kGbrBlockEndOfFile)
             break;
         if (!stepMeter(m, file))
@@ -112,9 +113,9 @@ int readBlocks(Workspace* w, GbrFile* file, GbrModal* m)
             if (pr == kGbrReadBadDcode)
                 return kGbrReadBadDcode;
             if (pr == 1)
-                Gbr_Notice(kGbrOwnModule, 12, nullptr);
+                Gbr_Notice(w, kGbrOwnModule, 12, nullptr);
             if (m->ctx->srIndex != before)
-                Gbr_Flush(w, before);
+                Gbr_Flush(m->ctx->run, w, before);
             continue;
         }
         if (m->ctx->apertureBlockDepth > 0)
@@ -124,14 +125,36 @@ int readBlocks(Workspace* w, GbrFile* file, GbrModal* m)
     return m->result;
 }
 
+// Reads the file's blocks. Meanwhile the context names the run and a block reader of the file's
+// own; afterwards it names again what it named before (an included file's context, its parent's).
+int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const char* name, GbrModal* m, bool meter)
+{
+    GbrParseContext* ctx = m->ctx;
+    GbrRun* const outerRun = ctx->run;
+    GbrReader* const outerReader = ctx->reader;
+    auto reader = std::make_unique<GbrReader>();
+    ctx->run = run;
+    ctx->reader = reader.get();
+    Gbr_SetEndOfBlock(reader.get(), ctx->endOfBlock);
+    Gbr_SetParameterMarker(reader.get(), ctx->formatType == kPlotRs274X ? '%' : 0);
+    if (meter)
+        startMeter(m, file, name);
+    const int result = readBlocks(w, file, m);
+    if (m->meter)
+        Meter_Update(nullptr, -1);
+    ctx->run = outerRun;
+    ctx->reader = outerReader;
+    return result;
+}
+
 // The end of a read: the pending path finished, the start layer current again, the last filled
 // area forgotten (later editing may delete it), and what the read made for itself freed.
-void finishRead(Workspace* w, GbrParseContext* ctx, Layer* startLayer, bool top, bool own)
+void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLayer, bool top, bool own)
 {
-    Gbr_Flush(w, ctx->srIndex);
+    Gbr_Flush(run, w, ctx->srIndex);
     if (top) {
         w->drawAttr->layer = startLayer;
-        Plot_ForgetLastArea();
+        Plot_ForgetLastArea(&run->plot);
     }
     if (own) {
         const GbrMacroHooks* hooks = Gbr_MacroHooks();
@@ -150,19 +173,28 @@ void finishRead(Workspace* w, GbrParseContext* ctx, Layer* startLayer, bool top,
 int Gbr_ReadSource(Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex, int32_t originX,
                    int32_t originY, GbrParseContext* ctx)
 {
-    if (!w || !w->drawAttr || !file)
+    if (ctx && ctx->run)
+        return Gbr_ReadSourceIn(ctx->run, w, file, name, composite, srIndex, originX, originY, ctx);
+    GbrRun run;
+    return Gbr_ReadSourceIn(&run, w, file, name, composite, srIndex, originX, originY, ctx);
+}
+
+int Gbr_ReadSourceIn(GbrRun* run, Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex,
+                     int32_t originX, int32_t originY, GbrParseContext* ctx)
+{
+    if (!run || !w || !w->drawAttr || !file)
         return kGbrReadCannotOpen;
     const bool top = !ctx || ctx->includeDepth == 0;
     if (top && srIndex == 0)
-        Gbr_ClearNotices();
+        Gbr_ClearNotices(w);
     const int32_t type = formatTypeOf(w);
     if (type == kPlotBarcoDpf) {
         // STAND-IN: the Barco DPF reader is not built yet.
-        Gbr_Notice(kGbrOwnModule, 10, name ? name : "");
+        Gbr_Notice(w, kGbrOwnModule, 10, name ? name : "");
         return kGbrReadCannotOpen;
     }
-    if (type == kPlotFire9xxx && !Gbr_FireReading())
-        return Gbr_FireReadSource(w, file, name, composite, srIndex, originX, originY, ctx);
+    if (type == kPlotFire9xxx && !Gbr_FireReading(run))
+        return Gbr_FireReadSource(run, w, file, name, composite, srIndex, originX, originY, ctx);
     Layer* startLayer = w->drawAttr->layer;
     Undo_BeginNonUndoable(w);
     const bool own = ctx == nullptr;
@@ -170,28 +202,30 @@ int Gbr_ReadSource(Workspace* w, GbrFile* file, const char* name, int32_t compos
         ctx = Gbr_NewParseContext(w, startLayer, composite);
         ctx->srIndex = static_cast<uint8_t>(srIndex);
     }
-    Gbr_SetEndOfBlock(ctx->endOfBlock);
-    Gbr_SetParameterMarker(ctx->formatType == kPlotRs274X ? '%' : 0);
-    startInterpreter(w, ctx, originX, originY, srIndex, top);
-
+    startInterpreter(run, w, ctx, originX, originY, srIndex, top);
     GbrModal m(w, ctx);
     m.composite = composite;
     m.originX = originX;
     m.originY = originY;
     m.tagBase = srIndex;
     // The meter belongs to the program's main window; without one (batch tools, tests) none opens.
-    if (top && srIndex == 0 && w->window && w->window->mainWindow)
-        startMeter(&m, file, name);
-    int result = readBlocks(w, file, &m);
-    if (m.meter)
-        Meter_Update(nullptr, -1);
-
-    finishRead(w, ctx, startLayer, top, own);
+    const bool meter = top && srIndex == 0 && w->window && w->window->mainWindow;
+    const int result = readInContext(run, w, file, name, &m, meter);
+    finishRead(run, w, ctx, startLayer, top, own);
     return result;
 }
 
 int Gbr_ReadFile(Workspace* w, const char* path, int32_t composite, int srIndex, int32_t originX, int32_t originY,
                  GbrParseContext* ctx)
+{
+    if (ctx && ctx->run)
+        return Gbr_ReadFileIn(ctx->run, w, path, composite, srIndex, originX, originY, ctx);
+    GbrRun run;
+    return Gbr_ReadFileIn(&run, w, path, composite, srIndex, originX, originY, ctx);
+}
+
+int Gbr_ReadFileIn(GbrRun* run, Workspace* w, const char* path, int32_t composite, int srIndex, int32_t originX,
+                   int32_t originY, GbrParseContext* ctx)
 {
     GbrFile* file = path ? GbrFile_Open(path) : nullptr;
     if (!file)
@@ -199,14 +233,15 @@ int Gbr_ReadFile(Workspace* w, const char* path, int32_t composite, int srIndex,
     // A file that includes (or places) itself, directly or through others, would be read again
     // at every level; the chain is cut where it comes back to a file that is being read.
     std::string key = fileKey(path);
-    if (std::find(g_openFiles.begin(), g_openFiles.end(), key) != g_openFiles.end()) {
+    std::vector<std::string>& open = run->openFiles;
+    if (std::find(open.begin(), open.end(), key) != open.end()) {
         GbrFile_Close(file);
-        Gbr_Notice(kGbrOwnModule, 20, path);
+        Gbr_Notice(w, kGbrOwnModule, 20, path);
         return kGbrReadOk;
     }
-    g_openFiles.push_back(key);
-    int r = Gbr_ReadSource(w, file, path, composite, srIndex, originX, originY, ctx);
-    g_openFiles.pop_back();
+    open.push_back(key);
+    int r = Gbr_ReadSourceIn(run, w, file, path, composite, srIndex, originX, originY, ctx);
+    open.pop_back();
     GbrFile_Close(file);
     return r;
 }

@@ -11,13 +11,16 @@
 //
 // Notices: every warning of a read (a statement that is read but not applied, an aperture whose
 // shape is not available, a full step-and-repeat table ...) is reported through the catalogue and
-// kept in the notice list of the last top-level read, so batch runs and tests can see them.
+// kept in the workspace's notice list of the last top-level read, so batch runs and tests can see
+// them.
 #include <cstdint>
 #include <vector>
 
 #include "model/geom_types.h"
 
 struct GbrFile;
+struct GbrReader;
+struct GbrRun;
 struct Layer;
 struct SList;
 struct Workspace;
@@ -33,6 +36,8 @@ enum GbrReadResult : int {
 
 // The parse context of a top-level read; an included file shares its parent's.
 struct GbrParseContext {
+    GbrRun* run;       // the run the context's file is read in, set by the read while it lasts
+    GbrReader* reader; // the block reader of the file being read now (an included file's its own)
     int32_t zeros;
     int32_t coordMode; // 0 absolute, 1 incremental
     int32_t formatType;
@@ -71,6 +76,12 @@ struct GbrParseContext {
     double loadScale;
     int32_t apertureBlockDepth; // inside %AB blocks, whose contents are skipped
     int32_t includeDepth;
+    // Knockouts (KO): the layer of a border (K) that the end of the read that made the context
+    // draws (null: none) and its width; the polarity (1 dark, -1 clear; 0 none) of a statement
+    // whose body is the next block of its section.
+    Layer* knockoutLayer;
+    int32_t knockoutWidth;
+    int32_t knockoutPending;
 };
 
 // A new context from slot 0 of the settings for the layer (null: none) and composite (-1 none).
@@ -79,22 +90,32 @@ void Gbr_FreeParseContext(GbrParseContext* ctx);
 
 // Reads the file at the path; see the results above. The origin becomes the interpreter's
 // absolute offset. srIndex is nonzero only for a nested read of a placed sub-file. A given
-// context is used and not freed; without one the read makes its own.
+// context is used and not freed; without one the read makes its own. A context that is being read
+// (an included file's) names its run, which the read joins; otherwise the read makes a run of its
+// own.
 int Gbr_ReadFile(Workspace* w, const char* path, int32_t composite, int srIndex, int32_t originX, int32_t originY,
                  GbrParseContext* ctx);
 // The same over an open source (memory or file), which stays open; name is for messages.
 int Gbr_ReadSource(Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex, int32_t originX,
                    int32_t originY, GbrParseContext* ctx);
+// The same in the given run: the files an import reads, and callers that look at the run
+// afterwards. A given context reads in the run while the read lasts.
+int Gbr_ReadFileIn(GbrRun* run, Workspace* w, const char* path, int32_t composite, int srIndex, int32_t originX,
+                   int32_t originY, GbrParseContext* ctx);
+int Gbr_ReadSourceIn(GbrRun* run, Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex,
+                     int32_t originX, int32_t originY, GbrParseContext* ctx);
 
-// The notices of the last top-level read: catalogue (module, number) pairs, in order.
+// The notices of the last top-level read on the workspace (and of the import around it):
+// catalogue (module, number) pairs, in order; empty before the first.
 struct GbrNotice {
     int module;
     int number;
 };
-const std::vector<GbrNotice>& Gbr_Notices();
-// Adds a notice and reports it through the catalogue, once per (module, number) and read.
-void Gbr_Notice(int module, int number, const char* argument);
-void Gbr_ClearNotices();
+std::vector<GbrNotice> Gbr_Notices(const Workspace* w);
+// Adds a notice to the workspace's list and reports it through the catalogue, once per
+// (module, number) and read. A null workspace keeps no list: the notice is only reported.
+void Gbr_Notice(Workspace* w, int module, int number, const char* argument);
+void Gbr_ClearNotices(Workspace* w);
 
 // The centre of an arc from start to end with offsets (I, J) in file units; in quadrant mode the
 // signs follow the direction (5 clockwise, 4 counter-clockwise) and the end's place relative to
@@ -102,14 +123,15 @@ void Gbr_ClearNotices();
 void Gbr_ArcCentre(int32_t sx, int32_t sy, int32_t* ex, int32_t* ey, GeomPoint* centre, int32_t i, int32_t j,
                    int direction, int fullCircle);
 
-// The drawing layer: file points converted (raw offset, slot 0) and handed to the interpreter.
-// Each answers 0, or 19 when a coordinate was clamped (the clamped point is used all the same).
-int Gbr_MoveTo(Workspace* w, GeomPoint p, int32_t dcode, int32_t tag);
-int Gbr_DrawTo(Workspace* w, GeomPoint p, int32_t dcode, int32_t tag);
-int Gbr_FlashAt(Workspace* w, GeomPoint p, int32_t dcode, int32_t tag);
-int Gbr_BeginArea(Workspace* w, GeomPoint p, int32_t tag, int polarity);
-int Gbr_AreaPointAt(Workspace* w, GeomPoint p);
-int Gbr_ArcTo(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction, int32_t dcode,
-              int32_t tag);
-int Gbr_AreaArcTo(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction);
-int Gbr_Flush(Workspace* w, int32_t tag);
+// The drawing layer: file points converted (raw offset, slot 0) and handed to the run's
+// interpreter. Each answers 0, or 19 when a coordinate was clamped (the clamped point is used all
+// the same).
+int Gbr_MoveTo(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag);
+int Gbr_DrawTo(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag);
+int Gbr_FlashAt(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag);
+int Gbr_BeginArea(GbrRun* run, Workspace* w, GeomPoint p, int32_t tag, int polarity);
+int Gbr_AreaPointAt(GbrRun* run, Workspace* w, GeomPoint p);
+int Gbr_ArcTo(GbrRun* run, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction,
+              int32_t dcode, int32_t tag);
+int Gbr_AreaArcTo(GbrRun* run, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction);
+int Gbr_Flush(GbrRun* run, Workspace* w, int32_t tag);

@@ -54,7 +54,7 @@ int indexOfGrid(Workspace* w, const std::vector<Offset>& grid)
             return k;
     int index = StepRpt_FindFree(w);
     if (index == kStepRptFull) {
-        Gbr_Notice(kGbrOwnModule, 4, nullptr);
+        Gbr_Notice(w, kGbrOwnModule, 4, nullptr);
         return 0;
     }
     for (const Offset& o : grid)
@@ -83,7 +83,7 @@ int Gbr_ParamSR(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
             (l == 'I' ? ctx->srStepI : ctx->srStepJ) = (l == 'I' && ctx->mirror == 1) ? -v : v;
     }
     if (int64_t{ctx->srCountX} * ctx->srCountY > kGbrMaxStepImages) {
-        Gbr_Notice(kGbrOwnModule, 9, nullptr);
+        Gbr_Notice(w, kGbrOwnModule, 9, nullptr);
         ctx->srCountX = ctx->srCountY = 1;
     }
     std::vector<Offset> grid = gridOffsets(ctx->srCountX, ctx->srCountY, Gbr_FileLength(w, ctx->srStepI),

@@ -19,10 +19,10 @@ namespace {
 constexpr double kOctagonCut = 0.29289321881346064;
 constexpr int kLineLimit = 60;
 
-int g_unit = kUnitsMil;
-int g_precision = 1000;
-
-std::string length(int32_t v) { return Units_FormatValueTrimmed(v, g_unit, g_precision).text; }
+std::string length(const ContourFormat& f, int32_t v)
+{
+    return Units_FormatValueTrimmed(v, f.unit, f.precision).text;
+}
 
 std::string rotationOption(double rotation)
 {
@@ -42,6 +42,8 @@ ContourBlock* newBlock(std::string text)
 // The items of a custom aperture as block text.
 class BlockWriter {
 public:
+    explicit BlockWriter(const ContourFormat& f) : format_(f) {}
+
     std::string text;
 
     void Emit(const std::string& s)
@@ -57,10 +59,10 @@ public:
     void Point(GeomPoint p)
     {
         if (state_ != 1 || p.x != last_.x)
-            Emit(length(p.x));
+            Emit(length(format_, p.x));
         Emit(",");
         if (state_ != 1 || p.y != last_.y)
-            Emit(length(p.y));
+            Emit(length(format_, p.y));
         last_ = p;
         state_ = 1;
     }
@@ -99,14 +101,15 @@ public:
         if (round7_ == width && !clear && !clear7_)
             return;
         NewLine();
-        Emit("A7=C," + length(width) + (clear ? ",REVERSE " : ""));
+        Emit("A7=C," + length(format_, width) + (clear ? ",REVERSE " : ""));
         round7_ = width;
         clear7_ = clear;
     }
     void RectSymbol(const Box& r, bool clear)
     {
         NewLine();
-        Emit("A7=R," + length(r.xmax - r.xmin) + "," + length(r.ymax - r.ymin) + (clear ? ",REVERSE " : ""));
+        Emit("A7=R," + length(format_, r.xmax - r.xmin) + "," + length(format_, r.ymax - r.ymin) +
+             (clear ? ",REVERSE " : ""));
         round7_ = -1;
     }
     void Start()
@@ -121,6 +124,7 @@ public:
     }
 
 private:
+    const ContourFormat& format_;
     int line_ = 0;
     int state_ = 0;
     GeomPoint last_ = {0, 0};
@@ -194,50 +198,66 @@ void blockItem(BlockWriter& b, const Item* it)
 
 } // namespace
 
-void Ctr_SetFormat(int unit, int precision)
+ContourBlock* Contour_Round(const ContourFormat& f, int32_t diameter) { return newBlock("C," + length(f, diameter)); }
+
+ContourBlock* Contour_Square(const ContourFormat& f, int32_t side, double rotation)
 {
-    g_unit = unit;
-    g_precision = precision;
+    return newBlock("S," + length(f, side) + rotationOption(rotation));
 }
 
-ContourBlock* Contour_Round(int32_t diameter) { return newBlock("C," + length(diameter)); }
-
-ContourBlock* Contour_Square(int32_t side, double rotation)
+ContourBlock* Contour_Rect(const ContourFormat& f, int32_t width, int32_t height, double rotation)
 {
-    return newBlock("S," + length(side) + rotationOption(rotation));
+    return newBlock("R," + length(f, width) + "," + length(f, height) + rotationOption(rotation));
 }
 
-ContourBlock* Contour_Rect(int32_t width, int32_t height, double rotation)
-{
-    return newBlock("R," + length(width) + "," + length(height) + rotationOption(rotation));
-}
-
-ContourBlock* Contour_Oblong(int32_t width, int32_t height, double rotation)
+ContourBlock* Contour_Oblong(const ContourFormat& f, int32_t width, int32_t height, double rotation)
 {
     int32_t radius = (width < height ? width : height) / 2;
-    return newBlock("BO," + length(width) + "," + length(height) + ",R=" + length(radius) + rotationOption(rotation));
+    return newBlock("BO," + length(f, width) + "," + length(f, height) + ",R=" + length(f, radius) +
+                    rotationOption(rotation));
 }
 
-ContourBlock* Contour_Donut(int32_t outer, int32_t inner)
+ContourBlock* Contour_Donut(const ContourFormat& f, int32_t outer, int32_t inner)
 {
-    return newBlock("D," + length(outer) + "," + length(inner));
+    return newBlock("D," + length(f, outer) + "," + length(f, inner));
 }
 
-ContourBlock* Contour_Octagon(int32_t size, double rotation)
+ContourBlock* Contour_Octagon(const ContourFormat& f, int32_t size, double rotation)
 {
     int32_t cut = static_cast<int32_t>(size * kOctagonCut);
-    return newBlock("BO," + length(size) + "," + length(size) + ",S=" + length(cut) + rotationOption(rotation));
+    return newBlock("BO," + length(f, size) + "," + length(f, size) + ",S=" + length(f, cut) +
+                    rotationOption(rotation));
 }
 
-ContourBlock* Cont_ItemsToBlock(const SList* items)
+ContourBlock* Cont_ItemsToBlock(const ContourFormat& f, const SList* items)
 {
-    BlockWriter b;
+    BlockWriter b(f);
     b.Start();
     for (const Item* it = Item_First(items); it; it = it->next)
         blockItem(b, it);
     b.Finish();
     return newBlock(std::move(b.text));
 }
+
+ContourBlock* Contour_Round(int32_t diameter) { return Contour_Round(ContourFormat{}, diameter); }
+ContourBlock* Contour_Square(int32_t side, double rotation) { return Contour_Square(ContourFormat{}, side, rotation); }
+
+ContourBlock* Contour_Rect(int32_t width, int32_t height, double rotation)
+{
+    return Contour_Rect(ContourFormat{}, width, height, rotation);
+}
+
+ContourBlock* Contour_Oblong(int32_t width, int32_t height, double rotation)
+{
+    return Contour_Oblong(ContourFormat{}, width, height, rotation);
+}
+
+ContourBlock* Contour_Donut(int32_t outer, int32_t inner) { return Contour_Donut(ContourFormat{}, outer, inner); }
+ContourBlock* Contour_Octagon(int32_t size, double rotation)
+{
+    return Contour_Octagon(ContourFormat{}, size, rotation);
+}
+ContourBlock* Cont_ItemsToBlock(const SList* items) { return Cont_ItemsToBlock(ContourFormat{}, items); }
 
 const char* Contour_Text(const ContourBlock* block) { return block ? block->text.c_str() : ""; }
 

@@ -13,18 +13,31 @@
 struct ContourBlock;
 struct SList;
 
-// The unit (0 mil, 1 millimetre) and precision (1, 10, ... 10,000: decimals) of the lengths;
-// mil and 1,000 until set.
-void Ctr_SetFormat(int unit, int precision);
+// The unit (0 mil, 1 millimetre) and precision (1, 10, ... 10,000: decimals) of the lengths, as
+// the contour output that writes the texts chooses them.
+struct ContourFormat {
+    int unit = 0;
+    int precision = 1000;
+};
 
-ContourBlock* Contour_Round(int32_t diameter);                                 // C,d
-ContourBlock* Contour_Square(int32_t side, double rotation);                    // S,s
-ContourBlock* Contour_Rect(int32_t width, int32_t height, double rotation);    // R,w,h
-ContourBlock* Contour_Oblong(int32_t width, int32_t height, double rotation);  // BO,w,h,R=min/2
-ContourBlock* Contour_Donut(int32_t outer, int32_t inner);                     // D,o,i
-ContourBlock* Contour_Octagon(int32_t size, double rotation);                  // BO,s,s,S=cut
+ContourBlock* Contour_Round(const ContourFormat& f, int32_t diameter);                                // C,d
+ContourBlock* Contour_Square(const ContourFormat& f, int32_t side, double rotation);                   // S,s
+ContourBlock* Contour_Rect(const ContourFormat& f, int32_t width, int32_t height, double rotation);   // R,w,h
+ContourBlock* Contour_Oblong(const ContourFormat& f, int32_t width, int32_t height, double rotation); // BO,w,h,R=min/2
+ContourBlock* Contour_Donut(const ContourFormat& f, int32_t outer, int32_t inner);                    // D,o,i
+ContourBlock* Contour_Octagon(const ContourFormat& f, int32_t size, double rotation);                 // BO,s,s,S=cut
 // A custom aperture's items as "block,(" ... ")": round-ended lines, circles and arcs with round
 // symbols 7, square-ended segments and polygons as contours (symbol 3), rectangles flashed.
+ContourBlock* Cont_ItemsToBlock(const ContourFormat& f, const SList* items);
+
+// The same in mil with precision 1,000: the forms the aperture writers' table calls, which passes
+// no format.
+ContourBlock* Contour_Round(int32_t diameter);
+ContourBlock* Contour_Square(int32_t side, double rotation);
+ContourBlock* Contour_Rect(int32_t width, int32_t height, double rotation);
+ContourBlock* Contour_Oblong(int32_t width, int32_t height, double rotation);
+ContourBlock* Contour_Donut(int32_t outer, int32_t inner);
+ContourBlock* Contour_Octagon(int32_t size, double rotation);
 ContourBlock* Cont_ItemsToBlock(const SList* items);
 
 // The block's text (empty for null) and its release.

@@ -17,6 +17,7 @@
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/hpgl_read.h"
 #include "gerber/internal/hpgl_state.h"
 #include "gerber/plot_interp.h"
@@ -56,7 +57,7 @@ void drawArc(Reader* r, double cx, double cy, double sx, double sy, double ex, d
     }
     const GeomPoint c = transformPoint(r, cx, cy), s = transformPoint(r, sx, sy), e = transformPoint(r, ex, ey);
     selectPenAperture(r);
-    Gbr_ArcTo(r->workspace, c, s, e, direction, currentDcode(r), 0);
+    Gbr_ArcTo(r->run, r->workspace, c, s, e, direction, currentDcode(r), 0);
 }
 
 void ignore(Reader*, const Params&) {}
@@ -197,8 +198,8 @@ void flashDisc(Reader* r, double radius)
     if (r->scanOnly)
         return;
     GeomPoint ci{}, ei{};
-    Gbr_ConvertPoint(r->workspace, c.x, c.y, &ci);
-    Gbr_ConvertPoint(r->workspace, e.x, e.y, &ei);
+    Gbr_ConvertPoint(&r->run->rawOffset, r->workspace, c.x, c.y, &ci);
+    Gbr_ConvertPoint(&r->run->rawOffset, r->workspace, e.x, e.y, &ei);
     const double diameter = 2.0 * std::hypot(static_cast<double>(ei.x) - ci.x, static_cast<double>(ei.y) - ci.y);
     Aperture* ap = diameter <= 715000000.0 ? Ap_NewOfType(kApTypeRound) : nullptr;
     if (!ap)
@@ -208,7 +209,7 @@ void flashDisc(Reader* r, double radius)
         index = Dcode_FindOrAdd(Dcode_TableOf(r->workspace), ap, -1);
     Ap_Delete(ap);
     if (index >= 0)
-        Gbr_FlashAt(r->workspace, c, Dcode_IndexToNumber(index), 0);
+        Gbr_FlashAt(r->run, r->workspace, c, Dcode_IndexToNumber(index), 0);
 }
 
 void cmdWG(Reader* r, const Params& p)
@@ -353,7 +354,7 @@ void cmdIP(Reader* r, const Params& p)
     double x = r->cx, y = r->cy;
     userToPlotter(r, &x, &y);
     const double dx = r->p2[0] - r->p1[0], dy = r->p2[1] - r->p1[1];
-    Hpgl_DefaultSheet(r->p1, r->p2);
+    Hpgl_DefaultSheet(r->workspace, r->p1, r->p2);
     std::vector<Point> pts;
     readPoints(r, p, &pts);
     if (!pts.empty()) {
@@ -527,8 +528,8 @@ void readLB(Reader* r)
         return;
     selectPenAperture(r);
     GeomPoint q{};
-    Gbr_ConvertPoint(r->workspace, at.x, at.y, &q);
-    Plot_Text(r->workspace, q.x, q.y, text.c_str(), 0);
+    Gbr_ConvertPoint(&r->run->rawOffset, r->workspace, at.x, at.y, &q);
+    Plot_Text(&r->run->plot, r->workspace, q.x, q.y, text.c_str(), 0);
 }
 
 void readCO(Reader* r)

@@ -39,16 +39,15 @@ const UiDlgTemplate kSheetTemplate{"HpglSizeDlg", "Sheet size", 460, 170, kOk, k
 const char* const kSheetNames[5] = {"A Size (11 x 8.5)", "B Size (17 x 11)", "C Size (22 x 17)",
                                     "D Size (34 x 22)", "E Size (44 x 34)"};
 
-// Both dialogs are modal and never open themselves, so one slot holds the factor being edited.
-double* g_factor = nullptr;
-
 UiResult scaleProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
+    // The factor being edited, kept in the dialog's user data from kWmInitDialog on.
+    auto* factor = reinterpret_cast<double*>(message == kWmInitDialog ? lParam : Ui_GetUserData(dialog));
     if (message == kWmInitDialog) {
-        g_factor = reinterpret_cast<double*>(lParam);
+        Ui_SetUserData(dialog, lParam);
         Ui_CenterWindow(dialog);
         char text[64];
-        std::snprintf(text, sizeof text, "%lf", g_factor ? *g_factor : 1.0);
+        std::snprintf(text, sizeof text, "%lf", factor ? *factor : 1.0);
         Ui_SetDlgItemText(dialog, kFactor, text);
         return 1;
     }
@@ -61,8 +60,8 @@ UiResult scaleProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam
         if (!text[0])
             return 1; // an empty edit keeps the dialog open
         double v = 0;
-        if (g_factor && std::sscanf(text, "%lf", &v) == 1 && v > 0 && v < 1e9)
-            *g_factor = v; // a text that does not read keeps the proposed factor
+        if (factor && std::sscanf(text, "%lf", &v) == 1 && v > 0 && v < 1e9)
+            *factor = v; // a text that does not read keeps the proposed factor
         Ui_EndDialog(dialog, 1);
     } else if (id == kCancel || id == kIdCancel) {
         Ui_EndDialog(dialog, 0);
@@ -104,9 +103,7 @@ int Hpgl_ScaleDialog(UiWindow* owner, double* factor)
     if (!factor)
         return 0;
     double value = *factor;
-    double* outer = g_factor;
     const UiResult r = Ui_QuestionBoxParam(&kScaleTemplate, owner, scaleProc, reinterpret_cast<UiLParam>(&value));
-    g_factor = outer;
     if (r != 1)
         return 0;
     *factor = value;

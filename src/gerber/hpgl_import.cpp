@@ -9,13 +9,13 @@
 #include "dialogs/dlg_meter.h"
 #include "dispatch/cmd_registry.h"
 #include "gerber/hpgl_read.h"
+#include "gerber/internal/gbr_workspace.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 
 namespace {
 
 constexpr int32_t kOpImportHpgl = 10036;
-int g_lastImport = 0;
 
 const char* fileNameOf(const char* path)
 {
@@ -23,32 +23,44 @@ const char* fileNameOf(const char* path)
     return slash ? slash + 1 : path;
 }
 
+// The read into the current layer, which is named after the file; the read's result.
+int readIntoCurrentLayer(Workspace* w, const char* path, int32_t originX, int32_t originY)
+{
+    const int result = Hpgl_ReadFile(w, path, originX, originY);
+    if (w && w->drawAttr && w->drawAttr->layer && path)
+        Layer_SetName(w->drawAttr->layer, fileNameOf(path));
+    if (GbrWorkspace* g = Gbr_WorkspaceOf(w))
+        g->lastHpglResult = result;
+    return result;
+}
+
 } // namespace
 
 int Hpgl_ReadIntoCurrentLayer(Workspace* w, const char* path, int32_t originX, int32_t originY)
 {
-    g_lastImport = Hpgl_ReadFile(w, path, originX, originY);
-    if (w && w->drawAttr && w->drawAttr->layer && path)
-        Layer_SetName(w->drawAttr->layer, fileNameOf(path));
+    readIntoCurrentLayer(w, path, originX, originY);
     return 1;
 }
 
-int Hpgl_LastImportResult() { return g_lastImport; }
+int Hpgl_LastImportResult(const Workspace* w) { return w && w->gerber ? w->gerber->lastHpglResult : 0; }
 
 namespace {
 
 // a1 the layer number (created when missing), a2 and a3 the origin, the text the path.
 uint8_t importOp(Workspace* w, const CmdOpCall& call)
 {
-    if (!w || !w->drawAttr || !w->layers || !call.text || call.a[0] < 0) {
-        g_lastImport = kHpglRefused;
+    GbrWorkspace* g = Gbr_WorkspaceOf(w);
+    if (!g)
+        return 0;
+    if (!w->drawAttr || !w->layers || !call.text || call.a[0] < 0) {
+        g->lastHpglResult = kHpglRefused;
         return 0;
     }
     if (w->settings && w->editorMode >= 0 && w->editorMode < kWsEditors)
         w->settings->modified[w->editorMode] = 1;
     Layer* layer = Layer_GetOrCreate(w->layers, call.a[0]);
     if (!layer) {
-        g_lastImport = kHpglRefused;
+        g->lastHpglResult = kHpglRefused;
         return 0;
     }
     Layer_SetFileName(layer, call.text);
@@ -59,10 +71,10 @@ uint8_t importOp(Workspace* w, const CmdOpCall& call)
     const char* format = Msg_GetText(429, 1);
     Str_FormatChecked(notice, sizeof notice, format ? format : "", static_cast<int>(call.a[0] + 1), call.text);
     Meter_ShowNotice(w, "%s", notice);
-    Hpgl_ReadIntoCurrentLayer(w, call.text, call.a[1], call.a[2]);
+    const int result = readIntoCurrentLayer(w, call.text, call.a[1], call.a[2]);
     Meter_HideNotice(w);
     w->drawAttr->layer = previous;
-    return g_lastImport == kHpglReadOk ? 1 : 0;
+    return result == kHpglReadOk ? 1 : 0;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/hpgl_state.h"
 
 namespace hpgl {
@@ -87,7 +88,7 @@ void plotPoints(Reader* r, const std::vector<Point>& pts)
                 } else {
                     const GeomPoint at = transformPoint(r, r->cx, r->cy);
                     if (!r->scanOnly)
-                        Gbr_MoveTo(r->workspace, at, currentDcode(r), 0);
+                        Gbr_MoveTo(r->run, r->workspace, at, currentDcode(r), 0);
                 }
                 r->newPath = 0;
             }
@@ -96,7 +97,7 @@ void plotPoints(Reader* r, const std::vector<Point>& pts)
             } else {
                 const GeomPoint to = transformPoint(r, pt.x, pt.y);
                 if (!r->scanOnly)
-                    Gbr_DrawTo(r->workspace, to, currentDcode(r), 0);
+                    Gbr_DrawTo(r->run, r->workspace, to, currentDcode(r), 0);
             }
         }
         r->moveOnly = 0;
@@ -181,11 +182,11 @@ void strokeBuffer(Reader* r)
     for (const Subpath& s : r->committed)
         for (size_t i = 0; i < s.size(); ++i) {
             if (i == 0 || s[i].pen == 0)
-                Gbr_MoveTo(r->workspace, rounded(s[i]), dcode, 0);
+                Gbr_MoveTo(r->run, r->workspace, rounded(s[i]), dcode, 0);
             else
-                Gbr_DrawTo(r->workspace, rounded(s[i]), dcode, 0);
+                Gbr_DrawTo(r->run, r->workspace, rounded(s[i]), dcode, 0);
         }
-    Gbr_Flush(r->workspace, 0);
+    Gbr_Flush(r->run, r->workspace, 0);
 }
 
 namespace {
@@ -223,11 +224,11 @@ std::vector<Outline> outlinesOf(const Reader* r)
     return out;
 }
 
-void emitArea(Workspace* w, const std::vector<GeomPoint>& pts, int polarity)
+void emitArea(Reader* r, const std::vector<GeomPoint>& pts, int polarity)
 {
-    Gbr_BeginArea(w, pts[0], 0, polarity);
+    Gbr_BeginArea(r->run, r->workspace, pts[0], 0, polarity);
     for (size_t k = 1; k < pts.size(); ++k)
-        Gbr_AreaPointAt(w, pts[k]);
+        Gbr_AreaPointAt(r->run, r->workspace, pts[k]);
 }
 
 } // namespace
@@ -251,22 +252,21 @@ void fillBuffer(Reader* r)
     for (size_t i = 0; i < n; ++i) {
         if (depth[i] % 2 != 0)
             continue;
-        emitArea(r->workspace, polys[i].points, 1);
+        emitArea(r, polys[i].points, 1);
         for (size_t v = 0; v < n; ++v)
             if (parent[v] == static_cast<int>(i) && depth[v] % 2 != 0)
-                emitArea(r->workspace, polys[v].points, -1);
-        Gbr_Flush(r->workspace, 0);
+                emitArea(r, polys[v].points, -1);
+        Gbr_Flush(r->run, r->workspace, 0);
     }
 }
 
 namespace {
 
-// The process-wide digit stack of the decoder.
+// The digits of one encoded number, lowest first.
 struct DigitStack {
     int depth = 0;
     int digits[10] = {};
 };
-DigitStack g_digits;
 
 struct PeState {
     int fractionalBits = 0;
@@ -285,14 +285,14 @@ bool isFlag(int c)
 // One encoded number; the value is 0 when the file ends before its terminator.
 double decodeNumber(Reader* r, int first, PeState* pe)
 {
-    g_digits.depth = 0;
+    DigitStack digits;
     const int digitLow = 63, digitHigh = pe->sevenBit ? 94 : 126;
     const int termLow = pe->sevenBit ? 95 : 191, termHigh = pe->sevenBit ? 126 : 255;
     const double base = pe->sevenBit ? 32 : 64;
     for (int c = first; c != kGbrEof; c = get(r)) {
         if (c >= digitLow && c <= digitHigh) {
-            if (g_digits.depth < 10)
-                g_digits.digits[g_digits.depth++] = c;
+            if (digits.depth < 10)
+                digits.digits[digits.depth++] = c;
             continue;
         }
         if (c >= termLow && c <= termHigh) {
@@ -300,9 +300,9 @@ double decodeNumber(Reader* r, int first, PeState* pe)
             // lowest bit, which the last digit pushed (or the terminator alone) holds.
             double value = c - termLow;
             int lowest = c - termLow;
-            for (int i = g_digits.depth - 1; i >= 0; --i) {
-                value = value * base + (g_digits.digits[i] - digitLow);
-                lowest = g_digits.digits[i] - digitLow;
+            for (int i = digits.depth - 1; i >= 0; --i) {
+                value = value * base + (digits.digits[i] - digitLow);
+                lowest = digits.digits[i] - digitLow;
             }
             const double magnitude = std::floor(value / 2);
             return (lowest & 1) ? -magnitude : magnitude;

@@ -24,6 +24,8 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
+#include "gerber/internal/gbr_workspace.h"
 #include "gerber/internal/hpgl_state.h"
 #include "gerber/plot_interp.h"
 #include "model/aperture_base.h"
@@ -42,13 +44,6 @@ const double kSheets[5][4] = {
     {254, 254, 10922, 8382},  {254, 254, 17018, 10922}, {254, 254, 22098, 17018},
     {254, 254, 34290, 22098}, {254, 254, 44450, 34290},
 };
-
-struct Process {
-    double sheetP1[2] = {254, 254};
-    double sheetP2[2] = {10922, 8382};
-    bool scaleMode = false;
-};
-Process g_process;
 
 void clampPoint(double* v, bool* outside)
 {
@@ -119,7 +114,7 @@ GeomPoint transformPoint(Reader* r, double x, double y)
     clampPoint(&y, &outside);
     double fx = x * 100000.0 / 1016.0, fy = y * 100000.0 / 1016.0;
     int32_t ix = roundClamp(fx), iy = roundClamp(fy);
-    if (!r->scanOnly && g_process.scaleMode) {
+    if (!r->scanOnly && r->scaleMode) {
         ix = roundClamp(static_cast<double>(ix) - r->centre[0]);
         iy = roundClamp(static_cast<double>(iy) - r->centre[1]);
         if (r->scaleAccepted) {
@@ -222,11 +217,8 @@ void reset(Reader* r)
     r->pen = 1;
     r->aperture = 0;
     std::memset(r->window, 0, sizeof r->window);
-    r->p1[0] = g_process.sheetP1[0];
-    r->p1[1] = g_process.sheetP1[1];
-    r->p2[0] = g_process.sheetP2[0];
-    r->p2[1] = g_process.sheetP2[1];
-    r->plotSize[0] = g_process.sheetP2[0] - g_process.sheetP1[0];
+    Hpgl_DefaultSheet(r->workspace, r->p1, r->p2);
+    r->plotSize[0] = r->p2[0] - r->p1[0];
     r->plotSize[1] = 0;
     freeLists(r);
     for (int pen = 1; pen <= 16; ++pen)
@@ -239,20 +231,19 @@ using namespace hpgl;
 
 namespace {
 
-
+// Slot 0 of the machine formats as it was before the read, which the read puts back.
 struct SavedFormat {
     bool saved = false;
     int32_t unit, dec, integer, mode, zeros;
 };
-SavedFormat g_savedFormat;
 
-void saveFormat(Workspace* w)
+void saveFormat(Workspace* w, SavedFormat* saved)
 {
     WsSettings* s = w->settings;
-    if (!s || g_savedFormat.saved)
+    if (!s || saved->saved)
         return;
-    g_savedFormat = {true, s->machineUnit[0], s->machineDecDigits[0], s->machineIntDigits[0], s->machineMode[0],
-                     s->machineZeros[0]};
+    *saved = {true, s->machineUnit[0], s->machineDecDigits[0], s->machineIntDigits[0], s->machineMode[0],
+              s->machineZeros[0]};
     s->machineUnit[0] = 0;
     s->machineIntDigits[0] = 2;
     s->machineDecDigits[0] = 5;
@@ -260,17 +251,17 @@ void saveFormat(Workspace* w)
     s->machineZeros[0] = kZerosLeadingOmitted;
 }
 
-void restoreFormat(Workspace* w)
+void restoreFormat(Workspace* w, SavedFormat* saved)
 {
     WsSettings* s = w->settings;
-    if (!s || !g_savedFormat.saved)
+    if (!s || !saved->saved)
         return;
-    s->machineUnit[0] = g_savedFormat.unit;
-    s->machineDecDigits[0] = g_savedFormat.dec;
-    s->machineIntDigits[0] = g_savedFormat.integer;
-    s->machineMode[0] = g_savedFormat.mode;
-    s->machineZeros[0] = g_savedFormat.zeros;
-    g_savedFormat.saved = false;
+    s->machineUnit[0] = saved->unit;
+    s->machineDecDigits[0] = saved->dec;
+    s->machineIntDigits[0] = saved->integer;
+    s->machineMode[0] = saved->mode;
+    s->machineZeros[0] = saved->zeros;
+    saved->saved = false;
 }
 
 void emptyExtents(Reader* r)
@@ -338,10 +329,14 @@ void restartPass(Reader* r)
     const double factor = r->scaleFactor;
     const int accepted = r->scaleAccepted;
     const double maxHeight = r->maxTextHeight;
+    const bool scaleMode = r->scaleMode;
     Workspace* w = r->workspace;
+    GbrRun* run = r->run;
     *r = Reader{};
     r->workspace = w;
+    r->run = run;
     r->maxTextHeight = maxHeight;
+    r->scaleMode = scaleMode;
     reset(r);
     emptyExtents(r);
     r->centre[0] = centre[0];
@@ -354,11 +349,12 @@ int readPass(Reader* r, GbrFile* file, int32_t ox, int32_t oy)
 {
     Workspace* w = r->workspace;
     restartPass(r);
-    Plot_ResetMode();
-    Plot_ResetTransform();
-    Plot_SetOrigin(ox, oy, 1);
-    Plot_DiscardPending();
-    Plot_ClearDataMade();
+    PlotState* ps = &r->run->plot;
+    Plot_ResetMode(ps);
+    Plot_ResetTransform(ps);
+    Plot_SetOrigin(ps, ox, oy, 1);
+    Plot_DiscardPending(ps);
+    Plot_ClearDataMade(ps);
     const bool meter = hasMeter(w);
     if (meter)
         Meter_Update(Msg_GetText(627, 1), 0);
@@ -366,8 +362,8 @@ int readPass(Reader* r, GbrFile* file, int32_t ox, int32_t oy)
     if (meter)
         Meter_Update(nullptr, -1);
     freeLists(r);
-    Gbr_Flush(w, 0);
-    Plot_ForgetLastArea();
+    Gbr_Flush(r->run, w, 0);
+    Plot_ForgetLastArea(ps);
     computeCentre(r);
     return result;
 }
@@ -399,10 +395,11 @@ int checkSize(Reader* r)
     return 0;
 }
 
-void startReader(Reader* r, Workspace* w)
+void startReader(Reader* r, Workspace* w, GbrRun* run)
 {
     *r = Reader{};
     r->workspace = w;
+    r->run = run;
     reset(r);
     emptyExtents(r);
 }
@@ -411,8 +408,9 @@ void startReader(Reader* r, Workspace* w)
 // anything is drawn: a reader of its own scans it without output.
 bool truncatedSource(Workspace* w, GbrFile* file)
 {
+    GbrRun run;
     Reader probe;
-    startReader(&probe, w);
+    startReader(&probe, w, &run);
     probe.scanOnly = 1;
     runCommands(&probe, file, false, 0);
     GbrFile_Seek(file, 0);
@@ -424,7 +422,7 @@ bool truncatedSource(Workspace* w, GbrFile* file)
 int readAgainRecentred(Reader* r, GbrFile* file, int32_t ox, int32_t oy)
 {
     Workspace* w = r->workspace;
-    g_process.scaleMode = true;
+    r->scaleMode = true;
     Undo_BeginNonUndoable(w);
     if (w->drawAttr && w->drawAttr->layer)
         Gbr_EmptyLayer(w, w->drawAttr->layer);
@@ -435,21 +433,33 @@ int readAgainRecentred(Reader* r, GbrFile* file, int32_t ox, int32_t oy)
     return result;
 }
 
-int readSource(Workspace* w, GbrFile* file, int32_t ox, int32_t oy)
+// The scale request of the workspace, which the read takes (a read that cannot start too).
+bool takeScaleRequest(Workspace* w)
+{
+    GbrWorkspace* g = Gbr_WorkspaceOf(w);
+    const bool request = g && g->hpglScaleRequest;
+    if (g)
+        g->hpglScaleRequest = false;
+    return request;
+}
+
+int readSource(Workspace* w, GbrFile* file, int32_t ox, int32_t oy, bool scaleMode)
 {
     if (truncatedSource(w, file)) {
-        Gbr_Notice(kHpglModule, 1, nullptr);
-        g_process.scaleMode = false;
+        Gbr_Notice(w, kHpglModule, 1, nullptr);
         return kHpglRefused;
     }
     Reader* r = new (std::nothrow) Reader;
     if (!r)
         return kHpglReadOk;
     Undo_BeginNonUndoable(w);
-    saveFormat(w);
-    startReader(r, w);
+    SavedFormat format{};
+    saveFormat(w, &format);
+    GbrRun run;
+    startReader(r, w, &run);
+    r->scaleMode = scaleMode;
     int result = 0;
-    if (g_process.scaleMode) {
+    if (r->scaleMode) {
         result = scanPass(r, file, 0);
         if (hasMeter(w))
             Meter_Update(nullptr, -1);
@@ -465,8 +475,7 @@ int readSource(Workspace* w, GbrFile* file, int32_t ox, int32_t oy)
     Undo_PopTag();
     if (result == 0 && r->outOfRange)
         result = checkSize(r) == 0 ? readAgainRecentred(r, file, ox, oy) : kHpglCancelled;
-    g_process.scaleMode = false;
-    restoreFormat(w);
+    restoreFormat(w, &format);
     delete r;
     return result;
 }
@@ -478,15 +487,15 @@ int Hpgl_ReadSource(Workspace* w, GbrFile* file, int32_t originX, int32_t origin
 {
     if (!w || !w->drawAttr || !file)
         return kHpglReadOk;
-    Gbr_ClearNotices();
-    return readSource(w, file, originX, originY);
+    Gbr_ClearNotices(w);
+    return readSource(w, file, originX, originY, takeScaleRequest(w));
 }
 
 int Hpgl_ReadFile(Workspace* w, const char* path, int32_t originX, int32_t originY)
 {
     GbrFile* file = path ? GbrFile_Open(path) : nullptr;
     if (!file) {
-        g_process.scaleMode = false;
+        takeScaleRequest(w);
         return kHpglReadOk;
     }
     int r = Hpgl_ReadSource(w, file, originX, originY);
@@ -505,7 +514,8 @@ int Hpgl_ProbeSource(Workspace* w, GbrFile* file, HpglProbeResult* out)
     if (!r)
         return 0;
     Undo_BeginNonUndoable(w);
-    startReader(r, w);
+    GbrRun run;
+    startReader(r, w, &run);
     const int cancelled = scanPass(r, file, 1001);
     Undo_PopTag();
     if (!r->foreign && r->drew && r->moved && r->coordinatesSeen) {
@@ -529,24 +539,31 @@ int Hpgl_Probe(Workspace* w, const char* path, HpglProbeResult* out)
     return r;
 }
 
-void Hpgl_SelectSheetSize(int index)
+void Hpgl_SelectSheetSize(Workspace* w, int index)
 {
-    if (index < 0 || index > 4)
+    GbrWorkspace* g = Gbr_WorkspaceOf(w);
+    if (!g || index < 0 || index > 4)
         return;
-    g_process.sheetP1[0] = kSheets[index][0];
-    g_process.sheetP1[1] = kSheets[index][1];
-    g_process.sheetP2[0] = kSheets[index][2];
-    g_process.sheetP2[1] = kSheets[index][3];
+    g->hpglSheetP1[0] = kSheets[index][0];
+    g->hpglSheetP1[1] = kSheets[index][1];
+    g->hpglSheetP2[0] = kSheets[index][2];
+    g->hpglSheetP2[1] = kSheets[index][3];
 }
 
-void Hpgl_DefaultSheet(double p1[2], double p2[2])
+void Hpgl_DefaultSheet(const Workspace* w, double p1[2], double p2[2])
 {
-    p1[0] = g_process.sheetP1[0];
-    p1[1] = g_process.sheetP1[1];
-    p2[0] = g_process.sheetP2[0];
-    p2[1] = g_process.sheetP2[1];
+    const GbrWorkspace* g = w ? w->gerber : nullptr;
+    p1[0] = g ? g->hpglSheetP1[0] : kSheets[0][0];
+    p1[1] = g ? g->hpglSheetP1[1] : kSheets[0][1];
+    p2[0] = g ? g->hpglSheetP2[0] : kSheets[0][2];
+    p2[1] = g ? g->hpglSheetP2[1] : kSheets[0][3];
 }
 
-void Hpgl_SetScaleMode() { g_process.scaleMode = true; }
-int Hpgl_ScaleModeOn() { return g_process.scaleMode ? 1 : 0; }
+void Hpgl_SetScaleMode(Workspace* w)
+{
+    if (GbrWorkspace* g = Gbr_WorkspaceOf(w))
+        g->hpglScaleRequest = true;
+}
+
+int Hpgl_ScaleModeOn(const Workspace* w) { return w && w->gerber && w->gerber->hpglScaleRequest ? 1 : 0; }
 

@@ -42,12 +42,14 @@ struct HpglProbeResult {
 int Hpgl_Probe(Workspace* w, const char* path, HpglProbeResult* out);
 int Hpgl_ProbeSource(Workspace* w, GbrFile* file, HpglProbeResult* out);
 
-// The default sheet (0 A to 4 E); other values are ignored.
-void Hpgl_SelectSheetSize(int index);
-void Hpgl_DefaultSheet(double p1[2], double p2[2]);
-// The next Hpgl_ReadFile pre-scans, recentres on the origin and offers scaling.
-void Hpgl_SetScaleMode();
-int Hpgl_ScaleModeOn();
+// The workspace's default sheet (0 A to 4 E; A until chosen), kept for every later read; other
+// values are ignored. P1 and P2 in plotter units.
+void Hpgl_SelectSheetSize(Workspace* w, int index);
+void Hpgl_DefaultSheet(const Workspace* w, double p1[2], double p2[2]);
+// The next Hpgl_ReadFile on the workspace pre-scans, recentres on the origin and offers scaling;
+// that read takes the request.
+void Hpgl_SetScaleMode(Workspace* w);
+int Hpgl_ScaleModeOn(const Workspace* w);
 
 // "Enter Scale": 1 for OK (the factor holds the entered value), 0 for Cancel.
 int Hpgl_ScaleDialog(UiWindow* owner, double* factor);
@@ -60,5 +62,5 @@ const UiDlgTemplate* Hpgl_SheetSizeDialogTemplate();
 // Registers the operation "hpgl_in@" (10036): a1 the layer number, a2 and a3 the origin in internal
 // units, the text the path.
 void Hpgl_RegisterOps();
-// The result of the last "hpgl_in@" read (HpglReadResult).
-int Hpgl_LastImportResult();
+// The result of the last "hpgl_in@" read on the workspace (HpglReadResult; 0 before the first).
+int Hpgl_LastImportResult(const Workspace* w);

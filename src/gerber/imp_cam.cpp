@@ -14,10 +14,8 @@
 #include "apertures/dcode_table.h"
 #include "apertures/dcode_usage.h"
 #include "apertures/dcode_warn.h"
-#include "gerber/gbr_block.h"
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_read.h"
-#include "gerber/gbr_subfile.h"
 #include "gerber/imp_cam_cmd.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/layer.h"
@@ -72,7 +70,6 @@ void setUpTarget(Workspace* w, Layer* layer, const ImpCamRow& row)
 
 void afterImport(Workspace* w, bool remapping)
 {
-    Gbr_ClearRawOffset();
     if (remapping)
         Dcode_EndRemap(w); // the plain table replaces the remapping one
     if (DcodeTable* table = Dcode_TableOf(w)) {
@@ -110,11 +107,10 @@ int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, in
         if (Cmd_OpImplemented(kOpReadApertureList))
             Cmd_RunOp(w, kOpReadApertureList, 0, 0, 0, 0, 0, apertureFile);
         else
-            Gbr_Notice(kGbrOwnModule, 10, apertureFile);
+            Gbr_Notice(w, kGbrOwnModule, 10, apertureFile);
     }
     if (kind != kImpMerge)
         originX = originY = 0;
-    Gbr_ClearRawOffset();
     int status = 0;
     for (const ImpCamRow& row : rows) {
         if (row.path.empty())
@@ -135,8 +131,7 @@ int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, in
             continue;
         }
         Cmd_RunOp(w, kOpImportGerber, row.layer, originX, originY, 0, 0, row.path.c_str());
-        Gbr_ClearFileApertures(w);
-        status = Imp_LastImportStatus();
+        status = Imp_LastImportStatus(w);
         if (status == kGbrReadOutOfRange && kind == kImpMerge) {
             Ui_Warn(w, Msg_GetText(431, 17), Msg_GetText(431, 7));
             break;

@@ -15,6 +15,7 @@
 #include "dispatch/units_display.h"
 #include "gerber/hpgl_read.h"
 #include "gerber/imp_cam.h"
+#include "gerber/internal/gbr_workspace.h"
 #include "model/layer.h"
 #include "model/machine_format.h"
 
@@ -22,15 +23,6 @@ namespace {
 
 constexpr int32_t kOpImportHpgl = 10036;
 constexpr int32_t kCmdViewAll = 405;
-
-// The command's state between its events (one command runs at a time).
-struct CamCommand {
-    std::vector<ImpCamCopy> copy;
-    std::string apertureFile;
-    int32_t savedType = -1;
-    int32_t originX = 0, originY = 0;
-};
-CamCommand g_cmd;
 
 bool isPlotCommand(int32_t id) { return id == 120 || id == 121; }
 
@@ -43,11 +35,11 @@ void showPrompt(Workspace* w, int number)
     }
 }
 
-void cleanup(Workspace* w, int32_t id)
+void cleanup(Workspace* w, ImpCamCommandState& cmd, int32_t id)
 {
-    if (isPlotCommand(id) && g_cmd.savedType >= 0 && w->settings)
-        w->settings->machineType[kMachinePhotoplotter] = g_cmd.savedType;
-    g_cmd = CamCommand{};
+    if (isPlotCommand(id) && cmd.savedType >= 0 && w->settings)
+        w->settings->machineType[kMachinePhotoplotter] = cmd.savedType;
+    cmd = ImpCamCommandState{};
     w->command->done = 1;
 }
 
@@ -60,9 +52,9 @@ std::vector<ImpCamRow> rowsOf(const std::vector<ImpCamCopy>& copy)
     return rows;
 }
 
-void importNow(Workspace* w, int kind)
+void importNow(Workspace* w, const ImpCamCommandState& cmd, int kind)
 {
-    Imp_CamImport(w, rowsOf(g_cmd.copy), kind, g_cmd.originX, g_cmd.originY, g_cmd.apertureFile.c_str());
+    Imp_CamImport(w, rowsOf(cmd.copy), kind, cmd.originX, cmd.originY, cmd.apertureFile.c_str());
     Imp_AskUnitChange(w, kMachinePhotoplotter);
 }
 
@@ -73,55 +65,57 @@ void viewAll(Workspace* w)
         Cmd_Start(w, kCmdViewAll);
 }
 
-void start(Workspace* w, int32_t id)
+void start(Workspace* w, ImpCamCommandState& cmd, int32_t id)
 {
     w->command->done = 0;
-    g_cmd = CamCommand{};
+    cmd = ImpCamCommandState{};
     if (isPlotCommand(id) && w->settings) {
-        g_cmd.savedType = w->settings->machineType[kMachinePhotoplotter];
+        cmd.savedType = w->settings->machineType[kMachinePhotoplotter];
         w->settings->machineType[kMachinePhotoplotter] = id == 120 ? 8 : 10;
     }
-    g_cmd.copy = Imp_CopyLayers(w);
-    if (!Imp_CamDialog(w, &g_cmd.copy, &g_cmd.apertureFile)) {
-        cleanup(w, id);
+    cmd.copy = Imp_CopyLayers(w);
+    if (!Imp_CamDialog(w, &cmd.copy, &cmd.apertureFile)) {
+        cleanup(w, cmd, id);
         return;
     }
-    std::vector<ImpCamRow> rows = rowsOf(g_cmd.copy);
+    std::vector<ImpCamRow> rows = rowsOf(cmd.copy);
     const int kind = rows.empty() ? kImpCancel : Imp_AskLayerMerge(w, rows);
     if (kind == kImpCancel) {
-        cleanup(w, id);
+        cleanup(w, cmd, id);
         return;
     }
     if (kind == kImpMerge) {
         showPrompt(w, isPlotCommand(id) ? 1 : 2); // wait for the origin point
         return;
     }
-    importNow(w, kind);
-    cleanup(w, id);
+    importNow(w, cmd, kind);
+    cleanup(w, cmd, id);
     viewAll(w);
 }
 
 void camCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute& route)
 {
-    if (!w || !w->command)
+    GbrWorkspace* g = Gbr_WorkspaceOf(w);
+    if (!g || !w->command)
         return;
+    ImpCamCommandState& cmd = g->camCommand;
     const int32_t id = route.id;
     if (event != kCmdEventSuspend)
         showPrompt(w, id == 120 ? 4 : 7);
     switch (event) {
-    case kCmdEventStart: start(w, id); break;
+    case kCmdEventStart: start(w, cmd, id); break;
     case kCmdEventPoint:
-        g_cmd.originX = x;
-        g_cmd.originY = y;
+        cmd.originX = x;
+        cmd.originY = y;
         if (w->settings)
             Units_SetEditorUnit(w, w->settings->machineUnit[kMachinePhotoplotter] == 1 ? 1 : 0);
-        importNow(w, kImpMerge);
-        cleanup(w, id);
+        importNow(w, cmd, kImpMerge);
+        cleanup(w, cmd, id);
         viewAll(w);
         break;
     case kCmdEventResume: showPrompt(w, isPlotCommand(id) ? 1 : 2); break;
     case kCmdEventEnd:
-    case kCmdEventBack: cleanup(w, id); break;
+    case kCmdEventBack: cleanup(w, cmd, id); break;
     default: break;
     }
 }
@@ -167,9 +161,9 @@ int Imp_CamImportHpgl(Workspace* w, int32_t formatType, int32_t layer, const cha
             return 0;
         if (sheet == -2)
             return 1;
-        Hpgl_SelectSheetSize(sheet);
+        Hpgl_SelectSheetSize(w, sheet);
     } else if (probe.outOfRange) {
-        Hpgl_SetScaleMode();
+        Hpgl_SetScaleMode(w);
     }
     Cmd_RunOp(w, kOpImportHpgl, layer, originX, originY, 0, 0, path);
     return 1;

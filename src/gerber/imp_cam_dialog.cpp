@@ -76,7 +76,6 @@ struct DialogState {
     int scroll = 0;
     bool assigning = false; // rows are not refreshed while files are being assigned
 };
-DialogState* g_state = nullptr;
 
 int32_t formatType(const Workspace* w) { return w->settings ? w->settings->machineType[kMachinePhotoplotter] : 0; }
 
@@ -226,7 +225,7 @@ bool confirmNcLayers(DialogState* s)
 
 void initDialog(UiWindow* d, DialogState* s)
 {
-    g_state = s;
+    Ui_SetUserData(d, reinterpret_cast<intptr_t>(s));
     Ui_CenterWindow(d);
     const char* caption = Msg_GetText(431, s->command == 120 ? 8 : (s->command == 121 ? 9 : 7));
     if (caption)
@@ -285,7 +284,8 @@ UiResult camDialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam 
         initDialog(d, reinterpret_cast<DialogState*>(lParam));
         return 1;
     }
-    DialogState* s = g_state;
+    // The dialog's state, kept in its user data from kWmInitDialog on.
+    auto* s = reinterpret_cast<DialogState*>(Ui_GetUserData(d));
     if (!s)
         return 0;
     if (message == kWmVScroll) {
@@ -331,10 +331,8 @@ int Imp_CamDialog(Workspace* w, std::vector<ImpCamCopy>* copy, std::string* aper
     state.w = w;
     state.copy = copy;
     state.command = w->command ? w->command->commandId : 0;
-    DialogState* outer = g_state;
     const UiResult r = Ui_DialogBoxParam(&kTemplate, w->window ? w->window->mainWindow : nullptr, camDialogProc,
                                          reinterpret_cast<UiLParam>(&state));
-    g_state = outer;
     if (r == 1 && apertureFile)
         *apertureFile = state.apertureFile;
     return r == 1 ? 1 : 0;

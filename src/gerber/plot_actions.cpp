@@ -19,50 +19,48 @@
 
 namespace {
 
-PlotState& S() { return Plot_State(); }
-
 DrawAttr* attrOf(Workspace* w) { return w ? w->drawAttr : nullptr; }
 
 // Starts a pending vertex list holding the current point.
-void startPending()
+void startPending(PlotState* ps)
 {
-    if (S().pending)
-        Vtx_FreeList(S().pending, 1);
-    S().pending = Node_NewList();
-    if (S().pending)
-        Vtx_Append(S().pending, S().current.x, S().current.y, 0);
+    if (ps->pending)
+        Vtx_FreeList(ps->pending, 1);
+    ps->pending = Node_NewList();
+    if (ps->pending)
+        Vtx_Append(ps->pending, ps->current.x, ps->current.y, 0);
 }
 
 // Transforms and makes the point current; the status of the transform.
-int moveCurrent(int32_t x, int32_t y)
+int moveCurrent(PlotState* ps, int32_t x, int32_t y)
 {
     GeomPoint p{x, y};
-    int r = Plot_TransformPoint(&p);
-    S().current = p;
+    int r = Plot_TransformPoint(ps, &p);
+    ps->current = p;
     return r;
 }
 
-void addFlashNode(Workspace* w, GeomPoint at, int32_t tag)
+void addFlashNode(PlotState* ps, Workspace* w, GeomPoint at, int32_t tag)
 {
     DrawAttr* a = attrOf(w);
     if (!a)
         return;
-    Plot_NoteCreated(w);
+    Plot_NoteCreated(ps, w);
     NetNode* node = Node_Create(w, Node_EditorList(w, nullptr), at.x, at.y, a->layer, a->aperture, nullptr, 1);
     Node_SetImage(node, tag);
 }
 
 // A draw path of one point is a flash of the current aperture; otherwise a LINE.
-void flushPath(Workspace* w, int32_t tag)
+void flushPath(PlotState* ps, Workspace* w, int32_t tag)
 {
-    Plot_NoteCreated(w);
-    Plot_ForgetLastArea();
-    SList* path = S().pending;
-    S().pending = nullptr;
+    Plot_NoteCreated(ps, w);
+    Plot_ForgetLastArea(ps);
+    SList* path = ps->pending;
+    ps->pending = nullptr;
     if (Vtx_ListCount(path) == 1) {
         GeomPoint p = Vtx_GetPoint(Vtx_First(path));
         Vtx_FreeList(path, 1);
-        addFlashNode(w, p, tag);
+        addFlashNode(ps, w, p, tag);
         return;
     }
     if (!attrOf(w)) {
@@ -74,12 +72,12 @@ void flushPath(Workspace* w, int32_t tag)
 }
 
 // The transformed centre, start and end of an arc; the current point becomes the end.
-int transformArc(GeomPoint* centre, GeomPoint* start, GeomPoint* end)
+int transformArc(PlotState* ps, GeomPoint* centre, GeomPoint* start, GeomPoint* end)
 {
-    int r = Plot_TransformPoint(centre);
-    r |= Plot_TransformPoint(start);
-    r |= Plot_TransformPoint(end);
-    S().current = *end;
+    int r = Plot_TransformPoint(ps, centre);
+    r |= Plot_TransformPoint(ps, start);
+    r |= Plot_TransformPoint(ps, end);
+    ps->current = *end;
     return r ? kPlotOutOfRange : 0;
 }
 
@@ -98,26 +96,33 @@ bool prefOn(const char* section, const char* key)
 
 // A draw or area point: the pending list (restarted at the current point when asked or when none
 // is pending) takes the transformed point.
-int extendPending(Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t width, bool restart, int mode)
+int extendPending(PlotState* ps, Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t width, bool restart,
+                  int mode)
 {
-    if (restart || !S().pending)
-        startPending();
+    if (restart || !ps->pending)
+        startPending(ps);
     Plot_SelectAperture(w, dcode, width);
-    int r = moveCurrent(x, y);
-    if (S().pending)
-        Vtx_Append(S().pending, S().current.x, S().current.y, 0);
-    S().mode = mode;
+    int r = moveCurrent(ps, x, y);
+    if (ps->pending)
+        Vtx_Append(ps->pending, ps->current.x, ps->current.y, 0);
+    ps->mode = mode;
     return r;
 }
 
 } // namespace
 
-void Plot_NoteCreated(Workspace* w)
+PlotState::~PlotState()
 {
-    if (S().namePending && w && w->drawAttr)
-        Layer_SetName(w->drawAttr->layer, S().layerName);
-    S().namePending = 0;
-    S().dataMade = 1;
+    if (pending)
+        Vtx_FreeList(pending, 1);
+}
+
+void Plot_NoteCreated(PlotState* ps, Workspace* w)
+{
+    if (ps->namePending && w && w->drawAttr)
+        Layer_SetName(w->drawAttr->layer, ps->layerName);
+    ps->namePending = 0;
+    ps->dataMade = 1;
 }
 
 void Plot_SelectAperture(Workspace* w, int32_t dcode, int32_t width)
@@ -134,49 +139,49 @@ void Plot_SelectAperture(Workspace* w, int32_t dcode, int32_t width)
     a->fill = kFillRoundEnds | kFillFilled;
 }
 
-int Plot_Flush(Workspace* w, int32_t tag)
+int Plot_Flush(PlotState* ps, Workspace* w, int32_t tag)
 {
-    if (!S().pending)
+    if (!ps->pending)
         return 0;
-    if (S().mode == kPlotModeDraw)
-        flushPath(w, tag);
-    else if (S().mode == kPlotModeArea)
-        Plot_FlushArea(w, tag);
+    if (ps->mode == kPlotModeDraw)
+        flushPath(ps, w, tag);
+    else if (ps->mode == kPlotModeArea)
+        Plot_FlushArea(ps, w, tag);
     return 0;
 }
 
-int Plot_Move(Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t width, int32_t tag)
+int Plot_Move(PlotState* ps, Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t width, int32_t tag)
 {
-    Plot_Flush(w, tag);
+    Plot_Flush(ps, w, tag);
     Plot_SelectAperture(w, dcode, width);
-    int r = moveCurrent(x, y);
-    S().mode = kPlotModeNone;
+    int r = moveCurrent(ps, x, y);
+    ps->mode = kPlotModeNone;
     return r;
 }
 
-int Plot_Draw(Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t width, int32_t)
+int Plot_Draw(PlotState* ps, Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t width, int32_t)
 {
-    return extendPending(w, x, y, dcode, width, S().mode == kPlotModeNone, kPlotModeDraw);
+    return extendPending(ps, w, x, y, dcode, width, ps->mode == kPlotModeNone, kPlotModeDraw);
 }
 
-int Plot_Flash(Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t tag)
+int Plot_Flash(PlotState* ps, Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t tag)
 {
-    Plot_Flush(w, tag);
+    Plot_Flush(ps, w, tag);
     Dcode_SetCurrentNumber(w, dcode);
-    int r = moveCurrent(x, y);
-    addFlashNode(w, S().current, tag);
-    S().mode = kPlotModeFlash;
+    int r = moveCurrent(ps, x, y);
+    addFlashNode(ps, w, ps->current, tag);
+    ps->mode = kPlotModeFlash;
     return r;
 }
 
-int Plot_Arc(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction, int32_t dcode,
-             int32_t width, int32_t tag)
+int Plot_Arc(PlotState* ps, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction,
+             int32_t dcode, int32_t width, int32_t tag)
 {
-    Plot_Flush(w, tag);
+    Plot_Flush(ps, w, tag);
     Plot_SelectAperture(w, dcode, width);
     const bool circle = start.x == end.x && start.y == end.y;
-    int r = transformArc(&centre, &start, &end);
-    if (Plot_ArcMirrored())
+    int r = transformArc(ps, &centre, &start, &end);
+    if (Plot_ArcMirrored(ps))
         direction = direction == 4 ? 5 : 4;
     if (direction == 5) {
         GeomPoint t = start;
@@ -199,105 +204,99 @@ int Plot_Arc(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int
     }
     if (item) {
         Item_SetTag(item, tag);
-        Plot_NoteCreated(w);
+        Plot_NoteCreated(ps, w);
     }
-    S().mode = kPlotModeArc;
+    ps->mode = kPlotModeArc;
     return r;
 }
 
-int Plot_BeginArea(Workspace* w, int32_t x, int32_t y, int32_t tag, int areaKind)
+int Plot_BeginArea(PlotState* ps, Workspace* w, int32_t x, int32_t y, int32_t tag, int areaKind)
 {
-    Plot_Flush(w, tag);
+    Plot_Flush(ps, w, tag);
     Plot_SelectAperture(w, -1, 0);
-    int r = moveCurrent(x, y);
-    S().areaKind = areaKind;
-    S().mode = kPlotModeAreaBegun;
+    int r = moveCurrent(ps, x, y);
+    ps->areaKind = areaKind;
+    ps->mode = kPlotModeAreaBegun;
     return r;
 }
 
-int Plot_AreaPoint(Workspace* w, int32_t x, int32_t y)
+int Plot_AreaPoint(PlotState* ps, Workspace* w, int32_t x, int32_t y)
 {
-    const bool restart = S().mode == kPlotModeAreaBegun || S().mode == kPlotModeNone;
-    return extendPending(w, x, y, -1, 0, restart, kPlotModeArea);
+    const bool restart = ps->mode == kPlotModeAreaBegun || ps->mode == kPlotModeNone;
+    return extendPending(ps, w, x, y, -1, 0, restart, kPlotModeArea);
 }
 
-int Plot_AreaArc(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction)
+int Plot_AreaArc(PlotState* ps, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction)
 {
-    if (S().mode == kPlotModeAreaBegun || S().mode == kPlotModeNone)
-        startPending();
+    if (ps->mode == kPlotModeAreaBegun || ps->mode == kPlotModeNone)
+        startPending(ps);
     Plot_SelectAperture(w, -1, 0);
-    int r = transformArc(&centre, &start, &end);
+    int r = transformArc(ps, &centre, &start, &end);
     double angle = sectorAngle(w) * (direction == 5 ? -1.0 : 1.0);
-    if (Plot_ArcMirrored())
+    if (Plot_ArcMirrored(ps))
         angle = -angle;
-    if (S().pending) {
+    if (ps->pending) {
         // The chords begin with the start point, which is already the outline's last point.
         SList* chords = Node_NewList();
         Poly_ArcToChords(start, end, centre, angle, 0, chords);
         Vertex* first = Vtx_First(chords);
         if (first)
             Vtx_Remove(chords, first, 0);
-        Vtx_Join(S().pending, chords);
+        Vtx_Join(ps->pending, chords);
         Vtx_FreeList(chords, 1);
-        Vtx_Append(S().pending, end.x, end.y, 0);
+        Vtx_Append(ps->pending, end.x, end.y, 0);
     }
-    S().mode = kPlotModeArea;
-    if (S().namePending)
-        Plot_NoteCreated(w);
+    ps->mode = kPlotModeArea;
+    if (ps->namePending)
+        Plot_NoteCreated(ps, w);
     return r;
 }
 
-int Plot_Text(Workspace* w, int32_t x, int32_t y, const char* text, int32_t tag)
+int Plot_Text(PlotState* ps, Workspace* w, int32_t x, int32_t y, const char* text, int32_t tag)
 {
-    Plot_Flush(w, tag);
+    Plot_Flush(ps, w, tag);
     DrawAttr* a = attrOf(w);
     if (a && w->settings && text) {
         Item* item = Item_CreateText(w, Dsn_Items(w), text, x, y, x, y, &w->settings->textStyle, a, nullptr, 1);
         if (item) {
             Item_SetTag(item, tag);
-            Plot_NoteCreated(w);
+            Plot_NoteCreated(ps, w);
         }
     }
-    S().mode = kPlotModeText;
+    ps->mode = kPlotModeText;
     return 0;
 }
 
-void Plot_SetLayerName(const char* name)
+void Plot_SetLayerName(PlotState* ps, const char* name)
 {
     if (!name)
         return;
-    std::strncpy(S().layerName, name, sizeof S().layerName - 1);
-    S().layerName[sizeof S().layerName - 1] = '\0';
-    S().namePending = 1;
+    std::strncpy(ps->layerName, name, sizeof ps->layerName - 1);
+    ps->layerName[sizeof ps->layerName - 1] = '\0';
+    ps->namePending = 1;
 }
 
-void Plot_ClearDataMade() { S().dataMade = 0; }
-void Plot_SetDataMade() { S().dataMade = 1; }
-int Plot_DataMade() { return S().dataMade; }
-int Plot_ThinLineUsed() { return S().thinUsed; }
-int32_t Plot_ThinLineDcode() { return S().thinIndex; }
+void Plot_ClearDataMade(PlotState* ps) { ps->dataMade = 0; }
+void Plot_SetDataMade(PlotState* ps) { ps->dataMade = 1; }
+int Plot_DataMade(const PlotState* ps) { return ps->dataMade; }
+int Plot_ThinLineUsed(const PlotState* ps) { return ps->thinUsed; }
+int32_t Plot_ThinLineDcode(const PlotState* ps) { return ps->thinIndex; }
 
-int64_t Plot_ThinLinePoint()
+int64_t Plot_ThinLinePoint(const PlotState* ps)
 {
-    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(S().thinPoint.x)) |
-                                (static_cast<uint64_t>(static_cast<uint32_t>(S().thinPoint.y)) << 32));
+    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(ps->thinPoint.x)) |
+                                (static_cast<uint64_t>(static_cast<uint32_t>(ps->thinPoint.y)) << 32));
 }
 
-void Plot_ResetThinLine()
-{
-    S().thinUsed = 0;
-    S().thinIndex = -1;
-}
+Item* Plot_LastFilledArea(const PlotState* ps) { return ps->lastArea; }
+void Plot_ForgetLastArea(PlotState* ps) { ps->lastArea = nullptr; }
 
-Item* Plot_LastFilledArea() { return S().lastArea; }
-void Plot_ForgetLastArea() { S().lastArea = nullptr; }
-
-void Plot_DiscardPending()
+void Plot_DiscardPending(PlotState* ps)
 {
-    if (S().pending)
-        Vtx_FreeList(S().pending, 1);
-    S().pending = nullptr;
-    S().lastArea = nullptr;
+    if (ps->pending)
+        Vtx_FreeList(ps->pending, 1);
+    ps->pending = nullptr;
+    ps->lastArea = nullptr;
 }
 
 int Plot_UsePolyEnginePref() { return prefOn("Photoplotter", "UsePolyEngine") ? 1 : 0; }

@@ -27,10 +27,7 @@
 
 namespace {
 
-PlotState& S() { return Plot_State(); }
-
 PlotCleanPolygonFn g_cleaner = nullptr;
-bool g_cutlineWarned = false;
 
 // Our own texts: 945/3 cut-line removal not available.
 constexpr int kOwnModule = 945;
@@ -164,64 +161,64 @@ Item* newPolygon(Workspace* w, SList* target, SList* outline, int32_t option)
 }
 
 // The list an area of the current kind goes into: voids into the last filled area.
-SList* areaTarget(Workspace* w)
+SList* areaTarget(PlotState* ps, Workspace* w)
 {
-    if (S().areaKind != 1 && S().lastArea)
-        return S().lastArea->poly.voids;
+    if (ps->areaKind != 1 && ps->lastArea)
+        return ps->lastArea->poly.voids;
     return Dsn_Items(w);
 }
 
-void plainArea(Workspace* w, SList* outline, int32_t tag)
+void plainArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 {
     if (!Plot_IsSimpleOutline(outline)) {
-        Plot_ThinLine(w, outline, tag);
+        Plot_ThinLine(ps, w, outline, tag);
         return;
     }
-    if (S().areaKind == 1) {
+    if (ps->areaKind == 1) {
         Item* p = newPolygon(w, Dsn_Items(w), outline, 1);
         if (p) {
             Item_SetTag(p, tag);
-            S().lastArea = p;
+            ps->lastArea = p;
         }
         return;
     }
-    newPolygon(w, areaTarget(w), outline, S().areaKind);
+    newPolygon(w, areaTarget(ps, w), outline, ps->areaKind);
 }
 
 // A filled area (or a void without a filled area) goes into the design list tagged, the first
 // piece becoming the last filled area; a void goes into the last filled area.
-void attachPiece(Workspace* w, SList* outline, int32_t tag, bool* first)
+void attachPiece(PlotState* ps, Workspace* w, SList* outline, int32_t tag, bool* first)
 {
-    bool filled = S().areaKind == 1 || !S().lastArea;
-    SList* target = filled ? Dsn_Items(w) : S().lastArea->poly.voids;
-    Item* p = newPolygon(w, target, outline, filled ? 1 : S().areaKind);
+    bool filled = ps->areaKind == 1 || !ps->lastArea;
+    SList* target = filled ? Dsn_Items(w) : ps->lastArea->poly.voids;
+    Item* p = newPolygon(w, target, outline, filled ? 1 : ps->areaKind);
     if (!p || !filled)
         return;
     Item_SetTag(p, tag);
     if (*first)
-        S().lastArea = p;
+        ps->lastArea = p;
     *first = false;
 }
 
-void attachCleaned(Workspace* w, SList* items, int32_t tag)
+void attachCleaned(PlotState* ps, Workspace* w, SList* items, int32_t tag)
 {
     for (Item* it = Item_First(items); it; it = it->next)
         Item_SetLayerDeep(it, w->drawAttr->layer);
-    if (S().areaKind == 1 || !S().lastArea) {
+    if (ps->areaKind == 1 || !ps->lastArea) {
         Plot_TagItems(items, tag);
-        S().lastArea = Item_First(items);
+        ps->lastArea = Item_First(items);
         Item_SpliceListWithRefs(w, items, Dsn_Items(w));
     } else {
-        Item_SpliceListUndo(w, items, S().lastArea->poly.voids);
+        Item_SpliceListUndo(w, items, ps->lastArea->poly.voids);
     }
 }
 
-void engineArea(Workspace* w, SList* outline, int32_t tag)
+void engineArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 {
     std::vector<SList*> pieces;
     if (!Plot_SplitSelfCrossing(outline, &pieces)) {
         for (SList* loop : pieces)
-            Plot_ThinLine(w, loop, tag);
+            Plot_ThinLine(ps, w, loop, tag);
         return;
     }
     bool first = true;
@@ -229,11 +226,11 @@ void engineArea(Workspace* w, SList* outline, int32_t tag)
         SList* cleaned = g_cleaner ? Node_NewList() : nullptr;
         if (cleaned && g_cleaner(w, piece, cleaned) && Item_First(cleaned)) {
             Vtx_FreeList(piece, 1);
-            attachCleaned(w, cleaned, tag);
+            attachCleaned(ps, w, cleaned, tag);
         } else {
             // STAND-IN: without the analysis module's cleaning (grow and shrink through the
             // analysis database) each simple loop is entered as it stands.
-            attachPiece(w, piece, tag, &first);
+            attachPiece(ps, w, piece, tag, &first);
         }
         if (cleaned) {
             Item_FreeAll(cleaned);
@@ -294,47 +291,47 @@ int Plot_SplitSelfCrossing(SList* outline, std::vector<SList*>* loops)
 
 void Plot_SetCleaner(PlotCleanPolygonFn cleaner) { g_cleaner = cleaner; }
 
-void Plot_ThinLine(Workspace* w, SList* vertices, int32_t tag)
+void Plot_ThinLine(PlotState* ps, Workspace* w, SList* vertices, int32_t tag)
 {
     if (!w || !w->drawAttr || Vtx_ListCount(vertices) < 2) {
         Vtx_FreeList(vertices, 1);
         return;
     }
-    if (S().thinIndex < 0) {
+    if (ps->thinIndex < 0) {
         Aperture* ap = Ap_NewOfType(kApTypeRound);
         Ap_SetSizeX(ap, 12700);
-        S().thinIndex = Dcode_FindOrAdd(Dcode_TableOf(w), ap, -1);
+        ps->thinIndex = Dcode_FindOrAdd(Dcode_TableOf(w), ap, -1);
         Ap_Delete(ap);
-        S().thinPoint = Vtx_GetPoint(Vtx_First(vertices));
-        S().thinUsed = 1;
+        ps->thinPoint = Vtx_GetPoint(Vtx_First(vertices));
+        ps->thinUsed = 1;
     }
     DrawAttr attr = *w->drawAttr;
-    attr.aperture = S().thinIndex;
+    attr.aperture = ps->thinIndex;
     attr.width = -1;
     Item* line = Item_CreateLine(w, Dsn_Items(w), vertices, &attr, nullptr, 1);
     Item_SetTag(line, tag);
 }
 
-void Plot_FlushArea(Workspace* w, int32_t tag)
+void Plot_FlushArea(PlotState* ps, Workspace* w, int32_t tag)
 {
-    SList* outline = S().pending;
-    S().pending = nullptr;
+    SList* outline = ps->pending;
+    ps->pending = nullptr;
     if (!outline)
         return;
     if (!w || !w->drawAttr || !Poly_CloseVertexList(outline) || Vtx_ListCount(outline) < 4) {
         Vtx_FreeList(outline, 1);
         return;
     }
-    Plot_NoteCreated(w);
+    Plot_NoteCreated(ps, w);
     if (Plot_UsePolyEnginePref()) {
-        engineArea(w, outline, tag);
+        engineArea(ps, w, outline, tag);
         return;
     }
-    if (Plot_RemoveCutlinesPref() && !g_cutlineWarned) {
+    if (Plot_RemoveCutlinesPref() && !ps->cutlineWarned) {
         // STAND-IN: cut-line removal belongs to the polygon subsystem, not built yet; the outline
-        // takes the plain method and the user is told once.
-        g_cutlineWarned = true;
+        // takes the plain method and the user is told once in the import.
+        ps->cutlineWarned = true;
         Msg_ReportMessage(kSevWarning, kOwnModule, 3);
     }
-    plainArea(w, outline, tag);
+    plainArea(ps, w, outline, tag);
 }

@@ -8,8 +8,9 @@
 //
 // Glossary
 //   transform    origin offset, mirror, quarter-turn rotation, scale and (order 2 only) axis
-//                exchange, applied in the order of the transform kind; then, while a sub-file is
-//                placed, the placement orientation and offset and the saved outer transform
+//                exchange, applied in the order of the transform kind; then, for each sub-file
+//                placement in force from the innermost out, the placement orientation and offset
+//                and the transform of the file that placed it
 //   order 1      kinds 0 and 1: origin first, then mirror, rotation, scale
 //   order 2      kind 2: mirror, rotation, scale, then origin, then axis exchange
 //   pending      the vertex list of the draw path or area outline being built; the interpreter
@@ -18,9 +19,10 @@
 //   tag          the step-and-repeat image number a reader passes with each action; items take
 //                it as their tag, flash nodes as their image number
 //
-// One interpreter for the process: its state is process-wide and serves one import at a time.
-// Coordinates are internal units. Sums of the transform are taken in 64 bits and clamped to the
-// coordinate limit; an action whose point was clamped answers kPlotOutOfRange, every other one 0.
+// The state of one import is a PlotState, which the import's run owns (gbr_run.h) and every
+// function here takes. Coordinates are internal units. Sums of the transform are taken in 64 bits
+// and clamped to the coordinate limit; an action whose point was clamped answers kPlotOutOfRange,
+// every other one 0.
 #include <cstdint>
 #include <vector>
 
@@ -42,66 +44,109 @@ enum PlotMode : int {
     kPlotModeText = 7,
 };
 
+struct PlotXform {
+    int32_t originX = 0;
+    int32_t originY = 0;
+    double xScale = 1.0;
+    double yScale = 1.0;
+    double rotation = 0.0;
+    int mirror = 0;
+    int axisExchange = 0;
+};
+
+// A sub-file placement in force: the orientation (0-7, 4 to 7 reflections) and offset applied to
+// the placed file's points, and the transform of the file that placed it, applied after them.
+struct PlotPlacement {
+    int orientation;
+    int32_t x;
+    int32_t y;
+    PlotXform outer;
+    int outerKind;
+};
+
+// The interpreter state of one import. It owns the pending outline and frees it when it goes.
+struct PlotState {
+    PlotState() = default;
+    PlotState(const PlotState&) = delete;
+    PlotState& operator=(const PlotState&) = delete;
+    ~PlotState();
+
+    int mode = kPlotModeNone;
+    GeomPoint current{0, 0};
+    PlotXform xf;
+    int kind = 0;
+    std::vector<PlotPlacement> placements; // the innermost last
+    int areaKind = 0;
+    Item* lastArea = nullptr;
+    char layerName[16] = {};
+    int namePending = 0;
+    int dataMade = 0;
+    int thinUsed = 0;
+    int32_t thinIndex = -1;
+    GeomPoint thinPoint{0, 0};
+    SList* pending = nullptr;
+    bool cutlineWarned = false; // the import was told that cut-line removal is not available
+};
+
 // State and transform.
-void Plot_ResetMode();      // mode 0; the pending outline stays
-void Plot_ResetTransform(); // origin 0,0, scales 1, rotation 0, mirror 0, axis exchange 0, kind 0
-void Plot_SetTransformKind(int kind); // 1 and 2 are kept, anything else is 0
-int Plot_TransformKind();
-void Plot_GetTransform(int32_t origin[2], double* xScale, double* yScale, double* rotation, int* mirror,
-                       int* axisExchange);
-// Saves the transform into the single save slot and starts placing a sub-file with the
-// orientation (0-7, 4 to 7 reflections) at the offset. A placement inside a placement overwrites
-// the saved outer transform.
-void Plot_PushState(int orientation, int32_t x, int32_t y);
-void Plot_PopState();
-void Plot_GetOrigin(int32_t* x, int32_t* y);
-void Plot_SetOrigin(int32_t x, int32_t y, int how); // how 1: set; 2: add (clamped); else nothing
-void Plot_SetScale(double xScale, double yScale);
-void Plot_SetMirror(int mirror);        // 1 x, 2 y, 3 both; anything else 0
-void Plot_SetAxisSelect(int axisOfB);   // 0 (X): exchange; 1 (Y): none; else unchanged
-int Plot_AxesExchanged();
-void Plot_SetRotation(double degrees);  // only 90, 180 and 270 (truncated) act
+void Plot_ResetMode(PlotState* ps);      // mode 0; the pending outline stays
+void Plot_ResetTransform(PlotState* ps); // origin 0,0, scales 1, rotation 0, mirror 0, axis exchange 0, kind 0
+void Plot_SetTransformKind(PlotState* ps, int kind); // 1 and 2 are kept, anything else is 0
+int Plot_TransformKind(const PlotState* ps);
+void Plot_GetTransform(const PlotState* ps, int32_t origin[2], double* xScale, double* yScale, double* rotation,
+                       int* mirror, int* axisExchange);
+// Starts placing a sub-file with the orientation (0-7, 4 to 7 reflections) at the offset: the
+// transform in force becomes the placement's outer transform. Placements nest; Plot_PopState ends
+// the innermost and puts its outer transform back.
+void Plot_PushState(PlotState* ps, int orientation, int32_t x, int32_t y);
+void Plot_PopState(PlotState* ps);
+void Plot_GetOrigin(const PlotState* ps, int32_t* x, int32_t* y);
+void Plot_SetOrigin(PlotState* ps, int32_t x, int32_t y, int how); // how 1: set; 2: add (clamped); else nothing
+void Plot_SetScale(PlotState* ps, double xScale, double yScale);
+void Plot_SetMirror(PlotState* ps, int mirror);      // 1 x, 2 y, 3 both; anything else 0
+void Plot_SetAxisSelect(PlotState* ps, int axisOfB); // 0 (X): exchange; 1 (Y): none; else unchanged
+int Plot_AxesExchanged(const PlotState* ps);
+void Plot_SetRotation(PlotState* ps, double degrees); // only 90, 180 and 270 (truncated) act
 // Applies the whole transform in place; 0, or kPlotOutOfRange when a coordinate was clamped.
-int Plot_TransformPoint(GeomPoint* p);
-void Plot_SetCurrentPoint(int32_t x, int32_t y);
-GeomPoint Plot_CurrentPoint();
-int Plot_Mode();
+int Plot_TransformPoint(const PlotState* ps, GeomPoint* p);
+void Plot_SetCurrentPoint(PlotState* ps, int32_t x, int32_t y);
+GeomPoint Plot_CurrentPoint(const PlotState* ps);
+int Plot_Mode(const PlotState* ps);
 // 1 when the whole transform holds an odd number of reflections: arcs then turn the other way.
-int Plot_ArcMirrored();
+int Plot_ArcMirrored(const PlotState* ps);
 
 // Plotter actions. Points are untransformed; D-codes are D-code numbers (below 10: a round tool of
 // the given width); the tag is the step-and-repeat image number.
-int Plot_Move(Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t width, int32_t tag);
-int Plot_Draw(Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t width, int32_t tag);
-int Plot_Flash(Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t tag);
+int Plot_Move(PlotState* ps, Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t width, int32_t tag);
+int Plot_Draw(PlotState* ps, Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t width, int32_t tag);
+int Plot_Flash(PlotState* ps, Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t tag);
 // direction 4 counter-clockwise, 5 clockwise
-int Plot_Arc(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction, int32_t dcode,
-             int32_t width, int32_t tag);
-int Plot_BeginArea(Workspace* w, int32_t x, int32_t y, int32_t tag, int areaKind);
-int Plot_AreaPoint(Workspace* w, int32_t x, int32_t y);
-int Plot_AreaArc(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction);
+int Plot_Arc(PlotState* ps, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction,
+             int32_t dcode, int32_t width, int32_t tag);
+int Plot_BeginArea(PlotState* ps, Workspace* w, int32_t x, int32_t y, int32_t tag, int areaKind);
+int Plot_AreaPoint(PlotState* ps, Workspace* w, int32_t x, int32_t y);
+int Plot_AreaArc(PlotState* ps, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction);
 // The text at (x, y) as given: no transform, the current point stays.
-int Plot_Text(Workspace* w, int32_t x, int32_t y, const char* text, int32_t tag);
+int Plot_Text(PlotState* ps, Workspace* w, int32_t x, int32_t y, const char* text, int32_t tag);
 // Ends a pending draw path (mode 1) or area (mode 5); the mode stays.
-int Plot_Flush(Workspace* w, int32_t tag);
+int Plot_Flush(PlotState* ps, Workspace* w, int32_t tag);
 void Plot_SelectAperture(Workspace* w, int32_t dcode, int32_t width);
 // The current layer takes the name (at most 15 characters) when the next object is made.
-void Plot_SetLayerName(const char* name);
+void Plot_SetLayerName(PlotState* ps, const char* name);
 
 // Records for the importers.
-void Plot_ClearDataMade();
-void Plot_SetDataMade();
-int Plot_DataMade();
-int Plot_ThinLineUsed();
-int32_t Plot_ThinLineDcode(); // table index of the 1-mil round of thin lines, -1 none
-int64_t Plot_ThinLinePoint(); // x in the low half, y in the high half
-void Plot_ResetThinLine();
+void Plot_ClearDataMade(PlotState* ps);
+void Plot_SetDataMade(PlotState* ps);
+int Plot_DataMade(const PlotState* ps);
+int Plot_ThinLineUsed(const PlotState* ps);
+int32_t Plot_ThinLineDcode(const PlotState* ps); // table index of the 1-mil round of thin lines, -1 none
+int64_t Plot_ThinLinePoint(const PlotState* ps); // x in the low half, y in the high half
 // The polygon made by the last filled area, which voids go into; null when none. Readers forget it
 // at the start and end of every file, so it never outlives the import that made it.
-Item* Plot_LastFilledArea();
-void Plot_ForgetLastArea();
+Item* Plot_LastFilledArea(const PlotState* ps);
+void Plot_ForgetLastArea(PlotState* ps);
 // Frees a pending outline and forgets the last filled area (start of an import).
-void Plot_DiscardPending();
+void Plot_DiscardPending(PlotState* ps);
 int Plot_UsePolyEnginePref();   // [Photoplotter] UsePolyEngine, on unless "No"
 int Plot_RemoveCutlinesPref();  // [Preferences] Remove_Cutlines, on unless "No"
 void Plot_TagItems(SList* items, int32_t tag);

@@ -3,11 +3,9 @@
 // coordinate limit, so no file can overflow a sum; a clamped point is reported to the caller.
 #include <cmath>
 
-#include "gerber/internal/plot_state.h"
+#include "gerber/plot_interp.h"
 
 namespace {
-
-PlotState g_state;
 
 struct Wide {
     int64_t x;
@@ -106,23 +104,21 @@ int reflections(const PlotXform& t, int kind)
 
 } // namespace
 
-PlotState& Plot_State() { return g_state; }
+void Plot_ResetMode(PlotState* ps) { ps->mode = kPlotModeNone; }
 
-void Plot_ResetMode() { g_state.mode = kPlotModeNone; }
-
-void Plot_ResetTransform()
+void Plot_ResetTransform(PlotState* ps)
 {
-    g_state.xf = PlotXform{};
-    g_state.kind = 0;
+    ps->xf = PlotXform{};
+    ps->kind = 0;
 }
 
-void Plot_SetTransformKind(int kind) { g_state.kind = (kind == 1 || kind == 2) ? kind : 0; }
-int Plot_TransformKind() { return g_state.kind; }
+void Plot_SetTransformKind(PlotState* ps, int kind) { ps->kind = (kind == 1 || kind == 2) ? kind : 0; }
+int Plot_TransformKind(const PlotState* ps) { return ps->kind; }
 
-void Plot_GetTransform(int32_t origin[2], double* xScale, double* yScale, double* rotation, int* mirror,
-                       int* axisExchange)
+void Plot_GetTransform(const PlotState* ps, int32_t origin[2], double* xScale, double* yScale, double* rotation,
+                       int* mirror, int* axisExchange)
 {
-    const PlotXform& t = g_state.xf;
+    const PlotXform& t = ps->xf;
     if (origin) {
         origin[0] = t.originX;
         origin[1] = t.originY;
@@ -139,95 +135,94 @@ void Plot_GetTransform(int32_t origin[2], double* xScale, double* yScale, double
         *axisExchange = t.axisExchange;
 }
 
-void Plot_PushState(int orientation, int32_t x, int32_t y)
+void Plot_PushState(PlotState* ps, int orientation, int32_t x, int32_t y)
 {
-    g_state.saved = g_state.xf;
-    g_state.placing = 1;
-    g_state.orientation = orientation;
-    g_state.placeX = x;
-    g_state.placeY = y;
+    ps->placements.push_back({orientation, x, y, ps->xf, ps->kind});
 }
 
-void Plot_PopState()
+void Plot_PopState(PlotState* ps)
 {
-    g_state.xf = g_state.saved;
-    g_state.placing = 0;
+    if (ps->placements.empty())
+        return;
+    ps->xf = ps->placements.back().outer;
+    ps->kind = ps->placements.back().outerKind;
+    ps->placements.pop_back();
 }
 
-void Plot_GetOrigin(int32_t* x, int32_t* y)
+void Plot_GetOrigin(const PlotState* ps, int32_t* x, int32_t* y)
 {
     if (x)
-        *x = g_state.xf.originX;
+        *x = ps->xf.originX;
     if (y)
-        *y = g_state.xf.originY;
+        *y = ps->xf.originY;
 }
 
-void Plot_SetOrigin(int32_t x, int32_t y, int how)
+void Plot_SetOrigin(PlotState* ps, int32_t x, int32_t y, int how)
 {
     bool clamped = false;
     if (how == 1) {
-        g_state.xf.originX = x;
-        g_state.xf.originY = y;
+        ps->xf.originX = x;
+        ps->xf.originY = y;
     } else if (how == 2) {
-        g_state.xf.originX = narrow(int64_t{g_state.xf.originX} + x, &clamped);
-        g_state.xf.originY = narrow(int64_t{g_state.xf.originY} + y, &clamped);
+        ps->xf.originX = narrow(int64_t{ps->xf.originX} + x, &clamped);
+        ps->xf.originY = narrow(int64_t{ps->xf.originY} + y, &clamped);
     }
 }
 
-void Plot_SetScale(double xScale, double yScale)
+void Plot_SetScale(PlotState* ps, double xScale, double yScale)
 {
-    g_state.xf.xScale = xScale;
-    g_state.xf.yScale = yScale;
+    ps->xf.xScale = xScale;
+    ps->xf.yScale = yScale;
 }
 
-void Plot_SetMirror(int mirror) { g_state.xf.mirror = (mirror >= 1 && mirror <= 3) ? mirror : 0; }
+void Plot_SetMirror(PlotState* ps, int mirror) { ps->xf.mirror = (mirror >= 1 && mirror <= 3) ? mirror : 0; }
 
-void Plot_SetAxisSelect(int axisOfB)
+void Plot_SetAxisSelect(PlotState* ps, int axisOfB)
 {
     if (axisOfB == 0)
-        g_state.xf.axisExchange = 1;
+        ps->xf.axisExchange = 1;
     else if (axisOfB == 1)
-        g_state.xf.axisExchange = 0;
+        ps->xf.axisExchange = 0;
 }
 
-int Plot_AxesExchanged() { return g_state.xf.axisExchange; }
+int Plot_AxesExchanged(const PlotState* ps) { return ps->xf.axisExchange; }
 
-void Plot_SetRotation(double degrees) { g_state.xf.rotation = degrees; }
+void Plot_SetRotation(PlotState* ps, double degrees) { ps->xf.rotation = degrees; }
 
-int Plot_TransformPoint(GeomPoint* p)
+int Plot_TransformPoint(const PlotState* ps, GeomPoint* p)
 {
     if (!p)
         return 0;
     bool clamped = false;
     Wide q{p->x, p->y};
-    applyOrder(g_state.xf, g_state.kind, &q, &clamped);
-    if (g_state.placing) {
-        orient(g_state.orientation, &q);
-        q.x = bounded(q.x + g_state.placeX, &clamped);
-        q.y = bounded(q.y + g_state.placeY, &clamped);
-        applyOrder(g_state.saved, g_state.kind, &q, &clamped);
+    applyOrder(ps->xf, ps->kind, &q, &clamped);
+    for (auto at = ps->placements.rbegin(); at != ps->placements.rend(); ++at) {
+        orient(at->orientation, &q);
+        q.x = bounded(q.x + at->x, &clamped);
+        q.y = bounded(q.y + at->y, &clamped);
+        applyOrder(at->outer, at->outerKind, &q, &clamped);
     }
     p->x = narrow(q.x, &clamped);
     p->y = narrow(q.y, &clamped);
     return clamped ? kPlotOutOfRange : 0;
 }
 
-void Plot_SetCurrentPoint(int32_t x, int32_t y)
+void Plot_SetCurrentPoint(PlotState* ps, int32_t x, int32_t y)
 {
     GeomPoint p{x, y};
-    Plot_TransformPoint(&p);
-    g_state.current = p;
+    Plot_TransformPoint(ps, &p);
+    ps->current = p;
 }
 
-GeomPoint Plot_CurrentPoint() { return g_state.current; }
-int Plot_Mode() { return g_state.mode; }
+GeomPoint Plot_CurrentPoint(const PlotState* ps) { return ps->current; }
+int Plot_Mode(const PlotState* ps) { return ps->mode; }
 
-int Plot_ArcMirrored()
+int Plot_ArcMirrored(const PlotState* ps)
 {
-    int n = reflections(g_state.xf, g_state.kind);
-    if (g_state.placing) {
-        n += g_state.orientation >= 4 && g_state.orientation <= 7 ? 1 : 0;
-        n += reflections(g_state.saved, g_state.kind);
+    int n = reflections(ps->xf, ps->kind);
+    for (const PlotPlacement& at : ps->placements) {
+        n += at.orientation >= 4 && at.orientation <= 7 ? 1 : 0;
+        n += reflections(at.outer, at.outerKind);
     }
     return n % 2;
 }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "core/mem_alloc.h"
+#include "core/svc_table.h"
 #include "journal/internal/undo_state.h"
 
 using undo_detail::currentEditor;
@@ -10,6 +11,7 @@ using undo_detail::journalOf;
 
 namespace {
 
+// Process-wide: the editors' journals; a null workspace reaches the CAM editor's.
 UndoJournal g_journals[kEditorCount] = {};
 
 // The editors that share the CAM design: a change in one invalidates what the others could undo.
@@ -134,6 +136,10 @@ int Undo_Record(Workspace* w, int operation, int kind, void* container, void* ob
     int editor = currentEditor(w);
     if (editor < 0)
         return 0;
+    if (const char* standIn = Undo_KindOps(kind)->standIn) {
+        Svc_StandIn(standIn);
+        return 0;
+    }
     clearSharedOthers(w, editor);
     auto* cell = static_cast<UndoCell*>(Mem_TryAlloc(sizeof(UndoCell)));
     if (!cell)

@@ -4,6 +4,7 @@
 
 namespace {
 
+// Process-wide: the registry of entry kinds, filled once by the modules at start-up.
 UndoKindOps g_kinds[kUndoKindCount] = {};
 const UndoKindOps kNoOps = {};
 UndoShellHooks g_hooks = {};
@@ -18,6 +19,13 @@ int Undo_RegisterKind(int kind, const UndoKindOps& ops)
         return 0;
     g_kinds[kind] = ops;
     return 1;
+}
+
+int Undo_RegisterStandInKind(int kind, const char* text)
+{
+    UndoKindOps ops = {};
+    ops.standIn = text;
+    return Undo_RegisterKind(kind, ops);
 }
 
 int Undo_SetKindDraw(int kind, void (*draw)(Workspace* w, const UndoEntry* entry, int mode))

@@ -2,7 +2,9 @@
 // What the journal calls but does not own: the per-kind operations of the modules that own the
 // recorded objects, and the shell services around a replay. Both are registered at start-up by
 // the modules above (the design model registers its list kinds, the display the drawing, the
-// shell the menu and view hooks). A missing operation is passed over.
+// shell the menu and view hooks). A missing operation is passed over. A kind whose owning module
+// is not built yet is registered as a stand-in (Undo_RegisterStandInKind) by the module that
+// keeps its records, so recording it says so instead of keeping an entry nobody can replay.
 #include "journal/undo_journal.h"
 
 // Kinds are the selection kinds of the recorded objects, 0 to 63.
@@ -31,10 +33,16 @@ struct UndoKindOps {
     // Transform replay: runs the kind's transform with the edit operation (2 move, 5 rotate,
     // 6 and 7 mirror) under the edit state now set. Recording is suspended around the call.
     void (*transform)(Workspace* w, const UndoEntry* entry, int editOperation);
+    // A stand-in kind's report (see Undo_RegisterStandInKind); null for a kind that is built.
+    const char* standIn;
 };
 
 // Replaces every operation of a kind; 0 for a kind outside 0 to 63.
 int Undo_RegisterKind(int kind, const UndoKindOps& ops);
+// A kind whose owner is not built: Undo_Record reports the text as a stand-in and takes nothing
+// (it answers 0, so the caller keeps and frees what it would have handed over, and no step
+// pretends to undo the change). Replaces every operation of the kind; 0 for a kind outside 0 to 63.
+int Undo_RegisterStandInKind(int kind, const char* text);
 // Sets one operation of a kind, keeping the others (the display adds drawing to the model's
 // kinds this way).
 int Undo_SetKindDraw(int kind, void (*draw)(Workspace* w, const UndoEntry* entry, int mode));

@@ -14,8 +14,11 @@ struct UndoTagCell {
 };
 
 // The program starts recording; a design load sets the state from the design's setting.
+// Process-wide: the recording tag; Undo_PushTag, PopTag, CurrentTag and SetTag take no workspace.
 UndoTag g_tag = 1;
+// Process-wide: the stack of saved recording tags, beside the tag it saves.
 UndoTagCell* g_stack = nullptr;
+// Process-wide: the undo-enabled setting, read by callers that have no workspace.
 int g_enabled = 1;
 
 } // namespace

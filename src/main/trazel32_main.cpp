@@ -7,10 +7,8 @@
 // loop and shut-down.
 #include <cfenv>
 
-#include "shell/app_macro.h"
 #include "shell/app_main.h"
 #include "shell/app_modules.h"
-#include "shell/app_road.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/qt/ui_qt.h"
 #include "platform/ui/qt/ui_qt_menu.h"
@@ -27,9 +25,7 @@ int main(int argc, char** argv)
         UiQt_Install(&argc, argv);
         UiQt_InstallMenus();
     }
-    App_RegisterModuleServices();
-    App_InstallRoad();
-    App_RegisterMacroPlayer();
+    App_RegisterProgram();
     AppStart start {argc, argv, nullptr};
     int exitCode = App_Main(start);
     if (desktop)

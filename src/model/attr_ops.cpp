@@ -89,17 +89,17 @@ AttrList* Attr_CurrentList(Workspace* w)
     if (!w || !w->command)
         return nullptr;
     DesignData* d = Dsn_Of(w);
-    const ModelServices& s = Model_Services();
+    ModelServices& s = Model_Services();
     switch (w->command->commandId) {
     case kCmdComponentAttrs:
     case kCmdNetAttrs:
-        return s.selectedAttributes ? s.selectedAttributes(w) : nullptr;
+        return s.selectedAttributes(w);
     case kCmdBoardAttrs:
         return d ? d->boardAttrs : nullptr;
     case kCmdFootprintAttrs:
         return d ? Part_Attributes(d->editPart) : nullptr;
     case kCmdPanelAttrs:
-        return s.panelAttributes ? s.panelAttributes(w) : nullptr;
+        return s.panelAttributes(w);
     default:
         return nullptr;
     }

@@ -14,39 +14,27 @@
 namespace {
 
 constexpr int kCmdCompositeView = 408;
-constexpr int kMenuEnabled = 0;
-constexpr int kMenuGreyed = 1;
-constexpr int kMenuUnchecked = 2;
 constexpr int kFileTypeGerberOut = 1001;
 
 void menuItem(Workspace* w, int state)
 {
-    if (Model_Services().menuItemState)
-        Model_Services().menuItemState(w, kCmdCompositeView, state);
+    Model_Services().menuItemState(w, kCmdCompositeView, state);
 }
 
 void updateLayerBar(Workspace* w)
 {
-    if (Model_Services().updateLayerBar)
-        Model_Services().updateLayerBar(w);
+    Model_Services().updateLayerBar(w);
 }
 
 // The Gerber output extension in effect (the shell's file types).
 const char* gerberExtension(Workspace* w)
 {
-    if (Model_Services().fileTypeExtension)
-        return Model_Services().fileTypeExtension(w, kFileTypeGerberOut);
-    return ".gbr";
+    return Model_Services().fileTypeExtension(w, kFileTypeGerberOut);
 }
 
 void activate(Workspace* w, Layer* layer)
 {
-    if (Model_Services().activateLayer) {
-        Model_Services().activateLayer(w, layer);
-        return;
-    }
-    if (w && w->drawAttr)
-        w->drawAttr->layer = layer;
+    Model_Services().activateLayer(w, layer);
 }
 
 void setNameAndPlotFile(Workspace* w, Composite* c, const char* text)
@@ -80,8 +68,8 @@ CompositeList* Cmpst_DesignList(Workspace* w)
 void Cmpst_DeleteAll(Workspace* w)
 {
     Cmpst_FreeList(Cmpst_DesignList(w));
-    menuItem(w, kMenuUnchecked);
-    menuItem(w, kMenuGreyed);
+    menuItem(w, kModelMenuUnchecked);
+    menuItem(w, kModelMenuGreyed);
 }
 
 int Cmpst_ModeActive(const Workspace* w)
@@ -102,7 +90,7 @@ int Cmpst_SetEntry(Workspace* w, int32_t number, int32_t index, int32_t layerNum
     App_SetModified(w);
     if (!Str_IsBlank(text))
         setNameAndPlotFile(w, c, text);
-    menuItem(w, kMenuEnabled);
+    menuItem(w, kModelMenuEnabled);
     return 1;
 }
 
@@ -116,12 +104,10 @@ void Cmpst_SetCurrentOp(Workspace* w, int32_t number)
     }
     w->settings->compositeView = 0;
     w->settings->compositeId = 0;
-    menuItem(w, kMenuUnchecked);
-    menuItem(w, kMenuGreyed);
-    if (Model_Services().updateTitle)
-        Model_Services().updateTitle(w);
-    if (Model_Services().redrawAll)
-        Model_Services().redrawAll(w);
+    menuItem(w, kModelMenuUnchecked);
+    menuItem(w, kModelMenuGreyed);
+    Model_Services().updateTitle(w);
+    Model_Services().redrawAll(w);
     updateLayerBar(w);
 }
 
@@ -146,8 +132,7 @@ void Cmpst_DeleteOp(Workspace* w, int32_t number)
     (before ? before->next : list->first) = c->next;
     if (list->last == c)
         list->last = before;
-    if (Model_Services().dropCompositeErrors)
-        Model_Services().dropCompositeErrors(w, c);
+    Model_Services().dropCompositeErrors(w, c);
     Cmpst_Free(c);
     App_SetModified(w);
 }

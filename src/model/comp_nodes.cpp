@@ -31,8 +31,7 @@ GeomPoint placed(const PlacedComp* c, int32_t x, int32_t y)
 // apertures unturned.
 void nodeTransform(Workspace* w, SList* nodes, int operation, double rotation, int mirror)
 {
-    if (Model_Services().transformNodeList)
-        Model_Services().transformNodeList(w, nodes, operation, rotation, mirror);
+    Model_Services().transformNodeList(w, nodes, operation, rotation, mirror);
 }
 
 } // namespace

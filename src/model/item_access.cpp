@@ -324,7 +324,7 @@ SList* Item_EditorItemList(Workspace* w, int* isDesign)
     int design = 0;
     SList* list = nullptr;
     DesignData* d = Dsn_Of(w);
-    const ModelServices& s = Model_Services();
+    ModelServices& s = Model_Services();
     switch (w ? w->editorMode : -1) {
     case kEditorPart:
         list = d ? Part_Graphic(d->editPart) : nullptr;
@@ -334,10 +334,10 @@ SList* Item_EditorItemList(Workspace* w, int* isDesign)
         break;
     case kEditorNc:
         design = 1;
-        list = s.ncEnteredFromPanel && s.ncEnteredFromPanel(w) && s.panelItems ? s.panelItems(w) : Dsn_Items(w);
+        list = s.ncEnteredFromPanel(w) ? s.panelItems(w) : Dsn_Items(w);
         break;
     case kEditorPanel:
-        list = s.panelItems ? s.panelItems(w) : nullptr;
+        list = s.panelItems(w);
         break;
     case kEditorSymbol:
         list = d && d->editSymbol ? d->editSymbol->graphics : nullptr;

@@ -98,8 +98,7 @@ Box* Item_Extents(Box* out, Workspace* w, const Item* item)
 
 void Item_AddApertureExtentsAt(Workspace* w, int32_t index, Box* box)
 {
-    auto lookup = Model_Services().getAperture;
-    Item_AddApertureExtents(w, lookup ? lookup(w, index) : nullptr, box);
+    Item_AddApertureExtents(w, Model_Services().getAperture(w, index), box);
 }
 
 void Item_AddApertureExtents(Workspace*, const Aperture* aperture, Box* box)

@@ -12,8 +12,7 @@ namespace {
 
 void drawPath(Workspace* w, const SList* path, const DrawAttr* attr)
 {
-    if (Model_Services().drawVertexList)
-        Model_Services().drawVertexList(w, path, attr, 0);
+    Model_Services().drawVertexList(w, path, attr, 0);
 }
 
 // A copy that keeps every vertex, repeated points included, so positions match the original's.

@@ -287,7 +287,6 @@ void Dsn_SetBorderOutline(Workspace* w, const SList* vertices)
     }
     Vtx_FreeList(d->border, 1);
     d->border = copy;
-    if (Model_Services().panelRefreshImages)
-        Model_Services().panelRefreshImages(w);
+    Model_Services().panelRefreshImages(w);
     App_SetModified(w);
 }

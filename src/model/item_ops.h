@@ -36,6 +36,9 @@ Item* Item_CopyTransformed(Workspace* w, const Item* item, const PlacedComp* com
 // The copies are journalled as inserted into the new list, so the caller keeps the list while the
 // step can be undone (or makes the copies with recording off).
 SList* Item_MirroredCopy(Workspace* w, const SList* list, int flag);
+// Mirrors each item's own geometry about the x axis (axis 1) or the y axis (2): points, arcs with
+// their ends exchanged, texts' points; text styles stay.
+void Item_MirrorListGeometry(SList* items, int axis);
 
 // Vertex lists: copies keep the flags; a point equal to the previous one with flag 0 is not
 // repeated. The in-place forms change the list given.

@@ -199,6 +199,12 @@ int Item_RotateListAny(Workspace* w, SList* list, int32_t cx, int32_t cy, double
     return all;
 }
 
+void Item_MirrorListGeometry(SList* items, int axis)
+{
+    for (Item* item = Item_First(items); item; item = item->next)
+        mirrorItem(item, axis);
+}
+
 SList* Item_MirroredCopy(Workspace* w, const SList* list, int flag)
 {
     SList* copy = Node_NewList();
@@ -211,14 +217,7 @@ SList* Item_MirroredCopy(Workspace* w, const SList* list, int flag)
         state->angle = 0.0;
         state->mirror = flag ? 1 : 2;
     }
-    // STAND-IN: until the editing commands register their transform, the model mirrors the copies'
-    // geometry itself (points, arcs with their ends exchanged, texts' points; text styles stay).
-    if (Model_Services().transformItemList) {
-        Model_Services().transformItemList(w, copy, flag ? 6 : 7);
-    } else {
-        for (Item* item = Item_First(copy); item; item = item->next)
-            mirrorItem(item, flag ? 1 : 2);
-    }
+    Model_Services().transformItemList(w, copy, flag ? 6 : 7);
     if (state)
         *state = saved;
     return copy;

@@ -6,6 +6,7 @@
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "dialogs/dlg_msgbox.h"
 #include "model/aperture_base.h"
 #include "model/item.h"
 #include "model/item_extents.h"
@@ -31,13 +32,13 @@ void refreshBox(Item* item)
 // its font.
 FontRec* findFont(Workspace* w, int kind, const char* name)
 {
-    const ModelServices& s = Model_Services();
+    ModelServices& s = Model_Services();
     if (kind == kFontFileKind)
-        return s.fontGetByFile ? s.fontGetByFile(w, name) : nullptr;
-    if (FontRec* found = s.fontFindByName ? s.fontFindByName(w, name) : nullptr)
+        return s.fontGetByFile(w, name);
+    if (FontRec* found = s.fontFindByName(w, name))
         return found;
-    FontRec* made = s.fontGetByName ? s.fontGetByName(w, name) : nullptr;
-    if (made && s.fontNewSystemFileName && s.fontSetFileName) {
+    FontRec* made = s.fontGetByName(w, name);
+    if (made) {
         char file[kFontFileNameSize] = "";
         s.fontNewSystemFileName(w, file, sizeof file, kind);
         s.fontSetFileName(made, file);
@@ -47,20 +48,15 @@ FontRec* findFont(Workspace* w, int kind, const char* name)
 
 void releaseFont(Workspace* w, FontRec* font)
 {
-    if (font && Model_Services().fontRelease)
+    if (font)
         Model_Services().fontRelease(w, font);
 }
 
 void loadFont(Workspace* w, FontRec* font)
 {
-    const ModelServices& s = Model_Services();
-    if (!font || !s.fontLoad || s.fontLoad(w, font))
+    if (!font || Model_Services().fontLoad(w, font))
         return;
-    const char* text = Msg_GetText(kMsgFontModule, kMsgFontNotLoaded);
-    if (s.warningBox)
-        s.warningBox(w, text);
-    else
-        Msg_Report(text, kSevWarning, 0);
+    Ui_WarningBox(w, Msg_GetText(kMsgFontModule, kMsgFontNotLoaded), nullptr);
 }
 
 // Gives the item a style equal to `wanted`, keeping the interned list right: an unused-elsewhere

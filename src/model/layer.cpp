@@ -49,10 +49,8 @@ void freeLayer(Workspace* w, Layer* layer)
 {
     Item_DeleteRefList(layer->itemRefs);
     Node_RefDeleteList(layer->nodeRefs);
-    if (Model_Services().ncFreeElementList)
-        Model_Services().ncFreeElementList(w, layer, &layer->ncElements);
-    // STAND-IN: without the NC module nothing can have put elements on the layer; the header alone
-    // is left to free.
+    Model_Services().ncFreeElementList(w, layer, &layer->ncElements);
+    // What the NC data left of the list (the header) is freed here.
     if (layer->ncElements)
         Node_FreeListHeader(layer->ncElements);
     Mem_Free(layer, sizeof(Layer));
@@ -60,8 +58,7 @@ void freeLayer(Workspace* w, Layer* layer)
 
 void requestLayerBar(Workspace* w)
 {
-    if (Model_Services().updateLayerBar)
-        Model_Services().updateLayerBar(w);
+    Model_Services().updateLayerBar(w);
 }
 
 } // namespace

@@ -11,8 +11,7 @@ namespace {
 void requestLayerBar()
 {
     // The layer bar repaints itself from the current workspace; the request needs none.
-    if (Model_Services().updateLayerBar)
-        Model_Services().updateLayerBar(nullptr);
+    Model_Services().updateLayerBar(nullptr);
 }
 
 bool printableNonBlank(char c) { return c > ' ' && c < 127; }
@@ -227,7 +226,7 @@ int Layer_SetNcToolTable(Workspace* w, Layer* layer, NcToolTable* table)
     if (!Layer_SetNcTableQuiet(layer, table))
         return 0;
     App_SetModified(w);
-    if (w && w->drawAttr && w->drawAttr->layer == layer && Model_Services().ncSetCurrentTable)
+    if (w && w->drawAttr && w->drawAttr->layer == layer)
         Model_Services().ncSetCurrentTable(w, table);
     return 1;
 }

@@ -316,11 +316,11 @@ Layer* Layer_SingleNcLayer(const Workspace* w)
 
 Layer* Layer_SingleDrillLayer(const Workspace* w)
 {
-    auto hasDrill = Model_Services().ncLayerHasDrillData;
+    auto& hasDrill = Model_Services().ncLayerHasDrillData;
     Layer* found = nullptr;
     LayerList* list = Layer_CurrentList(w);
     for (Layer* l = list ? list->head : nullptr; l; l = l->next) {
-        if (l->type != kLayerTypeNc || !hasDrill || !hasDrill(l))
+        if (l->type != kLayerTypeNc || !hasDrill(l))
             continue;
         if (found)
             return nullptr;
@@ -344,15 +344,15 @@ int Layer_IsUnused(Workspace* w, const Layer* layer)
         return 1;
     if (designTouches(w, layer))
         return 0;
-    const ModelServices& s = Model_Services();
-    if (s.panelNodes && nodeListTouches(s.panelNodes(w), layer))
+    ModelServices& s = Model_Services();
+    if (nodeListTouches(s.panelNodes(w), layer))
         return 0;
-    if (s.panelItems && itemListTouches(s.panelItems(w), layer))
+    if (itemListTouches(s.panelItems(w), layer))
         return 0;
     DesignData* d = Dsn_Of(w);
     if (d && partsUse(d, layer))
         return 0;
-    if (s.ncListHasData && s.ncListHasData(layer->ncElements))
+    if (s.ncListHasData(layer->ncElements))
         return 0;
     return 1;
 }
@@ -369,8 +369,7 @@ int Layer_IsUnusedInEditor(Workspace* w, const Layer* layer)
     for (const SymbolDef* s = d->symbolLibs[0] ? d->symbolLibs[0]->first : nullptr; s; s = s->next)
         if (Sym_UsesLayer(s, layer))
             return 0;
-    auto hasData = Model_Services().ncListHasData;
-    return layer->type == kLayerTypeNc && hasData && hasData(layer->ncElements) ? 0 : 1;
+    return layer->type == kLayerTypeNc && Model_Services().ncListHasData(layer->ncElements) ? 0 : 1;
 }
 
 int Item_ListHasLayer(const SList* items, const Layer* layer)

@@ -56,6 +56,44 @@ void List_RelinkNode(List* list, ListNode* node, ListNode* before, ListNode* aft
 void List_UnlinkNodeRaw(List* list, ListNode* node, ListNode* before, ListNode* after);
 void List_FreeNode(ListNode* node);
 
+// Records chained through their own `next` under a head and a tail (of the record's type or
+// void*): the journal replay links a record back between its neighbours, or takes it out from
+// between them, with these. Neither allocates, frees or counts.
+template <class T, class End>
+void List_ChainLink(End& head, End& tail, T* record, T* before, T* after)
+{
+    if (before)
+        before->next = record;
+    else
+        head = record;
+    record->next = after;
+    if (!after)
+        tail = record;
+}
+
+template <class T, class End>
+void List_ChainUnlink(End& head, End& tail, T* before, T* after)
+{
+    if (before)
+        before->next = after;
+    else
+        head = after;
+    if (!after)
+        tail = before;
+}
+
+// Whether the record is in the chain from `first`; its predecessor (null for the first) in
+// `before`.
+template <class T>
+bool List_ChainFind(T* first, const T* record, T** before)
+{
+    *before = nullptr;
+    for (T* r = first; r; *before = r, r = r->next)
+        if (r == record)
+            return true;
+    return false;
+}
+
 // An empty counted header {0, 0, 0}; never null. Freed with Node_FreeListHeader.
 SList* Node_NewList();
 void Node_FreeListHeader(SList* list);

@@ -196,12 +196,9 @@ void LSet_ViewOp(Workspace* w, int32_t number)
         return;
     int32_t first = LSet_ShowOnly(w, Layer_CurrentList(w), set);
     Layer* layer = layerByNumber(w, first);
-    if (layer && Model_Services().activateLayer)
+    if (layer)
         Model_Services().activateLayer(w, layer);
-    else if (layer && w->drawAttr)
-        w->drawAttr->layer = layer;
-    if (Model_Services().updateLayerBar)
-        Model_Services().updateLayerBar(w);
+    Model_Services().updateLayerBar(w);
 }
 
 void LSet_SetThruDrillOp(Workspace* w, int32_t layerNumber)

@@ -25,3 +25,11 @@ inline MarkerPoint* Mark_First(const WsMarkerList& list) { return static_cast<Ma
 MarkerPoint* Mark_Add(WsMarkerList* list, int32_t kind, int32_t group, int32_t sequence, int32_t x, int32_t y);
 // Frees every marker of the list and empties it; nothing for null.
 void Mark_FreeList(WsMarkerList* list);
+void Mark_Free(MarkerPoint* marker);
+// Unlinks the marker, records an undo removal (kind 36, with its neighbours) and frees it unless
+// the journal took it; returns the marker that followed. A marker that is not in the list (or a
+// null one) changes nothing and gives null.
+MarkerPoint* Mark_Delete(Workspace* w, WsMarkerList* list, MarkerPoint* marker);
+// Journal replay: back between its neighbours, or out from between them.
+void Mark_Link(WsMarkerList* list, MarkerPoint* marker, MarkerPoint* before, MarkerPoint* after);
+void Mark_Unlink(WsMarkerList* list, MarkerPoint* marker, MarkerPoint* before, MarkerPoint* after);

@@ -29,8 +29,15 @@ enum ModelUndoKind : int {
     kUndoKindComponentPins = 29,
     kUndoKindPolygonVertex = 30,
     kUndoKindVoidVertex = 32,
+    kUndoKindMarker = 36,
     kUndoKindTestPoint = 37,
     kUndoKindNetTestPoints = 38,
+    // STAND-IN kinds: the fixture editors (fixture pins; tool pins) and the error control panel
+    // of the analyses (a deleted analysis error) are not built, and the records here do not
+    // carry what their undo needs. Recording one reports itself and takes nothing.
+    kUndoKindFixturePin = 39,
+    kUndoKindToolPin = 41,
+    kUndoKindAnalysisError = 42,
     kUndoKindComponentAttrs = 43,
     kUndoKindNetAttrs = 44,
     kUndoKindItemSpan = 56,
@@ -41,8 +48,8 @@ enum ModelUndoKind : int {
     kUndoKindMoved = 60,
 };
 
-// Registers the link, unlink, exchange and free operations of every kind above with the journal.
-// Called once at start-up; calling it again changes nothing.
+// Registers the link, unlink, exchange and free operations of every kind above with the journal
+// (the stand-in kinds as stand-ins). Called once at start-up; calling it again changes nothing.
 void Model_RegisterUndoKinds();
 
 struct Item;

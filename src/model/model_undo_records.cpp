@@ -1,5 +1,6 @@
-// The journal kinds of the model's records: items, pins, components, nets, nodes, vias and test
-// points in their lists; the change entries that swap saved values; and moves.
+// The journal kinds of the model's records: items, pins, components, nets, nodes, vias, test
+// points and markers in their lists; the change entries that swap saved values; moves; and the
+// stand-ins of kinds whose owners are not built.
 //
 // A kind's freeSaved runs for every discarded entry of the kind (the journal's rule), so it frees
 // a block only for change entries; for the others the links hold neighbours, not blocks.
@@ -11,6 +12,7 @@
 #include "model/internal/undo_kinds.h"
 #include "model/item.h"
 #include "model/item_extents.h"
+#include "model/marker_point.h"
 #include "model/model_move.h"
 #include "model/model_undo.h"
 #include "model/net.h"
@@ -240,6 +242,33 @@ void registerViaTestPointAndMoveKinds()
     registerKind(kUndoKindMoved, moved);
 }
 
+void registerMarkerKind()
+{
+    UndoKindOps marker = {};
+    marker.link = [](Workspace*, const UndoEntry* e) {
+        Mark_Link(as<WsMarkerList>(e->container), as<MarkerPoint>(e->object), as<MarkerPoint>(e->first),
+                  as<MarkerPoint>(e->second));
+    };
+    marker.unlink = [](Workspace*, const UndoEntry* e) {
+        Mark_Unlink(as<WsMarkerList>(e->container), as<MarkerPoint>(e->object), as<MarkerPoint>(e->first),
+                    as<MarkerPoint>(e->second));
+    };
+    marker.freeObject = [](Workspace*, const UndoEntry* e) { Mark_Free(as<MarkerPoint>(e->object)); };
+    registerKind(kUndoKindMarker, marker);
+}
+
+// STAND-IN: the fixture editors and the analyses' error control panel, which own these kinds'
+// records and their undo, are not built.
+void registerStandInKinds()
+{
+    Undo_RegisterStandInKind(kUndoKindFixturePin,
+                             "the fixture editors are not built yet: a fixture pin's change cannot be undone");
+    Undo_RegisterStandInKind(kUndoKindToolPin,
+                             "the fixture editors are not built yet: a tool pin's change cannot be undone");
+    Undo_RegisterStandInKind(kUndoKindAnalysisError,
+                             "the analyses are not built yet: deleting an analysis error cannot be undone");
+}
+
 } // namespace
 
 void model_undo_detail::registerRecordKinds()
@@ -248,6 +277,8 @@ void model_undo_detail::registerRecordKinds()
     registerPinAndComponentKinds();
     registerNetAndNodeKinds();
     registerViaTestPointAndMoveKinds();
+    registerMarkerKind();
+    registerStandInKinds();
 }
 
 void Undo_RecordDrawAttr(Workspace* w, SList* container, Item* item)

@@ -132,8 +132,7 @@ Net* Net_Delete(Workspace* w, NetList* list, Net* net, int)
         return nullptr;
     Net* after = net->next;
     Net_Unmark(net);
-    if (Model_Services().netDeleted)
-        Model_Services().netDeleted(w, net);
+    Model_Services().netDeleted(w, net);
     Net_Unlink(list, net, before, after);
     // Contents that a caller did not move elsewhere are deleted with the net, so nothing is lost
     // with a freed header.

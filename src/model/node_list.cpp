@@ -32,7 +32,7 @@ SList* Node_EditorList(Workspace* w, int* isDesign)
         list = Node_DesignList(w);
         break;
     case kEditorPanel:
-        list = Model_Services().panelNodes ? Model_Services().panelNodes(w) : nullptr;
+        list = Model_Services().panelNodes(w);
         break;
     case kEditorSymbol:
         list = d && d->editSymbol ? d->editSymbol->pads : nullptr;
@@ -185,8 +185,7 @@ int32_t Node_GetAperture(Workspace*, const NetNode* node) { return node ? node->
 
 Aperture* Node_GetApertureObject(Workspace* w, const NetNode* node)
 {
-    auto lookup = Model_Services().getAperture;
-    return node && lookup ? lookup(w, node->aperture) : nullptr;
+    return node ? Model_Services().getAperture(w, node->aperture) : nullptr;
 }
 
 int Node_GetImage(const NetNode* node) { return node ? node->image : 0; }

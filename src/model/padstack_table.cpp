@@ -28,19 +28,12 @@ void shortName(Workspace* w, int32_t aperture, char* out)
     out[0] = '\0';
     if (aperture < 0)
         return;
-    if (Model_Services().dcodeShortName) {
-        Model_Services().dcodeShortName(w, aperture, kShortNameWidth, out);
-        return;
-    }
-    // STAND-IN: until the D-code table can describe its apertures, the D-code number names them.
-    std::snprintf(out, kShortNameWidth, "D%d", Dcode_IndexToNumber(aperture));
+    Model_Services().dcodeShortName(w, aperture, kShortNameWidth, out);
 }
 
 bool validDcodeIndex(Workspace* w, int32_t index)
 {
-    if (Model_Services().dcodeIsValidIndex)
-        return Model_Services().dcodeIsValidIndex(w, index) != 0;
-    return index >= 0 && index < kDcodeCapacity;
+    return Model_Services().dcodeIsValidIndex(w, index) != 0;
 }
 
 void markVias(const SList* vias)

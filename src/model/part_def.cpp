@@ -45,8 +45,7 @@ void freePins(PinList* pins)
 // nothing can have put any there, so the headers alone are left to free.
 void freeNcEntry(Workspace* w, PartNcEntry* e)
 {
-    if (Model_Services().ncFreeElementList)
-        Model_Services().ncFreeElementList(w, e->layer, &e->elements);
+    Model_Services().ncFreeElementList(w, e->layer, &e->elements);
     if (e->elements)
         Node_FreeListHeader(e->elements);
     Mem_Free(e, sizeof(PartNcEntry));
@@ -324,9 +323,8 @@ void Sym_Clear(Workspace*, SymbolDef* symbol)
         return;
     Item_FreeAll(symbol->graphics);
     freeNodes(symbol->pads);
-    // The drill records belong to the NC data; without its service nothing can have made any.
-    if (Model_Services().ncFreeSymbolDrills)
-        Model_Services().ncFreeSymbolDrills(symbol);
+    // The drill records belong to the NC data.
+    Model_Services().ncFreeSymbolDrills(symbol);
     symbol->drillFirst = symbol->drillLast = nullptr;
     symbol->drillSeqFirst = symbol->drillSeqLast = nullptr;
     Sym_SetName(symbol, nullptr);

@@ -139,14 +139,7 @@ void TextStyle_FreeAll(Workspace* w)
 
 Box Text_Extents(int32_t sx, int32_t sy, int32_t ex, int32_t ey, const TextStyle* style, const char* text)
 {
-    if (Model_Services().textExtents)
-        return Model_Services().textExtents(sx, sy, ex, ey, style, text);
-    // STAND-IN: until the text layout exists, the box of the two points raised by the height.
-    int32_t height = style ? style->height : 0;
-    Box box = {sx < ex ? sx : ex, (sy > ey ? sy : ey), sx > ex ? sx : ex, sy < ey ? sy : ey};
-    int64_t top = static_cast<int64_t>(box.ymax) + height;
-    box.ymax = top > kGeomLimit ? kGeomLimit : static_cast<int32_t>(top);
-    return box;
+    return Model_Services().textExtents(sx, sy, ex, ey, style, text);
 }
 
 TextVar* TextVar_New(const char* name)

@@ -127,6 +127,7 @@ void clearSharedState(Workspace* w, DesignData* d)
 {
     clearSlot(w, kWsSlotFonts);
     clearSlot(w, kWsSlotNotes);
+    clearSlot(w, kWsSlotDesignFile);
     Pstk_ClearAll(w->padstacksA);
     clearSlot(w, kWsSlotDcodeTable);
     LSet_DeleteAll(w);
@@ -154,6 +155,16 @@ int Ws_RegisterService(int slot, const WsService& service)
 int Ws_ServiceRegistered(int slot)
 {
     return slot >= 0 && slot < kWsSlotCount && g_services[slot].construct ? 1 : 0;
+}
+
+void Ws_EnsureSlot(Workspace* w, int slot, const WsService& service)
+{
+    if (slot < 0 || slot >= kWsSlotCount)
+        return;
+    if (!g_services[slot].construct)
+        g_services[slot] = service;
+    if (w)
+        construct(w, slot);
 }
 
 void Ws_AddNewDesignHook(void (*hook)(Workspace* w))
@@ -190,6 +201,8 @@ Workspace* Ws_Construct(UiWindow* mainWindow, void* instance, void* deviceContex
     construct(w, kWsSlotFileTypes);
     construct(w, kWsSlotAnalysis);
     construct(w, kWsSlotSpatialIndex);
+    for (int slot : {kWsSlotRaster, kWsSlotDisplayInput, kWsSlotDisplay})
+        construct(w, slot);
     return w;
 }
 
@@ -234,9 +247,10 @@ void Ws_ClearDesign(Workspace* w)
     clearSlot(w, kWsSlotSelections);
     clearSlot(w, kWsSlotGerber);
     clearSlot(w, kWsSlotPanel);
+    for (int slot : {kWsSlotRaster, kWsSlotDisplayInput, kWsSlotDisplay})
+        clearSlot(w, slot);
     w->settings->resetInProgress = 0;
-    if (Model_Services().updateLayerBar)
-        Model_Services().updateLayerBar(w);
+    Model_Services().updateLayerBar(w);
     Undo_SetTag(Undo_EnabledSetting());
 }
 

@@ -12,25 +12,29 @@
 #include "core/app_workspace.h"
 
 enum WsServiceSlot : int {
-    kWsSlotPanel,            // the panel context
-    kWsSlotNcState,          // NC state and the NC tool tables
-    kWsSlotSymbolEditor,     // the symbol editor state
-    kWsSlotTempApertures,    // the temporary aperture list
-    kWsSlotSelections,       // the per-editor selections, the pick list and the standing pick filter
-    kWsSlotDcodeTable,       // the D-code table and the aperture shape factors
-    kWsSlotGerber,           // Gerber export state, sub-file list
-    kWsSlotFileTypes,        // file types and default folders of the file dialogs
-    kWsSlotAnalysis,         // analysis settings and result lists
+    kWsSlotPanel,         // the panel context
+    kWsSlotNcState,       // NC state and the NC tool tables
+    kWsSlotSymbolEditor,  // the symbol editor state
+    kWsSlotTempApertures, // the temporary aperture list
+    kWsSlotSelections,    // the per-editor selections, the pick list and the standing pick filter
+    kWsSlotDcodeTable,    // the D-code table and the aperture shape factors
+    kWsSlotGerber,        // Gerber export state, sub-file list
+    kWsSlotFileTypes,     // file types and default folders of the file dialogs
+    kWsSlotAnalysis,      // analysis settings and result lists
     kWsSlotSpatialIndex,
     kWsSlotMacroKeys,
-    kWsSlotEditNames,        // the last names of the Add commands, last-object memory, markers
-    kWsSlotFonts,            // fonts, font map and the current stroke font
+    kWsSlotEditNames, // the last names of the Add commands, last-object memory, markers
+    kWsSlotFonts,     // fonts, font map and the current stroke font
     kWsSlotNotes,
     kWsSlotLayerSets,
     kWsSlotComposites,
     kWsSlotFixtures,
     kWsSlotNcReports,
-    kWsSlotCustomApertures,  // custom aperture libraries and the Custom Aperture editor's definition
+    kWsSlotCustomApertures, // custom aperture libraries and the Custom Aperture editor's definition
+    kWsSlotRaster,          // the raster engine's record: the bitmap compare's file names
+    kWsSlotDisplayInput,    // the view's input record: cursor, area selection, measure read-out, pick hit
+    kWsSlotDisplay,         // the display's record: view state, palette, flash-cache generation
+    kWsSlotDesignFile,      // the design file's record: kept sections and settings, load-time layer maps
     kWsSlotCount
 };
 
@@ -42,6 +46,18 @@ struct WsService {
 
 int Ws_RegisterService(int slot, const WsService& service); // 0 for a slot out of range
 int Ws_ServiceRegistered(int slot);
+// For a module's record needed on a workspace built before the module registered its slot (a
+// tool or test that registers nothing): registers the service when the slot has none and runs
+// its construct, so the record is made now and freed with the workspace.
+void Ws_EnsureSlot(Workspace* w, int slot, const WsService& service);
+// A module's record in its workspace field, made on first use through its slot; null without a
+// workspace.
+template <class T> T* Ws_SlotRecord(Workspace* w, T* Workspace::*field, int slot, const WsService& service)
+{
+    if (w && !(w->*field))
+        Ws_EnsureSlot(w, slot, service);
+    return w ? w->*field : nullptr;
+}
 // Reset hooks of other subsystems that a new design runs, in the order registered.
 void Ws_AddNewDesignHook(void (*hook)(Workspace* w));
 void Ws_ClearRegistry(); // tests

@@ -94,23 +94,18 @@ UiResult suspendProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLPar
     return 1;
 }
 
-// The stop window (one at a time) and the workspace it records for; the Stop button ends the
-// recording, which closes the window.
-struct StopWindow {
-    UiWindow* window = nullptr;
-    Workspace* w = nullptr;
-};
-StopWindow g_stop;
-
-UiResult stopProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam)
+// The stop window (one per workspace, in its window block) keeps the workspace it records for in
+// its user data; the Stop button ends the recording, which closes the window.
+UiResult stopProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     if (message == kWmInitDialog) {
+        Ui_SetUserData(dialog, lParam);
         Ui_SetWindowText(dialog, kStopCaption);
         addControl(dialog, kMacStopButtonId, "Stop", 10, 10, 100, kWsTabStop);
         return 0;
     }
     if (message == kWmCommand && static_cast<int>(Ui_ParamLow(wParam)) == kMacStopButtonId) {
-        Mac_CloseRecording(g_stop.w);
+        Mac_CloseRecording(reinterpret_cast<Workspace*>(Ui_GetUserData(dialog)));
         return 1;
     }
     return 0;
@@ -164,17 +159,21 @@ int Bas_StandInSuspendBox(Workspace* w, const char* text)
 
 void Mac_OpenStopWindow(Workspace* w)
 {
+    if (!w || !w->window)
+        return;
     Mac_CloseStopWindow(w);
-    g_stop.w = w;
-    g_stop.window = Ui_CreateDialogWindow(nullptr, ownerOf(w), stopProc, 0);
-    if (g_stop.window)
-        Ui_ShowWindow(g_stop.window, kSwShow);
+    UiWindow* window = Ui_CreateDialogWindow(nullptr, ownerOf(w), stopProc, reinterpret_cast<UiLParam>(w));
+    w->window->macroStopWindow = window;
+    if (window)
+        Ui_ShowWindow(window, kSwShow);
 }
 
-void Mac_CloseStopWindow(Workspace*)
+void Mac_CloseStopWindow(Workspace* w)
 {
-    UiWindow* window = g_stop.window;
-    g_stop = StopWindow {};
+    if (!w || !w->window)
+        return;
+    UiWindow* window = w->window->macroStopWindow;
+    w->window->macroStopWindow = nullptr;
     if (window && Ui_IsWindow(window))
         Ui_DestroyWindow(window);
 }

@@ -141,6 +141,7 @@ void finishRun(BasInterp* s)
 
 BasGlobals& Bas_Globals()
 {
+    // Process-wide: the interpreter state that nested and chained script runs share.
     static BasGlobals globals;
     return globals;
 }

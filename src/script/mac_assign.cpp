@@ -2,25 +2,31 @@
 #include "script/mac_assign.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/pref_settings.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "script/internal/mac_assign_lists.h"
 #include "script/mac_play.h"
 
 namespace {
 
-constexpr const char* kKeyPrefixes[3] = {"F", "ShiftF", "CtrlF"};
+constexpr const char* kKeyNames[kFKeyCount] = {
+    "F1",       "F2",       "F3",       "F4",       "F5",       "F6",       "F7",       "F8",       "F9",
+    "F10",      "F11",      "F12",      "ShiftF1",  "ShiftF2",  "ShiftF3",  "ShiftF4",  "ShiftF5",  "ShiftF6",
+    "ShiftF7",  "ShiftF8",  "ShiftF9",  "ShiftF10", "ShiftF11", "ShiftF12", "CtrlF1",   "CtrlF2",   "CtrlF3",
+    "CtrlF4",   "CtrlF5",   "CtrlF6",   "CtrlF7",   "CtrlF8",   "CtrlF9",   "CtrlF10",  "CtrlF11",  "CtrlF12",
+};
 
 std::vector<FKeyAssign>& fkeys(FKeyList list)
 {
+    // Process-wide: the program's F-key assignments, read from the settings.
     static std::vector<FKeyAssign> lists[2];
     return lists[list == kFKeyEdit ? 1 : 0];
 }
 
 std::vector<MenuMacro>& menus(FKeyList list)
 {
+    // Process-wide: the program's menu macros, read from the settings.
     static std::vector<MenuMacro> lists[2];
     return lists[list == kFKeyEdit ? 1 : 0];
 }
@@ -67,11 +73,7 @@ std::vector<MenuMacro>& EditMenus() { return menus(kFKeyEdit); }
 
 const char* FKey_KeyName(int key)
 {
-    static char names[kFKeyCount][12];
-    if (key < 0 || key >= kFKeyCount)
-        return "";
-    std::snprintf(names[key], sizeof names[key], "%s%d", kKeyPrefixes[key / 12], key % 12 + 1);
-    return names[key];
+    return key >= 0 && key < kFKeyCount ? kKeyNames[key] : "";
 }
 
 int FKey_Lookup(FKeyList list, int key, FKeyAssign* out)
@@ -157,5 +159,5 @@ void Mac_RebuildMacroMenus(Workspace* w)
     if (Mac_PlayServices().showMenuMacros)
         Mac_PlayServices().showMenuMacros(w);
     else
-        Cmd_StandIn("the editor menus are not built yet: the macro items of the Macro menu are not shown");
+        Svc_StandIn("the editor menus are not built yet: the macro items of the Macro menu are not shown");
 }

@@ -11,7 +11,7 @@
 #include "core/str_text.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_tokens.h"
 #include "platform/os/os_path.h"
@@ -32,6 +32,7 @@ struct PlayState {
     std::string path;
     bool armed = false;
 };
+// Process-wide: the play command's macro between its start and point events; command handlers get no run record.
 PlayState g_play;
 
 void setDone(Workspace* w, int done)
@@ -44,22 +45,22 @@ bool relativeMode(const Workspace* w) { return w && w->command && w->command->fk
 
 void setMenuItem(Workspace* w, int32_t id, int enabled)
 {
-    if (Cmd_ShellHooks().setMenuItemEnabled)
-        Cmd_ShellHooks().setMenuItemEnabled(w, id, enabled);
+    Cmd_Services().setMenuItemEnabled(w, id, enabled);
 }
 
 void cursor(Workspace* w, bool shown)
 {
-    auto fn = shown ? Cmd_ShellHooks().showCursor : Cmd_ShellHooks().hideCursor;
-    if (fn)
-        fn(w);
+    if (shown)
+        Cmd_Services().showCursor(w);
+    else
+        Cmd_Services().hideCursor(w);
 }
 
 bool chooseFile(Workspace* w, int save, std::string* path)
 {
     const MacPlayServices& s = Mac_PlayServices();
     if (!s.chooseMacroFile) {
-        Cmd_StandIn("the macro file dialog is not built yet: no macro file can be chosen");
+        Svc_StandIn("the macro file dialog is not built yet: no macro file can be chosen");
         return false;
     }
     char chosen[kPathMax] = "";
@@ -80,7 +81,7 @@ bool askComment(Workspace* w, std::string* text)
 {
     const MacPlayServices& s = Mac_PlayServices();
     if (!s.commentBox) {
-        Cmd_StandIn("the macro comment box is not built yet: no comment can be typed");
+        Svc_StandIn("the macro comment box is not built yet: no comment can be typed");
         return false;
     }
     std::string buffer(kMacCommentBoxSize, '\0');
@@ -95,7 +96,7 @@ bool chooseMenuMacro(Workspace* w, std::string* path)
 {
     const MacPlayServices& s = Mac_PlayServices();
     if (!s.chooseFromList) {
-        Cmd_StandIn("the macro list box is not built yet: More... chooses nothing");
+        Svc_StandIn("the macro list box is not built yet: More... chooses nothing");
         return false;
     }
     std::vector<const char*> texts;

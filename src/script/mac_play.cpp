@@ -24,6 +24,7 @@ namespace {
 
 std::vector<std::string>& recents()
 {
+    // Process-wide: the recent macros of the whole run.
     static std::vector<std::string> list;
     return list;
 }

@@ -27,6 +27,7 @@ struct QueryContext {
     int32_t tool = 0;
     int32_t hit = 0;
 };
+// Process-wide: set by macro operations and read by later queries; query handlers get no macro-run record.
 QueryContext g_context;
 
 const WsSettings* settingsOf(const Workspace* w) { return w ? w->settings : nullptr; }

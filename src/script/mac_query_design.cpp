@@ -80,8 +80,7 @@ void qBorderLayer(Workspace* w, BasValue* r)
     Layer* layer = Layer_FindType6(listOf(w));
     if (layer && Layer_GetState(layer) != kLayerShown) {
         Layer_SetState(layer, kLayerShown);
-        if (Model_Services().redrawAll)
-            Model_Services().redrawAll(w);
+        Model_Services().redrawAll(w);
     }
     Bas_SetLong(r, Layer_GetNumber(layer));
 }
@@ -90,6 +89,7 @@ struct CompositeCursor {
     int32_t composite = kNone; // number of the current composite
     int32_t entry = kNone;     // index of the current entry
 };
+// Process-wide: walked by successive macro queries; query handlers get no macro-run record.
 CompositeCursor g_cursor;
 
 Composite* currentComposite(Workspace* w)

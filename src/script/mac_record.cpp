@@ -6,7 +6,7 @@
 
 #include "core/app_workspace.h"
 #include "core/str_text.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/mac_journal.h"
 #include "dispatch/mac_tokens.h"
 #include "model/draw_attr.h"
@@ -33,6 +33,7 @@ struct Recorder {
 
 Recorder& rec()
 {
+    // Process-wide: the program's one macro recorder (the macro journal).
     static Recorder r;
     return r;
 }
@@ -58,8 +59,7 @@ void writeAndShow(Workspace* w)
 
 void setMenuItem(Workspace* w, int32_t id, int enabled)
 {
-    if (Cmd_ShellHooks().setMenuItemEnabled)
-        Cmd_ShellHooks().setMenuItemEnabled(w, id, enabled);
+    Cmd_Services().setMenuItemEnabled(w, id, enabled);
 }
 
 void journalEvent(Workspace* w, int32_t x, int32_t y, int32_t event) { Mac_RecordEventLine(w, x, y, event); }
@@ -111,7 +111,7 @@ void writeHeader(Workspace* w)
 {
     const MacRecorderServices& s = rec().services;
     if (!s.editorTitle || !s.versionText || !s.buildNumber)
-        Cmd_StandIn("the shell has not registered its version stamp: the macro header names no editor or version");
+        Svc_StandIn("the shell has not registered its version stamp: the macro header names no editor or version");
     const char* title = s.editorTitle ? s.editorTitle(w) : "Trazel";
     const char* version = s.versionText ? s.versionText() : "0";
     int build = s.buildNumber ? s.buildNumber() : 0;
@@ -231,8 +231,7 @@ void Mac_ShowLine(Workspace* w, const char* line)
     if (!w || !w->settings)
         return;
     Str_CopyN(w->settings->macroLine, line ? line : "", kWsLineTextSize);
-    if (Cmd_ShellHooks().showMacroLine)
-        Cmd_ShellHooks().showMacroLine(w);
+    Cmd_Services().showMacroLine(w);
 }
 
 const char* Mac_LastLine() { return rec().line.c_str(); }

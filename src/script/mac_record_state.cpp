@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/app_workspace.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
@@ -99,7 +99,7 @@ void writeFontLine(Workspace* w, const MacRecorderServices& services)
     std::string file;
     std::string name;
     if (!services.currentFont) {
-        Cmd_StandIn("the text fonts are not built yet: a recording's settings lines name no font");
+        Svc_StandIn("the text fonts are not built yet: a recording's settings lines name no font");
         return;
     }
     if (!services.currentFont(w, &file, &name))

@@ -2,6 +2,7 @@
 // The informational dialogs: the start-up banner, the About box (command 904) and Info Status
 // (command 560). They show and change nothing of the design.
 #include <cstdint>
+#include <string>
 
 struct UiWindow;
 struct Workspace;
@@ -21,5 +22,5 @@ void Info_StatusCommand(Workspace* w);
 // A memory size as Info Status shows it: below 1,024 the number; below 1,024,000 kilobytes
 // ("%0.0lfK" of bytes / 1,024); below 1,024,000,000 "M" of bytes / 1,024,000; otherwise "G" of
 // bytes / 1,024,000,000. The M and G divisors are 1,024,000 and 1,024,000,000, not powers of
-// 1,024. The text lives in a shared buffer, valid until the next call.
-const char* Info_FormatBytes(uint64_t bytes);
+// 1,024.
+std::string Info_FormatBytes(uint64_t bytes);

@@ -2,11 +2,11 @@
 #include "shell/app_area_select.h"
 
 #include <cstring>
-#include <map>
 
 #include "shell/app_status.h"
 #include "shell/app_toolbar.h"
 #include "core/app_workspace.h"
+#include "shell/internal/app_shell_state.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "display/disp_sel.h"
@@ -19,19 +19,14 @@ namespace {
 
 constexpr uint8_t kGroupSelection = 0x80;
 
-struct FilterTexts {
-    char dcodes[kFilterTextSize];
-    char toolRefs[kFilterTextSize];
-    char tabIds[kFilterTextSize];
-};
+// The texts are the workspace's (its shell record).
+app_shell::FilterTexts& textsOf(Workspace* w) { return app_shell::Of(w).filterTexts; }
 
-std::map<const Workspace*, FilterTexts>& texts()
+const app_shell::FilterTexts* keptTexts(const Workspace* w)
 {
-    static std::map<const Workspace*, FilterTexts> table;
-    return table;
+    const ShellState* s = app_shell::Find(w);
+    return s ? &s->filterTexts : nullptr;
 }
-
-FilterTexts& textsOf(Workspace* w) { return texts()[w]; }
 
 void copyText(char* out, const char* text)
 {
@@ -43,7 +38,7 @@ void copyText(char* out, const char* text)
 // command (area selection among them) builds its filters again from the new text.
 uint8_t setText(Workspace* w, const CmdOpCall& call)
 {
-    FilterTexts& t = textsOf(w);
+    app_shell::FilterTexts& t = textsOf(w);
     char* field = call.op == kOpSetDcodeText ? t.dcodes : call.op == kOpSetToolRefText ? t.toolRefs : t.tabIds;
     Cmd_SuspendCurrent(w);
     copyText(field, call.text);
@@ -60,9 +55,17 @@ void filterTexts(Workspace* w, char* dcodes, char* toolRefs, char* tabIds)
     copyText(tabIds, App_TabIdFilterText(w));
 }
 
-void clearDcodeText(Workspace* w) { textsOf(w).dcodes[0] = '\0'; }
+void clearDcodeText(Workspace* w)
+{
+    if (ShellState* s = app_shell::Find(w))
+        s->filterTexts.dcodes[0] = '\0';
+}
 
-void forgetTexts(Workspace* w) { texts().erase(w); }
+void forgetTexts(Workspace* w)
+{
+    if (ShellState* s = app_shell::Find(w))
+        s->filterTexts = app_shell::FilterTexts {};
+}
 
 void setGroupSelection(Workspace* w, int on)
 {
@@ -88,9 +91,9 @@ void drawSelection(Workspace* w, SelList* list, int mode) { Disp_DrawSelList(w, 
 
 } // namespace
 
-const char* App_DcodeFilterText(Workspace* w) { return w ? textsOf(w).dcodes : ""; }
-const char* App_ToolRefFilterText(Workspace* w) { return w ? textsOf(w).toolRefs : ""; }
-const char* App_TabIdFilterText(Workspace* w) { return w ? textsOf(w).tabIds : ""; }
+const char* App_DcodeFilterText(Workspace* w) { return keptTexts(w) ? keptTexts(w)->dcodes : ""; }
+const char* App_ToolRefFilterText(Workspace* w) { return keptTexts(w) ? keptTexts(w)->toolRefs : ""; }
+const char* App_TabIdFilterText(Workspace* w) { return keptTexts(w) ? keptTexts(w)->tabIds : ""; }
 
 void App_RegisterAreaSelect()
 {

@@ -2,7 +2,7 @@
 #include "shell/app_services.h"
 #include "shell/app_window.h"
 #include "core/app_workspace.h"
-#include "shell/internal/app_state.h"
+#include "shell/internal/app_shell_state.h"
 #include "platform/ui/ui_queue.h"
 
 namespace {
@@ -17,7 +17,8 @@ int App_OnTimer(UiWindow* window, uintptr_t timerId, Workspace* w)
 {
     if (timerId != kAppAutosaveTimer)
         return 0;
-    App_AutosaveTick(window, w, &app_state::state().autosavePending);
+    if (w)
+        App_AutosaveTick(window, w, &app_shell::Of(w).autosavePending);
     return 1;
 }
 

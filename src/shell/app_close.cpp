@@ -9,6 +9,7 @@
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/ws_settings.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_state.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/ui_msgbox.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-app_state::State& st() { return app_state::state(); }
 const AppShellServices& services() { return App_ShellServices(); }
 
 void call(void (*service)(Workspace*), Workspace* w)
@@ -48,16 +48,14 @@ void destroyToolWindows(Workspace* w)
 
 void releaseWindowResources(UiWindow* window, Workspace* w)
 {
-    if (st().deviceContext) {
-        Gdi_ReleaseDC(window, st().deviceContext);
-        st().deviceContext = nullptr;
+    AppRun* run = app_state::RunOf(window);
+    if (run && run->deviceContext) {
+        Gdi_ReleaseDC(window, run->deviceContext);
+        run->deviceContext = nullptr;
         if (w)
             w->window->deviceContext = nullptr;
     }
-    if (st().autosaveTimer) {
-        Ui_KillTimer(window, st().autosaveTimer);
-        st().autosaveTimer = 0;
-    }
+    Ui_KillTimer(window, kAppAutosaveTimer);
 }
 
 } // namespace
@@ -87,9 +85,12 @@ int CloseRequest(Workspace* w)
 
 void Destroy(UiWindow* window, Workspace* w)
 {
-    if (st().destroyed)
+    // A fatal start-up step posts the destruction; the window's own destruction follows later.
+    ShellState* s = w ? &app_shell::Of(w) : nullptr;
+    if (s && s->destroyed)
         return;
-    st().destroyed = 1;
+    if (s)
+        s->destroyed = 1;
     App_SaveWindowExtents(window);
     call(services().saveRecentFiles, w);
     call(services().freeMacroKeys, w);
@@ -98,9 +99,10 @@ void Destroy(UiWindow* window, Workspace* w)
     call(services().freePanelContext, w);
     releaseWindowResources(window, w);
     call(services().destroyOtherMenus, w);
-    if (st().msgFilterHook) {
-        Ui_RemoveMsgFilter(st().msgFilterHook);
-        st().msgFilterHook = 0;
+    AppMsgFilter& filter = app_state::MsgFilter();
+    if (filter.hook) {
+        Ui_RemoveMsgFilter(filter.hook);
+        filter.hook = 0;
     }
     if (!Path_UsesHtmlHelp())
         call(services().helpQuit, w);

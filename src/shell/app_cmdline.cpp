@@ -3,26 +3,21 @@
 
 #include <cstring>
 
-#include "shell/app_render_cmd.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
 
 namespace {
 
-char g_design[kAppArgPathMax + 1] = "";
-char g_macro[kAppArgPathMax + 1] = "";
-std::vector<std::string> g_refused;
-
-// Copies a path into one of the two fields, or refuses it when it does not fit: a cut path
-// would name another file.
-void takePath(char* field, const std::string& path)
+// Copies a path into one of the two files, or refuses it when it is too long: a cut path would
+// name another file.
+void takePath(AppCommandLine* line, std::string* field, const std::string& path)
 {
     if (path.size() > static_cast<size_t>(kAppArgPathMax)) {
-        g_refused.push_back(path);
+        line->refused.push_back(path);
         return;
     }
-    Str_CopyN(field, path.c_str(), kAppArgPathMax + 1);
+    *field = path;
 }
 
 bool isMacroSwitch(const std::string& arg)
@@ -31,30 +26,30 @@ bool isMacroSwitch(const std::string& arg)
 }
 
 // Applies the arguments in order. `exeTest`: an ".exe" argument is not a design file.
-void applyArguments(const std::vector<std::string>& args, bool exeTest)
+void applyArguments(AppCommandLine* line, const std::vector<std::string>& args, bool exeTest)
 {
     for (size_t i = 0; i < args.size(); ++i) {
-        if (App_TakeRenderSwitch(args, &i))
+        if (App_TakeRenderSwitch(args, &i, &line->render))
             continue;
         const std::string& arg = args[i];
         if (isMacroSwitch(arg)) {
             if (arg.size() > 2)
-                takePath(g_macro, arg.substr(2));
+                takePath(line, &line->macro, arg.substr(2));
             else if (i + 1 < args.size())
-                takePath(g_macro, args[++i]);
+                takePath(line, &line->macro, args[++i]);
         } else if (!arg.empty() && App_IsSwitchChar(arg[0])) {
             continue;
         } else if (!exeTest || !App_IsExeName(arg.c_str())) {
-            takePath(g_design, arg);
+            takePath(line, &line->design, arg);
         }
     }
 }
 
-void clearFiles()
+void clearFiles(AppCommandLine* line)
 {
-    g_design[0] = '\0';
-    g_macro[0] = '\0';
-    App_ResetRenderRequest();
+    line->design.clear();
+    line->macro.clear();
+    line->render = AppRenderRequest {};
 }
 
 } // namespace
@@ -89,55 +84,45 @@ int App_IsExeName(const char* token)
     return dot && Str_CompareNoCase(dot + 1, "exe") == 0 ? 1 : 0;
 }
 
-void App_ParseCommandLineQuoted(int argc, const char* const* argv)
+void App_ParseCommandLineQuoted(int argc, const char* const* argv, AppCommandLine* line)
 {
     int first = App_SkipProgramName(argc, argv);
     if (first >= argc)
         return;
-    clearFiles();
+    clearFiles(line);
     std::vector<std::string> args;
     for (int i = first; i < argc; ++i)
         args.emplace_back(argv[i] ? argv[i] : "");
-    applyArguments(args, true);
+    applyArguments(line, args, true);
 }
 
-void App_ParseCommandLinePlain(int argc, const char* const* argv)
+void App_ParseCommandLinePlain(int argc, const char* const* argv, AppCommandLine* line)
 {
-    clearFiles();
+    clearFiles(line);
     std::vector<std::string> args;
     for (int i = App_SkipProgramName(argc, argv); i < argc; ++i) {
         for (std::string& piece : App_SplitPlain(argv[i]))
             args.push_back(std::move(piece));
     }
-    applyArguments(args, false);
+    applyArguments(line, args, false);
 }
 
-void App_ParseCommandLine(int argc, const char* const* argv)
+AppCommandLine App_ParseCommandLine(int argc, const char* const* argv)
 {
+    AppCommandLine line;
     char mode[16];
     Pref_ReadString("Preferences", "ParseCommandLineWithSpaces", "Yes", mode, sizeof mode);
     if (Str_CompareNoCase(mode, "NO") == 0)
-        App_ParseCommandLinePlain(argc, argv);
+        App_ParseCommandLinePlain(argc, argv, &line);
     else
-        App_ParseCommandLineQuoted(argc, argv);
+        App_ParseCommandLineQuoted(argc, argv, &line);
+    return line;
 }
 
-const char* App_CommandLineDesign() { return g_design; }
-
-const char* App_CommandLineMacro() { return g_macro; }
-
-void App_ClearCommandLine()
-{
-    clearFiles();
-    g_refused.clear();
-}
-
-const std::vector<std::string>& App_CommandLineRefusals() { return g_refused; }
-
-void App_ReportCommandLineRefusals()
+void App_ReportCommandLineRefusals(AppCommandLine* line)
 {
     std::vector<std::string> refused;
-    refused.swap(g_refused);
+    refused.swap(line->refused);
     for (const std::string& path : refused)
         Msg_ReportMessage(kSevWarning, 333, 8, kAppArgPathMax, path.c_str());
 }

@@ -18,11 +18,24 @@
 #include <string>
 #include <vector>
 
+#include "shell/app_render_cmd.h"
+
 constexpr int kAppArgPathMax = 260;
 
-void App_ParseCommandLine(int argc, const char* const* argv);
-void App_ParseCommandLineQuoted(int argc, const char* const* argv);
-void App_ParseCommandLinePlain(int argc, const char* const* argv);
+// The parsed command line.
+struct AppCommandLine {
+    std::string design;               // "" when none
+    std::string macro;                // "" when none
+    std::vector<std::string> refused; // the arguments refused for their length, in order
+    AppRenderRequest render;          // the batch picture's switches
+};
+
+// Parses in the mode the setting chooses, starting from an empty command line.
+AppCommandLine App_ParseCommandLine(int argc, const char* const* argv);
+// Apply the arguments to a command line: the files and the picture's switches start afresh
+// (in quoted mode only when there is an argument), the refusals are added to.
+void App_ParseCommandLineQuoted(int argc, const char* const* argv, AppCommandLine* line);
+void App_ParseCommandLinePlain(int argc, const char* const* argv, AppCommandLine* line);
 
 // The index of the first argument after the program name (argv[0]); argc when there is none.
 int App_SkipProgramName(int argc, const char* const* argv);
@@ -31,11 +44,5 @@ std::vector<std::string> App_SplitPlain(const char* text);
 int App_IsSwitchChar(char c);
 int App_IsExeName(const char* token); // the extension is "exe" in any case
 
-const char* App_CommandLineDesign(); // "" when none
-const char* App_CommandLineMacro();  // "" when none
-void App_ClearCommandLine();         // the files and the refusals
-
-// The arguments refused for their length, in order.
-const std::vector<std::string>& App_CommandLineRefusals();
 // Reports each refused argument as a warning (catalogue message 333/8) and forgets them.
-void App_ReportCommandLineRefusals();
+void App_ReportCommandLineRefusals(AppCommandLine* line);

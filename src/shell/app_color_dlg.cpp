@@ -111,7 +111,7 @@ void paintSwatches(UiWindow* dialog, const PickArgs& a)
         if (!Ui_GetCtlRect(dialog, kColorDlgSwatch + i, &r))
             continue;
         GdiRect area {r.left, r.top, r.right, r.bottom};
-        GdiBrush* brush = Gdi_CreateSolidBrush(Disp_PaletteColor(i));
+        GdiBrush* brush = Gdi_CreateSolidBrush(Disp_PaletteColor(a.w, i));
         Gdi_FillRect(dc, &area, brush);
         Gdi_DeleteBrush(brush);
     }
@@ -212,15 +212,15 @@ void repaintColours(Workspace* w)
 
 uint8_t opLoadColors(Workspace* w, const CmdOpCall& call)
 {
-    int ok = call.text && *call.text ? Pal_LoadFile(call.text) : 0;
+    int ok = call.text && *call.text ? Pal_LoadFile(w, call.text) : 0;
     if (ok)
         repaintColours(w);
     return ok ? 1 : 0;
 }
 
-uint8_t opSaveColors(Workspace*, const CmdOpCall& call)
+uint8_t opSaveColors(Workspace* w, const CmdOpCall& call)
 {
-    return call.text && *call.text && Pal_SaveFile(call.text) ? 1 : 0;
+    return call.text && *call.text && Pal_SaveFile(w, call.text) ? 1 : 0;
 }
 
 static_assert(kPalColors == kUiCustomColors, "the chooser shows the whole palette");
@@ -266,12 +266,12 @@ int32_t Pal_SetupCmd(Workspace* w)
     UiWindow* main = w && w->window ? w->window->mainWindow : nullptr;
     uint32_t custom[kPalColors];
     for (int i = 0; i < kPalColors; ++i)
-        custom[i] = Disp_PaletteColor(customColorEntry(i));
-    int ok = Ui_ChooseColor(main, Disp_PaletteColor(0), custom);
+        custom[i] = Disp_PaletteColor(w, customColorEntry(i));
+    int ok = Ui_ChooseColor(main, Disp_PaletteColor(w, 0), custom);
     if (ok) {
         for (int i = 0; i < kPalColors; ++i)
-            Pal_SetColor(customColorEntry(i), custom[i]);
-        Pal_SaveSettings();
+            Pal_SetColor(w, customColorEntry(i), custom[i]);
+        Pal_SaveSettings(w);
         repaintColours(w);
     }
     if (main)

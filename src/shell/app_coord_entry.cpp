@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "shell/app_services.h"
 #include "shell/app_status.h"
@@ -17,7 +18,7 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/units_display.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/snap_obj.h"
@@ -45,6 +46,7 @@ const UiDlgItem kItems[] = {
 const UiDlgTemplate kTemplate{"COORD_DLG", "<Enter> to Accept Coord. Type '@' first for Rel. Coord.", 304, 66,
                               kIdOk, kItems, static_cast<int>(sizeof kItems / sizeof kItems[0])};
 
+// The dialog's state, from its opening to its destruction, in the dialog's user data.
 struct CoordEntry {
     Workspace* w;
     int mode;         // 0 absolute, 1 relative
@@ -52,9 +54,10 @@ struct CoordEntry {
     uint8_t autoPan;
     char xText[kTextSize];
     char yText[kTextSize];
+    int filling; // texts set by the dialog itself raise no typing notifications
 };
-CoordEntry* g_entry = nullptr;
-int g_filling = 0; // texts set by the dialog itself raise no typing notifications
+
+CoordEntry* entryOf(UiWindow* d) { return d ? reinterpret_cast<CoordEntry*>(Ui_GetUserData(d)) : nullptr; }
 
 UiWindow* dialogOf(Workspace* w) { return w && w->window ? w->window->coordEntry : nullptr; }
 
@@ -74,9 +77,12 @@ double unitFactor(Workspace* w) { return Cur_ReadoutUnit(w) == kUnitMm ? 500000.
 
 void setText(UiWindow* d, int id, const char* text)
 {
-    ++g_filling;
+    CoordEntry* e = entryOf(d);
+    if (e)
+        ++e->filling;
     Ui_SetDlgItemText(d, id, text);
-    --g_filling;
+    if (e)
+        --e->filling;
 }
 
 // The focus goes through the Close button first, so that the field's focus notification selects
@@ -98,19 +104,20 @@ void showLabels(UiWindow* d, bool relative)
 // the previous one.
 void fillFields(Workspace* w, UiWindow* d)
 {
-    if (!g_entry || !d)
+    CoordEntry* e = entryOf(d);
+    if (!e)
         return;
-    bool relative = g_entry->mode == 1;
+    bool relative = e->mode == 1;
     showLabels(d, relative);
     GeomPoint p = currentRef(w), q = previousRef(w);
     int64_t x = relative ? int64_t(p.x) - q.x : p.x, y = relative ? int64_t(p.y) - q.y : p.y;
     char text[32];
     Cur_FormatLength(w, Geom_Narrow(x), text, sizeof text);
     setText(d, kCoordX, text);
-    Str_CopyN(g_entry->xText, text, kTextSize);
+    Str_CopyN(e->xText, text, kTextSize);
     Cur_FormatLength(w, Geom_Narrow(y), text, sizeof text);
     setText(d, kCoordY, text);
-    Str_CopyN(g_entry->yText, text, kTextSize);
+    Str_CopyN(e->yText, text, kTextSize);
 }
 
 bool hasAt(UiWindow* d, int id)
@@ -126,13 +133,13 @@ void refuse(Workspace* w, int axis) { App_ShowStatusText(w, Msg_GetText(kMsgEntr
 void switchToRelativeLabels(UiWindow* d, int otherField)
 {
     showLabels(d, true);
-    g_entry->autoRelative = 1;
+    entryOf(d)->autoRelative = 1;
     setText(d, otherField, "0");
 }
 
 void backToMode(Workspace* w, UiWindow* d, int field)
 {
-    g_entry->autoRelative = 0;
+    entryOf(d)->autoRelative = 0;
     fillFields(w, d);
     focusField(d, field);
 }
@@ -141,33 +148,34 @@ void backToMode(Workspace* w, UiWindow* d, int field)
 // labels to relative, and taking it away switches them back.
 void typed(Workspace* w, UiWindow* d, int id)
 {
+    CoordEntry& e = *entryOf(d);
     int axis = id == kCoordX ? 0 : 1;
     char text[kTextSize] = "";
     Ui_GetDlgItemText(d, id, text, sizeof text);
-    if (!Coord_FieldValid(w, text, axis, g_entry->mode)) {
+    if (!Coord_FieldValid(w, text, axis, e.mode)) {
         refuse(w, axis);
         Ui_SendDlgItem(d, id, kEmSetSel, 0, static_cast<UiLParam>(-1));
         return;
     }
-    Str_CopyN(axis == 0 ? g_entry->xText : g_entry->yText, text, kTextSize);
+    Str_CopyN(axis == 0 ? e.xText : e.yText, text, kTextSize);
     bool at = std::strchr(text, '@') != nullptr;
     int other = axis == 0 ? kCoordY : kCoordX;
     if (axis == 0 && at)
         switchToRelativeLabels(d, other);
     else if (axis == 1 && at && !hasAt(d, kCoordX))
         switchToRelativeLabels(d, other);
-    else if (!at && !hasAt(d, other) && g_entry->autoRelative)
+    else if (!at && !hasAt(d, other) && e.autoRelative)
         backToMode(w, d, id);
 }
 
 bool blankText(const char* text) { return !*text || Str_IsBlank(text); }
 
 // A text Enter may take: valid, and holding a digit unless it is blank (which reads as 0).
-bool acceptable(Workspace* w, const char* text, int axis)
+bool acceptable(Workspace* w, const CoordEntry& e, const char* text, int axis)
 {
     int at = 0, digits = 0;
     double v = 0;
-    if (!Coord_FieldValid(w, text, axis, g_entry->mode))
+    if (!Coord_FieldValid(w, text, axis, e.mode))
         return false;
     Coord_ParseField(text, &at, &digits, &v);
     return digits || blankText(text);
@@ -178,7 +186,7 @@ int readField(Workspace* w, UiWindow* d, int id, int32_t* value, int* relative)
 {
     char text[kTextSize] = "";
     Ui_GetDlgItemText(d, id, text, sizeof text);
-    if (!acceptable(w, text, id == kCoordX ? 0 : 1))
+    if (!acceptable(w, *entryOf(d), text, id == kCoordX ? 0 : 1))
         return 0;
     int at = 0, digits = 0;
     double v = 0;
@@ -225,9 +233,9 @@ void sendPoint(Workspace* w, GeomPoint p)
     Cur_Show(w);
 }
 
-void autoPan(Workspace* w, GeomPoint p)
+void autoPan(Workspace* w, const CoordEntry& e, GeomPoint p)
 {
-    if (!g_entry->autoPan || Cmd_IsTransparent(w->command->commandId) || !outsideView(w, p))
+    if (!e.autoPan || Cmd_IsTransparent(w->command->commandId) || !outsideView(w, p))
         return;
     Cmd_Start(w, kCmdPan);
     Cmd_SendEvent(w, p.x, p.y, kCmdEventPoint);
@@ -237,8 +245,9 @@ void autoPan(Workspace* w, GeomPoint p)
 // Enter in the Y field: both values are read and the point sent.
 void acceptPoint(Workspace* w, UiWindow* d)
 {
+    CoordEntry& e = *entryOf(d);
     int32_t x = 0, y = 0;
-    int relative = g_entry->mode == 1;
+    int relative = e.mode == 1;
     if (!readField(w, d, kCoordX, &x, &relative)) {
         refuse(w, 0);
         fillFields(w, d);
@@ -254,10 +263,10 @@ void acceptPoint(Workspace* w, UiWindow* d)
     GeomPoint ref = currentRef(w);
     GeomPoint p = relative ? GeomPoint{Geom_Narrow(int64_t(ref.x) + x), Geom_Narrow(int64_t(ref.y) + y)}
                            : GeomPoint{x, y};
-    autoPan(w, p);
+    autoPan(w, e, p);
     sendPoint(w, p);
     Coord_StepReference(w, p);
-    g_entry->autoRelative = 0;
+    e.autoRelative = 0;
     fillFields(w, d);
     focusField(d, kCoordX);
 }
@@ -267,9 +276,9 @@ void acceptX(Workspace* w, UiWindow* d)
 {
     char text[kTextSize] = "";
     Ui_GetDlgItemText(d, kCoordX, text, sizeof text);
-    if (!acceptable(w, text, 0)) {
+    if (!acceptable(w, *entryOf(d), text, 0)) {
         refuse(w, 0);
-        setText(d, kCoordX, g_entry->xText);
+        setText(d, kCoordX, entryOf(d)->xText);
         return;
     }
     if (blankText(text))
@@ -286,13 +295,14 @@ void setMode(Workspace* w, UiWindow* d, int mode)
         // STAND-IN: the reference mark of relative entry is not drawn in the view yet.
         App_StandIn("the reference mark of relative coordinate entry");
     }
-    g_entry->mode = mode;
-    g_entry->autoRelative = 0;
+    CoordEntry& e = *entryOf(d);
+    e.mode = mode;
+    e.autoRelative = 0;
     fillFields(w, d);
     focusField(d, kCoordX);
 }
 
-UiResult command(Workspace* w, UiWindow* d, int id, uint32_t code)
+UiResult command(Workspace* w, UiWindow* d, CoordEntry& e, int id, uint32_t code)
 {
     switch (id) {
     case kIdOk:
@@ -306,9 +316,9 @@ UiResult command(Workspace* w, UiWindow* d, int id, uint32_t code)
         Coord_Close(w);
         return 1;
     case kCoordAutoPan:
-        g_entry->autoPan = g_entry->autoPan ? 0 : 1;
-        Ui_CheckDlgButton(d, kCoordAutoPan, g_entry->autoPan);
-        autoPan(w, currentRef(w));
+        e.autoPan = e.autoPan ? 0 : 1;
+        Ui_CheckDlgButton(d, kCoordAutoPan, e.autoPan);
+        autoPan(w, e, currentRef(w));
         focusField(d, kCoordX);
         return 1;
     case kCoordAbs:
@@ -319,7 +329,7 @@ UiResult command(Workspace* w, UiWindow* d, int id, uint32_t code)
     case kCoordY:
         if (code == kEnSetFocus)
             Ui_SendDlgItem(d, id, kEmSetSel, 0, static_cast<UiLParam>(-1));
-        else if (code == kEnChange && !g_filling)
+        else if (code == kEnChange && !e.filling)
             typed(w, d, id);
         return 1;
     default:
@@ -329,22 +339,22 @@ UiResult command(Workspace* w, UiWindow* d, int id, uint32_t code)
 
 UiResult proc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam)
 {
-    Workspace* w = g_entry ? g_entry->w : nullptr;
+    CoordEntry* e = message == kWmInitDialog ? nullptr : entryOf(d);
+    Workspace* w = e ? e->w : nullptr;
     if (message == kWmInitDialog) {
         Ui_CheckDlgButton(d, kCoordAutoPan, 1);
         return 1;
     }
     if (message == kWmDestroy) {
-        if (w && w->window && w->window->coordEntry == d) {
+        if (w && w->window && w->window->coordEntry == d)
             w->window->coordEntry = nullptr;
-            delete g_entry;
-            g_entry = nullptr;
-        }
+        Ui_SetUserData(d, 0);
+        delete e;
         return 0;
     }
-    if (message != kWmCommand || !w || !g_entry)
+    if (message != kWmCommand || !w)
         return 0;
-    return command(w, d, static_cast<int>(Ui_ParamLow(wParam)), Ui_HiWord(wParam));
+    return command(w, d, *e, static_cast<int>(Ui_ParamLow(wParam)), Ui_HiWord(wParam));
 }
 
 // A clicked point advances the reference points; a click that object snap already moved there
@@ -416,14 +426,14 @@ void Coord_Open(Workspace* w)
         focusField(d, kCoordX);
         return;
     }
-    g_entry = new CoordEntry{w, 0, 0, 1, "", ""};
-    UiWindow* d = Ui_CreateModeless(&kTemplate, w->window->mainWindow, proc);
+    auto* entry = new (std::nothrow) CoordEntry{w, 0, 0, 1, "", "", 0};
+    UiWindow* d = entry ? Ui_CreateModeless(&kTemplate, w->window->mainWindow, proc) : nullptr;
     if (!d) {
-        delete g_entry;
-        g_entry = nullptr;
+        delete entry;
         App_FocusMain(w);
         return;
     }
+    Ui_SetUserData(d, reinterpret_cast<intptr_t>(entry));
     w->window->coordEntry = d;
     fillFields(w, d);
     focusField(d, kCoordX);
@@ -460,7 +470,5 @@ void Coord_Register()
     SbDisplayHooks sb = Sb_DisplayHooks();
     sb.openCoordEntry = Coord_Open;
     Sb_SetDisplayHooks(sb);
-    CmdShellHooks hooks = Cmd_ShellHooks();
-    hooks.recordPickedPoint = pickedPoint;
-    Cmd_SetShellHooks(hooks);
+    Cmd_Services().recordPickedPoint = pickedPoint;
 }

@@ -1,7 +1,5 @@
 // The layer states each editor keeps apart, the view copied between editors, the switches into
 // the Panel, Symbol and CAM editors, and the registration of the eight switch commands.
-#include <vector>
-
 #include "shell/app_editors.h"
 #include "shell/app_menus.h"
 #include "shell/app_services.h"
@@ -10,6 +8,7 @@
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_registry.h"
 #include "shell/internal/app_editor_state.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "journal/undo_journal.h"
 #include "model/draw_attr.h"
@@ -17,18 +16,10 @@
 
 namespace {
 
-struct SavedState {
-    int32_t number;
-    int state;
-};
-
-constexpr int kSavedLists = 3;
 constexpr uint8_t kModeGroup = 0x80; // a switch leaves the bare group selection
-std::vector<SavedState> g_saved[kSavedLists];
 EdSwitchServices g_services = {};
-app_editors::Memories g_memories = {};
 
-bool validList(int list) { return list >= 0 && list < kSavedLists; }
+bool validList(int list) { return list >= 0 && list < app_shell::kSavedLayerLists; }
 
 const EdSwitchServices& svc() { return g_services; }
 
@@ -52,8 +43,8 @@ void leaveForCam(Workspace* w)
     switch (w->editorMode) {
     case kEditorPart:
         Ed_SaveLayerStates(w, kEdListPart);
-        if (w->drawAttr && g_memories.camLayer)
-            w->drawAttr->layer = g_memories.camLayer;
+        if (w->drawAttr && app_editors::Mem(w).camLayer)
+            w->drawAttr->layer = app_editors::Mem(w).camLayer;
         break;
     case kEditorFlyingProbe:
     case kEditorBedOfNails:
@@ -61,15 +52,15 @@ void leaveForCam(Workspace* w)
             svc().finishFixture(w, w->editorMode);
         break;
     case kEditorNc:
-        g_memories.ncCompensationWhenLeft = w->settings->ncCompView;
+        app_editors::Mem(w).ncCompensationWhenLeft = w->settings->ncCompView;
         if (!w->settings->ncCompView)
             w->settings->ncCompView = 1;
         break;
     case kEditorSymbol:
         Ed_SaveLayerStates(w, kEdListSymbol);
         w->layers = w->mainLayers;
-        if (w->drawAttr && g_memories.camLayer)
-            w->drawAttr->layer = g_memories.camLayer;
+        if (w->drawAttr && app_editors::Mem(w).camLayer)
+            w->drawAttr->layer = app_editors::Mem(w).camLayer;
         break;
     default: break;
     }
@@ -100,7 +91,7 @@ namespace app_editors {
 
 const EdSwitchServices& Services() { return g_services; }
 
-Memories& Mem() { return g_memories; }
+Memories& Mem(Workspace* w) { return app_shell::Of(w).editors; }
 
 void Call(void (*service)(Workspace*), Workspace* w, const char* standIn)
 {
@@ -135,7 +126,7 @@ void CopyFileName(Workspace* w, int toEditor, int fromEditor)
 void ReturnFromCap(Workspace* w)
 {
     Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not shown again");
-    if (g_memories.layerBarShownAtCap && svc().showLayerBar)
+    if (app_editors::Mem(w).layerBarShownAtCap && svc().showLayerBar)
         svc().showLayerBar(w, 1);
 }
 
@@ -147,33 +138,32 @@ void Ed_SaveLayerStates(Workspace* w, int list)
 {
     if (!w || !w->layers || !validList(list))
         return;
+    auto& saved = app_shell::Of(w).savedLayers[list];
     for (const Layer* layer = w->layers->head; layer; layer = layer->next)
-        g_saved[list].push_back(SavedState {layer->number, Layer_GetState(layer)});
+        saved.push_back(app_shell::SavedLayerState {layer->number, Layer_GetState(layer)});
 }
 
 void Ed_RestoreLayerStates(Workspace* w, int list)
 {
     if (!w || !validList(list))
         return;
+    auto& kept = app_shell::Of(w).savedLayers[list];
     for (Layer* layer = w->layers ? w->layers->head : nullptr; layer; layer = layer->next) {
-        for (const SavedState& saved : g_saved[list]) {
+        for (const app_shell::SavedLayerState& saved : kept) {
             if (saved.number != layer->number)
                 continue;
             Layer_SetState(layer, saved.state);
             if (saved.state == kLayerHidden && w->drawAttr && w->drawAttr->layer == layer)
-                app_view::State().negateActiveLayer = 0;
+                app_view::State(w).negateActiveLayer = 0;
         }
     }
-    g_saved[list].clear();
+    kept.clear();
 }
 
-int Ed_SavedLayerCount(int list) { return validList(list) ? static_cast<int>(g_saved[list].size()) : 0; }
-
-void Ed_FreeSavedLayerStates()
+int Ed_SavedLayerCount(Workspace* w, int list)
 {
-    for (auto& list : g_saved)
-        std::vector<SavedState>().swap(list);
-    g_memories = app_editors::Memories {};
+    const ShellState* s = app_shell::Find(w);
+    return s && validList(list) ? static_cast<int>(s->savedLayers[list].size()) : 0;
 }
 
 void Ed_CopyView(Workspace* w, int to, int from)
@@ -199,7 +189,7 @@ void Ed_EnterCam(Workspace* w)
     leaveForCam(w);
     Ed_RestoreLayerStates(w, kEdListCam);
     app_editors::SetMenu(w, kEditorCam);
-    const app_editors::CamSwitches& cam = g_memories.cam;
+    const app_editors::CamSwitches& cam = app_editors::Mem(w).cam;
     w->settings->transparentMode = cam.transparent;
     w->settings->compositeView = cam.composite;
     w->settings->backSideShown = cam.backSide;
@@ -224,7 +214,7 @@ void Ed_EnterPanel(Workspace* w)
     app_editors::Call(svc().clearSelection, w, "the selection is not built yet: nothing to empty");
     if (w->editorMode == kEditorCam) {
         Ed_SaveLayerStates(w, kEdListCam);
-        g_memories.camLayer = w->drawAttr ? w->drawAttr->layer : nullptr;
+        app_editors::Mem(w).camLayer = w->drawAttr ? w->drawAttr->layer : nullptr;
         Ed_ExitCam(w);
     }
     app_editors::Call(svc().dcodeHighlightOff, w, "the D-code highlighting is not built yet: nothing to switch off");
@@ -235,13 +225,13 @@ void Ed_EnterPanel(Workspace* w)
         // The Symbol editor's states are taken from its own (alternate) list before the main one
         // becomes current.
         Ed_SaveLayerStates(w, kEdListSymbol);
-        app_view::State().negateActiveLayer = g_memories.symbolNegatedLayer;
-        if (w->drawAttr && g_memories.camLayer)
-            w->drawAttr->layer = g_memories.camLayer;
+        app_view::State(w).negateActiveLayer = app_editors::Mem(w).symbolNegatedLayer;
+        if (w->drawAttr && app_editors::Mem(w).camLayer)
+            w->drawAttr->layer = app_editors::Mem(w).camLayer;
     }
     app_editors::SwitchMode(w, kEditorPanel);
     w->layers = w->mainLayers;
-    if (previous == kEditorCustomAperture && g_memories.layerBarShownAtCap && svc().showLayerBar)
+    if (previous == kEditorCustomAperture && app_editors::Mem(w).layerBarShownAtCap && svc().showLayerBar)
         svc().showLayerBar(w, 1);
     app_editors::CopyFileName(w, kEditorPanel, kEditorCam);
     if (w->drawAttr)
@@ -259,9 +249,9 @@ void Ed_EnterSymbol(Workspace* w)
         Ed_SaveLayerStates(w, kEdListCam);
         Ed_ExitCam(w);
     }
-    g_memories.camLayer = w->drawAttr ? w->drawAttr->layer : g_memories.camLayer;
-    g_memories.symbolNegatedLayer = app_view::State().negateActiveLayer;
-    app_view::State().negateActiveLayer = 0;
+    app_editors::Mem(w).camLayer = w->drawAttr ? w->drawAttr->layer : app_editors::Mem(w).camLayer;
+    app_editors::Mem(w).symbolNegatedLayer = app_view::State(w).negateActiveLayer;
+    app_view::State(w).negateActiveLayer = 0;
     WsSettings* s = w->settings;
     s->backSideShown = s->transparentMode = s->compositeView = 0;
     w->layers = w->altLayers;

@@ -80,7 +80,7 @@ void leaveCamKeepingLayers(Workspace* w)
     if (w->editorMode != kEditorCam)
         return;
     Ed_SaveLayerStates(w, kEdListCam);
-    Mem().camLayer = w->drawAttr ? w->drawAttr->layer : nullptr;
+    Mem(w).camLayer = w->drawAttr ? w->drawAttr->layer : nullptr;
     Ed_ExitCam(w);
 }
 
@@ -120,7 +120,7 @@ void enterFixture(Workspace* w, int editor)
 
 void Ed_ExitCam(Workspace* w)
 {
-    app_editors::CamSwitches& cam = Mem().cam;
+    app_editors::CamSwitches& cam = Mem(w).cam;
     cam = app_editors::CamSwitches {w->settings->transparentMode, w->settings->compositeView, w->settings->backSideShown};
     if (svc().hidePanner)
         svc().hidePanner(w, 1);
@@ -173,8 +173,8 @@ void Ed_EnterCap(Workspace* w)
     WsSettings* s = w->settings;
     s->transparentMode = s->compositeView = s->backSideShown = 0;
     SetMenu(w, kEditorCustomAperture);
-    Mem().layerBarShownAtCap = w->window->layerBar != nullptr;
-    if (Mem().layerBarShownAtCap && svc().showLayerBar)
+    Mem(w).layerBarShownAtCap = w->window->layerBar != nullptr;
+    if (Mem(w).layerBarShownAtCap && svc().showLayerBar)
         svc().showLayerBar(w, 0);
     Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not hidden");
     SwitchMode(w, kEditorCustomAperture);
@@ -200,7 +200,7 @@ void Ed_EnterNc(Workspace* w)
         svc().ncEnteredFromPanel(w, w->editorMode == kEditorPanel);
     Call(svc().dcodeHighlightOff, w, "the D-code highlighting is not built yet: nothing to switch off");
     w->settings->backSideShown = w->settings->compositeView = 0;
-    if (!Mem().ncCompensationWhenLeft)
+    if (!Mem(w).ncCompensationWhenLeft)
         w->settings->ncCompView = 0;
     SetMenu(w, kEditorNc);
     int previous = w->editorMode;

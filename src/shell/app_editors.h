@@ -4,7 +4,7 @@
 // attribute, view, tool bar, layer bar, status bar, title, and the layer display states that each
 // editor keeps apart).
 //
-// Saved layer states (program-wide): the CAM list holds the CAM editor's layer states while the
+// Saved layer states (the workspace's): the CAM list holds the CAM editor's layer states while the
 // Part, Panel or Symbol editor is current; the Part list the Part editor's while it is not
 // current; the Symbol list the Symbol editor's while it is not current. Each list is filled when
 // its editor is left and consumed (emptied) when it is entered again.
@@ -29,8 +29,7 @@ void Ed_SaveLayerStates(Workspace* w, int list);
 // Gives every layer of the current list whose number is in the saved list its saved state, then
 // empties the list; a layer that becomes hidden stops being the negated layer.
 void Ed_RestoreLayerStates(Workspace* w, int list);
-int Ed_SavedLayerCount(int list);
-void Ed_FreeSavedLayerStates();
+int Ed_SavedLayerCount(Workspace* w, int list);
 // The view geometry of one editor copied to another: centre, world size, screen centre and size,
 // the saved point and the settings block's word pair of that editor.
 void Ed_CopyView(Workspace* w, int toEditor, int fromEditor);

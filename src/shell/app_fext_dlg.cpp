@@ -1,6 +1,6 @@
 // The File Extensions set-up ("FEXT_DLG"), its operation, and the start-up of the file types and
 // default folders.
-#include <cstdio>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "designfile/dsn_defaults.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
@@ -43,29 +44,27 @@ constexpr int kFieldCount = static_cast<int>(sizeof kFields / sizeof kFields[0])
 constexpr int kRows = 12;
 
 // Two columns of label and field, then the buttons.
-struct FextTemplate {
-    UiDlgItem items[kFieldCount * 2 + 3];
-    UiDlgTemplate tpl;
-    FextTemplate()
-    {
-        for (int i = 0; i < kFieldCount; ++i) {
-            int32_t x = i < kRows ? 12 : 232;
-            int32_t y = 12 + (i % kRows) * 26;
-            items[2 * i] = {0, UiCtlKind::Text, kFields[i].label, x, y + 2, 130, 18};
-            items[2 * i + 1] = {kFields[i].type, UiCtlKind::Edit, "", x + 136, y, 60, 22, kUiDlgTabStop, kFieldChars};
-        }
-        int32_t y = 12 + kRows * 26 + 8;
-        items[kFieldCount * 2] = {kOk, UiCtlKind::Button, "OK", 60, y, 80, 26, kUiDlgTabStop | kUiDlgGroup};
-        items[kFieldCount * 2 + 1] = {kCancel, UiCtlKind::Button, "Cancel", 170, y, 80, 26, kUiDlgTabStop};
-        items[kFieldCount * 2 + 2] = {kApply, UiCtlKind::Button, "Apply", 280, y, 80, 26, kUiDlgTabStop};
-        tpl = {"FEXT_DLG", "Setup File Extensions", 450, y + 40, kOk, items, kFieldCount * 2 + 3};
-    }
-};
-const FextTemplate& fextTemplate()
+constexpr int kItemCount = kFieldCount * 2 + 3;
+constexpr int32_t kButtonsY = 12 + kRows * 26 + 8;
+
+constexpr std::array<UiDlgItem, kItemCount> fextItems()
 {
-    static const FextTemplate t;
-    return t;
+    std::array<UiDlgItem, kItemCount> items {};
+    for (int i = 0; i < kFieldCount; ++i) {
+        int32_t x = i < kRows ? 12 : 232;
+        int32_t y = 12 + (i % kRows) * 26;
+        items[2 * i] = {0, UiCtlKind::Text, kFields[i].label, x, y + 2, 130, 18};
+        items[2 * i + 1] = {kFields[i].type, UiCtlKind::Edit, "", x + 136, y, 60, 22, kUiDlgTabStop, kFieldChars};
+    }
+    items[kFieldCount * 2] = {kOk, UiCtlKind::Button, "OK", 60, kButtonsY, 80, 26, kUiDlgTabStop | kUiDlgGroup};
+    items[kFieldCount * 2 + 1] = {kCancel, UiCtlKind::Button, "Cancel", 170, kButtonsY, 80, 26, kUiDlgTabStop};
+    items[kFieldCount * 2 + 2] = {kApply, UiCtlKind::Button, "Apply", 280, kButtonsY, 80, 26, kUiDlgTabStop};
+    return items;
 }
+
+constexpr std::array<UiDlgItem, kItemCount> kItems = fextItems();
+constexpr UiDlgTemplate kTemplate {"FEXT_DLG", "Setup File Extensions",
+                                  450, kButtonsY + 40, kOk, kItems.data(), kItemCount};
 
 struct FextArgs {
     Workspace* w;
@@ -105,14 +104,15 @@ void applyDialog(UiWindow* dialog, FextArgs& args)
     Ui_EndDialog(dialog, 1);
 }
 
+// The dialog's run: its arguments in the dialog's user data.
 UiResult fextProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
-    static FextArgs* args = nullptr; // one modal dialog at a time
     if (message == kWmInitDialog) {
-        args = reinterpret_cast<FextArgs*>(lParam);
-        initDialog(dialog, *args);
+        Ui_SetUserData(dialog, lParam);
+        initDialog(dialog, *reinterpret_cast<FextArgs*>(lParam));
         return 1;
     }
+    auto* args = reinterpret_cast<FextArgs*>(Ui_GetUserData(dialog));
     if (message != kWmCommand || !args)
         return 0;
     int id = static_cast<int>(Ui_ParamLow(wParam));
@@ -147,22 +147,19 @@ uint8_t opSetupPath(Workspace*, const CmdOpCall& c)
 
 int32_t fextCommand(Workspace* w, int32_t, int32_t, const CmdRoute&) { return Fext_SetupCommand(w); }
 
-// The extension in effect of a file type with its point (".gbr"), for the design model.
-const char* modelExtension(Workspace*, int fileType)
-{
-    static char text[kFextSize + 1];
-    const char* ext = Path_TypeExtension(fileType);
-    std::snprintf(text, sizeof text, "%s%s", ext[0] ? "." : "", ext);
-    return text;
-}
+// The extension in effect of a file type with its point (".gbr"), for the design model: the
+// type's own text, so a caller may keep it while it asks for another type.
+const char* modelExtension(Workspace*, int fileType) { return Fext_DottedExtension(fileType); }
 
-// Start-up: the folder keys, then (while no key named a folder) the keys written once, then the
-// design extensions and the default folders in force.
-void loadDesignDefaults(Workspace*)
+// Start-up: the folder keys, then the design-defaults file as File > New reads it (its folder
+// records count only while no key named a folder; a missing file leaves the built-in set-up),
+// then (while still no key named a folder) the keys written once, then the design extensions
+// and the default folders in force.
+void loadDesignDefaults(Workspace* w)
 {
     Path_InitDefaultDirectories();
     Path_LoadFolderKeys();
-    App_StandIn("the design-defaults file is not read yet: a new design starts from the built-in defaults");
+    Dsn_LoadDefaults(w, nullptr);
     if (!Path_AnyFolderKeySet())
         Path_SaveFolderKeys();
     Fext_ApplyAll();
@@ -176,22 +173,19 @@ int Fext_Dialog(Workspace* w, UiWindow* owner)
     if (!w)
         return 0;
     FextArgs args {w, {}};
-    return Ui_DialogBoxParam(&fextTemplate().tpl, owner, fextProc, reinterpret_cast<UiLParam>(&args)) == 1 ? 1 : 0;
+    return Ui_DialogBoxParam(&kTemplate, owner, fextProc, reinterpret_cast<UiLParam>(&args)) == 1 ? 1 : 0;
 }
 
 int32_t Fext_SetupCommand(Workspace* w) { return App_RunSetupDialog(w, Msg_GetText(387, 1), Fext_Dialog); }
 
-const UiDlgTemplate* Fext_Template() { return &fextTemplate().tpl; }
+const UiDlgTemplate* Fext_Template() { return &kTemplate; }
 
 void Fext_Register()
 {
     Cmd_RegisterOp(10171, opSetupFext);
     Cmd_RegisterOp(10172, opSetupPath);
     Cmd_RegisterImmediate(164, fextCommand);
-    ModelServices m = Model_Services();
-    if (!m.fileTypeExtension)
-        m.fileTypeExtension = modelExtension;
-    Model_SetServices(m);
+    Model_Services().fileTypeExtension = modelExtension;
     AppShellServices s = App_ShellServices();
     if (!s.loadDesignDefaults)
         s.loadDesignDefaults = loadDesignDefaults;

@@ -45,4 +45,3 @@ void File_MergeCommand(Workspace* w, int32_t x, int32_t y, int32_t event);
 
 // Registers the commands, the operations and the shell's open, close-question and autosave.
 void File_Register();
-void File_ResetForTests();

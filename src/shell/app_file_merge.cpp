@@ -9,13 +9,14 @@
 #include "shell/app_services.h"
 #include "shell/app_window.h"
 #include "core/ws_settings.h"
+#include "shell/internal/app_shell_state.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "designfile/dsn_defaults.h"
 #include "designfile/dsn_file.h"
@@ -35,13 +36,8 @@ constexpr int kMergeMsg = 661;
 constexpr int32_t kRubberBandBox = 41;
 constexpr uint8_t kPartMerged = 1;
 
-struct MergeCommand {
-    char file[kPathMax] = "";
-    int answer = kUiNo; // Yes: refresh the existing part
-    int armed = 0;
-    Box box {};
-};
-MergeCommand g_merge;
+// What File Merge keeps from its start event, in the workspace's shell record.
+app_shell::MergeCommand& mergeOf(Workspace* w) { return app_shell::Of(w).merge; }
 
 PartDef* findPart(Workspace* w, const char* name)
 {
@@ -51,14 +47,13 @@ PartDef* findPart(Workspace* w, const char* name)
 
 void rubberBandOff(Workspace* w)
 {
-    if (Cmd_ShellHooks().rubberBandOff)
-        Cmd_ShellHooks().rubberBandOff(w);
+    Cmd_Services().rubberBandOff(w);
 }
 
 void rubberBandOn(Workspace* w)
 {
-    GeomPoint a {g_merge.box.xmin, g_merge.box.ymin};
-    GeomPoint b {g_merge.box.xmax, g_merge.box.ymax};
+    GeomPoint a {mergeOf(w).box.xmin, mergeOf(w).box.ymin};
+    GeomPoint b {mergeOf(w).box.xmax, mergeOf(w).box.ymax};
     Cur_SetRubberBand(w, &a, &b, kRubberBandBox);
 }
 
@@ -72,13 +67,13 @@ void warn(Workspace* w, int module, int text, int caption)
 int checkPart(Workspace* w)
 {
     char name[kPathMax];
-    File_MergePartName(g_merge.file, name, 16);
-    g_merge.answer = kUiNo;
+    File_MergePartName(mergeOf(w).file, name, 16);
+    mergeOf(w).answer = kUiNo;
     PartDef* part = findPart(w, name);
     if (!part)
         return 1;
     if (part->type == kPartMerged) {
-        g_merge.answer = Ui_AskYesNo(w, Msg_GetText(kMergeMsg, 173), Msg_GetText(kMergeMsg, 174));
+        mergeOf(w).answer = Ui_AskYesNo(w, Msg_GetText(kMergeMsg, 173), Msg_GetText(kMergeMsg, 174));
         return 1;
     }
     warn(w, kMergeMsg, 175, 174);
@@ -89,7 +84,7 @@ void startMerge(Workspace* w, int32_t x, int32_t y)
 {
     w->command->done = 0;
     w->command->point1 = {x, y};
-    g_merge.armed = 0;
+    mergeOf(w).armed = 0;
     if (!w->interactive)
         return; // the operation follows in the macro
     App_ShowStatusText(w, Msg_GetText(kMergeMsg, 48));
@@ -98,22 +93,22 @@ void startMerge(Workspace* w, int32_t x, int32_t y)
         w->command->done = 1;
         return;
     }
-    Str_CopyN(g_merge.file, chosen, sizeof g_merge.file);
+    Str_CopyN(mergeOf(w).file, chosen, sizeof mergeOf(w).file);
     if (!checkPart(w)) {
         w->command->done = 1;
         return;
     }
-    if (Dsn_HasPanelData(g_merge.file)) {
+    if (Dsn_HasPanelData(mergeOf(w).file)) {
         warn(w, kMergeMsg, 178, 174);
         w->command->done = 1;
         return;
     }
     Box box {};
-    if (Dsn_ReadExtents(g_merge.file, &box) && box.xmin <= box.xmax && box.ymin <= box.ymax) {
+    if (Dsn_ReadExtents(mergeOf(w).file, &box) && box.xmin <= box.xmax && box.ymin <= box.ymax) {
         App_StandIn("the layer map of merged designs is not built yet: the merged layers keep their numbers");
-        g_merge.box = box;
+        mergeOf(w).box = box;
         rubberBandOn(w);
-        g_merge.armed = 1;
+        mergeOf(w).armed = 1;
     }
 }
 
@@ -165,7 +160,7 @@ void File_MergeCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
         startMerge(w, x, y);
         break;
     case kCmdEventPoint:
-        Cmd_RunOp(w, g_merge.answer == kUiYes ? 10463 : 10168, x, y, 0, 0, 0, g_merge.file);
+        Cmd_RunOp(w, mergeOf(w).answer == kUiYes ? 10463 : 10168, x, y, 0, 0, 0, mergeOf(w).file);
         w->command->done = 1;
         rubberBandOff(w);
         break;
@@ -178,13 +173,13 @@ void File_MergeCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
         rubberBandOff(w);
         break;
     case kCmdEventResume:
-        if (g_merge.armed)
+        if (mergeOf(w).armed)
             rubberBandOn(w);
         break;
     default:
         break;
     }
-    if (!w->command->done && g_merge.armed)
+    if (!w->command->done && mergeOf(w).armed)
         App_ShowStatusText(w, Msg_GetText(kMergeMsg, 49));
 }
 
@@ -250,5 +245,3 @@ void File_Register()
         s.designExtension = designExtension;
     App_SetShellServices(s);
 }
-
-void File_ResetForTests() { g_merge = MergeCommand {}; }

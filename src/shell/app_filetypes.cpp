@@ -67,6 +67,7 @@ constexpr char kSection[] = "Preferences";
 struct TypeState {
     char design[kFextSize];
     char inEffect[kFextSize];
+    char dotted[kFextSize + 1]; // the extension in effect with its point (".gbr"); "" for none
 };
 
 struct State {
@@ -78,6 +79,9 @@ struct State {
     char symbols[kPathFolderSize]; // the last read of the settings key of kind 1008
     bool initialised = false;
 };
+// Process-wide: the design file's and the aperture module's services reach the file types and
+// folders without a workspace (DsnShellHooks, ApFileServices), and the file dialog's result and
+// the symbol folder are returned to them as pointers into this state.
 State g_state;
 
 bool validType(int type) { return type >= kFileTypeFirst && type <= kFileTypeLast; }
@@ -96,6 +100,12 @@ State& state()
 }
 
 void copyExtension(char* out, const char* text) { Str_CopyN(out, text ? text : "", kFextSize); }
+
+void setInEffect(TypeState& type, const char* text)
+{
+    copyExtension(type.inEffect, text);
+    std::snprintf(type.dotted, sizeof type.dotted, "%s%s", type.inEffect[0] ? "." : "", type.inEffect);
+}
 
 void copyFolder(char* out, const char* folder)
 {
@@ -206,7 +216,7 @@ void Fext_ApplyAll()
 {
     for (int i = 0; i < kTypeCount; ++i)
         if (i + kFileTypeFirst != kTypeWithoutCopy)
-            copyExtension(g_state.types[i].inEffect, g_state.types[i].design);
+            setInEffect(g_state.types[i], g_state.types[i].design);
 }
 
 const char* Path_TypeExtension(int fileType)
@@ -217,7 +227,12 @@ const char* Path_TypeExtension(int fileType)
 void Fext_SetInEffect(int fileType, const char* extension)
 {
     if (validType(fileType))
-        copyExtension(state().types[fileType - kFileTypeFirst].inEffect, extension);
+        setInEffect(state().types[fileType - kFileTypeFirst], extension);
+}
+
+const char* Fext_DottedExtension(int fileType)
+{
+    return validType(fileType) ? state().types[fileType - kFileTypeFirst].dotted : "";
 }
 
 const char* Fext_DesignExtension(int fileType)

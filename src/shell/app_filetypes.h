@@ -54,6 +54,9 @@ int Fext_Filter(int fileType, int mode, char* label, size_t labelSize, char* ext
 const char* Fext_DialogFolder(int fileType, int mode);
 
 const char* Path_TypeExtension(int fileType); // "" outside 1000 to 1045
+// The extension in effect with its point (".gbr"; "" for none or outside 1000 to 1045). Each type
+// keeps its own text, valid until its extension changes.
+const char* Fext_DottedExtension(int fileType);
 void Fext_SetInEffect(int fileType, const char* extension);
 const char* Fext_DesignExtension(int fileType);
 void Fext_SetDesignExtension(int fileType, const char* extension);

@@ -13,6 +13,7 @@
 #include "core/str_text.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/app_ui.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "display/disp_paint.h"
 #include "display/disp_pass.h"
@@ -171,13 +172,15 @@ int extraExtents(Workspace* w, const SelItem* i, Box* out)
     return any;
 }
 
-bool g_hiliteDcode = false; // the switch of the one workspace; Find commands clear it when they end
-
+// The switch is the workspace's (its shell record); Find commands clear it when they end.
 void setHilite(Workspace* w, bool on)
 {
-    if (g_hiliteDcode == on)
+    if (!w)
         return;
-    g_hiliteDcode = on;
+    bool& hilite = app_shell::Of(w).find.hiliteDcode;
+    if (hilite == on)
+        return;
+    hilite = on;
     Sb_InvalidateItem(w, kSbHighlight);
     // Shown or taken away at once, the same way the repaint shows it while the switch is on
     // (Find_HiliteDcodeIsOn): the current NC tool's elements in the NC editor.
@@ -309,7 +312,11 @@ int Find_ZoomToSelection(Workspace* w)
     return changed;
 }
 
-int Find_HiliteDcodeIsOn(Workspace*) { return g_hiliteDcode ? 1 : 0; }
+int Find_HiliteDcodeIsOn(Workspace* w)
+{
+    const ShellState* s = app_shell::Find(w);
+    return s && s->find.hiliteDcode ? 1 : 0;
+}
 void Find_HiliteDcodeOn(Workspace* w) { setHilite(w, true); }
 void Find_HiliteDcodeOff(Workspace* w) { setHilite(w, false); }
-void Find_HiliteDcodeToggle(Workspace* w) { setHilite(w, !g_hiliteDcode); }
+void Find_HiliteDcodeToggle(Workspace* w) { setHilite(w, !Find_HiliteDcodeIsOn(w)); }

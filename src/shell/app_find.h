@@ -44,7 +44,7 @@ void Find_HiliteDcodeToggle(Workspace* w);
 // chooser window of the running Find command (null when none).
 const UiDlgTemplate* Find_PartsTemplate();
 struct UiWindow;
-UiWindow* Find_ChooserWindow();
+UiWindow* Find_ChooserWindow(Workspace* w);
 
 // Registers the Find commands (510 to 514, 572, 573), the operations and the status-bar and key
 // hooks of the highlight switch.

@@ -19,8 +19,9 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "display/input/sel_current.h"
 #include "model/comp.h"
@@ -61,14 +62,8 @@ const UiDlgItem kPartItems[] = {
 const UiDlgTemplate kPartTemplate{"FINDPART_DLG", "Find Parts", 280, 204, kOk, kPartItems,
                                   static_cast<int>(sizeof kPartItems / sizeof kPartItems[0])};
 
-// What the Find command keeps across its events.
-struct FindState {
-    int32_t dcode = -1;     // the current D-code index when last searched
-    int32_t stepImage = -1; // the step image shown last; -1 none
-    UiWindow* dialog = nullptr;
-    int lastEntry = 0; // the Find Parts entry selected last
-};
-FindState g_find;
+// What the Find command keeps across its events, in the workspace's shell record.
+app_shell::FindCommand& findOf(Workspace* w) { return app_shell::Of(w).find; }
 
 bool macroPlays(const Workspace* w) { return !w->interactive; }
 
@@ -124,7 +119,7 @@ void fillNames(Workspace* w, UiWindow* d, bool byRefdes)
             addEntry(d, shown);
     }
     Ui_SendDlgItem(d, kNames, kCbSetCurSel, 0, 0);
-    g_find.lastEntry = 0;
+    findOf(w).lastEntry = 0;
 }
 
 void runFindPart(Workspace* w, UiWindow* d, const char* text)
@@ -140,7 +135,7 @@ void runEntry(Workspace* w, UiWindow* d, int index)
     char row[kRowSize] = "";
     if (!entryText(d, index, row))
         return;
-    g_find.lastEntry = index;
+    findOf(w).lastEntry = index;
     runFindPart(w, d, row);
 }
 
@@ -160,18 +155,18 @@ void acceptTyped(Workspace* w, UiWindow* d)
     char text[512];
     Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgFindParts, 5), typed);
     Ui_MessageBoxFlags(w, text, Msg_GetText(kMsgFindParts, 6), kMbOk | kMbIconExclamation | kMbTaskModal);
-    Ui_SendDlgItem(d, kNames, kCbSetCurSel, static_cast<UiWParam>(g_find.lastEntry), 0);
+    Ui_SendDlgItem(d, kNames, kCbSetCurSel, static_cast<UiWParam>(findOf(w).lastEntry), 0);
     Ui_SetFocus(Ui_GetDlgItem(d, kNames));
 }
 
 // Typing remembers the first entry that begins with the text.
-void followTyped(UiWindow* d)
+void followTyped(Workspace* w, UiWindow* d)
 {
     char typed[256] = "";
     Ui_GetDlgItemText(d, kNames, typed, sizeof typed);
     auto index = Ui_SendDlgItem(d, kNames, kCbFindString, static_cast<UiWParam>(-1), reinterpret_cast<UiLParam>(typed));
     if (index >= 0)
-        g_find.lastEntry = static_cast<int>(index);
+        findOf(w).lastEntry = static_cast<int>(index);
 }
 
 void endFindCommand(Workspace* w)
@@ -198,7 +193,7 @@ UiResult partsProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam)
     } else if (id == kNames && code == kCbnSelChange) {
         runEntry(w, d, static_cast<int>(Ui_SendDlgItem(d, kNames, kCbGetCurSel, 0, 0)));
     } else if (id == kNames && code == kCbnEditChange) {
-        followTyped(d);
+        followTyped(w, d);
     } else if (id == kOk || id == kIdOk) {
         acceptTyped(w, d);
     } else if (id == kClose || id == kIdCancel) {
@@ -241,8 +236,8 @@ void startChooser(Workspace* w, int32_t kind)
     if (macroPlays(w))
         return;
     if (kind == kFindPart) {
-        g_find.dialog = openPartsChooser(w);
-        w->command->done = g_find.dialog ? 0 : 1;
+        findOf(w).dialog = openPartsChooser(w);
+        w->command->done = findOf(w).dialog ? 0 : 1;
         return;
     }
     const char* what = kind == kFindPin       ? "the pin chooser of Find Pin"
@@ -257,11 +252,11 @@ void endEvent(Workspace* w, int32_t)
 {
     Find_ClearSelection(w);
     w->command->done = 1;
-    if (!macroPlays(w) && g_find.dialog)
-        Ui_PostCloseModeless(w, g_find.dialog);
-    g_find.dialog = nullptr;
+    if (!macroPlays(w) && findOf(w).dialog)
+        Ui_PostCloseModeless(w, findOf(w).dialog);
+    findOf(w).dialog = nullptr;
     Find_HiliteDcodeOff(w);
-    g_find.stepImage = -1;
+    findOf(w).stepImage = -1;
 }
 
 void findCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute& route)
@@ -272,19 +267,19 @@ void findCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute& 
         w->command->done = 0;
         if (kind == kFindDcode) {
             Find_Dcode(w);
-            g_find.dcode = Dcode_Current(w);
+            findOf(w).dcode = Dcode_Current(w);
         } else if (kind == kFindStepImage) {
             // STAND-IN: the tool bar's step-image list (controls 1226 and 1227) is not built yet.
             App_StandIn("the step-image list of Find Step Image");
-            g_find.stepImage = -1;
+            findOf(w).stepImage = -1;
             w->command->done = 1;
         } else {
             startChooser(w, kind);
         }
     } else if (event == kCmdEventEnd || event == kCmdEventBack) {
         endEvent(w, kind);
-    } else if (event == kCmdEventResume && kind == kFindDcode && Dcode_Current(w) != g_find.dcode) {
-        g_find.dcode = Dcode_Current(w);
+    } else if (event == kCmdEventResume && kind == kFindDcode && Dcode_Current(w) != findOf(w).dcode) {
+        findOf(w).dcode = Dcode_Current(w);
         Find_Dcode(w);
     }
     app_view::ShowCursor(w);
@@ -312,7 +307,11 @@ uint8_t opHilite(Workspace* w, const CmdOpCall& call)
 } // namespace
 
 const UiDlgTemplate* Find_PartsTemplate() { return &kPartTemplate; }
-UiWindow* Find_ChooserWindow() { return g_find.dialog; }
+UiWindow* Find_ChooserWindow(Workspace* w)
+{
+    const ShellState* s = app_shell::Find(w);
+    return s ? s->find.dialog : nullptr;
+}
 
 void Find_RegisterCommands()
 {
@@ -324,10 +323,7 @@ void Find_RegisterCommands()
     for (int32_t op : {kOpHiliteDcode, kOpHiliteDcodeOn, kOpHiliteDcodeOff})
         Cmd_RegisterOp(op, opHilite);
     Sel_RegisterSelectionsService();
-    g_find = FindState{};
-    CmdShellHooks hooks = Cmd_ShellHooks();
-    hooks.dcodeHighlightOn = Find_HiliteDcodeIsOn;
-    Cmd_SetShellHooks(hooks);
+    Cmd_Services().dcodeHighlightOn = Find_HiliteDcodeIsOn;
     SbDisplayHooks sb = Sb_DisplayHooks();
     sb.dcodeHighlightOn = Find_HiliteDcodeIsOn;
     Sb_SetDisplayHooks(sb);

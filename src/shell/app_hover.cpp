@@ -8,20 +8,10 @@
 #include "shell/app_menus.h"
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
+#include "shell/internal/app_shell_state.h"
 #include "platform/ui/ui_window.h"
 
 namespace {
-
-struct Owner {
-    HoverList* list;
-    Workspace* w;
-};
-
-// Every subclassed control, for the shared procedure to find its cell.
-std::vector<std::pair<UiWindow*, Owner>> g_owners;
-UiWindow* g_capture = nullptr;
-bool g_buttonDown = false;
-char g_savedTitle[160] = {};
 
 struct HelpString {
     int id;
@@ -73,18 +63,9 @@ const HelpString kStrings[] = {
     {1248, "Return to the Panel Editor"},
 };
 
-const Owner* ownerOf(UiWindow* control)
+const HoverCell* cellOf(const HoverList& list, UiWindow* control)
 {
-    for (const auto& entry : g_owners) {
-        if (entry.first == control)
-            return &entry.second;
-    }
-    return nullptr;
-}
-
-const HoverCell* cellOf(const Owner& owner, UiWindow* control)
-{
-    for (const HoverCell& cell : owner.list->cells) {
+    for (const HoverCell& cell : list.cells) {
         if (cell.control == control)
             return &cell;
     }
@@ -93,21 +74,22 @@ const HoverCell* cellOf(const Owner& owner, UiWindow* control)
 
 UiWindow* mainOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
 
-void release(Workspace* w)
+void release(Workspace* w, app_shell::Hover& hover)
 {
     App_UpdateTitle(w);
     Ui_ReleaseCapture();
-    g_capture = nullptr;
+    hover.capture = nullptr;
 }
 
 void mouseMove(UiWindow* control, const HoverCell& cell, Workspace* w, UiLParam lParam)
 {
-    if (g_buttonDown)
+    app_shell::Hover& hover = app_shell::Of(w).hover;
+    if (hover.buttonDown)
         return;
-    if (!g_capture) {
-        g_capture = control;
+    if (!hover.capture) {
+        hover.capture = control;
         Ui_SetCapture(control);
-        Ui_GetWindowText(mainOf(w), g_savedTitle, sizeof g_savedTitle);
+        Ui_GetWindowText(mainOf(w), hover.savedTitle, sizeof hover.savedTitle);
         char text[160];
         std::snprintf(text, sizeof text, "%s", Hover_String(cell.stringId));
         Ui_SetWindowText(mainOf(w), text);
@@ -118,38 +100,36 @@ void mouseMove(UiWindow* control, const HoverCell& cell, Workspace* w, UiLParam 
     int32_t x = Ui_ParamX(lParam);
     int32_t y = Ui_ParamY(lParam);
     bool outside = x < client.left || y < client.top || x > client.right || y > client.bottom;
-    if (g_capture == control && outside) {
-        Ui_SetWindowText(mainOf(w), g_savedTitle);
+    if (hover.capture == control && outside) {
+        Ui_SetWindowText(mainOf(w), hover.savedTitle);
         Ui_ReleaseCapture();
-        g_capture = nullptr;
+        hover.capture = nullptr;
     }
 }
 
+HoverList* listOf(UiWindow* control) { return reinterpret_cast<HoverList*>(Ui_GetUserData(control)); }
+
 UiResult hoverProc(UiWindow* control, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
-    const Owner* owner = ownerOf(control);
-    const HoverCell* cell = owner ? cellOf(*owner, control) : nullptr;
+    HoverList* list = listOf(control);
+    const HoverCell* cell = list && list->w ? cellOf(*list, control) : nullptr;
     if (!cell)
         return 0;
     auto own = reinterpret_cast<UiWndProc>(cell->ownProc);
-    Workspace* w = owner->w;
+    Workspace* w = list->w;
+    app_shell::Hover& hover = app_shell::Of(w).hover;
     if (message == kWmMouseMove) {
         HoverCell copy = *cell;
         mouseMove(control, copy, w, lParam);
     } else if (message == kWmLButtonDown || message == kWmLButtonUp) {
-        g_buttonDown = message == kWmLButtonDown;
-        if (g_capture == control)
-            release(w);
+        hover.buttonDown = message == kWmLButtonDown;
+        if (hover.capture == control)
+            release(w, hover);
     }
     if (message == kWmDestroy) {
-        if (g_capture == control)
-            g_capture = nullptr;
-        for (auto it = g_owners.begin(); it != g_owners.end(); ++it) {
-            if (it->first == control) {
-                g_owners.erase(it);
-                break;
-            }
-        }
+        if (hover.capture == control)
+            hover.capture = nullptr;
+        Ui_SetUserData(control, 0);
     }
     return Ui_CallWindowProc(own, control, message, wParam, lParam);
 }
@@ -160,33 +140,32 @@ int Hover_Install(HoverList* list, Workspace* w, UiWindow* control, int stringId
 {
     try {
         list->cells.push_back(HoverCell {stringId, control, nullptr});
-        if (Ui_IsWindow(control))
-            g_owners.emplace_back(control, Owner {list, w});
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    if (Ui_IsWindow(control))
+    list->w = w;
+    if (Ui_IsWindow(control)) {
+        Ui_SetUserData(control, reinterpret_cast<intptr_t>(list));
         list->cells.back().ownProc = reinterpret_cast<void*>(Ui_SetWindowProc(control, hoverProc));
+    }
     return 1;
 }
 
-void Hover_RemoveAll(HoverList* list)
+void Hover_RemoveAll(HoverList* list, Workspace* w)
 {
     for (const HoverCell& cell : list->cells) {
         if (Ui_IsWindow(cell.control) && cell.ownProc)
             Ui_SetWindowProc(cell.control, reinterpret_cast<UiWndProc>(cell.ownProc));
-        for (auto it = g_owners.begin(); it != g_owners.end(); ++it) {
-            if (it->first == cell.control) {
-                g_owners.erase(it);
-                break;
-            }
-        }
+        if (Ui_IsWindow(cell.control) && listOf(cell.control) == list)
+            Ui_SetUserData(cell.control, 0);
     }
     list->cells.clear();
-    if (g_capture)
-        Ui_ReleaseCapture();
-    g_capture = nullptr;
-    g_buttonDown = false;
+    if (app_shell::Hover* hover = app_shell::Find(w) ? &app_shell::Find(w)->hover : nullptr) {
+        if (hover->capture)
+            Ui_ReleaseCapture();
+        hover->capture = nullptr;
+        hover->buttonDown = false;
+    }
 }
 
 const char* Hover_String(int stringId)

@@ -115,7 +115,7 @@ void fillDesign(UiWindow* dialog, Workspace* w)
     Path_GetFileName(w->fileNames[w->editorMode], name, sizeof name);
     App_SetItemText(dialog, kDesignFile, name);
     App_SetItemText(dialog, kUnits, Units_NameCurrent(w));
-    App_SetItemText(dialog, kUsed, Info_FormatBytes(static_cast<uint64_t>(Mem_DataTotal() > 0 ? Mem_DataTotal() : 0)));
+    App_SetItemText(dialog, kUsed, Info_FormatBytes(static_cast<uint64_t>(Mem_DataTotal() > 0 ? Mem_DataTotal() : 0)).c_str());
     int unit = Units_CurrentUnit(w);
     int precision = Units_CurrentPrecision(w);
     App_SetItemText(dialog, kExtentsUnit, Units_Name(unit == kUnitsMm ? kUnitsMm : kUnitsMil));
@@ -158,9 +158,9 @@ void Info_StatusCommand(Workspace* w)
     App_RunDialog(kInfo, w ? w->window->mainWindow : nullptr, Info_DialogProc, 0);
 }
 
-const char* Info_FormatBytes(uint64_t bytes)
+std::string Info_FormatBytes(uint64_t bytes)
 {
-    static char text[32];
+    char text[32];
     if (bytes < 1024u)
         std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(bytes));
     else if (bytes < 1024000u)

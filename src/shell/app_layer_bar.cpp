@@ -121,7 +121,7 @@ void LyrBar_AllOnOff(Workspace* w, int32_t off)
         return;
     Cmd_SuspendCurrent(w);
     Layer* active = activeLayer(w);
-    app_view::Switches& view = app_view::State();
+    app_view::Switches& view = app_view::State(w);
     for (Layer* layer = Layer_CurrentList(w) ? Layer_CurrentList(w)->head : nullptr; layer; layer = layer->next) {
         if (off) {
             if (layer == active)

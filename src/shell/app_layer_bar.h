@@ -72,8 +72,8 @@ void LyrBar_Invalidate(Workspace* w);
 void LyrBar_PostRepaint(Workspace* w);
 UiWindow* LyrBar_Window(Workspace* w);
 // The list index shown in the top row and the bar's current layout (tests).
-int32_t LyrBar_FirstRow();
-const LyrBarLayout& LyrBar_CurrentLayout();
+int32_t LyrBar_FirstRow(Workspace* w);
+const LyrBarLayout& LyrBar_CurrentLayout(Workspace* w);
 const UiDlgTemplate* LyrBar_Template();
 // Command 413 and the status bar's layer-bar hooks.
 void LyrBar_RegisterWindow();

@@ -20,6 +20,7 @@
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "display/disp_palette.h"
 #include "model/draw_attr.h"
@@ -68,25 +69,10 @@ const char* const kHints[] = {nullptr, "Left button sets active layer. Right but
                               "DRAW Color: Left button = On/Off. Right button = Color",
                               "FLASH Color: Left button = On/Off. Right button = Color"};
 
-// One bar at most: its layout and scroll position live here.
-struct BarState {
-    LyrBarLayout layout {};
-    int32_t fontHeight = 0;
-    int32_t mainHeight = -1;
-    int32_t barTop = 0;
-    int32_t barHeight = 0;
-    bool newLayout = true;
-    int32_t firstRow = 0;
-    int hint = 0;
-    char savedCaption[160] = {};
-    bool repaintPosted = false;
-};
+using BarState = app_shell::LayerBar;
 
-BarState& bar()
-{
-    static BarState s;
-    return s;
-}
+// The bar's layout and scroll position, in the workspace's shell record.
+BarState& bar(Workspace* w) { return app_shell::Of(w).layerBar; }
 
 UiWindow* windowOf(Workspace* w)
 {
@@ -98,7 +84,7 @@ UiWindow* mainOf(Workspace* w) { return w && w->window ? w->window->mainWindow :
 
 Layer* rowLayer(Workspace* w, int32_t row)
 {
-    return row < 0 ? nullptr : Layer_GetByIndex(Layer_CurrentList(w), bar().firstRow + row);
+    return row < 0 ? nullptr : Layer_GetByIndex(Layer_CurrentList(w), bar(w).firstRow + row);
 }
 
 int32_t fontHeight(UiWindow* window)
@@ -115,7 +101,7 @@ int32_t fontHeight(UiWindow* window)
 // Answers false when no row fits (the caller closes the bar).
 bool layout(Workspace* w, UiWindow* window)
 {
-    BarState& s = bar();
+    BarState& s = bar(w);
     UiRect client {};
     Ui_GetClientRect(mainOf(w), &client);
     int32_t font = fontHeight(window);
@@ -182,29 +168,27 @@ struct Cell {
     int32_t left, top, right, bottom;
 };
 
-Cell numberCell(int32_t row)
+Cell numberCell(const LyrBarLayout& l, int32_t row)
 {
-    const LyrBarLayout& l = bar().layout;
     int32_t top = l.listTop + row * l.rowHeight + 1;
     return {1, top, l.numberWidth, top + l.rowHeight - 2};
 }
 
-Cell colourCell(int32_t row)
+Cell colourCell(const LyrBarLayout& l, int32_t row)
 {
-    const LyrBarLayout& l = bar().layout;
     int32_t top = l.listTop + row * l.rowHeight + 1;
     return {l.numberWidth + 1, top, l.barWidth - 1, top + l.rowHeight - 2};
 }
 
 void paintNumber(Workspace* w, GdiDC* dc, int32_t row, const Layer* layer)
 {
-    Cell c = numberCell(row);
+    Cell c = numberCell(bar(w).layout, row);
     fill(dc, c.left, c.top, c.right, c.bottom + 1, Gdi_Rgb(255, 255, 255));
     if (!layer)
         return;
     if (w->drawAttr && w->drawAttr->layer == layer)
         frame(dc, c.left + 1, c.top + 1, c.right - 2, c.bottom - 1, Gdi_Rgb(255, 0, 0));
-    if (app_view::State().topLayer == layer)
+    if (app_view::State(w).topLayer == layer)
         frame(dc, c.left + 3, c.top + 3, c.right - 4, c.bottom - 3, Gdi_Rgb(0, 0, 255));
     char text[16];
     std::snprintf(text, sizeof text, "%d", Layer_GetNumber(layer) + 1);
@@ -218,7 +202,7 @@ void paintNumber(Workspace* w, GdiDC* dc, int32_t row, const Layer* layer)
 // lower-left to the upper-right corner.
 void paintColour(Workspace* w, GdiDC* dc, int32_t row, const Layer* layer)
 {
-    Cell c = colourCell(row);
+    Cell c = colourCell(bar(w).layout, row);
     const GdiColor black = Gdi_Rgb(0, 0, 0);
     const GdiColor white = Gdi_Rgb(255, 255, 255);
     fill(dc, c.left, c.top, c.right, c.bottom + 1, white);
@@ -233,8 +217,8 @@ void paintColour(Workspace* w, GdiDC* dc, int32_t row, const Layer* layer)
     bool ncWhite = w->editorMode == kEditorNc && Layer_GetType(layer) == kNcLayerType;
     bool draws = Layer_GetDrawsShown(layer) != 0;
     bool flashes = Layer_GetFlashesShown(layer) != 0;
-    GdiColor drawColour = ncWhite ? white : Disp_PaletteColor(layer->colour);
-    GdiColor flashColour = ncWhite ? white : Disp_PaletteColor(layer->altColour);
+    GdiColor drawColour = ncWhite ? white : Disp_PaletteColor(w, layer->colour);
+    GdiColor flashColour = ncWhite ? white : Disp_PaletteColor(w, layer->altColour);
     int32_t cx = (c.left + c.right - 1) / 2;
     int32_t cy = (c.top + c.bottom) / 2;
     triangle(dc, {{c.left, c.top}, {c.right - 1, c.top}, {c.left, c.bottom}}, draws ? drawColour : black);
@@ -246,14 +230,14 @@ void paintColour(Workspace* w, GdiDC* dc, int32_t row, const Layer* layer)
     line(dc, c.left, c.bottom, c.right - 1, c.top, black);
 }
 
-void paintGrid(GdiDC* dc)
+void paintGrid(const BarState& s, GdiDC* dc)
 {
-    const LyrBarLayout& l = bar().layout;
+    const LyrBarLayout& l = s.layout;
     const GdiColor edge = Gdi_Rgb(0, 0, 0);
     int32_t bottom = l.listTop + l.visibleRows * l.rowHeight;
-    line(dc, 0, l.listTop, 0, bar().barHeight, edge);
+    line(dc, 0, l.listTop, 0, s.barHeight, edge);
     line(dc, l.numberWidth, l.listTop, l.numberWidth, bottom, edge);
-    line(dc, l.barWidth - 1, l.listTop, l.barWidth - 1, bar().barHeight, edge);
+    line(dc, l.barWidth - 1, l.listTop, l.barWidth - 1, s.barHeight, edge);
     for (int32_t r = 0; r <= l.visibleRows; ++r)
         line(dc, 0, l.listTop + r * l.rowHeight, l.barWidth - 1, l.listTop + r * l.rowHeight, edge);
 }
@@ -271,13 +255,13 @@ void paint(Workspace* w, UiWindow* window)
     GdiDC* dc = Gdi_BeginPaint(window, &ps);
     if (!dc)
         return;
-    BarState& s = bar();
+    BarState& s = bar(w);
     int32_t count = Layer_Count(Layer_CurrentList(w));
     if (s.firstRow >= count)
         s.firstRow = std::max(0, count - s.layout.visibleRows);
     for (int32_t r = 0; r < s.layout.visibleRows; ++r)
         paintRow(w, dc, r);
-    paintGrid(dc);
+    paintGrid(s, dc);
     Gdi_EndPaint(window, &ps, dc);
 }
 
@@ -285,8 +269,8 @@ void paint(Workspace* w, UiWindow* window)
 void redrawRow(Workspace* w, const Layer* layer)
 {
     UiWindow* window = windowOf(w);
-    int row = LyrBar_RowOf(w, layer) - bar().firstRow;
-    if (!window || row < 0 || row >= bar().layout.visibleRows)
+    int row = LyrBar_RowOf(w, layer) - bar(w).firstRow;
+    if (!window || row < 0 || row >= bar(w).layout.visibleRows)
         return;
     if (GdiDC* dc = Gdi_GetDC(window)) {
         paintRow(w, dc, row);
@@ -296,7 +280,7 @@ void redrawRow(Workspace* w, const Layer* layer)
 
 void restoreHint(Workspace* w)
 {
-    BarState& s = bar();
+    BarState& s = bar(w);
     if (!s.hint)
         return;
     s.hint = 0;
@@ -308,7 +292,7 @@ void restoreHint(Workspace* w)
 
 void showHint(Workspace* w, UiWindow* window, int area)
 {
-    BarState& s = bar();
+    BarState& s = bar(w);
     if (area == s.hint)
         return;
     if (area == kLyrBarAreaNone) {
@@ -332,14 +316,14 @@ void switchLayer(Workspace* w, Layer* layer)
     int32_t next = state == kLayerHidden ? kLayerShown : kLayerHidden;
     Cmd_RunOp(w, kOpEditLayer, Layer_GetNumber(layer), layer->colour, layer->altColour, kUnchanged, next,
               Layer_GetName(layer));
-    if (next == kLayerHidden && Layer_GetState(layer) == kLayerHidden && app_view::State().topLayer == layer)
-        app_view::State().topLayer = nullptr;
+    if (next == kLayerHidden && Layer_GetState(layer) == kLayerHidden && app_view::State(w).topLayer == layer)
+        app_view::State(w).topLayer = nullptr;
     redrawRow(w, layer);
 }
 
 void setTopLayer(Workspace* w, Layer* layer)
 {
-    Layer* old = app_view::State().topLayer;
+    Layer* old = app_view::State(w).topLayer;
     if (old == layer)
         return;
     Cmd_RunOp(w, kOpSetTopLayer, Layer_GetNumber(layer), 0, 0, 0, 0, nullptr);
@@ -352,7 +336,7 @@ void setTopLayer(Workspace* w, Layer* layer)
 // draws or the flashes through their operation. Cancel changes nothing.
 void pickColour(Workspace* w, int32_t row, Layer* layer, bool draw)
 {
-    const LyrBarLayout& l = bar().layout;
+    const LyrBarLayout& l = bar(w).layout;
     UiPoint at {l.barWidth, l.listTop + (row - 2) * l.rowHeight};
     Ui_ClientToScreen(windowOf(w), &at);
     char caption[128];
@@ -375,7 +359,7 @@ void click(Workspace* w, bool right, UiLParam lParam)
     app_view::HideCursor(w);
     restoreHint(w);
     int32_t row = -1;
-    int area = LyrBar_HitTest(bar().layout, Ui_ParamX(lParam), Ui_ParamY(lParam), &row);
+    int area = LyrBar_HitTest(bar(w).layout, Ui_ParamX(lParam), Ui_ParamY(lParam), &row);
     Layer* layer = area != kLyrBarAreaNone ? rowLayer(w, row) : nullptr;
     if (layer) {
         Cmd_SuspendCurrent(w);
@@ -399,7 +383,7 @@ void click(Workspace* w, bool right, UiLParam lParam)
 
 void scroll(Workspace* w, UiWindow* window, bool down)
 {
-    BarState& s = bar();
+    BarState& s = bar(w);
     int32_t next = down ? LyrBar_PageDown(s.firstRow, s.layout.visibleRows, Layer_Count(Layer_CurrentList(w)))
                         : LyrBar_PageUp(s.firstRow, s.layout.visibleRows);
     if (next == s.firstRow)
@@ -449,8 +433,8 @@ UiResult barProc(UiWindow* window, uint32_t message, UiWParam wParam, UiLParam l
     case kWmInitDialog:
         Ui_SetUserData(window, lParam);
         w->window->layerBar = window;
-        bar().newLayout = true;
-        bar().firstRow = 0;
+        bar(w).newLayout = true;
+        bar(w).firstRow = 0;
         if (!layout(w, window))
             Ui_PostMessage(window, kWmCommand, kIdCancel, 0);
         return 1;
@@ -463,7 +447,7 @@ UiResult barProc(UiWindow* window, uint32_t message, UiWParam wParam, UiLParam l
         paint(w, window);
         return 1;
     case kRepaintMessage:
-        bar().repaintPosted = false;
+        bar(w).repaintPosted = false;
         Ui_InvalidateRect(window, nullptr, true);
         return 1;
     case kWmLButtonUp:
@@ -472,7 +456,7 @@ UiResult barProc(UiWindow* window, uint32_t message, UiWParam wParam, UiLParam l
         return 1;
     case kWmMouseMove:
         if (w->settings->toolBarHelp)
-            showHint(w, window, LyrBar_HitTest(bar().layout, Ui_ParamX(lParam), Ui_ParamY(lParam), nullptr));
+            showHint(w, window, LyrBar_HitTest(bar(w).layout, Ui_ParamX(lParam), Ui_ParamY(lParam), nullptr));
         return 1;
     case kWmCommand:
         if (Ui_ParamLow(wParam) == static_cast<uint32_t>(kIdCancel))
@@ -485,8 +469,8 @@ UiResult barProc(UiWindow* window, uint32_t message, UiWParam wParam, UiLParam l
         App_UncheckMenuItem(w, kCmdViewLayerBar);
         if (w->window->layerBar == window)
             w->window->layerBar = nullptr;
-        bar().newLayout = true;
-        bar().repaintPosted = false;
+        bar(w).newLayout = true;
+        bar(w).repaintPosted = false;
         return 0;
     default:
         return 0;
@@ -539,13 +523,13 @@ void LyrBar_Invalidate(Workspace* w)
 
 void LyrBar_PostRepaint(Workspace* w)
 {
-    if (!windowOf(w) || bar().repaintPosted)
+    if (!windowOf(w) || bar(w).repaintPosted)
         return;
-    bar().repaintPosted = Ui_PostMessage(windowOf(w), kRepaintMessage, 0, 0) != 0;
+    bar(w).repaintPosted = Ui_PostMessage(windowOf(w), kRepaintMessage, 0, 0) != 0;
 }
 
-int32_t LyrBar_FirstRow() { return bar().firstRow; }
-const LyrBarLayout& LyrBar_CurrentLayout() { return bar().layout; }
+int32_t LyrBar_FirstRow(Workspace* w) { return bar(w).firstRow; }
+const LyrBarLayout& LyrBar_CurrentLayout(Workspace* w) { return bar(w).layout; }
 UiWindow* LyrBar_Window(Workspace* w) { return windowOf(w); }
 const UiDlgTemplate* LyrBar_Template() { return &kTemplate; }
 

@@ -83,14 +83,15 @@ void applyDialog(UiWindow* dialog, Workspace* w)
     Ui_EndDialog(dialog, 1);
 }
 
+// The dialog's workspace rides in its user data.
 UiResult lineProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
-    static Workspace* w = nullptr; // one modal Line Style dialog at a time
     if (message == kWmInitDialog) {
-        w = reinterpret_cast<Workspace*>(lParam);
-        initDialog(dialog, w);
+        Ui_SetUserData(dialog, lParam);
+        initDialog(dialog, reinterpret_cast<Workspace*>(lParam));
         return 1;
     }
+    auto* w = reinterpret_cast<Workspace*>(Ui_GetUserData(dialog));
     if (message != kWmCommand || !w)
         return 0;
     int id = static_cast<int>(Ui_ParamLow(wParam));

@@ -2,13 +2,13 @@
 // handlers of the main window that reach other subsystems.
 #include <vector>
 
-#include "shell/app_cmdline.h"
 #include "shell/app_main.h"
 #include "shell/app_services.h"
 #include "shell/app_window.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_state.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_dialog.h"
@@ -16,7 +16,6 @@
 
 namespace {
 
-app_state::State& st() { return app_state::state(); }
 const AppShellServices& services() { return App_ShellServices(); }
 
 // The modeless windows of the window block, in the order the loop offers them a message.
@@ -66,7 +65,7 @@ int App_PumpMessages(Workspace* w)
             Ui_PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (msg.message == kWmCommand && msg.window && msg.window == st().mainWindow) {
+        if (msg.message == kWmCommand && msg.window && msg.window == App_MainWindow()) {
             commands.push_back(msg);
             continue;
         }
@@ -89,19 +88,32 @@ int App_RunMessageLoop(Workspace* w)
     return static_cast<int>(msg.wParam);
 }
 
+namespace app_state {
+
+AppMsgFilter& MsgFilter()
+{
+    // Process-wide: the window layer calls the filter with no window, and the F1 key's state runs
+    // across every modal loop of the process.
+    static AppMsgFilter filter;
+    return filter;
+}
+
+} // namespace app_state
+
 UiResult App_MsgFilterHook(int code, UiWParam wParam, UiMsg* msg)
 {
+    AppMsgFilter& filter = app_state::MsgFilter();
     if (isF1Event(code, msg)) {
         if (Ui_IsKeyDown(kVkControl) || Ui_IsKeyDown(kVkShift)) {
-            st().f1Held = 0;
+            filter.f1Held = 0;
         } else if (msg->message == kWmKeyUp) {
-            st().f1Held = 0;
-        } else if (!st().f1Held) {
-            st().f1Held = 1;
+            filter.f1Held = 0;
+        } else if (!filter.f1Held) {
+            filter.f1Held = 1;
             App_HelpForContext(App_CurrentWorkspace());
         }
     }
-    return Ui_CallNextMsgFilter(st().msgFilterHook, code, wParam, msg);
+    return Ui_CallNextMsgFilter(filter.hook, code, wParam, msg);
 }
 
 void App_HelpForContext(Workspace* w)
@@ -128,8 +140,9 @@ void App_ShowStatusText(Workspace* w, const char* text)
 void App_OpenCommandLineFile(UiWindow* window)
 {
     Workspace* w = App_WorkspaceOfWindow(window);
+    AppRun* run = app_state::RunOf(window);
     char path[kPathMax];
-    Str_CopyN(path, App_CommandLineDesign(), sizeof path);
+    Str_CopyN(path, run ? run->commandLine.design.c_str() : "", sizeof path);
     Path_MakeAbsolute(path, sizeof path);
     if (!Path_HasExtension(path)) {
         const char* extension = services().designExtension ? services().designExtension(w) : "cam";
@@ -167,8 +180,9 @@ int App_OnMouseMove(UiWindow* window, int32_t x, int32_t y, uint32_t keyFlags)
 
 void Cur_MoveByArrowKey(Workspace* w, uint32_t key)
 {
+    const ShellState* s = app_shell::Find(w);
     if (services().moveCursorByArrowKey)
-        services().moveCursorByArrowKey(w, key, st().arrowRepeat);
+        services().moveCursorByArrowKey(w, key, s ? s->arrowRepeat : 1);
     else
         App_StandIn("the view and cursor are not built yet: arrow keys do not move the cursor");
 }

@@ -7,7 +7,7 @@
 #include "shell/app_menus.h"
 #include "shell/app_services.h"
 #include "shell/app_version.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "script/bas_run.h"
 #include "script/mac_assign.h"
 #include "script/mac_play.h"
@@ -72,8 +72,6 @@ void App_RegisterMacroPlayer()
     fill(q.macroSuspended, menuMacroSuspended);
     Menu_SetStateQueries(q);
 
-    CmdShellHooks h = Cmd_ShellHooks();
-    fill(h.functionKeyMacro, Mac_FunctionKeyAssigned);
-    fill(h.playFunctionKeyMacro, Mac_PlayFunctionKey);
-    Cmd_SetShellHooks(h);
+    Cmd_Services().functionKeyMacro = Mac_FunctionKeyAssigned;
+    Cmd_Services().playFunctionKeyMacro = Mac_PlayFunctionKey;
 }

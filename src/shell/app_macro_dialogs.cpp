@@ -13,7 +13,7 @@
 #include "core/str_text.h"
 #include "dialogs/dlg_file.h"
 #include "dialogs/dlg_support.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_tokens.h"
 #include "shell/internal/app_macro_dlg.h"
@@ -169,7 +169,7 @@ void originEvent(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRou
 // itself as not implemented, as the road does for a command without a handler.
 int32_t setupPrinterCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    Cmd_StandIn("the script printer is not built yet: Setup Printer chooses no printer");
+    Svc_StandIn("the script printer is not built yet: Setup Printer chooses no printer");
     Msg_ReportMessage(kSevWarning, 930, 1, kCmdSetupPrinter, Mac_MenuPathOfCommand(kCmdSetupPrinter),
                       Msg_GetText(931, kPrintingOwner));
     setDone(w);
@@ -267,7 +267,8 @@ int MacDlg_ChooseMacroFile(Workspace* w, int save, char* out, int size)
 {
     char folder[kPathMax] = "";
     Pref_ReadString("Preferences", "Script_Path", "", folder, sizeof folder);
-    const char* typeName = App_NameTables()->fileTypes[kFileTypeScriptName];
+    const AppNameTables* names = App_NameTables();
+    const char* typeName = names ? names->fileTypes[kFileTypeScriptName] : nullptr;
     std::string description = std::string(typeName ? typeName : "Script") + " (*.scr)";
     UiFileRequest request;
     request.folder = folder;

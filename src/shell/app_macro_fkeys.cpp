@@ -1,7 +1,7 @@
 // Macro > Assign > Function keys ("ASSIGN_DLG") and its menu command picker ("BrowseMenuDlg").
 //
 // Page      one of the three sets of twelve keys: no modifier, Shift, Ctrl (combo box 200); the
-//           page of the last use is kept for the program's run.
+//           workspace keeps the page of the last use.
 // Row       one key of the page: key button 300 + i (chooses a macro file or a menu command),
 //           kind button 420 + i (macro or menu command), field 400 + i (the macro path or the menu
 //           item's name), "DEL" 440 + i.
@@ -18,6 +18,7 @@
 #include "core/pref_settings.h"
 #include "dialogs/dlg_support.h"
 #include "shell/internal/app_macro_dlg.h"
+#include "shell/internal/app_shell_state.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_menu.h"
 #include "platform/ui/ui_messages.h"
@@ -38,7 +39,6 @@ constexpr int kPickList = 8001;
 constexpr int kMenuTitleMax = 79;
 constexpr int kFieldRead = 1024; // more than a path may hold, so a longer one is seen whole
 
-int g_page = 0; // the page of the last use
 
 #define FKEY_ROW(i, label)                                                                                            \
     {kKeyButton + (i), UiCtlKind::Button, label, 8, 40 + 26 * (i), 70, 22, kUiDlgTabStop},                      \
@@ -75,12 +75,13 @@ struct MenuCommandEntry {
 
 struct AssignState {
     Workspace* w;
+    int page; // 0 to 2; the workspace keeps the page of the last use
     std::vector<MenuCommandEntry> commands; // built on the first pick
     bool commandsBuilt = false;
     bool dirty[kRows] = {}; // a field typed into and not yet taken
 };
 
-int keyOf(int row) { return g_page * kRows + row; }
+int keyOf(const AssignState* s, int row) { return s->page * kRows + row; }
 
 // The separator between menu levels: letters, digits, control characters, blanks and '&' of the
 // setting become blanks, so the default "S|S" reads " | ".
@@ -154,25 +155,25 @@ int pickCommand(UiWindow* owner, const std::vector<MenuCommandEntry>& commands, 
     return mac_dlg::ChooseRow(&kPickTemplate, kPickList, owner, texts.data(), count, selection < 0 ? 0 : selection);
 }
 
-void fillRow(UiWindow* dialog, int row)
+void fillRow(UiWindow* dialog, const AssignState* s, int row)
 {
     FKeyAssign a;
-    FKey_Lookup(kFKeyEdit, keyOf(row), &a);
-    Ui_SetDlgItemText(dialog, kKeyButton + row, FKey_KeyName(keyOf(row)));
+    FKey_Lookup(kFKeyEdit, keyOf(s, row), &a);
+    Ui_SetDlgItemText(dialog, kKeyButton + row, FKey_KeyName(keyOf(s, row)));
     Ui_SetDlgItemText(dialog, kKindButton + row, Msg_GetText(458, a.kind == kFKeyMacro ? 7 : 8));
     Ui_SetDlgItemText(dialog, kField + row, a.kind == kFKeyMacro ? a.path.c_str() : a.name.c_str());
 }
 
 // Plain F1 is help and plain F10 the menu bar: their rows of the first page take nothing.
-bool usableRow(int row) { return g_page != 0 || (row != 0 && row != 9); }
+bool usableRow(const AssignState* s, int row) { return s->page != 0 || (row != 0 && row != 9); }
 
 void showPage(UiWindow* dialog, AssignState* s)
 {
     for (int row = 0; row < kRows; ++row) {
         for (int base : {kKeyButton, kKindButton, kField})
-            Ui_EnableDlgItem(dialog, base + row, usableRow(row));
+            Ui_EnableDlgItem(dialog, base + row, usableRow(s, row));
         s->dirty[row] = false;
-        fillRow(dialog, row);
+        fillRow(dialog, s, row);
     }
 }
 
@@ -184,45 +185,45 @@ void takeField(UiWindow* dialog, AssignState* s, int row)
     char typed[kFieldRead] = "";
     Ui_GetDlgItemText(dialog, kField + row, typed, sizeof typed);
     FKeyAssign a;
-    bool found = FKey_Lookup(kFKeyEdit, keyOf(row), &a);
+    bool found = FKey_Lookup(kFKeyEdit, keyOf(s, row), &a);
     if (!typed[0]) {
         if (found)
-            FKey_Remove(kFKeyEdit, keyOf(row));
+            FKey_Remove(kFKeyEdit, keyOf(s, row));
     } else if (a.kind == kFKeyMacro) {
         std::string path = FKey_CompletePath(typed);
         if (path.size() <= kFKeyPathMax && Path_Exists(path.c_str())) // never a cut path
-            FKey_Set(kFKeyEdit, keyOf(row), kFKeyMacro, path.c_str(), 0, "");
+            FKey_Set(kFKeyEdit, keyOf(s, row), kFKeyMacro, path.c_str(), 0, "");
     }
-    fillRow(dialog, row);
+    fillRow(dialog, s, row);
 }
 
 void pickForRow(UiWindow* dialog, AssignState* s, int row)
 {
     FKeyAssign a;
-    FKey_Lookup(kFKeyEdit, keyOf(row), &a);
+    FKey_Lookup(kFKeyEdit, keyOf(s, row), &a);
     if (a.kind == kFKeyMacro) {
         char path[kPathMax] = "";
         if (MacDlg_ChooseMacroFile(s->w, 0, path, sizeof path))
-            FKey_Set(kFKeyEdit, keyOf(row), kFKeyMacro, path, 0, "");
+            FKey_Set(kFKeyEdit, keyOf(s, row), kFKeyMacro, path, 0, "");
     } else {
         buildCommands(s);
         int chosen = pickCommand(dialog, s->commands, a.commandId);
         if (chosen >= 0) {
             const MenuCommandEntry& e = s->commands[static_cast<size_t>(chosen)];
-            FKey_Set(kFKeyEdit, keyOf(row), kFKeyMenuCommand, "", e.id, e.text.c_str());
+            FKey_Set(kFKeyEdit, keyOf(s, row), kFKeyMenuCommand, "", e.id, e.text.c_str());
         }
     }
     s->dirty[row] = false;
-    fillRow(dialog, row);
+    fillRow(dialog, s, row);
 }
 
-void flipKind(UiWindow* dialog, int row)
+void flipKind(UiWindow* dialog, const AssignState* s, int row)
 {
     FKeyAssign a;
-    FKey_Lookup(kFKeyEdit, keyOf(row), &a);
+    FKey_Lookup(kFKeyEdit, keyOf(s, row), &a);
     int32_t kind = a.kind == kFKeyMacro ? kFKeyMenuCommand : kFKeyMacro;
-    FKey_Set(kFKeyEdit, keyOf(row), kind, a.path.c_str(), a.commandId, a.name.c_str());
-    fillRow(dialog, row);
+    FKey_Set(kFKeyEdit, keyOf(s, row), kind, a.path.c_str(), a.commandId, a.name.c_str());
+    fillRow(dialog, s, row);
 }
 
 // From a row's field to the next row's (the first after the last); elsewhere to the first field.
@@ -257,24 +258,24 @@ void initAssign(UiWindow* dialog, AssignState* s)
     FKey_BeginEdits();
     for (int number = 3; number <= 5; ++number)
         Ui_SendDlgItem(dialog, kPage, kCbAddString, 0, reinterpret_cast<UiLParam>(Msg_GetText(458, number)));
-    Ui_SendDlgItem(dialog, kPage, kCbSetCurSel, static_cast<UiWParam>(g_page), 0);
+    Ui_SendDlgItem(dialog, kPage, kCbSetCurSel, static_cast<UiWParam>(s->page), 0);
     showPage(dialog, s);
 }
 
 void rowCommand(UiWindow* dialog, AssignState* s, int id, uint32_t code)
 {
     for (int base : {kKeyButton, kKindButton, kField}) {
-        if (id >= base && id < base + kRows && !usableRow(id - base))
+        if (id >= base && id < base + kRows && !usableRow(s, id - base))
             return; // a disabled row (a macro may still name its controls)
     }
     if (id >= kKeyButton && id < kKeyButton + kRows) {
         pickForRow(dialog, s, id - kKeyButton);
     } else if (id >= kKindButton && id < kKindButton + kRows) {
-        flipKind(dialog, id - kKindButton);
+        flipKind(dialog, s, id - kKindButton);
     } else if (id >= kDelete && id < kDelete + kRows) {
-        FKey_Remove(kFKeyEdit, keyOf(id - kDelete));
+        FKey_Remove(kFKeyEdit, keyOf(s, id - kDelete));
         s->dirty[id - kDelete] = false;
-        fillRow(dialog, id - kDelete);
+        fillRow(dialog, s, id - kDelete);
     } else if (id >= kField && id < kField + kRows) {
         if (code == kEnChange)
             s->dirty[id - kField] = true;
@@ -299,9 +300,10 @@ UiResult assignProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLPara
     uint32_t code = Ui_ParamHigh(wParam);
     if (id == kPage && code == kCbnSelChange) {
         auto page = static_cast<int>(Ui_SendDlgItem(dialog, kPage, kCbGetCurSel, 0, 0));
-        if (page >= 0 && page <= 2 && page != g_page) {
+        if (page >= 0 && page <= 2 && page != s->page) {
             takeTypedFields(dialog, s);
-            g_page = page;
+            s->page = page;
+            app_shell::Of(s->w).fkeyPage = page;
             showPage(dialog, s);
         }
     } else if (id == kIdOk) {
@@ -322,7 +324,7 @@ int MacDlg_FunctionKeys(Workspace* w)
 {
     if (!w)
         return 0;
-    AssignState s {w, {}};
+    AssignState s {w, app_shell::Of(w).fkeyPage, {}};
     return Ui_DialogBoxParam(&kAssignTemplate, mac_dlg::Owner(w), assignProc, reinterpret_cast<UiLParam>(&s)) == 1;
 }
 

@@ -1,38 +1,40 @@
-// The shell's program-wide state, its window classes, the kept program folder and the exits.
+// The program's workspace and main window, its window classes, the kept program folder and the
+// exits.
 #include "shell/app_main.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/app_cmdline.h"
-#include "shell/app_services.h"
 #include "shell/app_window.h"
 #include "core/mem_alloc.h"
 #include "core/str_text.h"
-#include "shell/internal/app_probe.h"
+#include "dialogs/dlg_meter.h"
 #include "shell/internal/app_state.h"
-#include "model/workspace.h"
 #include "platform/ui/ui_window.h"
-
-namespace app_state {
-
-State& state()
-{
-    static State s;
-    return s;
-}
-
-} // namespace app_state
 
 namespace {
 
-app_state::State& st() { return app_state::state(); }
+// The copy of the program folder that start-up keeps in system memory.
+struct ProgramDir {
+    char* text = nullptr;
+    int size = 0;
+};
+// Process-wide: the program folder is the process's; start-up keeps one copy for the whole run.
+ProgramDir g_programDir;
 
 } // namespace
 
-Workspace* App_CurrentWorkspace() { return st().workspace; }
+Workspace* App_CurrentWorkspace()
+{
+    AppRun* run = app_state::Running();
+    return run ? run->workspace : nullptr;
+}
 
-UiWindow* App_MainWindow() { return st().mainWindow; }
+UiWindow* App_MainWindow()
+{
+    AppRun* run = app_state::Running();
+    return run ? run->mainWindow : nullptr;
+}
 
 void App_Exit()
 {
@@ -49,16 +51,15 @@ void App_KeepProgramDir(const char* directory)
     if (!copy)
         return;
     Str_CopyN(copy, directory, size);
-    if (st().programDir)
-        Mem_FreeSystem(st().programDir, st().programDirSize);
-    st().programDir = copy;
-    st().programDirSize = size;
+    if (g_programDir.text)
+        Mem_FreeSystem(g_programDir.text, g_programDir.size);
+    g_programDir = ProgramDir {copy, size};
 }
 
 void App_CopyProgramDir(char* destination, int size)
 {
-    if (st().programDir)
-        Str_CopyN(destination, st().programDir, size);
+    if (g_programDir.text)
+        Str_CopyN(destination, g_programDir.text, size);
 }
 
 int App_RegisterMainClass()
@@ -68,19 +69,4 @@ int App_RegisterMainClass()
     return Ui_RegisterClass(&mainClass);
 }
 
-void App_RegisterNoticeClass()
-{
-    UiClass noticeClass {kAppNoticeClass, Ui_DefWindowProc, kCsHRedraw | kCsVRedraw, 0, 0xFFFFFFu};
-    Ui_RegisterClass(&noticeClass);
-}
-
-void App_ResetForTests()
-{
-    if (st().workspace)
-        Ws_Destroy(st().workspace);
-    if (st().programDir)
-        Mem_FreeSystem(st().programDir, st().programDirSize);
-    st() = app_state::State{};
-    App_ClearCommandLine();
-    App_ResetStandIns();
-}
+void App_RegisterNoticeClass() { Meter_RegisterNoticeClass(); }

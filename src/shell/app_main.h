@@ -2,9 +2,11 @@
 // The life of the workstation from its entry to its exit: the start-up in its fixed order, the
 // main window's placement, the close request and the order of shut-down.
 //
-// One process, one thread, one main window and one workspace. The workspace is kept in a
-// program-wide variable (App_CurrentWorkspace) and in slot 0 of the main window's extra data. It
-// and its design container are never freed: the process ends with them.
+// One process, one thread, one main window and one workspace. What start-up makes (the parsed
+// command line, the main window, the workspace with the shell's record of it) belongs to the run
+// of App_Main: the workspace sits in slot 0 of the main window's extra data, and both are found
+// through App_CurrentWorkspace and App_MainWindow while App_Main runs. Shut-down frees the
+// workspace, its design container and the shell's record of it.
 #include <cstdint>
 
 struct UiWindow;
@@ -15,14 +17,23 @@ struct AppStart {
     int argc;
     const char* const* argv;
     const char* programFile; // the program file's full path; null: the running program's own
+    // Tests: called with the number of each start-up step as the step begins (1 to 32, in the
+    // order they run: 31 the message loop, 32 the closing of the services). The product gives none.
+    void (*probe)(int step) = nullptr;
 };
 
 // Start-up, message loop, shut-down; returns the exit code of the quit request. 0 at once when
 // the window class or the main window cannot be made. The window backend must be chosen first.
 int App_Main(const AppStart& start);
 
+// The workspace and main window of the program App_Main is running; null outside it.
 Workspace* App_CurrentWorkspace();
 UiWindow* App_MainWindow();
+
+// Frees what the shell kept for a workspace (the state of its main window, tool windows, commands
+// and dialogs). Shut-down does it before the workspace is freed, and so must anyone else who
+// frees a workspace the shell has worked on.
+void App_FreeShellState(Workspace* w);
 
 // Ends the process at once with exit code 0 and runs no clean-up (the out-of-memory path).
 [[noreturn]] void App_Exit();
@@ -33,7 +44,8 @@ void App_KeepProgramDir(const char* directory);
 void App_CopyProgramDir(char* destination, int size);
 
 // The main window class "TRAZEL" (App_MainWndProc, one extra slot for the workspace, black
-// background) and the notice window class "MessageFlash" (white background, default procedure).
+// background) and the notice window class "MessageFlash" (Meter_RegisterNoticeClass: white
+// background, a procedure that frees the notice's kept text with the window).
 constexpr const char* kAppMainClass = "TRAZEL";
 constexpr const char* kAppNoticeClass = "MessageFlash";
 int App_RegisterMainClass(); // 0 when the main class cannot be registered

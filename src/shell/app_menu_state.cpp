@@ -6,6 +6,7 @@
 
 #include "shell/app_services.h"
 #include "core/app_workspace.h"
+#include "shell/internal/app_shell_state.h"
 #include "journal/undo_journal.h"
 #include "model/cmpst.h"
 #include "platform/ui/ui_menu.h"
@@ -13,9 +14,6 @@
 namespace {
 
 MenuStateQueries g_queries = {};
-// The menu-lock flag. It belongs with the settings block's flags; the block's layout is fixed by
-// the design file, so the flag is kept here, for the one main window there is.
-int g_menuLocked = 0;
 
 // Asks a query; a missing one answers 0 and notes its stand-in once.
 int ask(int (*query)(Workspace*), Workspace* w, const char* standIn)
@@ -179,11 +177,17 @@ void Menu_UpdatePopup(Workspace* w, UiMenu* popup)
     Ui_DrawMenuBar(w->window->mainWindow);
 }
 
-bool Menu_IsLocked(Workspace* w) { return w && g_menuLocked; }
+// The menu-lock flag belongs with the settings block's flags; the block's layout is fixed by the
+// design file, so the flag is kept in the workspace's shell record.
+bool Menu_IsLocked(Workspace* w)
+{
+    const ShellState* s = app_shell::Find(w);
+    return s && s->menuLocked;
+}
 
 void Menu_LockMenuBar(Workspace* w)
 {
-    if (!w || !w->window || g_menuLocked)
+    if (!w || !w->window || Menu_IsLocked(w))
         return;
     UiMenu* bar = Ui_GetMenu(w->window->mainWindow);
     for (int position = 0; position < Ui_GetMenuItemCount(bar); ++position) {
@@ -191,7 +195,7 @@ void Menu_LockMenuBar(Workspace* w)
             Ui_EnableMenuItem(bar, static_cast<uint32_t>(position), kMfByPosition | kMfGrayed | kMfDisabled);
     }
     Ui_DrawMenuBar(w->window->mainWindow);
-    g_menuLocked = 1;
+    app_shell::Of(w).menuLocked = 1;
 }
 
 void Menu_UnlockMenuBar(Workspace* w)
@@ -202,5 +206,5 @@ void Menu_UnlockMenuBar(Workspace* w)
     for (int position = 0; position < Ui_GetMenuItemCount(bar); ++position)
         Ui_EnableMenuItem(bar, static_cast<uint32_t>(position), kMfByPosition | kMfEnabled);
     Ui_DrawMenuBar(w->window->mainWindow);
-    g_menuLocked = 0;
+    app_shell::Of(w).menuLocked = 0;
 }

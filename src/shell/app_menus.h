@@ -75,7 +75,9 @@ struct MenuStateQueries {
 void Menu_SetStateQueries(const MenuStateQueries& queries);
 const MenuStateQueries& Menu_StateQueries();
 
-// Title.
+// Title. The editor's title ends with a blank ("Part Editor "); App_EditorTitle gives the constant
+// text itself, App_GetEditorTitle copies it (at most size - 1 characters).
+const char* App_EditorTitle(const Workspace* w);
 void App_GetEditorTitle(Workspace* w, char* out, int size);
 void App_TitleLibraryPart(Workspace* w, char* out, int size);
 void App_TitleFilePart(Workspace* w, char* out, int size);

@@ -2,19 +2,25 @@
 #include "shell/app_modules.h"
 
 #include "apertures/ap_module.h"
+#include "display/disp_entries.h"
 #include "shell/app_area_select.h"
 #include "shell/app_capbuild.h"
 #include "shell/app_dcode_dialog.h"
 #include "shell/app_dsn_shell.h"
 #include "shell/app_find.h"
+#include "shell/app_layer_bar.h"
+#include "shell/app_macro.h"
+#include "shell/app_main.h"
+#include "shell/app_menus.h"
 #include "shell/app_panner.h"
+#include "shell/app_road.h"
 #include "shell/app_services.h"
 #include "shell/app_ui_tools.h"
 #include "shell/app_view.h"
 #include "shell/app_view_opts.h"
 #include "shell/app_window.h"
 #include "dispatch/app_ui.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dialogs/dlg_meter.h"
 #include "designfile/dsn_file.h"
 #include "display/disp_cursor.h"
@@ -30,6 +36,7 @@
 #include "gerber/gbr_write_services.h"
 #include "model/model_ops.h"
 #include "model/model_services.h"
+#include "model/model_undo.h"
 #include "translators/netlist/netlist.h"
 #include "model/spat_index.h"
 #include "model/workspace.h"
@@ -59,24 +66,9 @@ void registerDisplay()
     view.releaseDcodeDisplayObjects = View_ReleaseDcodeDisplayObjects;
     View_SetServices(view);
 
-    CmdShellHooks hooks = Cmd_ShellHooks();
-    CmdShellHooks cursor = {};
-    Cur_FillShellHooks(&cursor);
-    auto fill = [](auto& entry, auto value) {
-        if (!entry)
-            entry = value;
-    };
-    fill(hooks.hideCursor, cursor.hideCursor);
-    fill(hooks.showCursor, cursor.showCursor);
-    fill(hooks.cursorFollowMouse, cursor.cursorFollowMouse);
-    fill(hooks.snapCursorToObject, cursor.snapCursorToObject);
-    fill(hooks.rubberBandEndPoint, cursor.rubberBandEndPoint);
-    fill(hooks.rubberBandOff, cursor.rubberBandOff);
-    fill(hooks.toggleDragBox, cursor.toggleDragBox);
-    fill(hooks.stepCrosshair, cursor.stepCrosshair);
-    fill(hooks.resetFindIteration, cursor.resetFindIteration);
-    Cmd_SetShellHooks(hooks);
+    Cur_RegisterRoadServices();
     Snap_RegisterServices();
+    Disp_RegisterWorkspaceServices();
     Disp_RegisterCursorDrawing();
     Disp_RegisterCursorEngine();
     DispPaintHooks paintHooks {};
@@ -84,7 +76,8 @@ void registerDisplay()
     Disp_SetPaintHooks(&paintHooks);
     Ws_AddNewDesignHook(Cur_Reset);
     MeasShellHooks measure = Meas_ShellHooks();
-    fill(measure.showStatusText, App_ShowStatusText);
+    if (!measure.showStatusText)
+        measure.showStatusText = App_ShowStatusText;
     Meas_SetShellHooks(measure);
     Meas_RegisterCommands();
 
@@ -100,23 +93,51 @@ void registerDisplay()
     Pan_RegisterWindow();
 }
 
+// The model's requests of the shell and the display: layer bar, menus, title, redraws, editor.
+void registerModelShell()
+{
+    ModelServices& model = Model_Services();
+    model.updateLayerBar = [](Workspace* w) { LyrBar_PostRepaint(w ? w : App_CurrentWorkspace()); };
+    model.drawVertexList = [](Workspace* w, const SList* vertices, const DrawAttr* attr, int mode) {
+        Disp_DrawVertexListWithAttr(w, vertices, attr, mode);
+    };
+    model.menuItemState = [](Workspace* w, int commandId, int state) {
+        if (state == kModelMenuEnabled)
+            App_EnableMenuItem(w, commandId);
+        else if (state == kModelMenuGreyed)
+            App_DisableMenuItem(w, commandId);
+        else
+            App_UncheckMenuItem(w, commandId);
+    };
+    model.updateTitle = App_UpdateTitle;
+    model.redrawAll = View_Redraw;
+    // Reports and logs open in the external text editor of the preferences.
+    model.editTextFile = [](Workspace*, const char* path) { App_EditTextFile(path); };
+}
+
 } // namespace
+
+void App_RegisterProgram()
+{
+    App_RegisterModuleServices();
+    App_InstallRoad();
+    App_RegisterMacroPlayer();
+}
 
 void App_RegisterModuleServices()
 {
     Spat_RegisterService();
     PnlData_RegisterServices();
     Model_RegisterOps();
+    Model_RegisterUndoKinds();
     Net_RegisterOps();
     Ap_RegisterModule();
     Obj_RegisterChangeOriginOp(View_ZoomExtents);
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();
-    ModelServices model = Model_Services();
-    NcData_AddModelServices(&model);
-    // Reports and logs open in the external text editor of the preferences.
-    model.editTextFile = [](Workspace*, const char* path) { App_EditTextFile(path); };
-    Model_SetServices(model);
+    NcData_AddModelServices();
+    PnlData_AddModelServices();
+    registerModelShell();
     Gbr_RegisterImportOps();
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();

@@ -5,3 +5,9 @@
 // records with its reader as the shell's File Open. Called once by the program's entry before
 // App_Main; tests register what they need themselves.
 void App_RegisterModuleServices();
+
+// Everything the program registers before App_Main: the modules' services above, the command
+// road and the macro player. App_Main adds the shell's own user-interface services
+// (App_RegisterShellUi). After both, no required service of a built module is left unfilled
+// (Svc_Unregistered is empty): the wiring test checks it.
+void App_RegisterProgram();

@@ -19,6 +19,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_menu.h"
@@ -26,11 +27,12 @@
 
 namespace {
 
-constexpr int kMaxEntries = 6;
+constexpr int kMaxEntries = app_shell::kMruEntries;
 constexpr int32_t kOpOpenDesign = 10019;
 // The widest path shown whole: a drive, three points, a folder and a name of eight letters.
 constexpr char kMenuSample[] = "w:/.../wwwwwwww/wwwwwwww.www";
 
+// Where a list is kept and shown; its entries are the workspace's (its shell record).
 struct MruList {
     const char* section;
     const char* keyFormat;
@@ -38,14 +40,25 @@ struct MruList {
     int32_t before;
     int32_t first;
     int32_t last;
-    bool initialised;
-    char entries[kMaxEntries][kMruPathSize];
+    app_shell::RecentFiles ShellState::*files;
 
     int count() const { return static_cast<int>(last - first + 1); }
 };
 
-MruList g_designs {"MruFiles", "mrupcb%d", 0, 151, kMruDesignFirst, kMruDesignLast, false, {}};
-MruList g_macros {"MacroMruFiles", "mrumacro%d", 9, 810, kMruMacroFirst, kMruMacroLast, false, {}};
+constexpr MruList kDesigns {"MruFiles", "mrupcb%d", 0, 151, kMruDesignFirst, kMruDesignLast, &ShellState::recentDesigns};
+constexpr MruList kMacros {"MacroMruFiles", "mrumacro%d", 9, 810, kMruMacroFirst, kMruMacroLast,
+                           &ShellState::recentMacros};
+
+app_shell::RecentFiles& filesOf(Workspace* w, const MruList& list) { return app_shell::Of(w).*list.files; }
+
+constexpr app_shell::RecentFiles kNoFiles {};
+
+// The entries as they stand; an empty list while the workspace keeps none.
+const app_shell::RecentFiles& keptFiles(const Workspace* w, const MruList& list)
+{
+    const ShellState* s = app_shell::Find(w);
+    return s ? s->*list.files : kNoFiles;
+}
 
 UiWindow* mainWindow(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
 
@@ -56,14 +69,15 @@ UiMenu* popupOf(Workspace* w, const MruList& list)
 }
 
 // The script's copy of the recent macros (the Macro menu's commands read it) follows this list.
-void syncScriptMacros()
+void syncScriptMacros(Workspace* w)
 {
     Mac_ClearRecentMacros();
-    for (int i = g_macros.count() - 1; i >= 0; --i)
-        Mac_AddRecentMacro(g_macros.entries[i]);
+    const app_shell::RecentFiles& macros = keptFiles(w, kMacros);
+    for (int i = kMacros.count() - 1; i >= 0; --i)
+        Mac_AddRecentMacro(macros.entries[i]);
 }
 
-void readList(MruList& list)
+void readList(const MruList& list, app_shell::RecentFiles& files)
 {
     int kept = 0;
     for (int number = 1; number <= list.count(); ++number) {
@@ -72,21 +86,21 @@ void readList(MruList& list)
         char path[kMruPathSize] = "";
         Pref_ReadString(list.section, key, "", path, sizeof path);
         if (path[0] && Path_Exists(path))
-            Str_CopyN(list.entries[kept++], path, kMruPathSize);
+            Str_CopyN(files.entries[kept++], path, kMruPathSize);
     }
     for (int i = kept; i < kMaxEntries; ++i)
-        list.entries[i][0] = '\0';
+        files.entries[i][0] = '\0';
 }
 
-void writeList(const MruList& list)
+void writeList(const MruList& list, const app_shell::RecentFiles& files)
 {
     Pref_WriteString(list.section, nullptr, nullptr);
     for (int i = 0; i < list.count(); ++i) {
-        if (!list.entries[i][0])
+        if (!files.entries[i][0])
             continue;
         char key[32];
         std::snprintf(key, sizeof key, list.keyFormat, i + 1);
-        Pref_WriteString(list.section, key, list.entries[i]);
+        Pref_WriteString(list.section, key, files.entries[i]);
     }
 }
 
@@ -95,12 +109,13 @@ void insertIntoMenu(Workspace* w, const MruList& list)
     UiMenu* popup = popupOf(w, list);
     if (!popup)
         return;
+    const app_shell::RecentFiles& files = filesOf(w, list);
     bool any = false;
     for (int i = 0; i < list.count(); ++i) {
-        if (!list.entries[i][0])
+        if (!files.entries[i][0])
             continue;
         char fitted[kMruPathSize] = "";
-        Ui_FitPathToSample(mainWindow(w), list.entries[i], kMenuSample, fitted, sizeof fitted);
+        Ui_FitPathToSample(mainWindow(w), files.entries[i], kMenuSample, fitted, sizeof fitted);
         char text[kMruPathSize + 16];
         std::snprintf(text, sizeof text, "&%d: %s", i + 1, fitted);
         any |= Ui_InsertMenu(popup, static_cast<uint32_t>(list.before), kMfByCommand, static_cast<uintptr_t>(list.first + i), text) != 0;
@@ -117,9 +132,10 @@ void removeFromMenu(Workspace* w, const MruList& list)
     UiMenu* popup = popupOf(w, list);
     if (!popup)
         return;
+    const app_shell::RecentFiles& files = filesOf(w, list);
     bool any = false;
     for (int i = 0; i < list.count(); ++i) {
-        if (list.entries[i][0])
+        if (files.entries[i][0])
             any |= Ui_DeleteMenu(popup, static_cast<uint32_t>(list.first + i), kMfByCommand) != 0;
     }
     if (!any)
@@ -134,36 +150,40 @@ void removeFromMenu(Workspace* w, const MruList& list)
     Ui_DrawMenuBar(mainWindow(w));
 }
 
-void initList(Workspace* w, MruList& list)
+void initList(Workspace* w, const MruList& list)
 {
-    if (list.initialised)
+    if (!w)
         return;
-    list.initialised = true;
-    readList(list);
+    app_shell::RecentFiles& files = filesOf(w, list);
+    if (files.initialised)
+        return;
+    files.initialised = true;
+    readList(list, files);
     insertIntoMenu(w, list);
 }
 
-void addToList(Workspace* w, MruList& list, const char* path)
+void addToList(Workspace* w, const MruList& list, const char* path)
 {
-    if (!path || !path[0])
+    if (!w || !path || !path[0])
         return;
     // Writing a list that was never read would wipe the stored entries.
     initList(w, list);
     removeFromMenu(w, list);
+    app_shell::RecentFiles& files = filesOf(w, list);
     int found = -1;
     for (int i = 0; i < list.count() && found < 0; ++i) {
-        if (list.entries[i][0] && Str_CompareNoCase(list.entries[i], path) == 0)
+        if (files.entries[i][0] && Str_CompareNoCase(files.entries[i], path) == 0)
             found = i;
     }
     // Found: the entries above it move down by one. Not found: all move down and the last drops.
     int from = found >= 0 ? found : list.count() - 1;
     char fresh[kMruPathSize];
-    Str_CopyN(fresh, found >= 0 ? list.entries[found] : path, kMruPathSize);
+    Str_CopyN(fresh, found >= 0 ? files.entries[found] : path, kMruPathSize);
     for (int i = from; i > 0; --i)
-        std::memcpy(list.entries[i], list.entries[i - 1], kMruPathSize);
-    Str_CopyN(list.entries[0], fresh, kMruPathSize);
+        std::memcpy(files.entries[i], files.entries[i - 1], kMruPathSize);
+    Str_CopyN(files.entries[0], fresh, kMruPathSize);
     insertIntoMenu(w, list);
-    writeList(list);
+    writeList(list, files);
 }
 
 int32_t openDesignCommand(Workspace* w, int32_t, int32_t, const CmdRoute& route)
@@ -177,51 +197,53 @@ void loadRecentFiles(Workspace* w)
     Mru_InitMacros(w);
 }
 
-void saveRecentFiles(Workspace*) { Mru_SaveMacros(); }
+void saveRecentFiles(Workspace* w) { Mru_SaveMacros(w); }
 
 } // namespace
 
-void Mru_InitDesigns(Workspace* w) { initList(w, g_designs); }
+void Mru_InitDesigns(Workspace* w) { initList(w, kDesigns); }
 
 void Mru_InitMacros(Workspace* w)
 {
-    initList(w, g_macros);
-    syncScriptMacros();
+    initList(w, kMacros);
+    syncScriptMacros(w);
 }
 
-void Mru_AddDesign(Workspace* w, const char* path) { addToList(w, g_designs, path); }
+void Mru_AddDesign(Workspace* w, const char* path) { addToList(w, kDesigns, path); }
 
 void Mru_AddMacro(Workspace* w, const char* path)
 {
-    addToList(w, g_macros, path);
-    syncScriptMacros();
+    addToList(w, kMacros, path);
+    syncScriptMacros(w);
 }
 
-int Mru_GetMacro(int32_t commandId, char* out, int size)
+int Mru_GetMacro(const Workspace* w, int32_t commandId, char* out, int size)
 {
-    if (commandId < g_macros.first || commandId > g_macros.last || !out || size <= 0)
+    if (commandId < kMacros.first || commandId > kMacros.last || !out || size <= 0)
         return 0;
-    const char* entry = g_macros.entries[commandId - g_macros.first];
+    const char* entry = keptFiles(w, kMacros).entries[commandId - kMacros.first];
     if (!entry[0])
         return 0;
     Str_CopyN(out, entry, size);
     return 1;
 }
 
-const char* Mru_Design(int index)
+const char* Mru_Design(const Workspace* w, int index)
 {
-    return index >= 0 && index < g_designs.count() ? g_designs.entries[index] : "";
+    return index >= 0 && index < kDesigns.count() ? keptFiles(w, kDesigns).entries[index] : "";
 }
 
-void Mru_SaveDesigns() { writeList(g_designs); }
+void Mru_SaveDesigns(const Workspace* w) { writeList(kDesigns, keptFiles(w, kDesigns)); }
 
-void Mru_SaveMacros() { writeList(g_macros); }
+void Mru_SaveMacros(const Workspace* w) { writeList(kMacros, keptFiles(w, kMacros)); }
 
 int32_t Mru_OpenDesignCommand(Workspace* w, int32_t commandId)
 {
     if (!w || !w->command)
         return 0;
-    const char* entry = commandId >= g_designs.first && commandId <= g_designs.last ? g_designs.entries[commandId - g_designs.first] : "";
+    const app_shell::RecentFiles& designs = keptFiles(w, kDesigns);
+    const char* entry =
+        commandId >= kDesigns.first && commandId <= kDesigns.last ? designs.entries[commandId - kDesigns.first] : "";
     if (entry[0] && Path_Exists(entry)) {
         char path[kMruPathSize];
         Str_CopyN(path, entry, sizeof path);
@@ -255,13 +277,4 @@ void Mru_Register()
     if (!play.recentMacroAdded)
         play.recentMacroAdded = Mru_AddMacro;
     Mac_SetPlayServices(&play);
-}
-
-void Mru_ResetForTests()
-{
-    for (MruList* list : {&g_designs, &g_macros}) {
-        list->initialised = false;
-        for (auto& entry : list->entries)
-            entry[0] = '\0';
-    }
 }

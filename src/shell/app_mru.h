@@ -3,7 +3,8 @@
 // "E&xit") and the recent macros (commands 825 to 829, inserted in the Macro menu before 810).
 // Each list is kept newest first in the settings file (sections "MruFiles" and "MacroMruFiles",
 // keys "mrupcb1" ... and "mrumacro1" ... numbered from the top) and rewritten whenever it changes.
-// Paths keep their case; the same path in another letter case counts as the same entry.
+// Paths keep their case; the same path in another letter case counts as the same entry. The lists
+// are the workspace's.
 #include <cstdint>
 
 struct Workspace;
@@ -23,15 +24,13 @@ void Mru_InitMacros(Workspace* w);
 void Mru_AddDesign(Workspace* w, const char* path);
 void Mru_AddMacro(Workspace* w, const char* path);
 // The macro of an entry command: 1 with the path, 0 for another id or an empty entry.
-int Mru_GetMacro(int32_t commandId, char* out, int size);
+int Mru_GetMacro(const Workspace* w, int32_t commandId, char* out, int size);
 // The design entry at position 0 to 5, "" when empty.
-const char* Mru_Design(int index);
-void Mru_SaveDesigns();
-void Mru_SaveMacros();
+const char* Mru_Design(const Workspace* w, int index);
+void Mru_SaveDesigns(const Workspace* w);
+void Mru_SaveMacros(const Workspace* w);
 // Command 910 to 915: open the entry's design (a vanished file gives a warning and stays listed).
 int32_t Mru_OpenDesignCommand(Workspace* w, int32_t commandId);
 
 // Registers the open commands and the shell's load and save of both lists.
 void Mru_Register();
-// Forgets both lists and their set-up (tests).
-void Mru_ResetForTests();

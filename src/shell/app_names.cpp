@@ -2,12 +2,11 @@
 #include "shell/app_names.h"
 
 #include "core/msg_catalog.h"
+#include "shell/internal/app_state.h"
 
 namespace {
 
 constexpr int kNamesModule = 645;
-
-AppNameTables g_tables = {};
 
 // Slots 0 .. count - 1 take the texts of 645/first onwards; the slot after them is the end.
 template <int N>
@@ -38,4 +37,8 @@ int App_InitNameTables(AppNameTables* tables)
     return 0;
 }
 
-AppNameTables* App_NameTables() { return &g_tables; }
+const AppNameTables* App_NameTables()
+{
+    const AppRun* run = app_state::Running();
+    return run ? &run->names : nullptr;
+}

@@ -23,5 +23,6 @@ struct AppNameTables {
 // Called once at start-up, after the catalogue is open.
 int App_InitNameTables(AppNameTables* tables);
 
-// The program's tables, filled at start-up.
-AppNameTables* App_NameTables();
+// The tables of the program App_Main is running, filled at start-up; null outside it (the
+// catalogue they point into is open only while the program runs).
+const AppNameTables* App_NameTables();

@@ -16,6 +16,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "shell/internal/app_editor_state.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "display/disp_palette.h"
 #include "display/disp_pass.h"
@@ -41,7 +42,6 @@ constexpr int32_t kHeight = 75;
 const UiDlgItem kItems[] = {{kPanFrameControl, UiCtlKind::Picture, "", 0, 0, kWidth, kHeight}};
 const UiDlgTemplate kTemplate {"PAN_DLG", "Panoramic", kWidth, kHeight, 0, kItems, 1};
 
-PanMapping g_mapping {};
 void (*g_paintMainView)(Workspace*) = nullptr;
 
 UiWindow* mainOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
@@ -56,13 +56,13 @@ public:
         worldSize_ = v->worldSize[e_];
         screenCentre_ = v->screenCentre[e_];
         screenSize_ = v->screenSize[e_];
-        visible_ = Disp_ViewState()->visible;
+        visible_ = Disp_ViewState(w)->visible;
         v->centre[e_] = WsXY {m.worldCx, m.worldCy};
         v->worldSize[e_] = WsXY {m.worldWidth, m.worldHeight};
         v->screenCentre[e_] = WsXY {m.screenCx, m.screenCy};
         v->screenSize[e_] = WsXY {m.screenWidth, m.screenHeight};
         if (visible)
-            Disp_ViewState()->visible = *visible;
+            Disp_ViewState(w)->visible = *visible;
     }
     ~InstalledMapping()
     {
@@ -71,7 +71,7 @@ public:
         v->worldSize[e_] = worldSize_;
         v->screenCentre[e_] = screenCentre_;
         v->screenSize[e_] = screenSize_;
-        Disp_ViewState()->visible = visible_;
+        Disp_ViewState(w_)->visible = visible_;
     }
     InstalledMapping(const InstalledMapping&) = delete;
     InstalledMapping& operator=(const InstalledMapping&) = delete;
@@ -114,7 +114,7 @@ void frameWorldBox(Workspace* w, GdiDC* dc, const Box& b, int colour, bool atLea
         right = std::max(right, left + 2);
         bottom = std::max(bottom, top + 2);
     }
-    Pan_DrawFrame(dc, Disp_PaletteColor(colour), left, top, right, bottom);
+    Pan_DrawFrame(dc, Disp_PaletteColor(w, colour), left, top, right, bottom);
 }
 
 void drawPannedLayers(Workspace* w, GdiDC* dc)
@@ -249,7 +249,7 @@ void Pan_PaintOn(Workspace* w, GdiDC* dc, const GdiRect& area)
 {
     if (!w || !w->view || !dc)
         return;
-    GdiBrush* background = Gdi_CreateSolidBrush(Disp_PaletteColor(kBackgroundColour));
+    GdiBrush* background = Gdi_CreateSolidBrush(Disp_PaletteColor(w, kBackgroundColour));
     Gdi_FillRect(dc, &area, background);
     Gdi_DeleteBrush(background);
     Box e {};
@@ -258,8 +258,9 @@ void Pan_PaintOn(Workspace* w, GdiDC* dc, const GdiRect& area)
     Box u = v;
     if (extents)
         u = Box {std::min(e.xmin, v.xmin), std::max(e.ymax, v.ymax), std::max(e.xmax, v.xmax), std::min(e.ymin, v.ymin)};
-    g_mapping = mappingOf(u, area);
-    InstalledMapping installed(w, g_mapping, &u);
+    PanMapping& mapping = app_shell::Of(w).pannerMapping;
+    mapping = mappingOf(u, area);
+    InstalledMapping installed(w, mapping, &u);
     if (extents)
         frameWorldBox(w, dc, e, kExtentsColour, false);
     frameWorldBox(w, dc, v, kViewColour, true);
@@ -281,11 +282,11 @@ void Pan_Paint(UiWindow* panner)
     Gdi_ReleaseDC(frame, dc);
 }
 
-const PanMapping& Pan_LastMapping() { return g_mapping; }
+const PanMapping& Pan_LastMapping(Workspace* w) { return app_shell::Of(w).pannerMapping; }
 
 void Pan_ClickToWorld(Workspace* w, int32_t x, int32_t y, int32_t* wx, int32_t* wy)
 {
-    InstalledMapping installed(w, g_mapping, nullptr);
+    InstalledMapping installed(w, app_shell::Of(w).pannerMapping, nullptr);
     View_ScreenToWorld(w, x, y, wx, wy);
 }
 

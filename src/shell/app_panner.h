@@ -49,7 +49,7 @@ int Pan_DesignExtents(Workspace* w, Box* out);
 void Pan_DrawFrame(GdiDC* dc, GdiColor colour, int32_t left, int32_t top, int32_t right, int32_t bottom);
 // The mapping of the last paint (zeros before the first), and the world point of a click at
 // client pixel (x, y) through it.
-const PanMapping& Pan_LastMapping();
+const PanMapping& Pan_LastMapping(Workspace* w);
 void Pan_ClickToWorld(Workspace* w, int32_t x, int32_t y, int32_t* wx, int32_t* wy);
 // Pans the main view to the world point: command 403 with a point and an end event.
 void Pan_PanTo(Workspace* w, int32_t wx, int32_t wy);

@@ -1,6 +1,7 @@
 // The folder keys and the Paths set-up dialog.
 #include "shell/app_paths.h"
 
+#include <array>
 #include <string>
 
 #include "shell/app_filetypes.h"
@@ -29,6 +30,8 @@ constexpr int kOpSetupPath = 10172;
 // The order in which the keys are tried.
 constexpr int kKeyOrder[] = {1001, 1006, 1007, 1008, 1005, 1003, 1004, 1002, 1009};
 
+// Process-wide: the settings file is the process's, and the design file asks through a service
+// without a workspace (DsnShellHooks::prefsDefinePaths); once a key was seen set it stays set.
 bool g_anyKeySet = false;
 
 struct Row {
@@ -43,31 +46,30 @@ constexpr Row kRows[] = {
 };
 constexpr int kRowCount = static_cast<int>(sizeof kRows / sizeof kRows[0]);
 
-int browseId(int field) { return field == kPathFieldAcad ? kBrowseAcad : kBrowseFirst + field - kPathFieldFirst; }
+constexpr int browseId(int field) { return field == kPathFieldAcad ? kBrowseAcad : kBrowseFirst + field - kPathFieldFirst; }
 
-struct PathTemplate {
-    UiDlgItem items[kRowCount * 2 + 3];
-    UiDlgTemplate tpl;
-    PathTemplate()
-    {
-        for (int i = 0; i < kRowCount; ++i) {
-            int field = kPathFieldFirst + i;
-            int32_t y = 12 + i * 28;
-            items[2 * i] = {browseId(field), UiCtlKind::Button, kRows[i].button, 12, y, 150, 24, kUiDlgTabStop};
-            items[2 * i + 1] = {field, UiCtlKind::Edit, "", 170, y + 1, 300, 22, kUiDlgTabStop, kPathFolderSize};
-        }
-        int32_t y = 12 + kRowCount * 28 + 8;
-        items[kRowCount * 2] = {kPathOk, UiCtlKind::Button, "OK", 100, y, 80, 26, kUiDlgTabStop | kUiDlgGroup};
-        items[kRowCount * 2 + 1] = {kPathCancel, UiCtlKind::Button, "Cancel", 200, y, 80, 26, kUiDlgTabStop};
-        items[kRowCount * 2 + 2] = {kPathApply, UiCtlKind::Button, "Apply", 300, y, 80, 26, kUiDlgTabStop};
-        tpl = {"PATH_DLG", "Setup Paths", 484, y + 40, kPathOk, items, kRowCount * 2 + 3};
-    }
-};
-const PathTemplate& pathTemplate()
+// A browse button and a field per row, then the buttons.
+constexpr int kItemCount = kRowCount * 2 + 3;
+constexpr int32_t kButtonsY = 12 + kRowCount * 28 + 8;
+
+constexpr std::array<UiDlgItem, kItemCount> pathItems()
 {
-    static const PathTemplate t;
-    return t;
+    std::array<UiDlgItem, kItemCount> items {};
+    for (int i = 0; i < kRowCount; ++i) {
+        int field = kPathFieldFirst + i;
+        int32_t y = 12 + i * 28;
+        items[2 * i] = {browseId(field), UiCtlKind::Button, kRows[i].button, 12, y, 150, 24, kUiDlgTabStop};
+        items[2 * i + 1] = {field, UiCtlKind::Edit, "", 170, y + 1, 300, 22, kUiDlgTabStop, kPathFolderSize};
+    }
+    items[kRowCount * 2] = {kPathOk, UiCtlKind::Button, "OK", 100, kButtonsY, 80, 26, kUiDlgTabStop | kUiDlgGroup};
+    items[kRowCount * 2 + 1] = {kPathCancel, UiCtlKind::Button, "Cancel", 200, kButtonsY, 80, 26, kUiDlgTabStop};
+    items[kRowCount * 2 + 2] = {kPathApply, UiCtlKind::Button, "Apply", 300, kButtonsY, 80, 26, kUiDlgTabStop};
+    return items;
 }
+
+constexpr std::array<UiDlgItem, kItemCount> kItems = pathItems();
+constexpr UiDlgTemplate kTemplate {"PATH_DLG", "Setup Paths",
+                                  484, kButtonsY + 40, kPathOk, kItems.data(), kItemCount};
 
 std::string acadFolder()
 {
@@ -138,14 +140,15 @@ int browseField(int id)
     return id >= kBrowseFirst && id < kBrowseFirst + 9 ? kPathFieldFirst + id - kBrowseFirst : 0;
 }
 
+// The dialog's workspace rides in its user data.
 UiResult pathProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
-    static Workspace* w = nullptr; // one modal dialog at a time
     if (message == kWmInitDialog) {
-        w = reinterpret_cast<Workspace*>(lParam);
+        Ui_SetUserData(dialog, lParam);
         initDialog(dialog);
         return 1;
     }
+    auto* w = reinterpret_cast<Workspace*>(Ui_GetUserData(dialog));
     if (message != kWmCommand || !w)
         return 0;
     int id = static_cast<int>(Ui_ParamLow(wParam));
@@ -211,12 +214,12 @@ int Path_Dialog(Workspace* w, UiWindow* owner)
 {
     if (!w)
         return 0;
-    return Ui_DialogBoxParam(&pathTemplate().tpl, owner, pathProc, reinterpret_cast<UiLParam>(w)) == 1 ? 1 : 0;
+    return Ui_DialogBoxParam(&kTemplate, owner, pathProc, reinterpret_cast<UiLParam>(w)) == 1 ? 1 : 0;
 }
 
 int32_t Path_Command(Workspace* w) { return App_RunSetupDialog(w, Msg_GetText(495, 1), Path_Dialog); }
 
-const UiDlgTemplate* Path_Template() { return &pathTemplate().tpl; }
+const UiDlgTemplate* Path_Template() { return &kTemplate; }
 
 void Path_Register() { Cmd_RegisterImmediate(163, pathCommand); }
 

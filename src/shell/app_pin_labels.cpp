@@ -4,6 +4,7 @@
 #include <new>
 
 #include "shell/app_services.h"
+#include "shell/internal/app_shell_state.h"
 #include "core/str_text.h"
 #include "model/geom_types.h"
 #include "model/layer.h"
@@ -18,10 +19,26 @@ constexpr int kPinKindPad = 1;       // a single pad aperture
 constexpr int kPinKindPadstack = 2;  // its own padstack record
 constexpr int32_t kLayerTypeSmd = 3; // the layer type the Quick Part check asks about
 
-PinLabel* g_first = nullptr;
-PinLabel* g_last = nullptr;
-int g_shown = 0;
 PinLblDrawHooks g_hooks {};
+
+// The labels of Build Part and Quick Part are the workspace's (its shell record).
+app_shell::PinLabels& labelsOf(Workspace* w) { return app_shell::Of(w).pinLabels; }
+
+const app_shell::PinLabels* keptLabels(const Workspace* w)
+{
+    const ShellState* s = app_shell::Find(w);
+    return s ? &s->pinLabels : nullptr;
+}
+
+void freeLabels(app_shell::PinLabels& list)
+{
+    while (list.last) {
+        PinLabel* previous = list.last->previous;
+        delete list.last;
+        list.last = previous;
+    }
+    list.first = nullptr;
+}
 
 bool sameThing(const PinLabel* label, int32_t kind, const void* object, const NetNode* node)
 {
@@ -39,9 +56,14 @@ GeomPoint positionOf(const PinLabel* label)
 
 } // namespace
 
-int PinLbl_Set(int32_t kind, void* object, NetNode* node, const char* text)
+app_shell::PinLabels::~PinLabels() { freeLabels(*this); }
+
+int PinLbl_Set(Workspace* w, int32_t kind, void* object, NetNode* node, const char* text)
 {
-    for (PinLabel* label = g_first; label; label = label->next) {
+    if (!w)
+        return 0;
+    app_shell::PinLabels& list = labelsOf(w);
+    for (PinLabel* label = list.first; label; label = label->next) {
         if (sameThing(label, kind, object, node)) {
             Str_CopyN(label->text, text ? text : "", kPinLblTextSize);
             return 1;
@@ -54,61 +76,75 @@ int PinLbl_Set(int32_t kind, void* object, NetNode* node, const char* text)
     label->kind = kind;
     label->object = object;
     label->node = node;
-    label->previous = g_last;
-    (g_last ? g_last->next : g_first) = label;
-    g_last = label;
+    label->previous = list.last;
+    (list.last ? list.last->next : list.first) = label;
+    list.last = label;
     return 1;
 }
 
-PinLabel* PinLbl_Find(int32_t kind, const void* object, const NetNode* node)
+PinLabel* PinLbl_Find(const Workspace* w, int32_t kind, const void* object, const NetNode* node)
 {
     if (kind != kPinLblVia && kind != kPinLblNode)
         return nullptr;
-    for (PinLabel* label = g_first; label; label = label->next) {
+    for (PinLabel* label = PinLbl_First(w); label; label = label->next) {
         if (sameThing(label, kind, object, node))
             return label;
     }
     return nullptr;
 }
 
-PinLabel* PinLbl_First() { return g_first; }
-
-void PinLbl_FreeAll()
+PinLabel* PinLbl_First(const Workspace* w)
 {
-    while (g_last) {
-        PinLabel* previous = g_last->previous;
-        delete g_last;
-        g_last = previous;
-    }
-    g_first = nullptr;
+    const app_shell::PinLabels* list = keptLabels(w);
+    return list ? list->first : nullptr;
 }
 
-int PinLbl_Count()
+void PinLbl_FreeAll(Workspace* w)
+{
+    if (ShellState* s = app_shell::Find(w))
+        freeLabels(s->pinLabels);
+}
+
+int PinLbl_Count(const Workspace* w)
 {
     int count = 0;
-    for (const PinLabel* label = g_first; label; label = label->next)
+    for (const PinLabel* label = PinLbl_First(w); label; label = label->next)
         ++count;
     return count;
 }
 
-int PinLbl_AllOnLayerType3()
+int PinLbl_AllOnLayerType3(const Workspace* w)
 {
-    if (!g_first)
+    if (!PinLbl_First(w))
         return 0;
-    for (const PinLabel* label = g_first; label; label = label->next) {
+    for (const PinLabel* label = PinLbl_First(w); label; label = label->next) {
         if (label->kind != kPinLblNode || !label->node || Layer_GetType(label->node->layer) != kLayerTypeSmd)
             return 0;
     }
     return 1;
 }
 
-void PinLbl_ShowOn() { g_shown = 1; }
-void PinLbl_ShowOff() { g_shown = 0; }
-int PinLbl_IsShown() { return g_shown; }
+void PinLbl_ShowOn(Workspace* w)
+{
+    if (w)
+        labelsOf(w).shown = 1;
+}
+
+void PinLbl_ShowOff(Workspace* w)
+{
+    if (ShellState* s = app_shell::Find(w))
+        s->pinLabels.shown = 0;
+}
+
+int PinLbl_IsShown(const Workspace* w)
+{
+    const app_shell::PinLabels* list = keptLabels(w);
+    return list ? list->shown : 0;
+}
 
 void PinLbl_Draw(Workspace* w, int32_t kind, void* object, NetNode* node)
 {
-    const PinLabel* label = PinLbl_Find(kind, object, node);
+    const PinLabel* label = PinLbl_Find(w, kind, object, node);
     GeomPoint at = kind == kPinLblVia ? Pstk_GetLocation(object) : node ? GeomPoint {node->x, node->y} : GeomPoint {0, 0};
     if (label && g_hooks.drawText)
         g_hooks.drawText(w, at.x, at.y, label->text);
@@ -129,7 +165,7 @@ void PinLbl_Draw(Workspace* w, int32_t kind, void* object, NetNode* node)
 
 void PinLbl_DrawAll(Workspace* w)
 {
-    for (PinLabel* label = g_first; label; label = label->next)
+    for (PinLabel* label = PinLbl_First(w); label; label = label->next)
         PinLbl_Draw(w, label->kind, label->object, label->node);
 }
 
@@ -137,13 +173,14 @@ int PinLbl_MakePins(Workspace* w, PartDef* part, GeomPoint* origin, int originGi
 {
     if (!part || !origin)
         return 0;
+    PinLabel* first = PinLbl_First(w);
     if (!originGiven) {
-        if (!g_first)
+        if (!first)
             return 0;
-        *origin = Pstk_GetLocation(g_first->object);
+        *origin = Pstk_GetLocation(first->object);
     }
     int made = 0;
-    for (const PinLabel* label = g_first; label; label = label->next) {
+    for (const PinLabel* label = first; label; label = label->next) {
         GeomPoint at = positionOf(label);
         int32_t x = at.x - origin->x;
         int32_t y = at.y - origin->y;

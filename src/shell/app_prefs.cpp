@@ -21,6 +21,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "shell/internal/app_setup_command.h"
+#include "shell/internal/app_shell_state.h"
 #include "display/disp_palette.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_messages.h"
@@ -72,11 +73,9 @@ const UiDlgItem kItems[] = {
 const UiDlgTemplate kTemplate {"PREF_DLG", "Setup Preferences", 372, 290, kOk, kItems,
                                static_cast<int>(sizeof kItems / sizeof kItems[0])};
 
-// The backup settings are the backup module's (core/bak_backup.h).
-struct General {
-    char editor[kPrefEditorSize] = "notepad";
-};
-General g_general;
+// The backup settings are the backup module's (core/bak_backup.h); the editor is the
+// workspace's (its shell record).
+char* editorOf(Workspace* w) { return app_shell::Of(w).editor; }
 
 struct PrefArgs {
     Workspace* w;
@@ -106,7 +105,7 @@ void initDialog(UiWindow* dialog, const PrefArgs& args)
     Ui_CheckDlgButton(dialog, kIpcCr, s->ipcCr ? 1 : 0);
     Ui_CheckDlgButton(dialog, kRefreshFonts, s->refreshFonts ? 1 : 0);
     Ui_CheckDlgButton(dialog, kAutoSave, s->autosave ? 1 : 0);
-    Ui_SetDlgItemText(dialog, kEditor, g_general.editor);
+    Ui_SetDlgItemText(dialog, kEditor, Pref_Editor(args.w));
     char minutes[16];
     std::snprintf(minutes, sizeof minutes, "%d", s->autosaveMinutes);
     Ui_SetDlgItemText(dialog, kInterval, minutes);
@@ -170,7 +169,7 @@ void applyDialog(UiWindow* dialog, const PrefArgs& args)
         return;
     }
     Bak_SetEnabled(Ui_IsDlgButtonChecked(dialog, kBackup) ? 1 : 0);
-    if (editor[0] && Str_CompareNoCase(editor, g_general.editor) != 0)
+    if (editor[0] && Str_CompareNoCase(editor, Pref_Editor(w)) != 0)
         Cmd_RunOp(w, kOpSetEditor, 0, 0, 0, 0, 0, editor);
     Pref_SaveGeneral(w);
     applyAutoSave(dialog, w);
@@ -185,14 +184,15 @@ void applyDialog(UiWindow* dialog, const PrefArgs& args)
     Ui_EndDialog(dialog, 1);
 }
 
+// The dialog's run: its arguments in the dialog's user data.
 UiResult prefProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
-    static PrefArgs* args = nullptr; // one modal Preferences dialog at a time
     if (message == kWmInitDialog) {
-        args = reinterpret_cast<PrefArgs*>(lParam);
-        initDialog(dialog, *args);
+        Ui_SetUserData(dialog, lParam);
+        initDialog(dialog, *reinterpret_cast<PrefArgs*>(lParam));
         return 1;
     }
+    auto* args = reinterpret_cast<PrefArgs*>(Ui_GetUserData(dialog));
     if (message != kWmCommand || !args)
         return 0;
     int id = static_cast<int>(Ui_ParamLow(wParam));
@@ -238,9 +238,12 @@ void Pref_LoadGeneral(Workspace* w)
     char folder[kPrefEditorSize] = "";
     Pref_ReadString(kSection, "BackupDirectory", "", folder, sizeof folder);
     Bak_SetDirectory(folder);
-    Pref_ReadString(kSection, "Editor", "", g_general.editor, sizeof g_general.editor);
-    if (!g_general.editor[0])
-        Str_CopyN(g_general.editor, kDefaultEditor, sizeof g_general.editor);
+    if (w) {
+        char* editor = editorOf(w);
+        Pref_ReadString(kSection, "Editor", "", editor, kPrefEditorSize);
+        if (!editor[0])
+            Str_CopyN(editor, kDefaultEditor, kPrefEditorSize);
+    }
     // A value that is no number reads as 0, which like any value outside 1 to 49 keeps the width.
     Pref_ReadString(kSection, "Spaces_Per_Tab", "5", text, sizeof text);
     Ws_SetSpacesPerTab(w, static_cast<int>(std::strtol(text, nullptr, 10)));
@@ -252,20 +255,24 @@ void App_LoadViewPreferences(Workspace* w)
         return;
     Tb_LoadHelpSetting(w);
     Pref_LoadGeneral(w);
-    Pal_LoadSettings();
+    Pal_LoadSettings(w);
 }
 
 void Pref_SaveGeneral(Workspace* w)
 {
     Pref_WriteString(kSection, "BackupFiles", Bak_IsEnabled() ? "On" : "Off");
     Pref_WriteString(kSection, "BackupDirectory", Bak_GetDirectory());
-    Pref_WriteString(kSection, "Editor", g_general.editor);
+    Pref_WriteString(kSection, "Editor", Pref_Editor(w));
     char tab[16];
     std::snprintf(tab, sizeof tab, "%d", Ws_SpacesPerTab(w));
     Pref_WriteString(kSection, "Spaces_Per_Tab", tab);
 }
 
-const char* Pref_Editor() { return g_general.editor; }
+const char* Pref_Editor(const Workspace* w)
+{
+    const ShellState* s = app_shell::Find(w);
+    return s ? s->editor : kDefaultEditor;
+}
 int Pref_BackupEnabled() { return Bak_IsEnabled(); }
 const char* Pref_BackupFolder() { return Bak_GetDirectory(); }
 void Pref_SetBackupEnabled(int enabled) { Bak_SetEnabled(enabled); }
@@ -273,10 +280,12 @@ void Pref_SetBackupFolder(const char* folder) { Bak_SetDirectory(folder); }
 
 void Pref_SetEditor(Workspace* w, const char* program)
 {
-    Str_CopyN(g_general.editor, program ? program : "", sizeof g_general.editor);
-    if (w && !w->interactive)
-        Pref_WriteString(kSection, "Editor", g_general.editor);
-    if (w && w->command)
+    if (!w)
+        return;
+    Str_CopyN(editorOf(w), program ? program : "", kPrefEditorSize);
+    if (!w->interactive)
+        Pref_WriteString(kSection, "Editor", Pref_Editor(w));
+    if (w->command)
         w->command->done = 1;
 }
 
@@ -321,10 +330,4 @@ void Pref_Register()
     if (!s.loadViewPreferences)
         s.loadViewPreferences = App_LoadViewPreferences;
     App_SetShellServices(s);
-}
-
-void Pref_ResetForTests()
-{
-    g_general = General {};
-    Bak_ResetForTests();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The user's general preferences: backup files, automatic saving, the external text editor, the
-// tab width and the explode mode of custom apertures. Program-wide values (backups, editor) live
-// here and in the settings file, section "Preferences"; per-design values live in the workspace's
-// settings block and change through numbered operations, so that a macro can change them too:
-// 10401 "settexteditor@", 10178 "backup_stat@", 10179 "backup_intrvl@".
+// tab width and the explode mode of custom apertures. The backups are the backup module's, the
+// editor the workspace's shell record's; both are kept in the settings file, section
+// "Preferences". Per-design values live in the workspace's settings block. Changes go through
+// numbered operations, so that a macro can change them too: 10401 "settexteditor@", 10178
+// "backup_stat@", 10179 "backup_intrvl@".
 #include <cstdint>
 
 struct UiDlgTemplate;
@@ -22,7 +23,7 @@ void Pref_SaveGeneral(Workspace* w);
 // hover help ("ViewSettings"), the general preferences above and the palette ("Colors").
 void App_LoadViewPreferences(Workspace* w);
 
-const char* Pref_Editor();
+const char* Pref_Editor(const Workspace* w); // "notepad" until one is read or set
 int Pref_BackupEnabled();
 const char* Pref_BackupFolder();
 void Pref_SetBackupEnabled(int enabled);
@@ -42,8 +43,6 @@ const UiDlgTemplate* Pref_Template();
 
 // Registers the operations, command 161 and the start-up load of the preferences.
 void Pref_Register();
-// The program-wide values back to their defaults (tests).
-void Pref_ResetForTests();
 
 // Registers the preferences, the recent-file lists, the line style, the layer bar's operations and
 // the palette file operations (start-up).

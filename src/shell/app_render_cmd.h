@@ -9,13 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "display/disp_render.h"
+
 struct Workspace;
 
-// Takes a render switch at args[*i] (with its value, moving *i past it); false for any other
-// argument. A wrong value is kept as a fault that the render reports.
-bool App_TakeRenderSwitch(const std::vector<std::string>& args, size_t* i);
-bool App_RenderRequested();
-// Renders as requested (command 20050, posted after the design and macro requests); 1 done.
-int App_RunRenderRequest(Workspace* w);
-bool App_RenderFailed();
-void App_ResetRenderRequest(); // tests and a new command line
+// The picture the command line asks for; part of the parsed command line.
+struct AppRenderRequest {
+    bool requested = false; // -render was given and the picture is not made yet
+    bool failed = false;    // the picture could not be made (the program's exit code becomes 1)
+    bool metric = false;
+    bool hasWindow = false;
+    double window[4] = {0, 0, 0, 0}; // x, y, width, height in inches or millimetres
+    std::string path;
+    std::string faultSwitch; // the first switch with a wrong value
+    std::string faultValue;
+    std::string windowText;
+    RenderOptions options;
+};
+
+// Takes a render switch at args[*i] (with its value, moving *i past it) into the request; false
+// for any other argument. A wrong value is kept as a fault that the render reports.
+bool App_TakeRenderSwitch(const std::vector<std::string>& args, size_t* i, AppRenderRequest* request);
+// Renders as requested (command 20050, posted after the design and macro requests), once; 1 done.
+int App_RunRenderRequest(Workspace* w, AppRenderRequest* request);

@@ -12,14 +12,12 @@
 #include "core/app_workspace.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_router.h"
 #include "journal/undo_journal.h"
 #include "platform/ui/ui_menu.h"
 
 namespace {
-
-constexpr int kEditorTitleSize = 64;
 
 template <class Fn>
 void fill(Fn*& entry, Fn* value)
@@ -50,12 +48,8 @@ void ctrlSelect(Workspace* w, int begin)
         Cmd_EndCtrlSelect(w);
 }
 
-const char* editorTitle(Workspace* w)
-{
-    static char title[kEditorTitleSize];
-    App_GetEditorTitle(w, title, sizeof title);
-    return title;
-}
+// A constant text for each editor, so a caller may keep it.
+const char* editorTitle(Workspace* w) { return App_EditorTitle(w); }
 
 void itemEnabled(Workspace* w, int32_t id, int enabled) { (enabled ? App_EnableMenuItem : App_DisableMenuItem)(w, id); }
 
@@ -84,12 +78,11 @@ void installServices()
 
 void installHooks()
 {
-    CmdShellHooks h = Cmd_ShellHooks();
-    fill(h.setMenuItemEnabled, itemEnabled);
-    fill(h.setMenuCheck, itemChecked);
-    fill(h.refreshUndoItem, undoItem);
-    fill(h.showPrompt, App_ShowPrompt);
-    Cmd_SetShellHooks(h);
+    CmdServices& road = Cmd_Services();
+    road.setMenuItemEnabled = itemEnabled;
+    road.setMenuCheck = itemChecked;
+    road.refreshUndoItem = undoItem;
+    road.showPrompt = App_ShowPrompt;
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 // Start-up registration of the dialog framework, status bar and tool bar.
+#include "display/disp_view.h"
+#include "platform/ui/ui_window.h"
 #include "shell/app_shell_ui.h"
 #include "apertures/aplist_dialog.h"
 #include "apertures/capbuild.h"
@@ -18,6 +20,7 @@
 #include "shell/app_services.h"
 #include "shell/app_status.h"
 #include "shell/app_toolbar.h"
+#include "shell/app_view.h"
 #include "shell/app_window.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -28,7 +31,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_services.h"
 #include "dispatch/app_ui.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "gerber/gbr_format_dialog.h"
 #include "platform/ui/ui_msgbox.h"
@@ -80,12 +83,21 @@ void registerShellServices()
 
 void registerCommandHooks()
 {
-    CmdShellHooks h = Cmd_ShellHooks();
-    fill(h.showPrompt, +[](Workspace* w, int prompt) { Sb_SetPrompt(w, Msg_GetPrompt(prompt)); });
-    fill(h.showMacroLine, +[](Workspace* w) { Sb_RefreshPromptField(w); });
-    fill(h.refreshGridList, Tb_RefreshGridList);
-    fill(h.showToolBarWidth, Tb_ShowWidth);
-    Cmd_SetShellHooks(h);
+    // The prompt itself is the command road's (App_ShowPrompt, registered with the road).
+    CmdServices& road = Cmd_Services();
+    road.showMacroLine = [](Workspace* w) { Sb_RefreshPromptField(w); };
+    // The status line shows its current step again (prompt, macro line or memory totals).
+    road.repeatPrompt = [](Workspace* w) { Sb_SetPrompt(w, nullptr); };
+    road.activeLayerNegated = View_IsNegateActiveLayer;
+    road.recomputeViewSize = [](Workspace* w) {
+        UiRect client {};
+        if (!w || !w->window || !Ui_GetClientRect(w->window->mainWindow, &client))
+            return;
+        View_SetClientSize(w, client.right - client.left, client.bottom - client.top);
+        View_LayoutScreen(w, client.right - client.left, client.bottom - client.top);
+    };
+    road.refreshGridList = Tb_RefreshGridList;
+    road.showToolBarWidth = Tb_ShowWidth;
 }
 
 void registerScriptBoxes()

@@ -50,18 +50,18 @@ void applyChanges(Workspace* w, UiWindow* d)
         Cmd_RunOp(w, kOpSetObjectSnap, checked, 0, 0, 0, 0, nullptr);
 }
 
-Workspace* g_snapWorkspace = nullptr; // the workspace of the modal dialog while it runs
-
-UiResult snapProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam)
+// The dialog's workspace rides in its user data.
+UiResult snapProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
-    Workspace* w = g_snapWorkspace;
+    auto* w = reinterpret_cast<Workspace*>(message == kWmInitDialog ? lParam : Ui_GetUserData(d));
     if (message == kWmInitDialog) {
+        Ui_SetUserData(d, lParam);
         Ui_CenterWindow(d);
         Ui_CheckDlgButton(d, kSnapObject, Snap_IsObjectSnapOn(w));
         Ui_SetDlgItemInt(d, kSnapSize, Snap_PixelRange(w));
         return 0;
     }
-    if (message != kWmCommand)
+    if (message != kWmCommand || !w)
         return 0;
     int id = static_cast<int>(Ui_ParamLow(wParam));
     if (id == kSnapOk || id == kIdOk) {
@@ -122,9 +122,7 @@ void Snap_Dialog(Workspace* w)
         return;
     app_view::HideCursor(w);
     App_ShowStatusText(w, Msg_GetText(541, 1));
-    g_snapWorkspace = w;
-    Ui_DialogBox(&kTemplate, w->window ? w->window->mainWindow : nullptr, snapProc);
-    g_snapWorkspace = nullptr;
+    Ui_DialogBoxParam(&kTemplate, w->window ? w->window->mainWindow : nullptr, snapProc, reinterpret_cast<UiLParam>(w));
     if (w->command)
         w->command->done = 1;
     if (app_view::Services().cursorToViewCentre)

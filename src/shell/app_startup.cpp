@@ -18,7 +18,7 @@
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
-#include "shell/internal/app_probe.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_state.h"
 #include "journal/undo_journal.h"
 #include "model/workspace.h"
@@ -33,34 +33,29 @@ namespace {
 
 enum class Next { Go, Fatal, Return0 };
 
-struct StartContext {
-    const AppStart* start;
-    int32_t x, y, width, height;
-    int maximized;
-};
+using Step = Next (*)(AppRun& run);
 
-using Step = Next (*)(StartContext& c);
+// Process-wide: the program App_Main is running, for the callbacks that are given no window or
+// workspace (the dialog framework's program workspace, the headless idle hook, the out-of-memory
+// exit); null outside App_Main.
+AppRun* g_run = nullptr;
 
-AppStartupProbe g_probe = nullptr;
-
-app_state::State& st() { return app_state::state(); }
 const AppShellServices& services() { return App_ShellServices(); }
-Workspace* ws() { return st().workspace; }
 
 void destroyMainWindowForOutOfMemory(Workspace*)
 {
-    if (st().mainWindow)
-        Ui_DestroyWindow(st().mainWindow);
+    if (g_run && g_run->mainWindow)
+        Ui_DestroyWindow(g_run->mainWindow);
 }
 
-Next startMemory(StartContext&)
+Next startMemory(AppRun&)
 {
     Mem_Init();
     Mem_SetOutOfMemoryHooks(MemOutOfMemoryHooks{Undo_ClearForOutOfMemory, nullptr, destroyMainWindowForOutOfMemory});
     return Next::Go;
 }
 
-Next resetQualityStats(StartContext&)
+Next resetQualityStats(AppRun&)
 {
     if (services().resetQualityStats)
         services().resetQualityStats();
@@ -69,31 +64,31 @@ Next resetQualityStats(StartContext&)
     return Next::Go;
 }
 
-Next setUpPaths(StartContext& c)
+Next setUpPaths(AppRun& run)
 {
     char programFile[kPathMax] = "";
-    if (c.start->programFile)
-        Str_CopyN(programFile, c.start->programFile, sizeof programFile);
-    else if (!Os_ProgramFile(programFile, sizeof programFile) && c.start->argc > 0 && c.start->argv)
-        Str_CopyN(programFile, c.start->argv[0], sizeof programFile);
+    if (run.start->programFile)
+        Str_CopyN(programFile, run.start->programFile, sizeof programFile);
+    else if (!Os_ProgramFile(programFile, sizeof programFile) && run.start->argc > 0 && run.start->argv)
+        Str_CopyN(programFile, run.start->argv[0], sizeof programFile);
     Path_InitStartup(programFile);
     App_KeepProgramDir(Path_ProgramDir());
     return Next::Go;
 }
 
-Next parseCommandLine(StartContext& c)
+Next parseCommandLine(AppRun& run)
 {
-    App_ParseCommandLine(c.start->argc, c.start->argv);
+    run.commandLine = App_ParseCommandLine(run.start->argc, run.start->argv);
     return Next::Go;
 }
 
-Next startPolygonEngine(StartContext&)
+Next startPolygonEngine(AppRun&)
 {
     KyvexPE_StartKyvexPE();
     return Next::Go;
 }
 
-Next registerClasses(StartContext&)
+Next registerClasses(AppRun&)
 {
     if (!App_RegisterMainClass())
         return Next::Return0;
@@ -101,231 +96,235 @@ Next registerClasses(StartContext&)
     return Next::Go;
 }
 
-Next createMainWindow(StartContext& c)
+Next createMainWindow(AppRun& run)
 {
-    App_LoadWindowExtents(&c.x, &c.y, &c.width, &c.height, &c.maximized);
-    st().mainWindow = Ui_CreateWindow(kAppMainClass, "", kWsClipChildren | kWsOverlappedWindow, c.x, c.y, c.width,
-                                      c.height, nullptr, 0, nullptr);
-    return st().mainWindow ? Next::Go : Next::Return0;
+    App_LoadWindowExtents(&run.x, &run.y, &run.width, &run.height, &run.maximized);
+    run.mainWindow = Ui_CreateWindow(kAppMainClass, "", kWsClipChildren | kWsOverlappedWindow, run.x, run.y,
+                                     run.width, run.height, nullptr, 0, nullptr);
+    return run.mainWindow ? Next::Go : Next::Return0;
 }
 
-Next openCatalogue(StartContext&)
+Next openCatalogue(AppRun&)
 {
     Msg_OpenCatalog(kMsgCatalogueName, kMsgMajorRevision, kMsgMinorRevision);
     return Next::Go;
 }
 
-Next createWorkspace(StartContext&)
+Next createWorkspace(AppRun& run)
 {
-    st().deviceContext = Gdi_GetDC(st().mainWindow);
-    st().workspace = Ws_Create(st().mainWindow, nullptr, st().deviceContext, 0x000000u, 0xFFFFFFu);
-    Ui_SetWindowData(st().mainWindow, 0, reinterpret_cast<intptr_t>(st().workspace));
+    run.deviceContext = Gdi_GetDC(run.mainWindow);
+    run.workspace = Ws_Create(run.mainWindow, nullptr, run.deviceContext, 0x000000u, 0xFFFFFFu);
+    Ui_SetWindowData(run.mainWindow, 0, reinterpret_cast<intptr_t>(run.workspace));
+    if (run.workspace)
+        app_shell::Of(run.workspace);
     return Next::Go;
 }
 
-Next giveReportsWorkspace(StartContext&)
+Next giveReportsWorkspace(AppRun& run)
 {
-    Msg_SetReportOwner(ws(), 0);
+    Msg_SetReportOwner(run.workspace, 0);
     return Next::Go;
 }
 
-Next allocateMacroRequest(StartContext&)
+Next allocateMacroRequest(AppRun& run)
 {
     if (!services().newMacroRequest) {
         App_StandIn("the macro player is not built yet: no macro-play request slot");
         return Next::Go;
     }
-    if (services().newMacroRequest(ws()))
+    if (services().newMacroRequest(run.workspace))
         return Next::Go;
     Ui_SystemMessageBox(nullptr, "Unable to allocate Supervisor Memory", Msg_SeverityCaption(kSevWarning),
                         kMbOk | kMbIconExclamation | kMbTaskModal);
     return Next::Fatal;
 }
 
-Next fillNameTables(StartContext&)
+Next fillNameTables(AppRun& run)
 {
-    App_InitNameTables(App_NameTables());
+    App_InitNameTables(&run.names);
     return Next::Go;
 }
 
-void loadMenu(const char* name)
+void loadMenu(AppRun& run, const char* name)
 {
     if (services().loadEditorMenu)
-        services().loadEditorMenu(ws(), name);
+        services().loadEditorMenu(run.workspace, name);
     else
         App_StandIn("the editor menus are not built yet: the main window has no menu bar");
 }
 
-void setCheck(int commandId, int checked)
+void setCheck(AppRun& run, int commandId, int checked)
 {
     if (services().setMenuCheck)
-        services().setMenuCheck(ws(), commandId, checked);
+        services().setMenuCheck(run.workspace, commandId, checked);
 }
 
-Next loadCamMenu(StartContext&)
+Next loadCamMenu(AppRun& run)
 {
-    loadMenu("CAMEdMenu");
+    loadMenu(run, "CAMEdMenu");
     return Next::Go;
 }
 
 // Runs a service that takes the workspace, or notes its stand-in.
-Next callOrNote(void (*service)(Workspace*), const char* standIn)
+Next callOrNote(AppRun& run, void (*service)(Workspace*), const char* standIn)
 {
     if (service)
-        service(ws());
+        service(run.workspace);
     else
         App_StandIn(standIn);
     return Next::Go;
 }
 
-Next setUpPrinter(StartContext&)
+Next setUpPrinter(AppRun& run)
 {
-    return callOrNote(services().setupPrinter, "printing is not built yet: no printer or plotter set-up");
+    return callOrNote(run, services().setupPrinter, "printing is not built yet: no printer or plotter set-up");
 }
 
-Next createDesignData(StartContext&)
+Next createDesignData(AppRun& run)
 {
-    Ws_CreateDesignData(ws());
+    Ws_CreateDesignData(run.workspace);
     return Next::Go;
 }
 
-Next showMainWindow(StartContext& c)
+Next showMainWindow(AppRun& run)
 {
-    if (ws())
-        ws()->settings->gridVisible[kEditorCam] = 0;
-    Ui_ShowWindow(st().mainWindow, c.maximized ? kSwShowMaximized : kSwShowNormal);
+    if (run.workspace)
+        run.workspace->settings->gridVisible[kEditorCam] = 0;
+    Ui_ShowWindow(run.mainWindow, run.maximized ? kSwShowMaximized : kSwShowNormal);
     return Next::Go;
 }
 
-Next createStatusBar(StartContext&)
+Next createStatusBar(AppRun& run)
 {
-    return callOrNote(services().createStatusBar, "the status bar is not built yet");
+    return callOrNote(run, services().createStatusBar, "the status bar is not built yet");
 }
 
-Next loadRecentFiles(StartContext&)
+Next loadRecentFiles(AppRun& run)
 {
-    return callOrNote(services().loadRecentFiles, "the recent-file lists are not built yet");
+    return callOrNote(run, services().loadRecentFiles, "the recent-file lists are not built yet");
 }
 
-Next gridDisplayOn(StartContext&)
+Next gridDisplayOn(AppRun& run)
 {
-    if (ws())
-        ws()->settings->gridVisible[kEditorCam] = 1;
+    if (run.workspace)
+        run.workspace->settings->gridVisible[kEditorCam] = 1;
     return Next::Go;
 }
 
 // Film Box (411), Composite (408) and Panoramic (407) checked from their states.
-Next checkViewCommands(StartContext&)
+Next checkViewCommands(AppRun& run)
 {
-    if (!ws())
+    if (!run.workspace)
         return Next::Go;
-    setCheck(411, ws()->settings->viewFilmBox[ws()->editorMode]);
-    setCheck(408, ws()->settings->compositeView);
-    setCheck(407, ws()->window->pannerWindow != nullptr);
+    setCheck(run, 411, run.workspace->settings->viewFilmBox[run.workspace->editorMode]);
+    setCheck(run, 408, run.workspace->settings->compositeView);
+    setCheck(run, 407, run.workspace->window->pannerWindow != nullptr);
     return Next::Go;
 }
 
 // Absolute (806) and Relative (807) macros, in each of the three menus loaded at start.
-void checkMacroMode()
+void checkMacroMode(AppRun& run)
 {
-    int relative = ws() ? ws()->command->fkeyStartsCommand : 0;
-    setCheck(806, !relative);
-    setCheck(807, relative);
+    int relative = run.workspace ? run.workspace->command->fkeyStartsCommand : 0;
+    setCheck(run, 806, !relative);
+    setCheck(run, 807, relative);
 }
 
-Next loadStartMenus(StartContext&)
+Next loadStartMenus(AppRun& run)
 {
-    checkMacroMode();
-    loadMenu("CapEdMenu");
-    checkMacroMode();
-    loadMenu("PartEdMenu");
-    checkMacroMode();
-    loadMenu("CAMEdMenu");
-    setCheck(808, ws() ? ws()->command->macroSwitch808 : 0);
-    setCheck(408, 0);
+    checkMacroMode(run);
+    loadMenu(run, "CapEdMenu");
+    checkMacroMode(run);
+    loadMenu(run, "PartEdMenu");
+    checkMacroMode(run);
+    loadMenu(run, "CAMEdMenu");
+    setCheck(run, 808, run.workspace ? run.workspace->command->macroSwitch808 : 0);
+    setCheck(run, 408, 0);
     if (services().refreshToolBarButton)
-        services().refreshToolBarButton(ws(), 408);
+        services().refreshToolBarButton(run.workspace, 408);
     return Next::Go;
 }
 
-Next loadMacroAssignments(StartContext&)
+Next loadMacroAssignments(AppRun& run)
 {
-    return callOrNote(services().loadMacroAssignments, "the macro player is not built yet: no macro key assignments");
+    return callOrNote(run, services().loadMacroAssignments, "the macro player is not built yet: no macro key assignments");
 }
 
-Next showCursorPosition(StartContext&)
+Next showCursorPosition(AppRun& run)
 {
-    return callOrNote(services().showCursorPosition, "the cursor is not built yet: no position in the status bar");
+    return callOrNote(run, services().showCursorPosition, "the cursor is not built yet: no position in the status bar");
 }
 
-Next setCaption(StartContext&)
+Next setCaption(AppRun& run)
 {
     if (services().setWindowTitle) {
-        services().setWindowTitle(ws());
+        services().setWindowTitle(run.workspace);
         return Next::Go;
     }
     App_StandIn("the editor titles are not built yet: the caption names the program and its version");
     char title[64];
     Str_Format(title, sizeof title, "%s V %s", kAppProductName, App_VersionText());
-    Ui_SetWindowText(st().mainWindow, title);
+    Ui_SetWindowText(run.mainWindow, title);
     return Next::Go;
 }
 
-Next loadViewPreferences(StartContext&)
+Next loadViewPreferences(AppRun& run)
 {
-    return callOrNote(services().loadViewPreferences, "the view preferences are not built yet: defaults are in force");
+    return callOrNote(run, services().loadViewPreferences, "the view preferences are not built yet: defaults are in force");
 }
 
-Next loadDesignDefaults(StartContext&)
+Next loadDesignDefaults(AppRun& run)
 {
-    return callOrNote(services().loadDesignDefaults, "the design defaults file is not built yet: defaults are in force");
+    return callOrNote(run, services().loadDesignDefaults,
+                      "the design-defaults loader is not registered: the built-in defaults are in force");
 }
 
-Next prepareEditing(StartContext&)
+Next prepareEditing(AppRun& run)
 {
-    callOrNote(services().refillToolBarLists, "the tool bar is not built yet: no D-code or layer list");
-    if (!ws())
+    callOrNote(run, services().refillToolBarLists, "the tool bar is not built yet: no D-code or layer list");
+    if (!run.workspace)
         return Next::Go;
     for (int editor = 0; editor < kEditorCount; ++editor)
-        Undo_ClearJournal(ws(), editor);
-    Mem_ReserveEmergency(ws());
-    Ui_InvalidateRect(st().mainWindow, nullptr, true);
-    Ui_UpdateWindow(st().mainWindow);
+        Undo_ClearJournal(run.workspace, editor);
+    Mem_ReserveEmergency(run.workspace);
+    Ui_InvalidateRect(run.mainWindow, nullptr, true);
+    Ui_UpdateWindow(run.mainWindow);
     return Next::Go;
 }
 
-Next loadDefaultFont(StartContext&)
+Next loadDefaultFont(AppRun& run)
 {
     if (!services().loadDefaultFont) {
         App_StandIn("the stroke fonts are not built yet: SIMPLE.EFN is not loaded and there is no default font");
         return Next::Go;
     }
-    if (services().loadDefaultFont(ws()))
+    if (services().loadDefaultFont(run.workspace))
         return Next::Go;
     Msg_ReportMessage(kSevError, 333, 3);
     return Next::Fatal;
 }
 
-Next promptAndFocus(StartContext&)
+Next promptAndFocus(AppRun& run)
 {
-    App_ShowPrompt(ws(), 2);
-    Ui_SetFocus(st().mainWindow);
+    App_ShowPrompt(run.workspace, 2);
+    Ui_SetFocus(run.mainWindow);
     return Next::Go;
 }
 
 // The requests run from the loop in the order posted: open the file, play the macro, render the
 // batch picture, show the banner. Arguments refused for their length are reported first.
-Next postRequests(StartContext&)
+Next postRequests(AppRun& run)
 {
-    App_ReportCommandLineRefusals();
-    UiWindow* main = st().mainWindow;
-    if (App_CommandLineDesign()[0])
+    AppCommandLine& line = run.commandLine;
+    App_ReportCommandLineRefusals(&line);
+    UiWindow* main = run.mainWindow;
+    if (!line.design.empty())
         Ui_PostMessage(main, kWmCommand, kAppCmdOpenFile, 0);
-    if (App_CommandLineMacro()[0]) {
-        if (!services().queueMacroPlay || !services().queueMacroPlay(ws(), App_CommandLineMacro()))
+    if (!line.macro.empty()) {
+        if (!services().queueMacroPlay || !services().queueMacroPlay(run.workspace, line.macro.c_str()))
             Ui_PostMessage(main, kWmCommand, kAppCmdPlayMacro, 0);
     }
-    if (App_RenderRequested())
+    if (line.render.requested)
         Ui_PostMessage(main, kWmCommand, kAppCmdRender, 0);
     Ui_PostMessage(main, kWmCommand, kAppCmdBanner, 0);
     return Next::Go;
@@ -336,10 +335,10 @@ Next postRequests(StartContext&)
 // would for a user. Asked once; a refused close leaves the loop to end when it starves.
 int closeWhenIdle()
 {
-    if (st().headlessClosePosted || !Ui_IsWindow(st().mainWindow))
+    if (!g_run || g_run->headlessClosePosted || !Ui_IsWindow(g_run->mainWindow))
         return 0;
-    st().headlessClosePosted = 1;
-    return Ui_PostMessage(st().mainWindow, kWmSysCommand, kScClose, 0);
+    g_run->headlessClosePosted = 1;
+    return Ui_PostMessage(g_run->mainWindow, kWmSysCommand, kScClose, 0);
 }
 
 const Step kSteps[] = {
@@ -354,31 +353,38 @@ constexpr int kLoopStep = 31;
 constexpr int kCloseStep = 32;
 static_assert(sizeof kSteps / sizeof kSteps[0] == kLoopStep - 1, "one function per start-up step");
 
-void probe(int step)
+void probe(const AppRun& run, int step)
 {
-    if (g_probe)
-        g_probe(step);
+    if (run.start->probe)
+        run.start->probe(step);
 }
 
-int runLoop()
+int runLoop(AppRun& run)
 {
-    probe(kLoopStep);
+    probe(run, kLoopStep);
     if (Ui_IsHeadless())
         Ui_SetIdleHook(closeWhenIdle);
-    int exitCode = App_RunMessageLoop(ws());
+    int exitCode = App_RunMessageLoop(run.workspace);
     Ui_SetIdleHook(nullptr);
     // A loop that ended without the window's destruction (a headless loop that starved after a
     // refused close) still takes the window down in order; its quit request is not needed.
-    if (Ui_IsWindow(st().mainWindow)) {
-        Ui_DestroyWindow(st().mainWindow);
+    if (Ui_IsWindow(run.mainWindow)) {
+        Ui_DestroyWindow(run.mainWindow);
         App_FlushMessages();
     }
     return exitCode;
 }
 
-void closeServices()
+// The workspace goes with the shell's record of it while the services it was made with are open.
+void closeServices(AppRun& run)
 {
-    probe(kCloseStep);
+    probe(run, kCloseStep);
+    if (run.workspace) {
+        Msg_SetReportOwner(nullptr, 0);
+        App_FreeShellState(run.workspace);
+        Ws_Destroy(run.workspace);
+        run.workspace = nullptr;
+    }
     Msg_CloseCatalog();
     KyvexPE_CloseKyvexPE();
     Mem_Term();
@@ -388,20 +394,31 @@ void closeServices()
 
 int App_Main(const AppStart& start)
 {
-    StartContext c {&start, 0, 0, 0, 0, 1};
+    AppRun run;
+    run.start = &start;
+    g_run = &run;
     App_RegisterShellUi();
     int step = 1;
-    for (Step run : kSteps) {
-        probe(step++);
-        Next next = run(c);
-        if (next == Next::Return0)
+    for (Step next : kSteps) {
+        probe(run, step++);
+        Next result = next(run);
+        if (result == Next::Return0) {
+            g_run = nullptr;
             return 0;
-        if (next == Next::Fatal)
-            Ui_PostMessage(st().mainWindow, kWmDestroy, 0, 0);
+        }
+        if (result == Next::Fatal)
+            Ui_PostMessage(run.mainWindow, kWmDestroy, 0, 0);
     }
-    int exitCode = runLoop();
-    closeServices();
-    return exitCode == 0 && App_RenderFailed() ? 1 : exitCode;
+    int exitCode = runLoop(run);
+    closeServices(run);
+    g_run = nullptr;
+    return exitCode == 0 && run.commandLine.render.failed ? 1 : exitCode;
 }
 
-void App_SetStartupProbe(AppStartupProbe probeFn) { g_probe = probeFn; }
+namespace app_state {
+
+AppRun* Running() { return g_run; }
+
+AppRun* RunOf(UiWindow* window) { return g_run && window && g_run->mainWindow == window ? g_run : nullptr; }
+
+} // namespace app_state

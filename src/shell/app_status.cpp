@@ -18,6 +18,7 @@
 #include "dialogs/dlg_support.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "apertures/ap_temp.h"
 #include "model/units.h"
@@ -38,19 +39,7 @@ constexpr UiDlgItem kStatusItems[] = {
 const UiDlgTemplate kStatusTemplate {"STATBAR_DLG", "", 663, 24, 0, kStatusItems,
                                      static_cast<int>(sizeof kStatusItems / sizeof kStatusItems[0])};
 
-// Layout memory, taken when the bar opens.
-struct Layout {
-    UiRect line;
-    UiRect indicators[5];
-    int32_t gap;
-    int32_t pitch;
-    int32_t rightMargin;
-};
-
-Layout g_layout {};
-HoverList g_help;
 SbDisplayHooks g_hooks {};
-char g_lineText[128] = {};
 
 const int kHelpPairs[][2] = {{kSbCoordButton, 1107}, {kSbObjectSnap, 1112}, {kSbGridSnap, 1110},
                              {kSbGridVisible, 1111}, {kSbTransparent, 1233}, {kSbHighlight, 1234}};
@@ -75,16 +64,17 @@ void showCursor(Workspace* w)
         g_hooks.showCursor(w);
 }
 
-void takeLayout(UiWindow* bar)
+// The layout memory, taken when the bar opens.
+void takeLayout(app_shell::StatusBar& layout, UiWindow* bar)
 {
     UiRect client {};
     Ui_GetClientRect(bar, &client);
-    Ui_GetCtlRect(bar, kSbStatusLine, &g_layout.line);
+    Ui_GetCtlRect(bar, kSbStatusLine, &layout.line);
     for (int i = 0; i < 5; ++i)
-        Ui_GetCtlRect(bar, kSbObjectSnap + i, &g_layout.indicators[i]);
-    g_layout.gap = g_layout.indicators[0].left - g_layout.line.right;
-    g_layout.pitch = g_layout.indicators[1].left - g_layout.indicators[0].left;
-    g_layout.rightMargin = client.right - g_layout.indicators[4].left;
+        Ui_GetCtlRect(bar, kSbObjectSnap + i, &layout.indicators[i]);
+    layout.gap = layout.indicators[0].left - layout.line.right;
+    layout.pitch = layout.indicators[1].left - layout.indicators[0].left;
+    layout.rightMargin = client.right - layout.indicators[4].left;
 }
 
 // An indicator flips its switch through its operation, between suspend and resume.
@@ -153,7 +143,7 @@ UiResult barProc(UiWindow* bar, uint32_t message, UiWParam wParam, UiLParam lPar
     switch (message) {
     case kWmInitDialog:
         Ui_SetUserData(bar, lParam);
-        takeLayout(bar);
+        takeLayout(app_shell::Of(w).statusBar, bar);
         w->window->statusBar = bar;
         Sb_Layout(w, bar);
         return 1;
@@ -163,7 +153,7 @@ UiResult barProc(UiWindow* bar, uint32_t message, UiWParam wParam, UiLParam lPar
     case kWmCommand:
         return commandBar(w, bar, static_cast<int>(Ui_ParamLow(wParam)), barProc);
     case kWmDestroy:
-        Hover_RemoveAll(&g_help);
+        Hover_RemoveAll(&app_shell::Of(w).statusBar.help, w);
         if (w->window->statusBar == bar)
             w->window->statusBar = nullptr;
         return 0;
@@ -274,18 +264,19 @@ void Sb_Layout(Workspace* w, UiWindow* bar)
     UiWindow* main = mainOf(w);
     if (!main || !Ui_IsWindow(bar))
         return;
+    const app_shell::StatusBar& layout = app_shell::Of(w).statusBar;
     UiRect client {};
     Ui_GetClientRect(main, &client);
-    int32_t x = client.right - g_layout.rightMargin;
+    int32_t x = client.right - layout.rightMargin;
     for (int i = 0; i < 5; ++i) {
-        const UiRect& r = g_layout.indicators[i];
-        Ui_MoveWindow(Ui_GetDlgItem(bar, kSbObjectSnap + i), x - (4 - i) * g_layout.pitch, r.top, r.right - r.left,
+        const UiRect& r = layout.indicators[i];
+        Ui_MoveWindow(Ui_GetDlgItem(bar, kSbObjectSnap + i), x - (4 - i) * layout.pitch, r.top, r.right - r.left,
                       r.bottom - r.top, true);
     }
-    int32_t right = x - 4 * g_layout.pitch - g_layout.gap;
-    int32_t left = g_layout.line.left < right ? g_layout.line.left : right;
-    Ui_MoveWindow(Ui_GetDlgItem(bar, kSbStatusLine), left, g_layout.line.top, right - left,
-                  g_layout.line.bottom - g_layout.line.top, true);
+    int32_t right = x - 4 * layout.pitch - layout.gap;
+    int32_t left = layout.line.left < right ? layout.line.left : right;
+    Ui_MoveWindow(Ui_GetDlgItem(bar, kSbStatusLine), left, layout.line.top, right - left,
+                  layout.line.bottom - layout.line.top, true);
     UiRect own {};
     Ui_GetClientRect(bar, &own);
     Ui_MoveWindow(bar, 0, client.bottom - own.bottom, client.right, own.bottom, true);
@@ -322,16 +313,19 @@ void Sb_InvalidateIndicators(Workspace* w)
 void Sb_HelpOn(Workspace* w)
 {
     UiWindow* bar = barOf(w);
-    if (!bar || !g_help.cells.empty())
+    if (!bar)
+        return;
+    HoverList& help = app_shell::Of(w).statusBar.help;
+    if (!help.cells.empty())
         return;
     for (const auto& pair : kHelpPairs)
-        Hover_Install(&g_help, w, Ui_GetDlgItem(bar, pair[0]), pair[1]);
+        Hover_Install(&help, w, Ui_GetDlgItem(bar, pair[0]), pair[1]);
 }
 
 void Sb_HelpOff(Workspace* w)
 {
     if (barOf(w))
-        Hover_RemoveAll(&g_help);
+        Hover_RemoveAll(&app_shell::Of(w).statusBar.help, w);
 }
 
 int Sb_SetPrompt(Workspace* w, const char* text)
@@ -347,8 +341,9 @@ int Sb_SetPrompt(Workspace* w, const char* text)
 void Sb_RefreshPromptField(Workspace* w)
 {
     if (UiWindow* bar = barOf(w)) {
-        formatLine(w, g_lineText, sizeof g_lineText);
-        Ui_SetDlgItemText(bar, kSbStatusLine, g_lineText);
+        char text[128];
+        formatLine(w, text, sizeof text);
+        Ui_SetDlgItemText(bar, kSbStatusLine, text);
         Ui_UpdateWindow(Ui_GetDlgItem(bar, kSbStatusLine));
     }
 }
@@ -356,15 +351,15 @@ void Sb_RefreshPromptField(Workspace* w)
 void Sb_ShowMemoryLine(Workspace* w)
 {
     if (UiWindow* bar = barOf(w)) {
-        formatMemoryLine(w, g_lineText, sizeof g_lineText);
-        Ui_SetDlgItemText(bar, kSbStatusLine, g_lineText);
+        char text[128];
+        formatMemoryLine(w, text, sizeof text);
+        Ui_SetDlgItemText(bar, kSbStatusLine, text);
     }
 }
 
-const char* Sb_StatusLineText(Workspace* w)
+std::string Sb_StatusLineText(Workspace* w)
 {
-    static char text[128];
-    text[0] = '\0';
+    char text[128] = "";
     if (UiWindow* bar = barOf(w))
         Ui_GetDlgItemText(bar, kSbStatusLine, text, sizeof text);
     return text;

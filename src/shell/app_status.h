@@ -6,6 +6,7 @@
 // operation between Cmd_SuspendCurrent and Cmd_ResumeSuspended, so a running command goes on and
 // the change is journaled like any other. Also the status/cancel dialog and the grid switches.
 #include <cstdint>
+#include <string>
 
 struct UiWindow;
 struct Workspace;
@@ -65,7 +66,7 @@ void Sb_RefreshPromptField(Workspace* w);
 // The memory line in the status line field: "Mem: <design> Fonts: <fonts> Temp Aps: <count>".
 void Sb_ShowMemoryLine(Workspace* w);
 // The text the status line shows now ("" without a bar).
-const char* Sb_StatusLineText(Workspace* w);
+std::string Sb_StatusLineText(Workspace* w);
 
 // The status/cancel dialog ("StatusCancelDlg") of long operations without a percentage.
 void Sb_OpenStatusCancel(Workspace* w, const char* caption);

@@ -9,6 +9,7 @@
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_modeless.h"
 #include "dialogs/dlg_services.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "display/input/cur_cursor.h"
 #include "platform/gdi/gdi_blit.h"
@@ -26,11 +27,9 @@ constexpr UiDlgItem kCancelItems[] = {
 };
 const UiDlgTemplate kStatusCancelTemplate {"StatusCancelDlg", "Satus", 120, 64, kIdCancel, kCancelItems, 1};
 
-UiWindow* g_statusCancel = nullptr;
-bool g_cancelled = false;
-
 UiWindow* mainOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
 
+// The dialog's user data is the record of its run (set once the dialog is made).
 UiResult statusCancelProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     if (message == kWmInitDialog) {
@@ -38,7 +37,8 @@ UiResult statusCancelProc(UiWindow* dialog, uint32_t message, UiWParam wParam, U
         return 1;
     }
     if (message == kWmCommand && Ui_ParamLow(wParam) == static_cast<uint32_t>(kIdCancel)) {
-        g_cancelled = true;
+        if (auto* run = reinterpret_cast<app_shell::StatusCancel*>(Ui_GetUserData(dialog)))
+            run->cancelled = true;
         return 1;
     }
     return 0;
@@ -137,10 +137,14 @@ void Tb_DrawIndicatorButton(Workspace* w, UiWindow*, const UiDrawItem* item)
 
 void Sb_OpenStatusCancel(Workspace* w, const char* caption)
 {
-    g_cancelled = false;
-    g_statusCancel = Ui_CreateModeless(&kStatusCancelTemplate, mainOf(w), statusCancelProc);
-    if (g_statusCancel) {
-        Ui_SetWindowText(g_statusCancel, caption ? caption : "");
+    if (!w)
+        return;
+    app_shell::StatusCancel& run = app_shell::Of(w).statusCancel;
+    run.cancelled = false;
+    run.dialog = Ui_CreateModeless(&kStatusCancelTemplate, mainOf(w), statusCancelProc);
+    if (run.dialog) {
+        Ui_SetUserData(run.dialog, reinterpret_cast<intptr_t>(&run));
+        Ui_SetWindowText(run.dialog, caption ? caption : "");
         if (mainOf(w))
             Ui_SetWindowEnabled(mainOf(w), false);
     }
@@ -149,23 +153,27 @@ void Sb_OpenStatusCancel(Workspace* w, const char* caption)
 
 int Sb_PollStatusCancel(Workspace* w)
 {
-    if (!g_statusCancel)
+    app_shell::StatusCancel* run = app_shell::Find(w) ? &app_shell::Find(w)->statusCancel : nullptr;
+    if (!run || !run->dialog)
         return 0;
     Ui_PumpWaiting(w);
-    if (Ui_IsHeadless() && g_statusCancel)
+    if (Ui_IsHeadless() && run->dialog)
         UiResponder_ServeModeless();
-    if (g_cancelled)
+    bool cancelled = run->cancelled;
+    if (cancelled)
         Sb_CloseStatusCancel(w);
-    return g_cancelled ? 1 : 0;
+    return cancelled ? 1 : 0;
 }
 
 void Sb_CloseStatusCancel(Workspace* w)
 {
     if (mainOf(w))
         Ui_SetWindowEnabled(mainOf(w), true);
-    if (g_statusCancel) {
-        Ui_PostCloseModeless(w, g_statusCancel);
-        g_statusCancel = nullptr;
+    app_shell::StatusCancel* run = app_shell::Find(w) ? &app_shell::Find(w)->statusCancel : nullptr;
+    if (run && run->dialog) {
+        Ui_SetUserData(run->dialog, 0);
+        Ui_PostCloseModeless(w, run->dialog);
+        run->dialog = nullptr;
     }
     Ui_PumpWaiting(w);
 }

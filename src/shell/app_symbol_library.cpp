@@ -8,6 +8,7 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
+#include "shell/internal/app_shell_state.h"
 #include "dialogs/dlg_folder.h"
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
@@ -19,15 +20,21 @@ namespace {
 constexpr int kModule = 446;
 constexpr int kFolderSize = 261;
 
-int g_saved = 1;
-
 UiWindow* mainOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
 
 } // namespace
 
-int Lib_SymbolsSaved() { return g_saved; }
-void Lib_MarkSymbolsChanged() { g_saved = 0; }
-void Lib_ResetSymbolFlags() { g_saved = 1; }
+int Lib_SymbolsSaved(const Workspace* w)
+{
+    const ShellState* s = app_shell::Find(w);
+    return s ? s->symbolsSaved : 1;
+}
+
+void Lib_MarkSymbolsChanged(Workspace* w)
+{
+    if (w)
+        app_shell::Of(w).symbolsSaved = 0;
+}
 
 char* Path_PanelSettingsLibrary(UiWindow* window, char* buffer, size_t size)
 {
@@ -74,13 +81,13 @@ int Lib_WriteSymbolFile(Workspace* w)
         Ui_MessageBoxFlags(w, text, Msg_GetText(kModule, 5), kMbOk | kMbIconExclamation);
         return kLibWriteFailed;
     }
-    g_saved = 1;
+    app_shell::Of(w).symbolsSaved = 1;
     return kLibWritten;
 }
 
 int Lib_AskSaveSymbolLibrary(Workspace* w)
 {
-    if (g_saved)
+    if (Lib_SymbolsSaved(w))
         return 0;
     int answer = Ui_MessageBoxFlags(w, Msg_GetText(kModule, 38), Msg_GetText(kModule, 39),
                                     kMbYesNoCancel | kMbIconQuestion | kMbDefButton3);

@@ -4,8 +4,8 @@
 // file. The symbol library file has a fixed place: "Symbols" with the symbol library type's
 // extension, in the folder of the settings key "Panel_Settings_Lib_Path" (section "Preferences").
 //
-// The saved flag starts set (nothing to save); the symbol editor's saves into the project library
-// clear it (Lib_MarkSymbolsChanged) and a written file sets it again.
+// The saved flag is the workspace's; it starts set (nothing to save); the symbol editor's saves
+// into the project library clear it (Lib_MarkSymbolsChanged) and a written file sets it again.
 #include <cstddef>
 
 struct UiWindow;
@@ -18,8 +18,8 @@ constexpr int kLibWritten = 0;
 constexpr int kLibNoPath = 1;
 constexpr int kLibWriteFailed = 2;
 
-int Lib_SymbolsSaved();
-void Lib_MarkSymbolsChanged();
+int Lib_SymbolsSaved(const Workspace* w);
+void Lib_MarkSymbolsChanged(Workspace* w);
 // When the project symbol library is not saved: Yes/No/Cancel (446/38, caption 446/39; Cancel is
 // the default, so an unanswered question neither writes nor drops work); Yes writes the file.
 // kLibAskCancelled for Cancel and for a Yes whose write did not happen; 0 to go on.
@@ -35,6 +35,3 @@ int Lib_SymbolFilePath(Workspace* w, char* out, size_t size);
 // empty: an information box (389/71, OK and Cancel, owned by the window) and on OK the folder
 // chooser, whose choice is written to the key. Null when no folder results.
 char* Path_PanelSettingsLibrary(UiWindow* window, char* buffer, size_t size);
-
-// Back to the start: saved (tests).
-void Lib_ResetSymbolFlags();

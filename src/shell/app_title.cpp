@@ -8,30 +8,20 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "shell/internal/app_shell_state.h"
 #include "model/design_data.h"
 #include "model/part_def.h"
 #include "platform/ui/ui_window.h"
 
 namespace {
 
-constexpr int kTitlePartSize = 261;
-constexpr int kEditorTitleMax = 39;
-constexpr int kCaptionSize = 3 * kTitlePartSize + 64;
+constexpr int kCaptionSize = 3 * app_shell::kTitlePartSize + 64;
 
-// The editor titles by editor mode.
+// The editor titles by editor mode, each with the blank that separates it from the version.
 constexpr const char* kEditorTitles[kEditorCount] = {
-    "Trazel",      "Part Editor", "Custom Aperture Editor", "Flying Probe Editor", "Bed Of Nails Editor",
-    "NC Editor",   "Panel Editor", "Symbol Editor",
+    "Trazel ",    "Part Editor ",  "Custom Aperture Editor ", "Flying Probe Editor ", "Bed Of Nails Editor ",
+    "NC Editor ", "Panel Editor ", "Symbol Editor ",
 };
-
-// The three parts of the last title, reused by the title with a percentage.
-struct TitleParts {
-    char editor[kTitlePartSize];
-    char library[kTitlePartSize];
-    char file[kTitlePartSize];
-};
-
-TitleParts g_parts = {};
 
 const char* partLibraryName(Workspace* w)
 {
@@ -58,14 +48,16 @@ void setCaption(Workspace* w, const char* caption)
 
 } // namespace
 
+const char* App_EditorTitle(const Workspace* w)
+{
+    int mode = w && w->editorMode >= 0 && w->editorMode < kEditorCount ? w->editorMode : kEditorCam;
+    return kEditorTitles[mode];
+}
+
 void App_GetEditorTitle(Workspace* w, char* out, int size)
 {
-    if (!out || size <= 0)
-        return;
-    int mode = w && w->editorMode >= 0 && w->editorMode < kEditorCount ? w->editorMode : kEditorCam;
-    char title[kEditorTitleMax + 1];
-    Str_CopyN(title, kEditorTitles[mode], static_cast<int>(sizeof title));
-    Str_Format(out, static_cast<size_t>(size), "%s ", title);
+    if (out && size > 0)
+        Str_CopyN(out, App_EditorTitle(w), size);
 }
 
 // The custom-aperture libraries are the apertures module's; until it names them, the Custom
@@ -96,12 +88,13 @@ void App_UpdateTitle(Workspace* w)
 {
     if (!w)
         return;
-    App_GetEditorTitle(w, g_parts.editor, sizeof g_parts.editor);
-    App_TitleLibraryPart(w, g_parts.library, sizeof g_parts.library);
-    App_TitleFilePart(w, g_parts.file, sizeof g_parts.file);
+    app_shell::TitleParts& parts = app_shell::Of(w).title;
+    App_GetEditorTitle(w, parts.editor, sizeof parts.editor);
+    App_TitleLibraryPart(w, parts.library, sizeof parts.library);
+    App_TitleFilePart(w, parts.file, sizeof parts.file);
     char caption[kCaptionSize];
-    Str_Format(caption, sizeof caption, "%s V %s -%s %s", g_parts.editor, App_VersionText(), g_parts.library,
-               g_parts.file);
+    Str_Format(caption, sizeof caption, "%s V %s -%s %s", parts.editor, App_VersionText(), parts.library,
+               parts.file);
     compositeNote(w, caption, sizeof caption);
     setCaption(w, caption);
 }
@@ -110,9 +103,10 @@ void App_UpdateTitlePercent(Workspace* w, int percent)
 {
     if (!w)
         return;
+    const app_shell::TitleParts& parts = app_shell::Of(w).title;
     char caption[kCaptionSize];
-    Str_Format(caption, sizeof caption, "%s (%3d%%) V %s -%s %s", g_parts.editor, percent, App_VersionText(),
-               g_parts.library, g_parts.file);
+    Str_Format(caption, sizeof caption, "%s (%3d%%) V %s -%s %s", parts.editor, percent, App_VersionText(),
+               parts.library, parts.file);
     compositeNote(w, caption, sizeof caption);
     setCaption(w, caption);
 }

@@ -16,22 +16,20 @@
 #include "dialogs/dlg_panel.h"
 #include "dialogs/dlg_support.h"
 #include "dispatch/app_ui.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_toolbar_state.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 
 namespace app_toolbar {
 
-State& state()
-{
-    static State s {};
-    return s;
-}
+State& state(Workspace* w) { return app_shell::Of(w).toolBar; }
 
-bool isListed(int id)
+bool isListed(Workspace* w, int id)
 {
-    for (int i = 0; i < kTbListSize && state().ids[i]; ++i) {
-        if (state().ids[i] == id)
+    const State& s = state(w);
+    for (int i = 0; i < kTbListSize && s.ids[i]; ++i) {
+        if (s.ids[i] == id)
             return true;
     }
     return false;
@@ -66,9 +64,11 @@ UiWindow* barOf(Workspace* w)
 
 bool isControl(int id) { return id >= kTbFirstControl && id <= kTbLastControl; }
 
-int append(int id, int width)
+int append(Workspace* w, int id, int width)
 {
-    auto& s = state();
+    if (!w)
+        return kTbListSize;
+    auto& s = state(w);
     for (int i = 0; i < kTbListSize; ++i) {
         if (s.ids[i] == 0) {
             s.ids[i] = id;
@@ -81,13 +81,13 @@ int append(int id, int width)
 
 void subclassControls(Workspace* w, UiWindow* bar)
 {
-    if (!state().help.cells.empty())
+    if (!state(w).help.cells.empty())
         return;
     for (const auto& pair : kHelpPairs)
-        Hover_Install(&state().help, w, Ui_GetDlgItem(bar, pair[0]), pair[1]);
+        Hover_Install(&state(w).help, w, Ui_GetDlgItem(bar, pair[0]), pair[1]);
     for (const auto& range : kHelpRanges) {
         for (int id = range[0]; id <= range[1]; ++id)
-            Hover_Install(&state().help, w, Ui_GetDlgItem(bar, id), range[2] + id - range[0]);
+            Hover_Install(&state(w).help, w, Ui_GetDlgItem(bar, id), range[2] + id - range[0]);
     }
 }
 
@@ -103,11 +103,11 @@ UiResult barProc(UiWindow* bar, uint32_t message, UiWParam wParam, UiLParam lPar
         Tb_Place(w, bar);
         Tb_ResetLists(w);
         app_toolbar::fillChoosers(w);
-        state().pendingRefresh = 0;
+        state(w).pendingRefresh = 0;
         return 1;
     case kTbRefreshMessage:
-        if (--state().pendingRefresh <= 0) {
-            state().pendingRefresh = 0;
+        if (--state(w).pendingRefresh <= 0) {
+            state(w).pendingRefresh = 0;
             Tb_RefreshLayerList(w);
         }
         return 1;
@@ -121,10 +121,10 @@ UiResult barProc(UiWindow* bar, uint32_t message, UiWParam wParam, UiLParam lPar
         }
         return app_toolbar::onCommand(w, bar, static_cast<int>(Ui_ParamLow(wParam)), Ui_ParamHigh(wParam));
     case kWmDestroy:
-        Hover_RemoveAll(&state().help);
+        Hover_RemoveAll(&state(w).help, w);
         if (w->window->toolBar == bar)
             w->window->toolBar = nullptr;
-        state().pendingRefresh = 0;
+        state(w).pendingRefresh = 0;
         return 0;
     default:
         return 0;
@@ -188,6 +188,13 @@ void buildSet(Workspace* w, std::initializer_list<int> entries)
 }
 
 constexpr int S = kTbSpacer;
+
+// The state a list query reads: null while the workspace keeps none.
+const app_toolbar::State* keptState(const Workspace* w)
+{
+    const ShellState* s = app_shell::Find(w);
+    return s ? &s->toolBar : nullptr;
+}
 
 } // namespace
 
@@ -258,19 +265,19 @@ void Tb_Invalidate(Workspace* w)
         Ui_InvalidateRect(barOf(w), nullptr, true);
 }
 
-int Tb_AddControl(Workspace*, int id) { return isControl(id) ? append(id, 0) : 0; }
+int Tb_AddControl(Workspace* w, int id) { return isControl(id) ? append(w, id, 0) : 0; }
 
-int Tb_AddSpace(Workspace*, int width) { return append(kTbSpacer, width <= 0 ? 10 : width); }
+int Tb_AddSpace(Workspace* w, int width) { return append(w, kTbSpacer, width <= 0 ? 10 : width); }
 
 int Tb_AddIndent(Workspace* w, int mode, int width, double fraction)
 {
     if (mode == 1 && width >= 1)
-        return append(kTbIndent, width);
+        return append(w, kTbIndent, width);
     if (mode == 2 && fraction > 0.0 && fraction < 1.0) {
         UiRect r {};
         if (barOf(w))
             Ui_GetClientRect(barOf(w), &r);
-        return append(kTbIndent, static_cast<int>(fraction * r.right));
+        return append(w, kTbIndent, static_cast<int>(fraction * r.right));
     }
     return 0;
 }
@@ -283,7 +290,7 @@ void Tb_Layout(Workspace* w)
     UiRect grid {};
     Ui_GetCtlRect(bar, kTbGridChooser, &grid);
     int32_t x = grid.right + 2;
-    const auto& s = state();
+    const auto& s = state(w);
     for (int i = 0; i < kTbListSize && s.ids[i]; ++i) {
         if (s.ids[i] == kTbSpacer) {
             x += s.widths[i];
@@ -314,14 +321,19 @@ void Tb_HideAll(Workspace* w)
 
 void Tb_ResetLists(Workspace* w)
 {
-    std::memset(state().ids, 0, sizeof state().ids);
-    std::memset(state().widths, 0, sizeof state().widths);
+    if (!w)
+        return;
+    app_toolbar::State& s = state(w);
+    std::memset(s.ids, 0, sizeof s.ids);
+    std::memset(s.widths, 0, sizeof s.widths);
     Tb_HideAll(w);
 }
 
 void Tb_Clear(Workspace* w)
 {
-    auto& s = state();
+    if (!w)
+        return;
+    auto& s = state(w);
     if (s.ids[0] == 0) {
         Tb_ResetLists(w);
         return;
@@ -331,8 +343,17 @@ void Tb_Clear(Workspace* w)
     Tb_ResetLists(w);
 }
 
-int Tb_ListId(int index) { return index >= 0 && index < kTbListSize ? state().ids[index] : 0; }
-int Tb_ListWidth(int index) { return index >= 0 && index < kTbListSize ? state().widths[index] : 0; }
+int Tb_ListId(Workspace* w, int index)
+{
+    const app_toolbar::State* s = keptState(w);
+    return s && index >= 0 && index < kTbListSize ? s->ids[index] : 0;
+}
+
+int Tb_ListWidth(Workspace* w, int index)
+{
+    const app_toolbar::State* s = keptState(w);
+    return s && index >= 0 && index < kTbListSize ? s->widths[index] : 0;
+}
 
 void Tb_BuildForEditor(Workspace* w)
 {
@@ -340,10 +361,10 @@ void Tb_BuildForEditor(Workspace* w)
         return;
     Tb_Clear(w);
     editorSet(w);
-    if (app_toolbar::isListed(1105))
+    if (app_toolbar::isListed(w, 1105))
         Tb_FillDcodeList(w);
-    if (app_toolbar::isListed(1185))
-        Tb_FillNcTools(w, state().ncCurrentTool);
+    if (app_toolbar::isListed(w, 1185))
+        Tb_FillNcTools(w, state(w).ncCurrentTool);
     Tb_Layout(w);
 }
 
@@ -358,7 +379,7 @@ void Tb_SetupPartPlacement(Workspace* w)
 
 void Tb_EndPartPlacement(Workspace* w)
 {
-    state().lastRefdes[0] = '\0';
+    state(w).lastRefdes[0] = '\0';
     Tb_BuildForEditor(w);
 }
 
@@ -416,15 +437,17 @@ void Tb_SetupNcMillTab(Workspace* w)
 
 void Tb_PostRefresh(Workspace* w)
 {
+    if (!w)
+        return;
     if (!barOf(w) || !Ui_PostMessage(barOf(w), kTbRefreshMessage, 0, 0)) {
-        state().pendingRefresh = 0;
+        state(w).pendingRefresh = 0;
         return;
     }
-    ++state().pendingRefresh;
+    ++state(w).pendingRefresh;
 }
 
-int Tb_PendingRefreshes() { return state().pendingRefresh; }
-int Tb_LayerRefillCount() { return state().layerRefills; }
+int Tb_PendingRefreshes(Workspace* w) { return keptState(w) ? keptState(w)->pendingRefresh : 0; }
+int Tb_LayerRefillCount(Workspace* w) { return keptState(w) ? keptState(w)->layerRefills : 0; }
 
 void Tb_ToggleHelp(Workspace* w)
 {
@@ -450,7 +473,7 @@ void Tb_HelpOff(Workspace* w)
 {
     if (!w->settings->toolBarHelp)
         return;
-    Hover_RemoveAll(&state().help);
+    Hover_RemoveAll(&state(w).help, w);
     w->settings->toolBarHelp = 0;
     App_UncheckMenuItem(w, kCmdViewToolBarHelp);
     Sb_HelpOff(w);

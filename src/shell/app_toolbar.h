@@ -40,8 +40,8 @@ void Tb_HideAll(Workspace* w);
 void Tb_ResetLists(Workspace* w);
 void Tb_Clear(Workspace* w);
 // The list as it stands (tests): entry i's id and width; 0 past the end.
-int Tb_ListId(int index);
-int Tb_ListWidth(int index);
+int Tb_ListId(Workspace* w, int index);
+int Tb_ListWidth(Workspace* w, int index);
 
 // Control sets.
 void Tb_BuildForEditor(Workspace* w);
@@ -64,9 +64,9 @@ void Tb_SetupNcMillTab(Workspace* w);
 
 // Refresh requests.
 void Tb_PostRefresh(Workspace* w);
-int Tb_PendingRefreshes();
+int Tb_PendingRefreshes(Workspace* w);
 // Layer chooser refills done by refresh requests (tests).
-int Tb_LayerRefillCount();
+int Tb_LayerRefillCount(Workspace* w);
 
 // Tool-bar help (hover help of the controls; settings "ViewSettings", key 553/20).
 void Tb_ToggleHelp(Workspace* w);

@@ -346,7 +346,7 @@ namespace app_toolbar {
 int onCommand(Workspace* w, UiWindow* bar, int id, uint32_t code)
 {
     // A reaction that moves the focus makes a field lose it again; that is not the user leaving.
-    static bool reacting = false;
+    bool& reacting = state(w).reacting;
     if (id < kTbFirstControl || id > kTbLastControl || reacting)
         return 0;
     reacting = true;

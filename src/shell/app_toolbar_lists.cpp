@@ -3,6 +3,7 @@
 // first and selects one entry; nothing happens while the tool bar is hidden.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_plain.h"
@@ -96,7 +97,8 @@ void fillNames(UiWindow* bar, int id, const Rec* first, NameOf nameOf, const cha
 
 void dcodeEntry(Workspace* w, int32_t index, char* out, int size)
 {
-    std::snprintf(out, static_cast<size_t>(size), "D%-4d %s", Dcode_IndexToNumber(index), Dcode_LongNameText(w, index));
+    const std::string name = Dcode_LongNameText(w, index);
+    std::snprintf(out, static_cast<size_t>(size), "D%-4d %s", Dcode_IndexToNumber(index), name.c_str());
 }
 
 // The current entry made valid, and an undefined, unused one replaced by the lowest undefined.
@@ -178,7 +180,7 @@ void Tb_FillLayerList(Workspace* w)
     UiWindow* bar = listBar(w);
     if (!bar || w->editorMode == kEditorCustomAperture)
         return;
-    ++state().layerRefills;
+    ++state(w).layerRefills;
     listReset(bar, 1104);
     LayerList* list = Layer_CurrentList(w);
     if (list && Layer_Count(list) == 0) {
@@ -196,7 +198,7 @@ void Tb_FillLayerList(Workspace* w)
         selected = layer == current ? i : selected;
     }
     listSelect(bar, 1104, selected);
-    if (app_toolbar::isListed(1205))
+    if (app_toolbar::isListed(w, 1205))
         app_toolbar::showUnplatedCaption(w);
 }
 
@@ -214,7 +216,7 @@ void Tb_FillCompositeList(Workspace* w)
     UiWindow* bar = listBar(w);
     if (!bar)
         return;
-    ++state().layerRefills;
+    ++state(w).layerRefills;
     listReset(bar, 1104);
     const CompositeList* list = Cmpst_DesignList(w);
     int selected = 0;
@@ -274,7 +276,7 @@ void Tb_SelectPadstack(Workspace* w, int32_t index)
     }
 }
 
-void Tb_SetNcToolFilter(Workspace*, TbNcToolFilter filter) { state().ncToolFilter = filter; }
+void Tb_SetNcToolFilter(Workspace* w, TbNcToolFilter filter) { state(w).ncToolFilter = filter; }
 
 int32_t Tb_FillNcTools(Workspace* w, int32_t wanted)
 {
@@ -289,7 +291,7 @@ int32_t Tb_FillNcTools(Workspace* w, int32_t wanted)
     int32_t first = 0;
     for (int32_t n = 1; n <= 99 && table; ++n) {
         const NcTool* tool = Nc_FindTool(table, n);
-        if (!tool || (state().ncToolFilter && !state().ncToolFilter(w, tool)))
+        if (!tool || (state(w).ncToolFilter && !state(w).ncToolFilter(w, tool)))
             continue;
         char entry[96]; // the number, two blanks and a value text of up to 80 characters
         std::snprintf(entry, sizeof entry, "%d  %s", n,
@@ -308,8 +310,8 @@ int32_t Tb_FillNcTools(Workspace* w, int32_t wanted)
         return wanted;
     }
     listSelect(bar, 1185, selected < 0 ? 0 : selected);
-    state().ncCurrentTool = selected < 0 ? first : wanted;
-    return state().ncCurrentTool;
+    state(w).ncCurrentTool = selected < 0 ? first : wanted;
+    return state(w).ncCurrentTool;
 }
 
 int32_t Tb_RefreshNcTools(Workspace* w, int32_t wanted)
@@ -406,7 +408,7 @@ void Tb_ShowNetName(Workspace* w, const char* name)
     }
     listSelect(bar, 1122, index);
     Ui_SetDlgItemText(bar, 1122, name);
-    Str_CopyN(state().lastNetName, name, sizeof state().lastNetName);
+    Str_CopyN(state(w).lastNetName, name, sizeof state(w).lastNetName);
 }
 
 void Tb_FillParts(Workspace* w, int id, const char* current)

@@ -158,7 +158,7 @@ void netNameLeave(Workspace* w, UiWindow* bar)
     Ui_GetDlgItemText(bar, 1122, typed, 16);
     if (Str_IsBlank(typed) || hasBlank(typed)) {
         warn(w, Str_IsBlank(typed) ? 22 : 18, Str_IsBlank(typed) ? 0 : 21);
-        Ui_SetDlgItemText(bar, 1122, state().lastNetName);
+        Ui_SetDlgItemText(bar, 1122, state(w).lastNetName);
         return;
     }
     runOp(w, 10169, 0, typed);
@@ -174,7 +174,7 @@ void refdesLeave(Workspace* w, UiWindow* bar)
     else if (g_services.refdesInUse)
         refused = g_services.refdesInUse(w, typed) != 0;
     if (refused) {
-        Ui_SetDlgItemText(bar, 1140, state().lastRefdes);
+        Ui_SetDlgItemText(bar, 1140, state(w).lastRefdes);
         return;
     }
     if (runningCommand(w) == 203)
@@ -336,17 +336,17 @@ int buttonUse(Workspace* w, UiWindow* bar, int id)
     switch (id) {
     case 1113: copyToLayers(w); return 1;
     case 1114: moveToLayer(w); return 1;
-    case 1184: runOp(w, 10300, (state().arcType + 1) % 3); return 1;
-    case 1132: runOp(w, 10304, (state().pinType + 1) % 3); return 1;
+    case 1184: runOp(w, 10300, (state(w).arcType + 1) % 3); return 1;
+    case 1132: runOp(w, 10304, (state(w).pinType + 1) % 3); return 1;
     case 1124: inlineCheck(w, bar); return 1;
     case 1153: selectAll(w); return 1;
     case 1135:
     case 1137: turnOrMirror(w, id); return 1;
     case 1146: openDialog(w, g_services.renamePatternDialog, "the pattern rename dialog"); return 1;
     case 1196: openDialog(w, g_services.autoFocusSettings, "the ZedeZivi settings dialog"); return 1;
-    case 1187: runOp(w, 10957, state().textOrientation ? 0 : 1); return 1;
-    case 1190: runOp(w, 10909, state().circleInside ? 0 : 1); return 1;
-    case 1191: runOp(w, 10908, state().circleDirection != 1 ? 1 : 0); return 1;
+    case 1187: runOp(w, 10957, state(w).textOrientation ? 0 : 1); return 1;
+    case 1190: runOp(w, 10909, state(w).circleInside ? 0 : 1); return 1;
+    case 1191: runOp(w, 10908, state(w).circleDirection != 1 ? 1 : 0); return 1;
     case 1159: probeFilter(w); return 1;
     case 1157: case 1158: case 1171: case 1172: case 1173: case 1174: case 1175: case 1177: case 1178:
         fixtureButton(w, id);
@@ -398,14 +398,14 @@ int reactCommand(Workspace* w, UiWindow* bar, int id, uint32_t code)
 
 void Tb_ShowArcType(Workspace* w, int type)
 {
-    state().arcType = type >= 0 && type <= 2 ? type : 0;
-    text(w, 1184, Msg_GetText(553, 27 + state().arcType));
+    state(w).arcType = type >= 0 && type <= 2 ? type : 0;
+    text(w, 1184, Msg_GetText(553, 27 + state(w).arcType));
 }
 
 void Tb_ShowPinType(Workspace* w, int type)
 {
-    state().pinType = type >= 0 && type <= 2 ? type : 0;
-    text(w, 1132, Msg_GetText(553, 13 + state().pinType));
+    state(w).pinType = type >= 0 && type <= 2 ? type : 0;
+    text(w, 1132, Msg_GetText(553, 13 + state(w).pinType));
 }
 
 void Tb_ShowPinNumber(Workspace* w, const char* value)
@@ -435,24 +435,24 @@ void Tb_ShowTextHeight(Workspace* w)
 void Tb_ShowRefdes(Workspace* w, const char* value)
 {
     text(w, 1140, value ? value : "");
-    Str_CopyN(state().lastRefdes, value ? value : "", sizeof state().lastRefdes);
+    Str_CopyN(state(w).lastRefdes, value ? value : "", sizeof state(w).lastRefdes);
 }
 
 void Tb_ShowTextOrientation(Workspace* w, int flag)
 {
-    state().textOrientation = flag ? 1 : 0;
+    state(w).textOrientation = flag ? 1 : 0;
     text(w, 1187, Msg_GetText(553, flag ? 7 : 8));
 }
 
 void Tb_ShowCircleSide(Workspace* w, int inside)
 {
-    state().circleInside = inside ? 1 : 0;
+    state(w).circleInside = inside ? 1 : 0;
     text(w, 1190, Msg_GetText(553, inside ? 31 : 30));
 }
 
 void Tb_ShowCircleDir(Workspace* w, int direction)
 {
-    state().circleDirection = direction;
+    state(w).circleDirection = direction;
     text(w, 1191, Msg_GetText(553, direction == 1 ? 32 : 33));
 }
 
@@ -478,12 +478,12 @@ void Tb_ShowFirstLast(Workspace* w, int first) { radio(w, 1206, 1207, first != 0
 
 void Tb_ShowBackoff(Workspace* w, int32_t length)
 {
-    state().backoff = length;
+    state(w).backoff = length;
     text(w, 1209, Units_FormatValueTrimmed(length, w->settings->unit, w->settings->precision).text);
 }
 
 void Tb_ShowRadius(Workspace* w, int32_t length)
 {
-    state().radius = length;
+    state(w).radius = length;
     text(w, 1211, Units_FormatValueTrimmed(length, w->settings->unit, w->settings->precision).text);
 }

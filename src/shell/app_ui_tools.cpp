@@ -11,11 +11,12 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
+#include "shell/internal/app_shell_state.h"
 #include "dialogs/dlg_folder.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dispatch/app_ui.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text.h"
@@ -31,8 +32,6 @@ constexpr int32_t kClickSettleMs = 500;
 constexpr int kSbCoordField = 1107;
 constexpr int kSbUnitField = 1104;
 constexpr int kErrnoTextSize = 512;
-
-int32_t g_lastButton = kMouseNone;
 
 UiWindow* mainOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
 
@@ -101,18 +100,23 @@ int32_t Ui_WaitForClick(Workspace* w, const char* prompt)
         App_ShowStatusText(w, prompt);
     Ui_DiscardMessages(nullptr);
     waitForInput(w);
-    g_lastButton = waitingButton(main);
-    if (Cmd_ShellHooks().cursorFollowMouse)
-        Cmd_ShellHooks().cursorFollowMouse(w);
-    else
-        Cmd_StandIn("cursor to the mouse pointer (no cursor owner registered)");
+    app_shell::Of(w).lastMouseButton = waitingButton(main);
+    Cmd_Services().cursorFollowMouse(w);
     Ui_Delay(kClickSettleMs);
-    return g_lastButton;
+    return app_shell::Of(w).lastMouseButton;
 }
 
-int32_t App_LastMouseButton() { return g_lastButton; }
+int32_t App_LastMouseButton(const Workspace* w)
+{
+    const ShellState* s = app_shell::Find(w);
+    return s ? s->lastMouseButton : kMouseNone;
+}
 
-void App_SetLastMouseButton(int32_t button) { g_lastButton = button; }
+void App_SetLastMouseButton(Workspace* w, int32_t button)
+{
+    if (w)
+        app_shell::Of(w).lastMouseButton = button;
+}
 
 void App_ReportErrno(Workspace* w, const char* caption)
 {
@@ -152,5 +156,5 @@ void App_RegisterUiOps()
     if (!Cmd_OpImplemented(kOpGetMousePos))
         Cmd_RegisterOp(kOpGetMousePos, opGetMousePos);
     // A script reads the button of its last "getmousepos@" through the query "button!".
-    Mac_SetQueryHandler("button!", [](Workspace*, BasValue* result) { Bas_SetLong(result, App_LastMouseButton()); });
+    Mac_SetQueryHandler("button!", [](Workspace* w, BasValue* result) { Bas_SetLong(result, App_LastMouseButton(w)); });
 }

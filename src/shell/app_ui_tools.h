@@ -20,8 +20,9 @@ constexpr int32_t kMouseMiddle = 3;
 // (world coordinates, snapped by the cursor's owner) and waits half a second. Headless, a wait
 // that nothing can ever end returns at once with kMouseNone. Answers the button.
 int32_t Ui_WaitForClick(Workspace* w, const char* prompt);
-int32_t App_LastMouseButton();
-void App_SetLastMouseButton(int32_t button); // tests and the script's own replay
+// The button of the workspace's last wait for a click (kMouseNone before any).
+int32_t App_LastMouseButton(const Workspace* w);
+void App_SetLastMouseButton(Workspace* w, int32_t button); // tests and the script's own replay
 
 // When errno is not 0: a warning with the number and its system text under the caption.
 void App_ReportErrno(Workspace* w, const char* caption);

@@ -11,6 +11,7 @@
 #include "core/ws_settings.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "model/cmpst.h"
 #include "model/draw_attr.h"
@@ -112,7 +113,11 @@ void View_ToggleGraphicsOff(Workspace* w)
     w->command->done = 1;
 }
 
-int View_IsNegateActiveLayer(Workspace* w) { return w ? app_view::State().negateActiveLayer : 0; }
+int View_IsNegateActiveLayer(Workspace* w)
+{
+    const ShellState* s = app_shell::Find(w);
+    return s ? s->view.negateActiveLayer : 0;
+}
 
 // A negated active layer that is also the top layer would hide everything else: refused in a
 // design of more layers (the top layer is forgotten when it is the only one); refused while
@@ -122,14 +127,14 @@ void View_SetNegateActiveLayer(Workspace* w, int32_t on)
     if (!usable(w))
         return;
     if (on == 0) {
-        app_view::State().negateActiveLayer = 0;
+        app_view::State(w).negateActiveLayer = 0;
         return;
     }
-    Layer* top = app_view::State().topLayer;
+    Layer* top = app_view::State(w).topLayer;
     Layer* active = w->drawAttr ? w->drawAttr->layer : nullptr;
     if (top && active && top->number == active->number) {
         if (w->layers && w->layers->head == w->layers->tail) {
-            app_view::State().topLayer = nullptr;
+            app_view::State(w).topLayer = nullptr;
         } else {
             warn(w, 15);
             on = 0;
@@ -139,7 +144,7 @@ void View_SetNegateActiveLayer(Workspace* w, int32_t on)
         warn(w, 11);
         on = 0;
     }
-    app_view::State().negateActiveLayer = on;
+    app_view::State(w).negateActiveLayer = on;
 }
 
 void View_SuspendGraphicsOff(Workspace* w)

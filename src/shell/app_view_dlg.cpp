@@ -73,11 +73,12 @@ int applyModeSwitch(UiWindow* dialog, Workspace* w, int id, int32_t current, int
     return 1;
 }
 
+// The dialog's workspace rides in its user data.
 UiResult modeProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
-    static Workspace* w = nullptr; // one modal View Mode dialog at a time
+    auto* w = reinterpret_cast<Workspace*>(message == kWmInitDialog ? lParam : Ui_GetUserData(dialog));
     if (message == kWmInitDialog) {
-        w = reinterpret_cast<Workspace*>(lParam);
+        Ui_SetUserData(dialog, lParam);
         Ui_CenterWindow(dialog);
         Ui_CheckDlgButton(dialog, kFillMode, w->settings->fillMode ? 1 : 0);
         Ui_CheckDlgButton(dialog, kTransparency, w->settings->transparentMode ? 1 : 0);
@@ -267,14 +268,15 @@ int radioGroupOf(int id)
     return 0;
 }
 
+// The dialog's run: its arguments in the dialog's user data.
 UiResult optionsProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
-    static OptionsArgs* args = nullptr; // one modal View Options dialog at a time
     if (message == kWmInitDialog) {
-        args = reinterpret_cast<OptionsArgs*>(lParam);
-        initOptions(dialog, *args);
+        Ui_SetUserData(dialog, lParam);
+        initOptions(dialog, *reinterpret_cast<OptionsArgs*>(lParam));
         return 1;
     }
+    auto* args = reinterpret_cast<OptionsArgs*>(Ui_GetUserData(dialog));
     if (message != kWmCommand || !args)
         return 0;
     int id = static_cast<int>(Ui_ParamLow(wParam));

@@ -13,6 +13,7 @@
 #include "core/ws_settings.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 
 namespace {
@@ -21,14 +22,6 @@ using PerEditor = int32_t (WsSettings::*)[kWsEditors];
 
 enum TestPointSide { kTop = 0, kBottom = 1, kThrough = 2 };
 
-constexpr int kTransparentSlots = 8;
-
-// Slot 0 is unused: slots count from 1 as the count does.
-struct TransparentStack {
-    int32_t slots[kTransparentSlots + 1];
-    int count;
-};
-TransparentStack g_stack {};
 
 bool usable(const Workspace* w) { return w && w->settings; }
 
@@ -215,22 +208,22 @@ void View_PushTransparent(Workspace* w)
 {
     if (!usable(w))
         return;
-    if (g_stack.count >= kTransparentSlots)
-        g_stack.count = 0;
-    g_stack.slots[++g_stack.count] = w->settings->transparentMode;
+    app_shell::TransparentStack& stack = app_shell::Of(w).transparent;
+    if (stack.count >= app_shell::kTransparentSlots)
+        stack.count = 0;
+    stack.slots[++stack.count] = w->settings->transparentMode;
 }
 
 void View_PopTransparent(Workspace* w)
 {
     if (!usable(w))
         return;
-    int slot = g_stack.count > 0 ? g_stack.count : 1;
-    if (g_stack.count > 0)
-        --g_stack.count;
-    w->settings->transparentMode = g_stack.slots[slot];
+    app_shell::TransparentStack& stack = app_shell::Of(w).transparent;
+    int slot = stack.count > 0 ? stack.count : 1;
+    if (stack.count > 0)
+        --stack.count;
+    w->settings->transparentMode = stack.slots[slot];
 }
-
-void View_ResetTransparentStack() { g_stack = TransparentStack {}; }
 
 void View_RegisterOptionOps()
 {

@@ -56,8 +56,8 @@ void View_SetFillMode(Workspace* w, int32_t value);
 // Drops the flashes' cached display pictures (a change of fill mode or board side draws them anew).
 void View_ReleaseDcodeDisplayObjects(Workspace* w);
 int View_SetTransparent(Workspace* w, int32_t value);
-// Saves the transparency switch in slots 1 to 8, for the program; a ninth push starts again at
-// slot 1. Pop restores the switch from the latest slot (slot 1 when none is left) without message
+// Saves the transparency switch in slots 1 to 8 of the workspace's stack; a ninth push starts again
+// at slot 1. Pop restores the switch from the latest slot (slot 1 when none is left) without message
 // or repaint.
 void View_PushTransparent(Workspace* w);
 void View_PopTransparent(Workspace* w);
@@ -78,5 +78,3 @@ const UiDlgTemplate* View_OptionsTemplate(int panelForm);
 // and the two dialog commands.
 void View_RegisterOptionOps();
 void View_RegisterOptionDialogs();
-// The transparency stack back to empty (tests).
-void View_ResetTransparentStack();

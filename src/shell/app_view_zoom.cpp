@@ -12,24 +12,18 @@
 #include "core/msg_catalog.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
 
 ViewServices g_services = {};
-app_view::Switches g_switches = {};
 
 constexpr int kRubberRectangle = 21;
 constexpr uint8_t kModeGroup = 0x80;
 constexpr double kExtentsMargin = 1.05;
 
-// The zoom window's state from its start event: the object snap and cursor mode it replaced.
-struct WindowState {
-    int32_t objectSnap;
-    uint8_t cursorMode;
-};
-WindowState g_window = {};
 
 const ViewServices& vs() { return g_services; }
 
@@ -114,7 +108,7 @@ void windowSecondCorner(Workspace* w, int32_t x, int32_t y)
 void windowEnd(Workspace* w)
 {
     rubberBand(w, 0, 0, 0);
-    w->settings->objectSnap[app_view::Editor(w)] = g_window.objectSnap;
+    w->settings->objectSnap[app_view::Editor(w)] = app_shell::Of(w).zoomWindow.objectSnap;
     w->command->done = 1;
 }
 
@@ -125,7 +119,7 @@ void windowEvent(Workspace* w, int32_t x, int32_t y, int32_t event)
     case kCmdEventStart:
         c->step = 0;
         c->done = 0;
-        g_window = WindowState {w->settings->objectSnap[app_view::Editor(w)], w->view->cursorMode};
+        app_shell::Of(w).zoomWindow = app_shell::ZoomWindow {w->settings->objectSnap[app_view::Editor(w)], w->view->cursorMode};
         w->settings->objectSnap[app_view::Editor(w)] = 0;
         rubberBand(w, 0, 0, 0);
         w->view->cursorMode = kModeGroup;
@@ -162,7 +156,7 @@ void zoomWindow(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRout
     app_view::HideCursor(w);
     windowEvent(w, x, y, event);
     if (w->command->done)
-        w->view->cursorMode = g_window.cursorMode;
+        w->view->cursorMode = app_shell::Of(w).zoomWindow.cursorMode;
     else if (event != kCmdEventSuspend)
         prompt(w, w->command->step == 0 ? 18 : 19);
     app_view::ShowCursor(w);
@@ -174,7 +168,7 @@ namespace app_view {
 
 const ViewServices& Services() { return g_services; }
 
-Switches& State() { return g_switches; }
+Switches& State(Workspace* w) { return app_shell::Of(w).view; }
 
 int Editor(const Workspace* w) { return w->editorMode >= 0 && w->editorMode < kEditorCount ? w->editorMode : 0; }
 

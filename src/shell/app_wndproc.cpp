@@ -1,6 +1,5 @@
 // The main window procedure: the reactions of the one main window to its messages.
 #include "shell/app_about.h"
-#include "shell/app_cmdline.h"
 #include "shell/app_main.h"
 #include "shell/app_services.h"
 #include "shell/app_render_cmd.h"
@@ -8,6 +7,7 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "shell/internal/app_close.h"
+#include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_state.h"
 #include "platform/ui/ui_queue.h"
 
@@ -19,7 +19,6 @@ constexpr int kCmdAddText = 205;
 constexpr int kCmdLineText = 228;
 constexpr int kCmdChangeText = 330;
 
-app_state::State& st() { return app_state::state(); }
 const AppShellServices& services() { return App_ShellServices(); }
 
 bool macroRuns(const Workspace* w) { return w && w->command && w->command->busy; }
@@ -71,19 +70,23 @@ UiResult onKeyDown(UiWindow* window, UiWParam key, UiLParam lParam, Workspace* w
     }
     if (collectingText(w, false))
         return Ui_DefWindowProc(window, kWmKeyDown, key, lParam);
+    ShellState* s = w ? &app_shell::Of(w) : nullptr;
     if (isArrowKey(key)) {
         Cur_MoveByArrowKey(w, static_cast<uint32_t>(key));
-        ++st().arrowRepeat;
+        if (s)
+            ++s->arrowRepeat;
         return Ui_DefWindowProc(window, kWmKeyDown, key, lParam);
     }
-    st().arrowRepeat = 1;
+    if (s)
+        s->arrowRepeat = 1;
     routeInput(w, kWmKeyDown, key);
     return 0;
 }
 
 UiResult onKeyUp(UiWindow* window, UiWParam key, UiLParam lParam, Workspace* w)
 {
-    st().arrowRepeat = 1;
+    if (ShellState* s = app_shell::Find(w))
+        s->arrowRepeat = 1;
     if (collectingText(w, false))
         return Ui_DefWindowProc(window, kWmKeyUp, key, lParam);
     if (!macroRuns(w))
@@ -107,14 +110,15 @@ void closeModeless(Workspace* w, UiLParam lParam)
         App_StandIn("the modeless dialog registry is not built yet: a dialog's close request leaves it open");
 }
 
-void playMacroRequest(Workspace* w)
+void playMacroRequest(UiWindow* window, Workspace* w)
 {
     if (services().runMacroRequest) {
         services().runMacroRequest(w);
         return;
     }
     App_StandIn("the macro player is not built yet: the command-line macro is not played");
-    Msg_ReportMessage(kSevWarning, 333, 9, App_CommandLineMacro());
+    AppRun* run = app_state::RunOf(window);
+    Msg_ReportMessage(kSevWarning, 333, 9, run ? run->commandLine.macro.c_str() : "");
 }
 
 UiResult onCommand(UiWindow* window, UiWParam wParam, UiLParam lParam, Workspace* w)
@@ -123,19 +127,21 @@ UiResult onCommand(UiWindow* window, UiWParam wParam, UiLParam lParam, Workspace
     switch (id) {
     case kAppCmdAutosave:
         App_AutosaveNow(w);
-        st().autosavePending = 0;
+        if (ShellState* s = app_shell::Find(w))
+            s->autosavePending = 0;
         return Ui_DefWindowProc(window, kWmCommand, wParam, lParam);
     case kAppCmdCloseModeless:
         closeModeless(w, lParam);
         return Ui_DefWindowProc(window, kWmCommand, wParam, lParam);
     case kAppCmdPlayMacro:
-        playMacroRequest(w);
+        playMacroRequest(window, w);
         return Ui_DefWindowProc(window, kWmCommand, wParam, lParam);
     case kAppCmdOpenFile:
         App_OpenCommandLineFile(window);
         return Ui_DefWindowProc(window, kWmCommand, wParam, lParam);
     case kAppCmdRender:
-        App_RunRenderRequest(w);
+        if (AppRun* run = app_state::RunOf(window))
+            App_RunRenderRequest(w, &run->commandLine.render);
         return Ui_DefWindowProc(window, kWmCommand, wParam, lParam);
     case kAppCmdBanner:
         Banner_Show(window, nullptr);
@@ -165,8 +171,8 @@ UiResult onButton(UiWindow* window, uint32_t message, UiWParam wParam, UiLParam 
 
 UiResult onCreate(UiWindow* window)
 {
-    st().autosaveTimer = Ui_SetTimer(window, kAppAutosaveTimer, kAppAutosavePeriodMs, nullptr);
-    st().msgFilterHook = Ui_InstallMsgFilter(App_MsgFilterHook);
+    Ui_SetTimer(window, kAppAutosaveTimer, kAppAutosavePeriodMs, nullptr);
+    app_state::MsgFilter().hook = Ui_InstallMsgFilter(App_MsgFilterHook);
     return 0;
 }
 

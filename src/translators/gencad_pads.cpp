@@ -13,6 +13,8 @@ namespace {
 constexpr int kModule = 753;
 constexpr int kWriteFailed = 1;
 
+// The aperture writer services that write the pads carry no writer context.
+// Process-wide: the export's file unit, set by the export before its pads are written.
 int g_mm100 = 0;
 
 // One record: the keyword and the lengths, the last ending the line.

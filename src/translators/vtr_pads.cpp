@@ -9,6 +9,8 @@ constexpr int kWriteFailed = 1;
 constexpr int32_t kPadLimit = 6350000;
 constexpr int32_t kScaleLimit = 700000000;
 
+// The aperture writer services that write the pads carry no writer context.
+// Process-wide: set when a pad of the export was cut to the limit; the export reads and clears it.
 int g_padSizeFlag = 0;
 
 int32_t scaled(int32_t v)

@@ -11,16 +11,24 @@ namespace {
 constexpr int kModule = 615;
 constexpr int kWriteFailed = 1;
 
-int g_unit = kUnitsMil;
-int g_precision = 1000;
-int g_indent = 4;
+struct OutputFormat {
+    int unit = kUnitsMil;
+    int precision = 1000;
+    int indent = 4;
+};
+
+// Process-wide: set by the export before the aperture writer services (no writer context) write.
+OutputFormat g_format;
 
 const char* kindWord(int kind)
 {
     return kind == kZascPadShapeType ? "PADSHAPETYPE" : kind == kZascViaShapeType ? "VIASHAPETYPE" : nullptr;
 }
 
-std::string len(int32_t v) { return std::string(" ") + Units_FormatValueTrimmed(v, g_unit, g_precision).text; }
+std::string len(int32_t v)
+{
+    return std::string(" ") + Units_FormatValueTrimmed(v, g_format.unit, g_format.precision).text;
+}
 
 int out(FILE* f, const std::string& s) { return Trx_Printf(f, kModule, kWriteFailed, "%s", s.c_str()); }
 
@@ -42,9 +50,7 @@ std::string sized(const char* a, int32_t x, const char* b, int32_t y)
 
 void Zrn_SetOutputFormat(int unit, int precision, int indent)
 {
-    g_unit = unit;
-    g_precision = precision;
-    g_indent = indent;
+    g_format = OutputFormat{unit, precision, indent};
 }
 
 int Zrn_WriteRoundPad(FILE* f, int kind, int32_t size) { return Zrn_WriteEllipsePad(f, kind, size, size); }
@@ -87,8 +93,8 @@ int Zrn_WriteOutlinePad(FILE* f, int kind, const SList* vertices)
     for (const Vertex* v = first; v; v = Vtx_Next(v)) {
         if (v != first && !Vtx_Next(v) && v->x == first->x && v->y == first->y)
             break; // the closing repeat of the first point
-        s += std::string(static_cast<size_t>(g_indent + 4), ' ') + "(PT" + len(v->x) + len(v->y) + ")\n";
+        s += std::string(static_cast<size_t>(g_format.indent + 4), ' ') + "(PT" + len(v->x) + len(v->y) + ")\n";
     }
-    s += std::string(static_cast<size_t>(g_indent), ' ') + "))\n";
+    s += std::string(static_cast<size_t>(g_format.indent), ' ') + "))\n";
     return out(f, s);
 }

@@ -67,10 +67,7 @@ int32_t Walk_RotateAperture(Workspace* w, int32_t aperture, double angle)
 {
     if (std::fabs(angle) <= kRotationTolerance || std::fabs(angle - 360.0) <= kRotationTolerance)
         return aperture;
-    auto rotated = Model_Services().dcodeRotatedIndex;
-    if (!rotated)
-        return aperture;
-    int32_t index = rotated(w, aperture, static_cast<int32_t>(std::trunc(angle)));
+    int32_t index = Model_Services().dcodeRotatedIndex(w, aperture, static_cast<int32_t>(std::trunc(angle)));
     return index >= 0 ? index : aperture;
 }
 

@@ -75,12 +75,11 @@ void copyVentPolygon(Workspace* w, SList* list, const ObjHit* hit, ObjWalk* k, L
 {
     SList* temp = Node_NewList();
     copyOutline(w, temp, hit, k, layer);
-    const ModelServices& s = Model_Services();
-    if (s.mergePolygonList)
-        s.mergePolygonList(w, temp);
+    ModelServices& s = Model_Services();
+    s.mergePolygonList(w, temp);
     const Item* source = Walk_ObjGetCurrent(k);
     const PolyFillParams* params = Item_GetPolyParms(source);
-    if (params && hit->polyType == kPolyFilled && s.fillPolygonList)
+    if (params && hit->polyType == kPolyFilled)
         s.fillPolygonList(w, temp, params);
     Item_SpliceListUndo(w, temp, list);
     Item_FreeList(temp);

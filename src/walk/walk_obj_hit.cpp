@@ -247,12 +247,7 @@ int32_t Walk_HitWidth(Workspace* w, const ObjHit* hit)
         return 0;
     if (hit->width >= 0)
         return hit->width;
-    if (Model_Services().apertureMinSize)
-        return Model_Services().apertureMinSize(w, hit->aperture);
-    const Aperture* ap = Model_Services().getAperture ? Model_Services().getAperture(w, hit->aperture) : nullptr;
-    int32_t sx = Ap_GetSizeX(ap);
-    int32_t sy = Ap_GetSizeY(ap);
-    return sx < sy ? sx : sy;
+    return Model_Services().apertureMinSize(w, hit->aperture);
 }
 
 Box* Walk_HitExtentsWithAperture(Box* out, Workspace* w, const ObjHit* hit)

@@ -2,6 +2,7 @@
 // conversions of its placed vertices into vertex lists.
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "dialogs/dlg_msgbox.h"
 #include "model/item.h"
 #include "model/list.h"
 #include "model/model_services.h"
@@ -45,10 +46,7 @@ void warnKind(Workspace* w, int number, int kind)
 {
     char text[kMsgBufferSize];
     Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgWalk, number), kind);
-    if (Model_Services().warningBox)
-        Model_Services().warningBox(w, text);
-    else
-        Msg_Report(text, kSevWarning, 0);
+    Ui_WarningBox(w, text, nullptr);
 }
 
 // The next entry of the expected kind from `item` on; others are reported and passed over.

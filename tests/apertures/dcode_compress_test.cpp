@@ -17,6 +17,7 @@
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
+#include "model/pin.h"
 #include "support/design_dump.h"
 
 namespace {
@@ -209,6 +210,32 @@ TEST_F(DcodeCompress, RemapTouchesOnlyRecordsDrawnWithTheirAperture)
     Obj_RemapIndex(table, &index, map.data());
     EXPECT_EQ(index, kDcodeCapacity) << "outside the table: unchanged";
     Item_FreeList(items);
+}
+
+// A padstack pin draws its padstack's pads, never a D-code: the remap passes over it even when
+// its aperture word holds an index (as a pin read from a file may), so it stays a padstack pin on
+// its padstack, while the flash pin beside it follows its aperture.
+TEST_F(DcodeCompress, RemapPassesOverPadstackPins)
+{
+    Undo_SetTag(0);
+    PinList* pins = Pin_NewList();
+    Pin* flash = Pin_Create(f.w, pins, nullptr, 0, 0, kPinSinglePad, 7, 1, "1");
+    Pin* stack = Pin_Create(f.w, pins, f.pinPad, 2540, 0, kPinPadstack, 7, 0, "2");
+    std::vector<int32_t> map(table->capacity, -1);
+    map[7] = 3;
+    Obj_RemapPinList(f.w, pins, map.data());
+    EXPECT_EQ(flash->kind, kPinSinglePad);
+    EXPECT_EQ(flash->aperture, 3);
+    EXPECT_EQ(stack->kind, kPinPadstack);
+    EXPECT_EQ(stack->padstack, f.pinPad);
+    EXPECT_EQ(stack->aperture, 7) << "a padstack pin's aperture word is no D-code";
+    for (Pin* pin = pins->first; pin;) {
+        Pin* next = pin->next;
+        Pin_Free(pin);
+        pin = next;
+    }
+    Pin_FreeListHeader(pins);
+    Undo_SetTag(1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The D-code table: numbering, entries, usage, the iterator, and the remapping form of loads.
+#include <string>
 #include <vector>
 
 #include "apertures/ap_iter.h"
@@ -246,6 +247,26 @@ TEST_F(DcodeTableTest, RotatedIndexKeepsInvariantShapesAndAddsTurnedCopies)
     EXPECT_DOUBLE_EQ(Dcode_GetAperture(t, turned)->GetRotation(), 45.0);
     EXPECT_EQ(t->RotatedIndex(1, 45), turned);
     EXPECT_EQ(t->RotatedIndex(-1, 45), -1);
+}
+
+// Two labels of different apertures held at once: each call hands back its own text, so the first
+// label still reads as its aperture after the second call (one shared buffer made both the same).
+TEST_F(ApDesignTest, LabelsHeldAcrossASecondCallKeepTheirText)
+{
+    Aperture* round = newRound(254000);
+    Aperture* square = Ap_NewOfType(kApTypeSquare);
+    Ap_SetSizeX(square, 508000);
+    ASSERT_TRUE(table->PutAt(0, &round));
+    ASSERT_TRUE(table->PutAt(1, &square));
+    const std::string longFirst = Dcode_LongNameText(f.w, 0);
+    const std::string longSecond = Dcode_LongNameText(f.w, 1);
+    EXPECT_NE(longFirst, longSecond);
+    EXPECT_EQ(longFirst, Dcode_LongNameText(f.w, 0));
+    const std::string shortFirst = Dcode_ShortLabelFit(f.w, 0, 40);
+    const std::string shortSecond = Dcode_ShortLabel(f.w, 1, 0, 1000);
+    EXPECT_NE(shortFirst, shortSecond);
+    EXPECT_EQ(shortFirst.substr(0, 2), "Ro");
+    EXPECT_EQ(Dcode_ShortLabel(f.w, -1, 0, 1000), "");
 }
 
 } // namespace

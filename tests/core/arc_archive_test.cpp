@@ -201,13 +201,13 @@ TEST_F(ArcArchive, DotExtractDirUnpacksBesideTheArchive)
 
 TEST_F(ArcArchive, ExtractDirIsReadOnceAndDefaultsToTheTemporaryFolder)
 {
-    EXPECT_EQ(std::string(Arc_ExtractDir()), root / "extract/");
+    EXPECT_EQ(Arc_ExtractDir(), root / "extract/");
     ASSERT_NE(Pref_WriteString("Archivers", "EXTRACT_DIR", ""), 0);
-    EXPECT_EQ(std::string(Arc_ExtractDir()), root / "extract/");
+    EXPECT_EQ(Arc_ExtractDir(), root / "extract/");
     Arc_ResetExtractDir();
     char temp[kPathMax];
     Path_TempDir(temp, sizeof temp);
-    EXPECT_STREQ(Arc_ExtractDir(), temp);
+    EXPECT_EQ(Arc_ExtractDir(), temp);
 }
 
 // A missing extraction folder is made with its parents.

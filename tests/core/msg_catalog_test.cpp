@@ -387,7 +387,7 @@ TEST_F(MsgCatalogTest, EchoWritesCaptionTextAndHelpIdToStandardError)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-// A catalogue text is formatted with the caller's arguments in the shared buffer and reported with
+// A catalogue text is formatted with the caller's arguments and reported with
 // the message's own help identifier; a text whose placeholders do not match is shown unformatted.
 TEST_F(MsgCatalogTest, ReportMessageFormatsTheCatalogueTextWithItsHelpId)
 {
@@ -406,15 +406,33 @@ TEST_F(MsgCatalogTest, ReportMessageFormatsTheCatalogueTextWithItsHelpId)
 
     int helpId = 0;
     const char* text = nullptr;
-    char* buffer = nullptr;
-    char* again = nullptr;
-    const char* found = Msg_Prepare(902, 1, &helpId, &text, &buffer);
-    Msg_Prepare(902, 2, nullptr, nullptr, &again);
+    const char* found = Msg_Prepare(902, 1, &helpId, &text);
     EXPECT_EQ(found, text);
     EXPECT_STREQ(text, "The design could not be saved as %s.");
     EXPECT_EQ(helpId, 55);
-    EXPECT_NE(buffer, nullptr);
-    EXPECT_EQ(buffer, again);
+}
+
+// A report made while another report's box is open (a nested message loop) must not overwrite the
+// text of the box that is still showing: each report formats into its own buffer.
+TEST_F(MsgCatalogTest, NestedReportLeavesTheOpenBoxTextAlone)
+{
+    std::string path = writeFile("cat.msg", buildCatalogue({{902, 1, 0, "outer %s"}, {902, 2, 0, "inner %s"}}));
+    ASSERT_EQ(Msg_OpenCatalogFile(path.c_str(), 1, 0), 0);
+    Msg_SetReportOwner(nullptr, 0);
+    static std::string seenAfterInner;
+    static bool nested;
+    nested = false;
+    seenAfterInner.clear();
+    Ui_SetMessageBoxBackend([](UiWindow*, const char* text, const char*, uint32_t) {
+        if (nested)
+            return kIdOk;
+        nested = true;
+        Msg_ReportMessage(kSevError, 902, 2, "box");
+        seenAfterInner = text;
+        return kIdOk;
+    });
+    Msg_ReportMessage(kSevError, 902, 1, "box");
+    EXPECT_EQ(seenAfterInner, "outer box");
 }
 
 struct DamageRow {

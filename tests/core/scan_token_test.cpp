@@ -58,7 +58,6 @@ protected:
     {
         g_boxes.clear();
         Ui_SetMessageBoxBackend(captureBox);
-        Scan_SetQuiet(0);
     }
     void TearDown() override { Ui_SetMessageBoxBackend(nullptr); }
 };
@@ -158,13 +157,15 @@ TEST_F(Scan, QuoteAtEndOfFileAnswersEnd)
 
 TEST_F(Scan, QuietModeSuppressesReports)
 {
-    int previous = Scan_SetQuiet(1);
-    EXPECT_EQ(previous, 0);
     ScanText scan("\"unclosed");
+    int previous = Scan_SetQuiet(scan.get(), 1);
+    EXPECT_EQ(previous, 0);
     EXPECT_EQ(Scan_Get(scan.get()), kScanQuoted);
     EXPECT_STREQ(scan.get()->token, "unclosed");
     EXPECT_TRUE(g_boxes.empty());
-    Scan_SetQuiet(previous);
+    ScanText other("\"unclosed");
+    EXPECT_EQ(Scan_Get(other.get()), kScanQuoted);
+    EXPECT_EQ(g_boxes.size(), 1u) << "quiet belongs to the one scanner it was set on";
 }
 
 TEST_F(Scan, OverlongTokensAreCutNotOverflowed)

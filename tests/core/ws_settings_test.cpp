@@ -136,13 +136,33 @@ TEST(DirListing, NoMatchEndsTheSearch)
     TempDir dir;
     ASSERT_TRUE(Os_WriteFileAtomic(dir.file("Top.GBR").c_str(), "x", 1));
     char name[kPathMax];
-    EXPECT_NE(Dir_FindFirst((dir.path() + "/*.drl").c_str(), name), 0);
-    EXPECT_NE(Dir_FindNext(name), 0);
-    ASSERT_EQ(Dir_FindFirst((dir.path() + "/*.gbr").c_str(), name), 0);
+    DirSearch search;
+    EXPECT_NE(Dir_FindFirst(&search, (dir.path() + "/*.drl").c_str(), name), 0);
+    EXPECT_NE(Dir_FindNext(&search, name), 0);
+    ASSERT_EQ(Dir_FindFirst(&search, (dir.path() + "/*.gbr").c_str(), name), 0);
     EXPECT_STREQ(name, "Top.GBR");
-    EXPECT_NE(Dir_FindNext(name), 0);
-    EXPECT_EQ(Dir_FindClose(), 1);
-    EXPECT_EQ(Dir_FindClose(), -1);
+    EXPECT_NE(Dir_FindNext(&search, name), 0);
+    EXPECT_EQ(Dir_FindClose(&search), 1);
+    EXPECT_EQ(Dir_FindClose(&search), -1);
+}
+
+// A listing started while another is being walked (a folder scan inside a folder scan) leaves the
+// outer one where it was: one shared listing was closed by the inner start.
+TEST(DirListing, NestedListingLeavesTheOuterOneInPlace)
+{
+    TempDir dir;
+    for (const char* name : {"a.gbr", "b.gbr", "c.drl"})
+        ASSERT_TRUE(Os_WriteFileAtomic(dir.file(name).c_str(), "x", 1));
+    char name[kPathMax];
+    DirSearch outer, inner;
+    ASSERT_EQ(Dir_FindFirst(&outer, (dir.path() + "/*.gbr").c_str(), name), 0);
+    EXPECT_STREQ(name, "a.gbr");
+    ASSERT_EQ(Dir_FindFirst(&inner, (dir.path() + "/*.drl").c_str(), name), 0);
+    EXPECT_STREQ(name, "c.drl");
+    EXPECT_EQ(Dir_FindClose(&inner), 1);
+    ASSERT_EQ(Dir_FindNext(&outer, name), 0);
+    EXPECT_STREQ(name, "b.gbr");
+    EXPECT_EQ(Dir_FindClose(&outer), 1);
 }
 
 } // namespace

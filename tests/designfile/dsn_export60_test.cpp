@@ -178,10 +178,9 @@ int count(const std::string& text, const std::string& what)
 TEST_F(DsnTest, Export60OfAPanelRepeatsTheBoardInEveryImage)
 {
     PnlData_RegisterServices();
-    ModelServices services = Model_Services();
-    PnlData_AddModelServices(&services);
-    NcData_AddModelServices(&services);
-    Model_SetServices(services);
+    ModelServices& services = Model_Services();
+    PnlData_AddModelServices();
+    NcData_AddModelServices();
     PanelContext* panel = Pnl_Create(w_);
     ASSERT_NE(panel, nullptr);
     for (int i = 0; i < 3; ++i)

@@ -318,9 +318,8 @@ TEST_F(DsnMergeTest, MirroredPadstackPinPadsFollowTheFilesPairsWithoutAMap)
 
 TEST_F(DsnMergeTest, NcPathsOfTheFileGiveThePartNcData)
 {
-    ModelServices services = Model_Services();
-    NcData_AddModelServices(&services);
-    Model_SetServices(services);
+    ModelServices& services = Model_Services();
+    NcData_AddModelServices();
     if (!f_.nc->ncElements)
         f_.nc->ncElements = Node_NewList();
     NcElement* drill = Nc_AppendToList(f_.nc->ncElements, Nc_NewElement(kNcPlatedDrill, 2, 0));
@@ -345,10 +344,7 @@ TEST_F(DsnMergeTest, NcPathsOfTheFileGiveThePartNcData)
 // instead of attaching itself to the design's part of the same name.
 TEST_F(DsnMergeTest, TextKeptForTheFilesPartsGoesWithThem)
 {
-    ModelServices plain = Model_Services();
-    ModelServices withNc = plain;
-    NcData_AddModelServices(&withNc);
-    Model_SetServices(withNc);
+    NcData_AddModelServices();
     if (!f_.nc->ncElements)
         f_.nc->ncElements = Node_NewList();
     Nc_AddPoint(Nc_AppendToList(f_.nc->ncElements, Nc_NewElement(kNcPlatedDrill, 2, 0)), kNcHit, 40, 40);
@@ -359,10 +355,10 @@ TEST_F(DsnMergeTest, TextKeptForTheFilesPartsGoesWithThem)
     std::string text = save();
     ASSERT_FALSE(Dsn_HasOwnedBlocks(w_, kDsnOwnerPart, f_.block->name));
 
-    Model_SetServices(plain);
+    Model_Services().ncFreeElementList = nullptr; // the merge runs without the NC data
     PartDef* part = newPart("block.cam");
     EXPECT_EQ(merge(part, text), 0);
-    Model_SetServices(withNc);
+    NcData_AddModelServices();
     EXPECT_TRUE(Dsn_HasOwnedBlocks(w_, kDsnOwnerPart, "block.cam"));
     EXPECT_FALSE(Dsn_HasOwnedBlocks(w_, kDsnOwnerPart, f_.block->name));
 }

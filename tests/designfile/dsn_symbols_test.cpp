@@ -47,9 +47,8 @@ SymbolDef* findSymbol(Workspace* w, const char* name)
 void addSymbols(Workspace* w)
 {
     // Symbol drills belong to the NC data, which frees them with their symbol.
-    ModelServices services = Model_Services();
-    NcData_AddModelServices(&services);
-    Model_SetServices(services);
+    ModelServices& services = Model_Services();
+    NcData_AddModelServices();
     Undo_SetTag(0);
     std::snprintf(Dsn_Of(w)->symbolLibs[0]->name, kLibNameSize, "%s", "fiducials");
     Layer* top = Layer_GetOrCreateTyped(w->altLayers, 0, 0);

@@ -29,9 +29,8 @@ std::string DsnTest_ReadData(const char* name);
 // Gives the model the NC data's services (freeing and queries of NC elements).
 inline void DsnTest_AddNcServices()
 {
-    ModelServices services = Model_Services();
-    NcData_AddModelServices(&services);
-    Model_SetServices(services);
+    ModelServices& services = Model_Services();
+    NcData_AddModelServices();
 }
 
 class DsnTest : public testing::Test {
@@ -51,7 +50,7 @@ protected:
     void TearDown() override
     {
         Fixture_Destroy(&f_);
-        Model_ClearServices();
+        Model_Services().resetAll();
         Ws_ClearRegistry();
         Msg_CloseCatalog();
         Gdi_Shutdown(); // a read may show a notice box, whose text takes the font engine up

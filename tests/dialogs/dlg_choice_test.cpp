@@ -71,7 +71,8 @@ TEST_F(ChoiceTest, OkIgnoreAllCancelTranslatesEveryWayOut)
 
 TEST_F(ChoiceTest, PercentMeterShowsOnlyStepsOfAtLeastTheStepAndAlwaysAHundred)
 {
-    Meter_StartPercent(3, "Working");
+    MeterPercent run;
+    Meter_StartPercent(&run, 3, "Working");
     EXPECT_EQ(Meter_Percent(), 0);
     struct Row {
         int32_t done;
@@ -88,18 +89,19 @@ TEST_F(ChoiceTest, PercentMeterShowsOnlyStepsOfAtLeastTheStepAndAlwaysAHundred)
         {5000, 1000, 100, 100}, // beyond the total stays at a hundred
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(Meter_StepPercent(row.done, row.total, 5), 0) << row.done;
+        EXPECT_EQ(Meter_StepPercent(&run, row.done, row.total, 5), 0) << row.done;
         EXPECT_EQ(Meter_Percent(), row.shown) << row.done;
-        EXPECT_EQ(Meter_LastPercent(), row.last) << row.done;
+        EXPECT_EQ(run.last, row.last) << row.done;
     }
 }
 
 TEST_F(ChoiceTest, PercentMeterCancelClosesTheMeterAndAnswersOne)
 {
-    Meter_StartPercent(0, "Working");
+    MeterPercent run;
+    Meter_StartPercent(&run, 0, "Working");
     int answer = UiResponder_AnswerDialog("MeterDlgBox");
     UiResponder_Press(answer, kIdCancel);
-    EXPECT_EQ(Meter_StepPercent(50, 100, 5), 1);
+    EXPECT_EQ(Meter_StepPercent(&run, 50, 100, 5), 1);
     pump();
     EXPECT_EQ(window_.progressMeter, nullptr);
     EXPECT_TRUE(Ui_IsWindowEnabled(main_));

@@ -80,10 +80,13 @@ TEST(NoticeTest, LineBreakRulesOfTheNotice)
 TEST_F(MeterTest, NoticeShowsAndHides)
 {
     Meter_ShowNotice(&w_, "Layer %d of %d", 2, 7);
-    EXPECT_STREQ(Meter_LastNotice(), "Layer 2 of 7");
     ASSERT_NE(window_.noticeWindow, nullptr);
+    EXPECT_EQ(Meter_NoticeText(&w_), "Layer 2 of 7");
+    Meter_ShowNotice(&w_, "Layer %d of %d", 3, 7);
+    EXPECT_EQ(Meter_NoticeText(&w_), "Layer 3 of 7");
     Meter_HideNotice(&w_);
     EXPECT_EQ(window_.noticeWindow, nullptr);
+    EXPECT_EQ(Meter_NoticeText(&w_), "");
 }
 
 } // namespace

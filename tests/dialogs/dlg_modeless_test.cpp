@@ -89,6 +89,36 @@ TEST_F(ModelessTest, SuspendDialogAnswersResumeOrEndAndClearsItsFlag)
     }
 }
 
+// A macro suspended again while suspended: the End button of the outer dialog, pressed while the
+// inner one waits, ends the outer wait and leaves the inner one waiting (one shared wait record
+// handed the press to the inner dialog instead).
+TEST_F(ModelessTest, OuterSuspendButtonAnswersTheOuterDialogNotTheInnerOne)
+{
+    static Workspace* w = nullptr;
+    static int inner = -1;
+    static bool suspendedInside = false;
+    w = &w_;
+    inner = -1;
+    suspendedInside = false;
+    UiDlgProc nest = [](UiWindow*, uint32_t message, UiWParam wParam, UiLParam) -> UiResult {
+        if (message != kWmCommand || Ui_ParamLow(wParam) != 777)
+            return 0;
+        UiWindow* outer = Ui_NextDialogWindow(nullptr);
+        Ui_PostMessage(outer, kWmCommand, static_cast<UiWParam>(kSuspendEnd), 0);
+        suspendedInside = Ui_IsMacroSuspended() == 1;
+        inner = Ui_SuspendMacro(w, "inner");
+        return 1;
+    };
+    UiWindow* tool = Ui_CreateModeless(&kTool, main_, nest);
+    ASSERT_NE(tool, nullptr);
+    Ui_PostMessage(tool, kWmCommand, 777, 0);
+    EXPECT_EQ(Ui_SuspendMacro(&w_, "outer"), 0) << "End was pressed on the outer dialog";
+    EXPECT_EQ(inner, 1) << "the inner dialog had no answer and resumed";
+    EXPECT_TRUE(suspendedInside);
+    EXPECT_EQ(Ui_IsMacroSuspended(), 0);
+    Ui_DestroyModeless(&w_, tool);
+}
+
 TEST_F(ModelessTest, SuspendDialogPassesAQuitRequestOnInsteadOfSwallowingIt)
 {
     Ui_PostQuitMessage(3);

@@ -65,7 +65,7 @@ TEST_F(Road, ZoomInDuringAZoomWindowEndsTheWindowAndParksAddLineAgain)
     EXPECT_EQ(events(), (Lines {"211:suspend", "404:start", "404:end", "211:resume", "211:suspend", "401:start",
                                 "401:point", "401:end", "211:resume"}));
     EXPECT_EQ(command.commandId, 211);
-    EXPECT_EQ(Cmd_SuspendedId(), 0);
+    EXPECT_EQ(Cmd_SuspendedId(&ws), 0);
 }
 
 TEST_F(Road, KeyUUndoesTheLastPointInsideAddLineAndStartsUndoOtherwise)
@@ -152,11 +152,11 @@ int topicPath(int32_t id, char* out, int size)
 
 TEST_F(Road, ShiftF1AsksForMacroTwelveAndPlainF1ShowsHelp)
 {
-    CmdShellHooks hooks {};
+    CmdServices& hooks = Cmd_Services();
+    hooks.resetAll();
     hooks.functionKeyMacro = fkeyMacro;
     hooks.showHelp = showHelp;
     hooks.helpTopicPath = topicPath;
-    Cmd_SetShellHooks(hooks);
     g_fkeyAsked = -1;
     g_help.clear();
     keyDown(kVkShift);
@@ -172,10 +172,10 @@ TEST_F(Road, ShiftF1AsksForMacroTwelveAndPlainF1ShowsHelp)
 
 TEST_F(Road, HelpSearchDuringAZoomWindowOverAddLineShowsAddLinesHelp)
 {
-    CmdShellHooks hooks {};
+    CmdServices& hooks = Cmd_Services();
+    hooks.resetAll();
     hooks.showHelp = showHelp;
     hooks.helpTopicPath = topicPath;
-    Cmd_SetShellHooks(hooks);
     g_help.clear();
     addLineWithPoint();
     key('W');

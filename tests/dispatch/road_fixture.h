@@ -9,7 +9,7 @@
 
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/cmd_router.h"
 #include "dispatch/mac_journal.h"
@@ -127,7 +127,7 @@ protected:
     {
         Cmd_ResetRoad();
         Cmd_ResetHandlers();
-        Cmd_ClearShellHooks();
+        Cmd_Services().resetAll();
         Cmd_ResetNotImplementedCount();
         journal().clear();
         events().clear();
@@ -162,7 +162,7 @@ protected:
     {
         Mac_SetJournal(nullptr);
         Cmd_ResetHandlers();
-        Cmd_ClearShellHooks();
+        Cmd_Services().resetAll();
         Cmd_ResetRoad();
         Ui_Shutdown();
         Ui_InputReset();

@@ -28,21 +28,21 @@ protected:
 
 TEST_F(DispCache, SelectingTheSamePenTwiceKeepsTheBatch)
 {
-    GdiPen* pen = Disp_PalettePen(&cache, 2);
+    GdiPen* pen = Disp_PalettePen(w, &cache, 2);
     Disp_SelectPenCached(&cache, dc, pen);
     GdiPoint line[2] = {{10, 10}, {50, 10}};
     Disp_BatchPolyline(&cache, dc, line, 2);
     Disp_SelectPenCached(&cache, dc, pen);
     EXPECT_EQ(cache.batchLines, 1) << "the same pen: nothing flushed";
     EXPECT_EQ(at(20, 10), kSceneBackground);
-    Disp_SelectPenCached(&cache, dc, Disp_PalettePen(&cache, 4));
+    Disp_SelectPenCached(&cache, dc, Disp_PalettePen(w, &cache, 4));
     EXPECT_EQ(cache.batchLines, 0);
     EXPECT_EQ(at(20, 10), 0x00FF00u) << "a new pen draws the batch first, in the old pen";
 }
 
 TEST_F(DispCache, BatchFlushesAtTwentyPolylinesAndLongPolylinesGoStraightOut)
 {
-    Disp_SelectPenCached(&cache, dc, Disp_PalettePen(&cache, 2));
+    Disp_SelectPenCached(&cache, dc, Disp_PalettePen(w, &cache, 2));
     GdiPoint line[2] = {{0, 0}, {5, 0}};
     for (int i = 0; i < 20; ++i)
         Disp_BatchPolyline(&cache, dc, line, 2);
@@ -80,9 +80,9 @@ TEST_F(DispCache, ClearColourOutsideThePaletteUsesOneCustomPen)
     Disp_UseClearColor(&ctx);
     EXPECT_EQ(cache.customPen, custom) << "made once per pass";
     EXPECT_EQ(ctx.drawPen, 0x123456u);
-    ctx.clearPen = Disp_PaletteColor(5);
+    ctx.clearPen = Disp_PaletteColor(w, 5);
     Disp_UseClearColor(&ctx);
-    EXPECT_EQ(Gdi_GetCurrentPen(dc), Disp_PalettePen(&cache, 5)) << "a palette colour takes the palette pen";
+    EXPECT_EQ(Gdi_GetCurrentPen(dc), Disp_PalettePen(w, &cache, 5)) << "a palette colour takes the palette pen";
 }
 
 TEST_F(DispCache, ContrastColourStandsOutFromTheDrawColour)
@@ -115,7 +115,7 @@ TEST_F(DispCache, MonochromeDevicesDrawPensBlack)
     ColorObjects objects {};
     Disp_UseLayerColors(layer, &m, &objects);
     EXPECT_EQ(m.drawPen, kGdiBlack);
-    EXPECT_EQ(m.drawBrush, Disp_PaletteColor(layer->altColour)) << "brushes keep their colour";
+    EXPECT_EQ(m.drawBrush, Disp_PaletteColor(w, layer->altColour)) << "brushes keep their colour";
     EXPECT_EQ(m.outline, kGdiBlack);
     Disp_DeleteColorObjects(&m, &objects);
     Disp_FreeDrawContext(&m);

@@ -61,8 +61,8 @@ TEST_P(DispMechPin, MechanicalPinPadIsDrawnOnItsOwnSide)
     ASSERT_NE(Pin_Create(w, Part_MechPins(part), nullptr, px(20), px(10), kPinSinglePad, round, 0, "M1"), nullptr);
     ASSERT_NE(place(c.mirror), nullptr);
     render();
-    EXPECT_EQ(at(120, c.screenY), Disp_PaletteColor(c.paletteOfPad));
-    EXPECT_EQ(countColor(Disp_PaletteColor(c.paletteAbsent)), 0) << "no pad on the other side";
+    EXPECT_EQ(at(120, c.screenY), Disp_PaletteColor(w, c.paletteOfPad));
+    EXPECT_EQ(countColor(Disp_PaletteColor(w, c.paletteAbsent)), 0) << "no pad on the other side";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pins, DispMechPin,
@@ -105,9 +105,9 @@ TEST_P(DispMerged, HiddenMergedPartShowsOnTheShapeLayerOrAsItsGreyBox)
     render();
     int64_t grey = countColor(kGrey);
     EXPECT_EQ(grey > 150, c.greyBox != 0) << grey << " grey pixels; the box's outline has about 200";
-    EXPECT_EQ(at(85, 75) == Disp_PaletteColor(2), c.squareOnLayer) << "the square on the top layer";
+    EXPECT_EQ(at(85, 75) == Disp_PaletteColor(w, 2), c.squareOnLayer) << "the square on the top layer";
     if (c.itemOnShape) {
-        EXPECT_EQ(at(115, 75), Disp_PaletteColor(7)) << "the square on the shape layer in its draw colour";
+        EXPECT_EQ(at(115, 75), Disp_PaletteColor(w, 7)) << "the square on the shape layer in its draw colour";
     }
 }
 

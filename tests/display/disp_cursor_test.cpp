@@ -2,7 +2,7 @@
 // exclusive-or leaves the window as it was, and the flash preview is the engine's own flash.
 #include "display/disp_cursor.h"
 
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/disp_scene.h"
 #include "display/disp_sel.h"
 #include "display/input/cur_cursor.h"
@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         DispScene::SetUp();
-        Cmd_ResetStandIns();
+        Svc_ForgetReports();
         Disp_RegisterCursorEngine();
         Cur_SetTargetDC(w, dc);
         list = Sel_NewList();
@@ -25,11 +25,10 @@ protected:
     }
     void TearDown() override
     {
-        Cur_SetEngine(CurEngine{});
-        Cur_Release(w);
+        Cur_SetEngine(CurEngine {});
         Sel_Clear(list);
         Sel_FreeList(list);
-        Cmd_ResetStandIns();
+        Svc_ForgetReports();
         DispScene::TearDown();
     }
     void cursorAt(int32_t x, int32_t y)
@@ -105,7 +104,7 @@ TEST_F(DispCursor, EveryShapeDrawnTwiceRestoresTheWindow)
         Cur_DrawXor(w);
         EXPECT_EQ(pixels(), before) << c.what << " (" << c.shape << "): the second drawing removes it";
     }
-    EXPECT_FALSE(Cmd_StandInReported("arcs of the rubber band (the display engine registered none)"));
+    EXPECT_FALSE(Svc_StandInReported("arcs of the rubber band (the display engine registered none)"));
     w->view->selections[kEditorCam] = nullptr;
 }
 
@@ -176,7 +175,7 @@ TEST_F(DispCursor, LabelReportsTheMissingStrokeFonts)
     Cur_SetRubberBand(w, nullptr, nullptr, 40);
     cursorAt(0, 0);
     Cur_DrawXor(w);
-    EXPECT_TRUE(Cmd_StandInReported("texts at the cursor (need the stroke fonts of the font subsystem)"));
+    EXPECT_TRUE(Svc_StandInReported("texts at the cursor (need the stroke fonts of the font subsystem)"));
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST_F(DispFixture, NothingOfAFixtureWithItsDisplaySwitchOff)
     ASSERT_TRUE(Disp_BeginDraw(w, kModeDraw, &pass));
     DrawCtx ctx = *pass.ctx;
     Disp_EndDraw(w, &pass);
-    ctx.cull = Disp_ViewState()->visible;
+    ctx.cull = Disp_ViewState(w)->visible;
     ctx.cullOn = 1;
     clear();
     Disp_DrawFixture(w, &fixture, &ctx);

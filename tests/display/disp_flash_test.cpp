@@ -70,15 +70,15 @@ TEST_F(DispFlash, CacheRendersABitmapOncePerApertureAndScale)
     int32_t round = addAperture(kApTypeRound, px(9), px(9));
     for (int i = 0; i < 20; ++i)
         flash(round, px(-90 + 9 * i), 0);
-    int64_t first = Disp_FlashBitmapsRendered();
+    int64_t first = Disp_FlashBitmapsRendered(w);
     render();
-    EXPECT_EQ(Disp_FlashBitmapsRendered(), first + 1) << "twenty flashes, one bitmap";
+    EXPECT_EQ(Disp_FlashBitmapsRendered(w), first + 1) << "twenty flashes, one bitmap";
     render();
-    EXPECT_EQ(Disp_FlashBitmapsRendered(), first + 1) << "the next pass at the same scale reuses it";
+    EXPECT_EQ(Disp_FlashBitmapsRendered(w), first + 1) << "the next pass at the same scale reuses it";
     ASSERT_EQ(View_SetWorldSize(w, kSceneWidth * kUnitsPerPixel / 2, kSceneHeight * kUnitsPerPixel / 2, 0), 1);
     View_SetVisibleBox(w);
     render();
-    EXPECT_EQ(Disp_FlashBitmapsRendered(), first + 2) << "a new scale makes a new bitmap";
+    EXPECT_EQ(Disp_FlashBitmapsRendered(w), first + 2) << "a new scale makes a new bitmap";
 }
 
 TEST_F(DispFlash, NullAndUnknownApertureIndexesDrawNothing)

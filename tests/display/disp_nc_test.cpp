@@ -49,7 +49,7 @@ TEST_F(DispNc, AnnotatedMillPathShowsAContrastingCentreLineAndPlungeMark)
 {
     millPath();
     render();
-    GdiColor draw = Disp_PaletteColor(nc->altColour);
+    GdiColor draw = Disp_PaletteColor(w, nc->altColour);
     EXPECT_EQ(at(100, 75 - 3), draw) << "the wide path";
     GdiColor centre = at(100, 75);
     EXPECT_NE(centre, draw) << "the centre line contrasts";
@@ -88,7 +88,7 @@ TEST_F(DispNc, OnlyUnplatedDrillsGetDrillSizeCarets)
     drill(kNcUnplatedDrill, px(-40));
     drill(kNcPlatedDrill, px(40));
     render();
-    GdiColor hit = Disp_PaletteColor(nc->colour);
+    GdiColor hit = Disp_PaletteColor(w, nc->colour);
     EXPECT_EQ(at(60, 75 + 3), hit) << "the hit, below its caret";
     EXPECT_NE(at(60, 75 - 3), hit) << "the caret's top over the unplated hit";
     EXPECT_EQ(at(140, 75 - 3), hit) << "plated: no caret";
@@ -136,10 +136,10 @@ TEST_F(DispNc, DrillHitsAreStampedThroughTheFlashCache)
 {
     drill(kNcPlatedDrill, px(-40));
     drill(kNcPlatedDrill, px(40));
-    int64_t before = Disp_FlashBitmapsRendered();
+    int64_t before = Disp_FlashBitmapsRendered(w);
     render();
-    EXPECT_EQ(Disp_FlashBitmapsRendered() - before, 1) << "one bitmap for both hits of the tool";
-    GdiColor flash = Disp_PaletteColor(nc->colour);
+    EXPECT_EQ(Disp_FlashBitmapsRendered(w) - before, 1) << "one bitmap for both hits of the tool";
+    GdiColor flash = Disp_PaletteColor(w, nc->colour);
     EXPECT_EQ(at(60 + 3, 75), flash);
     EXPECT_EQ(at(140 - 3, 75), flash);
     std::vector<uint32_t> blitted = pixels();
@@ -189,7 +189,7 @@ TEST_F(DispNc, PilotHoleIsDrawnAtThePlungeWithThePilotTool)
     Nc_AddTool(nc->ncTable, 2, px(16));
     millPath();
     render();
-    GdiColor flash = Disp_PaletteColor(nc->colour);
+    GdiColor flash = Disp_PaletteColor(w, nc->colour);
     EXPECT_NE(at(40 + 5, 75 - 5), flash) << "no pilot: the path alone";
     Nc_FirstElement(nc->ncElements)->values.pilot = 1;
     Nc_FirstElement(nc->ncElements)->values.pilotTool = 2;
@@ -199,7 +199,7 @@ TEST_F(DispNc, PilotHoleIsDrawnAtThePlungeWithThePilotTool)
     Nc_AppendElement(nc, next);
     render();
     EXPECT_EQ(at(40 + 5, 75 - 5), flash) << "the pilot hit, wider than the path";
-    EXPECT_EQ(at(100, 75 - 30), Disp_PaletteColor(nc->altColour)) << "the path after it keeps the draw colour";
+    EXPECT_EQ(at(100, 75 - 30), Disp_PaletteColor(w, nc->altColour)) << "the path after it keeps the draw colour";
 }
 
 // A tool's display size, when it has one, gives the width its paths and hits are shown with.
@@ -209,13 +209,13 @@ TEST_F(DispNc, DisplaySizeOfTheToolSetsTheShownWidth)
     millPath();
     drill(kNcPlatedDrill, px(40));
     render();
-    GdiColor draw = Disp_PaletteColor(nc->altColour);
+    GdiColor draw = Disp_PaletteColor(w, nc->altColour);
     EXPECT_EQ(at(100, 75 - 8), kSceneBackground) << "a 10-pixel tool";
     EXPECT_EQ(at(140 + 8, 75 + 8), kSceneBackground);
     nc->ncTable->first->displaySize = px(20);
     render();
     EXPECT_EQ(at(100, 75 - 8), draw) << "shown 20 pixels wide";
-    EXPECT_EQ(at(140 + 6, 75 + 6), Disp_PaletteColor(nc->colour)) << "and its hits 20 pixels across";
+    EXPECT_EQ(at(140 + 6, 75 + 6), Disp_PaletteColor(w, nc->colour)) << "and its hits 20 pixels across";
 }
 
 // A selected drill point carries its drill-size caret when the annotation is on: a point of an
@@ -239,7 +239,7 @@ TEST_F(DispNc, SelectedUnplatedDrillPointShowsItsCaret)
         pass.ctx->ncEditor = 1;
         Disp_DrawNcPoint(pass.ctx, nc, e, Nc_GetElementFirstPoint(e), pass.rows);
         Disp_EndDraw(w, &pass);
-        int64_t hit = countColor(Disp_PaletteColor(nc->colour));
+        int64_t hit = countColor(Disp_PaletteColor(w, nc->colour));
         EXPECT_GT(hit, 20) << c.type << ": the hit";
         int64_t other = int64_t {kSceneWidth} * kSceneHeight - hit - countColor(kSceneBackground);
         EXPECT_EQ(other > 0, c.caret) << c.type << " annotated " << c.annotated;

@@ -1,7 +1,7 @@
 // What the full-view passes note from their layer order: padstack pad entries (one stamp of a
 // pad shared by the drawn layers, designator crosses), layers used only by placed components,
 // the shape-layer flag, and the negative view's background.
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/disp_scene.h"
 #include "display/internal/disp_order.h"
 #include "model/comp.h"
@@ -31,7 +31,7 @@ protected:
     {
         if (ctxReady)
             Disp_FreeDrawContext(&ctx);
-        Cmd_ClearShellHooks();
+        Cmd_Services().resetAll();
         DispScene::TearDown();
     }
 
@@ -136,7 +136,7 @@ TEST_F(DispPads, DifferingPadsAreEachDrawnOnTheirLayer)
     Pstk_AddVia(w, Dsn_Of(w)->freeVias, 0, 0, padstack(small, large), nullptr);
     render();
     EXPECT_EQ(at(100 + 2, 75 + 2), kRed) << "the active layer's pad on top";
-    EXPECT_EQ(at(100, 75 + 10), Disp_PaletteColor(4)) << "the other layer's larger pad around it";
+    EXPECT_EQ(at(100, 75 + 10), Disp_PaletteColor(w, 4)) << "the other layer's larger pad around it";
 }
 
 // With the padstack designators on, a large shared pad gets a cross in the clear colour through
@@ -219,9 +219,9 @@ TEST_F(DispPads, NegativeViewFillsTheBackgroundAndCutsTheCurrentLayerOut)
     render();
     EXPECT_EQ(at(100, 75), kGreen);
     EXPECT_EQ(at(10, 10), kSceneBackground);
-    CmdShellHooks hooks {};
+    CmdServices& hooks = Cmd_Services();
+    hooks.resetAll();
     hooks.activeLayerNegated = [](Workspace*) { return 1; };
-    Cmd_SetShellHooks(hooks);
     render();
     EXPECT_EQ(at(10, 10), kGreen) << "the background in the layer's draw colour";
     EXPECT_EQ(at(100, 75), kSceneBackground) << "the line cut out of it";

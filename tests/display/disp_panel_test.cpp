@@ -66,7 +66,7 @@ TEST_F(PanelView, RedrawDrawsEveryImageAtItsOffsetOrTurn)
     EXPECT_EQ(Disp_Redraw(w, 1), 0);
     for (const Spot& s : kImageSpots)
         EXPECT_EQ(drawn(s.x, s.y), s.drawn) << s.what << " at (" << s.x << ", " << s.y << ")";
-    EXPECT_EQ(at(115, 75), Disp_PaletteColor(2)) << "the layer's draw colour";
+    EXPECT_EQ(at(115, 75), Disp_PaletteColor(w, 2)) << "the layer's draw colour";
 }
 
 TEST_F(PanelView, OneLayerRedrawDrawsItInEveryImage)

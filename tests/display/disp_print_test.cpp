@@ -200,11 +200,11 @@ TEST_F(PrintPage, PanelPrintPutsThePaletteAndLayerColoursBack)
     line({{100000, 300000}, {700000, 300000}}, 100000);
     // One step image where the board lies: the Panel editor shows the board only through images.
     Pnl_AddImage(Pnl_Create(w), 0, 0, 0.0);
-    uint32_t before0 = Disp_PaletteColor(0), before1 = Disp_PaletteColor(1);
+    uint32_t before0 = Disp_PaletteColor(w, 0), before1 = Disp_PaletteColor(w, 1);
     int32_t colour = layer->colour, alt = layer->altColour;
     ASSERT_EQ(Disp_PrintLayer(w, &job), 1);
-    EXPECT_EQ(Disp_PaletteColor(0), before0);
-    EXPECT_EQ(Disp_PaletteColor(1), before1);
+    EXPECT_EQ(Disp_PaletteColor(w, 0), before0);
+    EXPECT_EQ(Disp_PaletteColor(w, 1), before1);
     EXPECT_EQ(layer->colour, colour);
     EXPECT_EQ(layer->altColour, alt);
     EXPECT_EQ(pagePixel(40, 30), kDrawInk) << "drawn in the job's draw colour";

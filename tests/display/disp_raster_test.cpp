@@ -44,8 +44,8 @@ TEST_F(DispRaster, SetPixelsCoverTheirWorldSquares)
     square(2); // columns 8 to 12: world -50,000 to 50,000, screen 95 to 105
     clear();
     EXPECT_EQ(Disp_DrawRasterBitmap(w, bitmap, kModeDraw), 1);
-    EXPECT_EQ(at(96, 75), Disp_PaletteColor(layer->altColour)) << "the current layer's draw colour";
-    EXPECT_EQ(at(103, 70), Disp_PaletteColor(layer->altColour));
+    EXPECT_EQ(at(96, 75), Disp_PaletteColor(w, layer->altColour)) << "the current layer's draw colour";
+    EXPECT_EQ(at(103, 70), Disp_PaletteColor(w, layer->altColour));
     EXPECT_EQ(at(93, 75), kSceneBackground);
     EXPECT_EQ(widthOnMiddleRow(), 11) << "screen 95 to 105, both edges of the outline";
 }

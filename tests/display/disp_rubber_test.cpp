@@ -80,7 +80,7 @@ TEST_F(DispRubber, SegmentInDrawModeTakesTheAttributesWidthAndColour)
 TEST_F(DispRubber, HugeBoxIsClippedToTheViewGrownByTheMargin)
 {
     int32_t x1 = -1000000000, y1 = -1000000000, x2 = 1000000000, y2 = 1000000000;
-    Box visible = Disp_ViewState()->visible;
+    Box visible = Disp_ViewState(w)->visible;
     ASSERT_EQ(Disp_ClipRectToView(w, &x1, &y1, &x2, &y2, visible), 1);
     EXPECT_EQ(x1, visible.xmin - kRubberClipMargin);
     EXPECT_EQ(x2, visible.xmax + kRubberClipMargin);

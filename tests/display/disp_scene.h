@@ -69,13 +69,11 @@ class DispScene : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Pal_ResetDefaults();
-        Model_ClearServices();
-        ModelServices s {};
+        ModelServices& s = Model_Services();
+        s.resetAll();
         s.getAperture = [](Workspace*, int32_t index) -> Aperture* {
             return (index >= 0 && index < static_cast<int32_t>(apertures().size())) ? apertures()[index].get() : nullptr;
         };
-        Model_SetServices(s);
         apertures().clear();
         w = Ws_Create(nullptr, nullptr, nullptr, kSceneBackground, kSceneHighlight);
         Ws_CreateDesignData(w);
@@ -104,8 +102,7 @@ protected:
         Gdi_DeleteBitmap(bitmap);
         Ws_Destroy(w);
         apertures().clear();
-        Model_ClearServices();
-        Disp_SetCoordRange(1);
+        Model_Services().resetAll();
     }
 
     static std::vector<std::unique_ptr<TestAperture>>& apertures()
@@ -178,10 +175,12 @@ protected:
 
     GdiColor at(int32_t x, int32_t y) { return Gdi_GetPixel(dc, x, y); }
 
-    std::vector<uint32_t> pixels()
+    std::vector<uint32_t> pixels() { return pixelsOf(dc); }
+
+    static std::vector<uint32_t> pixelsOf(GdiDC* target)
     {
         GdiSurfaceInfo s {};
-        Gdi_GetSurface(dc, &s);
+        Gdi_GetSurface(target, &s);
         std::vector<uint32_t> out;
         for (int32_t y = 0; y < s.height; ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.bits) + y * s.stride);

@@ -183,7 +183,7 @@ TEST_F(DispSelKinds, PartNcDataShowsWhileMergedDataIsViewedTurnedWithTheComponen
     part->ncFirst = part->ncLast = &entry;
     PlacedComp* c = Comp_Create(w, Comp_DesignList(w), part, 0, px(-40), 90.0, 0, nullptr, nullptr);
     ASSERT_NE(c, nullptr);
-    GdiColor ncFlash = Disp_PaletteColor(nc->colour);
+    GdiColor ncFlash = Disp_PaletteColor(w, nc->colour);
     w->settings->viewMergedPcb[kEditorCam] = 0;
     render();
     EXPECT_EQ(at(100, 95), kSceneBackground) << "merged data hidden";

@@ -249,7 +249,6 @@ TEST_F(DispSel, CursorDragsTheCurrentSelectionThroughTheEngine)
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
     w->view->selections[kEditorCam] = nullptr;
     Cur_SetSelectionDrawer(nullptr);
-    Cur_Release(w);
 }
 
 } // namespace
@@ -334,10 +333,10 @@ TEST_F(DispPaint, CurrentNcToolIsHighlightedAfterTheRepaint)
     Disp_SetPaintHooks(&hooks);
     paint();
     EXPECT_EQ(windowAt(60, 75), kSceneHighlight) << "the current tool's hit";
-    EXPECT_EQ(windowAt(140, 75), Disp_PaletteColor(nc->colour)) << "another tool's hit in its layer colour";
+    EXPECT_EQ(windowAt(140, 75), Disp_PaletteColor(w, nc->colour)) << "another tool's hit in its layer colour";
     state->currentTool = 0;
     paint();
-    EXPECT_EQ(windowAt(60, 75), Disp_PaletteColor(nc->colour)) << "no current tool: nothing highlighted";
+    EXPECT_EQ(windowAt(60, 75), Disp_PaletteColor(w, nc->colour)) << "no current tool: nothing highlighted";
     Disp_SetPaintHooks(nullptr);
     state->currentTable = nullptr;
     if (own)

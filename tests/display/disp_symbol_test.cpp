@@ -170,7 +170,7 @@ TEST_F(DispSymbol, SymbolEditorRedrawsTheEditedSymbolOnOneLayer)
     w->editorMode = kEditorSymbol;
     clear();
     Disp_DrawLayer(w, other, kModeDraw);
-    EXPECT_EQ(at(100 - 30, 75), Disp_PaletteColor(other->colour)) << "the pad on the redrawn layer";
+    EXPECT_EQ(at(100 - 30, 75), Disp_PaletteColor(w, other->colour)) << "the pad on the redrawn layer";
     EXPECT_EQ(at(110, 75), kSceneBackground) << "the track lies on another layer";
     Disp_DrawLayer(w, layer, kModeDraw);
     EXPECT_EQ(at(110, 75), kGreen);

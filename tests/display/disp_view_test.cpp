@@ -21,20 +21,22 @@ TEST(DispScale, RoundsHalfAwayFromZeroAndWidensTwoPixelWidthsToThree)
     };
     for (const Row& r : rows) {
         EXPECT_EQ(Disp_ScaleLen(r.value, r.scale), r.len) << r.value << " x " << r.scale;
-        EXPECT_EQ(Disp_ScaleLenClip(r.value, r.scale), r.clip) << r.value << " x " << r.scale;
-        EXPECT_EQ(Disp_ScaleLenMin3(r.value, r.scale), r.min3) << r.value << " x " << r.scale;
+        EXPECT_EQ(Disp_ScaleLenClip(r.value, r.scale, nullptr), r.clip) << r.value << " x " << r.scale;
+        EXPECT_EQ(Disp_ScaleLenMin3(r.value, r.scale, nullptr), r.min3) << r.value << " x " << r.scale;
     }
 }
 
 TEST(DispScale, ClampsToTheDrawingRange)
 {
-    Disp_SetCoordRange(0);
-    EXPECT_EQ(Disp_ScaleLenClip(715000000, 1.0), 32767);
+    ViewXform small {};
+    Disp_SetCoordRange(&small, 0);
+    EXPECT_EQ(Disp_ScaleLenClip(715000000, 1.0, &small), 32767);
     EXPECT_EQ(Disp_ScaleLen(715000000, 10.0), 2147483647);
-    EXPECT_EQ(Disp_AddClip(32000, 32000), 32767);
-    EXPECT_EQ(Disp_AddClip(-32000, -32000), -32767);
-    Disp_SetCoordRange(1);
-    EXPECT_EQ(Disp_AddClip(2147483647, 1), 2147483647);
+    EXPECT_EQ(Disp_AddClip(32000, 32000, &small), 32767);
+    EXPECT_EQ(Disp_AddClip(-32000, -32000, &small), -32767);
+    EXPECT_EQ(Disp_AddClip(32000, 32000, nullptr), 64000) << "without a transform: the 32-bit range";
+    Disp_SetCoordRange(&small, 1);
+    EXPECT_EQ(Disp_AddClip(2147483647, 1, &small), 2147483647);
 }
 
 TEST_F(DispViewTest, ViewCentreMapsToScreenCentreInEveryRotationAndMirror)
@@ -76,9 +78,9 @@ TEST_F(DispViewTest, QuarterTurnsPutAPointRightOfCentreAboveOrBelowIt)
 
 TEST_F(DispViewTest, FarPointComesBackOnTheBorderTowardsTheOrigin)
 {
-    Disp_SetCoordRange(0);
     ViewXform xf;
     Disp_ViewXform(w, &xf);
+    Disp_SetCoordRange(&xf, 0);
     xf.xScale = xf.yScale = 1000.0; // a point 10^9 pixels to the right
     GdiPoint p;
     Disp_WorldToScreen(1000000, 500, &p, &xf);
@@ -86,7 +88,7 @@ TEST_F(DispViewTest, FarPointComesBackOnTheBorderTowardsTheOrigin)
     // On the line from the screen origin to (10^9 + 100, 75 - 500,000): y keeps its proportion.
     double expected = (75.0 - 500000.0) * 32767.0 / (1e9 + 100.0);
     EXPECT_NEAR(p.y, expected, 1.0);
-    Disp_SetCoordRange(1);
+    Disp_SetCoordRange(&xf, 1);
     Disp_WorldToScreen(715000000, -715000000, &p, &xf);
     EXPECT_GE(p.x, 2147483600) << "no wrap-around in the 32-bit range";
     EXPECT_GE(p.y, 2147483600) << "world y down is screen y down";
@@ -129,10 +131,38 @@ TEST_F(DispViewTest, SixteenPushesThenBacksRestoreFifteenViews)
     EXPECT_EQ(View_ZoomBack(w), 1) << "the sixteenth back finds the history empty";
 }
 
+// A new design empties the view block's zoom slots; history positions kept from the old design led
+// Zoom Back to an emptied slot, a view of zero size.
+TEST_F(DispViewTest, ZoomBackAfterANewDesignFindsNoHistory)
+{
+    View_ResetViews(w);
+    for (int i = 1; i <= 3; ++i) {
+        w->view->centre[0] = WsXY {i, -i};
+        View_PushHistory(w);
+    }
+    ASSERT_EQ(Ws_NewDesign(w), 1);
+    WsXY size = w->view->worldSize[0];
+    ASSERT_GT(size.x, 0);
+    EXPECT_EQ(View_ZoomBack(w), 1) << "the new design's history is empty";
+    EXPECT_EQ(w->view->worldSize[0].x, size.x);
+    EXPECT_EQ(w->view->worldSize[0].y, size.y);
+}
+
+// The view state is the workspace's: a second workspace has its own history.
+TEST_F(DispViewTest, AnotherWorkspaceKeepsItsOwnHistory)
+{
+    View_ResetViews(w);
+    View_PushHistory(w);
+    Workspace* other = Ws_Create(nullptr, nullptr, nullptr, kSceneBackground, kSceneHighlight);
+    EXPECT_EQ(View_ZoomBack(other), 1);
+    Ws_Destroy(other);
+    EXPECT_EQ(View_ZoomBack(w), 0);
+}
+
 TEST_F(DispViewTest, ResizeKeepsEveryEditorsScale)
 {
-    Disp_ViewState()->clientWidth = kSceneWidth;
-    Disp_ViewState()->clientHeight = kSceneHeight;
+    Disp_ViewState(w)->clientWidth = kSceneWidth;
+    Disp_ViewState(w)->clientHeight = kSceneHeight;
     View_OnResize(w, 2 * kSceneWidth, 2 * kSceneHeight);
     EXPECT_EQ(w->view->screenSize[3].x, 2 * kSceneWidth);
     EXPECT_EQ(w->view->worldSize[3].x, 2 * kSceneWidth * kUnitsPerPixel);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/app_main.h"
 #include "shell/app_road.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -106,8 +107,10 @@ protected:
     }
     void TearDown() override
     {
-        for (Workspace* w : workspaces_)
+        for (Workspace* w : workspaces_) {
+            App_FreeShellState(w);
             Ws_Destroy(w);
+        }
         Mac_ResetRecorder();
         Mac_RemoveRecorder();
         Mac_SetRecorderServices(nullptr);

@@ -225,16 +225,26 @@ TEST_F(SdbCtl, SizesCountPagesLessFreeSlotsAndFreeBlocks)
     EXPECT_EQ(info, SYS_String("Geometry"));
 }
 
-TEST(SdbStandIns, ReportInsteadOfSucceeding)
-{
-    struct ScannedCtl : TestObjCtl {
-        using TestObjCtl::TestObjCtl;
-        SDB_ScanType GetScanType() override { return static_cast<SDB_ScanType>(2); }
-    };
+// Objects whose geometry a layer indexes in a polygon scan.
+struct ScannedCtl : TestObjCtl {
+    using TestObjCtl::TestObjCtl;
+    SDB_ScanType GetScanType() override { return static_cast<SDB_ScanType>(2); }
+};
+
+// A database of three record types on two layers, type 2 indexed in a polygon scan, with every
+// report recorded.
+class SdbStandIns : public ::testing::Test {
+protected:
+    void SetUp() override { SDB::SetDefaultDB(&db); }
+    void TearDown() override { SDB::SetDefaultDB(nullptr); }
+
     AssertRecorder recorder;
-    TestDatabase db(3, 2, 1);
-    SDB::SetDefaultDB(&db);
-    ScannedCtl scanned(&db, 2);
+    TestDatabase db {3, 2, 1};
+    ScannedCtl scanned {&db, 2};
+};
+
+TEST_F(SdbStandIns, ReportInsteadOfSucceeding)
+{
     DBD_GeomHdr* header = db.CreateGeom(24, 1, SGN_POLY, 0);
     header->AddToDrawGeomBuffer(nullptr);
     db.AddSketch(header);
@@ -248,7 +258,33 @@ TEST(SdbStandIns, ReportInsteadOfSucceeding)
     EXPECT_EQ(messages, (std::vector<std::string>{"Draw buffer is not available", "Sketch lists are not available",
                                                   "Spatial scan is not available", "Geometry drawing is not available",
                                                   "Group copy is not available"}));
-    SDB::SetDefaultDB(nullptr);
+}
+
+// Every undo and redo brings the layers' scans up to date. A scanner that holds no scan (its type
+// asks for none, or its layer was never initialised) has nothing to update; one the layer
+// initialised for a scan cannot be updated without the scan index, and says so on every undo
+// instead of passing for up to date.
+TEST_F(SdbStandIns, ScanUpdateAfterUndoReportsForAnInitialisedScan)
+{
+    DBD_GeomHdr* a = db.CreateGeom(24, 0, SGN_POLY, 0);
+    DBD_GeomHdr* b = db.CreateGeom(24, 0, SGN_POLY, 0);
+    SDB_Scanner* scanner = db.GetLayer(0)->GetScanner(2);
+    scanner->AddTailGeom(b);
+    scanner->AddTailGeom(a);
+    db.Undo(0);
+    db.Redo(0);
+    EXPECT_TRUE(recorder.reports.empty()) << "no layer was initialised for a scan";
+
+    db.GetLayer(0)->InitializeScanner(0);
+    recorder.reports.clear();
+    db.Undo(0);
+    db.SyncRedo(0);
+    std::vector<std::string> messages;
+    for (const auto& report : recorder.reports)
+        messages.push_back(report.message + " " + std::to_string(report.kind));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Scan update is not available 2", "Scan update is not available 2"}));
+    EXPECT_EQ(scanner->GetFirst(), b) << "the stand-in keeps the list as it was";
+    EXPECT_EQ(scanner->GetLast(), a);
 }
 
 TEST_F(SdbCtl, StringsLiveOnNoLayerAndFollowTheUndoProtocol)

@@ -19,13 +19,35 @@ namespace {
 struct FormatFixture : ::testing::Test {
     WsSettings settings{};
     Workspace w{};
+    GbrReader reader;
     void SetUp() override
     {
         w.settings = &settings;
         setFormat(0, kZerosLeadingOmitted, 2, 4);
-        Gbr_SetEndOfBlock('*');
-        Gbr_SetParameterMarker(0);
-        Gbr_ClearRawOffset();
+    }
+    // Every block of a text, as Gbr_ReadBlock leaves it, until the end of the file.
+    std::vector<std::string> blocksOf(const std::string& text, int32_t formatType)
+    {
+        std::vector<std::string> out;
+        GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+        int r;
+        while ((r = Gbr_ReadBlock(&reader, f, formatType)) != kGbrBlockEndOfFile)
+            out.push_back((r == kGbrBlockParameter ? "P:" : "") + std::string(Gbr_Block(&reader)));
+        GbrFile_Close(f);
+        return out;
+    }
+    // Reads the first block of the text and leaves it in the reader.
+    void readFirstBlock(const std::string& text)
+    {
+        GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+        EXPECT_EQ(Gbr_ReadBlock(&reader, f, kPlotRs274D), kGbrBlockData);
+        GbrFile_Close(f);
+    }
+    std::string orderedBlock(const std::string& text)
+    {
+        readFirstBlock(text);
+        Gbr_OrderBlockWords(&reader);
+        return Gbr_Block(&reader);
     }
     void setFormat(int32_t units, int32_t zeros, int32_t intDigits, int32_t decDigits)
     {
@@ -34,33 +56,6 @@ struct FormatFixture : ::testing::Test {
         ASSERT_TRUE(Fmt_SetDigits(&w, 0, intDigits, decDigits));
     }
 };
-
-// Every block of a text, as Gbr_ReadBlock leaves it, until the end of the file.
-std::vector<std::string> blocksOf(const std::string& text, int32_t formatType)
-{
-    std::vector<std::string> out;
-    GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
-    int r;
-    while ((r = Gbr_ReadBlock(f, formatType)) != kGbrBlockEndOfFile)
-        out.push_back((r == kGbrBlockParameter ? "P:" : "") + std::string(Gbr_Block()));
-    GbrFile_Close(f);
-    return out;
-}
-
-// Reads the first block of the text and leaves it in the reader.
-void readFirstBlock(const std::string& text)
-{
-    GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
-    EXPECT_EQ(Gbr_ReadBlock(f, kPlotRs274D), kGbrBlockData);
-    GbrFile_Close(f);
-}
-
-std::string orderedBlock(const std::string& text)
-{
-    readFirstBlock(text);
-    Gbr_OrderBlockWords();
-    return Gbr_Block();
-}
 
 TEST_F(FormatFixture, BlanksAreDroppedOutsideQuotesAndKeptInside)
 {
@@ -82,7 +77,7 @@ TEST_F(FormatFixture, ParameterBlockOfAnRs274DFileIsSkippedWhole)
 
 TEST_F(FormatFixture, MarkerStartsAParameterBlockInRs274X)
 {
-    Gbr_SetParameterMarker('%');
+    Gbr_SetParameterMarker(&reader, '%');
     EXPECT_EQ(blocksOf("%FSLAX24Y24*%X1*", kPlotRs274X),
               (std::vector<std::string>{"P:%*", "FSLAX24Y24*", "P:%*", "X1*"}));
 }
@@ -112,7 +107,7 @@ TEST_P(WordValue, OmittedZerosAreCompletedForCoordinatesOnly)
     readFirstBlock(c.block);
     char letter = 0;
     int32_t value = 0;
-    ASSERT_TRUE(Gbr_ReadWord(&w, &letter, &value));
+    ASSERT_TRUE(Gbr_ReadWord(&reader, &w, &letter, &value));
     EXPECT_EQ(value, c.value);
 }
 
@@ -131,9 +126,9 @@ TEST_F(FormatFixture, DigitTextOfTwentyCharactersEndsTheBlock)
     readFirstBlock("X12345678901234567890Y1*");
     char letter = 0;
     char digits[kGbrDigitTextSize];
-    EXPECT_EQ(Gbr_ScanWord(&letter, digits), 0);
+    EXPECT_EQ(Gbr_ScanWord(&reader, &letter, digits), 0);
     readFirstBlock("X-123456789012345678Y1*");
-    ASSERT_EQ(Gbr_ScanWord(&letter, digits), 1);
+    ASSERT_EQ(Gbr_ScanWord(&reader, &letter, digits), 1);
     EXPECT_STREQ(digits, "-123456789012345678");
 }
 
@@ -169,7 +164,7 @@ TEST_P(PointConversion, FileUnitsBecomeInternalUnitsOrClamp)
     const ConvertCase& c = GetParam();
     setFormat(c.units, kZerosLeadingOmitted, c.intDigits, c.decDigits);
     GeomPoint p{};
-    EXPECT_EQ(Gbr_ConvertPoint(&w, c.fileValue, 0, &p), c.result);
+    EXPECT_EQ(Gbr_ConvertPoint(nullptr, &w, c.fileValue, 0, &p), c.result);
     EXPECT_EQ(p.x, c.internal);
     EXPECT_EQ(p.y, 0);
 }
@@ -181,27 +176,27 @@ INSTANTIATE_TEST_SUITE_P(Formats, PointConversion, ::testing::Values(
     ConvertCase{0, 6, 0, 1000000, 715000000, kGbrConvertClamped},
     ConvertCase{0, 6, 0, -1000000, -715000000, kGbrConvertClamped}));
 
-TEST_F(FormatFixture, RawOffsetIsAddedInFileUnitsUntilCleared)
+TEST_F(FormatFixture, RawOffsetIsAddedInFileUnitsOnceSet)
 {
     setFormat(1, kZerosLeadingOmitted, 3, 3);
-    Gbr_SetRawOffset(-1000, 2000);
+    GbrRawOffset offset;
     GeomPoint p{};
-    EXPECT_EQ(Gbr_ConvertPoint(&w, 1000, 0, &p), 0);
+    Gbr_ConvertPoint(&offset, &w, 1000, 0, &p);
+    EXPECT_EQ(p.x, 500000);
+    Gbr_SetRawOffset(&offset, -1000, 2000);
+    EXPECT_EQ(Gbr_ConvertPoint(&offset, &w, 1000, 0, &p), 0);
     EXPECT_EQ(p.x, 0);
     EXPECT_EQ(p.y, 1000000);
-    Gbr_ClearRawOffset();
-    Gbr_ConvertPoint(&w, 1000, 0, &p);
-    EXPECT_EQ(p.x, 500000);
 }
 
 TEST_F(FormatFixture, RawOffsetNearTheIntegerLimitClampsInsteadOfOverflowing)
 {
     setFormat(0, kZerosLeadingOmitted, 2, 4);
-    Gbr_SetRawOffset(INT32_MAX, 0);
+    GbrRawOffset offset;
+    Gbr_SetRawOffset(&offset, INT32_MAX, 0);
     GeomPoint p{};
-    EXPECT_EQ(Gbr_ConvertPoint(&w, INT32_MAX, 0, &p), kGbrConvertClamped);
+    EXPECT_EQ(Gbr_ConvertPoint(&offset, &w, INT32_MAX, 0, &p), kGbrConvertClamped);
     EXPECT_EQ(p.x, 715000000);
-    Gbr_ClearRawOffset();
 }
 
 TEST_F(FormatFixture, FormatSettersRefuseOutOfRangeValues)

@@ -148,9 +148,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, GbrFireCustomTest, ::testing::Values(
 
 TEST_F(GbrFireTest, TheDivisorSetsTheApertureUnit)
 {
-    ASSERT_EQ(readText("G04%PAR.*G04%APR,100*G04%A10:CIR,1.*G04%EOA.*"), kGbrReadOk);
+    GbrRun run;
+    ASSERT_EQ(readTextIn(&run, "G04%PAR.*G04%APR,100*G04%A10:CIR,1.*G04%EOA.*"), kGbrReadOk);
     EXPECT_EQ(sizeX(10), 10 * kMil);
-    EXPECT_EQ(Gbr_FireState().divisor, 100);
+    EXPECT_EQ(run.fire.divisor, 100);
 }
 
 TEST_F(GbrFireTest, AZeroDivisorIsRefusedAndMilsAreUsed)
@@ -189,22 +190,24 @@ TEST_F(GbrFireTest, SwappedAxesTurnEveryAperture)
 
 TEST_F(GbrFireTest, PolygonDcodeListsTakeTheStatementsDcodes)
 {
-    ASSERT_EQ(readText("G04%PAR.*G04%POEX=50,51*G04%POIN=60/2,7*G04%EOA.*"), kGbrReadOk);
-    EXPECT_EQ(Gbr_FirePolygonMode(50), 1);
-    EXPECT_EQ(Gbr_FirePolygonMode(51), 1);
-    EXPECT_EQ(Gbr_FirePolygonMode(60), -1);
-    EXPECT_EQ(Gbr_FirePolygonMode(7), 0);
-    EXPECT_EQ(Gbr_FirePolygonMode(52), 0);
+    GbrRun run;
+    ASSERT_EQ(readTextIn(&run, "G04%PAR.*G04%POEX=50,51*G04%POIN=60/2,7*G04%EOA.*"), kGbrReadOk);
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 50), 1);
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 51), 1);
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 60), -1);
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 7), 0);
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 52), 0);
 }
 
 TEST_F(GbrFireTest, APolygonDcodeOutlinesAnAreaInsteadOfDrawing)
 {
     std::strcpy(w->settings->excellonPointIn, "60-62");
-    ASSERT_EQ(readText("G04%PAR.*G04%UNIT=I*G04%FORM=2.4*G04%POEX=50*G04%APR*G04%A10:CIR,10.*G04%EOA.*"
-                       "D50*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y0D01*D10*X5000Y5000D03*"),
+    GbrRun run;
+    ASSERT_EQ(readTextIn(&run, "G04%PAR.*G04%UNIT=I*G04%FORM=2.4*G04%POEX=50*G04%APR*G04%A10:CIR,10.*G04%EOA.*"
+                               "D50*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y0D01*D10*X5000Y5000D03*"),
               kGbrReadOk);
-    EXPECT_EQ(Gbr_FirePolygonMode(61), -1); // from the settings' range
-    EXPECT_EQ(Gbr_FirePolygonMode(63), 0);
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 61), -1); // from the settings' range
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 63), 0);
     const std::vector<std::string> objects = objectsOn(layer);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_NE(objects[0].find("FLASH"), std::string::npos);
@@ -235,12 +238,13 @@ TEST(GbrFireConvert, ValuesRoundHalfAwayFromZeroAndClampToTheRange)
 
 TEST_F(GbrFireTest, ParameterFixtureSetsTheFormatOffsetAndDrawsWithTheTable)
 {
-    ASSERT_EQ(readFixture("fire_params_table.fir"), kGbrReadOk);
+    GbrRun run;
+    ASSERT_EQ(readFixtureIn(&run, "fire_params_table.fir"), kGbrReadOk);
     EXPECT_EQ(type(10), kApTypeRound);
     EXPECT_EQ(type(11), kApTypeDonut);
     EXPECT_EQ(type(12), kApTypeRectangle);
     EXPECT_EQ(layer->negative, 0);
-    EXPECT_EQ(Gbr_FirePolygonMode(51), 1);
+    EXPECT_EQ(Gbr_FirePolygonMode(&run, 51), 1);
     // The offsets (0.5, 0.25 inch) move every point.
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{
         "FLASH ap" + std::to_string(Dcode_MapIndex(table, dcodeIndex(10))) + " img0 7620000,5715000",
@@ -276,7 +280,9 @@ TEST_F(GbrFireTest, OutOfRangeParametersAreRefusedWithANotice)
         EXPECT_TRUE(noticed(kGbrOwnModule, 30)) << s;
     }
     EXPECT_EQ(w->settings->machineIntDigits[0], 2);
-    EXPECT_EQ(Gbr_EndOfBlock(), '*');
+    // A refused end-of-block character leaves '*' ending the blocks after it.
+    ASSERT_EQ(readText("G04%PAR.*G04%DELF=X*G04%FORM=3.5*G04%EOA.*"), kGbrReadOk);
+    EXPECT_EQ(w->settings->machineIntDigits[0], 3);
 }
 
 TEST_F(GbrFireTest, AnUnfinishedDescriptionEndsTheTableAndTheRestIsData)
@@ -306,19 +312,18 @@ TEST_F(GbrFireTest, TooManyShapesInOneDescriptionAreRefused)
 
 TEST_F(GbrFireTest, SubFileStatementsDeclareSubFilesBesideTheFireFile)
 {
-    Gbr_ClearFileApertures(w);
-    ASSERT_EQ(readText("G04%PAR.*G04%SUBF=50,3,\"sub.gbr\"*G04%SUBF=51,0,\"/abs/other.gbr\"*G04%EOA.*"),
+    GbrRun run;
+    ASSERT_EQ(readTextIn(&run, "G04%PAR.*G04%SUBF=50,3,\"sub.gbr\"*G04%SUBF=51,0,\"/abs/other.gbr\"*G04%EOA.*"),
               kGbrReadOk);
-    EXPECT_NE(Gbr_FindFileApertureByPath("sub.gbr"), nullptr); // "memory" has no directory
-    EXPECT_NE(Gbr_FindFileApertureByPath("/abs/other.gbr"), nullptr);
-    EXPECT_EQ(Gbr_FileApertureDcode(Gbr_FindFileApertureByDcode(50)), 50);
+    EXPECT_NE(Gbr_FindFileApertureByPath(&run, "sub.gbr"), nullptr); // "memory" has no directory
+    EXPECT_NE(Gbr_FindFileApertureByPath(&run, "/abs/other.gbr"), nullptr);
+    EXPECT_EQ(Gbr_FileApertureDcode(Gbr_FindFileApertureByDcode(&run, 50)), 50);
     // A D-code outside the table, an orientation outside 0-7 or no name: refused.
     for (const char* bad : {"G04%SUBF=5,0,\"a.gbr\"*", "G04%SUBF=52,9,\"a.gbr\"*", "G04%SUBF=52,0*"}) {
-        ASSERT_EQ(readText(std::string("G04%PAR.*") + bad + "G04%EOA.*"), kGbrReadOk) << bad;
+        ASSERT_EQ(readTextIn(&run, std::string("G04%PAR.*") + bad + "G04%EOA.*"), kGbrReadOk) << bad;
         EXPECT_TRUE(noticed(kGbrOwnModule, 30)) << bad;
     }
-    EXPECT_EQ(Gbr_CountFileApertures(), 2);
-    Gbr_ClearFileApertures(w);
+    EXPECT_EQ(Gbr_CountFileApertures(&run), 2);
 }
 
 TEST_F(GbrFireTest, FlashesOfASubFileDcodePlaceTheSubFileOnceAndRepeatIt)
@@ -341,21 +346,19 @@ TEST_F(GbrFireTest, FlashesOfASubFileDcodePlaceTheSubFileOnceAndRepeatIt)
     ASSERT_TRUE(StepRpt_GetOffset(w, 1, &dx, &dy, 0));
     EXPECT_EQ(dx, 2 * kInch);
     EXPECT_EQ(dy, kInch);
-    EXPECT_EQ(Gbr_CountFileApertures(), 0);
 }
 
 TEST_F(GbrFireTest, OnlyFireDataPlacesSubFiles)
 {
     // An RS-274-X file flashing a D-code that names a sub-file flashes it as an aperture.
-    Gbr_ClearFileApertures(w);
-    ASSERT_EQ(Gbr_RegisterFileAperture(w, 50, "sub.gbr", 0), 1);
+    GbrRun run;
+    ASSERT_EQ(Gbr_RegisterFileAperture(&run, 50, "sub.gbr", 0), 1);
     Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
-    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD50C,0.01*%D50*X10000Y0D03*M02*"), kGbrReadOk);
+    ASSERT_EQ(readTextIn(&run, "%FSLAX24Y24*%%MOIN*%%ADD50C,0.01*%D50*X10000Y0D03*M02*"), kGbrReadOk);
     const std::vector<std::string> objects = objectsOn(layer);
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].rfind("FLASH", 0), 0u);
-    EXPECT_EQ(Gbr_FileApertureIndex(Gbr_FindFileApertureByDcode(50)), -1); // never placed
-    Gbr_ClearFileApertures(w);
+    EXPECT_EQ(Gbr_FileApertureIndex(Gbr_FindFileApertureByDcode(&run, 50)), -1); // never placed
 }
 
 TEST_F(GbrFireTest, ASectionWithoutItsEndTakesTheRestOfTheFile)

@@ -61,7 +61,6 @@ protected:
     void TearDown() override
     {
         Mac_SetJournal(nullptr);
-        Gbr_ClearRawOffset();
         GbrDesignTest::TearDown();
     }
 
@@ -173,7 +172,7 @@ TEST_F(GbrImportTest, FileBeyondTheRangeIsReadAgainShiftedByThePreScan)
     const int32_t number = freshLayerNumber();
     const std::string path = dataPath("beyond_range.gbr");
     EXPECT_EQ(Cmd_DispatchOp(w, 10017, number, 0, 0, 0, 0, path.c_str()), 1);
-    EXPECT_EQ(Imp_LastImportStatus(), kGbrReadOk);
+    EXPECT_EQ(Imp_LastImportStatus(w), kGbrReadOk);
     EXPECT_TRUE(noticed(kGbrOwnModule, 22));
     Layer* target = Layer_Find(w->layers, number);
     ASSERT_NE(target, nullptr);
@@ -191,7 +190,7 @@ TEST_F(GbrImportTest, BeyondTheRangeIntoALayerWithDataIsNotShifted)
     ASSERT_EQ(readFixture("rs274d_tool_list.gbr"), kGbrReadOk);
     const std::string path = dataPath("beyond_range.gbr");
     EXPECT_EQ(Cmd_DispatchOp(w, 10017, layer->number, 0, 0, 0, 0, path.c_str()), 0);
-    EXPECT_EQ(Imp_LastImportStatus(), kGbrReadOutOfRange);
+    EXPECT_EQ(Imp_LastImportStatus(w), kGbrReadOutOfRange);
     EXPECT_FALSE(noticed(kGbrOwnModule, 22));
 }
 
@@ -316,33 +315,29 @@ TEST_F(GbrImportTest, IncludeCycleIsCutWhereItComesBack)
 
 TEST_F(GbrImportTest, SubFilePlacedTwiceIsReadOnceWithAnOffset)
 {
-    const std::string sub = ::testing::TempDir() + "gbr_sub.gbr";
-    FILE* f = std::fopen(sub.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fprintf(f, "%%FSLAX24Y24*%%%%MOIN*%%%%ADD10C,0.01*%%D10*X100Y0D03*M02*");
-    std::fclose(f);
-    Gbr_ClearFileApertures(w);
-    ASSERT_EQ(Gbr_RegisterFileAperture(w, 50, sub.c_str(), 0), 1);
-    EXPECT_EQ(Gbr_RegisterFileAperture(w, 51, sub.c_str(), 0), 1); // same path and orientation: D-code moves
-    EXPECT_EQ(Gbr_CountFileApertures(), 1);
-    EXPECT_EQ(Gbr_FindFileApertureByDcode(50), nullptr);
+    const std::string sub = writeTempFile("gbr_sub.gbr", "%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*M02*");
+    ASSERT_FALSE(sub.empty());
+    GbrRun run;
+    ASSERT_EQ(Gbr_RegisterFileAperture(&run, 50, sub.c_str(), 0), 1);
+    EXPECT_EQ(Gbr_RegisterFileAperture(&run, 51, sub.c_str(), 0), 1); // same path and orientation: D-code moves
+    EXPECT_EQ(Gbr_CountFileApertures(&run), 1);
+    EXPECT_EQ(Gbr_FindFileApertureByDcode(&run, 50), nullptr);
     bool first = false;
     int32_t p[2] = {0, 0};
-    const int index = Gbr_PlaceFileApertureFlash(w, 51, p, &first);
+    const int index = Gbr_PlaceFileApertureFlash(&run, w, 51, p, &first);
     ASSERT_GT(index, 0);
     EXPECT_TRUE(first);
     int32_t q[2] = {1270000, 0};
-    EXPECT_EQ(Gbr_PlaceFileApertureFlash(w, 51, q, &first), index);
+    EXPECT_EQ(Gbr_PlaceFileApertureFlash(&run, w, 51, q, &first), index);
     EXPECT_FALSE(first);
     EXPECT_EQ(q[0], 1270000); // the offset from the first placement
     int32_t none[2] = {0, 0};
-    EXPECT_EQ(Gbr_PlaceFileApertureFlash(w, 99, none, &first), 0);
-    Gbr_PlaceFileApertures(w);
+    EXPECT_EQ(Gbr_PlaceFileApertureFlash(&run, w, 99, none, &first), 0);
+    Gbr_PlaceFileApertures(&run, w);
     EXPECT_EQ(countOn(layer).flashes, 1); // one copy, tagged with the index
     const std::vector<std::string> objects = objectsOn(layer);
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_NE(objects[0].find("img" + std::to_string(index)), std::string::npos);
-    Gbr_ClearFileApertures(w);
     std::remove(sub.c_str());
 }
 
@@ -383,6 +378,35 @@ TEST_F(GbrImportTest, RecordedImportStatementsReplayToTheSameDesign)
     Dcode_RecomputeUsage(w, Dcode_TableOf(w)); // as the import command does after its files
     const std::string replayed = Dump_Design(w);
     EXPECT_EQ(imported, replayed) << Dump_Diff(imported, replayed);
+}
+
+// Every import starts from nothing another left behind: after a file that ends rotated, mirrored,
+// in a step and repeat, in clear polarity, with a knockout border and an unused layer name, the
+// same file reads onto its layer exactly as it did before that file.
+TEST_F(GbrImportTest, AnImportAfterAnotherReadsAsItDidFirst)
+{
+    struct Result {
+        std::string name;
+        std::vector<std::string> objects;
+        std::vector<std::pair<int, int>> notices;
+    };
+    auto importOnto = [&](const char* file) {
+        Layer* target = Layer_AppendNew(w->layers);
+        Layer_SetName(target, "target");
+        w->drawAttr->layer = target;
+        EXPECT_EQ(Gbr_ImportFile(w, Test_DataPath(std::string("/gerber/") + file).c_str(), 0, 0), kGbrReadOk);
+        Result r{Layer_GetName(target), objectsOn(target), {}};
+        for (const GbrNotice& n : Gbr_Notices(w))
+            r.notices.emplace_back(n.module, n.number);
+        return r;
+    };
+    const Result first = importOnto("cad_kicad_copper.gbr");
+    ASSERT_FALSE(first.objects.empty());
+    importOnto("ends_mid_state.gbr");
+    const Result again = importOnto("cad_kicad_copper.gbr");
+    EXPECT_EQ(again.name, first.name);
+    EXPECT_EQ(again.objects, first.objects);
+    EXPECT_EQ(again.notices, first.notices);
 }
 
 TEST_F(GbrImportTest, KnockoutBoxIsAClearPolygonOnAClearLayer)
@@ -436,6 +460,22 @@ TEST_F(GbrImportTest, ClearPolygonInsideOneDarkPolygonBecomesItsVoid)
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids1"}));
     EXPECT_EQ(countOn(Cmpst_EntryAt(c, 1)->layer).polygons, 1);
     EXPECT_EQ(countOn(Cmpst_EntryAt(c, 2)->layer).flashes, 1);
+}
+
+// Overlapping dark regions stay separate polygons, and a clear region inside both belongs to
+// neither: folding it into one of them would leave the other dark over the hole.
+TEST_F(GbrImportTest, ClearPolygonInsideTwoDarkPolygonsStaysOnItsClearLayer)
+{
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    ASSERT_EQ(readFixture("clear_inside_two_dark_stays_clear.gbr"), kGbrReadOk);
+    Composite* c = compositeHolding(layer);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(Cmpst_CountEntries(c), 2);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids0", "ap-1 tag0 POLY n5 voids1"}))
+        << "only the region inside A alone became a void";
+    EXPECT_EQ(Cmpst_EntryAt(c, 1)->polarity, kCmpstClear);
+    EXPECT_EQ(objectsOn(Cmpst_EntryAt(c, 1)->layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids0"}));
 }
 
 TEST_F(GbrImportTest, ConsolidationOffKeepsTheClearLayer)

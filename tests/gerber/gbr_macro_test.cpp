@@ -76,7 +76,7 @@ Instance instantiate(const std::string& body, const char* modifiers, int metric 
     Gbr_StoreMacro(store, "M", body.data(), body.size());
     GbrModifiers mods;
     Gbr_ReadModifiers(modifiers, '*', &mods);
-    GbrMacroOptions o{nullptr, metric, transform, collect, &out.warnings};
+    GbrMacroOptions o{nullptr, metric, transform, collect, &out.warnings, nullptr};
     SList* items = Gbr_InstantiateMacro(Gbr_FindMacro(store, "M"), &mods, &o);
     out.items = itemLines(items);
     out.itemCount = items ? items->count : -1;
@@ -214,7 +214,7 @@ TEST_P(GbrExpressionTable, Evaluates)
     GbrModifiers mods;
     Gbr_ReadModifiers("3X0.5", '*', &mods);
     std::vector<Warning> warnings;
-    GbrMacroOptions o{nullptr, 0, nullptr, collect, &warnings};
+    GbrMacroOptions o{nullptr, 0, nullptr, collect, &warnings, nullptr};
     double v = -99.0;
     EXPECT_EQ(Gbr_EvalMacroExpression(c.text, std::strlen(c.text), &mods, "EXPR", &o, &v), c.ok ? 1 : 0);
     EXPECT_DOUBLE_EQ(v, c.value);
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GbrExpression, HugeExponentAndDeepNestingEndAtOnce)
 {
-    GbrMacroOptions o{nullptr, 0, nullptr, collect, nullptr};
+    GbrMacroOptions o{nullptr, 0, nullptr, collect, nullptr, nullptr};
     std::vector<Warning> warnings;
     o.warnContext = &warnings;
     double v = 0.0;
@@ -367,7 +367,7 @@ TEST(GbrMacroPrimitives, RoundedRectangleMacroOfCadTools)
 
 TEST(GbrMacroPrimitives, EveryPointPassesTheTransform)
 {
-    auto mirrorX = [](GeomPoint* p) {
+    auto mirrorX = [](void*, GeomPoint* p) {
         p->x = -p->x;
         return 0;
     };
@@ -392,7 +392,7 @@ protected:
     {
         GbrDesignTest::SetUp();
         store = Gbr_NewMacroStore();
-        options = GbrMacroOptions{w, 0, nullptr, collect, &warnings};
+        options = GbrMacroOptions{w, 0, nullptr, collect, &warnings, nullptr};
     }
     void TearDown() override
     {

@@ -420,6 +420,19 @@ TEST_F(GbrReadTest, SelfIncludingFileIsNotReadAgain)
     std::remove(path.c_str());
 }
 
+// An included file is read with a block reader of its own: afterwards the parent goes on with its
+// own block, so an include statement that closes its section without a '*' still ends it there and
+// the parent's data that follow are drawn.
+TEST_F(GbrReadTest, IncludedFileLeavesTheParentItsOwnBlock)
+{
+    const std::string included =
+        writeTempFile("included_flash.gbr", "%FSLAX24Y24*%%MOIN*%%ADD11C,0.02*%D11*X500Y0D03*M02*");
+    ASSERT_FALSE(included.empty());
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%IF" + included + "%D10*X100Y0D03*M02*"), kGbrReadOk);
+    EXPECT_EQ(objectsOn(layer).size(), 2u);
+    std::remove(included.c_str());
+}
+
 TEST_F(GbrReadTest, ArcsWithoutCentreAreAskedOnceAndReadAsLinesOnYes)
 {
     UiResponder_Clear();

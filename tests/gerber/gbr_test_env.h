@@ -3,7 +3,6 @@
 // workspace has a D-code table; an empty layer of its own takes the import, and the objects on it
 // are listed as canonical text lines (kind, aperture, tag and internal coordinates).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -20,6 +19,7 @@
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/plot_interp.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
@@ -31,6 +31,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "polygons/engine/poly_items.h"
 #include "support/design_fixture.h"
+#include "support/temp_dir.h"
 #include "support/test_paths.h"
 
 class GbrDesignTest : public ::testing::Test {
@@ -48,8 +49,6 @@ protected:
         layer = Layer_AppendNew(w->layers);
         ASSERT_NE(layer, nullptr);
         w->drawAttr->layer = layer;
-        Plot_ResetTransform();
-        Plot_ResetThinLine();
         Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
         Fmt_SetZeros(w, kMachinePhotoplotter, kZerosLeadingOmitted);
         Fmt_SetMode(w, kMachinePhotoplotter, 0);
@@ -69,11 +68,33 @@ protected:
         GbrFile_Close(file);
         return r;
     }
+    // The same in a run the test keeps (to look at it afterwards, or to read twice in it).
+    int readTextIn(GbrRun* run, const std::string& text)
+    {
+        GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+        int r = Gbr_ReadSourceIn(run, w, file, "memory", -1, 0, 0, 0, nullptr);
+        GbrFile_Close(file);
+        return r;
+    }
     int readFixture(const char* name)
     {
         return Gbr_ReadFile(w, (Test_DataPath("/gerber/") + name).c_str(), -1, 0, 0, 0, nullptr);
     }
+    int readFixtureIn(GbrRun* run, const char* name)
+    {
+        return Gbr_ReadFileIn(run, w, (Test_DataPath("/gerber/") + name).c_str(), -1, 0, 0, 0, nullptr);
+    }
     int32_t dcodeIndex(int32_t number) const { return Dcode_NumberToIndex(number); }
+    // Writes the text to a file of that name in the test folder; its path (empty when it failed).
+    static std::string writeTempFile(const char* name, const std::string& text)
+    {
+        const std::string path = ::testing::TempDir() + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f)
+            return {};
+        const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        return std::fclose(f) == 0 && written ? path : std::string();
+    }
 
     static std::string pointsText(const SList* v)
     {
@@ -122,22 +143,23 @@ protected:
     }
     bool noticed(int module, int number) const
     {
-        for (const GbrNotice& n : Gbr_Notices())
+        for (const GbrNotice& n : Gbr_Notices(w))
             if (n.module == module && n.number == number)
                 return true;
         return false;
     }
 
     // Switches the folding of clear layers into voids at the end of a read, through a settings
-    // file of the tests' own (the base folder comes from TRAZEL); back to the default afterwards.
+    // file of this test process's own (the base folder comes from TRAZEL; a folder shared with
+    // other processes would let a concurrent run switch it under this one); back to the default
+    // afterwards.
     bool setConsolidation(bool on)
     {
+        static const TempDir base; // the process's settings folder, removed at exit
         static const bool ready = [] {
-            const std::string base = ::testing::TempDir() + "gbr_prefs/";
-            ::mkdir(base.c_str(), 0700);
-            ::setenv("TRAZEL", base.c_str(), 1);
-            Path_InitStartup((base + "trazel32").c_str());
-            return true;
+            ::setenv("TRAZEL", base.path().c_str(), 1);
+            Path_InitStartup(base.file("trazel32").c_str());
+            return !base.path().empty();
         }();
         consolidationSet = ready;
         return Pref_WriteString("Photoplotter", "ConsolidateCompositePolygons", on ? "Yes" : "no") == 1;

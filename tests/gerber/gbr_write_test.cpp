@@ -217,18 +217,18 @@ TEST_F(GbrWriteTest, DefinitionTextsOfTheStandardTemplates)
 
 TEST_F(GbrWriteTest, ContourShapeTexts)
 {
-    Ctr_SetFormat(0, 1); // mil, no decimals unless the length has them
+    const ContourFormat f{0, 1}; // mil, no decimals unless the length has them
     auto text = [](ContourBlock* b) {
         std::string s = Contour_Text(b);
         Contour_Free(b);
         return s;
     };
-    EXPECT_EQ(text(Contour_Round(k50)), "C,50");
-    EXPECT_EQ(text(Contour_Square(k60, 45.0)), "S,60,R=45 ");
-    EXPECT_EQ(text(Contour_Rect(k100, k40, 0.0)), "R,100,40");
-    EXPECT_EQ(text(Contour_Oblong(k100, k40, 90.0)), "BO,100,40,R=20,R=90 ");
-    EXPECT_EQ(text(Contour_Donut(k100, k40)), "D,100,40");
-    EXPECT_EQ(text(Contour_Octagon(k100, 0.0)), "BO,100,100,S=29.2892913");
+    EXPECT_EQ(text(Contour_Round(f, k50)), "C,50");
+    EXPECT_EQ(text(Contour_Square(f, k60, 45.0)), "S,60,R=45 ");
+    EXPECT_EQ(text(Contour_Rect(f, k100, k40, 0.0)), "R,100,40");
+    EXPECT_EQ(text(Contour_Oblong(f, k100, k40, 90.0)), "BO,100,40,R=20,R=90 ");
+    EXPECT_EQ(text(Contour_Donut(f, k100, k40)), "D,100,40");
+    EXPECT_EQ(text(Contour_Octagon(f, k100, 0.0)), "BO,100,100,S=29.2892913");
 }
 
 // The shapes of a file's apertures, as the reader makes them from its definitions and macros:

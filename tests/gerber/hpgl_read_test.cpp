@@ -29,7 +29,6 @@ protected:
     {
         GbrDesignTest::SetUp();
         UiResponder_Clear();
-        Hpgl_SelectSheetSize(0);
     }
     void TearDown() override
     {

@@ -251,7 +251,6 @@ TEST_F(ImpCamCommandTest, FileThatScalesWithoutPlotSizeAsksForTheSheet)
     UiResponder_Press(answer, 1998);
     Fmt_SetType(w, kMachinePhotoplotter, 8);
     EXPECT_EQ(Imp_CamImportHpgl(w, 8, layer->number, path.c_str(), 0, 0), 1);
-    Hpgl_SelectSheetSize(0);
     const std::vector<std::string> got = objectsOn(layer);
     ASSERT_EQ(got.size(), 1u);
     // P1 (254, 254) is 25000 file units; P2 (22098, 17018) 2,175,000 and 1,675,000.

@@ -1,6 +1,7 @@
 // The photoplot interpreter: the transform and its order, clamping, the sense of arcs under
 // reflections, and what the plotter actions make.
 #include "gbr_test_env.h"
+#include "gerber/gbr_run.h"
 #include "model/item_ops.h"
 
 namespace {
@@ -13,17 +14,23 @@ struct XformState {
     double xs, ys;
 };
 
-void applyState(const XformState& s)
+void applyState(PlotState* ps, const XformState& s)
 {
-    Plot_ResetTransform();
-    Plot_SetTransformKind(s.kind);
-    Plot_SetOrigin(s.ox, s.oy, 1);
-    Plot_SetMirror(s.mirror);
-    Plot_SetRotation(s.rotation);
-    Plot_SetScale(s.xs, s.ys);
+    Plot_ResetTransform(ps);
+    Plot_SetTransformKind(ps, s.kind);
+    Plot_SetOrigin(ps, s.ox, s.oy, 1);
+    Plot_SetMirror(ps, s.mirror);
+    Plot_SetRotation(ps, s.rotation);
+    Plot_SetScale(ps, s.xs, s.ys);
 }
 
-TEST(PlotTransform, OrderMirrorRotationAndScale)
+class PlotTransform : public ::testing::Test {
+protected:
+    PlotState state;
+    PlotState* ps = &state;
+};
+
+TEST_F(PlotTransform, OrderMirrorRotationAndScale)
 {
     struct Row {
         XformState state;
@@ -38,52 +45,47 @@ TEST(PlotTransform, OrderMirrorRotationAndScale)
         {{1, 0, 0, 3, 180, 1, 1}, {5, 7}, {5, 7}},      // both axes and a half turn cancel
     };
     for (const Row& r : rows) {
-        applyState(r.state);
+        applyState(ps, r.state);
         GeomPoint p = r.in;
-        EXPECT_EQ(Plot_TransformPoint(&p), 0);
+        EXPECT_EQ(Plot_TransformPoint(ps, &p), 0);
         EXPECT_EQ(p.x, r.out.x) << r.in.x << " kind " << r.state.kind;
         EXPECT_EQ(p.y, r.out.y) << r.in.y << " kind " << r.state.kind;
     }
-    Plot_ResetTransform();
 }
 
-TEST(PlotTransform, AxisSelectActsOnlyInOrderTwo)
+TEST_F(PlotTransform, AxisSelectActsOnlyInOrderTwo)
 {
-    Plot_ResetTransform();
-    Plot_SetAxisSelect(0);
-    Plot_SetAxisSelect(2); // leaves the flag
-    EXPECT_EQ(Plot_AxesExchanged(), 1);
+    Plot_SetAxisSelect(ps, 0);
+    Plot_SetAxisSelect(ps, 2); // leaves the flag
+    EXPECT_EQ(Plot_AxesExchanged(ps), 1);
     GeomPoint p{1, 2};
-    Plot_TransformPoint(&p);
+    Plot_TransformPoint(ps, &p);
     EXPECT_EQ(p.x, 1); // order 1 ignores it
-    Plot_SetTransformKind(2);
+    Plot_SetTransformKind(ps, 2);
     p = {1, 2};
-    Plot_TransformPoint(&p);
+    Plot_TransformPoint(ps, &p);
     EXPECT_EQ(p.x, 2);
     EXPECT_EQ(p.y, 1);
-    Plot_ResetTransform();
 }
 
 // Sums that would overflow 32 bits are taken in 64 and clamped, with the out-of-range status.
-TEST(PlotTransform, OverflowingSumsAreClampedAndReported)
+TEST_F(PlotTransform, OverflowingSumsAreClampedAndReported)
 {
-    Plot_ResetTransform();
-    Plot_SetOrigin(700000000, 0, 1);
-    Plot_SetOrigin(700000000, 0, 2); // the origin itself saturates at the limit
+    Plot_SetOrigin(ps, 700000000, 0, 1);
+    Plot_SetOrigin(ps, 700000000, 0, 2); // the origin itself saturates at the limit
     GeomPoint p{700000000, -5};
-    EXPECT_EQ(Plot_TransformPoint(&p), kPlotOutOfRange);
+    EXPECT_EQ(Plot_TransformPoint(ps, &p), kPlotOutOfRange);
     EXPECT_EQ(p.x, kGeomLimit);
     EXPECT_EQ(p.y, -5);
-    Plot_ResetTransform();
-    Plot_SetScale(1e300, 1.0);
+    Plot_ResetTransform(ps);
+    Plot_SetScale(ps, 1e300, 1.0);
     p = {3, 3};
-    EXPECT_EQ(Plot_TransformPoint(&p), kPlotOutOfRange);
+    EXPECT_EQ(Plot_TransformPoint(ps, &p), kPlotOutOfRange);
     EXPECT_EQ(p.x, kGeomLimit);
-    Plot_ResetTransform();
 }
 
 // An arc turns the other way exactly when the whole transform holds an odd number of reflections.
-TEST(PlotTransform, ArcSenseFollowsTheParityOfReflections)
+TEST_F(PlotTransform, ArcSenseFollowsTheParityOfReflections)
 {
     struct Row {
         int kind, mirror, axis, placing, orientation, savedMirror;
@@ -95,70 +97,90 @@ TEST(PlotTransform, ArcSenseFollowsTheParityOfReflections)
         {1, 0, 0, 1, 5, 2, 0}, {1, 0, 0, 1, 1, 2, 1},  // the saved outer mirror counts too
     };
     for (const Row& r : rows) {
-        Plot_ResetTransform();
-        Plot_SetTransformKind(r.kind);
-        Plot_SetMirror(r.savedMirror);
+        Plot_ResetTransform(ps);
+        Plot_SetTransformKind(ps, r.kind);
+        Plot_SetMirror(ps, r.savedMirror);
         if (r.placing)
-            Plot_PushState(r.orientation, 0, 0);
-        Plot_SetMirror(r.mirror);
-        Plot_SetAxisSelect(r.axis ? 0 : 1);
-        EXPECT_EQ(Plot_ArcMirrored(), r.reversed) << r.kind << r.mirror << r.axis << r.orientation << r.savedMirror;
+            Plot_PushState(ps, r.orientation, 0, 0);
+        Plot_SetMirror(ps, r.mirror);
+        Plot_SetAxisSelect(ps, r.axis ? 0 : 1);
+        EXPECT_EQ(Plot_ArcMirrored(ps), r.reversed) << r.kind << r.mirror << r.axis << r.orientation << r.savedMirror;
         if (r.placing)
-            Plot_PopState();
+            Plot_PopState(ps);
     }
-    Plot_ResetTransform();
 }
 
-TEST(PlotTransform, PlacementOrientationThenOffsetThenOuterTransform)
+// Ends the innermost placement; the x of the origin in force afterwards.
+int32_t popPlacement(PlotState* ps)
 {
-    Plot_ResetTransform();
-    Plot_SetOrigin(1000, 0, 1); // outer transform
-    Plot_PushState(1, 10, 20);  // a quarter turn at (10, 20)
-    Plot_SetOrigin(0, 0, 1);    // the inner read's own
+    Plot_PopState(ps);
+    int32_t ox, oy;
+    Plot_GetOrigin(ps, &ox, &oy);
+    return ox;
+}
+
+TEST_F(PlotTransform, PlacementOrientationThenOffsetThenOuterTransform)
+{
+    Plot_SetOrigin(ps, 1000, 0, 1); // outer transform
+    Plot_PushState(ps, 1, 10, 20);  // a quarter turn at (10, 20)
+    Plot_SetOrigin(ps, 0, 0, 1);    // the inner read's own
     GeomPoint p{5, 0};
-    Plot_TransformPoint(&p);
+    Plot_TransformPoint(ps, &p);
     EXPECT_EQ(p.x, 1010);
     EXPECT_EQ(p.y, 25);
-    Plot_PopState();
-    int32_t ox, oy;
-    Plot_GetOrigin(&ox, &oy);
-    EXPECT_EQ(ox, 1000);
-    Plot_ResetTransform();
+    EXPECT_EQ(popPlacement(ps), 1000);
+}
+
+// A placement inside a placement: the inner file's points pass both placements and both outer
+// transforms, and ending the inner placement leaves the outer one in force.
+TEST_F(PlotTransform, NestedPlacementKeepsTheOuterPlacement)
+{
+    Plot_SetOrigin(ps, 1000, 0, 1); // the placing file's transform
+    Plot_PushState(ps, 0, 10, 0);   // its sub-file placed at (10, 0)
+    Plot_SetOrigin(ps, 0, 0, 1);
+    Plot_PushState(ps, 1, 100, 0);  // that sub-file places another, a quarter turn at (100, 0)
+    Plot_SetOrigin(ps, 0, 0, 1);
+    GeomPoint p{5, 0};
+    Plot_TransformPoint(ps, &p);
+    EXPECT_EQ(p.x, 1110);
+    EXPECT_EQ(p.y, 5);
+    EXPECT_EQ(Plot_ArcMirrored(ps), 0);
+    Plot_PopState(ps);
+    p = {5, 0};
+    Plot_TransformPoint(ps, &p);
+    EXPECT_EQ(p.x, 1015);
+    EXPECT_EQ(p.y, 0);
+    EXPECT_EQ(popPlacement(ps), 1000);
 }
 
 class PlotActionTest : public GbrDesignTest {
 protected:
-    void SetUp() override
-    {
-        GbrDesignTest::SetUp();
-        Plot_DiscardPending();
-        Plot_ResetMode();
-        Plot_ResetTransform();
-    }
     void TearDown() override
     {
-        Plot_Flush(w, 0);
-        Plot_DiscardPending();
+        Plot_Flush(ps, w, 0);
         GbrDesignTest::TearDown();
     }
+
+    GbrRun run;
+    PlotState* ps = &run.plot;
 };
 
 TEST_F(PlotActionTest, ClockwiseArcIsStoredWithEndsExchangedUnlessMirrored)
 {
-    Plot_Arc(w, {0, 0}, {100, 0}, {0, 100}, 5, 10, -1, 3);
-    Plot_SetMirror(1);
-    Plot_Arc(w, {0, 0}, {100, 0}, {0, 100}, 5, 10, -1, 0);
-    Plot_SetMirror(0);
+    Plot_Arc(ps, w, {0, 0}, {100, 0}, {0, 100}, 5, 10, -1, 3);
+    Plot_SetMirror(ps, 1);
+    Plot_Arc(ps, w, {0, 0}, {100, 0}, {0, 100}, 5, 10, -1, 0);
+    Plot_SetMirror(ps, 0);
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap0 tag0 ARC c0,0 r100 s-100,0 e0,100",
                                                           "ap0 tag3 ARC c0,0 r100 s0,100 e100,0"}));
 }
 
 TEST_F(PlotActionTest, TextStaysAtTheUntransformedPointAndKeepsTheCurrentPoint)
 {
-    Plot_SetOrigin(500, 500, 1);
-    Plot_Move(w, 0, 0, 10, -1, 0);
-    Plot_Text(w, 7, 8, "T", 0);
-    EXPECT_EQ(Plot_CurrentPoint().x, 500);
+    Plot_SetOrigin(ps, 500, 500, 1);
+    Plot_Move(ps, w, 0, 0, 10, -1, 0);
+    Plot_Text(ps, w, 7, 8, "T", 0);
+    EXPECT_EQ(Plot_CurrentPoint(ps).x, 500);
     Item* text = Item_Last(Dsn_Items(w));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->kind & kItemKindMask, kItemText);
@@ -168,42 +190,42 @@ TEST_F(PlotActionTest, TextStaysAtTheUntransformedPointAndKeepsTheCurrentPoint)
 
 TEST_F(PlotActionTest, AreaOfTwoPointsMakesNothingAndLayerNameWaitsForAnObject)
 {
-    Plot_SetLayerName("A_NAME_OF_TWENTY_CH");
-    Plot_BeginArea(w, 0, 0, 0, 1);
-    Plot_AreaPoint(w, 100, 0);
-    Plot_Flush(w, 0);
+    Plot_SetLayerName(ps, "A_NAME_OF_TWENTY_CH");
+    Plot_BeginArea(ps, w, 0, 0, 0, 1);
+    Plot_AreaPoint(ps, w, 100, 0);
+    Plot_Flush(ps, w, 0);
     EXPECT_TRUE(objectsOn(layer).empty());
     EXPECT_STRNE(Layer_GetName(layer), "A_NAME_OF_TWENT");
-    Plot_Flash(w, 0, 0, 10, 0);
+    Plot_Flash(ps, w, 0, 0, 10, 0);
     EXPECT_STREQ(Layer_GetName(layer), "A_NAME_OF_TWENT");
 }
 
 TEST_F(PlotActionTest, VoidAreaGoesIntoTheLastFilledAreaWhichIsForgottenAtTheEndOfAFile)
 {
-    Plot_BeginArea(w, 0, 0, 0, 1);
+    Plot_BeginArea(ps, w, 0, 0, 0, 1);
     for (GeomPoint p : {GeomPoint{1000, 0}, GeomPoint{1000, 1000}, GeomPoint{0, 1000}})
-        Plot_AreaPoint(w, p.x, p.y);
-    Plot_BeginArea(w, 100, 100, 0, -1);
+        Plot_AreaPoint(ps, w, p.x, p.y);
+    Plot_BeginArea(ps, w, 100, 100, 0, -1);
     for (GeomPoint p : {GeomPoint{200, 100}, GeomPoint{200, 200}, GeomPoint{100, 200}})
-        Plot_AreaPoint(w, p.x, p.y);
-    Plot_Flush(w, 0);
-    Item* filled = Plot_LastFilledArea();
+        Plot_AreaPoint(ps, w, p.x, p.y);
+    Plot_Flush(ps, w, 0);
+    Item* filled = Plot_LastFilledArea(ps);
     ASSERT_NE(filled, nullptr);
     EXPECT_EQ(filled->poly.voids->count, 1);
     // A read ends by forgetting it, so a later void can never reach a deleted polygon.
-    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X0Y0D03*M02*"), kGbrReadOk);
-    EXPECT_EQ(Plot_LastFilledArea(), nullptr);
+    ASSERT_EQ(readTextIn(&run, "%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X0Y0D03*M02*"), kGbrReadOk);
+    EXPECT_EQ(Plot_LastFilledArea(ps), nullptr);
 }
 
 TEST_F(PlotActionTest, SelfCrossingOutlineIsSplitIntoSimpleLoops)
 {
     // A bow tie: the edges (0,0)-(100,100) and (100,0)-(0,100) cross at (50,50).
-    Plot_BeginArea(w, 0, 0, 0, 1);
+    Plot_BeginArea(ps, w, 0, 0, 0, 1);
     for (GeomPoint p : {GeomPoint{100, 100}, GeomPoint{100, 0}, GeomPoint{0, 100}})
-        Plot_AreaPoint(w, p.x, p.y);
-    Plot_Flush(w, 0);
+        Plot_AreaPoint(ps, w, p.x, p.y);
+    Plot_Flush(ps, w, 0);
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap-1 tag0 POLY n4 voids0", "ap-1 tag0 POLY n4 voids0"}));
-    EXPECT_EQ(Plot_ThinLineUsed(), 0);
+    EXPECT_EQ(Plot_ThinLineUsed(ps), 0);
 }
 
 TEST(PlotOutline, SimpleOutlineTest)

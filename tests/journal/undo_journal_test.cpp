@@ -6,6 +6,7 @@
 
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
+#include "core/svc_table.h"
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
 
@@ -158,7 +159,7 @@ protected:
         ws_.settings = &settings_;
         g_ws = &ws_;
         Undo_ClearKinds();
-        UndoKindOps ops = {toyLink, toyUnlink, toyExchange, toyFree, toyFreeSaved, toyDraw, toyTransform};
+        UndoKindOps ops = {toyLink, toyUnlink, toyExchange, toyFree, toyFreeSaved, toyDraw, toyTransform, nullptr};
         Undo_RegisterKind(kToyKind, ops);
         UndoShellHooks hooks = {};
         hooks.setMenuItem = [](Workspace*, int, int command, int enabled) { g.menu.push_back(command * 10 + enabled); };
@@ -196,6 +197,28 @@ TEST_F(UndoJournal, RecordingOffTakesNothingAndTheRemoverFrees)
     remove(&ws_, &list_, t);
     EXPECT_EQ(g.freed, 1);
     EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0);
+}
+
+// A kind whose owner is not built says so when a change of it is recorded, and takes nothing:
+// the remover frees the record, and the other editors' journals keep what they could undo.
+TEST_F(UndoJournal, StandInKindReportsAndTakesNothing)
+{
+    constexpr int kUnbuiltKind = 61;
+    const char* text = "the toy editor is not built yet: its changes cannot be undone";
+    Svc_ForgetReports();
+    ASSERT_EQ(Undo_RegisterStandInKind(kUnbuiltKind, text), 1);
+    Undo_EndStep(&ws_);
+    append(&ws_, &list_, 1);
+    Toy* t = newToy(2);
+    EXPECT_EQ(Undo_Record(&ws_, kUndoOpRemoved, kUnbuiltKind, &list_, t, nullptr, nullptr), 0);
+    EXPECT_TRUE(Svc_StandInReported(text));
+    Mem_Free(t, sizeof(Toy));
+    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 2) << "the step and the toy's insert, nothing more";
+    Undo_SetTag(0);
+    Svc_ForgetReports();
+    Undo_Record(&ws_, kUndoOpRemoved, kUnbuiltKind, &list_, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(Svc_StandInReported(text)) << "with recording off nothing would be recorded anyway";
+    EXPECT_EQ(Undo_RegisterStandInKind(kUndoKindCount, text), 0);
 }
 
 TEST_F(UndoJournal, UndoAndRedoWalkStepsBothWays)

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "shell/app_main.h"
-#include "shell/internal/app_probe.h"
+#include "shell/app_services.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/qt/internal/ui_qt_widgets.h"
@@ -63,21 +63,21 @@ TEST(WorkstationOnQt, MainWindowOpensShowsTheBannerAndClosesThroughShutDown)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("TRAZEL", base.path().c_str(), 1);
     ASSERT_EQ(UiQt_Install(&g_argc, g_argv), 1);
-    App_SetStartupProbe([](int step) {
+    auto probe = [](int step) {
         if (step != 31)
             return;
         QWidget* client = ui_qt::clientWidget(App_MainWindow());
         g_shownOnQt = client && client->window()->isVisible();
         QCoreApplication::processEvents();
         g_blackClient = client && (client->grab().toImage().pixel(5, 5) & 0xFFFFFFu) == 0;
-    });
+    };
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, actAsUser);
     user.start(20);
 
     const char* argv[] = {"trazel32"};
     const std::string program = Test_BinPath("/trazel32");
-    int exitCode = App_Main(AppStart {1, argv, program.c_str()});
+    int exitCode = App_Main(AppStart {1, argv, program.c_str(), probe});
     user.stop();
 
     EXPECT_EQ(exitCode, 0);
@@ -90,8 +90,7 @@ TEST(WorkstationOnQt, MainWindowOpensShowsTheBannerAndClosesThroughShutDown)
     ASSERT_TRUE(Os_ReadFile((base.path() + "/trazel32.ini").c_str(), settings));
     EXPECT_NE(settings.find("Maximized=Yes"), std::string::npos) << settings;
 
-    App_SetStartupProbe(nullptr);
-    App_ResetForTests();
+    App_ResetStandIns();
     UiQt_Uninstall();
     Gdi_Shutdown();
     unsetenv("TRAZEL");

@@ -12,7 +12,7 @@
 #include "shell/app_main.h"
 #include "shell/app_modules.h"
 #include "shell/app_road.h"
-#include "shell/internal/app_probe.h"
+#include "shell/app_services.h"
 #include "dialogs/dlg_file.h"
 #include "dialogs/dlg_support.h"
 #include "platform/gdi/gdi_dc.h"
@@ -97,7 +97,7 @@ TEST(FileMenuOnQt, SaveAsFromTheMenuWritesTheNamedFile)
     ASSERT_TRUE(Os_ReadFile((base.path() + "/trazel32.ini").c_str(), settings));
     EXPECT_NE(settings.find("mrupcb1=" + g_target), std::string::npos);
 
-    App_ResetForTests();
+    App_ResetStandIns();
     UiQt_Uninstall();
     Gdi_Shutdown();
     unsetenv("TRAZEL");

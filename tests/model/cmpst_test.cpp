@@ -110,9 +110,9 @@ void dropErrors(Workspace*, const Composite* c) { g_dropped.push_back(c->number)
 
 TEST_F(CompositeTest, DeletingACompositeDropsItsErrorsAndKeepsTheOthersNumbers)
 {
-    ModelServices s{};
+    ModelServices& s = Model_Services();
+    s.resetAll();
     s.dropCompositeErrors = dropErrors;
-    Model_SetServices(s);
     g_dropped.clear();
     for (int n = 0; n < 3; ++n)
         Cmpst_GetOrCreate(list(), n);

@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         Fixture_Destroy(&f_);
-        Model_ClearServices();
+        Model_Services().resetAll();
         Mem_FailAllocationAfter(0);
         Msg_CloseCatalog();
         EXPECT_EQ(Mem_DataTotal(), dataBefore_) << "design memory left allocated or freed twice";

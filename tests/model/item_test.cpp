@@ -26,7 +26,7 @@ protected:
     void TearDown() override
     {
         Item_FreeList(list_);
-        Model_ClearServices();
+        Model_Services().resetAll();
         JournalTest::TearDown();
     }
     SList* list_ = nullptr;
@@ -175,9 +175,9 @@ TEST_F(ItemTest, ApertureGrowthByKindOfAperture)
 TEST_F(ItemTest, NegativeWidthGrowsByTheApertureOfItsIndex)
 {
     static FixedAperture square(2, Box{-500, 500, 500, -500});
-    ModelServices s = {};
+    ModelServices& s = Model_Services();
+    s.resetAll();
     s.getAperture = [](Workspace*, int32_t index) -> Aperture* { return index == 7 ? &square : nullptr; };
-    Model_SetServices(s);
     DrawAttr attr = {nullptr, 7, 0, -1};
     Item* circle = Item_AddCircle(list_, 0, 0, 100, &attr);
     Box e;

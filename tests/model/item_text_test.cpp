@@ -7,6 +7,7 @@
 #include "model/aperture_base.h"
 #include "model/item_extents.h"
 #include "model/text_style.h"
+#include "platform/ui/headless/ui_responder.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ struct FakeFont {
     int loads;
 };
 FakeFont g_fonts[] = {{"NARROW", 100, 1}, {"WIDE", 200, 1}, {"BROKEN", 100, 0}};
-int g_warnings = 0;
+// Warning boxes shown since the test began.
+int warnings() { return static_cast<int>(UiResponder_Boxes().size()); }
 
 FontRec* fontOf(FakeFont* f) { return reinterpret_cast<FontRec*>(f); }
 FakeFont* fakeOf(const FontRec* f) { return reinterpret_cast<FakeFont*>(const_cast<FontRec*>(f)); }
@@ -42,16 +44,15 @@ protected:
     void SetUp() override
     {
         DesignTest::SetUp();
-        ModelServices s = {};
+        ModelServices& s = Model_Services();
+        s.resetAll();
         s.textExtents = extents;
         s.fontFindByName = findFont;
         s.fontGetByName = findFont;
         s.fontGetByFile = findFont;
         s.fontLoad = [](Workspace*, FontRec* f) { return fakeOf(f)->loads; };
-        s.warningBox = [](Workspace*, const char*) { ++g_warnings; };
-        Model_SetServices(s);
         Dump_SetFontNamer([](const FontRec* f) { return std::string(f ? fakeOf(f)->name : "-"); });
-        g_warnings = 0;
+        UiResponder_Clear();
     }
     void TearDown() override
     {
@@ -67,7 +68,7 @@ TEST_F(TextTest, ChangingTheFontRecomputesTheStoredBox)
     Item_TextSetFont(w_, f_.text, 2, 12, "WIDE");
     EXPECT_EQ(f_.text->box.xmax, 1000);
     EXPECT_EQ(f_.text->aperture, Dcode_NumberToIndex(12));
-    EXPECT_EQ(g_warnings, 0);
+    EXPECT_EQ(warnings(), 0);
 }
 
 TEST_F(TextTest, SharedStyleIsCopiedAndTheOtherTextsKeepTheirFont)
@@ -85,7 +86,7 @@ TEST_F(TextTest, SharedStyleIsCopiedAndTheOtherTextsKeepTheirFont)
 TEST_F(TextTest, AFontThatCannotBeLoadedIsKeptWithAWarning)
 {
     Item_TextSetFont(w_, f_.text, 2, 10, "BROKEN");
-    EXPECT_EQ(g_warnings, 1);
+    EXPECT_EQ(warnings(), 1);
     EXPECT_EQ(fakeOf(f_.text->text.style->font)->loads, 0);
     Item_TextSetFont(w_, f_.text, 2, 10, "MISSING");
     EXPECT_EQ(fakeOf(f_.text->text.style->font)->loads, 0) << "no font found: nothing changes but the aperture";

@@ -29,7 +29,7 @@ protected:
     {
         Layer_FreeAll(nullptr, list_);
         Layer_FreeListHeader(list_);
-        Model_ClearServices();
+        Model_Services().resetAll();
         Undo_PopTag();
         Msg_CloseCatalog();
         EXPECT_EQ(Mem_DataTotal(), before_);
@@ -211,9 +211,9 @@ TEST_F(LayerTest, SingleDrillLayerAsksTheNcService)
     w.layers = list_;
     static Layer* drilled = nullptr;
     drilled = second;
-    ModelServices s = {};
+    ModelServices& s = Model_Services();
+    s.resetAll();
     s.ncLayerHasDrillData = [](const Layer* layer) { return layer == drilled ? 1 : 0; };
-    Model_SetServices(s);
     EXPECT_EQ(Layer_SingleDrillLayer(&w), second);
     EXPECT_EQ(Layer_SingleNcLayer(&w), nullptr) << "two NC layers";
 }

@@ -6,6 +6,7 @@
 #include "design_test_fixture.h"
 #include "model/design_data.h"
 #include "core/ws_settings.h"
+#include "model/steprpt.h"
 #include "model/workspace.h"
 
 namespace {
@@ -83,6 +84,54 @@ TEST_F(WorkspaceTest, RegisteredServicesRunInConstructionOrder)
     EXPECT_EQ(Ws_NewDesign(w), 1);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"dcodes reset", "panel reset", "hook"}));
     Ws_Destroy(w);
+}
+
+// A module's record asked for on a workspace built before the module registered: the slot is
+// registered then, so the new design clears the record and the workspace's destruction frees it.
+TEST_F(WorkspaceTest, RecordMadeOnFirstUseIsFreedWithTheWorkspace)
+{
+    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    Ws_CreateDesignData(w);
+    EXPECT_EQ(w->display, nullptr) << "nothing registered: nothing made";
+    static const WsService kService = {[](Workspace* ws) {
+                                           record("made");
+                                           ws->display = static_cast<DispWsState*>(Mem_Alloc(16));
+                                       },
+                                       [](Workspace*) { record("cleared"); },
+                                       [](Workspace* ws) {
+                                           record("freed");
+                                           Mem_Free(ws->display, 16);
+                                           ws->display = nullptr;
+                                       }};
+    auto displayRecord = [&] { return Ws_SlotRecord(w, &Workspace::display, kWsSlotDisplay, kService); };
+    DispWsState* made = displayRecord();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(displayRecord(), made) << "made once";
+    EXPECT_EQ(Ws_ServiceRegistered(kWsSlotDisplay), 1);
+    EXPECT_EQ(Ws_SlotRecord(nullptr, &Workspace::display, kWsSlotDisplay, kService), nullptr);
+    ASSERT_EQ(Ws_NewDesign(w), 1);
+    Ws_Destroy(w);
+    EXPECT_EQ(g_calls, (std::vector<std::string> {"made", "cleared", "freed"}));
+}
+
+// A second workspace starts with a step-and-repeat table of its own: making it leaves the first
+// workspace's offsets where they were (a table shared by the process was emptied by every new
+// workspace, and the first design lost its offsets).
+TEST_F(WorkspaceTest, SecondWorkspaceKeepsTheFirstsStepAndRepeatOffsets)
+{
+    Workspace* first = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    ASSERT_NE(StepRpt_AddOffset(first, 3, 100, 200), nullptr);
+    ASSERT_NE(StepRpt_AddOffset(first, 3, 300, 400), nullptr);
+    Workspace* second = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    EXPECT_EQ(StepRpt_CountUsed(second), 0);
+    ASSERT_EQ(StepRpt_CountOffsets(first, 3), 2);
+    int32_t dx = 0, dy = 0;
+    ASSERT_TRUE(StepRpt_GetOffset(first, 3, &dx, &dy, 1));
+    EXPECT_EQ(dx, 300);
+    EXPECT_EQ(dy, 400);
+    Ws_Destroy(second);
+    EXPECT_EQ(StepRpt_CountOffsets(first, 3), 2) << "nor does freeing the second";
+    Ws_Destroy(first);
 }
 
 TEST_F(DesignTest, NewDesignEmptiesTheDesignButKeepsTheCommand)

@@ -21,11 +21,10 @@ protected:
     void SetUp() override
     {
         ScriptTest::SetUp();
-        ModelServices services = Model_Services();
-        NcData_AddModelServices(&services);
+        ModelServices& services = Model_Services();
+        NcData_AddModelServices();
         services.updateLayerBar = [](Workspace*) { ++layerBarUpdates(); };
         services.redrawAll = [](Workspace*) { ++redraws(); };
-        Model_SetServices(services);
         NcData_RegisterServices();
         layerBarUpdates() = 0;
         redraws() = 0;
@@ -46,7 +45,7 @@ protected:
         Mac_SetQueryTool(0);
         Ws_Destroy(w_);
         Ws_ClearRegistry();
-        Model_ClearServices();
+        Model_Services().resetAll();
         ScriptTest::TearDown();
     }
 

@@ -27,6 +27,7 @@ struct TestWorkspace {
         w.settings = &settings;
         w.command = &command;
         w.view = &view;
+        w.window = &window;
         w.interactive = 1;
         settings.unit = 0;
         settings.precision = 10000;
@@ -37,6 +38,7 @@ struct TestWorkspace {
     WsSettings settings {};
     WsCommandState command {};
     WsView view {};
+    WsWindowBlock window {};
 };
 
 struct ScriptBox {

@@ -33,7 +33,16 @@ TEST(InfoFormatBytes, ThousandsOf1024ForMegaAndGiga)
         {5000000000u, "5G"},
     };
     for (const auto& row : rows)
-        EXPECT_STREQ(Info_FormatBytes(row.bytes), row.text) << row.bytes;
+        EXPECT_EQ(Info_FormatBytes(row.bytes), row.text) << row.bytes;
+}
+
+// A text held while another size is formatted keeps its value (a shared buffer would change).
+TEST(InfoFormatBytes, EarlierTextSurvivesTheNextCall)
+{
+    auto kilo = Info_FormatBytes(2048);
+    auto giga = Info_FormatBytes(5000000000u);
+    EXPECT_EQ(std::string(kilo), "2K");
+    EXPECT_EQ(std::string(giga), "5G");
 }
 
 std::string itemText(UiWindow* dialog, int id)

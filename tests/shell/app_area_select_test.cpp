@@ -3,7 +3,7 @@
 // selection follows the mode.
 #include "shell/app_area_select.h"
 
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "app_toolbar_test_support.h"
 #include "display/input/filt_area.h"
 
@@ -14,15 +14,14 @@ protected:
     void SetUp() override
     {
         ToolBarFixture::SetUp();
-        Cmd_ResetStandIns();
+        Svc_ForgetReports();
         App_RegisterAreaSelect();
     }
     void TearDown() override
     {
-        AreaSel_Reset(w_);
         AreaSel_SetHooks(AreaSelHooks{});
         Tb_SetStateHooks(TbStateHooks{});
-        Cmd_ResetStandIns();
+        Svc_ForgetReports();
         ToolBarFixture::TearDown();
     }
     int run(int event) { return Filt_AreaSelect(w_, 0, 0, event, "Teardrops: ", nullptr, nullptr); }
@@ -57,19 +56,19 @@ TEST_F(AreaSelectShell, ModeRunsOnTheShellsServicesNotStandIns)
     run(kCmdEventStart);
     EXPECT_STREQ(App_DcodeFilterText(w_), "") << "the mode starts from every D-code";
     EXPECT_TRUE(w_->view->cursorMode & 0x80) << "group selection on";
-    EXPECT_EQ(Tb_ListId(0), kAreaSelFilterButton);
-    EXPECT_EQ(Tb_ListId(1), 0) << "only the Filter button";
+    EXPECT_EQ(Tb_ListId(w_, 0), kAreaSelFilterButton);
+    EXPECT_EQ(Tb_ListId(w_, 1), 0) << "only the Filter button";
     run(kCmdEventPoint);
     EXPECT_EQ(w_->view->rubberBand, kAreaSelBoxShape);
     EXPECT_EQ(run(kCmdEventEnd), kAreaSelEnded);
     EXPECT_FALSE(w_->view->cursorMode & 0x80) << "group selection off again";
-    EXPECT_NE(Tb_ListId(0), kAreaSelFilterButton) << "the editor's own tool bar is back";
+    EXPECT_NE(Tb_ListId(w_, 0), kAreaSelFilterButton) << "the editor's own tool bar is back";
     for (const char* standIn :
          {"the view's D-code filter text of area selection (read as empty)", "emptying the view's D-code filter text",
           "group selection of the editing commands", "the area-selection tool bar (Filter button)",
           "drawing the area selection", "rebuilding the editor's tool bar after area selection",
           "the status-bar prompt of area selection"})
-        EXPECT_FALSE(Cmd_StandInReported(standIn)) << standIn;
+        EXPECT_FALSE(Svc_StandInReported(standIn)) << standIn;
 }
 
 TEST_F(AreaSelectShell, NewDesignEmptiesTheTexts)

@@ -5,6 +5,7 @@
 #include "apertures/ap_module.h"
 #include "apertures/capbuild.h"
 #include "shell/app_capbuild.h"
+#include "shell/app_main.h"
 #include "core/msg_catalog.h"
 #include "model/sel_item.h"
 #include "model/comp.h"
@@ -27,6 +28,7 @@ protected:
     {
         CapBuild_SetServices(CapBuildServices{});
         Sel_ReleasePool();
+        App_FreeShellState(f.w);
         Fixture_Destroy(&f);
         Msg_CloseCatalog();
     }

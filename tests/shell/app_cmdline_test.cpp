@@ -27,12 +27,18 @@ protected:
         Path_InitStartup(kTestProgram);
     }
 
-    static void parse(const std::vector<std::string>& args)
+    static std::vector<const char*> argvOf(const std::vector<std::string>& args)
     {
         std::vector<const char*> argv {"trazel32"};
         for (const std::string& arg : args)
             argv.push_back(arg.c_str());
-        App_ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        return argv;
+    }
+
+    static AppCommandLine parse(const std::vector<std::string>& args)
+    {
+        std::vector<const char*> argv = argvOf(args);
+        return App_ParseCommandLine(static_cast<int>(argv.size()), argv.data());
     }
 };
 
@@ -64,27 +70,38 @@ TEST_F(CommandLineTest, ArgumentsNameTheDesignAndTheMacroByMode)
         {"Yes", {"-layers", "1,2", "-mm", "-dark", "a.cam", "-render", "b.cam"}, "a.cam", "", 0},
     };
     for (const CommandLineRow& row : rows) {
-        App_ClearCommandLine();
         Pref_WriteString("Preferences", "ParseCommandLineWithSpaces", row.mode);
-        parse(row.args);
+        AppCommandLine line = parse(row.args);
         std::string label = std::string(row.mode) + ": " + (row.args.empty() ? "" : row.args[0].substr(0, 20));
-        EXPECT_EQ(App_CommandLineDesign(), row.design) << label;
-        EXPECT_EQ(App_CommandLineMacro(), row.macro) << label;
-        EXPECT_EQ(App_CommandLineRefusals().size(), row.refused) << label;
+        EXPECT_EQ(line.design, row.design) << label;
+        EXPECT_EQ(line.macro, row.macro) << label;
+        EXPECT_EQ(line.refused.size(), row.refused) << label;
     }
 }
 
 // With no arguments at all quoted mode leaves the files as they were; plain mode clears them.
 TEST_F(CommandLineTest, NoArgumentsKeepTheFilesOnlyInQuotedMode)
 {
-    parse({"a.cam", "-Mplay.mac"});
-    parse({});
-    EXPECT_STREQ(App_CommandLineDesign(), "a.cam");
-    EXPECT_STREQ(App_CommandLineMacro(), "play.mac");
-    Pref_WriteString("Preferences", "ParseCommandLineWithSpaces", "No");
-    parse({});
-    EXPECT_STREQ(App_CommandLineDesign(), "");
-    EXPECT_STREQ(App_CommandLineMacro(), "");
+    AppCommandLine line = parse({"a.cam", "-Mplay.mac"});
+    std::vector<const char*> none = argvOf({});
+    App_ParseCommandLineQuoted(static_cast<int>(none.size()), none.data(), &line);
+    EXPECT_EQ(line.design, "a.cam");
+    EXPECT_EQ(line.macro, "play.mac");
+    App_ParseCommandLinePlain(static_cast<int>(none.size()), none.data(), &line);
+    EXPECT_EQ(line.design, "");
+    EXPECT_EQ(line.macro, "");
+}
+
+// The picture's switches belong to the parsed command line: a second parse starts without the
+// first one's request, and a fault of the first does not carry over.
+TEST_F(CommandLineTest, RenderSwitchesBelongToTheirOwnCommandLine)
+{
+    AppCommandLine first = parse({"-render", "a.png", "-dpi", "x", "a.cam"});
+    AppCommandLine second = parse({"b.cam"});
+    EXPECT_TRUE(first.render.requested);
+    EXPECT_EQ(first.render.faultSwitch, "-dpi");
+    EXPECT_FALSE(second.render.requested);
+    EXPECT_EQ(second.render.faultSwitch, "");
 }
 
 std::vector<std::string> g_boxes;
@@ -97,14 +114,14 @@ TEST_F(CommandLineTest, OverLongPathIsReportedOnce)
         g_boxes.push_back(std::string(caption) + ": " + text);
         return kIdOk;
     });
-    parse({kLong261});
-    App_ReportCommandLineRefusals();
-    App_ReportCommandLineRefusals();
+    AppCommandLine line = parse({kLong261});
+    App_ReportCommandLineRefusals(&line);
+    App_ReportCommandLineRefusals(&line);
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0].rfind("WARNING: ", 0), 0u) << g_boxes[0];
     EXPECT_NE(g_boxes[0].find("260"), std::string::npos) << g_boxes[0];
     EXPECT_NE(g_boxes[0].find(kLong261), std::string::npos) << g_boxes[0];
-    EXPECT_STREQ(App_CommandLineDesign(), "");
+    EXPECT_EQ(line.design, "");
 }
 
 } // namespace

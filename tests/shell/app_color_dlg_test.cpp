@@ -16,13 +16,11 @@ protected:
     void SetUp() override
     {
         MacroDesignTest::SetUp();
-        Pal_ResetDefaults();
         UiResponder_Clear();
     }
     void TearDown() override
     {
         UiResponder_Clear();
-        Pal_ResetDefaults();
         MacroDesignTest::TearDown();
     }
 };
@@ -31,26 +29,26 @@ protected:
 TEST_F(ColorMacroTest, SaveAndLoadColorsRoundTripThroughMacros)
 {
     const std::string path = dir_.file("Board Colours.pal");
-    Pal_SetColor(3, 0x123456);
-    Pal_SetColor(15, 0xABCDEF);
+    Pal_SetColor(w_, 3, 0x123456);
+    Pal_SetColor(w_, 15, 0xABCDEF);
     play("save.mac", "savecolors@ \"" + path + "\"\r\n");
     ASSERT_TRUE(Path_Exists(path.c_str()));
-    Pal_ResetDefaults();
-    ASSERT_EQ(Disp_PaletteColor(3), 0x007F00u);
+    Pal_SetColor(w_, 3, 0x007F00);
+    Pal_SetColor(w_, 15, 0xC08080);
     play("load.mac", "loadcolors@ \"" + path + "\"\r\n");
-    EXPECT_EQ(Disp_PaletteColor(3), 0x123456u);
-    EXPECT_EQ(Disp_PaletteColor(15), 0xABCDEFu);
-    EXPECT_EQ(Disp_PaletteColor(0), 0x0000FFu);
+    EXPECT_EQ(Disp_PaletteColor(w_, 3), 0x123456u);
+    EXPECT_EQ(Disp_PaletteColor(w_, 15), 0xABCDEFu);
+    EXPECT_EQ(Disp_PaletteColor(w_, 0), 0x0000FFu);
 }
 
 // A file that cannot be read changes nothing and the statement says it failed.
 TEST_F(ColorMacroTest, LoadOfAMissingFileChangesNothing)
 {
-    Pal_SetColor(2, 0x010203);
+    Pal_SetColor(w_, 2, 0x010203);
     EXPECT_EQ(Cmd_RunOp(w_, kOpLoadColors, 0, 0, 0, 0, 0, dir_.file("none.pal").c_str()), 0);
     EXPECT_EQ(Cmd_RunOp(w_, kOpLoadColors, 0, 0, 0, 0, 0, nullptr), 0);
     EXPECT_EQ(Cmd_RunOp(w_, kOpSaveColors, 0, 0, 0, 0, 0, ""), 0);
-    EXPECT_EQ(Disp_PaletteColor(2), 0x010203u);
+    EXPECT_EQ(Disp_PaletteColor(w_, 2), 0x010203u);
 }
 
 // The picker's answers: a swatch gives its index, Cancel -1, Hide -2 - (the new hide state).
@@ -83,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColorPickTest, testing::Values(
 TEST_F(ColorMacroTest, SaveAndLoadButtonsRunTheStatementsAndKeepThePickerOpen)
 {
     const std::string path = dir_.file("kept.pal");
-    Pal_SetColor(6, 0x00AA55);
+    Pal_SetColor(w_, 6, 0x00AA55);
     int save = UiResponder_AnswerDialog("COLOR_DLG");
     UiResponder_Press(save, kColorDlgSave);
     int file = UiResponder_AnswerDialog("FILE_DLG");
@@ -92,7 +90,7 @@ TEST_F(ColorMacroTest, SaveAndLoadButtonsRunTheStatementsAndKeepThePickerOpen)
     EXPECT_EQ(ColorDlg_PickNoHide(w_, nullptr, nullptr, "Colors"), kColorDlgCancelled);
     ASSERT_TRUE(Path_Exists(path.c_str()));
 
-    Pal_ResetDefaults();
+    Pal_SetColor(w_, 6, 0x00FFFF);
     int load = UiResponder_AnswerDialog("COLOR_DLG");
     UiResponder_Press(load, kColorDlgLoad);
     UiResponder_Press(load, kColorDlgSwatch + 6);
@@ -100,7 +98,7 @@ TEST_F(ColorMacroTest, SaveAndLoadButtonsRunTheStatementsAndKeepThePickerOpen)
     UiResponder_SetText(file, kFileName, path.c_str());
     UiResponder_Press(file, kIdOk);
     EXPECT_EQ(ColorDlg_Pick(w_, nullptr, nullptr, 0, "Colors"), 6);
-    EXPECT_EQ(Disp_PaletteColor(6), 0x00AA55u);
+    EXPECT_EQ(Disp_PaletteColor(w_, 6), 0x00AA55u);
 }
 
 // Without Save and Load the picker is the small template with swatches and Cancel.

@@ -9,7 +9,7 @@
 #include "shell/app_view.h"
 #include "dialogs/dlg_support.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "dialogs/dlg_modeless.h"
 #include "app_test_support.h"
@@ -253,8 +253,8 @@ TEST_F(CoordEntryTest, AutoPanShowsAPointOutsideTheView)
 // put there (the cursor stepped the points itself) does not step them twice.
 TEST_F(CoordEntryTest, ClickedPointsAdvanceTheReference)
 {
-    auto picked = Cmd_ShellHooks().recordPickedPoint;
-    ASSERT_NE(picked, nullptr);
+    auto& picked = Cmd_Services().recordPickedPoint;
+    ASSERT_TRUE(picked.provided());
     picked(w_, kInch, 0);
     EXPECT_EQ(text(kCoordX), "1");
     picked(w_, 3 * kInch, kInch);

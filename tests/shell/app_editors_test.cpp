@@ -18,7 +18,6 @@ protected:
     {
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Ed_FreeSavedLayerStates();
         Ed_RegisterCommands();
         for (int32_t n = 0; n < 4; ++n)
             Layer_GetOrCreate(w_->layers, n);
@@ -26,7 +25,6 @@ protected:
     }
     void TearDown() override
     {
-        Ed_FreeSavedLayerStates();
         for (int mode = 0; mode < kEditorCount; ++mode)
             App_DestroyMenu(w_, mode);
         ShellWindowTest::TearDown();
@@ -61,8 +59,8 @@ TEST_F(EditorSwitchTest, CamToPartToCamRestoresTheCamLayerStates)
     start(600);
     EXPECT_EQ(w_->editorMode, kEditorCam);
     EXPECT_EQ(states(), "0120");
-    EXPECT_EQ(Ed_SavedLayerCount(kEdListCam), 0);
-    EXPECT_EQ(Ed_SavedLayerCount(kEdListPart), 4);
+    EXPECT_EQ(Ed_SavedLayerCount(w_, kEdListCam), 0);
+    EXPECT_EQ(Ed_SavedLayerCount(w_, kEdListPart), 4);
     start(601);
     EXPECT_EQ(states(), "1111"); // the Part editor's own states come back on the next entry
 }

@@ -33,7 +33,7 @@ TEST_F(FileMenuTest, SaveAsKeepsTheSectionsNoReaderClaims)
     ASSERT_EQ(run(w_, kOpOpen, source), 1);
     EXPECT_FALSE(anyModified());
     EXPECT_STREQ(w_->fileNames[kEditorCam], source.c_str());
-    EXPECT_STREQ(Mru_Design(0), source.c_str());
+    EXPECT_STREQ(Mru_Design(w_, 0), source.c_str());
     std::string target = file("Copy Of Kept.CAM");
     ASSERT_EQ(run(w_, kOpSaveAs, target), 1);
     std::string saved = read(target);

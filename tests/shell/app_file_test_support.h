@@ -39,11 +39,9 @@ protected:
         Ap_RegisterModule();
         Dsn_RegisterServices();
         NcData_RegisterServices();
-        Pref_ResetForTests();
+        Bak_ResetForTests();
         Fext_ResetForTests();
-        File_ResetForTests();
         Path_ResetForTests();
-        Mru_ResetForTests();
         Pref_Register();
         File_Register();
         Fext_Register();
@@ -56,14 +54,12 @@ protected:
 
     void TearDown() override
     {
-        Pref_ResetForTests();
+        Bak_ResetForTests();
         Fext_ResetForTests();
-        File_ResetForTests();
         Path_ResetForTests();
-        Mru_ResetForTests();
         Cmd_ResetHandlers();
         ShellWindowTest::TearDown();
-        Model_ClearServices();
+        Model_Services().resetAll();
         Ws_ClearRegistry();
     }
 

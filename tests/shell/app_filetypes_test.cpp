@@ -108,10 +108,20 @@ TEST_F(FileMenuTest, FileExtensionsDialogChangesOnlyEditedFields)
 
 TEST_F(FileMenuTest, ModelAsksTheGerberExtensionInEffect)
 {
-    ASSERT_NE(Model_Services().fileTypeExtension, nullptr);
+    ASSERT_TRUE(Model_Services().fileTypeExtension.provided());
     EXPECT_STREQ(Model_Services().fileTypeExtension(w_, 1001), ".gbr");
     Fext_SetInEffect(1001, "pho");
     EXPECT_STREQ(Model_Services().fileTypeExtension(w_, 1001), ".pho");
+}
+
+// The model keeps one type's extension while it asks for another; a shared buffer would turn the
+// Gerber extension into the drill extension.
+TEST_F(FileMenuTest, ModelExtensionKeptWhileAnotherTypeIsAsked)
+{
+    const char* gerber = Model_Services().fileTypeExtension(w_, 1001);
+    const char* drill = Model_Services().fileTypeExtension(w_, 1002);
+    EXPECT_STREQ(gerber, ".gbr");
+    EXPECT_STREQ(drill, ".drl");
 }
 
 TEST_F(FileMenuTest, SetupOperationsChangeDesignExtensionsAndDefaultFolders)

@@ -2,6 +2,7 @@
 // NC tool's elements in the NC editor, the current D-code's flashes elsewhere; switched off, both
 // are drawn back in their layer colours.
 #include "shell/app_find.h"
+#include "shell/app_main.h"
 #include "display/disp_scene.h"
 #include "nc/data/nc_data.h"
 
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        Find_HiliteDcodeOff(w);
+        App_FreeShellState(w);
         Nc_State(w)->currentTable = nullptr;
         Nc_State(w)->currentTool = 0;
         if (w->nc == &local)
@@ -58,7 +59,7 @@ TEST_P(FindHighlightEditors, SwitchHighlightsWhatTheEditorCallsCurrent)
     const HighlightCase& c = GetParam();
     w->editorMode = c.editor;
     render();
-    GdiColor hit = Disp_PaletteColor(nc->colour);
+    GdiColor hit = Disp_PaletteColor(w, nc->colour);
     ASSERT_EQ(at(60, 75), hit);
     ASSERT_EQ(at(100, 45), kRed);
     Find_HiliteDcodeOn(w);

@@ -81,6 +81,7 @@ protected:
         Mac_SetJournal(nullptr);
         View_SetServices(ViewServices{});
         Ui_DestroyWindow(main_);
+        App_FreeShellState(w_);
         Fixture_Destroy(&d_);
         Sel_ReleasePool();
         AppTest::TearDown();
@@ -229,7 +230,7 @@ TEST_F(FindTest, ZoomToSelectionPansAndZoomsOutOnly)
 TEST_F(FindTest, FindPartCommandRunsTheSearchFromItsChooser)
 {
     Cmd_Start(w_, 510);
-    UiWindow* dialog = Find_ChooserWindow();
+    UiWindow* dialog = Find_ChooserWindow(w_);
     ASSERT_NE(dialog, nullptr);
     EXPECT_STREQ(Ui_ModelessName(dialog), "FINDPART_DLG");
     EXPECT_EQ(Ui_SendDlgItem(dialog, kNames, kCbGetCount, 0, 0), 3) << "R1, R2 and one entry for the blank ones";
@@ -248,7 +249,7 @@ TEST_F(FindTest, FindPartCommandRunsTheSearchFromItsChooser)
     EXPECT_EQ(w_->command->commandId, 0) << "the command ended";
     EXPECT_TRUE(selection().empty());
     EXPECT_FALSE(d_.r2->mark & 0x80);
-    EXPECT_EQ(Find_ChooserWindow(), nullptr);
+    EXPECT_EQ(Find_ChooserWindow(w_), nullptr);
     App_PumpMessages(w_);
     EXPECT_FALSE(Ui_IsWindow(dialog)) << "the main loop destroyed the chooser";
 }
@@ -292,7 +293,7 @@ TEST_F(FindTest, MacroRunsTheSearchesWithoutTheChooser)
     play("net.mac", "findnet@ \"GND\"\r\n");
     EXPECT_EQ(selection(), V{"5:GND"});
     play("command.mac", "find_part@\r\nfindpart@ 1,\"R1\"\r\nend@\r\n");
-    EXPECT_EQ(Find_ChooserWindow(), nullptr) << "no chooser while a macro plays";
+    EXPECT_EQ(Find_ChooserWindow(w_), nullptr) << "no chooser while a macro plays";
     EXPECT_EQ(w_->command->commandId, 0);
     EXPECT_TRUE(selection().empty());
     EXPECT_FALSE(d_.r1->mark & 0x80);

@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        app_view::State().topLayer = nullptr;
+        app_view::State(w_).topLayer = nullptr;
         Cmd_ResetHandlers();
         ShellWindowTest::TearDown();
     }
@@ -151,13 +151,13 @@ TEST_F(LayerBarTest, AllOffLeavesTheActiveLayerVisible)
         ASSERT_NE(layer(n), nullptr);
     layer(2)->state = kLayerDim;
     w_->drawAttr->layer = layer(1);
-    app_view::State().topLayer = layer(0);
+    app_view::State(w_).topLayer = layer(0);
     UiResponder_AnswerBox("*", kIdOk);
     EXPECT_EQ(Cmd_RunOp(w_, 10154, 1, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(layer(0)->state, kLayerHidden);
     EXPECT_EQ(layer(1)->state, kLayerShown);
     EXPECT_EQ(layer(2)->state, kLayerDim);
-    EXPECT_EQ(app_view::State().topLayer, nullptr);
+    EXPECT_EQ(app_view::State(w_).topLayer, nullptr);
     Layer_SetDrawsShown(layer(0), 0);
     UiResponder_AnswerBox("*", kIdOk);
     Cmd_RunOp(w_, 10154, 0, 0, 0, 0, 0, nullptr);
@@ -215,12 +215,12 @@ protected:
     {
         return 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
     }
-    int32_t rowTop(int32_t row) { return LyrBar_CurrentLayout().listTop + row * LyrBar_CurrentLayout().rowHeight + 1; }
+    int32_t rowTop(int32_t row) { return LyrBar_CurrentLayout(w_).listTop + row * LyrBar_CurrentLayout(w_).rowHeight + 1; }
     // Points well inside the draw (upper-left) and flash (lower-right) triangles of a row.
-    UiPoint drawPoint(int32_t row) { return {LyrBar_CurrentLayout().numberWidth + 3, rowTop(row) + 2}; }
+    UiPoint drawPoint(int32_t row) { return {LyrBar_CurrentLayout(w_).numberWidth + 3, rowTop(row) + 2}; }
     UiPoint flashPoint(int32_t row)
     {
-        return {LyrBar_CurrentLayout().barWidth - 4, rowTop(row) + LyrBar_CurrentLayout().rowHeight - 5};
+        return {LyrBar_CurrentLayout(w_).barWidth - 4, rowTop(row) + LyrBar_CurrentLayout(w_).rowHeight - 5};
     }
 };
 
@@ -232,7 +232,7 @@ TEST_F(LayerBarWindowTest, Command413OpensAndClosesTheBarAndChecksItsMenuItem)
     EXPECT_TRUE(LyrBar_IsOpen(w_));
     EXPECT_TRUE(checked());
     EXPECT_GT(LyrBar_Width(w_), 1);
-    EXPECT_GT(LyrBar_CurrentLayout().visibleRows, 0);
+    EXPECT_GT(LyrBar_CurrentLayout(w_).visibleRows, 0);
     EXPECT_EQ(open(), nullptr);
     EXPECT_EQ(w_->window->layerBar, nullptr) << "the slot is emptied";
     EXPECT_FALSE(checked());
@@ -264,8 +264,7 @@ TEST_F(LayerBarWindowTest, ColourSetupRepaintsTheOpenBar)
     Ui_UpdateWindow(LyrBar_Window(w_));
     UiPoint d = drawPoint(row);
     uint32_t shown = pixel(d.x, d.y);
-    uint32_t now = screen(Disp_PaletteColor(layer(0)->colour));
-    Pal_ResetDefaults();
+    uint32_t now = screen(Disp_PaletteColor(w_, layer(0)->colour));
     EXPECT_EQ(shown, now);
 }
 
@@ -282,11 +281,11 @@ TEST_F(LayerBarWindowTest, AddedLayerShowsItsNumberAndColours)
     ASSERT_EQ(row, 2);
     UiPoint d = drawPoint(row);
     UiPoint f = flashPoint(row);
-    EXPECT_EQ(pixel(d.x, d.y), screen(Disp_PaletteColor(added->colour)));
-    EXPECT_EQ(pixel(f.x, f.y), screen(Disp_PaletteColor(5)));
+    EXPECT_EQ(pixel(d.x, d.y), screen(Disp_PaletteColor(w_, added->colour)));
+    EXPECT_EQ(pixel(f.x, f.y), screen(Disp_PaletteColor(w_, 5)));
     int ink = 0; // the number "3" in black inside the number cell
-    for (int32_t y = rowTop(row); y < rowTop(row) + LyrBar_CurrentLayout().rowHeight - 2; ++y)
-        for (int32_t x = 2; x < LyrBar_CurrentLayout().numberWidth - 1; ++x)
+    for (int32_t y = rowTop(row); y < rowTop(row) + LyrBar_CurrentLayout(w_).rowHeight - 2; ++y)
+        for (int32_t x = 2; x < LyrBar_CurrentLayout(w_).numberWidth - 1; ++x)
             ink += (pixel(x, y) & 0x808080u) == 0; // dark: text, whatever its smoothing
     EXPECT_GT(ink, 0);
 }
@@ -296,14 +295,14 @@ TEST_F(LayerBarWindowTest, LeftClickOnColourCellSwitchesTheLayer)
 {
     UiWindow* bar = open();
     ASSERT_NE(bar, nullptr);
-    app_view::State().topLayer = layer(1);
+    app_view::State(w_).topLayer = layer(1);
     UiPoint d = drawPoint(1);
     Ui_InputClick(bar, kVkLButton, d.x, d.y);
     pump();
     EXPECT_EQ(layer(1)->state, kLayerHidden);
-    EXPECT_EQ(app_view::State().topLayer, nullptr);
-    int32_t middle = rowTop(1) + (LyrBar_CurrentLayout().rowHeight - 2) / 2;
-    EXPECT_EQ(pixel(LyrBar_CurrentLayout().numberWidth + 2, middle), 0xFF000000u) << "a hidden layer's cell is black";
+    EXPECT_EQ(app_view::State(w_).topLayer, nullptr);
+    int32_t middle = rowTop(1) + (LyrBar_CurrentLayout(w_).rowHeight - 2) / 2;
+    EXPECT_EQ(pixel(LyrBar_CurrentLayout(w_).numberWidth + 2, middle), 0xFF000000u) << "a hidden layer's cell is black";
     UiPoint f = flashPoint(1);
     Ui_InputClick(bar, kVkLButton, f.x, f.y);
     pump();

@@ -26,7 +26,7 @@ protected:
         MacroDesignTest::TearDown();
         ApFile_SetServices(ApFileServices{});
         CapBuild_SetServices(CapBuildServices{});
-        Model_ClearServices();
+        Model_Services().resetAll();
         Ws_ClearRegistry();
     }
     const CapDef* definition(const char* name) { return Obj_FindCapDef(Obj_DesignCapDefs(w_, 0), name); }

@@ -11,7 +11,7 @@
 #include "dialogs/dlg_file.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "app_test_support.h"
 #include "platform/ui/ui_menu.h"
 #include "platform/ui/ui_messages.h"
@@ -47,7 +47,7 @@ protected:
         ShellWindowTest::SetUp();
         Path_InitStartup(kTestProgram);
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        savedHooks_ = Cmd_ShellHooks();
+        savedHooks_ = Cmd_Services().save();
         Mac_ResetRecorder();
         FKey_Clear();
         Mac_ClearMenuMacros();
@@ -64,7 +64,7 @@ protected:
         Mac_SetRecorderServices(nullptr);
         Mac_SetPlayServices(nullptr);
         Bas_SetCommandServices(nullptr);
-        Cmd_SetShellHooks(savedHooks_);
+        Cmd_Services().restore(savedHooks_);
         Menu_SetStateQueries(MenuStateQueries {});
         for (int mode = 0; mode < kEditorCount; ++mode)
             App_DestroyMenu(w_, mode);
@@ -129,7 +129,7 @@ protected:
     }
 
     std::string macros_;
-    CmdShellHooks savedHooks_ {};
+    SvcTable::Saved savedHooks_;
 };
 
 TEST_F(MacroDialogsTest, KeyButtonAssignsAChosenMacroFileToF5AndSavesIt)
@@ -548,7 +548,7 @@ TEST_F(MacroDialogsTest, SetupPrinterSaysItIsNotBuiltYet)
     Cmd_Start(w_, 822);
     EXPECT_EQ(w_->command->commandId, 0) << "the command is done";
     EXPECT_EQ(UiResponder_Pending(), 0) << "the user is told";
-    EXPECT_TRUE(Cmd_StandInReported("the script printer is not built yet: Setup Printer chooses no printer"));
+    EXPECT_TRUE(Svc_StandInReported("the script printer is not built yet: Setup Printer chooses no printer"));
 }
 
 TEST_F(MacroDialogsTest, EveryTemplateIsListedOnceWithItsName)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/app_main.h"
 #include "shell/app_road.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -55,6 +56,7 @@ protected:
             Sel_FreeList(*list);
             *list = nullptr;
         }
+        App_FreeShellState(w_);
         Ws_Destroy(w_);
         Cmd_ResetHandlers();
         Cmd_ResetRoad();

@@ -5,7 +5,7 @@
 #include "shell/app_menus.h"
 #include "shell/app_road.h"
 #include "core/app_workspace.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "app_test_support.h"
 #include "platform/ui/ui_menu.h"
 #include "script/bas_services.h"
@@ -20,7 +20,7 @@ protected:
     {
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        savedHooks_ = Cmd_ShellHooks();
+        savedHooks_ = Cmd_Services().save();
         Mac_ResetRecorder();
     }
     void TearDown() override
@@ -29,7 +29,7 @@ protected:
         Mac_RemoveRecorder();
         Mac_SetRecorderServices(nullptr);
         Bas_SetCommandServices(nullptr);
-        Cmd_SetShellHooks(savedHooks_);
+        Cmd_Services().restore(savedHooks_);
         Menu_SetStateQueries(MenuStateQueries {});
         for (int mode = 0; mode < kEditorCount; ++mode)
             App_DestroyMenu(w_, mode);
@@ -50,7 +50,7 @@ protected:
         return state != kMfNotFound && (state & kMfGrayed);
     }
 
-    CmdShellHooks savedHooks_ {};
+    SvcTable::Saved savedHooks_;
 };
 
 // Without the registration the menu cannot know a recording runs: Record stays available and the

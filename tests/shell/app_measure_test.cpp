@@ -25,7 +25,6 @@ protected:
     void registerCommands() override
     {
         Meas_RegisterCommands();
-        Meas_Reset();
         Meas_SetShellHooks(kPresenter);
         g_shown = MeasInfoBox{};
     }
@@ -36,8 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        Meas_SetShellHooks(MeasShellHooks{});
-        Meas_Reset();
+        Meas_SetShellHooks(MeasShellHooks {});
         MacroDesignTest::TearDown();
     }
     std::string value(int line) const { return g_shown.value[line]; }
@@ -50,7 +48,7 @@ TEST_F(MeasureMacro, PointPointReadsTheTwoPoints)
     EXPECT_EQ(value(4), "0.0500");
     EXPECT_EQ(value(5), "53.13");
     EXPECT_EQ(w_->command->commandId, 0);
-    EXPECT_FALSE(Meas_InfoBox()->open);
+    EXPECT_FALSE(Meas_InfoBox(w_)->open);
     EXPECT_EQ(Cmd_NotImplementedCount(), 0);
 }
 
@@ -60,7 +58,7 @@ TEST_F(MeasureMacro, ObjectObjectMeasuresTheClearanceOfTwoLines)
     line(0);
     line(kInch / 20);
     play("objects.mac", "setunit@ 2\r\ninfo_measure_obj@\r\naxy@ 0.0500,0.0000\r\naxy@ 0.0500,0.0500\r\nend@\r\n");
-    MeasResult r = Meas_LastResult();
+    MeasResult r = Meas_LastResult(w_);
     EXPECT_EQ(r.measured, 1);
     EXPECT_EQ(r.clearance, kInch / 25);
     EXPECT_EQ(value(4), "0.0400");
@@ -70,7 +68,7 @@ TEST_F(MeasureMacro, ObjectObjectMeasuresTheClearanceOfTwoLines)
     EXPECT_EQ(value(2), "0.0000");
     EXPECT_EQ(value(3), "0.0400");
     EXPECT_EQ(w_->command->commandId, 0);
-    EXPECT_FALSE(Meas_InfoBox()->open);
+    EXPECT_FALSE(Meas_InfoBox(w_)->open);
     EXPECT_TRUE(Sel_IsEmpty(w_->view->selections[w_->editorMode & 7]));
 }
 

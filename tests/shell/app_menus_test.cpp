@@ -215,6 +215,20 @@ TEST_F(MenuTest, TitleOfAnUntitledCamDesignAndOfThePartEditor)
     EXPECT_STREQ(caption, "Part Editor  V 7.5 -connectors- board.cam");
 }
 
+// The title the macro recorder and Info Status read is kept by the caller while the editor
+// changes; a shared buffer would show the second editor's title in the first text.
+TEST_F(MenuTest, EditorTitleReadEarlierKeepsItsText)
+{
+    App_InstallRoad();
+    ASSERT_NE(App_ShellServices().editorTitle, nullptr);
+    w_->editorMode = kEditorPart;
+    const char* part = App_ShellServices().editorTitle(w_);
+    w_->editorMode = kEditorNc;
+    const char* nc = App_ShellServices().editorTitle(w_);
+    EXPECT_STREQ(part, "Part Editor ");
+    EXPECT_STREQ(nc, "NC Editor ");
+}
+
 TEST_F(MenuTest, ChoosingAMenuItemRunsItsCommandAndAGreyedOneDoesNot)
 {
     App_InstallRoad();

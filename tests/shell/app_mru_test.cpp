@@ -30,7 +30,6 @@ protected:
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Path_InitStartup(kTestProgram);
         ASSERT_EQ(App_SetEditorMenu(w_, "CAMEdMenu"), 1);
-        Mru_ResetForTests();
         Mac_ClearRecentMacros();
         Mru_Register();
         Cmd_RegisterOp(10019, recordOpen);
@@ -38,7 +37,6 @@ protected:
     }
     void TearDown() override
     {
-        Mru_ResetForTests();
         Mac_ClearRecentMacros();
         Mac_SetPlayServices(nullptr);
         Cmd_ResetHandlers();
@@ -91,15 +89,15 @@ TEST_F(MruTest, VanishedFileIsDroppedAndTheRestCloseUp)
     Pref_WriteString("MruFiles", "mrupcb2", (root_.path() + "/gone.cam").c_str());
     Pref_WriteString("MruFiles", "mrupcb3", c.c_str());
     Mru_InitDesigns(w_);
-    EXPECT_EQ(Mru_Design(0), a);
-    EXPECT_EQ(Mru_Design(1), c);
-    EXPECT_EQ(Mru_Design(2), std::string());
+    EXPECT_EQ(Mru_Design(w_, 0), a);
+    EXPECT_EQ(Mru_Design(w_, 1), c);
+    EXPECT_EQ(Mru_Design(w_, 2), std::string());
     std::vector<std::string> menu = entriesBefore(0, 151);
     ASSERT_EQ(menu.size(), 3u);
     EXPECT_EQ(menu[0], "910 &1: " + shown(a));
     EXPECT_EQ(menu[1], "911 &2: " + shown(c));
     EXPECT_EQ(menu[2], "---");
-    Mru_SaveDesigns();
+    Mru_SaveDesigns(w_);
     EXPECT_EQ(setting("MruFiles", "mrupcb1"), a);
     EXPECT_EQ(setting("MruFiles", "mrupcb2"), c);
     EXPECT_EQ(setting("MruFiles", "mrupcb3"), "<none>");
@@ -146,8 +144,8 @@ TEST_F(MruTest, TheSeventhDesignDropsTheOldest)
         paths.push_back(file(name));
         Mru_AddDesign(w_, paths.back().c_str());
     }
-    EXPECT_EQ(Mru_Design(0), paths[6]);
-    EXPECT_EQ(Mru_Design(5), paths[1]);
+    EXPECT_EQ(Mru_Design(w_, 0), paths[6]);
+    EXPECT_EQ(Mru_Design(w_, 5), paths[1]);
     EXPECT_EQ(setting("MruFiles", "mrupcb6"), paths[1]);
     EXPECT_EQ(entriesBefore(0, 151).size(), 7u) << "six entries and the separator";
 }
@@ -162,9 +160,9 @@ TEST_F(MruTest, OtherLetterCaseIsTheSameEntryAndKeepsItsCase)
     Mru_AddDesign(w_, other.c_str());
     std::string lower = root_.path() + "/board.cam";
     Mru_AddDesign(w_, lower.c_str());
-    EXPECT_EQ(Mru_Design(0), upper);
-    EXPECT_EQ(Mru_Design(1), other);
-    EXPECT_EQ(Mru_Design(2), std::string());
+    EXPECT_EQ(Mru_Design(w_, 0), upper);
+    EXPECT_EQ(Mru_Design(w_, 1), other);
+    EXPECT_EQ(Mru_Design(w_, 2), std::string());
 }
 
 TEST_F(MruTest, OpeningAnEntryRunsFileOpenAndAVanishedOneWarnsAndStays)
@@ -181,7 +179,7 @@ TEST_F(MruTest, OpeningAnEntryRunsFileOpenAndAVanishedOneWarnsAndStays)
     Cmd_Start(w_, 911);
     EXPECT_EQ(UiResponder_Pending(), 0) << "the warning names the path";
     EXPECT_EQ(g_opened.size(), 1u);
-    EXPECT_EQ(Mru_Design(1), gone);
+    EXPECT_EQ(Mru_Design(w_, 1), gone);
 }
 
 // The Macro menu's entries, the shell's list and the script's list stay one list.
@@ -196,10 +194,10 @@ TEST_F(MruTest, PlayedMacrosLeadTheMacroMenuAndTheSettings)
     EXPECT_EQ(entriesBefore(9, 810), (std::vector<std::string> {"825 &1: " + shown(m2), "826 &2: " + shown(m1), "---"}));
     EXPECT_STREQ(Mac_RecentMacro(1), m1.c_str());
     char out[kMruPathSize];
-    EXPECT_EQ(Mru_GetMacro(826, out, sizeof out), 1);
+    EXPECT_EQ(Mru_GetMacro(w_, 826, out, sizeof out), 1);
     EXPECT_EQ(std::string(out), m1);
-    EXPECT_EQ(Mru_GetMacro(827, out, sizeof out), 0);
-    EXPECT_EQ(Mru_GetMacro(910, out, sizeof out), 0);
+    EXPECT_EQ(Mru_GetMacro(w_, 827, out, sizeof out), 0);
+    EXPECT_EQ(Mru_GetMacro(w_, 910, out, sizeof out), 0);
     EXPECT_EQ(setting("MacroMruFiles", "mrumacro1"), m2);
     // Playing a listed macro again from its own entry: the list is rewritten under the request.
     EXPECT_EQ(Mac_RequestPlay(w_, Mac_RecentMacro(1), 0, 0, 0), 1);

@@ -23,11 +23,11 @@ using Colors = std::array<uint32_t, kPalColors>;
 // The palette entry behind each custom colour of the chooser.
 constexpr std::array<int, kPalColors> kEntryOfCustom = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
 
-Colors palette()
+Colors palette(Workspace* w)
 {
     Colors c {};
     for (int i = 0; i < kPalColors; ++i)
-        c[static_cast<size_t>(i)] = Disp_PaletteColor(i);
+        c[static_cast<size_t>(i)] = Disp_PaletteColor(w, i);
     return c;
 }
 
@@ -42,7 +42,6 @@ protected:
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Path_InitStartup(kTestProgram);
         ColorDlg_Register();
-        Pal_ResetDefaults();
         UiResponder_Clear();
         Ui_SetUnattendedCheck(macroPlaying);
         w_->interactive = 1;
@@ -54,7 +53,6 @@ protected:
         for (int mode = 0; mode < kEditorCount; ++mode)
             App_DestroyMenu(w_, mode);
         Cmd_ResetHandlers();
-        Pal_ResetDefaults();
         ShellWindowTest::TearDown();
     }
     // Runs command 166 with the focus elsewhere and the main window freshly painted.
@@ -78,15 +76,15 @@ protected:
 TEST_F(PalSetupTest, ChooserShowsBrightEntriesFirstAndOpensOnEntryZero)
 {
     for (int i = 0; i < kPalColors; ++i)
-        Pal_SetColor(i, 0x010101u * static_cast<uint32_t>(i + 1));
+        Pal_SetColor(w_, i, 0x010101u * static_cast<uint32_t>(i + 1));
     UiResponder_AnswerColor(kIdCancel, nullptr);
     run();
     uint32_t initial = 0;
     Colors shown {};
     ASSERT_EQ(UiResponder_LastColorRequest(&initial, shown.data()), 1);
-    EXPECT_EQ(initial, Disp_PaletteColor(0));
+    EXPECT_EQ(initial, Disp_PaletteColor(w_, 0));
     for (int i = 0; i < kPalColors; ++i)
-        EXPECT_EQ(shown[static_cast<size_t>(i)], Disp_PaletteColor(kEntryOfCustom[static_cast<size_t>(i)])) << i;
+        EXPECT_EQ(shown[static_cast<size_t>(i)], Disp_PaletteColor(w_, kEntryOfCustom[static_cast<size_t>(i)])) << i;
 }
 
 // OK: custom colour i replaces the entry it was shown for, and every entry reaches the settings.
@@ -101,13 +99,14 @@ TEST_F(PalSetupTest, OkCopiesTheCustomColoursBackAndSavesThem)
     Colors expected {};
     for (int i = 0; i < kPalColors; ++i)
         expected[static_cast<size_t>(kEntryOfCustom[static_cast<size_t>(i)])] = custom[static_cast<size_t>(i)];
-    EXPECT_EQ(palette(), expected);
+    EXPECT_EQ(palette(w_), expected);
     EXPECT_EQ(setting("Colors", "Color_01"), "0A0B00");
     EXPECT_EQ(setting("Colors", "Color_02"), "0A0B08") << "entry 1 came from the second row";
     EXPECT_EQ(setting("Colors", "Color_16"), "0A0B0F");
-    Pal_ResetDefaults();
-    Pal_LoadSettings();
-    EXPECT_EQ(palette(), expected);
+    for (int i = 0; i < kPalColors; ++i)
+        Pal_SetColor(w_, i, 0);
+    Pal_LoadSettings(w_);
+    EXPECT_EQ(palette(w_), expected);
     EXPECT_TRUE(mainInvalid()) << "the view is drawn again in the new colours";
 }
 
@@ -128,15 +127,15 @@ class PalSetupKeepTest : public PalSetupTest, public testing::WithParamInterface
 TEST_P(PalSetupKeepTest, PaletteAndSettingsStayAsTheyWere)
 {
     const KeepCase& c = GetParam();
-    Pal_SetColor(5, 0x123456);
-    const Colors before = palette();
+    Pal_SetColor(w_, 5, 0x123456);
+    const Colors before = palette(w_);
     Colors offered {};
     offered.fill(0xFFFFFF);
     if (c.queued)
         UiResponder_AnswerColor(c.queued, offered.data());
     g_macroPlaying = c.macroPlaying;
     run();
-    EXPECT_EQ(palette(), before) << c.fault;
+    EXPECT_EQ(palette(w_), before) << c.fault;
     EXPECT_EQ(setting("Colors", "Color_01"), "<none>") << c.fault;
     EXPECT_EQ(UiResponder_LastColorRequest(nullptr, nullptr), c.asked) << c.fault;
     EXPECT_EQ(UiResponder_Pending(), c.pendingAfter) << c.fault;
@@ -185,7 +184,7 @@ TEST_P(PalSetupMenuTest, FileSetupColorsRunsTheCommand)
     EXPECT_EQ(Ui_InputMenuCommand(main_, kCmdColorSetup), 1);
     pump();
     EXPECT_EQ(UiResponder_Pending(), 0);
-    EXPECT_EQ(Disp_PaletteColor(9), 0x00FF00u);
+    EXPECT_EQ(Disp_PaletteColor(w_, 9), 0x00FF00u);
     Cmd_ResetRoad();
 }
 

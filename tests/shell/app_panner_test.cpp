@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        Pal_ResetDefaults();
         ViewServices services {};
         services.visibleExtents = [](Workspace*, ViewBox* box) {
             *box = ViewBox {g_extents.xmin, g_extents.ymax, g_extents.xmax, g_extents.ymin};
@@ -77,7 +76,7 @@ protected:
 TEST_F(PannerTest, PaintMapsTheDesignAndFramesTheView)
 {
     Pan_PaintOn(w_, dc_, kArea);
-    const PanMapping& m = Pan_LastMapping();
+    const PanMapping& m = Pan_LastMapping(w_);
     EXPECT_EQ(m.worldCx, 0);
     EXPECT_EQ(m.worldCy, 0);
     EXPECT_EQ(m.worldWidth, 8000000);
@@ -86,10 +85,10 @@ TEST_F(PannerTest, PaintMapsTheDesignAndFramesTheView)
     EXPECT_EQ(m.screenCy, 37);
     EXPECT_EQ(m.screenWidth, 92);
     EXPECT_EQ(m.screenHeight, 71);
-    EXPECT_EQ(at(36, 37), Disp_PaletteColor(1)) << "left side of the view's frame";
-    EXPECT_EQ(at(48, 28), Disp_PaletteColor(1)) << "top side of the view's frame";
-    EXPECT_EQ(at(48, 37), Disp_PaletteColor(14)) << "inside the frame: the panner's ground";
-    EXPECT_EQ(at(2, 37), Disp_PaletteColor(4)) << "the design's extents";
+    EXPECT_EQ(at(36, 37), Disp_PaletteColor(w_, 1)) << "left side of the view's frame";
+    EXPECT_EQ(at(48, 28), Disp_PaletteColor(w_, 1)) << "top side of the view's frame";
+    EXPECT_EQ(at(48, 37), Disp_PaletteColor(w_, 14)) << "inside the frame: the panner's ground";
+    EXPECT_EQ(at(2, 37), Disp_PaletteColor(w_, 4)) << "the design's extents";
     EXPECT_EQ(w_->view->centre[kEditorCam].x, 0) << "the main view's fields are back";
     EXPECT_EQ(w_->view->worldSize[kEditorCam].x, 2000000);
     EXPECT_EQ(w_->view->screenSize[kEditorCam].x, 800);
@@ -101,11 +100,11 @@ TEST_F(PannerTest, ViewOutsideTheDesignWidensThePannersWorld)
     g_extents = Box {0, 1000000, 1000000, 0};
     setView(WsXY {5000000, 500000}, WsXY {2000000, 1000000});
     Pan_PaintOn(w_, dc_, kArea);
-    const PanMapping& m = Pan_LastMapping();
+    const PanMapping& m = Pan_LastMapping(w_);
     EXPECT_EQ(m.worldWidth, 6000000) << "from the design's left to the view's right";
     EXPECT_EQ(m.worldCx, 3000000);
     EXPECT_EQ(m.worldHeight, 1000000);
-    EXPECT_EQ(at(93, 37), Disp_PaletteColor(1)) << "the view's right side, just inside the area";
+    EXPECT_EQ(at(93, 37), Disp_PaletteColor(w_, 1)) << "the view's right side, just inside the area";
 }
 
 TEST_F(PannerTest, TinyViewStillShowsATwoPixelFrame)
@@ -113,18 +112,18 @@ TEST_F(PannerTest, TinyViewStillShowsATwoPixelFrame)
     setView(WsXY {0, 0}, WsXY {10, 10});
     Pan_PaintOn(w_, dc_, kArea);
     // Both corners map to (48, 37); the frame is widened to the right and downwards.
-    EXPECT_EQ(at(48, 37), Disp_PaletteColor(1));
-    EXPECT_EQ(at(49, 38), Disp_PaletteColor(1));
-    EXPECT_EQ(at(47, 37), Disp_PaletteColor(14));
-    EXPECT_EQ(at(50, 38), Disp_PaletteColor(14));
+    EXPECT_EQ(at(48, 37), Disp_PaletteColor(w_, 1));
+    EXPECT_EQ(at(49, 38), Disp_PaletteColor(w_, 1));
+    EXPECT_EQ(at(47, 37), Disp_PaletteColor(w_, 14));
+    EXPECT_EQ(at(50, 38), Disp_PaletteColor(w_, 14));
 }
 
 TEST_F(PannerTest, WithoutExtentsOnlyTheViewIsFramed)
 {
     g_hasExtents = false;
     Pan_PaintOn(w_, dc_, kArea);
-    EXPECT_EQ(Pan_LastMapping().worldWidth, 2000000);
-    EXPECT_EQ(at(2, 37), Disp_PaletteColor(1)) << "the view fills the panner";
+    EXPECT_EQ(Pan_LastMapping(w_).worldWidth, 2000000);
+    EXPECT_EQ(at(2, 37), Disp_PaletteColor(w_, 1)) << "the view fills the panner";
 }
 
 // Clicks go through the mapping of the last paint: 23 pixels right of the centre is
@@ -240,11 +239,11 @@ TEST_F(PannerTest, CamEditorDrawsTypeSixLayersOthersOnlyFrames)
     DrawAttr a {outline, 0, kFillRoundEnds | kFillFilled, 100000};
     ASSERT_NE(Item_CreateLine(w_, Dsn_Items(w_), v, &a, nullptr, 1), nullptr);
     Pan_PaintOn(w_, dc_, kArea);
-    EXPECT_EQ(at(48, 13), Disp_PaletteColor(2)) << "the type-6 layer's track";
+    EXPECT_EQ(at(48, 13), Disp_PaletteColor(w_, 2)) << "the type-6 layer's track";
     w_->editorMode = kEditorPanel;
     setView(WsXY {0, 0}, WsXY {2000000, 1500000});
     Pan_PaintOn(w_, dc_, kArea);
-    EXPECT_EQ(at(48, 13), Disp_PaletteColor(14)) << "the Panel editor shows only the frames";
+    EXPECT_EQ(at(48, 13), Disp_PaletteColor(w_, 14)) << "the Panel editor shows only the frames";
     w_->editorMode = kEditorCam;
 }
 

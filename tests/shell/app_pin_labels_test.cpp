@@ -16,8 +16,6 @@ class PinLabelTest : public ShellWindowTest {
 protected:
     void TearDown() override
     {
-        PinLbl_FreeAll();
-        PinLbl_ShowOff();
         if (part_)
             Part_Destroy(w_, part_, 1);
         ShellWindowTest::TearDown();
@@ -38,38 +36,38 @@ protected:
 
 TEST_F(PinLabelTest, RelabellingTheSameViaKeepsOneLabel)
 {
-    EXPECT_EQ(PinLbl_Set(kPinLblVia, &via_, nullptr, "1"), 1);
-    EXPECT_EQ(PinLbl_Set(kPinLblVia, &via_, nullptr, "A2"), 1);
-    EXPECT_EQ(PinLbl_Count(), 1);
-    EXPECT_STREQ(PinLbl_Find(kPinLblVia, &via_, nullptr)->text, "A2");
+    EXPECT_EQ(PinLbl_Set(w_, kPinLblVia, &via_, nullptr, "1"), 1);
+    EXPECT_EQ(PinLbl_Set(w_, kPinLblVia, &via_, nullptr, "A2"), 1);
+    EXPECT_EQ(PinLbl_Count(w_), 1);
+    EXPECT_STREQ(PinLbl_Find(w_, kPinLblVia, &via_, nullptr)->text, "A2");
 }
 
 TEST_F(PinLabelTest, NodeAndViaAtOnePointAreTwoLabels)
 {
-    PinLbl_Set(kPinLblVia, &via_, nullptr, "1");
-    PinLbl_Set(kPinLblNode, &node_, &node_, "2");
-    EXPECT_EQ(PinLbl_Count(), 2);
-    EXPECT_EQ(PinLbl_Find(5, &via_, nullptr), nullptr) << "other kinds find nothing";
+    PinLbl_Set(w_, kPinLblVia, &via_, nullptr, "1");
+    PinLbl_Set(w_, kPinLblNode, &node_, &node_, "2");
+    EXPECT_EQ(PinLbl_Count(w_), 2);
+    EXPECT_EQ(PinLbl_Find(w_, 5, &via_, nullptr), nullptr) << "other kinds find nothing";
 }
 
 TEST_F(PinLabelTest, LongNamesAreCutToSevenCharacters)
 {
-    PinLbl_Set(kPinLblVia, &via_, nullptr, "ABCDEFGHIJ");
-    EXPECT_STREQ(PinLbl_First()->text, "ABCDEFG");
+    PinLbl_Set(w_, kPinLblVia, &via_, nullptr, "ABCDEFGHIJ");
+    EXPECT_STREQ(PinLbl_First(w_)->text, "ABCDEFG");
 }
 
 TEST_F(PinLabelTest, AllOnLayerType3)
 {
-    EXPECT_EQ(PinLbl_Count(), 0);
-    EXPECT_EQ(PinLbl_AllOnLayerType3(), 0) << "empty list";
+    EXPECT_EQ(PinLbl_Count(w_), 0);
+    EXPECT_EQ(PinLbl_AllOnLayerType3(w_), 0) << "empty list";
     LayerList* list = Layer_CurrentList(w_);
     Layer* smd = Layer_GetOrCreate(list, 0);
     Layer_SetType(smd, 3);
     node_.layer = smd;
-    PinLbl_Set(kPinLblNode, &node_, &node_, "1");
-    EXPECT_EQ(PinLbl_AllOnLayerType3(), 1);
-    PinLbl_Set(kPinLblVia, &via_, nullptr, "2");
-    EXPECT_EQ(PinLbl_AllOnLayerType3(), 0) << "a via label";
+    PinLbl_Set(w_, kPinLblNode, &node_, &node_, "1");
+    EXPECT_EQ(PinLbl_AllOnLayerType3(w_), 1);
+    PinLbl_Set(w_, kPinLblVia, &via_, nullptr, "2");
+    EXPECT_EQ(PinLbl_AllOnLayerType3(w_), 0) << "a via label";
 }
 
 // Without an origin the first label's location is the origin: its pin lands at (0, 0).
@@ -80,8 +78,8 @@ TEST_F(PinLabelTest, MakePinsRelativeToTheFirstLabel)
     Layer* top = Layer_GetOrCreate(Layer_CurrentList(w_), 0);
     Layer_SetType(top, 3);
     NetNode pad {1500, 2600, 7, 0, top, 0, 0, 0, 0, 31, nullptr, nullptr, nullptr};
-    PinLbl_Set(kPinLblVia, &via_, nullptr, "1");
-    PinLbl_Set(kPinLblNode, &pad, &pad, "2");
+    PinLbl_Set(w_, kPinLblVia, &via_, nullptr, "1");
+    PinLbl_Set(w_, kPinLblNode, &pad, &pad, "2");
     GeomPoint origin {};
     EXPECT_EQ(PinLbl_MakePins(w_, part_, &origin, 0), 2);
     EXPECT_EQ(origin.x, 1000);

@@ -3,6 +3,7 @@
 
 #include "shell/app_prefs.h"
 #include "shell/app_services.h"
+#include "core/bak_backup.h"
 #include "core/ws_settings.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
@@ -36,7 +37,7 @@ protected:
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Path_InitStartup(kTestProgram);
-        Pref_ResetForTests();
+        Bak_ResetForTests();
         Pref_Register();
         for (int32_t op : {10175, 10176, 10376})
             Cmd_RegisterOp(op, recordOp);
@@ -47,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        Pref_ResetForTests();
+        Bak_ResetForTests();
         Cmd_ResetHandlers();
         ShellWindowTest::TearDown();
     }
@@ -96,13 +97,13 @@ TEST_F(PrefTest, LoadAndSaveKeepTheCaseOfPaths)
     Pref_WriteString("Preferences", "Editor", "/usr/bin/MyEdit");
     Pref_LoadGeneral(w_);
     EXPECT_STREQ(Pref_BackupFolder(), "/Data/Backups/CAM");
-    EXPECT_STREQ(Pref_Editor(), "/usr/bin/MyEdit");
+    EXPECT_STREQ(Pref_Editor(w_), "/usr/bin/MyEdit");
     Pref_SaveGeneral(w_);
     EXPECT_EQ(setting("Preferences", "BackupDirectory"), "/Data/Backups/CAM");
     EXPECT_EQ(setting("Preferences", "Spaces_Per_Tab"), "5");
     Pref_WriteString("Preferences", "Editor", "");
     Pref_LoadGeneral(w_);
-    EXPECT_STREQ(Pref_Editor(), "notepad");
+    EXPECT_STREQ(Pref_Editor(w_), "notepad");
 }
 
 TEST_F(PrefTest, ChangingTheIntervalMarksTheDesignModifiedAndRestartsTheCount)
@@ -164,7 +165,7 @@ TEST_F(PrefTest, DialogAppliesSwitchesBackupsEditorAndExplodeMode)
     EXPECT_EQ(g_ops, (std::vector<std::pair<int32_t, int32_t>> {{10175, 1}}));
     EXPECT_EQ(Pref_BackupEnabled(), 0);
     EXPECT_EQ(setting("Preferences", "BackupFiles"), "Off");
-    EXPECT_STREQ(Pref_Editor(), "/bin/sh");
+    EXPECT_STREQ(Pref_Editor(w_), "/bin/sh");
     EXPECT_EQ(setting("Preferences", "ExplodeCustomsMode"), "1");
     EXPECT_EQ(w_->settings->explodeCustomsMode, 1);
 }
@@ -182,7 +183,7 @@ TEST_F(PrefTest, MissingEditorKeepsTheDialogOpen)
     EXPECT_EQ(Pref_Dialog(w_, main_), 0);
     EXPECT_EQ(UiResponder_Pending(), 0) << "the error box was shown";
     EXPECT_EQ(Pref_BackupEnabled(), 1);
-    EXPECT_STREQ(Pref_Editor(), "sh");
+    EXPECT_STREQ(Pref_Editor(w_), "sh");
 }
 
 TEST_F(PrefTest, SetEditorWritesTheKeyOnlyWhileAMacroPlays)
@@ -193,14 +194,13 @@ TEST_F(PrefTest, SetEditorWritesTheKeyOnlyWhileAMacroPlays)
     w_->interactive = 0;
     Cmd_RunOp(w_, 10401, 0, 0, 0, 0, 0, "Nano");
     EXPECT_EQ(setting("Preferences", "Editor"), "Nano");
-    EXPECT_STREQ(Pref_Editor(), "Nano");
+    EXPECT_STREQ(Pref_Editor(w_), "Nano");
 }
 
 // New and Open read the preferences again through the shell's service: the tool bar's hover help,
 // backups and the tab width, and the palette. Keys that are missing keep what is in force.
 TEST_F(PrefTest, ViewPreferencesReadHelpBackupsTabAndColours)
 {
-    Pal_ResetDefaults();
     ASSERT_NE(App_ShellServices().loadViewPreferences, nullptr);
     Pref_WriteString("ViewSettings", Msg_GetText(553, 20), Msg_GetText(553, 11));
     Pref_WriteString("Preferences", "BackupFiles", "Off");
@@ -211,10 +211,10 @@ TEST_F(PrefTest, ViewPreferencesReadHelpBackupsTabAndColours)
     EXPECT_EQ(w_->settings->toolBarHelp, 0);
     EXPECT_EQ(Pref_BackupEnabled(), 0);
     EXPECT_EQ(Ws_SpacesPerTab(w_), 8);
-    EXPECT_EQ(Disp_PaletteColor(4), 0x00FF00u);
-    EXPECT_EQ(Disp_PaletteColor(0), 0x0000FFu) << "a missing key keeps its entry";
-    EXPECT_FALSE(App_StandInReported("the view and colour preferences are not loaded yet: their defaults are in force"));
-    Pal_ResetDefaults();
+    EXPECT_EQ(Disp_PaletteColor(w_, 4), 0x00FF00u);
+    EXPECT_EQ(Disp_PaletteColor(w_, 0), 0x0000FFu) << "a missing key keeps its entry";
+    EXPECT_FALSE(
+        App_StandInReported("the view and colour preferences are not loaded yet: their defaults are in force"));
 }
 
 } // namespace

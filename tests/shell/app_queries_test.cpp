@@ -56,6 +56,7 @@ protected:
 
     void TearDown() override
     {
+        App_FreeShellState(w_);
         Ws_Destroy(w_);
         Ap_ClearServices();
         Bas_SetErrorFolder(nullptr);

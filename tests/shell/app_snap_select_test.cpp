@@ -161,6 +161,7 @@ protected:
     {
         Mac_SetJournal(nullptr);
         Cmd_RegisterInteractive(kCmdSelecting, nullptr);
+        App_FreeShellState(w_);
         Fixture_Destroy(&d_);
         Sel_ReleasePool();
         AppTest::TearDown();

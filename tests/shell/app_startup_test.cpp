@@ -3,10 +3,15 @@
 #include <vector>
 
 #include "shell/app_cmdline.h"
+#include "shell/app_names.h"
 #include "shell/app_window.h"
 #include "core/app_workspace.h"
+#include "core/ws_settings.h"
 #include "app_test_support.h"
+#include "designfile/dsn_file.h"
+#include "model/layer.h"
 #include "platform/ui/ui_queue.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -61,19 +66,45 @@ AppShellServices recordingServices()
     return s;
 }
 
+// What the first design holds once start-up has read the defaults: the unit, the layers' types
+// and whether the CAM editor's data counts as modified.
+void noteFirstDesign(int step)
+{
+    Workspace* w = App_CurrentWorkspace();
+    if (step != 27 || !w)
+        return;
+    std::string layers = "layers";
+    for (const Layer* l = w->layers->head; l; l = l->next)
+        layers += " " + std::to_string(l->type);
+    note("unit " + std::to_string(w->settings->unit));
+    note(layers);
+    note(App_IsModified(w, kEditorCam) ? "modified" : "unmodified");
+}
+
 class StartupTest : public AppTest {
 protected:
     void SetUp() override
     {
         AppTest::SetUp();
         g_log.clear();
-        App_SetStartupProbe([](int step) { note("step " + std::to_string(step)); });
     }
 
-    int start(std::vector<const char*> args)
+    static void logStep(int step) { note("step " + std::to_string(step)); }
+
+    int start(std::vector<const char*> args, void (*probe)(int step) = logStep)
     {
         args.insert(args.begin(), "trazel32");
-        return App_Main(AppStart {static_cast<int>(args.size()), args.data(), kTestProgram});
+        return App_Main(AppStart {static_cast<int>(args.size()), args.data(), kTestProgram, probe});
+    }
+
+    // Start-up with the design file's readers registered, as the program starts; the lines
+    // start-up wrote to standard error.
+    std::string startReadingDefaults()
+    {
+        Dsn_RegisterServices();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(start({"-headless"}, noteFirstDesign), 0);
+        return testing::internal::GetCapturedStderr();
     }
 };
 
@@ -138,17 +169,39 @@ TEST_F(StartupTest, DefaultFontThatFailsIsReportedAndEndsTheProgram)
     EXPECT_FALSE(Ui_IsWindow(App_MainWindow()));
 }
 
+// The defaults file of the base folder gives the first design its settings and layers at
+// start-up, as it does for File > New, and nobody is told that it was not read.
+TEST_F(StartupTest, StartReadsTheDesignDefaultsFileIntoTheFirstDesign)
+{
+    std::string text;
+    ASSERT_TRUE(Os_ReadFile(Test_DataPath("/designfile/defaults_mm_three_layers.cam").c_str(), text));
+    ASSERT_TRUE(Os_WriteFileAtomic((base() + "/trazel.cam").c_str(), text.data(), text.size()));
+
+    std::string errors = startReadingDefaults();
+    EXPECT_EQ(errors.find("[stand-in] the design"), std::string::npos) << errors;
+    EXPECT_EQ(g_log, (std::vector<std::string> {"unit 1", "layers 0 7 3", "unmodified"}));
+}
+
+// Without a defaults file the built-in set-up is in force: that is normal, not a missing part.
+TEST_F(StartupTest, StartWithoutADesignDefaultsFileSaysNothingAboutIt)
+{
+    std::string errors = startReadingDefaults();
+    EXPECT_EQ(errors.find("defaults"), std::string::npos) << errors;
+    EXPECT_EQ(g_log.front(), "unit 0");
+    EXPECT_EQ(g_log.back(), "unmodified");
+}
+
 // The placement is written when the window closes: a moved normal window writes its rectangle.
 TEST_F(StartupTest, CloseWritesTheExtentsOfTheNormalWindow)
 {
     useSettings("trazel32.ini");
-    App_SetStartupProbe([](int step) {
+    auto probe = [](int step) {
         if (step == 31) {
             EXPECT_FALSE(Ui_IsZoomed(App_MainWindow()));
             Ui_MoveWindow(App_MainWindow(), 120, 80, 640, 480, false);
         }
-    });
-    EXPECT_EQ(start({"-headless"}), 0);
+    };
+    EXPECT_EQ(start({"-headless"}, probe), 0);
     EXPECT_EQ(setting("TRAZEL", "WindowExtents"), "120, 80, 640, 480");
     EXPECT_EQ(setting("TRAZEL", "Maximized"), "No");
 }
@@ -157,14 +210,29 @@ TEST_F(StartupTest, CloseWritesTheExtentsOfTheNormalWindow)
 TEST_F(StartupTest, CloseOfAMaximizedWindowKeepsTheLastNormalExtents)
 {
     useSettings("maximized.ini");
-    App_SetStartupProbe([](int step) {
+    auto probe = [](int step) {
         if (step == 31) {
             EXPECT_TRUE(Ui_IsZoomed(App_MainWindow()));
         }
-    });
-    EXPECT_EQ(start({"-headless"}), 0);
+    };
+    EXPECT_EQ(start({"-headless"}, probe), 0);
     EXPECT_EQ(setting("TRAZEL", "WindowExtents"), "100, 60, 800, 600");
     EXPECT_EQ(setting("TRAZEL", "Maximized"), "Yes");
+}
+
+// The catalogue's name tables belong to the run: filled at start-up while the catalogue is open,
+// and gone once the program has ended, as the catalogue their texts point into is closed then.
+TEST_F(StartupTest, NameTablesLiveOnlyWhileTheProgramRuns)
+{
+    static std::string during;
+    auto probe = [](int step) {
+        const AppNameTables* names = App_NameTables();
+        if (step == 31 && names && names->fileTypes[0])
+            during = names->fileTypes[0];
+    };
+    EXPECT_EQ(start({"-headless"}, probe), 0);
+    EXPECT_EQ(during, "Design");
+    EXPECT_EQ(App_NameTables(), nullptr);
 }
 
 // The start-up placement read from the settings: rows of saved values and the placement taken.

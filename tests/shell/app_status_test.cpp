@@ -8,7 +8,7 @@
 #include "core/mem_alloc.h"
 #include "dialogs/dlg_support.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
 #include "app_test_support.h"
@@ -83,17 +83,19 @@ TEST_F(StatusBarTest, StatusLineShowsPromptMemoryOrMacroLineByStep)
 {
     std::string longPrompt(100, 'p');
     EXPECT_EQ(Sb_SetPrompt(w_, longPrompt.c_str()), 1);
-    EXPECT_EQ(std::string(Sb_StatusLineText(w_)), std::string(79, 'p'));
+    auto prompt = Sb_StatusLineText(w_);
+    EXPECT_EQ(prompt, std::string(79, 'p'));
     std::snprintf(w_->settings->macroLine, sizeof w_->settings->macroLine, "setgridsnap@ 1");
     w_->settings->statusDisplayStep = 2;
     Sb_SetPrompt(w_, nullptr);
-    EXPECT_STREQ(Sb_StatusLineText(w_), "setgridsnap@ 1");
+    EXPECT_EQ(Sb_StatusLineText(w_), "setgridsnap@ 1");
+    EXPECT_EQ(std::string(prompt), std::string(79, 'p')) << "a text read earlier keeps its value";
     w_->settings->statusDisplayStep = 1;
     Sb_SetPrompt(w_, "ignored");
     char memory[96];
     std::snprintf(memory, sizeof memory, "Mem: %ld Fonts: %ld Temp Aps: 0", static_cast<long>(Mem_DataTotal()),
                   static_cast<long>(Mem_FontTotal()));
-    EXPECT_STREQ(Sb_StatusLineText(w_), memory);
+    EXPECT_EQ(Sb_StatusLineText(w_), memory);
     w_->drawAsYouGo = 0;
     EXPECT_EQ(Sb_SetPrompt(w_, "x"), 0);
 }

@@ -14,15 +14,9 @@ protected:
     void SetUp() override
     {
         FileMenuTest::SetUp();
-        Lib_ResetSymbolFlags();
         Pref_WriteString("Preferences", "Panel_Settings_Lib_Path", nullptr);
         w_->editorMode = kEditorCam;
         App_ClearAllModified(w_);
-    }
-    void TearDown() override
-    {
-        Lib_ResetSymbolFlags();
-        FileMenuTest::TearDown();
     }
     std::string libraryFile() const
     {
@@ -49,13 +43,13 @@ class SymbolAnswerTest : public SymbolLibraryTest, public testing::WithParamInte
 TEST_P(SymbolAnswerTest, AnswersOfTheSymbolLibraryQuestion)
 {
     Path_SetTypeDirectory(1008, root_.path().c_str());
-    Lib_MarkSymbolsChanged();
+    Lib_MarkSymbolsChanged(w_);
     if (GetParam().answer)
         answers().push_back(GetParam().answer);
     EXPECT_EQ(File_AskSave(w_, "Leaving", kFileAskExit), GetParam().goOn);
     ASSERT_FALSE(boxes().empty());
     EXPECT_EQ(boxes()[0].caption, caption());
-    EXPECT_EQ(Lib_SymbolsSaved(), GetParam().saved);
+    EXPECT_EQ(Lib_SymbolsSaved(w_), GetParam().saved);
     const std::string text = read(libraryFile());
     if (GetParam().saved)
         EXPECT_NE(text.find("*SYMBOL_LIBRARY"), std::string::npos) << text.substr(0, 200);
@@ -73,19 +67,19 @@ INSTANTIATE_TEST_SUITE_P(Answers, SymbolAnswerTest, testing::Values(
 // written, and the unsaved symbols stay guarded.
 TEST_F(SymbolLibraryTest, YesWithoutAFolderDoesNotGoOn)
 {
-    Lib_MarkSymbolsChanged();
+    Lib_MarkSymbolsChanged(w_);
     answers().push_back(kIdYes);
     answers().push_back(kIdCancel); // "No folder is set for the symbol libraries. Choose one now?"
     EXPECT_EQ(File_AskSave(w_, "New", kFileAskNew), 0);
     ASSERT_EQ(boxes().size(), 2u);
     EXPECT_EQ(boxes()[1].text, Msg_GetText(389, 71));
-    EXPECT_EQ(Lib_SymbolsSaved(), 0);
+    EXPECT_EQ(Lib_SymbolsSaved(w_), 0);
 }
 
 // Outside the CAM editor the question is not the File menu's to ask.
 TEST_F(SymbolLibraryTest, OtherDesignEditorsDoNotAsk)
 {
-    Lib_MarkSymbolsChanged();
+    Lib_MarkSymbolsChanged(w_);
     w_->editorMode = kEditorNc;
     EXPECT_EQ(File_AskSave(w_, "New", kFileAskNew), 1);
     EXPECT_TRUE(boxes().empty());
@@ -96,7 +90,7 @@ TEST_F(SymbolLibraryTest, ResponderAnswersTheQuestionByItsCaption)
 {
     Ui_SetMessageBoxBackend(nullptr);
     UiResponder_Clear();
-    Lib_MarkSymbolsChanged();
+    Lib_MarkSymbolsChanged(w_);
     UiResponder_AnswerBox(caption(), kIdNo);
     EXPECT_EQ(File_AskSave(w_, "New", kFileAskNew), 1);
     EXPECT_EQ(UiResponder_Pending(), 0);

@@ -12,7 +12,6 @@
 #include "shell/app_window.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
-#include "shell/internal/app_probe.h"
 #include "display/input/cur_cursor.h"
 #include "model/workspace.h"
 #include "platform/gdi/gdi_dc.h"
@@ -45,9 +44,8 @@ protected:
 
     void TearDown() override
     {
-        App_ResetForTests();
+        App_ResetStandIns();
         App_ClearShellServices();
-        App_SetStartupProbe(nullptr);
         Ui_Shutdown();
         Ui_SetDialogHooks(nullptr);
         Ui_SetMessageBoxBackend(nullptr);
@@ -109,9 +107,7 @@ protected:
     void TearDown() override
     {
         Ui_DestroyWindow(main_);
-        // The cursor keeps its state per workspace in a small table; a test's workspace gives
-        // its entry back, so later tests find room.
-        Cur_Release(w_);
+        App_FreeShellState(w_);
         Ws_Destroy(w_);
         AppTest::TearDown();
     }

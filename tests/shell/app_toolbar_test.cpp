@@ -23,9 +23,9 @@ protected:
 
 TEST_F(ToolBarTest, CamEditorSetIsLaidOutAfterTheGridChooser)
 {
-    EXPECT_EQ(Tb_ListId(0), kTbSpacer);
-    EXPECT_EQ(Tb_ListId(1), 1105);
-    EXPECT_EQ(Tb_ListId(2), 1104);
+    EXPECT_EQ(Tb_ListId(w_, 0), kTbSpacer);
+    EXPECT_EQ(Tb_ListId(w_, 1), 1105);
+    EXPECT_EQ(Tb_ListId(w_, 2), 1104);
     EXPECT_EQ(rect(1105).left, rect(kTbGridChooser).right + 2 + 10);
     EXPECT_EQ(rect(1104).left, rect(1105).right + 2);
     EXPECT_TRUE(Ui_IsWindowVisible(Ui_GetDlgItem(bar_, 1105)));
@@ -70,14 +70,14 @@ TEST_F(ToolBarTest, ClearOnAnEmptyListHidesEverythingButTheGridChooser)
 
 TEST_F(ToolBarTest, ThreeRefreshRequestsRefillTheLayerChooserOnce)
 {
-    int before = Tb_LayerRefillCount();
+    int before = Tb_LayerRefillCount(w_);
     Tb_PostRefresh(w_);
     Tb_PostRefresh(w_);
     Tb_PostRefresh(w_);
-    EXPECT_EQ(Tb_PendingRefreshes(), 3);
+    EXPECT_EQ(Tb_PendingRefreshes(w_), 3);
     pump();
-    EXPECT_EQ(Tb_LayerRefillCount(), before + 1);
-    EXPECT_EQ(Tb_PendingRefreshes(), 0);
+    EXPECT_EQ(Tb_LayerRefillCount(w_), before + 1);
+    EXPECT_EQ(Tb_PendingRefreshes(w_), 0);
 }
 
 TEST_F(ToolBarTest, TypedAnglesAndCopiesAreCorrectedBeforeTheirOperations)

@@ -3,9 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "shell/app_main.h"
 #include "shell/app_ui_tools.h"
 #include "dispatch/app_ui.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "dialogs/dlg_fixture.h"
 #include "platform/ui/ui_input.h"
@@ -22,9 +23,9 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        saved_ = Cmd_ShellHooks();
-        Cmd_ResetStandIns();
-        App_SetLastMouseButton(kMouseNone);
+        saved_ = Cmd_Services().save();
+        Svc_ForgetReports();
+        App_SetLastMouseButton(&w_, kMouseNone);
         follows() = 0;
         click() = 0;
         target() = main_;
@@ -34,9 +35,10 @@ protected:
     {
         Ui_SetIdleHook(nullptr);
         Ui_SetMessageBoxBackend(nullptr);
-        Cmd_SetShellHooks(saved_);
+        Cmd_Services().restore(saved_);
         Cmd_ResetHandlers();
         Ui_InputReset();
+        App_FreeShellState(&w_);
         DialogTest::TearDown();
     }
 
@@ -67,12 +69,11 @@ protected:
 
     void withCursorOwner()
     {
-        CmdShellHooks h = Cmd_ShellHooks();
+        CmdServices& h = Cmd_Services();
         h.cursorFollowMouse = [](Workspace*) { ++follows(); };
-        Cmd_SetShellHooks(h);
     }
 
-    CmdShellHooks saved_ {};
+    SvcTable::Saved saved_;
 };
 
 TEST_F(UiToolsTest, GetMousePosRecordsTheClickedButtonNotAThrownAwayOne)
@@ -90,7 +91,7 @@ TEST_F(UiToolsTest, GetMousePosRecordsTheClickedButtonNotAThrownAwayOne)
         Ui_SetIdleHook(clickWhenIdle);
         int64_t before = Clock_TickMs();
         EXPECT_EQ(Cmd_DispatchOp(&w_, 10359, 0, 0, 0, 0, 0, "Pick a point"), 1);
-        EXPECT_EQ(App_LastMouseButton(), row.expected) << row.button;
+        EXPECT_EQ(App_LastMouseButton(&w_), row.expected) << row.button;
         BasValue button {};
         EXPECT_EQ(Mac_CallQuery(&w_, Mac_FindQuery("button!"), &button), kBasLong);
         EXPECT_EQ(button.l, row.expected) << "the script query reads the same button";
@@ -103,9 +104,9 @@ TEST_F(UiToolsTest, GetMousePosRecordsTheClickedButtonNotAThrownAwayOne)
 TEST_F(UiToolsTest, WaitWithNothingToComeEndsWithNoButton)
 {
     withCursorOwner();
-    App_SetLastMouseButton(kMouseRight);
+    App_SetLastMouseButton(&w_, kMouseRight);
     EXPECT_EQ(Ui_WaitForClick(&w_, ""), kMouseNone);
-    EXPECT_EQ(App_LastMouseButton(), kMouseNone);
+    EXPECT_EQ(App_LastMouseButton(&w_), kMouseNone);
 }
 
 TEST_F(UiToolsTest, KeyPressEndsTheWaitWithNoButton)
@@ -117,8 +118,10 @@ TEST_F(UiToolsTest, KeyPressEndsTheWaitWithNoButton)
 
 TEST_F(UiToolsTest, MissingCursorOwnerReportsItselfInsteadOfMovingNothingQuietly)
 {
+    testing::internal::CaptureStderr();
     Ui_WaitForClick(&w_, "");
-    EXPECT_TRUE(Cmd_StandInReported("cursor to the mouse pointer (no cursor owner registered)"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[unregistered] dispatch.cursorFollowMouse"), std::string::npos) << err;
 }
 
 TEST_F(UiToolsTest, ReportErrnoWarnsOnlyWhenThereIsAnError)

@@ -39,7 +39,6 @@ protected:
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Path_InitStartup(kTestProgram); // the settings file in the test's base folder
         View_RegisterCommands();
-        View_ResetTransparentStack();
         MacJournal journal {};
         journal.recordOp = recordOp;
         Mac_SetJournal(&journal);
@@ -49,7 +48,6 @@ protected:
     void TearDown() override
     {
         View_SetNegateActiveLayer(w_, 0);
-        View_ResetTransparentStack();
         Mac_SetJournal(nullptr);
         Cmd_ResetHandlers();
         ShellWindowTest::TearDown();

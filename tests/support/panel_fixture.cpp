@@ -147,19 +147,19 @@ void TestAp_ResetCalls() { g_rotatedCalls = 0; }
 void PanelFixture_RegisterServices()
 {
     setUpApertures();
-    ModelServices s{};
-    NcData_AddModelServices(&s);
-    PnlData_AddModelServices(&s);
+    ModelServices& s = Model_Services();
+    s.resetAll();
+    NcData_AddModelServices();
+    PnlData_AddModelServices();
     s.getAperture = TestAp_Get;
     s.dcodeRotatedIndex = TestAp_Rotated;
-    Model_SetServices(s);
     NcData_RegisterServices();
     PnlData_RegisterServices();
 }
 
 void PanelFixture_ClearServices()
 {
-    Model_ClearServices();
+    Model_Services().resetAll();
     Ws_ClearRegistry();
     Ws_SetPanelNcModeQuery(nullptr);
 }
@@ -168,6 +168,9 @@ void PanelFixture_Build(PanelFixture* f)
 {
     PanelFixture_RegisterServices();
     Fixture_Build(&f->d);
+    // The design fixture resets the journal's kinds to the model's.
+    NcData_RegisterUndoKinds();
+    PnlData_RegisterUndoKinds();
     f->w = f->d.w;
     f->panel = Pnl_Of(f->w);
     Undo_SetTag(0);

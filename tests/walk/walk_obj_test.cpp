@@ -12,6 +12,7 @@
 #include "model/part_def.h"
 #include "model/vertex.h"
 #include "panel/data/pnl_data.h"
+#include "platform/ui/headless/ui_responder.h"
 
 namespace {
 
@@ -168,18 +169,9 @@ TEST_F(WalkTest, PanelWalkVisitsOwnItemsVentsAndSymbolsUnlessVentsAreSkipped)
     EXPECT_EQ(objects(w_, f_.d.top, Walk_ObjFirstPanelNoVents).size(), 2u);
 }
 
-std::vector<int> g_warned;
-void captureWarning(Workspace*, const char* text)
-{
-    g_warned.push_back(std::strstr(text, "kind 4") ? 4 : -1);
-}
-
 TEST_F(WalkTest, FillDrawOfAnotherKindIsReportedAndSkipped)
 {
-    ModelServices s = Model_Services();
-    s.warningBox = captureWarning;
-    Model_SetServices(s);
-    g_warned.clear();
+    UiResponder_Clear();
     DrawAttr top{f_.d.top, 1, 0, 100};
     SList* fills = f_.d.filled->poly.fills;
     Item_AddCircle(fills, 40000, 40000, 500, &top);
@@ -194,7 +186,9 @@ TEST_F(WalkTest, FillDrawOfAnotherKindIsReportedAndSkipped)
     for (int d = Walk_ObjDrawFirst(w_, k, &draw); d == kWalkFound; d = Walk_ObjDrawNext(w_, k, &draw))
         lines += draw.kind == kItemLine ? 1 : 0;
     EXPECT_EQ(lines, 2);
-    EXPECT_EQ(g_warned, std::vector<int>{4});
+    std::vector<std::string> boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("kind 4"), std::string::npos) << boxes[0];
     Walk_ObjFree(k);
 }
 

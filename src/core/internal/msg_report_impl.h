@@ -6,8 +6,8 @@ int Msg_ReportMessage(int severity, int module, int number, Args... args)
 {
     int helpId = 0;
     const char* text = nullptr;
-    char* buffer = nullptr;
-    Msg_Prepare(module, number, &helpId, &text, &buffer);
-    Str_FormatChecked(buffer, kMsgBufferSize, text, args...);
+    char buffer[kMsgBufferSize];
+    Msg_Prepare(module, number, &helpId, &text);
+    Str_FormatChecked(buffer, sizeof buffer, text, args...);
     return Msg_Report(buffer, severity, helpId);
 }

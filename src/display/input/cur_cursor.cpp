@@ -7,8 +7,9 @@
 
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/input/internal/cur_draw.h"
+#include "display/input/internal/inp_state.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
@@ -18,16 +19,9 @@
 
 namespace {
 
-constexpr int kMaxWorkspaces = 8; // the program has one workspace; tests make a few
 constexpr GdiColor kGrey = Gdi_Rgb(192, 192, 192);
 constexpr GdiColor kHighlight = Gdi_Rgb(255, 255, 255);
 const char kEmptyLabel[] = "";
-
-struct Entry {
-    Workspace* w;
-    CursorState* state;
-};
-Entry gStates[kMaxWorkspaces] = {};
 
 // Nothing is drawn without a layer on the current attribute or with that layer hidden.
 bool attributeDrawable(Workspace* w)
@@ -77,8 +71,7 @@ int32_t penWidth(Workspace* w, int mode)
             return 1;
         if (mode != 0 && mode != 4 && mode != 6)
             return 0;
-        auto lookup = Model_Services().getAperture;
-        const Aperture* ap = lookup ? lookup(w, a->aperture) : nullptr;
+        const Aperture* ap = Model_Services().getAperture(w, a->aperture);
         int32_t px = ap ? pixelsOf(w, ap->GetSizeX()) : 0;
         return px >= 3 && !rectangular(ap) ? px : 0;
     }
@@ -92,8 +85,7 @@ bool solidBrush(Workspace* w, int mode)
     if (!w->settings || w->settings->fillMode == 0 || (mode != 0 && mode != 4 && mode != 6))
         return false;
     const DrawAttr* a = w->drawAttr;
-    auto lookup = Model_Services().getAperture;
-    return (a->fill & kFillFilled) || (a->width < 0 && lookup && rectangular(lookup(w, a->aperture)));
+    return (a->fill & kFillFilled) || (a->width < 0 && rectangular(Model_Services().getAperture(w, a->aperture)));
 }
 
 } // namespace
@@ -246,7 +238,7 @@ void drawFlashPreview(Workspace* w)
     if (w->editorMode == kEditorCustomAperture || !attributeDrawable(w))
         return;
     if (!g_engine.flash) {
-        Cmd_StandIn("the flash preview at the cursor (the display engine registered none)");
+        Svc_StandIn("the flash preview at the cursor (the display engine registered none)");
         return;
     }
     int32_t index = w->drawAttr->aperture;
@@ -260,30 +252,13 @@ void drawFlashPreview(Workspace* w)
 
 CursorState* Cur_State(Workspace* w)
 {
-    if (!w)
-        return nullptr;
-    for (Entry& e : gStates)
-        if (e.w == w)
-            return e.state;
-    for (Entry& e : gStates) {
-        if (e.w)
-            continue;
-        e.state = static_cast<CursorState*>(Mem_TryAlloc(sizeof(CursorState)));
-        if (!e.state)
-            return nullptr;
-        e.w = w;
-        Cur_Reset(w);
-        return e.state;
-    }
-    return nullptr;
+    InpWsState* s = Inp_State(w);
+    return s ? &s->cursor : nullptr;
 }
 
 void Cur_Reset(Workspace* w)
 {
-    CursorState* s = nullptr;
-    for (Entry& e : gStates)
-        if (e.w == w)
-            s = e.state;
+    CursorState* s = Cur_State(w);
     if (!s)
         return;
     GdiDC* target = s->target;
@@ -294,16 +269,6 @@ void Cur_Reset(Workspace* w)
     s->enabled = 1;
     s->target = target;
     Cur_SelectGlyph(w);
-}
-
-void Cur_Release(Workspace* w)
-{
-    for (Entry& e : gStates) {
-        if (e.w != w || !w)
-            continue;
-        Mem_Free(e.state, sizeof(CursorState));
-        e = Entry{};
-    }
 }
 
 void Cur_SetTargetDC(Workspace* w, GdiDC* dc)

@@ -14,7 +14,8 @@
 //             shown flag still follows hide and show.
 // Units       world points are internal units; screen points are client pixels, y downwards.
 //
-// The cursor state belongs to the workspace (one record per workspace, made on first use).
+// The cursor state belongs to the workspace (in its input record, made with it or on first use,
+// freed with it).
 #include <cstdint>
 
 #include "model/geom_types.h"
@@ -67,9 +68,8 @@ struct CursorState {
     int32_t twoPointText;        // shape 38: the add-text command takes two points
 };
 
-CursorState* Cur_State(Workspace* w); // null for a null workspace or when no record can be had
+CursorState* Cur_State(Workspace* w); // null for a null workspace
 void Cur_Reset(Workspace* w);         // the state of a new or reset workspace
-void Cur_Release(Workspace* w);
 void Cur_SetTargetDC(Workspace* w, GdiDC* dc);
 void Cur_SetEnabled(Workspace* w, int enabled);
 void Cur_NoteRepaint(Workspace* w);
@@ -155,8 +155,7 @@ bool Cur_ScreenToWorld(Workspace* w, int32_t sx, int32_t sy, GeomPoint* p);
 
 // The entries of the command road's shell hooks for the cursor and the rubber band;
 // Cur_FillShellHooks sets all nine in a table the program then registers.
-struct CmdShellHooks;
-void Cur_FillShellHooks(CmdShellHooks* hooks);
+void Cur_RegisterRoadServices();
 void Cur_HookHide(Workspace* w);
 void Cur_HookShow(Workspace* w);
 void Cur_HookFollowMouse(Workspace* w);

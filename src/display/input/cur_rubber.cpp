@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "core/app_workspace.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/input/internal/cur_draw.h"
 #include "display/input/meas_cmd.h"
 #include "model/geom_arc.h"
@@ -75,7 +75,7 @@ void engineArc(Workspace* w, GeomPoint start, GeomPoint end, GeomPoint centre, i
 {
     auto arc = Cur_Engine().arc;
     if (!arc) {
-        Cmd_StandIn("arcs of the rubber band (the display engine registered none)");
+        Svc_StandIn("arcs of the rubber band (the display engine registered none)");
         return;
     }
     Cur_EngineUnmoved(w, [&] { arc(w, start, end, centre, radius, mode); });
@@ -162,7 +162,7 @@ void padstackAtCursor(Workspace* w, CursorState* s, int mode)
     if (!p)
         return;
     if (!draw) {
-        Cmd_StandIn("padstacks at the cursor (the display engine registered none)");
+        Svc_StandIn("padstacks at the cursor (the display engine registered none)");
         return;
     }
     GeomPoint c = cursorOf(w);
@@ -176,7 +176,7 @@ void dragList(Workspace* w, CursorState* s)
     if (!s->dragList)
         return;
     if (!draw) {
-        Cmd_StandIn("the dragged list of shape 17 (the display engine registered none)");
+        Svc_StandIn("the dragged list of shape 17 (the display engine registered none)");
         return;
     }
     GeomPoint c = cursorOf(w);
@@ -212,7 +212,7 @@ void textMarker(Workspace* w, GdiDC* dc)
     // STAND-IN: the baseline placement needs the font's ascent and descent, which the font
     // subsystem does not give yet; the marker is drawn centred and the gap reported.
     if (!alongBaseline && (t.justification & kTextJustBaseline))
-        Cmd_StandIn("font ascent and descent for the text marker (the marker is centred)");
+        Svc_StandIn("font ascent and descent for the text marker (the marker is centred)");
     double tanSlant = std::tan(t.slant * kGeomPi / 180.0);
     double rad = t.rotation * kGeomPi / 180.0, cs = std::cos(rad), sn = std::sin(rad);
     GeomPoint c = cursorOf(w);
@@ -266,7 +266,7 @@ void engineText(Workspace* w, const char* text, const TextStyle& style, int mode
 {
     auto draw = Cur_Engine().text;
     if (!draw) {
-        Cmd_StandIn("texts at the cursor (need the stroke fonts of the font subsystem)");
+        Svc_StandIn("texts at the cursor (need the stroke fonts of the font subsystem)");
         return;
     }
     GeomPoint c = cursorOf(w);
@@ -292,7 +292,7 @@ void probeCircle(Workspace* w, GdiDC* dc)
 {
     auto size = Cur_Engine().probeSize;
     if (!size) {
-        Cmd_StandIn("the current fixture probe definition (fixture editors)");
+        Svc_StandIn("the current fixture probe definition (fixture editors)");
         return;
     }
     int32_t d = size(w);
@@ -319,7 +319,7 @@ void dragSelection(Workspace* w, CursorState* s, GdiDC* dc, int mode)
     } else if (Cur_Engine().selection) {
         Cur_Engine().selection(w, mode);
     } else {
-        Cmd_StandIn("the dragged selection (the display engine registered none)");
+        Svc_StandIn("the dragged selection (the display engine registered none)");
     }
 }
 

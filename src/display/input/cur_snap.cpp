@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/app_workspace.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
 #include "display/input/pick.h"
@@ -276,7 +276,7 @@ void Cur_ShowPosition(Workspace* w)
     if (g_positionSink)
         g_positionSink(w, s->readout);
     else
-        Cmd_StandIn("status-bar coordinate field (the cursor read-out is not shown)");
+        Svc_StandIn("status-bar coordinate field (the cursor read-out is not shown)");
 }
 
 void Cur_HookHide(Workspace* w) { Cur_Hide(w); }
@@ -339,17 +339,16 @@ void Cur_HookResetFindIteration(Workspace* w)
         Filt_ResetIterator(w, w->view->pickFilter);
 }
 
-void Cur_FillShellHooks(CmdShellHooks* hooks)
+void Cur_RegisterRoadServices()
 {
-    if (!hooks)
-        return;
-    hooks->hideCursor = Cur_HookHide;
-    hooks->showCursor = Cur_HookShow;
-    hooks->cursorFollowMouse = Cur_HookFollowMouse;
-    hooks->snapCursorToObject = Cur_HookSnapToObject;
-    hooks->rubberBandEndPoint = Cur_HookRubberBandEndPoint;
-    hooks->rubberBandOff = Cur_HookRubberBandOff;
-    hooks->toggleDragBox = Cur_HookToggleDragBox;
-    hooks->stepCrosshair = Cur_HookStepCrosshair;
-    hooks->resetFindIteration = Cur_HookResetFindIteration;
+    CmdServices& road = Cmd_Services();
+    road.hideCursor = Cur_HookHide;
+    road.showCursor = Cur_HookShow;
+    road.cursorFollowMouse = Cur_HookFollowMouse;
+    road.snapCursorToObject = Cur_HookSnapToObject;
+    road.rubberBandEndPoint = Cur_HookRubberBandEndPoint;
+    road.rubberBandOff = Cur_HookRubberBandOff;
+    road.toggleDragBox = Cur_HookToggleDragBox;
+    road.stepCrosshair = Cur_HookStepCrosshair;
+    road.resetFindIteration = Cur_HookResetFindIteration;
 }

@@ -8,9 +8,10 @@
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
+#include "display/input/internal/inp_state.h"
 #include "display/input/pick.h"
 #include "display/input/sel_current.h"
 #include "display/input/sel_list.h"
@@ -22,19 +23,22 @@ namespace {
 
 AreaSelHooks gHooks{};
 
-// The filter and the saved object-snap switch of the running mode (one command runs at a time).
-struct AreaState {
-    PickFilter* filter = nullptr;
-    int savedSnap = 0;
-    int selectionMade = 0;
-};
-AreaState gState;
+// The running mode's state in the workspace's input record.
+AreaSelState& areaOf(Workspace* w) { return Inp_State(w)->area; }
+
+// Forgets a running mode's filter.
+void forgetFilter(Workspace* w)
+{
+    AreaSelState& s = areaOf(w);
+    Filt_Free(w, s.filter);
+    s.filter = nullptr;
+}
 
 const char* dcodeText(Workspace* w)
 {
     if (gHooks.dcodeFilterText)
         return gHooks.dcodeFilterText(w);
-    Cmd_StandIn("the view's D-code filter text of area selection (read as empty)");
+    Svc_StandIn("the view's D-code filter text of area selection (read as empty)");
     return "";
 }
 
@@ -43,7 +47,7 @@ void clearDcodeText(Workspace* w)
     if (gHooks.clearDcodeFilterText)
         gHooks.clearDcodeFilterText(w);
     else
-        Cmd_StandIn("emptying the view's D-code filter text");
+        Svc_StandIn("emptying the view's D-code filter text");
 }
 
 void groupSelection(Workspace* w, int on)
@@ -51,7 +55,7 @@ void groupSelection(Workspace* w, int on)
     if (gHooks.setGroupSelection)
         gHooks.setGroupSelection(w, on);
     else
-        Cmd_StandIn("group selection of the editing commands");
+        Svc_StandIn("group selection of the editing commands");
 }
 
 void filterToolBar(Workspace* w)
@@ -59,7 +63,7 @@ void filterToolBar(Workspace* w)
     if (gHooks.showFilterToolBar)
         gHooks.showFilterToolBar(w);
     else
-        Cmd_StandIn("the area-selection tool bar (Filter button)");
+        Svc_StandIn("the area-selection tool bar (Filter button)");
 }
 
 void drawSelection(Workspace* w, SelList* list, int mode)
@@ -67,7 +71,7 @@ void drawSelection(Workspace* w, SelList* list, int mode)
     if (gHooks.drawSelection)
         gHooks.drawSelection(w, list, mode);
     else
-        Cmd_StandIn("drawing the area selection");
+        Svc_StandIn("drawing the area selection");
 }
 
 void rubberOff(Workspace* w) { Cur_SetRubberBand(w, nullptr, nullptr, 0); }
@@ -80,7 +84,7 @@ void boxFrom(Workspace* w, GeomPoint anchor) { Cur_SetRubberBand(w, &anchor, &an
 // the pad and via kinds.
 void setUpFilter(Workspace* w, const IntList* dcodes, const IntList* layers)
 {
-    PickFilter* f = gState.filter;
+    PickFilter* f = areaOf(w).filter;
     if (!f)
         return;
     Filt_SetDcodesFromText(w, f, dcodeText(w));
@@ -99,14 +103,15 @@ void start(Workspace* w, const IntList* dcodes, const IntList* layers)
 {
     w->command->done = 0;
     clearDcodeText(w);
-    AreaSel_Reset(w);
-    gState.filter = Filt_New(w);
+    forgetFilter(w);
+    AreaSelState& state = areaOf(w);
+    state.filter = Filt_New(w);
     setUpFilter(w, dcodes, layers);
-    gState.savedSnap = Snap_IsObjectSnapOn(w);
+    state.savedSnap = Snap_IsObjectSnapOn(w);
     Snap_Enable(w, 1);
     groupSelection(w, 1);
     filterToolBar(w);
-    gState.selectionMade = 0;
+    state.selectionMade = 0;
     w->command->step = 1;
 }
 
@@ -128,7 +133,8 @@ void secondCorner(Workspace* w, GeomPoint p, const IntList* dcodes, const IntLis
     GeomPoint a = firstCorner(w);
     rubberOff(w);
     int crossing = (w->view && (w->view->cursorMode & 0x20)) ? 1 : 0;
-    SelList* found = gState.filter ? Pick_CollectInWindow(w, a.x, a.y, p.x, p.y, crossing, gState.filter) : nullptr;
+    PickFilter* filter = areaOf(w).filter;
+    SelList* found = filter ? Pick_CollectInWindow(w, a.x, a.y, p.x, p.y, crossing, filter) : nullptr;
     if (Sel_IsEmpty(found)) {
         reportNothingFound(w, dcodes, layers);
     } else {
@@ -139,7 +145,7 @@ void secondCorner(Workspace* w, GeomPoint p, const IntList* dcodes, const IntLis
     Sel_FreeList(found);
     w->command->step = 1;
     if (!Sel_IsEmpty(Sel_CurrentList(w)))
-        gState.selectionMade = 1;
+        areaOf(w).selectionMade = 1;
 }
 
 int end(Workspace* w)
@@ -150,13 +156,13 @@ int end(Workspace* w)
     Sel_EmptyCurrent(w);
     w->command->done = 1;
     clearDcodeText(w);
-    AreaSel_Reset(w);
+    forgetFilter(w);
     groupSelection(w, 0);
-    Snap_Enable(w, gState.savedSnap);
+    Snap_Enable(w, areaOf(w).savedSnap);
     if (gHooks.rebuildToolBar)
         gHooks.rebuildToolBar(w);
     else
-        Cmd_StandIn("rebuilding the editor's tool bar after area selection");
+        Svc_StandIn("rebuilding the editor's tool bar after area selection");
     rubberOff(w);
     return kAreaSelEnded;
 }
@@ -191,13 +197,13 @@ void prompt(Workspace* w, const char* text)
         line += Msg_GetText(kAreaSelMsgModule, 3);
     } else {
         line += Msg_GetText(kAreaSelMsgModule, 2);
-        if (gState.selectionMade)
+        if (areaOf(w).selectionMade)
             line += Msg_GetText(kAreaSelMsgModule, 4);
     }
     if (gHooks.showStatusText)
         gHooks.showStatusText(w, line.c_str());
     else
-        Cmd_StandIn("the status-bar prompt of area selection");
+        Svc_StandIn("the status-bar prompt of area selection");
 }
 
 } // namespace
@@ -221,12 +227,6 @@ void IntList_Free(IntList* list)
 }
 
 void AreaSel_SetHooks(const AreaSelHooks& hooks) { gHooks = hooks; }
-
-void AreaSel_Reset(Workspace* w)
-{
-    Filt_Free(w, gState.filter);
-    gState.filter = nullptr;
-}
 
 int Filt_AreaSelect(Workspace* w, int32_t x, int32_t y, int32_t event, const char* promptText, const IntList* dcodes,
                     const IntList* layers)

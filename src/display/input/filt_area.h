@@ -7,6 +7,8 @@
 // band follows the cursor from the first corner, kept in the command state's point1).
 // Results   0 nothing special, 7 the user accepted the selection (Back in phase 1 with a
 //           non-empty selection), 12 the mode ended (the selection was drawn normally and emptied).
+// State     the mode's filter and the object-snap switch it saved belong to the workspace; a
+//           workspace that goes while the mode runs frees the filter.
 #include <cstdint>
 
 #include "model/sel_item.h"
@@ -43,8 +45,6 @@ struct AreaSelHooks {
     void (*drawSelection)(Workspace* w, SelList* list, int mode);
 };
 void AreaSel_SetHooks(const AreaSelHooks& hooks);
-// Forgets a running mode's filter (tests, shut-down).
-void AreaSel_Reset(Workspace* w);
 
 int Filt_AreaSelect(Workspace* w, int32_t x, int32_t y, int32_t event, const char* prompt, const IntList* dcodes,
                     const IntList* layers);

@@ -5,10 +5,11 @@
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
+#include "display/input/internal/inp_state.h"
 #include "display/input/meas_clear.h"
 #include "display/input/pick.h"
 #include "display/input/sel_list.h"
@@ -22,15 +23,8 @@ constexpr int kModeHighlight = 4;
 constexpr int kModeXor = 8;
 constexpr int32_t kCustomApertureEditor = 2;
 
-struct ObjectState {
-    SelItem* first;  // items of the current selection, not owned here
-    SelItem* second;
-    int32_t savedSnap;
-    PickFilter* filter;
-};
-
-ObjectState g_object{};
-int g_labelsOnly = 0;
+// The run's state in the workspace's input record.
+MeasState& runOf(Workspace* w) { return Inp_State(w)->measure; }
 
 const MeasShellHooks& hooks() { return Meas_ShellHooks(); }
 
@@ -40,7 +34,7 @@ void showPrompt(Workspace* w, int number)
     if (hooks().showStatusText)
         hooks().showStatusText(w, text);
     else
-        Cmd_StandIn("status line for the measure prompts");
+        Svc_StandIn("status line for the measure prompts");
 }
 
 void drawMark(Workspace* w, GeomPoint p)
@@ -48,7 +42,7 @@ void drawMark(Workspace* w, GeomPoint p)
     if (hooks().drawPointMark)
         hooks().drawPointMark(w, p, kModeXor);
     else
-        Cmd_StandIn("point marks and lines of the measure commands");
+        Svc_StandIn("point marks and lines of the measure commands");
 }
 
 void drawLine(Workspace* w, GeomPoint a, GeomPoint b)
@@ -56,7 +50,7 @@ void drawLine(Workspace* w, GeomPoint a, GeomPoint b)
     if (hooks().drawLine)
         hooks().drawLine(w, a, b, kModeXor);
     else
-        Cmd_StandIn("point marks and lines of the measure commands");
+        Svc_StandIn("point marks and lines of the measure commands");
 }
 
 void drawSelection(Workspace* w, SelList* list, int mode)
@@ -64,7 +58,7 @@ void drawSelection(Workspace* w, SelList* list, int mode)
     if (hooks().drawSelection)
         hooks().drawSelection(w, list, mode);
     else
-        Cmd_StandIn("selection drawing of the measure commands");
+        Svc_StandIn("selection drawing of the measure commands");
 }
 
 void toolBar(Workspace* w, int measuring)
@@ -72,7 +66,7 @@ void toolBar(Workspace* w, int measuring)
     if (hooks().rebuildToolBar)
         hooks().rebuildToolBar(w, measuring);
     else
-        Cmd_StandIn("tool bar of the measure commands");
+        Svc_StandIn("tool bar of the measure commands");
 }
 
 GeomPoint pointOf(const WsXY& p) { return GeomPoint{p.x, p.y}; }
@@ -96,7 +90,7 @@ void drawFigure(Workspace* w, int32_t step)
     }
 }
 
-void writePoints(Workspace* w) { Meas_ShowPoints(w, first(w), second(w), g_labelsOnly); }
+void writePoints(Workspace* w) { Meas_ShowPoints(w, first(w), second(w), runOf(w).labelsOnly); }
 
 void finishPoints(Workspace* w)
 {
@@ -109,7 +103,7 @@ void pointAt(Workspace* w, GeomPoint p)
 {
     WsCommandState* c = w->command;
     if (c->step == 0) {
-        g_labelsOnly = 0;
+        runOf(w).labelsOnly = 0;
         c->point1 = c->point2 = xyOf(p);
         drawMark(w, p);
         measureLineFrom(w, p);
@@ -131,7 +125,7 @@ void pointAt(Workspace* w, GeomPoint p)
 void backPoints(Workspace* w)
 {
     WsCommandState* c = w->command;
-    g_labelsOnly = 1;
+    runOf(w).labelsOnly = 1;
     if (c->step == 0) {
         finishPoints(w);
         return;
@@ -161,15 +155,26 @@ void dropSelection(Workspace* w)
         Sel_UnhighlightAll(list);
         Sel_Clear(list);
     }
-    g_object.first = g_object.second = nullptr;
+    runOf(w).first = runOf(w).second = nullptr;
 }
 
 void setupFilter(Workspace* w)
 {
-    if (!g_object.filter)
+    PickFilter* filter = runOf(w).filter;
+    if (!filter)
         return;
-    Meas_SetupFilter(w, g_object.filter);
-    Filt_ResetIterator(w, g_object.filter);
+    Meas_SetupFilter(w, filter);
+    Filt_ResetIterator(w, filter);
+}
+
+// Forgets Object-Object's run: its picked items and filter (freed).
+void forgetObjects(Workspace* w)
+{
+    MeasState& run = runOf(w);
+    Filt_Free(w, run.filter);
+    run.filter = nullptr;
+    run.first = run.second = nullptr;
+    run.savedSnap = 0;
 }
 
 void finishObjects(Workspace* w)
@@ -178,9 +183,8 @@ void finishObjects(Workspace* w)
     rubberOff(w);
     w->command->done = 1;
     Meas_CloseInfoBox(w);
-    Snap_Enable(w, g_object.savedSnap);
-    Filt_Free(w, g_object.filter);
-    g_object = ObjectState{};
+    Snap_Enable(w, runOf(w).savedSnap);
+    forgetObjects(w);
 }
 
 int apertureType(const MeasDesc& d)
@@ -194,7 +198,7 @@ int apertureType(const MeasDesc& d)
 SelItem* pickInto(Workspace* w, GeomPoint p)
 {
     SelList* list = selection(w);
-    SelItem* item = Pick_FindAtPoint(w, p.x, p.y, Snap_RangeWorld(w), g_object.filter);
+    SelItem* item = Pick_FindAtPoint(w, p.x, p.y, Snap_RangeWorld(w), runOf(w).filter);
     if (!item || !list) {
         Sel_ReleaseItem(item);
         return nullptr;
@@ -212,7 +216,7 @@ SelItem* pickInto(Workspace* w, GeomPoint p)
 void measurePicked(Workspace* w)
 {
     MeasDesc a{}, b{};
-    int usable = Meas_Describe(w, g_object.first, &a) & Meas_Describe(w, g_object.second, &b);
+    int usable = Meas_Describe(w, runOf(w).first, &a) & Meas_Describe(w, runOf(w).second, &b);
     GeomPoint p1{}, p2{};
     int32_t c = usable ? Meas_Clearance(&a, &b, &p1, &p2) : kMeasFar;
     if (c < kMeasFar) {
@@ -227,13 +231,14 @@ void measurePicked(Workspace* w)
 void secondPick(Workspace* w, GeomPoint p)
 {
     SelList* list = selection(w);
+    MeasState& run = runOf(w);
     w->command->point2 = xyOf(p);
-    if (g_object.second) {
+    if (run.second) {
         drawSelection(w, list, kModeNormal);
-        Sel_UnhighlightItem(g_object.second);
-        if (Sel_Unlink(list, g_object.second))
-            Sel_ReleaseItem(g_object.second);
-        g_object.second = nullptr;
+        Sel_UnhighlightItem(run.second);
+        if (Sel_Unlink(list, run.second))
+            Sel_ReleaseItem(run.second);
+        run.second = nullptr;
     }
     SelItem* item = pickInto(w, p);
     if (!item) {
@@ -242,13 +247,13 @@ void secondPick(Workspace* w, GeomPoint p)
         w->command->step = 1;
         return;
     }
-    if (item == g_object.first) {
+    if (item == run.first) {
         // The same object twice: nothing to measure; the next point measures from it again.
         Meas_ClearLines(w, 0);
         rubberOff(w);
         return;
     }
-    g_object.second = item;
+    run.second = item;
     measurePicked(w);
 }
 
@@ -262,8 +267,8 @@ void objectPoint(Workspace* w, GeomPoint p)
     }
     c->point1 = xyOf(p);
     dropSelection(w);
-    g_object.first = pickInto(w, p);
-    if (!g_object.first)
+    runOf(w).first = pickInto(w, p);
+    if (!runOf(w).first)
         c->step = 0;
 }
 
@@ -281,9 +286,9 @@ void objectBack(Workspace* w)
 
 void startPoints(Workspace* w)
 {
-    if (!Meas_InfoBox()->open) {
+    if (!Meas_InfoBox(w)->open) {
         Meas_OpenInfoBox(w, 2);
-        g_labelsOnly = 1;
+        runOf(w).labelsOnly = 1;
         Meas_ShowPoints(w, GeomPoint{}, GeomPoint{}, 1);
     }
     toolBar(w, 1);
@@ -310,11 +315,11 @@ void resumePoints(Workspace* w)
 
 void startObjects(Workspace* w)
 {
-    Filt_Free(w, g_object.filter);
-    g_object = ObjectState{};
-    g_object.savedSnap = Snap_IsObjectSnapOn(w);
+    forgetObjects(w);
+    MeasState& run = runOf(w);
+    run.savedSnap = Snap_IsObjectSnapOn(w);
     Snap_Enable(w, 1);
-    g_object.filter = Filt_New(w);
+    run.filter = Filt_New(w);
     setupFilter(w);
 }
 
@@ -360,7 +365,11 @@ void runEvent(Workspace* w, int32_t x, int32_t y, int32_t event, const EventHand
 
 } // namespace
 
-void Meas_FollowCursor(Workspace* w, GeomPoint anchor, GeomPoint p) { Meas_ShowPoints(w, anchor, p, g_labelsOnly); }
+void Meas_FollowCursor(Workspace* w, GeomPoint anchor, GeomPoint p)
+{
+    if (w)
+        Meas_ShowPoints(w, anchor, p, runOf(w).labelsOnly);
+}
 
 void Meas_SetupFilter(Workspace* w, PickFilter* f)
 {
@@ -392,13 +401,6 @@ void Meas_ObjectCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
     static const EventHandlers kObjects{startObjects, objectPoint, objectBack, finishObjects, nullptr, setupFilter,
                                         5,            6,           true};
     runEvent(w, x, y, event, kObjects);
-}
-
-void Meas_Reset()
-{
-    Meas_ResetReadout();
-    g_object = ObjectState{};
-    g_labelsOnly = 0;
 }
 
 void Meas_RegisterCommands()

@@ -4,14 +4,15 @@
 // measures the clearance between two picked objects, with the two points where it is found.
 //
 // Read-out  labelled lines of the object-information box: line i has label control 1400 + i and
-//           value control 1420 + i. The box's lines are kept here (Meas_InfoBox) and handed to
-//           the shell's presenter after every change. An empty label and value hide a line.
+//           value control 1420 + i. The box (Meas_InfoBox) is handed to the shell's presenter
+//           after every change. An empty label and value hide a line.
 // Units     points read "x:y" with fixed decimals and lengths as a number, in millimetres with the
 //           workspace precision when the unit is millimetres, otherwise in inches with the
 //           precision times 1,000.
-// State     the step counter and the two points live in the command block; Object-Object's two
-//           picked items, saved object-snap switch and filter live here while it runs (one
-//           command runs at a time).
+// State     the step counter and the two points live in the command block; the box, the last
+//           result, Point-Point's labels-only flag and Object-Object's two picked items, saved
+//           object-snap switch and filter in the workspace's input record (one command runs at a
+//           time in a workspace; the filter goes with the workspace if the command is still on).
 #include <cstdint>
 
 #include "model/geom_types.h"
@@ -36,8 +37,8 @@ struct MeasInfoBox {
     char label[kMeasLineCount][kMeasLineSize];
     char value[kMeasLineCount][kMeasLineSize];
 };
-// The object-information box as the measure commands left it.
-const MeasInfoBox* Meas_InfoBox();
+// The object-information box as the measure commands left it in the workspace; null without one.
+const MeasInfoBox* Meas_InfoBox(Workspace* w);
 void Meas_OpenInfoBox(Workspace* w, int titleMessage); // nothing when it is open already
 void Meas_CloseInfoBox(Workspace* w);
 // Empties the lines from `line` on (label and value alike); from line 0 it also forgets the last
@@ -66,7 +67,7 @@ struct MeasResult {
     int32_t clearance;
     GeomPoint p1, p2;
 };
-MeasResult Meas_LastResult();
+MeasResult Meas_LastResult(Workspace* w);
 
 // Lines 0 to 5: first point, second point, dx, dy, distance, angle ("%.2f" degrees, -180 to 180);
 // with labelsOnly only the labels.
@@ -86,6 +87,3 @@ void Meas_PointCommand(Workspace* w, int32_t x, int32_t y, int32_t event);
 void Meas_ObjectCommand(Workspace* w, int32_t x, int32_t y, int32_t event);
 // Registers 530 and 531 with the command road.
 void Meas_RegisterCommands();
-// Forgets the box, the last result and Object-Object's state (tests, new workspace).
-void Meas_Reset();
-void Meas_ResetReadout(); // the box and the last result only

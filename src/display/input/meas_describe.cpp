@@ -28,8 +28,7 @@ constexpr int32_t kCustomApertureEditor = 2;
 
 const Aperture* apertureAt(Workspace* w, int32_t index)
 {
-    auto lookup = Model_Services().getAperture;
-    return lookup && index >= 0 ? lookup(w, index) : nullptr;
+    return index >= 0 ? Model_Services().getAperture(w, index) : nullptr;
 }
 
 // The pen width of an item; -1 when it is drawn with an aperture that cannot be had.

@@ -4,17 +4,18 @@
 #include <cstring>
 
 #include "core/msg_catalog.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/input/cur_cursor.h"
+#include "display/input/internal/inp_state.h"
 #include "display/input/meas_cmd.h"
 #include "model/geom_box.h"
 #include "model/units.h"
 
 namespace {
 
-MeasInfoBox g_box{};
 MeasShellHooks g_hooks{};
-MeasResult g_result{};
+
+MeasState& measureOf(Workspace* w) { return Inp_State(w)->measure; }
 
 void copyText(char* out, const char* text)
 {
@@ -23,20 +24,21 @@ void copyText(char* out, const char* text)
 
 const char* message(int number) { return Msg_GetText(kMeasMsgModule, number); }
 
-void setLine(int line, const char* label, const char* value)
+void setLine(Workspace* w, int line, const char* label, const char* value)
 {
     if (line < 0 || line >= kMeasLineCount)
         return;
-    copyText(g_box.label[line], label);
-    copyText(g_box.value[line], value);
+    MeasInfoBox& box = measureOf(w).box;
+    copyText(box.label[line], label);
+    copyText(box.value[line], value);
 }
 
 void present(Workspace* w)
 {
     if (g_hooks.showInfoBox)
-        g_hooks.showInfoBox(w, &g_box);
+        g_hooks.showInfoBox(w, &measureOf(w).box);
     else
-        Cmd_StandIn("object-information box (the measure read-out is kept but not shown)");
+        Svc_StandIn("object-information box (the measure read-out is kept but not shown)");
 }
 
 // Millimetres with the workspace precision, else inches with the precision times 1,000 (kept
@@ -67,86 +69,94 @@ UnitsText lengthText(Workspace* w, int64_t len)
 
 } // namespace
 
-const MeasInfoBox* Meas_InfoBox() { return &g_box; }
+const MeasInfoBox* Meas_InfoBox(Workspace* w) { return w ? &measureOf(w).box : nullptr; }
 
 void Meas_SetShellHooks(const MeasShellHooks& hooks) { g_hooks = hooks; }
 const MeasShellHooks& Meas_ShellHooks() { return g_hooks; }
 
-MeasResult Meas_LastResult() { return g_result; }
+MeasResult Meas_LastResult(Workspace* w) { return w ? measureOf(w).result : MeasResult{}; }
 
 void Meas_OpenInfoBox(Workspace* w, int titleMessage)
 {
-    if (g_box.open)
+    if (!w)
         return;
-    g_box = MeasInfoBox{};
-    g_box.open = 1;
-    copyText(g_box.title, message(titleMessage));
+    MeasInfoBox& box = measureOf(w).box;
+    if (box.open)
+        return;
+    box = MeasInfoBox{};
+    box.open = 1;
+    copyText(box.title, message(titleMessage));
     present(w);
 }
 
 void Meas_CloseInfoBox(Workspace* w)
 {
-    if (!g_box.open)
+    if (!w)
         return;
-    g_box = MeasInfoBox{};
+    MeasInfoBox& box = measureOf(w).box;
+    if (!box.open)
+        return;
+    box = MeasInfoBox{};
     present(w);
 }
 
 void Meas_ClearLines(Workspace* w, int line)
 {
+    if (!w)
+        return;
     if (line <= 0)
-        g_result = MeasResult{};
+        measureOf(w).result = MeasResult{};
     for (int i = line < 0 ? 0 : line; i < kMeasLineCount; ++i)
-        setLine(i, "", "");
-    if (g_box.open)
+        setLine(w, i, "", "");
+    if (measureOf(w).box.open)
         present(w);
 }
 
 void Meas_ShowPoints(Workspace* w, GeomPoint p1, GeomPoint p2, int labelsOnly)
 {
+    if (!w)
+        return;
     int64_t dx = int64_t(p2.x) - p1.x, dy = int64_t(p2.y) - p1.y;
     char angle[32];
     std::snprintf(angle, sizeof angle, "%.2f", std::atan2(double(dy), double(dx)) * 180.0 / M_PI);
     const UnitsText values[6] = {pointText(w, p1), pointText(w, p2), lengthText(w, dx), lengthText(w, dy),
                                  lengthText(w, Geom_Distance(p1.x, p1.y, p2.x, p2.y)), UnitsText{}};
     for (int i = 0; i < 6; ++i)
-        setLine(i, message(8 + i), labelsOnly ? "" : i == 5 ? angle : values[i].text);
+        setLine(w, i, message(8 + i), labelsOnly ? "" : i == 5 ? angle : values[i].text);
     Meas_ClearLines(w, 6);
 }
 
 void Meas_ShowClearance(Workspace* w, int32_t clearance, GeomPoint q1, GeomPoint q2)
 {
+    if (!w)
+        return;
     int32_t c = clearance > 0 ? clearance : 0;
     Meas_OpenInfoBox(w, 1);
     const UnitsText values[4] = {pointText(w, q1), pointText(w, q2), lengthText(w, int64_t(q2.x) - q1.x),
                                  lengthText(w, int64_t(q2.y) - q1.y)};
     for (int i = 0; i < 4; ++i)
-        setLine(i, message(8 + i), c ? values[i].text : "");
+        setLine(w, i, message(8 + i), c ? values[i].text : "");
     Cur_Hide(w);
     if (c)
         Cur_SetRubberBand(w, &q1, &q2, kMeasFixedShape);
     else
         Cur_SetRubberBand(w, nullptr, nullptr, 0);
     Cur_Show(w);
-    setLine(4, message(12), lengthText(w, c).text);
-    g_result = MeasResult{1, c, c ? q1 : GeomPoint{}, c ? q2 : GeomPoint{}};
+    setLine(w, 4, message(12), lengthText(w, c).text);
+    measureOf(w).result = MeasResult{1, c, c ? q1 : GeomPoint{}, c ? q2 : GeomPoint{}};
     Meas_ClearLines(w, 5);
 }
 
 void Meas_ShowNotMeasurable(Workspace* w, int typeA, int typeB, int line)
 {
+    if (!w)
+        return;
     Meas_OpenInfoBox(w, 1);
-    setLine(line++, message(7), message(14));
+    setLine(w, line++, message(7), message(14));
     if (typeA == 0)
-        setLine(line++, message(15), message(17));
+        setLine(w, line++, message(15), message(17));
     if (typeB == 0)
-        setLine(line++, message(16), message(17));
-    g_result = MeasResult{};
+        setLine(w, line++, message(16), message(17));
+    measureOf(w).result = MeasResult{};
     Meas_ClearLines(w, line);
-}
-
-void Meas_ResetReadout()
-{
-    g_box = MeasInfoBox{};
-    g_result = MeasResult{};
 }

@@ -105,16 +105,19 @@ struct PickKindEntry {
 // nets and components, then NC, panel and symbol items; ended by a row of kind 0.
 const PickKindEntry* Pick_Table();
 
-// Where the last window test of a LINE or ARC touched: the touching segment's ends, or one point
-// twice; all 0 for other kinds or no touch.
+// Where the workspace's last window test of a LINE or ARC touched: the touching segment's ends, or
+// one point twice; all 0 for other kinds or no touch.
 struct PickHit {
     int32_t x1, y1, x2, y2;
 };
-PickHit Pick_LastHit();
-void Pick_SetHit(GeomPoint a, GeomPoint b);
+PickHit Pick_LastHit(Workspace* w);
+// Where the workspace's window tests note their hit; null without a workspace.
+PickHit* Pick_HitOf(Workspace* w);
+void Pick_SetHit(PickHit* hit, GeomPoint a, GeomPoint b); // nothing for a null hit
 // 1 when an arc (counter-clockwise from start to end about centre) touches the box: an end in it
 // (the hit that end twice), else a crossing of its edges (the hit the first and last crossing).
-int Pick_ArcMeetsBox(GeomPoint centre, GeomPoint start, GeomPoint end, Box box);
+// The hit goes to `hit` unless it is null.
+int Pick_ArcMeetsBox(GeomPoint centre, GeomPoint start, GeomPoint end, Box box, PickHit* hit);
 
 void Pick_ClearFindState(PickFindState* s);
 // Runs the walk of the current context for a kind that clears the state: the layer walk in the

@@ -8,7 +8,7 @@
 
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/input/pick.h"
 #include "model/design_data.h"
 #include "model/fixture_rec.h"
@@ -164,7 +164,7 @@ SelItem* findGridPoint(Workspace* w, PickFilter* f, const TestFixture* fx, int k
     if (!f || !w || !Pick_StateAllows(&f->iteration, kind) || (w->editorMode & 7) != kEditorBedOfNails)
         return nullptr;
     if (fx && fx->grids)
-        Cmd_StandIn("finding grid points of test fixtures");
+        Svc_StandIn("finding grid points of test fixtures");
     return giveUp(&f->iteration);
 }
 

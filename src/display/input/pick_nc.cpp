@@ -55,14 +55,14 @@ Box elementBox(Workspace* w, const Layer* l, const NcElement* e)
 }
 
 // A circle kept in the body: its line touches the box (the hit: the box's centre twice).
-bool circleHit(const NcElement* e, Box box)
+bool circleHit(const NcElement* e, Box box, PickHit* hit)
 {
     GeomPoint c{};
     int32_t r = 0;
     if (!Pick_NcCircle(e, &c, &r) || !Geom_BoxMeetsCircle(box, c.x, c.y, r))
         return false;
     GeomPoint mid{Geom_Narrow((int64_t(box.xmin) + box.xmax) / 2), Geom_Narrow((int64_t(box.ymin) + box.ymax) / 2)};
-    Pick_SetHit(mid, mid);
+    Pick_SetHit(hit, mid, mid);
     return true;
 }
 
@@ -72,7 +72,7 @@ bool accepted(const PickFilter* f, const NcElement* e, const NcPoint* p)
 }
 
 // The first point of the list that touches the box, as a path drawn with the tool.
-bool pathHit(const NcElement* e, int32_t tool, Box box)
+bool pathHit(const NcElement* e, int32_t tool, Box box, PickHit* hit)
 {
     for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {
         GeomPoint at = Nc_GetPointPos(p);
@@ -81,22 +81,22 @@ bool pathHit(const NcElement* e, int32_t tool, Box box)
             GeomPoint q = n ? Nc_GetPointPos(n) : at;
             if (inBox(at, box) || inBox(q, box)) {
                 GeomPoint h = inBox(at, box) ? at : q;
-                Pick_SetHit(h, h);
+                Pick_SetHit(hit, h, h);
                 return true;
             }
             if (Geom_SegmentCrossesRect(at.x, at.y, q.x, q.y, box)) {
-                Pick_SetHit(at, q);
+                Pick_SetHit(hit, at, q);
                 return true;
             }
         } else if (p->kind == kNcArc || p->kind == kNcPlungeArc) {
             GeomPoint s{}, end{}, c{};
-            if (Nc_GetArcGeometry(p, &s, &end, &c) && Pick_ArcMeetsBox(c, s, end, box))
+            if (Nc_GetArcGeometry(p, &s, &end, &c) && Pick_ArcMeetsBox(c, s, end, box, hit))
                 return true;
         } else if (p->kind == kNcTab) {
             Box tab{};
             Geom_BoxAroundPoint(&tab, at.x, at.y, tool / 2);
             if (Geom_BoxesOverlap(tab, box)) {
-                Pick_SetHit(at, at);
+                Pick_SetHit(hit, at, at);
                 return true;
             }
         }
@@ -104,84 +104,71 @@ bool pathHit(const NcElement* e, int32_t tool, Box box)
     return false;
 }
 
-bool pointInWindow(const NcElement* e, Box box)
+bool pointInWindow(const NcElement* e, Box box, PickHit* hit)
 {
     for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {
         GeomPoint at = Nc_GetPointPos(p);
         if (inBox(at, box)) {
-            Pick_SetHit(at, at);
+            Pick_SetHit(hit, at, at);
             return true;
         }
     }
     return false;
 }
 
-bool slotHit(const NcElement* e, Box box)
+bool slotHit(const NcElement* e, Box box, PickHit* hit)
 {
     GeomPoint s{}, end{};
     if (!Pick_NcSlotEnds(e, &s, &end))
         return false;
     if (inBox(s, box) || inBox(end, box)) {
         GeomPoint h = inBox(s, box) ? s : end;
-        Pick_SetHit(h, h);
+        Pick_SetHit(hit, h, h);
         return true;
     }
     if (!Geom_SegmentCrossesRect(s.x, s.y, end.x, end.y, box))
         return false;
-    Pick_SetHit(s, end);
+    Pick_SetHit(hit, s, end);
     return true;
 }
 
 // The exact test of the finder, by element type; sets the pick hit.
 bool elementHit(Workspace* w, const Layer* l, const NcElement* e, Box box)
 {
+    PickHit* hit = Pick_HitOf(w);
     Box ext = elementBox(w, l, e);
     if (ext.xmin > ext.xmax || !Geom_BoxesOverlap(ext, box))
         return false;
     bool points = Nc_GetElementFirstPoint(e) != nullptr;
     switch (e->type) {
-    case kNcMillPath:
-        return pathHit(e, toolSize(l, e), box);
-    case 7:
-        return points ? pathHit(e, toolSize(l, e), box) : circleHit(e, box);
+    case kNcMillPath: return pathHit(e, toolSize(l, e), box, hit);
+    case 7: return points ? pathHit(e, toolSize(l, e), box, hit) : circleHit(e, box, hit);
     case kNcPlatedDrill:
-    case kNcUnplatedDrill:
-        return pointInWindow(e, box);
-    case kNcDrillCircle:
-        return points ? pointInWindow(e, box) : circleHit(e, box);
+    case kNcUnplatedDrill: return pointInWindow(e, box, hit);
+    case kNcDrillCircle: return points ? pointInWindow(e, box, hit) : circleHit(e, box, hit);
     case kNcDrilledText:
     case kNcOptionalStop:
     case kNcOperatorMessage:
-        Pick_SetHit(GeomPoint{ext.xmin, ext.ymin}, GeomPoint{ext.xmax, ext.ymax});
+        Pick_SetHit(hit, GeomPoint{ext.xmin, ext.ymin}, GeomPoint{ext.xmax, ext.ymax});
         return true;
     case 5:
-    case kNcDrillSlot:
-        return slotHit(e, box);
+    case kNcDrillSlot: return slotHit(e, box, hit);
     default:
         return false;
     }
 }
 
-// The exact test of the element collector; leaves the pick hit alone.
+// The exact test of the element collector; notes no pick hit.
 bool touchesWindow(const Layer* l, const NcElement* e, Box window)
 {
-    PickHit kept = Pick_LastHit();
     bool touches = false;
     bool points = Nc_GetElementFirstPoint(e) != nullptr;
     switch (e->type) {
-    case kNcMillPath:
-        touches = pathHit(e, toolSize(l, e), window);
-        break;
-    case 7:
-        touches = points ? pathHit(e, toolSize(l, e), window) : circleHit(e, window);
-        break;
+    case kNcMillPath: touches = pathHit(e, toolSize(l, e), window, nullptr); break;
+    case 7: touches = points ? pathHit(e, toolSize(l, e), window, nullptr) : circleHit(e, window, nullptr); break;
     case kNcPlatedDrill:
-    case kNcUnplatedDrill:
-        touches = pointInWindow(e, window);
-        break;
-    case kNcDrillCircle:
-        touches = points ? pointInWindow(e, window) : circleHit(e, window);
-        break;
+    case kNcUnplatedDrill: touches = pointInWindow(e, window, nullptr); break;
+    case kNcDrillCircle: touches = points ? pointInWindow(e, window, nullptr) : circleHit(e, window, nullptr); break;
     case kNcDrilledText:
     case kNcOptionalStop:
     case kNcOperatorMessage:
@@ -196,7 +183,6 @@ bool touchesWindow(const Layer* l, const NcElement* e, Box window)
     default:
         break;
     }
-    Pick_SetHit(GeomPoint{kept.x1, kept.y1}, GeomPoint{kept.x2, kept.y2});
     return touches;
 }
 

@@ -55,11 +55,12 @@ SelItem* findInList(PickFindState* s, int kind, void* list, T* first, int32_t se
 
 // The box rule for every record of a chain; the pick hit is cleared for each.
 template <class T, class Counts>
-int collectList(void* list, T* first, int32_t selKind, SelList* out, Counts counts)
+int collectList(Workspace* w, void* list, T* first, int32_t selKind, SelList* out, Counts counts)
 {
     int count = 0;
+    PickHit* hit = Pick_HitOf(w);
     for (T* r = first; r; r = r->next) {
-        Pick_SetHit(GeomPoint{0, 0}, GeomPoint{0, 0});
+        Pick_SetHit(hit, GeomPoint{0, 0}, GeomPoint{0, 0});
         if (!counts(r))
             continue;
         ++count;
@@ -114,9 +115,8 @@ int Pick_CollectPanelImages(Workspace* w, Box box, int crossing, int outside, Pi
     if (!p)
         return 0;
     PanelImageList* images = Pnl_GetImageList(p);
-    return collectList(images, images->first, kSelImage, list, [&](PanelImage* i) {
-        return !i->highlight && Pick_BoxCounts(i->box, box, crossing, outside);
-    });
+    return collectList(w, images, images->first, kSelImage, list,
+                       [&](PanelImage* i) { return !i->highlight && Pick_BoxCounts(i->box, box, crossing, outside); });
 }
 
 int Pick_CollectSymbolInstances(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list)
@@ -124,7 +124,7 @@ int Pick_CollectSymbolInstances(Workspace* w, Box box, int crossing, int outside
     PanelContext* p = f ? Pnl_Of(w) : nullptr;
     if (!p)
         return 0;
-    return collectList(&p->firstSymbol, p->firstSymbol, kSelSymbolInst, list, [&](SymbolInst* i) {
+    return collectList(w, &p->firstSymbol, p->firstSymbol, kSelSymbolInst, list, [&](SymbolInst* i) {
         return !(i->flags & kMarkBit) && Pick_BoxCounts(instanceBox(w, i), box, crossing, outside);
     });
 }
@@ -141,7 +141,7 @@ int Pick_CollectDrillSequences(Workspace* w, Box box, int crossing, int outside,
             return outside != 0;
         return Pick_BoxCounts(segmentBox(d), box, crossing, outside) != 0;
     };
-    return collectList(&sym->drillSeqFirst, static_cast<NcDrillSequence*>(sym->drillSeqFirst), kSelDrillSeq, list,
+    return collectList(w, &sym->drillSeqFirst, static_cast<NcDrillSequence*>(sym->drillSeqFirst), kSelDrillSeq, list,
                        counts);
 }
 

@@ -1,5 +1,6 @@
 // The pick table, the find state and the window test of layer objects.
 #include "core/app_workspace.h"
+#include "display/input/internal/inp_state.h"
 #include "display/input/pick.h"
 #include "model/geom_box.h"
 #include "model/geom_circle.h"
@@ -10,10 +11,6 @@
 #include "nc/data/nc_data.h"
 
 namespace {
-
-PickHit g_hit{};
-
-void setHit(GeomPoint a, GeomPoint b) { g_hit = PickHit{a.x, a.y, b.x, b.y}; }
 
 int noCollect(Workspace*, Box, int, int, PickFilter*, SelList*) { return 0; }
 
@@ -56,32 +53,32 @@ const PickKindEntry kTable[] = {
     {0, nullptr, nullptr},
 };
 
-int lineTouches(const Item* item, Box box)
+int lineTouches(const Item* item, Box box, PickHit* hit)
 {
     const Vertex* v = Vtx_First(item->line.vertices);
     if (!v)
         return 0;
     if (Geom_PointInBox(v->x, v->y, box)) {
-        setHit(GeomPoint{v->x, v->y}, GeomPoint{v->x, v->y});
+        Pick_SetHit(hit, GeomPoint{v->x, v->y}, GeomPoint{v->x, v->y});
         return 1;
     }
     for (const Vertex* n = Vtx_Next(v); n; v = n, n = Vtx_Next(n)) {
         if (Geom_PointInBox(n->x, n->y, box)) {
-            setHit(GeomPoint{n->x, n->y}, GeomPoint{n->x, n->y});
+            Pick_SetHit(hit, GeomPoint{n->x, n->y}, GeomPoint{n->x, n->y});
             return 1;
         }
         if (Geom_SegmentCrossesRect(v->x, v->y, n->x, n->y, box)) {
-            setHit(GeomPoint{v->x, v->y}, GeomPoint{n->x, n->y});
+            Pick_SetHit(hit, GeomPoint{v->x, v->y}, GeomPoint{n->x, n->y});
             return 1;
         }
     }
     return 0;
 }
 
-int arcTouches(const Item* item, Box box)
+int arcTouches(const Item* item, Box box, PickHit* hit)
 {
     const ItemArcTail& a = item->arc;
-    return Pick_ArcMeetsBox(GeomPoint{a.cx, a.cy}, GeomPoint{a.sx, a.sy}, GeomPoint{a.ex, a.ey}, box);
+    return Pick_ArcMeetsBox(GeomPoint{a.cx, a.cy}, GeomPoint{a.sx, a.sy}, GeomPoint{a.ex, a.ey}, box, hit);
 }
 
 int outlineCrossesBox(const SList* outline, Box box)
@@ -119,16 +116,14 @@ int polygonTouches(const Item* item, Box box)
     return 1;
 }
 
-int shapeTouches(const Item* item, Box box)
+int shapeTouches(const Item* item, Box box, PickHit* hit)
 {
     switch (item->kind & kItemKindMask) {
     case kItemRect:
     case kItemText:
         return 1;
-    case kItemLine:
-        return lineTouches(item, box);
-    case kItemArc:
-        return arcTouches(item, box);
+    case kItemLine: return lineTouches(item, box, hit);
+    case kItemArc: return arcTouches(item, box, hit);
     case kItemCircle:
         return item->fill ? Geom_BoxTouchesDisc(box, item->circle.cx, item->circle.cy, item->circle.radius)
                           : Geom_BoxMeetsCircle(box, item->circle.cx, item->circle.cy, item->circle.radius);
@@ -143,15 +138,29 @@ int shapeTouches(const Item* item, Box box)
 
 const PickKindEntry* Pick_Table() { return kTable; }
 
-PickHit Pick_LastHit() { return g_hit; }
+PickHit* Pick_HitOf(Workspace* w)
+{
+    InpWsState* s = Inp_State(w);
+    return s ? &s->pickHit : nullptr;
+}
 
-void Pick_SetHit(GeomPoint a, GeomPoint b) { setHit(a, b); }
+PickHit Pick_LastHit(Workspace* w)
+{
+    const PickHit* hit = Pick_HitOf(w);
+    return hit ? *hit : PickHit{};
+}
 
-int Pick_ArcMeetsBox(GeomPoint centre, GeomPoint start, GeomPoint end, Box box)
+void Pick_SetHit(PickHit* hit, GeomPoint a, GeomPoint b)
+{
+    if (hit)
+        *hit = PickHit{a.x, a.y, b.x, b.y};
+}
+
+int Pick_ArcMeetsBox(GeomPoint centre, GeomPoint start, GeomPoint end, Box box, PickHit* hit)
 {
     if (Geom_PointInBox(start.x, start.y, box) || Geom_PointInBox(end.x, end.y, box)) {
         GeomPoint p = Geom_PointInBox(start.x, start.y, box) ? start : end;
-        setHit(p, p);
+        Pick_SetHit(hit, p, p);
         return 1;
     }
     SList* crossings = Geom_IntersectBoxArc(box, centre, start, end);
@@ -159,7 +168,7 @@ int Pick_ArcMeetsBox(GeomPoint centre, GeomPoint start, GeomPoint end, Box box)
     const Vertex* last = Vtx_Last(crossings);
     int touches = first ? 1 : 0;
     if (first)
-        setHit(GeomPoint{first->x, first->y}, GeomPoint{last->x, last->y});
+        Pick_SetHit(hit, GeomPoint{first->x, first->y}, GeomPoint{last->x, last->y});
     Vtx_FreeList(crossings, 1);
     return touches;
 }
@@ -225,7 +234,8 @@ int Pick_WindowDecision(int outside, int crossing, int touches)
 
 int Pick_ItemWindowTest(Workspace* w, const Item* item, Box box, int crossing, int outside)
 {
-    g_hit = PickHit{};
+    PickHit* hit = Pick_HitOf(w);
+    Pick_SetHit(hit, GeomPoint{}, GeomPoint{});
     if (!item)
         return 0;
     Box e{};
@@ -234,7 +244,7 @@ int Pick_ItemWindowTest(Workspace* w, const Item* item, Box box, int crossing, i
         return outside ? 1 : 0;
     if (Geom_BoxInBox(e, box) == 1)
         return outside ? 0 : 1;
-    int touches = shapeTouches(item, box);
+    int touches = shapeTouches(item, box, hit);
     if (touches < 0)
         return 0;
     return Pick_WindowDecision(outside, crossing, touches);

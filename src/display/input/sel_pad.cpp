@@ -23,8 +23,7 @@ bool anyPadstackPadOn(Workspace* w, const Layer* layer)
 
 bool rectLike(Workspace* w, int32_t aperture)
 {
-    auto lookup = Model_Services().getAperture;
-    const Aperture* ap = lookup && aperture >= 0 ? lookup(w, aperture) : nullptr;
+    const Aperture* ap = aperture >= 0 ? Model_Services().getAperture(w, aperture) : nullptr;
     return ap && ap->IsRectLike();
 }
 

@@ -36,6 +36,7 @@ int allocate(RasterBitmap** out, const RasterBitmap& f)
     }
     *b = f;
     b->magic = kRasMagic;
+    b->adjust = RasSizeAdjust{};
     std::memset(block, 0, size_t(bytes));
     for (int32_t r = 0; r < f.height; ++r)
         table[r] = block + int64_t(r) * f.bytesPerRow;
@@ -61,7 +62,6 @@ int Ras_NewBitmap(RasterBitmap** out, int32_t pixelSize, int32_t worldWidth, int
     if (!out)
         return kRasNoMemory;
     *out = nullptr;
-    Ras_SizeAdjustOff();
     if (pixelSize <= 0 || worldWidth < 0 || worldHeight < 0)
         return kRasNoMemory;
     int64_t w = ceilDiv(worldWidth, pixelSize);

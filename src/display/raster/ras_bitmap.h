@@ -26,6 +26,13 @@ constexpr int kRasNoMemory = 2;
 constexpr int kRasTilePlaced = 7;
 constexpr int kRasTileDone = 8;
 
+// The size adjustment of the shapes rasterised into a bitmap: while on, shapes are built smaller
+// by the delta (never below 12,700 units) and holes larger (Ras_AdjustOuter, Ras_AdjustInner).
+struct RasSizeAdjust {
+    int32_t on;
+    int32_t delta;
+};
+
 struct RasterBitmap {
     uint32_t magic;
     int32_t xmin;
@@ -41,6 +48,7 @@ struct RasterBitmap {
     int32_t halfHeight;
     int32_t pixelSize;
     uint8_t** rows;
+    RasSizeAdjust adjust; // off in every new bitmap and copy
 };
 
 // A span node: columns x0 to x1 inclusive. Shared by masks, edge tables and row extraction.
@@ -54,6 +62,13 @@ struct RasSpan {
 struct RasRun {
     RasRun* next;
     int32_t length;
+};
+
+// Run nodes handed back for reuse by the operation that reads runs (the AOI output makes and drops
+// millions of them), freed with Ras_FreeRunPool at its end. A null pool allocates and frees every
+// node on its own. Starts zeroed (RasRunPool{}).
+struct RasRunPool {
+    RasRun* free;
 };
 
 struct RasPoint {
@@ -103,8 +118,6 @@ int32_t Ras_PixelsToWorld(const RasterBitmap* b, int32_t n);
 // bytesPerRow differ, else 0.
 void Ras_ClearBitmap(RasterBitmap* b);
 void Ras_SetAll(RasterBitmap* b);
-int Ras_BuildCountTable(); // 0 or 2
-void Ras_FreeCountTable();
 int64_t Ras_CountSet(const RasterBitmap* b);
 int64_t Ras_CountAndClear(RasterBitmap* b);
 int Ras_And(RasterBitmap* a, const RasterBitmap* b);
@@ -128,9 +141,9 @@ int Ras_RowToSpans(const uint8_t* row, int32_t width, RasSpan** list);
 void Ras_FreeSpanChain(RasSpan* chain);
 int Ras_TraceStart(const RasterBitmap* b, RasPoint* position, int* direction);
 RasPoint Ras_TraceStep(const RasterBitmap* b, RasPoint* position, int* direction);
-RasRun* Ras_RowRunsForward(const RasterBitmap* b, int32_t row, int* firstValue);
-RasRun* Ras_RowRunsBackward(const RasterBitmap* b, int32_t row, int* firstValue);
-RasRun* Ras_ColumnRunsUp(const RasterBitmap* b, int32_t column, int* firstValue);
-RasRun* Ras_ColumnRunsDown(const RasterBitmap* b, int32_t column, int* firstValue);
-void Ras_ReleaseRuns(RasRun* runs);
-void Ras_FreeRunPool();
+RasRun* Ras_RowRunsForward(RasRunPool* pool, const RasterBitmap* b, int32_t row, int* firstValue);
+RasRun* Ras_RowRunsBackward(RasRunPool* pool, const RasterBitmap* b, int32_t row, int* firstValue);
+RasRun* Ras_ColumnRunsUp(RasRunPool* pool, const RasterBitmap* b, int32_t column, int* firstValue);
+RasRun* Ras_ColumnRunsDown(RasRunPool* pool, const RasterBitmap* b, int32_t column, int* firstValue);
+void Ras_ReleaseRuns(RasRunPool* pool, RasRun* runs);
+void Ras_FreeRunPool(RasRunPool* pool);

@@ -9,14 +9,15 @@
 //             Integers little-endian.
 // Reading     every header field is checked against the others and against the file's length
 //             before anything is allocated or copied; a file that fails any check is refused.
-// Compare     two process-wide paths (up to 263 characters) chosen by the set operations, emptied
-//             after every completed compare.
+// Compare     two paths of the workspace (up to 263 characters) chosen by the set operations,
+//             emptied after every completed compare.
 //
 // The operations behind the macro statements answer 1 when they did their work, 0 otherwise;
 // failures are shown in warning boxes with catalogue texts of module 665.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "display/raster/ras_bitmap.h"
 
@@ -43,4 +44,7 @@ int Ras_WriteLayerBitmapOp(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int
 int Ras_SetCompareBitmap1Op(Workspace* w, const char* name);
 int Ras_SetCompareBitmap2Op(Workspace* w, const char* name);
 int Ras_CompareBitmapsOp(Workspace* w, int32_t minimumSize, int32_t reportSwitch, int32_t imageSwitch, const char* name);
-const char* Ras_ComparePath(int which); // 1 or 2; "" when not set
+std::string Ras_ComparePath(Workspace* w, int which); // 1 or 2; "" when not set
+// The workspace slot of the compare's record (start-up; a workspace made before registers it on
+// first use).
+void Ras_RegisterWorkspaceService();

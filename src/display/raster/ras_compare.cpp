@@ -5,24 +5,52 @@
 #include <utility>
 
 #include "core/app_workspace.h"
+#include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/raster/ras_bmp.h"
 #include "display/raster/ras_draw.h"
 #include "display/raster/ras_region.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "model/units.h"
+#include "model/workspace.h"
 #include "platform/ui/ui_msgbox.h"
+
+// The bitmap compare's state of one workspace: the two files the set operations chose.
+struct RasWsState {
+    char comparePaths[2][kRasComparePathSize];
+};
 
 namespace {
 
 constexpr int kMsgBitmap = 665;
 constexpr int kMsgRaster = 970;
 
-char gComparePaths[2][kRasComparePathSize] = {};
+// Process-wide: the program's version stamp, one line for every workspace, set at start-up.
 char gVersionLine[kRasComparePathSize] = {};
+
+void construct(Workspace* w)
+{
+    if (w && !w->raster) {
+        w->raster = static_cast<RasWsState*>(Mem_Alloc(sizeof(RasWsState)));
+        *w->raster = RasWsState{};
+    }
+}
+
+void destroy(Workspace* w)
+{
+    if (w && w->raster) {
+        Mem_Free(w->raster, sizeof(RasWsState));
+        w->raster = nullptr;
+    }
+}
+
+constexpr WsService kService{construct, nullptr, destroy};
+
+// The workspace's record, made on first use; null without a workspace.
+RasWsState* stateOf(Workspace* w) { return Ws_SlotRecord(w, &Workspace::raster, kWsSlotRaster, kService); }
 
 void warn(Workspace* w, int module, int text, int caption)
 {
@@ -66,7 +94,10 @@ void writeLayer(Workspace* w, Layer* layer, FILE* f, int32_t x1, int32_t y1, int
 
 int setPath(Workspace* w, int which, const char* name)
 {
-    Str_CopyN(gComparePaths[which], name ? name : "", kRasComparePathSize);
+    RasWsState* s = stateOf(w);
+    if (!s)
+        return 0;
+    Str_CopyN(s->comparePaths[which], name ? name : "", kRasComparePathSize);
     FILE* f = name && *name ? std::fopen(name, "rb") : nullptr;
     if (!f) {
         warn(w, kMsgBitmap, 7, 8);
@@ -137,7 +168,13 @@ bool openOutputs(Workspace* w, CompareFiles* c, int32_t reportSwitch, int32_t im
 
 void Ras_SetVersionStampLine(const char* line) { Str_CopyN(gVersionLine, line ? line : "", kRasComparePathSize); }
 
-const char* Ras_ComparePath(int which) { return which == 1 || which == 2 ? gComparePaths[which - 1] : ""; }
+void Ras_RegisterWorkspaceService() { Ws_RegisterService(kWsSlotRaster, kService); }
+
+std::string Ras_ComparePath(Workspace* w, int which)
+{
+    RasWsState* s = stateOf(w);
+    return s && (which == 1 || which == 2) ? s->comparePaths[which - 1] : "";
+}
 
 int Ras_WriteLayerBitmapOp(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pixelSize,
                            const char* name)
@@ -172,15 +209,16 @@ int Ras_SetCompareBitmap2Op(Workspace* w, const char* name) { return setPath(w, 
 
 int Ras_CompareBitmapsOp(Workspace* w, int32_t minimumSize, int32_t reportSwitch, int32_t imageSwitch, const char* name)
 {
+    RasWsState* s = stateOf(w);
     CompareFiles c;
-    if (!openOutputs(w, &c, reportSwitch, imageSwitch, name))
+    if (!s || !openOutputs(w, &c, reportSwitch, imageSwitch, name))
         return 0;
     char line[2 * kRasComparePathSize + 32];
     report(c, "' Tolvane Technologies Bitmap Comparison Log File Version: 1.0\n");
     std::snprintf(line, sizeof line, "' %s\n", gVersionLine);
     report(c, line);
-    RasterBitmap* a = Ras_ReadBmp(gComparePaths[0]);
-    RasterBitmap* b = a ? Ras_ReadBmp(gComparePaths[1]) : nullptr;
+    RasterBitmap* a = Ras_ReadBmp(s->comparePaths[0]);
+    RasterBitmap* b = a ? Ras_ReadBmp(s->comparePaths[1]) : nullptr;
     if (!a || !b) {
         warn(w, kMsgBitmap, 6, 4);
         Ras_FreeBitmap(&a);
@@ -188,11 +226,11 @@ int Ras_CompareBitmapsOp(Workspace* w, int32_t minimumSize, int32_t reportSwitch
             std::fclose(c.report);
         return 0;
     }
-    std::snprintf(line, sizeof line, "Comparing %s with %s\n\n", gComparePaths[0], gComparePaths[1]);
+    std::snprintf(line, sizeof line, "Comparing %s with %s\n\n", s->comparePaths[0], s->comparePaths[1]);
     report(c, line);
     // STAND-IN: the optimisation log of the data-optimisation commands does not exist yet, so the
     // "Comparing ..." and "Compare ..." lines it would take are not written anywhere else.
-    Cmd_StandIn("optimisation log lines of the bitmap compare");
+    Svc_StandIn("optimisation log lines of the bitmap compare");
     bool failed = Ras_Xor(a, b) != 0 || listRegions(w, c, a, b, minimumSize < 1 ? 1 : minimumSize);
     std::snprintf(line, sizeof line, "\n' Compare %s\n", failed ? "FAILED" : "PASSED");
     report(c, line);
@@ -200,7 +238,7 @@ int Ras_CompareBitmapsOp(Workspace* w, int32_t minimumSize, int32_t reportSwitch
         Ras_WriteBmp(b, c.imagePath, 1);
     Ras_FreeBitmap(&a);
     Ras_FreeBitmap(&b);
-    gComparePaths[0][0] = gComparePaths[1][0] = '\0';
+    s->comparePaths[0][0] = s->comparePaths[1][0] = '\0';
     if (c.report)
         std::fclose(c.report);
     return 1;

@@ -311,7 +311,7 @@ int Ras_StrokeMask(RasterBitmap* b, const ApertureMask* pen, int32_t x0, int32_t
 int Ras_StrokeAperture(Workspace* w, RasterBitmap* b, ApertureMask** list, int32_t x0, int32_t y0, int32_t x1,
                        int32_t y1, const Aperture* pen, int value, GeomPoint* start, GeomPoint* end)
 {
-    const ApertureMask* m = Ras_IsValid(b) ? Ras_MaskFor(w, list, pen, b->pixelSize) : nullptr;
+    const ApertureMask* m = Ras_IsValid(b) ? Ras_MaskFor(w, list, pen, b->pixelSize, b->adjust) : nullptr;
     return Ras_StrokeMask(b, m, x0, y0, x1, y1, value, start, end);
 }
 

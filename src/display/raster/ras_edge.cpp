@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/mem_alloc.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/raster/internal/ras_array.h"
 #include "display/raster/internal/ras_points.h"
 #include "display/raster/ras_mask.h"
@@ -156,11 +156,6 @@ bool beginTable(EdgeBuild* e, RasRing outline, int32_t pixelSize)
 {
     if (pixelSize <= 0 || !outline.points || outline.count <= 0)
         return false;
-    // STAND-IN: with the size adjustment on, outlines should be offset by half its delta before
-    // they are scanned; the outline offsetting of the data optimisation commands does not exist
-    // yet, so polygons keep their drawn size and the gap is reported.
-    if (Ras_SizeAdjustActive())
-        Cmd_StandIn("size adjustment of polygon outlines in edge tables (no outline offsetting yet)");
     Box box = ringBox(outline);
     int64_t rows = Ras_RoundDiv(int64_t(box.ymax) - box.ymin, pixelSize);
     if (rows + 1 > kRasMaxSide)
@@ -228,6 +223,11 @@ void Ras_FillEdgeTable(RasterBitmap* b, const EdgeTable* t, int value)
 {
     if (!Ras_IsValid(b) || !t)
         return;
+    // STAND-IN: with the bitmap's size adjustment on, outlines should be offset by half its delta
+    // before they are scanned; the outline offsetting of the data optimisation commands does not
+    // exist yet, so polygons keep their drawn size and the gap is reported.
+    if (Ras_SizeAdjustActive(b))
+        Svc_StandIn("size adjustment of polygon outlines in edge tables (no outline offsetting yet)");
     if (t->box.xmin > b->xmax || t->box.xmax < b->xmin || t->box.ymin > b->ymax || t->box.ymax < b->ymin)
         return;
     RasPoint o = Ras_WorldToPixel(b, t->originX, t->originY);

@@ -1,7 +1,7 @@
 // Drilled holes from NC drill data or padstacks, and panel vents.
 #include <algorithm>
 
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/raster/ras_draw.h"
 #include "model/item.h"
 #include "model/layer.h"
@@ -97,7 +97,7 @@ int Ras_DrawPanelVents(Workspace* w, Layer* layer, RasterBitmap* b, ApertureMask
         for (const Item* it = Item_First(v->ventItems); it; it = it->next)
             Ras_DrawItem(w, it, b, 0, 0, list, value);
         if (!Pnl_VentExtraItemsAvailable()) {
-            Cmd_StandIn("the second item list of vent patterns (no vent generation yet)");
+            Svc_StandIn("the second item list of vent patterns (no vent generation yet)");
             result = 1;
             continue;
         }

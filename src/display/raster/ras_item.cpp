@@ -13,7 +13,7 @@ namespace {
 
 const Aperture* apertureOf(Workspace* w, int32_t index)
 {
-    return Model_Services().getAperture ? Model_Services().getAperture(w, index) : nullptr;
+    return Model_Services().getAperture(w, index);
 }
 
 bool meets(const RasterBitmap* b, int64_t xmin, int64_t ymin, int64_t xmax, int64_t ymax)
@@ -36,7 +36,7 @@ void roundEndedPolyline(Workspace* w, RasterBitmap* b, ApertureMask** list, cons
         drawn = Ras_StrokeAperture(w, b, list, p[i].x + ox, p[i].y + oy, p[i + 1].x + ox, p[i + 1].y + oy, pen, value,
                                    &s, &e) == 0;
     }
-    const ApertureMask* m = drawn ? Ras_MaskFor(w, list, pen, b->pixelSize) : nullptr;
+    const ApertureMask* m = drawn ? Ras_MaskFor(w, list, pen, b->pixelSize, b->adjust) : nullptr;
     for (int32_t i = 0; m && i < pts.count; ++i) {
         int64_t x = int64_t(p[i].x) + ox, y = int64_t(p[i].y) + oy, h = m->sizeX / 2;
         if (meets(b, x - h, y - h, x + h, y + h))
@@ -48,7 +48,7 @@ void roundEndedPolyline(Workspace* w, RasterBitmap* b, ApertureMask** list, cons
 void strokeCircle(Workspace* w, RasterBitmap* b, ApertureMask** list, const Aperture* pen, GeomPoint s, GeomPoint e,
                   GeomPoint c, int32_t ox, int32_t oy, int value)
 {
-    const ApertureMask* m = Ras_MaskFor(w, list, pen, b->pixelSize);
+    const ApertureMask* m = Ras_MaskFor(w, list, pen, b->pixelSize, b->adjust);
     if (m)
         Ras_StrokeArc(b, m, value, s, e, c, ox, oy);
 }

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/raster/internal/ras_points.h"
 #include "display/raster/ras_draw.h"
 #include "model/aperture_base.h"
@@ -41,12 +41,12 @@ Pen layerPen(Workspace* w, ApertureMask** list, const RasterBitmap* b, int32_t w
     if (width > 0)
         return tempPen(list, b, width, kRasTempRound);
     Pen p;
-    if (width == 0 || !Model_Services().getAperture)
+    if (width == 0)
         return p;
     const Aperture* ap = Model_Services().getAperture(w, aperture);
     if (!ap)
         return p;
-    p.mask = Ras_MaskFor(w, list, ap, b->pixelSize);
+    p.mask = Ras_MaskFor(w, list, ap, b->pixelSize, b->adjust);
     p.noMemory = p.mask == nullptr;
     return p;
 }
@@ -179,7 +179,7 @@ int Ras_StampHole(Workspace*, int32_t x, int32_t y, int32_t diameter, int value,
     Box box{Geom_Narrow(int64_t(x) - r), Geom_Narrow(int64_t(y) + r), Geom_Narrow(int64_t(x) + r), Geom_Narrow(int64_t(y) - r)};
     if (!meets(b, box))
         return kRasOk;
-    const ApertureMask* m = Ras_MaskForTempPen(list, b, Ras_AdjustInner(2 * r), kRasTempRound);
+    const ApertureMask* m = Ras_MaskForTempPen(list, b, Ras_AdjustInner(b->adjust, 2 * r), kRasTempRound);
     if (!m)
         return kRasNoMemory;
     Ras_StampAt(b, m, x, y, value);
@@ -245,7 +245,7 @@ int Ras_DrawObjHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const Obj
     }
     case kItemText:
         // STAND-IN: texts need the stroke geometry of the text module, which does not exist yet.
-        Cmd_StandIn("raster drawing of texts (no stroke fonts yet)");
+        Svc_StandIn("raster drawing of texts (no stroke fonts yet)");
         return kRasOk;
     case kItemPolygon:
         return drawPolygonHit(w, b, list, hit, walk, value);
@@ -261,7 +261,7 @@ int Ras_DrawLayerObjects(Workspace* w, RasterBitmap* b, Layer* layer, ApertureMa
     PadHit pad{};
     int r = Walk_PadObjFirst(w, layer, &pads, &pad);
     for (; r == kWalkFound; r = Walk_PadObjNext(w, pads, &pad)) {
-        const Aperture* ap = Model_Services().getAperture ? Model_Services().getAperture(w, pad.aperture) : nullptr;
+        const Aperture* ap = Model_Services().getAperture(w, pad.aperture);
         if (Ras_FlashIfVisible(w, b, list, ap, pad.x, pad.y, value) == kRasNoMemory) {
             Walk_PadObjFree(pads);
             result = 0;

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool gAdjustOn = false;
-int32_t gAdjustDelta = 0;
 constexpr int32_t kAdjustFloor = 12700; // one mil: an eroded shape never shrinks below it
 
 int tableBytes(const ApertureMask* m) { return int(sizeof(RasSpan*) * size_t(m->rowValue + 1)); }
@@ -247,14 +245,15 @@ int Ras_MaskDonut(ApertureMask* m, int32_t outer, int32_t inner, int32_t pixelSi
 int32_t Ras_MaskColumns(const ApertureMask* m) { return m ? m->columns : 0; }
 int32_t Ras_MaskRowValue(const ApertureMask* m) { return m ? m->rowValue : 0; }
 
-ApertureMask* Ras_MaskFor(Workspace* w, ApertureMask** list, const Aperture* aperture, int32_t pixelSize)
+ApertureMask* Ras_MaskFor(Workspace* w, ApertureMask** list, const Aperture* aperture, int32_t pixelSize,
+                          RasSizeAdjust adjust)
 {
     if (!list || !aperture)
         return nullptr;
     for (ApertureMask* m = *list; m; m = m->next)
         if (m->aperture && !m->tempKind && (m->aperture == aperture || m->aperture->IsEqualTo(aperture)))
             return m;
-    ApertureMask* m = Ras_ApertureImage(w, aperture, pixelSize);
+    ApertureMask* m = Ras_ApertureImage(w, aperture, pixelSize, adjust);
     if (m) {
         m->next = *list;
         *list = m;
@@ -337,7 +336,7 @@ int Ras_FlashAperture(Workspace* w, RasterBitmap* b, ApertureMask** list, int32_
 {
     if (!Ras_IsValid(b))
         return kRasNoMemory;
-    ApertureMask* m = Ras_MaskFor(w, list, aperture, b->pixelSize);
+    ApertureMask* m = Ras_MaskFor(w, list, aperture, b->pixelSize, b->adjust);
     if (!m)
         return kRasNoMemory;
     Ras_StampAt(b, m, x, y, value);
@@ -397,28 +396,28 @@ void Ras_FreeApertureMaskList(ApertureMask** list)
     }
 }
 
-void Ras_SizeAdjustOn(int32_t delta)
+void Ras_SizeAdjustOn(RasterBitmap* b, int32_t delta)
 {
-    gAdjustOn = true;
-    gAdjustDelta = delta;
+    if (b)
+        b->adjust = RasSizeAdjust{1, delta};
 }
 
-void Ras_SizeAdjustOff()
+void Ras_SizeAdjustOff(RasterBitmap* b)
 {
-    gAdjustOn = false;
-    gAdjustDelta = 0;
+    if (b)
+        b->adjust = RasSizeAdjust{};
 }
 
-int Ras_SizeAdjustActive() { return gAdjustOn ? 1 : 0; }
+int Ras_SizeAdjustActive(const RasterBitmap* b) { return b && b->adjust.on ? 1 : 0; }
 
-int32_t Ras_AdjustOuter(int32_t size)
+int32_t Ras_AdjustOuter(RasSizeAdjust adjust, int32_t size)
 {
-    if (!gAdjustOn)
+    if (!adjust.on)
         return size;
-    return std::max<int32_t>(kAdjustFloor, Geom_Narrow(int64_t(size) - gAdjustDelta));
+    return std::max<int32_t>(kAdjustFloor, Geom_Narrow(int64_t(size) - adjust.delta));
 }
 
-int32_t Ras_AdjustInner(int32_t size)
+int32_t Ras_AdjustInner(RasSizeAdjust adjust, int32_t size)
 {
-    return gAdjustOn ? Geom_Narrow(int64_t(size) + gAdjustDelta) : size;
+    return adjust.on ? Geom_Narrow(int64_t(size) + adjust.delta) : size;
 }

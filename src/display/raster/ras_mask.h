@@ -9,8 +9,8 @@
 // single pixel  a mask of at most one column and one row: no row table, stamps one pixel.
 // mask list     the masks of one rasterisation run, matched by aperture equality (or, for the
 //               temporary pens, by kind and size); one list serves one pixel size.
-// size adjust   a process-wide erosion: while on, shapes are built smaller by the delta (never
-//               below 12,700 units) and holes larger (Ras_AdjustOuter, Ras_AdjustInner).
+// size adjust   the erosion of the bitmap drawn into (RasterBitmap::adjust): masks are built with
+//               the adjustment they are asked for.
 //
 // Values: 1 sets pixels, any other value clears them. Results 0 or 2 (out of memory).
 #include <cstdint>
@@ -60,8 +60,9 @@ int32_t Ras_MaskRowValue(const ApertureMask* m);
 
 // The image of an aperture by its shape (the builder table of the shapes); null when memory runs
 // out or no aperture is given.
-ApertureMask* Ras_ApertureImage(Workspace* w, const Aperture* aperture, int32_t pixelSize);
-ApertureMask* Ras_MaskFor(Workspace* w, ApertureMask** list, const Aperture* aperture, int32_t pixelSize);
+ApertureMask* Ras_ApertureImage(Workspace* w, const Aperture* aperture, int32_t pixelSize, RasSizeAdjust adjust);
+ApertureMask* Ras_MaskFor(Workspace* w, ApertureMask** list, const Aperture* aperture, int32_t pixelSize,
+                          RasSizeAdjust adjust);
 // The mask of a temporary round (kind 1) or square (kind 2) pen of the given size at the bitmap's
 // pixel size, from the list or new and pushed on it; null for other kinds or out of memory.
 ApertureMask* Ras_MaskForTempPen(ApertureMask** list, const RasterBitmap* b, int32_t size, int kind);
@@ -78,8 +79,9 @@ int Ras_FlashAperture(Workspace* w, RasterBitmap* b, ApertureMask** list, int32_
 void Ras_FreeMask(ApertureMask** mask);
 void Ras_FreeApertureMaskList(ApertureMask** list);
 
-void Ras_SizeAdjustOn(int32_t delta);
-void Ras_SizeAdjustOff();
-int Ras_SizeAdjustActive();
-int32_t Ras_AdjustOuter(int32_t size);
-int32_t Ras_AdjustInner(int32_t size);
+// The bitmap's size adjustment: on with a delta, off (delta 0), and whether it is on.
+void Ras_SizeAdjustOn(RasterBitmap* b, int32_t delta);
+void Ras_SizeAdjustOff(RasterBitmap* b);
+int Ras_SizeAdjustActive(const RasterBitmap* b);
+int32_t Ras_AdjustOuter(RasSizeAdjust adjust, int32_t size);
+int32_t Ras_AdjustInner(RasSizeAdjust adjust, int32_t size);

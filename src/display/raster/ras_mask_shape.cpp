@@ -192,7 +192,7 @@ ApertureMask* generalRule(Workspace* w, const Aperture* ap, int32_t p)
 
 // The builder of each shape; a shape outside its angle condition and every shape without a rule
 // of its own use the general rule.
-ApertureMask* Ras_ApertureImage(Workspace* w, const Aperture* ap, int32_t p)
+ApertureMask* Ras_ApertureImage(Workspace* w, const Aperture* ap, int32_t p, RasSizeAdjust adjust)
 {
     if (!ap || p <= 0)
         return nullptr;
@@ -204,15 +204,15 @@ ApertureMask* Ras_ApertureImage(Workspace* w, const Aperture* ap, int32_t p)
     case kApTypeNull:
         return build(ap, type, 0, 0, p);
     case kApTypeRound:
-        sx = Ras_AdjustOuter(sx);
+        sx = Ras_AdjustOuter(adjust, sx);
         m = build(ap, type, sx, sx, p);
         return m ? finish(m, Ras_MaskRound(m, p)) : nullptr;
     case kApTypeSquare:
     case kApTypeRectangle:
         if (!multipleOf(rot, type == kApTypeSquare ? 90.0 : 180.0))
             break;
-        sx = Ras_AdjustOuter(sx);
-        sy = type == kApTypeSquare ? sx : Ras_AdjustOuter(sy);
+        sx = Ras_AdjustOuter(adjust, sx);
+        sy = type == kApTypeSquare ? sx : Ras_AdjustOuter(adjust, sy);
         m = build(ap, type, sx, sy, p);
         return m ? finish(m, Ras_MaskFillRows(m, 0, m->columns - 1, 0, m->rowValue - 1)) : nullptr;
     case kApTypeOblong:
@@ -220,24 +220,24 @@ ApertureMask* Ras_ApertureImage(Workspace* w, const Aperture* ap, int32_t p)
             break;
         if (oddQuarter(rot))
             std::swap(sx, sy); // a quarter-turned oblong lies along the other axis
-        m = build(ap, type, Ras_AdjustOuter(sx), Ras_AdjustOuter(sy), p);
+        m = build(ap, type, Ras_AdjustOuter(adjust, sx), Ras_AdjustOuter(adjust, sy), p);
         return m ? finish(m, Ras_MaskOblong(m, p)) : nullptr;
     case kApTypeOctagon:
         if (!multipleOf(rot, 90.0))
             break;
-        sx = Ras_AdjustOuter(sx);
+        sx = Ras_AdjustOuter(adjust, sx);
         m = build(ap, type, sx, sx, p);
         return m ? finish(m, Ras_MaskOctagon(m, p)) : nullptr;
     case kApTypeDiamond:
         if (!multipleOf(rot, 90.0))
             break;
-        m = build(ap, type, Ras_AdjustOuter(sx), sy, p);
+        m = build(ap, type, Ras_AdjustOuter(adjust, sx), sy, p);
         return m ? finish(m, Ras_MaskDiamond(m, p, rot)) : nullptr;
     case kApTypeTarget:
         m = buildFromExtents(ap, p);
         return m ? finish(m, Ras_MaskTarget(w, m, rot, p)) : nullptr;
     case kApTypeDonut: {
-        int32_t outer = Ras_AdjustOuter(sx), inner = Ras_AdjustInner(sy);
+        int32_t outer = Ras_AdjustOuter(adjust, sx), inner = Ras_AdjustInner(adjust, sy);
         m = build(ap, type, outer, outer, p);
         return m ? finish(m, Ras_MaskDonut(m, outer, inner, p)) : nullptr;
     }

@@ -9,16 +9,6 @@ namespace {
 
 constexpr int32_t kQueueStep = 5000;
 
-struct FillQueue {
-    RFillEntry* items = nullptr;
-    int32_t capacity = 0;
-    int32_t head = 0; // next entry to pop
-    int32_t tail = 0; // next free slot; head == tail is empty
-    RFillEntry popped{};
-};
-
-FillQueue gQueue;
-
 int queueBytes(int32_t capacity) { return int(int64_t(capacity) * int64_t(sizeof(RFillEntry))); }
 
 struct Probe {
@@ -73,12 +63,13 @@ bool take(RasterBitmap* source, RasterBitmap* destination, int32_t x, int32_t y)
 int fill(RasterBitmap* source, RasterBitmap* destination, int32_t x, int32_t y, RasPoint* lowerLeft,
          RasPoint* upperRight)
 {
-    if (!RFill_InitQueue())
+    RFillQueue queue{};
+    if (!RFill_InitQueue(&queue))
         return 0;
     take(source, destination, x, y);
     RasPoint lo{x, y}, hi{x, y};
-    bool ok = RFill_Push(x, y, 0xFF) != 0;
-    for (const RFillEntry* e = ok ? RFill_Pop() : nullptr; e; e = ok ? RFill_Pop() : nullptr) {
+    bool ok = RFill_Push(&queue, x, y, 0xFF) != 0;
+    for (const RFillEntry* e = ok ? RFill_Pop(&queue) : nullptr; e; e = ok ? RFill_Pop(&queue) : nullptr) {
         RFillEntry p = *e;
         lo = RasPoint{p.x < lo.x ? p.x : lo.x, p.y < lo.y ? p.y : lo.y};
         hi = RasPoint{p.x > hi.x ? p.x : hi.x, p.y > hi.y ? p.y : hi.y};
@@ -86,13 +77,13 @@ int fill(RasterBitmap* source, RasterBitmap* destination, int32_t x, int32_t y, 
         for (const Probe& n : kProbes) {
             if (!(p.mask & n.bit) || !take(source, destination, p.x + n.dx, p.y + n.dy))
                 continue;
-            ok = RFill_Push(p.x + n.dx, p.y + n.dy, childMask(n.bit, taken)) != 0;
+            ok = RFill_Push(&queue, p.x + n.dx, p.y + n.dy, childMask(n.bit, taken)) != 0;
             taken = uint8_t(taken | n.bit);
             if (!ok)
                 break;
         }
     }
-    RFill_FreeQueue();
+    RFill_FreeQueue(&queue);
     if (lowerLeft)
         *lowerLeft = lo;
     if (upperRight)
@@ -125,19 +116,19 @@ void stampCentred(RasterBitmap* target, const ApertureMask* brush, int32_t x, in
 
 } // namespace
 
-int RFill_InitQueue()
+int RFill_InitQueue(RFillQueue* q)
 {
-    RFill_FreeQueue();
-    gQueue.items = static_cast<RFillEntry*>(Mem_TryAlloc(queueBytes(kQueueStep)));
-    if (!gQueue.items)
+    RFill_FreeQueue(q);
+    q->items = static_cast<RFillEntry*>(Mem_TryAlloc(queueBytes(kQueueStep)));
+    if (!q->items)
         return 0;
-    gQueue.capacity = kQueueStep;
+    q->capacity = kQueueStep;
     return 1;
 }
 
-int RFill_GrowQueue()
+int RFill_GrowQueue(RFillQueue* q)
 {
-    int64_t n = int64_t(gQueue.capacity) + kQueueStep;
+    int64_t n = int64_t(q->capacity) + kQueueStep;
     if (n * int64_t(sizeof(RFillEntry)) > INT32_MAX)
         return 0;
     auto* items = static_cast<RFillEntry*>(Mem_TryAlloc(queueBytes(int32_t(n))));
@@ -145,46 +136,44 @@ int RFill_GrowQueue()
         return 0;
     // Pending entries move to the front in FIFO order.
     int32_t count = 0;
-    for (int32_t i = gQueue.head; i != gQueue.tail; i = (i + 1) % gQueue.capacity)
-        items[count++] = gQueue.items[i];
-    if (gQueue.items)
-        Mem_Free(gQueue.items, queueBytes(gQueue.capacity));
-    gQueue.items = items;
-    gQueue.capacity = int32_t(n);
-    gQueue.head = 0;
-    gQueue.tail = count;
+    for (int32_t i = q->head; i != q->tail; i = (i + 1) % q->capacity)
+        items[count++] = q->items[i];
+    if (q->items)
+        Mem_Free(q->items, queueBytes(q->capacity));
+    q->items = items;
+    q->capacity = int32_t(n);
+    q->head = 0;
+    q->tail = count;
     return 1;
 }
 
-int RFill_Push(int32_t x, int32_t y, uint8_t mask)
+int RFill_Push(RFillQueue* q, int32_t x, int32_t y, uint8_t mask)
 {
     // One slot stays free so that a full queue is told from an empty one.
-    if (!gQueue.items || (gQueue.tail + 1) % gQueue.capacity == gQueue.head) {
-        if (!RFill_GrowQueue())
+    if (!q->items || (q->tail + 1) % q->capacity == q->head) {
+        if (!RFill_GrowQueue(q))
             return 0;
     }
-    gQueue.items[gQueue.tail] = RFillEntry{x, y, mask};
-    gQueue.tail = (gQueue.tail + 1) % gQueue.capacity;
+    q->items[q->tail] = RFillEntry{x, y, mask};
+    q->tail = (q->tail + 1) % q->capacity;
     return 1;
 }
 
-const RFillEntry* RFill_Pop()
+const RFillEntry* RFill_Pop(RFillQueue* q)
 {
-    if (!gQueue.items || gQueue.head == gQueue.tail)
+    if (!q->items || q->head == q->tail)
         return nullptr;
-    gQueue.popped = gQueue.items[gQueue.head];
-    gQueue.head = (gQueue.head + 1) % gQueue.capacity;
-    return &gQueue.popped;
+    q->popped = q->items[q->head];
+    q->head = (q->head + 1) % q->capacity;
+    return &q->popped;
 }
 
-void RFill_FreeQueue()
+void RFill_FreeQueue(RFillQueue* q)
 {
-    if (gQueue.items)
-        Mem_Free(gQueue.items, queueBytes(gQueue.capacity));
-    gQueue = FillQueue{};
+    if (q->items)
+        Mem_Free(q->items, queueBytes(q->capacity));
+    *q = RFillQueue{};
 }
-
-int32_t RFill_Capacity() { return gQueue.capacity; }
 
 int Ras_FillRegion(RasterBitmap* b, int32_t x, int32_t y, RasPoint* lowerLeft, RasPoint* upperRight)
 {

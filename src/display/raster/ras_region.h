@@ -3,9 +3,8 @@
 // 8-connected region of set pixels and report its pixel box, move a region into another bitmap,
 // and grow or shrink the first region by stamping a brush along its outer boundary.
 //
-// fill queue   one process-wide circular FIFO of {x, y, neighbour mask}: 5,000 entries at the
-//              start of a fill, 5,000 more whenever a push finds it full, freed at the fill's end.
-//              Fills do not nest.
+// fill queue   each fill's own circular FIFO of {x, y, neighbour mask}: 5,000 entries at the
+//              start of the fill, 5,000 more whenever a push finds it full, freed at its end.
 // mask         the neighbours of an entry still to be probed, one bit each: 0x80 (x-1, y+1),
 //              0x40 (x, y+1), 0x20 (x+1, y+1), 0x10 (x+1, y), 0x08 (x+1, y-1), 0x04 (x, y-1),
 //              0x02 (x-1, y-1), 0x01 (x-1, y). A taken pixel is pushed without the neighbours that
@@ -24,12 +23,20 @@ struct RFillEntry {
     uint8_t mask;
 };
 
-int RFill_InitQueue();                                // 1, or 0 when memory is exhausted
-int RFill_Push(int32_t x, int32_t y, uint8_t mask);   // 1, or 0 when the queue cannot grow
-const RFillEntry* RFill_Pop();                        // null when empty; valid until the next push
-int RFill_GrowQueue();                                // 1, or 0 when memory is exhausted
-void RFill_FreeQueue();
-int32_t RFill_Capacity();                             // tests: the current capacity, 0 when freed
+// A queue starts zeroed (RFillQueue{}) and holds nothing after RFill_FreeQueue.
+struct RFillQueue {
+    RFillEntry* items;
+    int32_t capacity; // 0 while freed
+    int32_t head;     // next entry to pop
+    int32_t tail;     // next free slot; head == tail is empty
+    RFillEntry popped;
+};
+
+int RFill_InitQueue(RFillQueue* q);                                // 1, or 0 when memory is exhausted
+int RFill_Push(RFillQueue* q, int32_t x, int32_t y, uint8_t mask); // 1, or 0 when the queue cannot grow
+const RFillEntry* RFill_Pop(RFillQueue* q);                        // null when empty; valid until the next push
+int RFill_GrowQueue(RFillQueue* q);                                // 1, or 0 when memory is exhausted
+void RFill_FreeQueue(RFillQueue* q);
 
 // Clears the region holding the seed; a clear seed is taken all the same (its set neighbours are
 // still consumed). 0 when the bitmap is not valid, the seed lies outside or memory runs out.

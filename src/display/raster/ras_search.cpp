@@ -7,13 +7,12 @@
 
 namespace {
 
-RasRun* gRunPool = nullptr; // run nodes handed back, reused before new ones are allocated
-
-RasRun* newRun(int32_t length, RasRun* next)
+// A node from the pool when it has one, else a new one.
+RasRun* newRun(RasRunPool* pool, int32_t length, RasRun* next)
 {
-    RasRun* n = gRunPool;
+    RasRun* n = pool ? pool->free : nullptr;
     if (n)
-        gRunPool = n->next;
+        pool->free = n->next;
     else
         n = static_cast<RasRun*>(Mem_TryAlloc(sizeof(RasRun)));
     if (!n)
@@ -36,8 +35,7 @@ RasRun* reverseRuns(RasRun* list)
 }
 
 // Runs of `count` pixels read through `pixel(i)`; null when memory runs out (nothing kept).
-template <class Pixel>
-RasRun* runsOf(int32_t count, int* firstValue, Pixel pixel)
+template <class Pixel> RasRun* runsOf(RasRunPool* pool, int32_t count, int* firstValue, Pixel pixel)
 {
     if (count <= 0)
         return nullptr;
@@ -49,9 +47,9 @@ RasRun* runsOf(int32_t count, int* firstValue, Pixel pixel)
     for (int32_t i = 0; i < count; ++i) {
         int v = pixel(i);
         if (v != value) {
-            RasRun* n = newRun(length, list);
+            RasRun* n = newRun(pool, length, list);
             if (!n) {
-                Ras_ReleaseRuns(list);
+                Ras_ReleaseRuns(pool, list);
                 return nullptr;
             }
             list = n;
@@ -60,9 +58,9 @@ RasRun* runsOf(int32_t count, int* firstValue, Pixel pixel)
         }
         ++length;
     }
-    RasRun* n = newRun(length, list);
+    RasRun* n = newRun(pool, length, list);
     if (!n) {
-        Ras_ReleaseRuns(list);
+        Ras_ReleaseRuns(pool, list);
         return nullptr;
     }
     return reverseRuns(n);
@@ -221,49 +219,53 @@ RasPoint Ras_TraceStep(const RasterBitmap* b, RasPoint* position, int* direction
     return *position;
 }
 
-RasRun* Ras_RowRunsForward(const RasterBitmap* b, int32_t row, int* firstValue)
+RasRun* Ras_RowRunsForward(RasRunPool* pool, const RasterBitmap* b, int32_t row, int* firstValue)
 {
     if (!Ras_IsValid(b) || row < 0 || row >= b->height)
         return nullptr;
-    return runsOf(b->width, firstValue, [&](int32_t i) { return Ras_GetPixel(b, i, row); });
+    return runsOf(pool, b->width, firstValue, [&](int32_t i) { return Ras_GetPixel(b, i, row); });
 }
 
-RasRun* Ras_RowRunsBackward(const RasterBitmap* b, int32_t row, int* firstValue)
+RasRun* Ras_RowRunsBackward(RasRunPool* pool, const RasterBitmap* b, int32_t row, int* firstValue)
 {
     if (!Ras_IsValid(b) || row < 0 || row >= b->height)
         return nullptr;
-    return runsOf(b->width, firstValue, [&](int32_t i) { return Ras_GetPixel(b, b->width - 1 - i, row); });
+    return runsOf(pool, b->width, firstValue, [&](int32_t i) { return Ras_GetPixel(b, b->width - 1 - i, row); });
 }
 
-RasRun* Ras_ColumnRunsUp(const RasterBitmap* b, int32_t column, int* firstValue)
+RasRun* Ras_ColumnRunsUp(RasRunPool* pool, const RasterBitmap* b, int32_t column, int* firstValue)
 {
     if (!Ras_IsValid(b) || column < 0 || column >= b->width)
         return nullptr;
-    return runsOf(b->height, firstValue, [&](int32_t i) { return Ras_GetPixel(b, column, i); });
+    return runsOf(pool, b->height, firstValue, [&](int32_t i) { return Ras_GetPixel(b, column, i); });
 }
 
-RasRun* Ras_ColumnRunsDown(const RasterBitmap* b, int32_t column, int* firstValue)
+RasRun* Ras_ColumnRunsDown(RasRunPool* pool, const RasterBitmap* b, int32_t column, int* firstValue)
 {
     if (!Ras_IsValid(b) || column < 0 || column >= b->width)
         return nullptr;
-    return runsOf(b->height, firstValue, [&](int32_t i) { return Ras_GetPixel(b, column, b->height - 1 - i); });
+    return runsOf(pool, b->height, firstValue, [&](int32_t i) { return Ras_GetPixel(b, column, b->height - 1 - i); });
 }
 
-void Ras_ReleaseRuns(RasRun* runs)
+void Ras_ReleaseRuns(RasRunPool* pool, RasRun* runs)
 {
     while (runs) {
         RasRun* next = runs->next;
-        runs->next = gRunPool;
-        gRunPool = runs;
+        if (pool) {
+            runs->next = pool->free;
+            pool->free = runs;
+        } else {
+            Mem_Free(runs, sizeof(RasRun));
+        }
         runs = next;
     }
 }
 
-void Ras_FreeRunPool()
+void Ras_FreeRunPool(RasRunPool* pool)
 {
-    while (gRunPool) {
-        RasRun* next = gRunPool->next;
-        Mem_Free(gRunPool, sizeof(RasRun));
-        gRunPool = next;
-    }
+    if (!pool)
+        return;
+    RasRun* runs = pool->free;
+    pool->free = nullptr;
+    Ras_ReleaseRuns(nullptr, runs);
 }

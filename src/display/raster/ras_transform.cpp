@@ -1,13 +1,19 @@
 // Counting, rotation, pasting, flipping, mirroring and the outline band of whole bitmaps.
+#include <array>
+#include <bit>
 #include <cstring>
 
-#include "core/mem_alloc.h"
 #include "display/raster/ras_bitmap.h"
 
 namespace {
 
-int32_t* gCountTable = nullptr; // entry b: the set bits of byte b
-constexpr int kCountTableBytes = 256 * int(sizeof(int32_t));
+// Entry b: the set bits of byte b.
+constexpr auto kCountTable = [] {
+    std::array<int32_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[size_t(b)] = std::popcount(unsigned(b));
+    return table;
+}();
 
 uint8_t reverseBits(uint8_t v)
 {
@@ -21,7 +27,7 @@ int64_t countBlock(uint8_t* bytes, int64_t n, bool clear)
 {
     int64_t total = 0;
     for (int64_t i = 0; i < n; ++i) {
-        total += gCountTable[bytes[i]];
+        total += kCountTable[bytes[i]];
         if (clear)
             bytes[i] = 0;
     }
@@ -30,37 +36,16 @@ int64_t countBlock(uint8_t* bytes, int64_t n, bool clear)
 
 } // namespace
 
-int Ras_BuildCountTable()
-{
-    if (gCountTable)
-        return kRasOk;
-    gCountTable = static_cast<int32_t*>(Mem_TryAlloc(kCountTableBytes));
-    if (!gCountTable)
-        return kRasNoMemory;
-    for (int b = 0; b < 256; ++b)
-        gCountTable[b] = __builtin_popcount(unsigned(b));
-    return kRasOk;
-}
-
-void Ras_FreeCountTable()
-{
-    if (gCountTable)
-        Mem_Free(gCountTable, kCountTableBytes);
-    gCountTable = nullptr;
-}
-
-// Without the count table (the caller did not build it) the counts are 0: a count cannot be
-// had, and the callers build the table at their start.
 int64_t Ras_CountSet(const RasterBitmap* b)
 {
-    if (!Ras_IsValid(b) || !gCountTable)
+    if (!Ras_IsValid(b))
         return 0;
     return countBlock(b->rows[0], int64_t(b->bytesPerRow) * b->height, false);
 }
 
 int64_t Ras_CountAndClear(RasterBitmap* b)
 {
-    if (!Ras_IsValid(b) || !gCountTable)
+    if (!Ras_IsValid(b))
         return 0;
     return countBlock(b->rows[0], int64_t(b->bytesPerRow) * b->height, true);
 }

@@ -7,6 +7,7 @@
 #include "geodra/sdb/sdb_arena.h"
 #include "platform/os/os_pages.h"
 
+// Process-wide: the chain of every page-memory object, which the library walks by address.
 CVC_PageMem* CVC_PageMem::first_obj = nullptr;
 
 namespace {

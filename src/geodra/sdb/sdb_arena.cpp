@@ -6,6 +6,7 @@
 
 #include "platform/os/os_pages.h"
 
+// Process-wide: the one address region every 32-bit record address points into.
 unsigned char* Db_ArenaStart = nullptr;
 
 namespace {
@@ -20,6 +21,7 @@ struct ArenaState {
 
 ArenaState& arena()
 {
+    // Process-wide: the page allocator of that one region.
     static ArenaState* state = new ArenaState; // lives as long as the process: pages may outlive statics
     return *state;
 }
@@ -107,12 +109,14 @@ private:
 
 Registry& owners()
 {
+    // Process-wide: the ids of record owners, which records of every database hold.
     static Registry* registry = new Registry;
     return *registry;
 }
 
 Registry& externs()
 {
+    // Process-wide: the ids of outside objects, which records of every database hold.
     static Registry* registry = new Registry;
     return *registry;
 }

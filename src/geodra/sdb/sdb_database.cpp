@@ -6,8 +6,11 @@
 #include "geodra/sdb/sdb_layer.h"
 #include "platform/kerlib/ker_assert.h"
 
+// Process-wide: the library's default database, which record operations use.
 DBS_Database* SDB::default_db = nullptr;
+// Process-wide: the library's prime database.
 DBS_Database* SDB::prime_db = nullptr;
+// Process-wide: the library's temporary database.
 DBS_Database* SDB::temp_db = nullptr;
 
 namespace {
@@ -259,6 +262,7 @@ void DBS_Database::RemoveSketch(DBD_GeomHdr*)
 
 DBS_DatabaseList& SDB::GetDBList()
 {
+    // Process-wide: the library's list of open databases.
     static auto* list = new DBS_DatabaseList; // outlives every database, statics included
     return *list;
 }

@@ -128,6 +128,7 @@ void DBS_Database::GetLayerName(int32_t layer, SYS_String* name)
 
 SYNC<SYS_Point>& DBS_Database::GetOriginSync()
 {
+    // Process-wide: the library's one origin notifier, shared by every database as the library defines it.
     static auto* sync = new SYNC<SYS_Point>;
     return *sync;
 }
@@ -177,12 +178,14 @@ void DBS_Database::SetDBSelected(int on)
 
 SCC_Notifier& DBS_Database::GetSelChangeEvent()
 {
+    // Process-wide: the library's one notifier of this event, shared by every database.
     static auto* event = new SCC_Notifier;
     return *event;
 }
 
 SCC_Notifier& DBS_Database::GetUndoRedoEvent()
 {
+    // Process-wide: the library's one notifier of this event, shared by every database.
     static auto* event = new SCC_Notifier;
     return *event;
 }

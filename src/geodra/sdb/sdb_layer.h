@@ -78,7 +78,12 @@ public:
 
     void InitializeScanner(int drcOnly);
     void TerminateScanner(int drcOnly);
-    void UpdateScanner() {}
+    // STAND-IN: re-linking each scanner's list into the order of its scan after geometry was
+    // loaded needs the area engine's scan index, which is not built. A scanner the layer
+    // initialised for a scan reports "Scan update is not available" and keeps its list as it
+    // is; a scanner whose type asks for no scan, or that was never initialised, holds none and
+    // has nothing to update.
+    void UpdateScanner();
     void CollectGarbagePass1() override;
     void CollectGarbagePass2() override;
     void UpdatePagePointers(DBM_AddressTable* table) override;

@@ -6,6 +6,7 @@ namespace {
 
 // The nodes of nested undo marks: 16-byte slots in pages of their own, which nobody else owns
 // (owner id 0) and which stay for the life of the process.
+// Process-wide: the pages of undo-mark nodes, which no database owns.
 DbAddr g_markNodes = 0;
 
 DBM_FlexTempRecord* takeMarkNode()

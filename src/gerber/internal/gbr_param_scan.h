@@ -1,15 +1,18 @@
 #pragma once
 // Token readers over the text of an RS-274-X parameter block, shared by the parameter handlers and
-// the aperture definitions. A cursor walks the block buffer; nothing is copied or allocated.
+// the aperture definitions. A cursor walks the block buffer of its reader; nothing is copied or
+// allocated.
 #include <cstdint>
 
 struct GbrFile;
 struct GbrParseContext;
+struct GbrReader;
 struct SList;
 struct Workspace;
 
 struct GbrCursor {
     const char* p;
+    const GbrReader* reader = nullptr; // whose end-of-block character ends the text; null: '*'
 };
 
 // True at the block's end character, a '%' marker or the terminator.

@@ -14,6 +14,7 @@
 #include "model/geom_types.h"
 
 struct GbrFile;
+struct GbrRun;
 struct Workspace;
 
 namespace hpgl {
@@ -53,11 +54,13 @@ struct Reader {
     int pushedBack = -2; // a character given back to the stream; -2 none
     char command[4] = {};
     Workspace* workspace = nullptr;
+    GbrRun* run = nullptr; // the import run whose interpreter the reader draws with
     int relative = 0;
     int penDown = 0;
     double scaleFactor = 1.0;
     double maxTextHeight = 0; // centimetres
     int scaleAccepted = 0;
+    bool scaleMode = false; // the read recentres on the origin (and offers scaling)
     int scanOnly = 0;
     int outOfRange = 0;
     int drew = 0;

@@ -1,48 +1,14 @@
 #pragma once
-// The interpreter's process-wide state, shared by its source files.
+// What the interpreter's source files share besides the public interface.
 #include <cstdint>
 
 #include "gerber/plot_interp.h"
 
-struct Item;
 struct SList;
 
-struct PlotXform {
-    int32_t originX = 0;
-    int32_t originY = 0;
-    double xScale = 1.0;
-    double yScale = 1.0;
-    double rotation = 0.0;
-    int mirror = 0;
-    int axisExchange = 0;
-};
-
-struct PlotState {
-    int mode = kPlotModeNone;
-    GeomPoint current{0, 0};
-    PlotXform xf;
-    int kind = 0;
-    int placing = 0;
-    int orientation = 0;
-    int32_t placeX = 0;
-    int32_t placeY = 0;
-    PlotXform saved;
-    int areaKind = 0;
-    Item* lastArea = nullptr;
-    char layerName[16] = {};
-    int namePending = 0;
-    int dataMade = 0;
-    int thinUsed = 0;
-    int32_t thinIndex = -1;
-    GeomPoint thinPoint{0, 0};
-    SList* pending = nullptr;
-};
-
-PlotState& Plot_State();
-
 // The pending layer name given to the current layer, and the data-made flag set.
-void Plot_NoteCreated(Workspace* w);
+void Plot_NoteCreated(PlotState* ps, Workspace* w);
 // Ends the pending outline as an area with the current area kind.
-void Plot_FlushArea(Workspace* w, int32_t tag);
+void Plot_FlushArea(PlotState* ps, Workspace* w, int32_t tag);
 // Draws the vertex list as a 1-mil line (the list is taken).
-void Plot_ThinLine(Workspace* w, SList* vertices, int32_t tag);
+void Plot_ThinLine(PlotState* ps, Workspace* w, SList* vertices, int32_t tag);

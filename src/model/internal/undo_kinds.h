@@ -1,6 +1,7 @@
 #pragma once
-// Registration of the record kinds (items, pins, components, nets, nodes, vias, test points, list
-// headers, spans and moves), shared by the files of the model's journal kinds.
+// Registration of the record kinds (items, pins, components, nets, nodes, vias, test points,
+// markers, list headers, spans, moves and the stand-ins), shared by the files of the model's
+// journal kinds.
 namespace model_undo_detail {
 
 void registerRecordKinds();

@@ -19,7 +19,6 @@ struct Layer;
 struct PartNcEntry;
 struct SList;
 struct Workspace;
-struct ModelServices;
 
 enum NcElementType : int32_t {
     kNcMillPath = 1,
@@ -128,12 +127,35 @@ NcElement* Nc_AppendElement(Layer* layer, NcElement* element);
 // Appends the element to an element list (a part's or symbol instance's entry); null for null.
 NcElement* Nc_AppendToList(SList* list, NcElement* element);
 void Nc_FreeElement(NcElement* element);
+void Nc_FreePoint(NcPoint* point);
 // Replaces the element's text by a copy (none for null or empty).
 void Nc_SetElementText(NcElement* element, const char* text);
 // Frees every element and the header and sets the pointer to null; nothing for null.
 void Nc_FreeElementList(Workspace* w, Layer* layer, SList** list);
-// Unlinks the element from the list and frees it; the caller's pointer becomes null.
+// Unlinks the element from the list, clears its highlight and records an undo removal (kind 45);
+// frees it unless the journal keeps it, and the caller's pointer becomes null. An element that
+// is not in the list changes nothing.
 void Nc_DeleteElement(Workspace* w, Layer* layer, SList* list, NcElement** element);
+// Links the element after `after` (at the head for null) and records an undo insertion (kind 45).
+void Nc_InsertElement(Workspace* w, SList* list, NcElement* after, NcElement* element);
+
+// The journal kinds of the NC data, registered by NcData_RegisterServices: an element in its
+// element list (45; its change entries exchange the element's type, tool, machining values and
+// text with a saved copy, never its panel flag or points), a point in an element's point list
+// (46), and a point's mill tab (49).
+constexpr int kUndoKindNcElement = 45;
+constexpr int kUndoKindNcPoint = 46;
+constexpr int kUndoKindNcTab = 49;
+// Records a change entry of the element before it is changed; nothing without recording.
+void Undo_RecordNcElement(Workspace* w, NcElement* element);
+// Records the mill tab a point of the path held before the NC editor changed it.
+void Undo_RecordNcField(Workspace* w, NcElement* path, NcPoint* point, int32_t oldTab);
+// Journal replay of the two lists: back between the neighbours (an element after its
+// predecessor), or out from between them; the counts follow.
+void Nc_LinkElementAfter(SList* list, NcElement* after, NcElement* element);
+void Nc_UnlinkElementAfter(SList* list, NcElement* before, NcElement* element);
+void Nc_LinkPointRaw(SList* list, NcPoint* point, NcPoint* before, NcPoint* after);
+void Nc_UnlinkPointRaw(SList* list, NcPoint* point, NcPoint* before, NcPoint* after);
 
 NcElement* Nc_FirstElement(const SList* list);
 NcPoint* Nc_GetElementFirstPoint(const NcElement* element);
@@ -233,5 +255,7 @@ GeomPoint Rec_GetXY2(const void* record); // the third and fourth fields
 
 // Fills the NC entries of the design model's services table (element lists, drill data, panel NC
 // mode) and registers the NC state's workspace slot and the panel-NC-mode query.
-void NcData_AddModelServices(ModelServices* services);
+void NcData_AddModelServices();
+// Registers the NC state's workspace slot, the panel-NC-mode query and the journal kinds.
 void NcData_RegisterServices();
+void NcData_RegisterUndoKinds();

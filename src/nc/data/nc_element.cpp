@@ -14,7 +14,7 @@ void freePoints(SList* points)
         return;
     for (NcPoint* p = static_cast<NcPoint*>(points->head); p;) {
         NcPoint* next = p->next;
-        Mem_Free(p, sizeof(NcPoint));
+        Nc_FreePoint(p);
         p = next;
     }
     Node_FreeListHeader(points);
@@ -91,6 +91,12 @@ void Nc_FreeElement(NcElement* element)
     Mem_Free(element, sizeof(NcElement));
 }
 
+void Nc_FreePoint(NcPoint* point)
+{
+    if (point)
+        Mem_Free(point, sizeof(NcPoint));
+}
+
 void Nc_SetElementText(NcElement* element, const char* text)
 {
     if (!element)
@@ -118,26 +124,6 @@ void Nc_FreeElementList(Workspace*, Layer*, SList** list)
     *list = nullptr;
 }
 
-void Nc_DeleteElement(Workspace*, Layer*, SList* list, NcElement** element)
-{
-    if (!list || !element || !*element)
-        return;
-    NcElement* before = nullptr;
-    for (NcElement* e = Nc_FirstElement(list); e; before = e, e = e->next) {
-        if (e != *element)
-            continue;
-        if (before)
-            before->next = e->next;
-        else
-            list->head = e->next;
-        if (list->tail == e)
-            list->tail = before;
-        --list->count;
-        Nc_FreeElement(e);
-        *element = nullptr;
-        return;
-    }
-}
 
 NcElement* Nc_FirstElement(const SList* list) { return list ? static_cast<NcElement*>(list->head) : nullptr; }
 

@@ -377,19 +377,19 @@ GeomPoint Rec_GetXY2(const void* record)
     return words ? GeomPoint{words[2], words[3]} : GeomPoint{0, 0};
 }
 
-void NcData_AddModelServices(ModelServices* services)
+void NcData_AddModelServices()
 {
-    if (!services)
-        return;
-    services->ncFreeElementList = Nc_FreeElementList;
-    services->ncListHasData = Nc_ListHasData;
-    services->ncLayerHasDrillData = Nc_LayerHasDrillData;
-    services->ncEnteredFromPanel = enteredFromPanel;
-    services->ncFreeSymbolDrills = freeSymbolDrills;
+    ModelServices& s = Model_Services();
+    s.ncFreeElementList = Nc_FreeElementList;
+    s.ncListHasData = Nc_ListHasData;
+    s.ncLayerHasDrillData = Nc_LayerHasDrillData;
+    s.ncEnteredFromPanel = enteredFromPanel;
+    s.ncFreeSymbolDrills = freeSymbolDrills;
 }
 
 void NcData_RegisterServices()
 {
     Ws_RegisterService(kWsSlotNcState, WsService{stateConstruct, stateClear, stateDestroy});
     Ws_SetPanelNcModeQuery(Nc_IsPanelNcMode);
+    NcData_RegisterUndoKinds();
 }

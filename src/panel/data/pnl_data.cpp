@@ -76,8 +76,7 @@ void freeSymbols(Workspace* w, PanelContext* p)
 {
     for (SymbolInst* s = p->firstSymbol; s;) {
         SymbolInst* next = s->next;
-        freeNcEntries(w, s);
-        Mem_Free(s, sizeof(SymbolInst));
+        Sym_InstFree(w, s);
         s = next;
     }
     p->firstSymbol = p->lastSymbol = nullptr;
@@ -198,6 +197,14 @@ void Pnl_FreeSymbolInsts(Workspace* w, PanelContext* panel)
         freeSymbols(w, panel);
 }
 
+void Sym_InstFree(Workspace* w, SymbolInst* inst)
+{
+    if (!inst)
+        return;
+    freeNcEntries(w, inst);
+    Mem_Free(inst, sizeof(SymbolInst));
+}
+
 PartNcEntry* Sym_InstAddNcEntry(SymbolInst* inst, Layer* layer)
 {
     if (!inst)
@@ -289,14 +296,17 @@ int Pnl_BorderOnLayer(const PanelContext* panel, const Layer* layer)
     return 0;
 }
 
-void PnlData_AddModelServices(ModelServices* services)
+void PnlData_AddModelServices()
 {
-    if (!services)
-        return;
-    services->panelItems = Pnl_GetItemList;
-    services->panelNodes = Pnl_GetNodeList;
-    services->panelAttributes = Pnl_GetAttributes;
-    services->panelRefreshImages = refreshImages;
+    ModelServices& s = Model_Services();
+    s.panelItems = Pnl_GetItemList;
+    s.panelNodes = Pnl_GetNodeList;
+    s.panelAttributes = Pnl_GetAttributes;
+    s.panelRefreshImages = refreshImages;
 }
 
-void PnlData_RegisterServices() { Ws_RegisterService(kWsSlotPanel, WsService{construct, Pnl_Clear, Pnl_Destroy}); }
+void PnlData_RegisterServices()
+{
+    Ws_RegisterService(kWsSlotPanel, WsService{construct, Pnl_Clear, Pnl_Destroy});
+    PnlData_RegisterUndoKinds();
+}

@@ -19,7 +19,6 @@
 
 struct AttrList;
 struct Layer;
-struct ModelServices;
 struct PartNcEntry;
 struct SList;
 struct SymbolDef;
@@ -117,6 +116,27 @@ SymbolInst* Pnl_AddSymbolInst(PanelContext* panel, SymbolDef* symbol, int32_t x,
 PartNcEntry* Sym_InstAddNcEntry(SymbolInst* inst, Layer* layer); // with an empty element list
 // Frees the panel's symbol instances with their NC data; the list becomes empty.
 void Pnl_FreeSymbolInsts(Workspace* w, PanelContext* panel);
+// Frees one instance that is in no list, with its NC data.
+void Sym_InstFree(Workspace* w, SymbolInst* inst);
+
+// Deleting with undo: the record leaves its list, an undo removal is recorded with its
+// neighbours (kind 58 for an image, 50 for a placed symbol, which also loses its mark), and it is
+// freed unless the journal keeps it. The record that followed is returned; a record that is not
+// in the panel's list changes nothing and gives null.
+constexpr int kUndoKindSymbolInst = 50;
+constexpr int kUndoKindPanelImage = 58;
+// STAND-IN: a panel image's reference to the placed symbol it carries belongs to the panel
+// editor, which is not built (the images here carry no such reference); recording a change of
+// one reports itself and takes nothing.
+constexpr int kUndoKindSymbolRef = 59;
+PanelImage* Pnl_ImageDelete(Workspace* w, PanelContext* panel, PanelImage* image);
+SymbolInst* Sym_InstDelete(Workspace* w, PanelContext* panel, SymbolInst* inst);
+// Journal replay (containers: the panel's image list; the panel context for placed symbols):
+// back between the neighbours, or out from between them; the image count follows.
+void Pnl_ImageLink(PanelImageList* list, PanelImage* image, PanelImage* before, PanelImage* after);
+void Pnl_ImageUnlink(PanelImageList* list, PanelImage* image, PanelImage* before, PanelImage* after);
+void Sym_InstRelink(PanelContext* panel, SymbolInst* inst, SymbolInst* before, SymbolInst* after);
+void Sym_InstUnlinkReplay(PanelContext* panel, SymbolInst* inst, SymbolInst* before, SymbolInst* after);
 VentPattern* Pnl_AddVentPattern(PanelContext* panel);
 void Vent_AddLayer(VentPattern* pattern, Layer* layer);
 PanelBorder* Pnl_AddBorder(PanelContext* panel);
@@ -153,5 +173,7 @@ double Sym_InstRotation(const SymbolInst* inst);
 
 // Fills the panel entries of the design model's services table and registers the panel's
 // workspace slot (made with the workspace, emptied with the design, freed at shut-down).
-void PnlData_AddModelServices(ModelServices* services);
+void PnlData_AddModelServices();
+// Registers the panel's workspace slot and the journal kinds of its records.
 void PnlData_RegisterServices();
+void PnlData_RegisterUndoKinds();

@@ -34,6 +34,7 @@ struct Engine {
 
 Engine& engine()
 {
+    // Process-wide: the font engine is opened once for the program.
     static Engine e;
     return e;
 }

@@ -15,6 +15,7 @@ constexpr int64_t kMaxBitmapBytes = int64_t {1} << 30;
 
 std::unordered_set<const void*>& registry()
 {
+    // Process-wide: the live GDI objects of the program, so a stale handle is refused.
     static std::unordered_set<const void*> live;
     return live;
 }
@@ -27,6 +28,7 @@ struct Stock {
 
 Stock& stock()
 {
+    // Process-wide: the GDI stock objects are shared by every device context.
     static Stock s;
     return s;
 }

@@ -4,6 +4,7 @@
 
 namespace {
 
+// Process-wide: the text of the assertion being thrown, kept alive for the exception that carries it.
 char g_lastMessage[256] = "";
 
 int defaultHandler(const char* message, const char* source, int line, int kind, int32_t value)

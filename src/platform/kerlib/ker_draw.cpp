@@ -2,6 +2,7 @@
 
 UI_DrawArea* UI_NullDrawArea()
 {
+    // Process-wide: the one null drawing area that stands for none.
     static UI_DrawArea area;
     return &area;
 }

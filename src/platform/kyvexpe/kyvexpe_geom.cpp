@@ -8,9 +8,12 @@ namespace {
 
 constexpr int32_t kDefaultDeviation = 635; // 0.05 mil
 
+// Process-wide: counts the engine's live geometries of the program.
 int64_t gLive = 0;
+// Process-wide: the engine's chord deviation, set through its API for every operation that follows.
 int32_t gDeviation = kDefaultDeviation;
 PEMeterCallback gMeter = nullptr;
+// Process-wide: whether the engine's last operation was cancelled, as KyvexPE_WasCancelled reports it.
 bool gCancelled = false;
 
 bool fitsInt32(int64_t value)

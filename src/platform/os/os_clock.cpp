@@ -4,8 +4,11 @@
 
 namespace {
 
+// Process-wide: a test hook that fixes the clock.
 bool g_test = false;
+// Process-wide: the fixed wall time of the test clock.
 int64_t g_testNowMs = 0; // wall time of the test clock in milliseconds
+// Process-wide: the fixed tick count of the test clock.
 int64_t g_testTickMs = 0;
 
 } // namespace

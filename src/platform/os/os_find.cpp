@@ -14,19 +14,19 @@
 
 namespace {
 
-struct Listing {
-    std::vector<PathFindData> matches;
-    size_t next = 0;
-};
+using Listing = PathSearch;
 
+// The open numbered listings, like a descriptor table: a number reaches its listing from any
+// caller until it is closed.
 std::map<int, Listing>& openListings()
 {
+    // Process-wide: the table behind search numbers, which any caller may hold.
     static std::map<int, Listing> listings;
     return listings;
 }
-int g_lastSearch = 0; // search numbers count up for the whole run and are never reused
-Listing g_simple;
-bool g_simpleOpen = false;
+// A closed number never reaches a newer listing.
+// Process-wide: search numbers count up for the whole run and are never reused.
+int g_lastSearch = 0;
 
 void fillRecord(const std::string& folder, const char* name, PathFindData& out)
 {
@@ -111,14 +111,15 @@ int Path_FindClose(int search)
     return openListings().erase(search) ? 1 : 0;
 }
 
-int Path_FindFirstSimple(const char* pattern, PathFindData* out)
+int Path_FindFirstSimple(PathSearch* search, const char* pattern, PathFindData* out)
 {
-    g_simple = Listing{};
-    g_simpleOpen = listMatches(pattern, g_simple.matches);
-    return g_simpleOpen && takeNext(g_simple, out) ? 0 : 1;
+    if (!search)
+        return 1;
+    *search = PathSearch{};
+    return listMatches(pattern, search->matches) && takeNext(*search, out) ? 0 : 1;
 }
 
-int Path_FindNextSimple(PathFindData* out)
+int Path_FindNextSimple(PathSearch* search, PathFindData* out)
 {
-    return g_simpleOpen && takeNext(g_simple, out) ? 0 : 1;
+    return search && takeNext(*search, out) ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int kPathMax = 261;
 
@@ -78,8 +79,13 @@ constexpr uint32_t kPathAttrDirectory = 0x10;
 int Path_FindFirst(const char* pattern, PathFindData* out); // search number >= 1, or -1
 int Path_FindNext(int search, PathFindData* out);           // 1 found, 0 no more
 int Path_FindClose(int search);                             // 1 closed, 0 unknown number
-int Path_FindFirstSimple(const char* pattern, PathFindData* out); // 0 found, 1 none
-int Path_FindNextSimple(PathFindData* out);                       // 0 found, nonzero none
+// A listing without a search number, owned by the caller: its matches and the next to hand out.
+struct PathSearch {
+    std::vector<PathFindData> matches;
+    size_t next = 0;
+};
+int Path_FindFirstSimple(PathSearch* search, const char* pattern, PathFindData* out); // 0 found, 1 none
+int Path_FindNextSimple(PathSearch* search, PathFindData* out); // 0 found, nonzero none
 
 // Whole-file helpers. Os_WriteFileAtomic writes a temporary file beside the target, flushes it
 // and renames it over the target, so a failure leaves the previous file as it was.

@@ -28,12 +28,14 @@ constexpr uint32_t kStateMask = kMfGrayed | kMfDisabled | kMfChecked;
 // at exit (the main window's menus go with the process) stays reachable.
 std::unordered_set<UiMenu*>& live()
 {
+    // Process-wide: the live menus of the window system.
     static auto* menus = new std::unordered_set<UiMenu*>;
     return *menus;
 }
 
 std::unordered_map<UiWindow*, UiMenu*>& bars()
 {
+    // Process-wide: the menu bars of the window system's windows.
     static auto* map = new std::unordered_map<UiWindow*, UiMenu*>;
     return *map;
 }

@@ -128,6 +128,7 @@ namespace ui_core {
 
 UiCoreState& state()
 {
+    // Process-wide: the window system's core state: windows, classes, queue and timers of the program.
     static UiCoreState core;
     return core;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Shared parts of the editor switch files: the registered services, the program-wide memories of
-// the switches and small steps more than one switch takes.
+// Shared parts of the editor switch files: the registered services, the memories of the switches
+// (in the workspace's shell record) and small steps more than one switch takes.
 #include "shell/app_editors.h"
 
 struct Layer;
@@ -23,7 +23,7 @@ struct Memories {
 };
 
 const EdSwitchServices& Services();
-Memories& Mem();
+Memories& Mem(Workspace* w);
 // Runs a service that takes the workspace, or notes its stand-in.
 void Call(void (*service)(Workspace*), Workspace* w, const char* standIn);
 bool Usable(const Workspace* w);

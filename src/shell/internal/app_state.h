@@ -1,29 +1,42 @@
 #pragma once
-// The program-wide state of the shell that the start-up, the window procedure, the loop and the
-// shut-down share. Written by start-up, read everywhere; one instance for the process.
+// The run of the program that App_Main makes and that start-up, the window procedure, the loop
+// and shut-down share: what start-up made and what the steps hand on to the loop. It lives for
+// the run of App_Main.
 #include <cstdint>
 
+#include "shell/app_cmdline.h"
+#include "shell/app_names.h"
+
+struct AppStart;
 struct GdiDC;
 struct UiWindow;
 struct Workspace;
 
-namespace app_state {
-
-struct State {
+struct AppRun {
+    const AppStart* start = nullptr;
+    int32_t x = 0, y = 0, width = 0, height = 0; // the main window's placement at start
+    int maximized = 1;
+    AppCommandLine commandLine;
+    AppNameTables names {};          // filled at start-up, once the catalogue is open
     UiWindow* mainWindow = nullptr;
-    Workspace* workspace = nullptr;
-    GdiDC* deviceContext = nullptr;   // the main window's own device context
-    uintptr_t msgFilterHook = 0;      // installed at kWmCreate, removed at kWmDestroy
-    uintptr_t autosaveTimer = 0;      // timer 100; 0 when setting it failed
-    int arrowRepeat = 1;              // multiplier of the arrow-key step
-    int autosavePending = 0;          // command 960 posted and not yet handled
-    int f1Held = 0;                   // F1 is down inside a dialog or menu (its help was shown)
-    int destroyed = 0;                // the destruction sequence has run
-    int headlessClosePosted = 0;      // the idle headless loop asked the main window to close
-    char* programDir = nullptr;       // App_KeepProgramDir's copy, system memory
-    int programDirSize = 0;
+    Workspace* workspace = nullptr;  // freed at shut-down
+    GdiDC* deviceContext = nullptr;  // the main window's own device context
+    int headlessClosePosted = 0;     // the idle headless loop asked the main window to close
 };
 
-State& state();
+// The message filter that the main window installs at its creation and removes at its
+// destruction, and the F1 key's state as the filter saw it.
+struct AppMsgFilter {
+    uintptr_t hook = 0;
+    int f1Held = 0; // F1 is down inside a dialog or menu (its help was shown)
+};
+
+namespace app_state {
+
+// The run App_Main is in; null outside it.
+AppRun* Running();
+// The run whose main window the window is; null for any other window.
+AppRun* RunOf(UiWindow* window);
+AppMsgFilter& MsgFilter();
 
 } // namespace app_state

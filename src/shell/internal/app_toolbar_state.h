@@ -1,6 +1,7 @@
 #pragma once
-// The tool bar's module state shared by its files: the template, the control list, the refresh
-// count and the hover help.
+// The tool bar's state shared by its files: the template, the control list, the refresh count,
+// the hover help and what the toggling buttons show. The state is the workspace's
+// (app_shell_state.h).
 #include "shell/app_hover.h"
 #include "shell/app_toolbar.h"
 #include "dialogs/dlg_template.h"
@@ -27,16 +28,18 @@ struct State {
     int32_t radius;
     int32_t ncCurrentTool;
     TbNcToolFilter ncToolFilter;
+    bool reacting; // a control's reaction runs (the focus it moves raises no further reaction)
 };
 
-State& state();
+// The tool bar's state, in the workspace's shell record.
+State& state(Workspace* w);
 
 // The panel's handling of control commands (app_toolbar_ctl.cpp); 1 when handled.
 int onCommand(Workspace* w, UiWindow* bar, int id, uint32_t code);
 // Fills the choosers at creation.
 void fillChoosers(Workspace* w);
 void fillLayerSpecs(Workspace* w);
-bool isListed(int id);
+bool isListed(Workspace* w, int id);
 void showUnplatedCaption(Workspace* w);
 // The reactions of the list, placement, NC and editor controls (app_toolbar_react.cpp); 1 when
 // handled.

@@ -20,11 +20,11 @@ int Editor(const Workspace* w);             // the editor mode, 0 when out of ra
 void InteractiveHandlers(CmdInteractiveFn* in, CmdInteractiveFn* out, CmdInteractiveFn* pan, CmdInteractiveFn* window);
 
 // The negate-active-layer switch and the top layer belong to the settings block; its layout is
-// the design file's, so until the block carries them they live here, one pair for the program.
+// the design file's, so until the block carries them they live in the workspace's shell record.
 struct Switches {
     int negateActiveLayer;
     Layer* topLayer;
 };
-Switches& State();
+Switches& State(Workspace* w);
 
 } // namespace app_view

@@ -1,51 +1,16 @@
 // Access codes, sides and D-code filters of the netlist formats.
 #include "translators/netlist/internal/nl_access.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "display/input/filt_filter.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"
 #include "model/layer.h"
 #include "model/lset.h"
-#include "model/model_services.h"
 #include "translators/netlist/netlist.h"
 #include "model/padstack.h"
 #include "model/pin.h"
-
-namespace {
-
-// STAND-IN until the pick filter: numbers and ranges "a-b" separated by commas or blanks.
-bool filterTextAccepts(const char* filter, int32_t number)
-{
-    const char* p = filter;
-    while (*p) {
-        while (*p == ',' || *p == ' ' || *p == '\t' || *p == 'D' || *p == 'd')
-            ++p;
-        if (!*p)
-            break;
-        char* end = nullptr;
-        long low = std::strtol(p, &end, 10);
-        if (end == p)
-            return false;
-        long high = low;
-        p = end;
-        if (*p == '-') {
-            const char* q = p + 1;
-            while (*q == 'D' || *q == 'd')
-                ++q;
-            high = std::strtol(q, &end, 10);
-            if (end == q)
-                return false;
-            p = end;
-        }
-        if (number >= low && number <= high)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 bool Nl_SidePasses(int code, int side, bool pin)
 {
@@ -72,10 +37,14 @@ bool Nl_DcodePasses(Workspace* w, const char* filter, int32_t aperture)
 {
     if (!filter || !filter[0])
         return true;
-    int32_t number = Dcode_IndexToNumber(aperture);
-    if (Model_Services().dcodeFilterAccepts)
-        return Model_Services().dcodeFilterAccepts(w, filter, number) != 0;
-    return filterTextAccepts(filter, number);
+    // The filter text is a pick filter's D-code list in its text form.
+    PickFilter* f = Filt_New(w);
+    if (!f)
+        return true;
+    Filt_SetDcodesFromText(w, f, filter);
+    bool passes = Filt_AcceptsDcode(f, Dcode_IndexToNumber(aperture)) != 0;
+    Filt_Free(w, f);
+    return passes;
 }
 
 bool Nl_PadstackPasses(Workspace* w, const char* filter, const Padstack* padstack)

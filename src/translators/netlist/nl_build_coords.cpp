@@ -4,6 +4,9 @@
 #include <map>
 #include <string>
 
+#include "apertures/ap_plain.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/str_text.h"
 #include "core/ws_settings.h"
 #include "model/aperture_base.h"
@@ -40,14 +43,8 @@ int32_t distanceToFlash(Workspace* w, int32_t aperture, GeomPoint p, GeomPoint a
 {
     if (aperture < 0)
         return kGeomFar;
-    if (Model_Services().apertureDistanceTo)
-        return Model_Services().apertureDistanceTo(w, aperture, p.x, p.y, at.x, at.y);
-    const Aperture* ap = Model_Services().getAperture ? Model_Services().getAperture(w, aperture) : nullptr;
-    if (!ap)
-        return kGeomFar;
-    Box box{at.x, at.y, at.x, at.y};
-    Item_AddApertureExtents(w, ap, &box);
-    return Geom_PointBoxDistance(p.x, p.y, box, nullptr);
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
+    return ap ? Ap_DistanceTo(p.x, p.y, ap, at.x, at.y, nullptr) : kGeomFar;
 }
 
 bool flashHolds(Workspace* w, const Probe& probe, GeomPoint at, int32_t aperture)
@@ -104,8 +101,6 @@ bool elementsHold(Workspace* w, Net* net, const Probe& probe)
 // The model's own touch test: within half the width of a path or arc, inside a filled shape.
 bool pointOnItem(Workspace* w, const Item* item, GeomPoint p)
 {
-    if (Model_Services().pointOnItem)
-        return Model_Services().pointOnItem(w, item, p.x, p.y) != 0;
     int32_t half = item->width > 0 ? item->width / 2 : 0;
     switch (Item_GetKind(item)) {
     case kItemLine:
@@ -152,6 +147,7 @@ Net* locate(Workspace* w, const Probe& probe)
 
 struct Pass {
     Workspace* w;
+    NlImport& im;
     int pass;
     int32_t tolerance;
     std::map<const Net*, std::string> claims;
@@ -173,7 +169,7 @@ int claim(Pass& p, const Net* net, const char* name, int message)
         return kNlClean;
     auto found = p.claims.find(net);
     if (found != p.claims.end() && found->second != name) {
-        NlReport_Message(kNlMsgImport, message, found->second.c_str(), name, net->name);
+        NlReport_Message(&p.im.report, kNlMsgImport, message, found->second.c_str(), name, net->name);
         return kNlErrors;
     }
     p.claims[net] = name;
@@ -186,7 +182,7 @@ int report(const Pass& p, int result, int message, Args... args)
 {
     if (p.pass != 1)
         return kNlClean;
-    NlReport_Message(kNlMsgImport, message, args...);
+    NlReport_Message(&p.im.report, kNlMsgImport, message, args...);
     return result;
 }
 
@@ -208,7 +204,7 @@ int followingPoint(Pass& p, const NlPointRec& point, const char* name, Net** can
 
 int coordLine(Pass& p, const NlCoordRec& rec)
 {
-    const char* name = NlNames_Legal(rec.name.c_str());
+    const char* name = NlNames_Legal(&p.im.names, rec.name.c_str());
     if (!name || !name[0])
         return report(p, kNlErrors, 21, rec.line);
     int result = kNlClean;
@@ -232,9 +228,9 @@ int coordLine(Pass& p, const NlCoordRec& rec)
     return result;
 }
 
-int runPass(Workspace* w, const NlCoordFile& file, int pass, int32_t tolerance)
+int runPass(Workspace* w, NlImport& im, const NlCoordFile& file, int pass, int32_t tolerance)
 {
-    Pass p{w, pass, tolerance, {}};
+    Pass p{w, im, pass, tolerance, {}};
     int result = kNlClean;
     for (const NlCoordRec& rec : file.nets)
         result = std::max(result, coordLine(p, rec));
@@ -243,26 +239,26 @@ int runPass(Workspace* w, const NlCoordFile& file, int pass, int32_t tolerance)
 
 } // namespace
 
-int NlBuild_CoordFile(Workspace* w, const NlCoordFile& file, int32_t tolerance)
+int NlBuild_CoordFile(Workspace* w, NlImport& im, const NlCoordFile& file, int32_t tolerance)
 {
     if (!file.hasSection) {
-        NlReport_Message(kNlMsgImport, 1);
+        NlReport_Message(&im.report, kNlMsgImport, 1);
         return kNlUnreadable;
     }
-    int first = runPass(w, file, 1, tolerance);
+    int first = runPass(w, im, file, 1, tolerance);
     if (file.endedInside) {
-        NlReport_Message(kNlMsgImport, 1);
+        NlReport_Message(&im.report, kNlMsgImport, 1);
         first = kNlUnreadable;
     }
     if (first >= kNlErrors) {
         Nl_ShowMessage(w, kNlMsgImport, 37, 4, kSevWarning);
     } else {
-        int second = runPass(w, file, 2, tolerance);
+        int second = runPass(w, im, file, 2, tolerance);
         if (first == kNlClean && second == kNlClean) {
-            NlReport_Message(kNlMsgImport, 34);
+            NlReport_Message(&im.report, kNlMsgImport, 34);
             Nl_ShowMessage(w, kNlMsgImport, 34, 4, kSevComment);
         }
     }
-    NlReport_Message(kNlMsgImport, 137);
+    NlReport_Message(&im.report, kNlMsgImport, 137);
     return first;
 }

@@ -16,9 +16,9 @@ namespace {
 
 constexpr const char* kNoDevice = "NODEVNAME";
 
-const char* legal(const std::string& text)
+const char* legal(NlImport& im, const std::string& text)
 {
-    const char* name = NlNames_Legal(text.c_str());
+    const char* name = NlNames_Legal(&im.names, text.c_str());
     return name ? name : "";
 }
 
@@ -36,26 +36,26 @@ bool anyWithDevice(Workspace* w, const char* device)
     return false;
 }
 
-int componentLine(Workspace* w, const NlComponentRec& rec)
+int componentLine(Workspace* w, NlImport& im, const NlComponentRec& rec)
 {
     if (rec.device.empty()) {
-        NlReport_Message(kNlMsgImport, 12, rec.line);
+        NlReport_Message(&im.report, kNlMsgImport, 12, rec.line);
         return kNlErrors;
     }
     if (Str_CompareNoCase(rec.device.c_str(), kNoDevice) == 0) {
-        NlReport_Message(kNlMsgImport, 13, rec.line);
+        NlReport_Message(&im.report, kNlMsgImport, 13, rec.line);
         return kNlWarnings;
     }
     if (!anyWithDevice(w, rec.device.c_str())) {
-        NlReport_Message(kNlMsgImport, 14, rec.device.c_str());
+        NlReport_Message(&im.report, kNlMsgImport, 14, rec.device.c_str());
         return kNlErrors;
     }
     int result = kNlClean;
     for (const std::string& r : rec.refdes) {
-        const char* refdes = legal(r);
+        const char* refdes = legal(im, r);
         const PlacedComp* c = Comp_FindByRefdes(w, Comp_DesignList(w), refdes);
         if (!c || !deviceIs(w, c, rec.device.c_str())) {
-            NlReport_Message(kNlMsgImport, 15, refdes, rec.device.c_str());
+            NlReport_Message(&im.report, kNlMsgImport, 15, refdes, rec.device.c_str());
             result = kNlErrors;
         }
     }
@@ -77,10 +77,10 @@ Pin* pinByName(const PlacedComp* c, const std::string& name)
     return nullptr;
 }
 
-PinFound evaluate(Workspace* w, const NlPinRef& ref)
+PinFound evaluate(Workspace* w, NlImport& im, const NlPinRef& ref)
 {
     PinFound f;
-    f.comp = Comp_FindByRefdes(w, Comp_DesignList(w), legal(ref.refdes));
+    f.comp = Comp_FindByRefdes(w, Comp_DesignList(w), legal(im, ref.refdes));
     f.pin = f.comp ? pinByName(f.comp, ref.pin) : nullptr;
     if (!f.pin || !f.pin->net)
         return f;
@@ -103,22 +103,23 @@ bool netHoldsPin(Net* net, const PlacedComp* comp, const Pin* pin)
 }
 
 // Pass 1 on a line that names a net: the other pins must be the net's or lie on two-pin parts.
-int compareLine(Workspace* w, const NlSignalRec& rec, size_t decider, Net* net, const char* name)
+int compareLine(Workspace* w, NlImport& im, const NlSignalRec& rec, size_t decider, Net* net, const char* name)
 {
     int result = kNlClean;
     for (size_t i = 0; i < rec.pins.size(); ++i) {
         if (i == decider)
             continue;
-        PinFound f = evaluate(w, rec.pins[i]);
+        PinFound f = evaluate(w, im, rec.pins[i]);
         const PinList* pins = Comp_GetPins(f.comp);
         bool twoPin = pins && pins->count == 2;
         if (!(f.pin && netHoldsPin(net, f.comp, f.pin)) && !twoPin) {
-            NlReport_Message(kNlMsgImport, 19, rec.pins[i].refdes.c_str(), rec.pins[i].pin.c_str(), net->name);
+            NlReport_Message(&im.report, kNlMsgImport, 19, rec.pins[i].refdes.c_str(), rec.pins[i].pin.c_str(),
+                             net->name);
             result = kNlErrors;
         }
     }
     if (static_cast<int>(rec.pins.size()) != List_Count(net->pins)) {
-        NlReport_Message(kNlMsgImport, 20, name, net->name);
+        NlReport_Message(&im.report, kNlMsgImport, 20, name, net->name);
         result = std::max(result, static_cast<int>(kNlWarnings));
     }
     return result;
@@ -134,12 +135,12 @@ void giveName(Workspace* w, Net* net, const char* name, bool* changed)
     App_SetModified(w);
 }
 
-int signalLine(Workspace* w, const NlSignalRec& rec, int pass, bool* changed)
+int signalLine(Workspace* w, NlImport& im, const NlSignalRec& rec, int pass, bool* changed)
 {
-    const char* name = legal(rec.name);
+    const char* name = legal(im, rec.name);
     if (!name[0]) {
         if (pass == 1)
-            NlReport_Message(kNlMsgImport, 16, rec.line);
+            NlReport_Message(&im.report, kNlMsgImport, 16, rec.line);
         return pass == 1 ? kNlErrors : kNlClean;
     }
     Net* named = Net_FindByName(w, name);
@@ -148,7 +149,7 @@ int signalLine(Workspace* w, const NlSignalRec& rec, int pass, bool* changed)
     PinFound f;
     size_t at = 0;
     for (; at < rec.pins.size(); ++at) {
-        f = evaluate(w, rec.pins[at]);
+        f = evaluate(w, im, rec.pins[at]);
         if (f.decision != 2)
             break;
     }
@@ -157,7 +158,7 @@ int signalLine(Workspace* w, const NlSignalRec& rec, int pass, bool* changed)
     if (f.decision == 0) {
         bool none = rec.pins.empty();
         if (pass == 1)
-            NlReport_Message(kNlMsgImport, 17, none ? "NONE" : rec.pins[at].refdes.c_str(),
+            NlReport_Message(&im.report, kNlMsgImport, 17, none ? "NONE" : rec.pins[at].refdes.c_str(),
                              none ? "NONE" : rec.pins[at].pin.c_str(), name);
         return pass == 1 ? kNlErrors : kNlClean;
     }
@@ -165,22 +166,22 @@ int signalLine(Workspace* w, const NlSignalRec& rec, int pass, bool* changed)
         giveName(w, f.pin->net, name, changed);
         return kNlClean;
     }
-    return compareLine(w, rec, at, f.pin->net, name);
+    return compareLine(w, im, rec, at, f.pin->net, name);
 }
 
-int signals(Workspace* w, const NlPinFile& file, int pass, bool* changed)
+int signals(Workspace* w, NlImport& im, const NlPinFile& file, int pass, bool* changed)
 {
     int result = kNlClean;
     for (const NlSignalRec& rec : file.signals)
-        result = std::max(result, signalLine(w, rec, pass, changed));
+        result = std::max(result, signalLine(w, im, rec, pass, changed));
     return result;
 }
 
-int checkComponents(Workspace* w, const NlPinFile& file)
+int checkComponents(Workspace* w, NlImport& im, const NlPinFile& file)
 {
     int result = kNlClean;
     for (const NlComponentRec& rec : file.components)
-        result = std::max(result, componentLine(w, rec));
+        result = std::max(result, componentLine(w, im, rec));
     return result;
 }
 
@@ -193,16 +194,16 @@ void NlBuild_ClearSeen(Workspace* w)
         Net_Unmark(n);
 }
 
-int NlBuild_PinFile(Workspace* w, const NlPinFile& file)
+int NlBuild_PinFile(Workspace* w, NlImport& im, const NlPinFile& file)
 {
     if (!file.hasComponents || !file.hasSignals || file.endedInside) {
-        NlReport_Message(kNlMsgImport, 1);
+        NlReport_Message(&im.report, kNlMsgImport, 1);
         return kNlUnreadable;
     }
-    int check = checkComponents(w, file);
+    int check = checkComponents(w, im, file);
     NlBuild_ClearSeen(w);
     bool changed = false;
-    check = std::max(check, signals(w, file, 1, &changed));
+    check = std::max(check, signals(w, im, file, 1, &changed));
     if (check >= kNlErrors) {
         Nl_ShowMessage(w, kNlMsgImport, 37, 4, kSevWarning);
         return check;
@@ -210,11 +211,11 @@ int NlBuild_PinFile(Workspace* w, const NlPinFile& file)
     NlBuild_ClearSeen(w);
     do {
         changed = false;
-        signals(w, file, 2, &changed);
+        signals(w, im, file, 2, &changed);
     } while (changed);
     NlBuild_ClearSeen(w);
     if (check == kNlClean) {
-        NlReport_Message(kNlMsgImport, 34);
+        NlReport_Message(&im.report, kNlMsgImport, 34);
         Nl_ShowMessage(w, kNlMsgImport, 34, 4, kSevComment);
     }
     return check;

@@ -61,7 +61,7 @@ struct ExportChoice {
     char filter[kNlExportFilterSize + 1];
 };
 
-// The D-code filter text is kept from one export to the next while the program runs.
+// Process-wide: the D-code filter text is kept from one export to the next while the program runs.
 char g_filterText[kNlExportFilterSize + 1] = "";
 
 void initOptions(UiWindow* dialog, Workspace* w)

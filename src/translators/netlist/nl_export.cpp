@@ -37,6 +37,7 @@ struct Params {
     char filter[kFilterSize] = "";
 };
 
+// Process-wide: the options that one macro statement sets for the write that follows it.
 Params g_params;
 NlIpcWriterFn g_ipcWriter = nullptr;
 

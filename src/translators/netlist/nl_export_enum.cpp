@@ -1,5 +1,6 @@
 // The element enumerators of the netlist export: which nodes, vias and pins of a net (and which
 // unconnected pins and free flashes) are written, by side, D-code filter and end points.
+#include "core/svc_table.h"
 #include "model/comp.h"
 #include "model/geom_box.h"
 #include "model/item.h"
@@ -21,7 +22,8 @@ constexpr int32_t kEndTolerance = 1;
 
 bool atEnd(GeomPoint p, int32_t x, int32_t y) { return Geom_PointsNear(p.x, p.y, x, y, kEndTolerance) != 0; }
 
-// STAND-IN until the design rules' end test: an end point of a line or arc of the net.
+// STAND-IN: the design rules' end test (which also knows pads and padstacks) is not built; until
+// it is, an end point of a line or arc of the net.
 bool endPointOfNet(const Net* net, const Layer* layer, int32_t x, int32_t y)
 {
     for (const Item* i = Item_First(net ? net->objects : nullptr); i; i = i->next) {
@@ -37,10 +39,9 @@ bool endPointOfNet(const Net* net, const Layer* layer, int32_t x, int32_t y)
     return false;
 }
 
-bool isEndPoint(Workspace* w, const Net* net, const Layer* layer, GeomPoint p, int32_t aperture, const Padstack* padstack)
+bool isEndPoint(Workspace*, const Net* net, const Layer* layer, GeomPoint p, int32_t, const Padstack*)
 {
-    if (Model_Services().isEndPoint)
-        return Model_Services().isEndPoint(w, net, layer, p.x, p.y, aperture, padstack) != 0;
+    Svc_StandIn("the design rules' end-point test is not built: a netlist end is an end of a line or arc");
     return endPointOfNet(net, layer, p.x, p.y);
 }
 

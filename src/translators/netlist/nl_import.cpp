@@ -28,19 +28,21 @@ constexpr const char* kParamsSection = "NetParams";
 constexpr const char* kToleranceKey = "NetlImpTolerance";
 constexpr int kToleranceBuffer = 25;
 
+// Process-wide: the user format that a macro statement names for the imports that follow it.
 char g_userFormat[kUserFormatNameSize] = "";
+// Process-wide: where the user format file is read, a setting of the whole run.
 char g_formatFile[kPathMax] = "";
 
-int importPins(Workspace* w, const std::string& text)
+int importPins(Workspace* w, NlImport& im, const std::string& text)
 {
     std::vector<NlLine> lines = NlLex_Lines(text.data(), text.size());
-    return NlBuild_PinFile(w, NlRec_ParsePins(lines));
+    return NlBuild_PinFile(w, im, NlRec_ParsePins(lines));
 }
 
-int importCoords(Workspace* w, const std::string& text)
+int importCoords(Workspace* w, NlImport& im, const std::string& text)
 {
     std::vector<NlLine> lines = NlLex_Lines(text.data(), text.size());
-    return NlBuild_CoordFile(w, NlRec_ParseCoords(lines), Net_GetImportTolerance());
+    return NlBuild_CoordFile(w, im, NlRec_ParseCoords(lines), Net_GetImportTolerance());
 }
 
 bool readCompanion(const char* path, std::string* text)
@@ -59,15 +61,15 @@ bool readCompanion(const char* path, std::string* text)
     return NlLex_ReadFile(companion, text);
 }
 
-int importNcf(Workspace* w, const char* path, const std::string& text)
+int importNcf(Workspace* w, NlImport& im, const char* path, const std::string& text)
 {
     std::string companion;
     if (!readCompanion(path, &companion))
-        return importPins(w, text);
+        return importPins(w, im, text);
     NlNcfTables tables;
-    if (!NlNcf_Read(companion, &tables))
+    if (!NlNcf_Read(companion, &tables, &im.report))
         return kNlUnreadable;
-    return importPins(w, NlNcf_Rewrite(text, tables));
+    return importPins(w, im, NlNcf_Rewrite(text, tables));
 }
 
 void formatFilePath(char* out, size_t size)
@@ -100,9 +102,12 @@ const UfDescription* findDescription(const std::vector<UfDescription>& all, cons
     return nullptr;
 }
 
-void reportFault(int fault) { NlReport_Message(kNlMsgFormat, 13, Msg_GetText(kNlMsgFormat, fault)); }
+void reportFault(NlImport& im, int fault)
+{
+    NlReport_Message(&im.report, kNlMsgFormat, 13, Msg_GetText(kNlMsgFormat, fault));
+}
 
-int importUser(Workspace* w, const std::string& text)
+int importUser(Workspace* w, NlImport& im, const std::string& text)
 {
     std::vector<UfDescription> all;
     int tokenFault = 0;
@@ -111,39 +116,39 @@ int importUser(Workspace* w, const std::string& text)
     const UfDescription* d = findDescription(all, g_userFormat);
     int fault = tokenFault ? tokenFault : !d ? 17 : Uf_DescriptionFault(*d);
     if (fault) {
-        reportFault(fault);
-        return importPins(w, std::string());
+        reportFault(im, fault);
+        return importPins(w, im, std::string());
     }
     std::string converted;
-    if (Uf_Convert(*d, NlLex_Lines(text.data(), text.size()), &converted) != 0) {
+    if (Uf_Convert(*d, NlLex_Lines(text.data(), text.size()), &converted, &im.report) != 0) {
         Nl_ShowMessage(w, kNlMsgImport, 37, 4, kSevWarning);
         return kNlErrors;
     }
-    return importPins(w, converted);
+    return importPins(w, im, converted);
 }
 
-int importText(Workspace* w, const char* path, const std::string& text, int format)
+int importText(Workspace* w, NlImport& im, const char* path, const std::string& text, int format)
 {
     switch (format) {
     case kNlBoardCoordinates:
-        return importCoords(w, text);
+        return importCoords(w, im, text);
     case kNlRefdesPin:
-        return importPins(w, text);
+        return importPins(w, im, text);
     case kNlNcf:
-        return importNcf(w, path, text);
+        return importNcf(w, im, path, text);
     case kNlBrevik:
-        return importPins(w, NlConv_Brevik(text));
+        return importPins(w, im, NlConv_Brevik(text));
     case kNlWendrel:
-        return importPins(w, NlConv_Wendrel(text));
+        return importPins(w, im, NlConv_Wendrel(text));
     case kNlIpc356:
     case kNlIpc356A: {
         // A reader that fails leaves no coordinate section: the import reports the file unreadable.
         std::string converted;
         NlIpc_Convert(w, path, format, &converted);
-        return importCoords(w, converted);
+        return importCoords(w, im, converted);
     }
     default:
-        return importUser(w, text);
+        return importUser(w, im, text);
     }
 }
 
@@ -161,24 +166,24 @@ int Net_ImportNetlist(Workspace* w, const char* path, int format)
 {
     if (!w || !supported(format))
         return -1;
+    NlImport im;
     bool opened = false;
     int result = kNlUnreadable;
     try {
         std::string text;
         if (!NlLex_ReadFile(path, &text))
             return -1;
-        opened = NlReport_Open(w, path);
-        NlNames_Clear();
-        result = importText(w, path, text, format);
+        opened = NlReport_Open(&im.report, w, path);
+        result = importText(w, im, path, text, format);
     } catch (const std::bad_alloc&) {
         Nl_ShowBox(w, Msg_GetPrompt(7), Msg_GetText(kNlMsgFormat, 10), kSevNoMemory);
         result = kNlUnreadable;
     }
-    NlNames_Clear();
+    NlNames_Clear(&im.names);
     if (opened) {
         char report[kPathMax];
         NlReport_Path(report, sizeof report);
-        NlReport_Close();
+        NlReport_Close(&im.report);
         if (result >= kNlErrors)
             Nl_OpenInEditor(w, report);
     }

@@ -7,38 +7,37 @@
 #include "core/mem_alloc.h"
 #include "core/str_text.h"
 
-namespace {
-
 // One name as read and as produced; the read text is owned.
-struct NameEntry {
-    NameEntry* next;
+struct NlNameEntry {
+    NlNameEntry* next;
     char* read;
     char made[kNlNameSize];
 };
 
-NameEntry* g_first = nullptr;
-int g_count = 0;
+namespace {
 
-const NameEntry* findRead(const char* name)
+using NameEntry = NlNameEntry;
+
+const NameEntry* findRead(const NlNameTable& table, const char* name)
 {
-    for (const NameEntry* e = g_first; e; e = e->next)
+    for (const NameEntry* e = table.first; e; e = e->next)
         if (std::strcmp(e->read, name) == 0)
             return e;
     return nullptr;
 }
 
-bool madeExists(const char* name)
+bool madeExists(const NlNameTable& table, const char* name)
 {
-    for (const NameEntry* e = g_first; e; e = e->next)
+    for (const NameEntry* e = table.first; e; e = e->next)
         if (std::strcmp(e->made, name) == 0)
             return true;
     return false;
 }
 
 // The cut name made unique by a counter that replaces its last characters.
-void makeUnique(char* made)
+void makeUnique(const NlNameTable& table, char* made)
 {
-    if (!madeExists(made))
+    if (!madeExists(table, made))
         return;
     char base[kNlNameSize];
     Str_CopyN(base, made, sizeof base);
@@ -50,18 +49,18 @@ void makeUnique(char* made)
             keep = kNlNameSize - 1 - n;
         std::memcpy(made, base, static_cast<size_t>(keep));
         std::memcpy(made + keep, digits, static_cast<size_t>(n) + 1);
-        if (!madeExists(made))
+        if (!madeExists(table, made))
             return;
     }
 }
 
 } // namespace
 
-const char* NlNames_Legal(const char* name)
+const char* NlNames_Legal(NlNameTable* table, const char* name)
 {
-    if (!name)
+    if (!table || !name)
         return nullptr;
-    if (const NameEntry* e = findRead(name))
+    if (const NameEntry* e = findRead(*table, name))
         return e->made;
     auto* e = static_cast<NameEntry*>(Mem_TryAlloc(sizeof(NameEntry)));
     size_t length = std::strlen(name);
@@ -75,22 +74,23 @@ const char* NlNames_Legal(const char* name)
     e->read = read;
     Str_CopyN(e->made, name, kNlNameSize);
     if (length > kNlNameSize - 1)
-        makeUnique(e->made);
-    e->next = g_first;
-    g_first = e;
-    ++g_count;
+        makeUnique(*table, e->made);
+    e->next = table->first;
+    table->first = e;
+    ++table->count;
     return e->made;
 }
 
-void NlNames_Clear()
+void NlNames_Clear(NlNameTable* table)
 {
-    while (g_first) {
-        NameEntry* next = g_first->next;
-        Mem_Free(g_first->read, static_cast<int>(std::strlen(g_first->read) + 1));
-        Mem_Free(g_first, sizeof(NameEntry));
-        g_first = next;
+    if (!table)
+        return;
+    while (NameEntry* e = table->first) {
+        table->first = e->next;
+        Mem_Free(e->read, static_cast<int>(std::strlen(e->read) + 1));
+        Mem_Free(e, sizeof(NameEntry));
     }
-    g_count = 0;
+    table->count = 0;
 }
 
-int NlNames_Count() { return g_count; }
+int NlNames_Count(const NlNameTable* table) { return table ? table->count : 0; }

@@ -160,7 +160,7 @@ std::string rewriteSignal(const std::string& line, const NlNcfTables& t)
 
 } // namespace
 
-bool NlNcf_Read(const std::string& text, NlNcfTables* out)
+bool NlNcf_Read(const std::string& text, NlNcfTables* out, NlReport* report)
 {
     Section section = kNone;
     for (const NlLine& line : NlLex_Lines(text.data(), text.size())) {
@@ -172,11 +172,11 @@ bool NlNcf_Read(const std::string& text, NlNcfTables* out)
             continue;
         }
         if (section == kNone) {
-            NlReport_Message(kNlMsgImport, 28, line.number);
+            NlReport_Message(report, kNlMsgImport, 28, line.number);
             return false;
         }
         if (section != kOther && !readEntry(section, t, out)) {
-            NlReport_Message(kNlMsgImport, messageOf(section), line.number);
+            NlReport_Message(report, kNlMsgImport, messageOf(section), line.number);
             return false;
         }
     }

@@ -2,14 +2,16 @@
 #include "translators/netlist/internal/nl_report.h"
 
 #include "core/app_workspace.h"
+#include "dialogs/dlg_msgbox.h"
 #include "model/model_services.h"
+#include "platform/ui/ui_msgbox.h"
 #include "translators/netlist/netlist.h"
 #include "model/units.h"
 #include "platform/os/os_path.h"
 
 namespace {
 
-FILE* g_report = nullptr;
+// Process-wide: where report files are written, a setting of the whole run.
 char g_folder[kPathMax] = "";
 
 } // namespace
@@ -25,55 +27,45 @@ void NlReport_Path(char* out, int size)
         Str_CopyN(out, kNlReportName, size);
 }
 
-bool NlReport_Open(Workspace* w, const char* netlistPath)
+bool NlReport_Open(NlReport* report, Workspace* w, const char* netlistPath)
 {
-    if (g_report)
+    if (!report || report->file)
         return false;
     char path[kPathMax];
     NlReport_Path(path, sizeof path);
-    g_report = std::fopen(path, "w");
-    if (!g_report)
+    FILE* f = std::fopen(path, "w");
+    if (!f)
         return false;
+    report->file = f;
     const char* design = w ? w->fileNames[w->editorMode >= 0 && w->editorMode < kEditorCount ? w->editorMode : 0] : "";
-    std::fprintf(g_report, ">>>>>>>>>>>> Netlist import result <<<<<<<<<<<<\n");
-    std::fprintf(g_report, "Design     : %s\n", design);
-    std::fprintf(g_report, "Netlist    : %s\n", netlistPath ? netlistPath : "");
-    std::fprintf(g_report, "Units      : %s\n\n", Units_CurrentUnit(w) == kUnitsMil ? "Inches" : "Millimeters");
+    std::fprintf(f, ">>>>>>>>>>>> Netlist import result <<<<<<<<<<<<\n");
+    std::fprintf(f, "Design     : %s\n", design);
+    std::fprintf(f, "Netlist    : %s\n", netlistPath ? netlistPath : "");
+    std::fprintf(f, "Units      : %s\n\n", Units_CurrentUnit(w) == kUnitsMil ? "Inches" : "Millimeters");
     return true;
 }
 
-void NlReport_Close()
+void NlReport_Close(NlReport* report)
 {
-    if (g_report)
-        std::fclose(g_report);
-    g_report = nullptr;
+    if (report && report->file)
+        std::fclose(report->file);
+    if (report)
+        report->file = nullptr;
 }
 
-bool NlReport_IsOpen() { return g_report != nullptr; }
-FILE* NlReport_File() { return g_report; }
-
-void NlReport_Text(const char* text)
+void NlReport_Text(NlReport* report, const char* text)
 {
-    if (g_report && text)
-        std::fprintf(g_report, "%s\n", text);
+    if (report && report->file && text)
+        std::fprintf(report->file, "%s\n", text);
 }
 
 void Nl_ShowBox(Workspace* w, const char* text, const char* caption, int severity)
 {
-    const ModelServices& s = Model_Services();
-    if (s.messageBox)
-        s.messageBox(w, text, caption, severity);
-    else
-        Msg_Report(text, severity, 0);
+    uint32_t icon = severity <= kSevError ? kMbIconStop : severity == kSevWarning ? kMbIconExclamation : kMbIconInformation;
+    Ui_MessageBoxFlags(w, text, caption, kMbOk | icon | kMbTaskModal);
 }
 
 void Nl_OpenInEditor(Workspace* w, const char* path)
 {
-    const ModelServices& s = Model_Services();
-    if (s.editTextFile) {
-        s.editTextFile(w, path);
-        return;
-    }
-    // Without the shell (the model's own tests) nothing is started.
-    std::fprintf(stderr, "trazel: would open %s in the text editor\n", path ? path : "");
+    Model_Services().editTextFile(w, path);
 }

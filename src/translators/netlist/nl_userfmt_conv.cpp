@@ -51,7 +51,10 @@ struct Match {
 
 class Converter {
 public:
-    Converter(const UfDescription& d, const std::vector<NlLine>& lines) : d_(d), lexer_(lines, d.delimiters) {}
+    Converter(const UfDescription& d, const std::vector<NlLine>& lines, NlReport* report)
+        : d_(d), report_(report), lexer_(lines, d.delimiters)
+    {
+    }
     int Run(std::string* out);
 
 private:
@@ -67,6 +70,7 @@ private:
     bool waitForSection();
 
     const UfDescription& d_;
+    NlReport* report_;
     UfLexer lexer_;
     UfPattern eof_{UfElement{kUfMatchEof, "", {}, "", "", ""}};
     UfPattern skipLine_{UfElement{kUfSkipEol, "", {}, "", "", ""}};
@@ -188,7 +192,7 @@ void Converter::finding(int line, int number)
         return;
     lastFindingLine_ = line;
     ++findings_;
-    NlReport_Message(kNlMsgFormat, 20, line, Msg_GetText(kNlMsgFormat, number));
+    NlReport_Message(report_, kNlMsgFormat, 20, line, Msg_GetText(kNlMsgFormat, number));
 }
 
 // True when the comment ended; false at the end of the file.
@@ -338,8 +342,8 @@ int Converter::Run(std::string* out)
 
 } // namespace
 
-int Uf_Convert(const UfDescription& d, const std::vector<NlLine>& netlist, std::string* out)
+int Uf_Convert(const UfDescription& d, const std::vector<NlLine>& netlist, std::string* out, NlReport* report)
 {
-    Converter converter(d, netlist);
+    Converter converter(d, netlist, report);
     return converter.Run(out);
 }

@@ -8,7 +8,7 @@
 
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "model/workspace.h"
@@ -88,12 +88,11 @@ protected:
     }
     void TearDown() override
     {
-        Cur_Release(w_);
         Gdi_SelectBitmap(dc_, old_);
         Gdi_DeleteBitmap(bitmap_);
         Gdi_DeleteDC(dc_);
         Ws_Destroy(w_);
-        Cmd_ResetStandIns();
+        Svc_ForgetReports();
     }
     std::vector<uint32_t> pixels()
     {
@@ -241,10 +240,12 @@ TEST_F(CurTest, EndPointHookConstrainsLinesOnly)
     EXPECT_EQ(Cur_HookRubberBandEndPoint(w_, &x, &y), 0);
     Cur_HookStepCrosshair(w_);
     EXPECT_EQ(Cur_State(w_)->crosshairStyle, 1);
-    CmdShellHooks hooks{};
-    Cur_FillShellHooks(&hooks);
-    EXPECT_EQ(hooks.rubberBandEndPoint, &Cur_HookRubberBandEndPoint);
-    EXPECT_NE(hooks.resetFindIteration, nullptr);
+    CmdServices& road = Cmd_Services();
+    road.resetAll();
+    Cur_RegisterRoadServices();
+    EXPECT_EQ(road.rubberBandEndPoint.function(), &Cur_HookRubberBandEndPoint);
+    EXPECT_TRUE(road.resetFindIteration.provided());
+    road.resetAll();
 }
 
 

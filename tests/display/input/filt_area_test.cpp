@@ -70,7 +70,6 @@ protected:
     }
     void TearDown() override
     {
-        AreaSel_Reset(w_);
         AreaSel_SetHooks(AreaSelHooks{});
         Ui_SetMessageBoxBackend(previousBox_);
         IntList_Free(dcodes_);
@@ -80,7 +79,6 @@ protected:
             Sel_FreeList(*list);
             *list = nullptr;
         }
-        Cur_Release(w_);
         Fixture_Destroy(&d_);
         Sel_ReleasePool();
         Msg_CloseCatalog();

@@ -11,7 +11,7 @@
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/sel_list.h"
@@ -63,7 +63,6 @@ protected:
                 list = Sel_NewList();
                 made_.push_back(&list);
             }
-        Meas_Reset();
         Meas_SetShellHooks(kHooks);
         Meas_RegisterCommands();
         Snap_RegisterServices();
@@ -74,20 +73,18 @@ protected:
         Cmd_ResetHandlers();
         Cmd_ResetRoad();
         Meas_SetShellHooks(MeasShellHooks{});
-        Meas_Reset();
         for (SelList** list : made_) {
             Sel_FreeList(*list);
             *list = nullptr;
         }
         Sel_SetExtentsQuery(nullptr);
-        Cur_Release(w_);
         Fixture_Destroy(&d_);
         Sel_ReleasePool();
         Msg_CloseCatalog();
     }
     void point(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }
-    std::string value(int line) const { return Meas_InfoBox()->value[line]; }
-    std::string label(int line) const { return Meas_InfoBox()->label[line]; }
+    std::string value(int line) const { return Meas_InfoBox(w_)->value[line]; }
+    std::string label(int line) const { return Meas_InfoBox(w_)->label[line]; }
     int shown() const
     {
         int n = 0;
@@ -105,8 +102,8 @@ TEST_F(MeasCmdTest, PointPointReadsOutInInchesForMils)
     w_->settings->unit = 0;
     w_->settings->precision = 10;
     ASSERT_EQ(Cmd_Start(w_, kCmdMeasurePoints), 1);
-    ASSERT_TRUE(Meas_InfoBox()->open);
-    EXPECT_STREQ(Meas_InfoBox()->title, Msg_GetText(461, 2));
+    ASSERT_TRUE(Meas_InfoBox(w_)->open);
+    EXPECT_STREQ(Meas_InfoBox(w_)->title, Msg_GetText(461, 2));
     EXPECT_EQ(label(0), Msg_GetText(461, 8));
     EXPECT_EQ(label(5), Msg_GetText(461, 13));
     EXPECT_EQ(value(0), "") << "labels only before the first point";
@@ -144,7 +141,7 @@ TEST_F(MeasCmdTest, PointPointReadsOutInInchesForMils)
     EXPECT_EQ(shown(), 0);
     Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
     EXPECT_EQ(w_->command->commandId, 0) << "back at step 0 ends the command";
-    EXPECT_FALSE(Meas_InfoBox()->open);
+    EXPECT_FALSE(Meas_InfoBox(w_)->open);
 }
 
 TEST_F(MeasCmdTest, PointPointEndErasesWhatIsShown)
@@ -157,7 +154,7 @@ TEST_F(MeasCmdTest, PointPointEndErasesWhatIsShown)
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     EXPECT_EQ(shown(), 0);
     EXPECT_EQ(w_->command->commandId, 0);
-    EXPECT_FALSE(Meas_InfoBox()->open);
+    EXPECT_FALSE(Meas_InfoBox(w_)->open);
 }
 
 // The fixture's line (width 2000, its last segment at x = 10000) and its filled rectangle
@@ -173,12 +170,12 @@ TEST_F(MeasCmdTest, ObjectObjectMeasuresTwoPickedObjects)
     EXPECT_EQ(g_prompt, Msg_GetText(461, 6));
     point(25000, 2000);
     ASSERT_EQ(w_->command->step, 2);
-    MeasResult r = Meas_LastResult();
+    MeasResult r = Meas_LastResult(w_);
     EXPECT_EQ(r.measured, 1);
     EXPECT_EQ(r.clearance, 9000);
     EXPECT_EQ(r.p1.x, 11000);
     EXPECT_EQ(r.p2.x, 20000);
-    EXPECT_STREQ(Meas_InfoBox()->title, Msg_GetText(461, 1));
+    EXPECT_STREQ(Meas_InfoBox(w_)->title, Msg_GetText(461, 1));
     EXPECT_EQ(label(4), Msg_GetText(461, 12));
     EXPECT_NE(value(4), "");
     EXPECT_NE(value(0), "");
@@ -195,16 +192,16 @@ TEST_F(MeasCmdTest, ObjectObjectMeasuresTwoPickedObjects)
     // Nothing at the point: back to the second pick.
     point(-500000, -500000);
     EXPECT_EQ(w_->command->step, 1);
-    EXPECT_EQ(Meas_LastResult().measured, 0);
+    EXPECT_EQ(Meas_LastResult(w_).measured, 0);
 
     // Measures from the first object again.
     point(40000, 3000); // on the fixture's circle
-    EXPECT_EQ(Meas_LastResult().clearance, 40000 - 3000 - 250 - 10000 - 1000);
+    EXPECT_EQ(Meas_LastResult(w_).clearance, 40000 - 3000 - 250 - 10000 - 1000);
 
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     EXPECT_EQ(w_->command->commandId, 0);
     EXPECT_TRUE(Sel_IsEmpty(w_->view->selections[0]));
-    EXPECT_FALSE(Meas_InfoBox()->open);
+    EXPECT_FALSE(Meas_InfoBox(w_)->open);
     EXPECT_EQ(w_->settings->objectSnap[0], 0) << "object snap is restored";
 }
 
@@ -222,7 +219,7 @@ TEST_F(MeasCmdTest, ObjectObjectTouchingShowsZeroWithoutPoints)
     Cmd_Start(w_, kCmdMeasureObjects);
     point(16000, 2000);
     point(25000, 2000);
-    MeasResult r = Meas_LastResult();
+    MeasResult r = Meas_LastResult(w_);
     EXPECT_EQ(r.measured, 1);
     EXPECT_EQ(r.clearance, 0);
     EXPECT_EQ(value(0), "");

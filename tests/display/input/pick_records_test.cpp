@@ -12,7 +12,7 @@
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/input/pick.h"
 #include "display/input/pick_test_util.h"
 #include "model/capdef.h"
@@ -61,7 +61,7 @@ protected:
         // No segment or vertex kinds: a pick on a line takes the line.
         for (int k : {15, 16, 18, 19, 20, 21})
             Filt_SetKind(w_, f_, k, 0);
-        Cmd_ResetStandIns();
+        Svc_ForgetReports();
     }
     void TearDown() override
     {
@@ -254,7 +254,7 @@ TEST_F(PickRecordsTest, GridPointsAreNotFoundYet)
     top_.grids = &grid;
     showFixtures();
     EXPECT_EQ(finds(0, 0, 10, 1), (V{"none"}));
-    EXPECT_TRUE(Cmd_StandInReported("finding grid points of test fixtures"));
+    EXPECT_TRUE(Svc_StandInReported("finding grid points of test fixtures"));
 }
 
 // The block U2 stands unrotated at (160000, 0); its pin A1 at (157000, 0) has pads on the top and
@@ -357,7 +357,7 @@ TEST_F(PickRecordsTest, NcElementsByTheirShape)
     EXPECT_EQ(rowFinds(Pick_FindNcElement, 15000, 10000, 100, 1), (V{"none"})) << "between two hits";
     EXPECT_EQ(rowFinds(Pick_FindNcElement, 20000, 10000, 100, 2), (V{"45:drill", "none"}));
     EXPECT_EQ(rowFinds(Pick_FindNcElement, 20000, 50000, 100, 1), (V{"45:mill"}));
-    PickHit h = Pick_LastHit();
+    PickHit h = Pick_LastHit(w_);
     EXPECT_EQ((std::vector<int32_t>{h.x1, h.y1, h.x2, h.y2}), (std::vector<int32_t>{0, 50000, 40000, 50000}));
     Filt_ResetIterator(w_, f_);
     EXPECT_EQ(rowFinds(Pick_FindNcElement, -50000, -50000, 100, 1), (V{"none"})) << "a panel element";

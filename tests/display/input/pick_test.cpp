@@ -9,7 +9,7 @@
 
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/meas_clear.h"
@@ -350,7 +350,6 @@ TEST_F(PickTest, ObjectSnapMovesTheCursorToTheNearestObjectPoint)
     EXPECT_EQ(w_->view->cursorX, -300000) << "nothing near: the cursor stays";
     w_->view->pickFilter = saved;
     Filt_Free(w_, view);
-    Cur_Release(w_);
 }
 
 // "setsnapdist@" takes 2 to 100 only; "setsnap@" stores the switch.
@@ -371,7 +370,6 @@ TEST_F(PickTest, SnapOperationsThroughTheCommandRoad)
     EXPECT_EQ(Snap_IsObjectSnapOn(w_), 1);
     Cmd_ResetHandlers();
     Sel_SetExtentsQuery(nullptr);
-    Cur_Release(w_);
 }
 
 TEST_F(PickTest, ListExtentsStopAtAnItemWithout)

@@ -21,7 +21,6 @@ protected:
     {
         Ras_FreeBitmap(&b_);
         Ras_FreeBitmap(&c_);
-        Ras_FreeRunPool();
         Mem_FailAllocationAfter(0);
         EXPECT_EQ(Mem_DataTotal(), before_) << "bitmap memory left allocated or freed with another size";
     }
@@ -190,19 +189,25 @@ TEST_F(RasBitmapTest, RunLengthsAlternateFromTheFirstValue)
     b_ = make(1, 11, 1);
     Ras_FillSpanClamped(b_, 0, 2, 4, 1);
     int first = -1;
-    RasRun* runs = Ras_RowRunsForward(b_, 0, &first);
+    RasRunPool pool{};
+    RasRun* runs = Ras_RowRunsForward(&pool, b_, 0, &first);
     std::vector<int32_t> got;
     for (RasRun* r = runs; r; r = r->next)
         got.push_back(r->length);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(got, (std::vector<int32_t>{2, 3, 6}));
-    Ras_ReleaseRuns(runs);
-    runs = Ras_RowRunsBackward(b_, 0, &first);
+    Ras_ReleaseRuns(&pool, runs);
+    runs = Ras_RowRunsBackward(&pool, b_, 0, &first);
+    EXPECT_EQ(pool.free, nullptr) << "the three nodes handed back are used again";
     got.clear();
     for (RasRun* r = runs; r; r = r->next)
         got.push_back(r->length);
     EXPECT_EQ(got, (std::vector<int32_t>{6, 3, 2}));
-    Ras_ReleaseRuns(runs);
+    Ras_ReleaseRuns(&pool, runs);
+    Ras_FreeRunPool(&pool);
+    runs = Ras_ColumnRunsUp(nullptr, b_, 3, &first);
+    EXPECT_EQ(first, 1);
+    Ras_ReleaseRuns(nullptr, runs);
 }
 
 // The mirror runs about the width: column x lands at width - 1 - x and nothing passes the width.
@@ -249,15 +254,13 @@ TEST_F(RasBitmapTest, MovingARegionTakesItsEightConnectedPixels)
     EXPECT_EQ(Ras_MoveRegion(b_, c_, 0, 0, &lo, &hi), 0);
 }
 
-TEST_F(RasBitmapTest, CountingNeedsTheTableAndCountAndClearEmpties)
+TEST_F(RasBitmapTest, CountAndClearEmptiesTheBitmap)
 {
     b_ = make(1, 21, 3);
     Ras_FillBox(b_, 0, 0, 20, 2, 1);
-    ASSERT_EQ(Ras_BuildCountTable(), kRasOk);
     EXPECT_EQ(Ras_CountSet(b_), 63);
     EXPECT_EQ(Ras_CountAndClear(b_), 63);
     EXPECT_EQ(Ras_CountSet(b_), 0);
-    Ras_FreeCountTable();
 }
 
 TEST_F(RasBitmapTest, TilesRunLeftToRightThenUp)

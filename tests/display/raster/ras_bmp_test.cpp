@@ -60,8 +60,6 @@ protected:
     {
         Ras_FreeBitmap(&a_);
         Ras_FreeBitmap(&b_);
-        Ras_SetCompareBitmap1Op(nullptr, "");
-        Ras_SetCompareBitmap2Op(nullptr, "");
         Fixture_Destroy(&f_);
         Msg_CloseCatalog();
     }
@@ -138,7 +136,6 @@ TEST_F(RasBmpTest, ZeroWidthLinesDrawNothingAndClearOutlineItemsErase)
     Ras_CentreAt(a_, 0, 0);
     ApertureMask* masks = nullptr;
     EXPECT_EQ(Ras_DrawLayer(w_, a_, &masks, nullptr, layer), 1);
-    ASSERT_EQ(Ras_BuildCountTable(), kRasOk);
     EXPECT_EQ(Ras_CountSet(a_), 0);
     SList outline{};
     DrawAttr filled{nullptr, 0, kFillFilled, 0};
@@ -149,7 +146,6 @@ TEST_F(RasBmpTest, ZeroWidthLinesDrawNothingAndClearOutlineItemsErase)
     EXPECT_EQ(Ras_GetPixel(a_, 50, 50), 0) << "the clear line erased the middle row";
     EXPECT_EQ(Ras_GetPixel(a_, 50, 60), 1);
     Item_FreeAll(&outline);
-    Ras_FreeCountTable();
     Ras_FreeApertureMaskList(&masks);
 }
 
@@ -237,8 +233,21 @@ TEST_F(RasBmpTest, CompareReportEqualsItsGolden)
     ASSERT_NE(a_, nullptr) << "a failed compare writes the difference image";
     EXPECT_EQ(Ras_GetPixel(a_, 12, 8), 1) << "rows reversed: the region's top row comes first";
     EXPECT_EQ(Ras_GetPixel(a_, 5, 15), 0) << "the single-pixel difference is not drawn";
-    EXPECT_STREQ(Ras_ComparePath(1), "");
+    EXPECT_EQ(Ras_ComparePath(w_, 1), "");
     EXPECT_EQ(Ras_CompareBitmapsOp(w_, 3, 1, 0, dir_.file("again").c_str()), 0) << "the paths were emptied";
+}
+
+// The compare's files belong to the workspace that chose them; an operation without a workspace
+// does nothing.
+TEST_F(RasBmpTest, CompareFilesAreTheWorkspaces)
+{
+    std::string one = bitmapFile("one.bmp", 21, {{-2000, 2000, 2000, -2000}});
+    ASSERT_EQ(Ras_SetCompareBitmap1Op(w_, one.c_str()), 1);
+    EXPECT_EQ(Ras_ComparePath(w_, 1), one);
+    EXPECT_EQ(Ras_ComparePath(w_, 2), "");
+    EXPECT_EQ(Ras_ComparePath(nullptr, 1), "");
+    EXPECT_EQ(Ras_SetCompareBitmap1Op(nullptr, one.c_str()), 0);
+    EXPECT_EQ(Ras_CompareBitmapsOp(nullptr, 3, 0, 0, nullptr), 0);
 }
 
 TEST_F(RasBmpTest, SelfCompareAndDifferentSizes)

@@ -19,12 +19,10 @@ protected:
         Mem_Init();
         before_ = Mem_DataTotal();
         ASSERT_EQ(Ras_NewBitmap(&b_, kP, 20 * kP, 20 * kP), kRasOk); // 21 x 21
-        Ras_SetOrigin(b_, 0, 0); // pixel (c, r) at world (100 c, 100 r)
-        ASSERT_EQ(Ras_BuildCountTable(), kRasOk);
+        Ras_SetOrigin(b_, 0, 0);                                     // pixel (c, r) at world (100 c, 100 r)
     }
     void TearDown() override
     {
-        Ras_FreeCountTable();
         Ras_FreeApertureMaskList(&masks_);
         Ras_FreeBitmap(&b_);
         EXPECT_EQ(Mem_DataTotal(), before_);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/mem_alloc.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "display/raster/ras_draw.h"
 
 namespace {
@@ -102,7 +102,6 @@ TEST_F(RasEdgeTest, TablesFillOnlyTilesTheyMeet)
 {
     build(square(0, 0, 4 * kP, 4 * kP));
     ASSERT_EQ(Ras_NewBitmap(&b_, kP, 10 * kP, 10 * kP), kRasOk);
-    ASSERT_EQ(Ras_BuildCountTable(), kRasOk);
     Ras_SetOrigin(b_, 100 * kP, 100 * kP); // far away
     Ras_FillEdgeTables(b_, list_, 1);
     EXPECT_EQ(Ras_CountSet(b_), 0);
@@ -111,7 +110,6 @@ TEST_F(RasEdgeTest, TablesFillOnlyTilesTheyMeet)
     EXPECT_EQ(Ras_CountSet(b_), 4 * 5);
     EXPECT_EQ(Ras_GetPixel(b_, 2, 2), 1);
     EXPECT_EQ(Ras_GetPixel(b_, 1, 2), 0);
-    Ras_FreeCountTable();
 }
 
 TEST_F(RasEdgeTest, OutOfMemoryGivesNoTableAndLeaksNothing)
@@ -131,16 +129,22 @@ TEST_F(RasEdgeTest, OutOfMemoryGivesNoTableAndLeaksNothing)
 
 namespace {
 
-// Size adjustment of outlines is not built yet: the table keeps the drawn size and says so.
+// Size adjustment of outlines is not built yet: a table filled into an adjusted bitmap keeps the
+// drawn size and says so.
 TEST_F(RasEdgeTest, SizeAdjustedOutlineReportsTheMissingOffsetting)
 {
-    Cmd_ResetStandIns();
-    Ras_SizeAdjustOn(5000);
+    Svc_ForgetReports();
     EdgeTable* t = build(square(0, 0, 10 * kP, 10 * kP));
-    Ras_SizeAdjustOff();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(spans(t, 0), "0-9");
-    EXPECT_TRUE(Cmd_StandInReported("size adjustment of polygon outlines in edge tables (no outline offsetting yet)"));
+    ASSERT_EQ(Ras_NewBitmap(&b_, kP, 20 * kP, 20 * kP), kRasOk);
+    Ras_SetOrigin(b_, 0, 0);
+    Ras_FillEdgeTables(b_, list_, 1);
+    EXPECT_FALSE(Svc_StandInReported("size adjustment of polygon outlines in edge tables (no outline offsetting yet)"));
+    Ras_SizeAdjustOn(b_, 5000);
+    Ras_ClearBitmap(b_);
+    Ras_FillEdgeTables(b_, list_, 1);
+    EXPECT_EQ(Ras_CountSet(b_), 10 * 11);
+    EXPECT_TRUE(Svc_StandInReported("size adjustment of polygon outlines in edge tables (no outline offsetting yet)"));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/mem_alloc.h"
-#include "dispatch/cmd_hooks.h"
+#include "dispatch/cmd_services.h"
 #include "model/sel_item.h"
 #include "display/raster/ras_draw.h"
 #include "model/aperture_base.h"
@@ -48,11 +48,11 @@ protected:
     void SetUp() override
     {
         Mem_Init();
-        ModelServices s{};
-        NcData_AddModelServices(&s);
-        PnlData_AddModelServices(&s);
+        ModelServices& s = Model_Services();
+        s.resetAll();
+        NcData_AddModelServices();
+        PnlData_AddModelServices();
         s.getAperture = [](Workspace*, int32_t index) -> Aperture* { return index == 0 ? &gPen : nullptr; };
-        Model_SetServices(s);
         NcData_RegisterServices();
         PnlData_RegisterServices();
         w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
@@ -65,7 +65,7 @@ protected:
         Layer_SetNcTableQuiet(nc_, tools_);
         ASSERT_EQ(Ras_NewBitmap(&b_, kP, 20 * kP, 20 * kP), kRasOk); // 21 x 21
         Ras_SetOrigin(b_, 0, 0);
-        Cmd_ResetStandIns();
+        Svc_ForgetReports();
     }
     void TearDown() override
     {
@@ -73,7 +73,7 @@ protected:
         Ras_FreeApertureMaskList(&masks_);
         Ras_FreeBitmap(&b_);
         Ws_Destroy(w_);
-        Model_ClearServices();
+        Model_Services().resetAll();
         Ws_ClearRegistry();
     }
 
@@ -227,7 +227,7 @@ TEST_F(RasHolesTest, VentsAreClippedAtTheEdgeAndTheSecondListClears)
     rect(Pnl_VentItems(panel, off), 12 * kP, 0, 20 * kP, 5 * kP);
 
     EXPECT_EQ(Ras_DrawPanelVents(w_, copper_, b_, &masks_, 1), 1) << "no generator for the second list";
-    EXPECT_TRUE(Cmd_StandInReported("the second item list of vent patterns (no vent generation yet)"));
+    EXPECT_TRUE(Svc_StandInReported("the second item list of vent patterns (no vent generation yet)"));
     EXPECT_EQ(count(), 9 * 3) << "columns 0 to 8, rows 18 to 20";
     EXPECT_EQ(Ras_GetPixel(b_, 15, 2), 0) << "pattern of another layer";
 

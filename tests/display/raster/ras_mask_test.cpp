@@ -59,7 +59,6 @@ protected:
     {
         Ras_FreeApertureMaskList(&list_);
         Ras_FreeBitmap(&b_);
-        Ras_SizeAdjustOff();
         Mem_FailAllocationAfter(0);
         EXPECT_EQ(Mem_DataTotal(), before_) << "mask memory left allocated or freed twice";
     }
@@ -73,7 +72,7 @@ protected:
     }
     ApertureMask* image(const Aperture* ap)
     {
-        ApertureMask* m = Ras_MaskFor(nullptr, &list_, ap, kP);
+        ApertureMask* m = Ras_MaskFor(nullptr, &list_, ap, kP, RasSizeAdjust{});
         EXPECT_NE(m, nullptr);
         return m;
     }
@@ -105,9 +104,7 @@ TEST_F(RasMaskTest, TinyAperturesAreSinglePixelsAndStampOnePixel)
         EXPECT_EQ(m->singlePixel, 1u);
         Ras_ClearBitmap(b_);
         Ras_StampAt(b_, m, 0, 0, 1);
-        ASSERT_EQ(Ras_BuildCountTable(), kRasOk);
         EXPECT_EQ(Ras_CountSet(b_), 1);
-        Ras_FreeCountTable();
     }
 }
 
@@ -131,7 +128,7 @@ TEST_F(RasMaskTest, ShapeBuildersGiveTheirRows)
     };
     for (const ShapeRow& r : rows) {
         TestAperture ap(r.type, r.sx, r.sy);
-        ApertureMask* m = Ras_ApertureImage(nullptr, &ap, kP);
+        ApertureMask* m = Ras_ApertureImage(nullptr, &ap, kP, RasSizeAdjust{});
         ASSERT_NE(m, nullptr) << r.name;
         EXPECT_EQ(m->rowValue, r.rowValue) << r.name;
         for (const auto& e : r.entries)
@@ -153,19 +150,23 @@ TEST_F(RasMaskTest, RotatedRectangleIsBuiltFromItsOutline)
 
 TEST_F(RasMaskTest, SizeAdjustErodesShapesAndWidensHoles)
 {
-    Ras_SizeAdjustOn(5000);
-    EXPECT_EQ(Ras_AdjustOuter(15000), 12700) << "never below one mil";
-    EXPECT_EQ(Ras_AdjustOuter(30000), 25000);
-    EXPECT_EQ(Ras_AdjustInner(20000), 25000);
+    ASSERT_EQ(Ras_NewBitmap(&b_, kP, kP, kP), kRasOk);
+    Ras_SizeAdjustOn(b_, 5000);
+    EXPECT_EQ(Ras_AdjustOuter(b_->adjust, 15000), 12700) << "never below one mil";
+    EXPECT_EQ(Ras_AdjustOuter(b_->adjust, 30000), 25000);
+    EXPECT_EQ(Ras_AdjustInner(b_->adjust, 20000), 25000);
     TestAperture round(kApTypeRound, 15000, 15000);
-    ApertureMask* m = Ras_ApertureImage(nullptr, &round, kP);
+    ApertureMask* m = Ras_ApertureImage(nullptr, &round, kP, b_->adjust);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->sizeX, 12700);
     Ras_FreeMask(&m);
-    RasterBitmap* b = nullptr;
-    ASSERT_EQ(Ras_NewBitmap(&b, kP, kP, kP), kRasOk);
-    EXPECT_EQ(Ras_SizeAdjustActive(), 0) << "a new bitmap switches the mode off";
-    Ras_FreeBitmap(&b);
+    RasterBitmap* other = nullptr;
+    ASSERT_EQ(Ras_NewLike(&other, b_), kRasOk);
+    EXPECT_EQ(Ras_SizeAdjustActive(other), 0) << "a new bitmap starts with the mode off";
+    EXPECT_EQ(Ras_SizeAdjustActive(b_), 1) << "and leaves the others' alone";
+    Ras_FreeBitmap(&other);
+    Ras_SizeAdjustOff(b_);
+    EXPECT_EQ(Ras_AdjustOuter(b_->adjust, 15000), 15000);
 }
 
 TEST_F(RasMaskTest, StampingLeftOfTheBitmapDrawsOnlyTheInside)
@@ -187,7 +188,7 @@ TEST_F(RasMaskTest, MaskListBuildsEachApertureOnce)
     ApertureMask* first = image(&a);
     image(&b);
     EXPECT_EQ(image(&a), first);
-    EXPECT_EQ(Ras_MaskFor(nullptr, &list_, nullptr, kP), nullptr);
+    EXPECT_EQ(Ras_MaskFor(nullptr, &list_, nullptr, kP, RasSizeAdjust{}), nullptr);
 }
 
 TEST_F(RasMaskTest, OutOfMemoryWhileBuildingLeavesNothing)
@@ -197,7 +198,7 @@ TEST_F(RasMaskTest, OutOfMemoryWhileBuildingLeavesNothing)
     for (const Aperture* ap : {static_cast<const Aperture*>(&donut), static_cast<const Aperture*>(&target)}) {
         for (int n = 1; n <= 20; ++n) {
             Mem_FailAllocationAfter(n);
-            ApertureMask* m = Ras_ApertureImage(nullptr, ap, kP);
+            ApertureMask* m = Ras_ApertureImage(nullptr, ap, kP, RasSizeAdjust{});
             Mem_FailAllocationAfter(0);
             Ras_FreeMask(&m);
         }
@@ -238,7 +239,7 @@ TEST_F(RasMaskTest, TargetIsARingCrossedByTwoArms)
     };
     for (const TargetCell& c : cells) {
         TestAperture target(4, 24 * kP, 24 * kP, c.rotation);
-        ApertureMask* m = Ras_ApertureImage(nullptr, &target, kP);
+        ApertureMask* m = Ras_ApertureImage(nullptr, &target, kP, RasSizeAdjust{});
         ASSERT_NE(m, nullptr);
         ASSERT_EQ(m->columns, 24);
         ASSERT_EQ(m->rowValue, 24);
@@ -272,7 +273,7 @@ public:
 TEST_F(RasMaskTest, GeneralRuleKeepsTheClearItemsOfTheDrawList)
 {
     HoledAperture ap;
-    ApertureMask* m = Ras_ApertureImage(nullptr, &ap, kP);
+    ApertureMask* m = Ras_ApertureImage(nullptr, &ap, kP, RasSizeAdjust{});
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->columns, 20);
     EXPECT_FALSE(cell(m, 10, 10)) << "the clear disc erases the middle";

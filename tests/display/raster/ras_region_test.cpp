@@ -221,26 +221,27 @@ TEST_F(RasRegionTest, MoveRefusesMismatchesAndChangesNothing)
 
 TEST_F(RasRegionTest, QueueGrowsInStepsAndKeepsFirstInFirstOut)
 {
-    ASSERT_EQ(RFill_InitQueue(), 1);
-    EXPECT_EQ(RFill_Capacity(), 5000);
+    RFillQueue q{};
+    ASSERT_EQ(RFill_InitQueue(&q), 1);
+    EXPECT_EQ(q.capacity, 5000);
     // Wrap the circular array first, so the growth has to unwind it.
     for (int i = 0; i < 3000; ++i)
-        ASSERT_EQ(RFill_Push(i, 0, 0), 1);
+        ASSERT_EQ(RFill_Push(&q, i, 0, 0), 1);
     for (int i = 0; i < 3000; ++i)
-        ASSERT_EQ(RFill_Pop()->x, i);
+        ASSERT_EQ(RFill_Pop(&q)->x, i);
     for (int i = 0; i < 12000; ++i)
-        ASSERT_EQ(RFill_Push(i, -i, uint8_t(i)), 1);
-    EXPECT_EQ(RFill_Capacity(), 15000);
+        ASSERT_EQ(RFill_Push(&q, i, -i, uint8_t(i)), 1);
+    EXPECT_EQ(q.capacity, 15000);
     for (int i = 0; i < 12000; ++i) {
-        const RFillEntry* e = RFill_Pop();
+        const RFillEntry* e = RFill_Pop(&q);
         ASSERT_NE(e, nullptr);
         ASSERT_EQ(e->x, i);
         ASSERT_EQ(e->y, -i);
         ASSERT_EQ(e->mask, uint8_t(i));
     }
-    EXPECT_EQ(RFill_Pop(), nullptr);
-    RFill_FreeQueue();
-    EXPECT_EQ(RFill_Capacity(), 0);
+    EXPECT_EQ(RFill_Pop(&q), nullptr);
+    RFill_FreeQueue(&q);
+    EXPECT_EQ(q.capacity, 0);
 }
 
 TEST_F(RasRegionTest, FillWithoutMemoryForTheQueueAnswersZeroAndChangesNothing)

@@ -19,9 +19,9 @@ protected:
     {
         Mem_Init();
         before_ = Mem_DataTotal();
-        ModelServices s{};
-        NcData_AddModelServices(&s);
-        Model_SetServices(s);
+        ModelServices& s = Model_Services();
+        s.resetAll();
+        NcData_AddModelServices();
         NcData_RegisterServices();
         w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
         Ws_CreateDesignData(w_);
@@ -34,7 +34,7 @@ protected:
     void TearDown() override
     {
         Ws_Destroy(w_);
-        Model_ClearServices();
+        Model_Services().resetAll();
         Ws_ClearRegistry();
         Ws_SetPanelNcModeQuery(nullptr);
         EXPECT_EQ(Mem_DataTotal(), before_) << "NC data left allocated";

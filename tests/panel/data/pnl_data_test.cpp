@@ -21,10 +21,10 @@ protected:
     {
         Mem_Init();
         before_ = Mem_DataTotal();
-        ModelServices s{};
-        NcData_AddModelServices(&s);
-        PnlData_AddModelServices(&s);
-        Model_SetServices(s);
+        ModelServices& s = Model_Services();
+        s.resetAll();
+        NcData_AddModelServices();
+        PnlData_AddModelServices();
         NcData_RegisterServices();
         PnlData_RegisterServices();
         w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         Ws_Destroy(w_);
-        Model_ClearServices();
+        Model_Services().resetAll();
         Ws_ClearRegistry();
         EXPECT_EQ(Mem_DataTotal(), before_) << "panel data left allocated";
     }

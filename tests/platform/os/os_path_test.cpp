@@ -190,10 +190,32 @@ TEST(PathFind, SimpleListingReportsDirectories)
     TempDir dir;
     ASSERT_EQ(Path_MakeDirectory(dir.file("sub").c_str()), 1);
     PathFindData found;
-    ASSERT_EQ(Path_FindFirstSimple((dir.path() + "/*").c_str(), &found), 0);
+    PathSearch search;
+    ASSERT_EQ(Path_FindFirstSimple(&search, (dir.path() + "/*").c_str(), &found), 0);
     EXPECT_STREQ(found.name, "sub");
     EXPECT_TRUE(found.attributes & kPathAttrDirectory);
-    EXPECT_NE(Path_FindNextSimple(&found), 0);
+    EXPECT_NE(Path_FindNextSimple(&search, &found), 0);
+}
+
+// Two listings without numbers walked in turn: each keeps its own position (one shared listing
+// let the second start overwrite the first).
+TEST(PathFind, SimpleListingsWalkedInTurnKeepTheirOwnPlace)
+{
+    TempDir dir;
+    for (const char* name : {"a.gbr", "b.gbr", "c.drl", "d.drl"})
+        ASSERT_TRUE(Os_WriteFileAtomic(dir.file(name).c_str(), "x", 1));
+    PathSearch gerber, drill;
+    PathFindData found;
+    ASSERT_EQ(Path_FindFirstSimple(&gerber, (dir.path() + "/*.gbr").c_str(), &found), 0);
+    EXPECT_STREQ(found.name, "a.gbr");
+    ASSERT_EQ(Path_FindFirstSimple(&drill, (dir.path() + "/*.drl").c_str(), &found), 0);
+    EXPECT_STREQ(found.name, "c.drl");
+    ASSERT_EQ(Path_FindNextSimple(&gerber, &found), 0);
+    EXPECT_STREQ(found.name, "b.gbr");
+    ASSERT_EQ(Path_FindNextSimple(&drill, &found), 0);
+    EXPECT_STREQ(found.name, "d.drl");
+    EXPECT_NE(Path_FindNextSimple(&gerber, &found), 0);
+    EXPECT_NE(Path_FindNextSimple(nullptr, &found), 0);
 }
 
 TEST(PathFind, ProgramsAreFoundAlongPathAndMustBeExecutable)

@@ -28,6 +28,7 @@
 #include "model/model_services.h"
 #include "model/net.h"
 #include "model/net_node.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "translators/netlist/netlist.h"
 #include "model/padstack.h"
 #include "model/pin.h"
@@ -42,11 +43,8 @@ namespace nltest {
 
 constexpr int32_t kMil = 12700;
 
-inline int& boxes()
-{
-    static int count = 0;
-    return count;
-}
+// Message boxes shown since the fixture started (the headless responder answers them).
+inline int boxes() { return static_cast<int>(UiResponder_Boxes().size()); }
 
 inline int& editorOpens()
 {
@@ -54,7 +52,6 @@ inline int& editorOpens()
     return count;
 }
 
-inline void countBox(Workspace*, const char*, const char*, int) { ++boxes(); }
 inline void countEditor(Workspace*, const char*) { ++editorOpens(); }
 
 inline std::string readText(const std::string& path)
@@ -87,11 +84,10 @@ protected:
         Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
         before_ = Mem_DataTotal();
         PanelFixture_RegisterServices();
-        ModelServices s = Model_Services();
-        s.messageBox = nltest::countBox;
+        ModelServices& s = Model_Services();
         s.editTextFile = nltest::countEditor;
-        Model_SetServices(s);
-        nltest::boxes() = nltest::editorOpens() = 0;
+        nltest::editorOpens() = 0;
+        UiResponder_Clear();
         w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
         Ws_CreateDesignData(w_);
         Undo_SetTag(0);

@@ -91,7 +91,7 @@ TEST_F(NetlistCommands, ChosenFormatImportsTheFileAndNamesEveryNet)
         EXPECT_EQ(names(), r.names) << r.file;
         EXPECT_EQ(UiResponder_Pending(), 0) << r.file;
     }
-    EXPECT_EQ(UiResponder_DefaultCount(), 0);
+    EXPECT_EQ(UiResponder_DefaultCount(), nltest::boxes()) << "every dialog was answered; only message boxes took their default";
 }
 
 TEST_F(NetlistCommands, RefdesPinIsChosenWhenOnlyOkIsPressed)

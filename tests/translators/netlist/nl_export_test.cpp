@@ -75,9 +75,10 @@ TEST_F(NetlistExport, TopOnlyKeepsThroughViasWithoutLetterAndLeavesBottomPinsOut
 TEST_F(NetlistExport, DcodeFilterLeavesOutNetsWhosePinsAllFail)
 {
     nameNets();
-    std::string text = write(kNlExportRefdesPin, 0, "D10-D18, D20");
+    // The filter is a pick filter's D-code list in its text form: "#:#" is a range.
+    std::string text = write(kNlExportRefdesPin, 0, "10:18, 20");
     EXPECT_NE(text.find("% SIGNALS\n% END\n"), std::string::npos) << "every pad is D19: " << text;
-    text = write(kNlExportRefdesPin, 0, "D19");
+    text = write(kNlExportRefdesPin, 0, "19");
     EXPECT_NE(text.find("\nGND U1-1,R1-1\n"), std::string::npos) << text;
 }
 

@@ -65,6 +65,7 @@ public:
 
 HeadlessBackend& headless()
 {
+    // Process-wide: the program's one headless backend.
     static HeadlessBackend backend;
     return backend;
 }

@@ -41,15 +41,20 @@ struct Answer {
 // itself is cut off here rather than hanging the run.
 constexpr int kPumpLimit = 10000;
 
+// Process-wide: the answers queued for the program's dialogs when headless.
 std::vector<Answer> g_answers;
+// Process-wide: answer numbers count up for the whole run.
 int g_nextNumber = 1;
+// Process-wide: counts the dialogs the responder answered by default in the run.
 int g_defaults = 0;
+std::vector<std::string> g_boxes;
 
 struct ColorRequest {
     bool asked = false;
     uint32_t initial = 0;
     std::array<uint32_t, kUiCustomColors> custom {};
 };
+// Process-wide: the last colour request the headless backend answered, for tests.
 ColorRequest g_lastColor;
 
 bool sameText(const std::string& key, const char* text)
@@ -247,6 +252,7 @@ void UiResponder_Clear()
 {
     g_answers.clear();
     g_defaults = 0;
+    g_boxes.clear();
     g_lastColor = ColorRequest {};
 }
 
@@ -263,8 +269,11 @@ int UiResponder_LastColorRequest(uint32_t* initial, uint32_t custom[kUiCustomCol
 
 int UiResponder_DefaultCount() { return g_defaults; }
 
+std::vector<std::string> UiResponder_Boxes() { return g_boxes; }
+
 int UiResponder_MessageBox(const char* text, const char* caption, uint32_t type)
 {
+    g_boxes.push_back(std::string("[") + (caption ? caption : "") + "] " + (text ? text : ""));
     Answer answer;
     if (takeAnswer(Kind::Box, caption, text, &answer))
         return answer.button;

@@ -18,6 +18,8 @@
 //   [dialog <name> "<caption>"] not answered: pressed <id>
 //   [colour chooser <initial colour>] not answered: cancelled
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_window.h"
@@ -45,6 +47,8 @@ int UiResponder_Pending();
 void UiResponder_Clear();
 // Boxes and dialogs answered by default since the last clear (also written to standard error).
 int UiResponder_DefaultCount();
+// Every box shown since the last clear, answered or not, as "[<caption>] <text>" (tests).
+std::vector<std::string> UiResponder_Boxes();
 
 // The headless backend's side: answer a box; run a modal dialog to its end; play waiting answers
 // for open modeless dialogs (1 when one was played); answer the colour chooser (1 OK, 0 Cancel).

@@ -19,7 +19,9 @@ namespace {
 // operation that peeks for every record does not spend its time in Qt.
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
+// Process-wide: the program's one Qt backend.
 ui_qt::Backend* g_backend = nullptr;
+// Process-wide: the Qt application object, one per program.
 QApplication* g_application = nullptr;
 
 ui_qt::Native* nativeOf(UiWindow* window) { return static_cast<ui_qt::Native*>(Ui_GetNative(window)); }

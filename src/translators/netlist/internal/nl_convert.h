@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+struct NlReport;
+
 struct Workspace;
 
 // Brevik: after a word that begins with "*SIG" (ignoring case) the next word is a net name and
@@ -32,8 +34,9 @@ struct NlNcfTables {
     std::string separators[kNcfKeyCount];
 };
 
-// Reads a companion file's text; findings go to the import report. True when it holds no error.
-bool NlNcf_Read(const std::string& text, NlNcfTables* out);
+// Reads a companion file's text; findings go to the import's report (none: not written). True
+// when it holds no error.
+bool NlNcf_Read(const std::string& text, NlNcfTables* out, NlReport* report = nullptr);
 // The netlist rewritten with the separators into the native refdes/pin text.
 std::string NlNcf_Rewrite(const std::string& netlist, const NlNcfTables& tables);
 // The companion text the export writes (eight lines of the native separators).

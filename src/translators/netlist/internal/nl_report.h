@@ -1,9 +1,10 @@
 #pragma once
 // The import report "netlist.err" and the messages of the netlist commands.
 //
-// The report is process-wide: an import creates it (in the report folder) unless it is already
-// open, writes its header, and adds one line per finding, each a catalogue text formatted with the
-// finding's values. Messages go through the model's message-box service.
+// The report belongs to one import: the import creates it (in the report folder), writes its
+// header, and adds one line per finding, each a catalogue text formatted with the finding's
+// values. A reader or builder used on its own passes no report and writes nothing. Messages go
+// through the model's message-box service.
 #include <cstdio>
 
 #include "core/msg_catalog.h"
@@ -16,21 +17,25 @@ constexpr int kNlMsgExport = 758;
 constexpr int kNlMsgFormat = 617;
 constexpr const char* kNlReportName = "netlist.err";
 
+struct NlReport {
+    FILE* file = nullptr; // the open "netlist.err"; null when none
+};
+
 // Opens the report and writes its header; true when this call opened it (false when it was open
 // already or cannot be made).
-bool NlReport_Open(Workspace* w, const char* netlistPath);
-void NlReport_Close();
-bool NlReport_IsOpen();
-FILE* NlReport_File();
-void NlReport_Path(char* out, int size); // the report folder and "netlist.err"
-void NlReport_Text(const char* text);     // the text and a line end
+bool NlReport_Open(NlReport* report, Workspace* w, const char* netlistPath);
+void NlReport_Close(NlReport* report);
+void NlReport_Path(char* out, int size);                  // the report folder and "netlist.err"
+void NlReport_Text(NlReport* report, const char* text);   // the text and a line end; nothing without a report
 
 template <class... Args>
-void NlReport_Message(int module, int number, Args... args)
+void NlReport_Message(NlReport* report, int module, int number, Args... args)
 {
+    if (!report || !report->file)
+        return;
     char text[kMsgBufferSize];
     Str_FormatChecked(text, sizeof text, Msg_GetText(module, number), args...);
-    NlReport_Text(text);
+    NlReport_Text(report, text);
 }
 
 // A message box (severity 3 warning, 4 information).

@@ -26,6 +26,8 @@
 
 #include "translators/netlist/internal/nl_records.h"
 
+struct NlReport;
+
 enum UfTokenKind : int {
     kUfEof = 1,
     kUfEol = 2,
@@ -108,5 +110,7 @@ int Uf_ReadDescriptions(const std::vector<NlLine>& lines, std::vector<UfDescript
 int Uf_DescriptionFault(const UfDescription& d);
 
 // Converts a netlist with the description; findings (617/20 with the line and the finding text)
-// go to the import report, at most one per line. Returns the count of findings.
-int Uf_Convert(const UfDescription& d, const std::vector<NlLine>& netlist, std::string* out);
+// go to the import's report (none: counted only), at most one per line. Returns the count of
+// findings.
+int Uf_Convert(const UfDescription& d, const std::vector<NlLine>& netlist, std::string* out,
+               NlReport* report = nullptr);

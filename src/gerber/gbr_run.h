@@ -1,0 +1,24 @@
+#pragma once
+// One photoplot import run: what every file read of one import shares. The entry point of the
+// import (a top-level read, the import driver, the plot-file reader) makes the run; the files read
+// within it (included files, sub-files placed by D-code, the next files of a Fire 9XXX set) read
+// in the same run. Each file read has its own block reader besides (gbr_block.h), so a nested read
+// leaves the block of the file that started it as it was.
+#include <list>
+#include <string>
+#include <vector>
+
+#include "gerber/gbr_block.h"
+#include "gerber/gbr_fire.h"
+#include "gerber/gbr_subfile.h"
+#include "gerber/plot_interp.h"
+
+struct GbrRun {
+    PlotState plot;         // the interpreter
+    GbrRawOffset rawOffset; // added to every file point of the run before conversion
+    // The files being read, outermost first, by their resolved paths: a file that comes back to
+    // one of them (an include or placement cycle) is not read again.
+    std::vector<std::string> openFiles;
+    std::list<FileAperture> subFiles; // the sub-files placed by D-code; a list keeps entries in place
+    GbrFireState fire;                // the set-up of the run's Fire 9XXX reads
+};

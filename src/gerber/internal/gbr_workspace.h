@@ -1,0 +1,42 @@
+#pragma once
+// The Gerber module's record of a workspace (Workspace::gerber): what outlives one import on the
+// design. The notices and read status of the last import, which the command that ran the import
+// through the dispatcher (it passes back only 1 or 0), batch runs and tests read afterwards; the
+// plot-file sheet and scale request that the Import CAM Data command hands to the import
+// operation it runs; and that command's state between its events.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gerber/gbr_read.h"
+#include "gerber/imp_cam_cmd.h"
+
+struct Workspace;
+
+// The Import CAM Data command between its start and the origin point of a merge.
+struct ImpCamCommandState {
+    std::vector<ImpCamCopy> copy;
+    std::string apertureFile;
+    int32_t savedType = -1; // the photoplotter format type the plot-file commands put back
+    int32_t originX = 0, originY = 0;
+};
+
+struct GbrWorkspace {
+    // The notices of the last top-level read and of the import around it, each once.
+    std::vector<GbrNotice> notices;
+    int lastImportStatus = 0; // GbrReadResult of the last "importgbrfile@"
+    int lastHpglResult = 0;   // HpglReadResult of the last "hpgl_in@"
+    // The sheet a plot file without P1 and P2 is scaled to (A size until one is chosen), in
+    // plotter units; kept for every later import.
+    double hpglSheetP1[2] = {254, 254};
+    double hpglSheetP2[2] = {10922, 8382};
+    bool hpglScaleRequest = false; // the next plot-file read recentres and offers scaling
+    ImpCamCommandState camCommand;
+};
+
+// The record of the workspace, made on first use; null only for a null workspace. The module's
+// workspace slot frees it with the workspace.
+GbrWorkspace* Gbr_WorkspaceOf(Workspace* w);
+// Registers that slot (again: no change). Made at start-up by Gbr_RegisterImportOps; a workspace
+// built before then gets its record on first use.
+void Gbr_RegisterWorkspaceSlot();

@@ -1,0 +1,165 @@
+// The NC data's journal: deleting and inserting elements with undo, the change entries of
+// elements and mill tabs, and the replay operations of the three kinds.
+//
+// Element entries (kind 45) hold the element list and the element's predecessor, which is all a
+// replay needs: the journal replays in reverse order, so the list is in the state the entry saw.
+// Point entries (kind 46) hold the point list and both neighbours. A change entry of an element
+// holds a copy made with Nc_NewElement; a mill-tab entry holds the tab number itself.
+#include <cstdint>
+#include <utility>
+
+#include "journal/undo_journal.h"
+#include "journal/undo_registry.h"
+#include "model/list.h"
+#include "nc/data/nc_data.h"
+
+namespace {
+
+template <class T>
+T* as(void* p)
+{
+    return static_cast<T*>(p);
+}
+
+bool isChange(const UndoEntry* e) { return e->operation == kUndoOpChanged; }
+
+void exchangeElement(Workspace*, UndoEntry* e)
+{
+    auto* element = as<NcElement>(e->object);
+    auto* saved = as<NcElement>(e->first);
+    if (!element || !saved)
+        return;
+    std::swap(element->type, saved->type);
+    std::swap(element->tool, saved->tool);
+    std::swap(element->values, saved->values);
+    std::swap(element->text, saved->text);
+}
+
+// The tab number travels in the entry's first word: a change entry owns nothing to free.
+void exchangeTab(Workspace*, UndoEntry* e)
+{
+    auto* point = as<NcPoint>(e->object);
+    if (!point)
+        return;
+    auto saved = static_cast<int32_t>(reinterpret_cast<intptr_t>(e->first));
+    e->first = reinterpret_cast<void*>(static_cast<intptr_t>(point->tab));
+    point->tab = saved;
+}
+
+void registerElementKind()
+{
+    UndoKindOps ops = *Undo_KindOps(kUndoKindNcElement);
+    ops.link = [](Workspace*, const UndoEntry* e) {
+        Nc_LinkElementAfter(as<SList>(e->container), as<NcElement>(e->first), as<NcElement>(e->object));
+    };
+    ops.unlink = [](Workspace*, const UndoEntry* e) {
+        Nc_UnlinkElementAfter(as<SList>(e->container), as<NcElement>(e->first), as<NcElement>(e->object));
+    };
+    ops.exchange = exchangeElement;
+    ops.freeObject = [](Workspace*, const UndoEntry* e) { Nc_FreeElement(as<NcElement>(e->object)); };
+    ops.freeSaved = [](Workspace*, const UndoEntry* e) {
+        if (isChange(e))
+            Nc_FreeElement(as<NcElement>(e->first));
+    };
+    Undo_RegisterKind(kUndoKindNcElement, ops);
+}
+
+void registerPointKinds()
+{
+    UndoKindOps point = *Undo_KindOps(kUndoKindNcPoint);
+    point.link = [](Workspace*, const UndoEntry* e) {
+        Nc_LinkPointRaw(as<SList>(e->container), as<NcPoint>(e->object), as<NcPoint>(e->first),
+                        as<NcPoint>(e->second));
+    };
+    point.unlink = [](Workspace*, const UndoEntry* e) {
+        Nc_UnlinkPointRaw(as<SList>(e->container), as<NcPoint>(e->object), as<NcPoint>(e->first),
+                          as<NcPoint>(e->second));
+    };
+    point.freeObject = [](Workspace*, const UndoEntry* e) { Nc_FreePoint(as<NcPoint>(e->object)); };
+    Undo_RegisterKind(kUndoKindNcPoint, point);
+    UndoKindOps tab = *Undo_KindOps(kUndoKindNcTab);
+    tab.exchange = exchangeTab;
+    Undo_RegisterKind(kUndoKindNcTab, tab);
+}
+
+} // namespace
+
+void Nc_DeleteElement(Workspace* w, Layer*, SList* list, NcElement** element)
+{
+    NcElement* before = nullptr;
+    if (!list || !element || !*element || !List_ChainFind(Nc_FirstElement(list), *element, &before))
+        return;
+    NcElement* e = *element;
+    Nc_UnlinkElementAfter(list, before, e);
+    e->highlight = 0;
+    if (!Undo_Record(w, kUndoOpRemoved, kUndoKindNcElement, list, e, before, nullptr))
+        Nc_FreeElement(e);
+    *element = nullptr;
+}
+
+void Nc_InsertElement(Workspace* w, SList* list, NcElement* after, NcElement* element)
+{
+    if (!list || !element)
+        return;
+    Nc_LinkElementAfter(list, after, element);
+    Undo_Record(w, kUndoOpInserted, kUndoKindNcElement, list, element, after, nullptr);
+}
+
+void Undo_RecordNcElement(Workspace* w, NcElement* element)
+{
+    if (!element || !Undo_CurrentTag())
+        return;
+    NcElement* copy = Nc_NewElement(element->type, element->tool, element->panel);
+    copy->values = element->values;
+    Nc_SetElementText(copy, element->text);
+    if (!Undo_Record(w, kUndoOpChanged, kUndoKindNcElement, nullptr, element, copy, nullptr))
+        Nc_FreeElement(copy);
+}
+
+void Undo_RecordNcField(Workspace* w, NcElement* path, NcPoint* point, int32_t oldTab)
+{
+    if (!point)
+        return;
+    void* saved = reinterpret_cast<void*>(static_cast<intptr_t>(oldTab));
+    Undo_Record(w, kUndoOpChanged, kUndoKindNcTab, path, point, saved, nullptr);
+}
+
+void Nc_LinkElementAfter(SList* list, NcElement* after, NcElement* element)
+{
+    if (!list || !element)
+        return;
+    NcElement* next = after ? after->next : Nc_FirstElement(list);
+    List_ChainLink(list->head, list->tail, element, after, next);
+    ++list->count;
+}
+
+void Nc_UnlinkElementAfter(SList* list, NcElement* before, NcElement* element)
+{
+    if (!list || !element)
+        return;
+    List_ChainUnlink(list->head, list->tail, before, element->next);
+    element->next = nullptr;
+    --list->count;
+}
+
+void Nc_LinkPointRaw(SList* list, NcPoint* point, NcPoint* before, NcPoint* after)
+{
+    if (!list || !point)
+        return;
+    List_ChainLink(list->head, list->tail, point, before, after);
+    ++list->count;
+}
+
+void Nc_UnlinkPointRaw(SList* list, NcPoint* point, NcPoint* before, NcPoint* after)
+{
+    if (!list || !point)
+        return;
+    List_ChainUnlink(list->head, list->tail, before, after);
+    --list->count;
+}
+
+void NcData_RegisterUndoKinds()
+{
+    registerElementKind();
+    registerPointKinds();
+}

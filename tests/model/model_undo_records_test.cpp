@@ -1,0 +1,22 @@
+// The journal kinds whose owners are not built yet report themselves when a change of them is
+// recorded, and the journal takes nothing.
+#include <string>
+
+#include "core/svc_table.h"
+#include "journal_fixture.h"
+
+namespace {
+
+TEST_F(JournalTest, UnbuiltOwnersKindsReportAndAreNotRecorded)
+{
+    Svc_ForgetReports();
+    int record = 0;
+    for (int kind : {kUndoKindFixturePin, kUndoKindToolPin, kUndoKindAnalysisError}) {
+        ASSERT_NE(Undo_KindOps(kind)->standIn, nullptr) << kind;
+        EXPECT_EQ(Undo_Record(&ws_, kUndoOpRemoved, kind, nullptr, &record, nullptr, nullptr), 0) << kind;
+        EXPECT_TRUE(Svc_StandInReported(Undo_KindOps(kind)->standIn)) << kind;
+    }
+    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0);
+}
+
+} // namespace

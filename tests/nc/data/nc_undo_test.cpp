@@ -1,0 +1,161 @@
+// The NC data's journal kinds: every change of an NC layer's elements and points, made as one
+// step, is undone and redone twice over and must give back the layer's data exactly (order,
+// tail, count and every field).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "core/mem_alloc.h"
+#include "core/ws_settings.h"
+#include "journal/undo_journal.h"
+#include "journal/undo_registry.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/model_services.h"
+#include "model/workspace.h"
+#include "nc/data/nc_data.h"
+#include "support/undo_round_trip.h"
+
+namespace {
+
+struct NcLayer {
+    Workspace* w;
+    Layer* layer;
+    SList* list() const { return layer->ncElements; }
+    NcElement* at(int index) const
+    {
+        NcElement* e = Nc_FirstElement(list());
+        while (e && index-- > 0)
+            e = e->next;
+        return e;
+    }
+};
+
+std::string dumpPoints(const NcElement* e)
+{
+    std::string out;
+    int count = 0;
+    for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next, ++count) {
+        out += " (" + std::to_string(p->kind) + " " + std::to_string(p->x) + "," + std::to_string(p->y);
+        out += p->tab ? " tab " + std::to_string(p->tab) + ")" : ")";
+        if (!p->next && e->points->tail != p)
+            out += " bad-tail";
+    }
+    return count == e->points->count ? out : out + " bad-count";
+}
+
+std::string dump(const NcLayer& f)
+{
+    std::string out;
+    int count = 0;
+    for (const NcElement* e = Nc_FirstElement(f.list()); e; e = e->next, ++count) {
+        const NcElementValues& v = e->values;
+        out += "type " + std::to_string(e->type) + " tool " + std::to_string(e->tool) + " panel " +
+               std::to_string(e->panel) + " feed " + std::to_string(v.feedRate) + " body " +
+               std::to_string(v.body[0]) + " text " + (e->text ? e->text : "-") + dumpPoints(e) + "\n";
+        if (!e->next && f.list()->tail != e)
+            out += "bad-tail\n";
+    }
+    return count == f.list()->count ? out : out + "bad-count\n";
+}
+
+void changeElement(const NcLayer& f)
+{
+    NcElement* e = f.at(1);
+    Undo_RecordNcElement(f.w, e);
+    e->type = kNcOperatorMessage;
+    e->tool = 9;
+    e->values.feedRate = 777;
+    e->values.body[0] = 5;
+    Nc_SetElementText(e, "CHANGE BIT");
+}
+
+void removePoint(const NcLayer& f, int index)
+{
+    NcElement* e = f.at(0);
+    NcPoint* before = nullptr;
+    NcPoint* p = Nc_GetElementFirstPoint(e);
+    for (; p && index-- > 0; before = p, p = p->next) {
+    }
+    Nc_UnlinkPointRaw(e->points, p, before, p->next);
+    if (!Undo_Record(f.w, kUndoOpRemoved, kUndoKindNcPoint, e->points, p, before, p->next))
+        Nc_FreePoint(p);
+}
+
+void setTab(const NcLayer& f)
+{
+    NcPoint* p = Nc_GetElementFirstPoint(f.at(0))->next;
+    Undo_RecordNcField(f.w, f.at(0), p, p->tab);
+    p->tab = 4;
+}
+
+struct Operation {
+    const char* name;
+    std::function<void(const NcLayer&)> run;
+};
+
+void PrintTo(const Operation& op, std::ostream* out) { *out << op.name; }
+
+const Operation kOperations[] = {
+    {"delete_first_element", [](const NcLayer& f) { NcElement* e = f.at(0); Nc_DeleteElement(f.w, f.layer, f.list(), &e); }},
+    {"delete_middle_element", [](const NcLayer& f) { NcElement* e = f.at(1); Nc_DeleteElement(f.w, f.layer, f.list(), &e); }},
+    {"delete_last_element", [](const NcLayer& f) { NcElement* e = f.at(2); Nc_DeleteElement(f.w, f.layer, f.list(), &e); }},
+    {"insert_element_at_head", [](const NcLayer& f) { Nc_InsertElement(f.w, f.list(), nullptr, Nc_NewElement(kNcOptionalStop, 0, 0)); }},
+    {"insert_element_at_tail", [](const NcLayer& f) { Nc_InsertElement(f.w, f.list(), f.at(2), Nc_NewElement(kNcOptionalStop, 0, 1)); }},
+    {"change_element_values_and_text", changeElement},
+    {"remove_first_point", [](const NcLayer& f) { removePoint(f, 0); }},
+    {"remove_last_point", [](const NcLayer& f) { removePoint(f, 2); }},
+    {"assign_mill_tab", setTab},
+};
+
+class NcUndo : public testing::TestWithParam<Operation> {
+protected:
+    void SetUp() override
+    {
+        Mem_Init();
+        before_ = Mem_DataTotal();
+        ModelServices& s = Model_Services();
+        s.resetAll();
+        NcData_AddModelServices();
+        Undo_ClearKinds();
+        NcData_RegisterServices();
+        f_.w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+        Ws_CreateDesignData(f_.w);
+        f_.layer = Layer_GetOrCreate(f_.w->layers, 5);
+        Layer_SetType(f_.layer, kLayerTypeNc);
+        NcElement* mill = Nc_AppendElement(f_.layer, Nc_NewElement(kNcMillPath, 3, 0));
+        for (int x : {0, 1000, 2000})
+            Nc_AddPoint(mill, kNcPoint, x, 0);
+        NcElement* message = Nc_AppendElement(f_.layer, Nc_NewElement(kNcOperatorMessage, 0, 0));
+        Nc_SetElementText(message, "LOAD BOARD");
+        Nc_AppendElement(f_.layer, Nc_NewElement(kNcPlatedDrill, 2, 1));
+        Undo_ResetJournals(f_.w);
+        Undo_SetTag(1);
+        Undo_StoreEnabledSetting(1);
+    }
+    void TearDown() override
+    {
+        Undo_ResetJournals(f_.w);
+        Ws_Destroy(f_.w);
+        Model_Services().resetAll();
+        Ws_ClearRegistry();
+        Ws_SetPanelNcModeQuery(nullptr);
+        Undo_ClearKinds();
+        EXPECT_EQ(Mem_DataTotal(), before_) << "NC data left allocated or freed twice";
+    }
+
+    NcLayer f_ {};
+    int before_ = 0;
+};
+
+TEST_P(NcUndo, UndoAndRedoGiveBackTheLayerExactly)
+{
+    Undo_ExpectRoundTrip(f_.w, [&] { return dump(f_); }, [&] { GetParam().run(f_); });
+}
+
+INSTANTIATE_TEST_SUITE_P(NcData, NcUndo, testing::ValuesIn(kOperations),
+                         [](const testing::TestParamInfo<Operation>& info) { return std::string(info.param.name); });
+
+} // namespace
