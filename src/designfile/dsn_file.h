@@ -99,16 +99,6 @@ DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const 
 // Opens the file at path: 1 read, 0 when it could not be opened, was refused or failed (reported).
 int Dsn_OpenFile(Workspace* w, const char* path);
 
-// The progress meter of an open, registered by the shell: a title and 0 opens it, an empty title
-// and a percentage reports (answering 0 when the user pressed Cancel), -1 closes it.
-using DsnMeterFn = int (*)(const char* title, int percent);
-void Dsn_SetMeterHook(DsnMeterFn meter);
-
-// The status line of the save, registered by the shell: each step of a save shows its catalogue
-// text there, and the end of the save the ready prompt. Without a hook nothing is shown.
-using DsnPromptFn = void (*)(Workspace* w, const char* text);
-void Dsn_SetPromptHook(DsnPromptFn show);
-
 // Registers the workspace services of the records this module keeps for the design (notes and
 // fonts until their own module takes them over).
 void Dsn_RegisterServices();

@@ -76,7 +76,7 @@ struct WordSlot {
     std::string_view word;
     std::string_view endWord;
 };
-const WordSlot kWordSlots[] = {
+constexpr WordSlot kWordSlots[] = {
     {kDsnHookProbeRules, "FPRULE", "END_FPRULE"},
     {kDsnHookFixtureTop, "Test_Fixture_Component_Side", "End_of_Test_Fixture"},
     {kDsnHookFixtureBottom, "Test_Fixture_Solder_Side", "End_of_Test_Fixture"},

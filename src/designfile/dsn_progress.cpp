@@ -5,11 +5,10 @@
 #include "core/msg_catalog.h"
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_lex.h"
+#include "designfile/dsn_services.h"
 #include "designfile/internal/dsn_read.h"
 
 namespace {
-
-DsnMeterFn g_meter = nullptr;
 
 // The meter's state is the open's (DsnOpenState, found by the open's lexer): the section hooks
 // read the same file with load states of their own, and their records step it too. The position
@@ -18,18 +17,16 @@ constexpr int32_t kStepsPerLook = 25;
 
 } // namespace
 
-void Dsn_SetMeterHook(DsnMeterFn meter) { g_meter = meter; }
-
 void Dsn_ReadProgressStart(DsnLoad* L, const char* path)
 {
-    if (!L || !L->lex || L->lex->openState().meterShown || !g_meter)
+    if (!L || !L->lex || L->lex->openState().meterShown)
         return;
     std::string title = std::string(Msg_GetText(524, 20)) + " : " + (path ? path : "");
     DsnOpenState& open = L->lex->openState();
     open.meterShown = true;
     open.meterCounter = kStepsPerLook - 1;
     open.meterPercent = 0;
-    g_meter(title.c_str(), 0);
+    Dsn_Services().meter(title.c_str(), 0);
 }
 
 bool Dsn_ReadProgressStep(DsnLoad* L)
@@ -43,7 +40,7 @@ bool Dsn_ReadProgressStep(DsnLoad* L)
     if (percent == open.meterPercent)
         return true;
     open.meterPercent = percent;
-    if (g_meter(nullptr, percent) != 0)
+    if (Dsn_Services().meter(nullptr, percent) != 0)
         return true;
     return L->lex->fail(kDsnLexCancelled);
 }
@@ -55,6 +52,5 @@ void Dsn_ReadProgressEnd(DsnLoad* L)
     DsnOpenState& open = L->lex->openState();
     open.meterShown = false;
     open.meterCounter = open.meterPercent = 0;
-    if (g_meter)
-        g_meter(nullptr, -1);
+    Dsn_Services().meter(nullptr, -1);
 }

@@ -1,9 +1,14 @@
-// The workspace services of the records the design file keeps for the design.
+// The design file's services table, and the workspace services of the records it keeps for the
+// design.
+#include "designfile/dsn_services.h"
+
 #include "core/app_workspace.h"
+#include "core/ws_blocks.h"
 #include "designfile/dsn_apertures.h"
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_maps.h"
+#include "designfile/internal/dsn_settings.h"
 #include "designfile/internal/dsn_state.h"
 #include "model/drc_data.h"
 #include "model/font_rec.h"
@@ -30,6 +35,31 @@ void makeDesignState(Workspace* w)
 // too.
 constexpr WsService kDesignStateService{makeDesignState, Dsn_ClearKept, Dsn_FreeDesignState};
 
+// The defaults of the table leave the shell's settings with the design (see the header).
+
+const char* keptExtension(Workspace* w, int fileType)
+{
+    for (int kind = 0; kind < kDsnFileKinds; ++kind)
+        if (Dsn_FileKindType(kind) == fileType)
+            return Dsn_Kept(w).extensions[kind].c_str();
+    return "";
+}
+
+void keepViewCentre(Workspace* w, int32_t x, int32_t y)
+{
+    int e = w->editorMode >= 0 && w->editorMode < kWsEditors ? w->editorMode : 0;
+    w->view->centre[e] = WsXY{x, y};
+}
+
+int keepWorldSize(Workspace* w, double width, double height, int editor)
+{
+    w->view->worldSize[editor] = WsXY{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+    return 1;
+}
+
+// Process-wide: the design file's one services table, filled once at start-up.
+DsnServices g_services;
+
 void freeDesignMarkers(Workspace* w) { Mark_FreeList(&w->markers[kEditorCam]); }
 
 void freeAllMarkers(Workspace* w)
@@ -39,6 +69,24 @@ void freeAllMarkers(Workspace* w)
 }
 
 } // namespace
+
+DsnServices::DsnServices()
+    : SvcTable("designfile"),
+      barShown(*this, "barShown", kSvcRequired, [](Workspace* w, int bar) { return Dsn_Kept(w).bars[bar]; }),
+      toggleBar(*this, "toggleBar", kSvcRequired, [](Workspace*, int) {}),
+      extension(*this, "extension", kSvcRequired, keptExtension),
+      setExtension(*this, "setExtension", kSvcRequired, [](int, const char*) {}),
+      prefsDefinePaths(*this, "prefsDefinePaths", kSvcRequired, [] { return 0; }),
+      setDefaultPath(*this, "setDefaultPath", kSvcRequired, [](int, const char*) {}),
+      setViewCentre(*this, "setViewCentre", kSvcRequired, keepViewCentre),
+      setWorldSize(*this, "setWorldSize", kSvcRequired, keepWorldSize),
+      syncIndicators(*this, "syncIndicators", kSvcRequired, [](Workspace*) {}),
+      meter(*this, "meter", kSvcRequired, [](const char*, int) { return 1; }),
+      showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {})
+{
+}
+
+DsnServices& Dsn_Services() { return g_services; }
 
 DsnDesignState* Dsn_StateOf(Workspace* w)
 {

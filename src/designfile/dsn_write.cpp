@@ -11,6 +11,7 @@
 #include "designfile/dsn_nc.h"
 #include "designfile/dsn_nets.h"
 #include "designfile/dsn_parts.h"
+#include "designfile/dsn_services.h"
 #include "designfile/dsn_symbols.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_state.h"
@@ -53,12 +54,9 @@ int writeOwnHead(Workspace* w, DsnOut* out, const char* dbName)
 constexpr int kPromptModule = 532;
 constexpr int kReadyPrompt = 2;
 
-DsnPromptFn g_prompt = nullptr;
-
 void showPrompt(Workspace* w, int number)
 {
-    if (g_prompt)
-        g_prompt(w, Msg_GetText(kPromptModule, number));
+    Dsn_Services().showPrompt(w, Msg_GetText(kPromptModule, number));
 }
 
 // A step after the design's graphic: the slot written and the prompt shown before it (0: none).
@@ -158,13 +156,10 @@ int Dsn_Write(Workspace* w, DsnOut* out, const char* dbName)
     // A save empties the current editor's journal: it cannot be undone across.
     Undo_BeginNonUndoable(w);
     int result = writeSections(w, out, dbName);
-    if (g_prompt)
-        g_prompt(w, Msg_GetPrompt(kReadyPrompt));
+    Dsn_Services().showPrompt(w, Msg_GetPrompt(kReadyPrompt));
     Undo_PopTag();
     return result;
 }
-
-void Dsn_SetPromptHook(DsnPromptFn show) { g_prompt = show; }
 
 int Dsn_SaveFile(Workspace* w, const char* path, size_t limit)
 {

@@ -3,6 +3,7 @@
 // settings.
 #include <string>
 
+#include "designfile/dsn_services.h"
 #include "shell/app_dsn_shell.h"
 #include "shell/app_filetypes.h"
 #include "shell/app_status.h"
@@ -25,13 +26,14 @@ protected:
         ShellWindowTest::SetUp();
         Fext_ResetForTests();
         Fext_InitTypes();
+        saved_ = Dsn_Services().save();
         App_RegisterDesignFileShell();
         // As at start-up: the design file's workspace services free what a read keeps.
         Dsn_RegisterServices();
     }
     void TearDown() override
     {
-        Dsn_SetShellHooks(DsnShellHooks{});
+        Dsn_Services().restore(saved_);
         Fext_ResetForTests();
         ShellWindowTest::TearDown();
         Ws_ClearRegistry();
@@ -43,6 +45,7 @@ protected:
         EXPECT_EQ(Dsn_Write(w_, &out, "t.cam"), 0);
         return out.text;
     }
+    SvcTable::Saved saved_;
 };
 
 TEST_F(DsnShellHooksTest, OpenShowsTheStatusBarTheFileNamesAndSaveWritesWhatIsShown)

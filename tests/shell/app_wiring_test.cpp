@@ -31,7 +31,7 @@ TEST(AppWiringTest, EveryBoundaryHasATable)
     std::vector<std::string> boundaries;
     for (const SvcTable* t : Svc_Tables())
         boundaries.push_back(t->boundary());
-    for (const char* expected : {"model"})
+    for (const char* expected : {"model", "designfile"})
         EXPECT_NE(std::find(boundaries.begin(), boundaries.end(), expected), boundaries.end()) << expected;
 }
 
