@@ -14,7 +14,6 @@
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "model/machine_format.h"
-#include "model/steprpt.h"
 #include "model/workspace.h"
 #include "polygons/engine/poly_items.h"
 
@@ -82,7 +81,6 @@ void BM_ImportGerber(benchmark::State& state)
         bytes += static_cast<size_t>(size);
         state.PauseTiming();
         Ws_Destroy(w);
-        StepRpt_FreeAll();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(bytes));

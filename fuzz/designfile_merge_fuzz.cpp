@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Workspace* w = Fuzz_DesignWorkspace();
     PartDef* part = Part_Add(Dsn_Of(w)->partLibs[0], "fuzz.cam");
     Part_SetType(part, kPartShared);
-    Dsn_AddLayerMap(0, Layer_AppendNew(w->layers), 1, 0, 0);
-    Dsn_AddLayerMap(1, Layer_AppendNew(w->layers), 1, 1, 4);
+    Dsn_AddLayerMap(w, 0, Layer_AppendNew(w->layers), 1, 0, 0);
+    Dsn_AddLayerMap(w, 1, Layer_AppendNew(w->layers), 1, 1, 4);
     if (Dsn_ReadAsBlock(w, part, reinterpret_cast<const char*>(data), size, "fuzz") == 0)
         Comp_Create(w, &Dsn_Of(w)->comps, part, 100, 200, 90.0, 1, nullptr, nullptr);
     DsnOut out;

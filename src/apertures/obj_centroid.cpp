@@ -48,7 +48,7 @@ void report(Workspace* w, Layer* layer, int stepRepeat)
     char label[64] = "";
     Layer_FormatLabel(layer, label, sizeof label);
     char remark[512] = "";
-    if (StepRpt_CountUsed() > 0) {
+    if (StepRpt_CountUsed(w) > 0) {
         const char* which = Msg_GetText(kModule, stepRepeat ? 5 : 6);
         Str_FormatChecked(remark, sizeof remark, Msg_GetText(kModule, 4), which ? which : "");
     }
@@ -95,8 +95,8 @@ Layer* Obj_CreateCentroidLayer(Workspace* w, int stepRepeat)
         if (!stepRepeat)
             continue;
         int32_t dx = 0, dy = 0;
-        for (const StepRptOffset* o = StepRpt_NextOffset(Comp_GetStepRepeat(c), &dx, &dy, nullptr); o;
-             o = StepRpt_NextOffset(Comp_GetStepRepeat(c), &dx, &dy, o))
+        for (const StepRptOffset* o = StepRpt_NextOffset(w, Comp_GetStepRepeat(c), &dx, &dy, nullptr); o;
+             o = StepRpt_NextOffset(w, Comp_GetStepRepeat(c), &dx, &dy, o))
             Node_Create(w, Node_DesignList(w), cx + dx, cy + dy, layer, aperture, nullptr, 1);
     }
     setMarks(w, false);

@@ -39,6 +39,10 @@ struct RasWsState;
 struct InpWsState;
 struct DispWsState;
 struct GbrWorkspace;
+struct SpatialIndex;
+struct StepRptTable;
+struct AttrEntry;
+struct DsnDesignState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -96,6 +100,14 @@ struct Workspace {
     InpWsState* displayInput;
     DispWsState* display;
     GbrWorkspace* gerber; // the Gerber module's record of this workspace; null until that module makes it
+    // The design's spatial bucket index (model/spat_index.h), made and freed by the service of
+    // its slot; null while that service is not registered.
+    SpatialIndex* spatialIndex;
+    StepRptTable* stepRepeat; // the design's step-and-repeat table (model/steprpt.h)
+    AttrEntry* selectedAttr;  // the entry the macro attribute operations act on (model/attr.h)
+    // What the design file module keeps for the design: the sections and settings it read and
+    // writes back, and the load-time layer maps (designfile/internal/dsn_state.h); null until used.
+    DsnDesignState* designFile;
 };
 
 // The defaults of a new settings block (no settings file is read).

@@ -12,6 +12,7 @@
 #include "core/pref_settings.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
+#include "designfile/dsn_services.h"
 #include "designfile/dsn_shell.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_read.h"
@@ -99,7 +100,7 @@ int Dsn_WriteDefaultLayers(Workspace* w, DsnOut* out)
 
 int Dsn_WriteDefaults(Workspace* w, DsnOut* out)
 {
-    Dsn_ResetItemState();
+    Dsn_ResetItemState(out);
     return Dsn_WriteStatus(w, out, kDefaultsDbName) || writeSettingsWithoutComposite(w, out) ||
            Dsn_WriteSlot(w, out, kDsnHookNcTables) || Dsn_WriteDefaultLayers(w, out);
 }
@@ -154,10 +155,10 @@ int Dsn_LoadDefaults(Workspace* w, const char* path)
     std::string data;
     if (!*source || !Os_ReadFile(source, data)) {
         // Without defaults the tool bar and the layer bar are shown.
-        const DsnShellHooks& shell = Dsn_ShellHooks();
+        DsnServices& shell = Dsn_Services();
         for (int bar : {kDsnBarTool, kDsnBarLayer}) {
             Dsn_KeptOf(w)->bars[bar] = 1;
-            if (shell.barShown && shell.toggleBar && !shell.barShown(w, bar))
+            if (!shell.barShown(w, bar))
                 shell.toggleBar(w, bar);
         }
         return 0;

@@ -50,12 +50,6 @@ bool isSquareAngle(double a)
 
 bool isStraightAngle(double a) { return near(a, 0.0) || near(a, 180.0) || near(a, 360.0) || near(a, -180.0); }
 
-// The writers switch to the older record forms for the time of an export, and back on every path.
-struct OldForm {
-    OldForm() { Dsn_SetRecordForm(kDsnFormOld); }
-    ~OldForm() { Dsn_SetRecordForm(kDsnFormCurrent); }
-};
-
 // A shape name of the older revision, or null when the aperture must become a custom one.
 const char* oldShapeName(const Aperture* ap, double rotation, bool* exchange)
 {
@@ -111,17 +105,17 @@ bool hasSlotContent(Workspace* w, int slot)
 {
     if (Dsn_WriteHookOf(slot))
         return true;
-    for (const DsnKeptSection& k : Dsn_KeptOf(w)->sections)
+    for (const DsnKeptSection& k : Dsn_Kept(w).sections)
         if (k.slot == slot)
             return true;
     return false;
 }
 
 // A section whose older form belongs to a subsystem not built yet.
-void leaveOut(Workspace* w, int slot, const char* what)
+void leaveOut(Workspace* w, DsnOut* out, int slot, const char* what)
 {
     if (hasSlotContent(w, slot))
-        Dsn_NoteLeftOut(what);
+        Dsn_NoteLeftOut(out, what);
 }
 
 // "*SETTINGS" without the lines the older revision lacks: the machine mode and offsets, the
@@ -129,6 +123,7 @@ void leaveOut(Workspace* w, int slot, const char* what)
 int writeOldSettings(Workspace* w, DsnOut* out)
 {
     DsnOut full;
+    full.recordForm = out->recordForm;
     if (Dsn_WriteSettings(w, &full))
         return 1;
     const int dropped[] = {kKwMachineMode, kKwMachineOffsets, kKwPanelMachineOffsets, kKwExpExcOffset,
@@ -159,7 +154,7 @@ int writeOldSettings(Workspace* w, DsnOut* out)
 // Steps shared by the design and the panel export: the header through the layer sets.
 int writeHead(Workspace* w, DsnOut* out, const char* dbName)
 {
-    Dsn_ResetItemState();
+    Dsn_ResetItemState(out);
     if (Dsn_WriteStatusAs(w, out, dbName, kEditorCam, kVersion60, kDbVersion60) || writeOldSettings(w, out) ||
         Dsn_WriteNotes(w, out) || Dsn_WriteFonts(w, out) || Dsn_WriteTextStyles(w, out) ||
         Dsn_WriteSlot(w, out, kDsnHookNcTables) || Dsn_WriteLayerTable(w, out, kDsnLayersOld) ||
@@ -177,7 +172,7 @@ int writeApertureSections(Workspace* w, DsnOut* out)
 
 int writeGraphic(Workspace* w, const SList* items, DsnOut* out)
 {
-    Dsn_ResetItemState();
+    Dsn_ResetItemState(out);
     return Dsn_WriteGraphic(w, items, out);
 }
 
@@ -198,7 +193,7 @@ int writeDesignSections(Workspace* w, DsnOut* out, const char* dbName)
         return 1;
     // STAND-IN: NC paths are kept as text in the current form until their subsystem writes their
     // older form.
-    leaveOut(w, kDsnHookNcPaths, "NC paths");
+    leaveOut(w, out, kDsnHookNcPaths, "NC paths");
     if (Dsn_WriteNcPaths(w, out) || (d && (Dsn_WritePads(d->freeNodes, out) || Dsn_WriteVias(d->freeVias, out))))
         return 1;
     if (Dsn_WriteMarkersSlot(w, out))
@@ -239,9 +234,9 @@ int writePanelSections(Workspace* w, DsnOut* out, const char* dbName)
         return 1;
     // STAND-IN: the panel form places every board element once per step image; until the NC
     // module copies elements through a placement, the panel export leaves NC paths out.
-    leaveOut(w, kDsnHookNcPaths, "NC paths");
+    leaveOut(w, out, kDsnHookNcPaths, "NC paths");
     if (Dsn_LayersHoldNcElements(w))
-        Dsn_NoteLeftOut("NC paths");
+        Dsn_NoteLeftOut(out, "NC paths");
     SList* pads = Walk_CollectPadsImages(w);
     failed = pads ? Dsn_WritePads(pads, out) : 0;
     if (pads)
@@ -251,12 +246,14 @@ int writePanelSections(Workspace* w, DsnOut* out, const char* dbName)
 
 int runWriter(Workspace* w, DsnOut* out, const char* dbName, int (*sections)(Workspace*, DsnOut*, const char*))
 {
-    OldForm form;
-    Dsn_ClearLeftOut();
+    // The output is in the older record forms for the time of the export, and back on every path.
+    Dsn_SetRecordForm(out, kDsnFormOld);
+    out->leftOut.clear();
     Undo_BeginNonUndoable(w);
     int result = sections(w, out, dbName);
     Undo_PopTag();
-    Dsn_ResetItemState();
+    Dsn_ResetItemState(out);
+    Dsn_SetRecordForm(out, kDsnFormCurrent);
     return result;
 }
 
@@ -277,8 +274,8 @@ int exportTo(Workspace* w, const char* path, int (*writer)(Workspace*, DsnOut*, 
         Msg_ReportMessage(kSevError, 794, 31, path, std::strerror(errno));
         return 0;
     }
-    if (!Dsn_LeftOut().empty())
-        Msg_ReportMessage(kSevWarning, 986, 1, path, Dsn_LeftOut().c_str());
+    if (!Dsn_LeftOut(&out).empty())
+        Msg_ReportMessage(kSevWarning, 986, 1, path, Dsn_LeftOut(&out).c_str());
     return 1;
 }
 
@@ -338,10 +335,10 @@ std::vector<Dsn60Aperture> Dsn60_ApertureNames(Workspace* w)
 int Dsn60_WriteCapLibrary(Workspace* w, const std::vector<Dsn60Aperture>& names, DsnOut* out)
 {
     const CapDefList* lib = Obj_DesignCapDefs(w, 0);
-    Dsn_ResetItemState();
+    Dsn_ResetItemState(out);
     if (Dsn_Put(out, "%s %s\n", Dsn_Keyword(kSecCapLibrary), lib ? lib->name : ""))
         return 1;
-    Dsn_SetRecordForm(kDsnFormOldCap);
+    Dsn_SetRecordForm(out, kDsnFormOldCap);
     int failed = 0;
     for (const CapDef* def = lib ? lib->first : nullptr; def && !failed; def = def->next)
         failed = Dsn_WriteCap(w, def, out);
@@ -353,7 +350,7 @@ int Dsn60_WriteCapLibrary(Workspace* w, const std::vector<Dsn60Aperture>& names,
         failed = Dsn_Put(out, "%s %s\n%s 0 0\n", Dsn_Keyword(kSecCap), a.name.c_str(), Dsn_Keyword(kKwAnchor)) ||
                  Dsn_WriteGraphic(w, drawing, out) || Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndCap));
     }
-    Dsn_SetRecordForm(kDsnFormOld);
+    Dsn_SetRecordForm(out, kDsnFormOld);
     return failed || Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndCapLibrary));
 }
 

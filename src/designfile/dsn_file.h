@@ -18,14 +18,37 @@
 #include <cstdint>
 #include <string>
 
+struct Layer;
 struct Workspace;
 
-// The output of the writers. `limit` lets tests make a write fail after so many bytes, as a full
-// disk would.
+// Remembered attributes of the item writers: an attribute line is written only when the item's
+// value differs from the one written last (reset values as the file format gives them).
+struct DsnItemState {
+    const Layer* layer = nullptr;
+    int32_t width = -32767;
+    int32_t aperture = -32767;
+    int32_t fill = -32767;
+    int32_t id = -1;
+    int32_t spanMode = 0;
+    int32_t spanType = 31;
+    int32_t spanOrdinal = -1;
+};
+
+// The record forms the writers use: the current ones, those of the version 6.0 export, or the
+// 6.0 export's form of custom aperture drawings (a polygon's voids become polygons of their own
+// of the opposite polarity).
+enum DsnRecordForm : int { kDsnFormCurrent = 0, kDsnFormOld = 1, kDsnFormOldCap = 2 };
+
+// The output of the writers and the state of that one write: each save or export makes its own.
+// `limit` lets tests make a write fail after so many bytes, as a full disk would.
 struct DsnOut {
     std::string text;
     size_t limit = static_cast<size_t>(-1);
     bool failed = false;
+    DsnItemState items;              // the item writers' remembered attributes
+    int recordForm = kDsnFormCurrent;
+    bool partGraphic = false;        // a part definition's graphic of a library file is being written
+    std::string leftOut;             // what an older-form export left out (Dsn_NoteLeftOut)
 };
 
 // printf-style output; 0 when written, 1 when the write failed (and every later one fails too).
@@ -49,8 +72,9 @@ int Dsn_WriteStatusAs(Workspace* w, DsnOut* out, const char* dbName, int mode, c
 // The whole design file; 0 on success, 1 when a write failed.
 int Dsn_Write(Workspace* w, DsnOut* out, const char* dbName);
 // Saves the design to the path (its file name is the database name); 1 saved, 0 failed with
-// catalogue message 389/9 reported and the previous file left as it was.
-int Dsn_SaveFile(Workspace* w, const char* path);
+// catalogue message 389/9 reported and the previous file left as it was. `limit` caps the output
+// as a full disk would (tests).
+int Dsn_SaveFile(Workspace* w, const char* path, size_t limit = static_cast<size_t>(-1));
 
 // Header check of a file held in memory: 0 readable, 1 not a design file, 4 a newer database
 // version than this program's.
@@ -74,20 +98,6 @@ constexpr int kDsnCheckOnly = 2;
 DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const char* name, int quiet);
 // Opens the file at path: 1 read, 0 when it could not be opened, was refused or failed (reported).
 int Dsn_OpenFile(Workspace* w, const char* path);
-
-// The progress meter of an open, registered by the shell: a title and 0 opens it, an empty title
-// and a percentage reports (answering 0 when the user pressed Cancel), -1 closes it.
-using DsnMeterFn = int (*)(const char* title, int percent);
-void Dsn_SetMeterHook(DsnMeterFn meter);
-
-// Caps the output of every later Dsn_Write at `limit` bytes, as a full disk would (tests only;
-// SIZE_MAX lifts the cap).
-void Dsn_SetOutputLimitForTests(size_t limit);
-
-// The status line of the save, registered by the shell: each step of a save shows its catalogue
-// text there, and the end of the save the ready prompt. Without a hook nothing is shown.
-using DsnPromptFn = void (*)(Workspace* w, const char* text);
-void Dsn_SetPromptHook(DsnPromptFn show);
 
 // Registers the workspace services of the records this module keeps for the design (notes and
 // fonts until their own module takes them over).

@@ -3,7 +3,7 @@
 // Dsn_Keyword by their fixed index, so the order is part of the file format and never changes.
 #include "designfile/dsn_keywords.h"
 
-const char* const DsnKeywords[kDsnKeywordCount + 1] = {
+constexpr const char* const DsnKeywords[kDsnKeywordCount + 1] = {
     "*PADSTACK1", "*PADSTACK", "*PADSTACK2", "*GRAPHIC", "*END_GRAPHIC", "*END_TEXT", "*PADS", "*PADS1",
     "*SYMBOLPADS", "*SYMBOL_PADS", "*END_PADS", "*PADTDROPS", "*PADTDROPS1", "*END_PADTDROPS",
     "*END_SYMBOLPADS", "*PADDRILLHOLES", "*PADDRILLHOLES1", "*END_PADDRILLHOLES", "*VIAS", "*VIAS1",
@@ -107,17 +107,23 @@ const char* const DsnKeywords[kDsnKeywordCount + 1] = {
 
 const char* Dsn_Keyword(int index) { return DsnKeywords[index]; }
 
-std::string_view Dsn_KeywordView(int index)
+namespace {
+
+struct KeywordViews {
+    std::string_view words[kDsnKeywordCount + 1];
+};
+
+constexpr KeywordViews measureKeywords()
 {
-    // Measured once: the readers compare every token with several keywords.
-    struct Views {
-        std::string_view words[kDsnKeywordCount + 1];
-        Views()
-        {
-            for (int i = 0; i < kDsnKeywordCount; ++i)
-                words[i] = DsnKeywords[i];
-        }
-    };
-    static const Views views;
-    return views.words[index];
+    KeywordViews views{};
+    for (int i = 0; i < kDsnKeywordCount; ++i)
+        views.words[i] = DsnKeywords[i];
+    return views;
 }
+
+// Measured when the program is built: the readers compare every token with several keywords.
+constexpr KeywordViews kKeywordViews = measureKeywords();
+
+} // namespace
+
+std::string_view Dsn_KeywordView(int index) { return kKeywordViews.words[index]; }

@@ -31,9 +31,22 @@ enum DsnQuoteMode : int {
     kDsnQuoteNote = 1,
 };
 
+// What one open keeps beside its tokens. Every load state of an open reads through the open's
+// lexer (the section hooks make load states of their own), so the open's progress meter and its
+// notices are kept with the lexer rather than in any one load state.
+struct DsnOpenState {
+    bool meterShown = false;    // this open drives the progress meter
+    int32_t meterCounter = 0;   // records since the position was last looked at
+    int32_t meterPercent = 0;   // the share last reported
+    bool badImageIndex = false; // a record named a step-and-repeat image that is not in use
+};
+
 class DsnLexer {
 public:
     DsnLexer(const char* data, size_t size) : data_(data), size_(size) {}
+
+    DsnOpenState& openState() { return open_; }
+    const DsnOpenState& openState() const { return open_; }
 
     // The next token; an empty view at the end of the file (not an error).
     std::string_view next();
@@ -82,6 +95,7 @@ private:
     int error_ = kDsnLexOk;
     int errorLine_ = 0;
     std::string errorToken_;
+    DsnOpenState open_;
 };
 
 // Keyword comparison: exact, or without regard to case.

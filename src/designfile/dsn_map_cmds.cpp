@@ -58,14 +58,14 @@ int Dsn_MapFileLayerTo(Workspace* w, int32_t fileLayer, int32_t designLayer)
     Layer* target = Layer_GetOrCreate(w->layers, designLayer);
     if (!target)
         return 0;
-    const Layer* source = Layer_Find(Dsn_FileLayers(), fileLayer);
+    const Layer* source = Layer_Find(Dsn_FileLayers(w), fileLayer);
     int32_t type = source ? Layer_GetType(source) : kNoFileLayerType;
-    return Dsn_AddLayerMap(fileLayer, target, 0, 0, type);
+    return Dsn_AddLayerMap(w, fileLayer, target, 0, 0, type);
 }
 
 int Dsn_MapFileLayerAs(Workspace* w, int32_t fileLayer, int32_t type, int removeAfterMerge)
 {
-    const Layer* source = Layer_Find(Dsn_FileLayers(), fileLayer);
+    const Layer* source = Layer_Find(Dsn_FileLayers(w), fileLayer);
     if (!w || !w->layers || !source)
         return 0;
     bool taken = isOnceOnlyType(type) && Layer_FindOfType(w->layers, type);
@@ -84,7 +84,7 @@ int Dsn_MapFileLayerAs(Workspace* w, int32_t fileLayer, int32_t type, int remove
     // section reader yet) nor kept with its layers, so a new NC layer gets no tool table: neither
     // an earlier entry's nor a copy of the file's (Dsn_AddTableCopy).
     layer->ncTable = nullptr;
-    if (!Dsn_AddLayerMap(fileLayer, layer, 1, removeAfterMerge, Layer_GetType(source))) {
+    if (!Dsn_AddLayerMap(w, fileLayer, layer, 1, removeAfterMerge, Layer_GetType(source))) {
         Layer_Delete(w, w->layers, layer);
         return 0;
     }

@@ -7,15 +7,14 @@
 #include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
+#include "designfile/internal/dsn_state.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "nc/data/nc_data.h"
 
-namespace {
-
-struct LayerMapEntry {
-    LayerMapEntry* next;
+struct DsnLayerMapEntry {
+    DsnLayerMapEntry* next;
     int32_t fileLayer;
     int32_t newLayer;
     int32_t removeAfterMerge;
@@ -23,8 +22,12 @@ struct LayerMapEntry {
     Layer* layer;
 };
 
-LayerMapEntry* g_maps = nullptr;
-LayerList* g_fileLayers = nullptr;
+namespace {
+
+using LayerMapEntry = DsnLayerMapEntry;
+
+// The newest entry of the workspace's maps; null when it has none.
+const LayerMapEntry* mapsOf(const Workspace* w) { return w && w->designFile ? w->designFile->maps : nullptr; }
 
 void freeEntries(LayerMapEntry* e)
 {
@@ -45,27 +48,31 @@ void freeFileLayers(Workspace* w, LayerList* list)
 
 } // namespace
 
-Layer* Dsn_MappedLayer(int32_t fileLayer)
+Layer* Dsn_MappedLayer(const Workspace* w, int32_t fileLayer)
 {
-    for (const LayerMapEntry* e = g_maps; e; e = e->next)
+    for (const LayerMapEntry* e = mapsOf(w); e; e = e->next)
         if (e->fileLayer == fileLayer && e->layer)
             return e->layer;
     return nullptr;
 }
 
-Layer* Dsn_LayerByNumber(LayerList* list, int32_t fileLayer)
+Layer* Dsn_LayerByNumber(Workspace* w, int32_t fileLayer)
 {
-    if (Layer* mapped = Dsn_MappedLayer(fileLayer))
+    if (Layer* mapped = Dsn_MappedLayer(w, fileLayer))
         return mapped;
-    return fileLayer >= 0 ? Layer_GetOrCreate(list, fileLayer) : nullptr;
+    return fileLayer >= 0 ? Layer_GetOrCreate(w->layers, fileLayer) : nullptr;
 }
 
-int Dsn_AddLayerMap(int32_t fileLayer, Layer* designLayer, int newLayer, int removeAfterMerge, int32_t layerType)
+int Dsn_AddLayerMap(Workspace* w, int32_t fileLayer, Layer* designLayer, int newLayer, int removeAfterMerge,
+                    int32_t layerType)
 {
-    auto* e = new (std::nothrow) LayerMapEntry{g_maps, fileLayer, newLayer, removeAfterMerge, layerType, designLayer};
+    DsnDesignState* s = Dsn_StateOf(w);
+    if (!s)
+        return 0;
+    auto* e = new (std::nothrow) LayerMapEntry{s->maps, fileLayer, newLayer, removeAfterMerge, layerType, designLayer};
     if (!e)
         return 0;
-    g_maps = e;
+    s->maps = e;
     return 1;
 }
 
@@ -129,59 +136,71 @@ NcToolTable* Dsn_EnsureTableForLayer(Workspace* w, Layer* layer, const NcToolTab
 
 void Dsn_FreeLoadMaps(Workspace* w)
 {
-    freeEntries(g_maps);
-    g_maps = nullptr;
-    freeFileLayers(w, g_fileLayers);
-    g_fileLayers = nullptr;
+    DsnDesignState* s = w ? w->designFile : nullptr;
+    if (!s)
+        return;
+    freeEntries(s->maps);
+    s->maps = nullptr;
+    freeFileLayers(w, s->fileLayers);
+    s->fileLayers = nullptr;
 }
 
-DsnHeldMaps Dsn_HoldLoadMaps()
+DsnHeldMaps Dsn_HoldLoadMaps(Workspace* w)
 {
-    DsnHeldMaps held{g_maps, g_fileLayers};
-    g_maps = nullptr;
-    g_fileLayers = nullptr;
+    DsnDesignState* s = w ? w->designFile : nullptr;
+    if (!s)
+        return DsnHeldMaps{};
+    DsnHeldMaps held{s->maps, s->fileLayers};
+    s->maps = nullptr;
+    s->fileLayers = nullptr;
     return held;
 }
 
 void Dsn_ResumeLoadMaps(Workspace* w, DsnHeldMaps held)
 {
     Dsn_FreeLoadMaps(w);
-    g_maps = static_cast<LayerMapEntry*>(held.entries);
-    g_fileLayers = held.fileLayers;
+    if (!held.entries && !held.fileLayers)
+        return;
+    DsnDesignState* s = Dsn_StateOf(w);
+    s->maps = static_cast<LayerMapEntry*>(held.entries);
+    s->fileLayers = held.fileLayers;
 }
 
-LayerList* Dsn_FileLayers() { return g_fileLayers; }
+LayerList* Dsn_FileLayers(const Workspace* w) { return w && w->designFile ? w->designFile->fileLayers : nullptr; }
 
 void Dsn_SetFileLayers(Workspace* w, LayerList* list)
 {
-    if (list == g_fileLayers)
+    if (list == Dsn_FileLayers(w))
         return;
-    freeFileLayers(w, g_fileLayers);
-    g_fileLayers = list;
+    DsnDesignState* s = Dsn_StateOf(w);
+    if (!s)
+        return;
+    freeFileLayers(w, s->fileLayers);
+    s->fileLayers = list;
 }
 
-int32_t Dsn_FileLayerOfMapped(const Layer* designLayer)
+int32_t Dsn_FileLayerOfMapped(const Workspace* w, const Layer* designLayer)
 {
-    for (const LayerMapEntry* e = g_maps; designLayer && e; e = e->next)
+    for (const LayerMapEntry* e = mapsOf(w); designLayer && e; e = e->next)
         if (e->layer == designLayer)
             return e->fileLayer;
     return -1;
 }
 
-std::vector<Layer*> Dsn_LayersToRemoveAfterMerge()
+std::vector<Layer*> Dsn_LayersToRemoveAfterMerge(const Workspace* w)
 {
     std::vector<Layer*> layers;
-    for (const LayerMapEntry* e = g_maps; e; e = e->next)
+    for (const LayerMapEntry* e = mapsOf(w); e; e = e->next)
         if (e->removeAfterMerge && e->newLayer && e->layer &&
             std::find(layers.begin(), layers.end(), e->layer) == layers.end())
             layers.push_back(e->layer);
     return layers;
 }
 
-int Dsn_LoadMapCount()
+int Dsn_LoadMapCount(const Workspace* w)
 {
     int n = 0;
-    for (const LayerMapEntry* e = g_maps; e; e = e->next)
+    for (const LayerMapEntry* e = mapsOf(w); e; e = e->next)
         ++n;
     return n;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Load-time layer maps: for the time of one read, which design layer a layer number of the file
 // stands for. Every reader asks Dsn_LayerByNumber instead of looking numbers up itself. The list
-// is program-wide, newest entry first; Dsn_FreeLoadMaps empties it at the end of every read.
+// belongs to the workspace (the map commands set it up before the merge that uses it), newest
+// entry first; Dsn_FreeLoadMaps empties it at the end of every read.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,31 +15,33 @@ struct Workspace;
 class DsnLexer;
 
 // The design layer of the newest entry for the file layer number; null when none.
-Layer* Dsn_MappedLayer(int32_t fileLayer);
-// The mapped layer, else the layer of that number in the list, made when missing.
-Layer* Dsn_LayerByNumber(LayerList* list, int32_t fileLayer);
+Layer* Dsn_MappedLayer(const Workspace* w, int32_t fileLayer);
+// The mapped layer, else the layer of that number in the workspace's current list, made when
+// missing.
+Layer* Dsn_LayerByNumber(Workspace* w, int32_t fileLayer);
 // Adds an entry at the head; 0 when memory is short (the number then maps to the same-numbered
 // layer).
-int Dsn_AddLayerMap(int32_t fileLayer, Layer* designLayer, int newLayer, int removeAfterMerge, int32_t layerType);
+int Dsn_AddLayerMap(Workspace* w, int32_t fileLayer, Layer* designLayer, int newLayer, int removeAfterMerge,
+                    int32_t layerType);
 // The maps set aside while another read runs (every read starts and ends with an empty list),
 // and put back after it; resuming frees whatever the list held meanwhile.
 struct DsnHeldMaps {
     void* entries = nullptr;
     LayerList* fileLayers = nullptr;
 };
-DsnHeldMaps Dsn_HoldLoadMaps();
+DsnHeldMaps Dsn_HoldLoadMaps(Workspace* w);
 void Dsn_ResumeLoadMaps(Workspace* w, DsnHeldMaps held);
 // The layers of the file being merged, with the pairs of its *LAYERMAPS; null when not read. The
 // list is the maps' own (freed with them); Dsn_SetFileLayers frees the one it replaces.
-LayerList* Dsn_FileLayers();
+LayerList* Dsn_FileLayers(const Workspace* w);
 void Dsn_SetFileLayers(Workspace* w, LayerList* list);
 // Reads the first layer section and the layer pairs of a design file held in memory into a new
 // list, without the maps and without touching the design; null when none could be read.
 LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size);
 // The file layer that the newest entry sends to the design layer; -1 when none does.
-int32_t Dsn_FileLayerOfMapped(const Layer* designLayer);
+int32_t Dsn_FileLayerOfMapped(const Workspace* w, const Layer* designLayer);
 // The design layers made for entries that are to go again after a merge, each once.
-std::vector<Layer*> Dsn_LayersToRemoveAfterMerge();
+std::vector<Layer*> Dsn_LayersToRemoveAfterMerge(const Workspace* w);
 // STAND-IN: the NC tool-number maps of the entries are not built yet (the NC module has no
 // tool-number map); a number maps to itself.
 int32_t Dsn_MapNumber(int32_t number, int32_t fileLayer);
@@ -63,7 +66,7 @@ NcToolTable* Dsn_AddTableCopy(Workspace* w, const NcToolTable* table);
 NcToolTable* Dsn_EnsureTableForLayer(Workspace* w, Layer* layer, const NcToolTable* source, NcToolTable** copy);
 // Frees every entry and the file layer list.
 void Dsn_FreeLoadMaps(Workspace* w);
-int Dsn_LoadMapCount();
+int Dsn_LoadMapCount(const Workspace* w);
 
 // Setting the maps up before a merge. The file's first layer section becomes the file layer list:
 // 0 done, 1 when the file could not be read or was refused (a refused header is shown).

@@ -101,15 +101,15 @@ Layer* mergeLayerOfMapped(Workspace* w, const Layer* designLayer)
 {
     if (!designLayer)
         return nullptr;
-    int32_t number = Dsn_FileLayerOfMapped(designLayer);
+    int32_t number = Dsn_FileLayerOfMapped(w, designLayer);
     if (number < 0)
         number = designLayer->number;
-    const Layer* fileLayer = Layer_Find(Dsn_FileLayers(), number);
+    const Layer* fileLayer = Layer_Find(Dsn_FileLayers(w), number);
     if (fileLayer && fileLayer->paired)
         number = fileLayer->paired->number;
     else if (!fileLayer && designLayer->paired)
         return designLayer->paired; // a layer the file does not list pairs as the design does
-    return Dsn_LayerByNumber(w->layers, number);
+    return Dsn_LayerByNumber(w, number);
 }
 
 void addPadstackPads(Workspace* w, PartDef* part, const Padstack* padstack, int32_t x, int32_t y, bool mirrored)
@@ -122,8 +122,8 @@ void addPadstackPads(Workspace* w, PartDef* part, const Padstack* padstack, int3
 // of type 3, taken through the map; a file without such a layer gives the design's.
 Layer* pinPadLayer(Workspace* w, int32_t type)
 {
-    if (const Layer* fileLayer = Layer_FindByType(Dsn_FileLayers(), type))
-        return Dsn_LayerByNumber(w->layers, fileLayer->number);
+    if (const Layer* fileLayer = Layer_FindByType(Dsn_FileLayers(w), type))
+        return Dsn_LayerByNumber(w, fileLayer->number);
     return Layer_GetOrCreateTyped(w->layers, type, 0);
 }
 
@@ -283,7 +283,7 @@ bool readSection(BlockRead* b, std::string_view t)
     if (Dsn_Is(t, kSecTstyle))
         return Dsn_ReadTextStyles(L);
     if (Dsn_Is(t, kSecGraphic)) {
-        DsnOldMillPart millTarget(part);
+        DsnOldMillPart millTarget(L, part);
         Dsn_ResetReadItemState(L);
         return Dsn_ReadGraphic(L, part->graphics);
     }
@@ -346,7 +346,7 @@ void dropPartOnLayer(Workspace* w, PartDef* part, const Layer* layer)
 // them. A layer something else of the design uses by now stays (reported).
 void removeMappedNewLayers(Workspace* w, PartDef* part)
 {
-    for (Layer* layer : Dsn_LayersToRemoveAfterMerge()) {
+    for (Layer* layer : Dsn_LayersToRemoveAfterMerge(w)) {
         if (part)
             dropPartOnLayer(w, part, layer);
         if (Layer_IndexOf(w->layers, layer) < 0)
@@ -375,7 +375,7 @@ bool readBlock(Workspace* w, PartDef* part, const char* data, size_t size)
     BlockRead b{&L, part, {}};
     // The file's own layers and pairs decide the sides of the pin pads: those read when the maps
     // were set up, else read now.
-    if (!Dsn_FileLayers())
+    if (!Dsn_FileLayers(w))
         Dsn_SetFileLayers(w, Dsn_ReadFileLayerList(w, data, size));
     MergeLists m;
     std::vector<DsnKeptBlock>& kept = Dsn_KeptOf(w)->ownedBlocks;
@@ -428,7 +428,7 @@ int Dsn_ReadAsBlock(Workspace* w, PartDef* part, const char* data, size_t size, 
     // The whole file is checked first (a refusal is reported), so nothing below meets a
     // malformed record. The check is a read of its own, which starts and ends without maps: the
     // maps set up for this merge wait meanwhile.
-    DsnHeldMaps held = Dsn_HoldLoadMaps();
+    DsnHeldMaps held = Dsn_HoldLoadMaps(w);
     bool accepted = Dsn_ReadBuffer(w, data, size, name, kDsnCheckOnly).result == 1;
     Dsn_ResumeLoadMaps(w, held);
     if (accepted && !modeIsCam(data, size)) {

@@ -27,4 +27,4 @@ int Tp_WriteSection(const SList* testPoints, DsnOut* out);
 // "*STEP&REPEAT": one STEP_REPEAT line (image, dx, dy) per offset of the step-and-repeat table;
 // nothing when the table is empty. It is written before every section whose records carry image
 // numbers, since the reader keeps an image number only when its image has offsets.
-int Dsn_WriteStepRepeat(DsnOut* out);
+int Dsn_WriteStepRepeat(Workspace* w, DsnOut* out);

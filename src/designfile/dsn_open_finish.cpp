@@ -148,7 +148,7 @@ void Dsn_FinishOpen(Workspace* w, bool report)
     }
     // Sections kept as text for their subsystems may name layers by number; while any is kept,
     // no layer goes (removing one would break them silently).
-    if (Dsn_KeptOf(w)->sections.empty() && Dsn_KeptOf(w)->ownedBlocks.empty())
+    if (Dsn_Kept(w).sections.empty() && Dsn_Kept(w).ownedBlocks.empty())
         Layer_RemoveUnused(w, namedAboveTheModel);
     checkCurrentComposite(w);
     rankLayersByStackup(w);

@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <new>
 #include <strings.h>
 
@@ -12,16 +11,6 @@
 #include "designfile/internal/dsn_state.h"
 
 namespace {
-
-std::map<Workspace*, DsnKept>& keptTable()
-{
-    static std::map<Workspace*, DsnKept> table;
-    return table;
-}
-
-DsnItemState g_itemState;
-int g_recordForm = kDsnFormCurrent;
-std::string g_leftOut;
 
 // Room for the text of 16 values of Dsn_PutInts: a blank and at most 11 characters each.
 constexpr size_t kIntsText = 16 * 12;
@@ -87,7 +76,7 @@ struct WordSlot {
     std::string_view word;
     std::string_view endWord;
 };
-const WordSlot kWordSlots[] = {
+constexpr WordSlot kWordSlots[] = {
     {kDsnHookProbeRules, "FPRULE", "END_FPRULE"},
     {kDsnHookFixtureTop, "Test_Fixture_Component_Side", "End_of_Test_Fixture"},
     {kDsnHookFixtureBottom, "Test_Fixture_Solder_Side", "End_of_Test_Fixture"},
@@ -180,17 +169,6 @@ void Dsn_ReserveOut(DsnOut* out, size_t more)
     }
 }
 
-DsnKept* Dsn_KeptOf(Workspace* w) { return &keptTable()[w]; }
-
-void Dsn_ClearKept(Workspace* w) { keptTable().erase(w); }
-
-void Dsn_MoveKept(Workspace* from, Workspace* to)
-{
-    DsnKept moved = std::move(keptTable()[from]);
-    keptTable().erase(from);
-    keptTable()[to] = std::move(moved);
-}
-
 const DsnSlotInfo& Dsn_SlotInfo(int slot) { return kSlots[slot]; }
 
 std::string_view Dsn_SlotEndWord(int slot)
@@ -238,15 +216,15 @@ int Dsn_WriteSlot(Workspace* w, DsnOut* out, int slot)
 {
     if (DsnWriteHook hook = g_writeHooks[slot])
         return hook(w, out);
-    for (const DsnKeptSection& kept : Dsn_KeptOf(w)->sections)
+    for (const DsnKeptSection& kept : Dsn_Kept(w).sections)
         if (kept.slot == slot && Dsn_PutText(out, kept.text.c_str(), std::strlen(kept.text.c_str())))
             return 1;
     return 0;
 }
 
-DsnItemState* Dsn_ItemState() { return &g_itemState; }
+DsnItemState* Dsn_ItemState(DsnOut* out) { return &out->items; }
 
-void Dsn_ResetItemState() { g_itemState = DsnItemState{}; }
+void Dsn_ResetItemState(DsnOut* out) { out->items = DsnItemState{}; }
 
 bool Dsn_NextIsNumber(DsnLexer* lex)
 {
@@ -257,24 +235,23 @@ bool Dsn_NextIsNumber(DsnLexer* lex)
     return i < t.size() && t[i] >= '0' && t[i] <= '9';
 }
 
-void Dsn_SetRecordForm(int form) { g_recordForm = form; }
+void Dsn_SetRecordForm(DsnOut* out, int form) { out->recordForm = form; }
 
-void Dsn_ClearLeftOut() { g_leftOut.clear(); }
+int Dsn_RecordForm(const DsnOut* out) { return out->recordForm; }
 
-int Dsn_RecordForm() { return g_recordForm; }
-
-void Dsn_NoteLeftOut(const char* what)
+void Dsn_NoteLeftOut(DsnOut* out, const char* what)
 {
+    std::string& list = out->leftOut;
     std::string_view w = what ? what : "";
-    for (size_t at = 0; at < g_leftOut.size();) {
-        size_t end = g_leftOut.find(", ", at);
-        if (std::string_view(g_leftOut).substr(at, end == std::string::npos ? end : end - at) == w)
+    for (size_t at = 0; at < list.size();) {
+        size_t end = list.find(", ", at);
+        if (std::string_view(list).substr(at, end == std::string::npos ? end : end - at) == w)
             return;
-        at = end == std::string::npos ? g_leftOut.size() : end + 2;
+        at = end == std::string::npos ? list.size() : end + 2;
     }
-    if (!g_leftOut.empty())
-        g_leftOut += ", ";
-    g_leftOut += w;
+    if (!list.empty())
+        list += ", ";
+    list += w;
 }
 
-const std::string& Dsn_LeftOut() { return g_leftOut; }
+const std::string& Dsn_LeftOut(const DsnOut* out) { return out->leftOut; }

@@ -280,7 +280,6 @@ DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const 
         return r;
     }
     MemBulkLoad bulk(size);
-    Dsn_ClearBadImageIndex();
     DsnLexer lex(data, size);
     DsnLoad load;
     load.lex = &lex;
@@ -303,7 +302,7 @@ DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const 
     if (ok) {
         if (keep)
             Dsn_FinishOpen(w, quiet != 1);
-        if (Dsn_BadImageIndexSeen() && quiet != 1)
+        if (lex.openState().badImageIndex && quiet != 1)
             Msg_ReportMessage(kSevWarning, 524, 26, name ? name : "");
         r.result = 1;
         return r;

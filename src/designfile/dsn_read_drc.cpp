@@ -223,11 +223,11 @@ bool readNodeObject(DsnLoad* L, DrcErrObject* o, bool current)
     int32_t v[6] = {0, 0, 0, 0, 0, 0};
     if (!L->lex->readInts(v, current ? 6 : 5))
         return false;
-    NetNode* node = Node_Create(L->w, objectLists(L->w)->nodes, v[0], v[1], Dsn_LayerByNumber(L->w->layers, v[2]), v[3],
+    NetNode* node = Node_Create(L->w, objectLists(L->w)->nodes, v[0], v[1], Dsn_LayerByNumber(L->w, v[2]), v[3],
                                 nullptr, 0);
     if (!node)
         return L->lex->fail(kDsnLexRange);
-    Node_SetImage(node, Dsn_CheckImageIndex(v[4]));
+    Node_SetImage(node, Dsn_CheckImageIndex(L, v[4]));
     node->id = v[5];
     if (current)
         Node_RaiseIdCounter(L->w, v[5]);
@@ -301,7 +301,7 @@ bool readObject(DsnLoad* L, DrcErrObject* o)
             return true;
         if (Dsn_Is(t, kKwDrcObjLyr)) {
             ok = L->lex->readInt(&v);
-            Layer* layer = ok ? Dsn_LayerByNumber(L->w->layers, v) : nullptr;
+            Layer* layer = ok ? Dsn_LayerByNumber(L->w, v) : nullptr;
             o->layer = layer ? Layer_GetNumber(layer) : -1;
         } else if (Dsn_Is(t, kKwDrcObjType)) {
             ok = L->lex->readInt(&o->type);
@@ -384,7 +384,7 @@ bool readResult(DsnLoad* L, int form)
         r.extra[1] = f[7];
     }
     bool made = r.composite ? Cmpst_GetOrCreate(Cmpst_DesignList(L->w), r.number) != nullptr
-                            : Dsn_LayerByNumber(L->w->layers, r.number) != nullptr;
+                            : Dsn_LayerByNumber(L->w, r.number) != nullptr;
     if (!made)
         return L->lex->fail(kDsnLexRange);
     return Err_AddResult(L->w, r) == 0 || L->lex->fail(kDsnLexRange);

@@ -35,7 +35,7 @@ int attrRecordOf(std::string_view t)
 // the read layer stays when neither exists.
 Layer* capLayer(DsnLoad* L, int32_t number)
 {
-    if (Layer* mapped = Dsn_MappedLayer(number))
+    if (Layer* mapped = Dsn_MappedLayer(L->w, number))
         return mapped;
     Layer* found = L->w->layers ? Layer_Find(L->w->layers, number) : nullptr;
     return found ? found : L->attr.layer;
@@ -49,7 +49,7 @@ bool readLayer(DsnLoad* L, int32_t number)
         L->attr.layer = capLayer(L, number);
         return true;
     }
-    Layer* layer = Dsn_LayerByNumber(L->w->layers, number);
+    Layer* layer = Dsn_LayerByNumber(L->w, number);
     if (!layer)
         return L->lex->fail(kDsnLexRange);
     L->attr.layer = layer;
@@ -69,10 +69,10 @@ bool readFootprintType(DsnLoad* L, int32_t type)
 
 bool readFootprintId(DsnLoad* L, int32_t id)
 {
-    Layer* layer = Dsn_MappedLayer(id);
+    Layer* layer = Dsn_MappedLayer(L->w, id);
     if (!layer) {
         layer = Dsn_NewFootprintLayer(L, kFootprintIdLayerType);
-        if (!layer || !Dsn_AddLayerMap(id, layer, 1, 0, kFootprintIdLayerType))
+        if (!layer || !Dsn_AddLayerMap(L->w, id, layer, 1, 0, kFootprintIdLayerType))
             return L->lex->fail(kDsnLexNoMemory);
     }
     L->attr.layer = layer;

@@ -60,7 +60,7 @@ Item* finish(DsnLoad* L, Item* item, int32_t image, bool enter)
 {
     if (!item)
         return nullptr;
-    Item_SetTag(item, Dsn_CheckImageIndex(image));
+    Item_SetTag(item, Dsn_CheckImageIndex(L, image));
     item->id = L->grId;
     if (enter && enterRefs(L) && L->spanMode != 0 && item->layer)
         item->refLink = Item_EnterRef(L->w, item, item->layer, nullptr);
@@ -199,7 +199,7 @@ bool readPolyNodes(DsnLoad* L, GraphicState* g)
         if (!L->lex->readInts(v, 4))
             return false;
         // A flash without a layer could be neither drawn nor written again.
-        Layer* layer = Dsn_LayerByNumber(L->w->layers, v[2]);
+        Layer* layer = Dsn_LayerByNumber(L->w, v[2]);
         if (!layer)
             return L->lex->fail(kDsnLexRange);
         if (!g->polygon)
@@ -390,22 +390,14 @@ bool readRecord(DsnLoad* L, GraphicState* g, std::string_view t)
 
 } // namespace
 
-namespace {
-bool g_badImageIndex = false;
-} // namespace
-
-int32_t Dsn_CheckImageIndex(int32_t number)
+int32_t Dsn_CheckImageIndex(const DsnLoad* L, int32_t number)
 {
-    if (number >= 1 && number <= 255 && StepRpt_IsUsed(number))
+    if (number >= 1 && number <= 255 && StepRpt_IsUsed(L->w, number))
         return number;
-    if (number != 0)
-        g_badImageIndex = true;
+    if (number != 0 && L->lex)
+        L->lex->openState().badImageIndex = true;
     return 0;
 }
-
-bool Dsn_BadImageIndexSeen() { return g_badImageIndex; }
-
-void Dsn_ClearBadImageIndex() { g_badImageIndex = false; }
 
 SList* Dsn_ReadVertices(DsnLoad* L, int mark)
 {

@@ -150,7 +150,7 @@ bool Dsn_ReadLayerTable(DsnLoad* L, int form)
         L->lex->seek(L->lex->tokenStart());
         if (!L->lex->readInt(&number))
             return false;
-        Layer* layer = Dsn_LayerByNumber(L->w->layers, number);
+        Layer* layer = Dsn_LayerByNumber(L->w, number);
         if (!layer)
             return L->lex->fail(kDsnLexRange);
         if (!readLayerLine(L, form, layer))
@@ -181,8 +181,8 @@ bool readLayerPairs(DsnLoad* L, LayerList* list)
                 Layer_SetPairedLayer(from, to);
             continue;
         }
-        Layer* from = Dsn_LayerByNumber(L->w->layers, pair[0]);
-        Layer* to = Dsn_LayerByNumber(L->w->layers, pair[1]);
+        Layer* from = Dsn_LayerByNumber(L->w, pair[0]);
+        Layer* to = Dsn_LayerByNumber(L->w, pair[1]);
         if (!from || !to)
             return L->lex->fail(kDsnLexRange);
         Layer_SetPairedLayer(from, to);
@@ -230,7 +230,7 @@ LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size)
         return nullptr;
     // The file's layers go into a list of their own: the maps are set aside (a file number means
     // itself here), and the tool tables its layer lines name are made in a scratch list that goes.
-    DsnHeldMaps held = Dsn_HoldLoadMaps();
+    DsnHeldMaps held = Dsn_HoldLoadMaps(w);
     LayerList* list = Layer_NewList();
     LayerList* current = w->layers;
     SList scratchTables{nullptr, nullptr, 0};
@@ -325,7 +325,7 @@ bool readCompositeEntries(DsnLoad* L, Composite* c)
             return L->lex->fail(kDsnLexTruncated);
         if (number == -1)
             continue;
-        Layer* layer = Dsn_LayerByNumber(L->w->layers, number);
+        Layer* layer = Dsn_LayerByNumber(L->w, number);
         if (!layer)
             return L->lex->fail(kDsnLexRange);
         Cmpst_SetEntryLayer(c, index, layer);
@@ -407,7 +407,7 @@ bool Dsn_ReadLayerSets(DsnLoad* L)
         } else if (Dsn_IsExact(t, kKwLayerOfLset)) {
             if (!L->lex->readInts(v, 2))
                 return false;
-            Layer* layer = Dsn_LayerByNumber(L->w->layers, v[1]);
+            Layer* layer = Dsn_LayerByNumber(L->w, v[1]);
             if (set && layer)
                 LSet_SetMember(set, v[0], layer);
         } else if (Dsn_IsExact(t, kKwEndLayerSet)) {

@@ -200,7 +200,7 @@ bool readElement(DsnLoad* L, const NcSink& sink, const ElementKeyword& k)
     int32_t h[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     if (!L->lex->readInts(h, k.form ? 9 : 8))
         return false;
-    Layer* layer = Dsn_LayerByNumber(L->w->layers, h[0]);
+    Layer* layer = Dsn_LayerByNumber(L->w, h[0]);
     if (!layer)
         return L->lex->fail(kDsnLexRange);
     NcElement* e = Nc_NewElement(k.type, Dsn_MapNumber(h[1], h[0]), h[8]);

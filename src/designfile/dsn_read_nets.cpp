@@ -102,11 +102,11 @@ bool readPads(DsnLoad* L, SList* list, Net* owner, const PadSection& s)
             return false;
         if (s.form == kCurrentForm)
             Node_RaiseIdCounter(L->w, v[5]);
-        Layer* layer = Dsn_LayerByNumber(L->w->layers, v[2]);
+        Layer* layer = Dsn_LayerByNumber(L->w, v[2]);
         NetNode* node = Node_Create(L->w, list, v[0], v[1], layer, v[3], owner, L->unreferenced ? 0 : 1);
         if (!node)
             return L->lex->fail(kDsnLexRange);
-        Node_SetImage(node, Dsn_CheckImageIndex(v[4]));
+        Node_SetImage(node, Dsn_CheckImageIndex(L, v[4]));
         node->id = v[5];
         if (s.teardrop)
             Node_SetFlag6(node);
@@ -129,7 +129,7 @@ bool readVias(DsnLoad* L, SList* list, Net* owner, int form)
         Via* via = Pstk_AddVia(L->w, list, v[0], v[1], Pstk_GetByIndex(Pstk_Table(L->w), v[2]), owner);
         if (!via)
             return L->lex->fail(kDsnLexRange);
-        via->stepIndex = static_cast<uint8_t>(Dsn_CheckImageIndex(v[3]));
+        via->stepIndex = static_cast<uint8_t>(Dsn_CheckImageIndex(L, v[3]));
         via->id = v[4];
         Pstk_RaiseViaId(L->w, v[4]);
     }

@@ -23,8 +23,6 @@ constexpr int32_t kOldMillLayer = 10;
 // into the circle.
 constexpr int64_t kCircleLeadTolerance = 12699;
 
-PartDef* g_partTarget = nullptr;
-
 // The tool of a mill record: the negated aperture index (old files name mill tools as negative
 // apertures), through the layer's tool-number map when the read has maps. The most negative index
 // has no positive counterpart: it becomes 0, a number the open's tool check reports.
@@ -32,7 +30,7 @@ int32_t toolOf(const DsnLoad* L)
 {
     int32_t aperture = L->attr.aperture;
     int32_t tool = aperture == INT32_MIN ? 0 : -aperture;
-    int32_t fileLayer = Dsn_FileLayerOfMapped(L->attr.layer);
+    int32_t fileLayer = Dsn_FileLayerOfMapped(L->w, L->attr.layer);
     // STAND-IN: the number maps take no tool type yet (2 for paths, 3 for arcs and circles).
     return Dsn_MapNumber(tool, fileLayer >= 0 ? fileLayer : L->attr.layer->number);
 }
@@ -42,8 +40,8 @@ int32_t toolOf(const DsnLoad* L)
 SList* targetList(const DsnLoad* L)
 {
     Layer* layer = L->attr.layer;
-    if (g_partTarget)
-        return Dsn_PartNcList(g_partTarget, layer);
+    if (L->millPart)
+        return Dsn_PartNcList(L->millPart, layer);
     if (!layer->ncElements)
         layer->ncElements = Node_NewList();
     return layer->ncElements;
@@ -67,10 +65,10 @@ void remember(DsnOldMill* m, NcElement* path, SList* list, const SList* items)
     m->itemCount = items ? items->count : 0;
 }
 
-NcElement* newPath(SList* list, int32_t tool, int32_t image)
+NcElement* newPath(DsnLoad* L, SList* list, int32_t tool, int32_t image)
 {
     NcElement* e = Nc_AppendToList(list, Nc_NewElement(kNcMillPath, tool, 0));
-    e->values.step = Dsn_CheckImageIndex(image);
+    e->values.step = Dsn_CheckImageIndex(L, image);
     return e;
 }
 
@@ -115,9 +113,9 @@ void foldLeadsInto(Workspace* w, SList* list, NcElement* circle)
 
 } // namespace
 
-DsnOldMillPart::DsnOldMillPart(PartDef* part) : before_(g_partTarget) { g_partTarget = part; }
+DsnOldMillPart::DsnOldMillPart(DsnLoad* L, PartDef* part) : L_(L), before_(L->millPart) { L->millPart = part; }
 
-DsnOldMillPart::~DsnOldMillPart() { g_partTarget = before_; }
+DsnOldMillPart::~DsnOldMillPart() { L_->millPart = before_; }
 
 bool Dsn_IsOldMillRecord(const DsnLoad* L)
 {
@@ -145,10 +143,10 @@ bool Dsn_ReadNcPathFromLine(DsnLoad* L, DsnOldMill* m, const SList* items, SList
         // A line of one vertex ends where the path ends already: the path stays closed.
         if (Vtx_Next(vx))
             Dsn_OpenArcEnd(path);
-        path->values.step = Dsn_CheckImageIndex(image);
+        path->values.step = Dsn_CheckImageIndex(L, image);
         vx = Vtx_Next(vx);
     } else {
-        path = newPath(list, tool, image);
+        path = newPath(L, list, tool, image);
         Nc_AddPoint(path, kNcPlunge, vx->x, vx->y);
         // A single vertex is a plunge and its extract at one place.
         if (!Vtx_Next(vx))
@@ -185,9 +183,9 @@ bool Dsn_ReadNcArc(DsnLoad* L, DsnOldMill* m, const SList* items)
         end->cy = v[1];
         end->clockwise = forward ? 0 : 1;
         Nc_AddPoint(path, kNcExtract, forward ? v[4] : v[2], forward ? v[5] : v[3]);
-        path->values.step = Dsn_CheckImageIndex(v[7]);
+        path->values.step = Dsn_CheckImageIndex(L, v[7]);
     } else {
-        path = newPath(list, tool, v[7]);
+        path = newPath(L, list, tool, v[7]);
         NcPoint* start = Nc_AddArcPoint(path, v[2], v[3], v[0], v[1], 0);
         start->kind = kNcPlungeArc;
         Nc_AddPoint(path, kNcExtract, v[4], v[5]);
@@ -210,7 +208,7 @@ bool Dsn_ReadNcCircle(DsnLoad* L, DsnOldMill* m)
     e->values.body[0] = v[0];
     e->values.body[1] = v[1];
     e->values.body[2] = v[2];
-    e->values.step = Dsn_CheckImageIndex(v[3]);
+    e->values.step = Dsn_CheckImageIndex(L, v[3]);
     for (SList* seen : m->circleLists)
         if (seen == list)
             return true;

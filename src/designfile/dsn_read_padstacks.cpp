@@ -49,7 +49,7 @@ bool readPads(DsnLoad* L, Padstack* p, int32_t count)
         int32_t pad[2];
         if (!L->lex->readInts(pad, 2))
             return false;
-        Layer* layer = Dsn_LayerByNumber(L->w->layers, pad[0]);
+        Layer* layer = Dsn_LayerByNumber(L->w, pad[0]);
         if (!layer)
             return L->lex->fail(kDsnLexRange);
         Pstk_SetPad(p, layer, pad[1]);

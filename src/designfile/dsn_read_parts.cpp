@@ -158,7 +158,7 @@ bool readPartRecords(DsnLoad* L, PartDef* part)
             ok = L->lex->readInt(&type);
             Part_SetType(part, type);
         } else if (Dsn_Is(t, kSecGraphic)) {
-            DsnOldMillPart millTarget(part);
+            DsnOldMillPart millTarget(L, part);
             ok = readUnreferenced(L, part->graphics, kSecEndGraphic);
         } else if (Dsn_Is(t, kSecRefdes)) {
             ok = readUnreferenced(L, part->refdesTexts, kSecEndText);
@@ -258,7 +258,7 @@ bool readComponentRecords(DsnLoad* L, PlacedComp* c)
         } else if (Dsn_Is(t, kKwStepRepeat_388)) {
             int32_t step = 0;
             ok = L->lex->readInt(&step);
-            Comp_SetStepRepeat(c, Dsn_CheckImageIndex(step));
+            Comp_SetStepRepeat(c, Dsn_CheckImageIndex(L, step));
         } else if (Dsn_Is(t, kSecGraphic)) {
             ok = readUnreferenced(L, c->items, kSecEndGraphic);
         } else if (const PinForm* form = pinFormOf(t)) {

@@ -357,7 +357,7 @@ bool readShellAndOld(DsnLoad* L, std::string_view t, bool* handled)
     if (Dsn_IsExact(t, kKwCurrentLayerid)) {
         if (!L->lex->readInt(v))
             return false;
-        L->attr.layer = Dsn_LayerByNumber(L->w->layers, v[0]);
+        L->attr.layer = Dsn_LayerByNumber(L->w, v[0]);
         return true;
     }
     if (Dsn_IsExact(t, kKwFilmboxSettings)) {

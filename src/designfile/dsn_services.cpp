@@ -1,8 +1,14 @@
-// The workspace services of the records the design file keeps for the design.
+// The design file's services table, and the workspace services of the records it keeps for the
+// design.
+#include "designfile/dsn_services.h"
+
 #include "core/app_workspace.h"
+#include "core/ws_blocks.h"
 #include "designfile/dsn_apertures.h"
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_file.h"
+#include "designfile/dsn_maps.h"
+#include "designfile/internal/dsn_settings.h"
 #include "designfile/internal/dsn_state.h"
 #include "model/drc_data.h"
 #include "model/font_rec.h"
@@ -14,14 +20,45 @@ namespace {
 
 void clearFonts(Workspace* w) { Font_FreeAll(w); }
 
-// The kept sections and settings belong to the design: a new design starts without them.
-void clearNotesAndKept(Workspace* w)
-{
-    Note_FreeAll(w);
-    Dsn_ClearKept(w);
-}
+void freeNotes(Workspace* w) { Note_FreeAll(w); }
 
 void construct(Workspace*) {}
+
+void makeDesignState(Workspace* w)
+{
+    if (!w->designFile)
+        w->designFile = new DsnDesignState;
+}
+
+// The kept sections and settings belong to the design: a new design starts without them. The
+// record is made on first use, so a workspace of a tool or test that registered nothing frees it
+// too.
+constexpr WsService kDesignStateService{makeDesignState, Dsn_ClearKept, Dsn_FreeDesignState};
+
+// The defaults of the table leave the shell's settings with the design (see the header).
+
+const char* keptExtension(Workspace* w, int fileType)
+{
+    for (int kind = 0; kind < kDsnFileKinds; ++kind)
+        if (Dsn_FileKindType(kind) == fileType)
+            return Dsn_Kept(w).extensions[kind].c_str();
+    return "";
+}
+
+void keepViewCentre(Workspace* w, int32_t x, int32_t y)
+{
+    int e = w->editorMode >= 0 && w->editorMode < kWsEditors ? w->editorMode : 0;
+    w->view->centre[e] = WsXY{x, y};
+}
+
+int keepWorldSize(Workspace* w, double width, double height, int editor)
+{
+    w->view->worldSize[editor] = WsXY{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+    return 1;
+}
+
+// Process-wide: the design file's one services table, filled once at start-up.
+DsnServices g_services;
 
 void freeDesignMarkers(Workspace* w) { Mark_FreeList(&w->markers[kEditorCam]); }
 
@@ -33,12 +70,60 @@ void freeAllMarkers(Workspace* w)
 
 } // namespace
 
+DsnServices::DsnServices()
+    : SvcTable("designfile"),
+      barShown(*this, "barShown", kSvcRequired, [](Workspace* w, int bar) { return Dsn_Kept(w).bars[bar]; }),
+      toggleBar(*this, "toggleBar", kSvcRequired, [](Workspace*, int) {}),
+      extension(*this, "extension", kSvcRequired, keptExtension),
+      setExtension(*this, "setExtension", kSvcRequired, [](int, const char*) {}),
+      prefsDefinePaths(*this, "prefsDefinePaths", kSvcRequired, [] { return 0; }),
+      setDefaultPath(*this, "setDefaultPath", kSvcRequired, [](int, const char*) {}),
+      setViewCentre(*this, "setViewCentre", kSvcRequired, keepViewCentre),
+      setWorldSize(*this, "setWorldSize", kSvcRequired, keepWorldSize),
+      syncIndicators(*this, "syncIndicators", kSvcRequired, [](Workspace*) {}),
+      meter(*this, "meter", kSvcRequired, [](const char*, int) { return 1; }),
+      showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {})
+{
+}
+
+DsnServices& Dsn_Services() { return g_services; }
+
+DsnDesignState* Dsn_StateOf(Workspace* w)
+{
+    return Ws_SlotRecord(w, &Workspace::designFile, kWsSlotDesignFile, kDesignStateService);
+}
+
+DsnKept* Dsn_KeptOf(Workspace* w) { return w ? &Dsn_StateOf(w)->kept : nullptr; }
+
+const DsnKept& Dsn_Kept(const Workspace* w)
+{
+    // The record of every workspace that has kept nothing.
+    static const DsnKept kNothingKept;
+    return w && w->designFile ? w->designFile->kept : kNothingKept;
+}
+
+void Dsn_ClearKept(Workspace* w)
+{
+    if (w && w->designFile)
+        w->designFile->kept = DsnKept{};
+}
+
+void Dsn_FreeDesignState(Workspace* w)
+{
+    if (!w || !w->designFile)
+        return;
+    Dsn_FreeLoadMaps(w);
+    delete w->designFile;
+    w->designFile = nullptr;
+}
+
 void Dsn_RegisterServices()
 {
     // STAND-IN: the font and note modules are not built yet; until they register their own
     // services, this module frees the fonts and notes it reads.
     Ws_RegisterService(kWsSlotFonts, WsService{construct, clearFonts, clearFonts});
-    Ws_RegisterService(kWsSlotNotes, WsService{construct, clearNotesAndKept, clearNotesAndKept});
+    Ws_RegisterService(kWsSlotNotes, WsService{construct, freeNotes, freeNotes});
+    Ws_RegisterService(kWsSlotDesignFile, kDesignStateService);
     // STAND-IN: the editing commands own the marker lists; until they register their service,
     // this module frees the design markers it reads.
     Ws_RegisterService(kWsSlotEditNames, WsService{construct, freeDesignMarkers, freeAllMarkers});

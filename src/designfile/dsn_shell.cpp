@@ -5,13 +5,12 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
+#include "designfile/dsn_services.h"
 #include "designfile/internal/dsn_settings.h"
 #include "designfile/internal/dsn_state.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
-
-DsnShellHooks g_hooks{};
 
 // The File Extensions entry of each FEXT kind, in keyword order (SYMB is the 13th).
 constexpr int kKindTypes[kDsnFileKinds] = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
@@ -23,39 +22,26 @@ void applyView(DsnLoad* L)
     Workspace* w = L->w;
     const DsnShellPending& p = L->shell;
     int e = w->editorMode >= 0 && w->editorMode < kWsEditors ? w->editorMode : 0;
-    if (p.centreRead) {
-        if (g_hooks.setViewCentre)
-            g_hooks.setViewCentre(w, p.centre[0], p.centre[1]);
-        else
-            w->view->centre[e] = WsXY{p.centre[0], p.centre[1]};
-    }
-    if (p.sizeRead) {
-        if (g_hooks.setWorldSize)
-            g_hooks.setWorldSize(w, p.size[0], p.size[1], e);
-        else
-            w->view->worldSize[e] = WsXY{p.size[0], p.size[1]};
-    }
+    if (p.centreRead)
+        Dsn_Services().setViewCentre(w, p.centre[0], p.centre[1]);
+    if (p.sizeRead)
+        Dsn_Services().setWorldSize(w, p.size[0], p.size[1], e);
 }
 
 void applyBarsAndExtensions(DsnLoad* L)
 {
     Workspace* w = L->w;
     const DsnKept* kept = Dsn_KeptOf(w);
-    if (g_hooks.barShown && g_hooks.toggleBar)
-        for (int bar = 0; bar < kDsnBarCount; ++bar)
-            if ((L->shell.bars >> bar & 1u) && (kept->bars[bar] != 0) != (g_hooks.barShown(w, bar) != 0))
-                g_hooks.toggleBar(w, bar);
-    if (g_hooks.setExtension)
-        for (int k = 0; k < kDsnFileKinds; ++k)
-            if (L->shell.extensions >> k & 1u)
-                g_hooks.setExtension(kKindTypes[k], kept->extensions[k].c_str());
+    DsnServices& shell = Dsn_Services();
+    for (int bar = 0; bar < kDsnBarCount; ++bar)
+        if ((L->shell.bars >> bar & 1u) && (kept->bars[bar] != 0) != (shell.barShown(w, bar) != 0))
+            shell.toggleBar(w, bar);
+    for (int k = 0; k < kDsnFileKinds; ++k)
+        if (L->shell.extensions >> k & 1u)
+            shell.setExtension(kKindTypes[k], kept->extensions[k].c_str());
 }
 
 } // namespace
-
-void Dsn_SetShellHooks(const DsnShellHooks& hooks) { g_hooks = hooks; }
-
-const DsnShellHooks& Dsn_ShellHooks() { return g_hooks; }
 
 int Dsn_FileKindType(int kind) { return kind >= 0 && kind < kDsnFileKinds ? kKindTypes[kind] : 0; }
 
@@ -63,20 +49,15 @@ int32_t Dsn_BarShown(Workspace* w, int bar)
 {
     if (bar < 0 || bar >= kDsnBarCount)
         return 0;
-    if (g_hooks.barShown)
-        return g_hooks.barShown(w, bar) ? 1 : 0;
-    return Dsn_KeptOf(w)->bars[bar];
+    return Dsn_Services().barShown(w, bar);
 }
 
 std::string Dsn_FileKindExtension(Workspace* w, int kind)
 {
     if (kind < 0 || kind >= kDsnFileKinds)
         return {};
-    if (g_hooks.extension) {
-        const char* ext = g_hooks.extension(kKindTypes[kind]);
-        return ext ? ext : "";
-    }
-    return Dsn_KeptOf(w)->extensions[kind];
+    const char* ext = Dsn_Services().extension(w, kKindTypes[kind]);
+    return ext ? ext : "";
 }
 
 void Dsn_ApplyShellSettings(DsnLoad* L, bool report)
@@ -86,12 +67,12 @@ void Dsn_ApplyShellSettings(DsnLoad* L, bool report)
     applyView(L);
     applyBarsAndExtensions(L);
     // Old files carry default folders; the preferences' own folders win over them.
-    if (!p.paths.empty() && g_hooks.setDefaultPath && !(g_hooks.prefsDefinePaths && g_hooks.prefsDefinePaths()))
+    if (!p.paths.empty() && !Dsn_Services().prefsDefinePaths())
         for (const auto& [kind, folder] : p.paths)
-            g_hooks.setDefaultPath(kind, folder.c_str());
+            Dsn_Services().setDefaultPath(kind, folder.c_str());
     // The grid indicators live on the tool bar: nothing to bring up to date while it is hidden.
-    if (p.syncIndicators && g_hooks.syncIndicators && Dsn_BarShown(w, kDsnBarTool))
-        g_hooks.syncIndicators(w);
+    if (p.syncIndicators && Dsn_BarShown(w, kDsnBarTool))
+        Dsn_Services().syncIndicators(w);
     if (report)
         for (const auto& [number, caption] : p.warnings)
             Ui_SystemMessageBox(w->window ? w->window->mainWindow : nullptr, Msg_GetText(524, number),

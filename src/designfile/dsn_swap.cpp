@@ -127,7 +127,7 @@ DsnSwapPtr Dsn_BeginSwap(Workspace* w)
     swap->drc = w->drcSettings;
     w->drcSettings = nullptr;
     takeBlocks(w, &swap->blocks);
-    StepRpt_TakeAll(&swap->steps);
+    StepRpt_TakeAll(w, &swap->steps);
     installFreshTables(w, swap.get());
     install(w, nullptr, Layer_NewList(), Layer_NewList(), false, nullptr);
     Dsn_CreateDesignData(w);
@@ -155,8 +155,8 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
         auto read = std::make_unique<DsnBlocks>();
         takeBlocks(w, read.get());
         auto readSteps = std::make_unique<StepRptSaved>();
-        StepRpt_TakeAll(readSteps.get());
-        StepRpt_PutAll(&swap->steps);
+        StepRpt_TakeAll(w, readSteps.get());
+        StepRpt_PutAll(w, &swap->steps);
         install(w, swap->design, swap->mainLayers, swap->altLayers, swap->altCurrent, swap->checkList);
         w->dcodeTable = swap->dcodes;
         w->padstacksA = swap->padstacks;
@@ -175,14 +175,14 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
             w->dcodeTable->owner = w;
         putBlocks(w, read.get());
         w->drcSettings = freshDrc;
-        StepRpt_PutAll(readSteps.get());
+        StepRpt_PutAll(w, readSteps.get());
         w->view->currentPadstack = Pstk_GetByIndex(w->padstacksA, 0);
         return;
     }
     Drc_FreeSettings(w, w->drcSettings);
     w->drcSettings = swap->drc;
     Dsn_FreeDesign(w);
-    StepRpt_PutAll(&swap->steps);
+    StepRpt_PutAll(w, &swap->steps);
     freeTables(freshDcodes, freshPadstacks);
     w->dcodeTable = swap->dcodes;
     w->padstacksA = swap->padstacks;

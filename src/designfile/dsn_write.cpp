@@ -11,6 +11,7 @@
 #include "designfile/dsn_nc.h"
 #include "designfile/dsn_nets.h"
 #include "designfile/dsn_parts.h"
+#include "designfile/dsn_services.h"
 #include "designfile/dsn_symbols.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_state.h"
@@ -46,20 +47,16 @@ int writeOwnHead(Workspace* w, DsnOut* out, const char* dbName)
     return Dsn_WriteStatus(w, out, dbName) || Dsn_WriteSettings(w, out) || Dsn_WriteDbSettings(w, out) ||
            Dsn_WriteNotes(w, out) || Dsn_WriteFonts(w, out) || Dsn_WriteTextStyles(w, out) ||
            Dsn_WriteSlot(w, out, kDsnHookNcTables) || Dsn_WriteLayers(w, out) || Dsn_WriteComposites(w, out) ||
-           Dsn_WriteLayerSets(w, out) || Dsn_WriteStepRepeat(out);
+           Dsn_WriteLayerSets(w, out) || Dsn_WriteStepRepeat(w, out);
 }
 
 // The save's status-line texts (module 532) and the ready prompt shown when it ends.
 constexpr int kPromptModule = 532;
 constexpr int kReadyPrompt = 2;
 
-DsnPromptFn g_prompt = nullptr;
-size_t g_outputLimit = static_cast<size_t>(-1);
-
 void showPrompt(Workspace* w, int number)
 {
-    if (g_prompt)
-        g_prompt(w, Msg_GetText(kPromptModule, number));
+    Dsn_Services().showPrompt(w, Msg_GetText(kPromptModule, number));
 }
 
 // A step after the design's graphic: the slot written and the prompt shown before it (0: none).
@@ -120,7 +117,7 @@ int writeSections(Workspace* w, DsnOut* out, const char* dbName)
     if (Dsn_WriteToolSections(w, out))
         return 1;
     showPrompt(w, 11);
-    Dsn_ResetItemState();
+    Dsn_ResetItemState(out);
     DesignData* d = Dsn_Of(w);
     if (d && Dsn_WriteGraphic(w, d->items, out))
         return 1;
@@ -155,27 +152,21 @@ int Dsn_WriteStatusAs(Workspace* w, DsnOut* out, const char* dbName, int mode, c
 
 int Dsn_Write(Workspace* w, DsnOut* out, const char* dbName)
 {
-    if (out->limit > g_outputLimit)
-        out->limit = g_outputLimit;
-    Dsn_ResetItemState();
+    Dsn_ResetItemState(out);
     // A save empties the current editor's journal: it cannot be undone across.
     Undo_BeginNonUndoable(w);
     int result = writeSections(w, out, dbName);
-    if (g_prompt)
-        g_prompt(w, Msg_GetPrompt(kReadyPrompt));
+    Dsn_Services().showPrompt(w, Msg_GetPrompt(kReadyPrompt));
     Undo_PopTag();
     return result;
 }
 
-void Dsn_SetPromptHook(DsnPromptFn show) { g_prompt = show; }
-
-void Dsn_SetOutputLimitForTests(size_t limit) { g_outputLimit = limit; }
-
-int Dsn_SaveFile(Workspace* w, const char* path)
+int Dsn_SaveFile(Workspace* w, const char* path, size_t limit)
 {
     char name[kPathMax];
     Path_GetFileName(path ? path : "", name, sizeof name);
     DsnOut out;
+    out.limit = limit;
     out.text.reserve(1 << 16);
     if (!path || !*path || Dsn_Write(w, &out, name)) {
         Msg_ReportMessage(kSevError, 389, 9, path ? path : "", "the design could not be written");

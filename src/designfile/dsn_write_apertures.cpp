@@ -101,7 +101,7 @@ int Dsn_WriteCapLibrary(Workspace* w, int index, int reset, DsnOut* out)
         return 0;
     // The remembered attributes carry on from one custom aperture to the next.
     if (reset)
-        Dsn_ResetItemState();
+        Dsn_ResetItemState(out);
     if (Dsn_Put(out, "%s %s\n", Dsn_Keyword(kSecCapLibrary), Dsn_OneLine(list->name).c_str()))
         return 1;
     for (const CapDef* def = list->first; def; def = def->next)

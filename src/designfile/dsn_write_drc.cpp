@@ -109,10 +109,10 @@ int writeObjectBody(Workspace* w, const DrcErrObject& o, const DrcDrillMark* dri
     if (o.type == kDrcObjNode)
         return Dsn_WritePad(o.node, out);
     if (o.type == kDrcObjItem) {
-        DsnItemState saved = *Dsn_ItemState();
-        Dsn_ResetItemState();
+        DsnItemState saved = *Dsn_ItemState(out);
+        Dsn_ResetItemState(out);
         int failed = Dsn_WriteItem(w, o.item, out);
-        *Dsn_ItemState() = saved;
+        *Dsn_ItemState(out) = saved;
         return failed;
     }
     return Dsn_Put(out, "%s\n%s %d %d\n%s %d %d\n%s\n", kw(kSecDrcDrl), kw(kKwDrcDrlLoc), drill->x, drill->y,
@@ -128,7 +128,7 @@ int writeObject(Workspace* w, const DrcErrObject& o, DsnOut* out)
     bool hasObject = (o.type == kDrcObjNode && o.node) || (o.type == kDrcObjItem && o.item) || drill;
     if (o.layer < 0 || !hasObject)
         return 0;
-    int open = Dsn_RecordForm() == kDsnFormCurrent ? kSecDrcErrobjPtr1a : kSecDrcErrobjPtr1;
+    int open = Dsn_RecordForm(out) == kDsnFormCurrent ? kSecDrcErrobjPtr1a : kSecDrcErrobjPtr1;
     if (Dsn_Put(out, "%s\n%s %d\n%s %d\n%s\n", kw(kSecDrcErrobj), kw(kKwDrcObjLyr), o.layer, kw(kKwDrcObjType), o.type,
                 kw(open)) ||
         writeObjectBody(w, o, drill, out) || Dsn_Put(out, "%s\n", kw(kSecEndDrcErrobjPtr1)))
@@ -226,7 +226,7 @@ int Dsn_WriteErrorSectionsOld(Workspace* w, DsnOut* out)
         return 0;
     for (int kind = 0; kind < kErrSavedKinds; ++kind) {
         if (kind > 3 && !s->results[kind].empty())
-            Dsn_NoteLeftOut("analysis results the older revision has no section for");
+            Dsn_NoteLeftOut(out, "analysis results the older revision has no section for");
         else if (kind <= 3 && writeKindList(s, kind, out))
             return 1;
     }

@@ -38,9 +38,6 @@ int writeDrawLines(DsnOut* out, const Item* item, DsnItemState* s)
     return 0;
 }
 
-// Set while a part graphic is written: layers by type or number, and no span or GR_ID lines.
-bool g_partGraphic = false;
-
 // The layer types a design holds one layer of, which a part graphic names by type.
 bool isOnceOnlyType(int32_t type)
 {
@@ -56,9 +53,10 @@ int writeLayerLine(DsnOut* out, const Item* item, DsnItemState* s)
     if (item->layer == s->layer)
         return 0;
     s->layer = item->layer;
-    if (g_partGraphic && isOnceOnlyType(Layer_GetType(item->layer)))
+    // A part graphic names layers by type or number.
+    if (out->partGraphic && isOnceOnlyType(Layer_GetType(item->layer)))
         return putKeyInt(out, kKwFplayertype, Layer_GetType(item->layer));
-    return putKeyInt(out, g_partGraphic ? kKwFplayerid : kKwLayer, Layer_GetNumber(item->layer));
+    return putKeyInt(out, out->partGraphic ? kKwFplayerid : kKwLayer, Layer_GetNumber(item->layer));
 }
 
 int writeSpanLines(DsnOut* out, const Item* item, DsnItemState* s)
@@ -83,7 +81,7 @@ int writeSpanLines(DsnOut* out, const Item* item, DsnItemState* s)
 int writeTextRecord(Workspace* w, DsnOut* out, const Item* item, bool withStep)
 {
     // The older form has no text variables: it takes the text as shown.
-    const bool old = Dsn_RecordForm() != kDsnFormCurrent;
+    const bool old = Dsn_RecordForm(out) != kDsnFormCurrent;
     int keyword = !old && Item_TextIsAttrRef(item) ? kKwVariableText : kKwText2;
     const ItemTextTail& t = item->text;
     const int32_t values[5] = {Dsn_TextStyleIndex(w, item), t.sx, t.sy, t.ex, t.ey};
@@ -130,7 +128,7 @@ int writePolygonFills(DsnOut* out, const SList* fills)
         return 0;
     if (Dsn_Put(out, "\n%s\n", Dsn_Keyword(kKwPolyfills)))
         return 1;
-    DsnItemState* s = Dsn_ItemState();
+    DsnItemState* s = Dsn_ItemState(out);
     for (const Item* f = Item_First(fills); f; f = f->next) {
         if (writeLayerLine(out, f, s) || writeDrawLines(out, f, s))
             return 1;
@@ -191,7 +189,7 @@ int writeCapPolygon(Workspace* w, const Item* item, DsnOut* out)
     const SList* voids = item->poly.voids;
     if (!voids || !voids->head)
         return 0;
-    DsnItemState* s = Dsn_ItemState();
+    DsnItemState* s = Dsn_ItemState(out);
     s->fill = item->fill ^ 2;
     if (Dsn_Put(out, "\n") || putKeyInt(out, kKwFill, s->fill))
         return 1;
@@ -207,10 +205,10 @@ int writeCapPolygon(Workspace* w, const Item* item, DsnOut* out)
 
 int Dsn_WritePolygon(Workspace* w, const Item* item, DsnOut* out)
 {
-    if (Dsn_RecordForm() == kDsnFormOldCap)
+    if (Dsn_RecordForm(out) == kDsnFormOldCap)
         return writeCapPolygon(w, item, out);
     // The older form writes voids one level deep: a void's own voids are left out.
-    return writePolygonAt(w, item, Dsn_RecordForm() == kDsnFormOld ? 0 : -1, out);
+    return writePolygonAt(w, item, Dsn_RecordForm(out) == kDsnFormOld ? 0 : -1, out);
 }
 
 namespace {
@@ -294,7 +292,7 @@ namespace {
 int writeAttrLines(DsnOut* out, const Item* item, DsnItemState* s)
 {
     // The older form knows no layer spans: every item names its layer; nor does a part graphic.
-    if (Dsn_RecordForm() != kDsnFormCurrent || g_partGraphic)
+    if (Dsn_RecordForm(out) != kDsnFormCurrent || out->partGraphic)
         return writeLayerLine(out, item, s) || writeDrawLines(out, item, s);
     if (item->spanMode != 0)
         return writeSpanLines(out, item, s);
@@ -310,10 +308,10 @@ int writeAttrLines(DsnOut* out, const Item* item, DsnItemState* s)
 
 int Dsn_WriteItem(Workspace* w, const Item* item, DsnOut* out)
 {
-    DsnItemState* s = Dsn_ItemState();
+    DsnItemState* s = Dsn_ItemState(out);
     if (writeAttrLines(out, item, s))
         return 1;
-    if (item->id != s->id && !g_partGraphic) {
+    if (item->id != s->id && !out->partGraphic) {
         s->id = item->id;
         if (putKeyInt(out, kKwGrId, item->id))
             return 1;
@@ -334,14 +332,15 @@ int Dsn_WriteGraphic(Workspace* w, const SList* items, DsnOut* out)
     for (const Item* item = Item_First(items); item; item = item->next)
         if (Dsn_WriteItem(w, item, out))
             return 1;
-    return Dsn_Put(out, Dsn_RecordForm() == kDsnFormCurrent ? "%s\n\n" : "%s\n", Dsn_Keyword(kSecEndGraphic));
+    return Dsn_Put(out, Dsn_RecordForm(out) == kDsnFormCurrent ? "%s\n\n" : "%s\n", Dsn_Keyword(kSecEndGraphic));
 }
 
 int Dsn_WritePartGraphic(Workspace* w, const SList* items, DsnOut* out)
 {
-    g_partGraphic = true;
+    const bool outer = out->partGraphic;
+    out->partGraphic = true;
     int failed = Dsn_WriteGraphic(w, items, out);
-    g_partGraphic = false;
+    out->partGraphic = outer;
     return failed;
 }
 
@@ -351,7 +350,7 @@ int Dsn_WriteTextList(Workspace* w, int keyword, const SList* items, DsnOut* out
         return 0;
     if (Dsn_Put(out, "%s\n", Dsn_Keyword(keyword)))
         return 1;
-    DsnItemState* s = Dsn_ItemState();
+    DsnItemState* s = Dsn_ItemState(out);
     for (const Item* item = Item_First(items); item; item = item->next) {
         if (writeAttrLines(out, item, s))
             return 1;

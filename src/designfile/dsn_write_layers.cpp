@@ -56,7 +56,7 @@ int Dsn_WriteLayerTable(Workspace* w, DsnOut* out, int form)
     char name[17];
     int count = 0;
     for (const Layer* l = Layer_CurrentList(w)->head; l; l = l->next) {
-        bareName(form == kDsnLayersDefaults ? Layer_DefaultName(l->number) : l->name, name);
+        bareName(form == kDsnLayersDefaults ? Layer_DefaultName(l->number).text : l->name, name);
         int32_t table = l->ncTable ? l->ncTable->number : 0;
         int32_t kind = l->type == kLayerTypeNc ? l->ncKind : 0;
         if (Dsn_Put(out, "%d %s %d %2d %2d %d %d %d", l->number, name, l->type, l->colour, l->altColour, l->state,

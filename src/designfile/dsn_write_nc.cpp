@@ -34,7 +34,7 @@ bool hasWrittenPoint(const NcElement* e, bool old)
     return false;
 }
 
-bool oldForm() { return Dsn_RecordForm() != kDsnFormCurrent; }
+bool oldForm(const DsnOut* out) { return Dsn_RecordForm(out) != kDsnFormCurrent; }
 
 int32_t arcRadius(GeomPoint at, const NcPoint* p)
 {
@@ -73,9 +73,9 @@ int writePoint(DsnOut* out, const NcPoint* p)
         return putLoc(out, kKwPlunge, at) || Dsn_Put(out, "\n") || putLoc(out, kKwArc_544, at) ||
                putArcRest(out, at, p);
     case kNcSymbolDrill:
-        return oldForm() ? 0 : putLoc(out, kKwSymbdrlDef, at) || Dsn_Put(out, "\n");
+        return oldForm(out) ? 0 : putLoc(out, kKwSymbdrlDef, at) || Dsn_Put(out, "\n");
     case kNcLinkedCopy:
-        return oldForm() ? putLoc(out, kKwHit, at) || Dsn_Put(out, "\n") : 0;
+        return oldForm(out) ? putLoc(out, kKwHit, at) || Dsn_Put(out, "\n") : 0;
     default:
         return 0;
     }
@@ -153,7 +153,7 @@ size_t instancePlace(std::string_view text)
 
 int Dsn_WriteNcElement(Workspace*, DsnOut* out, int32_t layerNumber, const NcElement* e)
 {
-    bool old = oldForm();
+    bool old = oldForm(out);
     if (!e || e->type < kNcMillPath || e->type > kNcOperatorMessage || (old && e->panel))
         return 0;
     if ((e->type == kNcPlatedDrill || e->type == kNcUnplatedDrill) && !hasWrittenPoint(e, old))
@@ -270,7 +270,7 @@ int Dsn_WritePanelSlot(Workspace* w, DsnOut* out)
     if (Dsn_WriteHookOf(kDsnHookPanel) || !insts)
         return Dsn_WriteSlot(w, out, kDsnHookPanel);
     bool written = false;
-    for (const DsnKeptSection& k : Dsn_KeptOf(w)->sections) {
+    for (const DsnKeptSection& k : Dsn_Kept(w).sections) {
         if (k.slot != kDsnHookPanel)
             continue;
         size_t at = written ? k.text.size() : instancePlace(k.text);

@@ -41,7 +41,7 @@ int writePadSection(const SList* nodes, bool teardrops, unsigned long count, Dsn
 {
     if (count == 0)
         return 0;
-    const bool old = Dsn_RecordForm() != kDsnFormCurrent;
+    const bool old = Dsn_RecordForm(out) != kDsnFormCurrent;
     int open = teardrops ? (old ? kSecPadtdrops : kSecPadtdrops1) : (old ? kSecPads : kSecPads1);
     int close = teardrops ? kSecEndPadtdrops : kSecEndPads;
     if (Dsn_Put(out, "%s %lu\n", Dsn_Keyword(open), count))
@@ -68,7 +68,7 @@ bool holdsAnything(Workspace* w, const Net* net)
 // own graphic does.
 int writeNet(Workspace* w, const Net* net, DsnOut* out)
 {
-    if (Dsn_Put(out, "\n%s %s\n", Dsn_Keyword(kSecNet), Net_NameCopy(net)))
+    if (Dsn_Put(out, "\n%s %s\n", Dsn_Keyword(kSecNet), Net_NameCopy(net).text))
         return 1;
     return Dsn_WriteGraphic(w, net->objects, out) || Dsn_WriteVias(net->vias, out) ||
            Dsn_WritePads(net->nodes, out) || Tp_WriteSection(net->testPoints, out) ||
@@ -80,7 +80,7 @@ int writeNet(Workspace* w, const Net* net, DsnOut* out)
 
 bool Dsn_HasOwnedBlocks(Workspace* w, int owner, const char* name)
 {
-    for (const DsnKeptBlock& b : Dsn_KeptOf(w)->ownedBlocks)
+    for (const DsnKeptBlock& b : Dsn_Kept(w).ownedBlocks)
         if (b.owner == owner && b.name == name)
             return true;
     return false;
@@ -89,12 +89,13 @@ bool Dsn_HasOwnedBlocks(Workspace* w, int owner, const char* name)
 int Dsn_WriteOwnedBlocks(Workspace* w, int owner, const char* name, DsnOut* out)
 {
     // Kept blocks are in the current form, which the older one cannot hold.
-    if (Dsn_RecordForm() != kDsnFormCurrent) {
+    if (Dsn_RecordForm(out) != kDsnFormCurrent) {
         if (Dsn_HasOwnedBlocks(w, owner, name))
-            Dsn_NoteLeftOut(owner == kDsnOwnerNet ? "blocks of nets kept as text" : "NC data and drill holes of parts");
+            Dsn_NoteLeftOut(out, owner == kDsnOwnerNet ? "blocks of nets kept as text"
+                                                       : "NC data and drill holes of parts");
         return 0;
     }
-    for (const DsnKeptBlock& b : Dsn_KeptOf(w)->ownedBlocks)
+    for (const DsnKeptBlock& b : Dsn_Kept(w).ownedBlocks)
         if (b.owner == owner && b.name == name && Dsn_PutText(out, b.text.data(), b.text.size()))
             return 1;
     return 0;
@@ -106,7 +107,7 @@ int Dsn_WritePad(const NetNode* node, DsnOut* out)
         return 0;
     // The older form has no node id.
     const int32_t values[] = {node->x, node->y, Layer_GetNumber(node->layer), node->aperture, node->image, node->id};
-    return putNumberLine(out, values, Dsn_RecordForm() == kDsnFormCurrent ? 6 : 5);
+    return putNumberLine(out, values, Dsn_RecordForm(out) == kDsnFormCurrent ? 6 : 5);
 }
 
 int Dsn_WritePads(const SList* nodes, DsnOut* out)
@@ -128,7 +129,7 @@ int Dsn_WriteVias(const SList* vias, DsnOut* out)
     for (const Via* v = Via_First(vias); v; v = v->next)
         ++count;
     // The older form has no via id.
-    const bool old = Dsn_RecordForm() != kDsnFormCurrent;
+    const bool old = Dsn_RecordForm(out) != kDsnFormCurrent;
     if (Dsn_Put(out, "%s %lu\n", Dsn_Keyword(old ? kSecVias : kSecVias1), count))
         return 1;
     for (const Via* v = Via_First(vias); v; v = v->next) {
@@ -177,14 +178,14 @@ int Tp_WriteSection(const SList* testPoints, DsnOut* out)
     return Dsn_Put(out, "END_TFTESTPTS\n");
 }
 
-int Dsn_WriteStepRepeat(DsnOut* out)
+int Dsn_WriteStepRepeat(Workspace* w, DsnOut* out)
 {
-    if (StepRpt_CountUsed() == 0)
+    if (StepRpt_CountUsed(w) == 0)
         return 0;
     if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecStepRepeat)))
         return 1;
     for (int index = 1; index < kStepRptIndexes; ++index) {
-        for (const StepRptOffset* o = StepRpt_NextOffset(index, nullptr, nullptr, nullptr); o; o = o->next) {
+        for (const StepRptOffset* o = StepRpt_NextOffset(w, index, nullptr, nullptr, nullptr); o; o = o->next) {
             const int32_t values[] = {index, o->dx, o->dy};
             if (Dsn_PutKeyInts(out, kKwStepRepeat, values, 3, '\n'))
                 return 1;

@@ -46,7 +46,7 @@ int Dsn_WritePins(const PinList* pins, int keyword, DsnOut* out)
     if (!pins || !pins->first)
         return 0;
     // The older form ("*PINS2", "*MECHPINS") has no pin id.
-    const bool old = Dsn_RecordForm() != kDsnFormCurrent;
+    const bool old = Dsn_RecordForm(out) != kDsnFormCurrent;
     if (old)
         keyword = keyword == kSecMechpins1 ? kSecMechpins : kSecPins2;
     int count = 0;
@@ -55,7 +55,7 @@ int Dsn_WritePins(const PinList* pins, int keyword, DsnOut* out)
     if (Dsn_Put(out, "%s %d\n", Dsn_Keyword(keyword), count))
         return 1;
     for (const Pin* p = pins->first; p; p = p->next) {
-        std::string net = p->net ? Dsn_OneLine(Net_NameCopy(p->net)) : "?";
+        std::string net = p->net ? Dsn_OneLine(Net_NameCopy(p->net).text) : "?";
         if (net.empty())
             net = "?";
         int32_t padstack = p->padstack ? p->padstack->index : -1;
@@ -77,7 +77,7 @@ int Dsn_WritePart(Workspace* w, const PartDef* part, DsnOut* out, int libraryFil
         return 1;
     if (part->type != 0 && Dsn_Put(out, "%s %d\n", Dsn_Keyword(kKwType), part->type))
         return 1;
-    Dsn_ResetItemState();
+    Dsn_ResetItemState(out);
     int graphicFailed =
         libraryFile ? Dsn_WritePartGraphic(w, part->graphics, out) : Dsn_WriteGraphic(w, part->graphics, out);
     if (graphicFailed || Dsn_WriteTextList(w, kSecRefdes, part->refdesTexts, out) ||
@@ -100,7 +100,7 @@ int Dsn_WritePartLibrary(Workspace* w, int index, DsnOut* out, int libraryFile)
     if (!d || index < 0 || index >= kDsnLibraries)
         return 0;
     if (libraryFile) {
-        Dsn_ResetItemState();
+        Dsn_ResetItemState(out);
         if (Dsn_WriteSettings(w, out) || Dsn_WriteTextStyles(w, out) || Dsn_WriteApertures(w, out, 3, 0))
             return 1;
     }

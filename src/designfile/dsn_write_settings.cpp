@@ -186,7 +186,7 @@ int Dsn_WriteExportOptions(Workspace* w, const WsSettings* s, DsnOut* out)
              putInt(out, kKwExpIncludeDrills, s->includeDrills) ||
              putInts(out, kKwExpNcSr, s->ncStepRepeat, 2, false) ||
              putInts(out, kKwExpExcOffset, s->excellonOffset, 2, false) ||
-             putInt(out, kKwExpFireswapaxes, Dsn_KeptOf(w)->fireSwapAxes) ||
+             putInt(out, kKwExpFireswapaxes, Dsn_Kept(w).fireSwapAxes) ||
              putInt(out, kKwExpFirenextequalequal, s->fireNextEqual));
 }
 

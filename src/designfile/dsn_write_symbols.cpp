@@ -49,7 +49,7 @@ std::string_view firstWord(std::string_view line, size_t* after)
 bool keptPanelNames(Workspace* w, std::string_view name)
 {
     const char* keyword = Dsn_Keyword(kSecSymbolinst);
-    for (const DsnKeptSection& k : Dsn_KeptOf(w)->sections) {
+    for (const DsnKeptSection& k : Dsn_Kept(w).sections) {
         if (k.slot != kDsnHookPanel)
             continue;
         std::string_view text = k.text;
@@ -71,9 +71,9 @@ bool keptPanelNames(Workspace* w, std::string_view name)
 
 // The span state of the design's graphics names design layers, the symbols' name symbol layers:
 // the reader ends a span at both ends of the library, and so does the writer.
-void endSpan()
+void endSpan(DsnOut* out)
 {
-    DsnItemState* s = Dsn_ItemState();
+    DsnItemState* s = Dsn_ItemState(out);
     const DsnItemState reset{};
     s->spanMode = reset.spanMode;
     s->spanType = reset.spanType;
@@ -163,7 +163,7 @@ int Dsn_WriteSymbol(Workspace* w, const SymbolDef* s, DsnOut* out)
                 Dsn_Keyword(kKwAnchor), s->anchorX, s->anchorY, Dsn_Keyword(kKwType), s->type,
                 Dsn_Keyword(kKwSymbolOutline), b.xmin, b.ymin, b.xmax, b.ymax))
         return 1;
-    Dsn_ResetItemState();
+    Dsn_ResetItemState(out);
     return Dsn_WriteGraphic(w, s->graphics, out) || Dsn_WriteSymbolPads(s->pads, out) ||
            Dsn_WriteSymbolDrills(s->drillFirst, out) || Dsn_WriteSymbolDrillSeqs(s->drillSeqFirst, out) ||
            Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndSymbol));
@@ -173,7 +173,7 @@ int Dsn_WriteSymLayers(Workspace* w, DsnOut* out)
 {
     if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecSymLyrs)))
         return 1;
-    DsnItemState* st = Dsn_ItemState();
+    DsnItemState* st = Dsn_ItemState(out);
     for (const Layer* l = w && w->altLayers ? w->altLayers->head : nullptr; l; l = l->next) {
         int32_t pair[2] = {Layer_GetType(l), Layer_GetOrdinal(l)};
         if (pair[0] == st->spanType && pair[1] == st->spanOrdinal)
@@ -192,13 +192,13 @@ int Dsn_WriteSymbolLibrary(Workspace* w, int index, int libraryFile, DsnOut* out
     if (!d || index < 0 || index >= kDsnLibraries)
         return 0;
     if (libraryFile) {
-        Dsn_ResetItemState();
+        Dsn_ResetItemState(out);
         if (Dsn_WriteSettings(w, out) || Dsn_WriteTextStyles(w, out) || Dsn_WriteCapLibrary(w, 0, 1, out) ||
             Dsn_WriteApertures(w, out, 3, 0))
             return 1;
     }
     const SymbolLib* lib = d->symbolLibs[index];
-    endSpan();
+    endSpan(out);
     if (Dsn_Put(out, "%s %s\n", Dsn_Keyword(kSecSymbolLibrary), lib ? lib->name : ""))
         return 1;
     bool layersWritten = false;
@@ -211,6 +211,6 @@ int Dsn_WriteSymbolLibrary(Workspace* w, int index, int libraryFile, DsnOut* out
         if (Dsn_WriteSymbol(w, s, out))
             return 1;
     }
-    endSpan();
+    endSpan(out);
     return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndSymbolLibrary));
 }

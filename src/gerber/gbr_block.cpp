@@ -255,11 +255,11 @@ int Gbr_ConvertPoint(const GbrRawOffset* offset, const Workspace* w, int32_t x, 
     auto narrow = [](int64_t v) {
         return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
     };
-    out->x = Fmt_FileToInternal(w, narrow(fx), kMachinePhotoplotter);
-    int clamped = Units_ClampFlag();
-    out->y = Fmt_FileToInternal(w, narrow(fy), kMachinePhotoplotter);
-    clamped |= Units_ClampFlag();
-    return clamped ? kGbrConvertClamped : 0;
+    int clampedX = 0;
+    int clampedY = 0;
+    out->x = Fmt_FileToInternal(w, narrow(fx), kMachinePhotoplotter, &clampedX);
+    out->y = Fmt_FileToInternal(w, narrow(fy), kMachinePhotoplotter, &clampedY);
+    return clampedX || clampedY ? kGbrConvertClamped : 0;
 }
 
 const char* Gbr_Block(const GbrReader* r) { return r->block; }

@@ -56,7 +56,6 @@ void startInterpreter(GbrRun* run, Workspace* w, const GbrParseContext* ctx, int
 {
     PlotState* ps = &run->plot;
     Plot_ClearDataMade(ps);
-    Units_ClearClampFlag();
     Plot_ResetTransform(ps);
     Plot_SetOrigin(ps, ox, oy, 1);
     const int32_t type = ctx->formatType;
@@ -165,7 +164,6 @@ void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLay
         Gbr_FreeParseContext(ctx);
     }
     Undo_PopTag();
-    Units_ClearClampFlag();
 }
 
 } // namespace

@@ -29,14 +29,14 @@ std::vector<Offset> gridOffsets(int32_t countX, int32_t countY, int32_t stepI, i
     return out;
 }
 
-bool indexHolds(int index, const std::vector<Offset>& grid)
+bool indexHolds(const Workspace* w, int index, const std::vector<Offset>& grid)
 {
-    if (!StepRpt_IsUsed(index) || StepRpt_CountOffsets(index) != static_cast<int>(grid.size()))
+    if (!StepRpt_IsUsed(w, index) || StepRpt_CountOffsets(w, index) != static_cast<int>(grid.size()))
         return false;
     const StepRptOffset* at = nullptr;
     for (const Offset& o : grid) {
         int32_t dx = 0, dy = 0;
-        at = StepRpt_NextOffset(index, &dx, &dy, at);
+        at = StepRpt_NextOffset(w, index, &dx, &dy, at);
         if (!at || dx != o.dx || dy != o.dy)
             return false;
     }
@@ -50,9 +50,9 @@ int indexOfGrid(Workspace* w, const std::vector<Offset>& grid)
     if (grid.empty())
         return 0;
     for (int k = 1; k < kStepRptIndexes; ++k)
-        if (indexHolds(k, grid))
+        if (indexHolds(w, k, grid))
             return k;
-    int index = StepRpt_FindFree();
+    int index = StepRpt_FindFree(w);
     if (index == kStepRptFull) {
         Gbr_Notice(w, kGbrOwnModule, 4, nullptr);
         return 0;

@@ -84,7 +84,7 @@ int Gbr_PlaceFileApertureFlash(GbrRun* run, Workspace* w, int32_t dcode, int32_t
     if (!f || !w || !w->drawAttr)
         return 0;
     if (f->index < 0) {
-        const int found = StepRpt_FindFreeAfter(highestIndex(run));
+        const int found = StepRpt_FindFreeAfter(w, highestIndex(run));
         f->index = found == kStepRptFull ? 255 : found;
     }
     GeomPoint p{point[0], point[1]};

@@ -355,7 +355,6 @@ int readPass(Reader* r, GbrFile* file, int32_t ox, int32_t oy)
     Plot_SetOrigin(ps, ox, oy, 1);
     Plot_DiscardPending(ps);
     Plot_ClearDataMade(ps);
-    Units_ClearClampFlag();
     const bool meter = hasMeter(w);
     if (meter)
         Meter_Update(Msg_GetText(627, 1), 0);
@@ -477,7 +476,6 @@ int readSource(Workspace* w, GbrFile* file, int32_t ox, int32_t oy, bool scaleMo
     if (result == 0 && r->outOfRange)
         result = checkSize(r) == 0 ? readAgainRecentred(r, file, ox, oy) : kHpglCancelled;
     restoreFormat(w, &format);
-    Units_ClearClampFlag();
     delete r;
     return result;
 }

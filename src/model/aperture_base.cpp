@@ -201,6 +201,7 @@ const ApPolyHooks& Ap_PolyHooks() { return g_hooks; }
 
 Aperture* Ap_NullAperture()
 {
+    // Process-wide: the one null aperture that every empty D-code entry of every table shares.
     static ApNull instance;
     return &instance;
 }

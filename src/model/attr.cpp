@@ -138,8 +138,8 @@ void Attr_FreeEntry(AttrEntry* entry)
 {
     if (!entry)
         return;
-    if (Attr_SelectedEntry() == entry)
-        Attr_ClearSelected();
+    if (entry->selectedBy)
+        *entry->selectedBy = nullptr;
     freeText(entry->category);
     freeText(entry->key);
     freeText(entry->value);

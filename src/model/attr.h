@@ -19,6 +19,9 @@ struct AttrEntry {
     char* key;
     char* value;
     AttrEntry* next;
+    // The workspace field that holds the entry as the operations' selected one (see below), so
+    // that freeing the entry forgets it there; null when no workspace selects it.
+    AttrEntry** selectedBy;
 };
 
 struct AttrList {
@@ -54,8 +57,9 @@ char* Attr_EscapeText(const char* text, char* output);
 void Attr_SplitKey(const char* text, char* category, char* key);
 
 // The operations of the macro language on the current list (the attribute list chosen by the
-// running command) and on padstack lists. They share one selected entry; each select or delete
-// first clears it and does nothing (0) when the category or the key of its text is empty.
+// running command) and on padstack lists. They share the workspace's selected entry
+// (Workspace::selectedAttr); each select or delete first clears it and does nothing (0) when the
+// category or the key of its text is empty. Freeing the selected entry clears the selection.
 int Attr_AddOp(Workspace* w, const char* keyText);          // 10848
 int Attr_DeleteOp(Workspace* w, const char* keyText);       // 10849
 int Attr_EditOp(Workspace* w, const char* keyText);         // 10850
@@ -63,8 +67,8 @@ int Attr_ChangeValueOp(Workspace* w, const char* value);    // 10851 and 10855
 int Attr_AddPadstackOp(Workspace* w, int index, const char* keyText);    // 10852
 int Attr_DeletePadstackOp(Workspace* w, int index, const char* keyText); // 10853
 int Attr_EditPadstackOp(Workspace* w, int index, const char* keyText);   // 10854
-AttrEntry* Attr_SelectedEntry();
-void Attr_ClearSelected();
+AttrEntry* Attr_SelectedEntry(const Workspace* w); // null for a null workspace
+void Attr_ClearSelected(Workspace* w);
 // The list the operations work on, by the running command: 711 the board's, 712 the edited part
 // definition's, 385 the panel's, 380 and 381 the selected component's or net's (through the
 // selection service); none otherwise.

@@ -7,9 +7,6 @@
 
 namespace {
 
-// The one selected entry of all the operations; it refers into the list the last select used.
-AttrEntry* g_selected = nullptr;
-
 constexpr int kCmdComponentAttrs = 380;
 constexpr int kCmdNetAttrs = 381;
 constexpr int kCmdPanelAttrs = 385;
@@ -30,22 +27,34 @@ KeyParts split(const char* keyText)
     return parts;
 }
 
-int selectOrAdd(AttrList* list, const char* keyText, bool add)
+// The entry becomes the workspace's selected one; a workspace that selected it before lets go.
+void select(Workspace* w, AttrEntry* entry)
 {
-    g_selected = nullptr;
+    Attr_ClearSelected(w);
+    if (!w || !entry)
+        return;
+    if (entry->selectedBy)
+        *entry->selectedBy = nullptr;
+    w->selectedAttr = entry;
+    entry->selectedBy = &w->selectedAttr;
+}
+
+int selectOrAdd(Workspace* w, AttrList* list, const char* keyText, bool add)
+{
+    Attr_ClearSelected(w);
     KeyParts parts = split(keyText);
     if (!parts.valid || !list)
         return 0;
     AttrEntry* entry = Attr_FindByKeys(list, parts.category, parts.key);
     if (!entry && add)
         entry = Attr_Add(list, parts.category, parts.key, "");
-    g_selected = entry;
+    select(w, entry);
     return entry ? 1 : 0;
 }
 
-int removeByKey(AttrList* list, const char* keyText)
+int removeByKey(Workspace* w, AttrList* list, const char* keyText)
 {
-    g_selected = nullptr;
+    Attr_ClearSelected(w);
     KeyParts parts = split(keyText);
     if (!parts.valid || !list)
         return 0;
@@ -65,8 +74,15 @@ AttrList* padstackList(Workspace* w, int index)
 
 } // namespace
 
-AttrEntry* Attr_SelectedEntry() { return g_selected; }
-void Attr_ClearSelected() { g_selected = nullptr; }
+AttrEntry* Attr_SelectedEntry(const Workspace* w) { return w ? w->selectedAttr : nullptr; }
+
+void Attr_ClearSelected(Workspace* w)
+{
+    if (!w || !w->selectedAttr)
+        return;
+    w->selectedAttr->selectedBy = nullptr;
+    w->selectedAttr = nullptr;
+}
 
 AttrList* Attr_CurrentList(Workspace* w)
 {
@@ -89,28 +105,29 @@ AttrList* Attr_CurrentList(Workspace* w)
     }
 }
 
-int Attr_AddOp(Workspace* w, const char* keyText) { return selectOrAdd(Attr_CurrentList(w), keyText, true); }
-int Attr_DeleteOp(Workspace* w, const char* keyText) { return removeByKey(Attr_CurrentList(w), keyText); }
-int Attr_EditOp(Workspace* w, const char* keyText) { return selectOrAdd(Attr_CurrentList(w), keyText, false); }
+int Attr_AddOp(Workspace* w, const char* keyText) { return selectOrAdd(w, Attr_CurrentList(w), keyText, true); }
+int Attr_DeleteOp(Workspace* w, const char* keyText) { return removeByKey(w, Attr_CurrentList(w), keyText); }
+int Attr_EditOp(Workspace* w, const char* keyText) { return selectOrAdd(w, Attr_CurrentList(w), keyText, false); }
 
-int Attr_ChangeValueOp(Workspace*, const char* value)
+int Attr_ChangeValueOp(Workspace* w, const char* value)
 {
-    if (!g_selected)
+    AttrEntry* selected = Attr_SelectedEntry(w);
+    if (!selected)
         return 0;
-    return Attr_SetValue(g_selected, value) == 0 ? 1 : 0;
+    return Attr_SetValue(selected, value) == 0 ? 1 : 0;
 }
 
 int Attr_AddPadstackOp(Workspace* w, int index, const char* keyText)
 {
-    return selectOrAdd(padstackList(w, index), keyText, true);
+    return selectOrAdd(w, padstackList(w, index), keyText, true);
 }
 
 int Attr_DeletePadstackOp(Workspace* w, int index, const char* keyText)
 {
-    return removeByKey(padstackList(w, index), keyText);
+    return removeByKey(w, padstackList(w, index), keyText);
 }
 
 int Attr_EditPadstackOp(Workspace* w, int index, const char* keyText)
 {
-    return selectOrAdd(padstackList(w, index), keyText, false);
+    return selectOrAdd(w, padstackList(w, index), keyText, false);
 }

@@ -97,8 +97,6 @@ int clipAxisParallel(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Box& 
     return 1;
 }
 
-double g_left = 0.0, g_bottom = 0.0, g_right = 0.0, g_top = 0.0;
-
 } // namespace
 
 int Geom_SegmentCrossesRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Box box)
@@ -191,34 +189,32 @@ int Geom_PointOnBoxEdge(int32_t px, int32_t py, Box box)
     return ((px == box.xmin || px == box.xmax) && inY) || ((py == box.ymin || py == box.ymax) && inX) ? 1 : 0;
 }
 
-void Geom_SetClipWindow(int32_t left, int32_t bottom, int32_t right, int32_t top)
+void Geom_SetClipWindow(GeomClipWindow* window, int32_t left, int32_t bottom, int32_t right, int32_t top)
 {
-    g_left = left;
-    g_bottom = bottom;
-    g_right = right;
-    g_top = top;
+    if (window)
+        *window = GeomClipWindow{double(left), double(bottom), double(right), double(top)};
 }
 
-int Geom_ClipOutcode(double x, double y)
+int Geom_ClipOutcode(const GeomClipWindow& window, double x, double y)
 {
     int code = 0;
-    if (x < g_left)
+    if (x < window.left)
         code |= 1;
-    else if (x > g_right)
+    else if (x > window.right)
         code |= 2;
-    if (y < g_bottom)
+    if (y < window.bottom)
         code |= 4;
-    else if (y > g_top)
+    else if (y > window.top)
         code |= 8;
     return code;
 }
 
-int Geom_ClipSegment(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2)
+int Geom_ClipSegment(const GeomClipWindow& window, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2)
 {
     if (!x1 || !y1 || !x2 || !y2)
         return 0;
     double p[2][2] = {{double(*x1), double(*y1)}, {double(*x2), double(*y2)}};
-    int code[2] = {Geom_ClipOutcode(p[0][0], p[0][1]), Geom_ClipOutcode(p[1][0], p[1][1])};
+    int code[2] = {Geom_ClipOutcode(window, p[0][0], p[0][1]), Geom_ClipOutcode(window, p[1][0], p[1][1])};
     // Each move puts one coordinate exactly on an edge, so a few rounds settle every segment.
     for (int round = 0; (code[0] | code[1]) != 0; ++round) {
         if ((code[0] & code[1]) != 0 || round > 8)
@@ -231,15 +227,15 @@ int Geom_ClipSegment(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2)
         double x = 0.0;
         double y = 0.0;
         if (bit == 1 || bit == 2) {
-            x = bit == 1 ? g_left : g_right;
+            x = bit == 1 ? window.left : window.right;
             y = a[1] + (b[1] - a[1]) * (x - a[0]) / (b[0] - a[0]);
         } else {
-            y = bit == 4 ? g_bottom : g_top;
+            y = bit == 4 ? window.bottom : window.top;
             x = a[0] + (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]);
         }
         m[0] = std::trunc(x);
         m[1] = std::trunc(y);
-        code[i] = Geom_ClipOutcode(m[0], m[1]);
+        code[i] = Geom_ClipOutcode(window, m[0], m[1]);
     }
     *x1 = Geom_Trunc(p[0][0]);
     *y1 = Geom_Trunc(p[0][1]);

@@ -69,9 +69,15 @@ int Geom_PolygonRelation(const SList* polygonA, const SList* polygonB, Box boxA,
 // exact); the outline is taken as closed whether or not its last vertex repeats the first.
 int Geom_PointInPolygon(int32_t x, int32_t y, const SList* outline);
 
-// The window clipper (outcode method in doubles) and its process-wide clip window, zero until
+// The window clipper (outcode method in doubles) and the clip window its caller keeps, zero until
 // set. Outcode: 1 left, else 2 right; plus 4 below, else 8 above; 0 inside, edges included.
-void Geom_SetClipWindow(int32_t left, int32_t bottom, int32_t right, int32_t top);
-int Geom_ClipOutcode(double x, double y);
+struct GeomClipWindow {
+    double left = 0.0;
+    double bottom = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+};
+void Geom_SetClipWindow(GeomClipWindow* window, int32_t left, int32_t bottom, int32_t right, int32_t top);
+int Geom_ClipOutcode(const GeomClipWindow& window, double x, double y);
 // Clips the segment in place; 1 when a part remains, 0 (coordinates untouched) when none does.
-int Geom_ClipSegment(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2);
+int Geom_ClipSegment(const GeomClipWindow& window, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2);

@@ -147,7 +147,11 @@ const char* Layer_GetName(const Layer* layer); // ""
 // Keeps the printable non-blank characters, at most 15; nothing for a null text.
 void Layer_SetName(Layer* layer, const char* name);
 void Layer_SetDefaultName(Layer* layer); // "Layer_" and number + 1
-const char* Layer_DefaultName(int32_t number);
+// "Layer_" and number + 1, held by value.
+struct LayerDefaultName {
+    char text[kLayerNameSize + 8];
+};
+LayerDefaultName Layer_DefaultName(int32_t number);
 int Layer_HasCustomName(const Layer* layer);
 const char* Layer_GetFileName(const Layer* layer); // ""
 void Layer_SetFileName(Layer* layer, const char* name);
@@ -181,8 +185,8 @@ int Layer_SetNcTableQuiet(Layer* layer, NcToolTable* table); // 1 when it change
 int Layer_SetNcToolTable(Workspace* w, Layer* layer, NcToolTable* table);
 void Layer_SetAllWorkMarks(LayerList* list, int32_t value);
 
-// Names and labels. Texts come from the catalogue (module 456); returned texts live for the run
-// or, for the formatted ones, in the caller's buffer.
+// Names and labels. Type and group names are the catalogue's texts (module 456), valid until the
+// catalogue closes; the formatted texts go into the caller's buffer.
 constexpr int kLayerLabelSize = 64;
 const char* Layer_TypeName(int32_t type, int32_t ncKind);
 const char* Layer_TypeLabel(const Layer* layer);
@@ -190,7 +194,6 @@ const char* Layer_TypeNameAt(int position);
 int32_t Layer_TypeAt(int position);
 int Layer_TypePosition(int32_t type);
 const char* Layer_GroupName(int32_t code);
-void Layer_LoadTypeNames();
 int Layer_TypeInGroup(int32_t type, int32_t code);
 void Layer_AutoName(Layer* layer);
 void Layer_AutoNameAll(LayerList* list);

@@ -52,17 +52,17 @@ void Layer_SetName(Layer* layer, const char* name)
     requestLayerBar();
 }
 
-const char* Layer_DefaultName(int32_t number)
+LayerDefaultName Layer_DefaultName(int32_t number)
 {
-    static char buffer[kLayerNameSize + 8];
-    std::snprintf(buffer, sizeof buffer, "Layer_%d", number + 1);
-    return buffer;
+    LayerDefaultName name{};
+    std::snprintf(name.text, sizeof name.text, "Layer_%d", number + 1);
+    return name;
 }
 
 void Layer_SetDefaultName(Layer* layer)
 {
     if (layer)
-        Layer_SetName(layer, Layer_DefaultName(layer->number));
+        Layer_SetName(layer, Layer_DefaultName(layer->number).text);
 }
 
 int Layer_HasCustomName(const Layer* layer)

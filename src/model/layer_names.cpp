@@ -16,7 +16,7 @@ constexpr int kNcNameBase = 117;
 constexpr int kGroupNameBase = 123;
 constexpr int kPositions = 23;
 constexpr int kGroups = 9;
-constexpr int kNameTextSize = 64;
+constexpr int kNameTextSize = 64; // a name in a label or a parsed type text
 
 // The display order of the type names; type 21 stands at positions 17 and 18 (its two NC kinds).
 constexpr int32_t kTypeAtPosition[kPositions] = {4, 0, 1, 2, 14, 3, 6, 7, 8, 11, 12, 16, 17, 13, 18, 19, 20, 21, 21,
@@ -33,15 +33,7 @@ constexpr GroupMembers kGroups_[kGroups] = {
     {37, {11, 12}, 2},             {38, {7, 8}, 2}, {39, {19, 20}, 2},        {40, {16, 17}, 2},
 };
 
-char g_typeNames[kPositions][kNameTextSize];
-char g_groupNames[kGroups][kNameTextSize];
-bool g_loaded = false;
-
-void loadOnce()
-{
-    if (!g_loaded)
-        Layer_LoadTypeNames();
-}
+const char* typeNameAt(int position) { return Msg_GetText(kNamesModule, kTypeNameBase + position); }
 
 const char* ordinalSuffix(int e)
 {
@@ -58,15 +50,6 @@ const char* ordinalSuffix(int e)
 }
 
 } // namespace
-
-void Layer_LoadTypeNames()
-{
-    for (int p = 0; p < kPositions; ++p)
-        Str_CopyN(g_typeNames[p], Msg_GetText(kNamesModule, kTypeNameBase + p), kNameTextSize);
-    for (int g = 0; g < kGroups; ++g)
-        Str_CopyN(g_groupNames[g], Msg_GetText(kNamesModule, kGroupNameBase + g), kNameTextSize);
-    g_loaded = true;
-}
 
 int32_t Layer_TypeAt(int position)
 {
@@ -85,10 +68,9 @@ const char* Layer_TypeName(int32_t type, int32_t ncKind)
 {
     if (type < 0 || type >= kLayerTypeCount)
         return "";
-    loadOnce();
     if (type == kLayerTypeNc)
-        return g_typeNames[kNcNameBase - kTypeNameBase + (ncKind ? 1 : 0)];
-    return g_typeNames[Layer_TypePosition(type)];
+        return typeNameAt(kNcNameBase - kTypeNameBase + (ncKind ? 1 : 0));
+    return typeNameAt(Layer_TypePosition(type));
 }
 
 const char* Layer_TypeLabel(const Layer* layer) { return Layer_TypeName(Layer_GetType(layer), Layer_GetNcKind(layer)); }
@@ -97,16 +79,14 @@ const char* Layer_TypeNameAt(int position)
 {
     if (position < 0 || position > 18)
         return "";
-    loadOnce();
-    return g_typeNames[position];
+    return typeNameAt(position);
 }
 
 const char* Layer_GroupName(int32_t code)
 {
     if (code < kLayerGroupFirst || code > kLayerGroupLast)
         return "";
-    loadOnce();
-    return g_groupNames[code - kLayerGroupFirst];
+    return Msg_GetText(kNamesModule, kGroupNameBase + code - kLayerGroupFirst);
 }
 
 int Layer_TypeInGroup(int32_t type, int32_t code)

@@ -18,7 +18,7 @@ bool inRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 } // namespace
 
-int32_t Fmt_FileToInternal(const Workspace* w, int32_t value, int slot)
+int32_t Fmt_FileToInternal(const Workspace* w, int32_t value, int slot, int* clamped)
 {
     const WsSettings* s = w && validSlot(slot) ? w->settings : nullptr;
     int32_t units = s ? s->machineUnit[slot] : 0;
@@ -26,7 +26,7 @@ int32_t Fmt_FileToInternal(const Workspace* w, int32_t value, int slot)
     if (!inRange(decimals, 0, 9))
         decimals = 4;
     double x = double(value) / kPowersOfTen[decimals];
-    return Units_FromUser(x, units == 1 ? kUnitsMm : kUnitsInch);
+    return Units_FromUser(x, units == 1 ? kUnitsMm : kUnitsInch, clamped);
 }
 
 int Fmt_SetUnits(Workspace* w, int slot, int32_t units)

@@ -27,9 +27,9 @@ enum PlotFormatType : int32_t {
 
 // A file integer of the slot in internal units: value / 10^decimal digits, in inches (units 0) or
 // millimetres (units 1), rounded half away from zero. Beyond plus or minus 715,000,000 the result
-// is clamped and the units clamp flag set; otherwise the flag is cleared. A workspace without
+// is clamped, and *clamped (when given) tells whether it was. A workspace without
 // settings or a slot outside 0-2 reads as a 2.4 inch format.
-int32_t Fmt_FileToInternal(const Workspace* w, int32_t value, int slot);
+int32_t Fmt_FileToInternal(const Workspace* w, int32_t value, int slot, int* clamped = nullptr);
 
 // Setters of a slot, as the set-up operations and the readers that find a format in a file use
 // them. Out-of-range values are refused (0 returned, nothing changes): units 0-1, zeros 0-2, mode

@@ -20,8 +20,6 @@
 
 namespace {
 
-char g_nameBuffer[kNetNameSize + 1];
-
 bool findBefore(const NetList* list, const Net* net, Net** before)
 {
     *before = nullptr;
@@ -183,13 +181,12 @@ void Net_Unlink(NetList* list, Net* net, Net* before, Net* after)
     Chain_UnlinkBetween(list, before, after);
 }
 
-const char* Net_NameCopy(const Net* net)
+NetName Net_NameCopy(const Net* net)
 {
-    if (!net)
-        return nullptr;
-    Str_CopyN(g_nameBuffer, net->name, kNetNameSize);
-    g_nameBuffer[kNetNameSize] = '\0';
-    return g_nameBuffer;
+    NetName name{};
+    if (net)
+        Str_CopyN(name.text, net->name, kNetNameSize);
+    return name;
 }
 
 Net* Net_FindByName(Workspace* w, const char* name)
@@ -208,12 +205,12 @@ Net* Net_FindOrCreate(Workspace* w, const char* name)
     return Net_Create(w, Net_DesignList(w), name);
 }
 
-const char* Net_AutoName(Workspace* w)
+NetName Net_AutoName(Workspace* w)
 {
     int32_t number = w && w->settings ? w->settings->netNextNumber++ : 0;
-    std::snprintf(g_nameBuffer, kNetNameSize, "$Net%d", number);
-    g_nameBuffer[kNetNameSize] = '\0';
-    return g_nameBuffer;
+    NetName name{};
+    std::snprintf(name.text, sizeof name.text, "$Net%d", number);
+    return name;
 }
 
 void Net_RenumberAutoNames(Workspace* w)
@@ -223,7 +220,7 @@ void Net_RenumberAutoNames(Workspace* w)
     NetList* list = Net_DesignList(w);
     for (Net* n = list ? list->head : nullptr; n; n = n->next)
         if (Str_CompareNNoCase(n->name, "$Net", 4) == 0)
-            Net_SetName(n, Net_AutoName(w));
+            Net_SetName(n, Net_AutoName(w).text);
 }
 
 int Net_IsMarked(const Net* net) { return net && (net->flags & kNetMark) ? 1 : 0; }

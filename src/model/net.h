@@ -63,12 +63,16 @@ void Net_Free(Net* net);
 void Net_Link(NetList* list, Net* net, Net* before, Net* after);
 void Net_Unlink(NetList* list, Net* net, Net* before, Net* after);
 
-// The shared 16-character name buffer of Net_NameCopy and Net_AutoName: a returned name is valid
-// until the next call of either.
-const char* Net_NameCopy(const Net* net);
+// A net name held by value: at most 15 characters and the terminator.
+struct NetName {
+    char text[kNetNameSize];
+};
+// The net's name (empty for a null net).
+NetName Net_NameCopy(const Net* net);
 Net* Net_FindByName(Workspace* w, const char* name);
 Net* Net_FindOrCreate(Workspace* w, const char* name);
-const char* Net_AutoName(Workspace* w);
+// "$Net" and the workspace's next automatic net number, which it counts up.
+NetName Net_AutoName(Workspace* w);
 void Net_RenumberAutoNames(Workspace* w);
 void Net_SetName(Net* net, const char* name); // cut to 15 characters
 // Moves everything of `from` into `into`, deletes `from` and returns `into`; journalled.

@@ -6,17 +6,22 @@
 
 namespace {
 
-SelItem* g_pool = nullptr;
-int g_poolCount = 0;
+struct FreeList {
+    SelItem* first;
+    int count;
+};
+
+// Process-wide: a recycling cache in front of the allocator; items pass between owners of any workspace.
+FreeList g_pool = {nullptr, 0};
 
 } // namespace
 
 SelItem* Sel_NewItem(int32_t kind, void* d0, void* d1, void* d2, void* d3)
 {
-    SelItem* item = g_pool;
+    SelItem* item = g_pool.first;
     if (item) {
-        g_pool = item->next;
-        --g_poolCount;
+        g_pool.first = item->next;
+        --g_pool.count;
     } else {
         item = static_cast<SelItem*>(Mem_Alloc(sizeof(SelItem)));
     }
@@ -33,9 +38,9 @@ void Sel_ReleaseItem(SelItem* item)
 {
     if (!item)
         return;
-    item->next = g_pool;
-    g_pool = item;
-    ++g_poolCount;
+    item->next = g_pool.first;
+    g_pool.first = item;
+    ++g_pool.count;
 }
 
 int Sel_ItemsEqual(const SelItem* a, const SelItem* b)
@@ -102,9 +107,9 @@ void Sel_Clear(SelList* list)
     int count = 0;
     for (SelItem* i = list->first; i; i = i->next)
         ++count;
-    list->last->next = g_pool;
-    g_pool = list->first;
-    g_poolCount += count;
+    list->last->next = g_pool.first;
+    g_pool.first = list->first;
+    g_pool.count += count;
     list->first = list->last = nullptr;
 }
 
@@ -118,16 +123,16 @@ int Sel_Count(const SelList* list)
     return n;
 }
 
-int Sel_PoolCount() { return g_poolCount; }
+int Sel_PoolCount() { return g_pool.count; }
 
 void Sel_ReleasePool()
 {
-    while (g_pool) {
-        SelItem* next = g_pool->next;
-        Mem_Free(g_pool, sizeof(SelItem));
-        g_pool = next;
+    while (g_pool.first) {
+        SelItem* next = g_pool.first->next;
+        Mem_Free(g_pool.first, sizeof(SelItem));
+        g_pool.first = next;
     }
-    g_poolCount = 0;
+    g_pool.count = 0;
 }
 
 int Sel_ItemExtents(Workspace* w, const SelItem* item, Box* out)

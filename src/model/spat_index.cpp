@@ -1,33 +1,46 @@
 // The spatial bucket index: cells on four levels per index, filing and candidate search.
 #include "model/spat_index.h"
 
+#include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "model/workspace.h"
 
 namespace {
 
-SpatialCell* g_levels[kSpatLevels] = {};
-
 int sideOf(int level) { return 1 << level; }
 int blockSize(int level) { return static_cast<int>(sizeof(SpatialCell)) * kSpatIndexes * sideOf(level) * sideOf(level); }
 
-SpatialCell* cellAt(int index, int level, int column, int row)
+} // namespace
+
+// The level blocks of one workspace's two indexes: level L holds 2^L x 2^L cells per index.
+struct SpatialIndex {
+    SpatialCell* levels[kSpatLevels];
+};
+
+namespace {
+
+SpatialCell* cellAt(SpatialIndex& s, int index, int level, int column, int row)
 {
     int side = sideOf(level);
-    return &g_levels[level][(index * side + column) * side + row];
+    return &s.levels[level][(index * side + column) * side + row];
 }
 
-const Box& boundsOf(int index) { return cellAt(index, 0, 0, 0)->box; }
+const Box& boundsOf(SpatialIndex& s, int index) { return cellAt(s, index, 0, 0, 0)->box; }
 
-bool validIndex(int index) { return index >= 0 && index < kSpatIndexes && g_levels[0]; }
+// The workspace's index when it is there and the index number is valid; null otherwise.
+SpatialIndex* indexOf(const Workspace* w, int index)
+{
+    SpatialIndex* s = w ? w->spatialIndex : nullptr;
+    return s && index >= 0 && index < kSpatIndexes ? s : nullptr;
+}
 
 // The cell size of a level on one axis; 0 when the bounds are narrower than 2^level units, and
 // then the level has no cells of its own.
 int64_t cellSpan(int32_t low, int32_t high, int level) { return (int64_t{high} - low) >> level; }
 
-bool levelUsable(int index, int level)
+bool levelUsable(SpatialIndex& s, int index, int level)
 {
-    const Box& b = boundsOf(index);
+    const Box& b = boundsOf(s, index);
     return level == 0 || (cellSpan(b.xmin, b.xmax, level) > 0 && cellSpan(b.ymin, b.ymax, level) > 0);
 }
 
@@ -42,52 +55,52 @@ int slot(int32_t v, int32_t low, int32_t high, int level)
 }
 
 // The column and row of a point at a usable level.
-void slotOf(int index, int level, int32_t x, int32_t y, int* column, int* row)
+void slotOf(SpatialIndex& s, int index, int level, int32_t x, int32_t y, int* column, int* row)
 {
-    const Box& b = boundsOf(index);
+    const Box& b = boundsOf(s, index);
     *column = slot(x, b.xmin, b.xmax, level);
     *row = slot(y, b.ymin, b.ymax, level);
 }
 
-SpatialCell* cellOfBox(int index, const Box& box)
+SpatialCell* cellOfBox(SpatialIndex& s, int index, const Box& box)
 {
-    const Box& b = boundsOf(index);
+    const Box& b = boundsOf(s, index);
     if (box.xmin <= b.xmin && box.xmax >= b.xmax && box.ymin <= b.ymin && box.ymax >= b.ymax)
-        return cellAt(index, 0, 0, 0);
+        return cellAt(s, index, 0, 0, 0);
     if (box.xmax < b.xmin || box.xmin > b.xmax || box.ymax < b.ymin || box.ymin > b.ymax)
         return nullptr;
     for (int level = kSpatLevels - 1; level >= 1; --level) {
-        if (!levelUsable(index, level))
+        if (!levelUsable(s, index, level))
             continue;
         int c0, r0, c1, r1;
-        slotOf(index, level, box.xmin, box.ymin, &c0, &r0);
-        slotOf(index, level, box.xmax, box.ymax, &c1, &r1);
+        slotOf(s, index, level, box.xmin, box.ymin, &c0, &r0);
+        slotOf(s, index, level, box.xmax, box.ymax, &c1, &r1);
         // The four corners share a cell exactly when the two opposite ones do.
         if (c0 == c1 && r0 == r1)
-            return cellAt(index, level, c0, r0);
+            return cellAt(s, index, level, c0, r0);
     }
-    return cellAt(index, 0, 0, 0);
+    return cellAt(s, index, 0, 0, 0);
 }
 
-void emptyIndex(int index)
+void emptyIndex(SpatialIndex& s, int index)
 {
     for (int level = 0; level < kSpatLevels; ++level)
         for (int c = 0; c < sideOf(level); ++c)
             for (int r = 0; r < sideOf(level); ++r)
-                Sel_Clear(&cellAt(index, level, c, r)->objects);
+                Sel_Clear(&cellAt(s, index, level, c, r)->objects);
 }
 
 // The first cell holding items in the search rectangle of a level, from (column, row) on in row
 // order; `after` skips that cell itself.
-SpatialCell* scanLevel(int index, int level, const Box& box, int column, int row, bool after)
+SpatialCell* scanLevel(SpatialIndex& s, int index, int level, const Box& box, int column, int row, bool after)
 {
     int c0, r0, c1, r1;
-    slotOf(index, level, box.xmin, box.ymin, &c0, &r0);
-    slotOf(index, level, box.xmax, box.ymax, &c1, &r1);
+    slotOf(s, index, level, box.xmin, box.ymin, &c0, &r0);
+    slotOf(s, index, level, box.xmax, box.ymax, &c1, &r1);
     for (int r = row; r <= r1; ++r) {
         int first = r == row ? column + (after ? 1 : 0) : c0;
         for (int c = first; c <= c1; ++c) {
-            SpatialCell* cell = cellAt(index, level, c, r);
+            SpatialCell* cell = cellAt(s, index, level, c, r);
             if (cell->objects.first)
                 return cell;
         }
@@ -96,100 +109,121 @@ SpatialCell* scanLevel(int index, int level, const Box& box, int column, int row
 }
 
 // Goes on from the cursor cell (excluded) through its level and then every coarser level.
-SelItem* searchFrom(int index, const Box& box, SpatialCell** cursor)
+SelItem* searchFrom(SpatialIndex& s, int index, const Box& box, SpatialCell** cursor)
 {
     int level = (*cursor)->level;
-    SpatialCell* found = scanLevel(index, level, box, (*cursor)->column, (*cursor)->row, true);
+    SpatialCell* found = scanLevel(s, index, level, box, (*cursor)->column, (*cursor)->row, true);
     while (!found && --level >= 0) {
-        if (!levelUsable(index, level))
+        if (!levelUsable(s, index, level))
             continue;
         int c0, r0;
-        slotOf(index, level, box.xmin, box.ymin, &c0, &r0);
-        found = scanLevel(index, level, box, c0, r0, false);
+        slotOf(s, index, level, box.xmin, box.ymin, &c0, &r0);
+        found = scanLevel(s, index, level, box, c0, r0, false);
     }
     *cursor = found;
     return found ? found->objects.first : nullptr;
 }
 
-SpatialCell* startCell(int index, const Box& box)
+SpatialCell* startCell(SpatialIndex& s, int index, const Box& box)
 {
     for (int level = kSpatLevels - 1; level > 0; --level) {
-        if (levelUsable(index, level)) {
+        if (levelUsable(s, index, level)) {
             int c, r;
-            slotOf(index, level, box.xmin, box.ymin, &c, &r);
-            return cellAt(index, level, c, r);
+            slotOf(s, index, level, box.xmin, box.ymin, &c, &r);
+            return cellAt(s, index, level, c, r);
         }
     }
-    return cellAt(index, 0, 0, 0);
+    return cellAt(s, index, 0, 0, 0);
 }
 
-void serviceConstruct(Workspace*) { Spat_Init(); }
-
-void serviceClear(Workspace*)
+// Frees the level blocks that exist and the record; the cells' items go to the free list first.
+void freeIndex(SpatialIndex* s)
 {
-    if (g_levels[0])
+    if (s->levels[0] && s->levels[kSpatLevels - 1])
         for (int i = 0; i < kSpatIndexes; ++i)
-            emptyIndex(i);
+            emptyIndex(*s, i);
+    for (int level = 0; level < kSpatLevels; ++level)
+        if (s->levels[level])
+            Mem_FreeSystem(s->levels[level], blockSize(level));
+    Mem_FreeSystem(s, static_cast<int>(sizeof(SpatialIndex)));
 }
 
-void serviceDestroy(Workspace*) { Spat_Term(); }
-
-} // namespace
-
-int Spat_Init()
+SpatialIndex* newIndex()
 {
-    if (g_levels[0])
-        return 1;
+    auto* s = static_cast<SpatialIndex*>(Mem_AllocSystem(static_cast<int>(sizeof(SpatialIndex))));
+    if (!s)
+        return nullptr;
+    *s = SpatialIndex{};
     for (int level = 0; level < kSpatLevels; ++level) {
-        g_levels[level] = static_cast<SpatialCell*>(Mem_AllocSystem(blockSize(level)));
-        if (!g_levels[level]) {
-            Spat_Term();
-            return 0;
+        s->levels[level] = static_cast<SpatialCell*>(Mem_AllocSystem(blockSize(level)));
+        if (!s->levels[level]) {
+            freeIndex(s);
+            return nullptr;
         }
     }
     for (int level = 0; level < kSpatLevels; ++level)
         for (int i = 0; i < kSpatIndexes; ++i)
             for (int c = 0; c < sideOf(level); ++c)
                 for (int r = 0; r < sideOf(level); ++r)
-                    *cellAt(i, level, c, r) = SpatialCell{{nullptr, nullptr}, static_cast<uint8_t>(i),
-                                                          static_cast<uint8_t>(level), static_cast<uint8_t>(c),
-                                                          static_cast<uint8_t>(r), Box{0, 0, 0, 0}};
-    return 1;
+                    *cellAt(*s, i, level, c, r) = SpatialCell{{nullptr, nullptr}, static_cast<uint8_t>(i),
+                                                              static_cast<uint8_t>(level), static_cast<uint8_t>(c),
+                                                              static_cast<uint8_t>(r), Box{0, 0, 0, 0}};
+    return s;
 }
 
-void Spat_Term()
+void serviceConstruct(Workspace* w) { Spat_Init(w); }
+
+void serviceClear(Workspace* w)
 {
-    if (g_levels[0] && g_levels[kSpatLevels - 1])
+    if (SpatialIndex* s = w->spatialIndex)
         for (int i = 0; i < kSpatIndexes; ++i)
-            emptyIndex(i);
-    for (int level = 0; level < kSpatLevels; ++level) {
-        if (g_levels[level])
-            Mem_FreeSystem(g_levels[level], blockSize(level));
-        g_levels[level] = nullptr;
-    }
+            emptyIndex(*s, i);
 }
 
-int Spat_IsAvailable() { return g_levels[0] ? 1 : 0; }
+void serviceDestroy(Workspace* w) { Spat_Term(w); }
 
-void Spat_SetBounds(int index, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin)
-{
-    if (!validIndex(index))
-        return;
-    cellAt(index, 0, 0, 0)->box = Box{xmin, ymax, xmax, ymin};
-    emptyIndex(index);
-}
+} // namespace
 
-void Spat_Clear(int index)
+int Spat_Init(Workspace* w)
 {
-    if (validIndex(index))
-        emptyIndex(index);
-}
-
-int Spat_Insert(int index, SelItem* item, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin)
-{
-    if (!validIndex(index) || !item)
+    if (!w)
         return 0;
-    SpatialCell* cell = cellOfBox(index, Box{xmin, ymax, xmax, ymin});
+    if (!w->spatialIndex)
+        w->spatialIndex = newIndex();
+    return w->spatialIndex ? 1 : 0;
+}
+
+void Spat_Term(Workspace* w)
+{
+    if (!w || !w->spatialIndex)
+        return;
+    freeIndex(w->spatialIndex);
+    w->spatialIndex = nullptr;
+}
+
+int Spat_IsAvailable(const Workspace* w) { return w && w->spatialIndex ? 1 : 0; }
+
+void Spat_SetBounds(Workspace* w, int index, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin)
+{
+    SpatialIndex* s = indexOf(w, index);
+    if (!s)
+        return;
+    cellAt(*s, index, 0, 0, 0)->box = Box{xmin, ymax, xmax, ymin};
+    emptyIndex(*s, index);
+}
+
+void Spat_Clear(Workspace* w, int index)
+{
+    if (SpatialIndex* s = indexOf(w, index))
+        emptyIndex(*s, index);
+}
+
+int Spat_Insert(Workspace* w, int index, SelItem* item, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin)
+{
+    SpatialIndex* s = indexOf(w, index);
+    if (!s || !item)
+        return 0;
+    SpatialCell* cell = cellOfBox(*s, index, Box{xmin, ymax, xmax, ymin});
     if (!cell)
         return 0;
     Sel_Append(&cell->objects, item);
@@ -199,10 +233,10 @@ int Spat_Insert(int index, SelItem* item, int32_t xmin, int32_t ymax, int32_t xm
 int Spat_InsertObject(Workspace* w, int index, const SelItem* item)
 {
     Box box;
-    if (!validIndex(index) || !Sel_ItemExtents(w, item, &box))
+    if (!indexOf(w, index) || !Sel_ItemExtents(w, item, &box))
         return 0;
     SelItem* copy = Sel_CopyItem(item);
-    if (Spat_Insert(index, copy, box.xmin, box.ymax, box.xmax, box.ymin))
+    if (Spat_Insert(w, index, copy, box.xmin, box.ymax, box.xmax, box.ymin))
         return 1;
     Sel_ReleaseItem(copy);
     return 0;
@@ -211,9 +245,10 @@ int Spat_InsertObject(Workspace* w, int index, const SelItem* item)
 SelItem* Spat_RemoveObject(Workspace* w, int index, const SelItem* item)
 {
     Box box;
-    if (!validIndex(index) || !Sel_ItemExtents(w, item, &box))
+    SpatialIndex* s = indexOf(w, index);
+    if (!s || !Sel_ItemExtents(w, item, &box))
         return nullptr;
-    SpatialCell* cell = cellOfBox(index, box);
+    SpatialCell* cell = cellOfBox(*s, index, box);
     for (SelItem* i = cell ? cell->objects.first : nullptr; i; i = i->next) {
         if (Sel_ItemsEqual(i, item)) {
             Sel_Unlink(&cell->objects, i);
@@ -223,39 +258,43 @@ SelItem* Spat_RemoveObject(Workspace* w, int index, const SelItem* item)
     return nullptr;
 }
 
-SelItem* Spat_FirstInBox(int index, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin, SpatialCell** cursor)
+SelItem* Spat_FirstInBox(Workspace* w, int index, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin,
+                         SpatialCell** cursor)
 {
     if (!cursor)
         return nullptr;
     *cursor = nullptr;
-    if (!validIndex(index))
+    SpatialIndex* s = indexOf(w, index);
+    if (!s)
         return nullptr;
     Box box{xmin, ymax, xmax, ymin};
-    SpatialCell* cell = startCell(index, box);
+    SpatialCell* cell = startCell(*s, index, box);
     *cursor = cell;
     if (cell->objects.first)
         return cell->objects.first;
-    return searchFrom(index, box, cursor);
+    return searchFrom(*s, index, box, cursor);
 }
 
-SelItem* Spat_NextInBox(int index, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin, const SelItem* previous,
-                        SpatialCell** cursor)
+SelItem* Spat_NextInBox(Workspace* w, int index, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin,
+                        const SelItem* previous, SpatialCell** cursor)
 {
-    if (!cursor || !*cursor || !validIndex(index))
+    SpatialIndex* s = indexOf(w, index);
+    if (!cursor || !*cursor || !s)
         return nullptr;
     if (previous && previous->next)
         return previous->next;
-    return searchFrom(index, Box{xmin, ymax, xmax, ymin}, cursor);
+    return searchFrom(*s, index, Box{xmin, ymax, xmax, ymin}, cursor);
 }
 
-SpatialCell* Spat_Cell(int index, int level, int column, int row)
+SpatialCell* Spat_Cell(Workspace* w, int index, int level, int column, int row)
 {
-    if (!validIndex(index) || level < 0 || level >= kSpatLevels)
+    SpatialIndex* s = indexOf(w, index);
+    if (!s || level < 0 || level >= kSpatLevels)
         return nullptr;
     int side = sideOf(level);
     if (column < 0 || column >= side || row < 0 || row >= side)
         return nullptr;
-    return cellAt(index, level, column, row);
+    return cellAt(*s, index, level, column, row);
 }
 
 void Spat_RegisterService()

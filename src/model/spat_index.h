@@ -13,9 +13,10 @@
 // otherwise the finest level whose cell holds all four corners, else the root.
 //
 // Ownership: the cells keep the items filed in them until Spat_SetBounds or Spat_Clear moves
-// them to the selection items' free list. The level blocks are program-wide, made once by
-// Spat_Init (from the program-table allocator) and freed by Spat_Term; while they are missing
-// every operation does nothing and finds nothing.
+// them to the selection items' free list. Each workspace has an index of its own
+// (Workspace::spatialIndex): Spat_Init makes its level blocks (from the program-table allocator)
+// and Spat_Term frees them; while they are missing (or for a null workspace) every operation does
+// nothing and finds nothing.
 #include <cstdint>
 
 #include "model/sel_item.h"
@@ -35,15 +36,15 @@ struct SpatialCell {
     Box box;        // read on the root cell only: the index's bounds
 };
 
-int Spat_Init(); // 1 when the level blocks exist afterwards
-void Spat_Term();
-int Spat_IsAvailable();
+int Spat_Init(Workspace* w); // 1 when the workspace's level blocks exist afterwards
+void Spat_Term(Workspace* w);
+int Spat_IsAvailable(const Workspace* w);
 
-void Spat_SetBounds(int index, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin);
-void Spat_Clear(int index);
+void Spat_SetBounds(Workspace* w, int index, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin);
+void Spat_Clear(Workspace* w, int index);
 // Files the item (the index keeps it) in the cell chosen for the box; 0 when the box misses the
 // bounds or the index is unavailable (the caller keeps the item then).
-int Spat_Insert(int index, SelItem* item, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin);
+int Spat_Insert(Workspace* w, int index, SelItem* item, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin);
 // Files a copy of the item under the extents of its object; 0 when there are no extents.
 int Spat_InsertObject(Workspace* w, int index, const SelItem* item);
 // Unlinks the first filed item equal to the given one from the cell chosen for its object's
@@ -51,12 +52,13 @@ int Spat_InsertObject(Workspace* w, int index, const SelItem* item);
 SelItem* Spat_RemoveObject(Workspace* w, int index, const SelItem* item);
 
 // Candidate search; the cursor carries the cell between the calls.
-SelItem* Spat_FirstInBox(int index, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin, SpatialCell** cursor);
-SelItem* Spat_NextInBox(int index, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin, const SelItem* previous,
-                        SpatialCell** cursor);
+SelItem* Spat_FirstInBox(Workspace* w, int index, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin,
+                         SpatialCell** cursor);
+SelItem* Spat_NextInBox(Workspace* w, int index, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin,
+                        const SelItem* previous, SpatialCell** cursor);
 
 // The cell at a level, column and row (tests and diagnostics); null out of range or unavailable.
-SpatialCell* Spat_Cell(int index, int level, int column, int row);
+SpatialCell* Spat_Cell(Workspace* w, int index, int level, int column, int row);
 
 // The workspace service of the index (slot kWsSlotSpatialIndex): construction makes the level
 // blocks, the design reset empties both indexes, destruction frees the blocks.

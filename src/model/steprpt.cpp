@@ -1,50 +1,93 @@
 // The step-and-repeat table.
 #include "model/steprpt.h"
 
+#include "core/app_workspace.h"
 #include "core/mem_alloc.h"
+
+// The chain of offsets of each index.
+struct StepRptTable {
+    struct Head {
+        StepRptOffset* first;
+        StepRptOffset* last;
+    };
+    Head heads[kStepRptIndexes];
+};
 
 namespace {
 
-struct Head {
-    StepRptOffset* first;
-    StepRptOffset* last;
-};
-
-Head g_table[kStepRptIndexes] = {};
+using Head = StepRptTable::Head;
 
 bool inTable(int index) { return index >= 0 && index < kStepRptIndexes; }
 bool handedOut(int index) { return index >= 1 && index < kStepRptIndexes; }
 
-int findFreeFrom(int first)
+StepRptTable* tableOf(const Workspace* w) { return w ? w->stepRepeat : nullptr; }
+
+// The head of an index in the workspace's table; null without a table or out of range.
+Head* headOf(const Workspace* w, int index)
 {
-    for (int index = first; index < kStepRptIndexes; ++index)
-        if (!g_table[index].first)
+    StepRptTable* t = tableOf(w);
+    return t && inTable(index) ? &t->heads[index] : nullptr;
+}
+
+int findFreeFrom(const Workspace* w, int first)
+{
+    StepRptTable* t = tableOf(w);
+    for (int index = first; t && index < kStepRptIndexes; ++index)
+        if (!t->heads[index].first)
             return index;
     return kStepRptFull;
 }
 
+void freeHeads(StepRptTable* t)
+{
+    for (Head& h : t->heads) {
+        StepRpt_FreeOffsets(h.first);
+        h = Head{};
+    }
+}
+
 } // namespace
 
-void StepRpt_ClearAll()
+StepRptTable* StepRpt_NewTable()
 {
-    for (Head& h : g_table)
-        h = Head{};
+    auto* t = static_cast<StepRptTable*>(Mem_Alloc(sizeof(StepRptTable)));
+    *t = StepRptTable{};
+    return t;
 }
 
-void StepRpt_TakeAll(StepRptSaved* saved)
+void StepRpt_FreeTable(StepRptTable* table)
 {
+    if (!table)
+        return;
+    freeHeads(table);
+    Mem_Free(table, sizeof(StepRptTable));
+}
+
+void StepRpt_ClearAll(Workspace* w)
+{
+    if (StepRptTable* t = tableOf(w))
+        *t = StepRptTable{};
+}
+
+void StepRpt_TakeAll(Workspace* w, StepRptSaved* saved)
+{
+    StepRptTable* t = tableOf(w);
     for (int i = 0; i < kStepRptIndexes; ++i) {
-        saved->first[i] = g_table[i].first;
-        saved->last[i] = g_table[i].last;
+        saved->first[i] = t ? t->heads[i].first : nullptr;
+        saved->last[i] = t ? t->heads[i].last : nullptr;
     }
-    StepRpt_ClearAll();
+    StepRpt_ClearAll(w);
 }
 
-void StepRpt_PutAll(StepRptSaved* saved)
+void StepRpt_PutAll(Workspace* w, StepRptSaved* saved)
 {
-    StepRpt_FreeAll();
+    StepRpt_FreeAll(w);
+    StepRptTable* t = tableOf(w);
     for (int i = 0; i < kStepRptIndexes; ++i) {
-        g_table[i] = Head{saved->first[i], saved->last[i]};
+        if (t)
+            t->heads[i] = Head{saved->first[i], saved->last[i]};
+        else
+            StepRpt_FreeOffsets(saved->first[i]);
         saved->first[i] = saved->last[i] = nullptr;
     }
 }
@@ -58,45 +101,50 @@ void StepRpt_FreeOffsets(StepRptOffset* first)
     }
 }
 
-void StepRpt_FreeAll()
+void StepRpt_FreeAll(Workspace* w)
 {
-    for (Head& h : g_table)
-        StepRpt_FreeOffsets(h.first);
-    StepRpt_ClearAll();
+    if (StepRptTable* t = tableOf(w))
+        freeHeads(t);
 }
 
-int StepRpt_IsUsed(int index) { return inTable(index) && g_table[index].first ? 1 : 0; }
-
-int StepRpt_FindFree() { return findFreeFrom(1); }
-
-int StepRpt_FindFreeAfter(int index) { return findFreeFrom((index < 0 ? 0 : index) + 1); }
-
-StepRptOffset* StepRpt_AddOffset(Workspace*, int index, int32_t dx, int32_t dy)
+int StepRpt_IsUsed(const Workspace* w, int index)
 {
-    if (!inTable(index))
+    const Head* h = headOf(w, index);
+    return h && h->first ? 1 : 0;
+}
+
+int StepRpt_FindFree(const Workspace* w) { return findFreeFrom(w, 1); }
+
+int StepRpt_FindFreeAfter(const Workspace* w, int index) { return findFreeFrom(w, (index < 0 ? 0 : index) + 1); }
+
+StepRptOffset* StepRpt_AddOffset(Workspace* w, int index, int32_t dx, int32_t dy)
+{
+    Head* h = headOf(w, index);
+    if (!h)
         return nullptr;
     auto* offset = static_cast<StepRptOffset*>(Mem_TryAlloc(sizeof(StepRptOffset)));
     if (!offset)
         return nullptr;
     *offset = StepRptOffset{dx, dy, {0, 0}, nullptr};
-    Head& h = g_table[index];
-    if (h.last)
-        h.last->next = offset;
+    if (h->last)
+        h->last->next = offset;
     else
-        h.first = offset;
-    h.last = offset;
+        h->first = offset;
+    h->last = offset;
     return offset;
 }
 
-StepRptOffset* StepRpt_NextOffset(int index, int32_t* dx, int32_t* dy, const StepRptOffset* previous)
+StepRptOffset* StepRpt_NextOffset(const Workspace* w, int index, int32_t* dx, int32_t* dy,
+                                  const StepRptOffset* previous)
 {
-    if (!inTable(index))
+    const Head* h = headOf(w, index);
+    if (!h)
         return nullptr;
     StepRptOffset* found = nullptr;
     if (!previous) {
-        found = g_table[index].first;
+        found = h->first;
     } else {
-        for (StepRptOffset* o = g_table[index].first; o; o = o->next)
+        for (StepRptOffset* o = h->first; o; o = o->next)
             if (o == previous) {
                 found = o->next;
                 break;
@@ -111,11 +159,12 @@ StepRptOffset* StepRpt_NextOffset(int index, int32_t* dx, int32_t* dy, const Ste
     return found;
 }
 
-int StepRpt_GetOffset(int index, int32_t* dx, int32_t* dy, int n)
+int StepRpt_GetOffset(const Workspace* w, int index, int32_t* dx, int32_t* dy, int n)
 {
-    if (!inTable(index) || n < 0)
+    const Head* h = headOf(w, index);
+    if (!h || n < 0)
         return 0;
-    StepRptOffset* o = g_table[index].first;
+    StepRptOffset* o = h->first;
     for (; o && n > 0; --n)
         o = o->next;
     if (!o)
@@ -127,29 +176,30 @@ int StepRpt_GetOffset(int index, int32_t* dx, int32_t* dy, int n)
     return 1;
 }
 
-int StepRpt_CountUsed()
+int StepRpt_CountUsed(const Workspace* w)
 {
+    const StepRptTable* t = tableOf(w);
     int n = 0;
-    for (int index = 1; index < kStepRptIndexes; ++index)
-        if (g_table[index].first)
+    for (int index = 1; t && index < kStepRptIndexes; ++index)
+        if (t->heads[index].first)
             ++n;
     return n;
 }
 
-int StepRpt_CountOffsets(int index)
+int StepRpt_CountOffsets(const Workspace* w, int index)
 {
-    if (!handedOut(index))
-        return 0;
+    const Head* h = handedOut(index) ? headOf(w, index) : nullptr;
     int n = 0;
-    for (StepRptOffset* o = g_table[index].first; o; o = o->next)
+    for (StepRptOffset* o = h ? h->first : nullptr; o; o = o->next)
         ++n;
     return n;
 }
 
-void StepRpt_Move(int from, int to)
+void StepRpt_Move(Workspace* w, int from, int to)
 {
-    if (!handedOut(from) || !handedOut(to) || from == to || g_table[to].first)
+    StepRptTable* t = tableOf(w);
+    if (!t || !handedOut(from) || !handedOut(to) || from == to || t->heads[to].first)
         return;
-    g_table[to] = g_table[from];
-    g_table[from] = Head{};
+    t->heads[to] = t->heads[from];
+    t->heads[from] = Head{};
 }

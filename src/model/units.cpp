@@ -8,8 +8,6 @@
 
 namespace {
 
-int g_clampFlag = 0; // whether the last clamped conversion had to limit its value
-
 const WsSettings* settingsOf(const Workspace* w) { return w ? w->settings : nullptr; }
 
 double roundHalfAway(double v) { return std::trunc(v >= 0.0 ? v + 0.5 : v - 0.5); }
@@ -95,20 +93,16 @@ int Units_Clamp(double x, int unit, int32_t* out)
     }
     if (clamped && out)
         *out = value;
-    g_clampFlag = clamped;
     return clamped;
 }
 
-int32_t Units_FromUser(double x, int unit)
+int32_t Units_FromUser(double x, int unit, int* clamped)
 {
-    if (std::isnan(x)) {
-        g_clampFlag = 0;
-        return 0;
-    }
-    int32_t clamped = 0;
-    if (Units_Clamp(x, unit, &clamped))
-        return clamped;
-    return toCoordinate(roundHalfAway(Units_PerUserUnit(unit) * x));
+    int32_t limited = 0;
+    const int beyond = Units_Clamp(x, unit, &limited);
+    if (clamped)
+        *clamped = beyond;
+    return beyond ? limited : toCoordinate(roundHalfAway(Units_PerUserUnit(unit) * x));
 }
 
 int32_t Units_FromUserCurrent(const Workspace* w, double x) { return Units_FromUser(x, Units_CurrentUnit(w)); }
@@ -144,5 +138,3 @@ int32_t Units_ClampProduct(int32_t a, int32_t b)
     return static_cast<int32_t>(product);
 }
 
-int Units_ClampFlag() { return g_clampFlag; }
-void Units_ClearClampFlag() { g_clampFlag = 0; }

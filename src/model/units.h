@@ -39,10 +39,11 @@ double Units_ToUser(int32_t len, int unit);
 double Units_ToUserCurrent(const Workspace* w, int32_t len);
 double Units_DoubleToUser(double x, int unit);
 // 1 and the limit with x's sign in *out when x lies beyond the limit in user units; 0 otherwise
-// (also for NaN). Sets the clamp flag to the result.
+// (also for NaN).
 int Units_Clamp(double x, int unit, int32_t* out);
-// The clamped value, or per-unit * x rounded half away from zero; NaN converts to 0.
-int32_t Units_FromUser(double x, int unit);
+// The clamped value, or per-unit * x rounded half away from zero; NaN converts to 0. *clamped,
+// when given, tells whether the value had to be limited.
+int32_t Units_FromUser(double x, int unit, int* clamped = nullptr);
 int32_t Units_FromUserCurrent(const Workspace* w, double x);
 int32_t Units_FromScaled(int32_t n, int unit, int precision); // n counts 1/precision user units
 int32_t Units_FromScaledCurrent(const Workspace* w, int32_t n);
@@ -52,9 +53,6 @@ int32_t Units_ToScaledCurrent(const Workspace* w, int32_t len);
 // a * b, or 10,000,000 when the product exceeds it (and -715,000,000 when it lies below that).
 int32_t Units_ClampProduct(int32_t a, int32_t b);
 
-// The clamp flag tells whether the last clamped conversion had to limit its value.
-int Units_ClampFlag();
-void Units_ClearClampFlag();
 
 // Parsing. Units_ScanNumber skips to the next digit, point, comma or sign and takes a number
 // there ('1,5' reads as 1.5: a comma before any point is the decimal point); it returns the count

@@ -127,6 +127,7 @@ void clearSharedState(Workspace* w, DesignData* d)
 {
     clearSlot(w, kWsSlotFonts);
     clearSlot(w, kWsSlotNotes);
+    clearSlot(w, kWsSlotDesignFile);
     Pstk_ClearAll(w->padstacksA);
     clearSlot(w, kWsSlotDcodeTable);
     LSet_DeleteAll(w);
@@ -195,7 +196,7 @@ Workspace* Ws_Construct(UiWindow* mainWindow, void* instance, void* deviceContex
     w->interactive = 1;
     Undo_SetTag(0);
     Pstk_ClearAll(w->padstacksA);
-    StepRpt_ClearAll();
+    w->stepRepeat = StepRpt_NewTable();
     construct(w, kWsSlotGerber);
     construct(w, kWsSlotFileTypes);
     construct(w, kWsSlotAnalysis);
@@ -242,7 +243,7 @@ void Ws_ClearDesign(Workspace* w)
     clearDesignRecords(w, d);
     clearSharedState(w, d);
     initBlocks(w);
-    StepRpt_FreeAll();
+    StepRpt_FreeAll(w);
     clearSlot(w, kWsSlotSelections);
     clearSlot(w, kWsSlotGerber);
     clearSlot(w, kWsSlotPanel);
@@ -284,11 +285,12 @@ void Ws_Destroy(Workspace* w)
     if (!w)
         return;
     Undo_ResetJournals(w);
+    Attr_ClearSelected(w);
     for (int slot = kWsSlotCount - 1; slot >= 0; --slot)
         if (g_services[slot].destroy)
             g_services[slot].destroy(w);
     Dsn_DestroyDesignData(w);
-    StepRpt_FreeAll();
+    StepRpt_FreeTable(w->stepRepeat);
     Layer_FreeAll(w, w->mainLayers);
     Layer_FreeAll(w, w->altLayers);
     Layer_FreeListHeader(w->mainLayers);

@@ -34,6 +34,7 @@ enum WsServiceSlot : int {
     kWsSlotRaster,          // the raster engine's record: the bitmap compare's file names
     kWsSlotDisplayInput,    // the view's input record: cursor, area selection, measure read-out, pick hit
     kWsSlotDisplay,         // the display's record: view state, palette, flash-cache generation
+    kWsSlotDesignFile,      // the design file's record: kept sections and settings, load-time layer maps
     kWsSlotCount
 };
 

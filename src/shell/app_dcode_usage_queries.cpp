@@ -64,14 +64,14 @@ Match byIndex(Workspace* w) { return Match {Dcode_TableOf(w), w ? Dcode_Current(
 Match byType(Workspace* w) { return Match {Dcode_TableOf(w), -1, currentAperture(w)}; }
 
 // Places of the current pad: 1 plus the offsets of its step-and-repeat index.
-int64_t placesOf(const PadWalk* walker)
+int64_t placesOf(const Workspace* w, const PadWalk* walker)
 {
     int index = 0;
     if (const NetNode* node = Walk_PadGetNode(walker))
         index = node->image;
     else if (const PlacedComp* comp = Walk_PadGetComp(walker))
         index = Comp_GetStepRepeat(comp);
-    return index > 0 && index < kStepRptIndexes ? 1 + StepRpt_CountOffsets(index) : 1;
+    return index > 0 && index < kStepRptIndexes ? 1 + StepRpt_CountOffsets(w, index) : 1;
 }
 
 // Flashes of the layer that match; with `any` the walk stops at the first (the answer is then 0
@@ -86,7 +86,7 @@ int64_t countFlashes(Workspace* w, Layer* layer, const Match& m, bool any)
     for (int r = Walk_PadFirstByMode(w, layer, &walker, &hit); r == kWalkFound; r = Walk_PadNextByMode(w, walker, &hit)) {
         if (!m.matches(hit.aperture))
             continue;
-        count += placesOf(walker);
+        count += placesOf(w, walker);
         if (any) {
             Walk_PadFree(walker);
             return 1;

@@ -2,6 +2,7 @@
 // here, and a successful open applies the file's values here.
 #include "shell/app_dsn_shell.h"
 
+#include "designfile/dsn_services.h"
 #include "shell/app_filetypes.h"
 #include "shell/app_layer_bar.h"
 #include "shell/app_panner.h"
@@ -61,15 +62,14 @@ void syncIndicators(Workspace* w)
 
 void App_RegisterDesignFileShell()
 {
-    DsnShellHooks hooks{};
-    hooks.barShown = barShown;
-    hooks.toggleBar = toggleBar;
-    hooks.extension = Fext_DesignExtension;
-    hooks.setExtension = Fext_SetDesignExtension;
-    hooks.prefsDefinePaths = Path_AnyFolderKeySet;
-    hooks.setDefaultPath = Path_SetDefaultDirectory;
-    hooks.setViewCentre = View_SetCentre;
-    hooks.setWorldSize = View_SetWorldSize;
-    hooks.syncIndicators = syncIndicators;
-    Dsn_SetShellHooks(hooks);
+    DsnServices& dsn = Dsn_Services();
+    dsn.barShown = barShown;
+    dsn.toggleBar = toggleBar;
+    dsn.extension = [](Workspace*, int fileType) { return Fext_DesignExtension(fileType); };
+    dsn.setExtension = Fext_SetDesignExtension;
+    dsn.prefsDefinePaths = Path_AnyFolderKeySet;
+    dsn.setDefaultPath = Path_SetDefaultDirectory;
+    dsn.setViewCentre = View_SetCentre;
+    dsn.setWorldSize = View_SetWorldSize;
+    dsn.syncIndicators = syncIndicators;
 }

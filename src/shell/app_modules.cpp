@@ -2,6 +2,7 @@
 #include "shell/app_modules.h"
 
 #include "apertures/ap_module.h"
+#include "designfile/dsn_services.h"
 #include "display/disp_entries.h"
 #include "journal/undo_services.h"
 #include "shell/app_area_select.h"
@@ -152,9 +153,9 @@ void App_RegisterModuleServices()
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureHooks();
     Dsn_RegisterServices();
-    Dsn_SetMeterHook(Meter_Update);
+    Dsn_Services().meter = Meter_Update;
     App_RegisterDesignFileShell();
-    Dsn_SetPromptHook(App_ShowStatusText);
+    Dsn_Services().showPrompt = App_ShowStatusText;
     // The File menu (registered with the shell) opens and saves designs: opening keeps the
     // sections no reader claims as text for the next save, and a save refuses while the design
     // holds contents no writer covers yet.

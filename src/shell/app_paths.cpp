@@ -31,7 +31,7 @@ constexpr int kOpSetupPath = 10172;
 constexpr int kKeyOrder[] = {1001, 1006, 1007, 1008, 1005, 1003, 1004, 1002, 1009};
 
 // Process-wide: the settings file is the process's, and the design file asks through a service
-// without a workspace (DsnShellHooks::prefsDefinePaths); once a key was seen set it stays set.
+// without a workspace (the design file's prefsDefinePaths service); once a key was seen set it stays set.
 bool g_anyKeySet = false;
 
 struct Row {

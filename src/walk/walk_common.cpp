@@ -15,7 +15,7 @@ namespace {
 constexpr double kRotationTolerance = 0.001;
 
 // The image list of a workspace without panel data: it holds no image.
-PanelImageList g_noImages = {};
+constexpr PanelImageList kNoImages = {};
 
 } // namespace
 
@@ -55,10 +55,10 @@ bool Walk_CellsHold(const WalkCell* cell, const Layer* layer)
     return false;
 }
 
-PanelImageList* Walk_ImageListOf(Workspace* w)
+const PanelImageList* Walk_ImageListOf(Workspace* w)
 {
-    PanelImageList* list = Pnl_GetImageList(Pnl_Of(w));
-    return list ? list : &g_noImages;
+    const PanelImageList* list = Pnl_GetImageList(Pnl_Of(w));
+    return list ? list : &kNoImages;
 }
 
 PanelImage* Walk_FirstImage(const PanelImageList* images) { return images ? images->first : nullptr; }

@@ -71,7 +71,7 @@ struct ObjWalk {
     WalkCell* otherSide;
     int32_t mirror;
     ObjHit saved;
-    PanelImageList* images;
+    const PanelImageList* images;
     PanelImage* image;
     int32_t firstImageOnly;
     int32_t skipVents;

@@ -247,7 +247,7 @@ bool compNodes(Workspace* w, PadWalk* k, PadHit* hit)
 bool boardStep(Workspace* w, PadWalk* k, PadHit* hit)
 {
     using Handler = bool (*)(Workspace*, PadWalk*, PadHit*);
-    static const Handler handlers[kDone] = {nodeRefs, nullptr, nullptr, freeVias, netVias, compPins, compNodes};
+    static constexpr Handler handlers[kDone] = {nodeRefs, nullptr, nullptr, freeVias, netVias, compPins, compNodes};
     while (k->state != kDone) {
         if (k->state < 0 || k->state > kCompNodes || !handlers[k->state])
             return false;

@@ -65,7 +65,7 @@ struct PadWalk {
     WalkCell* otherSide;
     WalkCell* cell;         // the current cell for the current pin of a mirrored component
     WalkCell* restartCell;  // the first cell for a mirrored component, none otherwise
-    PanelImageList* images; // none: positions are not repeated
+    const PanelImageList* images; // none: positions are not repeated
     PanelImage* image;
     int32_t firstImageOnly;
     int32_t rotateApertures;
@@ -88,7 +88,7 @@ struct PstkHit {
 
 struct PstkWalk {
     int32_t state;
-    PanelImageList* images;
+    const PanelImageList* images;
     PanelImage* image;
     int32_t firstImageOnly;
     Padstack* savedPadstack;

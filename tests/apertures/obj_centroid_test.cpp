@@ -30,14 +30,7 @@ int componentCount(Workspace* w)
     return n;
 }
 
-class CentroidTest : public ApDesignTest {
-protected:
-    void TearDown() override
-    {
-        StepRpt_FreeAll();
-        ApDesignTest::TearDown();
-    }
-};
+class CentroidTest : public ApDesignTest {};
 
 TEST_F(CentroidTest, EveryComponentGetsATargetAtTheCentreOfItsExtents)
 {
@@ -71,7 +64,7 @@ TEST_F(CentroidTest, StepAndRepeatImagesAreFlashedOnlyWhenAsked)
     for (PlacedComp* other = f.w->design->comps.head; other; other = other->next)
         Comp_SetStepRepeat(other, 0);
     PlacedComp* c = f.w->design->comps.head;
-    int index = StepRpt_FindFree();
+    int index = StepRpt_FindFree(f.w);
     for (int k = 1; k <= 3; ++k)
         ASSERT_NE(StepRpt_AddOffset(f.w, index, 1000000 * k, 0), nullptr);
     Comp_SetStepRepeat(c, index);

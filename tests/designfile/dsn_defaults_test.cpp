@@ -38,7 +38,7 @@ TEST_F(DsnTest, DefaultsHoldFourSectionsWithDefaultLayerNames)
         EXPECT_EQ(text.find(absent), std::string::npos) << absent;
     std::string table = layerTable(text);
     for (const Layer* l = w_->layers->head; l; l = l->next)
-        EXPECT_NE(table.find(std::to_string(l->number) + " " + Layer_DefaultName(l->number) + " "), std::string::npos)
+        EXPECT_NE(table.find(std::to_string(l->number) + " " + Layer_DefaultName(l->number).text + " "), std::string::npos)
             << "a renamed layer goes out by its default name: " << l->name;
 }
 
@@ -86,7 +86,7 @@ TEST_F(DsnTest, DefaultsComeBackIntoTheDesign)
     EXPECT_EQ(Dsn_LoadDefaults(w_, path.c_str()), 1);
     EXPECT_EQ(w_->settings->unit, 1);
     EXPECT_EQ(w_->layers->head->type, type);
-    EXPECT_STREQ(w_->layers->head->name, Layer_DefaultName(w_->layers->head->number));
+    EXPECT_STREQ(w_->layers->head->name, Layer_DefaultName(w_->layers->head->number).text);
     EXPECT_EQ(defaultsText(w_), written) << "reading the defaults and writing them again gives the same file";
 }
 

@@ -33,10 +33,12 @@ void addApertures(Workspace* w)
     Undo_SetTag(1);
 }
 
-std::string export60(Workspace* w)
+std::string export60(Workspace* w, DsnOut* keep = nullptr)
 {
     DsnOut out;
     EXPECT_EQ(Dsn_Write60(w, &out, "fixture.cam"), 0);
+    if (keep)
+        *keep = out;
     return out.text;
 }
 
@@ -50,10 +52,13 @@ std::string section(const std::string& text, const std::string& from, const std:
 TEST_F(DsnTest, Export60OfTheFixtureMatchesItsGolden)
 {
     addApertures(w_);
-    std::string text = export60(w_);
+    const std::string saved = save();
+    DsnOut out;
+    std::string text = export60(w_, &out);
     std::string golden = DsnTest_ReadData("export60_golden.cam");
     EXPECT_EQ(text, golden);
-    EXPECT_EQ(Dsn_RecordForm(), kDsnFormCurrent) << "the export puts the current forms back";
+    EXPECT_EQ(Dsn_RecordForm(&out), kDsnFormCurrent) << "the export puts the current forms back";
+    EXPECT_EQ(save(), saved) << "a save after the export writes the current forms";
     EXPECT_EQ(export60(w_), text) << "the export changes nothing it writes";
 }
 
@@ -131,9 +136,10 @@ TEST_F(DsnTest, Export60LeavesOutWhatItHasNoOlderFormFor)
     // Drill errors have no section in the older revision.
     Err_SetPanelKind(w_, 5);
     Err_AddResult(w_, ErrResult{});
-    std::string text = export60(w_);
+    DsnOut out;
+    std::string text = export60(w_, &out);
     EXPECT_EQ(text.find("DRILL_ERROR"), std::string::npos);
-    EXPECT_NE(Dsn_LeftOut().find("analysis results"), std::string::npos);
+    EXPECT_NE(Dsn_LeftOut(&out).find("analysis results"), std::string::npos);
 }
 
 TEST_F(DsnTest, Export60FileIsWrittenWholeOrNotAtAll)
@@ -154,7 +160,7 @@ TEST_F(DsnTest, Export60FileIsWrittenWholeOrNotAtAll)
     DsnOut small;
     small.limit = 1000;
     EXPECT_EQ(Dsn_Write60(w_, &small, "old.cam"), 1);
-    EXPECT_EQ(Dsn_RecordForm(), kDsnFormCurrent) << "a failed export puts the current forms back";
+    EXPECT_EQ(Dsn_RecordForm(&small), kDsnFormCurrent) << "a failed export puts the current forms back";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_maps.h"
+#include "designfile/dsn_services.h"
 #include "designfile/dsn_test_fixture.h"
 #include "model/design_data.h"
 #include "model/layer.h"
@@ -271,12 +272,12 @@ class CancelInsideASection : public DsnTest, public testing::WithParamInterface<
 // not be cancelled before that section was read through.
 TEST_P(CancelInsideASection, StopsTheReadAndLeavesTheDesign)
 {
-    Dsn_SetMeterHook(cancellingMeter);
+    Dsn_Services().meter = cancellingMeter;
     const std::string before = Dump_Design(w_);
     g_percents.clear();
     g_cancelAt = 40;
     DsnReadResult r = DsnTest_ReadNamed(w_, boardWith(GetParam().make(4000)), "big.cam", 0);
-    Dsn_SetMeterHook(nullptr);
+    Dsn_Services().meter = nullptr;
     EXPECT_EQ(r.result, 0) << GetParam().name;
     EXPECT_EQ(r.number, kDsnLexCancelled);
     ASSERT_GE(g_percents.size(), 3u);

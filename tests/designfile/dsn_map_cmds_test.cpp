@@ -22,11 +22,6 @@ const std::string kNamedLayers = "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.
 
 class DsnMapCmdsTest : public DsnTest {
 protected:
-    void TearDown() override
-    {
-        Dsn_FreeLoadMaps(w_);
-        DsnTest::TearDown();
-    }
     std::string write(const std::string& name, const std::string& text)
     {
         std::string path = dir_.file(name);
@@ -42,11 +37,11 @@ TEST_F(DsnMapCmdsTest, OpenReadsTheFilesLayersWithoutTouchingTheDesign)
 {
     int before = Layer_Count(w_->layers);
     ASSERT_EQ(open(kNamedLayers), 0);
-    ASSERT_NE(Dsn_FileLayers(), nullptr);
-    EXPECT_EQ(Layer_Count(Dsn_FileLayers()), 3);
-    EXPECT_STREQ(Layer_GetName(Layer_Find(Dsn_FileLayers(), 0)), "Copper_A");
+    ASSERT_NE(Dsn_FileLayers(w_), nullptr);
+    EXPECT_EQ(Layer_Count(Dsn_FileLayers(w_)), 3);
+    EXPECT_STREQ(Layer_GetName(Layer_Find(Dsn_FileLayers(w_), 0)), "Copper_A");
     EXPECT_EQ(Layer_Count(w_->layers), before);
-    EXPECT_EQ(Dsn_LoadMapCount(), 0);
+    EXPECT_EQ(Dsn_LoadMapCount(w_), 0);
 }
 
 // A missing file, a file of another kind and a newer design file give 1 and load nothing; a list
@@ -55,13 +50,13 @@ TEST_F(DsnMapCmdsTest, RefusedFileGivesOneAndLoadsNothing)
 {
     ASSERT_EQ(open(kNamedLayers), 0);
     EXPECT_EQ(Dsn_OpenFileLayers(w_, dir_.file("missing.cam").c_str()), 1);
-    EXPECT_EQ(Dsn_FileLayers(), nullptr);
+    EXPECT_EQ(Dsn_FileLayers(w_), nullptr);
     std::string newer = kNamedLayers;
     newer.replace(newer.find("7.499900"), 8, "99.0");
     for (const std::string& text : {std::string("G04 not a design*\nX0Y0D02*\nM02*\n"), newer}) {
         ASSERT_EQ(open(kNamedLayers), 0);
         EXPECT_EQ(open(text), 1) << text;
-        EXPECT_EQ(Dsn_FileLayers(), nullptr) << text;
+        EXPECT_EQ(Dsn_FileLayers(w_), nullptr) << text;
     }
 }
 
@@ -70,11 +65,11 @@ TEST_F(DsnMapCmdsTest, TwoEntriesForOneFileLayerTheNewestWins)
     ASSERT_EQ(open(kNamedLayers), 0);
     ASSERT_EQ(Dsn_MapFileLayerTo(w_, 0, f_.inner->number), 1);
     ASSERT_EQ(Dsn_MapFileLayerTo(w_, 0, 20), 1);
-    ASSERT_NE(Dsn_MappedLayer(0), nullptr);
-    EXPECT_EQ(Dsn_MappedLayer(0)->number, 20) << "made when missing";
-    EXPECT_EQ(Dsn_MappedLayer(0), Layer_Find(w_->layers, 20));
+    ASSERT_NE(Dsn_MappedLayer(w_, 0), nullptr);
+    EXPECT_EQ(Dsn_MappedLayer(w_, 0)->number, 20) << "made when missing";
+    EXPECT_EQ(Dsn_MappedLayer(w_, 0), Layer_Find(w_->layers, 20));
     EXPECT_EQ(Dsn_MapFileLayerNew(w_, 0, 1), 1);
-    EXPECT_EQ(Dsn_MappedLayer(0), w_->layers->tail);
+    EXPECT_EQ(Dsn_MappedLayer(w_, 0), w_->layers->tail);
 }
 
 // The requested type, unless the design holds a layer of that type already and takes one only.
@@ -93,7 +88,7 @@ TEST_F(DsnMapCmdsTest, NewLayerTakesTheTypeUnlessTheDesignHoldsItOnce)
         Layer* made = w_->layers->tail;
         EXPECT_EQ(made->number, highest + 1) << c.type;
         EXPECT_EQ(Layer_GetType(made), c.expected) << c.type;
-        EXPECT_EQ(Dsn_MappedLayer(2), made) << c.type;
+        EXPECT_EQ(Dsn_MappedLayer(w_, 2), made) << c.type;
     }
 }
 
@@ -101,11 +96,11 @@ TEST_F(DsnMapCmdsTest, NewLayerTakesTheFilesNameUnlessItIsADefaultOne)
 {
     ASSERT_EQ(open(kNamedLayers), 0);
     ASSERT_EQ(Dsn_MapFileLayerNew(w_, 0, 1), 1);
-    EXPECT_STREQ(Layer_GetName(Dsn_MappedLayer(0)), "Copper_A");
+    EXPECT_STREQ(Layer_GetName(Dsn_MappedLayer(w_, 0)), "Copper_A");
     ASSERT_EQ(Dsn_MapFileLayerNew(w_, 1, 1), 1);
-    Layer* made = Dsn_MappedLayer(1);
+    Layer* made = Dsn_MappedLayer(w_, 1);
     EXPECT_STRNE(Layer_GetName(made), "Layer_2");
-    EXPECT_STREQ(Layer_GetName(made), Layer_DefaultName(made->number));
+    EXPECT_STREQ(Layer_GetName(made), Layer_DefaultName(made->number).text);
 }
 
 // A file layer the file does not have: nothing is made.
@@ -117,7 +112,7 @@ TEST_F(DsnMapCmdsTest, FileLayerTheFileLacksMakesNothing)
     EXPECT_EQ(Dsn_MapFileLayerNew(w_, 9, 1), 0);
     EXPECT_EQ(Dsn_MapFileLayerDefault(w_, 9), 0);
     EXPECT_EQ(Layer_Count(w_->layers), before);
-    EXPECT_EQ(Dsn_LoadMapCount(), 0);
+    EXPECT_EQ(Dsn_LoadMapCount(w_), 0);
 }
 
 // A file layer mapped to none gets a layer for the merge only: the merge puts the file's items of
@@ -127,16 +122,16 @@ TEST_F(DsnMapCmdsTest, LayerForNoneGoesAgainAfterTheMerge)
     std::string text = save();
     ASSERT_EQ(open(text), 0);
     ASSERT_EQ(Dsn_MapFileLayerDefault(w_, f_.silk->number), 1);
-    int32_t passing = Dsn_MappedLayer(f_.silk->number)->number;
-    EXPECT_EQ(Layer_GetType(Dsn_MappedLayer(f_.silk->number)), kLayerTypeNew);
+    int32_t passing = Dsn_MappedLayer(w_, f_.silk->number)->number;
+    EXPECT_EQ(Layer_GetType(Dsn_MappedLayer(w_, f_.silk->number)), kLayerTypeNew);
     PartDef* part = Part_Add(Dsn_Of(w_)->partLibs[0], "block.cam");
     ASSERT_EQ(Dsn_ReadAsBlock(w_, part, text.data(), text.size(), "block.cam"), 0);
     EXPECT_EQ(Layer_Find(w_->layers, passing), nullptr);
     for (const Item* i = Item_First(part->graphics); i; i = i->next)
         EXPECT_NE(i->layer, f_.silk);
     EXPECT_NE(Item_First(part->graphics), nullptr);
-    EXPECT_EQ(Dsn_LoadMapCount(), 0);
-    EXPECT_EQ(Dsn_FileLayers(), nullptr);
+    EXPECT_EQ(Dsn_LoadMapCount(w_), 0);
+    EXPECT_EQ(Dsn_FileLayers(w_), nullptr);
 }
 
 TEST_F(DsnMapCmdsTest, CancelFreesEverything)
@@ -144,11 +139,30 @@ TEST_F(DsnMapCmdsTest, CancelFreesEverything)
     ASSERT_EQ(open(kNamedLayers), 0);
     ASSERT_EQ(Dsn_MapFileLayerTo(w_, 0, 1), 1);
     ASSERT_EQ(Dsn_MapFileLayerDefault(w_, 2), 1);
-    EXPECT_EQ(Dsn_LoadMapCount(), 2);
+    EXPECT_EQ(Dsn_LoadMapCount(w_), 2);
     Dsn_FreeLoadMaps(w_);
-    EXPECT_EQ(Dsn_LoadMapCount(), 0);
-    EXPECT_EQ(Dsn_FileLayers(), nullptr);
-    EXPECT_EQ(Dsn_MappedLayer(0), nullptr);
+    EXPECT_EQ(Dsn_LoadMapCount(w_), 0);
+    EXPECT_EQ(Dsn_FileLayers(w_), nullptr);
+    EXPECT_EQ(Dsn_MappedLayer(w_, 0), nullptr);
+}
+
+// The maps and the file's layers belong to the workspace that set them up: another workspace in
+// the same program reads its files without them, and its shut-down leaves them alone.
+TEST_F(DsnMapCmdsTest, MapsOfOneWorkspaceAreNotAnothers)
+{
+    Workspace* other = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+    Ws_CreateDesignData(other);
+    ASSERT_EQ(open(kNamedLayers), 0);
+    ASSERT_EQ(Dsn_MapFileLayerTo(w_, 0, 20), 1);
+    EXPECT_EQ(Dsn_LoadMapCount(other), 0);
+    EXPECT_EQ(Dsn_FileLayers(other), nullptr);
+    EXPECT_EQ(Dsn_MappedLayer(other, 0), nullptr);
+    EXPECT_EQ(Dsn_LayerByNumber(other, 0), Layer_Find(other->layers, 0)) << "a file number means itself";
+    Undo_SetTag(0);
+    Ws_Destroy(other);
+    Undo_SetTag(1);
+    EXPECT_EQ(Dsn_LoadMapCount(w_), 1);
+    EXPECT_NE(Dsn_FileLayers(w_), nullptr);
 }
 
 } // namespace

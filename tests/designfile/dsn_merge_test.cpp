@@ -259,8 +259,8 @@ TEST_F(DsnMergeTest, LayerMapSendsItemsToTheMappedLayer)
     int32_t mappedNumber = mapped->number;
     Layer* passing = Layer_AppendNew(w_->layers);
     int32_t passingNumber = passing->number;
-    ASSERT_EQ(Dsn_AddLayerMap(f_.top->number, mapped, 1, 0, 0), 1);
-    ASSERT_EQ(Dsn_AddLayerMap(f_.silk->number, passing, 1, 1, 4), 1);
+    ASSERT_EQ(Dsn_AddLayerMap(w_, f_.top->number, mapped, 1, 0, 0), 1);
+    ASSERT_EQ(Dsn_AddLayerMap(w_, f_.silk->number, passing, 1, 1, 4), 1);
 
     PartDef* part = newPart("block.cam");
     ASSERT_EQ(merge(part, text), 0);
@@ -272,8 +272,8 @@ TEST_F(DsnMergeTest, LayerMapSendsItemsToTheMappedLayer)
     EXPECT_EQ(Layer_Find(w_->layers, passingNumber), nullptr) << "the layer for none went again";
     for (const Item* i = Item_First(part->graphics); i; i = i->next)
         EXPECT_GE(Layer_IndexOf(w_->layers, i->layer), 0) << "every item lies on a layer of the design";
-    EXPECT_EQ(Dsn_LoadMapCount(), 0);
-    EXPECT_EQ(Dsn_FileLayers(), nullptr);
+    EXPECT_EQ(Dsn_LoadMapCount(w_), 0);
+    EXPECT_EQ(Dsn_FileLayers(w_), nullptr);
 }
 
 // A mirrored component's own padstack pads go over to the pair of their file layer, taken
@@ -289,8 +289,8 @@ TEST_F(DsnMergeTest, MirroredPadstackPinPadsLandOnTheMappedPairedLayers)
     std::string text = save();
     Layer* front = Layer_AppendNew(w_->layers);
     Layer* back = Layer_AppendNew(w_->layers);
-    ASSERT_EQ(Dsn_AddLayerMap(f_.top->number, front, 1, 0, 0), 1);
-    ASSERT_EQ(Dsn_AddLayerMap(f_.bottom->number, back, 1, 0, 3), 1);
+    ASSERT_EQ(Dsn_AddLayerMap(w_, f_.top->number, front, 1, 0, 0), 1);
+    ASSERT_EQ(Dsn_AddLayerMap(w_, f_.bottom->number, back, 1, 0, 3), 1);
 
     PartDef* part = newPart("block.cam");
     ASSERT_EQ(merge(part, text), 0);
@@ -400,10 +400,10 @@ TEST_F(DsnMergeTest, RefusedFileChangesNothingAndUsesTheMapsUp)
     std::string before = save();
     Layer* passing = Layer_AppendNew(w_->layers);
     int32_t passingNumber = passing->number;
-    ASSERT_EQ(Dsn_AddLayerMap(f_.silk->number, passing, 1, 1, 4), 1);
+    ASSERT_EQ(Dsn_AddLayerMap(w_, f_.silk->number, passing, 1, 1, 4), 1);
     EXPECT_EQ(merge(part, broken), 1);
     EXPECT_EQ(Layer_Find(w_->layers, passingNumber), nullptr);
-    EXPECT_EQ(Dsn_LoadMapCount(), 0);
+    EXPECT_EQ(Dsn_LoadMapCount(w_), 0);
     EXPECT_EQ(save(), before);
 }
 

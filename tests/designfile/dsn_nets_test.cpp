@@ -154,21 +154,21 @@ TEST_F(DsnTest, StepAndRepeatTableTravelsWithTheDesign)
 {
     ASSERT_NE(StepRpt_AddOffset(w_, 9, 1000, 0), nullptr);
     ASSERT_NE(StepRpt_AddOffset(w_, 9, 2000, -5), nullptr);
-    int used = StepRpt_CountUsed();
+    int used = StepRpt_CountUsed(w_);
     std::string text = save();
     EXPECT_NE(text.find("STEP_REPEAT 9 1000 0\nSTEP_REPEAT 9 2000 -5\n"), std::string::npos);
     EXPECT_LT(text.find("*STEP&REPEAT"), text.find("*GRAPHIC")) << "before the records that carry images";
 
     // A refused file leaves the open design's table; an accepted one brings its own.
     EXPECT_EQ(read(boardWith("*STEP&REPEAT\nSTEP_REPEAT 2 5 5\n*END_STEP&REPEAT\n*PADS1 1\n")).result, 0);
-    EXPECT_EQ(StepRpt_CountOffsets(9), 2);
-    EXPECT_EQ(StepRpt_CountUsed(), used);
+    EXPECT_EQ(StepRpt_CountOffsets(w_, 9), 2);
+    EXPECT_EQ(StepRpt_CountUsed(w_), used);
     ASSERT_EQ(read(text).result, 1);
-    EXPECT_EQ(StepRpt_CountOffsets(9), 2);
-    EXPECT_EQ(StepRpt_CountUsed(), used);
+    EXPECT_EQ(StepRpt_CountOffsets(w_, 9), 2);
+    EXPECT_EQ(StepRpt_CountUsed(w_), used);
     EXPECT_EQ(Node_First(Dsn_Of(w_)->freeNodes)->image, 1) << "the flash keeps its image";
     ASSERT_EQ(read(boardWith("")).result, 1);
-    EXPECT_EQ(StepRpt_CountUsed(), 0) << "a design without the section has no offsets";
+    EXPECT_EQ(StepRpt_CountUsed(w_), 0) << "a design without the section has no offsets";
 }
 
 } // namespace

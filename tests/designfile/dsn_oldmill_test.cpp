@@ -228,7 +228,7 @@ TEST_F(DsnOldMillTest, MergedPartTakesMillGraphicsOfAMappedMillLayer)
 {
     Layer* mill = Layer_AppendNew(w_->layers);
     Layer_SetType(mill, 10);
-    ASSERT_EQ(Dsn_AddLayerMap(1, mill, 0, 0, 10), 1);
+    ASSERT_EQ(Dsn_AddLayerMap(w_, 1, mill, 0, 0, 10), 1);
     std::string text = graphicOnMill("APERID -2\nLINE 2 0 0 50 0 0\nCIRC 9000000 9000000 300000 0\n");
     PartDef* part = Part_Add(Dsn_Of(w_)->partLibs[0], "block.cam");
     Part_SetType(part, kPartShared);

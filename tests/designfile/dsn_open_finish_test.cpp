@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "designfile/dsn_services.h"
 #include "designfile/dsn_test_fixture.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_state.h"
@@ -112,7 +113,7 @@ std::string manyLines(int count)
 // the read and leaves the design as it was, without an error message.
 TEST_F(DsnTest, OpenStepsItsMeterAndStopsOnCancel)
 {
-    Dsn_SetMeterHook(recordingMeter);
+    Dsn_Services().meter = recordingMeter;
     std::string text = manyLines(2000);
     g_percents.clear();
     g_cancelAt = -1;
@@ -133,7 +134,7 @@ TEST_F(DsnTest, OpenStepsItsMeterAndStopsOnCancel)
     EXPECT_EQ(g_percents.back(), -1) << "a cancelled read closes its meter";
     EXPECT_EQ(Dump_Design(w_), before) << "a cancelled open leaves the design as it was";
     EXPECT_EQ(UiResponder_DefaultCount(), defaults) << "no message for a cancel";
-    Dsn_SetMeterHook(nullptr);
+    Dsn_Services().meter = nullptr;
 }
 
 TEST_F(DsnTest, OpenReportsItemsOfAnImageTheDesignLacks)

@@ -166,21 +166,21 @@ TEST_F(DsnTest, LayerMapsNewestEntryWinsAndReadsFreeThem)
 {
     Layer* a = Layer_Find(w_->layers, 1);
     Layer* b = Layer_Find(w_->layers, 2);
-    ASSERT_EQ(Dsn_AddLayerMap(9, a, 0, 0, 4), 1);
-    ASSERT_EQ(Dsn_AddLayerMap(9, b, 0, 0, 4), 1);
-    EXPECT_EQ(Dsn_LayerByNumber(w_->layers, 9), b);
-    EXPECT_EQ(Dsn_LayerByNumber(w_->layers, 3), Layer_Find(w_->layers, 3)) << "unmapped: same number";
+    ASSERT_EQ(Dsn_AddLayerMap(w_, 9, a, 0, 0, 4), 1);
+    ASSERT_EQ(Dsn_AddLayerMap(w_, 9, b, 0, 0, 4), 1);
+    EXPECT_EQ(Dsn_LayerByNumber(w_, 9), b);
+    EXPECT_EQ(Dsn_LayerByNumber(w_, 3), Layer_Find(w_->layers, 3)) << "unmapped: same number";
     EXPECT_EQ(Dsn_MapNumber(17, 9), 17);
     Dsn_FreeLoadMaps(w_);
-    EXPECT_EQ(Dsn_LoadMapCount(), 0);
-    EXPECT_EQ(Dsn_MappedLayer(9), nullptr);
+    EXPECT_EQ(Dsn_LoadMapCount(w_), 0);
+    EXPECT_EQ(Dsn_MappedLayer(w_, 9), nullptr);
 }
 
 TEST_F(DsnTest, MapsSetBeforeAnOpenDoNotApplyToIt)
 {
-    Dsn_AddLayerMap(0, Layer_Find(w_->layers, 3), 0, 0, 4);
+    Dsn_AddLayerMap(w_, 0, Layer_Find(w_->layers, 3), 0, 0, 4);
     ASSERT_EQ(read(save()).result, 1);
-    EXPECT_EQ(Dsn_LoadMapCount(), 0);
+    EXPECT_EQ(Dsn_LoadMapCount(w_), 0);
     EXPECT_EQ(Item_First(Dsn_Items(w_))->layer->number, 0);
 }
 

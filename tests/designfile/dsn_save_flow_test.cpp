@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "designfile/dsn_services.h"
 #include "designfile/dsn_test_fixture.h"
 #include "designfile/dsn_write.h"
 #include "journal/undo_journal.h"
@@ -32,14 +33,16 @@ protected:
     {
         DsnTest::SetUp();
         g_shown.clear();
-        Dsn_SetPromptHook(recordPrompt);
+        saved_ = Dsn_Services().save();
+        Dsn_Services().showPrompt = recordPrompt;
     }
     void TearDown() override
     {
-        Dsn_SetPromptHook(nullptr);
+        Dsn_Services().restore(saved_);
         g_out = nullptr;
         DsnTest::TearDown();
     }
+    SvcTable::Saved saved_;
 
     // Writes the design into `out` with the prompts recorded against it; the writer's answer.
     int write(DsnOut* out)
@@ -106,7 +109,7 @@ TEST_F(DsnSaveFlow, FailedSaveStillEndsWithTheReadyPrompt)
 TEST_F(DsnSaveFlow, WithoutAHookNothingIsShownAndTheSaveIsTheSame)
 {
     std::string shown = save();
-    Dsn_SetPromptHook(nullptr);
+    Dsn_Services().showPrompt = nullptr;
     g_shown.clear();
     EXPECT_EQ(save(), shown);
     EXPECT_TRUE(g_shown.empty());
@@ -236,9 +239,7 @@ TEST_F(DsnSaveFlow, FailedSaveLeavesThePreviousFileUntouched)
     ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), "previous", 8));
     std::string whole = save();
     for (const char* line : {"\nDRC_DELALL ", "\nANCHOR "}) {
-        Dsn_SetOutputLimitForTests(whole.find(line) + 4);
-        EXPECT_EQ(Dsn_SaveFile(w_, path.c_str()), 0) << line;
-        Dsn_SetOutputLimitForTests(static_cast<size_t>(-1));
+        EXPECT_EQ(Dsn_SaveFile(w_, path.c_str(), whole.find(line) + 4), 0) << line;
         std::string text;
         ASSERT_TRUE(Os_ReadFile(path.c_str(), text));
         EXPECT_EQ(text, "previous") << line;

@@ -8,6 +8,7 @@
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
 #include "designfile/dsn_defaults.h"
+#include "designfile/dsn_services.h"
 #include "designfile/dsn_shell.h"
 #include "designfile/dsn_test_fixture.h"
 #include "designfile/dsn_write.h"
@@ -47,15 +48,16 @@ struct FakeShell {
 };
 FakeShell* g_shell = nullptr;
 
-DsnShellHooks fakeHooks()
+// The fake shell fills the design file's table as the program's shell does.
+void fillFakeShell()
 {
-    DsnShellHooks h{};
+    DsnServices& h = Dsn_Services();
     h.barShown = [](Workspace*, int bar) { return g_shell->shown[bar]; };
     h.toggleBar = [](Workspace*, int bar) {
         g_shell->shown[bar] = !g_shell->shown[bar];
         g_shell->toggled.push_back(bar);
     };
-    h.extension = [](int type) {
+    h.extension = [](Workspace*, int type) {
         auto it = g_shell->extensions.find(type);
         return it == g_shell->extensions.end() ? "" : it->second.c_str();
     };
@@ -68,7 +70,6 @@ DsnShellHooks fakeHooks()
         return 1;
     };
     h.syncIndicators = [](Workspace*) { ++g_shell->syncs; };
-    return h;
 }
 
 int recordBox(UiWindow*, const char* text, const char* caption, uint32_t)
@@ -83,13 +84,14 @@ protected:
     {
         DsnTest::SetUp();
         g_shell = &shell_;
-        Dsn_SetShellHooks(fakeHooks());
+        saved_ = Dsn_Services().save();
+        fillFakeShell();
         previousBox_ = Ui_SetMessageBoxBackend(recordBox);
     }
     void TearDown() override
     {
         Ui_SetMessageBoxBackend(previousBox_);
-        Dsn_SetShellHooks(DsnShellHooks{});
+        Dsn_Services().restore(saved_);
         g_shell = nullptr;
         DsnTest::TearDown();
     }
@@ -105,6 +107,7 @@ protected:
 
     FakeShell shell_;
     UiMessageBoxFn previousBox_ = nullptr;
+    SvcTable::Saved saved_;
 };
 
 // The current D-code was lost: the read attributes were copied into the workspace after the

@@ -38,7 +38,6 @@ protected:
     {
         Mem_Init();
         Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
-        Layer_LoadTypeNames();
         Ap_RegisterModule();
         Dsn_RegisterServices();
         NcData_RegisterServices();

@@ -329,8 +329,9 @@ TEST_F(GbrFireTest, SubFileStatementsDeclareSubFilesBesideTheFireFile)
 
 TEST_F(GbrFireTest, FlashesOfASubFileDcodePlaceTheSubFileOnceAndRepeatIt)
 {
-    // D50 names the sub-file and is flashed at (1, 0) and (3, 1) inch; D10 flashes plainly.
-    StepRpt_FreeAll();
+    // D50 names the sub-file and is flashed at (1, 0) and (3, 1) inch; D10 flashes plainly. The
+    // design starts without step-and-repeat images, so the sub-file takes index 1.
+    StepRpt_FreeAll(w);
     ASSERT_EQ(Gbr_ImportFile(w, Test_DataPath("/gerber/fire_subfile_main.fir").c_str(), 0, 0), kGbrReadOk);
     const std::string ap = std::to_string(Dcode_MapIndex(table, dcodeIndex(10)));
     constexpr int32_t kInch = 1000 * kMil;
@@ -341,12 +342,11 @@ TEST_F(GbrFireTest, FlashesOfASubFileDcodePlaceTheSubFileOnceAndRepeatIt)
         "FLASH ap" + ap + " img1 " + std::to_string(kInch) + ",0",
         "ap" + ap + " tag1 LINE " + std::to_string(kInch) + ",0 " + std::to_string(kInch + kInch / 10) + ",0"}));
     // The second flash repeats it, offset from the first.
-    ASSERT_EQ(StepRpt_CountOffsets(1), 1);
+    ASSERT_EQ(StepRpt_CountOffsets(w, 1), 1);
     int32_t dx = 0, dy = 0;
-    ASSERT_TRUE(StepRpt_GetOffset(1, &dx, &dy, 0));
+    ASSERT_TRUE(StepRpt_GetOffset(w, 1, &dx, &dy, 0));
     EXPECT_EQ(dx, 2 * kInch);
     EXPECT_EQ(dy, kInch);
-    StepRpt_FreeAll();
 }
 
 TEST_F(GbrFireTest, OnlyFireDataPlacesSubFiles)

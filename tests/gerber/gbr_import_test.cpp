@@ -19,7 +19,6 @@
 #include "gbr_test_env.h"
 #include "model/cmpst.h"
 #include "model/units.h"
-#include "model/steprpt.h"
 #include "support/design_dump.h"
 #include "support/test_paths.h"
 
@@ -62,7 +61,6 @@ protected:
     void TearDown() override
     {
         Mac_SetJournal(nullptr);
-        StepRpt_FreeAll();
         GbrDesignTest::TearDown();
     }
 
@@ -367,7 +365,6 @@ TEST_F(GbrImportTest, RecordedImportStatementsReplayToTheSameDesign)
 
     // A new design of the same start, the same settings and tool list, and only the statements.
     GbrDesignTest::TearDown();
-    StepRpt_FreeAll();
     GbrDesignTest::SetUp();
     for (const RecordedOp& op : g_recorded) {
         if (op.op == 10017 && op.a[0] == base + 5) {

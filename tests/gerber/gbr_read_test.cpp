@@ -187,8 +187,8 @@ TEST_F(GbrReadTest, StepAndRepeatGridIsTheTagOfItsObjectsAndAnEmptyStatementEnds
     ASSERT_GT(index, 0);
     std::vector<std::pair<int32_t, int32_t>> offsets;
     int32_t dx, dy;
-    for (const StepRptOffset* o = StepRpt_NextOffset(index, &dx, &dy, nullptr); o;
-         o = StepRpt_NextOffset(index, &dx, &dy, o))
+    for (const StepRptOffset* o = StepRpt_NextOffset(w, index, &dx, &dy, nullptr); o;
+         o = StepRpt_NextOffset(w, index, &dx, &dy, o))
         offsets.push_back({dx, dy});
     // X2 Y3 with steps of 20 and 10 mm: every grid place but (0, 0), j inner.
     EXPECT_EQ(offsets, (std::vector<std::pair<int32_t, int32_t>>{
@@ -393,14 +393,13 @@ TEST_F(GbrReadTest, ApertureBlockIsReportedAndItsContentsSkipped)
 TEST_F(GbrReadTest, FullStepAndRepeatTableIsReportedNotMergedIntoTheLastIndex)
 {
     for (int k = 1; k < kStepRptIndexes; ++k)
-        if (!StepRpt_IsUsed(k))
+        if (!StepRpt_IsUsed(w, k))
             StepRpt_AddOffset(w, k, 1, 1);
-    const int lastBefore = StepRpt_CountOffsets(255);
+    const int lastBefore = StepRpt_CountOffsets(w, 255);
     ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%SRX2Y1I0.5J0*%D10*X0Y0D03*M02*"), kGbrReadOk);
     EXPECT_TRUE(noticed(kGbrOwnModule, 4));
-    EXPECT_EQ(StepRpt_CountOffsets(255), lastBefore);
+    EXPECT_EQ(StepRpt_CountOffsets(w, 255), lastBefore);
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 0,0"}));
-    StepRpt_FreeAll();
 }
 
 TEST_F(GbrReadTest, CoordinateBeyondTheRangeStopsWithItsStatus)

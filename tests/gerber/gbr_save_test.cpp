@@ -69,10 +69,10 @@ TEST_F(GbrSaveTest, StepAndRepeatImagesKeepTheirOffsets)
 {
     expectRoundTrip("%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\n%SRX3Y2I0.5J0.25*%\nD10*\nX0Y0D03*\n%SR*%\nM02*\n",
                     &GbrSaveTest::text);
-    EXPECT_GT(StepRpt_CountUsed(), 0);
+    EXPECT_GT(StepRpt_CountUsed(w), 0);
     bool imaged = false;
     for (const NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n))
-        imaged |= n->image != 0 && StepRpt_CountOffsets(n->image) == 5;
+        imaged |= n->image != 0 && StepRpt_CountOffsets(w, n->image) == 5;
     EXPECT_TRUE(imaged) << "the flash keeps its image and the image its five offsets";
 }
 

@@ -46,11 +46,11 @@ TEST_F(AttrOps, AddKeepsAnExistingValueUntilChanged)
     run(711);
     EXPECT_EQ(Attr_AddOp(w_, "board`THICKNESS"), 1);
     EXPECT_EQ(Attr_Count(board()), 1) << "found ignoring case";
-    EXPECT_STREQ(Attr_SelectedEntry()->value, "1.6");
+    EXPECT_STREQ(Attr_SelectedEntry(w_)->value, "1.6");
     Attr_ChangeValueOp(w_, "2.0");
     EXPECT_STREQ(Attr_FindByKeys(board(), "BOARD", "thickness")->value, "2.0");
     EXPECT_EQ(Attr_AddOp(w_, "BOARD`finish"), 1);
-    EXPECT_STREQ(Attr_SelectedEntry()->value, "");
+    EXPECT_STREQ(Attr_SelectedEntry(w_)->value, "");
     EXPECT_EQ(Attr_Count(board()), 2);
 }
 
@@ -58,11 +58,22 @@ TEST_F(AttrOps, DeleteClearsTheSelectionSoChangeDoesNothing)
 {
     run(711);
     Attr_EditOp(w_, "BOARD`thickness");
-    EXPECT_NE(Attr_SelectedEntry(), nullptr);
+    EXPECT_NE(Attr_SelectedEntry(w_), nullptr);
     EXPECT_EQ(Attr_DeleteOp(w_, "BOARD`thickness"), 1);
-    EXPECT_EQ(Attr_SelectedEntry(), nullptr);
+    EXPECT_EQ(Attr_SelectedEntry(w_), nullptr);
     EXPECT_EQ(Attr_ChangeValueOp(w_, "x"), 0);
     EXPECT_EQ(Attr_Count(board()), 0);
+}
+
+// The selection is a weak reference: an entry freed with its whole list (a new design, a deleted
+// component) must not be written through it afterwards.
+TEST_F(AttrOps, FreeingTheSelectedEntryWithItsListClearsTheSelection)
+{
+    run(711);
+    ASSERT_EQ(Attr_EditOp(w_, "BOARD`thickness"), 1);
+    Attr_ClearList(board());
+    EXPECT_EQ(Attr_SelectedEntry(w_), nullptr);
+    EXPECT_EQ(Attr_ChangeValueOp(w_, "x"), 0);
 }
 
 TEST_F(AttrOps, TextsWithoutKeyAndOtherCommandsDoNothing)

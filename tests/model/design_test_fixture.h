@@ -20,7 +20,6 @@ protected:
     {
         Mem_Init();
         Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
-        Layer_LoadTypeNames();
         dataBefore_ = Mem_DataTotal();
         Fixture_Build(&f_);
         w_ = f_.w;

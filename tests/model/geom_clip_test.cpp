@@ -74,7 +74,8 @@ TEST(GeomClip, PointOnBoxEdge)
 
 TEST(GeomClip, WindowClipperTruncatesAndLeavesMissesUntouched)
 {
-    Geom_SetClipWindow(0, 0, 100, 100);
+    GeomClipWindow window;
+    Geom_SetClipWindow(&window, 0, 0, 100, 100);
     struct Row {
         int32_t x1, y1, x2, y2;
         int result;
@@ -89,12 +90,22 @@ TEST(GeomClip, WindowClipperTruncatesAndLeavesMissesUntouched)
     };
     for (const Row& r : rows) {
         int32_t x1 = r.x1, y1 = r.y1, x2 = r.x2, y2 = r.y2;
-        EXPECT_EQ(Geom_ClipSegment(&x1, &y1, &x2, &y2), r.result) << r.x1 << "," << r.y1;
+        EXPECT_EQ(Geom_ClipSegment(window, &x1, &y1, &x2, &y2), r.result) << r.x1 << "," << r.y1;
         EXPECT_EQ(std::vector<int32_t>({x1, y1, x2, y2}), std::vector<int32_t>({r.ox1, r.oy1, r.ox2, r.oy2}));
     }
-    EXPECT_EQ(Geom_ClipOutcode(-1, 101), 9);
-    EXPECT_EQ(Geom_ClipOutcode(101, -1), 6);
-    EXPECT_EQ(Geom_ClipOutcode(100, 0), 0);
+    EXPECT_EQ(Geom_ClipOutcode(window, -1, 101), 9);
+    EXPECT_EQ(Geom_ClipOutcode(window, 101, -1), 6);
+    EXPECT_EQ(Geom_ClipOutcode(window, 100, 0), 0);
+}
+
+// Each clipper keeps its own window: setting a second one leaves the first as it was.
+TEST(GeomClip, TwoWindowsClipIndependently)
+{
+    GeomClipWindow small, large;
+    Geom_SetClipWindow(&small, 0, 0, 10, 10);
+    Geom_SetClipWindow(&large, 0, 0, 1000, 1000);
+    EXPECT_EQ(Geom_ClipOutcode(small, 50, 50), 10);
+    EXPECT_EQ(Geom_ClipOutcode(large, 50, 50), 0);
 }
 
 } // namespace

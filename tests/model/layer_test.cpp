@@ -21,7 +21,6 @@ protected:
     {
         Mem_Init();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Layer_LoadTypeNames();
         before_ = Mem_DataTotal();
         Undo_PushTag(0); // layers are not journalled; nothing here records
         list_ = Layer_NewList();
@@ -96,6 +95,16 @@ TEST_F(LayerTest, NamesKeepPrintableCharactersCutAtFifteen)
     EXPECT_EQ(Layer_HasCustomName(l), 1);
     Layer_SetDefaultName(l);
     EXPECT_EQ(Layer_HasCustomName(l), 0);
+}
+
+// A default name is a value: one held while the next is made keeps its text (they once shared a
+// static buffer).
+TEST_F(LayerTest, DefaultNameHeldAcrossALaterCallKeepsItsText)
+{
+    const LayerDefaultName first = Layer_DefaultName(0);
+    const LayerDefaultName second = Layer_DefaultName(41);
+    EXPECT_STREQ(first.text, "Layer_1");
+    EXPECT_STREQ(second.text, "Layer_42");
 }
 
 TEST_F(LayerTest, LabelsAndTheirParsing)

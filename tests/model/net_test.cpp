@@ -61,11 +61,21 @@ TEST_F(NetListTest, NamesAreCutAtFifteenAndFoundIgnoringCase)
     EXPECT_STREQ(n->name, "ABCDEFGHIJKLMNO");
     EXPECT_EQ(Net_FindByName(w_, "abcdefghijklmno"), n);
     EXPECT_EQ(Net_FindOrCreate(w_, "ABCDEFGHIJKLMNO"), n);
-    const char* copy = Net_NameCopy(n);
-    EXPECT_STREQ(copy, "ABCDEFGHIJKLMNO");
-    const char* automatic = Net_AutoName(w_);
-    EXPECT_EQ(copy, automatic) << "both share one buffer";
-    EXPECT_STREQ(copy, "$Net0");
+    EXPECT_STREQ(Net_NameCopy(n).text, "ABCDEFGHIJKLMNO");
+    EXPECT_STREQ(Net_NameCopy(nullptr).text, "");
+}
+
+// Names are values: one held while the next is made keeps its text (they once shared one buffer,
+// and the second call overwrote the first).
+TEST_F(NetListTest, NameHeldAcrossALaterCallKeepsItsText)
+{
+    Net* n = Net_Create(w_, Net_DesignList(w_), "VCC");
+    const NetName copy = Net_NameCopy(n);
+    const NetName first = Net_AutoName(w_);
+    const NetName second = Net_AutoName(w_);
+    EXPECT_STREQ(copy.text, "VCC");
+    EXPECT_STREQ(first.text, "$Net0");
+    EXPECT_STREQ(second.text, "$Net1");
 }
 
 TEST_F(DesignTest, MergeMovesEverythingAndAddsTheTestPoints)

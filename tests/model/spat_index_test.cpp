@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "core/app_workspace.h"
 #include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
 #include "model/model_services.h"
 #include "model/spat_index.h"
+#include "model/workspace.h"
 
 namespace {
 
@@ -17,12 +20,12 @@ protected:
         Mem_Init();
         data_ = Mem_DataTotal();
         system_ = Mem_SystemTotal();
-        ASSERT_TRUE(Spat_Init());
-        Spat_SetBounds(0, 0, 8000, 8000, 0);
+        ASSERT_TRUE(Spat_Init(&w_));
+        Spat_SetBounds(&w_, 0, 0, 8000, 8000, 0);
     }
     void TearDown() override
     {
-        Spat_Term();
+        Spat_Term(&w_);
         Sel_ReleasePool();
         EXPECT_EQ(Mem_DataTotal(), data_);
         EXPECT_EQ(Mem_SystemTotal(), system_) << "the level blocks are given back";
@@ -30,7 +33,7 @@ protected:
     SelItem* file(intptr_t tag, Box box)
     {
         SelItem* item = Sel_NewItem(kSelNode, reinterpret_cast<void*>(tag), nullptr, nullptr, nullptr);
-        if (!Spat_Insert(0, item, box.xmin, box.ymax, box.xmax, box.ymin)) {
+        if (!Spat_Insert(&w_, 0, item, box.xmin, box.ymax, box.xmax, box.ymin)) {
             Sel_ReleaseItem(item);
             return nullptr;
         }
@@ -40,11 +43,12 @@ protected:
     {
         std::vector<intptr_t> out;
         SpatialCell* cursor = nullptr;
-        for (SelItem* i = Spat_FirstInBox(0, box.xmin, box.ymax, box.xmax, box.ymin, &cursor); i;
-             i = Spat_NextInBox(0, box.xmin, box.ymax, box.xmax, box.ymin, i, &cursor))
+        for (SelItem* i = Spat_FirstInBox(&w_, 0, box.xmin, box.ymax, box.xmax, box.ymin, &cursor); i;
+             i = Spat_NextInBox(&w_, 0, box.xmin, box.ymax, box.xmax, box.ymin, i, &cursor))
             out.push_back(reinterpret_cast<intptr_t>(i->data[0]));
         return out;
     }
+    Workspace w_{}; // only its index is used
     int data_ = 0;
     int system_ = 0;
 };
@@ -72,7 +76,7 @@ TEST_F(SpatialTest, BoxGoesIntoTheSmallestCellThatHoldsIt)
             EXPECT_EQ(item, nullptr) << "row " << tag;
         } else {
             ASSERT_NE(item, nullptr) << "row " << tag;
-            EXPECT_EQ(Spat_Cell(0, r.level, r.column, r.row)->objects.last, item) << "row " << tag;
+            EXPECT_EQ(Spat_Cell(&w_, 0, r.level, r.column, r.row)->objects.last, item) << "row " << tag;
         }
         ++tag;
     }
@@ -106,22 +110,22 @@ TEST_F(SpatialTest, ClearingGivesTheItemsToTheFreeList)
     file(1, Box{100, 200, 200, 100});
     file(2, Box{100, 7000, 7000, 100});
     const int pooled = Sel_PoolCount();
-    Spat_Clear(0);
+    Spat_Clear(&w_, 0);
     EXPECT_EQ(Sel_PoolCount(), pooled + 2);
     EXPECT_TRUE(search(Box{0, 8000, 8000, 0}).empty());
 }
 
 TEST_F(SpatialTest, TinyBoundsUseTheRootCellInsteadOfDividingByZero)
 {
-    Spat_SetBounds(1, 0, 1, 1, 0);
+    Spat_SetBounds(&w_, 1, 0, 1, 1, 0);
     SelItem* item = Sel_NewItem(kSelVia, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(Spat_Insert(1, item, 1, 1, 1, 1));
-    EXPECT_EQ(Spat_Cell(1, 0, 0, 0)->objects.first, item);
+    ASSERT_TRUE(Spat_Insert(&w_, 1, item, 1, 1, 1, 1));
+    EXPECT_EQ(Spat_Cell(&w_, 1, 0, 0, 0)->objects.first, item);
     SpatialCell* cursor = nullptr;
-    EXPECT_EQ(Spat_FirstInBox(1, 0, 1, 1, 0, &cursor), item);
-    EXPECT_EQ(Spat_NextInBox(1, 0, 1, 1, 0, item, &cursor), nullptr);
-    Spat_SetBounds(1, 5, 5, 5, 5);
-    EXPECT_EQ(Spat_FirstInBox(1, 5, 5, 5, 5, &cursor), nullptr) << "a point-sized index still answers";
+    EXPECT_EQ(Spat_FirstInBox(&w_, 1, 0, 1, 1, 0, &cursor), item);
+    EXPECT_EQ(Spat_NextInBox(&w_, 1, 0, 1, 1, 0, item, &cursor), nullptr);
+    Spat_SetBounds(&w_, 1, 5, 5, 5, 5);
+    EXPECT_EQ(Spat_FirstInBox(&w_, 1, 5, 5, 5, 5, &cursor), nullptr) << "a point-sized index still answers";
 }
 
 int g_extentsCalls = 0;
@@ -138,15 +142,40 @@ TEST_F(SpatialTest, RemovingAnObjectNeverInsertedChangesNothing)
 {
     Model_Services().itemExtents = itemExtents;
     SelItem* probe = Sel_NewItem(kSelNode, reinterpret_cast<void*>(1100), nullptr, nullptr, nullptr);
-    EXPECT_EQ(Spat_RemoveObject(nullptr, 0, probe), nullptr);
-    ASSERT_TRUE(Spat_InsertObject(nullptr, 0, probe));
-    SelItem* removed = Spat_RemoveObject(nullptr, 0, probe);
+    EXPECT_EQ(Spat_RemoveObject(&w_, 0, probe), nullptr);
+    ASSERT_TRUE(Spat_InsertObject(&w_, 0, probe));
+    SelItem* removed = Spat_RemoveObject(&w_, 0, probe);
     ASSERT_NE(removed, nullptr);
     EXPECT_NE(removed, probe) << "the index held a copy";
     EXPECT_TRUE(Sel_ItemsEqual(removed, probe));
     Sel_ReleaseItem(removed);
     Sel_ReleaseItem(probe);
     Model_Services().itemExtents = nullptr;
+}
+
+// The index belongs to the design: items filed in one workspace are never candidates in another,
+// and shutting one workspace down leaves the other's index working.
+TEST_F(SpatialTest, EachWorkspaceHasAnIndexOfItsOwn)
+{
+    Spat_RegisterService();
+    Workspace* a = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+    Workspace* b = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+    ASSERT_TRUE(Spat_IsAvailable(a) && Spat_IsAvailable(b));
+    EXPECT_NE(a->spatialIndex, b->spatialIndex);
+    for (Workspace* w : {a, b})
+        Spat_SetBounds(w, 0, 0, 8000, 8000, 0);
+    SelItem* item = Sel_NewItem(kSelNode, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(Spat_Insert(a, 0, item, 1100, 1900, 1900, 1100));
+    SpatialCell* cursor = nullptr;
+    EXPECT_EQ(Spat_FirstInBox(b, 0, 0, 8000, 8000, 0, &cursor), nullptr) << "filed in the other workspace";
+    EXPECT_EQ(Spat_FirstInBox(a, 0, 0, 8000, 8000, 0, &cursor), item);
+    Ws_Destroy(a);
+    SelItem* other = Sel_NewItem(kSelVia, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(Spat_Insert(b, 0, other, 100, 200, 200, 100));
+    EXPECT_EQ(Spat_FirstInBox(b, 0, 0, 8000, 8000, 0, &cursor), other);
+    Ws_Destroy(b);
+    Ws_ClearRegistry();
+    Undo_SetTag(1);
 }
 
 } // namespace

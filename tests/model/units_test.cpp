@@ -25,18 +25,26 @@ TEST(Units, ConversionRoundsHalfAwayFromZero)
         EXPECT_EQ(Units_FromUser(r.x, r.unit), r.internal) << r.x << " in unit " << r.unit;
 }
 
-TEST(Units, ClampingSetsTheFlagForTheLastConversionOnly)
+TEST(Units, ClampingIsReportedForEachConversion)
 {
-    Units_ClearClampFlag();
-    EXPECT_EQ(Units_FromUser(56300.0, kUnitsMil), 715000000);
-    EXPECT_EQ(Units_ClampFlag(), 1);
-    EXPECT_EQ(Units_FromUser(1.0, kUnitsMil), 12700);
-    EXPECT_EQ(Units_ClampFlag(), 0);
-    EXPECT_EQ(Units_FromUser(-1e30, kUnitsMm), -715000000);
-    EXPECT_EQ(Units_ClampFlag(), 1);
-    EXPECT_EQ(Units_FromUser(715000000.0 / 12700.0, kUnitsMil), 715000000) << "exactly at the limit: no clamp";
-    EXPECT_EQ(Units_ClampFlag(), 0);
-    EXPECT_EQ(Units_FromUser(std::numeric_limits<double>::quiet_NaN(), kUnitsMil), 0);
+    struct Row {
+        double x;
+        int unit;
+        int32_t internal;
+        int clamped;
+    };
+    const Row rows[] = {
+        {56300.0, kUnitsMil, 715000000, 1},
+        {1.0, kUnitsMil, 12700, 0},
+        {-1e30, kUnitsMm, -715000000, 1},
+        {715000000.0 / 12700.0, kUnitsMil, 715000000, 0}, // exactly at the limit: no clamp
+        {std::numeric_limits<double>::quiet_NaN(), kUnitsMil, 0, 0},
+    };
+    for (const Row& r : rows) {
+        int clamped = -1;
+        EXPECT_EQ(Units_FromUser(r.x, r.unit, &clamped), r.internal) << r.x;
+        EXPECT_EQ(clamped, r.clamped) << r.x;
+    }
     int32_t out = 5;
     EXPECT_EQ(Units_Clamp(10.0, kUnitsMil, &out), 0);
     EXPECT_EQ(out, 5);

@@ -6,6 +6,7 @@
 #include "design_test_fixture.h"
 #include "model/design_data.h"
 #include "core/ws_settings.h"
+#include "model/steprpt.h"
 #include "model/workspace.h"
 
 namespace {
@@ -111,6 +112,26 @@ TEST_F(WorkspaceTest, RecordMadeOnFirstUseIsFreedWithTheWorkspace)
     ASSERT_EQ(Ws_NewDesign(w), 1);
     Ws_Destroy(w);
     EXPECT_EQ(g_calls, (std::vector<std::string> {"made", "cleared", "freed"}));
+}
+
+// A second workspace starts with a step-and-repeat table of its own: making it leaves the first
+// workspace's offsets where they were (a table shared by the process was emptied by every new
+// workspace, and the first design lost its offsets).
+TEST_F(WorkspaceTest, SecondWorkspaceKeepsTheFirstsStepAndRepeatOffsets)
+{
+    Workspace* first = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    ASSERT_NE(StepRpt_AddOffset(first, 3, 100, 200), nullptr);
+    ASSERT_NE(StepRpt_AddOffset(first, 3, 300, 400), nullptr);
+    Workspace* second = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    EXPECT_EQ(StepRpt_CountUsed(second), 0);
+    ASSERT_EQ(StepRpt_CountOffsets(first, 3), 2);
+    int32_t dx = 0, dy = 0;
+    ASSERT_TRUE(StepRpt_GetOffset(first, 3, &dx, &dy, 1));
+    EXPECT_EQ(dx, 300);
+    EXPECT_EQ(dy, 400);
+    Ws_Destroy(second);
+    EXPECT_EQ(StepRpt_CountOffsets(first, 3), 2) << "nor does freeing the second";
+    Ws_Destroy(first);
 }
 
 TEST_F(DesignTest, NewDesignEmptiesTheDesignButKeepsTheCommand)

@@ -3,12 +3,14 @@
 // settings.
 #include <string>
 
+#include "designfile/dsn_services.h"
 #include "shell/app_dsn_shell.h"
 #include "shell/app_filetypes.h"
 #include "shell/app_status.h"
 #include "app_test_support.h"
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_shell.h"
+#include "model/workspace.h"
 
 namespace {
 
@@ -24,13 +26,17 @@ protected:
         ShellWindowTest::SetUp();
         Fext_ResetForTests();
         Fext_InitTypes();
+        saved_ = Dsn_Services().save();
         App_RegisterDesignFileShell();
+        // As at start-up: the design file's workspace services free what a read keeps.
+        Dsn_RegisterServices();
     }
     void TearDown() override
     {
-        Dsn_SetShellHooks(DsnShellHooks{});
+        Dsn_Services().restore(saved_);
         Fext_ResetForTests();
         ShellWindowTest::TearDown();
+        Ws_ClearRegistry();
     }
     int read(const std::string& text) { return Dsn_ReadBuffer(w_, text.data(), text.size(), "t.cam", 1).result; }
     std::string save()
@@ -39,6 +45,7 @@ protected:
         EXPECT_EQ(Dsn_Write(w_, &out, "t.cam"), 0);
         return out.text;
     }
+    SvcTable::Saved saved_;
 };
 
 TEST_F(DsnShellHooksTest, OpenShowsTheStatusBarTheFileNamesAndSaveWritesWhatIsShown)

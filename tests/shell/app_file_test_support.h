@@ -36,7 +36,6 @@ protected:
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Path_InitStartup(kTestProgram);
-        Layer_LoadTypeNames();
         Ap_RegisterModule();
         Dsn_RegisterServices();
         NcData_RegisterServices();

@@ -22,11 +22,6 @@ protected:
         FileMenuTest::SetUp();
         LayerMaps_Register();
     }
-    void TearDown() override
-    {
-        Dsn_FreeLoadMaps(w_);
-        FileMenuTest::TearDown();
-    }
     uint8_t run(int32_t op, const char* text, int32_t a = 0, int32_t b = 0)
     {
         return Cmd_RunOp(w_, op, a, b, 0, 0, 0, text);
@@ -46,7 +41,7 @@ TEST_F(LayerMapsTest, MappedFileLayerTakesTheMergedItems)
     std::string source = copyDesign("tiny_golden.cam", "module.cam");
     constexpr int32_t kTarget = 12;
     ASSERT_EQ(run(kOpMapStart, source.c_str()), 1);
-    ASSERT_NE(Dsn_FileLayers(), nullptr);
+    ASSERT_NE(Dsn_FileLayers(w_), nullptr);
     ASSERT_EQ(run(kOpMapToLayer, nullptr, 0, kTarget), 1);
     ASSERT_EQ(run(kOpMerge, source.c_str(), 10, 20), 1);
     PartDef* part = Dsn_Of(w_)->partLibs[0]->first;
@@ -55,8 +50,8 @@ TEST_F(LayerMapsTest, MappedFileLayerTakesTheMergedItems)
     ASSERT_NE(target, nullptr);
     EXPECT_GT(itemsOn(part->graphics, target), 0);
     EXPECT_EQ(itemsOn(part->graphics, Layer_Find(w_->layers, 0)), 0) << "nothing stays on the file's number";
-    EXPECT_EQ(Dsn_LoadMapCount(), 0) << "the merge used the maps up";
-    EXPECT_EQ(Dsn_FileLayers(), nullptr);
+    EXPECT_EQ(Dsn_LoadMapCount(w_), 0) << "the merge used the maps up";
+    EXPECT_EQ(Dsn_FileLayers(w_), nullptr);
 }
 
 TEST_F(LayerMapsTest, RefusedFileIsShownAndLoadsNothing)
@@ -65,7 +60,7 @@ TEST_F(LayerMapsTest, RefusedFileIsShownAndLoadsNothing)
     write(gerber, "G04 not a design*\nM02*\n");
     EXPECT_EQ(run(kOpMapStart, gerber.c_str()), 0);
     EXPECT_TRUE(boxWithCaption(Msg_GetText(524, 25)));
-    EXPECT_EQ(Dsn_FileLayers(), nullptr);
+    EXPECT_EQ(Dsn_FileLayers(w_), nullptr);
     EXPECT_EQ(run(kOpMapToNone, nullptr, 0), 0) << "no file layers to map";
 }
 
@@ -75,10 +70,10 @@ TEST_F(LayerMapsTest, CancelFreesTheMapsAndTheFileLayers)
     ASSERT_EQ(run(kOpMapStart, source.c_str()), 1);
     ASSERT_EQ(run(kOpMapToNone, nullptr, 0), 1);
     ASSERT_EQ(run(kOpMapToLayer, nullptr, 0, 3), 1);
-    EXPECT_EQ(Dsn_LoadMapCount(), 2);
+    EXPECT_EQ(Dsn_LoadMapCount(w_), 2);
     EXPECT_EQ(run(kOpMapCancel, nullptr), 1);
-    EXPECT_EQ(Dsn_LoadMapCount(), 0);
-    EXPECT_EQ(Dsn_FileLayers(), nullptr);
+    EXPECT_EQ(Dsn_LoadMapCount(w_), 0);
+    EXPECT_EQ(Dsn_FileLayers(w_), nullptr);
 }
 
 } // namespace

@@ -118,7 +118,7 @@ protected:
         Node_Create(w_, nodes, 0, 0, top_, d10_, nullptr, 1);
         Node_Create(w_, nodes, 100 * kMil, 0, top_, d10_, nullptr, 1);
         NetNode* repeated = Node_Create(w_, nodes, 200 * kMil, 0, top_, d10_, nullptr, 1);
-        int index = StepRpt_FindFree();
+        int index = StepRpt_FindFree(w_);
         ASSERT_GT(index, 0);
         StepRpt_AddOffset(w_, index, 1000 * kMil, 0);
         StepRpt_AddOffset(w_, index, 2000 * kMil, 0);
@@ -139,12 +139,6 @@ protected:
         ASSERT_NE(Item_CreatePolygon(w_, items, square, &attr, 0, kPolyPlain, nullptr, 1), nullptr);
         attr = DrawAttr {inner_, d10_, 0, -1};
         ASSERT_NE(Item_CreateArc(w_, items, 0, 0, 10 * kMil, 10 * kMil, 0, 0, 10 * kMil, &attr, nullptr, 1), nullptr);
-    }
-
-    void TearDown() override
-    {
-        StepRpt_FreeAll();
-        MacroQueryTest::TearDown();
     }
 
     int32_t d10_ = -1, d11_ = -1, d12_ = -1;

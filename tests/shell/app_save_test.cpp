@@ -7,6 +7,7 @@
 
 #include "core/str_text.h"
 #include "app_file_test_support.h"
+#include "designfile/dsn_services.h"
 
 namespace {
 
@@ -38,11 +39,12 @@ protected:
         promptsShown().clear();
         App_ShellServices().setPrompt = recordPrompt;
         // As start-up registers it: the save's prompts go to the status line.
-        Dsn_SetPromptHook(App_ShowStatusText);
+        saved_ = Dsn_Services().save();
+        Dsn_Services().showPrompt = App_ShowStatusText;
     }
     void TearDown() override
     {
-        Dsn_SetPromptHook(nullptr);
+        Dsn_Services().restore(saved_);
         Bak_SetWriterForTests(nullptr);
         FileMenuTest::TearDown();
     }
@@ -54,6 +56,7 @@ protected:
                 return &b;
         return nullptr;
     }
+    SvcTable::Saved saved_;
 };
 
 // Save As shows the save's stretches on the status line and ends with the ready prompt.

@@ -404,12 +404,12 @@ struct Dumper {
     void stepRepeat()
     {
         for (int index = 0; index < kStepRptIndexes; ++index) {
-            if (!StepRpt_IsUsed(index))
+            if (!StepRpt_IsUsed(w, index))
                 continue;
             out << "steprpt[" << index << "]";
             int32_t dx = 0, dy = 0;
-            for (const StepRptOffset* o = StepRpt_NextOffset(index, &dx, &dy, nullptr); o;
-                 o = StepRpt_NextOffset(index, &dx, &dy, o))
+            for (const StepRptOffset* o = StepRpt_NextOffset(w, index, &dx, &dy, nullptr); o;
+                 o = StepRpt_NextOffset(w, index, &dx, &dy, o))
                 out << " (" << dx << "," << dy << ")";
             out << "\n";
         }

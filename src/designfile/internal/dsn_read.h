@@ -93,12 +93,13 @@ struct DsnOldMill {
 };
 class DsnOldMillPart {
 public:
-    explicit DsnOldMillPart(PartDef* part);
+    DsnOldMillPart(DsnLoad* L, PartDef* part);
     ~DsnOldMillPart();
     DsnOldMillPart(const DsnOldMillPart&) = delete;
     DsnOldMillPart& operator=(const DsnOldMillPart&) = delete;
 
 private:
+    DsnLoad* L_;
     PartDef* before_;
 };
 // Whether an item record at hand is mill data: the read layer has type 10, the block is no custom
@@ -144,11 +145,9 @@ bool Dsn_ReadComposites(DsnLoad* L);
 bool Dsn_ReadCompositeStates(DsnLoad* L);
 bool Dsn_ReadLayerSets(DsnLoad* L);
 
-// The step-and-repeat image number if it is 1 to 255 and in use, else 0.
-int32_t Dsn_CheckImageIndex(int32_t number);
-// Whether a record of the read named an image number that is not in use (cleared by each open).
-bool Dsn_BadImageIndexSeen();
-void Dsn_ClearBadImageIndex();
+// The step-and-repeat image number if it is 1 to 255 and in use, else 0; another number is noted
+// in the open's state (DsnOpenState::badImageIndex).
+int32_t Dsn_CheckImageIndex(const DsnLoad* L, int32_t number);
 
 // The progress meter of an open (only with a meter hook registered): Start opens it with the
 // file's name, Step counts a record and on every 25th looks at the position, End closes it. Step

@@ -17,6 +17,7 @@
 struct Layer;
 struct LayerList;
 struct Net;
+struct PartDef;
 struct TextStyle;
 class DsnLexer;
 
@@ -51,9 +52,22 @@ struct DsnKept {
     int32_t fireSwapAxes = 0;
 };
 
-DsnKept* Dsn_KeptOf(Workspace* w); // made on first use; never null for a workspace
+// What this module keeps for a workspace's design (Workspace::designFile): the kept texts and
+// settings, and the load-time layer maps of dsn_maps.h (newest entry first, and the file layer
+// list they own). Made on first use; a new design empties the kept part (Dsn_ClearKept), and the
+// workspace's destruction frees the whole (Dsn_FreeDesignState).
+struct DsnLayerMapEntry;
+struct DsnDesignState {
+    DsnKept kept;
+    DsnLayerMapEntry* maps = nullptr;
+    LayerList* fileLayers = nullptr;
+};
+DsnDesignState* Dsn_StateOf(Workspace* w); // made on first use; null only for a null workspace
+DsnKept* Dsn_KeptOf(Workspace* w);         // made on first use; never null for a workspace
+// The kept part for reading: an empty one while the workspace has none (nothing is made).
+const DsnKept& Dsn_Kept(const Workspace* w);
 void Dsn_ClearKept(Workspace* w);
-void Dsn_MoveKept(Workspace* from, Workspace* to);
+void Dsn_FreeDesignState(Workspace* w);
 
 // The hook table.
 struct DsnSlotInfo {
@@ -71,32 +85,18 @@ int Dsn_SlotOfKeyword(std::string_view token);
 // Writes the slot's section: its write hook, else its kept texts.
 int Dsn_WriteSlot(Workspace* w, DsnOut* out, int slot);
 
-// Remembered attributes of the item writers (reset values as the file format gives them).
-struct DsnItemState {
-    const Layer* layer = nullptr;
-    int32_t width = -32767;
-    int32_t aperture = -32767;
-    int32_t fill = -32767;
-    int32_t id = -1;
-    int32_t spanMode = 0;
-    int32_t spanType = 31;
-    int32_t spanOrdinal = -1;
-};
-DsnItemState* Dsn_ItemState();
-void Dsn_ResetItemState();
+// The remembered attributes of the item writers of one output (DsnItemState, dsn_file.h).
+DsnItemState* Dsn_ItemState(DsnOut* out);
+void Dsn_ResetItemState(DsnOut* out);
 
-// The record forms the writers use: the current ones, those of the version 6.0 export, or the
-// 6.0 export's form of custom aperture drawings (a polygon's voids become polygons of their own
-// of the opposite polarity). Set for the time of one export; the remembered attributes' resets
-// leave it alone.
-enum DsnRecordForm : int { kDsnFormCurrent = 0, kDsnFormOld = 1, kDsnFormOldCap = 2 };
-void Dsn_SetRecordForm(int form);
-int Dsn_RecordForm();
+// The record form of the output, set for the time of one export; the remembered attributes'
+// resets leave it alone.
+void Dsn_SetRecordForm(DsnOut* out, int form);
+int Dsn_RecordForm(const DsnOut* out);
 // What an old-form export leaves out because it has no form for it yet, named once each and
-// joined by ", "; emptied by Dsn_ClearLeftOut.
-void Dsn_NoteLeftOut(const char* what);
-void Dsn_ClearLeftOut();
-const std::string& Dsn_LeftOut();
+// joined by ", ".
+void Dsn_NoteLeftOut(DsnOut* out, const char* what);
+const std::string& Dsn_LeftOut(const DsnOut* out);
 
 // Makes room for `more` bytes of output at once, so a large save does not copy its text at every
 // doubling of the string; nothing happens beyond the output's limit.
@@ -152,6 +152,9 @@ struct DsnLoad {
     int unreferenced = 0;
     // A merge as a part: GR_ID records give no ids (the design's own numbering stays).
     int merge = 0;
+    // While set, the mill data of old mill layers goes to this part definition's NC data
+    // (DsnOldMillPart) instead of the layers'.
+    PartDef* millPart = nullptr;
     bool footprintLayerShown = false; // the notice of a layer made for a part graphic, once a read
     std::vector<DsnTextStyleEntry> styles; // in file order: the newest entry of a number is last
     // Fonts of *FONTS with a TrueType file, by the file name their header gave (a taken name is

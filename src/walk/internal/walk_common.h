@@ -17,7 +17,7 @@ bool Walk_CellsHold(const WalkCell* cell, const Layer* layer);
 
 // The panel's step-image list; without panel data a list with no images (so board positions come
 // back unplaced).
-PanelImageList* Walk_ImageListOf(Workspace* w);
+const PanelImageList* Walk_ImageListOf(Workspace* w);
 PanelImage* Walk_FirstImage(const PanelImageList* images);
 // The aperture turned by whole degrees of the angle (through the D-code table), when the angle is
 // neither about 0 nor about 360.

@@ -51,7 +51,6 @@ protected:
     {
         Mem_Init();
         Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
-        Layer_LoadTypeNames();
         Fixture_Build(&f_);
         w_ = f_.w;
         Ras_SetVersionStampLine("Trazel test build");
