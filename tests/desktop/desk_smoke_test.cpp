@@ -165,9 +165,10 @@ QImage batchPicture(const Imported& in, const std::string& folder)
     return QImage(QString::fromStdString(png));
 }
 
-// The view shows the imported design where the batch picture of the same world window does: the
-// drawn area's bounding box within two per cent of the window, its share of the area within a
-// fifth (the desktop draws pads and tracks in their layer's colour, the picture in one).
+// View All shows the whole design inside the drawing area, and the view shows it where the batch
+// picture of the same world window does: the drawn area's bounding box within two per cent of the
+// window, its share of the area within a fifth (the desktop draws in the layer's colour, the
+// picture in one).
 TEST(DesktopSmoke, ImportedGerberShowsAsTheBatchPictureOfTheSameWindow)
 {
     GTEST_SKIP() << "waits for View > All to fit the shown layers (issue 30, point 3) and for the view to be "
@@ -186,6 +187,8 @@ TEST(DesktopSmoke, ImportedGerberShowsAsTheBatchPictureOfTheSameWindow)
     Coverage shown = coverageOf(in.view, in.area, [](uint32_t rgb) { return rgb != 0; });
     Coverage expected = coverageOf(batch, in.area, [](uint32_t rgb) { return rgb == 0; });
     ASSERT_GT(expected.share, 0.0) << "the batch picture shows nothing of the design";
+    EXPECT_TRUE(expected.left > 0 && expected.top > 0 && expected.right < 1 && expected.bottom < 1)
+        << "the fitted view leaves part of the design outside the drawing area";
     EXPECT_NEAR(shown.left, expected.left, 0.02);
     EXPECT_NEAR(shown.right, expected.right, 0.02);
     EXPECT_NEAR(shown.top, expected.top, 0.02);
