@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/app_workspace.h"
@@ -24,7 +25,10 @@ namespace {
 
 constexpr int32_t kHelpContentsId = 900;
 constexpr int kEditorNameSize = 261;
-constexpr const char* kDefaultEditor = "notepad";
+// With no editor in the preferences: the user's editor of the environment, else the desktop's
+// handler for the file's type.
+constexpr const char* kEditorVariables[] = {"VISUAL", "EDITOR"};
+constexpr const char* kDesktopOpener = "xdg-open";
 
 // Process-wide: the editor chosen for the whole run overrides the preference.
 char g_editorOverride[kEditorNameSize] = "";
@@ -96,8 +100,15 @@ std::string App_TextEditor()
     char editor[kEditorNameSize] = "";
     Pref_ReadString("Preferences", "Editor", "", editor, sizeof editor);
     Str_Trim(editor);
+    for (const char* variable : kEditorVariables) {
+        const char* value = std::getenv(variable);
+        if (!editor[0] && value) {
+            Str_CopyN(editor, value, sizeof editor);
+            Str_Trim(editor);
+        }
+    }
     if (!editor[0])
-        Str_CopyN(editor, kDefaultEditor, sizeof editor);
+        Str_CopyN(editor, kDesktopOpener, sizeof editor);
     return editor;
 }
 

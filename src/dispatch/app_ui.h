@@ -57,8 +57,8 @@ void App_HelpSearch(Workspace* w);   // command 902 with nothing suspended: the 
 void App_HelpQuit(Workspace* w);     // at shut-down
 void App_HtmlHelp(Workspace* w, const char* file, const char* topic);
 
-// Opens a text file in the editor program of the preferences ("Preferences" "Editor", default
-// "notepad"; App_SetTextEditor overrides it). A path without a "." gets one appended. The editor is
+// Opens a text file in the editor program of the preferences ("Preferences" "Editor"; when empty
+// $VISUAL, else $EDITOR, else the desktop's handler "xdg-open"; App_SetTextEditor overrides it). A path without a "." gets one appended. The editor is
 // started with the argument vector {editor, path}, never through a shell, after a search along
 // PATH that also asks for the executable bit; the call returns when the editor ends. When the
 // program cannot be found or started, a task-modal error box (catalogue message 356/3 with the

@@ -280,12 +280,22 @@ void RunKey(Workspace* w, uint32_t key, bool ctrl)
     case kVkPageDown: changeSnapDistance(w, -2); break;
     case kVkHome: Cmd_Start(w, kCmdViewAll); break;
     case kVkInsert: startWithPoint(w, kCmdPan); break;
-    case kVkAdd: startWithPoint(w, kCmdZoomIn); break;
-    case kVkSubtract: startWithPoint(w, kCmdZoomOut); break;
+    case kVkAdd:
+    case kVkEquals: startWithPoint(w, kCmdZoomIn); break; // the main keyboard's + is shifted =
+    case kVkSubtract:
+    case kVkMinus: startWithPoint(w, kCmdZoomOut); break;
     case '0': layerSetView(w, 10); break;
     case kVkComma: Cmd_RepeatLast(w); break;
     default: break;
     }
+}
+
+void Wheel(Workspace* w, int32_t delta)
+{
+    if (delta == 0)
+        return;
+    hooks().cursorFollowMouse(w);
+    startWithPoint(w, delta > 0 ? kCmdZoomIn : kCmdZoomOut);
 }
 
 } // namespace cmd_keys

@@ -7,10 +7,13 @@
 #include "dispatch/cmd_registry.h"
 
 #include <array>
+#include <cstring>
+#include <string>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "core/svc_table.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/internal/cmd_shell.h"
 #include "dispatch/internal/cmd_tables.h"
@@ -72,23 +75,23 @@ const CmdRoute* routeOf(int32_t id, uint8_t dispatcher)
 void reportCommand(const CmdRoute& route)
 {
     ++g_notImplemented;
-    const char* label = Mac_TokenName(Mac_TokenOfCommand(route.id));
-    if (!label[0])
-        label = Mac_MenuPathOfCommand(route.id);
-    if (!label[0])
-        label = "-";
-    Msg_ReportMessage(kSevWarning, 930, 1, route.id, label, Msg_GetText(931, route.owner));
+    Cmd_ReportNotBuilt(route.id, route.owner);
 }
 
+// The user reads that the statement is not available; which subsystem would bring it goes to
+// standard error for whoever builds the program.
 void reportOp(const OpRoute& route)
 {
     ++g_notImplemented;
-    const char* owner = Msg_GetText(931, route.owner);
     int32_t token = Mac_TokenOfOp(route.op);
+    char detail[160];
+    Str_Format(detail, sizeof detail, "operation %d (%s) comes with %s", int(route.op), Mac_TokenName(token),
+               Msg_GetText(931, route.owner));
+    Svc_StandIn(detail);
     if (token)
-        Msg_ReportMessage(kSevWarning, 930, 2, Mac_TokenName(token), route.op, owner);
+        Msg_ReportMessage(kSevWarning, 930, 2, Mac_TokenName(token));
     else
-        Msg_ReportMessage(kSevWarning, 930, 3, route.op, owner);
+        Msg_ReportMessage(kSevWarning, 930, 3, route.op);
 }
 
 // The net extraction reads a3 to a5 whatever its statement declared; what was not declared is 0.
@@ -238,6 +241,38 @@ int Cmd_OpRouteCount() { return cmd_tables::kOpRouteCount; }
 const OpRoute* Cmd_OpRouteAt(int index)
 {
     return index >= 0 && index < cmd_tables::kOpRouteCount ? &cmd_tables::kOpRoutes[index] : nullptr;
+}
+
+void Cmd_MenuLabelOfCommand(int32_t id, char* out, int size)
+{
+    if (!out || size <= 0)
+        return;
+    const char* path = Mac_MenuPathOfCommand(id);
+    const char* item = std::strchr(path, '|'); // the editor's menu comes first
+    if (!item || !item[1]) {
+        Str_CopyN(out, Msg_GetText(930, 4), size);
+        return;
+    }
+    std::string label;
+    for (const char* c = item + 1; *c; ++c) {
+        if (*c == '|')
+            label += " > ";
+        else if (*c != '&')
+            label += *c;
+    }
+    Str_CopyN(out, label.c_str(), size);
+}
+
+void Cmd_ReportNotBuilt(int32_t id, int owner)
+{
+    const char* token = Mac_TokenName(Mac_TokenOfCommand(id));
+    char detail[160];
+    Str_Format(detail, sizeof detail, "command %d (%s) comes with %s", int(id), token[0] ? token : "-",
+               Msg_GetText(931, owner));
+    Svc_StandIn(detail);
+    char label[128];
+    Cmd_MenuLabelOfCommand(id, label, sizeof label);
+    Msg_ReportMessage(kSevWarning, 930, 1, label);
 }
 
 int Cmd_CommandImplemented(int32_t id)

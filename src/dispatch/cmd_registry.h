@@ -98,6 +98,14 @@ const OpRoute* Cmd_OpRouteAt(int index);
 int Cmd_CommandImplemented(int32_t id);
 int Cmd_OpImplemented(int32_t op);
 
+// The command's menu item as a user reads it ("File > Setup > Save Defaults", the editor's menu
+// left out), or "This command" when no menu shows it; a bounded copy into out.
+void Cmd_MenuLabelOfCommand(int32_t id, char* out, int size);
+// A command that this version does not build: the user reads "<menu item> is not available in
+// this version."; the subsystem it comes with (catalogue module 931, `owner`) goes to standard
+// error once.
+void Cmd_ReportNotBuilt(int32_t id, int owner);
+
 // How many stand-ins have reported since the last reset (tests, and the script's failure check).
 int Cmd_NotImplementedCount();
 void Cmd_ResetNotImplementedCount();

@@ -171,8 +171,7 @@ void originEvent(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRou
 int32_t setupPrinterCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
     Svc_StandIn("the script printer is not built yet: Setup Printer chooses no printer");
-    Msg_ReportMessage(kSevWarning, 930, 1, kCmdSetupPrinter, Mac_MenuPathOfCommand(kCmdSetupPrinter),
-                      Msg_GetText(931, kPrintingOwner));
+    Cmd_ReportNotBuilt(kCmdSetupPrinter, kPrintingOwner);
     setDone(w);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "script/mac_record.h"
 #include "shell/app_services.h"
 #include "core/app_workspace.h"
+#include "dispatch/cmd_registry.h"
 #include "shell/internal/app_shell_state.h"
 #include "journal/undo_journal.h"
 #include "model/cmpst.h"
@@ -141,6 +142,10 @@ int Menu_CommandCheckState(Workspace* w, int32_t id)
 
 bool Menu_IsCommandAvailable(Workspace* w, int32_t id) { return !Menu_IsLocked(w) || onLockList(id); }
 
+// A command the road knows whose handler no built subsystem registered: its item is greyed rather
+// than answering with a message when chosen.
+bool Menu_CommandBuilt(int32_t id) { return !Cmd_CommandRoute(id) || Cmd_CommandImplemented(id); }
+
 void Menu_UpdatePopup(Workspace* w, UiMenu* popup)
 {
     if (!w || !w->window)
@@ -150,7 +155,7 @@ void Menu_UpdatePopup(Workspace* w, UiMenu* popup)
         int32_t id = Ui_GetMenuItemId(popup, position);
         if (id <= 0)
             continue;
-        bool greyed = !Menu_IsCommandAvailable(w, id) || Menu_CommandGreyed(w, id);
+        bool greyed = !Menu_IsCommandAvailable(w, id) || !Menu_CommandBuilt(id) || Menu_CommandGreyed(w, id);
         Ui_EnableMenuItem(popup, static_cast<uint32_t>(position), kMfByPosition | (greyed ? kMfGrayed | kMfDisabled : kMfEnabled));
         int checked = greyed ? -1 : Menu_CommandCheckState(w, id);
         if (checked >= 0)

@@ -50,6 +50,8 @@ bool Menu_CommandGreyed(Workspace* w, int32_t id);
 int Menu_CommandCheckState(Workspace* w, int32_t id);
 // False only while the bar is locked and the id (command or operation) is not on the lock list.
 bool Menu_IsCommandAvailable(Workspace* w, int32_t id);
+// False for a command of the road whose handler is not built in this version (its item greys).
+bool Menu_CommandBuilt(int32_t id);
 void Menu_LockMenuBar(Workspace* w);
 void Menu_UnlockMenuBar(Workspace* w);
 bool Menu_IsLocked(Workspace* w);

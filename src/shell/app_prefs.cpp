@@ -30,7 +30,7 @@
 namespace {
 
 constexpr char kSection[] = "Preferences";
-constexpr char kDefaultEditor[] = "notepad";
+constexpr char kDefaultEditor[] = ""; // the environment's or the desktop's (App_TextEditor)
 
 constexpr int32_t kOpSetUndo = 10175;
 constexpr int32_t kOpSetIpcCr = 10176;
@@ -158,18 +158,19 @@ void applySwitch(UiWindow* dialog, Workspace* w, int id, int32_t current, int32_
         Cmd_RunOp(w, op, checked, 0, 0, 0, 0, nullptr);
 }
 
-// OK: a missing editor program keeps the dialog open; otherwise every change is applied.
+// OK: an editor named but not found keeps the dialog open; otherwise every change is applied (an
+// empty editor leaves the choice to the environment or the desktop).
 void applyDialog(UiWindow* dialog, const PrefArgs& args)
 {
     Workspace* w = args.w;
     char editor[kPrefEditorSize] = "";
     Ui_GetDlgItemText(dialog, kEditor, editor, sizeof editor);
-    if (!Path_FindProgram(editor)) {
+    if (editor[0] && !Path_FindProgram(editor)) {
         Ui_MessageBoxFlags(w, Msg_GetText(514, 1), Msg_GetText(514, 2), kMbOk | kMbIconStop);
         return;
     }
     Bak_SetEnabled(Ui_IsDlgButtonChecked(dialog, kBackup) ? 1 : 0);
-    if (editor[0] && Str_CompareNoCase(editor, Pref_Editor(w)) != 0)
+    if (Str_CompareNoCase(editor, Pref_Editor(w)) != 0)
         Cmd_RunOp(w, kOpSetEditor, 0, 0, 0, 0, 0, editor);
     Pref_SaveGeneral(w);
     applyAutoSave(dialog, w);

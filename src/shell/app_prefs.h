@@ -15,7 +15,7 @@ constexpr int kPrefEditorSize = 261;
 constexpr int32_t kPrefAutoSaveMinutesMax = 1439;
 
 // Reads "BackupFiles" (backups stay on unless the value is "Off" in any case), "BackupDirectory",
-// "Editor" (empty: "notepad") and "Spaces_Per_Tab" (outside 1 to 49: the tab width is kept).
+// "Editor" (empty: the environment's or the desktop's editor) and "Spaces_Per_Tab" (outside 1 to 49: the tab width is kept).
 void Pref_LoadGeneral(Workspace* w);
 // Writes the same four keys.
 void Pref_SaveGeneral(Workspace* w);
@@ -23,7 +23,7 @@ void Pref_SaveGeneral(Workspace* w);
 // hover help ("ViewSettings"), the general preferences above and the palette ("Colors").
 void App_LoadViewPreferences(Workspace* w);
 
-const char* Pref_Editor(const Workspace* w); // "notepad" until one is read or set
+const char* Pref_Editor(const Workspace* w); // "" (App_TextEditor's choice) until one is read or set
 int Pref_BackupEnabled();
 const char* Pref_BackupFolder();
 void Pref_SetBackupEnabled(int enabled);

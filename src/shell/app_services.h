@@ -53,16 +53,17 @@ struct AppShellServices : SvcTable {
 
     // Main window.
     Service<void(Workspace* w, uint32_t message, UiWParam wParam)> routeInput; // keys, buttons, commands
-    Service<void(Workspace* w)> requestMacroInterrupt; // STAND-IN: Esc while a macro runs
+    Service<void(Workspace* w)> requestMacroInterrupt; // Esc while a macro runs
     Service<void(Workspace* w, int commandId, uint32_t character)> textEntryChar; // STAND-IN: text commands
     Service<void(Workspace* w, uint32_t key, int repeat)> moveCursorByArrowKey;   // STAND-IN
-    Service<void(Workspace* w, int32_t x, int32_t y)> cursorFollowMouse;          // STAND-IN
+    // A mouse move at client point (x, y), already stored in the workspace's mouse record.
+    Service<void(Workspace* w, int32_t x, int32_t y)> cursorFollowMouse;
     Service<int(Workspace* w, UiWindow* window)> destroyModeless; // unfilled: the window stays
     Service<void(Workspace* w)> showHelp;         // STAND-IN: the help of the window block's context
     Service<int(Workspace* w)> autosaveDesign;    // the File menu's autosave path
-    Service<void(Workspace* w)> rubberBandOff;    // STAND-IN
-    Service<void(Workspace* w)> hideCursor;       // STAND-IN
-    Service<void(Workspace* w)> showCursorAtViewCentre; // STAND-IN
+    Service<void(Workspace* w)> rubberBandOff;
+    Service<void(Workspace* w)> hideCursor;
+    Service<void(Workspace* w)> showCursorAtViewCentre;
 
     // Close request and destruction.
     Service<void(Workspace* w)> stopMacroRecording;

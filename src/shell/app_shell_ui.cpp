@@ -1,5 +1,6 @@
 // Start-up registration of the dialog framework, status bar and tool bar.
 #include "display/disp_view.h"
+#include "display/input/cur_cursor.h"
 #include "platform/ui/ui_window.h"
 #include "shell/app_shell_ui.h"
 #include "apertures/aplist_dialog.h"
@@ -35,6 +36,7 @@
 #include "dispatch/cmd_registry.h"
 #include "gerber/gbr_format_dialog.h"
 #include "platform/ui/ui_msgbox.h"
+#include "script/bas_run.h"
 #include "script/bas_services.h"
 
 namespace {
@@ -69,6 +71,18 @@ void registerShellServices()
     s.setPrompt = [](Workspace* w, const char* text) { return Sb_SetPrompt(w, text); };
     s.destroyModeless = Ui_DestroyModeless;
     s.refillToolBarLists = [](Workspace* w) { Tb_PostRefresh(w); };
+    // The cursor and the rubber band are the display's, as on the command road; a mouse move has
+    // already stored the mouse position in the workspace, which the road's follow reads.
+    s.cursorFollowMouse = [](Workspace* w, int32_t, int32_t) { Cmd_Services().cursorFollowMouse(w); };
+    s.rubberBandOff = [](Workspace* w) { Cmd_Services().rubberBandOff(w); };
+    s.hideCursor = [](Workspace* w) { Cmd_Services().hideCursor(w); };
+    s.showCursorAtViewCentre = [](Workspace* w) {
+        Cur_MoveToViewCentre(w);
+        Cmd_Services().showCursor(w);
+    };
+    // Escape while a macro plays asks the script engine to stop; it asks the user at its next
+    // statement.
+    s.requestMacroInterrupt = [](Workspace*) { Bas_SetStopRequest(); };
 }
 
 void registerCommandHooks()

@@ -3,6 +3,8 @@
 // replays it as "setunit@" and "setresolution@".
 #include "shell/app_units.h"
 
+#include "shell/app_status.h"
+#include "shell/app_toolbar.h"
 #include "shell/app_window.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -28,7 +30,9 @@ constexpr int32_t kCmdUnits = 853;
 
 const UiDlgItem kUnitItems[] = {
     {0, UiCtlKind::Group, "Unit", 8, 8, 150, 64},
-    {kMils, UiCtlKind::Radio, "English (mils)", 16, 26, 130, 18, kUiDlgGroup | kUiDlgTabStop},
+    // The English unit is read out in inches (the status bar's unit, the coordinates), its
+    // resolution counted in thousandths.
+    {kMils, UiCtlKind::Radio, "English (inch)", 16, 26, 130, 18, kUiDlgGroup | kUiDlgTabStop},
     {kMm, UiCtlKind::Radio, "Metric (mm)", 16, 46, 130, 18},
     {0, UiCtlKind::Group, "Resolution", 166, 8, 110, 124},
     {kRes1, UiCtlKind::Radio, "1", 174, 26, 90, 18, kUiDlgGroup | kUiDlgTabStop},
@@ -92,6 +96,22 @@ UiResult onCommand(UiWindow* dialog, int id, Workspace* w)
 
 int32_t unitsCommand(Workspace* w, int32_t, int32_t, const CmdRoute&) { return Units_UnitsCommand(w); }
 
+// The bars after a unit or resolution change: the tool bar's D-code list, and what shows the
+// unit (the status bar's unit, the tool bar's grid list and width field).
+uint8_t opUpdateDcodeBar(Workspace* w, const CmdOpCall&)
+{
+    Tb_RefreshDcodeList(w);
+    return 1;
+}
+
+uint8_t opUpdateButtonBars(Workspace* w, const CmdOpCall&)
+{
+    Sb_ShowUnits(w);
+    Tb_RefreshGridList(w);
+    Tb_ShowWidth(w);
+    return 1;
+}
+
 } // namespace
 
 void Units_ShowPrecision(UiWindow* dialog, int32_t precision)
@@ -142,4 +162,9 @@ int32_t Units_UnitsCommand(Workspace* w)
 
 const UiDlgTemplate* Units_Template() { return &kUnitDialog; }
 
-void Units_RegisterCommand() { Cmd_RegisterImmediate(kCmdUnits, unitsCommand); }
+void Units_RegisterCommand()
+{
+    Cmd_RegisterImmediate(kCmdUnits, unitsCommand);
+    Cmd_RegisterOp(kOpUpdateDcodeBar, opUpdateDcodeBar);
+    Cmd_RegisterOp(kOpUpdateButtonBars, opUpdateButtonBars);
+}

@@ -15,5 +15,8 @@ int32_t Units_UnitsCommand(Workspace* w);
 UiResult Units_DialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam);
 // Checks the resolution button of a precision: 10, 100, 1000, 10000, else "1".
 void Units_ShowPrecision(UiWindow* dialog, int32_t precision);
+// The command and the operations that bring the bars up to date after a change: 10061
+// "update_dcodebar@" (the tool bar's D-code list) and 10482 "update_buttonbars@" (the status bar's
+// unit, the tool bar's grid list and width).
 void Units_RegisterCommand();
 const UiDlgTemplate* Units_Template(); // "UNIT_DLG"

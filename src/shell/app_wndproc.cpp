@@ -159,6 +159,18 @@ UiResult onButton(UiWindow* window, uint32_t message, UiWParam wParam, UiLParam 
     return down ? Ui_DefWindowProc(window, message, wParam, lParam) : 0;
 }
 
+// The wheel's point is on the screen; the cursor first follows it as a mouse move would.
+UiResult onWheel(UiWindow* window, UiWParam wParam, UiLParam lParam, Workspace* w)
+{
+    if (macroRuns(w))
+        return 0;
+    UiPoint at {Ui_ParamX(lParam), Ui_ParamY(lParam)};
+    Ui_ScreenToClient(window, &at);
+    App_OnMouseMove(window, at.x, at.y, static_cast<uint32_t>(wParam & 0xFFFFu));
+    routeInput(w, kWmMouseWheel, wParam);
+    return 0;
+}
+
 UiResult onCreate(UiWindow* window)
 {
     Ui_SetTimer(window, kAppAutosaveTimer, kAppAutosavePeriodMs, nullptr);
@@ -199,6 +211,8 @@ UiResult App_MainWndProc(UiWindow* window, uint32_t message, UiWParam wParam, Ui
     case kWmMouseMove:
         App_OnMouseMove(window, Ui_ParamX(lParam), Ui_ParamY(lParam), static_cast<uint32_t>(wParam));
         return 0;
+    case kWmMouseWheel:
+        return onWheel(window, wParam, lParam, w);
     case kWmLButtonDown:
     case kWmRButtonDown:
     case kWmMButtonDown:

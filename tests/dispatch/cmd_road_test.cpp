@@ -184,14 +184,16 @@ TEST_F(Road, HelpSearchDuringAZoomWindowOverAddLineShowsAddLinesHelp)
     EXPECT_EQ(command.commandId, 211);
 }
 
-TEST_F(Road, CommandWithoutItsHandlerReportsAndFinishesAtOnce)
+// The user reads the menu item's name, not the command's number and the subsystem it comes with.
+TEST_F(Road, CommandWithoutItsHandlerReportsInTheUsersWordsAndFinishesAtOnce)
 {
     menu(210);
     EXPECT_EQ(journal(), (Lines {"add_flash@"}));
     EXPECT_EQ(Cmd_NotImplementedCount(), 1);
     ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_NE(g_boxes[0].find("210"), std::string::npos) << g_boxes[0];
-    EXPECT_NE(g_boxes[0].find("not implemented yet"), std::string::npos) << g_boxes[0];
+    EXPECT_NE(g_boxes[0].find("Add > Flash is not available in this version."), std::string::npos) << g_boxes[0];
+    EXPECT_EQ(g_boxes[0].find("210"), std::string::npos) << g_boxes[0];
+    EXPECT_EQ(g_boxes[0].find("comes with"), std::string::npos) << g_boxes[0];
     EXPECT_EQ(command.commandId, 0);
     EXPECT_EQ(command.lastRepeatable, 210);
 }

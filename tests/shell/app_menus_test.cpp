@@ -4,6 +4,7 @@
 #include "shell/app_menus.h"
 #include "shell/app_road.h"
 #include "core/app_workspace.h"
+#include "dispatch/cmd_registry.h"
 #include "app_test_support.h"
 #include "model/design_data.h"
 #include "model/part_def.h"
@@ -25,6 +26,7 @@ protected:
         Menu_UnlockMenuBar(w_);
         for (int mode = 0; mode < kEditorCount; ++mode)
             App_DestroyMenu(w_, mode);
+        Cmd_ResetHandlers();
         ShellWindowTest::TearDown();
     }
     // The state of the item as a user sees it once its pop-up has opened in that editor's menu.
@@ -47,6 +49,20 @@ protected:
             }
         }
         return false;
+    }
+    // A handler that does nothing for every command without one: an item whose command is not
+    // built greys whatever its own rule says, and the rules are those of built commands.
+    static void everyCommandBuilt()
+    {
+        for (int index = 0; index < Cmd_CommandRouteCount(); ++index) {
+            const CmdRoute* route = Cmd_CommandRouteAt(index);
+            if (Cmd_CommandImplemented(route->id))
+                continue;
+            if (route->dispatcher == kCmdInteractive)
+                Cmd_RegisterInteractive(route->id, [](Workspace*, int32_t, int32_t, int32_t, const CmdRoute&) {});
+            else
+                Cmd_RegisterImmediate(route->id, [](Workspace*, int32_t, int32_t, const CmdRoute&) { return int32_t {0}; });
+        }
     }
     static bool greyed(uint32_t state) { return state != kMfNotFound && (state & kMfGrayed); }
     static bool checked(uint32_t state) { return state != kMfNotFound && (state & kMfChecked); }
@@ -84,6 +100,7 @@ struct GreyRow {
 
 TEST_F(MenuTest, GreyingByEditorAndState)
 {
+    everyCommandBuilt();
     const GreyRow rows[] = {
         {kEditorCam, 402, false, "zoom out is never greyed"},
         {kEditorCam, 300, true, "nothing to undo in a fresh journal"},
@@ -102,6 +119,7 @@ TEST_F(MenuTest, GreyingByEditorAndState)
 
 TEST_F(MenuTest, GreyingFollowsTheQueriesOfOtherSubsystems)
 {
+    everyCommandBuilt();
     ASSERT_EQ(Mac_OpenRecording(w_, (root_.path() + "/r.mac").c_str()), 1);
     App_ShellServices().ncEnteredFromPanel = [](Workspace*) { return 1; };
     EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 800)));
@@ -111,8 +129,26 @@ TEST_F(MenuTest, GreyingFollowsTheQueriesOfOtherSubsystems)
     Mac_CloseRecording(w_);
 }
 
+// Choosing an item whose command this version does not build only answered with a message: every
+// such item of every editor's menu is greyed once its pop-up opens.
+TEST_F(MenuTest, ItemsOfCommandsNotBuiltAreGreyed)
+{
+    int seen = 0;
+    for (int editor = 0; editor < kEditorCount; ++editor) {
+        for (int index = 0; index < Cmd_CommandRouteCount(); ++index) {
+            int32_t id = Cmd_CommandRouteAt(index)->id;
+            if (Cmd_CommandImplemented(id) || !Menu_HasCommand(App_MenuOfEditor(w_, editor), id))
+                continue;
+            ++seen;
+            EXPECT_TRUE(greyed(stateAfterOpening(editor, id))) << editor << " " << id;
+        }
+    }
+    EXPECT_GT(seen, 0) << "no menu item of a command not built";
+}
+
 TEST_F(MenuTest, MaskSliversGreyOnlyWhileTheCompositeShowsInCam)
 {
+    everyCommandBuilt();
     w_->settings->compositeView = 1;
     EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 1002)));
     w_->settings->compositeView = 0;
@@ -128,6 +164,7 @@ struct CheckRow {
 
 TEST_F(MenuTest, CheckMarksFollowTheSwitchesInEveryEditorThatShowsThem)
 {
+    everyCommandBuilt();
     const CheckRow rows[] = {
         {kEditorFlyingProbe, 431, [](Workspace* w) { w->settings->viewRotation = 90; }, true},
         {kEditorFlyingProbe, 430, [](Workspace* w) { w->settings->viewRotation = 90; }, false},

@@ -9,6 +9,7 @@
 #include "dispatch/cmd_registry.h"
 #include "display/disp_palette.h"
 #include "app_test_support.h"
+#include "dispatch/app_ui.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -90,7 +91,8 @@ TEST_F(PrefTest, TabWidthOutsideOneToFortyNineIsKept)
     EXPECT_EQ(Ws_SpacesPerTab(w_), 49);
 }
 
-// The editor and backup folder keep their case; an empty editor reads as "notepad".
+// The editor and backup folder keep their case; an empty editor stays empty (the text editor is
+// then the environment's or the desktop's, not a program of another system).
 TEST_F(PrefTest, LoadAndSaveKeepTheCaseOfPaths)
 {
     Pref_WriteString("Preferences", "BackupDirectory", "/Data/Backups/CAM");
@@ -103,7 +105,40 @@ TEST_F(PrefTest, LoadAndSaveKeepTheCaseOfPaths)
     EXPECT_EQ(setting("Preferences", "Spaces_Per_Tab"), "5");
     Pref_WriteString("Preferences", "Editor", "");
     Pref_LoadGeneral(w_);
-    EXPECT_STREQ(Pref_Editor(w_), "notepad");
+    EXPECT_STREQ(Pref_Editor(w_), "");
+}
+
+// Macro > Edit and the reports started "notepad", a program of another system, when the settings
+// named no editor: the editor is the settings', else $VISUAL, else $EDITOR, else xdg-open.
+TEST_F(PrefTest, TextEditorIsTheSettingsElseTheEnvironmentsElseTheDesktops)
+{
+    struct Row {
+        const char* setting;
+        const char* visual;
+        const char* editor;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"/usr/bin/MyEdit", "vim", "nano", "/usr/bin/MyEdit"},
+        {"", "vim", "nano", "vim"},
+        {"", nullptr, "nano", "nano"},
+        {"", nullptr, nullptr, "xdg-open"},
+    };
+    std::string saved[2];
+    bool had[2] = {};
+    const char* names[2] = {"VISUAL", "EDITOR"};
+    for (int i = 0; i < 2; ++i)
+        if (const char* value = getenv(names[i]))
+            saved[i] = value, had[i] = true;
+    for (const Row& row : rows) {
+        Pref_WriteString("Preferences", "Editor", row.setting);
+        const char* values[2] = {row.visual, row.editor};
+        for (int i = 0; i < 2; ++i)
+            values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+        EXPECT_EQ(App_TextEditor(), row.expected) << row.setting;
+    }
+    for (int i = 0; i < 2; ++i)
+        had[i] ? setenv(names[i], saved[i].c_str(), 1) : unsetenv(names[i]);
 }
 
 TEST_F(PrefTest, ChangingTheIntervalMarksTheDesignModifiedAndRestartsTheCount)

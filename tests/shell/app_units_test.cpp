@@ -1,7 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "shell/app_status.h"
 #include "shell/app_units.h"
+#include "dialogs/dlg_support.h"
+#include "dialogs/dlg_template.h"
+#include "model/units.h"
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
@@ -77,6 +81,28 @@ TEST_F(UnitsTest, CancelChangesNothing)
     run({2202, 2209});
     EXPECT_TRUE(g_lines.empty());
     EXPECT_EQ(w_->settings->unit, 0);
+}
+
+
+// The dialog named the English unit mils while the status bar and the coordinates say inch, and
+// switching to millimetres stopped on three "not implemented" warnings (the bars' refresh
+// operations had no handler) and left the status bar's unit at inch.
+TEST_F(UnitsTest, MetricWarnsOfNothingAndTheStatusBarSaysMillimetres)
+{
+    Sb_Toggle(w_, 0);
+    ASSERT_NE(Sb_Window(w_), nullptr);
+    char unit[32] = {};
+    Ui_GetDlgItemText(Sb_Window(w_), kSbUnitText, unit, sizeof unit);
+    EXPECT_STREQ(unit, Units_Name(kUnitsInch));
+    const UiDlgTemplate* dialog = Units_Template();
+    EXPECT_NE(std::string(dialog->items[1].text).find(unit), std::string::npos) << dialog->items[1].text;
+
+    UiResponder_Clear();
+    run({2202, 2208});
+    EXPECT_TRUE(UiResponder_Boxes().empty()) << UiResponder_Boxes().front();
+    Ui_GetDlgItemText(Sb_Window(w_), kSbUnitText, unit, sizeof unit);
+    EXPECT_STREQ(unit, Units_Name(kUnitsMm));
+    Sb_Toggle(w_, 0);
 }
 
 } // namespace

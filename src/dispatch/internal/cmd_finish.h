@@ -19,6 +19,9 @@ namespace cmd_keys {
 
 // Runs the action of a key that took effect on its key-up; ctrl: Ctrl was held.
 void RunKey(Workspace* w, uint32_t key, bool ctrl);
+// The mouse wheel at the cursor: turned away from the user (delta > 0) it zooms in, towards the
+// user it zooms out, as the keypad's + and - do.
+void Wheel(Workspace* w, int32_t delta);
 
 } // namespace cmd_keys
 
