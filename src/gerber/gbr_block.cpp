@@ -45,8 +45,21 @@ void skipForeignParameterBlock(GbrFile* f)
     }
 }
 
+// The block read so far is a comment: a G word of value 4 (G4, G04, G004 ...) at its start.
+bool startsComment(const char* block, int n)
+{
+    if (n < 2 || upper(static_cast<unsigned char>(block[0])) != 'G')
+        return false;
+    int i = 1;
+    while (i < n && block[i] == '0')
+        ++i;
+    return i < n && block[i] == '4' && (i + 1 == n || block[i + 1] < '0' || block[i + 1] > '9');
+}
+
 // Reads characters into the block; the character that ended the block (0 when the buffer filled,
-// kGbrEof at the end of the file).
+// kGbrEof at the end of the file). In an RS-274-X file a comment runs to its end-of-block
+// character: a '%' or '$' in its text (tools write attributes into comments, "G04 #@! %TF...*")
+// neither opens a parameter section nor ends the block.
 int collectBlock(GbrReader* r, GbrFile* f, int32_t formatType)
 {
     bool markerActs = formatType == 1 && r->parameterMarker != 0;
@@ -57,6 +70,12 @@ int collectBlock(GbrReader* r, GbrFile* f, int32_t formatType)
         if (c == kGbrEof) {
             r->length = n;
             return kGbrEof;
+        }
+        const bool commentText = markerActs && (c == r->parameterMarker || c == '$') && c != r->endOfBlock &&
+                                 startsComment(r->block, n);
+        if (commentText) {
+            r->block[n++] = static_cast<char>(c);
+            continue;
         }
         if (markerActs && c == r->parameterMarker)
             return (r->length = n, c);

@@ -39,7 +39,9 @@ struct GbrReader {
 // Reads the next block of the file (format type of slot 0: 1 RS-274-X makes the parameter-block
 // marker act). Blanks, tabs and line ends outside quotes are dropped; a final block without its
 // end character is dropped; a block of more than 8,193 characters is cut into pieces read as
-// blocks of their own. The read position becomes 0.
+// blocks of their own. In an RS-274-X file a comment block (a G word of value 4 at its start)
+// runs to its end-of-block character: a '%' or '$' in it is comment text. The read position
+// becomes 0.
 int Gbr_ReadBlock(GbrReader* r, GbrFile* file, int32_t formatType);
 
 // The word at the read position: its letter (upper-cased) and digit text (an optional sign, then

@@ -82,6 +82,17 @@ TEST_F(FormatFixture, MarkerStartsAParameterBlockInRs274X)
               (std::vector<std::string>{"P:%*", "FSLAX24Y24*", "P:%*", "X1*"}));
 }
 
+// Tools write attributes into comments ("G04 #@! %TF...*"): the '%' opened a parameter section
+// and every section after it was read inside out, which left the design empty.
+TEST_F(FormatFixture, CommentRunsToItsEndCharacterThroughMarkerAndDollar)
+{
+    Gbr_SetParameterMarker(&reader, '%');
+    EXPECT_EQ(blocksOf("G04 #@! %TF.A,B*%MOIN*%G4$%x*G004 %*X1*", kPlotRs274X),
+              (std::vector<std::string>{"G04#@!%TF.A,B*", "P:%*", "MOIN*", "P:%*", "G4$%x*", "G004%*", "X1*"}));
+    // A G word of another value is no comment: the marker still opens a section.
+    EXPECT_EQ(blocksOf("G40%MOIN*%", kPlotRs274X), (std::vector<std::string>{"P:G40%*", "MOIN*", "P:%*"}));
+}
+
 TEST_F(FormatFixture, OverlongBlockIsCutIntoPieces)
 {
     std::string text(kGbrBlockMax + 5, 'X');
