@@ -58,24 +58,35 @@ void skipSection(GbrFile* f)
     }
 }
 
+// The next letter of the statement, upper-cased, when it is one of the choices; else nothing is
+// taken.
+bool takeLetterOf(GbrCursor& c, const char* choices, char* letter)
+{
+    const char l = static_cast<char>(std::toupper(static_cast<unsigned char>(*c.p)));
+    if (l == '\0' || !std::strchr(choices, l))
+        return false;
+    *letter = l;
+    ++c.p;
+    return true;
+}
+
+// FS: the zero letter and the mode letter may each be left out (older writers give "FSAX24Y24"):
+// their defaults are leading zeros omitted and absolute coordinates, and the digit counts after
+// them are read all the same.
 int paramFS(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
-    char l;
-    if (!Gbr_ParamLetter(c, &l))
+    if (Gbr_CursorAtEnd(c))
         return 1;
-    l = static_cast<char>(std::toupper(static_cast<unsigned char>(l)));
-    if (l == 'L' || l == 'T' || l == 'D') {
-        ctx->zeros = l == 'L' ? kZerosLeadingOmitted : (l == 'T' ? kZerosTrailingOmitted : kZerosNoneOmitted);
-        Fmt_SetZeros(w, kMachinePhotoplotter, ctx->zeros);
-    }
-    if (!Gbr_ParamLetter(c, &l))
-        return 1;
-    l = static_cast<char>(std::toupper(static_cast<unsigned char>(l)));
-    if (l == 'A' || l == 'I') {
-        ctx->coordMode = l == 'A' ? 0 : 1;
-        Fmt_SetMode(w, kMachinePhotoplotter, ctx->coordMode);
-    }
+    char l = 'L';
+    takeLetterOf(c, "LTD", &l);
+    ctx->zeros = l == 'L' ? kZerosLeadingOmitted : (l == 'T' ? kZerosTrailingOmitted : kZerosNoneOmitted);
+    Fmt_SetZeros(w, kMachinePhotoplotter, ctx->zeros);
+    l = 'A';
+    takeLetterOf(c, "AI", &l);
+    ctx->coordMode = l == 'A' ? 0 : 1;
+    Fmt_SetMode(w, kMachinePhotoplotter, ctx->coordMode);
     while (Gbr_ParamLetter(c, &l)) {
+        l = static_cast<char>(std::toupper(static_cast<unsigned char>(l)));
         int32_t a = 0, b = 0;
         if (std::strchr("DGMNZ", l)) {
             Gbr_ParamInt(c, &a);

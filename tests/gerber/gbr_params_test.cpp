@@ -1,0 +1,50 @@
+// Parameter statements read into a design: the coordinate format, include files, the load
+// transform and the image statements of older writers.
+#include <cstdio>
+
+#include "gbr_test_env.h"
+
+namespace {
+
+class GbrParamsTest : public GbrDesignTest {};
+
+// "%FSAX24Y24*%" left the zero letter out: its "A" was taken for it, "X" for the mode letter and
+// the digit counts were never read, so every coordinate was read in the previous format.
+TEST_F(GbrParamsTest, FormatWithoutZeroLetterReadsItsDigitCounts)
+{
+    Fmt_SetDigits(w, kMachinePhotoplotter, 2, 4); // the format before the file's own
+    ASSERT_EQ(readFixture("fs_without_zero_letter.gbr"), kGbrReadOk);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 12700000,6350000"}));
+}
+
+struct FormatRow {
+    const char* statement;
+    const char* coordinates;
+    GeomPoint expected; // internal units
+};
+
+TEST_F(GbrParamsTest, FormatLettersEachMayBeLeftOut)
+{
+    const FormatRow rows[] = {
+        {"%FSLAX23Y23*%", "X1000Y500", {12700000, 6350000}},
+        {"%FSAX23Y23*%", "X1000Y500", {12700000, 6350000}},
+        {"%FSX23Y23*%", "X1000Y500", {12700000, 6350000}},
+        {"%FSTX23Y23*%", "X01Y005", {12700000, 6350000}},
+        {"%FSTAX23Y23*%", "X01Y005", {12700000, 6350000}},
+    };
+    for (const FormatRow& r : rows) {
+        SCOPED_TRACE(r.statement);
+        Fmt_SetZeros(w, kMachinePhotoplotter, kZerosTrailingOmitted);
+        Fmt_SetDigits(w, kMachinePhotoplotter, 3, 5);
+        const int before = static_cast<int>(objectsOn(layer).size());
+        ASSERT_EQ(readText(std::string(r.statement) + "%MOIN*%%ADD10C,0.01*%D10*" + r.coordinates + "D03*M02*"),
+                  kGbrReadOk);
+        NetNode* n = Node_LastLive(Node_DesignList(w));
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(static_cast<int>(objectsOn(layer).size()), before + 1);
+        EXPECT_EQ(n->x, r.expected.x);
+        EXPECT_EQ(n->y, r.expected.y);
+    }
+}
+
+} // namespace
