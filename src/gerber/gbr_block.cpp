@@ -231,18 +231,37 @@ void Gbr_OrderBlockWords(GbrReader* r)
     int start = r->position;
     char letter = 0;
     char digits[kGbrDigitTextSize];
+    // Every G word of the block is kept, in the order read ("G75G03X...D01": the quadrant mode
+    // and the interpolation both act); they are written in place of the G slot. Their text is
+    // bounded so that the rewritten block stays within the block buffer; G words beyond it (no
+    // writer puts dozens in one block) are dropped.
+    char gWords[256];
+    int gLength = 0;
     while (Gbr_ScanWord(r, &letter, digits)) {
         if (letter == 'G' && digitValue(digits) == 4) {
             r->position = start;
             return;
         }
-        if (isCoordinateLetter(letter) && digits[0] == '\0')
+        if (letter == 'G') {
+            const int len = static_cast<int>(std::strlen(digits));
+            if (len > 0 && gLength + 1 + len <= static_cast<int>(sizeof gWords)) {
+                gWords[gLength++] = 'G';
+                std::memcpy(gWords + gLength, digits, static_cast<size_t>(len));
+                gLength += len;
+            }
+        } else if (isCoordinateLetter(letter) && digits[0] == '\0') {
             copyBounded(Gbr_WordSlot(r, letter), "0");
-        else
+        } else {
             copyBounded(Gbr_WordSlot(r, letter), digits);
+        }
     }
     int n = 0;
     for (int i = 0; i < kLetteredSlots; ++i) {
+        if (kWordOrder[i] == 'G') {
+            std::memcpy(r->block + n, gWords, static_cast<size_t>(gLength));
+            n += gLength;
+            continue;
+        }
         const char* value = r->slots[i];
         if (!value[0])
             continue;

@@ -59,8 +59,9 @@ int Gbr_IsBlockEnd(const GbrReader* r, int c);
 int Gbr_IsQuote(int c);
 
 // Rewrites the current block in the word order N G X Y Z I J K W C T U V D M, one word per letter
-// (a later word replaces an earlier one), words of other letters dropped, empty G, D, M ... words
-// dropped and empty X, Y, I, J read as 0. A comment block (G04) is left exactly as read.
+// (a later word replaces an earlier one) but every G word kept in the order read, words of other
+// letters dropped, empty G, D, M ... words dropped and empty X, Y, I, J read as 0. A comment block
+// (G04) is left exactly as read.
 void Gbr_OrderBlockWords(GbrReader* r);
 void Gbr_ClearWordSlots(GbrReader* r);
 // The value text of a letter's slot (the catch-all slot for letters outside the table); at most

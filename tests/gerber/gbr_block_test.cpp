@@ -150,8 +150,9 @@ TEST_F(FormatFixture, BlocksAreRewrittenInWordOrder)
         const char* out;
     } cases[] = {
         {"D01X100Y200*", "X100Y200D01*"},
-        {"G75G01X5*", "G01X5*"},
-        {"G01G02X10*", "G02X10*"},
+        {"G75G01X5*", "G75G01X5*"},   // every G word acts, in the order read
+        {"G01G02X10*", "G01G02X10*"}, // (the interpretation of the later one stands)
+        {"D01J-4I3Y2X1G03G75*", "G03G75X1Y2I3J-4D01*"},
         {"X10Y20N5*", "N5X10Y20*"},
         {"R7X10*", "X10*"},
         {"D*", "*"},
