@@ -1,9 +1,12 @@
 // RS-274-X parameter sections: the statements between two '%' characters, classified by their
 // two-letter keyword and applied to the parse context, to slot 0 of the machine formats and to the
 // photoplot interpreter. Attributes (TF, TA, TO, TD) and keywords we do not know are skipped.
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/app_workspace.h"
 #include "gerber/gbr_block.h"
@@ -247,6 +250,23 @@ int paramLN(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     return 0;
 }
 
+// The path of an included file: a relative name lies in the folder of the file being read (a
+// source in memory has none: the working folder).
+std::string includePath(const GbrRun* run, const char* name)
+{
+    if (name[0] == '/' || run->openPaths.empty())
+        return name;
+    const std::string& parent = run->openPaths.back();
+    const size_t slash = parent.rfind('/');
+    return slash == std::string::npos ? std::string(name) : parent.substr(0, slash + 1) + name;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t oy, GbrParseContext* ctx)
 {
     char name[96] = {};
@@ -260,14 +280,20 @@ int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t o
         Gbr_Notice(w, kGbrOwnModule, 8, name);
         return 0;
     }
+    GbrRun* run = ctx->run;
+    const std::string path = includePath(run, name);
+    // A folder, a device or a pipe is no file to include: reading one would fail or never end.
+    if (!isRegularFile(path)) {
+        Gbr_Notice(w, 442, 1, path.c_str());
+        return 0;
+    }
     // The included file starts from the parent's origin with the context's transform; afterwards
     // the parent's transform is in force again.
-    GbrRun* run = ctx->run;
     const PlotXform parent = run->plot.xf;
     const int kind = run->plot.kind;
     ++ctx->includeDepth;
-    if (Gbr_ReadFileIn(run, w, name, composite, ctx->srIndex, ox, oy, ctx) == kGbrReadCannotOpen)
-        Gbr_Notice(w, 442, 1, name);
+    if (Gbr_ReadFileIn(run, w, path.c_str(), composite, ctx->srIndex, ox, oy, ctx) == kGbrReadCannotOpen)
+        Gbr_Notice(w, 442, 1, path.c_str());
     --ctx->includeDepth;
     run->plot.xf = parent;
     run->plot.kind = kind;

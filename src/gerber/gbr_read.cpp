@@ -242,7 +242,9 @@ int Gbr_ReadFileIn(GbrRun* run, Workspace* w, const char* path, int32_t composit
         return kGbrReadOk;
     }
     open.push_back(key);
+    run->openPaths.push_back(path);
     int r = Gbr_ReadSourceIn(run, w, file, path, composite, srIndex, originX, originY, ctx);
+    run->openPaths.pop_back();
     open.pop_back();
     GbrFile_Close(file);
     return r;

@@ -1,5 +1,8 @@
 // Parameter statements read into a design: the coordinate format, include files, the load
 // transform and the image statements of older writers.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "gbr_test_env.h"
@@ -45,6 +48,26 @@ TEST_F(GbrParamsTest, FormatLettersEachMayBeLeftOut)
         EXPECT_EQ(n->x, r.expected.x);
         EXPECT_EQ(n->y, r.expected.y);
     }
+}
+
+// An include statement's relative name was looked up in the working folder: the included file
+// was not found unless the program happened to run in the folder of the file that named it.
+TEST_F(GbrParamsTest, IncludedFileIsFoundInTheFolderOfTheFileThatNamesIt)
+{
+    ASSERT_EQ(readFixture("include_parent.gbr"), kGbrReadOk);
+    EXPECT_FALSE(noticed(442, 1));
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 127000,0", "FLASH ap1 img0 635000,0"}));
+}
+
+// A folder named in an include statement opened and read as empty, without a word.
+TEST_F(GbrParamsTest, IncludeOfAFolderIsReportedAndTheRestRead)
+{
+    const std::string folder = ::testing::TempDir() + "gbr_include.d";
+    ::mkdir(folder.c_str(), 0700);
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%IF" + folder + "*%D10*X100Y0D03*M02*"), kGbrReadOk);
+    EXPECT_TRUE(noticed(442, 1));
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 127000,0"}));
+    ::rmdir(folder.c_str());
 }
 
 } // namespace
