@@ -300,9 +300,11 @@ int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t o
     return 0;
 }
 
-// LM, LR and LS: the aperture transform applied to the objects that follow.
-int paramLoad(GbrCursor& c, GbrParseContext* ctx, int keyword)
+// LM, LR and LS: the aperture transform applied to the objects that follow. The path drawn so far
+// is finished first: the draws before the statement keep their aperture.
+int paramLoad(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int keyword)
 {
+    Gbr_Flush(ctx->run, w, ctx->srIndex);
     if (keyword == kKwLM) {
         bool x = false, y = false;
         for (; !Gbr_CursorAtEnd(c); ++c.p) {
@@ -360,7 +362,7 @@ int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t
     case kKwAB: return paramAB(w, c, ctx);
     case kKwLM:
     case kKwLR:
-    case kKwLS: return paramLoad(c, ctx, keyword);
+    case kKwLS: return paramLoad(w, c, ctx, keyword);
     case kKwIN:
     case kKwPD:
     case kKwDL:

@@ -70,4 +70,21 @@ TEST_F(GbrParamsTest, IncludeOfAFolderIsReportedAndTheRestRead)
     ::rmdir(folder.c_str());
 }
 
+// The path drawn before a load scale was still pending when the scaled aperture became current,
+// so the whole path was drawn with it.
+TEST_F(GbrParamsTest, LoadScaleLeavesTheDrawsBeforeItAsTheyWere)
+{
+    ASSERT_EQ(readFixture("load_scale_after_draw.gbr"), kGbrReadOk);
+    std::vector<std::string> objects = objectsOn(layer);
+    ASSERT_EQ(objects.size(), 2u) << ::testing::PrintToString(objects);
+    EXPECT_EQ(objects[0], "ap0 tag0 LINE 0,0 1270000,0");
+    int32_t scaled = -1;
+    for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+        if (it->layer == layer && Vtx_First(it->line.vertices)->x == 1270000)
+            scaled = it->aperture;
+    ASSERT_GE(scaled, 0);
+    EXPECT_EQ(objects[1], "ap" + std::to_string(scaled) + " tag0 LINE 1270000,0 2540000,0");
+    EXPECT_EQ(Dcode_GetSizeX(table, scaled), 2 * Dcode_GetSizeX(table, dcodeIndex(10)));
+}
+
 } // namespace
