@@ -161,20 +161,21 @@ int paramMI(GbrCursor& c, GbrParseContext* ctx)
     return 0;
 }
 
-// The numbers of an "A<number>B<number>" statement, either part optional: false when a part does
-// not start with the expected letter. A part without a readable number leaves its value.
+// The numbers of an "A<number>B<number>" statement, either part optional ("IOB0.5" moves in B
+// only): false when the text is not A and B parts in that order. A part without a readable number
+// leaves its value.
 bool readPairAB(GbrCursor& c, double* a, double* b, bool* hasA, bool* hasB)
 {
     char l;
-    for (char expect : {'A', 'B'}) {
-        if (Gbr_CursorAtEnd(c))
-            break;
-        if (!Gbr_ParamLetter(c, &l) || l != expect)
+    char expect = 'A';
+    while (!Gbr_CursorAtEnd(c)) {
+        if (!Gbr_ParamLetter(c, &l) || (l != 'A' && l != 'B') || l < expect)
             return false;
+        expect = static_cast<char>(l + 1);
         double v;
         if (Gbr_ParamReal(c, &v)) {
-            *(expect == 'A' ? a : b) = v;
-            *(expect == 'A' ? hasA : hasB) = true;
+            *(l == 'A' ? a : b) = v;
+            *(l == 'A' ? hasA : hasB) = true;
         }
     }
     return true;

@@ -87,4 +87,14 @@ TEST_F(GbrParamsTest, LoadScaleLeavesTheDrawsBeforeItAsTheyWere)
     EXPECT_EQ(Dcode_GetSizeX(table, scaled), 2 * Dcode_GetSizeX(table, dcodeIndex(10)));
 }
 
+// A statement of the image's A and B axes that gave the B part alone was reported as malformed and
+// skipped.
+TEST_F(GbrParamsTest, ImageOffsetAndScaleInBAloneApply)
+{
+    ASSERT_EQ(readFixture("image_offset_b_only.gbr"), kGbrReadOk);
+    EXPECT_FALSE(noticed(kGbrOwnModule, 12));
+    // (0.1, 0.1) inch: the offset of 0.5 inch added to y, then y scaled by 2 (as with OF).
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 1270000,15240000"}));
+}
+
 } // namespace
