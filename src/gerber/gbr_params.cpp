@@ -137,27 +137,24 @@ int paramIR(GbrCursor& c, GbrParseContext* ctx)
     return 0;
 }
 
+// MI: each statement gives the whole mirror (a later "MIA0B0" ends an earlier one); the mirror
+// applies to the data that follow, a mirror in A alone included, so the image is what the file
+// describes (an output mirror of the layer left the data unmirrored in every picture).
 int paramMI(GbrCursor& c, GbrParseContext* ctx)
 {
     char l;
     int32_t v = 0;
     if (!Gbr_ParamLetter(c, &l) || l != 'A')
         return 1;
-    if (Gbr_ParamInt(c, &v) && v != 0)
-        ctx->mirror = 1;
+    int32_t mirror = Gbr_ParamInt(c, &v) && v != 0 ? 1 : 0;
     if (!Gbr_CursorAtEnd(c)) {
         if (!Gbr_ParamLetter(c, &l) || l != 'B')
             return 1;
         if (Gbr_ParamInt(c, &v) && v != 0)
-            ctx->mirror = ctx->mirror == 1 ? 3 : 2;
+            mirror |= 2;
     }
-    if (ctx->mirror == 1) {
-        // A mirror in A alone is kept as the layer's output mirror; the data stay as read.
-        Layer_SetMirrored(ctx->layer, 1);
-        ctx->offsetFlag = 0;
-        return 0;
-    }
-    Plot_SetMirror(&ctx->run->plot, ctx->mirror);
+    ctx->mirror = mirror;
+    Plot_SetMirror(&ctx->run->plot, mirror);
     return 0;
 }
 

@@ -50,7 +50,8 @@ int32_t formatTypeOf(const Workspace* w)
 }
 
 // The interpreter set up for a read: transform reset, origin, order of the format, and the
-// context's scale, rotation and mirror (a mirror in A alone stays the layer's output mirror).
+// context's scale, rotation and mirror (outside RS-274-X, a mirror in A alone stays the layer's
+// output mirror).
 void startInterpreter(GbrRun* run, Workspace* w, const GbrParseContext* ctx, int32_t ox, int32_t oy, int32_t srIndex,
                       bool top)
 {
@@ -65,7 +66,7 @@ void startInterpreter(GbrRun* run, Workspace* w, const GbrParseContext* ctx, int
         Plot_DiscardPending(ps);
     Plot_SetScale(ps, ctx->scaleA, ctx->scaleB);
     Plot_SetRotation(ps, ctx->rotation);
-    Plot_SetMirror(ps, ctx->mirror == 1 ? 0 : ctx->mirror);
+    Plot_SetMirror(ps, ctx->mirror == 1 && type != kPlotRs274X ? 0 : ctx->mirror);
     Plot_Move(ps, w, 0, 0, 10, -1, srIndex);
 }
 

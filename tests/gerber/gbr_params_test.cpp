@@ -97,4 +97,17 @@ TEST_F(GbrParamsTest, ImageOffsetAndScaleInBAloneApply)
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 1270000,15240000"}));
 }
 
+// A mirror in A alone was kept as an output mark of the layer that no picture showed: the data
+// stayed unmirrored. A later statement without a mirror did not end it either.
+TEST_F(GbrParamsTest, MirrorInAMirrorsTheDataUntilAStatementEndsIt)
+{
+    ASSERT_EQ(readFixture("mirror_a_then_none.gbr"), kGbrReadOk);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{
+                                    "FLASH ap0 img0 -1270000,0",
+                                    "FLASH ap0 img0 2540000,0",
+                                    // counter-clockwise from (-0.01, 0) to (0, 0.01) turns clockwise
+                                    "ap0 tag0 ARC c0,0 r127000 s0,127000 e-127000,0",
+                                }));
+}
+
 } // namespace
