@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,10 +26,10 @@ namespace {
 
 enum Keyword : int {
     kKwFS, kKwMO, kKwAS, kKwIR, kKwMI, kKwIJ, kKwSF, kKwIP, kKwLP, kKwIN, kKwLN, kKwSR, kKwIF, kKwAD, kKwAM,
-    kKwPD, kKwDL, kKwIC, kKwOF, kKwKO, kKwIO, kKwAB, kKwLM, kKwLR, kKwLS, kKwCount
+    kKwPD, kKwDL, kKwIC, kKwOF, kKwKO, kKwIO, kKwAB, kKwLM, kKwLR, kKwLS, kKwRO, kKwCount
 };
 constexpr char kKeywords[kKwCount][3] = {"FS", "MO", "AS", "IR", "MI", "IJ", "SF", "IP", "LP", "IN", "LN", "SR", "IF",
-                                         "AD", "AM", "PD", "DL", "IC", "OF", "KO", "IO", "AB", "LM", "LR", "LS"};
+                                         "AD", "AM", "PD", "DL", "IC", "OF", "KO", "IO", "AB", "LM", "LR", "LS", "RO"};
 
 int classify(const char* text)
 {
@@ -298,6 +299,18 @@ int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t o
     return 0;
 }
 
+// RO: the data that follow are turned by the angle, counter-clockwise about the origin; the path
+// drawn so far keeps its place.
+int paramRO(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
+{
+    double degrees;
+    if (!Gbr_ParamReal(c, &degrees) || !Gbr_CursorAtEnd(c))
+        return 1;
+    Gbr_Flush(ctx->run, w, ctx->srIndex);
+    ctx->run->turn = std::fmod(degrees, 360.0);
+    return 0;
+}
+
 // LM, LR and LS: the aperture transform applied to the objects that follow. The path drawn so far
 // is finished first: the draws before the statement keep their aperture.
 int paramLoad(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int keyword)
@@ -361,6 +374,7 @@ int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t
     case kKwLM:
     case kKwLR:
     case kKwLS: return paramLoad(w, c, ctx, keyword);
+    case kKwRO: return paramRO(w, c, ctx);
     case kKwIN:
     case kKwPD:
     case kKwDL:

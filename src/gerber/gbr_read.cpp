@@ -62,8 +62,10 @@ void startInterpreter(GbrRun* run, Workspace* w, const GbrParseContext* ctx, int
     Plot_SetOrigin(ps, ox, oy, 1);
     const int32_t type = ctx->formatType;
     Plot_SetTransformKind(ps, type == kPlotRs274X ? 1 : (type == kPlotFire9xxx ? 2 : 0));
-    if (top)
+    if (top) {
         Plot_DiscardPending(ps);
+        run->turn = 0.0;
+    }
     Plot_SetScale(ps, ctx->scaleA, ctx->scaleB);
     Plot_SetRotation(ps, ctx->rotation);
     Plot_SetMirror(ps, ctx->mirror == 1 && type != kPlotRs274X ? 0 : ctx->mirror);
@@ -253,7 +255,8 @@ int Gbr_ReadFileIn(GbrRun* run, Workspace* w, const char* path, int32_t composit
 
 int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number)
 {
-    if (number < 10 || (ctx->loadMirror == 0 && ctx->loadRotation == 0.0 && ctx->loadScale == 1.0))
+    const double turn = ctx->run ? ctx->run->turn : 0.0;
+    if (number < 10 || (ctx->loadMirror == 0 && ctx->loadRotation == 0.0 && ctx->loadScale == 1.0 && turn == 0.0))
         return number;
     DcodeTable* table = Dcode_TableOf(w);
     int32_t index = Dcode_MapIndex(table, Dcode_NumberToIndex(number));
@@ -270,8 +273,8 @@ int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number
         Ap_Mirror(copy, w, 1);
     else if (ctx->loadMirror == 3)
         Ap_SetRotation(copy, copy->GetRotation() + 180.0);
-    if (ctx->loadRotation != 0.0)
-        Ap_SetRotation(copy, copy->GetRotation() + ctx->loadRotation);
+    if (ctx->loadRotation + turn != 0.0)
+        Ap_SetRotation(copy, copy->GetRotation() + ctx->loadRotation + turn);
     if (ctx->loadScale != 1.0)
         Ap_ScaleSizes(w, copy, ctx->loadScale * 100.0);
     int32_t found = Dcode_FindOrAdd(table, copy, -1);

@@ -110,4 +110,21 @@ TEST_F(GbrParamsTest, MirrorInAMirrorsTheDataUntilAStatementEndsIt)
                                 }));
 }
 
+// A rotation statement was skipped: the data after it stayed where they were and unturned.
+TEST_F(GbrParamsTest, RotationStatementTurnsTheDataAndTheAperturesAfterIt)
+{
+    ASSERT_EQ(readFixture("rotate_statement.gbr"), kGbrReadOk);
+    std::vector<std::string> objects = objectsOn(layer);
+    ASSERT_EQ(objects.size(), 3u) << ::testing::PrintToString(objects);
+    // (0.1, 0) inch turned by 30 degrees is (0.0866025, 0.05); (0, 0.1) is (-0.05, 0.0866025).
+    EXPECT_EQ(objects[0].substr(0, 10), "FLASH ap0 ");
+    EXPECT_EQ(objects[0].substr(objects[0].rfind(' ')), " 1270000,0");
+    EXPECT_EQ(objects[1].substr(objects[1].rfind(' ')), " 1099852,635000");
+    EXPECT_EQ(objects[2].substr(objects[2].find("LINE")), "LINE 0,0 -635000,1099852");
+    NetNode* turned = Node_LastLive(Node_DesignList(w));
+    ASSERT_NE(turned, nullptr);
+    EXPECT_DOUBLE_EQ(Dcode_GetAperture(table, turned->aperture)->GetRotation(), 30.0);
+    EXPECT_EQ(Dcode_GetAperture(table, dcodeIndex(10))->GetRotation(), 0.0);
+}
+
 } // namespace
