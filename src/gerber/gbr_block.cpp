@@ -45,8 +45,21 @@ void skipForeignParameterBlock(GbrFile* f)
     }
 }
 
+// The block read so far is a comment: a G word of value 4 (G4, G04, G004 ...) at its start.
+bool startsComment(const char* block, int n)
+{
+    if (n < 2 || upper(static_cast<unsigned char>(block[0])) != 'G')
+        return false;
+    int i = 1;
+    while (i < n && block[i] == '0')
+        ++i;
+    return i < n && block[i] == '4' && (i + 1 == n || block[i + 1] < '0' || block[i + 1] > '9');
+}
+
 // Reads characters into the block; the character that ended the block (0 when the buffer filled,
-// kGbrEof at the end of the file).
+// kGbrEof at the end of the file). In an RS-274-X file a comment runs to its end-of-block
+// character: a '%' or '$' in its text (tools write attributes into comments, "G04 #@! %TF...*")
+// neither opens a parameter section nor ends the block.
 int collectBlock(GbrReader* r, GbrFile* f, int32_t formatType)
 {
     bool markerActs = formatType == 1 && r->parameterMarker != 0;
@@ -57,6 +70,12 @@ int collectBlock(GbrReader* r, GbrFile* f, int32_t formatType)
         if (c == kGbrEof) {
             r->length = n;
             return kGbrEof;
+        }
+        const bool commentText = markerActs && (c == r->parameterMarker || c == '$') && c != r->endOfBlock &&
+                                 startsComment(r->block, n);
+        if (commentText) {
+            r->block[n++] = static_cast<char>(c);
+            continue;
         }
         if (markerActs && c == r->parameterMarker)
             return (r->length = n, c);
@@ -212,18 +231,37 @@ void Gbr_OrderBlockWords(GbrReader* r)
     int start = r->position;
     char letter = 0;
     char digits[kGbrDigitTextSize];
+    // Every G word of the block is kept, in the order read ("G75G03X...D01": the quadrant mode
+    // and the interpolation both act); they are written in place of the G slot. Their text is
+    // bounded so that the rewritten block stays within the block buffer; G words beyond it (no
+    // writer puts dozens in one block) are dropped.
+    char gWords[256];
+    int gLength = 0;
     while (Gbr_ScanWord(r, &letter, digits)) {
         if (letter == 'G' && digitValue(digits) == 4) {
             r->position = start;
             return;
         }
-        if (isCoordinateLetter(letter) && digits[0] == '\0')
+        if (letter == 'G') {
+            const int len = static_cast<int>(std::strlen(digits));
+            if (len > 0 && gLength + 1 + len <= static_cast<int>(sizeof gWords)) {
+                gWords[gLength++] = 'G';
+                std::memcpy(gWords + gLength, digits, static_cast<size_t>(len));
+                gLength += len;
+            }
+        } else if (isCoordinateLetter(letter) && digits[0] == '\0') {
             copyBounded(Gbr_WordSlot(r, letter), "0");
-        else
+        } else {
             copyBounded(Gbr_WordSlot(r, letter), digits);
+        }
     }
     int n = 0;
     for (int i = 0; i < kLetteredSlots; ++i) {
+        if (kWordOrder[i] == 'G') {
+            std::memcpy(r->block + n, gWords, static_cast<size_t>(gLength));
+            n += gLength;
+            continue;
+        }
         const char* value = r->slots[i];
         if (!value[0])
             continue;

@@ -39,7 +39,9 @@ struct GbrReader {
 // Reads the next block of the file (format type of slot 0: 1 RS-274-X makes the parameter-block
 // marker act). Blanks, tabs and line ends outside quotes are dropped; a final block without its
 // end character is dropped; a block of more than 8,193 characters is cut into pieces read as
-// blocks of their own. The read position becomes 0.
+// blocks of their own. In an RS-274-X file a comment block (a G word of value 4 at its start)
+// runs to its end-of-block character: a '%' or '$' in it is comment text. The read position
+// becomes 0.
 int Gbr_ReadBlock(GbrReader* r, GbrFile* file, int32_t formatType);
 
 // The word at the read position: its letter (upper-cased) and digit text (an optional sign, then
@@ -57,8 +59,9 @@ int Gbr_IsBlockEnd(const GbrReader* r, int c);
 int Gbr_IsQuote(int c);
 
 // Rewrites the current block in the word order N G X Y Z I J K W C T U V D M, one word per letter
-// (a later word replaces an earlier one), words of other letters dropped, empty G, D, M ... words
-// dropped and empty X, Y, I, J read as 0. A comment block (G04) is left exactly as read.
+// (a later word replaces an earlier one) but every G word kept in the order read, words of other
+// letters dropped, empty G, D, M ... words dropped and empty X, Y, I, J read as 0. A comment block
+// (G04) is left exactly as read.
 void Gbr_OrderBlockWords(GbrReader* r);
 void Gbr_ClearWordSlots(GbrReader* r);
 // The value text of a letter's slot (the catch-all slot for letters outside the table); at most

@@ -1,6 +1,7 @@
 // Data blocks of RS-274-D and RS-274-X files: words read in their fixed order set the modal state
 // and the block's action flag; a block that acts moves, flashes, draws or adds to a region.
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -282,6 +283,39 @@ void act(Workspace* w, GbrModal* m)
     }
 }
 
+int32_t saturated(int64_t v) { return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v)); }
+
+// The centre of a quadrant arc from start to end (distinct) whose offsets are the magnitudes
+// (ai, aj): of the four centres (start +-ai, +-aj), the one that gives an arc of at most 90
+// degrees in the direction, and of those the one whose radii at the start and at the end agree
+// best. When none sweeps 90 degrees or less (a faulty file), the best agreement of the radii
+// decides alone. The first candidate wins a tie, so the choice is the same on every machine.
+GeomPoint quadrantCentre(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int64_t ai, int64_t aj, int direction)
+{
+    constexpr double kQuarter = 3.14159265358979323846 / 2.0;
+    constexpr double kAngleSlack = 1e-9; // a quarter arc of exact integer points measures 90 degrees
+    GeomPoint best{sx, sy};
+    bool bestQuarter = false;
+    double bestDiff = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        const int64_t cx = sx + ((k & 1) ? -ai : ai), cy = sy + ((k & 2) ? -aj : aj);
+        const double dsx = double(sx - cx), dsy = double(sy - cy), dex = double(ex - cx), dey = double(ey - cy);
+        double sweep = std::atan2(dey, dex) - std::atan2(dsy, dsx);
+        if (direction == 5)
+            sweep = -sweep;
+        if (sweep < 0.0)
+            sweep += 2.0 * 3.14159265358979323846;
+        const bool quarter = sweep <= kQuarter + kAngleSlack;
+        const double diff = std::fabs(std::hypot(dsx, dsy) - std::hypot(dex, dey));
+        if (k == 0 || (quarter && !bestQuarter) || (quarter == bestQuarter && diff < bestDiff)) {
+            best = {saturated(cx), saturated(cy)};
+            bestQuarter = quarter;
+            bestDiff = diff;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 void Gbr_DataBlock(Workspace* w, GbrModal* m)
@@ -296,27 +330,19 @@ void Gbr_DataBlock(Workspace* w, GbrModal* m)
 void Gbr_ArcCentre(int32_t sx, int32_t sy, int32_t* ex, int32_t* ey, GeomPoint* centre, int32_t i, int32_t j,
                    int direction, int fullCircle)
 {
-    auto sum = [](int64_t v) {
-        return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
-    };
     if (fullCircle) {
-        *centre = {sum(int64_t{sx} + i), sum(int64_t{sy} + j)};
+        *centre = {saturated(int64_t{sx} + i), saturated(int64_t{sy} + j)};
         return;
     }
     const int64_t ai = std::llabs(i), aj = std::llabs(j);
-    const bool right = *ex > sx, up = *ey > sy;
-    // Clockwise: right+up (+I,-J), right+down (-I,-J), left+up (+I,+J), left+down (-I,+J);
-    // counter-clockwise is the negation.
-    int64_t si = up ? 1 : -1;
-    int64_t sj = right ? -1 : 1;
-    if (direction == 4) {
-        si = -si;
-        sj = -sj;
-    }
-    *centre = {sum(sx + si * ai), sum(sy + sj * aj)};
-    if (*ex != sx || *ey != sy)
+    if (*ex != sx || *ey != sy) {
+        *centre = quadrantCentre(sx, sy, *ex, *ey, ai, aj, direction);
         return;
-    // A closed quadrant arc: the end moves by one file unit so that an arc, not a circle, is made.
+    }
+    // A closed quadrant arc: no end tells the centre; clockwise takes (-I, +J), counter-clockwise
+    // (+I, -J), and the end moves by one file unit so that an arc, not a circle, is made.
+    const int64_t si = direction == 4 ? 1 : -1;
+    *centre = {saturated(sx + si * ai), saturated(sy - si * aj)};
     const bool isRight = sx > centre->x, isAbove = sy > centre->y, isBelow = sy < centre->y;
     int dx = -1, dy = 1;
     if (sx == centre->x && sy == centre->y) {
@@ -328,6 +354,6 @@ void Gbr_ArcCentre(int32_t sx, int32_t sy, int32_t* ex, int32_t* ey, GeomPoint* 
     } else {
         dx = isAbove ? -1 : 1, dy = -1;
     }
-    *ex = sum(int64_t{*ex} + dx);
-    *ey = sum(int64_t{*ey} + dy);
+    *ex = saturated(int64_t{*ex} + dx);
+    *ey = saturated(int64_t{*ey} + dy);
 }

@@ -1,5 +1,6 @@
 // The drawing layer of the Gerber readers (file points converted and handed to the interpreter),
 // and the parse context of a read.
+#include <cmath>
 #include <cstring>
 
 #include "core/app_workspace.h"
@@ -9,14 +10,33 @@
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_run.h"
 #include "gerber/plot_interp.h"
+#include "model/geom_types.h"
 #include "model/layer.h"
 #include "model/machine_format.h"
 
 namespace {
 
+// A coordinate of a turned point, clamped to the coordinate limit (a turn lengthens no vector, but
+// a point near a corner of the range may leave it).
+int32_t limited(double v, int* clamped)
+{
+    if (v > kGeomLimit || v < -kGeomLimit) {
+        *clamped = kGbrConvertClamped;
+        return v > 0 ? kGeomLimit : -kGeomLimit;
+    }
+    return static_cast<int32_t>(std::llround(v));
+}
+
 int convert(const GbrRun* run, Workspace* w, GeomPoint p, GeomPoint* out)
 {
-    return Gbr_ConvertPoint(&run->rawOffset, w, p.x, p.y, out);
+    int r = Gbr_ConvertPoint(&run->rawOffset, w, p.x, p.y, out);
+    if (run->turn != 0.0) {
+        const double a = run->turn * (3.14159265358979323846 / 180.0);
+        const double c = std::cos(a), s = std::sin(a);
+        const double x = out->x, y = out->y;
+        *out = {limited(c * x - s * y, &r), limited(s * x + c * y, &r)};
+    }
+    return r;
 }
 
 int status(int a, int b) { return (a || b) ? kGbrReadOutOfRange : 0; }

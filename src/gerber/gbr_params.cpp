@@ -1,9 +1,13 @@
 // RS-274-X parameter sections: the statements between two '%' characters, classified by their
 // two-letter keyword and applied to the parse context, to slot 0 of the machine formats and to the
 // photoplot interpreter. Attributes (TF, TA, TO, TD) and keywords we do not know are skipped.
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/app_workspace.h"
 #include "gerber/gbr_block.h"
@@ -22,10 +26,10 @@ namespace {
 
 enum Keyword : int {
     kKwFS, kKwMO, kKwAS, kKwIR, kKwMI, kKwIJ, kKwSF, kKwIP, kKwLP, kKwIN, kKwLN, kKwSR, kKwIF, kKwAD, kKwAM,
-    kKwPD, kKwDL, kKwIC, kKwOF, kKwKO, kKwIO, kKwAB, kKwLM, kKwLR, kKwLS, kKwCount
+    kKwPD, kKwDL, kKwIC, kKwOF, kKwKO, kKwIO, kKwAB, kKwLM, kKwLR, kKwLS, kKwRO, kKwCount
 };
 constexpr char kKeywords[kKwCount][3] = {"FS", "MO", "AS", "IR", "MI", "IJ", "SF", "IP", "LP", "IN", "LN", "SR", "IF",
-                                         "AD", "AM", "PD", "DL", "IC", "OF", "KO", "IO", "AB", "LM", "LR", "LS"};
+                                         "AD", "AM", "PD", "DL", "IC", "OF", "KO", "IO", "AB", "LM", "LR", "LS", "RO"};
 
 int classify(const char* text)
 {
@@ -48,24 +52,35 @@ bool blockEndsSection(const GbrCursor& c)
     return n > 1 && (c.p[n - 1] == '%' || c.p[n - 2] == '%');
 }
 
+// The next letter of the statement, upper-cased, when it is one of the choices; else nothing is
+// taken.
+bool takeLetterOf(GbrCursor& c, const char* choices, char* letter)
+{
+    const char l = static_cast<char>(std::toupper(static_cast<unsigned char>(*c.p)));
+    if (l == '\0' || !std::strchr(choices, l))
+        return false;
+    *letter = l;
+    ++c.p;
+    return true;
+}
+
+// FS: the zero letter and the mode letter may each be left out (older writers give "FSAX24Y24"):
+// their defaults are leading zeros omitted and absolute coordinates, and the digit counts after
+// them are read all the same.
 int paramFS(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
-    char l;
-    if (!Gbr_ParamLetter(c, &l))
+    if (Gbr_CursorAtEnd(c))
         return 1;
-    l = static_cast<char>(std::toupper(static_cast<unsigned char>(l)));
-    if (l == 'L' || l == 'T' || l == 'D') {
-        ctx->zeros = l == 'L' ? kZerosLeadingOmitted : (l == 'T' ? kZerosTrailingOmitted : kZerosNoneOmitted);
-        Fmt_SetZeros(w, kMachinePhotoplotter, ctx->zeros);
-    }
-    if (!Gbr_ParamLetter(c, &l))
-        return 1;
-    l = static_cast<char>(std::toupper(static_cast<unsigned char>(l)));
-    if (l == 'A' || l == 'I') {
-        ctx->coordMode = l == 'A' ? 0 : 1;
-        Fmt_SetMode(w, kMachinePhotoplotter, ctx->coordMode);
-    }
+    char l = 'L';
+    takeLetterOf(c, "LTD", &l);
+    ctx->zeros = l == 'L' ? kZerosLeadingOmitted : (l == 'T' ? kZerosTrailingOmitted : kZerosNoneOmitted);
+    Fmt_SetZeros(w, kMachinePhotoplotter, ctx->zeros);
+    l = 'A';
+    takeLetterOf(c, "AI", &l);
+    ctx->coordMode = l == 'A' ? 0 : 1;
+    Fmt_SetMode(w, kMachinePhotoplotter, ctx->coordMode);
     while (Gbr_ParamLetter(c, &l)) {
+        l = static_cast<char>(std::toupper(static_cast<unsigned char>(l)));
         int32_t a = 0, b = 0;
         if (std::strchr("DGMNZ", l)) {
             Gbr_ParamInt(c, &a);
@@ -113,44 +128,42 @@ int paramIR(GbrCursor& c, GbrParseContext* ctx)
     return 0;
 }
 
+// MI: each statement gives the whole mirror (a later "MIA0B0" ends an earlier one); the mirror
+// applies to the data that follow, a mirror in A alone included, so the image is what the file
+// describes (an output mirror of the layer left the data unmirrored in every picture).
 int paramMI(GbrCursor& c, GbrParseContext* ctx)
 {
     char l;
     int32_t v = 0;
     if (!Gbr_ParamLetter(c, &l) || l != 'A')
         return 1;
-    if (Gbr_ParamInt(c, &v) && v != 0)
-        ctx->mirror = 1;
+    int32_t mirror = Gbr_ParamInt(c, &v) && v != 0 ? 1 : 0;
     if (!Gbr_CursorAtEnd(c)) {
         if (!Gbr_ParamLetter(c, &l) || l != 'B')
             return 1;
         if (Gbr_ParamInt(c, &v) && v != 0)
-            ctx->mirror = ctx->mirror == 1 ? 3 : 2;
+            mirror |= 2;
     }
-    if (ctx->mirror == 1) {
-        // A mirror in A alone is kept as the layer's output mirror; the data stay as read.
-        Layer_SetMirrored(ctx->layer, 1);
-        ctx->offsetFlag = 0;
-        return 0;
-    }
-    Plot_SetMirror(&ctx->run->plot, ctx->mirror);
+    ctx->mirror = mirror;
+    Plot_SetMirror(&ctx->run->plot, mirror);
     return 0;
 }
 
-// The numbers of an "A<number>B<number>" statement, either part optional: false when a part does
-// not start with the expected letter. A part without a readable number leaves its value.
+// The numbers of an "A<number>B<number>" statement, either part optional ("IOB0.5" moves in B
+// only): false when the text is not A and B parts in that order. A part without a readable number
+// leaves its value.
 bool readPairAB(GbrCursor& c, double* a, double* b, bool* hasA, bool* hasB)
 {
     char l;
-    for (char expect : {'A', 'B'}) {
-        if (Gbr_CursorAtEnd(c))
-            break;
-        if (!Gbr_ParamLetter(c, &l) || l != expect)
+    char expect = 'A';
+    while (!Gbr_CursorAtEnd(c)) {
+        if (!Gbr_ParamLetter(c, &l) || (l != 'A' && l != 'B') || l < expect)
             return false;
+        expect = static_cast<char>(l + 1);
         double v;
         if (Gbr_ParamReal(c, &v)) {
-            *(expect == 'A' ? a : b) = v;
-            *(expect == 'A' ? hasA : hasB) = true;
+            *(l == 'A' ? a : b) = v;
+            *(l == 'A' ? hasA : hasB) = true;
         }
     }
     return true;
@@ -226,6 +239,23 @@ int paramLN(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     return 0;
 }
 
+// The path of an included file: a relative name lies in the folder of the file being read (a
+// source in memory has none: the working folder).
+std::string includePath(const GbrRun* run, const char* name)
+{
+    if (name[0] == '/' || run->openPaths.empty())
+        return name;
+    const std::string& parent = run->openPaths.back();
+    const size_t slash = parent.rfind('/');
+    return slash == std::string::npos ? std::string(name) : parent.substr(0, slash + 1) + name;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t oy, GbrParseContext* ctx)
 {
     char name[96] = {};
@@ -239,23 +269,43 @@ int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t o
         Gbr_Notice(w, kGbrOwnModule, 8, name);
         return 0;
     }
+    GbrRun* run = ctx->run;
+    const std::string path = includePath(run, name);
+    // A folder, a device or a pipe is no file to include: reading one would fail or never end.
+    if (!isRegularFile(path)) {
+        Gbr_Notice(w, 442, 1, path.c_str());
+        return 0;
+    }
     // The included file starts from the parent's origin with the context's transform; afterwards
     // the parent's transform is in force again.
-    GbrRun* run = ctx->run;
     const PlotXform parent = run->plot.xf;
     const int kind = run->plot.kind;
     ++ctx->includeDepth;
-    if (Gbr_ReadFileIn(run, w, name, composite, ctx->srIndex, ox, oy, ctx) == kGbrReadCannotOpen)
-        Gbr_Notice(w, 442, 1, name);
+    if (Gbr_ReadFileIn(run, w, path.c_str(), composite, ctx->srIndex, ox, oy, ctx) == kGbrReadCannotOpen)
+        Gbr_Notice(w, 442, 1, path.c_str());
     --ctx->includeDepth;
     run->plot.xf = parent;
     run->plot.kind = kind;
     return 0;
 }
 
-// LM, LR and LS: the aperture transform applied to the objects that follow.
-int paramLoad(GbrCursor& c, GbrParseContext* ctx, int keyword)
+// RO: the data that follow are turned by the angle, counter-clockwise about the origin; the path
+// drawn so far keeps its place.
+int paramRO(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
+    double degrees;
+    if (!Gbr_ParamReal(c, &degrees) || !Gbr_CursorAtEnd(c))
+        return 1;
+    Gbr_Flush(ctx->run, w, ctx->srIndex);
+    ctx->run->turn = std::fmod(degrees, 360.0);
+    return 0;
+}
+
+// LM, LR and LS: the aperture transform applied to the objects that follow. The path drawn so far
+// is finished first: the draws before the statement keep their aperture.
+int paramLoad(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int keyword)
+{
+    Gbr_Flush(ctx->run, w, ctx->srIndex);
     if (keyword == kKwLM) {
         bool x = false, y = false;
         for (; !Gbr_CursorAtEnd(c); ++c.p) {
@@ -313,7 +363,8 @@ int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t
     case kKwAB: return paramAB(w, c, ctx);
     case kKwLM:
     case kKwLR:
-    case kKwLS: return paramLoad(c, ctx, keyword);
+    case kKwLS: return paramLoad(w, c, ctx, keyword);
+    case kKwRO: return paramRO(w, c, ctx);
     case kKwIN:
     case kKwPD:
     case kKwDL:

@@ -50,7 +50,8 @@ int32_t formatTypeOf(const Workspace* w)
 }
 
 // The interpreter set up for a read: transform reset, origin, order of the format, and the
-// context's scale, rotation and mirror (a mirror in A alone stays the layer's output mirror).
+// context's scale, rotation and mirror (outside RS-274-X, a mirror in A alone stays the layer's
+// output mirror).
 void startInterpreter(GbrRun* run, Workspace* w, const GbrParseContext* ctx, int32_t ox, int32_t oy, int32_t srIndex,
                       bool top)
 {
@@ -60,11 +61,13 @@ void startInterpreter(GbrRun* run, Workspace* w, const GbrParseContext* ctx, int
     Plot_SetOrigin(ps, ox, oy, 1);
     const int32_t type = ctx->formatType;
     Plot_SetTransformKind(ps, type == kPlotRs274X ? 1 : (type == kPlotFire9xxx ? 2 : 0));
-    if (top)
+    if (top) {
         Plot_DiscardPending(ps);
+        run->turn = 0.0;
+    }
     Plot_SetScale(ps, ctx->scaleA, ctx->scaleB);
     Plot_SetRotation(ps, ctx->rotation);
-    Plot_SetMirror(ps, ctx->mirror == 1 ? 0 : ctx->mirror);
+    Plot_SetMirror(ps, ctx->mirror == 1 && type != kPlotRs274X ? 0 : ctx->mirror);
     Plot_Move(ps, w, 0, 0, 10, -1, srIndex);
 }
 
@@ -238,7 +241,9 @@ int Gbr_ReadFileIn(GbrRun* run, Workspace* w, const char* path, int32_t composit
         return kGbrReadOk;
     }
     open.push_back(key);
+    run->openPaths.push_back(path);
     int r = Gbr_ReadSourceIn(run, w, file, path, composite, srIndex, originX, originY, ctx);
+    run->openPaths.pop_back();
     open.pop_back();
     GbrFile_Close(file);
     return r;
@@ -246,7 +251,8 @@ int Gbr_ReadFileIn(GbrRun* run, Workspace* w, const char* path, int32_t composit
 
 int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number)
 {
-    if (number < 10 || (ctx->loadMirror == 0 && ctx->loadRotation == 0.0 && ctx->loadScale == 1.0))
+    const double turn = ctx->run ? ctx->run->turn : 0.0;
+    if (number < 10 || (ctx->loadMirror == 0 && ctx->loadRotation == 0.0 && ctx->loadScale == 1.0 && turn == 0.0))
         return number;
     DcodeTable* table = Dcode_TableOf(w);
     int32_t index = Dcode_MapIndex(table, Dcode_NumberToIndex(number));
@@ -263,8 +269,8 @@ int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number
         Ap_Mirror(copy, w, 1);
     else if (ctx->loadMirror == 3)
         Ap_SetRotation(copy, copy->GetRotation() + 180.0);
-    if (ctx->loadRotation != 0.0)
-        Ap_SetRotation(copy, copy->GetRotation() + ctx->loadRotation);
+    if (ctx->loadRotation + turn != 0.0)
+        Ap_SetRotation(copy, copy->GetRotation() + ctx->loadRotation + turn);
     if (ctx->loadScale != 1.0)
         Ap_ScaleSizes(w, copy, ctx->loadScale * 100.0);
     int32_t found = Dcode_FindOrAdd(table, copy, -1);

@@ -117,9 +117,11 @@ std::vector<GbrNotice> Gbr_Notices(const Workspace* w);
 void Gbr_Notice(Workspace* w, int module, int number, const char* argument);
 void Gbr_ClearNotices(Workspace* w);
 
-// The centre of an arc from start to end with offsets (I, J) in file units; in quadrant mode the
-// signs follow the direction (5 clockwise, 4 counter-clockwise) and the end's place relative to
-// the start, and an end equal to the start is moved by one file unit.
+// The centre of an arc from start to end with offsets (I, J) in file units. In quadrant mode the
+// offsets count without their signs: of the four centres they give, the one that makes an arc of
+// at most 90 degrees in the direction (5 clockwise, 4 counter-clockwise) whose radii at its two
+// ends agree best; an end equal to the start takes its signs from the direction and is moved by
+// one file unit.
 void Gbr_ArcCentre(int32_t sx, int32_t sy, int32_t* ex, int32_t* ey, GeomPoint* centre, int32_t i, int32_t j,
                    int direction, int fullCircle);
 

@@ -16,9 +16,16 @@
 struct GbrRun {
     PlotState plot;         // the interpreter
     GbrRawOffset rawOffset; // added to every file point of the run before conversion
+    // The rotation statement in force (RO): degrees counter-clockwise about the origin, any angle,
+    // applied to every converted point before the image transform and added to the rotation of
+    // every aperture flashed or drawn. Each top-level read starts without one.
+    double turn = 0.0;
     // The files being read, outermost first, by their resolved paths: a file that comes back to
     // one of them (an include or placement cycle) is not read again.
     std::vector<std::string> openFiles;
+    // The same files by their paths as named: an include statement's relative name is found in
+    // the folder of the file that holds it.
+    std::vector<std::string> openPaths;
     std::list<FileAperture> subFiles; // the sub-files placed by D-code; a list keeps entries in place
     GbrFireState fire;                // the set-up of the run's Fire 9XXX reads
 };

@@ -82,6 +82,17 @@ TEST_F(FormatFixture, MarkerStartsAParameterBlockInRs274X)
               (std::vector<std::string>{"P:%*", "FSLAX24Y24*", "P:%*", "X1*"}));
 }
 
+// Tools write attributes into comments ("G04 #@! %TF...*"): the '%' opened a parameter section
+// and every section after it was read inside out, which left the design empty.
+TEST_F(FormatFixture, CommentRunsToItsEndCharacterThroughMarkerAndDollar)
+{
+    Gbr_SetParameterMarker(&reader, '%');
+    EXPECT_EQ(blocksOf("G04 #@! %TF.A,B*%MOIN*%G4$%x*G004 %*X1*", kPlotRs274X),
+              (std::vector<std::string>{"G04#@!%TF.A,B*", "P:%*", "MOIN*", "P:%*", "G4$%x*", "G004%*", "X1*"}));
+    // A G word of another value is no comment: the marker still opens a section.
+    EXPECT_EQ(blocksOf("G40%MOIN*%", kPlotRs274X), (std::vector<std::string>{"P:G40%*", "MOIN*", "P:%*"}));
+}
+
 TEST_F(FormatFixture, OverlongBlockIsCutIntoPieces)
 {
     std::string text(kGbrBlockMax + 5, 'X');
@@ -139,8 +150,9 @@ TEST_F(FormatFixture, BlocksAreRewrittenInWordOrder)
         const char* out;
     } cases[] = {
         {"D01X100Y200*", "X100Y200D01*"},
-        {"G75G01X5*", "G01X5*"},
-        {"G01G02X10*", "G02X10*"},
+        {"G75G01X5*", "G75G01X5*"},   // every G word acts, in the order read
+        {"G01G02X10*", "G01G02X10*"}, // (the interpretation of the later one stands)
+        {"D01J-4I3Y2X1G03G75*", "G03G75X1Y2I3J-4D01*"},
         {"X10Y20N5*", "N5X10Y20*"},
         {"R7X10*", "X10*"},
         {"D*", "*"},

@@ -339,13 +339,14 @@ TEST_F(GbrReadTest, StandardApertureStatementsInInchUnderTheImageTransform)
     }
 }
 
-TEST_F(GbrReadTest, NegativeImageMarksTheLayerAndMirrorInAMarksItsOutput)
+TEST_F(GbrReadTest, NegativeImageMarksTheLayerAndMirrorInAMirrorsTheData)
 {
     ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%IPNEG*%%MIA1*%%ADD10C,0.01*%D10*X100Y0D03*M02*"), kGbrReadOk);
     EXPECT_EQ(Layer_GetNegative(layer), 1);
-    EXPECT_EQ(Layer_GetMirrored(layer), 1);
-    // A mirror in A alone is the layer's output mirror: the data stay as read.
-    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 127000,0"}));
+    // A mirror in A alone mirrors the data, as every other mirror does (an output mirror of the
+    // layer was shown by no picture).
+    EXPECT_EQ(Layer_GetMirrored(layer), 0);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 -127000,0"}));
 }
 
 TEST_F(GbrReadTest, LoadMirrorTurnsTheApertureNotTheCoordinates)

@@ -1,0 +1,130 @@
+// Parameter statements read into a design: the coordinate format, include files, the load
+// transform and the image statements of older writers.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "gbr_test_env.h"
+
+namespace {
+
+class GbrParamsTest : public GbrDesignTest {};
+
+// "%FSAX24Y24*%" left the zero letter out: its "A" was taken for it, "X" for the mode letter and
+// the digit counts were never read, so every coordinate was read in the previous format.
+TEST_F(GbrParamsTest, FormatWithoutZeroLetterReadsItsDigitCounts)
+{
+    Fmt_SetDigits(w, kMachinePhotoplotter, 2, 4); // the format before the file's own
+    ASSERT_EQ(readFixture("fs_without_zero_letter.gbr"), kGbrReadOk);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 12700000,6350000"}));
+}
+
+struct FormatRow {
+    const char* statement;
+    const char* coordinates;
+    GeomPoint expected; // internal units
+};
+
+TEST_F(GbrParamsTest, FormatLettersEachMayBeLeftOut)
+{
+    const FormatRow rows[] = {
+        {"%FSLAX23Y23*%", "X1000Y500", {12700000, 6350000}},
+        {"%FSAX23Y23*%", "X1000Y500", {12700000, 6350000}},
+        {"%FSX23Y23*%", "X1000Y500", {12700000, 6350000}},
+        {"%FSTX23Y23*%", "X01Y005", {12700000, 6350000}},
+        {"%FSTAX23Y23*%", "X01Y005", {12700000, 6350000}},
+    };
+    for (const FormatRow& r : rows) {
+        SCOPED_TRACE(r.statement);
+        Fmt_SetZeros(w, kMachinePhotoplotter, kZerosTrailingOmitted);
+        Fmt_SetDigits(w, kMachinePhotoplotter, 3, 5);
+        const int before = static_cast<int>(objectsOn(layer).size());
+        ASSERT_EQ(readText(std::string(r.statement) + "%MOIN*%%ADD10C,0.01*%D10*" + r.coordinates + "D03*M02*"),
+                  kGbrReadOk);
+        NetNode* n = Node_LastLive(Node_DesignList(w));
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(static_cast<int>(objectsOn(layer).size()), before + 1);
+        EXPECT_EQ(n->x, r.expected.x);
+        EXPECT_EQ(n->y, r.expected.y);
+    }
+}
+
+// An include statement's relative name was looked up in the working folder: the included file
+// was not found unless the program happened to run in the folder of the file that named it.
+TEST_F(GbrParamsTest, IncludedFileIsFoundInTheFolderOfTheFileThatNamesIt)
+{
+    ASSERT_EQ(readFixture("include_parent.gbr"), kGbrReadOk);
+    EXPECT_FALSE(noticed(442, 1));
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 127000,0", "FLASH ap1 img0 635000,0"}));
+}
+
+// A folder named in an include statement opened and read as empty, without a word.
+TEST_F(GbrParamsTest, IncludeOfAFolderIsReportedAndTheRestRead)
+{
+    const std::string folder = ::testing::TempDir() + "gbr_include.d";
+    ::mkdir(folder.c_str(), 0700);
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%IF" + folder + "*%D10*X100Y0D03*M02*"), kGbrReadOk);
+    EXPECT_TRUE(noticed(442, 1));
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 127000,0"}));
+    ::rmdir(folder.c_str());
+}
+
+// The path drawn before a load scale was still pending when the scaled aperture became current,
+// so the whole path was drawn with it.
+TEST_F(GbrParamsTest, LoadScaleLeavesTheDrawsBeforeItAsTheyWere)
+{
+    ASSERT_EQ(readFixture("load_scale_after_draw.gbr"), kGbrReadOk);
+    std::vector<std::string> objects = objectsOn(layer);
+    ASSERT_EQ(objects.size(), 2u) << ::testing::PrintToString(objects);
+    EXPECT_EQ(objects[0], "ap0 tag0 LINE 0,0 1270000,0");
+    int32_t scaled = -1;
+    for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+        if (it->layer == layer && Vtx_First(it->line.vertices)->x == 1270000)
+            scaled = it->aperture;
+    ASSERT_GE(scaled, 0);
+    EXPECT_EQ(objects[1], "ap" + std::to_string(scaled) + " tag0 LINE 1270000,0 2540000,0");
+    EXPECT_EQ(Dcode_GetSizeX(table, scaled), 2 * Dcode_GetSizeX(table, dcodeIndex(10)));
+}
+
+// A statement of the image's A and B axes that gave the B part alone was reported as malformed and
+// skipped.
+TEST_F(GbrParamsTest, ImageOffsetAndScaleInBAloneApply)
+{
+    ASSERT_EQ(readFixture("image_offset_b_only.gbr"), kGbrReadOk);
+    EXPECT_FALSE(noticed(kGbrOwnModule, 12));
+    // (0.1, 0.1) inch: the offset of 0.5 inch added to y, then y scaled by 2 (as with OF).
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 1270000,15240000"}));
+}
+
+// A mirror in A alone was kept as an output mark of the layer that no picture showed: the data
+// stayed unmirrored. A later statement without a mirror did not end it either.
+TEST_F(GbrParamsTest, MirrorInAMirrorsTheDataUntilAStatementEndsIt)
+{
+    ASSERT_EQ(readFixture("mirror_a_then_none.gbr"), kGbrReadOk);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{
+                                    "FLASH ap0 img0 -1270000,0",
+                                    "FLASH ap0 img0 2540000,0",
+                                    // counter-clockwise from (-0.01, 0) to (0, 0.01) turns clockwise
+                                    "ap0 tag0 ARC c0,0 r127000 s0,127000 e-127000,0",
+                                }));
+}
+
+// A rotation statement was skipped: the data after it stayed where they were and unturned.
+TEST_F(GbrParamsTest, RotationStatementTurnsTheDataAndTheAperturesAfterIt)
+{
+    ASSERT_EQ(readFixture("rotate_statement.gbr"), kGbrReadOk);
+    std::vector<std::string> objects = objectsOn(layer);
+    ASSERT_EQ(objects.size(), 3u) << ::testing::PrintToString(objects);
+    // (0.1, 0) inch turned by 30 degrees is (0.0866025, 0.05); (0, 0.1) is (-0.05, 0.0866025).
+    EXPECT_EQ(objects[0].substr(0, 10), "FLASH ap0 ");
+    EXPECT_EQ(objects[0].substr(objects[0].rfind(' ')), " 1270000,0");
+    EXPECT_EQ(objects[1].substr(objects[1].rfind(' ')), " 1099852,635000");
+    EXPECT_EQ(objects[2].substr(objects[2].find("LINE")), "LINE 0,0 -635000,1099852");
+    NetNode* turned = Node_LastLive(Node_DesignList(w));
+    ASSERT_NE(turned, nullptr);
+    EXPECT_DOUBLE_EQ(Dcode_GetAperture(table, turned->aperture)->GetRotation(), 30.0);
+    EXPECT_EQ(Dcode_GetAperture(table, dcodeIndex(10))->GetRotation(), 0.0);
+}
+
+} // namespace
