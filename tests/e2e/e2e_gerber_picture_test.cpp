@@ -104,6 +104,12 @@ const PictureCase kPictureCases[] = {
       {0, 6, false},      {0, 7.5, true},                      // a macro's circle cleared in the middle
       {6.35, 14.35, false}, {7.06, 15.06, true}, {7.77, 15.77, false}, {8.47, 16.47, true}, // moire
       {12, 6, false},     {13.5, 6, true}}},                   // obround with a hole
+    // Only the first copy of a step and repeat was drawn.
+    {"sr_pad_and_region_grid.gbr",
+     {-2, -2, 16, 10},
+     {{0, 0, true},  {5, 0, true},  {10, 0, true},  {0, 4, true},  {5, 4, true},  {10, 4, true},  // pads
+      {2, 0, true},  {7, 0, true},  {12, 0, true},  {2, 4, true},  {7, 4, true},  {12, 4, true},  // regions
+      {3.5, 2, false}, {13.5, 0, false}, {0, 7, false}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GerberPicture, ::testing::ValuesIn(kPictureCases));
