@@ -110,6 +110,10 @@ const PictureCase kPictureCases[] = {
      {{0, 0, true},  {5, 0, true},  {10, 0, true},  {0, 4, true},  {5, 4, true},  {10, 4, true},  // pads
       {2, 0, true},  {7, 0, true},  {12, 0, true},  {2, 4, true},  {7, 4, true},  {12, 4, true},  // regions
       {3.5, 2, false}, {13.5, 0, false}, {0, 7, false}}},
+    // A clear area that stays on its clear layer was drawn dark: the composite view was off.
+    {"clear_inside_two_dark_stays_clear.gbr",
+     {-2, -2, 42, 30},
+     {{19.05, 12.7, false}, {5.08, 5.08, false}, {5.08, 20.32, true}, {30.48, 12.7, true}, {12.7, 2.54, true}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GerberPicture, ::testing::ValuesIn(kPictureCases));
