@@ -413,6 +413,26 @@ TEST_P(EnclosedCases, ExactResultAndArea)
 
 INSTANTIATE_TEST_SUITE_P(Exact, EnclosedCases, ::testing::ValuesIn(kEnclosedCases));
 
+TEST(KyvexPEEnclosedArea, RoundHoleReachedByACutInComesBackAsArcs)
+{
+    // A square of side 100,000 with a cut-in along y = 50,000 to a circle of radius 20,000.
+    PEGeom line = KyvexPE_NewPELine();
+    for (cs_POINTREC p : {cs_POINTREC{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}, {0, 50000}, {30000, 50000}})
+        KyvexPE_AddVtx(line, p.x, p.y);
+    KyvexPE_AddArcToLine(line, 50000, 50000, 20000, 30000, 50000, 30000, 50000, 1);
+    KyvexPE_AddVtx(line, 0, 50000);
+    PEGeom r = KyvexPE_EnclosedArea(line);
+    ASSERT_EQ(KyvexPE_GetListSize(r), 1);
+    PEGeom hole = KyvexPE_FirstVoid(KyvexPE_FirstGeom(r));
+    ASSERT_NE(hole, nullptr);
+    for (const auto& seg : kpetest::segments(hole)) {
+        EXPECT_EQ(seg.kind, 2) << "a chord survived at " << seg.s.x << "," << seg.s.y;
+        EXPECT_EQ(seg.r, 20000);
+    }
+    KyvexPE_DeleteGeom(r);
+    KyvexPE_DeleteGeom(line);
+}
+
 TEST(KyvexPEEnclosedArea, NoLineNoArea)
 {
     EXPECT_EQ(KyvexPE_EnclosedArea(nullptr), nullptr);
