@@ -118,4 +118,21 @@ const PictureCase kPictureCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GerberPicture, ::testing::ValuesIn(kPictureCases));
 
+// The fitted picture took the extents of the first copy of a step and repeat and cut the others
+// off: the copies span 13.5 x 6 mm (pads of 2 mm at 0 to 10 by 0 to 4, squares reaching 12.5).
+TEST_F(GerberPicture, FittedPictureHoldsEveryStepAndRepeatCopy)
+{
+    const std::string design = importAndSave("sr_pad_and_region_grid.gbr");
+    ASSERT_FALSE(design.empty());
+    const std::string png = dir_.file("fitted.png");
+    ASSERT_EQ(run({"-render", png, "-dpi", std::to_string(kDpi), design}), 0);
+    GdiBitmap* picture = Gdi_ReadPng(png.c_str());
+    ASSERT_NE(picture, nullptr);
+    GdiSurfaceInfo s {};
+    Gdi_GetBitmapInfo(picture, &s);
+    EXPECT_GE(s.width, 135);
+    EXPECT_GE(s.height, 60);
+    Gdi_DeleteBitmap(picture);
+}
+
 } // namespace
