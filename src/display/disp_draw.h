@@ -63,6 +63,9 @@ void Disp_EvenOutSquare(int32_t* left, int32_t* top, int32_t* right, int32_t* bo
 // Polygons and item lists.
 void Disp_DrawPolygon(DrawCtx* ctx, const Item* item, FlashRows* rows);
 void Disp_DrawPolygonItem(DrawCtx* ctx, const Item* item, int32_t dx, int32_t dy);
+// A shape of an aperture's draw list (a polygon of any type, its voids holes in it): filled in
+// the fill view, outlines (outline and voids) otherwise.
+void Disp_DrawShapePolygon(DrawCtx* ctx, const Item* item, int32_t dx, int32_t dy);
 void Disp_FillPolyPolygon(DrawCtx* ctx, const GdiPoint* points, const int32_t* counts, int32_t rings, int32_t total);
 void Disp_DrawItemListAt(DrawCtx* ctx, const SList* items, int32_t x, int32_t y, int flashForm);
 

@@ -103,13 +103,12 @@ void itemAt(DrawCtx* ctx, const Item* item, int32_t x, int32_t y, int flashForm,
         break;
     }
     case kItemPolygon:
-        if (item->poly.polyType == kPolyType2) {
-            int32_t n = Disp_ListToScreen(ctx, item->poly.outline, 0, x, y);
-            if (n >= 2)
-                Disp_BatchPolyline(ctx->cache, ctx->target, ctx->cache->points, n);
-        } else {
+        // A shape with holes (a hole aperture, a macro's clear parts) comes as a polygon with
+        // voids of the third type: its voids are holes, not a plane's outline.
+        if (item->poly.polyType == kPolyType2)
+            Disp_DrawShapePolygon(ctx, item, x, y);
+        else
             Disp_DrawPolygonItem(ctx, item, x, y);
-        }
         break;
     default:
         break;

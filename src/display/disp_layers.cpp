@@ -24,6 +24,7 @@
 #include "model/net_node.h"
 #include "model/node_ref.h"
 #include "model/padstack.h"
+#include "model/steprpt.h"
 #include "model/via.h"
 #include "walk/ext_design.h"
 #include "nc/data/nc_data.h"
@@ -152,12 +153,37 @@ void drawViaPads(DrawCtx* ctx, const SList* vias, Layer* layer, FlashRows* rows)
     }
 }
 
+// A flash of a step-and-repeat image at every further place of the image, besides its own.
+void drawFlashCopies(DrawCtx* ctx, const NetNode* node, FlashRows* rows)
+{
+    for (const StepRptOffset* o = StepRpt_NextOffset(node->image, nullptr, nullptr, nullptr); o && !ctx->breakFlag;
+         o = o->next)
+        Disp_DrawFlashAt(ctx, node->aperture, Geom_Narrow(int64_t{node->x} + o->dx),
+                         Geom_Narrow(int64_t{node->y} + o->dy), rows);
+}
+
+// An item of a step-and-repeat image at every further place of the image, besides its own.
+void drawItemCopies(DrawCtx* ctx, const Item* item, FlashRows* rows)
+{
+    for (const StepRptOffset* o = StepRpt_NextOffset(item->tag, nullptr, nullptr, nullptr); o && !ctx->breakFlag;
+         o = o->next) {
+        const Placement moved {o->dx, o->dy, 0, 0, 0.0, 0};
+        PlacedView saved {};
+        Disp_BeginPlaced(ctx, &moved, &saved);
+        Disp_DrawItem(ctx, item, rows);
+        Disp_EndPlaced(ctx, &saved);
+    }
+}
+
 void drawLayerFlashes(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* rows)
 {
     if (ctx->obeyLayerSwitches && !Layer_GetFlashesShown(layer) && !ctx->customApertureEditor)
         return;
-    for (const NodeRef* r = Node_RefFirst(layer->nodeRefs); r && !ctx->breakFlag; r = Node_RefNext(r))
+    for (const NodeRef* r = Node_RefFirst(layer->nodeRefs); r && !ctx->breakFlag; r = Node_RefNext(r)) {
         Disp_DrawFlashAt(ctx, r->node->aperture, r->node->x, r->node->y, rows);
+        if (r->node->image > 0)
+            drawFlashCopies(ctx, r->node, rows);
+    }
     DesignData* d = w->design;
     if (!d)
         return;
@@ -186,8 +212,11 @@ void drawLayerItems(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* rows)
     if (ctx->obeyLayerSwitches && !Layer_GetDrawsShown(layer) && !ctx->customApertureEditor)
         return;
     for (const ItemRef* r = Item_FirstRef(layer->itemRefs); r && !ctx->breakFlag; r = r->next) {
-        if (!(Item_GetKind(r->item) == kItemPolygon && r->item->poly.polyType == kPolyType2))
-            Disp_DrawItem(ctx, r->item, rows);
+        if (Item_GetKind(r->item) == kItemPolygon && r->item->poly.polyType == kPolyType2)
+            continue;
+        Disp_DrawItem(ctx, r->item, rows);
+        if (r->item->tag > 0)
+            drawItemCopies(ctx, r->item, rows);
     }
     for (const PlacedComp* c = w->design ? w->design->comps.head : nullptr; c && !ctx->breakFlag; c = c->next) {
         if (!Disp_MergedPartHidden(ctx, c))

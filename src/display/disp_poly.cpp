@@ -175,6 +175,19 @@ void Disp_DrawPolygon(DrawCtx* ctx, const Item* item, FlashRows* rows)
     Disp_DrawPolygonItem(ctx, item, 0, 0);
 }
 
+void Disp_DrawShapePolygon(DrawCtx* ctx, const Item* item, int32_t dx, int32_t dy)
+{
+    if (Item_GetKind(item) != kItemPolygon || Vtx_ListCount(item->poly.outline) < 3)
+        return;
+    if (ctx->fillMode != 1) {
+        outlinesAsLines(ctx, item, dx, dy);
+        return;
+    }
+    std::vector<int32_t> counts;
+    if (ringsToScreen(ctx, item, dx, dy, &counts) > 0 && !ctx->breakFlag)
+        fillRings(ctx, counts);
+}
+
 void Disp_DrawPolygonItem(DrawCtx* ctx, const Item* item, int32_t dx, int32_t dy)
 {
     if (Item_GetKind(item) != kItemPolygon || item->poly.polyType == kPolyFilled)

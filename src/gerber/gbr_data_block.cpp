@@ -25,6 +25,18 @@ bool axesSwapped(const GbrParseContext* ctx) { return ctx->axisA == 1 && ctx->ax
 
 int32_t tagOf(const GbrModal* m) { return m->ctx->srIndex; }
 
+// Ends the region's current contour and begins the next at the point. A contour that ends away
+// from where it began is closed by the interpreter with a straight edge, and the read says so.
+void beginContour(Workspace* w, GbrModal* m, GeomPoint at, int areaKind)
+{
+    const GeomPoint start = m->contourStart;
+    if (m->region && m->contourDrawn && (m->previous.x != start.x || m->previous.y != start.y))
+        Gbr_Notice(w, kGbrOwnModule, kNoticeUnclosedContour, nullptr);
+    m->contourStart = at;
+    m->contourDrawn = false;
+    Gbr_BeginArea(m->ctx->run, w, at, tagOf(m), areaKind);
+}
+
 // G codes; the answer is the new action flag (-1 leaves it). G04 ends the block (*comment).
 int gcode(Workspace* w, GbrModal* m, int32_t g, bool* comment)
 {
@@ -58,14 +70,14 @@ int gcode(Workspace* w, GbrModal* m, int32_t g, bool* comment)
         if (!rsDX)
             return -1;
         m->savedAperture = m->aperture;
+        beginContour(w, m, m->previous, 1);
         m->region = 1;
-        Gbr_BeginArea(m->ctx->run, w, m->previous, tagOf(m), 1);
         m->polyMode = 1;
         return 0;
     case 37:
         if (!rsDX)
             return -1;
-        Gbr_BeginArea(m->ctx->run, w, m->previous, tagOf(m), 1); // ends the region's last contour
+        beginContour(w, m, m->previous, 1); // ends the region's last contour
         m->polyMode = 0;
         m->aperture = m->savedAperture;
         m->region = 0;
@@ -208,6 +220,7 @@ void drawArc(Workspace* w, GbrModal* m)
     const int direction = axesSwapped(m->ctx) ? (m->direction == 5 ? 4 : 5) : m->direction;
     Gbr_ArcCentre(m->previous.x, m->previous.y, &ex, &ey, &centre, m->i, m->j, direction, m->fullCircle);
     const GeomPoint end{ex, ey};
+    m->contourDrawn = m->contourDrawn || m->polyMode != 0;
     int r = m->polyMode ? Gbr_AreaArcTo(m->ctx->run, w, centre, m->previous, end, direction)
                         : Gbr_ArcTo(m->ctx->run, w, centre, m->previous, end, direction,
                                     Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m));
@@ -220,11 +233,12 @@ void drawLinear(Workspace* w, GbrModal* m)
     const int32_t d = Gbr_LoadedDcode(w, m->ctx, m->aperture);
     if (m->pendingMove) {
         if (m->polyMode)
-            Gbr_BeginArea(m->ctx->run, w, m->previous, tagOf(m), m->polyMode);
+            beginContour(w, m, m->previous, m->polyMode);
         else
             Gbr_MoveTo(m->ctx->run, w, m->previous, d, tagOf(m));
         m->pendingMove = 0;
     }
+    m->contourDrawn = m->contourDrawn || m->polyMode != 0;
     stopOn(m, m->polyMode ? Gbr_AreaPointAt(m->ctx->run, w, m->current)
                           : Gbr_DrawTo(m->ctx->run, w, m->current, d, tagOf(m)));
 }
@@ -257,7 +271,7 @@ void act(Workspace* w, GbrModal* m)
     switch (m->dState) {
     case 0:
         if (m->polyMode)
-            Gbr_BeginArea(m->ctx->run, w, m->current, tagOf(m), m->polyMode);
+            beginContour(w, m, m->current, m->polyMode);
         else
             Gbr_MoveTo(m->ctx->run, w, m->current, m->aperture, tagOf(m));
         break;

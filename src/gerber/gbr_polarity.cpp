@@ -98,6 +98,20 @@ int Gbr_ParamLP(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     return 0;
 }
 
+void Gbr_ShowClearComposite(Workspace* w, const GbrParseContext* ctx)
+{
+    const Composite* c = ctx->composite < 0 ? nullptr : Cmpst_Find(Cmpst_DesignList(w), ctx->composite);
+    if (!c || !w->settings)
+        return;
+    for (const CompositeEntry* e = c->first; e; e = e->next) {
+        if (e->layer && e->polarity == kCmpstClear) {
+            w->settings->compositeView = 1;
+            w->settings->compositeId = ctx->composite;
+            return;
+        }
+    }
+}
+
 void Gbr_DropPlainComposite(Workspace* w, GbrParseContext* ctx)
 {
     CompositeList* list = Cmpst_DesignList(w);

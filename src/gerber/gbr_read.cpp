@@ -164,6 +164,7 @@ void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLay
         Gbr_FinishKnockout(w, ctx);
         Gbr_TidyComposite(w, ctx->composite, startLayer);
         Gbr_DropPlainComposite(w, ctx);
+        Gbr_ShowClearComposite(w, ctx);
         Gbr_FreeParseContext(ctx);
     }
     Undo_PopTag();

@@ -1,6 +1,9 @@
-// Area outlines into polygons: the plain method, the polygon-engine method (outline cut into
-// simple loops at its self-crossings), the cut-line method, and the thin 1-mil line that stands for
-// an outline no method can use.
+// Area outlines into polygons. A filled area is what its outline encloses: a simple outline is
+// the polygon as it stands; any other (cut-ins run out to holes and back, edges it doubles back
+// over, touching or crossing loops) is read by the polygon engine into polygons with voids. A
+// void of the last filled area takes the plain method, the polygon-engine method (outline cut
+// into simple loops at its self-crossings) or the cut-line method, with the thin 1-mil line
+// standing for a void outline no method can use.
 //
 // Glossary
 //   simple     no two non-adjacent edges of the closed outline meet
@@ -222,6 +225,24 @@ void attachCleaned(PlotState* ps, Workspace* w, SList* items, int32_t tag)
     }
 }
 
+// A filled area: the outline as it stands when simple, else the area it encloses. An outline
+// that encloses nothing (all of it run out and back) makes nothing.
+void filledArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
+{
+    if (Plot_IsSimpleOutline(outline)) {
+        plainArea(ps, w, outline, tag);
+        return;
+    }
+    SList* pieces = Node_NewList();
+    if (pieces && Poly_EnclosedAreaItems(outline, w->drawAttr, pieces) > 0)
+        attachCleaned(ps, w, pieces, tag);
+    Vtx_FreeList(outline, 1);
+    if (pieces) {
+        Item_FreeAll(pieces);
+        Node_FreeListHeader(pieces);
+    }
+}
+
 void engineArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 {
     std::vector<SList*> pieces;
@@ -328,6 +349,10 @@ void Plot_FlushArea(PlotState* ps, Workspace* w, int32_t tag)
         return;
     }
     Plot_NoteCreated(ps, w);
+    if (ps->areaKind == 1 || !ps->lastArea) {
+        filledArea(ps, w, outline, tag);
+        return;
+    }
     if (Plot_UsePolyEnginePref()) {
         engineArea(ps, w, outline, tag);
         return;

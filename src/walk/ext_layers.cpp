@@ -1,12 +1,17 @@
 // Extents of layers, sets of layers and the whole design by editor mode.
+#include <algorithm>
+
 #include "core/app_workspace.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_extents.h"
+#include "model/item_ref.h"
 #include "model/layer.h"
 #include "model/net_node.h"
+#include "model/node_ref.h"
+#include "model/steprpt.h"
 #include "walk/ext_design.h"
 #include "walk/walk_obj.h"
 #include "nc/data/nc_data.h"
@@ -90,6 +95,43 @@ int addObjects(Workspace* w, Layer* layer, int withApertures, Box* box)
     return any;
 }
 
+// The box moved to every further place of the step-and-repeat image (none for image 0 or an
+// image without offsets): the union of the moved boxes is the box grown by the offsets' span.
+bool addRepeatedBox(Box* box, Box b, int image)
+{
+    const StepRptOffset* o = image > 0 ? StepRpt_NextOffset(image, nullptr, nullptr, nullptr) : nullptr;
+    if (!o || b.xmin > b.xmax)
+        return false;
+    int64_t x0 = o->dx, x1 = o->dx, y0 = o->dy, y1 = o->dy;
+    for (; o; o = o->next) {
+        x0 = std::min<int64_t>(x0, o->dx), x1 = std::max<int64_t>(x1, o->dx);
+        y0 = std::min<int64_t>(y0, o->dy), y1 = std::max<int64_t>(y1, o->dy);
+    }
+    Box moved{Geom_Narrow(b.xmin + x0), Geom_Narrow(b.ymax + y1), Geom_Narrow(b.xmax + x1), Geom_Narrow(b.ymin + y0)};
+    Geom_BoxUnion(box, &moved);
+    return true;
+}
+
+// The further places of the layer's step-and-repeat images.
+int addRepeats(Workspace* w, Layer* layer, int withApertures, Box* box)
+{
+    int any = 0;
+    for (const ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next) {
+        Box b;
+        any |= r->item->tag > 0 && addRepeatedBox(box, *Item_Extents(&b, w, r->item), r->item->tag) ? 1 : 0;
+    }
+    for (const NodeRef* r = Node_RefFirst(layer->nodeRefs); r; r = Node_RefNext(r)) {
+        const NetNode* n = r->node;
+        if (n->image == 0)
+            continue;
+        Box b{n->x, n->y, n->x, n->y};
+        if (withApertures)
+            Ext_OfNode(w, n, &b);
+        any |= addRepeatedBox(box, b, n->image) ? 1 : 0;
+    }
+    return any;
+}
+
 // Steps 2 to 5 of a panel layer: the panel size, placed symbols, nodes and items on the layer.
 void addPanelRecords(Workspace* w, PanelContext* panel, Layer* layer, Box* box)
 {
@@ -121,6 +163,7 @@ int Ext_OfLayerContent(Workspace* w, Layer* layer, int withApertures, Box* box)
         return 0;
     int any = addPads(w, layer, withApertures, box);
     any |= addObjects(w, layer, withApertures, box);
+    any |= addRepeats(w, layer, withApertures, box);
     if (Nc_FirstElement(layer->ncElements)) {
         Box nc;
         any |= addIfSome(box, *Nc_BoardElementsExtents(&nc, w, layer, 0)) ? 1 : 0;

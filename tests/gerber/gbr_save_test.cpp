@@ -59,7 +59,8 @@ public:
 
 TEST_F(GbrSaveTest, ImportedDesignsComeBackFromTheirDesignFile)
 {
-    for (const char* name : {"rs274x_features.gbr", "cad_kicad_copper.gbr", "cad_altium_knockout.gbr"}) {
+    for (const char* name : {"rs274x_features.gbr", "cad_kicad_copper.gbr", "cad_altium_knockout.gbr",
+                             "region_cutin_hole.gbr"}) {
         SCOPED_TRACE(name);
         expectRoundTrip(name, &GbrSaveTest::fixture);
     }

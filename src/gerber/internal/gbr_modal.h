@@ -29,6 +29,8 @@ struct GbrModal {
     int region = 0;
     int polyMode = 0;         // 1 exterior (a region), -1 interior, 0 none
     int pendingMove = 1;
+    GeomPoint contourStart{0, 0}; // where the region's current contour began, file units
+    bool contourDrawn = false;    // the current contour has a segment
     int drawStart = 0;
     GeomPoint current{0, 0};
     GeomPoint previous{0, 0};

@@ -58,3 +58,4 @@ int Gbr_ReadParameterSection(Workspace* w, GbrFile* file, int32_t composite, int
                              GbrParseContext* ctx);
 // Our own catalogue module for the reader's notices.
 constexpr int kGbrOwnModule = 945;
+constexpr int kNoticeUnclosedContour = 40; // a region contour closed by the reader

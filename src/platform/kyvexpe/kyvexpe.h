@@ -223,6 +223,11 @@ PEGeom KyvexPE_GetIntersectPt(PEGeom a, PEGeom b);
 PEGeom KyvexPE_Copy(PEGeom g);
 // The fold of list (or of one geometry); consume 1 frees the input whatever the outcome.
 PEGeom KyvexPE_Merge(PEGeom list, int32_t consume);
+// The area a line or polygon outline encloses, read as one closed chain (voids ignored): every
+// point it winds around a nonzero number of times. Pieces it runs out and back along (cut-ins
+// to holes, edges it doubles back over) enclose nothing, and self-crossing loops each count.
+// A new list of polygons with voids; null when nothing is enclosed or g is no line or polygon.
+PEGeom KyvexPE_EnclosedArea(PEGeom g);
 PEGeom KyvexPE_Subtract(PEGeom a, PEGeom b);
 PEGeom KyvexPE_Overlap(PEGeom a, PEGeom b);
 PEGeom KyvexPE_Xor(PEGeom a, PEGeom b);

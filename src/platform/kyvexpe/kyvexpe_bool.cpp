@@ -485,6 +485,39 @@ PEGeom KyvexPE_Merge(PEGeom list, int32_t consume)
     return result;
 }
 
+PEGeom KyvexPE_EnclosedArea(PEGeom chain)
+{
+    kpe::setCancelled(false);
+    const PEPathRec* src = kpe::asPath(chain);
+    if (!src || src->v.size() < 3)
+        return nullptr;
+    try {
+        kpe::BoolCtx ctx(kpe::deviation());
+        PEPathRec ring(kPELine);
+        ring.v = src->v;
+        ring.closed = true;
+        std::vector<kpe::Seg> segs;
+        kpe::pathSegs(ring, segs);
+        kpe::CPath path;
+        std::vector<int32_t> arcs;
+        kpe::chordChain(ctx, segs, path, &arcs);
+        // The winding number decides, not the parity of crossings: an edge run out and back over
+        // itself (a cut-in, a doubled-back edge) adds +1 and -1 and so encloses nothing.
+        ctx.clipper.Clear();
+        ctx.clipper.AddPath(path, ClipperLib::ptSubject, true);
+        ClipperLib::PolyTree tree;
+        ctx.clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        ctx.clipper.Clear();
+        std::vector<kpe::Shape> shapes;
+        kpe::treeToShapes(tree, shapes);
+        for (kpe::Shape& shape : shapes)
+            shape.arcs = arcs;
+        return kpe::shapesToList(ctx, shapes);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 PEGeom KyvexPE_Subtract(PEGeom a, PEGeom b)
 {
     return binary(a, b, BinaryOp::Subtract);

@@ -208,6 +208,11 @@ PEGeom Poly_Merge(PEGeom list, int32_t consume)
     return KyvexPE_Merge(list, consume);
 }
 
+PEGeom Poly_EnclosedArea(PEGeom chain)
+{
+    return KyvexPE_EnclosedArea(chain);
+}
+
 PEGeom Poly_Subtract(PEGeom a, PEGeom b)
 {
     return KyvexPE_Subtract(a, b);

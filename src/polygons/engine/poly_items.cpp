@@ -174,4 +174,20 @@ int Poly_GeomToItemsFine(PEGeom g, const DrawAttr* attr, int polygonFlag, SList*
     return added;
 }
 
+int Poly_EnclosedAreaItems(const SList* outline, const DrawAttr* attr, SList* items)
+{
+    if (!outline || !attr || !items)
+        return 0;
+    PEGeom chain = KyvexPE_NewPELine();
+    const int n = outline->count;
+    Vertex* v = Vtx_First(outline);
+    for (int i = 0; i < n && v; ++i, v = v->next)
+        Poly_AddVtx(chain, v->x, v->y);
+    PEGeom area = Poly_EnclosedArea(chain);
+    Poly_DeleteGeom(chain);
+    int added = area ? Poly_GeomToItemsFine(area, attr, 0, items) : 0;
+    Poly_DeleteGeom(area);
+    return added;
+}
+
 PEGeom Poly_ApertureGeomAt(const Aperture* ap, int32_t x, int32_t y) { return ap ? ap->NewGeometryAt(x, y) : nullptr; }

@@ -53,6 +53,13 @@ SList* Poly_OutlineVertices(PEGeom g, int32_t deviation);
 // appended.
 int Poly_GeomToItemsFine(PEGeom g, const DrawAttr* attr, int polygonFlag, SList* items);
 
+// Appends the area the closed vertex list encloses as plain polygon items with their voids (as
+// Poly_GeomToItemsFine makes them with polygonFlag 0): every point the outline winds around, so
+// that a cut-in run out to a hole and back along itself, or an edge the outline doubles back
+// over, encloses nothing and the hole stays a void. The list stays the caller's. Answers the
+// number of items appended (0 when the outline encloses no area).
+int Poly_EnclosedAreaItems(const SList* outline, const DrawAttr* attr, SList* items);
+
 // A new engine geometry of the aperture flashed at (x, y); null for a null aperture or one
 // without area.
 PEGeom Poly_ApertureGeomAt(const Aperture* ap, int32_t x, int32_t y);

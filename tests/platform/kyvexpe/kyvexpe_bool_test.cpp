@@ -359,3 +359,86 @@ TEST(KyvexPEBool, NullOperands)
 }
 
 } // namespace
+
+namespace {
+
+// One chain read for the area it encloses: the chain as a line of vertices, the exact result and
+// its doubled area.
+struct EnclosedCase {
+    const char* fault;
+    const char* chain;
+    const char* expected;
+    int64_t area2;
+};
+
+const EnclosedCase kEnclosedCases[] = {
+    {"a cut-in out to a hole and back leaves the hole open",
+     "0,0 10,0 10,10 0,10 0,5 3,5 3,7 7,7 7,3 3,3 3,5 0,5", "0,0 0,10 10,10 10,0 / 3,3 7,3 7,7 3,7", 168},
+    {"two holes reached by cut-ins, the second from the first",
+     "0,0 20,0 20,10 0,10 0,5 2,5 2,8 8,8 8,5 12,5 12,8 18,8 18,2 12,2 12,5 8,5 8,2 2,2 2,5 0,5",
+     "0,0 0,10 20,10 20,0 / 12,2 18,2 18,8 12,8 / 2,2 8,2 8,8 2,8", 256},
+    {"a chain that doubles back over its first edge encloses the square once",
+     "0,0 10,0 10,10 0,10 0,0 10,0", "0,0 0,10 10,10 10,0", 200},
+    {"a spike run out and back along itself encloses nothing", "0,0 10,0 10,10 5,10 5,5 5,10 0,10",
+     "0,0 0,10 10,10 10,0", 200},
+    {"a hole touching the outline at a corner stays a hole", "0,0 10,0 10,10 0,10 0,0 4,4 4,6 6,6 6,4 4,4",
+     "0,0 0,10 10,10 10,0 / 4,4 6,4 6,6 4,6", 192},
+    {"a clockwise chain encloses the same area", "0,0 0,10 10,10 10,0", "0,0 0,10 10,10 10,0", 200},
+    {"a bow tie encloses both triangles", "0,0 10,10 10,0 0,10", "0,0 0,10 5,5 ; 5,5 10,10 10,0", 100},
+    {"a chain without area encloses nothing", "0,0 10,0 20,0", "", 0},
+};
+
+void PrintTo(const EnclosedCase& c, std::ostream* os)
+{
+    *os << c.fault;
+}
+
+class EnclosedCases : public ::testing::TestWithParam<EnclosedCase> {};
+
+TEST_P(EnclosedCases, ExactResultAndArea)
+{
+    const EnclosedCase& c = GetParam();
+    PEGeom line = KyvexPE_NewPELine();
+    for (const cs_POINTREC& p : kpetest::parseRing(c.chain))
+        KyvexPE_AddVtx(line, p.x, p.y);
+    PEGeom r = KyvexPE_EnclosedArea(line);
+    EXPECT_EQ(dump(r), c.expected);
+    EXPECT_EQ(area2(r), double(c.area2));
+    if (r) {
+        EXPECT_TRUE(kpetest::resultOriented(r)) << dump(r);
+    }
+    KyvexPE_DeleteGeom(r);
+    KyvexPE_DeleteGeom(line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exact, EnclosedCases, ::testing::ValuesIn(kEnclosedCases));
+
+TEST(KyvexPEEnclosedArea, RoundHoleReachedByACutInComesBackAsArcs)
+{
+    // A square of side 100,000 with a cut-in along y = 50,000 to a circle of radius 20,000.
+    PEGeom line = KyvexPE_NewPELine();
+    for (cs_POINTREC p : {cs_POINTREC{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}, {0, 50000}, {30000, 50000}})
+        KyvexPE_AddVtx(line, p.x, p.y);
+    KyvexPE_AddArcToLine(line, 50000, 50000, 20000, 30000, 50000, 30000, 50000, 1);
+    KyvexPE_AddVtx(line, 0, 50000);
+    PEGeom r = KyvexPE_EnclosedArea(line);
+    ASSERT_EQ(KyvexPE_GetListSize(r), 1);
+    PEGeom hole = KyvexPE_FirstVoid(KyvexPE_FirstGeom(r));
+    ASSERT_NE(hole, nullptr);
+    for (const auto& seg : kpetest::segments(hole)) {
+        EXPECT_EQ(seg.kind, 2) << "a chord survived at " << seg.s.x << "," << seg.s.y;
+        EXPECT_EQ(seg.r, 20000);
+    }
+    KyvexPE_DeleteGeom(r);
+    KyvexPE_DeleteGeom(line);
+}
+
+TEST(KyvexPEEnclosedArea, NoLineNoArea)
+{
+    EXPECT_EQ(KyvexPE_EnclosedArea(nullptr), nullptr);
+    PEGeom circle = KyvexPE_NewPECircle({0, 0}, 10, 1);
+    EXPECT_EQ(KyvexPE_EnclosedArea(circle), nullptr);
+    KyvexPE_DeleteGeom(circle);
+}
+
+} // namespace

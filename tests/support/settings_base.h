@@ -1,0 +1,32 @@
+#pragma once
+// Points the settings' base folder (the environment variable the program reads) at a folder for
+// the life of the object, and puts the previous value back, or removes it, at the end.
+#include <stdlib.h>
+
+#include <string>
+
+#include "core/pref_settings.h"
+
+class ScopedSettingsBase {
+public:
+    explicit ScopedSettingsBase(const std::string& folder)
+    {
+        const char* saved = getenv(kPrefEnvironment);
+        had_ = saved != nullptr;
+        saved_ = saved ? saved : "";
+        setenv(kPrefEnvironment, folder.c_str(), 1);
+    }
+    ~ScopedSettingsBase()
+    {
+        if (had_)
+            setenv(kPrefEnvironment, saved_.c_str(), 1);
+        else
+            unsetenv(kPrefEnvironment);
+    }
+    ScopedSettingsBase(const ScopedSettingsBase&) = delete;
+    ScopedSettingsBase& operator=(const ScopedSettingsBase&) = delete;
+
+private:
+    std::string saved_;
+    bool had_ = false;
+};
