@@ -156,7 +156,7 @@ void drawViaPads(DrawCtx* ctx, const SList* vias, Layer* layer, FlashRows* rows)
 // A flash of a step-and-repeat image at every further place of the image, besides its own.
 void drawFlashCopies(DrawCtx* ctx, const NetNode* node, FlashRows* rows)
 {
-    for (const StepRptOffset* o = StepRpt_NextOffset(node->image, nullptr, nullptr, nullptr); o && !ctx->breakFlag;
+    for (const StepRptOffset* o = StepRpt_NextOffset(ctx->w, node->image, nullptr, nullptr, nullptr); o && !ctx->breakFlag;
          o = o->next)
         Disp_DrawFlashAt(ctx, node->aperture, Geom_Narrow(int64_t{node->x} + o->dx),
                          Geom_Narrow(int64_t{node->y} + o->dy), rows);
@@ -165,7 +165,7 @@ void drawFlashCopies(DrawCtx* ctx, const NetNode* node, FlashRows* rows)
 // An item of a step-and-repeat image at every further place of the image, besides its own.
 void drawItemCopies(DrawCtx* ctx, const Item* item, FlashRows* rows)
 {
-    for (const StepRptOffset* o = StepRpt_NextOffset(item->tag, nullptr, nullptr, nullptr); o && !ctx->breakFlag;
+    for (const StepRptOffset* o = StepRpt_NextOffset(ctx->w, item->tag, nullptr, nullptr, nullptr); o && !ctx->breakFlag;
          o = o->next) {
         const Placement moved {o->dx, o->dy, 0, 0, 0.0, 0};
         PlacedView saved {};

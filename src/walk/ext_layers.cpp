@@ -97,9 +97,9 @@ int addObjects(Workspace* w, Layer* layer, int withApertures, Box* box)
 
 // The box moved to every further place of the step-and-repeat image (none for image 0 or an
 // image without offsets): the union of the moved boxes is the box grown by the offsets' span.
-bool addRepeatedBox(Box* box, Box b, int image)
+bool addRepeatedBox(const Workspace* w, Box* box, Box b, int image)
 {
-    const StepRptOffset* o = image > 0 ? StepRpt_NextOffset(image, nullptr, nullptr, nullptr) : nullptr;
+    const StepRptOffset* o = image > 0 ? StepRpt_NextOffset(w, image, nullptr, nullptr, nullptr) : nullptr;
     if (!o || b.xmin > b.xmax)
         return false;
     int64_t x0 = o->dx, x1 = o->dx, y0 = o->dy, y1 = o->dy;
@@ -118,7 +118,7 @@ int addRepeats(Workspace* w, Layer* layer, int withApertures, Box* box)
     int any = 0;
     for (const ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next) {
         Box b;
-        any |= r->item->tag > 0 && addRepeatedBox(box, *Item_Extents(&b, w, r->item), r->item->tag) ? 1 : 0;
+        any |= r->item->tag > 0 && addRepeatedBox(w, box, *Item_Extents(&b, w, r->item), r->item->tag) ? 1 : 0;
     }
     for (const NodeRef* r = Node_RefFirst(layer->nodeRefs); r; r = Node_RefNext(r)) {
         const NetNode* n = r->node;
@@ -127,7 +127,7 @@ int addRepeats(Workspace* w, Layer* layer, int withApertures, Box* box)
         Box b{n->x, n->y, n->x, n->y};
         if (withApertures)
             Ext_OfNode(w, n, &b);
-        any |= addRepeatedBox(box, b, n->image) ? 1 : 0;
+        any |= addRepeatedBox(w, box, b, n->image) ? 1 : 0;
     }
     return any;
 }
