@@ -52,12 +52,12 @@ set(TRAZEL_MODULE_DOCS
 # `App_` shell services the command road offers), and file-local helpers named after the records
 # they read. A module's list only shrinks; a new function takes its module's own prefix.
 set(TRAZEL_PREFIXES
-  "platform/os|Clock Ini Os Path"
+  "platform/os|Clock Ini Os Path Svc"
   "platform/kerlib|SSM Sys UI"
   "platform/kyvexpe|KyvexPE Poly"
   "platform/ui|Ui UiHeadless UiResponder"
   "platform/gdi|Gdi"
-  "core|Arc Bak Chr Core Dir Kw Mem Msg Pref Scan Str Svc"
+  "core|Arc Bak Chr Core Dir Kw Mem Msg Pref Scan Str"
   "dispatch|Cmd"
   "dialogs|Help Meter"
   "journal|Undo"

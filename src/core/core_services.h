@@ -1,8 +1,8 @@
 #pragma once
 // What the shell services of the core (memory accounting, workspace settings) ask of the modules
 // above them: the core's one services table. The modules fill it at start-up (see
-// core/svc_table.h for the kinds of entries). Every entry's comment says what its default does.
-#include "core/svc_table.h"
+// platform/os/svc_table.h for the kinds of entries). Every entry's comment says what its default does.
+#include "platform/os/svc_table.h"
 
 struct Workspace;
 

@@ -1,12 +1,12 @@
 #pragma once
 // What the design file module asks of the modules above it: the design file's one services table.
-// The shell fills it at start-up (see core/svc_table.h for the kinds of entries and how an entry
+// The shell fills it at start-up (see platform/os/svc_table.h for the kinds of entries and how an entry
 // that nobody filled reports itself). Every entry's comment says what its default does; the
 // defaults leave a setting with the design, so a save writes what the last read or the defaults
 // gave, and nothing is shown or set.
 #include <cstdint>
 
-#include "core/svc_table.h"
+#include "platform/os/svc_table.h"
 
 struct Workspace;
 

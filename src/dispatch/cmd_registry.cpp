@@ -13,12 +13,12 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
-#include "core/svc_table.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/internal/cmd_shell.h"
 #include "dispatch/internal/cmd_tables.h"
 #include "dispatch/mac_tokens.h"
 #include "dispatch/units_display.h"
+#include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #pragma once
 // What the command road asks of the modules above it: the cursor and rubber band, the status
 // line, the menus, the undo journal's menu items, view states, function-key macros, the tool bar
-// and the help viewer. The road's one services table (core/svc_table.h); every entry's comment
+// and the help viewer. The road's one services table (platform/os/svc_table.h); every entry's comment
 // says what its default does.
 #include <cstdint>
 
-#include "core/svc_table.h"
+#include "platform/os/svc_table.h"
 
 struct Workspace;
 

@@ -9,13 +9,13 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
-#include "core/svc_table.h"
 #include "display/disp_pass.h"
 #include "display/disp_view.h"
 #include "model/layer.h"
-#include "walk/ext_design.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_png.h"
+#include "platform/os/svc_table.h"
+#include "walk/ext_design.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the display asks of the modules above it: the drawings the main window's repaint makes on
-// their behalf. The display's one services table (see core/svc_table.h for the kinds of entries);
+// their behalf. The display's one services table (see platform/os/svc_table.h for the kinds of entries);
 // every entry's comment says what its default does.
-#include "core/svc_table.h"
+#include "platform/os/svc_table.h"
 
 struct Workspace;
 

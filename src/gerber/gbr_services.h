@@ -1,10 +1,10 @@
 #pragma once
 // What the Gerber reader lets the modules above it replace: the Gerber module's one services table
-// (see core/svc_table.h for the kinds of entries). Every entry's comment says what its default
+// (see platform/os/svc_table.h for the kinds of entries). Every entry's comment says what its default
 // does.
 #include <cstdint>
 
-#include "core/svc_table.h"
+#include "platform/os/svc_table.h"
 
 struct SList;
 struct Workspace;

@@ -15,18 +15,18 @@
 #include <cmath>
 #include <vector>
 
-#include "core/app_workspace.h"
-#include "core/msg_catalog.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"
-#include "core/svc_table.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "gerber/internal/plot_state.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/vertex.h"
+#include "platform/os/svc_table.h"
 #include "polygons/engine/poly_items.h"
 
 namespace {

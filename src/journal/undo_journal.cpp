@@ -3,10 +3,10 @@
 #include <initializer_list>
 
 #include "core/mem_alloc.h"
-#include "core/svc_table.h"
 #include "core/ws_blocks.h"
 #include "journal/internal/undo_state.h"
 #include "journal/undo_services.h"
+#include "platform/os/svc_table.h"
 
 using undo_detail::currentEditor;
 using undo_detail::journalOf;

@@ -1,9 +1,9 @@
 #pragma once
 // What the undo journal asks of the modules above it around a replay: the journal's one services
-// table, filled at start-up (see core/svc_table.h for the kinds of entries). The edit state, the
+// table, filled at start-up (see platform/os/svc_table.h for the kinds of entries). The edit state, the
 // running command and whether graphics are on are the workspace's, which the journal reads
 // itself. Every entry's comment says what its default does.
-#include "core/svc_table.h"
+#include "platform/os/svc_table.h"
 
 struct Workspace;
 

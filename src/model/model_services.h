@@ -1,12 +1,12 @@
 #pragma once
 // What the design model asks of the modules above it (display, text and fonts, apertures, NC,
 // panel, selection, editing, design rules, the shell): the model's one services table. The
-// modules fill it at start-up (see core/svc_table.h for the kinds of entries and how an entry
+// modules fill it at start-up (see platform/os/svc_table.h for the kinds of entries and how an entry
 // that nobody filled reports itself). Every entry's comment says what its default does.
 #include <cstdint>
 
-#include "core/svc_table.h"
 #include "model/geom_types.h"
+#include "platform/os/svc_table.h"
 
 class Aperture;
 struct AttrList;

@@ -1,12 +1,12 @@
 #pragma once
 // What the macro player and recorder ask of the shell above them: its macro dialogs, menus and
 // recent-macro list, and the version stamp of a recording's header. The script module's one
-// services table (see core/svc_table.h for the kinds of entries); every entry's comment says what
+// services table (see platform/os/svc_table.h for the kinds of entries); every entry's comment says what
 // its default does.
 #include <cstdint>
 #include <string>
 
-#include "core/svc_table.h"
+#include "platform/os/svc_table.h"
 
 struct Workspace;
 

@@ -10,7 +10,7 @@
 // unfilled and then do what the comment beside them says; stand-ins report what is missing.
 #include <cstdint>
 
-#include "core/svc_table.h"
+#include "platform/os/svc_table.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 

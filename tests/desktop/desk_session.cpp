@@ -11,12 +11,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include "shell/app_main.h"
-#include "shell/app_modules.h"
-#include "shell/app_services.h"
 #include "core/pref_settings.h"
-#include "core/svc_table.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/os/svc_table.h"
 #include "platform/ui/qt/internal/ui_qt_widgets.h"
 #include "platform/ui/qt/ui_qt.h"
 #include "platform/ui/qt/ui_qt_menu.h"
@@ -25,6 +22,9 @@
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
+#include "shell/app_main.h"
+#include "shell/app_modules.h"
+#include "shell/app_services.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
-#include "core/svc_table.h"
 #include "core/ws_blocks.h"
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
 #include "journal/undo_services.h"
+#include "platform/os/svc_table.h"
 
 namespace {
 

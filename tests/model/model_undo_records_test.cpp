@@ -2,8 +2,8 @@
 // recorded, and the journal takes nothing.
 #include <string>
 
-#include "core/svc_table.h"
 #include "journal_fixture.h"
+#include "platform/os/svc_table.h"
 
 namespace {
 

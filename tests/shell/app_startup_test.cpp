@@ -2,17 +2,17 @@
 #include <string>
 #include <vector>
 
+#include "app_test_support.h"
+#include "core/app_workspace.h"
 #include "core/core_services.h"
-#include "core/svc_table.h"
+#include "core/ws_settings.h"
+#include "designfile/dsn_file.h"
+#include "model/layer.h"
+#include "platform/os/svc_table.h"
+#include "platform/ui/ui_queue.h"
 #include "shell/app_cmdline.h"
 #include "shell/app_names.h"
 #include "shell/app_window.h"
-#include "core/app_workspace.h"
-#include "core/ws_settings.h"
-#include "app_test_support.h"
-#include "designfile/dsn_file.h"
-#include "model/layer.h"
-#include "platform/ui/ui_queue.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_plain.h"
-#include "core/svc_table.h"
-#include "core/ws_blocks.h"
 #include "app_toolbar_test_support.h"
+#include "core/ws_blocks.h"
 #include "model/aperture_base.h"
 #include "model/cmpst.h"
 #include "model/padstack.h"
+#include "platform/os/svc_table.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // released, area-selection hooks that do nothing) fails here instead of in a user's session.
 #include <gtest/gtest.h>
 
-#include "core/svc_table.h"
+#include "platform/os/svc_table.h"
 #include "shell/app_modules.h"
 #include "shell/app_shell_ui.h"
 

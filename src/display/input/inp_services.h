@@ -1,12 +1,12 @@
 #pragma once
 // What the display's input module (cursor, area selection, measure commands) asks of the modules
 // above it: the display engine's drawings at the cursor, the shell's status bar, tool bar and
-// filter texts. The module's one services table (see core/svc_table.h for the kinds of entries);
+// filter texts. The module's one services table (see platform/os/svc_table.h for the kinds of entries);
 // every entry's comment says what its default does.
 #include <cstdint>
 
-#include "core/svc_table.h"
 #include "model/geom_types.h"
+#include "platform/os/svc_table.h"
 
 struct Layer;
 struct MeasInfoBox;

@@ -1,7 +1,7 @@
 #pragma once
 // What the NC data asks of the NC editor above it: the NC data's one services table (see
-// core/svc_table.h for the kinds of entries). Every entry's comment says what its default does.
-#include "core/svc_table.h"
+// platform/os/svc_table.h for the kinds of entries). Every entry's comment says what its default does.
+#include "platform/os/svc_table.h"
 
 struct NcToolTable;
 struct SList;

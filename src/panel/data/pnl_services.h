@@ -1,7 +1,7 @@
 #pragma once
 // What the panel data asks of the panel editor above it: the panel data's one services table (see
-// core/svc_table.h for the kinds of entries). Every entry's comment says what its default does.
-#include "core/svc_table.h"
+// platform/os/svc_table.h for the kinds of entries). Every entry's comment says what its default does.
+#include "platform/os/svc_table.h"
 
 struct PanelContext;
 struct SList;

@@ -1,6 +1,6 @@
 // The element enumerators of the netlist export: which nodes, vias and pins of a net (and which
 // unconnected pins and free flashes) are written, by side, D-code filter and end points.
-#include "core/svc_table.h"
+#include "platform/os/svc_table.h"
 #include "model/comp.h"
 #include "model/geom_box.h"
 #include "model/item.h"
@@ -9,12 +9,12 @@
 #include "model/model_services.h"
 #include "model/net.h"
 #include "model/net_node.h"
-#include "translators/netlist/internal/nl_access.h"
-#include "translators/netlist/netlist.h"
 #include "model/padstack.h"
 #include "model/pin.h"
 #include "model/vertex.h"
 #include "model/via.h"
+#include "translators/netlist/internal/nl_access.h"
+#include "translators/netlist/netlist.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/mem_alloc.h"
-#include "core/svc_table.h"
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
 #include "model/layer.h"
@@ -17,6 +16,7 @@
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
+#include "platform/os/svc_table.h"
 #include "support/undo_round_trip.h"
 
 namespace {

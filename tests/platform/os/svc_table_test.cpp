@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/svc_table.h"
+#include "platform/os/svc_table.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Services tables: how a lower module asks the modules above it for work (a message box, a
-// repaint, the section of a later subsystem) without depending on them.
+// repaint, the section of a later subsystem) without depending on them. The mechanism lives in
+// the lowest module so that every module, the platform layers included, can declare its table.
 //
 // Glossary
 //   boundary   a lower module that needs services of modules above it; it declares ONE table.

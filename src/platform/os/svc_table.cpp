@@ -1,4 +1,4 @@
-#include "core/svc_table.h"
+#include "platform/os/svc_table.h"
 
 #include <cstdio>
 #include <set>
