@@ -75,5 +75,5 @@ UiWindow* LyrBar_Window(Workspace* w);
 int32_t LyrBar_FirstRow(Workspace* w);
 const LyrBarLayout& LyrBar_CurrentLayout(Workspace* w);
 const UiDlgTemplate* LyrBar_Template();
-// Command 413 and the status bar's layer-bar hooks.
+// Command 413.
 void LyrBar_RegisterWindow();

@@ -536,8 +536,4 @@ const UiDlgTemplate* LyrBar_Template() { return &kTemplate; }
 void LyrBar_RegisterWindow()
 {
     Cmd_RegisterImmediate(kCmdViewLayerBar, toggleCommand);
-    SbDisplayHooks hooks = Sb_DisplayHooks();
-    hooks.layerBarShown = LyrBar_IsOpen;
-    hooks.toggleLayerBar = [](Workspace* w) { LyrBar_Toggle(w, 0); };
-    Sb_SetDisplayHooks(hooks);
 }

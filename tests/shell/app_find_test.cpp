@@ -59,10 +59,6 @@ protected:
         w_->window->mainWindow = main_;
         Ui_SetWindowData(main_, 0, reinterpret_cast<intptr_t>(w_));
         ASSERT_NE(Sel_CurrentList(w_), nullptr);
-        ViewServices view{};
-        view.setCentre = View_SetCentre;
-        view.setWorldSize = View_SetWorldSize;
-        View_SetServices(view);
         w_->view->screenSize[0] = WsXY{800, 600};
         setView(0, 0, 400000, 300000);
         g_journal.clear();
@@ -77,7 +73,6 @@ protected:
     void TearDown() override
     {
         Mac_SetJournal(nullptr);
-        View_SetServices(ViewServices{});
         Ui_DestroyWindow(main_);
         App_FreeShellState(w_);
         Fixture_Destroy(&d_);

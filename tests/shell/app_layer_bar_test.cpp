@@ -6,6 +6,7 @@
 #include "shell/app_menus.h"
 #include "shell/app_road.h"
 #include "shell/app_status.h"
+#include "shell/app_toolbar.h"
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
@@ -240,14 +241,18 @@ TEST_F(LayerBarWindowTest, Command413OpensAndClosesTheBarAndChecksItsMenuItem)
 }
 
 // The status bar and the tool bar close and reopen the layer bar around their own layout.
-TEST_F(LayerBarWindowTest, StatusBarHooksSeeTheBar)
+TEST_F(LayerBarWindowTest, StatusBarAndToolBarKeepAnOpenBarOpen)
 {
-    ASSERT_NE(Sb_DisplayHooks().layerBarShown, nullptr);
-    EXPECT_EQ(Sb_DisplayHooks().layerBarShown(w_), 0);
-    Sb_DisplayHooks().toggleLayerBar(w_);
-    EXPECT_EQ(Sb_DisplayHooks().layerBarShown(w_), 1);
-    Sb_DisplayHooks().toggleLayerBar(w_);
-    EXPECT_EQ(Sb_DisplayHooks().layerBarShown(w_), 0);
+    EXPECT_EQ(LyrBar_IsOpen(w_), 0);
+    LyrBar_Toggle(w_, 0);
+    ASSERT_EQ(LyrBar_IsOpen(w_), 1);
+    Sb_Toggle(w_, 0);
+    EXPECT_EQ(LyrBar_IsOpen(w_), 1);
+    Tb_Toggle(w_, 0);
+    EXPECT_EQ(LyrBar_IsOpen(w_), 1);
+    LyrBar_Toggle(w_, 0);
+    Sb_Toggle(w_, 0);
+    EXPECT_EQ(LyrBar_IsOpen(w_), 0) << "a closed bar stays closed";
 }
 
 // The colour set-up repaints the open bar: a layer's cell shows what its entry holds now.

@@ -1,8 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "shell/app_services.h"
 #include "shell/app_view.h"
 #include "core/app_workspace.h"
+#include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/mac_journal.h"
 #include "app_test_support.h"
@@ -38,14 +40,12 @@ protected:
         MacJournal journal {};
         journal.recordOp = recordOp;
         Mac_SetJournal(&journal);
-        ViewServices services {};
-        services.showGraphicsOffIndicator = indicator;
-        View_SetServices(services);
+        App_ShellServices().showGraphicsOffIndicator = indicator;
     }
     void TearDown() override
     {
         Mac_SetJournal(nullptr);
-        View_SetServices(ViewServices {});
+        App_ShellServices().resetAll();
         ShellWindowTest::TearDown();
     }
     void point(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }
@@ -82,21 +82,29 @@ TEST_F(ViewTest, GraphicsOffTwiceShowsTheIndicatorOnceAndTheToggleTakesItDown)
 
 TEST_F(ViewTest, ZoomWindowDrawnEitherWayGivesTheSameView)
 {
+    // The view takes the window's shape: one side is the rectangle's, the other at least its.
+    App_Redraw(w_);
+    std::vector<WsXY> sizes;
     const struct {
         WsXY first, second;
-    } rows[] = {{{1000, 1000}, {5000, 3000}}, {{5000, 3000}, {1000, 1000}}};
+    } rows[] = {{{100000, 100000}, {500000, 300000}}, {{500000, 300000}, {100000, 100000}}};
     for (const auto& row : rows) {
         Cmd_Start(w_, 404);
         point(row.first.x, row.first.y);
         point(row.second.x, row.second.y);
-        EXPECT_EQ(w_->view->centre[kEditorCam].x, 3000);
-        EXPECT_EQ(w_->view->centre[kEditorCam].y, 2000);
-        EXPECT_EQ(w_->view->worldSize[kEditorCam].x, 4000);
-        EXPECT_EQ(w_->view->worldSize[kEditorCam].y, 2000);
+        EXPECT_EQ(w_->view->centre[kEditorCam].x, 300000);
+        EXPECT_EQ(w_->view->centre[kEditorCam].y, 200000);
+        const WsXY size = w_->view->worldSize[kEditorCam];
+        EXPECT_GE(size.x, 400000);
+        EXPECT_GE(size.y, 200000);
+        EXPECT_TRUE(size.x == 400000 || size.y == 200000);
+        sizes.push_back(size);
         EXPECT_EQ(w_->command->commandId, 404); // stays for the next window
         EXPECT_EQ(w_->command->step, 0);
         Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     }
+    EXPECT_EQ(sizes[0].x, sizes[1].x);
+    EXPECT_EQ(sizes[0].y, sizes[1].y);
 }
 
 TEST_F(ViewTest, ZoomWindowOnOneHorizontalLineChangesNothingAndWaitsForANewCorner)
@@ -135,11 +143,12 @@ TEST_F(ViewTest, PreviousWithoutHistoryWarnsAndEndsAtOnce)
 
 TEST_F(ViewTest, ZoomInHalvesTheWorldAndCentresOnThePoint)
 {
-    w_->view->worldSize[kEditorCam] = WsXY {10001, 8000};
+    w_->view->screenSize[kEditorCam] = WsXY {1000, 800};
+    w_->view->worldSize[kEditorCam] = WsXY {1000001, 800000};
     Cmd_Start(w_, 401);
-    point(300, 400);
-    EXPECT_EQ(w_->view->worldSize[kEditorCam].x, 5000);
-    EXPECT_EQ(w_->view->centre[kEditorCam].y, 400);
+    point(30000, 40000);
+    EXPECT_EQ(w_->view->worldSize[kEditorCam].x, 500000);
+    EXPECT_EQ(w_->view->centre[kEditorCam].y, 40000);
     EXPECT_EQ(w_->command->commandId, 401);
 }
 
