@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev
   libpolyclipping-dev libboost-dev
   libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+  xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do
