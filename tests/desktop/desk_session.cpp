@@ -15,6 +15,7 @@
 #include "shell/app_modules.h"
 #include "shell/app_services.h"
 #include "core/pref_settings.h"
+#include "core/svc_table.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/qt/internal/ui_qt_widgets.h"
 #include "platform/ui/qt/ui_qt.h"
@@ -144,7 +145,7 @@ int DeskSession::run(const std::vector<std::string>& args)
     int exitCode = App_Main(AppStart {static_cast<int>(appArgs.size()), appArgs.data(), program.c_str()});
     timer.stop();
 
-    App_ResetStandIns();
+    Svc_ForgetReports();
     UiQt_Uninstall();
     Gdi_Shutdown();
     if (saved)
