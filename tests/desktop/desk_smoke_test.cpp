@@ -98,8 +98,6 @@ QImage batchPicture(const Imported& in, const std::string& folder)
 // picture in one).
 TEST(DesktopSmoke, ImportedGerberShowsAsTheBatchPictureOfTheSameWindow)
 {
-    GTEST_SKIP() << "waits for View > All to fit the shown layers (issue 30, point 3) and for the view to be "
-                    "repainted after an import (point 1)";
     Imported in;
     DeskSession session;
     importAndFit(session, Test_DataPath("/gerber/rs274x_features.gbr"), &in);

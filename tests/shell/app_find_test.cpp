@@ -51,13 +51,9 @@ protected:
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         App_RegisterFindAndEntry(); // the selections slot before the workspace is built
         App_ShellServices().destroyModeless = Ui_DestroyModeless; // the main loop closes modeless dialogs
-        ASSERT_TRUE(App_RegisterMainClass());
-        main_ = Ui_CreateWindow(kAppMainClass, "", kWsOverlappedWindow | kWsVisible, 0, 0, 800, 600, nullptr, 0, nullptr);
+        main_ = App_TestFixtureWindow(&d_);
         ASSERT_NE(main_, nullptr);
-        Fixture_Build(&d_);
         w_ = d_.w;
-        w_->window->mainWindow = main_;
-        Ui_SetWindowData(main_, 0, reinterpret_cast<intptr_t>(w_));
         ASSERT_NE(Sel_CurrentList(w_), nullptr);
         w_->view->screenSize[0] = WsXY{800, 600};
         setView(0, 0, 400000, 300000);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,14 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/mac_journal.h"
 #include "app_test_support.h"
+#include "model/layer.h"
+#include "support/design_fixture.h"
 #include "support/test_paths.h"
+#include "walk/ext_design.h"
 
 namespace {
+
+constexpr int32_t kCmdViewAllForTest = 405;
 
 TEST(ViewRotation, AnglesSnapToTheNearestQuarterWithBoundariesGoingDown)
 {
@@ -150,6 +156,67 @@ TEST_F(ViewTest, ZoomInHalvesTheWorldAndCentresOnThePoint)
     EXPECT_EQ(w_->view->worldSize[kEditorCam].x, 500000);
     EXPECT_EQ(w_->view->centre[kEditorCam].y, 40000);
     EXPECT_EQ(w_->command->commandId, 401);
+}
+
+} // namespace
+
+namespace {
+
+// The fixture design in the shell's main window with the view commands registered.
+class ViewAllTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+        main_ = App_TestFixtureWindow(&d_);
+        ASSERT_NE(main_, nullptr);
+        w_ = d_.w;
+        View_RegisterCommands();
+    }
+    void TearDown() override
+    {
+        Ui_DestroyWindow(main_);
+        App_FreeShellState(w_);
+        Fixture_Destroy(&d_);
+        AppTest::TearDown();
+    }
+    void showOnly(const std::vector<Layer*>& shown)
+    {
+        for (Layer* layer = w_->layers->head; layer; layer = layer->next)
+            Layer_SetState(layer, std::find(shown.begin(), shown.end(), layer) != shown.end() ? kLayerShown : kLayerHidden);
+    }
+
+    UiWindow* main_ = nullptr;
+    FixtureDesign d_ {};
+    Workspace* w_ = nullptr;
+};
+
+// View > All (Home) did nothing, and the first import stayed on the origin: it fits the extents
+// of the shown layers, with a small margin along the side that limits the fit.
+TEST_F(ViewAllTest, AllFitsTheExtentsOfTheShownLayers)
+{
+    const std::vector<std::vector<Layer*>> rows = {{d_.top, d_.inner, d_.plane, d_.bottom, d_.silk}, {d_.top}, {d_.inner}};
+    std::vector<WsXY> sizes;
+    for (const auto& shown : rows) {
+        showOnly(shown);
+        Box box = kGeomEmptyBox;
+        for (Layer* layer : shown)
+            Ext_OfLayer(w_, layer, &box, nullptr);
+        ASSERT_LT(box.xmin, box.xmax);
+        w_->view->centre[kEditorCam] = WsXY {0, 0};
+        Cmd_Start(w_, kCmdViewAllForTest);
+        const WsXY c = w_->view->centre[kEditorCam], s = w_->view->worldSize[kEditorCam];
+        const int64_t width = int64_t(box.xmax) - box.xmin, height = int64_t(box.ymax) - box.ymin;
+        EXPECT_LE(c.x - s.x / 2, box.xmin);
+        EXPECT_GE(c.x + s.x / 2, box.xmax);
+        EXPECT_LE(c.y - s.y / 2, box.ymin);
+        EXPECT_GE(c.y + s.y / 2, box.ymax);
+        EXPECT_TRUE(s.x <= width * 1.06 + 2 || s.y <= height * 1.06 + 2) << "the view is wider than the fit";
+        sizes.push_back(s);
+    }
+    EXPECT_LT(sizes[1].x, sizes[0].x) << "hidden layers count towards the fit";
+    EXPECT_LT(sizes[2].x, sizes[0].x) << "hidden layers count towards the fit";
 }
 
 } // namespace
