@@ -188,5 +188,6 @@ const UiDlgTemplate* LyrBar_AddTemplate() { return &kTemplate; }
 void LyrBar_Register()
 {
     Cmd_RegisterOp(kLyrBarOpAllOff, opAllOff);
+    LyrBar_RegisterLayerOps();
     LyrBar_RegisterWindow();
 }

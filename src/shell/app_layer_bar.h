@@ -56,6 +56,9 @@ int LyrBar_AddLayerCount(Workspace* w, int32_t n);
 const UiDlgTemplate* LyrBar_AddTemplate();
 
 void LyrBar_Register();
+// The layer operations the bars run (set active, edit, set top, draws and flashes shown), which
+// LyrBar_Register registers with the command road.
+void LyrBar_RegisterLayerOps();
 
 // The window ("LYRBARDLG"): a modeless child of the main window at its left edge, between the
 // tool bar and the status bar, kept in the window block's layer-bar slot. Command 413 toggles it

@@ -90,7 +90,7 @@ bool Desk_DesignIs(const std::string& path)
     return w && path == w->fileNames[w->editorMode] && Desk_Idle();
 }
 
-DeskSession& Desk_ImportGerber(DeskSession& session, const std::string& gerber)
+DeskSession& Desk_ImportGerber(DeskSession& session, const std::vector<std::string>& gerbers)
 {
     return session.act("File > Import CAM Data", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kCmdImportGerber, 0); })
         .step("the import dialog", [] { return Desk_Dialog("IMPGBR_DLG") != nullptr; },
@@ -102,10 +102,13 @@ DeskSession& Desk_ImportGerber(DeskSession& session, const std::string& gerber)
                   Desk_ClickControl(format, kFormatOk);
               })
         .step("back in the import dialog", [] { return !Desk_Dialog("GBRFMT_DLG") && Desk_Settled(); },
-              [gerber] {
+              [gerbers] {
                   UiWindow* d = Desk_Dialog("IMPGBR_DLG");
-                  Desk_ClickControl(d, kImportRow0File);
-                  Desk_Type(Ui_GetDlgItem(d, kImportRow0File), gerber);
+                  for (size_t row = 0; row < gerbers.size(); ++row) {
+                      const int field = kImportRow0File + static_cast<int>(row);
+                      Desk_ClickControl(d, field);
+                      Desk_Type(Ui_GetDlgItem(d, field), gerbers[row]);
+                  }
                   Desk_ClickControl(d, kImportOk);
               })
         .step("the units question", [] { return Desk_MessageBox("Units") != nullptr; },

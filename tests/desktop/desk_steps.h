@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRect>
 #include <string>
+#include <vector>
 
 #include "desktop/desk_session.h"
 
@@ -16,9 +17,13 @@ QRect Desk_DrawingArea(UiWindow* main);
 // Pixels of the region that are not the view's black ground.
 int Desk_DrawnPixels(const QImage& image, const QRect& region);
 
-// File > Import CAM Data of an RS-274-X file into layer 1 with clicks and typing (inch units),
-// up to the imported data on layer 1 with the dialog gone.
-DeskSession& Desk_ImportGerber(DeskSession& session, const std::string& gerber);
+// File > Import CAM Data of RS-274-X files, the first into layer 1, the next into layer 2 and so
+// on, with clicks and typing (inch units), up to the imported data on layer 1 with the dialog gone.
+DeskSession& Desk_ImportGerber(DeskSession& session, const std::vector<std::string>& gerbers);
+inline DeskSession& Desk_ImportGerber(DeskSession& session, const std::string& gerber)
+{
+    return Desk_ImportGerber(session, std::vector<std::string> {gerber});
+}
 // File > Save As and File > Open through the file chooser, up to the chooser gone and the
 // window settled.
 DeskSession& Desk_SaveAs(DeskSession& session, const std::string& path);

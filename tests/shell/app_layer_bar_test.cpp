@@ -423,3 +423,38 @@ TEST(ColorDlgCaption, NamesTheColourAndTheLayer)
 }
 
 } // namespace
+
+namespace {
+
+// The bar's own layer operations: "edit_layer@" leaves the fields given as -2, never hides the
+// active layer and takes the top-layer mark from a layer it hides; "settoplayer@" and
+// "setlayer@" mark the numbered layer; the draws and flashes switches follow their operation.
+TEST_F(LayerBarTest, LayerOperationsChangeOnlyWhatTheyName)
+{
+    LyrBar_RegisterLayerOps();
+    Layer* one = layer(0);
+    Layer* two = layer(1);
+    Layer_SetName(two, "Bottom");
+    w_->drawAttr->layer = one;
+    EXPECT_EQ(Cmd_RunOp(w_, 10024, 1, 9, -2, -2, -2, nullptr), 1);
+    EXPECT_EQ(two->colour, 9);
+    EXPECT_EQ(two->altColour, 3) << "-2 keeps the flash colour";
+    EXPECT_STREQ(Layer_GetName(two), "Bottom") << "no name keeps the name";
+    EXPECT_EQ(Cmd_RunOp(w_, 10152, 1, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(app_view::State(w_).topLayer, two);
+    EXPECT_EQ(Cmd_RunOp(w_, 10024, 1, -2, -2, -2, kLayerHidden, nullptr), 1);
+    EXPECT_EQ(Layer_GetState(two), kLayerHidden);
+    EXPECT_EQ(app_view::State(w_).topLayer, nullptr) << "a hidden layer is no top layer";
+    EXPECT_EQ(Cmd_RunOp(w_, 10024, 0, -2, -2, -2, kLayerHidden, nullptr), 0);
+    EXPECT_EQ(Layer_GetState(one), kLayerShown) << "the active layer stays shown";
+    EXPECT_EQ(Cmd_RunOp(w_, 10001, 1, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(w_->drawAttr->layer, two);
+    EXPECT_EQ(Cmd_RunOp(w_, 10353, 1, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Layer_GetDrawsShown(two), 0);
+    EXPECT_EQ(Layer_GetFlashesShown(two), 1);
+    EXPECT_EQ(Cmd_RunOp(w_, 10024, 7, -2, -2, -2, -2, "New"), 1);
+    ASSERT_NE(Layer_Find(Layer_CurrentList(w_), 7), nullptr) << "a missing layer is made";
+    EXPECT_STREQ(Layer_GetName(Layer_Find(Layer_CurrentList(w_), 7)), "New");
+}
+
+} // namespace

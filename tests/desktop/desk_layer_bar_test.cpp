@@ -1,0 +1,82 @@
+// The layer bar as a new user meets it: after importing two files it lists both layers, and clicks
+// on a row's number and colour cell do what the bar offers (they answered "not implemented").
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+
+#include "shell/app_layer_bar.h"
+#include "shell/app_main.h"
+#include "core/app_workspace.h"
+#include "display/disp_palette.h"
+#include "model/draw_attr.h"
+#include "model/layer.h"
+#include "platform/ui/ui_window.h"
+#include "desktop/desk_session.h"
+#include "desktop/desk_steps.h"
+#include "support/test_paths.h"
+
+namespace {
+
+Workspace* ws() { return App_CurrentWorkspace(); }
+Layer* layerNumber(int32_t number) { return Layer_Find(ws()->layers, number); }
+
+// The middle of a row's number cell, and of its upper-left (draw colour) triangle.
+QPoint numberCell(int row)
+{
+    const LyrBarLayout& l = LyrBar_CurrentLayout(ws());
+    return QPoint(l.numberWidth / 2, l.listTop + row * l.rowHeight + l.rowHeight / 2);
+}
+
+QPoint drawTriangle(int row)
+{
+    const LyrBarLayout& l = LyrBar_CurrentLayout(ws());
+    return QPoint(l.numberWidth + 3, l.listTop + row * l.rowHeight + 3);
+}
+
+struct Seen {
+    uint32_t rowTwoColour = 0;   // the bar's pixel in layer 2's draw triangle
+    uint32_t layerTwoColour = 0; // layer 2's draw colour
+    int activeAfterClick = -1;
+    int stateAfterClick = -1;
+    int stateAfterSecondClick = -1;
+};
+
+TEST(DesktopLayerBar, ImportedLayersAreListedAndTheirCellsAnswerClicks)
+{
+    Seen seen;
+    DeskSession session;
+    session.waitFor("the main window", [] { return Desk_Settled(); });
+    Desk_ImportGerber(session, {Test_DataPath("/gerber/rs274x_features.gbr"), Test_DataPath("/gerber/cad_kicad_copper.gbr")})
+        .step("the layer bar", [] { return LyrBar_Window(ws()) && layerNumber(1) && Desk_Idle(); },
+              [&] {
+                  QImage bar = Desk_Grab(LyrBar_Window(ws()));
+                  seen.rowTwoColour = bar.pixel(drawTriangle(1)) & 0xFFFFFFu;
+                  seen.layerTwoColour = Disp_PaletteColor(ws(), layerNumber(1)->colour) & 0xFFFFFFu;
+                  Desk_Click(LyrBar_Window(ws()), numberCell(1));
+              })
+        .step("layer 2 active", [] { return Desk_Idle(); },
+              [&] {
+                  seen.activeAfterClick = Layer_GetNumber(ws()->drawAttr->layer);
+                  Desk_Click(LyrBar_Window(ws()), numberCell(0));
+              })
+        .step("layer 1 active", [] { return Desk_Idle(); },
+              [&] { Desk_Click(LyrBar_Window(ws()), drawTriangle(1)); })
+        .step("layer 2 switched", [] { return Desk_Idle(); },
+              [&] {
+                  seen.stateAfterClick = Layer_GetState(layerNumber(1));
+                  Desk_Click(LyrBar_Window(ws()), drawTriangle(1));
+              })
+        .step("layer 2 switched back", [] { return Desk_Idle(); },
+              [&] { seen.stateAfterSecondClick = Layer_GetState(layerNumber(1)); });
+    EXPECT_EQ(session.run(), 0);
+    ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
+    for (const std::string& box : session.boxes())
+        EXPECT_EQ(box.find("not implemented"), std::string::npos) << box;
+    EXPECT_EQ(seen.rowTwoColour, seen.layerTwoColour) << "the bar does not show layer 2 in its colour";
+    EXPECT_EQ(seen.activeAfterClick, 1) << "a click on the number makes the layer active";
+    EXPECT_EQ(seen.stateAfterClick, kLayerHidden) << "a click on the colour cell hides a shown layer";
+    EXPECT_EQ(seen.stateAfterSecondClick, kLayerShown);
+}
+
+} // namespace
