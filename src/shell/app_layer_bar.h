@@ -71,6 +71,9 @@ int LyrBar_IsOpen(Workspace* w);
 // The bar's window width + 1, 0 when closed (what the drawing area gives up to it).
 int LyrBar_Width(Workspace* w);
 void LyrBar_Invalidate(Workspace* w);
+// Lays the open bar out again between the tool bar and the status bar after the main window's
+// size changed, and repaints it; a bar in which no row fits closes.
+void LyrBar_Place(Workspace* w);
 // Posts the bar's repaint request unless one is pending, so a burst repaints once.
 void LyrBar_PostRepaint(Workspace* w);
 UiWindow* LyrBar_Window(Workspace* w);

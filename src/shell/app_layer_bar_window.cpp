@@ -515,6 +515,16 @@ int LyrBar_Width(Workspace* w)
     return windowOf(w) && Ui_GetWindowRect(windowOf(w), &r) ? r.right - r.left + 1 : 0;
 }
 
+void LyrBar_Place(Workspace* w)
+{
+    UiWindow* window = windowOf(w);
+    if (!window)
+        return;
+    if (!layout(w, window))
+        Ui_PostMessage(window, kWmCommand, kIdCancel, 0);
+    Ui_InvalidateRect(window, nullptr, true);
+}
+
 void LyrBar_Invalidate(Workspace* w)
 {
     if (windowOf(w))

@@ -14,6 +14,7 @@
 
 namespace {
 
+constexpr uint32_t kCmdNew = 100;
 constexpr uint32_t kCmdOpen = 101;
 constexpr uint32_t kCmdSaveAs = 103;
 constexpr uint32_t kCmdImportGerber = 112;
@@ -126,4 +127,10 @@ DeskSession& Desk_Open(DeskSession& session, const std::string& path)
     return throughChooser(session, kCmdOpen, "File > Open", path).waitFor("the opened design", [path] {
         return Desk_DesignIs(path);
     });
+}
+
+DeskSession& Desk_New(DeskSession& session)
+{
+    return session.act("File > New", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kCmdNew, 0); })
+        .waitFor("the new design", [] { return Desk_Idle(); });
 }

@@ -28,6 +28,8 @@ inline DeskSession& Desk_ImportGerber(DeskSession& session, const std::string& g
 // window settled.
 DeskSession& Desk_SaveAs(DeskSession& session, const std::string& path);
 DeskSession& Desk_Open(DeskSession& session, const std::string& path);
+// File > New, up to the window settled.
+DeskSession& Desk_New(DeskSession& session);
 // Layer 1 (number 0) holds data.
 bool Desk_LayerOneHoldsData();
 // The window is settled and no long operation is under way: a file being read shows its meter

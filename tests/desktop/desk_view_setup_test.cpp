@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kCmdNew = 100;
-
 // What the window shows at one moment: the share of the drawing area drawn (the grid's dots are
 // a few per cent at most), the view's screen size against the drawing area, and the world points
 // of two pixels a quarter of the area apart.
@@ -63,8 +61,7 @@ TEST(DesktopViewSetup, ImportNewAndOpenLayOutAndPaintTheView)
     session.waitFor("the main window", [] { return Desk_Settled(); });
     Desk_ImportGerber(session, Test_DataPath("/gerber/rs274x_features.gbr")).act("look", [&] { look(&imported); });
     Desk_SaveAs(session, design);
-    session.act("File > New", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kCmdNew, 0); })
-        .step("the new design", [] { return Desk_Idle(); }, [&] { look(&cleared); });
+    Desk_New(session).act("look", [&] { look(&cleared); });
     Desk_Open(session, design).act("look", [&] { look(&opened); });
     EXPECT_EQ(session.run(), 0);
     ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
