@@ -1,5 +1,6 @@
-// The layer bar as a new user meets it: after importing two files it lists both layers, and clicks
-// on a row's number and colour cell do what the bar offers (they answered "not implemented").
+// The layer bar as a new user meets it: after importing two files it lists both layers in colours
+// that tell them apart (they were green and dark green), and clicks on a row's number and colour
+// cell do what the bar offers (they answered "not implemented").
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -34,9 +35,22 @@ QPoint drawTriangle(int row)
     return QPoint(l.numberWidth + 3, l.listTop + row * l.rowHeight + 3);
 }
 
+// A palette colour (0x00BBGGRR) as the window's pixels hold it (0xRRGGBB).
+uint32_t asPixel(uint32_t colour)
+{
+    return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+}
+
+// Which of red, green and blue a colour holds: two shades of one colour share it.
+int hueOf(uint32_t pixel)
+{
+    return ((pixel >> 16) & 0xFF ? 4 : 0) | ((pixel >> 8) & 0xFF ? 2 : 0) | (pixel & 0xFF ? 1 : 0);
+}
+
 struct Seen {
     uint32_t rowTwoColour = 0;   // the bar's pixel in layer 2's draw triangle
     uint32_t layerTwoColour = 0; // layer 2's draw colour
+    uint32_t layerOneColour = 0;
     int activeAfterClick = -1;
     int stateAfterClick = -1;
     int stateAfterSecondClick = -1;
@@ -52,7 +66,8 @@ TEST(DesktopLayerBar, ImportedLayersAreListedAndTheirCellsAnswerClicks)
               [&] {
                   QImage bar = Desk_Grab(LyrBar_Window(ws()));
                   seen.rowTwoColour = bar.pixel(drawTriangle(1)) & 0xFFFFFFu;
-                  seen.layerTwoColour = Disp_PaletteColor(ws(), layerNumber(1)->colour) & 0xFFFFFFu;
+                  seen.layerOneColour = asPixel(Disp_PaletteColor(ws(), layerNumber(0)->colour));
+                  seen.layerTwoColour = asPixel(Disp_PaletteColor(ws(), layerNumber(1)->colour));
                   Desk_Click(LyrBar_Window(ws()), numberCell(1));
               })
         .step("layer 2 active", [] { return Desk_Idle(); },
@@ -74,6 +89,8 @@ TEST(DesktopLayerBar, ImportedLayersAreListedAndTheirCellsAnswerClicks)
     for (const std::string& box : session.boxes())
         EXPECT_EQ(box.find("not implemented"), std::string::npos) << box;
     EXPECT_EQ(seen.rowTwoColour, seen.layerTwoColour) << "the bar does not show layer 2 in its colour";
+    EXPECT_NE(hueOf(seen.layerOneColour), hueOf(seen.layerTwoColour))
+        << "the first two layers (the two copper sides) are two shades of one colour";
     EXPECT_EQ(seen.activeAfterClick, 1) << "a click on the number makes the layer active";
     EXPECT_EQ(seen.stateAfterClick, kLayerHidden) << "a click on the colour cell hides a shown layer";
     EXPECT_EQ(seen.stateAfterSecondClick, kLayerShown);

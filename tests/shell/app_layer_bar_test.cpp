@@ -126,7 +126,7 @@ TEST_F(LayerBarTest, AddedLayersTakeNamesAndColoursFromTheirNumbers)
                        std::to_string(l->altColour) + " type " + std::to_string(l->type));
         EXPECT_EQ(LyrBar_RowOf(w_, l), n - 4);
     }
-    EXPECT_EQ(seen, (std::vector<std::string> {"Layer_7 8/8 type 4", "Layer_8 9/9 type 4", "Layer_9 10/10 type 4"}));
+    EXPECT_EQ(seen, (std::vector<std::string> {"Layer_7 14/14 type 4", "Layer_8 3/3 type 4", "Layer_9 5/5 type 4"}));
     EXPECT_EQ(g_selected, std::vector<int32_t> {0}) << "the active layer is selected again";
 }
 
@@ -438,7 +438,7 @@ TEST_F(LayerBarTest, LayerOperationsChangeOnlyWhatTheyName)
     w_->drawAttr->layer = one;
     EXPECT_EQ(Cmd_RunOp(w_, 10024, 1, 9, -2, -2, -2, nullptr), 1);
     EXPECT_EQ(two->colour, 9);
-    EXPECT_EQ(two->altColour, 3) << "-2 keeps the flash colour";
+    EXPECT_EQ(two->altColour, Layer_DefaultColour(1)) << "-2 keeps the flash colour";
     EXPECT_STREQ(Layer_GetName(two), "Bottom") << "no name keeps the name";
     EXPECT_EQ(Cmd_RunOp(w_, 10152, 1, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(app_view::State(w_).topLayer, two);
