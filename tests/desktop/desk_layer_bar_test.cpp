@@ -1,6 +1,7 @@
-// The layer bar as a new user meets it: after importing two files it lists both layers in colours
-// that tell them apart (they were green and dark green), and clicks on a row's number and colour
-// cell do what the bar offers (they answered "not implemented").
+// The layer bar as a new user meets it: after importing two files it lists both layers with their
+// names (it showed bare numbers) in colours that tell them apart (they were green and dark green),
+// and clicks on a row's number and colour cell do what the bar offers (they answered "not
+// implemented").
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -47,10 +48,22 @@ int hueOf(uint32_t pixel)
     return ((pixel >> 16) & 0xFF ? 4 : 0) | ((pixel >> 8) & 0xFF ? 2 : 0) | (pixel & 0xFF ? 1 : 0);
 }
 
+// Dark (text) pixels in the right part of a row's number cell, past the layer's number: the name.
+int namePixels(const QImage& bar, int row)
+{
+    const LyrBarLayout& l = LyrBar_CurrentLayout(ws());
+    int count = 0;
+    for (int y = l.listTop + row * l.rowHeight + 2; y < l.listTop + (row + 1) * l.rowHeight - 1; ++y)
+        for (int x = l.numberWidth * 3 / 5; x < l.numberWidth - 2; ++x)
+            count += qGray(bar.pixel(x, y)) < 96;
+    return count;
+}
+
 struct Seen {
     uint32_t rowTwoColour = 0;   // the bar's pixel in layer 2's draw triangle
     uint32_t layerTwoColour = 0; // layer 2's draw colour
     uint32_t layerOneColour = 0;
+    int nameShown = 0;
     int activeAfterClick = -1;
     int stateAfterClick = -1;
     int stateAfterSecondClick = -1;
@@ -66,6 +79,7 @@ TEST(DesktopLayerBar, ImportedLayersAreListedAndTheirCellsAnswerClicks)
               [&] {
                   QImage bar = Desk_Grab(LyrBar_Window(ws()));
                   seen.rowTwoColour = bar.pixel(drawTriangle(1)) & 0xFFFFFFu;
+                  seen.nameShown = namePixels(bar, 0);
                   seen.layerOneColour = asPixel(Disp_PaletteColor(ws(), layerNumber(0)->colour));
                   seen.layerTwoColour = asPixel(Disp_PaletteColor(ws(), layerNumber(1)->colour));
                   Desk_Click(LyrBar_Window(ws()), numberCell(1));
@@ -89,6 +103,7 @@ TEST(DesktopLayerBar, ImportedLayersAreListedAndTheirCellsAnswerClicks)
     for (const std::string& box : session.boxes())
         EXPECT_EQ(box.find("not implemented"), std::string::npos) << box;
     EXPECT_EQ(seen.rowTwoColour, seen.layerTwoColour) << "the bar does not show layer 2 in its colour";
+    EXPECT_GT(seen.nameShown, 0) << "the bar shows the layer's number without its name";
     EXPECT_NE(hueOf(seen.layerOneColour), hueOf(seen.layerTwoColour))
         << "the first two layers (the two copper sides) are two shades of one colour";
     EXPECT_EQ(seen.activeAfterClick, 1) << "a click on the number makes the layer active";
