@@ -33,7 +33,6 @@ struct Meter {
     bool cancelled = false;
     int64_t start = 0;
     UiRect outer {};
-    Workspace* w = nullptr;
     char title[80] = {};
     char detail[429] = {};
     char shown[80 + 3 + 429] = {};
@@ -51,12 +50,9 @@ constexpr UiDlgItem kMeterItems[] = {
 const UiDlgTemplate kMeterTemplate {"MeterDlgBox", "", 453, 29, kIdCancel, kMeterItems, 4};
 const UiDlgTemplate kMeterNoCancelTemplate {"MeterNoCancelDlgBox", "", 453, 29, 0, kMeterItems, 3};
 
-Workspace* workspace()
-{
-    if (!g_meter.w && Ui_DialogShell().programWorkspace)
-        g_meter.w = Ui_DialogShell().programWorkspace();
-    return g_meter.w;
-}
+// Asked each time, never kept: the program's workspace ends with its run, and a later run (or a
+// test's next window) has another.
+Workspace* workspace() { return Ui_DialogShell().programWorkspace ? Ui_DialogShell().programWorkspace() : nullptr; }
 
 UiWindow* mainWindow() { return workspace() && workspace()->window ? workspace()->window->mainWindow : nullptr; }
 

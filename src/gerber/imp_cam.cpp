@@ -58,13 +58,13 @@ void emptyTarget(Workspace* w, Layer* layer)
 void setUpTarget(Workspace* w, Layer* layer, const ImpCamRow& row)
 {
     const int32_t type = row.layerType >= 0 ? row.layerType : Layer_GetType(layer);
+    Layer_SetFileName(layer, row.path.c_str());
     if (Cmd_OpImplemented(kOpEditLayer)) {
         Cmd_RunOp(w, kOpEditLayer, layer->number, layer->altColour, layer->colour, type, layer->state,
                   baseName(row.path));
         return;
     }
     Layer_SetName(layer, baseName(row.path));
-    Layer_SetFileName(layer, row.path.c_str());
     Layer_SetType(layer, type);
 }
 

@@ -10,9 +10,11 @@
 
 namespace {
 
-// Colours 2 to 15 repeat every 14 layers.
-constexpr int32_t kLayerColourCycle = 14;
-constexpr int32_t kLayerColourFirst = 2;
+// Colours 2 to 15 repeat every 14 layers: the bright colours (even entries of the default
+// palette) first, then their dark twins, so that neighbouring layers (the two copper sides of a
+// board) never get two shades of one colour.
+constexpr int32_t kLayerColours[] = {2, 4, 6, 8, 10, 12, 14, 3, 5, 7, 9, 11, 13, 15};
+constexpr int32_t kLayerColourCycle = sizeof kLayerColours / sizeof kLayerColours[0];
 constexpr int kMsgModuleLayers = 903;
 constexpr int kMsgLayerInUse = 1;
 
@@ -40,7 +42,7 @@ Layer* makeNumbered(LayerList* list, Layer* after, int32_t number)
     layer->state = kLayerShown;
     layer->type = kLayerTypeNew;
     Layer_SetDefaultName(layer);
-    layer->colour = layer->altColour = number % kLayerColourCycle + kLayerColourFirst;
+    layer->colour = layer->altColour = Layer_DefaultColour(number);
     linkBetween(list, after, layer);
     return layer;
 }
@@ -62,6 +64,12 @@ void requestLayerBar(Workspace* w)
 }
 
 } // namespace
+
+int32_t Layer_DefaultColour(int32_t number)
+{
+    int32_t k = number % kLayerColourCycle;
+    return kLayerColours[k < 0 ? k + kLayerColourCycle : k];
+}
 
 LayerList* Layer_NewList()
 {

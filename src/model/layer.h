@@ -83,6 +83,9 @@ Layer* Layer_Append(LayerList* list);
 Layer* Layer_InsertAfter(LayerList* list, Layer* after, Layer* layer);
 Layer* Layer_Unlink(LayerList* list, Layer* layer); // returns the layer that followed it
 Layer* Layer_GetOrCreate(LayerList* list, int32_t number);
+// The colour index a new layer of this number gets (both colours): 2 to 15, repeating every 14
+// layers, the bright palette entries before their dark twins.
+int32_t Layer_DefaultColour(int32_t number);
 Layer* Layer_Find(const LayerList* list, int32_t number);
 Layer* Layer_GetOrActive(Workspace* w, Layer** out, int32_t number);
 void Layer_SpanSetLayerByNumber(Workspace* w, LayerSpan* span, int32_t number);

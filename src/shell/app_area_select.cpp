@@ -49,13 +49,6 @@ uint8_t setText(Workspace* w, const CmdOpCall& call)
     return 1;
 }
 
-void filterTexts(Workspace* w, char* dcodes, char* toolRefs, char* tabIds)
-{
-    copyText(dcodes, App_DcodeFilterText(w));
-    copyText(toolRefs, App_ToolRefFilterText(w));
-    copyText(tabIds, App_TabIdFilterText(w));
-}
-
 void clearDcodeText(Workspace* w)
 {
     if (ShellState* s = app_shell::Find(w))
@@ -101,9 +94,6 @@ void App_RegisterAreaSelect()
     Cmd_RegisterOp(kOpSetDcodeText, setText);
     Cmd_RegisterOp(kOpSetToolRefText, setText);
     Cmd_RegisterOp(kOpSetTabIdText, setText);
-    TbStateHooks tb = Tb_StateHooks();
-    tb.filterTexts = filterTexts;
-    Tb_SetStateHooks(tb);
     static bool hooked = false; // registration runs again in tests; the reset hook once
     if (!hooked)
         Ws_AddNewDesignHook(forgetTexts);

@@ -203,11 +203,16 @@ int pick(Workspace* w, UiWindow* owner, const UiPoint* position, int hideState, 
 }
 
 // After a palette file was read the colours on screen are stale: the layer bar and the view.
+// The view is drawn again in the new colours at the next paint: an invalidation alone painted the
+// drawing area without drawing the view in it (black).
 void repaintColours(Workspace* w)
 {
     LyrBar_Invalidate(w);
-    if (w && w->window && w->window->mainWindow)
-        Ui_InvalidateRect(w->window->mainWindow, nullptr, true);
+    if (!w || !w->window || !w->window->mainWindow)
+        return;
+    if (w->settings)
+        w->settings->viewNeedsRepaint = 1;
+    Ui_InvalidateRect(w->window->mainWindow, nullptr, true);
 }
 
 uint8_t opLoadColors(Workspace* w, const CmdOpCall& call)

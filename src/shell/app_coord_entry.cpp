@@ -467,8 +467,5 @@ const UiDlgTemplate* Coord_Template() { return &kTemplate; }
 
 void Coord_Register()
 {
-    SbDisplayHooks sb = Sb_DisplayHooks();
-    sb.openCoordEntry = Coord_Open;
-    Sb_SetDisplayHooks(sb);
     Cmd_Services().recordPickedPoint = pickedPoint;
 }

@@ -20,6 +20,7 @@
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_registry.h"
 #include "shell/internal/app_view_state.h"
+#include "display/input/cur_cursor.h"
 #include "model/aperture_base.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
@@ -145,8 +146,7 @@ int32_t chooseCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
     app_view::HideCursor(w);
     App_ShowStatusText(w, Msg_GetText(355, 1));
     Dcode_CmdChoose(w);
-    if (app_view::Services().cursorToViewCentre)
-        app_view::Services().cursorToViewCentre(w);
+    Cur_MoveToViewCentre(w);
     app_view::ShowCursor(w);
     return 1;
 }

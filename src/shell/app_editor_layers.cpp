@@ -1,6 +1,11 @@
 // The layer states each editor keeps apart, the view copied between editors, the switches into
 // the Panel, Symbol and CAM editors, and the registration of the eight switch commands.
 #include "shell/app_editors.h"
+#include "shell/app_find.h"
+#include "shell/app_layer_bar.h"
+#include "shell/app_panner.h"
+#include "shell/app_status.h"
+#include "shell/app_toolbar.h"
 #include "shell/app_menus.h"
 #include "shell/app_services.h"
 #include "core/app_workspace.h"
@@ -10,6 +15,8 @@
 #include "shell/internal/app_editor_state.h"
 #include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
+#include "display/disp_view.h"
+#include "display/input/sel_current.h"
 #include "journal/undo_journal.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
@@ -17,23 +24,20 @@
 namespace {
 
 constexpr uint8_t kModeGroup = 0x80; // a switch leaves the bare group selection
-EdSwitchServices g_services = {};
 
 bool validList(int list) { return list >= 0 && list < app_shell::kSavedLayerLists; }
-
-const EdSwitchServices& svc() { return g_services; }
 
 void finishSwitch(Workspace* w)
 {
     App_UpdateTitle(w);
-    app_editors::Call(svc().recomputeScreen, w, "the view is not built yet: the screen geometry is not recomputed");
-    app_editors::Call(svc().applyGridPreset, w, "the grid presets are not built yet: the grid stays as it was");
+    View_Relayout(w);
+    Grid_Reapply(w);
     w->window->sizeChanged = 1;
     App_Redraw(w);
     App_AddAoiSubmenu(w);
-    app_editors::Call(svc().buildToolBarForEditor, w, "the tool bar is not built yet: the editor's buttons are missing");
-    app_editors::Call(svc().syncIndicators, w, "the status bar is not built yet: its indicators are not synced");
-    app_editors::Call(svc().refreshLayerBar, w, "the layer bar is not built yet: it is not refreshed");
+    Tb_BuildForEditor(w);
+    Sb_InvalidateIndicators(w);
+    LyrBar_Invalidate(w);
     w->command->done = 1;
 }
 
@@ -48,8 +52,7 @@ void leaveForCam(Workspace* w)
         break;
     case kEditorFlyingProbe:
     case kEditorBedOfNails:
-        if (svc().finishFixture)
-            svc().finishFixture(w, w->editorMode);
+        App_ShellServices().finishFixture(w, w->editorMode);
         break;
     case kEditorNc:
         app_editors::Mem(w).ncCompensationWhenLeft = w->settings->ncCompView;
@@ -89,16 +92,13 @@ void enterInteractive(Workspace* w, int32_t, int32_t, int32_t event, const CmdRo
 
 namespace app_editors {
 
-const EdSwitchServices& Services() { return g_services; }
 
 Memories& Mem(Workspace* w) { return app_shell::Of(w).editors; }
 
-void Call(void (*service)(Workspace*), Workspace* w, const char* standIn)
+void ShowLayerBar(Workspace* w, int shown)
 {
-    if (service)
-        service(w);
-    else
-        Svc_StandIn(standIn);
+    if ((LyrBar_IsOpen(w) != 0) != (shown != 0))
+        LyrBar_Toggle(w, 0);
 }
 
 bool Usable(const Workspace* w) { return w && w->settings && w->window && w->view && w->command; }
@@ -125,14 +125,12 @@ void CopyFileName(Workspace* w, int toEditor, int fromEditor)
 
 void ReturnFromCap(Workspace* w)
 {
-    Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not shown again");
-    if (app_editors::Mem(w).layerBarShownAtCap && svc().showLayerBar)
-        svc().showLayerBar(w, 1);
+    Tb_Toggle(w, 0);
+    if (app_editors::Mem(w).layerBarShownAtCap)
+        app_editors::ShowLayerBar(w, 1);
 }
 
 } // namespace app_editors
-
-void Ed_SetSwitchServices(const EdSwitchServices& services) { g_services = services; }
 
 void Ed_SaveLayerStates(Workspace* w, int list)
 {
@@ -184,7 +182,7 @@ void Ed_EnterCam(Workspace* w)
 {
     if (!app_editors::Usable(w))
         return;
-    app_editors::Call(svc().clearSelection, w, "the selection is not built yet: nothing to empty");
+    Sel_EmptyCurrent(w);
     int previous = w->editorMode;
     leaveForCam(w);
     Ed_RestoreLayerStates(w, kEdListCam);
@@ -202,8 +200,7 @@ void Ed_EnterCam(Workspace* w)
         app_editors::ReturnFromCap(w);
     if (previous == kEditorFlyingProbe || previous == kEditorBedOfNails || previous == kEditorNc)
         Ed_CopyView(w, kEditorCam, previous);
-    if (svc().hidePanner)
-        svc().hidePanner(w, 0);
+    Pan_Show(w);
     finishSwitch(w);
 }
 
@@ -211,13 +208,13 @@ void Ed_EnterPanel(Workspace* w)
 {
     if (!app_editors::Usable(w))
         return;
-    app_editors::Call(svc().clearSelection, w, "the selection is not built yet: nothing to empty");
+    Sel_EmptyCurrent(w);
     if (w->editorMode == kEditorCam) {
         Ed_SaveLayerStates(w, kEdListCam);
         app_editors::Mem(w).camLayer = w->drawAttr ? w->drawAttr->layer : nullptr;
         Ed_ExitCam(w);
     }
-    app_editors::Call(svc().dcodeHighlightOff, w, "the D-code highlighting is not built yet: nothing to switch off");
+    Find_HiliteDcodeOff(w);
     w->settings->backSideShown = w->settings->compositeView = 0;
     app_editors::SetMenu(w, kEditorPanel);
     int previous = w->editorMode;
@@ -231,12 +228,12 @@ void Ed_EnterPanel(Workspace* w)
     }
     app_editors::SwitchMode(w, kEditorPanel);
     w->layers = w->mainLayers;
-    if (previous == kEditorCustomAperture && app_editors::Mem(w).layerBarShownAtCap && svc().showLayerBar)
-        svc().showLayerBar(w, 1);
+    if (previous == kEditorCustomAperture && app_editors::Mem(w).layerBarShownAtCap)
+        app_editors::ShowLayerBar(w, 1);
     app_editors::CopyFileName(w, kEditorPanel, kEditorCam);
     if (w->drawAttr)
         w->drawAttr->fill = 0, w->drawAttr->width = -1;
-    app_editors::Call(svc().refreshPanel, w, "the panel is not built yet: its data is not refreshed");
+    App_ShellServices().refreshPanel(w);
     finishSwitch(w);
 }
 
@@ -244,7 +241,7 @@ void Ed_EnterSymbol(Workspace* w)
 {
     if (!app_editors::Usable(w))
         return;
-    app_editors::Call(svc().clearSelection, w, "the selection is not built yet: nothing to empty");
+    Sel_EmptyCurrent(w);
     if (w->editorMode == kEditorCam) {
         Ed_SaveLayerStates(w, kEdListCam);
         Ed_ExitCam(w);
@@ -258,9 +255,9 @@ void Ed_EnterSymbol(Workspace* w)
     bool fromCap = w->editorMode == kEditorCustomAperture;
     app_editors::SetMenu(w, kEditorSymbol);
     if (fromCap)
-        app_editors::Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not hidden");
+        Tb_Toggle(w, 0);
     app_editors::SwitchMode(w, kEditorSymbol);
-    app_editors::Call(svc().buildSymbolLayers, w, "the symbol library is not built yet: the symbol layers are not made");
+    App_ShellServices().buildSymbolLayers(w);
     Ed_RestoreLayerStates(w, kEdListSymbol);
     finishSwitch(w);
 }

@@ -4,6 +4,11 @@
 // layer bar, and the running command marked done.
 #include "shell/app_editors.h"
 
+#include "shell/app_find.h"
+#include "shell/app_layer_bar.h"
+#include "shell/app_panner.h"
+#include "shell/app_status.h"
+#include "shell/app_toolbar.h"
 #include "shell/app_menus.h"
 #include "shell/app_services.h"
 #include "core/app_workspace.h"
@@ -11,12 +16,13 @@
 #include "dispatch/cmd_command.h"
 #include "shell/internal/app_editor_state.h"
 #include "shell/internal/app_view_state.h"
+#include "display/disp_view.h"
+#include "display/input/sel_current.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 
 namespace {
 
-using app_editors::Call;
 using app_editors::Mem;
 using app_editors::SetMenu;
 using app_editors::SwitchMode;
@@ -26,7 +32,6 @@ constexpr int32_t kOpSetGridSnap = 10006;
 constexpr int32_t kCapWidthUnits = 10; // the custom aperture editor draws 10 display units wide
 constexpr int32_t kUnitSize[] = {12700, 500000, 12700000, 1};
 
-const EdSwitchServices& svc() { return app_editors::Services(); }
 
 void setDone(Workspace* w) { w->command->done = 1; }
 
@@ -49,10 +54,10 @@ void checkToolWindows(Workspace* w)
 void commonHead(Workspace* w)
 {
     App_UpdateTitle(w);
-    Call(svc().applyGridPreset, w, "the grid presets are not built yet: the grid stays as it was");
+    Grid_Reapply(w);
     w->window->sizeChanged = 1;
-    Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not rebuilt for the editor");
-    Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not rebuilt for the editor");
+    Tb_Toggle(w, 0);
+    Tb_Toggle(w, 0);
 }
 
 void commonTail(Workspace* w)
@@ -60,17 +65,17 @@ void commonTail(Workspace* w)
     App_Redraw(w);
     App_AddAoiSubmenu(w);
     checkToolWindows(w);
-    Call(svc().buildToolBarForEditor, w, "the tool bar is not built yet: the editor's buttons are missing");
-    Call(svc().syncIndicators, w, "the status bar is not built yet: its indicators are not synced");
+    Tb_BuildForEditor(w);
+    Sb_InvalidateIndicators(w);
     (w->window->layerBar ? App_CheckMenuItem : App_UncheckMenuItem)(w, 413);
-    Call(svc().refreshLayerBar, w, "the layer bar is not built yet: it is not refreshed");
+    LyrBar_Invalidate(w);
     setDone(w);
 }
 
 void recomputeScreen(Workspace* w)
 {
-    Call(svc().recomputeScreen, w, "the view is not built yet: the screen geometry is not recomputed");
-    Call(svc().applyGridPreset, w, "the grid presets are not built yet: the grid stays as it was");
+    View_Relayout(w);
+    Grid_Reapply(w);
     w->window->sizeChanged = 1;
 }
 
@@ -92,12 +97,10 @@ void showEveryLayer(Workspace* w)
 
 void enterFixture(Workspace* w, int editor)
 {
-    if (svc().prepareFixture && !svc().prepareFixture(w, editor)) {
+    if (!App_ShellServices().prepareFixture(w, editor)) {
         setDone(w);
         return;
     }
-    if (!svc().prepareFixture)
-        Svc_StandIn("the fixture editors are not built yet: their data is not prepared");
     if (w->editorMode == kEditorCam)
         Ed_ExitCam(w);
     w->settings->backSideShown = 0;
@@ -122,9 +125,8 @@ void Ed_ExitCam(Workspace* w)
 {
     app_editors::CamSwitches& cam = Mem(w).cam;
     cam = app_editors::CamSwitches {w->settings->transparentMode, w->settings->compositeView, w->settings->backSideShown};
-    if (svc().hidePanner)
-        svc().hidePanner(w, 1);
-    Call(svc().closeErrorPanels, w, "the error control panel is not built yet: nothing to close");
+    Pan_Hide(w);
+    App_ShellServices().closeErrorPanels(w);
 }
 
 void Ed_EnterFlyingProbe(Workspace* w)
@@ -143,7 +145,7 @@ void Ed_EnterPart(Workspace* w)
 {
     if (!app_editors::Usable(w))
         return;
-    Call(svc().clearSelection, w, "the selection is not built yet: nothing to empty");
+    Sel_EmptyCurrent(w);
     leaveCamKeepingLayers(w);
     WsSettings* s = w->settings;
     s->backSideShown = s->transparentMode = s->compositeView = 0;
@@ -152,7 +154,7 @@ void Ed_EnterPart(Workspace* w)
     bool fromCap = w->editorMode == kEditorCustomAperture;
     SetMenu(w, kEditorPart);
     if (fromCap)
-        Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not hidden");
+        Tb_Toggle(w, 0);
     SwitchMode(w, kEditorPart);
     plainAttr(w, 0, -1);
     App_UpdateTitle(w);
@@ -167,22 +169,22 @@ void Ed_EnterCap(Workspace* w)
 {
     if (!app_editors::Usable(w))
         return;
-    Call(svc().clearSelection, w, "the selection is not built yet: nothing to empty");
+    Sel_EmptyCurrent(w);
     if (w->editorMode == kEditorCam)
         Ed_ExitCam(w);
     WsSettings* s = w->settings;
     s->transparentMode = s->compositeView = s->backSideShown = 0;
     SetMenu(w, kEditorCustomAperture);
     Mem(w).layerBarShownAtCap = w->window->layerBar != nullptr;
-    if (Mem(w).layerBarShownAtCap && svc().showLayerBar)
-        svc().showLayerBar(w, 0);
-    Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not hidden");
+    if (Mem(w).layerBarShownAtCap)
+        app_editors::ShowLayerBar(w, 0);
+    Tb_Toggle(w, 0);
     SwitchMode(w, kEditorCustomAperture);
     App_UpdateTitle(w);
     App_AddAoiSubmenu(w);
     int unit = s->unit >= 0 && s->unit <= 3 ? s->unit : 0;
     plainAttr(w, kFillRoundEnds | kFillFilled, kCapWidthUnits * kUnitSize[unit]);
-    Call(svc().toggleToolBar, w, "the tool bar is not built yet: it is not shown again");
+    Tb_Toggle(w, 0);
     recomputeScreen(w);
     App_Redraw(w);
     (w->window->statusBar ? App_CheckMenuItem : App_UncheckMenuItem)(w, 410);
@@ -194,11 +196,10 @@ void Ed_EnterNc(Workspace* w)
 {
     if (!app_editors::Usable(w))
         return;
-    Call(svc().clearSelection, w, "the selection is not built yet: nothing to empty");
+    Sel_EmptyCurrent(w);
     Ed_ExitCam(w);
-    if (svc().ncEnteredFromPanel)
-        svc().ncEnteredFromPanel(w, w->editorMode == kEditorPanel);
-    Call(svc().dcodeHighlightOff, w, "the D-code highlighting is not built yet: nothing to switch off");
+    App_ShellServices().setNcEnteredFromPanel(w, w->editorMode == kEditorPanel);
+    Find_HiliteDcodeOff(w);
     w->settings->backSideShown = w->settings->compositeView = 0;
     if (!Mem(w).ncCompensationWhenLeft)
         w->settings->ncCompView = 0;

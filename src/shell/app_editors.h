@@ -34,27 +34,5 @@ int Ed_SavedLayerCount(Workspace* w, int list);
 // the saved point and the settings block's word pair of that editor.
 void Ed_CopyView(Workspace* w, int toEditor, int fromEditor);
 
-// What the switches ask of subsystems that are not built yet. A null entry is a STAND-IN noted
-// once on standard error; it does what its comment says.
-struct EdSwitchServices {
-    int (*prepareFixture)(Workspace* w, int editor); // bed of nails or flying probe data; null: 1
-    void (*finishFixture)(Workspace* w, int editor); // null: nothing
-    void (*clearSelection)(Workspace* w);            // the current editor's; null: nothing
-    void (*toggleToolBar)(Workspace* w);             // hide or show it; null: nothing
-    void (*buildToolBarForEditor)(Workspace* w);     // null: nothing
-    void (*syncIndicators)(Workspace* w);            // the status bar's; null: nothing
-    void (*refreshLayerBar)(Workspace* w);           // null: nothing
-    void (*showLayerBar)(Workspace* w, int shown);   // null: nothing
-    void (*applyGridPreset)(Workspace* w);           // null: nothing
-    void (*recomputeScreen)(Workspace* w);           // screen geometry and the stored world size
-    void (*hidePanner)(Workspace* w, int hidden);    // null: nothing
-    void (*closeErrorPanels)(Workspace* w);          // error control panel, DRC results window
-    void (*buildSymbolLayers)(Workspace* w);         // the Symbol editor's layer list; null: as is
-    void (*refreshPanel)(Workspace* w);              // panel data and its NC display
-    void (*ncEnteredFromPanel)(Workspace* w, int fromPanel);
-    void (*dcodeHighlightOff)(Workspace* w);
-};
-void Ed_SetSwitchServices(const EdSwitchServices& services);
-
 // Registers the eight commands with the command road (start-up).
 void Ed_RegisterCommands();

@@ -217,6 +217,7 @@ int File_New(Workspace* w)
     // and changes nothing.
     Dsn_LoadDefaults(w, nullptr);
     refillLists(w);
+    App_UpdateTitle(w); // the new design has no file yet
     App_Redraw(w);
     return 1;
 }

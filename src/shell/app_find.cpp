@@ -14,7 +14,6 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/app_ui.h"
 #include "shell/internal/app_shell_state.h"
-#include "shell/internal/app_view_state.h"
 #include "display/disp_paint.h"
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"
@@ -293,18 +292,14 @@ int Find_ZoomToSelection(Workspace* w)
     int64_t bw = int64_t(b.xmax) - b.xmin, bh = int64_t(b.ymax) - b.ymin;
     int changed = 0;
     if (bw > size.x || bh > size.y) {
-        const ViewServices& vs = app_view::Services();
         double width = double(std::max<int64_t>(size.x, bw)), height = double(std::max<int64_t>(size.y, bh));
-        if (vs.setWorldSize && vs.setWorldSize(w, width, height, m))
+        if (View_SetWorldSize(w, width, height, m))
             changed = 1;
     }
     auto cx = int32_t((int64_t(b.xmin) + b.xmax) / 2), cy = int32_t((int64_t(b.ymin) + b.ymax) / 2);
     const WsXY centre = w->view->centre[m];
     if (centre.x != cx || centre.y != cy) {
-        if (app_view::Services().setCentre)
-            app_view::Services().setCentre(w, cx, cy);
-        else
-            w->view->centre[m] = WsXY{cx, cy};
+        View_SetCentre(w, cx, cy);
         changed = 1;
     }
     if (changed)

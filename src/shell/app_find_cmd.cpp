@@ -324,9 +324,6 @@ void Find_RegisterCommands()
         Cmd_RegisterOp(op, opHilite);
     Sel_RegisterSelectionsService();
     Cmd_Services().dcodeHighlightOn = Find_HiliteDcodeIsOn;
-    SbDisplayHooks sb = Sb_DisplayHooks();
-    sb.dcodeHighlightOn = Find_HiliteDcodeIsOn;
-    Sb_SetDisplayHooks(sb);
 }
 
 void App_RegisterFindAndEntry()

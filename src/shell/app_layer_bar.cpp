@@ -25,7 +25,6 @@ namespace {
 constexpr int32_t kOpSetLayer = 10001;
 constexpr int32_t kOpEditLayer = 10024;
 constexpr int32_t kNewLayerType = 4;
-constexpr int32_t kPaletteCycle = 14; // palette entries 2 to 15 take turns
 
 constexpr int kCount = 1000;
 
@@ -159,7 +158,7 @@ int LyrBar_AddLayerCount(Workspace* w, int32_t n)
         int32_t number = highest + i + 1;
         char name[32];
         std::snprintf(name, sizeof name, "Layer_%d", number + 1);
-        int32_t colour = number % kPaletteCycle + 2;
+        int32_t colour = Layer_DefaultColour(number);
         Cmd_RunOp(w, kOpEditLayer, number, colour, colour, kNewLayerType, kLayerShown, name);
         ++added;
     }
@@ -188,5 +187,6 @@ const UiDlgTemplate* LyrBar_AddTemplate() { return &kTemplate; }
 void LyrBar_Register()
 {
     Cmd_RegisterOp(kLyrBarOpAllOff, opAllOff);
+    LyrBar_RegisterLayerOps();
     LyrBar_RegisterWindow();
 }

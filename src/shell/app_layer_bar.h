@@ -56,6 +56,9 @@ int LyrBar_AddLayerCount(Workspace* w, int32_t n);
 const UiDlgTemplate* LyrBar_AddTemplate();
 
 void LyrBar_Register();
+// The layer operations the bars run (set active, edit, set top, draws and flashes shown), which
+// LyrBar_Register registers with the command road.
+void LyrBar_RegisterLayerOps();
 
 // The window ("LYRBARDLG"): a modeless child of the main window at its left edge, between the
 // tool bar and the status bar, kept in the window block's layer-bar slot. Command 413 toggles it
@@ -68,6 +71,9 @@ int LyrBar_IsOpen(Workspace* w);
 // The bar's window width + 1, 0 when closed (what the drawing area gives up to it).
 int LyrBar_Width(Workspace* w);
 void LyrBar_Invalidate(Workspace* w);
+// Lays the open bar out again between the tool bar and the status bar after the main window's
+// size changed, and repaints it; a bar in which no row fits closes.
+void LyrBar_Place(Workspace* w);
 // Posts the bar's repaint request unless one is pending, so a burst repaints once.
 void LyrBar_PostRepaint(Workspace* w);
 UiWindow* LyrBar_Window(Workspace* w);
@@ -75,5 +81,5 @@ UiWindow* LyrBar_Window(Workspace* w);
 int32_t LyrBar_FirstRow(Workspace* w);
 const LyrBarLayout& LyrBar_CurrentLayout(Workspace* w);
 const UiDlgTemplate* LyrBar_Template();
-// Command 413 and the status bar's layer-bar hooks.
+// Command 413.
 void LyrBar_RegisterWindow();

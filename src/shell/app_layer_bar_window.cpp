@@ -42,7 +42,8 @@ constexpr int kAllOn = 1003;
 constexpr int kAllOff = 1004;
 constexpr int kPageDown = 1005;
 constexpr int kPageUp = 1006;
-constexpr int kBarWidth = 60;
+constexpr int kBarWidth = 120; // room for a layer's number and its name
+constexpr int kNameMargin = 4;  // from the number cell's left edge to its text
 constexpr int kButtonHeight = 20;
 constexpr uint32_t kRepaintMessage = 9999;
 constexpr int32_t kCmdRedraw = 400;
@@ -190,12 +191,13 @@ void paintNumber(Workspace* w, GdiDC* dc, int32_t row, const Layer* layer)
         frame(dc, c.left + 1, c.top + 1, c.right - 2, c.bottom - 1, Gdi_Rgb(255, 0, 0));
     if (app_view::State(w).topLayer == layer)
         frame(dc, c.left + 3, c.top + 3, c.right - 4, c.bottom - 3, Gdi_Rgb(0, 0, 255));
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", Layer_GetNumber(layer) + 1);
+    // The number, then the name; what does not fit runs under the colour cell, painted after.
+    char text[16 + kLayerNameSize];
+    std::snprintf(text, sizeof text, "%d %s", Layer_GetNumber(layer) + 1, Layer_GetName(layer));
     Gdi_SetBkMode(dc, kGdiTransparent);
-    Gdi_SetTextAlign(dc, kGdiTaCenter | kGdiTaTop);
+    Gdi_SetTextAlign(dc, kGdiTaLeft | kGdiTaTop);
     Gdi_SetTextColor(dc, Gdi_Rgb(0, 0, 0));
-    Gdi_TextOut(dc, (c.left + c.right) / 2, c.top + 1, text, static_cast<size_t>(Str_Length(text)));
+    Gdi_TextOut(dc, c.left + kNameMargin, c.top + 1, text, static_cast<size_t>(Str_Length(text)));
 }
 
 // Upper-left triangle: draw colour; lower-right: flash colour; the diagonal runs from the
@@ -515,6 +517,16 @@ int LyrBar_Width(Workspace* w)
     return windowOf(w) && Ui_GetWindowRect(windowOf(w), &r) ? r.right - r.left + 1 : 0;
 }
 
+void LyrBar_Place(Workspace* w)
+{
+    UiWindow* window = windowOf(w);
+    if (!window)
+        return;
+    if (!layout(w, window))
+        Ui_PostMessage(window, kWmCommand, kIdCancel, 0);
+    Ui_InvalidateRect(window, nullptr, true);
+}
+
 void LyrBar_Invalidate(Workspace* w)
 {
     if (windowOf(w))
@@ -536,8 +548,4 @@ const UiDlgTemplate* LyrBar_Template() { return &kTemplate; }
 void LyrBar_RegisterWindow()
 {
     Cmd_RegisterImmediate(kCmdViewLayerBar, toggleCommand);
-    SbDisplayHooks hooks = Sb_DisplayHooks();
-    hooks.layerBarShown = LyrBar_IsOpen;
-    hooks.toggleLayerBar = [](Workspace* w) { LyrBar_Toggle(w, 0); };
-    Sb_SetDisplayHooks(hooks);
 }

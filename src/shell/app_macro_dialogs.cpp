@@ -18,6 +18,7 @@
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_tokens.h"
 #include "shell/internal/app_macro_dlg.h"
+#include "shell/app_services.h"
 #include "shell/internal/app_view_state.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_menu.h"
@@ -133,8 +134,7 @@ UiResult listProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
 
 void originRubberBand(Workspace* w, int arm, int32_t x, int32_t y)
 {
-    if (app_view::Services().setRubberBand)
-        app_view::Services().setRubberBand(w, arm ? kOriginShape : 0, x, y);
+    App_ShellServices().setRubberBand(w, arm ? kOriginShape : 0, x, y);
 }
 
 void setDone(Workspace* w)

@@ -50,25 +50,10 @@
 
 namespace {
 
-// The view commands ask whether a view was taken back; the display answers 0 for that.
-int popViewHistory(Workspace* w) { return View_ZoomBack(w) == 0; }
-
 // The display engine paints the main window's view and keeps the zoom history; the cursor and
 // rubber band ride on the command road's hooks.
 void registerDisplay()
 {
-    ViewServices view = {};
-    view.setCentre = View_SetCentre;
-    view.setWorldSize = View_SetWorldSize;
-    view.pushHistory = View_PushHistory;
-    view.popHistory = popViewHistory;
-    view.hideCursor = Cur_Hide;
-    view.showCursor = Cur_Show;
-    view.cursorToViewCentre = Cur_MoveToViewCentre;
-    // A flash drawn for one board side or fill mode is wrong for the other: the cache goes.
-    view.releaseDcodeDisplayObjects = View_ReleaseDcodeDisplayObjects;
-    View_SetServices(view);
-
     Cur_RegisterRoadServices();
     Snap_RegisterServices();
     Disp_RegisterWorkspaceServices();

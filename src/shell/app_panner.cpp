@@ -292,7 +292,4 @@ const UiDlgTemplate* Pan_Template() { return &kTemplate; }
 void Pan_RegisterWindow()
 {
     Cmd_RegisterImmediate(kCmdViewPanoramic, toggleCommand);
-    EdSwitchServices editors = app_editors::Services();
-    editors.hidePanner = [](Workspace* w, int hidden) { hidden ? Pan_Hide(w) : Pan_Show(w); };
-    Ed_SetSwitchServices(editors);
 }

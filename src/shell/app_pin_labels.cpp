@@ -6,6 +6,7 @@
 #include "shell/app_services.h"
 #include "shell/internal/app_shell_state.h"
 #include "core/str_text.h"
+#include "display/disp_entries.h"
 #include "model/geom_types.h"
 #include "model/layer.h"
 #include "model/net_node.h"
@@ -18,8 +19,8 @@ namespace {
 constexpr int kPinKindPad = 1;       // a single pad aperture
 constexpr int kPinKindPadstack = 2;  // its own padstack record
 constexpr int32_t kLayerTypeSmd = 3; // the layer type the Quick Part check asks about
+constexpr int kLabelDrawMode = 2;
 
-PinLblDrawHooks g_hooks {};
 
 // The labels of Build Part and Quick Part are the workspace's (its shell record).
 app_shell::PinLabels& labelsOf(Workspace* w) { return app_shell::Of(w).pinLabels; }
@@ -146,21 +147,12 @@ void PinLbl_Draw(Workspace* w, int32_t kind, void* object, NetNode* node)
 {
     const PinLabel* label = PinLbl_Find(w, kind, object, node);
     GeomPoint at = kind == kPinLblVia ? Pstk_GetLocation(object) : node ? GeomPoint {node->x, node->y} : GeomPoint {0, 0};
-    if (label && g_hooks.drawText)
-        g_hooks.drawText(w, at.x, at.y, label->text);
-    else if (label)
-        Svc_StandIn("pin labels: the label text cannot be drawn yet");
-    if (kind == kPinLblVia) {
-        if (g_hooks.flashVia)
-            g_hooks.flashVia(w, object, at.x, at.y);
-        else
-            Svc_StandIn("pin labels: the via padstack cannot be flashed yet");
-    } else if (node) {
-        if (g_hooks.drawNode)
-            g_hooks.drawNode(w, node);
-        else
-            Svc_StandIn("pin labels: the net node cannot be drawn yet");
-    }
+    if (label)
+        App_ShellServices().drawPinLabelText(w, at.x, at.y, label->text);
+    if (kind == kPinLblVia)
+        App_ShellServices().flashPinLabelVia(w, object, at.x, at.y);
+    else if (node)
+        Disp_DrawNode(w, node, kLabelDrawMode);
 }
 
 void PinLbl_DrawAll(Workspace* w)
@@ -198,4 +190,3 @@ int PinLbl_MakePins(Workspace* w, PartDef* part, GeomPoint* origin, int originGi
     return made;
 }
 
-void PinLbl_SetDrawHooks(const PinLblDrawHooks& hooks) { g_hooks = hooks; }

@@ -49,10 +49,3 @@ void PinLbl_DrawAll(Workspace* w);
 // nothing. Returns the number of pins made.
 int PinLbl_MakePins(Workspace* w, PartDef* part, GeomPoint* origin, int originGiven);
 
-// The drawing the labels ask of the display. Null entries are STAND-INs noted once.
-struct PinLblDrawHooks {
-    void (*drawText)(Workspace* w, int32_t x, int32_t y, const char* text); // settings' text style
-    void (*flashVia)(Workspace* w, const void* via, int32_t x, int32_t y);  // the via's padstack
-    void (*drawNode)(Workspace* w, const NetNode* node);                    // its aperture, its layer
-};
-void PinLbl_SetDrawHooks(const PinLblDrawHooks& hooks);

@@ -13,6 +13,7 @@
 #include "core/app_workspace.h"
 #include "shell/internal/app_setup_command.h"
 #include "shell/internal/app_view_state.h"
+#include "display/input/cur_cursor.h"
 
 void App_RegisterPreferenceShell()
 {
@@ -35,8 +36,7 @@ int32_t App_RunSetupDialog(Workspace* w, const char* prompt, AppSetupDialogFn di
     App_ShowStatusText(w, prompt);
     dialog(w, w->window ? w->window->mainWindow : nullptr);
     w->command->done = 1;
-    if (app_view::Services().cursorToViewCentre)
-        app_view::Services().cursorToViewCentre(w);
+    Cur_MoveToViewCentre(w);
     app_view::ShowCursor(w);
     return 1;
 }

@@ -6,8 +6,10 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
+#include "display/disp_pass.h"
 #include "model/workspace.h"
 #include "shell/internal/app_state.h"
+#include "walk/ext_design.h"
 
 namespace {
 
@@ -106,7 +108,48 @@ AppShellServices::AppShellServices()
                          "the NC editor state is not built yet: entered from CAM"),
       aoiFlagFilePresent(*this, "aoiFlagFilePresent", kSvcStandIn, none,
                          "the AOI job folder is not built yet: no flag file"),
-      ncToolTableCount(*this, "ncToolTableCount", kSvcStandIn, none, "the NC tool tables are not built yet: none exists")
+      ncToolTableCount(*this, "ncToolTableCount", kSvcStandIn, none, "the NC tool tables are not built yet: none exists"),
+      visibleExtents(*this, "visibleExtents", kSvcOwn, Ext_OfVisibleDesign),
+      drawGrid(*this, "drawGrid", kSvcOwn, Disp_DrawGrid),
+      setCloseSize(*this, "setCloseSize", kSvcStandIn, nothing,
+                   "the close-up size is not built yet: the close-up keeps the view's size"),
+      showGraphicsOffIndicator(*this, "showGraphicsOffIndicator", kSvcStandIn, [](Workspace*, int) {},
+                               "the Graphics Off indicator is not built yet: graphics off shows nothing"),
+      setRubberBand(*this, "setRubberBand", kSvcStandIn, [](Workspace*, int, int32_t, int32_t) {},
+                    "the view commands' rubber band is not built yet: the zoom window draws none"),
+      toolBarCopies(*this, "toolBarCopies", kSvcStandIn, [](Workspace*) { return 1; },
+                    "the copy count is kept by the editing commands, not built yet: the tool bar shows 1"),
+      layerCopyToDialog(*this, "layerCopyToDialog", kSvcStandIn, none,
+                        "the copy-to-layers dialog is not built yet: it comes with its subsystem"),
+      layerListDialog(*this, "layerListDialog", kSvcStandIn, [](Workspace*, int*) { return 0; },
+                      "the layer list dialog is not built yet: it comes with its subsystem"),
+      refdesInUse(*this, "refdesInUse", kSvcStandIn, [](Workspace*, const char*) { return 0; },
+                  "the reference designator check is not built yet: every name reads as free"),
+      isPickEditCommand(*this, "isPickEditCommand", kSvcStandIn, [](int32_t) { return 0; },
+                        "telling pick-based editing commands apart is not built yet: it comes with its subsystem"),
+      renamePatternDialog(*this, "renamePatternDialog", kSvcStandIn, nothing,
+                          "the pattern rename dialog is not built yet: it comes with its subsystem"),
+      autoFocusSettings(*this, "autoFocusSettings", kSvcStandIn, nothing,
+                        "the ZedeZivi settings dialog is not built yet: it comes with its subsystem"),
+      probeFilterDialog(*this, "probeFilterDialog", kSvcStandIn, none,
+                        "the test point filter dialog is not built yet: it comes with its subsystem"),
+      fixtureButton(*this, "fixtureButton", kSvcStandIn, [](Workspace*, int) {},
+                    "the test fixture and probe editors' commands are not built yet: they come with their subsystem"),
+      drawPinLabelText(*this, "drawPinLabelText", kSvcStandIn, [](Workspace*, int32_t, int32_t, const char*) {},
+                       "pin labels: the label text cannot be drawn yet"),
+      flashPinLabelVia(*this, "flashPinLabelVia", kSvcStandIn, [](Workspace*, const void*, int32_t, int32_t) {},
+                       "pin labels: the via padstack cannot be flashed yet"),
+      prepareFixture(*this, "prepareFixture", kSvcStandIn, [](Workspace*, int) { return 1; },
+                     "the fixture editors are not built yet: their data is not prepared"),
+      finishFixture(*this, "finishFixture", kSvcStandIn, [](Workspace*, int) {},
+                    "the fixture editors are not built yet: their data is not finished"),
+      closeErrorPanels(*this, "closeErrorPanels", kSvcStandIn, nothing,
+                       "the error control panel is not built yet: nothing to close"),
+      buildSymbolLayers(*this, "buildSymbolLayers", kSvcStandIn, nothing,
+                        "the symbol library is not built yet: the symbol layers are not made"),
+      refreshPanel(*this, "refreshPanel", kSvcStandIn, nothing, "the panel is not built yet: its data is not refreshed"),
+      setNcEnteredFromPanel(*this, "setNcEnteredFromPanel", kSvcStandIn, [](Workspace*, int) {},
+                            "the NC editor state is not built yet: where it was entered from is not kept")
 {
 }
 

@@ -10,6 +10,7 @@
 // unfilled and then do what the comment beside them says; stand-ins report what is missing.
 #include <cstdint>
 
+#include "model/geom_types.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
@@ -91,6 +92,42 @@ struct AppShellServices : SvcTable {
     Service<int(Workspace* w)> ncEnteredFromPanel;
     Service<int(Workspace* w)> aoiFlagFilePresent;
     Service<int(Workspace* w)> ncToolTableCount;
+
+    // The display's answers the view commands and the grid switches use; tests put fixed ones in
+    // their place. The extents of the shown layers of the current editor: 1 with a box, 0 none.
+    Service<int(Workspace* w, Box* box)> visibleExtents;
+    Service<void(Workspace* w, int mode)> drawGrid; // 10 draw, 6 take off the screen
+
+    // What the view commands ask of parts of the view not built yet. STAND-INs doing nothing.
+    Service<void(Workspace* w)> setCloseSize; // the close-up's world size; unfilled: the size kept
+    Service<void(Workspace* w, int shown)> showGraphicsOffIndicator;
+    Service<void(Workspace* w, int shape, int32_t x, int32_t y)> setRubberBand; // shape 0: off
+
+    // What the tool bar's controls open or ask of subsystems not built yet. STAND-INs: the
+    // dialogs answer 0 (not confirmed) and show nothing.
+    Service<int(Workspace* w)> toolBarCopies;                // the copy count; the stand-in shows 1
+    Service<int(Workspace* w)> layerCopyToDialog;            // "LAYERCOPYTO_DLG"; 1 when confirmed
+    Service<int(Workspace* w, int* choice)> layerListDialog; // 1 chosen: 0 the current layer, n layer n - 1
+    Service<int(Workspace* w, const char* text)> refdesInUse; // 1 in use (it reports that itself)
+    Service<int(int32_t command)> isPickEditCommand;
+    Service<void(Workspace* w)> renamePatternDialog; // "QPART_RENAME_PATTERN_DLG"
+    Service<void(Workspace* w)> autoFocusSettings;   // the ZedeZivi settings dialog
+    Service<int(Workspace* w)> probeFilterDialog;    // "FILTER_DIALOG"; 1 when confirmed
+    // The probe and fixture editors' buttons (create, export, configure, drop pins, check, drill,
+    // visibility), by control id.
+    Service<void(Workspace* w, int control)> fixtureButton;
+
+    // The pin labels' drawing that the display does not offer yet. STAND-INs drawing nothing.
+    Service<void(Workspace* w, int32_t x, int32_t y, const char* text)> drawPinLabelText; // settings' text style
+    Service<void(Workspace* w, const void* via, int32_t x, int32_t y)> flashPinLabelVia;   // the via's padstack
+
+    // What the editor switches ask of subsystems not built yet. STAND-INs.
+    Service<int(Workspace* w, int editor)> prepareFixture; // bed of nails or flying probe data; 1
+    Service<void(Workspace* w, int editor)> finishFixture;
+    Service<void(Workspace* w)> closeErrorPanels;  // error control panel, DRC results window
+    Service<void(Workspace* w)> buildSymbolLayers; // the Symbol editor's layer list; as it is
+    Service<void(Workspace* w)> refreshPanel;      // panel data and its NC display
+    Service<void(Workspace* w, int fromPanel)> setNcEnteredFromPanel;
 };
 
 AppShellServices& App_ShellServices();

@@ -104,6 +104,19 @@ void registerCommandHooks()
     road.showToolBarWidth = Tb_ShowWidth;
 }
 
+// View > Tool Bar and View > Status Bar, each the bar's toggle run as a command.
+void registerBarCommands()
+{
+    Cmd_RegisterImmediate(kCmdViewToolBar, [](Workspace* w, int32_t, int32_t, const CmdRoute&) -> int32_t {
+        Tb_Toggle(w, 1);
+        return 1;
+    });
+    Cmd_RegisterImmediate(kCmdViewStatusBar, [](Workspace* w, int32_t, int32_t, const CmdRoute&) -> int32_t {
+        Sb_Toggle(w, 1);
+        return 1;
+    });
+}
+
 void registerScriptBoxes()
 {
     BasShellServices b = *Bas_ShellServices();
@@ -168,6 +181,7 @@ void App_RegisterShellUi()
     App_RegisterPreferenceShell();
     App_RegisterOutOfMemory();
     Tb_RegisterApertureServices();
+    registerBarCommands();
 }
 
 const UiDlgTemplate* App_ShellTemplate(int index)

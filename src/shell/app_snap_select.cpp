@@ -11,6 +11,7 @@
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
 #include "shell/internal/app_view_state.h"
+#include "display/input/cur_cursor.h"
 #include "display/input/snap_obj.h"
 #include "walk/ext_design.h"
 #include "platform/ui/ui_messages.h"
@@ -125,8 +126,7 @@ void Snap_Dialog(Workspace* w)
     Ui_DialogBoxParam(&kTemplate, w->window ? w->window->mainWindow : nullptr, snapProc, reinterpret_cast<UiLParam>(w));
     if (w->command)
         w->command->done = 1;
-    if (app_view::Services().cursorToViewCentre)
-        app_view::Services().cursorToViewCentre(w);
+    Cur_MoveToViewCentre(w);
     app_view::ShowCursor(w);
 }
 

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/app_coord_entry.h"
 #include "shell/app_hover.h"
+#include "shell/app_layer_bar.h"
 #include "shell/app_menus.h"
 #include "shell/app_services.h"
 #include "shell/app_toolbar.h"
@@ -21,6 +23,7 @@
 #include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "apertures/ap_temp.h"
+#include "display/input/cur_cursor.h"
 #include "model/units.h"
 #include "platform/ui/ui_window.h"
 
@@ -39,8 +42,6 @@ constexpr UiDlgItem kStatusItems[] = {
 const UiDlgTemplate kStatusTemplate {"STATBAR_DLG", "", 663, 24, 0, kStatusItems,
                                      static_cast<int>(sizeof kStatusItems / sizeof kStatusItems[0])};
 
-SbDisplayHooks g_hooks {};
-
 const int kHelpPairs[][2] = {{kSbCoordButton, 1107}, {kSbObjectSnap, 1112}, {kSbGridSnap, 1110},
                              {kSbGridVisible, 1111}, {kSbTransparent, 1233}, {kSbHighlight, 1234}};
 
@@ -50,18 +51,6 @@ UiWindow* barOf(Workspace* w)
 {
     UiWindow* bar = w && w->window ? w->window->statusBar : nullptr;
     return Ui_IsWindow(bar) ? bar : nullptr;
-}
-
-void hideCursor(Workspace* w)
-{
-    if (g_hooks.hideCursor)
-        g_hooks.hideCursor(w);
-}
-
-void showCursor(Workspace* w)
-{
-    if (g_hooks.showCursor)
-        g_hooks.showCursor(w);
 }
 
 // The layout memory, taken when the bar opens.
@@ -83,7 +72,7 @@ void runIndicator(Workspace* w, int id)
     WsSettings* s = w->settings;
     int editor = w->editorMode;
     if (id != kSbTransparent && id != kSbHighlight)
-        hideCursor(w);
+        Cur_Hide(w);
     Cmd_SuspendCurrent(w);
     switch (id) {
     case kSbObjectSnap:
@@ -124,10 +113,7 @@ UiResult commandBar(Workspace* w, UiWindow* bar, int id, UiDlgProc proc)
         return 1;
     }
     if (id == kSbCoordButton) {
-        if (g_hooks.openCoordEntry)
-            g_hooks.openCoordEntry(w);
-        else
-            Svc_StandIn("the coordinate entry dialog is not built yet");
+        Coord_Open(w);
         return 1;
     }
     if (id == kSbCloseCommand)
@@ -182,10 +168,6 @@ void formatLine(Workspace* w, char* out, size_t size)
 
 } // namespace
 
-void Sb_SetDisplayHooks(const SbDisplayHooks& hooks) { g_hooks = hooks; }
-
-const SbDisplayHooks& Sb_DisplayHooks() { return g_hooks; }
-
 UiWindow* Sb_Window(Workspace* w) { return barOf(w); }
 
 void Sb_Toggle(Workspace* w, int interactive)
@@ -193,10 +175,10 @@ void Sb_Toggle(Workspace* w, int interactive)
     if (!mainOf(w))
         return;
     if (interactive)
-        hideCursor(w);
-    bool layerBar = g_hooks.layerBarShown && g_hooks.layerBarShown(w);
-    if (layerBar && g_hooks.toggleLayerBar)
-        g_hooks.toggleLayerBar(w);
+        Cur_Hide(w);
+    bool layerBar = LyrBar_IsOpen(w) != 0;
+    if (layerBar)
+        LyrBar_Toggle(w, 0);
     if (barOf(w)) {
         Sb_Close(w);
     } else {
@@ -214,11 +196,11 @@ void Sb_Toggle(Workspace* w, int interactive)
         }
         App_FocusMain(w);
     }
-    if (layerBar && g_hooks.toggleLayerBar)
-        g_hooks.toggleLayerBar(w);
+    if (layerBar)
+        LyrBar_Toggle(w, 0);
     if (interactive) {
         w->command->done = 1;
-        showCursor(w);
+        Cur_Show(w);
     }
 }
 

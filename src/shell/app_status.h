@@ -32,21 +32,6 @@ constexpr int32_t kOpHiliteOff = 10421;
 constexpr int kCmdViewStatusBar = 410;
 constexpr int kCmdViewToolBarHelp = 417;
 
-// What the bar asks of the display (cursor, grid drawing, layer bar, coordinate entry) and the
-// view state it shows. Null entries are STAND-INs: noted once on standard error, nothing drawn;
-// the queries answer 0.
-struct SbDisplayHooks {
-    void (*hideCursor)(Workspace* w);
-    void (*showCursor)(Workspace* w);
-    void (*drawGrid)(Workspace* w, int code); // 10 draw, 6 take off the screen
-    int (*layerBarShown)(Workspace* w);
-    void (*toggleLayerBar)(Workspace* w);
-    void (*openCoordEntry)(Workspace* w);
-    int (*dcodeHighlightOn)(Workspace* w);
-};
-void Sb_SetDisplayHooks(const SbDisplayHooks& hooks);
-const SbDisplayHooks& Sb_DisplayHooks();
-
 void Sb_Toggle(Workspace* w, int interactive);
 void Sb_Close(Workspace* w);
 void Sb_SyncMenuCheck(Workspace* w);

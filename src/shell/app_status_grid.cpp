@@ -1,6 +1,8 @@
 // The status/cancel dialog, the grid switches and the indicator buttons' drawing.
 #include <cstring>
 
+#include "shell/app_find.h"
+#include "shell/app_services.h"
 #include "shell/app_shell_ui.h"
 #include "shell/app_status.h"
 #include "shell/app_toolbar.h"
@@ -48,8 +50,7 @@ bool metric(const Workspace* w) { return w->settings->unit == 1; }
 
 void drawGrid(Workspace* w, int code)
 {
-    if (Sb_DisplayHooks().drawGrid)
-        Sb_DisplayHooks().drawGrid(w, code);
+    App_ShellServices().drawGrid(w, code);
 }
 
 void line(GdiDC* dc, GdiColor color, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3)
@@ -95,7 +96,7 @@ int Sb_IndicatorState(Workspace* w, int id)
     case kSbTransparent:
         return s->transparentMode ? 1 : 0;
     case kSbHighlight:
-        return Sb_DisplayHooks().dcodeHighlightOn && Sb_DisplayHooks().dcodeHighlightOn(w) ? 1 : 0;
+        return Find_HiliteDcodeIsOn(w) ? 1 : 0;
     default:
         return -1;
     }

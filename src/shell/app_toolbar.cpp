@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <strings.h>
 
+#include "shell/app_layer_bar.h"
 #include "shell/app_menus.h"
 #include "shell/app_status.h"
 #include "core/app_workspace.h"
@@ -18,6 +19,7 @@
 #include "dispatch/app_ui.h"
 #include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_toolbar_state.h"
+#include "display/input/cur_cursor.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 
@@ -205,12 +207,11 @@ void Tb_Toggle(Workspace* w, int interactive)
     UiWindow* main = mainOf(w);
     if (!main)
         return;
-    const SbDisplayHooks& display = Sb_DisplayHooks();
-    if (interactive && display.hideCursor)
-        display.hideCursor(w);
-    bool layerBar = display.layerBarShown && display.layerBarShown(w);
-    if (layerBar && display.toggleLayerBar)
-        display.toggleLayerBar(w);
+    if (interactive)
+        Cur_Hide(w);
+    bool layerBar = LyrBar_IsOpen(w) != 0;
+    if (layerBar)
+        LyrBar_Toggle(w, 0);
     (w->settings->toolBarHelp ? App_CheckMenuItem : App_UncheckMenuItem)(w, kCmdViewToolBarHelp);
     if (barOf(w)) {
         Tb_Destroy(w);
@@ -220,12 +221,11 @@ void Tb_Toggle(Workspace* w, int interactive)
         if (bar && w->settings->toolBarHelp)
             subclassControls(w, bar);
     }
-    if (layerBar && display.toggleLayerBar)
-        display.toggleLayerBar(w);
+    if (layerBar)
+        LyrBar_Toggle(w, 0);
     if (interactive) {
         w->command->done = 1;
-        if (display.showCursor)
-            display.showCursor(w);
+        Cur_Show(w);
     }
     Tb_BuildForEditor(w);
     if (barOf(w))

@@ -95,32 +95,6 @@ void Tb_SelectMaxAngle(Workspace* w, int angle);
 // The selection filter dialog ("SELECTION_FILTER_DLG", the "Filter" button 1128).
 int Tb_SelectionFilterDialog(Workspace* w);
 
-// What the controls show of states that modules not built yet own: the copy count and the
-// standing selection filter's three texts (D-codes, tool references, tab ids; 80 bytes each).
-// STAND-IN: until the editing commands keep them, null entries show 1 copy and empty texts.
-struct TbStateHooks {
-    int32_t (*copies)(Workspace* w);
-    void (*filterTexts)(Workspace* w, char* dcodes, char* toolRefs, char* tabIds);
-};
-void Tb_SetStateHooks(const TbStateHooks& hooks);
-const TbStateHooks& Tb_StateHooks();
-
-// The services of other subsystems that some controls open. STAND-IN: a null entry reports
-// itself ("not built yet") and the control runs nothing.
-struct TbServices {
-    int (*layerCopyToDialog)(Workspace* w);            // "LAYERCOPYTO_DLG"; 1 when confirmed
-    int (*layerListDialog)(Workspace* w, int* choice);  // 1 chosen: 0 the current layer, n layer n - 1
-    int (*refdesInUse)(Workspace* w, const char* text); // 1 in use (it reports that itself)
-    int (*isPickEditCommand)(int32_t command);
-    void (*renamePatternDialog)(Workspace* w);          // "QPART_RENAME_PATTERN_DLG"
-    void (*autoFocusSettings)(Workspace* w);            // the ZedeZivi settings dialog
-    int (*probeFilterDialog)(Workspace* w);             // "FILTER_DIALOG"; 1 when confirmed
-    // The probe and fixture editors' buttons (create, export, configure, drop pins, check, drill,
-    // visibility), by control id.
-    void (*fixtureButton)(Workspace* w, int control);
-};
-void Tb_SetServices(const TbServices& services);
-const TbServices& Tb_Services();
 // Gives the aperture module the D-code list's refill and selection.
 void Tb_RegisterApertureServices();
 

@@ -13,14 +13,13 @@
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
 #include "shell/internal/app_toolbar_state.h"
+#include "display/input/cur_cursor.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "model/units.h"
 #include "platform/ui/ui_window.h"
 
 namespace {
-
-TbStateHooks g_hooks {};
 
 // Buttons and radio buttons whose use runs one operation with fixed arguments, or starts a
 // command (op 0).
@@ -60,17 +59,9 @@ int32_t runOp(Workspace* w, int32_t op, int32_t a1 = 0, int32_t a2 = 0, int32_t 
 }
 
 // The cursor is taken off the view while a control's operation may redraw it.
-void hideCursor(Workspace* w)
-{
-    if (Sb_DisplayHooks().hideCursor)
-        Sb_DisplayHooks().hideCursor(w);
-}
+void hideCursor(Workspace* w) { Cur_Hide(w); }
 
-void showCursor(Workspace* w)
-{
-    if (Sb_DisplayHooks().showCursor)
-        Sb_DisplayHooks().showCursor(w);
-}
+void showCursor(Workspace* w) { Cur_Show(w); }
 
 // "x:y" of a grid preset in the current unit, trailing zeros trimmed.
 UnitsText gridText(Workspace* w, int preset)
@@ -337,10 +328,6 @@ int buttonCommand(Workspace* w, UiWindow* bar, int id)
 
 } // namespace
 
-void Tb_SetStateHooks(const TbStateHooks& hooks) { g_hooks = hooks; }
-
-const TbStateHooks& Tb_StateHooks() { return g_hooks; }
-
 namespace app_toolbar {
 
 int onCommand(Workspace* w, UiWindow* bar, int id, uint32_t code)
@@ -422,9 +409,7 @@ void Tb_ShowTurnAngle(Workspace* w)
 void Tb_ShowCopies(Workspace* w)
 {
     char value[16];
-    if (!g_hooks.copies)
-        Svc_StandIn("the copy count is kept by the editing commands, not built yet: the tool bar shows 1");
-    std::snprintf(value, sizeof value, "%d", g_hooks.copies ? g_hooks.copies(w) : 1);
+    std::snprintf(value, sizeof value, "%d", App_ShellServices().toolBarCopies(w));
     text(w, 1112, value);
 }
 

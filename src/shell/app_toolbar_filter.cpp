@@ -1,6 +1,7 @@
 // The selection filter dialog of the tool bar's "Filter" button.
 #include <cstring>
 
+#include "shell/app_area_select.h"
 #include "shell/app_services.h"
 #include "shell/app_shell_ui.h"
 #include "shell/app_toolbar.h"
@@ -72,18 +73,11 @@ struct FilterState {
     int32_t words[2];
 };
 
-void fill(UiWindow* dialog, FilterState* s, const TbStateHooks& hooks)
+void fill(UiWindow* dialog, FilterState* s)
 {
-    char dcodes[kTextSize] = {};
-    char toolRefs[kTextSize] = {};
-    char tabIds[kTextSize] = {};
-    if (hooks.filterTexts)
-        hooks.filterTexts(s->w, dcodes, toolRefs, tabIds);
-    else
-        Svc_StandIn("the selection filter texts are kept by the editing commands, not built yet: shown empty");
-    Ui_SetDlgItemText(dialog, 1500, dcodes);
-    Ui_SetDlgItemText(dialog, 1506, toolRefs);
-    Ui_SetDlgItemText(dialog, 1507, tabIds);
+    Ui_SetDlgItemText(dialog, 1500, App_DcodeFilterText(s->w));
+    Ui_SetDlgItemText(dialog, 1506, App_ToolRefFilterText(s->w));
+    Ui_SetDlgItemText(dialog, 1507, App_TabIdFilterText(s->w));
     for (const CheckRow& row : kChecks)
         Ui_CheckDlgButton(dialog, row.id, (s->words[row.word] & row.bit) ? 1 : 0);
     Ui_SetFocus(Ui_GetDlgItem(dialog, 1500));
@@ -106,8 +100,6 @@ void apply(UiWindow* dialog, FilterState* s)
     }
 }
 
-const TbStateHooks* g_hooks = nullptr;
-
 UiResult filterProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     auto* s = reinterpret_cast<FilterState*>(message == kWmInitDialog ? lParam : Ui_GetUserData(dialog));
@@ -115,7 +107,7 @@ UiResult filterProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLPara
         return 0;
     if (message == kWmInitDialog) {
         Ui_SetUserData(dialog, lParam);
-        fill(dialog, s, *g_hooks);
+        fill(dialog, s);
         return 0;
     }
     if (message != kWmCommand)
@@ -137,7 +129,6 @@ UiResult filterProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLPara
 
 int Tb_SelectionFilterDialog(Workspace* w)
 {
-    g_hooks = &Tb_StateHooks();
     FilterState s {w, {0, 0}};
     if (w && w->view) {
         s.words[0] = w->view->optionMasks[0];

@@ -1,7 +1,6 @@
 // The reactions of the tool bar's lists, layer buttons, part and symbol placement, NC and editor
 // controls. Each use runs its numbered operation through the dispatcher, so that it is recorded
 // as a macro statement; an operation whose subsystem is not built is reported by the dispatcher.
-#include <cstdio>
 #include <cstring>
 
 #include "apertures/ap_services.h"
@@ -32,7 +31,6 @@ namespace {
 using app_toolbar::listEntry;
 using app_toolbar::state;
 
-TbServices g_services {};
 
 constexpr int kTextSize = 80;
 
@@ -49,12 +47,7 @@ void runSuspended(Workspace* w, int32_t op, int32_t a1 = 0, const char* t = null
     Cmd_ResumeSuspended(w);
 }
 
-void missing(const char* what)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, "%s is not built yet: it comes with its subsystem", what);
-    Svc_StandIn(text);
-}
+AppShellServices& services() { return App_ShellServices(); }
 
 int32_t runningCommand(Workspace* w) { return w->command ? w->command->commandId : 0; }
 
@@ -171,8 +164,8 @@ void refdesLeave(Workspace* w, UiWindow* bar)
     bool refused = Str_IsBlank(typed) || hasBlank(typed);
     if (refused)
         warn(w, Str_IsBlank(typed) ? 26 : 18, Str_IsBlank(typed) ? 0 : 23);
-    else if (g_services.refdesInUse)
-        refused = g_services.refdesInUse(w, typed) != 0;
+    else
+        refused = services().refdesInUse(w, typed) != 0;
     if (refused) {
         Ui_SetDlgItemText(bar, 1140, state(w).lastRefdes);
         return;
@@ -230,12 +223,8 @@ int fieldUse(Workspace* w, UiWindow* bar, int id, uint32_t code)
 void copyToLayers(Workspace* w)
 {
     Sb_SetPrompt(w, Msg_GetText(553, 16));
-    if (!g_services.layerCopyToDialog) {
-        missing("the copy-to-layers dialog");
-        return;
-    }
     Cmd_SuspendCurrent(w);
-    if (g_services.layerCopyToDialog(w))
+    if (services().layerCopyToDialog(w))
         runOp(w, 10130);
     Cmd_ResumeSuspended(w);
 }
@@ -244,11 +233,7 @@ void moveToLayer(Workspace* w)
 {
     Sb_SetPrompt(w, Msg_GetText(553, 17));
     int choice = 0;
-    if (!g_services.layerListDialog) {
-        missing("the layer list dialog");
-        return;
-    }
-    if (!g_services.layerListDialog(w, &choice))
+    if (!services().layerListDialog(w, &choice))
         return;
     int32_t number = choice > 0 ? choice - 1 : Layer_GetNumber(w->drawAttr ? w->drawAttr->layer : nullptr);
     runSuspended(w, 10132, number);
@@ -287,9 +272,7 @@ void inlineCheck(Workspace* w, UiWindow* bar)
 
 void selectAll(Workspace* w)
 {
-    if (!g_services.isPickEditCommand)
-        missing("telling pick-based editing commands apart");
-    bool editing = g_services.isPickEditCommand && g_services.isPickEditCommand(runningCommand(w));
+    bool editing = services().isPickEditCommand(runningCommand(w)) != 0;
     runOp(w, editing ? 10751 : 10752);
 }
 
@@ -299,36 +282,20 @@ void fixtureButton(Workspace* w, int id)
     static const int kContexts[][2] = {{1157, 100007}, {1172, 100001}, {1158, 100008}, {1171, 100000},
                                        {1173, 100002}, {1174, 100003}, {1175, 100004}, {1177, 100005},
                                        {1178, 100006}};
-    if (!g_services.fixtureButton) {
-        missing("the test fixture and probe editors' commands");
-        return;
-    }
     for (const auto& row : kContexts) {
         if (row[0] == id)
             App_SetHelpId(w, row[1]);
     }
-    g_services.fixtureButton(w, id);
+    services().fixtureButton(w, id);
     App_SetHelpId(w, 0);
 }
 
 void probeFilter(Workspace* w)
 {
-    if (!g_services.probeFilterDialog) {
-        missing("the test point filter dialog");
-        return;
-    }
     Cmd_SuspendCurrent(w);
-    if (g_services.probeFilterDialog(w))
+    if (services().probeFilterDialog(w))
         App_SetModified(w);
     Cmd_ResumeSuspended(w);
-}
-
-void openDialog(Workspace* w, void (*dialog)(Workspace*), const char* what)
-{
-    if (dialog)
-        dialog(w);
-    else
-        missing(what);
 }
 
 int buttonUse(Workspace* w, UiWindow* bar, int id)
@@ -342,8 +309,8 @@ int buttonUse(Workspace* w, UiWindow* bar, int id)
     case 1153: selectAll(w); return 1;
     case 1135:
     case 1137: turnOrMirror(w, id); return 1;
-    case 1146: openDialog(w, g_services.renamePatternDialog, "the pattern rename dialog"); return 1;
-    case 1196: openDialog(w, g_services.autoFocusSettings, "the ZedeZivi settings dialog"); return 1;
+    case 1146: services().renamePatternDialog(w); return 1;
+    case 1196: services().autoFocusSettings(w); return 1;
     case 1187: runOp(w, 10957, state(w).textOrientation ? 0 : 1); return 1;
     case 1190: runOp(w, 10909, state(w).circleInside ? 0 : 1); return 1;
     case 1191: runOp(w, 10908, state(w).circleDirection != 1 ? 1 : 0); return 1;
@@ -369,9 +336,6 @@ void radio(Workspace* w, int first, int second, bool firstOn)
 
 } // namespace
 
-void Tb_SetServices(const TbServices& services) { g_services = services; }
-
-const TbServices& Tb_Services() { return g_services; }
 
 void Tb_RegisterApertureServices()
 {

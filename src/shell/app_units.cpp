@@ -16,6 +16,7 @@
 #include "dispatch/units_display.h"
 #include "shell/internal/app_dialog.h"
 #include "shell/internal/app_view_state.h"
+#include "display/input/cur_cursor.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
@@ -154,8 +155,7 @@ int32_t Units_UnitsCommand(Workspace* w)
     if (changed == 1)
         App_Redraw(w);
     w->command->done = 1;
-    if (app_view::Services().cursorToViewCentre)
-        app_view::Services().cursorToViewCentre(w);
+    Cur_MoveToViewCentre(w);
     app_view::ShowCursor(w);
     return changed == 1;
 }

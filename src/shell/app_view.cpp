@@ -5,6 +5,7 @@
 
 #include "shell/app_menus.h"
 #include "shell/app_services.h"
+#include "shell/app_view_opts.h"
 #include "shell/app_window.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -24,7 +25,6 @@ constexpr int32_t kOpSetRotation = 10487;
 constexpr int32_t kOpSetBackSide = 10480;
 constexpr int32_t kOpNegateActiveLayer = 10351;
 
-const ViewServices& vs() { return app_view::Services(); }
 
 bool usable(const Workspace* w) { return w && w->settings && w->command && w->view; }
 
@@ -38,10 +38,7 @@ void warn(Workspace* w, int text)
 
 void indicator(Workspace* w, int shown)
 {
-    if (vs().showGraphicsOffIndicator)
-        vs().showGraphicsOffIndicator(w, shown);
-    else
-        Svc_StandIn("the Graphics Off indicator is not built yet: graphics off shows nothing");
+    App_ShellServices().showGraphicsOffIndicator(w, shown);
 }
 
 } // namespace
@@ -90,8 +87,7 @@ void View_SetBackSide(Workspace* w, int32_t on)
     if (!usable(w))
         return;
     w->settings->backSideShown = on;
-    if (vs().releaseDcodeDisplayObjects)
-        vs().releaseDcodeDisplayObjects(w);
+    View_ReleaseDcodeDisplayObjects(w);
     if (!macroRuns(w))
         View_Redraw(w);
 }

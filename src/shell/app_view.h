@@ -6,8 +6,8 @@
 //
 // Each editor has its own view in the view block: world width and height and centre in internal
 // units. The display module owns the view's arithmetic (size limits, screen fit, the zoom history)
-// and registers it (ViewServices); the commands here change the view or a display switch of the
-// settings block and repaint the main window.
+// and the cursor; the commands here change the view or a display switch of the settings block and
+// repaint the main window.
 #include <cstdint>
 
 struct Workspace;
@@ -25,28 +25,6 @@ struct ViewBox {
     int32_t xmax;
     int32_t ymin;
 };
-
-// What the view commands ask of the display module. An entry left null is a STAND-IN noted once on
-// standard error: the centre and world size are then stored in the view block as given (no size
-// limits, no screen fit), there is no zoom history (Previous finds none), no extents (All zooms
-// nothing) and no cursor.
-struct ViewServices {
-    void (*setCentre)(Workspace* w, int32_t x, int32_t y);
-    int (*setWorldSize)(Workspace* w, double width, double height, int editor); // 1 set, 0 refused
-    void (*setCloseSize)(Workspace* w);
-    void (*pushHistory)(Workspace* w);
-    int (*popHistory)(Workspace* w); // 1 when a view was taken back
-    int (*visibleExtents)(Workspace* w, ViewBox* box); // the displayed layers; 1 with a box
-    int (*filmBoxShown)(Workspace* w);
-    void (*setFilmBoxShown)(Workspace* w, int shown);
-    void (*hideCursor)(Workspace* w);
-    void (*showCursor)(Workspace* w);
-    void (*cursorToViewCentre)(Workspace* w);
-    void (*showGraphicsOffIndicator)(Workspace* w, int shown);
-    void (*releaseDcodeDisplayObjects)(Workspace* w);
-    void (*setRubberBand)(Workspace* w, int shape, int32_t x, int32_t y); // shape 0: off
-};
-void View_SetServices(const ViewServices& services);
 
 // Registers the view commands and operations with the command road (start-up).
 void View_RegisterCommands();

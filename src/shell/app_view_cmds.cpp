@@ -46,10 +46,7 @@ int32_t filmBox(Workspace* w, int32_t, int32_t, const CmdRoute&)
     app_view::HideCursor(w);
     View_SuspendGraphicsOff(w);
     int shown = !View_GetFilmBox(w);
-    if (app_view::Services().setFilmBoxShown)
-        app_view::Services().setFilmBoxShown(w, shown);
-    else
-        View_SetFilmBox(w, shown);
+    View_SetFilmBox(w, shown);
     (shown ? App_CheckMenuItem : App_UncheckMenuItem)(w, 411);
     View_ZoomExtents(w);
     setDone(w);

@@ -7,52 +7,33 @@
 
 #include "shell/app_services.h"
 #include "shell/app_view.h"
+#include "shell/app_view_opts.h"
 #include "shell/app_window.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
+#include "display/disp_view.h"
+#include "display/input/cur_cursor.h"
 #include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
 
-ViewServices g_services = {};
-
 constexpr int kRubberRectangle = 21;
 constexpr uint8_t kModeGroup = 0x80;
 constexpr double kExtentsMargin = 1.05;
 
 
-const ViewServices& vs() { return g_services; }
-
-void setCentre(Workspace* w, int32_t x, int32_t y)
-{
-    if (vs().setCentre)
-        return vs().setCentre(w, x, y);
-    Svc_StandIn("the view is not built yet: the centre is stored without a screen fit");
-    w->view->centre[app_view::Editor(w)] = WsXY {x, y};
-}
+void setCentre(Workspace* w, int32_t x, int32_t y) { View_SetCentre(w, x, y); }
 
 void setWorldSize(Workspace* w, double width, double height)
 {
-    if (vs().setWorldSize) {
-        vs().setWorldSize(w, width, height, app_view::Editor(w));
-        return;
-    }
-    Svc_StandIn("the view is not built yet: world sizes are stored without their limits");
-    w->view->worldSize[app_view::Editor(w)] =
-        WsXY {static_cast<int32_t>(std::fabs(width)), static_cast<int32_t>(std::fabs(height))};
+    View_SetWorldSize(w, width, height, app_view::Editor(w));
 }
 
-void pushHistory(Workspace* w)
-{
-    if (vs().pushHistory)
-        vs().pushHistory(w);
-    else
-        Svc_StandIn("the view is not built yet: views are not kept for Previous");
-}
+void pushHistory(Workspace* w) { View_PushHistory(w); }
 
 void prompt(Workspace* w, int number) { App_ShowStatusText(w, Msg_GetText(570, number)); }
 
@@ -90,8 +71,7 @@ void pan(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) { p
 
 void rubberBand(Workspace* w, int shape, int32_t x, int32_t y)
 {
-    if (vs().setRubberBand)
-        vs().setRubberBand(w, shape, x, y);
+    App_ShellServices().setRubberBand(w, shape, x, y);
 }
 
 void windowSecondCorner(Workspace* w, int32_t x, int32_t y)
@@ -166,23 +146,13 @@ void zoomWindow(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRout
 
 namespace app_view {
 
-const ViewServices& Services() { return g_services; }
-
 Switches& State(Workspace* w) { return app_shell::Of(w).view; }
 
 int Editor(const Workspace* w) { return w->editorMode >= 0 && w->editorMode < kEditorCount ? w->editorMode : 0; }
 
-void HideCursor(Workspace* w)
-{
-    if (vs().hideCursor)
-        vs().hideCursor(w);
-}
+void HideCursor(Workspace* w) { Cur_Hide(w); }
 
-void ShowCursor(Workspace* w)
-{
-    if (vs().showCursor)
-        vs().showCursor(w);
-}
+void ShowCursor(Workspace* w) { Cur_Show(w); }
 
 void Refresh(Workspace* w)
 {
@@ -193,8 +163,7 @@ void Refresh(Workspace* w)
 void RefreshAtCentre(Workspace* w)
 {
     App_ShowPrompt(w, 1);
-    if (vs().cursorToViewCentre)
-        vs().cursorToViewCentre(w);
+    Cur_MoveToViewCentre(w);
     App_Redraw(w);
 }
 
@@ -208,18 +177,14 @@ void InteractiveHandlers(CmdInteractiveFn* in, CmdInteractiveFn* out, CmdInterac
 
 } // namespace app_view
 
-void View_SetServices(const ViewServices& services) { g_services = services; }
-
 // The extents of the displayed layers, widened to the film box when it is shown.
 int View_ExtentsWithFilmBox(Workspace* w, ViewBox* box)
 {
-    if (!vs().visibleExtents) {
-        Svc_StandIn("the extents are not built yet: All and Film Box find nothing to show");
+    Box shown {};
+    if (!App_ShellServices().visibleExtents(w, &shown))
         return 0;
-    }
-    if (!vs().visibleExtents(w, box))
-        return 0;
-    if (vs().filmBoxShown && vs().filmBoxShown(w)) {
+    *box = ViewBox {shown.xmin, shown.ymax, shown.xmax, shown.ymin};
+    if (View_GetFilmBox(w)) {
         const int32_t* f = w->settings->filmBox;
         box->xmin = std::min({box->xmin, f[0], f[2]});
         box->xmax = std::max({box->xmax, f[0], f[2]});
@@ -297,7 +262,7 @@ void View_SetView(Workspace* w, const ViewRect& view)
 
 void View_PreviousView(Workspace* w)
 {
-    if (!vs().popHistory || !vs().popHistory(w)) {
+    if (View_ZoomBack(w) != 0) {
         UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
         Ui_SystemMessageBox(owner, Msg_GetText(570, 13), Msg_GetText(570, 12), kMbOk | kMbIconExclamation | kMbTaskModal);
     } else {
@@ -315,10 +280,7 @@ void View_CloseUp(Workspace* w, int32_t x, int32_t y)
     app_view::HideCursor(w);
     pushHistory(w);
     View_SuspendGraphicsOff(w);
-    if (vs().setCloseSize)
-        vs().setCloseSize(w);
-    else
-        Svc_StandIn("the view is not built yet: the close-up keeps the view's size");
+    App_ShellServices().setCloseSize(w);
     setCentre(w, x, y);
     app_view::RefreshAtCentre(w);
     app_view::ShowCursor(w);

@@ -6,6 +6,7 @@
 #include "shell/app_panner.h"
 #include "shell/app_services.h"
 #include "shell/app_render_cmd.h"
+#include "shell/app_layer_bar.h"
 #include "shell/app_status.h"
 #include "shell/app_toolbar.h"
 #include "shell/app_window.h"
@@ -51,6 +52,7 @@ UiResult onSize(UiWindow* window, UiWParam wParam, UiLParam lParam, Workspace* w
         View_OnResize(w, static_cast<int32_t>(Ui_ParamLow(lParam)), static_cast<int32_t>(Ui_ParamHigh(lParam)));
         Tb_Place(w, Tb_Window(w));
         Sb_Layout(w, Sb_Window(w));
+        LyrBar_Place(w);
     }
     return Ui_DefWindowProc(window, kWmSize, wParam, lParam);
 }

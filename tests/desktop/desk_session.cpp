@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include "core/pref_settings.h"
+#include "platform/os/svc_table.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/qt/internal/ui_qt_widgets.h"

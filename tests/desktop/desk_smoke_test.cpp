@@ -4,41 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QMessageBox>
 #include <cmath>
 #include <string>
 
 #include "shell/app_main.h"
 #include "core/app_workspace.h"
-#include "dialogs/dlg_file.h"
-#include "dialogs/dlg_support.h"
 #include "display/disp_render.h"
 #include "display/disp_view.h"
-#include "model/layer.h"
 #include "platform/os/os_process.h"
-#include "platform/ui/ui_messages.h"
-#include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 #include "desktop/desk_session.h"
+#include "desktop/desk_steps.h"
 #include "support/test_paths.h"
 
 namespace {
-
-constexpr uint32_t kCmdImportGerber = 112;
-constexpr uint32_t kCmdSaveAs = 103;
-constexpr int kImportRow0File = 2601;
-constexpr int kImportFormat = 2652;
-constexpr int kImportOk = 1998;
-constexpr int kFormatRs274X = 2671;
-constexpr int kFormatOk = 1998;
-
-// Layer 1 as the user counts (number 0).
-bool layerOneHoldsData()
-{
-    Workspace* w = App_CurrentWorkspace();
-    Layer* layer = w ? Layer_Find(w->layers, 0) : nullptr;
-    return layer && !Layer_IsUnused(w, layer);
-}
 
 // What a picture covers inside a region: the bounding box of its drawn pixels as fractions of the
 // region, and the drawn share of its area. A pixel counts as drawn when it and its right and lower
@@ -68,33 +47,6 @@ Coverage coverageOf(const QImage& image, const QRect& region, Drawn drawn)
     return c;
 }
 
-// The drawing area: the client area less the bars docked along its edges (the shown child
-// windows that touch an edge).
-QRect drawingArea(UiWindow* main)
-{
-    UiRect client {};
-    Ui_GetClientRect(main, &client);
-    int left = 0, top = 0, right = client.right, bottom = client.bottom;
-    for (UiWindow* child = Ui_GetFirstChild(main); child; child = Ui_GetNextSibling(child)) {
-        if (!Ui_IsWindowVisible(child))
-            continue;
-        UiRect r {};
-        Ui_GetWindowRect(child, &r);
-        UiPoint a {r.left, r.top}, b {r.right, r.bottom};
-        Ui_ScreenToClient(main, &a);
-        Ui_ScreenToClient(main, &b);
-        if (a.x <= 0 && b.y - a.y > b.x - a.x)
-            left = std::max(left, b.x);
-        else if (b.x >= client.right && b.y - a.y > b.x - a.x)
-            right = std::min(right, a.x);
-        else if (a.y <= 0)
-            top = std::max(top, b.y);
-        else if (b.y >= client.bottom)
-            bottom = std::min(bottom, a.y);
-    }
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).adjusted(2, 2, -2, -2);
-}
-
 struct Imported {
     QImage view;
     QRect area; // the drawing area inside the view
@@ -108,43 +60,18 @@ struct Imported {
 void importAndFit(DeskSession& session, const std::string& gerber, Imported* out)
 {
     out->design = session.settings().file("imported.cam");
-    session.act("File > Import CAM Data", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kCmdImportGerber, 0); })
-        .step("the import dialog", [] { return Desk_Dialog("IMPGBR_DLG") != nullptr; },
-              [] { Desk_ClickControl(Desk_Dialog("IMPGBR_DLG"), kImportFormat); })
-        .step("the data format", [] { return Desk_Dialog("GBRFMT_DLG") != nullptr; },
-              [] {
-                  UiWindow* format = Desk_Dialog("GBRFMT_DLG");
-                  Desk_ClickControl(format, kFormatRs274X);
-                  Desk_ClickControl(format, kFormatOk);
-              })
-        .step("back in the import dialog", [] { return !Desk_Dialog("GBRFMT_DLG") && Desk_Settled(); },
-              [gerber] {
-                  UiWindow* d = Desk_Dialog("IMPGBR_DLG");
-                  Desk_ClickControl(d, kImportRow0File);
-                  Desk_Type(Ui_GetDlgItem(d, kImportRow0File), gerber);
-                  Desk_ClickControl(d, kImportOk);
-              })
-        .step("the units question", [] { return Desk_MessageBox("Units") != nullptr; },
-              [] { Desk_Answer(Desk_MessageBox("Units"), QMessageBox::No); })
-        .waitFor("the import", [] {  return !Desk_Dialog("IMPGBR_DLG") && layerOneHoldsData(); })
+    Desk_ImportGerber(session, gerber)
         .act("View > All", [] { Desk_Key(App_MainWindow(), Qt::Key_Home); })
         .step("the fitted view", [] { return Desk_Settled(); },
               [out] {
                   UiWindow* main = App_MainWindow();
                   out->view = Desk_Grab(main);
-                  out->area = drawingArea(main);
+                  out->area = Desk_DrawingArea(main);
                   Workspace* w = App_CurrentWorkspace();
                   View_ScreenToWorld(w, 0, out->view.height(), &out->worldLeft, &out->worldBottom);
                   View_ScreenToWorld(w, out->view.width(), 0, &out->worldRight, &out->worldTop);
-                  Ui_PostMessage(main, kWmCommand, kCmdSaveAs, 0);
-              })
-        .step("the Save As chooser", [] { return Desk_Dialog("FILE_DLG") != nullptr; },
-              [out] {
-                  UiWindow* chooser = Desk_Dialog("FILE_DLG");
-                  Ui_SetDlgItemText(chooser, kFileName, out->design.c_str());
-                  Ui_SendMessage(chooser, kWmCommand, kIdOk, 0);
-              })
-        .waitFor("the saved design", [out] { return !Desk_Dialog("FILE_DLG") && Desk_Settled(); });
+              });
+    Desk_SaveAs(session, out->design);
 }
 
 // The batch picture of the design for the world window, at the view's own resolution.
@@ -171,8 +98,6 @@ QImage batchPicture(const Imported& in, const std::string& folder)
 // picture in one).
 TEST(DesktopSmoke, ImportedGerberShowsAsTheBatchPictureOfTheSameWindow)
 {
-    GTEST_SKIP() << "waits for View > All to fit the shown layers (issue 30, point 3) and for the view to be "
-                    "repainted after an import (point 1)";
     Imported in;
     DeskSession session;
     importAndFit(session, Test_DataPath("/gerber/rs274x_features.gbr"), &in);

@@ -51,8 +51,8 @@ TEST_F(LayerTest, NewLayerGetsItsDefaults)
     ASSERT_NE(l, nullptr);
     EXPECT_STREQ(l->name, "Layer_6");
     EXPECT_EQ(l->type, 4);
-    EXPECT_EQ(l->colour, 7);
-    EXPECT_EQ(l->altColour, 7);
+    EXPECT_EQ(l->colour, 12) << "the bright colours first: 2, 4, ... 14, then 3, 5, ... 15";
+    EXPECT_EQ(l->altColour, 12);
     EXPECT_EQ(l->state, 0);
     EXPECT_EQ(l->flashesShown, 1);
     EXPECT_EQ(l->drawsShown, 1);

@@ -22,7 +22,6 @@ protected:
     void TearDown() override
     {
         Inp_Services().restore(saved_);
-        Tb_SetStateHooks(TbStateHooks{});
         Svc_ForgetReports();
         ToolBarFixture::TearDown();
     }
@@ -38,11 +37,14 @@ TEST_F(AreaSelectShell, FilterTextsOperationsKeepTheTextsTheDialogShows)
     EXPECT_STREQ(App_DcodeFilterText(w_), "12:15, -14");
     EXPECT_STREQ(App_ToolRefFilterText(w_), "3");
     EXPECT_STREQ(App_TabIdFilterText(w_), "");
-    char dcodes[kFilterTextSize], tools[kFilterTextSize], tabs[kFilterTextSize];
-    ASSERT_NE(Tb_StateHooks().filterTexts, nullptr);
-    Tb_StateHooks().filterTexts(w_, dcodes, tools, tabs);
-    EXPECT_STREQ(dcodes, "12:15, -14");
-    EXPECT_STREQ(tools, "3");
+    tbOps().clear();
+    int answer = UiResponder_AnswerDialog("SELECTION_FILTER_DLG");
+    UiResponder_Press(answer, 1998);
+    EXPECT_EQ(Tb_SelectionFilterDialog(w_), 1);
+    ASSERT_GE(tbOps().size(), 3u);
+    EXPECT_EQ(tbOps()[0], "10165 0 12:15, -14") << "the dialog opens with the kept texts";
+    EXPECT_EQ(tbOps()[1], "10880 0 3");
+    EXPECT_EQ(tbOps()[2], "10881 0 ");
 }
 
 TEST_F(AreaSelectShell, LongTextIsCutToTheField)

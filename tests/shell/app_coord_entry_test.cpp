@@ -89,10 +89,6 @@ protected:
         App_ShellServices().destroyModeless = Ui_DestroyModeless; // the main loop closes modeless dialogs
         Snap_RegisterServices();
         View_RegisterCommands();
-        ViewServices view{};
-        view.setCentre = View_SetCentre;
-        view.setWorldSize = View_SetWorldSize;
-        View_SetServices(view);
         Cmd_RegisterInteractive(kCmdTakesPoints, takePoints);
         g_points = 0;
         w_->settings->unit = kUnitMilForTest; // typed in inches
@@ -107,7 +103,6 @@ protected:
     void TearDown() override
     {
         Cmd_RegisterInteractive(kCmdTakesPoints, nullptr);
-        View_SetServices(ViewServices{});
         ShellWindowTest::TearDown();
     }
     // Types a field's text as the user would: the text, then the change notification.

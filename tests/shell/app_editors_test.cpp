@@ -1,6 +1,7 @@
 #include <string>
 
 #include "shell/app_editors.h"
+#include "shell/app_services.h"
 #include "shell/app_menus.h"
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
@@ -124,11 +125,10 @@ int refuse(Workspace*, int) { return 0; }
 
 TEST_F(EditorSwitchTest, FixtureSwitchWhosePreparationFailsLeavesEverything)
 {
-    EdSwitchServices s {};
-    s.prepareFixture = refuse;
-    Ed_SetSwitchServices(s);
+    SvcTable::Saved saved = App_ShellServices().save();
+    App_ShellServices().prepareFixture = refuse;
     start(603);
-    Ed_SetSwitchServices(EdSwitchServices {});
+    App_ShellServices().restore(saved);
     EXPECT_EQ(w_->editorMode, kEditorCam);
     EXPECT_EQ(Ui_GetMenu(main_), App_MenuOfEditor(w_, kEditorCam));
     EXPECT_EQ(w_->command->commandId, 0);

@@ -54,18 +54,10 @@ protected:
         App_RegisterFindAndEntry(); // the selections slot before the workspace is built
         Model_Services().itemExtents = Sel_ItemExtentsOf; // the zoom to a selection reads extents
         App_ShellServices().destroyModeless = Ui_DestroyModeless; // the main loop closes modeless dialogs
-        ASSERT_TRUE(App_RegisterMainClass());
-        main_ = Ui_CreateWindow(kAppMainClass, "", kWsOverlappedWindow | kWsVisible, 0, 0, 800, 600, nullptr, 0, nullptr);
+        main_ = App_TestFixtureWindow(&d_);
         ASSERT_NE(main_, nullptr);
-        Fixture_Build(&d_);
         w_ = d_.w;
-        w_->window->mainWindow = main_;
-        Ui_SetWindowData(main_, 0, reinterpret_cast<intptr_t>(w_));
         ASSERT_NE(Sel_CurrentList(w_), nullptr);
-        ViewServices view{};
-        view.setCentre = View_SetCentre;
-        view.setWorldSize = View_SetWorldSize;
-        View_SetServices(view);
         w_->view->screenSize[0] = WsXY{800, 600};
         setView(0, 0, 400000, 300000);
         g_journal.clear();
@@ -81,7 +73,6 @@ protected:
     {
         Mac_SetJournal(nullptr);
         Model_Services().itemExtents = nullptr;
-        View_SetServices(ViewServices{});
         Ui_DestroyWindow(main_);
         App_FreeShellState(w_);
         Fixture_Destroy(&d_);

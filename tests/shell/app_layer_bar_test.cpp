@@ -6,6 +6,7 @@
 #include "shell/app_menus.h"
 #include "shell/app_road.h"
 #include "shell/app_status.h"
+#include "shell/app_toolbar.h"
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
@@ -125,7 +126,7 @@ TEST_F(LayerBarTest, AddedLayersTakeNamesAndColoursFromTheirNumbers)
                        std::to_string(l->altColour) + " type " + std::to_string(l->type));
         EXPECT_EQ(LyrBar_RowOf(w_, l), n - 4);
     }
-    EXPECT_EQ(seen, (std::vector<std::string> {"Layer_7 8/8 type 4", "Layer_8 9/9 type 4", "Layer_9 10/10 type 4"}));
+    EXPECT_EQ(seen, (std::vector<std::string> {"Layer_7 14/14 type 4", "Layer_8 3/3 type 4", "Layer_9 5/5 type 4"}));
     EXPECT_EQ(g_selected, std::vector<int32_t> {0}) << "the active layer is selected again";
 }
 
@@ -240,14 +241,18 @@ TEST_F(LayerBarWindowTest, Command413OpensAndClosesTheBarAndChecksItsMenuItem)
 }
 
 // The status bar and the tool bar close and reopen the layer bar around their own layout.
-TEST_F(LayerBarWindowTest, StatusBarHooksSeeTheBar)
+TEST_F(LayerBarWindowTest, StatusBarAndToolBarKeepAnOpenBarOpen)
 {
-    ASSERT_NE(Sb_DisplayHooks().layerBarShown, nullptr);
-    EXPECT_EQ(Sb_DisplayHooks().layerBarShown(w_), 0);
-    Sb_DisplayHooks().toggleLayerBar(w_);
-    EXPECT_EQ(Sb_DisplayHooks().layerBarShown(w_), 1);
-    Sb_DisplayHooks().toggleLayerBar(w_);
-    EXPECT_EQ(Sb_DisplayHooks().layerBarShown(w_), 0);
+    EXPECT_EQ(LyrBar_IsOpen(w_), 0);
+    LyrBar_Toggle(w_, 0);
+    ASSERT_EQ(LyrBar_IsOpen(w_), 1);
+    Sb_Toggle(w_, 0);
+    EXPECT_EQ(LyrBar_IsOpen(w_), 1);
+    Tb_Toggle(w_, 0);
+    EXPECT_EQ(LyrBar_IsOpen(w_), 1);
+    LyrBar_Toggle(w_, 0);
+    Sb_Toggle(w_, 0);
+    EXPECT_EQ(LyrBar_IsOpen(w_), 0) << "a closed bar stays closed";
 }
 
 // The colour set-up repaints the open bar: a layer's cell shows what its entry holds now.
@@ -415,6 +420,41 @@ TEST(ColorDlgCaption, NamesTheColourAndTheLayer)
     ColorDlg_LayerCaption(12, 0, caption, sizeof caption);
     EXPECT_STREQ(caption, "Flash Color of Layer 12");
     Msg_CloseCatalog();
+}
+
+} // namespace
+
+namespace {
+
+// The bar's own layer operations: "edit_layer@" leaves the fields given as -2, never hides the
+// active layer and takes the top-layer mark from a layer it hides; "settoplayer@" and
+// "setlayer@" mark the numbered layer; the draws and flashes switches follow their operation.
+TEST_F(LayerBarTest, LayerOperationsChangeOnlyWhatTheyName)
+{
+    LyrBar_RegisterLayerOps();
+    Layer* one = layer(0);
+    Layer* two = layer(1);
+    Layer_SetName(two, "Bottom");
+    w_->drawAttr->layer = one;
+    EXPECT_EQ(Cmd_RunOp(w_, 10024, 1, 9, -2, -2, -2, nullptr), 1);
+    EXPECT_EQ(two->colour, 9);
+    EXPECT_EQ(two->altColour, Layer_DefaultColour(1)) << "-2 keeps the flash colour";
+    EXPECT_STREQ(Layer_GetName(two), "Bottom") << "no name keeps the name";
+    EXPECT_EQ(Cmd_RunOp(w_, 10152, 1, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(app_view::State(w_).topLayer, two);
+    EXPECT_EQ(Cmd_RunOp(w_, 10024, 1, -2, -2, -2, kLayerHidden, nullptr), 1);
+    EXPECT_EQ(Layer_GetState(two), kLayerHidden);
+    EXPECT_EQ(app_view::State(w_).topLayer, nullptr) << "a hidden layer is no top layer";
+    EXPECT_EQ(Cmd_RunOp(w_, 10024, 0, -2, -2, -2, kLayerHidden, nullptr), 0);
+    EXPECT_EQ(Layer_GetState(one), kLayerShown) << "the active layer stays shown";
+    EXPECT_EQ(Cmd_RunOp(w_, 10001, 1, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(w_->drawAttr->layer, two);
+    EXPECT_EQ(Cmd_RunOp(w_, 10353, 1, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Layer_GetDrawsShown(two), 0);
+    EXPECT_EQ(Layer_GetFlashesShown(two), 1);
+    EXPECT_EQ(Cmd_RunOp(w_, 10024, 7, -2, -2, -2, -2, "New"), 1);
+    ASSERT_NE(Layer_Find(Layer_CurrentList(w_), 7), nullptr) << "a missing layer is made";
+    EXPECT_STREQ(Layer_GetName(Layer_Find(Layer_CurrentList(w_), 7)), "New");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The panner: its mapping of the design and the main view into the small window, the frames it
 // draws, clicks turned into the main view's new centre, and command 407 opening and closing it.
+#include "shell/app_services.h"
 #include "shell/app_editors.h"
 #include "shell/app_menus.h"
 #include "shell/app_panner.h"
@@ -33,12 +34,10 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        ViewServices services {};
-        services.visibleExtents = [](Workspace*, ViewBox* box) {
-            *box = ViewBox {g_extents.xmin, g_extents.ymax, g_extents.xmax, g_extents.ymin};
+        App_ShellServices().visibleExtents = [](Workspace*, Box* box) {
+            *box = g_extents;
             return g_hasExtents ? 1 : 0;
         };
-        View_SetServices(services);
         g_extents = Box {-4000000, 3000000, 4000000, -3000000};
         g_hasExtents = true;
         w_->editorMode = kEditorCam;
@@ -52,7 +51,7 @@ protected:
         Gdi_SelectBitmap(dc_, held_);
         Gdi_DeleteDC(dc_);
         Gdi_DeleteBitmap(bitmap_);
-        View_SetServices(ViewServices {});
+        App_ShellServices().resetAll();
         ShellWindowTest::TearDown();
     }
     void setView(WsXY centre, WsXY size)
@@ -212,10 +211,9 @@ TEST_F(PannerWindowTest, EditorSwitchHidesAndShowsThePanner)
     command407();
     UiWindow* panner = Pan_Window(w_);
     ASSERT_NE(panner, nullptr);
-    ASSERT_NE(app_editors::Services().hidePanner, nullptr);
-    app_editors::Services().hidePanner(w_, 1);
+    Ed_ExitCam(w_);
     EXPECT_FALSE(Ui_IsWindowVisible(panner));
-    app_editors::Services().hidePanner(w_, 0);
+    Ed_EnterCam(w_);
     EXPECT_TRUE(Ui_IsWindowVisible(panner));
     EXPECT_EQ(Pan_Window(w_), panner) << "hiding keeps it open";
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/app_services.h"
 #include "shell/app_shell_ui.h"
 #include "shell/app_status.h"
 #include "core/mem_alloc.h"
@@ -132,10 +133,8 @@ TEST_F(StatusBarTest, GridSpacingRefusesAZeroStep)
 // screen before and drawn again after; the other editors keep theirs.
 TEST_F(StatusBarTest, GridOriginOperationRedrawsAShownGridAroundTheNewOrigin)
 {
-    SbDisplayHooks saved = Sb_DisplayHooks();
-    SbDisplayHooks hooks = saved;
-    hooks.drawGrid = [](Workspace*, int code) { log().push_back("grid " + std::to_string(code)); };
-    Sb_SetDisplayHooks(hooks);
+    SvcTable::Saved saved = App_ShellServices().save();
+    App_ShellServices().drawGrid = [](Workspace*, int code) { log().push_back("grid " + std::to_string(code)); };
     w_->settings->gridVisible[w_->editorMode] = 1;
     EXPECT_EQ(Cmd_DispatchOp(w_, 10082, 25400, -12700, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(log(), (std::vector<std::string> {"grid 6", "grid 10"}));
@@ -146,7 +145,7 @@ TEST_F(StatusBarTest, GridOriginOperationRedrawsAShownGridAroundTheNewOrigin)
     EXPECT_EQ(cursor->gridOrigin[(w_->editorMode + 1) % 8].x, 0);
     EXPECT_EQ(Snap_GridCoordinate(30000, 2540, cursor->gridOrigin[w_->editorMode].x), 30480)
         << "grid lines run through the new origin";
-    Sb_SetDisplayHooks(saved);
+    App_ShellServices().restore(saved);
 }
 
 TEST_F(StatusBarTest, StatusCancelAnswersOnceAfterCancel)

@@ -22,6 +22,7 @@
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
+#include "support/design_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
@@ -118,3 +119,18 @@ protected:
     Workspace* w_ = nullptr;
 };
 
+
+// Builds the fixture design (tests/support/design_fixture.h) in a new main window of the shell:
+// the window shows the fixture's workspace. Null when the window cannot be made.
+inline UiWindow* App_TestFixtureWindow(FixtureDesign* design)
+{
+    if (!App_RegisterMainClass())
+        return nullptr;
+    UiWindow* main = Ui_CreateWindow(kAppMainClass, "", kWsOverlappedWindow | kWsVisible, 0, 0, 800, 600, nullptr, 0, nullptr);
+    if (!main)
+        return nullptr;
+    Fixture_Build(design);
+    design->w->window->mainWindow = main;
+    Ui_SetWindowData(main, 0, reinterpret_cast<intptr_t>(design->w));
+    return main;
+}

@@ -204,14 +204,13 @@ TEST_F(ToolBarCtlTest, ShownStatesAreWhatTheButtonsStepFrom)
 
 TEST_F(ToolBarCtlTest, ServicesThatAnswerRunTheLayerOperations)
 {
-    TbServices s {};
+    AppShellServices& s = App_ShellServices();
     s.layerCopyToDialog = [](Workspace*) { return 1; };
     s.layerListDialog = [](Workspace*, int* choice) {
         *choice = 4;
         return 1;
     };
     s.isPickEditCommand = [](int32_t) { return 1; };
-    Tb_SetServices(s);
     for (int id : {1113, 1114, 1153})
         command(id, kBnClicked);
     EXPECT_EQ(ops(), (Ops {"10130 0", "10132 3", "10751 0"}));

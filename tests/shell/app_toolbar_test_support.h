@@ -7,6 +7,7 @@
 
 #include "apertures/ap_module.h"
 #include "apertures/ap_services.h"
+#include "shell/app_services.h"
 #include "shell/app_toolbar.h"
 #include "dialogs/dlg_support.h"
 #include "dispatch/cmd_command.h"
@@ -41,7 +42,7 @@ protected:
         MacJournal journal {};
         journal.recordOp = tbRecordOp;
         Mac_SetJournal(&journal);
-        Tb_SetServices(TbServices {});
+        App_ShellServices().resetAll();
         Tb_Toggle(w_, 0);
         bar_ = Tb_Window(w_);
         ASSERT_NE(bar_, nullptr);
@@ -57,7 +58,7 @@ protected:
         Mac_SetJournal(nullptr);
         Cmd_ResetHandlers();
         Cmd_ResetRoad();
-        Tb_SetServices(TbServices {});
+        App_ShellServices().resetAll();
         Ap_ClearServices();
         ShellWindowTest::TearDown();
     }

@@ -271,7 +271,6 @@ protected:
     void TearDown() override
     {
         Ap_SetPolyHooks(saved_);
-        View_SetServices(ViewServices {});
         ViewOptionsTest::TearDown();
         Ap_ClearServices();
     }
@@ -294,9 +293,6 @@ TEST_F(ViewFillModeTest, ChangingTheFillModeDropsTheFlashesCachedOnTheApertures)
 // Showing the back side drops the cached flash pictures through the service the shell registers.
 TEST_F(ViewFillModeTest, BackSideReleasesTheCachedFlashes)
 {
-    ViewServices view {};
-    view.releaseDcodeDisplayObjects = View_ReleaseDcodeDisplayObjects;
-    View_SetServices(view);
     View_SetBackSide(w_, 1);
     EXPECT_EQ(released_, 1);
     EXPECT_EQ(cachedFlash()->displayObject, nullptr);

@@ -1,5 +1,5 @@
 #pragma once
-// Shared parts of the editor switch files: the registered services, the memories of the switches
+// Shared parts of the editor switch files: the memories of the switches
 // (in the workspace's shell record) and small steps more than one switch takes.
 #include "shell/app_editors.h"
 
@@ -22,10 +22,9 @@ struct Memories {
     int ncCompensationWhenLeft = 1; // the NC editor's compensated view when it was last left
 };
 
-const EdSwitchServices& Services();
 Memories& Mem(Workspace* w);
-// Runs a service that takes the workspace, or notes its stand-in.
-void Call(void (*service)(Workspace*), Workspace* w, const char* standIn);
+// Opens or closes the layer bar so that it is shown or not.
+void ShowLayerBar(Workspace* w, int shown);
 bool Usable(const Workspace* w);
 // The new editor's menu on the main window and the bare group selection of its start.
 void SetMenu(Workspace* w, int editor);

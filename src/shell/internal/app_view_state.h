@@ -1,5 +1,5 @@
 #pragma once
-// Shared parts of the view command files: the registered display services, the cursor and the
+// Shared parts of the view command files: the cursor and the
 // refresh (prompt 1, then the repaint), and the two view switches that have no field in the
 // settings block yet.
 #include "shell/app_view.h"
@@ -9,7 +9,6 @@ struct Layer;
 
 namespace app_view {
 
-const ViewServices& Services();
 void HideCursor(Workspace* w);
 void ShowCursor(Workspace* w);
 void Refresh(Workspace* w);                 // prompt 1 and the repaint

@@ -1,0 +1,136 @@
+#include "desktop/desk_steps.h"
+
+#include <QMessageBox>
+#include <algorithm>
+
+#include "shell/app_main.h"
+#include "core/app_workspace.h"
+#include "dialogs/dlg_file.h"
+#include "dialogs/dlg_support.h"
+#include "model/layer.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_queue.h"
+#include "platform/ui/ui_window.h"
+
+namespace {
+
+constexpr uint32_t kCmdNew = 100;
+constexpr uint32_t kCmdOpen = 101;
+constexpr uint32_t kCmdSaveAs = 103;
+constexpr uint32_t kCmdImportGerber = 112;
+constexpr int kImportRow0File = 2601;
+constexpr int kImportFormat = 2652;
+constexpr int kImportOk = 1998;
+constexpr int kFormatRs274X = 2671;
+constexpr int kFormatOk = 1998;
+
+DeskSession& throughChooser(DeskSession& session, uint32_t command, const std::string& what, const std::string& path)
+{
+    return session.act(what, [command] { Ui_PostMessage(App_MainWindow(), kWmCommand, command, 0); })
+        .step("the file chooser", [] { return Desk_Dialog("FILE_DLG") != nullptr; },
+              [path] {
+                  UiWindow* chooser = Desk_Dialog("FILE_DLG");
+                  Ui_SetDlgItemText(chooser, kFileName, path.c_str());
+                  Ui_SendMessage(chooser, kWmCommand, kIdOk, 0);
+              })
+        .waitFor("the chooser closed", [] { return !Desk_Dialog("FILE_DLG") && Desk_Idle(); });
+}
+
+} // namespace
+
+QRect Desk_DrawingArea(UiWindow* main)
+{
+    UiRect client {};
+    Ui_GetClientRect(main, &client);
+    int left = 0, top = 0, right = client.right, bottom = client.bottom;
+    for (UiWindow* child = Ui_GetFirstChild(main); child; child = Ui_GetNextSibling(child)) {
+        if (!Ui_IsWindowVisible(child))
+            continue;
+        UiRect r {};
+        Ui_GetWindowRect(child, &r);
+        UiPoint a {r.left, r.top}, b {r.right, r.bottom};
+        Ui_ScreenToClient(main, &a);
+        Ui_ScreenToClient(main, &b);
+        if (a.x <= 0 && b.y - a.y > b.x - a.x)
+            left = std::max(left, b.x);
+        else if (b.x >= client.right && b.y - a.y > b.x - a.x)
+            right = std::min(right, a.x);
+        else if (a.y <= 0)
+            top = std::max(top, b.y);
+        else if (b.y >= client.bottom)
+            bottom = std::min(bottom, a.y);
+    }
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).adjusted(2, 2, -2, -2);
+}
+
+int Desk_DrawnPixels(const QImage& image, const QRect& region)
+{
+    int count = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFFu) != 0;
+    return count;
+}
+
+bool Desk_LayerOneHoldsData()
+{
+    Workspace* w = App_CurrentWorkspace();
+    Layer* layer = w ? Layer_Find(w->layers, 0) : nullptr;
+    return layer && !Layer_IsUnused(w, layer);
+}
+
+bool Desk_Idle()
+{
+    Workspace* w = App_CurrentWorkspace();
+    return Desk_Settled() && w && w->window && !w->window->progressMeter;
+}
+
+bool Desk_DesignIs(const std::string& path)
+{
+    Workspace* w = App_CurrentWorkspace();
+    return w && path == w->fileNames[w->editorMode] && Desk_Idle();
+}
+
+DeskSession& Desk_ImportGerber(DeskSession& session, const std::vector<std::string>& gerbers)
+{
+    return session.act("File > Import CAM Data", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kCmdImportGerber, 0); })
+        .step("the import dialog", [] { return Desk_Dialog("IMPGBR_DLG") != nullptr; },
+              [] { Desk_ClickControl(Desk_Dialog("IMPGBR_DLG"), kImportFormat); })
+        .step("the data format", [] { return Desk_Dialog("GBRFMT_DLG") != nullptr; },
+              [] {
+                  UiWindow* format = Desk_Dialog("GBRFMT_DLG");
+                  Desk_ClickControl(format, kFormatRs274X);
+                  Desk_ClickControl(format, kFormatOk);
+              })
+        .step("back in the import dialog", [] { return !Desk_Dialog("GBRFMT_DLG") && Desk_Settled(); },
+              [gerbers] {
+                  UiWindow* d = Desk_Dialog("IMPGBR_DLG");
+                  for (size_t row = 0; row < gerbers.size(); ++row) {
+                      const int field = kImportRow0File + static_cast<int>(row);
+                      Desk_ClickControl(d, field);
+                      Desk_Type(Ui_GetDlgItem(d, field), gerbers[row]);
+                  }
+                  Desk_ClickControl(d, kImportOk);
+              })
+        .step("the units question", [] { return Desk_MessageBox("Units") != nullptr; },
+              [] { Desk_Answer(Desk_MessageBox("Units"), QMessageBox::No); })
+        .waitFor("the import", [] { return !Desk_Dialog("IMPGBR_DLG") && Desk_LayerOneHoldsData() && Desk_Idle(); });
+}
+
+DeskSession& Desk_SaveAs(DeskSession& session, const std::string& path)
+{
+    return throughChooser(session, kCmdSaveAs, "File > Save As", path);
+}
+
+DeskSession& Desk_Open(DeskSession& session, const std::string& path)
+{
+    return throughChooser(session, kCmdOpen, "File > Open", path).waitFor("the opened design", [path] {
+        return Desk_DesignIs(path);
+    });
+}
+
+DeskSession& Desk_New(DeskSession& session)
+{
+    return session.act("File > New", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kCmdNew, 0); })
+        .waitFor("the new design", [] { return Desk_Idle(); });
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Steps that more than one desktop test takes: the File menu's import, save and open through
+// their dialogs, and where the drawing area lies in the main window.
+#include <QImage>
+#include <QRect>
+#include <string>
+#include <vector>
+
+#include "desktop/desk_session.h"
+
+struct UiWindow;
+
+// The drawing area: the client area less the bars docked along its edges (the shown child
+// windows that touch an edge), 2 pixels in from each.
+QRect Desk_DrawingArea(UiWindow* main);
+
+// Pixels of the region that are not the view's black ground.
+int Desk_DrawnPixels(const QImage& image, const QRect& region);
+
+// File > Import CAM Data of RS-274-X files, the first into layer 1, the next into layer 2 and so
+// on, with clicks and typing (inch units), up to the imported data on layer 1 with the dialog gone.
+DeskSession& Desk_ImportGerber(DeskSession& session, const std::vector<std::string>& gerbers);
+inline DeskSession& Desk_ImportGerber(DeskSession& session, const std::string& gerber)
+{
+    return Desk_ImportGerber(session, std::vector<std::string> {gerber});
+}
+// File > Save As and File > Open through the file chooser, up to the chooser gone and the
+// window settled.
+DeskSession& Desk_SaveAs(DeskSession& session, const std::string& path);
+DeskSession& Desk_Open(DeskSession& session, const std::string& path);
+// File > New, up to the window settled.
+DeskSession& Desk_New(DeskSession& session);
+// Layer 1 (number 0) holds data.
+bool Desk_LayerOneHoldsData();
+// The window is settled and no long operation is under way: a file being read shows its meter
+// and handles the window's messages meanwhile, so the window settles half-way through.
+bool Desk_Idle();
+// The current editor's design file is this path (File > Open stores it when it has read all).
+bool Desk_DesignIs(const std::string& path);
