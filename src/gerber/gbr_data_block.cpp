@@ -211,9 +211,12 @@ void drawArc(Workspace* w, GbrModal* m)
 {
     if (!m->fullCircle && skipQuadrantArc(w, m))
         return;
+    // A closed arc of the multi-quadrant mode is a full circle, in a running contour too (a round
+    // hole reached by a cut-in); a closed quadrant arc has no meaning there and is left out.
     const bool closed = m->current.x == m->previous.x && m->current.y == m->previous.y;
     const bool ignoreClosed = w->settings && w->settings->ignoreArcEnds;
-    if (closed && (ignoreClosed || (m->polyMode && Plot_Mode(&m->ctx->run->plot) == kPlotModeArea)))
+    const bool inContour = m->polyMode && Plot_Mode(&m->ctx->run->plot) == kPlotModeArea;
+    if (closed && (ignoreClosed || (inContour && !m->fullCircle)))
         return;
     int32_t ex = m->current.x, ey = m->current.y;
     GeomPoint centre;

@@ -46,6 +46,8 @@ const RegionCase kRegionCases[] = {
     // The hole was filled: the loop reached by the cut-in became a second filled polygon.
     {"region_cutin_hole.gbr", {"ap-1 tag0 POLY n5 voids1"}, kSquare2 - 2.0 * 2e6 * 2e6, 0, false},
     {"region_cutin_arc_hole.gbr", {"ap-1 tag0 POLY n5 voids1"}, kSquare2 - 2.0 * M_PI * 1e6 * 1e6, 1e-3, false},
+    // A closed arc of the multi-quadrant mode in a contour is the full circle; it was dropped.
+    {"region_cutin_full_circle_hole.gbr", {"ap-1 tag0 POLY n5 voids1"}, kSquare2 - 2.0 * M_PI * 1e6 * 1e6, 1e-3, false},
     // The contour split into nothing but loops and was drawn as thin outlines.
     {"region_doubled_first_edge.gbr", {"ap-1 tag0 POLY n5 voids0"}, kSquare2, 0, false},
     {"region_unclosed_contour.gbr", {"ap-1 tag0 POLY n5 voids0"}, kSquare2, 0, true},

@@ -4,7 +4,9 @@
 // and resolution. A file passes when at least 99.9 % of the pixels dark in either picture agree;
 // a pixel dark in one picture only still agrees when the other has a dark pixel within one pixel
 // of it, since the two rasterisers round edges differently. The files where the figure is known to
-// fall short are listed with their reason in tests/data/gerber/suite_expectations.txt.
+// fall short are listed with their reason in tests/data/gerber/suite_expectations.txt; where gerbv
+// is the one that is wrong, our own expected picture of the listed file,
+// tests/data/gerber/suite_golden/<file>.png, takes the place of gerbv's under the same rule.
 //
 // The package and gerbv are installed by tools/install-deps.sh; without them (no network) the
 // program says so and ends with the skip code CTest knows, never with a pass.
@@ -293,6 +295,15 @@ TEST_P(GerberSuite, PictureAgreesWithGerbv)
     RecordProperty("agreement", figure);
     static const std::map<std::string, std::string> known = expectations();
     auto listed = known.find(GetParam());
+    Picture golden;
+    if (listed != known.end() && readPicture(Test_DataPath("/gerber/suite_golden/" + GetParam() + ".png"), &golden)) {
+        Agreement g = compare(ours, golden);
+        std::snprintf(figure, sizeof figure, "%s: %.3f %% of %lld dark pixels agree with our golden", GetParam().c_str(),
+                      g.share(), static_cast<long long>(g.dark));
+        printf("[suite] %s\n", figure);
+        EXPECT_GE(g.share(), kRequiredShare) << figure;
+        return;
+    }
     if (listed != known.end()) {
         if (a.share() >= kRequiredShare)
             printf("[suite] %s now agrees: it may leave the expectations list\n", GetParam().c_str());
