@@ -13,6 +13,7 @@
 #include "shell/app_layer_bar.h"
 #include "shell/app_macro.h"
 #include "shell/app_main.h"
+#include "shell/app_measure_box.h"
 #include "shell/app_menus.h"
 #include "shell/app_panner.h"
 #include "shell/app_road.h"
@@ -53,6 +54,17 @@ namespace {
 // The view commands ask whether a view was taken back; the display answers 0 for that.
 int popViewHistory(Workspace* w) { return View_ZoomBack(w) == 0; }
 
+// A rubber band of the view commands (Zoom Window's rectangle, the macro origin's line) anchored
+// at the point, or none for shape 0. The cursor is taken off and put back around the change, so
+// that the band shown always matches the one stored; while a caller has it hidden, nothing draws.
+void setViewRubberBand(Workspace* w, int shape, int32_t x, int32_t y)
+{
+    GeomPoint at {x, y};
+    Cur_Hide(w);
+    Cur_SetRubberBand(w, shape ? &at : nullptr, shape ? &at : nullptr, shape);
+    Cur_Show(w);
+}
+
 // The display engine paints the main window's view and keeps the zoom history; the cursor and
 // rubber band ride on the command road's hooks.
 void registerDisplay()
@@ -67,6 +79,7 @@ void registerDisplay()
     view.cursorToViewCentre = Cur_MoveToViewCentre;
     // A flash drawn for one board side or fill mode is wrong for the other: the cache goes.
     view.releaseDcodeDisplayObjects = View_ReleaseDcodeDisplayObjects;
+    view.setRubberBand = setViewRubberBand;
     View_SetServices(view);
 
     Cur_RegisterRoadServices();
@@ -76,6 +89,7 @@ void registerDisplay()
     Disp_Services().highlightCurrent = Find_HiliteDcodeIsOn;
     Ws_AddNewDesignHook(Cur_Reset);
     Inp_Services().measShowStatusText = App_ShowStatusText;
+    Inp_Services().measShowInfoBox = App_ShowMeasureReadout;
     Meas_RegisterCommands();
 
     Inp_Services().showPosition = Sb_SetCoordText;
