@@ -2,12 +2,14 @@
 // system, so that scripts can ask and pause before the dialog framework of the shell exists. The
 // headless responder answers them by caption; on a desktop they show as plain windows. The shell
 // replaces them by registering its boxes (BasShellServices::inputBox and ::suspendBox). The
-// recorder's stop window is made the same way.
+// recorder's stop window is a dialog template of the framework, so that the desktop shows its
+// button like any dialog's.
 #include <cstdio>
 #include <string>
 
 #include "core/app_workspace.h"
 #include "core/str_text.h"
+#include "dialogs/dlg_template.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
@@ -94,14 +96,17 @@ UiResult suspendProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLPar
     return 1;
 }
 
+const UiDlgItem kStopItems[] = {
+    {kMacStopButtonId, UiCtlKind::Button, "Stop", 10, 10, 100, 24, kUiDlgTabStop},
+};
+const UiDlgTemplate kStopTemplate {"MACRO_STOP_DLG", kStopCaption, 120, 44, kMacStopButtonId, kStopItems, 1};
+
 // The stop window (one per workspace, in its window block) keeps the workspace it records for in
 // its user data; the Stop button ends the recording, which closes the window.
 UiResult stopProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     if (message == kWmInitDialog) {
         Ui_SetUserData(dialog, lParam);
-        Ui_SetWindowText(dialog, kStopCaption);
-        addControl(dialog, kMacStopButtonId, "Stop", 10, 10, 100, kWsTabStop);
         return 0;
     }
     if (message == kWmCommand && static_cast<int>(Ui_ParamLow(wParam)) == kMacStopButtonId) {
@@ -162,7 +167,7 @@ void Mac_OpenStopWindow(Workspace* w)
     if (!w || !w->window)
         return;
     Mac_CloseStopWindow(w);
-    UiWindow* window = Ui_CreateDialogWindow(nullptr, ownerOf(w), stopProc, reinterpret_cast<UiLParam>(w));
+    UiWindow* window = Ui_CreateDialogFrom(&kStopTemplate, ownerOf(w), stopProc, reinterpret_cast<UiLParam>(w));
     w->window->macroStopWindow = window;
     if (window)
         Ui_ShowWindow(window, kSwShow);

@@ -1,12 +1,14 @@
 // The editor-state lines that open a recording made with Record Settings on: the editor, the
 // current D-code and layer, arc sectorizing and the current text style, each as the statement
-// that sets it, so that the macro replays from the state it was recorded in.
+// that sets it, so that the macro replays from the state it was recorded in. A setting whose
+// operation this version does not build is left out: its line could only fail on playback.
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "core/app_workspace.h"
+#include "dispatch/cmd_registry.h"
 #include "dispatch/cmd_services.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
@@ -56,6 +58,8 @@ int32_t hundredths(double value)
 
 void op1(Workspace* w, int32_t op, int32_t a, int32_t b = 0)
 {
+    if (!Cmd_OpImplemented(op))
+        return;
     const int32_t args[5] = {a, b, 0, 0, 0};
     Mac_RecordOpLine(w, op, args, nullptr);
 }
@@ -103,11 +107,13 @@ void writeFontLine(Workspace* w)
         return;
     const int32_t none[5] = {};
     if (endsWithNoCase(file, ".efn")) {
-        Mac_RecordOpLine(w, kOpTextFont, none, file.c_str());
+        if (Cmd_OpImplemented(kOpTextFont))
+            Mac_RecordOpLine(w, kOpTextFont, none, file.c_str());
         return;
     }
     const int32_t args[5] = {fontType(file), 0, 0, 0, 0};
-    Mac_RecordOpLine(w, kOpTextFontFace, args, name.c_str());
+    if (Cmd_OpImplemented(kOpTextFontFace))
+        Mac_RecordOpLine(w, kOpTextFontFace, args, name.c_str());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "shell/app_layer_bar.h"
 #include "shell/app_macro.h"
 #include "shell/app_main.h"
+#include "shell/app_measure_box.h"
 #include "shell/app_menus.h"
 #include "shell/app_panner.h"
 #include "shell/app_road.h"
@@ -50,10 +51,22 @@
 
 namespace {
 
+// A rubber band of the view commands (Zoom Window's rectangle, the macro origin's line) anchored
+// at the point, or none for shape 0. The cursor is taken off and put back around the change, so
+// that the band shown always matches the one stored; while a caller has it hidden, nothing draws.
+void setViewRubberBand(Workspace* w, int shape, int32_t x, int32_t y)
+{
+    GeomPoint at {x, y};
+    Cur_Hide(w);
+    Cur_SetRubberBand(w, shape ? &at : nullptr, shape ? &at : nullptr, shape);
+    Cur_Show(w);
+}
+
 // The display engine paints the main window's view and keeps the zoom history; the cursor and
 // rubber band ride on the command road's hooks.
 void registerDisplay()
 {
+    App_ShellServices().setRubberBand = setViewRubberBand;
     Cur_RegisterRoadServices();
     Snap_RegisterServices();
     Disp_RegisterWorkspaceServices();
@@ -61,6 +74,7 @@ void registerDisplay()
     Disp_Services().highlightCurrent = Find_HiliteDcodeIsOn;
     Ws_AddNewDesignHook(Cur_Reset);
     Inp_Services().measShowStatusText = App_ShowStatusText;
+    Inp_Services().measShowInfoBox = App_ShowMeasureReadout;
     Meas_RegisterCommands();
 
     Inp_Services().showPosition = Sb_SetCoordText;

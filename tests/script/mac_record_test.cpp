@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "core/text_style_rec.h"
+#include "dispatch/cmd_registry.h"
 #include "dispatch/mac_tokens.h"
 #include "model/draw_attr.h"
 #include "platform/ui/ui_dialog.h"
@@ -105,6 +106,7 @@ protected:
     {
         Mac_RemoveRecorder();
         Mac_ResetRecorder();
+        Cmd_ResetHandlers();
         Script_Services().resetAll();
         ScriptTest::TearDown();
     }
@@ -218,8 +220,17 @@ TEST_F(RecorderTest, UnwritableFileLeavesRecordingOff)
     Mac_CloseRecording(&ws_.w);
 }
 
+// The operations of the editor-state lines, each given a handler that does nothing, as a version
+// that builds them all has.
+void buildStateOperations()
+{
+    for (int32_t op : {10000, 10001, 10030, 10031, 10032, 10033, 10034, 10041, 10042, 10043, 10385, 10386, 10387})
+        Cmd_RegisterOp(op, [](Workspace*, const CmdOpCall&) -> uint8_t { return 1; });
+}
+
 TEST_F(RecorderTest, RecordSettingsWritesTheEditorStateFirst)
 {
+    buildStateOperations();
     ws_.command.macroSwitch808 = 1;
     ws_.w.editorMode = kEditorNc;
     DrawAttr attr {nullptr, 4, 0, -1};
@@ -245,6 +256,24 @@ TEST_F(RecorderTest, RecordSettingsWritesTheEditorStateFirst)
                                        "textcspace@ 0.0100",  "textlspace@ 0.0200",   "textslant@ -1001",
                                        "textxscale@ 75",      "textvertical@ 2"};
     EXPECT_EQ(state, expected);
+}
+
+// A setting whose operation is not built is no line of the recording: played back, the line
+// could only fail (every fresh recording began with twelve such lines).
+TEST_F(RecorderTest, RecordSettingsLeavesOutSettingsThatCannotPlay)
+{
+    Cmd_RegisterOp(10000, [](Workspace*, const CmdOpCall&) -> uint8_t { return 1; });
+    Cmd_RegisterOp(10031, [](Workspace*, const CmdOpCall&) -> uint8_t { return 1; });
+    ws_.command.macroSwitch808 = 1;
+    ws_.w.editorMode = kEditorNc;
+    DrawAttr attr {nullptr, 4, 0, -1};
+    ws_.w.drawAttr = &attr;
+    ws_.settings.textStyle.height = 1270000;
+    ASSERT_EQ(Mac_OpenRecording(&ws_.w, (folder_ + "/p.mac").c_str()), 1);
+    Mac_CloseRecording(&ws_.w);
+    std::vector<std::string> l = lines("p.mac");
+    std::vector<std::string> state(l.begin() + 2, l.end());
+    EXPECT_EQ(state, (std::vector<std::string> {"util_nced@ ", "setdcode@ 14", "textfullheight@ 0.1000"}));
 }
 
 TEST_F(RecorderTest, CommentTextBecomesCommentLines)

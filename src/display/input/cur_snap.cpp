@@ -212,27 +212,31 @@ void Cur_SetPosition(Workspace* w, GeomPoint p)
     Cur_MoveTo(w, p);
 }
 
+// The glyph is drawn at the screen point by exclusive-or: that point changes only while the cursor
+// is hidden, or the image taken off is drawn where the old one is not and the old one stays.
 void Cur_Track(Workspace* w)
 {
     CursorState* s = Cur_State(w);
     if (!s || !w->view)
         return;
-    if (w->mouse) {
-        s->screenX = w->mouse->x;
-        s->screenY = w->mouse->y;
-    }
+    int32_t mouseX = w->mouse ? w->mouse->x : s->screenX;
+    int32_t mouseY = w->mouse ? w->mouse->y : s->screenY;
     int32_t x, y;
     GeomPoint stored{w->view->cursorX, w->view->cursorY};
-    if (Cur_WorldToScreen(w, stored, &x, &y) && x == s->screenX && y == s->screenY)
+    bool reached = Cur_WorldToScreen(w, stored, &x, &y) && x == mouseX && y == mouseY;
+    if (reached && mouseX == s->screenX && mouseY == s->screenY)
         return;
     GeomPoint p;
-    if (!Cur_ScreenToWorld(w, s->screenX, s->screenY, &p))
-        return;
+    bool known = Cur_ScreenToWorld(w, mouseX, mouseY, &p);
     Cur_Hide(w);
-    Snap_Point(w, &p);
-    w->view->cursorX = p.x;
-    w->view->cursorY = p.y;
-    Cur_ShowPosition(w);
+    s->screenX = mouseX;
+    s->screenY = mouseY;
+    if (!reached && known) {
+        Snap_Point(w, &p);
+        w->view->cursorX = p.x;
+        w->view->cursorY = p.y;
+        Cur_ShowPosition(w);
+    }
     Cur_Show(w);
 }
 

@@ -52,8 +52,8 @@ struct InpServices : SvcTable {
     // 4 highlight, 8 exclusive-or). Defaults: nothing.
     Service<void(Workspace* w, const char* text)> measShowStatusText;
     Service<void(Workspace* w, SelList* list, int mode)> measDrawSelection;
-    // The object-information box changed or closed (stand-in until the box: the read-out stays
-    // readable through Meas_InfoBox).
+    // The object-information box changed or closed: the shell shows the read-out (default: not
+    // shown; it stays readable through Meas_InfoBox).
     Service<void(Workspace* w, const MeasInfoBox* box)> measShowInfoBox;
     // Point marks and lines in exclusive-or (stand-in: nothing is drawn).
     Service<void(Workspace* w, GeomPoint p, int mode)> measDrawPointMark;

@@ -76,6 +76,8 @@ void drawFigure(Workspace* w, int32_t step)
 
 void writePoints(Workspace* w) { Meas_ShowPoints(w, first(w), second(w), runOf(w).labelsOnly); }
 
+void writeMeasuredPoints(Workspace* w) { Meas_ShowMeasuredPoints(w, first(w), second(w)); }
+
 void finishPoints(Workspace* w)
 {
     w->command->done = 1;
@@ -103,7 +105,10 @@ void pointAt(Workspace* w, GeomPoint p)
         c->point2 = xyOf(p);
         drawFigure(w, 2);
     }
-    writePoints(w);
+    if (c->step == 2)
+        writeMeasuredPoints(w);
+    else
+        writePoints(w);
 }
 
 void backPoints(Workspace* w)

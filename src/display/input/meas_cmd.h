@@ -33,6 +33,11 @@ constexpr int32_t kMeasFixedShape = 37; // rubber band: a fixed line between two
 
 struct MeasInfoBox {
     int open;
+    // 1 while the lines hold a finished measurement (Point-Point's second point picked, an
+    // Object-Object clearance found); 0 while they wait for a pick or follow the cursor.
+    int measured;
+    // The unit of the lengths in the lines: kUnitsMm or kUnitsInch (model/units.h).
+    int unit;
     char title[kMeasLineSize];
     char label[kMeasLineCount][kMeasLineSize];
     char value[kMeasLineCount][kMeasLineSize];
@@ -60,6 +65,8 @@ MeasResult Meas_LastResult(Workspace* w);
 // Lines 0 to 5: first point, second point, dx, dy, distance, angle ("%.2f" degrees, -180 to 180);
 // with labelsOnly only the labels.
 void Meas_ShowPoints(Workspace* w, GeomPoint p1, GeomPoint p2, int labelsOnly);
+// The same for the two picked points of a finished measurement (the box's `measured` set).
+void Meas_ShowMeasuredPoints(Workspace* w, GeomPoint p1, GeomPoint p2);
 // The read-out of the measure line (rubber band 35) from its anchor to the constrained cursor:
 // Meas_ShowPoints with Point-Point's labels-only flag.
 void Meas_FollowCursor(Workspace* w, GeomPoint anchor, GeomPoint p);

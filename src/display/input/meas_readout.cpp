@@ -35,7 +35,9 @@ void setLine(Workspace* w, int line, const char* label, const char* value)
 
 void present(Workspace* w)
 {
-    Inp_Services().measShowInfoBox(w, &measureOf(w).box);
+    MeasInfoBox& box = measureOf(w).box;
+    box.unit = Units_CurrentUnit(w) == kUnitsMm ? kUnitsMm : kUnitsInch;
+    Inp_Services().measShowInfoBox(w, &box);
 }
 
 // Millimetres with the workspace precision, else inches with the precision times 1,000 (kept
@@ -62,6 +64,20 @@ UnitsText lengthText(Workspace* w, int64_t len)
     int unit = 0, precision = 0;
     shownUnit(w, &unit, &precision);
     return Units_FormatValue(Geom_Narrow(len), unit, precision);
+}
+
+// Lines 0 to 5 of Point-Point, handed over once with the `measured` mark given.
+void showPoints(Workspace* w, GeomPoint p1, GeomPoint p2, int labelsOnly, int measured)
+{
+    int64_t dx = int64_t(p2.x) - p1.x, dy = int64_t(p2.y) - p1.y;
+    char angle[32];
+    std::snprintf(angle, sizeof angle, "%.2f", std::atan2(double(dy), double(dx)) * 180.0 / M_PI);
+    const UnitsText values[6] = {pointText(w, p1), pointText(w, p2), lengthText(w, dx), lengthText(w, dy),
+                                 lengthText(w, Geom_Distance(p1.x, p1.y, p2.x, p2.y)), UnitsText{}};
+    for (int i = 0; i < 6; ++i)
+        setLine(w, i, message(8 + i), labelsOnly ? "" : i == 5 ? angle : values[i].text);
+    measureOf(w).box.measured = measured;
+    Meas_ClearLines(w, 6);
 }
 
 } // namespace
@@ -99,8 +115,10 @@ void Meas_ClearLines(Workspace* w, int line)
 {
     if (!w)
         return;
-    if (line <= 0)
+    if (line <= 0) {
         measureOf(w).result = MeasResult{};
+        measureOf(w).box.measured = 0;
+    }
     for (int i = line < 0 ? 0 : line; i < kMeasLineCount; ++i)
         setLine(w, i, "", "");
     if (measureOf(w).box.open)
@@ -109,16 +127,14 @@ void Meas_ClearLines(Workspace* w, int line)
 
 void Meas_ShowPoints(Workspace* w, GeomPoint p1, GeomPoint p2, int labelsOnly)
 {
-    if (!w)
-        return;
-    int64_t dx = int64_t(p2.x) - p1.x, dy = int64_t(p2.y) - p1.y;
-    char angle[32];
-    std::snprintf(angle, sizeof angle, "%.2f", std::atan2(double(dy), double(dx)) * 180.0 / M_PI);
-    const UnitsText values[6] = {pointText(w, p1), pointText(w, p2), lengthText(w, dx), lengthText(w, dy),
-                                 lengthText(w, Geom_Distance(p1.x, p1.y, p2.x, p2.y)), UnitsText{}};
-    for (int i = 0; i < 6; ++i)
-        setLine(w, i, message(8 + i), labelsOnly ? "" : i == 5 ? angle : values[i].text);
-    Meas_ClearLines(w, 6);
+    if (w)
+        showPoints(w, p1, p2, labelsOnly, 0);
+}
+
+void Meas_ShowMeasuredPoints(Workspace* w, GeomPoint p1, GeomPoint p2)
+{
+    if (w)
+        showPoints(w, p1, p2, 0, 1);
 }
 
 void Meas_ShowClearance(Workspace* w, int32_t clearance, GeomPoint q1, GeomPoint q2)
@@ -139,6 +155,7 @@ void Meas_ShowClearance(Workspace* w, int32_t clearance, GeomPoint q1, GeomPoint
     Cur_Show(w);
     setLine(w, 4, message(12), lengthText(w, c).text);
     measureOf(w).result = MeasResult{1, c, c ? q1 : GeomPoint{}, c ? q2 : GeomPoint{}};
+    measureOf(w).box.measured = 1;
     Meas_ClearLines(w, 5);
 }
 
@@ -147,6 +164,7 @@ void Meas_ShowNotMeasurable(Workspace* w, int typeA, int typeB, int line)
     if (!w)
         return;
     Meas_OpenInfoBox(w, 1);
+    measureOf(w).box.measured = 0;
     setLine(w, line++, message(7), message(14));
     if (typeA == 0)
         setLine(w, line++, message(15), message(17));
