@@ -1,12 +1,18 @@
 // Backups of files before they are overwritten.
 #include "core/bak_backup.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/str_text.h"
 #include "platform/os/os_path.h"
+#include "platform/os/os_replace.h"
 
 namespace {
 
@@ -33,6 +39,42 @@ bool backupFolder(const char* path, char* out, size_t size)
             return false;
     }
     return out[0] != '\0';
+}
+
+// The backup folder made and the previous backup of the name removed; false with errno set.
+bool prepareBackup(const char* path, char* target, size_t size)
+{
+    char folder[kPathMax];
+    if (!backupFolder(path, folder, sizeof folder) || !Bak_BackupPath(path, target, size)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    if (!Path_IsDirectory(folder) && !Path_MakeDirectories(folder))
+        return false;
+    return !Path_Exists(target) || Path_Remove(target) == 0;
+}
+
+// Keeps the file that is about to be replaced, which stays at its path: a hard link where the
+// backup folder is on the same file system, else a copy made as safely as the file itself.
+bool keepBackup(const char* path, void*)
+{
+    if (!g_backup.enabled || !Path_Exists(path))
+        return true;
+    char target[kPathMax];
+    if (!prepareBackup(path, target, sizeof target))
+        return false;
+    if (::link(path, target) == 0)
+        return true;
+    // The copy is made with the file's own mode first, so a private file never shows as readable.
+    struct stat st {};
+    std::string old;
+    if (::stat(path, &st) != 0 || !Os_ReadFile(path, old))
+        return false;
+    int fd = ::open(target, O_WRONLY | O_CREAT | O_EXCL, st.st_mode & 0777);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return Os_ReplaceFile(target, old.data(), old.size(), nullptr, nullptr);
 }
 
 } // namespace
@@ -62,15 +104,8 @@ int Bak_MoveAside(const char* path)
         errno = EISDIR; // a folder is never moved aside or replaced
         return 0;
     }
-    char folder[kPathMax];
     char target[kPathMax];
-    if (!backupFolder(path, folder, sizeof folder) || !Bak_BackupPath(path, target, sizeof target)) {
-        errno = ENAMETOOLONG;
-        return 0;
-    }
-    if (!Path_IsDirectory(folder) && !Path_MakeDirectories(folder))
-        return 0;
-    if (Path_Exists(target) && Path_Remove(target) != 0)
+    if (!prepareBackup(path, target, sizeof target))
         return 0;
     return std::rename(path, target) == 0 ? 1 : 0;
 }
@@ -105,16 +140,13 @@ int Bak_WriteFile(const char* path, const char* data, size_t size)
         errno = EINVAL;
         return 0;
     }
-    if (!Bak_MoveAside(path))
+    if (Path_IsDirectory(path)) {
+        errno = EISDIR; // a folder is never backed up or replaced
         return 0;
-    BakWriter writer = g_writer ? g_writer : Os_WriteFileAtomic;
-    if (writer(path, data ? data : "", size))
-        return 1;
-    // The temporary file is gone and the path holds nothing new: the old version goes back.
-    int saved = errno;
-    Bak_MoveBack(path);
-    errno = saved;
-    return 0;
+    }
+    if (g_writer)
+        return g_writer(path, data ? data : "", size) ? 1 : 0;
+    return Os_ReplaceFile(path, data, size, keepBackup, nullptr) ? 1 : 0;
 }
 
 void Bak_SetWriterForTests(BakWriter writer) { g_writer = writer; }

@@ -1,8 +1,8 @@
 #pragma once
 // The one-level backup made of a file before it is overwritten. With backups on, the file that is
-// about to be replaced is first moved into the backup folder (the "BackupDirectory" preference,
-// or a folder "backup" beside the file), under its own name; the previous backup of that name is
-// replaced. Every design file and design export is opened for writing through this module.
+// about to be replaced is kept in the backup folder (the "BackupDirectory" preference, or a folder
+// "backup" beside the file), under its own name; the previous backup of that name is replaced.
+// Every design file and design export is opened for writing through this module.
 #include <cstddef>
 #include <cstdio>
 
@@ -22,13 +22,14 @@ int Bak_MoveBack(const char* path);
 // Moves the old file aside when the mode writes ('w' or 'W'), then opens the path in the mode;
 // null when either fails (a failed open puts the backup back).
 FILE* Bak_OpenForWrite(const char* path, const char* mode);
-// Writes the whole file: the old file moves aside, the bytes go through a temporary file renamed
-// over the path. 1 written; 0 failed with errno kept, the previous file back in its place and no
-// partial file left.
+// Writes the whole file as Os_ReplaceFile does: the new bytes are synced in a temporary file, the
+// old file is linked (or copied) into the backup folder while it stays at the path, then the
+// temporary file is renamed over it. At no moment is the path empty or partly written. 1 written;
+// 0 failed with errno kept, the previous file and its backup as they were and no partial file left.
 int Bak_WriteFile(const char* path, const char* data, size_t size);
 
-// The whole-file writer Bak_WriteFile uses (tests make it fail as a full disk would); null puts
-// back the atomic writer of the platform.
+// A whole-file writer in place of Bak_WriteFile's replacement and backup (tests make it fail as a
+// full disk would); null puts back the replacement.
 using BakWriter = bool (*)(const char* path, const char* data, size_t size);
 void Bak_SetWriterForTests(BakWriter writer);
 void Bak_ResetForTests(); // on, no folder, the platform's writer

@@ -102,7 +102,10 @@ bool readOrKeepSlot(DsnLoad* L, int slot, std::string_view t)
 }
 
 // Text no reader claims: an unknown "*NAME" section through its "*END_NAME" line when there is
-// one; otherwise the lines up to the next line that opens a known section.
+// one; otherwise the lines up to the next line that opens a known section. A "*NAME" line that
+// neither is followed by anything known nor ends is the file cut short inside the last section (or
+// inside a section's name): the format has no end marker, so this is the only sign of it, and the
+// read fails there rather than keep the rest as text.
 bool keepUnclaimed(DsnLoad* L, std::string_view t)
 {
     size_t from = L->lex->tokenStart();
@@ -116,13 +119,21 @@ bool keepUnclaimed(DsnLoad* L, std::string_view t)
     }
     L->lex->skipLine();
     size_t end = L->lex->position();
+    bool followed = false;
     for (std::string_view n = L->lex->next(); !n.empty(); n = L->lex->next()) {
         if (!Dsn_ReadProgressStep(L))
             return false;
-        if (L->lex->tokenAtLineStart() && isKnownSection(n))
+        if (L->lex->tokenAtLineStart() && isKnownSection(n)) {
+            followed = true;
             break;
+        }
         L->lex->skipLine();
         end = L->lex->position();
+    }
+    if (!followed && !t.empty() && t[0] == '*') {
+        L->lex->seek(from);
+        L->lex->next();
+        return L->lex->fail(kDsnLexTruncated);
     }
     L->lex->seek(end);
     keep(L, kDsnHookUnknown, from);

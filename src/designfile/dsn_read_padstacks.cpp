@@ -135,13 +135,14 @@ bool isPadstackRecord(std::string_view t)
 }
 
 // The token that ends a padstack section: its end keyword is consumed; another section keyword is
-// left for the section loop; anything else is no record of the section.
+// left for the section loop; anything else is no record of the section. Any "*END" word ends the
+// section, but one that is not the end keyword and ends the file is the keyword cut short.
 bool endSection(DsnLoad* L, std::string_view t, size_t tokenStart)
 {
     if (t.empty())
         return L->lex->fail(kDsnLexTruncated);
     if (t.size() >= 4 && strncasecmp(t.data(), "*END", 4) == 0)
-        return true;
+        return Dsn_IsExact(t, kSecEndPadstks) || !L->lex->atEnd() || L->lex->fail(kDsnLexTruncated);
     if (t[0] == '*') {
         L->lex->seek(tokenStart);
         return true;

@@ -129,6 +129,9 @@ void clearSharedState(Workspace* w, DesignData* d)
     clearSlot(w, kWsSlotNotes);
     clearSlot(w, kWsSlotDesignFile);
     Pstk_ClearAll(w->padstacksA);
+    // The NC tool tables go with the design (the NC slot is cleared after this): no list may keep
+    // pointing at the one it drilled with.
+    w->padstacksA->drillTable = w->padstacksB->drillTable = nullptr;
     clearSlot(w, kWsSlotDcodeTable);
     LSet_DeleteAll(w);
     clearSlot(w, kWsSlotLayerSets);

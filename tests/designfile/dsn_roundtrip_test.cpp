@@ -1,6 +1,7 @@
 // Save and open of the whole design: round trips, kept sections, failures that must leave the open
 // design as it was.
 #include <string>
+#include <vector>
 
 #include "designfile/dsn_hooks.h"
 #include "designfile/dsn_test_fixture.h"
@@ -116,6 +117,34 @@ TEST_F(DsnTest, TruncatedOrGarbledFileLeavesTheDesignUnchanged)
         EXPECT_EQ(Dump_Diff(before, Dump_Design(w_)), "");
         EXPECT_EQ(save(), good);
     }
+}
+
+// The format has no end marker, so a file cut at a section boundary looks whole except for its
+// last line: cut inside any "*NAME" line, or right after one that opens something, the file is
+// refused naming that line (it was kept as an unknown section to the end of the file). A file that
+// ends after a section's end line still reads.
+TEST_F(DsnTest, FileCutAtASectionLineIsRefusedWithTheLine)
+{
+    std::string good = save();
+    std::string before = Dump_Design(w_);
+    int line = 1;
+    for (size_t at = 0; at < good.size(); at = good.find('\n', at) + 1, ++line) {
+        if (good[at] != '*' || at == 0) // a cut header is no design file at all, another message
+            continue;
+        size_t nameEnd = good.find_first_of(" \n", at);
+        std::vector<size_t> cuts{at + (nameEnd - at) / 2};
+        if (good.compare(at, 5, "*END_") != 0)
+            cuts.push_back(good.find('\n', at) + 1);
+        for (size_t cut : cuts) {
+            DsnReadResult r = read(good.substr(0, cut));
+            EXPECT_EQ(r.result, 0) << "cut at byte " << cut << ": " << good.substr(at, nameEnd - at);
+            EXPECT_EQ(r.module, 980);
+            EXPECT_GE(r.line, line) << good.substr(at, nameEnd - at);
+            EXPECT_EQ(Dump_Diff(before, Dump_Design(w_)), "");
+        }
+    }
+    EXPECT_EQ(save(), good);
+    EXPECT_EQ(read(good.substr(0, good.find("*END_LAYERS\n") + 12)).result, 1) << "ends after a section";
 }
 
 // Sections of later subsystems and sections this program does not know are kept as text and

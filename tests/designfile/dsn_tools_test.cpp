@@ -156,6 +156,17 @@ TEST_F(DsnToolsTest, ToolSectionsComeBackByteIdentical)
     EXPECT_EQ(attrs->last->value, nullptr) << "an empty text reads as none";
 }
 
+// File > New after opening a design with padstacks frees the NC tool tables; the padstack list
+// must not keep pointing at the one it drilled with, or the next save reads freed memory.
+TEST_F(DsnToolsTest, NewDesignAfterOpenLeavesNoDrillTableBehind)
+{
+    ASSERT_EQ(read(save()).result, 1);
+    ASSERT_NE(Pstk_Table(w_)->drillTable, nullptr);
+    ASSERT_EQ(Ws_NewDesign(w_), 1);
+    EXPECT_EQ(Pstk_Table(w_)->drillTable, nullptr);
+    EXPECT_NE(save().find("*PADSTKS\nPSTK_TOOLTBL 0\n*END_PADSTKS\n"), std::string::npos);
+}
+
 // The D-code and padstack tables are the workspace's: a refused read must leave them, not only the
 // design container, as they were.
 TEST_F(DsnToolsTest, GarbledToolRecordsLeaveTheDesignUnchanged)

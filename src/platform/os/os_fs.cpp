@@ -285,34 +285,3 @@ bool Os_ReadFile(const char* path, std::string& out)
     std::fclose(f);
     return ok;
 }
-
-bool Os_WriteFileAtomic(const char* path, const char* data, size_t size)
-{
-    if (!path || !*path)
-        return false;
-    std::string temp = std::string(path) + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    // Keep the target's permissions when it exists; mkstemp creates the file 0600.
-    struct stat st {};
-    if (::stat(path, &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
-    else
-        ::fchmod(fd, 0644);
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < size) {
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
-}

@@ -87,7 +87,7 @@ struct PathSearch {
 int Path_FindFirstSimple(PathSearch* search, const char* pattern, PathFindData* out); // 0 found, 1 none
 int Path_FindNextSimple(PathSearch* search, PathFindData* out); // 0 found, nonzero none
 
-// Whole-file helpers. Os_WriteFileAtomic writes a temporary file beside the target, flushes it
-// and renames it over the target, so a failure leaves the previous file as it was.
+// Whole-file helpers. Os_WriteFileAtomic replaces the file as Os_ReplaceFile does (os_replace.h),
+// so at every moment the path holds either the previous or the new complete file.
 bool Os_ReadFile(const char* path, std::string& out);
 bool Os_WriteFileAtomic(const char* path, const char* data, size_t size);

@@ -1,0 +1,40 @@
+#pragma once
+// Replacing a whole file so that whenever the program stops (a failure, a crash, a power loss
+// after the call returned) the path holds either the previous complete file or the new one:
+//   create  a temporary file beside the target, hidden and named ".<name>.tztmp-XXXXXX", with the
+//           target's permissions (0644 for a new file);
+//   write   the bytes into it;
+//   sync    flush it to the disk;
+//   keepOld the caller's chance to keep the previous file (a backup): the target is still there;
+//   rename  the temporary file over the target;
+//   syncDir flush the folder, so the rename itself is on the disk.
+// A failure removes the temporary file; a crash leaves it behind, and the next replacement of the
+// same path removes every leftover of that name.
+#include <cstddef>
+
+enum OsReplaceStep {
+    kOsReplaceCreate,
+    kOsReplaceWrite,
+    kOsReplaceSync,
+    kOsReplaceKeepOld,
+    kOsReplaceRename,
+    kOsReplaceSyncDir,
+    kOsReplaceStepCount
+};
+
+// Called after the new bytes are safe on the disk and before the rename, with the target path;
+// false stops the replacement (errno kept) and the target stays as it was.
+using OsKeepOld = bool (*)(const char* path, void* context);
+
+// true replaced; false failed with errno set (the target as it was, unless only the folder flush
+// failed, when the new file is in place but may not survive a power loss). keepOld may be null.
+bool Os_ReplaceFile(const char* path, const char* data, size_t size, OsKeepOld keepOld, void* context);
+
+// 1 when `name` (a file name, no folder) is a temporary file of a replacement of `targetName`.
+int Os_IsReplaceTemporary(const char* name, const char* targetName);
+
+// Test hook, asked before each step: Fail makes the step fail as a full disk would (EIO), Crash
+// stops the replacement right there with nothing cleaned up, as a killed process would.
+enum class OsReplaceFault { None, Fail, Crash };
+using OsReplaceFaultHook = OsReplaceFault (*)(OsReplaceStep step);
+void Os_SetReplaceFaultHookForTests(OsReplaceFaultHook hook); // null: no faults
