@@ -328,6 +328,8 @@ int Meter_Update(const char* title, int percent) { return step(title, percent, t
 
 int Meter_UpdateNoCancel(const char* title, int percent) { return step(title, percent, false); }
 
+int32_t Meter_Report(int32_t percent) { return meterWindow() ? step(nullptr, percent, true) : 1; }
+
 int Meter_Poll()
 {
     pumpMeter();

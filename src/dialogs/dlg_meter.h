@@ -15,6 +15,10 @@ struct Workspace;
 
 int Meter_Update(const char* title, int percent);
 int Meter_UpdateNoCancel(const char* title, int percent);
+// A step of an operation that does not open the meter itself (the polygon engine's progress):
+// with a meter open, Meter_Update(null, percent); with none, nothing is shown and the answer is 1,
+// so that an earlier meter's Cancel does not stop an operation nobody can see.
+int32_t Meter_Report(int32_t percent);
 int Meter_Poll();
 void Meter_Close();
 void Meter_SetTitle(const char* text); // at most 79 characters kept

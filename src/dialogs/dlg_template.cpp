@@ -6,6 +6,7 @@
 
 #include "dialogs/dlg_panel.h"
 #include "dialogs/internal/dlg_control.h"
+#include "platform/ui/ui_services.h"
 #include "platform/ui/ui_window.h"
 
 namespace {
@@ -29,16 +30,22 @@ int buildControls(UiWindow* parent, const UiDlgTemplate* t)
     return 1;
 }
 
-const UiDialogHooks kHooks {
-    [](const UiDialogTemplate* t) { return templateOf(t) && templateOf(t)->name ? templateOf(t)->name : ""; },
-    [](const UiDialogTemplate* t) { return templateOf(t) && templateOf(t)->caption ? templateOf(t)->caption : ""; },
-    [](const UiDialogTemplate* t, int32_t* width, int32_t* height) {
-        *width = templateOf(t) ? templateOf(t)->width : kNullTemplateWidth;
-        *height = templateOf(t) ? templateOf(t)->height : kNullTemplateHeight;
-    },
-    [](const UiDialogTemplate* t) { return templateOf(t) ? templateOf(t)->defaultId : kIdOk; },
-    [](UiWindow* dialog, const UiDialogTemplate* t) { return buildControls(dialog, templateOf(t)); },
-};
+const char* nameOf(const UiDialogTemplate* t) { return templateOf(t) && templateOf(t)->name ? templateOf(t)->name : ""; }
+
+const char* captionOf(const UiDialogTemplate* t)
+{
+    return templateOf(t) && templateOf(t)->caption ? templateOf(t)->caption : "";
+}
+
+void sizeOf(const UiDialogTemplate* t, int32_t* width, int32_t* height)
+{
+    *width = templateOf(t) ? templateOf(t)->width : kNullTemplateWidth;
+    *height = templateOf(t) ? templateOf(t)->height : kNullTemplateHeight;
+}
+
+int defaultIdOf(const UiDialogTemplate* t) { return templateOf(t) ? templateOf(t)->defaultId : kIdOk; }
+
+int buildFrom(UiWindow* dialog, const UiDialogTemplate* t) { return buildControls(dialog, templateOf(t)); }
 
 // Slot 0: the panel's procedure; slot 1: its template.
 UiResult panelProc(UiWindow* panel, uint32_t message, UiWParam wParam, UiLParam lParam)
@@ -56,7 +63,12 @@ UiResult panelProc(UiWindow* panel, uint32_t message, UiWParam wParam, UiLParam 
 
 void Ui_InstallDialogFramework()
 {
-    Ui_SetDialogHooks(&kHooks);
+    UiServices& ui = Ui_Services();
+    ui.dialogName = nameOf;
+    ui.dialogCaption = captionOf;
+    ui.dialogSize = sizeOf;
+    ui.dialogDefaultId = defaultIdOf;
+    ui.dialogBuild = buildFrom;
     dlg_ctl::ensureClass();
 }
 

@@ -9,7 +9,8 @@
 // scroll positions) and answer the control messages below; headless the responder sets and presses
 // them, on the desktop the backend shows them like any window.
 //
-// The window layer sees templates through the hooks that Ui_InstallDialogFramework installs. A
+// The window layer sees templates through its services table, which Ui_InstallDialogFramework
+// fills. A
 // null template is a dialog without controls (procedures that build their own children use it):
 // name "", caption "", a default size, default button kIdOk.
 #include <cstdint>
@@ -65,8 +66,10 @@ struct UiDlgTemplate {
     int itemCount;
 };
 
-// Installs the framework's hooks with the window layer (idempotent) and registers the control
-// class. Every function here installs them itself.
+// Fills the window layer's dialog-template services with the framework's (idempotent) and
+// registers the control class. The shell does it at start-up; every function here does it too, so
+// that a program that never ran the shell's registration (a console run) still shows its
+// templates.
 void Ui_InstallDialogFramework();
 inline const UiDialogTemplate* Ui_TemplateHandle(const UiDlgTemplate* t)
 {

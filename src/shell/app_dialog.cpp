@@ -3,8 +3,6 @@
 
 #include "dialogs/dlg_support.h"
 
-void App_InstallDialogHooks() { Ui_InstallDialogFramework(); }
-
 UiResult App_RunDialog(const AppDialogDesc& desc, UiWindow* owner, UiDlgProc proc, UiLParam initParam)
 {
     return Ui_DialogBoxParam(&desc, owner, proc, initParam);

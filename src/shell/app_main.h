@@ -27,6 +27,9 @@ struct AppStart {
 int App_Main(const AppStart& start);
 // The out-of-memory path's steps of the journal and the main window (the core's services).
 void App_RegisterOutOfMemory();
+// Headless there is nobody to close the main window: the main loop, once idle, asks it to close
+// (the window layer's idle service).
+void App_RegisterHeadlessClose();
 
 // The workspace and main window of the program App_Main is running; null outside it.
 Workspace* App_CurrentWorkspace();

@@ -5,6 +5,7 @@
 #include "designfile/dsn_services.h"
 #include "display/disp_entries.h"
 #include "journal/undo_services.h"
+#include "platform/kyvexpe/kyvexpe_services.h"
 #include "shell/app_area_select.h"
 #include "shell/app_capbuild.h"
 #include "shell/app_dcode_dialog.h"
@@ -153,6 +154,7 @@ void App_RegisterModuleServices()
     PolyEng_RegisterApertureHooks();
     Dsn_RegisterServices();
     Dsn_Services().meter = Meter_Update;
+    KyvexPE_Services().meter = Meter_Report;
     App_RegisterDesignFileShell();
     Dsn_Services().showPrompt = App_ShowStatusText;
     // The File menu (registered with the shell) opens and saves designs: opening keeps the

@@ -180,6 +180,7 @@ void App_RegisterShellUi()
     Grid_RegisterOperations();
     App_RegisterPreferenceShell();
     App_RegisterOutOfMemory();
+    App_RegisterHeadlessClose();
     Tb_RegisterApertureServices();
     registerBarCommands();
 }

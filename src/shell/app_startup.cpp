@@ -7,6 +7,7 @@
 // entries are reported stand-ins.
 
 #include "core/core_services.h"
+#include "platform/ui/ui_services.h"
 #include "shell/app_cmdline.h"
 #include "shell/app_main.h"
 #include "shell/app_render_cmd.h"
@@ -308,7 +309,7 @@ Next postRequests(AppRun& run)
 // would for a user. Asked once; a refused close leaves the loop to end when it starves.
 int closeWhenIdle()
 {
-    if (!g_run || g_run->headlessClosePosted || !Ui_IsWindow(g_run->mainWindow))
+    if (!g_run || !g_run->headlessLoop || g_run->headlessClosePosted || !Ui_IsWindow(g_run->mainWindow))
         return 0;
     g_run->headlessClosePosted = 1;
     return Ui_PostMessage(g_run->mainWindow, kWmSysCommand, kScClose, 0);
@@ -335,10 +336,9 @@ void probe(const AppRun& run, int step)
 int runLoop(AppRun& run)
 {
     probe(run, kLoopStep);
-    if (Ui_IsHeadless())
-        Ui_SetIdleHook(closeWhenIdle);
+    run.headlessLoop = Ui_IsHeadless() ? 1 : 0;
     int exitCode = App_RunMessageLoop(run.workspace);
-    Ui_SetIdleHook(nullptr);
+    run.headlessLoop = 0;
     // A loop that ended without the window's destruction (a headless loop that starved after a
     // refused close) still takes the window down in order; its quit request is not needed.
     if (Ui_IsWindow(run.mainWindow)) {
@@ -370,6 +370,8 @@ void App_RegisterOutOfMemory()
     Core_Services().clearUndoJournals = Undo_ClearForOutOfMemory;
     Core_Services().destroyMainWindow = destroyMainWindowForOutOfMemory;
 }
+
+void App_RegisterHeadlessClose() { Ui_Services().idle = closeWhenIdle; }
 
 int App_Main(const AppStart& start)
 {

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "dlg_fixture.h"
+#include "platform/kyvexpe/kyvexpe.h"
+#include "platform/kyvexpe/kyvexpe_services.h"
 
 namespace {
 
@@ -36,6 +38,75 @@ TEST_F(MeterTest, CancelStopsTheOperationUntilTheNextMeterOpens)
     EXPECT_EQ(Meter_Update("Export", 0), 1);
     EXPECT_NE(window_.progressMeter, nullptr);
     EXPECT_EQ(Meter_Update(nullptr, 50), 1);
+}
+
+// The polygon engine reports to the meter through its services table, as the program registers it.
+class EngineMeterTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        saved_ = KyvexPE_Services().save();
+        KyvexPE_Services().meter = Meter_Report;
+    }
+    void TearDown() override
+    {
+        KyvexPE_Services().restore(saved_);
+        DialogTest::TearDown();
+    }
+
+    // A merge of a long row of overlapping circles: long enough to report progress.
+    static PEGeom mergeRow()
+    {
+        PEGeom list = KyvexPE_NewPEList();
+        for (int i = 0; i < 100; ++i)
+            KyvexPE_AddGeom(list, KyvexPE_NewPECircle({i * 10, 0}, 30, 1));
+        return KyvexPE_Merge(list, 1);
+    }
+
+    // Opens a meter whose Cancel button the user presses at the first look.
+    static void openMeterCancelledAtOnce(const char* title)
+    {
+        ASSERT_EQ(Meter_Update(title, 0), 1);
+        int answer = UiResponder_AnswerDialog("MeterDlgBox");
+        UiResponder_Press(answer, kIdCancel);
+    }
+
+    // A merge that runs to its end: a result, not cancelled.
+    static void expectMergeCompletes()
+    {
+        PEGeom merged = mergeRow();
+        EXPECT_NE(merged, nullptr);
+        EXPECT_EQ(KyvexPE_WasCancelled(), 0);
+        KyvexPE_DeleteGeom(merged);
+    }
+
+    SvcTable::Saved saved_;
+};
+
+TEST_F(EngineMeterTest, PolygonMergeDrivesTheOpenMeterToAHundred)
+{
+    ASSERT_EQ(Meter_Update("Merge", 0), 1);
+    expectMergeCompletes();
+    EXPECT_EQ(Meter_Percent(), 100);
+    EXPECT_NE(window_.progressMeter, nullptr) << "the meter stays open for the operation that opened it";
+}
+
+TEST_F(EngineMeterTest, CancelInTheMeterCancelsThePolygonMerge)
+{
+    openMeterCancelledAtOnce("Merge");
+    EXPECT_EQ(mergeRow(), nullptr);
+    EXPECT_EQ(KyvexPE_WasCancelled(), 1);
+}
+
+TEST_F(EngineMeterTest, AnEarlierCancelDoesNotStopAMergeWithoutAMeter)
+{
+    openMeterCancelledAtOnce("Export");
+    EXPECT_EQ(Meter_Update(nullptr, 10), 0);
+    pump();
+    ASSERT_EQ(window_.progressMeter, nullptr);
+    expectMergeCompletes();
+    EXPECT_EQ(window_.progressMeter, nullptr) << "no meter opens for an operation that did not open one";
 }
 
 TEST_F(MeterTest, TitleIsKeptForAnEmptyTitleAndTheDetailIsCut)

@@ -58,7 +58,7 @@ protected:
     {
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        App_InstallDialogHooks();
+        Ui_InstallDialogFramework();
     }
 
     UiWindow* open(const UiDialogTemplate* dialogTemplate, UiDlgProc proc)

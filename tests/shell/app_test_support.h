@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/ui/ui_services.h"
 #include "shell/app_main.h"
 #include "shell/app_services.h"
 #include "shell/app_window.h"
@@ -48,7 +49,7 @@ protected:
         Svc_ForgetReports();
         App_ShellServices().resetAll();
         Ui_Shutdown();
-        Ui_SetDialogHooks(nullptr);
+        Ui_Services().resetAll();
         Ui_SetMessageBoxBackend(nullptr);
         Ui_InputReset();
         UiResponder_Clear();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/ui/ui_services.h"
 #include "shell/app_main.h"
 #include "shell/app_ui_tools.h"
 #include "dispatch/app_ui.h"
@@ -24,6 +25,7 @@ protected:
     {
         DialogTest::SetUp();
         saved_ = Cmd_Services().save();
+        savedUi_ = Ui_Services().save();
         Svc_ForgetReports();
         App_SetLastMouseButton(&w_, kMouseNone);
         follows() = 0;
@@ -33,7 +35,7 @@ protected:
 
     void TearDown() override
     {
-        Ui_SetIdleHook(nullptr);
+        Ui_Services().restore(savedUi_);
         Ui_SetMessageBoxBackend(nullptr);
         Cmd_Services().restore(saved_);
         Cmd_ResetHandlers();
@@ -74,6 +76,7 @@ protected:
     }
 
     SvcTable::Saved saved_;
+    SvcTable::Saved savedUi_;
 };
 
 TEST_F(UiToolsTest, GetMousePosRecordsTheClickedButtonNotAThrownAwayOne)
@@ -88,7 +91,7 @@ TEST_F(UiToolsTest, GetMousePosRecordsTheClickedButtonNotAThrownAwayOne)
         // A stale left click waiting before the statement must not count.
         Ui_InputClick(main_, kVkLButton, 5, 5);
         click() = row.button;
-        Ui_SetIdleHook(clickWhenIdle);
+        Ui_Services().idle = clickWhenIdle;
         int64_t before = Clock_TickMs();
         EXPECT_EQ(Cmd_DispatchOp(&w_, 10359, 0, 0, 0, 0, 0, "Pick a point"), 1);
         EXPECT_EQ(App_LastMouseButton(&w_), row.expected) << row.button;

@@ -64,10 +64,6 @@ typedef PESegScanRec* PESegScan;
 struct PEListScanRec;
 typedef PEListScanRec* PEListScan;
 
-// Progress meter: called with 0..100 during long operations; answering 0 cancels the operation,
-// whose result is then null (KyvexPE_WasCancelled tells it apart from an empty result).
-typedef int32_t (*PEMeterCallback)(int32_t percent);
-
 enum : int32_t {
     kPEArc = 1,
     kPECircle = 3,
@@ -95,11 +91,11 @@ enum : int32_t {
     kPECornerSquare = 16, // corners cut square at the distance
 };
 
-// Life. StartKyvexPE resets the meter and the deviation; nonzero on success. Geometries may be
-// built before it; CloseKyvexPE frees nothing that callers own.
+// Life. StartKyvexPE resets the deviation and the cancel flag; nonzero on success. Geometries may
+// be built before it; CloseKyvexPE frees nothing that callers own. The progress meter is the
+// engine's services table's (kyvexpe_services.h).
 int32_t KyvexPE_StartKyvexPE();
 void KyvexPE_CloseKyvexPE();
-void KyvexPE_SetMeterCallback(PEMeterCallback fn);
 // Chord deviation for booleans and sizing, in internal units (values below 1 become 1).
 void KyvexPE_SetDeviation(int32_t deviation);
 int32_t KyvexPE_GetDeviation();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/kyvexpe/internal/kyvexpe_clip.h"
+#include "platform/kyvexpe/kyvexpe_services.h"
 
 namespace kpe {
 
@@ -268,13 +269,12 @@ std::vector<Shape> combineHalves(BoolCtx& ctx, std::vector<Shape>&& left, std::v
 void BoolCtx::progress(int64_t units)
 {
     done += units;
-    PEMeterCallback meter = meterCallback();
-    if (!meter || cancelled)
+    if (cancelled)
         return;
     int percent = int(std::min<int64_t>(99, done * 100 / std::max<int64_t>(1, total)));
     if (percent != lastPercent) {
         lastPercent = percent;
-        if (!meter(percent))
+        if (!KyvexPE_Services().meter(percent))
             cancelled = true;
     }
 }
@@ -435,8 +435,8 @@ enum class BinaryOp { Subtract, Overlap, Xor };
 void finishMeter(const kpe::BoolCtx& ctx)
 {
     kpe::setCancelled(ctx.cancelled);
-    if (PEMeterCallback meter = kpe::meterCallback(); meter && !ctx.cancelled && ctx.lastPercent >= 0)
-        meter(100);
+    if (!ctx.cancelled && ctx.lastPercent >= 0)
+        KyvexPE_Services().meter(100);
 }
 
 PEGeom binary(PEGeom a, PEGeom b, BinaryOp op)

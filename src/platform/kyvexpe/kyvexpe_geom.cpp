@@ -12,7 +12,6 @@ constexpr int32_t kDefaultDeviation = 635; // 0.05 mil
 int64_t gLive = 0;
 // Process-wide: the engine's chord deviation, set through its API for every operation that follows.
 int32_t gDeviation = kDefaultDeviation;
-PEMeterCallback gMeter = nullptr;
 // Process-wide: whether the engine's last operation was cancelled, as KyvexPE_WasCancelled reports it.
 bool gCancelled = false;
 
@@ -145,11 +144,6 @@ namespace kpe {
 int32_t deviation()
 {
     return gDeviation;
-}
-
-PEMeterCallback meterCallback()
-{
-    return gMeter;
 }
 
 void setCancelled(bool cancelled)
@@ -291,21 +285,12 @@ PESegRec::PESegRec(const PESegRec& o) : PEGeomRec(kPESegment), s(o.s), e(o.e) {}
 
 int32_t KyvexPE_StartKyvexPE()
 {
-    gMeter = nullptr;
     gDeviation = kDefaultDeviation;
     gCancelled = false;
     return 1;
 }
 
-void KyvexPE_CloseKyvexPE()
-{
-    gMeter = nullptr;
-}
-
-void KyvexPE_SetMeterCallback(PEMeterCallback fn)
-{
-    gMeter = fn;
-}
+void KyvexPE_CloseKyvexPE() {}
 
 void KyvexPE_SetDeviation(int32_t deviation)
 {

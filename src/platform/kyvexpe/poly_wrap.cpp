@@ -14,11 +14,6 @@ int32_t boolean(int32_t engineResult)
 
 } // namespace
 
-void Poly_SetMeterCallback(PEMeterCallback fn)
-{
-    KyvexPE_SetMeterCallback(fn);
-}
-
 void Poly_DeleteGeom(PEGeom g)
 {
     KyvexPE_DeleteGeom(g);

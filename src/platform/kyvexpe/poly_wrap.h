@@ -12,7 +12,6 @@
 constexpr int32_t kPolyOk = 0;
 constexpr int32_t kPolyFailed = 5;
 
-void Poly_SetMeterCallback(PEMeterCallback fn);
 void Poly_DeleteGeom(PEGeom g);
 PESegScan Poly_StartSegScan(PEGeom g);
 int32_t Poly_NextSegment(PESegScan scan, cs_POINTREC* start, cs_POINTREC* end, cs_POINTREC* centre, int32_t* r,

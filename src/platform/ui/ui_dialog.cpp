@@ -5,13 +5,12 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/internal/ui_core.h"
 #include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_services.h"
 
 namespace {
 
 // Names that start with '#' belong to the window system.
 constexpr const char* kDialogClass = "#dialog";
-constexpr int32_t kDefaultWidth = 320;
-constexpr int32_t kDefaultHeight = 200;
 
 UiDialogState* dialogOf(UiWindow* window)
 {
@@ -121,13 +120,12 @@ UiRect outerRect(int32_t clientWidth, int32_t clientHeight)
 
 UiWindow* makeDialogWindow(const UiDialogTemplate* dialogTemplate, UiWindow* owner, UiDlgProc proc)
 {
-    const UiDialogHooks* hooks = ui_core::state().dialogHooks;
-    int32_t width = kDefaultWidth;
-    int32_t height = kDefaultHeight;
-    if (hooks && hooks->size)
-        hooks->size(dialogTemplate, &width, &height);
+    const UiServices& services = Ui_Services();
+    int32_t width = 0;
+    int32_t height = 0;
+    services.dialogSize(dialogTemplate, &width, &height);
     UiRect rect = outerRect(width, height);
-    const char* caption = hooks && hooks->caption ? hooks->caption(dialogTemplate) : "";
+    const char* caption = services.dialogCaption(dialogTemplate);
     UiWindow* window = Ui_CreateWindow(kDialogClass, caption, kWsPopup | kWsCaption | kWsSysMenu, rect.left, rect.top,
                                        ui_core::width(rect), ui_core::height(rect), owner, 0, nullptr);
     if (!window)
@@ -136,8 +134,8 @@ UiWindow* makeDialogWindow(const UiDialogTemplate* dialogTemplate, UiWindow* own
         auto state = std::make_unique<UiDialogState>();
         state->dialogTemplate = dialogTemplate;
         state->proc = proc;
-        state->name = hooks && hooks->name ? hooks->name(dialogTemplate) : "";
-        state->defaultId = hooks && hooks->defaultId ? hooks->defaultId(dialogTemplate) : kIdOk;
+        state->name = services.dialogName(dialogTemplate);
+        state->defaultId = services.dialogDefaultId(dialogTemplate);
         window->dialog = std::move(state);
     } catch (const std::bad_alloc&) {
         Ui_DestroyWindow(window);
@@ -148,8 +146,6 @@ UiWindow* makeDialogWindow(const UiDialogTemplate* dialogTemplate, UiWindow* own
 
 } // namespace
 
-void Ui_SetDialogHooks(const UiDialogHooks* hooks) { ui_core::state().dialogHooks = hooks; }
-
 UiWindow* Ui_CreateDialogWindow(const UiDialogTemplate* dialogTemplate, UiWindow* owner, UiDlgProc proc,
                                 UiLParam initParam)
 {
@@ -158,8 +154,7 @@ UiWindow* Ui_CreateDialogWindow(const UiDialogTemplate* dialogTemplate, UiWindow
     UiWindow* window = makeDialogWindow(dialogTemplate, owner, proc);
     if (!window)
         return nullptr;
-    const UiDialogHooks* hooks = ui_core::state().dialogHooks;
-    if (hooks && hooks->build && !hooks->build(window, dialogTemplate)) {
+    if (!Ui_Services().dialogBuild(window, dialogTemplate)) {
         Ui_DestroyWindow(window);
         return nullptr;
     }

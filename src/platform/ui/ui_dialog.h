@@ -3,10 +3,11 @@
 // procedure, modal (a nested loop until Ui_EndDialog) or modeless (its messages reach it through
 // Ui_IsDialogMessage in the caller's loop).
 //
-// The template is opaque here. The dialog framework describes it through UiDialogHooks: the
-// template's name (which the responder matches answers against), caption, client size, default
-// button, and the building of its controls as child windows. Without hooks a dialog window has a
-// default size, no controls and the default button kIdOk.
+// The template is opaque here. The dialog framework describes it through the window layer's
+// services table (ui_services.h): the template's name (which the responder matches answers
+// against), caption, client size, default button, and the building of its controls as child
+// windows. Without the framework a dialog window has a default size, no controls and the default
+// button kIdOk.
 //
 // A dialog procedure answers nonzero for a message it handled and 0 to leave it to the default
 // handling: kWmClose becomes the command kIdCancel, Enter the default button's command, Escape
@@ -20,19 +21,6 @@
 struct UiDialogTemplate;
 
 using UiDlgProc = UiResult (*)(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam);
-
-struct UiDialogHooks {
-    const char* (*name)(const UiDialogTemplate* dialogTemplate);    // never null
-    const char* (*caption)(const UiDialogTemplate* dialogTemplate); // never null
-    // Client size in pixels; and the id of the default push button.
-    void (*size)(const UiDialogTemplate* dialogTemplate, int32_t* width, int32_t* height);
-    int (*defaultId)(const UiDialogTemplate* dialogTemplate);
-    // Makes the controls as children of the dialog window; 0 when it failed (no dialog then).
-    int (*build)(UiWindow* dialog, const UiDialogTemplate* dialogTemplate);
-};
-
-// Installs the framework's hooks (null: none). The table must outlive its use.
-void Ui_SetDialogHooks(const UiDialogHooks* hooks);
 
 // Makes a dialog window owned by `owner` (hidden), builds its controls and sends kWmInitDialog
 // with `initParam` to `proc`. Null when there is no procedure or the window could not be made.

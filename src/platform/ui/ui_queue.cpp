@@ -5,6 +5,7 @@
 
 #include "platform/os/os_clock.h"
 #include "platform/ui/internal/ui_core.h"
+#include "platform/ui/ui_services.h"
 
 namespace {
 
@@ -107,8 +108,7 @@ bool waitFor(const Filter& filter)
     UiMsg msg {};
     if (take(&msg, filter, false))
         return true;
-    auto& core = ui_core::state();
-    if (core.idle && core.idle())
+    if (Ui_Services().idle())
         return true;
     int64_t due = ui_core::nextTimerDue();
     int64_t timeout = due < 0 ? -1 : std::max<int64_t>(0, due - Clock_TickMs());
@@ -269,6 +269,5 @@ void Ui_DiscardMessages(UiWindow* window)
     ui_core::forgetQueued(window);
 }
 
-void Ui_SetIdleHook(UiIdleFn hook) { ui_core::state().idle = hook; }
 
 bool Ui_IsKeyDown(uint32_t key) { return key < kVkCount && ui_core::state().syncKeys[key]; }

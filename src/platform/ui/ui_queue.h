@@ -45,11 +45,6 @@ UiResult Ui_DispatchMessage(const UiMsg* msg);
 // Removes every queued message of a window (null: every message).
 void Ui_DiscardMessages(UiWindow* window);
 
-// Called by a loop with nothing to do before it waits; answers nonzero when it did something
-// (posted a message, played a macro statement) so that the loop looks again. Null removes it.
-using UiIdleFn = int (*)();
-void Ui_SetIdleHook(UiIdleFn hook);
-
 // Timers. A window's timer is named by (window, id) and a new period for the same pair replaces
 // the old one; a timer without a window gets a new id. Periods below 10 ms count as 10 ms. With
 // a callback, Ui_DispatchMessage calls it instead of the window procedure. Returns the id, 0 on

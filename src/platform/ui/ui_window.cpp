@@ -269,7 +269,6 @@ void Ui_Shutdown()
     core.cursor = UiPoint {0, 0};
     std::fill(std::begin(core.syncKeys), std::end(core.syncKeys), false);
     std::fill(std::begin(core.heldKeys), std::end(core.heldKeys), false);
-    core.idle = nullptr;
     auto& classes = core.classes;
     classes.erase(std::remove_if(classes.begin(), classes.end(), [](const auto& e) { return e->windows == 0; }),
                   classes.end());

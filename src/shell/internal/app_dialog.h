@@ -9,8 +9,6 @@ using AppItemKind = UiCtlKind;
 using AppDialogItem = UiDlgItem;
 using AppDialogDesc = UiDlgTemplate;
 
-// Installs the framework's hooks (App_RunDialog does it itself).
-void App_InstallDialogHooks();
 inline const UiDialogTemplate* App_DialogTemplate(const AppDialogDesc& desc) { return Ui_TemplateHandle(&desc); }
 
 // Runs a dialog of the description modally.

@@ -1,6 +1,6 @@
 #pragma once
 // The shell's informational dialogs as template and procedure, so that tests can drive them as
-// modeless dialog windows (Ui_CreateDialogWindow after App_InstallDialogHooks) instead of through
+// modeless dialog windows (Ui_CreateDialogWindow after Ui_InstallDialogFramework) instead of through
 // a modal loop.
 #include "platform/ui/ui_dialog.h"
 

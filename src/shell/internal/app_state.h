@@ -21,6 +21,7 @@ struct AppRun {
     UiWindow* mainWindow = nullptr;
     Workspace* workspace = nullptr;  // freed at shut-down
     GdiDC* deviceContext = nullptr;  // the main window's own device context
+    int headlessLoop = 0;            // the main message loop runs headless (and closes when idle)
     int headlessClosePosted = 0;     // the idle headless loop asked the main window to close
 };
 

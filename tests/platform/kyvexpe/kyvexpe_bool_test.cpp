@@ -5,6 +5,7 @@
 
 #include "platform/kyvexpe/kyvexpe.h"
 #include "platform/kyvexpe/kpe_test_util.h"
+#include "platform/kyvexpe/kyvexpe_services.h"
 
 namespace {
 
@@ -336,9 +337,10 @@ TEST(KyvexPEMerge, MeterCancelGivesNullAndSaysSo)
     PEGeom list = KyvexPE_NewPEList();
     for (int i = 0; i < 100; ++i)
         KyvexPE_AddGeom(list, KyvexPE_NewPECircle({i * 10, 0}, 30, 1));
-    KyvexPE_SetMeterCallback(cancelAtOnce);
+    SvcTable::Saved saved = KyvexPE_Services().save();
+    KyvexPE_Services().meter = cancelAtOnce;
     PEGeom r = KyvexPE_Merge(list, 1);
-    KyvexPE_SetMeterCallback(nullptr);
+    KyvexPE_Services().restore(saved);
     EXPECT_EQ(r, nullptr);
     EXPECT_EQ(KyvexPE_WasCancelled(), 1);
     EXPECT_GE(gMeterCalls, 1);

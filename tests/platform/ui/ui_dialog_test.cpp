@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/ui_backend.h"
+#include "platform/ui/ui_services.h"
 #include "platform/ui/ui_test_support.h"
 
 namespace {
@@ -20,19 +21,22 @@ const UiDialogTemplateStandIn& standIn(const UiDialogTemplate* t)
     return *reinterpret_cast<const UiDialogTemplateStandIn*>(t);
 }
 
-const UiDialogHooks kHooks {
-    [](const UiDialogTemplate* t) { return standIn(t).name; },
-    [](const UiDialogTemplate* t) { return standIn(t).caption; },
-    [](const UiDialogTemplate*, int32_t* w, int32_t* h) { *w = 200, *h = 100; },
-    [](const UiDialogTemplate* t) { return standIn(t).defaultId; },
-    [](UiWindow* dialog, const UiDialogTemplate* t) -> int {
+// What the dialog framework fills in the window layer's table, for the stand-in templates.
+void describeStandIns()
+{
+    UiServices& ui = Ui_Services();
+    ui.dialogName = [](const UiDialogTemplate* t) { return standIn(t).name; };
+    ui.dialogCaption = [](const UiDialogTemplate* t) { return standIn(t).caption; };
+    ui.dialogSize = [](const UiDialogTemplate*, int32_t* w, int32_t* h) { *w = 200, *h = 100; };
+    ui.dialogDefaultId = [](const UiDialogTemplate* t) { return standIn(t).defaultId; };
+    ui.dialogBuild = [](UiWindow* dialog, const UiDialogTemplate* t) -> int {
         for (int id : standIn(t).controls) {
             if (id && !Ui_CreateWindow("REC", "", kWsChild | kWsVisible | kWsTabStop, 0, 0, 10, 10, dialog, id, nullptr))
                 return 0;
         }
         return 1;
-    },
-};
+    };
+}
 
 const UiDialogTemplateStandIn kFormat {"GBRFMT_DLG", "Gerber Format", 1, {1000, 1001, 0}};
 
@@ -72,7 +76,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        Ui_SetDialogHooks(&kHooks);
+        describeStandIns();
         g_dialog = &log_;
     }
     void TearDown() override

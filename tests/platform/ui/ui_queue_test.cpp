@@ -179,7 +179,7 @@ TEST_F(QueueTest, HeadlessLoopWithNothingToWaitForEnds)
     static int calls;
     target = w;
     calls = 0;
-    Ui_SetIdleHook([]() -> int { return ++calls == 1 ? Ui_PostMessage(target, kA, 0, 0) : 0; });
+    Ui_Services().idle = []() -> int { return ++calls == 1 ? Ui_PostMessage(target, kA, 0, 0) : 0; };
     UiMsg msg {};
     testing::internal::CaptureStderr();
     ASSERT_EQ(Ui_GetMessage(&msg, nullptr, 0, 0), 1);

@@ -13,6 +13,7 @@
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_queue.h"
+#include "platform/ui/ui_services.h"
 #include "platform/ui/ui_window.h"
 
 struct Seen {
@@ -58,7 +59,7 @@ protected:
         Ui_Shutdown();
         UiResponder_Clear();
         Ui_InputReset();
-        Ui_SetDialogHooks(nullptr);
+        Ui_Services().resetAll();
         g_seen.clear();
         Clock_UseSystem();
     }

@@ -142,9 +142,8 @@ void reversePath(PEPathRec& p);
 // Drops a last vertex equal to the first of a closed chain, keeping its arriving segment.
 void normaliseClosed(PEPathRec& p);
 
-// The engine's chord deviation, meter and cancel flag.
+// The engine's chord deviation and cancel flag.
 int32_t deviation();
-PEMeterCallback meterCallback();
 void setCancelled(bool cancelled);
 
 } // namespace kpe

@@ -103,9 +103,7 @@ struct UiCoreState {
     UiPoint cursor {};
     bool syncKeys[kVkCount] = {};
     bool heldKeys[kVkCount] = {};
-    UiIdleFn idle = nullptr;
     UiBackend* backend = nullptr;
-    const UiDialogHooks* dialogHooks = nullptr;
 };
 
 namespace ui_core {
