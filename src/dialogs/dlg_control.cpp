@@ -324,7 +324,7 @@ void typeChar(UiWindow* control, State& s, uint32_t character)
 
 void clickRow(UiWindow* control, State& s, int32_t y, bool dbl)
 {
-    int32_t top = isCombo(s.kind) ? kRowHeight + 4 : 0;
+    int32_t top = isCombo(s.kind) ? kFieldHeight : 0;
     int index = (y - top) / kRowHeight;
     if (y < top || index < 0 || index >= static_cast<int>(s.rows.size()))
         return;
@@ -460,6 +460,8 @@ UiWindow* makeControl(UiWindow* parent, const UiDlgItem& item)
     s->kind = item.kind;
     s->flags = item.flags;
     s->limit = item.limit;
+    bool dropDown = item.kind == UiCtlKind::Combo || item.kind == UiCtlKind::ComboList;
+    int32_t height = dropDown && item.height > kFieldHeight ? kFieldHeight : item.height;
     uint32_t style = kWsChild | (item.flags & kUiDlgHidden ? 0u : kWsVisible);
     bool tab = (item.flags & kUiDlgTabStop) || item.kind == UiCtlKind::Button || item.kind == UiCtlKind::Edit ||
                item.kind == UiCtlKind::Check || isCombo(item.kind) || item.kind == UiCtlKind::List;
@@ -467,7 +469,7 @@ UiWindow* makeControl(UiWindow* parent, const UiDlgItem& item)
     style |= item.flags & kUiDlgDisabled ? kWsDisabled : 0u;
     style |= item.flags & kUiDlgGroup ? kWsGroup : 0u;
     UiWindow* control = Ui_CreateWindow(kControlClass, item.text ? item.text : "", style, item.x, item.y, item.width,
-                                        item.height, parent, item.id, nullptr);
+                                        height, parent, item.id, nullptr);
     if (!control) {
         delete s;
         return nullptr;

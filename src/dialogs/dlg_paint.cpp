@@ -34,6 +34,41 @@ void text(GdiDC* dc, int32_t x, int32_t y, const char* s)
     Gdi_TextOut(dc, x, y, s, std::strlen(s));
 }
 
+// A radio button's mark is round (a check box's is square): a white disc in the frame's colour,
+// with a black dot when the button is on.
+void radioMark(GdiDC* dc, int32_t box, bool on)
+{
+    GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, kFrame);
+    GdiBrush* field = Gdi_CreateSolidBrush(kField);
+    GdiPen* oldPen = Gdi_SelectPen(dc, pen);
+    GdiBrush* oldBrush = Gdi_SelectBrush(dc, field);
+    Gdi_Ellipse(dc, 0, 0, box, box);
+    GdiBrush* dot = Gdi_CreateSolidBrush(Gdi_Rgb(0, 0, 0));
+    if (on) {
+        Gdi_SelectBrush(dc, dot);
+        Gdi_Ellipse(dc, 3, 3, box - 3, box - 3);
+    }
+    Gdi_SelectBrush(dc, oldBrush);
+    Gdi_SelectPen(dc, oldPen);
+    Gdi_DeleteBrush(dot);
+    Gdi_DeleteBrush(field);
+    Gdi_DeletePen(pen);
+}
+
+// The frame's top line runs through the middle of the caption's line; the caption stands on the
+// face colour with a gap either side, so the line stops short of it.
+void groupBox(GdiDC* dc, const UiRect& c, const char* label)
+{
+    GdiSize size {};
+    Gdi_GetTextExtent(dc, label, std::strlen(label), &size);
+    int32_t middle = size.cy > 0 ? size.cy / 2 : 7;
+    frame(dc, 0, middle, c.right, c.bottom);
+    if (label[0]) {
+        fill(dc, 6, 0, 10 + size.cx, size.cy, kFace);
+        text(dc, 8, 0, label);
+    }
+}
+
 void paintRows(GdiDC* dc, const dlg_ctl::State& s, int32_t top, int32_t width, int32_t bottom)
 {
     for (size_t i = 0; i < s.rows.size(); ++i) {
@@ -68,25 +103,28 @@ void paintKind(UiWindow* control, GdiDC* dc, const dlg_ctl::State& s, const UiRe
     case K::Check:
     case K::Radio: {
         int32_t box = c.bottom > 14 ? 13 : c.bottom - 1;
-        frame(dc, 0, 0, box, box);
-        if (s.check)
-            fill(dc, 3, 3, box - 3, box - 3, Gdi_Rgb(0, 0, 0));
+        if (s.kind == K::Radio) {
+            radioMark(dc, box, s.check != 0);
+        } else {
+            frame(dc, 0, 0, box, box);
+            if (s.check)
+                fill(dc, 3, 3, box - 3, box - 3, Gdi_Rgb(0, 0, 0));
+        }
         text(dc, box + 4, 0, label);
         break;
     }
     case K::Group:
-        frame(dc, 0, 7, c.right, c.bottom);
-        text(dc, 8, 0, label);
+        groupBox(dc, c, label);
         break;
     case K::Edit:
     case K::Combo:
     case K::ComboList:
     case K::ComboSimple:
-        fill(dc, 0, 0, c.right, s.kind == K::ComboSimple ? c.bottom : kRow + 4, kField);
-        frame(dc, 0, 0, c.right, s.kind == K::Edit ? c.bottom : kRow + 4);
+        fill(dc, 0, 0, c.right, s.kind == K::ComboSimple ? c.bottom : dlg_ctl::kFieldHeight, kField);
+        frame(dc, 0, 0, c.right, s.kind == K::Edit ? c.bottom : dlg_ctl::kFieldHeight);
         text(dc, 3, 2, label);
         if (s.kind == K::ComboSimple)
-            paintRows(dc, s, kRow + 4, c.right, c.bottom);
+            paintRows(dc, s, dlg_ctl::kFieldHeight, c.right, c.bottom);
         break;
     case K::List:
         fill(dc, 0, 0, c.right, c.bottom, kField);

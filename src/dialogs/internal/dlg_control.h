@@ -8,6 +8,9 @@
 namespace dlg_ctl {
 
 constexpr const char* kControlClass = "TrazelControl";
+// The height of an edit field of a combo box. A closed drop-down combo box (Combo, ComboList) is
+// only its field; the height its template gives is that of the field with its list dropped.
+constexpr int32_t kFieldHeight = 22;
 
 struct State {
     UiCtlKind kind = UiCtlKind::Text;
