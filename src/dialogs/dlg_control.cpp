@@ -11,8 +11,6 @@ namespace dlg_ctl {
 
 namespace {
 
-constexpr int32_t kRowHeight = 16;
-
 bool isCombo(UiCtlKind kind)
 {
     return kind == UiCtlKind::Combo || kind == UiCtlKind::ComboList || kind == UiCtlKind::ComboSimple;
@@ -91,12 +89,14 @@ int deleteRow(State& s, int at)
     return static_cast<int>(s.rows.size());
 }
 
-// A combo box's field follows its selection.
+// A combo box's field follows its selection; a list box shows its current row.
 void selectRow(UiWindow* control, State& s, int index)
 {
     s.current = (index >= 0 && index < static_cast<int>(s.rows.size())) ? index : -1;
     if (isCombo(s.kind))
         Ui_SetWindowText(control, s.current >= 0 ? s.rows[static_cast<size_t>(s.current)].c_str() : "");
+    else if (s.kind == UiCtlKind::List)
+        scrollTo(control, s, s.top, true);
     Ui_InvalidateRect(control, nullptr, true);
 }
 
@@ -130,6 +130,7 @@ UiResult listMessage(UiWindow* control, State& s, uint32_t message, UiWParam wPa
     case kLbResetContent:
         s.rows.clear();
         s.selected.clear();
+        s.top = 0;
         selectRow(control, s, -1);
         return 0;
     case kLbSetCurSel:
@@ -301,37 +302,100 @@ bool editable(const State& s)
            s.kind == UiCtlKind::ComboSimple;
 }
 
+// The selected part of a field's text is cut out and the selection emptied; the place where the
+// selection was, or -1 when there was none. A start of -1 selects nothing, an end of -1 or past
+// the text is the text's end.
+int cutSelection(State& s, char* text, int* length)
+{
+    int from = s.selStart > *length ? *length : s.selStart;
+    int to = s.selEnd < 0 || s.selEnd > *length ? *length : s.selEnd;
+    s.selStart = s.selEnd = 0;
+    if (from < 0 || to <= from)
+        return -1;
+    std::memmove(text + from, text + to, static_cast<size_t>(*length - to + 1));
+    *length -= to - from;
+    return from;
+}
+
+// A typed character replaces the selection (Ctrl+A selects the whole text), else it is added at
+// the end; Backspace takes the selection away, or else the last character.
 void typeChar(UiWindow* control, State& s, uint32_t character)
 {
+    if (character != kVkBack && (character < 32 || character >= 256))
+        return;
     char text[1024];
     int length = Ui_GetWindowText(control, text, sizeof text);
-    if (character == kVkBack) {
+    int at = cutSelection(s, text, &length);
+    bool cut = at >= 0;
+    if (character == kVkBack && !cut) {
         if (length == 0)
             return;
         text[length - 1] = '\0';
-    } else if (character >= 32 && character < 256 && length + 1 < static_cast<int>(sizeof text)) {
-        if (s.limit > 0 && length >= s.limit)
+    } else if (character != kVkBack) {
+        bool full = (s.limit > 0 && length >= s.limit) || length + 1 >= static_cast<int>(sizeof text);
+        if (full && !cut)
             return;
-        text[length] = static_cast<char>(character);
-        text[length + 1] = '\0';
-    } else {
-        return;
+        if (!full) {
+            at = cut ? at : length;
+            std::memmove(text + at + 1, text + at, static_cast<size_t>(length - at + 1));
+            text[at] = static_cast<char>(character);
+        }
     }
     Ui_SetWindowText(control, text);
     Ui_InvalidateRect(control, nullptr, true);
     notify(control, s.kind == UiCtlKind::Edit ? kEnChange : kCbnEditChange);
 }
 
-void clickRow(UiWindow* control, State& s, int32_t y, bool dbl)
+void chooseRow(UiWindow* control, State& s, int index, uint32_t code)
 {
-    int32_t top = isCombo(s.kind) ? kFieldHeight : 0;
-    int index = (y - top) / kRowHeight;
-    if (y < top || index < 0 || index >= static_cast<int>(s.rows.size()))
-        return;
     if (s.flags & kUiDlgMultiSel)
         s.selected[static_cast<size_t>(index)] ^= 1;
     selectRow(control, s, index);
-    notify(control, dbl ? kLbnDblClk : kLbnSelChange);
+    notify(control, code);
+}
+
+// A click on the scroll bar pages up or down, as it lands above or below the shown rows' part of
+// it; a click on a row chooses it.
+void clickRow(UiWindow* control, State& s, int32_t x, int32_t y, bool dbl)
+{
+    UiRect c {};
+    Ui_GetClientRect(control, &c);
+    int32_t top = rowsTop(s);
+    if (y < top)
+        return;
+    int shown = shownRows(s, c.bottom);
+    if (rowsOverflow(s, c.bottom) && x >= c.right - kRowScrollWidth) {
+        int32_t thumb = top + (c.bottom - top) * s.top / static_cast<int32_t>(s.rows.size());
+        scrollTo(control, s, s.top + (y < thumb ? -shown : shown), false);
+        return;
+    }
+    int index = s.top + (y - top) / kRowHeight;
+    if (index >= static_cast<int>(s.rows.size()))
+        return;
+    chooseRow(control, s, index, dbl ? kLbnDblClk : kLbnSelChange);
+}
+
+// The arrow keys and their kin move a list's current row.
+bool rowKey(UiWindow* control, State& s, uint32_t key)
+{
+    int at = rowKeyTarget(control, s, key);
+    if (at == kNoRowKey)
+        return false;
+    if (at >= 0 && at != s.current)
+        chooseRow(control, s, at, kLbnSelChange);
+    return true;
+}
+
+// Ctrl+A selects the whole text of an edit field.
+bool fieldKey(UiWindow* control, State& s, uint32_t key)
+{
+    if (key != kVkA || !Ui_IsKeyDown(kVkControl))
+        return false;
+    char text[1024];
+    s.selStart = 0;
+    s.selEnd = Ui_GetWindowText(control, text, sizeof text);
+    Ui_InvalidateRect(control, nullptr, true);
+    return true;
 }
 
 void focusChange(UiWindow* control, const State& s, bool gained)
@@ -349,11 +413,22 @@ UiResult inputMessage(UiWindow* control, State& s, uint32_t message, UiWParam wP
         if (s.kind != UiCtlKind::Text && s.kind != UiCtlKind::Group && s.kind != UiCtlKind::Picture)
             Ui_SetFocus(control);
         if (s.kind == UiCtlKind::List || isCombo(s.kind))
-            clickRow(control, s, Ui_ParamY(lParam), false);
+            clickRow(control, s, Ui_ParamX(lParam), Ui_ParamY(lParam), false);
         return 0;
     case kWmLButtonDblClk:
         if (s.kind == UiCtlKind::List)
-            clickRow(control, s, Ui_ParamY(lParam), true);
+            clickRow(control, s, Ui_ParamX(lParam), Ui_ParamY(lParam), true);
+        return 0;
+    case kWmKeyDown:
+        if (s.kind == UiCtlKind::List && rowKey(control, s, static_cast<uint32_t>(wParam)))
+            return 0;
+        if (editable(s) && fieldKey(control, s, static_cast<uint32_t>(wParam)))
+            return 0;
+        return Ui_DefWindowProc(control, message, wParam, lParam);
+    case kWmMouseWheel:
+        if (s.kind != UiCtlKind::List)
+            return Ui_DefWindowProc(control, message, wParam, lParam);
+        wheelRows(control, s, wParam);
         return 0;
     case kWmLButtonUp:
         if (isButtonLike(s.kind))

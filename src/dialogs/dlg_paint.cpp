@@ -3,6 +3,7 @@
 #include "dialogs/internal/dlg_paint.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_dc.h"
@@ -69,18 +70,63 @@ void groupBox(GdiDC* dc, const UiRect& c, const char* label)
     }
 }
 
+// The rows from the first shown one down to `bottom`; rows that do not all fit get a scroll bar
+// at the right whose thumb spans the shown rows' share.
 void paintRows(GdiDC* dc, const dlg_ctl::State& s, int32_t top, int32_t width, int32_t bottom)
 {
-    for (size_t i = 0; i < s.rows.size(); ++i) {
-        int32_t y = top + static_cast<int32_t>(i) * kRow;
-        if (y >= bottom)
+    bool scrolled = dlg_ctl::rowsOverflow(s, bottom + 1);
+    int32_t right = scrolled ? width - dlg_ctl::kRowScrollWidth : width - 1;
+    for (size_t i = s.top > 0 ? static_cast<size_t>(s.top) : 0; i < s.rows.size(); ++i) {
+        int32_t y = top + static_cast<int32_t>(i - static_cast<size_t>(s.top)) * kRow;
+        if (y + kRow > bottom)
             break;
         bool on = static_cast<int>(i) == s.current || (i < s.selected.size() && s.selected[i]);
         if (on)
-            fill(dc, 1, y, width - 1, y + kRow, kHighlight);
+            fill(dc, 1, y, right, y + kRow, kHighlight);
         Gdi_SetTextColor(dc, on ? Gdi_Rgb(0xFF, 0xFF, 0xFF) : Gdi_Rgb(0, 0, 0));
         text(dc, 3, y, s.rows[i].c_str());
     }
+    Gdi_SetTextColor(dc, Gdi_Rgb(0, 0, 0));
+    if (!scrolled)
+        return;
+    int32_t count = static_cast<int32_t>(s.rows.size());
+    int32_t track = bottom - top;
+    int32_t shown = dlg_ctl::shownRows(s, bottom + 1);
+    int32_t from = top + track * s.top / count;
+    int32_t to = top + track * (s.top + shown) / count;
+    fill(dc, right, top, width - 1, bottom, kFace);
+    frame(dc, right, top - 1, width, bottom + 1);
+    fill(dc, right + 2, from + 1, width - 2, to > from + 6 ? to - 1 : from + 5, kFrame);
+}
+
+// A label's '&' marks its access key and is not shown; "&&" shows one '&'.
+std::string shownLabel(const char* label)
+{
+    std::string shown;
+    for (const char* p = label; *p; ++p) {
+        if (*p == '&' && *++p == '\0')
+            break;
+        shown += *p;
+    }
+    return shown;
+}
+
+// An edit field's text, the selected part on the highlight colour.
+void fieldText(GdiDC* dc, const dlg_ctl::State& s, const char* label)
+{
+    int32_t length = static_cast<int32_t>(std::strlen(label));
+    int32_t to = s.selEnd < 0 || s.selEnd > length ? length : s.selEnd;
+    if (s.selStart < 0 || s.selStart >= to) {
+        text(dc, 3, 2, label);
+        return;
+    }
+    GdiSize before {}, selected {};
+    Gdi_GetTextExtent(dc, label, static_cast<size_t>(s.selStart), &before);
+    Gdi_GetTextExtent(dc, label + s.selStart, static_cast<size_t>(to - s.selStart), &selected);
+    fill(dc, 3 + before.cx, 2, 3 + before.cx + selected.cx, 2 + selected.cy, kHighlight);
+    text(dc, 3, 2, label);
+    Gdi_SetTextColor(dc, Gdi_Rgb(0xFF, 0xFF, 0xFF));
+    Gdi_TextOut(dc, 3 + before.cx, 2, label + s.selStart, static_cast<size_t>(to - s.selStart));
     Gdi_SetTextColor(dc, Gdi_Rgb(0, 0, 0));
 }
 
@@ -122,14 +168,14 @@ void paintKind(UiWindow* control, GdiDC* dc, const dlg_ctl::State& s, const UiRe
     case K::ComboSimple:
         fill(dc, 0, 0, c.right, s.kind == K::ComboSimple ? c.bottom : dlg_ctl::kFieldHeight, kField);
         frame(dc, 0, 0, c.right, s.kind == K::Edit ? c.bottom : dlg_ctl::kFieldHeight);
-        text(dc, 3, 2, label);
+        fieldText(dc, s, label);
         if (s.kind == K::ComboSimple)
-            paintRows(dc, s, dlg_ctl::kFieldHeight, c.right, c.bottom);
+            paintRows(dc, s, dlg_ctl::kFieldHeight, c.right, c.bottom - 1);
         break;
     case K::List:
         fill(dc, 0, 0, c.right, c.bottom, kField);
         frame(dc, 0, 0, c.right, c.bottom);
-        paintRows(dc, s, 1, c.right, c.bottom);
+        paintRows(dc, s, 1, c.right, c.bottom - 1);
         break;
     case K::ScrollBar: {
         frame(dc, 0, 0, c.right, c.bottom);
@@ -167,7 +213,9 @@ void paintControl(UiWindow* control, const dlg_ctl::State& s)
     char label[256];
     Ui_GetWindowText(control, label, sizeof label);
     Gdi_SetBkMode(dc, kGdiTransparent);
-    paintKind(control, dc, s, client, label);
+    bool field = s.kind == UiCtlKind::Edit || s.kind == UiCtlKind::Combo || s.kind == UiCtlKind::ComboList ||
+                 s.kind == UiCtlKind::ComboSimple;
+    paintKind(control, dc, s, client, field ? label : shownLabel(label).c_str());
     Gdi_EndPaint(control, &paint, dc);
 }
 
