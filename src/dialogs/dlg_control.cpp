@@ -386,6 +386,38 @@ bool rowKey(UiWindow* control, State& s, uint32_t key)
     return true;
 }
 
+// A click in a drop-down combo box's field opens or closes its list; a click on a row of the list
+// chooses the row and closes the list (a program or a macro may click where a row would be shown
+// while the list is closed).
+void clickDropDown(UiWindow* control, State& s, int32_t x, int32_t y)
+{
+    if (y < kFieldHeight) {
+        dropList(control, s, !s.dropped);
+        return;
+    }
+    int before = s.top;
+    clickRow(control, s, x, y, false);
+    if (s.top == before) // not a click on the scroll bar
+        dropList(control, s, false);
+}
+
+// F4 and Alt+Down open or close a drop-down combo box's list; Return and Escape close it; the
+// arrow keys and their kin move its current row, open or closed.
+bool dropDownKey(UiWindow* control, State& s, uint32_t key, bool alt)
+{
+    if (key == kVkF1 + 3 || (alt && (key == kVkDown || key == kVkUp))) {
+        dropList(control, s, !s.dropped);
+        return true;
+    }
+    if (alt)
+        return false;
+    if (s.dropped && (key == kVkReturn || key == kVkEscape)) {
+        dropList(control, s, false);
+        return true;
+    }
+    return rowKey(control, s, key);
+}
+
 // Ctrl+A selects the whole text of an edit field.
 bool fieldKey(UiWindow* control, State& s, uint32_t key)
 {
@@ -412,7 +444,9 @@ UiResult inputMessage(UiWindow* control, State& s, uint32_t message, UiWParam wP
     case kWmLButtonDown:
         if (s.kind != UiCtlKind::Text && s.kind != UiCtlKind::Group && s.kind != UiCtlKind::Picture)
             Ui_SetFocus(control);
-        if (s.kind == UiCtlKind::List || isCombo(s.kind))
+        if (isDropDown(s.kind))
+            clickDropDown(control, s, Ui_ParamX(lParam), Ui_ParamY(lParam));
+        else if (s.kind == UiCtlKind::List || isCombo(s.kind))
             clickRow(control, s, Ui_ParamX(lParam), Ui_ParamY(lParam), false);
         return 0;
     case kWmLButtonDblClk:
@@ -420,13 +454,16 @@ UiResult inputMessage(UiWindow* control, State& s, uint32_t message, UiWParam wP
             clickRow(control, s, Ui_ParamX(lParam), Ui_ParamY(lParam), true);
         return 0;
     case kWmKeyDown:
+    case kWmSysKeyDown:
+        if (isDropDown(s.kind) && dropDownKey(control, s, static_cast<uint32_t>(wParam), message == kWmSysKeyDown))
+            return 0;
         if (s.kind == UiCtlKind::List && rowKey(control, s, static_cast<uint32_t>(wParam)))
             return 0;
         if (editable(s) && fieldKey(control, s, static_cast<uint32_t>(wParam)))
             return 0;
         return Ui_DefWindowProc(control, message, wParam, lParam);
     case kWmMouseWheel:
-        if (s.kind != UiCtlKind::List)
+        if (s.kind != UiCtlKind::List && !s.dropped)
             return Ui_DefWindowProc(control, message, wParam, lParam);
         wheelRows(control, s, wParam);
         return 0;
@@ -440,9 +477,13 @@ UiResult inputMessage(UiWindow* control, State& s, uint32_t message, UiWParam wP
         return 0;
     case kWmSetFocus:
     case kWmKillFocus:
+        if (message == kWmKillFocus)
+            dropList(control, s, false);
         focusChange(control, s, message == kWmSetFocus);
         return 0;
     case kWmGetDlgCode:
+        if (isDropDown(s.kind))
+            return kDlgcWantArrows | (s.dropped ? kDlgcWantAllKeys : 0);
         return s.kind == UiCtlKind::List ? kDlgcWantArrows : 0;
     default:
         return Ui_DefWindowProc(control, message, wParam, lParam);
@@ -537,6 +578,7 @@ UiWindow* makeControl(UiWindow* parent, const UiDlgItem& item)
     s->limit = item.limit;
     bool dropDown = item.kind == UiCtlKind::Combo || item.kind == UiCtlKind::ComboList;
     int32_t height = dropDown && item.height > kFieldHeight ? kFieldHeight : item.height;
+    s->droppedHeight = dropDown ? item.height : 0;
     uint32_t style = kWsChild | (item.flags & kUiDlgHidden ? 0u : kWsVisible);
     bool tab = (item.flags & kUiDlgTabStop) || item.kind == UiCtlKind::Button || item.kind == UiCtlKind::Edit ||
                item.kind == UiCtlKind::Check || isCombo(item.kind) || item.kind == UiCtlKind::List;

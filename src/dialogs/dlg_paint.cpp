@@ -99,6 +99,15 @@ void paintRows(GdiDC* dc, const dlg_ctl::State& s, int32_t top, int32_t width, i
     fill(dc, right + 2, from + 1, width - 2, to > from + 6 ? to - 1 : from + 5, kFrame);
 }
 
+// The mark at the right of a drop-down combo box's field that says its list opens.
+void dropArrow(GdiDC* dc, int32_t right)
+{
+    int32_t middle = right - 10;
+    int32_t top = dlg_ctl::kFieldHeight / 2 - 2;
+    for (int32_t row = 0; row < 4; ++row)
+        fill(dc, middle - 4 + row, top + row, middle + 4 - row, top + row + 1, Gdi_Rgb(0, 0, 0));
+}
+
 // A label's '&' marks its access key and is not shown; "&&" shows one '&'.
 std::string shownLabel(const char* label)
 {
@@ -169,8 +178,13 @@ void paintKind(UiWindow* control, GdiDC* dc, const dlg_ctl::State& s, const UiRe
         fill(dc, 0, 0, c.right, s.kind == K::ComboSimple ? c.bottom : dlg_ctl::kFieldHeight, kField);
         frame(dc, 0, 0, c.right, s.kind == K::Edit ? c.bottom : dlg_ctl::kFieldHeight);
         fieldText(dc, s, label);
-        if (s.kind == K::ComboSimple)
+        if (dlg_ctl::isDropDown(s.kind))
+            dropArrow(dc, c.right);
+        if (s.kind == K::ComboSimple || s.dropped) {
+            fill(dc, 0, dlg_ctl::kFieldHeight, c.right, c.bottom, kField);
+            frame(dc, 0, dlg_ctl::kFieldHeight - 1, c.right, c.bottom);
             paintRows(dc, s, dlg_ctl::kFieldHeight, c.right, c.bottom - 1);
+        }
         break;
     case K::List:
         fill(dc, 0, 0, c.right, c.bottom, kField);

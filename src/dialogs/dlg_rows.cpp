@@ -69,6 +69,32 @@ int rowKeyTarget(UiWindow* control, const State& s, uint32_t key)
     return at < 0 ? (last >= 0 ? 0 : -1) : at;
 }
 
+bool isDropDown(UiCtlKind kind) { return kind == UiCtlKind::Combo || kind == UiCtlKind::ComboList; }
+
+void dropList(UiWindow* control, State& s, bool open)
+{
+    if (s.dropped == open || !isDropDown(s.kind))
+        return;
+    UiWindow* dialog = Ui_GetParent(control);
+    UiRect outer {};
+    UiRect room {};
+    Ui_GetWindowRect(control, &outer);
+    Ui_GetClientRect(dialog, &room);
+    UiPoint at {outer.left, outer.top};
+    Ui_ScreenToClient(dialog, &at);
+    int32_t height = kFieldHeight;
+    if (open) {
+        int32_t wanted = s.droppedHeight > kFieldHeight + kRowHeight ? s.droppedHeight : kFieldHeight + 4 * kRowHeight;
+        height = wanted < room.bottom - at.y ? wanted : room.bottom - at.y;
+        Ui_BringToTop(control);
+    }
+    s.dropped = open;
+    Ui_MoveWindow(control, at.x, at.y, outer.right - outer.left, height, true);
+    if (open)
+        scrollTo(control, s, s.top, true);
+    Ui_InvalidateRect(control, nullptr, true);
+}
+
 void wheelRows(UiWindow* control, State& s, UiWParam wParam)
 {
     int delta = static_cast<int16_t>(Ui_ParamHigh(wParam));

@@ -25,6 +25,8 @@ struct State {
     std::vector<uint8_t> selected; // multi-select list boxes
     int current = -1;
     int top = 0; // the first row shown
+    bool dropped = false;      // a drop-down combo box shows its list
+    int32_t droppedHeight = 0; // drop-down combo boxes: the field with the list below it
     int selStart = 0;
     int selEnd = 0;
     int droppedWidth = 0;
@@ -47,6 +49,11 @@ void scrollTo(UiWindow* control, State& s, int top, bool showCurrent);
 // without rows), or kNoRowKey for another key.
 constexpr int kNoRowKey = -2;
 int rowKeyTarget(UiWindow* control, const State& s, uint32_t key);
+// A drop-down combo box (Combo, ComboList).
+bool isDropDown(UiCtlKind kind);
+// Opens a drop-down combo box's list (the control grows to its dropped height, as far as its
+// dialog has room below it, over the controls beneath, with its current row shown) or closes it.
+void dropList(UiWindow* control, State& s, bool open);
 // A notch of the wheel (120) scrolls three rows; turned away from the user it scrolls up.
 void wheelRows(UiWindow* control, State& s, UiWParam wParam);
 
