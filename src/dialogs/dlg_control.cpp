@@ -11,8 +11,6 @@ namespace dlg_ctl {
 
 namespace {
 
-constexpr int32_t kRowHeight = 16;
-
 bool isCombo(UiCtlKind kind)
 {
     return kind == UiCtlKind::Combo || kind == UiCtlKind::ComboList || kind == UiCtlKind::ComboSimple;
@@ -91,12 +89,14 @@ int deleteRow(State& s, int at)
     return static_cast<int>(s.rows.size());
 }
 
-// A combo box's field follows its selection.
+// A combo box's field follows its selection; a list box shows its current row.
 void selectRow(UiWindow* control, State& s, int index)
 {
     s.current = (index >= 0 && index < static_cast<int>(s.rows.size())) ? index : -1;
     if (isCombo(s.kind))
         Ui_SetWindowText(control, s.current >= 0 ? s.rows[static_cast<size_t>(s.current)].c_str() : "");
+    else if (s.kind == UiCtlKind::List)
+        scrollTo(control, s, s.top, true);
     Ui_InvalidateRect(control, nullptr, true);
 }
 
@@ -130,6 +130,7 @@ UiResult listMessage(UiWindow* control, State& s, uint32_t message, UiWParam wPa
     case kLbResetContent:
         s.rows.clear();
         s.selected.clear();
+        s.top = 0;
         selectRow(control, s, -1);
         return 0;
     case kLbSetCurSel:
@@ -301,37 +302,132 @@ bool editable(const State& s)
            s.kind == UiCtlKind::ComboSimple;
 }
 
+// The selected part of a field's text is cut out and the selection emptied; the place where the
+// selection was, or -1 when there was none. A start of -1 selects nothing, an end of -1 or past
+// the text is the text's end.
+int cutSelection(State& s, char* text, int* length)
+{
+    int from = s.selStart > *length ? *length : s.selStart;
+    int to = s.selEnd < 0 || s.selEnd > *length ? *length : s.selEnd;
+    s.selStart = s.selEnd = 0;
+    if (from < 0 || to <= from)
+        return -1;
+    std::memmove(text + from, text + to, static_cast<size_t>(*length - to + 1));
+    *length -= to - from;
+    return from;
+}
+
+// A typed character replaces the selection (Ctrl+A selects the whole text), else it is added at
+// the end; Backspace takes the selection away, or else the last character.
 void typeChar(UiWindow* control, State& s, uint32_t character)
 {
+    if (character != kVkBack && (character < 32 || character >= 256))
+        return;
     char text[1024];
     int length = Ui_GetWindowText(control, text, sizeof text);
-    if (character == kVkBack) {
+    int at = cutSelection(s, text, &length);
+    bool cut = at >= 0;
+    if (character == kVkBack && !cut) {
         if (length == 0)
             return;
         text[length - 1] = '\0';
-    } else if (character >= 32 && character < 256 && length + 1 < static_cast<int>(sizeof text)) {
-        if (s.limit > 0 && length >= s.limit)
+    } else if (character != kVkBack) {
+        bool full = (s.limit > 0 && length >= s.limit) || length + 1 >= static_cast<int>(sizeof text);
+        if (full && !cut)
             return;
-        text[length] = static_cast<char>(character);
-        text[length + 1] = '\0';
-    } else {
-        return;
+        if (!full) {
+            at = cut ? at : length;
+            std::memmove(text + at + 1, text + at, static_cast<size_t>(length - at + 1));
+            text[at] = static_cast<char>(character);
+        }
     }
     Ui_SetWindowText(control, text);
     Ui_InvalidateRect(control, nullptr, true);
     notify(control, s.kind == UiCtlKind::Edit ? kEnChange : kCbnEditChange);
 }
 
-void clickRow(UiWindow* control, State& s, int32_t y, bool dbl)
+void chooseRow(UiWindow* control, State& s, int index, uint32_t code)
 {
-    int32_t top = isCombo(s.kind) ? kRowHeight + 4 : 0;
-    int index = (y - top) / kRowHeight;
-    if (y < top || index < 0 || index >= static_cast<int>(s.rows.size()))
-        return;
     if (s.flags & kUiDlgMultiSel)
         s.selected[static_cast<size_t>(index)] ^= 1;
     selectRow(control, s, index);
-    notify(control, dbl ? kLbnDblClk : kLbnSelChange);
+    notify(control, code);
+}
+
+// A click on the scroll bar pages up or down, as it lands above or below the shown rows' part of
+// it; a click on a row chooses it.
+void clickRow(UiWindow* control, State& s, int32_t x, int32_t y, bool dbl)
+{
+    UiRect c {};
+    Ui_GetClientRect(control, &c);
+    int32_t top = rowsTop(s);
+    if (y < top)
+        return;
+    int shown = shownRows(s, c.bottom);
+    if (rowsOverflow(s, c.bottom) && x >= c.right - kRowScrollWidth) {
+        int32_t thumb = top + (c.bottom - top) * s.top / static_cast<int32_t>(s.rows.size());
+        scrollTo(control, s, s.top + (y < thumb ? -shown : shown), false);
+        return;
+    }
+    int index = s.top + (y - top) / kRowHeight;
+    if (index >= static_cast<int>(s.rows.size()))
+        return;
+    chooseRow(control, s, index, dbl ? kLbnDblClk : kLbnSelChange);
+}
+
+// The arrow keys and their kin move a list's current row.
+bool rowKey(UiWindow* control, State& s, uint32_t key)
+{
+    int at = rowKeyTarget(control, s, key);
+    if (at == kNoRowKey)
+        return false;
+    if (at >= 0 && at != s.current)
+        chooseRow(control, s, at, kLbnSelChange);
+    return true;
+}
+
+// A click in a drop-down combo box's field opens or closes its list; a click on a row of the list
+// chooses the row and closes the list (a program or a macro may click where a row would be shown
+// while the list is closed).
+void clickDropDown(UiWindow* control, State& s, int32_t x, int32_t y)
+{
+    if (y < kFieldHeight) {
+        dropList(control, s, !s.dropped);
+        return;
+    }
+    int before = s.top;
+    clickRow(control, s, x, y, false);
+    if (s.top == before) // not a click on the scroll bar
+        dropList(control, s, false);
+}
+
+// F4 and Alt+Down open or close a drop-down combo box's list; Return and Escape close it; the
+// arrow keys and their kin move its current row, open or closed.
+bool dropDownKey(UiWindow* control, State& s, uint32_t key, bool alt)
+{
+    if (key == kVkF1 + 3 || (alt && (key == kVkDown || key == kVkUp))) {
+        dropList(control, s, !s.dropped);
+        return true;
+    }
+    if (alt)
+        return false;
+    if (s.dropped && (key == kVkReturn || key == kVkEscape)) {
+        dropList(control, s, false);
+        return true;
+    }
+    return rowKey(control, s, key);
+}
+
+// Ctrl+A selects the whole text of an edit field.
+bool fieldKey(UiWindow* control, State& s, uint32_t key)
+{
+    if (key != kVkA || !Ui_IsKeyDown(kVkControl))
+        return false;
+    char text[1024];
+    s.selStart = 0;
+    s.selEnd = Ui_GetWindowText(control, text, sizeof text);
+    Ui_InvalidateRect(control, nullptr, true);
+    return true;
 }
 
 void focusChange(UiWindow* control, const State& s, bool gained)
@@ -348,12 +444,28 @@ UiResult inputMessage(UiWindow* control, State& s, uint32_t message, UiWParam wP
     case kWmLButtonDown:
         if (s.kind != UiCtlKind::Text && s.kind != UiCtlKind::Group && s.kind != UiCtlKind::Picture)
             Ui_SetFocus(control);
-        if (s.kind == UiCtlKind::List || isCombo(s.kind))
-            clickRow(control, s, Ui_ParamY(lParam), false);
+        if (isDropDown(s.kind))
+            clickDropDown(control, s, Ui_ParamX(lParam), Ui_ParamY(lParam));
+        else if (s.kind == UiCtlKind::List || isCombo(s.kind))
+            clickRow(control, s, Ui_ParamX(lParam), Ui_ParamY(lParam), false);
         return 0;
     case kWmLButtonDblClk:
         if (s.kind == UiCtlKind::List)
-            clickRow(control, s, Ui_ParamY(lParam), true);
+            clickRow(control, s, Ui_ParamX(lParam), Ui_ParamY(lParam), true);
+        return 0;
+    case kWmKeyDown:
+    case kWmSysKeyDown:
+        if (isDropDown(s.kind) && dropDownKey(control, s, static_cast<uint32_t>(wParam), message == kWmSysKeyDown))
+            return 0;
+        if (s.kind == UiCtlKind::List && rowKey(control, s, static_cast<uint32_t>(wParam)))
+            return 0;
+        if (editable(s) && fieldKey(control, s, static_cast<uint32_t>(wParam)))
+            return 0;
+        return Ui_DefWindowProc(control, message, wParam, lParam);
+    case kWmMouseWheel:
+        if (s.kind != UiCtlKind::List && !s.dropped)
+            return Ui_DefWindowProc(control, message, wParam, lParam);
+        wheelRows(control, s, wParam);
         return 0;
     case kWmLButtonUp:
         if (isButtonLike(s.kind))
@@ -365,9 +477,13 @@ UiResult inputMessage(UiWindow* control, State& s, uint32_t message, UiWParam wP
         return 0;
     case kWmSetFocus:
     case kWmKillFocus:
+        if (message == kWmKillFocus)
+            dropList(control, s, false);
         focusChange(control, s, message == kWmSetFocus);
         return 0;
     case kWmGetDlgCode:
+        if (isDropDown(s.kind))
+            return kDlgcWantArrows | (s.dropped ? kDlgcWantAllKeys : 0);
         return s.kind == UiCtlKind::List ? kDlgcWantArrows : 0;
     default:
         return Ui_DefWindowProc(control, message, wParam, lParam);
@@ -460,6 +576,9 @@ UiWindow* makeControl(UiWindow* parent, const UiDlgItem& item)
     s->kind = item.kind;
     s->flags = item.flags;
     s->limit = item.limit;
+    bool dropDown = item.kind == UiCtlKind::Combo || item.kind == UiCtlKind::ComboList;
+    int32_t height = dropDown && item.height > kFieldHeight ? kFieldHeight : item.height;
+    s->droppedHeight = dropDown ? item.height : 0;
     uint32_t style = kWsChild | (item.flags & kUiDlgHidden ? 0u : kWsVisible);
     bool tab = (item.flags & kUiDlgTabStop) || item.kind == UiCtlKind::Button || item.kind == UiCtlKind::Edit ||
                item.kind == UiCtlKind::Check || isCombo(item.kind) || item.kind == UiCtlKind::List;
@@ -467,7 +586,7 @@ UiWindow* makeControl(UiWindow* parent, const UiDlgItem& item)
     style |= item.flags & kUiDlgDisabled ? kWsDisabled : 0u;
     style |= item.flags & kUiDlgGroup ? kWsGroup : 0u;
     UiWindow* control = Ui_CreateWindow(kControlClass, item.text ? item.text : "", style, item.x, item.y, item.width,
-                                        item.height, parent, item.id, nullptr);
+                                        height, parent, item.id, nullptr);
     if (!control) {
         delete s;
         return nullptr;

@@ -230,6 +230,8 @@ UiResult onCommand(UiWindow* dialog, FileState* s, int id, uint32_t code)
             Ui_EndDialog(dialog, 1);
     } else if (id == kFileFilter && code == kCbnSelChange) {
         fillLists(dialog, *s);
+    } else if (id == kIdOk && Ui_GetFocus() == Ui_GetDlgItem(dialog, kFileFilter)) {
+        fillLists(dialog, *s); // Return in the filter applies it; the highlighted file is not chosen
     } else if (id == kIdOk) {
         if (accept(dialog, s))
             Ui_EndDialog(dialog, 1);

@@ -3,7 +3,7 @@
 // macro or the responder may set it), that folder's sub-folders (1121; a double click enters one,
 // ".." goes up), the files of the folder that pass the filter (1120; a click puts the name into
 // the name field, a double click chooses it), the name field (1152) and the filter (1136: the
-// caller's file type, then every file).
+// caller's file type, then every file; Return there applies the filter and chooses nothing).
 //
 // The typed name is taken as a path, never as a pattern and never through a shell: a name without
 // a folder is placed in the shown folder, a name of an existing folder enters it. Opening wants an

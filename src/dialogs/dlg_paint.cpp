@@ -3,6 +3,7 @@
 #include "dialogs/internal/dlg_paint.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_dc.h"
@@ -34,18 +35,107 @@ void text(GdiDC* dc, int32_t x, int32_t y, const char* s)
     Gdi_TextOut(dc, x, y, s, std::strlen(s));
 }
 
+// A radio button's mark is round (a check box's is square): a white disc in the frame's colour,
+// with a black dot when the button is on.
+void radioMark(GdiDC* dc, int32_t box, bool on)
+{
+    GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, kFrame);
+    GdiBrush* field = Gdi_CreateSolidBrush(kField);
+    GdiPen* oldPen = Gdi_SelectPen(dc, pen);
+    GdiBrush* oldBrush = Gdi_SelectBrush(dc, field);
+    Gdi_Ellipse(dc, 0, 0, box, box);
+    GdiBrush* dot = Gdi_CreateSolidBrush(Gdi_Rgb(0, 0, 0));
+    if (on) {
+        Gdi_SelectBrush(dc, dot);
+        Gdi_Ellipse(dc, 3, 3, box - 3, box - 3);
+    }
+    Gdi_SelectBrush(dc, oldBrush);
+    Gdi_SelectPen(dc, oldPen);
+    Gdi_DeleteBrush(dot);
+    Gdi_DeleteBrush(field);
+    Gdi_DeletePen(pen);
+}
+
+// The frame's top line runs through the middle of the caption's line; the caption stands on the
+// face colour with a gap either side, so the line stops short of it.
+void groupBox(GdiDC* dc, const UiRect& c, const char* label)
+{
+    GdiSize size {};
+    Gdi_GetTextExtent(dc, label, std::strlen(label), &size);
+    int32_t middle = size.cy > 0 ? size.cy / 2 : 7;
+    frame(dc, 0, middle, c.right, c.bottom);
+    if (label[0]) {
+        fill(dc, 6, 0, 10 + size.cx, size.cy, kFace);
+        text(dc, 8, 0, label);
+    }
+}
+
+// The rows from the first shown one down to `bottom`; rows that do not all fit get a scroll bar
+// at the right whose thumb spans the shown rows' share.
 void paintRows(GdiDC* dc, const dlg_ctl::State& s, int32_t top, int32_t width, int32_t bottom)
 {
-    for (size_t i = 0; i < s.rows.size(); ++i) {
-        int32_t y = top + static_cast<int32_t>(i) * kRow;
-        if (y >= bottom)
+    bool scrolled = dlg_ctl::rowsOverflow(s, bottom + 1);
+    int32_t right = scrolled ? width - dlg_ctl::kRowScrollWidth : width - 1;
+    for (size_t i = s.top > 0 ? static_cast<size_t>(s.top) : 0; i < s.rows.size(); ++i) {
+        int32_t y = top + static_cast<int32_t>(i - static_cast<size_t>(s.top)) * kRow;
+        if (y + kRow > bottom)
             break;
         bool on = static_cast<int>(i) == s.current || (i < s.selected.size() && s.selected[i]);
         if (on)
-            fill(dc, 1, y, width - 1, y + kRow, kHighlight);
+            fill(dc, 1, y, right, y + kRow, kHighlight);
         Gdi_SetTextColor(dc, on ? Gdi_Rgb(0xFF, 0xFF, 0xFF) : Gdi_Rgb(0, 0, 0));
         text(dc, 3, y, s.rows[i].c_str());
     }
+    Gdi_SetTextColor(dc, Gdi_Rgb(0, 0, 0));
+    if (!scrolled)
+        return;
+    int32_t count = static_cast<int32_t>(s.rows.size());
+    int32_t track = bottom - top;
+    int32_t shown = dlg_ctl::shownRows(s, bottom + 1);
+    int32_t from = top + track * s.top / count;
+    int32_t to = top + track * (s.top + shown) / count;
+    fill(dc, right, top, width - 1, bottom, kFace);
+    frame(dc, right, top - 1, width, bottom + 1);
+    fill(dc, right + 2, from + 1, width - 2, to > from + 6 ? to - 1 : from + 5, kFrame);
+}
+
+// The mark at the right of a drop-down combo box's field that says its list opens.
+void dropArrow(GdiDC* dc, int32_t right)
+{
+    int32_t middle = right - 10;
+    int32_t top = dlg_ctl::kFieldHeight / 2 - 2;
+    for (int32_t row = 0; row < 4; ++row)
+        fill(dc, middle - 4 + row, top + row, middle + 4 - row, top + row + 1, Gdi_Rgb(0, 0, 0));
+}
+
+// A label's '&' marks its access key and is not shown; "&&" shows one '&'.
+std::string shownLabel(const char* label)
+{
+    std::string shown;
+    for (const char* p = label; *p; ++p) {
+        if (*p == '&' && *++p == '\0')
+            break;
+        shown += *p;
+    }
+    return shown;
+}
+
+// An edit field's text, the selected part on the highlight colour.
+void fieldText(GdiDC* dc, const dlg_ctl::State& s, const char* label)
+{
+    int32_t length = static_cast<int32_t>(std::strlen(label));
+    int32_t to = s.selEnd < 0 || s.selEnd > length ? length : s.selEnd;
+    if (s.selStart < 0 || s.selStart >= to) {
+        text(dc, 3, 2, label);
+        return;
+    }
+    GdiSize before {}, selected {};
+    Gdi_GetTextExtent(dc, label, static_cast<size_t>(s.selStart), &before);
+    Gdi_GetTextExtent(dc, label + s.selStart, static_cast<size_t>(to - s.selStart), &selected);
+    fill(dc, 3 + before.cx, 2, 3 + before.cx + selected.cx, 2 + selected.cy, kHighlight);
+    text(dc, 3, 2, label);
+    Gdi_SetTextColor(dc, Gdi_Rgb(0xFF, 0xFF, 0xFF));
+    Gdi_TextOut(dc, 3 + before.cx, 2, label + s.selStart, static_cast<size_t>(to - s.selStart));
     Gdi_SetTextColor(dc, Gdi_Rgb(0, 0, 0));
 }
 
@@ -68,30 +158,38 @@ void paintKind(UiWindow* control, GdiDC* dc, const dlg_ctl::State& s, const UiRe
     case K::Check:
     case K::Radio: {
         int32_t box = c.bottom > 14 ? 13 : c.bottom - 1;
-        frame(dc, 0, 0, box, box);
-        if (s.check)
-            fill(dc, 3, 3, box - 3, box - 3, Gdi_Rgb(0, 0, 0));
+        if (s.kind == K::Radio) {
+            radioMark(dc, box, s.check != 0);
+        } else {
+            frame(dc, 0, 0, box, box);
+            if (s.check)
+                fill(dc, 3, 3, box - 3, box - 3, Gdi_Rgb(0, 0, 0));
+        }
         text(dc, box + 4, 0, label);
         break;
     }
     case K::Group:
-        frame(dc, 0, 7, c.right, c.bottom);
-        text(dc, 8, 0, label);
+        groupBox(dc, c, label);
         break;
     case K::Edit:
     case K::Combo:
     case K::ComboList:
     case K::ComboSimple:
-        fill(dc, 0, 0, c.right, s.kind == K::ComboSimple ? c.bottom : kRow + 4, kField);
-        frame(dc, 0, 0, c.right, s.kind == K::Edit ? c.bottom : kRow + 4);
-        text(dc, 3, 2, label);
-        if (s.kind == K::ComboSimple)
-            paintRows(dc, s, kRow + 4, c.right, c.bottom);
+        fill(dc, 0, 0, c.right, s.kind == K::ComboSimple ? c.bottom : dlg_ctl::kFieldHeight, kField);
+        frame(dc, 0, 0, c.right, s.kind == K::Edit ? c.bottom : dlg_ctl::kFieldHeight);
+        fieldText(dc, s, label);
+        if (dlg_ctl::isDropDown(s.kind))
+            dropArrow(dc, c.right);
+        if (s.kind == K::ComboSimple || s.dropped) {
+            fill(dc, 0, dlg_ctl::kFieldHeight, c.right, c.bottom, kField);
+            frame(dc, 0, dlg_ctl::kFieldHeight - 1, c.right, c.bottom);
+            paintRows(dc, s, dlg_ctl::kFieldHeight, c.right, c.bottom - 1);
+        }
         break;
     case K::List:
         fill(dc, 0, 0, c.right, c.bottom, kField);
         frame(dc, 0, 0, c.right, c.bottom);
-        paintRows(dc, s, 1, c.right, c.bottom);
+        paintRows(dc, s, 1, c.right, c.bottom - 1);
         break;
     case K::ScrollBar: {
         frame(dc, 0, 0, c.right, c.bottom);
@@ -129,7 +227,9 @@ void paintControl(UiWindow* control, const dlg_ctl::State& s)
     char label[256];
     Ui_GetWindowText(control, label, sizeof label);
     Gdi_SetBkMode(dc, kGdiTransparent);
-    paintKind(control, dc, s, client, label);
+    bool field = s.kind == UiCtlKind::Edit || s.kind == UiCtlKind::Combo || s.kind == UiCtlKind::ComboList ||
+                 s.kind == UiCtlKind::ComboSimple;
+    paintKind(control, dc, s, client, field ? label : shownLabel(label).c_str());
     Gdi_EndPaint(control, &paint, dc);
 }
 

@@ -8,6 +8,13 @@
 namespace dlg_ctl {
 
 constexpr const char* kControlClass = "TrazelControl";
+// The height of an edit field of a combo box. A closed drop-down combo box (Combo, ComboList) is
+// only its field; the height its template gives is that of the field with its list dropped.
+constexpr int32_t kFieldHeight = 22;
+// The height of a row of a list box, and the width of the scroll bar a list box shows along its
+// right edge when it holds more rows than it shows.
+constexpr int32_t kRowHeight = 16;
+constexpr int32_t kRowScrollWidth = 12;
 
 struct State {
     UiCtlKind kind = UiCtlKind::Text;
@@ -17,6 +24,9 @@ struct State {
     std::vector<std::string> rows;
     std::vector<uint8_t> selected; // multi-select list boxes
     int current = -1;
+    int top = 0; // the first row shown
+    bool dropped = false;      // a drop-down combo box shows its list
+    int32_t droppedHeight = 0; // drop-down combo boxes: the field with the list below it
     int selStart = 0;
     int selEnd = 0;
     int droppedWidth = 0;
@@ -24,6 +34,28 @@ struct State {
     int32_t scrollMax = 0;
     int32_t scrollPos = 0;
 };
+
+// Where the rows of a list box (or a combo box's list) start in the control, how many it shows,
+// and whether they overflow it (it then shows a scroll bar, kRowScrollWidth wide, at the right).
+int32_t rowsTop(const State& s);
+int shownRows(const State& s, int32_t controlHeight);
+bool rowsOverflow(const State& s, int32_t controlHeight);
+// The height of a control's client area.
+int32_t controlHeight(UiWindow* control);
+// Moves the first row shown to `top`, kept within the rows; with `showCurrent` so far as the
+// current row needs to be shown.
+void scrollTo(UiWindow* control, State& s, int top, bool showCurrent);
+// The row that Up, Down, Page Up, Page Down, Home or End moves the current row to (-1 for a list
+// without rows), or kNoRowKey for another key.
+constexpr int kNoRowKey = -2;
+int rowKeyTarget(UiWindow* control, const State& s, uint32_t key);
+// A drop-down combo box (Combo, ComboList).
+bool isDropDown(UiCtlKind kind);
+// Opens a drop-down combo box's list (the control grows to its dropped height, as far as its
+// dialog has room below it, over the controls beneath, with its current row shown) or closes it.
+void dropList(UiWindow* control, State& s, bool open);
+// A notch of the wheel (120) scrolls three rows; turned away from the user it scrolls up.
+void wheelRows(UiWindow* control, State& s, UiWParam wParam);
 
 // Registers the class (idempotent). 0 when it cannot be registered and does not exist.
 int ensureClass();

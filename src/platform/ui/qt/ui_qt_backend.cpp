@@ -168,8 +168,11 @@ void Backend::ShowNative(UiWindow* window)
     }
 }
 
-// A top-level window's rectangle includes the frame the desktop draws round the Qt window, as far
-// as it is known (nothing before the window was first shown).
+// A top-level window's rectangle includes the frame the desktop draws round the Qt window. Until
+// that frame is known (before the window is first shown, or on a desktop that draws none) the Qt
+// window takes the client area the window system works with, and its menu bar above it: given
+// the whole rectangle, it would show the window system's guess of the frame as an empty strip
+// inside the window.
 void Backend::PlaceNative(UiWindow* window)
 {
     Native* native = nativeOf(window);
@@ -185,6 +188,16 @@ void Backend::PlaceNative(UiWindow* window)
         return;
     QRect inner = native->frame->geometry();
     QRect outer = native->frame->frameGeometry();
+    if (inner == outer) {
+        UiRect client {};
+        UiPoint origin {0, 0};
+        Ui_GetClientRect(window, &client);
+        Ui_ClientToScreen(window, &origin);
+        QWidget* menu = native->frame->menuWidget();
+        int menuHeight = menu && menu->isVisibleTo(native->frame) ? menu->sizeHint().height() : 0;
+        native->frame->setGeometry(QRect(origin.x, origin.y - menuHeight, client.right, client.bottom + menuHeight));
+        return;
+    }
     QRect target = wanted.adjusted(inner.left() - outer.left(), inner.top() - outer.top(),
                                    inner.right() - outer.right(), inner.bottom() - outer.bottom());
     native->frame->setGeometry(target);

@@ -44,9 +44,14 @@ uint32_t pressMessage(Qt::MouseButton button)
     }
 }
 
-// The character a key event makes (its first code point), 0 for none.
+// The character a key event makes (its first code point), 0 for none. With Control (and not Alt,
+// which with Control may stand for AltGr) the window system makes the control character itself:
+// Qt's text for such a key is not the same on every platform (a synthetic Ctrl+A carries "a").
 uint32_t textOf(const QKeyEvent* event)
 {
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier))
+        return kUiTextFromKey;
     QString text = event->text();
     if (text.isEmpty())
         return 0;

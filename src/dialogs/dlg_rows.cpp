@@ -1,0 +1,104 @@
+// The rows of list boxes and combo boxes' lists: which rows a control shows, scrolling them, and
+// the keys and wheel that move through them.
+#include "dialogs/internal/dlg_control.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_window.h"
+
+namespace dlg_ctl {
+
+namespace {
+
+int rowCount(const State& s) { return static_cast<int>(s.rows.size()); }
+
+bool isCombo(UiCtlKind kind)
+{
+    return kind == UiCtlKind::Combo || kind == UiCtlKind::ComboList || kind == UiCtlKind::ComboSimple;
+}
+
+} // namespace
+
+int32_t rowsTop(const State& s) { return isCombo(s.kind) ? kFieldHeight : 1; }
+
+int shownRows(const State& s, int32_t controlHeight)
+{
+    int32_t room = controlHeight - rowsTop(s) - 1;
+    return room >= kRowHeight ? room / kRowHeight : 1;
+}
+
+bool rowsOverflow(const State& s, int32_t controlHeight) { return rowCount(s) > shownRows(s, controlHeight); }
+
+int32_t controlHeight(UiWindow* control)
+{
+    UiRect r {};
+    Ui_GetClientRect(control, &r);
+    return r.bottom;
+}
+
+void scrollTo(UiWindow* control, State& s, int top, bool showCurrent)
+{
+    int shown = shownRows(s, controlHeight(control));
+    if (showCurrent && s.current >= 0) {
+        top = s.current < top ? s.current : top;
+        top = s.current >= top + shown ? s.current - shown + 1 : top;
+    }
+    int most = rowCount(s) - shown;
+    top = top > most ? most : top;
+    top = top < 0 ? 0 : top;
+    if (top != s.top) {
+        s.top = top;
+        Ui_InvalidateRect(control, nullptr, true);
+    }
+}
+
+int rowKeyTarget(UiWindow* control, const State& s, uint32_t key)
+{
+    int page = shownRows(s, controlHeight(control)) - 1;
+    page = page > 0 ? page : 1;
+    int last = rowCount(s) - 1;
+    int at = s.current;
+    switch (key) {
+    case kVkUp: at = at < 0 ? 0 : at - 1; break;
+    case kVkDown: at = at + 1; break;
+    case kVkPageUp: at = at - page; break;
+    case kVkPageDown: at = (at < 0 ? 0 : at) + page; break;
+    case kVkHome: at = 0; break;
+    case kVkEnd: at = last; break;
+    default: return kNoRowKey;
+    }
+    at = at > last ? last : at;
+    return at < 0 ? (last >= 0 ? 0 : -1) : at;
+}
+
+bool isDropDown(UiCtlKind kind) { return kind == UiCtlKind::Combo || kind == UiCtlKind::ComboList; }
+
+void dropList(UiWindow* control, State& s, bool open)
+{
+    if (s.dropped == open || !isDropDown(s.kind))
+        return;
+    UiWindow* dialog = Ui_GetParent(control);
+    UiRect outer {};
+    UiRect room {};
+    Ui_GetWindowRect(control, &outer);
+    Ui_GetClientRect(dialog, &room);
+    UiPoint at {outer.left, outer.top};
+    Ui_ScreenToClient(dialog, &at);
+    int32_t height = kFieldHeight;
+    if (open) {
+        int32_t wanted = s.droppedHeight > kFieldHeight + kRowHeight ? s.droppedHeight : kFieldHeight + 4 * kRowHeight;
+        height = wanted < room.bottom - at.y ? wanted : room.bottom - at.y;
+        Ui_BringToTop(control);
+    }
+    s.dropped = open;
+    Ui_MoveWindow(control, at.x, at.y, outer.right - outer.left, height, true);
+    if (open)
+        scrollTo(control, s, s.top, true);
+    Ui_InvalidateRect(control, nullptr, true);
+}
+
+void wheelRows(UiWindow* control, State& s, UiWParam wParam)
+{
+    int delta = static_cast<int16_t>(Ui_ParamHigh(wParam));
+    scrollTo(control, s, s.top - delta * 3 / 120, false);
+}
+
+} // namespace dlg_ctl

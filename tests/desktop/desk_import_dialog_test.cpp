@@ -1,0 +1,94 @@
+// The Import CAM Data dialog on the desktop: its Layer Type lists open and choose with the mouse
+// and the keyboard as drop-down lists do.
+#include <gtest/gtest.h>
+
+#include <QPoint>
+
+#include "shell/app_main.h"
+#include "dialogs/dlg_template.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_queue.h"
+#include "platform/ui/ui_window.h"
+#include "desktop/desk_session.h"
+
+namespace {
+
+constexpr uint32_t kTypeImportCamData = 112;
+constexpr int kTypeListRow0 = 2700;
+constexpr int32_t kTypeFieldHeight = 22;
+constexpr int32_t kTypeRowHeight = 16;
+
+UiWindow* typeList() { return Ui_GetDlgItem(Desk_Dialog("IMPGBR_DLG"), kTypeListRow0); }
+
+int32_t typeListHeight()
+{
+    UiRect r {};
+    Ui_GetClientRect(typeList(), &r);
+    return r.bottom;
+}
+
+int typeChosen() { return static_cast<int>(Ui_SendMessage(typeList(), kCbGetCurSel, 0, 0)); }
+
+struct TypeSeen {
+    int32_t closed = 0, openedByClick = 0, afterRowClick = 0, openedByKey = 0, afterEscape = 0;
+    int chosenByClick = -1, chosenByKey = -1;
+    bool dialogAfterEscape = false;
+};
+
+// A click in the field opens the list over the rows below, a click on its third row chooses that
+// row and closes it; Down moves to the next type; Alt+Down opens it and Escape closes the list,
+// not the dialog.
+TEST(DesktopImportDialog, LayerTypeListOpensAndChoosesByMouseAndKeys)
+{
+    TypeSeen seen;
+    DeskSession session;
+    session.act("File > Import CAM Data", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kTypeImportCamData, 0); })
+        .step("the import dialog", [] { return Desk_Dialog("IMPGBR_DLG") && Desk_Settled(); },
+              [&seen] {
+                  seen.closed = typeListHeight();
+                  Desk_Key(typeList(), Qt::Key_Home);
+                  Desk_Click(typeList(), QPoint(40, kTypeFieldHeight / 2));
+              })
+        .step("a click in the field", [] { return Desk_Settled(); },
+              [&seen] {
+                  seen.openedByClick = typeListHeight();
+                  Desk_Click(typeList(), QPoint(40, kTypeFieldHeight + 2 * kTypeRowHeight + kTypeRowHeight / 2));
+              })
+        .step("a click on the third row", [] { return Desk_Settled(); },
+              [&seen] {
+                  seen.afterRowClick = typeListHeight();
+                  seen.chosenByClick = typeChosen();
+                  Desk_Key(typeList(), Qt::Key_Down);
+              })
+        .step("Down", [] { return Desk_Settled(); },
+              [&seen] {
+                  seen.chosenByKey = typeChosen();
+                  Desk_Key(typeList(), Qt::Key_Down, Qt::AltModifier);
+              })
+        .step("Alt+Down", [] { return Desk_Settled(); },
+              [&seen] {
+                  seen.openedByKey = typeListHeight();
+                  Desk_Key(typeList(), Qt::Key_Escape);
+              })
+        .step("Escape", [] { return Desk_Settled(); },
+              [&seen] {
+                  seen.dialogAfterEscape = Desk_Dialog("IMPGBR_DLG") != nullptr;
+                  if (seen.dialogAfterEscape) {
+                      seen.afterEscape = typeListHeight();
+                      Desk_Key(Desk_Dialog("IMPGBR_DLG"), Qt::Key_Escape);
+                  }
+              })
+        .waitFor("the import dialog closed", [] { return !Desk_Dialog("IMPGBR_DLG") && Desk_Settled(); });
+    EXPECT_EQ(session.run(), 0);
+    EXPECT_EQ(session.failure(), "") << Desk_Join(session.boxes());
+    EXPECT_EQ(seen.closed, kTypeFieldHeight) << "a closed list is its field";
+    EXPECT_GT(seen.openedByClick, kTypeFieldHeight + 3 * kTypeRowHeight) << "a click in the field does not open it";
+    EXPECT_EQ(seen.chosenByClick, 2) << "a click on a row does not choose it";
+    EXPECT_EQ(seen.afterRowClick, kTypeFieldHeight) << "the list stays open after a row is chosen";
+    EXPECT_EQ(seen.chosenByKey, 3) << "Down does not move to the next type";
+    EXPECT_GT(seen.openedByKey, kTypeFieldHeight) << "Alt+Down does not open it";
+    EXPECT_TRUE(seen.dialogAfterEscape) << "Escape in the open list closed the dialog";
+    EXPECT_EQ(seen.afterEscape, kTypeFieldHeight) << "Escape does not close the list";
+}
+
+} // namespace
