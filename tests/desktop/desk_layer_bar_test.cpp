@@ -59,7 +59,7 @@ int namePixels(const QImage& bar, int row)
     return count;
 }
 
-struct Seen {
+struct LayerBarSeen {
     uint32_t rowTwoColour = 0;   // the bar's pixel in layer 2's draw triangle
     uint32_t layerTwoColour = 0; // layer 2's draw colour
     uint32_t layerOneColour = 0;
@@ -71,7 +71,7 @@ struct Seen {
 
 TEST(DesktopLayerBar, ImportedLayersAreListedAndTheirCellsAnswerClicks)
 {
-    Seen seen;
+    LayerBarSeen seen;
     DeskSession session;
     session.waitFor("the main window", [] { return Desk_Settled(); });
     Desk_ImportGerber(session, {Test_DataPath("/gerber/rs274x_features.gbr"), Test_DataPath("/gerber/cad_kicad_copper.gbr")})
