@@ -10,6 +10,7 @@
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
+#include "dispatch/cmd_command.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
@@ -25,8 +26,6 @@ constexpr size_t kChainedNameMax = 263;
 constexpr int32_t kEventEnd = 3;
 
 BasShellServices g_shell {};
-BasCommandServices g_commands {};
-bool g_haveCommands = false;
 
 void setToolWindowsEnabled(Workspace* w, bool enabled)
 {
@@ -70,11 +69,11 @@ namespace {
 // Sends the end event to the active command at the cursor.
 void endActiveCommand(Workspace* w)
 {
-    if (!w || !w->command || w->command->commandId == 0 || !g_haveCommands || !g_commands.sendEvent)
+    if (!w || !w->command || w->command->commandId == 0)
         return;
     int32_t x = w->view ? w->view->cursorX : 0;
     int32_t y = w->view ? w->view->cursorY : 0;
-    g_commands.sendEvent(w, x, y, kEventEnd);
+    Cmd_SendEvent(w, x, y, kEventEnd);
 }
 
 void statementLoop(BasInterp* s)
@@ -145,14 +144,6 @@ BasGlobals& Bas_Globals()
     static BasGlobals globals;
     return globals;
 }
-
-void Bas_SetCommandServices(const BasCommandServices* services)
-{
-    g_haveCommands = services != nullptr;
-    g_commands = services ? *services : BasCommandServices {};
-}
-
-const BasCommandServices* Bas_CommandServices() { return g_haveCommands ? &g_commands : nullptr; }
 
 void Bas_SetShellServices(const BasShellServices* services) { g_shell = services ? *services : BasShellServices {}; }
 

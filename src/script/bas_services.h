@@ -1,37 +1,13 @@
 #pragma once
 // What the script interpreter needs of the modules above it, registered by them at start-up.
 //
-// The interpreter sits below the command dispatch and the application shell, so it declares the
-// services it calls and the program registers them (the lower module declares, the higher one
-// provides). Every table is copied at registration; a null table, or a null entry, means "not
+// The interpreter sits below the application shell, so it declares the services it calls and the
+// program registers them (the lower module declares, the higher one provides). Every table is copied at registration; a null table, or a null entry, means "not
 // registered". What happens without a registration is said at each entry: program commands and
 // queries never succeed silently, they raise a script error of their own.
 #include <cstdint>
 
 struct Workspace;
-
-// The command token table and the command dispatch.
-//
-// Token kinds: 0 a menu command, 1 a numbered operation, -1 a pseudo token (axy@ 1328, back@ 1329,
-// cmd_undo@ 1330, cmd_redo@ 1331, end@ 1332). Events sent with sendEvent: 1 point, 3 end, 4 back,
-// 7 undo, 8 redo.
-//
-// Without this table a word ending in "@" is still read as a program command, and running it
-// raises script error kBasErrCommandUnavailable; words that are neither keywords nor commands
-// are names as usual.
-struct BasCommandServices {
-    int (*tokenByName)(const char* name);          // token number, letter case ignored; 0 when none
-    int (*tokenTarget)(int token, int32_t* id);    // kind, and the command or operation id in *id
-    const char* (*tokenArgFormat)(int token);      // six characters; "000000" when none
-    const char* (*tokenName)(int token);           // the name ending in "@"; "" when none
-    int (*tokenIsObsolete)(int token);             // nonzero for rows marked obsolete
-    void (*startCommand)(Workspace* w, int32_t commandId);
-    // Runs an operation with five integer arguments and an optional text; the operation's result.
-    int32_t (*runOp)(Workspace* w, int32_t op, const int32_t args[5], const char* text);
-    void (*sendEvent)(Workspace* w, int32_t x, int32_t y, int32_t event);
-};
-void Bas_SetCommandServices(const BasCommandServices* services);
-const BasCommandServices* Bas_CommandServices(); // null when none is registered
 
 // The shell's windows, boxes and viewers.
 struct BasShellServices {

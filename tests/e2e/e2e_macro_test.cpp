@@ -119,7 +119,6 @@ protected:
         Mac_ResetRecorder();
         Mac_RemoveRecorder();
         Script_Services().resetAll();
-        Bas_SetCommandServices(nullptr);
         Bas_SetErrorFolder(nullptr);
         Cmd_ResetHandlers();
         Cmd_ResetRoad();

@@ -68,7 +68,6 @@ protected:
         shell_ = BasShellServices {};
         shell_.editTextFile = captureErrorFile;
         Bas_SetShellServices(&shell_);
-        Bas_SetCommandServices(nullptr);
         Bas_SetErrorFolder(folder_.c_str());
         Bas_SetSandbox(0);
         Bas_SetStepLimit(200000); // a fault that loops for ever fails the test instead of hanging it
@@ -79,7 +78,6 @@ protected:
     {
         Ui_SetMessageBoxBackend(nullptr);
         Bas_SetShellServices(nullptr);
-        Bas_SetCommandServices(nullptr);
         Bas_SetErrorFolder(nullptr);
         Bas_SetStepLimit(0);
         Bas_ClearStopRequest();

@@ -63,7 +63,6 @@ protected:
         Mac_ResetRecorder();
         Mac_RemoveRecorder();
         Script_Services().resetAll();
-        Bas_SetCommandServices(nullptr);
         Cmd_Services().restore(savedHooks_);
         for (int mode = 0; mode < kEditorCount; ++mode)
             App_DestroyMenu(w_, mode);
