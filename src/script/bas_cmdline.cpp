@@ -22,8 +22,8 @@
 #include "model/units.h"
 #include "platform/ui/ui_msgbox.h"
 #include "script/bas_run.h"
-#include "script/bas_services.h"
 #include "script/internal/bas_state.h"
+#include "script/script_services.h"
 
 namespace {
 
@@ -187,9 +187,7 @@ bool checkObsolete(BasInterp* s, int token)
         const char* caption = Msg_GetText(799, 1);
         uint32_t type = kMbYesNo | kMbIconQuestion;
         int showAgain = 1;
-        const BasShellServices* shell = Bas_ShellServices();
-        int answer = shell->noteBox ? shell->noteBox(s->w, text.data(), caption, type, &showAgain)
-                                    : Bas_MessageBox(s->w, text.data(), caption, type);
+        int answer = Script_Services().noteBox(s->w, text.data(), caption, type, &showAgain);
         if (answer != kIdYes)
             Bas_SetStopRequest();
         writeYesNo("Obsolete_Macro_Warning", showAgain != 0);

@@ -16,7 +16,6 @@
 #include "dispatch/mac_tokens.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_msgbox.h"
-#include "script/bas_services.h"
 #include "script/mac_assign.h"
 #include "script/mac_play.h"
 #include "script/mac_record.h"

@@ -37,16 +37,8 @@
 #include "gerber/gbr_format_dialog.h"
 #include "platform/ui/ui_msgbox.h"
 #include "script/bas_run.h"
-#include "script/bas_services.h"
 
 namespace {
-
-template <class T>
-void fill(T*& entry, T* value)
-{
-    if (!entry)
-        entry = value;
-}
 
 void registerDialogShell()
 {
@@ -104,28 +96,6 @@ void registerCommandHooks()
     road.showToolBarWidth = Tb_ShowWidth;
 }
 
-void registerScriptBoxes()
-{
-    BasShellServices b = *Bas_ShellServices();
-    fill(b.inputBox, +[](Workspace* w, const char* prompt, char* answer, int size) {
-        char result[512] = {};
-        int ok = Ui_InputBox(w, prompt, result);
-        Str_CopyN(answer, result, size);
-        return ok;
-    });
-    fill(b.suspendBox, Ui_SuspendMacro);
-    fill(b.messageBox, +[](Workspace* w, const char* text, const char* caption, uint32_t type, int* escaped) {
-        return Ui_ScriptMessageBox(w, text, caption, type, escaped);
-    });
-    fill(b.noteBox, +[](Workspace* w, const char* text, const char* caption, uint32_t type, int* showAgain) {
-        return Ui_ShowAgainBox(w && w->window ? w->window->mainWindow : nullptr, text, caption, type, showAgain);
-    });
-    fill(b.showNotice, +[](Workspace* w, const char* text) { Meter_ShowNotice(w, "%s", text); });
-    fill(b.hideNotice, Meter_HideNotice);
-    fill(b.editTextFile, +[](Workspace*, const char* path) { App_EditTextFile(path); });
-    Bas_SetShellServices(&b);
-}
-
 uint8_t opGridVisible(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(Grid_SetVisible(w, call.a[0])); }
 uint8_t opGridSnap(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(Grid_SetSnap(w, call.a[0])); }
 uint8_t opGrid(Workspace* w, const CmdOpCall& call)
@@ -163,7 +133,6 @@ void App_RegisterShellUi()
     registerDialogShell();
     registerShellServices();
     registerCommandHooks();
-    registerScriptBoxes();
     Grid_RegisterOperations();
     App_RegisterPreferenceShell();
     App_RegisterOutOfMemory();

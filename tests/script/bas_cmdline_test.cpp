@@ -208,11 +208,10 @@ TEST_F(CommandLineTest, ObsoleteCommandsAreSkippedAndTheAnswerDecides)
     static int obsoleteAnswer = kIdYes;
     static std::vector<std::string> asked;
     asked.clear();
-    shell_.noteBox = [](Workspace*, const char* text, const char*, uint32_t, int*) {
+    Script_Services().noteBox = [](Workspace*, const char* text, const char*, uint32_t, int*) {
         asked.push_back(text);
         return asked.size() == 1 ? obsoleteAnswer : kIdOk;
     };
-    Bas_SetShellServices(&shell_);
     ScriptRun r = run("drill_setup@ 1\nPRINT 1\n");
     EXPECT_EQ(r.out, "1|");
     EXPECT_TRUE(calls().empty());

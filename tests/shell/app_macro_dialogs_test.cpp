@@ -16,7 +16,6 @@
 #include "app_test_support.h"
 #include "platform/ui/ui_menu.h"
 #include "platform/ui/ui_messages.h"
-#include "script/bas_services.h"
 #include "script/mac_assign.h"
 #include "script/mac_play.h"
 #include "script/mac_record.h"

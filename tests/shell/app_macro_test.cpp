@@ -9,7 +9,6 @@
 #include "dispatch/cmd_services.h"
 #include "app_test_support.h"
 #include "platform/ui/ui_menu.h"
-#include "script/bas_services.h"
 #include "script/mac_record.h"
 #include "support/test_paths.h"
 
