@@ -104,7 +104,8 @@ void App_RegisterAreaSelect()
     TbStateHooks tb = Tb_StateHooks();
     tb.filterTexts = filterTexts;
     Tb_SetStateHooks(tb);
-    static bool hooked = false; // registration runs again in tests; the reset hook once
+    // Process-wide: registration runs again in tests; the reset hook is added once per program.
+    static bool hooked = false;
     if (!hooked)
         Ws_AddNewDesignHook(forgetTexts);
     hooked = true;

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr uint8_t kModeGroup = 0x80; // a switch leaves the bare group selection
+// Process-wide: the editor switch's services, registered once at start-up.
 EdSwitchServices g_services = {};
 
 bool validList(int list) { return list >= 0 && list < app_shell::kSavedLayerLists; }

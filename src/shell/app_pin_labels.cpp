@@ -19,6 +19,7 @@ constexpr int kPinKindPad = 1;       // a single pad aperture
 constexpr int kPinKindPadstack = 2;  // its own padstack record
 constexpr int32_t kLayerTypeSmd = 3; // the layer type the Quick Part check asks about
 
+// Process-wide: the pin labels' drawing hooks, registered once at start-up.
 PinLblDrawHooks g_hooks {};
 
 // The labels of Build Part and Quick Part are the workspace's (its shell record).

@@ -39,6 +39,7 @@ constexpr UiDlgItem kStatusItems[] = {
 const UiDlgTemplate kStatusTemplate {"STATBAR_DLG", "", 663, 24, 0, kStatusItems,
                                      static_cast<int>(sizeof kStatusItems / sizeof kStatusItems[0])};
 
+// Process-wide: the status bar's display hooks, registered once at start-up.
 SbDisplayHooks g_hooks {};
 
 const int kHelpPairs[][2] = {{kSbCoordButton, 1107}, {kSbObjectSnap, 1112}, {kSbGridSnap, 1110},

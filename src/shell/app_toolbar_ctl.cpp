@@ -20,6 +20,7 @@
 
 namespace {
 
+// Process-wide: the tool bar's state hooks, registered once at start-up.
 TbStateHooks g_hooks {};
 
 // Buttons and radio buttons whose use runs one operation with fixed arguments, or starts a

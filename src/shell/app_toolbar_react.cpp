@@ -32,6 +32,7 @@ namespace {
 using app_toolbar::listEntry;
 using app_toolbar::state;
 
+// Process-wide: the tool bar's services, registered once at start-up.
 TbServices g_services {};
 
 constexpr int kTextSize = 80;

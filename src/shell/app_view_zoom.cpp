@@ -18,6 +18,7 @@
 
 namespace {
 
+// Process-wide: the view commands' services, registered once at start-up.
 ViewServices g_services = {};
 
 constexpr int kRubberRectangle = 21;
