@@ -1,31 +1,32 @@
 // Script loader, pre-scans and interpreter: any bytes as a script file, expanded, checked and run
 // in the sandbox (no file changes, no programs, no other macros) with a statement limit, on the
-// test clock (DELAY does not sleep), every box answered at once without a word on standard error.
+// test clock (DELAY does not sleep), every box answered at once (the dialogs' boxes, the input box
+// among them, by the responder's default).
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/os/os_clock.h"
+#include "platform/gdi/gdi_dc.h"
 #include "platform/os/os_temp.h"
 #include "platform/ui/ui_msgbox.h"
 #include "script/bas_run.h"
-#include "script/bas_services.h"
+#include "script/script_services.h"
 
 namespace {
 
 int answerQuietly(UiWindow*, const char*, const char*, uint32_t type) { return Ui_MessageBoxDefaultAnswer(type); }
-int inputQuietly(Workspace*, const char*, char* answer, int size)
+int scriptBoxQuietly(Workspace*, const char*, const char*, uint32_t type, int* escaped)
 {
-    std::snprintf(answer, static_cast<size_t>(size), "12, 3.5, text");
-    return 1;
+    *escaped = 0;
+    return Ui_MessageBoxDefaultAnswer(type);
 }
+int noteBoxQuietly(Workspace*, const char*, const char*, uint32_t type, int*) { return Ui_MessageBoxDefaultAnswer(type); }
 int resumeQuietly(Workspace*, const char*) { return 1; }
-void editQuietly(Workspace*, const char*) {}
-void helpQuietly(Workspace*, const char*, const char*) {}
 
 bool writeAll(int fd, const uint8_t* data, size_t size)
 {
@@ -42,12 +43,10 @@ bool writeAll(int fd, const uint8_t* data, size_t size)
 void setUpOnce(std::string* folder)
 {
     Ui_SetMessageBoxBackend(answerQuietly);
-    BasShellServices shell {};
-    shell.inputBox = inputQuietly;
-    shell.suspendBox = resumeQuietly;
-    shell.editTextFile = editQuietly;
-    shell.showHelp = helpQuietly;
-    Bas_SetShellServices(&shell);
+    ScriptServices& script = Script_Services();
+    script.messageBox = scriptBoxQuietly;
+    script.noteBox = noteBoxQuietly;
+    script.suspendBox = resumeQuietly;
     Bas_SetSandbox(1);
     Bas_SetStepLimit(20000);
     Clock_SetTest(1700000000, 0);
@@ -55,6 +54,8 @@ void setUpOnce(std::string* folder)
     if (Os_MakeTempDir(nullptr, "trazel_script_fuzz_", path, sizeof path))
         *folder = path;
     Bas_SetErrorFolder(folder->c_str());
+    // The input box measured its text: the font engine lets its resources go at the end.
+    std::atexit(Gdi_Shutdown);
 }
 
 } // namespace

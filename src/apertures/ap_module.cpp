@@ -16,6 +16,7 @@
 #include "model/model_services.h"
 #include "walk/ext_design.h"
 #include "model/workspace.h"
+#include "walk/walk_services.h"
 
 namespace {
 
@@ -100,5 +101,5 @@ void Ap_RegisterModule()
     s.apertureMinSize = minSize;
     s.releaseCapDef = ApCustom_ReleaseDefinition;
     Ws_RegisterService(kWsSlotCustomApertures, WsService{nullptr, Obj_ClearCapDefs, nullptr});
-    Ext_SetCustomApertureItems(ApCustom_DefinitionItems);
+    Walk_Services().customApertureItems = ApCustom_DefinitionItems;
 }

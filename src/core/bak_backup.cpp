@@ -22,6 +22,7 @@ struct BackupSettings {
 };
 // Process-wide: the backup settings apply to every file the program writes.
 BackupSettings g_backup;
+// Process-wide: the writer of backup copies that the program registers once at start-up.
 BakWriter g_writer = nullptr;
 
 bool writes(const char* mode) { return mode && (std::strchr(mode, 'w') || std::strchr(mode, 'W')); }

@@ -30,6 +30,8 @@ int Dsn_WriteErrorLists(Workspace* w, DsnOut* out);
 int Dsn_WriteErrorSectionsOld(Workspace* w, DsnOut* out);
 // "*DEVICES"; nothing for an empty list.
 int Dsn_WriteDevices(const DeviceList* list, DsnOut* out);
+// The design's devices, in the hook form of dsn_hooks.h.
+int Dsn_WriteDesignDevices(Workspace* w, DsnOut* out);
 
 // Section readers (after the section keyword), in the hook form of dsn_hooks.h: 1 read, 0 the file
 // ended inside, 2 malformed (the lexer holds the error and its line).
@@ -43,5 +45,3 @@ int Dsn_ReadDevicesHook(Workspace* w, DsnLexer* lex, std::string_view keyword);
 int Dsn_ReadOldResultSection(Workspace* w, DsnLexer* lex, std::string_view keyword);
 bool Dsn_IsOldResultSection(std::string_view keyword);
 
-// Registers the writers and readers above for their section slots.
-void Dsn_RegisterDrcHooks();

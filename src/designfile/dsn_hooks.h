@@ -1,13 +1,14 @@
 #pragma once
-// The narrow hooks through which other subsystems write and read their sections of the design
-// file, in the fixed order of the design save.
+// The section slots of the design file, in the fixed order of the design save, and the form of
+// the readers and writers of the slots whose sections this module reads itself.
 //
 // A slot names the section keywords it owns (the first is the one its writer opens with). When a
-// slot has a read hook, the reader hands it each of its sections after the section keyword; the
-// hook consumes the section and answers 1 (read), 0 (end of file), 9 (cancelled) or 2 (out of
-// memory). Without a read hook the section is kept as text, from its keyword to the end of the
-// line of its end keyword, and written back at the slot's place by the next save unless the slot
-// has a write hook. A write hook answers 0 or 1 like every section writer.
+// slot has a read hook (a constant of this module: the design rules, their results and the
+// devices), the reader hands it each of its sections after the section keyword; the hook consumes
+// the section and answers 1 (read), 0 (end of file), 9 (cancelled) or 2 (out of memory). Without a
+// read hook the section is kept as text, from its keyword to the end of the line of its end
+// keyword, and written back at the slot's place by the next save unless the slot has a write hook.
+// A write hook answers 0 or 1 like every section writer.
 #include <string_view>
 
 #include "designfile/dsn_file.h"
@@ -54,5 +55,3 @@ enum DsnHookSlot : int {
 using DsnWriteHook = int (*)(Workspace* w, DsnOut* out);
 using DsnReadHook = int (*)(Workspace* w, DsnLexer* lexer, std::string_view keyword);
 
-// 0 for a slot out of range or the unknown slot.
-int Dsn_SetSectionHooks(int slot, DsnWriteHook write, DsnReadHook read);

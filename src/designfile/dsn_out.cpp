@@ -1,4 +1,5 @@
 // The writers' output, the kept state of each workspace and the section hook table.
+#include <array>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <new>
 #include <strings.h>
 
+#include "designfile/dsn_drc.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_state.h"
@@ -87,8 +89,21 @@ bool sameWord(std::string_view a, std::string_view b)
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-DsnWriteHook g_writeHooks[kDsnHookCount] = {};
-DsnReadHook g_readHooks[kDsnHookCount] = {};
+struct SectionHooks {
+    DsnWriteHook write;
+    DsnReadHook read;
+};
+
+// The slots whose sections this module's own parts read and write (the design rules, their results
+// and the devices, dsn_drc.h); every other slot keeps its sections as text.
+constexpr std::array<SectionHooks, kDsnHookCount> kSectionHooks = [] {
+    std::array<SectionHooks, kDsnHookCount> hooks {};
+    hooks[kDsnHookDrcRules] = {Dsn_WriteDrcRules, Dsn_ReadDrcRulesHook};
+    hooks[kDsnHookDrcErrors] = {Dsn_WriteDrcErrors, Dsn_ReadDrcErrorsHook};
+    hooks[kDsnHookErrorLists] = {Dsn_WriteErrorLists, Dsn_ReadErrorListsHook};
+    hooks[kDsnHookDevices] = {Dsn_WriteDesignDevices, Dsn_ReadDevicesHook};
+    return hooks;
+}();
 
 } // namespace
 
@@ -181,18 +196,9 @@ std::string_view Dsn_SlotEndWord(int slot)
     return Dsn_KeywordView(kSlots[slot].endKeyword);
 }
 
-DsnWriteHook Dsn_WriteHookOf(int slot) { return g_writeHooks[slot]; }
+DsnWriteHook Dsn_WriteHookOf(int slot) { return kSectionHooks[static_cast<size_t>(slot)].write; }
 
-DsnReadHook Dsn_ReadHookOf(int slot) { return g_readHooks[slot]; }
-
-int Dsn_SetSectionHooks(int slot, DsnWriteHook write, DsnReadHook read)
-{
-    if (slot < 0 || slot >= kDsnHookUnknown)
-        return 0;
-    g_writeHooks[slot] = write;
-    g_readHooks[slot] = read;
-    return 1;
-}
+DsnReadHook Dsn_ReadHookOf(int slot) { return kSectionHooks[static_cast<size_t>(slot)].read; }
 
 int Dsn_SlotOfKeyword(std::string_view token)
 {
@@ -214,7 +220,7 @@ int Dsn_SlotOfKeyword(std::string_view token)
 
 int Dsn_WriteSlot(Workspace* w, DsnOut* out, int slot)
 {
-    if (DsnWriteHook hook = g_writeHooks[slot])
+    if (DsnWriteHook hook = Dsn_WriteHookOf(slot))
         return hook(w, out);
     for (const DsnKeptSection& kept : Dsn_Kept(w).sections)
         if (kept.slot == slot && Dsn_PutText(out, kept.text.c_str(), std::strlen(kept.text.c_str())))

@@ -515,8 +515,6 @@ bool readDevices(DsnLoad* L)
     return Dsn_Is(t, kSecEndDevices) || L->lex->fail(kDsnLexMalformed);
 }
 
-int writeDesignDevices(Workspace* w, DsnOut* out) { return Dsn_WriteDevices(Dev_DesignList(w), out); }
-
 } // namespace
 
 DsnLoad Dsn_NewLoad(Workspace* w, DsnLexer* lex)
@@ -565,10 +563,4 @@ int Dsn_ReadOldResultSection(Workspace* w, DsnLexer* lex, std::string_view keywo
     return readResultList(&L, l->record, l->end, l->form) && !lex->failed() ? 1 : -1;
 }
 
-void Dsn_RegisterDrcHooks()
-{
-    Dsn_SetSectionHooks(kDsnHookDrcRules, Dsn_WriteDrcRules, Dsn_ReadDrcRulesHook);
-    Dsn_SetSectionHooks(kDsnHookDrcErrors, Dsn_WriteDrcErrors, Dsn_ReadDrcErrorsHook);
-    Dsn_SetSectionHooks(kDsnHookErrorLists, Dsn_WriteErrorLists, Dsn_ReadErrorListsHook);
-    Dsn_SetSectionHooks(kDsnHookDevices, writeDesignDevices, Dsn_ReadDevicesHook);
-}
+int Dsn_WriteDesignDevices(Workspace* w, DsnOut* out) { return Dsn_WriteDevices(Dev_DesignList(w), out); }

@@ -128,6 +128,5 @@ void Dsn_RegisterServices()
     // this module frees the design markers it reads.
     Ws_RegisterService(kWsSlotEditNames, WsService{construct, freeDesignMarkers, freeAllMarkers});
     Dsn_RegisterApListHooks();
-    Dsn_RegisterDrcHooks();
     DrcData_RegisterServices();
 }

@@ -25,6 +25,7 @@ struct MainPaint {
     UiPaint paint;
 };
 
+// Process-wide: the main window's one paint bracket; a second paint cannot open while one is open.
 MainPaint g_mainPaint = {};
 
 UiWindow* mainWindow(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }

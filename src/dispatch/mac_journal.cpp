@@ -4,6 +4,7 @@
 
 namespace {
 
+// Process-wide: the recorder's journal table, registered once at start-up.
 MacJournal g_journal = {};
 
 } // namespace

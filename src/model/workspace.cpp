@@ -26,8 +26,11 @@ namespace {
 
 constexpr int kMaxNewDesignHooks = 32;
 
+// Process-wide: the modules' workspace services by slot, registered once at start-up.
 WsService g_services[kWsSlotCount] = {};
+// Process-wide: what the modules do for a new design, registered once at start-up.
 void (*g_newDesignHooks[kMaxNewDesignHooks])(Workspace*) = {};
+// Process-wide: how many of those are registered.
 int g_hookCount = 0;
 
 void construct(Workspace* w, int slot)

@@ -9,12 +9,14 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_modeless.h"
 #include "platform/os/os_clock.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_msgbox.h"
 #include "script/bas_run.h"
-#include "script/bas_services.h"
 #include "script/internal/bas_state.h"
+#include "script/script_services.h"
 
 namespace {
 
@@ -113,9 +115,8 @@ void execOkCancel(BasInterp* s)
 // The answer of the input box; Cancel sets the stop request and answers "".
 void askInput(BasInterp* s, const char* prompt, char* answer)
 {
-    const BasShellServices* shell = Bas_ShellServices();
-    int ok = shell->inputBox ? shell->inputBox(s->w, prompt, answer, kBasValueSize)
-                             : Bas_StandInInputBox(s->w, prompt, answer, kBasValueSize);
+    static_assert(kBasValueSize >= 512, "the input box writes up to 512 bytes");
+    int ok = Ui_InputBox(s->w, prompt, answer);
     answer[kBasValueSize - 1] = '\0';
     if (!ok) {
         answer[0] = '\0';
@@ -144,56 +145,18 @@ void execInput(BasInterp* s, bool line)
     Bas_WriteVar(s, &ref, &v);
 }
 
-void hideNotice(Workspace* w)
-{
-    const BasShellServices* shell = Bas_ShellServices();
-    if (shell->hideNotice)
-        shell->hideNotice(w);
-    else
-        Bas_Globals().notice.clear();
-}
-
-void showNotice(Workspace* w, const char* text)
-{
-    const BasShellServices* shell = Bas_ShellServices();
-    if (shell->showNotice)
-        shell->showNotice(w, text);
-    else
-        Bas_Globals().notice = text;
-}
-
 // SUSPEND items: the program is interactive while the box shows; End Macro ends the run.
 void execSuspend(BasInterp* s, const char* text)
 {
-    hideNotice(s->w);
+    Meter_HideNotice(s->w);
     Bas_PrepareRun(s->w, false);
     BasGlobals& g = Bas_Globals();
     g.suspendShowing = 1;
-    const BasShellServices* shell = Bas_ShellServices();
-    int resume = shell->suspendBox ? shell->suspendBox(s->w, text) : Bas_StandInSuspendBox(s->w, text);
+    int resume = Script_Services().suspendBox(s->w, text);
     g.suspendShowing = 0;
     Bas_PrepareRun(s->w, true);
     if (!resume)
         Bas_EndRun(s);
-}
-
-} // namespace
-
-namespace {
-
-// The system box standing in for the script box: a box closed without one of its buttons was
-// left with Escape and answers as the script box would.
-int systemScriptBox(Workspace* w, const char* text, const char* caption, uint32_t type, int* escaped)
-{
-    int answer = Ui_SystemMessageBox(w && w->window ? w->window->mainWindow : nullptr, text, caption, type);
-    int buttons[3] = {};
-    int count = Ui_MessageBoxButtons(type, buttons);
-    *escaped = std::find(buttons, buttons + count, answer) == buttons + count ? 1 : 0;
-    if (!*escaped)
-        return answer;
-    uint32_t set = type & 0x0F;
-    int escape = count == 1 ? 0 : (set == kMbAbortRetryIgnore || set == kMbYesNoCancel) ? 2 : 1;
-    return buttons[std::min(escape, count - 1)];
 }
 
 } // namespace
@@ -204,10 +167,8 @@ int Bas_MessageBox(Workspace* w, const char* text, const char* caption, uint32_t
     if (set > kMbRetryCancel)
         set = kMbOk;
     uint32_t type = set | (style & 0xF0) | (style & 0xF00);
-    const BasShellServices* shell = Bas_ShellServices();
     int escaped = 0;
-    int answer = shell->messageBox ? shell->messageBox(w, text, caption, type, &escaped)
-                                   : systemScriptBox(w, text, caption, type, &escaped);
+    int answer = Script_Services().messageBox(w, text, caption, type, &escaped);
     // Left with Escape: the user wants the macro to stop.
     if (escaped)
         Bas_SetStopRequest();
@@ -224,11 +185,11 @@ void Bas_ExecBox(BasInterp* s, int code)
         break;
     case kKwPrintMsg:
         Bas_BuildPrintText(s, text);
-        hideNotice(s->w);
-        showNotice(s->w, text);
+        Meter_HideNotice(s->w);
+        Meter_ShowNotice(s->w, "%s", text);
         break;
     case kKwCloseMsg:
-        hideNotice(s->w);
+        Meter_HideNotice(s->w);
         break;
     case kKwOkCancel:
         execOkCancel(s);

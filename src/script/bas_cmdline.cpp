@@ -1,6 +1,6 @@
 // Program command lines: a statement that starts with a command token ("setlayer@ 3") or with a
 // keyword that has no statement of its own becomes a command line, which runs through the
-// registered command dispatch (bas_services.h).
+// command road (dispatch/cmd_command.h) with the token table of dispatch/mac_tokens.h.
 //
 // The line is the token's name, a blank and the arguments: each expression's value ("%ld ",
 // "%lf ", or a text between two bytes 254 so that its blanks and commas survive), and ", " for
@@ -17,11 +17,13 @@
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/mac_tokens.h"
 #include "model/units.h"
 #include "platform/ui/ui_msgbox.h"
 #include "script/bas_run.h"
-#include "script/bas_services.h"
 #include "script/internal/bas_state.h"
+#include "script/script_services.h"
 
 namespace {
 
@@ -72,15 +74,6 @@ int32_t clampAdd(int32_t a, int32_t b)
     return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
-// The command dispatch, or error kBasErrCommandUnavailable when the entry needed is missing.
-const BasCommandServices* commands(BasInterp* s, bool entryPresent)
-{
-    const BasCommandServices* c = Bas_CommandServices();
-    if (!c || !entryPresent)
-        Bas_RaiseError(s, kBasErrCommandUnavailable);
-    return c;
-}
-
 // Captures the relative-placement offset at the first point of a run played at an origin.
 void captureOffset(BasInterp* s, int32_t x, int32_t y)
 {
@@ -113,8 +106,7 @@ void runPoint(BasInterp* s, Pieces* pieces)
     }
     if (w && w->command && w->command->commandId == kCommandMacroPlay)
         return;
-    const BasCommandServices* c = Bas_CommandServices();
-    commands(s, c && c->sendEvent)->sendEvent(w, x, y, kEventPoint);
+    Cmd_SendEvent(w, x, y, kEventPoint);
 }
 
 std::string betweenMarks(const std::string& line)
@@ -143,16 +135,15 @@ std::string operationText(int32_t op, bool readNumbers, Pieces* pieces, const st
 
 void runCommandToken(BasInterp* s, int token, Pieces* pieces, const std::string& line)
 {
-    const BasCommandServices* c = Bas_CommandServices();
     int32_t id = 0;
-    int kind = commands(s, c->tokenTarget)->tokenTarget(token, &id);
+    int kind = Mac_TokenTarget(token, &id);
     if (kind == 0) {
-        commands(s, c->startCommand)->startCommand(s->w, id);
+        Cmd_Start(s->w, id);
         return;
     }
     if (kind != 1)
         return;
-    const char* format = c->tokenArgFormat ? c->tokenArgFormat(token) : nullptr;
+    const char* format = Mac_TokenArgFormat(token);
     if (!format || std::strlen(format) < 6)
         format = "000000";
     int32_t args[5] = {};
@@ -174,7 +165,7 @@ void runCommandToken(BasInterp* s, int token, Pieces* pieces, const std::string&
         for (int i = 0; i < 4; ++i)
             args[i] = clampAdd(args[i], i % 2 == 0 ? g.offsetX : g.offsetY);
     }
-    commands(s, c->runOp)->runOp(s->w, id, args, hasText ? text.c_str() : nullptr);
+    Cmd_RunOp(s->w, id, args[0], args[1], args[2], args[3], args[4], hasText ? text.c_str() : nullptr);
 }
 
 void writeYesNo(const char* key, bool yes) { Pref_WriteString("Show Messages", key, yes ? "Yes" : "No"); }
@@ -183,23 +174,20 @@ void writeYesNo(const char* key, bool yes) { Pref_WriteString("Show Messages", k
 // goes on. Returns whether the line may run.
 bool checkObsolete(BasInterp* s, int token)
 {
-    const BasCommandServices* c = Bas_CommandServices();
     if (token == 0)
         return false;
-    if (!c->tokenIsObsolete || !c->tokenIsObsolete(token))
+    if (!Mac_TokenIsObsolete(token))
         return true;
     char warn[16];
     Bas_ReadSetting("Show Messages", "Obsolete_Macro_Warning", "Yes", warn, sizeof warn);
     if (Str_CompareNoCase(warn, "No") != 0) {
-        const char* name = c->tokenName ? c->tokenName(token) : "";
+        const char* name = Mac_TokenName(token);
         std::vector<char> text(std::strlen(name ? name : "") + kMsgBufferSize);
         Str_FormatChecked(text.data(), text.size(), Msg_GetText(799, 2), name);
         const char* caption = Msg_GetText(799, 1);
         uint32_t type = kMbYesNo | kMbIconQuestion;
         int showAgain = 1;
-        const BasShellServices* shell = Bas_ShellServices();
-        int answer = shell->noteBox ? shell->noteBox(s->w, text.data(), caption, type, &showAgain)
-                                    : Bas_MessageBox(s->w, text.data(), caption, type);
+        int answer = Script_Services().noteBox(s->w, text.data(), caption, type, &showAgain);
         if (answer != kIdYes)
             Bas_SetStopRequest();
         writeYesNo("Obsolete_Macro_Warning", showAgain != 0);
@@ -221,13 +209,7 @@ void execCommandLine(BasInterp* s, const std::string& line)
     Pieces pieces(line);
     std::string name;
     pieces.next(kTokenSeparators, &name);
-    const BasCommandServices* c = Bas_CommandServices();
-    if (!c || !c->tokenByName) {
-        if (!name.empty() && name.back() == '@')
-            Bas_RaiseError(s, kBasErrCommandUnavailable);
-        return;
-    }
-    int token = c->tokenByName(name.c_str());
+    int token = Mac_TokenByName(name.c_str());
     if (!checkObsolete(s, token))
         return;
     switch (token) {
@@ -239,7 +221,7 @@ void execCommandLine(BasInterp* s, const std::string& line)
     case kTokenRedo:
     case kTokenEnd: {
         const int32_t events[] = {4, 7, 8, 3};
-        commands(s, c->sendEvent)->sendEvent(s->w, 0, 0, events[token - kTokenBack]);
+        Cmd_SendEvent(s->w, 0, 0, events[token - kTokenBack]);
         break;
     }
     default:

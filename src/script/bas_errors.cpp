@@ -11,9 +11,9 @@
 
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "dispatch/app_ui.h"
 #include "platform/os/os_path.h"
 #include "script/bas_run.h"
-#include "script/bas_services.h"
 #include "script/internal/bas_state.h"
 
 namespace {
@@ -76,21 +76,6 @@ std::string format(int module, int number, const std::string& longest, Args... a
     return buffer.data();
 }
 
-void showReport(BasInterp* s, const char* path)
-{
-    const BasShellServices* shell = Bas_ShellServices();
-    if (shell->editTextFile) {
-        shell->editTextFile(s->w, path);
-        return;
-    }
-    FILE* file = std::fopen(path, "r");
-    if (!file)
-        return;
-    char line[2048];
-    while (std::fgets(line, sizeof line, file))
-        std::fputs(line, stderr);
-    std::fclose(file);
-}
 
 } // namespace
 
@@ -176,7 +161,7 @@ void Bas_ReportError(BasInterp* s, int n)
     report += format(494, 5, text, static_cast<int>(where.line), text.c_str()) + "\n";
     std::fputs(report.c_str(), file);
     std::fclose(file);
-    showReport(s, path);
+    App_EditTextFile(path);
 }
 
 void Bas_RaiseError(BasInterp* s, int n)

@@ -5,7 +5,7 @@
 // "cr!" and "setlayer@" are single words.
 #include <cstring>
 
-#include "script/bas_services.h"
+#include "dispatch/mac_tokens.h"
 #include "script/internal/bas_state.h"
 
 namespace {
@@ -81,19 +81,11 @@ int collectWord(BasInterp* s, bool fold)
     return length;
 }
 
-bool isCommandWord(const char* word, size_t length)
-{
-    const BasCommandServices* commands = Bas_CommandServices();
-    if (commands && commands->tokenByName)
-        return commands->tokenByName(word) != 0;
-    // Without a command table every word ending in "@" stands for a command, so that running it
-    // reports that no command dispatch is there (instead of reading it as an assignment).
-    return length > 0 && word[length - 1] == '@';
-}
+bool isCommandWord(const char* word) { return Mac_TokenByName(word) != 0; }
 
 void readWord(BasInterp* s)
 {
-    int length = collectWord(s, true);
+    collectWord(s, true);
     int code = Bas_KeywordCode(s->tok.text);
     if (code == kKwAnd || code == kKwMod || code == kKwNot || code == kKwOr) {
         s->tok.cls = kTokDelimiter;
@@ -101,7 +93,7 @@ void readWord(BasInterp* s)
     } else if (code != 0) {
         s->tok.cls = kTokKeyword;
         s->tok.code = code;
-    } else if (isCommandWord(s->tok.text, static_cast<size_t>(length))) {
+    } else if (isCommandWord(s->tok.text)) {
         s->tok.cls = kTokKeyword;
         s->tok.code = 0;
     } else {

@@ -10,23 +10,18 @@
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
-#include "platform/ui/ui_dialog.h"
-#include "platform/ui/ui_queue.h"
+#include "dialogs/dlg_meter.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_services.h"
+#include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
-#include "script/bas_services.h"
 #include "script/internal/bas_state.h"
+#include "script/script_services.h"
 
 namespace {
 
-// Messages handled per turn by the built-in pump, so that a window that keeps posting to itself
-// cannot hold a statement back for ever.
-constexpr int kPumpLimit = 1000;
 constexpr size_t kChainedNameMax = 263;
 constexpr int32_t kEventEnd = 3;
-
-BasShellServices g_shell {};
-BasCommandServices g_commands {};
-bool g_haveCommands = false;
 
 void setToolWindowsEnabled(Workspace* w, bool enabled)
 {
@@ -39,8 +34,10 @@ void setToolWindowsEnabled(Workspace* w, bool enabled)
 
 void setCursorShown(Workspace* w, int shown)
 {
-    if (g_shell.showCursor)
-        g_shell.showCursor(w, shown);
+    if (shown)
+        Cmd_Services().showCursor(w);
+    else
+        Cmd_Services().hideCursor(w);
 }
 
 } // namespace
@@ -70,11 +67,11 @@ namespace {
 // Sends the end event to the active command at the cursor.
 void endActiveCommand(Workspace* w)
 {
-    if (!w || !w->command || w->command->commandId == 0 || !g_haveCommands || !g_commands.sendEvent)
+    if (!w || !w->command || w->command->commandId == 0)
         return;
     int32_t x = w->view ? w->view->cursorX : 0;
     int32_t y = w->view ? w->view->cursorY : 0;
-    g_commands.sendEvent(w, x, y, kEventEnd);
+    Cmd_SendEvent(w, x, y, kEventEnd);
 }
 
 void statementLoop(BasInterp* s)
@@ -130,10 +127,7 @@ void runLoop(BasInterp* s)
 
 void finishRun(BasInterp* s)
 {
-    if (g_shell.hideNotice)
-        g_shell.hideNotice(s->w);
-    else
-        Bas_Globals().notice.clear();
+    Meter_HideNotice(s->w);
     Bas_CloseAllFiles(s);
 }
 
@@ -145,20 +139,6 @@ BasGlobals& Bas_Globals()
     static BasGlobals globals;
     return globals;
 }
-
-void Bas_SetCommandServices(const BasCommandServices* services)
-{
-    g_haveCommands = services != nullptr;
-    g_commands = services ? *services : BasCommandServices {};
-}
-
-const BasCommandServices* Bas_CommandServices() { return g_haveCommands ? &g_commands : nullptr; }
-
-void Bas_SetShellServices(const BasShellServices* services) { g_shell = services ? *services : BasShellServices {}; }
-
-const BasShellServices* Bas_ShellServices() { return &g_shell; }
-
-const char* Bas_NoticeText() { return Bas_Globals().notice.c_str(); }
 
 void Bas_SetStopRequest() { Bas_Globals().stop = 1; }
 void Bas_ClearStopRequest() { Bas_Globals().stop = 0; }
@@ -186,22 +166,7 @@ void Bas_ReadSetting(const char* section, const char* key, const char* defaultVa
     Pref_ReadString(section, key, defaultValue, buffer, size);
 }
 
-void Bas_PumpMessages(Workspace* w)
-{
-    if (g_shell.pumpMessages) {
-        g_shell.pumpMessages(w);
-        return;
-    }
-    UiMsg msg {};
-    for (int i = 0; i < kPumpLimit && Ui_PeekMessage(&msg, nullptr, 0, 0, kPmRemove); ++i) {
-        if (msg.message == kWmQuit) {
-            Ui_PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
-        Ui_TranslateMessage(&msg);
-        Ui_DispatchMessage(&msg);
-    }
-}
+void Bas_PumpMessages(Workspace* w) { Script_Services().pumpMessages(w); }
 
 bool Bas_AskInterrupt(BasInterp* s)
 {
@@ -214,9 +179,7 @@ bool Bas_AskInterrupt(BasInterp* s)
         const char* text = Msg_GetText(533, 1);
         const char* caption = Msg_GetText(533, 2);
         uint32_t type = kMbOkCancel | kMbIconQuestion;
-        int answer = g_shell.noteBox ? g_shell.noteBox(s->w, text, caption, type, &showAgain)
-                                     : Ui_SystemMessageBox(s->w && s->w->window ? s->w->window->mainWindow : nullptr,
-                                                           text, caption, type);
+        int answer = Script_Services().noteBox(s->w, text, caption, type, &showAgain);
         Pref_WriteString("Show Messages", "Macro Interrupt", showAgain ? "Yes" : "No");
         stop = answer == kIdOk;
     }

@@ -11,7 +11,7 @@
 struct Workspace;
 
 // Errors of our own, after the 77 numbered errors of the language.
-constexpr int kBasErrCommandUnavailable = 77; // a program command with no command dispatch registered
+constexpr int kBasErrCommandUnavailable = 77; // no longer raised: the command road is always there
 constexpr int kBasErrQueryUnavailable = 78;   // a query whose subsystem does not answer it yet
 constexpr int kBasErrIncludeCycle = 79;       // an "!include" of a file that is being included
 constexpr int kBasErrStatementUnavailable = 80; // forms, file dialogs and printing, not available yet

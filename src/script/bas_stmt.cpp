@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/str_text.h"
+#include "dispatch/app_ui.h"
 #include "script/bas_run.h"
-#include "script/bas_services.h"
 #include "script/internal/bas_state.h"
 
 namespace {
@@ -221,11 +221,7 @@ void execHelp(BasInterp* s)
     Bas_EvalString(s, &file);
     expect(s, ',', 25);
     Bas_EvalString(s, &topic);
-    const BasShellServices* shell = Bas_ShellServices();
-    if (shell->showHelp)
-        shell->showHelp(s->w, file.s, topic.s);
-    else
-        std::fprintf(stderr, "[help] %s: %s (no help viewer)\n", file.s, topic.s);
+    App_HtmlHelp(s->w, file.s, topic.s);
 }
 
 // PRINT, INPUT and LINE INPUT: the file forms start with '#'.

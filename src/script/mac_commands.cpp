@@ -16,7 +16,6 @@
 #include "dispatch/mac_tokens.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_msgbox.h"
-#include "script/bas_services.h"
 #include "script/mac_assign.h"
 #include "script/mac_play.h"
 #include "script/mac_record.h"
@@ -202,26 +201,10 @@ int32_t editCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
     return 1;
 }
 
-int tokenIsObsolete(int token) { return Mac_TokenIsObsolete(token) ? 1 : 0; }
-int tokenByName(const char* name) { return Mac_TokenByName(name); }
-int tokenTarget(int token, int32_t* id) { return Mac_TokenTarget(token, id); }
-const char* tokenArgFormat(int token) { return Mac_TokenArgFormat(token); }
-const char* tokenName(int token) { return Mac_TokenName(token); }
-void startCommand(Workspace* w, int32_t id) { Cmd_Start(w, id); }
-void sendEvent(Workspace* w, int32_t x, int32_t y, int32_t event) { Cmd_SendEvent(w, x, y, event); }
-
-int32_t runOp(Workspace* w, int32_t op, const int32_t a[5], const char* text)
-{
-    return Cmd_RunOp(w, op, a[0], a[1], a[2], a[3], a[4], text);
-}
-
 } // namespace
 
 void Mac_RegisterCommands()
 {
-    static const BasCommandServices kDispatch {tokenByName, tokenTarget, tokenArgFormat, tokenName,
-                                              tokenIsObsolete, startCommand, runOp, sendEvent};
-    Bas_SetCommandServices(&kDispatch);
     Mac_InstallRecorder();
     Cmd_RegisterImmediate(kMacCmdRecord, recordCommand);
     Cmd_RegisterImmediate(kMacCmdStop, stopCommand);

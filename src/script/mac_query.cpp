@@ -163,7 +163,9 @@ constexpr MacQueryBuiltIn kBuiltIns[] = {
 
 MacQueryFn* handlers()
 {
+    // Process-wide: the query handlers, the built-in ones and those the shell registers at start-up.
     static MacQueryFn table[kMacQueryCount] = {};
+    // Process-wide: whether the built-in handlers were entered.
     static bool filled = false;
     if (!filled) {
         filled = true;

@@ -1,5 +1,32 @@
 #include "script/script_services.h"
 
+#include "core/app_workspace.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_modeless.h"
+#include "dialogs/dlg_msgbox.h"
+#include "platform/ui/ui_queue.h"
+
+namespace {
+
+// Messages handled per turn by the interpreter's own pump, so that a window that keeps posting to
+// itself cannot hold a statement back for ever.
+constexpr int kPumpLimit = 1000;
+
+void ownPump(Workspace*)
+{
+    UiMsg msg {};
+    for (int i = 0; i < kPumpLimit && Ui_PeekMessage(&msg, nullptr, 0, 0, kPmRemove); ++i) {
+        if (msg.message == kWmQuit) {
+            Ui_PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        Ui_TranslateMessage(&msg);
+        Ui_DispatchMessage(&msg);
+    }
+}
+
+} // namespace
+
 ScriptServices::ScriptServices()
     : SvcTable("script"),
       chooseMacroFile(*this, "chooseMacroFile", kSvcRequired, [](Workspace*, int, char*, int) { return 0; }),
@@ -12,7 +39,18 @@ ScriptServices::ScriptServices()
       versionText(*this, "versionText", kSvcRequired, [] { return "0"; }),
       buildNumber(*this, "buildNumber", kSvcRequired, [] { return 0; }),
       currentFont(*this, "currentFont", kSvcStandIn, [](Workspace*, std::string*, std::string*) { return 0; },
-                  "the text fonts are not built yet: a recording's settings lines name no font")
+                  "the text fonts are not built yet: a recording's settings lines name no font"),
+      pumpMessages(*this, "pumpMessages", kSvcRequired, ownPump),
+      messageBox(*this, "messageBox", kSvcOwn,
+                 [](Workspace* w, const char* text, const char* caption, uint32_t type, int* escaped) {
+                     return Ui_ScriptMessageBox(w, text, caption, type, escaped);
+                 }),
+      noteBox(*this, "noteBox", kSvcOwn,
+              [](Workspace* w, const char* text, const char* caption, uint32_t type, int* showAgain) {
+                  return Ui_ShowAgainBox(w && w->window ? w->window->mainWindow : nullptr, text, caption, type,
+                                         showAgain);
+              }),
+      suspendBox(*this, "suspendBox", kSvcOwn, Ui_SuspendMacro)
 {
 }
 

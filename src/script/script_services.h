@@ -41,6 +41,22 @@ struct ScriptServices : SvcTable {
     // The current text font: its file name and its name; 0 when there is none (stand-in until the
     // fonts: 0, and a recording's settings lines name no font).
     Service<int(Workspace* w, std::string* file, std::string* name)> currentFont;
+
+    // Handles every waiting window message while a script runs: the shell's main-loop pump, which
+    // offers messages to its modeless windows and keeps commands posted to the main window for the
+    // outer loop. Default: the interpreter takes and dispatches the waiting messages itself.
+    Service<void(Workspace* w)> pumpMessages;
+
+    // The script's boxes. The defaults are the dialog framework's boxes; tests put theirs in their
+    // place to see what a script shows and to act while it waits.
+    // The message box "SBMessageBox" of PRINT, OK_CANCEL and MESSAGEBOX: the button pressed,
+    // *escaped set to 1 when the box was left with Escape.
+    Service<int(Workspace* w, const char* text, const char* caption, uint32_t type, int* escaped)> messageBox;
+    // A box with the check box "Show this message again": *showAgain in and out (1 ticked); the
+    // button pressed.
+    Service<int(Workspace* w, const char* text, const char* caption, uint32_t type, int* showAgain)> noteBox;
+    // The suspend box "SuspendDlg": the user works until Resume (1) or End Macro (0).
+    Service<int(Workspace* w, const char* text)> suspendBox;
 };
 
 // The script module's table: filled at start-up.

@@ -94,7 +94,8 @@ void App_RegisterAreaSelect()
     Cmd_RegisterOp(kOpSetDcodeText, setText);
     Cmd_RegisterOp(kOpSetToolRefText, setText);
     Cmd_RegisterOp(kOpSetTabIdText, setText);
-    static bool hooked = false; // registration runs again in tests; the reset hook once
+    // Process-wide: registration runs again in tests; the reset hook is added once per program.
+    static bool hooked = false;
     if (!hooked)
         Ws_AddNewDesignHook(forgetTexts);
     hooked = true;

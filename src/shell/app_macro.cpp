@@ -12,6 +12,7 @@
 #include "script/mac_assign.h"
 #include "script/mac_play.h"
 #include "script/mac_record.h"
+#include "shell/app_window.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ void App_RegisterMacroPlayer()
     script.editorTitle = editorTitle;
     script.versionText = App_VersionText;
     script.buildNumber = App_BuildNumber;
+    script.pumpMessages = [](Workspace* w) { App_PumpMessages(w); };
     App_RegisterMacroDialogs();
 
     AppShellServices& s = App_ShellServices();

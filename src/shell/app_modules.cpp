@@ -4,6 +4,7 @@
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
 #include "display/disp_entries.h"
+#include "edit/edit_services.h"
 #include "journal/undo_services.h"
 #include "platform/kyvexpe/kyvexpe_services.h"
 #include "shell/app_area_select.h"
@@ -141,7 +142,8 @@ void App_RegisterModuleServices()
     Model_RegisterUndoKinds();
     Net_RegisterOps();
     Ap_RegisterModule();
-    Obj_RegisterChangeOriginOp(View_ZoomExtents);
+    Obj_RegisterChangeOriginOp();
+    Edit_Services().zoomExtents = View_ZoomExtents;
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();
     NcData_AddModelServices();

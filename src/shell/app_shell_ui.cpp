@@ -25,28 +25,17 @@
 #include "shell/app_window.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
-#include "core/str_text.h"
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_modeless.h"
-#include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_services.h"
-#include "dispatch/app_ui.h"
 #include "dispatch/cmd_services.h"
 #include "dispatch/cmd_registry.h"
 #include "gerber/gbr_format_dialog.h"
 #include "platform/ui/ui_msgbox.h"
 #include "script/bas_run.h"
-#include "script/bas_services.h"
 
 namespace {
-
-template <class T>
-void fill(T*& entry, T* value)
-{
-    if (!entry)
-        entry = value;
-}
 
 void registerDialogShell()
 {
@@ -117,28 +106,6 @@ void registerBarCommands()
     });
 }
 
-void registerScriptBoxes()
-{
-    BasShellServices b = *Bas_ShellServices();
-    fill(b.inputBox, +[](Workspace* w, const char* prompt, char* answer, int size) {
-        char result[512] = {};
-        int ok = Ui_InputBox(w, prompt, result);
-        Str_CopyN(answer, result, size);
-        return ok;
-    });
-    fill(b.suspendBox, Ui_SuspendMacro);
-    fill(b.messageBox, +[](Workspace* w, const char* text, const char* caption, uint32_t type, int* escaped) {
-        return Ui_ScriptMessageBox(w, text, caption, type, escaped);
-    });
-    fill(b.noteBox, +[](Workspace* w, const char* text, const char* caption, uint32_t type, int* showAgain) {
-        return Ui_ShowAgainBox(w && w->window ? w->window->mainWindow : nullptr, text, caption, type, showAgain);
-    });
-    fill(b.showNotice, +[](Workspace* w, const char* text) { Meter_ShowNotice(w, "%s", text); });
-    fill(b.hideNotice, Meter_HideNotice);
-    fill(b.editTextFile, +[](Workspace*, const char* path) { App_EditTextFile(path); });
-    Bas_SetShellServices(&b);
-}
-
 uint8_t opGridVisible(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(Grid_SetVisible(w, call.a[0])); }
 uint8_t opGridSnap(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(Grid_SetSnap(w, call.a[0])); }
 uint8_t opGrid(Workspace* w, const CmdOpCall& call)
@@ -176,7 +143,6 @@ void App_RegisterShellUi()
     registerDialogShell();
     registerShellServices();
     registerCommandHooks();
-    registerScriptBoxes();
     Grid_RegisterOperations();
     App_RegisterPreferenceShell();
     App_RegisterOutOfMemory();

@@ -55,3 +55,23 @@ void Trx_RegisterApertureWriters()
     s.dxfSolid = Dxf_WriteSolid;
     Ap_SetWriterServices(s);
 }
+
+TrxServices::TrxServices()
+    : SvcTable("translators"),
+      ipcReader(*this, "ipcReader", kSvcStandIn, [](Workspace*, const char*, int, const char*) { return 0; },
+                "the CAD translators' IPC-D-356 reader is not built: IPC-D-356 and IPC-D-356A netlists cannot be "
+                "imported"),
+      ipcWriter(*this, "ipcWriter", kSvcStandIn,
+                [](Workspace*, const char*, int, int, int, int, const char*) { return 0; },
+                "the CAD translators' IPC-D-356 writer is not built: IPC-D-356 netlists cannot be exported")
+{
+}
+
+namespace {
+
+// Process-wide: the translators' one services table, filled once at start-up.
+TrxServices g_services;
+
+} // namespace
+
+TrxServices& Trx_Services() { return g_services; }

@@ -1,4 +1,30 @@
 #pragma once
+// The CAD translators: their start-up registration, and the translators' one services table (see
+// platform/os/svc_table.h for the kinds of entries); every entry's comment says what its default
+// does.
+#include "platform/os/svc_table.h"
+
+struct Workspace;
+
 // Enters the CAD exports' pad and flash writers in the apertures' writer table; called at
 // start-up.
 void Trx_RegisterApertureWriters();
+
+struct TrxServices : SvcTable {
+    TrxServices();
+
+    // The IPC-D-356 reader of the CAD translators (netlist import formats 2 and 9): converts the
+    // file at `path` into a native board-coordinate netlist written to `coordinatePath`, an empty
+    // file the import made for it; 1 when written. Stand-in until that reader is built: nothing
+    // is written, and while no reader is provided the import offers neither format.
+    Service<int(Workspace* w, const char* path, int format, const char* coordinatePath)> ipcReader;
+    // The IPC-D-356 writer of the CAD translators (netlist export formats 2, 8, 9 and 10) with the
+    // export's options; 1 when written. Stand-in until that writer is built: nothing is written
+    // and the export answers 0.
+    Service<int(Workspace* w, const char* path, int format, int endsOnly, int assignUnused, int side,
+                const char* filterText)>
+        ipcWriter;
+};
+
+// The translators' table: filled at start-up.
+TrxServices& Trx_Services();

@@ -60,10 +60,6 @@ int Ext_OfCustomAperture(Workspace* w, const CapDef* definition, Box* box);
 int Ext_OfCurrentCustomAperture(Workspace* w, Box* box);
 int Ext_OfCurrentPart(Workspace* w, Box* box);
 int Ext_OfCurrentSymbol(Workspace* w, Box* box);
-// The item list of a custom aperture definition, which the aperture module registers; without
-// it a definition has no items.
-using ExtCapItemsFn = const SList* (*)(const CapDef* definition);
-void Ext_SetCustomApertureItems(ExtCapItemsFn query);
 
 // Parts of the above.
 void Ext_AddToMinMax(GeomPoint* min, GeomPoint* max, const Box* box);

@@ -16,10 +16,9 @@
 #include "walk/ext_design.h"
 #include "walk/walk_obj.h"
 #include "nc/data/nc_data.h"
+#include "walk/walk_services.h"
 
 namespace {
-
-ExtCapItemsFn g_capItems = nullptr;
 
 bool hasItems(const SList* list) { return Item_First(list) != nullptr; }
 
@@ -255,11 +254,9 @@ int Ext_OfPart(Workspace* w, const PartDef* part, int layerFilter, Box* box)
     return result;
 }
 
-void Ext_SetCustomApertureItems(ExtCapItemsFn query) { g_capItems = query; }
-
 int Ext_OfCustomAperture(Workspace* w, const CapDef* definition, Box* box)
 {
-    const SList* items = g_capItems && definition ? g_capItems(definition) : nullptr;
+    const SList* items = definition ? Walk_Services().customApertureItems(definition) : nullptr;
     if (!hasItems(items))
         return 0;
     Item_ListExtents(box, w, 2, items);

@@ -5,9 +5,9 @@
 
 #include "designfile/dsn_hooks.h"
 #include "designfile/dsn_test_fixture.h"
-#include "designfile/dsn_lex.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
+#include "model/device.h"
 #include "model/lset.h"
 #include "model/note.h"
 #include "support/temp_dir.h"
@@ -205,32 +205,22 @@ TEST_F(DsnTest, SaveIntoMissingFolderFailsAndKeepsNothing)
 
 namespace {
 
-int g_devicesRead = 0;
-
-int readDevices(Workspace*, DsnLexer* lexer, std::string_view)
+// A slot with its own reader reads its section into the design and its writer writes the design's
+// records in its place: the text read is not kept, so a change made after the read is what the
+// next save writes.
+TEST_F(DsnTest, SectionReaderReplacesKeptText)
 {
-    ++g_devicesRead;
-    for (std::string_view t = lexer->next(); !t.empty(); t = lexer->next())
-        if (t == "*END_DEVICES")
-            return 1;
-    return 0;
-}
-
-int writeDevices(Workspace*, DsnOut* out) { return Dsn_Put(out, "*DEVICES\nfrom the hook\n*END_DEVICES\n"); }
-
-// A subsystem that registers its hooks reads its section itself and writes it in its place; the
-// kept text is not used then.
-TEST_F(DsnTest, SectionHooksReplaceKeptText)
-{
-    ASSERT_EQ(Dsn_SetSectionHooks(kDsnHookDevices, writeDevices, readDevices), 1);
-    EXPECT_EQ(Dsn_SetSectionHooks(kDsnHookUnknown, writeDevices, readDevices), 0);
-    g_devicesRead = 0;
     ASSERT_EQ(read(DsnTest_ReadData("kept_sections.cam")).result, 1);
-    EXPECT_EQ(g_devicesRead, 1);
+    DeviceList* list = Dev_DesignList(w_);
+    Device* r1 = Dev_Find(list, "R1");
+    ASSERT_NE(r1, nullptr);
+    EXPECT_STREQ(Dev_Field(r1, kDevValue), "10k");
+    ASSERT_EQ(Dev_SetField(r1, kDevValue, "22k"), 0);
+    ASSERT_NE(Dev_Add(list, "C9"), nullptr);
     std::string saved = save();
-    Dsn_SetSectionHooks(kDsnHookDevices, nullptr, nullptr);
-    EXPECT_NE(saved.find("*DEVICES\nfrom the hook\n*END_DEVICES\n"), std::string::npos);
-    EXPECT_EQ(saved.find("DEV_VALUE"), std::string::npos);
+    EXPECT_NE(saved.find("*DEVICES\nDEVICE \"R1\"\nDEV_VALUE \"22k\"\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("DEVICE \"C9\"\n"), std::string::npos);
+    EXPECT_EQ(saved.find("10k"), std::string::npos);
 }
 
 } // namespace

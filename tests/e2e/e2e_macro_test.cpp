@@ -24,7 +24,6 @@
 #include "platform/os/os_process.h"
 #include "platform/ui/ui_msgbox.h"
 #include "script/bas_run.h"
-#include "script/bas_services.h"
 #include "script/mac_play.h"
 #include "script/mac_record.h"
 #include "support/design_dump.h"
@@ -119,7 +118,6 @@ protected:
         Mac_ResetRecorder();
         Mac_RemoveRecorder();
         Script_Services().resetAll();
-        Bas_SetCommandServices(nullptr);
         Bas_SetErrorFolder(nullptr);
         Cmd_ResetHandlers();
         Cmd_ResetRoad();

@@ -79,7 +79,7 @@ protected:
         Fixture_Build(&f);
         design = Dsn_Of(f.w);
         ASSERT_NE(design, nullptr);
-        Obj_RegisterChangeOriginOp(nullptr);
+        Obj_RegisterChangeOriginOp();
         // What the fixture lacks: a marker, a board NC drill and a border outline.
         Mark_Add(&f.w->markers[kEditorCam], 1, 0, 0, 100000, 200000);
         Mark_Add(&f.w->markers[kEditorNc], 1, 0, 0, 300000, 400000);

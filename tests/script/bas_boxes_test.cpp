@@ -5,8 +5,9 @@
 #include <cstdlib>
 
 #include "core/pref_settings.h"
-#include "core/str_text.h"
-#include "script/bas_dialogs.h"
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_modeless.h"
+#include "platform/gdi/gdi_dc.h"
 
 namespace {
 
@@ -71,10 +72,10 @@ TEST_F(BoxTest, OkCancelStoresOneForYes)
 TEST_F(BoxTest, InputReadsTheAnswerAsFields)
 {
     int answer = UiResponder_AnswerDialog("INPUT");
-    UiResponder_SetText(answer, kBasInputEditId, "12, 3.5, two words");
+    UiResponder_SetText(answer, kInputEdit, "12, 3.5, two words");
     UiResponder_Press(answer, kIdOk);
     answer = UiResponder_AnswerDialog("INPUT");
-    UiResponder_SetText(answer, kBasInputEditId, "a, b");
+    UiResponder_SetText(answer, kInputEdit, "a, b");
     UiResponder_Press(answer, kIdOk);
     ScriptRun r = run("INPUT \"values\", n, d#, s$\nLINE INPUT \"line\", l$\nPRINT n; \"/\"; d#; \"/\"; s$; \"/\"; l$\n");
     EXPECT_EQ(r.error, -1);
@@ -93,15 +94,13 @@ TEST_F(BoxTest, CancelInTheInputBoxRequestsAStop)
     EXPECT_EQ(r.aborted, 1);
 }
 
-// A registered input box replaces the stand-in.
-TEST_F(BoxTest, RegisteredInputBoxIsUsed)
+// The input box keeps at most 511 characters of a longer answer; the script's text holds them all.
+TEST_F(BoxTest, LongInputAnswerIsCutToTheBoxsField)
 {
-    shell_.inputBox = [](Workspace*, const char* prompt, char* out, int size) {
-        Str_FormatChecked(out, static_cast<size_t>(size), "%s!", prompt);
-        return 1;
-    };
-    Bas_SetShellServices(&shell_);
-    EXPECT_EQ(run("LINE INPUT \"typed\", a$\nPRINT a$\n").out, "typed!|");
+    int answer = UiResponder_AnswerDialog("INPUT");
+    UiResponder_SetText(answer, kInputEdit, std::string(600, 'x').c_str());
+    UiResponder_Press(answer, kIdOk);
+    EXPECT_EQ(run("LINE INPUT \"typed\", a$\nPRINT LEN(a$)\n").out, "511|");
 }
 
 // End Macro in the suspend box ends the run; Resume goes on. While the box shows the program is
@@ -109,9 +108,9 @@ TEST_F(BoxTest, RegisteredInputBoxIsUsed)
 TEST_F(BoxTest, SuspendHandsControlBackUntilResumeOrEnd)
 {
     int answer = UiResponder_AnswerDialog("Macro suspended...");
-    UiResponder_Press(answer, kBasSuspendResumeId);
+    UiResponder_Press(answer, kSuspendResume);
     answer = UiResponder_AnswerDialog("Macro suspended...");
-    UiResponder_Press(answer, kBasSuspendEndId);
+    UiResponder_Press(answer, kSuspendEnd);
     ScriptRun r = run("SUSPEND \"first\"\nPRINT 1\nSUSPEND \"second\"\nPRINT 2\n");
     EXPECT_EQ(r.out, "1|");
     EXPECT_EQ(r.aborted, 0);
@@ -122,13 +121,12 @@ TEST_F(BoxTest, SuspendHandsControlBackUntilResumeOrEnd)
     static int seenInteractive = -1;
     TestWorkspace workspace;
     ws = &workspace;
-    shell_.suspendBox = [](Workspace* w, const char* text) {
+    Script_Services().suspendBox = [](Workspace* w, const char* text) {
         seenBusy = w->command->busy;
         seenInteractive = w->interactive;
         Bas_RunMacro(w, text, 0, 0, 0, 0); // refused while the box shows
         return 1;
     };
-    Bas_SetShellServices(&shell_);
     std::string other = write("other.mac", "PRINT \"other\"\n");
     std::string main = write("main.mac", "SUSPEND \"" + other + "\"\nPRINT 3\n");
     boxes_.clear();
@@ -139,18 +137,31 @@ TEST_F(BoxTest, SuspendHandsControlBackUntilResumeOrEnd)
     EXPECT_EQ(boxes_[0].text, "3");
 }
 
+// PRINT_MSG shows its text in the main window's notice until CLOSE_MSG, the next PRINT_MSG or the
+// run's end.
 TEST_F(BoxTest, PrintMsgShowsTheNoticeUntilCloseMsg)
 {
-    static std::vector<std::string> notices;
-    notices.clear();
-    ScriptRun r = run("PRINT_MSG \"busy\"; 1\nPRINT LEN(\"x\")\n");
-    EXPECT_EQ(Bas_NoticeText(), std::string()) << "the notice is hidden when the run ends";
-    shell_.showNotice = [](Workspace*, const char* text) { notices.push_back(text); };
-    shell_.hideNotice = [](Workspace*) { notices.push_back("-"); };
-    Bas_SetShellServices(&shell_);
-    run("PRINT_MSG \"a\"\nCLOSE_MSG\n");
-    const std::vector<std::string> expected {"-", "a", "-", "-"};
-    EXPECT_EQ(notices, expected);
+    UiClass mainClass {"ScriptTestMain", Ui_DefWindowProc, 0, 0, 0x000000u};
+    Ui_RegisterClass(&mainClass);
+    TestWorkspace ws;
+    ws.window.mainWindow =
+        Ui_CreateWindow("ScriptTestMain", "Main", kWsOverlappedWindow | kWsVisible, 0, 0, 800, 600, nullptr, 0, nullptr);
+    ASSERT_NE(ws.window.mainWindow, nullptr);
+    static std::vector<std::string> seen;
+    seen.clear();
+    Script_Services().messageBox = [](Workspace* w, const char*, const char*, uint32_t, int* escaped) {
+        seen.push_back(Meter_NoticeText(w));
+        *escaped = 0;
+        return kIdOk;
+    };
+    ScriptRun r = run("PRINT_MSG \"busy\"\nPRINT 1\nPRINT_MSG \"next\"\nPRINT 2\nCLOSE_MSG\nPRINT 3\nPRINT_MSG \"left\"\n",
+                      &ws.w);
+    EXPECT_EQ(r.error, -1);
+    const std::vector<std::string> expected {"busy", "next", ""};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(Meter_NoticeText(&ws.w), "") << "the notice is hidden when the run ends";
+    Ui_DestroyWindow(ws.window.mainWindow);
+    Gdi_Shutdown(); // the notice measured its text: the font engine lets its resources go
 }
 
 // DELAY waits on the program clock: with the test clock it moves the clock instead of sleeping.

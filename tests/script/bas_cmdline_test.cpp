@@ -1,11 +1,14 @@
-// Program command lines through a fake command dispatch: what reaches the operations, commands
-// and events, with units, relative placement, texts and obsolete commands.
+// Program command lines through the command road with the real token table: what reaches the
+// operations, commands and events (captured by handlers registered for the test), with units,
+// relative placement, texts and obsolete commands.
 #include "script_fixture.h"
 
 #include <cstdlib>
 
 #include "core/pref_settings.h"
 #include "core/str_text.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
 
 namespace {
 
@@ -16,23 +19,10 @@ struct Call {
     bool hasText;
 };
 
-struct TokenRow {
-    const char* name;
-    int token;
-    int kind;
-    int32_t id;
-    const char* format;
-    int obsolete;
-};
-
-const TokenRow kTokens[] = {
-    {"setlayer@", 100, 1, 10001, "100000", 0},     {"hpgl_in@", 101, 1, 10999, "122001", 0},
-    {"add_text@", 102, 0, 205, "000000", 0},       {"addtext@", 245, 1, 10050, "222201", 0},
-    {"addnoteline@", 103, 1, 10434, "000001", 0},  {"old_cmd@", 104, 1, 10500, "100000", 1},
-    {"gap@", 105, 1, 10600, "101001", 0},          {"axy@", 1328, -1, 0, "000000", 0},
-    {"back@", 1329, -1, 0, "000000", 0},           {"cmd_undo@", 1330, -1, 0, "000000", 0},
-    {"cmd_redo@", 1331, -1, 0, "000000", 0},       {"end@", 1332, -1, 0, "000000", 0},
-};
+// Operations of the tests' statements: setlayer@, hpgl_in@, addtext@, addnoteline@, read_gapfile@.
+constexpr int32_t kCapturedOps[] = {10001, 10036, 10050, 10434, 10028};
+constexpr int32_t kAddTextCommand = 205; // add_text@
+constexpr const char* kObsoleteStatement = "drill_setup@"; // an obsolete row of the token table
 
 std::vector<Call>& calls()
 {
@@ -40,41 +30,25 @@ std::vector<Call>& calls()
     return list;
 }
 
-const TokenRow* rowOf(int token)
+uint8_t captureOp(Workspace*, const CmdOpCall& call)
 {
-    for (const TokenRow& row : kTokens) {
-        if (row.token == token)
-            return &row;
-    }
-    return nullptr;
+    calls().push_back(Call {"op " + std::to_string(call.op), {call.a[0], call.a[1], call.a[2], call.a[3], call.a[4]},
+                            call.text ? call.text : "", call.text != nullptr});
+    return 1;
 }
 
-const BasCommandServices kFakeDispatch {
-    [](const char* name) {
-        for (const TokenRow& row : kTokens) {
-            if (Str_CompareNoCase(row.name, name) == 0)
-                return row.token;
-        }
-        return 0;
-    },
-    [](int token, int32_t* id) {
-        const TokenRow* row = rowOf(token);
-        *id = row ? row->id : 0;
-        return row ? row->kind : -1;
-    },
-    [](int token) { return rowOf(token) ? rowOf(token)->format : "000000"; },
-    [](int token) { return rowOf(token) ? rowOf(token)->name : ""; },
-    [](int token) { return rowOf(token) ? rowOf(token)->obsolete : 0; },
-    [](Workspace*, int32_t id) { calls().push_back(Call {"cmd " + std::to_string(id), {}, "", false}); },
-    [](Workspace*, int32_t op, const int32_t args[5], const char* text) {
-        Call call {"op " + std::to_string(op), {args[0], args[1], args[2], args[3], args[4]}, text ? text : "", text != nullptr};
-        calls().push_back(call);
-        return int32_t {1};
-    },
-    [](Workspace*, int32_t x, int32_t y, int32_t event) {
-        calls().push_back(Call {"event " + std::to_string(event), {x, y, 0, 0, 0}, "", false});
-    },
-};
+// The command's start and its events; the end event finishes it.
+void captureCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute& route)
+{
+    if (event == kCmdEventStart) {
+        calls().push_back(Call {"cmd " + std::to_string(route.id), {}, "", false});
+        w->command->done = 0;
+        return;
+    }
+    calls().push_back(Call {"event " + std::to_string(event), {x, y, 0, 0, 0}, "", false});
+    if (event == kCmdEventEnd)
+        w->command->done = 1;
+}
 
 class CommandLineTest : public ScriptTest {
 protected:
@@ -82,7 +56,15 @@ protected:
     {
         ScriptTest::SetUp();
         calls().clear();
-        Bas_SetCommandServices(&kFakeDispatch);
+        for (int32_t op : kCapturedOps)
+            ASSERT_EQ(Cmd_RegisterOp(op, captureOp), 1) << op;
+        ASSERT_EQ(Cmd_RegisterInteractive(kAddTextCommand, captureCommand), 1);
+    }
+
+    void TearDown() override
+    {
+        Cmd_ResetHandlers();
+        ScriptTest::TearDown();
     }
 };
 
@@ -126,14 +108,14 @@ TEST_F(CommandLineTest, CommandLineEndsAtACommentOrColon)
     EXPECT_EQ(r.out, "1|");
 }
 
-// An operation whose format skips an argument reads nothing for it and keeps 0 there.
+// An operation whose format skips argument positions reads nothing for them and keeps 0 there.
 TEST_F(CommandLineTest, SkippedArgumentPositionsStayZero)
 {
-    run("gap@ 4, 9, \"t\"\n");
+    run("read_gapfile@ 4, \"t\"\n");
     ASSERT_EQ(calls().size(), 1u);
     EXPECT_EQ(calls()[0].args[0], 4);
-    EXPECT_EQ(calls()[0].args[1], 0);
-    EXPECT_EQ(calls()[0].args[2], 9);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(calls()[0].args[i], 0) << i;
     EXPECT_EQ(calls()[0].text, "t");
     EXPECT_EQ(run("hpgl_in@ 2\n").error, 0) << "a missing argument";
 }
@@ -179,9 +161,10 @@ TEST_F(CommandLineTest, PointWhileMacroPlayIsCurrentOnlyMovesTheCursor)
 TEST_F(CommandLineTest, RelativePlayShiftsPointsByTheFirstPointsOffset)
 {
     TestWorkspace ws;
+    ws.command.commandId = kAddTextCommand; // the points go to the running command
     std::string path = write("rel.mac", "axy@ 1, 1\naxy@ 3, 2\nhpgl_in@ 1, 1, 1, \"t\"\naddtext@ 1, 1, 2, 2, \"x\"\n");
     Bas_RunMacro(&ws.w, path.c_str(), 1, 1000, 2000, 0);
-    ASSERT_EQ(calls().size(), 4u);
+    ASSERT_EQ(calls().size(), 5u) << "four lines and the command's end when the run ends";
     EXPECT_EQ(calls()[0].args[0], 1000);
     EXPECT_EQ(calls()[0].args[1], 2000);
     EXPECT_EQ(calls()[1].args[0], 1000 + 2 * 12700);
@@ -191,6 +174,7 @@ TEST_F(CommandLineTest, RelativePlayShiftsPointsByTheFirstPointsOffset)
     EXPECT_EQ(calls()[3].args[3], 2000 + 12700);
 
     calls().clear();
+    ws.command.commandId = kAddTextCommand;
     Bas_RunMacro(&ws.w, path.c_str(), 0, 1000, 2000, 0);
     EXPECT_EQ(calls()[0].args[0], 12700) << "absolute play: no offset";
 }
@@ -206,13 +190,15 @@ TEST_F(CommandLineTest, UnknownWordsAreNamesAndStatementlessKeywordsDoNothing)
     EXPECT_TRUE(calls().empty());
 }
 
-// Without a command dispatch a command line raises its own error instead of doing nothing.
-TEST_F(CommandLineTest, WithoutADispatchCommandsRaiseCommandUnavailable)
+// An operation whose handler is not registered reaches the road's stand-in, which reports itself;
+// it never passes for one that ran.
+TEST_F(CommandLineTest, UnregisteredOperationReportsItsStandIn)
 {
-    Bas_SetCommandServices(nullptr);
-    ScriptRun r = run("PRINT 1\nsetlayer@ 3\nPRINT 2\n");
-    EXPECT_EQ(r.error, kBasErrCommandUnavailable);
-    EXPECT_EQ(r.out, "1|");
+    ASSERT_EQ(Cmd_RegisterOp(10001, nullptr), 1);
+    Cmd_ResetNotImplementedCount();
+    run("PRINT 1\nsetlayer@ 3\nPRINT 2\n");
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(Cmd_NotImplementedCount(), 1);
     EXPECT_EQ(run("ON 5\n").error, -1);
 }
 
@@ -222,20 +208,19 @@ TEST_F(CommandLineTest, ObsoleteCommandsAreSkippedAndTheAnswerDecides)
     static int obsoleteAnswer = kIdYes;
     static std::vector<std::string> asked;
     asked.clear();
-    shell_.noteBox = [](Workspace*, const char* text, const char*, uint32_t, int*) {
+    Script_Services().noteBox = [](Workspace*, const char* text, const char*, uint32_t, int*) {
         asked.push_back(text);
         return asked.size() == 1 ? obsoleteAnswer : kIdOk;
     };
-    Bas_SetShellServices(&shell_);
-    ScriptRun r = run("old_cmd@ 1\nPRINT 1\n");
+    ScriptRun r = run("drill_setup@ 1\nPRINT 1\n");
     EXPECT_EQ(r.out, "1|");
     EXPECT_TRUE(calls().empty());
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].find("old_cmd@"), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find(kObsoleteStatement), std::string::npos) << asked[0];
 
     obsoleteAnswer = kIdNo;
     asked.clear();
-    r = run("old_cmd@ 1\nPRINT 1\n");
+    r = run("drill_setup@ 1\nPRINT 1\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.aborted, 1);
     EXPECT_EQ(asked.size(), 2u) << "the obsolete question, then the stop question";
@@ -248,10 +233,10 @@ TEST_F(CommandLineTest, ObsoleteCommandWithTheWarningOffFollowsTheRememberedAnsw
     Path_InitStartup((folder_ + "/trazel32").c_str());
     Pref_WriteString("Show Messages", "Obsolete_Macro_Warning", "No");
     Pref_WriteString("Show Messages", "Obsolete_Macro_Warning_Continue", "Yes");
-    ScriptRun goesOn = run("old_cmd@ 1\nPRINT 1\n");
+    ScriptRun goesOn = run("drill_setup@ 1\nPRINT 1\n");
     Pref_WriteString("Show Messages", "Obsolete_Macro_Warning_Continue", "No");
     Pref_WriteString("Show Messages", "Macro Interrupt", "No");
-    ScriptRun stops = run("old_cmd@ 1\nPRINT 1\n");
+    ScriptRun stops = run("drill_setup@ 1\nPRINT 1\n");
     Path_ResetStartup();
     unsetenv("TRAZEL");
     EXPECT_EQ(goesOn.out, "1|");

@@ -6,6 +6,19 @@ namespace {
 
 class ErrorFileTest : public ScriptTest {
 protected:
+    // How many times the text editor was asked to show the error file (headless it is not started
+    // and the request goes to standard error).
+    static size_t editorRequests(const std::string& log, const std::string& path)
+    {
+        size_t count = 0;
+        for (size_t at = log.find("[editor] "); at != std::string::npos; at = log.find("[editor] ", at + 1)) {
+            size_t end = log.find('\n', at);
+            if (log.substr(at, end - at).find(path) != std::string::npos)
+                ++count;
+        }
+        return count;
+    }
+
     std::string report(int n, int line, const std::string& file, const std::string& text)
     {
         return "Macro error " + std::to_string(n) + " in line " + std::to_string(line) + " of " + file + "\n" +
@@ -16,11 +29,12 @@ protected:
 TEST_F(ErrorFileTest, ErrorInTheMainFileNamesItsLine)
 {
     std::string main = write("main.mac", "a = 1\n\nb = a / 0\nPRINT b\n");
+    testing::internal::CaptureStderr();
     ScriptRun r = runFile(main);
+    std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.error, 66);
     EXPECT_EQ(read("basic.err"), report(66, 3, main, "b = a / 0"));
-    ASSERT_EQ(errorReports_.size(), 1u) << "the report is shown once";
-    EXPECT_EQ(errorReports_[0], read("basic.err"));
+    EXPECT_EQ(editorRequests(log, Bas_ErrorFilePath()), 1u) << "the report is shown once: " << log;
 }
 
 // An error in line 3 of an included file names that file and line 3, not a line of the script.
@@ -103,15 +117,15 @@ TEST_F(ErrorFileTest, SecondErrorReplacesTheFirstReport)
     EXPECT_EQ(read("basic.err"), report(76, 3, main, "end"));
 }
 
-// Without a text viewer registered the report goes to standard error.
-TEST_F(ErrorFileTest, ReportGoesToStandardErrorWithoutAViewer)
+// The report is handed to the text editor even where none can be started (headless), so that it is
+// never lost silently: the request names the error file, which holds the report.
+TEST_F(ErrorFileTest, ReportIsHandedToTheTextEditor)
 {
-    shell_.editTextFile = nullptr;
-    Bas_SetShellServices(&shell_);
     testing::internal::CaptureStderr();
     run("ERROR\n");
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Macro error 65 in line 1"), std::string::npos) << log;
+    EXPECT_EQ(editorRequests(log, Bas_ErrorFilePath()), 1u) << log;
+    EXPECT_NE(read("basic.err").find("Macro error 65 in line 1"), std::string::npos);
 }
 
 TEST_F(ErrorFileTest, ErrorTextsComeFromTheCatalogue)

@@ -2,6 +2,7 @@
 // command.
 #include "script_fixture.h"
 
+#include "dispatch/cmd_registry.h"
 #include "script/mac_query.h"
 
 namespace {
@@ -102,12 +103,11 @@ TEST_F(RunTest, ActiveCommandEndsAfterTheMacroUnlessItWasAborted)
 {
     static std::vector<int32_t> events;
     events.clear();
-    BasCommandServices dispatch {};
-    dispatch.sendEvent = [](Workspace*, int32_t x, int32_t, int32_t event) {
-        events.push_back(event);
-        events.push_back(x);
-    };
-    Bas_SetCommandServices(&dispatch);
+    ASSERT_EQ(Cmd_RegisterInteractive(205, [](Workspace*, int32_t x, int32_t, int32_t event, const CmdRoute&) {
+                  events.push_back(event);
+                  events.push_back(x);
+              }),
+              1);
     TestWorkspace ws;
     ws.command.commandId = 205;
     ws.view.cursorX = 42;
@@ -115,6 +115,7 @@ TEST_F(RunTest, ActiveCommandEndsAfterTheMacroUnlessItWasAborted)
     std::string aborted = write("aborted.mac", "EXIT\n");
     Bas_RunMacro(&ws.w, done.c_str(), 0, 0, 0, 0);
     Bas_RunMacro(&ws.w, aborted.c_str(), 0, 0, 0, 0);
+    Cmd_ResetHandlers();
     const std::vector<int32_t> expected {3, 42};
     EXPECT_EQ(events, expected);
 }

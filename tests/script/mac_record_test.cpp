@@ -318,22 +318,14 @@ Played& played()
     return p;
 }
 
-// The player with the real token table and an operation that only remembers its call.
-const BasCommandServices kCapture {
-    [](const char* name) { return static_cast<int>(Mac_TokenByName(name)); },
-    [](int token, int32_t* id) { return Mac_TokenTarget(token, id); },
-    [](int token) { return Mac_TokenArgFormat(token); },
-    [](int token) { return Mac_TokenName(token); },
-    [](int token) { return Mac_TokenIsObsolete(token) ? 1 : 0; },
-    [](Workspace*, int32_t) {},
-    [](Workspace*, int32_t op, const int32_t a[5], const char* text) {
-        played().op = op;
-        std::copy(a, a + 5, played().args);
-        played().text = text ? text : "";
-        return int32_t {1};
-    },
-    [](Workspace*, int32_t, int32_t, int32_t) {},
-};
+// An operation handler that only remembers its call.
+uint8_t captureOp(Workspace*, const CmdOpCall& call)
+{
+    played().op = call.op;
+    std::copy(call.a, call.a + 5, played().args);
+    played().text = call.text ? call.text : "";
+    return 1;
+}
 
 struct RoundTrip {
     const char* fault;
@@ -353,7 +345,8 @@ TEST_F(RecorderTest, RecordedLinesReplayTheirOperation)
         {"quotes inside another statement's text", 10036, {2, 12700000, 25400, 0, 0}, "x\"y, z", "x\"y, z"},
         {"leading quote and empty pieces", 10036, {1, 0, 0, 0, 0}, "\"\"", "\"\""},
     };
-    Bas_SetCommandServices(&kCapture);
+    for (const RoundTrip& c : cases)
+        ASSERT_EQ(Cmd_RegisterOp(c.op, captureOp), 1) << c.op;
     for (const RoundTrip& c : cases) {
         std::string line = Mac_OpLine(c.op, c.args, c.text.c_str(), kInch);
         played() = Played {};
@@ -364,7 +357,7 @@ TEST_F(RecorderTest, RecordedLinesReplayTheirOperation)
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(played().args[i], c.args[i]) << c.fault << " argument " << i;
     }
-    Bas_SetCommandServices(nullptr);
+    Cmd_ResetHandlers();
 }
 
 } // namespace

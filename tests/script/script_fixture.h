@@ -1,10 +1,12 @@
 #pragma once
 // A script run in a private folder: the script text is written there as a file and run; the texts
-// of the boxes it shows, the error it raised and the error file are collected. Boxes are answered
-// by the responder when a test queued answers for them, otherwise at once with their default
-// button (without the responder's note on standard error).
+// of the boxes it shows and the error it raised are collected. The script's message box and its
+// box with "Show this message again" are shown as system boxes here, so that their texts are seen:
+// they are answered by the responder when a test queued answers for them, otherwise at once with
+// their default button (without the responder's note on standard error).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,7 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
 #include "script/bas_run.h"
-#include "script/bas_services.h"
+#include "script/script_services.h"
 #include "support/test_paths.h"
 
 // A workspace with the blocks the interpreter touches: settings (user unit mil), command state,
@@ -65,10 +67,8 @@ protected:
         current() = this;
         Ui_SetMessageBoxBackend(captureBox);
         UiResponder_Clear();
-        shell_ = BasShellServices {};
-        shell_.editTextFile = captureErrorFile;
-        Bas_SetShellServices(&shell_);
-        Bas_SetCommandServices(nullptr);
+        Script_Services().messageBox = systemScriptBox;
+        Script_Services().noteBox = systemNoteBox;
         Bas_SetErrorFolder(folder_.c_str());
         Bas_SetSandbox(0);
         Bas_SetStepLimit(200000); // a fault that loops for ever fails the test instead of hanging it
@@ -78,8 +78,7 @@ protected:
     void TearDown() override
     {
         Ui_SetMessageBoxBackend(nullptr);
-        Bas_SetShellServices(nullptr);
-        Bas_SetCommandServices(nullptr);
+        Script_Services().resetAll();
         Bas_SetErrorFolder(nullptr);
         Bas_SetStepLimit(0);
         Bas_ClearStopRequest();
@@ -131,15 +130,29 @@ protected:
         return UiResponder_Pending() > 0 ? 0 : Ui_MessageBoxDefaultAnswer(type);
     }
 
-    static void captureErrorFile(Workspace*, const char* path)
+    static UiWindow* ownerOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
+
+    // The script box as a system box: a box closed without one of its buttons was left with
+    // Escape and answers as the script box would.
+    static int systemScriptBox(Workspace* w, const char* text, const char* caption, uint32_t type, int* escaped)
     {
-        std::string text;
-        Os_ReadFile(path, text);
-        current()->errorReports_.push_back(text);
+        int answer = Ui_SystemMessageBox(ownerOf(w), text, caption, type);
+        int buttons[3] = {};
+        int count = Ui_MessageBoxButtons(type, buttons);
+        *escaped = std::find(buttons, buttons + count, answer) == buttons + count ? 1 : 0;
+        if (!*escaped)
+            return answer;
+        uint32_t set = type & 0x0F;
+        int escape = count == 1 ? 0 : (set == kMbAbortRetryIgnore || set == kMbYesNoCancel) ? 2 : 1;
+        return buttons[std::min(escape, count - 1)];
+    }
+
+    // The system box without the check box, which stays ticked.
+    static int systemNoteBox(Workspace* w, const char* text, const char* caption, uint32_t type, int*)
+    {
+        return Ui_SystemMessageBox(ownerOf(w), text, caption, type);
     }
 
     std::string folder_;
-    BasShellServices shell_ {};
     std::vector<ScriptBox> boxes_;
-    std::vector<std::string> errorReports_;
 };

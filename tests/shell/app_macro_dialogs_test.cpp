@@ -16,7 +16,6 @@
 #include "app_test_support.h"
 #include "platform/ui/ui_menu.h"
 #include "platform/ui/ui_messages.h"
-#include "script/bas_services.h"
 #include "script/mac_assign.h"
 #include "script/mac_play.h"
 #include "script/mac_record.h"
@@ -63,7 +62,6 @@ protected:
         Mac_ResetRecorder();
         Mac_RemoveRecorder();
         Script_Services().resetAll();
-        Bas_SetCommandServices(nullptr);
         Cmd_Services().restore(savedHooks_);
         for (int mode = 0; mode < kEditorCount; ++mode)
             App_DestroyMenu(w_, mode);

@@ -9,7 +9,6 @@
 #include "dispatch/cmd_services.h"
 #include "app_test_support.h"
 #include "platform/ui/ui_menu.h"
-#include "script/bas_services.h"
 #include "script/mac_record.h"
 #include "support/test_paths.h"
 
@@ -29,7 +28,6 @@ protected:
         Mac_ResetRecorder();
         Mac_RemoveRecorder();
         Script_Services().resetAll();
-        Bas_SetCommandServices(nullptr);
         Cmd_Services().restore(savedHooks_);
         for (int mode = 0; mode < kEditorCount; ++mode)
             App_DestroyMenu(w_, mode);

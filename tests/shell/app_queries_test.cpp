@@ -28,7 +28,6 @@
 #include "model/vertex.h"
 #include "model/workspace.h"
 #include "script/bas_run.h"
-#include "script/bas_services.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -60,7 +59,6 @@ protected:
         Ws_Destroy(w_);
         Ap_ClearServices();
         Bas_SetErrorFolder(nullptr);
-        Bas_SetShellServices(nullptr);
         Bas_ClearStopRequest();
         AppTest::TearDown();
     }
@@ -247,14 +245,12 @@ TEST_F(MacroQueryTest, QueriesUsedWronglyRaiseTheirErrors)
     }
 }
 
-// The script's boxes are the script message box once the shell has registered it: answered by the
-// responder under its template name or its caption; Escape stores the escape answer and asks
+// The script's boxes are the dialog framework's script message box: answered by the responder
+// under its template name or its caption; Escape stores the escape answer and asks
 // whether to stop the macro.
 TEST_F(MacroQueryTest, ScriptBoxesAnswerThroughTheResponder)
 {
-    Bas_SetShellServices(nullptr);
     App_RegisterShellUi();
-    ASSERT_NE(Bas_ShellServices()->messageBox, nullptr);
     int answer = UiResponder_AnswerDialog("SBMessageBox");
     UiResponder_Press(answer, kBoxButton2);
     answer = UiResponder_AnswerDialog(Msg_GetText(557, 2));

@@ -32,7 +32,8 @@ TEST(AppWiringTest, EveryBoundaryHasATable)
     for (const SvcTable* t : Svc_Tables())
         boundaries.push_back(t->boundary());
     for (const char* expected : {"model", "core", "journal", "dispatch", "nc/data", "display", "display/input", "gerber",
-                                 "script", "designfile", "shell", "platform/kyvexpe", "platform/ui"})
+                                 "script", "designfile", "shell", "platform/kyvexpe", "platform/ui", "walk", "edit",
+                                 "translators"})
         EXPECT_NE(std::find(boundaries.begin(), boundaries.end(), expected), boundaries.end()) << expected;
 }
 

@@ -6,6 +6,7 @@
 #include "core/ws_settings.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
+#include "edit/edit_services.h"
 #include "journal/undo_journal.h"
 #include "model/comp.h"
 #include "model/design_data.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int32_t kOpChangeOrigin = 10081;
 constexpr int kModule = 971;
-
-void (*g_zoomExtents)(Workspace* w) = nullptr;
 
 // Coordinates saturate rather than wrap when an offset would carry them past the int32 range.
 void shift(int32_t& value, int32_t d) { value = Geom_Narrow(int64_t{value} + d); }
@@ -171,14 +170,12 @@ int Obj_ChangeOrigin(Workspace* w, int32_t dx, int32_t dy)
     }
     Xf_MoveAll(w, Geom_Narrow(-int64_t{dx}), Geom_Narrow(-int64_t{dy}));
     Undo_PopTag();
-    if (g_zoomExtents)
-        g_zoomExtents(w);
+    Edit_Services().zoomExtents(w);
     Ui_SetCursorShape(kUiCursorArrow);
     return 1;
 }
 
-void Obj_RegisterChangeOriginOp(void (*zoomExtents)(Workspace* w))
+void Obj_RegisterChangeOriginOp()
 {
-    g_zoomExtents = zoomExtents;
     Cmd_RegisterOp(kOpChangeOrigin, changeOriginOp);
 }

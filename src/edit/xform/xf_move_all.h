@@ -28,5 +28,5 @@ int Xf_MoveAll(Workspace* w, int32_t dx, int32_t dy);
 int Obj_ChangeOrigin(Workspace* w, int32_t dx, int32_t dy);
 
 // Registers operation 10081 "change_origin@" (dx, dy). The view's zoom to the extents belongs to
-// the shell, which hands it in; null leaves the view as it is.
-void Obj_RegisterChangeOriginOp(void (*zoomExtents)(Workspace* w));
+// the shell (Edit_Services().zoomExtents).
+void Obj_RegisterChangeOriginOp();

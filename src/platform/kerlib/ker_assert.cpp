@@ -14,6 +14,7 @@ int defaultHandler(const char* message, const char* source, int line, int kind, 
     return 0;
 }
 
+// Process-wide: the assertion handler of the program; tests replace it to see assertions.
 SSM_AssertHandler g_handler = defaultHandler;
 
 void copyMessage(char* out, size_t size, const char* message)

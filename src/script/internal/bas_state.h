@@ -181,7 +181,6 @@ struct BasGlobals {
     int suspendShowing = 0;
     std::string errorFolder;
     std::string errorPath;
-    std::string notice;
 };
 BasGlobals& Bas_Globals();
 // A setting of the settings file; the default when there is none (or no settings file).
@@ -298,10 +297,6 @@ int Bas_MessageBox(Workspace* w, const char* text, const char* caption, uint32_t
 
 // Marks the program busy while a macro runs (or interactive again, around SUSPEND).
 void Bas_PrepareRun(Workspace* w, bool busy);
-
-// The stand-in boxes of the window system used while the shell registers none (bas_dialogs.cpp).
-int Bas_StandInInputBox(Workspace* w, const char* prompt, char* answer, int size);
-int Bas_StandInSuspendBox(Workspace* w, const char* text);
 
 // Window messages and the stop request, once per statement (bas_run.cpp).
 void Bas_PumpMessages(Workspace* w);

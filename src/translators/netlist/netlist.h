@@ -10,11 +10,11 @@
 // writes the report "netlist.err" in the report folder (the working folder unless set).
 //
 // Import formats: 0 board coordinates, 1 refdes/pin, 3 NCF-described, 4 Brevik, 6 Wendrel,
-// 7 user-defined (after Net_ImportUserFormat); IPC-D-356 (2) and IPC-D-356A (9) through the reader
-// the CAD translators register (Net_SetIpcReader), then as board coordinates.
+// 7 user-defined (after Net_ImportUserFormat); IPC-D-356 (2) and IPC-D-356A (9) through the CAD
+// translators' reader (Trx_Services().ipcReader), then as board coordinates.
 // Export formats: 0 board coordinates, 1 refdes/pin, 3 refdes/pin with the NCF companion, 5
-// refdes/pin with coordinates; 2, 8, 9, 10 go through the registered IPC-D-356 writer; 4, 6 and 7
-// write nothing.
+// refdes/pin with coordinates; 2, 8, 9, 10 go through the CAD translators' IPC-D-356 writer; 4, 6
+// and 7 write nothing.
 //
 // Conversions of foreign formats into the native text are made in memory, except the IPC reader's
 // hand-over file, which is made with mkstemp in a private folder made with mkdtemp and removed
@@ -61,11 +61,8 @@ enum NlResult : int {
 // Import. The result is the worst reader result, or -1 when the file cannot be opened (nothing is
 // done then).
 int Net_ImportNetlist(Workspace* w, const char* path, int format);
-// The IPC-D-356 reader of the CAD translators (import formats 2 and 9): converts the file at
-// `path` into a native board-coordinate netlist written to `coordinatePath`, an empty file the
-// import made for it; 1 when written. Without it those formats answer -1 and do nothing.
-using NlIpcReaderFn = int (*)(Workspace* w, const char* path, int format, const char* coordinatePath);
-void Net_SetIpcReader(NlIpcReaderFn reader);
+// Import formats 2 and 9 go through the CAD translators' IPC-D-356 reader
+// (Trx_Services().ipcReader); while none is provided those formats answer -1 and do nothing.
 // Keeps the name of the user format for the next import (fewer than 36 characters; a longer one
 // is refused with a message and the kept name cleared). 1 when kept.
 int Net_ImportUserFormat(Workspace* w, const char* name);
@@ -97,11 +94,8 @@ int Net_RegisterOps();
 // Export.
 void Net_ExportNetlistParams(int format, int endsOnly, int assignUnused, int side, const char* filterText);
 int Net_ExportNetlistWrite(Workspace* w, const char* path); // 0 when the file cannot be made
-// The IPC-D-356 writer of the CAD translators (formats 2, 8, 9, 10); without it those formats
-// write nothing and answer 0.
-using NlIpcWriterFn = int (*)(Workspace* w, const char* path, int format, int endsOnly, int assignUnused, int side,
-                              const char* filterText);
-void Net_SetIpcWriter(NlIpcWriterFn writer);
+// Formats 2, 8, 9 and 10 go through the CAD translators' IPC-D-356 writer
+// (Trx_Services().ipcWriter); while none is provided they write nothing and answer 0.
 
 // The element enumerators of the export, shared with the IPC-D-356 writer. Each answers the next
 // element or null; `filter` is the D-code filter text (empty or null: every D-code).

@@ -19,6 +19,7 @@
 #include "model/units.h"
 #include "model/via.h"
 #include "platform/os/os_path.h"
+#include "translators/trx_services.h"
 
 namespace {
 
@@ -39,7 +40,6 @@ struct Params {
 
 // Process-wide: the options that one macro statement sets for the write that follows it.
 Params g_params;
-NlIpcWriterFn g_ipcWriter = nullptr;
 
 std::string deviceOf(Workspace* w, const PlacedComp* c)
 {
@@ -252,15 +252,13 @@ void Net_ExportNetlistParams(int format, int endsOnly, int assignUnused, int sid
     Str_CopyN(g_params.filter, filterText ? filterText : "", kFilterSize);
 }
 
-void Net_SetIpcWriter(NlIpcWriterFn writer) { g_ipcWriter = writer; }
-
 int Net_ExportNetlistWrite(Workspace* w, const char* path)
 {
     int result = 0;
     const Params& p = g_params;
     try {
-        if (isIpc(p.format) && g_ipcWriter)
-            result = g_ipcWriter(w, path, p.format, p.endsOnly, p.assignUnused, p.side, p.filter);
+        if (isIpc(p.format))
+            result = Trx_Services().ipcWriter(w, path, p.format, p.endsOnly, p.assignUnused, p.side, p.filter);
         else if (w && isNative(p.format))
             result = writeFile(path, nativeText(w)) ? 1 : 0;
         if (result && p.format == kNlExportNcf) {

@@ -11,28 +11,22 @@
 #include "translators/netlist/netlist.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_temp.h"
+#include "translators/trx_services.h"
 
-namespace {
-
-NlIpcReaderFn g_ipcReader = nullptr;
-
-} // namespace
-
-void Net_SetIpcReader(NlIpcReaderFn reader) { g_ipcReader = reader; }
-
-bool NlIpc_HasReader() { return g_ipcReader != nullptr; }
+// A feature flag: the import offers the IPC formats only while a reader is there.
+bool NlIpc_HasReader() { return Trx_Services().ipcReader.provided(); }
 
 bool NlIpc_Convert(Workspace* w, const char* path, int format, std::string* out)
 {
     char folder[kPathMax];
-    if (!g_ipcReader || !Os_MakeTempDir(nullptr, "trazel-netlist-", folder, sizeof folder))
+    if (!NlIpc_HasReader() || !Os_MakeTempDir(nullptr, "trazel-netlist-", folder, sizeof folder))
         return false;
     char file[kPathMax];
     int fd = Os_MakeTempFile(folder, "TMPNETL", file, sizeof file);
     bool ok = fd >= 0;
     if (ok)
         ::close(fd);
-    ok = ok && g_ipcReader(w, path, format, file) && NlLex_ReadFile(file, out);
+    ok = ok && Trx_Services().ipcReader(w, path, format, file) && NlLex_ReadFile(file, out);
     Os_RemoveTree(folder);
     return ok;
 }

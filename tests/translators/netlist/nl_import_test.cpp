@@ -1,4 +1,5 @@
 #include "netlist_test_fixture.h"
+#include "translators/trx_services.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -223,11 +224,11 @@ protected:
     {
         NetlistTest::SetUp();
         ipcState() = IpcReaderState{};
-        Net_SetIpcReader(fakeIpcReader);
+        Trx_Services().ipcReader = fakeIpcReader;
     }
     void TearDown() override
     {
-        Net_SetIpcReader(nullptr);
+        Trx_Services().ipcReader = nullptr;
         NetlistTest::TearDown();
     }
 };

@@ -47,6 +47,7 @@ std::vector<Answer> g_answers;
 int g_nextNumber = 1;
 // Process-wide: counts the dialogs the responder answered by default in the run.
 int g_defaults = 0;
+// Process-wide: every box shown since the last clear, for tests.
 std::vector<std::string> g_boxes;
 
 struct ColorRequest {

@@ -1,0 +1,16 @@
+#include "walk/walk_services.h"
+
+WalkServices::WalkServices()
+    : SvcTable("walk"),
+      customApertureItems(*this, "customApertureItems", kSvcRequired, [](const CapDef*) -> const SList* { return nullptr; })
+{
+}
+
+namespace {
+
+// Process-wide: the walkers' one services table, filled once at start-up.
+WalkServices g_services;
+
+} // namespace
+
+WalkServices& Walk_Services() { return g_services; }
