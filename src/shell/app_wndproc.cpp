@@ -153,10 +153,13 @@ UiResult onSysCommand(UiWindow* window, UiWParam wParam, UiLParam lParam, Worksp
     return Ui_DefWindowProc(window, kWmSysCommand, wParam, lParam);
 }
 
+// A button's point is where the pick happens: the cursor first follows it as a mouse move would,
+// since the move to that point may reach the window only after the button.
 UiResult onButton(UiWindow* window, uint32_t message, UiWParam wParam, UiLParam lParam, Workspace* w, bool down)
 {
     if (macroRuns(w))
         return 0;
+    App_OnMouseMove(window, Ui_ParamX(lParam), Ui_ParamY(lParam), static_cast<uint32_t>(wParam & 0xFFFFu));
     routeInput(w, message, wParam);
     return down ? Ui_DefWindowProc(window, message, wParam, lParam) : 0;
 }

@@ -66,9 +66,6 @@ void post(uint32_t command) { Ui_PostMessage(App_MainWindow(), kWmCommand, comma
 
 TEST(DesktopMeasure, PointPointShowsTheDistanceAndItsLineFollowsTheMouse)
 {
-    // Known fault, open: since the view is laid out and repainted after each change of the design,
-    // the cursor's rubber bands no longer show while the mouse moves on the desktop.
-    GTEST_SKIP() << "rubber bands are not drawn on the desktop (open fault)";
     const QPoint first(200, 200), second(440, 330);
     QImage before, following, after;
     std::string expected, shown;
@@ -118,9 +115,6 @@ TEST(DesktopMeasure, PointPointShowsTheDistanceAndItsLineFollowsTheMouse)
 
 TEST(DesktopMeasure, ZoomWindowDrawsItsRectangleAndLeavesNoCross)
 {
-    // Known fault, open: since the view is laid out and repainted after each change of the design,
-    // the cursor's rubber bands no longer show while the mouse moves on the desktop.
-    GTEST_SKIP() << "rubber bands are not drawn on the desktop (open fault)";
     const QPoint corner(180, 160), other(460, 360);
     QImage before, following, zoomed, rested;
     DeskSession session;

@@ -33,6 +33,9 @@ protected:
         s.showHelp = [](Workspace*) { call("help"); };
         s.destroyModeless = [](Workspace*, UiWindow* window) { return call("destroy modeless"), Ui_DestroyWindow(window); };
         s.setPrompt = [](Workspace*, const char*) { return 1; };
+        s.cursorFollowMouse = [](Workspace*, int32_t x, int32_t y) {
+            call("follow " + std::to_string(x) + " " + std::to_string(y));
+        };
         ShellWindowTest::SetUp();
         g_calls.clear();
     }
@@ -102,6 +105,22 @@ TEST_F(MainWindowTest, InputWhileAMacroRunsIsDroppedAndEscInterrupts)
     Ui_InputKeyPress(main_, kVkEscape);
     pump();
     EXPECT_EQ(g_calls, std::vector<std::string> {"interrupt"});
+}
+
+// A click whose move has not arrived yet (a pointer warped on the desktop) picks at its own point:
+// the cursor follows the button's point before the button is routed, not the last move's.
+TEST_F(MainWindowTest, ClickWithoutAMoveThereFirstPicksAtTheClick)
+{
+    Ui_InputMouse(main_, kWmMouseMove, 5, 6, 0);
+    pump();
+    g_calls.clear();
+    Ui_InputClick(main_, kVkLButton, 30, 40);
+    pump();
+    EXPECT_EQ(w_->mouse->x, 30);
+    EXPECT_EQ(w_->mouse->y, 40);
+    ASSERT_GE(g_calls.size(), 2u);
+    EXPECT_EQ(g_calls[0], "follow 30 40");
+    EXPECT_EQ(g_calls[1].rfind("route " + std::to_string(kWmLButtonDown), 0), 0u) << g_calls[1];
 }
 
 // Holding an arrow key moves 1, 2, 3 steps per repeat; any other key starts again at 1.
