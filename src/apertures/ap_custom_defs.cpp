@@ -2,7 +2,6 @@
 // and growing; and the contact point of a flash.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 
 #include "core/str_text.h"
@@ -123,14 +122,6 @@ void takeGrownPolygons(const SList* grown, CapDef* def)
     }
 }
 
-Workspace* currentWorkspace()
-{
-    if (Ap_Services().currentWorkspace)
-        return Ap_Services().currentWorkspace();
-    std::fprintf(stderr, "no current workspace registered; a grown custom aperture becomes round\n");
-    return nullptr;
-}
-
 } // namespace
 
 void ApCustom::DefinitionText(char* out, int size, int, int) const
@@ -231,7 +222,7 @@ void ApCustom::ScaleSizes(Workspace* w, double percent)
 
 Aperture* ApCustom::NewGrown(int32_t delta) const
 {
-    Workspace* w = definition ? currentWorkspace() : nullptr;
+    Workspace* w = definition ? Ap_Services().currentWorkspace() : nullptr;
     SList* grown = nullptr;
     if (w) {
         PEGeom area = Fab_ItemsToGeom(definition->items);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "apertures/ap_services.h"
 #include "journal/undo_journal.h"
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t kDefaultDeviation = 635;
-int32_t (*g_deviationSource)() = nullptr;
 
 bool isClear(const Item* item) { return (item->fill & kFillClear) != 0; }
 bool isRound(const Item* item) { return (item->fill & kFillRoundEnds) != 0; }
@@ -233,6 +232,4 @@ void Fab_DeleteGeom(PEGeom g)
         KyvexPE_DeleteGeom(g);
 }
 
-int32_t Fab_ArcDeviation() { return g_deviationSource ? g_deviationSource() : kDefaultDeviation; }
-
-void Fab_SetArcDeviationSource(int32_t (*source)()) { g_deviationSource = source; }
+int32_t Fab_ArcDeviation() { return Ap_Services().arcDeviation(); }

@@ -36,7 +36,6 @@ PEGeom Fab_ExpandGeom(PEGeom g, int32_t distance);
 int Fab_RotateGeom(PEGeom g, double angle);
 void Fab_DeleteGeom(PEGeom g);
 
-// The chord deviation of aperture shapes ("Aper_Arc_Deviation"), from the source the polygon
-// engine module registers; 635 units (0.05 mil) while none is registered.
+// The chord deviation of aperture shapes ("Aper_Arc_Deviation"): the apertures' arcDeviation
+// service.
 int32_t Fab_ArcDeviation();
-void Fab_SetArcDeviationSource(int32_t (*source)());

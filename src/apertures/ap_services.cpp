@@ -1,45 +1,55 @@
 #include "apertures/ap_services.h"
 
-#include <cstdio>
-
+#include "apertures/internal/ap_service_defaults.h"
 #include "core/msg_catalog.h"
 
 namespace {
 
-ApServices g_services = {};
-
 constexpr int kAnswerNo = 11;
+constexpr int32_t kDefaultArcDeviation = 635;
 
 } // namespace
 
-void Ap_SetServices(const ApServices& services) { g_services = services; }
-
-const ApServices& Ap_Services() { return g_services; }
-
-void Ap_ClearServices() { g_services = ApServices{}; }
-
-void Ap_WarningBox(Workspace* w, const char* text, const char* caption)
+ApServices::ApServices()
+    : SvcTable("apertures"),
+      refreshDcodeList(*this, "refreshDcodeList", kSvcRequired, [](Workspace*) {}),
+      selectToolbarDcode(*this, "selectToolbarDcode", kSvcRequired, [](Workspace*, int) {}),
+      flashPreviewOn(*this, "flashPreviewOn", kSvcStandIn, [](Workspace*) { return 0; },
+                     "the cursor does not hand its flash preview to the D-code change: the preview is taken as off"),
+      drawFlashPreview(*this, "drawFlashPreview", kSvcStandIn, [](Workspace*, int) {},
+                       "the cursor does not hand its flash preview to the D-code change: nothing drawn"),
+      warningBox(*this, "warningBox", kSvcRequired,
+                 [](Workspace*, const char* text, const char*) { Msg_Report(text ? text : "", kSevWarning, 0); }),
+      askYesNo(*this, "askYesNo", kSvcRequired, [](Workspace*, const char*, const char*) { return kAnswerNo; }),
+      editApertureFollowUp(*this, "editApertureFollowUp", kSvcStandIn, [](Workspace*) {},
+                           "the aperture editor is not built: a Yes to the edit-aperture question does nothing"),
+      openAperturesDialog(*this, "openAperturesDialog", kSvcStandIn, [](Workspace*) {},
+                          "the Apertures dialog is not built: not opened"),
+      chooseDcode(*this, "chooseDcode", kSvcRequired, [](Workspace*, UiWindow*, int, int32_t) { return -1; }),
+      currentWorkspace(*this, "currentWorkspace", kSvcRequired, []() -> Workspace* { return nullptr; }),
+      writeCapLibrary(*this, "writeCapLibrary", kSvcRequired, Gap_WriteEmptyCapLibrary),
+      readCapLibrary(*this, "readCapLibrary", kSvcRequired, Gap_SkipCapLibrary),
+      defineFromMacroLibrary(*this, "defineFromMacroLibrary", kSvcRequired,
+                             [](Workspace*, std::string_view, const char*, int32_t) { return 0; }),
+      itemFlash(*this, "itemFlash", kSvcRequired,
+                [](Workspace*, const SelItem*, int32_t*, GeomPoint*) { return 0; }),
+      textStrokes(*this, "textStrokes", kSvcStandIn, [](Workspace*, const Item*) -> SList* { return nullptr; },
+                  "the text module is not built: a text item adds nothing to a drawn custom aperture"),
+      freeStrokes(*this, "freeStrokes", kSvcStandIn, [](Workspace*, SList*) {},
+                  "the text module is not built: no text strokes to release"),
+      clearSelection(*this, "clearSelection", kSvcRequired, CapBuild_EmptySelection),
+      fileDialog(*this, "fileDialog", kSvcRequired, [](Workspace*, int, int) -> const char* { return nullptr; }),
+      setExtensionInEffect(*this, "setExtensionInEffect", kSvcRequired, [](int, const char*) {}),
+      typeDirectory(*this, "typeDirectory", kSvcRequired, [](int) -> const char* { return nullptr; }),
+      arcDeviation(*this, "arcDeviation", kSvcRequired, []() { return kDefaultArcDeviation; })
 {
-    if (g_services.warningBox) {
-        g_services.warningBox(w, text ? text : "", caption ? caption : "");
-        return;
-    }
-    Msg_Report(text ? text : "", kSevWarning, 0);
 }
 
-int Ap_AskYesNo(Workspace* w, const char* text, const char* caption)
-{
-    if (g_services.askYesNo)
-        return g_services.askYesNo(w, text ? text : "", caption ? caption : "");
-    std::fprintf(stderr, "STAND-IN: question box not available, answered No: %s\n", text ? text : "");
-    return kAnswerNo;
-}
+namespace {
 
-void Ap_OpenAperturesDialog(Workspace* w)
-{
-    if (g_services.openAperturesDialog) {
-        g_services.openAperturesDialog(w);
-        return;
-    }
-    std::fprintf(stderr, "STAND-IN: the Apertures dialog needs the dialog framework; not opened\n");
-}
+// Process-wide: the apertures' one services table, filled once at start-up.
+ApServices g_services;
+
+} // namespace
+
+ApServices& Ap_Services() { return g_services; }

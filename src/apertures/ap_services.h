@@ -1,49 +1,92 @@
 #pragma once
-// What the aperture module asks of the modules above it (shell, tool bar, dialogs). Each module
-// fills its entries at start-up (Ap_SetServices replaces the whole table: read it, change your
-// entries, store it back). An entry left null is a stand-in whose behaviour is stated beside it.
+// What the aperture module asks of the modules above it (shell, tool bar, dialogs, the design
+// file, Gerber, the polygon engine): the apertures' one services table, filled at start-up (see
+// platform/os/svc_table.h for the kinds of entries). Every entry's comment says what its default
+// does.
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "model/geom_types.h"
+#include "platform/os/svc_table.h"
+
+struct Item;
+struct SelItem;
+struct SList;
 struct UiWindow;
 struct Workspace;
 
-struct ApServices {
-    // The tool bar's D-code list refilled (operation 10061 "update_dcodebar@"). Null: nothing.
-    void (*refreshDcodeList)(Workspace* w);
-    // Selects a position in the tool bar's D-code combo box. Null (STAND-IN until the tool bar):
+struct ApServices : SvcTable {
+    ApServices();
+
+    // The tool bar (required): its D-code list refilled (operation 10061 "update_dcodebar@"), and
+    // a position selected in its D-code combo box. Defaults: nothing.
+    Service<void(Workspace* w)> refreshDcodeList;
+    Service<void(Workspace* w, int position)> selectToolbarDcode;
+    // The preview of the current aperture at the cursor (status-bar toggle 1314), stand-in until
+    // the cursor hands it over: whether it is on, and drawing (erase 0) or erasing (erase 1) it.
+    // Defaults: the preview is off; nothing drawn.
+    Service<int(Workspace* w)> flashPreviewOn;
+    Service<void(Workspace* w, int erase)> drawFlashPreview;
+
+    // Message boxes (required). A warning box with the text under the caption; default: the text
+    // is reported as a warning through the catalogue's severity report. A question box with Yes
+    // and No, 10 for Yes; default: No (11).
+    Service<void(Workspace* w, const char* text, const char* caption)> warningBox;
+    Service<int(Workspace* w, const char* text, const char* caption)> askYesNo;
+    // What a Yes to the edit-aperture question runs (stand-in until the aperture editor). Default:
     // nothing.
-    void (*selectToolbarDcode)(Workspace* w, int position);
-    // The preview of the current aperture at the cursor (status-bar toggle 1314): whether it is
-    // on, and drawing (erase 0) or erasing (erase 1) it. Null: the preview is off.
-    int (*flashPreviewOn)(Workspace* w);
-    void (*drawFlashPreview)(Workspace* w, int erase);
-    // A warning box with the text under the caption (the shell registers it). Null: the text is
-    // reported as a warning through the catalogue's severity report.
-    void (*warningBox)(Workspace* w, const char* text, const char* caption);
-    // A question box with Yes and No; 10 for Yes. Null: the answer is No (11).
-    int (*askYesNo)(Workspace* w, const char* text, const char* caption);
-    // What a Yes to the edit-aperture question runs. Null (STAND-IN): nothing.
-    void (*editApertureFollowUp)(Workspace* w);
-    // Progress text of the notice window and its hiding. Null: nothing.
-    void (*showProgressText)(Workspace* w, const char* text);
-    void (*hideNotice)(Workspace* w);
-    // The Apertures dialog (command 700). Null (STAND-IN until the dialog framework): the request
-    // is logged on standard error.
-    void (*openAperturesDialog)(Workspace* w);
-    // The D-code chooser "DCODE_DLG": the chosen D-code number, 0 for "[None]", -1 when cancelled.
-    // The shell registers it; null (headless tools): -1.
-    int (*chooseDcode)(Workspace* w, UiWindow* owner, int allowNone, int32_t presetIndex);
-    // The workspace of the open design (the shell's current one), where grown custom apertures
-    // add their definitions. The shell registers it; null (tools without a shell): none, and
-    // NewGrown of a custom aperture falls back to a round aperture with a note on standard error.
-    Workspace* (*currentWorkspace)();
+    Service<void(Workspace* w)> editApertureFollowUp;
+    // The Apertures dialog (command 700; stand-in until the dialog is built). Default: not opened.
+    Service<void(Workspace* w)> openAperturesDialog;
+    // The D-code chooser "DCODE_DLG" (required): the chosen D-code number, 0 for "[None]", -1 when
+    // cancelled. Default: -1.
+    Service<int(Workspace* w, UiWindow* owner, int allowNone, int32_t presetIndex)> chooseDcode;
+    // The workspace of the open design (required; the shell's current one), where grown custom
+    // apertures add their definitions. Default: none, and NewGrown of a custom aperture falls back
+    // to a round aperture.
+    Service<Workspace*()> currentWorkspace;
+
+    // GAP files (required; the design file and Gerber). Appends the "*CAP_LIBRARY" section of
+    // library 0 (header line to the empty line after "*END_CAP_LIBRARY"); 0, or 1 on failure.
+    // Default: the section is written empty when the design has no custom aperture definitions
+    // and refused (1) when it has some, so none is silently lost.
+    Service<int(Workspace* w, std::string* out)> writeCapLibrary;
+    // Reads the section that begins the text (its "*CAP_LIBRARY" line) into library 0; 1 with
+    // `used` the bytes read through "*END_CAP_LIBRARY", 0 for a malformed section, which adds no
+    // definition. Default: the section is skipped (1), and records of its custom apertures then
+    // fail with their warning.
+    Service<int(Workspace* w, std::string_view section, size_t* used)> readCapLibrary;
+    // Version 1 custom apertures: defines the macro of the name from the RS-274-X macro library
+    // text at the table index; 1 defined, 0 no such macro. Default: 0, so the line is reported as
+    // a missing macro.
+    Service<int(Workspace* w, std::string_view library, const char* name, int32_t index)> defineFromMacroLibrary;
+
+    // Draw To Custom. The pad flash behind a pin item (kinds 2 and 3; required, the shell): its
+    // D-code table index and world position; 0 when the pin has none. Default: 0, so pins give no
+    // extents and add nothing. Net nodes and vias are read here.
+    Service<int(Workspace* w, const SelItem* item, int32_t* index, GeomPoint* at)> itemFlash;
+    // The stroke items of a text item and their release (stand-in until the text module).
+    // Defaults: no strokes, so a text adds nothing; nothing to release.
+    Service<SList*(Workspace* w, const Item* text)> textStrokes;
+    Service<void(Workspace* w, SList* strokes)> freeStrokes;
+    // Redraws the selection in normal colours and empties it with unhighlighting (required, the
+    // shell). Default: the current selection list is emptied (nothing is highlighted headless).
+    Service<void(Workspace* w)> clearSelection;
+
+    // The shell's file types (required): the common dialog of a file type and mode (the chosen
+    // path, "" when cancelled), the extension in effect of a type and the current folder of a
+    // path kind. Defaults: no path (the aperture-list dialogs then use the file chooser in the
+    // working folder with the one extension asked for), nothing, and no folder.
+    Service<const char*(Workspace* w, int fileType, int mode)> fileDialog;
+    Service<void(int fileType, const char* extension)> setExtensionInEffect;
+    Service<const char*(int kind)> typeDirectory;
+
+    // The chord deviation of aperture shapes ("Aper_Arc_Deviation"; required, the polygon
+    // engine). Default: 635 units (0.05 mil).
+    Service<int32_t()> arcDeviation;
 };
 
-void Ap_SetServices(const ApServices& services);
-const ApServices& Ap_Services();
-void Ap_ClearServices(); // tests
-
-// The services with their stand-in behaviour applied when the entry is null.
-void Ap_WarningBox(Workspace* w, const char* text, const char* caption);
-int Ap_AskYesNo(Workspace* w, const char* text, const char* caption); // 10 Yes, 11 No
-void Ap_OpenAperturesDialog(Workspace* w);
+// The apertures' table: filled at start-up, called by the aperture module.
+ApServices& Ap_Services();

@@ -8,6 +8,7 @@
 #include "core/pref_settings.h"
 #include "core/str_list.h"
 #include "core/str_text.h"
+#include "apertures/ap_services.h"
 #include "apertures/aplist_dialog.h"
 #include "apertures/internal/aplist_scan.h"
 #include "platform/os/os_path.h"
@@ -114,8 +115,7 @@ ArlEntry* Ap_FindListFiles(const char* folder)
     constexpr int kPathKindTemplates = 1002; // "ARL Files..."
     ArlEntry* list = scanIn(folder, nullptr);
     list = scanIn(Path_StartDir(), list);
-    if (ApFile_Services().typeDirectory)
-        list = scanIn(ApFile_Services().typeDirectory(kPathKindTemplates), list);
+    list = scanIn(Ap_Services().typeDirectory(kPathKindTemplates), list);
     return scanIn(Path_ProgramDir(), list);
 }
 

@@ -52,8 +52,6 @@ struct DialogState {
     char file[kFileTextSize] = "";
     bool fileDialogOpen = false; // the buttons wait while the file chooser runs
 };
-ApFileServices g_files{};
-
 DialogState& stateOf(UiWindow* d) { return *reinterpret_cast<DialogState*>(Ui_GetUserData(d)); }
 
 constexpr int kFileTypeApertureList = 1013;
@@ -63,10 +61,11 @@ constexpr int32_t kCmdEditTemplate = 127;
 // The path chosen in the dialog of the file type with the extension in effect; "" when cancelled.
 std::string chooseFileOfType(Workspace* w, UiWindow* owner, int fileType, const char* extension, int mode)
 {
-    if (g_files.fileDialog) {
-        if (g_files.setExtensionInEffect)
-            g_files.setExtensionInEffect(fileType, extension);
-        const char* chosen = g_files.fileDialog(w, fileType, mode);
+    // The shell's file types know the folders and extensions of each type; without them (the
+    // module's own tools) the plain chooser offers the one extension asked for.
+    if (Ap_Services().fileDialog.provided()) {
+        Ap_Services().setExtensionInEffect(fileType, extension);
+        const char* chosen = Ap_Services().fileDialog(w, fileType, mode);
         return chosen ? chosen : "";
     }
     UiFileRequest request;
@@ -227,8 +226,6 @@ int32_t exportCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 } // namespace
 
-void ApFile_SetServices(const ApFileServices& services) { g_files = services; }
-const ApFileServices& ApFile_Services() { return g_files; }
 const UiDlgTemplate* ApFile_DialogTemplate() { return &kTemplate; }
 
 int ApFile_Dialog(Workspace* w, UiWindow* owner, int importFlag)
@@ -256,7 +253,7 @@ bool ApFile_ConfirmUndefinedDcodes(Workspace* w, const char* caption)
     ApIter_InitFiltered(&it, Dcode_TableOf(w), -1, 1);
     const bool undefinedUsed = ApIter_First(&it) >= 0;
     ApIter_Destroy(&it);
-    return !undefinedUsed || Ap_AskYesNo(w, Msg_GetText(386, 13), caption) == 10;
+    return !undefinedUsed || Ap_Services().askYesNo(w, Msg_GetText(386, 13), caption) == 10;
 }
 
 int ApFile_ExportTableCmd(Workspace* w)

@@ -22,17 +22,6 @@ int ApFile_Dialog(Workspace* w, UiWindow* owner, int importFlag);
 // on (also when there is none).
 bool ApFile_ConfirmUndefinedDcodes(Workspace* w, const char* caption);
 
-// The shell's file types, which the shell registers at start-up: the common dialog of a file type
-// and mode (the chosen path, "" when cancelled), the extension in effect of a type and the current
-// folder of a path kind. Null entries: the file chooser in the working folder with the one
-// extension asked for, and no folder of path kind 1002 in the template catalogue.
-struct ApFileServices {
-    const char* (*fileDialog)(Workspace* w, int fileType, int mode);
-    void (*setExtensionInEffect)(int fileType, const char* extension);
-    const char* (*typeDirectory)(int kind);
-};
-void ApFile_SetServices(const ApFileServices& services);
-const ApFileServices& ApFile_Services();
 
 const UiDlgTemplate* ApFile_DialogTemplate();
 // Command 127 (Edit Aper Conv): an ".arl" template chosen in the open dialog opens in the external

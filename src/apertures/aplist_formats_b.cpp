@@ -117,7 +117,7 @@ void applyKeyword(ApListCtx& c, std::string_view keyword, std::string_view conte
 
 bool askLongList(ApListCtx& c)
 {
-    return Ap_AskYesNo(c.w, Msg_GetText(kQuestionModule, 1), Msg_GetText(kQuestionModule, 2)) == 10;
+    return Ap_Services().askYesNo(c.w, Msg_GetText(kQuestionModule, 1), Msg_GetText(kQuestionModule, 2)) == 10;
 }
 
 // Reads lines until one satisfies the test; false at the end of the text.

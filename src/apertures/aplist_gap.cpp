@@ -12,6 +12,7 @@
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
+#include "apertures/internal/ap_service_defaults.h"
 #include "apertures/internal/aplist_read.h"
 #include "apertures/internal/aplist_scan.h"
 #include "model/aperture_base.h"
@@ -23,8 +24,6 @@ constexpr int kGapModule = 409;
 constexpr size_t kCommentLine = 512;
 constexpr size_t kVersion1Line = 200;
 constexpr int kWordSize = 128;
-
-ApListHooks g_hooks{};
 
 const char* const kUnitWords[4] = {"Mills", "Millimeters", "Inches", "DataBase"};
 
@@ -53,7 +52,7 @@ void warnOnce(Workspace* w, bool* warned, int number, const char* argument, int 
     *warned = true;
     char text[512];
     Str_FormatChecked(text, sizeof text, Msg_GetText(kGapModule, number), argument, line);
-    Ap_WarningBox(w, text, Msg_GetText(kGapModule, 2));
+    Ap_Services().warningBox(w, text, Msg_GetText(kGapModule, 2));
 }
 
 // file value x factor + 0.5, cut toward zero, held inside the coordinate limit.
@@ -99,8 +98,7 @@ int readV1Line(Workspace* w, const std::string& line, int lineNumber, std::strin
     if (code == kApTypeCustom) {
         char name[kWordSize] = "";
         scan.Word(name, sizeof name);
-        const bool defined = g_hooks.defineFromMacroLibrary &&
-                             g_hooks.defineFromMacroLibrary(w, library, name, index) == 1;
+        const bool defined = Ap_Services().defineFromMacroLibrary(w, library, name, index) == 1;
         if (!defined)
             warnOnce(w, &state->macroWarned, 1, name, lineNumber);
         return kGapRead;
@@ -169,15 +167,11 @@ int readVersion2Or3(Workspace* w, ApLineReader* lines, int unit)
             return kGapBadFile;
         const std::string word = firstWord(line);
         if (word == "*CAP_LIBRARY") {
-            if (!g_hooks.readCapLibrary) {
-                skipCapLibrary(lines);
-                continue;
-            }
             // The table stays as it was when the library section is malformed: its records would
             // name definitions that were not read.
             size_t used = 0;
             lines->Seek(mark);
-            if (g_hooks.readCapLibrary(w, lines->Rest(), &used) != 1)
+            if (Ap_Services().readCapLibrary(w, lines->Rest(), &used) != 1)
                 return kGapBadFile;
             lines->Seek(mark + used);
         } else if (word == "*APERTURES2") {
@@ -188,8 +182,9 @@ int readVersion2Or3(Workspace* w, ApLineReader* lines, int unit)
     return Ap_ReadRecords(w, lines, unit);
 }
 
-// Library 0 as an empty section; refused when it holds definitions (they would be lost).
-int writeCapLibraryStandIn(Workspace* w, std::string* out)
+} // namespace
+
+int Gap_WriteEmptyCapLibrary(Workspace* w, std::string* out)
 {
     const CapDefList* defs = Obj_DesignCapDefs(w, 0);
     if (defs && defs->first)
@@ -200,10 +195,15 @@ int writeCapLibraryStandIn(Workspace* w, std::string* out)
     return 0;
 }
 
-} // namespace
-
-void ApList_SetHooks(const ApListHooks& hooks) { g_hooks = hooks; }
-const ApListHooks& ApList_Hooks() { return g_hooks; }
+int Gap_SkipCapLibrary(Workspace*, std::string_view section, size_t* used)
+{
+    ApLineReader lines(section);
+    std::string header;
+    lines.Next(&header, 1024);
+    skipCapLibrary(&lines);
+    *used = lines.Position();
+    return 1;
+}
 
 void Gap_SkipComments(ApLineReader* lines)
 {
@@ -304,9 +304,9 @@ bool Gap_WriteText(Workspace* w, std::string* out)
     out->append("Units: ");
     out->append(kUnitWords[unit >= 0 && unit <= 3 ? unit : 3]);
     out->append("\n");
-    const int written = g_hooks.writeCapLibrary ? g_hooks.writeCapLibrary(w, out) : writeCapLibraryStandIn(w, out);
+    const int written = Ap_Services().writeCapLibrary(w, out);
     if (written != 0) {
-        Ap_WarningBox(w, Msg_GetText(kGapModule, 5), "");
+        Ap_Services().warningBox(w, Msg_GetText(kGapModule, 5), "");
         return false;
     }
     int count = 0;
@@ -327,12 +327,12 @@ bool Gap_WriteFile(Workspace* w, const char* path)
         return false;
     FILE* f = path ? std::fopen(path, "wb") : nullptr;
     if (!f) {
-        Ap_WarningBox(w, Msg_GetText(kGapModule, 4), "");
+        Ap_Services().warningBox(w, Msg_GetText(kGapModule, 4), "");
         return false;
     }
     const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (std::fclose(f) != 0 || !ok) {
-        Ap_WarningBox(w, Msg_GetText(kGapModule, 6), "");
+        Ap_Services().warningBox(w, Msg_GetText(kGapModule, 6), "");
         return false;
     }
     return true;

@@ -25,26 +25,6 @@ enum GapResult : int {
     kGapBadDcode = 18,
 };
 
-// What GAP files need of the modules above: the design file's custom-aperture library section and
-// the RS-274-X macro library of version 1 files.
-struct ApListHooks {
-    // Appends the "*CAP_LIBRARY" section of library 0 (header line to the empty line after
-    // "*END_CAP_LIBRARY"); 0, or 1 on failure. The design file registers it; null (tools without
-    // it): the section is written empty when the design has no custom aperture definitions and
-    // refused (1) when it has some, so none is silently lost.
-    int (*writeCapLibrary)(Workspace* w, std::string* out);
-    // Reads the section that begins the text (its "*CAP_LIBRARY" line) into library 0; 1 with
-    // `used` the bytes read through "*END_CAP_LIBRARY", 0 for a malformed section, which adds no
-    // definition. The design file registers it; null (tools without it): the section is skipped,
-    // and records of its custom apertures then fail with their warning.
-    int (*readCapLibrary)(Workspace* w, std::string_view section, size_t* used);
-    // Version 1 custom apertures: defines the macro of the name from the RS-274-X macro library
-    // text at the table index; 1 defined, 0 no such macro. Null (STAND-IN until the Gerber module
-    // registers it): 0, so the line is reported as a missing macro.
-    int (*defineFromMacroLibrary)(Workspace* w, std::string_view library, const char* name, int32_t index);
-};
-void ApList_SetHooks(const ApListHooks& hooks);
-const ApListHooks& ApList_Hooks();
 
 // Records. ReadRecordText: 1 read and parsed, 0 read but not parsed (error "Parse of data line
 // failed."), -1 no further record (the D-code or the rest of its line is missing).

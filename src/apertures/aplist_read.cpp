@@ -9,6 +9,7 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "core/ws_settings.h"
+#include "dialogs/dlg_meter.h"
 #include "dispatch/cmd_registry.h"
 #include "apertures/ap_services.h"
 #include "apertures/aplist_dialog.h"
@@ -74,22 +75,14 @@ void warnSkippedPositions(const ApListCtx& c)
         return;
     char text[256];
     Str_FormatChecked(text, sizeof text, Msg_GetText(kListModule, 20), c.positionsSkipped, c.firstSkippedLine);
-    Ap_WarningBox(c.w, text, Msg_GetText(kListModule, 5));
+    Ap_Services().warningBox(c.w, text, Msg_GetText(kListModule, 5));
 }
 
 void showNotice(Workspace* w, int number, const char* path)
 {
-    if (!Ap_Services().showProgressText)
-        return;
     char text[512];
     Str_FormatChecked(text, sizeof text, Msg_GetText(kListModule, number), path);
-    Ap_Services().showProgressText(w, text);
-}
-
-void hideNotice(Workspace* w)
-{
-    if (Ap_Services().hideNotice)
-        Ap_Services().hideNotice(w);
+    Meter_ShowNotice(w, "%s", text);
 }
 
 void remember(Workspace* w, int format, const char* path)
@@ -108,8 +101,7 @@ int readAny(Workspace* w, int format, int unit, const char* path)
 
 void refreshDcodeList(Workspace* w)
 {
-    if (Ap_Services().refreshDcodeList)
-        Ap_Services().refreshDcodeList(w);
+    Ap_Services().refreshDcodeList(w);
 }
 
 uint8_t readListOp(Workspace* w, const CmdOpCall& call)
@@ -226,7 +218,7 @@ void ApList_ReportError(Workspace* w, const char* path, int result, const char* 
         Str_FormatChecked(text, sizeof text, Msg_GetText(kListModule, 3), 10, 9999, path);
     else
         return;
-    Ap_WarningBox(w, text, caption);
+    Ap_Services().warningBox(w, text, caption ? caption : "");
 }
 
 void Ap_ReadListFile(Workspace* w, int format, const char* path)
@@ -244,7 +236,7 @@ void Ap_ReadListFile(Workspace* w, int format, const char* path)
         refreshDcodeList(w);
     else if (!ApList_MacroRunning(w))
         ApList_ReportError(w, path, result, Msg_GetText(kListModule, 5));
-    hideNotice(w);
+    Meter_HideNotice(w);
 }
 
 void ApList_LoadOp(Workspace* w, int format, const char* path)
@@ -262,7 +254,7 @@ void ApList_LoadOp(Workspace* w, int format, const char* path)
     } else if (!ApList_MacroRunning(w)) {
         ApList_ReportError(w, path, result, Msg_GetText(kListModule, 5));
     }
-    hideNotice(w);
+    Meter_HideNotice(w);
 }
 
 void ApList_RegisterOperations()

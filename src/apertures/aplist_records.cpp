@@ -27,7 +27,7 @@ void warnCreate(Workspace* w, int32_t dcode, const char* error)
         return;
     char text[512];
     std::snprintf(text, sizeof text, "D%d: %s", static_cast<int>(dcode), error);
-    Ap_WarningBox(w, text, "Error Creating Dcode");
+    Ap_Services().warningBox(w, text, "Error Creating Dcode");
 }
 
 // The aperture of the set at a valid index; the entry keeps its content when it cannot be made.

@@ -149,8 +149,14 @@ ApTemplate* ApTmpl_Parse(std::string_view text, int plotUnit, std::vector<std::s
 }
 
 // Their own captions: the script's boxes use catalogue 557/1 and 557/2 for theirs.
-void ApTmpl_Note(Workspace* w, const char* text) { Ap_WarningBox(w, text, Msg_GetText(kBoxModule, 1)); }
-bool ApTmpl_Ask(Workspace* w, const char* text) { return Ap_AskYesNo(w, text, Msg_GetText(kBoxModule, 2)) == 10; }
+void ApTmpl_Note(Workspace* w, const char* text)
+{
+    Ap_Services().warningBox(w, text ? text : "", Msg_GetText(kBoxModule, 1));
+}
+bool ApTmpl_Ask(Workspace* w, const char* text)
+{
+    return Ap_Services().askYesNo(w, text ? text : "", Msg_GetText(kBoxModule, 2)) == 10;
+}
 
 void ApTmpl_Free(ApTemplate* t) { delete t; }
 const char* ApTmpl_Name(const ApTemplate* t) { return t ? t->name : ""; }

@@ -192,7 +192,7 @@ ApTemplate* loadTemplate(Workspace* w, const char* templatePath, bool warn)
         if (warn) {
             char message[600];
             Str_FormatChecked(message, sizeof message, Msg_GetText(kTmplModule, 3), templatePath ? templatePath : "");
-            Ap_WarningBox(w, message, Msg_GetText(kTmplModule, 8));
+            Ap_Services().warningBox(w, message, Msg_GetText(kTmplModule, 8));
         }
         return nullptr;
     }
@@ -329,8 +329,7 @@ void Ap_ImportByTemplate(Workspace* w, const char* listPath, int warn)
         return;
     if (warn)
         Dcode_WarnUndefined(w, Dcode_TableOf(w), 1);
-    if (Ap_Services().refreshDcodeList)
-        Ap_Services().refreshDcodeList(w);
+    Ap_Services().refreshDcodeList(w);
 }
 
 void ApTmpl_RegisterOperations()

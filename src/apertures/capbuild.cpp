@@ -15,6 +15,8 @@
 #include "dispatch/cmd_registry.h"
 #include "apertures/ap_custom.h"
 #include "apertures/ap_plain.h"
+#include "apertures/ap_services.h"
+#include "apertures/internal/ap_service_defaults.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "model/sel_item.h"
@@ -40,7 +42,6 @@ constexpr int kOwnModule = 997;
 constexpr int kGeneratedNames = 10000;
 constexpr int kTimedSeconds = 30;
 
-CapBuildServices g_services{};
 
 bool equalNoCase(const char* a, const char* b)
 {
@@ -52,11 +53,6 @@ bool equalNoCase(const char* a, const char* b)
 
 bool isFlashKind(int32_t kind) { return kind == 2 || kind == 3 || kind == 6 || kind == 7 || kind == 13; }
 bool isCompItemKind(int32_t kind) { return kind >= 15 && kind <= 17; }
-
-void noteStandIn(const char* what)
-{
-    std::fprintf(stderr, "[stand-in] Draw To Custom: %s not available; the item adds nothing\n", what);
-}
 
 // A point placed by the component (when given), then moved by minus the centre.
 GeomPoint placed(const PlacedComp* comp, GeomPoint p, GeomPoint centre)
@@ -142,14 +138,10 @@ int convertList(Workspace* w, CapDef* def, const PlacedComp* comp, const SList* 
 
 int convertText(Workspace* w, CapDef* def, const PlacedComp* comp, const Item* item, GeomPoint centre)
 {
-    if (!g_services.textStrokes) {
-        noteStandIn("text strokes");
-        return 0;
-    }
-    SList* strokes = g_services.textStrokes(w, item);
+    SList* strokes = Ap_Services().textStrokes(w, item);
     const int added = convertList(w, def, comp, strokes, centre);
-    if (strokes && g_services.freeStrokes)
-        g_services.freeStrokes(w, strokes);
+    if (strokes)
+        Ap_Services().freeStrokes(w, strokes);
     return added;
 }
 
@@ -196,11 +188,7 @@ bool flashOf(Workspace* w, const SelItem* s, int32_t* index, GeomPoint* at)
             }
         return false;
     }
-    if (!g_services.itemFlash) {
-        noteStandIn("pin pads");
-        return false;
-    }
-    return g_services.itemFlash(w, s, index, at) != 0;
+    return Ap_Services().itemFlash(w, s, index, at) != 0;
 }
 
 // Extents of one selection item; false when it gives none.
@@ -245,14 +233,6 @@ void convertItem(Workspace* w, CapDef* def, const SelItem* s, GeomPoint centre)
     }
 }
 
-void clearSelection(Workspace* w)
-{
-    if (g_services.clearSelection)
-        g_services.clearSelection(w);
-    else if (w->view && w->view->selections[0])
-        Sel_Clear(w->view->selections[0]);
-}
-
 void warnRenamed(Workspace* w, const char* name)
 {
     char text[300];
@@ -278,8 +258,12 @@ uint8_t buildPlainOp(Workspace* w, const CmdOpCall& c) { return CapBuild_Build(w
 
 } // namespace
 
-void CapBuild_SetServices(const CapBuildServices& services) { g_services = services; }
-const CapBuildServices& CapBuild_Services() { return g_services; }
+void CapBuild_EmptySelection(Workspace* w)
+{
+    if (w->view && w->view->selections[0])
+        Sel_Clear(w->view->selections[0]);
+}
+
 
 bool CapBuild_NameUsable(Workspace* w, const char* name)
 {
@@ -387,7 +371,7 @@ uint8_t CapBuild_Build(Workspace* w, int convert, const char* name)
     Box box{};
     GeomPoint centre{};
     if (!CapBuild_SelExtents(w, selection, &box, &centre)) {
-        clearSelection(w);
+        Ap_Services().clearSelection(w);
         return 0;
     }
     char usable[kCapNameBuffer];
@@ -397,7 +381,7 @@ uint8_t CapBuild_Build(Workspace* w, int convert, const char* name)
             // Every generated name is taken: no name is left that would not clash.
             Ui_TimedMessageBox(w, Msg_GetText(kOwnModule, 4), Msg_GetText(kBuildModule, 9), kMbIconExclamation,
                                kTimedSeconds);
-            clearSelection(w);
+            Ap_Services().clearSelection(w);
             return 0;
         }
         warnRenamed(w, usable);
@@ -407,7 +391,7 @@ uint8_t CapBuild_Build(Workspace* w, int convert, const char* name)
     if (def)
         fillDefinition(w, def, selection, centre, convert);
     Undo_PopTag();
-    clearSelection(w);
+    Ap_Services().clearSelection(w);
     return def ? 1 : 0;
 }
 

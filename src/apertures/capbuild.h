@@ -28,23 +28,6 @@ struct Workspace;
 constexpr int kCapNameBuffer = 33;  // a name of up to 32 characters and the terminator
 constexpr int kCapNameLimit = 31;   // longer names are not usable
 
-// What the build needs of the modules above (selection, pads, text). Null entries are STAND-INs
-// whose behaviour is stated beside them.
-struct CapBuildServices {
-    // The pad flash behind a pin item (kinds 2 and 3): its D-code table index and world position;
-    // 0 when the pin has none. The shell registers it; null (the module's own tests): pins give no
-    // extents and add nothing, noted on standard error. Net nodes and vias are read here.
-    int (*itemFlash)(Workspace* w, const SelItem* item, int32_t* index, GeomPoint* at);
-    // The stroke items of a text item and their release. Null (STAND-IN until the text module
-    // registers them): a text adds nothing, noted on standard error.
-    SList* (*textStrokes)(Workspace* w, const Item* text);
-    void (*freeStrokes)(Workspace* w, SList* strokes);
-    // Redraws the selection in normal colours and empties it with unhighlighting. Null: the
-    // current selection list is emptied (nothing is highlighted headless).
-    void (*clearSelection)(Workspace* w);
-};
-void CapBuild_SetServices(const CapBuildServices& services);
-const CapBuildServices& CapBuild_Services();
 
 bool CapBuild_NameUsable(Workspace* w, const char* name);
 // The first usable generated name into the buffer (kCapNameBuffer bytes): true. When all 10,000

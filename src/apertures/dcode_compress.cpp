@@ -17,8 +17,7 @@ constexpr int kUsedUndefined = 52;
 
 void refreshList(Workspace* w)
 {
-    if (Ap_Services().refreshDcodeList)
-        Ap_Services().refreshDcodeList(w);
+    Ap_Services().refreshDcodeList(w);
 }
 
 } // namespace

@@ -69,7 +69,7 @@ void formatWarning(Workspace* w, int number, int captionNumber, const char* argu
 {
     char text[kMsgBufferSize];
     Str_FormatChecked(text, sizeof text, Msg_GetText(kWarnModule, number), argument ? argument : "");
-    Ap_WarningBox(w, text, Msg_GetText(kWarnModule, captionNumber));
+    Ap_Services().warningBox(w, text, Msg_GetText(kWarnModule, captionNumber));
 }
 
 } // namespace
@@ -180,8 +180,7 @@ int32_t Dcode_EditAperture(Workspace* w, int32_t index, int type, int32_t a, int
         return t->Remove(index) ? 1 : 0;
     if (type >= 1 && type <= 9)
         return Dcode_DefineAt(t, index, type, a, b, Ap_GetRotation(t->GetAperture(index)), name, defs);
-    if (Ap_AskYesNo(w, Msg_GetText(kWarnModule, 12), Msg_GetText(kWarnModule, 11)) == 10 &&
-        Ap_Services().editApertureFollowUp)
+    if (Ap_Services().askYesNo(w, Msg_GetText(kWarnModule, 12), Msg_GetText(kWarnModule, 11)) == 10)
         Ap_Services().editApertureFollowUp(w);
     return -1;
 }

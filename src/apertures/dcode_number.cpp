@@ -1,6 +1,5 @@
 #include "apertures/dcode_number.h"
 
-#include <cstdio>
 #include <string>
 
 #include "core/app_workspace.h"
@@ -71,12 +70,12 @@ void Dcode_SetCurrentNumber(Workspace* w, int32_t number)
 
 void Dcode_Choose(Workspace* w, int32_t number)
 {
-    const ApServices& s = Ap_Services();
-    bool preview = s.flashPreviewOn && s.drawFlashPreview && s.flashPreviewOn(w);
+    ApServices& s = Ap_Services();
+    bool preview = s.flashPreviewOn(w) != 0;
     if (preview)
         s.drawFlashPreview(w, 1);
     Dcode_SetCurrentNumber(w, number);
-    if (!macroRunning(w) && s.refreshDcodeList)
+    if (!macroRunning(w))
         s.refreshDcodeList(w);
     if (preview)
         s.drawFlashPreview(w, 0);
@@ -134,16 +133,11 @@ int Dcode_ToolbarPosition(Workspace* w)
 
 void Dcode_SyncToolbar(Workspace* w)
 {
-    if (Ap_Services().selectToolbarDcode)
-        Ap_Services().selectToolbarDcode(w, Dcode_ToolbarPosition(w));
+    Ap_Services().selectToolbarDcode(w, Dcode_ToolbarPosition(w));
 }
 
 int32_t Dcode_ChooseDialogWith(Workspace* w, UiWindow* owner, int allowNone, int32_t presetIndex)
 {
-    if (!Ap_Services().chooseDcode) {
-        std::fprintf(stderr, "no D-code chooser is registered; nothing chosen\n");
-        return -1;
-    }
     return Ap_Services().chooseDcode(w, owner, allowNone, presetIndex);
 }
 

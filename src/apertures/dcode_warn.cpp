@@ -4,6 +4,7 @@
 
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "dialogs/dlg_meter.h"
 #include "apertures/ap_iter.h"
 #include "apertures/ap_services.h"
 #include "apertures/dcode_table.h"
@@ -25,10 +26,8 @@ bool Dcode_HasUsedUndefined(const DcodeTable* table) { return table && firstUsed
 
 void Dcode_WarnUndefined(Workspace* w, const DcodeTable* table, int ask)
 {
-    if (Ap_Services().showProgressText)
-        Ap_Services().showProgressText(w, Msg_GetText(kWarnModule, 1));
-    if (Ap_Services().hideNotice)
-        Ap_Services().hideNotice(w);
+    Meter_ShowNotice(w, "%s", Msg_GetText(kWarnModule, 1));
+    Meter_HideNotice(w);
     if (!table || firstUsedUndefined(table) < 0 || !ask)
         return;
     char text[kMsgBufferSize] = "";
@@ -36,8 +35,8 @@ void Dcode_WarnUndefined(Workspace* w, const DcodeTable* table, int ask)
         int used = Str_Length(text);
         Str_CopyN(text + used, Msg_GetText(kWarnModule, number), static_cast<int>(sizeof text) - used);
     }
-    Ap_WarningBox(w, text, Msg_GetText(kWarnModule, 5));
-    Ap_OpenAperturesDialog(w);
+    Ap_Services().warningBox(w, text, Msg_GetText(kWarnModule, 5));
+    Ap_Services().openAperturesDialog(w);
 }
 
 void Dcode_WarnZeroSize(Workspace* w, const DcodeTable* table)
@@ -47,7 +46,7 @@ void Dcode_WarnZeroSize(Workspace* w, const DcodeTable* table)
     for (int32_t i = ApIter_First(&it); i >= 0; i = ApIter_Next(&it)) {
         const Aperture* ap = table->GetAperture(i);
         if (ap && (ap->GetSizeX() == 0 || ap->GetSizeY() == 0)) {
-            Ap_WarningBox(w, Msg_GetText(kWarnModule, 6), Msg_GetText(kWarnModule, 7));
+            Ap_Services().warningBox(w, Msg_GetText(kWarnModule, 6), Msg_GetText(kWarnModule, 7));
             return;
         }
     }

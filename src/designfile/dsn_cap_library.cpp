@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "apertures/ap_services.h"
 #include "apertures/aplist_gap.h"
 #include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
@@ -67,8 +68,6 @@ int Dsn_ReadCapLibraryText(Workspace* w, std::string_view text, size_t* used)
 
 void Dsn_RegisterApListHooks()
 {
-    ApListHooks hooks = ApList_Hooks();
-    hooks.writeCapLibrary = writeLibrary;
-    hooks.readCapLibrary = Dsn_ReadCapLibraryText;
-    ApList_SetHooks(hooks);
+    Ap_Services().writeCapLibrary = writeLibrary;
+    Ap_Services().readCapLibrary = Dsn_ReadCapLibraryText;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "apertures/ap_services.h"
 #include "apertures/aplist_gap.h"
 #include "gerber/gbr_macro.h"
 #include "model/aperture_base.h"
@@ -64,7 +65,5 @@ int Gbr_DefineFromMacroLibrary(Workspace* w, std::string_view library, const cha
 
 void Gbr_RegisterApListHooks()
 {
-    ApListHooks hooks = ApList_Hooks();
-    hooks.defineFromMacroLibrary = Gbr_DefineFromMacroLibrary;
-    ApList_SetHooks(hooks);
+    Ap_Services().defineFromMacroLibrary = Gbr_DefineFromMacroLibrary;
 }

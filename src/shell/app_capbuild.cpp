@@ -57,8 +57,7 @@ void clearSelection(Workspace* w)
 
 void refreshDcodes(Workspace* w)
 {
-    if (Ap_Services().refreshDcodeList)
-        Ap_Services().refreshDcodeList(w);
+    Ap_Services().refreshDcodeList(w);
 }
 
 void finish(Workspace* w)
@@ -231,12 +230,11 @@ int pinFlash(Workspace* w, const SelItem* item, int32_t* index, GeomPoint* at)
 
 void App_RegisterApertureFiles()
 {
-    ApFile_SetServices(ApFileServices{Ui_FileDialog, Fext_SetInEffect, Path_TypeDirectory});
-    CapBuildServices s = CapBuild_Services();
-    if (!s.clearSelection)
-        s.clearSelection = clearSelection;
-    if (!s.itemFlash)
-        s.itemFlash = pinFlash;
-    CapBuild_SetServices(s);
+    ApServices& s = Ap_Services();
+    s.fileDialog = Ui_FileDialog;
+    s.setExtensionInEffect = Fext_SetInEffect;
+    s.typeDirectory = Path_TypeDirectory;
+    s.clearSelection = clearSelection;
+    s.itemFlash = pinFlash;
     Cmd_RegisterInteractive(kCmdDrawToCustom, command);
 }

@@ -157,15 +157,10 @@ const UiDlgTemplate* Dcode_ChooserTemplate() { return &kTemplate; }
 
 void App_RegisterDcodeChooser()
 {
-    ApServices services = Ap_Services();
-    if (!services.chooseDcode)
-        services.chooseDcode = chooseDcode;
-    if (!services.warningBox)
-        services.warningBox = [](Workspace* w, const char* text, const char* caption) { Ui_WarningBox(w, text, caption); };
-    if (!services.askYesNo)
-        services.askYesNo = Ui_AskYesNo;
-    if (!services.currentWorkspace)
-        services.currentWorkspace = App_CurrentWorkspace; // where grown custom apertures add definitions
-    Ap_SetServices(services);
+    ApServices& services = Ap_Services();
+    services.chooseDcode = chooseDcode;
+    services.warningBox = [](Workspace* w, const char* text, const char* caption) { Ui_WarningBox(w, text, caption); };
+    services.askYesNo = Ui_AskYesNo;
+    services.currentWorkspace = App_CurrentWorkspace; // where grown custom apertures add definitions
     Cmd_RegisterImmediate(kCmdChooseDcode, chooseCommand);
 }

@@ -80,7 +80,7 @@ struct State {
     bool initialised = false;
 };
 // Process-wide: the design file's and the aperture module's services reach the file types and
-// folders without a workspace (the design file's services, ApFileServices), and the file dialog's result and
+// folders without a workspace (the design file's and the apertures' services tables), and the file dialog's result and
 // the symbol folder are returned to them as pointers into this state.
 State g_state;
 

@@ -339,12 +339,10 @@ void radio(Workspace* w, int first, int second, bool firstOn)
 
 void Tb_RegisterApertureServices()
 {
-    ApServices s = Ap_Services();
-    s.refreshDcodeList = Tb_RefreshDcodeList;
-    s.selectToolbarDcode = [](Workspace* w, int position) {
+    Ap_Services().refreshDcodeList = Tb_RefreshDcodeList;
+    Ap_Services().selectToolbarDcode = [](Workspace* w, int position) {
         Ui_SendDlgItem(Tb_Window(w), 1105, kCbSetCurSel, static_cast<UiWParam>(position), 0);
     };
-    Ap_SetServices(s);
 }
 
 namespace app_toolbar {

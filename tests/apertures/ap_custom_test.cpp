@@ -41,13 +41,12 @@ protected:
         own = Obj_DesignCapDefs(f.w, 0);
         ASSERT_NE(own, nullptr);
         g_workspace = f.w;
-        ApServices s = Ap_Services();
-        s.currentWorkspace = fixtureWorkspace;
-        Ap_SetServices(s);
+        saved = Ap_Services().save();
+        Ap_Services().currentWorkspace = fixtureWorkspace;
     }
     void TearDown() override
     {
-        Ap_ClearServices();
+        Ap_Services().restore(saved);
         g_workspace = nullptr;
         ApDesignTest::TearDown();
     }
@@ -84,6 +83,7 @@ protected:
         return text;
     }
     CapDefList* own = nullptr;
+    SvcTable::Saved saved;
 };
 
 TEST_F(ApCustomTest, SizesAreUnrotatedAndExtentsTurned)

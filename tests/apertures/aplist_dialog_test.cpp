@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apertures/ap_services.h"
 #include "apertures/aplist_dialog.h"
 #include "apertures/aplist_ui_test_env.h"
 #include "apertures/dcode_ops.h"
@@ -162,11 +163,11 @@ TEST_F(ApFileDialogTest, ExportAsksAboutUsedDcodesWithoutAperture)
 {
     Dcode_MarkUsed(table, Dcode_NumberToIndex(20));
     Str_CopyN(w->remembered[0].name, "old.gap", sizeof w->remembered[0].name);
-    ApServices s = Ap_Services();
-    s.askYesNo = Ui_AskYesNo;
-    Ap_SetServices(s);
+    const SvcTable::Saved saved = Ap_Services().save();
+    Ap_Services().askYesNo = Ui_AskYesNo;
     UiResponder_AnswerBox("*", kIdNo);
     EXPECT_EQ(ApFile_ExportTableCmd(w), 0);
+    Ap_Services().restore(saved);
     EXPECT_STREQ(w->remembered[0].name, "old.gap");
     EXPECT_EQ(UiResponder_Pending(), 0) << "the question was asked";
 }
@@ -187,18 +188,16 @@ TEST_F(ApFileDialogTest, TheMenuCommandsRunThroughTheDispatcher)
 TEST_F(ApFileDialogTest, EditTemplateChoosesAnArlFileOfItsType)
 {
     static int askedType = 0;
-    ApFileServices saved = ApFile_Services();
-    ApFileServices files = saved;
-    files.fileDialog = [](Workspace*, int type, int) -> const char* {
+    const SvcTable::Saved saved = Ap_Services().save();
+    Ap_Services().fileDialog = [](Workspace*, int type, int) -> const char* {
         askedType = type;
         return nullptr;
     };
-    ApFile_SetServices(files);
     EXPECT_EQ(ApTmpl_EditTemplate(w), 0) << "cancelled";
     EXPECT_EQ(askedType, 1033);
     Cmd_Start(w, 127);
     EXPECT_EQ(askedType, 1033);
-    ApFile_SetServices(saved);
+    Ap_Services().restore(saved);
 }
 
 } // namespace

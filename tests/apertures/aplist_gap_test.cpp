@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "apertures/ap_services.h"
 #include "apertures/aplist_gap.h"
 #include "apertures/aplist_read.h"
 #include "apertures/aplist_test_env.h"
@@ -141,7 +142,7 @@ TEST_F(ApListTest, SaveAndReadOperationsRunFromMacros)
 
 TEST_F(ApListTest, WriteRefusesToDropCustomDefinitionsWithoutTheLibraryWriter)
 {
-    ASSERT_EQ(ApList_Hooks().writeCapLibrary, nullptr);
+    ASSERT_FALSE(Ap_Services().writeCapLibrary.provided());
     Obj_AddCapDef(Obj_DesignCapDefs(f.w, 0), "PAD");
     std::string out;
     EXPECT_FALSE(Gap_WriteText(f.w, &out));

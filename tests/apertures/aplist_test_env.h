@@ -14,20 +14,18 @@ protected:
     void SetUp() override
     {
         ApDesignTest::SetUp();
-        saved = Ap_Services();
-        ApServices s = saved;
-        s.warningBox = [](Workspace*, const char* text, const char*) {
+        saved = Ap_Services().save();
+        Ap_Services().warningBox = [](Workspace*, const char* text, const char*) {
             ++warnings;
             lastWarning = text;
         };
-        s.askYesNo = nullptr;
-        Ap_SetServices(s);
+        Ap_Services().askYesNo = nullptr;
         warnings = 0;
         lastWarning.clear();
     }
     void TearDown() override
     {
-        Ap_SetServices(saved);
+        Ap_Services().restore(saved);
         ApDesignTest::TearDown();
     }
 
@@ -42,7 +40,7 @@ protected:
     }
     static std::string Data(const char* name) { return Test_DataPath("/apertures/") + name; }
 
-    ApServices saved{};
+    SvcTable::Saved saved;
     static inline int warnings = 0;
     static inline std::string lastWarning;
 };

@@ -107,10 +107,12 @@ TEST_F(ApDesignTest, CurrentDcodeFollowsTheLoadRemapping)
 // Without the shell's chooser (a headless tool) nothing is chosen, and it says so.
 TEST_F(ApDesignTest, MissingChooserReportsInsteadOfChoosing)
 {
-    Ap_ClearServices();
+    const SvcTable::Saved saved = Ap_Services().save();
+    Ap_Services().chooseDcode = nullptr;
     testing::internal::CaptureStderr();
     EXPECT_EQ(Dcode_ChooseDialogFrom(f.w, nullptr), -1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("no D-code chooser"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("apertures.chooseDcode"), std::string::npos);
+    Ap_Services().restore(saved);
 }
 
 TEST_F(ApDesignTest, ToolbarPositionCountsUsedOrDefinedEntriesBefore)

@@ -2,6 +2,7 @@
 // design's definitions reads back with them, and a broken library section changes nothing.
 #include <string>
 
+#include "apertures/ap_services.h"
 #include "apertures/aplist_gap.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
@@ -48,8 +49,8 @@ protected:
 
 TEST_F(DsnCapLibraryTest, RegisteringGivesTheGapFilesTheLibraryReaderAndWriter)
 {
-    EXPECT_EQ(ApList_Hooks().readCapLibrary, Dsn_ReadCapLibraryText);
-    EXPECT_NE(ApList_Hooks().writeCapLibrary, nullptr);
+    EXPECT_EQ(Ap_Services().readCapLibrary.function(), Dsn_ReadCapLibraryText);
+    EXPECT_TRUE(Ap_Services().writeCapLibrary.provided());
 }
 
 // Without the library the custom D-code's record names a definition that is not there.

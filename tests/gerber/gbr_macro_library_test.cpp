@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "apertures/ap_services.h"
 #include "apertures/aplist_gap.h"
 #include "apertures/dcode_plain.h"
 #include "gbr_test_env.h"
@@ -54,13 +55,13 @@ protected:
     void SetUp() override
     {
         GbrDesignTest::SetUp();
-        saved = ApList_Hooks();
+        saved = Ap_Services().save();
         Gbr_RegisterApListHooks();
         Fmt_SetUnits(w, kMachinePhotoplotter, 0); // macro values in inches
     }
     void TearDown() override
     {
-        ApList_SetHooks(saved);
+        Ap_Services().restore(saved);
         GbrDesignTest::TearDown();
     }
     const Aperture* apertureOf(int32_t dcode) const { return Dcode_GetAperture(table, Dcode_NumberToIndex(dcode)); }
@@ -72,7 +73,7 @@ protected:
         return n;
     }
 
-    ApListHooks saved{};
+    SvcTable::Saved saved;
 };
 
 constexpr const char* kLibrary = "%AMRING*\r\n1,1,0.1,0,0*\r\n1,0,0.05,0,0*%\r\n%AMDOT*1,1,0.02,0,0*%\r\n";
@@ -103,12 +104,11 @@ TEST_F(GbrGapMacroLibraryTest, AMacroMissingFromTheLibraryDefinesNothing)
 
 TEST_F(GbrGapMacroLibraryTest, RegisteringKeepsTheOtherHooks)
 {
-    ApListHooks hooks = ApList_Hooks();
-    hooks.readCapLibrary = [](Workspace*, std::string_view, size_t*) { return 0; };
-    ApList_SetHooks(hooks);
+    int (*reader)(Workspace*, std::string_view, size_t*) = [](Workspace*, std::string_view, size_t*) { return 0; };
+    Ap_Services().readCapLibrary = reader;
     Gbr_RegisterApListHooks();
-    EXPECT_NE(ApList_Hooks().readCapLibrary, nullptr);
-    EXPECT_EQ(ApList_Hooks().defineFromMacroLibrary, Gbr_DefineFromMacroLibrary);
+    EXPECT_EQ(Ap_Services().readCapLibrary.function(), reader);
+    EXPECT_EQ(Ap_Services().defineFromMacroLibrary.function(), Gbr_DefineFromMacroLibrary);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "apertures/ap_module.h"
+#include "apertures/ap_services.h"
 #include "apertures/capbuild.h"
 #include "shell/app_capbuild.h"
 #include "shell/app_main.h"
@@ -26,7 +27,7 @@ protected:
     }
     void TearDown() override
     {
-        CapBuild_SetServices(CapBuildServices{});
+        Ap_Services().resetAll();
         Sel_ReleasePool();
         App_FreeShellState(f.w);
         Fixture_Destroy(&f);
@@ -37,8 +38,8 @@ protected:
 
 TEST_F(CapBuildPinTest, PlacedPinGivesItsPadPlacedThroughTheComponent)
 {
-    auto flash = CapBuild_Services().itemFlash;
-    ASSERT_NE(flash, nullptr);
+    ASSERT_TRUE(Ap_Services().itemFlash.provided());
+    auto flash = Ap_Services().itemFlash.function();
     Pin* pin = f.r1->pins->first;
     SelItem* item = Sel_NewItem(kSelPin, f.r1, pin, f.top, nullptr);
     int32_t index = -1;

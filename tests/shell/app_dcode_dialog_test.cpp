@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        Ap_ClearServices();
+        Ap_Services().resetAll();
         ShellWindowTest::TearDown();
     }
 

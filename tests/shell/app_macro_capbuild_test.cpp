@@ -2,6 +2,7 @@
 // of objects, the build operation makes the definition of the selection and the D-code operation
 // gives it a D-code; the back event of a running macro builds nothing by itself.
 #include "apertures/ap_module.h"
+#include "apertures/ap_services.h"
 #include "apertures/aplist_dialog.h"
 #include "apertures/capbuild.h"
 #include "apertures/dcode_plain.h"
@@ -24,8 +25,7 @@ protected:
     void TearDown() override
     {
         MacroDesignTest::TearDown();
-        ApFile_SetServices(ApFileServices{});
-        CapBuild_SetServices(CapBuildServices{});
+        Ap_Services().resetAll();
         Model_Services().resetAll();
         Ws_ClearRegistry();
     }

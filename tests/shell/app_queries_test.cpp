@@ -57,7 +57,7 @@ protected:
     {
         App_FreeShellState(w_);
         Ws_Destroy(w_);
-        Ap_ClearServices();
+        Ap_Services().resetAll();
         Bas_SetErrorFolder(nullptr);
         Bas_ClearStopRequest();
         AppTest::TearDown();

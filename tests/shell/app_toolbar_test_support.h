@@ -59,7 +59,7 @@ protected:
         Cmd_ResetHandlers();
         Cmd_ResetRoad();
         App_ShellServices().resetAll();
-        Ap_ClearServices();
+        Ap_Services().resetAll();
         ShellWindowTest::TearDown();
     }
     static TbOps& ops() { return tbOps(); }

@@ -272,7 +272,7 @@ protected:
     {
         Ap_SetPolyHooks(saved_);
         ViewOptionsTest::TearDown();
-        Ap_ClearServices();
+        Ap_Services().resetAll();
     }
     Aperture* cachedFlash() { return Dcode_GetAperture(Dcode_TableOf(w_), index_); }
 

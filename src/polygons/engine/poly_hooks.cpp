@@ -1,5 +1,6 @@
 // The geometry services of the apertures' shared bodies, provided by this module.
 #include "apertures/ap_fab.h"
+#include "apertures/ap_services.h"
 #include "model/aperture_base.h"
 #include "polygons/engine/poly_items.h"
 
@@ -26,5 +27,5 @@ void PolyEng_RegisterApertureHooks()
     hooks.arcToChords = arcToChords;
     hooks.closeVertexList = Poly_CloseVertexList;
     Ap_SetPolyHooks(hooks);
-    Fab_SetArcDeviationSource(Poly_ApertureArcDeviation);
+    Ap_Services().arcDeviation = Poly_ApertureArcDeviation;
 }
