@@ -52,7 +52,7 @@ const UiDlgTemplate kMeterNoCancelTemplate {"MeterNoCancelDlgBox", "", 453, 29, 
 
 // Asked each time, never kept: the program's workspace ends with its run, and a later run (or a
 // test's next window) has another.
-Workspace* workspace() { return Ui_DialogShell().programWorkspace ? Ui_DialogShell().programWorkspace() : nullptr; }
+Workspace* workspace() { return Ui_DialogShell().programWorkspace(); }
 
 UiWindow* mainWindow() { return workspace() && workspace()->window ? workspace()->window->mainWindow : nullptr; }
 
@@ -120,8 +120,7 @@ void paintBar(GdiDC* dc, bool always)
 
 void showPercent(int q)
 {
-    if (Ui_DialogShell().updateTitlePercent)
-        Ui_DialogShell().updateTitlePercent(workspace(), q);
+    Ui_DialogShell().updateTitlePercent(workspace(), q);
     g_meter.percent = q;
     UiWindow* meter = meterWindow();
     char text[16];
@@ -268,8 +267,7 @@ UiResult meterProc(UiWindow* meter, uint32_t message, UiWParam wParam, UiLParam)
         return 1;
     }
     case kWmDestroy:
-        if (Ui_DialogShell().updateTitle)
-            Ui_DialogShell().updateTitle(workspace());
+        Ui_DialogShell().updateTitle(workspace());
         return 0;
     default:
         return 0;

@@ -179,6 +179,5 @@ void Ui_RaiseModelessBottomLeft(Workspace* w, UiWindow* window)
 
 void Ui_CloseResultPanels(Workspace* w)
 {
-    if (Ui_DialogShell().closeResultPanels)
-        Ui_DialogShell().closeResultPanels(w);
+    Ui_DialogShell().closeResultPanels(w);
 }

@@ -5,25 +5,11 @@
 
 namespace {
 
-UiDialogShell g_shell {};
-
 // A pump that keeps posting to itself is cut off rather than hanging the caller.
 constexpr int kPumpLimit = 10000;
 
-} // namespace
-
-void Ui_SetDialogShell(const UiDialogShell& shell) { g_shell = shell; }
-
-const UiDialogShell& Ui_DialogShell() { return g_shell; }
-
-void Ui_ClearDialogShell() { g_shell = UiDialogShell {}; }
-
-void Ui_PumpWaiting(Workspace* w)
+void ownPump(Workspace*)
 {
-    if (g_shell.pumpMessages) {
-        g_shell.pumpMessages(w);
-        return;
-    }
     UiMsg msg {};
     for (int i = 0; i < kPumpLimit && Ui_PeekMessage(&msg, nullptr, 0, 0, kPmRemove); ++i) {
         if (msg.message == kWmQuit) {
@@ -36,3 +22,39 @@ void Ui_PumpWaiting(Workspace* w)
         Ui_DispatchMessage(&msg);
     }
 }
+
+void ownDispatch(Workspace*, UiMsg* msg)
+{
+    if (Ui_ModelessIsDialogMessage(msg))
+        return;
+    Ui_TranslateMessage(msg);
+    Ui_DispatchMessage(msg);
+}
+
+void nothing(Workspace*) {}
+
+} // namespace
+
+UiDialogShell::UiDialogShell()
+    : SvcTable("dialogs"),
+      programWorkspace(*this, "programWorkspace", kSvcRequired, []() -> Workspace* { return nullptr; }),
+      pumpMessages(*this, "pumpMessages", kSvcOwn, ownPump),
+      dispatchMessage(*this, "dispatchMessage", kSvcOwn, ownDispatch),
+      updateTitlePercent(*this, "updateTitlePercent", kSvcRequired, [](Workspace*, int) {}),
+      updateTitle(*this, "updateTitle", kSvcRequired, nothing),
+      requestMacroInterrupt(*this, "requestMacroInterrupt", kSvcRequired, nothing),
+      closeResultPanels(*this, "closeResultPanels", kSvcStandIn, nothing,
+                        "the error control panel and design-rule results are not built: no panels to close")
+{
+}
+
+namespace {
+
+// Process-wide: the dialog framework's one services table, filled once at start-up.
+UiDialogShell g_shell;
+
+} // namespace
+
+UiDialogShell& Ui_DialogShell() { return g_shell; }
+
+void Ui_PumpWaiting(Workspace* w) { g_shell.pumpMessages(w); }

@@ -135,8 +135,7 @@ UiResult inputProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam
         return 1;
     }
     if (id == kIdCancel) {
-        if (Ui_DialogShell().requestMacroInterrupt)
-            Ui_DialogShell().requestMacroInterrupt(s->w);
+        Ui_DialogShell().requestMacroInterrupt(s->w);
         Ui_EndDialog(dialog, 0);
         return 1;
     }
@@ -198,14 +197,7 @@ UiResult suspendProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLPar
 
 void dispatch(Workspace* w, UiMsg* msg)
 {
-    if (Ui_DialogShell().dispatchMessage) {
-        Ui_DialogShell().dispatchMessage(w, msg);
-        return;
-    }
-    if (Ui_ModelessIsDialogMessage(msg))
-        return;
-    Ui_TranslateMessage(msg);
-    Ui_DispatchMessage(msg);
+    Ui_DialogShell().dispatchMessage(w, msg);
 }
 
 // The suspend dialog's own loop. A quit request ends the wait and goes back on the queue for

@@ -39,14 +39,13 @@ namespace {
 
 void registerDialogShell()
 {
-    UiDialogShell shell {};
+    UiDialogShell& shell = Ui_DialogShell();
     shell.programWorkspace = App_CurrentWorkspace;
     shell.pumpMessages = [](Workspace* w) { App_PumpMessages(w); };
     shell.dispatchMessage = App_DispatchMessage;
     shell.updateTitlePercent = App_UpdateTitlePercent;
     shell.updateTitle = App_UpdateTitle;
     shell.requestMacroInterrupt = [](Workspace* w) { App_ShellServices().requestMacroInterrupt(w); };
-    Ui_SetDialogShell(shell);
     Ui_SetUnattendedCheck(App_MacroIsPlaying);
 }
 

@@ -38,16 +38,14 @@ protected:
         w_.command = &command_;
         w_.drawAsYouGo = 1;
         workspace() = &w_;
-        UiDialogShell shell {};
-        shell.programWorkspace = [] { return workspace(); };
-        Ui_SetDialogShell(shell);
+        Ui_DialogShell().programWorkspace = [] { return workspace(); };
     }
 
     void TearDown() override
     {
         Meter_Close();
         Meter_Reset();
-        Ui_ClearDialogShell();
+        Ui_DialogShell().resetAll();
         Ui_ModelessClear();
         Ui_Shutdown();
         UiResponder_Clear();

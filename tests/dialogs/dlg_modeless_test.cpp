@@ -53,9 +53,7 @@ TEST_F(ModelessTest, DeferredCloseEmptiesTheSlotWhenTheLoopRunsAndReopenWorks)
 TEST_F(ModelessTest, InputBoxGivesAnEmptyTextOnOkAndStopsTheMacroOnEscape)
 {
     static int interrupts = 0;
-    UiDialogShell shell = Ui_DialogShell();
-    shell.requestMacroInterrupt = [](Workspace*) { ++interrupts; };
-    Ui_SetDialogShell(shell);
+    Ui_DialogShell().requestMacroInterrupt = [](Workspace*) { ++interrupts; };
     char result[512] = "old";
     int answer = UiResponder_AnswerDialog("INPUT_DLG");
     UiResponder_Press(answer, kIdOk);

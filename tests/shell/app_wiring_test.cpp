@@ -33,7 +33,7 @@ TEST(AppWiringTest, EveryBoundaryHasATable)
         boundaries.push_back(t->boundary());
     for (const char* expected : {"model", "core", "journal", "dispatch", "nc/data", "display", "display/input", "gerber",
                                  "script", "designfile", "shell", "platform/kyvexpe", "platform/ui", "walk", "edit",
-                                 "translators", "apertures"})
+                                 "translators", "apertures", "dialogs"})
         EXPECT_NE(std::find(boundaries.begin(), boundaries.end(), expected), boundaries.end()) << expected;
 }
 
