@@ -4,28 +4,7 @@
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_modeless.h"
 #include "dialogs/dlg_msgbox.h"
-#include "platform/ui/ui_queue.h"
-
-namespace {
-
-// Messages handled per turn by the interpreter's own pump, so that a window that keeps posting to
-// itself cannot hold a statement back for ever.
-constexpr int kPumpLimit = 1000;
-
-void ownPump(Workspace*)
-{
-    UiMsg msg {};
-    for (int i = 0; i < kPumpLimit && Ui_PeekMessage(&msg, nullptr, 0, 0, kPmRemove); ++i) {
-        if (msg.message == kWmQuit) {
-            Ui_PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
-        Ui_TranslateMessage(&msg);
-        Ui_DispatchMessage(&msg);
-    }
-}
-
-} // namespace
+#include "dialogs/dlg_services.h"
 
 ScriptServices::ScriptServices()
     : SvcTable("script"),
@@ -40,7 +19,7 @@ ScriptServices::ScriptServices()
       buildNumber(*this, "buildNumber", kSvcRequired, [] { return 0; }),
       currentFont(*this, "currentFont", kSvcStandIn, [](Workspace*, std::string*, std::string*) { return 0; },
                   "the text fonts are not built yet: a recording's settings lines name no font"),
-      pumpMessages(*this, "pumpMessages", kSvcRequired, ownPump),
+      pumpMessages(*this, "pumpMessages", kSvcRequired, Ui_PumpWaiting),
       messageBox(*this, "messageBox", kSvcOwn,
                  [](Workspace* w, const char* text, const char* caption, uint32_t type, int* escaped) {
                      return Ui_ScriptMessageBox(w, text, caption, type, escaped);

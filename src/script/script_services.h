@@ -44,7 +44,7 @@ struct ScriptServices : SvcTable {
 
     // Handles every waiting window message while a script runs: the shell's main-loop pump, which
     // offers messages to its modeless windows and keeps commands posted to the main window for the
-    // outer loop. Default: the interpreter takes and dispatches the waiting messages itself.
+    // outer loop. Default: the dialog framework's pump of waiting messages.
     Service<void(Workspace* w)> pumpMessages;
 
     // The script's boxes. The defaults are the dialog framework's boxes; tests put theirs in their
