@@ -59,3 +59,5 @@ int Gbr_ReadParameterSection(Workspace* w, GbrFile* file, int32_t composite, int
 // Our own catalogue module for the reader's notices.
 constexpr int kGbrOwnModule = 945;
 constexpr int kNoticeUnclosedContour = 40; // a region contour closed by the reader
+constexpr int kNoticeBlockUnclosed = 41;   // an aperture block still open at the end of the file
+constexpr int kNoticeBlockNotOpen = 42;    // a block's closing statement without an open block
