@@ -1,7 +1,15 @@
 // Save and open of a design with 1,000,000 line items; the byte rate is reported as the
-// benchmark's bytes_per_second.
+// benchmark's bytes_per_second. The in-memory pair writes into and reads from a string; the file
+// pair saves to and opens a file, each measurement in a fresh process, and reports MB/s and the
+// process's peak memory over the design's own in-memory size (peak_over_design).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/mem_alloc.h"
@@ -13,12 +21,13 @@
 #include "model/vertex.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
 constexpr int kItems = 1000000;
 
-Workspace* bigDesign()
+Workspace* emptyDesign()
 {
     Mem_Init();
     Dsn_RegisterServices();
@@ -26,6 +35,12 @@ Workspace* bigDesign()
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
     Ws_CreateDesignData(w);
     Undo_SetTag(0);
+    return w;
+}
+
+Workspace* bigDesign()
+{
+    Workspace* w = emptyDesign();
     DrawAttr attr{Layer_GetOrCreate(w->layers, 0), 10, 0, 2540};
     SList* items = Dsn_Items(w);
     for (int i = 0; i < kItems; ++i) {
@@ -64,7 +79,128 @@ void BM_OpenDesign(benchmark::State& state)
     Ws_Destroy(w);
 }
 
+// Resident memory of this process now, in bytes.
+double residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+double peakBytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) * 1024.0;
+}
+
+struct FileFigures {
+    double seconds = 0, bytes = 0, peak = 0, design = 0; // peak and design above the base
+};
+
+const std::string& benchFile()
+{
+    static const std::string path = [] {
+        char pattern[] = "/tmp/trazel-dsnbench-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp") + "/big.cam";
+    }();
+    return path;
+}
+
+// Runs the measurement in a fresh process, so that its peak is its own.
+FileFigures inChild(FileFigures (*measure)())
+{
+    benchFile(); // named here, so that every child uses the same file
+    int fds[2];
+    FileFigures figures;
+    if (pipe(fds) != 0)
+        return figures;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        FileFigures f = measure();
+        ssize_t n = write(fds[1], &f, sizeof f);
+        _exit(n == static_cast<ssize_t>(sizeof f) ? 0 : 1);
+    }
+    close(fds[1]);
+    if (pid > 0 && read(fds[0], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures))
+        figures = FileFigures {};
+    close(fds[0]);
+    if (pid > 0)
+        waitpid(pid, nullptr, 0);
+    return figures;
+}
+
+FileFigures measureSave()
+{
+    double base = residentBytes();
+    Workspace* w = bigDesign();
+    double design = residentBytes() - base;
+    auto start = std::chrono::steady_clock::now();
+    int saved = Dsn_SaveFile(w, benchFile().c_str());
+    auto end = std::chrono::steady_clock::now();
+    FileFigures f {std::chrono::duration<double>(end - start).count(), 0, peakBytes() - base, design};
+    if (FILE* file = saved ? std::fopen(benchFile().c_str(), "rb") : nullptr) {
+        std::fseek(file, 0, SEEK_END);
+        f.bytes = static_cast<double>(std::ftell(file));
+        std::fclose(file);
+    }
+    return f;
+}
+
+FileFigures measureOpen()
+{
+    double base = residentBytes();
+    Workspace* w = emptyDesign();
+    auto start = std::chrono::steady_clock::now();
+    int opened = Dsn_OpenFile(w, benchFile().c_str());
+    auto end = std::chrono::steady_clock::now();
+    FileFigures f {std::chrono::duration<double>(end - start).count(), 0, peakBytes() - base,
+                   residentBytes() - base};
+    if (opened)
+        f.bytes = static_cast<double>(Path_FileSize(benchFile().c_str()));
+    return f;
+}
+
+void reportFile(benchmark::State& state, FileFigures (*measure)())
+{
+    FileFigures total;
+    for (auto _ : state) {
+        FileFigures f = inChild(measure);
+        if (f.bytes <= 0) {
+            state.SkipWithError("the design file could not be written or read");
+            return;
+        }
+        state.SetIterationTime(f.seconds);
+        total.bytes += f.bytes;
+        total.peak = f.peak > total.peak ? f.peak : total.peak;
+        total.design = f.design;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(total.bytes));
+    state.counters["peak_MB"] = total.peak / 1e6;
+    state.counters["design_MB"] = total.design / 1e6;
+    state.counters["peak_over_design"] = total.design > 0 ? total.peak / total.design : 0;
+}
+
+void BM_SaveDesignFile(benchmark::State& state) { reportFile(state, measureSave); }
+
+void BM_OpenDesignFile(benchmark::State& state)
+{
+    if (inChild(measureSave).bytes <= 0) {
+        state.SkipWithError("the design file could not be written");
+        return;
+    }
+    reportFile(state, measureOpen);
+}
+
 } // namespace
 
+BENCHMARK(BM_SaveDesignFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenDesignFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveDesign)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OpenDesign)->Unit(benchmark::kMillisecond)->Iterations(2);

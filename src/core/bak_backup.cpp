@@ -150,6 +150,28 @@ int Bak_WriteFile(const char* path, const char* data, size_t size)
     return Os_ReplaceFile(path, data, size, keepBackup, nullptr) ? 1 : 0;
 }
 
+int Bak_WriteFileFrom(const char* path, OsProduce produce, void* produceContext)
+{
+    if (!path || !*path || !produce) {
+        errno = EINVAL;
+        return 0;
+    }
+    if (Path_IsDirectory(path)) {
+        errno = EISDIR;
+        return 0;
+    }
+    if (g_writer) {
+        // The tests' writer takes the whole text: gathered here, as it is only ever small.
+        std::string whole;
+        OsSink gather = [](void* context, const char* data, size_t size) {
+            static_cast<std::string*>(context)->append(data, size);
+            return true;
+        };
+        return produce(gather, &whole, produceContext) && g_writer(path, whole.data(), whole.size()) ? 1 : 0;
+    }
+    return Os_ReplaceFileFrom(path, produce, produceContext, keepBackup, nullptr) ? 1 : 0;
+}
+
 void Bak_SetWriterForTests(BakWriter writer) { g_writer = writer; }
 
 void Bak_ResetForTests()

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "platform/os/os_replace.h"
+
 int Bak_IsEnabled();
 void Bak_SetEnabled(int enabled);
 const char* Bak_GetDirectory();           // "" when the folder beside the file is used
@@ -27,6 +29,8 @@ FILE* Bak_OpenForWrite(const char* path, const char* mode);
 // temporary file is renamed over it. At no moment is the path empty or partly written. 1 written;
 // 0 failed with errno kept, the previous file and its backup as they were and no partial file left.
 int Bak_WriteFile(const char* path, const char* data, size_t size);
+// The same with the bytes given piece by piece by the producer (Os_ReplaceFileFrom, os_replace.h).
+int Bak_WriteFileFrom(const char* path, OsProduce produce, void* produceContext);
 
 // A whole-file writer in place of Bak_WriteFile's replacement and backup (tests make it fail as a
 // full disk would); null puts back the replacement.

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/os/os_ini.h"
 #include "platform/os/os_path.h"
@@ -25,6 +28,30 @@ struct StartupPaths {
 
 // Process-wide: the program's folders, found once at start-up.
 StartupPaths g_paths = {};
+
+// A write a hold keeps for its end. Put over the file's text as it is then, not over the copy read
+// at the start, so that keys another program changed meanwhile are kept.
+struct HeldWrite {
+    std::string section;
+    std::optional<std::string> key;
+    std::optional<std::string> value;
+};
+
+// The settings file as the open holds see it.
+struct HeldSettings {
+    int holds = 0;
+    bool loaded = false;
+    std::string path; // the file the copy was read from
+    IniDoc doc;
+    std::vector<HeldWrite> writes;
+};
+
+// Process-wide: the settings file is the process's, as its path is; the copy lives only while an
+// operation or the start-up holds it.
+HeldSettings g_held;
+// Process-wide: counts of the settings file's reads and writes, for the tests that show a loop
+// does not reach the file.
+PrefFileCounts g_counts;
 
 // The longest value of the environment variable taken as the base folder; a longer value is cut.
 constexpr size_t kBaseEnvMax = 258;
@@ -86,10 +113,46 @@ void findDefaultDesign()
     Path_Join(g_paths.baseDir, kPrefDefaultDesign, g_paths.defaultDesign, kPathMax);
 }
 
+bool readSettingsFile(const char* path, std::string& content)
+{
+    ++g_counts.reads;
+    content.clear();
+    return Os_ReadFile(path, content);
+}
+
+bool writeSettingsFile(const char* path, const std::string& text)
+{
+    // The base folder may not exist yet on a first start.
+    char folder[kPathMax];
+    Path_GetDirectory(path, folder, sizeof folder);
+    if (folder[0])
+        Path_MakeDirectories(folder);
+    ++g_counts.writes;
+    return Os_WriteFileAtomic(path, text.data(), text.size());
+}
+
+// The held copy of the current settings file, read now when it was not yet.
+IniDoc& heldDoc()
+{
+    if (g_held.loaded && g_held.path != g_paths.settings)
+        Pref_Sync();
+    if (!g_held.loaded) {
+        std::string content;
+        readSettingsFile(g_paths.settings, content);
+        Ini_Parse(content, &g_held.doc);
+        g_held.path = g_paths.settings;
+        g_held.loaded = true;
+    }
+    return g_held.doc;
+}
+
+const char* orNull(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
+
 } // namespace
 
 void Path_InitStartup(const char* programFile)
 {
+    Pref_Sync();
     g_paths = StartupPaths{};
     Path_GetDirectory(programFile, g_paths.programDir, kPathMax);
     if (!g_paths.programDir[0]) {
@@ -119,7 +182,12 @@ void Path_InitStartup(const char* programFile)
     Path_Join(g_paths.programDir, "read.me", g_paths.readMe, kPathMax);
 }
 
-void Path_ResetStartup() { g_paths = StartupPaths{}; }
+void Path_ResetStartup()
+{
+    Pref_Sync();
+    g_held.holds = 0;
+    g_paths = StartupPaths{};
+}
 
 const char* Path_ProgramDir() { return g_paths.programDir; }
 const char* Path_StartDir() { return g_paths.startDir; }
@@ -136,6 +204,9 @@ int Pref_ReadString(const char* section, const char* key, const char* defaultVal
 {
     if (!g_paths.settings[0])
         return 0;
+    if (g_held.holds > 0)
+        return Ini_ReadDoc(heldDoc(), section, key, defaultValue, buffer, size);
+    ++g_counts.reads;
     return Ini_ReadString(g_paths.settings, section, key, defaultValue, buffer, size);
 }
 
@@ -143,13 +214,64 @@ int Pref_WriteString(const char* section, const char* key, const char* value)
 {
     if (!g_paths.settings[0])
         return 0;
-    // The base folder may not exist yet on a first start.
-    char folder[kPathMax];
-    Path_GetDirectory(g_paths.settings, folder, sizeof folder);
-    if (folder[0])
-        Path_MakeDirectories(folder);
-    return Ini_WriteString(g_paths.settings, section, key, value);
+    if (g_held.holds > 0) {
+        int changed = Ini_ChangeDoc(&heldDoc(), section, key, value);
+        if (changed > 0)
+            g_held.writes.push_back(HeldWrite {section, key ? std::optional<std::string>(key) : std::nullopt,
+                                               value ? std::optional<std::string>(value) : std::nullopt});
+        return changed >= 0 ? 1 : 0;
+    }
+    std::string content;
+    readSettingsFile(g_paths.settings, content);
+    IniDoc doc;
+    Ini_Parse(content, &doc);
+    int changed = Ini_ChangeDoc(&doc, section, key, value);
+    if (changed <= 0)
+        return changed == 0 ? 1 : 0;
+    return writeSettingsFile(g_paths.settings, Ini_Join(doc)) ? 1 : 0;
 }
+
+bool Pref_ReadText(std::string& text)
+{
+    if (!g_paths.settings[0])
+        return false;
+    if (g_held.holds > 0) {
+        text = Ini_Join(heldDoc());
+        return true;
+    }
+    return readSettingsFile(g_paths.settings, text);
+}
+
+void Pref_Hold() { ++g_held.holds; }
+
+void Pref_Release()
+{
+    if (g_held.holds > 0 && --g_held.holds == 0)
+        Pref_Sync();
+}
+
+int Pref_Sync()
+{
+    std::vector<HeldWrite> writes;
+    writes.swap(g_held.writes);
+    g_held.loaded = false;
+    g_held.doc = IniDoc {};
+    if (writes.empty())
+        return 1;
+    const char* path = g_held.path.c_str();
+    std::string content;
+    readSettingsFile(path, content);
+    IniDoc doc;
+    Ini_Parse(content, &doc);
+    for (const HeldWrite& w : writes)
+        Ini_ChangeDoc(&doc, w.section.c_str(), orNull(w.key), orNull(w.value));
+    std::string updated = Ini_Join(doc);
+    if (updated == content)
+        return 1; // the writes, taken together, changed nothing
+    return writeSettingsFile(path, updated) ? 1 : 0;
+}
+
+PrefFileCounts Pref_FileCounts() { return g_counts; }
 
 int Pref_ReadInt(const char* section, const char* key, int defaultValue)
 {

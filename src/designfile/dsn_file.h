@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/os/os_replace.h"
+
 struct Layer;
 struct Workspace;
 
@@ -43,13 +45,24 @@ enum DsnRecordForm : int { kDsnFormCurrent = 0, kDsnFormOld = 1, kDsnFormOldCap 
 // `limit` lets tests make a write fail after so many bytes, as a full disk would.
 struct DsnOut {
     std::string text;
-    size_t limit = static_cast<size_t>(-1);
+    size_t limit = static_cast<size_t>(-1); // of all bytes written, passed on or not
     bool failed = false;
+    // With a sink the text is passed on whenever it holds kDsnOutChunk bytes, so a save never
+    // holds the whole file; Dsn_FlushOut passes on the rest. Without one the text keeps it all.
+    OsSink sink = nullptr;
+    void* sinkContext = nullptr;
+    size_t passed = 0;       // bytes passed on so far
+    bool sinkFailed = false; // the sink refused a piece (errno as it left it)
     DsnItemState items;              // the item writers' remembered attributes
     int recordForm = kDsnFormCurrent;
     bool partGraphic = false;        // a part definition's graphic of a library file is being written
     std::string leftOut;             // what an older-form export left out (Dsn_NoteLeftOut)
 };
+
+constexpr size_t kDsnOutChunk = size_t {1} << 20;
+
+// Passes what the text holds to the sink (nothing without one); 0 done, 1 failed.
+int Dsn_FlushOut(DsnOut* out);
 
 // printf-style output; 0 when written, 1 when the write failed (and every later one fails too).
 int Dsn_Put(DsnOut* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -71,6 +84,16 @@ int Dsn_WriteStatus(Workspace* w, DsnOut* out, const char* dbName);
 int Dsn_WriteStatusAs(Workspace* w, DsnOut* out, const char* dbName, int mode, const char* version, double dbVersion);
 // The whole design file; 0 on success, 1 when a write failed.
 int Dsn_Write(Workspace* w, DsnOut* out, const char* dbName);
+// The whole design file as the producer of a file replacement (Os_ReplaceFileFrom,
+// Bak_WriteFileFrom): the text goes to the file a piece at a time. False when the design could not
+// be written (`designFailed`, errno 0) or the file refused a piece (errno set).
+struct DsnSaveJob {
+    Workspace* w = nullptr;
+    const char* dbName = nullptr;
+    size_t limit = static_cast<size_t>(-1);
+    bool designFailed = false;
+};
+bool Dsn_ProduceFile(OsSink sink, void* sinkContext, void* job);
 // Saves the design to the path (its file name is the database name); 1 saved, 0 failed with
 // catalogue message 389/9 reported and the previous file left as it was. `limit` caps the output
 // as a full disk would (tests).

@@ -107,6 +107,29 @@ constexpr std::array<SectionHooks, kDsnHookCount> kSectionHooks = [] {
 
 } // namespace
 
+int Dsn_FlushOut(DsnOut* out)
+{
+    if (out->failed)
+        return 1;
+    if (!out->sink || out->text.empty())
+        return 0;
+    if (!out->sink(out->sinkContext, out->text.data(), out->text.size())) {
+        out->failed = out->sinkFailed = true;
+        return 1;
+    }
+    out->passed += out->text.size();
+    out->text.clear();
+    return 0;
+}
+
+namespace {
+
+bool overLimit(const DsnOut* out, size_t more) { return out->passed + out->text.size() + more > out->limit; }
+
+int passOnFull(DsnOut* out) { return out->sink && out->text.size() >= kDsnOutChunk ? Dsn_FlushOut(out) : 0; }
+
+} // namespace
+
 int Dsn_Put(DsnOut* out, const char* format, ...)
 {
     if (out->failed)
@@ -121,13 +144,13 @@ int Dsn_Put(DsnOut* out, const char* format, ...)
         return 1;
     }
     size_t need = static_cast<size_t>(n);
-    if (out->text.size() + need > out->limit) {
+    if (overLimit(out, need)) {
         out->failed = true;
         return 1;
     }
     if (need < sizeof small) {
         out->text.append(small, need);
-        return 0;
+        return passOnFull(out);
     }
     size_t at = out->text.size();
     out->text.resize(at + need + 1);
@@ -135,19 +158,19 @@ int Dsn_Put(DsnOut* out, const char* format, ...)
     std::vsnprintf(&out->text[at], need + 1, format, args);
     va_end(args);
     out->text.resize(at + need);
-    return 0;
+    return passOnFull(out);
 }
 
 int Dsn_PutText(DsnOut* out, const char* text, size_t length)
 {
     if (out->failed)
         return 1;
-    if (out->text.size() + length > out->limit) {
+    if (overLimit(out, length)) {
         out->failed = true;
         return 1;
     }
     out->text.append(text, length);
-    return 0;
+    return passOnFull(out);
 }
 
 int Dsn_PutInts(DsnOut* out, const int32_t* values, int count)
@@ -173,8 +196,8 @@ void Dsn_ReserveOut(DsnOut* out, size_t more)
     // Only a hint: pages of the reserve that are never written are never touched, and a failed
     // reserve leaves the string growing as it would anyway.
     size_t have = out->text.size();
-    if (more > out->text.max_size() - have)
-        return;
+    if (out->sink || more > out->text.max_size() - have)
+        return; // a sink's text never grows past a chunk
     size_t want = have + more;
     if (want <= out->text.capacity() || want > out->limit)
         return;

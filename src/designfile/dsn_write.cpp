@@ -161,21 +161,36 @@ int Dsn_Write(Workspace* w, DsnOut* out, const char* dbName)
     return result;
 }
 
+bool Dsn_ProduceFile(OsSink sink, void* sinkContext, void* job)
+{
+    auto* save = static_cast<DsnSaveJob*>(job);
+    DsnOut out;
+    out.limit = save->limit;
+    out.sink = sink;
+    out.sinkContext = sinkContext;
+    out.text.reserve(kDsnOutChunk + (1 << 16));
+    if (Dsn_Write(save->w, &out, save->dbName) == 0 && Dsn_FlushOut(&out) == 0)
+        return true;
+    save->designFailed = !out.sinkFailed;
+    if (save->designFailed)
+        errno = 0;
+    return false;
+}
+
 int Dsn_SaveFile(Workspace* w, const char* path, size_t limit)
 {
     char name[kPathMax];
     Path_GetFileName(path ? path : "", name, sizeof name);
-    DsnOut out;
-    out.limit = limit;
-    out.text.reserve(1 << 16);
-    if (!path || !*path || Dsn_Write(w, &out, name)) {
-        Msg_ReportMessage(kSevError, 389, 9, path ? path : "", "the design could not be written");
+    if (!path || !*path) {
+        Msg_ReportMessage(kSevError, 389, 9, "", "the design could not be written");
         return 0;
     }
-    // The buffer goes to a temporary file beside the target, which is flushed and renamed over
-    // the target only when complete: a failed save leaves the previous file as it was.
-    if (!Os_WriteFileAtomic(path, out.text.data(), out.text.size())) {
-        Msg_ReportMessage(kSevError, 389, 9, path, std::strerror(errno));
+    // The text goes to a temporary file beside the target as it is written, which is flushed and
+    // renamed over the target only when complete: a failed save leaves the previous file as it was.
+    DsnSaveJob job {w, name, limit};
+    if (!Os_ReplaceFileFrom(path, Dsn_ProduceFile, &job, nullptr, nullptr)) {
+        Msg_ReportMessage(kSevError, 389, 9, path,
+                          job.designFailed ? "the design could not be written" : std::strerror(errno));
         return 0;
     }
     return 1;

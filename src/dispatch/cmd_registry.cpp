@@ -12,6 +12,7 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "core/pref_settings.h"
 #include "core/str_text.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/internal/cmd_shell.h"
@@ -184,6 +185,8 @@ int32_t Cmd_DispatchImmediate(Workspace* w, int32_t x, int32_t y)
 uint8_t Cmd_DispatchOp(Workspace* w, int32_t op, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                        const char* text)
 {
+    // An operation reads the settings file once, however often it asks for a setting.
+    PrefHold settings;
     ensureShellHandlers();
     const OpRoute* route = Cmd_OpRoute(op);
     if (!route || route->caseKind == kCaseNothing)

@@ -4,6 +4,7 @@
 
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
+#include "core/pref_settings.h"
 #include "dispatch/cmd_registry.h"
 #include "journal/undo_journal.h"
 #include "gerber/gbr_block.h"
@@ -80,6 +81,8 @@ int Gbr_ImportFile(Workspace* w, const char* path, int32_t originX, int32_t orig
 
 int Gbr_ImportFileIn(GbrRun* run, Workspace* w, const char* path, int32_t originX, int32_t originY)
 {
+    // The settings the import reads (for every region, every aperture) are read from the file once.
+    PrefHold settings;
     MemBulkLoad bulk(path ? static_cast<size_t>(Path_FileSize(path)) : 0);
     int r = Gbr_ReadFileIn(run, w, path, -1, 0, originX, originY, nullptr);
     Layer* layer = w && w->drawAttr ? w->drawAttr->layer : nullptr;

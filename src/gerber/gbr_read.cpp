@@ -15,6 +15,7 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "core/pref_settings.h"
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_meter.h"
 #include "apertures/ap_plain.h"
@@ -228,6 +229,7 @@ int Gbr_ReadFile(Workspace* w, const char* path, int32_t composite, int srIndex,
 int Gbr_ReadFileIn(GbrRun* run, Workspace* w, const char* path, int32_t composite, int srIndex, int32_t originX,
                    int32_t originY, GbrParseContext* ctx)
 {
+    PrefHold settings; // read once for the whole file, however many regions and apertures it has
     GbrFile* file = path ? GbrFile_Open(path) : nullptr;
     if (!file)
         return kGbrReadCannotOpen;

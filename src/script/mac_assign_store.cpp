@@ -80,8 +80,7 @@ void loadFunctionKeys()
 bool loadMenuMacros()
 {
     std::string text;
-    const char* file = Pref_GetPath();
-    if (!file || !Os_ReadFile(file, text))
+    if (!Pref_ReadText(text))
         return false;
     mac_assign::EditMenus().clear();
     for (const std::string& key : Mac_SectionKeys(text, kMenuSection)) {

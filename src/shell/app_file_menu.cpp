@@ -137,13 +137,10 @@ int writeDesign(Workspace* w, const char* path, const char* dbName, int autosave
         Msg_ReportMessage(kSevError, kOwnMsg, 1, unsaved, path);
         return 0;
     }
-    DsnOut out;
-    int ok = Dsn_Write(w, &out, dbName) == 0;
-    // The write goes to memory: only the file's own write has a system error to report (the
-    // save's status-line prompts may leave one behind).
-    errno = 0;
-    if (ok)
-        ok = Bak_WriteFile(path, out.text.data(), out.text.size());
+    // The text goes into the file as it is written; a failure of the design's own writing
+    // leaves errno 0, so only the file's own write has a system error to report.
+    DsnSaveJob job {w, dbName};
+    int ok = Bak_WriteFileFrom(path, Dsn_ProduceFile, &job);
     if (!ok)
         reportWriteFailure(w, path, errno, autosave);
     return ok;

@@ -315,6 +315,16 @@ int closeWhenIdle()
     return Ui_PostMessage(g_run->mainWindow, kWmSysCommand, kScClose, 0);
 }
 
+// A loop with nothing left to do puts what the settings' hold changed into the file and lets the
+// next read see the file again; a headless run that is about to close keeps it for its end.
+int whenIdle()
+{
+    if (closeWhenIdle())
+        return 1;
+    Pref_Sync();
+    return 0;
+}
+
 const Step kSteps[] = {
     startMemory,        resetQualityStats,    setUpPaths,          parseCommandLine,     startPolygonEngine,
     registerClasses,    createMainWindow,     openCatalogue,       createWorkspace,      giveReportsWorkspace,
@@ -371,7 +381,7 @@ void App_RegisterOutOfMemory()
     Core_Services().destroyMainWindow = destroyMainWindowForOutOfMemory;
 }
 
-void App_RegisterHeadlessClose() { Ui_Services().idle = closeWhenIdle; }
+void App_RegisterHeadlessClose() { Ui_Services().idle = whenIdle; }
 
 int App_Main(const AppStart& start)
 {
@@ -379,6 +389,9 @@ int App_Main(const AppStart& start)
     run.start = &start;
     g_run = &run;
     App_RegisterShellUi();
+    // The settings are read once for the whole start-up and written at most once, when the loop
+    // first has nothing to do or at the end; a start that changes nothing writes nothing.
+    PrefHold settings;
     int step = 1;
     for (Step next : kSteps) {
         probe(run, step++);

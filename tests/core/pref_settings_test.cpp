@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -98,6 +99,76 @@ TEST_F(StartupPaths, FirstWriteCreatesTheBaseFolderAndFile)
     std::string text;
     ASSERT_TRUE(Os_ReadFile(at("/fresh/config/trazel32.ini").c_str(), text));
     EXPECT_EQ(text, "[Preferences]\nEditor=vi\nSpaces_Per_Tab=4\n");
+}
+
+std::string readSetting(const char* section, const char* key)
+{
+    char value[64];
+    Pref_ReadString(section, key, "<none>", value, sizeof value);
+    return value;
+}
+
+// A hold reads the file once however often it asks, and writes once at its end what changed.
+TEST_F(StartupPaths, HoldReadsTheFileOnceAndWritesItOnceAtTheEnd)
+{
+    put("/base/trazel32.ini", "[S]\nk=1\n");
+    Path_InitStartup(program().c_str());
+    const PrefFileCounts before = Pref_FileCounts();
+    {
+        PrefHold outer;
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(readSetting("S", "k"), "1");
+        {
+            PrefHold inner;
+            EXPECT_EQ(Pref_WriteString("S", "k", "2"), 1);
+            EXPECT_EQ(Pref_WriteString("T", "x", "3"), 1);
+        }
+        EXPECT_EQ(readSetting("S", "k"), "2") << "reads see the hold's own writes";
+        EXPECT_EQ(Pref_FileCounts().writes, before.writes) << "not before the outermost hold ends";
+    }
+    const PrefFileCounts after = Pref_FileCounts();
+    EXPECT_EQ(after.reads - before.reads, 2) << "once at the first read, once to write over the file as it is";
+    EXPECT_EQ(after.writes - before.writes, 1);
+    std::string text;
+    ASSERT_TRUE(Os_ReadFile(at("/base/trazel32.ini").c_str(), text));
+    EXPECT_EQ(text, "[S]\nk=2\n[T]\nx=3\n");
+}
+
+// Another program's change made while the hold was open is not lost when the hold writes.
+TEST_F(StartupPaths, HoldWritesOverTheFileAsItIsAtItsEnd)
+{
+    put("/base/trazel32.ini", "[S]\nk=1\n");
+    Path_InitStartup(program().c_str());
+    {
+        PrefHold hold;
+        EXPECT_EQ(readSetting("S", "k"), "1");
+        put("/base/trazel32.ini", "[S]\nk=1\nother=9\n");
+        EXPECT_EQ(Pref_WriteString("S", "k", "2"), 1);
+    }
+    std::string text;
+    ASSERT_TRUE(Os_ReadFile(at("/base/trazel32.ini").c_str(), text));
+    EXPECT_EQ(text, "[S]\nk=2\nother=9\n");
+}
+
+// Writing back what the file already says, in a hold or not, leaves the file as it was.
+TEST_F(StartupPaths, WritesThatChangeNothingLeaveTheFileUntouched)
+{
+    put("/base/trazel32.ini", "[TRAZEL]\nMaximized=Yes\n");
+    Path_InitStartup(program().c_str());
+    struct stat before {};
+    ASSERT_EQ(stat(at("/base/trazel32.ini").c_str(), &before), 0);
+    const long writes = Pref_FileCounts().writes;
+    EXPECT_EQ(Pref_WriteString("TRAZEL", "Maximized", "Yes"), 1);
+    {
+        PrefHold hold;
+        EXPECT_EQ(Pref_WriteString("TRAZEL", "Maximized", "No"), 1);
+        EXPECT_EQ(Pref_WriteString("TRAZEL", "Maximized", "Yes"), 1);
+    }
+    EXPECT_EQ(Pref_FileCounts().writes, writes);
+    struct stat after {};
+    ASSERT_EQ(stat(at("/base/trazel32.ini").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 }
 
 TEST_F(StartupPaths, WithoutSettingsPathReadsAndWritesDoNothing)

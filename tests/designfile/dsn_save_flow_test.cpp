@@ -10,7 +10,9 @@
 #include "designfile/dsn_write.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
+#include "model/draw_attr.h"
 #include "model/item.h"
+#include "model/layer.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
 #include "support/temp_dir.h"
@@ -246,6 +248,34 @@ TEST_F(DsnSaveFlow, FailedSaveLeavesThePreviousFileUntouched)
     }
     auto files = std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator());
     EXPECT_EQ(files, 1) << "no temporary is left";
+}
+
+// A save passes its text to the file a megabyte at a time instead of holding it whole: the file
+// must hold exactly the bytes of the design written in memory, across every piece's edge, and a
+// limit met after some pieces were passed on must still fail the save and keep the old file.
+TEST_F(DsnSaveFlow, SaveOfMoreThanOnePieceWritesTheSameBytesAsInMemory)
+{
+    DrawAttr attr {Layer_GetOrCreate(w_->layers, 0), 10, 0, 2540};
+    for (int i = 0; i < 80000; ++i) {
+        SList* v = Node_NewList();
+        Vtx_Append(v, i * 10, 0, 0);
+        Vtx_Append(v, i * 10 + 5000, 2000, 0);
+        Item_AddLine(Dsn_Items(w_), v, &attr);
+    }
+    DsnOut out;
+    ASSERT_EQ(Dsn_Write(w_, &out, "big.cam"), 0);
+    const std::string& whole = out.text;
+    ASSERT_GT(whole.size(), 2 * kDsnOutChunk);
+    TempDir dir;
+    std::string path = dir.file("big.cam");
+    ASSERT_EQ(Dsn_SaveFile(w_, path.c_str()), 1);
+    std::string text;
+    ASSERT_TRUE(Os_ReadFile(path.c_str(), text));
+    EXPECT_TRUE(text == whole) << "sizes " << text.size() << " and " << whole.size();
+
+    EXPECT_EQ(Dsn_SaveFile(w_, path.c_str(), whole.size() - 1), 0);
+    ASSERT_TRUE(Os_ReadFile(path.c_str(), text));
+    EXPECT_TRUE(text == whole) << "the previous file stays";
 }
 
 } // namespace

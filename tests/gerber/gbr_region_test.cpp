@@ -77,3 +77,20 @@ TEST_P(GbrRegionCases, CoveredAreaIsStoredAsPolygonsWithVoids)
 INSTANTIATE_TEST_SUITE_P(Fixtures, GbrRegionCases, ::testing::ValuesIn(kRegionCases));
 
 } // namespace
+
+namespace {
+
+// Every region's conversion asks for the polygon engine's arc deviation: the settings file was
+// opened again for each of them (tens of thousands of opens for a large panel).
+TEST_F(GbrDesignTest, ReadOfManyRegionsOpensTheSettingsFileAtMostOnce)
+{
+    ASSERT_TRUE(setConsolidation(true));
+    const PrefFileCounts before = Pref_FileCounts();
+    ASSERT_EQ(readFixture("regions_forty_cutin_holes.gbr"), kGbrReadOk);
+    const PrefFileCounts after = Pref_FileCounts();
+    EXPECT_EQ(objectsOn(layer).size(), 40u);
+    EXPECT_LE(after.reads - before.reads, 1);
+    EXPECT_EQ(after.writes - before.writes, 0);
+}
+
+} // namespace

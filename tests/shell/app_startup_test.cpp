@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -5,6 +7,7 @@
 #include "app_test_support.h"
 #include "core/app_workspace.h"
 #include "core/core_services.h"
+#include "core/pref_settings.h"
 #include "core/ws_settings.h"
 #include "designfile/dsn_file.h"
 #include "model/layer.h"
@@ -205,6 +208,27 @@ TEST_F(StartupTest, StartWithoutADesignDefaultsFileSaysNothingAboutIt)
     EXPECT_EQ(errors.find("defaults"), std::string::npos) << errors;
     EXPECT_EQ(g_log.front(), "unit 0");
     EXPECT_EQ(g_log.back(), "unmodified");
+}
+
+// A headless start with nothing to do rewrote and synced the settings file once for every setting
+// it stored, and again at every later start although nothing had changed: the first start now
+// writes the file once, the next leaves it untouched.
+TEST_F(StartupTest, StartWithNothingToDoWritesTheSettingsOnceAndThenNotAtAll)
+{
+    const long first = Pref_FileCounts().writes;
+    EXPECT_EQ(start({"-headless"}), 0);
+    EXPECT_EQ(Pref_FileCounts().writes - first, 1);
+    struct stat before {};
+    ASSERT_EQ(stat(settingsFile().c_str(), &before), 0);
+
+    const long second = Pref_FileCounts().writes;
+    EXPECT_EQ(start({"-headless"}), 0);
+    EXPECT_EQ(Pref_FileCounts().writes - second, 0);
+    struct stat after {};
+    ASSERT_EQ(stat(settingsFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 }
 
 // The placement is written when the window closes: a moved normal window writes its rectangle.

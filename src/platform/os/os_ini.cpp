@@ -1,6 +1,6 @@
-// Settings files in the INI form. Each call works on the file as it is on disk: the file is split
-// into lines (each keeping its own line end), the lines of interest are found, and a write puts
-// the changed text back in one atomic rename.
+// Settings files in the INI form. Each file call works on the file as it is on disk: the file is
+// split into lines (each keeping its own line end), the lines of interest are found, and a write
+// that changed the text puts it back in one atomic rename.
 #include "platform/os/os_ini.h"
 
 #include <strings.h>
@@ -14,10 +14,7 @@
 
 namespace {
 
-struct Line {
-    std::string text; // without its line end
-    std::string end;  // "\n", "\r\n" or "" for a last line without one
-};
+using Line = IniLine;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -150,22 +147,29 @@ std::string joinLines(const std::vector<Line>& lines)
 
 } // namespace
 
-int Ini_ReadString(const char* path, const char* section, const char* key, const char* defaultValue,
-                   char* buffer, int size)
+void Ini_Parse(const std::string& content, IniDoc* doc)
+{
+    doc->lines = splitLines(content);
+    doc->eol = content.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+}
+
+std::string Ini_Join(const IniDoc& doc) { return joinLines(doc.lines); }
+
+int Ini_ReadDoc(const IniDoc& doc, const char* section, const char* key, const char* defaultValue, char* buffer,
+                int size)
 {
     if (!buffer || size <= 0)
         return 0;
-    std::string result = defaultValue ? defaultValue : "";
-    std::string content;
-    if (section && key && Os_ReadFile(path, content)) {
-        std::vector<Line> lines = splitLines(content);
+    std::string_view result = defaultValue ? defaultValue : "";
+    if (section && key) {
+        const std::vector<Line>& lines = doc.lines;
         SectionSpan span = findSection(lines, section);
         if (span.header != std::string::npos) {
             size_t lastKey = 0;
             size_t at = findKey(lines, span, key, lastKey);
             std::string_view k, v;
             if (at != std::string::npos && keyValue(lines[at].text, k, v))
-                result = std::string(v);
+                result = v;
         }
     }
     size_t length = result.size() < static_cast<size_t>(size) ? result.size() : static_cast<size_t>(size) - 1;
@@ -174,50 +178,77 @@ int Ini_ReadString(const char* path, const char* section, const char* key, const
     return static_cast<int>(length);
 }
 
-int Ini_WriteString(const char* path, const char* section, const char* key, const char* value)
+int Ini_ChangeDoc(IniDoc* doc, const char* section, const char* key, const char* value)
 {
     // A line break in a name or value would forge other keys and sections, and a key that reads
     // as a comment would be lost: both refused.
-    if (!path || !*path || !section || hasLineBreak(section) || std::strchr(section, ']') || unusableKey(key) ||
+    if (!doc || !section || hasLineBreak(section) || std::strchr(section, ']') || unusableKey(key) ||
         hasLineBreak(value))
+        return -1;
+    std::vector<Line>& lines = doc->lines;
+    const std::string& eol = doc->eol;
+    SectionSpan span = findSection(lines, section);
+    if (!key || !value) {
+        if (span.header == std::string::npos)
+            return 0; // nothing to remove
+        if (!key) {
+            lines.erase(lines.begin() + static_cast<long>(span.header), lines.begin() + static_cast<long>(span.end));
+            return 1;
+        }
+        size_t lastKey = 0;
+        size_t at = findKey(lines, span, key, lastKey);
+        if (at == std::string::npos)
+            return 0;
+        lines.erase(lines.begin() + static_cast<long>(at));
+        return 1;
+    }
+    std::string entry = std::string(key) + "=" + value;
+    if (span.header == std::string::npos) {
+        if (!lines.empty() && lines.back().end.empty())
+            lines.back().end = eol;
+        lines.push_back({"[" + std::string(section) + "]", eol});
+        lines.push_back({entry, eol});
+        return 1;
+    }
+    size_t lastKey = 0;
+    size_t at = findKey(lines, span, key, lastKey);
+    if (at != std::string::npos) {
+        // The key already holding this very value is left as it is written (its case, its blanks).
+        std::string_view k, v;
+        if (keyValue(lines[at].text, k, v) && v == value)
+            return 0;
+        lines[at].text = entry;
+        return 1;
+    }
+    if (lines[lastKey].end.empty())
+        lines[lastKey].end = eol;
+    lines.insert(lines.begin() + static_cast<long>(lastKey) + 1, Line{entry, eol});
+    return 1;
+}
+
+int Ini_ReadString(const char* path, const char* section, const char* key, const char* defaultValue,
+                   char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    IniDoc doc;
+    std::string content;
+    if (section && key && Os_ReadFile(path, content))
+        Ini_Parse(content, &doc);
+    return Ini_ReadDoc(doc, section, key, defaultValue, buffer, size);
+}
+
+int Ini_WriteString(const char* path, const char* section, const char* key, const char* value)
+{
+    if (!path || !*path)
         return 0;
     std::string content;
     Os_ReadFile(path, content); // a missing file reads as empty; the write creates it
-    std::vector<Line> lines = splitLines(content);
-    std::string eol = content.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-    SectionSpan span = findSection(lines, section);
-
-    if (!key || !value) {
-        if (span.header == std::string::npos)
-            return 1; // nothing to remove
-        if (!key) {
-            lines.erase(lines.begin() + static_cast<long>(span.header), lines.begin() + static_cast<long>(span.end));
-        } else {
-            size_t lastKey = 0;
-            size_t at = findKey(lines, span, key, lastKey);
-            if (at == std::string::npos)
-                return 1;
-            lines.erase(lines.begin() + static_cast<long>(at));
-        }
-    } else {
-        std::string entry = std::string(key) + "=" + value;
-        if (span.header == std::string::npos) {
-            if (!lines.empty() && lines.back().end.empty())
-                lines.back().end = eol;
-            lines.push_back({"[" + std::string(section) + "]", eol});
-            lines.push_back({entry, eol});
-        } else {
-            size_t lastKey = 0;
-            size_t at = findKey(lines, span, key, lastKey);
-            if (at != std::string::npos) {
-                lines[at].text = entry;
-            } else {
-                if (lines[lastKey].end.empty())
-                    lines[lastKey].end = eol;
-                lines.insert(lines.begin() + static_cast<long>(lastKey) + 1, Line{entry, eol});
-            }
-        }
-    }
-    std::string updated = joinLines(lines);
+    IniDoc doc;
+    Ini_Parse(content, &doc);
+    int changed = Ini_ChangeDoc(&doc, section, key, value);
+    if (changed <= 0)
+        return changed == 0 ? 1 : 0;
+    std::string updated = Ini_Join(doc);
     return Os_WriteFileAtomic(path, updated.data(), updated.size()) ? 1 : 0;
 }

@@ -96,8 +96,37 @@ bool syncFolder(const Target& t)
     return ok;
 }
 
+// The temporary file as a producer's sink.
+struct FileSink {
+    int fd;
+    bool* crashed;
+    bool first = true;
+};
+
+bool writeToFile(void* context, const char* data, size_t size)
+{
+    auto* sink = static_cast<FileSink*>(context);
+    if (sink->first) {
+        sink->first = false;
+        if (!stepAllowed(kOsReplaceWrite, sink->crashed))
+            return false;
+    }
+    return writeAll(sink->fd, data, size);
+}
+
+struct Buffer {
+    const char* data;
+    size_t size;
+};
+
+bool produceBuffer(OsSink sink, void* sinkContext, void* context)
+{
+    const auto* buffer = static_cast<const Buffer*>(context);
+    return sink(sinkContext, buffer->data, buffer->size);
+}
+
 // Steps create to sync; false with errno set (the temporary file then closed but still there).
-bool writeTemporary(const char* path, std::string& temp, const char* data, size_t size, bool* crashed)
+bool writeTemporary(const char* path, std::string& temp, OsProduce produce, void* produceContext, bool* crashed)
 {
     if (!stepAllowed(kOsReplaceCreate, crashed))
         return false;
@@ -105,8 +134,10 @@ bool writeTemporary(const char* path, std::string& temp, const char* data, size_
     if (fd < 0)
         return false;
     takeTargetsPermissions(fd, path);
-    bool ok = stepAllowed(kOsReplaceWrite, crashed) && writeAll(fd, data, size) &&
-              stepAllowed(kOsReplaceSync, crashed) && ::fsync(fd) == 0;
+    FileSink sink {fd, crashed};
+    // An empty file still passes the write step, as a producer that gives nothing writes nothing.
+    bool ok = produce(writeToFile, &sink, produceContext) && (!sink.first || writeToFile(&sink, nullptr, 0)) &&
+              !*crashed && stepAllowed(kOsReplaceSync, crashed) && ::fsync(fd) == 0;
     int saved = errno;
     ok = ::close(fd) == 0 && ok;
     if (!ok && saved)
@@ -134,6 +165,16 @@ bool Os_ReplaceFile(const char* path, const char* data, size_t size, OsKeepOld k
         errno = EINVAL;
         return false;
     }
+    Buffer buffer {data ? data : "", size};
+    return Os_ReplaceFileFrom(path, produceBuffer, &buffer, keepOld, context);
+}
+
+bool Os_ReplaceFileFrom(const char* path, OsProduce produce, void* produceContext, OsKeepOld keepOld, void* context)
+{
+    if (!path || !*path || !produce) {
+        errno = EINVAL;
+        return false;
+    }
     Target t = splitTarget(path);
     if (t.name.empty()) {
         errno = EISDIR;
@@ -142,7 +183,7 @@ bool Os_ReplaceFile(const char* path, const char* data, size_t size, OsKeepOld k
     removeLeftovers(t);
     std::string temp = t.folder + "." + t.name + kTempMarker + "XXXXXX";
     bool crashed = false;
-    bool ok = writeTemporary(path, temp, data ? data : "", size, &crashed) &&
+    bool ok = writeTemporary(path, temp, produce, produceContext, &crashed) &&
               stepAllowed(kOsReplaceKeepOld, &crashed) && (!keepOld || keepOld(path, context)) &&
               stepAllowed(kOsReplaceRename, &crashed) && ::rename(temp.c_str(), path) == 0;
     if (crashed)

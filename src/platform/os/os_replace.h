@@ -30,6 +30,14 @@ using OsKeepOld = bool (*)(const char* path, void* context);
 // failed, when the new file is in place but may not survive a power loss). keepOld may be null.
 bool Os_ReplaceFile(const char* path, const char* data, size_t size, OsKeepOld keepOld, void* context);
 
+// The same with the new bytes given piece by piece, so that they never need to be held whole: the
+// producer passes each piece to the sink, in order, and answers false to stop (errno as it left
+// it, the target as it was). A sink answers false when the piece could not be written (errno set);
+// the producer then stops.
+using OsSink = bool (*)(void* sinkContext, const char* data, size_t size);
+using OsProduce = bool (*)(OsSink sink, void* sinkContext, void* produceContext);
+bool Os_ReplaceFileFrom(const char* path, OsProduce produce, void* produceContext, OsKeepOld keepOld, void* context);
+
 // 1 when `name` (a file name, no folder) is a temporary file of a replacement of `targetName`.
 int Os_IsReplaceTemporary(const char* name, const char* targetName);
 

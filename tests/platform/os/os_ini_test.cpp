@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -139,6 +140,41 @@ TEST(IniWriteFile, NothingIsCachedBetweenCalls)
     EXPECT_EQ(read(path, "S", "k"), "1");
     writeAll(path, "[S]\nk=2\n");
     EXPECT_EQ(read(path, "S", "k"), "2");
+}
+
+// Each start rewrote (and synced) the settings file although every value it wrote was already
+// there: a write that changes nothing must leave the file, its inode and its time alone.
+TEST(IniWriteFile, WriteThatChangesNothingLeavesTheFileUntouched)
+{
+    TempDir dir;
+    std::string path = dir.file("t.ini");
+    writeAll(path, "[S]\nk=v\n");
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    EXPECT_EQ(Ini_WriteString(path.c_str(), "S", "k", "v"), 1);
+    EXPECT_EQ(Ini_WriteString(path.c_str(), "s", "K", "v"), 1) << "names match without regard to case";
+    EXPECT_EQ(Ini_WriteString(path.c_str(), "S", "absent", nullptr), 1);
+    EXPECT_EQ(Ini_WriteString(path.c_str(), "T", nullptr, nullptr), 1);
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+}
+
+// The in-memory form gives what the file form gives and tells whether a change changed anything.
+TEST(IniDocument, ChangesReportWhetherTheTextChanged)
+{
+    IniDoc doc;
+    Ini_Parse("; c\r\n[S]\r\nk=v\r\n", &doc);
+    EXPECT_EQ(Ini_ChangeDoc(&doc, "S", "k", "v"), 0);
+    EXPECT_EQ(Ini_ChangeDoc(&doc, "S", "k", "w"), 1);
+    EXPECT_EQ(Ini_ChangeDoc(&doc, "T", "x", "1"), 1);
+    EXPECT_EQ(Ini_ChangeDoc(&doc, "S", "k=", "1"), -1);
+    EXPECT_EQ(Ini_Join(doc), "; c\r\n[S]\r\nk=w\r\n[T]\r\nx=1\r\n") << "the file's own line ends";
+    char value[8];
+    EXPECT_EQ(Ini_ReadDoc(doc, "t", "X", "d", value, sizeof value), 1);
+    EXPECT_STREQ(value, "1");
 }
 
 } // namespace
