@@ -1,9 +1,9 @@
 // RS-274-X parameter sections: the statements between two '%' characters, classified by their
 // two-letter keyword and applied to the parse context, to slot 0 of the machine formats and to the
 // photoplot interpreter. Attributes (TF, TA, TO, TD) and keywords we do not know are skipped.
-#include <sys/stat.h>
-
 #include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -250,10 +250,26 @@ std::string includePath(const GbrRun* run, const char* name)
     return slash == std::string::npos ? std::string(name) : parent.substr(0, slash + 1) + name;
 }
 
-bool isRegularFile(const std::string& path)
+// An included file belongs to the data set of the file that names it: it must lie in that file's
+// folder or below it, whichever way it is named (absolute, with "..", through a link), so that a
+// file cannot make the import read what lies elsewhere. Both are compared as real paths. A source
+// in memory names no folder; what it includes is taken as named. False also when the file does
+// not exist (the caller then reports it as not opened).
+bool insideIncludingFolder(const GbrRun* run, const std::string& path)
 {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (run->openPaths.empty())
+        return true;
+    const std::string& parent = run->openPaths.back();
+    const size_t slash = parent.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : parent.substr(0, slash + 1);
+    char realFolder[PATH_MAX];
+    char realFile[PATH_MAX];
+    if (!realpath(folder.c_str(), realFolder) || !realpath(path.c_str(), realFile))
+        return true; // not found: reported as not opened
+    std::string root = realFolder;
+    if (root.back() != '/')
+        root += '/';
+    return std::strncmp(realFile, root.c_str(), root.size()) == 0;
 }
 
 int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t oy, GbrParseContext* ctx)
@@ -271,13 +287,13 @@ int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t o
     }
     GbrRun* run = ctx->run;
     const std::string path = includePath(run, name);
-    // A folder, a device or a pipe is no file to include: reading one would fail or never end.
-    if (!isRegularFile(path)) {
-        Gbr_Notice(w, 442, 1, path.c_str());
+    if (!insideIncludingFolder(run, path)) {
+        Gbr_Notice(w, kGbrOwnModule, kNoticeIncludeOutside, path.c_str());
         return 0;
     }
     // The included file starts from the parent's origin with the context's transform; afterwards
-    // the parent's transform is in force again.
+    // the parent's transform is in force again. A folder, a device or a pipe is not opened (the
+    // file source takes regular files only, without waiting on a pipe).
     const PlotXform parent = run->plot.xf;
     const int kind = run->plot.kind;
     ++ctx->includeDepth;

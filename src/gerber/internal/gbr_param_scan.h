@@ -59,3 +59,4 @@ int Gbr_ReadParameterSection(Workspace* w, GbrFile* file, int32_t composite, int
 // Our own catalogue module for the reader's notices.
 constexpr int kGbrOwnModule = 945;
 constexpr int kNoticeUnclosedContour = 40; // a region contour closed by the reader
+constexpr int kNoticeIncludeOutside = 23;  // an include names a file outside its parent's folder
