@@ -128,7 +128,7 @@ bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
 {
     bool acts = false, comment = false;
     const bool swap = axesSwapped(m->ctx);
-    for (int k = 0; k < rec.wordCount && !comment && !m->stop; ++k) {
+    for (size_t k = 0; k < rec.words.size() && !comment && !m->stop; ++k) {
         char l = rec.words[k].letter;
         const int32_t v = rec.words[k].value;
         Gbr_SetReadPosition(m->ctx->reader, rec.words[k].end);

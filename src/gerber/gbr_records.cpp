@@ -53,14 +53,13 @@ GbrRecordKind dataRecord(GbrRecordReader* rr, GbrRecord* rec)
     GbrReader* lexer = rr->lexer;
     Gbr_OrderBlockWords(lexer);
     rec->text = Gbr_Block(lexer);
-    rec->wordCount = 0;
+    rec->words.clear();
     const int digits = rr->format.intDigits + rr->format.decDigits;
     GbrRecordKind kind = kGbrRecordData;
     char letter = 0;
     int32_t value = 0;
-    while (rec->wordCount < kGbrRecordWordsMax &&
-           Gbr_ReadWordIn(lexer, rr->format.trailingOmitted, digits, &letter, &value)) {
-        rec->words[rec->wordCount++] = GbrWordRecord{letter, value, Gbr_ReadPosition(lexer)};
+    while (Gbr_ReadWordIn(lexer, rr->format.trailingOmitted, digits, &letter, &value)) {
+        rec->words.push_back(GbrWordRecord{letter, value, Gbr_ReadPosition(lexer)});
         if (letter == 'G' && value == 4) {
             kind = kGbrRecordComment;
             break;
@@ -156,7 +155,7 @@ void Gbr_StartRecords(GbrRecordReader* rr, GbrReader* lexer, GbrFile* file, int3
 
 GbrRecordKind Gbr_NextRecord(GbrRecordReader* rr, GbrRecord* rec)
 {
-    rec->wordCount = 0;
+    rec->words.clear();
     rec->text = "";
     switch (rr->state) {
     case kSectionStart: return sectionBlock(rr, rec);
@@ -234,8 +233,8 @@ std::string Gbr_RecordText(const GbrRecord& rec)
     switch (rec.kind) {
     case kGbrRecordData:
     case kGbrRecordComment:
-        for (int i = 0; i < rec.wordCount; ++i)
-            s += std::string(" ") + rec.words[i].letter + std::to_string(rec.words[i].value);
+        for (const GbrWordRecord& word : rec.words)
+            s += std::string(" ") + word.letter + std::to_string(word.value);
         break;
     case kGbrRecordStatement: s += std::string(" ") + rec.keyword + " " + bare(rec.text); break;
     case kGbrRecordMacro: s += " " + bare(rec.text) + (rec.hasBody ? " | " + rec.body : std::string()); break;

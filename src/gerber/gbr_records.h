@@ -19,6 +19,7 @@
 // (the Fire 9XXX comments do); the record reader then goes on from where they left the file.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct GbrFile;
 struct GbrReader;
@@ -48,16 +49,13 @@ struct GbrWordRecord {
     int end;       // the block reader's read position after the word
 };
 
-constexpr int kGbrRecordWordsMax = 160; // an ordered block holds 14 lettered words and 128 G words
-
 struct GbrRecord {
     GbrRecordKind kind = kGbrRecordEnd;
     int64_t line = 0;         // the line of the file where the record's block began (1 the first)
     const char* text = "";    // data, comment: the block; statement: its text after the keyword;
                               // macro: its first block after "AM"
     char keyword[3] = {};     // statement and macro: the two letters as read
-    int wordCount = 0;
-    GbrWordRecord words[kGbrRecordWordsMax];
+    std::vector<GbrWordRecord> words; // data, comment (its storage is kept from record to record)
     bool hasBody = false;     // macro: the statement continues past its first block
     std::string body;         // macro: the rest of the section up to its closing '%'
     bool resultStands = true; // section end: the last statement's result is the section's (else 0)
