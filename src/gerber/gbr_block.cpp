@@ -66,12 +66,18 @@ int collectBlock(GbrReader* r, GbrFile* f, int32_t formatType)
     bool markerActs = formatType == 1 && r->parameterMarker != 0;
     bool inQuotes = false;
     int n = 0;
+    // The line is counted in a local: the block's bytes may alias the reader's fields, so a count
+    // kept there would be reloaded and stored at every byte.
+    int64_t line = r->line;
+    auto done = [r, &n, &line](int ending) {
+        r->length = n;
+        r->line = line;
+        return ending;
+    };
     while (n < kGbrBlockMax) {
         int c = GbrFile_Get(f);
-        if (c == kGbrEof) {
-            r->length = n;
-            return kGbrEof;
-        }
+        if (c == kGbrEof)
+            return done(kGbrEof);
         const bool commentText = markerActs && (c == r->parameterMarker || c == '$') && c != r->endOfBlock &&
                                  startsComment(r->block, n);
         if (commentText) {
@@ -79,27 +85,29 @@ int collectBlock(GbrReader* r, GbrFile* f, int32_t formatType)
             continue;
         }
         if (markerActs && c == r->parameterMarker)
-            return (r->length = n, c);
+            return done(c);
         if (c == '%' && n == 0 && !markerActs) {
+            r->line = line;
             skipForeignParameterBlock(r, f);
+            line = r->line;
             continue;
         }
         if (isBlockEnd(r, c))
-            return (r->length = n, c);
+            return done(c);
         if (isQuote(c)) {
             inQuotes = !inQuotes;
         } else if (!inQuotes && !isGraphic(c)) {
-            r->line += c == '\n';
+            line += c == '\n';
             continue;
         }
         if (n == 0)
-            r->blockLine = r->line;
-        r->line += c == '\n'; // a line end inside quotes
+            r->blockLine = line;
+        if (inQuotes)
+            line += c == '\n';
         r->block[n++] = static_cast<char>(c);
     }
-    r->length = n;
     r->cut = true;
-    return 0;
+    return done(0);
 }
 
 // The decimal value of a digit text, saturated to the 32-bit range; empty texts are 0.

@@ -65,8 +65,8 @@ int gcode(Workspace* w, GbrModal* m, int32_t g, bool* comment)
     case 74: m->fullCircle = 0; return 0;
     case 75: m->fullCircle = 1; return 0;
     case 55: m->photoExpose = 1; return 0;
-    case 70: m->ctx->units = 0; Fmt_SetUnits(w, kMachinePhotoplotter, 0); return -1;
-    case 71: m->ctx->units = 1; Fmt_SetUnits(w, kMachinePhotoplotter, 1); return -1;
+    case 70: m->ctx->units = 0; Fmt_SetUnits(w, kMachinePhotoplotter, 0); m->checked = false; return -1;
+    case 71: m->ctx->units = 1; Fmt_SetUnits(w, kMachinePhotoplotter, 1); m->checked = false; return -1;
     case 90: Fmt_SetMode(w, kMachinePhotoplotter, 0); return 0;
     case 91: Fmt_SetMode(w, kMachinePhotoplotter, 1); return 0;
     case 36:
@@ -177,8 +177,13 @@ bool inRange(Workspace* w, GbrModal* m, std::initializer_list<GeomPoint> points)
 {
     for (const GeomPoint& p : points) {
         GeomPoint q;
-        if (Gbr_ConvertPoint(&m->ctx->run->rawOffset, w, p.x, p.y, &q) == 0)
+        if (m->checked && p.x == m->lastInRange.x && p.y == m->lastInRange.y)
+            continue; // a draw's start is mostly the end of the draw before
+        if (Gbr_ConvertPoint(&m->ctx->run->rawOffset, w, p.x, p.y, &q) == 0) {
+            m->checked = true;
+            m->lastInRange = p;
             continue;
+        }
         outOfRange(w, m);
         m->pathBroken = m->polyMode == 0;
         return false;

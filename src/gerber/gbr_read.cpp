@@ -150,6 +150,7 @@ int readRecords(Workspace* w, GbrFile* file, GbrModal* m)
             before = m->ctx->srIndex;
             break;
         case kGbrRecordStatement:
+            m->checked = false; // the statement may change the format points are converted in
             section = Gbr_ApplyStatement(w, rec, m->composite, m->originX, m->originY, m->ctx);
             if (section == kGbrReadBadDcode)
                 return kGbrReadBadDcode;

@@ -32,6 +32,8 @@ struct GbrModal {
     int polyMode = 0;         // 1 exterior (a region), -1 interior, 0 none
     int pendingMove = 1;
     bool pathBroken = false;  // a draw was left out: the next one starts with a move to its start
+    bool checked = false;     // lastInRange holds the last point found within the coordinate range
+    GeomPoint lastInRange{0, 0};
     GeomPoint contourStart{0, 0}; // where the region's current contour began, file units
     bool contourDrawn = false;    // the current contour has a segment
     int drawStart = 0;
