@@ -122,6 +122,11 @@ struct DrawCtx {
     GdiBitmap* fillMask;     // the off-screen polygon mask (client size), made on first need
     int32_t maskWidth;
     int32_t maskHeight;
+    // The batch picture, drawn at twice its resolution and sampled at its pixel centres: the
+    // world width a stroke of no width (a zero-size aperture's outline) is drawn with there, one
+    // picture pixel, so that it shows as an unbroken hairline and not as the dots a one-pixel line
+    // of the drawing leaves between the samples. 0 on the screen and in prints.
+    int32_t hairline;
 };
 
 // Sets every field for a pass in `mode` on `dc` (the caller's transform, cull-record-free cache

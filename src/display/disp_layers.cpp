@@ -1,6 +1,8 @@
 // The layers pass: which layers are drawn and in which order (the active layer last, on top;
 // composites in their stacking order with clear members in the alternate colours), the dark
 // background of a composite, and each layer's flashes, items and NC data in its own colours.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/app_workspace.h"
@@ -287,7 +289,7 @@ void Disp_DrawLayerData(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* row
     selectPair(ctx, previousPen, previousBrush);
 }
 
-int Disp_DrawLayersOn(Workspace* w, GdiDC* dc, int noBitmaps)
+int Disp_DrawLayersOn(Workspace* w, GdiDC* dc, int noBitmaps, int picture)
 {
     if (!w || !dc)
         return 0;
@@ -295,6 +297,8 @@ int Disp_DrawLayersOn(Workspace* w, GdiDC* dc, int noBitmaps)
     ViewXform xf;
     GdiCache cache;
     Disp_InitDrawContext(w, &ctx, dc, &xf, &cache, kModeDraw, 1, w->settings->fillMode);
+    if (picture && xf.yScale > 0.0)
+        ctx.hairline = std::max<int32_t>(1, static_cast<int32_t>(std::lround(2.0 / xf.yScale)));
     cullOffWhenAllInside(w, &ctx);
     LayerOrderEntry* order = collectLayers(w, &ctx);
     if (!order) {

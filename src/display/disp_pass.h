@@ -60,11 +60,12 @@ void Disp_GrowCullForDrag(Workspace* w, DrawCtx* ctx);
 int Disp_CanUseBitmaps(Workspace* w, int noBitmaps, GdiDC* dc);
 
 // The layers of the current editor, in the layers' own colours: the whole view on the window
-// (Disp_DrawLayersPass) or on a caller's DC of the view's size (Disp_DrawLayersOn). Answers 1
-// when the drawing was broken off by user input.
+// (Disp_DrawLayersPass) or on a caller's DC of the view's size (Disp_DrawLayersOn; `picture` set
+// for the batch picture, see DrawCtx::hairline). Answers 1 when the drawing was broken off by user
+// input.
 int Disp_Redraw(Workspace* w, int noBitmaps);
 int Disp_DrawLayersPass(Workspace* w, int noBitmaps);
-int Disp_DrawLayersOn(Workspace* w, GdiDC* dc, int noBitmaps);
+int Disp_DrawLayersOn(Workspace* w, GdiDC* dc, int noBitmaps, int picture = 0);
 // One layer (its flashes, items and NC data) in a pass's objects.
 void Disp_DrawLayerData(Workspace* w, Layer* layer, DrawCtx* ctx, FlashRows* rows, const ColorObjects* objects);
 // One layer again in a pass of the mode, after its switches or colours changed.

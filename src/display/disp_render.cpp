@@ -144,7 +144,7 @@ void drawTile(Workspace* w, GdiDC* dc, const PictureGrid& g, int32_t x0, int32_t
     w->view->worldSize[editor] = WsXY {units(2 * halfX), units(2 * halfY)};
     w->view->centre[editor] = WsXY {units(g.left + x0 * g.perPixel + halfX), units(g.top - y0 * g.perPixel - halfY)};
     View_SetVisibleBox(w);
-    Disp_DrawLayersOn(w, dc, 1);
+    Disp_DrawLayersOn(w, dc, 1, 1);
 }
 
 // Takes the centres of the tile's pixels from the 32-bit drawing into the 1-bit picture: 1 (white)

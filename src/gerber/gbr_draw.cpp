@@ -27,15 +27,21 @@ int32_t limited(double v, int* clamped)
     return static_cast<int32_t>(std::llround(v));
 }
 
+// The point turned by the run's rotation statement (none: unchanged).
+void turn(const GbrRun* run, GeomPoint* p, int* clamped)
+{
+    if (run->turn == 0.0)
+        return;
+    const double a = run->turn * (3.14159265358979323846 / 180.0);
+    const double c = std::cos(a), s = std::sin(a);
+    const double x = p->x, y = p->y;
+    *p = {limited(c * x - s * y, clamped), limited(s * x + c * y, clamped)};
+}
+
 int convert(const GbrRun* run, Workspace* w, GeomPoint p, GeomPoint* out)
 {
     int r = Gbr_ConvertPoint(&run->rawOffset, w, p.x, p.y, out);
-    if (run->turn != 0.0) {
-        const double a = run->turn * (3.14159265358979323846 / 180.0);
-        const double c = std::cos(a), s = std::sin(a);
-        const double x = out->x, y = out->y;
-        *out = {limited(c * x - s * y, &r), limited(s * x + c * y, &r)};
-    }
+    turn(run, out, &r);
     return r;
 }
 
@@ -94,6 +100,25 @@ int Gbr_AreaArcTo(GbrRun* run, Workspace* w, GeomPoint centre, GeomPoint start, 
 }
 
 int Gbr_Flush(GbrRun* run, Workspace* w, int32_t tag) { return Plot_Flush(&run->plot, w, tag); }
+
+GeomPoint Gbr_FileOrigin(const GbrRun* run, Workspace* w)
+{
+    GeomPoint p;
+    convert(run, w, GeomPoint{0, 0}, &p);
+    Plot_TransformPoint(&run->plot, &p);
+    return p;
+}
+
+GeomPoint Gbr_TransformStep(const GbrRun* run, int32_t dx, int32_t dy)
+{
+    int clamped = 0;
+    GeomPoint step{dx, dy};
+    turn(run, &step, &clamped);
+    GeomPoint origin{0, 0};
+    Plot_TransformPoint(&run->plot, &step);
+    Plot_TransformPoint(&run->plot, &origin);
+    return {Geom_Narrow(int64_t{step.x} - origin.x), Geom_Narrow(int64_t{step.y} - origin.y)};
+}
 
 GbrParseContext* Gbr_NewParseContext(Workspace* w, Layer* layer, int32_t composite)
 {

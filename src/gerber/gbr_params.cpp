@@ -310,20 +310,6 @@ int paramLoad(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int keyword)
     return 0;
 }
 
-// AB: a D-code defined as a block of objects needs a custom aperture, which is not available; the
-// block's contents are skipped and the user is told.
-int paramAB(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
-{
-    char l;
-    if (Gbr_ParamLetter(c, &l) && l == 'D') {
-        ++ctx->apertureBlockDepth;
-        Gbr_Notice(w, kGbrOwnModule, 5, nullptr);
-    } else if (ctx->apertureBlockDepth > 0) {
-        --ctx->apertureBlockDepth;
-    }
-    return 0;
-}
-
 int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t ox, int32_t oy, GbrParseContext* ctx)
 {
     switch (keyword) {
@@ -335,7 +321,7 @@ int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t
     case kKwIJ: return paramIJ(c, ctx);
     case kKwSF: return paramSF(c, ctx);
     case kKwIP: return Gbr_ParamIP(w, c, ctx);
-    case kKwLP: return Gbr_ParamLP(w, c, ctx);
+    case kKwLP: return ctx->run->blocks.empty() ? Gbr_ParamLP(w, c, ctx) : Gbr_BlockPolarity(w, c, ctx);
     case kKwLN: return paramLN(w, c, ctx);
     case kKwSR: return Gbr_ParamSR(w, c, ctx);
     case kKwIF: return paramIF(w, c, composite, ox, oy, ctx);
@@ -343,7 +329,7 @@ int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t
     case kKwOF: return paramOffset(w, c, ctx, true);
     case kKwIO: return paramOffset(w, c, ctx, false);
     case kKwKO: return Gbr_ParamKO(w, c, ctx);
-    case kKwAB: return paramAB(w, c, ctx);
+    case kKwAB: return Gbr_ParamAB(w, c, ctx);
     case kKwLM:
     case kKwLR:
     case kKwLS: return paramLoad(w, c, ctx, keyword);

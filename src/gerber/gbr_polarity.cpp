@@ -76,12 +76,17 @@ int Gbr_ParamIP(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     return 0;
 }
 
+int32_t Gbr_ReadPolarity(GbrCursor& c)
+{
+    char l = 'D';
+    Gbr_ParamLetter(c, &l);
+    return l == 'C' ? -1 : 1;
+}
+
 int Gbr_ParamLP(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
     Gbr_Flush(ctx->run, w, ctx->srIndex);
-    char l = 'D';
-    Gbr_ParamLetter(c, &l);
-    const int32_t p = l == 'C' ? -1 : 1;
+    const int32_t p = Gbr_ReadPolarity(c);
     if (!w || !w->drawAttr)
         return 0;
     const bool changed = p != ctx->layerPolarity;

@@ -167,8 +167,6 @@ int readRecords(Workspace* w, GbrFile* file, GbrModal* m)
         default:
             if (!stepMeter(m, file))
                 return kGbrReadCancelled;
-            if (m->ctx->apertureBlockDepth > 0)
-                continue; // the contents of an aperture block are not drawn in place
             m->line = rec.line;
             Gbr_DataBlock(w, m, rec);
         }
@@ -204,6 +202,7 @@ void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLay
 {
     Gbr_Flush(run, w, ctx->srIndex);
     if (top) {
+        Gbr_CloseOpenBlocks(run, w, ctx);
         w->drawAttr->layer = startLayer;
         Plot_ForgetLastArea(&run->plot);
     }
@@ -300,7 +299,8 @@ int Gbr_ReadFileIn(GbrRun* run, Workspace* w, const char* path, int32_t composit
 
 int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number)
 {
-    const double turn = ctx->run ? ctx->run->turn : 0.0;
+    // A block's objects were turned as they were read: its flashes are not turned again.
+    const double turn = ctx->run && !Gbr_IsBlockDcode(ctx->run, number) ? ctx->run->turn : 0.0;
     if (number < 10 || (ctx->loadMirror == 0 && ctx->loadRotation == 0.0 && ctx->loadScale == 1.0 && turn == 0.0))
         return number;
     DcodeTable* table = Dcode_TableOf(w);

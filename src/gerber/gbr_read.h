@@ -78,7 +78,6 @@ struct GbrParseContext {
     int32_t loadMirror;
     double loadRotation;
     double loadScale;
-    int32_t apertureBlockDepth; // inside %AB blocks, whose contents are skipped
     int32_t includeDepth;
     // Knockouts (KO): the layer of a border (K) that the end of the read that made the context
     // draws (null: none) and its width; the polarity (1 dark, -1 clear; 0 none) of a statement
@@ -141,3 +140,11 @@ int Gbr_ArcTo(GbrRun* run, Workspace* w, GeomPoint centre, GeomPoint start, Geom
               int32_t dcode, int32_t tag);
 int Gbr_AreaArcTo(GbrRun* run, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction);
 int Gbr_Flush(GbrRun* run, Workspace* w, int32_t tag);
+// A displacement in internal units (a step of a step-and-repeat grid) as the data it displaces
+// are placed: turned by the rotation statement, then mirrored, turned and scaled by the
+// interpreter's transform, without its origin. Sums are taken in 64 bits and clamped to the
+// coordinate limit.
+GeomPoint Gbr_TransformStep(const GbrRun* run, int32_t dx, int32_t dy);
+// Where the file's origin (0, 0) is drawn by the transform in force: the origin of an aperture
+// block's objects.
+GeomPoint Gbr_FileOrigin(const GbrRun* run, Workspace* w);

@@ -13,6 +13,25 @@
 #include "gerber/gbr_subfile.h"
 #include "gerber/plot_interp.h"
 
+struct Layer;
+struct SList;
+
+// An aperture block being read (AB): the D-code it defines, the layer its objects are drawn on
+// meanwhile, the definition items made of them so far (owned until the block becomes its D-code)
+// and what the block put aside: the layer, the layer polarity and the interpreter's made-data and
+// pending-name marks before it.
+struct GbrApertureBlock {
+    int32_t number = 0;
+    Layer* outerLayer = nullptr;
+    Layer* scratch = nullptr;
+    int32_t outerPolarity = 1;
+    int32_t polarity = 1; // the block's own: 1 dark, -1 clear
+    int outerDataMade = 0;
+    int outerNamePending = 0;
+    GeomPoint origin{0, 0}; // where the file's origin is drawn: the origin of the block's items
+    SList* items = nullptr;
+};
+
 struct GbrRun {
     PlotState plot;         // the interpreter
     GbrRawOffset rawOffset; // added to every file point of the run before conversion
@@ -28,4 +47,6 @@ struct GbrRun {
     std::vector<std::string> openPaths;
     std::list<FileAperture> subFiles; // the sub-files placed by D-code; a list keeps entries in place
     GbrFireState fire;                // the set-up of the run's Fire 9XXX reads
+    std::vector<GbrApertureBlock> blocks; // the blocks open now, the innermost last
+    std::vector<int32_t> blockDcodes;     // the D-codes blocks defined
 };

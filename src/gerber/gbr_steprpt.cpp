@@ -4,6 +4,7 @@
 
 #include "core/app_workspace.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_sections.h"
 #include "model/steprpt.h"
 
@@ -14,18 +15,20 @@ struct Offset {
     int32_t dy;
 };
 
-// Offsets (i x step I, j x step J) of the grid except (0, 0), j inner; sums taken in 64 bits and
+// Offsets (i x step I, j x step J) of the grid except (0, 0), j inner, each placed as the data it
+// repeats (turned, mirrored and scaled by the transform in force); sums taken in 64 bits and
 // clamped to the coordinate limit.
-std::vector<Offset> gridOffsets(int32_t countX, int32_t countY, int32_t stepI, int32_t stepJ)
+std::vector<Offset> gridOffsets(const GbrRun* run, int32_t countX, int32_t countY, int32_t stepI, int32_t stepJ)
 {
-    auto clamp = [](int64_t v) {
-        return static_cast<int32_t>(v > kGeomLimit ? kGeomLimit : (v < -kGeomLimit ? -kGeomLimit : v));
-    };
     std::vector<Offset> out;
-    for (int32_t i = 0; i < countX; ++i)
-        for (int32_t j = 0; j < countY; ++j)
-            if (i || j)
-                out.push_back({clamp(int64_t{i} * stepI), clamp(int64_t{j} * stepJ)});
+    for (int32_t i = 0; i < countX; ++i) {
+        for (int32_t j = 0; j < countY; ++j) {
+            if (!i && !j)
+                continue;
+            const GeomPoint d = Gbr_TransformStep(run, Geom_Narrow(int64_t{i} * stepI), Geom_Narrow(int64_t{j} * stepJ));
+            out.push_back({d.x, d.y});
+        }
+    }
     return out;
 }
 
@@ -80,13 +83,13 @@ int Gbr_ParamSR(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
         if ((l == 'X' || l == 'Y') && Gbr_ParamInt(c, &n))
             (l == 'X' ? ctx->srCountX : ctx->srCountY) = n < 1 ? 1 : n;
         else if ((l == 'I' || l == 'J') && Gbr_ParamReal(c, &v))
-            (l == 'I' ? ctx->srStepI : ctx->srStepJ) = (l == 'I' && ctx->mirror == 1) ? -v : v;
+            (l == 'I' ? ctx->srStepI : ctx->srStepJ) = v;
     }
     if (int64_t{ctx->srCountX} * ctx->srCountY > kGbrMaxStepImages) {
         Gbr_Notice(w, kGbrOwnModule, 9, nullptr);
         ctx->srCountX = ctx->srCountY = 1;
     }
-    std::vector<Offset> grid = gridOffsets(ctx->srCountX, ctx->srCountY, Gbr_FileLength(w, ctx->srStepI),
+    std::vector<Offset> grid = gridOffsets(ctx->run, ctx->srCountX, ctx->srCountY, Gbr_FileLength(w, ctx->srStepI),
                                            Gbr_FileLength(w, ctx->srStepJ));
     ctx->srIndex = static_cast<uint8_t>(indexOfGrid(w, grid));
     return 0;

@@ -134,6 +134,40 @@ TEST_F(RenderPng, ObjectsCoverThePixelsWhoseCentresTheyHoldNotOneMore)
     Gdi_DeleteBitmap(b);
 }
 
+// A stroke of no width (a board outline drawn with a zero-size aperture) was drawn as a one-pixel
+// line at twice the picture's resolution and sampled at the pixel centres, so it showed as
+// scattered dots; it shows as an unbroken hairline, one picture pixel wide. A line narrower than a
+// pixel shows where it covers pixel centres.
+TEST_F(RenderPng, StrokeOfNoWidthIsAnUnbrokenHairline)
+{
+    int32_t zero = addAperture(kApTypeRound, 0, 0);
+    line({{0, kInch / 2}, {kInch, kInch * 3 / 4}}, 0);  // rises one pixel every four columns
+    line({{0, kInch / 4}, {kInch, kInch / 4}}, -1)->aperture = zero; // on the edge between two rows
+    line({{0, kInch + kInch / 200}, {kInch, kInch + kInch / 200}}, kInch / 200);
+    RenderOptions o;
+    o.dpi = 100;
+    o.fit = false;
+    o.window = Box {0, kInch * 3 / 2, kInch, kInch / 10};
+    GdiBitmap* b = renderAndRead(o);
+    ASSERT_NE(b, nullptr);
+    auto darkBetween = [&](int32_t x, int32_t top, int32_t bottom) {
+        int n = 0;
+        for (int32_t y = top; y <= bottom; ++y)
+            n += pixel(b, x, y) == 0x000000u;
+        return n;
+    };
+    for (int32_t x = 1; x < 99; ++x) {
+        SCOPED_TRACE(x);
+        const int32_t diagonalRow = 100 - x / 4; // y = 0.5 + x / 400 inch, rows counted from 1.5 inch down
+        EXPECT_GE(darkBetween(x, diagonalRow - 2, diagonalRow + 1), 1) << "the sloped hairline";
+        EXPECT_LE(darkBetween(x, diagonalRow - 2, diagonalRow + 1), 2);
+        EXPECT_GE(darkBetween(x, 124, 125), 1) << "the hairline on a pixel edge";
+        EXPECT_EQ(pixel(b, x, 49), 0x000000u) << "the half-pixel line over the centres of its row";
+        EXPECT_EQ(darkBetween(x, 0, 47) + darkBetween(x, 51, 70), 0) << "nothing else";
+    }
+    Gdi_DeleteBitmap(b);
+}
+
 TEST_F(RenderPng, OnlyTheChosenLayersAreDrawn)
 {
     Layer* second = Layer_GetOrCreate(w->layers, 1);

@@ -8,10 +8,26 @@
 #include "gbr_test_env.h"
 #include "gerber/gbr_import.h"
 #include "gerber/internal/gbr_param_scan.h"
+#include "model/steprpt.h"
 
 namespace {
 
-class GbrParamsTest : public GbrDesignTest {};
+class GbrParamsTest : public GbrDesignTest {
+protected:
+    // The further places of the step-and-repeat images of the last flash read.
+    std::vector<std::pair<int32_t, int32_t>> lastFlashCopies() const
+    {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        NetNode* n = Node_LastLive(Node_DesignList(w));
+        if (!n || Node_GetImage(n) <= 0)
+            return out;
+        int32_t dx, dy;
+        for (const StepRptOffset* o = StepRpt_NextOffset(w, Node_GetImage(n), &dx, &dy, nullptr); o;
+             o = StepRpt_NextOffset(w, Node_GetImage(n), &dx, &dy, o))
+            out.push_back({dx, dy});
+        return out;
+    }
+};
 
 // "%FSAX24Y24*%" left the zero letter out: its "A" was taken for it, "X" for the mode letter and
 // the digit counts were never read, so every coordinate was read in the previous format.
@@ -186,6 +202,41 @@ TEST_F(GbrParamsTest, RotationStatementTurnsTheDataAndTheAperturesAfterIt)
     ASSERT_NE(turned, nullptr);
     EXPECT_DOUBLE_EQ(Dcode_GetAperture(table, turned->aperture)->GetRotation(), 30.0);
     EXPECT_EQ(Dcode_GetAperture(table, dcodeIndex(10))->GetRotation(), 0.0);
+}
+
+// The steps of a step and repeat were taken as written whatever the image statements said: the
+// copies of data turned by a rotation statement, or mirrored in B, lay where the unturned,
+// unmirrored data would have repeated.
+TEST_F(GbrParamsTest, StepAndRepeatStepsAreTurnedByTheRotationStatement)
+{
+    ASSERT_EQ(readFixture("sr_under_rotation.gbr"), kGbrReadOk);
+    EXPECT_EQ(lastFlashCopies(), (std::vector<std::pair<int32_t, int32_t>>{{0, 12700000}}));
+}
+
+struct StepRow {
+    const char* statements;
+    std::pair<int32_t, int32_t> copy; // the second image's offset, internal units
+};
+
+TEST_F(GbrParamsTest, StepAndRepeatStepsFollowTheImageMirrorAndScale)
+{
+    const StepRow rows[] = {
+        {"", {12700000, 6350000}},
+        {"%MIA1*%", {-12700000, 6350000}},
+        {"%MIA0B1*%", {12700000, -6350000}},
+        {"%MIA1B1*%", {-12700000, -6350000}},
+        {"%SFA2B1*%", {25400000, 6350000}},
+        {"%RO180*%", {-12700000, -6350000}},
+    };
+    for (const StepRow& r : rows) {
+        SCOPED_TRACE(r.statements);
+        ASSERT_EQ(readText(std::string("%FSLAX24Y24*%%MOIN*%") + r.statements +
+                           "%ADD10C,0.05*%%SRX2Y2I1.0J0.5*%D10*X0Y0D03*%SR*%M02*"),
+                  kGbrReadOk);
+        std::vector<std::pair<int32_t, int32_t>> copies = lastFlashCopies();
+        ASSERT_EQ(copies.size(), 3u);
+        EXPECT_EQ(copies[2], r.copy);
+    }
 }
 
 } // namespace

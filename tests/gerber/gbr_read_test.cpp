@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "apertures/dcode_plain.h"
+#include "apertures/dcode_remap.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_services.h"
 #include "gerber/internal/gbr_param_scan.h"
@@ -384,11 +385,16 @@ TEST_F(GbrReadTest, LoadTransformsMakeTransformedApertures)
     EXPECT_EQ(Dcode_GetSizeX(table, scaled), 2 * Dcode_GetSizeX(table, dcodeIndex(11)));
 }
 
-TEST_F(GbrReadTest, ApertureBlockIsReportedAndItsContentsSkipped)
+// A block's contents are not drawn where they are read: they define the block's D-code.
+TEST_F(GbrReadTest, ApertureBlockContentsDefineItsDcodeAndAreNotDrawnInPlace)
 {
+    Gbr_Services().customAperture.reset(); // the default: a definition in the design and a custom aperture
     ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%ABD12*%D10*X100Y0D03*%AB*%D10*X200Y0D03*M02*"), kGbrReadOk);
-    EXPECT_TRUE(noticed(kGbrOwnModule, 5));
+    EXPECT_TRUE(Gbr_Notices(w).empty());
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 254000,0"}));
+    const Aperture* block = Dcode_GetAperture(table, Dcode_MapIndex(table, dcodeIndex(12)));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetType(), kApTypeCustom);
 }
 
 TEST_F(GbrReadTest, FullStepAndRepeatTableIsReportedNotMergedIntoTheLastIndex)

@@ -64,3 +64,5 @@ constexpr int kNoticeIncludeOutside = 23;  // an include names a file outside it
 constexpr int kNoticeLongBlock = 24;       // a block over the block limit was skipped (its line)
 constexpr int kNoticeLongWord = 25;        // a block with a number too long for a word was skipped
 constexpr int kNoticeOutOfRange = 26;      // an object beyond the coordinate range was left out
+constexpr int kNoticeBlockUnclosed = 41;   // an aperture block still open at the end of the file
+constexpr int kNoticeBlockNotOpen = 42;    // a block's closing statement without an open block

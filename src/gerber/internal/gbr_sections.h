@@ -5,10 +5,13 @@
 #include "gerber/internal/gbr_param_scan.h"
 
 struct GbrParseContext;
+struct GbrRun;
 struct Workspace;
 
 int Gbr_ParamIP(Workspace* w, GbrCursor& c, GbrParseContext* ctx);
 int Gbr_ParamLP(Workspace* w, GbrCursor& c, GbrParseContext* ctx);
+// The polarity an LP statement gives: -1 for C (clear), 1 for anything else (dark).
+int32_t Gbr_ReadPolarity(GbrCursor& c);
 // At the end of a read that made its context: a composite of a single entry over a clear
 // background is a plain positive layer and needs none, so it is deleted.
 void Gbr_DropPlainComposite(Workspace* w, GbrParseContext* ctx);
@@ -18,5 +21,14 @@ void Gbr_ShowClearComposite(Workspace* w, const GbrParseContext* ctx);
 // SR: X and Y repeat counts, I and J steps; an empty statement (or counts 1 and 1) ends the step
 // and repeat. The context's step-and-repeat index follows.
 int Gbr_ParamSR(Workspace* w, GbrCursor& c, GbrParseContext* ctx);
+// AB: "ABD<n>" opens a block that defines D-code <n>, "AB" alone closes the innermost; 18 for a
+// D-code outside D10 to D9999, 1 when malformed. Meanwhile the objects read are the block's.
+int Gbr_ParamAB(Workspace* w, GbrCursor& c, GbrParseContext* ctx);
+// LP inside an open block: the polarity of the block's objects that follow; no layer is made.
+int Gbr_BlockPolarity(Workspace* w, GbrCursor& c, GbrParseContext* ctx);
+// At the end of a read: blocks still open are closed as they stand, and the read says so.
+void Gbr_CloseOpenBlocks(GbrRun* run, Workspace* w, GbrParseContext* ctx);
+// True when the D-code number was defined by a block of the run.
+bool Gbr_IsBlockDcode(const GbrRun* run, int32_t number);
 // The largest number of images one step and repeat may make.
 constexpr int64_t kGbrMaxStepImages = 10000;
