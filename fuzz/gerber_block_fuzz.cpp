@@ -1,11 +1,13 @@
 // The block and word layer of the photoplot readers: any bytes read as blocks in each format, every
-// block scanned word by word with zero completion and rewritten in word order.
+// block scanned word by word with zero completion and rewritten in word order; then read as
+// records, each written as its canonical line.
 #include <cstddef>
 #include <cstdint>
 
 #include "core/app_workspace.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_file.h"
+#include "gerber/gbr_records.h"
 #include "model/geom_types.h"
 #include "model/machine_format.h"
 
@@ -29,6 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Gbr_SetReadPosition(&reader, 0);
             Gbr_OrderBlockWords(&reader);
         }
+        GbrFile_Close(f);
+    }
+    for (int32_t type = 0; type < 3; ++type) {
+        GbrReader lexer;
+        Gbr_SetParameterMarker(&lexer, type == kPlotRs274X ? '%' : 0);
+        GbrFile* f = GbrFile_FromMemory(data, size);
+        GbrRecordReader rr;
+        GbrNumberFormat format;
+        format.trailingOmitted = size > 0 && data[0] % 2 == 1;
+        Gbr_StartRecords(&rr, &lexer, f, type, format);
+        GbrRecord rec;
+        while (Gbr_NextRecord(&rr, &rec) != kGbrRecordEnd)
+            Gbr_RecordText(rec);
         GbrFile_Close(f);
     }
     return 0;

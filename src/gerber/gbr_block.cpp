@@ -34,9 +34,10 @@ inline char upper(unsigned char c)
 
 // Skips a '%'-delimited parameter block of a format that has none: up to the next '%' that is not
 // directly followed by another '%' (a "%%" pair inside does not close it).
-void skipForeignParameterBlock(GbrFile* f)
+void skipForeignParameterBlock(GbrReader* r, GbrFile* f)
 {
     for (int c = GbrFile_Get(f); c != kGbrEof; c = GbrFile_Get(f)) {
+        r->line += c == '\n';
         if (c != '%')
             continue;
         if (GbrFile_Peek(f) != '%')
@@ -65,12 +66,18 @@ int collectBlock(GbrReader* r, GbrFile* f, int32_t formatType)
     bool markerActs = formatType == 1 && r->parameterMarker != 0;
     bool inQuotes = false;
     int n = 0;
+    // The line is counted in a local: the block's bytes may alias the reader's fields, so a count
+    // kept there would be reloaded and stored at every byte.
+    int64_t line = r->line;
+    auto done = [r, &n, &line](int ending) {
+        r->length = n;
+        r->line = line;
+        return ending;
+    };
     while (n < kGbrBlockMax) {
         int c = GbrFile_Get(f);
-        if (c == kGbrEof) {
-            r->length = n;
-            return kGbrEof;
-        }
+        if (c == kGbrEof)
+            return done(kGbrEof);
         const bool commentText = markerActs && (c == r->parameterMarker || c == '$') && c != r->endOfBlock &&
                                  startsComment(r->block, n);
         if (commentText) {
@@ -78,21 +85,29 @@ int collectBlock(GbrReader* r, GbrFile* f, int32_t formatType)
             continue;
         }
         if (markerActs && c == r->parameterMarker)
-            return (r->length = n, c);
+            return done(c);
         if (c == '%' && n == 0 && !markerActs) {
-            skipForeignParameterBlock(f);
+            r->line = line;
+            skipForeignParameterBlock(r, f);
+            line = r->line;
             continue;
         }
         if (isBlockEnd(r, c))
-            return (r->length = n, c);
-        if (isQuote(c))
+            return done(c);
+        if (isQuote(c)) {
             inQuotes = !inQuotes;
-        else if (!inQuotes && !isGraphic(c))
+        } else if (!inQuotes && !isGraphic(c)) {
+            line += c == '\n';
             continue;
+        }
+        if (n == 0)
+            r->blockLine = line;
+        if (inQuotes)
+            line += c == '\n';
         r->block[n++] = static_cast<char>(c);
     }
-    r->length = n;
-    return 0;
+    r->cut = true;
+    return done(0);
 }
 
 // The decimal value of a digit text, saturated to the 32-bit range; empty texts are 0.
@@ -147,6 +162,9 @@ int Gbr_IsQuote(int c) { return isQuote(c); }
 int Gbr_ReadBlock(GbrReader* r, GbrFile* file, int32_t formatType)
 {
     r->position = 0;
+    r->cut = false;
+    r->longWord = false;
+    r->blockLine = r->line;
     if (!file || GbrFile_AtEnd(file)) {
         r->length = 0;
         r->block[0] = '\0';
@@ -187,6 +205,7 @@ int Gbr_ScanWord(GbrReader* r, char* letter, char digits[kGbrDigitTextSize])
     while (r->block[pos] >= '0' && r->block[pos] <= '9') {
         if (n >= kGbrDigitTextSize - 1) {
             digits[0] = '\0';
+            r->longWord = true;
             return 0;
         }
         digits[n++] = r->block[pos++];
@@ -202,11 +221,18 @@ int Gbr_TrailingZerosOmitted(const Workspace* w)
 
 int Gbr_ReadWord(GbrReader* r, const Workspace* w, char* letter, int32_t* value)
 {
+    const bool trailing = Gbr_TrailingZerosOmitted(w);
+    return Gbr_ReadWordIn(r, trailing,
+                          trailing ? w->settings->machineIntDigits[0] + w->settings->machineDecDigits[0] : 0, letter,
+                          value);
+}
+
+int Gbr_ReadWordIn(GbrReader* r, bool trailingOmitted, int wanted, char* letter, int32_t* value)
+{
     char digits[kGbrDigitTextSize + 20];
     if (!Gbr_ScanWord(r, letter, digits))
         return 0;
-    if (Gbr_TrailingZerosOmitted(w) && isCoordinateLetter(*letter)) {
-        int wanted = w->settings->machineIntDigits[0] + w->settings->machineDecDigits[0];
+    if (trailingOmitted && isCoordinateLetter(*letter)) {
         int signs = (digits[0] == '+' || digits[0] == '-') ? 1 : 0;
         int n = static_cast<int>(std::strlen(digits));
         while (n - signs < wanted && n < static_cast<int>(sizeof digits) - 1)

@@ -27,6 +27,9 @@ enum GbrBlockResult : int {
 // The reader state of one file: the block (its text, an end character appended after a '%'
 // marker, the terminator), its length, the read position, the end-of-block character, the
 // parameter-block marker and the word-order slots.
+// Besides, what the records above need to name a fault: the line the reader has reached (1 the
+// first), the line where the current block began, whether the block was cut because it filled the
+// buffer, and whether scanning its words stopped at a digit text too long for a word.
 struct GbrReader {
     char block[kGbrBlockMax + 3] = {};
     int length = 0;
@@ -34,6 +37,10 @@ struct GbrReader {
     char endOfBlock = '*';
     char parameterMarker = 0;
     char slots[kGbrWordSlots][kGbrDigitTextSize] = {};
+    int64_t line = 1;
+    int64_t blockLine = 1;
+    bool cut = false;
+    bool longWord = false;
 };
 
 // Reads the next block of the file (format type of slot 0: 1 RS-274-X makes the parameter-block
@@ -46,12 +53,14 @@ int Gbr_ReadBlock(GbrReader* r, GbrFile* file, int32_t formatType);
 
 // The word at the read position: its letter (upper-cased) and digit text (an optional sign, then
 // decimal digits; possibly empty). 0 when the block has no further word, also when the digit text
-// would reach 20 characters (the caller ends the block there).
+// would reach 20 characters (the caller ends the block there; the reader's longWord says so).
 int Gbr_ScanWord(GbrReader* r, char* letter, char digits[kGbrDigitTextSize]);
 // As Gbr_ScanWord, with the value of the digit text in file units. With trailing zeros omitted in
 // slot 0, the digits of X, Y, I and J are first completed with zeros to integer plus decimal
 // digits. A value beyond the 32-bit range saturates (the point conversion then clamps it).
 int Gbr_ReadWord(GbrReader* r, const Workspace* w, char* letter, int32_t* value);
+// The same with the completion given: trailing zeros omitted, and the digits a coordinate has.
+int Gbr_ReadWordIn(GbrReader* r, bool trailingOmitted, int digits, char* letter, int32_t* value);
 int Gbr_TrailingZerosOmitted(const Workspace* w);
 
 // The reader's end-of-block character (null: '*'), '*' and '$' end a block.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
 
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_choice.h"
@@ -11,6 +13,7 @@
 #include "apertures/dcode_plain.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_fire.h"
+#include "gerber/gbr_records.h"
 #include "gerber/gbr_run.h"
 #include "gerber/gbr_subfile.h"
 #include "gerber/internal/gbr_modal.h"
@@ -62,8 +65,8 @@ int gcode(Workspace* w, GbrModal* m, int32_t g, bool* comment)
     case 74: m->fullCircle = 0; return 0;
     case 75: m->fullCircle = 1; return 0;
     case 55: m->photoExpose = 1; return 0;
-    case 70: m->ctx->units = 0; Fmt_SetUnits(w, kMachinePhotoplotter, 0); return -1;
-    case 71: m->ctx->units = 1; Fmt_SetUnits(w, kMachinePhotoplotter, 1); return -1;
+    case 70: m->ctx->units = 0; Fmt_SetUnits(w, kMachinePhotoplotter, 0); m->checked = false; return -1;
+    case 71: m->ctx->units = 1; Fmt_SetUnits(w, kMachinePhotoplotter, 1); m->checked = false; return -1;
     case 90: Fmt_SetMode(w, kMachinePhotoplotter, 0); return 0;
     case 91: Fmt_SetMode(w, kMachinePhotoplotter, 1); return 0;
     case 36:
@@ -119,14 +122,16 @@ bool incremental(const Workspace* w)
     return w->settings && w->settings->machineMode[kMachinePhotoplotter] == 1;
 }
 
-// Reads the block's words; true when the block acts.
-bool readWords(Workspace* w, GbrModal* m)
+// Reads the record's words; true when the block acts. The block reader's position follows the
+// words (a Fire 9XXX comment reads on from its G04 word).
+bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
 {
     bool acts = false, comment = false;
-    char l;
-    int32_t v;
     const bool swap = axesSwapped(m->ctx);
-    while (!comment && !m->stop && Gbr_ReadWord(m->ctx->reader, w, &l, &v)) {
+    for (size_t k = 0; k < rec.words.size() && !comment && !m->stop; ++k) {
+        char l = rec.words[k].letter;
+        const int32_t v = rec.words[k].value;
+        Gbr_SetReadPosition(m->ctx->reader, rec.words[k].end);
         if (swap && (l == 'X' || l == 'Y' || l == 'I' || l == 'J'))
             l = l == 'X' ? 'Y' : (l == 'Y' ? 'X' : (l == 'I' ? 'J' : 'I'));
         int flag = -1;
@@ -151,12 +156,39 @@ bool readWords(Workspace* w, GbrModal* m)
     return acts && !m->stop;
 }
 
-void stopOn(GbrModal* m, int r)
+// A coordinate beyond the range: the read's result says so (the import may read the file again,
+// shifted), the line is reported, and the read goes on.
+void outOfRange(Workspace* w, GbrModal* m)
 {
-    if (r == kGbrReadOutOfRange) {
-        m->result = r;
-        m->stop = true;
+    m->result = kGbrReadOutOfRange;
+    const std::string line = std::to_string(m->line);
+    Gbr_Notice(w, kGbrOwnModule, kNoticeOutOfRange, line.c_str());
+}
+
+void stopOn(Workspace* w, GbrModal* m, int r)
+{
+    if (r == kGbrReadOutOfRange)
+        outOfRange(w, m);
+}
+
+// True when the points (file units) convert within the range; otherwise the object they make is
+// left out, and a path through them starts again at the next point in range.
+bool inRange(Workspace* w, GbrModal* m, std::initializer_list<GeomPoint> points)
+{
+    for (const GeomPoint& p : points) {
+        GeomPoint q;
+        if (m->checked && p.x == m->lastInRange.x && p.y == m->lastInRange.y)
+            continue; // a draw's start is mostly the end of the draw before
+        if (Gbr_ConvertPoint(&m->ctx->run->rawOffset, w, p.x, p.y, &q) == 0) {
+            m->checked = true;
+            m->lastInRange = p;
+            continue;
+        }
+        outOfRange(w, m);
+        m->pathBroken = m->polyMode == 0;
+        return false;
     }
+    return true;
 }
 
 // Formats a point in file units as text for the questions.
@@ -207,6 +239,16 @@ bool arcWithoutCentre(Workspace* w, GbrModal* m)
     return false;
 }
 
+// After a draw that was left out, the path goes on from the start of the next draw.
+void restartPath(Workspace* w, GbrModal* m)
+{
+    if (!m->pathBroken)
+        return;
+    m->pathBroken = false;
+    if (!m->polyMode)
+        Gbr_MoveTo(m->ctx->run, w, m->previous, Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m));
+}
+
 void drawArc(Workspace* w, GbrModal* m)
 {
     if (!m->fullCircle && skipQuadrantArc(w, m))
@@ -218,21 +260,26 @@ void drawArc(Workspace* w, GbrModal* m)
     const bool inContour = m->polyMode && Plot_Mode(&m->ctx->run->plot) == kPlotModeArea;
     if (closed && (ignoreClosed || (inContour && !m->fullCircle)))
         return;
+    if (!inRange(w, m, {m->previous, m->current}))
+        return;
     int32_t ex = m->current.x, ey = m->current.y;
     GeomPoint centre;
     const int direction = axesSwapped(m->ctx) ? (m->direction == 5 ? 4 : 5) : m->direction;
     Gbr_ArcCentre(m->previous.x, m->previous.y, &ex, &ey, &centre, m->i, m->j, direction, m->fullCircle);
     const GeomPoint end{ex, ey};
+    restartPath(w, m);
     m->contourDrawn = m->contourDrawn || m->polyMode != 0;
     int r = m->polyMode ? Gbr_AreaArcTo(m->ctx->run, w, centre, m->previous, end, direction)
                         : Gbr_ArcTo(m->ctx->run, w, centre, m->previous, end, direction,
                                     Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m));
-    stopOn(m, r);
+    stopOn(w, m, r);
 }
 
 void drawLinear(Workspace* w, GbrModal* m)
 {
     m->drawStart = 2;
+    if (!inRange(w, m, {m->previous, m->current}))
+        return;
     const int32_t d = Gbr_LoadedDcode(w, m->ctx, m->aperture);
     if (m->pendingMove) {
         if (m->polyMode)
@@ -241,8 +288,9 @@ void drawLinear(Workspace* w, GbrModal* m)
             Gbr_MoveTo(m->ctx->run, w, m->previous, d, tagOf(m));
         m->pendingMove = 0;
     }
+    restartPath(w, m);
     m->contourDrawn = m->contourDrawn || m->polyMode != 0;
-    stopOn(m, m->polyMode ? Gbr_AreaPointAt(m->ctx->run, w, m->current)
+    stopOn(w, m, m->polyMode ? Gbr_AreaPointAt(m->ctx->run, w, m->current)
                           : Gbr_DrawTo(m->ctx->run, w, m->current, d, tagOf(m)));
 }
 
@@ -256,7 +304,7 @@ bool placeSubFile(Workspace* w, GbrModal* m)
         return false;
     GeomPoint q;
     if (Gbr_ConvertPoint(&run->rawOffset, w, m->current.x, m->current.y, &q)) {
-        stopOn(m, kGbrReadOutOfRange);
+        stopOn(w, m, kGbrReadOutOfRange);
         return true;
     }
     int32_t point[2] = {q.x, q.y};
@@ -273,14 +321,18 @@ void act(Workspace* w, GbrModal* m)
 {
     switch (m->dState) {
     case 0:
+        m->pathBroken = false;
+        // A move makes nothing: only a contour's start must lie in the range.
+        if (m->polyMode && !inRange(w, m, {m->current}))
+            break;
         if (m->polyMode)
             beginContour(w, m, m->current, m->polyMode);
         else
             Gbr_MoveTo(m->ctx->run, w, m->current, m->aperture, tagOf(m));
         break;
     case 3:
-        if (!placeSubFile(w, m))
-            stopOn(m, Gbr_FlashAt(m->ctx->run, w, m->current, Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m)));
+        if (inRange(w, m, {m->current}) && !placeSubFile(w, m))
+            stopOn(w, m, Gbr_FlashAt(m->ctx->run, w, m->current, Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m)));
         if (!m->photoExpose)
             m->dState = 0;
         break;
@@ -335,11 +387,10 @@ GeomPoint quadrantCentre(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int64_t
 
 } // namespace
 
-void Gbr_DataBlock(Workspace* w, GbrModal* m)
+void Gbr_DataBlock(Workspace* w, GbrModal* m, const GbrRecord& rec)
 {
     m->i = m->j = 0;
-    Gbr_OrderBlockWords(m->ctx->reader);
-    if (readWords(w, m))
+    if (readWords(w, m, rec))
         act(w, m);
     m->previous = m->current;
 }

@@ -18,7 +18,9 @@ struct GbrFile {
 
 constexpr int kGbrEof = -1;
 
-// Opens a file for reading; null when it cannot be opened. Close with GbrFile_Close.
+// Opens a regular file for reading; null when it cannot be opened or is a folder, a device or a
+// pipe (none of them can be read as a plot file, and a pipe would wait for a writer). Close with
+// GbrFile_Close.
 GbrFile* GbrFile_Open(const char* path);
 // Reads from memory the caller keeps alive until GbrFile_Close.
 GbrFile* GbrFile_FromMemory(const void* data, size_t length);

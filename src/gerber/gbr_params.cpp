@@ -1,9 +1,9 @@
-// RS-274-X parameter sections: the statements between two '%' characters, classified by their
+// RS-274-X parameter statements (the statement records of a section), classified by their
 // two-letter keyword and applied to the parse context, to slot 0 of the machine formats and to the
 // photoplot interpreter. Attributes (TF, TA, TO, TD) and keywords we do not know are skipped.
-#include <sys/stat.h>
-
 #include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,9 +11,9 @@
 
 #include "core/app_workspace.h"
 #include "gerber/gbr_block.h"
-#include "gerber/gbr_file.h"
 #include "gerber/gbr_knockout.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_records.h"
 #include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/internal/gbr_sections.h"
@@ -39,59 +39,26 @@ int classify(const char* text)
     return -1;
 }
 
-void ungetByte(GbrFile* f)
-{
-    if (f->position > 0)
-        --f->position;
-}
-
-// The text left in the block is longer than one character and ends in the '%' marker.
-bool blockEndsSection(const GbrCursor& c)
-{
-    size_t n = std::strlen(c.p);
-    return n > 1 && (c.p[n - 1] == '%' || c.p[n - 2] == '%');
-}
-
-// The next letter of the statement, upper-cased, when it is one of the choices; else nothing is
-// taken.
-bool takeLetterOf(GbrCursor& c, const char* choices, char* letter)
-{
-    const char l = static_cast<char>(std::toupper(static_cast<unsigned char>(*c.p)));
-    if (l == '\0' || !std::strchr(choices, l))
-        return false;
-    *letter = l;
-    ++c.p;
-    return true;
-}
-
 // FS: the zero letter and the mode letter may each be left out (older writers give "FSAX24Y24"):
 // their defaults are leading zeros omitted and absolute coordinates, and the digit counts after
 // them are read all the same.
 int paramFS(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
-    if (Gbr_CursorAtEnd(c))
+    GbrFormatStatement fs;
+    if (!Gbr_DecodeFormatStatement(c.p, c.reader, &fs))
         return 1;
-    char l = 'L';
-    takeLetterOf(c, "LTD", &l);
-    ctx->zeros = l == 'L' ? kZerosLeadingOmitted : (l == 'T' ? kZerosTrailingOmitted : kZerosNoneOmitted);
+    ctx->zeros = fs.zeros == 'L' ? kZerosLeadingOmitted : (fs.zeros == 'T' ? kZerosTrailingOmitted : kZerosNoneOmitted);
     Fmt_SetZeros(w, kMachinePhotoplotter, ctx->zeros);
-    l = 'A';
-    takeLetterOf(c, "AI", &l);
-    ctx->coordMode = l == 'A' ? 0 : 1;
+    ctx->coordMode = fs.mode == 'A' ? 0 : 1;
     Fmt_SetMode(w, kMachinePhotoplotter, ctx->coordMode);
-    while (Gbr_ParamLetter(c, &l)) {
-        l = static_cast<char>(std::toupper(static_cast<unsigned char>(l)));
-        int32_t a = 0, b = 0;
-        if (std::strchr("DGMNZ", l)) {
-            Gbr_ParamInt(c, &a);
-        } else if (l == 'X' && Gbr_ParamDigit(c, &a) && Gbr_ParamDigit(c, &b)) {
-            ctx->xIntDigits = a;
-            ctx->xDecDigits = b;
-            Fmt_SetDigits(w, kMachinePhotoplotter, a, b);
-        } else if (l == 'Y' && Gbr_ParamDigit(c, &a) && Gbr_ParamDigit(c, &b)) {
-            ctx->yIntDigits = a;
-            ctx->yDecDigits = b;
-        }
+    if (fs.hasX) {
+        ctx->xIntDigits = fs.xInt;
+        ctx->xDecDigits = fs.xDec;
+        Fmt_SetDigits(w, kMachinePhotoplotter, fs.xInt, fs.xDec);
+    }
+    if (fs.hasY) {
+        ctx->yIntDigits = fs.yInt;
+        ctx->yDecDigits = fs.yDec;
     }
     return 0;
 }
@@ -250,10 +217,26 @@ std::string includePath(const GbrRun* run, const char* name)
     return slash == std::string::npos ? std::string(name) : parent.substr(0, slash + 1) + name;
 }
 
-bool isRegularFile(const std::string& path)
+// An included file belongs to the data set of the file that names it: it must lie in that file's
+// folder or below it, whichever way it is named (absolute, with "..", through a link), so that a
+// file cannot make the import read what lies elsewhere. Both are compared as real paths. A source
+// in memory names no folder; what it includes is taken as named. False also when the file does
+// not exist (the caller then reports it as not opened).
+bool insideIncludingFolder(const GbrRun* run, const std::string& path)
 {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (run->openPaths.empty())
+        return true;
+    const std::string& parent = run->openPaths.back();
+    const size_t slash = parent.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : parent.substr(0, slash + 1);
+    char realFolder[PATH_MAX];
+    char realFile[PATH_MAX];
+    if (!realpath(folder.c_str(), realFolder) || !realpath(path.c_str(), realFile))
+        return true; // not found: reported as not opened
+    std::string root = realFolder;
+    if (root.back() != '/')
+        root += '/';
+    return std::strncmp(realFile, root.c_str(), root.size()) == 0;
 }
 
 int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t oy, GbrParseContext* ctx)
@@ -271,13 +254,13 @@ int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t o
     }
     GbrRun* run = ctx->run;
     const std::string path = includePath(run, name);
-    // A folder, a device or a pipe is no file to include: reading one would fail or never end.
-    if (!isRegularFile(path)) {
-        Gbr_Notice(w, 442, 1, path.c_str());
+    if (!insideIncludingFolder(run, path)) {
+        Gbr_Notice(w, kGbrOwnModule, kNoticeIncludeOutside, path.c_str());
         return 0;
     }
     // The included file starts from the parent's origin with the context's transform; afterwards
-    // the parent's transform is in force again.
+    // the parent's transform is in force again. A folder, a device or a pipe is not opened (the
+    // file source takes regular files only, without waiting on a pipe).
     const PlotXform parent = run->plot.xf;
     const int kind = run->plot.kind;
     ++ctx->includeDepth;
@@ -366,34 +349,9 @@ int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t
 
 } // namespace
 
-int Gbr_ReadParameterSection(Workspace* w, GbrFile* file, int32_t composite, int32_t ox, int32_t oy,
-                             GbrParseContext* ctx)
+int Gbr_ApplyStatement(Workspace* w, const GbrRecord& rec, int32_t composite, int32_t ox, int32_t oy,
+                       GbrParseContext* ctx)
 {
-    int result = 1;
-    const int32_t type = w && w->settings ? w->settings->machineType[kMachinePhotoplotter] : kPlotRs274X;
-    GbrReader* r = ctx->reader;
-    if (Gbr_ReadBlock(r, file, type) == kGbrBlockEndOfFile)
-        return 0;
-    for (;;) {
-        GbrCursor c{Gbr_Block(r), r};
-        if (!c.p[0] || !c.p[1] || Gbr_IsBlockEnd(r, c.p[0]) || Gbr_IsBlockEnd(r, c.p[1]) || c.p[0] == '%')
-            return 0;
-        int keyword = classify(c.p);
-        c.p += 2;
-        if (keyword == kKwAM) {
-            // A statement that ends in its first block has no body to read from the file.
-            return Gbr_ReadMacroStatementOfRead(w, blockEndsSection(c) ? nullptr : file, c.p, ctx);
-        }
-        result = dispatch(w, keyword, c, composite, ox, oy, ctx);
-        if (result == kGbrReadBadDcode || GbrFile_AtEnd(file))
-            return result == kGbrReadBadDcode ? result : 0;
-        int next = GbrFile_Get(file);
-        if (next == '%')
-            return result;
-        ungetByte(file);
-        if (blockEndsSection(GbrCursor{Gbr_Block(r), r}))
-            return result;
-        if (Gbr_ReadBlock(r, file, type) == kGbrBlockEndOfFile)
-            return 0;
-    }
+    GbrCursor c{rec.text, ctx->reader};
+    return dispatch(w, classify(rec.keyword), c, composite, ox, oy, ctx);
 }

@@ -72,6 +72,17 @@ int readScanBlock(GbrFile* f, char* buf, int* length, bool* inParameter)
     return *inParameter ? 2 : 1;
 }
 
+// Accumulated incremental values are held within plus or minus 2^61: a word holds at most 18
+// digits (below 2^60), so a sum stays exact until it is far beyond any range that can fit, and
+// the span of two held values cannot overflow.
+constexpr int64_t kAccumulatedLimit = int64_t{1} << 61;
+
+int64_t accumulate(int64_t sum, int64_t v)
+{
+    const int64_t next = sum + v; // |sum| <= 2^61 and |v| < 2^60: no overflow
+    return next > kAccumulatedLimit ? kAccumulatedLimit : (next < -kAccumulatedLimit ? -kAccumulatedLimit : next);
+}
+
 void widen(int64_t v, int64_t* lo, int64_t* hi)
 {
     if (v < *lo)
@@ -87,16 +98,21 @@ bool fitAxis(int64_t lo, int64_t hi, int64_t lower, int64_t upper, int32_t* offs
         *offset = 0;
         return true;
     }
-    const int64_t span = hi - lo;
-    if (span < upper) {
-        *offset = static_cast<int32_t>(lo);
-        return true;
-    }
-    if (span < upper - lower) {
-        *offset = static_cast<int32_t>((lo + hi) / 2); // C++ division rounds toward zero
-        return true;
-    }
-    return false;
+    // The span and the centre are taken in 128 bits: a record may hold any 64-bit extents. A
+    // shift is a file value itself (the words it moves are 32-bit): one beyond that range fits
+    // nothing.
+    const __int128 span = __int128{hi} - lo;
+    __int128 shift = 0;
+    if (span < upper)
+        shift = lo;
+    else if (span < __int128{upper} - lower)
+        shift = (__int128{lo} + hi) / 2; // C++ division rounds toward zero
+    else
+        return false;
+    if (shift > INT32_MAX || shift < INT32_MIN)
+        return false;
+    *offset = static_cast<int32_t>(shift);
+    return true;
 }
 
 } // namespace
@@ -154,11 +170,11 @@ void Gbr_ScanBlockWords(const Workspace* w, const char* block, int length, GbrSc
         ++r->count;
         if (axis == 'X') {
             widen(v, &r->minX, &r->maxX);
-            r->accX += v;
+            r->accX = accumulate(r->accX, v);
             widen(r->accX, &r->minIncX, &r->maxIncX);
         } else {
             widen(v, &r->minY, &r->maxY);
-            r->accY += v;
+            r->accY = accumulate(r->accY, v);
             widen(r->accY, &r->minIncY, &r->maxIncY);
         }
         i = j - 1;

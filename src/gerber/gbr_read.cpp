@@ -28,6 +28,7 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_fire.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_records.h"
 #include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_modal.h"
 #include "gerber/internal/gbr_param_scan.h"
@@ -103,26 +104,73 @@ bool stepMeter(GbrModal* m, GbrFile* file)
     return Meter_Update(nullptr, percent < 1 ? 1 : (percent > 100 ? 100 : percent)) != 0;
 }
 
-int readBlocks(Workspace* w, GbrFile* file, GbrModal* m)
+// The number format slot 0 gives: the records of the file are read in it (the file's FS
+// statements and G70/G71 change it through the builder, Fire 9XXX comments too).
+GbrNumberFormat slotNumberFormat(const Workspace* w)
 {
+    GbrNumberFormat f;
+    f.trailingOmitted = Gbr_TrailingZerosOmitted(w) != 0;
+    if (w && w->settings) {
+        f.intDigits = w->settings->machineIntDigits[kMachinePhotoplotter];
+        f.decDigits = w->settings->machineDecDigits[kMachinePhotoplotter];
+    }
+    return f;
+}
+
+// A record skipped as a fault: reported with its line, the read goes on after it.
+void noticeFault(Workspace* w, const GbrRecord& rec, int number)
+{
+    const std::string line = std::to_string(rec.line);
+    Gbr_Notice(w, kGbrOwnModule, number, line.c_str());
+}
+
+// An AM statement: its body, kept by the record, read as the rest of the statement.
+int readMacro(Workspace* w, const GbrRecord& rec, GbrParseContext* ctx)
+{
+    GbrFile* body = rec.hasBody ? GbrFile_FromMemory(rec.body.data(), rec.body.size()) : nullptr;
+    const int r = Gbr_ReadMacroStatementOfRead(w, body, rec.text, ctx);
+    GbrFile_Close(body);
+    return r;
+}
+
+// The builder: each record of the file applied to the design in turn.
+int readRecords(Workspace* w, GbrFile* file, GbrModal* m)
+{
+    GbrRecordReader rr;
+    Gbr_StartRecords(&rr, m->ctx->reader, file, m->ctx->formatType, slotNumberFormat(w));
+    GbrRecord rec;
+    int section = 0;
+    uint8_t before = 0;
     while (!m->stop) {
-        int r = Gbr_ReadBlock(m->ctx->reader, file, m->ctx->formatType);
-        if (r == kGbrBlockEndOfFile)
+        rr.format = slotNumberFormat(w);
+        switch (Gbr_NextRecord(&rr, &rec)) {
+        case kGbrRecordEnd: return m->result;
+        case kGbrRecordSection:
+            if (!stepMeter(m, file))
+                return kGbrReadCancelled;
+            before = m->ctx->srIndex;
             break;
-        if (!stepMeter(m, file))
-            return kGbrReadCancelled;
-        if (r == kGbrBlockParameter) {
-            const uint8_t before = m->ctx->srIndex;
-            int pr = Gbr_ReadParameterSection(w, file, m->composite, m->originX, m->originY, m->ctx);
-            if (pr == kGbrReadBadDcode)
+        case kGbrRecordStatement:
+            m->checked = false; // the statement may change the format points are converted in
+            section = Gbr_ApplyStatement(w, rec, m->composite, m->originX, m->originY, m->ctx);
+            if (section == kGbrReadBadDcode)
                 return kGbrReadBadDcode;
-            if (pr == 1)
+            break;
+        case kGbrRecordMacro: section = readMacro(w, rec, m->ctx); break;
+        case kGbrRecordSectionEnd:
+            if (rec.resultStands && section == 1)
                 Gbr_Notice(w, kGbrOwnModule, 12, nullptr);
             if (m->ctx->srIndex != before)
                 Gbr_Flush(m->ctx->run, w, before);
-            continue;
+            break;
+        case kGbrRecordLongBlock: noticeFault(w, rec, kNoticeLongBlock); break;
+        case kGbrRecordLongWord: noticeFault(w, rec, kNoticeLongWord); break;
+        default:
+            if (!stepMeter(m, file))
+                return kGbrReadCancelled;
+            m->line = rec.line;
+            Gbr_DataBlock(w, m, rec);
         }
-        Gbr_DataBlock(w, m);
     }
     return m->result;
 }
@@ -141,7 +189,7 @@ int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const char* name, Gb
     Gbr_SetParameterMarker(reader.get(), ctx->formatType == kPlotRs274X ? '%' : 0);
     if (meter)
         startMeter(m, file, name);
-    const int result = readBlocks(w, file, m);
+    const int result = readRecords(w, file, m);
     if (m->meter)
         Meter_Update(nullptr, -1);
     ctx->run = outerRun;

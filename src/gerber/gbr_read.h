@@ -6,8 +6,12 @@
 //
 // Results of a read: 0 read completely; 3 the file cannot be opened (or the user cancelled at the
 // question on arcs without centre); 9 cancelled at the meter; 18 a D-code outside D10 to D9999 was
-// selected or defined; 19 a coordinate fell outside the internal range (the clamped point is drawn
-// and the read stops). What was read before a stop stays in the design.
+// selected or defined; 19 a coordinate fell outside the internal range (the objects through such a
+// point are left out, their first line is reported, and the read goes on). What was read before a
+// stop stays in the design.
+//
+// Shape: the block reader (gbr_block.h) gives blocks, the record reader (gbr_records.h) statements
+// in file units, and the read here is the builder that applies each record to the design.
 //
 // Notices: every warning of a read (a statement that is read but not applied, an aperture whose
 // shape is not available, a full step-and-repeat table ...) is reported through the catalogue and

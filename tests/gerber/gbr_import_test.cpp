@@ -108,6 +108,22 @@ struct FitCase {
     int32_t offset;
 };
 
+// The fit of X extents alone: its result, and its shift when it fits (Y, without coordinates,
+// gets none).
+void expectFit(const Workspace* w, const FitCase& c)
+{
+    GbrScanRecord r;
+    Imp_ScanRecordInit(&r);
+    r.minX = c.lo;
+    r.maxX = c.hi;
+    int32_t offset[2] = {-1, -1};
+    EXPECT_EQ(Gbr_PreScanFit(w, &r, offset), c.result) << c.lo << ".." << c.hi;
+    if (c.result == 0) {
+        EXPECT_EQ(offset[0], c.offset) << c.lo << ".." << c.hi;
+        EXPECT_EQ(offset[1], 0);
+    }
+}
+
 TEST_F(GbrImportTest, PreScanFitShiftsToTheMinimumOrTheCentreOrRefuses)
 {
     setDFormat();
@@ -121,18 +137,8 @@ TEST_F(GbrImportTest, PreScanFitShiftsToTheMinimumOrTheCentreOrRefuses)
         {-100000, 400000, 0, -100000}, // a span below the upper limit keeps its minimum
         {-100000, 600000, 0, 250000},  // a wider one is centred
     };
-    for (const FitCase& c : cases) {
-        GbrScanRecord r;
-        Imp_ScanRecordInit(&r);
-        r.minX = c.lo;
-        r.maxX = c.hi;
-        int32_t offset[2] = {-1, -1};
-        EXPECT_EQ(Gbr_PreScanFit(w, &r, offset), c.result) << c.lo << ".." << c.hi;
-        if (c.result == 0) {
-            EXPECT_EQ(offset[0], c.offset) << c.lo << ".." << c.hi;
-            EXPECT_EQ(offset[1], 0); // no Y coordinate: no shift
-        }
-    }
+    for (const FitCase& c : cases)
+        expectFit(w, c);
 }
 
 TEST_F(GbrImportTest, InternalToFileRoundsHalfAwayFromZeroInBothUnits)
@@ -158,6 +164,34 @@ TEST_F(GbrImportTest, ScanPadsTrailingZeroCoordinatesAndSkipsComments)
     EXPECT_EQ(r.count, 2);
     EXPECT_EQ(r.minX, 150000);
     EXPECT_EQ(r.minY, -200000);
+}
+
+// Eighteen-digit words summed in incremental mode overflowed the pre-scan's 64-bit sums, and the
+// span of two such extents overflowed its subtraction (the sanitizer build traps both); a shift
+// beyond the 32-bit range was cut to 32 bits and taken as a fit.
+TEST_F(GbrImportTest, PreScanOfHugeCoordinatesRefusesInsteadOfOverflowing)
+{
+    setDFormat();
+    for (int32_t mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        Fmt_SetMode(w, kMachinePhotoplotter, mode);
+        std::string text = "X999999999999999999Y-999999999999999999D02*X-999999999999999999Y1D01*";
+        for (int i = 0; i < 40; ++i)
+            text += "X999999999999999999Y999999999999999999D01*";
+        GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+        int32_t offset[2] = {0, 0};
+        EXPECT_EQ(Gbr_PreScanSource(w, f, offset), kGbrPreScanFails);
+        GbrFile_Close(f);
+    }
+    const FitCase cases[] = {
+        {INT64_MIN, INT64_MAX, 1, 0},
+        {INT64_MAX - 10, INT64_MAX, 1, 0},      // a small span far beyond any 32-bit shift
+        {-5000000000LL, -4999990000LL, 1, 0},   // likewise below
+        {2147483000LL, 2147483600LL, 0, 2147483000},
+    };
+    Fmt_SetMode(w, kMachinePhotoplotter, 0);
+    for (const FitCase& c : cases)
+        expectFit(w, c);
 }
 
 TEST_F(GbrImportTest, FileBeyondTheRangeIsReadAgainShiftedByThePreScan)

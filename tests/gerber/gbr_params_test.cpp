@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "gbr_test_env.h"
+#include "gerber/gbr_import.h"
+#include "gerber/internal/gbr_param_scan.h"
 #include "model/steprpt.h"
 
 namespace {
@@ -84,6 +86,65 @@ TEST_F(GbrParamsTest, IncludeOfAFolderIsReportedAndTheRestRead)
     EXPECT_TRUE(noticed(442, 1));
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 127000,0"}));
     ::rmdir(folder.c_str());
+}
+
+// A pipe named in an include statement was opened for reading and the read waited for a writer
+// that never came: the import hung.
+TEST_F(GbrParamsTest, IncludeOfAPipeIsReportedWithoutWaiting)
+{
+    const TempDir dir;
+    const std::string pipe = dir.file("pipe.gbr");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%IF" + pipe + "*%D10*X100Y0D03*M02*"), kGbrReadOk);
+    EXPECT_TRUE(noticed(442, 1));
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 127000,0"}));
+}
+
+struct IncludeRow {
+    const char* name; // as the statement names it; "@" stands for the job folder's path
+    bool read;        // read, or refused as lying outside the job folder
+};
+
+// An include statement read any file it named: an absolute path anywhere, a name that climbs out
+// with "..", or a link pointing out of the folder. Only files in the including file's folder tree
+// are read; the others are reported and the including file goes on.
+TEST_F(GbrParamsTest, IncludeIsReadOnlyFromTheIncludingFilesFolderTree)
+{
+    const TempDir base;
+    const std::string job = base.file("job");
+    ASSERT_EQ(::mkdir(job.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((job + "/sub").c_str(), 0700), 0);
+    const std::string flash500 = "%FSLAX24Y24*%%MOIN*%%ADD11C,0.02*%D11*X500Y0D03*M02*";
+    for (const std::string& path : {job + "/sub/part.gbr", base.file("outside.gbr")}) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(flash500.c_str(), f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(::symlink("../outside.gbr", (job + "/link.gbr").c_str()), 0);
+    const IncludeRow rows[] = {
+        {"sub/part.gbr", true},
+        {"@/sub/part.gbr", true},
+        {"sub/../sub/part.gbr", true},
+        {"../outside.gbr", false},
+        {"@/../outside.gbr", false},
+        {"link.gbr", false},
+    };
+    for (const IncludeRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string name = row.name;
+        if (name[0] == '@')
+            name = job + name.substr(1);
+        const std::string main = job + "/main.gbr";
+        FILE* f = std::fopen(main.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "%%FSLAX24Y24*%%%%MOIN*%%%%ADD10C,0.01*%%%%IF%s*%%D10*X100Y0D03*M02*", name.c_str());
+        std::fclose(f);
+        Gbr_EmptyLayer(w, layer);
+        ASSERT_EQ(Gbr_ReadFile(w, main.c_str(), -1, 0, 0, 0, nullptr), kGbrReadOk);
+        EXPECT_EQ(noticed(kGbrOwnModule, kNoticeIncludeOutside), !row.read);
+        EXPECT_EQ(objectsOn(layer).size(), row.read ? 2u : 1u);
+    }
 }
 
 // The path drawn before a load scale was still pending when the scaled aperture became current,

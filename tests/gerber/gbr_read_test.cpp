@@ -415,6 +415,64 @@ TEST_F(GbrReadTest, CoordinateBeyondTheRangeStopsWithItsStatus)
     EXPECT_EQ(objectsOn(layer).size(), 1u);
 }
 
+// True when a box reported the catalogue text that begins with "Line <line>:".
+bool reportedLine(int64_t line)
+{
+    const std::string mark = "Line " + std::to_string(line) + ":";
+    for (const std::string& box : UiResponder_Boxes())
+        if (box.find(mark) != std::string::npos)
+            return true;
+    return false;
+}
+
+// A coordinate of 20 or more digits ended the scanning of its block without a word: the words
+// before it still acted (a flash at the old X and the new Y) and nothing said why.
+TEST_F(GbrReadTest, CoordinateOfTwentyDigitsSkipsItsBlockWithItsLine)
+{
+    UiResponder_Clear();
+    ASSERT_EQ(readFixture("coordinate_twenty_digits.gbr"), kGbrReadOk);
+    EXPECT_TRUE(noticed(kGbrOwnModule, kNoticeLongWord));
+    EXPECT_TRUE(reportedLine(7));
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 127000,0", "FLASH ap0 img0 254000,0"}));
+}
+
+// A coordinate beyond the range was clamped to its edge, drawn there, and the read stopped: the
+// objects after it were lost. Now the objects through such a point are left out, with the line,
+// and the read goes on; its result still says a coordinate lay beyond the range.
+TEST_F(GbrReadTest, CoordinateBeyondTheRangeLeavesOutItsObjectAndReadsOn)
+{
+    UiResponder_Clear();
+    ASSERT_EQ(readFixture("coordinate_beyond_range_midfile.gbr"), kGbrReadOutOfRange);
+    EXPECT_TRUE(noticed(kGbrOwnModule, kNoticeOutOfRange));
+    EXPECT_TRUE(reportedLine(8));
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{
+                                    "FLASH ap0 img0 127000,0",
+                                    "FLASH ap0 img0 254000,0",
+                                    "ap0 tag0 LINE 508000,0 635000,0", // the segments through the far point are left out
+                                }));
+}
+
+// A line of a megabyte without an end character was read as blocks of 8,193 characters each,
+// without a word; the file is streamed, and the objects after the line are read.
+TEST_F(GbrReadTest, LineWithoutEndCharacterIsSkippedWithItsLine)
+{
+    const TempDir dir;
+    const std::string path = dir.file("long_line.gbr");
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\nX100Y0D03*\n", f);
+    const std::string chunk(64 * 1024, '7');
+    for (int i = 0; i < 16; ++i)
+        std::fwrite(chunk.data(), 1, chunk.size(), f);
+    std::fputs("*\nX200Y0D03*\nM02*\n", f);
+    std::fclose(f);
+    UiResponder_Clear();
+    ASSERT_EQ(Gbr_ReadFile(w, path.c_str(), -1, 0, 0, 0, nullptr), kGbrReadOk);
+    EXPECT_TRUE(noticed(kGbrOwnModule, kNoticeLongBlock));
+    EXPECT_TRUE(reportedLine(6));
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 127000,0", "FLASH ap0 img0 254000,0"}));
+}
+
 TEST_F(GbrReadTest, SelfIncludingFileIsNotReadAgain)
 {
     const std::string path = ::testing::TempDir() + "self_include.gbr";

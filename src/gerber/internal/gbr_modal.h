@@ -6,6 +6,8 @@
 #include "core/ws_blocks.h"
 #include "gerber/gbr_read.h"
 
+struct GbrRecord;
+
 struct GbrModal {
     GbrModal(Workspace* w, GbrParseContext* c)
         : ctx(c),
@@ -29,6 +31,9 @@ struct GbrModal {
     int region = 0;
     int polyMode = 0;         // 1 exterior (a region), -1 interior, 0 none
     int pendingMove = 1;
+    bool pathBroken = false;  // a draw was left out: the next one starts with a move to its start
+    bool checked = false;     // lastInRange holds the last point found within the coordinate range
+    GeomPoint lastInRange{0, 0};
     GeomPoint contourStart{0, 0}; // where the region's current contour began, file units
     bool contourDrawn = false;    // the current contour has a segment
     int drawStart = 0;
@@ -42,6 +47,7 @@ struct GbrModal {
     int ignoreFullQuadrant = 0;
     int result = 0;
     bool stop = false;
+    int64_t line = 0; // the line of the block being applied, for notices
     // The progress meter of a top-level read: the source's size, blocks read, percent shown.
     bool meter = false;
     int64_t total = 0;
@@ -49,8 +55,8 @@ struct GbrModal {
     int percent = 0;
 };
 
-// Reads the words of the current data block and acts on them.
-void Gbr_DataBlock(Workspace* w, GbrModal* m);
+// Applies the words of a data (or comment) record. The block reader still holds the record's block.
+void Gbr_DataBlock(Workspace* w, GbrModal* m, const GbrRecord& rec);
 // The D-code with the aperture transform of LM, LR and LS applied: the number itself when none is
 // in force, else the number of an equal transformed aperture found in or added to the table.
 int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number);

@@ -7,6 +7,7 @@
 struct GbrFile;
 struct GbrParseContext;
 struct GbrReader;
+struct GbrRecord;
 struct SList;
 struct Workspace;
 
@@ -51,13 +52,17 @@ int Gbr_DefineCustomAperture(Workspace* w, int32_t index, const char* name, SLis
 // Aperture macros instantiate through it too.
 int Gbr_PutCustomAperture(Workspace* w, int32_t index, int32_t number, SList* items);
 
-// The parameter section that starts at the current '%' block: its statements read and applied
-// until the closing '%'. 0 normally, 1 after a malformed statement, 18 for a D-code outside the
-// table (which ends the read).
-int Gbr_ReadParameterSection(Workspace* w, GbrFile* file, int32_t composite, int32_t originX, int32_t originY,
-                             GbrParseContext* ctx);
+// One statement record of a parameter section applied: 0 normally, 1 for a malformed statement,
+// 18 for a D-code outside the table (which ends the read). A section's result is that of its last
+// statement when the section closes right after it (the record reader says so), else 0.
+int Gbr_ApplyStatement(Workspace* w, const GbrRecord& rec, int32_t composite, int32_t originX, int32_t originY,
+                       GbrParseContext* ctx);
 // Our own catalogue module for the reader's notices.
 constexpr int kGbrOwnModule = 945;
 constexpr int kNoticeUnclosedContour = 40; // a region contour closed by the reader
+constexpr int kNoticeIncludeOutside = 23;  // an include names a file outside its parent's folder
+constexpr int kNoticeLongBlock = 24;       // a block over the block limit was skipped (its line)
+constexpr int kNoticeLongWord = 25;        // a block with a number too long for a word was skipped
+constexpr int kNoticeOutOfRange = 26;      // an object beyond the coordinate range was left out
 constexpr int kNoticeBlockUnclosed = 41;   // an aperture block still open at the end of the file
 constexpr int kNoticeBlockNotOpen = 42;    // a block's closing statement without an open block

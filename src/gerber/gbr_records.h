@@ -1,0 +1,94 @@
+#pragma once
+// The records of a Gerber file: what the block reader finds, as typed statements in file units,
+// before anything is built from them. Records know nothing of a design, the catalogue, the
+// apertures or the photoplot interpreter: the builder (gbr_read.cpp and the statement handlers)
+// applies them, and tests read a text into records alone.
+//
+// Glossary:
+//   data record      a data block, its words in the fixed word order (gbr_block.h), each word's
+//                    value in file units with omitted trailing zeros completed;
+//   comment record   a data block with a G04 word: read as a data record up to that word;
+//   section          the statements between two '%' of an RS-274-X file; a section record opens
+//                    it, a statement record stands for each statement, an end record closes it;
+//   macro record     an AM statement: its first block and the rest of its section, raw;
+//   fault record     a block that cannot be read as it stands (over-long, or with a number too
+//                    long for a word): it is skipped whole, and the record names its line.
+//
+// One record at a time: a record's texts point into the block reader and stay valid until the next
+// record is read. The builder may read further blocks from the same block reader between records
+// (the Fire 9XXX comments do); the record reader then goes on from where they left the file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct GbrFile;
+struct GbrReader;
+
+enum GbrRecordKind : int {
+    kGbrRecordEnd = 0,     // the end of the source
+    kGbrRecordData,        // a data block
+    kGbrRecordComment,     // a data block holding a G04 word
+    kGbrRecordSection,     // a '%' opens a parameter section
+    kGbrRecordStatement,   // one statement of the open section
+    kGbrRecordMacro,       // an AM statement, which runs to the end of its section
+    kGbrRecordSectionEnd,  // the section is closed
+    kGbrRecordLongBlock,   // a block of more than 8,193 characters without its end, skipped
+    kGbrRecordLongWord,    // a data block with a digit text of 20 or more characters, skipped
+};
+
+// How coordinate words are completed: with trailing zeros omitted, to intDigits + decDigits digits.
+struct GbrNumberFormat {
+    bool trailingOmitted = false;
+    int32_t intDigits = 2;
+    int32_t decDigits = 4;
+};
+
+struct GbrWordRecord {
+    char letter;
+    int32_t value; // file units, saturated to the 32-bit range
+    int end;       // the block reader's read position after the word
+};
+
+struct GbrRecord {
+    GbrRecordKind kind = kGbrRecordEnd;
+    int64_t line = 0;         // the line of the file where the record's block began (1 the first)
+    const char* text = "";    // data, comment: the block; statement: its text after the keyword;
+                              // macro: its first block after "AM"
+    char keyword[3] = {};     // statement and macro: the two letters as read
+    std::vector<GbrWordRecord> words; // data, comment (its storage is kept from record to record)
+    bool hasBody = false;     // macro: the statement continues past its first block
+    std::string body;         // macro: the rest of the section up to its closing '%'
+    bool resultStands = true; // section end: the last statement's result is the section's (else 0)
+};
+
+// The record reader of one file: its block reader and source, the file's format type (1
+// RS-274-X makes '%' open sections) and the number format its coordinates are read in. The
+// format follows the file's FS statements; a builder that keeps the format elsewhere sets it
+// before each record.
+struct GbrRecordReader {
+    GbrReader* lexer = nullptr;
+    GbrFile* file = nullptr;
+    int32_t formatType = 0;
+    GbrNumberFormat format;
+    int state = 0; // where in a section the reader is (internal)
+};
+
+void Gbr_StartRecords(GbrRecordReader* rr, GbrReader* lexer, GbrFile* file, int32_t formatType,
+                      const GbrNumberFormat& format);
+// The next record; its kind is also the answer.
+GbrRecordKind Gbr_NextRecord(GbrRecordReader* rr, GbrRecord* rec);
+
+// The record as one canonical line: "L<line> <KIND> ..." with the words of a data record as
+// letter and value ("L3 DATA G1 X100 Y-200 D1"), the keyword and text of a statement
+// ("L1 STATEMENT FS LAX24Y24"), and the name and body of a macro.
+std::string Gbr_RecordText(const GbrRecord& rec);
+
+// An FS statement's text after the keyword: the zero letter (L, T or D; left out: L) and the mode
+// letter (A or I; left out: A), then the digit counts of X and Y. False when the text is empty.
+struct GbrFormatStatement {
+    char zeros = 'L';
+    char mode = 'A';
+    bool hasX = false, hasY = false;
+    int32_t xInt = 0, xDec = 0, yInt = 0, yDec = 0;
+};
+bool Gbr_DecodeFormatStatement(const char* text, const GbrReader* lexer, GbrFormatStatement* out);

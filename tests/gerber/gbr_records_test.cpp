@@ -1,0 +1,139 @@
+// Records of a Gerber text, read without a design: each row is an input text and the canonical
+// lines of the records it gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gerber/gbr_block.h"
+#include "gerber/gbr_file.h"
+#include "gerber/gbr_records.h"
+#include "model/machine_format.h"
+
+namespace {
+
+// Every record of the text up to the end, as canonical lines; an RS-274-X text in a 2.4 format
+// with leading zeros omitted unless its own FS says otherwise.
+std::vector<std::string> recordsOf(const std::string& text, int32_t formatType = kPlotRs274X,
+                                   GbrNumberFormat format = {})
+{
+    GbrReader lexer;
+    Gbr_SetParameterMarker(&lexer, formatType == kPlotRs274X ? '%' : 0);
+    GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+    GbrRecordReader rr;
+    Gbr_StartRecords(&rr, &lexer, f, formatType, format);
+    std::vector<std::string> out;
+    GbrRecord rec;
+    while (Gbr_NextRecord(&rr, &rec) != kGbrRecordEnd)
+        out.push_back(Gbr_RecordText(rec));
+    GbrFile_Close(f);
+    return out;
+}
+
+struct RecordRow {
+    const char* fault; // what the row guards
+    std::string text;
+    std::vector<std::string> records;
+};
+
+class GbrRecordTable : public ::testing::TestWithParam<RecordRow> {};
+
+TEST_P(GbrRecordTable, TextGivesTheseRecords)
+{
+    EXPECT_EQ(recordsOf(GetParam().text), GetParam().records);
+}
+
+const RecordRow kRows[] = {
+    {"words come in their fixed order, G words as read",
+     "D01X100Y-200G75G03I5J0*",
+     {"L1 DATA G75 G3 X100 Y-200 I5 J0 D1"}},
+    {"a format statement with trailing zeros completes the coordinates after it",
+     "%FSTAX24Y24*%X15Y-2D03*",
+     {"L1 SECTION", "L1 STATEMENT FS TAX24Y24", "L1 SECTION-END", "L1 DATA X150000 Y-200000 D3"}},
+    {"a format statement without its zero letter still gives its digit counts",
+     "%FSAX23Y23*%\nX1000Y500D03*",
+     {"L1 SECTION", "L1 STATEMENT FS AX23Y23", "L1 SECTION-END", "L2 DATA X1000 Y500 D3"}},
+    {"units and several statements in one section, each with its line",
+     "%MOMM*\nLPC*\nLMXY*\nLR45.0*\nLS0.5*%",
+     {"L1 SECTION", "L1 STATEMENT MO MM", "L2 STATEMENT LP C", "L3 STATEMENT LM XY", "L4 STATEMENT LR 45.0",
+      "L5 STATEMENT LS 0.5", "L5 SECTION-END"}},
+    {"a '%' in a comment opens no section",
+     "G04 #@! %TF.FileFunction,Copper*\nX1Y1D03*",
+     {"L1 COMMENT G4", "L2 DATA X1 Y1 D3"}},
+    {"quadrant modes in their own blocks",
+     "G74*G75*G01*",
+     {"L1 DATA G74", "L1 DATA G75", "L1 DATA G1"}},
+    {"an include, a step and repeat and the legacy image statements are statements",
+     "%IFpart.gbr*%%SRX2Y3I0.5J0.25*%%IPNEG*%%IJALBC*%%RO45*%%MIA1B0*%%SFA2B1*%%IOA0.1B0*%",
+     {"L1 SECTION", "L1 STATEMENT IF part.gbr", "L1 SECTION-END", "L1 SECTION", "L1 STATEMENT SR X2Y3I0.5J0.25",
+      "L1 SECTION-END", "L1 SECTION", "L1 STATEMENT IP NEG", "L1 SECTION-END", "L1 SECTION",
+      "L1 STATEMENT IJ ALBC", "L1 SECTION-END", "L1 SECTION", "L1 STATEMENT RO 45", "L1 SECTION-END",
+      "L1 SECTION", "L1 STATEMENT MI A1B0", "L1 SECTION-END", "L1 SECTION", "L1 STATEMENT SF A2B1",
+      "L1 SECTION-END", "L1 SECTION", "L1 STATEMENT IO A0.1B0", "L1 SECTION-END"}},
+    {"a macro takes the rest of its section raw; the aperture that names it is a statement",
+     "%AMDONUT*\n1,1,$1,0,0*\n1,0,$2,0,0*%\n%ADD10DONUT,0.1X0.05*%",
+     {"L1 SECTION", "L1 MACRO DONUT | \n1,1,$1,0,0*\n1,0,$2,0,0*", "L3 SECTION-END", "L4 SECTION",
+      "L4 STATEMENT AD D10DONUT,0.1X0.05", "L4 SECTION-END"}},
+    {"a section closed after a line end gives the last statement no say",
+     "%FSLAX24Y24*\n%",
+     {"L1 SECTION", "L1 STATEMENT FS LAX24Y24", "L2 SECTION-END 0"}},
+    {"a number of twenty digits skips its block, not the blocks after it",
+     "X1Y1D03*\nX12345678901234567890Y5D03*\nX2Y2D03*",
+     {"L1 DATA X1 Y1 D3", "L2 LONG-WORD", "L3 DATA X2 Y2 D3"}},
+    {"an over-long block is skipped whole and the blocks after it are read",
+     "X1Y1D03*\n" + std::string(20000, '1') + "*\nX2Y2D03*",
+     {"L1 DATA X1 Y1 D3", "L2 LONG-BLOCK", "L3 DATA X2 Y2 D3"}},
+    {"an over-long block inside a section leaves the section's later statements",
+     "%MOIN*" + std::string(9000, 'Z') + "*LPD*%X1D03*",
+     {"L1 SECTION", "L1 STATEMENT MO IN", "L1 LONG-BLOCK", "L1 STATEMENT LP D", "L1 SECTION-END",
+      "L1 DATA X1 D3"}},
+    {"an over-long block without an end at the end of the file is still reported",
+     "X1D03*\n" + std::string(10000, 'X'),
+     {"L1 DATA X1 D3", "L2 LONG-BLOCK"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, GbrRecordTable, ::testing::ValuesIn(kRows));
+
+TEST(GbrRecords, RecordReaderFollowsTheFormatStatementsOfTheFile)
+{
+    // Leading zeros to trailing zeros and back; the digit counts of X apply to every coordinate.
+    EXPECT_EQ(recordsOf("%FSTAX33Y33*%X1D03*%FSLAX33Y33*%X1D03*"),
+              (std::vector<std::string>{"L1 SECTION", "L1 STATEMENT FS TAX33Y33", "L1 SECTION-END",
+                                        "L1 DATA X100000 D3", "L1 SECTION", "L1 STATEMENT FS LAX33Y33",
+                                        "L1 SECTION-END", "L1 DATA X1 D3"}));
+}
+
+TEST(GbrRecords, FormatStatementDecodesEachLetterOrItsDefault)
+{
+    struct Row {
+        const char* text;
+        char zeros, mode;
+        int32_t xInt, xDec, yInt, yDec;
+    } rows[] = {
+        {"LAX24Y24*", 'L', 'A', 2, 4, 2, 4},
+        {"TIX35Y36*", 'T', 'I', 3, 5, 3, 6},
+        {"AX23Y23*", 'L', 'A', 2, 3, 2, 3},
+        {"X46Y46*", 'L', 'A', 4, 6, 4, 6},
+        {"DN2G1X24Y24*", 'D', 'A', 2, 4, 2, 4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        GbrFormatStatement fs;
+        ASSERT_TRUE(Gbr_DecodeFormatStatement(r.text, nullptr, &fs));
+        EXPECT_EQ(fs.zeros, r.zeros);
+        EXPECT_EQ(fs.mode, r.mode);
+        EXPECT_TRUE(fs.hasX && fs.hasY);
+        EXPECT_EQ(fs.xInt * 10 + fs.xDec, r.xInt * 10 + r.xDec);
+        EXPECT_EQ(fs.yInt * 10 + fs.yDec, r.yInt * 10 + r.yDec);
+    }
+    GbrFormatStatement fs;
+    EXPECT_FALSE(Gbr_DecodeFormatStatement("*", nullptr, &fs));
+}
+
+TEST(GbrRecords, RecordsOfAnRs274DFileHaveNoSections)
+{
+    EXPECT_EQ(recordsOf("%FSLAX24Y24*%G54D10*X5Y5D03*M02*", kPlotRs274D),
+              (std::vector<std::string>{"L1 DATA G54 D10", "L1 DATA X5 Y5 D3", "L1 DATA M2"}));
+}
+
+} // namespace
