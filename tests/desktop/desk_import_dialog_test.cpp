@@ -1,8 +1,15 @@
 // The Import CAM Data dialog on the desktop: its Layer Type lists open and choose with the mouse
-// and the keyboard as drop-down lists do.
+// and the keyboard as drop-down lists do; the data format chosen last is kept across File > New
+// and a restart; a layer named after a file name longer than a layer name holds is named so, and
+// the user is told.
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <filesystem>
+#include <string>
+
+#include "core/app_workspace.h"
+#include "model/layer.h"
 
 #include "shell/app_main.h"
 #include "dialogs/dlg_template.h"
@@ -10,6 +17,8 @@
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 #include "desktop/desk_session.h"
+#include "desktop/desk_steps.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -89,6 +98,96 @@ TEST(DesktopImportDialog, LayerTypeListOpensAndChoosesByMouseAndKeys)
     EXPECT_GT(seen.openedByKey, kTypeFieldHeight) << "Alt+Down does not open it";
     EXPECT_TRUE(seen.dialogAfterEscape) << "Escape in the open list closed the dialog";
     EXPECT_EQ(seen.afterEscape, kTypeFieldHeight) << "Escape does not close the list";
+}
+
+constexpr int kDataFormatButton = 2652;
+constexpr int kSummary = 2958;
+constexpr int kFormatRs274X = 2671;
+constexpr int kFormatOk = 1998;
+
+std::string summary()
+{
+    char text[128] = {};
+    Ui_GetDlgItemText(Desk_Dialog("IMPGBR_DLG"), kSummary, text, sizeof text);
+    return text;
+}
+
+// Opens the import dialog, reads its data format into `seen`, and closes it again.
+DeskSession& readFormat(DeskSession& session, std::string* seen)
+{
+    return session.act("File > Import CAM Data", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kTypeImportCamData, 0); })
+        .step("the import dialog", [] { return Desk_Dialog("IMPGBR_DLG") && Desk_Settled(); },
+              [seen] {
+                  *seen = summary();
+                  Desk_Key(Desk_Dialog("IMPGBR_DLG"), Qt::Key_Escape);
+              })
+        .waitFor("the import dialog closed", [] { return !Desk_Dialog("IMPGBR_DLG") && Desk_Idle(); });
+}
+
+struct FormatSeen {
+    std::string atStart, chosen, afterNew, afterRestart;
+};
+
+// The format went back to RS-274-D after every New and at every start.
+TEST(DesktopImportDialog, DataFormatChosenLastStaysAfterNewAndRestart)
+{
+    FormatSeen seen;
+    DeskSession first;
+    first.waitFor("the main window", [] { return Desk_Idle(); })
+        .act("File > Import CAM Data", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kTypeImportCamData, 0); })
+        .step("the import dialog", [] { return Desk_Dialog("IMPGBR_DLG") && Desk_Settled(); },
+              [&seen] {
+                  seen.atStart = summary();
+                  Desk_ClickControl(Desk_Dialog("IMPGBR_DLG"), kDataFormatButton);
+              })
+        .step("the data format", [] { return Desk_Dialog("GBRFMT_DLG") != nullptr; },
+              [] {
+                  Desk_ClickControl(Desk_Dialog("GBRFMT_DLG"), kFormatRs274X);
+                  Desk_ClickControl(Desk_Dialog("GBRFMT_DLG"), kFormatOk);
+              })
+        .step("back in the import dialog", [] { return !Desk_Dialog("GBRFMT_DLG") && Desk_Settled(); },
+              [&seen] {
+                  seen.chosen = summary();
+                  Desk_Key(Desk_Dialog("IMPGBR_DLG"), Qt::Key_Escape);
+              })
+        .waitFor("the import dialog closed", [] { return !Desk_Dialog("IMPGBR_DLG") && Desk_Idle(); });
+    Desk_New(first);
+    readFormat(first, &seen.afterNew);
+    EXPECT_EQ(first.run(), 0);
+    ASSERT_EQ(first.failure(), "") << Desk_Join(first.boxes());
+
+    DeskSession second;
+    std::error_code error;
+    std::filesystem::copy_file(first.settings().file("trazel32.ini"), second.settings().file("trazel32.ini"), error);
+    ASSERT_FALSE(error) << "no settings were written at shut-down: " << error.message();
+    second.waitFor("the main window", [] { return Desk_Idle(); });
+    readFormat(second, &seen.afterRestart);
+    EXPECT_EQ(second.run(), 0);
+    ASSERT_EQ(second.failure(), "") << Desk_Join(second.boxes());
+
+    EXPECT_NE(seen.chosen, seen.atStart) << "choosing RS-274-X did not change the format shown";
+    EXPECT_EQ(seen.afterNew, seen.chosen) << "File > New put the data format back";
+    EXPECT_EQ(seen.afterRestart, seen.chosen) << "a restart put the data format back";
+}
+
+// A layer name holds 15 characters, as the design file stores it: a longer file name gives the
+// layer its first 15 characters, and the user is told instead of finding the name cut.
+TEST(DesktopImportDialog, LayerNamedAfterALongFileNameSaysItIsShortened)
+{
+    std::string name;
+    DeskSession session;
+    session.waitFor("the main window", [] { return Desk_Idle(); });
+    Desk_ImportGerber(session, Test_DataPath("/gerber/rs274x_features.gbr")).act("the layer's name", [&name] {
+        Workspace* w = App_CurrentWorkspace();
+        name = Layer_GetName(Layer_Find(w->layers, 0));
+    });
+    EXPECT_EQ(session.run(), 0);
+    ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
+    EXPECT_EQ(name, "rs274x_features");
+    bool told = false;
+    for (const std::string& box : session.boxes())
+        told = told || (box.find("15 characters") != std::string::npos && box.find("rs274x_features.gbr") != std::string::npos);
+    EXPECT_TRUE(told) << "the name was cut silently:" << Desk_Join(session.boxes());
 }
 
 } // namespace
