@@ -54,31 +54,18 @@ void emptyTarget(Workspace* w, Layer* layer)
     Gbr_EmptyLayer(w, layer);
 }
 
-// Layer names the import had to shorten: the design stores 15 characters of a name, and the user
-// is told once per import rather than finding the names cut.
-struct ShortenedNames {
-    int count = 0;
-    std::string firstFile, firstName;
-};
-
 // Kinds 2 and 3: the layer is named after the file (with its extension) and takes the row's type.
-void setUpTarget(Workspace* w, Layer* layer, const ImpCamRow& row, ShortenedNames* shortened)
+void setUpTarget(Workspace* w, Layer* layer, const ImpCamRow& row)
 {
     const int32_t type = row.layerType >= 0 ? row.layerType : Layer_GetType(layer);
-    const char* name = baseName(row.path);
     Layer_SetFileName(layer, row.path.c_str());
     if (Cmd_OpImplemented(kOpEditLayer)) {
-        Cmd_RunOp(w, kOpEditLayer, layer->number, layer->altColour, layer->colour, type, layer->state, name);
-    } else {
-        Layer_SetName(layer, name);
-        Layer_SetType(layer, type);
-    }
-    if (std::strlen(name) < static_cast<size_t>(kLayerNameSize))
+        Cmd_RunOp(w, kOpEditLayer, layer->number, layer->altColour, layer->colour, type, layer->state,
+                  baseName(row.path));
         return;
-    if (shortened->count++ == 0) {
-        shortened->firstFile = name;
-        shortened->firstName = Layer_GetName(layer);
     }
+    Layer_SetName(layer, baseName(row.path));
+    Layer_SetType(layer, type);
 }
 
 void afterImport(Workspace* w, bool remapping)
@@ -125,7 +112,6 @@ int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, in
     if (kind != kImpMerge)
         originX = originY = 0;
     int status = 0;
-    ShortenedNames shortened;
     for (const ImpCamRow& row : rows) {
         if (row.path.empty())
             continue;
@@ -137,7 +123,7 @@ int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, in
         if (kind == kImpEmpty)
             emptyTarget(w, layer);
         if (kind != kImpMerge)
-            setUpTarget(w, layer, row, &shortened);
+            setUpTarget(w, layer, row);
         if (isPlotFormat(type)) {
             // A cancelled question stops the import: the remaining rows are plot files too.
             if (!Imp_CamImportHpgl(w, type, row.layer, row.path.c_str(), originX, originY))
@@ -153,9 +139,6 @@ int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, in
         if (status != kGbrReadOk && status != kGbrReadOutOfRange)
             break;
     }
-    if (shortened.count > 0)
-        Msg_ReportMessage(kSevWarning, 431, 21, shortened.count, shortened.firstFile.c_str(),
-                          shortened.firstName.c_str());
     afterImport(w, remapping);
     return status;
 }

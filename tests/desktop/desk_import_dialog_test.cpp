@@ -1,15 +1,11 @@
 // The Import CAM Data dialog on the desktop: its Layer Type lists open and choose with the mouse
 // and the keyboard as drop-down lists do; the data format chosen last is kept across File > New
-// and a restart; a layer named after a file name longer than a layer name holds is named so, and
-// the user is told.
+// and a restart.
 #include <gtest/gtest.h>
 
 #include <QPoint>
 #include <filesystem>
 #include <string>
-
-#include "core/app_workspace.h"
-#include "model/layer.h"
 
 #include "shell/app_main.h"
 #include "dialogs/dlg_template.h"
@@ -18,7 +14,6 @@
 #include "platform/ui/ui_window.h"
 #include "desktop/desk_session.h"
 #include "desktop/desk_steps.h"
-#include "support/test_paths.h"
 
 namespace {
 
@@ -168,26 +163,6 @@ TEST(DesktopImportDialog, DataFormatChosenLastStaysAfterNewAndRestart)
     EXPECT_NE(seen.chosen, seen.atStart) << "choosing RS-274-X did not change the format shown";
     EXPECT_EQ(seen.afterNew, seen.chosen) << "File > New put the data format back";
     EXPECT_EQ(seen.afterRestart, seen.chosen) << "a restart put the data format back";
-}
-
-// A layer name holds 15 characters, as the design file stores it: a longer file name gives the
-// layer its first 15 characters, and the user is told instead of finding the name cut.
-TEST(DesktopImportDialog, LayerNamedAfterALongFileNameSaysItIsShortened)
-{
-    std::string name;
-    DeskSession session;
-    session.waitFor("the main window", [] { return Desk_Idle(); });
-    Desk_ImportGerber(session, Test_DataPath("/gerber/rs274x_features.gbr")).act("the layer's name", [&name] {
-        Workspace* w = App_CurrentWorkspace();
-        name = Layer_GetName(Layer_Find(w->layers, 0));
-    });
-    EXPECT_EQ(session.run(), 0);
-    ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
-    EXPECT_EQ(name, "rs274x_features");
-    bool told = false;
-    for (const std::string& box : session.boxes())
-        told = told || (box.find("15 characters") != std::string::npos && box.find("rs274x_features.gbr") != std::string::npos);
-    EXPECT_TRUE(told) << "the name was cut silently:" << Desk_Join(session.boxes());
 }
 
 } // namespace
