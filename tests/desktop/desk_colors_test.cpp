@@ -144,8 +144,9 @@ TEST(DesktopColors, ChooserNamesTheLayerAndOkRecoloursOnlyItCancelNothing)
     EXPECT_GT(seen.afterOkNew, seen.before * 9 / 10) << "OK did not draw the layer in the picked colour";
     for (int i = 0; i < kPalColors; ++i) {
         const auto at = static_cast<size_t>(i);
-        if (seen.paletteBefore[at] != seen.layerColour)
+        if (seen.paletteBefore[at] != seen.layerColour) {
             EXPECT_EQ(seen.paletteAfterOk[at], seen.paletteBefore[at]) << "OK changed entry " << i << ", not chosen";
+        }
     }
     EXPECT_EQ(seen.paletteAfterCancel, seen.paletteAfterOk) << "Cancel changed the palette";
     EXPECT_EQ(seen.afterCancelNew, seen.afterOkNew) << "Cancel changed the view";
