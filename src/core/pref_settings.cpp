@@ -178,7 +178,7 @@ void Path_InitStartup(const char* programFile)
     findDefaultDesign();
 
     g_paths.usesHtmlHelp = 1;
-    Path_Join(g_paths.programDir, "trazel32.chm", g_paths.helpFile, kPathMax);
+    Path_Join(g_paths.programDir, "help/index.html", g_paths.helpFile, kPathMax);
     Path_Join(g_paths.programDir, "read.me", g_paths.readMe, kPathMax);
 }
 

@@ -5,7 +5,8 @@
 // start folder (the working folder at start-up), the base folder (the environment variable
 // "TRAZEL" when set, else $XDG_CONFIG_HOME/trazel, else ~/.config/trazel), the settings file
 // (trazel32.ini sought in the base, start and program folders, else in the base folder), the
-// default design file, the help file and the read-me file. Folders end in '/'; case is kept.
+// default design file, the help file (the contents page of the help pages, help/index.html in the
+// program folder) and the read-me file. Folders end in '/'; case is kept.
 //
 // Reads and writes of the settings follow Ini_ReadString and Ini_WriteString (os_ini.h). Outside
 // a hold each one goes to the file, and a write that changes nothing leaves the file untouched.

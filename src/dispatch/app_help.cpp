@@ -32,6 +32,8 @@ constexpr const char* kDesktopOpener = "xdg-open";
 
 // Process-wide: the editor chosen for the whole run overrides the preference.
 char g_editorOverride[kEditorNameSize] = "";
+// Process-wide: the desktop's handler chosen for the whole run (tests name a stand-in program).
+char g_openerOverride[kEditorNameSize] = "";
 
 void show(Workspace* w, const char* file, const char* topic)
 {
@@ -108,8 +110,24 @@ std::string App_TextEditor()
         }
     }
     if (!editor[0])
-        Str_CopyN(editor, kDesktopOpener, sizeof editor);
+        Str_CopyN(editor, App_DesktopOpener(), sizeof editor);
     return editor;
+}
+
+void App_SetDesktopOpener(const char* program)
+{
+    Str_CopyN(g_openerOverride, program ? program : "", sizeof g_openerOverride);
+}
+
+const char* App_DesktopOpener() { return g_openerOverride[0] ? g_openerOverride : kDesktopOpener; }
+
+int App_RunOnFile(const char* program, const char* file)
+{
+    // The search along PATH with the executable bit tells a missing program from one that fails.
+    if (!program || !file || !Path_FindProgram(program))
+        return 0;
+    const char* argv[] = {program, file, nullptr};
+    return Os_RunProgram(argv, nullptr, nullptr) < 0 ? 0 : 1;
 }
 
 int App_EditTextFile(const char* path)
@@ -130,13 +148,7 @@ int App_EditTextFile(const char* path)
         std::fprintf(stderr, "[editor] not started without a display: %s %s\n", editor, file);
         return 0;
     }
-    // The search along PATH with the executable bit tells a missing editor from one that fails.
-    if (!Path_FindProgram(editor)) {
-        editorFailed(editor);
-        return 0;
-    }
-    const char* argv[] = {editor, file, nullptr};
-    if (Os_RunProgram(argv, nullptr, nullptr) < 0) {
+    if (!App_RunOnFile(editor, file)) {
         editorFailed(editor);
         return 0;
     }

@@ -68,6 +68,15 @@ int App_EditTextFile(const char* path);
 void App_SetTextEditor(const char* name); // null or "": back to the preference
 std::string App_TextEditor();
 
+// Runs `program` on one file with the argument vector {program, file}, never through a shell,
+// after a search along PATH that also asks for the executable bit, and waits until it ends. 1 when
+// it ran, 0 when it could not be found or started (nothing is shown: the caller says so).
+int App_RunOnFile(const char* program, const char* file);
+// The desktop's handler that opens a file with the program the desktop chose for its type
+// ("xdg-open"; App_SetDesktopOpener names another for the whole run, null or "" goes back).
+const char* App_DesktopOpener();
+void App_SetDesktopOpener(const char* program);
+
 // The operating system's version (the kernel's major and minor release numbers; 0 when unknown)
 // and whether it is of the family with long file names, security and preemptive tasks (always 1
 // here). The folders that hold the system's own settings and its shared libraries ("/etc",

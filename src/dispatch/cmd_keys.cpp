@@ -202,91 +202,103 @@ void functionKey(Workspace* w, uint32_t key, bool ctrl)
 
 bool ctrlAndShift() { return Ui_IsKeyDown(kVkControl) && Ui_IsKeyDown(kVkShift); }
 
-// The letters; false when the key is no letter of the table.
-bool letterKey(Workspace* w, uint32_t key, bool ctrl)
+void keyC(Workspace* w)
 {
-    WsSettings* s = w->settings;
-    int e = editor(w);
-    switch (key) {
-    case 'A': keyA(w); break;
-    case 'B': keyWithView(w, hooks().toggleDragBox); break;
-    case 'C':
-        if (!ctrlAndShift())
-            Cmd_Start(w, groupSelecting(w) ? kCmdCrossingToggle : kCmdCloseUp);
-        break;
-    case 'D': Cmd_StartUnlocked(w, kCmdDcodeStyle); break;
-    case 'F': keyF(w); break;
-    case 'G': run(w, kOpSuppressGraphics, 1 - s->suppressGraphics); break;
-    case 'H':
-        if (!ctrlAndShift())
-            run(w, hooks().dcodeHighlightOn(w) ? kOpHighlightDcodeOff : kOpHighlightDcodeOn, 0);
-        break;
-    case 'I':
-        if (groupSelecting(w))
-            Cmd_Start(w, (w->view->cursorMode & kModeOutside) ? kCmdInsideToggle : kCmdOutsideToggle);
-        break;
-    case 'K': layerOperation(w, kOpLayerKill); break;
-    case 'L': layerOperation(w, kOpLayerSet); break;
-    case 'M': Cmd_KeyM(w); break;
-    case 'N': keyN(w); break;
-    case 'O': keyO(w); break;
-    case 'P': Cmd_Start(w, kCmdViewPrevious); break;
-    case 'Q': Cmd_StartUnlocked(w, kCmdQueryAll); break;
-    case 'R': Cmd_Start(w, kCmdRedraw); break;
-    case 'S': keyS(w); break;
-    case 'T':
-        if (!ctrlAndShift())
-            Cmd_KeyT(w);
-        break;
-    case 'U': keyU(w, ctrl); break;
-    case 'V': run(w, kOpSetGridVisible, 1 - s->gridVisible[e]); break;
-    case 'W': keyW(w); break;
-    case 'X':
-        if (!ctrlAndShift())
-            keyWithView(w, hooks().stepCrosshair);
-        break;
-    case 'Y':
-        if (w->editorMode != kEditorCustomAperture)
-            Cmd_StartUnlocked(w, kCmdLayers);
-        break;
-    case 'Z': keyZ(w); break;
-    default: return false;
-    }
-    return true;
+    if (!ctrlAndShift())
+        Cmd_Start(w, groupSelecting(w) ? kCmdCrossingToggle : kCmdCloseUp);
 }
 
+void keyH(Workspace* w)
+{
+    if (!ctrlAndShift())
+        run(w, hooks().dcodeHighlightOn(w) ? kOpHighlightDcodeOff : kOpHighlightDcodeOn, 0);
+}
+
+void keyI(Workspace* w)
+{
+    if (groupSelecting(w))
+        Cmd_Start(w, (w->view->cursorMode & kModeOutside) ? kCmdInsideToggle : kCmdOutsideToggle);
+}
+
+void keyY(Workspace* w)
+{
+    if (w->editorMode != kEditorCustomAperture)
+        Cmd_StartUnlocked(w, kCmdLayers);
+}
+
+// The key table. A handler takes (w, key, ctrl); most need the workspace alone.
+#define ON_W(call) [](Workspace* w, uint32_t, bool) { call; }
+
+const CmdHotKey kHotKeys[] = {
+    {'A', 'A', "A", "Apertures table; in a selection command, select all", ON_W(keyA(w))},
+    {'B', 'B', "B", "Drag box on or off", ON_W(keyWithView(w, hooks().toggleDragBox))},
+    {'C', 'C', "C", "Close-up view at the cursor; in a group selection, crossing selection on or off",
+     ON_W(keyC(w))},
+    {'D', 'D', "D", "D-code style", ON_W(Cmd_StartUnlocked(w, kCmdDcodeStyle))},
+    {'F', 'F', "F", "Next fill mode of the view, and redraw", ON_W(keyF(w))},
+    {'G', 'G', "G", "Graphics off or on while commands run",
+     ON_W(run(w, kOpSuppressGraphics, 1 - w->settings->suppressGraphics))},
+    {'H', 'H', "H", "Highlight the current D-code on or off", ON_W(keyH(w))},
+    {'I', 'I', "I", "In a group selection: inside or outside selection", ON_W(keyI(w))},
+    {'K', 'K', "K", "Kill Layer: switch layers off by number", ON_W(layerOperation(w, kOpLayerKill))},
+    {'L', 'L', "L", "Set Layer: choose the active layer by number", ON_W(layerOperation(w, kOpLayerSet))},
+    {'M', 'M', "M", "Mirror while placing; otherwise the next status line display", ON_W(Cmd_KeyM(w))},
+    {'N', 'N', "N", "Show the active layer negative or positive, and redraw", ON_W(keyN(w))},
+    {'O', 'O', "O", "Next ortho angle lock: 45, 90 or off", ON_W(keyO(w))},
+    {'P', 'P', "P", "Previous view", ON_W(Cmd_Start(w, kCmdViewPrevious))},
+    {'Q', 'Q', "Q", "Query all", ON_W(Cmd_StartUnlocked(w, kCmdQueryAll))},
+    {'R', 'R', "R", "Redraw", ON_W(Cmd_Start(w, kCmdRedraw))},
+    {'S', 'S', "S", "Snap to grid on or off", ON_W(keyS(w))},
+    {'T', 'T', "T", "Turn while placing; otherwise transparent view on or off", ON_W(if (!ctrlAndShift()) Cmd_KeyT(w))},
+    {'U', 'U', "U", "Undo; with Ctrl, redo", [](Workspace* w, uint32_t, bool ctrl) { keyU(w, ctrl); }},
+    {'V', 'V', "V", "Grid visible or hidden",
+     ON_W(run(w, kOpSetGridVisible, 1 - w->settings->gridVisible[editor(w)]))},
+    {'W', 'W', "W", "Zoom window; in a selection command, group selection on or off", ON_W(keyW(w))},
+    {'X', 'X', "X", "Next crosshair style", ON_W(if (!ctrlAndShift()) keyWithView(w, hooks().stepCrosshair))},
+    {'Y', 'Y', "Y", "Layers table", ON_W(keyY(w))},
+    {'Z', 'Z', "Z", "Object snap on or off", ON_W(keyZ(w))},
+    {'1', '9', "1 to 9", "Show layer set 1 to 9",
+     [](Workspace* w, uint32_t key, bool) { layerSetView(w, static_cast<int32_t>(key - '0')); }},
+    {'0', '0', "0", "Show layer set 10", ON_W(layerSetView(w, 10))},
+    {kVkF1, kVkF12, "F1 to F12",
+     "F1: help for what you are doing; F2 to F12, and with Shift or Ctrl all twelve: play the macro assigned to the key",
+     [](Workspace* w, uint32_t key, bool ctrl) { functionKey(w, key, ctrl); }},
+    {kVkReturn, kVkReturn, "Enter", "Back: end or step back in the current command", ON_W(Cmd_Back(w))},
+    {kVkEscape, kVkEscape, "Esc", "Back: end or step back in the current command", ON_W(Cmd_Back(w))},
+    {kVkControl, kVkControl, "Ctrl", "Held in a selection command: select several at once",
+     ON_W(Cmd_EndCtrlSelect(w))},
+    {kVkSpace, kVkSpace, "Space", "Pick the point at the cursor, as a click does", ON_W(Cmd_Point(w))},
+    {kVkPageUp, kVkPageUp, "Page Up", "Object snap distance larger", ON_W(changeSnapDistance(w, 2))},
+    {kVkPageDown, kVkPageDown, "Page Down", "Object snap distance smaller", ON_W(changeSnapDistance(w, -2))},
+    {kVkHome, kVkHome, "Home", "View all", ON_W(Cmd_Start(w, kCmdViewAll))},
+    {kVkInsert, kVkInsert, "Insert", "Pan to the cursor", ON_W(startWithPoint(w, kCmdPan))},
+    {kVkAdd, kVkAdd, "+ (keypad)", "Zoom in at the cursor", ON_W(startWithPoint(w, kCmdZoomIn))},
+    {kVkEquals, kVkEquals, "+ (= key)", "Zoom in at the cursor", ON_W(startWithPoint(w, kCmdZoomIn))},
+    {kVkSubtract, kVkSubtract, "- (keypad)", "Zoom out at the cursor", ON_W(startWithPoint(w, kCmdZoomOut))},
+    {kVkMinus, kVkMinus, "-", "Zoom out at the cursor", ON_W(startWithPoint(w, kCmdZoomOut))},
+    {kVkComma, kVkComma, ",", "Repeat the last command", ON_W(Cmd_RepeatLast(w))},
+};
+
+#undef ON_W
+
 } // namespace
+
+const CmdHotKey* Cmd_HotKeys(int* count)
+{
+    if (count)
+        *count = static_cast<int>(sizeof kHotKeys / sizeof kHotKeys[0]);
+    return kHotKeys;
+}
 
 namespace cmd_keys {
 
 void RunKey(Workspace* w, uint32_t key, bool ctrl)
 {
-    if (letterKey(w, key, ctrl))
-        return;
-    if (key >= '1' && key <= '9') {
-        layerSetView(w, static_cast<int32_t>(key - '0'));
-        return;
-    }
-    if (key >= kVkF1 && key <= kVkF12) {
-        functionKey(w, key, ctrl);
-        return;
-    }
-    switch (key) {
-    case kVkReturn:
-    case kVkEscape: Cmd_Back(w); break;
-    case kVkControl: Cmd_EndCtrlSelect(w); break;
-    case kVkSpace: Cmd_Point(w); break;
-    case kVkPageUp: changeSnapDistance(w, 2); break;
-    case kVkPageDown: changeSnapDistance(w, -2); break;
-    case kVkHome: Cmd_Start(w, kCmdViewAll); break;
-    case kVkInsert: startWithPoint(w, kCmdPan); break;
-    case kVkAdd:
-    case kVkEquals: startWithPoint(w, kCmdZoomIn); break; // the main keyboard's + is shifted =
-    case kVkSubtract:
-    case kVkMinus: startWithPoint(w, kCmdZoomOut); break;
-    case '0': layerSetView(w, 10); break;
-    case kVkComma: Cmd_RepeatLast(w); break;
-    default: break;
+    for (const CmdHotKey& binding : kHotKeys) {
+        if (key >= binding.first && key <= binding.last) {
+            binding.run(w, key, ctrl);
+            return;
+        }
     }
 }
 

@@ -22,5 +22,19 @@ void Cmd_OnInputEvent(Workspace* w, uint32_t message, UiWParam wParam);
 void Cmd_KeyT(Workspace* w);
 void Cmd_KeyM(Workspace* w);
 
+// A key binding of the main window: what the key-up of a key whose press came through the router
+// does. Virtual key codes first to last; the label the user reads and the action in the user's
+// words (the Hot Keys help page lists both, and a test holds the page to this table); the handler,
+// given the key and whether Ctrl was held.
+struct CmdHotKey {
+    uint32_t first, last;
+    const char* label;
+    const char* action;
+    void (*run)(Workspace* w, uint32_t key, bool ctrl);
+};
+// The bindings, in the order the help lists them; *count (when given) their number. A key that
+// no binding covers does nothing.
+const CmdHotKey* Cmd_HotKeys(int* count);
+
 // Forgets the key pressed last, so that its key-up does nothing more (Cmd_Start calls it).
 void Cmd_ForgetLastKey();

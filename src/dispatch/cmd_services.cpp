@@ -48,10 +48,8 @@ CmdServices::CmdServices()
       refreshGridList(*this, "refreshGridList", kSvcRequired, [](Workspace*) {}),
       showToolBarWidth(*this, "showToolBarWidth", kSvcRequired, [](Workspace*) {}),
       recomputeViewSize(*this, "recomputeViewSize", kSvcRequired, [](Workspace*) {}),
-      helpTopicPath(*this, "helpTopicPath", kSvcStandIn, [](int32_t, char*, int) { return 0; },
-                    "the help viewer is not built: no help id has a topic"),
-      showHelp(*this, "showHelp", kSvcStandIn, logHelpRequest,
-               "the help viewer is not built: help requests are written to standard error")
+      helpTopicPath(*this, "helpTopicPath", kSvcRequired, [](int32_t, char*, int) { return 0; }),
+      showHelp(*this, "showHelp", kSvcRequired, logHelpRequest)
 {
 }
 

@@ -57,9 +57,9 @@ struct CmdServices : SvcTable {
     // The view's screen size and centre from the main window's client area (before a repaint).
     Service<void(Workspace* w)> recomputeViewSize;
 
-    // Help (stand-in until the help viewer): the topic path of a help id (1 found, 0 none); shows
-    // a topic or a command of the help viewer (see app_ui.h). Defaults: no topics; requests are
-    // written to standard error.
+    // Help: the topic path of a help id (1 found, 0 none); shows a topic or a command of the help
+    // viewer (see app_ui.h). The shell's help pages provide both. Defaults: no topics; requests
+    // are written to standard error.
     Service<int(int32_t id, char* out, int size)> helpTopicPath;
     Service<void(Workspace* w, const char* file, const char* topic)> showHelp;
 };

@@ -245,5 +245,7 @@ int Gbr_FormatDialog(Workspace* w, UiWindow* parent)
         return 0;
     Args args{w, w->command ? w->command->commandId : 0};
     const UiResult r = Ui_DialogBoxParam(&kTemplate, parent, Gbr_FormatDialogProc, reinterpret_cast<UiLParam>(&args));
+    if (r == 1)
+        Gbr_KeepDataFormat(w);
     return r == 1 ? 1 : 0;
 }

@@ -23,7 +23,8 @@ struct GbrFormatArgs {
 };
 UiResult Gbr_FormatDialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam);
 
-// Runs the dialog modally: 1 for OK, 0 for Cancel (or when it cannot be shown).
+// Runs the dialog modally: 1 for OK, 0 for Cancel (or when it cannot be shown). OK keeps the
+// format it leaves as the one chosen last (Gbr_KeepDataFormat).
 int Gbr_FormatDialog(Workspace* w, UiWindow* parent);
 const UiDlgTemplate* Gbr_FormatDialogTemplate();
 
@@ -32,3 +33,24 @@ const UiDlgTemplate* Gbr_FormatDialogTemplate();
 // them.
 int Gbr_GetSwapAxes(const Workspace* w);
 int Gbr_GetFilmSizeFlag(const Workspace* w);
+
+// The photoplotter's data format the user chose last (OK in the dialog), kept for the workspace's
+// later designs and from one run to the next. In the settings: "Photoplotter" "DataFormat" =
+// "type, unit, zeros, mode, integer digits, decimal digits" ("%d, %d, %d, %d, %d, %d"); a value
+// outside the dialog's choices (type 0 to 3, unit and mode 0 or 1, zeros 0 to 2, 1 to 6 integer
+// and 0 to 6 decimal digits) keeps nothing.
+struct GbrDataFormat {
+    int32_t type, unit, zeros, mode, intDigits, decDigits;
+};
+// The kept format into *out: 1, or 0 when none is kept (nothing chosen and none in the settings).
+int Gbr_KeptDataFormat(Workspace* w, GbrDataFormat* out);
+// Keeps the design's photoplotter format as the one chosen (OK in the dialog does).
+void Gbr_KeepDataFormat(Workspace* w);
+// Reads the settings key once into the workspace's record and gives a kept format to the design
+// (start-up, after the design defaults and before a design file opens).
+void Gbr_LoadKeptDataFormat(Workspace* w);
+// Gives the kept format to the design's photoplotter slot (File > New, after the design defaults);
+// nothing when none is kept. The design is not marked modified: this is its starting set-up.
+void Gbr_ApplyKeptDataFormat(Workspace* w);
+// Writes the kept format to the settings (shut-down); nothing when none is kept.
+void Gbr_SaveKeptDataFormat(Workspace* w);

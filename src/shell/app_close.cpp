@@ -13,6 +13,7 @@
 #include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_state.h"
 #include "platform/gdi/gdi_dc.h"
+#include "gerber/gbr_format_dialog.h"
 #include "script/bas_run.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_queue.h"
@@ -90,6 +91,7 @@ void Destroy(UiWindow* window, Workspace* w)
     if (s)
         s->destroyed = 1;
     App_SaveWindowExtents(window);
+    Gbr_SaveKeptDataFormat(w);
     call(services().saveRecentFiles, w);
     call(services().freeMacroKeys, w);
     call(services().freePrinter, w);

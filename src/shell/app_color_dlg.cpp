@@ -13,6 +13,8 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "display/disp_palette.h"
+#include "model/draw_attr.h"
+#include "model/layer.h"
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/ui_color.h"
@@ -233,6 +235,27 @@ static_assert(kPalColors == kUiCustomColors, "the chooser shows the whole palett
 // The palette entry shown as custom colour i: the even entries first, then the odd ones.
 int customColorEntry(int i) { return i < kPalColors / 2 ? 2 * i : 2 * (i - kPalColors / 2) + 1; }
 
+// What the set-up command's chooser changes besides the custom colours: the palette entry of the
+// active layer's draw colour, named in the chooser's caption.
+struct SetupTarget {
+    int entry = 0;
+    char caption[160] = "Colors";
+};
+
+SetupTarget setupTarget(Workspace* w)
+{
+    SetupTarget t;
+    const Layer* layer = w && w->drawAttr ? w->drawAttr->layer : nullptr;
+    if (!layer)
+        return t;
+    t.entry = layer->colour >= 0 && layer->colour < kPalColors ? layer->colour : 0;
+    const char* kind = Msg_GetText(kModule, 4);
+    if (Str_FormatChecked(t.caption, sizeof t.caption, Msg_GetText(kModule, 6), kind ? kind : "",
+                          static_cast<int>(Layer_GetNumber(layer) + 1), Layer_GetName(layer)) < 0)
+        Str_CopyN(t.caption, "Colors", sizeof t.caption);
+    return t;
+}
+
 // The command has run whether or not the user kept the colours.
 int32_t colorSetupCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
@@ -272,10 +295,17 @@ int32_t Pal_SetupCmd(Workspace* w)
     uint32_t custom[kPalColors];
     for (int i = 0; i < kPalColors; ++i)
         custom[i] = Disp_PaletteColor(w, customColorEntry(i));
-    int ok = Ui_ChooseColor(main, Disp_PaletteColor(w, 0), custom);
+    const SetupTarget target = setupTarget(w);
+    const uint32_t initial = Disp_PaletteColor(w, target.entry);
+    uint32_t picked = initial;
+    int ok = Ui_ChooseColor(main, initial, custom, target.caption, &picked);
     if (ok) {
         for (int i = 0; i < kPalColors; ++i)
             Pal_SetColor(w, customColorEntry(i), custom[i]);
+        // A colour picked in the chooser itself is the named item's; left as it opened, the
+        // custom colours alone decide (an edited custom colour of the same entry stays).
+        if (picked != initial)
+            Pal_SetColor(w, target.entry, picked);
         Pal_SaveSettings(w);
         repaintColours(w);
     }

@@ -47,10 +47,13 @@ void ColorDlg_LayerCaption(int32_t shownNumber, int draw, char* out, size_t size
 
 // Command 166 (File > Setup > Colors): the system colour chooser, owned by the main window, shows
 // the palette as its custom colours, the bright entries 0, 2, ... 14 in the first row and the dark
-// ones 1, 3, ... 15 in the second; it opens on entry 0. OK copies the custom colours back (the
-// colour picked in the chooser itself is not used), saves them to the settings and repaints the
-// layer bar and the view; Cancel, and a playing macro, which never sees the chooser, leave the
-// palette alone. The focus goes back to the main window. Returns 1 when the palette was replaced.
+// ones 1, 3, ... 15 in the second. It opens on the palette entry of the active layer's draw colour
+// and its caption names that layer (catalogue 345/6: "Draw Color of Layer 1 name"; "Colors"
+// without an active layer, entry 0). OK copies the custom colours back, then gives the colour
+// picked in the chooser, when it differs from the one it opened with, to that entry; it saves the
+// palette to the settings and repaints the layer bar and the view. Cancel, and a playing macro,
+// which never sees the chooser, leave the palette alone. The focus goes back to the main window.
+// Returns 1 when the palette was replaced.
 int32_t Pal_SetupCmd(Workspace* w);
 
 const UiDlgTemplate* ColorDlg_Template();

@@ -17,6 +17,7 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "core/ws_settings.h"
+#include "gerber/gbr_format_dialog.h"
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/app_ui.h"
@@ -213,6 +214,7 @@ int File_New(Workspace* w)
     // A new design starts from the defaults file when there is one; a refused file is reported
     // and changes nothing.
     Dsn_LoadDefaults(w, nullptr);
+    Gbr_ApplyKeptDataFormat(w); // the data format chosen last outlives the design
     refillLists(w);
     App_UpdateTitle(w); // the new design has no file yet
     App_Redraw(w);

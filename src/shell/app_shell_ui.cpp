@@ -3,6 +3,7 @@
 #include "display/input/cur_cursor.h"
 #include "platform/ui/ui_window.h"
 #include "shell/app_shell_ui.h"
+#include "shell/app_help_pages.h"
 #include "apertures/aplist_dialog.h"
 #include "apertures/capbuild.h"
 #include "shell/app_coord_entry.h"
@@ -148,6 +149,7 @@ void App_RegisterShellUi()
     App_RegisterHeadlessClose();
     Tb_RegisterApertureServices();
     registerBarCommands();
+    App_RegisterHelpPages();
 }
 
 const UiDlgTemplate* App_ShellTemplate(int index)

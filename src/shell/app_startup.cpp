@@ -22,6 +22,7 @@
 #include "core/str_text.h"
 #include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_state.h"
+#include "gerber/gbr_format_dialog.h"
 #include "journal/undo_journal.h"
 #include "model/workspace.h"
 #include "platform/gdi/gdi_dc.h"
@@ -254,6 +255,7 @@ Next loadViewPreferences(AppRun& run)
 Next loadDesignDefaults(AppRun& run)
 {
     services().loadDesignDefaults(run.workspace);
+    Gbr_LoadKeptDataFormat(run.workspace);
     return Next::Go;
 }
 

@@ -1,8 +1,11 @@
 // The Import CAM Data dialog on the desktop: its Layer Type lists open and choose with the mouse
-// and the keyboard as drop-down lists do.
+// and the keyboard as drop-down lists do; the data format chosen last is kept across File > New
+// and a restart.
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <filesystem>
+#include <string>
 
 #include "shell/app_main.h"
 #include "dialogs/dlg_template.h"
@@ -10,6 +13,7 @@
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 #include "desktop/desk_session.h"
+#include "desktop/desk_steps.h"
 
 namespace {
 
@@ -89,6 +93,76 @@ TEST(DesktopImportDialog, LayerTypeListOpensAndChoosesByMouseAndKeys)
     EXPECT_GT(seen.openedByKey, kTypeFieldHeight) << "Alt+Down does not open it";
     EXPECT_TRUE(seen.dialogAfterEscape) << "Escape in the open list closed the dialog";
     EXPECT_EQ(seen.afterEscape, kTypeFieldHeight) << "Escape does not close the list";
+}
+
+constexpr int kDataFormatButton = 2652;
+constexpr int kSummary = 2958;
+constexpr int kFormatRs274X = 2671;
+constexpr int kFormatOk = 1998;
+
+std::string summary()
+{
+    char text[128] = {};
+    Ui_GetDlgItemText(Desk_Dialog("IMPGBR_DLG"), kSummary, text, sizeof text);
+    return text;
+}
+
+// Opens the import dialog, reads its data format into `seen`, and closes it again.
+DeskSession& readFormat(DeskSession& session, std::string* seen)
+{
+    return session.act("File > Import CAM Data", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kTypeImportCamData, 0); })
+        .step("the import dialog", [] { return Desk_Dialog("IMPGBR_DLG") && Desk_Settled(); },
+              [seen] {
+                  *seen = summary();
+                  Desk_Key(Desk_Dialog("IMPGBR_DLG"), Qt::Key_Escape);
+              })
+        .waitFor("the import dialog closed", [] { return !Desk_Dialog("IMPGBR_DLG") && Desk_Idle(); });
+}
+
+struct FormatSeen {
+    std::string atStart, chosen, afterNew, afterRestart;
+};
+
+// The format went back to RS-274-D after every New and at every start.
+TEST(DesktopImportDialog, DataFormatChosenLastStaysAfterNewAndRestart)
+{
+    FormatSeen seen;
+    DeskSession first;
+    first.waitFor("the main window", [] { return Desk_Idle(); })
+        .act("File > Import CAM Data", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kTypeImportCamData, 0); })
+        .step("the import dialog", [] { return Desk_Dialog("IMPGBR_DLG") && Desk_Settled(); },
+              [&seen] {
+                  seen.atStart = summary();
+                  Desk_ClickControl(Desk_Dialog("IMPGBR_DLG"), kDataFormatButton);
+              })
+        .step("the data format", [] { return Desk_Dialog("GBRFMT_DLG") != nullptr; },
+              [] {
+                  Desk_ClickControl(Desk_Dialog("GBRFMT_DLG"), kFormatRs274X);
+                  Desk_ClickControl(Desk_Dialog("GBRFMT_DLG"), kFormatOk);
+              })
+        .step("back in the import dialog", [] { return !Desk_Dialog("GBRFMT_DLG") && Desk_Settled(); },
+              [&seen] {
+                  seen.chosen = summary();
+                  Desk_Key(Desk_Dialog("IMPGBR_DLG"), Qt::Key_Escape);
+              })
+        .waitFor("the import dialog closed", [] { return !Desk_Dialog("IMPGBR_DLG") && Desk_Idle(); });
+    Desk_New(first);
+    readFormat(first, &seen.afterNew);
+    EXPECT_EQ(first.run(), 0);
+    ASSERT_EQ(first.failure(), "") << Desk_Join(first.boxes());
+
+    DeskSession second;
+    std::error_code error;
+    std::filesystem::copy_file(first.settings().file("trazel32.ini"), second.settings().file("trazel32.ini"), error);
+    ASSERT_FALSE(error) << "no settings were written at shut-down: " << error.message();
+    second.waitFor("the main window", [] { return Desk_Idle(); });
+    readFormat(second, &seen.afterRestart);
+    EXPECT_EQ(second.run(), 0);
+    ASSERT_EQ(second.failure(), "") << Desk_Join(second.boxes());
+
+    EXPECT_NE(seen.chosen, seen.atStart) << "choosing RS-274-X did not change the format shown";
+    EXPECT_EQ(seen.afterNew, seen.chosen) << "File > New put the data format back";
+    EXPECT_EQ(seen.afterRestart, seen.chosen) << "a restart put the data format back";
 }
 
 } // namespace

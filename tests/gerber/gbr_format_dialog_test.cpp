@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pref_settings.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/mac_journal.h"
@@ -183,5 +184,54 @@ TEST_F(GbrFormatDialogTest, TwoDigitMetricExportOfALargeDesignAsksFirst)
     EXPECT_EQ(UiResponder_Pending(), 0);
     EXPECT_TRUE(g_ops.empty());
 }
+
+// The format chosen last: OK keeps it and shut-down writes it; the next start reads it back and
+// gives it to the design. A value the dialog could not have chosen keeps nothing.
+TEST_F(GbrFormatDialogTest, OkKeepsTheFormatAndTheSettingsCarryIt)
+{
+    UiResponder_Press(UiResponder_AnswerDialog("GBRFMT_DLG"), kOk);
+    ASSERT_TRUE(useOwnSettings());
+    ASSERT_EQ(run(kGbrCmdImport), 1);
+    GbrDataFormat kept {};
+    ASSERT_EQ(Gbr_KeptDataFormat(w, &kept), 1);
+    EXPECT_EQ(kept.type, kPlotRs274X);
+    EXPECT_EQ(kept.decDigits, 4);
+    Gbr_SaveKeptDataFormat(w);
+    char text[64] = "";
+    Pref_ReadString("Photoplotter", "DataFormat", "", text, sizeof text);
+    EXPECT_STREQ(text, "1, 0, 0, 0, 2, 4");
+    Pref_WriteString("Photoplotter", "DataFormat", nullptr);
+}
+
+struct KeptCase {
+    const char* value;
+    int kept;
+    int32_t type, decDigits; // the design's slot afterwards
+};
+
+class GbrKeptFormatTest : public GbrFormatDialogTest, public testing::WithParamInterface<KeptCase> {};
+
+TEST_P(GbrKeptFormatTest, SettingsValueIsTakenOnlyWhenTheDialogCouldHaveChosenIt)
+{
+    const KeptCase& c = GetParam();
+    ASSERT_TRUE(useOwnSettings());
+    Pref_WriteString("Photoplotter", "DataFormat", c.value);
+    Gbr_LoadKeptDataFormat(w);
+    Pref_WriteString("Photoplotter", "DataFormat", nullptr);
+    EXPECT_EQ(Gbr_KeptDataFormat(w, nullptr), c.kept) << c.value;
+    EXPECT_EQ(w->settings->machineType[kMachinePhotoplotter], c.type) << c.value;
+    EXPECT_EQ(w->settings->machineDecDigits[kMachinePhotoplotter], c.decDigits) << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, GbrKeptFormatTest, testing::Values(
+    //       value                     kept  type          dec
+    KeptCase{"0, 1, 2, 1, 3, 5",       1,    kPlotRs274D,  5},
+    KeptCase{"2,0,0,0,6,0",            1,    kPlotFire9xxx, 0},
+    KeptCase{"",                       0,    kPlotRs274X,  4},
+    KeptCase{"0, 1, 2",                0,    kPlotRs274X,  4},
+    KeptCase{"7, 0, 0, 0, 2, 4",       0,    kPlotRs274X,  4},
+    KeptCase{"0, 0, 0, 0, 2, 9",       0,    kPlotRs274X,  4},
+    KeptCase{"0, 0, 3, 0, 2, 4",       0,    kPlotRs274X,  4},
+    KeptCase{"RS-274-X",               0,    kPlotRs274X,  4}));
 
 } // namespace

@@ -149,11 +149,9 @@ protected:
         return false;
     }
 
-    // Switches the folding of clear layers into voids at the end of a read, through a settings
-    // file of this test process's own (the base folder comes from TRAZEL; a folder shared with
-    // other processes would let a concurrent run switch it under this one); back to the default
-    // afterwards.
-    bool setConsolidation(bool on)
+    // A settings file of this test process's own (the base folder comes from TRAZEL; a folder
+    // shared with other processes would let a concurrent run switch a setting under this one).
+    static bool useOwnSettings()
     {
         static const TempDir base; // the process's settings folder, removed at exit
         static const bool ready = [] {
@@ -161,7 +159,14 @@ protected:
             Path_InitStartup(base.file("trazel32").c_str());
             return !base.path().empty();
         }();
-        consolidationSet = ready;
+        return ready;
+    }
+
+    // Switches the folding of clear layers into voids at the end of a read, through the process's
+    // own settings file; back to the default afterwards.
+    bool setConsolidation(bool on)
+    {
+        consolidationSet = useOwnSettings();
         return Pref_WriteString("Photoplotter", "ConsolidateCompositePolygons", on ? "Yes" : "no") == 1;
     }
 

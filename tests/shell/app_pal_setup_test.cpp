@@ -12,6 +12,8 @@
 #include "dispatch/cmd_registry.h"
 #include "app_test_support.h"
 #include "display/disp_palette.h"
+#include "model/draw_attr.h"
+#include "model/layer.h"
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_menu.h"
 #include "support/test_paths.h"
@@ -73,8 +75,9 @@ protected:
     std::string log_;
 };
 
-TEST_F(PalSetupTest, ChooserShowsBrightEntriesFirstAndOpensOnEntryZero)
+TEST_F(PalSetupTest, ChooserShowsBrightEntriesFirstAndOpensOnTheActiveLayersColour)
 {
+    w_->drawAttr->layer->colour = 0;
     for (int i = 0; i < kPalColors; ++i)
         Pal_SetColor(w_, i, 0x010101u * static_cast<uint32_t>(i + 1));
     UiResponder_AnswerColor(kIdCancel, nullptr);
@@ -110,6 +113,29 @@ TEST_F(PalSetupTest, OkCopiesTheCustomColoursBackAndSavesThem)
     EXPECT_TRUE(mainInvalid()) << "the view is drawn again in the new colours";
 }
 
+// The chooser names the layer whose colour it changes and opens on that colour; a colour picked in
+// it replaces only that palette entry (OK took the custom colours alone and dropped the pick).
+TEST_F(PalSetupTest, PickedColourReplacesOnlyTheActiveLayersDrawEntry)
+{
+    Layer* layer = Layer_GetOrCreate(w_->layers, 2);
+    ASSERT_NE(layer, nullptr);
+    Layer_SetName(layer, "inner");
+    layer->colour = 6;
+    w_->drawAttr->layer = layer;
+    const Colors before = palette(w_);
+    const uint32_t picked = 0x13579B;
+    UiResponder_AnswerColor(kIdOk, nullptr, &picked);
+    run();
+    uint32_t initial = 0;
+    ASSERT_EQ(UiResponder_LastColorRequest(&initial, nullptr), 1);
+    EXPECT_EQ(initial, before[6]) << "the chooser opens on the layer's draw colour";
+    EXPECT_EQ(UiResponder_LastColorCaption(), "Draw Color of Layer 3 inner");
+    Colors expected = before;
+    expected[6] = picked;
+    EXPECT_EQ(palette(w_), expected);
+    EXPECT_EQ(setting("Colors", "Color_07"), "13579B");
+}
+
 // Cancel, no answer at all, and a playing macro (which never sees the chooser) change nothing:
 // neither the palette nor the settings, and the view is not drawn again.
 struct KeepCase {
@@ -131,8 +157,9 @@ TEST_P(PalSetupKeepTest, PaletteAndSettingsStayAsTheyWere)
     const Colors before = palette(w_);
     Colors offered {};
     offered.fill(0xFFFFFF);
+    const uint32_t picked = 0xABCDEF;
     if (c.queued)
-        UiResponder_AnswerColor(c.queued, offered.data());
+        UiResponder_AnswerColor(c.queued, offered.data(), &picked);
     g_macroPlaying = c.macroPlaying;
     run();
     EXPECT_EQ(palette(w_), before) << c.fault;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gerber/gbr_format_dialog.h"
 #include "gerber/gbr_read.h"
 #include "gerber/imp_cam_cmd.h"
 
@@ -32,6 +33,9 @@ struct GbrWorkspace {
     double hpglSheetP2[2] = {10922, 8382};
     bool hpglScaleRequest = false; // the next plot-file read recentres and offers scaling
     ImpCamCommandState camCommand;
+    // The data format chosen last (Gbr_KeptDataFormat): it outlives the designs of the workspace.
+    bool dataFormatKept = false;
+    GbrDataFormat dataFormat {};
 };
 
 // The record of the workspace, made on first use; null only for a null workspace. The module's

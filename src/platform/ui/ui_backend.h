@@ -53,10 +53,11 @@ public:
     // answers with the button pressed (ui_msgbox.h).
     virtual UiResult RunModal(UiWindow* dialog) = 0;
     virtual int MessageBox(UiWindow* owner, const char* text, const char* caption, uint32_t type) = 0;
-    // The system colour chooser (ui_color.h), its owner already disabled: 1 for OK with `custom`
-    // (16 colours) as the user left them, 0 for Cancel. Unless a backend shows one of its own, the
-    // responder answers.
-    virtual int ChooseColor(UiWindow* owner, uint32_t initial, uint32_t custom[16]);
+    // The system colour chooser (ui_color.h), its owner already disabled, titled `caption` when
+    // given: 1 for OK with `custom` (16 colours) as the user left them and `*chosen` the colour
+    // picked, 0 for Cancel. Unless a backend shows one of its own, the responder answers.
+    virtual int ChooseColor(UiWindow* owner, uint32_t initial, uint32_t custom[16], const char* caption,
+                            uint32_t* chosen);
 };
 
 // Installs a backend (null: the headless one) and returns the previous one. The backend must

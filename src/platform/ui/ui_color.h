@@ -13,7 +13,9 @@ struct UiWindow;
 constexpr int kUiCustomColors = 16;
 
 // Shows the chooser owned by `owner`'s top-level window (null: no owner), which is disabled while
-// it is shown. `initial` is the colour chosen when it opens. Returns 1 for OK, with `custom`
-// holding the custom colours as the user left them (the colour picked in the chooser itself is not
-// reported); 0 for Cancel or a null `custom`, with `custom` untouched. Answers are cut to 24 bits.
-int Ui_ChooseColor(UiWindow* owner, uint32_t initial, uint32_t custom[kUiCustomColors]);
+// it is shown. `initial` is the colour chosen when it opens; `caption` (null: the backend's own
+// title) says what the colour is for. Returns 1 for OK, with `custom` holding the custom colours as
+// the user left them and `*chosen` (when given) the colour picked in the chooser itself; 0 for
+// Cancel or a null `custom`, with `custom` and `*chosen` untouched. Answers are cut to 24 bits.
+int Ui_ChooseColor(UiWindow* owner, uint32_t initial, uint32_t custom[kUiCustomColors], const char* caption = nullptr,
+                   uint32_t* chosen = nullptr);

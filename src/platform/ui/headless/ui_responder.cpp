@@ -35,6 +35,8 @@ struct Answer {
     std::vector<Step> steps;
     bool hasColors = false; // a colour answer that names the custom colours
     std::array<uint32_t, kUiCustomColors> colors {};
+    bool hasPicked = false; // a colour answer that picks a colour of its own
+    uint32_t picked = 0;
 };
 
 // Messages a step may cause are handled before the next step; a procedure that keeps posting to
@@ -54,6 +56,7 @@ struct ColorRequest {
     bool asked = false;
     uint32_t initial = 0;
     std::array<uint32_t, kUiCustomColors> custom {};
+    std::string caption;
 };
 // Process-wide: the last colour request the headless backend answered, for tests.
 ColorRequest g_lastColor;
@@ -215,7 +218,7 @@ int UiResponder_AnswerBox(const char* key, int button) { return queue(Kind::Box,
 
 int UiResponder_AnswerDialog(const char* key) { return queue(Kind::Dialog, key, 0); }
 
-int UiResponder_AnswerColor(int button, const uint32_t custom[kUiCustomColors])
+int UiResponder_AnswerColor(int button, const uint32_t custom[kUiCustomColors], const uint32_t* picked)
 {
     int number = queue(Kind::Color, "*", button);
     if (number && custom) {
@@ -223,6 +226,10 @@ int UiResponder_AnswerColor(int button, const uint32_t custom[kUiCustomColors])
         answer.hasColors = true;
         for (int i = 0; i < kUiCustomColors; ++i)
             answer.colors[static_cast<size_t>(i)] = custom[i];
+    }
+    if (number && picked) {
+        g_answers.back().hasPicked = true;
+        g_answers.back().picked = *picked;
     }
     return number;
 }
@@ -267,6 +274,8 @@ int UiResponder_LastColorRequest(uint32_t* initial, uint32_t custom[kUiCustomCol
         custom[i] = g_lastColor.custom[static_cast<size_t>(i)];
     return 1;
 }
+
+std::string UiResponder_LastColorCaption() { return g_lastColor.caption; }
 
 int UiResponder_DefaultCount() { return g_defaults; }
 
@@ -320,10 +329,11 @@ int UiResponder_ServeModeless()
     return 0;
 }
 
-int UiResponder_ChooseColor(uint32_t initial, uint32_t custom[kUiCustomColors])
+int UiResponder_ChooseColor(uint32_t initial, uint32_t custom[kUiCustomColors], const char* caption, uint32_t* chosen)
 {
     g_lastColor.asked = true;
     g_lastColor.initial = initial;
+    g_lastColor.caption = caption ? caption : "";
     for (int i = 0; custom && i < kUiCustomColors; ++i)
         g_lastColor.custom[static_cast<size_t>(i)] = custom[i];
     Answer answer;
@@ -338,5 +348,7 @@ int UiResponder_ChooseColor(uint32_t initial, uint32_t custom[kUiCustomColors])
         for (int i = 0; i < kUiCustomColors; ++i)
             custom[i] = answer.colors[static_cast<size_t>(i)];
     }
+    if (chosen)
+        *chosen = answer.hasPicked ? answer.picked : initial;
     return 1;
 }

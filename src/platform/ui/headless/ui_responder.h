@@ -35,12 +35,14 @@ int UiResponder_SetCheck(int answer, int controlId, int state);
 int UiResponder_Send(int answer, int controlId, uint32_t message, UiWParam wParam, UiLParam lParam);
 int UiResponder_Press(int answer, int controlId);
 // Queues a colour chooser answer: kIdOk or kIdCancel, and for OK the 16 custom colours the user
-// leaves (null: as they were shown). Returns the answer's number (> 0), 0 on failure.
-int UiResponder_AnswerColor(int button, const uint32_t custom[kUiCustomColors]);
+// leaves (null: as they were shown) and the colour picked (null: the one it opened with). Returns
+// the answer's number (> 0), 0 on failure.
+int UiResponder_AnswerColor(int button, const uint32_t custom[kUiCustomColors], const uint32_t* picked = nullptr);
 
 // What the colour chooser was last shown: its initial colour and custom colours. 0 when it was not
-// asked since the last clear.
+// asked since the last clear. Its caption ("" for none or when it was not asked).
 int UiResponder_LastColorRequest(uint32_t* initial, uint32_t custom[kUiCustomColors]);
+std::string UiResponder_LastColorCaption();
 
 // Answers queued and not yet used; dropping all of them.
 int UiResponder_Pending();
@@ -55,4 +57,4 @@ std::vector<std::string> UiResponder_Boxes();
 int UiResponder_MessageBox(const char* text, const char* caption, uint32_t type);
 UiResult UiResponder_RunDialog(UiWindow* dialog);
 int UiResponder_ServeModeless();
-int UiResponder_ChooseColor(uint32_t initial, uint32_t custom[kUiCustomColors]);
+int UiResponder_ChooseColor(uint32_t initial, uint32_t custom[kUiCustomColors], const char* caption, uint32_t* chosen);

@@ -114,13 +114,16 @@ int Backend::MessageBox(UiWindow* owner, const char* text, const char* caption, 
 }
 
 // Qt's own chooser rather than the platform's: only Qt's shows the custom colours it is given.
-int Backend::ChooseColor(UiWindow* owner, uint32_t initial, uint32_t custom[16])
+int Backend::ChooseColor(UiWindow* owner, uint32_t initial, uint32_t custom[16], const char* caption,
+                         uint32_t* chosen)
 {
     const int count = std::min(16, QColorDialog::customCount());
     for (int i = 0; i < count; ++i)
         QColorDialog::setCustomColor(i, qtColor(custom[i]));
     QColorDialog chooser(qtColor(initial), parentOf(owner));
     chooser.setOption(QColorDialog::DontUseNativeDialog);
+    if (caption)
+        chooser.setWindowTitle(QString::fromUtf8(caption));
     chooser.setWindowModality(Qt::ApplicationModal);
     bool done = false;
     QObject::connect(&chooser, &QDialog::finished, [&done](int) { done = true; });
@@ -129,6 +132,8 @@ int Backend::ChooseColor(UiWindow* owner, uint32_t initial, uint32_t custom[16])
         return 0;
     for (int i = 0; i < count; ++i)
         custom[i] = colorValue(QColorDialog::customColor(i));
+    if (chosen)
+        *chosen = colorValue(chooser.currentColor());
     return 1;
 }
 

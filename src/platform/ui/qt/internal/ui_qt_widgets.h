@@ -96,7 +96,8 @@ public:
     void GetScreen(UiScreen* screen) override;
     UiResult RunModal(UiWindow* dialog) override { return Ui_RunModalLoop(dialog); }
     int MessageBox(UiWindow* owner, const char* text, const char* caption, uint32_t type) override;
-    int ChooseColor(UiWindow* owner, uint32_t initial, uint32_t custom[16]) override;
+    int ChooseColor(UiWindow* owner, uint32_t initial, uint32_t custom[16], const char* caption,
+                    uint32_t* chosen) override;
 
     // Deletes the widgets of destroyed windows once no handler of ours is running.
     void flushDeletes();
