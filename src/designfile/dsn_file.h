@@ -48,6 +48,7 @@ struct DsnOut {
     DsnItemState items;              // the item writers' remembered attributes
     int recordForm = kDsnFormCurrent;
     bool partGraphic = false;        // a part definition's graphic of a library file is being written
+    bool capGraphic = false;         // a custom aperture's drawing is being written
     std::string leftOut;             // what an older-form export left out (Dsn_NoteLeftOut)
 };
 

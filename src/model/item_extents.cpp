@@ -202,8 +202,13 @@ void Item_FitArcPoints(GeomPoint* centre, int32_t* radius, GeomPoint* start, Geo
     int32_t a = Geom_Distance(start->x, start->y, centre->x, centre->y);
     int32_t b = Geom_Distance(end->x, end->y, centre->x, centre->y);
     int32_t d = std::abs(a - b);
+    // Ends within one unit of each other lie on one circle. A radius within one unit of both is
+    // kept: the centre a fit moves lies on whole units, so its distances to the ends may miss the
+    // radius it set by one, and fitting the fitted arc again (as an open of its design does) must
+    // change nothing.
     if (d <= 1) {
-        *radius = a;
+        if (std::abs(int64_t{*radius} - a) > 1 || std::abs(int64_t{*radius} - b) > 1)
+            *radius = a;
         return;
     }
     auto m = static_cast<int32_t>((int64_t{a} + b + 1) / 2);
