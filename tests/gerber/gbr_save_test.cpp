@@ -128,7 +128,7 @@ TEST_F(GbrSaveTest, CircleHoleLargerThanItsCircleIsReportedAndTakesAllOfIt)
 // save (an open turns some of the fixture's code-built records into the forms the file keeps),
 // whatever the read's result: a refused or cut file keeps what it read, and the design it leaves
 // must open from its save as it was. An open drops the layers nothing uses, so the layers the
-// import left empty go before the first save.
+// import left empty go before the first save (Dsn_DropUnused).
 class GbrSaveRoundTrip : public GbrSaveTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(GbrSaveRoundTrip, SecondSaveOfTheReopenedImportIsTheFirst)
@@ -137,7 +137,7 @@ TEST_P(GbrSaveRoundTrip, SecondSaveOfTheReopenedImportIsTheFirst)
     layer = Layer_AppendNew(w->layers);
     w->drawAttr->layer = layer;
     Gbr_ReadFile(w, GetParam().c_str(), -1, 0, 0, 0, nullptr);
-    Layer_RemoveUnused(w, nullptr);
+    Dsn_DropUnused(w);
     const std::vector<std::string> objects = layersAndObjects();
     const std::vector<std::string> tools = apertures();
     DsnOut first;
