@@ -149,6 +149,7 @@ TEST_F(ItemTest, FittingAFittedArcAgainChangesNothing)
         {0, 0, 1000, 1000, 0, 0, 1003},
         {0, 0, 1000000, 1234567, 0, 0, 1000003}, // the new centre lies 1117284 from the start
         {0, 0, 1000000, 1234567, 0, 0, 1000006},
+        {-5827, 171710, 140151, 127000, 127000, 38100, 304800}, // ends 140149 and 140151 away (cut)
     };
     for (const Row& r : rows) {
         const Item* first = Item_AddArc(list_, r.cx, r.cy, r.r, r.sx, r.sy, r.ex, r.ey, nullptr);
