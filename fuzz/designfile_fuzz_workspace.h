@@ -6,13 +6,13 @@
 #include "designfile/dsn_file.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
-#include "model/model_services.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
 #include "platform/gdi/gdi_dc.h"
 
-inline Workspace* Fuzz_DesignWorkspace()
+// The services a design file's read and write need, registered once for the process.
+inline void Fuzz_RegisterDesignServices()
 {
     static bool registered = false;
     if (!registered) {
@@ -20,10 +20,14 @@ inline Workspace* Fuzz_DesignWorkspace()
         Dsn_RegisterServices();
         NcData_RegisterServices();
         PnlData_RegisterServices(); // the panel takes the symbol instances a file places
-        ModelServices& services = Model_Services();
         NcData_AddModelServices();
         registered = true;
     }
+}
+
+inline Workspace* Fuzz_DesignWorkspace()
+{
+    Fuzz_RegisterDesignServices();
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
     Ws_CreateDesignData(w);
     Undo_SetTag(0);

@@ -1,13 +1,15 @@
 // Fuzz target of merging a design file as a part: any bytes are read into a part of a fresh
 // workspace; the merge either fills the part or leaves it empty, and never crashes. File layers 0
 // and 1 are mapped (1 to a layer that goes again after the merge), so the maps are read through
-// and used up. The part is then placed and the design saved.
+// and used up. The part is then placed, and the design saved, opened and saved again to the same
+// text.
 #include <cstddef>
 #include <cstdint>
 
 #include "designfile/dsn_maps.h"
 #include "designfile/dsn_merge.h"
 #include "designfile_fuzz_workspace.h"
+#include "fuzz_roundtrip.h"
 #include "model/comp.h"
 #include "model/layer.h"
 #include "model/part_def.h"
@@ -21,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Dsn_AddLayerMap(w, 1, Layer_AppendNew(w->layers), 1, 1, 4);
     if (Dsn_ReadAsBlock(w, part, reinterpret_cast<const char*>(data), size, "fuzz") == 0)
         Comp_Create(w, &Dsn_Of(w)->comps, part, 100, 200, 90.0, 1, nullptr, nullptr);
-    DsnOut out;
-    Dsn_Write(w, &out, "fuzz");
+    Fuzz_CheckRoundTrip(w);
     Fuzz_DoneDesignWorkspace(w);
     return 0;
 }

@@ -10,13 +10,16 @@
 #include "model/machine_format.h"
 #include "platform/gdi/gdi_dc.h"
 
-inline void FuzzGbr_Read(const uint8_t* data, size_t size, int32_t formatType)
+// `check`, when given, looks at the design the read left before it is freed.
+inline void FuzzGbr_Read(const uint8_t* data, size_t size, int32_t formatType, void (*check)(Workspace*) = nullptr)
 {
     Workspace* w = Fuzz_ApertureWorkspace();
     Fmt_SetType(w, kMachinePhotoplotter, formatType);
     GbrFile* file = GbrFile_FromMemory(data, size);
     Gbr_ReadSource(w, file, "fuzz", -1, 0, 0, 0, nullptr);
     GbrFile_Close(file);
+    if (check)
+        check(w);
     Fuzz_DoneWorkspace(w);
     Gdi_Shutdown(); // the question boxes of doubtful arcs load the fonts
 }

@@ -1,10 +1,12 @@
 // Fuzz target of the Gerber reader and the photoplot interpreter: any bytes are read as an
 // RS-274-X or RS-274-D file into a fresh workspace with a D-code table; the read ends with one of
-// its results and never crashes, overflows or leaks.
+// its results and never crashes, overflows or leaks, and the design it leaves is saved, opened and
+// saved again to the same text.
+#include "fuzz_roundtrip.h"
 #include "gerber_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzGbr_Read(data, size, size > 0 && (data[0] & 1) ? kPlotRs274D : kPlotRs274X);
+    FuzzGbr_Read(data, size, size > 0 && (data[0] & 1) ? kPlotRs274D : kPlotRs274X, Fuzz_CheckRoundTrip);
     return 0;
 }

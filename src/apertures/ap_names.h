@@ -44,7 +44,7 @@ enum ApLabel : int {
 };
 
 // Value kinds of the labels: 0 an angle in degrees (kept as a real), 1 a length (converted to
-// internal units), 2 a whole number (a count or a flag), 3 a name of at most 32 characters.
+// internal units), 2 a whole number (a count or a flag), 3 a name of at most 35 characters.
 enum ApLabelKind : int {
     kApKindAngle = 0,
     kApKindLength = 1,
@@ -54,7 +54,9 @@ enum ApLabelKind : int {
 
 constexpr int kApBaseShapeCount = 18; // 0 "[None]" to 17 "Undefined"
 constexpr int kApModifierUnknown = 17;
-constexpr int kApNameTextSize = 33;   // a definition name: 32 characters and the terminator
+// A definition name: 35 characters and the terminator, as long as a custom aperture definition's
+// name may be, so every definition a custom aperture names is named back when its text is read.
+constexpr int kApNameTextSize = 36;
 
 const char* Ap_ParamLabel(int index);
 int Ap_ParamKind(int index); // -1 outside 0-30

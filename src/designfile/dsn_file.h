@@ -56,6 +56,7 @@ struct DsnOut {
     DsnItemState items;              // the item writers' remembered attributes
     int recordForm = kDsnFormCurrent;
     bool partGraphic = false;        // a part definition's graphic of a library file is being written
+    bool capGraphic = false;         // a custom aperture's drawing is being written
     std::string leftOut;             // what an older-form export left out (Dsn_NoteLeftOut)
 };
 
@@ -121,6 +122,10 @@ constexpr int kDsnCheckOnly = 2;
 DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const char* name, int quiet);
 // Opens the file at path: 1 read, 0 when it could not be opened, was refused or failed (reported).
 int Dsn_OpenFile(Workspace* w, const char* path);
+// Drops what an open of the design's save would drop: the shared part definitions no component
+// places and the layers no object, record or kept section uses (no undo). A design compared with
+// its saved and reopened self loses them first.
+void Dsn_DropUnused(Workspace* w);
 
 // Registers the workspace services of the records this module keeps for the design (notes and
 // fonts until their own module takes them over).

@@ -108,6 +108,14 @@ void rankLayersByStackup(Workspace* w)
     }
 }
 
+// Sections kept as text for their subsystems may name layers by number; while any is kept, no
+// layer goes (removing one would break them silently).
+void removeUnusedLayers(Workspace* w)
+{
+    if (Dsn_Kept(w).sections.empty() && Dsn_Kept(w).ownedBlocks.empty())
+        Layer_RemoveUnused(w, namedAboveTheModel);
+}
+
 } // namespace
 
 void Dsn_ConvertOldNcLayers(Workspace* w)
@@ -134,6 +142,16 @@ void Dsn_WarnNcNumbers(Workspace* w, bool report)
         Msg_ReportMessage(kSevWarning, 524, 27);
 }
 
+void Dsn_DropUnused(Workspace* w)
+{
+    if (!w || !w->design)
+        return;
+    Undo_PushTag(0);
+    Part_PurgeUnused(w);
+    removeUnusedLayers(w);
+    Undo_PopTag();
+}
+
 void Dsn_FinishOpen(Workspace* w, bool report)
 {
     if (!w || !w->design)
@@ -146,10 +164,7 @@ void Dsn_FinishOpen(Workspace* w, bool report)
         if (report)
             Dcode_WarnUndefined(w, w->dcodeTable, 1);
     }
-    // Sections kept as text for their subsystems may name layers by number; while any is kept,
-    // no layer goes (removing one would break them silently).
-    if (Dsn_Kept(w).sections.empty() && Dsn_Kept(w).ownedBlocks.empty())
-        Layer_RemoveUnused(w, namedAboveTheModel);
+    removeUnusedLayers(w);
     checkCurrentComposite(w);
     rankLayersByStackup(w);
     if (PanelContext* panel = Pnl_Of(w))

@@ -102,7 +102,8 @@ bool readOrKeepSlot(DsnLoad* L, int slot, std::string_view t)
 }
 
 // Text no reader claims: an unknown "*NAME" section through its "*END_NAME" line when there is
-// one; otherwise the lines up to the next line that opens a known section. A "*NAME" line that
+// one; otherwise the lines up to the next line that opens a known section (a "*NAME" section then
+// gains its end line). A "*NAME" line that
 // neither is followed by anything known nor ends is the file cut short inside the last section (or
 // inside a section's name): the format has no end marker, so this is the only sign of it, and the
 // read fails there rather than keep the rest as text.
@@ -137,6 +138,10 @@ bool keepUnclaimed(DsnLoad* L, std::string_view t)
     }
     L->lex->seek(end);
     keep(L, kDsnHookUnknown, from);
+    // A save writes the kept sections after its own, where a "*NAME" line without its end would
+    // read as the file cut short: the section is kept with its end line.
+    if (!t.empty() && t[0] == '*')
+        Dsn_KeptOf(L->w)->sections.back().text += endKeywordOf(t, -1) + "\n";
     return true;
 }
 

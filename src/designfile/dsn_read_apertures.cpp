@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "apertures/ap_donut.h"
 #include "apertures/ap_names.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
@@ -161,6 +162,33 @@ bool readCountedLines(DsnLoad* L, int32_t count, int32_t (*readLine)(DsnLoad*))
     return true;
 }
 
+// The shapes a Gerber import makes (or made) that the shapes' own checks refuse, made as the import
+// made them, so a design that holds one opens again with it: a rectangle given its width alone has
+// height 0, and older imports made round donuts whose hole is as large as their outside or larger.
+// Null for every other definition.
+Aperture* importedShape(const ApParamSet& set)
+{
+    const int type = Ap_TypeOfShape(set.baseShape, set.modifier);
+    const bool rectangle = type == kApTypeRectangle && ApText_Has(&set, kApLabelW) && ApText_Has(&set, kApLabelH);
+    const bool donut = type == kApTypeDonut && ApText_Has(&set, kApLabelOd) && ApText_Has(&set, kApLabelId);
+    const int32_t size = ApText_GetInt(&set, rectangle ? kApLabelW : kApLabelOd);
+    const int32_t other = ApText_GetInt(&set, rectangle ? kApLabelH : kApLabelId);
+    if (!(rectangle && other == 0) && !(donut && other >= size))
+        return nullptr;
+    if (size <= 0 || size >= kGeomLimit || other >= kGeomLimit)
+        return nullptr;
+    Aperture* ap = Ap_NewOfType(type);
+    if (!ap)
+        return nullptr;
+    ap->SetSizeX(size);
+    if (auto* ring = dynamic_cast<ApDonut*>(ap))
+        ring->SetInner(other);
+    else
+        ap->SetSizeY(0);
+    ap->SetRotation(ApText_GetReal(&set, kApLabelA));
+    return ap;
+}
+
 } // namespace
 
 int32_t Dsn_ReadAperture1Line(DsnLoad* L)
@@ -195,7 +223,9 @@ int32_t Dsn_ReadGapDcode(DsnLoad* L)
     ApParamSet set;
     Aperture* ap = nullptr;
     char error[kErrorTextSize] = "";
-    if (!ApText_ParseInUnit(&set, text.c_str(), 3) || !Ap_FromDefinition(L->w, &set, &ap, error, sizeof error))
+    if (!ApText_ParseInUnit(&set, text.c_str(), 3))
+        return L->lex->fail(kDsnLexMalformed), -1;
+    if (!Ap_FromDefinition(L->w, &set, &ap, error, sizeof error) && !(ap = importedShape(set)))
         return L->lex->fail(kDsnLexMalformed), -1;
     if (!Dcode_TableOf(L->w)->PutAt(index, &ap)) {
         Ap_Delete(ap);

@@ -91,7 +91,10 @@ int Dsn_WriteCap(Workspace* w, const CapDef* def, DsnOut* out)
     if (Dsn_Put(out, "%s %s\n%s %d %d\n", Dsn_Keyword(kSecCap), Dsn_OneLine(def->name).c_str(), Dsn_Keyword(kKwAnchor),
                 def->anchorX, def->anchorY))
         return 1;
-    return Dsn_WriteGraphic(w, def->items, out) || Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndCap));
+    out->capGraphic = true;
+    const int failed = Dsn_WriteGraphic(w, def->items, out);
+    out->capGraphic = false;
+    return failed || Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndCap));
 }
 
 int Dsn_WriteCapLibrary(Workspace* w, int index, int reset, DsnOut* out)

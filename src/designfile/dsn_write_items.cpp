@@ -50,7 +50,9 @@ bool isOnceOnlyType(int32_t type)
 
 int writeLayerLine(DsnOut* out, const Item* item, DsnItemState* s)
 {
-    if (item->layer == s->layer)
+    // A custom aperture's drawing is read onto the first layer whatever its records say, so a
+    // layer record there would only make the save of a reopened design differ from the first.
+    if (item->layer == s->layer || out->capGraphic)
         return 0;
     s->layer = item->layer;
     // A part graphic names layers by type or number.

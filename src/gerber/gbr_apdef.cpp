@@ -152,14 +152,17 @@ void defineCircle(const Def& d, const Mods& m)
         return;
     }
     int32_t hx = len(d, m.v[1]);
-    if (m.count == 2 && hx != dia) {
+    if (m.count == 2 && hx < dia) {
         putAperture(d, kApTypeDonut, dia, hx);
         return;
     }
+    // A hole must lie inside the aperture. One as large as the circle or larger takes all of it:
+    // the aperture is the circle with a clear circle of its own size, and images nothing.
     if (m.count == 2) {
         char name[16];
         dcodeText(d, name, sizeof name);
-        Gbr_Notice(d.w, 442, 3, name);
+        Gbr_Notice(d.w, 442, hx == dia ? 3 : 5, name);
+        hx = dia;
     }
     SList* items = Node_NewList();
     addCircle(items, 0, 0, dia / 2, false);

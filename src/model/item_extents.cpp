@@ -197,11 +197,24 @@ SList* Item_SegmentOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32
     return list;
 }
 
+namespace {
+
+constexpr int64_t kFitTolerance = 2;
+
+} // namespace
+
 void Item_FitArcPoints(GeomPoint* centre, int32_t* radius, GeomPoint* start, GeomPoint* end)
 {
     int32_t a = Geom_Distance(start->x, start->y, centre->x, centre->y);
     int32_t b = Geom_Distance(end->x, end->y, centre->x, centre->y);
     int32_t d = std::abs(a - b);
+    // A radius within two units of both ends' distances fits, as a point that near lies on an arc
+    // (Geom_PointOnArc): the centre and ends a fit makes lie on whole units and the distances are
+    // cut to whole units, so they may miss the radius it set by more than one, and fitting the
+    // fitted arc again (as an open of its design does) must change nothing. Else ends within one
+    // unit of each other lie on one circle of the start's distance.
+    if (std::abs(int64_t{*radius} - a) <= kFitTolerance && std::abs(int64_t{*radius} - b) <= kFitTolerance)
+        return;
     if (d <= 1) {
         *radius = a;
         return;

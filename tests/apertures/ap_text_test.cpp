@@ -69,9 +69,12 @@ TEST_F(ApText, CustomWordKeepsNameAndAngle)
     EXPECT_DOUBLE_EQ(ApText_GetReal(&set, kApLabelA), 90.0);
 }
 
-TEST_F(ApText, NameOfThirtyTwoCharactersIsTheLimit)
+// A name is as long as a custom aperture definition's may be (35 characters): a Gerber macro's
+// definition is named after the macro (up to 31 characters) and its D-code ("-D1000"), and a
+// saved custom aperture whose name was cut at 32 characters could not be opened again.
+TEST_F(ApText, NameAsLongAsADefinitionNameIsTheLimit)
 {
-    std::string name(32, 'N');
+    std::string name(35, 'N');
     EXPECT_TRUE(ApText_ParseInUnit(&set, ("X nm:" + name).c_str(), kMil));
     EXPECT_FALSE(ApText_ParseInUnit(&set, ("X nm:" + name + "N").c_str(), kMil));
     EXPECT_EQ(std::string(set.params[kApLabelNm].text), name);

@@ -163,6 +163,20 @@ TEST_F(DsnTest, UnreadSectionsAreWrittenBack)
     EXPECT_EQ(save(), saved);
 }
 
+// A save writes the sections it keeps after its own, so an unknown "*NAME" section that ended
+// where a known one began came last in the save, and there, without an end line, it read as a file
+// cut short: the design could not be opened from its own save. The kept section gets its end line.
+TEST_F(DsnTest, KeptSectionWithoutEndLineOpensFromItsSave)
+{
+    std::string text = save();
+    text.insert(text.find("*LAYERMAPS"), "*ODDITY 1 2\nODD 3\n");
+    ASSERT_EQ(read(text).result, 1);
+    const std::string first = save();
+    EXPECT_NE(first.find("*ODDITY 1 2\nODD 3\n*END_ODDITY\n"), std::string::npos);
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(save(), first);
+}
+
 TEST_F(DsnTest, FailedWriteAnswersOneAndStops)
 {
     DsnOut out;

@@ -240,6 +240,15 @@ TEST_F(DsnTest, LegacyToolFormsReadAsTheyDid)
          -1 - 7, "T | 0:10 | drills 0/0 used 0 np 0 tool 0/0 span 2 table 0"},
         {"*PADSTACKS\n*PADSTACK 6 1\n3 10\n*PSTKPARMS 3 4 100 200 300 400 1\n*END_PADSTKS\n", -1 - 6,
          " | 3:10 | drills 3/4 used 1 np 0 tool 0/0 span -1 table 0"},
+        // What saves of Gerber imports wrote and could not open: a rectangle given its width alone,
+        // a donut whose hole is larger than its outside, a macro's definition of 35 characters.
+        {"*APERTURES2 1\n10  Rectangle Sq w:6350000 h:0 a:0.000000\n*END_APERTURES\n", 10,
+         "Rectangle Sq w:6350000 h:0 a:0.000000"},
+        {"*APERTURES2 1\n10  Donut Rnd od:1270000 id:2540000\n*END_APERTURES\n", 10, "Donut Rnd od:1270000 id:2540000"},
+        {"*CAP_LIBRARY\n*CAP RoundRect.0.25.Pad.Corner.ABCDE-D10\nANCHOR 0 0\n*GRAPHIC\nCIRC 0 0 3000 0\n*END_GRAPHIC\n*END_CAP\n"
+         "*END_CAP_LIBRARY\n*APERTURES2 1\n1000  Custom nm:RoundRect.0.25.Pad.Corner.ABCDE-D10 a:0.000000\n"
+         "*END_APERTURES\n",
+         1000, "Custom nm:RoundRect.0.25.Pad.Corner.ABCDE-D10 a:0.000000"},
     };
     for (const Row& r : rows) {
         DsnReadResult result = read(fileWith(r.body));

@@ -28,6 +28,7 @@
 #include "platform/gdi/gdi_png.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/os/os_process.h"
+#include "support/gerber_suite_files.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
@@ -39,16 +40,6 @@ constexpr int kSkipCode = 77;
 constexpr double kRequiredShare = 99.9;
 constexpr int32_t kUnitsPerInch = 12'700'000;
 constexpr int64_t kMarginPixels = 4;
-
-std::string suiteRoot()
-{
-    if (const char* given = getenv("TRAZEL_GERBER_SUITE"))
-        return given;
-    const char* cache = getenv("XDG_CACHE_HOME");
-    const char* home = getenv("HOME");
-    std::string base = cache && *cache ? cache : std::string(home ? home : "") + "/.cache";
-    return base + "/trazel/tracespace-fixtures-" TRAZEL_GERBER_SUITE_VERSION;
-}
 
 std::string gerbvProgram()
 {
@@ -62,54 +53,6 @@ std::string gerbvProgram()
             return candidate.string();
     }
     return "";
-}
-
-// The string value that follows `key` at or after `from` in a JSON text; empty when none.
-std::string jsonString(const std::string& text, const std::string& key, size_t from, size_t* at)
-{
-    size_t k = text.find("\"" + key + "\"", from);
-    size_t open = k == std::string::npos ? k : text.find('"', text.find(':', k) + 1);
-    size_t close = open == std::string::npos ? open : text.find('"', open + 1);
-    if (close == std::string::npos)
-        return "";
-    *at = close + 1;
-    return text.substr(open + 1, close - open - 1);
-}
-
-struct SuiteFiles {
-    std::vector<std::string> gerbers; // relative to the suite's root
-    std::vector<std::string> drills;
-};
-
-// The loose Gerber files by their extension, the boards' files by the format their manifest gives.
-SuiteFiles listSuite(const std::string& root)
-{
-    SuiteFiles out;
-    std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(root) / "gerbers", ec)) {
-        std::string ext = entry.path().extension().string();
-        std::string name = fs::relative(entry.path(), root).string();
-        if (ext == ".gbr")
-            out.gerbers.push_back(name);
-        else if (ext == ".drl")
-            out.drills.push_back(name);
-    }
-    for (const auto& board : fs::directory_iterator(fs::path(root) / "boards", ec)) {
-        std::ifstream in(board.path() / "manifest.json");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        size_t at = 0;
-        for (;;) {
-            std::string name = jsonString(text, "name", at, &at);
-            std::string format = name.empty() ? "" : jsonString(text, "format", at, &at);
-            if (format.empty())
-                break;
-            std::string relative = fs::relative(board.path() / name, root).string();
-            (format == "gerber" ? out.gerbers : out.drills).push_back(relative);
-        }
-    }
-    std::sort(out.gerbers.begin(), out.gerbers.end());
-    std::sort(out.drills.begin(), out.drills.end());
-    return out;
 }
 
 // Files whose figure is known to fall short, with the reason: "<file> <reason>" a line.
@@ -259,7 +202,7 @@ class GerberSuite : public testing::TestWithParam<std::string> {};
 
 TEST_P(GerberSuite, PictureAgreesWithGerbv)
 {
-    const std::string root = suiteRoot();
+    const std::string root = GerberSuite_Root();
     const std::string file = root + "/" + GetParam();
     TempDir dir;
     std::string design = dir.file("board.cam");
@@ -321,13 +264,13 @@ std::string testName(const testing::TestParamInfo<std::string>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, GerberSuite, testing::ValuesIn(listSuite(suiteRoot()).gerbers), testName);
+INSTANTIATE_TEST_SUITE_P(Files, GerberSuite, testing::ValuesIn(GerberSuite_List(GerberSuite_Root()).gerbers), testName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GerberSuite);
 
 // STAND-IN: the workstation has no Excellon reader yet, so the suite's drill files are not read.
 TEST(GerberSuiteDrills, DrillFilesWaitForAnExcellonReader)
 {
-    size_t count = listSuite(suiteRoot()).drills.size();
+    size_t count = GerberSuite_List(GerberSuite_Root()).drills.size();
     GTEST_SKIP() << "[stand-in] no Excellon reader: " << count << " drill files of the suite are not read";
 }
 
@@ -337,10 +280,10 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     std::error_code ec;
-    if (!fs::is_regular_file(fs::path(suiteRoot()) / "package.json", ec) || gerbvProgram().empty()) {
+    if (!fs::is_regular_file(fs::path(GerberSuite_Root()) / "package.json", ec) || gerbvProgram().empty()) {
         printf("[suite] skipped: the Gerber suite (%s) or gerbv is not installed; tools/install-deps.sh "
                "installs both\n",
-               suiteRoot().c_str());
+               GerberSuite_Root().c_str());
         return kSkipCode;
     }
     // Process-wide: the workstations this test starts keep their settings in a folder of its own.

@@ -138,6 +138,33 @@ TEST_F(ItemTest, ArcEndsAreFittedOntoOneCircle)
     EXPECT_EQ(kept->arc.cx, 0);
 }
 
+// A design file stores an arc's fitted values and an open fits them again: a fitted arc must be a
+// fixed point of the fit, or the radius moves by one unit on each open and a saved design never
+// saves the same twice.
+TEST_F(ItemTest, FittingAFittedArcAgainChangesNothing)
+{
+    struct Row {
+        int32_t cx, cy, r, sx, sy, ex, ey;
+    } rows[] = {
+        {0, 0, 1000, 1000, 0, 0, 1003},
+        {0, 0, 1000000, 1234567, 0, 0, 1000003}, // the new centre lies 1117284 from the start
+        {0, 0, 1000000, 1234567, 0, 0, 1000006},
+        {-5827, 171710, 140151, 127000, 127000, 38100, 304800}, // ends 140149 and 140151 away (cut)
+    };
+    for (const Row& r : rows) {
+        const Item* first = Item_AddArc(list_, r.cx, r.cy, r.r, r.sx, r.sy, r.ex, r.ey, nullptr);
+        ASSERT_NE(first, nullptr);
+        const ItemArcTail a = first->arc;
+        const Item* again = Item_AddArc(list_, a.cx, a.cy, a.radius, a.sx, a.sy, a.ex, a.ey, nullptr);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->arc.radius, a.radius) << r.cx << "," << r.cy;
+        EXPECT_EQ(again->arc.cx, a.cx);
+        EXPECT_EQ(again->arc.cy, a.cy);
+        EXPECT_EQ(again->arc.sx, a.sx);
+        EXPECT_EQ(again->arc.ey, a.ey);
+    }
+}
+
 class FixedAperture : public Aperture {
 public:
     FixedAperture(int type, Box box) : type_(type), box_(box) {}

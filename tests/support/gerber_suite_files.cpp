@@ -1,0 +1,66 @@
+#include "support/gerber_suite_files.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The string value that follows `key` at or after `from` in a JSON text; empty when none.
+std::string jsonString(const std::string& text, const std::string& key, size_t from, size_t* at)
+{
+    size_t k = text.find("\"" + key + "\"", from);
+    size_t open = k == std::string::npos ? k : text.find('"', text.find(':', k) + 1);
+    size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+    if (close == std::string::npos)
+        return "";
+    *at = close + 1;
+    return text.substr(open + 1, close - open - 1);
+}
+
+} // namespace
+
+std::string GerberSuite_Root()
+{
+    if (const char* given = getenv("TRAZEL_GERBER_SUITE"))
+        return given;
+    const char* cache = getenv("XDG_CACHE_HOME");
+    const char* home = getenv("HOME");
+    std::string base = cache && *cache ? cache : std::string(home ? home : "") + "/.cache";
+    return base + "/trazel/tracespace-fixtures-" TRAZEL_GERBER_SUITE_VERSION;
+}
+
+GerberSuiteFiles GerberSuite_List(const std::string& root)
+{
+    GerberSuiteFiles out;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(root) / "gerbers", ec)) {
+        std::string ext = entry.path().extension().string();
+        std::string name = fs::relative(entry.path(), root).string();
+        if (ext == ".gbr")
+            out.gerbers.push_back(name);
+        else if (ext == ".drl")
+            out.drills.push_back(name);
+    }
+    for (const auto& board : fs::directory_iterator(fs::path(root) / "boards", ec)) {
+        std::ifstream in(board.path() / "manifest.json");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t at = 0;
+        for (;;) {
+            std::string name = jsonString(text, "name", at, &at);
+            std::string format = name.empty() ? "" : jsonString(text, "format", at, &at);
+            if (format.empty())
+                break;
+            std::string relative = fs::relative(board.path() / name, root).string();
+            (format == "gerber" ? out.gerbers : out.drills).push_back(relative);
+        }
+    }
+    std::sort(out.gerbers.begin(), out.gerbers.end());
+    std::sort(out.drills.begin(), out.drills.end());
+    return out;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The Gerber conformance suite (the public fixture package @tracespace/fixtures) as the tests find
+// it: its folder and the files it holds. The package is installed by tools/install-deps.sh; a
+// missing package lists no files.
+#include <string>
+#include <vector>
+
+// TRAZEL_GERBER_SUITE when set, else the cache folder the installer unpacks the package into.
+std::string GerberSuite_Root();
+
+struct GerberSuiteFiles {
+    std::vector<std::string> gerbers; // relative to the suite's root, sorted
+    std::vector<std::string> drills;
+};
+
+// The loose Gerber files by their extension, the boards' files by the format their manifest gives.
+GerberSuiteFiles GerberSuite_List(const std::string& root);
