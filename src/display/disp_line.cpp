@@ -61,9 +61,11 @@ bool segmentNearScreen(const DrawCtx* ctx, GdiPoint a, GdiPoint b, int32_t width
     return seg.xmax >= grown.xmin && seg.xmin <= grown.xmax && seg.ymax >= grown.ymin && seg.ymin <= grown.ymax;
 }
 
-// World points beyond the cull box are clamped onto the box grown by the width and by this many
-// pixels, so what a pen draws along the clamped part stays off the screen.
-constexpr double kClampMarginPixels = 4.0;
+// World points far beyond the cull box are clamped onto the box grown by the width and by this
+// many pixels: screen coordinates stay well inside the graphics layer's range, what a pen draws
+// along the clamped part stays far off the screen, and a segment is cut only when it runs that far
+// out (a cut moves its pixels on the screen by rounding, so tiles of one picture would not join).
+constexpr double kClampMarginPixels = 65536.0;
 
 int32_t clampMargin(const DrawCtx* ctx, int32_t width)
 {

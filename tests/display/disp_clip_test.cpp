@@ -12,15 +12,18 @@ constexpr GdiColor kDrawGreen = 0x00FF00; // palette entry 2: draws
 // A polygon's points in pixels right and up of the view centre.
 using Outline = std::vector<GeomPoint>;
 
-// Five random corners within 250 pixels of the centre, joined by a diagonal and a straight edge
+// Five random corners round the centre, within 250 pixels of it or (every other one on average)
+// up to 100,000 pixels away, where the view clamps them; joined by a diagonal and a straight edge
 // each: a one-pixel pen draws the same pixels along such an edge wherever it is cut, so the clamped
 // figure must match the unclipped one pixel for pixel.
 Outline randomOutline(std::mt19937& random, GeomPoint centre)
 {
     GeomPoint corners[5];
-    for (GeomPoint& c : corners)
-        c = GeomPoint {centre.x + static_cast<int32_t>(random() % 501) - 250,
-                       centre.y + static_cast<int32_t>(random() % 501) - 250};
+    for (GeomPoint& c : corners) {
+        int32_t far = random() % 2 ? 400 : 1;
+        c = GeomPoint {centre.x + far * (static_cast<int32_t>(random() % 501) - 250),
+                       centre.y + far * (static_cast<int32_t>(random() % 501) - 250)};
+    }
     Outline outline;
     for (int i = 0; i < 5; ++i) {
         GeomPoint a = corners[i], b = corners[(i + 1) % 5];
