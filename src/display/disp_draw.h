@@ -10,6 +10,7 @@
 // wide or at least three. A split width w puts w/2 pixels on one side of the centre pixel and
 // w/2 (one less when w is even, but at least 1) on the other.
 #include <cstdint>
+#include <vector>
 
 #include "display/disp_ctx.h"
 
@@ -46,6 +47,15 @@ void Disp_DrawRectLine(DrawCtx* ctx, int32_t apWidth, int32_t apHeight, const It
 int32_t Disp_ListToScreen(DrawCtx* ctx, const SList* vertices, int32_t width, int32_t dx, int32_t dy);
 // The same, written after the first `at` points of the buffer, which are kept.
 int32_t Disp_ListToScreenAt(DrawCtx* ctx, const SList* vertices, int32_t width, int32_t dx, int32_t dy, int32_t at);
+// The same for a ring: taken as closed whether or not its last point repeats the first.
+int32_t Disp_RingToScreenAt(DrawCtx* ctx, const SList* ring, int32_t width, int32_t dx, int32_t dy, int32_t at);
+// Clamps a world path moved by (dx, dy) to the box (disp_clip.cpp): each segment is cut where it
+// crosses the box's edge lines and every point is moved to the nearest point of the box, so the
+// path is unchanged inside the box and runs along its outline outside it; a ring's fill is then
+// exact everywhere inside the box. `closed` adds the segment back to the first point. False (and
+// no points) when nothing of the path reaches inside the box, except that a ring round the whole
+// box gives the box's outline.
+bool Disp_ClampPathToBox(const SList* path, int32_t dx, int32_t dy, Box box, bool closed, std::vector<GeomPoint>* out);
 
 // Circles, rings, arcs, rectangles.
 void Disp_DrawCircle(DrawCtx* ctx, int32_t x, int32_t y, int32_t diameter);

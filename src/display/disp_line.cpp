@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
@@ -60,6 +61,53 @@ bool segmentNearScreen(const DrawCtx* ctx, GdiPoint a, GdiPoint b, int32_t width
     return seg.xmax >= grown.xmin && seg.xmin <= grown.xmax && seg.ymax >= grown.ymin && seg.ymin <= grown.ymax;
 }
 
+// World points far beyond the cull box are clamped onto the box grown by the width and by this
+// many pixels: screen coordinates stay well inside the graphics layer's range, what a pen draws
+// along the clamped part stays far off the screen, and a segment is cut only when it runs that far
+// out (a cut moves its pixels on the screen by rounding, so tiles of one picture would not join).
+constexpr double kClampMarginPixels = 65536.0;
+
+int32_t clampMargin(const DrawCtx* ctx, int32_t width)
+{
+    double scale = std::min(std::fabs(ctx->xf->xScale), std::fabs(ctx->xf->yScale));
+    double pixels = scale > 0.0 ? std::ceil(kClampMarginPixels / scale) : double(INT32_MAX);
+    return static_cast<int32_t>(std::min<double>(double(std::max(width, 0)) + pixels, INT32_MAX / 4));
+}
+
+// Screen points of a world path moved by (dx, dy), after the first `at` points of the buffer;
+// while culling, clamped to the grown cull box first (Disp_ClampPathToBox), a ring with its
+// closing segment. -1 when nothing of it reaches the box.
+int32_t pathToScreen(DrawCtx* ctx, const SList* vertices, int32_t width, int32_t dx, int32_t dy, int32_t at, bool ring)
+{
+    std::vector<GeomPoint> clamped;
+    bool clamp = ctx->cullOn && ctx->listClip;
+    if (clamp) {
+        Box box = grownBox(ctx->cull, clampMargin(ctx, width), ctx->xf);
+        if (!Disp_ClampPathToBox(vertices, dx, dy, box, ring, &clamped))
+            return -1;
+    }
+    int32_t total = clamp ? static_cast<int32_t>(clamped.size()) : std::max(Vtx_ListCount(vertices), 0);
+    if (!Disp_GrowPointBuffer(ctx->cache, at + total))
+        return 0;
+    GdiPoint* out = ctx->cache->points + at;
+    int32_t n = 0;
+    auto add = [&](GeomPoint p) {
+        Disp_DragPoint(ctx->xf, &p);
+        GdiPoint s;
+        Disp_WorldToScreen(p.x, p.y, &s, ctx->xf);
+        if (n < 2 || s.x != out[n - 1].x || s.y != out[n - 1].y)
+            out[n++] = s;
+    };
+    if (clamp) {
+        for (const GeomPoint& p : clamped)
+            add(p);
+        return n;
+    }
+    for (const Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v))
+        add(GeomPoint {Geom_Narrow(int64_t {v->x} + dx), Geom_Narrow(int64_t {v->y} + dy)});
+    return n;
+}
+
 } // namespace
 
 void Disp_SplitWidth(int32_t width, int32_t* first, int32_t* second)
@@ -84,33 +132,12 @@ int32_t Disp_ListToScreen(DrawCtx* ctx, const SList* vertices, int32_t width, in
 
 int32_t Disp_ListToScreenAt(DrawCtx* ctx, const SList* vertices, int32_t width, int32_t dx, int32_t dy, int32_t at)
 {
-    SList* clipped = nullptr;
-    const SList* source = vertices;
-    if (ctx->cullOn && ctx->listClip) {
-        Box box = grownBox(ctx->cull, std::max(width, 0), ctx->xf);
-        Geom_OffsetBox(&box, -dx, -dy);
-        clipped = Geom_ClipPathToBox(vertices, box);
-        if (!clipped)
-            return -1;
-        source = clipped;
-    }
-    int32_t total = std::max(Vtx_ListCount(source), 0);
-    int32_t n = 0;
-    if (Disp_GrowPointBuffer(ctx->cache, at + total)) {
-        GdiPoint* out = ctx->cache->points + at;
-        for (const Vertex* v = Vtx_First(source); v; v = Vtx_Next(v)) {
-            GeomPoint p {Geom_Narrow(int64_t {v->x} + dx), Geom_Narrow(int64_t {v->y} + dy)};
-            Disp_DragPoint(ctx->xf, &p);
-            GdiPoint s;
-            Disp_WorldToScreen(p.x, p.y, &s, ctx->xf);
-            if (n >= 2 && s.x == out[n - 1].x && s.y == out[n - 1].y)
-                continue;
-            out[n++] = s;
-        }
-    }
-    if (clipped)
-        Vtx_FreeList(clipped, 1);
-    return n;
+    return pathToScreen(ctx, vertices, width, dx, dy, at, false);
+}
+
+int32_t Disp_RingToScreenAt(DrawCtx* ctx, const SList* ring, int32_t width, int32_t dx, int32_t dy, int32_t at)
+{
+    return pathToScreen(ctx, ring, width, dx, dy, at, true);
 }
 
 int Disp_DrawScreenPolylineWide(DrawCtx* ctx, const GdiPoint* points, int32_t n, int32_t width, int round)

@@ -139,7 +139,7 @@ void Disp_DrawRectLine(DrawCtx* ctx, int32_t apWidth, int32_t apHeight, const It
         if (!outline)
             continue;
         int dragOn = Disp_SuspendDrag(ctx);
-        int32_t n = Disp_ListToScreen(ctx, outline, 0, 0, 0);
+        int32_t n = Disp_RingToScreenAt(ctx, outline, 0, 0, 0, 0);
         Disp_ResumeDrag(ctx, dragOn);
         if (n >= 3) {
             Disp_FlushBatch(ctx->cache, ctx->target);

@@ -27,7 +27,7 @@ constexpr int32_t kGroupRings = 25;
 // column or cell).
 int32_t ringToScreen(DrawCtx* ctx, const SList* ring, int32_t margin, int32_t dx, int32_t dy, int32_t at)
 {
-    int32_t n = Disp_ListToScreenAt(ctx, ring, margin, dx, dy, at);
+    int32_t n = Disp_RingToScreenAt(ctx, ring, margin, dx, dy, at);
     if (n <= 2)
         return 0;
     const GdiPoint* p = ctx->cache->points + at;

@@ -1,5 +1,6 @@
 // The batch picture: the layers drawn by the display engine, tile by tile at twice the picture's
-// resolution, sampled at the picture's pixel centres and written as a 1-bit PNG.
+// resolution, sampled at the picture's pixel centres into a band of the 1-bit picture, and
+// written to the PNG band by band.
 #include "display/disp_render.h"
 
 #include <algorithm>
@@ -12,17 +13,15 @@
 #include "display/disp_pass.h"
 #include "display/disp_view.h"
 #include "model/layer.h"
+#include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_png.h"
-#include "platform/os/svc_table.h"
 #include "walk/ext_design.h"
 
 namespace {
 
 constexpr int kModule = 961;
-constexpr GdiColor kGround = 0x000000; // drawn pixels are any other colour
-
-int32_t clampToInt(int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); }
+constexpr GdiColor kGround = 0x000000; // the black brush; drawn pixels are any other colour
 
 // What the render changes on the workspace, put back whatever happens.
 class SavedView {
@@ -119,22 +118,29 @@ struct PictureGrid {
     double perPixel;
     int32_t width;
     int32_t height;
-    int32_t tileWidth; // picture pixels of a tile: the picture's size up to kTile
+    int32_t tileWidth; // picture pixels of every tile drawn at once
     int32_t tileHeight;
 };
 
-// A tile of the picture drawn at twice its resolution: the tile's pixel edges fall on even drawing
-// coordinates and its pixel centres on odd ones. Whatever a shape does on its edges (the display
-// takes the last row and column of a box in, rounds widths up to a whole pixel), it decides only
-// even coordinates when its edges lie on pixel edges, and the odd sample is the pixel's centre.
-// STAND-IN: the display clips a polygon that reaches beyond the view wrongly (a flash cut by the
-// view's edge can fill to it), so the tiles are as large as memory allows and a picture of up to
-// kTile pixels a side is drawn in one; larger pictures show that fault where objects cross tiles.
-constexpr int32_t kTile = 2048; // picture pixels a side; the drawing is at most 64 MB
+// The picture is drawn tile by tile at twice its resolution: the tile's pixel edges fall on even
+// drawing coordinates and its pixel centres on odd ones. Whatever a shape does on its edges (the
+// display takes the last row and column of a box in, rounds widths up to a whole pixel), it decides
+// only even coordinates when its edges lie on pixel edges, and the odd sample is the pixel's
+// centre. The view clamps what crosses a tile's edge exactly, so tiles join without a seam. A band
+// is one row of tiles; its samples go to the file before the next band is drawn, so memory stays
+// that of one drawing and one band of the 1-bit picture whatever the picture's size.
+constexpr int32_t kMaxTileSide = 16384;           // picture pixels: the drawing is 32,768 pixels wide
+constexpr int64_t kDrawingPixels = 16 * 1024 * 1024; // drawing pixels of a tile (64 MB at 32 bits)
 
-// Draws the tile at (x0, y0) of the grid into the DC, whose bitmap is twice the tile's size.
+// Whether a drawn 32-bit pixel shows the imaged area.
+bool isImaged(uint32_t drawn) { return (drawn & 0xFFFFFFu) != kGround; }
+
+// Draws the tile at (x0, y0) of the grid into the DC, whose bitmap is twice the tile's size, on
+// the ground (the pass draws only what is there; the tile before is cleared away).
 void drawTile(Workspace* w, GdiDC* dc, const PictureGrid& g, int32_t x0, int32_t y0)
 {
+    GdiRect all {0, 0, 2 * g.tileWidth, 2 * g.tileHeight};
+    Gdi_FillRect(dc, &all, Gdi_GetStockBrush(kGdiBlackBrush));
     int editor = w->editorMode;
     double halfX = g.tileWidth * g.perPixel / 2;
     double halfY = g.tileHeight * g.perPixel / 2;
@@ -147,67 +153,100 @@ void drawTile(Workspace* w, GdiDC* dc, const PictureGrid& g, int32_t x0, int32_t
     Disp_DrawLayersOn(w, dc, 1, 1);
 }
 
-// Takes the centres of the tile's pixels from the 32-bit drawing into the 1-bit picture: 1 (white)
-// for the ground unless light on dark is asked.
-void sampleTile(GdiBitmap* drawing, const PictureGrid& g, int32_t x0, int32_t y0, bool lightOnDark,
-                std::vector<uint8_t>& bits)
+// Takes the centres of the tile's pixels from the 32-bit drawing into the band of the 1-bit
+// picture that starts at the tile's first row: 1 (white) for the ground unless light on dark is
+// asked.
+void sampleTile(GdiBitmap* drawing, const PictureGrid& g, int32_t x0, int32_t rows, bool lightOnDark, uint8_t* band,
+                int32_t stride)
 {
     GdiSurfaceInfo colour {};
     Gdi_GetBitmapInfo(drawing, &colour);
-    int32_t stride = (g.width + 7) / 8;
-    for (int32_t y = y0; y < std::min(g.height, y0 + g.tileHeight); ++y) {
-        size_t sampleRow = static_cast<size_t>(2 * (y - y0) + 1);
+    int32_t columns = std::min(g.width - x0, g.tileWidth);
+    for (int32_t y = 0; y < rows; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(colour.bits) +
-                                                            sampleRow * static_cast<size_t>(colour.stride));
-        uint8_t* out = bits.data() + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        for (int32_t x = x0; x < std::min(g.width, x0 + g.tileWidth); ++x) {
-            bool covered = (row[2 * (x - x0) + 1] & 0xFFFFFFu) != kGround;
+                                                            static_cast<size_t>(2 * y + 1) * static_cast<size_t>(colour.stride));
+        uint8_t* out = band + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        for (int32_t i = 0; i < columns; ++i) {
+            int32_t x = x0 + i;
             uint8_t bit = static_cast<uint8_t>(0x80u >> (x % 8));
-            out[x / 8] = static_cast<uint8_t>(covered == lightOnDark ? out[x / 8] | bit : out[x / 8] & ~bit);
+            bool light = isImaged(row[2 * i + 1]) == lightOnDark;
+            out[x / 8] = static_cast<uint8_t>(light ? out[x / 8] | bit : out[x / 8] & ~bit);
         }
     }
 }
 
-// Draws the grid tile by tile and writes the 1-bit picture; 0 when memory runs out (message 5) or
-// the file is not written (message 6), with the message reported.
+// The drawing of one tile, selected into a memory DC that the workspace's window draws on.
+class TileDrawing {
+public:
+    TileDrawing(Workspace* w, const PictureGrid& g)
+    {
+        bitmap_ = Gdi_CreateBitmap(2 * g.tileWidth, 2 * g.tileHeight, 32);
+        dc_ = bitmap_ ? Gdi_CreateMemoryDC(nullptr) : nullptr;
+        held_ = dc_ ? Gdi_SelectBitmap(dc_, bitmap_) : nullptr;
+        if (held_) {
+            w->window->deviceContext = dc_;
+            w->window->background = kGround;
+        }
+    }
+    ~TileDrawing()
+    {
+        if (held_)
+            Gdi_SelectBitmap(dc_, held_);
+        Gdi_DeleteDC(dc_);
+        Gdi_DeleteBitmap(bitmap_);
+    }
+    TileDrawing(const TileDrawing&) = delete;
+    TileDrawing& operator=(const TileDrawing&) = delete;
+    bool ready() const { return held_ != nullptr; }
+    GdiDC* dc() const { return dc_; }
+    GdiBitmap* bitmap() const { return bitmap_; }
+
+private:
+    GdiBitmap* bitmap_ = nullptr;
+    GdiDC* dc_ = nullptr;
+    GdiBitmap* held_ = nullptr;
+};
+
+// Draws the grid band by band and writes the 1-bit picture as it goes; 0 when memory runs out
+// (message 5) or the file is not written (message 6), with the message reported.
 int drawPicture(Workspace* w, const PictureGrid& g, bool lightOnDark, const char* path)
 {
     int32_t stride = (g.width + 7) / 8;
-    std::vector<uint8_t> bits;
-    GdiBitmap* drawing = nullptr;
-    GdiDC* dc = nullptr;
+    std::vector<uint8_t> band;
     try {
-        bits.assign(static_cast<size_t>(stride) * static_cast<size_t>(g.height), 0);
-        drawing = Gdi_CreateBitmap(2 * g.tileWidth, 2 * g.tileHeight, 32);
-        dc = drawing ? Gdi_CreateMemoryDC(nullptr) : nullptr;
+        band.assign(static_cast<size_t>(stride) * static_cast<size_t>(g.tileHeight), 0);
     } catch (const std::bad_alloc&) {
     }
-    if (!dc) {
-        Gdi_DeleteBitmap(drawing);
+    TileDrawing drawing(w, g);
+    if (band.empty() || !drawing.ready()) {
         Msg_ReportMessage(kSevError, kModule, 5, g.width, g.height);
         return 0;
     }
-    if (g.width > g.tileWidth || g.height > g.tileHeight)
-        Svc_StandIn("a picture of more than 2048 pixels a side is drawn in tiles, and a polygon crossing a "
-                    "tile's edge may fill to it");
-    GdiBitmap* held = Gdi_SelectBitmap(dc, drawing);
-    w->window->deviceContext = dc;
-    w->window->background = kGround;
-    for (int32_t y0 = 0; y0 < g.height; y0 += g.tileHeight) {
+    GdiPngRows* png = Gdi_BeginPngRows(path, g.width, g.height);
+    for (int32_t y0 = 0; png && y0 < g.height; y0 += g.tileHeight) {
+        int32_t rows = std::min(g.height - y0, g.tileHeight);
         for (int32_t x0 = 0; x0 < g.width; x0 += g.tileWidth) {
-            drawTile(w, dc, g, x0, y0);
-            sampleTile(drawing, g, x0, y0, lightOnDark, bits);
+            drawTile(w, drawing.dc(), g, x0, y0);
+            sampleTile(drawing.bitmap(), g, x0, rows, lightOnDark, band.data(), stride);
         }
+        if (!Gdi_WritePngRows(png, band.data(), rows, stride))
+            break;
     }
-    Gdi_SelectBitmap(dc, held);
-    Gdi_DeleteDC(dc);
-    Gdi_DeleteBitmap(drawing);
-    GdiSurfaceInfo mono {bits.data(), g.width, g.height, stride, 1};
-    if (!Gdi_WriteSurfacePng(&mono, path)) {
+    if (!Gdi_EndPngRows(png)) {
         Msg_ReportMessage(kSevError, kModule, 6, path);
         return 0;
     }
     return 1;
+}
+
+// Tiles as large as the drawing's memory allows (or the caller asks), a band's rows across the
+// whole picture where it is narrow enough.
+void chooseTiles(PictureGrid* g, int32_t largest)
+{
+    int32_t side = largest > 0 ? std::min(largest, kMaxTileSide) : kMaxTileSide;
+    g->tileWidth = std::min(g->width, side);
+    int64_t rows = std::max<int64_t>(1, kDrawingPixels / (4 * int64_t {g->tileWidth}));
+    g->tileHeight = static_cast<int32_t>(std::min<int64_t>({rows, g->height, side}));
 }
 
 } // namespace
@@ -242,14 +281,14 @@ int Disp_RenderToPng(Workspace* w, const RenderOptions& o, const char* path)
     auto pixels = [&](int64_t world) { return static_cast<int64_t>(std::ceil(static_cast<double>(world) / perPixel)); };
     int64_t width = std::max<int64_t>(1, pixels(worldWidth));
     int64_t height = std::max<int64_t>(1, pixels(worldHeight));
-    if (width > INT32_MAX / 4 || height > INT32_MAX / 4 || width * height > kRenderMaxPixels) {
-        Msg_ReportMessage(kSevError, kModule, 4, clampToInt(width), clampToInt(height));
+    if (width > kRenderMaxPixels || height > kRenderMaxPixels || width * height > kRenderMaxPixels) {
+        Msg_ReportMessage(kSevError, kModule, 4, static_cast<long long>(width), static_cast<long long>(height),
+                          static_cast<long long>(kRenderMaxPixels));
         return 0;
     }
     // The picture's lower left corner is the window's; its size is whole pixels.
     PictureGrid grid {static_cast<double>(window.xmin), window.ymin + static_cast<double>(height) * perPixel, perPixel,
-                      static_cast<int32_t>(width), static_cast<int32_t>(height),
-                      static_cast<int32_t>(std::min<int64_t>(width, kTile)),
-                      static_cast<int32_t>(std::min<int64_t>(height, kTile))};
+                      static_cast<int32_t>(width), static_cast<int32_t>(height), 0, 0};
+    chooseTiles(&grid, o.tileSide);
     return drawPicture(w, grid, o.lightOnDark, path);
 }

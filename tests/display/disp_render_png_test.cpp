@@ -1,10 +1,12 @@
 // The batch picture: sizes, colours, layer choice and the view left as it was.
+#include <cstdio>
 #include <string>
 
 #include "core/msg_catalog.h"
 #include "display/disp_render.h"
 #include "disp_scene.h"
 #include "platform/gdi/gdi_png.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
@@ -64,6 +66,23 @@ protected:
         for (int32_t y = 0; y < info(b).height; ++y)
             n += pixel(b, x, y) == 0x000000u;
         return n;
+    }
+
+    // The width and height a PNG file's header gives (0 x 0 when there is none).
+    static std::pair<uint32_t, uint32_t> pngSize(const std::string& path)
+    {
+        unsigned char header[24] = {};
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        size_t n = f ? std::fread(header, 1, sizeof header, f) : 0;
+        if (f)
+            std::fclose(f);
+        if (n != sizeof header)
+            return {0, 0};
+        auto word = [&](int at) {
+            return uint32_t {header[at]} << 24 | uint32_t {header[at + 1]} << 16 | uint32_t {header[at + 2]} << 8 |
+                   header[at + 3];
+        };
+        return {word(16), word(20)};
     }
 
     TempDir dir_;
@@ -183,6 +202,75 @@ TEST_F(RenderPng, OnlyTheChosenLayersAreDrawn)
     EXPECT_EQ(pixel(b, 75, 25), 0x000000u) << "layer 1 is drawn";
     Gdi_DeleteBitmap(b);
     EXPECT_EQ(layer->state, 0) << "the layer switches are as they were";
+}
+
+// A picture is drawn in tiles (as large as memory allows, here forced small); a polygon with slanted
+// edges, round and square flashes and tracks that cross the tiles' edges give the same picture as
+// one tile of more than 2048 pixels draws. Polygons cut by a tile's edge were cut along a slanted
+// line or filled to the edge, so tiles were kept at 2048 pixels a side at most and larger
+// pictures showed seams.
+TEST_F(RenderPng, TilesJoinExactlyInAPictureOfMoreThan2048Pixels)
+{
+    int32_t round = addAperture(kApTypeRound, kInch / 3, kInch / 3);
+    int32_t square = addAperture(kApTypeSquare, kInch / 4, kInch / 4);
+    for (int i = 0; i < 24; ++i) {
+        flash(i % 2 ? round : square, kInch * 2 * i / 3 + kInch / 7, (i % 3) * kInch / 2 + kInch / 5);
+        line({{kInch * i, kInch * 2}, {kInch * i + kInch * 3 / 2, -kInch / 3}}, kInch / 30);
+    }
+    SList* v = Node_NewList();
+    for (GeomPoint p : {GeomPoint {kInch / 3, kInch / 4}, GeomPoint {kInch * 12, kInch * 5 / 2},
+                        GeomPoint {kInch * 24, kInch / 3}, GeomPoint {kInch * 12, kInch * 7 / 5},
+                        GeomPoint {kInch / 3, kInch / 4}})
+        Vtx_Append(v, p.x, p.y, 0);
+    DrawAttr a {layer, 0, kFillFilled, 0};
+    Item_CreatePolygon(w, Dsn_Items(w), v, &a, 0, kPolyPlain, nullptr, 1);
+    RenderOptions o;
+    o.dpi = 100;
+    o.fit = false;
+    o.window = Box {0, kInch * 2, kInch * 25, 0};
+    GdiBitmap* whole = renderAndRead(o);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_EQ(info(whole).width, 2500);
+    for (int32_t side : {97, 256, 1000}) {
+        o.tileSide = side;
+        GdiBitmap* tiled = renderAndRead(o);
+        ASSERT_NE(tiled, nullptr);
+        int64_t differing = 0;
+        for (int32_t y = 0; y < info(whole).height; ++y)
+            for (int32_t x = 0; x < info(whole).width; ++x)
+                differing += pixel(whole, x, y) != pixel(tiled, x, y);
+        EXPECT_EQ(differing, 0) << "tiles of " << side << " pixels";
+        Gdi_DeleteBitmap(tiled);
+    }
+    EXPECT_GT(darkInRow(whole, 100), 500);
+    Gdi_DeleteBitmap(whole);
+}
+
+// A picture wider than a drawing may be (32,768 pixels) is drawn in tiles across and written band
+// by band: it failed with "not enough memory" although it was far below the pixel limit.
+TEST_F(RenderPng, PictureWiderThan32768PixelsIsMade)
+{
+    RenderOptions o;
+    o.dpi = 20000;
+    o.fit = false;
+    o.window = Box {0, kInch / 1000, 2 * kInch, 0};
+    std::string path = dir_.file("wide.png");
+    ASSERT_EQ(Disp_RenderToPng(w, o, path.c_str()), 1);
+    EXPECT_EQ(pngSize(path), std::make_pair(40000u, 20u));
+}
+
+// A picture over the limit is refused with its size and the limit, not with a lack of memory.
+TEST_F(RenderPng, TooLargeAPictureNamesItsSizeAndTheLimit)
+{
+    UiResponder_Clear();
+    RenderOptions o;
+    o.dpi = 10000;
+    o.fit = false;
+    o.window = Box {0, 2 * kInch, 2 * kInch, 0};
+    EXPECT_EQ(Disp_RenderToPng(w, o, dir_.file("large.png").c_str()), 0);
+    std::vector<std::string> boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("20000 by 20000 pixels, more than the 200000000 pixels"), std::string::npos) << boxes[0];
 }
 
 TEST_F(RenderPng, BadRequestsWriteNothingAndLeaveTheViewAsItWas)
