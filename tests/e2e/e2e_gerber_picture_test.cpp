@@ -114,6 +114,13 @@ const PictureCase kPictureCases[] = {
     {"clear_inside_two_dark_stays_clear.gbr",
      {-2, -2, 42, 30},
      {{19.05, 12.7, false}, {5.08, 5.08, false}, {5.08, 20.32, true}, {30.48, 12.7, true}, {12.7, 2.54, true}}},
+    // A block of squares with round holes flashed turned by LR90 was drawn unturned: the turned
+    // draw list left the polygons with voids as they were.
+    {"ab_nested_blocks.gbr",
+     {-1, -1, 25, 5},
+     {{10.2, 0.2, true}, {10.5, 0.5, false}, {12.8, 0.8, true}, {12.5, 0.5, false},  // as defined
+      {19.2, 0.2, true}, {19.5, 0.5, false}, {19.2, 2.8, true}, {19.5, 2.5, false},  // turned by 90
+      {20.2, 0.2, false}, {20.5, 0.5, false}, {22.5, 0.5, false}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GerberPicture, ::testing::ValuesIn(kPictureCases));
