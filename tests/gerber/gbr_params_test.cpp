@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
+#include "apertures/dcode_plain.h"
 #include "gbr_test_env.h"
+#include "gerber/internal/gbr_param_scan.h"
 #include "model/steprpt.h"
 
 namespace {
