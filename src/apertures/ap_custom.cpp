@@ -173,9 +173,16 @@ SList* ApCustom::GetDrawList() const
     SList* copy = Node_NewList();
     Undo_PushTag(0);
     Item_CopyListNoUndo(nullptr, items, &copy);
-    if (turned(rotation))
-        Item_RotateList(copy, 0, 0, rotation);
+    // Items turn one by one only where the item rotation can turn them: polygons with voids or
+    // fills (what aperture blocks and merged definitions hold) and rectangles are left as they
+    // are, so a turned definition holding them is drawn from its turned area instead.
+    const bool allTurned = !turned(rotation) || Item_RotateList(copy, 0, 0, rotation);
     Undo_PopTag();
+    if (!allTurned) {
+        Item_FreeList(copy);
+        drawList = GeometryItems(kFillFilled);
+        return drawList;
+    }
     drawList = copy;
     return drawList;
 }

@@ -145,6 +145,7 @@ GbrParseContext* Gbr_NewParseContext(Workspace* w, Layer* layer, int32_t composi
     c->composite = composite;
     c->compositeEntry = -1;
     c->layer = layer;
+    c->layerHeldData = layer && w && !Layer_IsUnused(w, layer) ? 1 : 0;
     if (layer)
         std::strncpy(c->layerName, Layer_GetName(layer), sizeof c->layerName - 1);
     c->loadScale = 1.0;

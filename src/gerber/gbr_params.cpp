@@ -150,18 +150,23 @@ int paramSF(GbrCursor& c, GbrParseContext* ctx)
     return 0;
 }
 
-int paramIJ(GbrCursor& c, GbrParseContext* ctx)
+// IJ: where the image goes once it is read. Per axis A and B, L puts its left (lower) edge on the
+// origin, C its middle, a number its left (lower) edge that far from the origin (file units); an
+// axis the statement leaves out is put left. Applied at the end of the read (Gbr_FinishImage).
+int paramIJ(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
+    ctx->justifyGiven = 1;
+    ctx->justifyA = ctx->justifyB = 0;
+    ctx->justifyOffsetA = ctx->justifyOffsetB = 0;
     char l, k;
     while (Gbr_ParamLetter(c, &l)) {
-        int32_t* target = l == 'A' ? &ctx->justifyA : (l == 'B' ? &ctx->justifyB : nullptr);
-        int32_t v;
-        if (!target)
+        if (l != 'A' && l != 'B')
             continue;
-        if (Gbr_ParamInt(c, &v))
-            *target = v;
+        double v;
+        if (Gbr_ParamReal(c, &v))
+            (l == 'A' ? ctx->justifyOffsetA : ctx->justifyOffsetB) = Gbr_FileLength(w, v);
         else if (Gbr_ParamLetter(c, &k) && (k == 'C' || k == 'L'))
-            *target = k == 'C' ? -1 : 0;
+            (l == 'A' ? ctx->justifyA : ctx->justifyB) = k == 'C' ? -1 : 0;
     }
     return 0;
 }
@@ -318,7 +323,7 @@ int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t
     case kKwAS: return paramAS(c, ctx);
     case kKwIR: return paramIR(c, ctx);
     case kKwMI: return paramMI(c, ctx);
-    case kKwIJ: return paramIJ(c, ctx);
+    case kKwIJ: return paramIJ(w, c, ctx);
     case kKwSF: return paramSF(c, ctx);
     case kKwIP: return Gbr_ParamIP(w, c, ctx);
     case kKwLP: return ctx->run->blocks.empty() ? Gbr_ParamLP(w, c, ctx) : Gbr_BlockPolarity(w, c, ctx);

@@ -66,8 +66,10 @@ void enterLayer(Composite* c, GbrParseContext* ctx)
 int Gbr_ParamIP(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
     char l;
-    if (Gbr_ParamLetter(c, &l) && (l == 'N' || l == 'P'))
+    if (Gbr_ParamLetter(c, &l) && (l == 'N' || l == 'P')) {
         ctx->imagePolarity = l == 'N' ? 1 : -1;
+        ctx->negativeImage = l == 'N' ? 1 : 0;
+    }
     Layer_SetNegative(ctx->layer, ctx->imagePolarity == 1 ? 1 : 0);
     DesignData* d = Dsn_Of(w);
     if (ctx->composite >= 0 && d && d->composites)

@@ -199,7 +199,8 @@ int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const char* name, Gb
 
 // The end of a read: the pending path finished, the start layer current again, the last filled
 // area forgotten (later editing may delete it), and what the read made for itself freed.
-void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLayer, bool top, bool own)
+void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLayer, const GbrModal& m, bool top,
+                bool own)
 {
     Gbr_Flush(run, w, ctx->srIndex);
     if (top) {
@@ -212,6 +213,7 @@ void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLay
         Gbr_FinishKnockout(w, ctx);
         Gbr_TidyComposite(w, ctx->composite, startLayer);
         Gbr_DropPlainComposite(w, ctx);
+        Gbr_FinishImage(w, ctx, startLayer, m.originX, m.originY);
         Gbr_ShowClearComposite(w, ctx);
         Gbr_FreeParseContext(ctx);
     }
@@ -261,7 +263,7 @@ int Gbr_ReadSourceIn(GbrRun* run, Workspace* w, GbrFile* file, const char* name,
     // The meter belongs to the program's main window; without one (batch tools, tests) none opens.
     const bool meter = top && srIndex == 0 && w->window && w->window->mainWindow;
     const int result = readInContext(run, w, file, name, &m, meter);
-    finishRead(run, w, ctx, startLayer, top, own);
+    finishRead(run, w, ctx, startLayer, m, top, own);
     return result;
 }
 

@@ -62,8 +62,19 @@ struct GbrParseContext {
     uint8_t srIndex; // 0 none
     int32_t axisA;   // 0 X, 1 Y, 2 Z
     int32_t axisB;
+    // Image justify (IJ), applied to what the read made once it is complete: whether a statement
+    // gave it, and per axis the kind (-1 centre, 0 left) and the offset from the origin (internal
+    // units) of the image's left or lower edge.
+    int32_t justifyGiven;
     int32_t justifyA;
     int32_t justifyB;
+    int32_t justifyOffsetA;
+    int32_t justifyOffsetB;
+    // 1 after IPNEG: the read images the inverse of its objects over the image's extent.
+    int32_t negativeImage;
+    // 1 when the layer the read started on held data before it: what the read made cannot be
+    // told from what was there, so a justify does not move it.
+    int32_t layerHeldData;
     double scaleA;
     double scaleB;
     char layerName[16];

@@ -60,6 +60,12 @@ int Item_RotateCircle(Item* item, int32_t cx, int32_t cy, double angle);
 int Item_RotateArc(Item* item, int32_t cx, int32_t cy, double angle);
 int Item_RotatePolygon(Item* item, int32_t cx, int32_t cy, double angle);
 
+// Moving in place by (dx, dy), sums saturating at the int32 range: points, arc centres and ends,
+// texts' points, a polygon's outline with its voids, fill lines and fill flashes; the stored box
+// moves with the item. No journal entry.
+void Item_Translate(Item* item, int32_t dx, int32_t dy);
+void Item_TranslateList(SList* items, int32_t dx, int32_t dy);
+
 // Marks, tags, ids and owners.
 int Item_IsMarked(const Item* item);
 void Item_Mark(Item* item);

@@ -1,4 +1,4 @@
-// Rotation and mirroring of items; every change of geometry refreshes the stored box.
+// Rotation, mirroring and moving of items; every change of geometry refreshes the stored box.
 #include <utility>
 
 #include "core/app_workspace.h"
@@ -95,6 +95,13 @@ void mirrorItem(Item* item, int mode)
     default:
         break;
     }
+}
+
+// Coordinates saturate rather than wrap when an offset would carry them past the int32 range.
+void shift(int32_t& x, int32_t& y, int32_t dx, int32_t dy)
+{
+    x = Geom_Narrow(int64_t{x} + dx);
+    y = Geom_Narrow(int64_t{y} + dy);
 }
 
 } // namespace
@@ -221,4 +228,44 @@ SList* Item_MirroredCopy(Workspace* w, const SList* list, int flag)
     if (state)
         *state = saved;
     return copy;
+}
+
+void Item_Translate(Item* item, int32_t dx, int32_t dy)
+{
+    switch (Item_GetKind(item)) {
+    case kItemLine:
+        Item_MoveVertices(item->line.vertices, dx, dy);
+        break;
+    case kItemRect:
+        Geom_OffsetBox(&item->rect.rect, dx, dy);
+        break;
+    case kItemCircle:
+        shift(item->circle.cx, item->circle.cy, dx, dy);
+        break;
+    case kItemArc:
+        shift(item->arc.cx, item->arc.cy, dx, dy);
+        shift(item->arc.sx, item->arc.sy, dx, dy);
+        shift(item->arc.ex, item->arc.ey, dx, dy);
+        break;
+    case kItemText:
+        shift(item->text.sx, item->text.sy, dx, dy);
+        shift(item->text.ex, item->text.ey, dx, dy);
+        break;
+    case kItemPolygon:
+        Item_MoveVertices(item->poly.outline, dx, dy);
+        Item_TranslateList(item->poly.voids, dx, dy);
+        Item_TranslateList(item->poly.fills, dx, dy);
+        for (NetNode* n = Node_First(item->poly.nodes); n; n = Node_Next(n))
+            shift(n->x, n->y, dx, dy);
+        break;
+    default:
+        break;
+    }
+    Geom_OffsetBox(&item->box, dx, dy);
+}
+
+void Item_TranslateList(SList* items, int32_t dx, int32_t dy)
+{
+    for (Item* item = Item_First(items); item; item = item->next)
+        Item_Translate(item, dx, dy);
 }

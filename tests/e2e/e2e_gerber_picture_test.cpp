@@ -114,6 +114,22 @@ const PictureCase kPictureCases[] = {
     {"clear_inside_two_dark_stays_clear.gbr",
      {-2, -2, 42, 30},
      {{19.05, 12.7, false}, {5.08, 5.08, false}, {5.08, 20.32, true}, {30.48, 12.7, true}, {12.7, 2.54, true}}},
+    // A block of squares with round holes flashed turned by LR90 was drawn unturned: the turned
+    // draw list left the polygons with voids as they were.
+    {"ab_nested_blocks.gbr",
+     {-1, -1, 25, 5},
+     {{10.2, 0.2, true}, {10.5, 0.5, false}, {12.8, 0.8, true}, {12.5, 0.5, false},  // as defined
+      {19.2, 0.2, true}, {19.5, 0.5, false}, {19.2, 2.8, true}, {19.5, 2.5, false},  // turned by 90
+      {20.2, 0.2, false}, {20.5, 0.5, false}, {22.5, 0.5, false}}},
+    // IPNEG was a mark on the layer only: the pads showed dark on a clear ground.
+    {"image_negative.gbr",
+     {-1, -1, 14, 10},
+     {{5, 4, true}, {1.2, 6.8, true}, {2, 2, false}, {10, 6, true}, {9.2, 5.2, false},  // inside the image
+      {0.5, 4, false}, {12, 4, false}, {5, 7.5, false}}},                               // beyond its extent
+    // IJ was read and not applied: the image stayed where it was drawn.
+    {"image_justify.gbr",
+     {-12, -8, 45, 20},
+     {{6, -5, true}, {26, 5, true}, {27.8, 5.8, true}, {10, 10, false}, {9.2, 9.2, false}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GerberPicture, ::testing::ValuesIn(kPictureCases));

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "apertures/dcode_plain.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_import.h"
 #include "gerber/internal/gbr_param_scan.h"

@@ -12,6 +12,7 @@
 #include "model/design_data.h"
 #include "model/geom_box.h"
 #include "model/item.h"
+#include "model/item_ops.h"
 #include "model/layer.h"
 #include "model/marker_point.h"
 #include "model/net.h"
@@ -41,58 +42,13 @@ struct Offset {
     }
 };
 
-void moveVertices(SList* vertices, const Offset& d)
-{
-    for (Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v))
-        Vtx_Offset(v, d.dx, d.dy);
-}
-
 void moveNodes(SList* nodes, const Offset& d)
 {
     for (NetNode* n = Node_First(nodes); n; n = Node_Next(n))
         d.point(n->x, n->y);
 }
 
-void moveItems(SList* items, const Offset& d);
-
-void moveItem(Item* item, const Offset& d)
-{
-    switch (Item_GetKind(item)) {
-    case kItemLine:
-        moveVertices(item->line.vertices, d);
-        break;
-    case kItemRect:
-        Geom_OffsetBox(&item->rect.rect, d.dx, d.dy);
-        break;
-    case kItemCircle:
-        d.point(item->circle.cx, item->circle.cy);
-        break;
-    case kItemArc:
-        d.point(item->arc.cx, item->arc.cy);
-        d.point(item->arc.sx, item->arc.sy);
-        d.point(item->arc.ex, item->arc.ey);
-        break;
-    case kItemText:
-        d.point(item->text.sx, item->text.sy);
-        d.point(item->text.ex, item->text.ey);
-        break;
-    case kItemPolygon:
-        moveVertices(item->poly.outline, d);
-        moveItems(item->poly.voids, d);
-        moveItems(item->poly.fills, d);
-        moveNodes(item->poly.nodes, d);
-        break;
-    default:
-        break;
-    }
-    Geom_OffsetBox(&item->box, d.dx, d.dy);
-}
-
-void moveItems(SList* items, const Offset& d)
-{
-    for (Item* item = Item_First(items); item; item = item->next)
-        moveItem(item, d);
-}
+void moveItems(SList* items, const Offset& d) { Item_TranslateList(items, d.dx, d.dy); }
 
 void moveVias(SList* vias, const Offset& d)
 {
@@ -148,7 +104,7 @@ int Xf_MoveAll(Workspace* w, int32_t dx, int32_t dy)
     for (MarkerPoint* m = Mark_First(w->markers[w->editorMode]); m; m = m->next)
         d.point(m->x, m->y);
     moveNcElements(w, d);
-    moveVertices(design->border, d);
+    Item_MoveVertices(design->border, dx, dy);
     return 1;
 }
 

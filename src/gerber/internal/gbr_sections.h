@@ -5,6 +5,7 @@
 #include "gerber/internal/gbr_param_scan.h"
 
 struct GbrParseContext;
+struct Layer;
 struct GbrRun;
 struct Workspace;
 
@@ -18,6 +19,14 @@ void Gbr_DropPlainComposite(Workspace* w, GbrParseContext* ctx);
 // A composite the read leaves with a clear layer becomes the one the composite view shows, and
 // the view comes on: the design then shows the clear areas clear, as the file images them.
 void Gbr_ShowClearComposite(Workspace* w, const GbrParseContext* ctx);
+// At the end of a read that made its context, the image statements that act on the whole image:
+// a justify (IJ) moves what the read made so that its extent lies as the statement says about the
+// origin (internal units); then a negative image (IPNEG) becomes a dark area over the image's
+// extent on a layer of its own, under what the read made, whose polarities turn about, in the
+// read's composite (made when the read had none). Neither is applied when the layer the read
+// started on held data before it (the read's objects cannot be told from the others): a notice
+// says so.
+void Gbr_FinishImage(Workspace* w, GbrParseContext* ctx, Layer* startLayer, int32_t originX, int32_t originY);
 // SR: X and Y repeat counts, I and J steps; an empty statement (or counts 1 and 1) ends the step
 // and repeat. The context's step-and-repeat index follows.
 int Gbr_ParamSR(Workspace* w, GbrCursor& c, GbrParseContext* ctx);
