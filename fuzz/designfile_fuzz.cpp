@@ -1,20 +1,54 @@
 // Fuzz target of the design file reader: any bytes are read into a fresh workspace; a read either
-// succeeds or leaves the design as it was, and never crashes.
+// succeeds or leaves the design as it was, and never crashes. The same bytes read again a few at
+// a time, as a file is read a window at a time, must give the same outcome and the same design.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "designfile/dsn_export60.h"
+#include "designfile/dsn_lex.h"
 #include "designfile_fuzz_workspace.h"
+
+namespace {
+
+// The outcome of a read and the design it left, as the design file holds it.
+struct ReadOutcome {
+    DsnReadResult result;
+    std::string text;
+};
+
+ReadOutcome readAndWrite(const DsnSource* source, bool older)
+{
+    Workspace* w = Fuzz_DesignWorkspace();
+    ReadOutcome outcome {Dsn_ReadSource(w, source, "fuzz", 1), {}};
+    DsnOut out;
+    Dsn_Write(w, &out, "fuzz");
+    outcome.text = std::move(out.text);
+    // Whatever was read also goes through the older revision's writers.
+    if (older) {
+        DsnOut old;
+        Dsn_Write60(w, &old, "fuzz");
+    }
+    Fuzz_DoneDesignWorkspace(w);
+    return outcome;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Workspace* w = Fuzz_DesignWorkspace();
-    Dsn_ReadBuffer(w, reinterpret_cast<const char*>(data), size, "fuzz", 1);
-    DsnOut out;
-    Dsn_Write(w, &out, "fuzz");
-    // Whatever was read also goes through the older revision's writers.
-    DsnOut old;
-    Dsn_Write60(w, &old, "fuzz");
-    Fuzz_DoneDesignWorkspace(w);
+    const char* bytes = reinterpret_cast<const char*>(data);
+    const DsnMemorySource inPlace(bytes, size);
+    const ReadOutcome whole = readAndWrite(&inPlace, true);
+    const DsnMemorySource windowed(bytes, size, 1 + size % 7);
+    const ReadOutcome pieces = readAndWrite(&windowed, false);
+    const DsnReadResult& a = whole.result;
+    const DsnReadResult& b = pieces.result;
+    if (a.result != b.result || a.module != b.module || a.number != b.number || a.line != b.line ||
+        whole.text != pieces.text) {
+        std::fprintf(stderr, "a read a few bytes at a time differs from the read in place\n");
+        std::abort();
+    }
     return 0;
 }
