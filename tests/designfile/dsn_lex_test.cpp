@@ -56,7 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"+", false, 0, kDsnLexMalformed},          //
                     IntCase{"--5", false, 0, kDsnLexMalformed},        //
                     IntCase{"1.5", false, 0, kDsnLexMalformed},        //
-                    IntCase{"", false, 0, kDsnLexTruncated}));
+                    IntCase{"", false, 0, kDsnLexTruncated},           //
+                    IntCase{"1234567         ", true, 1234567, 0},     //
+                    IntCase{"-7654321\n        ", true, -7654321, 0}, //
+                    IntCase{"0000009 1", true, 9, 0},                  //
+                    IntCase{"5 7654321", true, 5, 0},                  //
+                    IntCase{"12345678 ", true, 12345678, 0},           //
+                    IntCase{"123456789012 ", false, 0, kDsnLexRange},  //
+                    IntCase{"123x5678 ", false, 0, kDsnLexMalformed},  //
+                    IntCase{"1234567: ", false, 0, kDsnLexMalformed},  // ':' follows '9'
+                    IntCase{"1234567/ ", false, 0, kDsnLexMalformed},  // '/' precedes '0'
+                    IntCase{"12\x8034567 ", false, 0, kDsnLexMalformed}));
 
 struct DoubleCase {
     const char* text;
