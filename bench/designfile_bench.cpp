@@ -1,7 +1,9 @@
 // Save and open of a design with 1,000,000 line items; the byte rate is reported as the
 // benchmark's bytes_per_second. The in-memory pair writes into and reads from a string; the file
-// pair saves to and opens a file, each measurement in a fresh process, and reports MB/s and the
-// process's peak memory over the design's own in-memory size (peak_over_design).
+// pair saves to and opens a file, each measurement in a fresh process, and reports MB/s, the
+// file's size and the process's peak memory over the design's own in-memory size
+// (peak_over_design). The open reads the file a window at a time, so its peak stays near the
+// design's size whatever the file's.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -102,14 +104,31 @@ struct FileFigures {
     double seconds = 0, bytes = 0, peak = 0, design = 0; // peak and design above the base
 };
 
+// The file the measurements save and open, in a folder of its own that the benchmark removes
+// when it ends (the measuring children end with _exit and leave it).
+struct BenchFolder {
+    std::string folder, file;
+    BenchFolder()
+    {
+        char pattern[] = "/tmp/trazel-dsnbench-XXXXXX";
+        if (const char* made = mkdtemp(pattern)) {
+            folder = made;
+            file = folder + "/big.cam";
+        }
+    }
+    ~BenchFolder()
+    {
+        if (folder.empty())
+            return;
+        std::remove(file.c_str());
+        rmdir(folder.c_str());
+    }
+};
+
 const std::string& benchFile()
 {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/trazel-dsnbench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp") + "/big.cam";
-    }();
-    return path;
+    static const BenchFolder bench;
+    return bench.file;
 }
 
 // Runs the measurement in a fresh process, so that its peak is its own.
@@ -182,6 +201,7 @@ void reportFile(benchmark::State& state, FileFigures (*measure)())
         total.design = f.design;
     }
     state.SetBytesProcessed(static_cast<int64_t>(total.bytes));
+    state.counters["file_MB"] = total.bytes / static_cast<double>(state.iterations()) / 1e6;
     state.counters["peak_MB"] = total.peak / 1e6;
     state.counters["design_MB"] = total.design / 1e6;
     state.counters["peak_over_design"] = total.design > 0 ? total.peak / total.design : 0;

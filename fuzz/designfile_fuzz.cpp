@@ -1,23 +1,58 @@
 // Fuzz target of the design file reader: any bytes are read into a fresh workspace; a read either
 // succeeds or leaves the design as it was, and never crashes; the design is then saved, opened
-// and saved again to the same text.
+// and saved again to the same text. The same bytes read again a few at a time, as a file is read
+// a window at a time, must give the same outcome and the same design.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "designfile/dsn_export60.h"
+#include "designfile/dsn_lex.h"
 #include "designfile_fuzz_workspace.h"
 #include "fuzz_roundtrip.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+// The outcome of a read and the design it left, as the design file holds it.
+struct ReadOutcome {
+    DsnReadResult result;
+    std::string text;
+};
+
+ReadOutcome readAndWrite(const DsnSource* source, bool checkWriters)
 {
     Workspace* w = Fuzz_DesignWorkspace();
-    Dsn_ReadBuffer(w, reinterpret_cast<const char*>(data), size, "fuzz", 1);
+    ReadOutcome outcome {Dsn_ReadSource(w, source, "fuzz", 1), {}};
     DsnOut out;
     Dsn_Write(w, &out, "fuzz");
-    // Whatever was read also goes through the older revision's writers.
-    DsnOut old;
-    Dsn_Write60(w, &old, "fuzz");
-    Fuzz_CheckRoundTrip(w);
+    outcome.text = std::move(out.text);
+    // Once per input, whatever was read also goes through the older revision's writers and the
+    // save, open, save round trip.
+    if (checkWriters) {
+        DsnOut old;
+        Dsn_Write60(w, &old, "fuzz");
+        Fuzz_CheckRoundTrip(w);
+    }
     Fuzz_DoneDesignWorkspace(w);
+    return outcome;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const char* bytes = reinterpret_cast<const char*>(data);
+    const DsnMemorySource inPlace(bytes, size);
+    const ReadOutcome whole = readAndWrite(&inPlace, true);
+    const DsnMemorySource windowed(bytes, size, 1 + size % 7);
+    const ReadOutcome pieces = readAndWrite(&windowed, false);
+    const DsnReadResult& a = whole.result;
+    const DsnReadResult& b = pieces.result;
+    if (a.result != b.result || a.module != b.module || a.number != b.number || a.line != b.line ||
+        whole.text != pieces.text) {
+        std::fprintf(stderr, "a read a few bytes at a time differs from the read in place\n");
+        std::abort();
+    }
     return 0;
 }

@@ -22,6 +22,7 @@
 
 struct Layer;
 struct Workspace;
+class DsnSource; // designfile/dsn_lex.h
 
 // Remembered attributes of the item writers: an attribute line is written only when the item's
 // value differs from the one written last (reset values as the file format gives them).
@@ -103,6 +104,8 @@ int Dsn_SaveFile(Workspace* w, const char* path, size_t limit = static_cast<size
 // Header check of a file held in memory: 0 readable, 1 not a design file, 4 a newer database
 // version than this program's.
 int Dsn_CheckHeader(const char* data, size_t size);
+// The same of the bytes of a source.
+int Dsn_CheckSourceHeader(const DsnSource* source);
 const char* Dsn_HeaderErrorText(int code); // 524/5 for 1, 524/6 otherwise
 
 // The outcome of a read, for callers and tests: result 1 read to the end, 0 refused or failed.
@@ -120,6 +123,9 @@ struct DsnReadResult {
 // reported.
 constexpr int kDsnCheckOnly = 2;
 DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const char* name, int quiet);
+// The same of the bytes of a source (designfile/dsn_lex.h), read as the sections are read. A
+// source that cannot give its bytes fails the read with catalogue message 980/4.
+DsnReadResult Dsn_ReadSource(Workspace* w, const DsnSource* source, const char* name, int quiet);
 // Opens the file at path: 1 read, 0 when it could not be opened, was refused or failed (reported).
 int Dsn_OpenFile(Workspace* w, const char* path);
 // Drops what an open of the design's save would drop: the shared part definitions no component

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "designfile/dsn_keywords.h"
 
@@ -23,6 +25,9 @@ struct BlankTable {
 constexpr BlankTable kBlanks;
 
 bool isBlank(char c) { return kBlanks.blank[static_cast<unsigned char>(c)]; }
+
+// Blanks that may stand before the first token of a line.
+bool isLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 bool sameNoCase(std::string_view a, std::string_view b)
 {
@@ -43,10 +48,162 @@ bool sameNoCase(std::string_view a, std::string_view b)
 
 } // namespace
 
+DsnMemorySource::DsnMemorySource(const char* data, size_t size, size_t window, size_t viewSpan)
+    : data_(data), size_(data ? size : 0), inPlace_(window == 0)
+{
+    window_ = window ? window : kDsnInChunk;
+    viewSpan_ = viewSpan;
+}
+
+bool DsnMemorySource::readAt(size_t offset, char* to, size_t n) const
+{
+    if (offset > size_ || n > size_ - offset)
+        return false;
+    if (n)
+        std::memcpy(to, data_ + offset, n);
+    return true;
+}
+
+DsnLexer::DsnLexer(const char* data, size_t size)
+    : source_(&memory_), memory_(data, size), size_(memory_.size()), buf_(memory_.inPlace()), len_(size_)
+{
+    marks_.push_back(originMark_);
+}
+
+DsnLexer::DsnLexer(const DsnSource* source)
+    : source_(source ? source : &memory_), memory_(nullptr, 0), size_(source_->size())
+{
+    marks_.push_back(originMark_);
+    buf_ = source_->inPlace();
+    len_ = buf_ ? size_ : 0;
+    last_ = buf_ || size_ == 0;
+}
+
+DsnLexer::LineMark DsnLexer::advanceMark(LineMark mark, const char* bytes, size_t n)
+{
+    int lines = 0;
+    for (size_t i = 0; i < n; ++i)
+        lines += bytes[i] == '\n';
+    mark.offset += n;
+    mark.line += lines;
+    for (size_t i = n; i > 0; --i) {
+        char c = bytes[i - 1];
+        if (c == '\n' || !isLineBlank(c)) {
+            mark.clean = c == '\n';
+            break;
+        }
+    }
+    return mark;
+}
+
+DsnLexer::LineMark DsnLexer::markOf(size_t offset)
+{
+    offset = std::min(offset, size_);
+    if (offset >= origin_ && offset - origin_ <= len_)
+        return advanceMark(originMark_, buf_, offset - origin_);
+    // Outside the window: from the nearest earlier window start, reading the bytes between again.
+    auto after = std::upper_bound(marks_.begin(), marks_.end(), offset,
+                                  [](size_t at, const LineMark& m) { return at < m.offset; });
+    LineMark mark = *(after - 1);
+    char scratch[1 << 14];
+    while (mark.offset < offset) {
+        size_t n = std::min(sizeof scratch, offset - mark.offset);
+        if (!source_->readAt(mark.offset, scratch, n))
+            break;
+        mark = advanceMark(mark, scratch, n);
+    }
+    return mark;
+}
+
+bool DsnLexer::slide()
+{
+    if (last_)
+        return false;
+    size_t keep = pos_;
+    for (size_t at : {tokenStart_, pin_})
+        if (at >= origin_ && at - origin_ < keep)
+            keep = at - origin_;
+    const size_t kept = len_ - keep;
+    const size_t offset = origin_ + len_;
+    // A window at least doubles while one token or pinned stretch fills it, so that reading a
+    // token longer than the window stays linear.
+    const size_t n = std::min(std::max(source_->window(), kept), size_ - offset);
+    // A fresh buffer each time, the old one kept for the views into it: a view kept too long then
+    // points at freed memory, which the sanitizers report, rather than at other bytes of the file.
+    std::unique_ptr<char[]> fresh(new (std::nothrow) char[kept + n]);
+    if (!fresh || !source_->readAt(offset, fresh.get() + kept, n)) {
+        fail(fresh ? kDsnLexReadFault : kDsnLexNoMemory);
+        last_ = true;
+        return false;
+    }
+    if (kept)
+        std::memcpy(fresh.get(), buf_ + keep, kept);
+    originMark_ = advanceMark(originMark_, buf_, keep);
+    if (originMark_.offset > marks_.back().offset)
+        marks_.push_back(originMark_);
+    replaceWindow(std::move(fresh));
+    origin_ += keep;
+    pos_ -= keep;
+    len_ = kept + n;
+    last_ = origin_ + len_ == size_;
+    return true;
+}
+
+void DsnLexer::replaceWindow(std::unique_ptr<char[]> fresh)
+{
+    const size_t at = position();
+    while (!retired_.empty() && retired_.front().until < at)
+        retired_.pop_front();
+    if (owned_)
+        retired_.push_back(Retired {std::move(owned_), origin_ + len_ + source_->viewSpan()});
+    owned_ = std::move(fresh);
+    buf_ = owned_.get();
+}
+
+void DsnLexer::ensure(size_t n)
+{
+    while (len_ - pos_ < n && slide()) {
+    }
+}
+
+void DsnLexer::loadAt(size_t offset)
+{
+    LineMark mark = markOf(offset);
+    const size_t n = std::min(source_->window(), size_ - offset);
+    std::unique_ptr<char[]> fresh(new (std::nothrow) char[n ? n : 1]);
+    if (!fresh || !source_->readAt(offset, fresh.get(), n)) {
+        fail(fresh ? kDsnLexReadFault : kDsnLexNoMemory);
+        origin_ = offset;
+        originMark_ = mark;
+        pos_ = len_ = 0;
+        last_ = true;
+        return;
+    }
+    if (mark.offset > marks_.back().offset)
+        marks_.push_back(mark);
+    originMark_ = mark;
+    replaceWindow(std::move(fresh));
+    origin_ = offset;
+    pos_ = 0;
+    len_ = n;
+    last_ = origin_ + len_ == size_;
+}
+
+void DsnLexer::seek(size_t offset)
+{
+    offset = std::min(offset, size_);
+    if (offset >= origin_ && offset - origin_ <= len_)
+        pos_ = offset - origin_;
+    else
+        loadAt(offset);
+}
+
 void DsnLexer::skipBlanks()
 {
-    while (pos_ < size_ && isBlank(data_[pos_]))
-        ++pos_;
+    do {
+        while (pos_ < len_ && isBlank(buf_[pos_]))
+            ++pos_;
+    } while (pos_ == len_ && slide());
 }
 
 std::string_view DsnLexer::next()
@@ -54,17 +211,24 @@ std::string_view DsnLexer::next()
     if (failed())
         return {};
     skipBlanks();
-    tokenStart_ = pos_;
-    while (pos_ < size_ && !isBlank(data_[pos_]))
-        ++pos_;
-    return {data_ + tokenStart_, pos_ - tokenStart_};
+    tokenStart_ = origin_ + pos_;
+    do {
+        while (pos_ < len_ && !isBlank(buf_[pos_]))
+            ++pos_;
+    } while (pos_ == len_ && slide());
+    if (failed())
+        return {};
+    size_t start = tokenStart_ - origin_;
+    return {buf_ + start, pos_ - start};
 }
 
 std::string_view DsnLexer::peek()
 {
-    size_t keepPos = pos_, keepStart = tokenStart_;
+    const size_t keepPos = position(), keepStart = tokenStart_, keepPin = pin_;
+    pin_ = std::min(pin_, keepPos);
     std::string_view token = next();
-    pos_ = keepPos;
+    pin_ = keepPin;
+    seek(keepPos);
     tokenStart_ = keepStart;
     return token;
 }
@@ -72,7 +236,7 @@ std::string_view DsnLexer::peek()
 bool DsnLexer::atEnd()
 {
     skipBlanks();
-    return pos_ >= size_;
+    return pos_ >= len_;
 }
 
 bool DsnLexer::fail(int error)
@@ -80,32 +244,49 @@ bool DsnLexer::fail(int error)
     if (error_ == kDsnLexOk) {
         error_ = error;
         errorLine_ = lineOf(tokenStart_);
-        size_t end = tokenStart_;
-        while (end < size_ && !isBlank(data_[end]) && end - tokenStart_ < 40)
+        char text[40];
+        size_t n = std::min(sizeof text, size_ - std::min(tokenStart_, size_));
+        const char* from = text;
+        if (tokenStart_ >= origin_ && tokenStart_ - origin_ + n <= len_)
+            from = buf_ + (tokenStart_ - origin_);
+        else if (!source_->readAt(tokenStart_, text, n))
+            n = 0;
+        size_t end = 0;
+        while (end < n && !isBlank(from[end]))
             ++end;
-        errorToken_.assign(data_ + tokenStart_, end - tokenStart_);
+        errorToken_.assign(from, end);
     }
     return false;
 }
 
-int DsnLexer::lineOf(size_t offset) const
-{
-    int line = 1;
-    for (size_t i = 0; i < offset && i < size_; ++i)
-        line += data_[i] == '\n';
-    return line;
-}
+int DsnLexer::lineOf(size_t offset) { return markOf(offset).line; }
 
-bool DsnLexer::tokenAtLineStart() const
+bool DsnLexer::tokenAtLineStart()
 {
-    for (size_t i = tokenStart_; i > 0; --i) {
-        char c = data_[i - 1];
+    if (tokenStart_ < origin_ || tokenStart_ - origin_ > len_)
+        return markOf(tokenStart_).clean;
+    for (size_t i = tokenStart_ - origin_; i > 0; --i) {
+        char c = buf_[i - 1];
         if (c == '\n')
             return true;
-        if (c != ' ' && c != '\t' && c != '\r')
+        if (!isLineBlank(c))
             return false;
     }
-    return true;
+    return originMark_.clean;
+}
+
+std::string DsnLexer::slice(size_t from, size_t to)
+{
+    to = std::min(to, size_);
+    from = std::min(from, to);
+    if (from >= origin_ && to - origin_ <= len_)
+        return std::string(buf_ + (from - origin_), to - from);
+    std::string text(to - from, '\0');
+    if (!source_->readAt(from, text.data(), text.size())) {
+        fail(kDsnLexReadFault);
+        return {};
+    }
+    return text;
 }
 
 bool DsnLexer::numberText(char* text, size_t size, int tooLong)
@@ -126,18 +307,19 @@ bool DsnLexer::readInt(int32_t* value)
     if (failed())
         return false;
     skipBlanks();
+    ensure(11); // a sign, nine digits and the byte after them
     // The numbers this format writes, read in one pass over the bytes: an optional minus and one to
     // nine digits, which cannot leave 32 bits, ended by a blank or the end of the file. Any other
     // token takes the general path below.
     size_t p = pos_;
-    bool negative = p < size_ && data_[p] == '-';
+    bool negative = p < len_ && buf_[p] == '-';
     p += negative;
     size_t digits = p;
     int32_t n = 0;
-    while (p < size_ && p - digits < 9 && static_cast<unsigned char>(data_[p] - '0') <= 9)
-        n = n * 10 + (data_[p++] - '0');
-    if (p > digits && (p == size_ || isBlank(data_[p]))) {
-        tokenStart_ = pos_;
+    while (p < len_ && p - digits < 9 && static_cast<unsigned char>(buf_[p] - '0') <= 9)
+        n = n * 10 + (buf_[p++] - '0');
+    if (p > digits && (p == len_ || isBlank(buf_[p]))) {
+        tokenStart_ = origin_ + pos_;
         pos_ = p;
         *value = negative ? -n : n;
         return true;
@@ -187,53 +369,101 @@ std::string_view DsnLexer::restOfLine()
 {
     if (failed())
         return {};
-    size_t start = pos_;
-    while (pos_ < size_ && data_[pos_] != '\n')
-        ++pos_;
+    const size_t keepPin = pin_;
+    const size_t start = position();
+    pin_ = std::min(pin_, start);
+    do {
+        while (pos_ < len_ && buf_[pos_] != '\n')
+            ++pos_;
+    } while (pos_ == len_ && slide());
+    pin_ = keepPin;
+    size_t from = start - origin_;
     size_t end = pos_;
-    if (pos_ < size_)
+    if (pos_ < len_)
         ++pos_;
-    while (start < end && (data_[start] == ' ' || data_[start] == '\t'))
-        ++start;
-    while (end > start && (data_[end - 1] == ' ' || data_[end - 1] == '\t' || data_[end - 1] == '\r'))
+    while (from < end && (buf_[from] == ' ' || buf_[from] == '\t'))
+        ++from;
+    while (end > from && (buf_[end - 1] == ' ' || buf_[end - 1] == '\t' || buf_[end - 1] == '\r'))
         --end;
-    return {data_ + start, end - start};
+    return {buf_ + from, end - from};
 }
 
 void DsnLexer::skipLine()
 {
-    while (pos_ < size_ && data_[pos_] != '\n')
+    for (;;) {
+        const void* lineEnd = pos_ < len_ ? std::memchr(buf_ + pos_, '\n', len_ - pos_) : nullptr;
+        if (lineEnd) {
+            pos_ = static_cast<size_t>(static_cast<const char*>(lineEnd) - buf_) + 1;
+            return;
+        }
+        pos_ = len_;
+        if (!slide())
+            return;
+    }
+}
+
+size_t DsnLexer::skipEmptyLines()
+{
+    const size_t keepPin = pin_;
+    size_t lineStart = position();
+    for (;;) {
+        pin_ = std::min(keepPin, lineStart);
+        int c = peekByte();
+        if (c == '\n')
+            lineStart = position() + 1;
+        else if (c < 0 || !isLineBlank(static_cast<char>(c)))
+            break;
         ++pos_;
-    if (pos_ < size_)
-        ++pos_;
+    }
+    pin_ = keepPin;
+    seek(lineStart);
+    return lineStart;
+}
+
+int DsnLexer::peekByte()
+{
+    if (pos_ == len_ && !slide())
+        return -1;
+    return static_cast<unsigned char>(buf_[pos_]);
+}
+
+int DsnLexer::takeByte()
+{
+    int c = peekByte();
+    pos_ += c >= 0;
+    return c;
 }
 
 bool DsnLexer::readQuoted(std::string* out, int mode)
 {
     if (failed())
         return false;
-    while (pos_ < size_ && (data_[pos_] == ' ' || data_[pos_] == '\t'))
-        ++pos_;
-    tokenStart_ = pos_;
-    if (pos_ >= size_)
+    do {
+        while (pos_ < len_ && (buf_[pos_] == ' ' || buf_[pos_] == '\t'))
+            ++pos_;
+    } while (pos_ == len_ && slide());
+    tokenStart_ = position();
+    if (pos_ >= len_)
         return fail(kDsnLexTruncated);
-    if (data_[pos_] != '"')
+    if (buf_[pos_] != '"')
         return fail(kDsnLexMalformed);
     ++pos_;
     out->clear();
-    while (pos_ < size_ && data_[pos_] != '\n' && data_[pos_] != '\r') {
-        char c = data_[pos_++];
+    for (int c = peekByte(); c >= 0 && c != '\n' && c != '\r'; c = peekByte()) {
+        ++pos_;
         if (c == '"')
             return true;
         // A backslash is never text itself: it makes the next character text, a quote included.
         if (c == '\\' && mode == kDsnQuoteNote) {
-            if (pos_ >= size_ || data_[pos_] == '\n' || data_[pos_] == '\r')
+            int escaped = peekByte();
+            if (escaped < 0 || escaped == '\n' || escaped == '\r')
                 continue;
-            c = data_[pos_++];
+            c = escaped;
+            ++pos_;
         }
-        out->push_back(c);
+        out->push_back(static_cast<char>(c));
     }
-    return fail(pos_ >= size_ ? kDsnLexTruncated : kDsnLexMalformed);
+    return fail(pos_ >= len_ ? kDsnLexTruncated : kDsnLexMalformed);
 }
 
 bool Dsn_Is(std::string_view token, int keyword) { return sameNoCase(token, Dsn_KeywordView(keyword)); }

@@ -1,22 +1,34 @@
 #pragma once
-// The token reader of the design file: bytes in memory to whitespace-separated tokens, numbers,
-// rests of lines and quoted strings, with the line of each for messages.
+// The token reader of the design file: bytes to whitespace-separated tokens, numbers, rests of
+// lines and quoted strings, with the line of each for messages.
 //
-// Every read is bounded by the buffer: a token is a view into the bytes, never copied into a
-// fixed buffer, so no length of token or string can overflow anything. A failed read (end of the
-// file where a value is due, a value that is no number, a number outside 32 bits, a quoted string
-// without its quotes) sets the error once, with the catalogue message and the line, and every later
-// read fails too; readers therefore check results and stop, and the caller reports the error.
+// The bytes come from a source (DsnSource): a file is read a window at a time, so an open holds
+// one window of the file (and the token or line at hand) rather than the whole file; bytes held
+// in memory are read in place. Positions and offsets are those of the whole file, whatever the
+// window. A token or a rest of a line is a view into the window: it stays valid while the lexer
+// reads on by up to kDsnViewSpan bytes past it (a record's values after its keyword), so a reader
+// that needs a token longer, across a section or a record list, copies it first.
+//
+// Every read is bounded by the bytes: a token is a view, never copied into a fixed buffer, so no
+// length of token or string can overflow anything. A failed read (end of the file where a value
+// is due, a value that is no number, a number outside 32 bits, a quoted string without its quotes,
+// bytes the source could not give) sets the error once, with the catalogue message and the line,
+// and every later read fails too; readers therefore check results and stop, and the caller
+// reports the error.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum DsnLexError : int {
     kDsnLexOk = 0,
     kDsnLexTruncated = 1, // the file ends where a value is due
     kDsnLexMalformed = 2, // a value is not of the kind the record needs
     kDsnLexRange = 3,     // a number does not fit its field
+    kDsnLexReadFault = 4, // the source could not give its bytes (a device fault, a file cut short meanwhile)
     kDsnLexNoMemory = 5,  // memory ran short for what the file holds
     kDsnLexCancelled = 9, // the user cancelled the read on its progress meter
 };
@@ -41,12 +53,81 @@ struct DsnOpenState {
     bool badImageIndex = false; // a record named a step-and-repeat image that is not in use
 };
 
+// Bytes a lexer reads at a time from a source that does not lend them in place.
+constexpr size_t kDsnInChunk = size_t {1} << 20;
+// How far a lexer reads on past a token before the token's view may go (see above).
+constexpr size_t kDsnViewSpan = size_t {64} << 10;
+
+// Where a lexer's bytes come from. The bytes are read at any offset, so a lexer can go back to a
+// section it looked past, and several lexers can read one source.
+class DsnSource {
+public:
+    virtual ~DsnSource() = default;
+    virtual size_t size() const = 0;
+    // Exactly n bytes from offset into `to` (offset + n <= size()); false when they could not all
+    // be read (a device fault, or a file cut short by another program while it is read).
+    virtual bool readAt(size_t offset, char* to, size_t n) const = 0;
+    // All the bytes, when the source holds them in memory and lends them as they are; else null.
+    virtual const char* inPlace() const { return nullptr; }
+    // Bytes a lexer reads at a time when the source lends nothing in place (at least 1).
+    size_t window() const { return window_; }
+    // How far past a token its view stays valid (kDsnViewSpan, less only to test readers that
+    // keep tokens).
+    size_t viewSpan() const { return viewSpan_; }
+
+protected:
+    size_t window_ = kDsnInChunk;
+    size_t viewSpan_ = kDsnViewSpan;
+};
+
+// Bytes held in memory (which must outlive the source's lexers). With a window of 0 they are read
+// in place; with a window they are read a window at a time, as a file is.
+class DsnMemorySource final : public DsnSource {
+public:
+    DsnMemorySource(const char* data, size_t size, size_t window = 0, size_t viewSpan = kDsnViewSpan);
+    size_t size() const override { return size_; }
+    bool readAt(size_t offset, char* to, size_t n) const override;
+    const char* inPlace() const override { return inPlace_ ? data_ : nullptr; }
+
+private:
+    const char* data_;
+    size_t size_;
+    bool inPlace_;
+};
+
+// A file read through its descriptor, a window at a time (no mapping: a file cut short while it is
+// read must give a read fault, not a signal). Its size is the size at the open; a file that is no
+// regular file (a pipe) is read whole into memory at the open, as it cannot be read at an offset.
+class DsnFileSource final : public DsnSource {
+public:
+    explicit DsnFileSource(size_t window = kDsnInChunk) { window_ = window ? window : kDsnInChunk; }
+    ~DsnFileSource() override;
+    DsnFileSource(const DsnFileSource&) = delete;
+    DsnFileSource& operator=(const DsnFileSource&) = delete;
+    // False when the file could not be opened (or, not being a regular file, read).
+    bool open(const char* path);
+    size_t size() const override { return size_; }
+    bool readAt(size_t offset, char* to, size_t n) const override;
+    const char* inPlace() const override { return whole_ ? whole_->data() : nullptr; }
+
+private:
+    int fd_ = -1;
+    size_t size_ = 0;
+    std::unique_ptr<std::string> whole_; // the bytes of a file that is no regular file
+};
+
 class DsnLexer {
 public:
-    DsnLexer(const char* data, size_t size) : data_(data), size_(size) {}
+    // Over bytes in memory, read in place.
+    DsnLexer(const char* data, size_t size);
+    // Over a source, which must outlive the lexer.
+    explicit DsnLexer(const DsnSource* source);
+    DsnLexer(const DsnLexer&) = delete;
+    DsnLexer& operator=(const DsnLexer&) = delete;
 
     DsnOpenState& openState() { return open_; }
     const DsnOpenState& openState() const { return open_; }
+    const DsnSource* source() const { return source_; }
 
     // The next token; an empty view at the end of the file (not an error).
     std::string_view next();
@@ -62,17 +143,27 @@ public:
     std::string_view restOfLine();
     // Skips to the start of the next line.
     void skipLine();
+    // Skips the lines that follow holding only blanks, tabs and carriage returns: to the start of
+    // the first line with anything else, or to the start of the last line at the end of the file.
+    // Answers the new position.
+    size_t skipEmptyLines();
     // A quoted field: blanks, a double quote, the text, a closing double quote, all on one line.
     bool readQuoted(std::string* out, int mode);
+    // Single bytes at the position, for fields of their own syntax: the byte (0 to 255), or -1 at
+    // the end of the file; takeByte also moves past it.
+    int peekByte();
+    int takeByte();
 
     // Offsets for keeping text verbatim: where the last token began, and the current position.
     size_t tokenStart() const { return tokenStart_; }
-    size_t position() const { return pos_; }
-    void seek(size_t offset) { pos_ = offset < size_ ? offset : size_; }
+    size_t position() const { return origin_ + pos_; }
+    // Moves to the offset (at most the size), back or forth.
+    void seek(size_t offset);
     // Whether the last token was the first on its line.
-    bool tokenAtLineStart() const;
-    std::string_view slice(size_t from, size_t to) const { return {data_ + from, to - from}; }
-    const char* data() const { return data_; }
+    bool tokenAtLineStart();
+    // The bytes between two offsets (to at most the size); read again from the source when the
+    // window has moved past them. Empty, with the lexer failed, when the source cannot give them.
+    std::string slice(size_t from, size_t to);
     size_t size() const { return size_; }
 
     bool failed() const { return error_ != kDsnLexOk; }
@@ -81,17 +172,56 @@ public:
     const std::string& errorToken() const { return errorToken_; }
     // Records an error at the last token (the first one sticks); always false.
     bool fail(int error);
-    int lineOf(size_t offset) const;
+    // The line (from 1) of an offset.
+    int lineOf(size_t offset);
 
 private:
+    // What is known of a file offset: its line, and whether only blanks, tabs and carriage returns
+    // stand between it and the start of its line.
+    struct LineMark {
+        size_t offset;
+        int line;
+        bool clean;
+    };
+    static constexpr size_t kNone = static_cast<size_t>(-1);
     void skipBlanks();
     // The next token copied into text (size bytes with the terminator); a longer one fails with
     // tooLong.
     bool numberText(char* text, size_t size, int tooLong);
-    const char* data_;
+    // Reads on past the window's end, keeping the window's bytes from the earliest of the
+    // position, the last token (when in the window) and the pin; false at the end of the file or
+    // when the read failed (the lexer has then failed).
+    bool slide();
+    // Makes n bytes after the position available unless the file ends first.
+    void ensure(size_t n);
+    // Moves the window to start at the offset (outside the window).
+    void loadAt(size_t offset);
+    LineMark markOf(size_t offset);
+    // Counts lines and the start-of-line state from a known mark on to the offset.
+    static LineMark advanceMark(LineMark mark, const char* bytes, size_t n);
+    const DsnSource* source_;
+    DsnMemorySource memory_;
     size_t size_;
-    size_t pos_ = 0;
-    size_t tokenStart_ = 0;
+    // The window: len_ bytes of the file from offset origin_; last_ when it reaches the end.
+    const char* buf_ = nullptr;
+    size_t len_ = 0;
+    size_t origin_ = 0;
+    bool last_ = true;
+    std::unique_ptr<char[]> owned_;
+    // Windows replaced while views into them may still be in use: each is freed once the position
+    // has passed `until`, the end of what had been read then and the view span.
+    struct Retired {
+        std::unique_ptr<char[]> bytes;
+        size_t until;
+    };
+    std::deque<Retired> retired_;
+    // Replaces the window's buffer, keeping the old one while views into it may be in use.
+    void replaceWindow(std::unique_ptr<char[]> fresh);
+    LineMark originMark_ {0, 1, true};
+    std::vector<LineMark> marks_; // the marks of earlier window starts, in file order
+    size_t pos_ = 0;              // in the window
+    size_t tokenStart_ = 0;       // in the file
+    size_t pin_ = kNone;          // in the file: bytes a read in progress must keep
     int error_ = kDsnLexOk;
     int errorLine_ = 0;
     std::string errorToken_;

@@ -86,8 +86,9 @@ double Dsn_PeekDbVersion(const DsnLexer* lex)
 {
     if (!lex)
         return 0;
-    // A lexer of its own over the same bytes: the caller's position and error state stay.
-    DsnLexer scan(lex->data(), lex->size());
+    // A lexer of its own over the same source: the caller's position, window and error state stay.
+    // The first DBVERSION stands in the header, so a design file is read no further than that.
+    DsnLexer scan(lex->source());
     for (std::string_view t = scan.next(); !t.empty(); t = scan.next()) {
         if (!Dsn_Is(t, kKwDbversion))
             continue;

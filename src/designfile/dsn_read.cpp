@@ -110,7 +110,8 @@ bool readOrKeepSlot(DsnLoad* L, int slot, std::string_view t)
 bool keepUnclaimed(DsnLoad* L, std::string_view t)
 {
     size_t from = L->lex->tokenStart();
-    if (!t.empty() && t[0] == '*') {
+    const bool named = !t.empty() && t[0] == '*';
+    if (named) {
         size_t keepPos = L->lex->position();
         if (skipToEndLine(L, endKeywordOf(t, -1), false)) {
             keep(L, kDsnHookUnknown, from);
@@ -131,7 +132,7 @@ bool keepUnclaimed(DsnLoad* L, std::string_view t)
         L->lex->skipLine();
         end = L->lex->position();
     }
-    if (!followed && !t.empty() && t[0] == '*') {
+    if (!followed && named) {
         L->lex->seek(from);
         L->lex->next();
         return L->lex->fail(kDsnLexTruncated);
@@ -259,9 +260,18 @@ bool Dsn_SkipFunctionKeys(DsnLoad* L)
 
 int Dsn_CheckHeader(const char* data, size_t size)
 {
-    DsnLexer lex(data, size);
+    DsnMemorySource source(data, size);
+    return Dsn_CheckSourceHeader(&source);
+}
+
+int Dsn_CheckSourceHeader(const DsnSource* source)
+{
+    DsnLexer lex(source);
     std::string_view t = lex.next();
-    if (!isStatusKeyword(t) || lex.next() != Dsn_Keyword(kKwMode))
+    if (!isStatusKeyword(t))
+        return 1;
+    t = lex.next();
+    if (t != Dsn_Keyword(kKwMode))
         return 1;
     std::string_view mode = lex.next();
     if (!(Dsn_Is(mode, kKwCam) || Dsn_Is(mode, kKwCap) || Dsn_Is(mode, kKwFp) || Dsn_Is(mode, kKwSymb_384)))
@@ -284,10 +294,16 @@ const char* Dsn_HeaderErrorText(int code) { return Msg_GetText(524, code == 1 ? 
 
 DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const char* name, int quiet)
 {
+    DsnMemorySource source(data, size);
+    return Dsn_ReadSource(w, &source, name, quiet);
+}
+
+DsnReadResult Dsn_ReadSource(Workspace* w, const DsnSource* source, const char* name, int quiet)
+{
     DsnReadResult r;
     if (!w || !w->design || w->editorMode != kEditorCam)
         return r;
-    int header = Dsn_CheckHeader(data, size);
+    int header = Dsn_CheckSourceHeader(source);
     if (header != 0) {
         r.module = 524;
         r.number = header == 1 ? 5 : 6;
@@ -295,8 +311,8 @@ DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const 
             Msg_ReportMessage(kSevWarning, 524, r.number, name ? name : "");
         return r;
     }
-    MemBulkLoad bulk(size);
-    DsnLexer lex(data, size);
+    MemBulkLoad bulk(source->size());
+    DsnLexer lex(source);
     DsnLoad load;
     load.lex = &lex;
     DsnSwapPtr swap = Dsn_BeginSwap(w);
@@ -338,10 +354,11 @@ DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const 
 
 int Dsn_OpenFile(Workspace* w, const char* path)
 {
-    std::string data;
-    if (!path || !Os_ReadFile(path, data)) {
+    // The file is read a window at a time as the sections are read, not whole beforehand.
+    DsnFileSource source;
+    if (!path || !source.open(path)) {
         Msg_ReportMessage(kSevError, 980, 4, path ? path : "");
         return 0;
     }
-    return Dsn_ReadBuffer(w, data.data(), data.size(), path, 0).result;
+    return Dsn_ReadSource(w, &source, path, 0).result;
 }

@@ -87,21 +87,6 @@ bool readInstanceRecords(DsnLoad* L, SymbolInst* inst)
     return true;
 }
 
-// Past the empty lines that follow: where the kept text goes on.
-size_t afterEmptyLines(DsnLexer* lex)
-{
-    size_t lineStart = lex->position();
-    for (size_t at = lineStart; at < lex->size(); ++at) {
-        char c = lex->data()[at];
-        if (c == '\n')
-            lineStart = at + 1;
-        else if (c != ' ' && c != '\t' && c != '\r')
-            break;
-    }
-    lex->seek(lineStart);
-    return lineStart;
-}
-
 } // namespace
 
 WsMarkerList* Dsn_PendingMarkers(DsnLoad* L) { return &pendingOf(L)->markers; }
@@ -142,7 +127,7 @@ bool Dsn_KeepPanel(DsnLoad* L)
             if (!Dsn_ReadSymbolInstances(L, &pendingOf(L)->panel))
                 return false;
             lex->skipLine();
-            from = afterEmptyLines(lex);
+            from = lex->skipEmptyLines();
             continue;
         }
         lex->skipLine();

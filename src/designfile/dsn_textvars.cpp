@@ -37,28 +37,26 @@ int putVarQuoted(DsnOut* out, const char* text)
 // end of the line, or the closing quote is missing before the end of the file.
 bool readVarQuoted(DsnLexer* lex, std::string* out, bool* none)
 {
-    const char* data = lex->data();
-    size_t size = lex->size();
-    size_t p = lex->position();
-    while (p < size && (data[p] == ' ' || data[p] == '\t'))
-        ++p;
-    if (p >= size || data[p] != '"') {
-        *none = p >= size || data[p] == '\n' || data[p] == '\r';
+    int c = lex->peekByte();
+    while (c == ' ' || c == '\t') {
+        lex->takeByte();
+        c = lex->peekByte();
+    }
+    if (c != '"') {
+        *none = c < 0 || c == '\n' || c == '\r';
         return false;
     }
+    lex->takeByte();
     out->clear();
-    for (++p; p < size; ++p) {
-        char c = data[p];
-        if (c == '"') {
-            lex->seek(p + 1);
+    for (c = lex->takeByte(); c >= 0; c = lex->takeByte()) {
+        if (c == '"')
             return true;
-        }
-        if (c == '\\' && p + 1 < size) {
-            c = data[++p];
+        if (c == '\\' && lex->peekByte() >= 0) {
+            c = lex->takeByte();
             if (c == 'r')
                 c = '\r';
         }
-        *out += c;
+        *out += static_cast<char>(c);
     }
     *none = false;
     return false;

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "designfile/dsn_lex.h"
 
@@ -55,7 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"+", false, 0, kDsnLexMalformed},          //
                     IntCase{"--5", false, 0, kDsnLexMalformed},        //
                     IntCase{"1.5", false, 0, kDsnLexMalformed},        //
-                    IntCase{"", false, 0, kDsnLexTruncated}));
+                    IntCase{"", false, 0, kDsnLexTruncated},           //
+                    IntCase{"1234567         ", true, 1234567, 0},     //
+                    IntCase{"-7654321\n        ", true, -7654321, 0}, //
+                    IntCase{"0000009 1", true, 9, 0},                  //
+                    IntCase{"5 7654321", true, 5, 0},                  //
+                    IntCase{"12345678 ", true, 12345678, 0},           //
+                    IntCase{"123456789012 ", false, 0, kDsnLexRange},  //
+                    IntCase{"123x5678 ", false, 0, kDsnLexMalformed},  //
+                    IntCase{"1234567: ", false, 0, kDsnLexMalformed},  // ':' follows '9'
+                    IntCase{"1234567/ ", false, 0, kDsnLexMalformed},  // '/' precedes '0'
+                    IntCase{"12\x8034567 ", false, 0, kDsnLexMalformed}));
 
 struct DoubleCase {
     const char* text;
@@ -93,6 +104,141 @@ TEST(DsnLexReadDouble, IgnoresTheNumericLocale)
     std::setlocale(LC_NUMERIC, keep.c_str());
     EXPECT_TRUE(ok);
     EXPECT_DOUBLE_EQ(v, 7.5);
+}
+
+} // namespace
+
+namespace {
+
+// Every kind of read the section readers make, driven by the text itself, written down with the
+// offsets, lines and line starts the lexer gives; ends with the lexer's error, if any.
+std::string lexTranscript(DsnLexer& lex)
+{
+    std::string out;
+    for (int step = 0; step < 500 && !lex.failed() && !lex.atEnd(); ++step) {
+        const std::string ahead(lex.peek());
+        out += "[" + ahead + "] ";
+        std::string quoted;
+        if (ahead.front() == '"') {
+            out += lex.readQuoted(&quoted, kDsnQuoteNote) ? "quoted " + quoted : "unquoted";
+        } else if (ahead == "REST") {
+            lex.next();
+            out += "rest " + std::string(lex.restOfLine());
+        } else if (ahead == "SKIP") {
+            lex.next();
+            lex.skipLine();
+            out += "skipped to " + std::to_string(lex.skipEmptyLines());
+        } else if (ahead == "NUM") {
+            lex.next();
+            int32_t v[3] = {};
+            out += lex.readInts(v, 3) ? std::to_string(v[0]) + "," + std::to_string(v[1]) + "," + std::to_string(v[2])
+                                      : "no numbers";
+        } else {
+            const std::string token(lex.next());
+            out += token + (lex.tokenAtLineStart() ? " first" : "") + " at " + std::to_string(lex.tokenStart()) +
+                   " line " + std::to_string(lex.lineOf(lex.tokenStart()));
+        }
+        out += "\n";
+    }
+    if (lex.failed())
+        out += "error " + std::to_string(lex.error()) + " line " + std::to_string(lex.errorLine()) + " at " +
+               lex.errorToken() + "\n";
+    return out;
+}
+
+const char kWindowedText[] =
+    "*FIRST a\r\n"
+    "   indented  token_longer_than_any_small_window_by_far\n"
+    "NUM 7 -999999999 2147483647\n"
+    "REST   the rest of a line  \t\r\n"
+    "\"quoted \\\"text\\\" here\" after\n"
+    "SKIP whatever follows\n"
+    "   \t\n"
+    "\r\n"
+    "  *LAST\tline\n"
+    "NUM 1 2 12x\n"
+    "never read\n";
+
+class DsnLexWindow : public testing::TestWithParam<size_t> {};
+
+// A window's edge may fall inside a token, a number, a quoted field, a line end or a run of blanks:
+// the tokens, offsets, lines, line starts and the error must be those of the read in place.
+TEST_P(DsnLexWindow, ReadsAsTheBytesInPlace)
+{
+    const size_t size = sizeof kWindowedText - 1;
+    DsnLexer inPlace(kWindowedText, size);
+    const std::string expected = lexTranscript(inPlace);
+    ASSERT_NE(expected.find("error 2 line 10 at 12x"), std::string::npos) << expected;
+    DsnMemorySource source(kWindowedText, size, GetParam());
+    DsnLexer windowed(&source);
+    EXPECT_EQ(lexTranscript(windowed), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DsnLexWindow, testing::Values(1, 2, 3, 4, 7, 16, 64, 4096));
+
+// A reader that looked ahead past its window and goes back (an unknown section searched for its
+// end) must find the same tokens, lines and line starts where it goes back to.
+TEST(DsnLexSeek, BackPastTheWindowReadsTheBytesAgain)
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += (i % 3 ? "  " : "") + std::string("word") + std::to_string(i) + " value" + std::to_string(i) + "\r\n";
+    DsnMemorySource source(text.data(), text.size(), 4);
+    DsnLexer lex(&source);
+    struct Seen {
+        size_t at;
+        std::string token;
+        bool first;
+        int line;
+    };
+    std::vector<Seen> seen;
+    for (std::string_view t = lex.next(); !t.empty(); t = lex.next())
+        seen.push_back({lex.tokenStart(), std::string(t), lex.tokenAtLineStart(), lex.lineOf(lex.tokenStart())});
+    ASSERT_EQ(seen.size(), 120u);
+    EXPECT_EQ(seen.back().line, 60);
+    for (auto s = seen.rbegin(); s != seen.rend(); ++s) {
+        lex.seek(s->at);
+        EXPECT_EQ(lex.position(), s->at);
+        EXPECT_EQ(lex.next(), s->token);
+        EXPECT_EQ(lex.tokenAtLineStart(), s->first) << s->token;
+        EXPECT_EQ(lex.lineOf(s->at), s->line) << s->token;
+        EXPECT_EQ(lex.slice(s->at, s->at + s->token.size()), s->token);
+    }
+    EXPECT_EQ(lex.slice(0, text.size()), text) << "a slice longer than the window";
+    EXPECT_FALSE(lex.failed());
+}
+
+// A source that cannot give bytes it promised: a file cut short by another program while it is
+// read.
+class CutShortSource final : public DsnSource {
+public:
+    CutShortSource(const std::string& text, size_t cut) : text_(text), cut_(cut) { window_ = 8; }
+    size_t size() const override { return text_.size(); }
+    bool readAt(size_t offset, char* to, size_t n) const override
+    {
+        if (offset + n > cut_)
+            return false;
+        text_.copy(to, n, offset);
+        return true;
+    }
+
+private:
+    std::string text_;
+    size_t cut_;
+};
+
+// Bytes that could not be read are a fault of the read, not the end of the file: the read must not
+// end as though the file ended there (its last record would look whole).
+TEST(DsnLexSource, BytesThatCannotBeReadFailTheRead)
+{
+    const std::string text = "one two three four five six seven eight nine ten\n";
+    CutShortSource source(text, 20);
+    DsnLexer lex(&source);
+    int tokens = 0;
+    while (!lex.next().empty())
+        ++tokens;
+    EXPECT_EQ(lex.error(), kDsnLexReadFault);
+    EXPECT_LT(tokens, 5);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "designfile/dsn_test_fixture.h"
 
+#include "designfile/dsn_lex.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/font_rec.h"
@@ -123,14 +124,16 @@ std::string DsnTest_Save(Workspace* w)
     return out.text;
 }
 
-DsnReadResult DsnTest_Read(Workspace* w, const std::string& text)
-{
-    return Dsn_ReadBuffer(w, text.data(), text.size(), "test.cam", 1);
-}
+// The tests' reads take the text a few bytes at a time, as an open takes a file a window at a
+// time, so that every record, error and kept section is read across window edges.
+constexpr size_t kTestWindow = 5;
+
+DsnReadResult DsnTest_Read(Workspace* w, const std::string& text) { return DsnTest_ReadNamed(w, text, "test.cam", 1); }
 
 DsnReadResult DsnTest_ReadNamed(Workspace* w, const std::string& text, const char* name, int quiet)
 {
-    return Dsn_ReadBuffer(w, text.data(), text.size(), name, quiet);
+    DsnMemorySource source(text.data(), text.size(), kTestWindow);
+    return Dsn_ReadSource(w, &source, name, quiet);
 }
 
 std::string DsnTest_ReadData(const char* name)

@@ -1,0 +1,91 @@
+// The file source of an open: a file read a window at a time gives the design the whole file
+// gives; a file cut short while it is read, or a name that is no file, is refused and leaves the
+// design; a pipe is still read.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+#include "designfile/dsn_lex.h"
+#include "designfile/dsn_test_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST_F(DsnTest, FileReadInWindowsGivesTheDesignOfTheWholeFile)
+{
+    const char* names[] = {"defaults_mm_three_layers.cam", "drc_devices.cam",      "export60_golden.cam",
+                           "fixture_blocks_out_of_order.cam", "kept_sections.cam", "legacy_forms.cam",
+                           "old_tool_tables.cam",          "oldmill_layers.cam",   "tiny_golden.cam",
+                           "tool_sections_golden.cam"};
+    for (const char* name : names) {
+        const std::string text = DsnTest_ReadData(name);
+        const DsnReadResult whole = Dsn_ReadBuffer(w_, text.data(), text.size(), name, 1);
+        const std::string expected = save();
+        DsnFileSource file(7);
+        ASSERT_TRUE(file.open((Test_DataPath("") + "/designfile/" + name).c_str())) << name;
+        const DsnReadResult windowed = Dsn_ReadSource(w_, &file, name, 1);
+        EXPECT_EQ(windowed.result, whole.result) << name;
+        EXPECT_EQ(windowed.number, whole.number) << name;
+        EXPECT_EQ(windowed.line, whole.line) << name;
+        EXPECT_EQ(save(), expected) << name;
+    }
+}
+
+// Another program cuts the file short while it is read: the open must not take what it got for a
+// whole file (the cut may fall between records), nor crash as a mapped file would.
+TEST_F(DsnTest, FileCutShortWhileItIsReadIsRefusedAndLeavesTheDesign)
+{
+    TempDir dir;
+    const std::string path = dir.file("board.cam");
+    const std::string text = save();
+    ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), text.data(), text.size()));
+    const std::string before = Dump_Design(w_);
+    DsnFileSource file(64);
+    ASSERT_TRUE(file.open(path.c_str()));
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(text.size() / 2)), 0);
+    const DsnReadResult r = Dsn_ReadSource(w_, &file, "board.cam", 1);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.module, 980);
+    EXPECT_EQ(r.number, kDsnLexReadFault);
+    EXPECT_EQ(Dump_Diff(before, Dump_Design(w_)), "");
+    EXPECT_EQ(save(), text);
+}
+
+TEST_F(DsnTest, FolderNamedAsTheFileIsRefused)
+{
+    TempDir dir;
+    const std::string before = Dump_Design(w_);
+    EXPECT_EQ(Dsn_OpenFile(w_, dir.path().c_str()), 0);
+    EXPECT_EQ(Dump_Diff(before, Dump_Design(w_)), "");
+}
+
+// A pipe cannot be read at an offset; it is read whole first, as every file was before.
+TEST_F(DsnTest, PipeNamedAsTheFileIsStillRead)
+{
+    TempDir dir;
+    const std::string path = dir.file("board.cam");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const std::string text = save();
+    ASSERT_EQ(Dsn_ReadBuffer(w_, text.data(), text.size(), "board.cam", 1).result, 1);
+    const std::string expected = save();
+    std::thread writer([&] {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        for (size_t at = 0; fd >= 0 && at < text.size();) {
+            ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+            if (n <= 0)
+                break;
+            at += static_cast<size_t>(n);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const int opened = Dsn_OpenFile(w_, path.c_str());
+    writer.join();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(save(), expected);
+}
+
+} // namespace
