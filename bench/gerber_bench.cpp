@@ -63,7 +63,7 @@ Workspace* newDesign()
 void BM_ImportGerber(benchmark::State& state)
 {
     Mem_Init();
-    PolyEng_RegisterApertureHooks();
+    PolyEng_RegisterApertureServices();
     Ap_RegisterModule();
     const std::string path = "/tmp/trazel_gerber_bench.gbr";
     const long size = writeFile(path);

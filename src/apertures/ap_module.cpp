@@ -86,7 +86,7 @@ void Ap_RegisterModule()
     if (!hooked)
         Ws_AddNewDesignHook(tempClear);
     hooked = true;
-    Fab_RegisterApertureHooks();
+    Fab_RegisterModelServices();
     Dcode_RegisterUndoKinds();
     Dcode_RegisterOperations();
     ApList_RegisterOperations();

@@ -13,7 +13,7 @@
 inline void ApTest_OpenCatalogue()
 {
     ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-    PolyEng_RegisterApertureHooks();
+    PolyEng_RegisterApertureServices();
 }
 
 // A fixture design whose workspace owns a 9,990-entry D-code table with its journal kinds.
