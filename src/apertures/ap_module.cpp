@@ -82,10 +82,7 @@ int32_t minSize(Workspace* w, int32_t index) { return Ap_GetMinSize(getAperture(
 void Ap_RegisterModule()
 {
     // A new design drops the temporary apertures with the design they were made for.
-    static bool hooked = false;
-    if (!hooked)
-        Ws_AddNewDesignHook(tempClear);
-    hooked = true;
+    Ws_AddNewDesignHook(tempClear);
     Fab_RegisterModelServices();
     Dcode_RegisterUndoKinds();
     Dcode_RegisterOperations();
