@@ -18,7 +18,7 @@ inline void benchSetUp()
         return;
     done = true;
     Mem_Init();
-    PolyEng_RegisterApertureHooks();
+    PolyEng_RegisterApertureServices();
     Ap_RegisterModule();
 }
 

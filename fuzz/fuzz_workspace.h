@@ -11,7 +11,7 @@ inline Workspace* Fuzz_ApertureWorkspace()
     static bool registered = false;
     if (!registered) {
         Ap_RegisterModule();
-        PolyEng_RegisterApertureHooks();
+        PolyEng_RegisterApertureServices();
         registered = true;
     }
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);

@@ -24,10 +24,8 @@ constexpr int32_t kSpokeOverhang = 12700; // analysis spokes run 1 mil past the 
 template <class Build>
 SList* cachedOf(const Aperture* ap, Build build)
 {
-    if (!ap->cachedObject) {
-        Fab_RegisterApertureHooks(); // whatever builds a cache can also release it
+    if (!ap->cachedObject)
         ap->cachedObject = build();
-    }
     return ap->cachedObject;
 }
 
@@ -266,11 +264,7 @@ SList* ApThermalRound::GetCachedObject() const
 }
 
 // The square and rectangular thermals keep the shared form: the area of the draw list.
-SList* ApThermalSquare::GetCachedObject() const
-{
-    Fab_RegisterApertureHooks();
-    return Aperture::GetCachedObject();
-}
+SList* ApThermalSquare::GetCachedObject() const { return Aperture::GetCachedObject(); }
 
 // The square less the round hole and one spoke of the gap width per cut.
 SList* ApThermalSqRnd::GetCachedObject() const

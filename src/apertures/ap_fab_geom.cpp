@@ -7,6 +7,7 @@
 #include "apertures/ap_fab.h"
 #include "model/aperture_base.h"
 #include "model/list.h"
+#include "model/model_services.h"
 #include "platform/kyvexpe/kyvexpe.h"
 
 namespace {
@@ -74,14 +75,10 @@ void releaseCache(Aperture*, SList* list) { Fab_GeomListDelete(&list); }
 
 } // namespace
 
-void Fab_RegisterApertureHooks()
+void Fab_RegisterModelServices()
 {
-    if (Ap_PolyHooks().releaseCachedObject == releaseCache)
-        return;
-    ApPolyHooks hooks = Ap_PolyHooks();
-    hooks.releaseCachedObject = releaseCache;
-    hooks.itemsToGeomList = Fab_ItemsToGeomList;
-    Ap_SetPolyHooks(hooks);
+    Model_Services().releaseCachedObject = releaseCache;
+    Model_Services().itemsToGeomList = Fab_ItemsToGeomList;
 }
 
 SList* SList_New()

@@ -43,9 +43,10 @@ SList* Fab_GeomListOf(PEGeom g);
 // The area of the items (Fab_ItemsToGeom) as a one-geometry list; null when they cover nothing.
 SList* Fab_ItemsToGeomList(const SList* items);
 
-// Lets the design model release analysis caches and build the shared form of GetCachedObject
-// (the area of the draw list); called by the module's start-up and before any cache is built.
-void Fab_RegisterApertureHooks();
+// Enters in the model's services table the release of analysis caches and the builder of the
+// shared form of GetCachedObject (the area of the draw list); called by the module's start-up
+// (Ap_RegisterModule), and by tests that build caches without it.
+void Fab_RegisterModelServices();
 
 // The circle about (cx, cy) of the radius drawn with the line width: width 0 the disc of the
 // radius, otherwise the ring (a disc when the inside closes). Sign 0 reverses the outline (a cut).

@@ -9,6 +9,7 @@
 #include "model/geom_arc.h"
 #include "model/geom_box.h"
 #include "model/item.h"
+#include "model/model_services.h"
 #include "model/vertex.h"
 #include "platform/kyvexpe/poly_wrap.h"
 
@@ -163,8 +164,8 @@ SList* Ap_MarkOutlineItems(PEGeom g)
     PEGeom solid = Ap_MarkCopyWithoutVoids(g);
     DrawAttr attr = {nullptr, -1, 0, 0};
     Undo_PushTag(0);
-    if (solid && Ap_PolyHooks().geomToItemsFine)
-        Ap_PolyHooks().geomToItemsFine(solid, &attr, 1, list);
+    if (solid)
+        Model_Services().geomToItemsFine(solid, &attr, 1, list);
     Undo_PopTag();
     Poly_DeleteGeom(solid);
     return list;

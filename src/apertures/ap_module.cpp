@@ -82,11 +82,8 @@ int32_t minSize(Workspace* w, int32_t index) { return Ap_GetMinSize(getAperture(
 void Ap_RegisterModule()
 {
     // A new design drops the temporary apertures with the design they were made for.
-    static bool hooked = false;
-    if (!hooked)
-        Ws_AddNewDesignHook(tempClear);
-    hooked = true;
-    Fab_RegisterApertureHooks();
+    Ws_AddNewDesignHook(tempClear);
+    Fab_RegisterModelServices();
     Dcode_RegisterUndoKinds();
     Dcode_RegisterOperations();
     ApList_RegisterOperations();

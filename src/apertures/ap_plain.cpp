@@ -2,7 +2,6 @@
 
 #include "core/mem_alloc.h"
 #include "core/str_text.h"
-#include "apertures/ap_fab_geom.h"
 #include "apertures/ap_names.h"
 #include "model/aperture_params.h"
 #include "model/capdef.h"
@@ -30,10 +29,7 @@ PEGeom Ap_CopyGeometry(const Aperture* ap) { return ap ? ap->CopyGeometry() : nu
 
 SList* Ap_GetCachedObject(const Aperture* ap)
 {
-    if (!ap)
-        return nullptr;
-    Fab_RegisterApertureHooks();
-    return ap->GetCachedObject();
+    return ap ? ap->GetCachedObject() : nullptr;
 }
 
 int Ap_GetBaseShape(const Aperture* ap) { return ap ? ap->GetBaseShape() : 0; }

@@ -4,6 +4,7 @@
 #include "apertures/ap_round_square.h"
 #include "apertures/internal/ap_write_util.h"
 #include "model/aperture_writers.h"
+#include "model/model_services.h"
 
 using apwrite::AtRightAngle;
 using apwrite::BySide;
@@ -15,59 +16,57 @@ using apwrite::ViaTurn;
 
 namespace {
 
-using W = ApWriterServices;
-
 } // namespace
 
 // Round.
 
 int ApRound::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
 {
-    return Ap_CallWriter(&W::gbrRoundComment, "Gbr_WriteRoundComment", w, f, diameter, index);
+    return Model_Services().gbrRoundComment(w, f, diameter, index);
 }
 
 int ApRound::WriteGerberMacro(Workspace*, FILE*, GbrMacroNames*, int*) { return 0; }
 
 char* ApRound::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
 {
-    return Ap_CallTextWriter(&W::gbrRoundText, "Gbr_RoundApertureText", out, size, w, diameter);
+    return Model_Services().gbrRoundText(w, diameter, out, size);
 }
 
 int ApRound::WriteVoltrace(FILE* f, double, int, const VtrPadArgs*) const
 {
-    return Ap_CallWriter(&W::vtrRoundPadLimited, "Vtr_WriteRoundPadLimited", f, diameter);
+    return Model_Services().vtrRoundPadLimited(f, diameter);
 }
 
 int ApRound::WriteVoltrace2(FILE* f, int) const
 {
-    return Ap_CallWriter(&W::vtrRoundPadLimited, "Vtr_WriteRoundPadLimited", f, diameter);
+    return Model_Services().vtrRoundPadLimited(f, diameter);
 }
 
 int ApRound::WriteVorlax(FILE* f, int number, int indent, int) const
 {
-    return Ap_CallWriter(&W::vlxRoundPad, "Vlx_WriteRoundPad", f, number, indent, diameter);
+    return Model_Services().vlxRoundPad(f, number, indent, diameter);
 }
 
 int ApRound::WriteZarnoc(FILE* f, int kind, double) const
 {
-    return Ap_CallWriter(&W::zrnRoundPad, "Zrn_WriteRoundPad", f, kind, diameter);
+    return Model_Services().zrnRoundPad(f, kind, diameter);
 }
 
 int ApRound::WriteGencad(FILE* f, const char* name, int*, double) const
 {
-    return Ap_CallWriter(&W::gencadRoundPad, "Gencad_WriteRoundPad", f, name, diameter);
+    return Model_Services().gencadRoundPad(f, name, diameter);
 }
 
 int ApRound::WriteIpc350(Workspace*, FILE*, int32_t, int) const { return 0; }
 
 int ApRound::WriteDxf(DxfWriter* writer) const
 {
-    return Ap_CallWriter(&W::dxfRoundFlash, "Dxf_WriteRoundFlash", writer, diameter);
+    return Model_Services().dxfRoundFlash(writer, diameter);
 }
 
 ContourBlock* ApRound::WriteContour(ContourBlock** out) const
 {
-    return Ap_CallBlockWriter(&W::contourRound, "Contour_Round", out, diameter);
+    return Ap_StoreBlock(out, Model_Services().contourRound(diameter));
 }
 
 // Square.
@@ -76,7 +75,7 @@ int ApSquare::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
 {
     if (!AtRightAngle(rotation))
         return Aperture::WriteGerberX(w, f, index);
-    return Ap_CallWriter(&W::gbrSquareComment, "Gbr_WriteSquareComment", w, f, side, index);
+    return Model_Services().gbrSquareComment(w, f, side, index);
 }
 
 int ApSquare::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
@@ -88,43 +87,43 @@ char* ApSquare::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
 {
     if (Ap_TakeKeptMacroName(this, out, size))
         return out;
-    return Ap_CallTextWriter(&W::gbrRectText, "Gbr_RectApertureText", out, size, w, side, side);
+    return Model_Services().gbrRectText(w, side, side, out, size);
 }
 
 int ApSquare::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
 {
     if (Geom_Round(Geom_NormalizeAngle(rotation - angleOffset, 360.0)) % 90 != 0)
         return Aperture::WriteVoltrace(f, angleOffset, mode, args);
-    return Ap_CallWriter(&W::vtrRectPad, "Vtr_WriteRectPad", f, side, side);
+    return Model_Services().vtrRectPad(f, side, side);
 }
 
 int ApSquare::WriteVoltrace2(FILE* f, int angle) const
 {
     if ((Geom_Round(rotation) - angle) % 90 != 0)
-        return Ap_CallWriter(&W::vtrOtherPad, "Vtr_WriteOtherPad", f, side);
-    return Ap_CallWriter(&W::vtrRectPad, "Vtr_WriteRectPad", f, side, side);
+        return Model_Services().vtrOtherPad(f, side);
+    return Model_Services().vtrRectPad(f, side, side);
 }
 
 int ApSquare::WriteVorlax(FILE* f, int number, int indent, int angle) const
 {
     int c = Geom_Round(rotation) - angle;
     if (c % 90 == 0)
-        return Ap_CallWriter(&W::vlxSquarePad, "Vlx_WriteSquarePad", f, number, indent, side);
-    return Ap_CallWriter(&W::vlxOblongPad, "Vlx_WriteOblongPad", f, number, indent, side, side, c);
+        return Model_Services().vlxSquarePad(f, number, indent, side);
+    return Model_Services().vlxOblongPad(f, number, indent, side, side, c);
 }
 
 int ApSquare::WriteZarnoc(FILE* f, int kind, double angle) const
 {
     if (RelativeAngle(rotation, angle) % 90 != 0)
         return Aperture::WriteZarnoc(f, kind, angle);
-    return Ap_CallWriter(&W::zrnRectPad, "Zrn_WriteRectPad", f, kind, side, side);
+    return Model_Services().zrnRectPad(f, kind, side, side);
 }
 
 int ApSquare::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
 {
     if (RelativeAngle(rotation, angle) % 90 != 0)
         return Aperture::WriteGencad(f, name, approximated, angle);
-    return Ap_CallWriter(&W::gencadRectPad, "Gencad_WriteRectPad", f, name, side, side);
+    return Model_Services().gencadRectPad(f, name, side, side);
 }
 
 int ApSquare::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
@@ -134,12 +133,12 @@ int ApSquare::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
 
 int ApSquare::WriteDxf(DxfWriter* writer) const
 {
-    return Ap_CallWriter(&W::dxfRectFlash, "Dxf_WriteRectFlash", writer, side, side, rotation);
+    return Model_Services().dxfRectFlash(writer, side, side, rotation);
 }
 
 ContourBlock* ApSquare::WriteContour(ContourBlock** out) const
 {
-    return Ap_CallBlockWriter(&W::contourSquare, "Contour_Square", out, side, rotation);
+    return Ap_StoreBlock(out, Model_Services().contourSquare(side, rotation));
 }
 
 // Rectangle; the rounded and chamfered rectangles take the pad forms of the CAD exports from it
@@ -150,7 +149,7 @@ int ApRectangle::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
     return BySide(
         QuarterTurn(rotation), width, height,
         [&](int32_t x, int32_t y) {
-            return Ap_CallWriter(&W::gbrRectComment, "Gbr_WriteRectComment", w, f, x, y, index);
+            return Model_Services().gbrRectComment(w, f, x, y, index);
         },
         [&] { return Aperture::WriteGerberX(w, f, index); });
 }
@@ -162,7 +161,7 @@ int ApRectangle::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, i
 
 char* ApRectangle::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
 {
-    return apwrite::SizedMacroName(this, &W::gbrRectText, "Gbr_RectApertureText", out, size, w, rotation, width, height);
+    return apwrite::SizedMacroName(this, Model_Services().gbrRectText, out, size, w, rotation, width, height);
 }
 
 int ApRectangle::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
@@ -170,7 +169,7 @@ int ApRectangle::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrP
     int a = Geom_Round(Geom_NormalizeAngle(rotation - angleOffset, 360.0)) % 360;
     return BySide(
         TurnOf(a), width, height,
-        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::vtrRectPad, "Vtr_WriteRectPad", f, x, y); },
+        [&](int32_t x, int32_t y) { return Model_Services().vtrRectPad(f, x, y); },
         [&] { return Aperture::WriteVoltrace(f, angleOffset, mode, args); });
 }
 
@@ -178,21 +177,20 @@ int ApRectangle::WriteVoltrace2(FILE* f, int angle) const
 {
     return BySide(
         ViaTurn(Geom_Round(rotation) - angle), width, height,
-        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::vtrRectPad, "Vtr_WriteRectPad", f, x, y); },
-        [&] { return Ap_CallWriter(&W::vtrOtherPad, "Vtr_WriteOtherPad", f, GetMaxSize()); });
+        [&](int32_t x, int32_t y) { return Model_Services().vtrRectPad(f, x, y); },
+        [&] { return Model_Services().vtrOtherPad(f, GetMaxSize()); });
 }
 
 int ApRectangle::WriteVorlax(FILE* f, int number, int indent, int angle) const
 {
-    return Ap_CallWriter(&W::vlxOblongPad, "Vlx_WriteOblongPad", f, number, indent, width, height,
-                         Geom_Round(rotation) - angle);
+    return Model_Services().vlxOblongPad(f, number, indent, width, height, Geom_Round(rotation) - angle);
 }
 
 int ApRectangle::WriteZarnoc(FILE* f, int kind, double angle) const
 {
     return BySide(
         TurnOf(RelativeAngle(rotation, angle)), width, height,
-        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::zrnRectPad, "Zrn_WriteRectPad", f, kind, x, y); },
+        [&](int32_t x, int32_t y) { return Model_Services().zrnRectPad(f, kind, x, y); },
         [&] { return Aperture::WriteZarnoc(f, kind, angle); });
 }
 
@@ -200,7 +198,7 @@ int ApRectangle::WriteGencad(FILE* f, const char* name, int* approximated, doubl
 {
     return BySide(
         TurnOf(RelativeAngle(rotation, angle)), width, height,
-        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::gencadRectPad, "Gencad_WriteRectPad", f, name, x, y); },
+        [&](int32_t x, int32_t y) { return Model_Services().gencadRectPad(f, name, x, y); },
         [&] { return Aperture::WriteGencad(f, name, approximated, angle); });
 }
 
@@ -208,17 +206,17 @@ int ApRectangle::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) co
 {
     if (!IsRotationInvariant(static_cast<int>(rotation)))
         return Aperture::WriteIpc350(w, f, dcode, extra);
-    return Ap_CallWriter(&W::ipcRect, "Ipc350_WriteRect", w, f, dcode, width, height);
+    return Model_Services().ipcRect(w, f, dcode, width, height);
 }
 
 int ApRectangle::WriteDxf(DxfWriter* writer) const
 {
-    return Ap_CallWriter(&W::dxfRectFlash, "Dxf_WriteRectFlash", writer, width, height, rotation);
+    return Model_Services().dxfRectFlash(writer, width, height, rotation);
 }
 
 ContourBlock* ApRectangle::WriteContour(ContourBlock** out) const
 {
-    return Ap_CallBlockWriter(&W::contourRect, "Contour_Rect", out, width, height, rotation);
+    return Ap_StoreBlock(out, Model_Services().contourRect(width, height, rotation));
 }
 
 int ApRectCornered::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
@@ -244,7 +242,7 @@ int ApRectRounded::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
 {
     if (std::fabs(rotation) > 0.001)
         return Aperture::WriteGerberX(w, f, index);
-    return Ap_CallWriter(&W::gbrRoundedRectComment, "Gbr_WriteRoundedRectComment", w, f, width, height, cornerSize,
-                         static_cast<int>(upperLeft), static_cast<int>(upperRight), static_cast<int>(lowerLeft),
-                         static_cast<int>(lowerRight), index);
+    return Model_Services().gbrRoundedRectComment(w, f, width, height, cornerSize, static_cast<int>(upperLeft),
+                                                  static_cast<int>(upperRight), static_cast<int>(lowerLeft),
+                                                  static_cast<int>(lowerRight), index);
 }

@@ -5,6 +5,7 @@
 #include "apertures/internal/ap_write_util.h"
 #include "model/aperture_writers.h"
 #include "model/cap_build.h"
+#include "model/model_services.h"
 #include "model/vertex.h"
 
 using apwrite::AtRightAngle;
@@ -17,8 +18,6 @@ using apwrite::ViaTurn;
 
 namespace {
 
-using W = ApWriterServices;
-
 } // namespace
 
 // Oblong: the formats' obround, finger and oval forms upright or on its side.
@@ -28,7 +27,7 @@ int ApOblong::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
     return BySide(
         QuarterTurn(rotation), width, height,
         [&](int32_t x, int32_t y) {
-            return Ap_CallWriter(&W::gbrOblongComment, "Gbr_WriteOblongComment", w, f, x, y, index);
+            return Model_Services().gbrOblongComment(w, f, x, y, index);
         },
         [&] { return Aperture::WriteGerberX(w, f, index); });
 }
@@ -40,7 +39,7 @@ int ApOblong::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int*
 
 char* ApOblong::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
 {
-    return apwrite::SizedMacroName(this, &W::gbrOblongText, "Gbr_OblongApertureText", out, size, w, rotation, width, height);
+    return apwrite::SizedMacroName(this, Model_Services().gbrOblongText, out, size, w, rotation, width, height);
 }
 
 int ApOblong::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
@@ -48,7 +47,7 @@ int ApOblong::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadA
     int a = Geom_Round(Geom_NormalizeAngle(rotation - angleOffset, 360.0)) % 360;
     return BySide(
         TurnOf(a), width, height,
-        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::vtrOblongPad, "Vtr_WriteOblongPad", f, x, y); },
+        [&](int32_t x, int32_t y) { return Model_Services().vtrOblongPad(f, x, y); },
         [&] { return Aperture::WriteVoltrace(f, angleOffset, mode, args); });
 }
 
@@ -56,14 +55,13 @@ int ApOblong::WriteVoltrace2(FILE* f, int angle) const
 {
     return BySide(
         ViaTurn(Geom_Round(rotation) - angle), width, height,
-        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::vtrOblongPad, "Vtr_WriteOblongPad", f, x, y); },
-        [&] { return Ap_CallWriter(&W::vtrOtherPad, "Vtr_WriteOtherPad", f, GetMaxSize()); });
+        [&](int32_t x, int32_t y) { return Model_Services().vtrOblongPad(f, x, y); },
+        [&] { return Model_Services().vtrOtherPad(f, GetMaxSize()); });
 }
 
 int ApOblong::WriteVorlax(FILE* f, int number, int indent, int angle) const
 {
-    return Ap_CallWriter(&W::vlxFingerPad, "Vlx_WriteFingerPad", f, number, indent, width, height,
-                         Geom_Round(rotation) - angle);
+    return Model_Services().vlxFingerPad(f, number, indent, width, height, Geom_Round(rotation) - angle);
 }
 
 // At other angles the oblong's own outline (arcs as chords) turned by the relative angle.
@@ -72,7 +70,7 @@ int ApOblong::WriteZarnoc(FILE* f, int kind, double angle) const
     int a = RelativeAngle(rotation, angle);
     return BySide(
         TurnOf(a), width, height,
-        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::zrnOvalPad, "Zrn_WriteOvalPad", f, kind, x, y); },
+        [&](int32_t x, int32_t y) { return Model_Services().zrnOvalPad(f, kind, x, y); },
         [&] {
             SList* outline = Obj_OblongVertices(width, height, 0, 0);
             if (!outline)
@@ -82,7 +80,7 @@ int ApOblong::WriteZarnoc(FILE* f, int kind, double angle) const
                 Vtx_SetPoint(v, p.x, p.y);
             }
             const SList* turned = outline;
-            int r = Ap_CallWriter(&W::zrnOutlinePad, "Zrn_WriteOutlinePad", f, kind, turned);
+            int r = Model_Services().zrnOutlinePad(f, kind, turned);
             Vtx_FreeList(outline, 1);
             return r;
         });
@@ -93,7 +91,7 @@ int ApOblong::WriteGencad(FILE* f, const char* name, int* approximated, double a
     return BySide(
         TurnOf(RelativeAngle(rotation, angle)), width, height,
         [&](int32_t x, int32_t y) {
-            return Ap_CallWriter(&W::gencadFingerPad, "Gencad_WriteFingerPad", f, name, x, y);
+            return Model_Services().gencadFingerPad(f, name, x, y);
         },
         [&] { return Aperture::WriteGencad(f, name, approximated, angle); });
 }
@@ -102,24 +100,24 @@ int ApOblong::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
 {
     if (!IsRotationInvariant(static_cast<int>(rotation)))
         return Aperture::WriteIpc350(w, f, dcode, extra);
-    return Ap_CallWriter(&W::ipcOblong, "Ipc350_WriteOblong", w, f, dcode, width, height);
+    return Model_Services().ipcOblong(w, f, dcode, width, height);
 }
 
 int ApOblong::WriteDxf(DxfWriter* writer) const
 {
-    return Ap_CallWriter(&W::dxfOblongFlash, "Dxf_WriteOblongFlash", writer, width, height, rotation);
+    return Model_Services().dxfOblongFlash(writer, width, height, rotation);
 }
 
 ContourBlock* ApOblong::WriteContour(ContourBlock** out) const
 {
-    return Ap_CallBlockWriter(&W::contourOblong, "Contour_Oblong", out, width, height, rotation);
+    return Ap_StoreBlock(out, Model_Services().contourOblong(width, height, rotation));
 }
 
 int ApEllipse::WriteZarnoc(FILE* f, int kind, double angle) const
 {
     return BySide(
         TurnOf(RelativeAngle(rotation, angle)), width, height,
-        [&](int32_t x, int32_t y) { return Ap_CallWriter(&W::zrnEllipsePad, "Zrn_WriteEllipsePad", f, kind, x, y); },
+        [&](int32_t x, int32_t y) { return Model_Services().zrnEllipsePad(f, kind, x, y); },
         [&] { return Aperture::WriteZarnoc(f, kind, angle); });
 }
 
@@ -128,54 +126,54 @@ int ApEllipse::WriteZarnoc(FILE* f, int kind, double angle) const
 
 int ApDonut::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
 {
-    return Ap_CallWriter(&W::gbrDonutComment, "Gbr_WriteDonutComment", w, f, outer, inner, index);
+    return Model_Services().gbrDonutComment(w, f, outer, inner, index);
 }
 
 int ApDonut::WriteGerberMacro(Workspace*, FILE*, GbrMacroNames*, int*) { return 0; }
 
 char* ApDonut::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
 {
-    return Ap_CallTextWriter(&W::gbrDonutText, "Gbr_DonutApertureText", out, size, w, outer, inner);
+    return Model_Services().gbrDonutText(w, outer, inner, out, size);
 }
 
 int ApDonut::WriteVoltrace(FILE* f, double, int, const VtrPadArgs*) const
 {
-    return Ap_CallWriter(&W::vtrAnnularPad, "Vtr_WriteAnnularPad", f, outer, inner);
+    return Model_Services().vtrAnnularPad(f, outer, inner);
 }
 
 int ApDonut::WriteVoltrace2(FILE* f, int) const
 {
-    return Ap_CallWriter(&W::vtrAnnularPad, "Vtr_WriteAnnularPad", f, outer, inner);
+    return Model_Services().vtrAnnularPad(f, outer, inner);
 }
 
 int ApDonut::WriteVorlax(FILE* f, int number, int indent, int) const
 {
-    return Ap_CallWriter(&W::vlxAnnularPad, "Vlx_WriteAnnularPad", f, number, indent, outer, inner);
+    return Model_Services().vlxAnnularPad(f, number, indent, outer, inner);
 }
 
 int ApDonut::WriteZarnoc(FILE* f, int kind, double) const
 {
-    return Ap_CallWriter(&W::zrnTargetPad, "Zrn_WriteTargetPad", f, kind, GetSizeX());
+    return Model_Services().zrnTargetPad(f, kind, GetSizeX());
 }
 
 int ApDonut::WriteGencad(FILE* f, const char* name, int*, double) const
 {
-    return Ap_CallWriter(&W::gencadAnnularPad, "Gencad_WriteAnnularPad", f, name, GetSizeX());
+    return Model_Services().gencadAnnularPad(f, name, GetSizeX());
 }
 
 int ApDonut::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int) const
 {
-    return Ap_CallWriter(&W::ipcDonut, "Ipc350_WriteDonut", w, f, dcode, outer, inner);
+    return Model_Services().ipcDonut(w, f, dcode, outer, inner);
 }
 
 int ApDonut::WriteDxf(DxfWriter* writer) const
 {
-    return Ap_CallWriter(&W::dxfDonutFlash, "Dxf_WriteDonutFlash", writer, outer, inner);
+    return Model_Services().dxfDonutFlash(writer, outer, inner);
 }
 
 ContourBlock* ApDonut::WriteContour(ContourBlock** out) const
 {
-    return Ap_CallBlockWriter(&W::contourDonut, "Contour_Donut", out, outer, inner);
+    return Ap_StoreBlock(out, Model_Services().contourDonut(outer, inner));
 }
 
 int ApDonutSquare::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
@@ -202,10 +200,10 @@ ContourBlock* ApDonutSquare::WriteContour(ContourBlock** out) const { return Ape
 
 int ApButterfly::WriteZarnoc(FILE* f, int kind, double) const
 {
-    return Ap_CallWriter(&W::zrnRectPad, "Zrn_WriteRectPad", f, kind, GetSizeX(), GetSizeY());
+    return Model_Services().zrnRectPad(f, kind, GetSizeX(), GetSizeY());
 }
 
 int ApDiamond::WriteDxf(DxfWriter* writer) const
 {
-    return Ap_CallWriter(&W::dxfSolid, "Dxf_WriteSolid", writer, static_cast<const GeomPoint*>(corners));
+    return Model_Services().dxfSolid(writer, corners);
 }

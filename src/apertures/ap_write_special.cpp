@@ -15,6 +15,7 @@
 #include "model/aperture_writers.h"
 #include "model/item.h"
 #include "model/item_ops.h"
+#include "model/model_services.h"
 #include "model/units.h"
 #include "model/vertex.h"
 
@@ -22,8 +23,6 @@ using apwrite::AtRightAngle;
 using apwrite::RelativeAngle;
 
 namespace {
-
-using W = ApWriterServices;
 
 // The outline for a pad turned by the angle, written by the pad writer, then freed; 1 without an
 // outline.
@@ -53,26 +52,24 @@ int ApCustom::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int*
     Str_CopyN(proposed, Ap_GetTypeText2(this), room + 1);
     std::strncat(proposed, suffix, sizeof proposed - std::strlen(proposed) - 1);
     char name[kApMacroNameSize] = "";
-    int r = Ap_CallWriter(&W::gbrUniqueMacroName, "Gbr_UniqueMacroName", static_cast<const char*>(proposed), name,
-                          static_cast<int>(sizeof name), names);
+    int r = Model_Services().gbrUniqueMacroName(proposed, name, static_cast<int>(sizeof name), names);
     if (r == 0)
         r = Ap_KeepMacroName(this, name);
     if (r)
         return r;
-    return Ap_CallWriter(&W::gbrItemsMacro, "Gbr_WriteItemsMacro", w, f, static_cast<const SList*>(GetDrawList()),
-                         static_cast<const char*>(proposed), static_cast<const char*>(macroName), names, error);
+    return Model_Services().gbrItemsMacro(w, f, GetDrawList(), proposed, macroName, names, error);
 }
 
 // Outline mode: the geometry's items turned back by the pad's angle as the pad's pieces.
 int ApCustom::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
 {
     if (mode == 0)
-        return Ap_CallWriter(&W::vtrOtherPad, "Vtr_WriteOtherPad", f, GetMaxSize());
+        return Model_Services().vtrOtherPad(f, GetMaxSize());
     Undo_PushTag(0);
     SList* items = GeometryItems(kFillFilled);
     if (items && angleOffset != 0.0)
         Item_RotateList(items, 0, 0, -angleOffset);
-    int r = items ? Ap_CallWriter(&W::vtrOutlinePad, "Vtr_WriteOutlinePad", f, static_cast<const SList*>(items), args)
+    int r = items ? Model_Services().vtrOutlinePad(f, items, args)
                   : 2;
     Item_FreeList(items);
     Undo_PopTag();
@@ -81,7 +78,7 @@ int ApCustom::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadA
 
 int ApCustom::WriteZarnoc(FILE* f, int kind, double) const
 {
-    return Ap_CallWriter(&W::zrnTargetPad, "Zrn_WriteTargetPad", f, kind, GetSizeX());
+    return Model_Services().zrnTargetPad(f, kind, GetSizeX());
 }
 
 // Hexagon: a HEXAGON pad at right angles in the GenCAD export; the stretched hexagons keep the
@@ -92,7 +89,7 @@ int ApHexagon::WriteGencad(FILE* f, const char* name, int* approximated, double 
     if (RelativeAngle(rotation, angle) % 90 != 0)
         return Aperture::WriteGencad(f, name, approximated, angle);
     return outlinePad(this, angle, [&](const SList* outline) {
-        return Ap_CallWriter(&W::gencadHexagonPad, "Gencad_WriteHexagonPad", f, name, outline);
+        return Model_Services().gencadHexagonPad(f, name, outline);
     });
 }
 
@@ -106,7 +103,7 @@ int ApHexagonHoriz::WriteGencad(FILE* f, const char* name, int* approximated, do
 
 int ApOctagon::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
 {
-    return Ap_CallWriter(&W::gbrOctagonComment, "Gbr_WriteOctagonComment", w, f, GetSizeX(), index);
+    return Model_Services().gbrOctagonComment(w, f, GetSizeX(), index);
 }
 
 int ApOctagon::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
@@ -118,18 +115,17 @@ char* ApOctagon::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int outS
 {
     if (Ap_TakeKeptMacroName(this, out, outSize))
         return out;
-    return Ap_CallTextWriter(&W::gbrOctagonText, "Gbr_OctagonApertureText", out, outSize, w, size);
+    return Model_Services().gbrOctagonText(w, size, out, outSize);
 }
 
 ContourBlock* ApOctagon::WriteContour(ContourBlock** out) const
 {
-    return Ap_CallBlockWriter(&W::contourOctagon, "Contour_Octagon", out, size, rotation);
+    return Ap_StoreBlock(out, Model_Services().contourOctagon(size, rotation));
 }
 
 int ApOctagon::WriteVorlax(FILE* f, int number, int indent, int angle) const
 {
-    return Ap_CallWriter(&W::vlxOctagonPad, "Vlx_WriteOctagonPad", f, number, indent, GetSizeX(),
-                         Geom_Round(rotation) - angle);
+    return Model_Services().vlxOctagonPad(f, number, indent, GetSizeX(), Geom_Round(rotation) - angle);
 }
 
 int ApOctagon::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
@@ -137,7 +133,7 @@ int ApOctagon::WriteGencad(FILE* f, const char* name, int* approximated, double 
     if (RelativeAngle(rotation, angle) % 45 != 0)
         return Aperture::WriteGencad(f, name, approximated, angle);
     return outlinePad(this, angle, [&](const SList* outline) {
-        return Ap_CallWriter(&W::gencadOctagonPad, "Gencad_WriteOctagonPad", f, name, outline);
+        return Model_Services().gencadOctagonPad(f, name, outline);
     });
 }
 
@@ -145,7 +141,7 @@ int ApOctagon::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) cons
 {
     if (!IsRotationInvariant(static_cast<int>(rotation)))
         return Aperture::WriteIpc350(w, f, dcode, extra);
-    return Ap_CallWriter(&W::ipcOctagon, "Ipc350_WriteOctagon", w, f, dcode, size);
+    return Model_Services().ipcOctagon(w, f, dcode, size);
 }
 
 int ApOctagonIrregular::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
@@ -183,13 +179,13 @@ int ApMoire::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* 
     if (r)
         return r;
     int32_t outer = 2 * ringCount * (ringWidth + ringGap);
-    return Ap_CallWriter(&W::gbrMoireMacro, "Gbr_WriteMoireMacro", w, f, outer, ringWidth, ringGap, ringCount,
-                         lineWidth, lineLength, rotation, static_cast<const char*>(macroName), names, error);
+    return Model_Services().gbrMoireMacro(w, f, outer, ringWidth, ringGap, ringCount, lineWidth, lineLength, rotation,
+                                          macroName, names, error);
 }
 
 int ApMoire::WriteZarnoc(FILE* f, int kind, double) const
 {
-    return Ap_CallWriter(&W::zrnRoundPad, "Zrn_WriteRoundPad", f, kind, GetSizeX());
+    return Model_Services().zrnRoundPad(f, kind, GetSizeX());
 }
 
 // Target: named after its size; its own forms unturned, the draw list when turned.
@@ -198,49 +194,45 @@ int ApTarget::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
 {
     if (std::fabs(rotation) > 0.001)
         return Aperture::WriteGerberX(w, f, index);
-    return Ap_CallWriter(&W::gbrTargetComment, "Gbr_WriteTargetComment", w, f, size, index);
+    return Model_Services().gbrTargetComment(w, f, size, index);
 }
 
 int ApTarget::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
 {
     char name[kApMacroNameSize] = "";
-    Ap_CallTextWriter(&W::gbrTargetMacroName, "Gbr_TargetMacroName", name, static_cast<int>(sizeof name), w, size);
-    int r = Ap_CallWriter(&W::gbrNoteMacroName, "Gbr_NoteMacroName", names, name, static_cast<int>(sizeof name));
+    Model_Services().gbrTargetMacroName(w, size, name, static_cast<int>(sizeof name));
+    int r = Model_Services().gbrNoteMacroName(names, name, static_cast<int>(sizeof name));
     if (r == 0)
         r = Ap_KeepMacroName(this, name);
     if (r)
         return r;
     if (!AtRightAngle(rotation))
-        return Ap_CallWriter(&W::gbrItemsMacro, "Gbr_WriteItemsMacro", w, f,
-                             static_cast<const SList*>(GetDrawList()), static_cast<const char*>(nullptr),
-                             static_cast<const char*>(macroName), names, error);
-    return Ap_CallWriter(&W::gbrTargetMacro, "Gbr_WriteTargetMacro", w, f, size, static_cast<const char*>(macroName),
-                         names, error);
+        return Model_Services().gbrItemsMacro(w, f, GetDrawList(), nullptr, macroName, names, error);
+    return Model_Services().gbrTargetMacro(w, f, size, macroName, names, error);
 }
 
 char* ApTarget::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int outSize)
 {
     if (Ap_TakeKeptMacroName(this, out, outSize))
         return out;
-    return Ap_CallTextWriter(&W::gbrTargetMacroName, "Gbr_TargetMacroName", out, outSize, w, size);
+    return Model_Services().gbrTargetMacroName(w, size, out, outSize);
 }
 
 int ApTarget::WriteZarnoc(FILE* f, int kind, double) const
 {
-    return Ap_CallWriter(&W::zrnTargetPad, "Zrn_WriteTargetPad", f, kind, size);
+    return Model_Services().zrnTargetPad(f, kind, size);
 }
 
 int ApTarget::WriteDxf(DxfWriter* writer) const
 {
-    return Ap_CallWriter(&W::dxfTargetFlash, "Dxf_WriteTargetFlash", writer, size, size / 12, size / 2, size / 3,
-                         rotation);
+    return Model_Services().dxfTargetFlash(writer, size, size / 12, size / 2, size / 3, rotation);
 }
 
 int ApTarget::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
 {
     if (!IsRotationInvariant(static_cast<int>(rotation)))
         return Aperture::WriteIpc350(w, f, dcode, extra);
-    return Ap_CallWriter(&W::ipcTarget, "Ipc350_WriteTarget", w, f, dcode, size);
+    return Model_Services().ipcTarget(w, f, dcode, size);
 }
 
 // Thermals: the formats' thermal forms from the plain thermal; the round thermal family writes
@@ -248,8 +240,8 @@ int ApTarget::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
 
 int ApThermal::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
 {
-    return Ap_CallWriter(&W::gbrThermalComment, "Gbr_WriteThermalComment", w, f, outerSize, innerSize,
-                         outerSize / 2 - innerSize / 2, GetSpokeAngle() + rotation, index);
+    return Model_Services().gbrThermalComment(w, f, outerSize, innerSize, outerSize / 2 - innerSize / 2,
+                                              GetSpokeAngle() + rotation, index);
 }
 
 int ApThermal::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
@@ -257,9 +249,8 @@ int ApThermal::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int
     int r = Ap_NoteShortMacroName(this, w, names);
     if (r)
         return r;
-    return Ap_CallWriter(&W::gbrThermalMacro, "Gbr_WriteThermalMacro", w, f, outerSize, innerSize,
-                         outerSize / 2 - innerSize / 2, GetSpokeAngle() + rotation,
-                         static_cast<const char*>(macroName), names, error);
+    return Model_Services().gbrThermalMacro(w, f, outerSize, innerSize, outerSize / 2 - innerSize / 2,
+                                            GetSpokeAngle() + rotation, macroName, names, error);
 }
 
 char* ApThermal::TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size)
@@ -268,7 +259,7 @@ char* ApThermal::TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, in
         return out;
     char name[kApMacroNameSize] = "";
     ShortName(name, static_cast<int>(sizeof name), Units_CurrentUnit(w), 0);
-    if (Ap_CallWriter(&W::gbrNoteMacroName, "Gbr_NoteMacroName", names, name, static_cast<int>(sizeof name)) == 0)
+    if (Model_Services().gbrNoteMacroName(names, name, static_cast<int>(sizeof name)) == 0)
         Str_CopyN(out, name, size);
     return out;
 }
@@ -277,14 +268,14 @@ int ApThermal::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPad
 {
     if (Geom_Round(Geom_NormalizeAngle(rotation - angleOffset, 360.0)) % 90 != 0)
         return Aperture::WriteVoltrace(f, angleOffset, mode, args);
-    return Ap_CallWriter(&W::vtrRoundPad, "Vtr_WriteRoundPad", f, GetSizeX());
+    return Model_Services().vtrRoundPad(f, GetSizeX());
 }
 
 int ApThermal::WriteVoltrace2(FILE* f, int angle) const
 {
     if (angle == Geom_Round(rotation))
-        return Ap_CallWriter(&W::vtrRoundPad, "Vtr_WriteRoundPad", f, GetSizeX());
-    return Ap_CallWriter(&W::vtrOtherPad, "Vtr_WriteOtherPad", f, GetMaxSize());
+        return Model_Services().vtrRoundPad(f, GetSizeX());
+    return Model_Services().vtrOtherPad(f, GetMaxSize());
 }
 
 int ApThermal::WriteZarnoc(FILE* f, int kind, double angle) const
@@ -295,23 +286,22 @@ int ApThermal::WriteZarnoc(FILE* f, int kind, double angle) const
     int32_t x = GetSizeX();
     int32_t y = GetSizeY();
     if (a == 0 || a == 45)
-        return Ap_CallWriter(&W::zrnThermalPad, "Zrn_WriteThermalPad", f, kind, a == 0 ? kThrm4At0 : kThrm4, x, y,
-                             x - y);
-    return Ap_CallWriter(&W::zrnRoundPad, "Zrn_WriteRoundPad", f, kind, x);
+        return Model_Services().zrnThermalPad(f, kind, a == 0 ? kThrm4At0 : kThrm4, x, y, x - y);
+    return Model_Services().zrnRoundPad(f, kind, x);
 }
 
 int ApThermal::WriteGencad(FILE* f, const char* name, int* approximated, double) const
 {
     if (approximated)
         *approximated = 1;
-    return Ap_CallWriter(&W::gencadRoundPad, "Gencad_WriteRoundPad", f, name, GetSizeX());
+    return Model_Services().gencadRoundPad(f, name, GetSizeX());
 }
 
 int ApThermal::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
 {
     if (!IsRotationInvariant(static_cast<int>(rotation)))
         return Aperture::WriteIpc350(w, f, dcode, extra);
-    return Ap_CallWriter(&W::ipcThermal, "Ipc350_WriteThermal", w, f, dcode, outerSize, innerSize);
+    return Model_Services().ipcThermal(w, f, dcode, outerSize, innerSize);
 }
 
 int ApThermalRound::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
@@ -319,7 +309,7 @@ int ApThermalRound::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
     SList* items = NewItemList(w);
     if (!items)
         return 2;
-    int r = Ap_CallWriter(&W::gbrItemsComment, "Gbr_WriteItemsComment", w, f, static_cast<const SList*>(items), index);
+    int r = Model_Services().gbrItemsComment(w, f, items, index);
     Item_FreeList(items);
     return r;
 }

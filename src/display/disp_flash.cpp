@@ -42,15 +42,6 @@ void releaseFlashBitmap(Aperture*, void* object)
     std::free(record);
 }
 
-void installReleaseHook()
-{
-    ApPolyHooks hooks = Ap_PolyHooks();
-    if (hooks.releaseDisplayObject == releaseFlashBitmap)
-        return;
-    hooks.releaseDisplayObject = releaseFlashBitmap;
-    Ap_SetPolyHooks(hooks);
-}
-
 bool matches(const FlashBitmap* record, const DrawCtx* ctx)
 {
     return record->generation == generationOf(ctx->w) && record->xScale == ctx->xf->xScale &&
@@ -193,6 +184,8 @@ void Disp_ReleaseFlashBitmaps(Workspace* w)
         ++s->flashGeneration;
 }
 
+void Disp_RegisterFlashCache() { Model_Services().releaseDisplayObject = releaseFlashBitmap; }
+
 int Disp_BuildFlashRows(Workspace*, FlashRows* rows, DrawCtx*, int bitmapsAllowed)
 {
     *rows = FlashRows {};
@@ -200,7 +193,6 @@ int Disp_BuildFlashRows(Workspace*, FlashRows* rows, DrawCtx*, int bitmapsAllowe
     rows->end.index = -1;
     rows->end.state = kFlashPixel;
     rows->bitmaps = bitmapsAllowed;
-    installReleaseHook();
     rows->slots = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * kDcodeCapacity));
     if (!rows->slots)
         return 2;

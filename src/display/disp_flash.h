@@ -52,6 +52,9 @@ struct FlashRows {
     FlashRow end;    // index -1, state 2
 };
 
+// Enters the release of the flash bitmaps kept on apertures (their display objects) in the
+// model's services table; called at start-up, and by tests that draw flashes without it.
+void Disp_RegisterFlashCache();
 // 0, or 2 when the index table cannot be allocated (the pass then draws no flashes through it).
 int Disp_BuildFlashRows(Workspace* w, FlashRows* rows, DrawCtx* ctx, int bitmapsAllowed);
 void Disp_FreeFlashRows(Workspace* w, FlashRows* rows);

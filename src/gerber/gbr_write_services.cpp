@@ -1,13 +1,13 @@
-// The photoplot writers that the apertures' output operations call, entered in their table.
+// The photoplot writers that the apertures' output operations call, entered in the model's table.
 #include "gerber/gbr_write_comment.h"
 #include "gerber/gbr_write_contour.h"
 #include "gerber/gbr_write_macro.h"
 #include "gerber/gbr_write_services.h"
-#include "model/aperture_writers.h"
+#include "model/model_services.h"
 
 void Gbr_RegisterApertureWriters()
 {
-    ApWriterServices s = Ap_WriterServices();
+    ModelServices& s = Model_Services();
     s.gbrRoundComment = Gbr_WriteRoundComment;
     s.gbrSquareComment = Gbr_WriteSquareComment;
     s.gbrRectComment = Gbr_WriteRectComment;
@@ -37,5 +37,4 @@ void Gbr_RegisterApertureWriters()
     s.contourDonut = Contour_Donut;
     s.contourOctagon = Contour_Octagon;
     s.contourItems = Cont_ItemsToBlock;
-    Ap_SetWriterServices(s);
 }

@@ -1,4 +1,5 @@
 #pragma once
 // Enters the photoplot writers (Fire aperture descriptions, RS-274-X macros and definition
-// texts, contour blocks) in the apertures' writer table; called at start-up.
+// texts, contour blocks) in the model's services table, where the apertures' output operations
+// find them; called at start-up.
 void Gbr_RegisterApertureWriters();

@@ -9,11 +9,10 @@
 #include "core/str_text.h"
 #include "model/geom_arc.h"
 #include "model/item.h"
+#include "model/model_services.h"
 #include "platform/kyvexpe/poly_wrap.h"
 
 namespace {
-
-ApPolyHooks g_hooks = {};
 
 // Indexed by type code 0 to 29; the lower value measures a pair of different types.
 constexpr int kPrecedence[kApTypeCount] = {-1, 0,  1,  2,  15, 15, 15, 10, 7,  8,  9,  15, 3,  10, 15,
@@ -56,22 +55,22 @@ int32_t Aperture::GetMaxSize() const
 
 void Aperture::ReleaseDisplayObject()
 {
-    if (displayObject && g_hooks.releaseDisplayObject)
-        g_hooks.releaseDisplayObject(this, displayObject);
+    if (displayObject)
+        Model_Services().releaseDisplayObject(this, displayObject);
     displayObject = nullptr;
 }
 
 void Aperture::ReleaseCachedObject()
 {
-    if (cachedObject && g_hooks.releaseCachedObject)
-        g_hooks.releaseCachedObject(this, cachedObject);
+    if (cachedObject)
+        Model_Services().releaseCachedObject(this, cachedObject);
     cachedObject = nullptr;
 }
 
 SList* Aperture::GetCachedObject() const
 {
-    if (!cachedObject && g_hooks.itemsToGeomList)
-        cachedObject = g_hooks.itemsToGeomList(GetDrawList());
+    if (!cachedObject)
+        cachedObject = Model_Services().itemsToGeomList(GetDrawList());
     return cachedObject;
 }
 
@@ -194,10 +193,6 @@ int Ap_ClearancePrecedence(int type)
         return 15;
     return kPrecedence[type];
 }
-
-void Ap_SetPolyHooks(const ApPolyHooks& hooks) { g_hooks = hooks; }
-
-const ApPolyHooks& Ap_PolyHooks() { return g_hooks; }
 
 Aperture* Ap_NullAperture()
 {

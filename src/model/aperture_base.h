@@ -270,28 +270,6 @@ void Ap_ReleaseCaches(Aperture* ap);
 // 15 for codes without an entry.
 int Ap_ClearancePrecedence(int type);
 
-// What the aperture's shared bodies need from modules above the model, registered at start-up.
-// The polygon engine module registers the first three; a null entry is a stand-in:
-// geomToItemsFine adds nothing (draw lists of shapes without their own stay empty), arcToChords
-// appends the arc's start point alone (the arc becomes one chord), closeVertexList appends the
-// first point unless the last equals it, and a display object is only forgotten. The aperture
-// module registers the analysis pair (the release of an analysis object and the builder of the
-// shared form); without the builder the shared form's analysis object is null.
-struct ApPolyHooks {
-    // Engine geometry into items of the list, curves within "Aper_Arc_Deviation".
-    void (*geomToItemsFine)(PEGeom g, const DrawAttr* attr, int polygonFlag, SList* items);
-    // An arc of an outline as chords within the aperture deviation: its start point and the
-    // inner points are appended, the end is left to the next segment; cw 1 runs clockwise.
-    void (*arcToChords)(SList* vertices, GeomPoint start, GeomPoint end, GeomPoint centre, int32_t r, int32_t cw);
-    int (*closeVertexList)(SList* vertices);
-    void (*releaseDisplayObject)(Aperture* ap, void* object);
-    void (*releaseCachedObject)(Aperture* ap, SList* object);
-    // The area of the items as a new counted list of analysis geometries; null when none.
-    SList* (*itemsToGeomList)(const SList* items);
-};
-void Ap_SetPolyHooks(const ApPolyHooks& hooks);
-const ApPolyHooks& Ap_PolyHooks();
-
 // D-code numbering: indexes 0-9 are D10-D19, 10 and 11 D70 and D71, 12-21 D20-D29, 22 and 23 D72
 // and D73, 24-63 D30-D69, from 64 on index + 10. NumberToIndex is the inverse, -1 below D10 or
 // above D9999.

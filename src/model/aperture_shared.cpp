@@ -12,6 +12,7 @@
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"
 #include "model/item.h"
+#include "model/model_services.h"
 #include "model/vertex.h"
 #include "platform/kyvexpe/poly_wrap.h"
 
@@ -35,31 +36,15 @@ SList* itemsOfGeometry(PEGeom g, int32_t fill)
     SList* list = Node_NewList();
     DrawAttr attr = {nullptr, -1, fill, 0};
     Undo_PushTag(0);
-    if (g && Ap_PolyHooks().geomToItemsFine)
-        Ap_PolyHooks().geomToItemsFine(g, &attr, 1, list);
+    if (g)
+        Model_Services().geomToItemsFine(g, &attr, 1, list);
     Undo_PopTag();
     return list;
 }
 
 void appendArc(SList* list, const cs_POINTREC& s, const cs_POINTREC& e, const cs_POINTREC& c, int32_t r, int32_t cw)
 {
-    if (Ap_PolyHooks().arcToChords) {
-        Ap_PolyHooks().arcToChords(list, GeomPoint{s.x, s.y}, GeomPoint{e.x, e.y}, GeomPoint{c.x, c.y}, r, cw);
-        return;
-    }
-    Vtx_Append(list, s.x, s.y, 0);
-}
-
-void closeOutline(SList* list)
-{
-    if (Ap_PolyHooks().closeVertexList) {
-        Ap_PolyHooks().closeVertexList(list);
-        return;
-    }
-    Vertex* first = Vtx_First(list);
-    Vertex* last = Vtx_Last(list);
-    if (first && last && (first->x != last->x || first->y != last->y))
-        Vtx_Append(list, first->x, first->y, 0);
+    Model_Services().arcToChords(list, GeomPoint{s.x, s.y}, GeomPoint{e.x, e.y}, GeomPoint{c.x, c.y}, r, cw);
 }
 
 SList* outlineOfSegments(PEGeom g)
@@ -137,7 +122,7 @@ SList* Aperture::GetOutline() const
         list = outlineOfSegments(g);
         Poly_DeleteGeom(g);
         if (list->count > 0)
-            closeOutline(list);
+            Model_Services().closeVertexList(list);
     }
     Undo_PopTag();
     if (list->count > 0)

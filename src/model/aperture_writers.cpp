@@ -1,5 +1,5 @@
-// The writer services table and the base class's writer operations: the draw list, the outline
-// or the larger size, handed to the writer that owns the format.
+// The base class's writer operations: the draw list, the outline or the larger size, handed to
+// the writer that owns the format.
 #include "model/aperture_writers.h"
 
 #include <cmath>
@@ -9,12 +9,11 @@
 #include "core/mem_alloc.h"
 #include "core/str_text.h"
 #include "model/aperture_base.h"
+#include "model/model_services.h"
 #include "model/units.h"
 #include "model/vertex.h"
 
 namespace {
-
-ApWriterServices g_writers = {};
 
 // Destroys a copy made by Clone.
 void destroyCopy(Aperture* ap)
@@ -44,16 +43,6 @@ int onTurnedCopy(const Aperture* ap, double offset, Fn write)
 
 } // namespace
 
-void Ap_SetWriterServices(const ApWriterServices& services) { g_writers = services; }
-const ApWriterServices& Ap_WriterServices() { return g_writers; }
-void Ap_ClearWriterServices() { g_writers = ApWriterServices{}; }
-
-int Ap_WriterMissing(const char* name)
-{
-    std::fprintf(stderr, "STAND-IN: the writer %s is not available; nothing was written\n", name ? name : "?");
-    return 1;
-}
-
 int Ap_KeepMacroName(Aperture* ap, const char* name)
 {
     if (!ap)
@@ -68,8 +57,7 @@ int Ap_NoteShortMacroName(Aperture* ap, Workspace* w, GbrMacroNames* names)
 {
     char name[kApMacroNameSize] = "";
     ap->ShortName(name, static_cast<int>(sizeof name), Units_CurrentUnit(w), 0);
-    int r = Ap_CallWriter(&ApWriterServices::gbrNoteMacroName, "Gbr_NoteMacroName", names, name,
-                          static_cast<int>(sizeof name));
+    int r = Model_Services().gbrNoteMacroName(names, name, static_cast<int>(sizeof name));
     return r ? r : Ap_KeepMacroName(ap, name);
 }
 
@@ -90,14 +78,12 @@ int Ap_WriteMacroOfItems(Aperture* ap, Workspace* w, FILE* f, const SList* items
     int r = Ap_NoteShortMacroName(ap, w, names);
     if (r)
         return r;
-    return Ap_CallWriter(&ApWriterServices::gbrItemsMacro, "Gbr_WriteItemsMacro", w, f, items,
-                         static_cast<const char*>(nullptr), static_cast<const char*>(ap->macroName), names, error);
+    return Model_Services().gbrItemsMacro(w, f, items, nullptr, ap->macroName, names, error);
 }
 
 int Aperture::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
 {
-    return Ap_CallWriter(&ApWriterServices::gbrItemsComment, "Gbr_WriteItemsComment", w, f,
-                         static_cast<const SList*>(GetDrawList()), index);
+    return Model_Services().gbrItemsComment(w, f, GetDrawList(), index);
 }
 
 int Aperture::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
@@ -121,23 +107,21 @@ char* ApNull::TakeMacroName(Workspace*, GbrMacroNames*, char* out, int size)
 int Aperture::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
 {
     if (mode == 0)
-        return Ap_CallWriter(&ApWriterServices::vtrOtherPad, "Vtr_WriteOtherPad", f, GetMaxSize());
+        return Model_Services().vtrOtherPad(f, GetMaxSize());
     return onTurnedCopy(this, angleOffset, [&](const Aperture* a) {
-        return Ap_CallWriter(&ApWriterServices::vtrOutlinePad, "Vtr_WriteOutlinePad", f,
-                             static_cast<const SList*>(a->GetDrawList()), args);
+        return Model_Services().vtrOutlinePad(f, a->GetDrawList(), args);
     });
 }
 
 int Aperture::WriteVoltrace2(FILE* f, int) const
 {
-    return Ap_CallWriter(&ApWriterServices::vtrOtherPad, "Vtr_WriteOtherPad", f, GetMaxSize());
+    return Model_Services().vtrOtherPad(f, GetMaxSize());
 }
 
 int Aperture::WriteVorlax(FILE* f, int number, int indent, int angle) const
 {
     return onTurnedCopy(this, angle, [&](const Aperture* a) {
-        return Ap_CallWriter(&ApWriterServices::vlxCustomPad, "Vlx_WriteCustomPad", f, number, indent,
-                             static_cast<const SList*>(a->GetDrawList()));
+        return Model_Services().vlxCustomPad(f, number, indent, a->GetDrawList());
     });
 }
 
@@ -145,9 +129,8 @@ int Aperture::WriteZarnoc(FILE* f, int kind, double angle) const
 {
     SList* outline = GetOutlineRotated(-angle);
     if (!outline)
-        return Ap_CallWriter(&ApWriterServices::zrnRoundPad, "Zrn_WriteRoundPad", f, kind, GetSizeX());
-    int r = Ap_CallWriter(&ApWriterServices::zrnOutlinePad, "Zrn_WriteOutlinePad", f, kind,
-                          static_cast<const SList*>(outline));
+        return Model_Services().zrnRoundPad(f, kind, GetSizeX());
+    int r = Model_Services().zrnOutlinePad(f, kind, outline);
     Vtx_FreeList(outline, 1);
     return r;
 }
@@ -158,27 +141,23 @@ int Aperture::WriteGencad(FILE* f, const char* name, int* approximated, double a
         *approximated = 1;
     SList* outline = GetOutlineRotated(-angle);
     if (!outline)
-        return Ap_CallWriter(&ApWriterServices::gencadRoundPad, "Gencad_WriteRoundPad", f, name, GetSizeX());
-    int r = Ap_CallWriter(&ApWriterServices::gencadPolygonPad, "Gencad_WritePolygonPad", f, name,
-                          static_cast<const SList*>(outline));
+        return Model_Services().gencadRoundPad(f, name, GetSizeX());
+    int r = Model_Services().gencadPolygonPad(f, name, outline);
     Vtx_FreeList(outline, 1);
     return r;
 }
 
 int Aperture::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int) const
 {
-    return Ap_CallWriter(&ApWriterServices::ipcItems, "Ipc350_WriteItems", w, f, dcode,
-                         static_cast<const SList*>(GetDrawList()));
+    return Model_Services().ipcItems(w, f, dcode, GetDrawList());
 }
 
 int Aperture::WriteDxf(DxfWriter* writer) const
 {
-    return Ap_CallWriter(&ApWriterServices::dxfItems, "Dxf_WriteItems", writer,
-                         static_cast<const SList*>(GetDrawList()));
+    return Model_Services().dxfItems(writer, GetDrawList());
 }
 
 ContourBlock* Aperture::WriteContour(ContourBlock** out) const
 {
-    return Ap_CallBlockWriter(&ApWriterServices::contourItems, "Cont_ItemsToBlock", out,
-                              static_cast<const SList*>(GetDrawList()));
+    return Ap_StoreBlock(out, Model_Services().contourItems(GetDrawList()));
 }

@@ -1,6 +1,8 @@
 #include "model/model_services.h"
 
 #include <cstdio>
+#include <tuple>
+#include <type_traits>
 
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
@@ -9,6 +11,7 @@
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/text_style.h"
+#include "model/vertex.h"
 
 namespace {
 
@@ -49,6 +52,51 @@ void becomeDrawingLayer(Workspace* w, Layer* layer)
     if (w && w->drawAttr)
         w->drawAttr->layer = layer;
 }
+
+void startPointOnly(SList* vertices, GeomPoint start, GeomPoint, GeomPoint, int32_t, int32_t)
+{
+    Vtx_Append(vertices, start.x, start.y, 0);
+}
+
+int closeByFirstPoint(SList* vertices)
+{
+    Vertex* first = Vtx_First(vertices);
+    Vertex* last = Vtx_Last(vertices);
+    if (first && last && (first->x != last->x || first->y != last->y))
+        Vtx_Append(vertices, first->x, first->y, 0);
+    return 1;
+}
+
+// A text writer's answer while none is filled: the text (its last two arguments are out and size)
+// emptied when it has room.
+template <class... A>
+char* emptiedText(A... args)
+{
+    auto all = std::forward_as_tuple(args...);
+    char* out = std::get<sizeof...(A) - 2>(all);
+    int size = std::get<sizeof...(A) - 1>(all);
+    if (out && size > 0)
+        out[0] = '\0';
+    return out;
+}
+
+// What a writer entry answers while no writer module filled it: a failure (1), no block, or an
+// empty text.
+template <class Entry>
+struct NoWriter;
+
+template <class R, class... A>
+struct NoWriter<Service<R(A...)>> {
+    static R answer(A... args)
+    {
+        if constexpr (std::is_same_v<R, int>)
+            return 1;
+        else if constexpr (std::is_same_v<R, char*>)
+            return emptiedText(args...);
+        else
+            return nullptr;
+    }
+};
 
 } // namespace
 
@@ -115,7 +163,85 @@ ModelServices::ModelServices()
       mergePolygonList(*this, "mergePolygonList", kSvcStandIn, [](Workspace*, SList*) {},
                        "the polygon subsystem is not built: polygons are not merged"),
       fillPolygonList(*this, "fillPolygonList", kSvcStandIn, [](Workspace*, SList*, const PolyFillParams*) {},
-                      "the polygon subsystem is not built: polygons are not filled")
+                      "the polygon subsystem is not built: polygons are not filled"),
+      geomToItemsFine(*this, "geomToItemsFine", kSvcRequired, [](PEGeom, const DrawAttr*, int, SList*) {}),
+      arcToChords(*this, "arcToChords", kSvcRequired, startPointOnly),
+      closeVertexList(*this, "closeVertexList", kSvcRequired, closeByFirstPoint),
+      releaseDisplayObject(*this, "releaseDisplayObject", kSvcRequired, [](Aperture*, void*) {}),
+      releaseCachedObject(*this, "releaseCachedObject", kSvcRequired, [](Aperture*, SList*) {}),
+      itemsToGeomList(*this, "itemsToGeomList", kSvcRequired, [](const SList*) -> SList* { return nullptr; }),
+      gbrRoundComment(*this, "gbrRoundComment", kSvcRequired, NoWriter<decltype(gbrRoundComment)>::answer),
+      gbrSquareComment(*this, "gbrSquareComment", kSvcRequired, NoWriter<decltype(gbrSquareComment)>::answer),
+      gbrRectComment(*this, "gbrRectComment", kSvcRequired, NoWriter<decltype(gbrRectComment)>::answer),
+      gbrRoundedRectComment(*this, "gbrRoundedRectComment", kSvcRequired,
+                            NoWriter<decltype(gbrRoundedRectComment)>::answer),
+      gbrOblongComment(*this, "gbrOblongComment", kSvcRequired, NoWriter<decltype(gbrOblongComment)>::answer),
+      gbrDonutComment(*this, "gbrDonutComment", kSvcRequired, NoWriter<decltype(gbrDonutComment)>::answer),
+      gbrOctagonComment(*this, "gbrOctagonComment", kSvcRequired, NoWriter<decltype(gbrOctagonComment)>::answer),
+      gbrTargetComment(*this, "gbrTargetComment", kSvcRequired, NoWriter<decltype(gbrTargetComment)>::answer),
+      gbrThermalComment(*this, "gbrThermalComment", kSvcRequired, NoWriter<decltype(gbrThermalComment)>::answer),
+      gbrItemsComment(*this, "gbrItemsComment", kSvcRequired, NoWriter<decltype(gbrItemsComment)>::answer),
+      gbrItemsMacro(*this, "gbrItemsMacro", kSvcRequired, NoWriter<decltype(gbrItemsMacro)>::answer),
+      gbrThermalMacro(*this, "gbrThermalMacro", kSvcRequired, NoWriter<decltype(gbrThermalMacro)>::answer),
+      gbrTargetMacro(*this, "gbrTargetMacro", kSvcRequired, NoWriter<decltype(gbrTargetMacro)>::answer),
+      gbrMoireMacro(*this, "gbrMoireMacro", kSvcRequired, NoWriter<decltype(gbrMoireMacro)>::answer),
+      gbrNoteMacroName(*this, "gbrNoteMacroName", kSvcRequired, NoWriter<decltype(gbrNoteMacroName)>::answer),
+      gbrUniqueMacroName(*this, "gbrUniqueMacroName", kSvcRequired, NoWriter<decltype(gbrUniqueMacroName)>::answer),
+      gbrRoundText(*this, "gbrRoundText", kSvcRequired, NoWriter<decltype(gbrRoundText)>::answer),
+      gbrRectText(*this, "gbrRectText", kSvcRequired, NoWriter<decltype(gbrRectText)>::answer),
+      gbrOblongText(*this, "gbrOblongText", kSvcRequired, NoWriter<decltype(gbrOblongText)>::answer),
+      gbrDonutText(*this, "gbrDonutText", kSvcRequired, NoWriter<decltype(gbrDonutText)>::answer),
+      gbrOctagonText(*this, "gbrOctagonText", kSvcRequired, NoWriter<decltype(gbrOctagonText)>::answer),
+      gbrTargetMacroName(*this, "gbrTargetMacroName", kSvcRequired, NoWriter<decltype(gbrTargetMacroName)>::answer),
+      contourRound(*this, "contourRound", kSvcRequired, NoWriter<decltype(contourRound)>::answer),
+      contourSquare(*this, "contourSquare", kSvcRequired, NoWriter<decltype(contourSquare)>::answer),
+      contourRect(*this, "contourRect", kSvcRequired, NoWriter<decltype(contourRect)>::answer),
+      contourOblong(*this, "contourOblong", kSvcRequired, NoWriter<decltype(contourOblong)>::answer),
+      contourDonut(*this, "contourDonut", kSvcRequired, NoWriter<decltype(contourDonut)>::answer),
+      contourOctagon(*this, "contourOctagon", kSvcRequired, NoWriter<decltype(contourOctagon)>::answer),
+      contourItems(*this, "contourItems", kSvcRequired, NoWriter<decltype(contourItems)>::answer),
+      vtrRoundPadLimited(*this, "vtrRoundPadLimited", kSvcRequired, NoWriter<decltype(vtrRoundPadLimited)>::answer),
+      vtrRoundPad(*this, "vtrRoundPad", kSvcRequired, NoWriter<decltype(vtrRoundPad)>::answer),
+      vtrRectPad(*this, "vtrRectPad", kSvcRequired, NoWriter<decltype(vtrRectPad)>::answer),
+      vtrOblongPad(*this, "vtrOblongPad", kSvcRequired, NoWriter<decltype(vtrOblongPad)>::answer),
+      vtrAnnularPad(*this, "vtrAnnularPad", kSvcRequired, NoWriter<decltype(vtrAnnularPad)>::answer),
+      vtrOtherPad(*this, "vtrOtherPad", kSvcRequired, NoWriter<decltype(vtrOtherPad)>::answer),
+      vtrOutlinePad(*this, "vtrOutlinePad", kSvcRequired, NoWriter<decltype(vtrOutlinePad)>::answer),
+      vlxRoundPad(*this, "vlxRoundPad", kSvcRequired, NoWriter<decltype(vlxRoundPad)>::answer),
+      vlxSquarePad(*this, "vlxSquarePad", kSvcRequired, NoWriter<decltype(vlxSquarePad)>::answer),
+      vlxOblongPad(*this, "vlxOblongPad", kSvcRequired, NoWriter<decltype(vlxOblongPad)>::answer),
+      vlxFingerPad(*this, "vlxFingerPad", kSvcRequired, NoWriter<decltype(vlxFingerPad)>::answer),
+      vlxOctagonPad(*this, "vlxOctagonPad", kSvcRequired, NoWriter<decltype(vlxOctagonPad)>::answer),
+      vlxAnnularPad(*this, "vlxAnnularPad", kSvcRequired, NoWriter<decltype(vlxAnnularPad)>::answer),
+      vlxCustomPad(*this, "vlxCustomPad", kSvcRequired, NoWriter<decltype(vlxCustomPad)>::answer),
+      zrnRoundPad(*this, "zrnRoundPad", kSvcRequired, NoWriter<decltype(zrnRoundPad)>::answer),
+      zrnRectPad(*this, "zrnRectPad", kSvcRequired, NoWriter<decltype(zrnRectPad)>::answer),
+      zrnOvalPad(*this, "zrnOvalPad", kSvcRequired, NoWriter<decltype(zrnOvalPad)>::answer),
+      zrnEllipsePad(*this, "zrnEllipsePad", kSvcRequired, NoWriter<decltype(zrnEllipsePad)>::answer),
+      zrnTargetPad(*this, "zrnTargetPad", kSvcRequired, NoWriter<decltype(zrnTargetPad)>::answer),
+      zrnThermalPad(*this, "zrnThermalPad", kSvcRequired, NoWriter<decltype(zrnThermalPad)>::answer),
+      zrnOutlinePad(*this, "zrnOutlinePad", kSvcRequired, NoWriter<decltype(zrnOutlinePad)>::answer),
+      gencadRoundPad(*this, "gencadRoundPad", kSvcRequired, NoWriter<decltype(gencadRoundPad)>::answer),
+      gencadAnnularPad(*this, "gencadAnnularPad", kSvcRequired, NoWriter<decltype(gencadAnnularPad)>::answer),
+      gencadRectPad(*this, "gencadRectPad", kSvcRequired, NoWriter<decltype(gencadRectPad)>::answer),
+      gencadFingerPad(*this, "gencadFingerPad", kSvcRequired, NoWriter<decltype(gencadFingerPad)>::answer),
+      gencadOctagonPad(*this, "gencadOctagonPad", kSvcRequired, NoWriter<decltype(gencadOctagonPad)>::answer),
+      gencadHexagonPad(*this, "gencadHexagonPad", kSvcRequired, NoWriter<decltype(gencadHexagonPad)>::answer),
+      gencadPolygonPad(*this, "gencadPolygonPad", kSvcRequired, NoWriter<decltype(gencadPolygonPad)>::answer),
+      ipcItems(*this, "ipcItems", kSvcRequired, NoWriter<decltype(ipcItems)>::answer),
+      ipcRect(*this, "ipcRect", kSvcRequired, NoWriter<decltype(ipcRect)>::answer),
+      ipcOblong(*this, "ipcOblong", kSvcRequired, NoWriter<decltype(ipcOblong)>::answer),
+      ipcDonut(*this, "ipcDonut", kSvcRequired, NoWriter<decltype(ipcDonut)>::answer),
+      ipcOctagon(*this, "ipcOctagon", kSvcRequired, NoWriter<decltype(ipcOctagon)>::answer),
+      ipcTarget(*this, "ipcTarget", kSvcRequired, NoWriter<decltype(ipcTarget)>::answer),
+      ipcThermal(*this, "ipcThermal", kSvcRequired, NoWriter<decltype(ipcThermal)>::answer),
+      dxfItems(*this, "dxfItems", kSvcRequired, NoWriter<decltype(dxfItems)>::answer),
+      dxfRoundFlash(*this, "dxfRoundFlash", kSvcRequired, NoWriter<decltype(dxfRoundFlash)>::answer),
+      dxfRectFlash(*this, "dxfRectFlash", kSvcRequired, NoWriter<decltype(dxfRectFlash)>::answer),
+      dxfOblongFlash(*this, "dxfOblongFlash", kSvcRequired, NoWriter<decltype(dxfOblongFlash)>::answer),
+      dxfDonutFlash(*this, "dxfDonutFlash", kSvcRequired, NoWriter<decltype(dxfDonutFlash)>::answer),
+      dxfTargetFlash(*this, "dxfTargetFlash", kSvcRequired, NoWriter<decltype(dxfTargetFlash)>::answer),
+      dxfSolid(*this, "dxfSolid", kSvcRequired, NoWriter<decltype(dxfSolid)>::answer)
 {
 }
 

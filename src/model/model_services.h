@@ -4,6 +4,7 @@
 // modules fill it at start-up (see platform/os/svc_table.h for the kinds of entries and how an entry
 // that nobody filled reports itself). Every entry's comment says what its default does.
 #include <cstdint>
+#include <cstdio>
 
 #include "model/geom_types.h"
 #include "platform/os/svc_table.h"
@@ -12,17 +13,23 @@ class Aperture;
 struct AttrList;
 struct CapDef;
 struct Composite;
+struct ContourBlock;  // a shape's text in the contour and block description language
 struct DrawAttr;
+struct DxfWriter;     // the DXF export's output (translators)
 struct FontRec;
+struct GbrMacroNames; // the macro names of one RS-274-X file's apertures (Gerber module)
 struct Layer;
 struct NcToolTable;
 struct Net;
+struct PEGeomRec;
 struct PolyFillParams;
 struct SelItem;
 struct SList;
 struct SymbolDef;
 struct TextStyle;
+struct VtrPadArgs; // where a Voltrace outline pad adds its pieces (translators)
 struct Workspace;
+typedef PEGeomRec* PEGeom;
 
 // The states menuItemState sets.
 constexpr int kModelMenuEnabled = 0;
@@ -122,6 +129,142 @@ struct ModelServices : SvcTable {
     // by a fill-parameter block. Defaults: the list is left as it is.
     Service<void(Workspace* w, SList* items)> mergePolygonList;
     Service<void(Workspace* w, SList* items, const PolyFillParams* params)> fillPolygonList;
+
+    // The apertures' shared bodies (required). The polygon engine converts: engine geometry into
+    // items of the list, curves within "Aper_Arc_Deviation" (default: nothing is added, so the
+    // draw list of a shape without its own stays empty); an arc of an outline as chords within
+    // the aperture deviation, its start point and inner points appended and the end left to the
+    // next segment, cw 1 clockwise (default: the start point alone, the arc becomes one chord);
+    // the closing of a vertex list (default: the first point appended unless the last equals it).
+    Service<void(PEGeom g, const DrawAttr* attr, int polygonFlag, SList* items)> geomToItemsFine;
+    Service<void(SList* vertices, GeomPoint start, GeomPoint end, GeomPoint centre, int32_t r, int32_t cw)> arcToChords;
+    Service<int(SList* vertices)> closeVertexList;
+    // The display releases an aperture's display object (default: it is only forgotten).
+    Service<void(Aperture* ap, void* object)> releaseDisplayObject;
+    // The apertures release an analysis object, and build the shared form's: the area of the
+    // items as a new counted list of analysis geometries, null when none. Defaults: the object is
+    // only forgotten; the shared form has none.
+    Service<void(Aperture* ap, SList* object)> releaseCachedObject;
+    Service<SList*(const SList* items)> itemsToGeomList;
+
+    // The writers that the apertures' output operations call, owned by the photoplot writers of
+    // the Gerber module and the CAD exports of the translators (required).
+    //
+    // Results: a writer answers 0 when it wrote its text and nonzero when a write failed (the
+    // writer has reported the failure). Defaults: 1, a null block, an empty text (out emptied
+    // when it has room): nothing is ever taken as written that was not.
+    //
+    // Units: sizes are internal units, angles degrees. Item and vertex lists are borrowed. Text
+    // writers write at most size bytes into out and answer out; a null out or a size of 0 or less
+    // writes nothing.
+
+    // Fire 9XXX aperture descriptions: the contour comment lines of one D-code (table index).
+    Service<int(Workspace* w, FILE* f, int32_t diameter, int32_t index)> gbrRoundComment;
+    Service<int(Workspace* w, FILE* f, int32_t side, int32_t index)> gbrSquareComment;
+    Service<int(Workspace* w, FILE* f, int32_t width, int32_t height, int32_t index)> gbrRectComment;
+    Service<int(Workspace* w, FILE* f, int32_t width, int32_t height, int32_t radius, int upperLeft, int upperRight,
+                int lowerLeft, int lowerRight, int32_t index)>
+        gbrRoundedRectComment;
+    Service<int(Workspace* w, FILE* f, int32_t width, int32_t height, int32_t index)> gbrOblongComment;
+    Service<int(Workspace* w, FILE* f, int32_t outer, int32_t inner, int32_t index)> gbrDonutComment;
+    Service<int(Workspace* w, FILE* f, int32_t size, int32_t index)> gbrOctagonComment;
+    Service<int(Workspace* w, FILE* f, int32_t size, int32_t index)> gbrTargetComment;
+    Service<int(Workspace* w, FILE* f, int32_t outer, int32_t inner, int32_t gap, double angle, int32_t index)>
+        gbrThermalComment;
+    // The items' description; nothing (0) for a null or empty list.
+    Service<int(Workspace* w, FILE* f, const SList* items, int32_t index)> gbrItemsComment;
+
+    // RS-274-X aperture macros. A macro is written once per file: a name already written is
+    // skipped. Write errors also go to *error.
+    Service<int(Workspace* w, FILE* f, const SList* items, const char* proposed, const char* macroName,
+                GbrMacroNames* names, int* error)>
+        gbrItemsMacro;
+    Service<int(Workspace* w, FILE* f, int32_t outer, int32_t inner, int32_t gap, double angle, const char* macroName,
+                GbrMacroNames* names, int* error)>
+        gbrThermalMacro;
+    Service<int(Workspace* w, FILE* f, int32_t size, const char* macroName, GbrMacroNames* names, int* error)>
+        gbrTargetMacro;
+    Service<int(Workspace* w, FILE* f, int32_t outer, int32_t ringWidth, int32_t gap, int32_t count, int32_t lineWidth,
+                int32_t lineLength, double rotation, const char* macroName, GbrMacroNames* names, int* error)>
+        gbrMoireMacro;
+    // Makes the name (33 bytes) a valid macro name not yet in the list and enters it; 0, or 2
+    // when memory is short.
+    Service<int(GbrMacroNames* names, char* name, int size)> gbrNoteMacroName;
+    // The macro name of a source name: the one entered for it before, else a new valid and unique
+    // one, entered with it.
+    Service<int(const char* proposed, char* out, int size, GbrMacroNames* names)> gbrUniqueMacroName;
+    // RS-274-X aperture definition texts (the part of %ADD after the D-code number).
+    Service<char*(Workspace* w, int32_t diameter, char* out, int size)> gbrRoundText;
+    Service<char*(Workspace* w, int32_t x, int32_t y, char* out, int size)> gbrRectText;
+    Service<char*(Workspace* w, int32_t x, int32_t y, char* out, int size)> gbrOblongText;
+    Service<char*(Workspace* w, int32_t outer, int32_t inner, char* out, int size)> gbrDonutText;
+    Service<char*(Workspace* w, int32_t size, char* out, int outSize)> gbrOctagonText;
+    Service<char*(Workspace* w, int32_t size, char* out, int outSize)> gbrTargetMacroName;
+
+    // Contour and block descriptions (new blocks for the caller, null on failure).
+    Service<ContourBlock*(int32_t diameter)> contourRound;
+    Service<ContourBlock*(int32_t side, double rotation)> contourSquare;
+    Service<ContourBlock*(int32_t width, int32_t height, double rotation)> contourRect;
+    Service<ContourBlock*(int32_t width, int32_t height, double rotation)> contourOblong;
+    Service<ContourBlock*(int32_t outer, int32_t inner)> contourDonut;
+    Service<ContourBlock*(int32_t size, double rotation)> contourOctagon;
+    Service<ContourBlock*(const SList* items)> contourItems;
+
+    // Voltrace ASCII pad shapes (fields after a pad line's layer).
+    Service<int(FILE* f, int32_t size)> vtrRoundPadLimited;
+    Service<int(FILE* f, int32_t size)> vtrRoundPad; // not limited to the largest pad size
+    Service<int(FILE* f, int32_t x, int32_t y)> vtrRectPad;
+    Service<int(FILE* f, int32_t x, int32_t y)> vtrOblongPad;
+    Service<int(FILE* f, int32_t outer, int32_t inner)> vtrAnnularPad;
+    Service<int(FILE* f, int32_t size)> vtrOtherPad;
+    Service<int(FILE* f, const SList* items, const VtrPadArgs* args)> vtrOutlinePad;
+
+    // Vorlax 4.0 pad shapes: the PADSHAPE form of shape number n at the indentation.
+    Service<int(FILE* f, int n, int indent, int32_t diameter)> vlxRoundPad;
+    Service<int(FILE* f, int n, int indent, int32_t side)> vlxSquarePad;
+    Service<int(FILE* f, int n, int indent, int32_t x, int32_t y, int rotation)> vlxOblongPad;
+    Service<int(FILE* f, int n, int indent, int32_t x, int32_t y, int rotation)> vlxFingerPad;
+    Service<int(FILE* f, int n, int indent, int32_t size, int rotation)> vlxOctagonPad;
+    Service<int(FILE* f, int n, int indent, int32_t outer, int32_t inner)> vlxAnnularPad;
+    Service<int(FILE* f, int n, int indent, const SList* items)> vlxCustomPad;
+
+    // Zarnoc ASCII pad shapes; kind is the shape-type object keyword (pad or via).
+    Service<int(FILE* f, int kind, int32_t size)> zrnRoundPad;
+    Service<int(FILE* f, int kind, int32_t x, int32_t y)> zrnRectPad;
+    Service<int(FILE* f, int kind, int32_t x, int32_t y)> zrnOvalPad;
+    Service<int(FILE* f, int kind, int32_t x, int32_t y)> zrnEllipsePad;
+    Service<int(FILE* f, int kind, int32_t size)> zrnTargetPad;
+    // shape is the value keyword of the thermal form (136 four spokes at 45 degrees, 137 at 0).
+    Service<int(FILE* f, int kind, int shape, int32_t outer, int32_t inner, int32_t spoke)> zrnThermalPad;
+    Service<int(FILE* f, int kind, const SList* vertices)> zrnOutlinePad;
+
+    // GenCAD pads under the name.
+    Service<int(FILE* f, const char* name, int32_t size)> gencadRoundPad;
+    Service<int(FILE* f, const char* name, int32_t size)> gencadAnnularPad;
+    Service<int(FILE* f, const char* name, int32_t x, int32_t y)> gencadRectPad;
+    Service<int(FILE* f, const char* name, int32_t x, int32_t y)> gencadFingerPad;
+    Service<int(FILE* f, const char* name, const SList* vertices)> gencadOctagonPad;
+    Service<int(FILE* f, const char* name, const SList* vertices)> gencadHexagonPad;
+    Service<int(FILE* f, const char* name, const SList* vertices)> gencadPolygonPad;
+
+    // IPC-D-350 feature records of a D-code.
+    Service<int(Workspace* w, FILE* f, int32_t dcode, const SList* items)> ipcItems;
+    Service<int(Workspace* w, FILE* f, int32_t dcode, int32_t x, int32_t y)> ipcRect;
+    Service<int(Workspace* w, FILE* f, int32_t dcode, int32_t x, int32_t y)> ipcOblong;
+    Service<int(Workspace* w, FILE* f, int32_t dcode, int32_t outer, int32_t inner)> ipcDonut;
+    Service<int(Workspace* w, FILE* f, int32_t dcode, int32_t size)> ipcOctagon;
+    Service<int(Workspace* w, FILE* f, int32_t dcode, int32_t size)> ipcTarget;
+    Service<int(Workspace* w, FILE* f, int32_t dcode, int32_t outer, int32_t inner)> ipcThermal;
+
+    // DXF flashes.
+    Service<int(DxfWriter* writer, const SList* items)> dxfItems;
+    Service<int(DxfWriter* writer, int32_t diameter)> dxfRoundFlash;
+    Service<int(DxfWriter* writer, int32_t x, int32_t y, double rotation)> dxfRectFlash;
+    Service<int(DxfWriter* writer, int32_t x, int32_t y, double rotation)> dxfOblongFlash;
+    Service<int(DxfWriter* writer, int32_t outer, int32_t inner)> dxfDonutFlash;
+    Service<int(DxfWriter* writer, int32_t size, int32_t lineWidth, int32_t outer, int32_t inner, double rotation)>
+        dxfTargetFlash;
+    Service<int(DxfWriter* writer, const GeomPoint* corners)> dxfSolid; // four corners
 };
 
 // The model's table: filled at start-up, called by the model and the modules beside it.

@@ -175,8 +175,12 @@ void Ws_EnsureSlot(Workspace* w, int slot, const WsService& service)
 
 void Ws_AddNewDesignHook(void (*hook)(Workspace* w))
 {
-    if (hook && g_hookCount < kMaxNewDesignHooks)
-        g_newDesignHooks[g_hookCount++] = hook;
+    if (!hook || g_hookCount >= kMaxNewDesignHooks)
+        return;
+    for (int i = 0; i < g_hookCount; ++i)
+        if (g_newDesignHooks[i] == hook)
+            return;
+    g_newDesignHooks[g_hookCount++] = hook;
 }
 
 void Ws_ClearRegistry()

@@ -58,7 +58,9 @@ template <class T> T* Ws_SlotRecord(Workspace* w, T* Workspace::*field, int slot
         Ws_EnsureSlot(w, slot, service);
     return w ? w->*field : nullptr;
 }
-// Reset hooks of other subsystems that a new design runs, in the order registered.
+// Reset hooks of other subsystems that a new design runs, in the order registered. A hook already
+// registered is not added again, so a module's registration may run more than once (tests, and
+// again after Ws_ClearRegistry) and its hook still runs once per new design.
 void Ws_AddNewDesignHook(void (*hook)(Workspace* w));
 void Ws_ClearRegistry(); // tests
 

@@ -94,11 +94,7 @@ void App_RegisterAreaSelect()
     Cmd_RegisterOp(kOpSetDcodeText, setText);
     Cmd_RegisterOp(kOpSetToolRefText, setText);
     Cmd_RegisterOp(kOpSetTabIdText, setText);
-    // Process-wide: registration runs again in tests; the reset hook is added once per program.
-    static bool hooked = false;
-    if (!hooked)
-        Ws_AddNewDesignHook(forgetTexts);
-    hooked = true;
+    Ws_AddNewDesignHook(forgetTexts);
 
     InpServices& input = Inp_Services();
     input.areaDcodeFilterText = App_DcodeFilterText;

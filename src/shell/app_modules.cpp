@@ -29,6 +29,7 @@
 #include "dialogs/dlg_meter.h"
 #include "designfile/dsn_file.h"
 #include "display/disp_cursor.h"
+#include "display/disp_flash.h"
 #include "edit/xform/xf_move_all.h"
 #include "display/disp_pass.h"
 #include "display/disp_services.h"
@@ -73,6 +74,7 @@ void registerDisplay()
     Snap_RegisterServices();
     Disp_RegisterWorkspaceServices();
     Disp_RegisterCursorEngine();
+    Disp_RegisterFlashCache();
     Disp_Services().highlightCurrent = Find_HiliteDcodeIsOn;
     Ws_AddNewDesignHook(Cur_Reset);
     Inp_Services().measShowStatusText = App_ShowStatusText;
@@ -153,7 +155,7 @@ void App_RegisterModuleServices()
     Gbr_RegisterImportOps();
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();
-    PolyEng_RegisterApertureHooks();
+    PolyEng_RegisterApertureServices();
     Dsn_RegisterServices();
     Dsn_Services().meter = Meter_Update;
     KyvexPE_Services().meter = Meter_Report;

@@ -179,7 +179,8 @@ UiResult onWheel(UiWindow* window, UiWParam wParam, UiLParam lParam, Workspace* 
 UiResult onCreate(UiWindow* window)
 {
     Ui_SetTimer(window, kAppAutosaveTimer, kAppAutosavePeriodMs, nullptr);
-    app_state::MsgFilter().hook = Ui_InstallMsgFilter(App_MsgFilterHook);
+    // A new main window starts with F1 up, whatever a window before it last saw.
+    app_state::MsgFilter() = AppMsgFilter {Ui_InstallMsgFilter(App_MsgFilterHook), 0};
     return 0;
 }
 

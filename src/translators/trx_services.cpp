@@ -1,6 +1,6 @@
 #include "translators/trx_services.h"
 
-#include "model/aperture_writers.h"
+#include "model/model_services.h"
 #include "translators/dxf_flashes.h"
 #include "translators/gencad_pads.h"
 #include "translators/ipc350_features.h"
@@ -10,7 +10,7 @@
 
 void Trx_RegisterApertureWriters()
 {
-    ApWriterServices s = Ap_WriterServices();
+    ModelServices& s = Model_Services();
     s.vtrRoundPadLimited = Vtr_WriteRoundPadLimited;
     s.vtrRoundPad = Vtr_WriteRoundPad;
     s.vtrRectPad = Vtr_WriteRectPad;
@@ -53,7 +53,6 @@ void Trx_RegisterApertureWriters()
     s.dxfDonutFlash = Dxf_WriteDonutFlash;
     s.dxfTargetFlash = Dxf_WriteTargetFlash;
     s.dxfSolid = Dxf_WriteSolid;
-    Ap_SetWriterServices(s);
 }
 
 TrxServices::TrxServices()

@@ -6,8 +6,8 @@
 
 struct Workspace;
 
-// Enters the CAD exports' pad and flash writers in the apertures' writer table; called at
-// start-up.
+// Enters the CAD exports' pad and flash writers in the model's services table, where the
+// apertures' output operations find them; called at start-up.
 void Trx_RegisterApertureWriters();
 
 struct TrxServices : SvcTable {

@@ -1,9 +1,11 @@
 #pragma once
 // What the aperture tests share: the catalogue opened (shape names and messages), the engine
-// conversions registered, and a fixture design whose workspace has the module's D-code table.
+// conversions and the analysis caches' services registered, and a fixture design whose workspace
+// has the module's D-code table.
 #include <gtest/gtest.h>
 
 #include "core/msg_catalog.h"
+#include "apertures/ap_fab_geom.h"
 #include "apertures/ap_module.h"
 #include "apertures/dcode_table.h"
 #include "polygons/engine/poly_items.h"
@@ -13,7 +15,8 @@
 inline void ApTest_OpenCatalogue()
 {
     ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-    PolyEng_RegisterApertureHooks();
+    PolyEng_RegisterApertureServices();
+    Fab_RegisterModelServices();
 }
 
 // A fixture design whose workspace owns a 9,990-entry D-code table with its journal kinds.

@@ -19,6 +19,7 @@
 #include "apertures/ap_write_test_util.h"
 #include "model/aperture_writers.h"
 #include "model/item.h"
+#include "model/model_services.h"
 
 namespace {
 
@@ -70,14 +71,14 @@ R record(A... a)
 }
 
 template <Lit name, class R, class... A>
-void set(R (*&slot)(A...))
+void set(Service<R(A...)>& entry)
 {
-    slot = &record<name, R, A...>;
+    entry = &record<name, R, A...>;
 }
 
 void registerRecorder()
 {
-    ApWriterServices s{};
+    ModelServices& s = Model_Services();
     set<"RoundComment">(s.gbrRoundComment);
     set<"SquareComment">(s.gbrSquareComment);
     set<"RectComment">(s.gbrRectComment);
@@ -136,7 +137,6 @@ void registerRecorder()
     set<"IpcRect">(s.ipcRect);
     set<"DxfRect">(s.dxfRectFlash);
     set<"DxfItems">(s.dxfItems);
-    Ap_SetWriterServices(s);
 }
 
 std::string joined()
@@ -153,14 +153,19 @@ protected:
     void SetUp() override
     {
         ApDesignTest::SetUp();
+        saved_ = Model_Services().save();
         registerRecorder();
         g_calls.clear();
     }
     void TearDown() override
     {
-        Ap_ClearWriterServices();
+        forgetRecorder();
         ApDesignTest::TearDown();
     }
+    // The table as it was before the recorder: no writer module fills it in this program.
+    void forgetRecorder() { Model_Services().restore(saved_); }
+
+    SvcTable::Saved saved_;
 };
 
 // What one shape at one rotation asks of the writers.
@@ -313,7 +318,7 @@ TEST_F(ApWritersTest, TheSharedNullApertureWritesNothingToGerberAndDxf)
 
 TEST_F(ApWritersTest, AMissingWriterIsAFailureNeverASuccess)
 {
-    Ap_ClearWriterServices();
+    forgetRecorder();
     Owned a(Ap_NewOfType(kApTypeRound));
     ContourBlock* block = reinterpret_cast<ContourBlock*>(1);
     char text[16] = "x";

@@ -109,6 +109,7 @@ TEST_F(ApDesignTest, MissingChooserReportsInsteadOfChoosing)
 {
     const SvcTable::Saved saved = Ap_Services().save();
     Ap_Services().chooseDcode = nullptr;
+    Svc_ForgetReports(); // an earlier test of the run may have had it reported once already
     testing::internal::CaptureStderr();
     EXPECT_EQ(Dcode_ChooseDialogFrom(f.w, nullptr), -1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("apertures.chooseDcode"), std::string::npos);

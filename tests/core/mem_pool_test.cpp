@@ -77,9 +77,13 @@ TEST(MemPool, BulkLoadsPrepareBlocksAhead)
     }
     std::set<unsigned char*> distinct(slots.begin(), slots.end());
     EXPECT_EQ(distinct.size(), slots.size());
-    // Enough new slots to need fresh slabs: the ready blocks are used before any new mapping.
+    // Enough new slots to need fresh slabs: the ready blocks are used before any new mapping. The
+    // class's free list comes first, and it holds the slots an earlier run of this test gave back
+    // (the pool lives for the process), so slots are taken until a block is used, within a bound
+    // that a pool mapping new blocks past the ready ones runs into.
     std::vector<void*> more;
-    for (int i = 0; i < 20000; ++i)
+    const size_t bound = 6 * slots.size();
+    while (mem_pool::readyBlockCount() >= ready && more.size() < bound)
         more.push_back(mem_pool::take(mem_pool::kMaxSize));
     EXPECT_LT(mem_pool::readyBlockCount(), ready);
     for (void* s : more)

@@ -52,7 +52,8 @@ TEST_F(ModelessTest, DeferredCloseEmptiesTheSlotWhenTheLoopRunsAndReopenWorks)
 
 TEST_F(ModelessTest, InputBoxGivesAnEmptyTextOnOkAndStopsTheMacroOnEscape)
 {
-    static int interrupts = 0;
+    static int interrupts;
+    interrupts = 0; // a repeated run counts from 0 again
     Ui_DialogShell().requestMacroInterrupt = [](Workspace*) { ++interrupts; };
     char result[512] = "old";
     int answer = UiResponder_AnswerDialog("INPUT_DLG");

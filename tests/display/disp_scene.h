@@ -75,6 +75,7 @@ protected:
             return (index >= 0 && index < static_cast<int32_t>(apertures().size())) ? apertures()[index].get() : nullptr;
         };
         apertures().clear();
+        Disp_RegisterFlashCache(); // the flash bitmaps kept on the apertures are freed with them
         w = Ws_Create(nullptr, nullptr, nullptr, kSceneBackground, kSceneHighlight);
         Ws_CreateDesignData(w);
         bitmap = Gdi_CreateBitmap(kSceneWidth, kSceneHeight, 32);

@@ -270,6 +270,9 @@ TEST(SdbDatabase, OriginIsPublishedOnlyWhenItChanges)
     } client;
     client.Join(&DBS_Database::GetOriginSync());
     TestDatabase db(2, 1, 1);
+    // The notifier is the library's one and remembers what an earlier test of the run published.
+    db.SetOrigin(SYS_Point(1, 1));
+    client.calls = 0;
     db.SetOrigin(SYS_Point(1234, 5678));
     db.SetOrigin(SYS_Point(1234, 5678));
     EXPECT_EQ(client.calls, 1);

@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        PolyEng_RegisterApertureHooks();
+        PolyEng_RegisterApertureServices();
         Ap_RegisterModule();
         Fixture_Build(&f);
         Dcode_RegisterUndoKinds();

@@ -29,6 +29,7 @@
 #include "gerber/gbr_write_macro.h"
 #include "gerber/gbr_write_services.h"
 #include "model/aperture_writers.h"
+#include "model/model_services.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
 #include "support/temp_dir.h"
@@ -44,16 +45,19 @@ protected:
     void SetUp() override
     {
         GbrDesignTest::SetUp();
+        saved_ = Model_Services().save();
         Gbr_RegisterApertureWriters();
         Fmt_SetUnits(w, kMachinePhotoplotter, 0); // inches
         UiResponder_Clear();
     }
     void TearDown() override
     {
-        Ap_ClearWriterServices();
+        Model_Services().restore(saved_);
         UiResponder_Clear();
         GbrDesignTest::TearDown();
     }
+
+    SvcTable::Saved saved_;
 };
 
 // One shape at one rotation: its Fire description for D10, then its RS-274-X macro and the text

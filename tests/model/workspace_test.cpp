@@ -86,6 +86,28 @@ TEST_F(WorkspaceTest, RegisteredServicesRunInConstructionOrder)
     Ws_Destroy(w);
 }
 
+// Start-up registrations run again in tests and after the registry is cleared: a hook added twice
+// ran twice per new design (and the 32 places filled up), and a module that guarded its hook with
+// a flag of its own lost it for good once the registry was cleared.
+TEST_F(WorkspaceTest, AHookAddedAgainRunsOncePerNewDesign)
+{
+    void (*hook)(Workspace*) = [](Workspace*) { record("hook"); };
+    for (int i = 0; i < 40; ++i)
+        Ws_AddNewDesignHook(hook);
+    Ws_AddNewDesignHook([](Workspace*) { record("second"); });
+    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    Ws_CreateDesignData(w);
+    w->editorMode = kEditorCam;
+    EXPECT_EQ(Ws_NewDesign(w), 1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"hook", "second"}));
+    g_calls.clear();
+    Ws_ClearRegistry();
+    Ws_AddNewDesignHook(hook);
+    EXPECT_EQ(Ws_NewDesign(w), 1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"hook"})) << "added again after the registry was cleared";
+    Ws_Destroy(w);
+}
+
 // A module's record asked for on a workspace built before the module registered: the slot is
 // registered then, so the new design clears the record and the workspace's destruction frees it.
 TEST_F(WorkspaceTest, RecordMadeOnFirstUseIsFreedWithTheWorkspace)

@@ -205,8 +205,9 @@ TEST_F(CommandLineTest, UnregisteredOperationReportsItsStandIn)
 // An obsolete command never runs; the answer decides whether the macro goes on.
 TEST_F(CommandLineTest, ObsoleteCommandsAreSkippedAndTheAnswerDecides)
 {
-    static int obsoleteAnswer = kIdYes;
+    static int obsoleteAnswer;
     static std::vector<std::string> asked;
+    obsoleteAnswer = kIdYes; // a repeated run starts from Yes again
     asked.clear();
     Script_Services().noteBox = [](Workspace*, const char* text, const char*, uint32_t, int*) {
         asked.push_back(text);

@@ -12,6 +12,7 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "platform/gdi/gdi_dc.h"
 #include "platform/os/os_clock.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_temp.h"
@@ -86,6 +87,7 @@ protected:
         Clock_UseSystem();
         Os_RemoveTree(folder_.c_str());
         current() = nullptr;
+        Gdi_Shutdown(); // the fonts a box or notice measured its text with
     }
 
     // Writes a file of the private folder; returns its path.

@@ -123,7 +123,10 @@ TEST_F(InfoDialogTest, InfoStatusOfAnEmptyDesign)
     };
     for (const auto& [id, text] : expected)
         EXPECT_EQ(itemText(info, id), text) << "control " << id;
-    EXPECT_EQ(itemText(info, 1010), Info_FormatBytes(static_cast<uint64_t>(Mem_DataTotal())));
+    // The run's count goes below 0 once the emergency reserve (an earlier test's start-up) has
+    // zeroed it while records were held; the dialog shows 0 for that.
+    int used = Mem_DataTotal() > 0 ? Mem_DataTotal() : 0;
+    EXPECT_EQ(itemText(info, 1010), Info_FormatBytes(static_cast<uint64_t>(used)));
     for (int id : {1012, 1013, 1018})
         EXPECT_EQ(App_ItemCheck(info, id), 0) << "check box " << id;
 }

@@ -7,6 +7,8 @@
 #include "app_toolbar_test_support.h"
 #include "display/input/filt_area.h"
 #include "display/input/inp_services.h"
+#include "model/workspace.h"
+#include "shell/app_main.h"
 
 namespace {
 
@@ -78,6 +80,27 @@ TEST_F(AreaSelectShell, NewDesignEmptiesTheTexts)
     Cmd_RunOp(w_, kOpSetDcodeText, 0, 0, 0, 0, 0, "12");
     Ws_NewDesign(w_);
     EXPECT_STREQ(App_DcodeFilterText(w_), "");
+}
+
+// The registration after the workspace registry was cleared (as the File menu's tests clear it)
+// adds the new design's reset again: a flag of the module's own had kept it from doing so, and
+// the texts then outlived a new design in whichever test ran after.
+TEST(AreaSelectRegistration, NewDesignEmptiesTheTextsWhenRegisteredAgainAfterTheRegistryWasCleared)
+{
+    App_RegisterAreaSelect();
+    Ws_ClearRegistry();
+    App_RegisterAreaSelect();
+    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    Ws_CreateDesignData(w);
+    w->editorMode = kEditorCam;
+    Cmd_RunOp(w, kOpSetDcodeText, 0, 0, 0, 0, 0, "12");
+    EXPECT_STREQ(App_DcodeFilterText(w), "12");
+    Ws_NewDesign(w);
+    EXPECT_STREQ(App_DcodeFilterText(w), "");
+    App_FreeShellState(w); // as the shell's shut-down frees it
+    Ws_Destroy(w);
+    Cmd_ResetHandlers();
+    Ws_ClearRegistry();
 }
 
 } // namespace

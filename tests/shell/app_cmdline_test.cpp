@@ -110,6 +110,7 @@ std::vector<std::string> g_boxes;
 TEST_F(CommandLineTest, OverLongPathIsReportedOnce)
 {
     ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+    g_boxes.clear();
     Ui_SetMessageBoxBackend([](UiWindow*, const char* text, const char* caption, uint32_t) {
         g_boxes.push_back(std::string(caption) + ": " + text);
         return kIdOk;

@@ -177,6 +177,7 @@ TEST_P(AskSaveTest, AnswersOfTheUnsavedChangesQuestion)
     ASSERT_EQ(run(w_, kOpOpen, copyDesign("kept_sections.cam", "kept.cam")), 1);
     std::remove(file("kept.cam").c_str());
     App_SetModified(w_);
+    boxes().clear(); // the open warned that D-code 10, which a line uses, has no aperture
     answers().push_back(GetParam().answer);
     EXPECT_EQ(File_AskSave(w_, "Leaving", kFileAskExit), GetParam().goOn);
     EXPECT_EQ(Path_Exists(file("kept.cam").c_str()) ? 1 : 0, GetParam().saved);

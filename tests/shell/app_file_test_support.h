@@ -33,10 +33,10 @@ class FileMenuTest : public ShellWindowTest {
 protected:
     void SetUp() override
     {
+        Ap_RegisterModule(); // before the workspace, so that it gets its D-code table
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Path_InitStartup(kTestProgram);
-        Ap_RegisterModule();
         Dsn_RegisterServices();
         NcData_RegisterServices();
         Bak_ResetForTests();

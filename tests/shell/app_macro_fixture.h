@@ -19,6 +19,7 @@
 #include "model/item.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
+#include "platform/gdi/gdi_dc.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_msgbox.h"
 #include "script/bas_run.h"
@@ -41,6 +42,7 @@ protected:
         App_InstallRoad();
         Mac_RegisterCommands();
         registerCommands();
+        Cmd_ResetNotImplementedCount(); // the run's count: what earlier tests ran does not count
         w_ = Ws_Create(nullptr, nullptr, nullptr, 0x000000u, 0xFFFFFFu);
         Ws_CreateDesignData(w_);
         w_->command->macroSwitch808 = 0;
@@ -63,6 +65,7 @@ protected:
         Ui_SetMessageBoxBackend(nullptr);
         Sel_ReleasePool();
         Msg_CloseCatalog();
+        Gdi_Shutdown(); // the fonts the dialogs of a macro opened
     }
     void play(const char* name, const std::string& statements)
     {

@@ -13,6 +13,7 @@
 #include "shell/app_window.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
+#include "display/disp_flash.h"
 #include "display/input/cur_cursor.h"
 #include "model/workspace.h"
 #include "platform/gdi/gdi_dc.h"
@@ -42,6 +43,7 @@ protected:
         ASSERT_EQ(chdir(root_.path().c_str()), 0);
         setenv(kPrefEnvironment, base().c_str(), 1);
         Clock_SetTest(1700000000, 0);
+        Disp_RegisterFlashCache(); // the flash bitmaps kept on the apertures are freed with them
     }
 
     void TearDown() override

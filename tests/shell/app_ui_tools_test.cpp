@@ -121,6 +121,7 @@ TEST_F(UiToolsTest, KeyPressEndsTheWaitWithNoButton)
 
 TEST_F(UiToolsTest, MissingCursorOwnerReportsItselfInsteadOfMovingNothingQuietly)
 {
+    Cmd_Services().cursorFollowMouse = nullptr; // whatever an earlier test of the program registered
     testing::internal::CaptureStderr();
     Ui_WaitForClick(&w_, "");
     std::string err = testing::internal::GetCapturedStderr();

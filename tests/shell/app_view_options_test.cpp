@@ -17,6 +17,7 @@
 #include "dispatch/mac_journal.h"
 #include "app_test_support.h"
 #include "model/aperture_base.h"
+#include "model/model_services.h"
 #include "panel/data/pnl_data.h"
 #include "platform/ui/ui_messages.h"
 #include "support/test_paths.h"
@@ -246,8 +247,8 @@ TEST_F(ViewOptionsTest, PopsComeBackInReverseOrderAndAnEmptyStackReadsSlotOne)
 }
 
 // Fill mode needs the D-code table of the workspace, made only with the aperture module. Each
-// test caches a stand-in display object on a round aperture; a hook of our own counts its
-// release (the display's would free it).
+// test caches a stand-in display object on a round aperture; a release of our own counts it (the
+// display's would free it).
 class ViewFillModeTest : public ViewOptionsTest {
 protected:
     void SetUp() override
@@ -262,15 +263,13 @@ protected:
         Ap_Delete(round);
         ASSERT_GE(index_, 0);
         released_ = 0;
-        saved_ = Ap_PolyHooks();
-        ApPolyHooks hooks = saved_;
-        hooks.releaseDisplayObject = [](Aperture*, void*) { ++released_; };
-        Ap_SetPolyHooks(hooks);
+        saved_ = Model_Services().save();
+        Model_Services().releaseDisplayObject = [](Aperture*, void*) { ++released_; };
         cachedFlash()->displayObject = &cached_;
     }
     void TearDown() override
     {
-        Ap_SetPolyHooks(saved_);
+        Model_Services().restore(saved_);
         ViewOptionsTest::TearDown();
         Ap_Services().resetAll();
     }
@@ -279,7 +278,7 @@ protected:
     static inline int released_ = 0;
     int32_t index_ = -1;
     int cached_ = 0;
-    ApPolyHooks saved_ {};
+    SvcTable::Saved saved_;
 };
 
 TEST_F(ViewFillModeTest, ChangingTheFillModeDropsTheFlashesCachedOnTheApertures)

@@ -17,6 +17,7 @@
 #include "apertures/ap_write_plain.h"
 #include "apertures/ap_write_test_util.h"
 #include "model/aperture_writers.h"
+#include "model/model_services.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
 #include "support/temp_dir.h"
@@ -37,6 +38,7 @@ protected:
     void SetUp() override
     {
         ApDesignTest::SetUp();
+        saved_ = Model_Services().save();
         Trx_RegisterApertureWriters();
         Zrn_SetOutputFormat(0, 1, 4); // mil, no decimals unless the length has them
         Gencad_SetFileUnit(0);
@@ -45,10 +47,12 @@ protected:
     }
     void TearDown() override
     {
-        Ap_ClearWriterServices();
+        Model_Services().restore(saved_);
         UiResponder_Clear();
         ApDesignTest::TearDown();
     }
+
+    SvcTable::Saved saved_;
 };
 
 // One shape at one rotation and the pads it writes for pads at angle 0.

@@ -7,6 +7,7 @@
 #include "model/comp.h"
 #include "model/geom_arc.h"
 #include "model/geom_types.h"
+#include "model/model_services.h"
 
 namespace apwrite {
 
@@ -60,14 +61,14 @@ int BySide(int turn, int32_t x, int32_t y, Write write, Other other)
 
 // The macro name of a two-sized shape: a name kept from the file it was read from, else the
 // format's text of its sizes as they stand upright (swapped when it lies on its side).
-template <class Fn>
-char* SizedMacroName(Aperture* ap, Fn ApWriterServices::*entry, const char* writer, char* out, int size,
-                     Workspace* w, double rotation, int32_t width, int32_t height)
+using SizesText = Service<char*(Workspace* w, int32_t x, int32_t y, char* out, int size)>;
+inline char* SizedMacroName(Aperture* ap, const SizesText& text, char* out, int size, Workspace* w, double rotation,
+                            int32_t width, int32_t height)
 {
     if (Ap_TakeKeptMacroName(ap, out, size))
         return out;
     const bool upright = Upright(rotation);
-    return Ap_CallTextWriter(entry, writer, out, size, w, upright ? width : height, upright ? height : width);
+    return text(w, upright ? width : height, upright ? height : width, out, size);
 }
 
 } // namespace apwrite

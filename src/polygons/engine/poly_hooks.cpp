@@ -1,7 +1,7 @@
 // The geometry services of the apertures' shared bodies, provided by this module.
 #include "apertures/ap_fab.h"
 #include "apertures/ap_services.h"
-#include "model/aperture_base.h"
+#include "model/model_services.h"
 #include "polygons/engine/poly_items.h"
 
 namespace {
@@ -20,12 +20,11 @@ void arcToChords(SList* vertices, GeomPoint start, GeomPoint end, GeomPoint cent
 
 } // namespace
 
-void PolyEng_RegisterApertureHooks()
+void PolyEng_RegisterApertureServices()
 {
-    ApPolyHooks hooks = Ap_PolyHooks();
-    hooks.geomToItemsFine = geomToItems;
-    hooks.arcToChords = arcToChords;
-    hooks.closeVertexList = Poly_CloseVertexList;
-    Ap_SetPolyHooks(hooks);
+    ModelServices& model = Model_Services();
+    model.geomToItemsFine = geomToItems;
+    model.arcToChords = arcToChords;
+    model.closeVertexList = Poly_CloseVertexList;
     Ap_Services().arcDeviation = Poly_ApertureArcDeviation;
 }

@@ -64,6 +64,7 @@ int Poly_EnclosedAreaItems(const SList* outline, const DrawAttr* attr, SList* it
 // without area.
 PEGeom Poly_ApertureGeomAt(const Aperture* ap, int32_t x, int32_t y);
 
-// Registers the conversions above with the apertures' shared bodies (draw lists, outlines).
-// Called at start-up, and by tests that need true draw lists; calling it again changes nothing.
-void PolyEng_RegisterApertureHooks();
+// Enters the conversions above in the model's services table, for the apertures' shared bodies
+// (draw lists, outlines), and the aperture deviation in the apertures' table. Called at start-up,
+// and by tests that need true draw lists; calling it again changes nothing.
+void PolyEng_RegisterApertureServices();
