@@ -28,6 +28,7 @@
 #include "platform/kyvexpe/kyvexpe.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
+#include "platform/os/os_signal.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_msgbox.h"
 
@@ -378,12 +379,14 @@ int App_Main(const AppStart& start)
     AppRun run;
     run.start = &start;
     g_run = &run;
+    Os_InstallStopSignals();
     App_RegisterShellUi();
     int step = 1;
     for (Step next : kSteps) {
         probe(run, step++);
         Next result = next(run);
         if (result == Next::Return0) {
+            Os_RemoveStopSignals();
             g_run = nullptr;
             return 0;
         }
@@ -392,7 +395,10 @@ int App_Main(const AppStart& start)
     }
     int exitCode = runLoop(run);
     closeServices(run);
+    Os_RemoveStopSignals();
     g_run = nullptr;
+    if (int signal = Os_StopSignal())
+        return 128 + signal;
     return exitCode == 0 && run.commandLine.render.failed ? 1 : exitCode;
 }
 
