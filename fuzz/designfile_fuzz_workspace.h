@@ -1,39 +1,38 @@
 #pragma once
-// A fresh workspace for the design file's fuzz targets, with the services a read needs (symbol
-// drills belong to the NC data, which frees them with their symbol); Done frees it and turns the
-// journal back on.
+// The workspace of the design file's fuzz targets, with the services a read needs (symbol drills
+// belong to the NC data, which frees them with their symbol). As in fuzz_workspace.h, one
+// workspace serves every input, reset to a new design before each; Done turns the journal back on
+// and notes the design as the design file writes it, for the replayer's two-order check.
 #include "apertures/ap_module.h"
 #include "designfile/dsn_file.h"
-#include "journal/undo_journal.h"
-#include "model/design_data.h"
+#include "fuzz_workspace.h"
 #include "model/model_services.h"
-#include "model/workspace.h"
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
 #include "platform/gdi/gdi_dc.h"
 
 inline Workspace* Fuzz_DesignWorkspace()
 {
-    static bool registered = false;
-    if (!registered) {
+    // Process-wide: the run's one workspace (a fuzz target's entry point has no context).
+    static Workspace* w = [] {
         Ap_RegisterModule();
         Dsn_RegisterServices();
         NcData_RegisterServices();
         PnlData_RegisterServices(); // the panel takes the symbol instances a file places
-        ModelServices& services = Model_Services();
         NcData_AddModelServices();
-        registered = true;
-    }
-    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
-    Ws_CreateDesignData(w);
-    Undo_SetTag(0);
-    return w;
+        return Fuzz_NewWorkspace();
+    }();
+    return Fuzz_ResetWorkspace(w);
 }
 
 inline void Fuzz_DoneDesignWorkspace(Workspace* w)
 {
-    Ws_Destroy(w);
     Undo_SetTag(1);
+    if (Fuzz_WantsResult()) {
+        DsnOut out;
+        Dsn_Write(w, &out, "fuzz");
+        Fuzz_NoteResult(out.text);
+    }
     // A read may show a notice box, whose text takes the font engine up.
     Gdi_Shutdown();
 }
