@@ -72,6 +72,17 @@ int readScanBlock(GbrFile* f, char* buf, int* length, bool* inParameter)
     return *inParameter ? 2 : 1;
 }
 
+// Incremental positions are running sums of words of up to 18 digits. A sum is held within plus
+// or minus kSumLimit, far beyond any extent that can be fitted, so that neither a sum nor the span
+// between two of them overflows 64 bits (|sum| + |word| < 5e18, span < 8e18).
+constexpr int64_t kSumLimit = 4'000'000'000'000'000'000;
+
+int64_t accumulate(int64_t sum, int64_t word)
+{
+    const int64_t next = sum + word;
+    return next > kSumLimit ? kSumLimit : next < -kSumLimit ? -kSumLimit : next;
+}
+
 void widen(int64_t v, int64_t* lo, int64_t* hi)
 {
     if (v < *lo)
@@ -154,11 +165,11 @@ void Gbr_ScanBlockWords(const Workspace* w, const char* block, int length, GbrSc
         ++r->count;
         if (axis == 'X') {
             widen(v, &r->minX, &r->maxX);
-            r->accX += v;
+            r->accX = accumulate(r->accX, v);
             widen(r->accX, &r->minIncX, &r->maxIncX);
         } else {
             widen(v, &r->minY, &r->maxY);
-            r->accY += v;
+            r->accY = accumulate(r->accY, v);
             widen(r->accY, &r->minIncY, &r->maxIncY);
         }
         i = j - 1;
