@@ -49,7 +49,8 @@ void lookUpSome(const uint8_t* data, size_t size)
         for (int pass = 0; pass < 2; ++pass) {
             int helpId = 0;
             Msg_Lookup(module, first, &helpId);
-            Msg_GetText(module, first + 1);
+            // The number after it, wrapping at the top of the range (the sum in int32_t would overflow).
+            Msg_GetText(module, static_cast<int32_t>(static_cast<uint32_t>(first) + 1u));
         }
     }
     Msg_GetText(get32(data, size, 0), get32(data, size, 4));

@@ -1,11 +1,14 @@
 #pragma once
-// A fresh workspace for the design file's fuzz targets, with the services a read needs (symbol
-// drills belong to the NC data, which frees them with their symbol); Done frees it and turns the
-// journal back on.
+// The workspace of the design file's fuzz targets, with the services a read needs (symbol drills
+// belong to the NC data, which frees them with their symbol). As in fuzz_workspace.h, one
+// workspace serves every input, reset to a new design before each; Done turns the journal back on
+// and notes the design as the design file writes it, for the replayer's two-order check.
 #include "apertures/ap_module.h"
 #include "designfile/dsn_file.h"
+#include "fuzz_workspace.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
+#include "model/model_services.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
@@ -14,6 +17,7 @@
 // The services a design file's read and write need, registered once for the process.
 inline void Fuzz_RegisterDesignServices()
 {
+    // Process-wide: registration happens once per fuzzing process, as at the program's start-up.
     static bool registered = false;
     if (!registered) {
         Ap_RegisterModule();
@@ -27,17 +31,22 @@ inline void Fuzz_RegisterDesignServices()
 
 inline Workspace* Fuzz_DesignWorkspace()
 {
-    Fuzz_RegisterDesignServices();
-    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
-    Ws_CreateDesignData(w);
-    Undo_SetTag(0);
-    return w;
+    // Process-wide: the run's one workspace (a fuzz target's entry point has no context).
+    static Workspace* w = [] {
+        Fuzz_RegisterDesignServices();
+        return Fuzz_NewWorkspace();
+    }();
+    return Fuzz_ResetWorkspace(w);
 }
 
 inline void Fuzz_DoneDesignWorkspace(Workspace* w)
 {
-    Ws_Destroy(w);
     Undo_SetTag(1);
+    if (Fuzz_WantsResult()) {
+        DsnOut out;
+        Dsn_Write(w, &out, "fuzz");
+        Fuzz_NoteResult(out.text);
+    }
     // A read may show a notice box, whose text takes the font engine up.
     Gdi_Shutdown();
 }

@@ -1,28 +1,70 @@
 #pragma once
-// A fresh workspace with a D-code table and the aperture services, for the fuzz targets that
-// read apertures (aperture lists, Gerber files); Done frees it and turns the journal back on.
+// The workspace of the fuzz targets that read apertures (aperture lists, Gerber and plot files).
+//
+// One workspace serves every input of a run: making and freeing one per input cost more than
+// most reads. Each input starts from the design File > New leaves (Ws_NewDesign: the design's
+// records, the D-code table, the settings, the view and the drawing attributes as a new design
+// has them), so that nothing an earlier input read is seen; Done turns the journal back on and
+// notes, for the replayer's two-order check, the D-code table and the layers and items the input
+// left (fuzz_result.h).
+#include <string>
+
 #include "apertures/ap_module.h"
+#include "apertures/aplist_gap.h"
+#include "fuzz_result.h"
 #include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/drc_data.h"
+#include "model/layer.h"
+#include "model/list.h"
 #include "model/workspace.h"
 #include "polygons/engine/poly_items.h"
 
-inline Workspace* Fuzz_ApertureWorkspace()
+inline Workspace* Fuzz_NewWorkspace()
 {
-    static bool registered = false;
-    if (!registered) {
-        Ap_RegisterModule();
-        PolyEng_RegisterApertureServices();
-        registered = true;
-    }
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
     Ws_CreateDesignData(w);
-    Ws_InitDrawAttr(w);
+    return w;
+}
+
+// The run's workspace, reset to a new design; a workspace that refuses the reset (it was left in
+// another editor) is made again.
+inline Workspace* Fuzz_ResetWorkspace(Workspace*& w)
+{
+    if (!w)
+        w = Fuzz_NewWorkspace();
+    if (!Ws_NewDesign(w)) {
+        Ws_Destroy(w);
+        w = Fuzz_NewWorkspace();
+        Ws_NewDesign(w);
+    }
+    // A new design keeps the DRC rule set's two delete switches (the user's way of working, not
+    // the design's); an input starts with them as a new workspace has them.
+    if (DrcSettings* drc = w->drcSettings)
+        drc->deleteAll = drc->deleteFile = 0;
     Undo_SetTag(0);
     return w;
 }
 
+inline Workspace* Fuzz_ApertureWorkspace()
+{
+    // Process-wide: the run's one workspace (a fuzz target's entry point has no context).
+    static Workspace* w = [] {
+        Ap_RegisterModule();
+        PolyEng_RegisterApertureServices();
+        return Fuzz_NewWorkspace();
+    }();
+    return Fuzz_ResetWorkspace(w);
+}
+
 inline void Fuzz_DoneWorkspace(Workspace* w)
 {
-    Ws_Destroy(w);
     Undo_SetTag(1);
+    if (!Fuzz_WantsResult())
+        return;
+    std::string table;
+    Gap_WriteText(w, &table);
+    DesignData* d = Dsn_Of(w);
+    Fuzz_NoteResult(table + "\nlayers " + std::to_string(Layer_Count(w->layers)) + " items " +
+                    std::to_string(d && d->items ? d->items->count : 0) + "\n");
 }

@@ -146,6 +146,10 @@ void clearSharedState(Workspace* w, DesignData* d)
     w->layers = w->mainLayers;
     Vtx_FreeList(d->border, 1);
     d->border = nullptr;
+    // The board's origin goes with its outline: a new design saved without one must not carry
+    // the previous board's ANCHOR.
+    d->originX = d->originY = 0;
+    d->anchorPresent = 0;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "dialogs/dlg_meter.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_services.h"
+#include "platform/os/os_signal.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
 #include "script/internal/bas_state.h"
@@ -79,6 +80,12 @@ void statementLoop(BasInterp* s)
     BasGlobals& g = Bas_Globals();
     for (;;) {
         Bas_PumpMessages(s->w);
+        // A stop signal ends the run without the question: the program is ending.
+        if (Os_StopSignal()) {
+            endActiveCommand(s->w);
+            s->abort = 1;
+            return;
+        }
         if (g.stop && Bas_AskInterrupt(s)) {
             s->abort = 1;
             return;
@@ -142,7 +149,7 @@ BasGlobals& Bas_Globals()
 
 void Bas_SetStopRequest() { Bas_Globals().stop = 1; }
 void Bas_ClearStopRequest() { Bas_Globals().stop = 0; }
-int Bas_StopRequested() { return Bas_Globals().stop; }
+int Bas_StopRequested() { return Bas_Globals().stop || Os_StopSignal() ? 1 : 0; }
 
 void Bas_ChainTo(const char* name)
 {
@@ -253,7 +260,7 @@ int Bas_RunMacro(Workspace* w, const char* path, int relative, int32_t originX, 
     std::string next = path;
     bool loaded = true;
     int aborted = 0;
-    while (!next.empty() && loaded) {
+    while (!next.empty() && loaded && !Os_StopSignal()) {
         g.chained.clear();
         aborted = 0;
         loaded = Bas_RunFile(w, next.c_str(), relative, originX, originY, &aborted, debug) == 0;

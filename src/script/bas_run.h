@@ -31,7 +31,9 @@ int Bas_RunFile(Workspace* w, const char* path, int relative, int32_t originX, i
                 int debug);
 
 // The stop request: set by the user (Ctrl+C, Escape, Cancel in the script's boxes), checked once
-// before every statement.
+// before every statement, where the user is asked to confirm it. A stop signal to the process
+// (SIGINT, SIGTERM) ends every run at once, unasked, and no chained file starts after it;
+// Bas_StopRequested answers 1 while either is pending.
 void Bas_SetStopRequest();
 void Bas_ClearStopRequest();
 int Bas_StopRequested();

@@ -24,6 +24,9 @@ struct AppStart {
 
 // Start-up, message loop, shut-down; returns the exit code of the quit request. 0 at once when
 // the window class or the main window cannot be made. The window backend must be chosen first.
+// While it runs, SIGINT and SIGTERM stop the program (platform/os/os_signal.h): a running macro
+// ends unasked, the loops unwind as for a quit request, and the whole shut-down runs without
+// questions (no design is saved); the exit code is then 128 + the signal's number.
 int App_Main(const AppStart& start);
 // The out-of-memory path's steps of the journal and the main window (the core's services).
 void App_RegisterOutOfMemory();

@@ -29,6 +29,7 @@
 #include "platform/kyvexpe/kyvexpe.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
+#include "platform/os/os_signal.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_msgbox.h"
 
@@ -390,6 +391,7 @@ int App_Main(const AppStart& start)
     AppRun run;
     run.start = &start;
     g_run = &run;
+    Os_InstallStopSignals();
     App_RegisterShellUi();
     // The settings are read once for the whole start-up and written at most once, when the loop
     // first has nothing to do or at the end; a start that changes nothing writes nothing.
@@ -399,6 +401,7 @@ int App_Main(const AppStart& start)
         probe(run, step++);
         Next result = next(run);
         if (result == Next::Return0) {
+            Os_RemoveStopSignals();
             g_run = nullptr;
             return 0;
         }
@@ -407,7 +410,10 @@ int App_Main(const AppStart& start)
     }
     int exitCode = runLoop(run);
     closeServices(run);
+    Os_RemoveStopSignals();
     g_run = nullptr;
+    if (int signal = Os_StopSignal())
+        return 128 + signal;
     return exitCode == 0 && run.commandLine.render.failed ? 1 : exitCode;
 }
 

@@ -180,4 +180,19 @@ TEST_F(DesignTest, NewDesignEmptiesTheDesignButKeepsTheCommand)
     f_ = FixtureDesign{f_.w};
 }
 
+// A new design forgets the board origin of the one before, as it forgets its outline: the old
+// board's anchor was written into the new design's file.
+TEST_F(DesignTest, NewDesignForgetsTheOldBoardsAnchor)
+{
+    DesignData* d = Dsn_Of(w_);
+    d->originX = 500;
+    d->originY = -20;
+    d->anchorPresent = 1;
+    ASSERT_EQ(Ws_NewDesign(w_), 1);
+    EXPECT_EQ(d->originX, 0);
+    EXPECT_EQ(d->originY, 0);
+    EXPECT_EQ(d->anchorPresent, 0);
+    f_ = FixtureDesign{f_.w};
+}
+
 } // namespace

@@ -1,4 +1,7 @@
 // Control flow: each row is a script and what its PRINT boxes show (or the error it raises).
+#include <csignal>
+
+#include "platform/os/os_signal.h"
 #include "script_fixture.h"
 
 namespace {
@@ -141,6 +144,35 @@ TEST_F(FlowTest, StatementLimitEndsAnEndlessLoopAsAborted)
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.aborted, 1);
     EXPECT_EQ(r.error, -1);
+}
+
+// SIGTERM while an endless macro runs (a GOTO to itself, a macro that links itself) ends the run
+// as aborted without the interrupt question, and no chained file starts after it. The signal
+// comes from the message pump, after the loop has run a while.
+TEST_F(FlowTest, StopSignalEndsAnEndlessMacroUnasked)
+{
+    static int pumps;
+    const char* sources[] = {"10 GOTO 10\n", "PRINT \"once\"\nMACRO_LINK \"main.mac\"\n"};
+    for (const char* source : sources) {
+        SCOPED_TRACE(source);
+        Bas_SetStepLimit(0);
+        ASSERT_TRUE(Os_InstallStopSignals());
+        pumps = 0;
+        Script_Services().pumpMessages = [](Workspace*) {
+            if (++pumps == 1000)
+                raise(SIGTERM);
+        };
+        std::string path = write("main.mac", source);
+        boxes_.clear();
+        Bas_RunMacro(nullptr, path.c_str(), 0, 0, 0, 0);
+        Os_RemoveStopSignals();
+        Os_ClearStopSignal();
+        EXPECT_GE(pumps, 1000);
+        EXPECT_LT(pumps, 1010) << "the run went on after the signal";
+        for (const ScriptBox& box : boxes_)
+            EXPECT_NE(box.caption, Msg_GetText(533, 2)) << "the interrupt was asked";
+        EXPECT_EQ(Bas_LastError(), -1);
+    }
 }
 
 } // namespace

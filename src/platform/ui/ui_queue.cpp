@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/os/os_clock.h"
+#include "platform/os/os_signal.h"
 #include "platform/ui/internal/ui_core.h"
 #include "platform/ui/ui_services.h"
 
@@ -96,8 +97,23 @@ bool takeTimer(UiMsg* msg, const Filter& filter, bool remove)
     return true;
 }
 
+// The first time a loop looks after a stop signal came, the signal becomes the quit request with
+// exit code 128 + its number, as a shell reports a program that signal ended.
+void noteStopSignal()
+{
+    auto& core = ui_core::state();
+    int signal = Os_StopSignal();
+    if (signal == 0 || core.stopSeen)
+        return;
+    core.stopSeen = true;
+    Ui_PostQuitMessage(128 + signal);
+}
+
 bool take(UiMsg* msg, const Filter& filter, bool remove)
 {
+    noteStopSignal();
+    if (ui_core::state().stopSeen && takeQuit(msg, filter, remove))
+        return true;
     return takeQueued(msg, filter, remove) || takeQuit(msg, filter, remove) || takePaint(msg, filter) ||
            takeTimer(msg, filter, remove);
 }

@@ -5,6 +5,11 @@
 // kWmChar made by Ui_TranslateMessage goes first), then the quit request once nothing else
 // matches, then kWmPaint for a window with an invalid area, then kWmTimer for the timer due
 // first. Sent messages never queue: Ui_SendMessage calls the procedure at once.
+//
+// A stop signal (SIGINT, SIGTERM; platform/os/os_signal.h) becomes the quit request with exit
+// code 128 + the signal's number the first time a loop looks for a message after it came; from
+// then on the quit request goes ahead of everything queued, so every loop, modal ones included,
+// unwinds as for a quit and no queued command starts.
 #include <cstdint>
 
 #include "platform/ui/ui_window.h"

@@ -263,6 +263,7 @@ void Ui_Shutdown()
     core.queue.clear();
     core.quitPending = false;
     core.quitCode = 0;
+    core.stopSeen = false;
     core.timers.clear();
     core.filters.clear();
     core.focus = core.capture = core.active = nullptr;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "platform/os/os_signal.h"
 #include "platform/ui/ui_test_support.h"
 
 namespace {
@@ -10,6 +13,25 @@ constexpr uint32_t kC = kWmApp + 3;
 constexpr uint32_t kD = kWmApp + 4;
 
 using QueueTest = UiTest;
+
+// A stop signal becomes the quit request with exit code 128 + its number, ahead of what is
+// queued, so that no queued command starts while the program ends; the queued messages stay.
+TEST_F(QueueTest, StopSignalBecomesTheQuitAheadOfQueuedMessages)
+{
+    UiWindow* w = top();
+    settle();
+    ASSERT_TRUE(Os_InstallStopSignals());
+    Ui_PostMessage(w, kA, 0, 0);
+    raise(SIGTERM);
+    UiMsg msg {};
+    EXPECT_EQ(Ui_GetMessage(&msg, nullptr, 0, 0), 0);
+    EXPECT_EQ(msg.message, kWmQuit);
+    EXPECT_EQ(msg.wParam, static_cast<UiWParam>(128 + SIGTERM));
+    ASSERT_TRUE(Ui_PeekMessage(&msg, nullptr, 0, 0, kPmRemove));
+    EXPECT_EQ(msg.message, kA) << "the stop is turned into one quit request only";
+    Os_RemoveStopSignals();
+    Os_ClearStopSignal();
+}
 
 // A sent message is handled at once, ahead of one posted before it.
 TEST_F(QueueTest, SendIsHandledBeforeAnEarlierPost)

@@ -93,6 +93,9 @@ struct UiCoreState {
     std::deque<UiMsg> queue;
     bool quitPending = false;
     int quitCode = 0;
+    // A stop signal was turned into the quit request: from then on the quit goes ahead of
+    // everything queued, so that no queued command starts while the program ends.
+    bool stopSeen = false;
     std::vector<UiTimer> timers;
     uintptr_t nextTimerId = 0x8000;
     std::vector<UiFilter> filters; // newest first

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/os/os_signal.h"
 #include "platform/ui/qt/internal/ui_qt_widgets.h"
 #include "platform/ui/qt/ui_qt.h"
 #include "platform/ui/ui_queue.h"
@@ -261,8 +262,21 @@ void Backend::CursorShapeNative(int shape)
 
 void Backend::CursorPosNative(int32_t x, int32_t y) { QCursor::setPos(x, y); }
 
+void Backend::watchStopSignal()
+{
+    int pipe = Os_StopSignalPipe();
+    if (stopNotifier_ && stopNotifier_->socket() == pipe)
+        return;
+    stopNotifier_.reset();
+    if (pipe < 0)
+        return;
+    stopNotifier_ = std::make_unique<QSocketNotifier>(pipe, QSocketNotifier::Read);
+    QObject::connect(stopNotifier_.get(), &QSocketNotifier::activated, [] { Os_DrainStopSignalPipe(); });
+}
+
 void Backend::Poll()
 {
+    watchStopSignal();
     auto now = std::chrono::steady_clock::now();
     if (now - lastPoll_ < kPollInterval)
         return;
@@ -273,6 +287,7 @@ void Backend::Poll()
 
 int Backend::Wait(int64_t timeoutMs)
 {
+    watchStopSignal();
     flushDeletes();
     if (timeoutMs >= 0)
         wake_.start(static_cast<int>(std::min<int64_t>(timeoutMs, INT_MAX)));

@@ -8,9 +8,13 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
+#include "platform/os/os_signal.h"
 #include "platform/ui/qt/internal/ui_qt_widgets.h"
 #include "platform/ui/qt/ui_qt.h"
 #include "platform/ui/ui_color.h"
@@ -188,6 +192,45 @@ TEST_F(QtTest, ModalLoopRunsOnTopOfQtEvents)
     EXPECT_EQ(Ui_RunModalDialog(nullptr, owner, proc, 0), 42);
     EXPECT_TRUE(ownerDisabledOnScreen);
     EXPECT_TRUE(ui_qt::clientWidget(owner)->isEnabled());
+}
+
+// A stop signal that comes while a modal dialog's loop sleeps in Qt wakes it: the dialog's loop
+// ends as for a quit request and the outer loop gets the quit with 128 + SIGTERM. The signal comes
+// from another thread once the dialog is up; a late timer ends the dialog with 99 should the
+// wait not wake (the loop then sees its dialog ended before it looks for the quit).
+TEST_F(QtTest, StopSignalWakesALoopWaitingInQt)
+{
+    static std::atomic<bool> shown;
+    shown = false;
+    UiWindow* owner = mainWindow();
+    settleAll();
+    ASSERT_TRUE(Os_InstallStopSignals());
+    UiDlgProc proc = [](UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam) -> UiResult {
+        if (message == kWmInitDialog) {
+            QTimer::singleShot(10000, [dialog] { Ui_EndDialog(dialog, 99); });
+            shown = true;
+            return 1;
+        }
+        if (message == kWmCommand) {
+            Ui_EndDialog(dialog, Ui_ParamLow(wParam));
+            return 1;
+        }
+        return 0;
+    };
+    std::thread sender([] {
+        while (!shown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        kill(getpid(), SIGTERM);
+    });
+    UiResult result = Ui_RunModalDialog(nullptr, owner, proc, 0);
+    sender.join();
+    EXPECT_EQ(result, -1);
+    UiMsg msg {};
+    EXPECT_EQ(Ui_GetMessage(&msg, nullptr, 0, 0), 0);
+    EXPECT_EQ(msg.wParam, static_cast<UiWParam>(128 + SIGTERM));
+    Os_RemoveStopSignals();
+    Os_ClearStopSignal();
 }
 
 // A modal dialog takes Qt's keys while its owner is disabled: Escape from Qt reaches the dialog

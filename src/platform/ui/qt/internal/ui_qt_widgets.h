@@ -9,9 +9,11 @@
 //            hidden and deleted once the handler has returned
 #include <QMainWindow>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "platform/ui/ui_backend.h"
@@ -104,7 +106,11 @@ public:
     int handlers = 0;
 
 private:
+    // Watches the stop signals' wake-up pipe, so that a wait blocked in Qt ends when one comes.
+    void watchStopSignal();
+
     QTimer wake_;
+    std::unique_ptr<QSocketNotifier> stopNotifier_;
     std::vector<QPointer<QWidget>> doomed_;
     std::chrono::steady_clock::time_point lastPoll_ {};
     int cursorShape_ = kUiCursorArrow;

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Builds the fuzz tree and runs the file-reader fuzzers, each for a given time, several at once.
+#
+#   tools/fuzz.sh [-t seconds] [-j jobs] [-b build-folder] [-o out-folder] [-n] [name ...]
+#
+#   -t  seconds each fuzzer runs (default 300)
+#   -j  fuzzers run at the same time (default 3)
+#   -b  the fuzz tree's build folder (default build/fuzz)
+#   -o  where work corpora, logs and findings go (default <build-folder>/fuzz-out)
+#   -n  no build: run what the build folder holds
+#   name  the fuzzers to run, as in fuzz/<name>_fuzz.cpp (default: every one)
+#
+# Each fuzzer reads its work corpus <out>/corpus/<name> and a copy of the repository's
+# fuzz/corpus/<name> as seeds; the new inputs it finds go into the work corpus only, kept from run
+# to run, never into the repository (add a reproducer there by hand). A fuzzer stops
+# at its first finding; the input goes to <out>/findings/<name>/ with the report (the stack) next
+# to it as <input>.txt. <out>/summary.txt lists, for each fuzzer, executions per second, total
+# executions, coverage (cov), features (ft), work-corpus size and findings.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds=300
+jobs=3
+build="$here/build/fuzz"
+out=""
+do_build=1
+while getopts "t:j:b:o:n" opt; do
+  case "$opt" in
+    t) seconds="$OPTARG" ;;
+    j) jobs="$OPTARG" ;;
+    b) build="$(realpath -m "$OPTARG")" ;;
+    o) out="$(realpath -m "$OPTARG")" ;;
+    n) do_build=0 ;;
+    *) sed -n '2,20p' "$0" >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+out="${out:-$build/fuzz-out}"
+
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  for source in "$here"/fuzz/*_fuzz.cpp; do
+    name="$(basename "$source" _fuzz.cpp)"
+    names+=("$name")
+  done
+fi
+
+if [ "$do_build" = 1 ]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DTRAZEL_FUZZ=ON -DTRAZEL_TESTS=OFF -DTRAZEL_BENCH=OFF >/dev/null
+  targets=()
+  for name in "${names[@]}"; do targets+=("fuzz_$name"); done
+  cmake --build "$build" --target "${targets[@]}" -- -j"$jobs"
+fi
+
+mkdir -p "$out/corpus" "$out/logs" "$out/findings"
+
+run_one() {
+  local name="$1"
+  local program="$build/bin/fuzz_$name"
+  local work="$out/corpus/$name"
+  local findings="$out/findings/$name"
+  local log="$out/logs/$name.log"
+  if [ ! -x "$program" ]; then
+    echo "fuzz.sh: $program is not built" >"$log"
+    return 0
+  fi
+  local seeds="$out/seeds/$name"
+  mkdir -p "$work" "$findings"
+  # The fuzzer gets a copy of the repository's corpus: nothing it does may change the repository.
+  rm -rf "$seeds"
+  mkdir -p "$seeds"
+  [ -d "$here/fuzz/corpus/$name" ] && cp -r "$here/fuzz/corpus/$name/." "$seeds/"
+  "$program" -max_total_time="$seconds" -print_final_stats=1 -timeout=25 -rss_limit_mb=2560 \
+             -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1 || true
+  # The report of a finding is the log from the sanitizer's or libFuzzer's first line of it.
+  for input in "$findings"/*; do
+    [ -f "$input" ] && [ "${input%.txt}" = "$input" ] && [ ! -f "$input.txt" ] || continue
+    sed -n '/^==[0-9]*==\|runtime error\|ERROR: libFuzzer/,$p' "$log" >"$input.txt"
+  done
+  return 0
+}
+export -f run_one
+export here build out seconds
+
+printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {}
+
+summary="$out/summary.txt"
+{
+  printf '%-22s %10s %12s %7s %8s %7s %s\n' fuzzer exec/s executions cov ft corpus findings
+  for name in "${names[@]}"; do
+    log="$out/logs/$name.log"
+    rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" 2>/dev/null | tail -1)"
+    total="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" 2>/dev/null | tail -1)"
+    cov="$(grep -o 'cov: [0-9]*' "$log" 2>/dev/null | tail -1 | cut -d' ' -f2 || true)"
+    ft="$(grep -o 'ft: [0-9]*' "$log" 2>/dev/null | tail -1 | cut -d' ' -f2 || true)"
+    corpus="$(ls "$out/corpus/$name" 2>/dev/null | wc -l)"
+    found="$(find "$out/findings/$name" -type f ! -name '*.txt' 2>/dev/null | wc -l)"
+    printf '%-22s %10s %12s %7s %8s %7s %s\n' "$name" "${rate:--}" "${total:--}" "${cov:--}" "${ft:--}" \
+           "$corpus" "$found"
+  done
+  echo
+  for input in $(find "$out/findings" -type f ! -name '*.txt' | sort); do
+    echo "== $input"
+    grep -m1 -E 'ERROR: AddressSanitizer|runtime error|ERROR: libFuzzer|SUMMARY' "$input.txt" || true
+  done
+} >"$summary"
+cat "$summary"
