@@ -166,11 +166,17 @@ void sampleTile(GdiBitmap* drawing, const PictureGrid& g, int32_t x0, int32_t ro
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(colour.bits) +
                                                             static_cast<size_t>(2 * y + 1) * static_cast<size_t>(colour.stride));
         uint8_t* out = band + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        for (int32_t i = 0; i < columns; ++i) {
+        // Whole bytes are gathered and written once; a byte the tile shares with its neighbour
+        // keeps the neighbour's bits.
+        for (int32_t i = 0; i < columns;) {
             int32_t x = x0 + i;
-            uint8_t bit = static_cast<uint8_t>(0x80u >> (x % 8));
-            bool light = isImaged(row[2 * i + 1]) == lightOnDark;
-            out[x / 8] = static_cast<uint8_t>(light ? out[x / 8] | bit : out[x / 8] & ~bit);
+            int32_t first = x % 8;
+            int32_t count = std::min(8 - first, columns - i);
+            uint32_t bits = 0;
+            for (int32_t k = 0; k < count; ++k, ++i)
+                bits = (bits << 1) | (isImaged(row[2 * i + 1]) == lightOnDark ? 1u : 0u);
+            uint32_t keep = ~(((1u << count) - 1u) << (8 - first - count)) & 0xFFu;
+            out[x / 8] = static_cast<uint8_t>((out[x / 8] & keep) | (bits << (8 - first - count)));
         }
     }
 }

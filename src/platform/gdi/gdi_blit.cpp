@@ -94,8 +94,66 @@ uint32_t patternValue(const Transfer& tr, int32_t x, int32_t y)
     return ink.fore;
 }
 
+// With pattern and source fixed, a raster operation acts on each destination bit alone: it keeps
+// it, inverts it or sets it to 0 or 1. So the 32-bit result, colour bits masked and alpha set, is
+// (d & keep) ^ flip.
+struct BitAction {
+    uint32_t keep;
+    uint32_t flip;
+};
+
+BitAction actionOf(uint32_t table, uint32_t p, uint32_t s)
+{
+    uint32_t onZero = evaluate(table, p, s, 0);
+    uint32_t onOne = evaluate(table, p, s, ~0u);
+    return BitAction {(onZero ^ onOne) & 0xFFFFFFu, (onZero & 0xFFFFFFu) | 0xFF000000u};
+}
+
+// The transfer onto a 32-bit surface with a solid or no pattern, the common case of flashes and
+// fills, read and written straight from the rows: the same values the pixel-by-pixel transfer
+// gives. False, with nothing done, for any other case.
+bool runRows32(Transfer& tr, const IRect& area)
+{
+    const Surface& d = tr.target->surface;
+    const Surface* s = tr.source;
+    if (d.bitsPerPixel != 32 || (tr.usesPattern && tr.pattern.hatch >= 0) ||
+        (s && s->bitsPerPixel != 1 && s->bitsPerPixel != 32))
+        return false;
+    uint32_t p = tr.usesPattern ? tr.pattern.fore : 0;
+    // A 1-bit source stands for the DC's text colour (0) or background colour (1).
+    BitAction act[2] {actionOf(tr.table, p, 0), actionOf(tr.table, p, 0)};
+    if (s && s->bitsPerPixel == 1) {
+        act[0] = actionOf(tr.table, p, valueOf(d, tr.target->dc->textColor));
+        act[1] = actionOf(tr.table, p, valueOf(d, tr.target->dc->bkColor));
+    }
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(d.data + static_cast<size_t>(y) * static_cast<size_t>(d.stride));
+        const uint8_t* in = s ? s->data + static_cast<size_t>(y + tr.shiftY) * static_cast<size_t>(s->stride) : nullptr;
+        if (!s && act[0].keep == 0) {
+            std::fill(out + area.left, out + area.right, act[0].flip);
+        } else if (!s) {
+            for (int32_t x = area.left; x < area.right; ++x)
+                out[x] = (out[x] & act[0].keep) ^ act[0].flip;
+        } else if (s->bitsPerPixel == 1) {
+            for (int32_t x = area.left; x < area.right; ++x) {
+                int64_t xs = x + tr.shiftX;
+                const BitAction& a = act[(in[xs >> 3] >> (7 - (xs & 7))) & 1u];
+                out[x] = (out[x] & a.keep) ^ a.flip;
+            }
+        } else {
+            const auto* from = reinterpret_cast<const uint32_t*>(in);
+            for (int32_t x = area.left; x < area.right; ++x)
+                out[x] = (evaluate(tr.table, p, from[x + tr.shiftX], out[x]) & 0xFFFFFFu) | 0xFF000000u;
+        }
+    }
+    markChanged(*tr.target, area);
+    return true;
+}
+
 void run(Transfer& tr, const IRect& area)
 {
+    if (runRows32(tr, area))
+        return;
     const Surface& d = tr.target->surface;
     uint32_t mask = d.bitsPerPixel == 1 ? 1u : 0xFFFFFFu;
     for (int32_t y = area.top; y < area.bottom; ++y) {

@@ -185,9 +185,10 @@ uint64_t isqrt(unsigned __int128 value)
 
 void normalize(SpanList& spans)
 {
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
-        return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-    });
+    auto before = [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; };
+    // Fills and strokes mostly hand their spans over in order already: checked in one pass.
+    if (!std::is_sorted(spans.begin(), spans.end(), before))
+        std::sort(spans.begin(), spans.end(), before);
     size_t out = 0;
     for (size_t i = 0; i < spans.size(); ++i) {
         if (spans[i].x0 >= spans[i].x1)

@@ -77,6 +77,35 @@ TEST_P(RopTable, ColourMatchesTheFormulaBitByBit)
     EXPECT_EQ(static_cast<const uint32_t*>(dest.surface().bits)[2] >> 24, 0xFFu) << "pixels stay opaque";
 }
 
+// A monochrome source on 32 bits, the way flash masks are stamped: each source bit stands for the
+// destination's text colour (0) or background colour (1), read from an offset that crosses the
+// source's bytes, on a destination that is itself offset.
+TEST_P(RopTable, MonochromeSourceOnColourMatchesTheFormulaAcrossBytes)
+{
+    const RopRow& row = GetParam();
+    const GdiColor p = Gdi_Rgb(0xF0, 0x0F, 0x5A);
+    const GdiColor d = Gdi_Rgb(0xAA, 0x55, 0x3C);
+    const GdiColor back = Gdi_Rgb(0xCC, 0x33, 0x96);
+    const GdiColor text = Gdi_Rgb(0x12, 0xE4, 0x71);
+    Canvas source(24, 2, 1);
+    for (int32_t x = 0; x < 24; ++x)
+        Gdi_SetPixel(source.dc(), x, 1, (x % 3 == 0 || x == 9) ? kGdiWhite : kGdiBlack);
+    Canvas dest(20, 3, 32, d);
+    Tools t(dest.dc(), Gdi_GetStockPen(kGdiBlackPen), Gdi_CreateSolidBrush(p));
+    Gdi_SetBkColor(dest.dc(), back);
+    Gdi_SetTextColor(dest.dc(), text);
+    ASSERT_TRUE(Gdi_BitBlt(dest.dc(), 2, 1, 17, 1, source.dc(), 5, 1, row.rop)) << row.name;
+    auto rgb = [](GdiColor c) { return Gdi_ColorToPixel(c) & 0xFFFFFFu; };
+    for (int32_t x = 0; x < 20; ++x) {
+        int32_t xs = x - 2 + 5;
+        bool inside = x >= 2 && x < 19;
+        uint32_t s = rgb((xs % 3 == 0 || xs == 9) ? back : text);
+        uint32_t expected = inside ? row.formula(rgb(p), s, rgb(d)) & 0xFFFFFFu : rgb(d);
+        EXPECT_EQ(dest.rgb(x, 1), expected) << row.name << " column " << x;
+        EXPECT_EQ(dest.rgb(x, 0), rgb(d)) << "rows outside the rectangle stay";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Gdi, RopTable, testing::ValuesIn(kRops),
                          [](const testing::TestParamInfo<RopRow>& info) { return std::string(info.param.name); });
 
