@@ -90,6 +90,24 @@ bool endsMeet(const Sweep& s, const std::vector<size_t>& at)
     return false;
 }
 
+// The edges in (x, y) order of their left ends (or right ends), sorted on the points themselves
+// rather than through the ring.
+std::vector<size_t> edgesByEnd(const Sweep& s, bool leftEnds)
+{
+    struct Keyed {
+        GeomPoint at;
+        size_t edge;
+    };
+    std::vector<Keyed> keyed(s.edges);
+    for (size_t e = 0; e < s.edges; ++e)
+        keyed[e] = {leftEnds ? s.left(e) : s.right(e), e};
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return before(a.at, b.at); });
+    std::vector<size_t> order(s.edges);
+    for (size_t k = 0; k < s.edges; ++k)
+        order[k] = keyed[k].edge;
+    return order;
+}
+
 } // namespace
 
 int Plot_Turn(GeomPoint a, GeomPoint b, GeomPoint c)
@@ -126,11 +144,7 @@ bool Plot_RingIsSimple(const std::vector<GeomPoint>& ring)
         return true; // three edges or fewer: each is a neighbour of every other
     Sweep s{ring, ring.size() - 1};
     // Edges by left end and by right end; the sweep merges the two orders.
-    std::vector<size_t> starts(s.edges), ends(s.edges);
-    for (size_t e = 0; e < s.edges; ++e)
-        starts[e] = ends[e] = e;
-    std::sort(starts.begin(), starts.end(), [&](size_t a, size_t b) { return before(s.left(a), s.left(b)); });
-    std::sort(ends.begin(), ends.end(), [&](size_t a, size_t b) { return before(s.right(a), s.right(b)); });
+    std::vector<size_t> starts = edgesByEnd(s, true), ends = edgesByEnd(s, false);
     std::set<size_t, StatusOrder> status(StatusOrder{&s});
     std::vector<std::set<size_t, StatusOrder>::iterator> place(s.edges, status.end());
     std::vector<size_t> here;
