@@ -168,6 +168,21 @@ int32_t digitValue(const char* text)
     return static_cast<int32_t>(v);
 }
 
+// digitValue of a digit text of known length (a sign, then digits): up to 18 characters the
+// value cannot leave 64 bits, so it is saturated once at the end.
+int32_t viewValue(const char* text, int length)
+{
+    if (length > 18)
+        return digitValue(text);
+    const bool signed_ = length > 0 && (text[0] == '+' || text[0] == '-');
+    int64_t v = 0;
+    for (int i = signed_ ? 1 : 0; i < length; ++i)
+        v = v * 10 + (text[i] - '0');
+    if (signed_ && text[0] == '-')
+        v = -v;
+    return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+}
+
 bool isCoordinateLetter(char letter) { return letter == 'X' || letter == 'Y' || letter == 'I' || letter == 'J'; }
 
 // The word-order slot of every byte, made once from kWordOrder.
@@ -296,7 +311,7 @@ int Gbr_ReadWordIn(GbrReader* r, bool trailingOmitted, int wanted, char* letter,
         *value = digitValue(digits);
         return 1;
     }
-    *value = digitValue(text);
+    *value = viewValue(text, n);
     return 1;
 }
 
@@ -323,7 +338,7 @@ void Gbr_OrderBlockWords(GbrReader* r)
     int slotLength[kGbrWordSlots] = {}; // the text length of each slot, kept as the slots fill
     int len = 0;
     while (scanWord(r, &letter, &text, &len)) {
-        if (letter == 'G' && digitValue(text) == 4) {
+        if (letter == 'G' && viewValue(text, len) == 4) {
             r->position = start;
             return;
         }
