@@ -402,6 +402,25 @@ int Gbr_ConvertPoint(const GbrRawOffset* offset, const Workspace* w, int32_t x, 
     return clampedX || clampedY ? kGbrConvertClamped : 0;
 }
 
+int Gbr_ConvertPointCached(GbrPointCache* cache, const GbrRawOffset* offset, const Workspace* w, int32_t x, int32_t y,
+                           GeomPoint* out)
+{
+    const WsSettings* s = w ? w->settings : nullptr;
+    const int32_t units = s ? s->machineUnit[kMachinePhotoplotter] : 0;
+    const int32_t decimals = s ? s->machineDecDigits[kMachinePhotoplotter] : 0;
+    const GbrRawOffset o = offset ? *offset : GbrRawOffset{};
+    const bool same = cache->valid && cache->settings == s && cache->units == units && cache->decimals == decimals &&
+                      cache->offset.on == o.on && cache->offset.dx == o.dx && cache->offset.dy == o.dy &&
+                      cache->x == x && cache->y == y;
+    if (!same) {
+        GeomPoint q;
+        const int result = Gbr_ConvertPoint(offset, w, x, y, &q);
+        *cache = GbrPointCache{true, s, units, decimals, o, x, y, q.x, q.y, result};
+    }
+    *out = GeomPoint{cache->outX, cache->outY};
+    return cache->result;
+}
+
 const char* Gbr_Block(const GbrReader* r) { return r->block; }
 int Gbr_BlockLength(const GbrReader* r) { return r->length; }
 int Gbr_ReadPosition(const GbrReader* r) { return r->position; }
