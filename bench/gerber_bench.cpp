@@ -1,12 +1,14 @@
-// Import of a generated RS-274-X file of 1,000,000 flashes and 1,000,000 draws (about 50 MB); the
-// byte rate is reported as the benchmark's bytes_per_second. Peak memory is taken from outside
-// (/usr/bin/time -f %M).
+// Import of a generated RS-274-X file of 1,000,000 flashes and 1,000,000 draws (about 50 MB), and
+// of a 40 MB panel of copies of a real copper layer (bench_process.h), in this process: the
+// import's own throughput after start-up, reported as the benchmark's bytes_per_second. Peak
+// memory is taken from outside (/usr/bin/time -f %M).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
 #include "bench_design.h"
+#include "bench_process.h"
 #include "gerber/gbr_import.h"
 
 namespace {
@@ -42,11 +44,8 @@ long writeFile(const std::string& path)
     return size;
 }
 
-void BM_ImportGerber(benchmark::State& state)
+void importFile(benchmark::State& state, const std::string& path, long size)
 {
-    benchSetUp();
-    const std::string path = "/tmp/trazel_gerber_bench.gbr";
-    const long size = writeFile(path);
     if (size <= 0) {
         state.SkipWithError("cannot write the benchmark file");
         return;
@@ -65,9 +64,29 @@ void BM_ImportGerber(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
     state.counters["file_MB"] = static_cast<double>(size) / 1e6;
+}
+
+void BM_ImportGerber(benchmark::State& state)
+{
+    benchSetUp();
+    const std::string path = "/tmp/trazel_gerber_bench.gbr";
+    importFile(state, path, writeFile(path));
+    std::remove(path.c_str());
+}
+
+// Eleven by eleven copies of the layer: about 40 MB.
+void BM_ImportPanel(benchmark::State& state)
+{
+    benchSetUp();
+    const std::string path = "/tmp/trazel_gerber_bench_panel.gbr";
+    long size = 0;
+    if (!benchWritePanel(benchPanelSource(), path, 11, 11, kBenchPanelStep, &size))
+        size = 0;
+    importFile(state, path, size);
     std::remove(path.c_str());
 }
 
 } // namespace
 
 BENCHMARK(BM_ImportGerber)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportPanel)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -57,6 +57,37 @@ bool startsComment(const char* block, int n)
     return i < n && block[i] == '4' && (i + 1 == n || block[i + 1] < '0' || block[i + 1] > '9');
 }
 
+// Bytes that go into a block as they stand whatever the reader's state: graphic, and none of the
+// block ends, the quotes or the parameter marker (the reader's own end and marker are checked
+// apart).
+struct PlainTable {
+    bool plain[256] = {};
+    constexpr PlainTable()
+    {
+        for (int c = '!'; c < 127; ++c)
+            plain[c] = c != '*' && c != '$' && c != '%' && c != '"' && c != '\'';
+    }
+};
+constexpr PlainTable kPlain;
+
+// Takes the run of plain bytes that the file's buffer holds at its position into the block, up to
+// the block's capacity; the number taken. The per-character path stays the one that decides.
+int takePlainRun(GbrReader* r, GbrFile* f, int n)
+{
+    const unsigned char* d = f->data;
+    const size_t start = f->position;
+    const size_t room = static_cast<size_t>(kGbrBlockMax - n);
+    const size_t end = f->length - start < room ? f->length : start + room;
+    const unsigned char eob = static_cast<unsigned char>(r->endOfBlock);
+    const unsigned char marker = static_cast<unsigned char>(r->parameterMarker);
+    char* to = r->block + n;
+    size_t pos = start;
+    for (; pos < end && kPlain.plain[d[pos]] && d[pos] != eob && d[pos] != marker; ++pos)
+        *to++ = static_cast<char>(d[pos]);
+    f->position = pos;
+    return static_cast<int>(pos - start);
+}
+
 // Reads characters into the block; the character that ended the block (0 when the buffer filled,
 // kGbrEof at the end of the file). In an RS-274-X file a comment runs to its end-of-block
 // character: a '%' or '$' in its text (tools write attributes into comments, "G04 #@! %TF...*")
@@ -75,6 +106,14 @@ int collectBlock(GbrReader* r, GbrFile* f, int32_t formatType)
         return ending;
     };
     while (n < kGbrBlockMax) {
+        if (f->position < f->length) {
+            const int taken = takePlainRun(r, f, n);
+            if (taken > 0 && n == 0)
+                r->blockLine = line;
+            n += taken;
+            if (n >= kGbrBlockMax)
+                break;
+        }
         int c = GbrFile_Get(f);
         if (c == kGbrEof)
             return done(kGbrEof);
@@ -129,6 +168,21 @@ int32_t digitValue(const char* text)
     return static_cast<int32_t>(v);
 }
 
+// digitValue of a digit text of known length (a sign, then digits): up to 18 characters the
+// value cannot leave 64 bits, so it is saturated once at the end.
+int32_t viewValue(const char* text, int length)
+{
+    if (length > 18)
+        return digitValue(text);
+    const bool signed_ = length > 0 && (text[0] == '+' || text[0] == '-');
+    int64_t v = 0;
+    for (int i = signed_ ? 1 : 0; i < length; ++i)
+        v = v * 10 + (text[i] - '0');
+    if (signed_ && text[0] == '-')
+        v = -v;
+    return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+}
+
 bool isCoordinateLetter(char letter) { return letter == 'X' || letter == 'Y' || letter == 'I' || letter == 'J'; }
 
 // The word-order slot of every byte, made once from kWordOrder.
@@ -146,12 +200,9 @@ constexpr SlotTable kSlots;
 
 int slotIndex(char letter) { return kSlots.slot[static_cast<unsigned char>(letter)]; }
 
-void copyBounded(char* to, const char* from)
-{
-    size_t n = strnlen(from, kGbrDigitTextSize - 1);
-    std::memcpy(to, from, n);
-    to[n] = '\0';
-}
+// Gbr_ScanWord with the digit text as a view into the block: where it starts and its length. The
+// text is followed in the block by a character that is not a digit, so digitValue reads it as is.
+int scanWord(GbrReader* r, char* letter, const char** text, int* length);
 
 } // namespace
 
@@ -191,7 +242,21 @@ int Gbr_ReadBlock(GbrReader* r, GbrFile* file, int32_t formatType)
 
 int Gbr_ScanWord(GbrReader* r, char* letter, char digits[kGbrDigitTextSize])
 {
+    const char* text = nullptr;
+    int length = 0;
     digits[0] = '\0';
+    if (!scanWord(r, letter, &text, &length))
+        return 0;
+    std::memcpy(digits, text, static_cast<size_t>(length));
+    digits[length] = '\0';
+    return 1;
+}
+
+namespace {
+
+int scanWord(GbrReader* r, char* letter, const char** text, int* length)
+{
+    *length = 0;
     int& pos = r->position;
     if (pos >= kGbrBlockMax || pos >= r->length)
         return 0;
@@ -199,20 +264,22 @@ int Gbr_ScanWord(GbrReader* r, char* letter, char digits[kGbrDigitTextSize])
     *letter = c;
     if (pos > kGbrBlockMax - 1 || isBlockEnd(r, static_cast<unsigned char>(c)))
         return 0;
-    int n = 0;
+    const int start = pos;
     if (r->block[pos] == '+' || r->block[pos] == '-')
-        digits[n++] = r->block[pos++];
+        ++pos;
     while (r->block[pos] >= '0' && r->block[pos] <= '9') {
-        if (n >= kGbrDigitTextSize - 1) {
-            digits[0] = '\0';
+        if (pos - start >= kGbrDigitTextSize - 1) {
             r->longWord = true;
             return 0;
         }
-        digits[n++] = r->block[pos++];
+        ++pos;
     }
-    digits[n] = '\0';
+    *text = r->block + start;
+    *length = pos - start;
     return 1;
 }
+
+} // namespace
 
 int Gbr_TrailingZerosOmitted(const Workspace* w)
 {
@@ -229,17 +296,22 @@ int Gbr_ReadWord(GbrReader* r, const Workspace* w, char* letter, int32_t* value)
 
 int Gbr_ReadWordIn(GbrReader* r, bool trailingOmitted, int wanted, char* letter, int32_t* value)
 {
-    char digits[kGbrDigitTextSize + 20];
-    if (!Gbr_ScanWord(r, letter, digits))
+    const char* text = nullptr;
+    int n = 0;
+    if (!scanWord(r, letter, &text, &n))
         return 0;
     if (trailingOmitted && isCoordinateLetter(*letter)) {
+        char digits[kGbrDigitTextSize + 20];
+        std::memcpy(digits, text, static_cast<size_t>(n));
+        digits[n] = '\0';
         int signs = (digits[0] == '+' || digits[0] == '-') ? 1 : 0;
-        int n = static_cast<int>(std::strlen(digits));
         while (n - signs < wanted && n < static_cast<int>(sizeof digits) - 1)
             digits[n++] = '0';
         digits[n] = '\0';
+        *value = digitValue(digits);
+        return 1;
     }
-    *value = digitValue(digits);
+    *value = viewValue(text, n);
     return 1;
 }
 
@@ -256,30 +328,36 @@ void Gbr_OrderBlockWords(GbrReader* r)
     Gbr_ClearWordSlots(r);
     int start = r->position;
     char letter = 0;
-    char digits[kGbrDigitTextSize];
+    const char* text = nullptr;
     // Every G word of the block is kept, in the order read ("G75G03X...D01": the quadrant mode
     // and the interpolation both act); they are written in place of the G slot. Their text is
     // bounded so that the rewritten block stays within the block buffer; G words beyond it (no
     // writer puts dozens in one block) are dropped.
     char gWords[256];
     int gLength = 0;
-    while (Gbr_ScanWord(r, &letter, digits)) {
-        if (letter == 'G' && digitValue(digits) == 4) {
+    int slotLength[kGbrWordSlots] = {}; // the text length of each slot, kept as the slots fill
+    int len = 0;
+    while (scanWord(r, &letter, &text, &len)) {
+        if (letter == 'G' && viewValue(text, len) == 4) {
             r->position = start;
             return;
         }
         if (letter == 'G') {
-            const int len = static_cast<int>(std::strlen(digits));
             if (len > 0 && gLength + 1 + len <= static_cast<int>(sizeof gWords)) {
                 gWords[gLength++] = 'G';
-                std::memcpy(gWords + gLength, digits, static_cast<size_t>(len));
+                std::memcpy(gWords + gLength, text, static_cast<size_t>(len));
                 gLength += len;
             }
-        } else if (isCoordinateLetter(letter) && digits[0] == '\0') {
-            copyBounded(Gbr_WordSlot(r, letter), "0");
-        } else {
-            copyBounded(Gbr_WordSlot(r, letter), digits);
+            continue;
         }
+        const int slot = slotIndex(letter);
+        if (isCoordinateLetter(letter) && len == 0) {
+            text = "0";
+            len = 1;
+        }
+        std::memcpy(r->slots[slot], text, static_cast<size_t>(len));
+        r->slots[slot][len] = '\0';
+        slotLength[slot] = len;
     }
     int n = 0;
     for (int i = 0; i < kLetteredSlots; ++i) {
@@ -288,13 +366,11 @@ void Gbr_OrderBlockWords(GbrReader* r)
             n += gLength;
             continue;
         }
-        const char* value = r->slots[i];
-        if (!value[0])
+        if (slotLength[i] == 0)
             continue;
         r->block[n++] = kWordOrder[i];
-        size_t len = std::strlen(value);
-        std::memcpy(r->block + n, value, len);
-        n += static_cast<int>(len);
+        std::memcpy(r->block + n, r->slots[i], static_cast<size_t>(slotLength[i]));
+        n += slotLength[i];
     }
     r->block[n++] = r->endOfBlock;
     r->block[n] = '\0';
@@ -324,6 +400,25 @@ int Gbr_ConvertPoint(const GbrRawOffset* offset, const Workspace* w, int32_t x, 
     out->x = Fmt_FileToInternal(w, narrow(fx), kMachinePhotoplotter, &clampedX);
     out->y = Fmt_FileToInternal(w, narrow(fy), kMachinePhotoplotter, &clampedY);
     return clampedX || clampedY ? kGbrConvertClamped : 0;
+}
+
+int Gbr_ConvertPointCached(GbrPointCache* cache, const GbrRawOffset* offset, const Workspace* w, int32_t x, int32_t y,
+                           GeomPoint* out)
+{
+    const WsSettings* s = w ? w->settings : nullptr;
+    const int32_t units = s ? s->machineUnit[kMachinePhotoplotter] : 0;
+    const int32_t decimals = s ? s->machineDecDigits[kMachinePhotoplotter] : 0;
+    const GbrRawOffset o = offset ? *offset : GbrRawOffset{};
+    const bool same = cache->valid && cache->settings == s && cache->units == units && cache->decimals == decimals &&
+                      cache->offset.on == o.on && cache->offset.dx == o.dx && cache->offset.dy == o.dy &&
+                      cache->x == x && cache->y == y;
+    if (!same) {
+        GeomPoint q;
+        const int result = Gbr_ConvertPoint(offset, w, x, y, &q);
+        *cache = GbrPointCache{true, s, units, decimals, o, x, y, q.x, q.y, result};
+    }
+    *out = GeomPoint{cache->outX, cache->outY};
+    return cache->result;
 }
 
 const char* Gbr_Block(const GbrReader* r) { return r->block; }

@@ -89,6 +89,22 @@ void Gbr_SetRawOffset(GbrRawOffset* offset, int32_t dx, int32_t dy);
 // either coordinate was clamped (the clamped point is stored all the same).
 int Gbr_ConvertPoint(const GbrRawOffset* offset, const Workspace* w, int32_t x, int32_t y, GeomPoint* out);
 
+// The last point a run converted, with what its conversion depended on (the settings block, the
+// slot's units and decimals, the raw offset): a draw's points are converted when their range is
+// checked and again when they are drawn, and each draw starts where the one before ended.
+struct GbrPointCache {
+    bool valid = false;
+    const void* settings = nullptr;
+    int32_t units = 0, decimals = 0;
+    GbrRawOffset offset;
+    int32_t x = 0, y = 0;
+    int32_t outX = 0, outY = 0;
+    int result = 0;
+};
+// Gbr_ConvertPoint through the cache: the same answer, computed once for a repeated point.
+int Gbr_ConvertPointCached(GbrPointCache* cache, const GbrRawOffset* offset, const Workspace* w, int32_t x, int32_t y,
+                           GeomPoint* out);
+
 // The reader's state, for the readers above this layer.
 const char* Gbr_Block(const GbrReader* r);
 int Gbr_BlockLength(const GbrReader* r);

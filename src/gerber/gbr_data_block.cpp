@@ -179,7 +179,8 @@ bool inRange(Workspace* w, GbrModal* m, std::initializer_list<GeomPoint> points)
         GeomPoint q;
         if (m->checked && p.x == m->lastInRange.x && p.y == m->lastInRange.y)
             continue; // a draw's start is mostly the end of the draw before
-        if (Gbr_ConvertPoint(&m->ctx->run->rawOffset, w, p.x, p.y, &q) == 0) {
+        GbrRun* run = m->ctx->run;
+        if (Gbr_ConvertPointCached(&run->lastPoint, &run->rawOffset, w, p.x, p.y, &q) == 0) {
             m->checked = true;
             m->lastInRange = p;
             continue;

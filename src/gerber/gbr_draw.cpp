@@ -38,9 +38,9 @@ void turn(const GbrRun* run, GeomPoint* p, int* clamped)
     *p = {limited(c * x - s * y, clamped), limited(s * x + c * y, clamped)};
 }
 
-int convert(const GbrRun* run, Workspace* w, GeomPoint p, GeomPoint* out)
+int convert(GbrRun* run, Workspace* w, GeomPoint p, GeomPoint* out)
 {
-    int r = Gbr_ConvertPoint(&run->rawOffset, w, p.x, p.y, out);
+    int r = Gbr_ConvertPointCached(&run->lastPoint, &run->rawOffset, w, p.x, p.y, out);
     turn(run, out, &r);
     return r;
 }
@@ -104,7 +104,8 @@ int Gbr_Flush(GbrRun* run, Workspace* w, int32_t tag) { return Plot_Flush(&run->
 GeomPoint Gbr_FileOrigin(const GbrRun* run, Workspace* w)
 {
     GeomPoint p;
-    convert(run, w, GeomPoint{0, 0}, &p);
+    int clamped = Gbr_ConvertPoint(&run->rawOffset, w, 0, 0, &p);
+    turn(run, &p, &clamped);
     Plot_TransformPoint(&run->plot, &p);
     return p;
 }

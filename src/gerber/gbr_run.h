@@ -35,6 +35,7 @@ struct GbrApertureBlock {
 struct GbrRun {
     PlotState plot;         // the interpreter
     GbrRawOffset rawOffset; // added to every file point of the run before conversion
+    GbrPointCache lastPoint; // the run's last conversion
     // The rotation statement in force (RO): degrees counter-clockwise about the origin, any angle,
     // applied to every converted point before the image transform and added to the rotation of
     // every aperture flashed or drawn. Each top-level read starts without one.

@@ -90,6 +90,27 @@ bool endsMeet(const Sweep& s, const std::vector<size_t>& at)
     return false;
 }
 
+// The edges in (x, y) order of their left ends and of their right ends, from one sort of the
+// ring's points: each point is an end of the edge before it and of the edge after it.
+void edgesByEnds(const Sweep& s, std::vector<size_t>* starts, std::vector<size_t>* ends)
+{
+    const size_t points = s.edges + 1;
+    std::vector<size_t> order(points);
+    for (size_t v = 0; v < points; ++v)
+        order[v] = v;
+    std::sort(order.begin(), order.end(), [&s](size_t a, size_t b) { return before(s.p[a], s.p[b]); });
+    starts->clear();
+    ends->clear();
+    for (size_t v : order) {
+        // Edge v starts at point v; edge v - 1 ends there. Point v is the left end of an edge
+        // when it is the first of the two in (x, y) order (the first point of a point edge).
+        if (v < s.edges)
+            (before(s.p[v + 1], s.p[v]) ? ends : starts)->push_back(v);
+        if (v > 0)
+            (before(s.p[v], s.p[v - 1]) ? starts : ends)->push_back(v - 1);
+    }
+}
+
 } // namespace
 
 int Plot_Turn(GeomPoint a, GeomPoint b, GeomPoint c)
@@ -126,11 +147,8 @@ bool Plot_RingIsSimple(const std::vector<GeomPoint>& ring)
         return true; // three edges or fewer: each is a neighbour of every other
     Sweep s{ring, ring.size() - 1};
     // Edges by left end and by right end; the sweep merges the two orders.
-    std::vector<size_t> starts(s.edges), ends(s.edges);
-    for (size_t e = 0; e < s.edges; ++e)
-        starts[e] = ends[e] = e;
-    std::sort(starts.begin(), starts.end(), [&](size_t a, size_t b) { return before(s.left(a), s.left(b)); });
-    std::sort(ends.begin(), ends.end(), [&](size_t a, size_t b) { return before(s.right(a), s.right(b)); });
+    std::vector<size_t> starts, ends;
+    edgesByEnds(s, &starts, &ends);
     std::set<size_t, StatusOrder> status(StatusOrder{&s});
     std::vector<std::set<size_t, StatusOrder>::iterator> place(s.edges, status.end());
     std::vector<size_t> here;

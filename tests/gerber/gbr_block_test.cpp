@@ -130,7 +130,12 @@ INSTANTIATE_TEST_SUITE_P(Words, WordValue, ::testing::Values(
     WordCase{kZerosTrailingOmitted, 3, 5, "Y1234567*", 12345670},
     WordCase{kZerosTrailingOmitted, 3, 5, "Y123456789*", 123456789},   // longer than the format: left alone
     WordCase{kZerosLeadingOmitted,  9, 9, "X99999999999*", 2147483647},   // saturates, no overflow
-    WordCase{kZerosLeadingOmitted,  9, 9, "X-99999999999*", -2147483647 - 1}));
+    WordCase{kZerosLeadingOmitted,  9, 9, "X-99999999999*", -2147483647 - 1},
+    WordCase{kZerosLeadingOmitted,  9, 9, "X999999999999999999*", 2147483647},      // 18 digits
+    WordCase{kZerosLeadingOmitted,  9, 9, "X-999999999999999999*", -2147483647 - 1},  // 19 characters
+    WordCase{kZerosLeadingOmitted,  2, 4, "X+0042*", 42},
+    WordCase{kZerosLeadingOmitted,  2, 4, "X-Y5*",   0},  // a bare sign is no number
+    WordCase{kZerosTrailingOmitted, 2, 4, "X+*",     0}));
 
 TEST_F(FormatFixture, DigitTextOfTwentyCharactersEndsTheBlock)
 {
@@ -239,6 +244,37 @@ TEST(GbrFile, SeekingBackReadsTheSameBytesFromAFile)
     EXPECT_EQ(GbrFile_Get(f), 'b');
     GbrFile_Close(f);
     unlink(path);
+}
+
+// Blocks are taken from the file's buffer in runs; a block that straddles the buffer's 64 KB
+// refill, with blanks and line ends inside, reads as the same block with its own line.
+TEST_F(FormatFixture, BlocksAcrossTheFileBufferReadWhole)
+{
+    char path[] = "/tmp/gbrblockXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::string text;
+    int lines = 0, lastStart = 0;
+    for (int k = 0; text.size() < 3 * 65536; ++k) {
+        lastStart = lines + 1;
+        text += k % 7 == 0 ? "X1234 Y-5678\nD01*\n" : "X1234Y-5678D01*\n";
+        lines += k % 7 == 0 ? 2 : 1;
+    }
+    ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
+    close(fd);
+    GbrFile* f = GbrFile_Open(path);
+    ASSERT_NE(f, nullptr);
+    int blocks = 0;
+    int64_t lastLine = 0;
+    while (Gbr_ReadBlock(&reader, f, kPlotRs274X) == kGbrBlockData) {
+        ASSERT_STREQ(Gbr_Block(&reader), "X1234Y-5678D01*") << "block " << blocks;
+        lastLine = reader.blockLine;
+        ++blocks;
+    }
+    GbrFile_Close(f);
+    unlink(path);
+    EXPECT_GT(blocks, 10000);
+    EXPECT_EQ(lastLine, lastStart);
 }
 
 } // namespace

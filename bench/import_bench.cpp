@@ -1,0 +1,108 @@
+// End-to-end import of a large RS-274-X panel side by side with gerbv: a panel of copies of a real
+// copper layer of the Gerber conformance suite (flashes, tracks, filled zones with their cut-ins)
+// of about the megabytes asked for, then, in interleaved runs, `trazel32 -headless -M` of a macro
+// that imports it onto layer 0, `gerbv -x rs274x` (read and write back) and gerbv's parse-only
+// path (`gerbv -x png -D 1`, a one-dpi picture). A start-up of trazel32 with an empty macro is
+// timed in the same rounds, so the import's own throughput after start-up is the panel's size
+// over (import - start-up). Reported: medians, MB/s and peak resident memory per program.
+// Usage: bench_import [megabytes ...] [-runs N]   (default: 40 160, 3 runs); TRAZEL32_BENCH_PROGRAM
+// names another build of trazel32 to measure (to compare two builds on one machine).
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_process.h"
+
+namespace {
+
+struct Series {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<double> times;
+    long peakKb = 0;
+    bool failed = false;
+};
+
+void report(const Series& s, double mb, double gerbvParse)
+{
+    double t = benchMedian(s.times);
+    if (s.failed) {
+        std::printf("  %-22s failed\n", s.name);
+        return;
+    }
+    std::printf("  %-22s %8.3f s %7.1f MB/s  peak %5ld MB", s.name, t, mb / t, s.peakKb / 1024);
+    if (gerbvParse > 0)
+        std::printf("  gerbv parse-only / this %.2f", gerbvParse / t);
+    std::printf("\n");
+}
+
+void benchPanel(double megabytes, int runs, const std::string& program, const std::string& dir)
+{
+    const std::string source = benchPanelSource();
+    std::ifstream probe(source, std::ios::ate);
+    const double layerBytes = probe ? static_cast<double>(probe.tellg()) : 0;
+    if (layerBytes <= 0) {
+        std::fprintf(stderr, "cannot read %s\n", source.c_str());
+        return;
+    }
+    const int across = std::max(1, static_cast<int>(std::ceil(std::sqrt(megabytes * 1e6 / layerBytes))));
+    const int up = std::max(1, static_cast<int>(std::lround(megabytes * 1e6 / layerBytes / across)));
+    const std::string panel = dir + "/panel.gbr", macro = dir + "/import.mac", empty = dir + "/empty.mac";
+    long bytes = 0;
+    if (!benchWritePanel(source, panel, across, up, kBenchPanelStep, &bytes)) {
+        std::fprintf(stderr, "cannot write %s\n", panel.c_str());
+        return;
+    }
+    std::ofstream(macro) << "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" << panel << "\"\n";
+    std::ofstream(empty) << "\n";
+    const double mb = bytes / 1e6;
+    std::printf("panel of %d x %d copies of %s: %.1f MB, %d runs\n", across, up, source.c_str(), mb, runs);
+    std::vector<Series> all {
+        {"trazel32 start-up", {program, "-headless", "-M", empty}, {}},
+        {"trazel32 import", {program, "-headless", "-M", macro}, {}},
+        {"gerbv -x rs274x", {"gerbv", "-x", "rs274x", "-o", dir + "/gerbv.gbr", panel}, {}},
+        {"gerbv -x png -D 1", {"gerbv", "-x", "png", "-D", "1", "-o", dir + "/gerbv.png", panel}, {}},
+    };
+    for (int i = 0; i < runs; ++i) {
+        for (Series& s : all) {
+            BenchRun r = benchRunProgram(s.args);
+            s.failed = s.failed || r.seconds < 0;
+            s.times.push_back(r.seconds);
+            s.peakKb = std::max(s.peakKb, r.peakKb);
+        }
+    }
+    const double parse = all[3].failed ? 0 : benchMedian(all[3].times);
+    for (const Series& s : all)
+        report(s, mb, s.name == all[1].name ? parse : 0);
+    const double own = benchMedian(all[1].times) - benchMedian(all[0].times);
+    if (!all[0].failed && !all[1].failed && own > 0)
+        std::printf("  import after start-up  %8.3f s %7.1f MB/s  peak memory / input %.2f\n", own, mb / own,
+                    all[1].peakKb * 1024.0 / bytes);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<double> sizes;
+    int runs = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-runs") == 0 && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
+        else
+            sizes.push_back(std::atof(argv[i]));
+    }
+    if (sizes.empty())
+        sizes = {40, 160};
+    const std::string dir = "/tmp/trazel_import_bench";
+    benchRunProgram({"mkdir", "-p", dir});
+    const char* other = std::getenv("TRAZEL32_BENCH_PROGRAM");
+    const std::string program = other && *other ? other : benchProgramFolder() + "/trazel32";
+    for (double mb : sizes)
+        benchPanel(mb, std::max(1, runs), program, dir);
+    return 0;
+}
