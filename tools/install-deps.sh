@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev
   libpolyclipping-dev libboost-dev
   libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
-  xvfb xauth
+  # the desktop test: an X server, and a window manager that frames the windows as a desktop does
+  xvfb xauth openbox
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -54,17 +54,18 @@ void emptyTarget(Workspace* w, Layer* layer)
     Gbr_EmptyLayer(w, layer);
 }
 
-// Kinds 2 and 3: the layer is named after the file (with its extension) and takes the row's type.
+// Kinds 2 and 3: the layer takes the row's name (the dialog's, else the file's with its extension)
+// and the row's type.
 void setUpTarget(Workspace* w, Layer* layer, const ImpCamRow& row)
 {
     const int32_t type = row.layerType >= 0 ? row.layerType : Layer_GetType(layer);
+    const char* name = row.name.empty() ? baseName(row.path) : row.name.c_str();
     Layer_SetFileName(layer, row.path.c_str());
     if (Cmd_OpImplemented(kOpEditLayer)) {
-        Cmd_RunOp(w, kOpEditLayer, layer->number, layer->altColour, layer->colour, type, layer->state,
-                  baseName(row.path));
+        Cmd_RunOp(w, kOpEditLayer, layer->number, layer->altColour, layer->colour, type, layer->state, name);
         return;
     }
-    Layer_SetName(layer, baseName(row.path));
+    Layer_SetName(layer, name);
     Layer_SetType(layer, type);
 }
 

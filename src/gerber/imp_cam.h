@@ -13,6 +13,7 @@ struct ImpCamRow {
     int32_t layer;
     std::string path;
     int32_t layerType = -1;
+    std::string name; // the layer's name; empty: named after the file
 };
 
 enum ImpCamKind : int {

@@ -48,7 +48,7 @@ std::vector<ImpCamRow> rowsOf(const std::vector<ImpCamCopy>& copy)
     std::vector<ImpCamRow> rows;
     for (const ImpCamCopy& c : copy)
         if (c.state == 1 && !c.fileName.empty())
-            rows.push_back({c.number, c.fileName, c.type});
+            rows.push_back({c.number, c.fileName, c.type, c.name});
     return rows;
 }
 

@@ -1,5 +1,6 @@
-// The dialogs of the Import CAM Data command: "IMPGBR_DLG" (files and layer types by layer, 16 rows
-// over a scroll bar) and "LYRMERGE_DLG" (what to do with layers that already hold data).
+// The dialogs of the Import CAM Data command: "IMPGBR_DLG" (files, layer names and layer types by
+// layer, 16 rows over a scroll bar) and "LYRMERGE_DLG" (what to do with layers that already hold
+// data).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,36 +27,41 @@ namespace {
 constexpr int kRows = 16;
 enum : int {
     kFileEdit = 2601, kApertureButton = 2625, kApertureEdit = 2626, kListFormat = 2627, kRowButton = 2630,
-    kFormatButton = 2652, kTypeList = 2700, kSummary = 2958, kScroll = 2002, kOk = 1998, kCancel = 1999,
-    kNumberLabel = 2900, kFileLabel = 2901, kTypeLabel = 2902, kFormatLabel = 2903,
+    kFormatButton = 2652, kTypeList = 2700, kNameEdit = 2720, kSummary = 2958, kScroll = 2002, kOk = 1998,
+    kCancel = 1999, kNumberLabel = 2900, kFileLabel = 2901, kTypeLabel = 2902, kFormatLabel = 2903,
+    kNameLabel = 2904,
     kMerge = 1000, kEmpty = 1001, kMergeCancel = 1002,
 };
 constexpr int kPathLimit = 261;
+// The most characters of a layer name: what a layer holds and the design file stores.
+constexpr int kNameLimit = kLayerNameSize - 1;
 constexpr int kNcLayerType = 21;
 constexpr int kTypePositions = 19;
 
 #define IMP_ROW(r)                                                                                         \
     {kRowButton + (r), UiCtlKind::Button, "", 8, 28 + 26 * (r), 50, 22, kUiDlgTabStop},                    \
         {kFileEdit + (r), UiCtlKind::Edit, "", 64, 28 + 26 * (r), 300, 22, kUiDlgTabStop, kPathLimit},     \
-        {kTypeList + (r), UiCtlKind::ComboList, "", 370, 28 + 26 * (r), 180, 200, kUiDlgTabStop}
+        {kNameEdit + (r), UiCtlKind::Edit, "", 370, 28 + 26 * (r), 140, 22, kUiDlgTabStop, kNameLimit},    \
+        {kTypeList + (r), UiCtlKind::ComboList, "", 516, 28 + 26 * (r), 180, 200, kUiDlgTabStop}
 
 const UiDlgItem kItems[] = {
     {kNumberLabel, UiCtlKind::Text, "Layer #", 8, 6, 56, 18},
     {kFileLabel, UiCtlKind::Text, "Filename", 64, 6, 200, 18},
-    {kTypeLabel, UiCtlKind::Text, "Layer Type", 370, 6, 180, 18},
+    {kNameLabel, UiCtlKind::Text, "Layer Name", 370, 6, 140, 18},
+    {kTypeLabel, UiCtlKind::Text, "Layer Type", 516, 6, 180, 18},
     IMP_ROW(0), IMP_ROW(1), IMP_ROW(2), IMP_ROW(3), IMP_ROW(4), IMP_ROW(5), IMP_ROW(6), IMP_ROW(7),
     IMP_ROW(8), IMP_ROW(9), IMP_ROW(10), IMP_ROW(11), IMP_ROW(12), IMP_ROW(13), IMP_ROW(14), IMP_ROW(15),
-    {kScroll, UiCtlKind::ScrollBar, "", 556, 28, 16, 26 * kRows, kUiDlgVertical},
+    {kScroll, UiCtlKind::ScrollBar, "", 702, 28, 16, 26 * kRows, kUiDlgVertical},
     {kApertureButton, UiCtlKind::Button, "Aperture File", 8, 450, 110, 24, kUiDlgTabStop},
     {kApertureEdit, UiCtlKind::Edit, "", 124, 451, 300, 22, kUiDlgTabStop, kPathLimit},
     {kListFormat, UiCtlKind::Edit, "", 430, 451, 120, 22, kUiDlgReadOnly},
     {kFormatButton, UiCtlKind::Button, "Data Format", 8, 480, 110, 24, kUiDlgTabStop},
     {kSummary, UiCtlKind::Edit, "", 124, 481, 426, 22, kUiDlgReadOnly},
-    {kOk, UiCtlKind::Button, "OK", 396, 514, 72, 24, kUiDlgTabStop},
-    {kCancel, UiCtlKind::Button, "Cancel", 478, 514, 72, 24, kUiDlgTabStop},
+    {kOk, UiCtlKind::Button, "OK", 542, 514, 72, 24, kUiDlgTabStop},
+    {kCancel, UiCtlKind::Button, "Cancel", 624, 514, 72, 24, kUiDlgTabStop},
 };
 #undef IMP_ROW
-const UiDlgTemplate kTemplate{"IMPGBR_DLG", "Import CAM Data", 580, 548, kOk, kItems,
+const UiDlgTemplate kTemplate{"IMPGBR_DLG", "Import CAM Data", 726, 548, kOk, kItems,
                               static_cast<int>(sizeof kItems / sizeof kItems[0])};
 
 const UiDlgItem kMergeItems[] = {
@@ -146,8 +152,9 @@ void refreshRows(UiWindow* d, DialogState* s)
         if (c && c->state == 0 && c->inUse)
             c->fileName = c->name; // a layer that holds data shows its name and takes no file
         Ui_SetDlgItemText(d, kFileEdit + r, c ? c->fileName.c_str() : "");
+        Ui_SetDlgItemText(d, kNameEdit + r, c ? c->name.c_str() : "");
         const bool enabled = !c || (c->state != 2 && !(c->state == 0 && c->inUse));
-        for (int id : {kRowButton + r, kFileEdit + r, kTypeList + r})
+        for (int id : {kRowButton + r, kFileEdit + r, kNameEdit + r, kTypeList + r})
             Ui_EnableDlgItem(d, id, enabled);
     }
     refreshSummary(d, s);
@@ -166,7 +173,19 @@ ImpCamCopy* rowEntry(DialogState* s, int row)
     return &(*s->copy)[index];
 }
 
-void setRowFile(DialogState* s, int row, const char* path)
+// The name a layer takes from a file: the file's name without its folder, as much of it as a layer
+// name holds.
+std::string defaultName(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    char name[kLayerNameSize];
+    Layer_CleanName(slash ? slash + 1 : path, name);
+    return name;
+}
+
+// A file for a row: the row's layer is named after it, and the name field shows that name (cut to
+// what a layer name holds) for the user to keep or change before OK.
+void setRowFile(UiWindow* d, DialogState* s, int row, const char* path)
 {
     const size_t index = static_cast<size_t>(s->scroll + row);
     if (!*path) {
@@ -179,6 +198,26 @@ void setRowFile(DialogState* s, int row, const char* path)
     ImpCamCopy* c = rowEntry(s, row);
     c->fileName = path;
     c->state = 1;
+    c->name = defaultName(path);
+    if (!s->assigning)
+        Ui_SetDlgItemText(d, kNameEdit + row, c->name.c_str());
+}
+
+// A name given for a row that has a file: the layer takes it as a layer name holds it (no blanks),
+// and the field shows it so; an empty field gives the file's name back.
+void setRowName(UiWindow* d, DialogState* s, int row)
+{
+    const size_t index = static_cast<size_t>(s->scroll + row);
+    if (index >= s->copy->size() || (*s->copy)[index].state != 1)
+        return;
+    char text[kPathLimit + 1] = "";
+    char name[kLayerNameSize];
+    Ui_GetDlgItemText(d, kNameEdit + row, text, sizeof text);
+    Layer_CleanName(text, name);
+    ImpCamCopy& c = (*s->copy)[index];
+    c.name = name[0] ? name : defaultName(c.fileName.c_str());
+    if (c.name != text)
+        Ui_SetDlgItemText(d, kNameEdit + row, c.name.c_str());
 }
 
 // A row button: the chosen files go to this row and the following ones.
@@ -201,7 +240,7 @@ void chooseFiles(UiWindow* d, DialogState* s, int row)
             Ui_EndDialog(d, 0);
             return;
         }
-        setRowFile(s, row + n, path);
+        setRowFile(d, s, row + n, path);
     }
     s->assigning = false;
     refreshRows(d, s);
@@ -249,7 +288,10 @@ void onCommand(UiWindow* d, DialogState* s, int id, uint32_t code)
         const size_t index = static_cast<size_t>(s->scroll + id - kFileEdit);
         const bool changed = index >= s->copy->size() ? text[0] != '\0' : (*s->copy)[index].fileName != text;
         if (changed)
-            setRowFile(s, id - kFileEdit, text);
+            setRowFile(d, s, id - kFileEdit, text);
+    } else if (id >= kNameEdit && id < kNameEdit + kRows && code == kEnKillFocus) {
+        if (Ui_IsWindowEnabled(Ui_GetDlgItem(d, id)))
+            setRowName(d, s, id - kNameEdit);
     } else if (id >= kRowButton && id < kRowButton + kRows) {
         chooseFiles(d, s, id - kRowButton);
     } else if (id >= kTypeList && id < kTypeList + kRows && code == kCbnSelChange) {
@@ -268,6 +310,8 @@ void onCommand(UiWindow* d, DialogState* s, int id, uint32_t code)
     } else if (id == kOk || id == kIdOk) {
         for (int r = 0; r < kRows; ++r) // an edit still holding the focus has not reported yet
             onCommand(d, s, kFileEdit + r, kEnKillFocus);
+        for (int r = 0; r < kRows; ++r)
+            onCommand(d, s, kNameEdit + r, kEnKillFocus);
         char aperture[kPathLimit + 1] = "";
         Ui_GetDlgItemText(d, kApertureEdit, aperture, sizeof aperture);
         s->apertureFile = formatType(s->w) == 0 ? aperture : "";

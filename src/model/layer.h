@@ -149,6 +149,9 @@ int32_t Layer_SetNumberQuiet(Layer* layer, int32_t number);
 const char* Layer_GetName(const Layer* layer); // ""
 // Keeps the printable non-blank characters, at most 15; nothing for a null text.
 void Layer_SetName(Layer* layer, const char* name);
+// The name a layer takes from a text (Layer_SetName): its printable characters other than blanks,
+// at most kLayerNameSize - 1 of them; out holds kLayerNameSize characters.
+void Layer_CleanName(const char* text, char* out);
 void Layer_SetDefaultName(Layer* layer); // "Layer_" and number + 1
 // "Layer_" and number + 1, held by value.
 struct LayerDefaultName {

@@ -40,15 +40,20 @@ int32_t Layer_SetNumberQuiet(Layer* layer, int32_t number)
 
 const char* Layer_GetName(const Layer* layer) { return layer ? layer->name : ""; }
 
+void Layer_CleanName(const char* text, char* out)
+{
+    int n = 0;
+    for (const char* c = text; c && *c && n < kLayerNameSize - 1; ++c)
+        if (printableNonBlank(*c))
+            out[n++] = *c;
+    out[n] = '\0';
+}
+
 void Layer_SetName(Layer* layer, const char* name)
 {
     if (!layer || !name)
         return;
-    int n = 0;
-    for (const char* c = name; *c && n < kLayerNameSize - 1; ++c)
-        if (printableNonBlank(*c))
-            layer->name[n++] = *c;
-    layer->name[n] = '\0';
+    Layer_CleanName(name, layer->name);
     requestLayerBar();
 }
 

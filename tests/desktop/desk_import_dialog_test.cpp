@@ -1,12 +1,15 @@
 // The Import CAM Data dialog on the desktop: its Layer Type lists open and choose with the mouse
 // and the keyboard as drop-down lists do; the data format chosen last is kept across File > New
-// and a restart.
+// and a restart; a row's layer name shows before OK as the layer will hold it.
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <QPoint>
 #include <filesystem>
 #include <string>
 
+#include "core/app_workspace.h"
+#include "model/layer.h"
 #include "shell/app_main.h"
 #include "dialogs/dlg_template.h"
 #include "platform/ui/ui_messages.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/ui_window.h"
 #include "desktop/desk_session.h"
 #include "desktop/desk_steps.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -163,6 +167,73 @@ TEST(DesktopImportDialog, DataFormatChosenLastStaysAfterNewAndRestart)
     EXPECT_NE(seen.chosen, seen.atStart) << "choosing RS-274-X did not change the format shown";
     EXPECT_EQ(seen.afterNew, seen.chosen) << "File > New put the data format back";
     EXPECT_EQ(seen.afterRestart, seen.chosen) << "a restart put the data format back";
+}
+
+constexpr int kFileRow0 = 2601;
+constexpr int kNameRow0 = 2720;
+constexpr int kImportOk = 1998;
+
+std::string fieldText(int id)
+{
+    char text[300] = {};
+    Ui_GetDlgItemText(Desk_Dialog("IMPGBR_DLG"), id, text, sizeof text);
+    return text;
+}
+
+struct NameSeen {
+    std::string defaulted, typed, firstLayer, secondLayer;
+};
+
+// A file named longer than the 15 characters a layer name holds shows its shortened name in the
+// row's name field as soon as it is given, and the layer takes exactly that; the field stops
+// taking characters at 15 as the user types. The name was cut silently at the import, where the
+// field had room for it all.
+TEST(DesktopImportDialog, LongFileNameShowsShortenedBeforeOkAndTheNameFieldStopsAt15)
+{
+    NameSeen seen;
+    const std::string first = Test_DataPath("/gerber/rs274x_features.gbr");
+    const std::string second = Test_DataPath("/gerber/cad_kicad_copper.gbr");
+    DeskSession session;
+    session.waitFor("the main window", [] { return Desk_Idle(); })
+        .act("File > Import CAM Data", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kTypeImportCamData, 0); })
+        .step("the import dialog", [] { return Desk_Dialog("IMPGBR_DLG") && Desk_Settled(); },
+              [] { Desk_ClickControl(Desk_Dialog("IMPGBR_DLG"), kDataFormatButton); })
+        .step("the data format", [] { return Desk_Dialog("GBRFMT_DLG") != nullptr; },
+              [] {
+                  Desk_ClickControl(Desk_Dialog("GBRFMT_DLG"), kFormatRs274X);
+                  Desk_ClickControl(Desk_Dialog("GBRFMT_DLG"), kFormatOk);
+              })
+        .step("back in the import dialog", [] { return !Desk_Dialog("GBRFMT_DLG") && Desk_Settled(); },
+              [first, second] {
+                  UiWindow* d = Desk_Dialog("IMPGBR_DLG");
+                  Desk_ClickControl(d, kFileRow0);
+                  Desk_Type(Ui_GetDlgItem(d, kFileRow0), first);
+                  Desk_ClickControl(d, kFileRow0 + 1);
+                  Desk_Type(Ui_GetDlgItem(d, kFileRow0 + 1), second);
+                  Desk_ClickControl(d, kNameRow0 + 1);
+                  Desk_Key(Ui_GetDlgItem(d, kNameRow0 + 1), Qt::Key_A, Qt::ControlModifier);
+                  Desk_Type(Ui_GetDlgItem(d, kNameRow0 + 1), "abcdefghijklmnopqrst");
+              })
+        .step("the names typed", [] { return Desk_Settled(); },
+              [&seen] {
+                  seen.defaulted = fieldText(kNameRow0);
+                  seen.typed = fieldText(kNameRow0 + 1);
+                  Desk_ClickControl(Desk_Dialog("IMPGBR_DLG"), kImportOk);
+              })
+        .step("the units question", [] { return Desk_MessageBox("Units") != nullptr; },
+              [] { Desk_Answer(Desk_MessageBox("Units"), QMessageBox::No); })
+        .step("the import", [] { return !Desk_Dialog("IMPGBR_DLG") && Desk_LayerOneHoldsData() && Desk_Idle(); },
+              [&seen] {
+                  Workspace* w = App_CurrentWorkspace();
+                  seen.firstLayer = Layer_GetName(Layer_Find(w->layers, 0));
+                  seen.secondLayer = Layer_GetName(Layer_Find(w->layers, 1));
+              });
+    EXPECT_EQ(session.run(), 0);
+    ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
+    EXPECT_EQ(seen.defaulted, "rs274x_features") << "the name field before OK";
+    EXPECT_EQ(seen.typed, "abcdefghijklmno") << "the name field took more than a layer name holds";
+    EXPECT_EQ(seen.firstLayer, seen.defaulted);
+    EXPECT_EQ(seen.secondLayer, seen.typed);
 }
 
 } // namespace

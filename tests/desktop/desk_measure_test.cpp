@@ -12,6 +12,7 @@
 
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
+#include "display/input/cur_cursor.h"
 #include "display/input/meas_cmd.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
@@ -64,9 +65,23 @@ int crossPixelsAt(const QImage& before, const QImage& after, QPoint at)
 
 void post(uint32_t command) { Ui_PostMessage(App_MainWindow(), kWmCommand, command, 0); }
 
+// Where a pick at a point of the view lands once the command has snapped it.
+QPoint snapped(QPoint at)
+{
+    Workspace* w = App_CurrentWorkspace();
+    GeomPoint p {};
+    int32_t x = at.x(), y = at.y();
+    if (Cur_ScreenToWorld(w, at.x(), at.y(), &p)) {
+        Snap_Point(w, &p);
+        Cur_WorldToScreen(w, p, &x, &y);
+    }
+    return QPoint(x, y);
+}
+
 TEST(DesktopMeasure, PointPointShowsTheDistanceAndItsLineFollowsTheMouse)
 {
     const QPoint first(200, 200), second(440, 330);
+    QPoint firstPick, secondPick;
     QImage before, following, after;
     std::string expected, shown;
     DeskSession session;
@@ -82,7 +97,11 @@ TEST(DesktopMeasure, PointPointShowsTheDistanceAndItsLineFollowsTheMouse)
         .waitFor("the pick", [] { return Desk_Settled(); })
         .act("the mouse to the second point", [&] { Desk_MouseMove(App_MainWindow(), second); })
         .step("the measure line", [] { return Desk_Settled(); },
-              [&] { following = Desk_GrabScreen(App_MainWindow()); })
+              [&] {
+                  following = Desk_GrabScreen(App_MainWindow());
+                  firstPick = snapped(first);
+                  secondPick = snapped(second);
+              })
         .act("the second pick", [&] { Desk_Click(App_MainWindow(), second); })
         .step("the read-out box", [] { return Desk_MessageBox("Distance") != nullptr; },
               [&] {
@@ -107,10 +126,10 @@ TEST(DesktopMeasure, PointPointShowsTheDistanceAndItsLineFollowsTheMouse)
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(expected.find("Distance: 0.0000"), std::string::npos) << "two picks apart measure a distance";
     ASSERT_FALSE(before.isNull() || following.isNull() || after.isNull());
-    // The line runs from the first pick snapped to the grid: within half a grid step of the segment.
-    EXPECT_GT(changedAlong(before, following, first, second, 6), 0.9) << "the measure line follows the mouse";
+    // The line runs from the first pick to the mouse, both snapped as the command snaps them.
+    EXPECT_GT(changedAlong(before, following, firstPick, secondPick), 0.9) << "the measure line follows the mouse";
     EXPECT_EQ(crossPixelsAt(before, after, second), 0) << "nothing is left at the last pick";
-    EXPECT_EQ(changedAlong(before, after, first, second), 0.0) << "the measure line is gone";
+    EXPECT_EQ(changedAlong(before, after, firstPick, secondPick), 0.0) << "the measure line is gone";
 }
 
 TEST(DesktopMeasure, ZoomWindowDrawsItsRectangleAndLeavesNoCross)

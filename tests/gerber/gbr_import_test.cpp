@@ -233,7 +233,7 @@ TEST_F(GbrImportTest, RS274DFileWithToolListDefinedFromCodeImports)
     setDFormat();
     defineToolList();
     const int32_t number = freshLayerNumber();
-    std::vector<ImpCamRow> rows{{number, dataPath("rs274d_tool_list.gbr"), -1}};
+    std::vector<ImpCamRow> rows{{number, dataPath("rs274d_tool_list.gbr"), -1, ""}};
     EXPECT_EQ(Imp_AskLayerMerge(w, rows), kImpFresh);
     EXPECT_EQ(Imp_CamImport(w, rows, kImpFresh, 0, 0), kGbrReadOk);
     Layer* target = Layer_Find(w->layers, number);
@@ -250,7 +250,7 @@ TEST_F(GbrImportTest, RS274DFileWithItsGapListImports)
     setDFormat();
     const int32_t number = freshLayerNumber();
     const std::string gap = Test_DataPath("/apertures/gap_v1_sizes.gap");
-    EXPECT_EQ(Imp_CamImport(w, {{number, dataPath("rs274d_tool_list.gbr"), -1}}, kImpFresh, 0, 0, gap.c_str()),
+    EXPECT_EQ(Imp_CamImport(w, {{number, dataPath("rs274d_tool_list.gbr"), -1, ""}}, kImpFresh, 0, 0, gap.c_str()),
               kGbrReadOk);
     EXPECT_FALSE(Dcode_IsUndefined(Dcode_TableOf(w), dcodeIndex(11))); // from the list
     EXPECT_EQ(countOn(Layer_Find(w->layers, number)), (Counts{3, 2, 0, 0}));
@@ -385,10 +385,10 @@ TEST_F(GbrImportTest, RecordedImportStatementsReplayToTheSameDesign)
     // make the whole change (the layer set-up of a fresh import has no registered statement yet).
     const int32_t base = freshLayerNumber();
     for (const auto& [number, name] : {std::pair{base, "cad_kicad_copper.gbr"}, {base + 1, "cad_altium_knockout.gbr"}})
-        ASSERT_EQ(Imp_CamImport(w, {{number, dataPath(name), -1}}, kImpMerge, 0, 0), kGbrReadOk);
+        ASSERT_EQ(Imp_CamImport(w, {{number, dataPath(name), -1, ""}}, kImpMerge, 0, 0), kGbrReadOk);
     setDFormat();
     defineToolList();
-    ASSERT_EQ(Imp_CamImport(w, {{base + 5, dataPath("beyond_range.gbr"), -1}}, kImpMerge, 0, 0), kGbrReadOk);
+    ASSERT_EQ(Imp_CamImport(w, {{base + 5, dataPath("beyond_range.gbr"), -1, ""}}, kImpMerge, 0, 0), kGbrReadOk);
     Mac_SetJournal(nullptr);
     const std::string imported = Dump_Design(w);
     int imports = 0;

@@ -37,7 +37,7 @@ std::string dataPath(const char* folder, const char* name)
     return Test_DataPath("/") + folder + "/" + name;
 }
 
-constexpr int kFileEdit = 2601, kOk = 1998;
+constexpr int kFileEdit = 2601, kNameEdit = 2720, kOk = 1998;
 
 } // namespace
 
@@ -125,6 +125,30 @@ TEST_F(ImpCamCommandTest, GerberCommandImportsTwoFilesThroughTheGerberStatement)
     EXPECT_FALSE(objectsOn(layer).empty());
 }
 
+// A row's name field: a file fills it with the file's name cut to the 15 characters a layer name
+// holds, which the layer then takes; a name typed there before OK names the layer instead, as a
+// layer holds it (no blanks).
+TEST_F(ImpCamCommandTest, RowNameFieldShowsTheShortenedFileNameAndNamesTheLayer)
+{
+    const std::string a = dataPath("gerber", "rs274x_features.gbr"), b = dataPath("gerber", "cad_kicad_copper.gbr");
+    const int row = rowOfLayer();
+    ASSERT_LT(row, 15);
+    const int answer = UiResponder_AnswerDialog("IMPGBR_DLG");
+    UiResponder_SetText(answer, kFileEdit + row, a.c_str());
+    UiResponder_Send(answer, kFileEdit + row, kWmKillFocus, 0, 0);
+    UiResponder_SetText(answer, kFileEdit + row + 1, b.c_str());
+    UiResponder_Send(answer, kFileEdit + row + 1, kWmKillFocus, 0, 0);
+    UiResponder_SetText(answer, kNameEdit + row + 1, "top copper");
+    UiResponder_Send(answer, kNameEdit + row + 1, kWmKillFocus, 0, 0);
+    UiResponder_Press(answer, kOk);
+    Cmd_Start(w, 112);
+    ASSERT_EQ(imports().size(), 2u);
+    EXPECT_STREQ(Layer_GetName(layer), "rs274x_features");
+    Layer* second = Layer_Find(w->layers, layer->number + 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_STREQ(Layer_GetName(second), "topcopper");
+}
+
 TEST_F(ImpCamCommandTest, PlainHpglUnderTheHpgl2CommandIsAskedAndNoSkipsIt)
 {
     answerRows(dataPath("hpgl", "pen_moves.plt"), dataPath("hpgl", "scaled.plt"));
@@ -148,7 +172,7 @@ TEST_F(ImpCamCommandTest, CancelInTheDialogImportsNothing)
 TEST_F(ImpCamCommandTest, LayerQuestionAnswersOfTheMergeDialog)
 {
     ASSERT_EQ(Hpgl_ReadFile(w, dataPath("hpgl", "pen_moves.plt").c_str(), 0, 0), kHpglReadOk);
-    const std::vector<ImpCamRow> rows = {{layer->number, "x.plt", -1}};
+    const std::vector<ImpCamRow> rows = {{layer->number, "x.plt", -1, ""}};
     struct Case {
         int button, kind;
     };
@@ -156,7 +180,7 @@ TEST_F(ImpCamCommandTest, LayerQuestionAnswersOfTheMergeDialog)
         UiResponder_Press(UiResponder_AnswerDialog("LYRMERGE_DLG"), c.button);
         EXPECT_EQ(Imp_AskLayerMerge(w, rows), c.kind) << c.button;
     }
-    const std::vector<ImpCamRow> fresh = {{layer->number + 5, "x.plt", -1}};
+    const std::vector<ImpCamRow> fresh = {{layer->number + 5, "x.plt", -1, ""}};
     EXPECT_EQ(Imp_AskLayerMerge(w, fresh), kImpFresh);
 }
 

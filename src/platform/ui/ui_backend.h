@@ -16,6 +16,10 @@ struct UiScreen {
     int32_t frameWidth;    // thickness of a sizing frame, left and right
     int32_t frameHeight;   // the same, top and bottom
     int32_t menuHeight;
+    // The desktop draws the title bars and borders of top-level windows outside their
+    // rectangles: a top-level window's rectangle is what the program shows (its menu bar and
+    // client area), so it holds no frame or caption insets and is placed and reported as such.
+    bool framesOutside = false;
 };
 
 class UiBackend {

@@ -111,8 +111,8 @@ UiRect outerRect(int32_t clientWidth, int32_t clientHeight)
 {
     UiScreen screen {};
     ui_core::backend().GetScreen(&screen);
-    int32_t width = clientWidth + 2;
-    int32_t height = clientHeight + 2 + screen.captionHeight;
+    int32_t width = screen.framesOutside ? clientWidth : clientWidth + 2;
+    int32_t height = screen.framesOutside ? clientHeight : clientHeight + 2 + screen.captionHeight;
     int32_t left = screen.work.left + (ui_core::width(screen.work) - width) / 2;
     int32_t top = screen.work.top + (ui_core::height(screen.work) - height) / 2;
     return UiRect {left, top, left + width, top + height};

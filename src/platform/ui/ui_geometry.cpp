@@ -113,18 +113,20 @@ UiRect insetsFor(const UiWindow* window)
 {
     UiRect insets {0, 0, 0, 0};
     bool topLevel = !(window->style & kWsChild);
-    if (topLevel && (window->style & kWsThickFrame)) {
-        UiScreen screen {};
+    UiScreen screen {};
+    if (topLevel)
         backend().GetScreen(&screen);
+    if (topLevel && screen.framesOutside) {
+        insets.top = window->menuBar;
+        return insets;
+    }
+    if (topLevel && (window->style & kWsThickFrame)) {
         insets = UiRect {screen.frameWidth, screen.frameHeight, screen.frameWidth, screen.frameHeight};
     } else if (window->style & kWsBorder) {
         insets = UiRect {1, 1, 1, 1};
     }
-    if (topLevel && (window->style & kWsCaption) == kWsCaption) {
-        UiScreen screen {};
-        backend().GetScreen(&screen);
+    if (topLevel && (window->style & kWsCaption) == kWsCaption)
         insets.top += screen.captionHeight;
-    }
     insets.top += window->menuBar;
     return insets;
 }

@@ -64,7 +64,8 @@ QPoint clientOffset(UiWindow* window)
     return QPoint(origin.x - outer.left, origin.y - outer.top);
 }
 
-// Only top-level windows report: children are placed by the program alone.
+// Only top-level windows report: children are placed by the program alone. A top-level window's
+// rectangle is the Qt window's own (menu bar and client area); the desktop's frame lies outside it.
 void reportGeometry(UiWindow* window)
 {
     Native* native = nativeOf(window);
@@ -72,7 +73,7 @@ void reportGeometry(UiWindow* window)
         return;
     native->reporting = true;
     QRect client(native->client->mapToGlobal(QPoint(0, 0)), native->client->size());
-    Ui_NativeGeometry(window, toUiRect(native->frame->frameGeometry()), toUiRect(client));
+    Ui_NativeGeometry(window, toUiRect(native->frame->geometry()), toUiRect(client));
     if (Native* still = nativeOf(window))
         still->reporting = false;
 }
@@ -169,39 +170,19 @@ void Backend::ShowNative(UiWindow* window)
     }
 }
 
-// A top-level window's rectangle includes the frame the desktop draws round the Qt window. Until
-// that frame is known (before the window is first shown, or on a desktop that draws none) the Qt
-// window takes the client area the window system works with, and its menu bar above it: given
-// the whole rectangle, it would show the window system's guess of the frame as an empty strip
-// inside the window.
+// A top-level window's rectangle is the Qt window's geometry, which Qt keeps exactly: the desktop
+// draws its frame round it (the frame's size is not known before the window is first shown, and
+// differs between desktops), so a placement saved from the rectangle comes back to the same place
+// and size. A maximized or minimized window keeps its normal rectangle in Qt until it is restored.
 void Backend::PlaceNative(UiWindow* window)
 {
     Native* native = nativeOf(window);
     UiRect rect {};
     if (!native || !Ui_GetPlacement(window, &rect))
         return;
-    QRect wanted = toQRect(rect);
-    if (!native->frame) {
-        native->top->setGeometry(wanted);
+    if (native->frame && Ui_GetShowState(window) != kSizeRestored)
         return;
-    }
-    if (Ui_GetShowState(window) != kSizeRestored)
-        return;
-    QRect inner = native->frame->geometry();
-    QRect outer = native->frame->frameGeometry();
-    if (inner == outer) {
-        UiRect client {};
-        UiPoint origin {0, 0};
-        Ui_GetClientRect(window, &client);
-        Ui_ClientToScreen(window, &origin);
-        QWidget* menu = native->frame->menuWidget();
-        int menuHeight = menu && menu->isVisibleTo(native->frame) ? menu->sizeHint().height() : 0;
-        native->frame->setGeometry(QRect(origin.x, origin.y - menuHeight, client.right, client.bottom + menuHeight));
-        return;
-    }
-    QRect target = wanted.adjusted(inner.left() - outer.left(), inner.top() - outer.top(),
-                                   inner.right() - outer.right(), inner.bottom() - outer.bottom());
-    native->frame->setGeometry(target);
+    native->top->setGeometry(toQRect(rect));
 }
 
 void Backend::TextNative(UiWindow* window)
@@ -306,7 +287,7 @@ void Backend::GetScreen(UiScreen* screen)
     QStyle* style = QApplication::style();
     int caption = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
     int menu = QFontMetrics(QApplication::font()).height() + 8;
-    *screen = UiScreen {whole.width(), whole.height(), toUiRect(work), caption, 4, 4, menu};
+    *screen = UiScreen {whole.width(), whole.height(), toUiRect(work), caption, 4, 4, menu, true};
 }
 
 } // namespace ui_qt

@@ -190,6 +190,10 @@ void Frame::changeEvent(QEvent* event)
                   : state & Qt::WindowMaximized ? kSizeMaximized
                                                 : kSizeRestored;
     Ui_NativeShowState(window_, kind);
+    // Restored by the desktop, the window takes the normal geometry Qt kept, which may come
+    // without a move or resize (a desktop that never changed its size for the maximized state).
+    if (window_)
+        reportGeometry(window_);
 }
 
 void Frame::moveEvent(QMoveEvent* event)
