@@ -6,16 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/mem_alloc.h"
-#include "apertures/ap_module.h"
-#include "journal/undo_journal.h"
+#include "bench_design.h"
 #include "gerber/gbr_import.h"
-#include "model/design_data.h"
-#include "model/draw_attr.h"
-#include "model/layer.h"
-#include "model/machine_format.h"
-#include "model/workspace.h"
-#include "polygons/engine/poly_items.h"
 
 namespace {
 
@@ -50,21 +42,9 @@ long writeFile(const std::string& path)
     return size;
 }
 
-Workspace* newDesign()
-{
-    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
-    Ws_CreateDesignData(w);
-    Undo_SetTag(0);
-    w->drawAttr->layer = Layer_GetOrCreate(w->layers, 0);
-    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
-    return w;
-}
-
 void BM_ImportGerber(benchmark::State& state)
 {
-    Mem_Init();
-    PolyEng_RegisterApertureHooks();
-    Ap_RegisterModule();
+    benchSetUp();
     const std::string path = "/tmp/trazel_gerber_bench.gbr";
     const long size = writeFile(path);
     if (size <= 0) {
@@ -74,7 +54,7 @@ void BM_ImportGerber(benchmark::State& state)
     size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Workspace* w = newDesign();
+        Workspace* w = benchNewDesign();
         state.ResumeTiming();
         if (Gbr_ImportFile(w, path.c_str(), 0, 0) != 0)
             state.SkipWithError("the import failed");

@@ -5,14 +5,27 @@
 // Flashes: half round (diameter 0.25-1 mm), half rectangular (sides 0.2-1.5 mm), placed at random
 // over a square sized for 30 % cover, as pads lie on a board; internal units of 2 nm. Circles go
 // to Clipper as chords within the engine's default deviation (635 units), as the engine cuts them.
+//
+// Each row runs in a fresh process of its own (the program starts itself again with a filter for
+// that row), so that no row profits from the heap another left behind; peak_MB is the process's
+// peak resident size, flashes_MB what it held once the flashes were made.
 #include <benchmark/benchmark.h>
 
 #include <clipper.hpp>
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <random>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -55,15 +68,22 @@ std::vector<Flash> makeFlashes(int64_t count, double cover)
     return flashes;
 }
 
-const std::vector<Flash>& flashesFor(int64_t count)
+double peakMb()
 {
-    static std::vector<Flash> small = makeFlashes(100000, 0.3);
-    static std::vector<Flash> large;
-    if (count == 100000)
-        return small;
-    if (large.empty())
-        large = makeFlashes(count, 0.3);
-    return large;
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return double(use.ru_maxrss) / 1024.0;
+}
+
+// The flashes of the row's size; the process runs one row, so they are made once.
+const std::vector<Flash>& flashesFor(benchmark::State& state)
+{
+    static std::vector<Flash> flashes;
+    if (flashes.empty()) {
+        flashes = makeFlashes(state.range(0), 0.3);
+        state.counters["flashes_MB"] = peakMb();
+    }
+    return flashes;
 }
 
 PEGeom engineList(const std::vector<Flash>& flashes)
@@ -169,7 +189,7 @@ std::vector<std::vector<size_t>> boxClusters(const std::vector<Flash>& flashes)
 
 void BM_EngineMerge(benchmark::State& state)
 {
-    const std::vector<Flash>& flashes = flashesFor(state.range(0));
+    const std::vector<Flash>& flashes = flashesFor(state);
     int32_t pieces = 0;
     for (auto _ : state) {
         PEGeom merged = KyvexPE_Merge(engineList(flashes), 1);
@@ -177,11 +197,12 @@ void BM_EngineMerge(benchmark::State& state)
         KyvexPE_DeleteGeom(merged);
     }
     state.counters["pieces"] = pieces;
+    state.counters["peak_MB"] = peakMb();
 }
 
 void BM_ClipperOneCall(benchmark::State& state)
 {
-    const std::vector<Flash>& flashes = flashesFor(state.range(0));
+    const std::vector<Flash>& flashes = flashesFor(state);
     size_t pieces = 0;
     for (auto _ : state) {
         ClipperLib::Paths paths;
@@ -195,24 +216,26 @@ void BM_ClipperOneCall(benchmark::State& state)
         pieces = size_t(tree.ChildCount());
     }
     state.counters["pieces"] = double(pieces);
+    state.counters["peak_MB"] = peakMb();
 }
 
 void BM_ClipperDivided(benchmark::State& state)
 {
-    std::vector<Flash> flashes = flashesFor(state.range(0));
+    std::vector<Flash> flashes = flashesFor(state);
     size_t paths = 0;
     for (auto _ : state) {
         std::vector<Flash> work = flashes;
         paths = tiledUnion(work.begin(), work.end()).size();
     }
     state.counters["paths"] = double(paths);
+    state.counters["peak_MB"] = peakMb();
 }
 
 // Clipper with the engine's division of the work (clusters of overlapping boxes, one call per
 // cluster, lone flashes passed through as chords) but none of its conversions or arc restoring.
 void BM_ClipperClustered(benchmark::State& state)
 {
-    const std::vector<Flash>& flashes = flashesFor(state.range(0));
+    const std::vector<Flash>& flashes = flashesFor(state);
     size_t pieces = 0;
     for (auto _ : state) {
         pieces = 0;
@@ -233,17 +256,110 @@ void BM_ClipperClustered(benchmark::State& state)
         }
     }
     state.counters["pieces"] = double(pieces);
+    state.counters["peak_MB"] = peakMb();
 }
 
 } // namespace
 
-BENCHMARK(BM_EngineMerge)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ClipperOneCall)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ClipperDivided)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ClipperClustered)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ClipperClustered)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_EngineMerge)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ClipperDivided)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
-// One Clipper call on a million shapes takes minutes; run it with
-// --benchmark_filter=ClipperOneCall/1000000 when the comparison is wanted.
+BENCHMARK(BM_EngineMerge)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ClipperClustered)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ClipperDivided)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// One Clipper call on a million shapes takes minutes: left out unless a filter names it
+// (--benchmark_filter=ClipperOneCall/1000000).
+BENCHMARK(BM_ClipperOneCall)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ClipperOneCall)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+namespace {
+
+constexpr const char* kChildVariable = "TRAZEL_BENCH_ROW";
+
+// Starts the program again with the arguments; its standard output goes to out when given. The
+// process id, or -1.
+pid_t startSelf(const char* self, const std::vector<std::string>& args, int* out)
+{
+    std::vector<char*> argv{const_cast<char*>(self)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    int fds[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (out && pipe(fds) == 0) {
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+    }
+    pid_t pid = -1;
+    if (posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (fds[1] >= 0)
+        close(fds[1]);
+    if (out)
+        *out = fds[0];
+    return pid;
+}
+
+bool waitFor(pid_t pid)
+{
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The names of the rows the filter selects, as the program lists them.
+std::vector<std::string> rowNames(const char* self, const std::string& filter)
+{
+    int out = -1;
+    pid_t pid = startSelf(self, {"--benchmark_list_tests=true", filter}, &out);
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (out >= 0 && (n = read(out, buffer, sizeof buffer)) > 0)
+        text.append(buffer, size_t(n));
+    if (out >= 0)
+        close(out);
+    std::vector<std::string> names;
+    if (!waitFor(pid))
+        return names;
+    for (size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+        end = std::min(text.find('\n', at), text.size());
+        if (end > at)
+            names.push_back(text.substr(at, end - at));
+    }
+    return names;
+}
+
+} // namespace
+
+// In the first process: every selected row (a --benchmark_filter given is honoured) in a process
+// of its own, the other arguments passed on. In a row's process, or when only listing: the rows.
+int main(int argc, char** argv)
+{
+    std::string filter = "--benchmark_filter=-ClipperOneCall/1000000";
+    std::vector<std::string> extra;
+    bool listing = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.rfind("--benchmark_filter=", 0) == 0)
+            filter = arg;
+        else
+            extra.push_back(arg);
+        listing = listing || arg.rfind("--benchmark_list_tests", 0) == 0;
+    }
+    if (std::getenv(kChildVariable) || listing) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
+    setenv(kChildVariable, "1", 1);
+    int failed = 0;
+    for (const std::string& row : rowNames(argv[0], filter)) {
+        std::vector<std::string> args{"--benchmark_filter=^" + row + "$"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        if (!waitFor(startSelf(argv[0], args, nullptr))) {
+            std::fprintf(stderr, "row %s failed\n", row.c_str());
+            failed = 1;
+        }
+    }
+    return failed;
+}

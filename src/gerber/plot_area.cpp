@@ -20,6 +20,7 @@
 #include "apertures/dcode_plain.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "gerber/internal/plot_ring.h"
 #include "gerber/internal/plot_state.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
@@ -65,34 +66,10 @@ SList* listOf(const Points& pts)
     return list;
 }
 
-// Sign of the turn a -> b -> c; differences of valid coordinates fit 32 bits, products 64.
-int turn(GeomPoint a, GeomPoint b, GeomPoint c)
-{
-    int64_t v = (int64_t{b.x} - a.x) * (int64_t{c.y} - a.y) - (int64_t{b.y} - a.y) * (int64_t{c.x} - a.x);
-    return v > 0 ? 1 : (v < 0 ? -1 : 0);
-}
-
-bool onSegment(GeomPoint a, GeomPoint b, GeomPoint p)
-{
-    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-           p.y <= std::max(a.y, b.y);
-}
-
-bool segmentsMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d)
-{
-    if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
-        std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
-        return false;
-    int t1 = turn(a, b, c), t2 = turn(a, b, d), t3 = turn(c, d, a), t4 = turn(c, d, b);
-    if (t1 != t2 && t3 != t4 && t1 * t2 <= 0 && t3 * t4 <= 0 && (t1 || t2 || t3 || t4))
-        return true;
-    return (t1 == 0 && onSegment(a, b, c)) || (t2 == 0 && onSegment(a, b, d)) || (t3 == 0 && onSegment(c, d, a)) ||
-           (t4 == 0 && onSegment(c, d, b));
-}
-
 // Calls fn(i, j) for every pair of non-adjacent edges of a closed point ring (last == first) that
 // meet, i < j, until fn answers false. Edges are swept in order of their smallest x, so only edges
-// whose x ranges overlap are compared: regions of many thousand vertices stay fast.
+// whose x ranges overlap are compared (every pair is wanted here, so this runs only on outlines
+// already known not to be simple).
 template <class Fn>
 void forEachMeetingPair(const Points& p, Fn fn)
 {
@@ -109,17 +86,10 @@ void forEachMeetingPair(const Points& p, Fn fn)
             size_t i = std::min(e, order[b]), j = std::max(e, order[b]);
             if (j == i + 1 || (i == 0 && j == edges - 1))
                 continue; // neighbours share a vertex
-            if (segmentsMeet(p[i], p[i + 1], p[j], p[j + 1]) && !fn(i, j))
+            if (Plot_SegmentsMeet(p[i], p[i + 1], p[j], p[j + 1]) && !fn(i, j))
                 return;
         }
     }
-}
-
-bool simpleRing(const Points& p)
-{
-    bool simple = true;
-    forEachMeetingPair(p, [&](size_t, size_t) { return simple = false; });
-    return simple;
 }
 
 // Inserts every proper crossing of two edges into both edges, in order along each edge.
@@ -180,12 +150,9 @@ SList* areaTarget(PlotState* ps, Workspace* w)
     return Dsn_Items(w);
 }
 
-void plainArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
+// An outline known to be simple, entered as it stands.
+void simpleArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 {
-    if (!Plot_IsSimpleOutline(outline)) {
-        Plot_ThinLine(ps, w, outline, tag);
-        return;
-    }
     if (ps->areaKind == 1) {
         Item* p = newPolygon(w, Dsn_Items(w), outline, 1);
         if (p) {
@@ -195,6 +162,14 @@ void plainArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
         return;
     }
     newPolygon(w, areaTarget(ps, w), outline, ps->areaKind);
+}
+
+void plainArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
+{
+    if (Plot_IsSimpleOutline(outline))
+        simpleArea(ps, w, outline, tag);
+    else
+        Plot_ThinLine(ps, w, outline, tag);
 }
 
 // A filled area (or a void without a filled area) goes into the design list tagged, the first
@@ -230,7 +205,7 @@ void attachCleaned(PlotState* ps, Workspace* w, SList* items, int32_t tag)
 void filledArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 {
     if (Plot_IsSimpleOutline(outline)) {
-        plainArea(ps, w, outline, tag);
+        simpleArea(ps, w, outline, tag);
         return;
     }
     SList* pieces = Node_NewList();
@@ -272,14 +247,14 @@ void engineArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 int Plot_IsSimpleOutline(const SList* outline)
 {
     Points p = pointsOf(outline);
-    return p.size() >= 4 && simpleRing(p) ? 1 : 0;
+    return p.size() >= 4 && Plot_RingIsSimple(p) ? 1 : 0;
 }
 
 int Plot_SplitSelfCrossing(SList* outline, std::vector<SList*>* loops)
 {
     Points ring = pointsOf(outline);
     Vtx_FreeList(outline, 1);
-    if (ring.size() >= 4 && simpleRing(ring)) {
+    if (ring.size() >= 4 && Plot_RingIsSimple(ring)) {
         loops->push_back(listOf(ring));
         return 1;
     }

@@ -133,23 +133,73 @@ void BoxGrid::query(const Box64& q, std::vector<int>& out)
         visit(i);
 }
 
+namespace {
+
+// Union-find over the boxes while they are grouped; tested[j] is the last box tried against j.
+struct Clusterer {
+    const std::vector<Box64>& boxes;
+    const std::function<bool(int, int)>& meets;
+    std::vector<int> parent;
+    std::vector<int> tested;
+
+    void scan(int i, const uint32_t* entries, uint32_t* next, uint32_t count, bool laterOnly);
+};
+
+// Joins box i with the boxes of one entry list (a cell's, or the big boxes') that it overlaps and
+// meets. Runs of entries already in one group are jumped over through next (next[k]: the first
+// entry after k that may be in another group; groups only grow, so a run stays one group), so
+// that many coincident boxes cost a few steps each instead of one per pair.
+void Clusterer::scan(int i, const uint32_t* entries, uint32_t* next, uint32_t count, bool laterOnly)
+{
+    const Box64& box = boxes[size_t(i)];
+    for (uint32_t k = 0; k < count;) {
+        int rootK = findRoot(parent, int(entries[k]));
+        uint32_t end = next[k];
+        while (end < count && findRoot(parent, int(entries[end])) == rootK)
+            end = next[end];
+        next[k] = end;
+        for (uint32_t m = k; m < end && rootK != findRoot(parent, i); ++m) {
+            int j = int(entries[m]);
+            if (j == i || (laterOnly && j < i) || tested[size_t(j)] == i || !boxes[size_t(j)].overlaps(box))
+                continue;
+            tested[size_t(j)] = i;
+            if (!meets || meets(std::min(i, j), std::max(i, j))) {
+                int a = findRoot(parent, i), b = findRoot(parent, j);
+                parent[size_t(std::max(a, b))] = std::min(a, b);
+            }
+        }
+        k = end;
+    }
+}
+
+} // namespace
+
 Groups clusterBoxes(const std::vector<Box64>& boxes, const std::function<bool(int, int)>& meets)
 {
-    std::vector<int> parent(boxes.size());
+    Clusterer c{boxes, meets, std::vector<int>(boxes.size()), std::vector<int>(boxes.size(), -1)};
+    std::vector<int>& parent = c.parent;
     for (size_t i = 0; i < boxes.size(); ++i)
         parent[i] = int(i);
     BoxGrid grid;
     grid.build(boxes);
-    std::vector<int> hits;
+    // Every pair of boxes is tried once: two small ones when the lower index meets the other in a
+    // cell they share, a small and a big one from the small one, two big ones from the lower index.
+    std::vector<uint32_t> cellNext(grid.items_.size()), bigNext(grid.big_.size());
+    for (size_t cell = 0; cell + 1 < grid.start_.size(); ++cell)
+        for (uint32_t k = grid.start_[cell]; k < grid.start_[cell + 1]; ++k)
+            cellNext[k] = k + 1 - grid.start_[cell];
+    for (size_t k = 0; k < bigNext.size(); ++k)
+        bigNext[k] = uint32_t(k + 1);
+    std::vector<char> big(boxes.size(), 0);
+    for (uint32_t b : grid.big_)
+        big[b] = 1;
     for (size_t i = 0; i < boxes.size(); ++i) {
-        grid.query(boxes[i], hits);
-        for (int j : hits) {
-            if (j <= int(i))
-                continue; // each pair once
-            int a = findRoot(parent, int(i)), b = findRoot(parent, j);
-            if (a != b && (!meets || meets(int(i), j)))
-                parent[size_t(std::max(a, b))] = std::min(a, b);
-        }
+        if (!big[i])
+            grid.eachCell(boxes[i], [&](size_t cell) {
+                uint32_t first = grid.start_[cell];
+                c.scan(int(i), grid.items_.data() + first, cellNext.data() + first, grid.start_[cell + 1] - first, true);
+            });
+        c.scan(int(i), grid.big_.data(), bigNext.data(), uint32_t(grid.big_.size()), big[i] != 0);
     }
     // Number the groups by their roots, then lay the members out group by group.
     std::vector<int> id(boxes.size(), -1);

@@ -296,6 +296,37 @@ TEST(KyvexPEMerge, DiscsWithOverlappingBoxesButApartStayExact)
     KyvexPE_DeleteGeom(r);
 }
 
+// Clustering jumps over runs of members already grouped: thousands of coincident discs must come
+// out as one disc, while discs placed among them in the same cells, whose boxes overlap theirs
+// but whose areas stay apart, and a chain joined only through its neighbours, keep their groups.
+TEST(KyvexPEMerge, CoincidentDiscsAmongOthersGroupByTheirOverlaps)
+{
+    constexpr int32_t r = 100000, link = 190000;
+    const cs_POINTREC apart[3] = {{150000, 150000}, {-150000, 150000}, {150000, -150000}};
+    PEGeom list = KyvexPE_NewPEList();
+    for (int i = 0; i < 3000; ++i) {
+        KyvexPE_AddGeom(list, KyvexPE_NewPECircle({0, 0}, r, 1));
+        if (i % 1000 == 0)
+            KyvexPE_AddGeom(list, KyvexPE_NewPECircle(apart[i / 1000], r, 1));
+    }
+    for (int i = 0; i < 50; ++i) // each link meets the next only
+        KyvexPE_AddGeom(list, KyvexPE_NewPECircle({-10000000 + link * (49 - i), 0}, r, 1));
+    PEGeom m = KyvexPE_Merge(list, 1);
+    ASSERT_EQ(KyvexPE_GetListSize(m), 5);
+    int lone = 0;
+    for (PEGeom g = KyvexPE_FirstGeom(m); g; g = KyvexPE_NextGeom(g)) {
+        auto segs = kpetest::segments(g);
+        if (segs.size() == 2 && segs[0].kind == 2 && segs[0].r == r)
+            ++lone;
+    }
+    EXPECT_EQ(lone, 4); // the centre disc and the three apart discs, exact
+    const double disc = M_PI * r * r;
+    const double lens = 2.0 * r * r * std::acos(link / (2.0 * r)) - link / 2.0 * std::sqrt(4.0 * r * r - double(link) * link);
+    const double expected = 4 * disc + 50 * disc - 49 * lens;
+    EXPECT_NEAR(area2(m) / 2, expected, expected * 0.01);
+    KyvexPE_DeleteGeom(m);
+}
+
 // A mesh of 420 overlapping bar pieces is one cluster, too large for one call: it is divided,
 // and the voids of each half's area must all come back in the united mesh.
 TEST(KyvexPEMerge, DividedClusterKeepsEveryVoid)

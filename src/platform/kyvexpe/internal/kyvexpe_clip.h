@@ -28,6 +28,8 @@ using CPt = ClipperLib::IntPoint;
 using CPath = ClipperLib::Path;
 using CPaths = ClipperLib::Paths;
 
+struct Groups;
+
 // Boxes indexed on a uniform grid; boxes that span many cells are kept aside and checked always.
 class BoxGrid {
 public:
@@ -36,6 +38,7 @@ public:
     void query(const Box64& q, std::vector<int>& out);
 
 private:
+    friend Groups clusterBoxes(const std::vector<Box64>& boxes, const std::function<bool(int, int)>& meets);
     void layout(const std::vector<Box64>& boxes);
     template <class F>
     bool eachCell(const Box64& b, F&& visit) const;

@@ -1,0 +1,176 @@
+// The simple-outline test of a region as a plane sweep (Shamos and Hoyer): events are the edges'
+// end points in (x, y) order; the status holds the edges the sweep line crosses, ordered from
+// below to above; only edges that become neighbours in the status are tested against each other.
+// The leftmost point where two non-neighbouring edges meet is found at or before the sweep
+// reaches it, so the answer is that of testing every pair.
+//
+// Glossary
+//   left, right  an edge's end points in (x, y) order; a vertical edge's left end is its lower one
+//   event        a point where edges start (left end) or end (right end)
+//   status       the edges whose left end has been passed and whose right end has not, ordered
+//                by their height at the sweep point; edges that start at the same point by their
+//                direction, collinear ones by index
+//   probe        the sweep point itself, to find an edge that passes through it
+//
+// Degenerate meetings are settled at their event: two non-neighbouring edges that end at the
+// same point, and an edge that passes through an event point without ending there, meet. Once
+// neither happens at an event, no status edge holds the sweep point, so the order is strict
+// wherever it is used.
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+#include "gerber/internal/plot_ring.h"
+
+namespace {
+
+bool before(GeomPoint a, GeomPoint b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+bool same(GeomPoint a, GeomPoint b) { return a.x == b.x && a.y == b.y; }
+
+struct Sweep {
+    const std::vector<GeomPoint>& p;
+    size_t edges;
+    GeomPoint at{0, 0}; // the current event point
+
+    GeomPoint left(size_t e) const { return before(p[e + 1], p[e]) ? p[e + 1] : p[e]; }
+    GeomPoint right(size_t e) const { return before(p[e + 1], p[e]) ? p[e] : p[e + 1]; }
+    bool neighbours(size_t i, size_t j) const
+    {
+        size_t lo = std::min(i, j), hi = std::max(i, j);
+        return hi == lo + 1 || (lo == 0 && hi == edges - 1);
+    }
+    bool meet(size_t i, size_t j) const
+    {
+        return i != j && !neighbours(i, j) && Plot_SegmentsMeet(p[i], p[i + 1], p[j], p[j + 1]);
+    }
+    // Where q lies against edge e at q's x: 1 above, -1 below, 0 on it.
+    int side(size_t e, GeomPoint q) const
+    {
+        GeomPoint l = left(e), r = right(e);
+        if (l.x == r.x)
+            return q.y > r.y ? 1 : (q.y < l.y ? -1 : 0);
+        return Plot_Turn(l, r, q);
+    }
+    // Edge a below edge b, at least one of them starting at the sweep point.
+    bool below(size_t a, size_t b) const
+    {
+        bool aStarts = same(left(a), at), bStarts = same(left(b), at);
+        if (aStarts && bStarts) {
+            int t = Plot_Turn(at, right(a), right(b));
+            return t != 0 ? t > 0 : a < b;
+        }
+        if (aStarts)
+            return side(b, at) < 0;
+        if (bStarts)
+            return side(a, at) > 0;
+        return a < b;
+    }
+};
+
+struct Probe {
+    GeomPoint q;
+};
+
+struct StatusOrder {
+    using is_transparent = void;
+    const Sweep* sweep;
+    bool operator()(size_t a, size_t b) const { return sweep->below(a, b); }
+    bool operator()(size_t e, Probe p) const { return sweep->side(e, p.q) > 0; }
+    bool operator()(Probe p, size_t e) const { return sweep->side(e, p.q) < 0; }
+};
+
+// Edges that end at the event: two that are not neighbours meet there. Of four or more distinct
+// edges some two are not neighbours.
+bool endsMeet(const Sweep& s, const std::vector<size_t>& at)
+{
+    for (size_t a = 0; a < at.size(); ++a)
+        for (size_t b = a + 1; b < at.size(); ++b)
+            if (at[a] != at[b] && !s.neighbours(at[a], at[b]))
+                return true;
+    return false;
+}
+
+} // namespace
+
+int Plot_Turn(GeomPoint a, GeomPoint b, GeomPoint c)
+{
+    int64_t v = (int64_t{b.x} - a.x) * (int64_t{c.y} - a.y) - (int64_t{b.y} - a.y) * (int64_t{c.x} - a.x);
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+namespace {
+
+bool onSegment(GeomPoint a, GeomPoint b, GeomPoint p)
+{
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+           p.y <= std::max(a.y, b.y);
+}
+
+} // namespace
+
+bool Plot_SegmentsMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d)
+{
+    if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
+        std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
+        return false;
+    int t1 = Plot_Turn(a, b, c), t2 = Plot_Turn(a, b, d), t3 = Plot_Turn(c, d, a), t4 = Plot_Turn(c, d, b);
+    if (t1 != t2 && t3 != t4 && t1 * t2 <= 0 && t3 * t4 <= 0 && (t1 || t2 || t3 || t4))
+        return true;
+    return (t1 == 0 && onSegment(a, b, c)) || (t2 == 0 && onSegment(a, b, d)) || (t3 == 0 && onSegment(c, d, a)) ||
+           (t4 == 0 && onSegment(c, d, b));
+}
+
+bool Plot_RingIsSimple(const std::vector<GeomPoint>& ring)
+{
+    if (ring.size() < 5)
+        return true; // three edges or fewer: each is a neighbour of every other
+    Sweep s{ring, ring.size() - 1};
+    // Edges by left end and by right end; the sweep merges the two orders.
+    std::vector<size_t> starts(s.edges), ends(s.edges);
+    for (size_t e = 0; e < s.edges; ++e)
+        starts[e] = ends[e] = e;
+    std::sort(starts.begin(), starts.end(), [&](size_t a, size_t b) { return before(s.left(a), s.left(b)); });
+    std::sort(ends.begin(), ends.end(), [&](size_t a, size_t b) { return before(s.right(a), s.right(b)); });
+    std::set<size_t, StatusOrder> status(StatusOrder{&s});
+    std::vector<std::set<size_t, StatusOrder>::iterator> place(s.edges, status.end());
+    std::vector<size_t> here;
+    size_t si = 0, ei = 0;
+    while (si < s.edges || ei < s.edges) {
+        if (ei == s.edges || (si < s.edges && before(s.left(starts[si]), s.right(ends[ei]))))
+            s.at = s.left(starts[si]);
+        else
+            s.at = s.right(ends[ei]);
+        here.clear();
+        size_t sFirst = si;
+        for (; si < s.edges && same(s.left(starts[si]), s.at); ++si)
+            here.push_back(starts[si]);
+        size_t eFirst = ei;
+        for (; ei < s.edges && same(s.right(ends[ei]), s.at); ++ei)
+            here.push_back(ends[ei]);
+        if (here.size() > 4 || endsMeet(s, here))
+            return false;
+        for (size_t k = eFirst; k < ei; ++k) {
+            auto it = place[ends[k]];
+            if (it == status.end())
+                continue; // a point edge: never in the status
+            auto above = std::next(it);
+            if (it != status.begin() && above != status.end() && s.meet(*std::prev(it), *above))
+                return false;
+            status.erase(it);
+        }
+        auto through = status.lower_bound(Probe{s.at});
+        if (through != status.end() && s.side(*through, s.at) == 0)
+            return false;
+        for (size_t k = sFirst; k < si; ++k) {
+            size_t e = starts[k];
+            if (same(s.left(e), s.right(e)))
+                continue;
+            auto it = status.insert(e).first;
+            place[e] = it;
+            if ((it != status.begin() && s.meet(*std::prev(it), e)) ||
+                (std::next(it) != status.end() && s.meet(e, *std::next(it))))
+                return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,113 @@
+// The sweep that decides whether a region's outline is simple must answer exactly as testing every
+// pair of edges does, on the degenerate outlines a sweep gets wrong most easily: shared and
+// repeated vertices, vertical edges, collinear overlaps, spikes, points lying on other edges.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "gerber/internal/plot_ring.h"
+
+namespace {
+
+using Ring = std::vector<GeomPoint>;
+
+// Every pair of edges that are not neighbours around the ring.
+bool simpleByPairs(const Ring& p)
+{
+    const size_t edges = p.size() - 1;
+    for (size_t i = 0; i < edges; ++i)
+        for (size_t j = i + 2; j < edges; ++j) {
+            if (i == 0 && j == edges - 1)
+                continue;
+            if (Plot_SegmentsMeet(p[i], p[i + 1], p[j], p[j + 1]))
+                return false;
+        }
+    return true;
+}
+
+Ring closedRing(std::initializer_list<GeomPoint> pts)
+{
+    Ring r(pts);
+    r.push_back(r.front());
+    return r;
+}
+
+struct RingCase {
+    const char* fault;
+    Ring ring;
+    bool simple;
+};
+
+class PlotRingTable : public ::testing::TestWithParam<RingCase> {};
+
+TEST_P(PlotRingTable, AnswersAsEveryPair)
+{
+    const RingCase& c = GetParam();
+    EXPECT_EQ(Plot_RingIsSimple(c.ring), c.simple) << c.fault;
+    EXPECT_EQ(simpleByPairs(c.ring), c.simple) << c.fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, PlotRingTable,
+    ::testing::Values(
+        RingCase{"square", closedRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), true},
+        RingCase{"bow tie crossing", closedRing({{0, 0}, {10, 10}, {10, 0}, {0, 10}}), false},
+        RingCase{"vertex touching an edge from inside",
+                 closedRing({{0, 0}, {10, 0}, {10, 10}, {5, 0}, {0, 10}}), false},
+        RingCase{"vertex visited twice", closedRing({{0, 0}, {5, 5}, {10, 0}, {10, 10}, {5, 5}, {0, 10}}), false},
+        RingCase{"repeated consecutive vertex", closedRing({{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}}), false},
+        RingCase{"spike folded back along its edge", closedRing({{0, 0}, {10, 0}, {10, 10}, {10, 5}, {0, 10}}),
+                 false},
+        RingCase{"vertical edges sharing a line apart", closedRing({{0, 0}, {0, 4}, {5, 4}, {5, 6}, {0, 6}, {0, 10},
+                                                                    {10, 10}, {10, 0}}),
+                 true},
+        RingCase{"vertical edges overlapping", closedRing({{0, 0}, {0, 6}, {5, 6}, {5, 2}, {0, 2}, {-5, 10}, {-5, -5}}),
+                 false},
+        RingCase{"zig-zag whose teeth span the width",
+                 closedRing({{0, 0}, {100, 1}, {0, 2}, {100, 3}, {0, 4}, {-100, 4}, {-100, 0}}), true},
+        RingCase{"triangle with a repeated point", closedRing({{0, 0}, {0, 0}, {10, 10}}), true}));
+
+// Small random rings on a 5 x 5 grid: nearly every ring has collinear, touching or repeated
+// points, which is where an ordering of the sweep would go wrong.
+TEST(PlotRing, RandomDegenerateRingsAnswerAsEveryPair)
+{
+    std::mt19937 rng(20240601);
+    std::uniform_int_distribution<int> coord(0, 4), length(3, 9);
+    int simple = 0;
+    for (int round = 0; round < 200000; ++round) {
+        Ring ring;
+        int n = length(rng);
+        for (int k = 0; k < n; ++k)
+            ring.push_back({coord(rng), coord(rng)});
+        ring.push_back(ring.front());
+        bool expected = simpleByPairs(ring);
+        simple += expected ? 1 : 0;
+        ASSERT_EQ(Plot_RingIsSimple(ring), expected) << "round " << round;
+    }
+    EXPECT_GT(simple, 1000); // the simple answer is exercised too
+}
+
+// Larger rings of points on a wider grid, simple ones made by sorting around a centre.
+TEST(PlotRing, RandomStarRingsAnswerAsEveryPair)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> coord(-20, 20), length(4, 60);
+    for (int round = 0; round < 20000; ++round) {
+        Ring ring;
+        int n = length(rng);
+        for (int k = 0; k < n; ++k)
+            ring.push_back({coord(rng), coord(rng)});
+        if (round % 2 == 0)
+            std::sort(ring.begin(), ring.end(), [](GeomPoint a, GeomPoint b) {
+                auto half = [](GeomPoint p) { return p.y < 0 || (p.y == 0 && p.x < 0); };
+                if (half(a) != half(b))
+                    return half(a) < half(b);
+                return int64_t{a.x} * b.y - int64_t{a.y} * b.x > 0;
+            });
+        ring.push_back(ring.front());
+        ASSERT_EQ(Plot_RingIsSimple(ring), simpleByPairs(ring)) << "round " << round;
+    }
+}
+
+} // namespace
