@@ -80,15 +80,17 @@ std::vector<Box64> boxesOf(const std::vector<Shape>& shapes)
 }
 
 // Clusters by box; with exactPairs, two simple sources whose boxes overlap are still told apart
-// when their areas are (worth it once, on the members, not at every level of a division).
+// when their areas are, and so is a shape that lies in another's hole (worth it once, on the
+// members, not at every level of a division).
 Groups clustersOf(BoolCtx& ctx, const std::vector<Shape>& shapes, bool exactPairs = true)
 {
     if (!exactPairs)
         return clusterBoxes(boxesOf(shapes));
-    return clusterBoxes(boxesOf(shapes), [&ctx, &shapes](int i, int j) {
+    const NestIndex nest(shapes);
+    return clusterBoxes(boxesOf(shapes), [&ctx, &shapes, &nest](int i, int j) {
         const Shape& a = shapes[size_t(i)];
         const Shape& b = shapes[size_t(j)];
-        return !(a.src && b.src && sourcesApart(ctx, a, b));
+        return !(a.src && b.src && sourcesApart(ctx, a, b)) && !nest.apart(i, j);
     });
 }
 
