@@ -120,6 +120,8 @@ void Gbr_MacroWarn(GbrMacroRun& run, int number, int argument)
         Str_FormatChecked(text, sizeof text, format, argument, run.name.c_str());
     else if (number == 6)
         Str_FormatChecked(text, sizeof text, format, run.name.c_str(), argument);
+    else if (number == 8)
+        Str_FormatChecked(text, sizeof text, format, run.name.c_str(), argument, argument);
     else
         Str_FormatChecked(text, sizeof text, format, run.name.c_str());
     if (run.options.warn) {

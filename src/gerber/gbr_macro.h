@@ -17,9 +17,10 @@
 // about the macro's origin; then every point passes the caller's transform. Diameters, radii and
 // widths are not transformed.
 //
-// Hostile input: counts are capped (outline points, polygon vertices, moire rings, items of one
-// instantiation), sizes outside the coordinate range leave their primitive out, division by zero
-// reads as 0; each such case is warned (catalogue module 443) once per instantiation and the
+// Hostile input: counts are capped (outline points, polygon vertices, items of one
+// instantiation), sizes outside the coordinate range leave their primitive out, a moire makes
+// only the rings that fit and at most kGbrMacroMaxMoireRings of them, division by zero reads as
+// 0; each such case is warned (catalogue module 443) once per instantiation and the
 // instantiation goes on. Nothing here blocks: warnings go through the message boxes, which a
 // headless run or a playing macro answers by default.
 #include <cstddef>
@@ -101,7 +102,8 @@ GbrMacroOptions Gbr_MacroOptionsFor(Workspace* w);
 
 // The items of the macro evaluated with the modifiers (null: none given): CIRC, LINE (flat ends)
 // and POLYGON items, fill 1 dark or 3 clear, no layer, aperture -1, width the line width, linked
-// nowhere else. A new list the caller owns (Item_FreeList); null only for a null macro.
+// nowhere else; a moire's rings are dark POLYGON items with one void each (polygon type 2, the
+// circles as chords within the aperture deviation). A new list the caller owns (Item_FreeList); null only for a null macro.
 SList* Gbr_InstantiateMacro(const GbrMacro* macro, const GbrModifiers* mods, const GbrMacroOptions* options);
 
 // Evaluates one expression (the text up to its end; '*' and ',' are not part of it) with the

@@ -2,9 +2,12 @@
 // converted, turned about the macro's origin by the primitive's rotation and then passed through
 // the caller's transform. A size or coordinate outside the coordinate range, a negative size or a
 // count beyond its cap leaves the whole primitive out (warned with 443/5).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
+#include "apertures/ap_fab.h"
 #include "gerber/internal/gbr_macro_run.h"
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"
@@ -200,28 +203,107 @@ void Gbr_PrimPolygon(GbrMacroRun& run, GbrMacroParams& p)
     addPolygon(run, dark, outline);
 }
 
+namespace {
+
+// Chords of the rings of one moire: every ring takes the same number, so that the chord points
+// of all rings lie on the same rays from the centre and each ring's outline lies wholly inside
+// the void of the ring around it. Their sagitta stays within the aperture deviation and, where
+// the count allows, below half the gap, so that the polygon engine can tell the rings apart by
+// their discs. At least 8 and at most kRingChordsMax a circle (the most keeps a thousand rings of
+// the largest radius to a few million vertices whatever deviation the settings give).
+constexpr int kRingChordsMin = 8;
+constexpr int kRingChordsMax = 1024;
+constexpr int64_t kRingGapMargin = 8; // units beyond twice the sagitta that keep rings apart
+
+int ringChords(int64_t outer, int64_t gap)
+{
+    double sagitta = std::max<int32_t>(1, Fab_ArcDeviation());
+    if (gap > 0)
+        sagitta = std::clamp((gap - kRingGapMargin) / 2.0, 1.0, sagitta);
+    if (outer <= sagitta)
+        return kRingChordsMin;
+    const double n = std::ceil(kGeomPi / std::acos(1.0 - sagitta / static_cast<double>(outer)));
+    return n >= kRingChordsMax ? kRingChordsMax : n <= kRingChordsMin ? kRingChordsMin : static_cast<int>(n);
+}
+
+// How far the chords of a circle of that radius lie inside it at most.
+double ringSagitta(int64_t radius, int n) { return static_cast<double>(radius) * (1.0 - std::cos(kGeomPi / n)); }
+
+// A closed vertex ring of n chords about c, the first point on the ray of angle 0.
+SList* chordRing(GeomPoint c, int64_t radius, int n)
+{
+    SList* ring = Node_NewList();
+    for (int k = 0; k < n; ++k) {
+        const double a = 2.0 * kGeomPi * k / n;
+        Vtx_Append(ring, static_cast<int32_t>(c.x + std::llround(radius * std::cos(a))),
+                   static_cast<int32_t>(c.y + std::llround(radius * std::sin(a))), 0);
+    }
+    Vtx_Append(ring, Vtx_First(ring)->x, Vtx_First(ring)->y, 0);
+    return ring;
+}
+
+// The dark area between the radii about c: one polygon with one void (a shape with a hole), or
+// a disc when nothing is left inside. The caller keeps c + outer within the 32-bit range.
+void addAnnulus(GbrMacroRun& run, GeomPoint c, int64_t outer, int64_t inner, int n)
+{
+    if (inner <= 0) {
+        addCircle(run, true, c, static_cast<int32_t>(outer));
+        return;
+    }
+    if (!room(run))
+        return;
+    DrawAttr attr = attrOf(true, 0);
+    Item* ring = Item_AddPolygon(run.items, chordRing(c, outer, n), &attr, 1, kPolyType2);
+    if (!ring)
+        return;
+    ++run.itemCount;
+    Item_AddPolygon(ring->poly.voids, chordRing(c, inner, n), &attr, 1, kPolyPlain);
+}
+
+// Rings of thickness t every t + g from the outer radius o inwards that lie wholly outside the
+// centre; none when they have no thickness.
+int64_t ringsThatFit(int64_t o, int64_t t, int64_t g)
+{
+    return t > 0 && o >= t ? (o - t) / (t + g) + 1 : 0;
+}
+
+} // namespace
+
 // 6: centre x, centre y, outer diameter, ring thickness, gap, maximum rings (1), cross-hair
-// thickness, cross-hair length, rotation (0). Dark rings (a dark and a clear circle each) from
-// the outside in, then a dark cross-hair.
+// thickness, cross-hair length, rotation (0). Every part is dark: rings from the outside in, each
+// one dark annulus (rings without a gap between them, or with one too narrow for the chords, one
+// annulus together), and a cross-hair of two dark lines; nothing of the macro's earlier primitives is cleared. Rings that would reach
+// past the centre are not made, so the work is bounded by the rings that fit; more than
+// kGbrMacroMaxMoireRings of them are cut to that many (warned with 443/8).
 void Gbr_PrimMoire(GbrMacroRun& run, GbrMacroParams& p)
 {
     const double cx = p.Value(0, 0.0), cy = p.Value(1, 0.0);
     const double outer = p.Value(2, 0.0), thick = p.Value(3, 0.0), gap = p.Value(4, 0.0);
-    const double ringsValue = p.Value(5, 1.0);
+    const double wanted = p.Value(5, 1.0);
     const double hairWidth = p.Value(6, 0.0), hairLength = p.Value(7, 0.0);
     Placer place(run, p.Value(8, 0.0));
     GeomPoint c = place.At(cx, cy);
-    int rings = 0;
     int32_t o = 0, t = 0, g = 0, hw = 0, hl = 0;
-    if (!place.ok || !toCount(ringsValue, 0, kGbrMacroMaxMoireRings, &rings) || !toSize(run, outer / 2.0, &o) ||
-        !toSize(run, thick, &t) || !toSize(run, gap, &g) || !toSize(run, hairWidth, &hw) ||
-        !toSize(run, hairLength, &hl))
+    if (!place.ok || !(wanted >= 0.0) || !toSize(run, outer / 2.0, &o) || !toSize(run, thick, &t) ||
+        !toSize(run, gap, &g) || !toSize(run, hairWidth, &hw) || !toSize(run, hairLength, &hl))
         return outOfRange(run);
-    int64_t r = o;
-    for (int i = 0; i < rings && r - t >= 0; ++i, r -= int64_t{g} + t) {
-        addCircle(run, true, c, static_cast<int32_t>(r));
-        addCircle(run, false, c, static_cast<int32_t>(r - t));
+    const int64_t fit = ringsThatFit(o, t, g);
+    int64_t rings = wanted >= static_cast<double>(fit) ? fit : static_cast<int64_t>(wanted);
+    if (rings > kGbrMacroMaxMoireRings) {
+        Gbr_MacroWarn(run, 8, kGbrMacroMaxMoireRings);
+        rings = kGbrMacroMaxMoireRings;
     }
+    const int64_t reach = std::max(std::llabs(c.x), std::llabs(c.y)) + o;
+    if (rings > 0 && reach > INT32_MAX)
+        return outOfRange(run);
+    const int n = ringChords(o, g);
+    // Gaps narrower than the chords can keep open are taken as closed, as the polygon engine
+    // takes curves closer than its deviation: the rings then make one annulus.
+    const bool joined = g < 2.0 * ringSagitta(o, n) + kRingGapMargin;
+    if (joined && rings > 0)
+        addAnnulus(run, c, o, o - rings * t - (rings - 1) * g, n);
+    for (int64_t i = 0, r = o; !joined && i < rings; ++i, r -= int64_t{g} + t)
+        addAnnulus(run, c, r, r - t, n);
     if (hw <= 0 || hl <= 0)
         return;
     int32_t ix = 0, iy = 0;

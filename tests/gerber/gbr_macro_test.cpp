@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "apertures/ap_custom.h"
+#include "apertures/ap_fab.h"
 #include "apertures/dcode_plain.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_macro.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/capdef.h"
+#include "model/item_ops.h"
+#include "platform/kyvexpe/kyvexpe.h"
 #include "platform/ui/headless/ui_responder.h"
 
 namespace {
@@ -37,6 +40,39 @@ std::string pointList(const SList* v)
     return s;
 }
 
+// A polygon with one void whose outline and void are each a ring of chord points at one
+// distance (within a unit) from the mean of its outline's points: "RING d cx,cy rOuter/rInner
+// nChords". Empty for any other item.
+std::string ringLine(const Item* it, const char* pol)
+{
+    const Item* hole = Item_First(it->poly.voids);
+    const int n = Vtx_ListCount(it->poly.outline) - 1;
+    if (it->poly.polyType != kPolyType2 || !hole || hole->next || n < 3)
+        return "";
+    double sx = 0, sy = 0;
+    Vertex* q = Vtx_First(it->poly.outline);
+    for (int i = 0; i < n; ++i, q = q->next) {
+        sx += q->x;
+        sy += q->y;
+    }
+    const int64_t cx = std::llround(sx / n), cy = std::llround(sy / n);
+    auto radius = [cx, cy](const SList* ring, int64_t* r) {
+        const int n = Vtx_ListCount(ring);
+        Vertex* p = Vtx_First(ring);
+        *r = std::llround(std::hypot(double(p->x - cx), double(p->y - cy)));
+        for (int i = 0; i < n; ++i, p = p->next)
+            if (std::fabs(std::hypot(double(p->x - cx), double(p->y - cy)) - double(*r)) > 1.0)
+                return false;
+        return true;
+    };
+    int64_t outer = 0, inner = 0;
+    if (!radius(it->poly.outline, &outer) || !radius(hole->poly.outline, &inner) ||
+        Vtx_ListCount(hole->poly.outline) - 1 != n)
+        return "";
+    return std::string("RING ") + pol + " " + std::to_string(cx) + "," + std::to_string(cy) + " r" +
+           std::to_string(outer) + "/" + std::to_string(inner) + " n" + std::to_string(n);
+}
+
 // One line an item: kind, polarity (d dark, c clear), geometry in internal units.
 std::string itemLine(const Item* it)
 {
@@ -48,7 +84,10 @@ std::string itemLine(const Item* it)
     case kItemLine:
         return std::string("LINE ") + pol + " w" + std::to_string(it->width) +
                ((it->fill & kFillRoundEnds) ? " round" : "") + pointList(it->line.vertices);
-    case kItemPolygon: return std::string("POLY ") + pol + pointList(it->poly.outline);
+    case kItemPolygon: {
+        const std::string ring = ringLine(it, pol);
+        return ring.empty() ? std::string("POLY ") + pol + pointList(it->poly.outline) : ring;
+    }
     default: return "kind" + std::to_string(it->kind);
     }
 }
@@ -317,11 +356,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {"POLY d 1270000,0 0,1270000 -1270000,0 0,-1270000 1270000,0"}, {}},
         PrimCase{"regular polygon turned about the origin", "5,1,4,0.1,0,0.2,90*", "", 0,
                  {"POLY d 0,2540000 -1270000,1270000 0,0 1270000,1270000 0,2540000"}, {}},
-        PrimCase{"moire",
+        PrimCase{"moire: dark rings and a cross-hair, nothing clear",
                  "6,0,0,0.1,0.01,0.01,2,0.005,0.12,0*", "", 0,
-                 {"CIRC d 0,0 r635000", "CIRC c 0,0 r508000", "CIRC d 0,0 r381000", "CIRC c 0,0 r254000",
+                 {"RING d 0,0 r635000/508000 n71", "RING d 0,0 r381000/254000 n71",
                   "LINE d w63500 -762000,0 762000,0", "LINE d w63500 0,-762000 0,762000"},
                  {}},
+        PrimCase{"moire centre moved and turned", "6,0.1,0,0.1,0.01,0.01,1,0,0,90*", "", 0,
+                 {"RING d 0,1270000 r635000/508000 n71"}, {}},
+        PrimCase{"moire rings without a gap are one ring", "6,0,0,0.1,0.01,0,3,0,0,0*", "", 0,
+                 {"RING d 0,0 r635000/254000 n71"}, {}},
+        PrimCase{"moire ring reaching the centre is a disc", "6,0,0,0.1,0.05,0,1,0,0,0*", "", 0,
+                 {"CIRC d 0,0 r635000"}, {}},
+        PrimCase{"moire rings without thickness make nothing", "6,0,0,1,0,0,1000,0.01,0.1,0*", "", 0,
+                 {"LINE d w127000 -635000,0 635000,0", "LINE d w127000 0,-635000 0,635000"}, {}},
+        PrimCase{"moire of no rings is its cross-hair", "6,0,0,0.1,0.01,0.01,0,0.01,0.1,0*", "", 0,
+                 {"LINE d w127000 -635000,0 635000,0", "LINE d w127000 0,-635000 0,635000"}, {}},
+        PrimCase{"moire negative ring count", "6,0,0,0.1,0.01,0.01,-1,0,0,0*", "", 0, {}, {5}},
         PrimCase{"thermal", "7,0,0,0.1,0.08,0.01,0*", "", 0,
                  {"CIRC d 0,0 r635000", "CIRC c 0,0 r508000", "LINE c w127000 -698500,0 698500,0",
                   "LINE c w127000 0,-698500 0,698500"},
@@ -338,7 +388,8 @@ INSTANTIATE_TEST_SUITE_P(
         PrimCase{"outline count capped", "4,1,2000000000,0,0,1,1*", "", 0, {}, {5}},
         PrimCase{"outline takes only the points given", "4,1,1000,0,0,0.1,0,0.1,0.1*", "", 0,
                  {"POLY d 0,0 1270000,0 1270000,1270000 0,0"}, {}},
-        PrimCase{"moire ring count capped", "6,0,0,1,0.1,0.1,1000000000,0,0,0*", "", 0, {}, {5}},
+        PrimCase{"moire makes only the rings that fit", "6,0,0,1,0.1,0.1,1000000000,0,0,0*", "", 0,
+                 {"RING d 0,0 r6350000/5080000 n223", "RING d 0,0 r3810000/2540000 n223", "CIRC d 0,0 r1270000"}, {}},
         PrimCase{"warned once per instantiation", "1,1,$9,0,0*1,1,$9,0,0*1,1,$8,0,0*", "", 0, {}, {2, 2}}));
 
 TEST(GbrMacroPrimitives, RoundedRectangleMacroOfCadTools)
@@ -376,14 +427,51 @@ TEST(GbrMacroPrimitives, EveryPointPassesTheTransform)
                                                  "LINE c w254000 -1270000,0 -2540000,0"}));
 }
 
+// Moires of rings without thickness made 2,000 circles each and so reached the cap; they make
+// nothing now, and plain circles reach it instead.
 TEST(GbrMacroPrimitives, ItemCountIsCapped)
 {
     std::string body;
-    for (int i = 0; i < 60; ++i)
-        body += "6,0,0,1,0,0,1000,0,0,0*"; // 2,000 circles each
+    for (int i = 0; i <= kGbrMacroMaxItems; ++i)
+        body += "1,1,0.01,0,0*";
     Instance r = instantiate(body, "");
     EXPECT_EQ(r.itemCount, kGbrMacroMaxItems);
     EXPECT_EQ(numbers(r.warnings), std::vector<int>{7});
+}
+
+TEST(GbrMacroPrimitives, MoireRingsBeyondTheCapAreCutWithAWarning)
+{
+    // 2,500 rings of 0.0001 inch fit; the outer 1,000 are made.
+    Instance r = instantiate("6,0,0,1,0.0001,0.0001,5000,0,0,0*", "");
+    EXPECT_EQ(r.itemCount, kGbrMacroMaxMoireRings);
+    EXPECT_EQ(numbers(r.warnings), std::vector<int>{8});
+    EXPECT_EQ(r.items.front(), "RING d 0,0 r6350000/6348730 n223");
+    EXPECT_EQ(r.items.back(), "RING d 0,0 r3812540/3811270 n223");
+    Instance exact = instantiate("6,0,0,1,0.0001,0.0001,1000,0,0,0*", "");
+    EXPECT_EQ(exact.itemCount, kGbrMacroMaxMoireRings);
+    EXPECT_TRUE(exact.warnings.empty());
+}
+
+// A moire's rings and gaps are all its own: the gaps leave what earlier primitives of the macro
+// made, where the old rings (a dark and a clear circle each) cleared the disc below.
+TEST(GbrMacroPrimitives, MoireOverADarkDiscKeepsTheDiscDark)
+{
+    GbrMacroStore* store = Gbr_NewMacroStore();
+    const std::string body = "1,1,1,0,0*6,0,0,1,0.1,0.1,3,0,0,0*";
+    Gbr_StoreMacro(store, "M", body.data(), body.size());
+    std::vector<Warning> warnings;
+    GbrMacroOptions o{nullptr, 0, nullptr, collect, &warnings, nullptr};
+    SList* items = Gbr_InstantiateMacro(Gbr_FindMacro(store, "M"), nullptr, &o);
+    EXPECT_FALSE(Item_ListHasClear(items));
+    PEGeom area = Fab_ItemsToGeom(items);
+    ASSERT_NE(area, nullptr);
+    for (double inch : {0.0, 0.05, 0.15, 0.25, 0.35, 0.45, 0.499})
+        EXPECT_NE(KyvexPE_PtInPolys(area, int32_t(inch * 12700000), 0), 0) << inch;
+    EXPECT_EQ(KyvexPE_PtInPolys(area, int32_t(0.501 * 12700000), 0), 0);
+    Fab_DeleteGeom(area);
+    Item_FreeList(items);
+    Gbr_FreeMacroStore(store);
+    EXPECT_TRUE(warnings.empty());
 }
 
 class GbrMacroDefineTest : public GbrDesignTest {
@@ -524,4 +612,30 @@ TEST_F(GbrMacroReadTest, FileWithMacrosFlashesCustomApertures)
     }
     EXPECT_EQ(objectsOn(layer).size(), 2u);
     EXPECT_FALSE(Gbr_MacroStoreOpen()) << "freed at the end of the read";
+}
+
+// 48 bytes that took minutes: a moire of 999 rings 1/100 mil thick with gaps as thin, each ring
+// cut from everything inside it by a clear circle and so re-cut every ring before it.
+TEST_F(GbrMacroReadTest, MoireOfNineHundredNinetyNineThinRingsIsBuiltRingByRing)
+{
+    const std::string file = "%AMM*6,0,0,1,0.00001,0.00001,999,0,0*%\n%ADD10M*%";
+    ASSERT_EQ(file.size(), 48u);
+    ASSERT_EQ(readText(file), kGbrReadOk);
+    const Aperture* ap = Dcode_GetAperture(table, Dcode_NumberToIndex(10));
+    ASSERT_NE(ap, nullptr);
+    ASSERT_EQ(ap->GetType(), kApTypeCustom);
+    const SList* items = ap->GetCustomDef()->items;
+    ASSERT_EQ(items->count, 999);
+    EXPECT_FALSE(Item_ListHasClear(items));
+    EXPECT_EQ(itemLine(Item_First(items)), "RING d 0,0 r6350000/6349873 n726");
+    EXPECT_EQ(itemLine(Item_Last(items)), "RING d 0,0 r6096508/6096381 n726");
+    EXPECT_EQ(ap->GetSizeX(), 12700000);
+    PEGeom area = Fab_ItemsToGeom(items);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(KyvexPE_GetListSize(area), 999);
+    EXPECT_NE(KyvexPE_PtInPolys(area, 6349940, 0), 0) << "in the outer ring";
+    EXPECT_EQ(KyvexPE_PtInPolys(area, 6349810, 0), 0) << "in the gap inside it";
+    EXPECT_NE(KyvexPE_PtInPolys(area, 0, 6096440), 0) << "in the inner ring";
+    EXPECT_EQ(KyvexPE_PtInPolys(area, 0, 0), 0) << "inside the rings";
+    Fab_DeleteGeom(area);
 }

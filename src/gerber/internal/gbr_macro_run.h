@@ -24,8 +24,8 @@ struct GbrMacroRun {
 };
 
 // Warnings of module 443: each (message, argument) once per instantiation. Message 2 (undefined
-// variable) and 6 (unsupported primitive) take the argument as their number; the others only the
-// macro name.
+// variable) and 6 (unsupported primitive) take the argument as their number, 8 (moire rings cut)
+// as the number of rings made; the others only the macro name.
 void Gbr_MacroWarn(GbrMacroRun& run, int number, int argument);
 
 // Decimal digits, optionally '.' and digits, from p (not beyond end); no digits read as 0. Very

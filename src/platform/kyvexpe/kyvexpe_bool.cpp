@@ -80,24 +80,33 @@ std::vector<Box64> boxesOf(const std::vector<Shape>& shapes)
 }
 
 // Clusters by box; with exactPairs, two simple sources whose boxes overlap are still told apart
-// when their areas are (worth it once, on the members, not at every level of a division).
+// when their areas are, and so is a shape that lies in another's hole (worth it once, on the
+// members, not at every level of a division).
 Groups clustersOf(BoolCtx& ctx, const std::vector<Shape>& shapes, bool exactPairs = true)
 {
     if (!exactPairs)
         return clusterBoxes(boxesOf(shapes));
-    return clusterBoxes(boxesOf(shapes), [&ctx, &shapes](int i, int j) {
+    const NestIndex nest(shapes);
+    return clusterBoxes(boxesOf(shapes), [&ctx, &shapes, &nest](int i, int j) {
         const Shape& a = shapes[size_t(i)];
         const Shape& b = shapes[size_t(j)];
-        return !(a.src && b.src && sourcesApart(ctx, a, b));
+        return !(a.src && b.src && sourcesApart(ctx, a, b)) && !nest.apart(i, j);
     });
 }
 
-// The members of group g as pointers into shapes.
+// The members of group g as pointers into shapes, into members (its room kept from group to
+// group: most groups of a large union are one shape each).
+void groupMembersInto(const Groups& groups, size_t g, std::vector<Shape>& shapes, std::vector<Shape*>& members)
+{
+    members.clear();
+    for (int k = groups.start[g]; k < groups.start[g + 1]; ++k)
+        members.push_back(&shapes[size_t(groups.order[size_t(k)])]);
+}
+
 std::vector<Shape*> groupMembers(const Groups& groups, size_t g, std::vector<Shape>& shapes)
 {
     std::vector<Shape*> members;
-    for (int k = groups.start[g]; k < groups.start[g + 1]; ++k)
-        members.push_back(&shapes[size_t(groups.order[size_t(k)])]);
+    groupMembersInto(groups, g, shapes, members);
     return members;
 }
 
@@ -289,8 +298,9 @@ std::vector<Shape> uniteShapes(BoolCtx& ctx, std::vector<Shape>&& shapes, const 
     if (shapes.size() == 1 && shapes[0].clean)
         out = std::move(shapes);
     Groups groups = out.empty() ? clustersOf(ctx, shapes, exactPairs) : Groups{};
+    std::vector<Shape*> group;
     for (size_t g = 0; g < groups.count() && !ctx.cancelled; ++g) {
-        std::vector<Shape*> group = groupMembers(groups, g, shapes);
+        groupMembersInto(groups, g, shapes, group);
         size_t mark = ctx.book.size();
         if (group.size() == 1 && group[0]->clean) {
             out.push_back(std::move(*group[0]));
@@ -400,6 +410,9 @@ std::vector<Shape> foldGeom(BoolCtx& ctx, const PEGeomRec* g, const ShapeSink& s
             memberShape(ctx, members[k], runs.back().shapes);
         i = end;
     }
+    // The shapes hold all the fold needs from here on: the members' room goes back before the
+    // unions grow their results.
+    std::vector<AreaMember>().swap(members);
     return foldRuns(ctx, std::move(runs), sink);
 }
 

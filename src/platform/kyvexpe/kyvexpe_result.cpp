@@ -306,21 +306,24 @@ PEPathRec* exactPolygon(BoolCtx& ctx, const Shape& shape)
     return p;
 }
 
-PEPathRec* restoredPolygon(BoolCtx& ctx, const Shape& shape)
+// The shape's paths are turned in place: the shape is spent once its polygon is made.
+PEPathRec* restoredPolygon(BoolCtx& ctx, Shape& shape)
 {
     static const std::vector<int32_t> kNone;
     ArcIndex arcs(ctx.book, ctx.record ? shape.arcs : kNone);
-    CPath outer = shape.paths[0];
+    CPath& outer = shape.paths[0];
     orientPath(outer, false);
-    std::vector<Seg> segs;
+    std::vector<Seg>& segs = ctx.scratchA;
+    segs.clear();
     restoreRing(arcs, ctx.dev, outer, segs);
     PEPathRec* p = newPolygonFromSegs(segs);
     if (!p)
         return nullptr;
     for (size_t h = 1; h < shape.paths.size(); ++h) {
-        CPath hole = shape.paths[h];
+        CPath& hole = shape.paths[h];
         orientPath(hole, true);
-        std::vector<Seg> holeSegs;
+        std::vector<Seg>& holeSegs = ctx.scratchA;
+        holeSegs.clear();
         restoreRing(arcs, ctx.dev, hole, holeSegs);
         PEPathRec* line = newLineFromSegs(holeSegs, true);
         if (!line)
@@ -363,7 +366,7 @@ void treeToShapes(ClipperLib::PolyTree& tree, std::vector<Shape>& out)
 
 void appendShapes(BoolCtx& ctx, std::vector<Shape>& shapes, PEListRec* list)
 {
-    for (const Shape& shape : shapes) {
+    for (Shape& shape : shapes) {
         PEPathRec* p = shape.src ? exactPolygon(ctx, shape) : (shape.paths.empty() ? nullptr : restoredPolygon(ctx, shape));
         if (p && p->v.size() >= 2)
             appendMember(list, p);

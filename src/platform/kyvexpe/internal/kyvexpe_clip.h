@@ -118,6 +118,24 @@ struct Shape {
     std::vector<int32_t> arcs;
 };
 
+// Shapes in one another's holes (kyvexpe_nest.cpp): reach, a disc that holds a shape's area;
+// hollow, a disc inside one of its convex holes. Built only when some shape has a hole.
+struct Disc {
+    double x, y, r;
+};
+class NestIndex {
+public:
+    explicit NestIndex(const std::vector<Shape>& shapes);
+    // True when one of the two shapes lies wholly in a hole of the other.
+    bool apart(int i, int j) const;
+
+private:
+    bool any_ = false;
+    std::vector<Disc> reach_;
+    std::vector<uint32_t> first_; // hollows of shape i: hollow_[first_[i]] .. hollow_[first_[i + 1] - 1]
+    std::vector<Disc> hollow_;
+};
+
 // State of one engine operation: deviation, the arcs cut so far, the meter.
 struct BoolCtx {
     int32_t dev;
