@@ -1,7 +1,8 @@
 // A batch run whose macro never ends (a GOTO to itself, a macro that links itself) is stopped by
 // SIGTERM or SIGINT through the normal shut-down: the program exits with 128 + the signal's
-// number, leaves no temporary file, writes its settings no more often than a run that ends by
-// itself, and leaves the design file on disk as it was although the macro changed the design.
+// number, leaves no temporary file, writes its settings once at the shut-down and no more often
+// than a run that ends by itself, and leaves the design file on disk as it was although the macro
+// changed the design.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -230,6 +231,7 @@ TEST_F(StopSignal, EndlessMacroEndsThroughTheNormalShutDown)
         EXPECT_LE(stopped.writesBefore + stopped.writesAfter, normal.writesBefore + normal.writesAfter)
             << "the settings were written more often than by a run that ends by itself";
         EXPECT_GE(stopped.writesAfter, 1) << "the shut-down wrote no settings";
+        EXPECT_LE(stopped.writesAfter, 1) << "the shut-down wrote the settings more than once";
         struct stat after {};
         ASSERT_EQ(stat(design_.c_str(), &after), 0);
         EXPECT_EQ(fileText(design_), designBefore) << "the design file was written";
