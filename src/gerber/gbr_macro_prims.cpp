@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "apertures/ap_fab.h"
 #include "gerber/internal/gbr_macro_run.h"
@@ -318,8 +320,61 @@ void Gbr_PrimMoire(GbrMacroRun& run, GbrMacroParams& p)
     addLine(run, true, d, e, hw, 0);
 }
 
-// 7: centre x, centre y, outer diameter (10), inner diameter (5), gap (2), rotation (0). A dark
-// circle, a clear circle, and two clear bars of the gap's width reaching 1.1 outer radii.
+namespace {
+
+// Chords for an arc of the radius spanning the angle (radians): as many a radian as a whole
+// circle of that radius takes, at least one.
+int arcChords(int64_t radius, double span)
+{
+    const double n = std::ceil(ringChords(radius, 0) * span / (2.0 * kGeomPi) - 1e-9);
+    return n < 1.0 ? 1 : static_cast<int>(n);
+}
+
+// Appends the chord points of the arc of radius r about the origin strictly between the angles
+// from and to (radians, either way round); the caller gives the end points themselves.
+void arcInterior(std::vector<std::pair<double, double>>& pts, double r, double from, double to)
+{
+    const int n = arcChords(std::llround(r), std::fabs(to - from));
+    for (int k = 1; k < n; ++k) {
+        const double a = from + (to - from) * k / n;
+        pts.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+}
+
+// The outline about the origin of the ring segment between the gaps along +x and +y of half
+// width h: the gap edges are parallel to the gaps' centre lines, the arcs chords. Empty when the
+// gaps leave nothing of the ring; without an inner arc when the gaps' corner lies outside the
+// inner circle.
+std::vector<std::pair<double, double>> thermalSegment(double ro, double ri, double h)
+{
+    std::vector<std::pair<double, double>> pts;
+    if (h * std::sqrt(2.0) >= ro)
+        return pts;
+    const double xo = std::sqrt(ro * ro - h * h), ao = std::atan2(h, xo);
+    if (ri <= h * std::sqrt(2.0)) {
+        pts.emplace_back(h, h);
+        pts.emplace_back(xo, h);
+        arcInterior(pts, ro, ao, kGeomPi / 2 - ao);
+        pts.emplace_back(h, xo);
+        return pts;
+    }
+    const double xi = std::sqrt(ri * ri - h * h), ai = std::atan2(h, xi);
+    pts.emplace_back(xi, h);
+    pts.emplace_back(xo, h);
+    arcInterior(pts, ro, ao, kGeomPi / 2 - ao);
+    pts.emplace_back(h, xo);
+    pts.emplace_back(h, xi);
+    arcInterior(pts, ri, kGeomPi / 2 - ai, ai);
+    return pts;
+}
+
+} // namespace
+
+// 7: centre x, centre y, outer diameter (10), inner diameter (5), gap (2), rotation (0). The ring
+// between the diameters less two crossing gaps of the gap's width through the centre: four dark
+// ring segments, or one dark annulus without gaps; nothing of the macro's earlier primitives is
+// cleared. An inner diameter not below the outer, or gaps that leave nothing of the ring, leave
+// the primitive out (warned with 443/5).
 void Gbr_PrimThermal(GbrMacroRun& run, GbrMacroParams& p)
 {
     const double cx = p.Value(0, 0.0), cy = p.Value(1, 0.0);
@@ -327,18 +382,37 @@ void Gbr_PrimThermal(GbrMacroRun& run, GbrMacroParams& p)
     Placer place(run, p.Value(5, 0.0));
     int32_t ix = 0, iy = 0, ro = 0, ri = 0, g = 0;
     if (!toInternal(run, cx, &ix) || !toInternal(run, cy, &iy) || !toSize(run, outer / 2.0, &ro) ||
-        !toSize(run, inner / 2.0, &ri) || !toSize(run, gap, &g))
+        !toSize(run, inner / 2.0, &ri) || !toSize(run, gap, &g) || ri >= ro)
         return outOfRange(run);
-    const int64_t reach = static_cast<int64_t>(1.1 * ro);
     GeomPoint c = place.AtInternal(ix, iy);
-    GeomPoint a = place.AtInternal(ix - reach, iy), b = place.AtInternal(ix + reach, iy);
-    GeomPoint d = place.AtInternal(ix, iy - reach), e = place.AtInternal(ix, iy + reach);
-    if (!place.ok)
+    if (g == 0) {
+        const int64_t reach = std::max(std::llabs(c.x), std::llabs(c.y)) + ro;
+        if (!place.ok || reach > INT32_MAX)
+            return outOfRange(run);
+        return addAnnulus(run, c, ro, ri, ringChords(ro, 0));
+    }
+    const std::vector<std::pair<double, double>> segment = thermalSegment(ro, ri, g / 2.0);
+    if (segment.empty())
         return outOfRange(run);
-    addCircle(run, true, c, ro);
-    addCircle(run, false, c, ri);
-    addLine(run, false, a, b, g, 0);
-    addLine(run, false, d, e, g, 0);
+    SList* outlines[4] = {};
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        outlines[quarter] = Node_NewList();
+        for (const auto& [x, y] : segment) {
+            int64_t u = std::llround(x), v = std::llround(y);
+            for (int turn = 0; turn < quarter; ++turn)
+                u = -std::exchange(v, u);
+            GeomPoint q = place.AtInternal(ix + u, iy + v);
+            Vtx_Append(outlines[quarter], q.x, q.y, 0);
+        }
+    }
+    for (SList* outline : outlines) {
+        if (place.ok)
+            addPolygon(run, true, outline);
+        else
+            Vtx_FreeList(outline, 1);
+    }
+    if (!place.ok)
+        outOfRange(run);
 }
 
 // 20 (and the old 2): exposure, width, start x, start y, end x, end y [, rotation].

@@ -124,6 +124,34 @@ Instance instantiate(const std::string& body, const char* modifiers, int metric 
     return out;
 }
 
+// A macro of the body, without modifiers, as its item lines and the area of its items.
+struct Picture {
+    explicit Picture(const std::string& body)
+    {
+        GbrMacroStore* store = Gbr_NewMacroStore();
+        Gbr_StoreMacro(store, "M", body.data(), body.size());
+        GbrMacroOptions o{nullptr, 0, nullptr, collect, &warnings, nullptr};
+        SList* items = Gbr_InstantiateMacro(Gbr_FindMacro(store, "M"), nullptr, &o);
+        lines = itemLines(items);
+        hasClear = Item_ListHasClear(items) != 0;
+        area = Fab_ItemsToGeom(items);
+        Item_FreeList(items);
+        Gbr_FreeMacroStore(store);
+    }
+    ~Picture() { Fab_DeleteGeom(area); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    bool Dark(double xInch, double yInch) const
+    {
+        return area && KyvexPE_PtInPolys(area, int32_t(xInch * 12700000), int32_t(yInch * 12700000)) != 0;
+    }
+
+    std::vector<std::string> lines;
+    std::vector<Warning> warnings;
+    bool hasClear = false;
+    PEGeom area = nullptr;
+};
+
 std::vector<int> numbers(const std::vector<Warning>& warnings)
 {
     std::vector<int> n;
@@ -372,10 +400,12 @@ INSTANTIATE_TEST_SUITE_P(
         PrimCase{"moire of no rings is its cross-hair", "6,0,0,0.1,0.01,0.01,0,0.01,0.1,0*", "", 0,
                  {"LINE d w127000 -635000,0 635000,0", "LINE d w127000 0,-635000 0,635000"}, {}},
         PrimCase{"moire negative ring count", "6,0,0,0.1,0.01,0.01,-1,0,0,0*", "", 0, {}, {5}},
-        PrimCase{"thermal", "7,0,0,0.1,0.08,0.01,0*", "", 0,
-                 {"CIRC d 0,0 r635000", "CIRC c 0,0 r508000", "LINE c w127000 -698500,0 698500,0",
-                  "LINE c w127000 0,-698500 0,698500"},
-                 {}},
+        PrimCase{"thermal without gaps is one annulus", "7,0,0,0.1,0.08,0,0*", "", 0,
+                 {"RING d 0,0 r635000/508000 n71"}, {}},
+        PrimCase{"thermal without gaps or hole is a disc", "7,0.1,0,0.1,0,0,90*", "", 0,
+                 {"CIRC d 0,1270000 r635000"}, {}},
+        PrimCase{"thermal inner diameter not below the outer", "7,0,0,0.1,0.1,0.01,0*", "", 0, {}, {5}},
+        PrimCase{"thermal gaps that leave nothing of the ring", "7,0,0,0.1,0.05,0.08,0*", "", 0, {}, {5}},
         PrimCase{"undefined variable", "1,1,$3,0,0*1,1,0.1,0,0*", "0.1X0.05", 0, {"CIRC d 0,0 r635000"}, {2}},
         PrimCase{"unsupported primitive", "99,1,2,3*3*1,1,0.1,0,0*", "", 0, {"CIRC d 0,0 r635000"}, {6, 6}},
         PrimCase{"malformed parameter reads as 0", "1,1,0.1,abc,0*", "", 0, {"CIRC d 0,0 r635000"}, {3}},
@@ -456,22 +486,72 @@ TEST(GbrMacroPrimitives, MoireRingsBeyondTheCapAreCutWithAWarning)
 // made, where the old rings (a dark and a clear circle each) cleared the disc below.
 TEST(GbrMacroPrimitives, MoireOverADarkDiscKeepsTheDiscDark)
 {
-    GbrMacroStore* store = Gbr_NewMacroStore();
-    const std::string body = "1,1,1,0,0*6,0,0,1,0.1,0.1,3,0,0,0*";
-    Gbr_StoreMacro(store, "M", body.data(), body.size());
-    std::vector<Warning> warnings;
-    GbrMacroOptions o{nullptr, 0, nullptr, collect, &warnings, nullptr};
-    SList* items = Gbr_InstantiateMacro(Gbr_FindMacro(store, "M"), nullptr, &o);
-    EXPECT_FALSE(Item_ListHasClear(items));
-    PEGeom area = Fab_ItemsToGeom(items);
-    ASSERT_NE(area, nullptr);
+    Picture m("1,1,1,0,0*6,0,0,1,0.1,0.1,3,0,0,0*");
+    EXPECT_FALSE(m.hasClear);
+    ASSERT_NE(m.area, nullptr);
     for (double inch : {0.0, 0.05, 0.15, 0.25, 0.35, 0.45, 0.499})
-        EXPECT_NE(KyvexPE_PtInPolys(area, int32_t(inch * 12700000), 0), 0) << inch;
-    EXPECT_EQ(KyvexPE_PtInPolys(area, int32_t(0.501 * 12700000), 0), 0);
-    Fab_DeleteGeom(area);
-    Item_FreeList(items);
-    Gbr_FreeMacroStore(store);
-    EXPECT_TRUE(warnings.empty());
+        EXPECT_TRUE(m.Dark(inch, 0)) << inch;
+    EXPECT_FALSE(m.Dark(0.501, 0));
+    EXPECT_TRUE(m.warnings.empty());
+}
+
+struct ThermalCase {
+    const char* what;
+    const char* body;
+    double cx, cy, outer, inner, gap, degrees; // the thermal's own figures, inch
+};
+
+class GbrThermalTable : public ::testing::TestWithParam<ThermalCase> {};
+
+// A thermal is four dark ring segments: dark where the ring lies outside both gaps, light in
+// the hole, in the gaps and outside, and nothing clear that could erase what lies below.
+TEST_P(GbrThermalTable, IsTheRingLessItsGaps)
+{
+    const ThermalCase& c = GetParam();
+    Picture t(c.body);
+    ASSERT_EQ(t.lines.size(), 4u) << c.what;
+    for (const std::string& line : t.lines)
+        EXPECT_EQ(line.rfind("POLY d ", 0), 0u) << c.what << ": " << line;
+    ASSERT_NE(t.area, nullptr) << c.what;
+    const double turn = c.degrees * kGeomDegToRad, margin = 0.002;
+    const double ox = c.cx * std::cos(turn) - c.cy * std::sin(turn);
+    const double oy = c.cx * std::sin(turn) + c.cy * std::cos(turn);
+    const double ro = c.outer / 2.0, ri = c.inner / 2.0, h = c.gap / 2.0;
+    for (double r = 0.0; r < c.outer; r += c.outer / 40.0)
+        for (int step = 0; step < 72; ++step) {
+            const double a = step * 5.0 * kGeomDegToRad;
+            const double u = std::fabs(r * std::cos(a)), v = std::fabs(r * std::sin(a));
+            const bool dark = r > ri + margin && r < ro - margin && u > h + margin && v > h + margin;
+            const bool light = r < ri - margin || r > ro + margin || u < h - margin || v < h - margin;
+            if (dark != light)
+                EXPECT_EQ(t.Dark(ox + r * std::cos(a + turn), oy + r * std::sin(a + turn)), dark)
+                    << c.what << " at " << r << " inch, " << step * 5 << " degrees";
+        }
+    EXPECT_TRUE(t.warnings.empty()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Thermals, GbrThermalTable,
+    ::testing::Values(ThermalCase{"at the origin", "7,0,0,0.1,0.08,0.01,0*", 0, 0, 0.1, 0.08, 0.01, 0},
+                      ThermalCase{"moved and turned about the origin", "7,0.1,0.05,0.1,0.06,0.02,30*", 0.1, 0.05,
+                                  0.1, 0.06, 0.02, 30},
+                      ThermalCase{"gaps wider than the hole", "7,0,0,0.1,0.02,0.03,0*", 0, 0, 0.1, 0.02, 0.03, 0},
+                      ThermalCase{"without a hole", "7,0,0,0.1,0,0.02,45*", 0, 0, 0.1, 0, 0.02, 45}));
+
+// The hole and the gaps of a thermal leave what earlier primitives of the macro made: the old
+// thermal (a dark disc, a clear disc and two clear bars) erased the disc below them.
+TEST(GbrMacroPrimitives, ThermalOverADarkDiscKeepsTheDiscDark)
+{
+    Picture t("1,1,0.1,0,0*7,0,0,0.1,0.08,0.01,0*");
+    EXPECT_FALSE(t.hasClear);
+    ASSERT_NE(t.area, nullptr);
+    for (double inch : {0.0, 0.02, 0.045, 0.049})
+        for (double degrees : {0.0, 45.0, 90.0, 180.0, 270.0}) {
+            const double a = degrees * kGeomDegToRad;
+            EXPECT_TRUE(t.Dark(inch * std::cos(a), inch * std::sin(a))) << inch << " inch, " << degrees << " degrees";
+        }
+    EXPECT_FALSE(t.Dark(0.051, 0));
+    EXPECT_TRUE(t.warnings.empty());
 }
 
 class GbrMacroDefineTest : public GbrDesignTest {
