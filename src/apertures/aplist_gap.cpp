@@ -1,6 +1,7 @@
 // GAP aperture files: version 3 written; versions 1, 2 and 3 read.
 #include "apertures/aplist_gap.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "apertures/internal/aplist_scan.h"
 #include "model/aperture_base.h"
 #include "model/capdef.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -325,14 +327,13 @@ bool Gap_WriteFile(Workspace* w, const char* path)
     std::string text;
     if (!Gap_WriteText(w, &text))
         return false;
-    FILE* f = path ? std::fopen(path, "wb") : nullptr;
-    if (!f) {
+    if (!path || !*path) {
         Ap_Services().warningBox(w, Msg_GetText(kGapModule, 4), "");
         return false;
     }
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !ok) {
-        Ap_Services().warningBox(w, Msg_GetText(kGapModule, 6), "");
+    // The list is replaced whole: a failed write leaves the previous file as it was.
+    if (!Os_WriteFileAtomic(path, text.data(), text.size())) {
+        Ap_Services().warningBox(w, Msg_GetText(kGapModule, errno == EIO || errno == ENOSPC ? 6 : 4), "");
         return false;
     }
     return true;

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "core/str_text.h"
@@ -24,8 +23,6 @@ struct BackupSettings {
 BackupSettings g_backup;
 // Process-wide: the writer of backup copies that the program registers once at start-up.
 BakWriter g_writer = nullptr;
-
-bool writes(const char* mode) { return mode && (std::strchr(mode, 'w') || std::strchr(mode, 'W')); }
 
 // The backup folder of the path: the setting without its trailing slash, else "<folder>backup".
 bool backupFolder(const char* path, char* out, size_t size)
@@ -95,44 +92,6 @@ int Bak_BackupPath(const char* path, char* out, size_t size)
         return 0;
     Path_GetFileName(path, name, sizeof name);
     return std::snprintf(out, size, "%s/%s", folder, name) < static_cast<int>(size) ? 1 : 0;
-}
-
-int Bak_MoveAside(const char* path)
-{
-    if (!g_backup.enabled || !path || !Path_Exists(path))
-        return 1;
-    if (Path_IsDirectory(path)) {
-        errno = EISDIR; // a folder is never moved aside or replaced
-        return 0;
-    }
-    char target[kPathMax];
-    if (!prepareBackup(path, target, sizeof target))
-        return 0;
-    return std::rename(path, target) == 0 ? 1 : 0;
-}
-
-int Bak_MoveBack(const char* path)
-{
-    char source[kPathMax];
-    if (!g_backup.enabled || !path || !Bak_BackupPath(path, source, sizeof source) || !Path_Exists(source))
-        return 0;
-    return std::rename(source, path) == 0 ? 1 : 0;
-}
-
-FILE* Bak_OpenForWrite(const char* path, const char* mode)
-{
-    if (!path || !*path || !mode)
-        return nullptr;
-    bool write = writes(mode);
-    if (write && !Bak_MoveAside(path))
-        return nullptr;
-    FILE* file = std::fopen(path, mode);
-    if (!file && write) {
-        int saved = errno;
-        Bak_MoveBack(path);
-        errno = saved;
-    }
-    return file;
 }
 
 int Bak_WriteFile(const char* path, const char* data, size_t size)

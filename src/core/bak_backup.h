@@ -2,7 +2,7 @@
 // The one-level backup made of a file before it is overwritten. With backups on, the file that is
 // about to be replaced is kept in the backup folder (the "BackupDirectory" preference, or a folder
 // "backup" beside the file), under its own name; the previous backup of that name is replaced.
-// Every design file and design export is opened for writing through this module.
+// Every design file is written through this module, replaced whole and never moved aside first.
 #include <cstddef>
 #include <cstdio>
 
@@ -15,15 +15,6 @@ void Bak_SetDirectory(const char* folder); // null: ""
 
 // The backup path of a file: 1 with the path in out, 0 when it does not fit.
 int Bak_BackupPath(const char* path, char* out, size_t size);
-// Moves the file into the backup folder, making the folder when it is missing: 1 moved (or
-// nothing to move: backups off, no such file), 0 failed with errno set and the file in place.
-int Bak_MoveAside(const char* path);
-// Puts the backup of the path back in its place (backups on and a backup there); 1 when moved.
-int Bak_MoveBack(const char* path);
-
-// Moves the old file aside when the mode writes ('w' or 'W'), then opens the path in the mode;
-// null when either fails (a failed open puts the backup back).
-FILE* Bak_OpenForWrite(const char* path, const char* mode);
 // Writes the whole file as Os_ReplaceFile does: the new bytes are synced in a temporary file, the
 // old file is linked (or copied) into the backup folder while it stays at the path, then the
 // temporary file is renamed over it. At no moment is the path empty or partly written. 1 written;

@@ -12,6 +12,7 @@
 #include "display/internal/disp_state.h"
 #include "model/model_services.h"
 #include "platform/ui/ui_msgbox.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -212,14 +213,7 @@ int Pal_SaveFile(Workspace* w, const char* path)
         colors[i] = Disp_PaletteColor(w, i);
     uint8_t bytes[kPalFileSize];
     Pal_FormatFileBytes(colors, bytes);
-    FILE* file = std::fopen(path, "wb");
-    if (!file)
-        return 0;
-    bool written = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-    written = (std::fclose(file) == 0) && written;
-    if (!written)
-        std::remove(path);
-    return written ? 1 : 0;
+    return Os_WriteFileAtomic(path, reinterpret_cast<const char*>(bytes), sizeof bytes) ? 1 : 0;
 }
 
 int Pal_LoadFile(Workspace* w, const char* path)

@@ -125,22 +125,6 @@ TEST_F(BackupTest, BackupFolderThatCannotBeMadeRefusesTheWrite)
     EXPECT_EQ(read(path), "old");
 }
 
-TEST_F(BackupTest, OpenForWriteMovesAsideAndReadingModesDoNot)
-{
-    std::string path = dir_.file("a.cam");
-    write(path, "old");
-    FILE* f = Bak_OpenForWrite(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
-    EXPECT_FALSE(Path_Exists(dir_.file("backup/a.cam").c_str()));
-    f = Bak_OpenForWrite(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("new", f);
-    std::fclose(f);
-    EXPECT_EQ(read(path), "new");
-    EXPECT_EQ(read(dir_.file("backup/a.cam")), "old");
-}
-
 OsReplaceStep g_faultStep = kOsReplaceCreate;
 OsReplaceFault g_faultKind = OsReplaceFault::None;
 

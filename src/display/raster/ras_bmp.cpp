@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/mem_alloc.h"
+#include "platform/os/os_replace.h"
 
 namespace {
 
@@ -130,11 +131,15 @@ int Ras_WriteBmp(const RasterBitmap* b, const char* path, int reversed)
 {
     if (!Ras_IsValid(b) || !path)
         return 0;
-    FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return 0;
-    int ok = Ras_WriteBmpFile(b, f, reversed);
-    return std::fclose(f) == 0 ? ok : 0;
+    struct Job {
+        const RasterBitmap* bitmap;
+        int reversed;
+    } job {b, reversed};
+    OsStreamWriter write = [](FILE* f, void* context) {
+        const auto* j = static_cast<const Job*>(context);
+        return Ras_WriteBmpFile(j->bitmap, f, j->reversed) != 0;
+    };
+    return Os_ReplaceFileStream(path, write, &job) ? 1 : 0;
 }
 
 RasterBitmap* Ras_ReadBmpBytes(const uint8_t* data, size_t length)

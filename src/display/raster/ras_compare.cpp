@@ -17,6 +17,7 @@
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/ui/ui_msgbox.h"
+#include "platform/os/os_path.h"
 
 // The bitmap compare's state of one workspace: the two files the set operations chose.
 struct RasWsState {
@@ -75,21 +76,23 @@ Layer* currentLayer(Workspace* w)
     return Layer_Find(w->layers, w->drawAttr->layer->number);
 }
 
-// Draws the layer into a new bitmap over the window and writes it; nothing is written when
-// memory runs out.
-void writeLayer(Workspace* w, Layer* layer, FILE* f, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t p)
+// Draws the layer into a new bitmap over the window and replaces the file with it; the file is
+// left empty when memory runs out. False when the file could not be written (the old one kept).
+bool writeLayer(Workspace* w, Layer* layer, const char* path, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                int32_t p)
 {
     RasterBitmap* b = nullptr;
     ApertureMask* masks = nullptr;
     EdgeTable* tables = nullptr;
     if (Ras_NewBitmap(&b, p, Geom_Narrow(int64_t(x2) - x1), Geom_Narrow(int64_t(y2) - y1)) != kRasOk)
-        return;
+        return Os_WriteFileAtomic(path, "", 0);
     Ras_CentreAt(b, Geom_Narrow((int64_t(x1) + x2) / 2), Geom_Narrow((int64_t(y1) + y2) / 2));
-    if (Ras_BuildEdgeTables(w, layer, p, &tables, nullptr) == kRasOk && Ras_DrawLayer(w, b, &masks, tables, layer))
-        Ras_WriteBmpFile(b, f, 0);
+    bool drawn = Ras_BuildEdgeTables(w, layer, p, &tables, nullptr) == kRasOk && Ras_DrawLayer(w, b, &masks, tables, layer);
+    bool ok = drawn ? Ras_WriteBmp(b, path, 0) != 0 : Os_WriteFileAtomic(path, "", 0);
     Ras_FreeApertureMaskList(&masks);
     Ras_FreeEdgeTableList(&tables);
     Ras_FreeBitmap(&b);
+    return ok;
 }
 
 int setPath(Workspace* w, int which, const char* name)
@@ -192,14 +195,11 @@ int Ras_WriteLayerBitmapOp(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int
         warn(w, kMsgRaster, 1, 1);
         return 0;
     }
-    FILE* f = std::fopen(path, "wb");
-    if (!f) {
+    Layer* layer = currentLayer(w);
+    if (!(layer ? writeLayer(w, layer, path, x1, y1, x2, y2, pixelSize) : Os_WriteFileAtomic(path, "", 0))) {
         warn(w, kMsgBitmap, 2, 1);
         return 0;
     }
-    if (Layer* layer = currentLayer(w))
-        writeLayer(w, layer, f, x1, y1, x2, y2, pixelSize);
-    std::fclose(f);
     return 1;
 }
 

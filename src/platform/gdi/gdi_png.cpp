@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi_dc.h"
+#include "platform/os/os_replace.h"
 
 namespace {
 
@@ -133,14 +134,15 @@ int Gdi_WriteSurfacePng(const GdiSurfaceInfo* surface, const char* path)
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file)
-        return 0;
-    bool written = writeRows(file, surface, row.data());
-    written = std::fclose(file) == 0 && written;
-    if (!written)
-        std::remove(path);
-    return written ? 1 : 0;
+    struct Job {
+        const GdiSurfaceInfo* surface;
+        png_byte* row;
+    } job {surface, row.data()};
+    OsStreamWriter write = [](std::FILE* file, void* context) {
+        const auto* j = static_cast<const Job*>(context);
+        return writeRows(file, j->surface, j->row);
+    };
+    return Os_ReplaceFileStream(path, write, &job) ? 1 : 0;
 }
 
 int Gdi_WritePng(GdiDC* dc, const char* path)

@@ -145,6 +145,41 @@ bool writeTemporary(const char* path, std::string& temp, OsProduce produce, void
     return ok;
 }
 
+struct StreamJob {
+    OsStreamWriter write;
+    void* context;
+};
+
+struct StreamSink {
+    OsSink sink;
+    void* sinkContext;
+};
+
+ssize_t writeToSink(void* cookie, const char* data, size_t size)
+{
+    auto* s = static_cast<StreamSink*>(cookie);
+    return s->sink(s->sinkContext, data, size) ? static_cast<ssize_t>(size) : -1;
+}
+
+// The writer's stream is a stdio stream over the sink; its buffer is flushed before the answer.
+bool produceStream(OsSink sink, void* sinkContext, void* context)
+{
+    const auto* job = static_cast<const StreamJob*>(context);
+    StreamSink cookie {sink, sinkContext};
+    cookie_io_functions_t io {};
+    io.write = writeToSink;
+    std::FILE* stream = ::fopencookie(&cookie, "w", io);
+    if (!stream)
+        return false;
+    bool ok = job->write(stream, job->context);
+    ok = std::fflush(stream) == 0 && !std::ferror(stream) && ok;
+    int saved = errno;
+    ok = std::fclose(stream) == 0 && ok;
+    if (!ok)
+        errno = saved ? saved : EIO;
+    return ok;
+}
+
 } // namespace
 
 int Os_IsReplaceTemporary(const char* name, const char* targetName)
@@ -200,6 +235,16 @@ bool Os_ReplaceFileFrom(const char* path, OsProduce produce, void* produceContex
 bool Os_WriteFileAtomic(const char* path, const char* data, size_t size)
 {
     return Os_ReplaceFile(path, data, size, nullptr, nullptr);
+}
+
+bool Os_ReplaceFileStream(const char* path, OsStreamWriter write, void* context)
+{
+    if (!write) {
+        errno = EINVAL;
+        return false;
+    }
+    StreamJob job {write, context};
+    return Os_ReplaceFileFrom(path, produceStream, &job, nullptr, nullptr);
 }
 
 void Os_SetReplaceFaultHookForTests(OsReplaceFaultHook hook) { g_fault = hook; }

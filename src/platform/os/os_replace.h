@@ -11,6 +11,7 @@
 // A failure removes the temporary file; a crash leaves it behind, and the next replacement of the
 // same path removes every leftover of that name.
 #include <cstddef>
+#include <cstdio>
 
 enum OsReplaceStep {
     kOsReplaceCreate,
@@ -37,6 +38,12 @@ bool Os_ReplaceFile(const char* path, const char* data, size_t size, OsKeepOld k
 using OsSink = bool (*)(void* sinkContext, const char* data, size_t size);
 using OsProduce = bool (*)(OsSink sink, void* sinkContext, void* produceContext);
 bool Os_ReplaceFileFrom(const char* path, OsProduce produce, void* produceContext, OsKeepOld keepOld, void* context);
+
+// The same for a writer that writes to a stdio stream: what it writes goes through the producer's
+// sink, so a stream error (the temporary file could not take the bytes) fails the replacement. The
+// writer answers false to stop; it must not close the stream.
+using OsStreamWriter = bool (*)(std::FILE* stream, void* context);
+bool Os_ReplaceFileStream(const char* path, OsStreamWriter write, void* context);
 
 // 1 when `name` (a file name, no folder) is a temporary file of a replacement of `targetName`.
 int Os_IsReplaceTemporary(const char* name, const char* targetName);

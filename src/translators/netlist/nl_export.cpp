@@ -206,11 +206,7 @@ void writeBoard(Workspace* w, std::string* out)
 
 bool writeFile(const char* path, const std::string& text)
 {
-    FILE* f = path ? std::fopen(path, "w") : nullptr;
-    if (!f)
-        return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
+    return path && *path && Os_WriteFileAtomic(path, text.data(), text.size());
 }
 
 std::string nativeText(Workspace* w)
