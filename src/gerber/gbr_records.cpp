@@ -30,6 +30,15 @@ bool holdsNoStatement(const GbrReader* lexer, const char* p)
     return !p[0] || !p[1] || Gbr_IsBlockEnd(lexer, p[0]) || Gbr_IsBlockEnd(lexer, p[1]) || p[0] == '%';
 }
 
+// A text without the end character of its block or the '%' marker that closed it.
+std::string bareText(const char* t)
+{
+    std::string out = t;
+    while (!out.empty() && (out.back() == '*' || out.back() == '%'))
+        out.pop_back();
+    return out;
+}
+
 GbrRecordKind finish(GbrRecord* rec, GbrRecordKind kind, int64_t line)
 {
     rec->kind = kind;
@@ -223,23 +232,96 @@ std::string Gbr_RecordText(const GbrRecord& rec)
     static const char* const kNames[] = {"END",     "DATA",        "COMMENT",    "SECTION",  "STATEMENT",
                                          "MACRO",   "SECTION-END", "LONG-BLOCK", "LONG-WORD"};
     std::string s = "L" + std::to_string(rec.line) + " " + kNames[rec.kind];
-    // A text without the end character of its block or the '%' marker that closed it.
-    auto bare = [](const char* t) {
-        std::string out = t;
-        while (!out.empty() && (out.back() == '*' || out.back() == '%'))
-            out.pop_back();
-        return out;
-    };
     switch (rec.kind) {
     case kGbrRecordData:
     case kGbrRecordComment:
         for (const GbrWordRecord& word : rec.words)
             s += std::string(" ") + word.letter + std::to_string(word.value);
         break;
-    case kGbrRecordStatement: s += std::string(" ") + rec.keyword + " " + bare(rec.text); break;
-    case kGbrRecordMacro: s += " " + bare(rec.text) + (rec.hasBody ? " | " + rec.body : std::string()); break;
+    case kGbrRecordStatement: s += std::string(" ") + rec.keyword + " " + bareText(rec.text); break;
+    case kGbrRecordMacro: s += " " + bareText(rec.text) + (rec.hasBody ? " | " + rec.body : std::string()); break;
     case kGbrRecordSectionEnd: s += rec.resultStands ? "" : " 0"; break;
     default: break;
     }
     return s;
+}
+
+namespace {
+
+// A word's value as the reader completes it back: with trailing zeros omitted, a coordinate of
+// fewer digits than the format has is written with its leading zeros and without its trailing ones
+// (the reader pads it back to the format's digits); one of more digits is written whole.
+std::string wordText(const GbrWordRecord& word, const GbrNumberFormat& format)
+{
+    const bool coordinate = word.letter == 'X' || word.letter == 'Y' || word.letter == 'I' || word.letter == 'J';
+    const int64_t value = word.value;
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    const size_t wanted = static_cast<size_t>(format.intDigits + format.decDigits);
+    if (format.trailingOmitted && coordinate && digits.size() <= wanted) {
+        digits.insert(0, wanted - digits.size(), '0');
+        while (digits.size() > 1 && digits.back() == '0')
+            digits.pop_back();
+    }
+    return std::string(1, word.letter) + (value < 0 ? "-" : "") + digits;
+}
+
+// A block the reader cuts: longer than its buffer holds.
+std::string longBlockText() { return std::string(kGbrBlockMax + 7, '0') + "*"; }
+
+} // namespace
+
+void Gbr_WriteRecord(GbrRecordWriter* wr, const GbrRecord& rec, std::string* out)
+{
+    const bool closed = wr->sectionClosed;
+    wr->sectionClosed = false;
+    switch (rec.kind) {
+    case kGbrRecordData:
+        for (const GbrWordRecord& word : rec.words)
+            *out += wordText(word, wr->format);
+        *out += "*\n";
+        break;
+    case kGbrRecordComment:
+        for (const GbrWordRecord& word : rec.words)
+            *out += wordText(word, wr->format);
+        if (!rec.words.empty()) {
+            // The comment's text without the character that ended its block.
+            std::string text = rec.text + rec.words.back().end;
+            while (!text.empty() && (text.back() == '*' || text.back() == '$'))
+                text.pop_back();
+            *out += text;
+        }
+        *out += "*\n";
+        break;
+    case kGbrRecordSection: *out += '%'; break;
+    case kGbrRecordStatement: {
+        *out += std::string(rec.keyword) + bareText(rec.text) + "*";
+        GbrFormatStatement fs;
+        if (rec.keyword[0] == 'F' && rec.keyword[1] == 'S' && Gbr_DecodeFormatStatement(rec.text, nullptr, &fs)) {
+            wr->format.trailingOmitted = fs.zeros == 'T';
+            if (fs.hasX) {
+                wr->format.intDigits = fs.xInt;
+                wr->format.decDigits = fs.xDec;
+            }
+        }
+        break;
+    }
+    case kGbrRecordMacro:
+        *out += "AM" + bareText(rec.text);
+        if (rec.hasBody) {
+            *out += "*" + rec.body;
+        } else {
+            *out += '%';
+            wr->sectionClosed = true;
+        }
+        break;
+    case kGbrRecordSectionEnd:
+        if (!closed)
+            *out += rec.resultStands ? "%\n" : "\n%\n";
+        else
+            *out += '\n';
+        break;
+    case kGbrRecordLongBlock: *out += longBlockText() + "\n"; break;
+    case kGbrRecordLongWord: *out += "X" + std::string(kGbrDigitTextSize, '1') + "*\n"; break;
+    default: break;
+    }
 }

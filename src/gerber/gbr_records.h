@@ -83,6 +83,18 @@ GbrRecordKind Gbr_NextRecord(GbrRecordReader* rr, GbrRecord* rec);
 // ("L1 STATEMENT FS LAX24Y24"), and the name and body of a macro.
 std::string Gbr_RecordText(const GbrRecord& rec);
 
+// The writer of records: each record as canonical Gerber text that reads back into the same
+// record (its line apart). Data blocks are one a line, with their words in the fixed order and
+// coordinates in the writer's number format, which follows the FS statements written, as the
+// reader's does; a parameter section is written on one line. A fault record is written as a block
+// that gives the same fault. The writer's format starts as the reader's did.
+struct GbrRecordWriter {
+    GbrNumberFormat format;
+    bool sectionClosed = false; // the last macro's block closed its section (internal)
+};
+// Appends the text of the record to out.
+void Gbr_WriteRecord(GbrRecordWriter* wr, const GbrRecord& rec, std::string* out);
+
 // An FS statement's text after the keyword: the zero letter (L, T or D; left out: L) and the mode
 // letter (A or I; left out: A), then the digit counts of X and Y. False when the text is empty.
 struct GbrFormatStatement {

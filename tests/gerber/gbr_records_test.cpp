@@ -1,33 +1,70 @@
 // Records of a Gerber text, read without a design: each row is an input text and the canonical
-// lines of the records it gives.
+// lines of the records it gives; the writer's text of the records reads back into the same records,
+// for the rows, the fixture files and the conformance suite's files.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_records.h"
+#include "gerber/gbr_test_files.h"
 #include "model/machine_format.h"
 
 namespace {
 
-// Every record of the text up to the end, as canonical lines; an RS-274-X text in a 2.4 format
-// with leading zeros omitted unless its own FS says otherwise.
-std::vector<std::string> recordsOf(const std::string& text, int32_t formatType = kPlotRs274X,
-                                   GbrNumberFormat format = {})
+// The records of a text and the text the writer makes of them.
+struct ReadBack {
+    std::vector<std::string> records; // canonical lines
+    std::string written;
+};
+
+// Every record of the text up to the end, as canonical lines, and written; an RS-274-X text in a
+// 2.4 format with leading zeros omitted unless its own FS says otherwise.
+ReadBack readAndWrite(const std::string& text, int32_t formatType = kPlotRs274X, GbrNumberFormat format = {})
 {
     GbrReader lexer;
     Gbr_SetParameterMarker(&lexer, formatType == kPlotRs274X ? '%' : 0);
     GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
     GbrRecordReader rr;
     Gbr_StartRecords(&rr, &lexer, f, formatType, format);
-    std::vector<std::string> out;
+    GbrRecordWriter wr;
+    wr.format = format;
+    ReadBack out;
     GbrRecord rec;
-    while (Gbr_NextRecord(&rr, &rec) != kGbrRecordEnd)
-        out.push_back(Gbr_RecordText(rec));
+    while (Gbr_NextRecord(&rr, &rec) != kGbrRecordEnd) {
+        out.records.push_back(Gbr_RecordText(rec));
+        Gbr_WriteRecord(&wr, rec, &out.written);
+    }
     GbrFile_Close(f);
     return out;
+}
+
+std::vector<std::string> recordsOf(const std::string& text, int32_t formatType = kPlotRs274X,
+                                   GbrNumberFormat format = {})
+{
+    return readAndWrite(text, formatType, format).records;
+}
+
+// The canonical lines without their line numbers, which the writer does not keep.
+std::vector<std::string> withoutLines(std::vector<std::string> records)
+{
+    for (std::string& r : records)
+        r.erase(0, r.find(' ') + 1);
+    return records;
+}
+
+// Read, write, read again: the same records, and writing them again gives the same text.
+void expectReadWriteRead(const std::string& text, int32_t formatType = kPlotRs274X, GbrNumberFormat format = {})
+{
+    const ReadBack first = readAndWrite(text, formatType, format);
+    const ReadBack second = readAndWrite(first.written, formatType, format);
+    EXPECT_EQ(withoutLines(second.records), withoutLines(first.records)) << first.written;
+    EXPECT_EQ(second.written, first.written);
 }
 
 struct RecordRow {
@@ -92,6 +129,11 @@ const RecordRow kRows[] = {
      {"L1 DATA X1 D3", "L2 LONG-BLOCK"}},
 };
 
+TEST_P(GbrRecordTable, WrittenRecordsReadBackTheSame)
+{
+    expectReadWriteRead(GetParam().text);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, GbrRecordTable, ::testing::ValuesIn(kRows));
 
 TEST(GbrRecords, RecordReaderFollowsTheFormatStatementsOfTheFile)
@@ -135,5 +177,51 @@ TEST(GbrRecords, RecordsOfAnRs274DFileHaveNoSections)
     EXPECT_EQ(recordsOf("%FSLAX24Y24*%G54D10*X5Y5D03*M02*", kPlotRs274D),
               (std::vector<std::string>{"L1 DATA G54 D10", "L1 DATA X5 Y5 D3", "L1 DATA M2"}));
 }
+
+TEST(GbrRecords, WriterCompletesCoordinatesInTheFormatWritten)
+{
+    // Trailing zeros omitted: a value of fewer digits than the format keeps its leading zeros, one
+    // of more digits is written whole; the writer follows the FS statements it writes.
+    GbrRecord rec;
+    rec.kind = kGbrRecordData;
+    rec.words = {{'X', 150000, 0}, {'Y', -5, 0}, {'I', 1234560, 0}, {'J', 0, 0}, {'D', 10, 0}};
+    GbrRecordWriter wr;
+    wr.format = GbrNumberFormat{true, 2, 4};
+    std::string out;
+    Gbr_WriteRecord(&wr, rec, &out);
+    EXPECT_EQ(out, "X15Y-000005I1234560J0D10*\n");
+    GbrRecord fs;
+    fs.kind = kGbrRecordStatement;
+    std::strcpy(fs.keyword, "FS");
+    fs.text = "LAX33Y33*";
+    out.clear();
+    Gbr_WriteRecord(&wr, fs, &out);
+    Gbr_WriteRecord(&wr, rec, &out);
+    EXPECT_EQ(out, "FSLAX33Y33*X150000Y-5I1234560J0D10*\n");
+    EXPECT_EQ(recordsOf("%FSTAX24Y24*%X15Y-000005I1234560J0D10*"),
+              (std::vector<std::string>{"L1 SECTION", "L1 STATEMENT FS TAX24Y24", "L1 SECTION-END",
+                                        "L1 DATA X150000 Y-5 I1234560 J0 D10"}));
+}
+
+TEST(GbrRecords, CommentTextIsWrittenBack)
+{
+    // In an RS-274-X file a '%' in a comment is text; in an RS-274-D file a '$' ends the block.
+    EXPECT_EQ(readAndWrite("G04 #@! %TF.FileFunction,Copper*").written, "G4#@!%TF.FileFunction,Copper*\n");
+    EXPECT_EQ(readAndWrite("X1G04 cost $5*", kPlotRs274D).written, "X1G4cost*\n*\n");
+}
+
+class GbrRecordFiles : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GbrRecordFiles, WrittenRecordsReadBackTheSame)
+{
+    std::ifstream in(GetParam(), std::ios::binary);
+    ASSERT_TRUE(in) << GetParam();
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    expectReadWriteRead(text);
+    expectReadWriteRead(text, kPlotRs274X, GbrNumberFormat{true, 3, 5});
+    expectReadWriteRead(text, kPlotRs274D);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GbrRecordFiles, ::testing::ValuesIn(GbrTest_GerberFiles()), GbrTest_FileName);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "apertures/dcode_plain.h"
 #include "designfile/dsn_file.h"
 #include "gerber/gbr_test_env.h"
+#include "gerber/gbr_test_files.h"
 #include "model/capdef.h"
 #include "model/steprpt.h"
 #include "support/design_dump.h"
@@ -155,31 +156,6 @@ TEST_P(GbrSaveRoundTrip, SecondSaveOfTheReopenedImportIsTheFirst)
     EXPECT_EQ(Dump_Diff(first.text, second.text), "");
 }
 
-std::vector<std::string> gerberFiles()
-{
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(Test_DataPath("/gerber"), ec))
-        if (entry.path().extension() == ".gbr")
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    const std::string suite = GerberSuite_Root();
-    for (const std::string& name : GerberSuite_List(suite).gerbers)
-        files.push_back(suite + "/" + name);
-    return files;
-}
-
-std::string fileTestName(const testing::TestParamInfo<std::string>& info)
-{
-    const std::string data = Test_DataPath("/gerber/");
-    std::string name = info.param.rfind(data, 0) == 0 ? info.param.substr(data.size())
-                                                      : "suite_" + info.param.substr(GerberSuite_Root().size() + 1);
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, GbrSaveRoundTrip, testing::ValuesIn(gerberFiles()), fileTestName);
+INSTANTIATE_TEST_SUITE_P(Files, GbrSaveRoundTrip, testing::ValuesIn(GbrTest_GerberFiles()), GbrTest_FileName);
 
 } // namespace
