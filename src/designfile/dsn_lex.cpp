@@ -306,11 +306,32 @@ bool DsnLexer::readInt(int32_t* value)
 {
     if (failed())
         return false;
+    // The numbers this format writes, read in one pass over the bytes: blanks, an optional minus
+    // and one to nine digits, which cannot leave 32 bits, ended by a blank. While the window holds
+    // kQuick bytes past the position, none of those can run past it, so the loop needs no bounds
+    // check. Any other token, and a number near the window's end, takes the general path below.
+    constexpr size_t kQuick = 16;
+    if (len_ - pos_ >= kQuick) {
+        const char* const at = buf_ + pos_;
+        const char* s = at;
+        const char* const blanksEnd = at + (kQuick - 11);
+        while (s < blanksEnd && isBlank(*s))
+            ++s;
+        const bool negative = *s == '-';
+        const char* const digits = s + negative;
+        const char* p = digits;
+        uint32_t n = 0;
+        for (unsigned d; p < digits + 9 && (d = static_cast<unsigned char>(*p) - unsigned {'0'}) <= 9; ++p)
+            n = n * 10 + d;
+        if (p > digits && isBlank(*p)) {
+            tokenStart_ = origin_ + static_cast<size_t>(s - buf_);
+            pos_ = static_cast<size_t>(p - buf_);
+            *value = negative ? -static_cast<int32_t>(n) : static_cast<int32_t>(n);
+            return true;
+        }
+    }
     skipBlanks();
     ensure(11); // a sign, nine digits and the byte after them
-    // The numbers this format writes, read in one pass over the bytes: an optional minus and one to
-    // nine digits, which cannot leave 32 bits, ended by a blank or the end of the file. Any other
-    // token takes the general path below.
     size_t p = pos_;
     bool negative = p < len_ && buf_[p] == '-';
     p += negative;
