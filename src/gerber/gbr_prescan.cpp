@@ -43,6 +43,17 @@ SlotFormat slotFormat(const Workspace* w)
     return f;
 }
 
+// Character tests of the per-byte loop: ASCII bytes are decided here, since no locale changes
+// them; only other bytes ask the locale, as std::isgraph and std::toupper would for every byte.
+inline bool isKept(int c) { return c < 0x80 ? c > ' ' && c < 127 : std::isgraph(c) != 0; }
+
+inline char upper(int c)
+{
+    return (c >= 'a' && c <= 'z') || c >= 0x80 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
+}
+
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 // Reads one block into buf: kept (graphic) characters up to an end character, upper-cased; a
 // '%' as the first kept character toggles the parameter state and is not stored. Answers 0 at the
 // end of the file with nothing read, -1 for a block over the limit, 2 inside a parameter section
@@ -55,7 +66,7 @@ int readScanBlock(GbrFile* f, char* buf, int* length, bool* inParameter)
         any = true;
         if (c == '*' || c == '$')
             break;
-        if (!std::isgraph(c))
+        if (!isKept(c))
             continue;
         if (c == '%' && n == 0) {
             *inParameter = !*inParameter;
@@ -63,7 +74,7 @@ int readScanBlock(GbrFile* f, char* buf, int* length, bool* inParameter)
         }
         if (n >= kScanBlockMax - 1)
             return -1;
-        buf[n++] = static_cast<char>(std::toupper(c));
+        buf[n++] = upper(c);
     }
     buf[n] = '\0';
     *length = n;
@@ -157,7 +168,7 @@ void Gbr_ScanBlockWords(const Workspace* w, const char* block, int length, GbrSc
             negative = block[j++] == '-';
         int64_t v = 0;
         int digits = 0;
-        for (; j < length && std::isdigit(static_cast<unsigned char>(block[j])); ++j, ++digits)
+        for (; j < length && isDigit(block[j]); ++j, ++digits)
             if (digits < 18)
                 v = v * 10 + (block[j] - '0');
         if (digits == 0)

@@ -194,6 +194,33 @@ TEST_F(GbrImportTest, PreScanOfHugeCoordinatesRefusesInsteadOfOverflowing)
         expectFit(w, c);
 }
 
+// The pre-scan decides its kept characters and their case itself: lower-case words count as
+// upper-case ones, and blanks, control and non-ASCII bytes inside a word are left out of it.
+TEST_F(GbrImportTest, PreScanReadsLowerCaseWordsAndSkipsBlanksAndForeignBytes)
+{
+    setDFormat();
+    struct Case {
+        std::string text;
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {"X10000Y20000D02*X20000Y30000D01*", 10000, 20000},
+        {"x10000y20000d02*x20000y30000d01*", 10000, 20000},
+        {"X1 00\t00Y2\r\n0000D02*X20000Y30000D01*", 10000, 20000},
+        {"X1\x81" "00\xff" "00Y20\x01" "000D02*X20000Y30000D01*", 10000, 20000},
+        {"%FSLAX24Y24*%x-10000Y20000D02*X20000y30000D01*", -10000, 20000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        GbrFile* f = GbrFile_FromMemory(c.text.data(), c.text.size());
+        int32_t offset[2] = {0, 0};
+        EXPECT_EQ(Gbr_PreScanSource(w, f, offset), kGbrPreScanFits);
+        EXPECT_EQ(offset[0], c.x);
+        EXPECT_EQ(offset[1], c.y);
+        GbrFile_Close(f);
+    }
+}
+
 TEST_F(GbrImportTest, FileBeyondTheRangeIsReadAgainShiftedByThePreScan)
 {
     setDFormat();
