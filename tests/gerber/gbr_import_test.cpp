@@ -244,6 +244,39 @@ TEST_F(GbrImportTest, FileBeyondTheRangeIsReadAgainShiftedByThePreScan)
               objects.end());
 }
 
+// The first read into an empty layer stops at the first coordinate beyond the range; the layer
+// still ends as a full read leaves it where no shift helps (what lies within the range, including
+// what follows the stop) and where the read fails on an undefined D-code past the stop (the
+// unshifted objects before it, not retried).
+TEST_F(GbrImportTest, ReadStoppedBeyondTheRangeEndsAsAFullRead)
+{
+    struct Case {
+        const char* file;
+        int status;
+        int flashes;
+        int notice; // the retry's notice expected, 0 none
+    };
+    const Case cases[] = {
+        {"beyond_range.gbr", kGbrReadOk, 2, 22},
+        {"beyond_range_no_fit.gbr", kGbrReadOutOfRange, 3, 21},
+        {"beyond_range_bad_dcode.gbr", kGbrReadBadDcode, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        setDFormat();
+        defineToolList();
+        const int32_t number = freshLayerNumber();
+        const std::string path = dataPath(c.file);
+        Cmd_DispatchOp(w, 10017, number, 0, 0, 0, 0, path.c_str());
+        EXPECT_EQ(Imp_LastImportStatus(w), c.status);
+        Layer* target = Layer_Find(w->layers, number);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(countOn(target).flashes, c.flashes);
+        EXPECT_EQ(noticed(kGbrOwnModule, 22), c.notice == 22);
+        EXPECT_EQ(noticed(kGbrOwnModule, 21), c.notice == 21);
+    }
+}
+
 TEST_F(GbrImportTest, BeyondTheRangeIntoALayerWithDataIsNotShifted)
 {
     setDFormat();
