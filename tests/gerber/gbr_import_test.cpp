@@ -1,6 +1,7 @@
 // The import driver, the pre-scan and its shifted second read, the import operation and its
 // replay, the end-of-read tidying of polarity composites, and files as today's CAD tools write them.
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,27 @@ TEST_F(GbrImportTest, PreScanReadsLowerCaseWordsAndSkipsBlanksAndForeignBytes)
         EXPECT_EQ(offset[1], c.y);
         GbrFile_Close(f);
     }
+}
+
+// The pre-scan takes its bytes from the file's buffer a run at a time: a block that straddles the
+// buffer's 64 KB refill, with blanks and a line end inside, still counts as its whole words.
+TEST_F(GbrImportTest, PreScanReadsBlocksAcrossTheFileBufferWhole)
+{
+    setDFormat();
+    const TempDir dir;
+    const std::string path = dir.file("straddle.gbr");
+    std::string text;
+    for (int k = 1; text.size() < 65530; ++k)
+        text += k % 5 ? "X" + std::to_string(k) + "Y-" + std::to_string(k) + "D03*\n" : "x1 y-1\nd03*\n";
+    text.resize(65530, '\n');
+    text += "X99 9999\nY-999999D03*"; // the refill falls inside the X word
+    for (int k = 0; text.size() < 3 * 65536; ++k)
+        text += "X1000Y-1000D03*\n";
+    std::ofstream(path) << text;
+    int32_t offset[2] = {0, 0};
+    ASSERT_EQ(Gbr_PreScan(w, path.c_str(), offset), kGbrPreScanFits);
+    EXPECT_EQ(offset[0], 500000); // [1, 999999] is centred
+    EXPECT_EQ(offset[1], -500000);
 }
 
 TEST_F(GbrImportTest, FileBeyondTheRangeIsReadAgainShiftedByThePreScan)
