@@ -157,10 +157,14 @@ bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
 }
 
 // A coordinate beyond the range: the read's result says so (the import may read the file again,
-// shifted), the line is reported, and the read goes on.
+// shifted), the line is reported, and the read goes on unless its run is one that is read again.
 void outOfRange(Workspace* w, GbrModal* m)
 {
     m->result = kGbrReadOutOfRange;
+    if (GbrRun* run = m->ctx->run) {
+        run->outOfRange = true;
+        m->stop = m->stop || run->stopAtOutOfRange;
+    }
     const std::string line = std::to_string(m->line);
     Gbr_Notice(w, kGbrOwnModule, kNoticeOutOfRange, line.c_str());
 }

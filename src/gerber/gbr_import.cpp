@@ -26,26 +26,49 @@ namespace {
 
 constexpr int32_t kOpImportGerber = 10017;
 
+// Reads the file again into the emptied layer, its points moved back by the shift when there is one.
+int readAgain(Workspace* w, Layer* layer, const char* path, int32_t ox, int32_t oy, const int32_t* shift)
+{
+    Gbr_EmptyLayer(w, layer);
+    w->drawAttr->layer = layer;
+    GbrRun run;
+    if (shift)
+        Gbr_SetRawOffset(&run.rawOffset, -shift[0], -shift[1]);
+    return Gbr_ImportFileIn(&run, w, path, ox, oy);
+}
+
 // A read that left the coordinate range onto a layer that held nothing before is read once more,
 // shifted by the pre-scan's offset. The retry belongs to the operation (not to the command that
 // journals it) so that replaying the statement gives the same design. A layer that already held
 // data (a merge) is not retried: the shift would move the file against what is there.
 int importWithRetry(Workspace* w, Layer* layer, const char* path, int32_t ox, int32_t oy)
 {
-    const bool wasEmpty = Layer_IsUnused(w, layer) != 0;
-    int r = Gbr_ImportFile(w, path, ox, oy);
-    if (r != kGbrReadOutOfRange || !wasEmpty)
+    // Into an empty layer the first read stops at the first coordinate beyond the range, since
+    // the file is read again whatever follows. The layer ends as a full read and its retry leave
+    // it: shifted when the pre-scan finds a fit, and otherwise as the file stands.
+    GbrRun first;
+    first.stopAtOutOfRange = Layer_IsUnused(w, layer) != 0;
+    int r = Gbr_ImportFileIn(&first, w, path, ox, oy);
+    if (!first.stopAtOutOfRange || !first.outOfRange)
+        return r;
+    // A stop inside an included file leaves the answer of the whole file unknown: it is read in
+    // full, and retried only when that answers out of range.
+    const bool readInFull = r != kGbrReadOutOfRange;
+    if (readInFull && (r = readAgain(w, layer, path, ox, oy, nullptr)) != kGbrReadOutOfRange)
         return r;
     int32_t offset[2] = {0, 0};
     if (Gbr_PreScan(w, path, offset) != kGbrPreScanFits) {
-        Gbr_Notice(w, kGbrOwnModule, 21, path);
+        if (!readInFull)
+            r = readAgain(w, layer, path, ox, oy, nullptr);
+        if (r == kGbrReadOutOfRange)
+            Gbr_Notice(w, kGbrOwnModule, 21, path);
         return r;
     }
-    Gbr_EmptyLayer(w, layer);
-    w->drawAttr->layer = layer;
-    GbrRun shifted;
-    Gbr_SetRawOffset(&shifted.rawOffset, -offset[0], -offset[1]);
-    r = Gbr_ImportFileIn(&shifted, w, path, ox, oy);
+    r = readAgain(w, layer, path, ox, oy, offset);
+    // An undefined D-code ends a read wherever the file lies: the full read would have ended there
+    // too, unshifted, and not been retried.
+    if (r == kGbrReadBadDcode && !readInFull)
+        return readAgain(w, layer, path, ox, oy, nullptr);
     Gbr_Notice(w, kGbrOwnModule, 22, path);
     return r;
 }

@@ -3,6 +3,7 @@
 // its own keeps this independent of the reader's modal state: it only needs the words.
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -43,27 +44,70 @@ SlotFormat slotFormat(const Workspace* w)
     return f;
 }
 
+// What each byte is to the block reader: left out, kept (with its upper case), a block end, the
+// parameter marker, or a non-ASCII byte that the locale decides as std::isgraph would.
+enum ScanClass : uint8_t { kScanSkip, kScanKeep, kScanEnd, kScanMarker, kScanLocale };
+
+struct ScanTable {
+    uint8_t kind[256] = {};
+    char upper[128] = {};
+    constexpr ScanTable()
+    {
+        for (int c = 0; c < 256; ++c)
+            kind[c] = c >= 0x80 ? kScanLocale : (c > ' ' && c < 127 ? kScanKeep : kScanSkip);
+        kind[static_cast<unsigned char>('*')] = kind[static_cast<unsigned char>('$')] = kScanEnd;
+        kind[static_cast<unsigned char>('%')] = kScanMarker;
+        for (int c = 0; c < 128; ++c)
+            upper[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+};
+constexpr ScanTable kScan;
+
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 // Reads one block into buf: kept (graphic) characters up to an end character, upper-cased; a
 // '%' as the first kept character toggles the parameter state and is not stored. Answers 0 at the
 // end of the file with nothing read, -1 for a block over the limit, 2 inside a parameter section
-// and 1 outside.
+// and 1 outside. The bytes are taken from the file's buffer a run at a time.
 int readScanBlock(GbrFile* f, char* buf, int* length, bool* inParameter)
 {
     int n = 0;
     bool any = false;
-    for (int c = GbrFile_Get(f); c != kGbrEof; c = GbrFile_Get(f)) {
+    bool ended = false;
+    while (!ended && (f->position < f->length || GbrFile_Refill(f))) {
         any = true;
-        if (c == '*' || c == '$')
-            break;
-        if (!std::isgraph(c))
-            continue;
-        if (c == '%' && n == 0) {
-            *inParameter = !*inParameter;
-            continue;
+        const unsigned char* d = f->data;
+        size_t pos = f->position;
+        const size_t end = f->length;
+        for (; pos < end; ++pos) {
+            const unsigned char c = d[pos];
+            char kept;
+            switch (kScan.kind[c]) {
+            case kScanSkip: continue;
+            case kScanEnd: ended = true; break;
+            case kScanMarker:
+                if (n == 0) {
+                    *inParameter = !*inParameter;
+                    continue;
+                }
+                kept = '%';
+                break;
+            case kScanLocale:
+                if (!std::isgraph(c))
+                    continue;
+                kept = static_cast<char>(std::toupper(c));
+                break;
+            default: kept = kScan.upper[c]; break;
+            }
+            if (ended)
+                break;
+            if (n >= kScanBlockMax - 1) {
+                f->position = pos + 1;
+                return -1;
+            }
+            buf[n++] = kept;
         }
-        if (n >= kScanBlockMax - 1)
-            return -1;
-        buf[n++] = static_cast<char>(std::toupper(c));
+        f->position = ended ? pos + 1 : pos;
     }
     buf[n] = '\0';
     *length = n;
@@ -157,7 +201,7 @@ void Gbr_ScanBlockWords(const Workspace* w, const char* block, int length, GbrSc
             negative = block[j++] == '-';
         int64_t v = 0;
         int digits = 0;
-        for (; j < length && std::isdigit(static_cast<unsigned char>(block[j])); ++j, ++digits)
+        for (; j < length && isDigit(block[j]); ++j, ++digits)
             if (digits < 18)
                 v = v * 10 + (block[j] - '0');
         if (digits == 0)

@@ -36,6 +36,10 @@ struct GbrRun {
     PlotState plot;         // the interpreter
     GbrRawOffset rawOffset; // added to every file point of the run before conversion
     GbrPointCache lastPoint; // the run's last conversion
+    // A read that will be done again, shifted, when a coordinate lies beyond the range ends at the
+    // first such coordinate (what it made is thrown away), and says so in outOfRange.
+    bool stopAtOutOfRange = false;
+    bool outOfRange = false;
     // The rotation statement in force (RO): degrees counter-clockwise about the origin, any angle,
     // applied to every converted point before the image transform and added to the rotation of
     // every aperture flashed or drawn. Each top-level read starts without one.

@@ -1,6 +1,7 @@
 // The import driver, the pre-scan and its shifted second read, the import operation and its
 // replay, the end-of-read tidying of polarity composites, and files as today's CAD tools write them.
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,54 @@ TEST_F(GbrImportTest, PreScanOfHugeCoordinatesRefusesInsteadOfOverflowing)
         expectFit(w, c);
 }
 
+// The pre-scan decides its kept characters and their case itself: lower-case words count as
+// upper-case ones, and blanks, control and non-ASCII bytes inside a word are left out of it.
+TEST_F(GbrImportTest, PreScanReadsLowerCaseWordsAndSkipsBlanksAndForeignBytes)
+{
+    setDFormat();
+    struct Case {
+        std::string text;
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {"X10000Y20000D02*X20000Y30000D01*", 10000, 20000},
+        {"x10000y20000d02*x20000y30000d01*", 10000, 20000},
+        {"X1 00\t00Y2\r\n0000D02*X20000Y30000D01*", 10000, 20000},
+        {"X1\x81" "00\xff" "00Y20\x01" "000D02*X20000Y30000D01*", 10000, 20000},
+        {"%FSLAX24Y24*%x-10000Y20000D02*X20000y30000D01*", -10000, 20000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        GbrFile* f = GbrFile_FromMemory(c.text.data(), c.text.size());
+        int32_t offset[2] = {0, 0};
+        EXPECT_EQ(Gbr_PreScanSource(w, f, offset), kGbrPreScanFits);
+        EXPECT_EQ(offset[0], c.x);
+        EXPECT_EQ(offset[1], c.y);
+        GbrFile_Close(f);
+    }
+}
+
+// The pre-scan takes its bytes from the file's buffer a run at a time: a block that straddles the
+// buffer's 64 KB refill, with blanks and a line end inside, still counts as its whole words.
+TEST_F(GbrImportTest, PreScanReadsBlocksAcrossTheFileBufferWhole)
+{
+    setDFormat();
+    const TempDir dir;
+    const std::string path = dir.file("straddle.gbr");
+    std::string text;
+    for (int k = 1; text.size() < 65530; ++k)
+        text += k % 5 ? "X" + std::to_string(k) + "Y-" + std::to_string(k) + "D03*\n" : "x1 y-1\nd03*\n";
+    text.resize(65530, '\n');
+    text += "X99 9999\nY-999999D03*"; // the refill falls inside the X word
+    for (int k = 0; text.size() < 3 * 65536; ++k)
+        text += "X1000Y-1000D03*\n";
+    std::ofstream(path) << text;
+    int32_t offset[2] = {0, 0};
+    ASSERT_EQ(Gbr_PreScan(w, path.c_str(), offset), kGbrPreScanFits);
+    EXPECT_EQ(offset[0], 500000); // [1, 999999] is centred
+    EXPECT_EQ(offset[1], -500000);
+}
+
 TEST_F(GbrImportTest, FileBeyondTheRangeIsReadAgainShiftedByThePreScan)
 {
     setDFormat();
@@ -215,6 +264,39 @@ TEST_F(GbrImportTest, FileBeyondTheRangeIsReadAgainShiftedByThePreScan)
     const std::vector<std::string> objects = objectsOn(target);
     EXPECT_NE(std::find(objects.begin(), objects.end(), "FLASH ap" + std::to_string(dcodeIndex(10)) + " img0 0,0"),
               objects.end());
+}
+
+// The first read into an empty layer stops at the first coordinate beyond the range; the layer
+// still ends as a full read leaves it where no shift helps (what lies within the range, including
+// what follows the stop) and where the read fails on an undefined D-code past the stop (the
+// unshifted objects before it, not retried).
+TEST_F(GbrImportTest, ReadStoppedBeyondTheRangeEndsAsAFullRead)
+{
+    struct Case {
+        const char* file;
+        int status;
+        int flashes;
+        int notice; // the retry's notice expected, 0 none
+    };
+    const Case cases[] = {
+        {"beyond_range.gbr", kGbrReadOk, 2, 22},
+        {"beyond_range_no_fit.gbr", kGbrReadOutOfRange, 3, 21},
+        {"beyond_range_bad_dcode.gbr", kGbrReadBadDcode, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        setDFormat();
+        defineToolList();
+        const int32_t number = freshLayerNumber();
+        const std::string path = dataPath(c.file);
+        Cmd_DispatchOp(w, 10017, number, 0, 0, 0, 0, path.c_str());
+        EXPECT_EQ(Imp_LastImportStatus(w), c.status);
+        Layer* target = Layer_Find(w->layers, number);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(countOn(target).flashes, c.flashes);
+        EXPECT_EQ(noticed(kGbrOwnModule, 22), c.notice == 22);
+        EXPECT_EQ(noticed(kGbrOwnModule, 21), c.notice == 21);
+    }
 }
 
 TEST_F(GbrImportTest, BeyondTheRangeIntoALayerWithDataIsNotShifted)
