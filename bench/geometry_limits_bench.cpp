@@ -53,20 +53,7 @@ void BM_RegionSimpleCheck(benchmark::State& state)
 void importRows(benchmark::State& state, const std::string& path, long size)
 {
     benchSetUp();
-    if (size <= 0) {
-        state.SkipWithError("cannot write the benchmark file");
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        Workspace* w = benchNewDesign();
-        state.ResumeTiming();
-        if (Gbr_ImportFile(w, path.c_str(), 0, 0) != 0)
-            state.SkipWithError("the import failed");
-        state.PauseTiming();
-        Ws_Destroy(w);
-        state.ResumeTiming();
-    }
+    benchImportEach(state, path, size);
     state.counters["file_kB"] = double(size) / 1e3;
     std::remove(path.c_str());
 }

@@ -46,22 +46,7 @@ long writeFile(const std::string& path)
 
 void importFile(benchmark::State& state, const std::string& path, long size)
 {
-    if (size <= 0) {
-        state.SkipWithError("cannot write the benchmark file");
-        return;
-    }
-    size_t bytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Workspace* w = benchNewDesign();
-        state.ResumeTiming();
-        if (Gbr_ImportFile(w, path.c_str(), 0, 0) != 0)
-            state.SkipWithError("the import failed");
-        bytes += static_cast<size_t>(size);
-        state.PauseTiming();
-        Ws_Destroy(w);
-        state.ResumeTiming();
-    }
+    size_t bytes = benchImportEach(state, path, size);
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
     state.counters["file_MB"] = static_cast<double>(size) / 1e6;
 }

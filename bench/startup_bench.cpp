@@ -4,43 +4,15 @@
 // medians (the repetitions report them). The settings file lives in a folder of the benchmark's
 // own, made by a first start before the timing.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench_process.h"
 
 namespace {
-
-// Runs the program with the arguments, its output to /dev/null; the exit status, -1 when it
-// could not be started.
-int run(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The benchmark's own folder: the settings folder of the runs and the empty Gerber file.
 const std::string& folder()
@@ -62,19 +34,17 @@ const std::string& folder()
 void timeRuns(benchmark::State& state, const std::vector<std::string>& args)
 {
     folder();
-    if (run(args) < 0) {
+    if (benchRunProgram(args).seconds < 0) {
         state.SkipWithError(("cannot run " + args[0]).c_str());
         return;
     }
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        int status = run(args);
-        auto end = std::chrono::steady_clock::now();
-        if (status != 0) {
+        double seconds = benchRunProgram(args).seconds;
+        if (seconds < 0) {
             state.SkipWithError((args[0] + " ended with an error").c_str());
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(seconds);
     }
 }
 
