@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the fuzz tree and runs the file-reader fuzzers, each for a given time, several at once.
 #
-#   tools/fuzz.sh [-t seconds] [-j jobs] [-b build-folder] [-o out-folder] [-n] [name ...]
+#   tools/fuzz.sh [-t seconds] [-T seconds] [-j jobs] [-b build-folder] [-o out-folder] [-n] [name ...]
 #
 #   -t  seconds each fuzzer runs (default 300)
+#   -T  seconds one input may take before it counts as a hang (default 25; the clock is the
+#       wall's, so on a loaded machine give more, or a starved fuzzer reports a hang that is none)
 #   -j  fuzzers run at the same time (default 3)
 #   -b  the fuzz tree's build folder (default build/fuzz)
 #   -o  where work corpora, logs and findings go (default <build-folder>/fuzz-out)
@@ -20,18 +22,20 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds=300
+input_timeout=25
 jobs=3
 build="$here/build/fuzz"
 out=""
 do_build=1
-while getopts "t:j:b:o:n" opt; do
+while getopts "t:T:j:b:o:n" opt; do
   case "$opt" in
     t) seconds="$OPTARG" ;;
+    T) input_timeout="$OPTARG" ;;
     j) jobs="$OPTARG" ;;
     b) build="$(realpath -m "$OPTARG")" ;;
     o) out="$(realpath -m "$OPTARG")" ;;
     n) do_build=0 ;;
-    *) sed -n '2,20p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,21p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -71,7 +75,7 @@ run_one() {
   rm -rf "$seeds"
   mkdir -p "$seeds"
   [ -d "$here/fuzz/corpus/$name" ] && cp -r "$here/fuzz/corpus/$name/." "$seeds/"
-  "$program" -max_total_time="$seconds" -print_final_stats=1 -timeout=25 -rss_limit_mb=2560 \
+  "$program" -max_total_time="$seconds" -print_final_stats=1 -timeout="$input_timeout" -rss_limit_mb=2560 \
              -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1 || true
   # The report of a finding is the log from the sanitizer's or libFuzzer's first line of it.
   for input in "$findings"/*; do
@@ -81,7 +85,7 @@ run_one() {
   return 0
 }
 export -f run_one
-export here build out seconds
+export here build out seconds input_timeout
 
 printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {}
 

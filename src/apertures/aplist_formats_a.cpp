@@ -1,4 +1,5 @@
 // Aperture-list layouts 1 to 7 (4 and 3 with their unit from the file, 6 in parenthesised groups).
+#include <cmath>
 #include <string>
 
 #include "apertures/internal/aplist_read.h"
@@ -197,7 +198,7 @@ int ApList_ReadFormat5(ApListCtx& c, std::string_view text)
         case 'L': case 'C': ApList_DefineDcode(c, dcode, kRound, lx, lx); break;
         case 'S': ApList_DefineDcode(c, dcode, kSquare, lx, ly); break;
         case 'R':
-            ApList_DefineDcode(c, dcode, static_cast<int32_t>(x) == static_cast<int32_t>(y) ? kSquare : kRect, lx, ly);
+            ApList_DefineDcode(c, dcode, std::trunc(x) == std::trunc(y) ? kSquare : kRect, lx, ly);
             break;
         case 'O': ApList_DefineDcode(c, dcode, kOblong, lx, ly); break;
         default: ApList_RemoveDcode(c, dcode); break;

@@ -1,4 +1,5 @@
 // Aperture-list layouts 6, 8, 9 and 11 to 15.
+#include <cmath>
 #include <string>
 
 #include "core/msg_catalog.h"
@@ -380,7 +381,7 @@ int ApList_ReadFormat15(ApListCtx& c, std::string_view text)
         switch (field[0]) {
         case 'E': ApList_DefineDcode(c, dcode, x == y ? kRound : kOblong, lx, ly); break;
         case 'R': case 'S':
-            ApList_DefineDcode(c, dcode, static_cast<int32_t>(x) == static_cast<int32_t>(y) ? kSquare : kRect, lx, ly);
+            ApList_DefineDcode(c, dcode, std::trunc(x) == std::trunc(y) ? kSquare : kRect, lx, ly);
             break;
         case 'T':
             if (field.rfind("THERMAL", 0) == 0)

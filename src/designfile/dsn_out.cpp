@@ -246,7 +246,7 @@ int Dsn_WriteSlot(Workspace* w, DsnOut* out, int slot)
     if (DsnWriteHook hook = Dsn_WriteHookOf(slot))
         return hook(w, out);
     for (const DsnKeptSection& kept : Dsn_Kept(w).sections)
-        if (kept.slot == slot && Dsn_PutText(out, kept.text.c_str(), std::strlen(kept.text.c_str())))
+        if (kept.slot == slot && Dsn_PutText(out, kept.text.data(), kept.text.size()))
             return 1;
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "model/geom_arc.h"
 #include "model/geom_box.h"
 #include "model/item_extents.h"
+#include "model/internal/vertex_ring.h"
 #include "model/item_ref.h"
 #include "model/text_style.h"
 #include "model/vertex.h"
@@ -39,6 +40,32 @@ Item* appendWithSpan(Workspace* w, SList* list, Item* item, const LayerSpan* spa
     Item_AppendUndo(w, list, item);
     Item_SetSpan(span, item);
     return item;
+}
+
+// Removes every plain (flag 0) vertex that lies on its predecessor, as an append would have. Each
+// is unlinked with its predecessor at hand: the ring is singly linked, and finding it afresh for
+// each repeat would make a long run of repeats quadratic.
+void dropRepeats(SList* list)
+{
+    Vertex* prev = Vtx_First(list);
+    for (Vertex* v = Vtx_Next(prev); v;) {
+        if (v->flag != 0 || v->x != prev->x || v->y != prev->y) {
+            prev = v;
+            v = Vtx_Next(v);
+            continue;
+        }
+        Vertex* next = Vtx_Next(v);
+        if (next) {
+            prev->next = next;
+        } else {
+            prev->next = Vtx_First(list);
+            prev->position = prev == Vtx_First(list) ? kVtxOnly : kVtxLast;
+            vtx_detail::setLast(list, prev);
+        }
+        --list->count;
+        Vtx_Free(v);
+        v = next;
+    }
 }
 
 char* copyString(const char* text, size_t length)
@@ -278,6 +305,9 @@ Item* Item_NewPolygon(SList* outline, const DrawAttr* attr, int32_t option, int3
 {
     if (!Item_CheckPath(outline))
         return nullptr;
+    // A plain vertex on its predecessor is an edge of no length; the design file's reader drops it
+    // (as every append does), so a polygon that kept it here would not open from its own save.
+    dropRepeats(outline);
     if (outline->count <= 3) {
         Vtx_FreeList(outline, 1);
         return nullptr;

@@ -177,6 +177,19 @@ TEST_F(DsnTest, KeptSectionWithoutEndLineOpensFromItsSave)
     EXPECT_EQ(save(), first);
 }
 
+// A kept section is written back byte for byte: a NUL byte inside one cut the save short there,
+// and the design could not be opened from its own save.
+TEST_F(DsnTest, KeptSectionWithNulByteIsWrittenWhole)
+{
+    std::string text = save();
+    text.insert(text.find("*LAYERMAPS"), std::string("*ODD\x01\x00V 1\nODD 3\n*END_ODD\x01\x00V\n", 28));
+    ASSERT_EQ(read(text).result, 1);
+    const std::string first = save();
+    EXPECT_NE(first.find(std::string("ODD 3\n", 6)), std::string::npos);
+    ASSERT_EQ(read(first).result, 1) << "the design opens from its own save";
+    EXPECT_EQ(save(), first);
+}
+
 TEST_F(DsnTest, FailedWriteAnswersOneAndStops)
 {
     DsnOut out;

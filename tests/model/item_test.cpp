@@ -4,6 +4,7 @@
 #include "core/mem_alloc.h"
 #include "journal/undo_journal.h"
 #include "journal_fixture.h"
+#include "support/vertex_check.h"
 #include "model/aperture_base.h"
 #include "model/geom_box.h"
 #include "model/geom_circle.h"
@@ -48,6 +49,33 @@ TEST_F(ItemTest, ConstructorsRefuseInvalidGeometry)
     EXPECT_EQ(Item_NewLine(MakeList({{1, 1}}), nullptr), nullptr) << "a one-vertex path is freed";
     EXPECT_EQ(Item_NewPolygon(MakeList({{0, 0}, {0, 10}, {0, 0}}), nullptr, 0, 0), nullptr);
     EXPECT_EQ(Mem_DataTotal(), before) << "rejected lists are freed";
+}
+
+// A plain vertex repeated in place is dropped as an append would: the design file's reader drops
+// it, so a polygon that kept it was saved with a vertex count it did not open with, and one that
+// was only a line with a repeated end vanished from the reopened design.
+TEST_F(ItemTest, PolygonDropsRepeatedPlainVertices)
+{
+    struct Row {
+        std::initializer_list<Pt> outline;
+        std::vector<Pt> kept; // empty: no polygon
+    };
+    const Row rows[] = {
+        {{{10, 0}, {10, 10}, {10, 0}, {10, 0}}, {}},
+        {{{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 10}}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+        {{{0, 0}, {10, 0}, {10, 0, 1}, {10, 10}, {0, 10}}, {{0, 0}, {10, 0}, {10, 0, 1}, {10, 10}, {0, 10}}},
+    };
+    for (const Row& row : rows) {
+        Item* item = Item_NewPolygon(MakeList(row.outline), nullptr, 0, 0);
+        if (row.kept.empty()) {
+            EXPECT_EQ(item, nullptr);
+            continue;
+        }
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(VertexRingValid(item->poly.outline));
+        EXPECT_EQ(PointsOf(item->poly.outline), row.kept);
+        Item_Free(item);
+    }
 }
 
 TEST_F(ItemTest, LineFromBoxRunsAlongTheLongerSide)
