@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <string>
 
-#include <unistd.h>
-
 #include "apertures/aplist_catalogue.h"
+#include "fuzz_temp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/aplist_arl_fuzz_" + std::to_string(getpid()) + ".arl";
+    const std::string& folder = Fuzz_TempFolder("aplist_arl_fuzz_");
+    if (folder.empty())
+        return 0;
+    static const std::string path = folder + "/input.arl";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return 0;

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz_temp.h"
 #include "platform/os/os_archive.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_temp.h"
@@ -146,27 +147,11 @@ void checkNest(const std::string& folder, int level)
     }
 }
 
-// The private tree's root, made once for the run and removed at its end.
-const std::string& sandbox()
-{
-    static const std::string root = [] {
-        char made[kPathMax];
-        return Os_MakeTempDir(nullptr, "archive_fuzz_", made, sizeof made) ? std::string(made) : std::string();
-    }();
-    // Registered once the root is made, so that it runs before the root's text is destroyed.
-    static const bool removedAtExit = std::atexit([] {
-        if (!sandbox().empty())
-            Os_RemoveTree(sandbox().c_str());
-    }) == 0;
-    (void)removedAtExit;
-    return root;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& root = sandbox();
+    const std::string& root = Fuzz_TempFolder("archive_fuzz_");
     if (root.empty())
         return 0;
     std::string folder = root;

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/msg_catalog.h"
+#include "fuzz_temp.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
@@ -63,7 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool quiet = (Ui_SetMessageBoxBackend(answerQuietly), true);
     (void)quiet;
-    char path[] = "/tmp/trazel_catalogue_fuzz_XXXXXX";
+    const std::string& folder = Fuzz_TempFolder("trazel_catalogue_fuzz_");
+    if (folder.empty())
+        return 0;
+    std::string pattern = folder + "/inputXXXXXX";
+    char* path = pattern.data();
     int fd = mkstemp(path);
     if (fd < 0)
         return 0;

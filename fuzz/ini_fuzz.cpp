@@ -9,14 +9,16 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_temp.h"
 #include "platform/os/os_ini.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_temp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const std::string& folder = Fuzz_TempFolder("ini_fuzz_");
     char path[kPathMax];
-    int fd = Os_MakeTempFile(nullptr, "ini_fuzz_", path, sizeof path);
+    int fd = folder.empty() ? -1 : Os_MakeTempFile(folder.c_str(), "input", path, sizeof path);
     if (fd < 0)
         return 0;
     if (size > 0 && ::write(fd, data, size) != static_cast<ssize_t>(size)) {

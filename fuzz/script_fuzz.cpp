@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/os/os_clock.h"
+#include "fuzz_temp.h"
 #include "platform/gdi/gdi_dc.h"
-#include "platform/os/os_temp.h"
+#include "platform/os/os_clock.h"
 #include "platform/ui/ui_msgbox.h"
 #include "script/bas_run.h"
 #include "script/script_services.h"
@@ -40,7 +40,7 @@ bool writeAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
-void setUpOnce(std::string* folder)
+void setUpOnce(const std::string& folder)
 {
     Ui_SetMessageBoxBackend(answerQuietly);
     ScriptServices& script = Script_Services();
@@ -50,10 +50,7 @@ void setUpOnce(std::string* folder)
     Bas_SetSandbox(1);
     Bas_SetStepLimit(20000);
     Clock_SetTest(1700000000, 0);
-    char path[256];
-    if (Os_MakeTempDir(nullptr, "trazel_script_fuzz_", path, sizeof path))
-        *folder = path;
-    Bas_SetErrorFolder(folder->c_str());
+    Bas_SetErrorFolder(folder.c_str());
     // The input box measured its text: the font engine lets its resources go at the end.
     std::atexit(Gdi_Shutdown);
 }
@@ -62,8 +59,8 @@ void setUpOnce(std::string* folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static std::string folder;
-    static bool ready = (setUpOnce(&folder), true);
+    const std::string& folder = Fuzz_TempFolder("trazel_script_fuzz_");
+    static bool ready = (setUpOnce(folder), true);
     (void)ready;
     if (folder.empty())
         return 0;

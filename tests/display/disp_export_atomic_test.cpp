@@ -1,9 +1,10 @@
-// Files the user keeps (palettes, bitmaps, pictures) are replaced whole: a write that fails or is
+// Files the user keeps (palettes, bitmaps, pictures, copies) are replaced whole: a write that fails or is
 // cut short leaves the previous file byte for byte and no temporary file beside it.
 #include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,27 @@ int writePng(const char* path)
     std::vector<uint32_t> pixels(16 * 9, 0x00336699u);
     GdiSurfaceInfo surface {pixels.data(), 16, 9, 16 * 4, 32};
     return Gdi_WriteSurfacePng(&surface, path);
+}
+
+int writePngRows(const char* path)
+{
+    GdiPngRows* png = Gdi_BeginPngRows(path, 12, 4);
+    const uint8_t rows[4][2] = {{0xF0, 0x0F}, {0x00, 0xFF}, {0xAA, 0x55}, {0x81, 0x18}};
+    int ok = png ? Gdi_WritePngRows(png, rows[0], 2, 2) : 0;
+    ok = ok && Gdi_WritePngRows(png, rows[2], 2, 2);
+    return Gdi_EndPngRows(png) && ok;
+}
+
+int copyFile(const char* path)
+{
+    // Written directly, so that the faults injected into replacements reach only the copy.
+    std::string source = std::string(path) + ".source";
+    std::FILE* f = std::fopen(source.c_str(), "wb");
+    if (!f || std::fputs("copied bytes", f) < 0 || std::fclose(f) != 0)
+        return 0;
+    int ok = Path_CopyFile(source.c_str(), path);
+    std::remove(source.c_str());
+    return ok;
 }
 
 struct WriterCase {
@@ -93,7 +115,8 @@ TEST_P(ExportReplace, FailedWriteLeavesThePreviousFileWholeAndNoTemporary)
 
 INSTANTIATE_TEST_SUITE_P(Writers, ExportReplace,
                          testing::Values(WriterCase {"Palette", writePalette}, WriterCase {"Bmp", writeBmp},
-                                         WriterCase {"Png", writePng}),
+                                         WriterCase {"Png", writePng}, WriterCase {"PngRows", writePngRows},
+                                         WriterCase {"CopyFile", copyFile}),
                          [](const testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
 
 } // namespace

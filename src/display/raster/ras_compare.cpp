@@ -18,6 +18,7 @@
 #include "model/workspace.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/os/os_path.h"
+#include "platform/os/os_replace.h"
 
 // The bitmap compare's state of one workspace: the two files the set operations chose.
 struct RasWsState {
@@ -110,15 +111,18 @@ int setPath(Workspace* w, int which, const char* name)
     return 1;
 }
 
+// The outputs of one compare, each a replacement of its file: the previous report and image stay
+// whole until the compare has written the new ones.
 struct CompareFiles {
-    FILE* report = nullptr;
-    char imagePath[kRasComparePathSize + 8] = {};
+    OsReplacement* report = nullptr;
+    OsReplacement* image = nullptr;
+    std::FILE* reportStream = nullptr;
 };
 
 void report(const CompareFiles& c, const char* text)
 {
-    if (c.report)
-        std::fputs(text, c.report);
+    if (c.reportStream)
+        std::fputs(text, c.reportStream);
 }
 
 // Moves every difference region that holds an m x m block from diff into regions, listing each
@@ -143,27 +147,44 @@ bool listRegions(Workspace* w, const CompareFiles& c, RasterBitmap* diff, Raster
     return failed;
 }
 
-// Opens the report and creates the empty image as the switches ask; false (after the warning)
-// when either cannot be created.
+// Starts the report and the image as the switches ask (an image left without a difference is an
+// empty file); false (after the warning) when either cannot be created.
 bool openOutputs(Workspace* w, CompareFiles* c, int32_t reportSwitch, int32_t imageSwitch, const char* name)
 {
     char reportPath[kRasComparePathSize + 8];
+    char imagePath[kRasComparePathSize + 8];
     if (!(reportSwitch || imageSwitch) || !name || !*name || std::strchr(name, '.'))
         return true;
     bool ok = outputName(name, ".rpt", reportPath, sizeof reportPath) &&
-              outputName(name, ".bmp", c->imagePath, sizeof c->imagePath);
-    if (ok && imageSwitch) {
-        FILE* f = std::fopen(c->imagePath, "w");
-        ok = f != nullptr;
-        if (f)
-            std::fclose(f);
-    }
+              outputName(name, ".bmp", imagePath, sizeof imagePath);
+    if (ok && imageSwitch)
+        ok = (c->image = Os_BeginReplace(imagePath)) != nullptr;
     if (ok && reportSwitch)
-        ok = (c->report = std::fopen(reportPath, "w")) != nullptr;
+        ok = (c->reportStream = Os_ReplacementStream(c->report = Os_BeginReplace(reportPath))) != nullptr;
+    if (!ok) {
+        Os_AbandonReplace(c->image);
+        Os_AbandonReplace(c->report);
+        *c = CompareFiles {};
+        warn(w, kMsgBitmap, 3, 1);
+    }
+    return ok;
+}
+
+// Puts the outputs in place, the image with the difference regions when the compare failed;
+// false (after the warning) when one could not be written, its previous file then kept.
+bool closeOutputs(Workspace* w, CompareFiles* c, const RasterBitmap* difference)
+{
+    bool ok = true;
+    if (c->image && difference && !Ras_WriteBmpFile(difference, Os_ReplacementStream(c->image), 1)) {
+        Os_AbandonReplace(c->image);
+        c->image = nullptr;
+        ok = false;
+    }
+    ok = (!c->image || Os_CommitReplace(c->image, nullptr, nullptr)) && ok;
+    ok = (!c->report || Os_CommitReplace(c->report, nullptr, nullptr)) && ok;
+    *c = CompareFiles {};
     if (!ok)
         warn(w, kMsgBitmap, 3, 1);
-    if (!imageSwitch)
-        c->imagePath[0] = '\0';
     return ok;
 }
 
@@ -222,8 +243,7 @@ int Ras_CompareBitmapsOp(Workspace* w, int32_t minimumSize, int32_t reportSwitch
     if (!a || !b) {
         warn(w, kMsgBitmap, 6, 4);
         Ras_FreeBitmap(&a);
-        if (c.report)
-            std::fclose(c.report);
+        closeOutputs(w, &c, nullptr);
         return 0;
     }
     std::snprintf(line, sizeof line, "Comparing %s with %s\n\n", s->comparePaths[0], s->comparePaths[1]);
@@ -234,12 +254,9 @@ int Ras_CompareBitmapsOp(Workspace* w, int32_t minimumSize, int32_t reportSwitch
     bool failed = Ras_Xor(a, b) != 0 || listRegions(w, c, a, b, minimumSize < 1 ? 1 : minimumSize);
     std::snprintf(line, sizeof line, "\n' Compare %s\n", failed ? "FAILED" : "PASSED");
     report(c, line);
-    if (c.imagePath[0] && failed)
-        Ras_WriteBmp(b, c.imagePath, 1);
+    bool written = closeOutputs(w, &c, failed ? b : nullptr);
     Ras_FreeBitmap(&a);
     Ras_FreeBitmap(&b);
     s->comparePaths[0][0] = s->comparePaths[1][0] = '\0';
-    if (c.report)
-        std::fclose(c.report);
-    return 1;
+    return written ? 1 : 0;
 }

@@ -14,11 +14,12 @@ int Gdi_WriteBitmapPng(GdiBitmap* bitmap, const char* path);
 GdiBitmap* Gdi_ReadPng(const char* path);
 
 // A monochrome PNG written band by band, for pictures larger than one wants in memory at once:
-// Gdi_BeginPngRows opens the file for width x height pixels, Gdi_WritePngRows adds rows from the
-// top ((width + 7) / 8 bytes each, first pixel in the high bit, 1 white, `stride` bytes apart),
-// and Gdi_EndPngRows finishes and closes the file and frees the writer. A failure (the file, a
-// write, too few or too many rows) makes the later calls fail and Gdi_EndPngRows remove the
-// partial file and answer 0; null from Gdi_BeginPngRows when the file cannot be made.
+// Gdi_BeginPngRows starts replacing the file with a picture of width x height pixels,
+// Gdi_WritePngRows adds rows from the top ((width + 7) / 8 bytes each, first pixel in the high
+// bit, 1 white, `stride` bytes apart), and Gdi_EndPngRows finishes, puts the new file in place and
+// frees the writer. A failure (the temporary file, a write, too few or too many rows) makes the
+// later calls fail and Gdi_EndPngRows drop the partial picture, leave the previous file as it was
+// (no file for a new one) and answer 0; null from Gdi_BeginPngRows when the file cannot be made.
 struct GdiPngRows;
 GdiPngRows* Gdi_BeginPngRows(const char* path, int32_t width, int32_t height);
 int Gdi_WritePngRows(GdiPngRows* png, const uint8_t* rows, int32_t count, int32_t stride);

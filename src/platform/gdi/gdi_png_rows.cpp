@@ -1,19 +1,20 @@
-// Monochrome PNG files written band by band through libpng. libpng reports errors by longjmp, so
+// Monochrome PNG files written band by band through libpng into a replacement of the file, so that
+// a failure at any band leaves the previous file as it was. libpng reports errors by longjmp, so
 // the functions that call it hold no object with a destructor.
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <new>
-#include <string>
 
 #include "platform/gdi/gdi_png.h"
+#include "platform/os/os_replace.h"
 
 struct GdiPngRows {
-    std::FILE* file = nullptr;
+    OsReplacement* replacement = nullptr;
+    std::FILE* file = nullptr; // the replacement's stream
     png_structp png = nullptr;
     png_infop info = nullptr;
-    std::string path;
     int32_t height = 0;
     int32_t written = 0;
     bool failed = false;
@@ -65,14 +66,9 @@ GdiPngRows* Gdi_BeginPngRows(const char* path, int32_t width, int32_t height)
     auto* p = new (std::nothrow) GdiPngRows;
     if (!p)
         return nullptr;
-    try {
-        p->path = path;
-    } catch (const std::bad_alloc&) {
-        delete p;
-        return nullptr;
-    }
     p->height = height;
-    p->file = std::fopen(path, "wb");
+    p->replacement = Os_BeginReplace(path);
+    p->file = Os_ReplacementStream(p->replacement);
     p->png = p->file ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, warnQuietly) : nullptr;
     p->info = p->png ? png_create_info_struct(p->png) : nullptr;
     if (!p->info || !writeHeader(p, width, height)) {
@@ -101,9 +97,10 @@ int Gdi_EndPngRows(GdiPngRows* p)
     bool ok = !p->failed && p->written == p->height && finish(p);
     if (p->png)
         png_destroy_write_struct(&p->png, &p->info);
-    ok = p->file && std::fclose(p->file) == 0 && ok;
-    if (!ok && p->file)
-        std::remove(p->path.c_str());
+    if (ok)
+        ok = Os_CommitReplace(p->replacement, nullptr, nullptr);
+    else
+        Os_AbandonReplace(p->replacement);
     delete p;
     return ok ? 1 : 0;
 }

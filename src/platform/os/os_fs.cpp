@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/os/os_path.h"
+#include "platform/os/os_replace.h"
 
 namespace {
 
@@ -137,23 +138,17 @@ int Path_CopyFile(const char* source, const char* target)
     FILE* in = std::fopen(source, "rb");
     if (!in)
         return 0;
-    FILE* out = std::fopen(target, "wb");
-    if (!out) {
-        std::fclose(in);
-        return 0;
-    }
-    char chunk[2048];
-    bool ok = true;
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
-        if (std::fwrite(chunk, 1, n, out) != n) {
-            ok = false;
-            break;
-        }
-    }
-    ok = ok && !std::ferror(in);
+    OsProduce copy = [](OsSink sink, void* sinkContext, void* context) {
+        auto* from = static_cast<FILE*>(context);
+        char chunk[2048];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, from)) > 0)
+            if (!sink(sinkContext, chunk, n))
+                return false;
+        return !std::ferror(from);
+    };
+    bool ok = Os_ReplaceFileFrom(target, copy, in, nullptr, nullptr);
     std::fclose(in);
-    ok = std::fclose(out) == 0 && ok;
     return ok ? 1 : 0;
 }
 

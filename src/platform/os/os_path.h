@@ -42,6 +42,8 @@ int Path_MakeDirectory(const char* path);
 int Path_MakeDirectories(const char* path);
 int Path_CanCreate(const char* path);
 void Path_MakeAbsolute(char* path, size_t pathSize = kPathMax);
+// Replaces target with a copy of source (as Os_ReplaceFile does): 1 copied; 0 when source cannot
+// be read or the copy failed, target then as it was.
 int Path_CopyFile(const char* source, const char* target);
 int Path_Delete(const char* path); // nonzero on success
 int Path_Remove(const char* path); // 0 on success

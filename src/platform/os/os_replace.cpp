@@ -3,14 +3,27 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/os/os_path.h"
+
+// One replacement under way: the temporary file beside the target and how its writing went.
+struct OsReplacement {
+    std::string path;
+    std::string temp;
+    int fd = -1;
+    std::FILE* stream = nullptr; // over fd, made on demand
+    bool asked = false;          // the write step was asked (at the first write)
+    bool crashed = false;        // a crash was injected: nothing more happens, nothing is cleaned up
+    int error = 0;               // errno of the first failed write; 0 while every write went through
+};
 
 namespace {
 
@@ -96,22 +109,71 @@ bool syncFolder(const Target& t)
     return ok;
 }
 
-// The temporary file as a producer's sink.
-struct FileSink {
-    int fd;
-    bool* crashed;
-    bool first = true;
-};
-
-bool writeToFile(void* context, const char* data, size_t size)
+bool closeKeepingErrno(int fd)
 {
-    auto* sink = static_cast<FileSink*>(context);
-    if (sink->first) {
-        sink->first = false;
-        if (!stepAllowed(kOsReplaceWrite, sink->crashed))
-            return false;
+    int saved = errno;
+    bool ok = ::close(fd) == 0;
+    if (ok)
+        errno = saved;
+    return ok;
+}
+
+// The write step is asked at the first write, so that a fault there leaves the temporary empty.
+bool writeToTemporary(OsReplacement* r, const char* data, size_t size)
+{
+    if (!r->asked) {
+        r->asked = true;
+        if (!stepAllowed(kOsReplaceWrite, &r->crashed))
+            r->error = errno;
     }
-    return writeAll(sink->fd, data, size);
+    if (r->error == 0 && !writeAll(r->fd, data, size))
+        r->error = errno ? errno : EIO;
+    if (r->error)
+        errno = r->error;
+    return r->error == 0;
+}
+
+ssize_t writeFromStream(void* cookie, const char* data, size_t size)
+{
+    return writeToTemporary(static_cast<OsReplacement*>(cookie), data, size) ? static_cast<ssize_t>(size) : -1;
+}
+
+bool sinkToReplacement(void* context, const char* data, size_t size)
+{
+    return Os_ReplacementWrite(static_cast<OsReplacement*>(context), data, size);
+}
+
+// Steps write (for a file nothing was written to) and sync, then the descriptor is closed; false
+// with errno set.
+bool finishTemporary(OsReplacement* r)
+{
+    bool ok = r->error == 0;
+    if (r->stream) {
+        ok = std::fflush(r->stream) == 0 && !std::ferror(r->stream) && ok;
+        std::fclose(r->stream);
+        r->stream = nullptr;
+    }
+    ok = ok && (r->asked || writeToTemporary(r, nullptr, 0)) && !r->crashed && stepAllowed(kOsReplaceSync, &r->crashed) &&
+         ::fsync(r->fd) == 0;
+    if (!ok && r->error)
+        errno = r->error;
+    ok = closeKeepingErrno(r->fd) && ok;
+    r->fd = -1;
+    return ok;
+}
+
+void freeReplacement(OsReplacement* r)
+{
+    int saved = errno;
+    // What the stream still buffers is dropped: an abandoned file takes no more writes.
+    if (r->stream) {
+        ::__fpurge(r->stream);
+        std::fclose(r->stream);
+    }
+    if (r->fd >= 0)
+        ::close(r->fd);
+    delete r;
+    errno = saved;
 }
 
 struct Buffer {
@@ -123,61 +185,6 @@ bool produceBuffer(OsSink sink, void* sinkContext, void* context)
 {
     const auto* buffer = static_cast<const Buffer*>(context);
     return sink(sinkContext, buffer->data, buffer->size);
-}
-
-// Steps create to sync; false with errno set (the temporary file then closed but still there).
-bool writeTemporary(const char* path, std::string& temp, OsProduce produce, void* produceContext, bool* crashed)
-{
-    if (!stepAllowed(kOsReplaceCreate, crashed))
-        return false;
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    takeTargetsPermissions(fd, path);
-    FileSink sink {fd, crashed};
-    // An empty file still passes the write step, as a producer that gives nothing writes nothing.
-    bool ok = produce(writeToFile, &sink, produceContext) && (!sink.first || writeToFile(&sink, nullptr, 0)) &&
-              !*crashed && stepAllowed(kOsReplaceSync, crashed) && ::fsync(fd) == 0;
-    int saved = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok && saved)
-        errno = saved;
-    return ok;
-}
-
-struct StreamJob {
-    OsStreamWriter write;
-    void* context;
-};
-
-struct StreamSink {
-    OsSink sink;
-    void* sinkContext;
-};
-
-ssize_t writeToSink(void* cookie, const char* data, size_t size)
-{
-    auto* s = static_cast<StreamSink*>(cookie);
-    return s->sink(s->sinkContext, data, size) ? static_cast<ssize_t>(size) : -1;
-}
-
-// The writer's stream is a stdio stream over the sink; its buffer is flushed before the answer.
-bool produceStream(OsSink sink, void* sinkContext, void* context)
-{
-    const auto* job = static_cast<const StreamJob*>(context);
-    StreamSink cookie {sink, sinkContext};
-    cookie_io_functions_t io {};
-    io.write = writeToSink;
-    std::FILE* stream = ::fopencookie(&cookie, "w", io);
-    if (!stream)
-        return false;
-    bool ok = job->write(stream, job->context);
-    ok = std::fflush(stream) == 0 && !std::ferror(stream) && ok;
-    int saved = errno;
-    ok = std::fclose(stream) == 0 && ok;
-    if (!ok)
-        errno = saved ? saved : EIO;
-    return ok;
 }
 
 } // namespace
@@ -204,32 +211,105 @@ bool Os_ReplaceFile(const char* path, const char* data, size_t size, OsKeepOld k
     return Os_ReplaceFileFrom(path, produceBuffer, &buffer, keepOld, context);
 }
 
-bool Os_ReplaceFileFrom(const char* path, OsProduce produce, void* produceContext, OsKeepOld keepOld, void* context)
+OsReplacement* Os_BeginReplace(const char* path)
 {
-    if (!path || !*path || !produce) {
+    if (!path || !*path) {
         errno = EINVAL;
-        return false;
+        return nullptr;
     }
     Target t = splitTarget(path);
     if (t.name.empty()) {
         errno = EISDIR;
-        return false;
+        return nullptr;
     }
     removeLeftovers(t);
-    std::string temp = t.folder + "." + t.name + kTempMarker + "XXXXXX";
-    bool crashed = false;
-    bool ok = writeTemporary(path, temp, produce, produceContext, &crashed) &&
-              stepAllowed(kOsReplaceKeepOld, &crashed) && (!keepOld || keepOld(path, context)) &&
-              stepAllowed(kOsReplaceRename, &crashed) && ::rename(temp.c_str(), path) == 0;
-    if (crashed)
-        return false;
-    if (!ok) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
+    auto* r = new (std::nothrow) OsReplacement;
+    if (!r) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    try {
+        r->path = path;
+        r->temp = t.folder + "." + t.name + kTempMarker + "XXXXXX";
+    } catch (const std::bad_alloc&) {
+        delete r;
+        errno = ENOMEM;
+        return nullptr;
+    }
+    if (!stepAllowed(kOsReplaceCreate, &r->crashed) || (r->fd = ::mkstemp(r->temp.data())) < 0) {
+        freeReplacement(r);
+        return nullptr;
+    }
+    takeTargetsPermissions(r->fd, path);
+    return r;
+}
+
+std::FILE* Os_ReplacementStream(OsReplacement* r)
+{
+    if (!r || r->fd < 0)
+        return nullptr;
+    if (!r->stream) {
+        cookie_io_functions_t io {};
+        io.write = writeFromStream;
+        r->stream = ::fopencookie(r, "w", io);
+    }
+    return r->stream;
+}
+
+bool Os_ReplacementWrite(OsReplacement* r, const char* data, size_t size)
+{
+    if (!r || r->fd < 0 || (!data && size)) {
+        errno = EINVAL;
         return false;
     }
-    return stepAllowed(kOsReplaceSyncDir, &crashed) && syncFolder(t);
+    if (r->stream)
+        return std::fwrite(data, 1, size, r->stream) == size && !std::ferror(r->stream);
+    return writeToTemporary(r, data, size);
+}
+
+bool Os_CommitReplace(OsReplacement* r, OsKeepOld keepOld, void* context)
+{
+    if (!r) {
+        errno = EINVAL;
+        return false;
+    }
+    bool ok = finishTemporary(r) && stepAllowed(kOsReplaceKeepOld, &r->crashed) &&
+              (!keepOld || keepOld(r->path.c_str(), context)) && stepAllowed(kOsReplaceRename, &r->crashed) &&
+              ::rename(r->temp.c_str(), r->path.c_str()) == 0;
+    if (!ok) {
+        Os_AbandonReplace(r);
+        return false;
+    }
+    ok = stepAllowed(kOsReplaceSyncDir, &r->crashed) && syncFolder(splitTarget(r->path.c_str()));
+    freeReplacement(r);
+    return ok;
+}
+
+void Os_AbandonReplace(OsReplacement* r)
+{
+    if (!r)
+        return;
+    int saved = errno;
+    if (!r->crashed)
+        ::unlink(r->temp.c_str());
+    freeReplacement(r);
+    errno = saved;
+}
+
+bool Os_ReplaceFileFrom(const char* path, OsProduce produce, void* produceContext, OsKeepOld keepOld, void* context)
+{
+    if (!produce) {
+        errno = EINVAL;
+        return false;
+    }
+    OsReplacement* r = Os_BeginReplace(path);
+    if (!r)
+        return false;
+    if (!produce(sinkToReplacement, r, produceContext)) {
+        Os_AbandonReplace(r);
+        return false;
+    }
+    return Os_CommitReplace(r, keepOld, context);
 }
 
 bool Os_WriteFileAtomic(const char* path, const char* data, size_t size)
@@ -243,8 +323,15 @@ bool Os_ReplaceFileStream(const char* path, OsStreamWriter write, void* context)
         errno = EINVAL;
         return false;
     }
-    StreamJob job {write, context};
-    return Os_ReplaceFileFrom(path, produceStream, &job, nullptr, nullptr);
+    OsReplacement* r = Os_BeginReplace(path);
+    std::FILE* stream = Os_ReplacementStream(r);
+    if (!stream || !write(stream, context)) {
+        if (stream && errno == 0)
+            errno = EIO;
+        Os_AbandonReplace(r);
+        return false;
+    }
+    return Os_CommitReplace(r, nullptr, nullptr);
 }
 
 void Os_SetReplaceFaultHookForTests(OsReplaceFaultHook hook) { g_fault = hook; }

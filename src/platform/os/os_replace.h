@@ -45,6 +45,20 @@ bool Os_ReplaceFileFrom(const char* path, OsProduce produce, void* produceContex
 using OsStreamWriter = bool (*)(std::FILE* stream, void* context);
 bool Os_ReplaceFileStream(const char* path, OsStreamWriter write, void* context);
 
+// The same steps for a writer that produces the file over a longer time (row by row, or while it
+// compares): Os_BeginReplace creates the temporary file (null with errno set on failure);
+// Os_ReplacementStream gives a stdio stream over it, owned by the replacement (never closed by the
+// caller), and Os_ReplacementWrite writes bytes after what the stream holds. Os_CommitReplace
+// finishes (flush, sync, keepOld, rename, folder flush) and Os_AbandonReplace removes the
+// temporary file; each frees the replacement, and the target stays as it was unless the commit
+// answered true (or failed only at the folder flush, as above). Both accept null.
+struct OsReplacement;
+OsReplacement* Os_BeginReplace(const char* path);
+std::FILE* Os_ReplacementStream(OsReplacement* r);
+bool Os_ReplacementWrite(OsReplacement* r, const char* data, size_t size);
+bool Os_CommitReplace(OsReplacement* r, OsKeepOld keepOld, void* context);
+void Os_AbandonReplace(OsReplacement* r);
+
 // 1 when `name` (a file name, no folder) is a temporary file of a replacement of `targetName`.
 int Os_IsReplaceTemporary(const char* name, const char* targetName);
 

@@ -1,0 +1,117 @@
+// A replacement written over time (begun, written, then committed or abandoned) leaves the target
+// either as it was or whole and new, and never a temporary file beside it once it has ended.
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/os/os_path.h"
+#include "platform/os/os_replace.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+OsReplaceStep g_failAt = kOsReplaceStepCount;
+OsReplaceFault failAtStep(OsReplaceStep step) { return step == g_failAt ? OsReplaceFault::Fail : OsReplaceFault::None; }
+
+class ReplaceOverTime : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Os_WriteFileAtomic(path_.c_str(), kOld.data(), kOld.size())); }
+    void TearDown() override { Os_SetReplaceFaultHookForTests(nullptr); }
+
+    std::string contents() const
+    {
+        std::string text;
+        return Os_ReadFile(path_.c_str(), text) ? text : "<missing>";
+    }
+
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        DIR* d = ::opendir(dir_.path().c_str());
+        while (const dirent* e = d ? ::readdir(d) : nullptr)
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.emplace_back(e->d_name);
+        if (d)
+            ::closedir(d);
+        return names;
+    }
+
+    // Half the new bytes through the stream, half as raw bytes after them.
+    static void writeNew(OsReplacement* r)
+    {
+        std::FILE* f = Os_ReplacementStream(r);
+        ASSERT_NE(f, nullptr);
+        std::fputs("new ", f);
+        EXPECT_TRUE(Os_ReplacementWrite(r, "contents", 8));
+    }
+
+    const std::string kOld = std::string("old\0\xff contents", 14);
+    TempDir dir_;
+    std::string path_ = dir_.file("kept.out");
+};
+
+TEST_F(ReplaceOverTime, CommitPutsTheStreamAndRawBytesInPlaceInOrder)
+{
+    OsReplacement* r = Os_BeginReplace(path_.c_str());
+    ASSERT_NE(r, nullptr);
+    writeNew(r);
+    EXPECT_EQ(contents(), kOld) << "the target is untouched until the commit";
+    ASSERT_TRUE(Os_CommitReplace(r, nullptr, nullptr));
+    EXPECT_EQ(contents(), "new contents");
+    EXPECT_EQ(entries(), std::vector<std::string> {"kept.out"});
+}
+
+TEST_F(ReplaceOverTime, AbandonLeavesTheOldFileAndNoTemporary)
+{
+    OsReplacement* r = Os_BeginReplace(path_.c_str());
+    ASSERT_NE(r, nullptr);
+    writeNew(r);
+    Os_AbandonReplace(r);
+    EXPECT_EQ(contents(), kOld);
+    EXPECT_EQ(entries(), std::vector<std::string> {"kept.out"});
+    Os_AbandonReplace(nullptr);
+    EXPECT_FALSE(Os_CommitReplace(nullptr, nullptr, nullptr));
+}
+
+// A write error surfaces only when the stream's buffer is flushed at the commit: the commit must
+// fail then, not put a cut file in place.
+TEST_F(ReplaceOverTime, FailureAtAnyCommitStepLeavesTheOldFileAndNoTemporary)
+{
+    for (OsReplaceStep step : {kOsReplaceWrite, kOsReplaceSync, kOsReplaceKeepOld, kOsReplaceRename}) {
+        OsReplacement* r = Os_BeginReplace(path_.c_str());
+        ASSERT_NE(r, nullptr);
+        g_failAt = step;
+        Os_SetReplaceFaultHookForTests(failAtStep);
+        std::fputs("buffered only", Os_ReplacementStream(r));
+        EXPECT_FALSE(Os_CommitReplace(r, nullptr, nullptr)) << "step " << step;
+        Os_SetReplaceFaultHookForTests(nullptr);
+        EXPECT_EQ(contents(), kOld) << "step " << step;
+        EXPECT_EQ(entries(), std::vector<std::string> {"kept.out"}) << "step " << step;
+    }
+}
+
+TEST_F(ReplaceOverTime, BeginFailsWithoutTouchingAnything)
+{
+    g_failAt = kOsReplaceCreate;
+    Os_SetReplaceFaultHookForTests(failAtStep);
+    EXPECT_EQ(Os_BeginReplace(path_.c_str()), nullptr);
+    Os_SetReplaceFaultHookForTests(nullptr);
+    EXPECT_EQ(Os_BeginReplace(dir_.file("no/such/folder").c_str()), nullptr);
+    EXPECT_EQ(Os_BeginReplace(""), nullptr);
+    EXPECT_EQ(Os_BeginReplace((dir_.path() + "/").c_str()), nullptr);
+    EXPECT_EQ(contents(), kOld);
+    EXPECT_EQ(entries(), std::vector<std::string> {"kept.out"});
+}
+
+// Before, the copy opened the target for writing first: a copy that failed midway left it cut,
+// and a file copied onto itself was emptied.
+TEST_F(ReplaceOverTime, CopyFileOntoItselfKeepsTheFile)
+{
+    EXPECT_EQ(Path_CopyFile(path_.c_str(), path_.c_str()), 1);
+    EXPECT_EQ(contents(), kOld);
+}
+
+} // namespace
