@@ -7,7 +7,6 @@
 // the origin at 0 (scale, rotation, mirror, axis swap); circle diameters and polygon holes do not.
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "core/app_workspace.h"
 #include "core/pref_settings.h"
@@ -17,7 +16,6 @@
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
-#include "gerber/gbr_block.h"
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_run.h"
 #include "gerber/gbr_services.h"

@@ -1,7 +1,7 @@
 // RS-274-X parameter statements (the statement records of a section), classified by their
-// two-letter keyword and applied to the parse context, to slot 0 of the machine formats and to the
-// photoplot interpreter. Attributes (TF, TA, TO, TD) and keywords we do not know are skipped.
-#include <cctype>
+// two-letter keyword, decoded by their statement's decoder (gbr_statements.h) and applied to the
+// parse context, to slot 0 of the machine formats and to the photoplot interpreter. Attributes
+// (TF, TA, TO, TD) and keywords we do not know are skipped.
 #include <climits>
 #include <cstdlib>
 #include <cmath>
@@ -10,7 +10,6 @@
 #include <string>
 
 #include "core/app_workspace.h"
-#include "gerber/gbr_block.h"
 #include "gerber/gbr_knockout.h"
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_records.h"

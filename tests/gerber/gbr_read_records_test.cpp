@@ -47,6 +47,13 @@ protected:
         return Gbr_ReadRecordsIn(&run, w, Gbr_ListRecordSource(&list), "records", -1, 0, 0, 0, nullptr);
     }
 
+    // The composite the import layer is an entry of (null: none).
+    const Composite* compositeOfLayer() const
+    {
+        const CompositeList* composites = Cmpst_DesignList(w);
+        return Cmpst_Find(composites, Cmpst_NumberOfLayer(composites, Layer_GetNumber(layer)));
+    }
+
     GbrRecordList list;
 
 private:
@@ -103,8 +110,7 @@ TEST_F(GbrRecordBuildTest, ClearPolarityAfterDarkMakesAClearEntry)
     section({{"LP", "C"}});
     data({{'X', 200}, {'Y', 0}, {'D', 3}});
     ASSERT_EQ(build(), kGbrReadOk);
-    const CompositeList* composites = Cmpst_DesignList(w);
-    const Composite* c = Cmpst_Find(composites, Cmpst_NumberOfLayer(composites, Layer_GetNumber(layer)));
+    const Composite* c = compositeOfLayer();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->background, kCmpstClear);
     ASSERT_EQ(Cmpst_CountEntries(c), 2);
@@ -154,6 +160,25 @@ TEST_F(GbrRecordBuildTest, MalformedStatementIsReportedUnknownOnePassedOver)
     ASSERT_EQ(build(), kGbrReadOk);
     EXPECT_TRUE(noticed(kGbrOwnModule, 12));
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 127000,0", "FLASH ap0 img0 254000,0"}));
+}
+
+// A knockout whose body is the section's next block: that block's record holds its first two
+// characters as a keyword and the rest as its text, in storage of their own, and the body is read
+// from both, never from memory before the text.
+TEST_F(GbrRecordBuildTest, KnockoutBodyInTheNextStatementIsReadWhole)
+{
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    startWithD10();
+    section({{"KO", "C"}, {"K0", ".1"}});
+    data({{'X', 100}, {'Y', 0}, {'D', 3}});
+    ASSERT_EQ(build(), kGbrReadOk);
+    const Composite* c = compositeOfLayer();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(Cmpst_CountEntries(c), 2);
+    EXPECT_EQ(Cmpst_EntryAt(c, 0)->polarity, kCmpstClear);
+    EXPECT_EQ(objectsOn(Cmpst_EntryAt(c, 0)->layer).size(), 1u); // the border, drawn at the end
+    EXPECT_EQ(Cmpst_EntryAt(c, 1)->polarity, kCmpstDark);
 }
 
 // A D-code outside the table ends the build with its result; what came before stays.
