@@ -15,6 +15,7 @@
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_run.h"
+#include "gerber/gbr_statements.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/internal/gbr_sections.h"
 #include "gerber/plot_interp.h"
@@ -172,14 +173,13 @@ int Gbr_ParamAB(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     if (!w || !w->drawAttr || !w->layers)
         return 0;
     Gbr_Flush(ctx->run, w, ctx->srIndex);
-    char l;
-    int32_t number = 0;
-    if (Gbr_ParamLetter(c, &l)) {
-        if ((l != 'D' && l != 'd') || !Gbr_ParamInt(c, &number))
-            return 1;
-        if (!Dcode_IsValidDcode(Dcode_TableOf(w), number))
+    GbrBlockStatement ab;
+    if (!Gbr_DecodeBlockStatement(c.p, c.reader, &ab))
+        return 1;
+    if (ab.opens) {
+        if (!Dcode_IsValidDcode(Dcode_TableOf(w), ab.dcode))
             return kGbrReadBadDcode;
-        openBlock(w, ctx, number);
+        openBlock(w, ctx, ab.dcode);
         return 0;
     }
     if (ctx->run->blocks.empty()) {
@@ -193,7 +193,7 @@ int Gbr_ParamAB(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 int Gbr_BlockPolarity(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
     Gbr_Flush(ctx->run, w, ctx->srIndex);
-    const int32_t polarity = Gbr_ReadPolarity(c);
+    const int32_t polarity = Gbr_DecodeLayerPolarity(c.p, c.reader);
     GbrApertureBlock& b = ctx->run->blocks.back();
     if (polarity != b.polarity)
         takeScratch(w, b);

@@ -7,7 +7,6 @@
 // the origin at 0 (scale, rotation, mirror, axis swap); circle diameters and polygon holes do not.
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "core/app_workspace.h"
 #include "core/pref_settings.h"
@@ -17,10 +16,10 @@
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
-#include "gerber/gbr_block.h"
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_run.h"
 #include "gerber/gbr_services.h"
+#include "gerber/gbr_statements.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/plot_interp.h"
 #include "model/capdef.h"
@@ -41,43 +40,6 @@ struct Def {
     int32_t number;
     const PlotState* plot; // the transform that shapes go through
 };
-
-struct Mods {
-    double v[5] = {};
-    int count = 0;
-};
-
-// The modifiers separated by X: a negative first value rejects the statement (-1); a first value
-// of about 0 ends them; later values count when above 0, except that a rectangle's height of 0 or
-// less is a height of 0, and a polygon's rotation may take any value (0 and negative rotations
-// are as valid as positive ones, and holes may follow them).
-int parseMods(GbrCursor& c, char shape, Mods* m)
-{
-    if (!Gbr_ParamReal(c, &m->v[0]))
-        return m->count = 0;
-    if (m->v[0] < -kTiny)
-        return m->count = -1;
-    m->count = 1;
-    if (std::fabs(m->v[0]) <= kTiny)
-        return 1;
-    while (m->count < 5 && (*c.p == 'X' || *c.p == 'x')) {
-        ++c.p;
-        double x;
-        if (!Gbr_ParamReal(c, &x))
-            break;
-        if (shape == 'P' && m->count == 2) {
-            m->v[m->count++] = x;
-            continue;
-        }
-        if (x <= kTiny) {
-            if (shape == 'R' && m->count == 1)
-                m->v[m->count++] = 0.0;
-            break;
-        }
-        m->v[m->count++] = x;
-    }
-    return m->count;
-}
 
 int32_t len(const Def& d, double v) { return Gbr_FileLength(d.w, v); }
 
@@ -144,21 +106,21 @@ void addHole(const Def& d, SList* items, int32_t hx, int32_t hy)
 
 void putCustom(const Def& d, SList* items) { Gbr_PutCustomAperture(d.w, d.index, d.number, items); }
 
-void defineCircle(const Def& d, const Mods& m)
+void defineCircle(const Def& d, const GbrApertureStatement& m)
 {
-    int32_t dia = len(d, m.v[0]);
-    if (m.count < 2) {
+    int32_t dia = len(d, m.mods[0]);
+    if (m.modCount < 2) {
         putAperture(d, kApTypeRound, dia, dia);
         return;
     }
-    int32_t hx = len(d, m.v[1]);
-    if (m.count == 2 && hx < dia) {
+    int32_t hx = len(d, m.mods[1]);
+    if (m.modCount == 2 && hx < dia) {
         putAperture(d, kApTypeDonut, dia, hx);
         return;
     }
     // A hole must lie inside the aperture. One as large as the circle or larger takes all of it:
     // the aperture is the circle with a clear circle of its own size, and images nothing.
-    if (m.count == 2) {
+    if (m.modCount == 2) {
         char name[16];
         dcodeText(d, name, sizeof name);
         Gbr_Notice(d.w, 442, hx == dia ? 3 : 5, name);
@@ -166,18 +128,18 @@ void defineCircle(const Def& d, const Mods& m)
     }
     SList* items = Node_NewList();
     addCircle(items, 0, 0, dia / 2, false);
-    addHole(d, items, hx, m.count > 2 ? len(d, m.v[2]) : 0);
+    addHole(d, items, hx, m.modCount > 2 ? len(d, m.mods[2]) : 0);
     putCustom(d, items);
 }
 
-void defineRectLike(const Def& d, const Mods& m, char shape)
+void defineRectLike(const Def& d, const GbrApertureStatement& m, char shape)
 {
-    int32_t w = len(d, m.v[0]);
-    int32_t h = m.count > 1 ? len(d, m.v[1]) : (shape == 'O' ? w : 0);
+    int32_t w = len(d, m.mods[0]);
+    int32_t h = m.modCount > 1 ? len(d, m.mods[1]) : (shape == 'O' ? w : 0);
     transformBox(d, &w, &h);
-    if (m.count <= 2 || (shape == 'O' && (w == 0 || h == 0))) {
+    if (m.modCount <= 2 || (shape == 'O' && (w == 0 || h == 0))) {
         if (shape == 'O')
-            putAperture(d, m.count < 2 ? kApTypeRound : kApTypeOblong, w, h);
+            putAperture(d, m.modCount < 2 ? kApTypeRound : kApTypeOblong, w, h);
         else
             putAperture(d, w == h ? kApTypeSquare : kApTypeRectangle, w, h);
         return;
@@ -194,7 +156,7 @@ void defineRectLike(const Def& d, const Mods& m, char shape)
         addCircle(items, 0, (h - w) / 2, w / 2, false);
         addCircle(items, 0, -(h - w) / 2, w / 2, false);
     }
-    addHole(d, items, len(d, m.v[2]), m.count > 3 ? len(d, m.v[3]) : 0);
+    addHole(d, items, len(d, m.mods[2]), m.modCount > 3 ? len(d, m.mods[3]) : 0);
     putCustom(d, items);
 }
 
@@ -244,16 +206,16 @@ void addPolygonHole(SList* items, int32_t hx, int32_t hy)
         Item_Append(items, it);
 }
 
-void definePolygon(const Def& d, const Mods& m)
+void definePolygon(const Def& d, const GbrApertureStatement& m)
 {
-    const double dia = m.v[0];
-    if (m.count < 2) {
+    const double dia = m.mods[0];
+    if (m.modCount < 2) {
         putAperture(d, kApTypeRound, len(d, dia), len(d, dia));
         return;
     }
-    const int n = static_cast<int>(m.v[1]);
-    const double rot = m.count > 2 ? m.v[2] : 0.0;
-    if (n == 8 && m.count <= 3) {
+    const int n = static_cast<int>(m.mods[1]);
+    const double rot = m.modCount > 2 ? m.mods[2] : 0.0;
+    if (n == 8 && m.modCount <= 3) {
         if (newOctagonPref() && std::fabs(rot - 22.5) <= 0.0000235) {
             int32_t s = octagonSize(d, dia);
             putAperture(d, kApTypeOctagon, s, s);
@@ -270,28 +232,22 @@ void definePolygon(const Def& d, const Mods& m)
     DrawAttr dark = itemAttr(false);
     if (Item* it = Item_NewPolygon(polygonOutline(d, dia, n, rot), &dark, 1, kPolyPlain))
         Item_Append(items, it);
-    if (m.count > 3)
-        addPolygonHole(items, len(d, m.v[3]), m.count > 4 ? len(d, m.v[4]) : 0);
+    if (m.modCount > 3)
+        addPolygonHole(items, len(d, m.mods[3]), m.modCount > 4 ? len(d, m.mods[4]) : 0);
     putCustom(d, items);
 }
 
-void defineStandard(const Def& d, char shape, GbrCursor& c)
+void defineStandard(const Def& d, const GbrApertureStatement& m)
 {
-    Mods m;
-    if (parseMods(c, shape, &m) <= 0)
+    if (m.modCount <= 0)
         return; // negative or missing first value: nothing is defined
-    switch (shape) {
+    switch (m.shape) {
     case 'C': defineCircle(d, m); break;
     case 'R':
-    case 'O': defineRectLike(d, m, shape); break;
+    case 'O': defineRectLike(d, m, m.shape); break;
     case 'P': definePolygon(d, m); break;
     default: break;
     }
-}
-
-void defineMacro(const Def& d, const char* name, GbrCursor& c, GbrParseContext* ctx)
-{
-    Gbr_DefineFromReadMacro(d.w, d.number, name, c.p, ctx);
 }
 
 } // namespace
@@ -333,33 +289,23 @@ int Gbr_PutCustomAperture(Workspace* w, int32_t index, int32_t number, SList* it
 
 int Gbr_ParamAD(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
-    char l;
-    int32_t number;
-    if (!Gbr_ParamLetter(c, &l) || (l != 'D' && l != 'd') || !Gbr_ParamInt(c, &number))
+    GbrApertureStatement ad;
+    if (!Gbr_DecodeApertureStatement(c.p, c.reader, &ad))
         return 0;
     DcodeTable* table = Dcode_TableOf(w);
-    if (!table || !Dcode_IsValidDcode(table, number))
+    if (!table || !Dcode_IsValidDcode(table, ad.dcode))
         return kGbrReadBadDcode;
-    PlotState* ps = &ctx->run->plot;
-    Def d{w, Dcode_MapIndex(table, Dcode_NumberToIndex(number)), number, ps};
-    char name[64] = {};
-    size_t n = 0;
-    for (; *c.p && *c.p != ',' && !Gbr_IsBlockEnd(c.reader, *c.p) && *c.p != '%'; ++c.p)
-        if (n < sizeof name - 1)
-            name[n++] = *c.p;
-    const bool comma = *c.p == ',';
-    if (comma)
-        ++c.p;
-    if (n == 0)
+    if (!ad.name[0])
         return 0;
+    PlotState* ps = &ctx->run->plot;
+    Def d{w, Dcode_MapIndex(table, Dcode_NumberToIndex(ad.dcode)), ad.dcode, ps};
     int32_t ox, oy;
     Plot_GetOrigin(ps, &ox, &oy);
     Plot_SetOrigin(ps, 0, 0, 1);
-    const char shape = static_cast<char>(name[0] & ~0x20);
-    if (n == 1 && comma && shape && std::strchr("CROP", shape))
-        defineStandard(d, shape, c);
+    if (ad.shape)
+        defineStandard(d, ad);
     else
-        defineMacro(d, name, c, ctx);
+        Gbr_DefineFromReadMacro(w, ad.dcode, ad.name, ad.modifiers, ctx);
     Plot_SetOrigin(ps, ox, oy, 1);
     return 0;
 }

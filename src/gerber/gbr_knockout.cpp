@@ -4,9 +4,13 @@
 // the layer that was current when the statement came.
 #include "gerber/gbr_knockout.h"
 
+#include <string>
+
 #include "core/app_workspace.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_records.h"
 #include "gerber/gbr_run.h"
+#include "gerber/gbr_statements.h"
 #include "gerber/internal/gbr_sections.h"
 #include "gerber/plot_interp.h"
 #include "model/geom_item.h"
@@ -24,55 +28,38 @@ void switchPolarity(Workspace* w, GbrParseContext* ctx, int32_t polarity)
     Gbr_ParamLP(w, c, ctx);
 }
 
-int32_t fileValue(Workspace* w, GbrCursor& c, char letter, char* next)
+void knockoutBox(Workspace* w, const GbrKnockoutStatement& ko, GbrParseContext* ctx, int32_t keep)
 {
-    double v = 0.0;
-    if (*next != letter || !Gbr_ParamReal(c, &v))
-        return 0;
-    if (!Gbr_ParamLetter(c, next))
-        *next = 0;
-    return Gbr_FileLength(w, v);
-}
-
-void knockoutBox(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int32_t polarity, int32_t keep)
-{
-    char next = 'X';
-    const int32_t x = fileValue(w, c, 'X', &next);
-    const int32_t y = fileValue(w, c, 'Y', &next);
-    const int32_t i = fileValue(w, c, 'I', &next);
-    const int32_t j = fileValue(w, c, 'J', &next);
+    const int32_t x = Gbr_FileLength(w, ko.x);
+    const int32_t y = Gbr_FileLength(w, ko.y);
+    const int32_t i = Gbr_FileLength(w, ko.i);
+    const int32_t j = Gbr_FileLength(w, ko.j);
     GeomPoint a{x, y};
     GeomPoint b{static_cast<int32_t>(int64_t(x) + i), static_cast<int32_t>(int64_t(y) + j)};
     Plot_TransformPoint(&ctx->run->plot, &a);
     Plot_TransformPoint(&ctx->run->plot, &b);
-    switchPolarity(w, ctx, polarity);
+    switchPolarity(w, ctx, ko.polarity);
     Box box{a.x < b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.x > b.x ? a.x : b.x, a.y < b.y ? a.y : b.y};
     Geom_AddBoxOutline(w, box, Layer_GetNumber(ctx->layer));
     Plot_SetDataMade(&ctx->run->plot);
     switchPolarity(w, ctx, keep);
 }
 
-// The knockout after its polarity letter: a border width (K) or a box (X, Y, I, J).
-int knockoutBody(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int32_t polarity)
+// A border (drawn at the end of the read) or a box; a body of neither kind draws nothing.
+int knockoutBody(Workspace* w, const GbrKnockoutStatement& ko, GbrParseContext* ctx)
 {
     const int32_t keep = ctx->layerPolarity;
-    char k;
-    if (!Gbr_ParamLetter(c, &k))
-        return 0;
-    if (k == 'K') {
-        double width = 0.0;
-        Gbr_ParamReal(c, &width);
-        switchPolarity(w, ctx, polarity);
+    if (ko.kind == kGbrKnockoutBorder) {
+        switchPolarity(w, ctx, ko.polarity);
         ctx->knockoutLayer = ctx->layer;
-        ctx->knockoutWidth = Gbr_FileLength(w, width);
+        ctx->knockoutWidth = Gbr_FileLength(w, ko.width);
         // The knockout layer stays as it is until the end of the read; what follows goes to a new
         // layer of the polarity in force before the statement.
         Plot_SetDataMade(&ctx->run->plot);
         switchPolarity(w, ctx, keep);
-        return 0;
+    } else if (ko.kind == kGbrKnockoutBox) {
+        knockoutBox(w, ko, ctx, keep);
     }
-    if (k == 'X')
-        knockoutBox(w, c, ctx, polarity, keep);
     return 0;
 }
 
@@ -81,24 +68,28 @@ int knockoutBody(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int32_t polar
 int Gbr_ParamKO(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
     ctx->knockoutPending = 0;
-    char l;
-    if (!w || !w->drawAttr || !Gbr_ParamLetter(c, &l) || (l != 'D' && l != 'C'))
+    GbrKnockoutStatement ko;
+    if (!w || !w->drawAttr || !Gbr_DecodeKnockoutStatement(c.p, c.reader, &ko))
         return 0;
-    const int32_t polarity = l == 'D' ? 1 : -1;
-    if (Gbr_CursorAtEnd(c)) {
-        ctx->knockoutPending = polarity; // %KOC*K0.1*%: the body is the section's next block
+    if (ko.kind == kGbrKnockoutPending) {
+        ctx->knockoutPending = ko.polarity; // %KOC*K0.1*%: the body is the section's next block
         return 0;
     }
-    return knockoutBody(w, c, ctx, polarity);
+    return knockoutBody(w, ko, ctx);
 }
 
-int Gbr_KnockoutFollowOn(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
+int Gbr_KnockoutFollowOn(Workspace* w, const GbrRecord& rec, GbrParseContext* ctx)
 {
     const int32_t polarity = ctx->knockoutPending;
     ctx->knockoutPending = 0;
-    if (polarity == 0 || !w || !w->drawAttr || (*c.p != 'K' && *c.p != 'X'))
+    if (polarity == 0 || !w || !w->drawAttr)
         return 0;
-    return knockoutBody(w, c, ctx, polarity);
+    // The block whole: its first two characters were taken for a keyword.
+    const std::string block = std::string(rec.keyword) + rec.text;
+    GbrKnockoutStatement ko;
+    if (!Gbr_DecodeKnockoutBody(block.c_str(), ctx->reader, polarity, &ko))
+        return 0;
+    return knockoutBody(w, ko, ctx);
 }
 
 void Gbr_FinishKnockout(Workspace* w, const GbrParseContext* ctx)

@@ -1,7 +1,7 @@
 // RS-274-X parameter statements (the statement records of a section), classified by their
-// two-letter keyword and applied to the parse context, to slot 0 of the machine formats and to the
-// photoplot interpreter. Attributes (TF, TA, TO, TD) and keywords we do not know are skipped.
-#include <cctype>
+// two-letter keyword, decoded by their statement's decoder (gbr_statements.h) and applied to the
+// parse context, to slot 0 of the machine formats and to the photoplot interpreter. Attributes
+// (TF, TA, TO, TD) and keywords we do not know are skipped.
 #include <climits>
 #include <cstdlib>
 #include <cmath>
@@ -10,11 +10,11 @@
 #include <string>
 
 #include "core/app_workspace.h"
-#include "gerber/gbr_block.h"
 #include "gerber/gbr_knockout.h"
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_records.h"
 #include "gerber/gbr_run.h"
+#include "gerber/gbr_statements.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/internal/gbr_sections.h"
 #include "gerber/plot_interp.h"
@@ -65,9 +65,9 @@ int paramFS(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 
 int paramMO(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
-    char l;
-    if (Gbr_ParamLetter(c, &l) && (l == 'I' || l == 'M')) {
-        ctx->units = l == 'I' ? 0 : 1;
+    int32_t units;
+    if (Gbr_DecodeUnitsStatement(c.p, c.reader, &units)) {
+        ctx->units = units;
         Fmt_SetUnits(w, kMachinePhotoplotter, ctx->units);
     }
     return 0;
@@ -75,20 +75,19 @@ int paramMO(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 
 int paramAS(GbrCursor& c, GbrParseContext* ctx)
 {
-    char l, axis;
-    while (Gbr_ParamLetter(c, &l) && (l == 'A' || l == 'B') && Gbr_ParamLetter(c, &axis)) {
-        const char* at = std::strchr("XYZ", axis);
-        if (!at || !*at)
-            break;
-        (l == 'A' ? ctx->axisA : ctx->axisB) = static_cast<int32_t>(at - "XYZ");
-    }
+    GbrAxisStatement as;
+    Gbr_DecodeAxisStatement(c.p, c.reader, &as);
+    if (as.axisA >= 0)
+        ctx->axisA = as.axisA;
+    if (as.axisB >= 0)
+        ctx->axisB = as.axisB;
     return 0;
 }
 
 int paramIR(GbrCursor& c, GbrParseContext* ctx)
 {
     int32_t r;
-    if (!Gbr_ParamInt(c, &r) || (r != 0 && r != 90 && r != 180 && r != 270))
+    if (!Gbr_DecodeImageRotation(c.p, c.reader, &r))
         return 1;
     ctx->rotation = r;
     Plot_SetRotation(&ctx->run->plot, r);
@@ -100,52 +99,23 @@ int paramIR(GbrCursor& c, GbrParseContext* ctx)
 // describes (an output mirror of the layer left the data unmirrored in every picture).
 int paramMI(GbrCursor& c, GbrParseContext* ctx)
 {
-    char l;
-    int32_t v = 0;
-    if (!Gbr_ParamLetter(c, &l) || l != 'A')
+    int32_t mirror;
+    if (!Gbr_DecodeMirrorStatement(c.p, c.reader, &mirror))
         return 1;
-    int32_t mirror = Gbr_ParamInt(c, &v) && v != 0 ? 1 : 0;
-    if (!Gbr_CursorAtEnd(c)) {
-        if (!Gbr_ParamLetter(c, &l) || l != 'B')
-            return 1;
-        if (Gbr_ParamInt(c, &v) && v != 0)
-            mirror |= 2;
-    }
     ctx->mirror = mirror;
     Plot_SetMirror(&ctx->run->plot, mirror);
     return 0;
 }
 
-// The numbers of an "A<number>B<number>" statement, either part optional ("IOB0.5" moves in B
-// only): false when the text is not A and B parts in that order. A part without a readable number
-// leaves its value.
-bool readPairAB(GbrCursor& c, double* a, double* b, bool* hasA, bool* hasB)
-{
-    char l;
-    char expect = 'A';
-    while (!Gbr_CursorAtEnd(c)) {
-        if (!Gbr_ParamLetter(c, &l) || (l != 'A' && l != 'B') || l < expect)
-            return false;
-        expect = static_cast<char>(l + 1);
-        double v;
-        if (Gbr_ParamReal(c, &v)) {
-            *(l == 'A' ? a : b) = v;
-            *(l == 'A' ? hasA : hasB) = true;
-        }
-    }
-    return true;
-}
-
 int paramSF(GbrCursor& c, GbrParseContext* ctx)
 {
-    double a = -1.0, b = -1.0;
-    bool hasA = false, hasB = false;
-    if (!readPairAB(c, &a, &b, &hasA, &hasB))
+    GbrPairStatement sf;
+    if (!Gbr_DecodePairStatement(c.p, c.reader, &sf))
         return 1;
-    if (hasA && a >= 0.0)
-        ctx->scaleA = a;
-    if (hasB && b >= 0.0)
-        ctx->scaleB = b;
+    if (sf.hasA && sf.a >= 0.0)
+        ctx->scaleA = sf.a;
+    if (sf.hasB && sf.b >= 0.0)
+        ctx->scaleB = sf.b;
     Plot_SetScale(&ctx->run->plot, ctx->scaleA, ctx->scaleB);
     return 0;
 }
@@ -155,33 +125,26 @@ int paramSF(GbrCursor& c, GbrParseContext* ctx)
 // axis the statement leaves out is put left. Applied at the end of the read (Gbr_FinishImage).
 int paramIJ(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
+    GbrJustifyStatement ij;
+    Gbr_DecodeJustifyStatement(c.p, c.reader, &ij);
     ctx->justifyGiven = 1;
-    ctx->justifyA = ctx->justifyB = 0;
-    ctx->justifyOffsetA = ctx->justifyOffsetB = 0;
-    char l, k;
-    while (Gbr_ParamLetter(c, &l)) {
-        if (l != 'A' && l != 'B')
-            continue;
-        double v;
-        if (Gbr_ParamReal(c, &v))
-            (l == 'A' ? ctx->justifyOffsetA : ctx->justifyOffsetB) = Gbr_FileLength(w, v);
-        else if (Gbr_ParamLetter(c, &k) && (k == 'C' || k == 'L'))
-            (l == 'A' ? ctx->justifyA : ctx->justifyB) = k == 'C' ? -1 : 0;
-    }
+    ctx->justifyA = ij.kindA;
+    ctx->justifyB = ij.kindB;
+    ctx->justifyOffsetA = Gbr_FileLength(w, ij.offsetA);
+    ctx->justifyOffsetB = Gbr_FileLength(w, ij.offsetB);
     return 0;
 }
 
 // OF and IO: offsets of either sign (a negative offset is as valid as a positive one).
 int paramOffset(Workspace* w, GbrCursor& c, GbrParseContext* ctx, bool isOF)
 {
-    double a = 0.0, b = 0.0;
-    bool hasA = false, hasB = false;
-    if (!readPairAB(c, &a, &b, &hasA, &hasB))
+    GbrPairStatement of;
+    if (!Gbr_DecodePairStatement(c.p, c.reader, &of))
         return 1;
-    if (hasA)
-        ctx->offsetA = Gbr_FileLength(w, a);
-    if (hasB)
-        ctx->offsetB = Gbr_FileLength(w, b);
+    if (of.hasA)
+        ctx->offsetA = Gbr_FileLength(w, of.a);
+    if (of.hasB)
+        ctx->offsetB = Gbr_FileLength(w, of.b);
     bool drop = isOF && ctx->offsetFlag && ctx->offsetB == 0 && ctx->offsetA != 0 && Layer_GetMirrored(ctx->layer);
     if (!drop)
         Plot_SetOrigin(&ctx->run->plot, ctx->offsetA, ctx->offsetB, 2);
@@ -193,21 +156,13 @@ int paramOffset(Workspace* w, GbrCursor& c, GbrParseContext* ctx, bool isOF)
 
 int paramLN(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
-    char name[16] = {};
-    size_t n = 0;
-    const char* p = c.p;
-    for (; *p && *p != ',' && !Gbr_IsBlockEnd(c.reader, *p) && *p != '%'; ++p)
-        if (n < sizeof name - 1)
-            name[n++] = *p;
-    if (n == 0)
+    GbrNameStatement ln;
+    if (!Gbr_DecodeNameStatement(c.p, c.reader, &ln))
         return 1;
-    for (size_t i = 0; i < n; ++i)
-        if (!std::isprint(static_cast<unsigned char>(name[i])))
-            return 1;
     Gbr_Flush(ctx->run, w, ctx->srIndex);
-    std::memcpy(ctx->layerName, name, sizeof name);
-    Plot_SetLayerName(&ctx->run->plot, name);
-    c.p = *p == ',' ? p + 1 : p;
+    static_assert(sizeof ln.name == sizeof ctx->layerName);
+    std::memcpy(ctx->layerName, ln.name, sizeof ln.name);
+    Plot_SetLayerName(&ctx->run->plot, ln.name);
     return 0;
 }
 
@@ -246,12 +201,9 @@ bool insideIncludingFolder(const GbrRun* run, const std::string& path)
 
 int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t oy, GbrParseContext* ctx)
 {
-    char name[96] = {};
-    size_t n = 0;
-    for (const char* p = c.p; *p && *p != '*' && *p != '%' && n < 79; ++p)
-        name[n++] = *p;
-    if (!std::strrchr(name, '.') || std::strrchr(name, '.') < std::strrchr(name, '/'))
-        std::strcat(name, ".plt");
+    GbrIncludeStatement include;
+    Gbr_DecodeIncludeStatement(c.p, &include);
+    const char* name = include.name;
     constexpr int kMaxIncludeDepth = 16; // a file that includes itself must not recurse forever
     if (ctx->includeDepth >= kMaxIncludeDepth) {
         Gbr_Notice(w, kGbrOwnModule, 8, name);
@@ -282,7 +234,7 @@ int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t o
 int paramRO(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
     double degrees;
-    if (!Gbr_ParamReal(c, &degrees) || !Gbr_CursorAtEnd(c))
+    if (!Gbr_DecodeRotateStatement(c.p, c.reader, &degrees))
         return 1;
     Gbr_Flush(ctx->run, w, ctx->srIndex);
     ctx->run->turn = std::fmod(degrees, 360.0);
@@ -295,28 +247,20 @@ int paramLoad(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int keyword)
 {
     Gbr_Flush(ctx->run, w, ctx->srIndex);
     if (keyword == kKwLM) {
-        bool x = false, y = false;
-        for (; !Gbr_CursorAtEnd(c); ++c.p) {
-            x = x || *c.p == 'X';
-            y = y || *c.p == 'Y';
-        }
-        ctx->loadMirror = (x ? 1 : 0) | (y ? 2 : 0);
+        ctx->loadMirror = Gbr_DecodeLoadMirror(c.p, c.reader);
         return 0;
     }
     double v;
-    if (!Gbr_ParamReal(c, &v))
+    if (keyword == kKwLR ? !Gbr_DecodeLoadRotation(c.p, c.reader, &v) : !Gbr_DecodeLoadScale(c.p, c.reader, &v))
         return 1;
-    if (keyword == kKwLR)
-        ctx->loadRotation = v;
-    else if (v > 0.0)
-        ctx->loadScale = v;
-    else
-        return 1;
+    (keyword == kKwLR ? ctx->loadRotation : ctx->loadScale) = v;
     return 0;
 }
 
-int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t ox, int32_t oy, GbrParseContext* ctx)
+int dispatch(Workspace* w, const GbrRecord& rec, GbrCursor& c, int32_t composite, int32_t ox, int32_t oy,
+             GbrParseContext* ctx)
 {
+    const int keyword = classify(rec.keyword);
     switch (keyword) {
     case kKwFS: return paramFS(w, c, ctx);
     case kKwMO: return paramMO(w, c, ctx);
@@ -343,12 +287,10 @@ int dispatch(Workspace* w, int keyword, GbrCursor& c, int32_t composite, int32_t
     case kKwPD:
     case kKwDL:
     case kKwIC: return 0;
-    default: {
+    default:
         // Attributes (TF, TA, TO, TD) and unknown statements are skipped, no fault; a block that
         // continues a knockout statement is its rest.
-        GbrCursor whole{c.p - 2, c.reader};
-        return Gbr_KnockoutFollowOn(w, whole, ctx);
-    }
+        return Gbr_KnockoutFollowOn(w, rec, ctx);
     }
 }
 
@@ -358,5 +300,5 @@ int Gbr_ApplyStatement(Workspace* w, const GbrRecord& rec, int32_t composite, in
                        GbrParseContext* ctx)
 {
     GbrCursor c{rec.text, ctx->reader};
-    return dispatch(w, classify(rec.keyword), c, composite, ox, oy, ctx);
+    return dispatch(w, rec, c, composite, ox, oy, ctx);
 }

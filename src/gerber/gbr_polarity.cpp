@@ -6,6 +6,7 @@
 #include "core/app_workspace.h"
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_run.h"
+#include "gerber/gbr_statements.h"
 #include "gerber/internal/gbr_sections.h"
 #include "gerber/plot_interp.h"
 #include "model/cmpst.h"
@@ -66,7 +67,7 @@ void enterLayer(Composite* c, GbrParseContext* ctx)
 int Gbr_ParamIP(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
     char l;
-    if (Gbr_ParamLetter(c, &l) && (l == 'N' || l == 'P')) {
+    if (Gbr_DecodeImagePolarity(c.p, c.reader, &l)) {
         ctx->imagePolarity = l == 'N' ? 1 : -1;
         ctx->negativeImage = l == 'N' ? 1 : 0;
     }
@@ -78,17 +79,10 @@ int Gbr_ParamIP(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     return 0;
 }
 
-int32_t Gbr_ReadPolarity(GbrCursor& c)
-{
-    char l = 'D';
-    Gbr_ParamLetter(c, &l);
-    return l == 'C' ? -1 : 1;
-}
-
 int Gbr_ParamLP(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
     Gbr_Flush(ctx->run, w, ctx->srIndex);
-    const int32_t p = Gbr_ReadPolarity(c);
+    const int32_t p = Gbr_DecodeLayerPolarity(c.p, c.reader);
     if (!w || !w->drawAttr)
         return 0;
     const bool changed = p != ctx->layerPolarity;

@@ -133,17 +133,15 @@ int readMacro(Workspace* w, const GbrRecord& rec, GbrParseContext* ctx)
     return r;
 }
 
-// The builder: each record of the file applied to the design in turn.
-int readRecords(Workspace* w, GbrFile* file, GbrModal* m)
+// The builder: each record of the source applied to the design in turn. The file (null for a
+// source of its own) is the one the meter follows.
+int readRecords(Workspace* w, const GbrRecordSource& source, GbrFile* file, GbrModal* m)
 {
-    GbrRecordReader rr;
-    Gbr_StartRecords(&rr, m->ctx->reader, file, m->ctx->formatType, slotNumberFormat(w));
     GbrRecord rec;
     int section = 0;
     uint8_t before = 0;
     while (!m->stop) {
-        rr.format = slotNumberFormat(w);
-        switch (Gbr_NextRecord(&rr, &rec)) {
+        switch (source.next(source.self, slotNumberFormat(w), &rec)) {
         case kGbrRecordEnd: return m->result;
         case kGbrRecordSection:
             if (!stepMeter(m, file))
@@ -175,9 +173,11 @@ int readRecords(Workspace* w, GbrFile* file, GbrModal* m)
     return m->result;
 }
 
-// Reads the file's blocks. Meanwhile the context names the run and a block reader of the file's
-// own; afterwards it names again what it named before (an included file's context, its parent's).
-int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const char* name, GbrModal* m, bool meter)
+// Reads the file's records, or the given source's when there is one. Meanwhile the context names
+// the run and a block reader of the read's own; afterwards it names again what it named before (an
+// included file's context, its parent's).
+int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSource* given, const char* name,
+                  GbrModal* m, bool meter)
 {
     GbrParseContext* ctx = m->ctx;
     GbrRun* const outerRun = ctx->run;
@@ -189,7 +189,10 @@ int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const char* name, Gb
     Gbr_SetParameterMarker(reader.get(), ctx->formatType == kPlotRs274X ? '%' : 0);
     if (meter)
         startMeter(m, file, name);
-    const int result = readRecords(w, file, m);
+    GbrRecordReader rr;
+    if (file)
+        Gbr_StartRecords(&rr, reader.get(), file, ctx->formatType, slotNumberFormat(w));
+    const int result = readRecords(w, given ? *given : Gbr_ReaderRecordSource(&rr), file, m);
     if (m->meter)
         Meter_Update(nullptr, -1);
     ctx->run = outerRun;
@@ -220,6 +223,41 @@ void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLay
     Undo_PopTag();
 }
 
+// A read of the file's records (source null) or of the source's; see Gbr_ReadSourceIn.
+int buildRead(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSource* source, const char* name,
+              int32_t composite, int srIndex, GeomPoint origin, GbrParseContext* ctx)
+{
+    const bool top = !ctx || ctx->includeDepth == 0;
+    if (top && srIndex == 0)
+        Gbr_ClearNotices(w);
+    const int32_t type = formatTypeOf(w);
+    if (type == kPlotBarcoDpf) {
+        // STAND-IN: the Barco DPF reader is not built yet.
+        Gbr_Notice(w, kGbrOwnModule, 10, name ? name : "");
+        return kGbrReadCannotOpen;
+    }
+    if (file && type == kPlotFire9xxx && !Gbr_FireReading(run))
+        return Gbr_FireReadSource(run, w, file, name, composite, srIndex, origin.x, origin.y, ctx);
+    Layer* startLayer = w->drawAttr->layer;
+    Undo_BeginNonUndoable(w);
+    const bool own = ctx == nullptr;
+    if (own) {
+        ctx = Gbr_NewParseContext(w, startLayer, composite);
+        ctx->srIndex = static_cast<uint8_t>(srIndex);
+    }
+    startInterpreter(run, w, ctx, origin.x, origin.y, srIndex, top);
+    GbrModal m(w, ctx);
+    m.composite = composite;
+    m.originX = origin.x;
+    m.originY = origin.y;
+    m.tagBase = srIndex;
+    // The meter belongs to the program's main window; without one (batch tools, tests) none opens.
+    const bool meter = file && top && srIndex == 0 && w->window && w->window->mainWindow;
+    const int result = readInContext(run, w, file, source, name, &m, meter);
+    finishRead(run, w, ctx, startLayer, m, top, own);
+    return result;
+}
+
 } // namespace
 
 int Gbr_ReadSource(Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex, int32_t originX,
@@ -236,35 +274,15 @@ int Gbr_ReadSourceIn(GbrRun* run, Workspace* w, GbrFile* file, const char* name,
 {
     if (!run || !w || !w->drawAttr || !file)
         return kGbrReadCannotOpen;
-    const bool top = !ctx || ctx->includeDepth == 0;
-    if (top && srIndex == 0)
-        Gbr_ClearNotices(w);
-    const int32_t type = formatTypeOf(w);
-    if (type == kPlotBarcoDpf) {
-        // STAND-IN: the Barco DPF reader is not built yet.
-        Gbr_Notice(w, kGbrOwnModule, 10, name ? name : "");
+    return buildRead(run, w, file, nullptr, name, composite, srIndex, GeomPoint{originX, originY}, ctx);
+}
+
+int Gbr_ReadRecordsIn(GbrRun* run, Workspace* w, const GbrRecordSource& source, const char* name, int32_t composite,
+                      int srIndex, int32_t originX, int32_t originY, GbrParseContext* ctx)
+{
+    if (!run || !w || !w->drawAttr || !source.next)
         return kGbrReadCannotOpen;
-    }
-    if (type == kPlotFire9xxx && !Gbr_FireReading(run))
-        return Gbr_FireReadSource(run, w, file, name, composite, srIndex, originX, originY, ctx);
-    Layer* startLayer = w->drawAttr->layer;
-    Undo_BeginNonUndoable(w);
-    const bool own = ctx == nullptr;
-    if (own) {
-        ctx = Gbr_NewParseContext(w, startLayer, composite);
-        ctx->srIndex = static_cast<uint8_t>(srIndex);
-    }
-    startInterpreter(run, w, ctx, originX, originY, srIndex, top);
-    GbrModal m(w, ctx);
-    m.composite = composite;
-    m.originX = originX;
-    m.originY = originY;
-    m.tagBase = srIndex;
-    // The meter belongs to the program's main window; without one (batch tools, tests) none opens.
-    const bool meter = top && srIndex == 0 && w->window && w->window->mainWindow;
-    const int result = readInContext(run, w, file, name, &m, meter);
-    finishRead(run, w, ctx, startLayer, m, top, own);
-    return result;
+    return buildRead(run, w, nullptr, &source, name, composite, srIndex, GeomPoint{originX, originY}, ctx);
 }
 
 int Gbr_ReadFile(Workspace* w, const char* path, int32_t composite, int srIndex, int32_t originX, int32_t originY,

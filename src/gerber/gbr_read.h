@@ -11,7 +11,8 @@
 // stop stays in the design.
 //
 // Shape: the block reader (gbr_block.h) gives blocks, the record reader (gbr_records.h) statements
-// in file units, and the read here is the builder that applies each record to the design.
+// in file units, and the read here is the builder that applies each record to the design; it pulls
+// the records from a source (gbr_records.h), so that it can be given records without a file.
 //
 // Notices: every warning of a read (a statement that is read but not applied, an aperture whose
 // shape is not available, a full step-and-repeat table ...) is reported through the catalogue and
@@ -24,6 +25,7 @@
 
 struct GbrFile;
 struct GbrReader;
+struct GbrRecordSource;
 struct GbrRun;
 struct Layer;
 struct SList;
@@ -118,6 +120,11 @@ int Gbr_ReadFileIn(GbrRun* run, Workspace* w, const char* path, int32_t composit
                    int32_t originY, GbrParseContext* ctx);
 int Gbr_ReadSourceIn(GbrRun* run, Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex,
                      int32_t originX, int32_t originY, GbrParseContext* ctx);
+// The same over records that a source gives (a list of records in tests): the builder applies
+// them as it applies a file's. The Fire 9XXX comments, which read on in their file, read nothing
+// here.
+int Gbr_ReadRecordsIn(GbrRun* run, Workspace* w, const GbrRecordSource& source, const char* name, int32_t composite,
+                      int srIndex, int32_t originX, int32_t originY, GbrParseContext* ctx);
 
 // The notices of the last top-level read on the workspace (and of the import around it):
 // catalogue (module, number) pairs, in order; empty before the first.

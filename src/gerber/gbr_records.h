@@ -104,3 +104,23 @@ struct GbrFormatStatement {
     int32_t xInt = 0, xDec = 0, yInt = 0, yDec = 0;
 };
 bool Gbr_DecodeFormatStatement(const char* text, const GbrReader* lexer, GbrFormatStatement* out);
+
+// A source of records that the builder pulls from, one at a time: the record reader of a file in
+// a read, a list of records in tests. next gives the next record, its coordinates read in the
+// number format given (the builder's, which follows the FS statements, G70 and G71 it applies); a
+// record stays valid until the next call, and the end record repeats once the source is done.
+struct GbrRecordSource {
+    GbrRecordKind (*next)(void* self, const GbrNumberFormat& format, GbrRecord* rec);
+    void* self;
+};
+// The records of the file the record reader reads (not taken over).
+GbrRecordSource Gbr_ReaderRecordSource(GbrRecordReader* rr);
+
+// Records given as they stand, in order (their coordinates already in file units, so the number
+// format is not used). The texts the records point at belong to whoever made the list and must
+// outlive the read.
+struct GbrRecordList {
+    std::vector<GbrRecord> records;
+    size_t next = 0;
+};
+GbrRecordSource Gbr_ListRecordSource(GbrRecordList* list);

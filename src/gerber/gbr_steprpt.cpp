@@ -5,6 +5,7 @@
 #include "core/app_workspace.h"
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_run.h"
+#include "gerber/gbr_statements.h"
 #include "gerber/internal/gbr_sections.h"
 #include "model/steprpt.h"
 
@@ -70,21 +71,22 @@ int indexOfGrid(Workspace* w, const std::vector<Offset>& grid)
 
 int Gbr_ParamSR(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
-    if (Gbr_CursorAtEnd(c)) {
-        // An empty statement closes the step and repeat.
+    GbrStepRepeatStatement sr;
+    Gbr_DecodeStepRepeat(c.p, c.reader, &sr);
+    if (sr.closes) {
         ctx->srCountX = ctx->srCountY = 1;
         ctx->srIndex = 0;
         return 0;
     }
-    char l;
-    while (Gbr_ParamLetter(c, &l)) {
-        int32_t n;
-        double v;
-        if ((l == 'X' || l == 'Y') && Gbr_ParamInt(c, &n))
-            (l == 'X' ? ctx->srCountX : ctx->srCountY) = n < 1 ? 1 : n;
-        else if ((l == 'I' || l == 'J') && Gbr_ParamReal(c, &v))
-            (l == 'I' ? ctx->srStepI : ctx->srStepJ) = v;
-    }
+    // What the statement leaves out keeps its value from the step and repeat before.
+    if (sr.hasCountX)
+        ctx->srCountX = sr.countX;
+    if (sr.hasCountY)
+        ctx->srCountY = sr.countY;
+    if (sr.hasStepI)
+        ctx->srStepI = sr.stepI;
+    if (sr.hasStepJ)
+        ctx->srStepJ = sr.stepJ;
     if (int64_t{ctx->srCountX} * ctx->srCountY > kGbrMaxStepImages) {
         Gbr_Notice(w, kGbrOwnModule, 9, nullptr);
         ctx->srCountX = ctx->srCountY = 1;

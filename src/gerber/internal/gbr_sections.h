@@ -11,8 +11,6 @@ struct Workspace;
 
 int Gbr_ParamIP(Workspace* w, GbrCursor& c, GbrParseContext* ctx);
 int Gbr_ParamLP(Workspace* w, GbrCursor& c, GbrParseContext* ctx);
-// The polarity an LP statement gives: -1 for C (clear), 1 for anything else (dark).
-int32_t Gbr_ReadPolarity(GbrCursor& c);
 // At the end of a read that made its context: a composite of a single entry over a clear
 // background is a plain positive layer and needs none, so it is deleted.
 void Gbr_DropPlainComposite(Workspace* w, GbrParseContext* ctx);
