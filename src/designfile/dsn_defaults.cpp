@@ -84,6 +84,7 @@ bool readDefaults(Workspace* w, DsnLexer* lex, bool apply, bool report)
         return false;
     *w->drawAttr = load.attr;
     w->settings->textStyle = load.textStyle;
+    Dsn_CheckCurrentComposite(w);
     if (apply) {
         load.shell.syncIndicators = true;
         Dsn_ApplyShellSettings(&load, report);

@@ -69,18 +69,6 @@ void finishNc(Workspace* w, bool report)
     Dsn_WarnNcNumbers(w, report);
 }
 
-// With composite view on, a current composite that is missing or empty gives way to the first.
-void checkCurrentComposite(Workspace* w)
-{
-    WsSettings* s = w->settings;
-    const CompositeList* list = Cmpst_DesignList(w);
-    if (!s || !s->compositeView || !list)
-        return;
-    const Composite* current = Cmpst_Find(list, s->compositeId);
-    if (!current || Cmpst_CountEntries(current) == 0)
-        s->compositeId = Cmpst_FirstNumber(list);
-}
-
 // A layer's ordinal is its rank among the layers of its type in the board's stack-up (the first
 // used layer set of type 3): the members of each type count from 0 in set order. The layers of a
 // type that the stack-up leaves out follow them in list order, so no two layers of a type share
@@ -117,6 +105,18 @@ void removeUnusedLayers(Workspace* w)
 }
 
 } // namespace
+
+// With composite view on, a current composite that is missing or empty gives way to the first.
+void Dsn_CheckCurrentComposite(Workspace* w)
+{
+    WsSettings* s = w->settings;
+    const CompositeList* list = Cmpst_DesignList(w);
+    if (!s || !s->compositeView || !list)
+        return;
+    const Composite* current = Cmpst_Find(list, s->compositeId);
+    if (!current || Cmpst_CountEntries(current) == 0)
+        s->compositeId = Cmpst_FirstNumber(list);
+}
 
 void Dsn_ConvertOldNcLayers(Workspace* w)
 {
@@ -165,7 +165,7 @@ void Dsn_FinishOpen(Workspace* w, bool report)
             Dcode_WarnUndefined(w, w->dcodeTable, 1);
     }
     removeUnusedLayers(w);
-    checkCurrentComposite(w);
+    Dsn_CheckCurrentComposite(w);
     rankLayersByStackup(w);
     if (PanelContext* panel = Pnl_Of(w))
         Pnl_RefreshImages(panel);

@@ -11,6 +11,7 @@
 #include "designfile/dsn_services.h"
 #include "designfile/dsn_shell.h"
 #include "designfile/dsn_test_fixture.h"
+#include "model/workspace.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_settings.h"
 #include "model/draw_attr.h"
@@ -136,6 +137,19 @@ TEST_F(DsnTest, CurrentApertureOfTheDefaultsReachesTheWorkspace)
     w_->drawAttr->aperture = 0;
     ASSERT_EQ(Dsn_LoadDefaultsBuffer(w_, out.text.data(), out.text.size(), "trazel.cam", 1), 1);
     EXPECT_EQ(w_->drawAttr->aperture, 7);
+}
+
+// A defaults file may name a composite the design does not have. The open of a design gives such
+// a current composite way to the first one (none: -1); the defaults' read kept it, so the design
+// it made saved a composite that its own reopen changed.
+TEST_F(DsnTest, DefaultsNamingAMissingCompositeReadAsAnOpenWould)
+{
+    const std::string defaults = settingsFile("COMPOSITE_VIEW 1\nCOMPOSITE_ID 0\n", "cam");
+    Ws_ClearDesign(w_);
+    ASSERT_EQ(Dsn_LoadDefaultsBuffer(w_, defaults.data(), defaults.size(), "trazel.cam", 1), 1);
+    const std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(save(), first);
 }
 
 TEST_F(DsnTest, SymbModeSetsTheSymbolEditorsValues)

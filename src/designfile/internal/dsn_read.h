@@ -161,6 +161,10 @@ void Dsn_ReadProgressEnd(DsnLoad* L);
 // What an open does to the design it has just read, before anyone sees it (dsn_open_finish.cpp);
 // its warnings only with `report`.
 void Dsn_FinishOpen(Workspace* w, bool report);
+// With composite view on, a current composite that is missing or empty gives way to the first
+// (none: -1). An open ends with it, and so does a defaults file's read, whose settings may name a
+// composite the design does not have.
+void Dsn_CheckCurrentComposite(Workspace* w);
 // The old drill and mill layer types (9, 10, 15) are NC layers in a design of today.
 void Dsn_ConvertOldNcLayers(Workspace* w);
 // The NC number checks after a read: a warning when an element names a tool outside 1-99, and
