@@ -111,8 +111,9 @@ void Xf_TransformLayer(Workspace* w, Layer* layer, int code);
 // step; the edit offset is back at 0 afterwards. 1 moved, 0 in other editors.
 int Xf_ShiftDesign(Workspace* w, int32_t dx, int32_t dy);
 // Records what undo needs to reverse the coming transform of one object: for codes 2, 6, 7 and
-// quarter-turn 5 a replay entry (operation code + 10); for a 5 by any other angle the object's
-// old geometry, since turning back through doubles would not restore it. Other codes record
+// quarter-turn 5 a replay entry (operation code + 10); for a 5 by any other angle, and for
+// components always, the object's old geometry, since turning back through doubles (or mirroring
+// a component mirrored the other way) would not restore it. Other codes record
 // nothing. Kinds: 1 item, 3 pin, 4 component, 6 node, 7 via.
 void Xf_RecordTransform(Workspace* w, int code, int kind, void* container, void* object, void* link1, void* link2);
 // Registers the replays of the kinds above with the journal (start-up).

@@ -38,7 +38,7 @@ struct ItemSaved {
     int32_t width;
     uint8_t fill;
     SList* vertices; // LINE path or POLYGON outline
-    TextStyle* style;
+    TextStyle style; // a TEXT's style by value: the journal holds no use of an interned style
     int32_t p[7];    // RECT corners, CIRC tail, ARC tail or TEXT points, by kind
 };
 
@@ -55,7 +55,19 @@ struct Saved {
     };
 };
 
-void swapItem(Item* item, ItemSaved& s)
+void swapStyle(Workspace* w, Item* item, TextStyle& saved)
+{
+    TextStyle now = TextStyle_Default();
+    if (item->text.style)
+        TextStyle_Copy(item->text.style, &now);
+    if (TextStyle* interned = TextStyle_Intern(w, &saved)) {
+        TextStyle_Release(w, item->text.style);
+        item->text.style = interned;
+        saved = now;
+    }
+}
+
+void swapItem(Workspace* w, Item* item, ItemSaved& s)
 {
     std::swap(item->box, s.box);
     std::swap(item->aperture, s.aperture);
@@ -78,7 +90,7 @@ void swapItem(Item* item, ItemSaved& s)
         std::swap_ranges(&item->arc.cx, &item->arc.cx + 7, s.p);
         break;
     case kItemText:
-        std::swap(item->text.style, s.style);
+        swapStyle(w, item, s.style);
         std::swap_ranges(&item->text.sx, &item->text.sx + 4, s.p);
         break;
     default:
@@ -106,12 +118,10 @@ Saved* newSaved(int32_t type, void* object)
     return s;
 }
 
-void freeSavedBlock(Workspace* w, Saved* s)
+void freeSavedBlock(Workspace*, Saved* s)
 {
-    if (s->type == kSavedItem) {
+    if (s->type == kSavedItem)
         Vtx_FreeList(s->item.vertices, 1);
-        TextStyle_Release(w, s->item.style);
-    }
     Mem_Free(s, sizeof(Saved));
 }
 
@@ -161,7 +171,9 @@ void saveItem(Workspace* w, Item* item)
         std::copy(&item->arc.cx, &item->arc.cx + 7, d.p);
         break;
     case kItemText:
-        d.style = item->text.style ? TextStyle_Intern(w, item->text.style) : nullptr;
+        d.style = TextStyle_Default();
+        if (item->text.style)
+            TextStyle_Copy(item->text.style, &d.style);
         std::copy(&item->text.sx, &item->text.sx + 4, d.p);
         break;
     default:
@@ -188,14 +200,14 @@ void swapPoint(T* o, Saved* s)
     std::swap(o->y, s->place.y);
 }
 
-void exchangeSaved(Workspace*, UndoEntry* e)
+void exchangeSaved(Workspace* w, UndoEntry* e)
 {
     auto* s = static_cast<Saved*>(e->first);
     if (!s || !s->object)
         return;
     switch (s->type) {
     case kSavedItem:
-        swapItem(static_cast<Item*>(s->object), s->item);
+        swapItem(w, static_cast<Item*>(s->object), s->item);
         break;
     case kSavedNode:
         swapPoint(static_cast<NetNode*>(s->object), s);
@@ -286,7 +298,10 @@ void Xf_RecordTransform(Workspace* w, int code, int kind, void* container, void*
         return;
     if (code != kXfMove && code != kXfRotate && code != kXfMirror1 && code != kXfMirror2)
         return;
-    if (code == kXfRotate && !Xf_IsQuarterTurn(Xf_CurrentTransform(w).angle)) {
+    // A component's mirror does not undo itself when its mirror code differs from the edit's, and
+    // its rotation is a double: its old placement is always kept.
+    bool general = code == kXfRotate && !Xf_IsQuarterTurn(Xf_CurrentTransform(w).angle);
+    if (general || kind == kUndoKindComponent) {
         saveOldGeometry(w, kind, object);
         return;
     }
