@@ -13,6 +13,7 @@
 #include "display/input/sel_current.h"
 #include "model/design_data.h"
 #include "model/item_ops.h"
+#include "model/pin.h"
 #include "model/sel_item.h"
 #include "model/vertex.h"
 #include "support/design_dump.h"
@@ -142,14 +143,19 @@ TEST_F(EditListTest, TurnByThirtyDegreesUndoesWithoutDrift)
 {
     selectItem(f.line);
     selectItem(f.arc);
-    std::string before = Dump_Design(f.w);
+    selectItem(f.rect);
+    selectItem(f.text);
+    Sel_Append(sel, Sel_NewItem(2, f.resistor, f.resistor->pins->first, nullptr, nullptr));
+    Sel_Append(sel, Sel_NewItem(7, design->freeVias, f.freeVia, nullptr, nullptr));
+    std::string before = designDump(f.w);
     for (int i = 0; i < 5; ++i) {
         Xf_SetRotation(f.w, 777, -333, 30);
         Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
     }
     for (int i = 0; i < 5; ++i)
         Undo_UndoStep(f.w);
-    EXPECT_EQ(Dump_Design(f.w), before);
+    std::string now = designDump(f.w);
+    EXPECT_TRUE(now == before) << Dump_Diff(before, now);
 }
 
 TEST_F(EditListTest, MirrorTwiceRestoresArcEndsAndKeepsPolygonOrientation)
@@ -233,6 +239,37 @@ TEST_F(EditListTest, StepAndRepeatCopiesAtEachOffsetInOneStep)
     }
     EXPECT_EQ(Undo_JournalInfo(kEditorCam).steps, steps + 1);
     Sel_FreeList(copies);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditListTest, LayerTransformMovesItsObjectsAndUndoes)
+{
+    std::string before = Dump_Design(f.w);
+    GeomPoint node{f.freeNode->x, f.freeNode->y};
+    Undo_EndStep(f.w);
+    Xf_SetMove(f.w, 1000, -2000);
+    Undo_RecordEditState(f.w);
+    Xf_TransformLayer(f.w, f.freeNode->layer, kXfMove);
+    Undo_RecordEditState(f.w);
+    EXPECT_EQ(f.freeNode->x, node.x + 1000);
+    EXPECT_EQ(f.freeNode->y, node.y - 2000);
+    Undo_UndoStep(f.w);
+    std::string now = Dump_Design(f.w);
+    EXPECT_TRUE(now == before) << Dump_Diff(before, now);
+}
+
+TEST_F(EditListTest, ShiftDesignMovesWithoutUndoAndResetsTheOffset)
+{
+    GeomPoint node{f.freeNode->x, f.freeNode->y};
+    Xf_SetMove(f.w, 5, 5);
+    EXPECT_EQ(Xf_ShiftDesign(f.w, 100, 200), 1);
+    EXPECT_EQ(f.freeNode->x, node.x + 100);
+    EXPECT_EQ(f.freeNode->y, node.y + 200);
+    EXPECT_EQ(Xf_CurrentTransform(f.w).offsetX, 0);
+    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0);
 }
 
 } // namespace
