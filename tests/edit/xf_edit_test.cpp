@@ -320,3 +320,23 @@ TEST_F(ApertureEditTest, QuarterTurnOfARectangleFlashFindsTheTurnedDcodeAndUndoe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ApertureEditTest, TurnedPadstackTakesTurnedPadsFromTheTable)
+{
+    DcodeTable* t = Dcode_TableOf(f.w);
+    ASSERT_NE(t, nullptr);
+    int32_t rect = Dcode_NumberToIndex(612);
+    ASSERT_GE(Dcode_DefineAt(t, rect, 3, 400000, 200000, 0.0, nullptr, Obj_DesignCapDefs(f.w, 0)), 0);
+    Pstk_SetPad(f.viaPad, f.top, rect);
+    EXPECT_EQ(Xf_RotatedPadstack(f.w, f.viaPad, 0.0005), f.viaPad);
+    Padstack* turned = Xf_RotatedPadstack(f.w, f.viaPad, 90);
+    ASSERT_NE(turned, nullptr);
+    ASSERT_NE(turned, f.viaPad);
+    int32_t pad = Pstk_PadAperture(turned, f.top);
+    EXPECT_DOUBLE_EQ(Ap_GetRotation(Dcode_GetAperture(t, pad)), 90.0);
+    EXPECT_EQ(Xf_RotatedPadstack(f.w, f.viaPad, 90), turned) << "the equal padstack is reused";
+}
+
+} // namespace

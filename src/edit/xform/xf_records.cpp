@@ -15,6 +15,7 @@
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/item_ops.h"
+#include "model/layer.h"
 #include "model/model_undo.h"
 #include "model/net.h"
 #include "model/net_node.h"
@@ -23,7 +24,6 @@
 #include "model/poly_fill_params.h"
 #include "model/text_style.h"
 #include "model/via.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -97,14 +97,41 @@ int32_t Xf_MirroredAperture(Workspace* w, int32_t index, int code)
     return turnedAperture(w, index, 0.0, code == kXfMirror1 ? 1 : 2, true);
 }
 
-Padstack* Xf_RotatedPadstack(Workspace*, Padstack* padstack, double angle)
+Padstack* Xf_RotatedPadstack(Workspace* w, Padstack* padstack, double angle)
 {
     if (!padstack || std::fabs(angle) <= 0.001 || std::fabs(angle - 360) <= 0.001)
         return padstack;
-    // STAND-IN: the padstack table's per-layer pad rotation is not built; the pads keep their
-    // orientation and the padstack stays.
-    Svc_StandIn("turning a padstack's pads is not built yet: pins and vias keep their padstacks unturned");
-    return padstack;
+    PadstackList* table = Pstk_Table(w);
+    if (!table)
+        return padstack;
+    // The work copy takes the drills, span and flags with the pads; every pad of the current
+    // layers is then turned in it.
+    Padstack work;
+    Pstk_Init(&work);
+    Pstk_Copy(&work, padstack);
+    bool changed = false;
+    LayerList* layers = Layer_CurrentList(w);
+    for (Layer* layer = layers ? layers->head : nullptr; layer; layer = layer->next) {
+        int32_t pad = Pstk_PadAperture(padstack, layer);
+        if (pad < 0)
+            continue;
+        int32_t turned = Xf_RotatedAperture(w, pad, angle, 0);
+        if (turned >= 0 && turned != pad) {
+            Pstk_SetPad(&work, layer, turned);
+            changed = true;
+        }
+    }
+    Padstack* found = padstack;
+    if (changed) {
+        found = Pstk_FindEqual(table, &work);
+        if (!found && (found = Pstk_FindFreeSlot(table)) != nullptr) {
+            Pstk_Copy(found, &work);
+            Pstk_SetUsed(found, 1);
+            Pstk_AutoName(w, found);
+        }
+    }
+    Pstk_Free(&work);
+    return found;
 }
 
 void xf_detail::refreshTextBox(Item* item)
