@@ -16,6 +16,7 @@
 #include "model/vertex.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
+#include "support/vertex_check.h"
 #include "support/undo_round_trip.h"
 
 namespace {
@@ -26,14 +27,6 @@ Vertex* vertexAt(const SList* list, int index)
     for (int i = 0; v && i < index; ++i)
         v = Vtx_Next(v);
     return v;
-}
-
-std::string points(const SList* list)
-{
-    std::string out;
-    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
-        out += (out.empty() ? "" : " ") + std::to_string(v->x) + "," + std::to_string(v->y);
-    return out;
 }
 
 // The highlight bit is selection state, not design: journal replays clear it as they please.
@@ -170,8 +163,10 @@ TEST_P(DeleteHighlightedTest, DeletesTheHighlightedVerticesAndUndoRestoresTheDes
     Undo_ExpectRoundTrip(f.w, [&] { return designDump(f.w); }, [&] {
         highlight(list, c.highlighted);
         EXPECT_EQ(Vtx_DeleteHighlighted(f.w, items, object, hole, list), 1);
-        if (*c.expected)
-            EXPECT_EQ(points(list), c.expected);
+        if (*c.expected) {
+            EXPECT_EQ(VertexPointsText(list), c.expected);
+            EXPECT_TRUE(VertexRingValid(list));
+        }
     });
 }
 
@@ -223,7 +218,8 @@ TEST_P(AddVertexTest, SplitsTheSegmentAndTheItemNamesTheNewVertex)
     Vtx_Next(first)->flag |= kVtxMark;
     Undo_ExpectRoundTrip(f.w, [&] { return designDump(f.w); }, [&] {
         EXPECT_EQ(Edit_AddVertexOnSegment(f.w, item, c.at), 1);
-        EXPECT_EQ(points(list), c.expected);
+        EXPECT_EQ(VertexPointsText(list), c.expected);
+        EXPECT_TRUE(VertexRingValid(list));
         VtxParts p;
         ASSERT_EQ(Sel_VertexParts(item, &p), 1);
         EXPECT_EQ(item->kind, c.target == 0 ? kSelVertex : c.target == 1 ? kSelPolyVertex : kSelVoidVertex);
@@ -270,7 +266,7 @@ TEST_F(VertexEditTest, TrialCopyNamesTheSameVoidAndVertexOfTheCopy)
     ASSERT_EQ(Sel_VertexParts(trial.item, &p), 1);
     EXPECT_NE(p.object, f.polygon);
     EXPECT_EQ(p.objectList, trial.list);
-    EXPECT_EQ(points(p.vertices), points(voidOutline()));
+    EXPECT_EQ(VertexPointsText(p.vertices), VertexPointsText(voidOutline()));
     EXPECT_EQ(p.vertex, vertexAt(p.vertices, 2));
     EXPECT_TRUE(p.vertex->flag & kVtxMark) << "the copy keeps the highlight the trial edits by";
     Sel_ReleaseTrial(f.w, &trial);
