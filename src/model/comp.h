@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "model/geom_types.h"
+#include "model/xf_point.h"
 #include "model/list.h"
 
 struct AttrList;
@@ -116,7 +117,3 @@ void Comp_RefreshPartGraphics(Workspace* w, PartDef* part);
 // (code 1 negates y, 2 negates x), rotated (exact for multiples of 90 within 0.001 degree), moved
 // to the component's location.
 void Xf_ComponentPointToWorld(const PlacedComp* c, GeomPoint* point);
-// The point mirrored about (cx, cy) (type 1 negates y, 2 negates x), rotated by the angle about
-// it, then moved by (dx, dy).
-void Xf_TransformPoint(int32_t dx, int32_t dy, int32_t cx, int32_t cy, double angle, int mirror, GeomPoint* point);
-double Xf_NormalizeAngle(double degrees); // into [0, 360) with a tolerance of 1e-6

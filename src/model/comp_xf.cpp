@@ -1,5 +1,4 @@
-// Placement transforms of points: the edit transform of a point and the placement of a point
-// given in part coordinates at a component.
+// The placement of a point given in part coordinates at a component.
 #include <cmath>
 
 #include "model/comp.h"
@@ -35,21 +34,6 @@ GeomPoint rotateOffset(int64_t x, int64_t y, double degrees)
 
 } // namespace
 
-void Xf_TransformPoint(int32_t dx, int32_t dy, int32_t cx, int32_t cy, double angle, int mirror, GeomPoint* point)
-{
-    if (!point)
-        return;
-    int64_t ox = int64_t{point->x} - cx;
-    int64_t oy = int64_t{point->y} - cy;
-    if (mirror == 1)
-        oy = -oy;
-    else if (mirror == 2)
-        ox = -ox;
-    GeomPoint r = rotateOffset(ox, oy, angle);
-    point->x = Geom_Narrow(int64_t{r.x} + cx + dx);
-    point->y = Geom_Narrow(int64_t{r.y} + cy + dy);
-}
-
 void Xf_ComponentPointToWorld(const PlacedComp* c, GeomPoint* point)
 {
     if (!c || !point)
@@ -66,15 +50,3 @@ void Xf_ComponentPointToWorld(const PlacedComp* c, GeomPoint* point)
     point->y = Geom_Narrow(int64_t{r.y} + c->y);
 }
 
-double Xf_NormalizeAngle(double degrees)
-{
-    constexpr double tolerance = 1e-6;
-    if (!std::isfinite(degrees))
-        return 0.0;
-    double a = std::fmod(degrees, 360.0);
-    if (a < -tolerance)
-        a += 360.0;
-    if (a >= 360.0 - tolerance || std::fabs(a) < tolerance)
-        a = 0.0;
-    return a;
-}

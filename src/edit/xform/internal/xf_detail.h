@@ -1,0 +1,30 @@
+#pragma once
+// Shared inside the transform engine's files.
+#include <cstdint>
+
+#include "edit/xform/xf_transform.h"
+
+struct PolyFillParams;
+struct SelList;
+
+namespace xf_detail {
+
+inline bool turnsOrFlips(int code) { return code == kXfRotate || code == kXfMirror1 || code == kXfMirror2; }
+
+// The mirror type an operation applies to apertures: the edit state's for 5, the code's for 6, 7.
+inline int32_t mirrorOf(int code, const XfTransform& t)
+{
+    return code == kXfMirror1 ? 1 : code == kXfMirror2 ? 2 : t.mirror;
+}
+
+// Geometry only (no aperture change, no journal): the replays and the in-place operations share it.
+void transformItemGeometry(Workspace* w, Item* item, const XfTransform& t, int code);
+void transformItemsInPlace(Workspace* w, SList* list, int code);
+void transformNodeInPlace(Workspace* w, NetNode* node, const XfTransform& t, int code);
+void transformComponentInPlace(Workspace* w, PlacedComp* c, const XfTransform& t, int code);
+void refreshTextBox(Item* item);
+PolyFillParams* cloneFillParams(const PolyFillParams* params);
+// The polygon validity check of the selection operations: 0 valid, above 0 refused (warned).
+int polygonCheck(Workspace* w, const Item* polygon);
+
+} // namespace xf_detail
