@@ -11,6 +11,7 @@
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/net.h"
 #include "model/pin.h"
 #include "model/sel_item.h"
 #include "model/vertex.h"
@@ -192,6 +193,19 @@ TEST_F(VertexEditTest, DeletingALineDownToOneVertexRemovesTheLineFromTheDesign)
     Vtx_DeleteHighlighted(f.w, items, f.line, nullptr, list);
     for (Item* i = Item_First(items); i; i = i->next)
         EXPECT_NE(i, f.line);
+}
+
+TEST_F(VertexEditTest, APolygonLeftWithOneVertexGoesWithItsEmptiedNetAndUndoBringsBothBack)
+{
+    Item* plane = Item_First(f.planes->objects);
+    ASSERT_NE(plane, nullptr);
+    ASSERT_EQ(plane->next, nullptr) << "the net's only object";
+    Undo_ExpectRoundTrip(f.w, [&] { return designDump(f.w); }, [&] {
+        highlight(plane->poly.outline, {0, 1, 2, 3});
+        Vtx_DeleteHighlighted(f.w, f.planes->objects, plane, nullptr, plane->poly.outline);
+        for (Net* n = Net_DesignList(f.w)->head; n; n = n->next)
+            EXPECT_NE(n, f.planes) << "the emptied net is deleted";
+    });
 }
 
 struct AddCase {
