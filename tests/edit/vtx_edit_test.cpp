@@ -22,14 +22,6 @@
 
 namespace {
 
-Vertex* vertexAt(const SList* list, int index)
-{
-    Vertex* v = Vtx_First(list);
-    for (int i = 0; v && i < index; ++i)
-        v = Vtx_Next(v);
-    return v;
-}
-
 // The highlight bit is selection state, not design: journal replays clear it as they please.
 std::string designDump(Workspace* w)
 {
@@ -51,7 +43,7 @@ std::string designDump(Workspace* w)
 void highlight(const SList* list, const std::vector<int>& indexes)
 {
     for (int i : indexes)
-        vertexAt(list, i)->flag |= kVtxMark;
+        VertexAt(list, i)->flag |= kVtxMark;
 }
 
 class VertexEditTest : public ::testing::Test {
@@ -78,9 +70,9 @@ protected:
 
 TEST_F(VertexEditTest, EachVertexKindNamesItsObjectVoidAndVertexList)
 {
-    Vertex* lineVertex = vertexAt(f.line->line.vertices, 1);
-    Vertex* outlineVertex = vertexAt(outline(), 2);
-    Vertex* voidVertex = vertexAt(voidOutline(), 3);
+    Vertex* lineVertex = VertexAt(f.line->line.vertices, 1);
+    Vertex* outlineVertex = VertexAt(outline(), 2);
+    Vertex* voidVertex = VertexAt(voidOutline(), 3);
     struct Case {
         int32_t kind;
         void* words[4];
@@ -119,18 +111,18 @@ TEST_F(VertexEditTest, EachVertexKindNamesItsObjectVoidAndVertexList)
 TEST_F(VertexEditTest, NormalisingKeepsOneItemPerLineOutlineAndVoidAndDropsPartsOfSelectedComponents)
 {
     SelList* s = Sel_NewList();
-    Vertex* l0 = vertexAt(f.line->line.vertices, 0);
-    Vertex* o1 = vertexAt(outline(), 1);
-    Vertex* v1 = vertexAt(voidOutline(), 1);
+    Vertex* l0 = VertexAt(f.line->line.vertices, 0);
+    Vertex* o1 = VertexAt(outline(), 1);
+    Vertex* v1 = VertexAt(voidOutline(), 1);
     Sel_Append(s, Sel_NewItem(kSelComponent, f.r1, nullptr, nullptr, nullptr));
     Sel_Append(s, Sel_NewItem(kSelSegment, items, f.line, l0, Vtx_Next(l0)));
     Sel_Append(s, Sel_NewItem(kSelPin, f.r1, f.r1->pins->first, nullptr, nullptr));
-    Sel_Append(s, Sel_NewItem(kSelVertex, items, f.line, vertexAt(f.line->line.vertices, 2), nullptr));
+    Sel_Append(s, Sel_NewItem(kSelVertex, items, f.line, VertexAt(f.line->line.vertices, 2), nullptr));
     Sel_Append(s, Sel_NewItem(kSelPolySegment, items, f.polygon, o1, Vtx_Next(o1)));
     Sel_Append(s, Sel_NewItem(kSelRefdes, f.r1, Item_First(f.r1->refdesTexts), nullptr, nullptr));
-    Sel_Append(s, Sel_NewItem(kSelPolyVertex, items, f.polygon, vertexAt(outline(), 3), nullptr));
+    Sel_Append(s, Sel_NewItem(kSelPolyVertex, items, f.polygon, VertexAt(outline(), 3), nullptr));
     Sel_Append(s, Sel_NewItem(kSelVoidSegment, items, f.polygon, voidItem, v1));
-    Sel_Append(s, Sel_NewItem(kSelVoidVertex, items, f.polygon, voidItem, vertexAt(voidOutline(), 2)));
+    Sel_Append(s, Sel_NewItem(kSelVoidVertex, items, f.polygon, voidItem, VertexAt(voidOutline(), 2)));
     Sel_Append(s, Sel_NewItem(kSelPin, f.r2, f.r2->pins->first, nullptr, nullptr));
     Sel_Append(s, Sel_NewItem(kSelCompNode, f.r1, nullptr, nullptr, nullptr));
 
@@ -224,7 +216,7 @@ TEST_P(AddVertexTest, SplitsTheSegmentAndTheItemNamesTheNewVertex)
     const AddCase& c = GetParam();
     SList* list = c.target == 0 ? f.line->line.vertices : (c.target == 2 ? voidOutline() : outline());
     Item* object = c.target == 0 ? f.line : f.polygon;
-    Vertex* first = vertexAt(list, c.segment);
+    Vertex* first = VertexAt(list, c.segment);
     SelItem* item = c.target == 0 ? Sel_NewItem(kSelSegment, items, object, first, Vtx_Next(first))
                     : c.target == 1 ? Sel_NewItem(kSelPolySegment, items, object, first, Vtx_Next(first))
                                     : Sel_NewItem(kSelVoidSegment, items, object, voidItem, first);
@@ -237,7 +229,7 @@ TEST_P(AddVertexTest, SplitsTheSegmentAndTheItemNamesTheNewVertex)
         VtxParts p;
         ASSERT_EQ(Sel_VertexParts(item, &p), 1);
         EXPECT_EQ(item->kind, c.target == 0 ? kSelVertex : c.target == 1 ? kSelPolyVertex : kSelVoidVertex);
-        EXPECT_EQ(p.vertex, vertexAt(list, c.newIndex));
+        EXPECT_EQ(p.vertex, VertexAt(list, c.newIndex));
         EXPECT_TRUE(p.vertex->flag & kVtxMark) << "the new vertex is highlighted";
         EXPECT_FALSE(first->flag & kVtxMark) << "the segment's ends lose their highlight";
     });
@@ -258,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddVertexTest, ::testing::ValuesIn(kAddCases),
 
 TEST_F(VertexEditTest, AddingOnAnItemThatIsNoSegmentChangesNothing)
 {
-    SelItem* item = Sel_NewItem(kSelPolyVertex, items, f.polygon, vertexAt(outline(), 1), nullptr);
+    SelItem* item = Sel_NewItem(kSelPolyVertex, items, f.polygon, VertexAt(outline(), 1), nullptr);
     std::string before = designDump(f.w);
     EXPECT_EQ(Edit_AddVertexOnSegment(f.w, item, GeomPoint{1, 1}), 0);
     EXPECT_EQ(designDump(f.w), before);
@@ -268,7 +260,7 @@ TEST_F(VertexEditTest, AddingOnAnItemThatIsNoSegmentChangesNothing)
 
 TEST_F(VertexEditTest, TrialCopyNamesTheSameVoidAndVertexOfTheCopy)
 {
-    Vertex* v = vertexAt(voidOutline(), 2);
+    Vertex* v = VertexAt(voidOutline(), 2);
     v->flag |= kVtxMark;
     SelItem* item = Sel_NewItem(kSelVoidVertex, items, f.polygon, voidItem, v);
     std::string before = designDump(f.w);
@@ -281,14 +273,14 @@ TEST_F(VertexEditTest, TrialCopyNamesTheSameVoidAndVertexOfTheCopy)
     EXPECT_NE(p.object, f.polygon);
     EXPECT_EQ(p.objectList, trial.list);
     EXPECT_EQ(VertexPointsText(p.vertices), VertexPointsText(voidOutline()));
-    EXPECT_EQ(p.vertex, vertexAt(p.vertices, 2));
+    EXPECT_EQ(p.vertex, VertexAt(p.vertices, 2));
     EXPECT_TRUE(p.vertex->flag & kVtxMark) << "the copy keeps the highlight the trial edits by";
     Sel_ReleaseTrial(f.w, &trial);
     EXPECT_EQ(designDump(f.w), before);
     EXPECT_EQ(Undo_JournalInfo(0).undoEntries, entries) << "nothing of the copy is journalled";
     Sel_ReleaseItem(item);
 
-    SelItem* line = Sel_NewItem(kSelVertex, items, f.line, vertexAt(f.line->line.vertices, 0), nullptr);
+    SelItem* line = Sel_NewItem(kSelVertex, items, f.line, VertexAt(f.line->line.vertices, 0), nullptr);
     ASSERT_EQ(Sel_CopyForTrial(f.w, line, &trial), 1) << "no polygon part: nothing to copy";
     EXPECT_EQ(trial.item, nullptr);
     Sel_ReleaseItem(line);

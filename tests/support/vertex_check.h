@@ -59,3 +59,12 @@ inline std::string VertexPointsText(const SList* list)
         out += (out.empty() ? "" : " ") + std::to_string(v->x) + "," + std::to_string(v->y);
     return out;
 }
+
+// The vertex at a position of the list (0 the first); null past the end.
+inline Vertex* VertexAt(const SList* list, int index)
+{
+    Vertex* v = Vtx_First(list);
+    for (int i = 0; v && i < index; ++i)
+        v = Vtx_Next(v);
+    return v;
+}
