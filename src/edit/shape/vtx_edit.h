@@ -30,7 +30,6 @@ struct SList;
 struct Vertex;
 struct Workspace;
 
-
 // What a vertex or segment item names. For kinds 9, 10, 30, 31 the vertex list is the object's
 // own; for 32 to 34 the void's. Outputs may be null.
 struct VtxParts {
@@ -38,7 +37,7 @@ struct VtxParts {
     SList* objectList;
     Item* object;
     Item* voidItem;  // null unless a void kind
-    SList* vertices; // null for kind 1 and 34's vertex word
+    SList* vertices; // null for kind 1
     Vertex* vertex;  // null for kinds 1 and 34
 };
 
@@ -50,7 +49,8 @@ int Sel_IsPolygonPart(const SelItem* item);
 
 // A trial copy: a counted list holding a copy of the polygon (same drawing attribute, no offset,
 // vertex flags kept) and an item of the same kind naming the copy's void and vertex at the same
-// positions. Made with recording off by the caller. Release with Sel_ReleaseTrial.
+// positions. Nothing of the copy is journalled, whatever the recording state. Release it with
+// Sel_ReleaseTrial.
 struct VtxTrial {
     SList* list;   // null when nothing was copied
     SelItem* item; // null when nothing was copied
@@ -74,7 +74,8 @@ int Vtx_DeleteHighlighted(Workspace* w, SList* objectList, Item* object, Item* v
 
 // The trials on a copy for the first item of the workspace's current selection: 1 when the real
 // edit may go ahead, 0 when the copy failed the polygon validity check (reported). Nothing is
-// recorded in the journal. A first item that is no polygon part passes without a trial.
+// recorded in the journal. A first item that is no polygon part passes without a trial. The
+// delete trial normalises the selection first (Sel_NormalizeForMove).
 int Vtx_TryDeleteOnCopy(Workspace* w);
 // `at` is the command's current point, where the new vertex goes. Only segment items of an
 // outline or a void (31, 33) are tried; every other item passes.
