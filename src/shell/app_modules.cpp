@@ -31,6 +31,7 @@
 #include "display/disp_cursor.h"
 #include "display/disp_flash.h"
 #include "edit/xform/xf_move_all.h"
+#include "edit/xform/xf_transform.h"
 #include "display/disp_pass.h"
 #include "display/disp_services.h"
 #include "display/disp_sel.h"
@@ -145,6 +146,8 @@ void App_RegisterModuleServices()
     Net_RegisterOps();
     Ap_RegisterModule();
     Obj_RegisterChangeOriginOp();
+    // The transform replays of items, nodes, vias, pins and components, after the model's kinds.
+    Xf_RegisterUndoKinds();
     Edit_Services().zoomExtents = View_ZoomExtents;
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();

@@ -37,7 +37,7 @@ Item* adoptCopy(Workspace* w, SList* list, const Item* source, Item* copy)
     copy->spanType = source->spanType;
     Item_AppendUndo(w, list, copy);
     if (source->refLink && source->layer)
-        Item_EnterRef(w, copy, source->layer, Item_GetOwner(source));
+        copy->refLink = Item_EnterRef(w, copy, source->layer, Item_GetOwner(source));
     return copy;
 }
 

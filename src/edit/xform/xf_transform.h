@@ -107,12 +107,14 @@ Padstack* Xf_RotatedPadstack(Workspace* w, Padstack* padstack, double angle);
 
 // Everything a layer holds: its net nodes, its items and its NC elements (CAM editor only).
 void Xf_TransformLayer(Workspace* w, Layer* layer, int code);
-// Moves the whole design of the CAM or NC editor by (dx, dy), recorded in the undo journal as one
-// step; the edit offset is back at 0 afterwards. 1 moved, 0 in other editors.
+// Moves the whole design of the CAM or NC editor by (dx, dy) (xf_move_all.h says what moves)
+// without undo: the editor's journal is cleared. The edit offset is 0 afterwards. 1 moved, 0 in
+// other editors and in the NC editor working on the panel.
 int Xf_ShiftDesign(Workspace* w, int32_t dx, int32_t dy);
 // Records what undo needs to reverse the coming transform of one object: for codes 2, 6, 7 and
-// quarter-turn 5 a replay entry (operation code + 10); for a 5 by any other angle the object's
-// old geometry, since turning back through doubles would not restore it. Other codes record
+// quarter-turn 5 a replay entry (operation code + 10); for a 5 by any other angle, and for
+// components always, the object's old geometry, since turning back through doubles (or mirroring
+// a component mirrored the other way) would not restore it. Other codes record
 // nothing. Kinds: 1 item, 3 pin, 4 component, 6 node, 7 via.
 void Xf_RecordTransform(Workspace* w, int code, int kind, void* container, void* object, void* link1, void* link2);
 // Registers the replays of the kinds above with the journal (start-up).

@@ -7,6 +7,8 @@
 // on undo and redo. Aperture and padstack changes are recorded by the per-kind operations as
 // change entries of the owning kinds, so replays move geometry only.
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "core/app_workspace.h"
@@ -30,129 +32,199 @@ namespace {
 // Journal kind of saved geometry: free among the selection kinds the journal numbers.
 constexpr int kUndoKindXfSaved = 61;
 
-enum SavedType : int32_t { kSavedItem, kSavedNode, kSavedVia, kSavedComp, kSavedPin };
+enum SavedType : int32_t { kSavedItem, kSavedNode, kSavedVia, kSavedPin, kSavedComp };
+
+// Old geometry, kept as small as the kind allows (a million turned objects keep a million of
+// these): the item's box, attribute and vertex flags do not change under a transform and are
+// recomputed or kept; a path's coordinates are kept inline up to four points.
+constexpr int kInlineInts = 8;
 
 struct ItemSaved {
-    Box box;
-    int32_t aperture;
-    int32_t width;
-    uint8_t fill;
-    SList* vertices; // LINE path or POLYGON outline
-    TextStyle* style;
-    int32_t p[7];    // RECT corners, CIRC tail, ARC tail or TEXT points, by kind
+    int32_t count;              // vertices of a LINE path or POLYGON outline
+    int32_t* coords;            // their x and y beyond kInlineInts / 2 points; null when inline
+    int32_t p[kInlineInts];     // inline coordinates, or the RECT, CIRC, ARC or TEXT fields
+    TextStyle* style;           // a TEXT's style by value (owned): the journal holds no style use
+};
+
+struct PlaceSaved {
+    int32_t x, y;
+    double rotation;
+    int32_t mirror;
 };
 
 struct Saved {
     int32_t type;
-    void* object;
     union {
         ItemSaved item;
-        struct {
-            int32_t x, y;
-            double rotation;
-            int32_t mirror;
-        } place;
+        int32_t point[2];
+        PlaceSaved place;
     };
 };
 
-void swapItem(Item* item, ItemSaved& s)
+int savedSize(int32_t type)
 {
-    std::swap(item->box, s.box);
-    std::swap(item->aperture, s.aperture);
-    std::swap(item->width, s.width);
-    std::swap(item->fill, s.fill);
+    constexpr int head = static_cast<int>(offsetof(Saved, item));
+    switch (type) {
+    case kSavedItem: return head + static_cast<int>(sizeof(ItemSaved));
+    case kSavedComp: return head + static_cast<int>(sizeof(PlaceSaved));
+    default: return head + static_cast<int>(2 * sizeof(int32_t));
+    }
+}
+
+Saved* newSaved(int32_t type)
+{
+    int size = savedSize(type);
+    auto* s = static_cast<Saved*>(Mem_TryAlloc(size));
+    if (!s)
+        return nullptr;
+    std::memset(static_cast<void*>(s), 0, static_cast<size_t>(size));
+    s->type = type;
+    return s;
+}
+
+void freeSavedBlock(Saved* s)
+{
+    if (s->type == kSavedItem) {
+        if (s->item.coords)
+            Mem_Free(s->item.coords, static_cast<int>(2 * s->item.count * sizeof(int32_t)));
+        if (s->item.style)
+            Mem_Free(s->item.style, sizeof(TextStyle));
+    }
+    Mem_Free(s, savedSize(s->type));
+}
+
+void record(Workspace* w, Saved* s, void* object)
+{
+    if (s && !Undo_Record(w, kUndoOpChanged, kUndoKindXfSaved, nullptr, object, s, nullptr))
+        freeSavedBlock(s);
+}
+
+int32_t* pathInts(ItemSaved& d) { return d.coords ? d.coords : d.p; }
+
+// Exchanges the list's coordinates with the saved ones; the vertex count is the same on both
+// sides, since a transform moves vertices without adding or dropping any.
+void swapPath(SList* list, ItemSaved& d)
+{
+    int32_t* c = pathInts(d);
+    Vertex* v = Vtx_First(list);
+    for (int32_t i = 0; v && i < d.count && i < (list ? list->count : 0); ++i, v = v->next) {
+        std::swap(v->x, c[2 * i]);
+        std::swap(v->y, c[2 * i + 1]);
+    }
+}
+
+bool savePath(const SList* list, ItemSaved& d)
+{
+    d.count = list ? list->count : 0;
+    if (d.count > kInlineInts / 2) {
+        d.coords = static_cast<int32_t*>(Mem_TryAlloc(static_cast<int>(2 * d.count * sizeof(int32_t))));
+        if (!d.coords)
+            return false;
+    }
+    int32_t* c = pathInts(d);
+    const Vertex* v = Vtx_First(list);
+    for (int32_t i = 0; v && i < d.count; ++i, v = v->next) {
+        c[2 * i] = v->x;
+        c[2 * i + 1] = v->y;
+    }
+    return true;
+}
+
+void swapStyle(Workspace* w, Item* item, TextStyle* saved)
+{
+    if (!saved)
+        return;
+    TextStyle now = TextStyle_Default();
+    if (item->text.style)
+        TextStyle_Copy(item->text.style, &now);
+    if (TextStyle* interned = TextStyle_Intern(w, saved)) {
+        TextStyle_Release(w, item->text.style);
+        item->text.style = interned;
+        *saved = now;
+    }
+}
+
+void swapItem(Workspace* w, Item* item, ItemSaved& s)
+{
     switch (Item_GetKind(item)) {
     case kItemLine:
-        std::swap(item->line.vertices, s.vertices);
+        swapPath(item->line.vertices, s);
+        Item_SetVertices(item, item->line.vertices);
         break;
     case kItemPolygon:
-        std::swap(item->poly.outline, s.vertices);
+        swapPath(item->poly.outline, s);
+        Item_SetVertices(item, item->poly.outline);
         break;
-    case kItemRect:
-        std::swap(item->rect.rect, *reinterpret_cast<Box*>(s.p));
+    case kItemRect: {
+        Box r = item->rect.rect;
+        Item_SetRect(item, s.p[0], s.p[3], s.p[2], s.p[1]);
+        s.p[0] = r.xmin;
+        s.p[1] = r.ymax;
+        s.p[2] = r.xmax;
+        s.p[3] = r.ymin;
         break;
-    case kItemCircle:
-        std::swap_ranges(&item->circle.cx, &item->circle.cx + 3, s.p);
+    }
+    case kItemCircle: {
+        ItemCircleTail c = item->circle;
+        Item_SetCircle(item, s.p[0], s.p[1], s.p[2]);
+        s.p[0] = c.cx;
+        s.p[1] = c.cy;
+        s.p[2] = c.radius;
         break;
-    case kItemArc:
-        std::swap_ranges(&item->arc.cx, &item->arc.cx + 7, s.p);
+    }
+    case kItemArc: {
+        ItemArcTail a = item->arc;
+        Item_SetArc(item, s.p[0], s.p[1], s.p[2], s.p[3], s.p[4], s.p[5], s.p[6]);
+        s.p[0] = a.cx;
+        s.p[1] = a.cy;
+        s.p[2] = a.radius;
+        s.p[3] = a.sx;
+        s.p[4] = a.sy;
+        s.p[5] = a.ex;
+        s.p[6] = a.ey;
         break;
+    }
     case kItemText:
-        std::swap(item->text.style, s.style);
+        swapStyle(w, item, s.style);
         std::swap_ranges(&item->text.sx, &item->text.sx + 4, s.p);
+        xf_detail::refreshTextBox(item);
         break;
     default:
         break;
     }
 }
 
-SList* copyVertices(const SList* list)
-{
-    SList* copy = Node_NewList();
-    const Vertex* v = Vtx_First(list);
-    for (int32_t n = list ? list->count : 0; v && n > 0; --n, v = v->next)
-        Vtx_LinkLast(copy, Vtx_Clone(v));
-    return copy;
-}
-
-Saved* newSaved(int32_t type, void* object)
-{
-    auto* s = static_cast<Saved*>(Mem_TryAlloc(sizeof(Saved)));
-    if (!s)
-        return nullptr;
-    *s = Saved{};
-    s->type = type;
-    s->object = object;
-    return s;
-}
-
-void freeSavedBlock(Workspace* w, Saved* s)
-{
-    if (s->type == kSavedItem) {
-        Vtx_FreeList(s->item.vertices, 1);
-        TextStyle_Release(w, s->item.style);
-    }
-    Mem_Free(s, sizeof(Saved));
-}
-
-void record(Workspace* w, Saved* s)
-{
-    if (s && !Undo_Record(w, kUndoOpChanged, kUndoKindXfSaved, nullptr, s->object, s, nullptr))
-        freeSavedBlock(w, s);
-}
-
 void saveItem(Workspace* w, Item* item)
 {
     if (!item || !Undo_CurrentTag())
         return;
-    Saved* s = newSaved(kSavedItem, item);
+    Saved* s = newSaved(kSavedItem);
     if (!s)
         return;
     ItemSaved& d = s->item;
-    d.box = item->box;
-    d.aperture = item->aperture;
-    d.width = item->width;
-    d.fill = item->fill;
+    bool kept = true;
     switch (Item_GetKind(item)) {
     case kItemLine:
-        d.vertices = copyVertices(item->line.vertices);
+        kept = savePath(item->line.vertices, d);
         break;
     case kItemPolygon:
-        d.vertices = copyVertices(item->poly.outline);
+        kept = savePath(item->poly.outline, d);
         for (Item* v = Item_First(item->poly.voids); v; v = v->next)
             saveItem(w, v);
         for (Item* f = Item_First(item->poly.fills); f; f = f->next)
             saveItem(w, f);
-        for (NetNode* n = Node_First(item->poly.nodes); n; n = Node_Next(n)) {
-            if (Saved* ns = newSaved(kSavedNode, n)) {
-                ns->place.x = n->x;
-                ns->place.y = n->y;
-                record(w, ns);
+        for (NetNode* n = Node_First(item->poly.nodes); n; n = Node_Next(n))
+            if (Saved* ns = newSaved(kSavedNode)) {
+                ns->point[0] = n->x;
+                ns->point[1] = n->y;
+                record(w, ns, n);
             }
-        }
         break;
     case kItemRect:
-        *reinterpret_cast<Box*>(d.p) = item->rect.rect;
+        d.p[0] = item->rect.rect.xmin;
+        d.p[1] = item->rect.rect.ymax;
+        d.p[2] = item->rect.rect.xmax;
+        d.p[3] = item->rect.rect.ymin;
         break;
     case kItemCircle:
         std::copy(&item->circle.cx, &item->circle.cx + 3, d.p);
@@ -161,54 +233,63 @@ void saveItem(Workspace* w, Item* item)
         std::copy(&item->arc.cx, &item->arc.cx + 7, d.p);
         break;
     case kItemText:
-        d.style = item->text.style ? TextStyle_Intern(w, item->text.style) : nullptr;
+        d.style = static_cast<TextStyle*>(Mem_TryAlloc(sizeof(TextStyle)));
+        kept = d.style != nullptr;
+        if (kept) {
+            *d.style = TextStyle_Default();
+            if (item->text.style)
+                TextStyle_Copy(item->text.style, d.style);
+        }
         std::copy(&item->text.sx, &item->text.sx + 4, d.p);
         break;
     default:
         break;
     }
-    record(w, s);
+    if (kept)
+        record(w, s, item);
+    else
+        freeSavedBlock(s);
 }
 
-void savePlace(Workspace* w, int32_t type, void* object, int32_t x, int32_t y, double rotation, int32_t mirror)
+template <class T>
+void savePoint(Workspace* w, int32_t type, T* o)
 {
-    if (Saved* s = newSaved(type, object)) {
-        s->place.x = x;
-        s->place.y = y;
-        s->place.rotation = rotation;
-        s->place.mirror = mirror;
-        record(w, s);
+    if (Saved* s = newSaved(type)) {
+        s->point[0] = o->x;
+        s->point[1] = o->y;
+        record(w, s, o);
     }
 }
 
 template <class T>
 void swapPoint(T* o, Saved* s)
 {
-    std::swap(o->x, s->place.x);
-    std::swap(o->y, s->place.y);
+    std::swap(o->x, s->point[0]);
+    std::swap(o->y, s->point[1]);
 }
 
-void exchangeSaved(Workspace*, UndoEntry* e)
+void exchangeSaved(Workspace* w, UndoEntry* e)
 {
     auto* s = static_cast<Saved*>(e->first);
-    if (!s || !s->object)
+    if (!s || !e->object)
         return;
     switch (s->type) {
     case kSavedItem:
-        swapItem(static_cast<Item*>(s->object), s->item);
+        swapItem(w, static_cast<Item*>(e->object), s->item);
         break;
     case kSavedNode:
-        swapPoint(static_cast<NetNode*>(s->object), s);
+        swapPoint(static_cast<NetNode*>(e->object), s);
         break;
     case kSavedVia:
-        swapPoint(static_cast<Via*>(s->object), s);
+        swapPoint(static_cast<Via*>(e->object), s);
         break;
     case kSavedPin:
-        swapPoint(static_cast<Pin*>(s->object), s);
+        swapPoint(static_cast<Pin*>(e->object), s);
         break;
     case kSavedComp: {
-        auto* c = static_cast<PlacedComp*>(s->object);
-        swapPoint(c, s);
+        auto* c = static_cast<PlacedComp*>(e->object);
+        std::swap(c->x, s->place.x);
+        std::swap(c->y, s->place.y);
         std::swap(c->rotation, s->place.rotation);
         std::swap(c->mirror, s->place.mirror);
         break;
@@ -224,24 +305,21 @@ void saveOldGeometry(Workspace* w, int kind, void* object)
     case kUndoKindItem:
         saveItem(w, static_cast<Item*>(object));
         break;
-    case kUndoKindNode: {
-        auto* n = static_cast<NetNode*>(object);
-        savePlace(w, kSavedNode, n, n->x, n->y, 0, 0);
+    case kUndoKindNode:
+        savePoint(w, kSavedNode, static_cast<NetNode*>(object));
         break;
-    }
-    case kUndoKindVia: {
-        auto* v = static_cast<Via*>(object);
-        savePlace(w, kSavedVia, v, v->x, v->y, 0, 0);
+    case kUndoKindVia:
+        savePoint(w, kSavedVia, static_cast<Via*>(object));
         break;
-    }
-    case kUndoKindPin: {
-        auto* p = static_cast<Pin*>(object);
-        savePlace(w, kSavedPin, p, p->x, p->y, 0, 0);
+    case kUndoKindPin:
+        savePoint(w, kSavedPin, static_cast<Pin*>(object));
         break;
-    }
     case kUndoKindComponent: {
         auto* c = static_cast<PlacedComp*>(object);
-        savePlace(w, kSavedComp, c, c->x, c->y, c->rotation, c->mirror);
+        if (Saved* s = newSaved(kSavedComp)) {
+            s->place = PlaceSaved{c->x, c->y, c->rotation, c->mirror};
+            record(w, s, c);
+        }
         break;
     }
     default:
@@ -286,7 +364,10 @@ void Xf_RecordTransform(Workspace* w, int code, int kind, void* container, void*
         return;
     if (code != kXfMove && code != kXfRotate && code != kXfMirror1 && code != kXfMirror2)
         return;
-    if (code == kXfRotate && !Xf_IsQuarterTurn(Xf_CurrentTransform(w).angle)) {
+    // A component's mirror does not undo itself when its mirror code differs from the edit's, and
+    // its rotation is a double: its old placement is always kept.
+    bool general = code == kXfRotate && !Xf_IsQuarterTurn(Xf_CurrentTransform(w).angle);
+    if (general || kind == kUndoKindComponent) {
         saveOldGeometry(w, kind, object);
         return;
     }
@@ -297,9 +378,9 @@ void Xf_RegisterUndoKinds()
 {
     UndoKindOps saved = {};
     saved.exchange = exchangeSaved;
-    saved.freeSaved = [](Workspace* w, const UndoEntry* e) {
+    saved.freeSaved = [](Workspace*, const UndoEntry* e) {
         if (e->operation == kUndoOpChanged && e->first)
-            freeSavedBlock(w, static_cast<Saved*>(e->first));
+            freeSavedBlock(static_cast<Saved*>(e->first));
     };
     Undo_RegisterKind(kUndoKindXfSaved, saved);
     Undo_SetKindTransform(kUndoKindItem, replayItem);

@@ -1,0 +1,424 @@
+// Edit operations over a selection: the undo step, the dispatch by selection kind, the progress
+// meter, the NC drilled-text warning, the bulk delete of flashes and the step-and-repeat copy.
+#include "edit/xform/xf_edit.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_msgbox.h"
+#include "display/disp_sel.h"
+#include "display/input/sel_access.h"
+#include "display/input/sel_current.h"
+#include "edit/xform/internal/xf_detail.h"
+#include "edit/xform/xf_transform.h"
+#include "journal/undo_journal.h"
+#include "model/comp.h"
+#include "model/item.h"
+#include "model/model_undo.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/part_def.h"
+#include "model/pin.h"
+#include "model/sel_item.h"
+#include "model/vertex.h"
+#include "model/via.h"
+#include "nc/data/nc_data.h"
+#include "platform/os/svc_table.h"
+
+namespace {
+
+constexpr int kMsgModule = 149;
+constexpr int kBulkNodeListLength = 500;
+constexpr int kBulkFromLongLists = 20;
+constexpr double kMeterDelaySeconds = 5.0;
+constexpr int kMeterStepEvery = 10;
+constexpr int32_t kNcDrilledText = 4;
+
+enum SelKindCode : int32_t {
+    kSelLayerObject = 1,
+    kSelPartPin = 2,
+    kSelComp = 4,
+    kSelNetCode = 5,
+    kSelNodeCode = 6,
+    kSelViaCode = 7,
+    kSelLineVertex = 9,
+    kSelLineSegment = 10,
+    kSelRefdesText = 15,
+    kSelDevnameText = 16,
+    kSelViaAlt = 22,
+    kSelOutlineVertex = 30,
+    kSelOutlineSegment = 31,
+    kSelVoidVertex = 32,
+    kSelVoidSegment = 33,
+    kSelVoid = 34,
+    kSelNcElement = 45,
+    kSelNcPoint = 46,
+};
+
+// The progress of the running operation: lives inside one Xf_EditList call.
+struct Progress {
+    std::chrono::steady_clock::time_point start;
+    int total = 0;
+    int done = 0;
+    bool shown = false;
+    std::string title;
+};
+
+// Process-wide because Xf_Progress is called step by step by callers outside one frame (one
+// operation at a time, as the meter itself is one at a time).
+Progress g_progress;
+
+int titleNumber(const Workspace* w)
+{
+    int id = w && w->command ? w->command->commandId : 0;
+    switch (id) {
+    case 220: return 16;
+    case 221: return 17;
+    case 222: return 18;
+    case 226: return 19;
+    case 302: return 23;
+    case 303: return 20;
+    case 306: return 15;
+    case 307: return 22;
+    case 308:
+    case 309: return 21;
+    default: return 24;
+    }
+}
+
+bool graphicsOn(const Workspace* w) { return w && w->settings && !w->settings->suppressGraphics; }
+
+bool macroPlaying(const Workspace* w) { return w && !w->interactive; }
+
+SList* nodeListOf(Workspace* w, NetNode* node)
+{
+    if (node && node->net)
+        return node->net->nodes;
+    return Node_EditorList(w, nullptr);
+}
+
+bool isVertexKind(int kind)
+{
+    return kind == kSelLineVertex || kind == kSelLineSegment || (kind >= kSelOutlineVertex && kind <= kSelVoid);
+}
+
+bool isChanging(int code) { return code != kXfNothing && code != kXfDraw && code != kXfDrawOnly; }
+
+// The vertex, segment and void editors belong to the vertex editing module; until it is joined
+// here they report themselves and change nothing.
+void editVertexItem(Workspace*, SelItem*, int)
+{
+    // STAND-IN: the vertex, segment and void editors are joined here with the vertex editing
+    // module; until then those selection items are reported and left unchanged.
+    Svc_StandIn("vertex, segment and void editing over a selection is not joined yet: the items are left as they are");
+}
+
+void standInKind(int kind)
+{
+    // STAND-IN: markers, test points, fixture pins, NC elements and points, placed symbols,
+    // drill-sequence marks, drill symbols and panel images are not transformed over a selection
+    // yet; they are reported and left as they are.
+    std::string text = "transforming selection kind " + std::to_string(kind) + " is not built yet: left as it is";
+    Svc_StandIn(text.c_str());
+}
+
+// One selected item to its kind's operation; the copy (code 3) is returned as a new selection
+// item when the kind makes one.
+SelItem* dispatch(Workspace* w, SelItem* s, int code)
+{
+    switch (s->kind) {
+    case kSelLayerObject: {
+        auto* list = static_cast<SList*>(s->data[0]);
+        auto* item = static_cast<Item*>(s->data[1]);
+        Xf_RecordTransform(w, code, kUndoKindItem, list, item, nullptr, nullptr);
+        Item* copy = Xf_TransformObject(w, list, item, code);
+        return copy ? Sel_NewItem(kSelLayerObject, list, copy, nullptr, s->data[3]) : nullptr;
+    }
+    case kSelPartPin: {
+        auto* part = static_cast<PartDef*>(s->data[0]);
+        auto* pin = static_cast<Pin*>(s->data[1]);
+        PinList* pins = part ? part->pins : nullptr;
+        Xf_RecordTransform(w, code, kUndoKindPin, pins, pin, nullptr, nullptr);
+        Pin* copy = Xf_TransformPin(w, pins, pin, code);
+        return copy ? Sel_NewItem(kSelPartPin, part, copy, nullptr, nullptr) : nullptr;
+    }
+    case kSelComp: {
+        auto* c = static_cast<PlacedComp*>(s->data[0]);
+        Xf_RecordTransform(w, code, kUndoKindComponent, Comp_DesignList(w), c, nullptr, nullptr);
+        PlacedComp* copy = Xf_TransformComponent(w, c, code);
+        return copy ? Sel_NewItem(kSelComp, copy, nullptr, nullptr, nullptr) : nullptr;
+    }
+    case kSelNetCode: {
+        auto* net = static_cast<Net*>(s->data[0]);
+        if (net && (code == kXfMove || xf_detail::turnsOrFlips(code))) {
+            for (Item* i = Item_First(net->objects); i; i = i->next)
+                Xf_RecordTransform(w, code, kUndoKindItem, net->objects, i, nullptr, nullptr);
+            for (NetNode* n = Node_First(net->nodes); n; n = Node_Next(n))
+                Xf_RecordTransform(w, code, kUndoKindNode, net->nodes, n, nullptr, nullptr);
+            for (Via* v = Via_First(net->vias); v; v = v->next)
+                Xf_RecordTransform(w, code, kUndoKindVia, net->vias, v, nullptr, nullptr);
+        }
+        Xf_TransformNet(w, net, code);
+        return nullptr;
+    }
+    case kSelNodeCode: {
+        auto* node = static_cast<NetNode*>(s->data[0]);
+        SList* list = nodeListOf(w, node);
+        Xf_RecordTransform(w, code, kUndoKindNode, list, node, nullptr, nullptr);
+        NetNode* copy = Xf_TransformNode(w, list, node, code);
+        return copy ? Sel_NewItem(kSelNodeCode, copy, nullptr, copy->layer, nullptr) : nullptr;
+    }
+    case kSelViaCode:
+    case kSelViaAlt: {
+        auto* list = static_cast<SList*>(s->data[0]);
+        auto* via = static_cast<Via*>(s->data[1]);
+        Xf_RecordTransform(w, code, kUndoKindVia, list, via, nullptr, nullptr);
+        Via* copy = Xf_TransformVia(w, list, via, static_cast<Layer*>(s->data[2]), code);
+        return copy ? Sel_NewItem(s->kind, list, copy, s->data[2], nullptr) : nullptr;
+    }
+    case kSelRefdesText:
+    case kSelDevnameText:
+        Xf_TransformComponentTexts(w, static_cast<PlacedComp*>(s->data[0]), static_cast<Item*>(s->data[1]), code);
+        return nullptr;
+    default:
+        if (isVertexKind(s->kind))
+            editVertexItem(w, s, code);
+        else if (isChanging(code))
+            standInKind(s->kind);
+        return nullptr;
+    }
+}
+
+// Fast deletion of many flashes: the selected net nodes are flagged deleted and purged in one
+// pass over their lists, each purged node recorded as a removal, so undo brings back every one.
+// Answers whether the bulk path was taken; the purged nodes' selection items are marked so that
+// the loop passes them over.
+bool bulkDeleteFlashes(Workspace* w, SelList* list)
+{
+    int nodes = 0, inLongLists = 0;
+    for (SelItem* s = list->first; s; s = s->next) {
+        if (s->kind != kSelNodeCode || !s->data[0])
+            continue;
+        ++nodes;
+        SList* owner = nodeListOf(w, static_cast<NetNode*>(s->data[0]));
+        if (owner && owner->count > kBulkNodeListLength)
+            ++inLongLists;
+    }
+    if (nodes <= kXfBulkDeleteFlashes && inLongLists <= kBulkFromLongLists)
+        return false;
+    // Nodes flagged deleted before the operation wait for another purge: they are set aside, so
+    // that this step takes out (and its undo brings back) exactly the selected ones.
+    std::vector<NetNode*> waiting;
+    auto setAside = [&waiting](SList* nodes) {
+        for (NetNode* n = nodes ? static_cast<NetNode*>(nodes->head) : nullptr; n; n = n->next)
+            if (n->deleted) {
+                waiting.push_back(n);
+                n->deleted = 0;
+            }
+    };
+    setAside(Node_EditorList(w, nullptr));
+    for (Net* net = Net_DesignList(w) ? Net_DesignList(w)->head : nullptr; net; net = net->next)
+        setAside(net->nodes);
+    for (SelItem* s = list->first; s; s = s->next) {
+        if (s->kind != kSelNodeCode || !s->data[0])
+            continue;
+        Node_SetDeleted(static_cast<NetNode*>(s->data[0]), 1);
+        s->mark = 1;
+    }
+    Node_PurgeDeleted(w);
+    for (NetNode* n : waiting)
+        n->deleted = 1;
+    return true;
+}
+
+// The drilled text of NC data does not turn or mirror with the drill hits: the user is told once
+// per setting.
+void warnDrilledText(Workspace* w, const SelList* list, int code)
+{
+    if (macroPlaying(w) || (code != kXfRotate && code != kXfMirror1 && code != kXfMirror2))
+        return;
+    bool drilledText = false;
+    for (const SelItem* s = list->first; s && !drilledText; s = s->next)
+        if (s->kind == kSelNcElement && s->data[1])
+            drilledText = static_cast<const NcElement*>(s->data[1])->type == kNcDrilledText;
+    const char* key = code == kXfRotate ? "NC_Edit_Rotate_Drilled_Text_Warning" : "NC_Edit_Mirror_Drilled_Text_Warning";
+    char value[16] = "";
+    Pref_ReadString("Show Messages", key, "YES", value, sizeof value);
+    Pref_WriteString("Show Messages", key, value);
+    if (!drilledText || std::strcmp(value, "YES") != 0)
+        return;
+    int text = 38, caption = 36;
+    if (code == kXfRotate) {
+        double a = Xf_CurrentTransform(w).angle;
+        bool quarter = std::fabs(a - 90) <= 0.001 || std::fabs(a + 270) <= 0.001 || std::fabs(a - 270) <= 0.001 ||
+                       std::fabs(a + 90) <= 0.001;
+        text = quarter ? 39 : 40;
+        caption = 37;
+    }
+    int showAgain = 1;
+    Ui_OkCancelBox(w, Msg_GetText(kMsgModule, text), Msg_GetText(kMsgModule, caption), &showAgain);
+    if (!showAgain)
+        Pref_WriteString("Show Messages", key, "NO");
+}
+
+void moveOrCopyToLayer(Workspace*, SelList*, int)
+{
+    // STAND-IN: Move to layer and Copy to layer need the layer-change rules of every kind and the
+    // NC editor's conversion; until they are built here the selection is reported and left as it
+    // is.
+    Svc_StandIn("moving or copying a selection to another layer is not built yet: nothing was changed");
+}
+
+int runList(Workspace* w, SelList* list, int code, bool withMeter, SelList* copies)
+{
+    if (withMeter && code == kXfDelete)
+        bulkDeleteFlashes(w, list);
+    if (withMeter)
+        warnDrilledText(w, list, code);
+    for (SelItem* s = list->first; s; s = s->next) {
+        if (s->mark) {
+            s->mark = 0;
+            continue;
+        }
+        SelItem* copy = dispatch(w, s, code);
+        if (copy && copies)
+            Sel_Append(copies, copy);
+        else if (copy)
+            Sel_ReleaseItem(copy);
+        if (withMeter && !Xf_Progress(w, list, 1))
+            break;
+    }
+    return 0;
+}
+
+} // namespace
+
+int Xf_Progress(Workspace* w, const SelList* list, int step)
+{
+    Progress& p = g_progress;
+    switch (step) {
+    case 0:
+        p = Progress{};
+        p.start = std::chrono::steady_clock::now();
+        p.total = Sel_Count(list);
+        if (const char* title = Msg_GetText(kMsgModule, titleNumber(w)))
+            p.title = title;
+        return 1;
+    case 1: {
+        ++p.done;
+        if (!p.shown) {
+            std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - p.start;
+            if (elapsed.count() <= kMeterDelaySeconds)
+                return 1;
+            p.shown = true;
+            return Meter_Update(p.title.c_str(), 0);
+        }
+        if (p.done % kMeterStepEvery != 0 || p.total <= 0)
+            return 1;
+        int percent = static_cast<int>(std::lround(100.0 * p.done / p.total));
+        return Meter_Update(nullptr, percent < 1 ? 1 : percent > 100 ? 100 : percent) ? 1 : 0;
+    }
+    case 2:
+        if (p.shown)
+            Meter_Update(nullptr, -1);
+        p.shown = false;
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+int Xf_EditList(Workspace* w, SelList* list, int drawMode, int code)
+{
+    if (!w || Sel_IsEmpty(list))
+        return 0;
+    int finalMode = drawMode;
+    if ((code == kXfDelete && drawMode == kXfDrawErase) || code == kXfDeleteVertex || code == kXfDeleteSegment) {
+        if (graphicsOn(w))
+            Disp_DrawSelList(w, Sel_CurrentList(w), kXfDrawErase);
+        finalMode = code == kXfDeleteVertex ? kXfDrawNormal : kXfDrawNone;
+        if (code == kXfDelete && drawMode != kXfDrawErase)
+            finalMode = drawMode;
+    }
+    if (isChanging(code)) {
+        Undo_EndStep(w);
+        Undo_RecordEditState(w);
+        if (code == kXfMoveToLayer || code == kXfCopyToLayer) {
+            moveOrCopyToLayer(w, list, code);
+            finalMode = kXfDrawNone;
+        } else {
+            Xf_Progress(w, list, 0);
+            runList(w, list, code, true, nullptr);
+        }
+        Xf_Progress(w, list, 2);
+        Undo_RecordEditState(w);
+    }
+    if (finalMode != kXfDrawNone && graphicsOn(w))
+        Disp_DrawSelList(w, list, finalMode);
+    return 0;
+}
+
+int Xf_EditSelection(Workspace* w, int drawMode, int code)
+{
+    return Xf_EditList(w, Sel_CurrentList(w), drawMode, code);
+}
+
+int Xf_EditListQuiet(Workspace* w, SelList* list, int drawMode, int code)
+{
+    if (!w || Sel_IsEmpty(list))
+        return 0;
+    if (isChanging(code) && code != kXfMoveToLayer && code != kXfCopyToLayer)
+        runList(w, list, code, false, nullptr);
+    if (drawMode != kXfDrawNone && graphicsOn(w))
+        Disp_DrawSelList(w, list, drawMode);
+    return 0;
+}
+
+int Xf_EditSelectionQuiet(Workspace* w, int drawMode, int code)
+{
+    return Xf_EditListQuiet(w, Sel_CurrentList(w), drawMode, code);
+}
+
+int Xf_StepRepeatCopy(Workspace* w, SelList* newList, int32_t dx, int32_t dy, int32_t count)
+{
+    SelList* list = Sel_CurrentList(w);
+    if (!w || !newList || Sel_IsEmpty(list) || count < 1)
+        return 0;
+    Undo_EndStep(w);
+    Undo_RecordEditState(w);
+    Xf_Progress(w, list, 0);
+    WsEditState* e = Xf_EditState(w);
+    for (SelItem* s = list->first; s; s = s->next) {
+        for (int32_t i = 1; i <= count && e; ++i) {
+            e->offsetX = static_cast<int32_t>(std::clamp<int64_t>(int64_t{i} * dx, INT32_MIN, INT32_MAX));
+            e->offsetY = static_cast<int32_t>(std::clamp<int64_t>(int64_t{i} * dy, INT32_MIN, INT32_MAX));
+            if (SelItem* copy = dispatch(w, s, kXfCopy))
+                Sel_Append(newList, copy);
+        }
+        Xf_Progress(w, list, 1);
+    }
+    Xf_Progress(w, list, 2);
+    Undo_RecordEditState(w);
+    return 1;
+}
+
+int xf_detail::polygonCheck(Workspace*, const Item* polygon)
+{
+    if (Item_GetKind(polygon) != kItemPolygon)
+        return 1;
+    if (Vtx_ListCount(polygon->poly.outline) < 4)
+        return 2;
+    for (const Item* v = Item_First(polygon->poly.voids); v; v = v->next)
+        if (Vtx_ListCount(v->poly.outline) < 4)
+            return 3;
+    return 0;
+}

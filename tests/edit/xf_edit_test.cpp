@@ -1,0 +1,275 @@
+// Edit operations over a selection on the fixture design: every operation is one undo step, and
+// undo and redo bring back the canonical dump byte for byte, turns by angles other than quarter
+// turns included; the bulk delete of flashes stays undoable; step-and-repeat copies.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "edit/xform/xf_edit.h"
+#include "edit/xform/xf_transform.h"
+#include "journal/undo_journal.h"
+#include "core/ws_blocks.h"
+#include "display/input/sel_current.h"
+#include "model/design_data.h"
+#include "model/item_ops.h"
+#include "model/pin.h"
+#include "model/sel_item.h"
+#include "model/vertex.h"
+#include "support/design_dump.h"
+#include "support/design_fixture.h"
+
+namespace {
+
+class EditListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Fixture_Build(&f);
+        design = Dsn_Of(f.w);
+        ASSERT_NE(design, nullptr);
+        Xf_RegisterUndoKinds();
+        sel = Sel_NewList();
+    }
+    void TearDown() override
+    {
+        Sel_FreeList(sel);
+        Fixture_Destroy(&f);
+    }
+
+    void selectItem(Item* item) { Sel_Append(sel, Sel_NewItem(1, design->items, item, nullptr, item->layer)); }
+
+    // One of every kind the dispatch moves: the design's items, a free flash, a net flash, a free
+    // via, a component and a whole net.
+    void selectMixture()
+    {
+        for (Item* i : {f.line, f.rect, f.circle, f.arc, f.text, f.polygon, f.filled})
+            selectItem(i);
+        Sel_Append(sel, Sel_NewItem(6, f.freeNode, nullptr, f.freeNode->layer, nullptr));
+        Sel_Append(sel, Sel_NewItem(6, f.gndNode, nullptr, f.gndNode->layer, nullptr));
+        Sel_Append(sel, Sel_NewItem(7, design->freeVias, f.freeVia, nullptr, nullptr));
+        Sel_Append(sel, Sel_NewItem(4, f.r2, nullptr, nullptr, nullptr));
+        Sel_Append(sel, Sel_NewItem(5, f.wires, nullptr, nullptr, nullptr));
+    }
+
+    FixtureDesign f;
+    DesignData* design = nullptr;
+    SelList* sel = nullptr;
+};
+
+// The dump without the interned style table: a copied text that the journal's redo part holds
+// keeps its style interned, as any text the journal holds does; the texts themselves still show
+// their styles by value.
+std::string designDump(Workspace* w)
+{
+    std::string all = Dump_Design(w), out;
+    for (size_t at = 0; at < all.size();) {
+        size_t end = all.find('\n', at);
+        end = end == std::string::npos ? all.size() : end + 1;
+        if (all.compare(at, 6, "style{") != 0)
+            out.append(all, at, end - at);
+        at = end;
+    }
+    return out;
+}
+
+struct Step {
+    const char* name;
+    int code;
+    XfTransform transform;
+};
+
+const Step kSteps[] = {
+    {"move", kXfMove, {12345, -6789, 0, 0, 0.0, 0}},
+    {"rotate 90", kXfRotate, {0, 0, 5000, -7000, 90.0, 0}},
+    {"rotate 30", kXfRotate, {0, 0, 123457, 65432, 30.0, 0}},
+    {"mirror 1", kXfMirror1, {0, 0, 1000, 2000, 0.0, 1}},
+    {"mirror 2", kXfMirror2, {0, 0, -3000, 0, 0.0, 2}},
+    {"rotate -45.5", kXfRotate, {0, 0, -11, 17, -45.5, 0}},
+    {"copy", kXfCopy, {250000, 0, 0, 0, 0.0, 0}},
+    {"delete", kXfDelete, {0, 0, 0, 0, 0.0, 0}},
+};
+
+TEST_F(EditListTest, UndoAndRedoOfEveryStepRestoreTheDumpExactly)
+{
+    selectMixture();
+    std::vector<std::string> dumps{designDump(f.w)};
+    for (const Step& s : kSteps) {
+        Xf_SetTransform(f.w, s.transform);
+        Xf_EditList(f.w, sel, kXfDrawNone, s.code);
+        dumps.push_back(designDump(f.w));
+        EXPECT_NE(dumps.back(), dumps[dumps.size() - 2]) << s.name << " changed nothing";
+    }
+    for (size_t i = dumps.size() - 1; i > 0; --i) {
+        Undo_UndoStep(f.w);
+        std::string now = designDump(f.w);
+        EXPECT_EQ(now, dumps[i - 1]) << "undo of " << kSteps[i - 1].name << "\n" << Dump_Diff(dumps[i - 1], now);
+    }
+    for (size_t i = 1; i < dumps.size(); ++i) {
+        Undo_RedoStep(f.w);
+        std::string now = designDump(f.w);
+        EXPECT_EQ(now, dumps[i]) << "redo of " << kSteps[i - 1].name << "\n" << Dump_Diff(dumps[i], now);
+    }
+}
+
+TEST_F(EditListTest, EachOperationIsOneUndoStep)
+{
+    selectMixture();
+    int before = Undo_JournalInfo(kEditorCam).steps;
+    Xf_SetMove(f.w, 10, 10);
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfMove);
+    EXPECT_EQ(Undo_JournalInfo(kEditorCam).steps, before + 1);
+}
+
+TEST_F(EditListTest, EmptySelectionOpensNoStep)
+{
+    int before = Undo_JournalInfo(kEditorCam).undoEntries;
+    EXPECT_EQ(Xf_EditList(f.w, sel, kXfDrawNone, kXfNothing), 0);
+    EXPECT_EQ(Xf_EditList(f.w, sel, kXfDrawNone, kXfMove), 0);
+    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, before);
+}
+
+TEST_F(EditListTest, QuarterTurnsAndMirrorsRecordReplaysNotCopies)
+{
+    // Replays keep the journal small: one entry per object, nothing saved beside it.
+    selectItem(f.line);
+    Xf_SetRotation(f.w, 0, 0, 90);
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+    UndoJournalInfo info = Undo_JournalInfo(kEditorCam);
+    EXPECT_EQ(info.undoEntries, 4) << "separator, edit state, one replay, edit state";
+}
+
+TEST_F(EditListTest, TurnByThirtyDegreesUndoesWithoutDrift)
+{
+    selectItem(f.line);
+    selectItem(f.arc);
+    selectItem(f.rect);
+    selectItem(f.text);
+    Sel_Append(sel, Sel_NewItem(2, f.resistor, f.resistor->pins->first, nullptr, nullptr));
+    Sel_Append(sel, Sel_NewItem(7, design->freeVias, f.freeVia, nullptr, nullptr));
+    std::string before = designDump(f.w);
+    for (int i = 0; i < 5; ++i) {
+        Xf_SetRotation(f.w, 777, -333, 30);
+        Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+    }
+    for (int i = 0; i < 5; ++i)
+        Undo_UndoStep(f.w);
+    std::string now = designDump(f.w);
+    EXPECT_TRUE(now == before) << Dump_Diff(before, now);
+}
+
+TEST_F(EditListTest, MirrorTwiceRestoresArcEndsAndKeepsPolygonOrientation)
+{
+    selectItem(f.arc);
+    selectItem(f.polygon);
+    ItemArcTail arc = f.arc->arc;
+    int orientation = Item_OutlineOrientation(f.polygon->poly.outline);
+    Xf_SetMirror(f.w, 100, 200, 2);
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfMirror2);
+    EXPECT_EQ(Item_OutlineOrientation(f.polygon->poly.outline), orientation);
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfMirror2);
+    EXPECT_EQ(f.arc->arc.sx, arc.sx);
+    EXPECT_EQ(f.arc->arc.sy, arc.sy);
+    EXPECT_EQ(f.arc->arc.ex, arc.ex);
+    EXPECT_EQ(f.arc->arc.ey, arc.ey);
+}
+
+TEST_F(EditListTest, ComponentMirrorType2FlipsCodeAndRotation)
+{
+    Sel_Append(sel, Sel_NewItem(4, f.u2, nullptr, nullptr, nullptr));
+    f.u2->rotation = 30;
+    Xf_SetMirror(f.w, 0, 0, 2);
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfMirror2);
+    EXPECT_EQ(f.u2->mirror, 2);
+    EXPECT_DOUBLE_EQ(f.u2->rotation, 330);
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfMirror2);
+    EXPECT_EQ(f.u2->mirror, 0);
+    EXPECT_DOUBLE_EQ(f.u2->rotation, 30);
+}
+
+// Flashes of one net, selected.
+void addFlashes(FixtureDesign& f, SelList* sel, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        NetNode* n = Node_Create(f.w, f.gnd->nodes, 1000 * i, 5000, f.top, 0, f.gnd, 1);
+        Sel_Append(sel, Sel_NewItem(6, n, nullptr, f.top, nullptr));
+    }
+}
+
+TEST_F(EditListTest, DeletingMoreThan500FlashesStaysFullyUndoable)
+{
+    for (int count : {500, 501}) {
+        SCOPED_TRACE(count);
+        Sel_Clear(sel);
+        addFlashes(f, sel, count);
+        std::string before = Dump_Design(f.w);
+        int nodes = f.gnd->nodes->count;
+        Xf_EditList(f.w, sel, kXfDrawNone, kXfDelete);
+        std::string deleted = Dump_Design(f.w);
+        EXPECT_EQ(f.gnd->nodes->count, nodes - count);
+        Undo_UndoStep(f.w);
+        std::string now = Dump_Design(f.w);
+        EXPECT_TRUE(now == before) << Dump_Diff(before, now);
+        Undo_RedoStep(f.w);
+        now = Dump_Design(f.w);
+        EXPECT_TRUE(now == deleted) << Dump_Diff(deleted, now);
+        Undo_UndoStep(f.w);
+        Node_DeleteAll(f.w, f.gnd->nodes, 1);
+        Undo_ResetJournals(f.w);
+        Undo_PushTag(1);
+    }
+}
+
+TEST_F(EditListTest, StepAndRepeatCopiesAtEachOffsetInOneStep)
+{
+    selectItem(f.circle);
+    int32_t cx = f.circle->circle.cx;
+    SelList* copies = Sel_NewList();
+    int steps = Undo_JournalInfo(kEditorCam).steps;
+    SelList* saved = f.w->view->selections[kEditorCam];
+    f.w->view->selections[kEditorCam] = sel;
+    EXPECT_EQ(Xf_StepRepeatCopy(f.w, copies, 100, 0, 3), 1);
+    EXPECT_EQ(Xf_StepRepeatCopy(f.w, nullptr, 100, 0, 3), 0);
+    f.w->view->selections[kEditorCam] = saved;
+    ASSERT_EQ(Sel_Count(copies), 3);
+    int32_t expected = cx;
+    for (SelItem* s = copies->first; s; s = s->next) {
+        expected += 100;
+        EXPECT_EQ(static_cast<Item*>(s->data[1])->circle.cx, expected);
+    }
+    EXPECT_EQ(Undo_JournalInfo(kEditorCam).steps, steps + 1);
+    Sel_FreeList(copies);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditListTest, LayerTransformMovesItsObjectsAndUndoes)
+{
+    std::string before = Dump_Design(f.w);
+    GeomPoint node{f.freeNode->x, f.freeNode->y};
+    Undo_EndStep(f.w);
+    Xf_SetMove(f.w, 1000, -2000);
+    Undo_RecordEditState(f.w);
+    Xf_TransformLayer(f.w, f.freeNode->layer, kXfMove);
+    Undo_RecordEditState(f.w);
+    EXPECT_EQ(f.freeNode->x, node.x + 1000);
+    EXPECT_EQ(f.freeNode->y, node.y - 2000);
+    Undo_UndoStep(f.w);
+    std::string now = Dump_Design(f.w);
+    EXPECT_TRUE(now == before) << Dump_Diff(before, now);
+}
+
+TEST_F(EditListTest, ShiftDesignMovesWithoutUndoAndResetsTheOffset)
+{
+    GeomPoint node{f.freeNode->x, f.freeNode->y};
+    Xf_SetMove(f.w, 5, 5);
+    EXPECT_EQ(Xf_ShiftDesign(f.w, 100, 200), 1);
+    EXPECT_EQ(f.freeNode->x, node.x + 100);
+    EXPECT_EQ(f.freeNode->y, node.y + 200);
+    EXPECT_EQ(Xf_CurrentTransform(f.w).offsetX, 0);
+    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0);
+}
+
+} // namespace
