@@ -23,7 +23,7 @@
 namespace {
 
 // The highlight bit is selection state, not design: journal replays clear it as they please.
-std::string designDump(Workspace* w)
+std::string unmarkedDump(Workspace* w)
 {
     std::string dump = Dump_Design(w);
     std::string out;
@@ -153,7 +153,7 @@ TEST_P(DeleteHighlightedTest, DeletesTheHighlightedVerticesAndUndoRestoresTheDes
     Item* object = c.target == 0 ? f.line : f.polygon;
     Item* hole = c.target == 2 ? voidItem : nullptr;
     SList* list = c.target == 0 ? f.line->line.vertices : (hole ? voidOutline() : outline());
-    Undo_ExpectRoundTrip(f.w, [&] { return designDump(f.w); }, [&] {
+    Undo_ExpectRoundTrip(f.w, [&] { return unmarkedDump(f.w); }, [&] {
         highlight(list, c.highlighted);
         EXPECT_EQ(Vtx_DeleteHighlighted(f.w, items, object, hole, list), 1);
         if (*c.expected) {
@@ -192,7 +192,7 @@ TEST_F(VertexEditTest, APolygonLeftWithOneVertexGoesWithItsEmptiedNetAndUndoBrin
     Item* plane = Item_First(f.planes->objects);
     ASSERT_NE(plane, nullptr);
     ASSERT_EQ(plane->next, nullptr) << "the net's only object";
-    Undo_ExpectRoundTrip(f.w, [&] { return designDump(f.w); }, [&] {
+    Undo_ExpectRoundTrip(f.w, [&] { return unmarkedDump(f.w); }, [&] {
         highlight(plane->poly.outline, {0, 1, 2, 3});
         Vtx_DeleteHighlighted(f.w, f.planes->objects, plane, nullptr, plane->poly.outline);
         for (Net* n = Net_DesignList(f.w)->head; n; n = n->next)
@@ -222,7 +222,7 @@ TEST_P(AddVertexTest, SplitsTheSegmentAndTheItemNamesTheNewVertex)
                                     : Sel_NewItem(kSelVoidSegment, items, object, voidItem, first);
     first->flag |= kVtxMark;
     Vtx_Next(first)->flag |= kVtxMark;
-    Undo_ExpectRoundTrip(f.w, [&] { return designDump(f.w); }, [&] {
+    Undo_ExpectRoundTrip(f.w, [&] { return unmarkedDump(f.w); }, [&] {
         EXPECT_EQ(Edit_AddVertexOnSegment(f.w, item, c.at), 1);
         EXPECT_EQ(VertexPointsText(list), c.expected);
         EXPECT_TRUE(VertexRingValid(list));
@@ -251,9 +251,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddVertexTest, ::testing::ValuesIn(kAddCases),
 TEST_F(VertexEditTest, AddingOnAnItemThatIsNoSegmentChangesNothing)
 {
     SelItem* item = Sel_NewItem(kSelPolyVertex, items, f.polygon, VertexAt(outline(), 1), nullptr);
-    std::string before = designDump(f.w);
+    std::string before = unmarkedDump(f.w);
     EXPECT_EQ(Edit_AddVertexOnSegment(f.w, item, GeomPoint{1, 1}), 0);
-    EXPECT_EQ(designDump(f.w), before);
+    EXPECT_EQ(unmarkedDump(f.w), before);
     EXPECT_EQ(item->kind, kSelPolyVertex);
     Sel_ReleaseItem(item);
 }
@@ -263,7 +263,7 @@ TEST_F(VertexEditTest, TrialCopyNamesTheSameVoidAndVertexOfTheCopy)
     Vertex* v = VertexAt(voidOutline(), 2);
     v->flag |= kVtxMark;
     SelItem* item = Sel_NewItem(kSelVoidVertex, items, f.polygon, voidItem, v);
-    std::string before = designDump(f.w);
+    std::string before = unmarkedDump(f.w);
     const int entries = Undo_JournalInfo(0).undoEntries;
     VtxTrial trial;
     ASSERT_EQ(Sel_CopyForTrial(f.w, item, &trial), 1);
@@ -276,7 +276,7 @@ TEST_F(VertexEditTest, TrialCopyNamesTheSameVoidAndVertexOfTheCopy)
     EXPECT_EQ(p.vertex, VertexAt(p.vertices, 2));
     EXPECT_TRUE(p.vertex->flag & kVtxMark) << "the copy keeps the highlight the trial edits by";
     Sel_ReleaseTrial(f.w, &trial);
-    EXPECT_EQ(designDump(f.w), before);
+    EXPECT_EQ(unmarkedDump(f.w), before);
     EXPECT_EQ(Undo_JournalInfo(0).undoEntries, entries) << "nothing of the copy is journalled";
     Sel_ReleaseItem(item);
 
