@@ -80,6 +80,8 @@ int Vtx_TryDeleteOnCopy(Workspace* w);
 // `at` is the command's current point, where the new vertex goes. Only segment items of an
 // outline or a void (31, 33) are tried; every other item passes.
 int Vtx_TryAddOnCopy(Workspace* w, GeomPoint at);
+// The delete trial for one item (the vertex editors' own, which leaves the selection as it is).
+int Edit_TryDeleteOnCopy(Workspace* w, const SelItem* item);
 
 // Adds a vertex on the segment that the item names, near `at` (with the old flag byte of the
 // segment's first vertex and the highlight), with undo; the segment's two ends lose their

@@ -38,7 +38,14 @@ int Vtx_TryDeleteOnCopy(Workspace* w)
     if (!selection || !Sel_IsPolygonPart(selection->first))
         return 1;
     Sel_NormalizeForMove(selection);
-    return tryOnCopy(w, selection->first, [w](SelItem* copy) {
+    return Edit_TryDeleteOnCopy(w, selection->first);
+}
+
+int Edit_TryDeleteOnCopy(Workspace* w, const SelItem* item)
+{
+    if (!Sel_IsPolygonPart(item))
+        return 1;
+    return tryOnCopy(w, item, [w](SelItem* copy) {
         VtxParts p;
         Sel_VertexParts(copy, &p);
         SList* vertices = p.vertices ? p.vertices : Item_GetVertices(p.object);
