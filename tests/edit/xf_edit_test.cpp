@@ -9,8 +9,14 @@
 #include "edit/xform/xf_edit.h"
 #include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
+#include "apertures/ap_module.h"
+#include "apertures/ap_plain.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/ws_blocks.h"
 #include "display/input/sel_current.h"
+#include "model/capdef.h"
 #include "model/design_data.h"
 #include "model/item_ops.h"
 #include "model/pin.h"
@@ -270,6 +276,47 @@ TEST_F(EditListTest, ShiftDesignMovesWithoutUndoAndResetsTheOffset)
     EXPECT_EQ(f.freeNode->y, node.y + 200);
     EXPECT_EQ(Xf_CurrentTransform(f.w).offsetX, 0);
     EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The fixture with the apertures module's services, so that the workspace has a D-code table.
+class ApertureEditTest : public EditListTest {
+protected:
+    void SetUp() override
+    {
+        Ap_RegisterModule();
+        EditListTest::SetUp();
+        Dcode_RegisterUndoKinds(); // the fixture starts the journal's kinds afresh
+    }
+};
+
+TEST_F(ApertureEditTest, QuarterTurnOfARectangleFlashFindsTheTurnedDcodeAndUndoesToTheOldOne)
+{
+    DcodeTable* t = Dcode_TableOf(f.w);
+    ASSERT_NE(t, nullptr);
+    int32_t rect = Dcode_NumberToIndex(611);
+    ASSERT_GE(Dcode_DefineAt(t, rect, 3, 500000, 300000, 0.0, nullptr, Obj_DesignCapDefs(f.w, 0)), 0);
+    int32_t turned = Xf_RotatedAperture(f.w, rect, 90, 0);
+    ASSERT_GE(turned, 0);
+    EXPECT_NE(turned, rect);
+    EXPECT_DOUBLE_EQ(Ap_GetRotation(Dcode_GetAperture(t, turned)), 90.0);
+    int32_t back = Xf_RotatedAperture(f.w, turned, -90, 0);
+    EXPECT_TRUE(Ap_Equals(Dcode_GetAperture(t, back), Dcode_GetAperture(t, rect)));
+    EXPECT_EQ(Xf_RotatedAperture(f.w, -1, 90, 0), -1);
+
+    f.freeNode->aperture = rect;
+    Sel_Append(sel, Sel_NewItem(6, f.freeNode, nullptr, f.freeNode->layer, nullptr));
+    std::string before = Dump_Design(f.w);
+    Xf_SetRotation(f.w, 0, 0, 90);
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+    EXPECT_EQ(f.freeNode->aperture, turned);
+    Undo_UndoStep(f.w);
+    EXPECT_EQ(f.freeNode->aperture, rect);
+    std::string now = Dump_Design(f.w);
+    EXPECT_TRUE(now == before) << Dump_Diff(before, now);
 }
 
 } // namespace

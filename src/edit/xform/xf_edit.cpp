@@ -199,16 +199,16 @@ SelItem* dispatch(Workspace* w, SelItem* s, int code)
 // the loop passes them over.
 bool bulkDeleteFlashes(Workspace* w, SelList* list)
 {
-    int nodes = 0, inLongLists = 0;
+    int flashes = 0, inLongLists = 0;
     for (SelItem* s = list->first; s; s = s->next) {
         if (s->kind != kSelNodeCode || !s->data[0])
             continue;
-        ++nodes;
+        ++flashes;
         SList* owner = nodeListOf(w, static_cast<NetNode*>(s->data[0]));
         if (owner && owner->count > kBulkNodeListLength)
             ++inLongLists;
     }
-    if (nodes <= kXfBulkDeleteFlashes && inLongLists <= kBulkFromLongLists)
+    if (flashes <= kXfBulkDeleteFlashes && inLongLists <= kBulkFromLongLists)
         return false;
     // Nodes flagged deleted before the operation wait for another purge: they are set aside, so
     // that this step takes out (and its undo brings back) exactly the selected ones.
@@ -259,9 +259,7 @@ void warnDrilledText(Workspace* w, const SelList* list, int code)
         text = quarter ? 39 : 40;
         caption = 37;
     }
-    int showAgain = 1;
-    Ui_OkCancelBox(w, Msg_GetText(kMsgModule, text), Msg_GetText(kMsgModule, caption), &showAgain);
-    if (!showAgain)
+    if (!Ui_NoteBox(w, Msg_GetText(kMsgModule, text), Msg_GetText(kMsgModule, caption)))
         Pref_WriteString("Show Messages", key, "NO");
 }
 
@@ -341,9 +339,11 @@ int Xf_EditList(Workspace* w, SelList* list, int drawMode, int code)
         if (graphicsOn(w))
             Disp_DrawSelList(w, Sel_CurrentList(w), kXfDrawErase);
         finalMode = code == kXfDeleteVertex ? kXfDrawNormal : kXfDrawNone;
-        if (code == kXfDelete && drawMode != kXfDrawErase)
-            finalMode = drawMode;
     }
+    // Deleted objects are never drawn again: their selection items name freed or journalled
+    // records.
+    if (code == kXfDelete)
+        finalMode = kXfDrawNone;
     if (isChanging(code)) {
         Undo_EndStep(w);
         Undo_RecordEditState(w);
