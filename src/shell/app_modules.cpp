@@ -30,6 +30,7 @@
 #include "designfile/dsn_file.h"
 #include "display/disp_cursor.h"
 #include "display/disp_flash.h"
+#include "edit/shape/vtx_move.h"
 #include "edit/xform/xf_move_all.h"
 #include "edit/xform/xf_transform.h"
 #include "display/disp_pass.h"
@@ -148,6 +149,7 @@ void App_RegisterModuleServices()
     Obj_RegisterChangeOriginOp();
     // The transform replays of items, nodes, vias, pins and components, after the model's kinds.
     Xf_RegisterUndoKinds();
+    Edit_RegisterVertexUndo();
     Edit_Services().zoomExtents = View_ZoomExtents;
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();

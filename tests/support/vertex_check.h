@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "model/vertex.h"
 
@@ -48,4 +49,22 @@ inline ::testing::AssertionResult VertexRingValid(const SList* list)
     if (n != list->count)
         return ::testing::AssertionFailure() << "walked " << n << " vertices, count says " << list->count;
     return ::testing::AssertionSuccess();
+}
+
+// The points of a vertex list as "x,y x,y ...", for comparing a list with its expected points.
+inline std::string VertexPointsText(const SList* list)
+{
+    std::string out;
+    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
+        out += (out.empty() ? "" : " ") + std::to_string(v->x) + "," + std::to_string(v->y);
+    return out;
+}
+
+// The vertex at a position of the list (0 the first); null past the end.
+inline Vertex* VertexAt(const SList* list, int index)
+{
+    Vertex* v = Vtx_First(list);
+    for (int i = 0; v && i < index; ++i)
+        v = Vtx_Next(v);
+    return v;
 }

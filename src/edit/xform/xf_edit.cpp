@@ -18,6 +18,7 @@
 #include "display/disp_sel.h"
 #include "display/input/sel_access.h"
 #include "display/input/sel_current.h"
+#include "edit/shape/vtx_move.h"
 #include "edit/xform/internal/xf_detail.h"
 #include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
@@ -113,14 +114,8 @@ bool isVertexKind(int kind)
 
 bool isChanging(int code) { return code != kXfNothing && code != kXfDraw && code != kXfDrawOnly; }
 
-// The vertex, segment and void editors belong to the vertex editing module; until it is joined
-// here they report themselves and change nothing.
-void editVertexItem(Workspace*, SelItem*, int)
-{
-    // STAND-IN: the vertex, segment and void editors are joined here with the vertex editing
-    // module; until then those selection items are reported and left unchanged.
-    Svc_StandIn("vertex, segment and void editing over a selection is not joined yet: the items are left as they are");
-}
+// The vertex, segment and void editors of the vertex editing module.
+void editVertexItem(Workspace* w, SelItem* s, int code) { Edit_VertexItem(w, s, code); }
 
 void standInKind(int kind)
 {

@@ -1,0 +1,135 @@
+// The polygon validity check: vertex counts, self-crossing outlines and voids (exact integer
+// orientation tests), voids inside the outline and voids against each other.
+#include "edit/shape/xf_poly_check.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core/msg_catalog.h"
+#include "model/geom_box.h"
+#include "model/geom_intersect.h"
+#include "model/item.h"
+#include "model/units.h"
+#include "model/vertex.h"
+
+namespace {
+
+constexpr int kPolygonMessages = 149;
+constexpr int kMinimumRing = 4; // a closed triangle: three corners and the closing vertex
+
+// Sign of the turn p -> q -> r. Coordinate differences stay below 2^31 and their products below
+// 2^62, so 64 bits hold them exactly.
+int turn(GeomPoint p, GeomPoint q, GeomPoint r)
+{
+    int64_t cross = (int64_t{q.x} - p.x) * (int64_t{r.y} - p.y) - (int64_t{q.y} - p.y) * (int64_t{r.x} - p.x);
+    return cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+}
+
+bool within(GeomPoint p, GeomPoint a, GeomPoint b)
+{
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+           p.y <= std::max(a.y, b.y);
+}
+
+// Whether two segments share a point (touching and collinear overlap included).
+bool segmentsMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d)
+{
+    int d1 = turn(c, d, a), d2 = turn(c, d, b), d3 = turn(a, b, c), d4 = turn(a, b, d);
+    if (d1 * d2 < 0 && d3 * d4 < 0)
+        return true;
+    return (d1 == 0 && within(a, c, d)) || (d2 == 0 && within(b, c, d)) || (d3 == 0 && within(c, a, b)) ||
+           (d4 == 0 && within(d, a, b));
+}
+
+// A ring's segments without zero-length ones (repeated points).
+std::vector<std::pair<GeomPoint, GeomPoint>> segmentsOf(const SList* ring)
+{
+    std::vector<std::pair<GeomPoint, GeomPoint>> out;
+    for (const Vertex* v = Vtx_First(ring); v && Vtx_Next(v); v = Vtx_Next(v)) {
+        GeomPoint a{v->x, v->y};
+        GeomPoint b{Vtx_Next(v)->x, Vtx_Next(v)->y};
+        if (a.x != b.x || a.y != b.y)
+            out.emplace_back(a, b);
+    }
+    return out;
+}
+
+// Non-neighbouring segments that meet; the first and the last segment are neighbours in a ring.
+bool crossesItself(const SList* ring, GeomPoint* at)
+{
+    auto s = segmentsOf(ring);
+    const size_t n = s.size();
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1)
+                continue;
+            if (segmentsMeet(s[i].first, s[i].second, s[j].first, s[j].second)) {
+                GeomPoint p{};
+                if (at && Geom_IntersectSegments(s[i].first.x, s[i].first.y, s[i].second.x, s[i].second.y,
+                                                 s[j].first.x, s[j].first.y, s[j].second.x, s[j].second.y, 0, &p) == 1)
+                    *at = p;
+                else if (at)
+                    *at = s[j].first;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Box ringBox(const SList* ring)
+{
+    Box b = kGeomEmptyBox;
+    for (const Vertex* v = Vtx_First(ring); v; v = Vtx_Next(v))
+        Geom_BoxAddPoint(&b, GeomPoint{v->x, v->y});
+    return b;
+}
+
+} // namespace
+
+int Xf_PolygonCheck(Workspace*, const Item* polygon, GeomPoint* crossing)
+{
+    const SList* voids = Item_GetPolyVoidsChecked(polygon);
+    if (Item_GetKind(polygon) != kItemPolygon || !voids)
+        return kXfPolygonNoVoidList;
+    const SList* outline = polygon->poly.outline;
+    if (Vtx_ListCount(outline) < kMinimumRing)
+        return kXfPolygonShortOutline;
+    for (const Item* v = Item_First(voids); v; v = v->next)
+        if (Vtx_ListCount(v->poly.outline) < kMinimumRing)
+            return kXfPolygonShortVoid;
+    if (crossesItself(outline, crossing))
+        return kXfPolygonOutlineCrosses;
+    for (const Item* v = Item_First(voids); v; v = v->next)
+        if (crossesItself(v->poly.outline, crossing))
+            return kXfPolygonVoidCrosses;
+    const Box outer = ringBox(outline);
+    for (const Item* v = Item_First(voids); v; v = v->next)
+        if (Geom_PolygonRelation(outline, v->poly.outline, outer, ringBox(v->poly.outline)) != 2)
+            return kXfPolygonVoidOutside;
+    for (const Item* a = Item_First(voids); a; a = a->next) {
+        for (const Item* b = a->next; b; b = b->next) {
+            Box boxA = ringBox(a->poly.outline), boxB = ringBox(b->poly.outline);
+            if (Geom_BoxesOverlap(boxA, boxB) &&
+                (Geom_PathsCross(a->poly.outline, b->poly.outline, boxA, boxB) ||
+                 Geom_PolygonRelation(a->poly.outline, b->poly.outline, boxA, boxB) ||
+                 Geom_PolygonRelation(b->poly.outline, a->poly.outline, boxB, boxA)))
+                return kXfPolygonVoidsOverlap;
+        }
+    }
+    return kXfPolygonValid;
+}
+
+void Xf_ReportPolygonCheck(Workspace* w, int result, GeomPoint crossing)
+{
+    if (result <= 0)
+        return;
+    if (result == kXfPolygonOutlineCrosses || result == kXfPolygonVoidCrosses) {
+        UnitsText x = Units_FormatCurrent(w, crossing.x);
+        UnitsText y = Units_FormatCurrent(w, crossing.y);
+        Msg_ReportMessage(kSevWarning, kPolygonMessages, result, x.text, y.text);
+        return;
+    }
+    Msg_ReportMessage(kSevWarning, kPolygonMessages, result);
+}

@@ -1,0 +1,203 @@
+// The vertex, segment and void editors behind the edit operations over a selection: vertex moves
+// on a line's end and middle, on an outline and a void, a move that would break the polygon
+// refused, and the deletes; each step undone and redone to the same design.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/msg_catalog.h"
+#include "edit/shape/vtx_edit.h"
+#include "edit/shape/vtx_move.h"
+#include "edit/xform/xf_edit.h"
+#include "edit/xform/xf_transform.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/sel_item.h"
+#include "model/vertex.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "support/design_dump.h"
+#include "support/design_fixture.h"
+#include "support/test_paths.h"
+#include "support/undo_round_trip.h"
+#include "support/vertex_check.h"
+
+namespace {
+
+// The dump with the highlight bit of vertex flags left out (selection state, not design).
+std::string dumpWithoutHighlights(Workspace* w)
+{
+    return std::regex_replace(Dump_Design(w), std::regex(",f128\\b"), "");
+}
+
+class VertexMoveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+        Fixture_Build(&f);
+        Xf_RegisterUndoKinds();
+        Edit_RegisterVertexUndo();
+        items = Dsn_Of(f.w)->items;
+        voidItem = Item_First(f.polygon->poly.voids);
+        sel = Sel_NewList();
+        UiResponder_Clear();
+    }
+    void TearDown() override
+    {
+        Sel_FreeList(sel);
+        Fixture_Destroy(&f);
+        Sel_ReleasePool();
+        Msg_CloseCatalog();
+    }
+    // Highlights the vertices and selects them with one item of the kind.
+    void pick(int32_t kind, Item* object, Item* hole, const std::vector<int>& indexes)
+    {
+        SList* list = hole ? hole->poly.outline : Item_GetVertices(object);
+        for (int i : indexes)
+            VertexAt(list, i)->flag |= kVtxMark;
+        Vertex* v = VertexAt(list, indexes.front());
+        Vertex* second = indexes.size() > 1 ? VertexAt(list, indexes[1]) : nullptr;
+        if (hole)
+            Sel_Append(sel, Sel_NewItem(kind, items, object, hole, v));
+        else
+            Sel_Append(sel, Sel_NewItem(kind, items, object, v, second));
+    }
+
+    FixtureDesign f;
+    SList* items = nullptr;
+    Item* voidItem = nullptr;
+    SelList* sel = nullptr;
+};
+
+struct MoveCase {
+    const char* name;
+    int target; // 0 line, 1 outline, 2 void
+    int32_t kind;
+    std::vector<int> indexes;
+    const char* expected;
+};
+
+class VertexMoveCases : public VertexMoveTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(VertexMoveCases, MovesTheHighlightedVerticesAndUndoRestoresThem)
+{
+    const MoveCase& c = GetParam();
+    Item* object = c.target == 0 ? f.line : f.polygon;
+    Item* hole = c.target == 2 ? voidItem : nullptr;
+    SList* list = hole ? hole->poly.outline : Item_GetVertices(object);
+    pick(c.kind, object, hole, c.indexes);
+    Sel_NormalizeForMove(sel);
+    Undo_ExpectRoundTrip(f.w, [&] { return dumpWithoutHighlights(f.w); }, [&] {
+        Xf_SetMove(f.w, 1000, 2000);
+        Xf_EditList(f.w, sel, kXfDrawNone, kXfMove);
+        EXPECT_EQ(VertexPointsText(list), c.expected);
+        EXPECT_TRUE(VertexRingValid(list));
+    });
+}
+
+const MoveCase kMoveCases[] = {
+    {"LineEnd", 0, kSelVertex, {2}, "0,0 10000,0 11000,7000"},
+    {"LineMiddle", 0, kSelVertex, {1}, "0,0 11000,2000 10000,5000"},
+    {"LineSegment", 0, kSelSegment, {0, 1}, "1000,2000 11000,2000 10000,5000"},
+    {"OutlineVertex", 1, kSelPolyVertex, {2}, "0,30000 0,50000 21000,52000 20000,30000 0,30000"},
+    {"OutlineFirstCarriesTheClosingVertex", 1, kSelPolyVertex, {0}, "1000,32000 0,50000 20000,50000 20000,30000 1000,32000"},
+    {"VoidVertex", 2, kSelVoidVertex, {1}, "5000,35000 6000,42000 10000,40000 10000,35000 5000,35000"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, VertexMoveCases, ::testing::ValuesIn(kMoveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VertexMoveTest, TwoVerticesOfOneLineMoveTogetherAfterTheSelectionIsNormalised)
+{
+    pick(kSelVertex, f.line, nullptr, {0});
+    pick(kSelVertex, f.line, nullptr, {2});
+    Sel_NormalizeForMove(sel);
+    EXPECT_EQ(Sel_Count(sel), 1);
+    Xf_SetMove(f.w, 10, 20);
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfMove);
+    EXPECT_EQ(VertexPointsText(f.line->line.vertices), "10,20 10000,0 10010,5020");
+}
+
+TEST_F(VertexMoveTest, AMoveThatWouldBreakThePolygonIsRefusedAndTheDesignStays)
+{
+    // The void's corner (10000, 40000) moved past the outline's right edge at x = 20000.
+    pick(kSelVoidVertex, f.polygon, voidItem, {2});
+    const std::string before = dumpWithoutHighlights(f.w);
+    Xf_SetMove(f.w, 15000, 0);
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfMove);
+    EXPECT_EQ(dumpWithoutHighlights(f.w), before);
+    EXPECT_FALSE(UiResponder_Boxes().empty()) << "the validity error is reported";
+    // An outline vertex pulled across the opposite edge makes the outline cross itself.
+    Sel_Clear(sel);
+    pick(kSelPolyVertex, f.polygon, nullptr, {1});
+    Xf_SetMove(f.w, 30000, -10000);
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfMove);
+    EXPECT_EQ(dumpWithoutHighlights(f.w), before);
+}
+
+TEST_F(VertexMoveTest, DeletingASegmentInTheMiddleSplitsTheLineInTwo)
+{
+    Undo_SetTag(0);
+    SList* path = Node_NewList();
+    for (GeomPoint p : {GeomPoint{0, -90000}, GeomPoint{1000, -90000}, GeomPoint{2000, -90000}, GeomPoint{3000, -90000}})
+        Vtx_Append(path, p.x, p.y, 0);
+    DrawAttr attr;
+    Item_GetDrawAttr(f.line, &attr);
+    Item* line = Item_CreateLine(f.w, items, path, &attr, nullptr, 1);
+    Undo_SetTag(1);
+    pick(kSelSegment, line, nullptr, {1, 2});
+    Undo_ExpectRoundTrip(f.w, [&] { return dumpWithoutHighlights(f.w); }, [&] {
+        Xf_EditList(f.w, sel, kXfDrawNone, kXfDeleteSegment);
+        std::vector<std::string> parts;
+        for (Item* i = Item_First(items); i; i = i->next)
+            if (Item_GetKind(i) == kItemLine && Vtx_First(i->line.vertices)->y == -90000)
+                parts.push_back(VertexPointsText(i->line.vertices));
+        EXPECT_EQ(parts, (std::vector<std::string>{"0,-90000 1000,-90000", "2000,-90000 3000,-90000"}));
+    });
+}
+
+TEST_F(VertexMoveTest, DeletingTheFirstSegmentDropsTheFirstVertex)
+{
+    pick(kSelSegment, f.line, nullptr, {0, 1});
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfDeleteSegment);
+    EXPECT_EQ(VertexPointsText(f.line->line.vertices), "10000,0 10000,5000");
+}
+
+TEST_F(VertexMoveTest, DeletingOutlineVerticesDownToTheMinimumIsRefused)
+{
+    pick(kSelPolyVertex, f.polygon, nullptr, {1});
+    VertexAt(f.polygon->poly.outline, 2)->flag |= kVtxMark;
+    const std::string before = dumpWithoutHighlights(f.w);
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfDeleteVertex);
+    EXPECT_EQ(dumpWithoutHighlights(f.w), before);
+    EXPECT_FALSE(UiResponder_Boxes().empty());
+
+    // Without a void in the way one corner of a square may go.
+    Sel_Clear(sel);
+    items = f.planes->objects;
+    Item* plane = Item_First(items);
+    pick(kSelPolyVertex, plane, nullptr, {2});
+    Undo_ExpectRoundTrip(f.w, [&] { return dumpWithoutHighlights(f.w); }, [&] {
+        Xf_EditList(f.w, sel, kXfDrawNone, kXfDeleteVertex);
+        EXPECT_EQ(VertexPointsText(plane->poly.outline), "30000,-50000 30000,-40000 40000,-50000 30000,-50000");
+    });
+}
+
+TEST_F(VertexMoveTest, DeletingACornerThatWouldUncoverTheVoidIsRefused)
+{
+    // Any corner of the square taken away leaves a triangle whose long edge meets the void.
+    for (int corner = 0; corner < 4; ++corner) {
+        Sel_Clear(sel);
+        for (Vertex* v = Vtx_First(f.polygon->poly.outline); v; v = Vtx_Next(v))
+            v->flag = 0;
+        pick(kSelPolyVertex, f.polygon, nullptr, {corner});
+        const std::string before = dumpWithoutHighlights(f.w);
+        Xf_EditList(f.w, sel, kXfDrawNone, kXfDeleteVertex);
+        EXPECT_EQ(dumpWithoutHighlights(f.w), before) << "corner " << corner;
+    }
+}
+
+} // namespace
