@@ -1,6 +1,16 @@
 #include "edit/edit_services.h"
 
-EditServices::EditServices() : SvcTable("edit"), zoomExtents(*this, "zoomExtents", kSvcRequired, [](Workspace*) {}) {}
+EditServices::EditServices()
+    : SvcTable("edit"), zoomExtents(*this, "zoomExtents", kSvcRequired, [](Workspace*) {}),
+      buildToolBar(*this, "buildToolBar", kSvcRequired, [](Workspace*, const EditToolBarEntry*, int) {}),
+      refreshToolBarField(*this, "refreshToolBarField", kSvcRequired, [](Workspace*, int32_t) {}),
+      checkToolBarBox(*this, "checkToolBarBox", kSvcRequired, [](Workspace*, int32_t, int) {}),
+      restoreToolBar(*this, "restoreToolBar", kSvcRequired, [](Workspace*) {}),
+      probeSide(*this, "probeSide", kSvcStandIn, [](Workspace*, const void*) { return 0; },
+                "the test fixture module is not built: a probe's side is unknown, so Move Fixture Probe snaps to no "
+                "grid")
+{
+}
 
 namespace {
 

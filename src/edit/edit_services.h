@@ -6,12 +6,34 @@
 
 struct Workspace;
 
+// One entry of an edit command's tool-bar layout: a control id (1100 to 1230), or a spacer or an
+// indent with its width (pixels) or fraction.
+struct EditToolBarEntry {
+    int32_t kind; // 0 control, 1 space, 2 indent
+    int32_t id;   // the control; for a space its width
+    double fraction; // an indent's factor
+};
+
 struct EditServices : SvcTable {
     EditServices();
 
     // Zooms the view to the extents of the design (the shell's view command), after the design
     // origin moved the data. Default: the view stays as it is.
     Service<void(Workspace* w)> zoomExtents;
+
+    // The tool bar of the shell. buildToolBar: clears the bar, adds the entries in order, shows
+    // the ortho field's text from the view's orthogonal mode and lays the bar out.
+    // refreshToolBarField: shows the option of field 1110 (mirror axis), 1111 (rotation angle),
+    // 1112 (copies) or 1136 (turn angle). checkToolBarBox: checks or unchecks a check box.
+    // restoreToolBar: the current editor's normal tool bar. Defaults: the bar is left as it is.
+    Service<void(Workspace* w, const EditToolBarEntry* entries, int count)> buildToolBar;
+    Service<void(Workspace* w, int32_t id)> refreshToolBarField;
+    Service<void(Workspace* w, int32_t id, int checked)> checkToolBarBox;
+    Service<void(Workspace* w)> restoreToolBar;
+
+    // The side of a test fixture's probe (1 top, 2 bottom), which the snap of Move Fixture Probe
+    // follows. STAND-IN until the test fixture module is built: 0 (no side), reported once.
+    Service<int(Workspace* w, const void* probe)> probeSide;
 };
 
 // The editing module's table: filled at start-up.

@@ -35,6 +35,7 @@ enum WsServiceSlot : int {
     kWsSlotDisplayInput,    // the view's input record: cursor, area selection, measure read-out, pick hit
     kWsSlotDisplay,         // the display's record: view state, palette, flash-cache generation
     kWsSlotDesignFile,      // the design file's record: kept sections and settings, load-time layer maps
+    kWsSlotEditSelect,      // the editing commands' record: previous selections, edit options
     kWsSlotCount
 };
 

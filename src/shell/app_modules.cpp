@@ -5,6 +5,8 @@
 #include "designfile/dsn_services.h"
 #include "display/disp_entries.h"
 #include "edit/edit_services.h"
+#include "edit/select/edit_options.h"
+#include "edit/select/edit_select.h"
 #include "journal/undo_services.h"
 #include "platform/kyvexpe/kyvexpe_services.h"
 #include "shell/app_area_select.h"
@@ -20,6 +22,7 @@
 #include "shell/app_panner.h"
 #include "shell/app_road.h"
 #include "shell/app_services.h"
+#include "shell/app_toolbar_edit.h"
 #include "shell/app_ui_tools.h"
 #include "shell/app_view.h"
 #include "shell/app_view_opts.h"
@@ -151,6 +154,10 @@ void App_RegisterModuleServices()
     Xf_RegisterUndoKinds();
     Edit_RegisterVertexUndo();
     Edit_Services().zoomExtents = View_ZoomExtents;
+    // The edit selection modes and options, and the tool bar they show.
+    Edit_RegisterSelectionModes();
+    Edit_RegisterOptionOps();
+    Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();
     NcData_AddModelServices();

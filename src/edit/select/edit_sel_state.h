@@ -1,0 +1,43 @@
+#pragma once
+// The editing commands' record of a workspace: what the edit selection layer and the edit options
+// keep between commands. Made on first use through the workspace's slot, emptied when the design
+// is cleared (the previous selections name its objects), freed with the workspace.
+#include <cstdint>
+
+#include "core/app_workspace.h"
+
+struct Layer;
+struct SelItem;
+struct SelList;
+struct SList;
+
+// The range texts hold 79 characters and the terminator.
+constexpr int kEditRangeTextSize = 80;
+
+// A layer of Copy to layers; the chain is ascending by layer number, equal numbers in the order
+// they were added.
+struct EditCopyLayer {
+    EditCopyLayer* next;
+    int32_t layer;
+};
+
+struct EditSelWsState {
+    SelList* previous[kEditorCount]; // the items of each editor's last finished edit (owned)
+    SelItem* lastDropped;            // cleared whenever marked items are dropped
+    const SList* drawnOutline;       // the vertex list an Add command is building; null when none
+    // Edit options beside the view's kind masks (optionMasks), angles and edit state.
+    int32_t copies;
+    int32_t skippedItems;
+    Layer* targetLayer; // valid during a move or copy to a layer
+    EditCopyLayer* copyLayers;
+    char dcodeText[kEditRangeTextSize];
+    char toolRefText[kEditRangeTextSize];
+    char tabIdText[kEditRangeTextSize];
+    int32_t savedSnap; // the object-snap switch at the start of the running edit command
+    int32_t settingsRead;
+};
+
+// The record; null without a workspace.
+EditSelWsState* Edit_SelState(Workspace* w);
+// Registers the workspace slot of the record.
+void Edit_RegisterSelStateService();

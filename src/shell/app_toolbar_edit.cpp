@@ -1,0 +1,70 @@
+// The edit commands' use of the tool bar.
+#include "shell/app_toolbar_edit.h"
+
+#include "core/app_workspace.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_support.h"
+#include "edit/edit_services.h"
+#include "edit/select/edit_options.h"
+#include "edit/select/edit_toolbar.h"
+#include "shell/app_services.h"
+#include "shell/app_toolbar.h"
+
+void Tb_ApplyEditLayout(Workspace* w, const EditToolBarEntry* entries, int count)
+{
+    if (!w || !w->view)
+        return;
+    Tb_Clear(w);
+    bool ortho = false;
+    for (int i = 0; entries && i < count; ++i) {
+        const EditToolBarEntry& e = entries[i];
+        if (e.kind == kEditTbSpace)
+            Tb_AddSpace(w, e.id);
+        else if (e.kind == kEditTbIndent)
+            Tb_AddIndent(w, 2, 0, e.fraction);
+        else
+            Tb_AddControl(w, e.id);
+        ortho = ortho || (e.kind == kEditTbControl && e.id == 1106);
+    }
+    if (ortho)
+        Tb_ShowOrtho(w, w->view->orthoMode);
+    Tb_Layout(w);
+}
+
+void Tb_RefreshEditField(Workspace* w, int32_t id)
+{
+    if (!w || !w->view)
+        return;
+    switch (id) {
+    case 1110:
+        Tb_ShowMirrorAxis(w);
+        return;
+    case 1111:
+        Tb_ShowRotAngle(w);
+        return;
+    case 1112:
+        Tb_ShowCopies(w);
+        return;
+    case 1136:
+        Tb_ShowTurnAngle(w);
+        return;
+    default:
+        return;
+    }
+}
+
+void Tb_CheckEditBox(Workspace* w, int32_t id, int checked)
+{
+    if (UiWindow* bar = w ? Tb_Window(w) : nullptr)
+        Ui_CheckDlgButton(bar, id, checked ? 1 : 0);
+}
+
+void Tb_RegisterEditServices()
+{
+    EditServices& s = Edit_Services();
+    s.buildToolBar = Tb_ApplyEditLayout;
+    s.refreshToolBarField = Tb_RefreshEditField;
+    s.checkToolBarBox = Tb_CheckEditBox;
+    s.restoreToolBar = Tb_BuildForEditor;
+    App_ShellServices().toolBarCopies = Edit_CopyCount;
+}
