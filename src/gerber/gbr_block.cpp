@@ -1,6 +1,7 @@
 // Block reading, word scanning, word ordering and point conversion of the photoplot readers.
 #include "gerber/gbr_block.h"
 
+#include <bit>
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -217,9 +218,13 @@ constexpr SlotTable kSlots;
 
 int slotIndex(char letter) { return kSlots.slot[static_cast<unsigned char>(letter)]; }
 
+constexpr int kGSlot = 1;
+static_assert(kWordOrder[kGSlot] == 'G', "the G slot follows N");
+constexpr unsigned kLetteredMask = (1u << kLetteredSlots) - 1;
+
 // Gbr_ScanWord with the digit text as a view into the block: where it starts and its length. The
 // text is followed in the block by a character that is not a digit, so digitValue reads it as is.
-int scanWord(GbrReader* r, char* letter, const char** text, int* length);
+inline int scanWord(GbrReader* r, char* letter, const char** text, int* length);
 
 } // namespace
 
@@ -271,7 +276,7 @@ int Gbr_ScanWord(GbrReader* r, char* letter, char digits[kGbrDigitTextSize])
 
 namespace {
 
-int scanWord(GbrReader* r, char* letter, const char** text, int* length)
+inline int scanWord(GbrReader* r, char* letter, const char** text, int* length)
 {
     *length = 0;
     int& pos = r->position;
@@ -354,6 +359,7 @@ int rewriteInOrder(GbrReader* r, Written written[kGbrOrderedWordsMax])
     uint8_t gSizes[sizeof gWords / 2]; // the text length of each G word kept
     int gCount = 0;
     int slotLength[kGbrWordSlots] = {}; // the text length of each slot, kept as the slots fill
+    unsigned filled = 0;                 // the slots whose text is not empty, a bit each
     int len = 0;
     while (scanWord(r, &letter, &text, &len)) {
         if (letter == 'G' && viewValue(text, len) == 4) {
@@ -377,11 +383,14 @@ int rewriteInOrder(GbrReader* r, Written written[kGbrOrderedWordsMax])
         std::memcpy(r->slots[slot], text, static_cast<size_t>(len));
         r->slots[slot][len] = '\0';
         slotLength[slot] = len;
+        filled = len > 0 ? filled | (1u << slot) : filled & ~(1u << slot);
     }
     int n = 0;
     int count = 0;
-    for (int i = 0; i < kLetteredSlots; ++i) {
-        if (kWordOrder[i] == 'G') {
+    // The lettered slots that hold a word, in word order; the G slot stands for the G words.
+    for (unsigned left = (filled | (1u << kGSlot)) & kLetteredMask; left != 0; left &= left - 1) {
+        const int i = std::countr_zero(left);
+        if (i == kGSlot) {
             std::memcpy(r->block + n, gWords, static_cast<size_t>(gLength));
             for (int g = 0; g < gCount; ++g) {
                 written[count++] = Written{'G', n + 1, gSizes[g]};
@@ -389,8 +398,6 @@ int rewriteInOrder(GbrReader* r, Written written[kGbrOrderedWordsMax])
             }
             continue;
         }
-        if (slotLength[i] == 0)
-            continue;
         r->block[n++] = kWordOrder[i];
         written[count++] = Written{kWordOrder[i], n, slotLength[i]};
         std::memcpy(r->block + n, r->slots[i], static_cast<size_t>(slotLength[i]));
