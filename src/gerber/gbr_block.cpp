@@ -1,6 +1,7 @@
 // Block reading, word scanning, word ordering and point conversion of the photoplot readers.
 #include "gerber/gbr_block.h"
 
+#include <bit>
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -185,6 +186,23 @@ int32_t viewValue(const char* text, int length)
 
 bool isCoordinateLetter(char letter) { return letter == 'X' || letter == 'Y' || letter == 'I' || letter == 'J'; }
 
+// The value of a word's digit text of n characters (followed by a character that is not a digit):
+// with trailing zeros omitted, the digits of X, Y, I and J are first completed with zeros to the
+// wanted number of digits.
+int32_t wordValue(char letter, const char* text, int n, bool trailingOmitted, int wanted)
+{
+    if (!trailingOmitted || !isCoordinateLetter(letter))
+        return viewValue(text, n);
+    char digits[kGbrDigitTextSize + 20];
+    std::memcpy(digits, text, static_cast<size_t>(n));
+    digits[n] = '\0';
+    int signs = (digits[0] == '+' || digits[0] == '-') ? 1 : 0;
+    while (n - signs < wanted && n < static_cast<int>(sizeof digits) - 1)
+        digits[n++] = '0';
+    digits[n] = '\0';
+    return digitValue(digits);
+}
+
 // The word-order slot of every byte, made once from kWordOrder.
 struct SlotTable {
     uint8_t slot[256] = {};
@@ -200,9 +218,13 @@ constexpr SlotTable kSlots;
 
 int slotIndex(char letter) { return kSlots.slot[static_cast<unsigned char>(letter)]; }
 
+constexpr int kGSlot = 1;
+static_assert(kWordOrder[kGSlot] == 'G', "the G slot follows N");
+constexpr unsigned kLetteredMask = (1u << kLetteredSlots) - 1;
+
 // Gbr_ScanWord with the digit text as a view into the block: where it starts and its length. The
 // text is followed in the block by a character that is not a digit, so digitValue reads it as is.
-int scanWord(GbrReader* r, char* letter, const char** text, int* length);
+inline int scanWord(GbrReader* r, char* letter, const char** text, int* length);
 
 } // namespace
 
@@ -254,7 +276,7 @@ int Gbr_ScanWord(GbrReader* r, char* letter, char digits[kGbrDigitTextSize])
 
 namespace {
 
-int scanWord(GbrReader* r, char* letter, const char** text, int* length)
+inline int scanWord(GbrReader* r, char* letter, const char** text, int* length)
 {
     *length = 0;
     int& pos = r->position;
@@ -300,18 +322,7 @@ int Gbr_ReadWordIn(GbrReader* r, bool trailingOmitted, int wanted, char* letter,
     int n = 0;
     if (!scanWord(r, letter, &text, &n))
         return 0;
-    if (trailingOmitted && isCoordinateLetter(*letter)) {
-        char digits[kGbrDigitTextSize + 20];
-        std::memcpy(digits, text, static_cast<size_t>(n));
-        digits[n] = '\0';
-        int signs = (digits[0] == '+' || digits[0] == '-') ? 1 : 0;
-        while (n - signs < wanted && n < static_cast<int>(sizeof digits) - 1)
-            digits[n++] = '0';
-        digits[n] = '\0';
-        *value = digitValue(digits);
-        return 1;
-    }
-    *value = viewValue(text, n);
+    *value = wordValue(*letter, text, n, trailingOmitted, wanted);
     return 1;
 }
 
@@ -323,7 +334,17 @@ void Gbr_ClearWordSlots(GbrReader* r)
 
 char* Gbr_WordSlot(GbrReader* r, char letter) { return r->slots[slotIndex(letter)]; }
 
-void Gbr_OrderBlockWords(GbrReader* r)
+namespace {
+
+// A word of the rewritten block: its letter, and where its digit text starts and how long it is.
+struct Written {
+    char letter;
+    int start;
+    int length;
+};
+
+// Gbr_OrderBlockWords, noting each word it writes; the count of words, or -1 for a comment block.
+int rewriteInOrder(GbrReader* r, Written written[kGbrOrderedWordsMax])
 {
     Gbr_ClearWordSlots(r);
     int start = r->position;
@@ -335,18 +356,22 @@ void Gbr_OrderBlockWords(GbrReader* r)
     // writer puts dozens in one block) are dropped.
     char gWords[256];
     int gLength = 0;
+    uint8_t gSizes[sizeof gWords / 2]; // the text length of each G word kept
+    int gCount = 0;
     int slotLength[kGbrWordSlots] = {}; // the text length of each slot, kept as the slots fill
+    unsigned filled = 0;                 // the slots whose text is not empty, a bit each
     int len = 0;
     while (scanWord(r, &letter, &text, &len)) {
         if (letter == 'G' && viewValue(text, len) == 4) {
             r->position = start;
-            return;
+            return -1;
         }
         if (letter == 'G') {
             if (len > 0 && gLength + 1 + len <= static_cast<int>(sizeof gWords)) {
                 gWords[gLength++] = 'G';
                 std::memcpy(gWords + gLength, text, static_cast<size_t>(len));
                 gLength += len;
+                gSizes[gCount++] = static_cast<uint8_t>(len);
             }
             continue;
         }
@@ -358,17 +383,23 @@ void Gbr_OrderBlockWords(GbrReader* r)
         std::memcpy(r->slots[slot], text, static_cast<size_t>(len));
         r->slots[slot][len] = '\0';
         slotLength[slot] = len;
+        filled = len > 0 ? filled | (1u << slot) : filled & ~(1u << slot);
     }
     int n = 0;
-    for (int i = 0; i < kLetteredSlots; ++i) {
-        if (kWordOrder[i] == 'G') {
+    int count = 0;
+    // The lettered slots that hold a word, in word order; the G slot stands for the G words.
+    for (unsigned left = (filled | (1u << kGSlot)) & kLetteredMask; left != 0; left &= left - 1) {
+        const int i = std::countr_zero(left);
+        if (i == kGSlot) {
             std::memcpy(r->block + n, gWords, static_cast<size_t>(gLength));
-            n += gLength;
+            for (int g = 0; g < gCount; ++g) {
+                written[count++] = Written{'G', n + 1, gSizes[g]};
+                n += 1 + gSizes[g];
+            }
             continue;
         }
-        if (slotLength[i] == 0)
-            continue;
         r->block[n++] = kWordOrder[i];
+        written[count++] = Written{kWordOrder[i], n, slotLength[i]};
         std::memcpy(r->block + n, r->slots[i], static_cast<size_t>(slotLength[i]));
         n += slotLength[i];
     }
@@ -376,6 +407,33 @@ void Gbr_OrderBlockWords(GbrReader* r)
     r->block[n] = '\0';
     r->length = n;
     r->position = 0;
+    return count;
+}
+
+} // namespace
+
+void Gbr_OrderBlockWords(GbrReader* r)
+{
+    Written written[kGbrOrderedWordsMax];
+    rewriteInOrder(r, written);
+}
+
+int Gbr_ReadOrderedWords(GbrReader* r, bool trailingOmitted, int digits, GbrOrderedWord out[kGbrOrderedWordsMax])
+{
+    Written written[kGbrOrderedWordsMax];
+    const int count = rewriteInOrder(r, written);
+    // A digit as the end character would run on the digits of the last word when the rewritten
+    // block is read: such a block is left to be read word by word, as for a comment.
+    if (count < 0 || (r->endOfBlock >= '0' && r->endOfBlock <= '9'))
+        return -1;
+    for (int k = 0; k < count; ++k) {
+        const Written& word = written[k];
+        const char* text = r->block + word.start;
+        out[k] = GbrOrderedWord{word.letter, wordValue(word.letter, text, word.length, trailingOmitted, digits),
+                                word.start + word.length};
+    }
+    r->position = r->length;
+    return count;
 }
 
 void Gbr_SetRawOffset(GbrRawOffset* offset, int32_t dx, int32_t dy)

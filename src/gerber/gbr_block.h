@@ -72,6 +72,24 @@ int Gbr_IsQuote(int c);
 // letters dropped, empty G, D, M ... words dropped and empty X, Y, I, J read as 0. A comment block
 // (G04) is left exactly as read.
 void Gbr_OrderBlockWords(GbrReader* r);
+
+// A word of a rewritten block: its letter, its value as Gbr_ReadWordIn gives it, and the read
+// position after it.
+struct GbrOrderedWord {
+    char letter;
+    int32_t value;
+    int end;
+};
+// The most words a rewritten block holds: 128 G words (two characters each at least, in 256) and
+// one word of each other lettered slot.
+constexpr int kGbrOrderedWordsMax = 128 + 14;
+// Gbr_OrderBlockWords, then every word of the rewritten block as Gbr_ReadWordIn (with the
+// completion given) reads them in turn, into out; the read position ends after the block's end
+// character, as that reading leaves it. The count of words; -1 when the words are left to be read
+// one by one from the read position: a comment block (left exactly as read, the position at its
+// start) and a block whose end character is a digit (rewritten; its last word's digits run on into
+// that end character when read).
+int Gbr_ReadOrderedWords(GbrReader* r, bool trailingOmitted, int digits, GbrOrderedWord out[kGbrOrderedWordsMax]);
 void Gbr_ClearWordSlots(GbrReader* r);
 // The value text of a letter's slot (the catch-all slot for letters outside the table); at most
 // 19 characters plus the terminator.

@@ -60,14 +60,17 @@ int skipLongBlock(GbrRecordReader* rr)
 GbrRecordKind dataRecord(GbrRecordReader* rr, GbrRecord* rec)
 {
     GbrReader* lexer = rr->lexer;
-    Gbr_OrderBlockWords(lexer);
+    const int digits = rr->format.intDigits + rr->format.decDigits;
+    GbrOrderedWord ordered[kGbrOrderedWordsMax];
+    const int count = Gbr_ReadOrderedWords(lexer, rr->format.trailingOmitted, digits, ordered);
     rec->text = Gbr_Block(lexer);
     rec->words.clear();
-    const int digits = rr->format.intDigits + rr->format.decDigits;
+    for (int k = 0; k < count; ++k)
+        rec->words.push_back(GbrWordRecord{ordered[k].letter, ordered[k].value, ordered[k].end});
     GbrRecordKind kind = kGbrRecordData;
     char letter = 0;
     int32_t value = 0;
-    while (Gbr_ReadWordIn(lexer, rr->format.trailingOmitted, digits, &letter, &value)) {
+    while (count < 0 && Gbr_ReadWordIn(lexer, rr->format.trailingOmitted, digits, &letter, &value)) {
         rec->words.push_back(GbrWordRecord{letter, value, Gbr_ReadPosition(lexer)});
         if (letter == 'G' && value == 4) {
             kind = kGbrRecordComment;

@@ -90,15 +90,37 @@ bool endsMeet(const Sweep& s, const std::vector<size_t>& at)
     return false;
 }
 
-// The edges in (x, y) order of their left ends and of their right ends, from one sort of the
-// ring's points: each point is an end of the edge before it and of the edge after it.
-void edgesByEnds(const Sweep& s, std::vector<size_t>* starts, std::vector<size_t>* ends)
+// The ring's points (the closing one too) in (x, y) order.
+void pointsInOrder(const Sweep& s, std::vector<size_t>* order)
 {
     const size_t points = s.edges + 1;
-    std::vector<size_t> order(points);
+    order->resize(points);
     for (size_t v = 0; v < points; ++v)
-        order[v] = v;
-    std::sort(order.begin(), order.end(), [&s](size_t a, size_t b) { return before(s.p[a], s.p[b]); });
+        (*order)[v] = v;
+    std::sort(order->begin(), order->end(), [&s](size_t a, size_t b) { return before(s.p[a], s.p[b]); });
+}
+
+// Two points of a closed ring of four or more edges coincide, the closing point apart. Edges at
+// the two places then meet, and of the edges there (the one before and the one after each place)
+// some two are not neighbours: the ring is not simple. A cut-in to a hole, run out and back along
+// the same edge, repeats its ends, so this settles those outlines without a sweep.
+bool repeatsPoint(const Sweep& s, const std::vector<size_t>& order)
+{
+    size_t ownPoints = 0; // points of the current run of equal points other than the closing one
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && !same(s.p[order[k]], s.p[order[k - 1]]))
+            ownPoints = 0;
+        if (order[k] != s.edges && ++ownPoints > 1)
+            return true;
+    }
+    return false;
+}
+
+// The edges in (x, y) order of their left ends and of their right ends, from the ring's points in
+// that order: each point is an end of the edge before it and of the edge after it.
+void edgesByEnds(const Sweep& s, const std::vector<size_t>& order, std::vector<size_t>* starts,
+                 std::vector<size_t>* ends)
+{
     starts->clear();
     ends->clear();
     for (size_t v : order) {
@@ -146,9 +168,13 @@ bool Plot_RingIsSimple(const std::vector<GeomPoint>& ring)
     if (ring.size() < 5)
         return true; // three edges or fewer: each is a neighbour of every other
     Sweep s{ring, ring.size() - 1};
+    std::vector<size_t> order;
+    pointsInOrder(s, &order);
+    if (same(ring.front(), ring.back()) && repeatsPoint(s, order))
+        return false;
     // Edges by left end and by right end; the sweep merges the two orders.
     std::vector<size_t> starts, ends;
-    edgesByEnds(s, &starts, &ends);
+    edgesByEnds(s, order, &starts, &ends);
     std::set<size_t, StatusOrder> status(StatusOrder{&s});
     std::vector<std::set<size_t, StatusOrder>::iterator> place(s.edges, status.end());
     std::vector<size_t> here;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,115 @@ TEST_F(FormatFixture, BlocksAreRewrittenInWordOrder)
     for (const auto& c : cases)
         EXPECT_EQ(orderedBlock(c.in), c.out) << c.in;
 }
+
+// What reading a data block's words leaves: each word with the read position after it, the block
+// text, the final position and the long-word mark.
+struct WordsRead {
+    std::vector<std::string> words;
+    std::string block;
+    int position = 0;
+    bool longWord = false;
+    bool operator==(const WordsRead&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const WordsRead& r)
+{
+    for (const std::string& word : r.words)
+        os << word << ' ';
+    return os << "| " << r.block << " @" << r.position << (r.longWord ? " long" : "");
+}
+
+struct OrderedCase {
+    const char* block;
+    char endOfBlock;
+    int32_t zeros;
+};
+
+class OrderedWords : public FormatFixture, public ::testing::WithParamInterface<OrderedCase> {
+protected:
+    void SetUp() override
+    {
+        FormatFixture::SetUp();
+        setFormat(0, GetParam().zeros, 2, 4);
+    }
+    // Words read one by one from the read position up to a G04 word, as a comment is read.
+    void readOneByOne(WordsRead* out)
+    {
+        char letter = 0;
+        int32_t value = 0;
+        while (Gbr_ReadWordIn(&reader, GetParam().zeros == kZerosTrailingOmitted, 6, &letter, &value)) {
+            out->words.push_back(letter + std::to_string(value) + "@" + std::to_string(Gbr_ReadPosition(&reader)));
+            if (letter == 'G' && value == 4)
+                break;
+        }
+    }
+    void readBlock()
+    {
+        Gbr_SetEndOfBlock(&reader, GetParam().endOfBlock);
+        readFirstBlock(GetParam().block);
+    }
+    WordsRead finish()
+    {
+        WordsRead r;
+        r.block = Gbr_Block(&reader);
+        r.position = Gbr_ReadPosition(&reader);
+        r.longWord = reader.longWord;
+        return r;
+    }
+};
+
+// The one scan of a block gives the words, the text and the position that rewriting the block and
+// then reading it word by word gives, for the odd blocks too: repeated and unknown letters, empty
+// and signed words, G words past the G text's room, a word too long, a comment, and an end
+// character that is a digit (the rewritten block's last word runs on into it).
+TEST_P(OrderedWords, OneScanReadsWhatRewritingAndRereadingReads)
+{
+    readBlock();
+    Gbr_OrderBlockWords(&reader);
+    WordsRead twice;
+    readOneByOne(&twice);
+    WordsRead expected = finish();
+    expected.words = twice.words;
+
+    readBlock();
+    GbrOrderedWord ordered[kGbrOrderedWordsMax];
+    const int count = Gbr_ReadOrderedWords(&reader, GetParam().zeros == kZerosTrailingOmitted, 6, ordered);
+    WordsRead once;
+    for (int k = 0; k < count; ++k)
+        once.words.push_back(ordered[k].letter + std::to_string(ordered[k].value) + "@" + std::to_string(ordered[k].end));
+    if (count < 0)
+        readOneByOne(&once);
+    WordsRead got = finish();
+    got.words = once.words;
+    EXPECT_EQ(got, expected);
+}
+
+std::string manyGWords()
+{
+    std::string s;
+    for (int k = 0; k < 100; ++k)
+        s += "G" + std::to_string(k % 3 + 1);
+    return s + "X1*";
+}
+const std::string kManyGWords = manyGWords();
+
+INSTANTIATE_TEST_SUITE_P(Blocks, OrderedWords, ::testing::Values(
+    OrderedCase{"D01X100Y200*",             '*', kZerosLeadingOmitted},
+    OrderedCase{"D01J-4I3Y2X1G03G75*",      '*', kZerosLeadingOmitted},
+    OrderedCase{"D01J-4I3Y2X1G03G75*",      '*', kZerosTrailingOmitted},
+    OrderedCase{"X10Y20N5R7Z3W1C2T4U5V6M2*", '*', kZerosLeadingOmitted},
+    OrderedCase{"d01x100y200*",             '*', kZerosTrailingOmitted},
+    OrderedCase{"X123456Y1X7*",             '*', kZerosLeadingOmitted},
+    OrderedCase{"XYD*",                     '*', kZerosTrailingOmitted},
+    OrderedCase{"X-Y+5I+J-0042*",           '*', kZerosTrailingOmitted},
+    OrderedCase{"X-999999999999999999Y1*",  '*', kZerosLeadingOmitted},
+    OrderedCase{"X1Y12345678901234567890D01*", '*', kZerosLeadingOmitted},
+    OrderedCase{kManyGWords.c_str(),        '*', kZerosLeadingOmitted},
+    OrderedCase{"G01X5Y5G04 text D01*",     '*', kZerosLeadingOmitted},
+    OrderedCase{"X1Y2D01!",                 '!', kZerosLeadingOmitted},
+    OrderedCase{"X1Y2*",                    '0', kZerosLeadingOmitted},
+    OrderedCase{"G0*",                      '4', kZerosLeadingOmitted},
+    OrderedCase{"X1234567890123456789*",    '7', kZerosLeadingOmitted}));
 
 struct ConvertCase {
     int32_t units, intDigits, decDigits, fileValue, internal, result;

@@ -66,7 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         RingCase{"zig-zag whose teeth span the width",
                  closedRing({{0, 0}, {100, 1}, {0, 2}, {100, 3}, {0, 4}, {-100, 4}, {-100, 0}}), true},
-        RingCase{"triangle with a repeated point", closedRing({{0, 0}, {0, 0}, {10, 10}}), true}));
+        RingCase{"triangle with a repeated point", closedRing({{0, 0}, {0, 0}, {10, 10}}), true},
+        RingCase{"cut-in run out to a hole and back",
+                 closedRing({{0, 0}, {20, 0}, {20, 20}, {10, 20}, {10, 15}, {15, 15}, {15, 5}, {5, 5}, {5, 15},
+                             {10, 15}, {10, 20}, {0, 20}}),
+                 false},
+        RingCase{"repeated point only where the ring closes", closedRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}),
+                 false}));
 
 // Small random rings on a 5 x 5 grid: nearly every ring has collinear, touching or repeated
 // points, which is where an ordering of the sweep would go wrong.
