@@ -38,6 +38,7 @@ struct ShellState;
 struct RasWsState;
 struct InpWsState;
 struct DispWsState;
+struct EditSelWsState;
 struct GbrWorkspace;
 struct SpatialIndex;
 struct StepRptTable;
@@ -99,6 +100,9 @@ struct Workspace {
     RasWsState* raster;
     InpWsState* displayInput;
     DispWsState* display;
+    // The editing commands' record (edit/select/edit_sel_state.h): previous selections, options
+    // range texts, the copy-to-layers list; made and freed through its service slot.
+    EditSelWsState* editSelect;
     GbrWorkspace* gerber; // the Gerber module's record of this workspace; null until that module makes it
     // The design's spatial bucket index (model/spat_index.h), made and freed by the service of
     // its slot; null while that service is not registered.
