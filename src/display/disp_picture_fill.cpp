@@ -79,11 +79,30 @@ bool makeEdge(const PictureFrame& f, const PictureBand& b, PicturePoint p, Pictu
     return true;
 }
 
+// Sorts by insertion up to sixteen entries, which is faster than std::sort for the few edges of
+// most fills; more go to std::sort.
+template <typename It, typename Less>
+void insertionSort(It first, It last, Less less)
+{
+    if (last - first > 16) {
+        std::sort(first, last, less);
+        return;
+    }
+    for (It i = first + (first != last); i < last; ++i) {
+        auto value = std::move(*i);
+        It j = i;
+        for (; j > first && less(value, *(j - 1)); --j)
+            *j = std::move(*(j - 1));
+        *j = std::move(value);
+    }
+}
+
 void fillEdges(const PictureFrame& f, PictureBand* b)
 {
     std::vector<PictureEdge>& edges = b->edges;
     std::vector<PictureEdge>& active = b->active;
-    std::sort(edges.begin(), edges.end(), [](const PictureEdge& l, const PictureEdge& r) { return l.firstRow < r.firstRow; });
+    // Most fills are a track's four edges: sorted by insertion, as the crossings of a row are.
+    insertionSort(edges.begin(), edges.end(), [](const PictureEdge& l, const PictureEdge& r) { return l.firstRow < r.firstRow; });
     std::vector<int64_t>& xs = b->crossings;
     active.clear();
     size_t next = 0;
@@ -96,7 +115,7 @@ void fillEdges(const PictureFrame& f, PictureBand* b)
         xs.clear();
         for (const PictureEdge& e : active)
             xs.push_back(columnAtOrRight(f, e.x + (e.remainder > 0 ? 1 : 0)));
-        std::sort(xs.begin(), xs.end());
+        insertionSort(xs.begin(), xs.end(), [](int64_t l, int64_t r) { return l < r; });
         for (size_t i = 0; i + 1 < xs.size(); i += 2)
             b->span(row, narrowColumn(xs[i]), narrowColumn(xs[i + 1]));
         size_t kept = 0;

@@ -250,8 +250,9 @@ int drawPicture(Workspace* w, const PictureGrid& g, bool lightOnDark, const char
 constexpr int64_t kBandBytes = 16 * 1024 * 1024; // of the 1-bit band the rasteriser draws at once
 
 // The picture through its own rasteriser, band by band; 0 as drawPicture.
-int rasterPicture(Workspace* w, const PictureGrid& g, const Box& window, int32_t dpi, bool lightOnDark, const char* path)
+int rasterPicture(Workspace* w, const PictureGrid& g, const Box& window, const RenderOptions& o, const char* path)
 {
+    const int32_t dpi = o.dpi;
     PictureFrame f {};
     f.scale = 2 * int64_t {dpi};
     f.pitch = 2 * int64_t {kUnitsPerInch};
@@ -260,7 +261,8 @@ int rasterPicture(Workspace* w, const PictureGrid& g, const Box& window, int32_t
     f.hairline = std::max<int32_t>(1, static_cast<int32_t>(std::lround(g.perPixel)));
     f.chordError = std::max<int32_t>(1, static_cast<int32_t>(g.perPixel / 16));
     int32_t stride = (g.width + 7) / 8;
-    auto rows = static_cast<int32_t>(std::clamp<int64_t>(kBandBytes / stride, 1, g.height));
+    int64_t largest = o.tileSide > 0 ? o.tileSide : g.height;
+    auto rows = static_cast<int32_t>(std::clamp<int64_t>(kBandBytes / stride, 1, std::min<int64_t>(largest, g.height)));
     PictureBand band;
     if (!band.reset(0, 0, rows, g.width)) {
         Msg_ReportMessage(kSevError, kModule, 5, g.width, g.height);
@@ -271,7 +273,7 @@ int rasterPicture(Workspace* w, const PictureGrid& g, const Box& window, int32_t
         int32_t count = std::min(g.height - y0, rows);
         band.reset(y0, 0, count, g.width);
         Disp_DrawPictureBand(w, f, &band);
-        if (!lightOnDark) {
+        if (!o.lightOnDark) {
             for (uint8_t& byte : band.bits)
                 byte = static_cast<uint8_t>(~byte);
         }
@@ -336,7 +338,7 @@ int Disp_RenderToPng(Workspace* w, const RenderOptions& o, const char* path)
     PictureGrid grid {static_cast<double>(window.xmin), window.ymin + static_cast<double>(height) * perPixel, perPixel,
                       static_cast<int32_t>(width), static_cast<int32_t>(height), 0, 0};
     if (!o.displayDrawing && Disp_PictureDrawable(w))
-        return rasterPicture(w, grid, window, o.dpi, o.lightOnDark, path);
+        return rasterPicture(w, grid, window, o, path);
     chooseTiles(&grid, o.tileSide);
     return drawPicture(w, grid, o.lightOnDark, path);
 }
