@@ -1,7 +1,7 @@
 // The batch picture's walk over the design: which designs its rasteriser draws, and the shown
-// layers' flashes and items (with their step-and-repeat copies) drawn into a band. Every shape is
-// dark and none clears another (designs with clear items or layers are left to the display), so
-// the order of layers and items does not change the picture.
+// layers' flashes and items (with their step-and-repeat copies) drawn into a band, or the shown
+// composite's members in their order, a clear member clearing what the members before it set.
+// Items of clear polarity inside a layer are left to the display.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "display/internal/disp_order.h"
 #include "display/internal/disp_picture.h"
 #include "model/aperture_base.h"
+#include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"
@@ -261,7 +262,8 @@ struct Painter {
     }
 
     // A flash: its shape's items in order; clear ones take away from the flash only, so a shape
-    // with clear items is drawn into a band of its own first.
+    // with clear items is drawn into a band of its own first, then set (or, on a clear layer,
+    // cleared) in the picture's band where it is set.
     void flash(int32_t index, int32_t x, int32_t y)
     {
         Aperture* ap = apertureOf(w, index);
@@ -287,14 +289,15 @@ struct Painter {
                 return;
             band = &flashBand;
         }
+        bool clearLayer = target->clearing;
         for (const Item* item = Item_First(shape); item; item = item->next) {
             if (item->width < 0)
                 continue;
-            band->clearing = (item->fill & kFillClear) != 0;
+            band->clearing = clears ? (item->fill & kFillClear) != 0 : clearLayer;
             shapeItem(item, x, y);
         }
-        band->clearing = false;
         band = target;
+        band->clearing = clearLayer;
         if (clears)
             band->add(flashBand);
     }
@@ -335,14 +338,31 @@ struct Painter {
 
 } // namespace
 
+// The composite the view shows: null when the view shows the layers themselves.
+const Composite* shownComposite(Workspace* w)
+{
+    if (!w->settings->compositeView || !w->design->composites)
+        return nullptr;
+    return Cmpst_Find(w->design->composites, w->settings->compositeId);
+}
+
 bool Disp_PictureDrawable(Workspace* w)
 {
     if (!w || !w->settings || !w->design || !w->layers || w->editorMode != kEditorCam)
         return false;
-    if (w->settings->fillMode != 1 || w->settings->compositeView || Disp_ActiveLayerNegated(w))
+    if (w->settings->fillMode != 1 || Disp_ActiveLayerNegated(w) || !designPlain(w->design))
         return false;
-    if (!designPlain(w->design))
-        return false;
+    if (w->settings->compositeView && w->design->composites) {
+        // Its members in their order, dark ones set and clear ones cleared, on a clear ground.
+        const Composite* c = shownComposite(w);
+        if (!c || c->background == kCmpstDark)
+            return false;
+        for (const CompositeEntry* e = c->first; e; e = e->next) {
+            if (e->layer && !layerDrawable(w, e->layer))
+                return false;
+        }
+        return true;
+    }
     for (Layer* l = Layer_FirstShownOrDim(w); l; l = Layer_NextShownOrDim(l)) {
         if (!layerDrawable(w, l))
             return false;
@@ -353,6 +373,15 @@ bool Disp_PictureDrawable(Workspace* w)
 void Disp_DrawPictureBand(Workspace* w, const PictureFrame& f, PictureBand* band)
 {
     Painter p {w, f, band, {}, {}, {}};
+    if (const Composite* c = shownComposite(w)) {
+        for (const CompositeEntry* e = c->first; e; e = e->next) {
+            band->clearing = e->polarity == kCmpstClear;
+            if (e->layer)
+                p.layer(e->layer);
+        }
+        band->clearing = false;
+        return;
+    }
     for (Layer* l = Layer_FirstShownOrDim(w); l; l = Layer_NextShownOrDim(l))
         p.layer(l);
 }

@@ -6,6 +6,7 @@
 #include "core/msg_catalog.h"
 #include "display/disp_render.h"
 #include "disp_scene.h"
+#include "model/cmpst.h"
 #include "model/steprpt.h"
 #include "platform/gdi/gdi_png.h"
 #include "support/temp_dir.h"
@@ -214,6 +215,32 @@ TEST_F(PictureRaster, StepAndRepeatCopiesAreDrawn)
     EXPECT_TRUE(p.at(75, 75)) << "its copy";
     EXPECT_TRUE(p.at(25, 25)) << "the track";
     EXPECT_TRUE(p.at(75, 25)) << "its copy";
+}
+
+// The composite view's members are drawn in their order: a clear member takes away what the dark
+// members before it set, and a dark member after it sets again.
+TEST_F(PictureRaster, ClearCompositeMemberClearsOnlyWhatCameBefore)
+{
+    int32_t big = addAperture(kApTypeSquare, kPictureInch / 2, kPictureInch / 2);
+    int32_t small = addAperture(kApTypeRound, kPictureInch / 20, kPictureInch / 20);
+    Layer* cut = Layer_GetOrCreate(w->layers, 1);
+    Layer* top = Layer_GetOrCreate(w->layers, 2);
+    flash(big, kPictureInch / 2, kPictureInch / 2);
+    line({{0, kPictureInch / 2}, {kPictureInch, kPictureInch / 2}}, kPictureInch / 10, kFillRoundEnds, cut);
+    Node_Create(w, Dsn_Of(w)->freeNodes, kPictureInch / 2, kPictureInch / 2, top, small, nullptr, 1);
+    Composite* c = Cmpst_GetOrCreate(w->design->composites, 0);
+    ASSERT_NE(c, nullptr);
+    Cmpst_AppendEntry(c, layer, kCmpstDark, 0);
+    Cmpst_AppendEntry(c, cut, kCmpstClear, 0);
+    Cmpst_AppendEntry(c, top, kCmpstDark, 0);
+    w->settings->compositeView = 1;
+    w->settings->compositeId = 0;
+    PixelPicture p = picture(window(100, Box {0, kPictureInch, kPictureInch, 0}));
+    ASSERT_EQ(p.width, 100);
+    EXPECT_TRUE(p.at(50, 35)) << "the square above the cut";
+    EXPECT_FALSE(p.at(35, 50)) << "the cut through the square";
+    EXPECT_FALSE(p.at(5, 50)) << "the cut beside the square leaves the ground";
+    EXPECT_TRUE(p.at(50, 50)) << "the dark flash after the cut";
 }
 
 } // namespace

@@ -85,10 +85,11 @@ bool Disp_PicBoxRows(const PictureFrame& f, const PictureBand& band, const Box& 
 struct Workspace;
 
 // Whether the batch picture of the shown layers can be drawn by this rasteriser: the CAM editor,
-// the filled view, no composite or negative view, and shown layers that hold only lines, arcs,
-// circles, rectangles and plain polygons (no text, no clear items, no NC data) with flashes of
-// apertures whose shapes it draws; no components, vias, test points or board border, which the
-// display adds in colours of their own.
+// the filled view, no negative view nor a composite on a dark ground, and shown layers (or the
+// shown composite's members) that hold only lines (of widths, round or rectangular apertures),
+// arcs and plain polygons, none of clear polarity, no text or NC data, and flashes of apertures
+// whose shapes it draws; no components, vias, test points or board border, which the display
+// adds in colours of their own.
 bool Disp_PictureDrawable(Workspace* w);
 // Draws the shown layers into the band (every pixel unset before).
 void Disp_DrawPictureBand(Workspace* w, const PictureFrame& f, PictureBand* band);
