@@ -1,6 +1,7 @@
-// The batch picture: the layers drawn by the display engine, tile by tile at twice the picture's
-// resolution, sampled at the picture's pixel centres into a band of the 1-bit picture, and
-// written to the PNG band by band.
+// The batch picture, written to the PNG band by band: a design the picture's own rasteriser
+// draws (display/internal/disp_picture.h) is sampled straight into each band of the 1-bit
+// picture; any other is drawn by the display engine, tile by tile at twice the picture's
+// resolution, and sampled at the picture's pixel centres.
 #include "display/disp_render.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "core/msg_catalog.h"
 #include "display/disp_pass.h"
 #include "display/disp_view.h"
+#include "display/internal/disp_picture.h"
 #include "model/layer.h"
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_dc.h"
@@ -245,6 +247,46 @@ int drawPicture(Workspace* w, const PictureGrid& g, bool lightOnDark, const char
     return 1;
 }
 
+constexpr int64_t kBandBytes = 16 * 1024 * 1024; // of the 1-bit band the rasteriser draws at once
+
+// The picture through its own rasteriser, band by band; 0 as drawPicture.
+int rasterPicture(Workspace* w, const PictureGrid& g, const Box& window, const RenderOptions& o, const char* path)
+{
+    const int32_t dpi = o.dpi;
+    PictureFrame f {};
+    f.scale = 2 * int64_t {dpi};
+    f.pitch = 2 * int64_t {kUnitsPerInch};
+    f.firstX = f.scale * window.xmin + f.pitch / 2;
+    f.firstY = f.scale * window.ymin + int64_t {g.height} * f.pitch - f.pitch / 2;
+    f.hairline = std::max<int32_t>(1, static_cast<int32_t>(std::lround(g.perPixel)));
+    f.chordError = std::max<int32_t>(1, static_cast<int32_t>(g.perPixel / 16));
+    int32_t stride = (g.width + 7) / 8;
+    int64_t largest = o.tileSide > 0 ? o.tileSide : g.height;
+    auto rows = static_cast<int32_t>(std::clamp<int64_t>(kBandBytes / stride, 1, std::min<int64_t>(largest, g.height)));
+    PictureBand band;
+    if (!band.reset(0, 0, rows, g.width)) {
+        Msg_ReportMessage(kSevError, kModule, 5, g.width, g.height);
+        return 0;
+    }
+    GdiPngRows* png = Gdi_BeginPngRows(path, g.width, g.height);
+    for (int32_t y0 = 0; png && y0 < g.height; y0 += rows) {
+        int32_t count = std::min(g.height - y0, rows);
+        band.reset(y0, 0, count, g.width);
+        Disp_DrawPictureBand(w, f, &band);
+        if (!o.lightOnDark) {
+            for (uint8_t& byte : band.bits)
+                byte = static_cast<uint8_t>(~byte);
+        }
+        if (!Gdi_WritePngRows(png, band.bits.data(), count, stride))
+            break;
+    }
+    if (!Gdi_EndPngRows(png)) {
+        Msg_ReportMessage(kSevError, kModule, 6, path);
+        return 0;
+    }
+    return 1;
+}
+
 // Tiles as large as the drawing's memory allows (or the caller asks), a band's rows across the
 // whole picture where it is narrow enough.
 void chooseTiles(PictureGrid* g, int32_t largest)
@@ -295,6 +337,8 @@ int Disp_RenderToPng(Workspace* w, const RenderOptions& o, const char* path)
     // The picture's lower left corner is the window's; its size is whole pixels.
     PictureGrid grid {static_cast<double>(window.xmin), window.ymin + static_cast<double>(height) * perPixel, perPixel,
                       static_cast<int32_t>(width), static_cast<int32_t>(height), 0, 0};
+    if (!o.displayDrawing && Disp_PictureDrawable(w))
+        return rasterPicture(w, grid, window, o, path);
     chooseTiles(&grid, o.tileSide);
     return drawPicture(w, grid, o.lightOnDark, path);
 }

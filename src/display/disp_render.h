@@ -28,9 +28,14 @@ struct RenderOptions {
     // Layer numbers as macros and the design file give them (0 is the first layer, the one the
     // layer bar shows as 1); empty: the layers shown now.
     std::vector<int32_t> layers;
-    // At most this many picture pixels a side of the tiles drawn at once; 0: as large as the
-    // drawing's memory allows. The picture is the same whatever the tiles.
+    // At most this many picture pixels a side of the tiles drawn at once (rows of the bands the
+    // picture's own rasteriser draws); 0: as large as the drawing's memory allows. The picture is
+    // the same whatever the tiles.
     int32_t tileSide = 0;
+    // Draw through the display's drawing (tiles at twice the resolution, sampled) even where the
+    // picture's own rasteriser could: the two agree except on pixels whose centres lie within
+    // rounding of an object's edge, which the display draws to its own pixel grid.
+    bool displayDrawing = false;
 };
 
 // Renders the current editor's design as the options say and writes the PNG. 1 done; 0 with a
