@@ -129,14 +129,18 @@ PEPathRec::~PEPathRec()
 
 void PEPathRec::push(const PEVertexRec& vertex)
 {
+    if (!v.empty())
+        v.back().end = 0;
     v.push_back(vertex);
-    v.back().owner = this;
+    v.back().end = 1;
 }
 
-void PEPathRec::fixOwners()
+void PEPathRec::markEnd()
 {
     for (PEVertexRec& vertex : v)
-        vertex.owner = this;
+        vertex.end = 0;
+    if (!v.empty())
+        v.back().end = 1;
 }
 
 namespace kpe {
@@ -184,8 +188,9 @@ void normaliseClosed(PEPathRec& p)
         return;
     PEVertexRec last = p.v[n - 1];
     p.v.pop_back();
-    last.owner = &p;
+    last.end = 0;
     p.v[0] = last;
+    p.v.back().end = 1;
 }
 
 PEPathRec* newLineFromSegs(const std::vector<Seg>& segs, bool closed)
@@ -220,7 +225,7 @@ PEGeomRec* copyPath(const PEPathRec& src)
     if (!p)
         return nullptr;
     p->v = src.v;
-    p->fixOwners();
+    p->markEnd();
     p->closed = src.closed;
     if (src.voids) {
         p->voids = static_cast<PEListRec*>(copyGeom(src.voids));

@@ -373,7 +373,7 @@ void appendShapes(BoolCtx& ctx, std::vector<Shape>& shapes, PEListRec* list)
             // voids) and moves over in its place.
             auto* src = const_cast<PEPathRec*>(static_cast<const PEPathRec*>(shape.src));
             src->v.assign(p->v.begin(), p->v.end());
-            src->fixOwners();
+            src->markEnd();
             src->closed = p->closed;
             delete src->voids;
             src->voids = nullptr;
