@@ -193,28 +193,40 @@ void normaliseClosed(PEPathRec& p)
     p.v.back().end = 1;
 }
 
-PEPathRec* newLineFromSegs(const std::vector<Seg>& segs, bool closed)
+namespace {
+
+PEVertexRec segEnd(const Seg& s)
 {
-    auto* p = new (std::nothrow) PEPathRec(kPELine);
+    return s.arc ? arcVertex(s.e.x, s.e.y, s.c.x, s.c.y, s.r, s.cw) : plainVertex(s.e.x, s.e.y);
+}
+
+// A closed chain that ends where it starts gets its closing segment's end as its first vertex
+// (what normaliseClosed would leave), so its vertices take exactly their room.
+PEPathRec* chainFromSegs(int32_t type, const std::vector<Seg>& segs, bool closed)
+{
+    auto* p = new (std::nothrow) PEPathRec(type);
     if (!p || segs.empty())
         return p;
-    p->v.reserve(segs.size() + 1);
-    p->push(plainVertex(segs[0].s.x, segs[0].s.y));
-    for (const Seg& s : segs)
-        p->push(s.arc ? arcVertex(s.e.x, s.e.y, s.c.x, s.c.y, s.r, s.cw) : plainVertex(s.e.x, s.e.y));
     p->closed = closed;
-    normaliseClosed(*p);
+    size_t n = segs.size();
+    bool folds = isClosed(*p) && samePt(segs[n - 1].e, segs[0].s);
+    p->v.reserve(folds ? n : n + 1);
+    p->push(folds ? segEnd(segs[n - 1]) : plainVertex(segs[0].s.x, segs[0].s.y));
+    for (size_t i = 0; i < (folds ? n - 1 : n); ++i)
+        p->push(segEnd(segs[i]));
     return p;
+}
+
+} // namespace
+
+PEPathRec* newLineFromSegs(const std::vector<Seg>& segs, bool closed)
+{
+    return chainFromSegs(kPELine, segs, closed);
 }
 
 PEPathRec* newPolygonFromSegs(const std::vector<Seg>& segs)
 {
-    PEPathRec* p = newLineFromSegs(segs, false);
-    if (p) {
-        p->type = kPEPolygon;
-        normaliseClosed(*p);
-    }
-    return p;
+    return chainFromSegs(kPEPolygon, segs, false);
 }
 
 namespace {
