@@ -481,6 +481,7 @@ PEGeom KyvexPE_Merge(PEGeom list, int32_t consume)
     if (list) {
         try {
             kpe::BoolCtx ctx(kpe::deviation());
+            ctx.takeSources = consume && kpe::asList(list);
             std::unique_ptr<PEListRec> out(new PEListRec());
             PEListRec* target = out.get();
             kpe::foldGeom(ctx, list, [&ctx, target](std::vector<kpe::Shape>& shapes) {

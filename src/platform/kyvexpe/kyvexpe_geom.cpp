@@ -129,14 +129,18 @@ PEPathRec::~PEPathRec()
 
 void PEPathRec::push(const PEVertexRec& vertex)
 {
+    if (!v.empty())
+        v.back().end = 0;
     v.push_back(vertex);
-    v.back().owner = this;
+    v.back().end = 1;
 }
 
-void PEPathRec::fixOwners()
+void PEPathRec::markEnd()
 {
     for (PEVertexRec& vertex : v)
-        vertex.owner = this;
+        vertex.end = 0;
+    if (!v.empty())
+        v.back().end = 1;
 }
 
 namespace kpe {
@@ -184,32 +188,45 @@ void normaliseClosed(PEPathRec& p)
         return;
     PEVertexRec last = p.v[n - 1];
     p.v.pop_back();
-    last.owner = &p;
+    last.end = 0;
     p.v[0] = last;
+    p.v.back().end = 1;
 }
+
+namespace {
+
+PEVertexRec segEnd(const Seg& s)
+{
+    return s.arc ? arcVertex(s.e.x, s.e.y, s.c.x, s.c.y, s.r, s.cw) : plainVertex(s.e.x, s.e.y);
+}
+
+// A closed chain that ends where it starts gets its closing segment's end as its first vertex
+// (what normaliseClosed would leave), so its vertices take exactly their room.
+PEPathRec* chainFromSegs(int32_t type, const std::vector<Seg>& segs, bool closed)
+{
+    auto* p = new (std::nothrow) PEPathRec(type);
+    if (!p || segs.empty())
+        return p;
+    p->closed = closed;
+    size_t n = segs.size();
+    bool folds = isClosed(*p) && samePt(segs[n - 1].e, segs[0].s);
+    p->v.reserve(folds ? n : n + 1);
+    p->push(folds ? segEnd(segs[n - 1]) : plainVertex(segs[0].s.x, segs[0].s.y));
+    for (size_t i = 0; i < (folds ? n - 1 : n); ++i)
+        p->push(segEnd(segs[i]));
+    return p;
+}
+
+} // namespace
 
 PEPathRec* newLineFromSegs(const std::vector<Seg>& segs, bool closed)
 {
-    auto* p = new (std::nothrow) PEPathRec(kPELine);
-    if (!p || segs.empty())
-        return p;
-    p->v.reserve(segs.size() + 1);
-    p->push(plainVertex(segs[0].s.x, segs[0].s.y));
-    for (const Seg& s : segs)
-        p->push(s.arc ? arcVertex(s.e.x, s.e.y, s.c.x, s.c.y, s.r, s.cw) : plainVertex(s.e.x, s.e.y));
-    p->closed = closed;
-    normaliseClosed(*p);
-    return p;
+    return chainFromSegs(kPELine, segs, closed);
 }
 
 PEPathRec* newPolygonFromSegs(const std::vector<Seg>& segs)
 {
-    PEPathRec* p = newLineFromSegs(segs, false);
-    if (p) {
-        p->type = kPEPolygon;
-        normaliseClosed(*p);
-    }
-    return p;
+    return chainFromSegs(kPEPolygon, segs, false);
 }
 
 namespace {
@@ -220,7 +237,7 @@ PEGeomRec* copyPath(const PEPathRec& src)
     if (!p)
         return nullptr;
     p->v = src.v;
-    p->fixOwners();
+    p->markEnd();
     p->closed = src.closed;
     if (src.voids) {
         p->voids = static_cast<PEListRec*>(copyGeom(src.voids));

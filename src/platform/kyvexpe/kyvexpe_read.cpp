@@ -243,7 +243,7 @@ void reversePath(PEPathRec& p)
         }
     }
     p.v.swap(w);
-    p.fixOwners();
+    p.markEnd();
     if (p.voids)
         for (PEGeomRec* m = p.voids->first; m; m = m->next)
             if (PEPathRec* vp = asPath(m))
@@ -317,11 +317,7 @@ PEVertex KyvexPE_FirstVtx(PEGeom g)
 
 PEVertex KyvexPE_NextVtx(PEVertex v)
 {
-    if (!v || !v->owner)
-        return nullptr;
-    const auto& list = static_cast<const PEPathRec*>(v->owner)->v;
-    size_t i = size_t(v - list.data());
-    return i + 1 < list.size() ? &list[i + 1] : nullptr;
+    return v && !v->end ? v + 1 : nullptr;
 }
 
 PEVertex KyvexPE_LastVtx(PEGeom g)

@@ -368,6 +368,20 @@ void appendShapes(BoolCtx& ctx, std::vector<Shape>& shapes, PEListRec* list)
 {
     for (Shape& shape : shapes) {
         PEPathRec* p = shape.src ? exactPolygon(ctx, shape) : (shape.paths.empty() ? nullptr : restoredPolygon(ctx, shape));
+        if (ctx.takeSources && p && shape.src && shape.src->type == kPEPolygon && shape.src->parent) {
+            // The source takes the result's vertices into its own room (a simple source has no
+            // voids) and moves over in its place.
+            auto* src = const_cast<PEPathRec*>(static_cast<const PEPathRec*>(shape.src));
+            src->v.assign(p->v.begin(), p->v.end());
+            src->markEnd();
+            src->closed = p->closed;
+            delete src->voids;
+            src->voids = nullptr;
+            delete p;
+            p = src;
+            unlinkGeom(p);
+        }
+        shape.src = nullptr;
         if (p && p->v.size() >= 2)
             appendMember(list, p);
         else

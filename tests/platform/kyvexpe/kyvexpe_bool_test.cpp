@@ -163,6 +163,43 @@ TEST(KyvexPEMerge, ConsumeFreesTheInputAndKeepIsUntouched)
     EXPECT_EQ(KyvexPE_LiveGeomCount(), before);
 }
 
+// A consuming merge hands lone polygon members over as result polygons: their vertices must be
+// rewritten as a copied result's would be (closing duplicate dropped, arcs kept) and walkable.
+TEST(KyvexPEMerge, ConsumedLonePolygonsBecomeResultsEqualToCopies)
+{
+    int64_t before = KyvexPE_LiveGeomCount();
+    auto build = [] {
+        PEGeom list = parseList("0,0 0,10 10,10 10,0 0,0 ; 5,5 5,15 15,15 15,5 ; 40,0 40,10 50,10 50,0");
+        KyvexPE_AddGeom(list, KyvexPE_NewPECircle({100, 100}, 20, 1));
+        PEGeom inner = KyvexPE_NewPEList();
+        PEGeom arcPoly = KyvexPE_NewPEPoly();
+        KyvexPE_AddVtx(arcPoly, 200, 0);
+        KyvexPE_AddArcToLine(arcPoly, 200, 10, 10, 200, 0, 200, 20, 1);
+        KyvexPE_AddVtx(arcPoly, 230, 20);
+        KyvexPE_AddVtx(arcPoly, 230, 0);
+        KyvexPE_ClosePoly(arcPoly);
+        KyvexPE_AddGeom(inner, arcPoly);
+        KyvexPE_AddGeom(list, inner);
+        return list;
+    };
+    PEGeom source = build();
+    PEGeom kept = KyvexPE_Merge(source, 0);
+    PEGeom consumed = KyvexPE_Merge(build(), 1);
+    ASSERT_NE(consumed, nullptr);
+    EXPECT_EQ(dump(kept), dump(consumed));
+    EXPECT_EQ(KyvexPE_GetListSize(consumed), 4);
+    for (PEGeom g = KyvexPE_FirstGeom(consumed); g; g = KyvexPE_NextGeom(g)) {
+        PEVertex last = nullptr;
+        for (PEVertex v = KyvexPE_FirstVtx(g); v; v = KyvexPE_NextVtx(v))
+            last = v;
+        EXPECT_EQ(last, KyvexPE_LastVtx(g));
+    }
+    KyvexPE_DeleteGeom(source);
+    KyvexPE_DeleteGeom(kept);
+    KyvexPE_DeleteGeom(consumed);
+    EXPECT_EQ(KyvexPE_LiveGeomCount(), before);
+}
+
 TEST(KyvexPEMerge, OnlyReversedMembersLeaveNothing)
 {
     PEGeom list = parseList("0,0 10,0 10,10 0,10");

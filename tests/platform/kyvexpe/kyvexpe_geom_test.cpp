@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "platform/kyvexpe/kpe_test_util.h"
 #include "platform/kyvexpe/kyvexpe.h"
@@ -384,6 +385,41 @@ TEST(KyvexPERead, VertexWalk)
     EXPECT_EQ(KyvexPE_NextVtx(KyvexPE_LastVtx(g)), nullptr);
     EXPECT_EQ(KyvexPE_FirstVtx(nullptr), nullptr);
     KyvexPE_DeleteGeom(g);
+}
+
+// The walk ends at the chain's last vertex after every change that adds, drops or reorders
+// vertices; a stale end mark would stop it early or run it past the chain.
+TEST(KyvexPERead, VertexWalkEndsAtLastVertexAfterEachChange)
+{
+    auto walked = [](PEGeom g) {
+        int count = 0;
+        PEVertex last = nullptr;
+        for (PEVertex v = KyvexPE_FirstVtx(g); v && count < 100; v = KyvexPE_NextVtx(v), ++count)
+            last = v;
+        return std::make_pair(count, last == KyvexPE_LastVtx(g));
+    };
+    struct Change {
+        const char* fault;
+        void (*apply)(PEGeom);
+        int count;
+    };
+    const Change kChanges[] = {
+        {"a vertex added", [](PEGeom g) { KyvexPE_AddVtx(g, 0, 9); }, 5},
+        {"closing drops a last vertex equal to the first", [](PEGeom g) { KyvexPE_AddVtx(g, 1, 2); KyvexPE_ClosePoly(g); }, 4},
+        {"reversed", [](PEGeom g) { KyvexPE_Reverse(g); }, 4},
+        {"an arc appended", [](PEGeom g) { KyvexPE_AddArcToLine(g, 20, 10, 5, 15, 10, 25, 10, 1); }, 6},
+        {"a chain joined on", [](PEGeom g) { KyvexPE_Join(g, parsePolygon("7,0 8,1 9,0"), 1); }, 8},
+    };
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.fault);
+        PEGeom g = parsePolygon("1,2 3,4 5,6 7,2");
+        change.apply(g);
+        EXPECT_EQ(walked(g), std::make_pair(change.count, true));
+        PEGeom copy = KyvexPE_Copy(g);
+        EXPECT_EQ(walked(copy), std::make_pair(change.count, true));
+        KyvexPE_DeleteGeom(copy);
+        KyvexPE_DeleteGeom(g);
+    }
 }
 
 } // namespace

@@ -143,6 +143,11 @@ struct BoolCtx {
     ClipperLib::Clipper clipper; // reused: Clear() keeps its buffers
     std::vector<Seg> scratchA, scratchB;
     bool record = true; // register recipes for restoration
+    // The caller gave its input up (a consuming merge): a polygon member passed through
+    // untouched becomes the result polygon itself instead of a copy. Other members stay in the
+    // input until it is deleted whole: freeing them one by one in the order of the clusters
+    // costs the allocator more time than the memory is worth.
+    bool takeSources = false;
     bool cancelled = false;
     int64_t done = 0;
     int64_t total = 1;

@@ -13,7 +13,7 @@ struct PEVertexRec {
     int32_t r = 0;
     uint8_t arc = 0;
     uint8_t cw = 0;
-    PEGeomRec* owner = nullptr;
+    uint8_t end = 0; // the last vertex of its chain: the vertex walk stops here
 };
 
 struct PEGeomRec {
@@ -46,8 +46,9 @@ struct PEPathRec : PEGeomRec {
 
     explicit PEPathRec(int32_t t) : PEGeomRec(t) {}
     ~PEPathRec() override;
+    // Every change to v keeps exactly its last vertex marked as the end.
     void push(const PEVertexRec& vertex);
-    void fixOwners();
+    void markEnd();
 };
 
 struct PECircleRec : PEGeomRec {
