@@ -234,8 +234,9 @@ bool DcodeTable::SetCapacity(int32_t count)
     entries = static_cast<DcodeEntry*>(Mem_TryAlloc(count * static_cast<int>(sizeof(DcodeEntry))));
     if (!entries)
         return false;
+    Aperture* none = Ap_NullAperture();
     for (int32_t i = 0; i < count; ++i)
-        entries[i] = DcodeEntry{Ap_NullAperture(), Dcode_IndexToNumber(i), 0};
+        entries[i] = DcodeEntry{none, Dcode_IndexToNumber(i), 0};
     capacity = count;
     return true;
 }
