@@ -12,7 +12,6 @@
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
-#include "platform/gdi/gdi_dc.h"
 
 // The services a design file's read and write need, registered once for the process.
 inline void Fuzz_RegisterDesignServices()
@@ -25,6 +24,7 @@ inline void Fuzz_RegisterDesignServices()
         NcData_RegisterServices();
         PnlData_RegisterServices(); // the panel takes the symbol instances a file places
         NcData_AddModelServices();
+        Fuzz_KeepFontsForTheRun();
         registered = true;
     }
 }
@@ -47,6 +47,4 @@ inline void Fuzz_DoneDesignWorkspace(Workspace* w)
         Dsn_Write(w, &out, "fuzz");
         Fuzz_NoteResult(out.text);
     }
-    // A read may show a notice box, whose text takes the font engine up.
-    Gdi_Shutdown();
 }

@@ -7,6 +7,7 @@
 // has them), so that nothing an earlier input read is seen; Done turns the journal back on and
 // notes, for the replayer's two-order check, the D-code table and the layers and items the input
 // left (fuzz_result.h).
+#include <cstdlib>
 #include <string>
 
 #include "apertures/ap_module.h"
@@ -18,6 +19,7 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/workspace.h"
+#include "platform/gdi/gdi_dc.h"
 #include "polygons/engine/poly_items.h"
 
 inline Workspace* Fuzz_NewWorkspace()
@@ -25,6 +27,20 @@ inline Workspace* Fuzz_NewWorkspace()
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
     Ws_CreateDesignData(w);
     return w;
+}
+
+// A read may show a box (a notice, a question of a doubtful arc) whose text takes the font
+// engine up. The engine stays up for the run's later inputs, as in the program, and lets its
+// resources go at the end: taken up for every input, the font configuration's load was most of
+// an input's time.
+inline void Fuzz_KeepFontsForTheRun()
+{
+    // Process-wide: registration happens once per fuzzing process.
+    static bool registered = false;
+    if (!registered) {
+        std::atexit(Gdi_Shutdown);
+        registered = true;
+    }
 }
 
 // The run's workspace, reset to a new design; a workspace that refuses the reset (it was left in
@@ -52,6 +68,7 @@ inline Workspace* Fuzz_ApertureWorkspace()
     static Workspace* w = [] {
         Ap_RegisterModule();
         PolyEng_RegisterApertureServices();
+        Fuzz_KeepFontsForTheRun();
         return Fuzz_NewWorkspace();
     }();
     return Fuzz_ResetWorkspace(w);

@@ -8,7 +8,6 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_read.h"
 #include "model/machine_format.h"
-#include "platform/gdi/gdi_dc.h"
 
 // `check`, when given, looks at the design the read left before it is freed.
 inline void FuzzGbr_Read(const uint8_t* data, size_t size, int32_t formatType, void (*check)(Workspace*) = nullptr)
@@ -21,5 +20,4 @@ inline void FuzzGbr_Read(const uint8_t* data, size_t size, int32_t formatType, v
     if (check)
         check(w);
     Fuzz_DoneWorkspace(w);
-    Gdi_Shutdown(); // the question boxes of doubtful arcs load the fonts
 }

@@ -7,7 +7,6 @@
 #include "fuzz_workspace.h"
 #include "gerber/gbr_file.h"
 #include "gerber/hpgl_read.h"
-#include "platform/gdi/gdi_dc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -21,6 +20,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Hpgl_ReadSource(w, file, 0, 0);
     GbrFile_Close(file);
     Fuzz_DoneWorkspace(w);
-    Gdi_Shutdown();
     return 0;
 }

@@ -75,8 +75,15 @@ run_one() {
   rm -rf "$seeds"
   mkdir -p "$seeds"
   [ -d "$here/fuzz/corpus/$name" ] && cp -r "$here/fuzz/corpus/$name/." "$seeds/"
-  "$program" -max_total_time="$seconds" -print_final_stats=1 -timeout="$input_timeout" -rss_limit_mb=2560 \
-             -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1 || true
+  # Temporary files (the settings target writes, syncs and renames one per input; the archive
+  # target unpacks into a tree) go to a memory file system where there is one: a sync to disk per
+  # input was nearly all of those targets' time, and what they check does not depend on the disk.
+  local tmp=""
+  [ -d /dev/shm ] && [ -w /dev/shm ] && tmp="$(mktemp -d /dev/shm/trazel-fuzz-"$name"-XXXXXX)" || tmp=""
+  TMPDIR="${tmp:-${TMPDIR:-/tmp}}" \
+    "$program" -max_total_time="$seconds" -print_final_stats=1 -timeout="$input_timeout" -rss_limit_mb=2560 \
+               -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1 || true
+  if [ -n "$tmp" ]; then rm -rf "$tmp"; fi
   # The report of a finding is the log from the sanitizer's or libFuzzer's first line of it.
   for input in "$findings"/*; do
     [ -f "$input" ] && [ "${input%.txt}" = "$input" ] && [ ! -f "$input.txt" ] || continue

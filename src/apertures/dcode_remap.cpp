@@ -139,6 +139,7 @@ void Dcode_StartRemap(Workspace* w)
     table->entries = old->entries;
     table->highestDefined = old->highestDefined;
     table->highestUsed = -1;
+    table->usedCeiling = old->usedCeiling;
     table->capacity = old->capacity;
     table->owner = old->owner;
     table->remap = map;
@@ -157,6 +158,7 @@ void Dcode_EndRemap(Workspace* w)
     table->entries = old->entries;
     table->highestDefined = old->highestDefined;
     table->highestUsed = old->highestUsed;
+    table->usedCeiling = old->usedCeiling;
     table->capacity = old->capacity;
     table->owner = old->owner;
     w->dcodeTable = table;

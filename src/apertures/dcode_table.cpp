@@ -132,6 +132,8 @@ int DcodeTable::SetUsed(int32_t index, uint8_t flag)
     entries[index].used = flag;
     if (highestUsed < index)
         highestUsed = index;
+    if (usedCeiling < index)
+        usedCeiling = index;
     return 1;
 }
 
@@ -228,14 +230,15 @@ bool DcodeTable::SetCapacity(int32_t count)
         Mem_Free(entries, capacity * static_cast<int>(sizeof(DcodeEntry)));
     entries = nullptr;
     capacity = 0;
-    highestDefined = highestUsed = -1;
+    highestDefined = highestUsed = usedCeiling = -1;
     if (count < 1)
         return false;
     entries = static_cast<DcodeEntry*>(Mem_TryAlloc(count * static_cast<int>(sizeof(DcodeEntry))));
     if (!entries)
         return false;
+    Aperture* none = Ap_NullAperture();
     for (int32_t i = 0; i < count; ++i)
-        entries[i] = DcodeEntry{Ap_NullAperture(), Dcode_IndexToNumber(i), 0};
+        entries[i] = DcodeEntry{none, Dcode_IndexToNumber(i), 0};
     capacity = count;
     return true;
 }
@@ -252,9 +255,9 @@ bool DcodeTable::ClearAll()
 
 void DcodeTable::ClearUsedAll()
 {
-    for (int32_t i = 0; entries && i < capacity; ++i)
+    for (int32_t i = 0; entries && i < capacity && i <= usedCeiling; ++i)
         entries[i].used = 0;
-    highestUsed = -1;
+    highestUsed = usedCeiling = -1;
 }
 
 void DcodeTable::RemoveUnused()
@@ -339,9 +342,10 @@ DcodeTable* Dcode_CopyTable(const DcodeTable* source)
         }
         copy->highestDefined = i;
     }
-    for (int32_t i = 0; i < source->capacity; ++i)
+    for (int32_t i = 0; i < source->capacity && i <= source->usedCeiling; ++i)
         copy->entries[i].used = source->entries[i].used;
     copy->highestUsed = source->highestUsed;
+    copy->usedCeiling = source->usedCeiling;
     return copy;
 }
 

@@ -106,6 +106,10 @@ struct DcodeTable {
     DcodeEntry* entries = nullptr;
     int32_t highestDefined = -1;
     int32_t highestUsed = -1;
+    // Every entry above this index has a clear used flag (-1: every entry). Unlike highestUsed it
+    // never comes down while flags are set, so ClearUsedAll and copies stop there instead of
+    // walking the whole capacity.
+    int32_t usedCeiling = -1;
     int32_t capacity = 0;
     Workspace* owner = nullptr; // the workspace whose journal records the changes; null none
 };

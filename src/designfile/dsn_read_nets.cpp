@@ -126,7 +126,10 @@ bool readVias(DsnLoad* L, SList* list, Net* owner, int form)
         int32_t v[5] = {};
         if (!L->lex->readInts(v, fields))
             return false;
-        Via* via = Pstk_AddVia(L->w, list, v[0], v[1], Pstk_GetByIndex(Pstk_Table(L->w), v[2]), owner);
+        Padstack* padstack = nullptr;
+        if (!Dsn_PadstackAt(L, v[2], &padstack))
+            return false;
+        Via* via = Pstk_AddVia(L->w, list, v[0], v[1], padstack, owner);
         if (!via)
             return L->lex->fail(kDsnLexRange);
         via->stepIndex = static_cast<uint8_t>(Dsn_CheckImageIndex(L, v[3]));

@@ -2,7 +2,6 @@
 // their parameter records, and the old *PADSTACKS section.
 #include <string>
 #include <strings.h>
-#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -18,26 +17,17 @@
 
 namespace {
 
-// The table's records by index: lookups by number are then direct, however many records a file
-// holds.
-std::vector<Padstack*> recordsOf(PadstackList* table)
-{
-    std::vector<Padstack*> records;
-    for (Padstack* p = table ? table->first : nullptr; p; p = p->next)
-        records.push_back(p);
-    return records;
-}
-
 // "%d %d" number and pad count; the padstack of that number, null with the lexer failed.
-Padstack* readHead(DsnLoad* L, const std::vector<Padstack*>& records, int32_t* count)
+Padstack* readHead(DsnLoad* L, int32_t* count)
 {
     int32_t head[2];
     if (!L->lex->readInts(head, 2))
         return nullptr;
-    if (head[0] < 0 || static_cast<size_t>(head[0]) >= records.size() || head[1] < 0)
+    if (head[0] < 0 || head[0] >= kPadstackTableSize || head[1] < 0)
         return L->lex->fail(kDsnLexRange), nullptr;
     *count = head[1];
-    return records[static_cast<size_t>(head[0])];
+    Padstack* p = nullptr;
+    return Dsn_PadstackAt(L, head[0], &p) ? p : nullptr;
 }
 
 // The pads, layer number and D-code index each; an unnamed padstack is named after its pads.
@@ -107,11 +97,11 @@ bool readTail(DsnLoad* L, Padstack* p, std::string_view* t)
     return true;
 }
 
-bool readPadstack(DsnLoad* L, const std::vector<Padstack*>& records, std::string_view* t)
+bool readPadstack(DsnLoad* L, std::string_view* t)
 {
     int form = Dsn_IsExact(*t, kSecPadstack2) ? 2 : Dsn_IsExact(*t, kSecPadstack1) ? 1 : 0;
     int32_t count = 0;
-    Padstack* p = readHead(L, records, &count);
+    Padstack* p = readHead(L, &count);
     if (!p)
         return false;
     if (form >= 1) {
@@ -165,11 +155,16 @@ NcToolTable* Dsn_ToolTableOf(DsnLoad* L, int32_t number)
     return Nc_NewToolTable(L->w, number);
 }
 
+bool Dsn_PadstackAt(DsnLoad* L, int32_t n, Padstack** out)
+{
+    *out = Pstk_GetByIndex(Pstk_Table(L->w), n);
+    return *out || n < 0 || n >= kPadstackTableSize || L->lex->fail(kDsnLexNoMemory);
+}
+
 bool Dsn_ReadPadstks(DsnLoad* L)
 {
     PadstackList* table = Pstk_Table(L->w);
     Pstk_ClearAll(table);
-    std::vector<Padstack*> records = recordsOf(table);
     std::string_view t = L->lex->next();
     // STAND-IN: without PSTK_TOOLTBL the list would take the table named "Drill Tools"; tool tables
     // have no names until the NC module reads them, so the list then has none.
@@ -182,7 +177,7 @@ bool Dsn_ReadPadstks(DsnLoad* L)
         t = L->lex->next();
     }
     while (isPadstackRecord(t))
-        if (!Dsn_ReadProgressStep(L) || !readPadstack(L, records, &t))
+        if (!Dsn_ReadProgressStep(L) || !readPadstack(L, &t))
             return false;
     return endSection(L, t, L->lex->tokenStart());
 }
@@ -191,14 +186,13 @@ bool Dsn_ReadOldPadstacks(DsnLoad* L)
 {
     PadstackList* table = Pstk_Table(L->w);
     Pstk_ClearAll(table);
-    std::vector<Padstack*> records = recordsOf(table);
     bool warned = false;
     std::string_view t = L->lex->next();
     while (Dsn_IsExact(t, kSecPadstack)) {
         if (!Dsn_ReadProgressStep(L))
             return false;
         int32_t count = 0;
-        Padstack* p = readHead(L, records, &count);
+        Padstack* p = readHead(L, &count);
         if (!p || !readPads(L, p, count))
             return false;
         t = L->lex->next();

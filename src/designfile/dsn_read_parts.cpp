@@ -84,7 +84,9 @@ bool readPins(DsnLoad* L, PinList* list, const PinForm& form, PlacedComp* comp)
         std::string net = std::string(L->lex->restOfLine());
         if (net.empty())
             return L->lex->fail(kDsnLexMalformed);
-        Padstack* padstack = v[0] >= 0 ? Pstk_GetByIndex(Pstk_Table(L->w), v[0]) : nullptr;
+        Padstack* padstack = nullptr;
+        if (!Dsn_PadstackAt(L, v[0], &padstack))
+            return false;
         Pin* pin = Pin_Create(L->w, list, padstack, xy[0], xy[1], v[1], v[2], v[3], name.c_str());
         if (!pin)
             return L->lex->fail(kDsnLexRange);

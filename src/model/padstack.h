@@ -2,12 +2,19 @@
 // Padstacks: a through or spanning hole with its pads (one aperture per layer), two drill tools,
 // the plating, the layer span and attributes. Vias and kind-2 pins refer to padstacks.
 //
-// The workspace keeps a table of exactly 10,000 records numbered 0 to 9,999, made with the
-// workspace and never shortened; "adding" a padstack fills an empty record. A second table of the
-// same shape serves the padstack editors. A padstack is empty when no pad entry has an aperture; a
-// record is free when it is not flagged used, has no tool 1 and no pad entry.
+// The workspace keeps a table of exactly 10,000 records numbered 0 to 9,999, never shortened;
+// "adding" a padstack fills an empty record. A second table of the same shape serves the padstack
+// editors. A padstack is empty when no pad entry has an aperture; a record is free when it is not
+// flagged used, has no tool 1 and no pad entry.
 //
-// Memory: records and pad entries come from the trying allocator; creations can give null.
+// Records are made on first use, in index order: the table's list holds records 0 to made - 1, and
+// every record past them is as Pstk_Init leaves one (free, empty, unused, no name), so walking the
+// list visits every record that can differ from a new one. Pstk_GetByIndex and the searches that
+// may answer with a new record (free slot, equal padstack) make the records they give; a design,
+// a merge or an editor that uses a few padstacks then holds a few records, not 10,000.
+//
+// Memory: records and pad entries come from the trying allocator; creations can give null, and a
+// record that cannot be made is given as null although its index is in the table.
 #include <cstdint>
 
 #include "model/geom_types.h"
@@ -46,9 +53,12 @@ struct Padstack {
 };
 
 struct PadstackList {
-    Padstack* first;
+    Padstack* first; // the records made so far, numbered 0 to made - 1
     Padstack* last;
     NcToolTable* drillTable; // the NC tool table that tool 1 and tool 2 refer to
+    Padstack** slots;        // slots[i] is record i, for i below made; room for `room` records
+    int32_t made;
+    int32_t room;
 };
 
 // Records.
@@ -89,10 +99,13 @@ int Pstk_Equals(const Padstack* a, const Padstack* b);
 
 // Table.
 PadstackList* Pstk_NewList(); // an empty table header; never null
+// Makes the next record of the table; null when the table holds 10,000 or memory is short.
 Padstack* Pstk_Append(PadstackList* table);
-// Makes a table of 10,000 records numbered 0 to 9,999; null when memory is short.
+// A table of 10,000 records numbered 0 to 9,999, none made yet; never null.
 PadstackList* Pstk_NewTable();
-// The record with the index; null for a negative index or past the end.
+// The record with the index, made with those before it when it is not yet: the table's records
+// only appear to be there from the start, so a const table still makes them. Null for a negative
+// index, one past the end, and a record that memory was too short to make.
 Padstack* Pstk_GetByIndex(const PadstackList* table, int32_t n);
 void Pstk_ClearByIndex(PadstackList* table, int32_t n);
 void Pstk_ClearAll(PadstackList* table);

@@ -1,5 +1,6 @@
 // The padstack table: its records by index, usage, automatic names, mirror images, layer spans
 // and the operations of the macro language.
+#include <algorithm>
 #include <cstdio>
 
 #include "core/app_workspace.h"
@@ -54,6 +55,47 @@ int32_t mirroredSpan(Workspace* w, const Padstack* mirror)
     return number >= 1 ? number : kPadstackAllLayers;
 }
 
+// Room in the slot array for at least `count` records, grown by doubling up to the table's size.
+bool makeRoom(PadstackList* table, int32_t count)
+{
+    if (count <= table->room)
+        return true;
+    int32_t room = std::max<int32_t>(table->room * 2, 64);
+    room = std::min(std::max(room, count), kPadstackTableSize);
+    auto* slots = static_cast<Padstack**>(Mem_TryAlloc(room * static_cast<int>(sizeof(Padstack*))));
+    if (!slots)
+        return false;
+    std::copy(table->slots, table->slots + table->made, slots);
+    Mem_Free(table->slots, table->room * static_cast<int>(sizeof(Padstack*)));
+    table->slots = slots;
+    table->room = room;
+    return true;
+}
+
+// Makes the records up to index n; false when memory ran short (the records made stay).
+bool makeThrough(PadstackList* table, int32_t n)
+{
+    while (table->made <= n)
+        if (!Pstk_Append(table))
+            return false;
+    return true;
+}
+
+// The first record not made yet, made, when the table has one; it stands for every record past
+// the made ones, which are all alike.
+Padstack* makeNext(const PadstackList* table)
+{
+    return table && table->made < kPadstackTableSize ? Pstk_GetByIndex(table, table->made) : nullptr;
+}
+
+// A record past the made ones, without making one: as Pstk_Clear leaves a record, no attributes.
+Padstack newRecord()
+{
+    Padstack p{};
+    Pstk_Clear(&p);
+    return p;
+}
+
 } // namespace
 
 PadstackList* Pstk_Table(const Workspace* w) { return w ? w->padstacksA : nullptr; }
@@ -67,41 +109,31 @@ PadstackList* Pstk_NewList()
 
 Padstack* Pstk_Append(PadstackList* table)
 {
-    if (!table)
+    if (!table || table->made >= kPadstackTableSize || !makeRoom(table, table->made + 1))
         return nullptr;
     Padstack* p = Pstk_New();
     if (!p)
         return nullptr;
+    p->index = table->made;
     if (table->last)
         table->last->next = p;
     else
         table->first = p;
     table->last = p;
+    table->slots[table->made++] = p;
     return p;
 }
 
-PadstackList* Pstk_NewTable()
-{
-    PadstackList* table = Pstk_NewList();
-    for (int32_t i = 0; i < kPadstackTableSize; ++i) {
-        Padstack* p = Pstk_Append(table);
-        if (!p) {
-            Pstk_FreeTable(table);
-            return nullptr;
-        }
-        p->index = i;
-    }
-    return table;
-}
+PadstackList* Pstk_NewTable() { return Pstk_NewList(); }
 
 Padstack* Pstk_GetByIndex(const PadstackList* table, int32_t n)
 {
-    if (!table || n < 0)
+    if (!table || n < 0 || n >= kPadstackTableSize)
         return nullptr;
-    Padstack* p = table->first;
-    for (; p && n > 0; --n)
-        p = p->next;
-    return p;
+    // Making a record changes nothing the table's users see (see padstack.h); tables are never
+    // defined const, so the cast is sound.
+    auto* records = const_cast<PadstackList*>(table);
+    return makeThrough(records, n) ? records->slots[n] : nullptr;
 }
 
 void Pstk_ClearByIndex(PadstackList* table, int32_t n) { Pstk_Clear(Pstk_GetByIndex(table, n)); }
@@ -122,6 +154,9 @@ void Pstk_DestroyList(PadstackList* table)
         p = next;
     }
     table->first = table->last = nullptr;
+    Mem_Free(table->slots, table->room * static_cast<int>(sizeof(Padstack*)));
+    table->slots = nullptr;
+    table->made = table->room = 0;
 }
 
 void Pstk_FreeTable(PadstackList* table)
@@ -137,7 +172,8 @@ Padstack* Pstk_FindEqual(const PadstackList* table, const Padstack* p)
     for (Padstack* r = table ? table->first : nullptr; r; r = r->next)
         if (Pstk_Equals(r, p))
             return r;
-    return nullptr;
+    const Padstack unmade = newRecord();
+    return Pstk_Equals(&unmade, p) ? makeNext(table) : nullptr;
 }
 
 Padstack* Pstk_FindEqualPads(const PadstackList* table, const Padstack* p)
@@ -145,7 +181,8 @@ Padstack* Pstk_FindEqualPads(const PadstackList* table, const Padstack* p)
     for (Padstack* r = table ? table->first : nullptr; r; r = r->next)
         if (Pstk_EqualPads(r, p))
             return r;
-    return nullptr;
+    const Padstack unmade = newRecord();
+    return Pstk_EqualPads(&unmade, p) ? makeNext(table) : nullptr;
 }
 
 Padstack* Pstk_FindFreeSlot(const PadstackList* table)
@@ -153,7 +190,7 @@ Padstack* Pstk_FindFreeSlot(const PadstackList* table)
     for (Padstack* r = table ? table->first : nullptr; r; r = r->next)
         if (isFree(r))
             return r;
-    return nullptr;
+    return makeNext(table);
 }
 
 int32_t Pstk_FirstWithTool(const PadstackList* table)
@@ -187,7 +224,7 @@ int Pstk_AnyUnused(Workspace* w)
     for (Padstack* r = table ? table->first : nullptr; r; r = r->next)
         if (!r->used)
             return 1;
-    return 0;
+    return table && table->made < kPadstackTableSize ? 1 : 0;
 }
 
 int Pstk_AnyPlatedDrill(const PadstackList* table)

@@ -77,8 +77,6 @@ void makeLayerListsAndTables(Workspace* w)
     w->layers = w->mainLayers;
     w->padstacksA = Pstk_NewTable();
     w->padstacksB = Pstk_NewTable();
-    if (!w->padstacksA || !w->padstacksB)
-        Mem_OutOfMemory();
 }
 
 void initBlocks(Workspace* w)

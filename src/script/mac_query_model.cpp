@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kPadstackIndexMax = 9999;
 constexpr Box kEmptyBox {715000000, -715000000, -715000000, 715000000};
 
 Layer* currentLayer(Workspace* w) { return w && w->drawAttr ? w->drawAttr->layer : nullptr; }
@@ -68,14 +67,11 @@ void qNumNets(Workspace* w, BasValue* r) { Bas_SetLong(r, netCount(w)); }
 // The highest index of a padstack that is not empty; -1 when all are.
 int32_t highestPadstack(Workspace* w)
 {
-    if (!w || !w->padstacksA)
-        return -1;
-    for (int32_t n = kPadstackIndexMax; n >= 0; --n) {
-        const Padstack* p = Pstk_GetByIndex(w->padstacksA, n);
-        if (p && !Pstk_IsEmpty(p))
-            return n;
-    }
-    return -1;
+    int32_t highest = -1;
+    for (const Padstack* p = w && w->padstacksA ? w->padstacksA->first : nullptr; p; p = p->next)
+        if (!Pstk_IsEmpty(p))
+            highest = p->index;
+    return highest;
 }
 
 void qPadstacks(Workspace* w, BasValue* r) { Bas_SetLong(r, highestPadstack(w) >= 0 ? 1 : 0); }

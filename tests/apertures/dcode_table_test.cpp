@@ -190,6 +190,30 @@ TEST_F(ApDesignTest, RemapTableReusesEqualAperturesDuringALoad)
     EXPECT_EQ(Dcode_MapIndex(table, 7), 7);
 }
 
+// A load starts its remapping table without a highest used index although the flags of the table
+// it took over stay set; clearing every flag afterwards, and copying the table, must still reach
+// those flags, which lie above every index the table has since been told of.
+TEST_F(ApDesignTest, UsedFlagsALoadTookOverAreClearedAndCopied)
+{
+    Dcode_MarkUsed(table, 900);
+    Dcode_StartRemap(f.w);
+    DcodeTable* loading = Dcode_TableOf(f.w);
+    ASSERT_TRUE(Dcode_IsRemapping(loading));
+    EXPECT_EQ(loading->highestUsed, -1);
+    EXPECT_EQ(loading->entries[900].used, 1);
+    Dcode_EndRemap(f.w);
+    table = Dcode_TableOf(f.w);
+    DcodeTable* copy = Dcode_CopyTable(table);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(Dcode_IsUsed(copy, 900));
+    Dcode_FreeTable(copy);
+    table->ClearUsedAll();
+    EXPECT_FALSE(Dcode_IsUsed(table, 900));
+    Dcode_MarkUsed(table, 5);
+    table->ClearUsedAll();
+    EXPECT_FALSE(Dcode_IsUsed(table, 5)) << "a flag set after a clear is cleared again";
+}
+
 TEST_F(ApDesignTest, RemapAddAndFindOrAddMappedPickFreeFileIndexes)
 {
     Aperture* r50 = newRound(635000);

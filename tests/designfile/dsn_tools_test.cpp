@@ -167,6 +167,22 @@ TEST_F(DsnToolsTest, NewDesignAfterOpenLeavesNoDrillTableBehind)
     EXPECT_NE(save().find("*PADSTKS\nPSTK_TOOLTBL 0\n*END_PADSTKS\n"), std::string::npos);
 }
 
+// The table's last record is read and written at its number, although a design that names it
+// makes every record before it.
+TEST_F(DsnToolsTest, LastPadstackRecordComesBackAtItsNumber)
+{
+    Padstack* last = Pstk_GetByIndex(Pstk_Table(w_), kPadstackTableSize - 1);
+    ASSERT_NE(last, nullptr);
+    Pstk_SetPad(last, f_.top, Dcode_NumberToIndex(10));
+    Pstk_SetName(last, "LAST");
+    const std::string before = padstackOf(w_, kPadstackTableSize - 1);
+    const std::string text = save();
+    EXPECT_NE(text.find("*PADSTACK2 9999 1 \"LAST\""), std::string::npos);
+    ASSERT_EQ(read(text).result, 1);
+    EXPECT_EQ(padstackOf(w_, kPadstackTableSize - 1), before);
+    EXPECT_NE(save().find("*PADSTACK2 9999 1 \"LAST\""), std::string::npos);
+}
+
 // The D-code and padstack tables are the workspace's: a refused read must leave them, not only the
 // design container, as they were.
 TEST_F(DsnToolsTest, GarbledToolRecordsLeaveTheDesignUnchanged)

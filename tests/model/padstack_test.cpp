@@ -67,6 +67,53 @@ TEST_F(PadstackTest, TableIndexesAndRefusedNegativeIndexes)
     EXPECT_EQ(App_IsModified(w_, kEditorCam), 1);
 }
 
+// A table makes its records on first use. The records it has not made yet are new ones: the
+// free-slot search and the equality searches must find them in index order, as they found the
+// records of a table made whole, and every record made keeps its number and its place in the list.
+TEST_F(PadstackTest, RecordsNotMadeYetAreFoundAsNewOnes)
+{
+    PadstackList* table = Pstk_NewTable();
+    Padstack blank;
+    Pstk_Init(&blank);
+    Padstack* first = Pstk_FindFreeSlot(table);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->index, 0);
+    EXPECT_EQ(Pstk_FindEqual(table, &blank), first) << "a new padstack equals the first record";
+    first->tool1 = 1;
+    Padstack* second = Pstk_FindEqual(table, &blank);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->index, 1) << "the next record, not made before, equals a new padstack";
+    EXPECT_EQ(Pstk_FindEqualPads(table, &blank), first) << "tools do not count for the pads";
+    Pstk_SetPad(second, f_.top, 3);
+    Pstk_SetPad(first, f_.top, 3);
+    EXPECT_EQ(Pstk_FindEqualPads(table, &blank)->index, 2);
+    EXPECT_EQ(Pstk_FindFreeSlot(table)->index, 2);
+    EXPECT_EQ(Pstk_FirstWithTool(table), 0);
+    EXPECT_EQ(Pstk_GetByIndex(table, 9999)->index, 9999);
+    int32_t next = 0;
+    for (Padstack* p = table->first; p; p = p->next)
+        EXPECT_EQ(p->index, next++);
+    EXPECT_EQ(next, kPadstackTableSize);
+    for (Padstack* p = table->first; p; p = p->next)
+        p->used = 1;
+    EXPECT_EQ(Pstk_FindFreeSlot(table), nullptr) << "the table holds 10,000 records, no more";
+    EXPECT_EQ(Pstk_Append(table), nullptr);
+    Pstk_Free(&blank);
+    Pstk_FreeTable(table);
+}
+
+// Whether any record is unused counts the records not made yet, which are unused.
+TEST_F(PadstackTest, AnyUnusedCountsRecordsNotMadeYet)
+{
+    for (Padstack* p = w_->padstacksA->first; p; p = p->next)
+        p->used = 1;
+    EXPECT_EQ(Pstk_AnyUnused(w_), 1);
+    Pstk_GetByIndex(w_->padstacksA, kPadstackTableSize - 1);
+    for (Padstack* p = w_->padstacksA->first; p; p = p->next)
+        p->used = 1;
+    EXPECT_EQ(Pstk_AnyUnused(w_), 0);
+}
+
 TEST_F(PadstackTest, EmptyPadstackKeepsAnEmptyName)
 {
     Padstack* p = record(40);

@@ -12,6 +12,7 @@
 
 struct LayerList;
 struct NcToolTable;
+struct Padstack;
 struct SList;
 
 // A section of another subsystem's slot (after its keyword): its read hook, else kept as text.
@@ -174,3 +175,6 @@ void Dsn_WarnNcNumbers(Workspace* w, bool report);
 // The design's NC tool table of the number; none for 0 or less. A table that is not there yet is
 // made empty, so that the reference survives until the NC module reads the tables.
 NcToolTable* Dsn_ToolTableOf(DsnLoad* L, int32_t number);
+// The padstack of the index in the workspace's table into *out: null for an index outside the
+// table. False, with the lexer failed, when memory was too short to make the record.
+bool Dsn_PadstackAt(DsnLoad* L, int32_t n, Padstack** out);
