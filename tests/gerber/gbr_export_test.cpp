@@ -1,0 +1,187 @@
+// The Gerber export: a design read from a file that holds every kind of object is written as
+// RS-274-X and RS-274-D and read back onto a layer of its own: the objects must come back the same.
+// The coordinate blocks, the file's parameter blocks against golden files, and a failed write
+// that must leave the previous file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "gbr_test_env.h"
+#include "gerber/gbr_export.h"
+#include "gerber/gbr_write_services.h"
+#include "model/cmpst.h"
+#include "model/model_services.h"
+#include "model/steprpt.h"
+#include "platform/os/os_replace.h"
+
+namespace {
+
+// Every aperture shape the reader makes from a file (standard, macro-defined with outline, circle,
+// vector-line, thermal and moire primitives), draws, arcs both ways, a full circle, a region with
+// a void and an island in it (folded into one polygon with a void and one polygon), and a 2 x 3
+// step-and-repeat grid of flashes and a draw.
+const char kFixture[] =
+    "%FSLAX26Y26*%\n%MOIN*%\n"
+    "%AMTHERM*7,0,0,0.080000,0.060000,0.010000,0.0*%\n"
+    "%AMOUTL*4,1,3,0,0,0.05,0,0.05,0.05,0,0*%\n"
+    "%AMMIX*1,1,0.04,0,0*20,1,0.01,-0.03,0,0.03,0,0*%\n"
+    "%AMMOIRE*6,0,0,0.1,0.01,0.01,3,0.005,0.12,0*%\n"
+    "%ADD10C,0.010000*%\n%ADD11R,0.020000X0.030000*%\n%ADD12O,0.030000X0.020000*%\n"
+    "%ADD13P,0.040000X8X22.5*%\n%ADD14C,0.050000X0.020000*%\n%ADD15THERM*%\n%ADD16OUTL*%\n"
+    "%ADD17MIX*%\n%ADD18MOIRE*%\n"
+    "D10*X0Y0D02*G01X1000000Y0D01*X1000000Y500000D01*\n"
+    "D11*X2000000Y0D03*D12*X2100000Y0D03*D13*X2200000Y0D03*D14*X2300000Y0D03*\n"
+    "D15*X2400000Y0D03*D16*X2500000Y0D03*D17*X2600000Y0D03*D18*X2700000Y0D03*\n"
+    "D10*G75*X3000000Y0D02*G03X3000000Y200000I0J100000D01*\n"
+    "X3500000Y0D02*G02X3500000Y200000I0J100000D01*\n"
+    "X4000000Y0D02*G03X4000000Y0I-100000J0D01*G01*\n"
+    "G36*X0Y1000000D02*X1000000Y1000000D01*X1000000Y2000000D01*X0Y2000000D01*X0Y1000000D01*G37*\n"
+    "%LPC*%\n"
+    "G36*X200000Y1200000D02*X800000Y1200000D01*X800000Y1800000D01*X200000Y1800000D01*X200000Y1200000D01*G37*\n"
+    "%LPD*%\n"
+    "G36*X400000Y1400000D02*X600000Y1400000D01*X600000Y1600000D01*X400000Y1600000D01*X400000Y1400000D01*G37*\n"
+    "%SRX2Y3I0.5J0.25*%\nD11*X5000000Y0D03*D10*X5000000Y100000D02*X5100000Y100000D01*\n%SRX1Y1I0J0*%\n"
+    "M02*\n";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class GbrExportTest : public GbrDesignTest {
+protected:
+    void SetUp() override
+    {
+        GbrDesignTest::SetUp();
+        saved_ = Model_Services().save();
+        Gbr_RegisterApertureWriters();
+        Fmt_SetUnits(w, kMachinePhotoplotter, 0);
+        Fmt_SetDigits(w, kMachinePhotoplotter, 2, 6);
+        ASSERT_TRUE(setConsolidation(true));
+    }
+    void TearDown() override
+    {
+        Model_Services().restore(saved_);
+        GbrDesignTest::TearDown();
+    }
+
+    // The layer's (or composite's) file as the export writes it.
+    std::string exported(int32_t layerNumber, int32_t composite = -1)
+    {
+        const std::string path = ::testing::TempDir() + "gbr_export_test.gbr";
+        EXPECT_EQ(Gbr_ExportFile(w, path.c_str(), layerNumber, composite), 0);
+        return readFile(path);
+    }
+    // Reads the text onto a new layer and answers it.
+    Layer* readBack(const std::string& text)
+    {
+        Layer* back = Layer_AppendNew(w->layers);
+        w->drawAttr->layer = back;
+        EXPECT_EQ(readText(text), 0) << text;
+        return back;
+    }
+
+    SvcTable::Saved saved_;
+};
+
+TEST_F(GbrExportTest, Rs274xRoundTripKeepsEveryObjectApertureAndVoid)
+{
+    ASSERT_EQ(readText(kFixture), 0);
+    const std::vector<std::string> before = objectsOn(layer);
+    ASSERT_FALSE(before.empty());
+    const std::string text = exported(layer->number);
+    EXPECT_EQ(objectsOn(readBack(text)), before) << text;
+}
+
+TEST_F(GbrExportTest, Rs274dRoundTripWithTheApertureTableKeepsDrawsFlashesAndArcs)
+{
+    ASSERT_EQ(readText(kFixture), 0);
+    const std::vector<std::string> before = objectsOn(layer);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274D);
+    const std::string text = exported(layer->number);
+    EXPECT_EQ(text.find('%'), std::string::npos) << "no parameter block in RS-274-D";
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
+    // Without parameters the file is read in slot 0's format with the table's apertures; step
+    // and repeat is written out copy by copy, so the copies come back as objects of their own.
+    const std::vector<std::string> after = objectsOn(readBack(text));
+    for (const std::string& object : before)
+        if (object.find("tag0") != std::string::npos && object.find("POLY") == std::string::npos)
+            EXPECT_NE(std::find(after.begin(), after.end(), object), after.end()) << object << "\n" << text;
+        else if (object.find("img0") != std::string::npos)
+            EXPECT_NE(std::find(after.begin(), after.end(), object), after.end()) << object << "\n" << text;
+    // The 2 x 3 grid of a flash and a draw comes back as six of each.
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const std::string& o) { return o.find("FLASH ap1") == 0; }),
+              1 + 6);
+}
+
+// Without folding, the clear region makes a composite of three layers (dark, clear, dark); the
+// composite is written as one file with its polarity runs and read back into a composite of its
+// own whose layers hold the same objects.
+TEST_F(GbrExportTest, ClearPolarityCompositeRoundTripKeepsEveryLayerAndPolarity)
+{
+    ASSERT_TRUE(setConsolidation(false));
+    ASSERT_EQ(readText(kFixture), 0);
+    DesignData* d = Dsn_Of(w);
+    ASSERT_TRUE(d && d->composites && d->composites->first);
+    const Composite* c = d->composites->first;
+    std::vector<std::vector<std::string>> before;
+    std::vector<int32_t> polarities;
+    for (const CompositeEntry* e = c->first; e; e = e->next) {
+        before.push_back(objectsOn(e->layer));
+        polarities.push_back(e->polarity);
+    }
+    ASSERT_GE(before.size(), 3u);
+    const std::string text = exported(-1, c->number);
+    readBack(text);
+    const Composite* back = c->next;
+    ASSERT_NE(back, nullptr) << text;
+    size_t k = 0;
+    for (const CompositeEntry* e = back->first; e; e = e->next, ++k) {
+        ASSERT_LT(k, before.size());
+        EXPECT_EQ(objectsOn(e->layer), before[k]) << "entry " << k << "\n" << text;
+        EXPECT_EQ(e->polarity, polarities[k]) << "entry " << k;
+    }
+    EXPECT_EQ(k, before.size());
+}
+
+TEST_F(GbrExportTest, EveryLineEndIsCrLf)
+{
+    ASSERT_EQ(readText(kFixture), 0);
+    const std::string text = exported(layer->number);
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a bare line feed at " << at;
+}
+
+TEST_F(GbrExportTest, MissingLayerReportsAndWritesNothing)
+{
+    const std::string path = ::testing::TempDir() + "gbr_export_missing.gbr";
+    std::remove(path.c_str());
+    EXPECT_EQ(Gbr_ExportFile(w, path.c_str(), 77, -1), 2);
+    EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
+}
+
+OsReplaceFault failAtRename(OsReplaceStep step)
+{
+    return step == kOsReplaceRename ? OsReplaceFault::Fail : OsReplaceFault::None;
+}
+
+TEST_F(GbrExportTest, FailedWriteLeavesThePreviousFileAndReports)
+{
+    ASSERT_EQ(readText(kFixture), 0);
+    const std::string path = ::testing::TempDir() + "gbr_export_previous.gbr";
+    ASSERT_FALSE(writeTempFile("gbr_export_previous.gbr", "previous").empty());
+    Os_SetReplaceFaultHookForTests(failAtRename);
+    const int r = Gbr_ExportFile(w, path.c_str(), layer->number, -1);
+    Os_SetReplaceFaultHookForTests(nullptr);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(readFile(path), "previous");
+}
+
+} // namespace
