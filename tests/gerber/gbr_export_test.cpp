@@ -12,6 +12,7 @@
 
 #include "gbr_test_env.h"
 #include "gerber/gbr_export.h"
+#include "gerber/gbr_records.h"
 #include "gerber/gbr_write_services.h"
 #include "model/cmpst.h"
 #include "model/model_services.h"
@@ -182,6 +183,102 @@ TEST_F(GbrExportTest, FailedWriteLeavesThePreviousFileAndReports)
     Os_SetReplaceFaultHookForTests(nullptr);
     EXPECT_EQ(r, 1);
     EXPECT_EQ(readFile(path), "previous");
+}
+
+// A small design for the golden files: standard apertures and a macro, a polygon whose void holds
+// an island, a clear run and a step-and-repeat grid. The names "MY-PAD" and "PAD$1" are not valid
+// macro names and must come out rewritten the same way in %AM and %ADD.
+const char kGoldenFixture[] =
+    "%FSLAX24Y24*%\n%MOIN*%\n"
+    "%AMMY-PAD*1,1,0.04,0,0*21,0,0.01,0.06,0,0,0*%\n"
+    "%ADD10C,0.0100*%\n%ADD11R,0.0200X0.0300*%\n%ADD12MY-PAD*%\n"
+    "D10*X0Y0D02*G01X10000Y0D01*D11*X20000Y0D03*D12*X30000Y0D03*\n"
+    "G36*X0Y10000D02*X10000Y10000D01*X10000Y20000D01*X0Y20000D01*X0Y10000D01*G37*\n"
+    "%LPC*%\nG36*X2000Y12000D02*X8000Y12000D01*X8000Y18000D01*X2000Y18000D01*X2000Y12000D01*G37*\n"
+    "%LPD*%\nG36*X4000Y14000D02*X6000Y14000D01*X6000Y16000D01*X4000Y16000D01*X4000Y14000D01*G37*\n"
+    "%SRX3Y2I0.5J0.25*%\nD11*X50000Y0D03*\n%SRX1Y1I0J0*%\nM02*\n";
+
+TEST_F(GbrExportTest, FileMatchesGoldenHeaderFormatMacrosDefinitionsPolarityNestingAndStepRepeat)
+{
+    Fmt_SetDigits(w, kMachinePhotoplotter, 2, 4);
+    ASSERT_EQ(readText(kGoldenFixture), 0);
+    std::snprintf(layer->name, sizeof layer->name, "%s", "TOP");
+    const std::string path = ::testing::TempDir() + "gbr_export_golden.gbr";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(Gbr_ExportToStream(w, f, layer->number, -1, "Trazel V7.5 (Build 195) Date:  fixed"), 0);
+    std::fclose(f);
+    const std::string golden = Test_DataPath("/gerber/export/nested_macro_sr.gbr");
+    EXPECT_EQ(readFile(path), readFile(golden)) << "compare " << path << " with " << golden;
+}
+
+struct CoordCase {
+    int32_t zeros, intDigits, decDigits, units;
+    int32_t value;
+    const char* text;
+};
+
+class GbrExportCoordTest : public GbrExportTest, public ::testing::WithParamInterface<CoordCase> {};
+
+TEST_P(GbrExportCoordTest, CoordinateDigitsFollowTheZeroSuppression)
+{
+    const CoordCase& c = GetParam();
+    Fmt_SetZeros(w, kMachinePhotoplotter, c.zeros);
+    Fmt_SetDigits(w, kMachinePhotoplotter, c.intDigits, c.decDigits);
+    Fmt_SetUnits(w, kMachinePhotoplotter, c.units);
+    GbrWriter g;
+    Gbr_StartWriter(&g, w, nullptr);
+    char text[kGbrCoordTextMax];
+    Gbr_FormatCoord(&g, c.value, text);
+    EXPECT_STREQ(text, c.text);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Formats, GbrExportCoordTest, ::testing::Values(
+    CoordCase{2, 2, 4, 0,     12700, "000010"},   // one mil, nothing omitted
+    CoordCase{1, 2, 4, 0,     12700, "00001"},    // trailing zeros omitted
+    CoordCase{0, 2, 4, 0,     12700, "10"},       // leading zeros omitted
+    CoordCase{2, 2, 4, 0,    -12700, "-000010"},  // the sign takes a place of its own
+    CoordCase{1, 2, 3, 0,  12700000, "01"},       // one inch in 2.3
+    CoordCase{1, 2, 3, 0,  -6350000, "-005"},     // half an inch below
+    CoordCase{1, 2, 3, 0,         0, "0"},        // zero keeps one digit
+    CoordCase{2, 9, 9, 1,   1000000, "000000002000000000"}, // 2 mm at the widest format
+    CoordCase{1, 1, 3, 0, 127000000, "10000"}     // more digits than the format: whole, zeros kept
+));
+// clang-format on
+
+TEST_F(GbrExportTest, ModalPairOfTheSamePointWritesY)
+{
+    const std::string path = ::testing::TempDir() + "gbr_export_modal.gbr";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    GbrWriter g;
+    Gbr_StartWriter(&g, w, f);
+    Gbr_WriteXY(&g, 12700, 25400);
+    Gbr_WriteEob(&g);
+    Gbr_WriteXY(&g, 12700, 25400);
+    Gbr_WriteEob(&g);
+    std::fclose(f);
+    EXPECT_EQ(readFile(path), "X1000Y2000*\r\nY2000*\r\n");
+}
+
+TEST_F(GbrExportTest, IncrementalPairsAreDifferencesOfRoundedPositions)
+{
+    Fmt_SetMode(w, kMachinePhotoplotter, 1);
+    Fmt_SetDigits(w, kMachinePhotoplotter, 2, 3);
+    const std::string path = ::testing::TempDir() + "gbr_export_incremental.gbr";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    GbrWriter g;
+    Gbr_StartWriter(&g, w, f);
+    // 0.6 mil steps round to 1, 1, 2 mils absolute: differences 1, 0, 1 (modal: the unchanged X
+    // left out), where differences of the exact steps would round to 1, 1, 1.
+    for (int32_t x : {7620, 15240, 22860}) {
+        Gbr_WriteXY(&g, x, 0);
+        Gbr_WriteEob(&g);
+    }
+    std::fclose(f);
+    EXPECT_EQ(readFile(path), "X1Y0*\r\nY0*\r\nX1*\r\n");
 }
 
 } // namespace
