@@ -21,32 +21,11 @@
 
 namespace {
 
-// Every aperture shape the reader makes from a file (standard, macro-defined with outline, circle,
-// vector-line, thermal and moire primitives), draws, arcs both ways, a full circle, a region with
-// a void and an island in it (folded into one polygon with a void and one polygon), and a 2 x 3
-// step-and-repeat grid of flashes and a draw.
-const char kFixture[] =
-    "%FSLAX26Y26*%\n%MOIN*%\n"
-    "%AMTHERM*7,0,0,0.080000,0.060000,0.010000,0.0*%\n"
-    "%AMOUTL*4,1,3,0,0,0.05,0,0.05,0.05,0,0*%\n"
-    "%AMMIX*1,1,0.04,0,0*20,1,0.01,-0.03,0,0.03,0,0*%\n"
-    "%AMMOIRE*6,0,0,0.1,0.01,0.01,3,0.005,0.12,0*%\n"
-    "%ADD10C,0.010000*%\n%ADD11R,0.020000X0.030000*%\n%ADD12O,0.030000X0.020000*%\n"
-    "%ADD13P,0.040000X8X22.5*%\n%ADD14C,0.050000X0.020000*%\n%ADD15THERM*%\n%ADD16OUTL*%\n"
-    "%ADD17MIX*%\n%ADD18MOIRE*%\n"
-    "D10*X0Y0D02*G01X1000000Y0D01*X1000000Y500000D01*\n"
-    "D11*X2000000Y0D03*D12*X2100000Y0D03*D13*X2200000Y0D03*D14*X2300000Y0D03*\n"
-    "D15*X2400000Y0D03*D16*X2500000Y0D03*D17*X2600000Y0D03*D18*X2700000Y0D03*\n"
-    "D10*G75*X3000000Y0D02*G03X3000000Y200000I0J100000D01*\n"
-    "X3500000Y0D02*G02X3500000Y200000I0J100000D01*\n"
-    "X4000000Y0D02*G03X4000000Y0I-100000J0D01*G01*\n"
-    "G36*X0Y1000000D02*X1000000Y1000000D01*X1000000Y2000000D01*X0Y2000000D01*X0Y1000000D01*G37*\n"
-    "%LPC*%\n"
-    "G36*X200000Y1200000D02*X800000Y1200000D01*X800000Y1800000D01*X200000Y1800000D01*X200000Y1200000D01*G37*\n"
-    "%LPD*%\n"
-    "G36*X400000Y1400000D02*X600000Y1400000D01*X600000Y1600000D01*X400000Y1600000D01*X400000Y1400000D01*G37*\n"
-    "%SRX2Y3I0.5J0.25*%\nD11*X5000000Y0D03*D10*X5000000Y100000D02*X5100000Y100000D01*\n%SRX1Y1I0J0*%\n"
-    "M02*\n";
+// tests/data/gerber/export/every_kind.gbr holds every aperture shape the reader makes from a file
+// (standard, macro-defined with outline, circle, vector-line and thermal primitives), draws,
+// arcs both ways, a full circle, a region with a void and an island in it (folded into one polygon
+// with a void and one polygon), and a 2 x 3 step-and-repeat grid of a flash and a draw.
+constexpr const char* kFixture = "export/every_kind.gbr";
 
 std::string readFile(const std::string& path)
 {
@@ -94,7 +73,7 @@ protected:
 
 TEST_F(GbrExportTest, Rs274xRoundTripKeepsEveryObjectApertureAndVoid)
 {
-    ASSERT_EQ(readText(kFixture), 0);
+    ASSERT_EQ(readFixture(kFixture), 0);
     const std::vector<std::string> before = objectsOn(layer);
     ASSERT_FALSE(before.empty());
     const std::string text = exported(layer->number);
@@ -103,7 +82,7 @@ TEST_F(GbrExportTest, Rs274xRoundTripKeepsEveryObjectApertureAndVoid)
 
 TEST_F(GbrExportTest, Rs274dRoundTripWithTheApertureTableKeepsDrawsFlashesAndArcs)
 {
-    ASSERT_EQ(readText(kFixture), 0);
+    ASSERT_EQ(readFixture(kFixture), 0);
     const std::vector<std::string> before = objectsOn(layer);
     Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274D);
     const std::string text = exported(layer->number);
@@ -128,7 +107,7 @@ TEST_F(GbrExportTest, Rs274dRoundTripWithTheApertureTableKeepsDrawsFlashesAndArc
 TEST_F(GbrExportTest, ClearPolarityCompositeRoundTripKeepsEveryLayerAndPolarity)
 {
     ASSERT_TRUE(setConsolidation(false));
-    ASSERT_EQ(readText(kFixture), 0);
+    ASSERT_EQ(readFixture(kFixture), 0);
     DesignData* d = Dsn_Of(w);
     ASSERT_TRUE(d && d->composites && d->composites->first);
     const Composite* c = d->composites->first;
@@ -154,7 +133,7 @@ TEST_F(GbrExportTest, ClearPolarityCompositeRoundTripKeepsEveryLayerAndPolarity)
 
 TEST_F(GbrExportTest, EveryLineEndIsCrLf)
 {
-    ASSERT_EQ(readText(kFixture), 0);
+    ASSERT_EQ(readFixture(kFixture), 0);
     const std::string text = exported(layer->number);
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
         ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a bare line feed at " << at;
@@ -175,7 +154,7 @@ OsReplaceFault failAtRename(OsReplaceStep step)
 
 TEST_F(GbrExportTest, FailedWriteLeavesThePreviousFileAndReports)
 {
-    ASSERT_EQ(readText(kFixture), 0);
+    ASSERT_EQ(readFixture(kFixture), 0);
     const std::string path = ::testing::TempDir() + "gbr_export_previous.gbr";
     ASSERT_FALSE(writeTempFile("gbr_export_previous.gbr", "previous").empty());
     Os_SetReplaceFaultHookForTests(failAtRename);
