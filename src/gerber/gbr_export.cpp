@@ -179,7 +179,7 @@ int Gx_WriteParameters(GbrWriter* g, int mirrored, int32_t offset, bool hasOffse
     }
     std::snprintf(text, sizeof text, "%%IP%s%c%%\n", positiveImage ? "POS" : "NEG", g->eob);
     Gbr_WriteWord(g, text);
-    if (!g->error && g->f)
+    if (!Gbr_FlushWriter(g))
         g->error = Gx_WriteApertures(g->w, g->f);
     return g->error;
 }
@@ -251,7 +251,7 @@ int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compo
     for (size_t k = 0; k < plan.layers.size() && !g.error; ++k)
         Gbr_WriteLayerBody(&g, plan.layers[k], plan.polarities[k]);
     Gbr_WriteBlock(&g, "M02");
-    return g.error;
+    return Gbr_FlushWriter(&g);
 }
 
 int Gbr_ExportFile(Workspace* w, const char* path, int32_t layerNumber, int32_t compositeNumber)

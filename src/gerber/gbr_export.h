@@ -5,8 +5,8 @@
 // Glossary. Slot 0: the photoplotter's number format and output options in the workspace settings
 // (unit, digits, zero suppression, absolute or incremental, format type, end-of-block character,
 // modal flag, photo-expose mode, line ends, header comments, step and repeat). Rounded value: a
-// coordinate as the file holds it, converted back to internal units; positions are compared and
-// remembered rounded, so incremental differences never accumulate rounding errors. Polarity
+// coordinate as the file holds it, converted back to internal units. Positions are compared and
+// remembered in file units, so incremental differences never accumulate rounding errors. Polarity
 // state: 0 unknown, 1 dark (%LPD), -1 clear (%LPC). Drawing polarity: the polarity a layer's
 // material is written in (-1 for a negative layer alone; the entry's for a composite entry).
 //
@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "gerber/gbr_import.h"
 
 struct Layer;
 struct SList;
@@ -33,20 +35,25 @@ struct GbrWriter {
     int32_t incremental = 0;
     int32_t intDigits = 2, decDigits = 3;
     char eob = '*';
+    GbrFileScale scale {false, 10.0};
     bool modal = true, photoExpose = false, includeCr = true, headerComments = true, useStepRepeat = true;
     std::string stamp; // the first header comment: program, version and date
     // Added to every coordinate pair written: the offset of a step-and-repeat copy written out.
     int32_t shiftX = 0, shiftY = 0;
     // what was written
-    int32_t lastX = 0, lastY = 0;
+    int64_t lastFileX = 0, lastFileY = 0; // the last pair written, in file units
     bool firstCoord = true, bothCoords = true, g75Pending = true;
     int32_t currentDcode = -1;
     int polarity = 0;
     int32_t reportFlags = 0; // bit 0: an area was written into an RS-274-D file
+    std::string pending; // written text not yet handed to the file
 };
 
-// Reads slot 0 of the workspace into a writer for the file; the writer starts a new file.
+// Reads slot 0 of the workspace into a writer for the file; the writer starts a new file. The
+// writer holds back up to 64 KB of text: Gbr_FlushWriter hands it to the file (before anything
+// else writes to the file, and at the end).
 void Gbr_StartWriter(GbrWriter* g, Workspace* w, FILE* f);
+int Gbr_FlushWriter(GbrWriter* g);
 
 // Coordinates. Gbr_FormatCoord: the digits of the value in slot 0's format (out holds 24
 // characters). Gbr_RoundValue: the value as written, back in internal units.

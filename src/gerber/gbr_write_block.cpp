@@ -33,21 +33,27 @@ std::string versionStamp()
 
 int32_t clampSetting(int32_t v, int32_t lo, int32_t hi, int32_t fallback) { return v >= lo && v <= hi ? v : fallback; }
 
-// Writes the text with every line feed stored as a carriage return and a line feed.
+constexpr size_t kPendingLimit = 64 * 1024;
+
+// Adds the text with every line feed stored as a carriage return and a line feed.
 int emit(GbrWriter* g, const char* text)
 {
     if (g->error)
         return 1;
-    for (const char* p = text; *p;) {
-        const char* nl = std::strchr(p, '\n');
-        const size_t n = nl ? static_cast<size_t>(nl - p) : std::strlen(p);
-        if ((n && std::fwrite(p, 1, n, g->f) != n) || (nl && std::fwrite("\r\n", 1, 2, g->f) != 2)) {
-            g->error = Gbr_WriteError();
-            return 1;
-        }
-        p += n + (nl ? 1 : 0);
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n')
+            g->pending += '\r';
+        g->pending += *p;
     }
-    return 0;
+    return g->pending.size() >= kPendingLimit ? Gbr_FlushWriter(g) : 0;
+}
+
+int writeFileAxis(GbrWriter* g, char letter, int64_t value)
+{
+    char text[kGbrCoordTextMax + 2];
+    text[0] = letter;
+    Gbr_CoordDigits(value, static_cast<GbrDigitsForm>(g->zeros), g->intDigits + g->decDigits, text + 1);
+    return emit(g, text);
 }
 
 int writeAxis(GbrWriter* g, char letter, int32_t value)
@@ -66,6 +72,8 @@ void Gbr_StartWriter(GbrWriter* g, Workspace* w, FILE* f)
     g->w = w;
     g->f = f;
     g->stamp = versionStamp();
+    g->scale = Fmt_FileScale(w, kMachinePhotoplotter);
+    g->pending.reserve(kPendingLimit + 1024);
     const WsSettings* s = w ? w->settings : nullptr;
     if (!s)
         return;
@@ -82,15 +90,25 @@ void Gbr_StartWriter(GbrWriter* g, Workspace* w, FILE* f)
     g->useStepRepeat = s->useStepRepeat != 0;
 }
 
+int Gbr_FlushWriter(GbrWriter* g)
+{
+    if (g->error || g->pending.empty())
+        return g->error;
+    if (!g->f || std::fwrite(g->pending.data(), 1, g->pending.size(), g->f) != g->pending.size())
+        g->error = Gbr_WriteError();
+    g->pending.clear();
+    return g->error;
+}
+
 int Gbr_FormatCoord(const GbrWriter* g, int32_t value, char* out)
 {
-    const int32_t n = Fmt_InternalToFile(g->w, value, kMachinePhotoplotter);
+    const int32_t n = Fmt_ScaleToFile(g->scale, value);
     return Gbr_CoordDigits(n, static_cast<GbrDigitsForm>(g->zeros), g->intDigits + g->decDigits, out);
 }
 
 int32_t Gbr_RoundValue(const GbrWriter* g, int32_t value)
 {
-    return Fmt_FileToInternal(g->w, Fmt_InternalToFile(g->w, value, kMachinePhotoplotter), kMachinePhotoplotter);
+    return Fmt_FileToInternal(g->w, Fmt_ScaleToFile(g->scale, value), kMachinePhotoplotter);
 }
 
 int Gbr_WriteEob(GbrWriter* g)
@@ -105,23 +123,22 @@ int Gbr_WriteBlock(GbrWriter* g, const char* text) { return emit(g, text) || Gbr
 
 int Gbr_WriteXY(GbrWriter* g, int32_t x, int32_t y)
 {
-    const int32_t rx = Gbr_RoundValue(g, Geom_Narrow(int64_t{x} + g->shiftX));
-    const int32_t ry = Gbr_RoundValue(g, Geom_Narrow(int64_t{y} + g->shiftY));
+    const int64_t nx = Fmt_ScaleToFile(g->scale, Geom_Narrow(int64_t{x} + g->shiftX));
+    const int64_t ny = Fmt_ScaleToFile(g->scale, Geom_Narrow(int64_t{y} + g->shiftY));
+    // Incremental values are differences of the file numbers written, so rounding never adds up.
     const bool relative = g->incremental && !g->firstCoord;
-    // Differences of rounded positions, in 64 bits: both ends lie in the coordinate range.
-    const int32_t wx = relative ? static_cast<int32_t>(int64_t{rx} - g->lastX) : rx;
-    const int32_t wy = relative ? static_cast<int32_t>(int64_t{ry} - g->lastY) : ry;
+    const int64_t wx = relative ? nx - g->lastFileX : nx, wy = relative ? ny - g->lastFileY : ny;
     if (!g->modal || g->bothCoords || g->firstCoord) {
-        writeAxis(g, 'X', wx);
-        writeAxis(g, 'Y', wy);
+        writeFileAxis(g, 'X', wx);
+        writeFileAxis(g, 'Y', wy);
     } else {
-        if (rx != g->lastX)
-            writeAxis(g, 'X', wx);
-        if (ry != g->lastY || rx == g->lastX)
-            writeAxis(g, 'Y', wy);
+        if (nx != g->lastFileX)
+            writeFileAxis(g, 'X', wx);
+        if (ny != g->lastFileY || nx == g->lastFileX)
+            writeFileAxis(g, 'Y', wy);
     }
-    g->lastX = rx;
-    g->lastY = ry;
+    g->lastFileX = nx;
+    g->lastFileY = ny;
     g->firstCoord = g->bothCoords = false;
     return g->error;
 }

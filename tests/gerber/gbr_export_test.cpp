@@ -237,6 +237,7 @@ TEST_F(GbrExportTest, ModalPairOfTheSamePointWritesY)
     Gbr_WriteEob(&g);
     Gbr_WriteXY(&g, 12700, 25400);
     Gbr_WriteEob(&g);
+    Gbr_FlushWriter(&g);
     std::fclose(f);
     EXPECT_EQ(readFile(path), "X1000Y2000*\r\nY2000*\r\n");
 }
@@ -256,6 +257,7 @@ TEST_F(GbrExportTest, IncrementalPairsAreDifferencesOfRoundedPositions)
         Gbr_WriteXY(&g, x, 0);
         Gbr_WriteEob(&g);
     }
+    Gbr_FlushWriter(&g);
     std::fclose(f);
     EXPECT_EQ(readFile(path), "X1Y0*\r\nY0*\r\nX1*\r\n");
 }
