@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kExportModule = 413;
 constexpr int kNothingToExport = 237;
+constexpr int kLeftOutWithoutAperture = 238;
 
 // A statement's text keeps no character that would end its block or section early.
 std::string statementText(const char* text)
@@ -251,6 +252,8 @@ int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compo
     for (size_t k = 0; k < plan.layers.size() && !g.error; ++k)
         Gbr_WriteLayerBody(&g, plan.layers[k], plan.polarities[k]);
     Gbr_WriteBlock(&g, "M02");
+    if (g.withoutAperture)
+        Msg_ReportMessage(kSevWarning, kExportModule, kLeftOutWithoutAperture, g.withoutAperture);
     return Gbr_FlushWriter(&g);
 }
 

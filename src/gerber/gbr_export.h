@@ -46,6 +46,7 @@ struct GbrWriter {
     int32_t currentDcode = -1;
     int polarity = 0;
     int32_t reportFlags = 0; // bit 0: an area was written into an RS-274-D file
+    int32_t withoutAperture = 0; // draws, arcs and circles left out: they name no D-code
     std::string pending; // written text not yet handed to the file
 };
 
@@ -98,7 +99,8 @@ int Gbr_WriteLayerBody(GbrWriter* g, Layer* layer, int drawingPolarity);
 
 // A whole file: the layer (layerNumber, compositeNumber -1) or the composite's entries in order,
 // in slot 0's format type (RS-274-D or RS-274-X). The used marks of the D-code table are set
-// from the exported objects. 0, 1 after a failed write, 2 for nothing to export (no such layer or
+// from the exported objects. Draws, arcs and circles that name no D-code (drawn by a width) cannot
+// be plotted: they are left out and counted in a warning. 0, 1 after a failed write, 2 for nothing to export (no such layer or
 // composite, or a format type this writer does not write), reported. stamp: the text of the first
 // header comment; null for the program's version and the date now.
 int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compositeNumber,

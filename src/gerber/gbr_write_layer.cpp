@@ -116,9 +116,20 @@ int writeRect(GbrWriter* g, const Item* it)
     return g->error;
 }
 
+bool drawnByAperture(GbrWriter* g, const Item* it)
+{
+    if (it->aperture >= 0)
+        return true;
+    ++g->withoutAperture;
+    return false;
+}
+
 int writeObject(GbrWriter* g, const Item* it)
 {
-    switch (it->kind & kItemKindMask) {
+    const int kind = it->kind & kItemKindMask;
+    if ((kind == kItemLine || kind == kItemCircle || kind == kItemArc) && !drawnByAperture(g, it))
+        return g->error;
+    switch (kind) {
     case kItemLine: return Gbr_WritePath(g, it->line.vertices, it->aperture);
     case kItemRect: return writeRect(g, it);
     case kItemCircle: return Gbr_WriteCircle(g, it->circle.cx, it->circle.cy, it->circle.radius, it->aperture);

@@ -18,6 +18,7 @@
 #include "model/model_services.h"
 #include "model/steprpt.h"
 #include "platform/os/os_replace.h"
+#include "platform/ui/headless/ui_responder.h"
 
 namespace {
 
@@ -145,6 +146,25 @@ TEST_F(GbrExportTest, MissingLayerReportsAndWritesNothing)
     std::remove(path.c_str());
     EXPECT_EQ(Gbr_ExportFile(w, path.c_str(), 77, -1), 2);
     EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
+}
+
+// A draw with a width and no D-code would take the aperture selected before it: it is left out
+// and the export says how many were.
+TEST_F(GbrExportTest, DrawWithoutApertureIsLeftOutAndReported)
+{
+    ASSERT_EQ(readFixture(kFixture), 0);
+    DrawAttr byWidth {layer, -1, 0, 25400};
+    SList* v = Node_NewList();
+    Vtx_Append(v, 0, 0, 0);
+    Vtx_Append(v, 254000, 254000, 0);
+    ASSERT_NE(Item_CreateLine(w, Dsn_Items(w), v, &byWidth, nullptr, 1), nullptr);
+    UiResponder_Clear();
+    const std::string text = exported(layer->number);
+    EXPECT_EQ(text.find("X20000Y20000"), std::string::npos) << text;
+    bool reported = false;
+    for (const auto& box : UiResponder_Boxes())
+        reported = reported || box.find("1 objects drawn with a width") != std::string::npos;
+    EXPECT_TRUE(reported);
 }
 
 OsReplaceFault failAtRename(OsReplaceStep step)
