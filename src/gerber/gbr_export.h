@@ -44,6 +44,7 @@ struct GbrWriter {
     int64_t lastFileX = 0, lastFileY = 0; // the last pair written, in file units
     bool firstCoord = true, bothCoords = true, g75Pending = true;
     int32_t currentDcode = -1;
+    bool arcQuestionsOff = false; // "Ignore All" was answered to a collapsing arc of this layer
     int polarity = 0;
     int32_t reportFlags = 0; // bit 0: an area was written into an RS-274-D file
     int32_t withoutAperture = 0; // draws, arcs and circles left out: they name no D-code
@@ -70,6 +71,10 @@ int Gbr_SelectDcode(GbrWriter* g, int32_t index);
 int Gbr_WritePath(GbrWriter* g, const SList* vertices, int32_t index);
 // Counter-clockwise arc from start to end about start + (i, j); start equal to end is a full circle.
 int Gbr_WriteArcBlocks(GbrWriter* g, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t i, int32_t j);
+// An arc item. An arc whose start and end round to the same value on the axis they differ most
+// along (the one of the larger centre offset when both differ) would turn into a full circle in
+// the file: the user is asked (413/3): OK writes it, Ignore All writes it and every such arc of
+// the layer, Cancel answers 1 and ends the export without a write-error message.
 int Gbr_WriteArc(GbrWriter* g, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t index);
 int Gbr_WriteCircle(GbrWriter* g, int32_t cx, int32_t cy, int32_t radius, int32_t index);
 int Gbr_WriteFlash(GbrWriter* g, int32_t x, int32_t y, int32_t index);

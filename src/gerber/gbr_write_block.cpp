@@ -6,12 +6,16 @@
 
 #include "model/aperture_base.h"
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "dialogs/dlg_choice.h"
+#include "dialogs/dlg_msgbox.h"
 #include "gerber/gbr_export.h"
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_records.h"
 #include "gerber/gbr_write_out.h"
 #include "model/layer.h"
 #include "model/machine_format.h"
+#include "model/units.h"
 #include "model/vertex.h"
 
 namespace {
@@ -193,8 +197,37 @@ int Gbr_WriteArcBlocks(GbrWriter* g, int32_t sx, int32_t sy, int32_t ex, int32_t
     return Gbr_WriteBlock(g, "D01");
 }
 
+namespace {
+
+constexpr int kExportModule = 413;
+constexpr int kArcCollapses = 3;
+constexpr int kExportCaption = 4;
+
+// 0 to write the arc, 1 when the user cancelled.
+int checkArcCollapse(GbrWriter* g, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int64_t i, int64_t j)
+{
+    if (g->arcQuestionsOff || (sx == ex && sy == ey))
+        return 0;
+    const bool onY = sx == ex || (sy != ey && (i < 0 ? -i : i) > (j < 0 ? -j : j));
+    const int32_t a = Fmt_ScaleToFile(g->scale, onY ? sy : sx), b = Fmt_ScaleToFile(g->scale, onY ? ey : ex);
+    if (a != b)
+        return 0;
+    char text[512];
+    const char* form = Msg_GetText(kExportModule, kArcCollapses);
+    std::snprintf(text, sizeof text, form ? form : "%s", Units_FormatPairCurrent(g->w, sx, sy).text);
+    switch (Ui_OkIgnoreAllCancel(g->w, Msg_GetText(kExportModule, kExportCaption), text)) {
+    case kUiIgnoreAll: g->arcQuestionsOff = true; return 0;
+    case kUiCancel: return g->error = 1;
+    default: return 0;
+    }
+}
+
+} // namespace
+
 int Gbr_WriteArc(GbrWriter* g, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t index)
 {
+    if (g->error || checkArcCollapse(g, sx, sy, ex, ey, int64_t{cx} - sx, int64_t{cy} - sy))
+        return g->error;
     Gbr_SelectDcode(g, index);
     const int32_t i = static_cast<int32_t>(int64_t{cx} - sx), j = static_cast<int32_t>(int64_t{cy} - sy);
     return Gbr_WriteArcBlocks(g, sx, sy, ex, ey, i, j);

@@ -224,6 +224,7 @@ int Gbr_WriteLayerBody(GbrWriter* g, Layer* layer, int drawingPolarity)
         return g->error;
     g->currentDcode = -1;
     g->bothCoords = true;
+    g->arcQuestionsOff = false;
     if (g->formatType == kPlotRs274X)
         Gx_WriteLayerName(g, layer->name);
     for (int tag : groupsOf(w, layer)) {

@@ -18,6 +18,7 @@
 #include "model/model_services.h"
 #include "model/steprpt.h"
 #include "platform/os/os_replace.h"
+#include "dialogs/dlg_choice.h"
 #include "platform/ui/headless/ui_responder.h"
 
 namespace {
@@ -92,11 +93,13 @@ TEST_F(GbrExportTest, Rs274dRoundTripWithTheApertureTableKeepsDrawsFlashesAndArc
     // Without parameters the file is read in slot 0's format with the table's apertures; step
     // and repeat is written out copy by copy, so the copies come back as objects of their own.
     const std::vector<std::string> after = objectsOn(readBack(text));
-    for (const std::string& object : before)
-        if (object.find("tag0") != std::string::npos && object.find("POLY") == std::string::npos)
+    for (const std::string& object : before) {
+        const bool single = object.find("img0") != std::string::npos ||
+                            (object.find("tag0") != std::string::npos && object.find("POLY") == std::string::npos);
+        if (single) {
             EXPECT_NE(std::find(after.begin(), after.end(), object), after.end()) << object << "\n" << text;
-        else if (object.find("img0") != std::string::npos)
-            EXPECT_NE(std::find(after.begin(), after.end(), object), after.end()) << object << "\n" << text;
+        }
+    }
     // The 2 x 3 grid of a flash and a draw comes back as six of each.
     EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const std::string& o) { return o.find("FLASH ap1") == 0; }),
               1 + 6);
@@ -165,6 +168,23 @@ TEST_F(GbrExportTest, DrawWithoutApertureIsLeftOutAndReported)
     for (const auto& box : UiResponder_Boxes())
         reported = reported || box.find("1 objects drawn with a width") != std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+// An arc whose ends round to the same X would come out as a full circle: the question's Cancel
+// ends the export and keeps the previous file; OK (the default) writes the arc.
+TEST_F(GbrExportTest, CollapsingArcAsksAndCancelStopsTheExport)
+{
+    DrawAttr round {layer, 0, 0, -1};
+    ASSERT_NE(Item_CreateArc(w, Dsn_Items(w), 0, 100000, 100000, -3, 0, 3, 0, &round, nullptr, 1), nullptr);
+    const std::string path = ::testing::TempDir() + "gbr_export_arc.gbr";
+    ASSERT_FALSE(writeTempFile("gbr_export_arc.gbr", "previous").empty());
+    UiResponder_Clear();
+    UiResponder_Press(UiResponder_AnswerDialog("*"), kChoiceThird);
+    EXPECT_EQ(Gbr_ExportFile(w, path.c_str(), layer->number, -1), 1);
+    EXPECT_EQ(readFile(path), "previous");
+    UiResponder_Clear();
+    EXPECT_EQ(Gbr_ExportFile(w, path.c_str(), layer->number, -1), 0);
+    EXPECT_NE(readFile(path).find("G03"), std::string::npos);
 }
 
 OsReplaceFault failAtRename(OsReplaceStep step)
