@@ -28,14 +28,6 @@ constexpr int kExportModule = 413;
 constexpr int kNothingToExport = 237;
 constexpr int kLeftOutWithoutAperture = 238;
 
-// A statement's text keeps no character that would end its block or section early.
-std::string statementText(const char* text)
-{
-    std::string s = text ? text : "";
-    std::replace_if(s.begin(), s.end(), [](char c) { return c == '*' || c == '%' || c < ' '; }, '_');
-    return s;
-}
-
 // A step in the file unit, up to seven decimals, trailing zeros and a bare point removed.
 std::string stepText(const GbrWriter* g, int32_t step)
 {
@@ -187,7 +179,7 @@ int Gx_WriteParameters(GbrWriter* g, int mirrored, int32_t offset, bool hasOffse
 
 int Gx_WriteLayerName(GbrWriter* g, const char* name)
 {
-    const std::string text = "%LN" + statementText(name) + g->eob + "%\n";
+    const std::string text = "%LN" + Gbr_BlockSafeText(name) + g->eob + "%\n";
     return Gbr_WriteWord(g, text.c_str());
 }
 

@@ -83,7 +83,11 @@ int Gbr_WriteRegion(GbrWriter* g, const SList* outline);
 // RS-274-X layer polarity: %LPD or %LPC when the state differs from the wanted polarity; nothing
 // in other formats.
 int Gbr_SetPolarity(GbrWriter* g, int polarity);
+// The G04 lines of the stamp, the design, the layer and the composite (names made block-safe).
 int Gbr_WriteHeaderComments(GbrWriter* g, const Layer* layer, const char* compositeName);
+// The text with every character that would end a block or a section early ('*', '%', control
+// characters) made '_': names written into comments and statements.
+std::string Gbr_BlockSafeText(const char* text);
 
 // RS-274-X parameter blocks of a file: %FS, %MO, %SF, %MI (with %OF for a mirrored image), %IP,
 // then the macros and definitions of the used D-codes. mirrored and negative are those of the

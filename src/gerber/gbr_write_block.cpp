@@ -271,23 +271,26 @@ int Gbr_SetPolarity(GbrWriter* g, int polarity)
     return emit(g, text);
 }
 
+std::string Gbr_BlockSafeText(const char* text)
+{
+    std::string s = text ? text : "";
+    for (char& c : s)
+        if (c == '*' || c == '%' || static_cast<unsigned char>(c) < ' ')
+            c = '_';
+    return s;
+}
+
 int Gbr_WriteHeaderComments(GbrWriter* g, const Layer* layer, const char* compositeName)
 {
     if (!g->headerComments)
         return g->error;
-    char text[512];
-    std::snprintf(text, sizeof text, "G04 %s ", g->stamp.c_str());
-    Gbr_WriteBlock(g, text);
     const char* design = g->w && g->w->fileNames[0][0] ? g->w->fileNames[0] : "(Untitled)";
-    std::snprintf(text, sizeof text, "G04 Database: %s ", design);
-    Gbr_WriteBlock(g, text);
-    if (layer) {
-        std::snprintf(text, sizeof text, "G04 Layer %d: %s ", layer->number + 1, layer->name);
-        Gbr_WriteBlock(g, text);
-    }
-    if (compositeName) {
-        std::snprintf(text, sizeof text, "G04 Composite: %s ", compositeName);
-        Gbr_WriteBlock(g, text);
-    }
+    Gbr_WriteBlock(g, ("G04 " + Gbr_BlockSafeText(g->stamp.c_str()) + " ").c_str());
+    Gbr_WriteBlock(g, ("G04 Database: " + Gbr_BlockSafeText(design) + " ").c_str());
+    if (layer)
+        Gbr_WriteBlock(g, ("G04 Layer " + std::to_string(layer->number + 1) + ": " + Gbr_BlockSafeText(layer->name) +
+                           " ").c_str());
+    if (compositeName)
+        Gbr_WriteBlock(g, ("G04 Composite: " + Gbr_BlockSafeText(compositeName) + " ").c_str());
     return g->error;
 }

@@ -82,6 +82,19 @@ TEST_F(GbrExportTest, Rs274xRoundTripKeepsEveryObjectApertureAndVoid)
     EXPECT_EQ(objectsOn(readBack(text)), before) << text;
 }
 
+// A layer name with '*' or '%' would end the header comment and the %LN statement early, and the
+// rest of the name would be read as data or parameters.
+TEST_F(GbrExportTest, LayerNameWithBlockCharactersReadsBackTheSame)
+{
+    ASSERT_EQ(readFixture(kFixture), 0);
+    std::snprintf(layer->name, sizeof layer->name, "%s", "T*P%1");
+    const std::vector<std::string> before = objectsOn(layer);
+    const std::string text = exported(layer->number);
+    EXPECT_NE(text.find("G04 Layer 7: T_P_1 *"), std::string::npos) << text;
+    EXPECT_NE(text.find("%LNT_P_1*%"), std::string::npos) << text;
+    EXPECT_EQ(objectsOn(readBack(text)), before);
+}
+
 TEST_F(GbrExportTest, Rs274dRoundTripWithTheApertureTableKeepsDrawsFlashesAndArcs)
 {
     ASSERT_EQ(readFixture(kFixture), 0);
