@@ -307,6 +307,31 @@ TEST_F(ApertureEditTest, ViaTurnIntoAFreePadstackSlotIsUndoneWithTheSlot)
     }
 }
 
+// The fill flashes of a filled polygon turn their apertures with the polygon, in the same step.
+TEST_F(ApertureEditTest, FillFlashesOfATurnedPolygonTakeTheTurnedAperture)
+{
+    DcodeTable* t = Dcode_TableOf(f.w);
+    NetNode* flash = Node_First(f.filled->poly.nodes);
+    ASSERT_NE(flash, nullptr);
+    const int32_t rect = flash->aperture;
+    ASSERT_EQ(Dcode_DefineAt(t, rect, 3, 30000, 10000, 0.0, nullptr, Obj_DesignCapDefs(f.w, 0)), rect);
+    Undo_EndStep(f.w);
+    selectItem(f.filled);
+    const std::string before = designDump(f.w);
+    Xf_SetRotation(f.w, 40000, 40000, 90);
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+    const std::string after = designDump(f.w);
+    ASSERT_NE(flash->aperture, rect);
+    EXPECT_DOUBLE_EQ(Ap_GetRotation(Dcode_GetAperture(t, flash->aperture)), 90.0);
+    Undo_UndoStep(f.w);
+    EXPECT_EQ(flash->aperture, rect);
+    std::string now = designDump(f.w);
+    EXPECT_EQ(now, before) << Dump_Diff(before, now);
+    Undo_RedoStep(f.w);
+    now = designDump(f.w);
+    EXPECT_EQ(now, after) << Dump_Diff(after, now);
+}
+
 TEST_F(ApertureEditTest, QuarterTurnOfARectangleFlashFindsTheTurnedDcodeAndUndoesToTheOldOne)
 {
     DcodeTable* t = Dcode_TableOf(f.w);

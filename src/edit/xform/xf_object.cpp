@@ -140,6 +140,35 @@ Item* copyPolygon(Workspace* w, SList* list, const Item* item, const XfTransform
     return adoptCopy(w, list, item, copy);
 }
 
+// An object drawn with its aperture (width at most 0) takes the aperture turned and mirrored with
+// it; the change is journalled beside the geometry's replay.
+void turnApertureOf(Workspace* w, SList* list, Item* item, const XfTransform& t, int code)
+{
+    if (item->width > 0 || item->aperture < 0)
+        return;
+    int32_t turned = Xf_RotatedAperture(w, item->aperture, t.angle, xf_detail::mirrorOf(code, t));
+    if (turned >= 0 && turned != item->aperture) {
+        Undo_RecordDrawAttr(w, list, item);
+        item->aperture = turned;
+    }
+}
+
+// A polygon's fill lines and fill flashes turn and mirror their apertures with it, as lines and
+// flashes of their own would.
+void turnFillApertures(Workspace* w, Item* polygon, const XfTransform& t, int code)
+{
+    for (Item* f = Item_First(polygon->poly.fills); f; f = f->next)
+        turnApertureOf(w, polygon->poly.fills, f, t, code);
+    for (NetNode* n = Node_First(polygon->poly.nodes); n; n = Node_Next(n)) {
+        int32_t turned = code == kXfRotate ? Xf_RotatedAperture(w, n->aperture, t.angle, t.mirror)
+                                           : Xf_MirroredAperture(w, n->aperture, code);
+        if (turned >= 0 && turned != n->aperture) {
+            Node_RecordApertureUndo(w, n);
+            n->aperture = turned;
+        }
+    }
+}
+
 } // namespace
 
 Item* xf_detail::copyItemWith(Workspace* w, SList* list, const Item* item, const XfTransform& t, const DrawAttr& attr)
@@ -248,12 +277,10 @@ Item* Xf_TransformObject(Workspace* w, SList* list, Item* item, int code)
     }
     if (!storesInPlace(code))
         return nullptr;
-    if (xf_detail::turnsOrFlips(code) && item->width <= 0 && item->aperture >= 0) {
-        int32_t turned = Xf_RotatedAperture(w, item->aperture, t.angle, xf_detail::mirrorOf(code, t));
-        if (turned >= 0 && turned != item->aperture) {
-            Undo_RecordDrawAttr(w, list, item);
-            item->aperture = turned;
-        }
+    if (xf_detail::turnsOrFlips(code)) {
+        turnApertureOf(w, list, item, t, code);
+        if (Item_GetKind(item) == kItemPolygon)
+            turnFillApertures(w, item, t, code);
     }
     xf_detail::transformItemGeometry(w, item, t, code);
     return nullptr;
