@@ -127,4 +127,5 @@ void Model_RegisterUndoKinds()
         registerLinks(kind, linkVertex, unlinkVertex, freeVertex);
     model_undo_detail::registerRecordKinds();
     model_undo_detail::registerHeaderKinds();
+    Pstk_RegisterSlotUndoKind();
 }

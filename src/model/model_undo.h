@@ -40,6 +40,7 @@ enum ModelUndoKind : int {
     kUndoKindAnalysisError = 42,
     kUndoKindComponentAttrs = 43,
     kUndoKindNetAttrs = 44,
+    kUndoKindPadstackSlot = 55,
     kUndoKindItemSpan = 56,
     kUndoKindNodeSpan = 57,
     // A record moved from one list to another (and from one owning net to another): operation 4
@@ -65,3 +66,8 @@ void Undo_RecordDrawAttr(Workspace* w, SList* container, Item* item);
 void Undo_RecordItemSpan(Workspace* w, Item* item);
 // Kind 57: the node's span kind, span type and layer.
 void Undo_RecordNodeSpan(Workspace* w, NetNode* node);
+struct Padstack;
+// Kind 55: the whole contents of a padstack table slot (pads, name, drills, flags, attributes),
+// before an edit fills or rewrites the slot; the slot's place and index stay.
+void Undo_RecordPadstackSlot(Workspace* w, Padstack* slot);
+void Pstk_RegisterSlotUndoKind();

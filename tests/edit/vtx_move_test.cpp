@@ -110,6 +110,56 @@ const MoveCase kMoveCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, VertexMoveCases, ::testing::ValuesIn(kMoveCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Turns by angles other than quarter turns truncate: undo of several of them must bring back the
+// old coordinates exactly (not turn back through doubles), and redo the turned ones.
+struct TurnCase {
+    const char* name;
+    int target; // 0 line, 1 outline, 2 void
+    int32_t kind;
+    int index;
+    double angle;
+    GeomPoint centre;
+};
+
+class VertexTurnCases : public VertexMoveTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(VertexTurnCases, UndoOfRepeatedTurnsRestoresTheExactCoordinates)
+{
+    const TurnCase& c = GetParam();
+    Item* object = c.target == 0 ? f.line : f.polygon;
+    Item* hole = c.target == 2 ? voidItem : nullptr;
+    pick(c.kind, object, hole, {c.index});
+    Sel_NormalizeForMove(sel);
+    std::vector<std::string> dumps{dumpWithoutHighlights(f.w)};
+    for (int i = 0; i < 3; ++i) {
+        Xf_SetRotation(f.w, c.centre.x, c.centre.y, c.angle);
+        Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+        dumps.push_back(dumpWithoutHighlights(f.w));
+        ASSERT_NE(dumps.back(), dumps[dumps.size() - 2]) << "turn " << i << " changed nothing";
+    }
+    for (size_t i = dumps.size() - 1; i > 0; --i) {
+        Undo_UndoStep(f.w);
+        std::string now = dumpWithoutHighlights(f.w);
+        EXPECT_EQ(now, dumps[i - 1]) << "undo " << i << "\n" << Dump_Diff(dumps[i - 1], now);
+    }
+    for (size_t i = 1; i < dumps.size(); ++i) {
+        Undo_RedoStep(f.w);
+        std::string now = dumpWithoutHighlights(f.w);
+        EXPECT_EQ(now, dumps[i]) << "redo " << i << "\n" << Dump_Diff(dumps[i], now);
+    }
+}
+
+const TurnCase kTurnCases[] = {
+    {"LineMiddleBy30", 0, kSelVertex, 1, 30.0, {3, -7}},
+    {"LineEndBy45Point7", 0, kSelVertex, 2, 45.7, {3, -7}},
+    {"OutlineFirstBy30", 1, kSelPolyVertex, 0, 30.0, {1001, 30003}},
+    {"VoidVertexByMinus17", 2, kSelVoidVertex, 1, -17.0, {5503, 39007}},
+    {"LineMiddleByAQuarterTurn", 0, kSelVertex, 1, 90.0, {3, -7}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, VertexTurnCases, ::testing::ValuesIn(kTurnCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(VertexMoveTest, TwoVerticesOfOneLineMoveTogetherAfterTheSelectionIsNormalised)
 {
     pick(kSelVertex, f.line, nullptr, {0});

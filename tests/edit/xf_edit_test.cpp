@@ -34,6 +34,9 @@ protected:
         Fixture_Build(&f);
         design = Dsn_Of(f.w);
         ASSERT_NE(design, nullptr);
+        // The fixture starts the journal's kinds afresh: the D-code table's changes, when an
+        // earlier test gave the workspace a table, must be journalled too.
+        Dcode_RegisterUndoKinds();
         Xf_RegisterUndoKinds();
         sel = Sel_NewList();
     }
@@ -63,21 +66,7 @@ protected:
     SelList* sel = nullptr;
 };
 
-// The dump without the interned style table: a copied text that the journal's redo part holds
-// keeps its style interned, as any text the journal holds does; the texts themselves still show
-// their styles by value.
-std::string designDump(Workspace* w)
-{
-    std::string all = Dump_Design(w), out;
-    for (size_t at = 0; at < all.size();) {
-        size_t end = all.find('\n', at);
-        end = end == std::string::npos ? all.size() : end + 1;
-        if (all.compare(at, 6, "style{") != 0)
-            out.append(all, at, end - at);
-        at = end;
-    }
-    return out;
-}
+std::string designDump(Workspace* w) { return Dump_DesignWithoutStyleTable(w); }
 
 struct Step {
     const char* name;
@@ -292,6 +281,56 @@ protected:
         Dcode_RegisterUndoKinds(); // the fixture starts the journal's kinds afresh
     }
 };
+
+// A via turned by an angle that no padstack of the table has takes a new padstack in a free slot;
+// undo must empty the slot again, redo fill it.
+TEST_F(ApertureEditTest, ViaTurnIntoAFreePadstackSlotIsUndoneWithTheSlot)
+{
+    ASSERT_EQ(f.freeVia->padstack, f.viaPad);
+    DcodeTable* t = Dcode_TableOf(f.w);
+    for (int32_t pad : {10, 11}) // the via padstack's pads
+        ASSERT_EQ(Dcode_DefineAt(t, pad, 3, 40000 + pad, 20000, 0.0, nullptr, Obj_DesignCapDefs(f.w, 0)), pad);
+    Undo_EndStep(f.w);
+    Sel_Append(sel, Sel_NewItem(7, design->freeVias, f.freeVia, nullptr, nullptr));
+    const std::string before = designDump(f.w);
+    Xf_SetRotation(f.w, 0, 0, 30);
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+    const std::string after = designDump(f.w);
+    ASSERT_NE(f.freeVia->padstack, f.viaPad) << "the turned pads make a new padstack";
+    for (int round = 0; round < 2; ++round) {
+        Undo_UndoStep(f.w);
+        std::string now = designDump(f.w);
+        EXPECT_EQ(now, before) << Dump_Diff(before, now);
+        Undo_RedoStep(f.w);
+        now = designDump(f.w);
+        EXPECT_EQ(now, after) << Dump_Diff(after, now);
+    }
+}
+
+// The fill flashes of a filled polygon turn their apertures with the polygon, in the same step.
+TEST_F(ApertureEditTest, FillFlashesOfATurnedPolygonTakeTheTurnedAperture)
+{
+    DcodeTable* t = Dcode_TableOf(f.w);
+    NetNode* flash = Node_First(f.filled->poly.nodes);
+    ASSERT_NE(flash, nullptr);
+    const int32_t rect = flash->aperture;
+    ASSERT_EQ(Dcode_DefineAt(t, rect, 3, 30000, 10000, 0.0, nullptr, Obj_DesignCapDefs(f.w, 0)), rect);
+    Undo_EndStep(f.w);
+    selectItem(f.filled);
+    const std::string before = designDump(f.w);
+    Xf_SetRotation(f.w, 40000, 40000, 90);
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+    const std::string after = designDump(f.w);
+    ASSERT_NE(flash->aperture, rect);
+    EXPECT_DOUBLE_EQ(Ap_GetRotation(Dcode_GetAperture(t, flash->aperture)), 90.0);
+    Undo_UndoStep(f.w);
+    EXPECT_EQ(flash->aperture, rect);
+    std::string now = designDump(f.w);
+    EXPECT_EQ(now, before) << Dump_Diff(before, now);
+    Undo_RedoStep(f.w);
+    now = designDump(f.w);
+    EXPECT_EQ(now, after) << Dump_Diff(after, now);
+}
 
 TEST_F(ApertureEditTest, QuarterTurnOfARectangleFlashFindsTheTurnedDcodeAndUndoesToTheOldOne)
 {

@@ -469,6 +469,19 @@ std::string Dump_Design(Workspace* w)
     return dumper.out.str();
 }
 
+std::string Dump_DesignWithoutStyleTable(Workspace* w)
+{
+    std::string all = Dump_Design(w), out;
+    for (size_t at = 0; at < all.size();) {
+        size_t end = all.find('\n', at);
+        end = end == std::string::npos ? all.size() : end + 1;
+        if (all.compare(at, 6, "style{") != 0)
+            out.append(all, at, end - at);
+        at = end;
+    }
+    return out;
+}
+
 std::string Dump_Diff(const std::string& before, const std::string& after)
 {
     auto split = [](const std::string& text) {

@@ -20,6 +20,10 @@ using DumpFontNamer = std::string (*)(const FontRec* font);
 void Dump_SetFontNamer(DumpFontNamer namer);
 
 std::string Dump_Design(Workspace* w);
+// The dump without the interned style table's lines: a copied text that the journal's redo part
+// holds keeps its style interned, as any text the journal holds does; the texts themselves still
+// show their styles by value.
+std::string Dump_DesignWithoutStyleTable(Workspace* w);
 
 // Line-by-line difference of two dumps (for failure messages): the lines only in the first with
 // "-", the lines only in the second with "+", in order.

@@ -16,6 +16,12 @@
 #include "edit/edit_services.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit/select/edit_select.h"
+#include "edit/xform/xf_edit.h"
+#include "edit/xform/xf_transform.h"
+#include "core/ws_settings.h"
+#include "display/input/sel_current.h"
+#include "model/layer.h"
+#include "model/sel_item.h"
 
 namespace {
 
@@ -149,6 +155,55 @@ uint8_t setCopyLayerOp(Workspace* w, const CmdOpCall& call)
         return static_cast<uint8_t>(Edit_AddCopyLayer(w, call.a[0]));
     Edit_RemoveCopyLayer(w, call.a[0]);
     return 1;
+}
+
+// Move to layer (code 13, one target) and Copy to layers (code 14, each target in turn) of the
+// current selection. The selection then becomes the previous one and is cleared; objects that
+// could not change layer are told about once, unless a macro plays.
+uint8_t selectionToLayers(Workspace* w, int code, Layer* const* targets, int count)
+{
+    Edit_SetSkippedItems(w, 0);
+    Xf_EditSelectionToLayers(w, code, targets, count);
+    Edit_SetTargetLayer(w, nullptr);
+    App_SetModified(w);
+    SelList* current = Sel_CurrentList(w);
+    if (!Sel_IsEmpty(current)) {
+        const int sub = code == kXfMoveToLayer ? kEditSubMoveToLayer : kEditSubCopy;
+        Sel_RememberSelection(sub, current, Edit_PreviousList(w));
+        Sel_ClearCurrent(w, 1);
+    }
+    if (Edit_SkippedItems(w) && w->interactive)
+        Ui_Warn(w, Msg_GetText(378, code == kXfMoveToLayer ? 2 : 3), Msg_GetText(378, 1));
+    Edit_SetSkippedItems(w, 0);
+    return 1;
+}
+
+uint8_t moveToLayerOp(Workspace* w, const CmdOpCall& call)
+{
+    if (!viewOf(w) || call.a[0] < 0)
+        return 0;
+    Layer* target = Layer_GetOrCreate(Layer_CurrentList(w), call.a[0]);
+    if (!target)
+        return 0;
+    return selectionToLayers(w, kXfMoveToLayer, &target, 1);
+}
+
+// The copy-to-layers list is emptied whatever became of the copies.
+uint8_t copyToLayersOp(Workspace* w, const CmdOpCall&)
+{
+    if (!viewOf(w))
+        return 0;
+    constexpr int kMaxLayers = 1024;
+    int32_t numbers[kMaxLayers];
+    Layer* targets[kMaxLayers];
+    const int n = Edit_CopyLayers(w, numbers, kMaxLayers);
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        if (Layer* t = Layer_GetOrCreate(Layer_CurrentList(w), numbers[i]))
+            targets[count++] = t;
+    uint8_t done = selectionToLayers(w, kXfCopyToLayer, targets, count);
+    Edit_ClearCopyLayers(w);
+    return done;
 }
 
 // The six kinds with a tool-bar check box.
@@ -302,6 +357,12 @@ Layer* Edit_TargetLayer(Workspace* w)
     return s ? s->targetLayer : nullptr;
 }
 
+void Edit_SetTargetLayer(Workspace* w, Layer* layer)
+{
+    if (EditSelWsState* s = Edit_SelState(w))
+        s->targetLayer = layer;
+}
+
 int Edit_AddCopyLayer(Workspace* w, int32_t layer)
 {
     EditSelWsState* s = Edit_SelState(w);
@@ -378,6 +439,8 @@ void Edit_RegisterOptionOps()
     Cmd_RegisterOp(kOpSetTurn100Angle, setTurn100AngleOp);
     Cmd_RegisterOp(kOpSetMoveControl, setMoveControlOp);
     Cmd_RegisterOp(kOpSetCopyLayer, setCopyLayerOp);
+    Cmd_RegisterOp(kOpMoveToLayer, moveToLayerOp);
+    Cmd_RegisterOp(kOpCopyToLayers, copyToLayersOp);
     for (const BoxRow& row : kBoxes)
         Cmd_RegisterOp(row.op, setKindBoxOp);
     for (int32_t op = 10425; op <= 10429; ++op)

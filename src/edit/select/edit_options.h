@@ -75,6 +75,7 @@ int32_t Edit_SkippedItems(Workspace* w);
 // layer (pins, components, vias, voids).
 void Edit_SetSkippedItems(Workspace* w, int32_t value);
 Layer* Edit_TargetLayer(Workspace* w);
+void Edit_SetTargetLayer(Workspace* w, Layer* layer);
 
 // The copy-to-layers list, ascending by layer number (a repeated number after the ones there).
 // Adding: 0 for a negative number or when the entry cannot be had. Removing takes every entry of

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/mem_alloc.h"
 #include "edit/shape/vtx_edit.h"
 #include "edit/shape/xf_poly_check.h"
 #include "edit/xform/xf_transform.h"
@@ -41,6 +42,49 @@ void moveOne(SList* list, Vertex* v, bool ring, const XfTransform& t)
         Vtx_SetPoint(Vtx_Last(list), p.x, p.y);
 }
 
+// Journal kind of a vertex's old point, kept for a turn by an angle other than a quarter turn:
+// turning back through doubles would truncate again, so undo and redo exchange the point instead.
+constexpr int kUndoKindVertexSaved = 62;
+
+struct VertexSaved {
+    int32_t x;
+    int32_t y;
+    int32_t ring; // the owner is a polygon outline or void: its closing vertex follows the first
+};
+
+void recordOldPoint(Workspace* w, SList* list, Vertex* v, Item* owner, bool ring)
+{
+    auto* s = static_cast<VertexSaved*>(Mem_TryAlloc(sizeof(VertexSaved)));
+    if (!s)
+        return;
+    *s = VertexSaved{v->x, v->y, ring ? 1 : 0};
+    if (!Undo_Record(w, kUndoOpChanged, kUndoKindVertexSaved, list, v, owner, s))
+        Mem_Free(s, sizeof(VertexSaved));
+}
+
+void exchangeOldPoint(Workspace*, UndoEntry* e)
+{
+    auto* list = static_cast<SList*>(e->container);
+    auto* v = static_cast<Vertex*>(e->object);
+    auto* owner = static_cast<Item*>(e->first);
+    auto* s = static_cast<VertexSaved*>(e->second);
+    if (!list || !v || !owner || !s)
+        return;
+    const int32_t x = v->x, y = v->y;
+    Vtx_SetPoint(v, s->x, s->y);
+    if (s->ring && v == Vtx_First(list))
+        Vtx_SetPoint(Vtx_Last(list), s->x, s->y);
+    s->x = x;
+    s->y = y;
+    Item_SetVertices(owner, list);
+}
+
+void freeOldPoint(Workspace*, const UndoEntry* e)
+{
+    if (e->second)
+        Mem_Free(e->second, sizeof(VertexSaved));
+}
+
 int vertexKindOf(const Item* owner, const Item* parent)
 {
     if (parent)
@@ -55,14 +99,17 @@ void moveHighlighted(Workspace* w, Item* owner, Item* parent, SList* list, int c
     bool ring = Item_GetKind(owner) == kItemPolygon;
     Vertex* last = Vtx_Last(list);
     bool closingMoves = ring && last && moves(last, false);
+    const bool exact = code != kXfRotate || Xf_IsQuarterTurn(t.angle);
     for (Vertex* v = Vtx_First(list); v; v = Vtx_Next(v)) {
         if (ring && v == last)
             break;
         if (!moves(v, !ring) && !(closingMoves && v == Vtx_First(list)))
             continue;
-        if (w)
+        if (w && exact)
             Undo_Record(w, (code == kXfMoveVertex ? kXfMove : code) + 10, vertexKindOf(owner, parent), list, v, owner,
                         nullptr);
+        else if (w)
+            recordOldPoint(w, list, v, owner, ring);
         moveOne(list, v, ring, t);
     }
     Item_SetVertices(owner, list);
@@ -211,4 +258,8 @@ void Edit_RegisterVertexUndo()
 {
     for (int kind : {kUndoKindLineVertex, kUndoKindPolygonVertex, kUndoKindVoidVertex})
         Undo_SetKindTransform(kind, replayVertex);
+    UndoKindOps saved = {};
+    saved.exchange = exchangeOldPoint;
+    saved.freeSaved = freeOldPoint;
+    Undo_RegisterKind(kUndoKindVertexSaved, saved);
 }

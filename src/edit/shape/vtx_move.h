@@ -5,7 +5,9 @@
 // Codes 2, 5, 6, 7 and 10 move the highlighted vertices (bit 7 of the flag byte, or bit 3 for a
 // line) of the line, outline or void the item names, each with the edit transform (the angle truncated
 // toward zero to whole degrees); a polygon's closing vertex follows its first vertex and never
-// moves by itself. Each moved vertex is journalled as a transform replay of its vertex kind. An
+// moves by itself. Each moved vertex is journalled as a transform replay of its vertex kind, but
+// for a turn by an angle other than a quarter turn its old point is kept instead, so that undo
+// brings back exactly the coordinates the truncating turn lost. An
 // outline or void is first moved on a trial copy: when the copy fails the polygon validity check
 // the failure is reported and nothing changes. Code 11 deletes the highlighted vertices (an
 // outline's or a void's after a trial); code 12 deletes the segment a line segment item names, or
@@ -17,7 +19,7 @@ struct Workspace;
 // nothing here).
 int Edit_VertexItem(Workspace* w, SelItem* item, int code);
 
-// Registers the transform replays of the vertex kinds (9, 30, 32) with the journal; the model's
-// link and unlink operations of those kinds stay. Called once at start-up, after the model's
+// Registers the transform replays of the vertex kinds (9, 30, 32) with the journal, the model's
+// link and unlink operations of those kinds staying, and the kind of a turned vertex's old point. Called once at start-up, after the model's
 // journal kinds.
 void Edit_RegisterVertexUndo();

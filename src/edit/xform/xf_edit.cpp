@@ -263,14 +263,6 @@ void warnDrilledText(Workspace* w, const SelList* list, int code)
         Pref_WriteString("Show Messages", key, "NO");
 }
 
-void moveOrCopyToLayer(Workspace*, SelList*, int)
-{
-    // STAND-IN: Move to layer and Copy to layer need the layer-change rules of every kind and the
-    // NC editor's conversion; until they are built here the selection is reported and left as it
-    // is.
-    Svc_StandIn("moving or copying a selection to another layer is not built yet: nothing was changed");
-}
-
 int runList(Workspace* w, SelList* list, int code, bool withMeter, SelList* copies)
 {
     if (withMeter && code == kXfDelete)
@@ -348,7 +340,8 @@ int Xf_EditList(Workspace* w, SelList* list, int drawMode, int code)
         Undo_EndStep(w);
         Undo_RecordEditState(w);
         if (code == kXfMoveToLayer || code == kXfCopyToLayer) {
-            moveOrCopyToLayer(w, list, code);
+            // The moved objects' selection items follow them; the copies are not drawn here.
+            xf_detail::editToLayer(w, list, code);
             finalMode = kXfDrawNone;
         } else {
             Xf_Progress(w, list, 0);

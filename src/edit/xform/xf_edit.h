@@ -33,6 +33,12 @@ int Xf_EditSelectionQuiet(Workspace* w, int drawMode, int code);
 // empty selection or a count below 1.
 int Xf_StepRepeatCopy(Workspace* w, SelList* newList, int32_t dx, int32_t dy, int32_t count);
 
+struct Layer;
+// Move to layer (code 13, the first target) or Copy to layer (code 14, onto each target in turn)
+// of the current selection as one undo step, whatever the number of targets; the edit target
+// layer is as it was afterwards. 0 for an empty selection or no target, else 1.
+int Xf_EditSelectionToLayers(Workspace* w, int code, Layer* const* targets, int count);
+
 // The progress meter of one operation: step 0 starts, 1 advances (0 when the user cancelled),
 // 2 ends.
 int Xf_Progress(Workspace* w, const SelList* list, int step);

@@ -26,8 +26,8 @@ GeomPoint moved(const XfTransform& t, int32_t x, int32_t y)
     return p;
 }
 
-// A copy takes the source's tag, its layer reference (with the same owner) and its layer-span
-// settings, and is appended with an undo insert.
+// A copy takes the source's tag, a layer reference on its own layer (with the source's owner) when
+// the source has one, and the source's layer-span settings, and is appended with an undo insert.
 Item* adoptCopy(Workspace* w, SList* list, const Item* source, Item* copy)
 {
     if (!copy)
@@ -36,8 +36,8 @@ Item* adoptCopy(Workspace* w, SList* list, const Item* source, Item* copy)
     copy->spanMode = source->spanMode;
     copy->spanType = source->spanType;
     Item_AppendUndo(w, list, copy);
-    if (source->refLink && source->layer)
-        copy->refLink = Item_EnterRef(w, copy, source->layer, Item_GetOwner(source));
+    if (source->refLink && copy->layer)
+        copy->refLink = Item_EnterRef(w, copy, copy->layer, Item_GetOwner(source));
     return copy;
 }
 
@@ -108,12 +108,10 @@ void transformPolygonInPlace(Workspace* w, Item* item, const XfTransform& t, int
         xf_detail::transformNodeInPlace(w, n, t, code);
 }
 
-Item* copyPolygon(Workspace* w, SList* list, const Item* item, const XfTransform& t)
+Item* copyPolygon(Workspace* w, SList* list, const Item* item, const XfTransform& t, const DrawAttr& attr)
 {
     if (xf_detail::polygonCheck(w, item) > 0)
         return nullptr;
-    DrawAttr attr;
-    Item_DrawAttrOf(&attr, item);
     Item* copy = Item_NewPolygon(transformedCopy(item->poly.outline, t, false), &attr, item->poly.option,
                                  item->poly.polyType);
     if (!copy)
@@ -121,28 +119,60 @@ Item* copyPolygon(Workspace* w, SList* list, const Item* item, const XfTransform
     copy->poly.flags = item->poly.flags;
     for (const Item* f = Item_First(item->poly.fills); f; f = f->next) {
         DrawAttr fa;
-        Item_AddLine(copy->poly.fills, transformedCopy(f->line.vertices, t, false), Item_DrawAttrOf(&fa, f));
+        Item_DrawAttrOf(&fa, f);
+        fa.layer = attr.layer;
+        Item_AddLine(copy->poly.fills, transformedCopy(f->line.vertices, t, false), &fa);
     }
     for (const Item* v = Item_First(item->poly.voids); v; v = v->next) {
         DrawAttr va;
         Item_DrawAttrOf(&va, v);
+        va.layer = attr.layer;
         if (Item* nv = Item_AddPolygonNoUndoIfValid(copy->poly.voids, transformedCopy(v->poly.outline, t, false), &va,
                                                     v->poly.option))
             nv->poly.flags = v->poly.flags;
     }
     for (const NetNode* n = Node_First(item->poly.nodes); n; n = Node_Next(n)) {
         GeomPoint p = moved(t, n->x, n->y);
-        Node_AddBare(copy->poly.nodes, p.x, p.y, n->layer, n->aperture);
+        Node_AddBare(copy->poly.nodes, p.x, p.y, n->layer == item->layer ? attr.layer : n->layer, n->aperture);
     }
     if (item->poly.params)
         copy->poly.params = xf_detail::cloneFillParams(item->poly.params);
     return adoptCopy(w, list, item, copy);
 }
 
-Item* copyItem(Workspace* w, SList* list, const Item* item, const XfTransform& t)
+// An object drawn with its aperture (width at most 0) takes the aperture turned and mirrored with
+// it; the change is journalled beside the geometry's replay.
+void turnApertureOf(Workspace* w, SList* list, Item* item, const XfTransform& t, int code)
 {
-    DrawAttr attr;
-    Item_DrawAttrOf(&attr, item);
+    if (item->width > 0 || item->aperture < 0)
+        return;
+    int32_t turned = Xf_RotatedAperture(w, item->aperture, t.angle, xf_detail::mirrorOf(code, t));
+    if (turned >= 0 && turned != item->aperture) {
+        Undo_RecordDrawAttr(w, list, item);
+        item->aperture = turned;
+    }
+}
+
+// A polygon's fill lines and fill flashes turn and mirror their apertures with it, as lines and
+// flashes of their own would.
+void turnFillApertures(Workspace* w, Item* polygon, const XfTransform& t, int code)
+{
+    for (Item* f = Item_First(polygon->poly.fills); f; f = f->next)
+        turnApertureOf(w, polygon->poly.fills, f, t, code);
+    for (NetNode* n = Node_First(polygon->poly.nodes); n; n = Node_Next(n)) {
+        int32_t turned = code == kXfRotate ? Xf_RotatedAperture(w, n->aperture, t.angle, t.mirror)
+                                           : Xf_MirroredAperture(w, n->aperture, code);
+        if (turned >= 0 && turned != n->aperture) {
+            Node_RecordApertureUndo(w, n);
+            n->aperture = turned;
+        }
+    }
+}
+
+} // namespace
+
+Item* xf_detail::copyItemWith(Workspace* w, SList* list, const Item* item, const XfTransform& t, const DrawAttr& attr)
+{
     switch (Item_GetKind(item)) {
     case kItemLine:
         return adoptCopy(w, list, item, Item_NewLine(transformedCopy(item->line.vertices, t, false), &attr));
@@ -174,13 +204,11 @@ Item* copyItem(Workspace* w, SList* list, const Item* item, const XfTransform& t
         return adoptCopy(w, list, item, copy);
     }
     case kItemPolygon:
-        return copyPolygon(w, list, item, t);
+        return copyPolygon(w, list, item, t, attr);
     default:
         return nullptr;
     }
 }
-
-} // namespace
 
 void xf_detail::transformItemGeometry(Workspace* w, Item* item, const XfTransform& t, int code)
 {
@@ -239,20 +267,20 @@ Item* Xf_TransformObject(Workspace* w, SList* list, Item* item, int code)
         Item_Delete(w, list, item, 1);
         return nullptr;
     }
-    if (code == kXfCopy)
-        return copyItem(w, list, item, t);
+    if (code == kXfCopy) {
+        DrawAttr attr;
+        return xf_detail::copyItemWith(w, list, item, t, *Item_DrawAttrOf(&attr, item));
+    }
     if (code == kXfDraw && Item_GetKind(item) == kItemText) {
         transformText(w, item, t, code);
         return nullptr;
     }
     if (!storesInPlace(code))
         return nullptr;
-    if (xf_detail::turnsOrFlips(code) && item->width <= 0 && item->aperture >= 0) {
-        int32_t turned = Xf_RotatedAperture(w, item->aperture, t.angle, xf_detail::mirrorOf(code, t));
-        if (turned >= 0 && turned != item->aperture) {
-            Undo_RecordDrawAttr(w, list, item);
-            item->aperture = turned;
-        }
+    if (xf_detail::turnsOrFlips(code)) {
+        turnApertureOf(w, list, item, t, code);
+        if (Item_GetKind(item) == kItemPolygon)
+            turnFillApertures(w, item, t, code);
     }
     xf_detail::transformItemGeometry(w, item, t, code);
     return nullptr;

@@ -45,7 +45,9 @@ int32_t lookUp(Workspace* w, Aperture* clone, bool add)
 int32_t turnedAperture(Workspace* w, int32_t index, double angle, int32_t mirror, bool add)
 {
     DcodeTable* table = Dcode_TableOf(w);
-    const Aperture* ap = table ? Dcode_GetAperture(table, index) : nullptr;
+    // An undefined index has no aperture to turn: the caller keeps it (the table would otherwise
+    // take a turned copy of the empty aperture as a defined entry).
+    const Aperture* ap = table && Dcode_IsDefined(table, index) ? Dcode_GetAperture(table, index) : nullptr;
     if (!ap || index < 0)
         return -1;
     int32_t result = index;
@@ -125,6 +127,7 @@ Padstack* Xf_RotatedPadstack(Workspace* w, Padstack* padstack, double angle)
     if (changed) {
         found = Pstk_FindEqual(table, &work);
         if (!found && (found = Pstk_FindFreeSlot(table)) != nullptr) {
+            Undo_RecordPadstackSlot(w, found);
             Pstk_Copy(found, &work);
             Pstk_SetUsed(found, 1);
             Pstk_AutoName(w, found);

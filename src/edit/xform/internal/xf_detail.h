@@ -4,6 +4,7 @@
 
 #include "edit/xform/xf_transform.h"
 
+struct DrawAttr;
 struct PolyFillParams;
 struct SelList;
 
@@ -19,11 +20,18 @@ inline int32_t mirrorOf(int code, const XfTransform& t)
 
 // Geometry only (no aperture change, no journal): the replays and the in-place operations share it.
 void transformItemGeometry(Workspace* w, Item* item, const XfTransform& t, int code);
+// The transformed copy of a layer object drawn with `attr` (its layer included: fill lines, voids
+// and the polygon's own fill flashes follow it), appended to the list with an undo insert; null
+// when the object cannot be copied (an invalid polygon).
+Item* copyItemWith(Workspace* w, SList* list, const Item* item, const XfTransform& t, const DrawAttr& attr);
 void transformItemsInPlace(Workspace* w, SList* list, int code);
 void transformNodeInPlace(Workspace* w, NetNode* node, const XfTransform& t, int code);
 void transformComponentInPlace(Workspace* w, PlacedComp* c, const XfTransform& t, int code);
 void refreshTextBox(Item* item);
 PolyFillParams* cloneFillParams(const PolyFillParams* params);
+// Move to layer (13) or Copy to layer (14) of each item of the list onto the edit target layer,
+// under the caller's undo step: 0 when there is no target layer (nothing done), else 1.
+int editToLayer(Workspace* w, SelList* list, int code);
 // The polygon validity check of the selection operations: 0 valid, above 0 refused (warned).
 int polygonCheck(Workspace* w, const Item* polygon);
 

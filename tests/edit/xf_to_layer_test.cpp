@@ -1,0 +1,177 @@
+// Move to layer and Copy to layers through their macro statements: the objects that may change
+// layer end up on the target (moved or copied), the others stay and raise the skipped-items flag,
+// and undo and redo of each step bring back the canonical dump byte for byte.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_table.h"
+#include "edit/xform/xf_edit.h"
+#include "edit/xform/xf_transform.h"
+#include "edit_select_fixture.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/sel_item.h"
+#include "support/design_dump.h"
+
+namespace {
+
+std::string toLayerDump(Workspace* w) { return Dump_DesignWithoutStyleTable(w); }
+
+class ToLayerTest : public EditSelectTest {
+protected:
+    void SetUp() override
+    {
+        Ap_RegisterModule(); // the workspace gets a D-code table
+        EditSelectTest::SetUp();
+        Dcode_RegisterUndoKinds();
+        Xf_RegisterUndoKinds();
+        design_ = Dsn_Of(w_);
+    }
+
+public:
+    void item(Item* i) { Sel_Append(current(), Sel_NewItem(1, design_->items, i, nullptr, i->layer)); }
+    void node(NetNode* n) { Sel_Append(current(), Sel_NewItem(6, n, nullptr, n->layer, nullptr)); }
+    void other(int kind, void* a, void* b = nullptr)
+    {
+        Sel_Append(current(), Sel_NewItem(kind, a, b, nullptr, nullptr));
+    }
+protected:
+    // How many of the design's items and free and net flashes lie on the layer.
+    int onLayer(const Layer* layer) const
+    {
+        int n = 0;
+        for (const Item* i = Item_First(design_->items); i; i = i->next)
+            n += i->layer == layer;
+        for (const NetNode* x = Node_First(Node_EditorList(w_, nullptr)); x; x = Node_Next(x))
+            n += x->layer == layer;
+        for (const Net* net = design_->nets.head; net; net = net->next)
+            for (const NetNode* x = Node_First(net->nodes); x; x = Node_Next(x))
+                n += x->layer == layer;
+        return n;
+    }
+    DesignData* design_ = nullptr;
+};
+
+struct ToLayerCase {
+    const char* name;
+    bool copy;
+    std::function<void(ToLayerTest*, FixtureDesign&)> select;
+    int gainedOnInner;  // objects the inner layer gains
+    int lostOnTop;      // objects the top layer loses
+    bool skipped;       // objects that could not change layer were met
+};
+
+const ToLayerCase kCases[] = {
+    {"items moved", false,
+     [](ToLayerTest* t, FixtureDesign& d) {
+         for (Item* i : {d.line, d.rect, d.circle, d.arc, d.polygon})
+             t->item(i);
+     },
+     5, 5, false},
+    {"free and net flashes moved", false,
+     [](ToLayerTest* t, FixtureDesign& d) {
+         t->node(d.freeNode);
+         t->node(d.gndNode);
+     },
+     2, 2, false},
+    {"component and via stay, line moves", false,
+     [](ToLayerTest* t, FixtureDesign& d) {
+         t->other(4, d.r2);
+         t->other(7, Dsn_Of(d.w)->freeVias, d.freeVia);
+         t->item(d.line);
+     },
+     1, 1, true},
+    {"items and a flash copied", true,
+     [](ToLayerTest* t, FixtureDesign& d) {
+         for (Item* i : {d.line, d.circle, d.polygon})
+             t->item(i);
+         t->node(d.freeNode);
+     },
+     4, 0, false},
+};
+
+TEST_F(ToLayerTest, ObjectsChangeLayerAndUndoRedoRestoreTheDump)
+{
+    for (const ToLayerCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        c.select(this, d_);
+        const int inner = onLayer(d_.inner), top = onLayer(d_.top), bottom = onLayer(d_.bottom);
+        const std::string before = toLayerDump(w_);
+        Undo_EndStep(w_);
+        if (c.copy) {
+            ASSERT_EQ(Cmd_DispatchOp(w_, kOpSetCopyLayer, d_.inner->number, 1, 0, 0, 0, nullptr), 1);
+            ASSERT_EQ(Cmd_DispatchOp(w_, kOpSetCopyLayer, d_.bottom->number, 1, 0, 0, 0, nullptr), 1);
+            ASSERT_EQ(Cmd_DispatchOp(w_, kOpCopyToLayers, 0, 0, 0, 0, 0, nullptr), 1);
+            EXPECT_EQ(onLayer(d_.bottom), bottom + c.gainedOnInner);
+            int32_t left[4];
+            EXPECT_EQ(Edit_CopyLayers(w_, left, 4), 0) << "the copy-to-layers list is emptied";
+        } else {
+            ASSERT_EQ(Cmd_DispatchOp(w_, kOpMoveToLayer, d_.inner->number, 0, 0, 0, 0, nullptr), 1);
+        }
+        EXPECT_EQ(onLayer(d_.inner), inner + c.gainedOnInner);
+        EXPECT_EQ(onLayer(d_.top), top - c.lostOnTop);
+        EXPECT_TRUE(Sel_IsEmpty(current()));
+        EXPECT_FALSE(Sel_IsEmpty(Edit_PreviousList(w_)));
+        EXPECT_EQ(Edit_SkippedItems(w_), 0) << "the flag is cleared once told";
+        EXPECT_EQ(Edit_TargetLayer(w_), nullptr);
+        const std::string after = toLayerDump(w_);
+        EXPECT_NE(after, before);
+        for (int round = 0; round < 2; ++round) {
+            Undo_UndoStep(w_);
+            std::string now = toLayerDump(w_);
+            EXPECT_EQ(now, before) << Dump_Diff(before, now);
+            Undo_RedoStep(w_);
+            now = toLayerDump(w_);
+            EXPECT_EQ(now, after) << Dump_Diff(after, now);
+        }
+        Undo_UndoStep(w_);
+        Undo_EndStep(w_);
+    }
+}
+
+TEST_F(ToLayerTest, PinsComponentsViasAndVoidsRaiseTheSkippedFlag)
+{
+    other(4, d_.r2);
+    other(7, design_->freeVias, d_.freeVia);
+    const std::string before = toLayerDump(w_);
+    Edit_SetTargetLayer(w_, d_.inner);
+    Xf_EditSelection(w_, kXfDrawNone, kXfMoveToLayer);
+    EXPECT_EQ(Edit_SkippedItems(w_), 1);
+    EXPECT_EQ(toLayerDump(w_), before);
+    Edit_SetTargetLayer(w_, nullptr);
+}
+
+TEST_F(ToLayerTest, CopyOfAWidthDrawnLineTakesARoundAperture)
+{
+    item(d_.line); // width 2000, aperture 1
+    Edit_SetTargetLayer(w_, d_.inner);
+    Xf_EditSelection(w_, kXfDrawNone, kXfCopyToLayer);
+    Edit_SetTargetLayer(w_, nullptr);
+    const Item* copy = nullptr;
+    for (const Item* i = Item_First(design_->items); i; i = i->next)
+        if (i->layer == d_.inner && Item_GetKind(i) == kItemLine)
+            copy = i;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_LT(copy->width, 0);
+    EXPECT_NE(copy->aperture, d_.line->aperture);
+    EXPECT_EQ(d_.line->layer, d_.top) << "the source stays";
+}
+
+TEST_F(ToLayerTest, ObjectAlreadyOnTheTargetAndNoTargetChangeNothing)
+{
+    item(d_.line);
+    const std::string before = toLayerDump(w_);
+    Xf_EditSelection(w_, kXfDrawNone, kXfMoveToLayer); // no target layer
+    EXPECT_EQ(toLayerDump(w_), before);
+    Edit_SetTargetLayer(w_, d_.top);
+    Xf_EditSelection(w_, kXfDrawNone, kXfMoveToLayer);
+    Edit_SetTargetLayer(w_, nullptr);
+    EXPECT_EQ(toLayerDump(w_), before);
+    EXPECT_EQ(Cmd_DispatchOp(w_, kOpMoveToLayer, -1, 0, 0, 0, 0, nullptr), 0) << "a negative layer is refused";
+}
+
+} // namespace
