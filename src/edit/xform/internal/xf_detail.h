@@ -23,6 +23,9 @@ void transformItemsInPlace(Workspace* w, SList* list, int code);
 void transformNodeInPlace(Workspace* w, NetNode* node, const XfTransform& t, int code);
 void transformComponentInPlace(Workspace* w, PlacedComp* c, const XfTransform& t, int code);
 void refreshTextBox(Item* item);
+// Records an item's old geometry for undo (when recording): texts of a component live in its
+// coordinates, which no replay of a world transform reaches.
+void recordOldItemGeometry(Workspace* w, Item* item);
 PolyFillParams* cloneFillParams(const PolyFillParams* params);
 // The polygon validity check of the selection operations: 0 valid, above 0 refused (warned).
 int polygonCheck(Workspace* w, const Item* polygon);
