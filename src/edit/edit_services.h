@@ -31,6 +31,9 @@ struct EditServices : SvcTable {
     Service<void(Workspace* w, int32_t id, int checked)> checkToolBarBox;
     Service<void(Workspace* w)> restoreToolBar;
 
+    // The status line's prompt (the shell's status bar). Default: nothing is shown.
+    Service<void(Workspace* w, const char* text)> showPrompt;
+
     // The side of a test fixture's probe (1 top, 2 bottom), which the snap of Move Fixture Probe
     // follows. STAND-IN until the test fixture module is built: 0 (no side), reported once.
     Service<int(Workspace* w, const void* probe)> probeSide;

@@ -4,6 +4,7 @@
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
 #include "display/disp_entries.h"
+#include "edit/command/edit_cmd.h"
 #include "edit/edit_services.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_select.h"
@@ -22,6 +23,7 @@
 #include "shell/app_panner.h"
 #include "shell/app_road.h"
 #include "shell/app_services.h"
+#include "shell/app_status.h"
 #include "shell/app_toolbar_edit.h"
 #include "shell/app_ui_tools.h"
 #include "shell/app_view.h"
@@ -154,9 +156,11 @@ void App_RegisterModuleServices()
     Xf_RegisterUndoKinds();
     Edit_RegisterVertexUndo();
     Edit_Services().zoomExtents = View_ZoomExtents;
+    Edit_Services().showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
     // The edit selection modes and options, and the tool bar they show.
     Edit_RegisterSelectionModes();
     Edit_RegisterOptionOps();
+    Edit_RegisterGenericCommand();
     Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();

@@ -27,6 +27,7 @@
 #include "script/mac_play.h"
 #include "script/mac_record.h"
 #include "support/design_dump.h"
+#include "support/macro_text.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
@@ -43,20 +44,7 @@ void provideStamp()
     Script_Services().buildNumber = [] { return 195; };
 }
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
+std::vector<std::string> linesOf(const std::string& text) { return MacroText_Lines(text); }
 
 // Every line but the dated second one.
 std::vector<std::string> undated(const std::string& text)
@@ -67,16 +55,7 @@ std::vector<std::string> undated(const std::string& text)
     return lines;
 }
 
-// The statements: every line that is not a comment (comments document, they do not replay).
-std::vector<std::string> statements(const std::string& text)
-{
-    std::vector<std::string> out;
-    for (const std::string& line : linesOf(text)) {
-        if (line.empty() || line[0] != '\'')
-            out.push_back(line);
-    }
-    return out;
-}
+std::vector<std::string> statements(const std::string& text) { return MacroText_Statements(text); }
 
 std::string readFile(const std::string& path)
 {

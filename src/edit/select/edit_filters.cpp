@@ -60,8 +60,8 @@ void applyRange(Workspace* w, PickFilter* f, RangeSetter set, const char* text, 
     if (set(w, f, text) == 0)
         return;
     char message[256];
-    Str_FormatChecked(message, sizeof message, Msg_GetText(378, 7), text);
-    Ui_Warn(w, message, Msg_GetText(378, 4));
+    Str_FormatChecked(message, sizeof message, Msg_GetText(378, 53), text);
+    Ui_Warn(w, message, Msg_GetText(378, 50));
     clear(w, "");
     set(w, f, "");
 }

@@ -63,8 +63,8 @@ int setRange(Workspace* w, int which, const char* text)
         text = "";
     if (std::strlen(text) >= static_cast<size_t>(kEditRangeTextSize)) {
         char message[160];
-        Str_FormatChecked(message, sizeof message, Msg_GetText(378, 5), kEditRangeTextSize - 1);
-        Ui_Warn(w, message, Msg_GetText(378, 4));
+        Str_FormatChecked(message, sizeof message, Msg_GetText(378, 51), kEditRangeTextSize - 1);
+        Ui_Warn(w, message, Msg_GetText(378, 50));
         return 0;
     }
     Str_CopyN(field, text, kEditRangeTextSize);
@@ -97,7 +97,7 @@ uint8_t setMirrorAxisOp(Workspace* w, const CmdOpCall& call)
     if (!viewOf(w))
         return 0;
     if (call.a[0] != 1 && call.a[0] != 2) {
-        Ui_Warn(w, Msg_GetText(378, 6), Msg_GetText(378, 4));
+        Ui_Warn(w, Msg_GetText(378, 52), Msg_GetText(378, 50));
         return 0;
     }
     w->view->editState.mirrorAxis = call.a[0];

@@ -2,6 +2,7 @@
 #include "edit/select/edit_sel_state.h"
 
 #include "core/mem_alloc.h"
+#include "display/input/filt_filter.h"
 #include "model/sel_item.h"
 #include "model/workspace.h"
 
@@ -47,6 +48,8 @@ void destroy(Workspace* w)
     if (!s)
         return;
     w->editSelect = nullptr;
+    Filt_Free(w, s->run.editFilter);
+    Filt_Free(w, s->run.snapFilter);
     for (SelList* list : s->previous)
         Sel_FreeList(list);
     freeCopyLayers(s);

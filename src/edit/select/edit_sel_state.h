@@ -7,6 +7,7 @@
 #include "core/app_workspace.h"
 
 struct Layer;
+struct PickFilter;
 struct SelItem;
 struct SelList;
 struct SList;
@@ -19,6 +20,23 @@ constexpr int kEditRangeTextSize = 80;
 struct EditCopyLayer {
     EditCopyLayer* next;
     int32_t layer;
+};
+
+// The running generic edit command's own state, beside the command block's sub-state (step), its
+// current point (point1) and previous point (point2). The filters are owned from the start event
+// to the end of the command.
+constexpr int kEditPromptSize = 80;
+struct EditCmdRun {
+    PickFilter* editFilter; // what may be selected
+    PickFilter* snapFilter; // what base, target, centre and axis points snap to
+    uint8_t modeBits;       // the group and multiple bits as last seen
+    int32_t accumulating;   // the selection was not empty at the last pick, or multiple picking is on
+    int32_t hadSelection;   // the selection was not empty at the last suspend
+    int32_t dragOutline;    // the first picked item was a panel item: its outline is dragged
+    int32_t consumed;       // a vertex edit merged the selected object away
+    int32_t lastPickX;
+    int32_t lastPickY;
+    char prompt[kEditPromptSize]; // the prompt shown last
 };
 
 struct EditSelWsState {
@@ -35,6 +53,7 @@ struct EditSelWsState {
     char tabIdText[kEditRangeTextSize];
     int32_t savedSnap; // the object-snap switch at the start of the running edit command
     int32_t settingsRead;
+    EditCmdRun run;
 };
 
 // The record; null without a workspace.

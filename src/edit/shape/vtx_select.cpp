@@ -35,8 +35,11 @@ void dropPartsOfComponent(SelList* selection, const void* component)
 {
     for (SelItem* s = selection->first; s;) {
         SelItem* next = s->next;
-        if (isPartOfComponentKind(s->kind) && s->data[0] == component)
+        if (isPartOfComponentKind(s->kind) && s->data[0] == component) {
+            // The part moves with its component; left highlighted, it would read as selected.
+            Sel_UnhighlightItem(s);
             dropItem(selection, s);
+        }
         s = next;
     }
 }

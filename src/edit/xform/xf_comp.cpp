@@ -169,6 +169,7 @@ void Xf_TransformComponentTexts(Workspace* w, PlacedComp* c, Item* from, int cod
         Xf_TransformPoint(t, &e);
         if (code == kXfDraw)
             continue;
+        xf_detail::recordOldItemGeometry(w, text);
         TextStyle style = TextStyle_Default();
         if (text->text.style)
             TextStyle_Copy(text->text.style, &style);

@@ -28,6 +28,9 @@ void transformItemsInPlace(Workspace* w, SList* list, int code);
 void transformNodeInPlace(Workspace* w, NetNode* node, const XfTransform& t, int code);
 void transformComponentInPlace(Workspace* w, PlacedComp* c, const XfTransform& t, int code);
 void refreshTextBox(Item* item);
+// Records an item's old geometry for undo (when recording): texts of a component live in its
+// coordinates, which no replay of a world transform reaches.
+void recordOldItemGeometry(Workspace* w, Item* item);
 PolyFillParams* cloneFillParams(const PolyFillParams* params);
 // Move to layer (13) or Copy to layer (14) of each item of the list onto the edit target layer,
 // under the caller's undo step: 0 when there is no target layer (nothing done), else 1.
