@@ -225,6 +225,8 @@ constexpr unsigned kLetteredMask = (1u << kLetteredSlots) - 1;
 // Gbr_ScanWord with the digit text as a view into the block: where it starts and its length. The
 // text is followed in the block by a character that is not a digit, so digitValue reads it as is.
 inline int scanWord(GbrReader* r, char* letter, const char** text, int* length);
+// scanWord, with viewValue of the digit text taken in the same pass over its digits.
+inline int scanWordValue(GbrReader* r, char* letter, const char** text, int* length, int32_t* value);
 
 } // namespace
 
@@ -278,6 +280,12 @@ namespace {
 
 inline int scanWord(GbrReader* r, char* letter, const char** text, int* length)
 {
+    int32_t value = 0;
+    return scanWordValue(r, letter, text, length, &value);
+}
+
+inline int scanWordValue(GbrReader* r, char* letter, const char** text, int* length, int32_t* value)
+{
     *length = 0;
     int& pos = r->position;
     if (pos >= kGbrBlockMax || pos >= r->length)
@@ -287,17 +295,26 @@ inline int scanWord(GbrReader* r, char* letter, const char** text, int* length)
     if (pos > kGbrBlockMax - 1 || isBlockEnd(r, static_cast<unsigned char>(c)))
         return 0;
     const int start = pos;
-    if (r->block[pos] == '+' || r->block[pos] == '-')
+    const char sign = r->block[pos];
+    if (sign == '+' || sign == '-')
         ++pos;
+    uint64_t digits = 0; // at most 19 digits, below 2^64
     while (r->block[pos] >= '0' && r->block[pos] <= '9') {
         if (pos - start >= kGbrDigitTextSize - 1) {
             r->longWord = true;
             return 0;
         }
+        digits = digits * 10 + static_cast<unsigned>(r->block[pos] - '0');
         ++pos;
     }
     *text = r->block + start;
     *length = pos - start;
+    if (*length > 18) {
+        *value = viewValue(*text, *length);
+    } else {
+        const int64_t v = sign == '-' ? -static_cast<int64_t>(digits) : static_cast<int64_t>(digits);
+        *value = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+    }
     return 1;
 }
 
@@ -336,11 +353,13 @@ char* Gbr_WordSlot(GbrReader* r, char letter) { return r->slots[slotIndex(letter
 
 namespace {
 
-// A word of the rewritten block: its letter, and where its digit text starts and how long it is.
+// A word of the rewritten block: its letter, where its digit text starts and how long it is, and
+// the value of that text as read (no zeros completed).
 struct Written {
     char letter;
     int start;
     int length;
+    int32_t value;
 };
 
 // Gbr_OrderBlockWords, noting each word it writes; the count of words, or -1 for a comment block.
@@ -357,12 +376,15 @@ int rewriteInOrder(GbrReader* r, Written written[kGbrOrderedWordsMax])
     char gWords[256];
     int gLength = 0;
     uint8_t gSizes[sizeof gWords / 2]; // the text length of each G word kept
+    int32_t gValues[sizeof gWords / 2];
     int gCount = 0;
     int slotLength[kGbrWordSlots] = {}; // the text length of each slot, kept as the slots fill
+    int32_t slotValue[kGbrWordSlots] = {};
     unsigned filled = 0;                 // the slots whose text is not empty, a bit each
     int len = 0;
-    while (scanWord(r, &letter, &text, &len)) {
-        if (letter == 'G' && viewValue(text, len) == 4) {
+    int32_t value = 0;
+    while (scanWordValue(r, &letter, &text, &len, &value)) {
+        if (letter == 'G' && value == 4) {
             r->position = start;
             return -1;
         }
@@ -371,6 +393,7 @@ int rewriteInOrder(GbrReader* r, Written written[kGbrOrderedWordsMax])
                 gWords[gLength++] = 'G';
                 std::memcpy(gWords + gLength, text, static_cast<size_t>(len));
                 gLength += len;
+                gValues[gCount] = value;
                 gSizes[gCount++] = static_cast<uint8_t>(len);
             }
             continue;
@@ -383,6 +406,7 @@ int rewriteInOrder(GbrReader* r, Written written[kGbrOrderedWordsMax])
         std::memcpy(r->slots[slot], text, static_cast<size_t>(len));
         r->slots[slot][len] = '\0';
         slotLength[slot] = len;
+        slotValue[slot] = value;
         filled = len > 0 ? filled | (1u << slot) : filled & ~(1u << slot);
     }
     int n = 0;
@@ -393,13 +417,13 @@ int rewriteInOrder(GbrReader* r, Written written[kGbrOrderedWordsMax])
         if (i == kGSlot) {
             std::memcpy(r->block + n, gWords, static_cast<size_t>(gLength));
             for (int g = 0; g < gCount; ++g) {
-                written[count++] = Written{'G', n + 1, gSizes[g]};
+                written[count++] = Written{'G', n + 1, gSizes[g], gValues[g]};
                 n += 1 + gSizes[g];
             }
             continue;
         }
         r->block[n++] = kWordOrder[i];
-        written[count++] = Written{kWordOrder[i], n, slotLength[i]};
+        written[count++] = Written{kWordOrder[i], n, slotLength[i], slotValue[i]};
         std::memcpy(r->block + n, r->slots[i], static_cast<size_t>(slotLength[i]));
         n += slotLength[i];
     }
@@ -428,9 +452,11 @@ int Gbr_ReadOrderedWords(GbrReader* r, bool trailingOmitted, int digits, GbrOrde
         return -1;
     for (int k = 0; k < count; ++k) {
         const Written& word = written[k];
-        const char* text = r->block + word.start;
-        out[k] = GbrOrderedWord{word.letter, wordValue(word.letter, text, word.length, trailingOmitted, digits),
-                                word.start + word.length};
+        // Only a coordinate completed with zeros reads other than its text as scanned.
+        const int32_t value = trailingOmitted && isCoordinateLetter(word.letter)
+                                  ? wordValue(word.letter, r->block + word.start, word.length, true, digits)
+                                  : word.value;
+        out[k] = GbrOrderedWord{word.letter, value, word.start + word.length};
     }
     r->position = r->length;
     return count;

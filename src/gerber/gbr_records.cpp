@@ -64,9 +64,9 @@ GbrRecordKind dataRecord(GbrRecordReader* rr, GbrRecord* rec)
     GbrOrderedWord ordered[kGbrOrderedWordsMax];
     const int count = Gbr_ReadOrderedWords(lexer, rr->format.trailingOmitted, digits, ordered);
     rec->text = Gbr_Block(lexer);
-    rec->words.clear();
+    rec->words.resize(count > 0 ? static_cast<size_t>(count) : 0);
     for (int k = 0; k < count; ++k)
-        rec->words.push_back(GbrWordRecord{ordered[k].letter, ordered[k].value, ordered[k].end});
+        rec->words[k] = GbrWordRecord{ordered[k].letter, ordered[k].value, ordered[k].end};
     GbrRecordKind kind = kGbrRecordData;
     char letter = 0;
     int32_t value = 0;

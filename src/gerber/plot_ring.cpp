@@ -163,10 +163,36 @@ bool Plot_SegmentsMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d)
            (t4 == 0 && onSegment(c, d, b));
 }
 
+namespace {
+
+// Up to this many edges every pair is tested: fewer tests than the sweep's sorting and status
+// set cost, mostly settled by the boxes of the two edges.
+constexpr size_t kPairTestedEdges = 16;
+
+bool simpleByPairs(const Sweep& s)
+{
+    for (size_t i = 0; i < s.edges; ++i)
+        for (size_t j = i + 2; j < s.edges; ++j)
+            if (s.meet(i, j))
+                return false;
+    return true;
+}
+
+} // namespace
+
 bool Plot_RingIsSimple(const std::vector<GeomPoint>& ring)
 {
     if (ring.size() < 5)
         return true; // three edges or fewer: each is a neighbour of every other
+    if (ring.size() - 1 <= kPairTestedEdges && same(ring.front(), ring.back()))
+        return simpleByPairs(Sweep{ring, ring.size() - 1});
+    return Plot_RingIsSimpleBySweep(ring);
+}
+
+bool Plot_RingIsSimpleBySweep(const std::vector<GeomPoint>& ring)
+{
+    if (ring.size() < 5)
+        return true;
     Sweep s{ring, ring.size() - 1};
     std::vector<size_t> order;
     pointsInOrder(s, &order);

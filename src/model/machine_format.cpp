@@ -1,6 +1,7 @@
 // Machine number formats: the slot setters and the file-number conversion.
 #include "model/machine_format.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/app_workspace.h"
@@ -16,6 +17,28 @@ WsSettings* settingsOf(Workspace* w, int slot) { return w && validSlot(slot) ? w
 
 bool inRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
+// Internal units per file unit where that is a whole number (inches, then millimetres, by
+// decimal digits 0-9); 0 where it is not. A file integer then converts by one integer multiply:
+// the exact result is that whole number, and the division and product in doubles land within far
+// less than half a unit of it, so both ways round to the same value.
+struct WholeScales {
+    int64_t perFileUnit[2][10] = {};
+    constexpr WholeScales()
+    {
+        constexpr int64_t kPerUnit[2] = {12700000, 500000};
+        for (int u = 0; u < 2; ++u) {
+            int64_t power = 1;
+            for (int d = 0; d < 10; ++d, power *= 10)
+                perFileUnit[u][d] = kPerUnit[u] % power == 0 ? kPerUnit[u] / power : 0;
+        }
+    }
+};
+constexpr WholeScales kWholeScales;
+
+// Products up to this size lie far inside the clamp limit in either computation; beyond it the
+// conversion in doubles decides, as it decides the clamp.
+constexpr int64_t kWholeProductLimit = kUnitsLimit - 1000000;
+
 } // namespace
 
 int32_t Fmt_FileToInternal(const Workspace* w, int32_t value, int slot, int* clamped)
@@ -25,6 +48,13 @@ int32_t Fmt_FileToInternal(const Workspace* w, int32_t value, int slot, int* cla
     int32_t decimals = s ? s->machineDecDigits[slot] : 4;
     if (!inRange(decimals, 0, 9))
         decimals = 4;
+    const int64_t perFileUnit = kWholeScales.perFileUnit[units == 1 ? 1 : 0][decimals];
+    const int64_t whole = int64_t{value} * perFileUnit;
+    if (perFileUnit != 0 && whole <= kWholeProductLimit && whole >= -kWholeProductLimit) {
+        if (clamped)
+            *clamped = 0;
+        return static_cast<int32_t>(whole);
+    }
     double x = double(value) / kPowersOfTen[decimals];
     return Units_FromUser(x, units == 1 ? kUnitsMm : kUnitsInch, clamped);
 }

@@ -2,6 +2,7 @@
 // completion, word order and the conversion of file points.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -302,6 +303,37 @@ INSTANTIATE_TEST_SUITE_P(Formats, PointConversion, ::testing::Values(
     ConvertCase{1, 4, 6, -1, -1, 0},                 // 1 nm rounds half away from zero
     ConvertCase{0, 6, 0, 1000000, 715000000, kGbrConvertClamped},
     ConvertCase{0, 6, 0, -1000000, -715000000, kGbrConvertClamped}));
+
+// Where a file unit is a whole number of internal units the conversion multiplies; it must give
+// the value and clamp flag of the conversion in doubles for every format, also right at the clamp
+// limit and for values whose product leaves 32 bits.
+TEST_F(FormatFixture, WholeUnitConversionEqualsTheConversionInDoubles)
+{
+    const double powers[10] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    for (int32_t units = 0; units <= 1; ++units) {
+        const double perUnit = units == 1 ? 500000.0 : 12700000.0;
+        for (int32_t decimals = 0; decimals <= 9; ++decimals) {
+            setFormat(units, kZerosLeadingOmitted, 2, decimals);
+            const double atLimit = std::floor(715000000.0 / perUnit * powers[decimals]);
+            std::vector<int64_t> values{0, 1, -1, 5, -13, 127, 99999, -123457, 10000000, INT32_MAX, INT32_MIN};
+            for (int64_t near = -3; near <= 3; ++near) {
+                values.push_back(static_cast<int64_t>(atLimit) + near);
+                values.push_back(-static_cast<int64_t>(atLimit) + near);
+            }
+            for (int64_t v : values) {
+                if (v < INT32_MIN || v > INT32_MAX)
+                    continue;
+                const int32_t value = static_cast<int32_t>(v);
+                int clampedDouble = -1, clampedWhole = -1;
+                const int32_t expected = Units_FromUser(value / powers[decimals], units == 1 ? kUnitsMm : kUnitsInch,
+                                                        &clampedDouble);
+                EXPECT_EQ(Fmt_FileToInternal(&w, value, 0, &clampedWhole), expected)
+                    << value << " units " << units << " decimals " << decimals;
+                EXPECT_EQ(clampedWhole, clampedDouble) << value << " units " << units << " decimals " << decimals;
+            }
+        }
+    }
+}
 
 TEST_F(FormatFixture, RawOffsetIsAddedInFileUnitsOnceSet)
 {

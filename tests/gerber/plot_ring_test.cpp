@@ -45,6 +45,7 @@ TEST_P(PlotRingTable, AnswersAsEveryPair)
 {
     const RingCase& c = GetParam();
     EXPECT_EQ(Plot_RingIsSimple(c.ring), c.simple) << c.fault;
+    EXPECT_EQ(Plot_RingIsSimpleBySweep(c.ring), c.simple) << c.fault;
     EXPECT_EQ(simpleByPairs(c.ring), c.simple) << c.fault;
 }
 
@@ -90,6 +91,7 @@ TEST(PlotRing, RandomDegenerateRingsAnswerAsEveryPair)
         bool expected = simpleByPairs(ring);
         simple += expected ? 1 : 0;
         ASSERT_EQ(Plot_RingIsSimple(ring), expected) << "round " << round;
+        ASSERT_EQ(Plot_RingIsSimpleBySweep(ring), expected) << "round " << round;
     }
     EXPECT_GT(simple, 1000); // the simple answer is exercised too
 }
@@ -112,7 +114,9 @@ TEST(PlotRing, RandomStarRingsAnswerAsEveryPair)
                 return int64_t{a.x} * b.y - int64_t{a.y} * b.x > 0;
             });
         ring.push_back(ring.front());
-        ASSERT_EQ(Plot_RingIsSimple(ring), simpleByPairs(ring)) << "round " << round;
+        const bool expected = simpleByPairs(ring);
+        ASSERT_EQ(Plot_RingIsSimple(ring), expected) << "round " << round;
+        ASSERT_EQ(Plot_RingIsSimpleBySweep(ring), expected) << "round " << round;
     }
 }
 

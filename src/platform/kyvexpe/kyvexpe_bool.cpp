@@ -507,12 +507,12 @@ PEGeom KyvexPE_EnclosedArea(PEGeom chain)
         return nullptr;
     try {
         kpe::BoolCtx ctx(kpe::deviation());
-        PEPathRec ring(kPELine);
-        ring.v = src->v;
-        ring.closed = true;
+        // The chain is read as a closed ring whatever its kind: no copy of its vertices is made.
         std::vector<kpe::Seg> segs;
-        kpe::pathSegs(ring, segs);
+        segs.reserve(src->v.size() + 1);
+        kpe::pathSegs(*src, segs, true);
         kpe::CPath path;
+        path.reserve(segs.size());
         std::vector<int32_t> arcs;
         kpe::chordChain(ctx, segs, path, &arcs);
         // The winding number decides, not the parity of crossings: an edge run out and back over

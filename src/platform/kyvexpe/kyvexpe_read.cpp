@@ -156,7 +156,7 @@ void geomFarthest(const PEGeomRec* g, double x, double y, double& best, double& 
 
 namespace kpe {
 
-void pathSegs(const PEPathRec& p, std::vector<Seg>& out)
+void pathSegs(const PEPathRec& p, std::vector<Seg>& out, bool closeAnyway)
 {
     size_t n = p.v.size();
     auto add = [&](const PEVertexRec& a, const PEVertexRec& b) {
@@ -171,7 +171,7 @@ void pathSegs(const PEPathRec& p, std::vector<Seg>& out)
     };
     for (size_t i = 1; i < n; ++i)
         add(p.v[i - 1], p.v[i]);
-    if (isClosed(p) && n >= 1 && (n >= 2 || p.v[0].arc))
+    if ((closeAnyway || isClosed(p)) && n >= 1 && (n >= 2 || p.v[0].arc))
         add(p.v[n - 1], p.v[0]);
 }
 

@@ -122,8 +122,9 @@ inline bool samePt(cs_POINTREC a, cs_POINTREC b) { return a.x == b.x && a.y == b
 // A polygon, or a line marked closed, has a closing segment.
 inline bool isClosed(const PEPathRec& p) { return p.type == kPEPolygon || p.closed; }
 
-// The segments of a chain in order. Zero-length straight segments are passed over.
-void pathSegs(const PEPathRec& p, std::vector<Seg>& out);
+// The segments of a chain in order, with its closing segment when it is closed or closeAnyway
+// asks for it. Zero-length straight segments are passed over.
+void pathSegs(const PEPathRec& p, std::vector<Seg>& out, bool closeAnyway = false);
 // The outline of a circle as two half arcs from its leftmost point, in its own direction.
 void circleSegs(const PECircleRec& c, std::vector<Seg>& out);
 void rectSegs(const PERectRec& r, std::vector<Seg>& out);
