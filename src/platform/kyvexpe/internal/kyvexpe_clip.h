@@ -118,6 +118,26 @@ struct Shape {
     std::vector<int32_t> arcs;
 };
 
+// The shapes of one fold in blocks of a fixed count: a union that is done with every shape
+// before an index gives back the blocks wholly before it, so that the room of the shapes goes to
+// the results as they grow instead of both being held to the end.
+class ShapeBlocks {
+public:
+    static constexpr size_t kBlock = 4096;
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Shape& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const Shape& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    void push_back(Shape&& shape);
+    // Frees the blocks that hold only shapes before index end (they must be spent).
+    void releaseBefore(size_t end);
+
+private:
+    std::vector<std::vector<Shape>> blocks_;
+    size_t size_ = 0;
+    size_t released_ = 0; // blocks freed
+};
+
 // Shapes in one another's holes (kyvexpe_nest.cpp): reach, a disc that holds a shape's area;
 // hollow, a disc inside one of its convex holes. Built only when some shape has a hole.
 struct Disc {
@@ -125,7 +145,8 @@ struct Disc {
 };
 class NestIndex {
 public:
-    explicit NestIndex(const std::vector<Shape>& shapes);
+    // Over shape(0) .. shape(count - 1).
+    NestIndex(size_t count, const std::function<const Shape&(size_t)>& shape);
     // True when one of the two shapes lies wholly in a hole of the other.
     bool apart(int i, int j) const;
 
