@@ -70,13 +70,12 @@ void runClipper(BoolCtx& ctx, ClipType op, const std::vector<Shape*>& subject, c
         CPaths().swap(s->paths);
 }
 
-template <class Shapes>
-std::vector<Box64> boxesOf(const Shapes& shapes)
+std::vector<Box64> boxesOf(const std::vector<Shape>& shapes)
 {
     std::vector<Box64> boxes;
     boxes.reserve(shapes.size());
-    for (size_t i = 0; i < shapes.size(); ++i)
-        boxes.push_back(shapes[i].box);
+    for (const Shape& s : shapes)
+        boxes.push_back(s.box);
     return boxes;
 }
 
@@ -87,9 +86,9 @@ template <class Shapes>
 Groups clustersOf(BoolCtx& ctx, const Shapes& shapes, bool exactPairs = true)
 {
     if (!exactPairs)
-        return clusterBoxes(boxesOf(shapes));
+        return clusterBoxes(BoxesOf<Shapes>{shapes});
     const NestIndex nest(shapes.size(), [&shapes](size_t i) -> const Shape& { return shapes[i]; });
-    return clusterBoxes(boxesOf(shapes), [&ctx, &shapes, &nest](int i, int j) {
+    return clusterBoxes(BoxesOf<Shapes>{shapes}, [&ctx, &shapes, &nest](int i, int j) {
         const Shape& a = shapes[size_t(i)];
         const Shape& b = shapes[size_t(j)];
         return !(a.src && b.src && sourcesApart(ctx, a, b)) && !nest.apart(i, j);

@@ -28,7 +28,12 @@ using CPt = ClipperLib::IntPoint;
 using CPath = ClipperLib::Path;
 using CPaths = ClipperLib::Paths;
 
+// Boxes grouped by overlap (Groups below). meets(i, j), when given, may part two boxes that
+// overlap when their shapes are known apart. Boxes: a std::vector<Box64>, or BoxesOf a set of
+// shapes (read in place, not copied).
 struct Groups;
+template <class Boxes>
+Groups clusterBoxes(const Boxes& boxes, const std::function<bool(int, int)>& meets = {});
 
 // Boxes indexed on a uniform grid; boxes that span many cells are kept aside and checked always.
 class BoxGrid {
@@ -38,8 +43,12 @@ public:
     void query(const Box64& q, std::vector<int>& out);
 
 private:
-    friend Groups clusterBoxes(const std::vector<Box64>& boxes, const std::function<bool(int, int)>& meets);
-    void layout(const std::vector<Box64>& boxes);
+    template <class Boxes>
+    friend Groups clusterBoxes(const Boxes& boxes, const std::function<bool(int, int)>& meets);
+    template <class Boxes>
+    void layout(const Boxes& boxes);
+    template <class Boxes>
+    void index(const Boxes& boxes);
     template <class F>
     bool eachCell(const Box64& b, F&& visit) const;
 
@@ -56,8 +65,6 @@ struct Groups {
     std::vector<int> start;
     size_t count() const { return start.empty() ? 0 : start.size() - 1; }
 };
-// meets(i, j), when given, may part two boxes that overlap when their shapes are known apart.
-Groups clusterBoxes(const std::vector<Box64>& boxes, const std::function<bool(int, int)>& meets = {});
 
 struct ArcRecipe {
     double cx, cy, r, a0, step;
@@ -136,6 +143,15 @@ private:
     std::vector<std::vector<Shape>> blocks_;
     size_t size_ = 0;
     size_t released_ = 0; // blocks freed
+};
+
+// The boxes of a set of shapes (a std::vector<Shape> or ShapeBlocks) as clusterBoxes reads them.
+template <class Shapes>
+struct BoxesOf {
+    const Shapes& shapes;
+    size_t size() const { return shapes.size(); }
+    bool empty() const { return shapes.empty(); }
+    const Box64& operator[](size_t i) const { return shapes[i].box; }
 };
 
 // Shapes in one another's holes (kyvexpe_nest.cpp): reach, a disc that holds a shape's area;
