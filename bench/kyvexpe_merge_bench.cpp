@@ -8,7 +8,11 @@
 //
 // Each row runs in a fresh process of its own (the program starts itself again with a filter for
 // that row), so that no row profits from the heap another left behind; peak_MB is the process's
-// peak resident size, flashes_MB what it held once the flashes were made.
+// peak resident size, flashes_MB what it held once the flashes were made. The engine's input is a
+// list of records, which a caller merging a layer holds already, while Clipper takes its paths
+// made from the flashes cluster by cluster; so input_MB is what the process held once the input
+// of the merge was ready (the list, or the flashes) and merge_MB = peak_MB - input_MB is the
+// memory of the merge itself, the figure to compare.
 #include <benchmark/benchmark.h>
 
 #include <clipper.hpp>
@@ -187,17 +191,28 @@ std::vector<std::vector<size_t>> boxClusters(const std::vector<Flash>& flashes)
     return out;
 }
 
+void mergeMemory(benchmark::State& state, double input)
+{
+    double peak = peakMb();
+    state.counters["peak_MB"] = peak;
+    state.counters["input_MB"] = input;
+    state.counters["merge_MB"] = peak - input;
+}
+
 void BM_EngineMerge(benchmark::State& state)
 {
     const std::vector<Flash>& flashes = flashesFor(state);
     int32_t pieces = 0;
+    double input = 0;
     for (auto _ : state) {
-        PEGeom merged = KyvexPE_Merge(engineList(flashes), 1);
+        PEGeom list = engineList(flashes);
+        input = peakMb();
+        PEGeom merged = KyvexPE_Merge(list, 1);
         pieces = KyvexPE_GetListSize(merged);
         KyvexPE_DeleteGeom(merged);
     }
     state.counters["pieces"] = pieces;
-    state.counters["peak_MB"] = peakMb();
+    mergeMemory(state, input);
 }
 
 void BM_ClipperOneCall(benchmark::State& state)
@@ -236,6 +251,7 @@ void BM_ClipperDivided(benchmark::State& state)
 void BM_ClipperClustered(benchmark::State& state)
 {
     const std::vector<Flash>& flashes = flashesFor(state);
+    double flashesMb = peakMb();
     size_t pieces = 0;
     for (auto _ : state) {
         pieces = 0;
@@ -256,7 +272,7 @@ void BM_ClipperClustered(benchmark::State& state)
         }
     }
     state.counters["pieces"] = double(pieces);
-    state.counters["peak_MB"] = peakMb();
+    mergeMemory(state, flashesMb);
 }
 
 } // namespace

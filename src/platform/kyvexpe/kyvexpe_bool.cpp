@@ -82,12 +82,13 @@ std::vector<Box64> boxesOf(const std::vector<Shape>& shapes)
 // Clusters by box; with exactPairs, two simple sources whose boxes overlap are still told apart
 // when their areas are, and so is a shape that lies in another's hole (worth it once, on the
 // members, not at every level of a division).
-Groups clustersOf(BoolCtx& ctx, const std::vector<Shape>& shapes, bool exactPairs = true)
+template <class Shapes>
+Groups clustersOf(BoolCtx& ctx, const Shapes& shapes, bool exactPairs = true)
 {
     if (!exactPairs)
-        return clusterBoxes(boxesOf(shapes));
-    const NestIndex nest(shapes);
-    return clusterBoxes(boxesOf(shapes), [&ctx, &shapes, &nest](int i, int j) {
+        return clusterBoxes(BoxesOf<Shapes>{shapes});
+    const NestIndex nest(shapes.size(), [&shapes](size_t i) -> const Shape& { return shapes[i]; });
+    return clusterBoxes(BoxesOf<Shapes>{shapes}, [&ctx, &shapes, &nest](int i, int j) {
         const Shape& a = shapes[size_t(i)];
         const Shape& b = shapes[size_t(j)];
         return !(a.src && b.src && sourcesApart(ctx, a, b)) && !nest.apart(i, j);
@@ -96,7 +97,8 @@ Groups clustersOf(BoolCtx& ctx, const std::vector<Shape>& shapes, bool exactPair
 
 // The members of group g as pointers into shapes, into members (its room kept from group to
 // group: most groups of a large union are one shape each).
-void groupMembersInto(const Groups& groups, size_t g, std::vector<Shape>& shapes, std::vector<Shape*>& members)
+template <class Shapes>
+void groupMembersInto(const Groups& groups, size_t g, Shapes& shapes, std::vector<Shape*>& members)
 {
     members.clear();
     for (int k = groups.start[g]; k < groups.start[g + 1]; ++k)
@@ -151,7 +153,8 @@ std::vector<uint32_t> placeOrder(const std::vector<AreaMember>& members, size_t 
 }
 
 std::vector<Shape> combineHalves(BoolCtx& ctx, std::vector<Shape>&& left, std::vector<Shape>&& right);
-std::vector<Shape> uniteShapes(BoolCtx& ctx, std::vector<Shape>&& shapes, const ShapeSink& sink, bool exactPairs);
+template <class Shapes>
+std::vector<Shape> uniteShapes(BoolCtx& ctx, Shapes&& shapes, const ShapeSink& sink, bool exactPairs);
 
 // Divide and conquer over one large cluster.
 std::vector<Shape> uniteLarge(BoolCtx& ctx, std::vector<Shape>&& shapes)
@@ -288,15 +291,41 @@ void BoolCtx::progress(int64_t units)
     }
 }
 
+void ShapeBlocks::push_back(Shape&& shape)
+{
+    if (size_ % kBlock == 0) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(kBlock);
+    }
+    blocks_.back().push_back(std::move(shape));
+    ++size_;
+}
+
+void ShapeBlocks::releaseBefore(size_t end)
+{
+    for (; released_ < std::min(end / kBlock, blocks_.size()); ++released_)
+        std::vector<Shape>().swap(blocks_[released_]);
+}
+
 namespace {
 
-std::vector<Shape> uniteShapes(BoolCtx& ctx, std::vector<Shape>&& shapes, const ShapeSink& sink, bool exactPairs)
+void releaseBefore(std::vector<Shape>&, size_t) {}
+
+void releaseBefore(ShapeBlocks& shapes, size_t end)
+{
+    shapes.releaseBefore(end);
+}
+
+// Groups are numbered in the order of their lowest index, so once group g is done every shape
+// before the first of group g + 1 is spent.
+template <class Shapes>
+std::vector<Shape> uniteShapes(BoolCtx& ctx, Shapes&& shapes, const ShapeSink& sink, bool exactPairs)
 {
     if (ctx.cancelled || shapes.empty())
         return {};
     std::vector<Shape> out;
     if (shapes.size() == 1 && shapes[0].clean)
-        out = std::move(shapes);
+        out.push_back(std::move(shapes[0]));
     Groups groups = out.empty() ? clustersOf(ctx, shapes, exactPairs) : Groups{};
     std::vector<Shape*> group;
     for (size_t g = 0; g < groups.count() && !ctx.cancelled; ++g) {
@@ -315,6 +344,7 @@ std::vector<Shape> uniteShapes(BoolCtx& ctx, std::vector<Shape>&& shapes, const 
             std::move(united.begin(), united.end(), std::back_inserter(out));
         }
         ctx.progress(int64_t(group.size()));
+        releaseBefore(shapes, g + 1 < groups.count() ? size_t(groups.order[size_t(groups.start[g + 1])]) : shapes.size());
         if (sink && (out.size() >= kSinkBatch || group.size() > 1)) {
             sink(out);
             out.clear();
@@ -398,6 +428,20 @@ std::vector<Shape> foldGeom(BoolCtx& ctx, const PEGeomRec* g, const ShapeSink& s
     std::vector<AreaMember> members;
     areaMembers(g, members);
     ctx.total = std::max<int64_t>(1, int64_t(members.size()));
+    if (std::all_of(members.begin(), members.end(), [](const AreaMember& m) { return m.solid; })) {
+        // One solid run, the common merge: its shapes go into blocks that the union frees as it
+        // finishes with them.
+        ShapeBlocks shapes;
+        std::vector<Shape> own;
+        for (uint32_t k : placeOrder(members, 0, members.size())) {
+            own.clear();
+            memberShape(ctx, members[k], own);
+            for (Shape& shape : own)
+                shapes.push_back(std::move(shape));
+        }
+        std::vector<AreaMember>().swap(members);
+        return uniteShapes(ctx, std::move(shapes), sink, true);
+    }
     std::vector<FoldRun> runs;
     for (size_t i = 0; i < members.size();) {
         size_t end = i;

@@ -29,7 +29,8 @@ int findRoot(std::vector<int>& parent, int i)
 }
 
 // A typical box size: the median of the larger sides of up to 1024 sampled boxes.
-int64_t typicalSize(const std::vector<Box64>& boxes)
+template <class Boxes>
+int64_t typicalSize(const Boxes& boxes)
 {
     std::vector<int64_t> sizes;
     size_t step = std::max<size_t>(1, boxes.size() / 1024);
@@ -41,11 +42,14 @@ int64_t typicalSize(const std::vector<Box64>& boxes)
 
 } // namespace
 
-void BoxGrid::layout(const std::vector<Box64>& boxes)
+template <class Boxes>
+void BoxGrid::layout(const Boxes& boxes)
 {
     Box64 all = boxes[0];
-    for (const Box64& b : boxes)
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box64& b = boxes[i];
         all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+    }
     ox_ = all.x0;
     oy_ = all.y0;
     int64_t w = all.x1 - all.x0 + 1, h = all.y1 - all.y0 + 1;
@@ -74,11 +78,18 @@ bool BoxGrid::eachCell(const Box64& b, F&& visit) const
 void BoxGrid::build(const std::vector<Box64>& boxes)
 {
     boxes_ = &boxes;
+    seen_.assign(boxes.size(), 0);
+    stamp_ = 0;
+    index(boxes);
+}
+
+// The cells and their entries; queries need boxes_ and seen_ besides, which clustering does not.
+template <class Boxes>
+void BoxGrid::index(const Boxes& boxes)
+{
     start_.clear();
     items_.clear();
     big_.clear();
-    seen_.assign(boxes.size(), 0);
-    stamp_ = 0;
     nx_ = ny_ = 0;
     if (boxes.empty())
         return;
@@ -136,8 +147,9 @@ void BoxGrid::query(const Box64& q, std::vector<int>& out)
 namespace {
 
 // Union-find over the boxes while they are grouped; tested[j] is the last box tried against j.
+template <class Boxes>
 struct Clusterer {
-    const std::vector<Box64>& boxes;
+    const Boxes& boxes;
     const std::function<bool(int, int)>& meets;
     std::vector<int> parent;
     std::vector<int> tested;
@@ -149,7 +161,8 @@ struct Clusterer {
 // meets. Runs of entries already in one group are jumped over through next (next[k]: the first
 // entry after k that may be in another group; groups only grow, so a run stays one group), so
 // that many coincident boxes cost a few steps each instead of one per pair.
-void Clusterer::scan(int i, const uint32_t* entries, uint32_t* next, uint32_t count, bool laterOnly)
+template <class Boxes>
+void Clusterer<Boxes>::scan(int i, const uint32_t* entries, uint32_t* next, uint32_t count, bool laterOnly)
 {
     const Box64& box = boxes[size_t(i)];
     for (uint32_t k = 0; k < count;) {
@@ -174,14 +187,15 @@ void Clusterer::scan(int i, const uint32_t* entries, uint32_t* next, uint32_t co
 
 } // namespace
 
-Groups clusterBoxes(const std::vector<Box64>& boxes, const std::function<bool(int, int)>& meets)
+template <class Boxes>
+Groups clusterBoxes(const Boxes& boxes, const std::function<bool(int, int)>& meets)
 {
-    Clusterer c{boxes, meets, std::vector<int>(boxes.size()), std::vector<int>(boxes.size(), -1)};
+    Clusterer<Boxes> c{boxes, meets, std::vector<int>(boxes.size()), std::vector<int>(boxes.size(), -1)};
     std::vector<int>& parent = c.parent;
     for (size_t i = 0; i < boxes.size(); ++i)
         parent[i] = int(i);
     BoxGrid grid;
-    grid.build(boxes);
+    grid.index(boxes);
     // Every pair of boxes is tried once: two small ones when the lower index meets the other in a
     // cell they share, a small and a big one from the small one, two big ones from the lower index.
     std::vector<uint32_t> cellNext(grid.items_.size()), bigNext(grid.big_.size());
@@ -222,6 +236,10 @@ Groups clusterBoxes(const std::vector<Box64>& boxes, const std::function<bool(in
         groups.order[size_t(fill[size_t(id[i])]++)] = int(i);
     return groups;
 }
+
+template Groups clusterBoxes(const std::vector<Box64>&, const std::function<bool(int, int)>&);
+template Groups clusterBoxes(const BoxesOf<std::vector<Shape>>&, const std::function<bool(int, int)>&);
+template Groups clusterBoxes(const BoxesOf<ShapeBlocks>&, const std::function<bool(int, int)>&);
 
 CPt ArcRecipe::pointAt(int32_t k) const
 {

@@ -67,16 +67,16 @@ bool inside(const Disc& inner, const Disc& outer)
 
 } // namespace
 
-NestIndex::NestIndex(const std::vector<Shape>& shapes)
+NestIndex::NestIndex(size_t count, const std::function<const Shape&(size_t)>& shape)
 {
-    for (const Shape& s : shapes)
-        if (s.paths.size() > 1)
-            any_ = true;
+    for (size_t i = 0; i < count && !any_; ++i)
+        any_ = shape(i).paths.size() > 1;
     if (!any_)
         return;
-    reach_.reserve(shapes.size());
-    first_.reserve(shapes.size() + 1);
-    for (const Shape& s : shapes) {
+    reach_.reserve(count);
+    first_.reserve(count + 1);
+    for (size_t i = 0; i < count; ++i) {
+        const Shape& s = shape(i);
         reach_.push_back(reachOf(s));
         first_.push_back(uint32_t(hollow_.size()));
         for (size_t h = 1; h < s.paths.size(); ++h)

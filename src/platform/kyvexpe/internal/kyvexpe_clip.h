@@ -28,7 +28,12 @@ using CPt = ClipperLib::IntPoint;
 using CPath = ClipperLib::Path;
 using CPaths = ClipperLib::Paths;
 
+// Boxes grouped by overlap (Groups below). meets(i, j), when given, may part two boxes that
+// overlap when their shapes are known apart. Boxes: a std::vector<Box64>, or BoxesOf a set of
+// shapes (read in place, not copied).
 struct Groups;
+template <class Boxes>
+Groups clusterBoxes(const Boxes& boxes, const std::function<bool(int, int)>& meets = {});
 
 // Boxes indexed on a uniform grid; boxes that span many cells are kept aside and checked always.
 class BoxGrid {
@@ -38,8 +43,12 @@ public:
     void query(const Box64& q, std::vector<int>& out);
 
 private:
-    friend Groups clusterBoxes(const std::vector<Box64>& boxes, const std::function<bool(int, int)>& meets);
-    void layout(const std::vector<Box64>& boxes);
+    template <class Boxes>
+    friend Groups clusterBoxes(const Boxes& boxes, const std::function<bool(int, int)>& meets);
+    template <class Boxes>
+    void layout(const Boxes& boxes);
+    template <class Boxes>
+    void index(const Boxes& boxes);
     template <class F>
     bool eachCell(const Box64& b, F&& visit) const;
 
@@ -56,8 +65,6 @@ struct Groups {
     std::vector<int> start;
     size_t count() const { return start.empty() ? 0 : start.size() - 1; }
 };
-// meets(i, j), when given, may part two boxes that overlap when their shapes are known apart.
-Groups clusterBoxes(const std::vector<Box64>& boxes, const std::function<bool(int, int)>& meets = {});
 
 struct ArcRecipe {
     double cx, cy, r, a0, step;
@@ -118,6 +125,35 @@ struct Shape {
     std::vector<int32_t> arcs;
 };
 
+// The shapes of one fold in blocks of a fixed count: a union that is done with every shape
+// before an index gives back the blocks wholly before it, so that the room of the shapes goes to
+// the results as they grow instead of both being held to the end.
+class ShapeBlocks {
+public:
+    static constexpr size_t kBlock = 4096;
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Shape& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const Shape& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    void push_back(Shape&& shape);
+    // Frees the blocks that hold only shapes before index end (they must be spent).
+    void releaseBefore(size_t end);
+
+private:
+    std::vector<std::vector<Shape>> blocks_;
+    size_t size_ = 0;
+    size_t released_ = 0; // blocks freed
+};
+
+// The boxes of a set of shapes (a std::vector<Shape> or ShapeBlocks) as clusterBoxes reads them.
+template <class Shapes>
+struct BoxesOf {
+    const Shapes& shapes;
+    size_t size() const { return shapes.size(); }
+    bool empty() const { return shapes.empty(); }
+    const Box64& operator[](size_t i) const { return shapes[i].box; }
+};
+
 // Shapes in one another's holes (kyvexpe_nest.cpp): reach, a disc that holds a shape's area;
 // hollow, a disc inside one of its convex holes. Built only when some shape has a hole.
 struct Disc {
@@ -125,7 +161,8 @@ struct Disc {
 };
 class NestIndex {
 public:
-    explicit NestIndex(const std::vector<Shape>& shapes);
+    // Over shape(0) .. shape(count - 1).
+    NestIndex(size_t count, const std::function<const Shape&(size_t)>& shape);
     // True when one of the two shapes lies wholly in a hole of the other.
     bool apart(int i, int j) const;
 
