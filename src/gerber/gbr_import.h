@@ -19,6 +19,14 @@ int Gbr_ImportFileIn(GbrRun* run, Workspace* w, const char* path, int32_t origin
 // A value in internal units as a file integer of the machine slot: metric value x 10^decimals x
 // 0.000002 mm, English value x 10^(decimals - 3) / 12,700 mil; rounded half away from zero.
 int32_t Fmt_InternalToFile(const Workspace* w, int32_t value, int slot);
+// The same in two steps, for a writer that converts many values: the slot's scale (metric, and
+// 10^decimals or 10^(decimals - 3)), then a value by it.
+struct GbrFileScale {
+    bool metric;
+    double power;
+};
+GbrFileScale Fmt_FileScale(const Workspace* w, int slot);
+int32_t Fmt_ScaleToFile(const GbrFileScale& scale, int32_t value);
 
 // The extents of a file's coordinates in file units, as the pre-scan finds them: absolute values
 // and accumulated incremental values.

@@ -161,21 +161,30 @@ bool fitAxis(int64_t lo, int64_t hi, int64_t lower, int64_t upper, int32_t* offs
 
 } // namespace
 
-int32_t Fmt_InternalToFile(const Workspace* w, int32_t value, int slot)
+GbrFileScale Fmt_FileScale(const Workspace* w, int slot)
 {
     const WsSettings* s = w && slot >= 0 && slot <= 2 ? w->settings : nullptr;
-    const int32_t units = s ? s->machineUnit[slot] : 0;
     int32_t decimals = s ? s->machineDecDigits[slot] : 4;
     if (decimals < 0 || decimals > 9)
         decimals = 4;
-    double x = units == 1 ? value * std::pow(10.0, decimals) * 0.000002
-                          : value * std::pow(10.0, decimals - 3) / 12700.0;
+    const bool metric = s && s->machineUnit[slot] == 1;
+    return {metric, std::pow(10.0, metric ? decimals : decimals - 3)};
+}
+
+int32_t Fmt_ScaleToFile(const GbrFileScale& scale, int32_t value)
+{
+    double x = scale.metric ? value * scale.power * 0.000002 : value * scale.power / 12700.0;
     x = std::round(x); // half away from zero
     if (x > INT32_MAX)
         return INT32_MAX;
     if (x < INT32_MIN)
         return INT32_MIN;
     return static_cast<int32_t>(x);
+}
+
+int32_t Fmt_InternalToFile(const Workspace* w, int32_t value, int slot)
+{
+    return Fmt_ScaleToFile(Fmt_FileScale(w, slot), value);
 }
 
 void Imp_ScanRecordInit(GbrScanRecord* r)

@@ -257,21 +257,42 @@ namespace {
 std::string wordText(const GbrWordRecord& word, const GbrNumberFormat& format)
 {
     const bool coordinate = word.letter == 'X' || word.letter == 'Y' || word.letter == 'I' || word.letter == 'J';
-    const int64_t value = word.value;
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    const size_t wanted = static_cast<size_t>(format.intDigits + format.decDigits);
-    if (format.trailingOmitted && coordinate && digits.size() <= wanted) {
-        digits.insert(0, wanted - digits.size(), '0');
-        while (digits.size() > 1 && digits.back() == '0')
-            digits.pop_back();
-    }
-    return std::string(1, word.letter) + (value < 0 ? "-" : "") + digits;
+    char digits[kGbrCoordTextMax];
+    Gbr_CoordDigits(word.value, coordinate && format.trailingOmitted ? kGbrDigitsTrailingOmitted : kGbrDigitsPlain,
+                    format.intDigits + format.decDigits, digits);
+    return std::string(1, word.letter) + digits;
 }
 
 // A block the reader cuts: longer than its buffer holds.
 std::string longBlockText() { return std::string(kGbrBlockMax + 7, '0') + "*"; }
 
 } // namespace
+
+int Gbr_CoordDigits(int64_t value, GbrDigitsForm form, int32_t width, char* out)
+{
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char reversed[24];
+    int n = 0;
+    uint64_t m = magnitude;
+    do {
+        reversed[n++] = static_cast<char>('0' + m % 10);
+        m /= 10;
+    } while (m);
+    const bool fits = n <= width && width <= kGbrCoordTextMax - 2;
+    if (form != kGbrDigitsPlain && fits)
+        while (n < width)
+            reversed[n++] = '0';
+    int len = 0;
+    if (value < 0)
+        out[len++] = '-';
+    while (n)
+        out[len++] = reversed[--n];
+    if (form == kGbrDigitsTrailingOmitted && fits)
+        while (len > (value < 0 ? 2 : 1) && out[len - 1] == '0')
+            --len;
+    out[len] = '\0';
+    return len;
+}
 
 void Gbr_WriteRecord(GbrRecordWriter* wr, const GbrRecord& rec, std::string* out)
 {

@@ -83,6 +83,19 @@ GbrRecordKind Gbr_NextRecord(GbrRecordReader* rr, GbrRecord* rec);
 // ("L1 STATEMENT FS LAX24Y24"), and the name and body of a macro.
 std::string Gbr_RecordText(const GbrRecord& rec);
 
+// The digits of a coordinate word as a file holds them: the value with its sign, zero-padded to
+// width digits unless the form is plain, the padded text cut of its trailing zeros (keeping at least
+// one digit) when trailing zeros are omitted. A value of more digits than the width is written
+// whole with its zeros (the reader takes such a word as it stands), as is one of a width beyond 22. out holds kGbrCoordTextMax characters; the answer is the
+// length.
+enum GbrDigitsForm : int {
+    kGbrDigitsPlain = 0,           // leading zeros omitted
+    kGbrDigitsTrailingOmitted = 1, // padded, then trailing zeros omitted
+    kGbrDigitsPadded = 2,          // padded, nothing omitted
+};
+constexpr int kGbrCoordTextMax = 24;
+int Gbr_CoordDigits(int64_t value, GbrDigitsForm form, int32_t width, char* out);
+
 // The writer of records: each record as canonical Gerber text that reads back into the same
 // record (its line apart). Data blocks are one a line, with their words in the fixed order and
 // coordinates in the writer's number format, which follows the FS statements written, as the

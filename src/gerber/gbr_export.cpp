@@ -1,0 +1,268 @@
+// RS-274-X parameter blocks, step-and-repeat grids and the export of a layer or a composite into
+// one file.
+#include "gerber/gbr_export.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "apertures/dcode_table.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "gerber/gbr_write_macro.h"
+#include "gerber/gbr_write_out.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/machine_format.h"
+#include "model/net_node.h"
+#include "model/steprpt.h"
+#include "model/units.h"
+#include "platform/os/os_replace.h"
+
+namespace {
+
+constexpr int kExportModule = 413;
+constexpr int kNothingToExport = 237;
+constexpr int kLeftOutWithoutAperture = 238;
+
+// A statement's text keeps no character that would end its block or section early.
+std::string statementText(const char* text)
+{
+    std::string s = text ? text : "";
+    std::replace_if(s.begin(), s.end(), [](char c) { return c == '*' || c == '%' || c < ' '; }, '_');
+    return s;
+}
+
+// A step in the file unit, up to seven decimals, trailing zeros and a bare point removed.
+std::string stepText(const GbrWriter* g, int32_t step)
+{
+    return Units_FormatValueTrimmed(step, g->unit == 1 ? kUnitsMm : kUnitsInch, 1).text;
+}
+
+// Sorted distinct values; a regular step when every difference equals the first (count -1 else).
+int32_t evenStep(std::vector<int32_t> values, int32_t* step)
+{
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    *step = values.size() > 1 ? values[1] - values[0] : values.empty() ? 0 : values[0];
+    for (size_t k = 2; k < values.size(); ++k)
+        if (int64_t{values[k]} - values[k - 1] != *step)
+            return -1;
+    return static_cast<int32_t>(values.size());
+}
+
+void markUsed(DcodeTable* table, int32_t index)
+{
+    if (index >= 0)
+        table->MarkUsed(index);
+}
+
+void markItem(DcodeTable* table, const Item* it)
+{
+    markUsed(table, it->aperture);
+    if ((it->kind & kItemKindMask) != kItemPolygon || it->poly.polyType != kPolyFilled)
+        return;
+    for (const Item* fill = Item_First(it->poly.fills); fill; fill = fill->next)
+        markUsed(table, fill->aperture);
+    for (const NetNode* n = Node_First(it->poly.nodes); n; n = Node_Next(n))
+        markUsed(table, n->aperture);
+}
+
+// The used marks of the table: the apertures the layers' objects name.
+void markUsedApertures(Workspace* w, const std::vector<Layer*>& layers)
+{
+    DcodeTable* table = Dcode_TableOf(w);
+    if (!table)
+        return;
+    table->ClearUsedAll();
+    for (Layer* layer : layers) {
+        for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+            if (it->layer == layer)
+                markItem(table, it);
+        for (const NetNode* n = Node_FirstOnLayer(Node_DesignList(w), layer); n; n = Node_NextOnLayer(n, layer))
+            if (!n->deleted)
+                markUsed(table, n->aperture);
+    }
+}
+
+// x min + x max of the layers' objects (their stored boxes and flash positions), in 64 bits.
+bool mirrorOffset(Workspace* w, const std::vector<Layer*>& layers, int32_t* offset)
+{
+    int64_t lo = INT64_MAX, hi = INT64_MIN;
+    for (Layer* layer : layers) {
+        for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+            if (it->layer == layer) {
+                lo = std::min<int64_t>(lo, it->box.xmin);
+                hi = std::max<int64_t>(hi, it->box.xmax);
+            }
+        for (const NetNode* n = Node_FirstOnLayer(Node_DesignList(w), layer); n; n = Node_NextOnLayer(n, layer)) {
+            lo = std::min<int64_t>(lo, n->x);
+            hi = std::max<int64_t>(hi, n->x);
+        }
+    }
+    if (lo > hi)
+        return false;
+    *offset = Geom_Narrow(lo + hi);
+    return true;
+}
+
+struct ExportPlan {
+    std::vector<Layer*> layers;
+    std::vector<int> polarities;
+    const Composite* composite = nullptr;
+    int mirrored = 0;
+    bool positiveImage = true;
+};
+
+bool planExport(Workspace* w, int32_t layerNumber, int32_t compositeNumber, ExportPlan* plan)
+{
+    DesignData* d = Dsn_Of(w);
+    if (compositeNumber >= 0) {
+        const Composite* c = d ? Cmpst_Find(d->composites, compositeNumber) : nullptr;
+        if (!c)
+            return false;
+        const int invert = (c->flags & kCmpstInverted) ? -1 : 1;
+        for (const CompositeEntry* e = c->first; e; e = e->next)
+            if (e->layer) {
+                plan->layers.push_back(e->layer);
+                plan->polarities.push_back(e->polarity == kCmpstClear ? -invert : invert);
+            }
+        plan->composite = c;
+        plan->mirrored = (c->flags & kCmpstMirrored) ? 1 : 0;
+        plan->positiveImage = c->background * invert == kCmpstClear;
+        return true;
+    }
+    Layer* layer = w && w->layers ? Layer_Find(w->layers, layerNumber) : nullptr;
+    if (!layer)
+        return false;
+    plan->layers.push_back(layer);
+    plan->polarities.push_back(Layer_GetNegative(layer) ? -1 : 1);
+    plan->mirrored = Layer_GetMirrored(layer);
+    plan->positiveImage = !Layer_GetNegative(layer);
+    return true;
+}
+
+struct FileJob {
+    Workspace* w;
+    int32_t layerNumber;
+    int32_t compositeNumber;
+    int result;
+};
+
+bool writeJob(FILE* f, void* context)
+{
+    FileJob* job = static_cast<FileJob*>(context);
+    job->result = Gbr_ExportToStream(job->w, f, job->layerNumber, job->compositeNumber);
+    return job->result == 0;
+}
+
+} // namespace
+
+int Gx_WriteParameters(GbrWriter* g, int mirrored, int32_t offset, bool hasOffset, bool positiveImage)
+{
+    static const char kZeroLetters[] = {'L', 'T', 'D'};
+    char text[160];
+    std::snprintf(text, sizeof text, "%%FS%c%cX%d%dY%d%d%c%%\n", kZeroLetters[g->zeros], g->incremental ? 'I' : 'A',
+                  g->intDigits, g->decDigits, g->intDigits, g->decDigits, g->eob);
+    Gbr_WriteWord(g, text);
+    std::snprintf(text, sizeof text, "%%MO%s%c%%\n", g->unit == 1 ? "MM" : "IN", g->eob);
+    Gbr_WriteWord(g, text);
+    std::snprintf(text, sizeof text, "%%SFA%.3fB%.3f%c%%\n\n", 1.0, 1.0, g->eob);
+    Gbr_WriteWord(g, text);
+    std::snprintf(text, sizeof text, "%%MIA%dB0%c%%\n", mirrored ? 1 : 0, g->eob);
+    Gbr_WriteWord(g, text);
+    if (mirrored && hasOffset) {
+        std::snprintf(text, sizeof text, "%%OFA%0.3fB0%c%%\n", Gbr_ToPlotUnit(g->w, offset), g->eob);
+        Gbr_WriteWord(g, text);
+    }
+    std::snprintf(text, sizeof text, "%%IP%s%c%%\n", positiveImage ? "POS" : "NEG", g->eob);
+    Gbr_WriteWord(g, text);
+    if (!Gbr_FlushWriter(g))
+        g->error = Gx_WriteApertures(g->w, g->f);
+    return g->error;
+}
+
+int Gx_WriteLayerName(GbrWriter* g, const char* name)
+{
+    const std::string text = "%LN" + statementText(name) + g->eob + "%\n";
+    return Gbr_WriteWord(g, text.c_str());
+}
+
+int Gx_WriteStepRepeat(GbrWriter* g, int32_t iStep, int32_t jStep, int32_t xCount, int32_t yCount)
+{
+    const std::string text = "%SRX" + std::to_string(xCount) + "Y" + std::to_string(yCount) + "I" +
+                             stepText(g, iStep) + "J" + stepText(g, jStep) + g->eob + "%\n";
+    g->bothCoords = true;
+    return Gbr_WriteWord(g, text.c_str());
+}
+
+bool Gx_StepGridOfTable(const Workspace* w, int index, int32_t* iStep, int32_t* jStep, int32_t* xCount,
+                        int32_t* yCount)
+{
+    *iStep = *jStep = 0;
+    *xCount = *yCount = 1;
+    if (!StepRpt_IsUsed(w, index))
+        return false;
+    std::vector<int32_t> xs{0}, ys{0};
+    int32_t dx = 0, dy = 0;
+    for (const StepRptOffset* at = StepRpt_NextOffset(w, index, &dx, &dy, nullptr); at;
+         at = StepRpt_NextOffset(w, index, &dx, &dy, at)) {
+        xs.push_back(dx);
+        ys.push_back(dy);
+    }
+    int32_t si = 0, sj = 0;
+    const int32_t nx = evenStep(xs, &si), ny = evenStep(ys, &sj);
+    // Only a grid that starts at the base and grows to the upper right is a step and repeat.
+    if (nx < 1 || ny < 1 || int64_t{nx} * ny != static_cast<int64_t>(xs.size()) || si < 0 || sj < 0 ||
+        *std::min_element(xs.begin(), xs.end()) != 0 || *std::min_element(ys.begin(), ys.end()) != 0)
+        return false;
+    *iStep = si;
+    *jStep = sj;
+    *xCount = nx;
+    *yCount = ny;
+    return true;
+}
+
+int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compositeNumber, const char* stamp)
+{
+    GbrWriter g;
+    Gbr_StartWriter(&g, w, f);
+    if (stamp)
+        g.stamp = stamp;
+    ExportPlan plan;
+    if (g.formatType != kPlotRs274D && g.formatType != kPlotRs274X) {
+        Msg_ReportMessage(kSevError, kExportModule, kNothingToExport);
+        return 2;
+    }
+    if (!planExport(w, layerNumber, compositeNumber, &plan)) {
+        Msg_ReportMessage(kSevError, kExportModule, kNothingToExport);
+        return 2;
+    }
+    markUsedApertures(w, plan.layers);
+    Gbr_WriteHeaderComments(&g, plan.composite ? nullptr : plan.layers.front(),
+                            plan.composite ? plan.composite->name : nullptr);
+    if (g.formatType == kPlotRs274X) {
+        int32_t offset = 0;
+        const bool hasOffset = mirrorOffset(w, plan.layers, &offset);
+        Gx_WriteParameters(&g, plan.mirrored, offset, hasOffset, plan.positiveImage);
+    }
+    for (size_t k = 0; k < plan.layers.size() && !g.error; ++k)
+        Gbr_WriteLayerBody(&g, plan.layers[k], plan.polarities[k]);
+    Gbr_WriteBlock(&g, "M02");
+    if (g.withoutAperture)
+        Msg_ReportMessage(kSevWarning, kExportModule, kLeftOutWithoutAperture, g.withoutAperture);
+    return Gbr_FlushWriter(&g);
+}
+
+int Gbr_ExportFile(Workspace* w, const char* path, int32_t layerNumber, int32_t compositeNumber)
+{
+    FileJob job{w, layerNumber, compositeNumber, 0};
+    if (Os_ReplaceFileStream(path, writeJob, &job))
+        return 0;
+    if (job.result)
+        return job.result; // reported by the writer
+    return Gbr_WriteError();
+}

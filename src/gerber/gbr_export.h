@@ -1,0 +1,110 @@
+#pragma once
+// Gerber export: the writer of one RS-274-D or RS-274-X file, from the block writers up to the
+// whole file of a layer or a composite.
+//
+// Glossary. Slot 0: the photoplotter's number format and output options in the workspace settings
+// (unit, digits, zero suppression, absolute or incremental, format type, end-of-block character,
+// modal flag, photo-expose mode, line ends, header comments, step and repeat). Rounded value: a
+// coordinate as the file holds it, converted back to internal units. Positions are compared and
+// remembered in file units, so incremental differences never accumulate rounding errors. Polarity
+// state: 0 unknown, 1 dark (%LPD), -1 clear (%LPC). Drawing polarity: the polarity a layer's
+// material is written in (-1 for a negative layer alone; the entry's for a composite entry).
+//
+// Every writer answers 0, or 1 once a write failed (reported once, catalogue 413/236); after a
+// failure the writer writes nothing more, so a sequence of calls needs one check at its end.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "gerber/gbr_import.h"
+
+struct Layer;
+struct SList;
+struct Workspace;
+
+// The state of one export, owned by its caller: the file, the options read once from slot 0 and
+// what was last written.
+struct GbrWriter {
+    Workspace* w = nullptr;
+    FILE* f = nullptr;
+    int error = 0;
+    // options of slot 0
+    int32_t formatType = 1; // 0 RS-274-D, 1 RS-274-X
+    int32_t unit = 0;       // 0 inch, 1 millimetre
+    int32_t zeros = 0;      // 0 leading omitted, 1 trailing omitted, 2 none omitted
+    int32_t incremental = 0;
+    int32_t intDigits = 2, decDigits = 3;
+    char eob = '*';
+    GbrFileScale scale {false, 10.0};
+    bool modal = true, photoExpose = false, includeCr = true, headerComments = true, useStepRepeat = true;
+    std::string stamp; // the first header comment: program, version and date
+    // Added to every coordinate pair written: the offset of a step-and-repeat copy written out.
+    int32_t shiftX = 0, shiftY = 0;
+    // what was written
+    int64_t lastFileX = 0, lastFileY = 0; // the last pair written, in file units
+    bool firstCoord = true, bothCoords = true, g75Pending = true;
+    int32_t currentDcode = -1;
+    int polarity = 0;
+    int32_t reportFlags = 0; // bit 0: an area was written into an RS-274-D file
+    int32_t withoutAperture = 0; // draws, arcs and circles left out: they name no D-code
+    std::string pending; // written text not yet handed to the file
+};
+
+// Reads slot 0 of the workspace into a writer for the file; the writer starts a new file. The
+// writer holds back up to 64 KB of text: Gbr_FlushWriter hands it to the file (before anything
+// else writes to the file, and at the end).
+void Gbr_StartWriter(GbrWriter* g, Workspace* w, FILE* f);
+int Gbr_FlushWriter(GbrWriter* g);
+
+// Coordinates. Gbr_FormatCoord: the digits of the value in slot 0's format (out holds 24
+// characters). Gbr_RoundValue: the value as written, back in internal units.
+int Gbr_FormatCoord(const GbrWriter* g, int32_t value, char* out);
+int32_t Gbr_RoundValue(const GbrWriter* g, int32_t value);
+
+// Blocks.
+int Gbr_WriteEob(GbrWriter* g);
+int Gbr_WriteWord(GbrWriter* g, const char* text); // the text, no end of block
+int Gbr_WriteBlock(GbrWriter* g, const char* text); // the text and the end of block
+int Gbr_WriteXY(GbrWriter* g, int32_t x, int32_t y);
+int Gbr_SelectDcode(GbrWriter* g, int32_t index);
+int Gbr_WritePath(GbrWriter* g, const SList* vertices, int32_t index);
+// Counter-clockwise arc from start to end about start + (i, j); start equal to end is a full circle.
+int Gbr_WriteArcBlocks(GbrWriter* g, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t i, int32_t j);
+int Gbr_WriteArc(GbrWriter* g, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t index);
+int Gbr_WriteCircle(GbrWriter* g, int32_t cx, int32_t cy, int32_t radius, int32_t index);
+int Gbr_WriteFlash(GbrWriter* g, int32_t x, int32_t y, int32_t index);
+// A filled outline between G36 and G37 (closed or not; the plotter closes it).
+int Gbr_WriteRegion(GbrWriter* g, const SList* outline);
+// RS-274-X layer polarity: %LPD or %LPC when the state differs from the wanted polarity; nothing
+// in other formats.
+int Gbr_SetPolarity(GbrWriter* g, int polarity);
+int Gbr_WriteHeaderComments(GbrWriter* g, const Layer* layer, const char* compositeName);
+
+// RS-274-X parameter blocks of a file: %FS, %MO, %SF, %MI (with %OF for a mirrored image), %IP,
+// then the macros and definitions of the used D-codes. mirrored and negative are those of the
+// layer alone or of the composite.
+int Gx_WriteParameters(GbrWriter* g, int mirrored, int32_t mirrorOffset, bool hasOffset, bool positiveImage);
+int Gx_WriteLayerName(GbrWriter* g, const char* name);
+// "%SRX<x count>Y<y count>I<i step>J<j step>*%" with the steps in the file unit, trimmed.
+int Gx_WriteStepRepeat(GbrWriter* g, int32_t iStep, int32_t jStep, int32_t xCount, int32_t yCount);
+// Whether a step-and-repeat index's offsets and the base (0, 0) form a full regular grid; its
+// counts and steps.
+bool Gx_StepGridOfTable(const Workspace* w, int index, int32_t* iStep, int32_t* jStep, int32_t* xCount,
+                        int32_t* yCount);
+
+// The body of one layer in the drawing polarity: the polygons (RS-274-X: nested, voids in the
+// opposite polarity), the flashes and the other objects; objects of a step-and-repeat index are
+// written once under %SR when its offsets form a grid (RS-274-X), else at every offset.
+int Gbr_WriteLayerBody(GbrWriter* g, Layer* layer, int drawingPolarity);
+
+// A whole file: the layer (layerNumber, compositeNumber -1) or the composite's entries in order,
+// in slot 0's format type (RS-274-D or RS-274-X). The used marks of the D-code table are set
+// from the exported objects. Draws, arcs and circles that name no D-code (drawn by a width) cannot
+// be plotted: they are left out and counted in a warning. 0, 1 after a failed write, 2 for nothing to export (no such layer or
+// composite, or a format type this writer does not write), reported. stamp: the text of the first
+// header comment; null for the program's version and the date now.
+int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compositeNumber,
+                       const char* stamp = nullptr);
+// The same into a file written atomically: a temporary file beside the path is renamed over it
+// once complete, so a failed export leaves the previous file as it was (and reports).
+int Gbr_ExportFile(Workspace* w, const char* path, int32_t layerNumber, int32_t compositeNumber);

@@ -1,0 +1,260 @@
+// The block writers of Gerber output: end of block, coordinates, draws, arcs, flashes, regions
+// and the RS-274-X layer polarity, over the state of one export (GbrWriter).
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "model/aperture_base.h"
+#include "core/app_workspace.h"
+#include "gerber/gbr_export.h"
+#include "gerber/gbr_import.h"
+#include "gerber/gbr_records.h"
+#include "gerber/gbr_write_out.h"
+#include "model/layer.h"
+#include "model/machine_format.h"
+#include "model/vertex.h"
+
+namespace {
+
+constexpr int kBuildNumber = 195;
+
+// "Trazel V7.5 (Build 195) Date:  Tue Dec 15 17:56:23 2026" with the local time now.
+std::string versionStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char date[64] = "";
+    if (localtime_r(&now, &local))
+        std::strftime(date, sizeof date, "%a %b %e %H:%M:%S %Y", &local);
+    char text[128];
+    std::snprintf(text, sizeof text, "Trazel V7.5 (Build %d) Date:  %s", kBuildNumber, date);
+    return text;
+}
+
+int32_t clampSetting(int32_t v, int32_t lo, int32_t hi, int32_t fallback) { return v >= lo && v <= hi ? v : fallback; }
+
+constexpr size_t kPendingLimit = 64 * 1024;
+
+// Adds the text with every line feed stored as a carriage return and a line feed.
+int emit(GbrWriter* g, const char* text)
+{
+    if (g->error)
+        return 1;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n')
+            g->pending += '\r';
+        g->pending += *p;
+    }
+    return g->pending.size() >= kPendingLimit ? Gbr_FlushWriter(g) : 0;
+}
+
+int writeFileAxis(GbrWriter* g, char letter, int64_t value)
+{
+    char text[kGbrCoordTextMax + 2];
+    text[0] = letter;
+    Gbr_CoordDigits(value, static_cast<GbrDigitsForm>(g->zeros), g->intDigits + g->decDigits, text + 1);
+    return emit(g, text);
+}
+
+int writeAxis(GbrWriter* g, char letter, int32_t value)
+{
+    char text[kGbrCoordTextMax + 2];
+    text[0] = letter;
+    Gbr_FormatCoord(g, value, text + 1);
+    return emit(g, text);
+}
+
+} // namespace
+
+void Gbr_StartWriter(GbrWriter* g, Workspace* w, FILE* f)
+{
+    *g = GbrWriter{};
+    g->w = w;
+    g->f = f;
+    g->stamp = versionStamp();
+    g->scale = Fmt_FileScale(w, kMachinePhotoplotter);
+    g->pending.reserve(kPendingLimit + 1024);
+    const WsSettings* s = w ? w->settings : nullptr;
+    if (!s)
+        return;
+    g->formatType = s->machineType[kMachinePhotoplotter];
+    g->unit = clampSetting(s->machineUnit[kMachinePhotoplotter], 0, 1, 0);
+    g->zeros = clampSetting(s->machineZeros[kMachinePhotoplotter], 0, 2, 0);
+    g->incremental = s->machineMode[kMachinePhotoplotter] == 1;
+    g->intDigits = clampSetting(s->machineIntDigits[kMachinePhotoplotter], 0, 9, 2);
+    g->decDigits = clampSetting(s->machineDecDigits[kMachinePhotoplotter], 0, 9, 4);
+    g->eob = Gbr_ExportEob(w);
+    g->modal = s->exportModal[kMachinePhotoplotter] != 0;
+    g->photoExpose = s->exportPhotoExtended != 0;
+    g->includeCr = s->exportIncludeCr != 0;
+    g->useStepRepeat = s->useStepRepeat != 0;
+}
+
+int Gbr_FlushWriter(GbrWriter* g)
+{
+    if (g->error || g->pending.empty())
+        return g->error;
+    if (!g->f || std::fwrite(g->pending.data(), 1, g->pending.size(), g->f) != g->pending.size())
+        g->error = Gbr_WriteError();
+    g->pending.clear();
+    return g->error;
+}
+
+int Gbr_FormatCoord(const GbrWriter* g, int32_t value, char* out)
+{
+    const int32_t n = Fmt_ScaleToFile(g->scale, value);
+    return Gbr_CoordDigits(n, static_cast<GbrDigitsForm>(g->zeros), g->intDigits + g->decDigits, out);
+}
+
+int32_t Gbr_RoundValue(const GbrWriter* g, int32_t value)
+{
+    return Fmt_FileToInternal(g->w, Fmt_ScaleToFile(g->scale, value), kMachinePhotoplotter);
+}
+
+int Gbr_WriteEob(GbrWriter* g)
+{
+    const char text[3] = {g->eob, g->eob != '\n' && g->includeCr ? '\n' : '\0', '\0'};
+    return emit(g, text);
+}
+
+int Gbr_WriteWord(GbrWriter* g, const char* text) { return emit(g, text); }
+
+int Gbr_WriteBlock(GbrWriter* g, const char* text) { return emit(g, text) || Gbr_WriteEob(g); }
+
+int Gbr_WriteXY(GbrWriter* g, int32_t x, int32_t y)
+{
+    const int64_t nx = Fmt_ScaleToFile(g->scale, Geom_Narrow(int64_t{x} + g->shiftX));
+    const int64_t ny = Fmt_ScaleToFile(g->scale, Geom_Narrow(int64_t{y} + g->shiftY));
+    // Incremental values are differences of the file numbers written, so rounding never adds up.
+    const bool relative = g->incremental && !g->firstCoord;
+    const int64_t wx = relative ? nx - g->lastFileX : nx, wy = relative ? ny - g->lastFileY : ny;
+    if (!g->modal || g->bothCoords || g->firstCoord) {
+        writeFileAxis(g, 'X', wx);
+        writeFileAxis(g, 'Y', wy);
+    } else {
+        if (nx != g->lastFileX)
+            writeFileAxis(g, 'X', wx);
+        if (ny != g->lastFileY || nx == g->lastFileX)
+            writeFileAxis(g, 'Y', wy);
+    }
+    g->lastFileX = nx;
+    g->lastFileY = ny;
+    g->firstCoord = g->bothCoords = false;
+    return g->error;
+}
+
+int Gbr_SelectDcode(GbrWriter* g, int32_t index)
+{
+    if (index >= 0 && index != g->currentDcode) {
+        char text[32];
+        std::snprintf(text, sizeof text, "G54D%d", Dcode_IndexToNumber(index));
+        Gbr_WriteBlock(g, text);
+    }
+    g->currentDcode = index;
+    return g->error;
+}
+
+int Gbr_WritePath(GbrWriter* g, const SList* vertices, int32_t index)
+{
+    const int n = Vtx_ListCount(vertices);
+    Vertex* v = Vtx_First(vertices);
+    if (n <= 0 || !v)
+        return g->error;
+    Gbr_SelectDcode(g, index);
+    for (int i = 0; i < n && v && !g->error; ++i, v = v->next) {
+        if (i == 1)
+            emit(g, "G01");
+        Gbr_WriteXY(g, v->x, v->y);
+        if (i == 0)
+            Gbr_WriteBlock(g, "D02");
+        else if (i == 1 || !g->modal)
+            Gbr_WriteBlock(g, "D01");
+        else
+            Gbr_WriteEob(g);
+    }
+    return g->error;
+}
+
+int Gbr_WriteArcBlocks(GbrWriter* g, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t i, int32_t j)
+{
+    Gbr_WriteXY(g, sx, sy);
+    Gbr_WriteBlock(g, "D02");
+    if (g->g75Pending) {
+        Gbr_WriteBlock(g, "G75");
+        g->g75Pending = false;
+    }
+    emit(g, "G03");
+    g->bothCoords = true;
+    Gbr_WriteXY(g, ex, ey);
+    if (i)
+        writeAxis(g, 'I', i);
+    if (j)
+        writeAxis(g, 'J', j);
+    return Gbr_WriteBlock(g, "D01");
+}
+
+int Gbr_WriteArc(GbrWriter* g, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t index)
+{
+    Gbr_SelectDcode(g, index);
+    const int32_t i = static_cast<int32_t>(int64_t{cx} - sx), j = static_cast<int32_t>(int64_t{cy} - sy);
+    return Gbr_WriteArcBlocks(g, sx, sy, ex, ey, i, j);
+}
+
+int Gbr_WriteCircle(GbrWriter* g, int32_t cx, int32_t cy, int32_t radius, int32_t index)
+{
+    Gbr_SelectDcode(g, index);
+    const int32_t sx = static_cast<int32_t>(int64_t{cx} + radius);
+    return Gbr_WriteArcBlocks(g, sx, cy, sx, cy, -radius, 0);
+}
+
+int Gbr_WriteFlash(GbrWriter* g, int32_t x, int32_t y, int32_t index)
+{
+    const bool same = index == g->currentDcode;
+    Gbr_SelectDcode(g, index);
+    if (g->photoExpose && !same)
+        Gbr_WriteBlock(g, "G55");
+    Gbr_WriteXY(g, x, y);
+    return g->photoExpose && same ? Gbr_WriteEob(g) : Gbr_WriteBlock(g, "D03");
+}
+
+int Gbr_WriteRegion(GbrWriter* g, const SList* outline)
+{
+    if (g->formatType == kPlotRs274D)
+        g->reportFlags |= 1;
+    Gbr_WriteBlock(g, "G36");
+    Gbr_WritePath(g, outline, -1);
+    return Gbr_WriteBlock(g, "G37");
+}
+
+int Gbr_SetPolarity(GbrWriter* g, int polarity)
+{
+    if (g->formatType != kPlotRs274X || g->polarity == polarity)
+        return g->error;
+    const bool dark = g->polarity == -1 || (g->polarity == 0 && polarity == 1);
+    char text[16];
+    std::snprintf(text, sizeof text, "%%LP%c%c%%\n", dark ? 'D' : 'C', g->eob);
+    g->polarity = dark ? 1 : -1;
+    g->bothCoords = true;
+    return emit(g, text);
+}
+
+int Gbr_WriteHeaderComments(GbrWriter* g, const Layer* layer, const char* compositeName)
+{
+    if (!g->headerComments)
+        return g->error;
+    char text[512];
+    std::snprintf(text, sizeof text, "G04 %s ", g->stamp.c_str());
+    Gbr_WriteBlock(g, text);
+    const char* design = g->w && g->w->fileNames[0][0] ? g->w->fileNames[0] : "(Untitled)";
+    std::snprintf(text, sizeof text, "G04 Database: %s ", design);
+    Gbr_WriteBlock(g, text);
+    if (layer) {
+        std::snprintf(text, sizeof text, "G04 Layer %d: %s ", layer->number + 1, layer->name);
+        Gbr_WriteBlock(g, text);
+    }
+    if (compositeName) {
+        std::snprintf(text, sizeof text, "G04 Composite: %s ", compositeName);
+        Gbr_WriteBlock(g, text);
+    }
+    return g->error;
+}

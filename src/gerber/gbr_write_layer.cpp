@@ -1,0 +1,236 @@
+// The body of one layer in a Gerber file: polygons, flashes and the other objects, by
+// step-and-repeat group.
+//
+// Glossary. Group: the objects of one step-and-repeat index (0: objects that do not repeat).
+// Nesting (RS-274-X): the plain polygons of a group ordered by box area, each the child of the
+// first larger one whose box overlaps its own; written level by level from the largest, every
+// level's outlines in the drawing polarity and then its voids in the opposite one, so a polygon
+// inside another's void is drawn again after the void cleared it.
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "core/app_workspace.h"
+#include "gerber/gbr_export.h"
+#include "model/design_data.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/machine_format.h"
+#include "model/net_node.h"
+#include "model/steprpt.h"
+#include "model/vertex.h"
+#include "platform/os/svc_table.h"
+
+namespace {
+
+bool isNestedPolygon(const Item* it)
+{
+    return (it->kind & kItemKindMask) == kItemPolygon && it->poly.polyType != kPolyFilled;
+}
+
+struct NestNode {
+    const Item* polygon;
+    double area;
+    int parent = -1;
+};
+
+bool boxesOverlap(const Box& a, const Box& b)
+{
+    return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+}
+
+double boxArea(const Box& b) { return (double(b.ymax) - b.ymin) * (double(b.xmax) - b.xmin); }
+
+int writeLevel(GbrWriter* g, const std::vector<const Item*>& level, int polarity)
+{
+    Gbr_SetPolarity(g, polarity);
+    bool voids = false;
+    for (const Item* p : level) {
+        Gbr_WriteRegion(g, p->poly.outline);
+        voids = voids || Item_First(p->poly.voids);
+    }
+    if (!voids)
+        return g->error;
+    Gbr_SetPolarity(g, -polarity);
+    for (const Item* p : level)
+        for (const Item* v = Item_First(p->poly.voids); v && !g->error; v = v->next)
+            Gbr_WriteRegion(g, v->poly.outline);
+    return g->error;
+}
+
+// RS-274-X: the group's plain polygons, nested.
+int writeNestedPolygons(GbrWriter* g, const std::vector<const Item*>& polygons, int polarity)
+{
+    std::vector<NestNode> nodes;
+    nodes.reserve(polygons.size());
+    for (const Item* p : polygons)
+        nodes.push_back({p, boxArea(p->box)});
+    std::stable_sort(nodes.begin(), nodes.end(), [](const NestNode& a, const NestNode& b) { return a.area < b.area; });
+    std::vector<std::vector<size_t>> children(nodes.size());
+    std::vector<size_t> level;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        for (size_t j = i + 1; j < nodes.size() && nodes[i].parent < 0; ++j)
+            if (boxesOverlap(nodes[i].polygon->box, nodes[j].polygon->box))
+                nodes[i].parent = static_cast<int>(j);
+        if (nodes[i].parent < 0)
+            level.push_back(i);
+        else
+            children[nodes[i].parent].push_back(i);
+    }
+    while (!level.empty() && !g->error) {
+        std::vector<const Item*> items;
+        std::vector<size_t> next;
+        for (size_t i : level) {
+            items.push_back(nodes[i].polygon);
+            next.insert(next.end(), children[i].begin(), children[i].end());
+        }
+        writeLevel(g, items, polarity);
+        level.swap(next);
+    }
+    return g->error;
+}
+
+// RS-274-D: each outline and each void as an area of its own.
+int writePlainAreas(GbrWriter* g, const std::vector<const Item*>& polygons)
+{
+    for (const Item* p : polygons) {
+        Gbr_WriteRegion(g, p->poly.outline);
+        for (const Item* v = Item_First(p->poly.voids); v && !g->error; v = v->next)
+            Gbr_WriteRegion(g, v->poly.outline);
+    }
+    return g->error;
+}
+
+// A rectangle: a filled one (or one without an aperture) as an area, else its outline drawn.
+int writeRect(GbrWriter* g, const Item* it)
+{
+    SList* outline = Vtx_ListFromBox(it->rect.rect);
+    if (!outline)
+        return g->error = 1;
+    if ((it->fill & kFillFilled) || it->aperture < 0)
+        Gbr_WriteRegion(g, outline);
+    else
+        Gbr_WritePath(g, outline, it->aperture);
+    Vtx_FreeList(outline, 1);
+    return g->error;
+}
+
+bool drawnByAperture(GbrWriter* g, const Item* it)
+{
+    if (it->aperture >= 0)
+        return true;
+    ++g->withoutAperture;
+    return false;
+}
+
+int writeObject(GbrWriter* g, const Item* it)
+{
+    const int kind = it->kind & kItemKindMask;
+    if ((kind == kItemLine || kind == kItemCircle || kind == kItemArc) && !drawnByAperture(g, it))
+        return g->error;
+    switch (kind) {
+    case kItemLine: return Gbr_WritePath(g, it->line.vertices, it->aperture);
+    case kItemRect: return writeRect(g, it);
+    case kItemCircle: return Gbr_WriteCircle(g, it->circle.cx, it->circle.cy, it->circle.radius, it->aperture);
+    case kItemArc: {
+        const ItemArcTail& a = it->arc;
+        return Gbr_WriteArc(g, a.cx, a.cy, a.sx, a.sy, a.ex, a.ey, it->aperture);
+    }
+    case kItemPolygon:
+        if (it->poly.polyType == kPolyFilled) {
+            for (const Item* fill = Item_First(it->poly.fills); fill && !g->error; fill = fill->next)
+                writeObject(g, fill);
+            for (const NetNode* n = Node_First(it->poly.nodes); n && !g->error; n = Node_Next(n))
+                Gbr_WriteFlash(g, n->x, n->y, n->aperture);
+        }
+        return g->error;
+    case kItemText:
+        // STAND-IN: texts are written by the text module's strokes and outlines, not joined to
+        // the Gerber writer yet; the text is left out and the stand-in reports itself.
+        Svc_StandIn("Gerber export: text items are not written yet");
+        return g->error;
+    default: return g->error;
+    }
+}
+
+// One group's data at the writer's shift.
+int writeGroup(GbrWriter* g, Workspace* w, Layer* layer, int tag, int polarity)
+{
+    std::vector<const Item*> polygons;
+    for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+        if (it->layer == layer && it->tag == tag && isNestedPolygon(it))
+            polygons.push_back(it);
+    if (g->formatType == kPlotRs274X)
+        writeNestedPolygons(g, polygons, polarity);
+    else
+        writePlainAreas(g, polygons);
+    Gbr_SetPolarity(g, polarity);
+    g->currentDcode = -1;
+    for (const NetNode* n = Node_FirstOnLayer(Node_DesignList(w), layer); n && !g->error;
+         n = Node_NextOnLayer(n, layer))
+        if (!n->deleted && n->image == tag)
+            Gbr_WriteFlash(g, n->x, n->y, n->aperture);
+    for (const Item* it = Item_First(Dsn_Items(w)); it && !g->error; it = it->next)
+        if (it->layer == layer && it->tag == tag && !isNestedPolygon(it))
+            writeObject(g, it);
+    g->currentDcode = -1;
+    return g->error;
+}
+
+// The step-and-repeat indexes the layer's objects carry, in increasing order (0 first).
+std::set<int> groupsOf(Workspace* w, const Layer* layer)
+{
+    std::set<int> tags{0};
+    for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+        if (it->layer == layer)
+            tags.insert(it->tag);
+    for (const NetNode* n = Node_FirstOnLayer(Node_DesignList(w), layer); n; n = Node_NextOnLayer(n, layer))
+        if (!n->deleted)
+            tags.insert(n->image);
+    return tags;
+}
+
+// A repeated group: under one %SR block when its offsets form a grid, else written at its own
+// place and at every offset.
+int writeRepeatedGroup(GbrWriter* g, Workspace* w, Layer* layer, int tag, int polarity)
+{
+    int32_t i = 0, j = 0, nx = 1, ny = 1;
+    if (g->formatType == kPlotRs274X && g->useStepRepeat && Gx_StepGridOfTable(w, tag, &i, &j, &nx, &ny)) {
+        Gx_WriteStepRepeat(g, i, j, nx, ny);
+        writeGroup(g, w, layer, tag, polarity);
+        return Gx_WriteStepRepeat(g, 0, 0, 1, 1);
+    }
+    writeGroup(g, w, layer, tag, polarity);
+    int32_t dx = 0, dy = 0;
+    for (const StepRptOffset* at = StepRpt_NextOffset(w, tag, &dx, &dy, nullptr); at && !g->error;
+         at = StepRpt_NextOffset(w, tag, &dx, &dy, at)) {
+        g->shiftX = dx;
+        g->shiftY = dy;
+        g->bothCoords = true;
+        writeGroup(g, w, layer, tag, polarity);
+    }
+    g->shiftX = g->shiftY = 0;
+    g->bothCoords = true;
+    return g->error;
+}
+
+} // namespace
+
+int Gbr_WriteLayerBody(GbrWriter* g, Layer* layer, int drawingPolarity)
+{
+    Workspace* w = g->w;
+    if (!layer || !w)
+        return g->error;
+    g->currentDcode = -1;
+    g->bothCoords = true;
+    if (g->formatType == kPlotRs274X)
+        Gx_WriteLayerName(g, layer->name);
+    for (int tag : groupsOf(w, layer)) {
+        if (tag == 0)
+            writeGroup(g, w, layer, 0, drawingPolarity);
+        else
+            writeRepeatedGroup(g, w, layer, tag, drawingPolarity);
+    }
+    return g->error;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// What the tests that compare our pictures with gerbv's share: finding gerbv, reading a PNG as
+// dark pixels, the agreement of two pictures, the design's extents in a saved design file, the
+// window of pixels over them and running a program.
+//
+// Agreement: of the pixels dark in either picture, the share dark in both, or dark in one with a
+// dark pixel within one pixel in the other, since the two rasterisers round edges differently.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TempDir;
+
+namespace gerbv {
+
+constexpr double kRequiredShare = 99.9;
+
+// gerbv's path on PATH; empty when it is not installed.
+std::string program();
+
+// A picture as rows of dark flags, the first row at the top.
+struct Picture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> dark;
+    bool at(int64_t x, int64_t y) const
+    {
+        return x >= 0 && y >= 0 && x < width && y < height && dark[static_cast<size_t>(y * width + x)];
+    }
+};
+bool readPicture(const std::string& path, Picture* out);
+
+struct Agreement {
+    int64_t dark = 0;  // pixels dark in either picture
+    int64_t agree = 0; // of them, dark in both or dark within one pixel in the other
+    double share() const { return dark == 0 ? 100.0 : 100.0 * static_cast<double>(agree) / static_cast<double>(dark); }
+};
+// The pictures share their lower left corner; a size that differs by rounding is compared over
+// the common part.
+Agreement compare(const Picture& a, const Picture& b);
+
+// The design's extents in world units from the status header of a saved design file.
+bool designExtents(const std::string& path, int64_t box[4]);
+
+// The window: the extents with a margin, on whole pixels of a resolution whose pixel is a whole
+// number of world units, at most about 2,000 pixels on the longer side.
+struct Window {
+    int dpi;
+    int64_t left, bottom, width, height; // pixels
+    std::string inches(int64_t pixels) const;
+};
+Window windowOf(const int64_t box[4]);
+
+// Runs the program in the folder with its output in the folder's stdout.txt; its exit code.
+int run(const std::vector<std::string>& args, const TempDir& dir);
+
+// Our picture of the saved design (trazel32 -render, layer 0) and gerbv's of the Gerber file over
+// the design's window; false with the reason in *why when a step fails.
+bool renderBoth(const std::string& design, const std::string& gerber, const TempDir& dir, Picture* ours,
+                Picture* theirs, Window* window, std::string* why);
+
+} // namespace gerbv
