@@ -44,6 +44,7 @@
 #include "display/input/inp_services.h"
 #include "display/input/meas_cmd.h"
 #include "display/input/snap_obj.h"
+#include "gerber/gbr_export_driver.h"
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_write_services.h"
 #include "model/model_ops.h"
@@ -165,6 +166,7 @@ void App_RegisterModuleServices()
     registerModelShell();
     registerJournalShell();
     Gbr_RegisterImportOps();
+    Gbr_RegisterExportOps();
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureServices();

@@ -1,0 +1,159 @@
+// The export operations: the files a layer or a composite goes to in each photoplotter format, the
+// log of a composite's further files, a format without a writer, and the step-and-repeat switch.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gbr_test_env.h"
+#include "gerber/gbr_export.h"
+#include "gerber/gbr_export_driver.h"
+#include "gerber/gbr_write_services.h"
+#include "model/cmpst.h"
+#include "model/model_services.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "support/text_file.h"
+
+namespace export_driver_test {
+
+constexpr const char* kFixture = "export/every_kind.gbr";
+
+bool exists(const std::string& path) { return std::ifstream(path).good(); }
+
+bool reported(const char* words)
+{
+    for (const auto& box : UiResponder_Boxes())
+        if (box.find(words) != std::string::npos)
+            return true;
+    return false;
+}
+
+class GbrExportDriverTest : public GbrDesignTest {
+protected:
+    void SetUp() override
+    {
+        GbrDesignTest::SetUp();
+        saved_ = Model_Services().save();
+        Gbr_RegisterApertureWriters();
+        Fmt_SetUnits(w, kMachinePhotoplotter, 0);
+        Fmt_SetDigits(w, kMachinePhotoplotter, 2, 6);
+        UiResponder_Clear();
+    }
+    void TearDown() override
+    {
+        Model_Services().restore(saved_);
+        GbrDesignTest::TearDown();
+    }
+    std::string path(const char* name) const { return dir_.file(name); }
+
+    TempDir dir_;
+    SvcTable::Saved saved_;
+};
+
+TEST_F(GbrExportDriverTest, LayerExportWritesTheNamedFileThatReadsBackTheSame)
+{
+    ASSERT_TRUE(setConsolidation(true));
+    ASSERT_EQ(readFixture(kFixture), 0);
+    const std::vector<std::string> before = objectsOn(layer);
+    const std::string out = path("top.gbr");
+    ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), 0);
+    Layer* back = Layer_AppendNew(w->layers);
+    w->drawAttr->layer = back;
+    ASSERT_EQ(readText(Test_ReadFile(out)), 0);
+    EXPECT_EQ(objectsOn(back), before);
+}
+
+// RS-274-D has no polarity: a composite goes to one file a layer, the first into the plot file
+// with the header comments, every further one into "<plot file>.cNN" (NN its layer number plus
+// one) with the same body as that layer alone, and a log beside the first names the further files.
+TEST_F(GbrExportDriverTest, Rs274dCompositeWritesOneFileALayerAndALogNamingThem)
+{
+    ASSERT_TRUE(setConsolidation(false));
+    ASSERT_EQ(readFixture(kFixture), 0);
+    DesignData* d = Dsn_Of(w);
+    ASSERT_TRUE(d && d->composites && d->composites->first);
+    const Composite* c = d->composites->first;
+    std::vector<Layer*> layers;
+    for (const CompositeEntry* e = c->first; e; e = e->next)
+        layers.push_back(e->layer);
+    ASSERT_EQ(layers.size(), 3u);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274D);
+    const std::string plot = path("board.gbr");
+    ASSERT_EQ(Gbr_ExportLayerOp(w, layers[0]->number, c->number, plot.c_str(), 0), 0);
+
+    const std::string first = Test_ReadFile(plot);
+    EXPECT_NE(first.find("G04 "), std::string::npos) << first;
+    const std::string log = Test_ReadFile(path("board.err"));
+    for (size_t k = 0; k < layers.size(); ++k) {
+        const std::string file = k == 0 ? plot : Gbr_CompositeLayerFileName(plot.c_str(), layers[k]);
+        ASSERT_TRUE(exists(file)) << file;
+        const std::string text = Test_ReadFile(file);
+        const std::string alone = path("alone.gbr");
+        ASSERT_EQ(Gbr_ExportFile(w, alone.c_str(), layers[k]->number, -1), 0);
+        EXPECT_EQ(Test_DropLines(text, "G04"), Test_DropLines(Test_ReadFile(alone), "G04")) << file;
+        if (k > 0) {
+            EXPECT_EQ(text.find("G04"), std::string::npos) << "header comments in the first file only";
+            EXPECT_NE(log.find(file), std::string::npos) << log;
+            EXPECT_EQ(std::string(layers[k]->fileName), file);
+        }
+    }
+}
+
+TEST_F(GbrExportDriverTest, CompositeLayerFileNameTakesTheLayerNumberPlusOne)
+{
+    Layer second {};
+    second.number = 1;
+    Layer twelfth {};
+    twelfth.number = 11;
+    EXPECT_EQ(Gbr_CompositeLayerFileName("/out/plot.gbr", &second), "/out/plot.c02");
+    EXPECT_EQ(Gbr_CompositeLayerFileName("/out/plot", &twelfth), "/out/plot.c12");
+    EXPECT_EQ(Gbr_CompositeLayerFileName("/out/plot.gbr", nullptr), "-");
+}
+
+// Fire 9XXX and Barco DPF have no writer yet: the export says so and the previous file stays.
+TEST_F(GbrExportDriverTest, FormatWithoutAWriterReportsAndLeavesThePreviousFile)
+{
+    ASSERT_EQ(readFixture(kFixture), 0);
+    const std::string out = path("kept.gbr");
+    std::ofstream(out, std::ios::binary) << "previous";
+    for (int32_t type : {kPlotFire9xxx, kPlotBarcoDpf}) {
+        Fmt_SetType(w, kMachinePhotoplotter, type);
+        UiResponder_Clear();
+        EXPECT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), kGbrExportNothing) << type;
+        EXPECT_TRUE(reported("nothing was written")) << type;
+        EXPECT_EQ(Test_ReadFile(out), "previous") << type;
+    }
+}
+
+TEST_F(GbrExportDriverTest, MissingLayerOrPathReportsAndWritesNothing)
+{
+    const std::string out = path("none.gbr");
+    EXPECT_EQ(Gbr_ExportLayerOp(w, 77, -1, out.c_str(), 0), kGbrExportNothing);
+    EXPECT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, "", 0), kGbrExportNothing);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274D);
+    EXPECT_EQ(Gbr_ExportLayerOp(w, layer->number, 55, out.c_str(), 0), kGbrExportNothing);
+    EXPECT_FALSE(exists(out));
+}
+
+struct StepRepeatCase {
+    int32_t type;
+    int32_t value;
+    int32_t inEffect;
+};
+
+TEST_F(GbrExportDriverTest, StepRepeatTakesEffectOnlyForRs274xAndFire)
+{
+    const StepRepeatCase cases[] = {{kPlotRs274D, 1, 0}, {kPlotRs274X, 1, 1}, {kPlotFire9xxx, 1, 1},
+                                    {kPlotBarcoDpf, 1, 0}, {kPlotRs274X, 0, 0}};
+    for (const StepRepeatCase& c : cases) {
+        Fmt_SetType(w, kMachinePhotoplotter, c.type);
+        ASSERT_EQ(Gbr_SetStepRepeatOp(w, c.value), 1);
+        EXPECT_EQ(w->settings->useStepRepeat, c.value) << c.type;
+        EXPECT_EQ(w->settings->plotStepRepeatInEffect, c.inEffect) << c.type << " " << c.value;
+    }
+    EXPECT_EQ(Gbr_SetStepRepeatOp(w, 2), 0);
+    EXPECT_EQ(w->settings->useStepRepeat, 0) << "a refused value changes nothing";
+}
+
+} // namespace export_driver_test
