@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -13,6 +14,7 @@
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_registry.h"
 #include "gerber/gbr_export.h"
+#include "gerber/gbr_fire_write.h"
 #include "gerber/gbr_write_out.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
@@ -53,12 +55,14 @@ std::string catalogueLine(int number, Args... args)
     return std::string(text) + "\n";
 }
 
-// One RS-274-D file of a composite's layer: the header comments in the first file only.
+// One file of a layer: RS-274-D, or Fire 9XXX with its blocks. Header comments only in the first
+// file of a set.
 struct LayerFile {
     Workspace* w;
     Layer* layer;
     int polarity;
-    const char* compositeName; // null: no header comments
+    const char* compositeName; // null: no header comments; "" for a layer alone
+    GbrFireFile* fire;         // null: RS-274-D
     int result;
 };
 
@@ -67,10 +71,14 @@ bool writeLayerFile(FILE* f, void* context)
     LayerFile* job = static_cast<LayerFile*>(context);
     GbrWriter g;
     Gbr_StartWriter(&g, job->w, f);
-    if (job->compositeName)
-        Gbr_WriteHeaderComments(&g, nullptr, job->compositeName);
-    Gbr_WriteLayerBody(&g, job->layer, job->polarity);
-    Gbr_WriteBlock(&g, "M02");
+    if (job->fire) {
+        Gbr_FireWriteLayer(&g, job->layer, *job->fire, job->compositeName);
+    } else {
+        if (job->compositeName)
+            Gbr_WriteHeaderComments(&g, nullptr, job->compositeName);
+        Gbr_WriteLayerBody(&g, job->layer, job->polarity);
+        Gbr_WriteBlock(&g, "M02");
+    }
     if (g.withoutAperture)
         Msg_ReportMessage(kSevWarning, kOutputModule, kLeftOutWithoutAperture, g.withoutAperture);
     job->result = Gbr_FlushWriter(&g);
@@ -98,27 +106,73 @@ std::string dateLine()
     return std::string(text) + "\n";
 }
 
-// RS-274-D: one file per layer of the composite, and the log beside the first naming the others.
-int exportCompositeD(Workspace* w, const Composite* c, const char* path)
+// What one export writes: the layers in order with their drawing polarities, one file each.
+struct ExportSet {
+    std::vector<Layer*> layers;
+    std::vector<int> polarities;
+    int background = -1; // 1: a negative image
+    int mirrored = 0;
+    const Composite* composite = nullptr;
+};
+
+bool planSet(Workspace* w, int32_t layerNumber, int32_t compositeNumber, ExportSet* set)
 {
+    DesignData* d = Dsn_Of(w);
+    if (compositeNumber < 0) {
+        Layer* layer = w->layers ? Layer_Find(w->layers, layerNumber) : nullptr;
+        if (!layer)
+            return false;
+        const int negative = Layer_GetNegative(layer) ? 1 : 0;
+        set->layers.push_back(layer);
+        set->polarities.push_back(negative ? -1 : 1);
+        set->background = negative ? 1 : -1;
+        set->mirrored = Layer_GetMirrored(layer);
+        return true;
+    }
+    const Composite* c = d ? Cmpst_Find(d->composites, compositeNumber) : nullptr;
+    if (!c)
+        return false;
     const int invert = (c->flags & kCmpstInverted) ? -1 : 1;
+    for (const CompositeEntry* e = c->first; e; e = e->next)
+        if (e->layer) {
+            set->layers.push_back(e->layer);
+            set->polarities.push_back(e->polarity == kCmpstClear ? -invert : invert);
+        }
+    set->background = c->background * invert;
+    set->mirrored = (c->flags & kCmpstMirrored) ? 1 : 0;
+    set->composite = c;
+    return !set->layers.empty();
+}
+
+// One file a layer (RS-274-D and Fire 9XXX): the first into the path, the further ones into the
+// composite's .cNN files, which become those layers' file names; a composite keeps a log beside
+// its first file naming the further ones.
+int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fire)
+{
+    Gbr_MarkUsedApertures(w, set.layers);
+    std::vector<std::string> files{path};
+    for (size_t k = 1; k < set.layers.size(); ++k)
+        files.push_back(Gbr_CompositeLayerFileName(path, set.layers[k]));
     std::string log = dateLine() + catalogueLine(8, path) + catalogueLine(9);
     int result = 0;
-    bool first = true;
-    for (const CompositeEntry* e = c->first; e && !result; e = e->next) {
-        if (!e->layer)
-            continue;
-        LayerFile job{w, e->layer, e->polarity == kCmpstClear ? -invert : invert, first ? c->name : nullptr, 0};
-        std::string file = path;
-        if (!first) {
-            file = Gbr_CompositeLayerFileName(path, e->layer);
-            Str_CopyN(e->layer->fileName, file.c_str(), sizeof e->layer->fileName);
+    for (size_t k = 0; k < set.layers.size() && !result; ++k) {
+        GbrFireFile fire9xxx;
+        fire9xxx.background = set.background;
+        fire9xxx.drawingPolarity = set.polarities[k];
+        fire9xxx.mirrored = set.mirrored;
+        fire9xxx.path = files[k];
+        fire9xxx.next = k + 1 < files.size() ? files[k + 1] : std::string();
+        Gbr_FirePickPolygonDcodes(w, fire9xxx.polygonDcodes);
+        const char* header = k > 0 ? nullptr : set.composite ? set.composite->name : "";
+        LayerFile job{w, set.layers[k], set.polarities[k], header, fire ? &fire9xxx : nullptr, 0};
+        result = writeFile(&job, files[k].c_str());
+        if (!result && k > 0) {
+            Str_CopyN(set.layers[k]->fileName, files[k].c_str(), sizeof set.layers[k]->fileName);
+            log += catalogueLine(10, files[k].c_str());
         }
-        result = writeFile(&job, file.c_str());
-        if (!result && !first)
-            log += catalogueLine(10, file.c_str());
-        first = false;
     }
+    if (!set.composite)
+        return result;
     log += std::string(68, '-') + "\n";
     const std::string logPath = withoutExtension(path) + "." + kLogExtension;
     if (!Os_ReplaceFileStream(logPath.c_str(), writeText, &log))
@@ -158,25 +212,27 @@ int Gbr_ExportLayerOp(Workspace* w, int32_t layerNumber, int32_t compositeNumber
         return kGbrExportNothing;
     }
     const int32_t type = w->settings->machineType[kMachinePhotoplotter];
-    if (type != kPlotRs274D && type != kPlotRs274X) {
-        // STAND-IN: the Fire 9XXX and Barco DPF writers are not built; the export says so and
-        // writes nothing.
+    if (type == kPlotBarcoDpf) {
+        // STAND-IN: the Barco DPF writer is not built; the export says so and writes nothing.
         Msg_ReportMessage(kSevError, kExportModule, 26, path);
+        return kGbrExportNothing;
+    }
+    if (type != kPlotRs274D && type != kPlotRs274X && type != kPlotFire9xxx) {
+        Msg_ReportMessage(kSevError, kOutputModule, kNothingToExport);
         return kGbrExportNothing;
     }
     // STAND-IN: the panel editor's images (step files, all-images output) are not written; the
     // panel operation writes the layer's own objects and says so.
     if (panel)
         Msg_ReportMessage(kSevWarning, kExportModule, 27, path);
-    if (type == kPlotRs274X || compositeNumber < 0)
+    if (type == kPlotRs274X || (type == kPlotRs274D && compositeNumber < 0))
         return Gbr_ExportFile(w, path, layerNumber, compositeNumber);
-    DesignData* d = Dsn_Of(w);
-    const Composite* c = d ? Cmpst_Find(d->composites, compositeNumber) : nullptr;
-    if (!c) {
+    ExportSet set;
+    if (!planSet(w, layerNumber, compositeNumber, &set)) {
         Msg_ReportMessage(kSevError, kOutputModule, kNothingToExport);
         return kGbrExportNothing;
     }
-    return exportCompositeD(w, c, path);
+    return exportPerLayer(w, set, path, type == kPlotFire9xxx);
 }
 
 int Gbr_SetStepRepeatOp(Workspace* w, int32_t value)

@@ -2,6 +2,7 @@
 // log of a composite's further files, a format without a writer, and the step-and-repeat switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -111,18 +112,92 @@ TEST_F(GbrExportDriverTest, CompositeLayerFileNameTakesTheLayerNumberPlusOne)
     EXPECT_EQ(Gbr_CompositeLayerFileName("/out/plot.gbr", nullptr), "-");
 }
 
-// Fire 9XXX and Barco DPF have no writer yet: the export says so and the previous file stays.
+// Barco DPF has no writer yet: the export says so and the previous file stays.
 TEST_F(GbrExportDriverTest, FormatWithoutAWriterReportsAndLeavesThePreviousFile)
 {
     ASSERT_EQ(readFixture(kFixture), 0);
     const std::string out = path("kept.gbr");
     std::ofstream(out, std::ios::binary) << "previous";
-    for (int32_t type : {kPlotFire9xxx, kPlotBarcoDpf}) {
-        Fmt_SetType(w, kMachinePhotoplotter, type);
-        UiResponder_Clear();
-        EXPECT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), kGbrExportNothing) << type;
-        EXPECT_TRUE(reported("nothing was written")) << type;
-        EXPECT_EQ(Test_ReadFile(out), "previous") << type;
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotBarcoDpf);
+    EXPECT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), kGbrExportNothing);
+    EXPECT_TRUE(reported("nothing was written"));
+    EXPECT_EQ(Test_ReadFile(out), "previous");
+}
+
+// The keys of the file's "G04%" lines in order.
+std::vector<std::string> fireKeys(const std::string& text)
+{
+    std::vector<std::string> keys;
+    for (size_t at = text.find("G04%"); at != std::string::npos; at = text.find("G04%", at + 4)) {
+        const size_t end = text.find_first_of("=.,:", at + 4);
+        keys.push_back(text.substr(at + 4, end - at - 4));
+    }
+    return keys;
+}
+
+TEST_F(GbrExportDriverTest, FireLayerFileHasItsBlocksAndReadsBackThroughTheFireReader)
+{
+    ASSERT_TRUE(setConsolidation(true));
+    ASSERT_EQ(readFixture(kFixture), 0);
+    const std::vector<std::string> before = objectsOn(layer);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);
+    const std::string out = path("fire.gbr");
+    ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), 0);
+    const std::string text = Test_ReadFile(out);
+    std::vector<std::string> keys = fireKeys(text);
+    const std::vector<std::string> parameters = {"FILE", "PAR", "MODE", "UNIT", "ZERO", "FORM", "IMTP",
+                                                 "ADRS", "MIRR", "CROS", "EMUL", "XSCL", "YSCL", "POEX",
+                                                 "POIN", "MRGE", "NEXT", "NFLG", "EOP", "APR"};
+    ASSERT_GT(keys.size(), parameters.size() + 1) << text;
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + parameters.size()), parameters) << text;
+    EXPECT_EQ(keys.back(), "EOA") << text;
+    EXPECT_NE(text.find("G04%FILE=\"fire.gbr\";%*\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("G04%NEXT=\"-\";%*\r\nG04%NFLG=P;%*"), std::string::npos) << text;
+    EXPECT_NE(text.find("G04%MRGE=PAINT;"), std::string::npos) << text;
+    EXPECT_NE(text.find("M02*"), std::string::npos) << text;
+
+    Layer* back = Layer_AppendNew(w->layers);
+    w->drawAttr->layer = back;
+    ASSERT_EQ(readText(text), 0);
+    // A Fire file has no step and repeat: the 2 x 3 grid of a flash and a draw comes back copy by
+    // copy. Every other flash, draw, arc and circle comes back as it was.
+    const std::vector<std::string> after = objectsOn(back);
+    for (const std::string& object : before)
+        if (object.find("POLY") == std::string::npos && object.find("img2") == std::string::npos &&
+            object.find("tag2") == std::string::npos)
+            EXPECT_NE(std::find(after.begin(), after.end(), object), after.end()) << object << "\n" << text;
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const std::string& o) { return o.find("FLASH ap1") == 0; }),
+              1 + 6);
+}
+
+// A composite is a set of Fire files: each names the next with NFLG=M, the last names "-", and
+// each file's merge follows its layer's polarity.
+TEST_F(GbrExportDriverTest, FireCompositeIsAChainOfFilesEachNamingTheNext)
+{
+    ASSERT_TRUE(setConsolidation(false));
+    ASSERT_EQ(readFixture(kFixture), 0);
+    DesignData* d = Dsn_Of(w);
+    ASSERT_TRUE(d && d->composites && d->composites->first);
+    const Composite* c = d->composites->first;
+    std::vector<const CompositeEntry*> entries;
+    for (const CompositeEntry* e = c->first; e; e = e->next)
+        entries.push_back(e);
+    ASSERT_EQ(entries.size(), 3u);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);
+    const std::string plot = path("set.gbr");
+    ASSERT_EQ(Gbr_ExportLayerOp(w, entries[0]->layer->number, c->number, plot.c_str(), 0), 0);
+    std::string file = plot;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const std::string text = Test_ReadFile(file);
+        ASSERT_FALSE(text.empty()) << file;
+        const bool last = k + 1 == entries.size();
+        const std::string next = last ? "-" : Gbr_CompositeLayerFileName(plot.c_str(), entries[k + 1]->layer);
+        const std::string nextName = next.substr(next.find_last_of('/') + 1);
+        EXPECT_NE(text.find("G04%NEXT=\"" + nextName + "\";%*\r\nG04%NFLG=" + (last ? "P" : "M")), std::string::npos)
+            << text;
+        const bool paint = (c->background == -1) == (entries[k]->polarity == 1);
+        EXPECT_NE(text.find(paint ? "MRGE=PAINT" : "MRGE=SCRATCH"), std::string::npos) << k << "\n" << text;
+        file = next;
     }
 }
 
