@@ -44,6 +44,7 @@
 #include "display/input/inp_services.h"
 #include "display/input/meas_cmd.h"
 #include "display/input/snap_obj.h"
+#include "gerber/gbr_export_dialog.h"
 #include "gerber/gbr_export_driver.h"
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_write_services.h"
@@ -167,6 +168,7 @@ void App_RegisterModuleServices()
     registerJournalShell();
     Gbr_RegisterImportOps();
     Gbr_RegisterExportOps();
+    Gbr_RegisterExportCommands();
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureServices();
