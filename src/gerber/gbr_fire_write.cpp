@@ -8,6 +8,7 @@
 #include "apertures/ap_write_plain.h"
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
+#include "core/ws_blocks.h"
 #include "gerber/gbr_export.h"
 #include "gerber/gbr_format_dialog.h"
 #include "model/aperture_base.h"
@@ -72,7 +73,9 @@ int Gbr_FireWriteParameters(GbrWriter* g, const GbrFireFile& file)
                        (file.background != -1 && file.drawingPolarity == -1);
     line(g, paint ? "MRGE=PAINT;" : "MRGE=SCRATCH;");
     const bool hasNext = !file.next.empty() && file.next != "-";
-    std::snprintf(text, sizeof text, "NEXT=\"%s\";", hasNext ? fileNameOnly(file.next).c_str() : "-");
+    const bool equalForm = g->w && g->w->settings && g->w->settings->fireNextEqual == 1;
+    std::snprintf(text, sizeof text, "NEXT=%s\"%s\";", equalForm ? "=" : "",
+                  hasNext ? fileNameOnly(file.next).c_str() : "-");
     line(g, text);
     line(g, hasNext ? "NFLG=M;" : "NFLG=P;");
     return line(g, "EOP.");

@@ -152,7 +152,7 @@ TEST_F(GbrExportDriverTest, FireLayerFileHasItsBlocksAndReadsBackThroughTheFireR
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + parameters.size()), parameters) << text;
     EXPECT_EQ(keys.back(), "EOA") << text;
     EXPECT_NE(text.find("G04%FILE=\"fire.gbr\";%*\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("G04%NEXT=\"-\";%*\r\nG04%NFLG=P;%*"), std::string::npos) << text;
+    EXPECT_NE(text.find("G04%NEXT==\"-\";%*\r\nG04%NFLG=P;%*"), std::string::npos) << text;
     EXPECT_NE(text.find("G04%MRGE=PAINT;"), std::string::npos) << text;
     EXPECT_NE(text.find("M02*"), std::string::npos) << text;
 
@@ -193,7 +193,7 @@ TEST_F(GbrExportDriverTest, FireCompositeIsAChainOfFilesEachNamingTheNext)
         const bool last = k + 1 == entries.size();
         const std::string next = last ? "-" : Gbr_CompositeLayerFileName(plot.c_str(), entries[k + 1]->layer);
         const std::string nextName = next.substr(next.find_last_of('/') + 1);
-        EXPECT_NE(text.find("G04%NEXT=\"" + nextName + "\";%*\r\nG04%NFLG=" + (last ? "P" : "M")), std::string::npos)
+        EXPECT_NE(text.find("G04%NEXT==\"" + nextName + "\";%*\r\nG04%NFLG=" + (last ? "P" : "M")), std::string::npos)
             << text;
         const bool paint = (c->background == -1) == (entries[k]->polarity == 1);
         EXPECT_NE(text.find(paint ? "MRGE=PAINT" : "MRGE=SCRATCH"), std::string::npos) << k << "\n" << text;
@@ -209,6 +209,33 @@ TEST_F(GbrExportDriverTest, MissingLayerOrPathReportsAndWritesNothing)
     Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274D);
     EXPECT_EQ(Gbr_ExportLayerOp(w, layer->number, 55, out.c_str(), 0), kGbrExportNothing);
     EXPECT_FALSE(exists(out));
+}
+
+// The header comments option was read by nobody: the header was written whatever it said.
+TEST_F(GbrExportDriverTest, HeaderCommentsFollowTheirOption)
+{
+    ASSERT_EQ(readFixture(kFixture), 0);
+    const std::string out = path("header.gbr");
+    for (int32_t on : {0, 1}) {
+        w->settings->includeGerberHeader = on;
+        ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), 0);
+        EXPECT_EQ(Test_ReadFile(out).find("G04 ") != std::string::npos, on == 1) << on;
+    }
+}
+
+// The Fire next-file form of the settings: NEXT= when it is off (NEXT== by default).
+TEST_F(GbrExportDriverTest, FireNextFileTakesThePlainFormWhenTheEqualFormIsOff)
+{
+    ASSERT_TRUE(setConsolidation(false));
+    ASSERT_EQ(readFixture(kFixture), 0);
+    DesignData* d = Dsn_Of(w);
+    ASSERT_TRUE(d && d->composites && d->composites->first && d->composites->first->first);
+    const Composite* c = d->composites->first;
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);
+    w->settings->fireNextEqual = 0;
+    const std::string plot = path("plain.gbr");
+    ASSERT_EQ(Gbr_ExportLayerOp(w, c->first->layer->number, c->number, plot.c_str(), 0), 0);
+    EXPECT_NE(Test_ReadFile(plot).find("G04%NEXT=\"plain.c"), std::string::npos) << Test_ReadFile(plot);
 }
 
 struct StepRepeatCase {
