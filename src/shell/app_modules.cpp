@@ -47,6 +47,7 @@
 #include "gerber/gbr_export_dialog.h"
 #include "gerber/gbr_export_driver.h"
 #include "gerber/gbr_import.h"
+#include "gerber/gbr_plotter_setup.h"
 #include "gerber/gbr_write_services.h"
 #include "model/model_ops.h"
 #include "model/model_services.h"
@@ -169,6 +170,7 @@ void App_RegisterModuleServices()
     Gbr_RegisterImportOps();
     Gbr_RegisterExportOps();
     Gbr_RegisterExportCommands();
+    Gbr_RegisterPlotterSetup();
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureServices();

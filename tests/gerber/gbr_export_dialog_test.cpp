@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dispatch/cmd_registry.h"
-#include "dispatch/mac_journal.h"
+#include "gbr_op_log.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_export_dialog.h"
 #include "gerber/gbr_export_driver.h"
@@ -24,16 +24,6 @@ namespace export_dialog_test {
 constexpr int kMirror = 1004, kNegative = 1021, kSetAll = 1003, kExport = 2800, kFileEdit = 5000;
 constexpr int kStepRepeat = 2959, kOk = 1998, kCancel = 1999;
 
-std::vector<std::string> g_ops;
-
-void recordOp(Workspace*, int32_t op, int32_t a1, int32_t a2, int32_t, int32_t, int32_t, const char* text)
-{
-    g_ops.push_back(std::to_string(op) + " " + std::to_string(a1) + " " + std::to_string(a2) +
-                    (text ? std::string(" \"") + text + "\"" : std::string()));
-}
-
-bool issued(const std::string& op) { return std::find(g_ops.begin(), g_ops.end(), op) != g_ops.end(); }
-
 class GbrExportDialogTest : public GbrDesignTest {
 protected:
     void SetUp() override
@@ -43,17 +33,12 @@ protected:
         Gbr_RegisterApertureWriters();
         Model_RegisterOps();
         Gbr_RegisterExportOps();
-        g_ops.clear();
         UiResponder_Clear();
-        MacJournal journal{};
-        journal.recordOp = recordOp;
-        Mac_SetJournal(&journal);
         records_ = Gbr_ExportRecords(w, kGbrCmdExport);
         ASSERT_GE(records_.size(), 2u);
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
         UiResponder_Clear();
         Cmd_ResetHandlers();
         Model_Services().restore(saved_);
@@ -77,6 +62,7 @@ protected:
     TempDir dir_;
     std::vector<GbrExportRecord> records_;
     SvcTable::Saved saved_;
+    GbrOpLog log_;
 };
 
 TEST_F(GbrExportDialogTest, OkWritesTheChosenRowsFileAndSelectionBackIntoTheLayers)
@@ -103,9 +89,9 @@ TEST_F(GbrExportDialogTest, MirrorNegativeAndStepRepeatAreIssuedAsOperations)
     });
     ASSERT_EQ(Gbr_ExportDialog(w, kGbrCmdExport, &records_, nullptr), 1);
     const std::string layer = std::to_string(records_[0].number);
-    EXPECT_TRUE(issued("10488 " + layer + " 1")) << ::testing::PrintToString(g_ops);
-    EXPECT_TRUE(issued("10513 " + layer + " 1")) << ::testing::PrintToString(g_ops);
-    EXPECT_TRUE(issued("10307 0 0")) << ::testing::PrintToString(g_ops);
+    EXPECT_TRUE(log_.issued("10488 " + layer + " 1")) << ::testing::PrintToString(log_.ops());
+    EXPECT_TRUE(log_.issued("10513 " + layer + " 1")) << ::testing::PrintToString(log_.ops());
+    EXPECT_TRUE(log_.issued("10307 0 0")) << ::testing::PrintToString(log_.ops());
     EXPECT_EQ(Layer_GetMirrored(firstLayer()), 1);
     EXPECT_EQ(Layer_GetNegative(firstLayer()), 1);
     EXPECT_EQ(w->settings->useStepRepeat, 0);
@@ -130,7 +116,7 @@ TEST_F(GbrExportDialogTest, TwoRowsWithOneFileAreRefusedAndNothingIsWritten)
         refused = refused || box.find("chosen more than once") != std::string::npos;
     EXPECT_TRUE(refused);
     EXPECT_EQ(std::string(firstLayer()->fileName), before);
-    EXPECT_TRUE(g_ops.empty()) << ::testing::PrintToString(g_ops);
+    EXPECT_TRUE(log_.ops().empty()) << ::testing::PrintToString(log_.ops());
 }
 
 TEST_F(GbrExportDialogTest, ExportCommandWritesTheChosenLayerThroughItsOperation)
@@ -149,8 +135,8 @@ TEST_F(GbrExportDialogTest, ExportCommandWritesTheChosenLayerThroughItsOperation
     UiResponder_SetText(a, kFileEdit + index, file.c_str());
     UiResponder_Press(a, kOk);
     Gbr_ExportCommand(w, kGbrCmdExport);
-    EXPECT_TRUE(issued("11072 " + std::to_string(layer->number) + " -1 \"" + file + "\""))
-        << ::testing::PrintToString(g_ops);
+    EXPECT_TRUE(log_.issued("11072 " + std::to_string(layer->number) + " -1 \"" + file + "\""))
+        << ::testing::PrintToString(log_.ops());
     EXPECT_NE(Test_ReadFile(file).find("M02*"), std::string::npos);
 }
 
