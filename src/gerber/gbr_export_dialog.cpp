@@ -290,6 +290,20 @@ void chooseFile(UiWindow* d, DialogState* s, int row)
     refreshRows(d, s);
 }
 
+// The export path from a file chosen in the folder: the folder with a trailing slash.
+void choosePath(UiWindow* d)
+{
+    UiFileRequest request;
+    request.mode = kUiFileSaveNoAsk;
+    char chosen[kPathLimit + 1] = "";
+    if (!Ui_ChooseFile(d, request, chosen, sizeof chosen))
+        return;
+    char* slash = std::strrchr(chosen, '/');
+    if (slash)
+        slash[1] = '\0';
+    Ui_SetDlgItemText(d, kPathEdit, slash ? chosen : "");
+}
+
 void initDialog(UiWindow* d, DialogState* s)
 {
     Ui_SetUserData(d, reinterpret_cast<intptr_t>(s));
@@ -323,6 +337,8 @@ void onCommand(UiWindow* d, DialogState* s, int id, uint32_t code)
         chooseFile(d, s, id - kNumberButton);
     } else if (id == kSetAll) {
         flipSetAll(d, s);
+    } else if (id == kPathButton) {
+        choosePath(d);
     } else if (id == kApply) {
         applyPath(d, s);
     } else if (id == kFormatButton) {
