@@ -153,6 +153,8 @@ bool writeJob(FILE* f, void* context)
 
 } // namespace
 
+void Gbr_MarkUsedApertures(Workspace* w, const std::vector<Layer*>& layers) { markUsedApertures(w, layers); }
+
 int Gx_WriteParameters(GbrWriter* g, int mirrored, int32_t offset, bool hasOffset, bool positiveImage)
 {
     static const char kZeroLetters[] = {'L', 'T', 'D'};

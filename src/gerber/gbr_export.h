@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "gerber/gbr_import.h"
 
@@ -100,6 +101,10 @@ int Gx_WriteStepRepeat(GbrWriter* g, int32_t iStep, int32_t jStep, int32_t xCoun
 // counts and steps.
 bool Gx_StepGridOfTable(const Workspace* w, int index, int32_t* iStep, int32_t* jStep, int32_t* xCount,
                         int32_t* yCount);
+
+// The used marks of the D-code table become the apertures the layers' objects name (their flashes,
+// draws and the fills of filled polygons).
+void Gbr_MarkUsedApertures(Workspace* w, const std::vector<Layer*>& layers);
 
 // The body of one layer in the drawing polarity: the polygons (RS-274-X: nested, voids in the
 // opposite polarity), the flashes and the other objects; objects of a step-and-repeat index are

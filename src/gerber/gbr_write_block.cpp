@@ -92,6 +92,7 @@ void Gbr_StartWriter(GbrWriter* g, Workspace* w, FILE* f)
     g->photoExpose = s->exportPhotoExtended != 0;
     g->includeCr = s->exportIncludeCr != 0;
     g->useStepRepeat = s->useStepRepeat != 0;
+    g->headerComments = s->includeGerberHeader != 0;
 }
 
 int Gbr_FlushWriter(GbrWriter* g)

@@ -2,7 +2,9 @@
 // Composites and Layer Sets dialogs change. Each handler passes the statement's integers and text
 // on to the workspace operation of the same meaning and answers 1.
 #include "dispatch/cmd_registry.h"
+#include "core/app_workspace.h"
 #include "model/cmpst.h"
+#include "model/layer.h"
 #include "model/lset.h"
 #include "model/model_ops.h"
 
@@ -48,6 +50,21 @@ uint8_t addSet(Workspace* w, const CmdOpCall& c)
     return 1;
 }
 
+// The export dialog's layer switches: a1 the layer number, a2 the value; no such layer, no change.
+uint8_t setLayerMirror(Workspace* w, const CmdOpCall& c)
+{
+    Layer* layer = w && w->layers ? Layer_Find(w->layers, c.a[0]) : nullptr;
+    if (layer)
+        Layer_SetMirrored(layer, c.a[1]);
+    return layer ? 1 : 0;
+}
+uint8_t setLayerPolarity(Workspace* w, const CmdOpCall& c)
+{
+    Layer* layer = w && w->layers ? Layer_Find(w->layers, c.a[0]) : nullptr;
+    if (layer)
+        Layer_SetNegative(layer, c.a[1]);
+    return layer ? 1 : 0;
+}
 struct OpEntry {
     int32_t op;
     CmdOpFn fn;
@@ -60,6 +77,8 @@ constexpr OpEntry kOps[] = {
     {10177, ints1<Cmpst_DeleteOp>},
     {10901, ints2<Cmpst_MirrorStateOp>},
     {10905, ints2<Cmpst_NegativeStateOp>},
+    {10488, setLayerMirror},   // "set_layermirrorstate@"
+    {10513, setLayerPolarity}, // "layer_setimagepolarity@"
     {10569, setName},
     {10570, ints2<LSet_SetTypeOp>},
     {10571, addSet},

@@ -46,7 +46,10 @@
 #include "display/input/inp_services.h"
 #include "display/input/meas_cmd.h"
 #include "display/input/snap_obj.h"
+#include "gerber/gbr_export_dialog.h"
+#include "gerber/gbr_export_driver.h"
 #include "gerber/gbr_import.h"
+#include "gerber/gbr_plotter_setup.h"
 #include "gerber/gbr_write_services.h"
 #include "model/model_ops.h"
 #include "model/model_services.h"
@@ -169,6 +172,9 @@ void App_RegisterModuleServices()
     registerModelShell();
     registerJournalShell();
     Gbr_RegisterImportOps();
+    Gbr_RegisterExportOps();
+    Gbr_RegisterExportCommands();
+    Gbr_RegisterPlotterSetup();
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureServices();

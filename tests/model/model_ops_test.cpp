@@ -32,7 +32,7 @@ TEST_F(ModelOpsTest, CompositeStatementsReachTheirOperationsOnceRegistered)
 {
     EXPECT_EQ(run(10037, 2, 0, Layer_GetNumber(f_.top), kCmpstClear, "Outer film"), 0);
     EXPECT_EQ(Cmpst_Find(Cmpst_DesignList(w_), 2), nullptr);
-    EXPECT_EQ(Model_RegisterOps(), 14);
+    EXPECT_EQ(Model_RegisterOps(), 16);
     EXPECT_EQ(run(10037, 2, 0, Layer_GetNumber(f_.top), kCmpstClear, "Outer film"), 1);
     EXPECT_EQ(run(10039, 2, kCmpstDark), 1);
     EXPECT_EQ(run(10901, 2, 1), 1);
@@ -65,6 +65,23 @@ TEST_F(ModelOpsTest, LayerSetStatementsReachTheirOperations)
     EXPECT_EQ(Layer_GetState(f_.top), kLayerShown);
     EXPECT_EQ(run(10572, 3), 1);
     EXPECT_EQ(LSet_Find(LSet_DesignList(w_), 3), nullptr);
+}
+
+// The export dialog's layer switches replay onto the layer they name; a layer that does not exist
+// is refused and nothing changes.
+TEST_F(ModelOpsTest, LayerMirrorAndPolarityStatementsSetTheNamedLayer)
+{
+    Model_RegisterOps();
+    const int32_t top = Layer_GetNumber(f_.top);
+    EXPECT_EQ(run(10488, top, 1), 1);
+    EXPECT_EQ(run(10513, top, 1), 1);
+    EXPECT_EQ(Layer_GetMirrored(f_.top), 1);
+    EXPECT_EQ(Layer_GetNegative(f_.top), 1);
+    EXPECT_EQ(Layer_GetMirrored(f_.bottom), 0);
+    EXPECT_EQ(run(10488, top, 0), 1);
+    EXPECT_EQ(Layer_GetMirrored(f_.top), 0);
+    EXPECT_EQ(run(10488, 999, 1), 0);
+    EXPECT_EQ(run(10513, 999, 1), 0);
 }
 
 } // namespace

@@ -1,0 +1,255 @@
+// The export operations over the file writers: which files a layer or a composite goes to in each
+// photoplotter format, the log of a composite's further files, and the step-and-repeat switch.
+#include "gerber/gbr_export_driver.h"
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "core/ws_blocks.h"
+#include "dispatch/app_ui.h"
+#include "dispatch/cmd_registry.h"
+#include "gerber/gbr_export.h"
+#include "gerber/gbr_fire_write.h"
+#include "gerber/gbr_write_out.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/layer.h"
+#include "model/machine_format.h"
+#include "platform/os/os_path.h"
+#include "platform/os/os_replace.h"
+
+namespace {
+
+constexpr int32_t kOpExportPanel = 10055;  // "exportgbrfile@"
+constexpr int32_t kOpSetStepRepeat = 10307; // "set_plotsteprepeat@"
+constexpr int32_t kOpExportDesign = 11072;  // "exportPCBgbrfile@"
+
+constexpr int kExportModule = 386;
+constexpr int kOutputModule = 413;
+constexpr int kNothingToExport = 237;
+constexpr int kLeftOutWithoutAperture = 238;
+// The log's own extension: the text files the program writes for the user to read.
+constexpr const char* kLogExtension = "err";
+
+std::string withoutExtension(const char* path)
+{
+    char base[kPathMax];
+    Str_CopyN(base, path ? path : "", sizeof base);
+    Path_StripExtension(base);
+    return base;
+}
+
+// A catalogue text with its arguments, for a line of a log.
+template <class... Args>
+std::string catalogueLine(int number, Args... args)
+{
+    const char* format = Msg_GetText(kExportModule, number);
+    char text[1024];
+    if (!format || Str_FormatChecked(text, sizeof text, format, args...) < 0)
+        return {};
+    return std::string(text) + "\n";
+}
+
+// One file of a layer: RS-274-D, or Fire 9XXX with its blocks. Header comments only in the first
+// file of a set.
+struct LayerFile {
+    Workspace* w;
+    Layer* layer;
+    int polarity;
+    const char* compositeName; // null: no header comments; "" for a layer alone
+    GbrFireFile* fire;         // null: RS-274-D
+    int result;
+};
+
+bool writeLayerFile(FILE* f, void* context)
+{
+    LayerFile* job = static_cast<LayerFile*>(context);
+    GbrWriter g;
+    Gbr_StartWriter(&g, job->w, f);
+    if (job->fire) {
+        Gbr_FireWriteLayer(&g, job->layer, *job->fire, job->compositeName);
+    } else {
+        if (job->compositeName)
+            Gbr_WriteHeaderComments(&g, nullptr, job->compositeName);
+        Gbr_WriteLayerBody(&g, job->layer, job->polarity);
+        Gbr_WriteBlock(&g, "M02");
+    }
+    if (g.withoutAperture)
+        Msg_ReportMessage(kSevWarning, kOutputModule, kLeftOutWithoutAperture, g.withoutAperture);
+    job->result = Gbr_FlushWriter(&g);
+    return job->result == 0;
+}
+
+int writeFile(LayerFile* job, const char* path)
+{
+    if (Os_ReplaceFileStream(path, writeLayerFile, job))
+        return 0;
+    return job->result ? job->result : Gbr_WriteError();
+}
+
+bool writeText(FILE* f, void* context)
+{
+    const std::string* text = static_cast<const std::string*>(context);
+    return std::fwrite(text->data(), 1, text->size(), f) == text->size();
+}
+
+std::string dateLine()
+{
+    const std::time_t now = std::time(nullptr);
+    char text[32] = "";
+    std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", std::localtime(&now));
+    return std::string(text) + "\n";
+}
+
+// What one export writes: the layers in order with their drawing polarities, one file each.
+struct ExportSet {
+    std::vector<Layer*> layers;
+    std::vector<int> polarities;
+    int background = -1; // 1: a negative image
+    int mirrored = 0;
+    const Composite* composite = nullptr;
+};
+
+bool planSet(Workspace* w, int32_t layerNumber, int32_t compositeNumber, ExportSet* set)
+{
+    DesignData* d = Dsn_Of(w);
+    if (compositeNumber < 0) {
+        Layer* layer = w->layers ? Layer_Find(w->layers, layerNumber) : nullptr;
+        if (!layer)
+            return false;
+        const int negative = Layer_GetNegative(layer) ? 1 : 0;
+        set->layers.push_back(layer);
+        set->polarities.push_back(negative ? -1 : 1);
+        set->background = negative ? 1 : -1;
+        set->mirrored = Layer_GetMirrored(layer);
+        return true;
+    }
+    const Composite* c = d ? Cmpst_Find(d->composites, compositeNumber) : nullptr;
+    if (!c)
+        return false;
+    const int invert = (c->flags & kCmpstInverted) ? -1 : 1;
+    for (const CompositeEntry* e = c->first; e; e = e->next)
+        if (e->layer) {
+            set->layers.push_back(e->layer);
+            set->polarities.push_back(e->polarity == kCmpstClear ? -invert : invert);
+        }
+    set->background = c->background * invert;
+    set->mirrored = (c->flags & kCmpstMirrored) ? 1 : 0;
+    set->composite = c;
+    return !set->layers.empty();
+}
+
+// One file a layer (RS-274-D and Fire 9XXX): the first into the path, the further ones into the
+// composite's .cNN files, which become those layers' file names; a composite keeps a log beside
+// its first file naming the further ones.
+int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fire)
+{
+    Gbr_MarkUsedApertures(w, set.layers);
+    std::vector<std::string> files{path};
+    for (size_t k = 1; k < set.layers.size(); ++k)
+        files.push_back(Gbr_CompositeLayerFileName(path, set.layers[k]));
+    std::string log = dateLine() + catalogueLine(8, path) + catalogueLine(9);
+    int result = 0;
+    for (size_t k = 0; k < set.layers.size() && !result; ++k) {
+        GbrFireFile fire9xxx;
+        fire9xxx.background = set.background;
+        fire9xxx.drawingPolarity = set.polarities[k];
+        fire9xxx.mirrored = set.mirrored;
+        fire9xxx.path = files[k];
+        fire9xxx.next = k + 1 < files.size() ? files[k + 1] : std::string();
+        Gbr_FirePickPolygonDcodes(w, fire9xxx.polygonDcodes);
+        const char* header = k > 0 ? nullptr : set.composite ? set.composite->name : "";
+        LayerFile job{w, set.layers[k], set.polarities[k], header, fire ? &fire9xxx : nullptr, 0};
+        result = writeFile(&job, files[k].c_str());
+        if (!result && k > 0) {
+            Str_CopyN(set.layers[k]->fileName, files[k].c_str(), sizeof set.layers[k]->fileName);
+            log += catalogueLine(10, files[k].c_str());
+        }
+    }
+    if (!set.composite)
+        return result;
+    log += std::string(68, '-') + "\n";
+    const std::string logPath = withoutExtension(path) + "." + kLogExtension;
+    if (!Os_ReplaceFileStream(logPath.c_str(), writeText, &log))
+        Msg_ReportMessage(kSevWarning, kExportModule, 25, logPath.c_str());
+    else
+        App_EditTextFile(logPath.c_str()); // headless: not started
+    return result;
+}
+
+uint8_t exportDesignOp(Workspace* w, const CmdOpCall& c)
+{
+    return Gbr_ExportLayerOp(w, c.a[0], c.a[1], c.text, 0) == 0 ? 1 : 0;
+}
+
+uint8_t exportPanelOp(Workspace* w, const CmdOpCall& c)
+{
+    return Gbr_ExportLayerOp(w, c.a[0], c.a[1], c.text, 1) == 0 ? 1 : 0;
+}
+
+uint8_t setStepRepeatOp(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Gbr_SetStepRepeatOp(w, c.a[0])); }
+
+} // namespace
+
+std::string Gbr_CompositeLayerFileName(const char* plotFile, const Layer* layer)
+{
+    if (!layer)
+        return "-";
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".c%02d", layer->number + 1);
+    return withoutExtension(plotFile) + suffix;
+}
+
+int Gbr_ExportLayerOp(Workspace* w, int32_t layerNumber, int32_t compositeNumber, const char* path, int panel)
+{
+    if (!w || !w->settings || !path || !path[0]) {
+        Msg_ReportMessage(kSevError, kOutputModule, kNothingToExport);
+        return kGbrExportNothing;
+    }
+    const int32_t type = w->settings->machineType[kMachinePhotoplotter];
+    if (type == kPlotBarcoDpf) {
+        // STAND-IN: the Barco DPF writer is not built; the export says so and writes nothing.
+        Msg_ReportMessage(kSevError, kExportModule, 26, path);
+        return kGbrExportNothing;
+    }
+    if (type != kPlotRs274D && type != kPlotRs274X && type != kPlotFire9xxx) {
+        Msg_ReportMessage(kSevError, kOutputModule, kNothingToExport);
+        return kGbrExportNothing;
+    }
+    // STAND-IN: the panel editor's images (step files, all-images output) are not written; the
+    // panel operation writes the layer's own objects and says so.
+    if (panel)
+        Msg_ReportMessage(kSevWarning, kExportModule, 27, path);
+    if (type == kPlotRs274X || (type == kPlotRs274D && compositeNumber < 0))
+        return Gbr_ExportFile(w, path, layerNumber, compositeNumber);
+    ExportSet set;
+    if (!planSet(w, layerNumber, compositeNumber, &set)) {
+        Msg_ReportMessage(kSevError, kOutputModule, kNothingToExport);
+        return kGbrExportNothing;
+    }
+    return exportPerLayer(w, set, path, type == kPlotFire9xxx);
+}
+
+int Gbr_SetStepRepeatOp(Workspace* w, int32_t value)
+{
+    if (!w || !w->settings || (value != 0 && value != 1))
+        return 0;
+    WsSettings* s = w->settings;
+    s->useStepRepeat = value;
+    s->plotStepRepeat = value;
+    const int32_t type = s->machineType[kMachinePhotoplotter];
+    s->plotStepRepeatInEffect = value && (type == kPlotRs274X || type == kPlotFire9xxx) ? 1 : 0;
+    return 1;
+}
+
+void Gbr_RegisterExportOps()
+{
+    Cmd_RegisterOp(kOpExportDesign, exportDesignOp);
+    Cmd_RegisterOp(kOpExportPanel, exportPanelOp);
+    Cmd_RegisterOp(kOpSetStepRepeat, setStepRepeatOp);
+}

@@ -1,0 +1,261 @@
+// The export operations: the files a layer or a composite goes to in each photoplotter format, the
+// log of a composite's further files, a format without a writer, and the step-and-repeat switch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gbr_test_env.h"
+#include "gerber/gbr_export.h"
+#include "gerber/gbr_export_driver.h"
+#include "gerber/gbr_write_services.h"
+#include "model/cmpst.h"
+#include "model/model_services.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "support/text_file.h"
+
+namespace export_driver_test {
+
+constexpr const char* kFixture = "export/every_kind.gbr";
+
+bool exists(const std::string& path) { return std::ifstream(path).good(); }
+
+bool reported(const char* words)
+{
+    for (const auto& box : UiResponder_Boxes())
+        if (box.find(words) != std::string::npos)
+            return true;
+    return false;
+}
+
+class GbrExportDriverTest : public GbrDesignTest {
+protected:
+    void SetUp() override
+    {
+        GbrDesignTest::SetUp();
+        saved_ = Model_Services().save();
+        Gbr_RegisterApertureWriters();
+        Fmt_SetUnits(w, kMachinePhotoplotter, 0);
+        Fmt_SetDigits(w, kMachinePhotoplotter, 2, 6);
+        UiResponder_Clear();
+    }
+    void TearDown() override
+    {
+        Model_Services().restore(saved_);
+        GbrDesignTest::TearDown();
+    }
+    std::string path(const char* name) const { return dir_.file(name); }
+
+    TempDir dir_;
+    SvcTable::Saved saved_;
+};
+
+TEST_F(GbrExportDriverTest, LayerExportWritesTheNamedFileThatReadsBackTheSame)
+{
+    ASSERT_TRUE(setConsolidation(true));
+    ASSERT_EQ(readFixture(kFixture), 0);
+    const std::vector<std::string> before = objectsOn(layer);
+    const std::string out = path("top.gbr");
+    ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), 0);
+    Layer* back = Layer_AppendNew(w->layers);
+    w->drawAttr->layer = back;
+    ASSERT_EQ(readText(Test_ReadFile(out)), 0);
+    EXPECT_EQ(objectsOn(back), before);
+}
+
+// RS-274-D has no polarity: a composite goes to one file a layer, the first into the plot file
+// with the header comments, every further one into "<plot file>.cNN" (NN its layer number plus
+// one) with the same body as that layer alone, and a log beside the first names the further files.
+TEST_F(GbrExportDriverTest, Rs274dCompositeWritesOneFileALayerAndALogNamingThem)
+{
+    ASSERT_TRUE(setConsolidation(false));
+    ASSERT_EQ(readFixture(kFixture), 0);
+    DesignData* d = Dsn_Of(w);
+    ASSERT_TRUE(d && d->composites && d->composites->first);
+    const Composite* c = d->composites->first;
+    std::vector<Layer*> layers;
+    for (const CompositeEntry* e = c->first; e; e = e->next)
+        layers.push_back(e->layer);
+    ASSERT_EQ(layers.size(), 3u);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274D);
+    const std::string plot = path("board.gbr");
+    ASSERT_EQ(Gbr_ExportLayerOp(w, layers[0]->number, c->number, plot.c_str(), 0), 0);
+
+    const std::string first = Test_ReadFile(plot);
+    EXPECT_NE(first.find("G04 "), std::string::npos) << first;
+    const std::string log = Test_ReadFile(path("board.err"));
+    for (size_t k = 0; k < layers.size(); ++k) {
+        const std::string file = k == 0 ? plot : Gbr_CompositeLayerFileName(plot.c_str(), layers[k]);
+        ASSERT_TRUE(exists(file)) << file;
+        const std::string text = Test_ReadFile(file);
+        const std::string alone = path("alone.gbr");
+        ASSERT_EQ(Gbr_ExportFile(w, alone.c_str(), layers[k]->number, -1), 0);
+        EXPECT_EQ(Test_DropLines(text, "G04"), Test_DropLines(Test_ReadFile(alone), "G04")) << file;
+        if (k > 0) {
+            EXPECT_EQ(text.find("G04"), std::string::npos) << "header comments in the first file only";
+            EXPECT_NE(log.find(file), std::string::npos) << log;
+            EXPECT_EQ(std::string(layers[k]->fileName), file);
+        }
+    }
+}
+
+TEST_F(GbrExportDriverTest, CompositeLayerFileNameTakesTheLayerNumberPlusOne)
+{
+    Layer second {};
+    second.number = 1;
+    Layer twelfth {};
+    twelfth.number = 11;
+    EXPECT_EQ(Gbr_CompositeLayerFileName("/out/plot.gbr", &second), "/out/plot.c02");
+    EXPECT_EQ(Gbr_CompositeLayerFileName("/out/plot", &twelfth), "/out/plot.c12");
+    EXPECT_EQ(Gbr_CompositeLayerFileName("/out/plot.gbr", nullptr), "-");
+}
+
+// Barco DPF has no writer yet: the export says so and the previous file stays.
+TEST_F(GbrExportDriverTest, FormatWithoutAWriterReportsAndLeavesThePreviousFile)
+{
+    ASSERT_EQ(readFixture(kFixture), 0);
+    const std::string out = path("kept.gbr");
+    std::ofstream(out, std::ios::binary) << "previous";
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotBarcoDpf);
+    EXPECT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), kGbrExportNothing);
+    EXPECT_TRUE(reported("nothing was written"));
+    EXPECT_EQ(Test_ReadFile(out), "previous");
+}
+
+// The keys of the file's "G04%" lines in order.
+std::vector<std::string> fireKeys(const std::string& text)
+{
+    std::vector<std::string> keys;
+    for (size_t at = text.find("G04%"); at != std::string::npos; at = text.find("G04%", at + 4)) {
+        const size_t end = text.find_first_of("=.,:", at + 4);
+        keys.push_back(text.substr(at + 4, end - at - 4));
+    }
+    return keys;
+}
+
+TEST_F(GbrExportDriverTest, FireLayerFileHasItsBlocksAndReadsBackThroughTheFireReader)
+{
+    ASSERT_TRUE(setConsolidation(true));
+    ASSERT_EQ(readFixture(kFixture), 0);
+    const std::vector<std::string> before = objectsOn(layer);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);
+    const std::string out = path("fire.gbr");
+    ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), 0);
+    const std::string text = Test_ReadFile(out);
+    std::vector<std::string> keys = fireKeys(text);
+    const std::vector<std::string> parameters = {"FILE", "PAR", "MODE", "UNIT", "ZERO", "FORM", "IMTP",
+                                                 "ADRS", "MIRR", "CROS", "EMUL", "XSCL", "YSCL", "POEX",
+                                                 "POIN", "MRGE", "NEXT", "NFLG", "EOP", "APR"};
+    ASSERT_GT(keys.size(), parameters.size() + 1) << text;
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + parameters.size()), parameters) << text;
+    EXPECT_EQ(keys.back(), "EOA") << text;
+    EXPECT_NE(text.find("G04%FILE=\"fire.gbr\";%*\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("G04%NEXT==\"-\";%*\r\nG04%NFLG=P;%*"), std::string::npos) << text;
+    EXPECT_NE(text.find("G04%MRGE=PAINT;"), std::string::npos) << text;
+    EXPECT_NE(text.find("M02*"), std::string::npos) << text;
+
+    Layer* back = Layer_AppendNew(w->layers);
+    w->drawAttr->layer = back;
+    ASSERT_EQ(readText(text), 0);
+    // A Fire file has no step and repeat: the 2 x 3 grid of a flash and a draw comes back copy by
+    // copy. Every other flash, draw, arc and circle comes back as it was.
+    const std::vector<std::string> after = objectsOn(back);
+    for (const std::string& object : before)
+        if (object.find("POLY") == std::string::npos && object.find("img2") == std::string::npos &&
+            object.find("tag2") == std::string::npos)
+            EXPECT_NE(std::find(after.begin(), after.end(), object), after.end()) << object << "\n" << text;
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const std::string& o) { return o.find("FLASH ap1") == 0; }),
+              1 + 6);
+}
+
+// A composite is a set of Fire files: each names the next with NFLG=M, the last names "-", and
+// each file's merge follows its layer's polarity.
+TEST_F(GbrExportDriverTest, FireCompositeIsAChainOfFilesEachNamingTheNext)
+{
+    ASSERT_TRUE(setConsolidation(false));
+    ASSERT_EQ(readFixture(kFixture), 0);
+    DesignData* d = Dsn_Of(w);
+    ASSERT_TRUE(d && d->composites && d->composites->first);
+    const Composite* c = d->composites->first;
+    std::vector<const CompositeEntry*> entries;
+    for (const CompositeEntry* e = c->first; e; e = e->next)
+        entries.push_back(e);
+    ASSERT_EQ(entries.size(), 3u);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);
+    const std::string plot = path("set.gbr");
+    ASSERT_EQ(Gbr_ExportLayerOp(w, entries[0]->layer->number, c->number, plot.c_str(), 0), 0);
+    std::string file = plot;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const std::string text = Test_ReadFile(file);
+        ASSERT_FALSE(text.empty()) << file;
+        const bool last = k + 1 == entries.size();
+        const std::string next = last ? "-" : Gbr_CompositeLayerFileName(plot.c_str(), entries[k + 1]->layer);
+        const std::string nextName = next.substr(next.find_last_of('/') + 1);
+        EXPECT_NE(text.find("G04%NEXT==\"" + nextName + "\";%*\r\nG04%NFLG=" + (last ? "P" : "M")), std::string::npos)
+            << text;
+        const bool paint = (c->background == -1) == (entries[k]->polarity == 1);
+        EXPECT_NE(text.find(paint ? "MRGE=PAINT" : "MRGE=SCRATCH"), std::string::npos) << k << "\n" << text;
+        file = next;
+    }
+}
+
+TEST_F(GbrExportDriverTest, MissingLayerOrPathReportsAndWritesNothing)
+{
+    const std::string out = path("none.gbr");
+    EXPECT_EQ(Gbr_ExportLayerOp(w, 77, -1, out.c_str(), 0), kGbrExportNothing);
+    EXPECT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, "", 0), kGbrExportNothing);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274D);
+    EXPECT_EQ(Gbr_ExportLayerOp(w, layer->number, 55, out.c_str(), 0), kGbrExportNothing);
+    EXPECT_FALSE(exists(out));
+}
+
+// The header comments option was read by nobody: the header was written whatever it said.
+TEST_F(GbrExportDriverTest, HeaderCommentsFollowTheirOption)
+{
+    ASSERT_EQ(readFixture(kFixture), 0);
+    const std::string out = path("header.gbr");
+    for (int32_t on : {0, 1}) {
+        w->settings->includeGerberHeader = on;
+        ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), 0);
+        EXPECT_EQ(Test_ReadFile(out).find("G04 ") != std::string::npos, on == 1) << on;
+    }
+}
+
+// The Fire next-file form of the settings: NEXT= when it is off (NEXT== by default).
+TEST_F(GbrExportDriverTest, FireNextFileTakesThePlainFormWhenTheEqualFormIsOff)
+{
+    ASSERT_TRUE(setConsolidation(false));
+    ASSERT_EQ(readFixture(kFixture), 0);
+    DesignData* d = Dsn_Of(w);
+    ASSERT_TRUE(d && d->composites && d->composites->first && d->composites->first->first);
+    const Composite* c = d->composites->first;
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);
+    w->settings->fireNextEqual = 0;
+    const std::string plot = path("plain.gbr");
+    ASSERT_EQ(Gbr_ExportLayerOp(w, c->first->layer->number, c->number, plot.c_str(), 0), 0);
+    EXPECT_NE(Test_ReadFile(plot).find("G04%NEXT=\"plain.c"), std::string::npos) << Test_ReadFile(plot);
+}
+
+struct StepRepeatCase {
+    int32_t type;
+    int32_t value;
+    int32_t inEffect;
+};
+
+TEST_F(GbrExportDriverTest, StepRepeatTakesEffectOnlyForRs274xAndFire)
+{
+    const StepRepeatCase cases[] = {{kPlotRs274D, 1, 0}, {kPlotRs274X, 1, 1}, {kPlotFire9xxx, 1, 1},
+                                    {kPlotBarcoDpf, 1, 0}, {kPlotRs274X, 0, 0}};
+    for (const StepRepeatCase& c : cases) {
+        Fmt_SetType(w, kMachinePhotoplotter, c.type);
+        ASSERT_EQ(Gbr_SetStepRepeatOp(w, c.value), 1);
+        EXPECT_EQ(w->settings->useStepRepeat, c.value) << c.type;
+        EXPECT_EQ(w->settings->plotStepRepeatInEffect, c.inEffect) << c.type << " " << c.value;
+    }
+    EXPECT_EQ(Gbr_SetStepRepeatOp(w, 2), 0);
+    EXPECT_EQ(w->settings->useStepRepeat, 0) << "a refused value changes nothing";
+}
+
+} // namespace export_driver_test
