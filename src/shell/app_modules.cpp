@@ -5,6 +5,7 @@
 #include "designfile/dsn_services.h"
 #include "display/disp_entries.h"
 #include "edit/edit_services.h"
+#include "edit/explode/explode.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_select.h"
 #include "journal/undo_services.h"
@@ -157,6 +158,7 @@ void App_RegisterModuleServices()
     // The edit selection modes and options, and the tool bar they show.
     Edit_RegisterSelectionModes();
     Edit_RegisterOptionOps();
+    Explode_RegisterOps();
     Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();
