@@ -95,7 +95,7 @@ set(TRAZEL_PREFIX_GUESTS
   "designfile|Font Layer Mark Model Nc TextVar Tp View"
   "gerber|Dcode Fmt Geom"
   "script|Cmd Layer Pref Units"
-  "edit|Cap Drc Geom Obj Sel Units Vtx Xf"
+  "edit|Cap Drc Geom Obj Sel StepRpt Units Vtx Xf"
   "translators|Geom Net"
   "shell|Bas CapBuild Cmd Cur Dcode Disp Dsn Mac Pal Path Pref Sel Snap Str Ui Units View"
 )

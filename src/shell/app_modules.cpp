@@ -6,6 +6,7 @@
 #include "display/disp_entries.h"
 #include "edit/edit_services.h"
 #include "edit/explode/explode.h"
+#include "edit/explode/steprpt_flatten.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_select.h"
 #include "journal/undo_services.h"
@@ -159,6 +160,7 @@ void App_RegisterModuleServices()
     Edit_RegisterSelectionModes();
     Edit_RegisterOptionOps();
     Explode_RegisterOps();
+    StepRpt_RegisterFlattenCommand();
     Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();
