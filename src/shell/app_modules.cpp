@@ -4,6 +4,7 @@
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
 #include "display/disp_entries.h"
+#include "edit/change/chg_apply.h"
 #include "edit/edit_services.h"
 #include "edit/explode/explode.h"
 #include "edit/explode/steprpt_flatten.h"
@@ -161,6 +162,7 @@ void App_RegisterModuleServices()
     Edit_RegisterOptionOps();
     Explode_RegisterOps();
     StepRpt_RegisterFlattenCommand();
+    Chg_RegisterApplyOps();
     Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();

@@ -5,8 +5,6 @@
 // operation replays on a fresh design to the same design.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "model/pin.h"
 #include "model/sel_item.h"
 #include "model/via.h"
+#include "edit_golden.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
 #include "support/test_paths.h"
@@ -28,12 +27,12 @@
 
 namespace {
 
-struct Recorded {
+struct RecordedOp {
     int32_t op;
     int32_t a1;
 };
 // The macro lines the road journals while a test runs.
-std::vector<Recorded>* gRecorded = nullptr;
+std::vector<RecordedOp>* gRecorded = nullptr;
 
 void recordOp(Workspace*, int32_t op, int32_t a1, int32_t, int32_t, int32_t, int32_t, const char*)
 {
@@ -41,11 +40,11 @@ void recordOp(Workspace*, int32_t op, int32_t a1, int32_t, int32_t, int32_t, int
         gRecorded->push_back({op, a1});
 }
 
-enum class Pick { R1, R2, U1, FreeVia, GndVia, Gnd, GndTwiceWithItsVia };
+enum class ExplodePick { R1, R2, U1, FreeVia, GndVia, Gnd, GndTwiceWithItsVia };
 
 struct ExplodeCase {
     const char* name;
-    Pick pick;
+    ExplodePick pick;
     bool undoable;
 };
 
@@ -73,61 +72,43 @@ protected:
         Fixture_Build(&f_);
         Xf_RegisterUndoKinds();
     }
-    void select(Pick pick)
+    void select(ExplodePick pick)
     {
         SelList* sel = Sel_CurrentList(f_.w);
         DesignData* d = Dsn_Of(f_.w);
         switch (pick) {
-        case Pick::R1:
+        case ExplodePick::R1:
             Sel_Append(sel, Sel_NewItem(kSelComponent, f_.r1, nullptr, nullptr, nullptr));
             break;
-        case Pick::R2:
+        case ExplodePick::R2:
             Sel_Append(sel, Sel_NewItem(kSelComponent, f_.r2, nullptr, nullptr, nullptr));
             break;
-        case Pick::U1:
+        case ExplodePick::U1:
             Sel_Append(sel, Sel_NewItem(kSelComponent, f_.u1, nullptr, nullptr, nullptr));
             break;
-        case Pick::FreeVia:
+        case ExplodePick::FreeVia:
             Sel_Append(sel, Sel_NewItem(kSelVia, d->freeVias, f_.freeVia, nullptr, nullptr));
             break;
-        case Pick::GndVia:
+        case ExplodePick::GndVia:
             Sel_Append(sel, Sel_NewItem(kSelVia, f_.gnd->vias, f_.gndVia, nullptr, nullptr));
             break;
-        case Pick::Gnd:
+        case ExplodePick::Gnd:
             Sel_Append(sel, Sel_NewItem(kSelNet, f_.gnd, nullptr, nullptr, nullptr));
             break;
-        case Pick::GndTwiceWithItsVia:
+        case ExplodePick::GndTwiceWithItsVia:
             Sel_Append(sel, Sel_NewItem(kSelNet, f_.gnd, nullptr, nullptr, nullptr));
             Sel_Append(sel, Sel_NewItem(kSelVia, f_.gnd->vias, f_.gndVia, nullptr, nullptr));
             Sel_Append(sel, Sel_NewItem(kSelNet, f_.gnd, nullptr, nullptr, nullptr));
             break;
         }
     }
-    // The design without its list of interned text styles: a style made for a placed text stays
-    // interned while the journal holds the undone text, until the journal lets the text go.
-    std::string dump()
-    {
-        std::istringstream in(Dump_Design(f_.w));
-        std::string out;
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("style{", 0) != 0)
-                out += line + "\n";
-        return out;
-    }
+    std::string dump() { return Golden_Dump(f_.w); }
     void explode() { Cmd_RunOp(f_.w, kOpExplodeFill, 5, 0, 0, 0, 0, nullptr); }
 
     FixtureDesign f_;
     MacJournal journal_{};
-    std::vector<Recorded> recorded_;
+    std::vector<RecordedOp> recorded_;
 };
-
-std::string golden(const char* name)
-{
-    std::ifstream in(Test_DataPath(std::string("/edit/explode_") + name + ".diff"));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST_P(ExplodeTest, ExplodeChangesWhatItsGoldenSaysUndoesAndRedoes)
 {
@@ -147,7 +128,7 @@ TEST_P(ExplodeTest, ExplodeChangesWhatItsGoldenSaysUndoesAndRedoes)
         EXPECT_EQ(Undo_JournalInfo(f_.w->editorMode).redoEntries, 0);
     }
     EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(f_.w)));
-    EXPECT_EQ(Dump_Diff(before, after), golden(c.name)) << Dump_Diff(before, after);
+    EXPECT_EQ(Dump_Diff(before, after), Golden_Read(std::string("explode_") + c.name)) << Dump_Diff(before, after);
 }
 
 TEST_P(ExplodeTest, ExplodeReplaysFromItsMacroLineOnAFreshDesign)
@@ -159,24 +140,24 @@ TEST_P(ExplodeTest, ExplodeReplaysFromItsMacroLineOnAFreshDesign)
     Fixture_Destroy(&f_);
     build();
     select(GetParam().pick);
-    for (const Recorded& r : recorded_)
+    for (const RecordedOp& r : recorded_)
         Cmd_DispatchOp(f_.w, r.op, r.a1, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(dump(), exploded);
 }
 
 // clang-format off
-const ExplodeCase kCases[] = {
-    {"r1_mirrored_turned",      Pick::R1,                 true},
-    {"r2_mirrored_half_turn",   Pick::R2,                 true},
-    {"u1_merged_padstack_pins", Pick::U1,                 true},
-    {"free_via",                Pick::FreeVia,            true},
-    {"net_via",                 Pick::GndVia,             true},
-    {"net",                     Pick::Gnd,                false},
-    {"net_named_twice",         Pick::GndTwiceWithItsVia, false},
+const ExplodeCase kExplodeCases[] = {
+    {"r1_mirrored_turned",      ExplodePick::R1,                 true},
+    {"r2_mirrored_half_turn",   ExplodePick::R2,                 true},
+    {"u1_merged_padstack_pins", ExplodePick::U1,                 true},
+    {"free_via",                ExplodePick::FreeVia,            true},
+    {"net_via",                 ExplodePick::GndVia,             true},
+    {"net",                     ExplodePick::Gnd,                false},
+    {"net_named_twice",         ExplodePick::GndTwiceWithItsVia, false},
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Explode, ExplodeTest, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Explode, ExplodeTest, testing::ValuesIn(kExplodeCases),
                          [](const testing::TestParamInfo<ExplodeCase>& i) { return std::string(i.param.name); });
 
 } // namespace
