@@ -5,6 +5,7 @@
 #include "designfile/dsn_services.h"
 #include "display/disp_entries.h"
 #include "edit/change/chg_apply.h"
+#include "edit/change/chg_rename.h"
 #include "edit/edit_services.h"
 #include "edit/explode/explode.h"
 #include "edit/explode/steprpt_flatten.h"
@@ -163,6 +164,7 @@ void App_RegisterModuleServices()
     Explode_RegisterOps();
     StepRpt_RegisterFlattenCommand();
     Chg_RegisterApplyOps();
+    Chg_RegisterRenameOps();
     Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();

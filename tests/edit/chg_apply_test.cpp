@@ -17,6 +17,7 @@
 #include "display/input/sel_current.h"
 #include "edit/change/chg_apply.h"
 #include "edit/xform/xf_transform.h"
+#include "edit_change_fixture.h"
 #include "edit_golden.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
@@ -44,29 +45,17 @@ struct ChangeCase {
     int warnings;
 };
 
-class ChgApplyTest : public ::testing::TestWithParam<ChangeCase> {
+class ChgApplyTest : public EditChangeTest, public ::testing::WithParamInterface<ChangeCase> {
 protected:
+    // The apertures module's services first, so that a new design has a D-code table.
     void SetUp() override
     {
-        Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
         Ap_RegisterModule();
-        Sel_RegisterSelectionsService();
+        EditChangeTest::SetUp();
+    }
+    void prepare() override
+    {
         Chg_RegisterApplyOps();
-        build();
-        UiResponder_Clear();
-    }
-    void TearDown() override
-    {
-        Fixture_Destroy(&f_);
-        Sel_ReleasePool();
-        Cmd_ResetHandlers();
-        UiResponder_Clear();
-        Msg_CloseCatalog();
-    }
-    void build()
-    {
-        Fixture_Build(&f_);
-        Xf_RegisterUndoKinds();
         Dcode_RegisterUndoKinds();
         DcodeTable* t = Dcode_TableOf(f_.w);
         ASSERT_GE(Dcode_DefineAt(t, Dcode_NumberToIndex(kSquareDcode), kApTypeSquare, 300000, 300000, 0.0, nullptr,
@@ -75,7 +64,6 @@ protected:
         ASSERT_GE(Dcode_DefineAt(t, Dcode_NumberToIndex(kRoundDcode), kApTypeRound, 200000, 200000, 0.0, nullptr,
                                  Obj_DesignCapDefs(f_.w, 0)),
                   0);
-        f_.w->interactive = 1;
     }
     void object(Item* item) { add(Sel_NewItem(1, Dsn_Items(f_.w), item, nullptr, item->layer)); }
     void add(SelItem* s) { Sel_Append(Sel_CurrentList(f_.w), s); }
@@ -115,7 +103,6 @@ protected:
         return out;
     }
 
-    FixtureDesign f_;
 };
 
 TEST_P(ChgApplyTest, ChangeIsOneStepThatUndoesAndRedoesToItsGolden)
@@ -141,8 +128,7 @@ TEST_P(ChgApplyTest, ChangeReplaysFromItsOperationOnAFreshDesign)
     select(c.pick);
     apply(c);
     const std::string changed = dump();
-    Fixture_Destroy(&f_);
-    build();
+    rebuild();
     f_.w->interactive = 0;
     select(c.pick);
     apply(c);
