@@ -4,8 +4,12 @@
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
 #include "display/disp_entries.h"
+#include "edit/change/chg_apply.h"
+#include "edit/change/chg_rename.h"
 #include "edit/command/edit_cmd.h"
 #include "edit/edit_services.h"
+#include "edit/explode/explode.h"
+#include "edit/explode/steprpt_flatten.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_select.h"
 #include "journal/undo_services.h"
@@ -164,6 +168,10 @@ void App_RegisterModuleServices()
     Edit_RegisterSelectionModes();
     Edit_RegisterOptionOps();
     Edit_RegisterGenericCommand();
+    Explode_RegisterOps();
+    StepRpt_RegisterFlattenCommand();
+    Chg_RegisterApplyOps();
+    Chg_RegisterRenameOps();
     Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();

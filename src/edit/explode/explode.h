@@ -1,0 +1,50 @@
+#pragma once
+// Explode: composite objects turned into the plain objects they stand for. The operations
+// "explode_FillCustPoly@" (one argument: the D-code number that fills polygons made from custom
+// apertures, below 10 for none) and "explode@" (no argument) explode the current selection; the
+// per-object explodes are for the modules that explode records themselves.
+//
+// Undo: a selection without nets or polygons is exploded in one undo step. A net or a polygon in
+// the selection makes the whole explode non-undoable: the editor's journal is cleared first, so
+// no older entry names a record the explode moved or freed.
+//
+// Failure: an object whose explode cannot finish (no memory for a flash, no free padstack slot)
+// stays as it was, and so do the objects it would have made. Kinds whose explode is not built
+// report themselves as stand-ins and stay as they are.
+#include <cstdint>
+
+struct Net;
+struct PlacedComp;
+struct SList;
+struct Via;
+struct Workspace;
+
+constexpr int32_t kOpExplodeFill = 10615;
+constexpr int32_t kOpExplode = 10079;
+
+// One flash per pad of the via's padstack at the via's location, with the pad's aperture on the
+// pad's layer, in `nodes`, owned by `owner` (null for free flashes) and carrying the via's image.
+// With `enter` the flashes are entered in their layers' reference lists. The number of flashes
+// made; -1 when one could not be made, in which case none is left. The via itself is untouched.
+int Explode_ViaToFlashes(Workspace* w, const Via* via, SList* nodes, Net* owner, int enter);
+// Explode_ViaToFlashes for each via of the list, free flashes entered in their layers; the vias
+// stay. The number of flashes made, or -1 as soon as one via failed (its flashes are gone).
+int Explode_ViasOfList(Workspace* w, const SList* vias, SList* nodes);
+// The net's objects, flashes and vias become free objects of the editor: owners cleared (with
+// `dropFills`, plane-area polygons deleted), objects and flashes moved to the editor's lists,
+// each via turned into free flashes, and the net deleted. Journalled as the caller records.
+void Explode_Net(Workspace* w, Net* net, int dropFills);
+// A placed component turned into free objects: its pins of their own padstack become vias (a
+// mirrored component's through the mirrored padstack), its single-pad pins flashes on the copper
+// layer of their placed side, each in its net's lists or the design's, carrying the component's
+// image; its graphic items, reference-designator and device-name texts are placed in the editor's
+// item list. The component itself stays (the caller deletes it). 1 done; 0 when something could
+// not be made, and then nothing of it is left.
+int Explode_Component(Workspace* w, PlacedComp* c);
+// The operation over the workspace's current selection: fillDcode is the D-code number that fills
+// polygons made from custom apertures, below 10 for none (not read while the custom-aperture
+// conversion is a stand-in). The selection is emptied. 1 when anything was selected, else 0.
+int Explode_Selection(Workspace* w, int32_t fillDcode);
+
+// Registers the two operations with the command dispatcher (start-up).
+void Explode_RegisterOps();

@@ -1,0 +1,233 @@
+// The explode operations over the current selection, and the via and net explodes.
+#include <vector>
+
+#include "apertures/dcode_plain.h"
+#include "core/app_workspace.h"
+#include "core/ws_settings.h"
+#include "dispatch/cmd_registry.h"
+#include "display/input/sel_current.h"
+#include "display/input/sel_list.h"
+#include "edit/explode/explode.h"
+#include "journal/undo_journal.h"
+#include "model/aperture_base.h"
+#include "model/comp.h"
+#include "model/item.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/padstack.h"
+#include "model/via.h"
+#include "platform/os/svc_table.h"
+
+namespace {
+
+constexpr int32_t kSelObjectKind = 1;
+constexpr int32_t kSelViaAltKind = 22;
+
+bool isPolygonItem(const SelItem* s)
+{
+    return s->kind == kSelObjectKind && Item_GetKind(static_cast<const Item*>(s->data[1])) == kItemPolygon;
+}
+
+Net* netOfMember(const SelItem* s)
+{
+    switch (s->kind) {
+    case kSelNode:
+        return static_cast<const NetNode*>(s->data[0])->net;
+    case kSelVia:
+    case kSelViaAltKind:
+        return static_cast<const Via*>(s->data[1])->net;
+    default:
+        return nullptr;
+    }
+}
+
+// A net exploded frees or moves every record it holds, so a net named again, or a flash or via of
+// a selected net, is dropped from the selection before anything is exploded.
+void dropMembersOfSelectedNets(SelList* sel)
+{
+    std::vector<const void*> nets;
+    for (SelItem* s = sel->first; s;) {
+        SelItem* next = s->next;
+        const void* net = s->kind == kSelNet ? s->data[0] : nullptr;
+        bool named = false;
+        for (const void* n : nets)
+            named = named || n == net;
+        if (net && !named)
+            nets.push_back(net);
+        if (named && Sel_Unlink(sel, s)) {
+            Sel_UnhighlightItem(s);
+            Sel_ReleaseItem(s);
+        }
+        s = next;
+    }
+    for (SelItem* s = sel->first; s;) {
+        SelItem* next = s->next;
+        const Net* owner = netOfMember(s);
+        bool named = false;
+        for (const void* n : nets)
+            named = named || (owner && n == owner);
+        if (named && Sel_Unlink(sel, s)) {
+            Sel_UnhighlightItem(s);
+            Sel_ReleaseItem(s);
+        }
+        s = next;
+    }
+}
+
+bool holdsNetsOrPolygons(const SelList* sel)
+{
+    for (const SelItem* s = sel->first; s; s = s->next)
+        if (s->kind == kSelNet || isPolygonItem(s))
+            return true;
+    return false;
+}
+
+void explodeObject(const SelItem* s)
+{
+    switch (Item_GetKind(static_cast<const Item*>(s->data[1]))) {
+    case kItemText:
+        // STAND-IN: stroke fonts are not built; a text cannot be turned into its stroke lines.
+        Svc_StandIn("explode: texts are not turned into stroke lines until the stroke fonts are built");
+        break;
+    case kItemPolygon:
+        // STAND-IN: the fill lines and fill flashes of a polygon are not set free yet.
+        Svc_StandIn("explode: a polygon's fill is not set free yet");
+        break;
+    default:
+        break;
+    }
+}
+
+void explodeFlash(Workspace* w, const SelItem* s)
+{
+    const NetNode* node = static_cast<const NetNode*>(s->data[0]);
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), node->aperture);
+    // STAND-IN: custom-aperture flashes need the custom definition's conversion into standard
+    // flashes and polygons, which is not built.
+    if (Ap_GetType(ap) == kApTypeCustom)
+        Svc_StandIn("explode: custom-aperture flashes are not converted yet");
+}
+
+// The via's flashes are made first, in its net's node list (the editor's for a free via), owned by
+// its net; only when all were made is the via deleted.
+void explodeVia(Workspace* w, const SelItem* s)
+{
+    auto* list = static_cast<SList*>(s->data[0]);
+    auto* via = static_cast<Via*>(s->data[1]);
+    Net* net = via->net;
+    SList* nodes = net ? net->nodes : Node_EditorList(w, nullptr);
+    if (!nodes)
+        nodes = Node_DesignList(w);
+    if (Explode_ViaToFlashes(w, via, nodes, net, 1) >= 0)
+        Pstk_DeleteVia(w, list, via);
+}
+
+void explodeComponent(Workspace* w, const SelItem* s)
+{
+    auto* c = static_cast<PlacedComp*>(s->data[0]);
+    if (Explode_Component(w, c))
+        Comp_Delete(w, Comp_DesignList(w), c);
+}
+
+void explodeItem(Workspace* w, const SelItem* s)
+{
+    switch (s->kind) {
+    case kSelObjectKind:
+        explodeObject(s);
+        break;
+    case kSelComponent:
+        explodeComponent(w, s);
+        break;
+    case kSelNet:
+        Explode_Net(w, static_cast<Net*>(s->data[0]), 1);
+        break;
+    case kSelNode:
+        explodeFlash(w, s);
+        break;
+    case kSelVia:
+    case kSelViaAltKind:
+        explodeVia(w, s);
+        break;
+    default:
+        break;
+    }
+}
+
+uint8_t explodeFillOp(Workspace* w, const CmdOpCall& call)
+{
+    Explode_Selection(w, call.a[0]);
+    return 1;
+}
+
+uint8_t explodeOp(Workspace* w, const CmdOpCall&)
+{
+    Explode_Selection(w, -1);
+    return 1;
+}
+
+} // namespace
+
+int Explode_ViaToFlashes(Workspace* w, const Via* via, SList* nodes, Net* owner, int enter)
+{
+    if (!w || !via || !nodes)
+        return 0;
+    std::vector<NetNode*> made;
+    for (const PadstackPad* pad = via->padstack ? via->padstack->firstPad : nullptr; pad; pad = pad->next) {
+        if (pad->aperture < 0)
+            continue;
+        NetNode* node = Node_Create(w, nodes, via->x, via->y, pad->layer, pad->aperture, owner, enter);
+        if (!node) {
+            for (NetNode* n : made)
+                Node_Delete(w, nodes, n, 1);
+            return -1;
+        }
+        node->image = via->stepIndex;
+        made.push_back(node);
+    }
+    return static_cast<int>(made.size());
+}
+
+int Explode_ViasOfList(Workspace* w, const SList* vias, SList* nodes)
+{
+    int count = 0;
+    for (const Via* via = Via_First(vias); via; via = via->next) {
+        int made = Explode_ViaToFlashes(w, via, nodes, nullptr, 1);
+        if (made < 0)
+            return -1;
+        count += made;
+    }
+    return count;
+}
+
+void Explode_Net(Workspace* w, Net* net, int dropFills)
+{
+    Net_ExplodeOne(w, net, dropFills);
+}
+
+int Explode_Selection(Workspace* w, int32_t)
+{
+    SelList* sel = w ? Sel_CurrentList(w) : nullptr;
+    if (Sel_IsEmpty(sel))
+        return 0;
+    const bool nonUndoable = holdsNetsOrPolygons(sel);
+    if (nonUndoable) {
+        dropMembersOfSelectedNets(sel);
+        Undo_BeginNonUndoable(w);
+    }
+    App_SetModified(w);
+    Undo_EndStep(w);
+    while (SelItem* s = Sel_RemoveFirst(sel)) {
+        Sel_UnhighlightItem(s);
+        explodeItem(w, s);
+        Sel_ReleaseItem(s);
+    }
+    if (nonUndoable)
+        Undo_PopTag();
+    return 1;
+}
+
+void Explode_RegisterOps()
+{
+    Cmd_RegisterOp(kOpExplodeFill, explodeFillOp);
+    Cmd_RegisterOp(kOpExplode, explodeOp);
+}

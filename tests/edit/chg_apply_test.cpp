@@ -1,0 +1,161 @@
+// The Change commands' apply operations over a mixed selection of the fixture design: a D-code
+// given to lines, flashes, single-pad pins and via pads (a padstack variant found or added), arcs
+// and circles kept with one warning when the aperture is not round; a padstack given to vias; a
+// span kind. Each is one undo step whose undo and redo give back the dumps, with the change held
+// as a golden dump difference, and each replays from its recorded operation on a fresh design.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_registry.h"
+#include "display/input/sel_current.h"
+#include "edit/change/chg_apply.h"
+#include "edit/xform/xf_transform.h"
+#include "edit_change_fixture.h"
+#include "edit_golden.h"
+#include "journal/undo_journal.h"
+#include "model/aperture_base.h"
+#include "model/design_data.h"
+#include "model/pin.h"
+#include "model/capdef.h"
+#include "model/sel_item.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "support/design_fixture.h"
+#include "support/test_paths.h"
+#include "support/undo_round_trip.h"
+
+namespace {
+
+constexpr int32_t kSquareDcode = 620;
+constexpr int32_t kRoundDcode = 621;
+
+enum class ChangePick { Mixed, TwoVias, ObjectsAndFlash };
+
+struct ChangeCase {
+    const char* name;
+    ChangePick pick;
+    int32_t op;
+    int32_t value;
+    int warnings;
+};
+
+class ChgApplyTest : public EditChangeTest, public ::testing::WithParamInterface<ChangeCase> {
+protected:
+    // The apertures module's services first, so that a new design has a D-code table.
+    void SetUp() override
+    {
+        Ap_RegisterModule();
+        EditChangeTest::SetUp();
+    }
+    void prepare() override
+    {
+        Chg_RegisterApplyOps();
+        Dcode_RegisterUndoKinds();
+        DcodeTable* t = Dcode_TableOf(f_.w);
+        ASSERT_GE(Dcode_DefineAt(t, Dcode_NumberToIndex(kSquareDcode), kApTypeSquare, 300000, 300000, 0.0, nullptr,
+                                 Obj_DesignCapDefs(f_.w, 0)),
+                  0);
+        ASSERT_GE(Dcode_DefineAt(t, Dcode_NumberToIndex(kRoundDcode), kApTypeRound, 200000, 200000, 0.0, nullptr,
+                                 Obj_DesignCapDefs(f_.w, 0)),
+                  0);
+    }
+    void object(Item* item) { add(Sel_NewItem(1, Dsn_Items(f_.w), item, nullptr, item->layer)); }
+    void add(SelItem* s) { Sel_Append(Sel_CurrentList(f_.w), s); }
+    void select(ChangePick pick)
+    {
+        DesignData* d = Dsn_Of(f_.w);
+        switch (pick) {
+        case ChangePick::Mixed:
+            for (Item* i : {f_.line, f_.arc, f_.circle, f_.rect})
+                object(i);
+            add(Sel_NewItem(kSelNode, f_.freeNode, nullptr, nullptr, nullptr));
+            add(Sel_NewItem(kSelPin, f_.r1, f_.r1->pins->first, f_.bottom, nullptr));
+            add(Sel_NewItem(kSelVia, d->freeVias, f_.freeVia, f_.top, nullptr));
+            break;
+        case ChangePick::TwoVias:
+            add(Sel_NewItem(kSelVia, d->freeVias, f_.freeVia, f_.top, nullptr));
+            add(Sel_NewItem(kSelVia, f_.gnd->vias, f_.gndVia, f_.top, nullptr));
+            break;
+        case ChangePick::ObjectsAndFlash:
+            object(f_.line);
+            object(f_.circle);
+            add(Sel_NewItem(kSelNode, f_.freeNode, nullptr, nullptr, nullptr));
+            break;
+        }
+    }
+    void apply(const ChangeCase& c) { Cmd_DispatchOp(f_.w, c.op, c.value, 0, 0, 0, 0, nullptr); }
+    std::string dump() { return Golden_Dump(f_.w); }
+    // The padstack table is outside the journal: a variant added to a free slot stays there after
+    // undo (unused, for the table's purge), so undo and redo are compared without the table.
+    std::string journalledDump()
+    {
+        std::istringstream in(dump());
+        std::string out;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("pstk", 0) != 0)
+                out += line + "\n";
+        return out;
+    }
+
+};
+
+TEST_P(ChgApplyTest, ChangeIsOneStepThatUndoesAndRedoesToItsGolden)
+{
+    const ChangeCase& c = GetParam();
+    select(c.pick);
+    const std::string before = dump();
+    std::string after;
+    Undo_ExpectRoundTrip(f_.w, [&] { return journalledDump(); }, [&] {
+        apply(c);
+        after = dump();
+    });
+    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(f_.w)));
+    EXPECT_EQ(static_cast<int>(UiResponder_Boxes().size()), c.warnings);
+    for (const std::string& box : UiResponder_Boxes())
+        EXPECT_EQ(box, "[Change] Arcs and circles can only take a round aperture; they were left unchanged.");
+    EXPECT_EQ(Dump_Diff(before, after), Golden_Read(std::string("chg_") + c.name)) << Dump_Diff(before, after);
+}
+
+TEST_P(ChgApplyTest, ChangeReplaysFromItsOperationOnAFreshDesign)
+{
+    const ChangeCase& c = GetParam();
+    select(c.pick);
+    apply(c);
+    const std::string changed = dump();
+    rebuild();
+    f_.w->interactive = 0;
+    select(c.pick);
+    apply(c);
+    EXPECT_EQ(dump(), changed);
+}
+
+// clang-format off
+const ChangeCase kChangeCases[] = {
+    {"dcode_square_mixed",     ChangePick::Mixed,           kOpChgDcode,    kSquareDcode, 1},
+    {"dcode_round_mixed",      ChangePick::Mixed,           kOpChgDcode,    kRoundDcode,  0},
+    {"dcode_two_vias_one_pad", ChangePick::TwoVias,         kOpChgDcode,    kSquareDcode, 0},
+    {"padstack_two_vias",      ChangePick::TwoVias,         kOpChgPadstack, 3,            0},
+    {"span_objects_and_flash", ChangePick::ObjectsAndFlash, kOpChgSpan,     2,            0},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Change, ChgApplyTest, testing::ValuesIn(kChangeCases),
+                         [](const testing::TestParamInfo<ChangeCase>& i) { return std::string(i.param.name); });
+
+// An unknown padstack number changes nothing and keeps the selection.
+TEST_F(ChgApplyTest, UnknownPadstackNumberKeepsDesignAndSelection)
+{
+    select(ChangePick::TwoVias);
+    const std::string before = dump();
+    EXPECT_EQ(Chg_SetPadstackOp(f_.w, 0), 0);
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(Sel_Count(Sel_CurrentList(f_.w)), 2);
+}
+
+} // namespace

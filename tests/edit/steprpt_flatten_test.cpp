@@ -1,0 +1,116 @@
+// Step-and-repeat flattening of the fixture design: every object of an image becomes a copy at
+// each of its offsets besides its own place, the sources lose their index, the table is emptied,
+// and the flattening cannot be undone (the journal holds nothing that names the design as it was).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dispatch/cmd_registry.h"
+#include "display/input/sel_current.h"
+#include "edit/explode/steprpt_flatten.h"
+#include "edit/xform/xf_transform.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/steprpt.h"
+#include "model/vertex.h"
+#include "support/design_dump.h"
+#include "support/design_fixture.h"
+
+namespace {
+
+class StepRptFlattenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Fixture_Build(&f_);
+        Xf_RegisterUndoKinds();
+    }
+    void TearDown() override
+    {
+        Fixture_Destroy(&f_);
+        Sel_ReleasePool();
+    }
+    // A 2 x 3 grid: the object's own place and five offsets.
+    int addGridImage()
+    {
+        const int image = StepRpt_FindFree(f_.w);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 2; ++column)
+                if (row || column)
+                    StepRpt_AddOffset(f_.w, image, column * 10000, row * 20000);
+        return image;
+    }
+    FixtureDesign f_;
+};
+
+// Every line at its grid place, in the order of the offsets after the source.
+std::string lineStarts(Workspace* w)
+{
+    std::string s;
+    for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next) {
+        const Vertex* v = Vtx_First(Item_GetVertices(i));
+        if (Item_GetKind(i) == kItemLine && v && v->y >= 100000)
+            s += "(" + std::to_string(v->x) + "," + std::to_string(v->y) + " tag " + std::to_string(i->tag) + ")";
+    }
+    return s;
+}
+
+TEST_F(StepRptFlattenTest, GridOfTwoByThreeGivesSixPlacedCopiesWithoutIndex)
+{
+    const int image = addGridImage();
+    SList* path = Node_NewList();
+    Vtx_Append(path, 0, 100000, 0);
+    Vtx_Append(path, 1000, 100000, 0);
+    Item* line = Item_CreateLine(f_.w, Dsn_Items(f_.w), path, Item_DefaultDrawAttr(), nullptr, 0);
+    ASSERT_NE(line, nullptr);
+    line->tag = image;
+    Undo_EndStep(f_.w);
+
+    EXPECT_EQ(StepRpt_ExplodeAll(f_.w), 1);
+    EXPECT_EQ(lineStarts(f_.w), "(0,100000 tag 0)(10000,100000 tag 0)(0,120000 tag 0)(10000,120000 tag 0)"
+                                "(0,140000 tag 0)(10000,140000 tag 0)");
+    EXPECT_EQ(StepRpt_CountUsed(f_.w), 0);
+}
+
+// The fixture's image 1 (offsets (1000,0) and (2000,0)) on a free flash and a component: each gets
+// two copies, the sources lose their index and the table is empty; the journal is cleared, so undo
+// changes nothing.
+TEST_F(StepRptFlattenTest, FlatteningCopiesEachSortAndCannotBeUndone)
+{
+    Undo_EndStep(f_.w);
+    const std::string before = Dump_Design(f_.w);
+    EXPECT_EQ(StepRpt_ExplodeAll(f_.w), 1);
+    const std::string after = Dump_Design(f_.w);
+    const std::string diff = Dump_Diff(before, after);
+    EXPECT_NE(diff.find("+ nodes[4] (61000,0) ap=8 id=0 L0 flags=0 image=0"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("+ nodes[5] (62000,0) ap=8 id=0 L0 flags=0 image=0"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("+ comp4 part=BLOCK (161000,0)"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("+ comp5 part=BLOCK (162000,0)"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("- steprpt[1] (1000,0) (2000,0)"), std::string::npos) << diff;
+    EXPECT_EQ(after.find("step=1"), std::string::npos) << "a source kept its index";
+    EXPECT_EQ(Undo_JournalInfo(f_.w->editorMode).undoEntries, 0);
+    Undo_UndoStep(f_.w);
+    EXPECT_EQ(Dump_Design(f_.w), after);
+}
+
+TEST_F(StepRptFlattenTest, DesignWithoutRepeatsFlattensToItself)
+{
+    StepRpt_FreeAll(f_.w);
+    const std::string before = Dump_Design(f_.w);
+    EXPECT_EQ(StepRpt_ExplodeAll(f_.w), 0);
+    EXPECT_EQ(Dump_Design(f_.w), before);
+}
+
+// The command replays from its macro statement: while a macro plays it asks nothing.
+TEST_F(StepRptFlattenTest, CommandPlayedFromAMacroFlattensWithoutAsking)
+{
+    StepRpt_RegisterFlattenCommand();
+    f_.w->interactive = 0;
+    f_.w->command->commandId = kCmdExplodePanel;
+    Cmd_DispatchImmediate(f_.w, 0, 0);
+    EXPECT_EQ(StepRpt_CountUsed(f_.w), 0);
+    Cmd_ResetHandlers();
+}
+
+} // namespace
