@@ -262,14 +262,21 @@ TEST_F(DsnTest, LineTextsAreHeldAsTheirSaveReadsThemBack)
     static const char kText[] = "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.5\n*END_STATUS\n"
                                 "*SETTINGS\nUNIT 0\nHEADER DRILL d\x80\r\0\0.hdr\nMILL_ADDLINE \r G90 \r\n"
                                 "*END_SETTINGS\n*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n*END_LAYERS\n"
+                                "*LAYER_SETS\nLAYER_SET 1 3 -1 \rStack\r\0x\nLAYER_OF_LSET 1 0\n"
+                                "END_LAYER_SET\nLAYER_SET 2 3 -1 fourteen chars long\nLAYER_OF_LSET 1 0\n"
+                                "END_LAYER_SET\n*END_LAYER_SETS\n"
                                 "*CAP_LIBRARY \r\r\xdc" "s: \r\r\n*END_CAP_LIBRARY\n"
-                                "*FP_LIBRARY \rparts\r lib\r\n*END_FP_LIBRARY\n";
+                                "*FP_LIBRARY \rparts\r lib\r\n*END_FP_LIBRARY\n"
+                                "*SYMBOL_LIBRARY sym\r\0\n*END_SYMBOL_LIBRARY\n";
     const std::string text(kText, sizeof kText - 1);
     ASSERT_EQ(read(text).result, 1);
     EXPECT_STREQ(w_->settings->drillHeader, "d\x80");
     EXPECT_STREQ(w_->settings->millAddLineText, "G90");
     EXPECT_STREQ(Obj_DesignCapDefs(w_, 0)->name, "\xdc" "s:");
     EXPECT_STREQ(Dsn_Of(w_)->partLibs[0]->name, "parts  lib");
+    EXPECT_STREQ(Dsn_Of(w_)->symbolLibs[0]->name, "sym");
+    EXPECT_STREQ(LSet_Find(LSet_DesignList(w_), 1)->name, "Stack");
+    EXPECT_STREQ(LSet_Find(LSet_DesignList(w_), 2)->name, "fourteen chars") << "cut to 15, then trimmed";
     std::string first = save();
     ASSERT_EQ(read(first).result, 1);
     EXPECT_EQ(save(), first);
