@@ -80,14 +80,30 @@ PEGeom Ap_MarkGeometry(const ApMarkShape& m)
     PEGeom list = KyvexPE_NewPEList();
     if (!list)
         return nullptr;
+    // Rings without a gap between them go in as one ring from the first one's inner edge to the
+    // last one's outer edge: their union, without the many arcs that would coincide for the merge
+    // (whose cost grows steeply with coinciding edges: eight touching rings of a few inches took
+    // minutes).
+    int32_t runInner = -1;
+    int32_t runOuter = -1;
+    auto addRun = [&] {
+        if (runOuter <= 0)
+            return;
+        addTo(list, halfRing(runOuter, runInner, true));
+        addTo(list, halfRing(runOuter, runInner, false));
+    };
     for (int i = 1; i <= m.ringCount; ++i) {
         if (!ringUsable(m, i))
             continue;
         int32_t outer = static_cast<int32_t>(i * m.pitch);
         int32_t inner = held(outer - m.ringWidth);
-        addTo(list, halfRing(outer, inner, true));
-        addTo(list, halfRing(outer, inner, false));
+        if (inner > runOuter || runOuter <= 0) {
+            addRun();
+            runInner = inner;
+        }
+        runOuter = outer;
     }
+    addRun();
     if (m.barRadius > 0) {
         int32_t half = held(m.barHalf < 0 ? 0 : m.barHalf);
         int32_t r = held(m.barRadius);

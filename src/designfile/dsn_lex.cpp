@@ -409,6 +409,18 @@ std::string_view DsnLexer::restOfLine()
     return {buf_ + from, end - from};
 }
 
+std::string DsnLexer::restOfLineText(size_t size)
+{
+    std::string_view line = restOfLine();
+    std::string text(line.substr(0, line.find('\0')));
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    text.erase(0, std::min(text.find_first_not_of(" \t"), text.size()));
+    if (text.size() >= size)
+        text.resize(size > 0 ? size - 1 : 0);
+    text.erase(text.find_last_not_of(" \t") + 1);
+    return text;
+}
+
 void DsnLexer::skipLine()
 {
     for (;;) {

@@ -141,6 +141,11 @@ public:
     // The rest of the current line after the last token, without the line end, trimmed of blanks
     // and tabs; moves to the start of the next line.
     std::string_view restOfLine();
+    // The rest of the line as a text field of `size` bytes (a C string) holds it: cut at a NUL
+    // byte, a carriage return read as the blank the writers make of one, trimmed of blanks and
+    // tabs, and when cut to size - 1 bytes trimmed again at its end. A save writes such a text on
+    // its line as it is, so it reads back the same.
+    std::string restOfLineText(size_t size);
     // Skips to the start of the next line.
     void skipLine();
     // Skips the lines that follow holding only blanks, tabs and carriage returns: to the start of

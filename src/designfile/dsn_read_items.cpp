@@ -67,11 +67,12 @@ Item* finish(DsnLoad* L, Item* item, int32_t image, bool enter)
     return item;
 }
 
-SList* targetList(GraphicState* g)
+// The polygon that fill lines and fill flashes go to: the current one when it has a fill. A plain
+// polygon's are read and dropped, as its save leaves them out (kept, they would hold their layers
+// with nothing in the file to show for it).
+Item* fillTarget(const GraphicState* g)
 {
-    if (g->inFills && g->polygon)
-        return g->polygon->poly.fills;
-    return g->items;
+    return g->polygon && g->polygon->poly.polyType != kPolyPlain ? g->polygon : nullptr;
 }
 
 bool readLine(DsnLoad* L, GraphicState* g, bool teardrop)
@@ -90,10 +91,19 @@ bool readLine(DsnLoad* L, GraphicState* g, bool teardrop)
     if (teardrop)
         Vtx_SetTeardrop(Vtx_First(v));
     bool enter = !g->inFills;
+    SList* list = g->items;
+    if (!enter) {
+        Item* polygon = fillTarget(g);
+        if (!polygon) {
+            Vtx_FreeList(v, 1);
+            return true;
+        }
+        list = polygon->poly.fills;
+    }
     LayerSpan span = spanOf(L);
     Item* item = L->spanMode && enter
-                     ? Item_CreateLineSpan(L->w, targetList(g), v, &span)
-                     : Item_CreateLine(L->w, targetList(g), v, itemAttr(L, g), L->owner, enter ? enterRefs(L) : 0);
+                     ? Item_CreateLineSpan(L->w, list, v, &span)
+                     : Item_CreateLine(L->w, list, v, itemAttr(L, g), L->owner, enter ? enterRefs(L) : 0);
     finish(L, item, image, enter);
     return true;
 }
@@ -202,9 +212,10 @@ bool readPolyNodes(DsnLoad* L, GraphicState* g)
         Layer* layer = Dsn_LayerByNumber(L->w, v[2]);
         if (!layer)
             return L->lex->fail(kDsnLexRange);
-        if (!g->polygon)
+        Item* target = fillTarget(g);
+        if (!target)
             continue;
-        if (NetNode* n = Node_CreateBare(L->w, g->polygon->poly.nodes, v[0], v[1], layer, v[3]))
+        if (NetNode* n = Node_CreateBare(L->w, target->poly.nodes, v[0], v[1], layer, v[3]))
             n->flags = 0;
     }
     return true;

@@ -396,7 +396,7 @@ bool Dsn_ReadLayerSets(DsnLoad* L)
         } else if (Dsn_IsExact(t, kKwLayerSet)) {
             if (!L->lex->readInts(v, 3))
                 return false;
-            std::string name(L->lex->restOfLine());
+            std::string name = L->lex->restOfLineText(kLSetNameSize);
             LSet_Remove(head, v[0]);
             set = LSet_GetOrCreate(head, v[0]);
             if (!set)

@@ -31,15 +31,11 @@
 
 namespace {
 
-// A name read to the end of its line and cut to the record's size; false when there is none.
+// A name read to the end of its line as the record holds it; false when there is none.
 bool readName(DsnLoad* L, size_t size, std::string* name)
 {
-    *name = std::string(L->lex->restOfLine());
-    if (name->empty())
-        return L->lex->fail(kDsnLexMalformed);
-    if (name->size() >= size)
-        name->resize(size - 1);
-    return true;
+    *name = L->lex->restOfLineText(size);
+    return !name->empty() || L->lex->fail(kDsnLexMalformed);
 }
 
 // The pin record forms: the fields between the name and the net.
@@ -198,7 +194,7 @@ bool readPartRecords(DsnLoad* L, PartDef* part)
 bool readPartLibrary(DsnLoad* L)
 {
     PartLib* lib = Dsn_Of(L->w)->partLibs[0];
-    std::string name = std::string(L->lex->restOfLine());
+    std::string name = L->lex->restOfLineText(kLibNameSize);
     if (lib)
         std::snprintf(lib->name, sizeof lib->name, "%s", name.c_str());
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {

@@ -157,7 +157,7 @@ bool readGrid(DsnLoad* L)
 bool readKindText(DsnLoad* L, char* drill, char* mill, int unknownKind)
 {
     std::string_view kind = L->lex->next();
-    std::string text(L->lex->restOfLine());
+    std::string text = L->lex->restOfLineText(kWsPathSize);
     if (kind.empty())
         return L->lex->fail(kDsnLexTruncated);
     if (Dsn_IsExact(kind, kKwDrill))
@@ -334,7 +334,7 @@ bool readNcExport(DsnLoad* L, std::string_view t, bool* handled)
         return readOffsets(L, Dsn_IsExact(t, kKwMachineOffsets) ? s->machineOffsets : s->panelMachineOffsets);
     if (Dsn_IsExact(t, kKwMillAddline)) {
         s->millAddLine = 1;
-        Str_CopyN(s->millAddLineText, std::string(L->lex->restOfLine()).c_str(), kWsLineTextSize);
+        Str_CopyN(s->millAddLineText, L->lex->restOfLineText(kWsLineTextSize).c_str(), kWsLineTextSize);
         return true;
     }
     if (Dsn_IsExact(t, kKwExpDrillTool) || Dsn_IsExact(t, kKwExpMillTool))

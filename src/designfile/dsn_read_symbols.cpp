@@ -297,7 +297,7 @@ bool Dsn_ReadSymbolLibrary(DsnLoad* L, int index, int replace)
     if (!d || index < 0 || index >= kDsnLibraries || !d->symbolLibs[index])
         return L->lex->fail(kDsnLexMalformed);
     SymbolLib* lib = d->symbolLibs[index];
-    std::string name(L->lex->restOfLine());
+    std::string name = L->lex->restOfLineText(sizeof lib->name);
     snprintf(lib->name, sizeof lib->name, "%s", name.c_str());
     LayerList* current = L->w->layers;
     L->w->layers = L->w->altLayers;

@@ -20,14 +20,8 @@ constexpr size_t kNameListLimit = 84;
 
 bool commandBusy(const Workspace* w) { return w->command && w->command->busy; }
 
-// A name to the end of its line, cut to what the record holds.
-std::string readLineName(DsnLoad* L, size_t size)
-{
-    std::string name(L->lex->restOfLine());
-    if (name.size() >= size)
-        name.resize(size - 1);
-    return name;
-}
+// A name to the end of its line, as the record holds it.
+std::string readLineName(DsnLoad* L, size_t size) { return L->lex->restOfLineText(size); }
 
 // The next record of a section into `t`, a meter step each: false at the end keyword (consumed),
 // and false with the lexer failed at the end of the file or on a cancel.

@@ -159,6 +159,32 @@ TEST_F(ApMarks, GeometryHasRingVoidsTheCopyAndOutlineDoNot)
     Poly_DeleteGeom(mark);
 }
 
+// Rings without a gap between them merge into one disc (their union, made as one ring: eight such
+// rings of two inches each took the merge minutes); rings with a gap stay apart.
+TEST_F(ApMarks, RingsWithoutGapsAreOneDiscAndGappedRingsStaySeparate)
+{
+    struct Case {
+        int32_t ringWidth, ringGap, lineWidth;
+    } cases[] = {{100000, 0, 0}, {25400000, 0, 127000000}, {25400000, 0, 0}, {100000, 50000, 0}};
+    for (const Case& c : cases) {
+        ApMoire m = moireOf(c.ringWidth, c.ringGap, 8, c.lineWidth, 0);
+        PEGeom g = m.GetGeometry();
+        ASSERT_NE(g, nullptr) << c.ringWidth << " " << c.ringGap;
+        const int32_t pitch = c.ringWidth + c.ringGap;
+        Box b = {0, 0, 0, 0};
+        ASSERT_TRUE(Poly_GetBounds(g, &b));
+        EXPECT_EQ(b.xmax, 8 * pitch);
+        for (int i = 1; i <= 8; ++i) {
+            const int32_t mid = i * pitch - c.ringWidth / 2;
+            EXPECT_NE(KyvexPE_PtInPolys(g, mid, 0), 0) << "ring " << i;
+            EXPECT_EQ(KyvexPE_PtInPolys(g, 0, i * pitch - c.ringWidth - c.ringGap / 2) != 0, c.ringGap == 0)
+                << "before ring " << i << " of " << c.ringWidth << " " << c.ringGap;
+        }
+        if (c.ringGap == 0)
+            EXPECT_EQ(Poly_GetListSize(g), 1) << c.ringWidth;
+    }
+}
+
 // Inside the bars or a ring is negative; the open centre and the gaps are outside.
 TEST_F(ApMarks, DistanceSignsFollowRingsGapsAndBars)
 {

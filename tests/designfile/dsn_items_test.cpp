@@ -16,6 +16,7 @@
 #include "model/font_rec.h"
 #include "model/item.h"
 #include "model/item_ops.h"
+#include "model/layer.h"
 #include "model/net.h"
 #include "model/part_def.h"
 #include "model/text_style.h"
@@ -302,6 +303,25 @@ TEST_F(DsnTest, PolygonSubRecordsGoToTheCurrentPolygon)
     EXPECT_EQ(n->aperture, 2);
     EXPECT_EQ(c->poly.polyType, 0) << "a POLYTYPE after a polygon changes that one";
     EXPECT_EQ(a->poly.polyType, 2) << "and no earlier one";
+}
+
+// A plain polygon's save leaves its fill lines and fill flashes out, so its read drops them: kept,
+// they held a layer that nothing in the saved file used, and the reopen of that save lost it. Fill
+// lines before any polygon make no item either.
+TEST_F(DsnTest, PlainPolygonFillRecordsAreDroppedAsItsSaveDropsThem)
+{
+    const std::string fills = "POLYFILLS\nLAYER 1\nLINE 2 0 10 1000 10 0\n\nENDPOLYFILLS\nLAYER 0\n"
+                              "POLYDCODES 1\n100 100 1 2\nENDPOLYDCODES\n";
+    ASSERT_EQ(read(graphic(fills + "LAYER 0\nPOLYTYPE 0\n" + kSquare + "POLYTYPE 0\n" + fills)).result, 1);
+    SList* items = Dsn_Items(w_);
+    ASSERT_EQ(count(items), 1) << "a fill line without a polygon is no item";
+    const Item* polygon = nth(items, 0);
+    EXPECT_EQ(count(polygon->poly.fills), 0);
+    EXPECT_EQ(polygon->poly.nodes->count, 0);
+    EXPECT_EQ(Layer_Find(w_->layers, 1), nullptr) << "the open removes layer 1: nothing read uses it";
+    std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(save(), first);
 }
 
 // The older POLYPARMS (19 values) gives way to the default block of the vector fill method;

@@ -3,13 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "core/ws_blocks.h"
 #include "designfile/dsn_hooks.h"
 #include "designfile/dsn_test_fixture.h"
+#include "model/capdef.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/device.h"
 #include "model/lset.h"
 #include "model/note.h"
+#include "model/part_def.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -248,6 +251,35 @@ TEST_F(DsnTest, SectionReaderReplacesKeptText)
     EXPECT_NE(saved.find("*DEVICES\nDEVICE \"R1\"\nDEV_VALUE \"22k\"\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("DEVICE \"C9\"\n"), std::string::npos);
     EXPECT_EQ(saved.find("10k"), std::string::npos);
+}
+
+// Texts read to the end of their lines are held as the save writes them back: a carriage return
+// inside is a blank, a NUL byte ends the text, blanks at the ends go (also after a cut to the
+// field's size). A name that began with carriage returns came back from its save without them,
+// and a header text cut at a NUL before its carriage return lost that on the reopen.
+TEST_F(DsnTest, LineTextsAreHeldAsTheirSaveReadsThemBack)
+{
+    static const char kText[] = "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.5\n*END_STATUS\n"
+                                "*SETTINGS\nUNIT 0\nHEADER DRILL d\x80\r\0\0.hdr\nMILL_ADDLINE \r G90 \r\n"
+                                "*END_SETTINGS\n*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n*END_LAYERS\n"
+                                "*LAYER_SETS\nLAYER_SET 1 3 -1 \rStack\r\0x\nLAYER_OF_LSET 1 0\n"
+                                "END_LAYER_SET\nLAYER_SET 2 3 -1 fourteen chars long\nLAYER_OF_LSET 1 0\n"
+                                "END_LAYER_SET\n*END_LAYER_SETS\n"
+                                "*CAP_LIBRARY \r\r\xdc" "s: \r\r\n*END_CAP_LIBRARY\n"
+                                "*FP_LIBRARY \rparts\r lib\r\n*END_FP_LIBRARY\n"
+                                "*SYMBOL_LIBRARY sym\r\0\n*END_SYMBOL_LIBRARY\n";
+    const std::string text(kText, sizeof kText - 1);
+    ASSERT_EQ(read(text).result, 1);
+    EXPECT_STREQ(w_->settings->drillHeader, "d\x80");
+    EXPECT_STREQ(w_->settings->millAddLineText, "G90");
+    EXPECT_STREQ(Obj_DesignCapDefs(w_, 0)->name, "\xdc" "s:");
+    EXPECT_STREQ(Dsn_Of(w_)->partLibs[0]->name, "parts  lib");
+    EXPECT_STREQ(Dsn_Of(w_)->symbolLibs[0]->name, "sym");
+    EXPECT_STREQ(LSet_Find(LSet_DesignList(w_), 1)->name, "Stack");
+    EXPECT_STREQ(LSet_Find(LSet_DesignList(w_), 2)->name, "fourteen chars") << "cut to 15, then trimmed";
+    std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(save(), first);
 }
 
 } // namespace

@@ -1,0 +1,4 @@
+GAPFile Version 2TTTTTTTTTTTe
+Unitsz: DataasBe
+*CAP_LIBRARY ‹‹‹‹‹‹s: 
+ANND_
