@@ -16,6 +16,7 @@
 #include "gerber/gbr_export.h"
 #include "gerber/gbr_records.h"
 #include "gerber/gbr_write_services.h"
+#include "journal/undo_journal.h"
 #include "model/cmpst.h"
 #include "model/model_services.h"
 #include "model/steprpt.h"
@@ -221,6 +222,21 @@ TEST_F(GbrExportTest, WidthDrawnObjectsReadBackWithRoundAperturesOfTheirWidths)
     for (const auto& box : UiResponder_Boxes())
         EXPECT_EQ(box.find("objects drawn with a width"), std::string::npos) << box;
     EXPECT_EQ(drawnGeometry(readBack(text)), before) << text;
+}
+
+// The round apertures an export adds to the design's D-code table are journalled: undo takes them
+// out of the table again.
+TEST_F(GbrExportTest, RoundAperturesAddedForWidthsAreUndone)
+{
+    addWidthDrawnObjects(w, layer);
+    Undo_EndStep(w);
+    exported(layer->number);
+    ASSERT_GE(Dcode_FindDefined(table, kApTypeRound, 25400, 25400, 0.0, nullptr, nullptr), 0);
+    ASSERT_GE(Dcode_FindDefined(table, kApTypeRound, 50800, 50800, 0.0, nullptr, nullptr), 0);
+    Undo_UndoStep(w);
+    EXPECT_EQ(Dcode_FindDefined(table, kApTypeRound, 25400, 25400, 0.0, nullptr, nullptr), -1);
+    EXPECT_EQ(Dcode_FindDefined(table, kApTypeRound, 50800, 50800, 0.0, nullptr, nullptr), -1);
+    EXPECT_EQ(drawnGeometry(layer).size(), 4u);
 }
 
 // When the D-code table has no room for a width's round aperture the object is left out and the
