@@ -116,10 +116,16 @@ int writeRect(GbrWriter* g, const Item* it)
     return g->error;
 }
 
-// The D-code a draw, arc or circle is written with; -1 (counted) when it can be given none.
+// The D-code a draw, arc or circle is written with; -1 (counted) when it can be given none. A
+// width's aperture is only taken from those found before the definitions were written, so the
+// file never selects a D-code it does not define.
 int32_t drawingAperture(GbrWriter* g, const Item* it)
 {
-    const int32_t index = it->aperture >= 0 ? it->aperture : Gbr_WidthAperture(g, it->width);
+    int32_t index = it->aperture;
+    if (index < 0) {
+        const auto known = g->widthApertures.find(it->width);
+        index = known != g->widthApertures.end() ? known->second : -1;
+    }
     if (index < 0)
         ++g->withoutAperture;
     return index;
