@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "apertures/dcode_ops.h"
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -52,9 +53,15 @@ void markUsed(DcodeTable* table, int32_t index)
         table->MarkUsed(index);
 }
 
-void markItem(DcodeTable* table, const Item* it)
+bool drawnByWidth(const Item* it)
 {
-    markUsed(table, it->aperture);
+    const int kind = it->kind & kItemKindMask;
+    return it->aperture < 0 && (kind == kItemLine || kind == kItemCircle || kind == kItemArc);
+}
+
+void markItem(GbrWriter* g, DcodeTable* table, const Item* it)
+{
+    markUsed(table, drawnByWidth(it) ? Gbr_WidthAperture(g, it->width) : it->aperture);
     if ((it->kind & kItemKindMask) != kItemPolygon || it->poly.polyType != kPolyFilled)
         return;
     for (const Item* fill = Item_First(it->poly.fills); fill; fill = fill->next)
@@ -63,9 +70,11 @@ void markItem(DcodeTable* table, const Item* it)
         markUsed(table, n->aperture);
 }
 
-// The used marks of the table: the apertures the layers' objects name.
-void markUsedApertures(Workspace* w, const std::vector<Layer*>& layers)
+// The used marks of the table: the apertures the layers' objects name, and the round apertures of
+// the widths of objects drawn by a width, found or added before the definitions are written.
+void markUsedApertures(GbrWriter* g, const std::vector<Layer*>& layers)
 {
+    Workspace* w = g->w;
     DcodeTable* table = Dcode_TableOf(w);
     if (!table)
         return;
@@ -73,7 +82,7 @@ void markUsedApertures(Workspace* w, const std::vector<Layer*>& layers)
     for (Layer* layer : layers) {
         for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
             if (it->layer == layer)
-                markItem(table, it);
+                markItem(g, table, it);
         for (const NetNode* n = Node_FirstOnLayer(Node_DesignList(w), layer); n; n = Node_NextOnLayer(n, layer))
             if (!n->deleted)
                 markUsed(table, n->aperture);
@@ -193,6 +202,19 @@ int Gx_WriteStepRepeat(GbrWriter* g, int32_t iStep, int32_t jStep, int32_t xCoun
     return Gbr_WriteWord(g, text.c_str());
 }
 
+int32_t Gbr_WidthAperture(GbrWriter* g, int32_t width)
+{
+    if (width <= 0)
+        return -1;
+    const auto known = g->widthApertures.find(width);
+    if (known != g->widthApertures.end())
+        return known->second;
+    const int32_t index =
+        Dcode_Define(Dcode_TableOf(g->w), kApTypeRound, width, width, 0.0, nullptr, Dcode_CustomDefsOf(g->w));
+    g->widthApertures.emplace(width, index);
+    return index;
+}
+
 bool Gx_StepGridOfTable(const Workspace* w, int index, int32_t* iStep, int32_t* jStep, int32_t* xCount,
                         int32_t* yCount)
 {
@@ -235,7 +257,7 @@ int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compo
         Msg_ReportMessage(kSevError, kExportModule, kNothingToExport);
         return 2;
     }
-    markUsedApertures(w, plan.layers);
+    markUsedApertures(&g, plan.layers);
     Gbr_WriteHeaderComments(&g, plan.composite ? nullptr : plan.layers.front(),
                             plan.composite ? plan.composite->name : nullptr);
     if (g.formatType == kPlotRs274X) {

@@ -14,6 +14,7 @@
 // failure the writer writes nothing more, so a sequence of calls needs one check at its end.
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,10 @@ struct GbrWriter {
     bool arcQuestionsOff = false; // "Ignore All" was answered to a collapsing arc of this layer
     int polarity = 0;
     int32_t reportFlags = 0; // bit 0: an area was written into an RS-274-D file
-    int32_t withoutAperture = 0; // draws, arcs and circles left out: they name no D-code
+    int32_t withoutAperture = 0; // draws, arcs and circles left out: no D-code could be given them
+    // The D-code index of the round aperture each width of the objects drawn by a width stands
+    // for in this file; -1 for a width the D-code table had no room for.
+    std::map<int32_t, int32_t> widthApertures;
     std::string pending; // written text not yet handed to the file
 };
 
@@ -97,6 +101,11 @@ int Gx_WriteParameters(GbrWriter* g, int mirrored, int32_t mirrorOffset, bool ha
 int Gx_WriteLayerName(GbrWriter* g, const char* name);
 // "%SRX<x count>Y<y count>I<i step>J<j step>*%" with the steps in the file unit, trimmed.
 int Gx_WriteStepRepeat(GbrWriter* g, int32_t iStep, int32_t jStep, int32_t xCount, int32_t yCount);
+// The D-code index an object drawn by a width (no D-code) is written with: the round aperture of
+// that diameter, an equal entry of the design's D-code table or one added to it (journalled with
+// the table's other changes), found once per width and export; -1 when the width is not positive
+// or the table is full.
+int32_t Gbr_WidthAperture(GbrWriter* g, int32_t width);
 // Whether a step-and-repeat index's offsets and the base (0, 0) form a full regular grid; its
 // counts and steps.
 bool Gx_StepGridOfTable(const Workspace* w, int index, int32_t* iStep, int32_t* jStep, int32_t* xCount,
@@ -113,10 +122,11 @@ int Gbr_WriteLayerBody(GbrWriter* g, Layer* layer, int drawingPolarity);
 
 // A whole file: the layer (layerNumber, compositeNumber -1) or the composite's entries in order,
 // in slot 0's format type (RS-274-D or RS-274-X). The used marks of the D-code table are set
-// from the exported objects. Draws, arcs and circles that name no D-code (drawn by a width) cannot
-// be plotted: they are left out and counted in a warning. 0, 1 after a failed write, 2 for nothing to export (no such layer or
-// composite, or a format type this writer does not write), reported. stamp: the text of the first
-// header comment; null for the program's version and the date now.
+// from the exported objects. Draws, arcs and circles that name no D-code (drawn by a width) are
+// written with the round aperture of their width (Gbr_WidthAperture); those that cannot be given
+// one are left out and counted in a warning. 0, 1 after a failed write, 2 for nothing to export
+// (no such layer or composite, or a format type this writer does not write), reported. stamp: the
+// text of the first header comment; null for the program's version and the date now.
 int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compositeNumber,
                        const char* stamp = nullptr);
 // The same into a file written atomically: a temporary file beside the path is renamed over it

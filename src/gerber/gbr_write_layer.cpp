@@ -116,26 +116,34 @@ int writeRect(GbrWriter* g, const Item* it)
     return g->error;
 }
 
-bool drawnByAperture(GbrWriter* g, const Item* it)
+// The D-code a draw, arc or circle is written with; -1 (counted) when it can be given none. A
+// width's aperture is only taken from those found before the definitions were written, so the
+// file never selects a D-code it does not define.
+int32_t drawingAperture(GbrWriter* g, const Item* it)
 {
-    if (it->aperture >= 0)
-        return true;
-    ++g->withoutAperture;
-    return false;
+    int32_t index = it->aperture;
+    if (index < 0) {
+        const auto known = g->widthApertures.find(it->width);
+        index = known != g->widthApertures.end() ? known->second : -1;
+    }
+    if (index < 0)
+        ++g->withoutAperture;
+    return index;
 }
 
 int writeObject(GbrWriter* g, const Item* it)
 {
     const int kind = it->kind & kItemKindMask;
-    if ((kind == kItemLine || kind == kItemCircle || kind == kItemArc) && !drawnByAperture(g, it))
+    const int32_t index = kind == kItemLine || kind == kItemCircle || kind == kItemArc ? drawingAperture(g, it) : 0;
+    if (index < 0)
         return g->error;
     switch (kind) {
-    case kItemLine: return Gbr_WritePath(g, it->line.vertices, it->aperture);
+    case kItemLine: return Gbr_WritePath(g, it->line.vertices, index);
     case kItemRect: return writeRect(g, it);
-    case kItemCircle: return Gbr_WriteCircle(g, it->circle.cx, it->circle.cy, it->circle.radius, it->aperture);
+    case kItemCircle: return Gbr_WriteCircle(g, it->circle.cx, it->circle.cy, it->circle.radius, index);
     case kItemArc: {
         const ItemArcTail& a = it->arc;
-        return Gbr_WriteArc(g, a.cx, a.cy, a.sx, a.sy, a.ex, a.ey, it->aperture);
+        return Gbr_WriteArc(g, a.cx, a.cy, a.sx, a.sy, a.ex, a.ey, index);
     }
     case kItemPolygon:
         if (it->poly.polyType == kPolyFilled) {

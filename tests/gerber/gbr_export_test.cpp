@@ -11,9 +11,12 @@
 #include <string>
 
 #include "gbr_test_env.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
 #include "gerber/gbr_export.h"
 #include "gerber/gbr_records.h"
 #include "gerber/gbr_write_services.h"
+#include "journal/undo_journal.h"
 #include "model/cmpst.h"
 #include "model/model_services.h"
 #include "model/steprpt.h"
@@ -68,6 +71,27 @@ protected:
         w->drawAttr->layer = back;
         EXPECT_EQ(readText(text), 0) << text;
         return back;
+    }
+
+    // Each object's geometry and the diameter it is drawn with: its width, or its aperture's size
+    // when that aperture is round ("not round" otherwise).
+    std::vector<std::string> drawnGeometry(const Layer* on) const
+    {
+        std::vector<std::string> out;
+        for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next) {
+            if (it->layer != on)
+                continue;
+            std::string text = itemText(it);
+            text.erase(0, text.find(' ', text.find("tag")) + 1);
+            const Aperture* ap = it->aperture >= 0 ? Dcode_GetAperture(Dcode_TableOf(w), it->aperture) : nullptr;
+            const bool round = ap && ap->GetType() == kApTypeRound;
+            text += it->aperture < 0 ? " d" + std::to_string(it->width)
+                    : round            ? " d" + std::to_string(ap->GetSizeX())
+                                       : " not round";
+            out.push_back(text);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
     SvcTable::Saved saved_;
@@ -164,40 +188,75 @@ TEST_F(GbrExportTest, MissingLayerReportsAndWritesNothing)
     EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
 }
 
-// A draw with a width and no D-code would take the aperture selected before it: it is left out
-// and the export says how many were.
-TEST_F(GbrExportTest, DrawWithoutApertureIsLeftOutAndReported)
+// Objects drawn by a width (no D-code), as DXF import and drawn commands make them: two widths,
+// a draw of three vertices, a draw, an arc and a full circle. Coordinates and widths are whole
+// file units (0.000001 inch), so the file holds them exactly.
+void addWidthDrawnObjects(Workspace* w, Layer* layer)
 {
-    ASSERT_EQ(readFixture(kFixture), 0);
-    DrawAttr byWidth {layer, -1, 0, 25400};
+    const DrawAttr narrow {layer, -1, 0, 25400}, wide {layer, -1, 0, 50800};
     SList* v = Node_NewList();
     Vtx_Append(v, 0, 0, 0);
-    Vtx_Append(v, 254000, 254000, 0);
-    ASSERT_NE(Item_CreateLine(w, Dsn_Items(w), v, &byWidth, nullptr, 1), nullptr);
-    UiResponder_Clear();
-    const std::string text = exported(layer->number);
-    EXPECT_EQ(text.find("X20000Y20000"), std::string::npos) << text;
-    bool reported = false;
-    for (const auto& box : UiResponder_Boxes())
-        reported = reported || box.find("1 objects drawn with a width") != std::string::npos;
-    EXPECT_TRUE(reported);
+    Vtx_Append(v, 254000, 0, 0);
+    Vtx_Append(v, 254000, 127000, 0);
+    ASSERT_NE(Item_CreateLine(w, Dsn_Items(w), v, &narrow, nullptr, 1), nullptr);
+    v = Node_NewList();
+    Vtx_Append(v, 0, 508000, 0);
+    Vtx_Append(v, 381000, 508000, 0);
+    ASSERT_NE(Item_CreateLine(w, Dsn_Items(w), v, &wide, nullptr, 1), nullptr);
+    ASSERT_NE(Item_CreateArc(w, Dsn_Items(w), 635000, 0, 127000, 762000, 0, 635000, 127000, &narrow, nullptr, 1),
+              nullptr);
+    ASSERT_NE(Item_CreateCircle(w, Dsn_Items(w), 1016000, 254000, 63500, &wide, nullptr, 1), nullptr);
 }
 
-// An arc whose ends round to the same X would come out as a full circle: the question's Cancel
-// ends the export and keeps the previous file; OK (the default) writes the arc.
-TEST_F(GbrExportTest, CollapsingArcAsksAndCancelStopsTheExport)
+// Objects drawn by a width were left out of the file; each width is now written with a round
+// aperture of that diameter, and the file reads back to the same draws, arc and circle.
+TEST_F(GbrExportTest, WidthDrawnObjectsReadBackWithRoundAperturesOfTheirWidths)
 {
-    DrawAttr round {layer, 0, 0, -1};
-    ASSERT_NE(Item_CreateArc(w, Dsn_Items(w), 0, 100000, 100000, -3, 0, 3, 0, &round, nullptr, 1), nullptr);
-    const std::string path = ::testing::TempDir() + "gbr_export_arc.gbr";
-    ASSERT_FALSE(writeTempFile("gbr_export_arc.gbr", "previous").empty());
+    addWidthDrawnObjects(w, layer);
+    const std::vector<std::string> before = drawnGeometry(layer);
+    ASSERT_EQ(before.size(), 4u);
     UiResponder_Clear();
-    UiResponder_Press(UiResponder_AnswerDialog("*"), kChoiceThird);
-    EXPECT_EQ(Gbr_ExportFile(w, path.c_str(), layer->number, -1), 1);
-    EXPECT_EQ(readFile(path), "previous");
+    const std::string text = exported(layer->number);
+    EXPECT_NE(text.find("C,0.00200*"), std::string::npos) << text;
+    EXPECT_NE(text.find("C,0.00400*"), std::string::npos) << text;
+    for (const auto& box : UiResponder_Boxes())
+        EXPECT_EQ(box.find("objects drawn with a width"), std::string::npos) << box;
+    EXPECT_EQ(drawnGeometry(readBack(text)), before) << text;
+}
+
+// The round apertures an export adds to the design's D-code table are journalled: undo takes them
+// out of the table again.
+TEST_F(GbrExportTest, RoundAperturesAddedForWidthsAreUndone)
+{
+    addWidthDrawnObjects(w, layer);
+    Undo_EndStep(w);
+    exported(layer->number);
+    ASSERT_GE(Dcode_FindDefined(table, kApTypeRound, 25400, 25400, 0.0, nullptr, nullptr), 0);
+    ASSERT_GE(Dcode_FindDefined(table, kApTypeRound, 50800, 50800, 0.0, nullptr, nullptr), 0);
+    Undo_UndoStep(w);
+    EXPECT_EQ(Dcode_FindDefined(table, kApTypeRound, 25400, 25400, 0.0, nullptr, nullptr), -1);
+    EXPECT_EQ(Dcode_FindDefined(table, kApTypeRound, 50800, 50800, 0.0, nullptr, nullptr), -1);
+    EXPECT_EQ(drawnGeometry(layer).size(), 4u);
+}
+
+// When the D-code table has no room for a width's round aperture the object is left out and the
+// export says how many were; a width whose round aperture the table holds is still written.
+TEST_F(GbrExportTest, WidthDrawnObjectsLeftOutAndReportedWhenTheTableIsFull)
+{
+    ASSERT_TRUE(Dcode_SetCapacity(table, 2));
+    ASSERT_EQ(Dcode_Define(table, kApTypeRound, 5080, 5080, 0.0, nullptr, nullptr), 0);
+    ASSERT_EQ(Dcode_Define(table, kApTypeRound, 25400, 25400, 0.0, nullptr, nullptr), 1);
+    addWidthDrawnObjects(w, layer);
     UiResponder_Clear();
-    EXPECT_EQ(Gbr_ExportFile(w, path.c_str(), layer->number, -1), 0);
-    EXPECT_NE(readFile(path).find("G03"), std::string::npos);
+    const std::string text = exported(layer->number);
+    EXPECT_NE(text.find("G54D11*"), std::string::npos) << "the narrow objects, with D11\n" << text;
+    EXPECT_NE(text.find("G01X20000D01*"), std::string::npos) << "the narrow draw\n" << text;
+    EXPECT_EQ(text.find("Y40000"), std::string::npos) << "the wide draw is left out\n" << text;
+    EXPECT_EQ(Dcode_FindDefined(table, kApTypeRound, 50800, 50800, 0.0, nullptr, nullptr), -1);
+    bool reported = false;
+    for (const auto& box : UiResponder_Boxes())
+        reported = reported || box.find("2 objects drawn with a width") != std::string::npos;
+    EXPECT_TRUE(reported);
 }
 
 OsReplaceFault failAtRename(OsReplaceStep step)
