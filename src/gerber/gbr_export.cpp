@@ -162,7 +162,7 @@ bool writeJob(FILE* f, void* context)
 
 } // namespace
 
-void Gbr_MarkUsedApertures(Workspace* w, const std::vector<Layer*>& layers) { markUsedApertures(w, layers); }
+void Gbr_MarkUsedApertures(GbrWriter* g, const std::vector<Layer*>& layers) { markUsedApertures(g, layers); }
 
 int Gx_WriteParameters(GbrWriter* g, int mirrored, int32_t offset, bool hasOffset, bool positiveImage)
 {

@@ -112,8 +112,10 @@ bool Gx_StepGridOfTable(const Workspace* w, int index, int32_t* iStep, int32_t* 
                         int32_t* yCount);
 
 // The used marks of the D-code table become the apertures the layers' objects name (their flashes,
-// draws and the fills of filled polygons).
-void Gbr_MarkUsedApertures(Workspace* w, const std::vector<Layer*>& layers);
+// draws and the fills of filled polygons) and the round apertures of the widths of objects drawn by
+// a width, found or added now into the writer's width map (g->w the design), so that every file
+// written with that map defines the D-codes it selects.
+void Gbr_MarkUsedApertures(GbrWriter* g, const std::vector<Layer*>& layers);
 
 // The body of one layer in the drawing polarity: the polygons (RS-274-X: nested, voids in the
 // opposite polarity), the flashes and the other objects; objects of a step-and-repeat index are

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ struct LayerFile {
     int polarity;
     const char* compositeName; // null: no header comments; "" for a layer alone
     GbrFireFile* fire;         // null: RS-274-D
+    const std::map<int32_t, int32_t>* widthApertures; // the round apertures of drawn widths
     int result;
 };
 
@@ -71,6 +73,7 @@ bool writeLayerFile(FILE* f, void* context)
     LayerFile* job = static_cast<LayerFile*>(context);
     GbrWriter g;
     Gbr_StartWriter(&g, job->w, f);
+    g.widthApertures = *job->widthApertures;
     if (job->fire) {
         Gbr_FireWriteLayer(&g, job->layer, *job->fire, job->compositeName);
     } else {
@@ -149,7 +152,10 @@ bool planSet(Workspace* w, int32_t layerNumber, int32_t compositeNumber, ExportS
 // its first file naming the further ones.
 int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fire)
 {
-    Gbr_MarkUsedApertures(w, set.layers);
+    // Every file of the set writes its width-drawn objects with the same apertures, found once.
+    GbrWriter marks;
+    marks.w = w;
+    Gbr_MarkUsedApertures(&marks, set.layers);
     std::vector<std::string> files{path};
     for (size_t k = 1; k < set.layers.size(); ++k)
         files.push_back(Gbr_CompositeLayerFileName(path, set.layers[k]));
@@ -164,7 +170,7 @@ int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fi
         fire9xxx.next = k + 1 < files.size() ? files[k + 1] : std::string();
         Gbr_FirePickPolygonDcodes(w, fire9xxx.polygonDcodes);
         const char* header = k > 0 ? nullptr : set.composite ? set.composite->name : "";
-        LayerFile job{w, set.layers[k], set.polarities[k], header, fire ? &fire9xxx : nullptr, 0};
+        LayerFile job{w, set.layers[k], set.polarities[k], header, fire ? &fire9xxx : nullptr, &marks.widthApertures, 0};
         result = writeFile(&job, files[k].c_str());
         if (!result && k > 0) {
             Str_CopyN(set.layers[k]->fileName, files[k].c_str(), sizeof set.layers[k]->fileName);

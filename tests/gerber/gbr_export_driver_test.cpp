@@ -12,7 +12,11 @@
 #include "gerber/gbr_export_driver.h"
 #include "gerber/gbr_write_services.h"
 #include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
 #include "model/model_services.h"
+#include "model/vertex.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "support/text_file.h"
 
@@ -99,6 +103,23 @@ TEST_F(GbrExportDriverTest, Rs274dCompositeWritesOneFileALayerAndALogNamingThem)
             EXPECT_EQ(std::string(layers[k]->fileName), file);
         }
     }
+}
+
+// Fire 9XXX (and an RS-274-D composite) write one file a layer through the driver: objects drawn
+// by a width (no D-code) take the round apertures of their widths there too, as in an RS-274-X
+// file; the driver's own files had left them out.
+TEST_F(GbrExportDriverTest, FireLayerFileWritesWidthDrawnObjectsWithTheirRoundApertures)
+{
+    const DrawAttr narrow {layer, -1, 0, 25400};
+    SList* v = Node_NewList();
+    Vtx_Append(v, 0, 0, 0);
+    Vtx_Append(v, 254000, 0, 0);
+    ASSERT_NE(Item_CreateLine(w, Dsn_Items(w), v, &narrow, nullptr, 1), nullptr);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);
+    const std::string plot = path("width.gbr");
+    ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, plot.c_str(), 0), 0);
+    EXPECT_NE(Test_ReadFile(plot).find("D01"), std::string::npos) << Test_ReadFile(plot);
+    EXPECT_FALSE(reported("objects drawn with a width"));
 }
 
 TEST_F(GbrExportDriverTest, CompositeLayerFileNameTakesTheLayerNumberPlusOne)
