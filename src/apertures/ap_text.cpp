@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/str_text.h"
+#include "model/geom_types.h"
 #include "model/units.h"
 
 namespace {
@@ -186,7 +187,7 @@ int32_t ApText_GetInt(const ApParamSet* set, int label)
     if (!present(set, label))
         return 0;
     const ApParam& p = set->params[label];
-    return p.valueType == kApValueReal ? static_cast<int32_t>(p.real) : p.whole;
+    return p.valueType == kApValueReal ? Geom_Trunc(p.real) : p.whole;
 }
 
 bool ApText_IsNonZero(const ApParamSet* set, int label) { return present(set, label) && ApText_GetInt(set, label) != 0; }

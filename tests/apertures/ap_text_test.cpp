@@ -98,6 +98,17 @@ TEST_F(ApText, LengthsConvertFromEveryUnit)
     EXPECT_EQ(set.params[kApLabelD].valueType, kApValueReal) << "no conversion in internal units";
 }
 
+// A real value beyond the int32 range reads as the nearest value in range: the cast to int was
+// undefined behaviour for a size the text gives in a large unit.
+TEST_F(ApText, RealBeyondTheIntRangeReadsSaturated)
+{
+    ASSERT_TRUE(ApText_ParseInUnit(&set, "Round d:1111111111111.1", kInternal));
+    ASSERT_EQ(set.params[kApLabelD].valueType, kApValueReal);
+    EXPECT_EQ(ApText_GetInt(&set, kApLabelD), INT32_MAX);
+    ASSERT_TRUE(ApText_ParseInUnit(&set, "Round d:-1111111111111.1", kInternal));
+    EXPECT_EQ(ApText_GetInt(&set, kApLabelD), INT32_MIN);
+}
+
 TEST_F(ApText, OutOfRangeLabelIndexReadsAsAbsent)
 {
     ASSERT_TRUE(ApText_ParseInUnit(&set, "Round d:10", kMil));
