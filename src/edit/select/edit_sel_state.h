@@ -39,6 +39,15 @@ struct EditCmdRun {
     char prompt[kEditPromptSize]; // the prompt shown last
 };
 
+// The progress meter of the running edit operation (Xf_Progress): one operation at a time.
+struct EditProgress {
+    int64_t startNs;     // steady clock at the operation's start
+    int32_t total;       // the selection's items
+    int32_t done;
+    int32_t titleNumber; // the meter's title in the catalogue
+    uint8_t shown;       // the meter is up
+};
+
 struct EditSelWsState {
     SelList* previous[kEditorCount]; // the items of each editor's last finished edit (owned)
     SelItem* lastDropped;            // cleared whenever marked items are dropped
@@ -54,6 +63,7 @@ struct EditSelWsState {
     int32_t savedSnap; // the object-snap switch at the start of the running edit command
     int32_t settingsRead;
     EditCmdRun run;
+    EditProgress progress;
 };
 
 // The record; null without a workspace.

@@ -18,6 +18,7 @@
 #include "display/disp_sel.h"
 #include "display/input/sel_access.h"
 #include "display/input/sel_current.h"
+#include "edit/select/edit_sel_state.h"
 #include "edit/shape/vtx_move.h"
 #include "edit/xform/internal/xf_detail.h"
 #include "edit/xform/xf_transform.h"
@@ -64,19 +65,6 @@ enum SelKindCode : int32_t {
     kSelNcElement = 45,
     kSelNcPoint = 46,
 };
-
-// The progress of the running operation: lives inside one Xf_EditList call.
-struct Progress {
-    std::chrono::steady_clock::time_point start;
-    int total = 0;
-    int done = 0;
-    bool shown = false;
-    std::string title;
-};
-
-// Process-wide because Xf_Progress is called step by step by callers outside one frame (one
-// operation at a time, as the meter itself is one at a time).
-Progress g_progress;
 
 int titleNumber(const Workspace* w)
 {
@@ -289,23 +277,27 @@ int runList(Workspace* w, SelList* list, int code, bool withMeter, SelList* copi
 
 int Xf_Progress(Workspace* w, const SelList* list, int step)
 {
-    Progress& p = g_progress;
+    EditSelWsState* state = Edit_SelState(w);
+    if (!state)
+        return 1;
+    EditProgress& p = state->progress;
+    const auto now = [] { return std::chrono::steady_clock::now().time_since_epoch(); };
     switch (step) {
     case 0:
-        p = Progress{};
-        p.start = std::chrono::steady_clock::now();
+        p = EditProgress{};
+        p.startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(now()).count();
         p.total = Sel_Count(list);
-        if (const char* title = Msg_GetText(kMsgModule, titleNumber(w)))
-            p.title = title;
+        p.titleNumber = titleNumber(w);
         return 1;
     case 1: {
         ++p.done;
         if (!p.shown) {
-            std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - p.start;
+            const std::chrono::duration<double> elapsed = now() - std::chrono::nanoseconds(p.startNs);
             if (elapsed.count() <= kMeterDelaySeconds)
                 return 1;
-            p.shown = true;
-            return Meter_Update(p.title.c_str(), 0);
+            p.shown = 1;
+            const char* title = Msg_GetText(kMsgModule, p.titleNumber);
+            return Meter_Update(title ? title : "", 0);
         }
         if (p.done % kMeterStepEvery != 0 || p.total <= 0)
             return 1;
@@ -315,7 +307,7 @@ int Xf_Progress(Workspace* w, const SelList* list, int step)
     case 2:
         if (p.shown)
             Meter_Update(nullptr, -1);
-        p.shown = false;
+        p.shown = 0;
         return 1;
     default:
         return 1;
