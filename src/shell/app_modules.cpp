@@ -8,6 +8,7 @@
 #include "edit/change/chg_rename.h"
 #include "edit/layer/chg_sector.h"
 #include "edit/layer/lyr_align.h"
+#include "edit/layer/lyr_dialogs.h"
 #include "edit/layer/lyr_remove.h"
 #include "edit/layer/lyr_scale.h"
 #include "edit/layer/org_commands.h"
@@ -181,6 +182,7 @@ void App_RegisterModuleServices()
     Lyr_RegisterRemoveOp();
     Lyr_RegisterScaleOp();
     Lyr_RegisterAlign();
+    Lyr_RegisterLayerDialogs();
     Chg_RegisterSectorize();
     Org_RegisterCommands();
     Tb_RegisterEditServices();

@@ -88,6 +88,9 @@ struct EditSelWsState {
     EditProgress progress;
     LyrAlignRun align;
     ChgSectorRun sector;
+    // The Scale Layer dialog's factors in percent, kept between its uses; 0 before the first use
+    // stands for 100.
+    double scalePercent[2];
 };
 
 // The record; null without a workspace.
