@@ -12,6 +12,7 @@
 #include "core/text_style_rec.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/item_ref.h"
 #include "model/layer.h"
 #include "model/sel_item.h"
 #include "model/vertex.h"
@@ -117,6 +118,23 @@ TEST_F(LayerOpsTest, EqualFactorsKeepCirclesWithARoundedRadiusAndTextsTheirSize)
     }
     EXPECT_TRUE(sawCircle);
     EXPECT_TRUE(sawText);
+}
+
+TEST_F(LayerOpsTest, FlattenedCopyTurnsCirclesAndArcsIntoChordLinesOnTheTargetOnly)
+{
+    w_->settings->sectorAngle = 90.0;
+    ASSERT_EQ(Edit_CopyLayerFlattened(w_, 0, 9), 1);
+    Layer* target = Layer_Find(Layer_CurrentList(w_), 9);
+    int curves = 0;
+    int quarterLines = 0;
+    for (ItemRef* r = Item_FirstRef(target->itemRefs); r; r = r->next) {
+        const int kind = Item_GetKind(r->item);
+        curves += kind == kItemCircle || kind == kItemArc;
+        quarterLines += kind == kItemLine && r->item->line.vertices->count == 5;
+    }
+    EXPECT_EQ(curves, 0);
+    EXPECT_EQ(quarterLines, 2) << "the two circles as four quarter chords, closed";
+    EXPECT_EQ(Item_GetKind(d_.circle), kItemCircle) << "the template keeps its circle";
 }
 
 TEST_F(LayerOpsTest, CopyToListNamesEveryNewFlashAndObject)

@@ -17,6 +17,7 @@
 #include "display/input/sel_current.h"
 #include "display/input/snap_obj.h"
 #include "edit/edit_services.h"
+#include "edit/layer/internal/lyr_chords.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit/select/edit_select.h"
 #include "edit/xform/xf_edit.h"
@@ -29,7 +30,6 @@
 #include "model/vertex.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_queue.h"
-#include "polygons/engine/poly_items.h"
 
 namespace {
 
@@ -39,42 +39,12 @@ constexpr int32_t kSelLayerObject = 1;
 constexpr int32_t kSelLayerObjectAlt = 12;
 constexpr int32_t kSelVertexAlt = 30;
 constexpr int kPickLineVertex = 15;
-constexpr double kDefaultSector = 10.0;
 constexpr int32_t kHighlightMs = 500;
 
 ChgSectorRun* runOf(Workspace* w)
 {
     EditSelWsState* s = Edit_SelState(w);
     return s ? &s->sector : nullptr;
-}
-
-double sectorAngle(Workspace* w)
-{
-    const double a = w->settings ? w->settings->sectorAngle : 0.0;
-    return a < 1.0 ? kDefaultSector : a;
-}
-
-// The chord line of a circle or an arc, or null for other objects.
-SList* chordsOf(Workspace* w, const Item* item)
-{
-    GeomPoint centre, start, end;
-    if (Item_GetKind(item) == kItemCircle) {
-        centre = {item->circle.cx, item->circle.cy};
-        start = end = GeomPoint{Geom_Narrow(int64_t{centre.x} + item->circle.radius), centre.y};
-    } else if (Item_GetKind(item) == kItemArc) {
-        const ItemArcTail& a = item->arc;
-        centre = {a.cx, a.cy};
-        start = {a.sx, a.sy};
-        end = {a.ex, a.ey};
-        if (a.ex != a.cx || a.ey != a.cy)
-            Geom_PointTowards(a.ex, a.ey, a.cx, a.cy, a.radius, &end);
-    } else {
-        return nullptr;
-    }
-    SList* chords = Node_NewList();
-    Poly_ArcToChords(start, end, centre, sectorAngle(w), 0, chords);
-    Vtx_Append(chords, end.x, end.y, 0);
-    return chords;
 }
 
 // A halt of half a second that keeps handling the program's messages: a timer wakes the wait.
@@ -128,7 +98,7 @@ int Chg_SectorizeOp(Workspace* w)
             continue;
         auto* list = static_cast<SList*>(s->data[0]);
         auto* item = static_cast<Item*>(s->data[1]);
-        SList* chords = chordsOf(w, item);
+        SList* chords = Lyr_ChordLineOf(w, item);
         if (!chords)
             continue;
         DrawAttr attr;

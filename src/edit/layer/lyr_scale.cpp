@@ -13,9 +13,11 @@
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
+#include "edit/layer/internal/lyr_chords.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/item_ops.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
 #include "model/net_node.h"
@@ -25,14 +27,12 @@
 #include "nc/data/nc_data.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
-#include "polygons/engine/poly_items.h"
 
 namespace {
 
 constexpr int kMsgLayerEdit = 339;
 constexpr int kMsgLayerDialogs = 340;
 constexpr int32_t kSelLayerObject = 1;
-constexpr double kDefaultSector = 10.0;
 // Products beyond this magnitude are out of range whatever the offset; the bound also keeps the
 // conversion of the rounded product to 64 bits defined.
 constexpr double kProductLimit = 4.0e18;
@@ -67,12 +67,6 @@ struct Scaler {
     bool unequal() const { return std::fabs(sx - sy) > (std::fabs(sy) + 1.0) * 1e-6; }
 };
 
-double sectorAngle(Workspace* w)
-{
-    const double a = w->settings ? w->settings->sectorAngle : 0.0;
-    return a < 1.0 ? kDefaultSector : a;
-}
-
 // The scaled copy of a vertex list (flags kept); in the checking pass the points are only
 // computed and null is returned.
 SList* scaledVertices(const SList* from, Scaler& s)
@@ -85,16 +79,6 @@ SList* scaledVertices(const SList* from, Scaler& s)
             Vtx_Append(out, x, y, v->flag);
     }
     return out;
-}
-
-// The chords of an arc from start to end about the centre (a full turn when they are equal),
-// both ends included, unscaled.
-SList* chordsOf(Workspace* w, GeomPoint start, GeomPoint end, GeomPoint centre)
-{
-    SList* chords = Node_NewList();
-    Poly_ArcToChords(start, end, centre, sectorAngle(w), 0, chords);
-    Vtx_Append(chords, end.x, end.y, 0);
-    return chords;
 }
 
 struct Target {
@@ -119,7 +103,7 @@ Item* lineFrom(Target& t, SList* vertices)
 
 Item* curveAsChords(Target& t, Scaler& s, GeomPoint start, GeomPoint end, GeomPoint centre)
 {
-    SList* chords = chordsOf(t.w, start, end, centre);
+    SList* chords = Lyr_Chords(t.w, start, end, centre);
     SList* scaled = scaledVertices(chords, s);
     Vtx_FreeList(chords, 1);
     s.chords = true;
@@ -350,6 +334,37 @@ int Edit_CopyLayerToList(Workspace* w, int32_t templateNumber, int32_t targetNum
     Scaler s{1.0, 1.0, 0, 0, false};
     s.made = made;
     return copyScaled(w, templateNumber, targetNumber, s);
+}
+
+int Edit_CopyLayerFlattened(Workspace* w, int32_t templateNumber, int32_t targetNumber)
+{
+    if (!Edit_CopyLayer(w, templateNumber, targetNumber, 0, 0))
+        return 0;
+    Layer* target = Layer_Find(Layer_CurrentList(w), targetNumber);
+    std::vector<ItemRef*> refs;
+    for (ItemRef* r = Item_FirstRef(target ? target->itemRefs : nullptr); r; r = r->next)
+        refs.push_back(r);
+    Undo_PushTag(0);
+    bool texts = false;
+    for (ItemRef* r : refs) {
+        Item* item = r->item;
+        texts = texts || Item_GetKind(item) == kItemText;
+        SList* chords = Lyr_ChordLineOf(w, item);
+        if (!chords)
+            continue;
+        SList* list = Item_OwnerItemList(w, r);
+        DrawAttr attr;
+        Item_DrawAttrOf(&attr, item);
+        Net* owner = Item_GetOwner(item);
+        Item_Delete(w, list, item, 1);
+        Item_CreateLine(w, list, chords, &attr, owner, 1);
+    }
+    Undo_PopTag();
+    if (texts) {
+        // STAND-IN: texts are not turned into their strokes until stroke texts are built.
+        Svc_StandIn("flattened layer copies keep their texts: turning a text into strokes is not built yet");
+    }
+    return 1;
 }
 
 void Lyr_RegisterScaleOp() { Cmd_RegisterOp(kOpScaleLayer, scaleOp); }

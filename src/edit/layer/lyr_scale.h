@@ -25,5 +25,11 @@ int Edit_CopyLayer(Workspace* w, int32_t templateNumber, int32_t targetNumber, i
 // are appended to `made` when it is given.
 int Edit_CopyLayerToList(Workspace* w, int32_t templateNumber, int32_t targetNumber, SelList* made);
 
+// A plain copy whose circles and arcs on the target then become lines of chords (a circle a full
+// turn from its rightmost point, an arc from its start to its end) with the object's drawing
+// attribute, the source objects deleted; not undoable. Texts stay texts until stroke texts are
+// built (a stand-in that reports itself). 1 when copied.
+int Edit_CopyLayerFlattened(Workspace* w, int32_t templateNumber, int32_t targetNumber);
+
 // Registers operation 10104 (start-up).
 void Lyr_RegisterScaleOp();
