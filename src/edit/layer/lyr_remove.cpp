@@ -101,6 +101,8 @@ void deleteViasWithoutPads(Workspace* w, SList* vias, const std::vector<Padstack
 
 void removePadsAndVias(Workspace* w, DesignData* d, const Layer* layer)
 {
+    // The padstack editors' working table holds layer pointers too; it has no vias.
+    removePads(w->padstacksB, layer);
     std::vector<Padstack*> changed = removePads(w->padstacksA, layer);
     if (changed.empty())
         return;
