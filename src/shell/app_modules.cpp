@@ -6,12 +6,7 @@
 #include "display/disp_entries.h"
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_rename.h"
-#include "edit/layer/chg_sector.h"
-#include "edit/layer/lyr_align.h"
 #include "edit/layer/lyr_dialogs.h"
-#include "edit/layer/lyr_remove.h"
-#include "edit/layer/lyr_scale.h"
-#include "edit/layer/org_commands.h"
 #include "edit/command/edit_cmd.h"
 #include "edit/edit_services.h"
 #include "edit/explode/explode.h"
@@ -179,12 +174,7 @@ void App_RegisterModuleServices()
     Chg_RegisterApplyOps();
     Chg_RegisterRenameOps();
     // The layer operations, Sectorize and Break at Vertex, and the origin and anchor commands.
-    Lyr_RegisterRemoveOp();
-    Lyr_RegisterScaleOp();
-    Lyr_RegisterAlign();
-    Lyr_RegisterLayerDialogs();
-    Chg_RegisterSectorize();
-    Org_RegisterCommands();
+    Lyr_RegisterAll();
     Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();

@@ -15,6 +15,7 @@
 #include "edit/edit_services.h"
 #include "edit/layer/chg_sector.h"
 #include "edit/layer/lyr_align.h"
+#include "edit/layer/lyr_dialogs.h"
 #include "edit/layer/lyr_remove.h"
 #include "edit/layer/lyr_scale.h"
 #include "edit/layer/org_commands.h"
@@ -90,11 +91,7 @@ protected:
         App_InstallRoad();
         Mac_RegisterCommands();
         EditSession_Register();
-        Lyr_RegisterRemoveOp();
-        Lyr_RegisterScaleOp();
-        Lyr_RegisterAlign();
-        Chg_RegisterSectorize();
-        Org_RegisterCommands();
+        Lyr_RegisterAll();
         Obj_RegisterChangeOriginOp();
         Script_Services().editorTitle = [](Workspace*) { return "CAM Editor"; };
         Bas_SetErrorFolder(dir_.path().c_str());

@@ -20,11 +20,6 @@ constexpr int kAllButton = 2651;
 
 class LyrDialogsTest : public LayerOpsTest {
 protected:
-    void SetUp() override
-    {
-        LayerOpsTest::SetUp();
-        Lyr_RegisterLayerDialogs();
-    }
     // The operations run, as the macro journal got them.
     std::vector<std::vector<int32_t>> ops(int32_t op)
     {

@@ -20,6 +20,7 @@
 #include "edit/edit_services.h"
 #include "edit/layer/chg_sector.h"
 #include "edit/layer/lyr_align.h"
+#include "edit/layer/lyr_dialogs.h"
 #include "edit/layer/lyr_remove.h"
 #include "edit/layer/lyr_scale.h"
 #include "edit/layer/org_commands.h"
@@ -55,11 +56,7 @@ protected:
         Mem_Init();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         EditSession_Register();
-        Lyr_RegisterRemoveOp();
-        Lyr_RegisterScaleOp();
-        Lyr_RegisterAlign();
-        Chg_RegisterSectorize();
-        Org_RegisterCommands();
+        Lyr_RegisterAll();
         Obj_RegisterChangeOriginOp();
         build();
         Lyr_RecordedOps().clear();

@@ -10,8 +10,12 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "edit/layer/chg_sector.h"
+#include "edit/layer/lyr_align.h"
 #include "edit/layer/lyr_dialogs.h"
+#include "edit/layer/lyr_remove.h"
 #include "edit/layer/lyr_scale.h"
+#include "edit/layer/org_commands.h"
 #include "edit/select/edit_sel_state.h"
 #include "model/layer.h"
 #include "nc/data/nc_data.h"
@@ -225,4 +229,14 @@ void Lyr_RegisterLayerDialogs()
     Cmd_RegisterInteractive(kCmdScaleLayer, [](Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute&) {
         Lyr_ScaleCommand(w, event);
     });
+}
+
+void Lyr_RegisterAll()
+{
+    Lyr_RegisterRemoveOp();
+    Lyr_RegisterScaleOp();
+    Lyr_RegisterAlign();
+    Lyr_RegisterLayerDialogs();
+    Chg_RegisterSectorize();
+    Org_RegisterCommands();
 }
