@@ -6,6 +6,9 @@
 #include "lyr_fixture.h"
 
 #include "model/comp.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/part_def.h"
 #include "model/layer.h"
 #include "model/lset.h"
 #include "model/padstack.h"
@@ -100,6 +103,34 @@ TEST_F(LayerOpsTest, RemovingEveryLayerLeavesANewLayerZeroAndNoComponents)
     EXPECT_EQ(list->head->number, 0);
     EXPECT_EQ(w_->drawAttr->layer, list->head);
     EXPECT_EQ(Comp_DesignList(w_)->head, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The Symbol editor's removal: each object of the edited symbol on the removed layer goes where its
+// span mode says (mode 0: deleted, 1: the next layer or, for the last one, the previous, 2: the
+// first other copper layer, 3: the first other layer of its type).
+TEST_F(LayerOpsTest, SymbolEditorRemovalMovesSymbolObjectsByTheirSpanMode)
+{
+    DesignData* d = Dsn_Of(w_);
+    ASSERT_NE(d->editSymbol, nullptr);
+    Layer* symbolSilk = Layer_GetOrCreate(Layer_CurrentList(w_), 6);
+    Layer_SetType(symbolSilk, 7);
+    SList* graphics = d->editSymbol->graphics;
+    DrawAttr silk{symbolSilk, 1, 0, 100};
+    for (int mode = 0; mode < 4; ++mode)
+        Item_SetSpanMode(Item_AddCircle(graphics, 1000 * (mode + 1), 0, 500, &silk), mode);
+    w_->editorMode = kEditorSymbol;
+    ASSERT_EQ(Edit_RemoveLayerQuiet(w_, 6, 0), 1);
+    w_->editorMode = kEditorCam;
+    EXPECT_EQ(Layer_Find(Layer_CurrentList(w_), 6), nullptr);
+    ASSERT_EQ(graphics->count, 3) << "mode 0 is deleted";
+    Item* i = Item_First(graphics);
+    EXPECT_EQ(i->layer, d_.nc) << "mode 1: the last layer's previous one";
+    EXPECT_EQ(i->next->layer, d_.top) << "mode 2: the first other copper layer";
+    EXPECT_EQ(i->next->next->layer, d_.silk) << "mode 3: the first other layer of its type";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_meter.h"
 #include "dispatch/cmd_registry.h"
+#include "edit/layer/internal/lyr_remove_symbol.h"
 #include "journal/undo_journal.h"
 #include "model/capdef.h"
 #include "model/cmpst.h"
@@ -262,9 +263,8 @@ int removeLayer(Workspace* w, int32_t n, int keep, bool quiet)
         return 0;
     }
     if (w->editorMode == kEditorSymbol) {
-        // STAND-IN: the Symbol editor's variant (objects moved to a replacement layer) is not built.
-        Svc_StandIn("removing a layer in the Symbol editor is not built yet: nothing was removed");
-        return 0;
+        Lyr_RemoveSymbolLayer(w, layer, keep);
+        return 1;
     }
     Undo_BeginNonUndoable(w);
     Ui_SetCursorShape(kUiCursorWait);
