@@ -12,6 +12,7 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_scroll.h"
 #include "dialogs/dlg_support.h"
@@ -258,11 +259,18 @@ void removeMarked(Workspace* w, const std::vector<Row>& rows)
             break;
         }
     }
-    for (const Row& r : rows) {
+    // A cancellable meter over the rows, stepped every tenth row; its Cancel stops the walk.
+    Meter_Update(Msg_GetText(kMsgDialogs, 2), 0);
+    const int count = static_cast<int>(rows.size());
+    for (int i = 0; i < count; ++i) {
+        if (i % 10 == 0 && !Meter_Update(nullptr, i * 100 / count))
+            break;
+        const Row& r = rows[static_cast<size_t>(i)];
         Layer* layer = r.flag ? Layer_Find(Layer_CurrentList(w), r.number) : nullptr;
         if (layer && confirmRemoval(w, layer))
             Cmd_RunOp(w, kOpRemoveLayer, r.number, 0, 0, 0, 0, nullptr);
     }
+    Meter_Update(nullptr, -1);
 }
 
 } // namespace
