@@ -96,8 +96,10 @@ int Chg_SectorizeOp(Workspace* w)
     for (SelItem* s = sel->first; s; s = s->next) {
         if (s->kind != kSelLayerObject && s->kind != kSelLayerObjectAlt)
             continue;
-        auto* list = static_cast<SList*>(s->data[0]);
-        auto* item = static_cast<Item*>(s->data[1]);
+        auto* list = static_cast<SList*>(Sel_ItemList(s));
+        auto* item = static_cast<Item*>(Sel_ItemObject(s));
+        if (!list || !item)
+            continue;
         SList* chords = Lyr_ChordLineOf(w, item);
         if (!chords)
             continue;
