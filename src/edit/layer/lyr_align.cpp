@@ -14,6 +14,7 @@
 #include "display/input/sel_access.h"
 #include "display/input/sel_current.h"
 #include "display/input/snap_obj.h"
+#include "display/disp_rubber.h"
 #include "edit/edit_services.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit/select/edit_select.h"
@@ -92,6 +93,26 @@ void setupFilter(Workspace* w, LyrAlignRun* r, bool target)
     Filt_ResetIterator(w, f);
 }
 
+// Markers are drawn exclusive-or: drawing one again erases it.
+void xorItemMarker(Workspace* w, const SelItem* s)
+{
+    GeomPoint p{};
+    if (Lyr_AlignReferencePoint(s, &p))
+        Disp_XorCross(w, p.x, p.y);
+}
+
+void xorTarget(Workspace* w, const LyrAlignRun* r)
+{
+    if (r->targetSet)
+        Disp_XorCross(w, r->targetX, r->targetY);
+}
+
+void xorSelectedMarkers(Workspace* w)
+{
+    for (SelItem* s = Sel_CurrentList(w) ? Sel_CurrentList(w)->first : nullptr; s; s = s->next)
+        xorItemMarker(w, s);
+}
+
 SelItem* pickAt(Workspace* w, LyrAlignRun* r, int32_t x, int32_t y)
 {
     const int32_t range = Snap_RangeWorld(w);
@@ -132,6 +153,7 @@ void start(Workspace* w, LyrAlignRun* r)
 
 void pointInPhase0(Workspace* w, LyrAlignRun* r, int32_t x, int32_t y)
 {
+    xorTarget(w, r);
     GeomPoint at{x, y};
     if (SelItem* item = pickAt(w, r, x, y)) {
         if (!Lyr_AlignReferencePoint(item, &at))
@@ -139,17 +161,21 @@ void pointInPhase0(Workspace* w, LyrAlignRun* r, int32_t x, int32_t y)
         Sel_DropItem(Sel_CurrentList(w), item);
     }
     Lyr_AlignSetTarget(w, at.x, at.y);
+    xorTarget(w, r);
     setupFilter(w, r, true);
 }
 
 void pointInPhase1(Workspace* w, LyrAlignRun* r, int32_t x, int32_t y)
 {
     if (r->pending) {
+        xorItemMarker(w, r->pending);
         Sel_DropItem(Sel_CurrentList(w), r->pending);
         r->pending = nullptr;
         setupFilter(w, r, false);
     }
     r->pending = pickAt(w, r, x, y);
+    if (r->pending)
+        xorItemMarker(w, r->pending);
 }
 
 // The confirmation question: the layers in the order they were confirmed, and the target.
@@ -302,8 +328,18 @@ void Lyr_AlignCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
         back(w, r);
         break;
     case kCmdEventEnd:
+        if (!r->applied) {
+            xorTarget(w, r);
+            xorSelectedMarkers(w);
+        }
         r->applied = 0;
         endCommand(w, r);
+        break;
+    case kCmdEventSuspend:
+    case kCmdEventResume:
+        xorTarget(w, r);
+        if (r->phase == 1)
+            xorSelectedMarkers(w);
         break;
     default:
         break;
