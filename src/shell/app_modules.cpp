@@ -6,6 +6,7 @@
 #include "display/disp_entries.h"
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_rename.h"
+#include "edit/layer/lyr_dialogs.h"
 #include "edit/command/edit_cmd.h"
 #include "edit/edit_services.h"
 #include "edit/explode/explode.h"
@@ -172,6 +173,8 @@ void App_RegisterModuleServices()
     StepRpt_RegisterFlattenCommand();
     Chg_RegisterApplyOps();
     Chg_RegisterRenameOps();
+    // The layer operations, Sectorize and Break at Vertex, and the origin and anchor commands.
+    Lyr_RegisterAll();
     Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();
