@@ -36,7 +36,7 @@ set(TRAZEL_MODULE_DOCS
   "gerber|gerber/gbr_import.h|the photoplot readers (Gerber RS-274-D and -X, Fire 9XXX) and the photoplot interpreter"
   "display/raster|display/raster/ras_draw.h|the monochrome raster engine: bitmaps, aperture masks, edge tables, scan conversion, bitmap files and compare"
   "display/input|display/input/pick.h|cursor, rubber band, picking, selection lists, pick filters, area selection and measuring"
-  "designfile|designfile/dsn_file.h|the native design file: save, open, merge and export of the whole design"
+  "designfile|designfile/dsn_file.h|the native design file: save, open, merge and export of the whole design, and the film box with its set-up dialog"
   "script|script/mac_play.h|macros (record and play, queries) and the script language"
   "translators|translators/trx_services.h|CAD translators' pad and flash writers, netlist formats and their commands"
   "edit|edit/xform/xf_edit.h|the editing commands: transform engine and edit operations over a selection, placement and extents of parts and selections, item shape operations, vertex and segment editing, the edit selection layer, selection modes, pick filters and edit options, explode and step-and-repeat flattening, the Change commands' operations"

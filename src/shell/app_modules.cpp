@@ -3,6 +3,7 @@
 
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
+#include "designfile/dsn_film_box.h"
 #include "display/disp_entries.h"
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_rename.h"
@@ -183,6 +184,7 @@ void App_RegisterModuleServices()
     Gbr_RegisterExportOps();
     Gbr_RegisterExportCommands();
     Gbr_RegisterPlotterSetup();
+    Film_RegisterCommands();
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureServices();
