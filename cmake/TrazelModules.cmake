@@ -72,7 +72,7 @@ set(TRAZEL_PREFIXES
   "display/input|Add AreaSel Cur Filt Inp IntList Meas Pick Sel SelGroup Snap"
   "display|Disp Pal View"
   "designfile|Dsn Dsn60 Film"
-  "gerber|Cont Contour Gbr GbrFile GbrNames Gx Hpgl Imp Plot"
+  "gerber|Cont Contour Gbr GbrFile GbrNames Gx Hpgl Imp Plot ZedeZivi"
   "script|Bas FKey Mac Script"
   "edit|Chg Edit Explode"
   "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"

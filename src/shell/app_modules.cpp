@@ -4,6 +4,8 @@
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
 #include "designfile/dsn_film_box.h"
+#include "gerber/gbr_services.h"
+#include "gerber/gbr_zedezivi.h"
 #include "display/disp_entries.h"
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_rename.h"
@@ -185,6 +187,8 @@ void App_RegisterModuleServices()
     Gbr_RegisterExportCommands();
     Gbr_RegisterPlotterSetup();
     Film_RegisterCommands();
+    ZedeZivi_RegisterOps();
+    Gbr_Services().zoomExtents = View_ZoomExtents;
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureServices();
