@@ -11,6 +11,7 @@
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "gerber/gbr_export_checks.h"
 #include "gerber/gbr_write_macro.h"
 #include "gerber/gbr_write_out.h"
 #include "model/cmpst.h"
@@ -270,6 +271,7 @@ int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compo
     Gbr_WriteBlock(&g, "M02");
     if (g.withoutAperture)
         Msg_ReportMessage(kSevWarning, kExportModule, kLeftOutWithoutAperture, g.withoutAperture);
+    Gbr_AddReportFlags(w, g.reportFlags);
     return Gbr_FlushWriter(&g);
 }
 

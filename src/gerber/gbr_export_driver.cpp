@@ -15,6 +15,7 @@
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_registry.h"
 #include "gerber/gbr_export.h"
+#include "gerber/gbr_export_checks.h"
 #include "gerber/gbr_fire_write.h"
 #include "gerber/gbr_write_out.h"
 #include "model/cmpst.h"
@@ -84,6 +85,7 @@ bool writeLayerFile(FILE* f, void* context)
     }
     if (g.withoutAperture)
         Msg_ReportMessage(kSevWarning, kOutputModule, kLeftOutWithoutAperture, g.withoutAperture);
+    Gbr_AddReportFlags(job->w, g.reportFlags);
     job->result = Gbr_FlushWriter(&g);
     return job->result == 0;
 }
@@ -180,6 +182,9 @@ int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fi
     if (!set.composite)
         return result;
     log += std::string(68, '-') + "\n";
+    // The conditions found so far are told in this log rather than in the command's.
+    log += Gbr_ReportText(Gbr_ReportFlags(w), "\n\n", 57);
+    Gbr_ClearReportFlags(w);
     const std::string logPath = withoutExtension(path) + "." + kLogExtension;
     if (!Os_ReplaceFileStream(logPath.c_str(), writeText, &log))
         Msg_ReportMessage(kSevWarning, kExportModule, 25, logPath.c_str());

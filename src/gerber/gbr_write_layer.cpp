@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "gerber/gbr_export.h"
+#include "gerber/gbr_export_checks.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"
 #include "model/item.h"
@@ -23,6 +26,8 @@
 #include "platform/os/svc_table.h"
 
 namespace {
+
+constexpr int kOutputModule = 413;
 
 bool isNestedPolygon(const Item* it)
 {
@@ -42,12 +47,28 @@ bool boxesOverlap(const Box& a, const Box& b)
 
 double boxArea(const Box& b) { return (double(b.ymax) - b.ymin) * (double(b.xmax) - b.xmin); }
 
+// Photoplotters commonly take areas of up to 16,000 vertices: a larger one is written, with a
+// warning the user may silence.
+constexpr int kAreaVertexLimit = 16000;
+
+int writeArea(GbrWriter* g, const SList* outline)
+{
+    if (Vtx_ListCount(outline) > kAreaVertexLimit) {
+        const Vertex* first = Vtx_First(outline);
+        char text[kMsgBufferSize] = "";
+        if (const char* format = Msg_GetText(kOutputModule, 10))
+            Str_FormatChecked(text, sizeof text, format, static_cast<int>(first->x), static_cast<int>(first->y));
+        Gbr_ShowMessagesWarning(g->w, "Export_Polygon_Vertex_Warning", text, Msg_GetText(kOutputModule, 4));
+    }
+    return Gbr_WriteRegion(g, outline);
+}
+
 int writeLevel(GbrWriter* g, const std::vector<const Item*>& level, int polarity)
 {
     Gbr_SetPolarity(g, polarity);
     bool voids = false;
     for (const Item* p : level) {
-        Gbr_WriteRegion(g, p->poly.outline);
+        writeArea(g, p->poly.outline);
         voids = voids || Item_First(p->poly.voids);
     }
     if (!voids)
@@ -55,7 +76,7 @@ int writeLevel(GbrWriter* g, const std::vector<const Item*>& level, int polarity
     Gbr_SetPolarity(g, -polarity);
     for (const Item* p : level)
         for (const Item* v = Item_First(p->poly.voids); v && !g->error; v = v->next)
-            Gbr_WriteRegion(g, v->poly.outline);
+            writeArea(g, v->poly.outline);
     return g->error;
 }
 

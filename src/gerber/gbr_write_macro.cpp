@@ -5,10 +5,12 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
 #include "apertures/ap_write_plain.h"
 #include "apertures/dcode_table.h"
+#include "gerber/gbr_export_checks.h"
 #include "gerber/gbr_write_out.h"
 #include "gerber/internal/gbr_write_names.h"
 #include "model/aperture_base.h"
@@ -23,11 +25,12 @@ namespace {
 
 constexpr double kOctagonCircumscribed = 1.082392824168533;
 constexpr double kArcChordStep = 10.0; // degrees: arcs of macros become chords of at most this
+constexpr int kOutlineVertexLimit = 50;
 
 // One macro being written; after a failed write nothing more is written.
 class MacroOut {
 public:
-    MacroOut(Workspace* w, FILE* f) : w_(w), f_(f) {}
+    MacroOut(Workspace* w, FILE* f, const char* name) : w_(w), f_(f), name_(name) {}
     double U(int32_t length) const { return Gbr_ToPlotUnit(w_, length); }
     int Result() const { return r_; }
     void Print(const char* format, ...) __attribute__((format(printf, 2, 3)))
@@ -50,10 +53,26 @@ public:
         Print("20,%d,%.5lf,%.5lf,%.5lf,%.5lf,%.5lf,%.5lf*\n", exposure, U(width), U(a.x), U(a.y), U(b.x), U(b.y), 0.0);
     }
 
+    // Photoplotters commonly take outline primitives of up to 50 vertices: a larger one is written,
+    // with one warning a macro, which the user may silence.
+    void WarnOutlineVertices()
+    {
+        if (warned_)
+            return;
+        warned_ = true;
+        char text[kMsgBufferSize] = "";
+        if (const char* format = Msg_GetText(kMacroModule, 15))
+            Str_FormatChecked(text, sizeof text, format, name_ ? name_ : "");
+        Gbr_ShowMessagesWarning(w_, "Export_AM_Polygon_Vertex_Warning", text, Msg_GetText(kMacroModule, 16));
+    }
+
 private:
+    static constexpr int kMacroModule = 579;
     Workspace* w_;
     FILE* f_;
+    const char* name_;
     int r_ = 0;
+    bool warned_ = false;
 };
 
 int exposureOf(int32_t fill) { return (fill & kFillClear) ? 0 : 1; }
@@ -81,6 +100,8 @@ void outlinePrimitive(MacroOut& m, const SList* vertices, int exposure)
     int n = Vtx_ListCount(vertices);
     if (n < 4)
         return; // an outline needs three points besides the closing one
+    if (n > kOutlineVertexLimit)
+        m.WarnOutlineVertices();
     m.Print("4,%d,%d,", exposure, n - 1);
     for (const Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v))
         m.Print("%.5lf,%.5lf,", m.U(v->x), m.U(v->y));
@@ -130,7 +151,7 @@ int writeMacro(Workspace* w, FILE* f, const char* proposed, const char* macroNam
     int r = GbrNames_BeginMacro(names, proposed, macroName, &write);
     if (r || !write)
         return r;
-    MacroOut m(w, f);
+    MacroOut m(w, f, macroName);
     m.Print("%%AM%s*\n", macroName);
     body(m);
     m.Print("%%\n");

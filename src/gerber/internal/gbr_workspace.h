@@ -38,6 +38,9 @@ struct GbrWorkspace {
     // The data format chosen last (Gbr_KeptDataFormat): it outlives the designs of the workspace.
     bool dataFormatKept = false;
     GbrDataFormat dataFormat {};
+    // The export command's report flags (kGbrReportRs274dArea ...), from its first file until a
+    // log lists them.
+    int32_t exportReportFlags = 0;
     // ZedeZivi: the design's parameters (made by the first statement), the number of the next
     // "afilm<n>.gbr" film layer, and the spacing defaults a dialog takes while they are pending.
     // All three start afresh with every new design.
