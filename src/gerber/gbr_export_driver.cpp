@@ -13,11 +13,13 @@
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
 #include "dispatch/app_ui.h"
+#include "designfile/dsn_shell.h"
 #include "dispatch/cmd_registry.h"
 #include "gerber/gbr_export.h"
 #include "gerber/gbr_export_checks.h"
 #include "gerber/gbr_fire_write.h"
 #include "gerber/gbr_write_out.h"
+#include "gerber/internal/gbr_workspace.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/layer.h"
@@ -29,6 +31,8 @@ namespace {
 
 constexpr int32_t kOpExportPanel = 10055;  // "exportgbrfile@"
 constexpr int32_t kOpSetStepRepeat = 10307; // "set_plotsteprepeat@"
+constexpr int32_t kOpSwapAxes = 10382;      // "export_swapaxes@"
+constexpr int32_t kOpFilmSize = 10489;      // "export_filmsize@"
 constexpr int32_t kOpExportDesign = 11072;  // "exportPCBgbrfile@"
 
 constexpr int kExportModule = 386;
@@ -204,6 +208,8 @@ uint8_t exportPanelOp(Workspace* w, const CmdOpCall& c)
 }
 
 uint8_t setStepRepeatOp(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Gbr_SetStepRepeatOp(w, c.a[0])); }
+uint8_t swapAxesOp(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Gbr_SetSwapAxesOp(w, c.a[0])); }
+uint8_t filmSizeOp(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Gbr_SetFilmSizeOp(w, c.a[0])); }
 
 } // namespace
 
@@ -258,9 +264,28 @@ int Gbr_SetStepRepeatOp(Workspace* w, int32_t value)
     return 1;
 }
 
+int Gbr_SetSwapAxesOp(Workspace* w, int32_t value)
+{
+    if (!w || (value != 0 && value != 1))
+        return 0;
+    Dsn_SetFireSwapAxes(w, value);
+    return 1;
+}
+
+int Gbr_SetFilmSizeOp(Workspace* w, int32_t value)
+{
+    GbrWorkspace* g = Gbr_WorkspaceOf(w);
+    if (!g || (value != 0 && value != 1))
+        return 0;
+    g->fireFilmSize = value;
+    return 1;
+}
+
 void Gbr_RegisterExportOps()
 {
     Cmd_RegisterOp(kOpExportDesign, exportDesignOp);
     Cmd_RegisterOp(kOpExportPanel, exportPanelOp);
     Cmd_RegisterOp(kOpSetStepRepeat, setStepRepeatOp);
+    Cmd_RegisterOp(kOpSwapAxes, swapAxesOp);
+    Cmd_RegisterOp(kOpFilmSize, filmSizeOp);
 }

@@ -20,6 +20,7 @@ void clearDesign(Workspace* w)
         return;
     GbrWorkspace* g = w->gerber;
     g->zedeZivi.reset();
+    g->fireFilmSize = 0;
     g->filmCounter = 1;
     g->spacingPending = true;
 }

@@ -118,7 +118,7 @@ int writePlainAreas(GbrWriter* g, const std::vector<const Item*>& polygons)
     for (const Item* p : polygons) {
         Gbr_WriteRegion(g, p->poly.outline);
         for (const Item* v = Item_First(p->poly.voids); v && !g->error; v = v->next)
-            Gbr_WriteRegion(g, v->poly.outline);
+            Gbr_WriteVoidRegion(g, v->poly.outline);
     }
     return g->error;
 }

@@ -41,6 +41,8 @@ struct GbrWorkspace {
     // The export command's report flags (kGbrReportRs274dArea ...), from its first file until a
     // log lists them.
     int32_t exportReportFlags = 0;
+    // The Fire 9XXX film size line (FSZE) of the export: 0 or 1, off for a new design.
+    int32_t fireFilmSize = 0;
     // ZedeZivi: the design's parameters (made by the first statement), the number of the next
     // "afilm<n>.gbr" film layer, and the spacing defaults a dialog takes while they are pending.
     // All three start afresh with every new design.
