@@ -4,6 +4,7 @@
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
 #include "designfile/dsn_film_box.h"
+#include "gerber/gbr_machine_setup.h"
 #include "gerber/gbr_services.h"
 #include "gerber/gbr_zedezivi.h"
 #include "display/disp_entries.h"
@@ -186,6 +187,7 @@ void App_RegisterModuleServices()
     Gbr_RegisterExportOps();
     Gbr_RegisterExportCommands();
     Gbr_RegisterPlotterSetup();
+    Gbr_RegisterMachineSetup();
     Film_RegisterCommands();
     ZedeZivi_RegisterOps();
     Gbr_Services().zoomExtents = View_ZoomExtents;
