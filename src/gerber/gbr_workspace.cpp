@@ -23,6 +23,7 @@ void clearDesign(Workspace* w)
     g->fireFilmSize = 0;
     g->filmCounter = 1;
     g->spacingPending = true;
+    g->zedeZiviReshow = false;
 }
 
 void freeRecord(Workspace* w)

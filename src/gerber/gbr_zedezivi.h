@@ -60,6 +60,21 @@ int32_t ZedeZivi_NextFilmNumber(const Workspace* w);
 // 1; 0 when nothing was placed (spread off, no image, no grid, no target layer).
 int ZedeZivi_PanelizationOp(Workspace* w);
 
+// A size as ZedeZivi's dialog reads it: from the first digit or point the number x, then the next
+// number y (y = x without one); signs are not read. Inches in a mil workspace, else the
+// workspace's unit. x and y untouched for a text without a number.
+void ZedeZivi_ParseSize(const Workspace* w, const char* text, int32_t* x, int32_t* y);
+
+// Utilities > Panelization > Zedezivi (command 613): without a shown layer in use a warning;
+// otherwise the dialog "ZEDEZIVI_DLG" over a working copy of the parameters (made afresh unless a
+// rejected confirmation reopens it), a fit check that keeps the dialog open when not one image fits,
+// a warning when more films are needed, and the confirmation, whose OK issues the statements that
+// keep the values and "panelization@". 1 when the statements were issued.
+int ZedeZivi_Run(Workspace* w);
+struct UiDlgTemplate;
+const UiDlgTemplate* ZedeZivi_DialogTemplate();
+void ZedeZivi_RegisterCommand();
+
 // Registers operations 10111 "panel_spread@", 10113 "panel_dimension@", 10114 "panel_spacing@",
 // 10115 "panel_outline@", 10116 "panelization@", 10372 "panel_copies@", 10373 "panel_mode@" and
 // 10543 "panel_centerimg@".

@@ -190,6 +190,7 @@ void App_RegisterModuleServices()
     Gbr_RegisterMachineSetup();
     Film_RegisterCommands();
     ZedeZivi_RegisterOps();
+    ZedeZivi_RegisterCommand();
     Gbr_Services().zoomExtents = View_ZoomExtents;
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();

@@ -11,11 +11,14 @@
 #include "core/pref_settings.h"
 #include "designfile/dsn_film_box.h"
 #include "dispatch/cmd_registry.h"
+#include "gbr_op_log.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_services.h"
 #include "gerber/gbr_zedezivi.h"
 #include "model/layer.h"
 #include "platform/os/svc_table.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
 #include "walk/ext_design.h"
 
 namespace zedezivi_test {
@@ -238,6 +241,115 @@ TEST_F(ZedeZiviTest, SpreadOffOrNoTargetPlacesNothing)
     op(10111, 1, 9999);
     EXPECT_EQ(op(10116), 0);
     EXPECT_TRUE(copies().empty());
+}
+
+struct SizeCase {
+    int32_t unit;
+    const char* text;
+    int32_t x, y;
+};
+
+class ZedeZiviSizeTest : public ZedeZiviTest, public testing::WithParamInterface<SizeCase> {};
+
+TEST_P(ZedeZiviSizeTest, SizeReadAsTheDialogReadsIt)
+{
+    const SizeCase& c = GetParam();
+    w->settings->unit = c.unit;
+    int32_t x = -1, y = -1;
+    ZedeZivi_ParseSize(w, c.text, &x, &y);
+    EXPECT_EQ(x, c.x) << c.text;
+    EXPECT_EQ(y, c.y) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ZedeZiviSizeTest,
+                         testing::Values(SizeCase{0, "10:8", 10 * I, 8 * I},        // inches in a mil workspace
+                                         SizeCase{0, "2.5", 2 * I + I / 2, 2 * I + I / 2}, // one number: a square
+                                         SizeCase{0, "-3:-4", 3 * I, 4 * I},        // signs are not read
+                                         SizeCase{1, "10 x 20", 5000000, 10000000}, // millimetres
+                                         SizeCase{0, "none", -1, -1}));             // nothing read
+
+class ZedeZiviCommandTest : public ZedeZiviTest {
+protected:
+    void SetUp() override
+    {
+        ZedeZiviTest::SetUp();
+        UiResponder_Clear();
+        Gbr_Services().copyLayer = recordCopy;
+        w->settings->unit = 0;
+        // The dialog takes the first empty layer of default name as the target: none of the
+        // fixture's layers is to be it.
+        for (Layer* l = w->layers->head; l; l = l->next)
+            Layer_SetName(l, ("fixture" + std::to_string(l->number)).c_str());
+    }
+    void TearDown() override
+    {
+        UiResponder_Clear();
+        ZedeZiviTest::TearDown();
+    }
+    std::vector<int32_t> opsIssued() const
+    {
+        std::vector<int32_t> out;
+        for (const std::string& line : log_.ops())
+            out.push_back(std::stoi(line));
+        return out;
+    }
+    GbrOpLog log_;
+};
+
+TEST_F(ZedeZiviCommandTest, NoShownDataWarnsAndDoesNothing)
+{
+    EXPECT_EQ(ZedeZivi_Run(w), 0);
+    EXPECT_FALSE(UiResponder_Boxes().empty());
+    EXPECT_TRUE(log_.ops().empty());
+}
+
+// OK with a film entered and the confirmation accepted: the statements in their order, the film
+// box statement among them, and the placement made.
+TEST_F(ZedeZiviCommandTest, ConfirmedRunIssuesTheStatementsAndPlaces)
+{
+    addImages(2);
+    const int a = UiResponder_AnswerDialog("ZEDEZIVI_DLG");
+    UiResponder_SetText(a, 1002, "10:10");
+    UiResponder_SetText(a, 1014, "0.5:0.5");
+    UiResponder_Press(a, 1998);
+    UiResponder_AnswerBox("*", kIdOk);
+    ASSERT_EQ(ZedeZivi_Run(w), 1);
+    EXPECT_EQ(opsIssued(), (std::vector<int32_t>{10111, 10114, 10113, 10115, 10543, 10090, 10116}))
+        << ::testing::PrintToString(log_.ops());
+    EXPECT_EQ(ZedeZivi_Params(w)->filmX, 10 * I);
+    EXPECT_EQ(ZedeZivi_Params(w)->borderY, I / 2);
+    EXPECT_EQ(copies().size(), 2u);
+}
+
+// A film too small for one image keeps the dialog open with a warning; Cancel then issues nothing
+// and deletes the empty target layer the dialog had chosen.
+TEST_F(ZedeZiviCommandTest, NothingFitsKeepsTheDialogOpenAndCancelRemovesTheEmptyTarget)
+{
+    addImages(1);
+    const int layersBefore = Layer_Count(w->layers);
+    const int a = UiResponder_AnswerDialog("ZEDEZIVI_DLG");
+    UiResponder_SetText(a, 1002, "0.1:0.1");
+    UiResponder_Press(a, 1998);
+    UiResponder_Press(a, 1999);
+    EXPECT_EQ(ZedeZivi_Run(w), 0);
+    EXPECT_TRUE(log_.ops().empty()) << ::testing::PrintToString(log_.ops());
+    EXPECT_FALSE(UiResponder_Boxes().empty()) << "no warning";
+    EXPECT_EQ(Layer_Count(w->layers), layersBefore - 1);
+}
+
+// Rejecting the confirmation opens the dialog again; Cancel there ends the run with nothing issued.
+TEST_F(ZedeZiviCommandTest, RejectedConfirmationReopensTheDialog)
+{
+    addImages(1);
+    int a = UiResponder_AnswerDialog("ZEDEZIVI_DLG");
+    UiResponder_SetText(a, 1002, "10:10");
+    UiResponder_Press(a, 1998);
+    UiResponder_AnswerBox("*", kIdCancel);
+    a = UiResponder_AnswerDialog("ZEDEZIVI_DLG");
+    UiResponder_Press(a, 1999);
+    EXPECT_EQ(ZedeZivi_Run(w), 0);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    EXPECT_TRUE(log_.ops().empty()) << ::testing::PrintToString(log_.ops());
 }
 
 } // namespace zedezivi_test

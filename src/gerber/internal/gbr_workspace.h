@@ -51,6 +51,9 @@ struct GbrWorkspace {
     int32_t borderDefault[2] = {12700000, 12700000};
     int32_t spaceDefault[2] = {6350000, 6350000};
     bool spacingPending = true;
+    // A rejected confirmation reopens the dialog with the working values of that run.
+    bool zedeZiviReshow = false;
+    ZedeZiviParams zedeZiviWork;
 };
 
 // The record of the workspace, made on first use; null only for a null workspace. The module's
