@@ -47,6 +47,9 @@ struct GbrWriter {
     bool firstCoord = true, bothCoords = true, g75Pending = true;
     int32_t currentDcode = -1;
     bool arcQuestionsOff = false; // "Ignore All" was answered to a collapsing arc of this layer
+    // RS-274-X: polygons with voids are written as trapezoids, without nesting (the layers of a
+    // composite after its first, when [Photoplotter] Allow_Export_Of_Polygons_As_Trapazoids allows).
+    bool trapezoids = false;
     int polarity = 0;
     int32_t reportFlags = 0; // bit 0: an area was written into an RS-274-D file
     int32_t withoutAperture = 0; // draws, arcs and circles left out: no D-code could be given them
@@ -140,6 +143,9 @@ int Gbr_WriteLayerBody(GbrWriter* g, Layer* layer, int drawingPolarity);
 // text of the first header comment; null for the program's version and the date now.
 int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compositeNumber,
                        const char* stamp = nullptr);
+// Whether the layers of a composite after its first may have their polygons with voids written as
+// trapezoids ([Photoplotter] Allow_Export_Of_Polygons_As_Trapazoids, any value but "No").
+bool Gbr_TrapezoidsAllowed();
 // The same into a file written atomically: a temporary file beside the path is renamed over it
 // once complete, so a failed export leaves the previous file as it was (and reports).
 int Gbr_ExportFile(Workspace* w, const char* path, int32_t layerNumber, int32_t compositeNumber);

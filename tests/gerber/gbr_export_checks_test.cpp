@@ -270,4 +270,43 @@ TEST_F(GbrExportChecksTest, MacroOutlineOfMoreThan50VerticesWarnsOnceAMacro)
     EXPECT_EQ(showMessages("Export_AM_Polygon_Vertex_Warning"), "Yes");
 }
 
+size_t occurrences(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// In an RS-274-X composite the layers after the first have their polygons with voids written as
+// trapezoids (dark areas only, no clear void) unless the settings say No; the first layer is
+// always written whole, its void clear.
+TEST_F(GbrExportChecksTest, LaterCompositeLayersWriteVoidedPolygonsAsTrapezoidsUnlessSwitchedOff)
+{
+    ASSERT_TRUE(setConsolidation(true));
+    const std::string square = "%FSLAX24Y24*%%MOIN*%%LPD*%G36*X0Y0D02*G01X10000D01*Y10000D01*X0D01*Y0D01*G37*"
+                               "%LPC*%G36*X2000Y2000D02*G01X8000D01*Y8000D01*X2000D01*Y2000D01*G37*M02*";
+    Layer* second = Layer_AppendNew(w->layers);
+    for (Layer* l : {layer, second}) {
+        w->drawAttr->layer = l;
+        ASSERT_EQ(readText(square), 0);
+    }
+    Composite* c = Cmpst_GetOrCreate(Dsn_Of(w)->composites, 5);
+    ASSERT_NE(c, nullptr);
+    Cmpst_AppendEntry(c, layer, kCmpstDark, 0);
+    Cmpst_AppendEntry(c, second, kCmpstDark, 0);
+    const std::string file = dir_.file("composite.gbr");
+    ASSERT_EQ(Gbr_ExportFile(w, file.c_str(), layer->number, 5), 0);
+    std::string text = Test_ReadFile(file);
+    EXPECT_EQ(occurrences(text, "%LPC"), 1u) << text;
+    EXPECT_EQ(occurrences(text, "G36"), 2u + 4u) << "the second layer's square ring as four trapezoids\n" << text;
+
+    Pref_WriteString("Photoplotter", "Allow_Export_Of_Polygons_As_Trapazoids", "No");
+    ASSERT_EQ(Gbr_ExportFile(w, file.c_str(), layer->number, 5), 0);
+    Pref_WriteString("Photoplotter", "Allow_Export_Of_Polygons_As_Trapazoids", nullptr);
+    text = Test_ReadFile(file);
+    EXPECT_EQ(occurrences(text, "%LPC"), 2u) << text;
+    EXPECT_EQ(occurrences(text, "G36"), 4u) << text;
+}
+
 } // namespace export_checks_test
