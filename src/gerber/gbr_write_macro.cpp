@@ -1,15 +1,18 @@
 // RS-274-X aperture macros, the aperture definition texts and the aperture block.
 #include "gerber/gbr_write_macro.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
 
+#include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
 #include "apertures/ap_write_plain.h"
 #include "apertures/dcode_table.h"
+#include "dialogs/dlg_msgbox.h"
 #include "gerber/gbr_export_checks.h"
 #include "gerber/gbr_write_out.h"
 #include "gerber/internal/gbr_write_names.h"
@@ -19,6 +22,8 @@
 #include "model/item.h"
 #include "model/list.h"
 #include "model/vertex.h"
+#include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_window.h"
 #include "polygons/engine/poly_items.h"
 
 namespace {
@@ -40,10 +45,12 @@ public:
         char text[1024];
         va_list args;
         va_start(args, format);
-        std::vsnprintf(text, sizeof text, format, args);
+        const int n = std::vsnprintf(text, sizeof text, format, args);
         va_end(args);
+        size_ += n > 0 ? std::min<size_t>(static_cast<size_t>(n), sizeof text - 1) : 0;
         r_ = Gbr_WriteText(f_, text);
     }
+    size_t Size() const { return size_; }
     void Circle(int exposure, int32_t diameter, int32_t x, int32_t y)
     {
         Print("1,%d,%.5lf,%.5lf,%.5lf*\n", exposure, U(diameter), U(x), U(y));
@@ -72,8 +79,27 @@ private:
     FILE* f_;
     const char* name_;
     int r_ = 0;
+    size_t size_ = 0; // characters written
     bool warned_ = false;
 };
+
+// Photoplotters commonly take macros of up to 4,096 characters: a larger one is written, with a
+// warning until the user switches it off for the rest of the export.
+constexpr size_t kMacroSizeLimit = 4096;
+
+void checkMacroSize(Workspace* w, const char* macroName, size_t size, GbrMacroNames* names)
+{
+    if (!GbrNames_SizeWarningOn(names) || size <= kMacroSizeLimit + 2)
+        return;
+    char text[kMsgBufferSize] = "";
+    if (const char* format = Msg_GetText(579, 13))
+        Str_FormatChecked(text, sizeof text, format, macroName);
+    int showAgain = 1;
+    Ui_ShowAgainBox(w && w->window ? w->window->mainWindow : nullptr, text, Msg_GetText(579, 14),
+                    kMbOk | kMbIconInformation, &showAgain);
+    if (!showAgain)
+        GbrNames_SwitchSizeWarningOff(names);
+}
 
 int exposureOf(int32_t fill) { return (fill & kFillClear) ? 0 : 1; }
 
@@ -155,6 +181,8 @@ int writeMacro(Workspace* w, FILE* f, const char* proposed, const char* macroNam
     m.Print("%%AM%s*\n", macroName);
     body(m);
     m.Print("%%\n");
+    if (!m.Result())
+        checkMacroSize(w, macroName, m.Size(), names);
     if (m.Result() && error)
         *error = m.Result();
     return m.Result();

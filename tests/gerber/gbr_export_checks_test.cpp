@@ -63,6 +63,19 @@ std::string regionOfPoints(int n)
     return text + "G37*M02*";
 }
 
+// An outline primitive of n vertices on a circle of 0.05 inch, for a macro definition.
+std::string outlinePrimitive(int n)
+{
+    std::string outline = "4,1," + std::to_string(n);
+    for (int k = 0; k <= n; ++k) {
+        const double a = 2.0 * M_PI * (k % n) / n;
+        char point[48];
+        std::snprintf(point, sizeof point, ",%.4f,%.4f", 0.05 * std::cos(a), 0.05 * std::sin(a));
+        outline += point;
+    }
+    return outline + ",0*";
+}
+
 class GbrExportChecksTest : public GbrDesignTest {
 protected:
     void SetUp() override
@@ -253,21 +266,42 @@ TEST_F(GbrExportChecksTest, AreaOf16000VerticesShowsNoWarning)
 // A macro whose outline has more than 50 vertices warns once, however many such outlines it has.
 TEST_F(GbrExportChecksTest, MacroOutlineOfMoreThan50VerticesWarnsOnceAMacro)
 {
-    std::string outline = "4,1,60";
-    for (int k = 0; k <= 60; ++k) {
-        const double a = 2.0 * M_PI * (k % 60) / 60;
-        char point[48];
-        std::snprintf(point, sizeof point, ",%.4f,%.4f", 0.05 * std::cos(a), 0.05 * std::sin(a));
-        outline += point;
-    }
     w->drawAttr->layer = layer;
-    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%AMBIG*" + outline + ",0*%%ADD10BIG*%D10*X0Y0D03*X5000Y0D03*M02*"), 0);
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%AMBIG*" + outlinePrimitive(60) + "%%ADD10BIG*%D10*X0Y0D03*X5000Y0D03*M02*"), 0);
     const std::string file = dir_.file("macro.gbr");
     answerWarning(1);
     answerWarning(1);
     ASSERT_EQ(Gbr_ExportFile(w, file.c_str(), layer->number, -1), 0);
     EXPECT_EQ(UiResponder_Pending(), 1) << "not exactly one warning";
     EXPECT_EQ(showMessages("Export_AM_Polygon_Vertex_Warning"), "Yes");
+}
+
+// Two macros longer than 4,096 characters: the warning once its show-again switch is turned off
+// holds its peace for the rest of that export, and speaks again in the next.
+TEST_F(GbrExportChecksTest, LongMacroWarnsUntilSwitchedOffForTheExport)
+{
+    Pref_WriteString("Show Messages", "Export_AM_Polygon_Vertex_Warning", "No");
+    w->drawAttr->layer = layer;
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%AMBIGA*" + outlinePrimitive(300) + "%%AMBIGB*" + outlinePrimitive(301) +
+                       "%%ADD10BIGA*%%ADD11BIGB*%D10*X0Y0D03*D11*X5000Y0D03*M02*"),
+              0);
+    const std::string file = dir_.file("long.gbr");
+    answerWarning(0);
+    answerWarning(1);
+    ASSERT_EQ(Gbr_ExportFile(w, file.c_str(), layer->number, -1), 0);
+    EXPECT_EQ(UiResponder_Pending(), 1) << "the warning switched off came again in the same export";
+    ASSERT_EQ(Gbr_ExportFile(w, file.c_str(), layer->number, -1), 0);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the next export gave no warning";
+}
+
+TEST_F(GbrExportChecksTest, ShortMacroGivesNoSizeWarning)
+{
+    Pref_WriteString("Show Messages", "Export_AM_Polygon_Vertex_Warning", "No");
+    w->drawAttr->layer = layer;
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%AMSMALL*" + outlinePrimitive(60) + "%%ADD10SMALL*%D10*X0Y0D03*M02*"), 0);
+    answerWarning(1);
+    ASSERT_EQ(Gbr_ExportFile(w, dir_.file("short.gbr").c_str(), layer->number, -1), 0);
+    EXPECT_EQ(UiResponder_Pending(), 1);
 }
 
 size_t occurrences(const std::string& text, const std::string& what)
