@@ -11,6 +11,9 @@
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/str_text.h"
+#include "gerber/gbr_export_checks.h"
 #include "gerber/gbr_write_macro.h"
 #include "gerber/gbr_write_out.h"
 #include "model/cmpst.h"
@@ -265,12 +268,23 @@ int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compo
         const bool hasOffset = mirrorOffset(w, plan.layers, &offset);
         Gx_WriteParameters(&g, plan.mirrored, offset, hasOffset, plan.positiveImage);
     }
-    for (size_t k = 0; k < plan.layers.size() && !g.error; ++k)
+    for (size_t k = 0; k < plan.layers.size() && !g.error; ++k) {
         Gbr_WriteLayerBody(&g, plan.layers[k], plan.polarities[k]);
+        // The first layer is always written whole; the later layers of a composite as the option says.
+        g.trapezoids = Gbr_TrapezoidsAllowed();
+    }
     Gbr_WriteBlock(&g, "M02");
     if (g.withoutAperture)
         Msg_ReportMessage(kSevWarning, kExportModule, kLeftOutWithoutAperture, g.withoutAperture);
+    Gbr_AddReportFlags(w, g.reportFlags);
     return Gbr_FlushWriter(&g);
+}
+
+bool Gbr_TrapezoidsAllowed()
+{
+    char value[16] = "";
+    Pref_ReadString("Photoplotter", "Allow_Export_Of_Polygons_As_Trapazoids", "Yes", value, static_cast<int>(sizeof value));
+    return Str_CompareNoCase(value, "No") != 0;
 }
 
 int Gbr_ExportFile(Workspace* w, const char* path, int32_t layerNumber, int32_t compositeNumber)

@@ -47,9 +47,18 @@ struct GbrWriter {
     bool firstCoord = true, bothCoords = true, g75Pending = true;
     int32_t currentDcode = -1;
     bool arcQuestionsOff = false; // "Ignore All" was answered to a collapsing arc of this layer
+    // RS-274-X: polygons with voids are written as trapezoids, without nesting (the layers of a
+    // composite after its first, when [Photoplotter] Allow_Export_Of_Polygons_As_Trapazoids allows).
+    bool trapezoids = false;
     int polarity = 0;
     int32_t reportFlags = 0; // bit 0: an area was written into an RS-274-D file
     int32_t withoutAperture = 0; // draws, arcs and circles left out: no D-code could be given them
+    // Fire 9XXX: the aperture indexes of the exterior (0, 1) and interior (2, 3) polygon D-codes of
+    // the file (-1 before a Fire layer body sets them), the next of each pair to use, and whether
+    // voids alternate between the two interior ones (else they always take the first).
+    int32_t fireDcodes[4] = {-1, -1, -1, -1};
+    int fireExteriorNext = 0, fireInteriorNext = 0;
+    bool fireAltDcodes = true;
     // The D-code index of the round aperture each width of the objects drawn by a width stands
     // for in this file; -1 for a width the D-code table had no room for.
     std::map<int32_t, int32_t> widthApertures;
@@ -83,8 +92,11 @@ int Gbr_WriteArcBlocks(GbrWriter* g, int32_t sx, int32_t sy, int32_t ex, int32_t
 int Gbr_WriteArc(GbrWriter* g, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t index);
 int Gbr_WriteCircle(GbrWriter* g, int32_t cx, int32_t cy, int32_t radius, int32_t index);
 int Gbr_WriteFlash(GbrWriter* g, int32_t x, int32_t y, int32_t index);
-// A filled outline between G36 and G37 (closed or not; the plotter closes it).
+// A filled outline: between G36 and G37 (closed or not; the plotter closes it), in a Fire 9XXX file
+// drawn with the exterior polygon D-codes in turn. Gbr_WriteVoidRegion: a void's outline, in a
+// Fire file drawn with an interior polygon D-code; it sets no report flag.
 int Gbr_WriteRegion(GbrWriter* g, const SList* outline);
+int Gbr_WriteVoidRegion(GbrWriter* g, const SList* outline);
 // RS-274-X layer polarity: %LPD or %LPC when the state differs from the wanted polarity; nothing
 // in other formats.
 int Gbr_SetPolarity(GbrWriter* g, int polarity);
@@ -131,6 +143,9 @@ int Gbr_WriteLayerBody(GbrWriter* g, Layer* layer, int drawingPolarity);
 // text of the first header comment; null for the program's version and the date now.
 int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compositeNumber,
                        const char* stamp = nullptr);
+// Whether the layers of a composite after its first may have their polygons with voids written as
+// trapezoids ([Photoplotter] Allow_Export_Of_Polygons_As_Trapazoids, any value but "No").
+bool Gbr_TrapezoidsAllowed();
 // The same into a file written atomically: a temporary file beside the path is renamed over it
 // once complete, so a failed export leaves the previous file as it was (and reports).
 int Gbr_ExportFile(Workspace* w, const char* path, int32_t layerNumber, int32_t compositeNumber);

@@ -15,6 +15,7 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "gerber/gbr_export_checks.h"
 #include "gerber/gbr_format_dialog.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
@@ -23,6 +24,7 @@
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
 
 namespace {
@@ -38,6 +40,7 @@ enum : int {
 constexpr int kPathLimit = 261;
 constexpr int kNcLayerType = 21;
 constexpr int kModule = 385;
+constexpr int kExportModule = 386;
 constexpr int32_t kOpSaveGap = 10054, kOpExportPanel = 10055, kOpSetStepRepeat = 10307,
                   kOpLayerMirror = 10488, kOpLayerPolarity = 10513, kOpCompositeMirror = 10901,
                   kOpCompositeNegative = 10905, kOpExportDesign = 11072;
@@ -384,6 +387,51 @@ UiResult exportDialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLPar
     return 1;
 }
 
+// The file of a selected record: the layer's or the composite's as the dialog wrote it back.
+const char* recordFile(Workspace* w, int32_t command, const GbrExportRecord& rec)
+{
+    if (command == kGbrCmdExportComposite) {
+        const Composite* c = Dsn_Of(w) ? Cmpst_Find(Dsn_Of(w)->composites, rec.number) : nullptr;
+        return c ? c->plotFile : "";
+    }
+    const Layer* layer = w->layers ? Layer_Find(w->layers, rec.number) : nullptr;
+    return layer ? layer->fileName : "";
+}
+
+// Before anything is written: the aperture file (given the GAP extension when it has none) and the
+// file of every selected record may be replaced and created; an existing one asks how to treat
+// existing files, "Overwrite all" holding for the rest of the command. false stops the command.
+bool checkFiles(Workspace* w, int32_t command, const std::vector<GbrExportRecord>& records, std::string* apertureFile)
+{
+    bool overwriteAll = false;
+    if (!apertureFile->empty()) {
+        char path[kPathMax];
+        Str_CopyN(path, apertureFile->c_str(), sizeof path);
+        if (!Path_HasExtension(path))
+            Path_AddExtension(path, "gap", sizeof path);
+        *apertureFile = path;
+        if (Gbr_CheckExportFile(w, path, &overwriteAll))
+            return false;
+    }
+    const bool composites = command == kGbrCmdExportComposite;
+    for (const GbrExportRecord& rec : records) {
+        if (!rec.selected)
+            continue;
+        const char* file = recordFile(w, command, rec);
+        if (!file[0]) {
+            char text[kMsgBufferSize] = "";
+            const char* format = Msg_GetText(kExportModule, composites ? 18 : 19);
+            if (format)
+                Str_FormatChecked(text, sizeof text, format, Msg_GetText(kExportModule, 1), static_cast<int>(rec.number + 1));
+            Ui_MessageBoxFlags(w, text, Msg_GetText(kExportModule, 14), kMbOk | kMbIconExclamation);
+            return false;
+        }
+        if (Gbr_CheckExportFile(w, file, &overwriteAll))
+            return false;
+    }
+    return true;
+}
+
 int32_t exportCommand(Workspace* w, int32_t, int32_t, const CmdRoute& route) { return Gbr_ExportCommand(w, route.id); }
 
 } // namespace
@@ -462,12 +510,16 @@ int32_t Gbr_ExportCommand(Workspace* w, int32_t command)
 {
     if (!w)
         return 1;
+    if (Gbr_CheckUndefinedDcodes(w, Msg_GetText(kExportModule, 14)))
+        return 1;
     std::vector<GbrExportRecord> records = Gbr_ExportRecords(w, command);
     std::string apertureFile;
-    // STAND-IN: the undefined D-code question and the treatment of existing files are not asked
-    // yet; every file is replaced whole, so a failed write still leaves the previous one.
     if (!Gbr_ExportDialog(w, command, &records, &apertureFile))
         return 1;
+    if (!checkFiles(w, command, records, &apertureFile))
+        return 1;
+    Path_Delete(Gbr_CommandLogPath().c_str());
+    Gbr_ClearReportFlags(w);
     const int32_t op = w->editorMode == kPanelEditor ? kOpExportPanel : kOpExportDesign;
     DesignData* d = Dsn_Of(w);
     for (const GbrExportRecord& rec : records) {
@@ -488,6 +540,7 @@ int32_t Gbr_ExportCommand(Workspace* w, int32_t command)
     }
     if (!apertureFile.empty())
         Cmd_RunOp(w, kOpSaveGap, 0, 0, 0, 0, 0, apertureFile.c_str());
+    Gbr_WriteCommandLog(w);
     return 1;
 }
 

@@ -34,7 +34,10 @@ std::vector<GbrExportRecord> Gbr_ExportRecords(Workspace* w, int32_t command);
 int Gbr_ExportDialog(Workspace* w, int32_t command, std::vector<GbrExportRecord>* records, std::string* apertureFile);
 const UiDlgTemplate* Gbr_ExportDialogTemplate();
 
-// Commands 130 (Gerber data) and 136 (composites): the dialog, then one journaled export
-// operation per selected layer or composite and the aperture file's when one is named.
+// Commands 130 (Gerber data) and 136 (composites): the question about used D-codes without an
+// aperture, the dialog, the checks of every file to write (an existing one asks how to treat
+// existing files; the aperture file gets ".gap" when it has no extension), then one journaled
+// export operation per selected layer or composite and the aperture file's; conditions a plotter
+// may not handle that no per-file log told are listed in EXPORTGB.ERR.
 int32_t Gbr_ExportCommand(Workspace* w, int32_t command);
 void Gbr_RegisterExportCommands();

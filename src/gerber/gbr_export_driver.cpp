@@ -13,10 +13,13 @@
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
 #include "dispatch/app_ui.h"
+#include "designfile/dsn_shell.h"
 #include "dispatch/cmd_registry.h"
 #include "gerber/gbr_export.h"
+#include "gerber/gbr_export_checks.h"
 #include "gerber/gbr_fire_write.h"
 #include "gerber/gbr_write_out.h"
+#include "gerber/internal/gbr_workspace.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/layer.h"
@@ -28,6 +31,8 @@ namespace {
 
 constexpr int32_t kOpExportPanel = 10055;  // "exportgbrfile@"
 constexpr int32_t kOpSetStepRepeat = 10307; // "set_plotsteprepeat@"
+constexpr int32_t kOpSwapAxes = 10382;      // "export_swapaxes@"
+constexpr int32_t kOpFilmSize = 10489;      // "export_filmsize@"
 constexpr int32_t kOpExportDesign = 11072;  // "exportPCBgbrfile@"
 
 constexpr int kExportModule = 386;
@@ -84,6 +89,7 @@ bool writeLayerFile(FILE* f, void* context)
     }
     if (g.withoutAperture)
         Msg_ReportMessage(kSevWarning, kOutputModule, kLeftOutWithoutAperture, g.withoutAperture);
+    Gbr_AddReportFlags(job->w, g.reportFlags);
     job->result = Gbr_FlushWriter(&g);
     return job->result == 0;
 }
@@ -180,6 +186,9 @@ int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fi
     if (!set.composite)
         return result;
     log += std::string(68, '-') + "\n";
+    // The conditions found so far are told in this log rather than in the command's.
+    log += Gbr_ReportText(Gbr_ReportFlags(w), "\n\n", 57);
+    Gbr_ClearReportFlags(w);
     const std::string logPath = withoutExtension(path) + "." + kLogExtension;
     if (!Os_ReplaceFileStream(logPath.c_str(), writeText, &log))
         Msg_ReportMessage(kSevWarning, kExportModule, 25, logPath.c_str());
@@ -199,6 +208,8 @@ uint8_t exportPanelOp(Workspace* w, const CmdOpCall& c)
 }
 
 uint8_t setStepRepeatOp(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Gbr_SetStepRepeatOp(w, c.a[0])); }
+uint8_t swapAxesOp(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Gbr_SetSwapAxesOp(w, c.a[0])); }
+uint8_t filmSizeOp(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Gbr_SetFilmSizeOp(w, c.a[0])); }
 
 } // namespace
 
@@ -253,9 +264,28 @@ int Gbr_SetStepRepeatOp(Workspace* w, int32_t value)
     return 1;
 }
 
+int Gbr_SetSwapAxesOp(Workspace* w, int32_t value)
+{
+    if (!w || (value != 0 && value != 1))
+        return 0;
+    Dsn_SetFireSwapAxes(w, value);
+    return 1;
+}
+
+int Gbr_SetFilmSizeOp(Workspace* w, int32_t value)
+{
+    GbrWorkspace* g = Gbr_WorkspaceOf(w);
+    if (!g || (value != 0 && value != 1))
+        return 0;
+    g->fireFilmSize = value;
+    return 1;
+}
+
 void Gbr_RegisterExportOps()
 {
     Cmd_RegisterOp(kOpExportDesign, exportDesignOp);
     Cmd_RegisterOp(kOpExportPanel, exportPanelOp);
     Cmd_RegisterOp(kOpSetStepRepeat, setStepRepeatOp);
+    Cmd_RegisterOp(kOpSwapAxes, swapAxesOp);
+    Cmd_RegisterOp(kOpFilmSize, filmSizeOp);
 }

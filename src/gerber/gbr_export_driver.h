@@ -33,6 +33,12 @@ int Gbr_ExportLayerOp(Workspace* w, int32_t layerNumber, int32_t compositeNumber
 // when set and the photoplotter writes RS-274-X or Fire 9XXX. 1, 0 for a value that is not 0 or 1.
 int Gbr_SetStepRepeatOp(Workspace* w, int32_t value);
 
+// The Fire 9XXX options "export_swapaxes@" and "export_filmsize@": 1, 0 for a value that is not 0
+// or 1 (nothing changed).
+int Gbr_SetSwapAxesOp(Workspace* w, int32_t value);
+int Gbr_SetFilmSizeOp(Workspace* w, int32_t value);
+
 // Registers operations 11072 "exportPCBgbrfile@" and 10055 "exportgbrfile@" (a1 the layer number,
-// a2 the composite number or -1, the text the path) and 10307 "set_plotsteprepeat@" (a1 0 or 1).
+// a2 the composite number or -1, the text the path), 10307 "set_plotsteprepeat@", 10382
+// "export_swapaxes@" and 10489 "export_filmsize@" (a1 0 or 1).
 void Gbr_RegisterExportOps();

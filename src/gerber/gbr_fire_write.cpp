@@ -2,16 +2,20 @@
 #include "gerber/gbr_fire_write.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "apertures/ap_write_plain.h"
+#include "apertures/dcode_number.h"
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
 #include "gerber/gbr_export.h"
 #include "gerber/gbr_format_dialog.h"
 #include "model/aperture_base.h"
+#include "model/geom_types.h"
+#include "walk/ext_design.h"
 
 namespace {
 
@@ -29,6 +33,28 @@ std::string fileNameOnly(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The film box's width and height in whole inches, rounded: "FSZE=w,h;" (h,w with the axes swapped).
+std::string filmSizeLine(const Workspace* w, bool swap)
+{
+    const int32_t* box = w && w->settings ? w->settings->filmBox : nullptr;
+    const double inch = 12700000.0;
+    const long width = box ? std::lround(std::fabs(double(box[2]) - box[0]) / inch) : 0;
+    const long height = box ? std::lround(std::fabs(double(box[1]) - box[3]) / inch) : 0;
+    char text[64];
+    std::snprintf(text, sizeof text, "FSZE=%ld,%ld;", swap ? height : width, swap ? width : height);
+    return text;
+}
+
+// y min + y max of the layer's extents in the file's unit: with the axes swapped and mirrored the
+// image lands back on the film shifted by this.
+double swappedOffset(GbrWriter* g, Layer* layer)
+{
+    Box box{};
+    if (!layer || !Ext_OfLayer(g->w, layer, &box, nullptr))
+        return 0.0;
+    return (double(box.ymin) + box.ymax) / (g->unit == 1 ? 500000.0 : 12700000.0);
 }
 
 } // namespace
@@ -54,12 +80,21 @@ int Gbr_FireWriteParameters(GbrWriter* g, const GbrFireFile& file)
     std::snprintf(text, sizeof text, "FORM=%d.%d;", g->intDigits, g->decDigits);
     line(g, text);
     line(g, file.background == 1 ? "IMTP=NEGATIVE;" : "IMTP=POSITIVE;");
-    // STAND-IN: the film box and the swap of the axes are not kept by the settings yet
-    // (Gbr_GetFilmSizeFlag and Gbr_GetSwapAxes answer 0), so FSZE, CROS=Y and the offsets are never
-    // written.
+    const bool swap = Gbr_GetSwapAxes(g->w) != 0;
+    if (Gbr_GetFilmSizeFlag(g->w))
+        line(g, filmSizeLine(g->w, swap));
     line(g, "ADRS=Q;");
-    line(g, "MIRR=N;");
-    line(g, "CROS=X;");
+    if (swap) {
+        line(g, "CROS=Y;");
+        line(g, "MIRR=Y;");
+        std::snprintf(text, sizeof text, "XOFS=%lf;", 0.0);
+        line(g, text);
+        std::snprintf(text, sizeof text, "YOFS=%lf;", swappedOffset(g, file.layer));
+        line(g, text);
+    } else {
+        line(g, "MIRR=N;");
+        line(g, "CROS=X;");
+    }
     line(g, file.mirrored ? "EMUL=DOWN;" : "EMUL=UP;");
     std::snprintf(text, sizeof text, "XSCL=%f;", 1.0);
     line(g, text);
@@ -98,10 +133,15 @@ int Gbr_FireWriteLayer(GbrWriter* g, Layer* layer, const GbrFireFile& file, cons
 {
     if (compositeName)
         Gbr_WriteHeaderComments(g, compositeName[0] ? nullptr : layer, compositeName[0] ? compositeName : nullptr);
-    Gbr_FireWriteParameters(g, file);
+    GbrFireFile withLayer = file;
+    withLayer.layer = layer;
+    Gbr_FireWriteParameters(g, withLayer);
     Gbr_FireWriteApertures(g);
     g->currentDcode = -1;
     g->bothCoords = true;
+    for (int k = 0; k < 4; ++k)
+        g->fireDcodes[k] = Dcode_NumberToIndex(file.polygonDcodes[k]);
+    g->fireExteriorNext = g->fireInteriorNext = 0;
     Gbr_WriteLayerBody(g, layer, file.drawingPolarity);
     return Gbr_WriteBlock(g, "M02");
 }

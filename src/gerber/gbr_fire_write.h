@@ -23,6 +23,7 @@ struct GbrFireFile {
     std::string path; // the file written; FILE names it without directory
     std::string next; // the next file of the set; empty or "-" for none
     int32_t polygonDcodes[4] = {0, 0, 0, 0}; // D-code numbers: exterior 1, 2, interior 1, 2
+    Layer* layer = nullptr; // the layer written; its extents place swapped axes (YOFS)
 };
 
 // The D-code numbers of the four indexes that follow the highest defined and the highest used
@@ -31,6 +32,9 @@ void Gbr_FirePickPolygonDcodes(const Workspace* w, int32_t numbers[4]);
 
 // The parameter block (G04%FILE= ... G04%EOP.) and the aperture block (G04%APR ... G04%EOA.: every
 // used D-code as its contour). The table's used marks must be set. 0, or 1 after a failed write.
+// With the film size option the block gives the film box in whole inches (FSZE, height first when
+// the axes are swapped); with the swap-axes option it swaps the axes (CROS=Y, MIRR=Y and the
+// offsets that bring the layer's extents back onto the film) instead of MIRR=N and CROS=X.
 int Gbr_FireWriteParameters(GbrWriter* g, const GbrFireFile& file);
 int Gbr_FireWriteApertures(GbrWriter* g);
 

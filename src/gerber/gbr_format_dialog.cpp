@@ -8,10 +8,12 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
+#include "designfile/dsn_shell.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
+#include "gerber/internal/gbr_workspace.h"
 #include "model/geom_box.h"
 #include "model/geom_types.h"
 #include "model/machine_format.h"
@@ -236,8 +238,8 @@ UiResult Gbr_FormatDialogProc(UiWindow* dialog, uint32_t message, UiWParam wPara
 
 const UiDlgTemplate* Gbr_FormatDialogTemplate() { return &kTemplate; }
 
-int Gbr_GetSwapAxes(const Workspace*) { return 0; }
-int Gbr_GetFilmSizeFlag(const Workspace*) { return 0; }
+int Gbr_GetSwapAxes(const Workspace* w) { return w ? Dsn_FireSwapAxes(w) : 0; }
+int Gbr_GetFilmSizeFlag(const Workspace* w) { return w && w->gerber ? w->gerber->fireFilmSize : 0; }
 
 int Gbr_FormatDialog(Workspace* w, UiWindow* parent)
 {

@@ -28,9 +28,10 @@ UiResult Gbr_FormatDialogProc(UiWindow* dialog, uint32_t message, UiWParam wPara
 int Gbr_FormatDialog(Workspace* w, UiWindow* parent);
 const UiDlgTemplate* Gbr_FormatDialogTemplate();
 
-// The two Fire export options the dialog shows (set by operations 10382 and 10489).
-// STAND-IN: the export settings do not exist yet; both read as off until the export driver keeps
-// them.
+// The two Fire export options the dialog shows (set by operations 10382 "export_swapaxes@" and
+// 10489 "export_filmsize@", Gbr_SetSwapAxesOp and Gbr_SetFilmSizeOp): the swap of the axes, kept
+// with the design's settings, and the film size line, kept for the workspace's design (off for a
+// new design).
 int Gbr_GetSwapAxes(const Workspace* w);
 int Gbr_GetFilmSizeFlag(const Workspace* w);
 

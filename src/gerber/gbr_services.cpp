@@ -3,7 +3,10 @@
 #include "gerber/internal/gbr_param_scan.h"
 
 GbrServices::GbrServices()
-    : SvcTable("gerber"), customAperture(*this, "customAperture", kSvcOwn, Gbr_DefineCustomAperture)
+    : SvcTable("gerber"), customAperture(*this, "customAperture", kSvcOwn, Gbr_DefineCustomAperture),
+      copyLayer(*this, "copyLayer", kSvcStandIn, [](Workspace*, Layer*, Layer*, int32_t, int32_t) { return 0; },
+                "the editing commands' layer copy is not wired to ZedeZivi: no image is placed on the film"),
+      zoomExtents(*this, "zoomExtents", kSvcRequired, [](Workspace*) {})
 {
 }
 

@@ -13,6 +13,19 @@ void makeRecord(Workspace* w)
         w->gerber = new GbrWorkspace;
 }
 
+// A new design forgets ZedeZivi's parameters and numbers its films from 1 again.
+void clearDesign(Workspace* w)
+{
+    if (!w || !w->gerber)
+        return;
+    GbrWorkspace* g = w->gerber;
+    g->zedeZivi.reset();
+    g->fireFilmSize = 0;
+    g->filmCounter = 1;
+    g->spacingPending = true;
+    g->zedeZiviReshow = false;
+}
+
 void freeRecord(Workspace* w)
 {
     if (!w)
@@ -26,7 +39,7 @@ void freeRecord(Workspace* w)
 void Gbr_RegisterWorkspaceSlot()
 {
     if (!Ws_ServiceRegistered(kWsSlotGerber))
-        Ws_RegisterService(kWsSlotGerber, WsService{makeRecord, nullptr, freeRecord});
+        Ws_RegisterService(kWsSlotGerber, WsService{makeRecord, clearDesign, freeRecord});
 }
 
 GbrWorkspace* Gbr_WorkspaceOf(Workspace* w)

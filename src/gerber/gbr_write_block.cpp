@@ -6,6 +6,7 @@
 
 #include "model/aperture_base.h"
 #include "core/app_workspace.h"
+#include "core/pref_settings.h"
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_choice.h"
 #include "dialogs/dlg_msgbox.h"
@@ -93,6 +94,10 @@ void Gbr_StartWriter(GbrWriter* g, Workspace* w, FILE* f)
     g->includeCr = s->exportIncludeCr != 0;
     g->useStepRepeat = s->useStepRepeat != 0;
     g->headerComments = s->includeGerberHeader != 0;
+    // On unless the value begins with '0' or 'N' (of that case).
+    char alt[16] = "";
+    Pref_ReadString("Photoplotter", "FireUseAltDcodes", "1", alt, static_cast<int>(sizeof alt));
+    g->fireAltDcodes = alt[0] != '0' && alt[0] != 'N';
 }
 
 int Gbr_FlushWriter(GbrWriter* g)
@@ -253,8 +258,26 @@ int Gbr_WriteFlash(GbrWriter* g, int32_t x, int32_t y, int32_t index)
 
 int Gbr_WriteRegion(GbrWriter* g, const SList* outline)
 {
+    if (g->formatType == kPlotFire9xxx && g->fireDcodes[0] >= 0) {
+        const int32_t index = g->fireDcodes[g->fireExteriorNext];
+        g->fireExteriorNext ^= 1;
+        return Gbr_WritePath(g, outline, index);
+    }
     if (g->formatType == kPlotRs274D)
         g->reportFlags |= 1;
+    Gbr_WriteBlock(g, "G36");
+    Gbr_WritePath(g, outline, -1);
+    return Gbr_WriteBlock(g, "G37");
+}
+
+int Gbr_WriteVoidRegion(GbrWriter* g, const SList* outline)
+{
+    if (g->formatType == kPlotFire9xxx && g->fireDcodes[2] >= 0) {
+        const int32_t index = g->fireDcodes[2 + g->fireInteriorNext];
+        if (g->fireAltDcodes)
+            g->fireInteriorNext ^= 1;
+        return Gbr_WritePath(g, outline, index);
+    }
     Gbr_WriteBlock(g, "G36");
     Gbr_WritePath(g, outline, -1);
     return Gbr_WriteBlock(g, "G37");

@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "gerber/gbr_export.h"
+#include "gerber/gbr_export_checks.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"
+#include "model/geom_trapezoid.h"
 #include "model/item.h"
 #include "model/layer.h"
+#include "model/list.h"
 #include "model/machine_format.h"
 #include "model/net_node.h"
 #include "model/steprpt.h"
@@ -23,6 +28,8 @@
 #include "platform/os/svc_table.h"
 
 namespace {
+
+constexpr int kOutputModule = 413;
 
 bool isNestedPolygon(const Item* it)
 {
@@ -42,12 +49,28 @@ bool boxesOverlap(const Box& a, const Box& b)
 
 double boxArea(const Box& b) { return (double(b.ymax) - b.ymin) * (double(b.xmax) - b.xmin); }
 
+// Photoplotters commonly take areas of up to 16,000 vertices: a larger one is written, with a
+// warning the user may silence.
+constexpr int kAreaVertexLimit = 16000;
+
+int writeArea(GbrWriter* g, const SList* outline)
+{
+    if (Vtx_ListCount(outline) > kAreaVertexLimit) {
+        const Vertex* first = Vtx_First(outline);
+        char text[kMsgBufferSize] = "";
+        if (const char* format = Msg_GetText(kOutputModule, 10))
+            Str_FormatChecked(text, sizeof text, format, static_cast<int>(first->x), static_cast<int>(first->y));
+        Gbr_ShowMessagesWarning(g->w, "Export_Polygon_Vertex_Warning", text, Msg_GetText(kOutputModule, 4));
+    }
+    return Gbr_WriteRegion(g, outline);
+}
+
 int writeLevel(GbrWriter* g, const std::vector<const Item*>& level, int polarity)
 {
     Gbr_SetPolarity(g, polarity);
     bool voids = false;
     for (const Item* p : level) {
-        Gbr_WriteRegion(g, p->poly.outline);
+        writeArea(g, p->poly.outline);
         voids = voids || Item_First(p->poly.voids);
     }
     if (!voids)
@@ -55,13 +78,70 @@ int writeLevel(GbrWriter* g, const std::vector<const Item*>& level, int polarity
     Gbr_SetPolarity(g, -polarity);
     for (const Item* p : level)
         for (const Item* v = Item_First(p->poly.voids); v && !g->error; v = v->next)
-            Gbr_WriteRegion(g, v->poly.outline);
+            writeArea(g, v->poly.outline);
+    return g->error;
+}
+
+// A copy of the vertex list with every point on the file's grid, as the cut into trapezoids takes it.
+SList* snappedCopy(const GbrWriter* g, const SList* outline)
+{
+    SList* copy = Node_NewList();
+    for (const Vertex* v = Vtx_First(outline); copy && v; v = Vtx_Next(v))
+        Vtx_Append(copy, Gbr_RoundValue(g, v->x), Gbr_RoundValue(g, v->y), 0);
+    return copy;
+}
+
+// A polygon with voids cut into trapezoids, each written as a closed area of its four corners.
+int writeTrapezoids(GbrWriter* g, const Item* polygon)
+{
+    std::vector<SList*> outlines{snappedCopy(g, polygon->poly.outline)};
+    for (const Item* v = Item_First(polygon->poly.voids); v; v = v->next)
+        outlines.push_back(snappedCopy(g, v->poly.outline));
+    const bool copied = std::find(outlines.begin(), outlines.end(), nullptr) == outlines.end();
+    SList* trapezoids = copied ? Geom_TrapezoidsOfOutlines(outlines.data(), static_cast<int>(outlines.size())) : nullptr;
+    if (!copied)
+        g->error = 1;
+    for (const Trapezoid* t = trapezoids ? static_cast<const Trapezoid*>(trapezoids->head) : nullptr; t && !g->error;
+         t = t->next) {
+        GeomPoint corners[4];
+        Geom_TrapezoidCorners(t, corners);
+        SList* area = Node_NewList();
+        if (!area) {
+            g->error = 1;
+            break;
+        }
+        for (int k = 0; k <= 4; ++k)
+            Vtx_Append(area, corners[k % 4].x, corners[k % 4].y, 0);
+        Gbr_WriteRegion(g, area);
+        Vtx_FreeList(area, 1);
+    }
+    if (trapezoids)
+        Geom_FreeTrapList(trapezoids);
+    for (SList* o : outlines)
+        if (o)
+            Vtx_FreeList(o, 1);
+    return g->error;
+}
+
+// With the trapezoid option: every polygon at the drawing polarity without nesting, a polygon with
+// voids as its trapezoids.
+int writeAsTrapezoids(GbrWriter* g, const std::vector<const Item*>& polygons, int polarity)
+{
+    Gbr_SetPolarity(g, polarity);
+    for (const Item* p : polygons) {
+        if (Item_First(p->poly.voids))
+            writeTrapezoids(g, p);
+        else
+            writeArea(g, p->poly.outline);
+    }
     return g->error;
 }
 
 // RS-274-X: the group's plain polygons, nested.
 int writeNestedPolygons(GbrWriter* g, const std::vector<const Item*>& polygons, int polarity)
 {
+    if (g->trapezoids)
+        return writeAsTrapezoids(g, polygons, polarity);
     std::vector<NestNode> nodes;
     nodes.reserve(polygons.size());
     for (const Item* p : polygons)
@@ -97,7 +177,7 @@ int writePlainAreas(GbrWriter* g, const std::vector<const Item*>& polygons)
     for (const Item* p : polygons) {
         Gbr_WriteRegion(g, p->poly.outline);
         for (const Item* v = Item_First(p->poly.voids); v && !g->error; v = v->next)
-            Gbr_WriteRegion(g, v->poly.outline);
+            Gbr_WriteVoidRegion(g, v->poly.outline);
     }
     return g->error;
 }

@@ -1,14 +1,19 @@
 // RS-274-X aperture macros, the aperture definition texts and the aperture block.
 #include "gerber/gbr_write_macro.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
 
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
 #include "apertures/ap_write_plain.h"
 #include "apertures/dcode_table.h"
+#include "dialogs/dlg_msgbox.h"
+#include "gerber/gbr_export_checks.h"
 #include "gerber/gbr_write_out.h"
 #include "gerber/internal/gbr_write_names.h"
 #include "model/aperture_base.h"
@@ -17,17 +22,20 @@
 #include "model/item.h"
 #include "model/list.h"
 #include "model/vertex.h"
+#include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_window.h"
 #include "polygons/engine/poly_items.h"
 
 namespace {
 
 constexpr double kOctagonCircumscribed = 1.082392824168533;
 constexpr double kArcChordStep = 10.0; // degrees: arcs of macros become chords of at most this
+constexpr int kOutlineVertexLimit = 50;
 
 // One macro being written; after a failed write nothing more is written.
 class MacroOut {
 public:
-    MacroOut(Workspace* w, FILE* f) : w_(w), f_(f) {}
+    MacroOut(Workspace* w, FILE* f, const char* name) : w_(w), f_(f), name_(name) {}
     double U(int32_t length) const { return Gbr_ToPlotUnit(w_, length); }
     int Result() const { return r_; }
     void Print(const char* format, ...) __attribute__((format(printf, 2, 3)))
@@ -37,10 +45,12 @@ public:
         char text[1024];
         va_list args;
         va_start(args, format);
-        std::vsnprintf(text, sizeof text, format, args);
+        const int n = std::vsnprintf(text, sizeof text, format, args);
         va_end(args);
+        size_ += n > 0 ? std::min<size_t>(static_cast<size_t>(n), sizeof text - 1) : 0;
         r_ = Gbr_WriteText(f_, text);
     }
+    size_t Size() const { return size_; }
     void Circle(int exposure, int32_t diameter, int32_t x, int32_t y)
     {
         Print("1,%d,%.5lf,%.5lf,%.5lf*\n", exposure, U(diameter), U(x), U(y));
@@ -50,11 +60,46 @@ public:
         Print("20,%d,%.5lf,%.5lf,%.5lf,%.5lf,%.5lf,%.5lf*\n", exposure, U(width), U(a.x), U(a.y), U(b.x), U(b.y), 0.0);
     }
 
+    // Photoplotters commonly take outline primitives of up to 50 vertices: a larger one is written,
+    // with one warning a macro, which the user may silence.
+    void WarnOutlineVertices()
+    {
+        if (warned_)
+            return;
+        warned_ = true;
+        char text[kMsgBufferSize] = "";
+        if (const char* format = Msg_GetText(kMacroModule, 15))
+            Str_FormatChecked(text, sizeof text, format, name_ ? name_ : "");
+        Gbr_ShowMessagesWarning(w_, "Export_AM_Polygon_Vertex_Warning", text, Msg_GetText(kMacroModule, 16));
+    }
+
 private:
+    static constexpr int kMacroModule = 579;
     Workspace* w_;
     FILE* f_;
+    const char* name_;
     int r_ = 0;
+    size_t size_ = 0; // characters written
+    bool warned_ = false;
 };
+
+// Photoplotters commonly take macros of up to 4,096 characters: a larger one is written, with a
+// warning until the user switches it off for the rest of the export.
+constexpr size_t kMacroSizeLimit = 4096;
+
+void checkMacroSize(Workspace* w, const char* macroName, size_t size, GbrMacroNames* names)
+{
+    if (!GbrNames_SizeWarningOn(names) || size <= kMacroSizeLimit + 2)
+        return;
+    char text[kMsgBufferSize] = "";
+    if (const char* format = Msg_GetText(579, 13))
+        Str_FormatChecked(text, sizeof text, format, macroName);
+    int showAgain = 1;
+    Ui_ShowAgainBox(w && w->window ? w->window->mainWindow : nullptr, text, Msg_GetText(579, 14),
+                    kMbOk | kMbIconInformation, &showAgain);
+    if (!showAgain)
+        GbrNames_SwitchSizeWarningOff(names);
+}
 
 int exposureOf(int32_t fill) { return (fill & kFillClear) ? 0 : 1; }
 
@@ -81,6 +126,8 @@ void outlinePrimitive(MacroOut& m, const SList* vertices, int exposure)
     int n = Vtx_ListCount(vertices);
     if (n < 4)
         return; // an outline needs three points besides the closing one
+    if (n > kOutlineVertexLimit)
+        m.WarnOutlineVertices();
     m.Print("4,%d,%d,", exposure, n - 1);
     for (const Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v))
         m.Print("%.5lf,%.5lf,", m.U(v->x), m.U(v->y));
@@ -130,10 +177,12 @@ int writeMacro(Workspace* w, FILE* f, const char* proposed, const char* macroNam
     int r = GbrNames_BeginMacro(names, proposed, macroName, &write);
     if (r || !write)
         return r;
-    MacroOut m(w, f);
+    MacroOut m(w, f, macroName);
     m.Print("%%AM%s*\n", macroName);
     body(m);
     m.Print("%%\n");
+    if (!m.Result())
+        checkMacroSize(w, macroName, m.Size(), names);
     if (m.Result() && error)
         *error = m.Result();
     return m.Result();

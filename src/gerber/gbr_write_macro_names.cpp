@@ -28,6 +28,7 @@ struct AmNameEntry {
 
 struct GbrMacroNames {
     AmNameEntry* first;
+    bool sizeWarningOff;
 };
 
 namespace {
@@ -110,8 +111,10 @@ int addEntry(GbrMacroNames* names, const char* source, const char* macro, int ge
 GbrMacroNames* Gbr_NewMacroNames()
 {
     auto* names = static_cast<GbrMacroNames*>(Mem_TryAlloc(static_cast<int>(sizeof(GbrMacroNames))));
-    if (names)
+    if (names) {
         names->first = nullptr;
+        names->sizeWarningOff = false;
+    }
     return names;
 }
 
@@ -187,4 +190,12 @@ int GbrNames_BeginMacro(GbrMacroNames* names, const char* proposed, const char* 
         e->written = 1;
     *write = true;
     return 0;
+}
+
+bool GbrNames_SizeWarningOn(const GbrMacroNames* names) { return names && !names->sizeWarningOff; }
+
+void GbrNames_SwitchSizeWarningOff(GbrMacroNames* names)
+{
+    if (names)
+        names->sizeWarningOff = true;
 }

@@ -3,6 +3,10 @@
 
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
+#include "designfile/dsn_film_box.h"
+#include "gerber/gbr_machine_setup.h"
+#include "gerber/gbr_services.h"
+#include "gerber/gbr_zedezivi.h"
 #include "display/disp_entries.h"
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_rename.h"
@@ -186,6 +190,11 @@ void App_RegisterModuleServices()
     Gbr_RegisterExportOps();
     Gbr_RegisterExportCommands();
     Gbr_RegisterPlotterSetup();
+    Gbr_RegisterMachineSetup();
+    Film_RegisterCommands();
+    ZedeZivi_RegisterOps();
+    ZedeZivi_RegisterCommand();
+    Gbr_Services().zoomExtents = View_ZoomExtents;
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureServices();

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <cstring>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "dispatch/cmd_registry.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_export.h"
 #include "gerber/gbr_export_driver.h"
+#include "gerber/gbr_format_dialog.h"
 #include "gerber/gbr_write_services.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
@@ -51,6 +56,17 @@ protected:
         GbrDesignTest::TearDown();
     }
     std::string path(const char* name) const { return dir_.file(name); }
+    // The fixture read with its polygons folded, its objects, and the layer exported as a Fire file.
+    void exportFixtureAsFire(std::vector<std::string>* before, std::string* text)
+    {
+        ASSERT_TRUE(setConsolidation(true));
+        ASSERT_EQ(readFixture(kFixture), 0);
+        *before = objectsOn(layer);
+        Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);
+        const std::string out = path("fire.gbr");
+        ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), 0);
+        *text = Test_ReadFile(out);
+    }
 
     TempDir dir_;
     SvcTable::Saved saved_;
@@ -158,13 +174,9 @@ std::vector<std::string> fireKeys(const std::string& text)
 
 TEST_F(GbrExportDriverTest, FireLayerFileHasItsBlocksAndReadsBackThroughTheFireReader)
 {
-    ASSERT_TRUE(setConsolidation(true));
-    ASSERT_EQ(readFixture(kFixture), 0);
-    const std::vector<std::string> before = objectsOn(layer);
-    Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);
-    const std::string out = path("fire.gbr");
-    ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), 0);
-    const std::string text = Test_ReadFile(out);
+    std::vector<std::string> before;
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(exportFixtureAsFire(&before, &text));
     std::vector<std::string> keys = fireKeys(text);
     const std::vector<std::string> parameters = {"FILE", "PAR", "MODE", "UNIT", "ZERO", "FORM", "IMTP",
                                                  "ADRS", "MIRR", "CROS", "EMUL", "XSCL", "YSCL", "POEX",
@@ -277,6 +289,87 @@ TEST_F(GbrExportDriverTest, StepRepeatTakesEffectOnlyForRs274xAndFire)
     }
     EXPECT_EQ(Gbr_SetStepRepeatOp(w, 2), 0);
     EXPECT_EQ(w->settings->useStepRepeat, 0) << "a refused value changes nothing";
+}
+
+// The D-code numbers of a Fire parameter line "G04%<key>=a,b;".
+std::pair<int, int> fireDcodes(const std::string& text, const char* key)
+{
+    const size_t at = text.find(std::string("G04%") + key + "=");
+    int a = -1, b = -1;
+    if (at != std::string::npos)
+        std::sscanf(text.c_str() + at + std::strlen(key) + 5, "%d,%d", &a, &b);
+    return {a, b};
+}
+
+// A Fire file has no areas: a polygon's outline is drawn with an exterior polygon D-code (the two
+// in turn) and a void's with an interior one, which the plotter fills; the Fire reader builds the
+// same polygons from them.
+TEST_F(GbrExportDriverTest, FirePolygonsAreOutlinesOfThePolygonDcodesAndReadBack)
+{
+    std::vector<std::string> before;
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(exportFixtureAsFire(&before, &text));
+    EXPECT_EQ(text.find("G36"), std::string::npos) << text;
+    const auto [exterior1, exterior2] = fireDcodes(text, "POEX");
+    const auto [interior1, interior2] = fireDcodes(text, "POIN");
+    ASSERT_GT(exterior1, 0);
+    const size_t body = text.find("G04%EOA.");
+    const size_t first = text.find("G54D" + std::to_string(exterior1) + "*", body);
+    const size_t hole = text.find("G54D" + std::to_string(interior1) + "*", body);
+    const size_t second = text.find("G54D" + std::to_string(exterior2) + "*", body);
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_NE(hole, std::string::npos) << text;
+    EXPECT_NE(second, std::string::npos) << "the second polygon takes the second exterior D-code\n" << text;
+    EXPECT_EQ(text.find("G54D" + std::to_string(interior2) + "*", body), std::string::npos) << "one void only";
+
+    Layer* back = Layer_AppendNew(w->layers);
+    w->drawAttr->layer = back;
+    ASSERT_EQ(readText(text), 0);
+    const std::vector<std::string> after = objectsOn(back);
+    const auto polygons = [](const std::vector<std::string>& objects) {
+        std::vector<std::string> out;
+        for (const std::string& o : objects)
+            if (o.find("POLY") != std::string::npos)
+                out.push_back(o.substr(o.find("POLY")));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(polygons(after), polygons(before)) << text;
+}
+
+// The film size line gives the film box in whole inches, the height first with the axes swapped;
+// swapped axes write CROS=Y, MIRR=Y and the offsets instead of MIRR=N and CROS=X. The options are
+// statements a macro replays; values other than 0 and 1 are refused.
+TEST_F(GbrExportDriverTest, FireFilmSizeAndSwappedAxesFollowTheirStatements)
+{
+    Gbr_RegisterExportOps();
+    ASSERT_EQ(readFixture(kFixture), 0);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);
+    const std::string out = path("fire.gbr");
+    ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), 0);
+    std::string text = Test_ReadFile(out);
+    EXPECT_EQ(text.find("FSZE"), std::string::npos);
+    EXPECT_NE(text.find("G04%MIRR=N;%*\r\nG04%CROS=X;"), std::string::npos) << text;
+
+    w->settings->filmBox[0] = 0, w->settings->filmBox[1] = 20 * 12700000;
+    w->settings->filmBox[2] = 24 * 12700000, w->settings->filmBox[3] = 0;
+    EXPECT_EQ(Cmd_DispatchOp(w, 10489, 1, 0, 0, 0, 0, nullptr), 1);
+    ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), 0);
+    text = Test_ReadFile(out);
+    EXPECT_NE(text.find("G04%IMTP=POSITIVE;%*\r\nG04%FSZE=24,20;%*\r\nG04%ADRS=Q;"), std::string::npos) << text;
+
+    EXPECT_EQ(Cmd_DispatchOp(w, 10382, 1, 0, 0, 0, 0, nullptr), 1);
+    ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), 0);
+    text = Test_ReadFile(out);
+    EXPECT_NE(text.find("G04%FSZE=20,24;"), std::string::npos) << text;
+    EXPECT_NE(text.find("G04%CROS=Y;%*\r\nG04%MIRR=Y;%*\r\nG04%XOFS=0.000000;%*\r\nG04%YOFS="), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("MIRR=N"), std::string::npos);
+    for (int32_t op : {10382, 10489})
+        EXPECT_EQ(Cmd_DispatchOp(w, op, 2, 0, 0, 0, 0, nullptr), 0) << op;
+    EXPECT_EQ(Gbr_GetSwapAxes(w), 1);
+    EXPECT_EQ(Gbr_GetFilmSizeFlag(w), 1);
+    Cmd_ResetHandlers();
 }
 
 } // namespace export_driver_test

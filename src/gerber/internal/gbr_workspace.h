@@ -5,11 +5,13 @@
 // plot-file sheet and scale request that the Import CAM Data command hands to the import
 // operation it runs; and that command's state between its events.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gerber/gbr_format_dialog.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_zedezivi.h"
 #include "gerber/imp_cam_cmd.h"
 
 struct Workspace;
@@ -36,6 +38,22 @@ struct GbrWorkspace {
     // The data format chosen last (Gbr_KeptDataFormat): it outlives the designs of the workspace.
     bool dataFormatKept = false;
     GbrDataFormat dataFormat {};
+    // The export command's report flags (kGbrReportRs274dArea ...), from its first file until a
+    // log lists them.
+    int32_t exportReportFlags = 0;
+    // The Fire 9XXX film size line (FSZE) of the export: 0 or 1, off for a new design.
+    int32_t fireFilmSize = 0;
+    // ZedeZivi: the design's parameters (made by the first statement), the number of the next
+    // "afilm<n>.gbr" film layer, and the spacing defaults a dialog takes while they are pending.
+    // All three start afresh with every new design.
+    std::unique_ptr<ZedeZiviParams> zedeZivi;
+    int32_t filmCounter = 1;
+    int32_t borderDefault[2] = {12700000, 12700000};
+    int32_t spaceDefault[2] = {6350000, 6350000};
+    bool spacingPending = true;
+    // A rejected confirmation reopens the dialog with the working values of that run.
+    bool zedeZiviReshow = false;
+    ZedeZiviParams zedeZiviWork;
 };
 
 // The record of the workspace, made on first use; null only for a null workspace. The module's

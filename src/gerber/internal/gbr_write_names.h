@@ -6,3 +6,8 @@ struct GbrMacroNames;
 // (with the proposed source name, or generated without one) when missing and marked written.
 // 0, 1 for an empty name, 2 when memory is short. Without a list every macro is written.
 int GbrNames_BeginMacro(GbrMacroNames* names, const char* proposed, const char* macroName, bool* write);
+
+// The large-macro warning of one export: on until the user switches its show-again box off (then
+// off for the rest of that export). Off without a list.
+bool GbrNames_SizeWarningOn(const GbrMacroNames* names);
+void GbrNames_SwitchSizeWarningOff(GbrMacroNames* names);
