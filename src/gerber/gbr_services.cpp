@@ -4,8 +4,7 @@
 
 GbrServices::GbrServices()
     : SvcTable("gerber"), customAperture(*this, "customAperture", kSvcOwn, Gbr_DefineCustomAperture),
-      copyLayer(*this, "copyLayer", kSvcStandIn, [](Workspace*, Layer*, Layer*, int32_t, int32_t) { return 0; },
-                "the editing commands' layer copy is not wired to ZedeZivi: no image is placed on the film"),
+      copyLayer(*this, "copyLayer", kSvcRequired, [](Workspace*, Layer*, Layer*, int32_t, int32_t) { return 0; }),
       zoomExtents(*this, "zoomExtents", kSvcRequired, [](Workspace*) {})
 {
 }

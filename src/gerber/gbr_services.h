@@ -19,8 +19,8 @@ struct GbrServices : SvcTable {
     // definition of the design's own list and the D-code a custom aperture of their extents.
     Service<int(Workspace* w, int32_t index, const char* name, SList* items)> customAperture;
     // ZedeZivi's placement: a copy of every object of the source layer onto the target layer,
-    // moved by (dx, dy) at scale 1; 1 when copied. STAND-IN until the editing commands' layer
-    // copy is wired here: the default copies nothing and answers 0.
+    // moved by (dx, dy) at scale 1; 1 when copied. The shell gives the editing commands' layer
+    // copy; without it nothing is copied, which is reported, and the answer is 0.
     Service<int(Workspace* w, Layer* source, Layer* target, int32_t dx, int32_t dy)> copyLayer;
     // The view zoomed to the extents of what is shown (the shell's); default: nothing.
     Service<void(Workspace* w)> zoomExtents;

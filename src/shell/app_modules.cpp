@@ -11,6 +11,7 @@
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_rename.h"
 #include "edit/layer/lyr_dialogs.h"
+#include "edit/layer/lyr_scale.h"
 #include "edit/command/edit_cmd.h"
 #include "edit/edit_services.h"
 #include "edit/explode/explode.h"
@@ -60,6 +61,7 @@
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_plotter_setup.h"
 #include "gerber/gbr_write_services.h"
+#include "model/layer.h"
 #include "model/model_ops.h"
 #include "model/model_services.h"
 #include "model/model_undo.h"
@@ -195,6 +197,10 @@ void App_RegisterModuleServices()
     ZedeZivi_RegisterOps();
     ZedeZivi_RegisterCommand();
     Gbr_Services().zoomExtents = View_ZoomExtents;
+    // ZedeZivi places its film images with the editing commands' layer copy.
+    Gbr_Services().copyLayer = [](Workspace* w, Layer* source, Layer* target, int32_t dx, int32_t dy) {
+        return Edit_CopyLayer(w, Layer_GetNumber(source), Layer_GetNumber(target), dx, dy);
+    };
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureServices();
