@@ -40,6 +40,7 @@
 #include "display/disp_cursor.h"
 #include "display/disp_flash.h"
 #include "edit/shape/vtx_move.h"
+#include "edit/trim/trim.h"
 #include "edit/xform/xf_move_all.h"
 #include "edit/xform/xf_transform.h"
 #include "display/disp_pass.h"
@@ -172,6 +173,7 @@ void App_RegisterModuleServices()
     StepRpt_RegisterFlattenCommand();
     Chg_RegisterApplyOps();
     Chg_RegisterRenameOps();
+    Trim_RegisterCommands();
     Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();

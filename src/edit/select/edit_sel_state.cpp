@@ -3,6 +3,7 @@
 
 #include "core/mem_alloc.h"
 #include "display/input/filt_filter.h"
+#include "edit/trim/trim.h"
 #include "model/sel_item.h"
 #include "model/workspace.h"
 
@@ -47,6 +48,7 @@ void destroy(Workspace* w)
     EditSelWsState* s = w->editSelect;
     if (!s)
         return;
+    Trim_FreeContext(w);
     w->editSelect = nullptr;
     Filt_Free(w, s->run.editFilter);
     Filt_Free(w, s->run.snapFilter);

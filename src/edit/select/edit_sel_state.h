@@ -11,6 +11,7 @@ struct PickFilter;
 struct SelItem;
 struct SelList;
 struct SList;
+struct TrimContext;
 
 // The range texts hold 79 characters and the terminator.
 constexpr int kEditRangeTextSize = 80;
@@ -64,6 +65,7 @@ struct EditSelWsState {
     int32_t settingsRead;
     EditCmdRun run;
     EditProgress progress;
+    TrimContext* trim; // the running trim command's context; null when none runs
 };
 
 // The record; null without a workspace.
