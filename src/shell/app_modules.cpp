@@ -7,6 +7,7 @@
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_rename.h"
 #include "edit/command/edit_cmd.h"
+#include "edit/command/edit_spin.h"
 #include "edit/edit_services.h"
 #include "edit/explode/explode.h"
 #include "edit/explode/steprpt_flatten.h"
@@ -174,6 +175,7 @@ void App_RegisterModuleServices()
     Chg_RegisterApplyOps();
     Chg_RegisterRenameOps();
     Trim_RegisterCommands();
+    Edit_RegisterSpinAndConvert();
     Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();
