@@ -18,6 +18,7 @@
 #include "model/design_data.h"
 #include "model/item.h"
 #include "platform/ui/headless/ui_responder.h"
+#include "edit_road_fixture.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
 #include "support/edit_session.h"
@@ -26,28 +27,9 @@
 
 namespace {
 
-class EditSpinTest : public ::testing::Test {
+class EditSpinTest : public EditRoadTest {
 protected:
-    void SetUp() override
-    {
-        Mem_Init();
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        EditSession_Register();
-        Edit_RegisterSpinAndConvert();
-        Fixture_Build(&d_);
-        w_ = d_.w;
-        EditSession_Prepare(w_);
-        UiResponder_Clear();
-    }
-    void TearDown() override
-    {
-        Fixture_Destroy(&d_);
-        Sel_ReleasePool();
-        Cmd_ResetHandlers();
-        Edit_Services().resetAll();
-        UiResponder_Clear();
-        Msg_CloseCatalog();
-    }
+    void registerCommands() override { Edit_RegisterSpinAndConvert(); }
     CapDef* editedCap() { return w_->design ? w_->design->editCap : nullptr; }
     std::string capDump()
     {
@@ -56,9 +38,6 @@ protected:
             out += std::to_string(Item_GetKind(i)) + " fill=" + std::to_string(i->fill) + ";";
         return out;
     }
-
-    FixtureDesign d_;
-    Workspace* w_ = nullptr;
 };
 
 TEST_F(EditSpinTest, ClickThatPicksNoImageChangesNothing)

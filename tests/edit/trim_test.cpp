@@ -23,6 +23,7 @@
 #include "edit/select/edit_select.h"
 #include "edit/trim/trim.h"
 #include "edit_golden.h"
+#include "edit_road_fixture.h"
 #include "journal/undo_journal.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "support/design_dump.h"
@@ -66,14 +67,11 @@ struct TrimCase {
     const char* expected; // a vertex list the trimmed design holds
 };
 
-class TrimTest : public ::testing::Test {
+class TrimTest : public EditRoadTest {
 protected:
     void SetUp() override
     {
-        Mem_Init();
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        build();
-        UiResponder_Clear();
+        EditRoadTest::SetUp();
         journal_.recordEvent = trimRecordEvent;
         journal_.recordOp = trimRecordOp;
         Mac_SetJournal(&journal_);
@@ -83,22 +81,10 @@ protected:
     {
         gJournal = nullptr;
         Mac_SetJournal(nullptr);
-        Fixture_Destroy(&d_);
-        Sel_ReleasePool();
-        Cmd_ResetHandlers();
-        Edit_Services().resetAll();
-        UiResponder_Clear();
-        Msg_CloseCatalog();
+        EditRoadTest::TearDown();
     }
-    void build()
-    {
-        EditSession_Register();
-        Trim_RegisterCommands();
-        Fixture_Build(&d_);
-        w_ = d_.w;
-        EditSession_Prepare(w_);
-        Snap_SetPixelRange(w_, 4); // 1000 units at the view's scale
-    }
+    void registerCommands() override { Trim_RegisterCommands(); }
+    void prepare() override { Snap_SetPixelRange(w_, 4); } // 1000 units at the view's scale
     void point(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }
     void back() { Cmd_SendEvent(w_, 0, 0, kCmdEventBack); }
     void end() { Cmd_SendEvent(w_, 0, 0, kCmdEventEnd); }
@@ -125,8 +111,6 @@ protected:
         return Golden_Read("trim_" + name);
     }
 
-    FixtureDesign d_;
-    Workspace* w_ = nullptr;
     MacJournal journal_{};
     std::vector<Journalled> recorded_;
 };
@@ -156,9 +140,7 @@ TEST_P(TrimCaseTest, TrimReplaysFromItsJournalledLinesOnAFreshDesign)
     const std::string trimmed = dump();
     const std::vector<Journalled> lines = recorded_;
     gJournal = nullptr;
-    Fixture_Destroy(&d_);
-    Cmd_ResetHandlers();
-    build();
+    rebuild();
     w_->interactive = 0;
     for (const Journalled& j : lines) {
         if (j.op)
