@@ -5,6 +5,7 @@
 #include "designfile/dsn_services.h"
 #include "display/disp_entries.h"
 #include "edit/change/chg_apply.h"
+#include "edit/change/chg_frame.h"
 #include "edit/change/chg_rename.h"
 #include "edit/command/edit_cmd.h"
 #include "edit/command/edit_spin.h"
@@ -174,6 +175,7 @@ void App_RegisterModuleServices()
     StepRpt_RegisterFlattenCommand();
     Chg_RegisterApplyOps();
     Chg_RegisterRenameOps();
+    Chg_RegisterSelectionCommands();
     Trim_RegisterCommands();
     Edit_RegisterSpinAndConvert();
     Tb_RegisterEditServices();

@@ -52,6 +52,7 @@ void destroy(Workspace* w)
     w->editSelect = nullptr;
     Filt_Free(w, s->run.editFilter);
     Filt_Free(w, s->run.snapFilter);
+    Filt_Free(w, s->change.filter);
     for (SelList* list : s->previous)
         Sel_FreeList(list);
     freeCopyLayers(s);

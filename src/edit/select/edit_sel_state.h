@@ -49,6 +49,15 @@ struct EditProgress {
     uint8_t shown;       // the meter is up
 };
 
+// The running Change command's own state (the selection frame and the commands built on it),
+// beside the command block's phase (step) and first window corner (point1).
+struct ChgFrameRun {
+    PickFilter* filter;
+    int32_t savedSnap; // object snap at the start
+    uint8_t modeBits;  // the group and multiple bits as last seen
+    int32_t variant;   // what the command's handler was started with (a rename index, a line style kind)
+};
+
 struct EditSelWsState {
     SelList* previous[kEditorCount]; // the items of each editor's last finished edit (owned)
     SelItem* lastDropped;            // cleared whenever marked items are dropped
@@ -65,6 +74,7 @@ struct EditSelWsState {
     int32_t settingsRead;
     EditCmdRun run;
     EditProgress progress;
+    ChgFrameRun change;
     TrimContext* trim; // the running trim command's context; null when none runs
 };
 
