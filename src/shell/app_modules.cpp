@@ -6,6 +6,7 @@
 #include "display/disp_entries.h"
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_frame.h"
+#include "edit/change/chg_line_style.h"
 #include "edit/change/chg_rename.h"
 #include "edit/command/edit_cmd.h"
 #include "edit/command/edit_spin.h"
@@ -176,6 +177,7 @@ void App_RegisterModuleServices()
     Chg_RegisterApplyOps();
     Chg_RegisterRenameOps();
     Chg_RegisterSelectionCommands();
+    Chg_RegisterLineStyle();
     Trim_RegisterCommands();
     Edit_RegisterSpinAndConvert();
     Tb_RegisterEditServices();
