@@ -7,6 +7,7 @@
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_frame.h"
 #include "edit/change/chg_line_style.h"
+#include "edit/change/chg_pick.h"
 #include "edit/change/chg_rename.h"
 #include "edit/command/edit_cmd.h"
 #include "edit/command/edit_spin.h"
@@ -178,6 +179,7 @@ void App_RegisterModuleServices()
     Chg_RegisterRenameOps();
     Chg_RegisterSelectionCommands();
     Chg_RegisterLineStyle();
+    Chg_RegisterPickCommands();
     Trim_RegisterCommands();
     Edit_RegisterSpinAndConvert();
     Tb_RegisterEditServices();

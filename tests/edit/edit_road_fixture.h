@@ -10,6 +10,7 @@
 #include "dispatch/cmd_registry.h"
 #include "display/input/sel_current.h"
 #include "edit/edit_services.h"
+#include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "support/design_fixture.h"
 #include "support/edit_session.h"
@@ -32,6 +33,7 @@ protected:
         Edit_Services().resetAll();
         UiResponder_Clear();
         Msg_CloseCatalog();
+        Gdi_Shutdown(); // the fonts that the dialogs' texts loaded
     }
     void rebuild()
     {

@@ -56,6 +56,7 @@ struct ChgFrameRun {
     int32_t savedSnap; // object snap at the start
     uint8_t modeBits;  // the group and multiple bits as last seen
     int32_t variant;   // what the command's handler was started with (a rename index, a line style kind)
+    int32_t partPinChoice; // the radio button last chosen in Update Part Pins (0: none yet)
 };
 
 struct EditSelWsState {
