@@ -74,7 +74,7 @@ set(TRAZEL_PREFIXES
   "designfile|Dsn Dsn60 Film"
   "gerber|Cont Contour Gbr GbrFile GbrNames Gx Hpgl Imp Plot"
   "script|Bas FKey Mac Script"
-  "edit|Chg Edit Explode Trim"
+  "edit|Chg Edit Explode Trim Txt"
   "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"
   "shell|About App Banner ColorDlg Coord Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru Pan PinLbl Sb SnapSelect Tb"
   "platform/ui/qt|UiQt"

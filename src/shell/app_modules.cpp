@@ -8,6 +8,7 @@
 #include "edit/change/chg_frame.h"
 #include "edit/change/chg_line_style.h"
 #include "edit/change/chg_pick.h"
+#include "edit/change/txt_change.h"
 #include "edit/change/chg_rename.h"
 #include "edit/command/edit_cmd.h"
 #include "edit/command/edit_spin.h"
@@ -180,6 +181,7 @@ void App_RegisterModuleServices()
     Chg_RegisterSelectionCommands();
     Chg_RegisterLineStyle();
     Chg_RegisterPickCommands();
+    Txt_RegisterChangeCommands();
     Trim_RegisterCommands();
     Edit_RegisterSpinAndConvert();
     Tb_RegisterEditServices();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/app_workspace.h"
+#include "core/text_style_rec.h"
 
 struct Layer;
 struct PickFilter;
@@ -57,6 +58,7 @@ struct ChgFrameRun {
     uint8_t modeBits;  // the group and multiple bits as last seen
     int32_t variant;   // what the command's handler was started with (a rename index, a line style kind)
     int32_t partPinChoice; // the radio button last chosen in Update Part Pins (0: none yet)
+    TextStyle savedStyle;  // the text commands' copy of the current text style while they run
 };
 
 struct EditSelWsState {

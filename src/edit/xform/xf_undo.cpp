@@ -360,6 +360,8 @@ void replayComponent(Workspace* w, const UndoEntry* e, int code)
 
 void xf_detail::recordOldItemGeometry(Workspace* w, Item* item) { saveItem(w, item); }
 
+void Xf_RecordItemGeometry(Workspace* w, Item* item) { saveItem(w, item); }
+
 void Xf_RecordTransform(Workspace* w, int code, int kind, void* container, void* object, void* link1, void* link2)
 {
     if (!w || !object || !Undo_CurrentTag())
