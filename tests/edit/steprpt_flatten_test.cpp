@@ -44,6 +44,17 @@ protected:
                     StepRpt_AddOffset(f_.w, image, column * 10000, row * 20000);
         return image;
     }
+    // A drill hit at (500, 100000) on the NC layer, repeated by the image.
+    bool addDrillHit(int image)
+    {
+        NcElement* hit = Nc_NewElement(2, 1, 0);
+        if (!hit)
+            return false;
+        Nc_AddPoint(hit, 0, 500, 100000);
+        hit->values.step = image;
+        Nc_AppendElement(f_.nc, hit);
+        return true;
+    }
     FixtureDesign f_;
 };
 
@@ -110,11 +121,7 @@ TEST_F(StepRptFlattenTest, DesignWithoutRepeatsFlattensToItself)
 TEST_F(StepRptFlattenTest, GridOfTwoByThreeWithNcDataGivesSixPlacedHits)
 {
     const int image = addGridImage();
-    NcElement* hit = Nc_NewElement(2, 1, 0);
-    ASSERT_NE(hit, nullptr);
-    Nc_AddPoint(hit, 0, 500, 100000);
-    hit->values.step = image;
-    Nc_AppendElement(f_.nc, hit);
+    ASSERT_TRUE(addDrillHit(image));
 
     EXPECT_EQ(StepRpt_ExplodeAll(f_.w), 1);
     std::string hits;
@@ -153,11 +160,7 @@ TEST_F(StepRptFlattenTest, NcCommandPlayedFromAMacroFlattensTheNcDataWithoutAski
 {
     StepRpt_RegisterFlattenCommand();
     const int image = addGridImage();
-    NcElement* hit = Nc_NewElement(2, 1, 0);
-    ASSERT_NE(hit, nullptr);
-    Nc_AddPoint(hit, 0, 500, 100000);
-    hit->values.step = image;
-    Nc_AppendElement(f_.nc, hit);
+    ASSERT_TRUE(addDrillHit(image));
     f_.w->interactive = 0;
     f_.w->command->commandId = kCmdExplodeNcStepRepeat;
     Cmd_DispatchImmediate(f_.w, 0, 0);
