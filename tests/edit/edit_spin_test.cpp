@@ -16,7 +16,9 @@
 #include "journal/undo_journal.h"
 #include "model/capdef.h"
 #include "model/design_data.h"
+#include "model/geom_box.h"
 #include "model/item.h"
+#include "panel/data/pnl_data.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "edit_road_fixture.h"
 #include "support/design_dump.h"
@@ -50,6 +52,36 @@ TEST_F(EditSpinTest, ClickThatPicksNoImageChangesNothing)
     Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
     EXPECT_EQ(w_->command->commandId, 0) << "Back with nothing selected ends the command";
     EXPECT_EQ(Dump_Design(w_), before);
+}
+
+// Four spins of one image in the panel editor bring it back to its first orientation; each spin
+// is one undo step.
+TEST_F(EditSpinTest, FourSpinsOfAnImageBringItBack)
+{
+    PanelContext* panel = Pnl_Create(w_);
+    ASSERT_NE(panel, nullptr);
+    PanelImage* image = Pnl_AddImage(panel, 0, 0, 0.0);
+    ASSERT_NE(image, nullptr);
+    Pnl_RefreshImages(panel);
+    w_->editorMode = kEditorPanel;
+    w_->view->centre[kEditorPanel] = w_->view->centre[kEditorCam];
+    w_->view->worldSize[kEditorPanel] = w_->view->worldSize[kEditorCam];
+    w_->view->screenSize[kEditorPanel] = w_->view->screenSize[kEditorCam];
+    w_->view->screenCentre[kEditorPanel] = w_->view->screenCentre[kEditorCam];
+    const GeomPoint inside = Geom_BoxCenter(&image->box);
+    Cmd_Start(w_, kEditCmdSpinImage);
+    std::vector<double> angles;
+    for (int i = 0; i < 4; ++i) {
+        Cmd_SendEvent(w_, inside.x, inside.y, kCmdEventPoint);
+        angles.push_back(image->angle);
+    }
+    EXPECT_EQ(angles, (std::vector<double>{90.0, 180.0, 270.0, 0.0}));
+    EXPECT_EQ(image->x, 0);
+    EXPECT_EQ(image->y, 0);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(image->angle, 270.0) << "each spin is one undo step";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    Pnl_Destroy(w_); // the panel was made here, without the panel's workspace slot
 }
 
 TEST_F(EditSpinTest, ConvertingAnEmptyCustomApertureOnlyShowsItsMessage)

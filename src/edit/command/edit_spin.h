@@ -1,7 +1,6 @@
 #pragma once
 // Two small commands on the generic edit command's machinery: Spin Image turns the panel image
-// under each click by a quarter turn (the transform engine's rotate, whose turn of a panel image is
-// still the engine's stand-in: it reports itself and leaves the image as it is), and Convert to Polygons
+// under each click by a quarter turn about its own place (the transform engine's rotate), and Convert to Polygons
 // turns the items of the custom aperture being edited into polygons with their voids, in one
 // undo step, and says how it went in a box.
 #include <cstdint>
