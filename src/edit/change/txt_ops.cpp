@@ -116,8 +116,7 @@ void Txt_ApplyStyle(Workspace* w, SList* list, Item* text)
     if (fitNow && !fitBefore) {
         const char* string = Item_TextGetRaw(text);
         if (std::strchr(string, '\r')) {
-            if (w->interactive)
-                Ui_MessageBoxFlags(w, Msg_GetText(kMsgText, 13), Msg_GetText(kMsgText, 14), kMbOk | kMbIconExclamation);
+            Ui_MessageBoxFlags(w, Msg_GetText(kMsgText, 13), Msg_GetText(kMsgText, 14), kMbOk | kMbIconExclamation);
             return;
         }
         const double length = double(stringLength(s, string));
