@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "designfile/dsn_file.h"
 #include "designfile_fuzz_workspace.h"
@@ -19,6 +20,23 @@ inline std::string lineAt(const std::string& text, size_t at)
     size_t start = text.rfind('\n', at > 0 ? at - 1 : 0);
     start = start == std::string::npos || at == 0 ? 0 : start + 1;
     return text.substr(start, text.find('\n', start) - start);
+}
+
+// With TRAZEL_FUZZ_DUMP naming a folder, a failing check leaves both saves there (first.dsn,
+// second.dsn) for a diff: the line in the report rarely shows where the two began to part.
+inline void dump(const std::string& first, const std::string& second)
+{
+    const char* folder = std::getenv("TRAZEL_FUZZ_DUMP");
+    if (folder == nullptr)
+        return;
+    const std::pair<const char*, const std::string*> saves[] = {{"first.dsn", &first}, {"second.dsn", &second}};
+    for (const auto& [name, text] : saves) {
+        std::string path = std::string(folder) + "/" + name;
+        if (FILE* f = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(text->data(), 1, text->size(), f);
+            std::fclose(f);
+        }
+    }
 }
 
 [[noreturn]] inline void fail(const char* what, const std::string& text, size_t at)
@@ -38,6 +56,7 @@ inline void Fuzz_CheckRoundTrip(Workspace* w)
         fuzz_roundtrip::fail("the first save failed", first.text, first.text.size());
     DsnReadResult opened = Dsn_ReadBuffer(w, first.text.data(), first.text.size(), "fuzz", 1);
     if (opened.result != 1) {
+        fuzz_roundtrip::dump(first.text, std::string());
         size_t at = 0;
         for (int line = 1; line < opened.line && at < first.text.size(); ++line)
             at = first.text.find('\n', at) + 1;
@@ -50,6 +69,7 @@ inline void Fuzz_CheckRoundTrip(Workspace* w)
         size_t at = 0;
         while (at < first.text.size() && at < second.text.size() && first.text[at] == second.text[at])
             ++at;
+        fuzz_roundtrip::dump(first.text, second.text);
         std::fprintf(stderr, "the second save has \"%s\"\n", fuzz_roundtrip::lineAt(second.text, at).c_str());
         fuzz_roundtrip::fail("the second save differs from the first", first.text, at);
     }

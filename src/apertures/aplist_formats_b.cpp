@@ -105,13 +105,13 @@ void applyKeyword(ApListCtx& c, std::string_view keyword, std::string_view conte
             shape.pop_back();
         g.type = ApList_WordCode(shape.c_str(), names, codes, 8, 0);
     } else if (ApList_EqualNoCase(keyword, "Width") && scan.Real(&value)) {
-        g.width = static_cast<double>(static_cast<int64_t>(value));
+        g.width = std::trunc(value);
         g.height = g.width;
     } else if (ApList_EqualNoCase(keyword, "Height") && scan.Real(&value)) {
-        g.height = static_cast<double>(static_cast<int64_t>(value));
+        g.height = std::trunc(value);
         g.hasHeight = true;
     } else if (ApList_EqualNoCase(keyword, "Hollow") && scan.Real(&value)) {
-        g.hollow = static_cast<double>(static_cast<int64_t>(value));
+        g.hollow = std::trunc(value);
         g.hasHollow = true;
     }
 }

@@ -84,6 +84,9 @@ bool readDefaults(Workspace* w, DsnLexer* lex, bool apply, bool report)
         return false;
     *w->drawAttr = load.attr;
     w->settings->textStyle = load.textStyle;
+    // Old drill and mill layer types become NC layers here as in an open: the defaults' layers
+    // are saved with the design, and its next open would convert them anyway.
+    Dsn_ConvertOldNcLayers(w);
     Dsn_CheckCurrentComposite(w);
     if (apply) {
         load.shell.syncIndicators = true;

@@ -351,6 +351,10 @@ void removeMappedNewLayers(Workspace* w, PartDef* part)
             dropPartOnLayer(w, part, layer);
         if (Layer_IndexOf(w->layers, layer) < 0)
             continue;
+        // Parts are not entered in the layers' reference lists, so the delete cannot see what
+        // still names the layer (a polygon's fill lines or voids on it, the polygon elsewhere).
+        if (!Layer_IsUnused(w, layer))
+            continue;
         if (w->drawAttr && w->drawAttr->layer == layer)
             w->drawAttr->layer = layer == w->layers->head ? layer->next : w->layers->head;
         Layer_Delete(w, w->layers, layer);

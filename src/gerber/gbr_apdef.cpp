@@ -25,6 +25,7 @@
 #include "model/capdef.h"
 #include "model/draw_attr.h"
 #include "model/geom_box.h"
+#include "model/geom_types.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/list.h"
@@ -49,6 +50,15 @@ void dcodeText(const Def& d, char* out, size_t size) { std::snprintf(out, size, 
 // there yet is reported and the D-code stays undefined.
 void putAperture(const Def& d, int type, int32_t sx, int32_t sy)
 {
+    // A size at the edge of the design's range is one the conversion clamped (a large unit or a
+    // wrong number): no aperture of the design may have it, so the D-code stays undefined rather
+    // than holding an aperture the design file would refuse when it is opened again.
+    if (sx < 0 || sy < 0 || sx >= kGeomLimit || sy >= kGeomLimit) {
+        char name[16];
+        dcodeText(d, name, sizeof name);
+        Gbr_Notice(d.w, kGbrOwnModule, 44, name);
+        return;
+    }
     Aperture* ap = Ap_NewOfType(type);
     if (!ap) {
         char name[16];

@@ -180,10 +180,8 @@ void addPolygon(Build& b, SList* outline, bool clear)
         return;
     }
     DrawAttr a = attrOf(clear, true, 0);
-    Item* it = Item_NewPolygon(outline, &a, 1, 0);
-    if (!it)
-        Vtx_FreeList(outline, 1); // a path the model refuses is left to us
-    add(b, it);
+    // The model takes the outline over, and frees it when it refuses it.
+    add(b, Item_NewPolygon(outline, &a, 1, 0));
 }
 
 void addRect(Build& b, GeomPoint c, int32_t width, int32_t height, bool clear)

@@ -1,5 +1,6 @@
 // The plotter actions of the interpreter: moves, draws, flashes, arcs, area outlines and texts, and
 // the items and flash nodes they end in.
+#include <cstdlib>
 #include <cstring>
 
 #include "core/app_workspace.h"
@@ -10,6 +11,7 @@
 #include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "model/geom_box.h"
+#include "model/geom_types.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
@@ -189,6 +191,12 @@ int Plot_Arc(PlotState* ps, Workspace* w, GeomPoint centre, GeomPoint start, Geo
         end = t;
     }
     const int32_t radius = Geom_Distance(centre.x, centre.y, start.x, start.y);
+    // A full circle through a point in range may still reach beyond the range (a centre far from
+    // its point): it is left out, as every object beyond the range is.
+    if (circle && (std::abs(int64_t{centre.x}) + radius > kGeomLimit || std::abs(int64_t{centre.y}) + radius > kGeomLimit)) {
+        ps->mode = kPlotModeArc;
+        return kPlotOutOfRange;
+    }
     Item* item = nullptr;
     DrawAttr* a = attrOf(w);
     if (a && w->settings && w->settings->sectorize) {

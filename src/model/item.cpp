@@ -101,9 +101,9 @@ Item* Item_New(int kind, const DrawAttr* attr)
 
 int Item_CheckPath(SList* vertices)
 {
-    if (!vertices || vertices->count == 0)
+    if (!vertices)
         return 0;
-    if (vertices->count == 1) {
+    if (vertices->count <= 1) {
         Vtx_FreeList(vertices, 1);
         return 0;
     }

@@ -235,7 +235,7 @@ void Item_SetCircle(Item* item, int32_t x, int32_t y, int32_t r)
     if (!isKind(item, kItemCircle) || r == 0)
         return;
     item->circle = ItemCircleTail{x, y, r};
-    item->box = Box{x - r, y + r, x + r, y - r};
+    Geom_CircleBox(&item->box, x, y, r); // saturating: a radius near the range's span overflows a sum
 }
 
 void Item_GetArc(const Item* item, GeomPoint* centre, int32_t* radius, GeomPoint* start, GeomPoint* end)

@@ -10,6 +10,7 @@
 #include "edit/change/chg_pick.h"
 #include "edit/change/txt_change.h"
 #include "edit/change/chg_rename.h"
+#include "edit/layer/lyr_dialogs.h"
 #include "edit/command/edit_cmd.h"
 #include "edit/command/edit_spin.h"
 #include "edit/edit_services.h"
@@ -178,6 +179,8 @@ void App_RegisterModuleServices()
     StepRpt_RegisterFlattenCommand();
     Chg_RegisterApplyOps();
     Chg_RegisterRenameOps();
+    // The layer operations, Sectorize and Break at Vertex, and the origin and anchor commands.
+    Lyr_RegisterAll();
     Chg_RegisterSelectionCommands();
     Chg_RegisterLineStyle();
     Chg_RegisterPickCommands();

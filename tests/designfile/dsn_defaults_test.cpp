@@ -128,3 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
                     BadDefaults{"TruncatedLayers", "*END_LAYERS",   ""}));
 
 } // namespace
+
+namespace {
+
+// A defaults file's old mill layer type (10) stayed as it was, while the design's next open made it
+// an NC layer: the design saved after the defaults did not come back the same.
+TEST_F(DsnTest, DefaultsOldMillLayerBecomesAnNcLayer)
+{
+    const std::string text = "*STATUSB\nMODE Cam\nDATABASE f\nVERSION 7.5\nDBVERSION 7.499900\n*END_STATUS\n*SETTINGS\nUNIT 0\n*END_SETTINGS\n*LAYERSWID4\n"
+                             "0 Mill 10 2 6 6 1 0 0\n*END_LAYERS\n";
+    ASSERT_EQ(Dsn_LoadDefaultsBuffer(w_, text.data(), text.size(), "defaults", 1), 1);
+    ASSERT_NE(Layer_Find(w_->layers, 0), nullptr);
+    EXPECT_EQ(Layer_GetType(Layer_Find(w_->layers, 0)), kLayerTypeNc);
+}
+
+} // namespace

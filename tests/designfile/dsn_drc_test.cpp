@@ -297,3 +297,23 @@ TEST_F(DsnTest, Export60WritesTheOlderRuleAndErrorSections)
 }
 
 } // namespace
+
+namespace {
+
+// A result list before the layer table made its layer 5, which the table (not listing it) then
+// dropped while the results still named it: the save named a layer it did not hold, and the design
+// came back from it with a layer more. The layer stays, and the design comes back the same.
+TEST_F(DsnTest, LayerOfResultsBeforeTheLayerTableStays)
+{
+    const std::string text = "*STATUSB\nMODE Cam\nDATABASE f\nVERSION 7.5\nDBVERSION 7.499900\n*END_STATUS\n*SETTINGS\nUNIT 0\n*END_SETTINGS\n"
+                             "*STARVED_THERMALS\nSTARVED_THERMAL 5 0 1 2 3 1 2 3 4\n*STARVED_THERMALS\n"
+                             "*LAYERSWID4\n0 Top 0 1 2 0 0 0 0\n*END_LAYERS\n";
+    DsnReadResult opened = read(text);
+    ASSERT_EQ(opened.result, 1) << opened.module << "/" << opened.number << " at line " << opened.line;
+    EXPECT_NE(Layer_Find(w_->layers, 5), nullptr);
+    std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(save(), first);
+}
+
+} // namespace

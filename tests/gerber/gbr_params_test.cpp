@@ -241,3 +241,20 @@ TEST_F(GbrParamsTest, StepAndRepeatStepsFollowTheImageMirrorAndScale)
 }
 
 } // namespace
+
+namespace {
+
+// An aperture whose size the conversion clamped to the edge of the design's range (252 inches;
+// 300 inches of a rectangle's height) was kept with that size, and the design file would not open
+// from its own save: such a D-code stays undefined, with a notice, and the others are kept.
+TEST_F(GbrParamsTest, ApertureSizeBeyondTheRangeLeavesItsDcodeUndefined)
+{
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,252*%%ADD11R,0.1X300*%%ADD12C,0.01*%M02*"), kGbrReadOk);
+    EXPECT_FALSE(Dcode_IsDefined(table, dcodeIndex(10)));
+    EXPECT_FALSE(Dcode_IsDefined(table, dcodeIndex(11)));
+    ASSERT_TRUE(Dcode_IsDefined(table, dcodeIndex(12)));
+    EXPECT_EQ(Dcode_GetSizeX(table, dcodeIndex(12)), 127000);
+    EXPECT_TRUE(noticed(kGbrOwnModule, 44));
+}
+
+} // namespace

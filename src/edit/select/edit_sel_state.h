@@ -61,6 +61,28 @@ struct ChgFrameRun {
     TextStyle savedStyle;  // the text commands' copy of the current text style while they run
 };
 
+// The running Layer Align command: its target point and phase, the reference object picked last
+// and not yet confirmed, and whether the accepting operation has moved the layers.
+struct LyrAlignRun {
+    PickFilter* filter; // owned from the start event to the end of the command
+    SelItem* pending;   // owned while pending; it is in the current selection
+    int32_t targetX;
+    int32_t targetY;
+    int32_t savedSnap;
+    uint8_t targetSet;
+    uint8_t applied;
+    uint8_t phase; // 0 choosing the target, 1 choosing reference objects
+};
+
+// The running Sectorize or Break at Vertex command: its filter, the object snap and the arc style
+// settings at its start (Sectorize writes them back when it ends).
+struct ChgSectorRun {
+    PickFilter* filter; // owned from the start event to the end of the command
+    int32_t savedSnap;
+    int32_t savedSectorize;
+    double savedAngle;
+};
+
 struct EditSelWsState {
     SelList* previous[kEditorCount]; // the items of each editor's last finished edit (owned)
     SelItem* lastDropped;            // cleared whenever marked items are dropped
@@ -77,6 +99,11 @@ struct EditSelWsState {
     int32_t settingsRead;
     EditCmdRun run;
     EditProgress progress;
+    LyrAlignRun align;
+    ChgSectorRun sector;
+    // The Scale Layer dialog's factors in percent, kept between its uses; 0 before the first use
+    // stands for 100.
+    double scalePercent[2];
     ChgFrameRun change;
     TrimContext* trim; // the running trim command's context; null when none runs
 };

@@ -1,0 +1,261 @@
+// Sectorize and Break at Vertex: the operations and their interactive commands.
+#include "edit/layer/chg_sector.h"
+
+#include <string>
+#include <vector>
+
+#include "core/app_workspace.h"
+#include "core/ws_settings.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "display/input/filt_filter.h"
+#include "display/input/pick.h"
+#include "display/input/sel_access.h"
+#include "display/input/sel_current.h"
+#include "display/input/snap_obj.h"
+#include "edit/edit_services.h"
+#include "edit/layer/internal/lyr_chords.h"
+#include "edit/select/edit_sel_state.h"
+#include "edit/select/edit_select.h"
+#include "edit/xform/xf_edit.h"
+#include "edit/xform/xf_transform.h"
+#include "journal/undo_journal.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/item_ref.h"
+#include "model/vertex.h"
+#include "platform/os/svc_table.h"
+#include "platform/ui/ui_queue.h"
+
+namespace {
+
+constexpr int kMsgSector = 341;
+constexpr int kMsgBreak = 690;
+constexpr int32_t kSelLayerObject = 1;
+constexpr int32_t kSelLayerObjectAlt = 12;
+constexpr int32_t kSelVertexAlt = 30;
+constexpr int kPickLineVertex = 15;
+constexpr int32_t kHighlightMs = 500;
+
+ChgSectorRun* runOf(Workspace* w)
+{
+    EditSelWsState* s = Edit_SelState(w);
+    return s ? &s->sector : nullptr;
+}
+
+// A halt of half a second that keeps handling the program's messages: a timer wakes the wait.
+// A quit met on the way is posted again for the main loop; headless, a wait with nothing that can
+// arrive ends at once.
+void pause(int32_t ms)
+{
+    const uintptr_t id = Ui_SetTimer(nullptr, 0, ms, nullptr);
+    if (!id)
+        return;
+    for (bool due = false; !due;) {
+        UiMsg msg{};
+        while (!due && Ui_PeekMessage(&msg, nullptr, 0, 0, kPmRemove)) {
+            if (msg.message == kWmQuit) {
+                Ui_PostQuitMessage(static_cast<int>(msg.wParam));
+                due = true;
+            } else if (msg.message == kWmTimer && !msg.window && msg.wParam == id) {
+                due = true;
+            } else {
+                Ui_TranslateMessage(&msg);
+                Ui_DispatchMessage(&msg);
+            }
+        }
+        if (!due && !Ui_WaitMessage())
+            due = true;
+    }
+    Ui_KillTimer(nullptr, id);
+}
+
+void warnBreak(Workspace* w, int number)
+{
+    if (w->interactive)
+        Ui_WarningBox(w, Msg_GetText(kMsgBreak, number), Msg_GetText(kMsgBreak, 1));
+}
+
+uint8_t sectorizeOp(Workspace* w, const CmdOpCall&) { return Chg_SectorizeOp(w) > 0 ? 1 : 0; }
+
+} // namespace
+
+int Chg_SectorizeOp(Workspace* w)
+{
+    SelList* sel = Sel_CurrentList(w);
+    if (!w || Sel_IsEmpty(sel))
+        return 0;
+    Xf_EditListQuiet(w, sel, kXfDrawErase, kXfNothing);
+    Undo_EndStep(w);
+    SelList* replaced = Sel_NewList();
+    int count = 0;
+    for (SelItem* s = sel->first; s; s = s->next) {
+        if (s->kind != kSelLayerObject && s->kind != kSelLayerObjectAlt)
+            continue;
+        auto* list = static_cast<SList*>(Sel_ItemList(s));
+        auto* item = static_cast<Item*>(Sel_ItemObject(s));
+        if (!list || !item)
+            continue;
+        SList* chords = Lyr_ChordLineOf(w, item);
+        if (!chords)
+            continue;
+        DrawAttr attr;
+        Item_GetDrawAttr(item, &attr);
+        const int entered = item->refLink != nullptr;
+        if (Item* line = Item_CreateLine(w, list, chords, &attr, Item_GetOwner(item), entered)) {
+            line->tag = item->tag;
+            Sel_Append(replaced, Sel_NewItem(kSelLayerObject, list, item, nullptr, s->data[3]));
+            ++count;
+        }
+    }
+    Xf_EditListQuiet(w, replaced, kXfDrawNone, kXfDelete);
+    Sel_FreeList(replaced);
+    Sel_Clear(sel);
+    if (count)
+        App_SetModified(w);
+    return count;
+}
+
+int Chg_BreakLineAtVertex(Workspace* w, SelItem* picked)
+{
+    if (!w || !picked)
+        return 1;
+    const bool vertexKind = picked->kind == kSelVertex || picked->kind == kSelVertexAlt;
+    auto* list = vertexKind ? static_cast<SList*>(picked->data[0]) : nullptr;
+    auto* line = vertexKind ? static_cast<Item*>(picked->data[1]) : nullptr;
+    auto* vertex = vertexKind ? static_cast<const Vertex*>(picked->data[2]) : nullptr;
+    Sel_ReleaseItem(picked);
+    if (Item_GetKind(line) != kItemLine || !vertex)
+        return 1;
+    if (w->interactive)
+        pause(kHighlightMs);
+    SList* copy = Item_CopyVertices(line->line.vertices);
+    Vertex* at = nullptr;
+    for (Vertex* v = Vtx_First(copy); v && !at; v = Vtx_Next(v))
+        if (v->x == vertex->x && v->y == vertex->y)
+            at = v;
+    SList* second = at ? Vtx_SplitAfterCopy(copy, at) : nullptr;
+    if (!second) {
+        if (at)
+            warnBreak(w, 2);
+        Vtx_FreeList(copy, 1);
+        return 1;
+    }
+    DrawAttr attr;
+    Item_GetDrawAttr(line, &attr);
+    Net* owner = Item_GetOwner(line);
+    const int entered = line->refLink != nullptr;
+    Undo_EndStep(w);
+    Item_Delete(w, list, line, 1);
+    Item_CreateLine(w, list, second, &attr, owner, entered);
+    Item_CreateLine(w, list, copy, &attr, owner, entered);
+    App_SetModified(w);
+    return 0;
+}
+
+void Chg_SectorizeCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
+{
+    ChgSectorRun* r = runOf(w);
+    if (!r || !w->command || !w->settings)
+        return;
+    switch (event) {
+    case kCmdEventStart:
+        r->savedSectorize = w->settings->sectorize;
+        r->savedAngle = w->settings->sectorAngle;
+        r->savedSnap = Snap_IsObjectSnapOn(w);
+        Snap_Enable(w, 1);
+        Sel_ClearCurrent(w, 1);
+        if (!r->filter)
+            r->filter = Filt_New(w);
+        Filt_LayersFromView(w, r->filter);
+        Filt_SetKind(w, r->filter, 11, 1);
+        Filt_SetKind(w, r->filter, 35, 1);
+        for (int kind : {1, 2, 5, 7})
+            Filt_SetKind(w, r->filter, kind, 0);
+        w->command->done = 0;
+        break;
+    case kCmdEventPoint:
+        Edit_PickAtPoint(w, x, y, r->filter, 1);
+        break;
+    case kCmdEventBack:
+        if (!Sel_IsEmpty(Sel_CurrentList(w))) {
+            if (w->interactive) {
+                // STAND-IN: the Arc/Circle Style dialog is not built; the current sector angle is
+                // used as it stands.
+                Svc_StandIn("the Arc/Circle Style dialog is not built: sectorizing with the current sector angle");
+                Cmd_RunOp(w, kOpSectorize, 0, 0, 0, 0, 0, nullptr);
+            }
+            break;
+        }
+        [[fallthrough]];
+    case kCmdEventEnd:
+        Sel_ClearCurrent(w, 1);
+        w->settings->sectorize = r->savedSectorize;
+        w->settings->sectorAngle = r->savedAngle;
+        Snap_Enable(w, r->savedSnap);
+        Filt_Free(w, r->filter);
+        r->filter = nullptr;
+        w->command->done = 1;
+        break;
+    default:
+        break;
+    }
+    if (event != kCmdEventSuspend && !w->command->done)
+        Edit_Services().showPrompt(w, Msg_GetText(kMsgSector, 3));
+}
+
+void Chg_BreakAtVertexCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
+{
+    ChgSectorRun* r = runOf(w);
+    if (!r || !w->command)
+        return;
+    switch (event) {
+    case kCmdEventStart:
+        w->command->done = 0;
+        if (!r->filter)
+            r->filter = Filt_New(w);
+        r->savedSnap = Snap_IsObjectSnapOn(w);
+        [[fallthrough]];
+    case kCmdEventResume:
+        Filt_LayersFromView(w, r->filter);
+        Filt_SetAllKinds(w, r->filter, 0);
+        Filt_SetKind(w, r->filter, kPickLineVertex, 1);
+        Snap_Enable(w, 1);
+        break;
+    case kCmdEventPoint:
+        if (SelItem* found = Pick_FindAtPoint(w, x, y, Snap_RangeWorld(w), r->filter)) {
+            if (Chg_BreakLineAtVertex(w, found) == 0)
+                Filt_ResetIterator(w, r->filter);
+        } else {
+            warnBreak(w, 3);
+        }
+        break;
+    case kCmdEventEnd:
+    case kCmdEventBack:
+        w->command->done = 1;
+        Filt_Free(w, r->filter);
+        r->filter = nullptr;
+        Snap_Enable(w, r->savedSnap);
+        Edit_Services().restoreToolBar(w);
+        break;
+    default:
+        break;
+    }
+    if (event != kCmdEventSuspend && !w->command->done)
+        Edit_Services().showPrompt(w, Msg_GetText(kMsgBreak, 5));
+}
+
+void Chg_RegisterSectorize()
+{
+    Cmd_RegisterInteractive(kCmdSectorize, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
+        Chg_SectorizeCommand(w, x, y, event);
+    });
+    Cmd_RegisterInteractive(kCmdBreakAtVertex, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
+        Chg_BreakAtVertexCommand(w, x, y, event);
+    });
+    Cmd_RegisterOp(kOpSectorize, sectorizeOp);
+}

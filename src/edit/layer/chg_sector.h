@@ -1,0 +1,32 @@
+#pragma once
+// Sectorize and Break at Vertex: arcs and circles of the current selection replaced by lines of
+// chords, and a line split in two at one of its vertices. Both are one undo step each.
+#include <cstdint>
+
+struct SelItem;
+struct Workspace;
+
+constexpr int32_t kCmdSectorize = 320;     // "change_sector@"
+constexpr int32_t kCmdBreakAtVertex = 342; // "break_vertex@"
+constexpr int32_t kOpSectorize = 10080;    // "edit_sectorize@"
+
+// Every selected layer object (selection kinds 1 and 12) that is a circle or an arc becomes a
+// LINE of chords of the settings' sector angle in the object's list, with its drawing attribute,
+// layer reference and tag: a circle a closed line from and to its rightmost point, an arc from
+// its start to the point on the circle towards its stored end. The replaced objects are deleted;
+// other selected objects stay. The selection is emptied. Answers how many objects were replaced.
+int Chg_SectorizeOp(Workspace* w);
+
+// Splits the line of a picked vertex item (selection kinds 9 and 30: list, line, vertex) into two
+// lines that share the vertex, as one undo step: 0 done, 1 not done (no such vertex, or the first
+// or last vertex of the line: a warning box, unless a macro plays). The picked item is released.
+// While the line is shown highlighted for half a second the program keeps handling its messages
+// (a timer wait, never a spinning loop).
+int Chg_BreakLineAtVertex(Workspace* w, SelItem* picked);
+
+// The interactive handlers of commands 320 and 342.
+void Chg_SectorizeCommand(Workspace* w, int32_t x, int32_t y, int32_t event);
+void Chg_BreakAtVertexCommand(Workspace* w, int32_t x, int32_t y, int32_t event);
+
+// Registers the commands and operation 10080 (start-up).
+void Chg_RegisterSectorize();

@@ -1,0 +1,158 @@
+// The layer operations recorded as macros while they run on the command road (a scaled copy, a
+// layer removal, a layer align through its events and question, Sectorize's operation, the space
+// origin through its click and question), each step in a macro of its own, then played headless on
+// a fresh fixture design: every replay leaves the design of its recording.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "display/input/sel_current.h"
+#include "edit/edit_services.h"
+#include "edit/layer/chg_sector.h"
+#include "edit/layer/lyr_align.h"
+#include "edit/layer/lyr_dialogs.h"
+#include "edit/layer/lyr_remove.h"
+#include "edit/layer/lyr_scale.h"
+#include "edit/layer/org_commands.h"
+#include "edit/xform/xf_move_all.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/sel_item.h"
+#include "platform/os/os_clock.h"
+#include "platform/os/os_path.h"
+#include "platform/ui/ui_msgbox.h"
+#include "script/bas_run.h"
+#include "script/mac_play.h"
+#include "script/mac_record.h"
+#include "script/script_services.h"
+#include "shell/app_road.h"
+#include "support/design_dump.h"
+#include "support/design_fixture.h"
+#include "support/edit_session.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace {
+
+int layerAnswerByDefault(UiWindow*, const char*, const char*, uint32_t type) { return Ui_MessageBoxDefaultAnswer(type); }
+
+struct LayerStep {
+    const char* name;
+    const char* statement; // the statement the step's macro must hold
+    std::function<void(Workspace* w, FixtureDesign& d)> run;
+};
+
+void selectCircleAndArc(Workspace* w, FixtureDesign& d)
+{
+    Sel_Append(Sel_CurrentList(w), Sel_NewItem(1, Dsn_Items(w), d.circle, nullptr, d.top));
+    Sel_Append(Sel_CurrentList(w), Sel_NewItem(1, Dsn_Items(w), d.arc, nullptr, d.top));
+}
+
+const std::vector<LayerStep>& layerSteps()
+{
+    static const std::vector<LayerStep> all = {
+        {"scale", "edit_scale@", [](Workspace* w, FixtureDesign&) { Cmd_RunOp(w, kOpScaleLayer, 0, 9, 50000000, 50000000, 0, nullptr); }},
+        {"remove", "edit_removelyr@", [](Workspace* w, FixtureDesign&) { Cmd_RunOp(w, kOpRemoveLayer, 4, 0, 0, 0, 0, nullptr); }},
+        {"align", "layer_alignok@",
+         [](Workspace* w, FixtureDesign&) {
+             Cmd_Start(w, kCmdLayerAlign);
+             Cmd_SendEvent(w, 10000, 10000, kCmdEventPoint);
+             Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+             Cmd_SendEvent(w, 60000, 0, kCmdEventPoint);
+             Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+             Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+         }},
+        {"sectorize", "edit_sectorize@",
+         [](Workspace* w, FixtureDesign& d) {
+             selectCircleAndArc(w, d);
+             Cmd_RunOp(w, kOpSectorize, 0, 0, 0, 0, 0, nullptr);
+         }},
+        {"space_origin", "change_origin@",
+         [](Workspace* w, FixtureDesign&) {
+             Cmd_Start(w, kCmdSpaceOrigin);
+             Cmd_SendEvent(w, 20000, -5000, kCmdEventPoint);
+         }},
+    };
+    return all;
+}
+
+class LayerMacroSession : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+        Clock_SetTest(1700000000, 0);
+        Ui_SetMessageBoxBackend(layerAnswerByDefault);
+        App_InstallRoad();
+        Mac_RegisterCommands();
+        EditSession_Register();
+        Lyr_RegisterAll();
+        Obj_RegisterChangeOriginOp();
+        Script_Services().editorTitle = [](Workspace*) { return "CAM Editor"; };
+        Bas_SetErrorFolder(dir_.path().c_str());
+    }
+    void TearDown() override
+    {
+        for (FixtureDesign& d : designs_)
+            Fixture_Destroy(&d);
+        Mac_ResetRecorder();
+        Mac_RemoveRecorder();
+        Script_Services().resetAll();
+        Edit_Services().resetAll();
+        Bas_SetErrorFolder(nullptr);
+        Sel_ReleasePool();
+        Cmd_ResetHandlers();
+        Cmd_ResetRoad();
+        Ui_SetMessageBoxBackend(nullptr);
+        Clock_UseSystem();
+        Msg_CloseCatalog();
+    }
+    FixtureDesign& newDesign()
+    {
+        if (!designs_.empty())
+            Undo_ResetJournals(designs_.back().w);
+        designs_.emplace_back();
+        Fixture_Build(&designs_.back());
+        EditSession_Prepare(designs_.back().w);
+        designs_.back().w->command->macroSwitch808 = 0;
+        return designs_.back();
+    }
+
+    TempDir dir_;
+    std::vector<FixtureDesign> designs_;
+};
+
+TEST_F(LayerMacroSession, RecordedLayerOperationsReplayHeadlessToTheSameDumps)
+{
+    designs_.reserve(2);
+    FixtureDesign& first = newDesign();
+    first.w->interactive = 1;
+    std::vector<std::string> dumps;
+    for (const LayerStep& s : layerSteps()) {
+        const std::string macro = dir_.file(std::string(s.name) + ".mac");
+        ASSERT_EQ(Mac_OpenRecording(first.w, macro.c_str()), 1);
+        s.run(first.w, first);
+        Mac_CloseRecording(first.w);
+        std::string text;
+        Os_ReadFile(macro.c_str(), text);
+        EXPECT_NE(text.find(s.statement), std::string::npos) << s.name << ":\n" << text;
+        dumps.push_back(Dump_Design(first.w));
+    }
+    FixtureDesign& second = newDesign();
+    second.w->interactive = 0;
+    for (size_t i = 0; i < layerSteps().size(); ++i) {
+        const LayerStep& s = layerSteps()[i];
+        if (std::string(s.name) == "sectorize")
+            selectCircleAndArc(second.w, second);
+        Bas_RunMacro(second.w, dir_.file(std::string(s.name) + ".mac").c_str(), 0, 0, 0, 0);
+        EXPECT_EQ(Bas_LastError(), -1) << s.name;
+        EXPECT_TRUE(Dump_Design(second.w) == dumps[i]) << s.name << "\n" << Dump_Diff(dumps[i], Dump_Design(second.w));
+    }
+}
+
+} // namespace

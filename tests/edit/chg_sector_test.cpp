@@ -1,0 +1,178 @@
+// Sectorize and Break at Vertex on the fixture design. Sectorize replaces the selected circle and
+// arcs by chord lines (golden difference, one undo step, replayed from its operation on a fresh
+// design), a circle's line starts and ends at its rightmost point, an arc whose stored end lies
+// off the circle ends on the circle, a text in the selection stays. Break at Vertex splits a line
+// at an inner vertex into two lines sharing it (golden, undo and redo, replayed from the command's
+// recorded events), refuses a line's end vertices with its warning, and while it shows the line it
+// keeps handling the program's messages.
+#include "lyr_fixture.h"
+
+#include "core/ws_blocks.h"
+#include "edit/select/edit_select.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/sel_item.h"
+#include "model/vertex.h"
+#include "platform/os/os_clock.h"
+#include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_queue.h"
+#include "platform/ui/ui_window.h"
+#include "support/undo_round_trip.h"
+
+namespace {
+
+constexpr int32_t kObject = 1;
+
+class ChgSectorTest : public LayerOpsTest {
+protected:
+    void selectObject(SList* list, Item* item)
+    {
+        Sel_Append(Sel_CurrentList(w_), Sel_NewItem(kObject, list, item, nullptr, item->layer));
+    }
+    void selectCurves()
+    {
+        selectObject(Dsn_Items(w_), d_.circle);
+        selectObject(Dsn_Items(w_), d_.arc);
+        selectObject(d_.sig->objects, Item_First(d_.sig->objects));
+        selectObject(Dsn_Items(w_), d_.text);
+    }
+    Item* lastItem(SList* list) { return Item_Last(list); }
+    SelItem* vertexItem(Item* line, int index)
+    {
+        Vertex* v = Vtx_First(line->line.vertices);
+        for (int i = 0; i < index; ++i)
+            v = Vtx_Next(v);
+        return Sel_NewItem(9, Dsn_Items(w_), line, v, nullptr);
+    }
+};
+
+TEST_F(ChgSectorTest, SectorizeReplacesTheSelectedCurvesByChordLinesAsOneStep)
+{
+    w_->settings->sectorAngle = 30.0;
+    selectCurves();
+    const std::string before = dump();
+    std::string after;
+    Undo_ExpectRoundTrip(w_, [&] { return dump(); }, [&] {
+        EXPECT_EQ(runOp(kOpSectorize), 1);
+        after = dump();
+    });
+    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    const std::string diff = Dump_Diff(before, after);
+    EXPECT_EQ(diff, golden("chg_sectorize_curves", diff)) << diff;
+}
+
+TEST_F(ChgSectorTest, SectorizeReplaysFromItsOperationOnAFreshDesign)
+{
+    w_->settings->sectorAngle = 30.0;
+    selectCurves();
+    runOp(kOpSectorize);
+    const std::string done = dump();
+    Lyr_RecordedOps().clear();
+    Cmd_RunOp(w_, kOpSectorize, 0, 0, 0, 0, 0, nullptr);
+    const std::vector<LyrRecordedOp> ops = Lyr_RecordedOps();
+    rebuild();
+    w_->settings->sectorAngle = 30.0;
+    selectCurves();
+    for (const LyrRecordedOp& r : ops)
+        Cmd_DispatchOp(w_, r.op, r.a[0], r.a[1], r.a[2], r.a[3], r.a[4], nullptr);
+    EXPECT_EQ(dump(), done);
+}
+
+TEST_F(ChgSectorTest, CircleLineStartsAndEndsAtItsRightmostPoint)
+{
+    w_->settings->sectorAngle = 0.5; // below 1 degree: 10 degrees
+    selectObject(Dsn_Items(w_), d_.circle);
+    ASSERT_EQ(Chg_SectorizeOp(w_), 1);
+    Item* line = lastItem(Dsn_Items(w_));
+    ASSERT_EQ(Item_GetKind(line), kItemLine);
+    const Vertex* first = Vtx_First(line->line.vertices);
+    const Vertex* last = Vtx_Last(line->line.vertices);
+    EXPECT_EQ(first->x, 43000);
+    EXPECT_EQ(first->y, 0);
+    EXPECT_EQ(last->x, 43000);
+    EXPECT_EQ(last->y, 0);
+    EXPECT_EQ(line->line.vertices->count, 37) << "36 chords of 10 degrees";
+    EXPECT_EQ(line->layer, d_.top);
+    EXPECT_NE(line->refLink, nullptr) << "the line is entered in its layer's references";
+}
+
+TEST_F(ChgSectorTest, ArcWhoseEndLiesOffTheCircleEndsOnTheCircle)
+{
+    w_->settings->sectorAngle = 45.0;
+    d_.arc->arc.ex = 50000;
+    d_.arc->arc.ey = 9000; // four units of the radius beyond the circle, straight up
+    selectObject(Dsn_Items(w_), d_.arc);
+    ASSERT_EQ(Chg_SectorizeOp(w_), 1);
+    const Vertex* last = Vtx_Last(lastItem(Dsn_Items(w_))->line.vertices);
+    EXPECT_EQ(last->x, 50000);
+    EXPECT_EQ(last->y, 5000);
+}
+
+TEST_F(ChgSectorTest, SectorizeLeavesOtherSelectedObjectsAsTheyWere)
+{
+    selectObject(Dsn_Items(w_), d_.text);
+    selectObject(Dsn_Items(w_), d_.line);
+    const std::string before = dump();
+    EXPECT_EQ(Chg_SectorizeOp(w_), 0);
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(ChgSectorTest, BreakAtAnInnerVertexGivesTwoLinesSharingItAsOneStep)
+{
+    const std::string before = dump();
+    std::string after;
+    Undo_ExpectRoundTrip(w_, [&] { return dump(); }, [&] {
+        EXPECT_EQ(Chg_BreakLineAtVertex(w_, vertexItem(d_.line, 1)), 0);
+        after = dump();
+    });
+    const std::string diff = Dump_Diff(before, after);
+    EXPECT_EQ(diff, golden("chg_break_line_middle", diff)) << diff;
+}
+
+TEST_F(ChgSectorTest, BreakAtEitherEndIsRefusedWithItsWarning)
+{
+    const std::string before = dump();
+    for (int index : {0, 2}) {
+        UiResponder_Clear();
+        EXPECT_EQ(Chg_BreakLineAtVertex(w_, vertexItem(d_.line, index)), 1) << index;
+        EXPECT_EQ(dump(), before) << index;
+        ASSERT_EQ(UiResponder_Boxes().size(), 1u) << index;
+        EXPECT_EQ(UiResponder_Boxes()[0], std::string("[Break at Vertex] ") + Msg_GetText(690, 2));
+    }
+}
+
+TEST_F(ChgSectorTest, BreakReplaysFromTheCommandsRecordedEvents)
+{
+    Cmd_Start(w_, kCmdBreakAtVertex);
+    Cmd_SendEvent(w_, 10000, 0, kCmdEventPoint);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    const std::string broken = dump();
+    ASSERT_NE(broken, (rebuild(), dump())) << "the click broke the line";
+    EXPECT_EQ(replayOnFreshDesign(), broken);
+}
+
+// The line is shown for half a second by a timer wait: messages that arrive meanwhile are handled.
+int g_handled = 0;
+UiResult countingProc(UiWindow*, uint32_t message, UiWParam, UiLParam)
+{
+    if (message == kWmUser)
+        ++g_handled;
+    return 0;
+}
+
+TEST_F(ChgSectorTest, BreakWaitHandlesMessagesInsteadOfSpinning)
+{
+    Clock_SetTest(1700000000, 0);
+    const UiClass counting{"layers-test", countingProc, 0, 0, kUiNoBackground};
+    Ui_RegisterClass(&counting);
+    UiWindow* window = Ui_CreateWindow("layers-test", "", 0, 0, 0, 10, 10, nullptr, 0, nullptr);
+    g_handled = 0;
+    Ui_PostMessage(window, kWmUser, 0, 0);
+    EXPECT_EQ(Chg_BreakLineAtVertex(w_, vertexItem(d_.line, 1)), 0);
+    EXPECT_EQ(g_handled, 1);
+    Ui_DestroyWindow(window);
+    Ui_UnregisterClass("layers-test");
+    Clock_UseSystem();
+}
+
+} // namespace

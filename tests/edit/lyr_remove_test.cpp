@@ -1,0 +1,136 @@
+// Layer removal on the fixture design: what each layer's removal takes out is held as a golden dump
+// difference; the removal cannot be undone (the journal is emptied first) and replays from its
+// operation on a fresh design; the partner of a paired layer ends unpaired, a layer set loses the
+// member and is renumbered, vias whose padstack had its only pad on the layer go, an unknown
+// layer changes nothing and removing every layer leaves a new layer 0 and no components.
+#include "lyr_fixture.h"
+
+#include "model/comp.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/part_def.h"
+#include "model/layer.h"
+#include "model/lset.h"
+#include "model/padstack.h"
+#include "model/via.h"
+
+namespace {
+
+struct RemoveCase {
+    const char* name;
+    int32_t layer;
+};
+
+class LyrRemoveTest : public LayerOpsTest, public testing::WithParamInterface<RemoveCase> {};
+
+TEST_P(LyrRemoveTest, RemovalTakesOutTheLayerAndEverythingOnItAndCannotBeUndone)
+{
+    const RemoveCase& c = GetParam();
+    const std::string before = dump();
+    EXPECT_EQ(runOp(kOpRemoveLayer, c.layer), 1);
+    const std::string after = dump();
+    EXPECT_EQ(Layer_Find(Layer_CurrentList(w_), c.layer), nullptr);
+    const std::string diff = Dump_Diff(before, after);
+    EXPECT_EQ(diff, golden(std::string("lyr_remove_") + c.name, diff)) << diff;
+    EXPECT_TRUE(journalEmpty());
+    EXPECT_EQ(replayOnFreshDesign(), after);
+}
+
+// clang-format off
+const RemoveCase kRemoveCases[] = {
+    {"top",    0},
+    {"inner",  1},
+    {"bottom", 3},
+    {"silk",   4},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Remove, LyrRemoveTest, testing::ValuesIn(kRemoveCases),
+                         [](const testing::TestParamInfo<RemoveCase>& i) { return std::string(i.param.name); });
+
+TEST_F(LayerOpsTest, RemovingAPairedLayerLeavesItsPartnerUnpaired)
+{
+    ASSERT_EQ(d_.bottom->paired, d_.top);
+    Edit_RemoveLayerQuiet(w_, 0, 0);
+    EXPECT_EQ(d_.bottom->paired, d_.bottom);
+}
+
+TEST_F(LayerOpsTest, LayerSetLosesTheRemovedMemberAndIsRenumbered)
+{
+    LayerSet* set = LSet_GetOrCreate(LSet_DesignList(w_), 1);
+    ASSERT_NE(set, nullptr);
+    LSet_SetMember(set, 1, d_.top);
+    LSet_SetMember(set, 2, d_.inner);
+    LSet_SetMember(set, 3, d_.bottom);
+    Edit_RemoveLayerQuiet(w_, 1, 0);
+    EXPECT_EQ(LSet_CountMembers(set), 2);
+    EXPECT_EQ(LSet_PositionOfLayer(set, d_.top), 1);
+    EXPECT_EQ(LSet_PositionOfLayer(set, d_.bottom), 2);
+}
+
+TEST_F(LayerOpsTest, ViasWhosePadstackHadItsOnlyPadOnTheLayerDisappear)
+{
+    Padstack* innerOnly = Pstk_GetByIndex(w_->padstacksA, 3);
+    Pstk_SetPad(innerOnly, d_.inner, 11);
+    Pstk_AddVia(w_, Via_DesignList(w_), 80000, 0, innerOnly, nullptr);
+    const int vias = Via_DesignList(w_)->count;
+    Edit_RemoveLayerQuiet(w_, 1, 0);
+    EXPECT_EQ(Via_DesignList(w_)->count, vias - 1) << "the via on the emptied padstack goes, the others stay";
+    EXPECT_EQ(Pstk_PadAperture(d_.viaPad, d_.top), 10);
+}
+
+TEST_F(LayerOpsTest, KeepFlagEmptiesTheLayerButKeepsIt)
+{
+    Edit_RemoveLayerQuiet(w_, 4, 1);
+    ASSERT_EQ(Layer_Find(Layer_CurrentList(w_), 4), d_.silk);
+    EXPECT_FALSE(Layer_IsReferenced(d_.silk));
+}
+
+TEST_F(LayerOpsTest, RemovingAnUnknownLayerChangesNothing)
+{
+    const std::string before = dump();
+    EXPECT_EQ(runOp(kOpRemoveLayer, 42), 0);
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(LayerOpsTest, RemovingEveryLayerLeavesANewLayerZeroAndNoComponents)
+{
+    for (int32_t n = 5; n >= 0; --n)
+        Edit_RemoveLayerQuiet(w_, n, 0);
+    LayerList* list = Layer_CurrentList(w_);
+    ASSERT_NE(list->head, nullptr);
+    EXPECT_EQ(list->head, list->tail);
+    EXPECT_EQ(list->head->number, 0);
+    EXPECT_EQ(w_->drawAttr->layer, list->head);
+    EXPECT_EQ(Comp_DesignList(w_)->head, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The Symbol editor's removal: each object of the edited symbol on the removed layer goes where its
+// span mode says (mode 0: deleted, 1: the next layer or, for the last one, the previous, 2: the
+// first other copper layer, 3: the first other layer of its type).
+TEST_F(LayerOpsTest, SymbolEditorRemovalMovesSymbolObjectsByTheirSpanMode)
+{
+    DesignData* d = Dsn_Of(w_);
+    ASSERT_NE(d->editSymbol, nullptr);
+    Layer* symbolSilk = Layer_GetOrCreate(Layer_CurrentList(w_), 6);
+    Layer_SetType(symbolSilk, 7);
+    SList* graphics = d->editSymbol->graphics;
+    DrawAttr silk{symbolSilk, 1, 0, 100};
+    for (int mode = 0; mode < 4; ++mode)
+        Item_SetSpanMode(Item_AddCircle(graphics, 1000 * (mode + 1), 0, 500, &silk), mode);
+    w_->editorMode = kEditorSymbol;
+    ASSERT_EQ(Edit_RemoveLayerQuiet(w_, 6, 0), 1);
+    w_->editorMode = kEditorCam;
+    EXPECT_EQ(Layer_Find(Layer_CurrentList(w_), 6), nullptr);
+    ASSERT_EQ(graphics->count, 3) << "mode 0 is deleted";
+    Item* i = Item_First(graphics);
+    EXPECT_EQ(i->layer, d_.nc) << "mode 1: the last layer's previous one";
+    EXPECT_EQ(i->next->layer, d_.top) << "mode 2: the first other copper layer";
+    EXPECT_EQ(i->next->next->layer, d_.silk) << "mode 3: the first other layer of its type";
+}
+
+} // namespace

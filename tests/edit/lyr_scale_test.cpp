@@ -1,0 +1,153 @@
+// Scaled layer copies on the fixture design's top layer (a line, a rectangle, a circle, an arc, a
+// polygon with a void, a filled polygon with fill lines and fill flashes, flashes): what each copy
+// makes is held as a golden dump difference; copies cannot be undone (the journal is emptied) and
+// replay from their operation on a fresh design. A result outside the coordinate range is refused
+// with its message and leaves the design as it was (no target layer made); unequal factors turn
+// circles and arcs into chord lines with the timed warning; a text keeps its character size.
+#include "lyr_fixture.h"
+
+#include <cmath>
+
+#include "display/input/sel_current.h"
+#include "core/text_style_rec.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/item_ref.h"
+#include "model/layer.h"
+#include "model/sel_item.h"
+#include "model/vertex.h"
+#include "platform/ui/ui_msgbox.h"
+
+namespace {
+
+struct ScaleCase {
+    const char* name;
+    int32_t from;
+    int32_t to;
+    int32_t x; // percent x 1,000,000
+    int32_t y;
+};
+
+class LyrScaleTest : public LayerOpsTest, public testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(LyrScaleTest, ScaledCopyMakesItsGoldenAndCannotBeUndone)
+{
+    const ScaleCase& c = GetParam();
+    const std::string before = dump();
+    EXPECT_EQ(runOp(kOpScaleLayer, c.from, c.to, c.x, c.y), 1);
+    const std::string after = dump();
+    const std::string diff = Dump_Diff(before, after);
+    EXPECT_EQ(diff, golden(std::string("lyr_scale_") + c.name, diff)) << diff;
+    EXPECT_TRUE(journalEmpty());
+    EXPECT_EQ(replayOnFreshDesign(), after);
+}
+
+// clang-format off
+const ScaleCase kScaleCases[] = {
+    {"top_half",         0, 9, 50000000,  50000000},
+    {"top_double",       0, 9, 200000000, 200000000},
+    {"top_x1_y2_chords", 0, 9, 100000000, 200000000},
+    {"silk_150_percent", 4, 6, 150000000, 150000000},
+    {"negative_is_abs",  4, 9, -50000000, 50000000},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Scale, LyrScaleTest, testing::ValuesIn(kScaleCases),
+                         [](const testing::TestParamInfo<ScaleCase>& i) { return std::string(i.param.name); });
+
+TEST_F(LayerOpsTest, ScaleOverflowIsRefusedWithItsMessageAndChangesNothing)
+{
+    Undo_EndStep(w_);
+    DrawAttr attr{d_.top, 1, 0, 100};
+    SList* far = Node_NewList();
+    Vtx_Append(far, 0, 0, 0);
+    Vtx_Append(far, 200000000, -200000000, 0);
+    Item_CreateLine(w_, Dsn_Items(w_), far, &attr, nullptr, 1);
+    const std::string before = dump();
+    const int layers = Layer_Count(Layer_CurrentList(w_));
+    EXPECT_EQ(runOp(kOpScaleLayer, 0, 9, 2000000000, 2000000000), 0);
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(Layer_Count(Layer_CurrentList(w_)), layers) << "the target layer is not made";
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_EQ(UiResponder_Boxes()[0], std::string("[Scale Layer Data] ") + Msg_GetText(340, 30));
+    EXPECT_FALSE(journalEmpty()) << "a refused copy keeps the journal";
+    EXPECT_EQ(Edit_CopyLayerScaled(w_, 0, 9, 1e300, 1.0, 0, 0), 0);
+    EXPECT_EQ(Edit_CopyLayerScaled(w_, 0, 9, NAN, 1.0, 0, 0), 0);
+}
+
+TEST_F(LayerOpsTest, TemplateEqualToTargetIsRefused)
+{
+    const std::string before = dump();
+    EXPECT_EQ(Edit_CopyLayer(w_, 0, 0, 0, 0), 0);
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(LayerOpsTest, UnequalFactorsTurnCirclesIntoChordLinesWithTheTimedWarning)
+{
+    const int defaults = UiResponder_DefaultCount();
+    ASSERT_EQ(Edit_CopyLayerScaled(w_, 0, 9, 1.0, 2.0, 0, 0), 1);
+    EXPECT_EQ(UiResponder_DefaultCount(), defaults + 1) << "the timed warning was shown";
+    Layer* target = Layer_Find(Layer_CurrentList(w_), 9);
+    int circles = 0;
+    for (Item* i = Item_First(Dsn_Items(w_)); i; i = i->next)
+        if (i->layer == target && (Item_GetKind(i) == kItemCircle || Item_GetKind(i) == kItemArc))
+            ++circles;
+    EXPECT_EQ(circles, 0);
+}
+
+TEST_F(LayerOpsTest, EqualFactorsKeepCirclesWithARoundedRadiusAndTextsTheirSize)
+{
+    ASSERT_EQ(Edit_CopyLayerScaled(w_, 0, 9, 0.3333, 0.3333, 0, 0), 1);
+    ASSERT_EQ(Edit_CopyLayerScaled(w_, 4, 8, 2.0, 2.0, 0, 0), 1);
+    Layer* circles = Layer_Find(Layer_CurrentList(w_), 9);
+    Layer* texts = Layer_Find(Layer_CurrentList(w_), 8);
+    bool sawCircle = false;
+    bool sawText = false;
+    for (Item* i = Item_First(Dsn_Items(w_)); i; i = i->next) {
+        if (i->layer == circles && Item_GetKind(i) == kItemCircle && i->circle.cy == 0) {
+            EXPECT_EQ(i->circle.radius, 1000) << "3000 x 0.3333 = 999.9 rounds to 1000";
+            EXPECT_EQ(i->circle.cx, 13332);
+            sawCircle = true;
+        }
+        if (i->layer == texts && Item_GetKind(i) == kItemText && std::string(i->text.string) == "REV A") {
+            EXPECT_EQ(i->text.style->height, d_.text->text.style->height);
+            EXPECT_EQ(i->text.ex, 20000);
+            EXPECT_EQ(i->text.sy, 40000);
+            sawText = true;
+        }
+    }
+    EXPECT_TRUE(sawCircle);
+    EXPECT_TRUE(sawText);
+}
+
+TEST_F(LayerOpsTest, FlattenedCopyTurnsCirclesAndArcsIntoChordLinesOnTheTargetOnly)
+{
+    w_->settings->sectorAngle = 90.0;
+    ASSERT_EQ(Edit_CopyLayerFlattened(w_, 0, 9), 1);
+    Layer* target = Layer_Find(Layer_CurrentList(w_), 9);
+    int curves = 0;
+    int quarterLines = 0;
+    for (ItemRef* r = Item_FirstRef(target->itemRefs); r; r = r->next) {
+        const int kind = Item_GetKind(r->item);
+        curves += kind == kItemCircle || kind == kItemArc;
+        quarterLines += kind == kItemLine && r->item->line.vertices->count == 5;
+    }
+    EXPECT_EQ(curves, 0);
+    EXPECT_EQ(quarterLines, 2) << "the two circles as four quarter chords, closed";
+    EXPECT_EQ(Item_GetKind(d_.circle), kItemCircle) << "the template keeps its circle";
+}
+
+TEST_F(LayerOpsTest, CopyToListNamesEveryNewFlashAndObject)
+{
+    SelList* made = Sel_NewList();
+    ASSERT_EQ(Edit_CopyLayerToList(w_, 3, 9, made), 1);
+    int flashes = 0;
+    int objects = 0;
+    for (SelItem* s = made->first; s; s = s->next)
+        (s->kind == kSelNode ? flashes : objects)++;
+    EXPECT_EQ(flashes, 2) << "the bottom layer's live flashes: a free one and SIG's";
+    EXPECT_EQ(objects, 0);
+    Sel_FreeList(made);
+}
+
+} // namespace
