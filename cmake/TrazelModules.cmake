@@ -39,7 +39,7 @@ set(TRAZEL_MODULE_DOCS
   "designfile|designfile/dsn_file.h|the native design file: save, open, merge and export of the whole design, and the film box with its set-up dialog"
   "script|script/mac_play.h|macros (record and play, queries) and the script language"
   "translators|translators/trx_services.h|CAD translators' pad and flash writers, netlist formats and their commands"
-  "edit|edit/xform/xf_edit.h|the editing commands: transform engine and edit operations over a selection, placement and extents of parts and selections, item shape operations, vertex and segment editing, the edit selection layer, selection modes, pick filters and edit options, explode and step-and-repeat flattening, the Change commands' operations, layer removal, scaled layer copies and layer align, Sectorize and Break at Vertex, the origin and anchor commands"
+  "edit|edit/xform/xf_edit.h|the editing commands: transform engine and edit operations over a selection, placement and extents of parts and selections, item shape operations, vertex and segment editing, the edit selection layer, selection modes, pick filters and edit options, explode and step-and-repeat flattening, the Change commands' operations, layer removal, scaled layer copies and layer align, Sectorize and Break at Vertex, the origin and anchor commands, trimming lines to a drawn cutting edge"
   "platform/ui/qt|platform/ui/qt/ui_qt.h|the desktop backend of the window system (the only module that sees Qt)"
   "display|display/disp_pass.h|the display engine: view transform, drawing passes, primitives, flashes and their cache, layers, grid, repaint, palette"
   "shell|shell/app_main.h|the workstation's shell: start-up and shut-down, main window, menus, tool bar, status bar, commands and dialogs of the application")
@@ -74,7 +74,7 @@ set(TRAZEL_PREFIXES
   "designfile|Dsn Dsn60 Film"
   "gerber|Cont Contour Gbr GbrFile GbrNames Gx Hpgl Imp Plot ZedeZivi"
   "script|Bas FKey Mac Script"
-  "edit|Chg Edit Explode Lyr Org"
+  "edit|Chg Edit Explode Lyr Org Trim Txt"
   "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"
   "shell|About App Banner ColorDlg Coord Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru Pan PinLbl Sb SnapSelect Tb"
   "platform/ui/qt|UiQt"

@@ -9,10 +9,15 @@
 #include "gerber/gbr_zedezivi.h"
 #include "display/disp_entries.h"
 #include "edit/change/chg_apply.h"
+#include "edit/change/chg_frame.h"
+#include "edit/change/chg_line_style.h"
+#include "edit/change/chg_pick.h"
+#include "edit/change/txt_change.h"
 #include "edit/change/chg_rename.h"
 #include "edit/layer/lyr_dialogs.h"
 #include "edit/layer/lyr_scale.h"
 #include "edit/command/edit_cmd.h"
+#include "edit/command/edit_spin.h"
 #include "edit/edit_services.h"
 #include "edit/explode/explode.h"
 #include "edit/explode/steprpt_flatten.h"
@@ -46,6 +51,7 @@
 #include "display/disp_cursor.h"
 #include "display/disp_flash.h"
 #include "edit/shape/vtx_move.h"
+#include "edit/trim/trim.h"
 #include "edit/xform/xf_move_all.h"
 #include "edit/xform/xf_transform.h"
 #include "display/disp_pass.h"
@@ -181,6 +187,12 @@ void App_RegisterModuleServices()
     Chg_RegisterRenameOps();
     // The layer operations, Sectorize and Break at Vertex, and the origin and anchor commands.
     Lyr_RegisterAll();
+    Chg_RegisterSelectionCommands();
+    Chg_RegisterLineStyle();
+    Chg_RegisterPickCommands();
+    Txt_RegisterChangeCommands();
+    Trim_RegisterCommands();
+    Edit_RegisterSpinAndConvert();
     Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();

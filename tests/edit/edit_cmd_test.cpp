@@ -20,6 +20,7 @@
 #include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
 #include "platform/ui/headless/ui_responder.h"
+#include "edit_road_fixture.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
 #include "support/edit_session.h"
@@ -27,26 +28,8 @@
 
 namespace {
 
-class EditCommandTest : public testing::Test {
+class EditCommandTest : public EditRoadTest {
 protected:
-    void SetUp() override
-    {
-        Mem_Init();
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        EditSession_Register();
-        Fixture_Build(&d_);
-        w_ = d_.w;
-        EditSession_Prepare(w_);
-        UiResponder_Clear();
-    }
-    void TearDown() override
-    {
-        Fixture_Destroy(&d_);
-        Sel_ReleasePool();
-        Cmd_ResetHandlers();
-        Edit_Services().resetAll();
-        Msg_CloseCatalog();
-    }
     int32_t step() const { return w_->command->step; }
     void point(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }
     void back() { Cmd_SendEvent(w_, 0, 0, kCmdEventBack); }
@@ -54,9 +37,6 @@ protected:
     void op(int32_t number, int32_t a) { Cmd_RunOp(w_, number, a, 0, 0, 0, 0, nullptr); }
     int selected() { return Sel_Count(Sel_CurrentList(w_)); }
     std::string prompt() { return Edit_SelState(w_)->run.prompt; }
-
-    FixtureDesign d_;
-    Workspace* w_ = nullptr;
 };
 
 // Each step of the session leaves the dump of its golden file; undoing every step gives back the

@@ -14,6 +14,7 @@
 #include "model/item.h"
 #include "model/steprpt.h"
 #include "model/vertex.h"
+#include "nc/data/nc_data.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
 
@@ -28,6 +29,8 @@ protected:
     }
     void TearDown() override
     {
+        // The NC layer's elements are the NC module's to free; its model services are not here.
+        Nc_FreeElementList(f_.w, f_.nc, &f_.nc->ncElements);
         Fixture_Destroy(&f_);
         Sel_ReleasePool();
     }
@@ -40,6 +43,17 @@ protected:
                 if (row || column)
                     StepRpt_AddOffset(f_.w, image, column * 10000, row * 20000);
         return image;
+    }
+    // A drill hit at (500, 100000) on the NC layer, repeated by the image.
+    bool addDrillHit(int image)
+    {
+        NcElement* hit = Nc_NewElement(2, 1, 0);
+        if (!hit)
+            return false;
+        Nc_AddPoint(hit, 0, 500, 100000);
+        hit->values.step = image;
+        Nc_AppendElement(f_.nc, hit);
+        return true;
     }
     FixtureDesign f_;
 };
@@ -100,6 +114,62 @@ TEST_F(StepRptFlattenTest, DesignWithoutRepeatsFlattensToItself)
     const std::string before = Dump_Design(f_.w);
     EXPECT_EQ(StepRpt_ExplodeAll(f_.w), 0);
     EXPECT_EQ(Dump_Design(f_.w), before);
+}
+
+// A drill hit of the grid's image on the NC layer (merged NC data): six placed hits, none with an
+// index, each with its own point.
+TEST_F(StepRptFlattenTest, GridOfTwoByThreeWithNcDataGivesSixPlacedHits)
+{
+    const int image = addGridImage();
+    ASSERT_TRUE(addDrillHit(image));
+
+    EXPECT_EQ(StepRpt_ExplodeAll(f_.w), 1);
+    std::string hits;
+    for (const NcElement* e = Nc_FirstElement(f_.nc->ncElements); e; e = e->next) {
+        const GeomPoint p = Nc_GetPointPos(Nc_GetElementFirstPoint(e));
+        hits += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + " step " + std::to_string(e->values.step) + ")";
+    }
+    EXPECT_EQ(hits, "(500,100000 step 0)(10500,100000 step 0)(500,120000 step 0)(10500,120000 step 0)"
+                    "(500,140000 step 0)(10500,140000 step 0)");
+}
+
+// One layer of the design flattened for the aperture code: only its flashes and objects of the
+// images other than the kept one are copied, and the table stays.
+TEST_F(StepRptFlattenTest, LayerFlatteningCopiesOnlyThatLayerAndSkipsTheKeptImage)
+{
+    const int grid = addGridImage();
+    SList* path = Node_NewList();
+    Vtx_Append(path, 0, 100000, 0);
+    Vtx_Append(path, 1000, 100000, 0);
+    const DrawAttr onTop = {f_.top, 1, 0, 0};
+    Item* line = Item_CreateLine(f_.w, Dsn_Items(f_.w), path, &onTop, nullptr, 0);
+    ASSERT_NE(line, nullptr);
+    line->tag = grid;
+    EXPECT_EQ(StepRpt_FlattenLayer(f_.w, f_.bottom, 0), 1);
+    EXPECT_EQ(lineStarts(f_.w), "(0,100000 tag " + std::to_string(grid) + ")") << "another layer's line stays";
+    EXPECT_EQ(StepRpt_FlattenLayer(f_.w, line->layer, grid), 1);
+    EXPECT_EQ(lineStarts(f_.w), "(0,100000 tag " + std::to_string(grid) + ")") << "the kept image stays";
+    EXPECT_EQ(StepRpt_FlattenLayer(f_.w, line->layer, 0), 1);
+    EXPECT_EQ(lineStarts(f_.w), "(0,100000 tag 0)(10000,100000 tag 0)(0,120000 tag 0)(10000,120000 tag 0)"
+                                "(0,140000 tag 0)(10000,140000 tag 0)");
+    EXPECT_GT(StepRpt_CountUsed(f_.w), 0) << "the table stays for the other layers";
+}
+
+// The NC command played from a macro asks nothing and flattens the NC data only.
+TEST_F(StepRptFlattenTest, NcCommandPlayedFromAMacroFlattensTheNcDataWithoutAsking)
+{
+    StepRpt_RegisterFlattenCommand();
+    const int image = addGridImage();
+    ASSERT_TRUE(addDrillHit(image));
+    f_.w->interactive = 0;
+    f_.w->command->commandId = kCmdExplodeNcStepRepeat;
+    Cmd_DispatchImmediate(f_.w, 0, 0);
+    int count = 0;
+    for (const NcElement* e = Nc_FirstElement(f_.nc->ncElements); e; e = e->next)
+        ++count;
+    EXPECT_EQ(count, 6);
+    EXPECT_GT(StepRpt_CountUsed(f_.w), 0) << "the NC command leaves the table";
+    Cmd_ResetHandlers();
 }
 
 // The command replays from its macro statement: while a macro plays it asks nothing.

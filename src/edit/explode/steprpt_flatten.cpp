@@ -19,7 +19,6 @@
 #include "model/sel_item.h"
 #include "model/steprpt.h"
 #include "model/via.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
@@ -127,9 +126,7 @@ int StepRpt_ExplodeAll(Workspace* w)
         if (StepRpt_IsUsed(w, image))
             flattenImage(w, image, list);
     Sel_FreeList(list);
-    // STAND-IN: NC elements keep their image index: the NC editing that would copy them is not
-    // built (the transform engine reports NC elements the same way).
-    Svc_StandIn("step-and-repeat flattening: NC elements are not copied to their image's offsets yet");
+    StepRpt_ExplodeNc(w);
     StepRpt_FreeAll(w);
     App_SetModified(w);
     Undo_PopTag();
@@ -139,4 +136,5 @@ int StepRpt_ExplodeAll(Workspace* w)
 void StepRpt_RegisterFlattenCommand()
 {
     Cmd_RegisterImmediate(kCmdExplodePanel, explodePanelCommand);
+    StepRpt_RegisterNcFlattenCommands();
 }

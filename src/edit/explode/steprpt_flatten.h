@@ -5,13 +5,17 @@
 // emptied. Flattening runs outside the undo journal: the editor's journal is cleared first, so no
 // older entry names a record as it was before.
 //
-// Command 337 "explode_panel@" asks before it flattens, unless a macro plays.
+// Command 337 "explode_panel@" asks before it flattens, unless a macro plays; so do the NC
+// editor's 1265 "nc_change_explode_SR@" (the NC data only) and 1266 "nc_change_explode_Merge@".
 #include <cstdint>
 
+struct Layer;
 struct SelList;
 struct Workspace;
 
 constexpr int32_t kCmdExplodePanel = 337;
+constexpr int32_t kCmdExplodeNcStepRepeat = 1265;
+constexpr int32_t kCmdExplodeNcMerged = 1266;
 
 // Copies every object of the list to each offset of the image (edit state restored afterwards)
 // and empties the list. Nothing for an empty list or an image without offsets.
@@ -21,5 +25,16 @@ void StepRpt_ApplyImage(Workspace* w, int image, SelList* list);
 // when the design had step-and-repeat data, else 0.
 int StepRpt_ExplodeAll(Workspace* w);
 
-// Registers command 337 with the command dispatcher (start-up).
+// The NC elements of every image in use on the NC layers lose their index and are copied to each
+// of its offsets; outside the journal. 1 when the design had step-and-repeat data.
+int StepRpt_ExplodeNc(Workspace* w);
+// The flashes and objects on the layer of every image in use but `kept`, outside the journal.
+int StepRpt_FlattenLayer(Workspace* w, Layer* layer, int kept);
+// The panel's step-and-repeat data of every image but `kept` (the panel editor's flatten).
+int StepRpt_FlattenPanel(Workspace* w, int kept);
+// The NC paths of merged part definitions placed on the design's NC layers.
+int Explode_NcMergedParts(Workspace* w);
+
+// Registers command 337 with the command dispatcher (start-up); and commands 1265 and 1266.
 void StepRpt_RegisterFlattenCommand();
+void StepRpt_RegisterNcFlattenCommands();

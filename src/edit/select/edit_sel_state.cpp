@@ -3,6 +3,7 @@
 
 #include "core/mem_alloc.h"
 #include "display/input/filt_filter.h"
+#include "edit/trim/trim.h"
 #include "model/sel_item.h"
 #include "model/workspace.h"
 
@@ -47,9 +48,11 @@ void destroy(Workspace* w)
     EditSelWsState* s = w->editSelect;
     if (!s)
         return;
+    Trim_FreeContext(w);
     w->editSelect = nullptr;
     Filt_Free(w, s->run.editFilter);
     Filt_Free(w, s->run.snapFilter);
+    Filt_Free(w, s->change.filter);
     for (SelList* list : s->previous)
         Sel_FreeList(list);
     freeCopyLayers(s);

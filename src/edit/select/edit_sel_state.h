@@ -5,12 +5,14 @@
 #include <cstdint>
 
 #include "core/app_workspace.h"
+#include "core/text_style_rec.h"
 
 struct Layer;
 struct PickFilter;
 struct SelItem;
 struct SelList;
 struct SList;
+struct TrimContext;
 
 // The range texts hold 79 characters and the terminator.
 constexpr int kEditRangeTextSize = 80;
@@ -46,6 +48,17 @@ struct EditProgress {
     int32_t done;
     int32_t titleNumber; // the meter's title in the catalogue
     uint8_t shown;       // the meter is up
+};
+
+// The running Change command's own state (the selection frame and the commands built on it),
+// beside the command block's phase (step) and first window corner (point1).
+struct ChgFrameRun {
+    PickFilter* filter;
+    int32_t savedSnap; // object snap at the start
+    uint8_t modeBits;  // the group and multiple bits as last seen
+    int32_t variant;   // what the command's handler was started with (a rename index, a line style kind)
+    int32_t partPinChoice; // the radio button last chosen in Update Part Pins (0: none yet)
+    TextStyle savedStyle;  // the text commands' copy of the current text style while they run
 };
 
 // The running Layer Align command: its target point and phase, the reference object picked last
@@ -91,6 +104,8 @@ struct EditSelWsState {
     // The Scale Layer dialog's factors in percent, kept between its uses; 0 before the first use
     // stands for 100.
     double scalePercent[2];
+    ChgFrameRun change;
+    TrimContext* trim; // the running trim command's context; null when none runs
 };
 
 // The record; null without a workspace.

@@ -34,6 +34,7 @@
 #include "model/vertex.h"
 #include "model/via.h"
 #include "nc/data/nc_data.h"
+#include "panel/data/pnl_data.h"
 #include "platform/os/svc_table.h"
 
 namespace {
@@ -64,6 +65,7 @@ enum SelKindCode : int32_t {
     kSelVoid = 34,
     kSelNcElement = 45,
     kSelNcPoint = 46,
+    kSelPanelImage = 58,
 };
 
 int titleNumber(const Workspace* w)
@@ -108,10 +110,29 @@ void editVertexItem(Workspace* w, SelItem* s, int code) { Edit_VertexItem(w, s, 
 void standInKind(int kind)
 {
     // STAND-IN: markers, test points, fixture pins, NC elements and points, placed symbols,
-    // drill-sequence marks, drill symbols and panel images are not transformed over a selection
-    // yet; they are reported and left as they are.
+    // drill-sequence marks, drill symbols, and panel images other than moved or turned, are not
+    // transformed over a selection yet; they are reported and left as they are.
     std::string text = "transforming selection kind " + std::to_string(kind) + " is not built yet: left as it is";
     Svc_StandIn(text.c_str());
+}
+
+// A panel image moves by the edit offset and turns about its own place by the edit angle (the
+// angle kept in [0, 360)); its old place is journalled first.
+void transformImage(Workspace* w, PanelImage* image, int code)
+{
+    if (!image)
+        return;
+    xf_detail::recordOldImagePlace(w, image);
+    const XfTransform t = Xf_CurrentTransform(w);
+    if (code == kXfMove) {
+        image->x = Geom_Narrow(int64_t{image->x} + t.offsetX);
+        image->y = Geom_Narrow(int64_t{image->y} + t.offsetY);
+    } else {
+        image->angle = std::fmod(image->angle + t.angle, 360.0);
+        if (image->angle < 0.0)
+            image->angle += 360.0;
+    }
+    Pnl_RefreshImages(Pnl_Of(w));
 }
 
 // One selected item to its kind's operation; the copy (code 3) is returned as a new selection
@@ -168,6 +189,14 @@ SelItem* dispatch(Workspace* w, SelItem* s, int code)
         Via* copy = Xf_TransformVia(w, list, via, static_cast<Layer*>(s->data[2]), code);
         return copy ? Sel_NewItem(s->kind, list, copy, s->data[2], nullptr) : nullptr;
     }
+    case kSelPanelImage:
+        if (code == kXfMove || code == kXfRotate) {
+            transformImage(w, static_cast<PanelImage*>(s->data[1]), code);
+            return nullptr;
+        }
+        if (isChanging(code))
+            standInKind(s->kind);
+        return nullptr;
     case kSelRefdesText:
     case kSelDevnameText:
         Xf_TransformComponentTexts(w, static_cast<PlacedComp*>(s->data[0]), static_cast<Item*>(s->data[1]), code);

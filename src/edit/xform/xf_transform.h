@@ -117,5 +117,9 @@ int Xf_ShiftDesign(Workspace* w, int32_t dx, int32_t dy);
 // a component mirrored the other way) would not restore it. Other codes record
 // nothing. Kinds: 1 item, 3 pin, 4 component, 6 node, 7 via.
 void Xf_RecordTransform(Workspace* w, int code, int kind, void* container, void* object, void* link1, void* link2);
+// Records an item's present geometry (a text's points and style too) as the transform engine's
+// saved geometry, exchanged on undo and redo: for edits other than transforms that move or restyle
+// an item in place. Nothing while the journal does not record.
+void Xf_RecordItemGeometry(Workspace* w, Item* item);
 // Registers the replays of the kinds above with the journal (start-up).
 void Xf_RegisterUndoKinds();

@@ -26,13 +26,14 @@
 #include "model/text_style.h"
 #include "model/vertex.h"
 #include "model/via.h"
+#include "panel/data/pnl_data.h"
 
 namespace {
 
 // Journal kind of saved geometry: free among the selection kinds the journal numbers.
 constexpr int kUndoKindXfSaved = 61;
 
-enum SavedType : int32_t { kSavedItem, kSavedNode, kSavedVia, kSavedPin, kSavedComp };
+enum SavedType : int32_t { kSavedItem, kSavedNode, kSavedVia, kSavedPin, kSavedComp, kSavedImage };
 
 // Old geometry, kept as small as the kind allows (a million turned objects keep a million of
 // these): the item's box, attribute and vertex flags do not change under a transform and are
@@ -66,7 +67,8 @@ int savedSize(int32_t type)
     constexpr int head = static_cast<int>(offsetof(Saved, item));
     switch (type) {
     case kSavedItem: return head + static_cast<int>(sizeof(ItemSaved));
-    case kSavedComp: return head + static_cast<int>(sizeof(PlaceSaved));
+    case kSavedComp:
+    case kSavedImage: return head + static_cast<int>(sizeof(PlaceSaved));
     default: return head + static_cast<int>(2 * sizeof(int32_t));
     }
 }
@@ -294,6 +296,14 @@ void exchangeSaved(Workspace* w, UndoEntry* e)
         std::swap(c->mirror, s->place.mirror);
         break;
     }
+    case kSavedImage: {
+        auto* image = static_cast<PanelImage*>(e->object);
+        std::swap(image->x, s->place.x);
+        std::swap(image->y, s->place.y);
+        std::swap(image->angle, s->place.rotation);
+        Pnl_RefreshImages(Pnl_Of(w));
+        break;
+    }
     default:
         break;
     }
@@ -359,6 +369,18 @@ void replayComponent(Workspace* w, const UndoEntry* e, int code)
 } // namespace
 
 void xf_detail::recordOldItemGeometry(Workspace* w, Item* item) { saveItem(w, item); }
+
+void Xf_RecordItemGeometry(Workspace* w, Item* item) { saveItem(w, item); }
+
+void xf_detail::recordOldImagePlace(Workspace* w, PanelImage* image)
+{
+    if (!image || !Undo_CurrentTag())
+        return;
+    if (Saved* s = newSaved(kSavedImage)) {
+        s->place = PlaceSaved{image->x, image->y, image->angle, 0};
+        record(w, s, image);
+    }
+}
 
 void Xf_RecordTransform(Workspace* w, int code, int kind, void* container, void* object, void* link1, void* link2)
 {

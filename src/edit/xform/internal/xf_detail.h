@@ -5,6 +5,7 @@
 #include "edit/xform/xf_transform.h"
 
 struct DrawAttr;
+struct PanelImage;
 struct PolyFillParams;
 struct SelList;
 
@@ -31,6 +32,8 @@ void refreshTextBox(Item* item);
 // Records an item's old geometry for undo (when recording): texts of a component live in its
 // coordinates, which no replay of a world transform reaches.
 void recordOldItemGeometry(Workspace* w, Item* item);
+// Records a panel image's place and angle for undo (when recording).
+void recordOldImagePlace(Workspace* w, PanelImage* image);
 PolyFillParams* cloneFillParams(const PolyFillParams* params);
 // Move to layer (13) or Copy to layer (14) of each item of the list onto the edit target layer,
 // under the caller's undo step: 0 when there is no target layer (nothing done), else 1.

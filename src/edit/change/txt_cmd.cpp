@@ -1,0 +1,284 @@
+// The text change commands: the picks and the dialog steps around the text operations.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "display/disp_sel.h"
+#include "display/input/cur_cursor.h"
+#include "display/input/filt_filter.h"
+#include "display/input/pick.h"
+#include "display/input/sel_current.h"
+#include "display/input/snap_obj.h"
+#include "edit/change/txt_change.h"
+#include "edit/edit_services.h"
+#include "edit/select/edit_sel_state.h"
+#include "edit/select/edit_select.h"
+#include "model/item.h"
+#include "platform/os/svc_table.h"
+
+namespace {
+
+constexpr int kMsgText = 342;
+enum TextPhase : int { kPhaseSingle = 0, kPhaseMultiple = 1, kPhaseWindow1 = 2, kPhaseWindow2 = 3 };
+// The acceptance callback's word: which texts a command may pick.
+constexpr intptr_t kPlainTexts = 0, kVariableTexts = 1;
+
+ChgFrameRun* runOf(Workspace* w)
+{
+    EditSelWsState* s = Edit_SelState(w);
+    return s ? &s->change : nullptr;
+}
+
+TextStyle* savedStyle(Workspace* w) { return &runOf(w)->savedStyle; }
+bool macroPlays(const Workspace* w) { return w->interactive == 0; }
+SelList* selection(Workspace* w) { return Sel_CurrentList(w); }
+int32_t commandOf(const Workspace* w) { return w->command->commandId; }
+
+// Only TEXT items pass, variable texts for 349 and plain ones for the other commands.
+int acceptText(void* object, void* userData)
+{
+    const auto* s = static_cast<const SelItem*>(object);
+    const auto* item = s && s->data[1] ? static_cast<const Item*>(s->data[1]) : nullptr;
+    if (!item || Item_GetKind(item) != kItemText)
+        return 0;
+    const bool variable = Item_TextIsAttrRef(item) != 0;
+    return variable == (reinterpret_cast<intptr_t>(userData) == kVariableTexts) ? 1 : 0;
+}
+
+void setUpFilter(Workspace* w)
+{
+    PickFilter* f = runOf(w)->filter;
+    const int32_t id = commandOf(w);
+    Filt_LayersFromView(w, f);
+    Filt_SetAllKinds(w, f, 0);
+    Filt_SetKind(w, f, kPickObject, 1);
+    Filt_SetKind(w, f, kPickNetObject, 1);
+    for (int k : {1, 2, 3, 4, 7})
+        Filt_SetKind(w, f, k, 0);
+    if (id == kTxtCmdText || id == kTxtCmdVariableText || id == kTxtCmdTypeOver)
+        for (int k : {kPickRefdes, kPickDevname})
+            Filt_SetKind(w, f, k, 0);
+    Filt_SetCallback(f, acceptText, reinterpret_cast<void*>(id == kTxtCmdVariableText ? kVariableTexts : kPlainTexts), 1);
+}
+
+void start(Workspace* w)
+{
+    ChgFrameRun* r = runOf(w);
+    w->command->done = 0;
+    w->command->step = kPhaseSingle;
+    *savedStyle(w) = w->settings->textStyle;
+    r->savedSnap = Snap_IsObjectSnapOn(w);
+    Snap_Enable(w, 1);
+    Filt_Free(w, r->filter);
+    r->filter = Filt_New(w);
+    setUpFilter(w);
+}
+
+void end(Workspace* w)
+{
+    ChgFrameRun* r = runOf(w);
+    Disp_DrawSelList(w, selection(w), 0);
+    Sel_ClearCurrent(w, 1);
+    Cur_SetRubberBand(w, nullptr, nullptr, 0);
+    w->settings->textStyle = *savedStyle(w);
+    Sel_MultipleModeOff(w);
+    Sel_GroupModeOff(w);
+    Snap_Enable(w, r->savedSnap);
+    Filt_Free(w, r->filter);
+    r->filter = nullptr;
+    w->command->done = 1;
+    Edit_Services().restoreToolBar(w);
+}
+
+int phaseFromModes(const Workspace* w)
+{
+    const uint8_t bits = w->view->cursorMode;
+    if ((bits & kEditModeGroup) && (bits & kEditModeMultiple))
+        return kPhaseWindow1;
+    return (bits & kEditModeMultiple) ? kPhaseMultiple : kPhaseSingle;
+}
+
+// The dialog step of the style and font commands. STAND-IN: the text module's style dialog and
+// font list are not built; the step reports itself and ends as their Cancel does.
+void dialogStep(Workspace* w)
+{
+    const TextStyle local = w->settings->textStyle;
+    const SelItem* first = selection(w)->first;
+    const Item* text = first && first->data[1] ? static_cast<const Item*>(first->data[1]) : nullptr;
+    if (text && Item_TextGetStyle(text))
+        w->settings->textStyle = *Item_TextGetStyle(text);
+    if (!macroPlays(w)) {
+        Svc_StandIn(commandOf(w) == kTxtCmdStyle ? "the text style dialog is not built: the restyle is cancelled"
+                                                 : "the font list dialog is not built: the font change is cancelled");
+        Cmd_RunOp(w, kOpTxtClearSel, 0, 0, 0, 0, 0, nullptr);
+    }
+    Cur_SetRubberBand(w, nullptr, nullptr, 0);
+    w->settings->textStyle = local;
+}
+
+void pickForStyle(Workspace* w, int32_t x, int32_t y)
+{
+    ChgFrameRun* r = runOf(w);
+    const int phase = w->command->step;
+    if (phase == kPhaseWindow1) {
+        w->command->point1 = WsXY{x, y};
+        w->command->step = kPhaseWindow2;
+        const GeomPoint at{x, y};
+        Cur_SetRubberBand(w, &at, nullptr, 2);
+        return;
+    }
+    if (phase == kPhaseWindow2) {
+        const WsXY c = w->command->point1;
+        const int crossing = (w->view->cursorMode & kEditModeCross) ? 1 : 0;
+        Pick_AddInWindow(w, std::min(c.x, x), std::min(c.y, y), std::max(c.x, x), std::max(c.y, y), crossing,
+                         r->filter, selection(w));
+        w->command->step = kPhaseWindow1;
+        Cur_SetRubberBand(w, nullptr, nullptr, 0);
+        if (!macroPlays(w))
+            Disp_DrawSelList(w, selection(w), 4);
+        return;
+    }
+    Filt_ResetIterator(w, r->filter);
+    if (!Pick_AddAtPoint(w, x, y, Snap_RangeWorld(w), 1, r->filter, selection(w)))
+        return;
+    Sel_DropMarkedCurrent(w);
+    if (!macroPlays(w))
+        Disp_DrawSelList(w, selection(w), 4);
+    if (phase == kPhaseSingle && !Sel_IsEmpty(selection(w)))
+        dialogStep(w);
+}
+
+void backForStyle(Workspace* w)
+{
+    switch (w->command->step) {
+    case kPhaseSingle:
+    case kPhaseWindow1:
+        if (Sel_IsEmpty(selection(w)))
+            end(w);
+        else
+            dialogStep(w);
+        break;
+    case kPhaseWindow2: w->command->step = kPhaseWindow1; break;
+    default: break;
+    }
+}
+
+void stylePrompt(Workspace* w)
+{
+    const uint8_t bits = w->view->cursorMode;
+    const int mode = (bits & kEditModeGroup) ? 4 : (bits & kEditModeMultiple) ? 5 : 6;
+    const int cross = (bits & kEditModeCross) ? 11 : 12;
+    const int phase = w->command->step;
+    const int second = phase <= kPhaseMultiple ? 10 : phase == kPhaseWindow1 ? 8 : 9;
+    const std::string third = phase == kPhaseSingle ? Msg_GetText(kMsgText, 7)
+                              : phase == kPhaseMultiple ? "" : Msg_GetText(kMsgText, cross);
+    char text[256];
+    std::snprintf(text, sizeof text, Msg_GetText(kMsgText, 3), Msg_GetText(kMsgText, mode),
+                  Msg_GetText(kMsgText, second), third.c_str());
+    Edit_Services().showPrompt(w, text);
+}
+
+// The text and type-over commands pick one text; their dialog and the keyboard editing in place
+// belong to the text module. STAND-IN: not built; the pick is reported and let go.
+void pickForText(Workspace* w, int32_t x, int32_t y)
+{
+    ChgFrameRun* r = runOf(w);
+    w->command->point1 = WsXY{x, y};
+    Disp_DrawSelList(w, selection(w), 0);
+    Sel_ClearCurrent(w, 1);
+    Filt_ResetIterator(w, r->filter);
+    if (!Pick_AddAtPoint(w, x, y, Snap_RangeWorld(w), 1, r->filter, selection(w)) || macroPlays(w))
+        return;
+    const SelItem* first = selection(w)->first;
+    if (first && first->data[1] && Item_TextGetStyle(static_cast<const Item*>(first->data[1])))
+        w->settings->textStyle = *Item_TextGetStyle(static_cast<const Item*>(first->data[1]));
+    Svc_StandIn(commandOf(w) == kTxtCmdTypeOver ? "typing over a text in place is not built: the pick is let go"
+                                                : "the text change dialog is not built: the pick is let go");
+    Disp_DrawSelList(w, selection(w), 0);
+    Sel_ClearCurrent(w, 1);
+}
+
+void styleCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
+{
+    switch (event) {
+    case kCmdEventStart: start(w); break;
+    case kCmdEventPoint: pickForStyle(w, x, y); break;
+    case kCmdEventEnd: end(w); break;
+    case kCmdEventBack: backForStyle(w); break;
+    case kCmdEventSuspend: w->settings->textStyle = *savedStyle(w); break;
+    case kCmdEventResume:
+        w->command->step = phaseFromModes(w);
+        *savedStyle(w) = w->settings->textStyle;
+        setUpFilter(w);
+        break;
+    default: break;
+    }
+    if (event != kCmdEventSuspend && !w->command->done)
+        stylePrompt(w);
+}
+
+void textCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
+{
+    switch (event) {
+    case kCmdEventStart: start(w); break;
+    case kCmdEventPoint: pickForText(w, x, y); break;
+    case kCmdEventEnd:
+    case kCmdEventBack: end(w); break;
+    case kCmdEventSuspend: w->settings->textStyle = *savedStyle(w); break;
+    case kCmdEventResume:
+        *savedStyle(w) = w->settings->textStyle;
+        setUpFilter(w);
+        break;
+    default: break;
+    }
+    if (event == kCmdEventSuspend || w->command->done)
+        return;
+    if (commandOf(w) == kTxtCmdTypeOver)
+        Edit_Services().showPrompt(w, Msg_GetText(kMsgText, 1));
+    else
+        Edit_Services().showPrompt(w, "CHANGE Text & Style: Select Text...");
+}
+
+bool ready(Workspace* w) { return w && w->command && w->view && w->settings && selection(w) && runOf(w); }
+
+void run(Workspace* w, int32_t x, int32_t y, int32_t event, void (*handler)(Workspace*, int32_t, int32_t, int32_t))
+{
+    if (!ready(w))
+        return;
+    Cur_Hide(w);
+    handler(w, x, y, event);
+    Cur_Show(w);
+}
+
+} // namespace
+
+void Txt_ChangeStyleCommand(Workspace* w, int32_t x, int32_t y, int32_t event) { run(w, x, y, event, styleCommand); }
+void Txt_ChangeFontCommand(Workspace* w, int32_t x, int32_t y, int32_t event) { run(w, x, y, event, styleCommand); }
+void Txt_ChangeTextCommand(Workspace* w, int32_t x, int32_t y, int32_t event, int) { run(w, x, y, event, textCommand); }
+void Txt_TypeOverCommand(Workspace* w, int32_t x, int32_t y, int32_t event) { run(w, x, y, event, textCommand); }
+
+void Txt_RegisterChangeCommands()
+{
+    Txt_RegisterChangeOps();
+    Cmd_RegisterInteractive(kTxtCmdStyle, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
+        Txt_ChangeStyleCommand(w, x, y, event);
+    });
+    Cmd_RegisterInteractive(kTxtCmdFont, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
+        Txt_ChangeFontCommand(w, x, y, event);
+    });
+    Cmd_RegisterInteractive(kTxtCmdText, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
+        Txt_ChangeTextCommand(w, x, y, event, 0);
+    });
+    Cmd_RegisterInteractive(kTxtCmdVariableText,
+                            [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
+                                Txt_ChangeTextCommand(w, x, y, event, 1);
+                            });
+    Cmd_RegisterInteractive(kTxtCmdTypeOver, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
+        Txt_TypeOverCommand(w, x, y, event);
+    });
+}

@@ -1,0 +1,193 @@
+// Step-and-repeat flattening of NC data and of one layer.
+#include <string>
+#include <vector>
+
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_settings.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dispatch/cmd_registry.h"
+#include "edit/edit_services.h"
+#include "edit/explode/steprpt_flatten.h"
+#include "edit/select/edit_select.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/net_node.h"
+#include "model/sel_item.h"
+#include "model/steprpt.h"
+#include "nc/data/nc_data.h"
+#include "platform/os/svc_table.h"
+#include "platform/ui/ui_msgbox.h"
+
+namespace {
+
+constexpr int kMsgExplode = 643;
+constexpr int kMsgPrompt = 583;
+constexpr int kLastImage = 254;
+constexpr int32_t kSelLayerObject = 1;
+
+// A copy of the element moved by (dx, dy), without image index; the points' links to other
+// points of the element lead to the copies of those points.
+NcElement* movedCopy(const NcElement* e, int32_t dx, int32_t dy)
+{
+    NcElement* copy = Nc_NewElement(e->type, e->tool, e->panel);
+    if (!copy)
+        return nullptr;
+    copy->values = e->values;
+    copy->values.step = 0;
+    if (e->text)
+        Nc_SetElementText(copy, e->text);
+    std::vector<const NcPoint*> from;
+    std::vector<NcPoint*> to;
+    for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {
+        NcPoint* q = Nc_AddPoint(copy, p->kind, Geom_Narrow(int64_t{p->x} + dx), Geom_Narrow(int64_t{p->y} + dy));
+        if (!q)
+            continue;
+        q->clockwise = p->clockwise;
+        q->cx = Geom_Narrow(int64_t{p->cx} + dx);
+        q->cy = Geom_Narrow(int64_t{p->cy} + dy);
+        q->tab = p->tab;
+        from.push_back(p);
+        to.push_back(q);
+    }
+    for (size_t i = 0; i < from.size(); ++i)
+        for (size_t j = 0; from[i]->link && j < from.size(); ++j)
+            if (from[j] == from[i]->link)
+                to[i]->link = to[j];
+    return copy;
+}
+
+// The layer's elements of the image lose their index and are copied to each of its offsets.
+void flattenNcLayer(Workspace* w, Layer* layer, int image)
+{
+    std::vector<NcElement*> marked;
+    for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next)
+        if (e->values.step == image) {
+            e->values.step = 0;
+            marked.push_back(e);
+        }
+    int32_t dx = 0, dy = 0;
+    for (const StepRptOffset* o = StepRpt_NextOffset(w, image, &dx, &dy, nullptr); o && !marked.empty();
+         o = StepRpt_NextOffset(w, image, &dx, &dy, o))
+        for (const NcElement* e : marked)
+            if (NcElement* copy = movedCopy(e, dx, dy))
+                Nc_AppendElement(layer, copy);
+}
+
+void prompt(Workspace* w, int number) { Edit_Services().showPrompt(w, Msg_GetText(kMsgPrompt, number)); }
+
+bool confirmed(Workspace* w, int textNumber, int captionNumber)
+{
+    if (!w->interactive)
+        return true;
+    const std::string text = std::string(Msg_GetText(kMsgExplode, textNumber)) + Msg_GetText(kMsgExplode, 51) +
+                             Msg_GetText(kMsgExplode, 50);
+    return Ui_MessageBoxFlags(w, text.c_str(), Msg_GetText(kMsgExplode, captionNumber),
+                              kMbOkCancel | kMbIconExclamation) == kIdOk;
+}
+
+int32_t explodeNcCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+{
+    if (confirmed(w, 61, 62)) {
+        StepRpt_ExplodeNc(w);
+        prompt(w, 40);
+    }
+    return 0;
+}
+
+int32_t explodeMergedCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+{
+    if (confirmed(w, 63, 64))
+        Explode_NcMergedParts(w);
+    return 0;
+}
+
+template <class Each>
+void eachFlashOnLayer(Workspace* w, const Layer* layer, Each each)
+{
+    SList* nodes = Node_EditorList(w, nullptr);
+    for (NetNode* n = Node_First(nodes ? nodes : Node_DesignList(w)); n; n = Node_Next(n))
+        if (n->layer == layer && !Node_IsDeleted(n))
+            each(n);
+}
+
+} // namespace
+
+int StepRpt_ExplodeNc(Workspace* w)
+{
+    if (!w || StepRpt_CountUsed(w) == 0)
+        return 0;
+    Undo_BeginNonUndoable(w);
+    for (int image = 1; image <= kLastImage; ++image) {
+        if (!StepRpt_IsUsed(w, image))
+            continue;
+        for (Layer* l = Layer_CurrentList(w) ? Layer_CurrentList(w)->head : nullptr; l; l = l->next)
+            if (Layer_GetType(l) == kLayerTypeNc && l->ncElements) {
+                prompt(w, 50);
+                flattenNcLayer(w, l, image);
+            }
+    }
+    App_SetModified(w);
+    Undo_PopTag();
+    return 1;
+}
+
+int Explode_NcMergedParts(Workspace* w)
+{
+    if (!w)
+        return 0;
+    // STAND-IN: placing a part definition's NC paths on the design's NC layers belongs to the
+    // explode of merged parts with NC data, which is not built; nothing changes.
+    Svc_StandIn("the NC paths of merged part definitions are not placed on the NC layers yet: nothing changed");
+    return 0;
+}
+
+int StepRpt_FlattenLayer(Workspace* w, Layer* layer, int kept)
+{
+    if (!w || !layer || StepRpt_CountUsed(w) == 0)
+        return 0;
+    Sel_ClearCurrent(w, 1);
+    Undo_BeginNonUndoable(w);
+    SelList* list = Sel_NewList();
+    for (int image = 1; image <= kLastImage; ++image) {
+        if (image == kept || !StepRpt_IsUsed(w, image))
+            continue;
+        eachFlashOnLayer(w, layer, [&](NetNode* n) {
+            if (n->image == image) {
+                n->image = 0;
+                Sel_Append(list, Sel_NewItem(kSelNode, n, nullptr, n->layer, nullptr));
+            }
+        });
+        StepRpt_ApplyImage(w, image, list);
+        for (Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+            if (i->tag == image && i->layer == layer) {
+                i->tag = 0;
+                Sel_Append(list, Sel_NewItem(kSelLayerObject, Dsn_Items(w), i, nullptr, i->layer));
+            }
+        StepRpt_ApplyImage(w, image, list);
+    }
+    Sel_FreeList(list);
+    App_SetModified(w);
+    Undo_PopTag();
+    return 1;
+}
+
+int StepRpt_FlattenPanel(Workspace* w, int kept)
+{
+    if (!w || StepRpt_CountUsed(w) == 0)
+        return 0;
+    // STAND-IN: the panel editor's flatten (its nets and components exploded image by image) is
+    // not built; nothing changes.
+    Svc_StandIn("flattening the panel's step-and-repeat data is not built: nothing changed");
+    (void)kept;
+    return 0;
+}
+
+void StepRpt_RegisterNcFlattenCommands()
+{
+    Cmd_RegisterImmediate(kCmdExplodeNcStepRepeat, explodeNcCommand);
+    Cmd_RegisterImmediate(kCmdExplodeNcMerged, explodeMergedCommand);
+}
