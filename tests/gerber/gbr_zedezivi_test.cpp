@@ -2,9 +2,10 @@
 // column of the Offset mode), the grid shrunk to the images, the fit check, the statements'
 // refusals, and the placement: images in rows of a column on the 1 mil grid, further films named
 // "afilm<n>.gbr" when one is full, the films shown and current afterwards; without a layer copy
-// wired the placement says so instead of quietly placing nothing.
+// wired the placement places nothing and the start-up check names the missing copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -217,18 +218,18 @@ TEST_F(ZedeZiviTest, TargetWithItsOwnNameKeepsIt)
     EXPECT_EQ(ZedeZivi_NextFilmNumber(w), 1);
 }
 
-// Without the editing commands' layer copy the placement places nothing and reports that instead
-// of passing for a placement.
-TEST_F(ZedeZiviTest, MissingLayerCopyReportsItself)
+// Without the editing commands' layer copy the placement places nothing, and the missing copy is
+// a wiring fault the start-up check names, never a placement that passes for done.
+TEST_F(ZedeZiviTest, MissingLayerCopyIsAWiringFault)
 {
-    Svc_ForgetReports();
+    Gbr_Services().copyLayer = nullptr;
     Layer* target = addImages(1);
     Film_SetBoxOp(w, 0, 10 * I, 10 * I, 0);
     op(10113, 10 * I, 10 * I);
     op(10111, 1, target->number);
     op(10116);
-    EXPECT_TRUE(Svc_StandInReported(
-        "the editing commands' layer copy is not wired to ZedeZivi: no image is placed on the film"));
+    std::vector<std::string> missing = Svc_Unregistered();
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "gerber.copyLayer"), missing.end());
 }
 
 TEST_F(ZedeZiviTest, SpreadOffOrNoTargetPlacesNothing)
