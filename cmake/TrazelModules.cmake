@@ -91,7 +91,7 @@ set(TRAZEL_PREFIX_GUESTS
   "walk|Item Layer Nc Node Vtx"
   "apertures|Geom Layer Obj Poly"
   "polygons/engine|Poly"
-  "library|Font Text"
+  "library|Font Text TextStyle TextVar"
   "display/raster|Ws"
   "display/input|Geom Layer Msg Nc"
   "display|Geom Nc"

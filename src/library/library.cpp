@@ -4,6 +4,8 @@
 #include "core/str_text.h"
 #include "library/font_load.h"
 #include "library/text_layout.h"
+#include "library/text_style_ops.h"
+#include "library/text_var_ops.h"
 #include "model/font_rec.h"
 #include "model/model_services.h"
 #include "model/workspace.h"
@@ -32,4 +34,6 @@ void Library_RegisterServices()
     s.fontLoad = Font_Load;
     s.fontRelease = Font_ReleaseIfUnused;
     Ws_RegisterService(kWsSlotFonts, Font_SlotService());
+    TextStyle_RegisterOps();
+    TextVar_RegisterOps();
 }

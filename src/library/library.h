@@ -4,5 +4,6 @@
 // the model reaches this module only through its services table, which Library_RegisterServices
 // fills at start-up.
 
-// Fills the model's font and text-layout services and the workspace's fonts slot.
+// Fills the model's font and text-layout services and the workspace's fonts slot, and registers
+// the operations of the current text style and of the design's text variables.
 void Library_RegisterServices();
