@@ -5,13 +5,16 @@
 #include <string>
 
 #include "library/font_efn.h"
+#include "library/font_load.h"
 #include "model/font_rec.h"
 #include "platform/os/os_path.h"
 #include "support/test_paths.h"
 
-// The registered, loaded font; null when the file cannot be read.
+// The registered, loaded font; null when the file cannot be read. The workspace frees it with
+// its fonts (the fonts slot is registered when nothing registered it).
 inline FontRec* Test_LoadSimpleFont(Workspace* w)
 {
+    Ws_EnsureSlot(w, kWsSlotFonts, Font_SlotService());
     std::string data;
     if (!Os_ReadFile(Test_SourcePath("/resources/fonts/SIMPLE.EFN").c_str(), data))
         return nullptr;
