@@ -14,6 +14,7 @@ constexpr int kWsPathSize = 261;
 constexpr int kWsLineTextSize = 80;
 constexpr int kWsLongTextSize = 264;
 constexpr int kWsSymbolInstNameSize = 64;
+constexpr int kWsTextVarNameSize = 256;
 constexpr int kWsNcOriginKinds = 3; // NC export origins: kinds 1 drill, 2 mill; room for 0 to 2
 constexpr int kWsZoomHistory = 16;
 
@@ -198,6 +199,9 @@ struct WsSettings {
     int32_t netExtract;             // the net-extraction word ("setnetextract@")
     int32_t queryFound;             // the query-found flag that scripts read ("queryfound!")
     int32_t centroidMarkerSize = 762000; // world size of the view's centroid markers (60 mil)
+    int32_t textCapHeight = 0; // the capital height "textcapheight@" gave the current style; 0 forgotten
+    // The name of the design text variable the variable-text operations work on ("" none).
+    char textVarSelected[kWsTextVarNameSize] = {};
 };
 
 // The edit state of the view: the transform that the move, rotate and mirror commands apply, and

@@ -7,6 +7,7 @@
 #include "core/str_text.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read.h"
+#include "library/font_load.h"
 #include "model/design_data.h"
 #include "model/font_rec.h"
 #include "model/note.h"
@@ -231,11 +232,12 @@ FontRec* Dsn_FontOfFile(DsnLoad* L, std::string_view file)
         return L->w->settings->strokeFont;
     if (FontRec* font = Font_FindByFile(L->w, name.c_str()))
         return font;
-    // STAND-IN: fonts load from their files in the font module; until then a font the file names
-    // but does not carry is registered without glyphs, so the style keeps its font's name.
-    FontRec* font = Font_Add(L->w, name.c_str(), "", 0, 0);
+    // A font the file names but does not carry loads from its file (its base name in the font
+    // folders); one that cannot be loaded stays registered under its name, so the style keeps it.
+    FontRec* font = Font_GetByFile(L->w, name.c_str());
     if (!font)
         L->lex->fail(kDsnLexNoMemory);
+    Font_Load(L->w, font);
     return font;
 }
 

@@ -11,14 +11,12 @@
 #include "designfile/internal/dsn_settings.h"
 #include "designfile/internal/dsn_state.h"
 #include "model/drc_data.h"
-#include "model/font_rec.h"
+#include "library/font_load.h"
 #include "model/marker_point.h"
 #include "model/note.h"
 #include "model/workspace.h"
 
 namespace {
-
-void clearFonts(Workspace* w) { Font_FreeAll(w); }
 
 void freeNotes(Workspace* w) { Note_FreeAll(w); }
 
@@ -119,9 +117,10 @@ void Dsn_FreeDesignState(Workspace* w)
 
 void Dsn_RegisterServices()
 {
-    // STAND-IN: the font and note modules are not built yet; until they register their own
-    // services, this module frees the fonts and notes it reads.
-    Ws_RegisterService(kWsSlotFonts, WsService{construct, clearFonts, clearFonts});
+    // The fonts the design reads belong to the font registry: a new design keeps the default font.
+    Ws_RegisterService(kWsSlotFonts, Font_SlotService());
+    // STAND-IN: the note module is not built yet; until it registers its own service, this module
+    // frees the notes it reads.
     Ws_RegisterService(kWsSlotNotes, WsService{construct, freeNotes, freeNotes});
     Ws_RegisterService(kWsSlotDesignFile, kDesignStateService);
     // STAND-IN: the editing commands own the marker lists; until they register their service,

@@ -6,9 +6,10 @@
 #include <cstring>
 
 #include "core/app_workspace.h"
-#include "dispatch/cmd_services.h"
 #include "display/disp_draw.h"
 #include "display/disp_rubber.h"
+#include "library/text_layout.h"
+#include "model/item.h"
 #include "model/geom_box.h"
 #include "platform/gdi/gdi_draw.h"
 #include "platform/gdi/gdi_text.h"
@@ -69,12 +70,16 @@ void textOut(GdiDC* dc, int32_t x, int32_t y, const char* text, GdiColor fore, G
 
 int Disp_IsPlainMode(int mode) { return mode == 0 || mode == 2 || mode == 4 || mode == 6 || mode == 8; }
 
-int Disp_DrawTextItem(Workspace*, const Item*, FlashRows*, DrawCtx*)
+int Disp_DrawTextItem(Workspace* w, const Item* item, FlashRows* rows, DrawCtx* ctx)
 {
-    // STAND-IN: the text module that turns a text into stroke items (its fonts, styles and the
-    // shown string) is not built yet; text items draw nothing and say so.
-    Svc_StandIn("drawing of text items (text strokes of the fonts)");
-    return 0;
+    DrawAttr attr {};
+    Item_GetDrawAttr(item, &attr);
+    SList* strokes = Text_ItemToStrokes(w, &attr, item, nullptr, nullptr, kTextAdvance);
+    int drawn = 0;
+    for (const Item* stroke = Item_First(strokes); stroke; stroke = stroke->next)
+        drawn |= Disp_DrawItem(ctx, stroke, rows);
+    Text_FreeStrokes(w, strokes);
+    return drawn ? 1 : 0;
 }
 
 int Disp_DrawPlacedText(Workspace* w, const Item* item, const Placement*, FlashRows* rows, DrawCtx* ctx)

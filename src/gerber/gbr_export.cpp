@@ -59,7 +59,7 @@ void markUsed(DcodeTable* table, int32_t index)
 bool drawnByWidth(const Item* it)
 {
     const int kind = it->kind & kItemKindMask;
-    return it->aperture < 0 && (kind == kItemLine || kind == kItemCircle || kind == kItemArc);
+    return it->aperture < 0 && (kind == kItemLine || kind == kItemCircle || kind == kItemArc || kind == kItemText);
 }
 
 void markItem(GbrWriter* g, DcodeTable* table, const Item* it)

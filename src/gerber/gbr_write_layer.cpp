@@ -15,6 +15,7 @@
 #include "core/str_text.h"
 #include "gerber/gbr_export.h"
 #include "gerber/gbr_export_checks.h"
+#include "library/text_layout.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"
 #include "model/geom_trapezoid.h"
@@ -25,7 +26,6 @@
 #include "model/net_node.h"
 #include "model/steprpt.h"
 #include "model/vertex.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -211,6 +211,8 @@ int32_t drawingAperture(GbrWriter* g, const Item* it)
     return index;
 }
 
+int writeText(GbrWriter* g, const Item* text);
+
 int writeObject(GbrWriter* g, const Item* it)
 {
     const int kind = it->kind & kItemKindMask;
@@ -233,13 +235,38 @@ int writeObject(GbrWriter* g, const Item* it)
                 Gbr_WriteFlash(g, n->x, n->y, n->aperture);
         }
         return g->error;
-    case kItemText:
-        // STAND-IN: texts are written by the text module's strokes and outlines, not joined to
-        // the Gerber writer yet; the text is left out and the stand-in reports itself.
-        Svc_StandIn("Gerber export: text items are not written yet");
-        return g->error;
+    case kItemText: return writeText(g, it);
     default: return g->error;
     }
+}
+
+// A text as the strokes its font makes of it: draws and arcs with the text's aperture (or its
+// width's round one), filled outlines as areas with their holes, in the polarity in force.
+int writeText(GbrWriter* g, const Item* text)
+{
+    DrawAttr attr{};
+    Item_GetDrawAttr(text, &attr);
+    SList* strokes = Text_ItemToStrokes(g->w, &attr, text, nullptr, nullptr, kTextAdvance);
+    if (!strokes)
+        return g->error = 1;
+    std::vector<const Item*> outlines;
+    for (const Item* s = Item_First(strokes); s && !g->error; s = s->next) {
+        if ((s->kind & kItemKindMask) == kItemPolygon)
+            outlines.push_back(s);
+        else
+            writeObject(g, s);
+    }
+    if (!outlines.empty() && !g->error) {
+        const int polarity = g->polarity;
+        if (g->formatType == kPlotRs274X)
+            writeNestedPolygons(g, outlines, polarity);
+        else
+            writePlainAreas(g, outlines);
+        Gbr_SetPolarity(g, polarity);
+        g->currentDcode = -1;
+    }
+    Text_FreeStrokes(g->w, strokes);
+    return g->error;
 }
 
 // One group's data at the writer's shift.

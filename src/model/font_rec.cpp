@@ -77,10 +77,14 @@ int32_t scaled(int32_t value, double factor)
     return r < INT32_MIN ? INT32_MIN : static_cast<int32_t>(r);
 }
 
-// The first font of the design whose text field equals the text, ignoring case.
+// The first font of the design whose text field equals the text, else the first that equals it
+// ignoring case.
 template <size_t N> FontRec* findFont(Workspace* w, const char* text, char (FontRec::*field)[N])
 {
     DesignData* d = Dsn_Of(w);
+    for (FontRec* f = d && text ? d->fonts : nullptr; f; f = f->next)
+        if (std::strcmp(f->*field, text) == 0)
+            return f;
     for (FontRec* f = d && text ? d->fonts : nullptr; f; f = f->next)
         if (strcasecmp(f->*field, text) == 0)
             return f;
@@ -185,6 +189,34 @@ void Font_FreeAll(Workspace* w)
         f = next;
     }
     d->fonts = nullptr;
+}
+
+void Font_Unload(FontRec* font)
+{
+    if (!font)
+        return;
+    freeGlyphs(font);
+    font->firstChar = font->lastChar = 0;
+    for (int32_t& m : font->metrics)
+        m = 0;
+    font->capGap = 0;
+    font->maxAdvance = 0;
+    font->flags &= static_cast<uint8_t>(~kFontLoaded);
+}
+
+void Font_TakeGlyphs(FontRec* font, FontRec* from)
+{
+    if (!font || !from || font == from)
+        return;
+    freeGlyphs(font);
+    font->pages = from->pages;
+    font->firstChar = from->firstChar;
+    font->lastChar = from->lastChar;
+    for (int i = 0; i < 3; ++i)
+        font->metrics[i] = from->metrics[i];
+    font->capGap = from->capGap;
+    font->maxAdvance = from->maxAdvance;
+    from->pages = nullptr;
 }
 
 int Font_TypeFromExtension(const char* fileName)

@@ -1,12 +1,13 @@
 #pragma once
-// Stroke fonts as the design keeps them: the design's font list, each font with its glyphs, each
-// glyph with its strokes.
+// Fonts as the design keeps them: the design's font list (the registry), each font with its
+// glyphs, each glyph with its strokes. Loading fonts from their files, the default font and text
+// layout belong to the library module above (library/font_load.h, library/text_layout.h); this is
+// the record they fill and the design file reads and writes. Memory comes from the counted
+// allocator with trying allocations (a font too large for the memory left is refused, never the
+// end of the program); a font owns its glyph pages, its glyphs' strokes and their vertex lists.
 //
-// STAND-IN: the font module (loading font files, TrueType outlines, the registered fonts) is not
-// built yet; this is the record the design file reads and writes, with the least operations on
-// it. Memory comes from the counted allocator with trying allocations (a font too large for the
-// memory left is refused, never the end of the program); a font owns its glyph pages, its
-// glyphs' strokes and their vertex lists.
+// Names are looked up with their case first and without regard to case only when no font has the
+// name as given, so that legacy upper-case names still resolve.
 //
 // Glyphs: a font's code range may span 65,536 codes while a file carries a handful of glyphs, so
 // the glyphs live in pages of kFontPageSize codes made when a glyph of the page is first set up.
@@ -21,6 +22,10 @@ constexpr uint8_t kFontLoaded = 0x01;
 constexpr uint8_t kFontInUse = 0x02; // marks the fonts a save writes
 constexpr uint8_t kFontSymbol = 0x08;
 constexpr uint8_t kFontUsual = 0x04; // the flag a font read from a design file carries
+// Why the last load failed; a later load tries again.
+constexpr uint8_t kFontKindUnsupported = 0x10;
+constexpr uint8_t kFontNotFound = 0x20; // in none of the font folders
+constexpr uint8_t kFontFileFound = 0x80; // found, but its reading stopped before the glyphs were made
 
 constexpr uint8_t kStrokeLine = 0x01;
 constexpr uint8_t kStrokePolygon = 0x02;
@@ -75,8 +80,8 @@ FontRec* Font_Add(Workspace* w, const char* fileName, const char* name, int32_t 
 // Drops the font's glyphs and gives it the range; 0 (the font left without glyphs) for a range
 // Font_Add refuses or memory short.
 int Font_SetRange(FontRec* font, int32_t firstChar, int32_t lastChar);
-FontRec* Font_FindByFile(Workspace* w, const char* fileName); // ignoring case; null when none
-FontRec* Font_FindByName(Workspace* w, const char* name);     // ignoring case; null when none
+FontRec* Font_FindByFile(Workspace* w, const char* fileName); // with case, then without; null when none
+FontRec* Font_FindByName(Workspace* w, const char* name);     // with case, then without; null when none
 // The glyph of a code that has been set up; null outside the range or when it never was.
 Glyph* Font_GlyphOf(FontRec* font, int32_t code);
 // The glyph of the code reset to no strokes and the advance; null outside the range, for no font
@@ -86,6 +91,12 @@ Glyph* Font_InitGlyph(FontRec* font, int32_t code, int32_t advance);
 // short.
 FontStroke* Font_GlyphAddStroke(Glyph* glyph, SList* vertices, uint8_t flags);
 void Font_FreeAll(Workspace* w);
+// Frees the glyphs and clears the range, the metrics and the loaded flag; names, other flags and
+// the font's place in the list stay, so that it can be loaded again. Nothing for null.
+void Font_Unload(FontRec* font);
+// Takes the glyphs, range and metrics of `from` (a record that is in no list) into `font`, whose
+// own glyphs are freed first; `from` is left without glyphs.
+void Font_TakeGlyphs(FontRec* font, FontRec* from);
 
 // The kind of a font file by the text after its last '.', ignoring case: EFN, TTF, SHP, SHX; 0
 // for anything else.

@@ -28,8 +28,8 @@ void refreshBox(Item* item)
     item->box = Text_Extents(t.sx, t.sy, t.ex, t.ey, t.style, t.string);
 }
 
-// STAND-IN: until the font registry registers its services no font is found, and a text keeps
-// its font.
+// The font of a file name (kind 1), else of a font name, registered under a new system file name
+// of the kind when no font has that name; null when none can be made (the text keeps its font).
 FontRec* findFont(Workspace* w, int kind, const char* name)
 {
     ModelServices& s = Model_Services();

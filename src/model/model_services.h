@@ -44,11 +44,12 @@ struct ModelServices : SvcTable {
     Service<void(Workspace* w)> updateLayerBar;
     Service<void(Workspace* w, const SList* vertices, const DrawAttr* attr, int mode)> drawVertexList;
 
-    // Text layout (stand-in until the text module): the extents of a text. Default: the box of
-    // the start point and the end point, raised by the style's height.
+    // Text layout (required, the library module): the extents of a text. Default: the box of the
+    // start point and the end point, raised by the style's height.
     Service<Box(int32_t sx, int32_t sy, int32_t ex, int32_t ey, const TextStyle* style, const char* text)> textExtents;
 
-    // Fonts (stand-in until the font module): no font is found or made, and a text keeps its font.
+    // Fonts (required, the library module). Defaults: no font is found or made, none loads (0),
+    // and a text keeps its font.
     Service<FontRec*(Workspace* w, const char* fileName)> fontGetByFile;
     Service<FontRec*(Workspace* w, const char* name)> fontFindByName;
     Service<FontRec*(Workspace* w, const char* name)> fontGetByName;

@@ -214,6 +214,52 @@ void TextVar_Free(TextVar* entry)
     Mem_Free(entry, sizeof(TextVar));
 }
 
+TextVar* TextVar_First(Workspace* w)
+{
+    DesignData* d = Dsn_Of(w);
+    return d ? d->textVars.head : nullptr;
+}
+
+const char* TextVar_Name(const TextVar* entry) { return entry && entry->name ? entry->name : ""; }
+
+void TextVar_Remove(TextVarList* list, TextVar* entry)
+{
+    if (!list || !entry)
+        return;
+    TextVar* before = nullptr;
+    for (TextVar* v = list->head; v; before = v, v = v->next) {
+        if (v != entry)
+            continue;
+        (before ? before->next : list->head) = v->next;
+        if (list->tail == v)
+            list->tail = before;
+        TextVar_Free(v);
+        return;
+    }
+}
+
+TextVar* TextVar_AddUnique(TextVarList* list, const char* name)
+{
+    if (!list || TextVar_Find(list, name))
+        return nullptr;
+    TextVar* entry = TextVar_New(name);
+    TextVar_Append(list, entry);
+    return entry;
+}
+
+TextVarList TextVar_CopyDesignList(Workspace* w)
+{
+    TextVarList copy{};
+    for (const TextVar* v = TextVar_First(w); v; v = v->next) {
+        TextVar* entry = TextVar_New(v->name);
+        if (!entry)
+            continue;
+        TextVar_SetValue(entry, v->value);
+        TextVar_Append(&copy, entry);
+    }
+    return copy;
+}
+
 void TextVar_ClearList(TextVarList* list)
 {
     if (!list)

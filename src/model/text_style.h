@@ -50,3 +50,13 @@ void TextVar_SetValue(TextVar* entry, const char* text);
 const char* TextVar_GetValue(Workspace* w, const char* name);
 void TextVar_Free(TextVar* entry);
 void TextVar_ClearList(TextVarList* list);
+TextVar* TextVar_First(Workspace* w);        // the design's first variable; null when none
+const char* TextVar_Name(const TextVar* entry); // "" for null
+// Unlinks the entry from the list and frees it; nothing when it is not in the list.
+void TextVar_Remove(TextVarList* list, TextVar* entry);
+// A new entry of that name appended to the list; null when the name is there already (ignoring
+// case), empty, or memory is short.
+TextVar* TextVar_AddUnique(TextVarList* list, const char* name);
+// A copy of the design's table (names and values, in order); entries that cannot be made are
+// left out.
+TextVarList TextVar_CopyDesignList(Workspace* w);

@@ -24,6 +24,8 @@
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_select.h"
 #include "journal/undo_services.h"
+#include "library/font_load.h"
+#include "library/library.h"
 #include "platform/kyvexpe/kyvexpe_services.h"
 #include "shell/app_area_select.h"
 #include "shell/app_capbuild.h"
@@ -217,6 +219,9 @@ void App_RegisterModuleServices()
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureServices();
     Dsn_RegisterServices();
+    // Fonts and text layout for the model; start-up loads the default font.
+    Library_RegisterServices();
+    App_ShellServices().loadDefaultFont = Font_LoadDefault;
     Dsn_Services().meter = Meter_Update;
     KyvexPE_Services().meter = Meter_Report;
     App_RegisterDesignFileShell();

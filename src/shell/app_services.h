@@ -36,9 +36,9 @@ struct AppShellServices : SvcTable {
     Service<void(Workspace* w)> loadViewPreferences;  // view, backup, tab and colour settings
     Service<void(Workspace* w)> loadDesignDefaults;   // folder settings and new-design defaults
     Service<void(Workspace* w)> refillToolBarLists;   // the tool bar's D-code and layer lists
-    // STAND-IN: the default stroke font "SIMPLE.EFN" named "Simple", made current (a font current
-    // before stays current when it loads): 1 loaded, 0 failed (start-up then reports and ends).
-    // The stand-in answers 1: start-up goes on without a default font.
+    // The default stroke font "SIMPLE.EFN" named "Simple", made current (a font current before
+    // stays current when it loads): 1 loaded, 0 failed (start-up then reports and ends).
+    // Unfilled: 1, start-up goes on without a default font.
     Service<int(Workspace* w)> loadDefaultFont;
     // Shows a status-line prompt. Unfilled: the text is kept in the settings block's prompt field
     // (79 characters) while draw-as-you-go is on, and nothing shows it.

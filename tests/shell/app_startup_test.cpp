@@ -155,14 +155,14 @@ TEST_F(StartupTest, StartRunsTheStepsInOrderAndHandlesOpenThenMacroThenBanner)
 }
 
 // With only what App_Main registers itself, every missing step reports itself (a stand-in, or an
-// entry of the shell's table left unregistered), none is fatal (not even the missing default
-// font), and the headless run closes its window and ends with code 0.
+// entry of the shell's table left unregistered), none is fatal (not even the unregistered loader
+// of the default font), and the headless run closes its window and ends with code 0.
 TEST_F(StartupTest, StartWithoutSubsystemsReportsStandInsAndEndsNormally)
 {
     EXPECT_EQ(start({"-headless"}), 0);
-    EXPECT_TRUE(Svc_StandInReported(
-        "the stroke fonts are not built yet: SIMPLE.EFN is not loaded and there is no default font"));
     std::vector<std::string> unregistered = Svc_Unregistered();
+    EXPECT_NE(std::find(unregistered.begin(), unregistered.end(), "shell.loadDefaultFont"), unregistered.end())
+        << "the default font's loader was not registered: the start-up went on without it";
     EXPECT_NE(std::find(unregistered.begin(), unregistered.end(), "shell.loadEditorMenu"), unregistered.end())
         << "the menus were not registered: the start-up went on without a menu bar";
     EXPECT_EQ(g_log.back(), "step 32");

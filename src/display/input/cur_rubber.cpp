@@ -6,10 +6,10 @@
 #include <initializer_list>
 
 #include "core/app_workspace.h"
-#include "dispatch/cmd_services.h"
 #include "display/input/inp_services.h"
 #include "display/input/internal/cur_draw.h"
 #include "display/input/meas_cmd.h"
+#include "model/font_rec.h"
 #include "model/geom_arc.h"
 #include "model/geom_intersect.h"
 #include "platform/gdi/gdi_dc.h"
@@ -195,10 +195,14 @@ void textMarker(Workspace* w, GdiDC* dc)
         to = 0;
     }
     bool alongBaseline = t.flags & kTextVertical;
-    // STAND-IN: the baseline placement needs the font's ascent and descent, which the font
-    // subsystem does not give yet; the marker is drawn centred and the gap reported.
-    if (!alongBaseline && (t.justification & kTextJustBaseline))
-        Svc_StandIn("font ascent and descent for the text marker (the marker is centred)");
+    // On the baseline the cell's descent hangs below the cursor and its ascent above; a font that
+    // is not loaded has no cell, and the marker stays centred.
+    const FontRec* f = t.font;
+    const int64_t cell = f && (f->flags & kFontLoaded) ? int64_t {f->metrics[1]} + f->metrics[2] : 0;
+    if (!alongBaseline && (t.justification & kTextJustBaseline) && cell > 0) {
+        from = -h * f->metrics[2] / static_cast<double>(cell);
+        to = h * f->metrics[1] / static_cast<double>(cell);
+    }
     double tanSlant = std::tan(t.slant * kGeomPi / 180.0);
     double rad = t.rotation * kGeomPi / 180.0, cs = std::cos(rad), sn = std::sin(rad);
     GeomPoint c = cursorOf(w);

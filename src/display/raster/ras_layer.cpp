@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dispatch/cmd_services.h"
 #include "display/raster/internal/ras_points.h"
 #include "display/raster/ras_draw.h"
+#include "library/text_layout.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
@@ -217,6 +217,43 @@ int drawPolygonHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const Obj
     return r;
 }
 
+// One stroke item of a text with the text's pen (lines and arcs) or filled (outlines).
+int drawTextStroke(Workspace* w, RasterBitmap* b, ApertureMask** list, const Item* it, int value)
+{
+    const int kind = it->kind & kItemKindMask;
+    if (kind == kItemPolygon)
+        return Ras_FillPolygon(b, it, 0, 0, value);
+    Pen p = layerPen(w, list, b, it->width, it->aperture);
+    if (!p.mask)
+        return p.noMemory ? kRasNoMemory : kRasOk;
+    if (kind == kItemArc) {
+        const ItemArcTail& a = it->arc;
+        Ras_StrokeArc(b, p.mask, value, GeomPoint{a.sx, a.sy}, GeomPoint{a.ex, a.ey}, GeomPoint{a.cx, a.cy}, 0, 0);
+        return kRasOk;
+    }
+    RasPointArray pts;
+    bool ok = RasPoints_FromList(&pts, it->line.vertices);
+    if (ok)
+        strokePath(b, p.mask, pts.items, pts.count, 0, 0, value);
+    RasPoints_Release(&pts);
+    return ok ? kRasOk : kRasNoMemory;
+}
+
+// A text as the strokes its font makes of it, with the text's aperture or width.
+int drawTextHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const ObjHit* hit, int value)
+{
+    DrawAttr attr{nullptr, hit->aperture, hit->fill, hit->width};
+    SList* strokes = Text_ToStrokes(w, &attr, hit->text, &hit->style, hit->tsx, hit->tsy, hit->tex, hit->tey, nullptr,
+                                    nullptr, kTextAdvance);
+    if (!strokes)
+        return kRasNoMemory;
+    int r = kRasOk;
+    for (const Item* it = Item_First(strokes); it && r == kRasOk; it = it->next)
+        r = drawTextStroke(w, b, list, it, value);
+    Text_FreeStrokes(w, strokes);
+    return r;
+}
+
 } // namespace
 
 int Ras_DrawObjHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const ObjHit* hit, ObjWalk* walk, int value)
@@ -244,9 +281,7 @@ int Ras_DrawObjHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const Obj
         return kRasOk;
     }
     case kItemText:
-        // STAND-IN: texts need the stroke geometry of the text module, which does not exist yet.
-        Svc_StandIn("raster drawing of texts (no stroke fonts yet)");
-        return kRasOk;
+        return drawTextHit(w, b, list, hit, value);
     case kItemPolygon:
         return drawPolygonHit(w, b, list, hit, walk, value);
     default:

@@ -11,7 +11,13 @@
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"
+#include "core/msg_catalog.h"
+#include "dialogs/dlg_msgbox.h"
+#include "library/text_layout.h"
+#include "model/font_rec.h"
 #include "model/item.h"
+#include "model/item_ops.h"
+#include "model/item_ref.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
@@ -22,6 +28,8 @@ namespace {
 
 constexpr int32_t kSelObjectKind = 1;
 constexpr int32_t kSelViaAltKind = 22;
+constexpr int kMsgFontModule = 426;
+constexpr int kMsgFontNotLoaded = 1;
 
 bool isPolygonItem(const SelItem* s)
 {
@@ -82,12 +90,43 @@ bool holdsNetsOrPolygons(const SelList* sel)
     return false;
 }
 
-void explodeObject(const SelItem* s)
+// A text becomes the lines, arcs and outlines its font makes of it, in the text's own list with
+// its attribute, layer and owning net; the text is deleted only when its strokes were made. A text
+// whose font is not loaded (no strokes) stays, and the font's message says why.
+void explodeText(Workspace* w, const SelItem* s)
+{
+    auto* list = static_cast<SList*>(s->data[0]);
+    auto* text = static_cast<Item*>(s->data[1]);
+    DrawAttr attr{};
+    Item_GetDrawAttr(text, &attr);
+    SList* strokes = list ? Text_ItemToStrokes(w, &attr, text, nullptr, nullptr, kTextAdvance) : nullptr;
+    if (!strokes)
+        return;
+    const TextStyle* style = Item_TextGetStyle(text);
+    if (!Item_First(strokes)) {
+        if (style && style->font && !(style->font->flags & kFontLoaded))
+            Ui_WarningBox(w, Msg_GetText(kMsgFontModule, kMsgFontNotLoaded), nullptr);
+        Text_FreeStrokes(w, strokes);
+        return;
+    }
+    for (Item* stroke = Item_First(strokes); stroke; stroke = stroke->next) {
+        stroke->spanMode = text->spanMode;
+        stroke->spanType = text->spanType;
+    }
+    const ItemRef* entry = text->refLink ? Item_GetRefEntry(text) : nullptr;
+    if (entry && entry->owner)
+        Item_SpliceListWithRefsTo(w, strokes, entry->owner);
+    else
+        Item_SpliceListAuto(w, strokes, list, entry);
+    Node_FreeListHeader(strokes);
+    Item_Delete(w, list, text, 1);
+}
+
+void explodeObject(Workspace* w, const SelItem* s)
 {
     switch (Item_GetKind(static_cast<const Item*>(s->data[1]))) {
     case kItemText:
-        // STAND-IN: stroke fonts are not built; a text cannot be turned into its stroke lines.
-        Svc_StandIn("explode: texts are not turned into stroke lines until the stroke fonts are built");
+        explodeText(w, s);
         break;
     case kItemPolygon:
         // STAND-IN: the fill lines and fill flashes of a polygon are not set free yet.
@@ -133,7 +172,7 @@ void explodeItem(Workspace* w, const SelItem* s)
 {
     switch (s->kind) {
     case kSelObjectKind:
-        explodeObject(s);
+        explodeObject(w, s);
         break;
     case kSelComponent:
         explodeComponent(w, s);

@@ -1,0 +1,150 @@
+// The registry's operations above the font records: lookup and registration, loading by kind,
+// release, the default font.
+#include "library/font_load.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "core/app_workspace.h"
+#include "core/str_text.h"
+#include "core/ws_blocks.h"
+#include "library/font_efn.h"
+#include "model/design_data.h"
+#include "model/font_rec.h"
+#include "model/text_style.h"
+#include "platform/os/os_path.h"
+
+namespace {
+
+// A registered font without glyphs (Font_Add sets up a one-code range).
+FontRec* registerFont(Workspace* w, const char* fileName, const char* fontName)
+{
+    FontRec* font = Font_Add(w, fileName, fontName, 0, 0);
+    Font_Unload(font);
+    return font;
+}
+
+bool usedByStyles(Workspace* w, const FontRec* font)
+{
+    DesignData* d = Dsn_Of(w);
+    for (TextStyle* s = d ? d->styles.next : nullptr; s && s != &d->styles; s = s->next)
+        if (s->font == font)
+            return true;
+    return false;
+}
+
+void emptyDesignFonts(Workspace*) {}
+
+void freeEveryFont(Workspace* w) { Font_FreeAll(w); }
+
+} // namespace
+
+void Font_NameFromFileName(const char* fileName, char* out, size_t size)
+{
+    if (!out || size == 0)
+        return;
+    char name[kPathMax];
+    Path_GetFileName(fileName ? fileName : "", name, sizeof name);
+    if (char* dot = std::strchr(name, '.'))
+        *dot = '\0';
+    for (char* p = name[0] ? name + 1 : name; *p; ++p)
+        *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    Str_CopyN(out, name, static_cast<int>(size));
+}
+
+FontRec* Font_GetByFile(Workspace* w, const char* fileName)
+{
+    if (!fileName || !fileName[0])
+        return nullptr;
+    if (FontRec* font = Font_FindByFile(w, fileName))
+        return font;
+    return registerFont(w, fileName, "");
+}
+
+FontRec* Font_GetByName(Workspace* w, const char* fontName)
+{
+    if (!fontName || !fontName[0])
+        return nullptr;
+    if (FontRec* font = Font_FindByName(w, fontName))
+        return font;
+    return registerFont(w, "", fontName);
+}
+
+FontRec* Font_FindDefault(Workspace* w) { return Font_FindByFile(w, kFontDefaultFile); }
+
+int Font_LoadEx(Workspace* w, FontRec* font, int)
+{
+    if (!font)
+        return 0;
+    if (font->flags & kFontLoaded)
+        return 1;
+    if (!font->name[0])
+        Font_NameFromFileName(font->fileName, font->name, sizeof font->name);
+    int loaded = 0;
+    // TrueType and shape fonts are read by their own readers, not built yet: such a font stays
+    // unloaded with the kind flag, as an unknown kind does.
+    if (Font_TypeFromExtension(font->fileName) == kFontKindEfn)
+        loaded = Efn_Load(w, font);
+    else
+        font->flags |= kFontKindUnsupported;
+    if (loaded)
+        Font_ComputeMaxAdvance(font);
+    return loaded;
+}
+
+int Font_Load(Workspace* w, FontRec* font) { return Font_LoadEx(w, font, 0); }
+
+void Font_ReleaseIfUnused(Workspace* w, FontRec* font)
+{
+    if (!font || font == Font_FindDefault(w) || usedByStyles(w, font))
+        return;
+    if (w && w->settings && (w->settings->textStyle.font == font || w->settings->strokeFont == font))
+        return;
+    Font_Unload(font);
+}
+
+int Font_LoadDefault(Workspace* w)
+{
+    if (!w || !w->settings)
+        return 0;
+    FontRec* font = Font_GetByFile(w, kFontDefaultFile);
+    if (!font)
+        return 0;
+    if (!font->name[0])
+        Str_CopyN(font->name, kFontDefaultName, static_cast<int>(sizeof font->name));
+    if (!Font_Load(w, font))
+        return 0;
+    w->settings->strokeFont = font;
+    FontRec*& current = w->settings->textStyle.font;
+    if (!current || !Font_Load(w, current))
+        current = font;
+    return 1;
+}
+
+void Font_ResetForNewDesign(Workspace* w)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!d)
+        return;
+    FontRec* keep = Font_FindDefault(w);
+    if (keep) {
+        FontRec** at = &d->fonts;
+        while (*at != keep)
+            at = &(*at)->next;
+        *at = keep->next;
+        keep->next = nullptr;
+    }
+    Font_FreeAll(w);
+    d->fonts = keep;
+    if (keep) {
+        Font_Unload(keep);
+        keep->flags = 0;
+        Font_Load(w, keep);
+    }
+    if (w->settings) {
+        w->settings->textStyle.font = keep;
+        w->settings->strokeFont = keep;
+    }
+}
+
+WsService Font_SlotService() { return WsService{emptyDesignFonts, Font_ResetForNewDesign, freeEveryFont}; }

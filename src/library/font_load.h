@@ -1,0 +1,47 @@
+#pragma once
+// The font registry's operations above the records: fonts found or registered by file or font
+// name, loaded from their files by kind, released when no text uses them, and the default stroke
+// font "Simple" (file SIMPLE.EFN) that start-up loads and every new design keeps.
+//
+// The registry is the design's font list (model/font_rec.h). A registered font that is not loaded
+// has its names and no glyphs; a failed load leaves it registered with the reason in its flags
+// (kFontKindUnsupported, kFontNotFound, kFontFileFound), and a later load tries again.
+#include <cstddef>
+
+#include "model/workspace.h"
+
+struct FontRec;
+
+constexpr const char* kFontDefaultFile = "SIMPLE.EFN";
+constexpr const char* kFontDefaultName = "Simple";
+
+// The file name cut at its first '.', every character after the first in lower case ("SIMPLE.EFN"
+// gives "Simple"); any folder part is dropped first. `out` holds `size` bytes.
+void Font_NameFromFileName(const char* fileName, char* out, size_t size);
+
+// The registered font of the file (or font) name, else a new one registered with that name and
+// not loaded; null for an empty name or when memory is short.
+FontRec* Font_GetByFile(Workspace* w, const char* fileName);
+FontRec* Font_GetByName(Workspace* w, const char* fontName);
+FontRec* Font_FindDefault(Workspace* w);
+
+// 1 when the font is loaded (at once when it was), 0 for null or a failed load. The kind comes
+// from the file's extension; only stroke-font files (kind 1) are read yet: other kinds set
+// kFontKindUnsupported and fail. A font without a font name gets one from its file name.
+int Font_LoadEx(Workspace* w, FontRec* font, int warn);
+int Font_Load(Workspace* w, FontRec* font);
+
+// Unloads the font unless it is null, the default font, the current style's or the stroke font
+// of the settings, or the font of an interned style.
+void Font_ReleaseIfUnused(Workspace* w, FontRec* font);
+
+// Registers SIMPLE.EFN as "Simple" and loads it; it becomes the settings' stroke font, and the
+// current style's font unless that one is set and loads. 0 when the default cannot be loaded.
+int Font_LoadDefault(Workspace* w);
+
+// A new design: every font but the default one is freed, the default is loaded again from its
+// file, and the settings' fonts that were freed become the default.
+void Font_ResetForNewDesign(Workspace* w);
+
+// The workspace service of the fonts slot: new designs as above, every font freed at shut-down.
+WsService Font_SlotService();

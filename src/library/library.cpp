@@ -1,0 +1,39 @@
+// Start-up registration of the library module's services.
+#include "library/library.h"
+
+#include "core/str_text.h"
+#include "library/font_load.h"
+#include "library/text_layout.h"
+#include "library/text_style_ops.h"
+#include "library/text_var_ops.h"
+#include "model/font_rec.h"
+#include "model/model_services.h"
+#include "model/workspace.h"
+
+namespace {
+
+void setFileName(FontRec* font, const char* fileName)
+{
+    if (font && fileName && fileName[0])
+        Str_CopyN(font->fileName, fileName, kFontFileNameSize);
+}
+
+void newSystemFileName(Workspace* w, char* out, int size, int kind) { Font_NewSystemFileName(w, kind, out, size); }
+
+} // namespace
+
+void Library_RegisterServices()
+{
+    ModelServices& s = Model_Services();
+    s.textExtents = Text_LayoutExtents;
+    s.fontGetByFile = Font_GetByFile;
+    s.fontFindByName = Font_FindByName;
+    s.fontGetByName = Font_GetByName;
+    s.fontNewSystemFileName = newSystemFileName;
+    s.fontSetFileName = setFileName;
+    s.fontLoad = Font_Load;
+    s.fontRelease = Font_ReleaseIfUnused;
+    Ws_RegisterService(kWsSlotFonts, Font_SlotService());
+    TextStyle_RegisterOps();
+    TextVar_RegisterOps();
+}

@@ -1,0 +1,217 @@
+// Text style setters, capital heights and the current style's macro operations.
+#include "library/text_style_ops.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include "core/text_style_rec.h"
+#include "core/str_text.h"
+#include "core/ws_blocks.h"
+#include "core/ws_settings.h"
+#include "dispatch/cmd_registry.h"
+#include "library/font_load.h"
+#include "model/font_rec.h"
+#include "model/geom_types.h"
+#include "model/workspace.h"
+
+namespace {
+
+constexpr int32_t kOpHeight = 10031; // textfullheight@ and textheight@
+constexpr int32_t kOpAngle = 10032;
+constexpr int32_t kOpMirror = 10033;
+constexpr int32_t kOpJustification = 10034;
+constexpr int32_t kOpFont = 10040;
+constexpr int32_t kOpFitting = 10041;
+constexpr int32_t kOpCharSpacing = 10042;
+constexpr int32_t kOpLineSpacing = 10043;
+constexpr int32_t kOpSlant = 10385;
+constexpr int32_t kOpXScale = 10386;
+constexpr int32_t kOpVertical = 10387;
+constexpr int32_t kOpFontFace = 10452;
+constexpr int32_t kOpCapHeight = 10462;
+
+template <class T> int setField(T* field, T value)
+{
+    if (*field == value)
+        return 0;
+    *field = value;
+    return 1;
+}
+
+int setHundredths(double* field, int32_t hundredths)
+{
+    if (Geom_Trunc(*field * 100.0) == hundredths)
+        return 0;
+    *field = hundredths * 0.01;
+    return 1;
+}
+
+int setBit(uint16_t* flags, uint16_t bit, int on)
+{
+    return setField(flags, static_cast<uint16_t>(on ? (*flags | bit) : (*flags & ~bit)));
+}
+
+int setBit(uint8_t* flags, uint8_t bit, int on)
+{
+    return setField(flags, static_cast<uint8_t>(on ? (*flags | bit) : (*flags & ~bit)));
+}
+
+// The capital-height ratio's two heights, false when they give none.
+bool capRatio(const FontRec* font, double* cap, double* cell)
+{
+    if (!font)
+        return false;
+    *cap = static_cast<double>(int64_t {font->metrics[1]} - font->capGap);
+    *cell = static_cast<double>(int64_t {font->metrics[1]} + font->metrics[2]);
+    return *cap > 0 && *cell > 0;
+}
+
+TextStyle* currentStyle(Workspace* w) { return w && w->settings ? &w->settings->textStyle : nullptr; }
+
+uint8_t changed(Workspace* w, int change)
+{
+    if (change)
+        App_SetModified(w);
+    return 1;
+}
+
+uint8_t heightOp(Workspace* w, const CmdOpCall& call)
+{
+    TextStyle* s = currentStyle(w);
+    if (!s)
+        return 1;
+    const int32_t height = call.a[0] > kTextMaxHeight ? kTextMaxHeight : call.a[0];
+    const int change = TextStyle_SetHeight(s, height);
+    if (change)
+        w->settings->textCapHeight = 0;
+    return changed(w, change);
+}
+
+// The capital height gives the total height by the font; a total above the highest one is held
+// there, and the capital height remembered is the one that total gives.
+uint8_t capHeightOp(Workspace* w, const CmdOpCall& call)
+{
+    TextStyle* s = currentStyle(w);
+    if (!s)
+        return 1;
+    int32_t cap = call.a[0];
+    int32_t total = Font_CapToTotalHeight(s->font, cap);
+    if (total > kTextMaxHeight) {
+        total = kTextMaxHeight;
+        cap = Font_TotalToCapHeight(s->font, total);
+    }
+    const int change = TextStyle_SetHeight(s, total);
+    w->settings->textCapHeight = cap;
+    return changed(w, change);
+}
+
+uint8_t styleOp(Workspace* w, const CmdOpCall& call)
+{
+    TextStyle* s = currentStyle(w);
+    if (!s)
+        return 1;
+    const int32_t v = call.a[0];
+    switch (call.op) {
+    case kOpAngle: return changed(w, TextStyle_SetRotation(s, v));
+    case kOpSlant: return changed(w, TextStyle_SetSlant(s, v));
+    case kOpXScale: return changed(w, TextStyle_SetXScale(s, v));
+    case kOpMirror: return changed(w, TextStyle_SetMirror(s, v));
+    case kOpVertical: return changed(w, TextStyle_SetVertical(s, v));
+    case kOpFitting: return changed(w, TextStyle_SetFit(s, v));
+    case kOpJustification: return changed(w, TextStyle_SetJustification(s, v));
+    case kOpCharSpacing: return changed(w, TextStyle_SetCharSpacing(s, v));
+    case kOpLineSpacing: return changed(w, TextStyle_SetLineSpacing(s, v));
+    case kOpFont: return changed(w, TextStyle_SetFontByFile(w, s, call.text));
+    case kOpFontFace: return changed(w, TextStyle_SetFontByName(w, s, v, call.text));
+    default: return 1;
+    }
+}
+
+} // namespace
+
+int32_t Font_TotalToCapHeight(const FontRec* font, int32_t height)
+{
+    double cap = 0, cell = 0;
+    return capRatio(font, &cap, &cell) ? Geom_Trunc(cap / cell * height) : height;
+}
+
+int32_t Font_CapToTotalHeight(const FontRec* font, int32_t capHeight)
+{
+    double cap = 0, cell = 0;
+    return capRatio(font, &cap, &cell) ? Geom_Trunc(cell / cap * capHeight) : capHeight;
+}
+
+int TextStyle_LoadFont(Workspace* w, const TextStyle* style) { return style ? Font_Load(w, style->font) : 0; }
+
+int TextStyle_SetFontByFile(Workspace* w, TextStyle* style, const char* fileName)
+{
+    FontRec* font = style ? Font_GetByFile(w, fileName) : nullptr;
+    if (!font)
+        return 0;
+    Font_Load(w, font);
+    return setField(&style->font, font);
+}
+
+int TextStyle_SetFontByName(Workspace* w, TextStyle* style, int kind, const char* fontName)
+{
+    if (!style || !fontName || !fontName[0])
+        return 0;
+    FontRec* font = Font_FindByName(w, fontName);
+    if (!font) {
+        font = Font_GetByName(w, fontName);
+        if (!font)
+            return 0;
+        // The system name is made before the font takes it: the search skips names registered fonts have.
+        char file[kFontFileNameSize];
+        if (kind == kFontKindEfn)
+            Str_CopyN(file, (std::string(fontName) + ".efn").c_str(), kFontFileNameSize);
+        else
+            Font_NewSystemFileName(w, kind, file, kFontFileNameSize);
+        Str_CopyN(font->fileName, file, kFontFileNameSize);
+    }
+    Font_Load(w, font);
+    return setField(&style->font, font);
+}
+
+int TextStyle_SetHeight(TextStyle* style, int32_t height) { return style ? setField(&style->height, height) : 0; }
+
+int TextStyle_SetCapHeight(TextStyle* style, int32_t capHeight)
+{
+    return style ? setField(&style->height, Font_CapToTotalHeight(style->font, capHeight)) : 0;
+}
+
+int TextStyle_SetCharSpacing(TextStyle* style, int32_t spacing)
+{
+    return style ? setField(&style->charSpacing, spacing) : 0;
+}
+
+int TextStyle_SetLineSpacing(TextStyle* style, int32_t spacing)
+{
+    return style ? setField(&style->lineSpacing, spacing) : 0;
+}
+
+int TextStyle_SetRotation(TextStyle* style, int32_t hundredths) { return style ? setHundredths(&style->rotation, hundredths) : 0; }
+int TextStyle_SetSlant(TextStyle* style, int32_t hundredths) { return style ? setHundredths(&style->slant, hundredths) : 0; }
+int TextStyle_SetXScale(TextStyle* style, int32_t hundredths) { return style ? setHundredths(&style->xScale, hundredths) : 0; }
+
+int TextStyle_SetJustification(TextStyle* style, int32_t justification)
+{
+    if (!style)
+        return 0;
+    const uint16_t kept = style->justification & static_cast<uint16_t>(~0xFFu);
+    return setField(&style->justification, static_cast<uint16_t>(kept | (justification & 0xFF)));
+}
+
+int TextStyle_SetFit(TextStyle* style, int on) { return style ? setBit(&style->justification, kTextJustFit, on) : 0; }
+int TextStyle_SetMirror(TextStyle* style, int on) { return style ? setBit(&style->flags, kTextMirrored, on) : 0; }
+int TextStyle_SetVertical(TextStyle* style, int on) { return style ? setBit(&style->flags, kTextVertical, on) : 0; }
+
+void TextStyle_RegisterOps()
+{
+    Cmd_RegisterOp(kOpHeight, heightOp);
+    Cmd_RegisterOp(kOpCapHeight, capHeightOp);
+    for (int32_t op : {kOpAngle, kOpSlant, kOpXScale, kOpMirror, kOpVertical, kOpFitting, kOpJustification,
+                       kOpCharSpacing, kOpLineSpacing, kOpFont, kOpFontFace})
+        Cmd_RegisterOp(op, styleOp);
+}

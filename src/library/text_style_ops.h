@@ -1,0 +1,45 @@
+#pragma once
+// Text styles above the record: the setters the text commands and the style dialog use, the
+// capital height of a font, and the macro operations that change the workspace's current style.
+//
+// Every setter returns 1 when the value changed and 0 when it was already so (or could not be
+// set). Angles and the x scale come as integers in hundredths: the field becomes value x 0.01
+// unless the field x 100, truncated, already equals the value.
+#include <cstdint>
+
+struct FontRec;
+struct TextStyle;
+struct Workspace;
+
+// The highest text height a style takes (9,990 mil).
+constexpr int32_t kTextMaxHeight = 126873000;
+
+// The capital height of a total (cell) height and back: (ascent - cap gap) / cell x h and its
+// inverse, truncated; h itself for a null font or one whose heights give no ratio.
+int32_t Font_TotalToCapHeight(const FontRec* font, int32_t height);
+int32_t Font_CapToTotalHeight(const FontRec* font, int32_t capHeight);
+
+int TextStyle_LoadFont(Workspace* w, const TextStyle* style);
+// The font of Font_GetByFile; 0 when none can be made.
+int TextStyle_SetFontByFile(Workspace* w, TextStyle* style, const char* fileName);
+// The font of that font name; when none has it one is registered under the name, with the file
+// name name + ".efn" for kind 1 or a new system file name of the kind otherwise.
+int TextStyle_SetFontByName(Workspace* w, TextStyle* style, int kind, const char* fontName);
+int TextStyle_SetHeight(TextStyle* style, int32_t height);
+int TextStyle_SetCapHeight(TextStyle* style, int32_t capHeight);
+int TextStyle_SetCharSpacing(TextStyle* style, int32_t spacing);
+int TextStyle_SetLineSpacing(TextStyle* style, int32_t spacing);
+int TextStyle_SetRotation(TextStyle* style, int32_t hundredths);
+int TextStyle_SetSlant(TextStyle* style, int32_t hundredths);
+int TextStyle_SetXScale(TextStyle* style, int32_t hundredths);
+// Replaces the low byte of the justification flags; the fit bit stays.
+int TextStyle_SetJustification(TextStyle* style, int32_t justification);
+int TextStyle_SetFit(TextStyle* style, int on);
+int TextStyle_SetMirror(TextStyle* style, int on);
+int TextStyle_SetVertical(TextStyle* style, int on);
+
+// The operations of the current style's macro statements (textfullheight@, textheight@,
+// textcapheight@, textangle@, textslant@, textxscale@, textmirror@, textvertical@, textfitting@,
+// textjust@, textcspace@, textlspace@, textfont@, textfontface@); each marks the current
+// editor's data modified when its value changes.
+void TextStyle_RegisterOps();
