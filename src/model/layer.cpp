@@ -213,6 +213,7 @@ Layer* Layer_Delete(Workspace* w, LayerList* list, Layer* layer)
         Msg_ReportMessage(kSevWarning, kMsgModuleLayers, kMsgLayerInUse, layer->number + 1, layer->name);
         return layer;
     }
+    Model_Services().layerDeleted(w, layer);
     Layer* next = Layer_Unlink(list, layer);
     freeLayer(w, layer);
     requestLayerBar(w);
