@@ -27,10 +27,12 @@
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/sel_item.h"
+#include "platform/gdi/gdi_dc.h"
 #include "platform/os/os_clock.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_window.h"
 #include "script/bas_run.h"
 #include "script/mac_play.h"
 #include "script/mac_record.h"
@@ -148,6 +150,10 @@ protected:
         Cmd_ResetHandlers();
         Cmd_ResetRoad();
         Ui_SetMessageBoxBackend(nullptr);
+        UiResponder_Clear();
+        // The Sectorize dialog made windows and measured text: both back ends let their caches go.
+        Ui_Shutdown();
+        Gdi_Shutdown();
         Clock_UseSystem();
         Msg_CloseCatalog();
     }

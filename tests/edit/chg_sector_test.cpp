@@ -4,7 +4,8 @@
 // off the circle ends on the circle, a text in the selection stays. The interactive command asks
 // the sector angle at a single pick (an angle of a half turn or more is refused, Cancel drops the
 // pick) and puts the old angle back at its end; the arc style operations store degrees, and the
-// Arc/Circle Style settings run only the operations of values that changed. Break at Vertex splits a line
+// Arc/Circle Style settings run only the operations of values that changed; an operation that
+// restates a value leaves the data unmodified. Break at Vertex splits a line
 // at an inner vertex into two lines sharing it (golden, undo and redo, replayed from the command's
 // recorded events), refuses a line's end vertices with its warning, and while it shows the line it
 // keeps handling the program's messages.
@@ -166,7 +167,7 @@ TEST_F(ChgSectorTest, AngleOfAHalfTurnIsRefusedAndCancelDropsThePick)
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
 }
 
-TEST_F(ChgSectorTest, ArcStyleOperationsStoreTheirAnglesInDegrees)
+TEST_F(ChgSectorTest, ArcStyleOperationsStoreTheirAnglesInDegreesAndMarkOnlyChanges)
 {
     const struct {
         int32_t op;
@@ -190,6 +191,10 @@ TEST_F(ChgSectorTest, ArcStyleOperationsStoreTheirAnglesInDegrees)
         EXPECT_NEAR(w_->settings->secondAngle, c.voidAngle, 1e-9);
         EXPECT_EQ(w_->settings->modified[w_->editorMode], 1);
     }
+    w_->settings->modified[w_->editorMode] = 0;
+    EXPECT_EQ(runOp(kOpSetVoidSectorAngle, 4500), 1);
+    EXPECT_EQ(runOp(kOpSetSectorize, 1, 17999), 1);
+    EXPECT_EQ(w_->settings->modified[w_->editorMode], 0) << "values restated unchanged (as a macro's start does)";
 }
 
 TEST_F(ChgSectorTest, ArcStyleSettingsRunOnlyTheOperationsOfChangedValues)

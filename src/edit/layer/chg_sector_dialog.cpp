@@ -167,13 +167,23 @@ UiResult arcStyleProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam l
     return 1;
 }
 
+// The data counts as modified only when a value changes: a macro restates the settings at its
+// start, and playing it must not make the design ask to be saved.
+template <typename T>
+void store(Workspace* w, T* field, T value)
+{
+    if (*field != value) {
+        *field = value;
+        App_SetModified(w);
+    }
+}
+
 uint8_t setSectorizeOp(Workspace* w, const CmdOpCall& call)
 {
     if (!w || !w->settings)
         return 0;
-    w->settings->sectorize = call.a[0] ? 1 : 0;
-    w->settings->sectorAngle = call.a[1] * 0.01;
-    App_SetModified(w);
+    store(w, &w->settings->sectorize, call.a[0] ? 1 : 0);
+    store(w, &w->settings->sectorAngle, call.a[1] / 100.0);
     return 1;
 }
 
@@ -182,8 +192,7 @@ uint8_t setVoidAngleOp(Workspace* w, const CmdOpCall& call)
 {
     if (!w || !w->settings)
         return 0;
-    w->settings->secondAngle = std::fmod(std::fmod(call.a[0] * 0.01, 360.0) + 360.0, 360.0);
-    App_SetModified(w);
+    store(w, &w->settings->secondAngle, std::fmod(std::fmod(call.a[0] / 100.0, 360.0) + 360.0, 360.0));
     return 1;
 }
 
