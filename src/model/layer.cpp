@@ -234,6 +234,7 @@ int Layer_DeleteAll(Workspace* w, LayerList* list)
 void Layer_FreeAll(Workspace* w, LayerList* list)
 {
     while (Layer* head = list ? list->head : nullptr) {
+        Model_Services().layerDeleted(w, head);
         Layer_Unlink(list, head);
         freeLayer(w, head);
     }

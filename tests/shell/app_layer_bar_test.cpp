@@ -76,6 +76,11 @@ TEST_F(LayerBarTest, DeletedLayerStopsBeingTheTopLayer)
     EXPECT_EQ(app_view::State(w_).topLayer, kept);
     Layer_Delete(w_, Layer_CurrentList(w_), kept);
     EXPECT_EQ(app_view::State(w_).topLayer, nullptr);
+    LayerList* list = Layer_NewList(); // freed whole, as a new or an opened design frees its layers
+    app_view::State(w_).topLayer = Layer_GetOrCreate(list, 3);
+    Layer_FreeAll(w_, list);
+    Layer_FreeListHeader(list);
+    EXPECT_EQ(app_view::State(w_).topLayer, nullptr);
     Model_Services().restore(saved);
 }
 
