@@ -2,7 +2,8 @@
 // arcs by chord lines (golden difference, one undo step, replayed from its operation on a fresh
 // design), a circle's line starts and ends at its rightmost point, an arc whose stored end lies
 // off the circle ends on the circle, a text in the selection stays. The interactive command asks
-// the sector angle at a single pick (an angle of a half turn or more is refused, Cancel drops the
+// the sector angle at a single pick and after multiple picks (an object picked again leaves the
+// selection; an angle of a half turn or more is refused, Cancel drops the
 // pick) and puts the old angle back at its end; the arc style operations store degrees, and the
 // Arc/Circle Style settings run only the operations of values that changed; an operation that
 // restates a value leaves the data unmodified. Break at Vertex splits a line
@@ -12,6 +13,7 @@
 #include "lyr_fixture.h"
 
 #include "core/ws_blocks.h"
+#include "display/input/sel_access.h"
 #include "edit/select/edit_select.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -165,6 +167,28 @@ TEST_F(ChgSectorTest, AngleOfAHalfTurnIsRefusedAndCancelDropsThePick)
     for (const LyrRecordedOp& r : Lyr_RecordedOps())
         EXPECT_TRUE(r.op != kOpSetSectorize && r.op != kOpSectorize) << "no arc style operation ran";
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+}
+
+// An object picked again in multiple mode was left in the selection, marked, and was sectorized
+// with the rest.
+TEST_F(ChgSectorTest, ObjectPickedAgainInMultipleModeLeavesTheSelectionAndStays)
+{
+    w_->view->cursorMode |= kEditModeMultiple;
+    Cmd_Start(w_, kCmdSectorize);
+    Cmd_SendEvent(w_, 40000, 3000, kCmdEventPoint);  // the circle
+    Cmd_SendEvent(w_, 53536, 3536, kCmdEventPoint);  // the arc, halfway along
+    Cmd_SendEvent(w_, 40000, 3000, kCmdEventPoint);  // the circle again
+    ASSERT_EQ(Sel_Count(Sel_CurrentList(w_)), 1);
+    EXPECT_EQ(Sel_ItemObject(Sel_CurrentList(w_)->first), d_.arc);
+    const int a = UiResponder_AnswerDialog("SECTORIZE_DLG");
+    UiResponder_SetText(a, 1003, "15");
+    UiResponder_Press(a, kArcStyleOk);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(Item_GetKind(d_.circle), kItemCircle) << "the dropped circle stays a circle";
+    EXPECT_EQ(Item_GetKind(lastItem(Dsn_Items(w_))), kItemLine) << "the arc became chords";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(w_->command->done, 1);
+    w_->view->cursorMode &= static_cast<uint8_t>(~kEditModeMultiple);
 }
 
 TEST_F(ChgSectorTest, ArcStyleOperationsStoreTheirAnglesInDegreesAndMarkOnlyChanges)

@@ -186,9 +186,13 @@ void Chg_SectorizeCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
         w->command->done = 0;
         break;
     case kCmdEventPoint:
-        // A single pick is sectorized at once; multiple picks wait for the back event. A playing
-        // macro replays the dialog's operations instead.
-        if (Edit_PickAtPoint(w, x, y, r->filter, 1) && !(w->view->cursorMode & kEditModeMultiple))
+        // A single pick is sectorized at once; multiple picks wait for the back event, and picking
+        // a selected object again takes it out (unhighlighted). A playing macro replays the
+        // dialog's operations instead.
+        if (!Edit_PickAtPoint(w, x, y, r->filter, 1))
+            break;
+        Sel_DropMarkedCurrent(w);
+        if (!(w->view->cursorMode & kEditModeMultiple))
             askAngle(w);
         break;
     case kCmdEventBack:
