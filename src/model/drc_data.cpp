@@ -151,6 +151,38 @@ void Drc_ClearViolations(Workspace* w)
     freeObjects(w, s);
 }
 
+namespace {
+
+bool objectNames(const DrcErrObject& o, const Layer* layer)
+{
+    return o.layer == layer->number || (o.item && o.item->layer == layer) || (o.node && o.node->layer == layer);
+}
+
+} // namespace
+
+void Drc_DropLayerResults(DrcSettings* s, const Layer* layer)
+{
+    if (!s || !layer)
+        return;
+    std::erase_if(s->violations, [&](const DrcViolation& v) {
+        return objectNames(v.objects[0], layer) || objectNames(v.objects[1], layer);
+    });
+    for (std::vector<ErrResult>& kind : s->results)
+        std::erase_if(kind, [&](const ErrResult& r) { return !r.composite && r.number == layer->number; });
+}
+
+void Drc_ForgetLayerNumber(DrcSettings* s, int32_t number)
+{
+    if (!s || number < 0)
+        return;
+    for (DrcPass& pass : s->passes) {
+        std::erase_if(pass.layers, [&](const DrcLayerEntry& e) { return e.layer == number; });
+        for (DrcLayerEntry& e : pass.entries)
+            if (e.layer == number)
+                e.layer = -1;
+    }
+}
+
 void Err_SetPanelKind(Workspace* w, int kind)
 {
     DrcSettings* s = Drc_Settings(w);

@@ -137,6 +137,13 @@ DrcPass* Drc_PassByNumber(Workspace* w, int number); // null when there is none
 // Whether the rules, violations or result lists name the layer (by its number, or through a
 // violation's object on it).
 bool Drc_NamesLayer(const DrcSettings* s, const Layer* layer);
+// A layer's contents are going: the violations that name it (by number, or through an object on
+// it) and the results of its number are dropped, so that no violation is left pointing at an
+// object record freed with the layer's objects. The object records themselves stay in the lists.
+void Drc_DropLayerResults(DrcSettings* s, const Layer* layer);
+// The layer itself is going: the passes' layer lists lose the entries of its number and the fixed
+// entries that name it name none (-1).
+void Drc_ForgetLayerNumber(DrcSettings* s, int32_t number);
 // The check word of a check bit (0 to 2), or -1 for a bit out of range.
 int Drc_CheckWord(int bit);
 // Sets the bit when `on` (bits are never cleared this way) and keeps the distance.

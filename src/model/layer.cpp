@@ -213,6 +213,7 @@ Layer* Layer_Delete(Workspace* w, LayerList* list, Layer* layer)
         Msg_ReportMessage(kSevWarning, kMsgModuleLayers, kMsgLayerInUse, layer->number + 1, layer->name);
         return layer;
     }
+    Model_Services().layerDeleted(w, layer);
     Layer* next = Layer_Unlink(list, layer);
     freeLayer(w, layer);
     requestLayerBar(w);
@@ -233,6 +234,7 @@ int Layer_DeleteAll(Workspace* w, LayerList* list)
 void Layer_FreeAll(Workspace* w, LayerList* list)
 {
     while (Layer* head = list ? list->head : nullptr) {
+        Model_Services().layerDeleted(w, head);
         Layer_Unlink(list, head);
         freeLayer(w, head);
     }

@@ -152,6 +152,7 @@ ModelServices::ModelServices()
       editTextFile(*this, "editTextFile", kSvcRequired, logTextFileRequest),
       activateLayer(*this, "activateLayer", kSvcStandIn, becomeDrawingLayer,
                     "the layer commands are not built: activating a layer only makes it the drawing layer"),
+      layerDeleted(*this, "layerDeleted", kSvcRequired, [](Workspace*, const Layer*) {}),
       mergePolygonList(*this, "mergePolygonList", kSvcStandIn, [](Workspace*, SList*) {},
                        "the polygon subsystem is not built: polygons are not merged"),
       fillPolygonList(*this, "fillPolygonList", kSvcStandIn, [](Workspace*, SList*, const PolyFillParams*) {},

@@ -124,6 +124,10 @@ struct ModelServices : SvcTable {
     // Makes a layer the active one (stand-in until the layer commands): it becomes the layer of
     // the current drawing attribute.
     Service<void(Workspace* w, Layer* layer)> activateLayer;
+    // A layer record is about to be freed (`Layer_Delete`, `Layer_FreeAll`): the shell's view
+    // settings that remember a layer (the negated top layer) let it go. Default: nothing
+    // remembers layers.
+    Service<void(Workspace* w, const Layer* layer)> layerDeleted;
 
     // Polygons (stand-in until the polygon subsystem): the items of a list merged in place by the
     // polygon engine (clear items subtract from what precedes them), and a list's polygons filled

@@ -120,6 +120,7 @@ void registerModelShell()
 {
     ModelServices& model = Model_Services();
     model.updateLayerBar = [](Workspace* w) { LyrBar_PostRepaint(w ? w : App_CurrentWorkspace()); };
+    model.layerDeleted = View_ForgetLayer;
     model.drawVertexList = [](Workspace* w, const SList* vertices, const DrawAttr* attr, int mode) {
         Disp_DrawVertexListWithAttr(w, vertices, attr, mode);
     };

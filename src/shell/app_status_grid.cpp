@@ -225,11 +225,16 @@ int Grid_SetOrigin(Workspace* w, int32_t x, int32_t y)
     int editor = w->editorMode;
     bool visible = w->settings->gridVisible[editor] != 0;
     app_view::HideCursor(w);
+    // The marker is exclusive-or: drawn again at the old origin it goes.
+    if (cursor->gridOriginShown)
+        Cur_DrawOriginCrosshair(w);
     if (visible)
         drawGrid(w, 6);
     cursor->gridOrigin[editor] = GeomPoint {x, y};
     if (visible)
         drawGrid(w, 10);
+    if (cursor->gridOriginShown)
+        Cur_DrawOriginCrosshair(w);
     app_view::ShowCursor(w);
     return 1;
 }

@@ -115,6 +115,13 @@ int View_IsNegateActiveLayer(Workspace* w)
     return s ? s->view.negateActiveLayer : 0;
 }
 
+void View_ForgetLayer(Workspace* w, const Layer* layer)
+{
+    ShellState* s = layer ? app_shell::Find(w) : nullptr;
+    if (s && s->view.topLayer == layer)
+        s->view.topLayer = nullptr;
+}
+
 // A negated active layer that is also the top layer would hide everything else: refused in a
 // design of more layers (the top layer is forgotten when it is the only one); refused while
 // transparent mode is on.

@@ -10,6 +10,7 @@
 // repaint the main window.
 #include <cstdint>
 
+struct Layer;
 struct Workspace;
 
 struct ViewRect {
@@ -38,6 +39,8 @@ void View_SetGraphicsOff(Workspace* w, int32_t on);        // operation 10350
 void View_ToggleGraphicsOff(Workspace* w);                 // command 416
 void View_SetNegateActiveLayer(Workspace* w, int32_t on);  // operation 10351
 int View_IsNegateActiveLayer(Workspace* w);
+// A layer record is being freed: the top layer remembered for the negated view lets it go.
+void View_ForgetLayer(Workspace* w, const Layer* layer);
 void View_Redraw(Workspace* w);                            // command 400
 void View_ZoomExtents(Workspace* w);
 int View_FitExtents(Workspace* w);

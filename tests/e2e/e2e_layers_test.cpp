@@ -1,7 +1,9 @@
 // The layer operations recorded as macros while they run on the command road (a scaled copy, a
-// layer removal, a layer align through its events and question, Sectorize's operation, the space
-// origin through its click and question), each step in a macro of its own, then played headless on
-// a fresh fixture design: every replay leaves the design of its recording.
+// layer removal, a layer align through its events and question, Sectorize's operation and the
+// interactive Sectorize with the angle typed into its dialog, a copy of two objects to two layers,
+// the space origin through its click and question, the anchor through its click), each step in a
+// macro of its own, then played headless on a fresh fixture design: every replay leaves the design
+// of its recording.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,13 +21,18 @@
 #include "edit/layer/lyr_remove.h"
 #include "edit/layer/lyr_scale.h"
 #include "edit/layer/org_commands.h"
+#include "edit/select/edit_options.h"
 #include "edit/xform/xf_move_all.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
+#include "model/item.h"
 #include "model/sel_item.h"
+#include "platform/gdi/gdi_dc.h"
 #include "platform/os/os_clock.h"
 #include "platform/os/os_path.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_window.h"
 #include "script/bas_run.h"
 #include "script/mac_play.h"
 #include "script/mac_record.h"
@@ -45,12 +52,20 @@ struct LayerStep {
     const char* name;
     const char* statement; // the statement the step's macro must hold
     std::function<void(Workspace* w, FixtureDesign& d)> run;
+    // The selection the step's recording started from, made again before its replay (none: null).
+    void (*select)(Workspace* w, FixtureDesign& d) = nullptr;
 };
 
 void selectCircleAndArc(Workspace* w, FixtureDesign& d)
 {
     Sel_Append(Sel_CurrentList(w), Sel_NewItem(1, Dsn_Items(w), d.circle, nullptr, d.top));
     Sel_Append(Sel_CurrentList(w), Sel_NewItem(1, Dsn_Items(w), d.arc, nullptr, d.top));
+}
+
+void selectLineAndRect(Workspace* w, FixtureDesign& d)
+{
+    Sel_Append(Sel_CurrentList(w), Sel_NewItem(1, Dsn_Items(w), d.line, nullptr, d.top));
+    Sel_Append(Sel_CurrentList(w), Sel_NewItem(1, Dsn_Items(w), d.rect, nullptr, d.top));
 }
 
 const std::vector<LayerStep>& layerSteps()
@@ -71,11 +86,37 @@ const std::vector<LayerStep>& layerSteps()
          [](Workspace* w, FixtureDesign& d) {
              selectCircleAndArc(w, d);
              Cmd_RunOp(w, kOpSectorize, 0, 0, 0, 0, 0, nullptr);
+         },
+         selectCircleAndArc},
+        {"sectorize_picked", "setsectorize@",
+         [](Workspace* w, FixtureDesign& d) {
+             const int a = UiResponder_AnswerDialog("SECTORIZE_DLG");
+             UiResponder_SetText(a, 1003, "20");
+             UiResponder_Press(a, 1998);
+             // The circle drawn across layers; the fixture's plain circle went with Sectorize.
+             const ItemCircleTail& c = d.spanCircle->circle;
+             Cmd_Start(w, kCmdSectorize);
+             Cmd_SendEvent(w, c.cx, c.cy + c.radius, kCmdEventPoint);
+             Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
          }},
+        {"copy_to_layers", "copy_to_layer@",
+         [](Workspace* w, FixtureDesign& d) {
+             selectLineAndRect(w, d);
+             Cmd_RunOp(w, kOpSetCopyLayer, d.inner->number, 1, 0, 0, 0, nullptr);
+             Cmd_RunOp(w, kOpSetCopyLayer, d.bottom->number, 1, 0, 0, 0, nullptr);
+             Cmd_RunOp(w, kOpCopyToLayers, 0, 0, 0, 0, 0, nullptr);
+         },
+         selectLineAndRect},
         {"space_origin", "change_origin@",
          [](Workspace* w, FixtureDesign&) {
              Cmd_Start(w, kCmdSpaceOrigin);
              Cmd_SendEvent(w, 20000, -5000, kCmdEventPoint);
+         }},
+        {"anchor", "add_anchor@",
+         [](Workspace* w, FixtureDesign&) {
+             Cmd_Start(w, kCmdAnchor);
+             Cmd_SendEvent(w, 7000, 8000, kCmdEventPoint);
+             Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
          }},
     };
     return all;
@@ -109,6 +150,10 @@ protected:
         Cmd_ResetHandlers();
         Cmd_ResetRoad();
         Ui_SetMessageBoxBackend(nullptr);
+        UiResponder_Clear();
+        // The Sectorize dialog made windows and measured text: both back ends let their caches go.
+        Ui_Shutdown();
+        Gdi_Shutdown();
         Clock_UseSystem();
         Msg_CloseCatalog();
     }
@@ -147,8 +192,8 @@ TEST_F(LayerMacroSession, RecordedLayerOperationsReplayHeadlessToTheSameDumps)
     second.w->interactive = 0;
     for (size_t i = 0; i < layerSteps().size(); ++i) {
         const LayerStep& s = layerSteps()[i];
-        if (std::string(s.name) == "sectorize")
-            selectCircleAndArc(second.w, second);
+        if (s.select)
+            s.select(second.w, second);
         Bas_RunMacro(second.w, dir_.file(std::string(s.name) + ".mac").c_str(), 0, 0, 0, 0);
         EXPECT_EQ(Bas_LastError(), -1) << s.name;
         EXPECT_TRUE(Dump_Design(second.w) == dumps[i]) << s.name << "\n" << Dump_Diff(dumps[i], Dump_Design(second.w));

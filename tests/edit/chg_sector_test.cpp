@@ -1,13 +1,19 @@
 // Sectorize and Break at Vertex on the fixture design. Sectorize replaces the selected circle and
 // arcs by chord lines (golden difference, one undo step, replayed from its operation on a fresh
 // design), a circle's line starts and ends at its rightmost point, an arc whose stored end lies
-// off the circle ends on the circle, a text in the selection stays. Break at Vertex splits a line
+// off the circle ends on the circle, a text in the selection stays. The interactive command asks
+// the sector angle at a single pick and after multiple picks (an object picked again leaves the
+// selection; an angle of a half turn or more is refused, Cancel drops the
+// pick) and puts the old angle back at its end; the arc style operations store degrees, and the
+// Arc/Circle Style settings run only the operations of values that changed; an operation that
+// restates a value leaves the data unmodified. Break at Vertex splits a line
 // at an inner vertex into two lines sharing it (golden, undo and redo, replayed from the command's
 // recorded events), refuses a line's end vertices with its warning, and while it shows the line it
 // keeps handling the program's messages.
 #include "lyr_fixture.h"
 
 #include "core/ws_blocks.h"
+#include "display/input/sel_access.h"
 #include "edit/select/edit_select.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -22,6 +28,8 @@
 namespace {
 
 constexpr int32_t kObject = 1;
+constexpr int kArcStyleOk = 1998;
+constexpr int kArcStyleCancel = 2;
 
 class ChgSectorTest : public LayerOpsTest {
 protected:
@@ -115,6 +123,122 @@ TEST_F(ChgSectorTest, SectorizeLeavesOtherSelectedObjectsAsTheyWere)
     const std::string before = dump();
     EXPECT_EQ(Chg_SectorizeOp(w_), 0);
     EXPECT_EQ(dump(), before);
+}
+
+TEST_F(ChgSectorTest, SinglePickAsksTheAngleAndSectorizesTheCircleWithItForThisCommandOnly)
+{
+    w_->settings->sectorAngle = 30.0;
+    const int a = UiResponder_AnswerDialog("SECTORIZE_DLG");
+    UiResponder_SetText(a, 1003, "15");
+    UiResponder_Press(a, kArcStyleOk);
+    Cmd_Start(w_, kCmdSectorize);
+    Cmd_SendEvent(w_, 40000, 3000, kCmdEventPoint);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the dialog opened at the pick";
+    Item* line = lastItem(Dsn_Items(w_));
+    ASSERT_EQ(Item_GetKind(line), kItemLine);
+    EXPECT_EQ(line->line.vertices->count, 25) << "24 chords of 15 degrees";
+    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_EQ(w_->settings->sectorAngle, 15.0);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(w_->settings->sectorAngle, 30.0) << "the angle typed for the command does not outlast it";
+    std::vector<std::vector<int32_t>> ops;
+    for (const LyrRecordedOp& r : Lyr_RecordedOps())
+        if (r.op == kOpSetSectorize || r.op == kOpSetVoidSectorAngle || r.op == kOpSectorize)
+            ops.push_back({r.op, r.a[0], r.a[1]});
+    EXPECT_EQ(ops, (std::vector<std::vector<int32_t>>{{kOpSetSectorize, 1, 1500}, {kOpSectorize, 0, 0}}));
+    const std::string after = dump();
+    EXPECT_EQ(replayOnFreshDesign(), after);
+}
+
+TEST_F(ChgSectorTest, AngleOfAHalfTurnIsRefusedAndCancelDropsThePick)
+{
+    const int a = UiResponder_AnswerDialog("SECTORIZE_DLG");
+    UiResponder_SetText(a, 1003, "180");
+    UiResponder_Press(a, kArcStyleOk);
+    UiResponder_Press(a, kArcStyleCancel);
+    UiResponder_AnswerBox("*", kIdOk);
+    const std::string before = dump();
+    Cmd_Start(w_, kCmdSectorize);
+    Cmd_SendEvent(w_, 40000, 3000, kCmdEventPoint);
+    EXPECT_EQ(dump(), before);
+    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_EQ(UiResponder_Boxes()[0], std::string("[") + Msg_GetText(535, 1) + "] " + Msg_GetText(535, 2));
+    for (const LyrRecordedOp& r : Lyr_RecordedOps())
+        EXPECT_TRUE(r.op != kOpSetSectorize && r.op != kOpSectorize) << "no arc style operation ran";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+}
+
+// An object picked again in multiple mode was left in the selection, marked, and was sectorized
+// with the rest.
+TEST_F(ChgSectorTest, ObjectPickedAgainInMultipleModeLeavesTheSelectionAndStays)
+{
+    w_->view->cursorMode |= kEditModeMultiple;
+    Cmd_Start(w_, kCmdSectorize);
+    Cmd_SendEvent(w_, 40000, 3000, kCmdEventPoint);  // the circle
+    Cmd_SendEvent(w_, 53536, 3536, kCmdEventPoint);  // the arc, halfway along
+    Cmd_SendEvent(w_, 40000, 3000, kCmdEventPoint);  // the circle again
+    ASSERT_EQ(Sel_Count(Sel_CurrentList(w_)), 1);
+    EXPECT_EQ(Sel_ItemObject(Sel_CurrentList(w_)->first), d_.arc);
+    const int a = UiResponder_AnswerDialog("SECTORIZE_DLG");
+    UiResponder_SetText(a, 1003, "15");
+    UiResponder_Press(a, kArcStyleOk);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(Item_GetKind(d_.circle), kItemCircle) << "the dropped circle stays a circle";
+    EXPECT_EQ(Item_GetKind(lastItem(Dsn_Items(w_))), kItemLine) << "the arc became chords";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(w_->command->done, 1);
+    w_->view->cursorMode &= static_cast<uint8_t>(~kEditModeMultiple);
+}
+
+TEST_F(ChgSectorTest, ArcStyleOperationsStoreTheirAnglesInDegreesAndMarkOnlyChanges)
+{
+    const struct {
+        int32_t op;
+        int32_t a1;
+        int32_t a2;
+        int32_t sectorize;
+        double angle;
+        double voidAngle;
+    } cases[] = {
+        {kOpSetSectorize, 0, 1250, 0, 12.5, 30.0},
+        {kOpSetSectorize, 1, 17999, 1, 179.99, 30.0},
+        {kOpSetVoidSectorAngle, -3000, 0, 1, 179.99, 330.0},
+        {kOpSetVoidSectorAngle, 76500, 0, 1, 179.99, 45.0},
+    };
+    w_->settings->secondAngle = 30.0;
+    for (const auto& c : cases) {
+        w_->settings->modified[w_->editorMode] = 0;
+        EXPECT_EQ(runOp(c.op, c.a1, c.a2), 1);
+        EXPECT_EQ(w_->settings->sectorize, c.sectorize);
+        EXPECT_NEAR(w_->settings->sectorAngle, c.angle, 1e-9);
+        EXPECT_NEAR(w_->settings->secondAngle, c.voidAngle, 1e-9);
+        EXPECT_EQ(w_->settings->modified[w_->editorMode], 1);
+    }
+    w_->settings->modified[w_->editorMode] = 0;
+    EXPECT_EQ(runOp(kOpSetVoidSectorAngle, 4500), 1);
+    EXPECT_EQ(runOp(kOpSetSectorize, 1, 17999), 1);
+    EXPECT_EQ(w_->settings->modified[w_->editorMode], 0) << "values restated unchanged (as a macro's start does)";
+}
+
+TEST_F(ChgSectorTest, ArcStyleSettingsRunOnlyTheOperationsOfChangedValues)
+{
+    w_->settings->sectorize = 0;
+    w_->settings->sectorAngle = 10.0;
+    w_->settings->secondAngle = 30.0;
+    const int a = UiResponder_AnswerDialog("SECTORIZE_DLG");
+    UiResponder_SetCheck(a, 1002, 1);
+    UiResponder_SetText(a, 1003, "10");
+    UiResponder_Press(a, kArcStyleOk);
+    Cmd_Start(w_, kCmdArcStyle);
+    std::vector<std::vector<int32_t>> ops;
+    for (const LyrRecordedOp& r : Lyr_RecordedOps())
+        if (r.op == kOpSetSectorize || r.op == kOpSetVoidSectorAngle || r.op == kOpSectorize)
+            ops.push_back({r.op, r.a[0], r.a[1]});
+    EXPECT_EQ(ops, (std::vector<std::vector<int32_t>>{{kOpSetSectorize, 1, 1000}, {kOpSectorize, 0, 0}}))
+        << "the switch changed; the voids' angle did not";
+    EXPECT_EQ(w_->settings->sectorize, 1);
+    EXPECT_EQ(w_->command->done, 1);
 }
 
 TEST_F(ChgSectorTest, BreakAtAnInnerVertexGivesTwoLinesSharingItAsOneStep)

@@ -2,7 +2,8 @@
 // after its question, its three-way button marks the empty layers, then all, then none, and a pair
 // question answered Cancel skips only that layer; Scale Layer Data runs the scale operation with
 // the typed factors (percent times 1,000,000), keeps them for the next use and refuses a target
-// equal to the template; Copy To Layers names each checked layer for the copy in list order.
+// equal to the template; Copy To Layers names each checked layer for the copy in list order. The
+// removals are followed by a started redraw command, so that a recorded macro redraws too.
 #include "lyr_fixture.h"
 
 #include "edit/layer/lyr_dialogs.h"
@@ -30,15 +31,20 @@ protected:
         return found;
     }
     bool has(int32_t n) { return Layer_Find(Layer_CurrentList(w_), n) != nullptr; }
+    // Command 325 with layer 4 marked in its dialog and the question answered OK.
+    void removeLayer4ThroughTheCommand()
+    {
+        const int a = UiResponder_AnswerDialog("LAYERREMOVE_DLG");
+        UiResponder_SetCheck(a, kBox + 4, 1);
+        UiResponder_Press(a, kOk);
+        UiResponder_AnswerBox("Remove Layers", kIdOk);
+        Cmd_Start(w_, kCmdRemoveLayers);
+    }
 };
 
 TEST_F(LyrDialogsTest, RemoveLayersRunsOneRemovalPerMarkedLayerAfterItsQuestion)
 {
-    const int a = UiResponder_AnswerDialog("LAYERREMOVE_DLG");
-    UiResponder_SetCheck(a, kBox + 4, 1);
-    UiResponder_Press(a, kOk);
-    UiResponder_AnswerBox("Remove Layers", kIdOk);
-    Cmd_Start(w_, kCmdRemoveLayers);
+    removeLayer4ThroughTheCommand();
     EXPECT_EQ(ops(kOpRemoveLayer), (std::vector<std::vector<int32_t>>{{4, 0, 0, 0}}));
     EXPECT_FALSE(has(4));
     EXPECT_EQ(UiResponder_Pending(), 0);
@@ -131,3 +137,15 @@ TEST_F(LyrDialogsTest, CopyToLayersNamesEveryCheckedLayerInListOrder)
 }
 
 } // namespace
+
+TEST_F(LyrDialogsTest, RemoveLayersRedrawsTheViewAfterItsRemovals)
+{
+    removeLayer4ThroughTheCommand();
+    std::vector<int32_t> order; // operations, and the commands started (negated)
+    for (const LyrRecordedOp& r : Lyr_RecordedOps())
+        if (r.op != 0)
+            order.push_back(r.op);
+        else if (r.a[2] == kCmdEventStart)
+            order.push_back(-r.a[3]);
+    EXPECT_EQ(order, (std::vector<int32_t>{-kCmdRemoveLayers, kOpRemoveLayer, -kCmdRedraw}));
+}

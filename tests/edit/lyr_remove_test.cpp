@@ -2,10 +2,15 @@
 // difference; the removal cannot be undone (the journal is emptied first) and replays from its
 // operation on a fresh design; the partner of a paired layer ends unpaired, a layer set loses the
 // member and is renumbered, vias whose padstack had its only pad on the layer go, an unknown
-// layer changes nothing and removing every layer leaves a new layer 0 and no components.
+// layer changes nothing and removing every layer leaves a new layer 0 and no components. The check
+// records drop what names the layer (violations and results with its contents, rule entries with
+// the layer itself), and the model announces the layer before its record is freed.
 #include "lyr_fixture.h"
 
 #include "model/comp.h"
+#include "model/drc_data.h"
+#include "model/list.h"
+#include "model/model_services.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/part_def.h"
@@ -134,3 +139,85 @@ TEST_F(LayerOpsTest, SymbolEditorRemovalMovesSymbolObjectsByTheirSpanMode)
 }
 
 } // namespace
+
+namespace {
+
+// A violation between an object on the top layer and one on the bottom layer, a result of each
+// layer, and a pass naming both layers in its list and in two fixed entries.
+DrcSettings* checkRecordsNamingTopAndBottom(Workspace* w, FixtureDesign& d)
+{
+    DrcSettings* s = Drc_Settings(w);
+    if (!s->items)
+        s->items = Node_NewList();
+    DrawAttr attr{};
+    attr.layer = d.top;
+    Item* onTop = Item_NewRect(s->items, 0, 0, 100, 100, &attr);
+    attr.layer = d.bottom;
+    Item* onBottom = Item_NewRect(s->items, 0, 0, 100, 100, &attr);
+    DrcViolation v;
+    v.objects[0].type = kDrcObjItem;
+    v.objects[0].item = onTop;
+    v.objects[1].type = kDrcObjItem;
+    v.objects[1].item = onBottom;
+    v.objects[1].layer = d.bottom->number;
+    Drc_AddViolation(w, v);
+    for (const Layer* l : {d.top, d.bottom}) {
+        ErrResult r;
+        r.number = l->number;
+        Err_AddResult(w, r);
+    }
+    DrcPass* pass = Drc_AddPass(w, "Copper");
+    pass->layers.push_back({d.top->number, 1, 2});
+    pass->layers.push_back({d.bottom->number, 3, 4});
+    pass->entries[kDrcSpacingCopper].layer = d.top->number;
+    pass->entries[kDrcDrill2PadPad].layer = d.bottom->number;
+    return s;
+}
+
+} // namespace
+
+// A violation kept after its object on the removed layer was freed would be written from freed
+// memory by the next save.
+TEST_F(LayerOpsTest, RemovalDropsTheViolationsResultsAndRuleEntriesOfTheLayer)
+{
+    DrcSettings* s = checkRecordsNamingTopAndBottom(w_, d_);
+    const int32_t top = d_.top->number;
+    ASSERT_EQ(Edit_RemoveLayerQuiet(w_, top, 0), 1);
+    EXPECT_TRUE(s->violations.empty());
+    ASSERT_EQ(s->results[0].size(), 1u);
+    EXPECT_EQ(s->results[0][0].number, d_.bottom->number);
+    ASSERT_EQ(s->passes.size(), 1u);
+    ASSERT_EQ(s->passes[0].layers.size(), 1u);
+    EXPECT_EQ(s->passes[0].layers[0].layer, d_.bottom->number);
+    EXPECT_EQ(s->passes[0].entries[kDrcSpacingCopper].layer, -1);
+    EXPECT_EQ(s->passes[0].entries[kDrcDrill2PadPad].layer, d_.bottom->number);
+    EXPECT_EQ(Layer_Find(Layer_CurrentList(w_), top), nullptr);
+}
+
+TEST_F(LayerOpsTest, KeptLayerLosesItsViolationsButItsRuleEntriesStay)
+{
+    DrcSettings* s = checkRecordsNamingTopAndBottom(w_, d_);
+    ASSERT_EQ(Edit_RemoveLayerQuiet(w_, d_.top->number, 1), 1);
+    EXPECT_TRUE(s->violations.empty());
+    EXPECT_EQ(s->passes[0].layers.size(), 2u);
+    EXPECT_EQ(s->passes[0].entries[kDrcSpacingCopper].layer, d_.top->number);
+}
+
+// The shell remembers a layer (the negated view's top layer); the model tells it before a layer
+// record is freed, whoever deletes it.
+TEST_F(LayerOpsTest, RemovedLayerIsAnnouncedBeforeItsRecordIsFreed)
+{
+    static std::vector<std::pair<int32_t, std::string>> seen;
+    seen.clear();
+    SvcTable::Saved saved = Model_Services().save();
+    Model_Services().layerDeleted = [](Workspace*, const Layer* layer) {
+        seen.emplace_back(layer->number, Layer_GetName(layer));
+    };
+    const std::string name = Layer_GetName(d_.silk);
+    const int32_t number = d_.silk->number;
+    Edit_RemoveLayerQuiet(w_, number, 0);
+    Model_Services().restore(saved);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, number);
+    EXPECT_EQ(seen[0].second, name);
+}

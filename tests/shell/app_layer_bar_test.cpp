@@ -15,6 +15,7 @@
 #include "model/draw_attr.h"
 #include "display/disp_palette.h"
 #include "model/layer.h"
+#include "model/model_services.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_menu.h"
@@ -62,6 +63,26 @@ protected:
     }
     Layer* layer(int32_t number) { return Layer_GetOrCreate(Layer_CurrentList(w_), number); }
 };
+
+// A deleted layer that was the negated view's top layer would be left as a dangling pointer.
+TEST_F(LayerBarTest, DeletedLayerStopsBeingTheTopLayer)
+{
+    SvcTable::Saved saved = Model_Services().save();
+    Model_Services().layerDeleted = View_ForgetLayer; // as the shell's start-up fills it
+    layer(0);
+    Layer* kept = layer(2);
+    app_view::State(w_).topLayer = kept;
+    Layer_Delete(w_, Layer_CurrentList(w_), layer(1));
+    EXPECT_EQ(app_view::State(w_).topLayer, kept);
+    Layer_Delete(w_, Layer_CurrentList(w_), kept);
+    EXPECT_EQ(app_view::State(w_).topLayer, nullptr);
+    LayerList* list = Layer_NewList(); // freed whole, as a new or an opened design frees its layers
+    app_view::State(w_).topLayer = Layer_GetOrCreate(list, 3);
+    Layer_FreeAll(w_, list);
+    Layer_FreeListHeader(list);
+    EXPECT_EQ(app_view::State(w_).topLayer, nullptr);
+    Model_Services().restore(saved);
+}
 
 // Font height 13: rows 16 high; buttons 20 high: the list starts at 100; bar 60 wide.
 const LyrBarLayout kLayout = LyrBar_Layout(13, 20, 60, 260);

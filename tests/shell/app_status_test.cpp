@@ -14,6 +14,8 @@
 #include "dispatch/mac_journal.h"
 #include "app_test_support.h"
 #include "display/input/cur_cursor.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_draw.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -145,6 +147,45 @@ TEST_F(StatusBarTest, GridOriginOperationRedrawsAShownGridAroundTheNewOrigin)
     EXPECT_EQ(cursor->gridOrigin[(w_->editorMode + 1) % 8].x, 0);
     EXPECT_EQ(Snap_GridCoordinate(30000, 2540, cursor->gridOrigin[w_->editorMode].x), 30480)
         << "grid lines run through the new origin";
+    App_ShellServices().restore(saved);
+}
+
+// While the Grid Origin command shows its marker, the operation takes it off at the old origin and
+// draws it at the new one: drawn once more there, it leaves the screen as it was.
+TEST_F(StatusBarTest, GridOriginOperationMovesTheShownMarker)
+{
+    SvcTable::Saved saved = App_ShellServices().save();
+    App_ShellServices().drawGrid = [](Workspace*, int) {};
+    const int editor = w_->editorMode;
+    w_->view->worldSize[editor] = WsXY{100000, 100000};
+    w_->view->screenSize[editor] = WsXY{100, 100};
+    w_->view->centre[editor] = WsXY{0, 0};
+    w_->view->screenCentre[editor] = WsXY{50, 50};
+    GdiDC* dc = Gdi_CreateMemoryDC(nullptr);
+    GdiBitmap* bitmap = Gdi_CreateBitmap(100, 100, 32);
+    GdiBitmap* old = Gdi_SelectBitmap(dc, bitmap);
+    Cur_SetTargetDC(w_, dc);
+    auto pixels = [&] {
+        std::vector<uint32_t> out;
+        for (int32_t y = 0; y < 100; ++y)
+            for (int32_t x = 0; x < 100; ++x)
+                out.push_back(Gdi_GetPixel(dc, x, y));
+        return out;
+    };
+    const std::vector<uint32_t> blank = pixels();
+    CursorState* cursor = Cur_State(w_);
+    cursor->gridOriginShown = 1;
+    Cur_DrawOriginCrosshair(w_);
+    ASSERT_NE(pixels(), blank) << "a drawable marker";
+    EXPECT_EQ(Cmd_DispatchOp(w_, 10082, 20000, -10000, 0, 0, 0, nullptr), 1);
+    EXPECT_NE(pixels(), blank);
+    Cur_DrawOriginCrosshair(w_);
+    EXPECT_EQ(pixels(), blank);
+    cursor->gridOriginShown = 0;
+    Cur_SetTargetDC(w_, nullptr);
+    Gdi_SelectBitmap(dc, old);
+    Gdi_DeleteBitmap(bitmap);
+    Gdi_DeleteDC(dc);
     App_ShellServices().restore(saved);
 }
 

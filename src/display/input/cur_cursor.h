@@ -59,12 +59,13 @@ struct CursorState {
     int32_t repainted; // the screen was repainted since the image was drawn
     int32_t lockValue; // 4: Cur_SetPosition leaves the cursor where it is
     GeomPoint gridOrigin[8];
+    int32_t gridOriginShown; // the grid-origin marker is on the screen (the Grid Origin command runs)
     char readout[64]; // the last coordinate read-out text
     GdiDC* target;    // a device context to draw into instead of the main window's
     // What the running command gives the rubber band to show (none owned).
     const SelList* dragList;     // shape 17
     const Padstack* placement;   // shapes 14 and 19; null: the view's current padstack
-    GeomPoint targetPoint[8];    // shape 20 outside exclusive-or mode, per editor
+    GeomPoint targetPoint[8];    // shape 20 outside exclusive-or mode, per editor: the anchor marker
     int32_t twoPointText;        // shape 38: the add-text command takes two points
 };
 

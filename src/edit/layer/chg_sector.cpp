@@ -28,7 +28,6 @@
 #include "model/item_ops.h"
 #include "model/item_ref.h"
 #include "model/vertex.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_queue.h"
 
 namespace {
@@ -81,6 +80,14 @@ void warnBreak(Workspace* w, int number)
 }
 
 uint8_t sectorizeOp(Workspace* w, const CmdOpCall&) { return Chg_SectorizeOp(w) > 0 ? 1 : 0; }
+
+// The sector angle asked for the current selection; a dialog that stored no new angle leaves the
+// selection unhighlighted and empty.
+void askAngle(Workspace* w)
+{
+    if (w->interactive && !Sel_IsEmpty(Sel_CurrentList(w)) && !Chg_ArcStyleDialog(w))
+        Sel_ClearCurrent(w, 1);
+}
 
 } // namespace
 
@@ -179,16 +186,18 @@ void Chg_SectorizeCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
         w->command->done = 0;
         break;
     case kCmdEventPoint:
-        Edit_PickAtPoint(w, x, y, r->filter, 1);
+        // A single pick is sectorized at once; multiple picks wait for the back event, and picking
+        // a selected object again takes it out (unhighlighted). A playing macro replays the
+        // dialog's operations instead.
+        if (!Edit_PickAtPoint(w, x, y, r->filter, 1))
+            break;
+        Sel_DropMarkedCurrent(w);
+        if (!(w->view->cursorMode & kEditModeMultiple))
+            askAngle(w);
         break;
     case kCmdEventBack:
         if (!Sel_IsEmpty(Sel_CurrentList(w))) {
-            if (w->interactive) {
-                // STAND-IN: the Arc/Circle Style dialog is not built; the current sector angle is
-                // used as it stands.
-                Svc_StandIn("the Arc/Circle Style dialog is not built: sectorizing with the current sector angle");
-                Cmd_RunOp(w, kOpSectorize, 0, 0, 0, 0, 0, nullptr);
-            }
+            askAngle(w);
             break;
         }
         [[fallthrough]];
@@ -258,4 +267,5 @@ void Chg_RegisterSectorize()
         Chg_BreakAtVertexCommand(w, x, y, event);
     });
     Cmd_RegisterOp(kOpSectorize, sectorizeOp);
+    Chg_RegisterArcStyle();
 }

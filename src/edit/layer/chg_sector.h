@@ -4,11 +4,15 @@
 #include <cstdint>
 
 struct SelItem;
+struct UiDlgTemplate;
 struct Workspace;
 
 constexpr int32_t kCmdSectorize = 320;     // "change_sector@"
 constexpr int32_t kCmdBreakAtVertex = 342; // "break_vertex@"
 constexpr int32_t kOpSectorize = 10080;    // "edit_sectorize@"
+constexpr int32_t kOpSetSectorize = 10030; // "setsectorize@" (switch, sector angle in hundredths of a degree)
+constexpr int32_t kOpSetVoidSectorAngle = 10535; // "set_polygon_sectorize_angle@" (hundredths of a degree)
+constexpr int32_t kCmdArcStyle = 858;      // Settings > Arc/Circle
 
 // Every selected layer object (selection kinds 1 and 12) that is a circle or an arc becomes a
 // LINE of chords of the settings' sector angle in the object's list, with its drawing attribute,
@@ -30,3 +34,14 @@ void Chg_BreakAtVertexCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
 
 // Registers the commands and operation 10080 (start-up).
 void Chg_RegisterSectorize();
+
+// "Arc/Circle Style": opened by the running Sectorize command it edits the sector angle alone (the
+// sectorize switch shown on and fixed); otherwise the sectorize switch, the sector angle and the
+// circular polygon voids' angle. OK refuses an angle outside 0.01 to 179.99 degrees with a warning
+// and stays open; otherwise operation 10030 runs when the switch or the sector angle changed, 10535
+// when the voids' angle changed, then 10080 over the current selection. 1 when 10030 ran, else 0
+// (Cancel included).
+int Chg_ArcStyleDialog(Workspace* w);
+const UiDlgTemplate* Chg_ArcStyleTemplate();
+// Registers operations 10030 and 10535 and command 858 (start-up).
+void Chg_RegisterArcStyle();

@@ -271,6 +271,8 @@ void removeMarked(Workspace* w, const std::vector<Row>& rows)
             Cmd_RunOp(w, kOpRemoveLayer, r.number, 0, 0, 0, 0, nullptr);
     }
     Meter_Update(nullptr, -1);
+    // A started command of its own, so that a recorded macro redraws after the removals too.
+    Cmd_Start(w, kCmdRedraw);
 }
 
 } // namespace

@@ -153,6 +153,8 @@ void removeContents(Workspace* w, Layer* layer, bool quiet)
     DesignData* d = Dsn_Of(w);
     const int32_t n = layer->number;
     if (DrcSettings* s = w->drcSettings) {
+        // The violations go before the objects they point at.
+        Drc_DropLayerResults(s, layer);
         deleteItemsOn(w, s->items, layer);
         deleteNodesOn(w, s->nodes, layer);
     }
@@ -225,10 +227,7 @@ void unlinkFromRecords(Workspace* w, Layer* layer)
     DesignData* d = Dsn_Of(w);
     for (Composite* c = d && d->composites ? d->composites->first : nullptr; c; c = c->next)
         Cmpst_RemoveLayer(d->composites, c->number, layer);
-    if (Drc_NamesLayer(w->drcSettings, layer)) {
-        // STAND-IN: the design-rule module's passes keep layer numbers; dropping them is not built.
-        Svc_StandIn("the design rules still name a removed layer by its number: dropping rule entries is not built yet");
-    }
+    Drc_ForgetLayerNumber(w->drcSettings, layer->number);
 }
 
 // After the layer went: an empty list gets layer 0 (and loses its placed components), a missing

@@ -172,8 +172,8 @@ UiResult scaleProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPar
     } else if ((id == kTemplateField || id == kTargetField) && code == kEnKillFocus) {
         readLayer(d, id, id == kTemplateField ? &run.from : &run.to);
     } else if (id == kTemplateButton || id == kTargetButton) {
-        // STAND-IN: the layer list dialog belongs to the shell and is not reachable from here yet;
-        // a layer is chosen by typing its label into the field.
+        // STAND-IN: no layer list chooser is built yet (the tool bar's own is a stand-in of the
+        // shell); a layer is chosen by typing its label into the field.
         Svc_StandIn("the Scale Layer dialog's layer list buttons are not built: type the layer label instead");
     } else if (id == kOk || id == kIdOk) {
         pressOk(d);

@@ -11,6 +11,7 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "display/input/cur_cursor.h"
 #include "display/input/snap_obj.h"
 #include "edit/edit_services.h"
 #include "edit/select/edit_sel_state.h"
@@ -29,6 +30,10 @@ constexpr int kMsgAnchor = 304;
 constexpr int kMsgPrompts = 2; // prompt 12: the caption of the origin question
 constexpr int32_t kOpChangeOrigin = 10081;
 constexpr int32_t kOpChangeGridOrigin = 10082;
+
+constexpr int32_t kShapeAnchor = 20; // the rubber band of the anchor marker
+constexpr int kModeBackground = 6;
+constexpr int kModeGreen = 12;
 
 constexpr int kPairEdit = 600;
 constexpr int kUnitLabel = 603;
@@ -138,9 +143,43 @@ GeomPoint currentAnchor(Workspace* w)
         return {d->originX, d->originY};
     if (w->editorMode == kEditorPart && d->editPart)
         return Part_GetAnchor(d->editPart);
-    if (w->editorMode == kEditorSymbol && d->editSymbol)
-        return {d->editSymbol->anchorX, d->editSymbol->anchorY};
+    if (w->editorMode == kEditorSymbol)
+        if (const CursorState* s = Cur_State(w))
+            return s->targetPoint[w->editorMode & 7];
     return {0, 0};
+}
+
+void anchorEvent(Workspace* w, int32_t x, int32_t y, int32_t event)
+{
+    if (event == kCmdEventStart) {
+        if (!anchorMayMove(w)) {
+            w->command->done = 1;
+            return;
+        }
+        const GeomPoint at = currentAnchor(w);
+        w->command->point1 = WsXY{at.x, at.y};
+        w->command->done = 0;
+        Cur_SetRubberBand(w, &at, nullptr, kShapeAnchor);
+    } else if (event == kCmdEventPoint) {
+        const GeomPoint at{x, y};
+        w->command->point1 = WsXY{x, y};
+        // Shape 20 outside exclusive-or mode draws the marker at the editor's anchor marker point:
+        // in the background colour it goes from the old point, in green it shows the new one.
+        Cur_DrawRubberBand(w, kModeBackground);
+        Cur_SetTargetPoint(w, w->editorMode, at);
+        Org_SetAnchor(w, x, y);
+        Cur_DrawRubberBand(w, kModeGreen);
+    } else if (event == kCmdEventEnd || event == kCmdEventBack) {
+        Cur_SetRubberBand(w, nullptr, nullptr, 0);
+        w->command->done = 1;
+    } else if (event == kCmdEventSuspend) {
+        Cmd_ResetSelectMode(w);
+    } else if (event == kCmdEventResume) {
+        const GeomPoint at{w->command->point1.x, w->command->point1.y};
+        Cur_SetRubberBand(w, &at, nullptr, kShapeAnchor);
+    }
+    if (event != kCmdEventSuspend)
+        prompt(w, kMsgAnchor, 1);
 }
 
 } // namespace
@@ -215,13 +254,22 @@ void Org_DatumCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
 
 void Org_GridOriginCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
 {
+    CursorState* cursor = Cur_State(w);
     if (event == kCmdEventStart) {
         w->command->done = 0;
+        if (cursor && !cursor->gridOriginShown) {
+            cursor->gridOriginShown = 1;
+            Cur_DrawOriginCrosshair(w);
+        }
     } else if (event == kCmdEventPoint) {
         if (w->interactive)
             Cmd_RunOp(w, kOpChangeGridOrigin, x, y, 0, 0, 0, nullptr);
     } else if (event == kCmdEventEnd || event == kCmdEventBack) {
         w->command->done = 1;
+        if (cursor && cursor->gridOriginShown) {
+            Cur_DrawOriginCrosshair(w);
+            cursor->gridOriginShown = 0;
+        }
     }
     prompt(w, kMsgOrigin, 14);
 }
@@ -230,21 +278,13 @@ void Org_AnchorCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
 {
     if (w->editorMode != kEditorCam && w->editorMode != kEditorPart && w->editorMode != kEditorSymbol)
         return;
-    if (event == kCmdEventStart) {
-        if (!anchorMayMove(w)) {
-            w->command->done = 1;
-            return;
-        }
-        const GeomPoint at = currentAnchor(w);
-        w->command->point1 = WsXY{at.x, at.y};
-        w->command->done = 0;
-    } else if (event == kCmdEventPoint) {
-        w->command->point1 = WsXY{x, y};
-        Org_SetAnchor(w, x, y);
-    } else if (event == kCmdEventEnd || event == kCmdEventBack) {
-        w->command->done = 1;
-    }
-    prompt(w, kMsgAnchor, 1);
+    // The markers change under a hidden cursor; it is shown again only when it was shown before.
+    const CursorState* cursor = Cur_State(w);
+    const bool shown = cursor && cursor->shown;
+    Cur_Hide(w);
+    anchorEvent(w, x, y, event);
+    if (shown)
+        Cur_Show(w);
 }
 
 void Org_RegisterCommands()
