@@ -108,17 +108,23 @@ int Xf_PolygonCheck(Workspace*, const Item* polygon, GeomPoint* crossing)
     for (const Item* v = Item_First(voids); v; v = v->next)
         if (Geom_PolygonRelation(outline, v->poly.outline, outer, ringBox(v->poly.outline)) != 2)
             return kXfPolygonVoidOutside;
-    for (const Item* a = Item_First(voids); a; a = a->next) {
-        for (const Item* b = a->next; b; b = b->next) {
-            Box boxA = ringBox(a->poly.outline), boxB = ringBox(b->poly.outline);
-            if (Geom_BoxesOverlap(boxA, boxB) &&
-                (Geom_PathsCross(a->poly.outline, b->poly.outline, boxA, boxB) ||
-                 Geom_PolygonRelation(a->poly.outline, b->poly.outline, boxA, boxB) ||
-                 Geom_PolygonRelation(b->poly.outline, a->poly.outline, boxB, boxA)))
+    for (const Item* a = Item_First(voids); a; a = a->next)
+        for (const Item* b = a->next; b; b = b->next)
+            if (Xf_VoidsMeet(a, b))
                 return kXfPolygonVoidsOverlap;
-        }
-    }
     return kXfPolygonValid;
+}
+
+bool Xf_VoidsMeet(const Item* a, const Item* b)
+{
+    const SList* ringA = a ? a->poly.outline : nullptr;
+    const SList* ringB = b ? b->poly.outline : nullptr;
+    if (!ringA || !ringB)
+        return false;
+    const Box boxA = ringBox(ringA), boxB = ringBox(ringB);
+    return Geom_BoxesOverlap(boxA, boxB) &&
+           (Geom_PathsCross(ringA, ringB, boxA, boxB) || Geom_PolygonRelation(ringA, ringB, boxA, boxB) ||
+            Geom_PolygonRelation(ringB, ringA, boxB, boxA));
 }
 
 void Xf_ReportPolygonCheck(Workspace* w, int result, GeomPoint crossing)

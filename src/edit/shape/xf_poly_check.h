@@ -20,6 +20,8 @@ enum XfPolygonCheck : int {
 // One of the results above, checked in that order. For 4 and 5 the crossing point is written
 // when asked for. Segments that share a vertex of the ring do not count as crossing.
 int Xf_PolygonCheck(Workspace* w, const Item* polygon, GeomPoint* crossing = nullptr);
+// Whether the outlines of two voids meet: they cross or touch, or one lies inside the other.
+bool Xf_VoidsMeet(const Item* a, const Item* b);
 // Shows a result above 0 as a warning (catalogue module 149, message = result), the crossing
 // point formatted in the current unit for 4 and 5; nothing for 0 and -1.
 void Xf_ReportPolygonCheck(Workspace* w, int result, GeomPoint crossing = GeomPoint{0, 0});

@@ -20,6 +20,7 @@
 #include "display/input/sel_current.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit/shape/vtx_move.h"
+#include "edit/shape/vtx_void.h"
 #include "edit/xform/internal/xf_detail.h"
 #include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
@@ -172,6 +173,11 @@ SelItem* dispatch(Workspace* w, SelItem* s, int code)
     case kSelDevnameText:
         Xf_TransformComponentTexts(w, static_cast<PlacedComp*>(s->data[0]), static_cast<Item*>(s->data[1]), code);
         return nullptr;
+    case kSelVoid: {
+        SelItem* copy = nullptr;
+        Edit_VoidItem(w, s, code, &copy);
+        return copy;
+    }
     default:
         if (isVertexKind(s->kind))
             editVertexItem(w, s, code);
