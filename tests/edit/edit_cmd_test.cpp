@@ -173,4 +173,20 @@ TEST_F(EditCommandTest, TextDroppedForItsComponentLeavesNoHighlight)
     EXPECT_EQ(EditSession_Dump(w_).find(" marked "), std::string::npos);
 }
 
+// Select All over the whole coordinate range inside the generic edit command picks every object
+// through the command's own window states, and the command goes on with the selection.
+TEST_F(EditCommandTest, SelectAllRangePicksThroughTheCommandsOwnWindow)
+{
+    Cmd_Start(w_, kEditCmdMove);
+    ASSERT_EQ(Edit_GenericCommandRuns(w_), 1);
+    const int32_t before = step();
+    Edit_SelectAllRange(w_);
+    EXPECT_GT(selected(), 10);
+    EXPECT_EQ(w_->command->done, 0);
+    EXPECT_NE(step(), kEditStateWindow2) << "the window is closed";
+    EXPECT_NE(step(), before) << "the command goes on with the selection";
+    end();
+    EXPECT_EQ(Edit_GenericCommandRuns(w_), 0) << "only from the start to the end of the command";
+}
+
 } // namespace

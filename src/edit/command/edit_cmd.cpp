@@ -478,6 +478,12 @@ int Edit_IsGenericCommand(int32_t id)
     return std::find(std::begin(kGenericCommands), std::end(kGenericCommands), id) != std::end(kGenericCommands);
 }
 
+int Edit_GenericCommandRuns(Workspace* w)
+{
+    const EditSelWsState* s = w && w->command ? Edit_SelState(w) : nullptr;
+    return s && s->run.editFilter && Edit_IsGenericCommand(w->command->commandId) ? 1 : 0;
+}
+
 void Edit_RegisterGenericCommand()
 {
     for (int32_t id : kGenericCommands)
