@@ -396,15 +396,3 @@ int Xf_StepRepeatCopy(Workspace* w, SelList* newList, int32_t dx, int32_t dy, in
     Undo_RecordEditState(w);
     return 1;
 }
-
-int xf_detail::polygonCheck(Workspace*, const Item* polygon)
-{
-    if (Item_GetKind(polygon) != kItemPolygon)
-        return 1;
-    if (Vtx_ListCount(polygon->poly.outline) < 4)
-        return 2;
-    for (const Item* v = Item_First(polygon->poly.voids); v; v = v->next)
-        if (Vtx_ListCount(v->poly.outline) < 4)
-            return 3;
-    return 0;
-}
