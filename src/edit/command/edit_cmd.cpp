@@ -324,14 +324,8 @@ void point(Workspace* w, int sub, int32_t x, int32_t y)
 
 void end(Workspace* w, int sub)
 {
-    EditCmdRun* r = runOf(w);
-    if (sub == kEditSubAddVertex && transparencyOff(w) && !selectionEmpty(w)) {
-        const GeomPoint c = currentPoint(w);
-        if (r->lastPickX != c.x || r->lastPickY != c.y)
-            Xf_EditSelection(w, kXfDrawNormal, kXfMoveVertex);
-        else
-            draw(w, kXfDrawNormal);
-    }
+    // An added vertex is not moved again here: each target of its drag moved it already, and the
+    // edit offset the last target left would carry it past the place the user gave.
     if (transparencyOff(w)) {
         draw(w, kXfDrawErase);
         draw(w, kXfDrawNormal);
