@@ -27,8 +27,8 @@ GeomPoint placed(const PlacedComp* c, int32_t x, int32_t y)
     return p;
 }
 
-// STAND-IN: until the editing commands register the node transform, the copied nodes keep their
-// apertures unturned.
+// The editing module fills the node transform at start-up; unfilled, the service reports itself
+// and the copied nodes keep their apertures unturned.
 void nodeTransform(Workspace* w, SList* nodes, int operation, double rotation, int mirror)
 {
     Model_Services().transformNodeList(w, nodes, operation, rotation, mirror);

@@ -7,6 +7,7 @@
 #include "journal/undo_registry.h"
 #include "model/internal/undo_kinds.h"
 #include "model/item.h"
+#include "model/item_ops.h"
 #include "model/item_ref.h"
 #include "model/list.h"
 #include "model/net_node.h"
@@ -106,6 +107,52 @@ void unlinkVertex(Workspace*, const UndoEntry* e)
 
 void freeVertex(Workspace*, const UndoEntry* e) { Vtx_Free(as<Vertex>(e->object)); }
 
+void linkVoid(Workspace*, const UndoEntry* e)
+{
+    Item_Link(as<SList>(e->container), as<Item>(e->object), as<Item>(e->first), as<Item>(e->second));
+}
+
+void unlinkVoid(Workspace*, const UndoEntry* e)
+{
+    Item_UnlinkBetween(as<SList>(e->container), as<Item>(e->object), as<Item>(e->first), as<Item>(e->second));
+}
+
+void freeVoid(Workspace* w, const UndoEntry* e) { Item_Destroy(w, as<Item>(e->object)); }
+
+// The points are exchanged in place, so the void keeps its vertices (older entries and selection
+// items name them); a transform never changes the vertex count, and its flags stay.
+void exchangeVoidOutline(Workspace*, UndoEntry* e)
+{
+    auto* hole = as<Item>(e->object);
+    auto* saved = as<SList>(e->first);
+    SList* own = Item_GetVertices(hole);
+    if (!hole || !saved || Vtx_ListCount(saved) != Vtx_ListCount(own))
+        return;
+    for (Vertex *a = Vtx_First(own), *b = Vtx_First(saved); a && b; a = Vtx_Next(a), b = Vtx_Next(b)) {
+        const GeomPoint p = Vtx_GetPoint(a);
+        Vtx_SetPoint(a, b->x, b->y);
+        Vtx_SetPoint(b, p.x, p.y);
+    }
+    Item_SetVertices(hole, own);
+}
+
+void freeVoidOutline(Workspace*, const UndoEntry* e)
+{
+    if (e->operation == kUndoOpChanged && e->first)
+        Vtx_FreeList(as<SList>(e->first), 1);
+}
+
+void registerVoidKind()
+{
+    UndoKindOps ops = *Undo_KindOps(kUndoKindVoid);
+    ops.link = linkVoid;
+    ops.unlink = unlinkVoid;
+    ops.freeObject = freeVoid;
+    ops.exchange = exchangeVoidOutline;
+    ops.freeSaved = freeVoidOutline;
+    Undo_RegisterKind(kUndoKindVoid, ops);
+}
+
 void registerLinks(int kind, void (*link)(Workspace*, const UndoEntry*), void (*unlink)(Workspace*, const UndoEntry*),
                    void (*freeObject)(Workspace*, const UndoEntry*))
 {
@@ -125,7 +172,15 @@ void Model_RegisterUndoKinds()
     registerLinks(kUndoKindNodeRef, linkNodeRef, unlinkNodeRef, freeNodeRef);
     for (int kind : {kUndoKindLineVertex, kUndoKindPolygonVertex, kUndoKindVoidVertex})
         registerLinks(kind, linkVertex, unlinkVertex, freeVertex);
+    registerVoidKind();
     model_undo_detail::registerRecordKinds();
     model_undo_detail::registerHeaderKinds();
     Pstk_RegisterSlotUndoKind();
+}
+
+void Undo_RecordVoidOutline(Workspace* w, SList* voids, Item* voidItem)
+{
+    SList* saved = voidItem ? Item_CopyVertices(Item_GetVertices(voidItem)) : nullptr;
+    if (saved && !Undo_Record(w, kUndoOpChanged, kUndoKindVoid, voids, voidItem, saved, nullptr))
+        Vtx_FreeList(saved, 1);
 }

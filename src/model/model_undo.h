@@ -29,6 +29,11 @@ enum ModelUndoKind : int {
     kUndoKindComponentPins = 29,
     kUndoKindPolygonVertex = 30,
     kUndoKindVoidVertex = 32,
+    // A whole void of a polygon, the container being the polygon's void list: operations 2 and 3
+    // take the void out and put it back between its neighbours; operation 4 exchanges its vertex
+    // list with the one the entry saved (Undo_RecordVoidOutline), so a moved, turned or mirrored
+    // void comes back exactly.
+    kUndoKindVoid = 34,
     kUndoKindMarker = 36,
     kUndoKindTestPoint = 37,
     kUndoKindNetTestPoints = 38,
@@ -66,6 +71,8 @@ void Undo_RecordDrawAttr(Workspace* w, SList* container, Item* item);
 void Undo_RecordItemSpan(Workspace* w, Item* item);
 // Kind 57: the node's span kind, span type and layer.
 void Undo_RecordNodeSpan(Workspace* w, NetNode* node);
+// Kind 34: a copy of the void's whole vertex list, before an edit moves, turns or mirrors it.
+void Undo_RecordVoidOutline(Workspace* w, SList* voids, Item* voidItem);
 struct Padstack;
 // Kind 55: the whole contents of a padstack table slot (pads, name, drills, flags, attributes),
 // before an edit fills or rewrites the slot; the slot's place and index stay.

@@ -118,5 +118,6 @@ void Node_RecordApertureUndo(Workspace* w, NetNode* node);
 void Pin_RecordPadUndo(Workspace* w, void* owner, Pin* pin);
 
 // The padstack equal to the given one without its pad on the layer, found in or added to the
-// workspace's padstack table; null when the table has no free record.
+// workspace's padstack table; null when the table has no free record. A record it fills, or marks
+// used and names, keeps its former contents in the journal (kind 55).
 Padstack* Pstk_WithoutLayerPad(Workspace* w, const Padstack* padstack, Layer* layer);

@@ -103,10 +103,13 @@ Padstack* Pstk_WithoutLayerPad(Workspace* w, const Padstack* padstack, Layer* la
     Pstk_SetPad(&work, layer, -1);
     Padstack* found = Pstk_FindEqualPads(table, &work);
     if (found) {
+        if (!found->used || !found->name[0])
+            Undo_RecordPadstackSlot(w, found);
         Pstk_SetUsed(found, 1);
         if (!found->name[0])
             Pstk_AutoName(w, found);
     } else if ((found = Pstk_FindFreeSlot(table)) != nullptr) {
+        Undo_RecordPadstackSlot(w, found);
         Pstk_Copy(found, &work);
         Pstk_SetUsed(found, 1);
         Pstk_AutoName(w, found);

@@ -125,6 +125,8 @@ int Pstk_PurgeUnused(Workspace* w);
 int Pstk_IndexInUse(Workspace* w, int32_t index);
 int Pstk_ViaListUsesIndex(int32_t index, const SList* vias);
 void Pstk_AutoName(Workspace* w, Padstack* p);
+// The padstack with every pad on its paired layer: an equal one of the table, else a free record
+// filled with it (its former contents journalled, kind 55); null when the table is full.
 Padstack* Pstk_FindOrCreateMirrored(Workspace* w, const Padstack* p);
 PadstackList* Pstk_Table(const Workspace* w); // the workspace's table (A)
 

@@ -12,6 +12,7 @@
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/lset.h"
+#include "model/model_undo.h"
 #include "model/model_services.h"
 #include "model/padstack.h"
 #include "model/pin.h"
@@ -336,6 +337,7 @@ Padstack* Pstk_FindOrCreateMirrored(Workspace* w, const Padstack* p)
     PadstackList* table = Pstk_Table(w);
     Padstack* found = Pstk_FindEqual(table, &mirror);
     if (!found && (found = Pstk_FindFreeSlot(table)) != nullptr) {
+        Undo_RecordPadstackSlot(w, found);
         Pstk_Copy(found, &mirror);
         Pstk_AutoName(w, found);
     }

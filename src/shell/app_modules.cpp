@@ -178,6 +178,7 @@ void App_RegisterModuleServices()
     // The transform replays of items, nodes, vias, pins and components, after the model's kinds.
     Xf_RegisterUndoKinds();
     Edit_RegisterVertexUndo();
+    Xf_RegisterModelServices();
     Edit_Services().zoomExtents = View_ZoomExtents;
     Edit_Services().showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
     // The edit selection modes and options, and the tool bar they show.

@@ -10,6 +10,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
+#include "edit/command/edit_cmd.h"
 #include "shell/internal/app_view_state.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/snap_obj.h"
@@ -103,9 +104,14 @@ void windowPick(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         toggleGroup(w);
 }
 
+// Operation 10751: the generic edit command selects the whole range through its own window
+// states; every other command gets the group pick of the whole range.
 uint8_t opSelectAll(Workspace* w, const CmdOpCall&)
 {
-    Sel_SelectAllByWindow(w);
+    if (Edit_GenericCommandRuns(w))
+        Edit_SelectAllRange(w);
+    else
+        Sel_SelectAllByWindow(w);
     return 1;
 }
 

@@ -19,12 +19,14 @@
 #include "edit/shape/vtx_move.h"
 #include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
+#include "model/item.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "edit_road_fixture.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
 #include "support/edit_session.h"
 #include "support/test_paths.h"
+#include "support/vertex_check.h"
 
 namespace {
 
@@ -151,6 +153,98 @@ TEST_F(EditCommandTest, TextDroppedForItsComponentLeavesNoHighlight)
     point(90000, 0);
     end();
     EXPECT_EQ(EditSession_Dump(w_).find(" marked "), std::string::npos);
+}
+
+// The points of the fixture's line (0,0 10000,0 10000,5000) as the dump writes a vertex list.
+std::string linePoints(const FixtureDesign& d) { return VertexPointsText(Item_GetVertices(d.line)); }
+
+// Add Vertex: a click on the line's first segment picks it, the next click places a new vertex on
+// the segment there, and the new vertex is dragged to the target like a moved vertex. Undo takes
+// the design back to where it was, redo to the dragged vertex.
+TEST_F(EditCommandTest, AddVertexPlacesAVertexOnThePickedSegmentAndDragsIt)
+{
+    const std::string before = EditSession_Dump(w_);
+    Cmd_Start(w_, kEditCmdAddVertex);
+    point(4000, 0);
+    ASSERT_EQ(step(), kEditStateBase) << "the segment is picked";
+    point(4000, 0);
+    EXPECT_EQ(linePoints(d_), "0,0 4000,0 10000,0 10000,5000");
+    EXPECT_EQ(step(), kEditStateDrag);
+    point(4000, -3000);
+    end();
+    EXPECT_EQ(linePoints(d_), "0,0 4000,-3000 10000,0 10000,5000");
+    const std::string after = EditSession_Dump(w_);
+    while (Undo_CanUndo(w_))
+        Undo_UndoStep(w_);
+    EXPECT_TRUE(EditSession_Dump(w_) == before) << Dump_Diff(before, EditSession_Dump(w_));
+    while (Undo_CanRedo(w_))
+        Undo_RedoStep(w_);
+    EXPECT_TRUE(EditSession_Dump(w_) == after) << Dump_Diff(after, EditSession_Dump(w_));
+}
+
+// A click beside every segment picks nothing: no vertex is added and the command keeps waiting.
+TEST_F(EditCommandTest, AddVertexAwayFromEverySegmentAddsNothing)
+{
+    const std::string before = EditSession_Dump(w_);
+    Cmd_Start(w_, kEditCmdAddVertex);
+    point(200000, 200000);
+    EXPECT_EQ(step(), kEditStatePick);
+    point(200000, 200000);
+    end();
+    EXPECT_TRUE(EditSession_Dump(w_) == before) << Dump_Diff(before, EditSession_Dump(w_));
+}
+
+// The ghost of what moves: a click that both picks the line and gives the base point drags the
+// selection with the rubber band from that point; a selection made first (multiple picks) drags
+// its outline box from the base point given after it. The end takes the ghost away.
+TEST_F(EditCommandTest, MoveDragsAGhostOfTheSelectionFromTheBasePoint)
+{
+    Cmd_Start(w_, kEditCmdMove);
+    point(5000, 0);
+    ASSERT_EQ(step(), kEditStateDrag);
+    EXPECT_EQ(w_->view->rubberBand, 10) << "the selection dragged from the base point";
+    EXPECT_EQ(Cur_State(w_)->anchor.x, 5000);
+    EXPECT_EQ(Cur_State(w_)->anchor.y, 0);
+    point(5000, -60000);
+    end();
+    EXPECT_EQ(w_->view->rubberBand, 0);
+    EXPECT_EQ(linePoints(d_), "0,-60000 10000,-60000 10000,-55000");
+
+    Cmd_Start(w_, kEditCmdMove);
+    Cmd_Start(w_, kEditCmdMultiple);
+    point(5000, -60000);
+    Cmd_Start(w_, kEditCmdMultiple);
+    EXPECT_EQ(Cur_IsDragBox(w_), 0);
+    point(20000, -70000);
+    ASSERT_EQ(step(), kEditStateDrag);
+    ASSERT_EQ(Cur_IsDragBox(w_), 1) << "the selection's outline follows the cursor";
+    const Box box = Cur_State(w_)->dragBox;
+    EXPECT_LE(box.xmin, 0);
+    EXPECT_GE(box.xmax, 10000);
+    EXPECT_LE(box.ymin, -60000);
+    EXPECT_GE(box.ymax, -55000);
+    EXPECT_EQ(Cur_State(w_)->anchor.x, 20000);
+    EXPECT_EQ(Cur_State(w_)->anchor.y, -70000);
+    point(20000, -72000);
+    end();
+    EXPECT_EQ(Cur_IsDragBox(w_), 0) << "no ghost once the command is over";
+    EXPECT_EQ(linePoints(d_), "0,-62000 10000,-62000 10000,-57000");
+}
+
+// Select All over the whole coordinate range inside the generic edit command picks every object
+// through the command's own window states, and the command goes on with the selection.
+TEST_F(EditCommandTest, SelectAllRangePicksThroughTheCommandsOwnWindow)
+{
+    Cmd_Start(w_, kEditCmdMove);
+    ASSERT_EQ(Edit_GenericCommandRuns(w_), 1);
+    const int32_t before = step();
+    Edit_SelectAllRange(w_);
+    EXPECT_GT(selected(), 10);
+    EXPECT_EQ(w_->command->done, 0);
+    EXPECT_NE(step(), kEditStateWindow2) << "the window is closed";
+    EXPECT_NE(step(), before) << "the command goes on with the selection";
+    end();
+    EXPECT_EQ(Edit_GenericCommandRuns(w_), 0) << "only from the start to the end of the command";
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // refused, and the deletes; each step undone and redone to the same design.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,35 +22,12 @@
 #include "support/test_paths.h"
 #include "support/undo_round_trip.h"
 #include "support/vertex_check.h"
+#include "vtx_fixture.h"
 
 namespace {
 
-// The dump with the highlight bit of vertex flags left out (selection state, not design).
-std::string dumpWithoutHighlights(Workspace* w)
-{
-    return std::regex_replace(Dump_Design(w), std::regex(",f128\\b"), "");
-}
-
-class VertexMoveTest : public ::testing::Test {
+class VertexMoveTest : public VertexEditFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Fixture_Build(&f);
-        Xf_RegisterUndoKinds();
-        Edit_RegisterVertexUndo();
-        items = Dsn_Of(f.w)->items;
-        voidItem = Item_First(f.polygon->poly.voids);
-        sel = Sel_NewList();
-        UiResponder_Clear();
-    }
-    void TearDown() override
-    {
-        Sel_FreeList(sel);
-        Fixture_Destroy(&f);
-        Sel_ReleasePool();
-        Msg_CloseCatalog();
-    }
     // Highlights the vertices and selects them with one item of the kind.
     void pick(int32_t kind, Item* object, Item* hole, const std::vector<int>& indexes)
     {
@@ -65,11 +41,6 @@ protected:
         else
             Sel_Append(sel, Sel_NewItem(kind, items, object, v, second));
     }
-
-    FixtureDesign f;
-    SList* items = nullptr;
-    Item* voidItem = nullptr;
-    SelList* sel = nullptr;
 };
 
 struct MoveCase {
@@ -90,7 +61,7 @@ TEST_P(VertexMoveCases, MovesTheHighlightedVerticesAndUndoRestoresThem)
     SList* list = hole ? hole->poly.outline : Item_GetVertices(object);
     pick(c.kind, object, hole, c.indexes);
     Sel_NormalizeForMove(sel);
-    Undo_ExpectRoundTrip(f.w, [&] { return dumpWithoutHighlights(f.w); }, [&] {
+    Undo_ExpectRoundTrip(f.w, [&] { return VertexDumpWithoutHighlights(f.w); }, [&] {
         Xf_SetMove(f.w, 1000, 2000);
         Xf_EditList(f.w, sel, kXfDrawNone, kXfMove);
         EXPECT_EQ(VertexPointsText(list), c.expected);
@@ -130,21 +101,21 @@ TEST_P(VertexTurnCases, UndoOfRepeatedTurnsRestoresTheExactCoordinates)
     Item* hole = c.target == 2 ? voidItem : nullptr;
     pick(c.kind, object, hole, {c.index});
     Sel_NormalizeForMove(sel);
-    std::vector<std::string> dumps{dumpWithoutHighlights(f.w)};
+    std::vector<std::string> dumps{VertexDumpWithoutHighlights(f.w)};
     for (int i = 0; i < 3; ++i) {
         Xf_SetRotation(f.w, c.centre.x, c.centre.y, c.angle);
         Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
-        dumps.push_back(dumpWithoutHighlights(f.w));
+        dumps.push_back(VertexDumpWithoutHighlights(f.w));
         ASSERT_NE(dumps.back(), dumps[dumps.size() - 2]) << "turn " << i << " changed nothing";
     }
     for (size_t i = dumps.size() - 1; i > 0; --i) {
         Undo_UndoStep(f.w);
-        std::string now = dumpWithoutHighlights(f.w);
+        std::string now = VertexDumpWithoutHighlights(f.w);
         EXPECT_EQ(now, dumps[i - 1]) << "undo " << i << "\n" << Dump_Diff(dumps[i - 1], now);
     }
     for (size_t i = 1; i < dumps.size(); ++i) {
         Undo_RedoStep(f.w);
-        std::string now = dumpWithoutHighlights(f.w);
+        std::string now = VertexDumpWithoutHighlights(f.w);
         EXPECT_EQ(now, dumps[i]) << "redo " << i << "\n" << Dump_Diff(dumps[i], now);
     }
 }
@@ -175,17 +146,17 @@ TEST_F(VertexMoveTest, AMoveThatWouldBreakThePolygonIsRefusedAndTheDesignStays)
 {
     // The void's corner (10000, 40000) moved past the outline's right edge at x = 20000.
     pick(kSelVoidVertex, f.polygon, voidItem, {2});
-    const std::string before = dumpWithoutHighlights(f.w);
+    const std::string before = VertexDumpWithoutHighlights(f.w);
     Xf_SetMove(f.w, 15000, 0);
     Xf_EditList(f.w, sel, kXfDrawNone, kXfMove);
-    EXPECT_EQ(dumpWithoutHighlights(f.w), before);
+    EXPECT_EQ(VertexDumpWithoutHighlights(f.w), before);
     EXPECT_FALSE(UiResponder_Boxes().empty()) << "the validity error is reported";
     // An outline vertex pulled across the opposite edge makes the outline cross itself.
     Sel_Clear(sel);
     pick(kSelPolyVertex, f.polygon, nullptr, {1});
     Xf_SetMove(f.w, 30000, -10000);
     Xf_EditList(f.w, sel, kXfDrawNone, kXfMove);
-    EXPECT_EQ(dumpWithoutHighlights(f.w), before);
+    EXPECT_EQ(VertexDumpWithoutHighlights(f.w), before);
 }
 
 TEST_F(VertexMoveTest, DeletingASegmentInTheMiddleSplitsTheLineInTwo)
@@ -199,7 +170,7 @@ TEST_F(VertexMoveTest, DeletingASegmentInTheMiddleSplitsTheLineInTwo)
     Item* line = Item_CreateLine(f.w, items, path, &attr, nullptr, 1);
     Undo_SetTag(1);
     pick(kSelSegment, line, nullptr, {1, 2});
-    Undo_ExpectRoundTrip(f.w, [&] { return dumpWithoutHighlights(f.w); }, [&] {
+    Undo_ExpectRoundTrip(f.w, [&] { return VertexDumpWithoutHighlights(f.w); }, [&] {
         Xf_EditList(f.w, sel, kXfDrawNone, kXfDeleteSegment);
         std::vector<std::string> parts;
         for (Item* i = Item_First(items); i; i = i->next)
@@ -220,9 +191,9 @@ TEST_F(VertexMoveTest, DeletingOutlineVerticesDownToTheMinimumIsRefused)
 {
     pick(kSelPolyVertex, f.polygon, nullptr, {1});
     VertexAt(f.polygon->poly.outline, 2)->flag |= kVtxMark;
-    const std::string before = dumpWithoutHighlights(f.w);
+    const std::string before = VertexDumpWithoutHighlights(f.w);
     Xf_EditList(f.w, sel, kXfDrawNone, kXfDeleteVertex);
-    EXPECT_EQ(dumpWithoutHighlights(f.w), before);
+    EXPECT_EQ(VertexDumpWithoutHighlights(f.w), before);
     EXPECT_FALSE(UiResponder_Boxes().empty());
 
     // Without a void in the way one corner of a square may go.
@@ -230,7 +201,7 @@ TEST_F(VertexMoveTest, DeletingOutlineVerticesDownToTheMinimumIsRefused)
     items = f.planes->objects;
     Item* plane = Item_First(items);
     pick(kSelPolyVertex, plane, nullptr, {2});
-    Undo_ExpectRoundTrip(f.w, [&] { return dumpWithoutHighlights(f.w); }, [&] {
+    Undo_ExpectRoundTrip(f.w, [&] { return VertexDumpWithoutHighlights(f.w); }, [&] {
         Xf_EditList(f.w, sel, kXfDrawNone, kXfDeleteVertex);
         EXPECT_EQ(VertexPointsText(plane->poly.outline), "30000,-50000 30000,-40000 40000,-50000 30000,-50000");
     });
@@ -244,9 +215,9 @@ TEST_F(VertexMoveTest, DeletingACornerThatWouldUncoverTheVoidIsRefused)
         for (Vertex* v = Vtx_First(f.polygon->poly.outline); v; v = Vtx_Next(v))
             v->flag = 0;
         pick(kSelPolyVertex, f.polygon, nullptr, {corner});
-        const std::string before = dumpWithoutHighlights(f.w);
+        const std::string before = VertexDumpWithoutHighlights(f.w);
         Xf_EditList(f.w, sel, kXfDrawNone, kXfDeleteVertex);
-        EXPECT_EQ(dumpWithoutHighlights(f.w), before) << "corner " << corner;
+        EXPECT_EQ(VertexDumpWithoutHighlights(f.w), before) << "corner " << corner;
     }
 }
 

@@ -141,10 +141,13 @@ TEST_P(PolygonCheckTest, GivesTheFirstFaultInItsOrder)
     }
     GeomPoint at{0, 0};
     EXPECT_EQ(Xf_PolygonCheck(nullptr, polygon, &at), c.expected);
-    if (c.expected == kXfPolygonOutlineCrosses || c.expected == kXfPolygonVoidCrosses) {
+    const bool crosses = c.expected == kXfPolygonOutlineCrosses || c.expected == kXfPolygonVoidCrosses;
+    if (crosses) {
         EXPECT_EQ(at.x, c.crossing.x);
         EXPECT_EQ(at.y, c.crossing.y);
     }
+    if (c.expected != kXfPolygonShortOutline && c.expected != kXfPolygonShortVoid)
+        EXPECT_EQ(Xf_PolygonCrossing(polygon), crosses ? c.expected : 0) << "the layer moves' crossing check agrees";
     Item_Free(polygon);
 }
 
@@ -177,6 +180,10 @@ TEST(PolygonCheckKindTest, LinesAndHatchedFillsHaveNoVoidListToCheck)
     EXPECT_EQ(Xf_PolygonCheck(f.w, f.filled), kXfPolygonNoVoidList);
     EXPECT_EQ(Xf_PolygonCheck(f.w, f.polygon), kXfPolygonValid);
     EXPECT_EQ(Xf_PolygonCheck(f.w, nullptr), kXfPolygonNoVoidList);
+    // A short outline is found before the missing void list.
+    Vtx_Remove(f.filled->poly.outline, Vtx_Next(Vtx_First(f.filled->poly.outline)), 0);
+    Vtx_Remove(f.filled->poly.outline, Vtx_Next(Vtx_First(f.filled->poly.outline)), 0);
+    EXPECT_EQ(Xf_PolygonCheck(f.w, f.filled), kXfPolygonShortOutline);
     Fixture_Destroy(&f);
 }
 

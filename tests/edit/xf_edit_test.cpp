@@ -24,6 +24,7 @@
 #include "model/vertex.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
+#include "support/undo_round_trip.h"
 
 namespace {
 
@@ -305,6 +306,38 @@ TEST_F(ApertureEditTest, ViaTurnIntoAFreePadstackSlotIsUndoneWithTheSlot)
         now = designDump(f.w);
         EXPECT_EQ(now, after) << Dump_Diff(after, now);
     }
+}
+
+// A component of a merged-data part shows its part's pads until it is turned: the turn gives it
+// copies of them with the turned aperture, a mirror then mirrors those in place, and undo of each
+// takes the pads back to what they were (the apertures were left unturned before).
+TEST_F(ApertureEditTest, TurnedMergedPartComponentTakesTurnedCopiesOfItsPartsPads)
+{
+    DcodeTable* t = Dcode_TableOf(f.w);
+    const int32_t rect = Node_First(f.block->pads)->aperture;
+    ASSERT_EQ(Dcode_DefineAt(t, rect, 3, 30000, 10000, 0.0, nullptr, Obj_DesignCapDefs(f.w, 0)), rect);
+    ASSERT_EQ(Node_First(f.u2->nodes), nullptr) << "the unturned component shows the part's pads";
+    Sel_Append(sel, Sel_NewItem(4, f.u2, nullptr, nullptr, nullptr));
+    Undo_ExpectRoundTrip(f.w, [&] { return designDump(f.w); }, [&] {
+        Xf_SetRotation(f.w, f.u2->x, f.u2->y, 90);
+        Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+        ASSERT_EQ(f.u2->nodes->count, 2);
+        for (NetNode* n = Node_First(f.u2->nodes); n; n = Node_Next(n)) {
+            EXPECT_NE(n->aperture, rect);
+            EXPECT_DOUBLE_EQ(Ap_GetRotation(Dcode_GetAperture(t, n->aperture)), 90.0);
+        }
+        EXPECT_EQ(Node_First(f.u2->nodes)->x, -3000) << "the pads keep their places in the part";
+    });
+    Undo_EndStep(f.w);
+    Xf_SetRotation(f.w, f.u2->x, f.u2->y, 90);
+    Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+    const NetNode* own = Node_First(f.u2->nodes);
+    Undo_ExpectRoundTrip(f.w, [&] { return designDump(f.w); }, [&] {
+        Xf_SetMirror(f.w, f.u2->x, f.u2->y, 1);
+        Xf_EditList(f.w, sel, kXfDrawNone, kXfMirror1);
+        EXPECT_EQ(f.u2->nodes->count, 2);
+        EXPECT_EQ(Node_First(f.u2->nodes), own) << "the component's own pads are mirrored, not copied again";
+    });
 }
 
 // The fill flashes of a filled polygon turn their apertures with the polygon, in the same step.

@@ -10,6 +10,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "edit/xform/xf_move_all.h"
+#include "edit/xform/xf_transform.h"
 #include "model/design_data.h"
 #include "model/marker_point.h"
 #include "model/test_point.h"
@@ -119,9 +120,12 @@ TEST_F(ChangeOriginTest, EveryObjectOfTheCamEditorMovesAgainstTheOffset)
     GeomPoint probe = {tp->x, tp->y};
     GeomPoint pad = {tp->objX, tp->objY};
 
+    Xf_SetMove(f.w, 7, 9);
     ASSERT_EQ(Cmd_RunOp(f.w, kOpChangeOrigin, kDx, kDy, 0, 0, 0, nullptr), 1);
 
     EXPECT_EQ(walkAll(f.w), moved(walked, -kDx, -kDy)) << "every item, flash, via, pin and NC hit moves";
+    EXPECT_EQ(Xf_CurrentTransform(f.w).offsetX, 0) << "the design shift leaves no edit offset behind";
+    EXPECT_EQ(Xf_CurrentTransform(f.w).offsetY, 0);
     EXPECT_NE(Dump_Design(f.w), dump);
     EXPECT_EQ(f.r1->x, comp.x - kDx);
     EXPECT_EQ(f.r1->y, comp.y - kDy);

@@ -15,6 +15,8 @@
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/sel_item.h"
+#include "model/vertex.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "support/design_dump.h"
 
 namespace {
@@ -159,6 +161,50 @@ TEST_F(ToLayerTest, CopyOfAWidthDrawnLineTakesARoundAperture)
     EXPECT_LT(copy->width, 0);
     EXPECT_NE(copy->aperture, d_.line->aperture);
     EXPECT_EQ(d_.line->layer, d_.top) << "the source stays";
+}
+
+// A polygon whose outline or void crosses itself stays where it is on a move or copy to another
+// layer, and the warning names where it crosses; nothing of it reaches the inner layer.
+struct CrossingCase {
+    const char* name;
+    bool copy;
+    bool inVoid;               // the void's corners exchanged, else the outline's
+    const char* expectedWords; // in the warning
+};
+
+const CrossingCase kCrossingCases[] = {
+    {"OutlineMoved", false, false, "outline crosses itself at"},
+    {"OutlineCopied", true, false, "outline crosses itself at"},
+    {"VoidMoved", false, true, "void of the polygon crosses itself at"},
+};
+
+TEST_F(ToLayerTest, PolygonsThatCrossThemselvesStayAndAreWarnedAbout)
+{
+    for (const CrossingCase& c : kCrossingCases) {
+        SCOPED_TRACE(c.name);
+        // The second and third corners exchanged make a bow tie of the ring.
+        Item* owner = c.inVoid ? Item_First(d_.polygon->poly.voids) : d_.polygon;
+        Vertex* b = Vtx_Next(Vtx_First(owner->poly.outline));
+        Vertex* third = Vtx_Next(b);
+        const GeomPoint pb = Vtx_GetPoint(b), pc = Vtx_GetPoint(third);
+        Vtx_SetPoint(b, pc.x, pc.y);
+        Vtx_SetPoint(third, pb.x, pb.y);
+        UiResponder_Clear();
+        item(d_.polygon);
+        const int inner = onLayer(d_.inner);
+        const std::string before = toLayerDump(w_);
+        Edit_SetTargetLayer(w_, d_.inner);
+        Xf_EditSelection(w_, kXfDrawNone, c.copy ? kXfCopyToLayer : kXfMoveToLayer);
+        Edit_SetTargetLayer(w_, nullptr);
+        EXPECT_EQ(toLayerDump(w_), before);
+        EXPECT_EQ(onLayer(d_.inner), inner);
+        const std::vector<std::string> boxes = UiResponder_Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.expectedWords), std::string::npos) << boxes[0];
+        Vtx_SetPoint(b, pb.x, pb.y);
+        Vtx_SetPoint(third, pc.x, pc.y);
+        Sel_Clear(current());
+    }
 }
 
 TEST_F(ToLayerTest, ObjectAlreadyOnTheTargetAndNoTargetChangeNothing)

@@ -165,6 +165,17 @@ TEST_F(PadstackTest, PadstackWithoutOneLayersPad)
     EXPECT_EQ(Pstk_WithoutLayerPad(w_, f_.viaPad, f_.inner), without);
 }
 
+// A free record filled by a mirror image or a padstack without one layer's pad must be emptied
+// again by undo and filled again by redo; unjournalled, undo left the filled record behind.
+TEST_F(PadstackTest, FreeRecordsFilledByMirrorImagesAndReducedPadstacksAreUndone)
+{
+    Padstack* p = record(60);
+    Pstk_SetPad(p, f_.top, 7);
+    Pstk_SetPad(p, f_.inner, 8);
+    roundTrip([&] { EXPECT_NE(Pstk_FindOrCreateMirrored(w_, p), nullptr); });
+    roundTrip([&] { EXPECT_NE(Pstk_WithoutLayerPad(w_, f_.viaPad, f_.inner), nullptr); });
+}
+
 TEST_F(PadstackTest, DrillOperationsSetToolsAndPlating)
 {
     Pstk_SetToolsNonPlated(w_, 5, 3, 4);

@@ -15,9 +15,21 @@
 #include "app_test_support.h"
 #include "display/disp_view.h"
 #include "display/input/cur_cursor.h"
+#include "display/input/sel_current.h"
 #include "display/input/snap_obj.h"
+#include "edit/command/edit_cmd.h"
+#include "edit/select/edit_options.h"
+#include "edit/select/edit_select.h"
+#include "edit/xform/xf_transform.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/sel_item.h"
+#include "model/vertex.h"
 #include "platform/ui/ui_messages.h"
 #include "support/test_paths.h"
+#include "support/vertex_check.h"
 
 namespace {
 
@@ -169,6 +181,45 @@ TEST_F(CoordEntryTest, AcceptSendsThePointWithSnapsOffForIt)
     EXPECT_EQ(w_->command->commandId, kCmdTakesPoints) << "the command runs on";
     EXPECT_EQ(text(kCoordX), "1") << "the fields show the new reference point";
     EXPECT_EQ(text(kCoordY), "-0.5");
+}
+
+// A typed target drives the generic edit command as a click does: a click picks the line and
+// gives the base point, and the point typed relative to it moves the line by exactly the typed
+// offset, with ortho and object snap off for that point only.
+TEST_F(CoordEntryTest, TypedTargetMovesTheEditSelectionByTheTypedOffset)
+{
+    // The workspace was made before the selections' slot was registered (unless an earlier test
+    // registered it): its lists are made here as the slot makes them, and freed with it.
+    Sel_RegisterSelectionsService();
+    for (SelList*& list : w_->view->selections)
+        if (!list)
+            list = Sel_NewList();
+    Edit_RegisterSelectionModes();
+    Edit_RegisterOptionOps();
+    Edit_RegisterGenericCommand();
+    Xf_RegisterUndoKinds();
+    Layer* top = Layer_GetOrCreate(Layer_CurrentList(w_), 1);
+    ASSERT_NE(top, nullptr);
+    DrawAttr attr{top, 1, 0, 100};
+    SList* path = Node_NewList();
+    for (GeomPoint p : {GeomPoint{0, 0}, GeomPoint{kInch, 0}})
+        Vtx_Append(path, p.x, p.y, 0);
+    Item* line = Item_CreateLine(w_, Dsn_Of(w_)->items, path, &attr, nullptr, 1);
+    ASSERT_NE(line, nullptr);
+    Cur_State(w_)->constraintMode = kCurOrtho;
+    Cmd_Start(w_, kEditCmdMove);
+    ASSERT_EQ(w_->command->commandId, kEditCmdMove);
+    Cmd_SendEvent(w_, kInch / 2, 0, kCmdEventPoint);
+    ASSERT_EQ(w_->command->step, kEditStateDrag) << "the click picks the line and gives the base point";
+    click(kCoordRel);
+    type(kCoordX, "0.25");
+    type(kCoordY, "-1");
+    enterInY();
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(VertexPointsText(Item_GetVertices(line)),
+              std::to_string(kInch / 4) + "," + std::to_string(-kInch) + " " + std::to_string(kInch + kInch / 4) + "," +
+                  std::to_string(-kInch));
+    EXPECT_EQ(Cur_State(w_)->constraintMode, kCurOrtho);
 }
 
 // Relative mode: X = 1 and Y = 2 inches from the reference at (1 inch, 0) give (2, 2) inches.

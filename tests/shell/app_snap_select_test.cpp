@@ -8,6 +8,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
+#include "edit/command/edit_cmd.h"
 #include "app_test_support.h"
 #include "display/input/sel_current.h"
 #include "display/input/snap_obj.h"
@@ -193,6 +194,20 @@ TEST_F(SelectAllTest, WholeRangeInGroupModeRestoringTheMode)
         }
     }
     w_->editorMode = kEditorCam;
+}
+
+// Inside the generic edit command the operation goes to the command's own Select All over the
+// whole range: the command's window picks every object, with none of the group pick's events.
+TEST_F(SelectAllTest, InsideTheGenericEditCommandItsOwnWindowSelects)
+{
+    Edit_RegisterGenericCommand();
+    w_->interactive = 1;
+    Cmd_Start(w_, kCmdSelecting);
+    ASSERT_EQ(Edit_GenericCommandRuns(w_), 1);
+    EXPECT_EQ(Cmd_RunOp(w_, kOpSelectAllByWindow, 0, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_FALSE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
 }
 
 // Select extents empties the selection, then picks the design's extents (recorded); during

@@ -324,14 +324,8 @@ void point(Workspace* w, int sub, int32_t x, int32_t y)
 
 void end(Workspace* w, int sub)
 {
-    EditCmdRun* r = runOf(w);
-    if (sub == kEditSubAddVertex && transparencyOff(w) && !selectionEmpty(w)) {
-        const GeomPoint c = currentPoint(w);
-        if (r->lastPickX != c.x || r->lastPickY != c.y)
-            Xf_EditSelection(w, kXfDrawNormal, kXfMoveVertex);
-        else
-            draw(w, kXfDrawNormal);
-    }
+    // An added vertex is not moved again here: each target of its drag moved it already, and the
+    // edit offset the last target left would carry it past the place the user gave.
     if (transparencyOff(w)) {
         draw(w, kXfDrawErase);
         draw(w, kXfDrawNormal);
@@ -476,6 +470,12 @@ void Edit_GenericCommand(Workspace* w, int32_t x, int32_t y, int32_t event, int 
 int Edit_IsGenericCommand(int32_t id)
 {
     return std::find(std::begin(kGenericCommands), std::end(kGenericCommands), id) != std::end(kGenericCommands);
+}
+
+int Edit_GenericCommandRuns(Workspace* w)
+{
+    const EditSelWsState* s = w && w->command ? Edit_SelState(w) : nullptr;
+    return s && s->run.editFilter && Edit_IsGenericCommand(w->command->commandId) ? 1 : 0;
 }
 
 void Edit_RegisterGenericCommand()

@@ -66,6 +66,9 @@ int Edit_CheckRotate(Workspace* w);
 // coordinate range (10751, delivered without journal).
 void Edit_SelectAll(Workspace* w);
 void Edit_SelectAllRange(Workspace* w);
+// 1 while the generic edit command runs in the workspace (from its start event to its end): its
+// Select All over the whole range (10751) then goes through its own window states.
+int Edit_GenericCommandRuns(Workspace* w);
 
 // The prompt of the current state (also kept in the command's record) and the rubber band of the
 // current state.

@@ -184,4 +184,5 @@ void Edit_ResetOptions(Workspace* w, PickFilter** editSlot, PickFilter** snapSlo
     Sel_GroupModeOff(w);
     Sel_SetInside(w, 0);
     Cur_SetDragList(w, nullptr);
+    Cur_DragBoxOff(w);
 }

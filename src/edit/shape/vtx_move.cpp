@@ -1,10 +1,11 @@
 // Moving, deleting and breaking at the highlighted vertices of lines, polygon outlines and voids.
 #include "edit/shape/vtx_move.h"
 
-#include <cmath>
+#include <initializer_list>
 
 #include "core/mem_alloc.h"
 #include "edit/shape/vtx_edit.h"
+#include "edit/shape/vtx_void.h"
 #include "edit/shape/xf_poly_check.h"
 #include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
@@ -15,7 +16,6 @@
 #include "model/net.h"
 #include "model/sel_item.h"
 #include "model/vertex.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -25,12 +25,6 @@ constexpr uint8_t kVtxMoves = 0x08;
 
 bool moves(const Vertex* v, bool line = true) { return (v->flag & (line ? kVtxMark | kVtxMoves : kVtxMark)) != 0; }
 
-XfTransform vertexTransform(const Workspace* w)
-{
-    XfTransform t = Xf_CurrentTransform(w);
-    t.angle = std::trunc(t.angle);
-    return t;
-}
 
 // The single-vertex transform; the closing vertex of a ring follows the first.
 void moveOne(SList* list, Vertex* v, bool ring, const XfTransform& t)
@@ -115,8 +109,9 @@ void moveHighlighted(Workspace* w, Item* owner, Item* parent, SList* list, int c
     Item_SetVertices(owner, list);
 }
 
-// Moves the highlighted vertices of a trial copy and checks it; 0 (reported) when it fails.
-int moveTrial(Workspace* w, const SelItem* item, int code, const XfTransform& t)
+// Moves the highlighted vertices of a trial copy and checks it; 0 (reported) when it fails. A
+// moved void that would overlap other voids sets `merge`.
+int moveTrial(Workspace* w, const SelItem* item, int code, const XfTransform& t, bool* merge)
 {
     VtxTrial trial;
     if (!Sel_CopyForTrial(w, item, &trial))
@@ -133,10 +128,7 @@ int moveTrial(Workspace* w, const SelItem* item, int code, const XfTransform& t)
         Xf_ReportPolygonCheck(w, check, crossing);
         return 0;
     }
-    if (check == kXfPolygonVoidsOverlap)
-        // STAND-IN: the merge of a moved void with the voids it now overlaps belongs to the polygon
-        // engine's void merge, which is not joined here; the voids are left overlapping.
-        Svc_StandIn("vertex editing: a void moved onto another void is not merged with it");
+    *merge = check == kXfPolygonVoidsOverlap;
     return 1;
 }
 
@@ -145,10 +137,13 @@ int moveVertices(Workspace* w, SelItem* item, int code)
     VtxParts p;
     if (!Sel_VertexParts(item, &p) || !p.vertices)
         return 0;
-    const XfTransform t = vertexTransform(w);
-    if (p.kind != kSelVertex && p.kind != kSelSegment && !moveTrial(w, item, code, t))
+    const XfTransform t = Edit_VertexTransform(w);
+    bool merge = false;
+    if (p.kind != kSelVertex && p.kind != kSelSegment && !moveTrial(w, item, code, t, &merge))
         return 0;
     moveHighlighted(w, p.voidItem ? p.voidItem : p.object, p.voidItem ? p.object : nullptr, p.vertices, code, t);
+    if (merge && p.voidItem)
+        Edit_MergeVoid(w, p.object, p.voidItem);
     return 1;
 }
 
@@ -223,7 +218,7 @@ void replayVertex(Workspace* w, const UndoEntry* e, int code)
         return;
     // Every recorded code moves the vertex by the edit transform; mirrors and turns are in it.
     (void)code;
-    moveOne(list, v, e->kind != kUndoKindLineVertex, vertexTransform(w));
+    moveOne(list, v, e->kind != kUndoKindLineVertex, Edit_VertexTransform(w));
     Item_SetVertices(owner, list);
 }
 
@@ -239,13 +234,12 @@ int Edit_VertexItem(Workspace* w, SelItem* item, int code)
     case kXfMirror1:
     case kXfMirror2:
     case kXfMoveVertex:
-        if (item->kind == kSelVoid) {
-            // STAND-IN: moving, copying and deleting a whole void (selection kind 34) needs the
-            // void's own journal kind; it is reported and left where it is.
-            Svc_StandIn("vertex editing: a whole selected void is not moved, copied or deleted yet");
-            return 0;
-        }
+        if (item->kind == kSelVoid)
+            return Edit_VoidItem(w, item, code);
         return moveVertices(w, item, code);
+    case kXfCopy:
+    case kXfDelete:
+        return item->kind == kSelVoid ? Edit_VoidItem(w, item, code) : 0;
     case kXfDeleteVertex:
     case kXfDeleteSegment:
         return deleteVertices(w, item, code);

@@ -11,7 +11,9 @@
 // outline or void is first moved on a trial copy: when the copy fails the polygon validity check
 // the failure is reported and nothing changes. Code 11 deletes the highlighted vertices (an
 // outline's or a void's after a trial); code 12 deletes the segment a line segment item names, or
-// the highlighted vertices of an outline or void segment after a trial.
+// the highlighted vertices of an outline or void segment after a trial. A moved void that then
+// overlaps other voids is merged with them. A whole void (kind 34) goes to the void editor
+// (vtx_void.h) for codes 2 to 7 and 10.
 struct SelItem;
 struct Workspace;
 

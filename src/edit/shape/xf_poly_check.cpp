@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "dialogs/dlg_msgbox.h"
 #include "model/geom_box.h"
 #include "model/geom_intersect.h"
 #include "model/item.h"
@@ -16,6 +18,9 @@
 namespace {
 
 constexpr int kPolygonMessages = 149;
+constexpr int kLayerMoveOutline = 41;
+constexpr int kLayerMoveVoid = 42;
+constexpr int kLayerMoveCaption = 43;
 constexpr int kMinimumRing = 4; // a closed triangle: three corners and the closing vertex
 
 // Sign of the turn p -> q -> r. Coordinate differences stay below 2^31 and their products below
@@ -88,37 +93,71 @@ Box ringBox(const SList* ring)
 
 } // namespace
 
+int Xf_PolygonCrossing(const Item* polygon, GeomPoint* crossing)
+{
+    if (Item_GetKind(polygon) != kItemPolygon)
+        return kXfPolygonValid;
+    if (crossesItself(polygon->poly.outline, crossing))
+        return kXfPolygonOutlineCrosses;
+    for (const Item* v = Item_First(Item_GetPolyVoids(polygon, 0)); v; v = v->next)
+        if (crossesItself(v->poly.outline, crossing))
+            return kXfPolygonVoidCrosses;
+    return kXfPolygonValid;
+}
+
+int Xf_PolygonFitsLayerMove(Workspace* w, const Item* item)
+{
+    GeomPoint at{};
+    const int crossing = Xf_PolygonCrossing(item, &at);
+    if (crossing == kXfPolygonValid)
+        return 1;
+    const UnitsText x = Units_FormatCurrent(w, at.x);
+    const UnitsText y = Units_FormatCurrent(w, at.y);
+    char message[256];
+    Str_FormatChecked(message, sizeof message,
+                      Msg_GetText(kPolygonMessages, crossing == kXfPolygonOutlineCrosses ? kLayerMoveOutline
+                                                                                          : kLayerMoveVoid),
+                      x.text, y.text);
+    Ui_Warn(w, message, Msg_GetText(kPolygonMessages, kLayerMoveCaption));
+    return 0;
+}
+
 int Xf_PolygonCheck(Workspace*, const Item* polygon, GeomPoint* crossing)
 {
-    const SList* voids = Item_GetPolyVoidsChecked(polygon);
-    if (Item_GetKind(polygon) != kItemPolygon || !voids)
+    if (Item_GetKind(polygon) != kItemPolygon)
         return kXfPolygonNoVoidList;
     const SList* outline = polygon->poly.outline;
     if (Vtx_ListCount(outline) < kMinimumRing)
         return kXfPolygonShortOutline;
+    const SList* voids = Item_GetPolyVoidsChecked(polygon);
+    if (!voids)
+        return kXfPolygonNoVoidList;
     for (const Item* v = Item_First(voids); v; v = v->next)
         if (Vtx_ListCount(v->poly.outline) < kMinimumRing)
             return kXfPolygonShortVoid;
-    if (crossesItself(outline, crossing))
-        return kXfPolygonOutlineCrosses;
-    for (const Item* v = Item_First(voids); v; v = v->next)
-        if (crossesItself(v->poly.outline, crossing))
-            return kXfPolygonVoidCrosses;
+    if (const int crossed = Xf_PolygonCrossing(polygon, crossing))
+        return crossed;
     const Box outer = ringBox(outline);
     for (const Item* v = Item_First(voids); v; v = v->next)
         if (Geom_PolygonRelation(outline, v->poly.outline, outer, ringBox(v->poly.outline)) != 2)
             return kXfPolygonVoidOutside;
-    for (const Item* a = Item_First(voids); a; a = a->next) {
-        for (const Item* b = a->next; b; b = b->next) {
-            Box boxA = ringBox(a->poly.outline), boxB = ringBox(b->poly.outline);
-            if (Geom_BoxesOverlap(boxA, boxB) &&
-                (Geom_PathsCross(a->poly.outline, b->poly.outline, boxA, boxB) ||
-                 Geom_PolygonRelation(a->poly.outline, b->poly.outline, boxA, boxB) ||
-                 Geom_PolygonRelation(b->poly.outline, a->poly.outline, boxB, boxA)))
+    for (const Item* a = Item_First(voids); a; a = a->next)
+        for (const Item* b = a->next; b; b = b->next)
+            if (Xf_VoidsMeet(a, b))
                 return kXfPolygonVoidsOverlap;
-        }
-    }
     return kXfPolygonValid;
+}
+
+bool Xf_VoidsMeet(const Item* a, const Item* b)
+{
+    const SList* ringA = a ? a->poly.outline : nullptr;
+    const SList* ringB = b ? b->poly.outline : nullptr;
+    if (!ringA || !ringB)
+        return false;
+    const Box boxA = ringBox(ringA), boxB = ringBox(ringB);
+    return Geom_BoxesOverlap(boxA, boxB) &&
+           (Geom_PathsCross(ringA, ringB, boxA, boxB) || Geom_PolygonRelation(ringA, ringB, boxA, boxB) ||
+            Geom_PolygonRelation(ringB, ringA, boxB, boxA));
 }
 
 void Xf_ReportPolygonCheck(Workspace* w, int result, GeomPoint crossing)

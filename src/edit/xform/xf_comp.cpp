@@ -10,6 +10,7 @@
 #include "journal/undo_journal.h"
 #include "model/comp.h"
 #include "model/item.h"
+#include "model/model_services.h"
 #include "model/model_undo.h"
 #include "model/net.h"
 #include "model/net_node.h"
@@ -101,7 +102,48 @@ void mirrorComponent(Workspace* w, PlacedComp* c, int32_t mirror)
     (void)w;
 }
 
+// The pads of a component that shares its part's nodes (a merged-data part) are nodes of its own
+// in part coordinates: a turn takes fresh copies of the part's nodes and turns their apertures by
+// the component's whole new rotation (mirrored by its mirror code); a mirror takes fresh copies
+// only when the component has none and mirrors their apertures in place. Every step is journalled
+// (the copies replace the old nodes as removals and insertions), so undo brings back the old pads.
+void transformSharedNodes(Workspace* w, PlacedComp* c, int code)
+{
+    if (!Comp_SharesPartNodes(c) || !c->nodes)
+        return;
+    if (code == kXfRotate) {
+        Comp_CopyPartNodes(w, c);
+        Xf_TransformNodeApertures(w, c->nodes, kXfRotate, c->rotation, c->mirror);
+    } else if (code == kXfMirror1 || code == kXfMirror2) {
+        if (!Comp_HasOwnNodes(c))
+            Comp_CopyPartNodes(w, c);
+        Xf_TransformNodeApertures(w, c->nodes, code, 0, 0);
+    }
+}
+
 } // namespace
+
+void Xf_TransformNodeApertures(Workspace* w, SList* nodes, int code, double rotation, int32_t mirror)
+{
+    for (NetNode* n = Node_First(nodes); n; n = Node_Next(n)) {
+        int32_t changed = -1;
+        if (code == kXfRotate)
+            changed = Xf_RotatedAperture(w, n->aperture, rotation, mirror);
+        else if (code == kXfMirror1 || code == kXfMirror2)
+            changed = Xf_MirroredAperture(w, n->aperture, code);
+        if (changed >= 0 && changed != n->aperture) {
+            Node_RecordApertureUndo(w, n);
+            n->aperture = changed;
+        }
+    }
+}
+
+void Xf_RegisterModelServices()
+{
+    Model_Services().transformNodeList = [](Workspace* w, SList* nodes, int operation, double rotation, int mirror) {
+        Xf_TransformNodeApertures(w, nodes, operation, rotation, mirror);
+    };
+}
 
 void xf_detail::transformComponentInPlace(Workspace* w, PlacedComp* c, const XfTransform& t, int code)
 {
@@ -145,6 +187,7 @@ PlacedComp* Xf_TransformComponent(Workspace* w, PlacedComp* c, int code)
     case kXfMirror2:
     case kXfMoveQuiet:
         xf_detail::transformComponentInPlace(w, c, t, code);
+        transformSharedNodes(w, c, code);
         return nullptr;
     default:
         return nullptr;

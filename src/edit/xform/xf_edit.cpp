@@ -20,6 +20,7 @@
 #include "display/input/sel_current.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit/shape/vtx_move.h"
+#include "edit/shape/vtx_void.h"
 #include "edit/xform/internal/xf_detail.h"
 #include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
@@ -201,6 +202,11 @@ SelItem* dispatch(Workspace* w, SelItem* s, int code)
     case kSelDevnameText:
         Xf_TransformComponentTexts(w, static_cast<PlacedComp*>(s->data[0]), static_cast<Item*>(s->data[1]), code);
         return nullptr;
+    case kSelVoid: {
+        SelItem* copy = nullptr;
+        Edit_VoidItem(w, s, code, &copy);
+        return copy;
+    }
     default:
         if (isVertexKind(s->kind))
             editVertexItem(w, s, code);
@@ -418,16 +424,4 @@ int Xf_StepRepeatCopy(Workspace* w, SelList* newList, int32_t dx, int32_t dy, in
     Xf_Progress(w, list, 2);
     Undo_RecordEditState(w);
     return 1;
-}
-
-int xf_detail::polygonCheck(Workspace*, const Item* polygon)
-{
-    if (Item_GetKind(polygon) != kItemPolygon)
-        return 1;
-    if (Vtx_ListCount(polygon->poly.outline) < 4)
-        return 2;
-    for (const Item* v = Item_First(polygon->poly.voids); v; v = v->next)
-        if (Vtx_ListCount(v->poly.outline) < 4)
-            return 3;
-    return 0;
 }

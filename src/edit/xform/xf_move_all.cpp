@@ -7,6 +7,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
 #include "edit/edit_services.h"
+#include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
 #include "model/comp.h"
 #include "model/design_data.h"
@@ -124,7 +125,7 @@ int Obj_ChangeOrigin(Workspace* w, int32_t dx, int32_t dy)
         shift(design->originX, Geom_Narrow(-int64_t{dx}));
         shift(design->originY, Geom_Narrow(-int64_t{dy}));
     }
-    Xf_MoveAll(w, Geom_Narrow(-int64_t{dx}), Geom_Narrow(-int64_t{dy}));
+    Xf_ShiftDesign(w, Geom_Narrow(-int64_t{dx}), Geom_Narrow(-int64_t{dy}));
     Undo_PopTag();
     Edit_Services().zoomExtents(w);
     Ui_SetCursorShape(kUiCursorArrow);

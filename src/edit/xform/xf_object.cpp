@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/app_workspace.h"
+#include "edit/shape/xf_poly_check.h"
 #include "edit/xform/internal/xf_detail.h"
 #include "edit/xform/xf_transform.h"
 #include "model/item.h"
@@ -110,8 +111,12 @@ void transformPolygonInPlace(Workspace* w, Item* item, const XfTransform& t, int
 
 Item* copyPolygon(Workspace* w, SList* list, const Item* item, const XfTransform& t, const DrawAttr& attr)
 {
-    if (xf_detail::polygonCheck(w, item) > 0)
+    GeomPoint crossing{};
+    const int check = Xf_PolygonCheck(w, item, &crossing);
+    if (check > kXfPolygonNoVoidList) {
+        Xf_ReportPolygonCheck(w, check, crossing);
         return nullptr;
+    }
     Item* copy = Item_NewPolygon(transformedCopy(item->poly.outline, t, false), &attr, item->poly.option,
                                  item->poly.polyType);
     if (!copy)

@@ -8,6 +8,7 @@
 #include "core/app_workspace.h"
 #include "display/input/sel_current.h"
 #include "edit/select/edit_options.h"
+#include "edit/shape/xf_poly_check.h"
 #include "edit/xform/internal/xf_detail.h"
 #include "edit/xform/xf_edit.h"
 #include "journal/undo_journal.h"
@@ -57,10 +58,11 @@ void widthToAperture(Workspace* w, DrawAttr* attr)
 }
 
 // The copy of a layer object on the target layer, or null when there is nothing to do (already
-// there) or the object could not be copied (an invalid polygon, left where it is).
+// there) or the object could not be copied (a polygon whose outline or a void crosses itself is
+// warned about and left where it is).
 Item* objectOnto(Workspace* w, SList* list, Item* item, Layer* target, int code)
 {
-    if (!list || !item || item->layer == target)
+    if (!list || !item || item->layer == target || !Xf_PolygonFitsLayerMove(w, item))
         return nullptr;
     showLayer(target);
     DrawAttr attr;

@@ -86,7 +86,8 @@ Via* Xf_TransformVia(Workspace* w, SList* list, Via* via, Layer* layer, int code
 // Net nodes (flashes): 5 turns and 6, 7 mirror the aperture through the D-code table.
 NetNode* Xf_TransformNode(Workspace* w, SList* list, NetNode* node, int code);
 // Placed components: 3 copies with an advanced reference designator, 5 adds the angle to the
-// rotation, 6, 7 flip the mirror code.
+// rotation, 6, 7 flip the mirror code. A component of a merged-data part takes fresh copies of its
+// part's nodes on a turn (on a mirror when it has none) and turns or mirrors their apertures.
 PlacedComp* Xf_TransformComponent(Workspace* w, PlacedComp* comp, int code);
 // The reference-designator or device-name texts of a component from `text` on: only marked texts
 // of an unmarked component change.
@@ -101,6 +102,11 @@ int32_t Xf_RotatedAperture(Workspace* w, int32_t index, double angle, int32_t mi
 int32_t Xf_RotatedApertureFind(Workspace* w, int32_t index, double angle, int32_t mirror);
 // Code 6 or 7: the mirrored aperture's index; the index itself for other codes.
 int32_t Xf_MirroredAperture(Workspace* w, int32_t index, int code);
+// The apertures of a node list, each journalled before it changes: code 5 turns them by the
+// rotation after mirroring them by the mirror type, codes 6 and 7 mirror them; the nodes keep
+// their places. Fills the model's node-list transform (Xf_RegisterModelServices).
+void Xf_TransformNodeApertures(Workspace* w, SList* nodes, int code, double rotation, int32_t mirror);
+void Xf_RegisterModelServices();
 // The padstack with every pad turned by the angle, from the padstack table; the padstack itself
 // for no turn or when no pad changed; null when the table has no free slot.
 Padstack* Xf_RotatedPadstack(Workspace* w, Padstack* padstack, double angle);

@@ -38,7 +38,5 @@ PolyFillParams* cloneFillParams(const PolyFillParams* params);
 // Move to layer (13) or Copy to layer (14) of each item of the list onto the edit target layer,
 // under the caller's undo step: 0 when there is no target layer (nothing done), else 1.
 int editToLayer(Workspace* w, SelList* list, int code);
-// The polygon validity check of the selection operations: 0 valid, above 0 refused (warned).
-int polygonCheck(Workspace* w, const Item* polygon);
 
 } // namespace xf_detail
