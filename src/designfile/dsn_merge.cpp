@@ -394,6 +394,7 @@ bool readBlock(Workspace* w, PartDef* part, const char* data, size_t size)
         flatten(w, part, m);
         mapApertures(w, part);
         Dcode_EndRemap(w);
+        Dsn_GiveStrokeTextsApertures(w, part->graphics);
     }
     freeLists(w, &m);
     Dsn_FreeTextStyleList(&L);

@@ -125,7 +125,9 @@ bool keepUnclaimed(DsnLoad* L, std::string_view t)
     for (std::string_view n = L->lex->next(); !n.empty(); n = L->lex->next()) {
         if (!Dsn_ReadProgressStep(L))
             return false;
-        if (L->lex->tokenAtLineStart() && isKnownSection(n)) {
+        // A run of loose lines also ends at an unknown "*NAME" line: kept sections are written
+        // one after another, and a run must not swallow the named one after it on the next open.
+        if (L->lex->tokenAtLineStart() && (isKnownSection(n) || (!named && n[0] == '*'))) {
             followed = true;
             break;
         }

@@ -259,23 +259,43 @@ bool readTextString(DsnLoad* L, std::string* text, int32_t* image)
     return true;
 }
 
-// A text of a numbered style whose font is a stroke font and whose width is not taken from an
-// aperture is drawn with a 5-mil round aperture instead: true when the attributes were changed.
-// A merge leaves the text as it is: its aperture indexes are the file's until the merge maps them
-// all at once, and a design index put here would be mapped again.
+// A merge leaves its texts as they are here: their aperture indexes are the file's until the merge
+// maps them all at once, and a design index put here would be mapped again. It gives them the
+// stroke aperture once the indexes are mapped (Dsn_GiveStrokeTextsApertures).
 bool strokeAperture(DsnLoad* L, const TextStyle* style, DrawAttr* attr)
 {
+    return !L->merge && Dsn_StrokeTextAperture(L->w, style, attr);
+}
+
+} // namespace
+
+bool Dsn_StrokeTextAperture(Workspace* w, const TextStyle* style, DrawAttr* attr)
+{
     constexpr int32_t kStrokeTextAperture = 127000; // 5 mils
-    if (L->merge || attr->width < 0 || !style->font || Font_TypeFromExtension(style->font->fileName) != kFontKindEfn)
+    if (!style || attr->width < 0 || !style->font || Font_TypeFromExtension(style->font->fileName) != kFontKindEfn)
         return false;
-    int32_t index = Dcode_Define(Dcode_TableOf(L->w), 1, kStrokeTextAperture, kStrokeTextAperture, 0.0, nullptr,
-                                 Dcode_CustomDefsOf(L->w));
+    int32_t index = Dcode_Define(Dcode_TableOf(w), 1, kStrokeTextAperture, kStrokeTextAperture, 0.0, nullptr,
+                                 Dcode_CustomDefsOf(w));
     if (index < 0)
         return false;
     attr->aperture = index;
     attr->width = -1;
     return true;
 }
+
+void Dsn_GiveStrokeTextsApertures(Workspace* w, SList* items)
+{
+    for (Item* item = Item_First(items); item; item = item->next) {
+        if ((Item_GetKind(item) & kItemKindMask) != kItemText)
+            continue;
+        DrawAttr attr;
+        Item_DrawAttrOf(&attr, item);
+        if (Dsn_StrokeTextAperture(w, item->text.style, &attr))
+            Item_SetDrawAttr(&attr, item);
+    }
+}
+
+namespace {
 
 bool readText(DsnLoad* L, GraphicState* g, int numbered, bool variable)
 {

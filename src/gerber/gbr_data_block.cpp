@@ -26,6 +26,14 @@ namespace {
 
 bool axesSwapped(const GbrParseContext* ctx) { return ctx->axisA == 1 && ctx->axisB == 0; }
 
+// An incremental coordinate added to the current one, saturating at the ends of the file's range:
+// the sum then lies beyond the design's range and its object is left out as such, never wrapped.
+int32_t advanced(int32_t at, int32_t by)
+{
+    const int64_t sum = int64_t{at} + by;
+    return static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
+}
+
 int32_t tagOf(const GbrModal* m) { return m->ctx->srIndex; }
 
 // Ends the region's current contour and begins the next at the point. A contour that ends away
@@ -138,8 +146,8 @@ bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
         switch (l) {
         case 'G': flag = gcode(w, m, v, &comment); break;
         case 'D': flag = dcode(w, m, v); break;
-        case 'X': m->current.x = incremental(w) ? m->current.x + v : v; flag = 1; break;
-        case 'Y': m->current.y = incremental(w) ? m->current.y + v : v; flag = 1; break;
+        case 'X': m->current.x = incremental(w) ? advanced(m->current.x, v) : v; flag = 1; break;
+        case 'Y': m->current.y = incremental(w) ? advanced(m->current.y, v) : v; flag = 1; break;
         case 'I': m->i = v; flag = 1; break;
         case 'J': m->j = v; flag = 1; break;
         case 'M':

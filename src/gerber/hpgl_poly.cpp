@@ -30,16 +30,18 @@ double angleOf(double dx, double dy)
     return a < 0 ? a + 2 * M_PI : a;
 }
 
-// Twice the signed area in square file units (64-bit products).
+// Twice the signed area in square file units. Each cross product fits 64 bits but their sum over
+// an outline at the ends of the range does not: it is summed in 128 bits and saturated.
 int64_t doubledArea(const std::vector<GeomPoint>& pts)
 {
-    int64_t sum = 0;
+    __int128 sum = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
         const GeomPoint& a = pts[i];
         const GeomPoint& b = pts[(i + 1) % pts.size()];
-        sum += static_cast<int64_t>(a.x) * b.y - static_cast<int64_t>(b.x) * a.y;
+        sum += static_cast<__int128>(a.x) * b.y - static_cast<__int128>(b.x) * a.y;
     }
-    return sum;
+    constexpr __int128 kMax = INT64_MAX;
+    return static_cast<int64_t>(sum > kMax ? kMax : sum < -kMax ? -kMax : sum);
 }
 
 // Even-odd crossing test of a point against a closed outline.

@@ -14,11 +14,17 @@ struct LayerList;
 struct NcToolTable;
 struct Padstack;
 struct SList;
+struct TextStyle;
 
 // A section of another subsystem's slot (after its keyword): its read hook, else kept as text.
 bool Dsn_ReadOrKeepSlot(DsnLoad* L, int slot, std::string_view keyword);
 
 bool Dsn_ReadSettings(DsnLoad* L);
+// A text of a stroke-font style drawn by a width, not an aperture, is drawn with a 5-mil round
+// aperture instead (defined when missing): true when the attributes were changed. An open does
+// it as it reads each text; a merge, to the part's texts once their apertures are mapped.
+bool Dsn_StrokeTextAperture(Workspace* w, const TextStyle* style, DrawAttr* attr);
+void Dsn_GiveStrokeTextsApertures(Workspace* w, SList* items);
 bool Dsn_ReadDbSettings(DsnLoad* L);
 bool Dsn_ReadNotes(DsnLoad* L);
 bool Dsn_ReadFonts(DsnLoad* L);
