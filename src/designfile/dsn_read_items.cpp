@@ -164,7 +164,12 @@ bool readPolygon(DsnLoad* L, GraphicState* g)
     // The polygon's sign: 1 for an outline, -1 for a void.
     Item* item = nullptr;
     if (g->inVoids && g->polygon) {
-        item = Item_CreatePolygon(L->w, g->polygon->poly.voids, v, itemAttr(L, g), -1, g->polyType, nullptr, 0);
+        // A void lies on its polygon's layer whatever layer record came before it: the save writes
+        // voids without one, so a void on another layer would move on the next open (and a layer
+        // only it named would be dropped).
+        DrawAttr voidAttr = *itemAttr(L, g);
+        voidAttr.layer = g->polygon->layer;
+        item = Item_CreatePolygon(L->w, g->polygon->poly.voids, v, &voidAttr, -1, g->polyType, nullptr, 0);
         finish(L, item, image, false);
         if (item)
             Poly_Finish(L->w, item);

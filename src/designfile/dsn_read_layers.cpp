@@ -97,8 +97,12 @@ void dropUnnamedLayers(DsnLoad* L)
             for (DrawAttr* attr : {L->w->drawAttr, &L->attr})
                 if (attr->layer == l)
                     attr->layer = l == list->head ? l->next : list->head;
+            const bool symbolLayer = L->symbolLayer == l;
             Layer* next = Layer_Delete(L->w, list, l);
             if (next != l) {
+                // The symbol layer a graphic record named went with it: the next span names none.
+                if (symbolLayer)
+                    L->symbolLayer = nullptr;
                 l = next;
                 continue;
             }

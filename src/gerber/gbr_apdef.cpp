@@ -5,6 +5,7 @@
 // Sizes are file units (inch or mm by slot 0) converted to internal units with rounding half away
 // from zero. Rectangles, obrounds and polygon vertices go through the interpreter transform with
 // the origin at 0 (scale, rotation, mirror, axis swap); circle diameters and polygon holes do not.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -71,6 +72,20 @@ void putAperture(const Def& d, int type, int32_t sx, int32_t sy)
         donut->SetInner(sy); // the second size of a donut is its hole
     else if (type != kApTypeRound && type != kApTypeSquare && type != kApTypeOctagon)
         Ap_SetSizeY(ap, sy);
+    // A shape of no size (a square or rectangle of 0) is no aperture of the design, which would
+    // refuse it on the next open; it images what a round aperture of size 0 does, and becomes one.
+    if (!Ap_Validate(ap) && std::max(sx, sy) == 0 && type != kApTypeRound) {
+        Ap_Delete(ap);
+        putAperture(d, kApTypeRound, 0, 0);
+        return;
+    }
+    if (!Ap_Validate(ap)) {
+        char name[16];
+        dcodeText(d, name, sizeof name);
+        Gbr_Notice(d.w, kGbrOwnModule, 44, name);
+        Ap_Delete(ap);
+        return;
+    }
     if (Dcode_PutAt(Dcode_TableOf(d.w), d.index, &ap) != 1)
         Ap_Delete(ap);
 }

@@ -52,7 +52,8 @@ bool inside(const std::vector<GeomPoint>& poly, GeomPoint p)
         const GeomPoint& a = poly[i];
         const GeomPoint& b = poly[j];
         if ((a.y > p.y) != (b.y > p.y)) {
-            const double x = a.x + static_cast<double>(b.x - a.x) * (p.y - a.y) / static_cast<double>(b.y - a.y);
+            // Differences in doubles: two coordinates at the ends of the range differ by more than an int.
+            const double x = a.x + (double(b.x) - a.x) * (double(p.y) - a.y) / (double(b.y) - a.y);
             if (p.x < x)
                 in = !in;
         }
