@@ -220,6 +220,7 @@ void App_RegisterModuleServices()
         return Edit_CopyLayer(w, Layer_GetNumber(source), Layer_GetNumber(target), dx, dy);
     };
     Walk_Services().componentExtents = Xf_ComponentExtents;
+    Gbr_Services().showStatusText = App_ShowStatusText;
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureServices();
