@@ -33,6 +33,9 @@ constexpr int kNothingToExport = 237;
 constexpr int kLeftOutWithoutAperture = 238;
 
 // A step in the file unit, up to seven decimals, trailing zeros and a bare point removed.
+// A step between images of the coordinate range is never INT32_MIN; held at INT32_MAX if it were.
+int32_t negated(int32_t v) { return v == INT32_MIN ? INT32_MAX : -v; }
+
 std::string stepText(const GbrWriter* g, int32_t step)
 {
     return Units_FormatValueTrimmed(step, g->unit == 1 ? kUnitsMm : kUnitsInch, 1).text;
@@ -180,6 +183,7 @@ int Gx_WriteParameters(GbrWriter* g, int mirrored, int32_t offset, bool hasOffse
     Gbr_WriteWord(g, text);
     std::snprintf(text, sizeof text, "%%MIA%dB0%c%%\n", mirrored ? 1 : 0, g->eob);
     Gbr_WriteWord(g, text);
+    Gx_SetMivatecMirror(g, mirrored);
     if (mirrored && hasOffset) {
         std::snprintf(text, sizeof text, "%%OFA%0.3fB0%c%%\n", Gbr_ToPlotUnit(g->w, offset), g->eob);
         Gbr_WriteWord(g, text);
@@ -200,7 +204,7 @@ int Gx_WriteLayerName(GbrWriter* g, const char* name)
 int Gx_WriteStepRepeat(GbrWriter* g, int32_t iStep, int32_t jStep, int32_t xCount, int32_t yCount)
 {
     const std::string text = "%SRX" + std::to_string(xCount) + "Y" + std::to_string(yCount) + "I" +
-                             stepText(g, iStep) + "J" + stepText(g, jStep) + g->eob + "%\n";
+                             stepText(g, g->stepMirror ? negated(iStep) : iStep) + "J" + stepText(g, jStep) + g->eob + "%\n";
     g->bothCoords = true;
     return Gbr_WriteWord(g, text.c_str());
 }
@@ -285,6 +289,13 @@ bool Gbr_TrapezoidsAllowed()
     char value[16] = "";
     Pref_ReadString("Photoplotter", "Allow_Export_Of_Polygons_As_Trapazoids", "Yes", value, static_cast<int>(sizeof value));
     return Str_CompareNoCase(value, "No") != 0;
+}
+
+void Gx_SetMivatecMirror(GbrWriter* g, int mirrored)
+{
+    char value[16] = "";
+    Pref_ReadString("Photoplotter", "Mivatec_Compatible_MI", "", value, static_cast<int>(sizeof value));
+    g->stepMirror = mirrored != 0 && Str_CompareNoCase(value, "No") == 0;
 }
 
 int Gbr_ExportFile(Workspace* w, const char* path, int32_t layerNumber, int32_t compositeNumber)

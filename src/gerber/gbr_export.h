@@ -50,6 +50,9 @@ struct GbrWriter {
     // RS-274-X: polygons with voids are written as trapezoids, without nesting (the layers of a
     // composite after its first, when [Photoplotter] Allow_Export_Of_Polygons_As_Trapazoids allows).
     bool trapezoids = false;
+    // RS-274-X: the I step of every %SR is written negated (the mirrored image's own step form,
+    // Gx_SetMivatecMirror).
+    bool stepMirror = false;
     int polarity = 0;
     int32_t reportFlags = 0; // bit 0: an area was written into an RS-274-D file
     int32_t withoutAperture = 0; // draws, arcs and circles left out: no D-code could be given them
@@ -111,7 +114,8 @@ std::string Gbr_BlockSafeText(const char* text);
 // layer alone or of the composite.
 int Gx_WriteParameters(GbrWriter* g, int mirrored, int32_t mirrorOffset, bool hasOffset, bool positiveImage);
 int Gx_WriteLayerName(GbrWriter* g, const char* name);
-// "%SRX<x count>Y<y count>I<i step>J<j step>*%" with the steps in the file unit, trimmed.
+// "%SRX<x count>Y<y count>I<i step>J<j step>*%" with the steps in the file unit, trimmed; the I
+// step negated when the writer's step mirror is set.
 int Gx_WriteStepRepeat(GbrWriter* g, int32_t iStep, int32_t jStep, int32_t xCount, int32_t yCount);
 // The D-code index an object drawn by a width (no D-code) is written with: the round aperture of
 // that diameter, an equal entry of the design's D-code table or one added to it (journalled with
@@ -146,6 +150,11 @@ int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compo
 // Whether the layers of a composite after its first may have their polygons with voids written as
 // trapezoids ([Photoplotter] Allow_Export_Of_Polygons_As_Trapazoids, any value but "No").
 bool Gbr_TrapezoidsAllowed();
+// The step mirror of a file whose image is mirrored (mirrored nonzero): set only when [Photoplotter]
+// Mivatec_Compatible_MI says "No" in so many words; "Yes", any other value and a missing key keep
+// the I steps of %SR as the design has them, which is what readers that mirror the repeated
+// image with the rest expect. An unmirrored image never negates.
+void Gx_SetMivatecMirror(GbrWriter* g, int mirrored);
 // The same into a file written atomically: a temporary file beside the path is renamed over it
 // once complete, so a failed export leaves the previous file as it was (and reports).
 int Gbr_ExportFile(Workspace* w, const char* path, int32_t layerNumber, int32_t compositeNumber);

@@ -1,11 +1,27 @@
 #include "gerber/gbr_services.h"
 
+#include "core/app_workspace.h"
+#include "core/str_text.h"
+#include "core/ws_settings.h"
 #include "gerber/internal/gbr_param_scan.h"
+
+namespace {
+
+void keepPrompt(Workspace* w, const char* text)
+{
+    if (w && w->settings && text)
+        Str_CopyN(w->settings->prompt, text, sizeof w->settings->prompt);
+}
+
+} // namespace
 
 GbrServices::GbrServices()
     : SvcTable("gerber"), customAperture(*this, "customAperture", kSvcOwn, Gbr_DefineCustomAperture),
       copyLayer(*this, "copyLayer", kSvcRequired, [](Workspace*, Layer*, Layer*, int32_t, int32_t) { return 0; }),
-      zoomExtents(*this, "zoomExtents", kSvcRequired, [](Workspace*) {})
+      zoomExtents(*this, "zoomExtents", kSvcRequired, [](Workspace*) {}),
+      showFilmPreview(*this, "showFilmPreview", kSvcStandIn, [](Workspace*, const ZzPreview*) {},
+                      "ZedeZivi's preview of the film is not drawn on the screen: the question comes without it"),
+      showStatusText(*this, "showStatusText", kSvcOwn, keepPrompt)
 {
 }
 

@@ -9,6 +9,7 @@
 struct Layer;
 struct SList;
 struct Workspace;
+struct ZzPreview;
 
 struct GbrServices : SvcTable {
     GbrServices();
@@ -24,6 +25,13 @@ struct GbrServices : SvcTable {
     Service<int(Workspace* w, Layer* source, Layer* target, int32_t dx, int32_t dy)> copyLayer;
     // The view zoomed to the extents of what is shown (the shell's); default: nothing.
     Service<void(Workspace* w)> zoomExtents;
+    // ZedeZivi's confirmation: the arrangement drawn over the main window with the view set to
+    // the film (the view before it remembered); a null preview puts the remembered view back.
+    // STAND-IN until the display draws it: the preview reports that it is not drawn.
+    Service<void(Workspace* w, const ZzPreview* preview)> showFilmPreview;
+    // A command's status-line text. Default (the Gerber module's own): the text kept as the
+    // settings' prompt for the next repaint of the status line.
+    Service<void(Workspace* w, const char* text)> showStatusText;
 };
 
 // The Gerber module's table: filled at start-up.

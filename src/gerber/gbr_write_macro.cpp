@@ -10,6 +10,7 @@
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
+#include "core/ws_blocks.h"
 #include "apertures/ap_write_plain.h"
 #include "apertures/dcode_table.h"
 #include "dialogs/dlg_msgbox.h"
@@ -84,12 +85,13 @@ private:
 };
 
 // Photoplotters commonly take macros of up to 4,096 characters: a larger one is written, with a
-// warning until the user switches it off for the rest of the export.
+// warning until the user switches it off for the rest of the export. A playing macro sees no box:
+// nobody is there to answer it.
 constexpr size_t kMacroSizeLimit = 4096;
 
 void checkMacroSize(Workspace* w, const char* macroName, size_t size, GbrMacroNames* names)
 {
-    if (!GbrNames_SizeWarningOn(names) || size <= kMacroSizeLimit + 2)
+    if (!GbrNames_SizeWarningOn(names) || size <= kMacroSizeLimit + 2 || (w && w->command && w->command->busy))
         return;
     char text[kMsgBufferSize] = "";
     if (const char* format = Msg_GetText(579, 13))

@@ -276,6 +276,43 @@ int ZedeZivi_FitCheck(const ZedeZiviParams& p, int32_t imageW, int32_t imageH, i
     return n > int64_t{g.columns} * g.rows ? 2 : 1;
 }
 
+ZzPreview ZedeZivi_PreviewLayout(const ZedeZiviParams& p, const std::vector<int32_t>& layers)
+{
+    ZzPreview out;
+    out.filmX = p.filmX, out.filmY = p.filmY;
+    const int64_t W = int64_t{p.extents[2]} - p.extents[0], H = int64_t{p.extents[1]} - p.extents[3];
+    const int64_t m = !p.centreImages && p.spacingMode == kZzSpaceBetween && p.outline ? p.outlineMargin : 0;
+    const ZzGrid grid = ZedeZivi_GridSize(p, clampToRange(W), clampToRange(H), static_cast<int32_t>(m));
+    if (grid.columns < 1 || grid.rows < 1)
+        return out;
+    out.grid = ZedeZivi_ShrinkGrid(grid, static_cast<int32_t>(layers.size()));
+    const int64_t columns = out.grid.columns, rows = out.grid.rows;
+    int64_t pitchX, pitchY, x0, y0;
+    if (p.centreImages) {
+        pitchX = (int64_t{p.filmX} - 2 * int64_t{p.borderX}) / columns;
+        pitchY = (int64_t{p.filmY} - 2 * int64_t{p.borderY}) / rows;
+        x0 = p.borderX + (pitchX - W) / 2;
+        y0 = p.borderY + (pitchY - H) / 2;
+    } else {
+        const bool between = p.spacingMode == kZzSpaceBetween;
+        pitchX = between ? 2 * m + p.spaceX + W : p.spaceX;
+        pitchY = between ? 2 * m + p.spaceY + H : p.spaceY;
+        x0 = (p.filmX - (columns - 1) * pitchX - 2 * m - W) / 2;
+        y0 = (p.filmY - (rows - 1) * pitchY - 2 * m - H) / 2;
+    }
+    const int64_t cellW = 2 * m + W, cellH = 2 * m + H;
+    out.labelHeight = clampToRange(cellH / 10);
+    for (size_t k = 0; k < layers.size() && static_cast<int64_t>(k) < columns * rows; ++k) {
+        const int64_t x = x0 + static_cast<int64_t>(k) / rows * pitchX, y = y0 + static_cast<int64_t>(k) % rows * pitchY;
+        ZzPreviewCell cell;
+        cell.layer = layers[k];
+        cell.box = Box{clampToRange(x), clampToRange(y + cellH), clampToRange(x + cellW), clampToRange(y)};
+        cell.label = GeomPoint{clampToRange(x), clampToRange(y + cellH / 2)};
+        out.cells.push_back(cell);
+    }
+    return out;
+}
+
 ZedeZiviParams* ZedeZivi_Params(Workspace* w)
 {
     GbrWorkspace* g = Gbr_WorkspaceOf(w);

@@ -13,6 +13,9 @@
 // cells and each image is centred in its own, the image spacing unused. Every quotient of the grid
 // truncates toward zero; lengths are internal units, their products 64-bit.
 #include <cstdint>
+#include <vector>
+
+#include "model/geom_types.h"
 
 struct Workspace;
 
@@ -49,6 +52,27 @@ ZzGrid ZedeZivi_ShrinkGrid(ZzGrid grid, int32_t n);
 // 1 when n images fit on one film, 2 when more films are needed, 3 when not even one fits.
 int ZedeZivi_FitCheck(const ZedeZiviParams& p, int32_t imageW, int32_t imageH, int32_t n);
 
+// The arrangement the dialog's confirmation shows: the film (0, 0)-(filmX, filmY) and a cell for
+// each image on the first film (rows of a column from the bottom, then the next column), each with
+// its layer's label of a tenth of the cell's height at the middle of its left side. Images beyond
+// the first film get no cell.
+struct ZzPreviewCell {
+    int32_t layer = 0; // the layer's number
+    Box box{};
+    GeomPoint label{};
+};
+struct ZzPreview {
+    int32_t filmX = 0, filmY = 0;
+    ZzGrid grid;
+    int32_t labelHeight = 0;
+    std::vector<ZzPreviewCell> cells;
+};
+// The preview for the working values and the numbers of the shown layers in use, in list order:
+// the grid shrunk to their number; centred images sit in the middle of equal cells without
+// margin; otherwise the cells, grown by the margin (the outline margin with Space Between and the
+// outline on, else 0), are centred on the film as a block. No cell when the grid is empty.
+ZzPreview ZedeZivi_PreviewLayout(const ZedeZiviParams& p, const std::vector<int32_t>& layers);
+
 // The design's parameters, made with their defaults when missing; null without a workspace.
 ZedeZiviParams* ZedeZivi_Params(Workspace* w);
 // The name the next film layer takes ("afilm<n>.gbr"); the counter starts at 1 for every design.
@@ -68,7 +92,8 @@ void ZedeZivi_ParseSize(const Workspace* w, const char* text, int32_t* x, int32_
 // Utilities > Panelization > Zedezivi (command 613): without a shown layer in use a warning;
 // otherwise the dialog "ZEDEZIVI_DLG" over a working copy of the parameters (made afresh unless a
 // rejected confirmation reopens it), a fit check that keeps the dialog open when not one image fits,
-// a warning when more films are needed, and the confirmation, whose OK issues the statements that
+// a warning when more films are needed, and the confirmation over the preview of the first film
+// (taken away again when rejected), whose OK issues the statements that
 // keep the values and "panelization@". 1 when the statements were issued.
 int ZedeZivi_Run(Workspace* w);
 struct UiDlgTemplate;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -16,12 +17,12 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "gerber/gbr_services.h"
 #include "gerber/internal/gbr_workspace.h"
 #include "model/draw_attr.h"
 #include "model/geom_types.h"
 #include "model/layer.h"
 #include "model/units.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -33,6 +34,7 @@ constexpr int32_t kCmdZedeZivi = 613;
 constexpr int32_t kOpSpread = 10111, kOpDimension = 10113, kOpSpacing = 10114, kOpOutline = 10115;
 constexpr int32_t kOpPanelize = 10116, kOpCentre = 10543, kOpSetFilmBox = 10090;
 constexpr int kModule = 493;
+constexpr int kPromptModule = 492; // the command's status-line texts
 constexpr int32_t kFilmLimit = 714999999;
 constexpr const char* kPrefSection = "Panelize Preferences";
 
@@ -167,13 +169,17 @@ void initDialog(UiWindow* d, RunState* st)
     Ui_SetFocus(Ui_GetDlgItem(d, kTarget));
 }
 
-int32_t imageCount(Workspace* w)
+// The numbers of the shown layers in use, in list order: the images.
+std::vector<int32_t> shownInUse(Workspace* w)
 {
-    int32_t n = 0;
+    std::vector<int32_t> numbers;
     for (Layer* l = w->layers ? w->layers->head : nullptr; l; l = l->next)
-        n += l->state == 0 && !Layer_IsUnused(w, l) ? 1 : 0;
-    return n;
+        if (l->state == 0 && !Layer_IsUnused(w, l))
+            numbers.push_back(l->number);
+    return numbers;
 }
+
+int32_t imageCount(Workspace* w) { return static_cast<int32_t>(shownInUse(w).size()); }
 
 int32_t imageWidth(const ZedeZiviParams& p) { return p.extents[2] - p.extents[0]; }
 int32_t imageHeight(const ZedeZiviParams& p) { return p.extents[1] - p.extents[3]; }
@@ -219,11 +225,75 @@ int toggleCentre(UiWindow* d, int id)
     return 1;
 }
 
-int chooseTarget(UiWindow*)
+// The layer list: every layer of the design by its label, then a new layer; the list answers the
+// chosen layer's number + 1, 0 for a new layer and -2 for Cancel.
+enum : int { kLayerList = 1001, kListOk = 1, kListCancel = 2, kNewLayerAnswer = 0, kListCancelled = -2 };
+const UiDlgItem kListItems[] = {
+    {kLayerList, UiCtlKind::List, "", 8, 8, 240, 160, kUiDlgTabStop},
+    {kListOk, UiCtlKind::Button, "OK", 96, 176, 72, 24, kUiDlgTabStop},
+    {kListCancel, UiCtlKind::Button, "Cancel", 176, 176, 72, 24, kUiDlgTabStop},
+};
+const UiDlgTemplate kListTemplate{"ZEDEZIVI_LAYERS_DLG", "Layer List", 256, 208, kListOk, kListItems,
+                                  static_cast<int>(sizeof kListItems / sizeof kListItems[0])};
+
+struct ListState {
+    Workspace* w;
+    std::vector<int32_t> numbers; // the layer of each entry; the last entry is the new layer
+};
+
+void fillLayerList(UiWindow* d, ListState* st)
 {
-    // STAND-IN: the layer list dialog of the shell is not reachable from here yet; the target is
-    // typed into its field as "L<number>:<name>".
-    Svc_StandIn("the layer list is not offered for ZedeZivi's target layer: type it as L<number>:<name>");
+    Ui_SetUserData(d, reinterpret_cast<intptr_t>(st));
+    Ui_CenterWindow(d);
+    char label[kLayerLabelSize];
+    for (const Layer* l = st->w->layers->head; l; l = l->next) {
+        Layer_FormatLabel(l, label, sizeof label);
+        Ui_SendDlgItem(d, kLayerList, kLbAddString, 0, reinterpret_cast<UiLParam>(label));
+        st->numbers.push_back(l->number);
+    }
+    Ui_SendDlgItem(d, kLayerList, kLbAddString, 0, reinterpret_cast<UiLParam>("New Layer"));
+}
+
+// OK or a double click with an entry chosen ends the list with its answer; without one it stays.
+void acceptLayer(UiWindow* d, const ListState* st)
+{
+    const auto k = static_cast<int>(Ui_SendDlgItem(d, kLayerList, kLbGetCurSel, 0, 0));
+    if (k < 0 || k > static_cast<int>(st->numbers.size()))
+        return;
+    Ui_EndDialog(d, k == static_cast<int>(st->numbers.size()) ? kNewLayerAnswer : st->numbers[k] + 1);
+}
+
+UiResult layerListProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmInitDialog) {
+        fillLayerList(d, reinterpret_cast<ListState*>(lParam));
+        return 1;
+    }
+    auto* st = reinterpret_cast<ListState*>(Ui_GetUserData(d));
+    if (!st || message != kWmCommand)
+        return 0;
+    const int id = static_cast<int>(Ui_ParamLow(wParam));
+    if (id == kListOk || (id == kLayerList && Ui_ParamHigh(wParam) == kLbnDblClk))
+        acceptLayer(d, st);
+    else if (id == kListCancel || id == kIdCancel)
+        Ui_EndDialog(d, kListCancelled);
+    return 1;
+}
+
+// The target from the layer list: a chosen layer, or a new one above the highest, goes into the
+// target field by its label; Cancel (or a list that cannot be shown) changes nothing.
+int chooseTarget(UiWindow* d)
+{
+    Workspace* w = stateOf(d)->w;
+    ListState list{w, {}};
+    const UiResult answer = Ui_DialogBoxParam(&kListTemplate, d, layerListProc, reinterpret_cast<UiLParam>(&list));
+    Layer* chosen = nullptr;
+    if (answer == kNewLayerAnswer)
+        chosen = Layer_AppendNew(w->layers);
+    else if (answer > 0)
+        chosen = Layer_Find(w->layers, static_cast<int32_t>(answer - 1));
+    if (chosen)
+        showTarget(d, w, chosen->number);
     return 1;
 }
 
@@ -273,6 +343,7 @@ void issue(Workspace* w, const ZedeZiviParams& p)
 
 int32_t zedeziviCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
+    Gbr_Services().showStatusText(w, Msg_GetText(kPromptModule, 1));
     ZedeZivi_Run(w);
     if (w && w->command)
         w->command->done = 1;
@@ -322,14 +393,14 @@ int ZedeZivi_Run(Workspace* w)
             st.work.outlineMargin = 0;
         if (ZedeZivi_FitCheck(st.work, imageWidth(st.work), imageHeight(st.work), imageCount(w)) == 2)
             Ui_Warn(w, Msg_GetText(kModule, 17), Msg_GetText(kModule, 18));
-        // STAND-IN: the arrangement is not drawn on the screen before the question; the question
-        // comes with the cells undrawn.
-        Svc_StandIn("ZedeZivi's preview of the film is not drawn");
+        const ZzPreview preview = ZedeZivi_PreviewLayout(st.work, shownInUse(w));
+        Gbr_Services().showFilmPreview(w, &preview);
         if (Ui_AskOkCancel(w, Msg_GetText(kModule, 102), Msg_GetText(kModule, 103)) == 0) {
             issue(w, st.work);
             g->zedeZiviReshow = false;
             return 1;
         }
+        Gbr_Services().showFilmPreview(w, nullptr);
         g->zedeZiviReshow = true;
         g->zedeZiviWork = st.work;
     }

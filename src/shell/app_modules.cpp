@@ -53,9 +53,11 @@
 #include "display/disp_cursor.h"
 #include "display/disp_flash.h"
 #include "edit/shape/vtx_move.h"
+#include "edit/shape/xf_place.h"
 #include "edit/trim/trim.h"
 #include "edit/xform/xf_move_all.h"
 #include "edit/xform/xf_transform.h"
+#include "walk/walk_services.h"
 #include "display/disp_pass.h"
 #include "display/disp_services.h"
 #include "display/disp_sel.h"
@@ -217,6 +219,8 @@ void App_RegisterModuleServices()
     Gbr_Services().copyLayer = [](Workspace* w, Layer* source, Layer* target, int32_t dx, int32_t dy) {
         return Edit_CopyLayer(w, Layer_GetNumber(source), Layer_GetNumber(target), dx, dy);
     };
+    Walk_Services().componentExtents = Xf_ComponentExtents;
+    Gbr_Services().showStatusText = App_ShowStatusText;
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureServices();

@@ -48,6 +48,15 @@ int Ext_OfPanelLayers(Workspace* w, Box* box);
 int Ext_OfShownPanelLayers(Workspace* w, Box* box);
 int Ext_OfCompositePanelLayers(Workspace* w, const Composite* composite, Box* box);
 
+// One step-and-repeat image (1 to 255; any other number gives the empty box), afresh over every
+// layer of the current list: the pads of the image grown by their apertures, the items of the
+// image by their widths or apertures, every NC element of the layers (NC elements carry no image),
+// and the placed components of the image by their whole extents. Answers box.
+Box* Ext_OfStepImage(Box* box, Workspace* w, int32_t image);
+// The objects of the first layer of type 6 and of every later one (bare boxes), afresh; the whole
+// design (Ext_OfDesign) when there is no such layer or the first one is unused.
+int Ext_OfType6Layers(Workspace* w, Box* box);
+
 // One layer (growing). Ext_OfLayer copies the four values to `copy` afterwards when given.
 int Ext_OfLayer(Workspace* w, Layer* layer, Box* box, Box* copy);
 int Ext_OfLayerContent(Workspace* w, Layer* layer, int withApertures, Box* box);

@@ -1,8 +1,11 @@
 #include "walk/walk_services.h"
 
+#include "model/comp.h"
+
 WalkServices::WalkServices()
     : SvcTable("walk"),
-      customApertureItems(*this, "customApertureItems", kSvcRequired, [](const CapDef*) -> const SList* { return nullptr; })
+      customApertureItems(*this, "customApertureItems", kSvcRequired, [](const CapDef*) -> const SList* { return nullptr; }),
+      componentExtents(*this, "componentExtents", kSvcRequired, Comp_Extents)
 {
 }
 

@@ -4,8 +4,11 @@
 // does.
 #include "platform/os/svc_table.h"
 
+struct Box;
 struct CapDef;
+struct PlacedComp;
 struct SList;
+struct Workspace;
 
 struct WalkServices : SvcTable {
     WalkServices();
@@ -13,6 +16,9 @@ struct WalkServices : SvcTable {
     // The item list of a custom aperture definition (the apertures' own records). Default: none,
     // so a definition has no items and no extents.
     Service<const SList*(const CapDef* definition)> customApertureItems;
+    // A placed component's world extents: pins with their pads, items, shown texts and NC paths
+    // (the editing commands' placement). Default: its pins as points, or its items without pins.
+    Service<Box*(Box* out, Workspace* w, const PlacedComp* c)> componentExtents;
 };
 
 // The walkers' table: filled at start-up.

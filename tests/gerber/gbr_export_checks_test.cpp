@@ -294,6 +294,23 @@ TEST_F(GbrExportChecksTest, LongMacroWarnsUntilSwitchedOffForTheExport)
     EXPECT_EQ(UiResponder_Pending(), 0) << "the next export gave no warning";
 }
 
+// A playing macro has nobody to answer the long macro's box: the macro is written without it.
+TEST_F(GbrExportChecksTest, LongMacroShowsNoWarningWhileAMacroPlays)
+{
+    Pref_WriteString("Show Messages", "Export_AM_Polygon_Vertex_Warning", "No");
+    w->drawAttr->layer = layer;
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%AMBIGA*" + outlinePrimitive(300) + "%%ADD10BIGA*%D10*X0Y0D03*M02*"), 0);
+    ASSERT_NE(w->command, nullptr);
+    w->command->busy = 1;
+    answerWarning(1);
+    const std::string file = dir_.file("long.gbr");
+    const int result = Gbr_ExportFile(w, file.c_str(), layer->number, -1);
+    w->command->busy = 0;
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(UiResponder_Pending(), 1) << "the long macro's box was shown while a macro played";
+    EXPECT_NE(Test_ReadFile(file).find("%AMBIGA*"), std::string::npos) << "the long macro was not written";
+}
+
 TEST_F(GbrExportChecksTest, ShortMacroGivesNoSizeWarning)
 {
     Pref_WriteString("Show Messages", "Export_AM_Polygon_Vertex_Warning", "No");

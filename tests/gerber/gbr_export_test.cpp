@@ -13,6 +13,7 @@
 #include "gbr_test_env.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
+#include "core/pref_settings.h"
 #include "gerber/gbr_export.h"
 #include "gerber/gbr_records.h"
 #include "gerber/gbr_write_services.h"
@@ -302,6 +303,44 @@ TEST_F(GbrExportTest, FileMatchesGoldenHeaderFormatMacrosDefinitionsPolarityNest
     const std::string golden = Test_DataPath("/gerber/export/nested_macro_sr.gbr");
     EXPECT_EQ(readFile(path), readFile(golden)) << "compare " << path << " with " << golden;
 }
+
+struct StepMirrorCase {
+    const char* setting; // [Photoplotter] Mivatec_Compatible_MI; null: no key
+    int mirrored;
+    const char* stepBlock;
+};
+
+class GbrExportStepMirrorTest : public GbrExportTest, public ::testing::WithParamInterface<StepMirrorCase> {
+protected:
+    void TearDown() override
+    {
+        Pref_WriteString("Photoplotter", "Mivatec_Compatible_MI", nullptr);
+        GbrExportTest::TearDown();
+    }
+};
+
+// The I step of a mirrored image's %SR is negated only when the setting says "No" outright; the
+// default and "Yes" keep the design's sign, and an unmirrored image never negates.
+TEST_P(GbrExportStepMirrorTest, StepSignOfAMirroredImageFollowsTheSetting)
+{
+    const StepMirrorCase& c = GetParam();
+    Pref_WriteString("Photoplotter", "Mivatec_Compatible_MI", c.setting);
+    Fmt_SetDigits(w, kMachinePhotoplotter, 2, 4);
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.0100*%%SRX3Y2I0.5J0.25*%D10*X0Y0D03*%SR*%M02*"), 0);
+    Layer_SetMirrored(layer, c.mirrored);
+    const std::string text = exported(layer->number);
+    EXPECT_NE(text.find(c.stepBlock), std::string::npos) << text;
+    EXPECT_NE(text.find("%SRX1Y1I0J0*%"), std::string::npos) << "the closing block took a sign: " << text;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Settings, GbrExportStepMirrorTest, ::testing::Values(
+    StepMirrorCase{nullptr, 1, "%SRX3Y2I0.5J0.25*%"},  // the default keeps the sign
+    StepMirrorCase{"Yes",   1, "%SRX3Y2I0.5J0.25*%"},
+    StepMirrorCase{"No",    1, "%SRX3Y2I-0.5J0.25*%"},
+    StepMirrorCase{"no",    1, "%SRX3Y2I-0.5J0.25*%"},  // read without regard to case
+    StepMirrorCase{"No",    0, "%SRX3Y2I0.5J0.25*%"})); // an unmirrored image
+// clang-format on
 
 struct CoordCase {
     int32_t zeros, intDigits, decDigits, units;

@@ -2,15 +2,20 @@
 // column of the Offset mode), the grid shrunk to the images, the fit check, the statements'
 // refusals, and the placement: images in rows of a column on the 1 mil grid, further films named
 // "afilm<n>.gbr" when one is full, the films shown and current afterwards; without a layer copy
-// wired the placement places nothing and the start-up check names the missing copy.
+// wired the placement places nothing and the start-up check names the missing copy. The dialog:
+// the cells its confirmation previews, the target taken from the layer list, the status-line
+// prompt of the command.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/pref_settings.h"
 #include "designfile/dsn_film_box.h"
+#include "dialogs/dlg_template.h"
+#include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "gbr_op_log.h"
 #include "gbr_test_env.h"
@@ -81,6 +86,63 @@ TEST(ZedeZiviFitTest, FitCheckTellsOneFilmMoreFilmsOrNone)
     EXPECT_EQ(ZedeZivi_FitCheck(p, 2 * I, 2 * I, 13), 2);
     EXPECT_EQ(ZedeZivi_FitCheck(p, 9 * I, 2 * I, 1), 3);
 }
+
+struct PreviewCase {
+    const char* what;
+    int32_t centre, mode, outlineMargin;
+    int32_t filmX, filmY, border, space, image;
+    int layers;
+    int32_t columns, rows;
+    size_t cells;
+    Box first, last; // xmin, ymax, xmax, ymin of the first and the last cell drawn
+};
+
+class ZedeZiviPreviewTest : public testing::TestWithParam<PreviewCase> {};
+
+// The confirmation's cells: where each image of the first film shows, in rows of a column from
+// the bottom, with its label a tenth of the cell high at the middle of its left side.
+TEST_P(ZedeZiviPreviewTest, PreviewCellsFillTheFirstFilm)
+{
+    const PreviewCase& c = GetParam();
+    ZedeZiviParams p;
+    p.centreImages = c.centre, p.spacingMode = c.mode;
+    p.outline = c.outlineMargin ? 1 : 0, p.outlineMargin = c.outlineMargin;
+    p.filmX = c.filmX, p.filmY = c.filmY, p.borderX = p.borderY = c.border, p.spaceX = p.spaceY = c.space;
+    p.extents[0] = 0, p.extents[1] = c.image, p.extents[2] = c.image, p.extents[3] = 0;
+    std::vector<int32_t> layers;
+    for (int k = 0; k < c.layers; ++k)
+        layers.push_back(k + 1);
+    const ZzPreview v = ZedeZivi_PreviewLayout(p, layers);
+    EXPECT_EQ(v.grid.columns, c.columns) << c.what;
+    EXPECT_EQ(v.grid.rows, c.rows) << c.what;
+    ASSERT_EQ(v.cells.size(), c.cells) << c.what;
+    if (c.cells == 0)
+        return;
+    const auto text = [](const Box& b) {
+        return std::to_string(b.xmin) + "," + std::to_string(b.ymax) + "," + std::to_string(b.xmax) + "," +
+               std::to_string(b.ymin);
+    };
+    EXPECT_EQ(text(v.cells.front().box), text(c.first)) << c.what;
+    EXPECT_EQ(text(v.cells.back().box), text(c.last)) << c.what;
+    EXPECT_EQ(v.cells.back().layer, static_cast<int32_t>(c.cells)) << c.what;
+    const int32_t cellH = c.first.ymax - c.first.ymin;
+    EXPECT_EQ(v.labelHeight, cellH / 10) << c.what;
+    EXPECT_EQ(v.cells.front().label.x, c.first.xmin) << c.what;
+    EXPECT_EQ(v.cells.front().label.y, c.first.ymin + cellH / 2) << c.what;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Layouts, ZedeZiviPreviewTest, testing::Values(
+    PreviewCase{"centred: twelve 2 inch images on a 10 by 8 inch film", 1, kZzSpaceBetween, 0, 10 * I, 8 * I, I, 0, 2 * I, 12, 4, 3, 12,
+                Box{I, 3 * I, 3 * I, I}, Box{7 * I, 7 * I, 9 * I, 5 * I}},
+    PreviewCase{"centred: nine images, only the first film's eight show", 1, kZzSpaceBetween, 0, 6 * I, 10 * I, I, 0, 2 * I, 9, 2, 4, 8,
+                Box{I, 3 * I, 3 * I, I}, Box{3 * I, 9 * I, 5 * I, 7 * I}},
+    PreviewCase{"offset: 3 inch steps, the block centred", 0, kZzOffset, 0, 10 * I, 8 * I, I, 3 * I, 2 * I, 6, 3, 2, 6,
+                Box{I, 7 * I / 2, 3 * I, 3 * I / 2}, Box{7 * I, 13 * I / 2, 9 * I, 9 * I / 2}},
+    PreviewCase{"space between: cells grown by the outline margin", 0, kZzSpaceBetween, I / 2, 10 * I, 8 * I, I, I, 2 * I, 2, 2, 1, 2,
+                Box{3 * I / 2, 11 * I / 2, 9 * I / 2, 5 * I / 2}, Box{11 * I / 2, 11 * I / 2, 17 * I / 2, 5 * I / 2}},
+    PreviewCase{"nothing fits: no cell", 1, kZzSpaceBetween, 0, 2 * I, 2 * I, I, 0, 2 * I, 1, 0, 0, 0, Box{}, Box{}}));
+// clang-format on
 
 // What the layer copy was asked for: source layer number, target name, offset.
 struct Copy {
@@ -339,9 +401,15 @@ TEST_F(ZedeZiviCommandTest, NothingFitsKeepsTheDialogOpenAndCancelRemovesTheEmpt
 }
 
 // Rejecting the confirmation opens the dialog again; Cancel there ends the run with nothing issued.
+// The arrangement is drawn before the question and taken away again with the rejection.
 TEST_F(ZedeZiviCommandTest, RejectedConfirmationReopensTheDialog)
 {
     addImages(1);
+    static std::vector<size_t> previews; // cells of each preview shown; SIZE_MAX for the view put back
+    previews.clear();
+    Gbr_Services().showFilmPreview = [](Workspace*, const ZzPreview* v) {
+        previews.push_back(v ? v->cells.size() : SIZE_MAX);
+    };
     int a = UiResponder_AnswerDialog("ZEDEZIVI_DLG");
     UiResponder_SetText(a, 1002, "10:10");
     UiResponder_Press(a, 1998);
@@ -351,6 +419,72 @@ TEST_F(ZedeZiviCommandTest, RejectedConfirmationReopensTheDialog)
     EXPECT_EQ(ZedeZivi_Run(w), 0);
     EXPECT_EQ(UiResponder_Pending(), 0);
     EXPECT_TRUE(log_.ops().empty()) << ::testing::PrintToString(log_.ops());
+    EXPECT_EQ(previews, (std::vector<size_t>{1, SIZE_MAX}));
+}
+
+// The Target Layer button's list: a chosen layer, or a new one, becomes the target that the
+// statements keep; Cancel of the list leaves the target the dialog chose.
+struct TargetCase {
+    const char* what;
+    int choice; // 0: the first image layer; 1: the new layer; 2: Cancel
+};
+
+class ZedeZiviTargetTest : public ZedeZiviCommandTest, public testing::WithParamInterface<TargetCase> {};
+
+TEST_P(ZedeZiviTargetTest, TargetLayerButtonTakesTheLayerChosenInTheList)
+{
+    const TargetCase& c = GetParam();
+    Layer* target = addImages(2);
+    int index = 0, firstImageIndex = -1;
+    Layer* firstImage = nullptr;
+    for (Layer* l = w->layers->head; l; l = l->next, ++index)
+        if (l->state == 0 && l != target && !firstImage)
+            firstImage = l, firstImageIndex = index;
+    ASSERT_NE(firstImage, nullptr);
+    const int layersBefore = Layer_Count(w->layers);
+    const int a = UiResponder_AnswerDialog("ZEDEZIVI_DLG");
+    UiResponder_Press(a, 1018);
+    UiResponder_SetText(a, 1002, "10:10");
+    UiResponder_Press(a, 1998);
+    const int list = UiResponder_AnswerDialog("ZEDEZIVI_LAYERS_DLG");
+    if (c.choice == 2) {
+        UiResponder_Press(list, 2);
+    } else {
+        UiResponder_Send(list, 1001, kLbSetCurSel, c.choice == 0 ? firstImageIndex : layersBefore, 0);
+        UiResponder_Press(list, 1);
+    }
+    UiResponder_AnswerBox("*", kIdOk);
+    ASSERT_EQ(ZedeZivi_Run(w), 1) << c.what;
+    EXPECT_EQ(UiResponder_Pending(), 0) << c.what;
+    int32_t want = target->number;
+    if (c.choice == 0)
+        want = firstImage->number;
+    if (c.choice == 1) {
+        EXPECT_EQ(Layer_Count(w->layers), layersBefore + 1) << c.what;
+        want = w->layers->tail->number;
+    }
+    EXPECT_EQ(ZedeZivi_Params(w)->targetLayer, want) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, ZedeZiviTargetTest,
+                         testing::Values(TargetCase{"an existing layer", 0}, TargetCase{"a new layer", 1},
+                                         TargetCase{"Cancel keeps the target", 2}));
+
+std::vector<std::string>& shownTexts()
+{
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+// Command 613 tells the user on the status line what it asks for before its dialog opens.
+TEST_F(ZedeZiviCommandTest, CommandShowsItsPromptOnTheStatusLine)
+{
+    ZedeZivi_RegisterCommand();
+    shownTexts().clear();
+    Gbr_Services().showStatusText = [](Workspace*, const char* text) { shownTexts().push_back(text ? text : ""); };
+    Cmd_Start(w, 613);
+    ASSERT_EQ(shownTexts().size(), 1u);
+    EXPECT_NE(shownTexts()[0].find("Zedezivi"), std::string::npos) << shownTexts()[0];
 }
 
 } // namespace zedezivi_test

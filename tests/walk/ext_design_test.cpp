@@ -13,6 +13,8 @@
 #include "model/pin.h"
 #include "model/vertex.h"
 #include "walk/ext_design.h"
+#include "walk/walk_services.h"
+#include "model/comp.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
@@ -106,6 +108,84 @@ TEST_F(ExtEmpty, SymbolDrillCountsAsAMarkerSquareBesideTheStoredBox)
     EXPECT_EQ(Ext_OfSymbol(w_, symbol, &box), 1);
     EXPECT_EQ(text(box), "-635000,700000,635000,-635000");
 }
+
+struct StepImageRow {
+    int32_t image;
+    const char* box;
+};
+
+class ExtStepImage : public ExtEmpty, public testing::WithParamInterface<StepImageRow> {};
+
+// Pads and items count for their own image only; image numbers outside 1 to 255 give nothing.
+TEST_P(ExtStepImage, StepImageTakesOnlyTheObjectsOfThatImage)
+{
+    Node_Create(w_, Node_DesignList(w_), 100, 100, top_, 3, nullptr, 1)->image = 1;
+    Node_Create(w_, Node_DesignList(w_), 50000, 50000, top_, 3, nullptr, 1)->image = 2;
+    SList* line = Node_NewList();
+    Vtx_Append(line, 0, 0, 0);
+    Vtx_Append(line, 1000, 0, 0);
+    DrawAttr attr{top_, 1, kFillRoundEnds, 100};
+    Item_CreateLine(w_, Dsn_Items(w_), line, &attr, nullptr, 1)->tag = 2;
+    Box box{1, 2, 3, 4};
+    EXPECT_EQ(Ext_OfStepImage(&box, w_, GetParam().image), &box);
+    EXPECT_EQ(text(box), GetParam().box);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Images, ExtStepImage, testing::Values(
+    StepImageRow{1,   "-1900,2100,2100,-1900"},  // the pad grown by its aperture
+    StepImageRow{2,   "-50,52000,52000,-50"},    // a pad and the line grown by its width
+    StepImageRow{3,   kEmpty.c_str()},           // an image nothing carries
+    StepImageRow{0,   kEmpty.c_str()},           // below the image numbers
+    StepImageRow{256, kEmpty.c_str()}));         // above them
+// clang-format on
+
+struct Type6Row {
+    const char* name;
+    int type6Layers; // 0 none, 1 one unused, 2 two with lines
+    const char* box;
+};
+
+class ExtType6 : public ExtEmpty, public testing::WithParamInterface<Type6Row> {
+protected:
+    void line(Layer* layer, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+    {
+        SList* v = Node_NewList();
+        Vtx_Append(v, x0, y0, 0);
+        Vtx_Append(v, x1, y1, 0);
+        DrawAttr attr{layer, 1, kFillRoundEnds, 100};
+        Item_CreateLine(w_, Dsn_Items(w_), v, &attr, nullptr, 1);
+    }
+};
+
+// The layers of type 6 give their objects alone; without a used one the whole design counts.
+TEST_P(ExtType6, Type6LayersGiveTheirObjectsOrElseTheDesign)
+{
+    const Type6Row& r = GetParam();
+    line(top_, -90000, 0, -80000, 0);
+    if (r.type6Layers > 0) {
+        Layer* a = Layer_AppendNew(w_->layers);
+        Layer_SetType(a, 6);
+        if (r.type6Layers > 1) {
+            Layer* between = Layer_AppendNew(w_->layers);
+            Layer* b = Layer_AppendNew(w_->layers);
+            Layer_SetType(b, 6);
+            line(a, 0, 0, 1000, 0);
+            line(between, 0, 0, 0, 90000);
+            line(b, 5000, 5000, 6000, 7000);
+        }
+    }
+    Box box{1, 2, 3, 4};
+    EXPECT_EQ(Ext_OfType6Layers(w_, &box), 1) << r.name;
+    EXPECT_EQ(text(box), r.box) << r.name;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Layers, ExtType6, testing::Values(
+    Type6Row{"no layer of type 6",      0, "-90050,50,-79950,-50"},
+    Type6Row{"an unused layer",         1, "-90050,50,-79950,-50"},
+    Type6Row{"two layers of type 6",    2, "0,7000,6000,0"}));
+// clang-format on
 
 struct ModeRow {
     int mode;
@@ -244,6 +324,30 @@ TEST_F(WalkTest, EditorModeTableNamesTheOperationWhoseBoxIsReturned)
     }
     Nc_State(w_)->enteredFromPanel = 0;
     w_->editorMode = kEditorCam;
+}
+
+Box* fixedComponentBox(Box* out, Workspace*, const PlacedComp*)
+{
+    *out = Box{-700000000, 700000000, -699999000, 699999000};
+    return out;
+}
+
+// A component of the image counts whole, as the placement's extents give it (the service; here a
+// box far off), on top of the NC elements that every image takes.
+TEST_F(WalkTest, StepImageTakesTheComponentsOfThatImageFromThePlacement)
+{
+    PlacedComp* c = Comp_DesignList(w_)->head;
+    ASSERT_NE(c, nullptr);
+    c->stepRepeat = 9;
+    Walk_Services().componentExtents = fixedComponentBox;
+    Box image, other;
+    Ext_OfStepImage(&image, w_, 9);
+    Ext_OfStepImage(&other, w_, 200);
+    Walk_Services().componentExtents = nullptr;
+    c->stepRepeat = 0;
+    Box want = Box{-700000000, 700000000, -699999000, 699999000};
+    Geom_BoxUnion(&want, &other);
+    EXPECT_EQ(text(image), text(want));
 }
 
 TEST_F(WalkTest, ShownLayersLeaveHiddenLayersOut)
