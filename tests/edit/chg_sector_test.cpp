@@ -9,7 +9,8 @@
 // restates a value leaves the data unmodified. Break at Vertex splits a line
 // at an inner vertex into two lines sharing it (golden, undo and redo, replayed from the command's
 // recorded events), refuses a line's end vertices with its warning, and while it shows the line it
-// keeps handling the program's messages.
+// keeps handling the program's messages. With group selection the command picks the arcs and
+// circles of a window; its prompt names the selection mode and what the phase waits for.
 #include "lyr_fixture.h"
 
 #include "core/ws_blocks.h"
@@ -189,6 +190,73 @@ TEST_F(ChgSectorTest, ObjectPickedAgainInMultipleModeLeavesTheSelectionAndStays)
     Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
     EXPECT_EQ(w_->command->done, 1);
     w_->view->cursorMode &= static_cast<uint8_t>(~kEditModeMultiple);
+}
+
+// Group selection took a single pick at each click: no window was ever asked for, and the arcs and
+// circles inside one were never picked.
+TEST_F(ChgSectorTest, WindowPickTakesTheArcsAndCirclesInsideAndBackSectorizesThem)
+{
+    w_->settings->sectorAngle = 30.0;
+    w_->view->cursorMode |= kEditModeGroup;
+    Cmd_Start(w_, kCmdSectorize);
+    Cmd_SendEvent(w_, 34000, -4000, kCmdEventPoint);
+    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_))) << "the first corner picks nothing";
+    Cmd_SendEvent(w_, 56000, 6000, kCmdEventPoint);
+    std::vector<const void*> picked;
+    for (const SelItem* s = Sel_CurrentList(w_)->first; s; s = s->next)
+        picked.push_back(Sel_ItemObject(s));
+    EXPECT_EQ(picked, (std::vector<const void*>{d_.circle, d_.arc})) << "the line and texts nearby are filtered";
+    const int a = UiResponder_AnswerDialog("SECTORIZE_DLG");
+    UiResponder_SetText(a, 1003, "15");
+    UiResponder_Press(a, kArcStyleOk);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "Back asked the angle";
+    int lines = 0;
+    for (Item* i = Item_First(Dsn_Items(w_)); i; i = i->next)
+        lines += Item_GetKind(i) == kItemLine && i->line.vertices->count == 25;
+    EXPECT_EQ(lines, 1) << "the circle as 24 chords of 15 degrees";
+    EXPECT_EQ(Item_GetKind(lastItem(Dsn_Items(w_))), kItemLine);
+    EXPECT_EQ(w_->command->step, 2) << "the next window's first corner";
+    EXPECT_EQ(w_->command->done, 0);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(w_->command->done, 1) << "Back with an empty selection ends the command";
+    EXPECT_EQ(w_->view->cursorMode & kEditModeGroup, 0) << "group selection off at the end";
+}
+
+std::string gSectorPrompt;
+
+// The prompt was one fixed text whatever the selection mode and the phase.
+TEST_F(ChgSectorTest, PromptNamesTheSelectionModeAndWhatThePhaseWaitsFor)
+{
+    Edit_Services().showPrompt = [](Workspace*, const char* text) { gSectorPrompt = text; };
+    auto text = [](int mode, int request) { return std::string(Msg_GetText(341, mode)) + Msg_GetText(341, request); };
+    const struct {
+        uint8_t modes;
+        int mode;
+    } cases[] = {{0, 3}, {kEditModeMultiple, 2}, {kEditModeGroup, 1}, {kEditModeGroup | kEditModeMultiple, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        w_->view->cursorMode = static_cast<uint8_t>((w_->view->cursorMode & ~(kEditModeGroup | kEditModeMultiple)) | c.modes);
+        Cmd_Start(w_, kCmdSectorize);
+        const bool window = c.modes & kEditModeGroup;
+        EXPECT_EQ(gSectorPrompt, text(c.mode, window ? 5 : 4));
+        if (window) {
+            Cmd_SendEvent(w_, 0, 0, kCmdEventPoint);
+            EXPECT_EQ(gSectorPrompt, text(c.mode, 6));
+            Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+            EXPECT_EQ(gSectorPrompt, text(c.mode, 5)) << "Back at the second corner returns to the first";
+            EXPECT_EQ(w_->command->done, 0);
+        }
+        Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+        EXPECT_EQ(w_->command->done, 1);
+    }
+    w_->view->cursorMode &= static_cast<uint8_t>(~(kEditModeGroup | kEditModeMultiple));
+    Cmd_Start(w_, kCmdSectorize);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    w_->view->cursorMode |= kEditModeGroup;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    EXPECT_EQ(gSectorPrompt, text(1, 5)) << "a mode changed while suspended sets the phase again";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
 }
 
 TEST_F(ChgSectorTest, ArcStyleOperationsStoreTheirAnglesInDegreesAndMarkOnlyChanges)

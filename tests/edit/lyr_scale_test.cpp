@@ -3,12 +3,20 @@
 // makes is held as a golden dump difference; copies cannot be undone (the journal is emptied) and
 // replay from their operation on a fresh design. A result outside the coordinate range is refused
 // with its message and leaves the design as it was (no target layer made); unequal factors turn
-// circles and arcs into chord lines with the timed warning; a text keeps its character size.
+// circles and arcs into chord lines with the timed warning; a text keeps its character size. The
+// flattened copy turns circles, arcs and texts into lines (golden), a text whose font is not
+// loaded staying with the font's message.
 #include "lyr_fixture.h"
 
 #include <cmath>
 
 #include "display/input/sel_current.h"
+#include "library/library.h"
+#include "model/model_services.h"
+#include "model/item_extents.h"
+#include "model/text_style.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "support/simple_font.h"
 #include "core/text_style_rec.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -135,6 +143,41 @@ TEST_F(LayerOpsTest, FlattenedCopyTurnsCirclesAndArcsIntoChordLinesOnTheTargetOn
     EXPECT_EQ(curves, 0);
     EXPECT_EQ(quarterLines, 2) << "the two circles as four quarter chords, closed";
     EXPECT_EQ(Item_GetKind(d_.circle), kItemCircle) << "the template keeps its circle";
+}
+
+// The flattened copy kept its texts as texts (a stand-in), so the checks that read it met texts.
+TEST_F(LayerOpsTest, FlattenedCopyTurnsTextsIntoTheirStrokesAndKeepsATextWhoseFontIsNotLoaded)
+{
+    SvcTable::Saved saved = Model_Services().save();
+    Library_RegisterServices();
+    FontRec* simple = Test_LoadSimpleFont(w_);
+    ASSERT_NE(simple, nullptr);
+    FontRec* missing = Font_Add(w_, "MISSING.EFN", "Missing", 0, 0);
+    ASSERT_NE(missing, nullptr);
+    TextStyle style = TextStyle_Default();
+    style.height = 5000;
+    style.font = simple;
+    Item_TextSetGeometry(w_, d_.text, 0, 20000, 0, 20000, &style);
+    style.font = missing;
+    Item_TextSetGeometry(w_, d_.varText, 0, 25000, 0, 25000, &style);
+    UiResponder_Clear();
+    UiResponder_AnswerBox("*", kIdOk);
+    const std::string template_ = dump();
+    ASSERT_EQ(Edit_CopyLayerFlattened(w_, d_.silk->number, 9), 1);
+    const std::string diff = Dump_Diff(template_, dump());
+    EXPECT_EQ(diff, golden("lyr_flatten_silk_texts", diff)) << diff;
+    int texts = 0;
+    int strokes = 0;
+    for (ItemRef* r = Item_FirstRef(Layer_Find(Layer_CurrentList(w_), 9)->itemRefs); r; r = r->next) {
+        texts += Item_GetKind(r->item) == kItemText;
+        strokes += Item_GetKind(r->item) == kItemLine && r->item->width == d_.text->width;
+    }
+    EXPECT_EQ(texts, 1) << "the text of the font not loaded stays";
+    EXPECT_GT(strokes, 5) << "REV A drawn in strokes with the text's attribute";
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u) << "the font's message names the text left as it was";
+    EXPECT_NE(UiResponder_Boxes()[0].find(Msg_GetText(426, 1)), std::string::npos);
+    EXPECT_EQ(Item_GetKind(d_.text), kItemText) << "the template keeps its text";
+    Model_Services().restore(saved);
 }
 
 TEST_F(LayerOpsTest, CopyToListNamesEveryNewFlashAndObject)

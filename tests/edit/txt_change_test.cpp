@@ -2,9 +2,11 @@
 // typed-over string of the selected texts. The restyle and the font change are one undo step each
 // whose undo and redo give back the dumps; a new string clears the journal, which cannot hold it;
 // an empty typed-over string deletes the text as one step. Each replays from its operation on a
-// fresh design.
+// fresh design. Fitting puts the end point at the length the font lays the string out to, in the
+// default font Simple; a font that cannot be loaded is refused with its message.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "apertures/dcode_number.h"
@@ -17,6 +19,12 @@
 #include "edit_change_fixture.h"
 #include "edit_golden.h"
 #include "journal/undo_journal.h"
+#include "library/library.h"
+#include "library/text_layout.h"
+#include "model/item_extents.h"
+#include "model/model_services.h"
+#include "model/text_style.h"
+#include "support/simple_font.h"
 #include "model/design_data.h"
 #include "model/font_rec.h"
 #include "model/item.h"
@@ -25,6 +33,9 @@
 #include "support/undo_round_trip.h"
 
 namespace {
+
+// "REV A" in the default font Simple 5000 high without spacing, as its glyph advances add up.
+constexpr int32_t kRevALength = 13213;
 
 class TxtChangeTest : public EditChangeTest {
 protected:
@@ -125,6 +136,78 @@ TEST_F(TxtChangeTest, FittingATextOfSeveralLinesWarnsAndLeavesIt)
     const std::vector<std::string> boxes = UiResponder_Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(Msg_GetText(342, 13)), std::string::npos) << boxes[0];
+}
+
+// The fitted length was the characters times the height and spacing (a stand-in), so a fitted text
+// was stretched or squeezed between its points instead of keeping the look of the string.
+TEST_F(TxtChangeTest, FittingSetsTheEndAtTheLengthTheFontLaysTheStringOut)
+{
+    SvcTable::Saved saved = Model_Services().save();
+    Library_RegisterServices();
+    FontRec* simple = Test_LoadSimpleFont(f_.w);
+    ASSERT_NE(simple, nullptr);
+    const struct {
+        double rotation;
+        int32_t spacing;
+        int32_t dx, dy;
+    } cases[] = {
+        {0.0, 0, kRevALength, 0},
+        {0.0, 100, kRevALength + 4 * 100, 0},
+        {90.0, 0, 0, kRevALength},
+        {30.0, 0, int32_t(kRevALength * std::cos(M_PI / 6)), int32_t(kRevALength * std::sin(M_PI / 6))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        TextStyle plain = TextStyle_Default();
+        plain.font = simple;
+        plain.height = 5000;
+        Item_TextSetGeometry(f_.w, f_.text, 1000, 2000, 1000, 2000, &plain);
+        current() = plain;
+        current().rotation = c.rotation;
+        current().charSpacing = c.spacing;
+        current().justification |= kTextJustFit;
+        selectText();
+        run(kOpTxtRestyle);
+        const GeomPoint start = Item_TextGetStart(f_.text), end = Item_TextGetEnd(f_.text);
+        EXPECT_EQ(start.x, 1000);
+        EXPECT_EQ(start.y, 2000);
+        EXPECT_EQ(end.x - start.x, c.dx);
+        EXPECT_EQ(end.y - start.y, c.dy);
+        // Fitted between exactly its length, the string keeps its height and spacing: its box is
+        // as wide and as high as the plain left-aligned string's.
+        if (c.rotation == 0.0) {
+            TextStyle left = current();
+            left.justification = kTextJustLeft | kTextJustBaseline;
+            const Box fitted = Text_LayoutExtents(start.x, start.y, end.x, end.y, Item_TextGetStyle(f_.text), "REV A");
+            const Box unfitted = Text_LayoutExtents(start.x, start.y, start.x, start.y, &left, "REV A");
+            EXPECT_NEAR(fitted.xmin, unfitted.xmin, 2);
+            EXPECT_NEAR(fitted.xmax, unfitted.xmax, 2);
+            EXPECT_NEAR(fitted.ymax - fitted.ymin, unfitted.ymax - unfitted.ymin, 2) << "the height kept";
+        }
+    }
+    EXPECT_TRUE(UiResponder_Boxes().empty());
+    Model_Services().restore(saved);
+}
+
+TEST_F(TxtChangeTest, FittingWithAFontThatCannotBeLoadedWarnsAndLeavesTheText)
+{
+    SvcTable::Saved saved = Model_Services().save();
+    Library_RegisterServices();
+    FontRec* missing = Font_Add(f_.w, "MISSING.EFN", "Missing", 32, 127);
+    ASSERT_NE(missing, nullptr);
+    const std::string before = textLine();
+    newStyle();
+    current().font = missing;
+    current().justification |= kTextJustFit;
+    selectText();
+    run(kOpTxtRestyle);
+    const std::string after = textLine();
+    const auto pointsAndStyle = [](const std::string& line) { return line.substr(line.find("\"REV A\"")); };
+    EXPECT_EQ(pointsAndStyle(after), pointsAndStyle(before)) << "the points and style stay";
+    const std::vector<std::string> boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(Msg_GetText(426, 1)), std::string::npos) << boxes[0];
+    Model_Services().restore(saved);
 }
 
 TEST_F(TxtChangeTest, NewStringAndStyleClearTheJournalThatCannotHoldThem)

@@ -29,8 +29,10 @@ constexpr int32_t kOpTxtFont = 10607;     // "change_font@" (type, D-code, name)
 
 // Gives one text of `list` the current style: a new font changes the drawing attribute (a stroke
 // font draws with the current D-code, a TrueType font with no aperture and no width); turning
-// fitting on sets the end point at the string's length along the style's angle, except for a
-// string of several lines, which is refused with a warning and keeps its points and style.
+// fitting on sets the end point at the string's length along the style's angle (the glyph advances
+// and character spacing as its font lays the string out), except for a string of several lines or
+// a style whose font cannot be loaded, which is refused with a warning (the font's message for the
+// latter) and keeps its points and style.
 void Txt_ApplyStyle(Workspace* w, SList* list, Item* text);
 
 // 10388: every selected text gets the current style; the selection is drawn normal and emptied.

@@ -18,18 +18,21 @@
 #include "edit/xform/xf_edit.h"
 #include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
+#include "library/text_layout.h"
 #include "model/comp.h"
 #include "model/font_rec.h"
 #include "model/item.h"
 #include "model/item_extents.h"
+#include "model/model_services.h"
 #include "model/model_undo.h"
 #include "model/text_style.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
 
 constexpr int kMsgText = 342;
+constexpr int kMsgFontModule = 426;
+constexpr int kMsgFontNotLoaded = 1;
 
 bool isStrokeFont(int kind) { return kind == kFontKindEfn || kind == kFontKindShp || kind == kFontKindShx; }
 
@@ -51,14 +54,14 @@ Item* textOf(const SelItem* s, SList** list)
     return item;
 }
 
-// The length of the string set in the style, along its baseline.
-int64_t stringLength(const TextStyle& style, const char* text)
+// The length of the one-line string set in the style along its baseline (glyph advances and
+// character spacing, as the layout draws it); -1 when the style's font is not loaded and cannot be.
+int32_t stringLength(Workspace* w, const TextStyle& style, const char* text)
 {
-    // STAND-IN: the glyph layout of the text module is not built; a fitted text's length is taken
-    // as its characters times its height and character spacing, scaled by the width factor.
-    Svc_StandIn("text layout: a fitted text's length is its characters times its height and spacing");
-    const double per = (double(style.height) + style.charSpacing) * (style.xScale > 0.0 ? style.xScale : 1.0);
-    return static_cast<int64_t>(per * double(std::strlen(text)));
+    FontRec* font = style.font;
+    if (!font || (!(font->flags & kFontLoaded) && !Model_Services().fontLoad(w, font)))
+        return -1;
+    return Text_BlockWidth(text, &style, nullptr);
 }
 
 void finish(Workspace* w, SelList* sel, bool empty)
@@ -119,7 +122,12 @@ void Txt_ApplyStyle(Workspace* w, SList* list, Item* text)
             Ui_MessageBoxFlags(w, Msg_GetText(kMsgText, 13), Msg_GetText(kMsgText, 14), kMbOk | kMbIconExclamation);
             return;
         }
-        const double length = double(stringLength(s, string));
+        const int32_t measured = stringLength(w, s, string);
+        if (measured < 0) {
+            Ui_WarningBox(w, Msg_GetText(kMsgFontModule, kMsgFontNotLoaded), nullptr);
+            return;
+        }
+        const double length = double(measured);
         const double a = s.rotation * M_PI / 180.0;
         end = GeomPoint{Geom_Narrow(int64_t(start.x) + int64_t(length * std::cos(a))),
                         Geom_Narrow(int64_t(start.y) + int64_t(length * std::sin(a)))};

@@ -13,6 +13,7 @@
 // report themselves as stand-ins and stay as they are.
 #include <cstdint>
 
+struct Item;
 struct Net;
 struct PlacedComp;
 struct SList;
@@ -22,6 +23,12 @@ struct Workspace;
 constexpr int32_t kOpExplodeFill = 10615;
 constexpr int32_t kOpExplode = 10079;
 
+// A TEXT item of `list` becomes the lines, arcs and outlines its font makes of it, with its
+// attribute, layer, span and owning net, and in its layer's references when it was entered there;
+// the text is deleted only when its strokes were made. 1 when it was replaced; 0 when it stays: a
+// text whose font is not loaded (the font's message says so), one that draws nothing, or not a
+// text. Journalled as the caller records.
+int Explode_Text(Workspace* w, SList* list, Item* text);
 // One flash per pad of the via's padstack at the via's location, with the pad's aperture on the
 // pad's layer, in `nodes`, owned by `owner` (null for free flashes) and carrying the via's image.
 // With `enter` the flashes are entered in their layers' reference lists. The number of flashes

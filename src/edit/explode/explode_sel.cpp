@@ -90,36 +90,11 @@ bool holdsNetsOrPolygons(const SelList* sel)
     return false;
 }
 
-// A text becomes the lines, arcs and outlines its font makes of it, in the text's own list with
-// its attribute, layer and owning net; the text is deleted only when its strokes were made. A text
-// whose font is not loaded (no strokes) stays, and the font's message says why.
 void explodeText(Workspace* w, const SelItem* s)
 {
     auto* list = static_cast<SList*>(s->data[0]);
-    auto* text = static_cast<Item*>(s->data[1]);
-    DrawAttr attr{};
-    Item_GetDrawAttr(text, &attr);
-    SList* strokes = list ? Text_ItemToStrokes(w, &attr, text, nullptr, nullptr, kTextAdvance) : nullptr;
-    if (!strokes)
-        return;
-    const TextStyle* style = Item_TextGetStyle(text);
-    if (!Item_First(strokes)) {
-        if (style && style->font && !(style->font->flags & kFontLoaded))
-            Ui_WarningBox(w, Msg_GetText(kMsgFontModule, kMsgFontNotLoaded), nullptr);
-        Text_FreeStrokes(w, strokes);
-        return;
-    }
-    for (Item* stroke = Item_First(strokes); stroke; stroke = stroke->next) {
-        stroke->spanMode = text->spanMode;
-        stroke->spanType = text->spanType;
-    }
-    const ItemRef* entry = text->refLink ? Item_GetRefEntry(text) : nullptr;
-    if (entry && entry->owner)
-        Item_SpliceListWithRefsTo(w, strokes, entry->owner);
-    else
-        Item_SpliceListAuto(w, strokes, list, entry);
-    Node_FreeListHeader(strokes);
-    Item_Delete(w, list, text, 1);
+    if (list)
+        Explode_Text(w, list, static_cast<Item*>(s->data[1]));
 }
 
 void explodeObject(Workspace* w, const SelItem* s)
@@ -205,6 +180,36 @@ uint8_t explodeOp(Workspace* w, const CmdOpCall&)
 }
 
 } // namespace
+
+int Explode_Text(Workspace* w, SList* list, Item* text)
+{
+    if (!w || !list || Item_GetKind(text) != kItemText)
+        return 0;
+    DrawAttr attr{};
+    Item_GetDrawAttr(text, &attr);
+    SList* strokes = Text_ItemToStrokes(w, &attr, text, nullptr, nullptr, kTextAdvance);
+    if (!strokes)
+        return 0;
+    const TextStyle* style = Item_TextGetStyle(text);
+    if (!Item_First(strokes)) {
+        if (style && style->font && !(style->font->flags & kFontLoaded))
+            Ui_WarningBox(w, Msg_GetText(kMsgFontModule, kMsgFontNotLoaded), nullptr);
+        Text_FreeStrokes(w, strokes);
+        return 0;
+    }
+    for (Item* stroke = Item_First(strokes); stroke; stroke = stroke->next) {
+        stroke->spanMode = text->spanMode;
+        stroke->spanType = text->spanType;
+    }
+    const ItemRef* entry = text->refLink ? Item_GetRefEntry(text) : nullptr;
+    if (entry && entry->owner)
+        Item_SpliceListWithRefsTo(w, strokes, entry->owner);
+    else
+        Item_SpliceListAuto(w, strokes, list, entry);
+    Node_FreeListHeader(strokes);
+    Item_Delete(w, list, text, 1);
+    return 1;
+}
 
 int Explode_ViaToFlashes(Workspace* w, const Via* via, SList* nodes, Net* owner, int enter)
 {

@@ -1,6 +1,7 @@
 // Sectorize and Break at Vertex: the operations and their interactive commands.
 #include "edit/layer/chg_sector.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,14 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
 #include "display/input/pick.h"
 #include "display/input/sel_access.h"
 #include "display/input/sel_current.h"
 #include "display/input/snap_obj.h"
 #include "edit/edit_services.h"
+#include "edit/command/edit_cmd.h"
 #include "edit/layer/internal/lyr_chords.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit/select/edit_select.h"
@@ -87,6 +90,74 @@ void askAngle(Workspace* w)
 {
     if (w->interactive && !Sel_IsEmpty(Sel_CurrentList(w)) && !Chg_ArcStyleDialog(w))
         Sel_ClearCurrent(w, 1);
+}
+
+// The command's phases (its command block's step; the first window corner is its point1): single
+// or multiple picks, then the two corners of a window pick. The start phase is the window's first
+// corner with group selection on.
+constexpr int kSectorPick = 1;
+constexpr int kSectorWindow1 = 2;
+constexpr int kSectorWindow2 = 3;
+
+uint8_t modeBits(const Workspace* w) { return w->view->cursorMode & (kEditModeGroup | kEditModeMultiple); }
+int startPhase(const Workspace* w) { return (w->view->cursorMode & kEditModeGroup) ? kSectorWindow1 : kSectorPick; }
+
+void resetEditState(Workspace* w)
+{
+    const int32_t none[4] = {};
+    Edit_SetEditState(w, 0.0, 0, 0, 0, none, 0, 0);
+}
+
+// Arcs and circles among the layer objects of the shown layers; lines, rectangles, stroke-font
+// texts and polygons are never picked.
+void setUpSectorFilter(Workspace* w, PickFilter* f)
+{
+    Filt_LayersFromView(w, f);
+    Filt_SetKind(w, f, 11, 1);
+    Filt_SetKind(w, f, 35, 1);
+    for (int kind : {1, 2, 5, 7})
+        Filt_SetKind(w, f, kind, 0);
+}
+
+// The selection mode's text and the phase's request.
+std::string sectorPrompt(const Workspace* w)
+{
+    const uint8_t bits = modeBits(w);
+    std::string text = Msg_GetText(kMsgSector, (bits & kEditModeGroup) ? 1 : (bits & kEditModeMultiple) ? 2 : 3);
+    const int step = w->command->step;
+    text += Msg_GetText(kMsgSector, step == kSectorWindow1 ? 5 : step == kSectorWindow2 ? 6 : 4);
+    return text;
+}
+
+// A single pick is sectorized at once; multiple picks wait for the back event, and picking a
+// selected object again takes it out (unhighlighted). A window pick adds every arc and circle in
+// it, inside or crossing by the selection mode. A playing macro replays the dialog's operations
+// instead of opening it.
+void sectorPoint(Workspace* w, ChgSectorRun* r, int32_t x, int32_t y)
+{
+    switch (w->command->step) {
+    case kSectorWindow1: {
+        w->command->point1 = WsXY{x, y};
+        const GeomPoint at{x, y};
+        Cur_SetRubberBand(w, &at, nullptr, 2);
+        w->command->step = kSectorWindow2;
+        break;
+    }
+    case kSectorWindow2: {
+        const WsXY c = w->command->point1;
+        Cur_SetRubberBand(w, nullptr, nullptr, 0);
+        Edit_PickInWindow(w, std::min(c.x, x), std::min(c.y, y), std::max(c.x, x), std::max(c.y, y), r->filter, 1);
+        w->command->step = kSectorWindow1;
+        break;
+    }
+    default:
+        if (!Edit_PickAtPoint(w, x, y, r->filter, 1))
+            break;
+        Sel_DropMarkedCurrent(w);
+        if (!(w->view->cursorMode & kEditModeMultiple))
+            askAngle(w);
+        break;
+    }
 }
 
 } // namespace
@@ -167,37 +238,36 @@ int Chg_BreakLineAtVertex(Workspace* w, SelItem* picked)
 void Chg_SectorizeCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
 {
     ChgSectorRun* r = runOf(w);
-    if (!r || !w->command || !w->settings)
+    if (!r || !w->command || !w->settings || !w->view)
         return;
     switch (event) {
     case kCmdEventStart:
         r->savedSectorize = w->settings->sectorize;
         r->savedAngle = w->settings->sectorAngle;
+        resetEditState(w);
         r->savedSnap = Snap_IsObjectSnapOn(w);
         Snap_Enable(w, 1);
         Sel_ClearCurrent(w, 1);
         if (!r->filter)
             r->filter = Filt_New(w);
-        Filt_LayersFromView(w, r->filter);
-        Filt_SetKind(w, r->filter, 11, 1);
-        Filt_SetKind(w, r->filter, 35, 1);
-        for (int kind : {1, 2, 5, 7})
-            Filt_SetKind(w, r->filter, kind, 0);
+        setUpSectorFilter(w, r->filter);
+        r->modeBits = modeBits(w);
+        w->command->step = startPhase(w);
         w->command->done = 0;
         break;
     case kCmdEventPoint:
-        // A single pick is sectorized at once; multiple picks wait for the back event, and picking
-        // a selected object again takes it out (unhighlighted). A playing macro replays the
-        // dialog's operations instead.
-        if (!Edit_PickAtPoint(w, x, y, r->filter, 1))
-            break;
-        Sel_DropMarkedCurrent(w);
-        if (!(w->view->cursorMode & kEditModeMultiple))
-            askAngle(w);
+        sectorPoint(w, r, x, y);
         break;
     case kCmdEventBack:
+        if (w->command->step == kSectorWindow2) {
+            w->command->step = kSectorWindow1;
+            Cur_SetRubberBand(w, nullptr, nullptr, 0);
+            break;
+        }
         if (!Sel_IsEmpty(Sel_CurrentList(w))) {
             askAngle(w);
+            w->command->step = startPhase(w);
+            Filt_ResetIterator(w, r->filter);
             break;
         }
         [[fallthrough]];
@@ -205,16 +275,31 @@ void Chg_SectorizeCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
         Sel_ClearCurrent(w, 1);
         w->settings->sectorize = r->savedSectorize;
         w->settings->sectorAngle = r->savedAngle;
+        Cur_SetRubberBand(w, nullptr, nullptr, 0);
+        resetEditState(w);
+        Sel_MultipleModeOff(w);
+        Sel_GroupModeOff(w);
         Snap_Enable(w, r->savedSnap);
         Filt_Free(w, r->filter);
         r->filter = nullptr;
         w->command->done = 1;
         break;
+    case kCmdEventSuspend:
+        Cur_SetRubberBand(w, nullptr, nullptr, 0);
+        break;
+    case kCmdEventResume:
+        if (modeBits(w) != r->modeBits) {
+            r->modeBits = modeBits(w);
+            w->command->step = startPhase(w);
+        }
+        if (r->filter)
+            setUpSectorFilter(w, r->filter);
+        break;
     default:
         break;
     }
     if (event != kCmdEventSuspend && !w->command->done)
-        Edit_Services().showPrompt(w, Msg_GetText(kMsgSector, 3));
+        Edit_Services().showPrompt(w, sectorPrompt(w).c_str());
 }
 
 void Chg_BreakAtVertexCommand(Workspace* w, int32_t x, int32_t y, int32_t event)

@@ -28,7 +28,11 @@ int Chg_SectorizeOp(Workspace* w);
 // (a timer wait, never a spinning loop).
 int Chg_BreakLineAtVertex(Workspace* w, SelItem* picked);
 
-// The interactive handlers of commands 320 and 342.
+// The interactive handlers of commands 320 and 342. Sectorize picks arcs and circles one at a
+// time (a single pick asks the sector angle at once), several with multiple selection, or by
+// window with group selection (its command block's step: 1 picking, 2 and 3 the window's first and
+// second corner); Back with a selection asks the angle, Back with none ends the command, which
+// puts the arc style settings of its start back.
 void Chg_SectorizeCommand(Workspace* w, int32_t x, int32_t y, int32_t event);
 void Chg_BreakAtVertexCommand(Workspace* w, int32_t x, int32_t y, int32_t event);
 

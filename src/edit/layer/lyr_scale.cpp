@@ -13,6 +13,7 @@
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
+#include "edit/explode/explode.h"
 #include "edit/layer/internal/lyr_chords.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
@@ -345,10 +346,12 @@ int Edit_CopyLayerFlattened(Workspace* w, int32_t templateNumber, int32_t target
     for (ItemRef* r = Item_FirstRef(target ? target->itemRefs : nullptr); r; r = r->next)
         refs.push_back(r);
     Undo_PushTag(0);
-    bool texts = false;
     for (ItemRef* r : refs) {
         Item* item = r->item;
-        texts = texts || Item_GetKind(item) == kItemText;
+        if (Item_GetKind(item) == kItemText) {
+            Explode_Text(w, Item_OwnerItemList(w, r), item);
+            continue;
+        }
         SList* chords = Lyr_ChordLineOf(w, item);
         if (!chords)
             continue;
@@ -360,10 +363,6 @@ int Edit_CopyLayerFlattened(Workspace* w, int32_t templateNumber, int32_t target
         Item_CreateLine(w, list, chords, &attr, owner, 1);
     }
     Undo_PopTag();
-    if (texts) {
-        // STAND-IN: texts are not turned into their strokes until stroke texts are built.
-        Svc_StandIn("flattened layer copies keep their texts: turning a text into strokes is not built yet");
-    }
     return 1;
 }
 

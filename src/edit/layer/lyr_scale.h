@@ -27,8 +27,9 @@ int Edit_CopyLayerToList(Workspace* w, int32_t templateNumber, int32_t targetNum
 
 // A plain copy whose circles and arcs on the target then become lines of chords (a circle a full
 // turn from its rightmost point, an arc from its start to its end) with the object's drawing
-// attribute, the source objects deleted; not undoable. Texts stay texts until stroke texts are
-// built (a stand-in that reports itself). 1 when copied.
+// attribute, and texts become their strokes (lines, arcs and outlines of their font) with the
+// text's attribute; the source objects are deleted. A text whose font is not loaded stays a text
+// and the font's message says so. Not undoable. 1 when copied.
 int Edit_CopyLayerFlattened(Workspace* w, int32_t templateNumber, int32_t targetNumber);
 
 // Registers operation 10104 (start-up).

@@ -81,6 +81,7 @@ struct ChgSectorRun {
     int32_t savedSnap;
     int32_t savedSectorize;
     double savedAngle;
+    uint8_t modeBits; // the group and multiple selection bits the phase was last set from
 };
 
 struct EditSelWsState {
