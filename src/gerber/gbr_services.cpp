@@ -19,8 +19,7 @@ GbrServices::GbrServices()
     : SvcTable("gerber"), customAperture(*this, "customAperture", kSvcOwn, Gbr_DefineCustomAperture),
       copyLayer(*this, "copyLayer", kSvcRequired, [](Workspace*, Layer*, Layer*, int32_t, int32_t) { return 0; }),
       zoomExtents(*this, "zoomExtents", kSvcRequired, [](Workspace*) {}),
-      showFilmPreview(*this, "showFilmPreview", kSvcStandIn, [](Workspace*, const ZzPreview*) {},
-                      "ZedeZivi's preview of the film is not drawn on the screen: the question comes without it"),
+      showFilmPreview(*this, "showFilmPreview", kSvcRequired, [](Workspace*, const ZzPreview*) {}),
       showStatusText(*this, "showStatusText", kSvcOwn, keepPrompt)
 {
 }

@@ -27,7 +27,7 @@ struct GbrServices : SvcTable {
     Service<void(Workspace* w)> zoomExtents;
     // ZedeZivi's confirmation: the arrangement drawn over the main window with the view set to
     // the film (the view before it remembered); a null preview puts the remembered view back.
-    // STAND-IN until the display draws it: the preview reports that it is not drawn.
+    // The shell's; without it nothing is drawn and the question comes alone.
     Service<void(Workspace* w, const ZzPreview* preview)> showFilmPreview;
     // A command's status-line text. Default (the Gerber module's own): the text kept as the
     // settings' prompt for the next repaint of the status line.

@@ -221,6 +221,7 @@ void App_RegisterModuleServices()
     };
     Walk_Services().componentExtents = Xf_ComponentExtents;
     Gbr_Services().showStatusText = App_ShowStatusText;
+    Gbr_Services().showFilmPreview = App_ShowFilmPreview;
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureServices();

@@ -12,6 +12,7 @@
 
 struct Layer;
 struct Workspace;
+struct ZzPreview;
 
 struct ViewRect {
     int32_t width;
@@ -53,3 +54,9 @@ int View_ExtentsWithFilmBox(Workspace* w, ViewBox* box);
 void View_PreviousView(Workspace* w);                                                  // command 414
 void View_CloseUp(Workspace* w, int32_t x, int32_t y);                                 // command 415
 void View_ZoomToRectQuiet(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2); // keeps the prompt
+
+// ZedeZivi's preview of a film: the view (and the film frame) remembered and set to the film, the
+// film's screen area cleared, then the film outline, each cell and its label ("L<n>:<name>" in the
+// current text style at the preview's label height) drawn in the highlight mode. A null preview
+// puts the remembered view and frame back and repaints; nothing when no preview is shown.
+void App_ShowFilmPreview(Workspace* w, const ZzPreview* preview);

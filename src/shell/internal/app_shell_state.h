@@ -16,6 +16,7 @@
 #include "shell/internal/app_editor_state.h"
 #include "shell/internal/app_toolbar_state.h"
 #include "shell/internal/app_view_state.h"
+#include "core/ws_blocks.h"
 #include "dialogs/dlg_msgbox.h"
 #include "model/geom_types.h"
 #include "platform/os/os_path.h"
@@ -135,6 +136,17 @@ struct FilterTexts {
     char tabIds[kFilterTextSize] = {};
 };
 
+// The view (of the editor then current) and the film frame that ZedeZivi's preview of a film
+// replaced, put back as they were when the preview is taken away; `shown` from the first preview
+// until then, so a second preview keeps the view from before the first.
+struct FilmPreview {
+    bool shown = false;
+    int editor = 0;
+    WsXY centre {};
+    WsXY worldSize {};
+    int32_t filmBox[4] = {};
+};
+
 } // namespace app_shell
 
 struct ShellState {
@@ -165,6 +177,7 @@ struct ShellState {
     app_shell::FindCommand find;
     app_shell::MergeCommand merge;
     app_shell::FilterTexts filterTexts;
+    app_shell::FilmPreview filmPreview;
     int symbolsSaved = 1;                // the project symbol library is written (no change since)
     int32_t lastMouseButton = kMouseNone; // the button of the last wait for a click
     int fkeyPage = 0;                    // the macro keys dialog's page of its last use
