@@ -9,7 +9,11 @@
 #include "display/disp_view.h"
 #include "gerber/gbr_zedezivi.h"
 #include "library/font_load.h"
+#include "model/design_data.h"
+#include "model/item.h"
 #include "model/layer.h"
+#include "model/list.h"
+#include "model/vertex.h"
 #include "platform/gdi/gdi_draw.h"
 #include "shell/app_view.h"
 
@@ -46,6 +50,12 @@ protected:
         preview_.filmY = kPreviewFilmY;
         preview_.grid = ZzGrid {2, 1};
         preview_.labelHeight = 100000;
+        // The design under the first cell, which the preview's cleared film hides.
+        SList* v = Node_NewList();
+        Vtx_Append(v, 1100000, 1300000, 0);
+        Vtx_Append(v, 1500000, 1300000, 0);
+        DrawAttr a {layer_, 0, kFillRoundEnds, 60000};
+        ASSERT_NE(Item_CreateLine(w_, Dsn_Items(w_), v, &a, nullptr, 1), nullptr);
         for (int32_t x : {500000, 2500000})
             preview_.cells.push_back(ZzPreviewCell {Layer_GetNumber(layer_), Box {x, 1500000, x + 1000000, 500000},
                                                     GeomPoint {x, 1000000}});
@@ -106,7 +116,7 @@ TEST_F(FilmPreviewTest, PreviewShowsTheFilmWithItsCellsAndTheNullPreviewPutsTheV
     EXPECT_EQ(pixelAt(2000000, kPreviewFilmY), on) << "the film's top";
     EXPECT_EQ(pixelAt(500000, 1200000), on) << "the first cell's left side";
     EXPECT_EQ(pixelAt(3000000, 500000), on) << "the second cell's bottom";
-    EXPECT_EQ(pixelAt(1300000, 1300000), off) << "inside the first cell";
+    EXPECT_EQ(pixelAt(1300000, 1300000), off) << "inside the first cell, over the design's line";
     EXPECT_EQ(pixelAt(2000000, 1000000), off) << "between the cells";
     EXPECT_GT(highlighted(520000, 1000000, 900000, 1100000), 0) << "the first cell's label";
 
