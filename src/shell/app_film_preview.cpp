@@ -88,13 +88,11 @@ void App_ShowFilmPreview(Workspace* w, const ZzPreview* preview)
         return;
     }
     app_shell::FilmPreview& saved = app_shell::Of(w).filmPreview;
-    if (!saved.shown) {
-        saved.editor = app_view::Editor(w);
-        saved.centre = w->view->centre[saved.editor];
-        saved.worldSize = w->view->worldSize[saved.editor];
-        std::copy(w->settings->filmBox, w->settings->filmBox + 4, saved.filmBox);
-        saved.shown = true;
-    }
+    saved.editor = app_view::Editor(w);
+    saved.centre = w->view->centre[saved.editor];
+    saved.worldSize = w->view->worldSize[saved.editor];
+    std::copy(w->settings->filmBox, w->settings->filmBox + 4, saved.filmBox);
+    saved.shown = true;
     const int32_t dx = preview->filmX, dy = preview->filmY;
     int32_t* frame = w->settings->filmBox;
     frame[0] = 0;

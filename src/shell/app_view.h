@@ -55,7 +55,7 @@ void View_PreviousView(Workspace* w);                                           
 void View_CloseUp(Workspace* w, int32_t x, int32_t y);                                 // command 415
 void View_ZoomToRectQuiet(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2); // keeps the prompt
 
-// ZedeZivi's preview of a film: the view (and the film frame) remembered and set to the film, the
+// ZedeZivi's preview of a film: the view (and the film frame) it finds remembered and set to the film, the
 // film's screen area cleared, then the film outline, each cell and its label ("L<n>:<name>" in the
 // current text style at the preview's label height) drawn in the highlight mode. A null preview
 // puts the remembered view and frame back and repaints; nothing when no preview is shown.

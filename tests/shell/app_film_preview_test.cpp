@@ -130,19 +130,24 @@ TEST_F(FilmPreviewTest, PreviewShowsTheFilmWithItsCellsAndTheNullPreviewPutsTheV
         EXPECT_EQ(w_->settings->filmBox[i], 1000 * (i + 1)) << "film frame " << i;
 }
 
-// A second preview before the first is taken away (the dialog reopened and confirmed again) keeps
-// the view from before the first, and a null preview without one changes nothing.
-TEST_F(FilmPreviewTest, SecondPreviewKeepsTheViewFromBeforeTheFirst)
+// An accepted preview is never taken away: the next run's preview remembers the view it finds (the
+// film of the first), and a null preview without one shown changes nothing.
+TEST_F(FilmPreviewTest, NextPreviewAfterAnAcceptedOneRemembersTheViewItFinds)
 {
     App_ShowFilmPreview(w_, nullptr);
     EXPECT_EQ(view().centreX, oldView_.centreX);
+    EXPECT_EQ(w_->settings->filmBox[0], 1000);
     App_ShowFilmPreview(w_, &preview_);
+    const ViewRect first = view();
     preview_.filmX = kPreviewFilmX * 2;
     App_ShowFilmPreview(w_, &preview_);
     EXPECT_EQ(view().centreX, kPreviewFilmX);
     App_ShowFilmPreview(w_, nullptr);
-    EXPECT_EQ(view().centreX, oldView_.centreX);
-    EXPECT_EQ(view().width, oldView_.width);
+    EXPECT_EQ(view().centreX, first.centreX);
+    EXPECT_EQ(view().width, first.width);
+    EXPECT_EQ(w_->settings->filmBox[2], kPreviewFilmX);
+    App_ShowFilmPreview(w_, nullptr);
+    EXPECT_EQ(view().centreX, first.centreX) << "nothing left to put back";
 }
 
 } // namespace

@@ -136,9 +136,9 @@ struct FilterTexts {
     char tabIds[kFilterTextSize] = {};
 };
 
-// The view (of the editor then current) and the film frame that ZedeZivi's preview of a film
-// replaced, put back as they were when the preview is taken away; `shown` from the first preview
-// until then, so a second preview keeps the view from before the first.
+// The view (of the editor then current) and the film frame that ZedeZivi's latest preview of a
+// film replaced, put back as they were when the preview is taken away; `shown` until then. An
+// accepted preview is never taken away: the next one remembers the view it finds.
 struct FilmPreview {
     bool shown = false;
     int editor = 0;
