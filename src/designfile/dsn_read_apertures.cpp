@@ -102,10 +102,20 @@ int32_t defineOld(DsnLoad* L, int32_t number, const OldShape& s)
     int32_t placed = Dcode_DefineAt(t, index, type, s.x, s.y, s.rotation, s.name.c_str(), defs);
     if (placed < 0 && type >= 10 && type != kApTypeNull) {
         Aperture* ap = newOfTypeSized(type, s);
+        // Sizes the shape refuses (a thermal's hole larger than its outside) are refused here as
+        // in the later forms, or the design would not open from its own save.
+        if (ap && !Ap_Validate(ap)) {
+            Ap_Delete(ap);
+            return L->lex->fail(kDsnLexMalformed), -1;
+        }
         if (ap && t->PutAt(index, &ap))
             placed = index;
         else
             Ap_Delete(ap);
+    }
+    if (placed >= 0 && !Ap_Validate(Dcode_GetAperture(t, placed))) {
+        Dcode_Remove(t, placed);
+        placed = -1;
     }
     return placed >= 0 ? placed : (L->lex->fail(kDsnLexMalformed), -1);
 }

@@ -344,6 +344,16 @@ int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number
         Ap_SetRotation(copy, copy->GetRotation() + ctx->loadRotation + turn);
     if (ctx->loadScale != 1.0)
         Ap_ScaleSizes(w, copy, ctx->loadScale * 100.0);
+    // A load scale can shrink an aperture to no size or grow it past the range, which no aperture
+    // of the design may have (the design file would refuse it): the flash keeps its D-code, with
+    // the notice.
+    if (!Ap_Validate(copy)) {
+        Ap_Delete(copy);
+        char name[16];
+        std::snprintf(name, sizeof name, "D%d", number);
+        Gbr_Notice(w, kGbrOwnModule, 44, name);
+        return number;
+    }
     int32_t found = Dcode_FindOrAdd(table, copy, -1);
     Ap_Delete(copy);
     return found >= 0 ? Dcode_IndexToNumber(found) : number;
