@@ -69,33 +69,6 @@ void finishNc(Workspace* w, bool report)
     Dsn_WarnNcNumbers(w, report);
 }
 
-// A layer's ordinal is its rank among the layers of its type in the board's stack-up (the first
-// used layer set of type 3): the members of each type count from 0 in set order. The layers of a
-// type that the stack-up leaves out follow them in list order, so no two layers of a type share
-// a rank (symbol items name their layers by type and rank). Without a stack-up nothing changes.
-void rankLayersByStackup(Workspace* w)
-{
-    const DesignData* d = Dsn_Of(w);
-    const LayerSet* stackup = nullptr;
-    for (const LayerSet* s = d ? LSet_FirstUsed(&d->layerSets) : nullptr; s && !stackup; s = LSet_NextUsed(s))
-        if (LSet_GetType(s) == kLSetStackup)
-            stackup = s;
-    if (!stackup || !w->layers)
-        return;
-    for (Layer* layer = w->layers->head; layer; layer = layer->next)
-        Layer_SetOrdinal(layer, -1);
-    constexpr int32_t kTypeCodes = 32; // every code a layer's type can hold
-    for (int32_t type = 0; type < kTypeCodes; ++type) {
-        int32_t rank = 0;
-        for (const LayerSetMember* m = LSet_FirstMember(stackup); m; m = LSet_NextMember(m))
-            if (Layer_GetType(m->layer) == type && Layer_GetOrdinal(m->layer) < 0)
-                Layer_SetOrdinal(m->layer, rank++);
-        for (Layer* layer = w->layers->head; layer; layer = layer->next)
-            if (Layer_GetType(layer) == type && Layer_GetOrdinal(layer) < 0)
-                Layer_SetOrdinal(layer, rank++);
-    }
-}
-
 // Sections kept as text for their subsystems may name layers by number; while any is kept, no
 // layer goes (removing one would break them silently).
 void removeUnusedLayers(Workspace* w)
@@ -116,6 +89,35 @@ void Dsn_CheckCurrentComposite(Workspace* w)
     const Composite* current = Cmpst_Find(list, s->compositeId);
     if (!current || Cmpst_CountEntries(current) == 0)
         s->compositeId = Cmpst_FirstNumber(list);
+}
+
+// A layer's ordinal is its rank among the layers of its type in the board's stack-up (the first
+// used layer set of type 3): the members of each type count from 0 in set order. The layers of a
+// type that the stack-up leaves out, or all of them without a stack-up, follow in list order, so
+// no two layers of a type share a rank. Symbol items name their layers by type and rank and the
+// file keeps no rank, so the reader ranks as soon as it has the layers and again at the end, and
+// a layer an item made with a rank beyond its type's count keeps its items under its true rank.
+void Dsn_RankLayers(Workspace* w)
+{
+    if (!w || !w->layers)
+        return;
+    const DesignData* d = Dsn_Of(w);
+    const LayerSet* stackup = nullptr;
+    for (const LayerSet* s = d ? LSet_FirstUsed(&d->layerSets) : nullptr; s && !stackup; s = LSet_NextUsed(s))
+        if (LSet_GetType(s) == kLSetStackup)
+            stackup = s;
+    for (Layer* layer = w->layers->head; layer; layer = layer->next)
+        Layer_SetOrdinal(layer, -1);
+    constexpr int32_t kTypeCodes = 32; // every code a layer's type can hold
+    for (int32_t type = 0; type < kTypeCodes; ++type) {
+        int32_t rank = 0;
+        for (const LayerSetMember* m = stackup ? LSet_FirstMember(stackup) : nullptr; m; m = LSet_NextMember(m))
+            if (Layer_GetType(m->layer) == type && Layer_GetOrdinal(m->layer) < 0)
+                Layer_SetOrdinal(m->layer, rank++);
+        for (Layer* layer = w->layers->head; layer; layer = layer->next)
+            if (Layer_GetType(layer) == type && Layer_GetOrdinal(layer) < 0)
+                Layer_SetOrdinal(layer, rank++);
+    }
 }
 
 void Dsn_ConvertOldNcLayers(Workspace* w)
@@ -166,7 +168,7 @@ void Dsn_FinishOpen(Workspace* w, bool report)
     }
     removeUnusedLayers(w);
     Dsn_CheckCurrentComposite(w);
-    rankLayersByStackup(w);
+    Dsn_RankLayers(w);
     if (PanelContext* panel = Pnl_Of(w))
         Pnl_RefreshImages(panel);
     Undo_PopTag();

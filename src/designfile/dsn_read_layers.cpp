@@ -98,6 +98,10 @@ void dropUnnamedLayers(DsnLoad* L)
                 if (attr->layer == l)
                     attr->layer = l == list->head ? l->next : list->head;
             const bool symbolLayer = L->symbolLayer == l;
+            // Records of the design from before the read (a defaults file read over it) may
+            // still hold the layer: they let it go with it.
+            if (!Layer_IsReferenced(l))
+                Layer_ForgetInRecords(L->w, list, l);
             Layer* next = Layer_Delete(L->w, list, l);
             if (next != l) {
                 // The symbol layer a graphic record named went with it: the next span names none.
@@ -125,6 +129,7 @@ bool readFixedForm(DsnLoad* L, int form)
     }
     for (Layer* l = L->w->layers->head; l; l = l->next)
         Layer_SetSelected(l, 0);
+    Dsn_RankLayers(L->w);
     std::string_view t = L->lex->next();
     return Dsn_Is(t, kSecEndLayers) || L->lex->fail(t.empty() ? kDsnLexTruncated : kDsnLexMalformed);
 }
@@ -151,6 +156,7 @@ bool Dsn_ReadLayerTable(DsnLoad* L, int form)
             return false;
         if (Dsn_Is(t, kSecEndLayers)) {
             dropUnnamedLayers(L);
+            Dsn_RankLayers(L->w);
             return true;
         }
         int32_t number = 0;
@@ -393,8 +399,10 @@ bool Dsn_ReadLayerSets(DsnLoad* L)
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
         if (!Dsn_ReadProgressStep(L))
             return false;
-        if (Dsn_Is(t, kSecEndLayerSets))
+        if (Dsn_Is(t, kSecEndLayerSets)) {
+            Dsn_RankLayers(L->w);
             return true;
+        }
         int32_t v[3];
         if (Dsn_IsExact(t, kKwLayerSetThruHole)) {
             if (!L->lex->readInt(&v[0]))

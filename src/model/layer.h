@@ -223,6 +223,10 @@ int Layer_IsUnusedInEditor(Workspace* w, const Layer* layer);
 // last and only while another remains. No undo; returns how many went.
 using LayerUseFn = bool (*)(Workspace* w, const Layer* layer);
 int Layer_RemoveUnused(Workspace* w, LayerUseFn namedAbove);
+// Before a layer goes: the records that hold it by pointer or number let it go (layers paired
+// with it pair with themselves, drawing attributes name none, layer sets, composites and rule
+// checks drop it), so none is left naming a freed layer.
+void Layer_ForgetInRecords(Workspace* w, LayerList* list, Layer* layer);
 int Layer_IsReferenced(const Layer* layer); // 1 when its reference lists name an item or a node
 int Item_ListHasLayer(const SList* items, const Layer* layer);     // an item's own layer is the layer
 int Item_ListTouchesLayer(const SList* items, const Layer* layer); // layer span included

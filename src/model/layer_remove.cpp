@@ -105,3 +105,21 @@ int Layer_RemoveUnused(Workspace* w, LayerUseFn namedAbove)
         ++removed;
     return removed;
 }
+
+void Layer_ForgetInRecords(Workspace* w, LayerList* list, Layer* layer)
+{
+    if (!w || !layer)
+        return;
+    for (Layer* l = list ? list->head : nullptr; l; l = l->next)
+        if (l != layer && l->paired == layer)
+            l->paired = l;
+    if (w->drawAttr && w->drawAttr->layer == layer)
+        w->drawAttr->layer = nullptr;
+    if (w->symbolDrawAttr && w->symbolDrawAttr->layer == layer)
+        w->symbolDrawAttr->layer = nullptr;
+    LSet_ForgetLayer(w, layer);
+    DesignData* d = Dsn_Of(w);
+    for (Composite* c = d && d->composites ? d->composites->first : nullptr; c; c = c->next)
+        Cmpst_RemoveLayer(d->composites, c->number, layer);
+    Drc_ForgetLayerNumber(w->drcSettings, layer->number);
+}

@@ -4,7 +4,10 @@
 
 #include "designfile/dsn_defaults.h"
 #include "designfile/dsn_test_fixture.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
 #include "model/layer.h"
+#include "model/lset.h"
 #include "platform/os/os_path.h"
 #include "support/temp_dir.h"
 
@@ -140,6 +143,30 @@ TEST_F(DsnTest, DefaultsOldMillLayerBecomesAnNcLayer)
     ASSERT_EQ(Dsn_LoadDefaultsBuffer(w_, text.data(), text.size(), "defaults", 1), 1);
     ASSERT_NE(Layer_Find(w_->layers, 0), nullptr);
     EXPECT_EQ(Layer_GetType(Layer_Find(w_->layers, 0)), kLayerTypeNc);
+}
+
+// A defaults file read over a design drops the design's layers it does not list; the design's
+// layer sets and composites let those layers go with them (they held the freed layers).
+TEST_F(DsnTest, DefaultsDropTheirLayersFromTheDesignsSetsAndComposites)
+{
+    Layer* dropped = Layer_AppendNew(w_->layers);
+    ASSERT_NE(dropped, nullptr);
+    const int32_t droppedNumber = dropped->number;
+    LSet_FreeList(&Dsn_Of(w_)->layerSets);
+    LayerSet* set = LSet_GetOrCreate(&Dsn_Of(w_)->layerSets, 1);
+    set->type = kLSetStackup;
+    LSet_SetMember(set, 1, dropped);
+    CompositeList* composites = Cmpst_DesignList(w_);
+    if (!composites)
+        composites = Dsn_Of(w_)->composites = Cmpst_NewList();
+    Cmpst_AppendEntry(Cmpst_GetOrCreate(composites, 5), dropped, 1, 0);
+
+    const std::string text = "*STATUSB\nMODE Cam\nDATABASE f\nVERSION 7.5\nDBVERSION 7.499900\n*END_STATUS\n"
+                             "*SETTINGS\nUNIT 0\n*END_SETTINGS\n*LAYERSWID4\n0 Top 0 2 6 6 1 0 0\n*END_LAYERS\n";
+    ASSERT_EQ(Dsn_LoadDefaultsBuffer(w_, text.data(), text.size(), "defaults", 1), 1);
+    ASSERT_EQ(Layer_Find(w_->layers, droppedNumber), nullptr);
+    EXPECT_EQ(LSet_CountMembers(set), 0);
+    EXPECT_EQ(Cmpst_CountEntries(Cmpst_Find(composites, 5)), 0);
 }
 
 } // namespace

@@ -189,6 +189,43 @@ TEST_F(DsnTest, OpenRanksLayersByTheStackup)
     EXPECT_EQ(std::adjacent_find(ranks.begin(), ranks.end()), ranks.end()) << "two layers of a type share a rank";
 }
 
+// Span items name their layer by type and rank, which the file does not keep with the layer:
+// without a stack-up the ranks are the list order, so an item on the second layer of a type
+// comes back there, and one that named a rank beyond its type's layers keeps the layer it made
+// under its true rank. Saving, opening and saving again writes the same file.
+TEST_F(DsnTest, OpenRanksLayersWithoutAStackupInListOrder)
+{
+    const std::string text = "*STATUSB\nMODE Cam\nDATABASE a\nVERSION 7.5\n*SETTINGS\n*END_SETTINGS\n"
+                             "*LAYERSWID4\n0 Top 0 1 1 0 0 0 0\n1 InnerA 7 1 1 0 0 0 0\n"
+                             "2 InnerB 7 1 1 0 0 0 0\n*END_LAYERS\n*GRAPHIC\nWIDTH 10\n"
+                             "LAYER 1\nLINE 2 0 9 100 9 0\n"
+                             "SYMBOL_LAYER_DES 1\nSYM_LAYER 7 1\nLINE 2 0 0 100 0 0\n"
+                             "SYM_LAYER 3 4\nLINE 2 0 5 100 5 0\n*END_GRAPHIC\n";
+    ASSERT_EQ(read(text).result, 1);
+    Layer* innerB = findByName(w_, "InnerB");
+    ASSERT_NE(innerB, nullptr);
+    EXPECT_EQ(Layer_GetOrdinal(findByName(w_, "InnerA")), 0);
+    EXPECT_EQ(Layer_GetOrdinal(innerB), 1);
+    auto layerOfLineAt = [this](int32_t y) -> const Layer* {
+        for (const Item* item = Item_First(Dsn_Items(w_)); item; item = item->next)
+            if (Item_GetKind(item) == kItemLine && Vtx_First(item->line.vertices)->y == y)
+                return item->layer;
+        return nullptr;
+    };
+    EXPECT_EQ(layerOfLineAt(0), innerB);
+    const Layer* made = layerOfLineAt(5);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Layer_GetType(made), 3);
+    EXPECT_EQ(Layer_GetOrdinal(made), 0) << "the only layer of its type ranks first";
+
+    const std::string first = save();
+    const int layers = Layer_Count(w_->layers);
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(layerOfLineAt(0), findByName(w_, "InnerB"));
+    EXPECT_EQ(Layer_Count(w_->layers), layers) << "the reopen made no layer";
+    EXPECT_EQ(save(), first);
+}
+
 SList* square(int32_t x, int32_t y, int32_t side)
 {
     SList* v = Node_NewList();

@@ -26,9 +26,10 @@ TEST_P(ProbeTest, ReadsHeaderAndSections)
     EXPECT_EQ(Dsn_ProbeBuffer(c.text, std::strlen(c.text), &probe), c.design);
     EXPECT_EQ(probe.hasPanelData, c.panel);
     EXPECT_EQ(probe.hasExtents, c.extents);
-    if (c.extents)
+    if (c.extents) {
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(probe.extents[i], c.box[i]) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

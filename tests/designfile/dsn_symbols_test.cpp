@@ -47,7 +47,6 @@ SymbolDef* findSymbol(Workspace* w, const char* name)
 void addSymbols(Workspace* w)
 {
     // Symbol drills belong to the NC data, which frees them with their symbol.
-    ModelServices& services = Model_Services();
     NcData_AddModelServices();
     Undo_SetTag(0);
     std::snprintf(Dsn_Of(w)->symbolLibs[0]->name, kLibNameSize, "%s", "fiducials");

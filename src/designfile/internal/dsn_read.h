@@ -174,6 +174,8 @@ void Dsn_FinishOpen(Workspace* w, bool report);
 void Dsn_CheckCurrentComposite(Workspace* w);
 // The old drill and mill layer types (9, 10, 15) are NC layers in a design of today.
 void Dsn_ConvertOldNcLayers(Workspace* w);
+// Ranks every layer among those of its type: stack-up order first, then list order.
+void Dsn_RankLayers(Workspace* w);
 // The NC number checks after a read: a warning when an element names a tool outside 1-99, and
 // export orders made valid and unique (with a warning when any changed); warnings with `report`.
 void Dsn_WarnNcNumbers(Workspace* w, bool report);

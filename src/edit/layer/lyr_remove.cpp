@@ -213,22 +213,7 @@ bool namedByUnclearedRecords(Workspace* w, const Layer* layer)
     return false;
 }
 
-void unlinkFromRecords(Workspace* w, Layer* layer)
-{
-    LayerList* list = Layer_CurrentList(w);
-    for (Layer* l = list->head; l; l = l->next)
-        if (l != layer && l->paired == layer)
-            l->paired = l;
-    if (w->drawAttr && w->drawAttr->layer == layer)
-        w->drawAttr->layer = nullptr;
-    if (w->symbolDrawAttr && w->symbolDrawAttr->layer == layer)
-        w->symbolDrawAttr->layer = nullptr;
-    LSet_ForgetLayer(w, layer);
-    DesignData* d = Dsn_Of(w);
-    for (Composite* c = d && d->composites ? d->composites->first : nullptr; c; c = c->next)
-        Cmpst_RemoveLayer(d->composites, c->number, layer);
-    Drc_ForgetLayerNumber(w->drcSettings, layer->number);
-}
+void unlinkFromRecords(Workspace* w, Layer* layer) { Layer_ForgetInRecords(w, Layer_CurrentList(w), layer); }
 
 // After the layer went: an empty list gets layer 0 (and loses its placed components), a missing
 // current layer becomes the first one, and custom aperture drawings lie on the first layer.
