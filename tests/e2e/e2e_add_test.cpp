@@ -2,104 +2,28 @@
 // played headless on a fresh copy of the fixture design: the replay records the same statements
 // and leaves the design of every step's golden dump (tests/data/edit/add_session_<n>.txt;
 // TRAZEL_UPDATE_GOLDENS=1 writes them anew).
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
-#include "core/msg_catalog.h"
-#include "dispatch/cmd_command.h"
-#include "dispatch/cmd_registry.h"
-#include "edit/add/add_frame.h"
-#include "edit/edit_services.h"
-#include "model/design_data.h"
-#include "model/part_def.h"
-#include "model/pin.h"
-#include "model/via.h"
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include "journal/undo_journal.h"
-#include "model/workspace.h"
-#include "platform/os/os_clock.h"
-#include "platform/os/os_path.h"
-#include "platform/ui/ui_msgbox.h"
-#include "script/bas_run.h"
-#include "script/mac_play.h"
-#include "script/mac_record.h"
-#include "script/script_services.h"
-#include "shell/app_road.h"
-#include "support/design_dump.h"
-#include "support/design_fixture.h"
-#include "support/edit_session.h"
-#include "support/macro_text.h"
-#include "support/temp_dir.h"
-#include "support/test_paths.h"
+
+#include "e2e/e2e_edit_fixture.h"
+#include "edit/add/add_frame.h"
+#include "model/design_data.h"
+#include "model/part_def.h"
+#include "model/pin.h"
+#include "model/via.h"
 
 namespace e2e_add {
 
-int answerByDefault(UiWindow*, const char*, const char*, uint32_t type) { return Ui_MessageBoxDefaultAnswer(type); }
-
-std::string fileText(const std::string& path)
-{
-    std::string text;
-    Os_ReadFile(path.c_str(), text);
-    return text;
-}
-
-
-class AddMacroSession : public testing::Test {
+class AddMacroSession : public e2e_edit::EditMacroSession {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Clock_SetTest(1700000000, 0);
-        Ui_SetMessageBoxBackend(answerByDefault);
-        App_InstallRoad();
-        Mac_RegisterCommands();
-        EditSession_Register();
-        Add_RegisterCommands();
-        Script_Services().editorTitle = [](Workspace*) { return "CAM Editor"; };
-        Bas_SetErrorFolder(dir_.path().c_str());
-        Cmd_ResetNotImplementedCount();
-    }
-    void TearDown() override
-    {
-        for (FixtureDesign& d : designs_)
-            Fixture_Destroy(&d);
-        Mac_ResetRecorder();
-        Mac_RemoveRecorder();
-        Script_Services().resetAll();
-        Edit_Services().resetAll();
-        Bas_SetErrorFolder(nullptr);
-        Cmd_ResetHandlers();
-        Cmd_ResetRoad();
-        Ui_SetMessageBoxBackend(nullptr);
-        Clock_UseSystem();
-        Msg_CloseCatalog();
-    }
-    Workspace* newDesign()
-    {
-        // The journals are the program's; the kinds that free their entries are registered again
-        // after the next design is built, so the entries go first.
-        if (!designs_.empty())
-            Undo_ResetJournals(designs_.back().w);
-        designs_.emplace_back();
-        Fixture_Build(&designs_.back());
-        Workspace* w = designs_.back().w;
-        EditSession_Prepare(w);
-        w->command->macroSwitch808 = 0;
-        prepareParts(designs_.back());
-        return w;
-    }
-
+    void registerCommands() override { Add_RegisterCommands(); }
     // A part of two single pads and a padstack pin, and two flashes of net gnd and a via of net sig
     // under its pins at (30 mil, 30 mil).
-    static void prepareParts(FixtureDesign& f)
+    void prepareDesign(FixtureDesign& f) override
     {
         Workspace* w = f.w;
-        Add_RegisterCommands();
         w->drawAttr->layer = f.top;
         w->drawAttr->width = 200; // a round stroke, which circles and arcs need
         w->drawAttr->fill = kFillRoundEnds;
@@ -112,8 +36,6 @@ protected:
         Pstk_AddVia(w, f.sig->vias, 30 * 12700, 30 * 12700 + 2000, f.viaPad, f.sig);
     }
 
-    TempDir dir_;
-    std::vector<FixtureDesign> designs_;
 };
 
 
@@ -212,7 +134,7 @@ TEST_F(AddMacroSession, RecordedAddSessionReplaysHeadlessToTheSameDumps)
         Bas_RunMacro(second, macros[i].c_str(), 0, 0, 0, 0);
         Mac_CloseRecording(second);
         EXPECT_EQ(Bas_LastError(), -1) << "step " << i + 1;
-        EXPECT_EQ(MacroText_Statements(fileText(again)), MacroText_Statements(fileText(macros[i]))) << "step " << i + 1;
+        EXPECT_EQ(MacroText_Statements(e2e_edit::fileText(again)), MacroText_Statements(e2e_edit::fileText(macros[i]))) << "step " << i + 1;
         EXPECT_TRUE(Dump_Design(second) == dumps[i]) << "replay, step " << i + 1 << "\n"
                                                      << Dump_Diff(dumps[i], Dump_Design(second));
     }

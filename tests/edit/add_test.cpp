@@ -3,7 +3,11 @@
 // of a part over flashes and a via.
 #include <string>
 
+#include "apertures/ap_plain.h"
+#include "apertures/ap_shape.h"
+#include "apertures/dcode_plain.h"
 #include "core/app_workspace.h"
+#include "model/aperture_base.h"
 #include "dispatch/cmd_command.h"
 #include "edit/add/add_frame.h"
 #include "journal/undo_journal.h"
@@ -321,6 +325,15 @@ TEST_F(AddTest, PinsOfANewPartAreNumberedFromOne)
 // apertures, padstack and nets, and the flashes and the via are gone.
 TEST_F(AddTest, PartOverTwoFlashesAndAViaTakesThemOver)
 {
+    // With a D-code table (once another test registered the apertures) the flashes' D-code must be
+    // defined to be taken over.
+    if (DcodeTable* table = Dcode_TableOf(w_)) {
+        Aperture* ap = Ap_NewOfType(kApTypeRound);
+        ASSERT_TRUE(ap->SetSizeX(1000));
+        Undo_PushTag(0); // set up, not an edit
+        EXPECT_EQ(Dcode_PutAt(table, 7, &ap), 1);
+        Undo_PopTag();
+    }
     PartDef* part = Part_Add(Dsn_Of(w_)->partLibs[0], "TRI");
     Pin_Create(w_, part->pins, nullptr, -1000, 0, 1, 5, 0, "1");
     Pin_Create(w_, part->pins, nullptr, 1000, 0, 1, 5, 0, "2");
@@ -341,6 +354,8 @@ TEST_F(AddTest, PartOverTwoFlashesAndAViaTakesThemOver)
     PlacedComp* c = Comp_FindByRefdes(w_, Comp_DesignList(w_), "U9");
     ASSERT_NE(c, nullptr);
     EXPECT_STREQ(Comp_GetDevname(w_, c), "tri_part");
+    EXPECT_EQ(Comp_GetPosition(c).x, 300000);
+    EXPECT_EQ(w_->command->commandId, 0);
     const Pin* p1 = Comp_GetPins(c)->first;
     EXPECT_EQ(p1->aperture, 7);
     EXPECT_EQ(p1->net, d_.gnd);

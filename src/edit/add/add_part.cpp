@@ -108,7 +108,8 @@ Take findNode(Workspace* w, const Layer* layer, GeomPoint at, int32_t tol)
 // some pin took something.
 int AddPart_MatchPins(Workspace* w, PlacedComp* c)
 {
-    const int32_t tol = Snap_RangeWorld(w) / 2;
+    // A snap range not worked out (no view, no range yet) answers below 0: exact positions only.
+    const int32_t tol = Snap_RangeWorld(w) > 0 ? Snap_RangeWorld(w) / 2 : 0;
     int took = 0;
     for (Pin* pin = Comp_GetPins(c) ? Comp_GetPins(c)->first : nullptr; pin; pin = pin->next) {
         GeomPoint at{pin->x, pin->y};
