@@ -8,6 +8,7 @@
 #include "gerber/gbr_services.h"
 #include "gerber/gbr_zedezivi.h"
 #include "display/disp_entries.h"
+#include "edit/add/add_frame.h"
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_frame.h"
 #include "edit/change/chg_line_style.h"
@@ -198,6 +199,8 @@ void App_RegisterModuleServices()
     Chg_RegisterPickCommands();
     Txt_RegisterChangeCommands();
     Trim_RegisterCommands();
+    // The Add commands: drawn shapes, voids, border, flashes, pins, part texts, Add Part.
+    Add_RegisterCommands();
     Edit_RegisterSpinAndConvert();
     Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.

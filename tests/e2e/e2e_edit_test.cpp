@@ -1,92 +1,13 @@
 // The editing session of support/edit_session.h recorded as a macro while a user's events travel the
 // road, then played headless on a fresh copy of the fixture design: the replay records the same
 // statements and leaves the design of every recorded step's golden file, the last one included.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
-#include "core/msg_catalog.h"
-#include "dispatch/cmd_command.h"
-#include "dispatch/cmd_registry.h"
-#include "edit/edit_services.h"
-#include "journal/undo_journal.h"
-#include "model/workspace.h"
-#include "platform/os/os_clock.h"
-#include "platform/os/os_path.h"
-#include "platform/ui/ui_msgbox.h"
-#include "script/bas_run.h"
-#include "script/mac_play.h"
-#include "script/mac_record.h"
-#include "script/script_services.h"
-#include "shell/app_road.h"
-#include "support/design_dump.h"
-#include "support/design_fixture.h"
-#include "support/edit_session.h"
-#include "support/macro_text.h"
-#include "support/temp_dir.h"
-#include "support/test_paths.h"
+#include "e2e/e2e_edit_fixture.h"
 
 namespace {
 
-int answerByDefault(UiWindow*, const char*, const char*, uint32_t type) { return Ui_MessageBoxDefaultAnswer(type); }
-
-std::string fileText(const std::string& path)
-{
-    std::string text;
-    Os_ReadFile(path.c_str(), text);
-    return text;
-}
-
-
-class EditMacroSession : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Clock_SetTest(1700000000, 0);
-        Ui_SetMessageBoxBackend(answerByDefault);
-        App_InstallRoad();
-        Mac_RegisterCommands();
-        EditSession_Register();
-        Script_Services().editorTitle = [](Workspace*) { return "CAM Editor"; };
-        Bas_SetErrorFolder(dir_.path().c_str());
-        Cmd_ResetNotImplementedCount();
-    }
-    void TearDown() override
-    {
-        for (FixtureDesign& d : designs_)
-            Fixture_Destroy(&d);
-        Mac_ResetRecorder();
-        Mac_RemoveRecorder();
-        Script_Services().resetAll();
-        Edit_Services().resetAll();
-        Bas_SetErrorFolder(nullptr);
-        Cmd_ResetHandlers();
-        Cmd_ResetRoad();
-        Ui_SetMessageBoxBackend(nullptr);
-        Clock_UseSystem();
-        Msg_CloseCatalog();
-    }
-    Workspace* newDesign()
-    {
-        // The journals are the program's; the kinds that free their entries are registered again
-        // after the next design is built, so the entries go first.
-        if (!designs_.empty())
-            Undo_ResetJournals(designs_.back().w);
-        designs_.emplace_back();
-        Fixture_Build(&designs_.back());
-        Workspace* w = designs_.back().w;
-        EditSession_Prepare(w);
-        w->command->macroSwitch808 = 0;
-        return w;
-    }
-
-    TempDir dir_;
-    std::vector<FixtureDesign> designs_;
-};
-
 // Each step is recorded into a macro of its own, so that the replay is compared step by step.
+using e2e_edit::EditMacroSession;
+
 TEST_F(EditMacroSession, RecordedSessionReplaysHeadlessToTheSameDumps)
 {
     designs_.reserve(2);
@@ -113,7 +34,7 @@ TEST_F(EditMacroSession, RecordedSessionReplaysHeadlessToTheSameDumps)
         Bas_RunMacro(second, macros[i].c_str(), 0, 0, 0, 0);
         Mac_CloseRecording(second);
         EXPECT_EQ(Bas_LastError(), -1) << "step " << i + 1;
-        EXPECT_EQ(MacroText_Statements(fileText(again)), MacroText_Statements(fileText(macros[i]))) << "step " << i + 1;
+        EXPECT_EQ(MacroText_Statements(e2e_edit::fileText(again)), MacroText_Statements(e2e_edit::fileText(macros[i]))) << "step " << i + 1;
         EXPECT_TRUE(EditSession_Dump(second) == dumps[i]) << "replay, step " << i + 1 << "\n"
                                                           << Dump_Diff(dumps[i], EditSession_Dump(second));
     }

@@ -3,6 +3,7 @@
 
 #include "core/mem_alloc.h"
 #include "display/input/filt_filter.h"
+#include "edit/add/add_frame.h"
 #include "edit/trim/trim.h"
 #include "model/sel_item.h"
 #include "model/workspace.h"
@@ -49,6 +50,7 @@ void destroy(Workspace* w)
     if (!s)
         return;
     Trim_FreeContext(w);
+    Add_FreeRun(w);
     w->editSelect = nullptr;
     Filt_Free(w, s->run.editFilter);
     Filt_Free(w, s->run.snapFilter);

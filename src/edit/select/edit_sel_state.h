@@ -13,6 +13,7 @@ struct SelItem;
 struct SelList;
 struct SList;
 struct TrimContext;
+struct AddRun;
 
 // The range texts hold 79 characters and the terminator.
 constexpr int kEditRangeTextSize = 80;
@@ -107,6 +108,7 @@ struct EditSelWsState {
     double scalePercent[2];
     ChgFrameRun change;
     TrimContext* trim; // the running trim command's context; null when none runs
+    AddRun* add;       // the Add commands' record (edit/add/internal/add_run.h); null until used
 };
 
 // The record; null without a workspace.

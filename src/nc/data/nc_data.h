@@ -146,6 +146,7 @@ void Nc_InsertElement(Workspace* w, SList* list, NcElement* after, NcElement* el
 constexpr int kUndoKindNcElement = 45;
 constexpr int kUndoKindNcPoint = 46;
 constexpr int kUndoKindNcTab = 49;
+constexpr int kUndoKindDrillSeq = 51; // a drill sequence of a symbol (container: the symbol)
 // Records a change entry of the element before it is changed; nothing without recording.
 void Undo_RecordNcElement(Workspace* w, NcElement* element);
 // Records the mill tab a point of the path held before the NC editor changed it.
@@ -247,6 +248,11 @@ NcSymbolDrill* Nc_AddSymbolDrill(void** first, void** last, int32_t x, int32_t y
 NcDrillSequence* Nc_AddDrillSequence(void** first, void** last, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void Nc_FreeSymbolDrills(void** first, void** last);
 void Nc_FreeDrillSequences(void** first, void** last);
+struct SymbolDef;
+// Appends a drill sequence from (x1, y1) to (x2, y2) with the specification words to the symbol's
+// list, with an undo insert (kind 51); null for a null symbol.
+NcDrillSequence* DrillSeq_New(Workspace* w, SymbolDef* symbol, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                              const int32_t words[15]);
 GeomPoint Rec_GetXY(const void* record);  // the first two fields; (0, 0) for null
 GeomPoint Rec_GetXY2(const void* record); // the third and fourth fields
 

@@ -10,7 +10,9 @@
 
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
+#include "core/mem_alloc.h"
 #include "model/list.h"
+#include "model/part_def.h"
 #include "nc/data/nc_data.h"
 
 namespace {
@@ -82,7 +84,42 @@ void registerPointKinds()
     Undo_RegisterKind(kUndoKindNcTab, tab);
 }
 
+// Drill sequences (kind 51) of a symbol: the container is the symbol, first the record before.
+void registerDrillSeqKind()
+{
+    UndoKindOps ops = *Undo_KindOps(kUndoKindDrillSeq);
+    ops.link = [](Workspace*, const UndoEntry* e) {
+        auto* s = as<SymbolDef>(e->container);
+        auto* before = as<NcDrillSequence>(e->first);
+        auto* record = as<NcDrillSequence>(e->object);
+        List_ChainLink(s->drillSeqFirst, s->drillSeqLast, record, before,
+                       before ? before->next : as<NcDrillSequence>(s->drillSeqFirst));
+    };
+    ops.unlink = [](Workspace*, const UndoEntry* e) {
+        auto* s = as<SymbolDef>(e->container);
+        auto* before = as<NcDrillSequence>(e->first);
+        List_ChainUnlink(s->drillSeqFirst, s->drillSeqLast, before, as<NcDrillSequence>(e->object)->next);
+    };
+    ops.freeObject = [](Workspace*, const UndoEntry* e) { Mem_Free(e->object, sizeof(NcDrillSequence)); };
+    Undo_RegisterKind(kUndoKindDrillSeq, ops);
+}
+
 } // namespace
+
+NcDrillSequence* DrillSeq_New(Workspace* w, SymbolDef* symbol, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                              const int32_t words[15])
+{
+    if (!symbol)
+        return nullptr;
+    auto* before = static_cast<NcDrillSequence*>(symbol->drillSeqLast);
+    NcDrillSequence* record = Nc_AddDrillSequence(&symbol->drillSeqFirst, &symbol->drillSeqLast, x1, y1, x2, y2);
+    if (record && words)
+        for (int i = 0; i < 15; ++i)
+            record->words[i] = words[i];
+    if (record)
+        Undo_Record(w, kUndoOpInserted, kUndoKindDrillSeq, symbol, record, before, nullptr);
+    return record;
+}
 
 void Nc_DeleteElement(Workspace* w, Layer*, SList* list, NcElement** element)
 {
@@ -162,4 +199,5 @@ void NcData_RegisterUndoKinds()
 {
     registerElementKind();
     registerPointKinds();
+    registerDrillSeqKind();
 }
