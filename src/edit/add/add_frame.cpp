@@ -14,7 +14,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
 #include "display/disp_sel.h"
-#include "display/input/add_guard.h"
+#include "edit/add/add_guard.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
 #include "edit/add/internal/add_run.h"

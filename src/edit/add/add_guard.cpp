@@ -1,5 +1,5 @@
 // The drawing-layer guards of the Add commands.
-#include "display/input/add_guard.h"
+#include "edit/add/add_guard.h"
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"

@@ -1,6 +1,6 @@
 // The drawing-layer guards of the Add commands: no drawn data on NC layers in the editors that
 // draw on layers, no points on a dimmed layer, and the warnings they show.
-#include "display/input/add_guard.h"
+#include "edit/add/add_guard.h"
 
 #include <gtest/gtest.h>
 
