@@ -226,6 +226,24 @@ TEST_F(DsnTest, OpenRanksLayersWithoutAStackupInListOrder)
     EXPECT_EQ(save(), first);
 }
 
+// Older files wrote the new layer's type as 5, which a layer line reads as 4: a footprint layer
+// or a span named by type 5 is made as type 4 too, so the save that writes it reopens the same.
+TEST_F(DsnTest, OpenReadsTheOldNewLayerTypeAsTheNewOneEverywhere)
+{
+    for (const char* record : {"FPLAYERTYPE 5", "SYMBOL_LAYER_DES 1\nSYM_LAYER 5 0"}) {
+        const std::string text = std::string("*STATUSB\nMODE Cam\nDATABASE a\nVERSION 7.5\n*SETTINGS\n*END_SETTINGS\n"
+                                             "*LAYERSWID4\n0 Top 0 1 1 0 0 0 0\n*END_LAYERS\n*GRAPHIC\nWIDTH 10\n") +
+                                 record + "\nLINE 2 0 0 100 0 0\n*END_GRAPHIC\n";
+        ASSERT_EQ(read(text).result, 1) << record;
+        const Item* line = Item_First(Dsn_Items(w_));
+        ASSERT_NE(line, nullptr) << record;
+        EXPECT_EQ(Layer_GetType(line->layer), kLayerTypeNew) << record;
+        const std::string first = save();
+        ASSERT_EQ(read(first).result, 1) << record;
+        EXPECT_EQ(save(), first) << record;
+    }
+}
+
 SList* square(int32_t x, int32_t y, int32_t side)
 {
     SList* v = Node_NewList();
