@@ -9,6 +9,7 @@
 
 #include "e2e/e2e_edit_fixture.h"
 #include "edit/add/add_frame.h"
+#include "edit/add/add_part.h"
 #include "model/design_data.h"
 #include "model/part_def.h"
 #include "model/pin.h"
@@ -84,7 +85,7 @@ int runSession(Workspace* w, const std::function<void()>& done)
     step();
     picks(w, kAddCmdFlash, {{M(280), M(200)}, {M(282), M(200)}});
     step();
-    Cmd_RunOp(w, 10363, 0, 0, 0, 0, 0, "TRI");
+    Cmd_RunOp(w, kOpOpenLibItem, 2, 0, 0, 0, 0, "TRI");
     Cmd_Start(w, kAddCmdComp);
     Cmd_RunOp(w, kOpAddCompDevname, 0, 0, 0, 0, 0, "TRI");
     Cmd_RunOp(w, kOpAddCompRefdes, 0, 0, 0, 0, 0, "U9");
