@@ -42,7 +42,9 @@ struct RefdesCase {
 TEST(AddPartRefdes, NextDesignatorIncrementsTheNumberInside)
 {
     for (RefdesCase c : {RefdesCase{"U9", 1, "U10"}, {"R2A", 1, "R3A"}, {"J", 0, "J"}, {"99", 1, "100"},
-                         {"C007X", 1, "C8X"}}) {
+                         {"C007X", 1, "C8X"},
+                         // A digit run beyond any number saturates instead of overflowing.
+                         {"U99999999999999999999", 1, "U0"}}) {
         char s[32];
         std::snprintf(s, sizeof s, "%s", c.text);
         EXPECT_EQ(AddPart_NextRefdes(s, sizeof s), c.advanced) << c.text;

@@ -201,7 +201,7 @@ void dropTaken(Workspace* w) { Sel_ClearCurrent(w, 1); }
 // The question of an inexact match: Yes, Always (asks no more) or No.
 bool acceptInexact(Workspace* w)
 {
-    const int answer = Ui_MatchQuestion(w);
+    const int answer = AddPart_AskInexactMatch(w);
     if (answer == kMatchAlways)
         runOf(w)->askInexact = 0;
     return answer == kMatchYes || answer == kMatchAlways;

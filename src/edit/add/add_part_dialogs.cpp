@@ -311,7 +311,7 @@ int AddComp_NamesDialog(Workspace* w)
     return w && Ui_DialogBoxParam(&kNameTemplate, ownerOf(w), namesProc, reinterpret_cast<UiLParam>(&st)) == 1;
 }
 
-int Ui_MatchQuestion(Workspace* w)
+int AddPart_AskInexactMatch(Workspace* w)
 {
     const UiResult r = Ui_QuestionBoxParam(&kAskTemplate, ownerOf(w), askProc, 0);
     return r == kMatchYes || r == kMatchAlways ? static_cast<int>(r) : kMatchNo;

@@ -2,6 +2,7 @@
 // mirroring it while it is placed, and the end of a placement.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/app_workspace.h"

@@ -12,4 +12,4 @@ void AddPart_SetTexts(PlacedComp* c, const char* refdes, const char* devname);
 int AddPart_ConnectPins(Workspace* w, PlacedComp* c, const char* refdes, const char* devname, int interactive);
 int AddPart_MatchPins(Workspace* w, PlacedComp* c, int interactive);
 // "DEV_OKIGNORECANCEL_DLG": kMatchYes, kMatchAlways or kMatchNo (closing the box).
-int Ui_MatchQuestion(Workspace* w);
+int AddPart_AskInexactMatch(Workspace* w);
