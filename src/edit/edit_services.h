@@ -30,6 +30,11 @@ struct EditServices : SvcTable {
     Service<void(Workspace* w, int32_t id)> refreshToolBarField;
     Service<void(Workspace* w, int32_t id, int checked)> checkToolBarBox;
     Service<void(Workspace* w)> restoreToolBar;
+    // Part placement's tool bar: on shows the part list, turn, mirror, rotation, Ref: and Dev:
+    // fields and Cancel; off the editor's bar again. showPartRefdes: the Ref: field's text.
+    // Defaults: the bar is left as it is.
+    Service<void(Workspace* w, int on)> partPlacementBar;
+    Service<void(Workspace* w, const char* refdes)> showPartRefdes;
 
     // The status line's prompt (the shell's status bar). Default: nothing is shown.
     Service<void(Workspace* w, const char* text)> showPrompt;

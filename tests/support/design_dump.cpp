@@ -21,6 +21,7 @@
 #include "model/test_point.h"
 #include "model/via.h"
 #include "model/vertex.h"
+#include "nc/data/nc_data.h"
 
 namespace {
 
@@ -352,6 +353,10 @@ struct Dumper {
             << ") outline=" << boxText(sym->outline) << " type=" << sym->type << "\n";
         itemList(sym->graphics, name + ".graphics");
         nodeList(sym->pads, name + ".pads", nullptr, false);
+        int i = 0;
+        for (const auto* q = static_cast<const NcDrillSequence*>(sym->drillSeqFirst); q; q = q->next, ++i)
+            out << name << ".drillseq[" << i << "] (" << q->x1 << "," << q->y1 << ")-(" << q->x2 << "," << q->y2
+                << ")\n";
     }
 
     void layers(const LayerList* list, const char* which)
