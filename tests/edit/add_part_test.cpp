@@ -299,13 +299,14 @@ protected:
     void registerCommands() override
     {
         Add_RegisterCommands();
-        // The drill sequences' journal kind and the symbol's freeing of its NC records.
+        // The symbol's freeing of its NC records.
         NcData_RegisterServices();
         NcData_AddModelServices();
-        NcData_RegisterUndoKinds();
     }
     void prepare() override
     {
+        // The drill sequences' journal kind, after the fixture's build cleared the kinds.
+        NcData_RegisterUndoKinds();
         w_->editorMode = kEditorPart;
         w_->drawAttr->layer = d_.silk;
         w_->drawAttr->width = 200;
@@ -377,6 +378,13 @@ TEST_F(AddPartTextTest, DrillSequenceTakesTwoPicksAndBackStepsBack)
     EXPECT_EQ(w_->command->commandId, kAddCmdDrillSeq); // stays for the next sequence
     Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
     EXPECT_EQ(w_->command->commandId, 0);
+    // The sequence is one undo step of the symbol editor.
+    ASSERT_EQ(Undo_CanUndo(w_), 1);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(firstSeq(sym), nullptr);
+    Undo_RedoStep(w_);
+    ASSERT_NE(firstSeq(sym), nullptr);
+    EXPECT_EQ(firstSeq(sym)->x2, 9000);
     w_->editorMode = kEditorCam;
 }
 
