@@ -59,6 +59,8 @@ void LyrBar_Register();
 // The layer operations the bars run (set active, edit, set top, draws and flashes shown), which
 // LyrBar_Register registers with the command road.
 void LyrBar_RegisterLayerOps();
+// The layer commands' operations and the services they ask of the shell (with the layer ops).
+void LyrBar_RegisterLayerCommands();
 
 // The window ("LYRBARDLG"): a modeless child of the main window at its left edge, between the
 // tool bar and the status bar, kept in the window block's layer-bar slot. Command 413 toggles it

@@ -466,14 +466,14 @@ TEST_F(LayerBarTest, LayerOperationsChangeOnlyWhatTheyName)
     EXPECT_EQ(Cmd_RunOp(w_, 10024, 1, -2, -2, -2, kLayerHidden, nullptr), 1);
     EXPECT_EQ(Layer_GetState(two), kLayerHidden);
     EXPECT_EQ(app_view::State(w_).topLayer, nullptr) << "a hidden layer is no top layer";
-    EXPECT_EQ(Cmd_RunOp(w_, 10024, 0, -2, -2, -2, kLayerHidden, nullptr), 0);
+    EXPECT_EQ(Cmd_RunOp(w_, 10024, 0, -2, -2, -2, kLayerHidden, nullptr), 1) << "no name: 1";
     EXPECT_EQ(Layer_GetState(one), kLayerShown) << "the active layer stays shown";
     EXPECT_EQ(Cmd_RunOp(w_, 10001, 1, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(w_->drawAttr->layer, two);
     EXPECT_EQ(Cmd_RunOp(w_, 10353, 1, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(Layer_GetDrawsShown(two), 0);
     EXPECT_EQ(Layer_GetFlashesShown(two), 1);
-    EXPECT_EQ(Cmd_RunOp(w_, 10024, 7, -2, -2, -2, -2, "New"), 1);
+    EXPECT_EQ(Cmd_RunOp(w_, 10024, 7, -2, -2, -2, -2, "New"), 0) << "a name given: 0";
     ASSERT_NE(Layer_Find(Layer_CurrentList(w_), 7), nullptr) << "a missing layer is made";
     EXPECT_STREQ(Layer_GetName(Layer_Find(Layer_CurrentList(w_), 7)), "New");
 }

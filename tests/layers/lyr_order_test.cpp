@@ -1,0 +1,236 @@
+// The layer order: the kept list of the three reorder statements, renumbering, moving the active
+// layer, and a renumbered design whose references (composites, layer sets, pairs, NC tool tables,
+// rule checks) still name the right layers in memory, after a save and after opening it again.
+#include <set>
+#include <string>
+
+#include "apertures/ap_module.h"
+#include "designfile/dsn_file.h"
+#include "designfile/dsn_services.h"
+#include "layers/lyr_commands.h"
+#include "layers/lyr_order.h"
+#include "lyr_fixture.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/drc_data.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/lset.h"
+#include "model/model_services.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_services.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Numbers the layers as a list of the given numbers (the fixture's six layers, in order).
+void numberAs(Workspace* w, std::initializer_list<int32_t> numbers)
+{
+    Layer* l = w->layers->head;
+    for (int32_t n : numbers) {
+        l->number = n;
+        l = l->next;
+    }
+}
+
+std::string numbers(Workspace* w)
+{
+    std::string out;
+    for (const Layer* l = w->layers->head; l; l = l->next)
+        out += std::to_string(l->number) + " ";
+    return out;
+}
+
+TEST_F(LayerCommandsTest, MovingTheLastLayerToTheTopGivesIncreasingNumbers)
+{
+    runOp(kOpInitLayerReorder);
+    runOp(kOpChangeLayerPosition, 0, 3, 3);
+    runOp(kOpChangeLayerPosition, 1, 0, 0);
+    runOp(kOpChangeLayerPosition, 2, 1, 1);
+    runOp(kOpChangeLayerPosition, 3, 2, 2);
+    runOp(kOpApplyLayerOrder);
+    EXPECT_EQ(w_->layers->head, d_.bottom);
+    EXPECT_EQ(numbers(w_), "3 4 5 6 7 8 ") << "the first keeps its number; each next one rises above";
+}
+
+TEST_F(LayerCommandsTest, ALayerMovedBetweenTwoTakesTheNextNumber)
+{
+    numberAs(w_, {0, 1, 2, 5, 6, 7});
+    runOp(kOpChangeLayerPosition, 0, 0, 0); // without init: a fresh list
+    runOp(kOpChangeLayerPosition, 1, 5, 1);
+    runOp(kOpChangeLayerPosition, 2, 1, 2);
+    runOp(kOpChangeLayerPosition, 3, 2, 3);
+    runOp(kOpApplyLayerOrder);
+    EXPECT_EQ(w_->layers->head, d_.top);
+    EXPECT_EQ(w_->layers->head->next, d_.bottom);
+    EXPECT_EQ(numbers(w_), "0 1 2 3 6 7 ");
+}
+
+TEST_F(LayerCommandsTest, ApplyWithoutPositionsKeepsTheOrderAndOnlyMakesNumbersRise)
+{
+    numberAs(w_, {4, 2, 2, 9, 9, 12});
+    runOp(kOpApplyLayerOrder);
+    EXPECT_EQ(numbers(w_), "4 5 6 9 10 12 ");
+    EXPECT_EQ(w_->layers->head, d_.top);
+}
+
+TEST_F(LayerCommandsTest, RenumberGivesConsecutiveNumbers)
+{
+    numberAs(w_, {3, 4, 8, 9, 20, 21});
+    EXPECT_EQ(runOp(kOpLayerRenumber), 1);
+    EXPECT_EQ(numbers(w_), "0 1 2 3 4 5 ");
+}
+
+TEST_F(LayerCommandsTest, MoveActiveToZeroMakesItFirst)
+{
+    w_->drawAttr->layer = d_.silk;
+    ASSERT_EQ(runOp(kOpLayerReorder, 0), 1);
+    EXPECT_EQ(w_->layers->head, d_.silk);
+    EXPECT_EQ(numbers(w_), "0 1 2 3 4 5 ");
+    EXPECT_EQ(d_.top->number, 1);
+    w_->drawAttr->layer = d_.top;
+    runOp(kOpLayerReorder, 9);
+    EXPECT_EQ(w_->layers->tail, d_.top) << "past the end: last";
+    EXPECT_EQ(d_.top->number, 9);
+    EXPECT_EQ(runOp(kOpLayerReorder, -1), 0);
+}
+
+// The fault caught: a renumbering left the journal able to undo steps recorded against the old
+// numbering; it is cleared in the same step.
+TEST_F(LayerCommandsTest, RenumberingClearsTheJournal)
+{
+    const LayerSpan span{0, kSpanTypeNone, d_.top, 0, 0, -1};
+    Item_CreateCircleSpan(w_, Dsn_Items(w_), 0, 0, 1000, &span);
+    Undo_EndStep(w_);
+    ASSERT_TRUE(Undo_CanUndo(w_));
+    runOp(kOpLayerRenumber);
+    EXPECT_FALSE(Undo_CanUndo(w_));
+}
+
+class RenumberedDesignTest : public LayerCommandsTest {
+protected:
+    void SetUp() override
+    {
+        LayerCommandsTest::SetUp();
+        Ap_RegisterModule();
+        Dsn_RegisterServices();
+        NcData_RegisterServices();
+        NcData_AddModelServices();
+        CompositeList* composites = Cmpst_DesignList(w_);
+        Composite* c = Cmpst_GetOrCreate(composites, 0);
+        Cmpst_SetEntryLayer(c, 0, d_.top);
+        Cmpst_SetEntryLayer(c, 1, d_.silk);
+        LayerSetHead* sets = LSet_DesignList(w_);
+        LayerSet* stack = LSet_GetOrCreate(sets, 1);
+        stack->type = kLSetStackup;
+        LSet_SetName(stack, "Stack");
+        LSet_SetMember(stack, 1, d_.top);
+        LSet_SetMember(stack, 2, d_.inner);
+        LSet_SetMember(stack, 3, d_.bottom);
+        Layer* mask = Layer_GetOrCreate(w_->layers, 6);
+        Layer_SetType(mask, 8);
+        Layer_SetName(mask, "MaskBot");
+        Layer_SetPairedLayer(d_.silk, mask);
+        Layer_SetPairedLayer(mask, d_.silk);
+        table_ = Nc_NewToolTable(w_, 1);
+        Nc_AddTool(table_, 1, 20000);
+        Layer_SetNcToolTable(w_, d_.nc, table_);
+        // A drill hit keeps the NC layer from being dropped as empty when the design opens.
+        NcElement* drill = Nc_NewElement(kNcPlatedDrill, 1, 0);
+        Nc_AddPoint(drill, kNcHit, 1000, 1000);
+        Nc_AppendElement(d_.nc, drill);
+        DrcPass* pass = Drc_AddPass(w_, "Spacing");
+        pass->layers.push_back(DrcLayerEntry{3, 0, 0});
+        pass->entries[kDrcSpacingCopper].layer = 0;
+    }
+
+    // Moves the bottom layer (3) and the NC layer (5) to the top of the list: new numbers
+    // bottom 0, NC 1, top 2, inner 3, plane 4, silk 5, mask 6.
+    void reorder()
+    {
+        runOp(kOpInitLayerReorder);
+        runOp(kOpChangeLayerPosition, 0, 3, 0);
+        runOp(kOpChangeLayerPosition, 1, 5, 1);
+        runOp(kOpChangeLayerPosition, 2, 0, 2);
+        runOp(kOpChangeLayerPosition, 3, 1, 3);
+        runOp(kOpChangeLayerPosition, 4, 2, 4);
+        runOp(kOpChangeLayerPosition, 5, 4, 5);
+        runOp(kOpChangeLayerPosition, 6, 6, 6);
+        runOp(kOpApplyLayerOrder);
+    }
+
+    static std::string nameOf(const Layer* l) { return l ? l->name : "(none)"; }
+
+    // Every reference by the name of the layer it reaches.
+    std::string references()
+    {
+        std::string out;
+        const Composite* c = Cmpst_Find(Cmpst_DesignList(w_), 0);
+        for (const CompositeEntry* e = c ? c->first : nullptr; e; e = e->next)
+            out += "cmpst:" + nameOf(e->layer) + " ";
+        const LayerSet* set = LSet_Find(LSet_DesignList(w_), 1);
+        for (const LayerSetMember* m = set ? set->first : nullptr; m; m = m->next)
+            out += "set:" + nameOf(m->layer) + " ";
+        std::set<std::string> pairs; // by name: the list order changes with the numbers
+        for (const Layer* l = w_->layers->head; l; l = l->next)
+            if (l->paired && l->paired != l)
+                pairs.insert("pair:" + nameOf(l) + ">" + nameOf(l->paired) + " ");
+        for (const std::string& p : pairs)
+            out += p;
+        for (const Layer* l = w_->layers->head; l; l = l->next)
+            if (l->ncTable)
+                out += "nc:" + nameOf(l) + ">" + std::to_string(l->ncTable->number) + " ";
+        const DrcPass* pass = Drc_PassByNumber(w_, 0);
+        if (pass) {
+            for (const DrcLayerEntry& e : pass->layers)
+                out += "drc:" + nameOf(Layer_Find(w_->layers, e.layer)) + " ";
+            out += "drc-entry:" + nameOf(Layer_Find(w_->layers, pass->entries[kDrcSpacingCopper].layer));
+        }
+        return out;
+    }
+
+    void TearDown() override
+    {
+        LayerCommandsTest::TearDown();
+        Model_Services().resetAll();
+    }
+
+    NcToolTable* table_ = nullptr;
+};
+
+TEST_F(RenumberedDesignTest, EveryReferenceNamesTheSameLayerAfterReorderSaveAndOpen)
+{
+    const std::string before = references();
+    reorder();
+    EXPECT_EQ(d_.bottom->number, 0);
+    EXPECT_EQ(d_.nc->number, 1);
+    EXPECT_EQ(d_.top->number, 2);
+    EXPECT_EQ(references(), before);
+
+    TempDir dir;
+    const std::string path = dir.file("renumbered.cam");
+    ASSERT_EQ(Dsn_SaveFile(w_, path.c_str()), 1);
+    const std::string layers = layerOrder();
+    ASSERT_EQ(Dsn_OpenFile(w_, path.c_str()), 1);
+    EXPECT_EQ(layerOrder(), layers);
+    EXPECT_EQ(references(), before);
+}
+
+TEST_F(RenumberedDesignTest, RenumberAllKeepsEveryReferenceThroughASave)
+{
+    numberAs(w_, {10, 11, 12, 13, 14, 15});
+    Layer_Find(w_->layers, 6)->number = 16;
+    Drc_PassByNumber(w_, 0)->layers[0].layer = 13;
+    Drc_PassByNumber(w_, 0)->entries[kDrcSpacingCopper].layer = 10;
+    const std::string before = references();
+    runOp(kOpLayerRenumber);
+    EXPECT_EQ(numbers(w_), "0 1 2 3 4 5 6 ");
+    EXPECT_EQ(references(), before);
+    TempDir dir;
+    const std::string path = dir.file("renumbered.cam");
+    ASSERT_EQ(Dsn_SaveFile(w_, path.c_str()), 1);
+    ASSERT_EQ(Dsn_OpenFile(w_, path.c_str()), 1);
+    EXPECT_EQ(references(), before);
+}
+
+} // namespace
