@@ -7,6 +7,7 @@ EditServices::EditServices()
       checkToolBarBox(*this, "checkToolBarBox", kSvcRequired, [](Workspace*, int32_t, int) {}),
       restoreToolBar(*this, "restoreToolBar", kSvcRequired, [](Workspace*) {}),
       showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
+      chooseLayer(*this, "chooseLayer", kSvcRequired, [](Workspace*, UiWindow*) { return -2; }),
       probeSide(*this, "probeSide", kSvcStandIn, [](Workspace*, const void*) { return 0; },
                 "the test fixture module is not built: a probe's side is unknown, so Move Fixture Probe snaps to no "
                 "grid")

@@ -55,4 +55,28 @@ int LyrOrd_RenumberAll(Workspace* w);
 // increase. Negative p does nothing (0).
 int LyrOrd_MoveActive(Workspace* w, int32_t position);
 
+// The dialog's edits of an order list. Drop: the picked node goes in front of the target (none:
+// the end; the target itself or the node after the picked one: nothing moves, 0); the moved node
+// then takes 0 when first, keeps its number when it lies strictly between its neighbours', else
+// the previous number + 1, and the nodes after it rise until the numbers increase again. 1 when
+// it moved.
+int LyrOrd_DropNode(LayerOrderList* list, LayerOrderNode* picked, LayerOrderNode* target);
+// The node takes the new number and goes in front of the first node numbered above it; 0 (and
+// nothing changes) when any node already has that number.
+int LyrOrd_ChangeNodeNumber(LayerOrderList* list, LayerOrderNode* node, int32_t number);
+// Numbers the nodes 0, 1, 2 ... in list order.
+void LyrOrd_RenumberNodes(LayerOrderList* list);
+LayerOrderNode* LyrOrd_NodeAt(const LayerOrderList* list, int index); // null past the end
+int LyrOrd_IndexOf(const LayerOrderList* list, const LayerOrderNode* node); // -1 when absent
+
+// Edit > Layers > Reorder: the Reorder Layers dialog on a list of the current layers, then after
+// OK "init_layer_reorder@", one "change_layer_position@" per node and "apply_layer_order@".
+int LyrOrd_Command(Workspace* w);
+// The dialog alone: 1 after OK (the list holds the new order), 0 after Cancel.
+int LyrOrd_Dialog(Workspace* w, LayerOrderList* list);
+// The delay before auto-scroll starts, in 25 ms ticks, as the settings give it (17 by default).
+int LyrOrd_ScrollDelay();
+// Stores a delay given in seconds; returns the ticks stored.
+int LyrOrd_SetScrollDelaySeconds(double seconds);
+
 void LyrOrd_Register();

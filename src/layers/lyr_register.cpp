@@ -1,5 +1,7 @@
 #include "layers/layers.h"
 
+#include "dispatch/cmd_registry.h"
+
 #include "layers/lmap.h"
 #include "layers/lyr_commands.h"
 #include "layers/lyr_order.h"
@@ -11,4 +13,6 @@ void LyrCmd_RegisterAll()
     LyrCmd_RegisterOps();
     LyrOrd_Register();
     LMap_Register();
+    Cmd_RegisterImmediate(kCmdLayerReorder,
+                          [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return LyrOrd_Command(w); });
 }

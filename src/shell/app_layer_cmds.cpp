@@ -5,6 +5,7 @@
 
 #include "core/app_workspace.h"
 #include "dispatch/app_ui.h"
+#include "edit/edit_services.h"
 #include "edit/layer/lyr_dialogs.h"
 #include "layers/layers.h"
 #include "layers/lyr_chooser.h"
@@ -68,6 +69,7 @@ void LyrBar_RegisterLayerCommands()
     s.showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
     s.redrawLayer = [](Workspace* w, Layer*) { App_Redraw(w); };
     s.layersRenumbered = followRenumbering;
+    Edit_Services().chooseLayer = [](Workspace* w, UiWindow* owner) { return LyrCmd_LayerListDialog(w, owner, 0, 0); };
     App_ShellServices().layerCopyToDialog = Lyr_CopyToLayersDialog;
     App_ShellServices().layerListDialog = chooseLayer;
     Script_Services().findOrAddFreeLayer = [](Workspace* w) {

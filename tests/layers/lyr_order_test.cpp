@@ -1,7 +1,9 @@
 // The layer order: the kept list of the three reorder statements, renumbering, moving the active
 // layer, and a renumbered design whose references (composites, layer sets, pairs, NC tool tables,
 // rule checks) still name the right layers in memory, after a save and after opening it again.
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "apertures/ap_module.h"
@@ -231,6 +233,86 @@ TEST_F(RenumberedDesignTest, RenumberAllKeepsEveryReferenceThroughASave)
     ASSERT_EQ(Dsn_SaveFile(w_, path.c_str()), 1);
     ASSERT_EQ(Dsn_OpenFile(w_, path.c_str()), 1);
     EXPECT_EQ(references(), before);
+}
+
+} // namespace
+
+namespace {
+
+// The dialog's drop on a list of nodes numbered as given; the numbers afterwards in list order,
+// each with the index of its node in the starting list.
+struct DropCase {
+    const char* name;
+    std::vector<int32_t> numbers;
+    int picked;
+    int target; // -1: the end
+    const char* after;
+};
+
+class DropTable : public LayerCommandsTest, public testing::WithParamInterface<DropCase> {};
+
+TEST_P(DropTable, MovesAndRenumbersAsTheDialogDoes)
+{
+    const DropCase& c = GetParam();
+    LayerOrderList list;
+    ASSERT_EQ(LyrOrd_BuildList(w_, &list), 1);
+    // Only as many nodes as the case numbers take part: the others are freed.
+    std::vector<LayerOrderNode*> nodes;
+    for (LayerOrderNode* n = list.first; n; n = n->next)
+        nodes.push_back(n);
+    for (size_t i = c.numbers.size(); i < nodes.size(); ++i)
+        Mem_Free(nodes[i], sizeof(LayerOrderNode));
+    nodes.resize(c.numbers.size());
+    for (size_t i = 0; i < nodes.size(); ++i)
+        nodes[i]->newNumber = c.numbers[i];
+    nodes.back()->next = nullptr;
+    list.last = nodes.back();
+    list.count = static_cast<int32_t>(nodes.size());
+    LyrOrd_DropNode(&list, nodes[static_cast<size_t>(c.picked)], c.target < 0 ? nullptr : nodes[static_cast<size_t>(c.target)]);
+    std::string after;
+    for (const LayerOrderNode* n = list.first; n; n = n->next) {
+        const auto at = std::find(nodes.begin(), nodes.end(), n) - nodes.begin();
+        after += "#" + std::to_string(at) + "=" + std::to_string(n->newNumber) + " ";
+    }
+    EXPECT_EQ(after, c.after);
+    LyrOrd_FreeList(&list);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DropTable,
+    testing::Values(DropCase{"on_its_own_row", {0, 1, 2, 3}, 2, 2, "#0=0 #1=1 #2=2 #3=3 "},
+                    DropCase{"on_the_row_below", {0, 1, 2, 3}, 1, 2, "#0=0 #1=1 #2=2 #3=3 "},
+                    DropCase{"last_to_the_top", {0, 1, 2, 3}, 3, 0, "#3=0 #0=1 #1=2 #2=3 "},
+                    DropCase{"five_between_0_and_1", {0, 1, 2, 5}, 3, 1, "#0=0 #3=1 #1=2 #2=3 "},
+                    DropCase{"takes_the_previous_plus_one", {0, 4, 8, 9}, 3, 2, "#0=0 #1=4 #3=5 #2=8 "},
+                    DropCase{"to_the_end", {0, 1, 2, 3}, 0, -1, "#1=1 #2=2 #3=3 #0=4 "},
+                    DropCase{"last_to_the_end", {0, 1, 2, 3}, 3, -1, "#0=0 #1=1 #2=2 #3=3 "}),
+    [](const testing::TestParamInfo<DropCase>& i) { return std::string(i.param.name); });
+
+TEST_F(LayerCommandsTest, ChangeNumberRefusesANumberInUseAndResortsTheNode)
+{
+    LayerOrderList list;
+    ASSERT_EQ(LyrOrd_BuildList(w_, &list), 1); // numbers 0..5
+    LayerOrderNode* second = list.first->next;
+    EXPECT_EQ(LyrOrd_ChangeNodeNumber(&list, second, 1), 0) << "its own number is in use too";
+    EXPECT_EQ(LyrOrd_ChangeNodeNumber(&list, second, 4), 0);
+    ASSERT_EQ(LyrOrd_ChangeNodeNumber(&list, second, 9), 1);
+    EXPECT_EQ(list.last, second);
+    EXPECT_EQ(list.count, 6);
+    ASSERT_EQ(LyrOrd_ChangeNodeNumber(&list, second, 6), 1) << "above every other number: last";
+    EXPECT_EQ(list.last, second);
+    LyrOrd_RenumberNodes(&list);
+    EXPECT_EQ(list.last->newNumber, 5);
+    LyrOrd_FreeList(&list);
+}
+
+TEST_F(LayerCommandsTest, TheScrollDelayIsStoredInTicks)
+{
+    EXPECT_EQ(LyrOrd_SetScrollDelaySeconds(0.1), 4);
+    EXPECT_EQ(LyrOrd_ScrollDelay(), 4);
+    EXPECT_EQ(LyrOrd_SetScrollDelaySeconds(0), 0);
+    EXPECT_EQ(LyrOrd_ScrollDelay(), 0);
+    EXPECT_EQ(LyrOrd_SetScrollDelaySeconds(0.425), 17);
 }
 
 } // namespace
