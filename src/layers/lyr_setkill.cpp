@@ -104,9 +104,10 @@ const UiDlgItem kItems[] = {
 const UiDlgTemplate kSetTemplate{"SETLAYER_DLG", "Set Layer", 240, 80, kOk, kItems, 3};
 const UiDlgTemplate kKillTemplate{"KILLLAYER_DLG", "\"Kill\" Layer", 240, 80, kOk, kItems, 3};
 
+// In a played macro the dialog stays shut: the operations it issued were recorded after it.
 int runDialog(Workspace* w, int kill)
 {
-    if (!w)
+    if (!w || !w->interactive)
         return 0;
     LyrCmd_Services().showPrompt(w, Msg_GetText(439, kill ? 4 : 3));
     TextRun run{w, kill, {}};
