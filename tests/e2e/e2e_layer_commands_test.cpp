@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/msg_catalog.h"
+#include "e2e/e2e_macro_session.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "display/input/sel_current.h"
@@ -42,30 +43,13 @@
 
 namespace {
 
-int commandAnswerByDefault(UiWindow*, const char*, const char*, uint32_t type) { return Ui_MessageBoxDefaultAnswer(type); }
-
 struct CommandStep {
     const char* name;
     const char* statement; // a statement the step's macro must hold
     std::function<void(Workspace* w, FixtureDesign& d)> run;
 };
 
-// The device table as text, for the comparison of a replay.
-std::string deviceTableText(Workspace* w)
-{
-    std::string out;
-    for (const Device* d = Dev_DesignList(w)->first; d; d = d->next) {
-        for (const char* t : d->texts)
-            out += std::string(t ? t : "-") + "|";
-        for (const DevicePin* p = d->pinFirst; p; p = p->next)
-            for (const char* t : p->texts)
-                out += std::string(" p:") + (t ? t : "-");
-        for (const AttrEntry* a = d->attrs->first; a; a = a->next)
-            out += std::string(" a:") + a->category + "`" + a->key + "=" + (a->value ? a->value : "-");
-        out += "\n";
-    }
-    return out;
-}
+std::string deviceTableText(Workspace* w) { return Dump_Devices(Dev_DesignList(w)); }
 
 const std::vector<CommandStep>& commandSteps()
 {
@@ -125,57 +109,13 @@ const std::vector<CommandStep>& commandSteps()
     return all;
 }
 
-class LayerCommandSession : public testing::Test {
+class LayerCommandSession : public E2eMacroSession {
 protected:
-    void SetUp() override
+    void registerModules() override
     {
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Clock_SetTest(1700000000, 0);
-        Ui_SetMessageBoxBackend(commandAnswerByDefault);
-        App_InstallRoad();
-        Mac_RegisterCommands();
-        EditSession_Register();
         Model_RegisterOps();
         LyrBar_RegisterLayerOps();
-        Script_Services().editorTitle = [](Workspace*) { return "CAM Editor"; };
-        Bas_SetErrorFolder(dir_.path().c_str());
     }
-    void TearDown() override
-    {
-        // The layer commands reach the shell's view state of each design: the shell frees it.
-        for (FixtureDesign& d : designs_) {
-            App_FreeShellState(d.w);
-            Fixture_Destroy(&d);
-        }
-        Mac_ResetRecorder();
-        Mac_RemoveRecorder();
-        Script_Services().resetAll();
-        Edit_Services().resetAll();
-        LyrCmd_Services().resetAll();
-        Bas_SetErrorFolder(nullptr);
-        Sel_ReleasePool();
-        Cmd_ResetHandlers();
-        Cmd_ResetRoad();
-        Ui_SetMessageBoxBackend(nullptr);
-        UiResponder_Clear();
-        Ui_Shutdown();
-        Gdi_Shutdown();
-        Clock_UseSystem();
-        Msg_CloseCatalog();
-    }
-    FixtureDesign& newDesign()
-    {
-        if (!designs_.empty())
-            Undo_ResetJournals(designs_.back().w);
-        designs_.emplace_back();
-        Fixture_Build(&designs_.back());
-        EditSession_Prepare(designs_.back().w);
-        designs_.back().w->command->macroSwitch808 = 0;
-        return designs_.back();
-    }
-
-    TempDir dir_;
-    std::vector<FixtureDesign> designs_;
 };
 
 TEST_F(LayerCommandSession, RecordedLayerCommandsReplayHeadlessToTheSameDesign)

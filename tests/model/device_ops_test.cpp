@@ -10,6 +10,7 @@
 #include "model/attr.h"
 #include "model/device.h"
 #include "model/model_ops.h"
+#include "support/design_dump.h"
 #include "platform/ui/headless/ui_responder.h"
 
 namespace {
@@ -67,22 +68,7 @@ protected:
         run(kAdd, "Same");
     }
 
-    // The table as text: devices, their fields, pins and attributes in order.
-    static std::string dump(const DeviceList* l)
-    {
-        std::string out;
-        for (const Device* d = l->first; d; d = d->next) {
-            for (const char* t : d->texts)
-                out += std::string(t ? t : "-") + "|";
-            for (const DevicePin* p = d->pinFirst; p; p = p->next)
-                for (const char* t : p->texts)
-                    out += std::string(" p:") + (t ? t : "-");
-            for (const AttrEntry* a = d->attrs->first; a; a = a->next)
-                out += std::string(" a:") + a->category + "`" + a->key + "=" + (a->value ? a->value : "-");
-            out += "\n";
-        }
-        return out;
-    }
+    static std::string dump(const DeviceList* l) { return Dump_Devices(l); }
 };
 
 struct DevCase {
