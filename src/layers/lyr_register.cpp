@@ -6,6 +6,7 @@
 #include "layers/lyr_commands.h"
 #include "layers/lyr_order.h"
 #include "layers/lyr_state.h"
+#include "layers/lyr_table.h"
 
 void LyrCmd_RegisterAll()
 {
@@ -15,4 +16,6 @@ void LyrCmd_RegisterAll()
     LMap_Register();
     Cmd_RegisterImmediate(kCmdLayerReorder,
                           [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return LyrOrd_Command(w); });
+    Cmd_RegisterImmediate(kCmdLayerTable,
+                          [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return LyrTbl_Command(w); });
 }

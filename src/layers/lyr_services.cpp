@@ -9,6 +9,9 @@ LyrServices::LyrServices()
       selectActiveInToolBar(*this, "selectActiveInToolBar", kSvcRequired, [](Workspace*) {}),
       showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
       redrawLayer(*this, "redrawLayer", kSvcRequired, [](Workspace*, Layer*) {}),
+      askLayerCount(*this, "askLayerCount", kSvcRequired, [](Workspace*, UiWindow*) { return 0; }),
+      chooseLayerColour(*this, "chooseLayerColour", kSvcRequired,
+                        [](Workspace*, UiWindow*, int32_t, int, int) { return -1; }),
       layersRenumbered(*this, "layersRenumbered", kSvcRequired, [](Workspace*, const LyrRenumbering&) {})
 {
 }

@@ -9,6 +9,7 @@
 #include "platform/os/svc_table.h"
 
 struct Layer;
+struct UiWindow;
 struct Workspace;
 
 // Old number to new number of every layer whose number changed in one renumbering step.
@@ -32,6 +33,11 @@ struct LyrServices : SvcTable {
     Service<void(Workspace* w, const char* text)> showPrompt;
     // One layer drawn again over the picture. Default: nothing.
     Service<void(Workspace* w, Layer* layer)> redrawLayer;
+    // The count dialog "ADDLAYER_DLG" (a count, default 1): the count, 0 or less for none. The
+    // colour chooser for a layer's draw (draws 1) or flash colour: a palette index, -2 hide, -3
+    // show, -1 cancelled. Defaults: nothing chosen.
+    Service<int(Workspace* w, UiWindow* owner)> askLayerCount;
+    Service<int(Workspace* w, UiWindow* owner, int32_t shownNumber, int draws, int hidden)> chooseLayerColour;
     // The layers were renumbered: the shell's records that remember layers by number follow.
     // Default: nothing remembers layers by number.
     Service<void(Workspace* w, const LyrRenumbering& changes)> layersRenumbered;

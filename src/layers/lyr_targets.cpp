@@ -17,8 +17,8 @@
 #include "dialogs/dlg_template.h"
 #include "gerber/imp_cam_cmd.h"
 #include "layers/lyr_chooser.h"
+#include "layers/lyr_table.h"
 #include "model/layer.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
 
@@ -280,8 +280,8 @@ UiResult mapProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam
         if (selectTargets(d, r, row))
             showRows(d, r);
     } else if (id == kEditLayers) {
-        // STAND-IN: the Layer Table is not built yet; the layers cannot be edited from here.
-        Svc_StandIn("the Layer Table is not built yet: Edit Layers of the import layer mapping does nothing");
+        LyrTbl_Run(r.w);
+        showRows(d, r); // layer labels may have changed
     } else if (id == kOk || id == kIdOk) {
         Ui_EndDialog(d, 1);
     } else if (id == kCancel || id == kIdCancel) {

@@ -13,6 +13,7 @@
 #include "layers/lyr_services.h"
 #include "model/layer.h"
 #include "script/script_services.h"
+#include "shell/app_color_dlg.h"
 #include "shell/app_services.h"
 #include "shell/app_status.h"
 #include "shell/app_toolbar.h"
@@ -69,6 +70,13 @@ void LyrBar_RegisterLayerCommands()
     s.showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
     s.redrawLayer = [](Workspace* w, Layer*) { App_Redraw(w); };
     s.layersRenumbered = followRenumbering;
+    s.askLayerCount = LyrBar_AskLayerCount;
+    s.chooseLayerColour = [](Workspace* w, UiWindow* owner, int32_t shown, int draws, int hidden) {
+        char caption[128];
+        ColorDlg_LayerCaption(shown, draws, caption, sizeof caption);
+        const int r = ColorDlg_Pick(w, owner, nullptr, hidden ? 1 : 0, caption);
+        return r <= -2 ? (-2 - r == 1 ? -2 : -3) : r; // Hide gives -2 - (the new hide state)
+    };
     Edit_Services().chooseLayer = [](Workspace* w, UiWindow* owner) { return LyrCmd_LayerListDialog(w, owner, 0, 0); };
     App_ShellServices().layerCopyToDialog = Lyr_CopyToLayersDialog;
     App_ShellServices().layerListDialog = chooseLayer;

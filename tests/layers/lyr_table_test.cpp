@@ -1,0 +1,111 @@
+// The Layer Table: edits on a working copy, previewed with Redraw and put back by Cancel; OK
+// records only the differences as layer operations (and always the default pairs).
+#include <algorithm>
+
+#include "dialogs/dlg_template.h"
+#include "layers/lmap.h"
+#include "layers/lyr_commands.h"
+#include "layers/lyr_table.h"
+#include "lyr_fixture.h"
+#include "model/layer.h"
+#include "platform/ui/ui_messages.h"
+
+namespace {
+
+constexpr int kTable = 0; // the answers' template is found by name
+constexpr int kOk = 1998, kCancel = 1999, kRedraw = 4518, kAllOff = 2651, kName = 2601, kStatus = 2800,
+              kActive = 2630, kTop = 6000;
+
+std::vector<int32_t> recordedOps()
+{
+    std::vector<int32_t> ops;
+    for (const LyrTestOp& r : LyrTest_Ops())
+        ops.push_back(r.op);
+    return ops;
+}
+
+TEST_F(LayerCommandsTest, OkWithNothingChangedIssuesOnlyTheDefaultPairs)
+{
+    (void)kTable;
+    const std::string before = dump();
+    UiResponder_Press(UiResponder_AnswerDialog("LAYEREDIT_DLG"), kOk);
+    EXPECT_EQ(LyrTbl_Run(w_), 0);
+    EXPECT_EQ(recordedOps(), (std::vector<int32_t>{kOpEditLmapDefaults}));
+    EXPECT_EQ(Dump_Diff(before, dump()), "");
+}
+
+TEST_F(LayerCommandsTest, ARenamedRowAndAStatusCycleOnTheActiveLayerBecomeEditLayer)
+{
+    w_->drawAttr->layer = d_.top;
+    const int answer = UiResponder_AnswerDialog("LAYEREDIT_DLG");
+    UiResponder_SetText(answer, kName + 1, "Signal");
+    UiResponder_Send(answer, kName + 1, kWmKillFocus, 0, 0);
+    UiResponder_Press(answer, kStatus + 0); // the active layer: 0 -> 2, never off
+    UiResponder_Press(answer, kOk);
+    EXPECT_EQ(LyrTbl_Run(w_), 1);
+    EXPECT_STREQ(d_.inner->name, "Signal");
+    EXPECT_EQ(d_.top->state, kLayerDim);
+    std::vector<int32_t> ops = recordedOps();
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), kOpEditLayer), 2) << "the two changed layers only";
+    EXPECT_EQ(ops.back(), kOpEditLmapDefaults);
+    const std::string after = dump();
+    EXPECT_EQ(Dump_Diff(after, replayOnFreshDesign()), "");
+}
+
+TEST_F(LayerCommandsTest, ActiveAndTopRadioButtonsBecomeSetLayerAndSetTopLayer)
+{
+    w_->drawAttr->layer = d_.top;
+    d_.silk->state = kLayerHidden;
+    const int answer = UiResponder_AnswerDialog("LAYEREDIT_DLG");
+    UiResponder_Press(answer, kActive + 2);
+    UiResponder_Press(answer, kTop + 4); // a hidden layer made top is switched on
+    UiResponder_Press(answer, kOk);
+    LyrTbl_Run(w_);
+    EXPECT_EQ(w_->drawAttr->layer, d_.plane);
+    EXPECT_EQ(LyrTest_Top(), d_.silk);
+    EXPECT_EQ(d_.silk->state, kLayerShown);
+    const std::vector<int32_t> ops = recordedOps();
+    EXPECT_EQ(ops.front(), kOpSetLayer);
+    EXPECT_EQ(ops[1], kOpSetTopLayer);
+}
+
+TEST_F(LayerCommandsTest, CancelAfterRedrawPutsTheDesignBackAndAsksForARepaint)
+{
+    w_->drawAttr->layer = d_.top;
+    const std::string before = dump();
+    const int answer = UiResponder_AnswerDialog("LAYEREDIT_DLG");
+    UiResponder_Press(answer, kAllOff);
+    UiResponder_Press(answer, kRedraw);
+    UiResponder_Press(answer, kCancel);
+    EXPECT_EQ(LyrTbl_Run(w_), 1) << "the previewed picture is drawn again";
+    EXPECT_EQ(Dump_Diff(before, dump()), "");
+    EXPECT_EQ(w_->drawAttr->layer, d_.top);
+    EXPECT_TRUE(LyrTest_Ops().empty());
+}
+
+TEST_F(LayerCommandsTest, AllOffKeepsTheActiveLayerOn)
+{
+    w_->drawAttr->layer = d_.top;
+    const int answer = UiResponder_AnswerDialog("LAYEREDIT_DLG");
+    UiResponder_Press(answer, kAllOff);
+    UiResponder_Press(answer, kOk);
+    LyrTbl_Run(w_);
+    for (const Layer* l = w_->layers->head; l; l = l->next)
+        EXPECT_EQ(l->state, l == d_.top ? kLayerShown : kLayerHidden) << l->name;
+}
+
+TEST_F(LayerCommandsTest, ANewTopLayerDemotesTheOtherAndNcLayersWithDataKeepTheirType)
+{
+    LayerList* work = Layer_CopyList(w_->layers);
+    Layer* inner = Layer_Find(work, 1);
+    EXPECT_EQ(LyrTbl_ChangeType(w_, work, inner, kLayerTypeTop, 0), 0);
+    EXPECT_EQ(Layer_Find(work, 0)->type, kLayerTypeNew) << "at most one layer of type 0";
+    EXPECT_EQ(LyrTbl_ChangeType(w_, work, inner, kLayerTypeTop, 0), 13);
+    Layer* nc = Layer_Find(work, 5);
+    EXPECT_EQ(LyrTbl_ChangeType(w_, work, nc, kLayerTypeNc, 1), 0) << "only the NC kind";
+    EXPECT_EQ(nc->ncKind, 1);
+    Layer_FreeAll(w_, work);
+    Layer_FreeListHeader(work);
+}
+
+} // namespace
