@@ -24,4 +24,14 @@ int32_t LMap_PartnerType(int32_t type);
 // The NC class of the type check: types 9, 10, 15 and 21.
 int LMap_IsNcClass(int32_t type);
 
+// The type check of a choice: an NC-class layer (types 9, 10, 15, 21) maps only to an NC layer
+// (21), any other only to a layer that is not one.
+int LMap_ClassesAgree(int32_t rowType, int32_t targetType);
+
+// Tables > Layers Mapping: the table form; OK refuses a map in which two layers share a target
+// (451/1) and issues "edit_lmap@" for each pair that differs. 1 when an operation ran.
+int LMap_TableDialog(Workspace* w);
+// Command 705 (nothing while a macro plays: the pairs it issued are recorded).
+int LMap_Command(Workspace* w);
+
 void LMap_Register();

@@ -16,6 +16,7 @@ void LyrCmd_RegisterAll()
     LMap_Register();
     Cmd_RegisterImmediate(kCmdLayerReorder,
                           [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return LyrOrd_Command(w); });
+    Cmd_RegisterImmediate(kCmdLayerMap, [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return LMap_Command(w); });
     Cmd_RegisterImmediate(kCmdLayerTable,
                           [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return LyrTbl_Command(w); });
 }

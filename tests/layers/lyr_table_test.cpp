@@ -109,3 +109,57 @@ TEST_F(LayerCommandsTest, ANewTopLayerDemotesTheOtherAndNcLayersWithDataKeepThei
 }
 
 } // namespace
+
+namespace {
+
+constexpr int kMapDefault = 2071;
+
+// Default pairs over two type-0 layers and one type-3 layer give both type-0 layers the type-3
+// layer: OK refuses the map and the dialog stays, so Cancel ends it with nothing issued.
+TEST_F(LayerCommandsTest, LayerMapRefusesAMapThatIsNotOneToOne)
+{
+    d_.inner->type = kLayerTypeTop;
+    const int answer = UiResponder_AnswerDialog("LMAP_DLG");
+    UiResponder_Press(answer, kMapDefault);
+    UiResponder_Press(answer, 1998);
+    UiResponder_Press(answer, 1999);
+    EXPECT_EQ(LMap_TableDialog(w_), 0);
+    EXPECT_TRUE(LyrTest_Ops().empty());
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("Layers 2 and 1 both map to layer 4"), std::string::npos)
+        << UiResponder_Boxes()[0];
+}
+
+TEST_F(LayerCommandsTest, LayerMapDefaultsBecomeEditLmapOperations)
+{
+    d_.top->paired = d_.top;
+    d_.bottom->paired = d_.bottom;
+    const int answer = UiResponder_AnswerDialog("LMAP_DLG");
+    UiResponder_Press(answer, kMapDefault);
+    UiResponder_Press(answer, 1998);
+    EXPECT_EQ(LMap_TableDialog(w_), 1);
+    EXPECT_EQ(d_.top->paired, d_.bottom);
+    EXPECT_EQ(d_.bottom->paired, d_.top);
+    for (const LyrTestOp& r : LyrTest_Ops())
+        EXPECT_EQ(r.op, kOpEditLmap);
+    EXPECT_EQ(LyrTest_Ops().size(), 2u) << "the two changed pairs only";
+}
+
+struct ClassCase {
+    int32_t row;
+    int32_t target;
+    int agree;
+};
+
+class NcClassTable : public testing::TestWithParam<ClassCase> {};
+
+TEST_P(NcClassTable, NcClassLayersMapOnlyToNcLayers)
+{
+    EXPECT_EQ(LMap_ClassesAgree(GetParam().row, GetParam().target), GetParam().agree);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NcClassTable,
+                         testing::Values(ClassCase{21, 4, 0}, ClassCase{4, 9, 1}, ClassCase{9, 21, 1},
+                                         ClassCase{15, 21, 1}, ClassCase{4, 21, 0}, ClassCase{0, 3, 1}));
+
+} // namespace
