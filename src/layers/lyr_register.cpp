@@ -2,6 +2,7 @@
 
 #include "dispatch/cmd_registry.h"
 
+#include "layers/dev_dialog.h"
 #include "layers/lmap.h"
 #include "layers/lyr_commands.h"
 #include "layers/lyr_order.h"
@@ -17,6 +18,7 @@ void LyrCmd_RegisterAll()
     Cmd_RegisterImmediate(kCmdLayerReorder,
                           [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return LyrOrd_Command(w); });
     Cmd_RegisterImmediate(kCmdLayerMap, [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return LMap_Command(w); });
+    Cmd_RegisterImmediate(kCmdDevices, [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return DevDlg_Command(w); });
     Cmd_RegisterImmediate(kCmdLayerTable,
                           [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return LyrTbl_Command(w); });
 }

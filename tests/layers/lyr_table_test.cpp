@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "dialogs/dlg_template.h"
+#include "layers/dev_dialog.h"
 #include "layers/lmap.h"
 #include "layers/lyr_commands.h"
 #include "layers/lyr_table.h"
 #include "lyr_fixture.h"
+#include "model/device.h"
 #include "model/layer.h"
 #include "platform/ui/ui_messages.h"
 
@@ -161,5 +163,39 @@ TEST_P(NcClassTable, NcClassLayersMapOnlyToNcLayers)
 INSTANTIATE_TEST_SUITE_P(Rows, NcClassTable,
                          testing::Values(ClassCase{21, 4, 0}, ClassCase{4, 9, 1}, ClassCase{9, 21, 1},
                                          ClassCase{15, 21, 1}, ClassCase{4, 21, 0}, ClassCase{0, 3, 1}));
+
+} // namespace
+
+namespace {
+
+// GenCAD Devices on a design without devices offers "Device_1"; Add makes "Device_2"; the edits
+// and OK are recorded as device operations that replay to the same table.
+TEST_F(LayerCommandsTest, DeviceDialogRecordsItsEditsAsDeviceOperations)
+{
+    const int answer = UiResponder_AnswerDialog("DeviceDlg");
+    UiResponder_SetText(answer, 1004, "  RES-0603 ");
+    UiResponder_SetText(answer, 1008, "10k");
+    UiResponder_Press(answer, 1001); // Add: the first device is stored first
+    UiResponder_SetText(answer, 1003, "U7");
+    UiResponder_Press(answer, 1998);
+    ASSERT_EQ(DevDlg_Run(w_), 1);
+    const std::string table = Dump_Devices(Dev_DesignList(w_));
+    EXPECT_EQ(table, "Device_1|RES-0603|-|-|-|10k|-|-|-|-|-|\nU7|-|-|-|-|-|-|-|-|-|-|\n");
+    ASSERT_FALSE(LyrTest_Ops().empty());
+    EXPECT_EQ(LyrTest_Ops().front().op, 10826);
+    EXPECT_EQ(LyrTest_Ops().front().text, "Device_1");
+    replayOnFreshDesign();
+    EXPECT_EQ(Dump_Devices(Dev_DesignList(w_)), table);
+}
+
+TEST_F(LayerCommandsTest, DeletingTheOnlyDeviceLeavesANewOne)
+{
+    const int answer = UiResponder_AnswerDialog("DeviceDlg");
+    UiResponder_Send(answer, 1000, kLbSetCurSel, 0, 0);
+    UiResponder_Press(answer, 1002);
+    UiResponder_Press(answer, 1998);
+    ASSERT_EQ(DevDlg_Run(w_), 1);
+    EXPECT_EQ(Dump_Devices(Dev_DesignList(w_)), "Device_2|-|-|-|-|-|-|-|-|-|-|\n");
+}
 
 } // namespace
