@@ -22,6 +22,7 @@
 #include "layers/lyr_commands.h"
 #include "layers/lyr_services.h"
 #include "model/layer.h"
+#include "model/lset.h"
 #include "model/model_services.h"
 #include "nc/data/nc_data.h"
 #include "platform/ui/ui_messages.h"
@@ -43,6 +44,9 @@ constexpr int kFlash = 3900;
 constexpr int kAdd = 501;
 constexpr int kRedraw = 4518;
 constexpr int kAllOff = 2651;
+constexpr int kBySet = 4516;
+constexpr int kBySetLabel = 4517;
+constexpr int kSetList = 1997;
 constexpr int kScroll = 2002;
 constexpr int kOk = 1998;
 constexpr int kCancel = 1999;
@@ -80,8 +84,10 @@ std::vector<UiDlgItem> tableItems()
     items.push_back({kAdd, UiCtlKind::Button, "Add Layers", 6, 420, 90, 26, kUiDlgTabStop});
     items.push_back({kRedraw, UiCtlKind::Button, "Redraw", 100, 420, 80, 26, kUiDlgTabStop});
     items.push_back({kAllOff, UiCtlKind::Button, "", 184, 420, 80, 26, kUiDlgTabStop});
-    items.push_back({kOk, UiCtlKind::Button, "OK", 320, 420, 74, 26, kUiDlgTabStop});
-    items.push_back({kCancel, UiCtlKind::Button, "Cancel", 400, 420, 74, 26, kUiDlgTabStop});
+    items.push_back({kBySet, UiCtlKind::Button, "By Layer Set", 268, 420, 96, 26, kUiDlgTabStop});
+    items.push_back({kBySetLabel, UiCtlKind::Text, "<- Status ->", 368, 424, 80, 18});
+    items.push_back({kOk, UiCtlKind::Button, "OK", 420, 420, 74, 26, kUiDlgTabStop});
+    items.push_back({kCancel, UiCtlKind::Button, "Cancel", 500, 420, 74, 26, kUiDlgTabStop});
     return items;
 }
 
@@ -151,8 +157,9 @@ void showRows(UiWindow* d, TableRun& r)
         // A swatch shows the colour index, or "-" while those objects are hidden.
         Ui_SetDlgItemText(d, kDraw + i, l ? (l->drawsShown ? std::to_string(l->colour).c_str() : "-") : "");
         Ui_SetDlgItemText(d, kFlash + i, l ? (l->flashesShown ? std::to_string(l->altColour).c_str() : "-") : "");
-        for (int id : {kName, kType, kStatus, kActive, kTop, kDraw, kFlash})
+        for (int id : {kType, kStatus, kActive, kTop, kDraw, kFlash})
             Ui_EnableDlgItem(d, id + i, l != nullptr);
+        Ui_EnableDlgItem(d, kName + i, l != nullptr && r.w->editorMode != kEditorSymbol);
     }
     Ui_SetDlgItemText(d, kAllOff, Msg_GetText(kMsgTable, r.allOff ? 3 : 4));
 }
@@ -250,6 +257,80 @@ void preview(TableRun& r)
     LyrCmd_Services().setTopLayer(r.w, Layer_Find(Layer_CurrentList(r.w), r.topNo));
     Model_Services().redrawAll(r.w);
     LyrCmd_UpdateLayerBar(r.w);
+}
+
+// The layer set chooser: one line per set with member layers; the chosen set, or none.
+struct SetChoice {
+    std::vector<const LayerSet*> sets;
+    const LayerSet* chosen = nullptr;
+};
+
+UiResult setProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmInitDialog) {
+        Ui_SetUserData(d, lParam);
+        Ui_SetWindowText(d, Msg_GetText(kMsgTable, 12));
+        for (const LayerSet* set : reinterpret_cast<SetChoice*>(lParam)->sets) {
+            char label[128];
+            Ui_SendDlgItem(d, kSetList, kLbAddString, 0,
+                           reinterpret_cast<UiLParam>(LSet_FormatLabel(set, label, sizeof label)));
+        }
+        return 1;
+    }
+    auto* choice = reinterpret_cast<SetChoice*>(Ui_GetUserData(d));
+    if (message != kWmCommand || !choice)
+        return 0;
+    const int id = static_cast<int>(Ui_ParamLow(wParam));
+    const bool picked = id == kSetList && Ui_ParamHigh(wParam) == kLbnSelChange;
+    if (picked || id == kOk || id == kIdOk) {
+        const UiResult line = Ui_SendDlgItem(d, kSetList, kLbGetCurSel, 0, 0);
+        if (line >= 0 && static_cast<size_t>(line) < choice->sets.size())
+            choice->chosen = choice->sets[static_cast<size_t>(line)];
+        Ui_EndDialog(d, 1);
+    } else if (id == kCancel || id == kIdCancel) {
+        Ui_EndDialog(d, 0);
+    }
+    return 1;
+}
+
+const UiDlgItem kSetItems[] = {
+    {kSetList, UiCtlKind::List, "", 10, 10, 260, 220, kUiDlgTabStop},
+    {kOk, UiCtlKind::Button, "OK", 50, 240, 80, 26, kUiDlgTabStop},
+    {kCancel, UiCtlKind::Button, "Cancel", 150, 240, 80, 26, kUiDlgTabStop},
+};
+const UiDlgTemplate kSetTemplate{"LAYERSELECT_DLG", "Layer List", 280, 276, kOk, kSetItems, 3};
+
+std::vector<const LayerSet*> setsWithMembers(Workspace* w)
+{
+    std::vector<const LayerSet*> sets;
+    for (const LayerSet* set = LSet_FirstUsed(LSet_DesignList(w)); set; set = LSet_NextUsed(set))
+        sets.push_back(set);
+    return sets;
+}
+
+// Every working layer off, the set's members on (made when missing), the first member active.
+void bySet(UiWindow* d, TableRun& r)
+{
+    SetChoice choice{setsWithMembers(r.w)};
+    if (choice.sets.empty())
+        return;
+    Ui_DialogBoxParam(&kSetTemplate, d, setProc, reinterpret_cast<UiLParam>(&choice));
+    if (!choice.chosen)
+        return;
+    for (Layer* l = r.work->head; l; l = l->next)
+        l->state = kLayerHidden;
+    bool first = true;
+    for (const LayerSetMember* m = LSet_FirstMember(choice.chosen); m; m = LSet_NextMember(m)) {
+        Layer* l = Layer_GetOrCreate(r.work, m->layer->number);
+        if (!l)
+            continue;
+        l->state = kLayerShown;
+        if (first)
+            r.activeNo = l->number;
+        first = false;
+    }
+    r.topNo = -1;
+    r.allOff = 0;
 }
 
 bool sameText(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
@@ -368,6 +449,12 @@ UiResult tableProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPar
         Ui_SetUserData(d, lParam);
         TableRun& r = runOf(d);
         fillTypes(d);
+        const bool symbols = r.w->editorMode == kEditorSymbol;
+        for (int i = 0; symbols && i < kRows; ++i)
+            Ui_EnableDlgItem(d, kName + i, false);
+        Ui_ShowDlgItem(d, kBySet, !symbols);
+        Ui_ShowDlgItem(d, kBySetLabel, !symbols);
+        Ui_EnableDlgItem(d, kBySet, !setsWithMembers(r.w).empty());
         Ui_ScrollCreate(&r.bars, d, kScroll, kSbCtl, 0, kRows, Layer_Count(r.work), nullptr, scrolled);
         showRows(d, r);
         return 1;
@@ -387,6 +474,7 @@ UiResult tableProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPar
     case kAdd: addLayers(d, r); break;
     case kRedraw: preview(r); break;
     case kAllOff: allOnOff(r); break;
+    case kBySet: bySet(d, r); break;
     case kOk:
     case kIdOk: Ui_EndDialog(d, 100 + applyOk(r)); return 1;
     case kCancel:

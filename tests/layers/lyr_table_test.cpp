@@ -10,6 +10,7 @@
 #include "lyr_fixture.h"
 #include "model/device.h"
 #include "model/layer.h"
+#include "model/lset.h"
 #include "platform/ui/ui_messages.h"
 
 namespace {
@@ -196,6 +197,29 @@ TEST_F(LayerCommandsTest, DeletingTheOnlyDeviceLeavesANewOne)
     UiResponder_Press(answer, 1998);
     ASSERT_EQ(DevDlg_Run(w_), 1);
     EXPECT_EQ(Dump_Devices(Dev_DesignList(w_)), "Device_2|-|-|-|-|-|-|-|-|-|-|\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayerCommandsTest, ByLayerSetSwitchesOnTheMembersAndActivatesTheFirst)
+{
+    LSet_AddOp(w_, 1, kLSetUser, "Outer");
+    LSet_SetLayerOp(w_, 1, 1, 3);
+    LSet_SetLayerOp(w_, 1, 2, 0);
+    int answer = UiResponder_AnswerDialog("LAYEREDIT_DLG");
+    UiResponder_Press(answer, 4516);
+    UiResponder_Press(answer, 1998);
+    answer = UiResponder_AnswerDialog("LAYERSELECT_DLG");
+    UiResponder_Send(answer, 1997, kLbSetCurSel, 0, 0);
+    UiResponder_Press(answer, 1998);
+    LyrTbl_Run(w_);
+    std::string states;
+    for (const Layer* l = w_->layers->head; l; l = l->next)
+        states += static_cast<char>('0' + l->state);
+    EXPECT_EQ(states, "011011");
+    EXPECT_EQ(w_->drawAttr->layer, d_.bottom);
 }
 
 } // namespace
