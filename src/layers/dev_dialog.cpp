@@ -201,11 +201,14 @@ UiResult deviceProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
         store(d, r);
         deleteSelected(d, r);
         show(d, r);
-    } else if (id == kPins || id == kAttributes) {
+    } else if (id == kPins) {
         store(d, r);
-        // STAND-IN: the pins and attribute dialogs of a device are not built yet; pins and
+        DevDlg_EditPins(r.w, d, r.current);
+    } else if (id == kAttributes) {
+        store(d, r);
+        // STAND-IN: the attribute dialog of the design model is not built yet; a device's
         // attributes are edited by the device operations in macros.
-        Svc_StandIn("the GenCAD device pins and attributes dialogs are not built yet: nothing opens");
+        Svc_StandIn("the attribute dialog is not built yet: a device's attributes cannot be edited here");
     } else if (id == kOk || id == kIdOk) {
         store(d, r);
         Ui_EndDialog(d, kIdOk);

@@ -223,3 +223,38 @@ TEST_F(LayerCommandsTest, ByLayerSetSwitchesOnTheMembersAndActivatesTheFirst)
 }
 
 } // namespace
+
+namespace {
+
+// The pins dialog: a new pin through the new-pin dialog, a name already in use refused (779/3),
+// and OK replacing the device's pins; the apply step records them as pin operations.
+TEST_F(LayerCommandsTest, DevicePinsAreAddedThroughTheirDialogsAndRecorded)
+{
+    int answer = UiResponder_AnswerDialog("DeviceDlg");
+    UiResponder_Press(answer, 1014); // Pins...
+    UiResponder_Press(answer, 1998);
+    answer = UiResponder_AnswerDialog("DevPinsDlg");
+    UiResponder_Press(answer, 1004); // Add
+    UiResponder_Press(answer, 1004); // Add again: the same name is refused, then Cancel
+    UiResponder_Press(answer, 1998);
+    answer = UiResponder_AnswerDialog("AddDevPinDlg");
+    UiResponder_SetText(answer, 1001, "A1");
+    UiResponder_SetText(answer, 1003, " IN ");
+    UiResponder_Press(answer, 1998);
+    answer = UiResponder_AnswerDialog("AddDevPinDlg");
+    UiResponder_SetText(answer, 1001, "A1");
+    UiResponder_Press(answer, 1998);
+    UiResponder_Press(answer, 1999);
+    ASSERT_EQ(DevDlg_Run(w_), 1);
+    EXPECT_EQ(Dump_Devices(Dev_DesignList(w_)), "Device_1|-|-|-|-|-|-|-|-|-|-| p:A1 p:- p:IN\n");
+    bool found = false;
+    for (const std::string& box : UiResponder_Boxes())
+        found = found || box.find("Another pin is named \"A1\"") != std::string::npos;
+    EXPECT_TRUE(found);
+    std::vector<int32_t> ops;
+    for (const LyrTestOp& r : LyrTest_Ops())
+        ops.push_back(r.op);
+    EXPECT_NE(std::find(ops.begin(), ops.end(), 10839), ops.end()) << "Add_Device_Pin@";
+}
+
+} // namespace
