@@ -21,6 +21,7 @@
 #include "layers/lmap.h"
 #include "layers/lyr_commands.h"
 #include "layers/lyr_services.h"
+#include "model/design_data.h"
 #include "model/layer.h"
 #include "model/lset.h"
 #include "model/model_services.h"
@@ -495,51 +496,6 @@ void freeList(Workspace* w, LayerList* list)
 }
 
 } // namespace
-
-int LyrTbl_ChangeType(Workspace* w, LayerList* work, Layer* layer, int32_t type, int32_t ncKind)
-{
-    if (!layer || type < 0 || type >= kLayerTypeCount)
-        return 13;
-    const Layer* design = Layer_Find(Layer_CurrentList(w), layer->number);
-    const bool holdsData = design && !Layer_IsUnusedInEditor(w, design);
-    if (layer->type == kLayerTypeNc && type == kLayerTypeNc) {
-        if (layer->ncKind == ncKind)
-            return 13;
-        layer->ncKind = ncKind;
-        return 0;
-    }
-    if (layer->type == kLayerTypeNc && holdsData) {
-        Ui_MessageBoxFlags(w, Msg_GetText(kMsgTable, 1), Msg_GetText(kMsgTable, 2), kMbOk | kMbIconExclamation);
-        return 1;
-    }
-    if (layer->type == type)
-        return 13;
-    if (type == kLayerTypeTop || type == kLayerTypeBottom)
-        for (Layer* l = work->head; l; l = l->next)
-            if (l != layer && l->type == type) {
-                l->type = kLayerTypeNew;
-                break;
-            }
-    if (type == kLayerTypeNc) {
-        // STAND-IN: choosing or making an NC tool table for the layer belongs to the NC tool table
-        // dialogs, not built yet; the layer becomes an NC layer without a table.
-        if (holdsData) {
-            Ui_MessageBoxFlags(w, Msg_GetText(kMsgTable, 20), Msg_GetText(kMsgTable, 2), kMbOk);
-            return 1;
-        }
-        layer->ncKind = ncKind;
-    }
-    layer->type = type;
-    if (w && w->editorMode == kEditorSymbol) {
-        int32_t highest = -1;
-        for (const Layer* l = work->head; l; l = l->next)
-            if (l != layer && l->type == type && l->ordinal > highest)
-                highest = l->ordinal;
-        layer->ordinal = highest + 1;
-        Layer_AutoName(layer);
-    }
-    return 0;
-}
 
 int LyrTbl_Run(Workspace* w)
 {

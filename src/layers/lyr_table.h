@@ -7,6 +7,8 @@
 
 struct Layer;
 struct LayerList;
+struct NcToolTable;
+struct UiWindow;
 struct Workspace;
 
 constexpr int32_t kCmdLayerTable = 703;
@@ -17,5 +19,9 @@ int LyrTbl_Run(Workspace* w);
 // Changes a working layer's type: 0 changed, 1 refused with a message, 13 nothing to change. A
 // new top (0) or bottom (3) copper layer demotes the other layer of that type to type 4.
 int LyrTbl_ChangeType(Workspace* w, LayerList* work, Layer* layer, int32_t type, int32_t ncKind);
+// The NC tool table a layer that becomes an NC layer takes: chosen in "GET_NC_TOOL_TBL_DLG" among
+// two or more tables, the only one (told with 440/14), or one made through "nc_add_table@" (told
+// with 440/13); none when nothing is chosen or made.
+NcToolTable* LyrTbl_ChooseToolTable(Workspace* w, UiWindow* owner, const Layer* layer);
 // Command 703 (nothing while a macro plays: the operations it issued are recorded).
 int LyrTbl_Command(Workspace* w);

@@ -11,6 +11,7 @@
 #include "model/device.h"
 #include "model/layer.h"
 #include "model/lset.h"
+#include "nc/data/nc_data.h"
 #include "platform/ui/ui_messages.h"
 
 namespace {
@@ -255,6 +256,36 @@ TEST_F(LayerCommandsTest, DevicePinsAreAddedThroughTheirDialogsAndRecorded)
     for (const LyrTestOp& r : LyrTest_Ops())
         ops.push_back(r.op);
     EXPECT_NE(std::find(ops.begin(), ops.end(), 10839), ops.end()) << "Add_Device_Pin@";
+}
+
+} // namespace
+
+namespace {
+
+// An empty layer made an NC layer takes the only NC tool table and says so; a layer holding data
+// is refused; with no table and no way to make one the type stays.
+TEST_F(LayerCommandsTest, AnEmptyLayerBecomingNcTakesTheOnlyToolTable)
+{
+    LayerList* work = Layer_CopyList(w_->layers);
+    Layer* blank = Layer_GetOrCreate(work, 8);
+    Layer_GetOrCreate(w_->layers, 8);
+    EXPECT_EQ(LyrTbl_ChangeType(w_, work, blank, kLayerTypeNc, 0), 13) << "no table exists and none can be made";
+    EXPECT_EQ(blank->type, kLayerTypeNew);
+    Layer* top = Layer_Find(work, 0);
+    EXPECT_EQ(LyrTbl_ChangeType(w_, work, top, kLayerTypeNc, 0), 1) << "the top layer holds data";
+    UiResponder_Clear();
+    NcToolTable* table = Nc_NewToolTable(w_, 4);
+    std::snprintf(table->name, sizeof table->name, "Drills");
+    EXPECT_EQ(LyrTbl_ChangeType(w_, work, blank, kLayerTypeNc, 1), 0);
+    EXPECT_EQ(blank->type, kLayerTypeNc);
+    EXPECT_EQ(blank->ncTable, table);
+    EXPECT_EQ(blank->ncKind, 1);
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("\"Drills\" is given to layer Layer_9"), std::string::npos)
+        << UiResponder_Boxes()[0];
+    Layer_FreeAll(w_, work);
+    Layer_FreeListHeader(work);
+    Nc_FreeToolTables(w_);
 }
 
 } // namespace
