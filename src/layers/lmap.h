@@ -31,6 +31,10 @@ int LMap_ClassesAgree(int32_t rowType, int32_t targetType);
 // Tables > Layers Mapping: the table form; OK refuses a map in which two layers share a target
 // (451/1) and issues "edit_lmap@" for each pair that differs. 1 when an operation ran.
 int LMap_TableDialog(Workspace* w);
+// The merge form: the layers of the design file being merged mapped onto the design's (none, a
+// new layer, or a design layer); OK runs "external_map_layer2none@", "..2new@" or "..2layer@" per
+// incoming layer. 0 after OK, 12 after Cancel, 1 when the file has no layer list.
+int LMap_MergeDialog(Workspace* w, const char* path);
 // Command 705 (nothing while a macro plays: the pairs it issued are recorded).
 int LMap_Command(Workspace* w);
 

@@ -13,6 +13,7 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "layers/internal/lmap_form.h"
 #include "layers/lmap.h"
 #include "layers/lyr_services.h"
 #include "model/layer.h"
@@ -23,16 +24,7 @@
 namespace {
 
 constexpr int kMsgMap = 451;
-constexpr int kRows = 16;
-constexpr int kNumber = 5000;
-constexpr int kName = 2601;
-constexpr int kType = 2700;
-constexpr int kTarget = 2630;
-constexpr int kDefault = 2071;
-constexpr int kByNumber = 2072;
-constexpr int kScroll = 2002;
-constexpr int kOk = 1998;
-constexpr int kCancel = 1999;
+using namespace lmap_form;
 
 std::vector<UiDlgItem> mapItems()
 {
@@ -53,14 +45,6 @@ std::vector<UiDlgItem> mapItems()
     return items;
 }
 
-// Process-wide: the form's controls, built once and never changed afterwards.
-const UiDlgTemplate& mapTemplate()
-{
-    static const std::vector<UiDlgItem> items = mapItems();
-    static const UiDlgTemplate t{"LMAP_DLG", "Layers Mapping", 530, 456, kDefault, items.data(),
-                                 static_cast<int>(items.size())};
-    return t;
-}
 
 // One row: a layer of the list and the number of its partner (its own number: no partner).
 struct MapRow {
@@ -92,14 +76,7 @@ void showRows(UiWindow* d, MapRun& r)
     for (int i = 0; i < kRows; ++i) {
         const size_t index = static_cast<size_t>(r.first + i);
         const MapRow* row = index < r.rows.size() ? &r.rows[index] : nullptr;
-        char number[16] = "";
-        if (row)
-            std::snprintf(number, sizeof number, "%d", static_cast<int>(row->layer->number + 1));
-        Ui_SetDlgItemText(d, kNumber + i, number);
-        Ui_SetDlgItemText(d, kName + i, row ? row->layer->name : "");
-        Ui_SetDlgItemText(d, kType + i, row ? Layer_TypeLabel(row->layer) : "");
-        Ui_SendDlgItem(d, kTarget + i, kCbSetCurSel, static_cast<UiWParam>(row ? entryOf(r, *row) : -1), 0);
-        Ui_EnableDlgItem(d, kTarget + i, row != nullptr);
+        ShowRow(d, i, row ? row->layer : nullptr, row ? entryOf(r, *row) : -1);
     }
 }
 
@@ -221,6 +198,27 @@ UiResult mapProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam
 
 } // namespace
 
+// Process-wide: the form's controls, built once and never changed afterwards.
+const UiDlgTemplate& lmap_form::Template()
+{
+    static const std::vector<UiDlgItem> items = mapItems();
+    static const UiDlgTemplate t{"LMAP_DLG", "Layers Mapping", 530, 456, kOk, items.data(),
+                                 static_cast<int>(items.size())};
+    return t;
+}
+
+void lmap_form::ShowRow(UiWindow* d, int i, const Layer* layer, int entry)
+{
+    char number[16] = "";
+    if (layer)
+        std::snprintf(number, sizeof number, "%d", static_cast<int>(layer->number + 1));
+    Ui_SetDlgItemText(d, kNumber + i, number);
+    Ui_SetDlgItemText(d, kName + i, layer ? layer->name : "");
+    Ui_SetDlgItemText(d, kType + i, layer ? Layer_TypeLabel(layer) : "");
+    Ui_SendDlgItem(d, kTarget + i, kCbSetCurSel, static_cast<UiWParam>(entry), 0);
+    Ui_EnableDlgItem(d, kTarget + i, layer != nullptr);
+}
+
 int LMap_ClassesAgree(int32_t rowType, int32_t targetType)
 {
     return LMap_IsNcClass(rowType) ? targetType == kLayerTypeNc : targetType != kLayerTypeNc;
@@ -235,7 +233,7 @@ int LMap_TableDialog(Workspace* w)
     for (const Layer* l = list->head; l; l = l->next)
         run.rows.push_back({l, l->paired ? l->paired->number : l->number});
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
-    const UiResult result = Ui_DialogBoxParam(&mapTemplate(), owner, mapProc, reinterpret_cast<UiLParam>(&run));
+    const UiResult result = Ui_DialogBoxParam(&lmap_form::Template(), owner, mapProc, reinterpret_cast<UiLParam>(&run));
     Ui_ScrollFreeAll(&run.bars);
     return result == 101 ? 1 : 0;
 }

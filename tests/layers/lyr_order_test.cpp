@@ -8,7 +8,10 @@
 
 #include "apertures/ap_module.h"
 #include "designfile/dsn_file.h"
+#include "designfile/dsn_maps.h"
 #include "designfile/dsn_services.h"
+#include "layers/lmap.h"
+#include "platform/ui/ui_msgbox.h"
 #include "layers/lyr_commands.h"
 #include "layers/lyr_order.h"
 #include "lyr_fixture.h"
@@ -24,6 +27,15 @@
 #include "support/temp_dir.h"
 
 namespace {
+
+// The design file's services for a save and an open (and the NC data the open frees).
+void registerDesignFile()
+{
+    Ap_RegisterModule();
+    Dsn_RegisterServices();
+    NcData_RegisterServices();
+    NcData_AddModelServices();
+}
 
 // Numbers the layers as a list of the given numbers (the fixture's six layers, in order).
 void numberAs(Workspace* w, std::initializer_list<int32_t> numbers)
@@ -114,10 +126,7 @@ protected:
     void SetUp() override
     {
         LayerCommandsTest::SetUp();
-        Ap_RegisterModule();
-        Dsn_RegisterServices();
-        NcData_RegisterServices();
-        NcData_AddModelServices();
+        registerDesignFile();
         CompositeList* composites = Cmpst_DesignList(w_);
         Composite* c = Cmpst_GetOrCreate(composites, 0);
         Cmpst_SetEntryLayer(c, 0, d_.top);
@@ -313,6 +322,66 @@ TEST_F(LayerCommandsTest, TheScrollDelayIsStoredInTicks)
     EXPECT_EQ(LyrOrd_SetScrollDelaySeconds(0), 0);
     EXPECT_EQ(LyrOrd_ScrollDelay(), 0);
     EXPECT_EQ(LyrOrd_SetScrollDelaySeconds(0.425), 17);
+}
+
+} // namespace
+
+namespace {
+
+class MergeFormTest : public LayerCommandsTest {
+protected:
+    void SetUp() override
+    {
+        LayerCommandsTest::SetUp();
+        registerDesignFile();
+        // The merge map's operations are the shell's; here the first reads the file's layers and
+        // the others are only recorded.
+        Cmd_RegisterOp(10544, [](Workspace* w, const CmdOpCall& c) -> uint8_t { return Dsn_OpenFileLayers(w, c.text) == 0; });
+        for (int32_t op : {10545, 10546, 10636})
+            Cmd_RegisterOp(op, [](Workspace*, const CmdOpCall&) -> uint8_t { return 1; });
+        path_ = dir_.file("incoming.cam");
+        ASSERT_EQ(Dsn_SaveFile(w_, path_.c_str()), 1);
+    }
+    void TearDown() override
+    {
+        Dsn_FreeLoadMaps(w_);
+        LayerCommandsTest::TearDown();
+        Model_Services().resetAll();
+    }
+    std::string ops()
+    {
+        std::string out;
+        for (const LyrTestOp& r : LyrTest_Ops())
+            out += std::to_string(r.op) + "(" + std::to_string(r.a[0]) + "," + std::to_string(r.a[1]) + ") ";
+        return out;
+    }
+    TempDir dir_;
+    std::string path_;
+};
+
+// The default merge map sends each incoming layer of a type the design holds once onto that
+// design layer and every other one to a new layer; copper going to a new layer is asked about.
+TEST_F(MergeFormTest, DefaultMapRunsOneOperationPerIncomingLayer)
+{
+    const int answer = UiResponder_AnswerDialog("LMAP_DLG");
+    UiResponder_Press(answer, 2071); // Default
+    UiResponder_Press(answer, 1998);
+    UiResponder_AnswerBox("Layer Map", kIdYes);
+    EXPECT_EQ(LMap_MergeDialog(w_, path_.c_str()), 0);
+    EXPECT_EQ(ops(), "10544(0,0) 10545(0,0) 10546(1,1) 10546(2,2) 10545(3,3) 10545(4,4) 10546(5,21) ");
+}
+
+TEST_F(MergeFormTest, ByNumberAndCancel)
+{
+    int answer = UiResponder_AnswerDialog("LMAP_DLG");
+    UiResponder_Press(answer, 2072); // By Num
+    UiResponder_Press(answer, 1998);
+    EXPECT_EQ(LMap_MergeDialog(w_, path_.c_str()), 0);
+    EXPECT_EQ(ops(), "10544(0,0) 10545(0,0) 10545(1,1) 10545(2,2) 10545(3,3) 10545(4,4) 10545(5,5) ");
+    answer = UiResponder_AnswerDialog("LMAP_DLG");
+    UiResponder_Press(answer, 1999);
+    EXPECT_EQ(LMap_MergeDialog(w_, path_.c_str()), 12);
+    EXPECT_EQ(LMap_MergeDialog(w_, dir_.file("missing.cam").c_str()), 1);
 }
 
 } // namespace
