@@ -1,6 +1,8 @@
 // The layer map's operations: one pair, every layer back to itself, and the default pairs.
 #include "layers/lmap.h"
 
+#include <algorithm>
+
 #include "core/ws_settings.h"
 #include "dispatch/cmd_registry.h"
 #include "layers/lyr_commands.h"
@@ -32,7 +34,7 @@ int LMap_IsNcClass(int32_t type) { return type == 9 || type == 10 || type == 15 
 int LMap_SetPair(Workspace* w, int32_t number, int32_t target)
 {
     LayerList* list = Layer_CurrentList(w);
-    if (!list || number < 0 || target < -1)
+    if (!list || number < 0 || target < -1 || !LyrCmd_NumberInRange(w, number) || !LyrCmd_NumberInRange(w, std::max(target, 0)))
         return 0;
     Layer* layer = Layer_GetOrCreate(list, number);
     Layer* partner = target == -1 ? layer : Layer_GetOrCreate(list, target);

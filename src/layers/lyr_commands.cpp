@@ -116,6 +116,16 @@ void activateFromModel(Workspace* w, Layer* layer)
 
 } // namespace
 
+int LyrCmd_NumberInRange(Workspace* w, int32_t number)
+{
+    if (number >= 0 && number <= kLyrCmdMaxNumber)
+        return 1;
+    char text[128];
+    std::snprintf(text, sizeof text, Msg_GetText(455, 6), static_cast<int>(number), static_cast<int>(kLyrCmdMaxNumber + 1));
+    Ui_WarningBox(w, text, Msg_GetText(455, 4));
+    return 0;
+}
+
 Layer* LyrCmd_CurrentLayer(Workspace* w)
 {
     Layer** slot = activeSlot(w);
@@ -146,7 +156,7 @@ Layer* LyrCmd_ActivateLayer(Workspace* w, int32_t number)
 
 int LyrCmd_SetLayer(Workspace* w, int32_t number)
 {
-    if (!w || number < 0)
+    if (!w || number < 0 || !LyrCmd_NumberInRange(w, number))
         return 0;
     LyrCmd_ActivateLayer(w, number);
     LyrCmd_UpdateLayerBar(w);
@@ -158,7 +168,7 @@ int LyrCmd_SetLayer(Workspace* w, int32_t number)
 int LyrCmd_EditLayer(Workspace* w, int32_t number, int32_t draw, int32_t flash, int32_t type, int32_t state,
                      const char* name)
 {
-    Layer* layer = number >= 0 ? Layer_GetOrCreate(currentList(w), number) : nullptr;
+    Layer* layer = number >= 0 && LyrCmd_NumberInRange(w, number) ? Layer_GetOrCreate(currentList(w), number) : nullptr;
     if (!layer)
         return 0;
     if (draw >= 0)
@@ -209,7 +219,7 @@ void LyrCmd_UpdateLayerBar(Workspace* w)
 
 int LyrCmd_SetSymbolLayer(Workspace* w, int32_t number, int32_t type, int32_t ordinal)
 {
-    Layer* layer = number >= 0 ? Layer_GetOrCreate(currentList(w), number) : nullptr;
+    Layer* layer = number >= 0 && LyrCmd_NumberInRange(w, number) ? Layer_GetOrCreate(currentList(w), number) : nullptr;
     if (!layer)
         return 0;
     if (type >= 0 && type < kLayerTypeCount)

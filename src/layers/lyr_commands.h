@@ -12,6 +12,14 @@ struct Layer;
 struct LayerList;
 struct Workspace;
 
+// The highest layer number the layer commands make or give: a number above it from a macro or a
+// dialog is refused with catalogue message 455/6, so that "one above the highest" and numbers
+// made to rise never run past the 32-bit range.
+constexpr int32_t kLyrCmdMaxNumber = 99999;
+// 1 when the number may name a layer to be made (0 .. kLyrCmdMaxNumber); else the message is
+// shown and 0 answered.
+int LyrCmd_NumberInRange(Workspace* w, int32_t number);
+
 constexpr int32_t kOpSetLayer = 10001;       // "setlayer@" (number)
 constexpr int32_t kOpEditLayer = 10024;      // "edit_layer@" (number, draw, flash, type, state, name)
 constexpr int32_t kOpLayerSet = 10056;       // "layer_set@": the Set Layer dialog

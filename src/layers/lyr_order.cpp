@@ -95,6 +95,8 @@ LayerOrderList* keptOf(Workspace* w)
     return s ? &s->kept : nullptr;
 }
 
+bool outOfRange(Workspace* w, int32_t number) { return !LyrCmd_NumberInRange(w, number); }
+
 uint8_t opInit(Workspace* w, const CmdOpCall&) { return static_cast<uint8_t>(LyrOrd_Init(w)); }
 uint8_t opPosition(Workspace* w, const CmdOpCall& c)
 {
@@ -150,7 +152,7 @@ int LyrOrd_Init(Workspace* w)
 int LyrOrd_SetPosition(Workspace* w, int32_t position, int32_t number, int32_t newNumber)
 {
     LayerOrderList* kept = keptOf(w);
-    if (!kept)
+    if (!kept || outOfRange(w, newNumber))
         return 0;
     if (!kept->first)
         LyrOrd_BuildList(w, kept);
@@ -224,7 +226,7 @@ int LyrOrd_MoveActive(Workspace* w, int32_t position)
 {
     LayerList* list = Layer_CurrentList(w);
     Layer* active = LyrCmd_CurrentLayer(w);
-    if (!list || !active || position < 0)
+    if (!list || !active || position < 0 || outOfRange(w, position))
         return 0;
     const NumberSnapshot s = snapshot(list);
     Undo_BeginNonUndoable(w);

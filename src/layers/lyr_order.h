@@ -22,6 +22,10 @@ constexpr int32_t kOpInitLayerReorder = 10911;   // "init_layer_reorder@"
 constexpr int32_t kOpChangeLayerPosition = 10912; // "change_layer_position@" (position, number, new number)
 constexpr int32_t kOpApplyLayerOrder = 10913;    // "apply_layer_order@"
 
+#include "layers/lyr_commands.h"
+
+constexpr int32_t kLyrOrdMaxNumber = kLyrCmdMaxNumber;
+
 struct LayerOrderNode {
     LayerOrderNode* next;
     const char* name;     // the layer's own text
@@ -44,7 +48,8 @@ void LyrOrd_FreeList(LayerOrderList* list);
 
 int LyrOrd_Init(Workspace* w);
 // The node of the layer with that number takes the position as its sort key and the new number;
-// the kept list is filled first when empty. 1 when a node took them.
+// the kept list is filled first when empty. 1 when a node took them; a new number out of range is
+// refused (0).
 int LyrOrd_SetPosition(Workspace* w, int32_t position, int32_t number, int32_t newNumber);
 // Sorts the kept list by key (stable; nodes never placed last), rebuilds the current list in that
 // order with the new numbers, makes numbers increase, renumbers what keeps numbers. 1.
@@ -52,7 +57,7 @@ int LyrOrd_ApplyOrder(Workspace* w);
 // Numbers the layers 0, 1, 2 ... in list order. 1.
 int LyrOrd_RenumberAll(Workspace* w);
 // The active layer goes after the p-th layer (0: first) with number p; numbers are then made to
-// increase. Negative p does nothing (0).
+// increase. Negative p does nothing (0); p above the highest number is refused.
 int LyrOrd_MoveActive(Workspace* w, int32_t position);
 
 // The dialog's edits of an order list. Drop: the picked node goes in front of the target (none:

@@ -329,7 +329,7 @@ UiResult numberProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
         char typed[32] = "";
         Ui_GetDlgItemText(d, 1001, typed, sizeof typed);
         int32_t value = 0;
-        if (Ui_ParseDlgInt(typed, &value) && value > 0) {
+        if (Ui_ParseDlgInt(typed, &value) && value > 0 && value <= kLyrOrdMaxNumber + 1) {
             run->chosen = value - 1;
             Ui_EndDialog(d, kIdOk);
         }

@@ -275,3 +275,21 @@ TEST_F(LayerCommandsTest, MultiSelectHandsBackEverySelectedLayer)
 }
 
 } // namespace
+
+namespace {
+
+// The fault caught: "edit_layer@" with a number near the 32-bit limit made a layer whose "one
+// above the highest" successor overflowed; such numbers are refused with a message.
+TEST_F(LayerCommandsTest, LayerNumbersOutOfRangeAreRefused)
+{
+    const std::string before = dump();
+    EXPECT_EQ(runOp(kOpEditLayer, INT32_MAX, -2, -2, -2, 0), 0);
+    EXPECT_EQ(runOp(kOpSetLayer, 100000), 0);
+    EXPECT_EQ(runOp(kOpEditLmap, 1, 2000000), 0);
+    EXPECT_EQ(runOp(kOpEditSymLayer, 123456, 1, 1), 0);
+    EXPECT_EQ(Dump_Diff(before, dump()), "");
+    EXPECT_EQ(UiResponder_Boxes().size(), 4u);
+    EXPECT_EQ(runOp(kOpEditLayer, kLyrCmdMaxNumber, -2, -2, -2, 0), 1);
+}
+
+} // namespace

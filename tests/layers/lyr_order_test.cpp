@@ -385,3 +385,22 @@ TEST_F(MergeFormTest, ByNumberAndCancel)
 }
 
 } // namespace
+
+namespace {
+
+// The fault caught: a macro's number near the 32-bit limit made the numbers that must rise after
+// it overflow; numbers out of range are refused with a message and the order stays.
+TEST_F(LayerCommandsTest, OrderNumbersOutOfRangeAreRefused)
+{
+    const std::string before = layerOrder();
+    EXPECT_EQ(runOp(kOpChangeLayerPosition, 0, 0, INT32_MAX), 0);
+    EXPECT_EQ(runOp(kOpChangeLayerPosition, 0, 0, -4), 0);
+    runOp(kOpApplyLayerOrder);
+    EXPECT_EQ(layerOrder(), before);
+    EXPECT_EQ(runOp(kOpLayerReorder, INT32_MAX), 0);
+    EXPECT_EQ(layerOrder(), before);
+    EXPECT_EQ(UiResponder_Boxes().size(), 3u);
+    EXPECT_EQ(runOp(kOpChangeLayerPosition, 0, 0, kLyrOrdMaxNumber), 1) << "the highest number is given";
+}
+
+} // namespace
