@@ -63,14 +63,6 @@ const UiDlgItem kChooseTableItems[] = {
 const UiDlgTemplate kChooseTableTemplate{"GET_NC_TOOL_TBL_DLG", "Assign NC Tool Table", 260, 80, 1002,
                                          kChooseTableItems, 3};
 
-std::vector<NcToolTable*> designTables(Workspace* w)
-{
-    std::vector<NcToolTable*> tables;
-    const DesignData* d = Dsn_Of(w);
-    for (auto* t = static_cast<NcToolTable*>(d && d->ncToolTables ? d->ncToolTables->head : nullptr); t; t = t->next)
-        tables.push_back(t);
-    return tables;
-}
 
 void tellTable(Workspace* w, int message, const NcToolTable* table, const Layer* layer)
 {
@@ -81,9 +73,18 @@ void tellTable(Workspace* w, int message, const NcToolTable* table, const Layer*
 
 } // namespace
 
+std::vector<NcToolTable*> LyrTbl_ToolTables(Workspace* w)
+{
+    std::vector<NcToolTable*> tables;
+    const DesignData* d = Dsn_Of(w);
+    for (auto* t = static_cast<NcToolTable*>(d && d->ncToolTables ? d->ncToolTables->head : nullptr); t; t = t->next)
+        tables.push_back(t);
+    return tables;
+}
+
 NcToolTable* LyrTbl_ChooseToolTable(Workspace* w, UiWindow* owner, const Layer* layer)
 {
-    TableChoice choice{designTables(w)};
+    TableChoice choice{LyrTbl_ToolTables(w)};
     if (choice.tables.size() >= 2) {
         Ui_DialogBoxParam(&kChooseTableTemplate, owner, chooseTableProc, reinterpret_cast<UiLParam>(&choice));
         return choice.chosen;
@@ -93,7 +94,7 @@ NcToolTable* LyrTbl_ChooseToolTable(Workspace* w, UiWindow* owner, const Layer* 
         return choice.tables.front();
     }
     Cmd_RunOp(w, kOpAddNcTable, 1, 0, 0, 0, 0, nullptr);
-    choice.tables = designTables(w);
+    choice.tables = LyrTbl_ToolTables(w);
     if (choice.tables.empty())
         return nullptr;
     tellTable(w, 13, choice.tables.back(), layer);

@@ -6,9 +6,11 @@
 #include "layers/dev_dialog.h"
 #include "layers/lmap.h"
 #include "layers/lyr_commands.h"
+#include "layers/lyr_nc_layers.h"
 #include "layers/lyr_table.h"
 #include "lyr_fixture.h"
 #include "model/device.h"
+#include "model/design_data.h"
 #include "model/layer.h"
 #include "model/lset.h"
 #include "nc/data/nc_data.h"
@@ -285,6 +287,49 @@ TEST_F(LayerCommandsTest, AnEmptyLayerBecomingNcTakesTheOnlyToolTable)
         << UiResponder_Boxes()[0];
     Layer_FreeAll(w_, work);
     Layer_FreeListHeader(work);
+    Nc_FreeToolTables(w_);
+}
+
+} // namespace
+
+namespace {
+
+// Add NC Data Layers: two secondary NC layers after the last layer, linked to the chosen table,
+// each through recorded operations; a count that is no whole number keeps the dialog open.
+TEST_F(LayerCommandsTest, AddNcDataLayersMakesLinkedNcLayers)
+{
+    Cmd_RegisterOp(10748, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
+        Layer* l = Layer_Find(w->layers, c.a[0]);
+        for (auto* t = static_cast<NcToolTable*>(Dsn_Of(w)->ncToolTables->head); l && t; t = t->next)
+            if (t->number == c.a[1])
+                l->ncTable = t;
+        return 1;
+    });
+    Cmd_RegisterOp(11091, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
+        Layer_SetNcKind(Layer_Find(w->layers, c.a[0]), c.a[1]);
+        return 1;
+    });
+    Nc_NewToolTable(w_, 2);
+    NcToolTable* second = Nc_NewToolTable(w_, 5);
+    const int answer = UiResponder_AnswerDialog("ADD_NCDATA_LYR_DLG");
+    UiResponder_SetText(answer, 1002, "two");
+    UiResponder_Press(answer, 1008);
+    UiResponder_SetText(answer, 1002, " 2 ");
+    UiResponder_Send(answer, 1005, kCbSetCurSel, 1, 0);
+    UiResponder_SetCheck(answer, 1007, 1);
+    UiResponder_Press(answer, 1008);
+    ASSERT_EQ(NcLyr_AddDataLayers(w_), 1);
+    EXPECT_EQ(UiResponder_Boxes().size(), 1u) << "the count that is no number";
+    for (int32_t n : {6, 7}) {
+        const Layer* l = Layer_Find(w_->layers, n);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->type, kLayerTypeNc);
+        EXPECT_EQ(l->ncTable, second);
+        EXPECT_EQ(l->ncKind, 1);
+    }
+    EXPECT_EQ(Layer_Find(w_->layers, 8), nullptr);
+    for (Layer* l = w_->layers->head; l; l = l->next)
+        l->ncTable = nullptr;
     Nc_FreeToolTables(w_);
 }
 
