@@ -11,7 +11,7 @@ set(TRAZEL_TIERS
   "model:2"            "nc/data:2"          "panel/data:2"    "walk:2"         "chekra:2"
   "apertures:3"        "polygons/engine:3"
   "library:4" "nc:4" "analysis:4" "polygons:4" "display/raster:4" "display/input:4" "display:4" "designfile:4" "gerber:4" "script:4"
-  "edit:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5"
+  "edit:5" "layers:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5"
   "shell:6" "platform/ui/qt:6" "tessel:6" "agents:6" "main:6")
 
 # The module map of the README: for each built module, the header to read first and what the
@@ -41,6 +41,7 @@ set(TRAZEL_MODULE_DOCS
   "script|script/mac_play.h|macros (record and play, queries) and the script language"
   "translators|translators/trx_services.h|CAD translators' pad and flash writers, netlist formats and their commands"
   "edit|edit/xform/xf_edit.h|the editing commands: transform engine and edit operations over a selection, placement and extents of parts and selections, item shape operations, vertex and segment editing, the edit selection layer, selection modes, pick filters and edit options, explode and step-and-repeat flattening, the Change commands' operations, layer removal, scaled layer copies and layer align, Sectorize and Break at Vertex, the origin and anchor commands, trimming lines to a drawn cutting edge, the Add commands"
+  "layers|layers/lyr_commands.h|the layer commands: active and top layer, layer attributes by operation, Set and Kill Layer, the layer chooser and type walker, the layer map, the layer order and renumbering, the Layer Table and the import layer mapping"
   "platform/ui/qt|platform/ui/qt/ui_qt.h|the desktop backend of the window system (the only module that sees Qt)"
   "display|display/disp_pass.h|the display engine: view transform, drawing passes, primitives, flashes and their cache, layers, grid, repaint, palette"
   "shell|shell/app_main.h|the workstation's shell: start-up and shut-down, main window, menus, tool bar, status bar, commands and dialogs of the application")
@@ -77,6 +78,7 @@ set(TRAZEL_PREFIXES
   "gerber|Cont Contour Gbr GbrFile GbrNames Gx Hpgl Imp Plot ZedeZivi"
   "script|Bas FKey Mac Script"
   "edit|Add AddComp AddPart Chg Edit Explode Lyr Org Trim Txt"
+  "layers|DevDlg LMap LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"
   "shell|About App Banner ColorDlg Coord Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru Pan PinLbl Sb SnapSelect Tb"
   "platform/ui/qt|UiQt"

@@ -9,6 +9,7 @@ EditServices::EditServices()
       partPlacementBar(*this, "partPlacementBar", kSvcRequired, [](Workspace*, int) {}),
       showPartRefdes(*this, "showPartRefdes", kSvcRequired, [](Workspace*, const char*) {}),
       showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
+      chooseLayer(*this, "chooseLayer", kSvcRequired, [](Workspace*, UiWindow*) { return -2; }),
       probeSide(*this, "probeSide", kSvcStandIn, [](Workspace*, const void*) { return 0; },
                 "the test fixture module is not built: a probe's side is unknown, so Move Fixture Probe snaps to no "
                 "grid")

@@ -29,7 +29,9 @@ ScriptServices::ScriptServices()
                   return Ui_ShowAgainBox(w && w->window ? w->window->mainWindow : nullptr, text, caption, type,
                                          showAgain);
               }),
-      suspendBox(*this, "suspendBox", kSvcOwn, Ui_SuspendMacro)
+      suspendBox(*this, "suspendBox", kSvcOwn, Ui_SuspendMacro),
+      findOrAddFreeLayer(*this, "findOrAddFreeLayer", kSvcRequired, [](Workspace*) -> Layer* { return nullptr; }),
+      showLayerOfType(*this, "showLayerOfType", kSvcRequired, [](Workspace*, int32_t) { return -1; })
 {
 }
 

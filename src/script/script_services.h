@@ -8,6 +8,7 @@
 
 #include "platform/os/svc_table.h"
 
+struct Layer;
 struct Workspace;
 
 struct ScriptServices : SvcTable {
@@ -57,6 +58,12 @@ struct ScriptServices : SvcTable {
     Service<int(Workspace* w, const char* text, const char* caption, uint32_t type, int* showAgain)> noteBox;
     // The suspend box "SuspendDlg": the user works until Resume (1) or End Macro (0).
     Service<int(Workspace* w, const char* text)> suspendBox;
+
+    // The layer commands' searches the query built-ins answer with (blanklayer!, borderlayer!): the
+    // first empty layer that still has its default name, else a new layer above the highest; the
+    // first layer of a type, switched on (its number, -1 when none). Defaults: none found.
+    Service<Layer*(Workspace* w)> findOrAddFreeLayer;
+    Service<int32_t(Workspace* w, int32_t type)> showLayerOfType;
 };
 
 // The script module's table: filled at start-up.
