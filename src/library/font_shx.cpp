@@ -645,8 +645,19 @@ bool drawShapes(const ShapeFile& file, FontRec* font, ShxResult* result)
     Interpreter interpreter(file, result);
     Pen pen;
     for (const ShapeDef& def : file.shapes) {
-        if (def.number < kShxFirstCode || def.number > kShxLastCode)
+        if (def.number < kShxFirstCode || def.number > kShxLastCode) {
+            // A source file's other shapes are read without keeping anything (the pen they leave
+            // counts for the next shape); a compiled file's are skipped.
+            if (file.fontKind == kFontKindShp) {
+                pen.glyph = nullptr;
+                pen.stroke = nullptr;
+                pen.x = pen.y = 0;
+                pen.down = true;
+                if (!interpreter.shape(def, &pen))
+                    return false;
+            }
             continue;
+        }
         Glyph* glyph = Font_InitGlyph(font, def.number, 0);
         if (!glyph) {
             result->message = kShxMsgNoMemory;

@@ -19,6 +19,8 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "support/test_paths.h"
 
+constexpr int32_t kTestMil = 12700; // internal units of a mil
+
 // A zeroed font record in no list, its glyphs freed with it.
 struct LooseFont {
     FontRec rec;

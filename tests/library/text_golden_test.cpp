@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int32_t kMil = 12700;
+
 
 TEST(TextGolden, SimpleShapeFontAndDejaVuAtThreeSizesAndTwoRotations)
 {
@@ -52,8 +52,8 @@ TEST(TextGolden, SimpleShapeFontAndDejaVuAtThreeSizesAndTwoRotations)
         FontRec* font;
         const char* text;
     } lines[] = {{simple, "Trazel 123 AaBbYy"}, {&blocky.rec, "ABC 123 CBA"}, {dejaVu, "Trazel 123 AaBbYy"}};
-    const int32_t heights[] = {40 * kMil, 70 * kMil, 100 * kMil};
-    DrawAttr attr{nullptr, 0, kFillRoundEnds, 6 * kMil};
+    const int32_t heights[] = {40 * kTestMil, 70 * kTestMil, 100 * kTestMil};
+    DrawAttr attr{nullptr, 0, kFillRoundEnds, 6 * kTestMil};
     SList* all = Node_NewList();
     Box world = Box{715000000, -715000000, -715000000, 715000000};
     int32_t y = 0;
@@ -81,11 +81,11 @@ TEST(TextGolden, SimpleShapeFontAndDejaVuAtThreeSizesAndTwoRotations)
                     Item_AppendRaw(all, it);
                 }
                 Text_FreeStrokes(w, items);
-                rowY -= h + 120 * kMil;
+                rowY -= h + 120 * kTestMil;
             }
-            x += 1500 * kMil;
+            x += 1500 * kTestMil;
         }
-        y -= 700 * kMil;
+        y -= 700 * kTestMil;
     }
     GdiDC* dc = Gdi_CreateMemoryDC(nullptr);
     GdiBitmap* bitmap = Gdi_CreateBitmap(960, 480, 32);
