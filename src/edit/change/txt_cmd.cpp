@@ -14,6 +14,7 @@
 #include "display/input/pick.h"
 #include "display/input/sel_current.h"
 #include "display/input/snap_obj.h"
+#include "edit/change/txt_add.h"
 #include "edit/change/txt_change.h"
 #include "edit/edit_services.h"
 #include "edit/select/edit_sel_state.h"
@@ -300,6 +301,7 @@ void Txt_TypeOverCommand(Workspace* w, int32_t x, int32_t y, int32_t event) { ru
 void Txt_RegisterChangeCommands()
 {
     Txt_RegisterChangeOps();
+    Txt_RegisterAddOps();
     Cmd_RegisterInteractive(kTxtCmdStyle, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
         Txt_ChangeStyleCommand(w, x, y, event);
     });
