@@ -514,7 +514,7 @@ private:
             arc(pen, ux, uy, r, angQ, angA);
     }
 
-    void stackMessage(Pen*, int32_t shapeNumber)
+    void noteStack(int32_t shapeNumber)
     {
         if (result_->stackShape < 0)
             result_->stackShape = shapeNumber;
@@ -555,7 +555,7 @@ private:
             if (skip)
                 break;
             if (pen->depth >= 4)
-                stackMessage(pen, active_.back());
+                noteStack(active_.back());
             else {
                 pen->stack[pen->depth][0] = pen->x;
                 pen->stack[pen->depth++][1] = pen->y;
@@ -565,7 +565,7 @@ private:
             if (skip)
                 break;
             if (pen->depth <= 0)
-                stackMessage(pen, active_.back());
+                noteStack(active_.back());
             else {
                 --pen->depth;
                 pen->x = pen->stack[pen->depth][0];

@@ -16,7 +16,8 @@
 // Subshapes nest at most kShxSubshapeDepth deep, and a shape already being drawn is not drawn
 // again inside itself (such a file would otherwise recurse without end); the subshape is left out
 // and the load notes it once. A font whose shapes together take more than kShxWorkLimit codes to
-// draw (subshapes counted each time they are drawn) is refused. Bigfonts are not read.
+// draw (subshapes counted each time they are drawn) is refused. Bigfonts are not read. A position
+// stack that overflows or runs empty is noted once a load (its first shape), not at every code.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,7 +28,7 @@ struct Workspace;
 constexpr int32_t kShxFirstCode = 32;
 constexpr int32_t kShxLastCode = 129;
 constexpr int kShxSubshapeDepth = 8;
-constexpr int64_t kShxWorkLimit = 4000000;
+constexpr int64_t kShxWorkLimit = 1000000;
 // Files larger than this are no shape fonts (the large ones are some hundreds of kilobytes).
 constexpr size_t kShxMaxFileSize = 16u << 20;
 
