@@ -22,7 +22,6 @@
 #include "shell/app_road.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
-#include "e2e/e2e_session.h"
 #include "support/edit_session.h"
 #include "support/macro_text.h"
 #include "support/temp_dir.h"
@@ -30,10 +29,61 @@
 
 namespace {
 
-class EditMacroSession : public MacroSessionTest {
+int answerByDefault(UiWindow*, const char*, const char*, uint32_t type) { return Ui_MessageBoxDefaultAnswer(type); }
+
+std::string fileText(const std::string& path)
+{
+    std::string text;
+    Os_ReadFile(path.c_str(), text);
+    return text;
+}
+
+
+class EditMacroSession : public testing::Test {
 protected:
-    void registerModules() override { EditSession_Register(); }
-    void prepare(Workspace* w) override { EditSession_Prepare(w); }
+    void SetUp() override
+    {
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+        Clock_SetTest(1700000000, 0);
+        Ui_SetMessageBoxBackend(answerByDefault);
+        App_InstallRoad();
+        Mac_RegisterCommands();
+        EditSession_Register();
+        Script_Services().editorTitle = [](Workspace*) { return "CAM Editor"; };
+        Bas_SetErrorFolder(dir_.path().c_str());
+        Cmd_ResetNotImplementedCount();
+    }
+    void TearDown() override
+    {
+        for (FixtureDesign& d : designs_)
+            Fixture_Destroy(&d);
+        Mac_ResetRecorder();
+        Mac_RemoveRecorder();
+        Script_Services().resetAll();
+        Edit_Services().resetAll();
+        Bas_SetErrorFolder(nullptr);
+        Cmd_ResetHandlers();
+        Cmd_ResetRoad();
+        Ui_SetMessageBoxBackend(nullptr);
+        Clock_UseSystem();
+        Msg_CloseCatalog();
+    }
+    Workspace* newDesign()
+    {
+        // The journals are the program's; the kinds that free their entries are registered again
+        // after the next design is built, so the entries go first.
+        if (!designs_.empty())
+            Undo_ResetJournals(designs_.back().w);
+        designs_.emplace_back();
+        Fixture_Build(&designs_.back());
+        Workspace* w = designs_.back().w;
+        EditSession_Prepare(w);
+        w->command->macroSwitch808 = 0;
+        return w;
+    }
+
+    TempDir dir_;
+    std::vector<FixtureDesign> designs_;
 };
 
 // Each step is recorded into a macro of its own, so that the replay is compared step by step.
