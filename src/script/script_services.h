@@ -39,8 +39,8 @@ struct ScriptServices : SvcTable {
     Service<const char*(Workspace* w)> editorTitle;
     Service<const char*()> versionText;
     Service<int()> buildNumber;
-    // The current text font: its file name and its name; 0 when there is none (stand-in until the
-    // fonts: 0, and a recording's settings lines name no font).
+    // The current text font (required; the shell's current style's font): its file name and its
+    // name; 0 when there is none. Default: 0, and a recording's settings lines name no font.
     Service<int(Workspace* w, std::string* file, std::string* name)> currentFont;
 
     // Handles every waiting window message while a script runs: the shell's main-loop pump, which
