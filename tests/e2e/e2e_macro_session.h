@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/msg_catalog.h"
+#include "dispatch/cmd_command.h"
 #include "display/input/sel_current.h"
 #include "edit/edit_services.h"
 #include "journal/undo_journal.h"

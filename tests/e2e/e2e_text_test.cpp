@@ -18,6 +18,7 @@
 #include "library/text_style_ops.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/model_services.h"
 #include "model/text_style.h"
 #include "model/workspace.h"
 #include "platform/os/os_clock.h"
@@ -61,6 +62,13 @@ protected:
     {
         Library_RegisterServices();
         Txt_RegisterChangeCommands();
+    }
+    // The fonts' model services stay with this test: later sessions measure texts as the model
+    // does without fonts.
+    void TearDown() override
+    {
+        MacroSessionTest::TearDown();
+        Model_Services().resetAll();
     }
     void prepare(Workspace* w) override
     {
