@@ -17,6 +17,7 @@
 #include "model/item.h"
 #include "model/lset.h"
 #include "model/vertex.h"
+#include "model/padstack.h"
 #include "model/part_def.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_dialog.h"
@@ -242,6 +243,23 @@ TEST_F(DsnTest, OpenReadsTheOldNewLayerTypeAsTheNewOneEverywhere)
         ASSERT_EQ(read(first).result, 1) << record;
         EXPECT_EQ(save(), first) << record;
     }
+}
+
+// An unnamed padstack is named after its pads; a file that gives its apertures after its
+// padstacks names it too (it stayed unnamed, and its save reopened it named).
+TEST_F(DsnTest, OpenNamesAPadstackWhoseAperturesComeLater)
+{
+    const std::string text = "*STATUSB\nMODE Cam\nDATABASE a\nVERSION 7.5\n*SETTINGS\n*END_SETTINGS\n"
+                             "*LAYERSWID4\n0 Top 0 1 1 0 0 0 0\n*END_LAYERS\n"
+                             "*PADSTKS\n*PADSTACK 2 1\n0 0\n*END_PADSTKS\n"
+                             "*APERTURES\n1\n10 ROUND 254:254 0 0\n*END_APERTURES\n";
+    ASSERT_EQ(read(text).result, 1);
+    const Padstack* p = Pstk_GetByIndex(Pstk_Table(w_), 2);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STRNE(Pstk_GetName(p), "");
+    const std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(save(), first);
 }
 
 SList* square(int32_t x, int32_t y, int32_t side)
