@@ -1,0 +1,35 @@
+#pragma once
+// What the join and arc-fitting files share: the pieces' geometry and the workspace's record of
+// the conversion (its arc type).
+#include <cstdint>
+
+#include "model/geom_types.h"
+
+struct Item;
+struct SelItem;
+struct SList;
+struct Workspace;
+
+struct ArcsRun {
+    int32_t convType; // 0, 1, 2
+};
+
+// The X size of the item's aperture in the workspace's D-code table; 0 without one.
+int32_t Arcs_ApertureXSize(Workspace* w, const Item* item);
+
+namespace arcsdetail {
+
+ArcsRun* runOf(Workspace* w); // made on first use; null without a workspace
+// The end points of a LINE (first and last vertex) or an ARC (its start and end); 0 for others.
+int pieceEnds(Workspace* w, const Item* item, GeomPoint* a, GeomPoint* b);
+// A copy of a LINE's vertices or an ARC's chords (the sector angle setting) with its end; null
+// for other kinds.
+SList* piecePath(Workspace* w, const Item* item);
+// Deletes a piece from the list that holds it (its net's objects or the editor's items), with its
+// reference entry, erased from the screen first when the workspace draws.
+void deletePiece(Workspace* w, Item* item);
+void drawItem(Workspace* w, const Item* item);
+// A selection item naming a layer object in the list that holds it.
+SelItem* selItemOf(Workspace* w, Item* item);
+
+} // namespace arcsdetail

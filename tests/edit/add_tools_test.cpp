@@ -1,0 +1,221 @@
+// Markers and tooling origins (numbering per side, the tester's alignment pairs, the macro marker
+// list, a second origin refused, undo), and pad snap of a layer offset by 3 mil onto its master.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dispatch/cmd_command.h"
+#include "edit/add/add_tools.h"
+#include "edit/layer/lyr_padsnap.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/layer.h"
+#include "model/marker_point.h"
+#include "model/net_node.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
+#include "edit_road_fixture.h"
+
+namespace {
+
+class AddToolsTest : public EditRoadTest {
+protected:
+    void registerCommands() override { AddTools_RegisterCommands(); }
+    // The design file module frees the design's markers with the design; it is not linked here.
+    void TearDown() override
+    {
+        for (WsMarkerList& list : w_->markers)
+            Mark_FreeList(&list);
+        EditRoadTest::TearDown();
+    }
+    void pt(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }
+    void end() { Cmd_SendEvent(w_, 0, 0, kCmdEventEnd); }
+    WsMarkerList* design() { return &w_->markers[kEditorCam]; }
+    // "type:side:number" of every marker of a list.
+    std::string dump(const WsMarkerList* list)
+    {
+        std::string s;
+        for (const MarkerPoint* m = Mark_First(*list); m; m = m->next)
+            s += std::to_string(m->kind) + ":" + std::to_string(m->group) + ":" + std::to_string(m->sequence) + " ";
+        return s;
+    }
+    std::string macroNumbers()
+    {
+        std::string s;
+        for (const MarkerPoint* m = Mark_First(*Marker_MacroList(w_)); m; m = m->next)
+            s += std::to_string(m->sequence) + " ";
+        return s;
+    }
+    std::string written(int32_t side, int32_t count, int negate)
+    {
+        std::FILE* f = std::tmpfile();
+        EXPECT_EQ(Marker_WriteAlignPoints(f, design(), side, count, negate), 1);
+        std::rewind(f);
+        char buffer[256] = {};
+        const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+        std::fclose(f);
+        return std::string(buffer, n);
+    }
+};
+
+TEST_F(AddToolsTest, AlignmentPointsAreNumberedPerSide)
+{
+    w_->editorMode = kEditorFlyingProbe;
+    Cmd_Start(w_, 1168);
+    EXPECT_EQ(Marker_AlignSide(w_), 3);
+    Cmd_RunOp(w_, 10515, 1, 0, 0, 0, 0, nullptr);
+    pt(0, 0);
+    pt(1000, 0);
+    pt(2000, 0);
+    Cmd_RunOp(w_, 10515, 2, 0, 0, 0, 0, nullptr);
+    pt(0, 5000);
+    pt(1000, 5000);
+    end();
+    EXPECT_EQ(dump(design()), "1:1:1 1:1:2 1:1:3 1:2:1 1:2:2 ");
+    EXPECT_EQ(w_->command->commandId, 0);
+}
+
+TEST_F(AddToolsTest, EachAlignmentPointIsOneUndoStep)
+{
+    Cmd_Start(w_, 1168);
+    pt(0, 0);
+    pt(1000, 0);
+    end();
+    Undo_UndoStep(w_);
+    EXPECT_EQ(dump(design()), "1:3:1 ");
+    Undo_RedoStep(w_);
+    EXPECT_EQ(dump(design()), "1:3:1 1:3:2 ");
+}
+
+TEST_F(AddToolsTest, AlignmentPointsAreWrittenAsTheTestersPairs)
+{
+    Marker_Add(w_, design(), kMarkerAlign, 1, -1, 12700000, -6350000); // 1 inch, -0.5 inch
+    Marker_Add(w_, design(), kMarkerAlign, 2, -1, 51, 51);             // 0.004 mil
+    Marker_Add(w_, design(), kMarkerMillOrigin, 1, -1, 7, 7);
+    Marker_Add(w_, design(), kMarkerAlign, 1, -1, -127, 254);
+    EXPECT_EQ(written(1, 5, 0), "100000 -50000 -1 2 ");
+    EXPECT_EQ(written(1, 5, 1), "100000 50000 -1 -2 ");
+    EXPECT_EQ(written(1, 1, 0), "100000 -50000 ");
+    EXPECT_EQ(written(2, 5, 0), "0 0 ");
+    EXPECT_EQ(written(3, 5, 0), "");
+    EXPECT_EQ(Marker_WriteAlignPoints(nullptr, design(), 1, 5, 0), 1);
+}
+
+TEST_F(AddToolsTest, ClearingAlignmentPointsKeepsTheOriginsAndIsNotUndoable)
+{
+    Marker_Add(w_, design(), kMarkerAlign, 1, -1, 0, 0);
+    Marker_Add(w_, design(), kMarkerDrillOrigin, 3, -1, 0, 0);
+    Marker_Add(w_, design(), kMarkerAlign, 2, -1, 0, 0);
+    EXPECT_EQ(Cmd_RunOp(w_, 10527, 0, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(dump(design()), "3:3:0 ");
+    Undo_UndoStep(w_);
+    EXPECT_EQ(dump(design()), "3:3:0 ");
+}
+
+TEST_F(AddToolsTest, ASecondMillOriginIsRefused)
+{
+    ASSERT_NE(Layer_FindByType(w_->layers, kLayerTypeNc), nullptr);
+    UiResponder_AnswerBox("", kIdNo); // do not apply the origin to the NC data
+    Cmd_Start(w_, 255);
+    pt(5000, 6000);
+    EXPECT_EQ(w_->command->commandId, 0); // one pick adds the origin and ends
+    EXPECT_EQ(dump(design()), "2:3:0 ");
+    Cmd_Start(w_, 255);
+    EXPECT_EQ(w_->command->commandId, 0); // refused at the start
+    EXPECT_EQ(dump(design()), "2:3:0 ");
+    // The drill origin is a kind of its own.
+    UiResponder_AnswerBox("", kIdNo);
+    Cmd_Start(w_, 256);
+    pt(1, 2);
+    EXPECT_EQ(dump(design()), "2:3:0 3:3:0 ");
+}
+
+TEST_F(AddToolsTest, MacroMarkersStaySortedAndMoveInPlace)
+{
+    Cmd_RunOp(w_, 10517, 5, 100, 100, 10, 0, nullptr);
+    Cmd_RunOp(w_, 10517, 2, 200, 200, 10, 0, nullptr);
+    Cmd_RunOp(w_, 10517, 9, 300, 300, 10, 0, nullptr);
+    EXPECT_EQ(macroNumbers(), "2 5 9 ");
+    Cmd_RunOp(w_, 10517, 5, 111, 222, 20, 0, nullptr);
+    EXPECT_EQ(macroNumbers(), "2 5 9 ");
+    const MarkerPoint* five = Marker_CurrentMacro(w_);
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->x, 111);
+    EXPECT_EQ(Marker_MacroSize(five), 20);
+    EXPECT_EQ(Cmd_RunOp(w_, 10520, 9, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Cmd_RunOp(w_, 10518, 9, 0, 0, 0, 0, nullptr), 1); // the current one, and last
+    EXPECT_EQ(Marker_CurrentMacro(w_)->sequence, 2);
+    EXPECT_EQ(Cmd_RunOp(w_, 10518, 7, 0, 0, 0, 0, nullptr), 0);
+    EXPECT_EQ(Cmd_RunOp(w_, 10520, 7, 0, 0, 0, 0, nullptr), 0);
+    EXPECT_EQ(Marker_CurrentMacro(w_)->sequence, 2);
+    Cmd_RunOp(w_, 10517, 12, 0, 0, 1, 0, nullptr);
+    EXPECT_EQ(macroNumbers(), "2 5 12 ");
+    EXPECT_EQ(Marker_HasMacroMarkers(w_), 1);
+    Cmd_RunOp(w_, 10519, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(Marker_HasMacroMarkers(w_), 0);
+    EXPECT_EQ(Marker_CurrentMacro(w_), nullptr);
+    EXPECT_TRUE(Mark_First(*design()) == nullptr); // design markers are a list of their own
+}
+
+// Pad snap: slave flashes 3 mil off the master's pads.
+class PadSnapTest : public AddToolsTest {
+protected:
+    static constexpr int32_t kMil = 12700;
+    void prepare() override
+    {
+        master_ = Layer_GetOrCreate(w_->layers, 30);
+        slave_ = Layer_GetOrCreate(w_->layers, 31);
+        Undo_PushTag(0);
+        for (int32_t x : {0, 1000000, 2000000})
+            Node_Create(w_, Dsn_Of(w_)->freeNodes, x, 0, master_, 7, nullptr, 1);
+        slaves_.push_back(Node_Create(w_, Dsn_Of(w_)->freeNodes, 3 * kMil, 0, slave_, 7, nullptr, 1));
+        slaves_.push_back(Node_Create(w_, Dsn_Of(w_)->freeNodes, 1000000, 3 * kMil, slave_, 7, nullptr, 1));
+        slaves_.push_back(Node_Create(w_, Dsn_Of(w_)->freeNodes, 2000000, 0, slave_, 7, nullptr, 1)); // exactly on
+        Undo_PopTag();
+        Undo_EndStep(w_);
+    }
+    std::string positions()
+    {
+        std::string s;
+        for (const NetNode* n : slaves_)
+            s += "(" + std::to_string(n->x) + "," + std::to_string(n->y) + ")";
+        return s;
+    }
+    Layer* master_ = nullptr;
+    Layer* slave_ = nullptr;
+    std::vector<NetNode*> slaves_;
+};
+
+TEST_F(PadSnapTest, FlashesWithinTheToleranceMoveOntoTheMasterAsOneUndoStep)
+{
+    const std::string before = positions();
+    EXPECT_EQ(SnapPad_Run(w_, 30, 31, 2 * kMil), 0); // 3 mil is beyond 2
+    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(Cmd_RunOp(w_, 10635, 30, 31, 4 * kMil, 0, 0, nullptr), 1);
+    EXPECT_EQ(positions(), "(0,0)(1000000,0)(2000000,0)");
+    Undo_UndoStep(w_);
+    EXPECT_EQ(positions(), before);
+    Undo_RedoStep(w_);
+    EXPECT_EQ(positions(), "(0,0)(1000000,0)(2000000,0)");
+}
+
+TEST_F(PadSnapTest, MissingLayersOrAMasterWithoutPadsDoNothing)
+{
+    EXPECT_EQ(SnapPad_Run(w_, 30, 99, 4 * kMil), 0);
+    EXPECT_EQ(SnapPad_Run(w_, 99, 31, 4 * kMil), 0);
+    Layer_GetOrCreate(w_->layers, 32);
+    EXPECT_EQ(SnapPad_Run(w_, 32, 31, 4 * kMil), 0);
+}
+
+TEST(PadSnapTolerance, TheSavedTextIsReadBackWhole)
+{
+    EXPECT_EQ(SnapPad_ParseTolerance("12.5"), 158750); // not cut to "12."
+    EXPECT_EQ(SnapPad_ParseTolerance("2.5"), 31750);
+    EXPECT_EQ(SnapPad_ParseTolerance("2"), 25400);
+    EXPECT_EQ(SnapPad_ParseTolerance("mils"), 25400);
+    EXPECT_EQ(SnapPad_ParseTolerance("-3"), 25400);
+    EXPECT_EQ(SnapPad_ParseTolerance("1e30"), 25400);
+    EXPECT_EQ(SnapPad_ParseTolerance(nullptr), 25400);
+}
+
+} // namespace
