@@ -4,7 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "display/input/sel_current.h"
 #include "dispatch/cmd_command.h"
+#include "model/aperture_base.h"
+#include "model/item.h"
+#include "model/list.h"
+#include "model/net.h"
+#include "model/vertex.h"
+#include "model/via.h"
 #include "edit/add/add_tools.h"
 #include "edit/layer/lyr_padsnap.h"
 #include "journal/undo_journal.h"
@@ -216,6 +225,111 @@ TEST(PadSnapTolerance, TheSavedTextIsReadBackWhole)
     EXPECT_EQ(SnapPad_ParseTolerance("-3"), 25400);
     EXPECT_EQ(SnapPad_ParseTolerance("1e30"), 25400);
     EXPECT_EQ(SnapPad_ParseTolerance(nullptr), 25400);
+}
+
+} // namespace
+
+namespace {
+
+// Add Via over tracks of nets: pads of 50,000 units (the via padstack's pads at D-codes 10-12).
+class AddViaTest : public AddToolsTest {
+protected:
+    void prepare() override
+    {
+        if (!w_->dcodeTable) {
+            own_ = Dcode_NewTable();
+            ASSERT_TRUE(own_->SetCapacity(64));
+            w_->dcodeTable = own_;
+        }
+        Undo_PushTag(0);
+        for (int32_t index : {10, 11, 12, 13}) {
+            Aperture* ap = Ap_NewOfType(kApTypeRound);
+            ASSERT_TRUE(ap->SetSizeX(50000));
+            Dcode_PutAt(w_->dcodeTable, index, &ap);
+        }
+        Undo_PopTag();
+        w_->view->currentPadstack = d_.viaPad;
+        a_ = makeNet("NETA", {{0, 500000}, {0, 1000000}});
+        b_ = makeNet("NETB", {{-1000000, 1000000}, {-1000000, 2000000}});
+        c_ = makeNet("NETC", {{1000000, 1000000}, {1000000, 2000000}});
+        Undo_EndStep(w_);
+    }
+    void TearDown() override
+    {
+        if (own_) {
+            w_->dcodeTable = nullptr;
+            Dcode_FreeTable(own_);
+        }
+        AddToolsTest::TearDown();
+    }
+    Net* makeNet(const char* name, std::vector<GeomPoint> points)
+    {
+        Undo_PushTag(0);
+        Net* n = Net_FindOrCreate(w_, name);
+        SList* v = Node_NewList();
+        for (GeomPoint p : points)
+            Vtx_Append(v, p.x, p.y, 0);
+        DrawAttr attr{d_.top, 13, 0, 20000};
+        Item_CreateLine(w_, n->objects, v, &attr, n, 1);
+        Undo_PopTag();
+        return n;
+    }
+    int vias(const Net* n) { return n->vias->count; }
+    DcodeTable* own_ = nullptr;
+    Net* a_ = nullptr;
+    Net* b_ = nullptr;
+    Net* c_ = nullptr;
+};
+
+TEST_F(AddViaTest, AViaOnOneNetJoinsItAndOneOnNoneIsFree)
+{
+    const int freeBefore = Dsn_Of(w_)->freeVias->count;
+    Cmd_Start(w_, 202);
+    pt(0, 700000);       // on NETA's track
+    pt(5000000, 5000000); // on nothing
+    end();
+    EXPECT_EQ(vias(a_), 1);
+    EXPECT_EQ(Dsn_Of(w_)->freeVias->count, freeBefore + 1);
+}
+
+TEST_F(AddViaTest, AViaJoiningTwoNetsMergesThemIntoTheLastFoundAsOneUndoStep)
+{
+    Undo_PushTag(0);
+    makeNet("NETA", {{0, 1000000}, {-1000000, 1000000}}); // NETA reaches (-500,000, 1,000,000)
+    Undo_PopTag();
+    UiResponder_AnswerDialog("ADDVIA_DLG"); // OK
+    Cmd_Start(w_, 202);
+    pt(-1000000, 1000000); // the end of NETB's track on NETA's new track
+    end();
+    // Found in reference-list order, NETB's track before NETA's new one: NETA survives.
+    EXPECT_EQ(Net_FindByName(w_, "NETB"), nullptr);
+    Net* merged = Net_FindByName(w_, "NETA");
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->objects->count, 3);
+    EXPECT_EQ(vias(merged), 1);
+    Undo_UndoStep(w_);
+    ASSERT_NE(Net_FindByName(w_, "NETB"), nullptr);
+    EXPECT_EQ(Net_FindByName(w_, "NETB")->objects->count, 1);
+    EXPECT_EQ(Net_FindByName(w_, "NETA")->objects->count, 2);
+    EXPECT_EQ(Net_FindByName(w_, "NETA")->vias->count, 0);
+    Undo_RedoStep(w_);
+    EXPECT_EQ(Net_FindByName(w_, "NETB"), nullptr);
+    EXPECT_EQ(Net_FindByName(w_, "NETA")->vias->count, 1);
+}
+
+TEST_F(AddViaTest, CancelInTheMergeDialogAddsNothing)
+{
+    Undo_PushTag(0);
+    makeNet("NETC", {{-1000000, 1500000}, {1000000, 1500000}});
+    Undo_PopTag();
+    UiResponder_Press(UiResponder_AnswerDialog("ADDVIA_DLG"), kIdCancel);
+    Cmd_Start(w_, 202);
+    pt(-1000000, 1500000);
+    end();
+    EXPECT_EQ(vias(b_), 0);
+    EXPECT_EQ(vias(c_), 0);
+    EXPECT_NE(Net_FindByName(w_, "NETB"), nullptr);
+    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
 }
 
 } // namespace
