@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <tuple>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -34,7 +33,8 @@ struct Piece {
     int order; // position in the layer's reference list
 };
 
-// The pieces of one layer and aperture, indexed by the cells of their end points.
+// The pieces of one layer and aperture, indexed by the cells of their end points: one vector
+// sorted by cell and reference-list order, searched by cell.
 class PieceIndex {
 public:
     PieceIndex(Workspace* w, Layer* layer, int32_t aperture, bool arcs, int32_t cell) : cell_(cell > 0 ? cell : 1)
@@ -50,36 +50,43 @@ public:
             GeomPoint a{}, b{};
             if (!arcsdetail::pieceEnds(w, it, &a, &b))
                 continue;
-            add(a, Piece{it, order});
-            if (a.x != b.x || a.y != b.y)
-                add(b, Piece{it, order});
+            entries_.push_back(Entry{pack(key(a.x), key(a.y)), Piece{it, order}});
+            if (key(a.x) != key(b.x) || key(a.y) != key(b.y))
+                entries_.push_back(Entry{pack(key(b.x), key(b.y)), Piece{it, order}});
         }
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& x, const Entry& y) {
+            return x.cell != y.cell ? x.cell < y.cell : x.piece.order < y.piece.order;
+        });
     }
     // The pieces with an end inside the square of half size h about p, in reference-list order.
-    std::vector<Piece> near(GeomPoint p, int32_t h) const
+    void near(GeomPoint p, int32_t h, std::vector<Piece>* out) const
     {
-        std::vector<Piece> out;
+        out->clear();
         const int64_t x0 = key(int64_t(p.x) - h), x1 = key(int64_t(p.x) + h);
         const int64_t y0 = key(int64_t(p.y) - h), y1 = key(int64_t(p.y) + h);
         for (int64_t cx = x0; cx <= x1; ++cx)
             for (int64_t cy = y0; cy <= y1; ++cy) {
-                auto f = cells_.find(pack(cx, cy));
-                if (f != cells_.end())
-                    out.insert(out.end(), f->second.begin(), f->second.end());
+                const uint64_t c = pack(cx, cy);
+                auto it = std::lower_bound(entries_.begin(), entries_.end(), c,
+                                           [](const Entry& e, uint64_t v) { return e.cell < v; });
+                for (; it != entries_.end() && it->cell == c; ++it)
+                    out->push_back(it->piece);
             }
-        std::sort(out.begin(), out.end(), [](const Piece& a, const Piece& b) { return a.order < b.order; });
-        out.erase(std::unique(out.begin(), out.end(), [](const Piece& a, const Piece& b) { return a.item == b.item; }),
-                  out.end());
-        return out;
+        std::sort(out->begin(), out->end(), [](const Piece& a, const Piece& b) { return a.order < b.order; });
+        out->erase(std::unique(out->begin(), out->end(), [](const Piece& a, const Piece& b) { return a.item == b.item; }),
+                   out->end());
     }
 
 private:
+    struct Entry {
+        uint64_t cell;
+        Piece piece;
+    };
     int64_t key(int64_t v) const { return v >= 0 ? v / cell_ : -((-v + cell_ - 1) / cell_); }
-    static uint64_t pack(int64_t x, int64_t y) { return (uint64_t(x) << 32) ^ uint64_t(uint32_t(y)); }
-    void add(GeomPoint p, Piece piece) { cells_[pack(key(p.x), key(p.y))].push_back(piece); }
+    static uint64_t pack(int64_t x, int64_t y) { return (uint64_t(uint32_t(x)) << 32) | uint64_t(uint32_t(y)); }
 
     int64_t cell_;
-    std::unordered_map<uint64_t, std::vector<Piece>> cells_;
+    std::vector<Entry> entries_;
 };
 
 struct Chain {
@@ -183,7 +190,8 @@ private:
         Item* best = nullptr;
         bool bestReversed = false;
         int32_t bestDistance = 0;
-        for (const Piece& piece : index.near(p, std::max(t, kJoinTakeAtOnce))) {
+        index.near(p, std::max(t, kJoinTakeAtOnce), &near_);
+        for (const Piece& piece : near_) {
             if (used(piece.item))
                 continue;
             GeomPoint a{}, b{};
@@ -228,6 +236,7 @@ private:
     int32_t tol_;
     bool arcs_;
     std::unordered_set<const Item*> used_;
+    std::vector<Piece> near_; // the candidates of the current search
     std::vector<Chain> chains_;
     std::map<std::tuple<Layer*, int32_t, int32_t>, std::unique_ptr<PieceIndex>> indices_;
 };
