@@ -14,6 +14,9 @@
 #include "model/net.h"
 #include "model/vertex.h"
 #include "model/via.h"
+#include "model/part_def.h"
+#include "nc/data/nc_data.h"
+#include "panel/data/pnl_data.h"
 #include "edit/add/add_tools.h"
 #include "edit/layer/lyr_padsnap.h"
 #include "journal/undo_journal.h"
@@ -330,6 +333,112 @@ TEST_F(AddViaTest, CancelInTheMergeDialogAddsNothing)
     EXPECT_EQ(vias(c_), 0);
     EXPECT_NE(Net_FindByName(w_, "NETB"), nullptr);
     EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+}
+
+} // namespace
+
+namespace {
+
+// The Symbol editor's border and drills, and the panel's step images and symbols.
+class AddPanelTest : public AddToolsTest {
+protected:
+    // The NC and panel data: their journal kinds (after the fixture registered the model's), the
+    // panel's slot and the freeing of symbol drills.
+    void prepare() override
+    {
+        NcData_RegisterServices();
+        NcData_AddModelServices();
+        PnlData_RegisterServices();
+        PnlData_AddModelServices();
+        symbol_ = Dsn_Of(w_)->editSymbol;
+        ASSERT_NE(symbol_, nullptr);
+    }
+    int drills()
+    {
+        int n = 0;
+        for (auto* d = static_cast<NcSymbolDrill*>(symbol_->drillFirst); d; d = d->next)
+            ++n;
+        return n;
+    }
+    int images() { return Pnl_Of(w_) ? Pnl_Of(w_)->images.count : 0; }
+    SymbolDef* symbol_ = nullptr;
+};
+
+TEST_F(AddPanelTest, BorderCornersInEitherOrderGiveTheSameBox)
+{
+    Cmd_Start(w_, 231);
+    pt(5000, 7000);
+    pt(1000, 2000);
+    EXPECT_EQ(symbol_->outline.xmin, 1000);
+    EXPECT_EQ(symbol_->outline.ymin, 2000);
+    EXPECT_EQ(symbol_->outline.xmax, 5000);
+    EXPECT_EQ(symbol_->outline.ymax, 7000);
+    pt(0, 0);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack); // back to the first corner
+    EXPECT_EQ(w_->command->commandId, 231);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(w_->command->commandId, 0);
+}
+
+TEST_F(AddPanelTest, EachDrillHitIsOneUndoStep)
+{
+    Cmd_Start(w_, 230);
+    pt(100, 100);
+    pt(200, 100);
+    end();
+    EXPECT_EQ(drills(), 2);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(drills(), 1);
+    Undo_RedoStep(w_);
+    EXPECT_EQ(drills(), 2);
+}
+
+TEST_F(AddPanelTest, TheFirstStepImageSetsTheDatumToTheBordersLowerLeft)
+{
+    DesignData* d = Dsn_Of(w_);
+    d->anchorPresent = 0;
+    d->originX = d->originY = 0;
+    SList* border = d->border;
+    d->border = Vtx_ListFromBox(Box{100000, 900000, 800000, 200000});
+    Cmd_Start(w_, 266);
+    EXPECT_EQ(d->anchorPresent, 1);
+    EXPECT_EQ(d->originX, 100000);
+    EXPECT_EQ(d->originY, 200000);
+    const int before = images();
+    pt(5000000, 0);
+    pt(6000000, 0);
+    end();
+    EXPECT_EQ(images(), before + 2);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(images(), before + 1);
+    Undo_RedoStep(w_);
+    EXPECT_EQ(images(), before + 2);
+    Vtx_FreeList(d->border, 1);
+    d->border = border;
+}
+
+TEST_F(AddPanelTest, ASymbolTurnedTwiceByNinetyIsPlacedAtOneHundredEighty)
+{
+    SymbolLib* lib = Dsn_Of(w_)->symbolLibs[0];
+    ASSERT_NE(lib, nullptr);
+    SymbolDef* fid = Sym_NewNamed("FID", 0, 0);
+    (lib->last ? lib->last->next : lib->first) = fid;
+    lib->last = fid;
+    AddSym_SetSymbolName(w_, "FID");
+    w_->settings->viewRotation = 90;
+    Cmd_Start(w_, 265);
+    Cmd_RunOp(w_, 11081, 0, 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(w_, 11081, 0, 0, 0, 0, 0, nullptr);
+    pt(300000, 400000);
+    end();
+    PanelContext* panel = Pnl_Of(w_);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->lastSymbol, nullptr);
+    EXPECT_EQ(panel->lastSymbol->symbol, fid);
+    EXPECT_DOUBLE_EQ(panel->lastSymbol->rotation, 180.0);
+    EXPECT_EQ(panel->lastSymbol->x, 300000);
+    Undo_UndoStep(w_);
+    EXPECT_TRUE(panel->lastSymbol == nullptr || panel->lastSymbol->symbol != fid);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "model/layer.h"
 #include "model/marker_point.h"
 #include "model/model_undo.h"
+#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ void addAt(Workspace* w, int kind, GeomPoint p, AddToolsRun* r)
     if (Ui_AskYesNo(w, Msg_GetText(788, text), Msg_GetText(788, caption)) == kUiYes)
         // STAND-IN: the NC editor's tooling offsets (G93) are not built; applying the new origin
         // to the NC data reports itself instead.
-        Msg_Report("[stand-in] tooling origin not applied to the NC data: the NC tooling offsets are not built", 1, 0);
+        Svc_StandIn("the NC tooling offsets are not built: the origin is not applied to the NC data");
     endAlignment(w, r);
 }
 

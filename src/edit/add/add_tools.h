@@ -52,6 +52,11 @@ int32_t Marker_MacroSize(const MarkerPoint* marker);
 // drill (3) origins.
 void Add_Alignment(Workspace* w, int32_t x, int32_t y, int32_t event, int kind);
 
+// Add Symbol: the symbol of library 0 that the next placements take (the chooser's answer), and
+// the floating symbol's rotation (turned by the view's rotation step, "add_symbinst_turn@").
+int AddSym_SetSymbolName(Workspace* w, const char* name);
+double AddSym_FloatingRotation(Workspace* w);
+
 // Registers the commands and operations of this header's files.
 void AddTools_RegisterCommands();
 // Frees the workspace's record (its macro markers and the floating symbol).

@@ -52,6 +52,7 @@ int32_t deleteAllAlign(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 
 void AddVia_RegisterCommands();
+void AddSym_RegisterCommands();
 
 void AddTools_RegisterCommands()
 {
@@ -66,6 +67,7 @@ void AddTools_RegisterCommands()
     Cmd_RegisterOp(kOpAlignClear, alignClear);
     SnapPad_RegisterCommands();
     AddVia_RegisterCommands();
+    AddSym_RegisterCommands();
 }
 
 void AddTools_FreeRun(Workspace* w)
