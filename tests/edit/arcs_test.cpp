@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "apertures/ap_shape.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "display/input/pick.h"
+#include "model/aperture_base.h"
 #include "display/input/sel_current.h"
 #include "edit/arcs/arc_fit.h"
 #include "edit/arcs/arcs.h"
@@ -310,6 +314,61 @@ TEST_F(ArcsItemTest, ConvertOperationRunsOverTheCurrentSelection)
     EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
     EXPECT_EQ(Cmd_RunOp(w_, 10300, 2, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(Arcs_ConvType(w_), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The command: a single pick converts the picked line at once with its aperture's tolerance.
+class ArcsCommandTest : public ArcsItemTest {
+protected:
+    void prepare() override
+    {
+        if (!w_->dcodeTable) {
+            own_ = Dcode_NewTable();
+            ASSERT_TRUE(own_->SetCapacity(128));
+            w_->dcodeTable = own_;
+        }
+        Aperture* ap = Ap_NewOfType(kApTypeRound);
+        ASSERT_TRUE(ap->SetSizeX(40000)); // tolerance 1,000
+        Undo_PushTag(0);
+        Dcode_PutAt(w_->dcodeTable, 77, &ap);
+        Undo_PopTag();
+    }
+    void TearDown() override
+    {
+        if (own_) {
+            w_->dcodeTable = nullptr;
+            Dcode_FreeTable(own_);
+        }
+        ArcsItemTest::TearDown();
+    }
+    DcodeTable* own_ = nullptr;
+};
+
+TEST_F(ArcsCommandTest, ASinglePickConvertsTheLineAtOnceAndEmptySpaceDoesNothing)
+{
+    std::vector<ArcPoint> p = arcPoints(20000000, 20000000, 1000000, 0, 90, 8);
+    std::vector<GeomPoint> pts;
+    for (const ArcPoint& a : p)
+        pts.push_back({a.x, a.y});
+    Undo_EndStep(w_);
+    line(pts);
+    w_->interactive = 1;
+    Cmd_Start(w_, 379);
+    Cmd_SendEvent(w_, 50000000, 50000000, kCmdEventPoint); // nothing there
+    EXPECT_EQ(items(), std::vector<std::string>{"L(21000000,20000000)(20980785,20195090)(20923880,20382683)(20831470,"
+                                                "20555570)(20707107,20707107)(20555570,20831470)(20382683,20923880)("
+                                                "20195090,20980785)(20000000,21000000)"});
+    Cmd_SendEvent(w_, pts[4].x, pts[4].y, kCmdEventPoint);
+    EXPECT_EQ(items(), std::vector<std::string>{"A"});
+    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(w_->command->commandId, 0);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(items().size(), 1u);
+    EXPECT_EQ(items()[0][0], 'L');
 }
 
 } // namespace

@@ -58,12 +58,7 @@ AddToolsRun* runOf(Workspace* w)
 
 } // namespace addtools
 
-WsMarkerList* Edit_MarkerList(Workspace* w)
-{
-    if (!w)
-        return nullptr;
-    return &w->markers[Pick_IsPanelContext(w) ? kEditorPanel : kEditorCam];
-}
+WsMarkerList* Edit_MarkerList(Workspace* w) { return Pick_MarkerList(w); }
 
 int32_t Marker_NextNumber(const WsMarkerList* list, int32_t type, int32_t side)
 {

@@ -8,6 +8,7 @@
 #include "core/mem_alloc.h"
 #include "core/ws_settings.h"
 #include "dispatch/cmd_registry.h"
+#include "display/input/filt_filter.h"
 #include "display/input/pick.h"
 #include "display/input/sel_access.h"
 #include "display/input/sel_current.h"
@@ -203,8 +204,11 @@ int Arcs_ConvertSelectionOp(Workspace* w, int32_t type)
     return 1;
 }
 
+void Arcs_RegisterCommand();
+
 void Arcs_RegisterCommands()
 {
+    Arcs_RegisterCommand();
     Cmd_RegisterOp(kOpSetArcConvType, setConvType);
     Cmd_RegisterOp(kOpSegmentsToArcs, convertSelection);
 }
@@ -214,6 +218,7 @@ void Arcs_FreeRun(Workspace* w)
     EditSelWsState* s = w ? w->editSelect : nullptr;
     if (!s || !s->arcs)
         return;
+    Filt_Free(w, s->arcs->filter);
     Mem_Free(s->arcs, sizeof(ArcsRun));
     s->arcs = nullptr;
 }

@@ -10,8 +10,15 @@ struct SelItem;
 struct SList;
 struct Workspace;
 
+struct PickFilter;
+
 struct ArcsRun {
     int32_t convType; // 0, 1, 2
+    // The running Segments To Arcs command: its filter (owned from start to done), the object
+    // snap and the view's selection flags at its start.
+    PickFilter* filter;
+    int32_t savedSnap;
+    uint8_t savedMode;
 };
 
 // The X size of the item's aperture in the workspace's D-code table; 0 without one.
