@@ -3,8 +3,6 @@
 // headless on a fresh copy of the fixture design to the same golden dumps
 // (tests/data/edit/add_tools_session_<n>.txt; TRAZEL_UPDATE_GOLDENS=1 writes them anew). The dumps
 // end with the design's and the CAM editor's macro markers.
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -127,48 +125,9 @@ int runSession(Workspace* w, const std::function<void()>& done)
     return n;
 }
 
-std::string golden(int step, const std::string& actual)
-{
-    const std::string path = Test_DataPath("/edit/add_tools_session_" + std::to_string(step) + ".txt");
-    if (std::getenv("TRAZEL_UPDATE_GOLDENS"))
-        std::ofstream(path, std::ios::binary) << actual;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST_F(AddToolsMacroSession, RecordedViaSnapAndMarkerSessionReplaysHeadlessToTheSameDumps)
 {
-    designs_.reserve(2);
-    Workspace* first = newDesign();
-    first->interactive = 0;
-    std::vector<std::string> macros{dir_.file("step1.mac")};
-    std::vector<std::string> dumps;
-    ASSERT_EQ(Mac_OpenRecording(first, macros.back().c_str()), 1);
-    const int steps = runSession(first, [&] {
-        Mac_CloseRecording(first);
-        dumps.push_back(dump(first));
-        const std::string expected = golden(int(dumps.size()), dumps.back());
-        EXPECT_TRUE(dumps.back() == expected) << "recording, step " << dumps.size() << "\n"
-                                              << Dump_Diff(expected, dumps.back());
-        macros.push_back(dir_.file("step" + std::to_string(macros.size() + 1) + ".mac"));
-        Mac_OpenRecording(first, macros.back().c_str());
-    });
-    Mac_CloseRecording(first);
-    ASSERT_EQ(int(dumps.size()), steps);
-
-    Workspace* second = newDesign();
-    for (int i = 0; i < steps; ++i) {
-        const std::string again = dir_.file("replay" + std::to_string(i + 1) + ".mac");
-        ASSERT_EQ(Mac_OpenRecording(second, again.c_str()), 1);
-        Bas_RunMacro(second, macros[i].c_str(), 0, 0, 0, 0);
-        Mac_CloseRecording(second);
-        EXPECT_EQ(Bas_LastError(), -1) << "step " << i + 1;
-        EXPECT_EQ(MacroText_Statements(e2e_edit::fileText(again)), MacroText_Statements(e2e_edit::fileText(macros[i])))
-            << "step " << i + 1;
-        EXPECT_TRUE(dump(second) == dumps[i]) << "replay, step " << i + 1 << "\n" << Dump_Diff(dumps[i], dump(second));
-    }
+    recordAndReplay("add_tools_session", runSession, dump);
 }
 
 } // namespace e2e_add_tools
