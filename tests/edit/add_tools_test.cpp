@@ -442,3 +442,109 @@ TEST_F(AddPanelTest, ASymbolTurnedTwiceByNinetyIsPlacedAtOneHundredEighty)
 }
 
 } // namespace
+
+namespace {
+
+// Add Wire on a copper layer of its own with tracks of nets X and Y.
+class AddWireTest : public AddToolsTest {
+protected:
+    void prepare() override
+    {
+        layer_ = Layer_GetOrCreate(w_->layers, 45);
+        layer_->type = 0;
+        w_->drawAttr->layer = layer_;
+        w_->drawAttr->aperture = -1;
+        w_->drawAttr->width = 1000;
+        Undo_PushTag(0);
+        x_ = net("X", {{0, 0}, {1000000, 0}});
+        y_ = net("Y", {{0, 200000}, {1000000, 200000}});
+        Undo_PopTag();
+    }
+    Net* net(const char* name, std::vector<GeomPoint> pts)
+    {
+        Net* n = Net_FindOrCreate(w_, name);
+        SList* v = Node_NewList();
+        for (GeomPoint p : pts)
+            Vtx_Append(v, p.x, p.y, 0);
+        DrawAttr a{layer_, -1, 0, 1000};
+        Item_CreateLine(w_, n->objects, v, &a, n, 1);
+        return n;
+    }
+    static std::string path(const Item* it)
+    {
+        std::string s;
+        for (const Vertex* v = Vtx_First(Item_GetVertices(it)); v; v = Vtx_Next(v))
+            s += "(" + std::to_string(v->x) + "," + std::to_string(v->y) + ")";
+        return s;
+    }
+    int nets()
+    {
+        int n = 0;
+        for (Net* net = Dsn_Of(w_)->nets.head; net; net = net->next)
+            ++n;
+        return n;
+    }
+    Layer* layer_ = nullptr;
+    Net* x_ = nullptr;
+    Net* y_ = nullptr;
+};
+
+TEST_F(AddWireTest, AWireCrossingATrackMergedIntoTheOtherNetGetsAJunctionInBoth)
+{
+    const int before = nets();
+    UiResponder_SetCheck(UiResponder_AnswerDialog("MERGE_NET_DLG"), 1001, 1);
+    Cmd_Start(w_, 200);
+    pt(500000, -100000);
+    pt(500000, 100000); // crosses X at (500000, 0)
+    end();
+    ASSERT_EQ(Net_FindByName(w_, "X"), x_);
+    ASSERT_EQ(x_->objects->count, 2);
+    EXPECT_EQ(path(Item_First(x_->objects)), "(0,0)(500000,0)(1000000,0)");
+    EXPECT_EQ(path(Item_Last(x_->objects)), "(500000,-100000)(500000,0)(500000,100000)");
+    EXPECT_EQ(nets(), before); // the wire's own net merged away
+}
+
+TEST_F(AddWireTest, KeepingTheWiresNetMovesTheTrackIntoIt)
+{
+    UiResponder_AnswerDialog("MERGE_NET_DLG"); // the first choice: the wire's net
+    Cmd_Start(w_, 200);
+    pt(500000, -100000);
+    pt(500000, 100000);
+    end();
+    EXPECT_EQ(Net_FindByName(w_, "X"), nullptr);
+}
+
+TEST_F(AddWireTest, ASegmentReachingTwoNetsOrACancelledMergeIsDropped)
+{
+    const int before = nets();
+    Cmd_Start(w_, 200);
+    pt(500000, -100000);
+    pt(500000, 300000); // X and Y
+    end();
+    EXPECT_EQ(nets(), before);
+    EXPECT_EQ(x_->objects->count, 1);
+    EXPECT_EQ(y_->objects->count, 1);
+    UiResponder_Press(UiResponder_AnswerDialog("MERGE_NET_DLG"), kIdCancel);
+    Cmd_Start(w_, 200);
+    pt(500000, -100000);
+    pt(500000, 100000);
+    end();
+    EXPECT_EQ(nets(), before);
+    EXPECT_EQ(path(Item_First(x_->objects)), "(0,0)(1000000,0)");
+}
+
+TEST_F(AddWireTest, AWireStartedOnATrackContinuesItsNetAndAnNcLayerTakesNone)
+{
+    Cmd_Start(w_, 200);
+    pt(1000000, 0); // the end of X's track
+    pt(1000000, -300000);
+    pt(1200000, -300000);
+    end();
+    ASSERT_EQ(x_->objects->count, 2);
+    EXPECT_EQ(path(Item_Last(x_->objects)), "(1000000,0)(1000000,-300000)(1200000,-300000)");
+    layer_->type = kLayerTypeNc;
+    Cmd_Start(w_, 200);
+    EXPECT_EQ(w_->command->commandId, 0);
+}
+
+} // namespace

@@ -53,6 +53,7 @@ int32_t deleteAllAlign(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 void AddVia_RegisterCommands();
 void AddSym_RegisterCommands();
+void AddWire_RegisterCommands();
 
 void AddTools_RegisterCommands()
 {
@@ -68,6 +69,7 @@ void AddTools_RegisterCommands()
     SnapPad_RegisterCommands();
     AddVia_RegisterCommands();
     AddSym_RegisterCommands();
+    AddWire_RegisterCommands();
 }
 
 void AddTools_FreeRun(Workspace* w)

@@ -6,7 +6,10 @@
 
 #include "core/app_workspace.h"
 
+struct Item;
+struct Layer;
 struct MarkerPoint;
+struct Net;
 struct SymbolInstance;
 
 struct AddToolsRun {
@@ -19,6 +22,13 @@ struct AddToolsRun {
     SymbolInstance* floating = nullptr;
     double floatingRotation = 0;
     char symbolName[32] = {};
+    // Add Wire: the wire's net, the LINE of the piece under construction and what it was started
+    // with, and the vertex count of the last connection (the point undo stops there).
+    Net* wireNet = nullptr;
+    Item* piece = nullptr;
+    Layer* pieceLayer = nullptr;
+    int32_t pieceAperture = 0;
+    int32_t undoFloor = 0;
 };
 
 namespace addtools {
