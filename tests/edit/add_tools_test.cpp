@@ -548,3 +548,45 @@ TEST_F(AddWireTest, AWireStartedOnATrackContinuesItsNetAndAnNcLayerTakesNone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AddWireTest, ChangingTheLayerBetweenTwoPointsPlacesAViaAndStartsANewPiece)
+{
+    w_->view->currentPadstack = d_.viaPad;
+    Layer* other = Layer_GetOrCreate(w_->layers, 46);
+    other->type = 0;
+    Cmd_Start(w_, 200);
+    pt(1000000, 0);
+    pt(1000000, -300000);
+    w_->drawAttr->layer = other;
+    pt(1300000, -300000);
+    end();
+    ASSERT_EQ(x_->objects->count, 3);
+    EXPECT_EQ(path(Item_Last(x_->objects)), "(1000000,-300000)(1300000,-300000)");
+    EXPECT_EQ(Item_GetLayer(Item_Last(x_->objects)), other);
+    ASSERT_EQ(x_->vias->count, 1);
+    EXPECT_EQ(Via_First(x_->vias)->x, 1000000);
+    EXPECT_EQ(Via_First(x_->vias)->y, -300000);
+}
+
+TEST_F(AddWireTest, PointUndoStopsAtTheLastConnection)
+{
+    UiResponder_SetCheck(UiResponder_AnswerDialog("MERGE_NET_DLG"), 1001, 1); // X survives
+    Cmd_Start(w_, 200);
+    pt(500000, -100000);
+    pt(500000, -50000);
+    pt(600000, -50000);
+    EXPECT_EQ(w_->command->stepUndoOffered, 1);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventUndo);
+    pt(500000, 100000); // crosses X: the connection
+    EXPECT_EQ(w_->command->stepUndoOffered, 0);
+    pt(700000, 100000);
+    EXPECT_EQ(w_->command->stepUndoOffered, 1);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventUndo);
+    EXPECT_EQ(w_->command->stepUndoOffered, 0);
+    end();
+    EXPECT_EQ(path(Item_Last(x_->objects)), "(500000,-100000)(500000,-50000)(500000,0)(500000,100000)");
+}
+
+} // namespace

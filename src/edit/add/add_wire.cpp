@@ -205,6 +205,14 @@ void nextPoint(Workspace* w, AddToolsRun* r, GeomPoint p)
         r->wireNet = Net_Create(w, &d->nets, Net_AutoName(w).text);
     if (!r->wireNet)
         return;
+    // A new layer ends the piece on the old one with a via at the last point; a new aperture
+    // ends it too.
+    if (r->piece && (w->drawAttr->layer != r->pieceLayer || w->drawAttr->aperture != r->pieceAperture)) {
+        if (w->drawAttr->layer != r->pieceLayer && w->view)
+            Pstk_AddVia(w, r->wireNet->vias, last.x, last.y, w->view->currentPadstack, r->wireNet);
+        r->piece = nullptr;
+        r->undoFloor = 0;
+    }
     if (!r->piece) {
         SList* v = Node_NewList();
         Vtx_Append(v, last.x, last.y, 0);
@@ -213,6 +221,8 @@ void nextPoint(Workspace* w, AddToolsRun* r, GeomPoint p)
         r->piece = Item_CreateLine(w, r->wireNet->objects, v, &attr, r->wireNet, 1);
         if (!r->piece)
             return;
+        r->pieceLayer = attr.layer;
+        r->pieceAperture = attr.aperture;
     } else {
         Vtx_Append(pieceVertices(r), p.x, p.y, 0);
         Item_SetVertices(r->piece, pieceVertices(r));
@@ -232,9 +242,30 @@ void nextPoint(Workspace* w, AddToolsRun* r, GeomPoint p)
         dropLast(w, r);
         return;
     }
+    // The point undo walks back to the last connection, never below it.
+    if (c.nets.empty())
+        Cmd_OfferStepUndo(w);
+    else
+        Cmd_WithdrawStepUndo(w);
     App_SetModified(w);
     w->command->point1 = WsXY{p.x, p.y};
     Cur_SetRubberBand(w, &p, nullptr, 1);
+}
+
+// The point undo: the last vertex goes; the offer ends at the last connection or the piece's
+// first segment.
+void undoPoint(Workspace* w, AddToolsRun* r)
+{
+    if (!r->piece)
+        return;
+    const GeomPoint first = Vtx_GetPoint(Vtx_First(pieceVertices(r)));
+    dropLast(w, r);
+    const int count = r->piece ? Vtx_ListCount(pieceVertices(r)) : 1;
+    const GeomPoint last = r->piece ? Vtx_GetPoint(Vtx_Last(pieceVertices(r))) : first;
+    w->command->point1 = WsXY{last.x, last.y};
+    Cur_SetRubberBand(w, &last, nullptr, 1);
+    if (count < 2 || count <= r->undoFloor)
+        Cmd_WithdrawStepUndo(w);
 }
 
 // Ends the piece; the wire's net goes when nothing is left on it.
@@ -245,6 +276,7 @@ void finishWire(Workspace* w, AddToolsRun* r)
         Net_Delete(w, &Dsn_Of(w)->nets, r->wireNet, 1);
     r->wireNet = nullptr;
     r->undoFloor = 0;
+    Cmd_WithdrawStepUndo(w);
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
 }
 
@@ -298,6 +330,7 @@ void wireCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRou
         }
         break;
     case kCmdEventEnd: endCommand(w, r); break;
+    case kCmdEventUndo: undoPoint(w, r); break;
     case kCmdEventSuspend: Cur_SetRubberBand(w, nullptr, nullptr, 0); break;
     case kCmdEventResume: {
         const GeomPoint last{c.point1.x, c.point1.y};
