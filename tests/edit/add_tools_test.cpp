@@ -28,7 +28,7 @@
 #include "platform/ui/ui_msgbox.h"
 #include "edit_road_fixture.h"
 
-namespace {
+namespace add_tools_test {
 
 class AddToolsTest : public EditRoadTest {
 protected:
@@ -127,7 +127,7 @@ TEST_F(AddToolsTest, ClearingAlignmentPointsKeepsTheOriginsAndIsNotUndoable)
 TEST_F(AddToolsTest, ASecondMillOriginIsRefused)
 {
     ASSERT_NE(Layer_FindByType(w_->layers, kLayerTypeNc), nullptr);
-    UiResponder_AnswerBox("", kIdNo); // do not apply the origin to the NC data
+    UiResponder_AnswerBox("*", kIdNo); // do not apply the origin to the NC data
     Cmd_Start(w_, 255);
     pt(5000, 6000);
     EXPECT_EQ(w_->command->commandId, 0); // one pick adds the origin and ends
@@ -136,7 +136,7 @@ TEST_F(AddToolsTest, ASecondMillOriginIsRefused)
     EXPECT_EQ(w_->command->commandId, 0); // refused at the start
     EXPECT_EQ(dump(design()), "2:3:0 ");
     // The drill origin is a kind of its own.
-    UiResponder_AnswerBox("", kIdNo);
+    UiResponder_AnswerBox("*", kIdNo);
     Cmd_Start(w_, 256);
     pt(1, 2);
     EXPECT_EQ(dump(design()), "2:3:0 3:3:0 ");
@@ -232,7 +232,7 @@ TEST(PadSnapTolerance, TheSavedTextIsReadBackWhole)
 
 } // namespace
 
-namespace {
+namespace add_tools_test {
 
 // Add Via over tracks of nets: pads of 50,000 units (the via padstack's pads at D-codes 10-12).
 class AddViaTest : public AddToolsTest {
@@ -337,7 +337,7 @@ TEST_F(AddViaTest, CancelInTheMergeDialogAddsNothing)
 
 } // namespace
 
-namespace {
+namespace add_tools_test {
 
 // The Symbol editor's border and drills, and the panel's step images and symbols.
 class AddPanelTest : public AddToolsTest {
@@ -443,7 +443,7 @@ TEST_F(AddPanelTest, ASymbolTurnedTwiceByNinetyIsPlacedAtOneHundredEighty)
 
 } // namespace
 
-namespace {
+namespace add_tools_test {
 
 // Add Wire on a copper layer of its own with tracks of nets X and Y.
 class AddWireTest : public AddToolsTest {
@@ -549,7 +549,7 @@ TEST_F(AddWireTest, AWireStartedOnATrackContinuesItsNetAndAnNcLayerTakesNone)
 
 } // namespace
 
-namespace {
+namespace add_tools_test {
 
 TEST_F(AddWireTest, ChangingTheLayerBetweenTwoPointsPlacesAViaAndStartsANewPiece)
 {

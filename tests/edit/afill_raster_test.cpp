@@ -17,7 +17,7 @@
 #include "model/vertex.h"
 #include "edit_road_fixture.h"
 
-namespace {
+namespace afill_test {
 
 TEST(AFillRaster, CellsPackFourToAByteAndOutsideAddressesTheOrigin)
 {

@@ -21,9 +21,11 @@
 #include "model/net.h"
 #include "model/vertex.h"
 #include "dispatch/cmd_command.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
 #include "edit_road_fixture.h"
 
-namespace {
+namespace arcs_test {
 
 std::vector<ArcPoint> arcPoints(double cx, double cy, double r, double fromDeg, double toDeg, int segments)
 {
@@ -318,7 +320,7 @@ TEST_F(ArcsItemTest, ConvertOperationRunsOverTheCurrentSelection)
 
 } // namespace
 
-namespace {
+namespace arcs_test {
 
 // The command: a single pick converts the picked line at once with its aperture's tolerance.
 class ArcsCommandTest : public ArcsItemTest {
@@ -369,6 +371,79 @@ TEST_F(ArcsCommandTest, ASinglePickConvertsTheLineAtOnceAndEmptySpaceDoesNothing
     Undo_UndoStep(w_);
     EXPECT_EQ(items().size(), 1u);
     EXPECT_EQ(items()[0][0], 'L');
+}
+
+} // namespace
+
+namespace arcs_test {
+
+// The Join Segments command over loose pieces of a track.
+class JoinCommandTest : public ArcsItemTest {
+protected:
+    void prepare() override
+    {
+        Undo_EndStep(w_);
+        a_ = line({{0, 0}, {100000, 0}});
+        line({{100000, 0}, {200000, 50000}});
+        line({{200000, 50000}, {300000, 0}});
+        Undo_EndStep(w_);
+        w_->interactive = 1;
+    }
+    Item* a_ = nullptr;
+};
+
+TEST_F(JoinCommandTest, APickedChainWaitsAndBackCommitsItAsOneUndoStep)
+{
+    const std::vector<std::string> before = items();
+    Cmd_Start(w_, 341);
+    Cmd_SendEvent(w_, 50000, 0, kCmdEventPoint);
+    EXPECT_EQ(items(), before); // pending, not yet joined
+    UiResponder_AnswerBox("Join Segments", kIdOk);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(items(), std::vector<std::string>{"L(0,0)(100000,0)(200000,50000)(300000,0)"});
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack); // nothing pending: the command ends
+    EXPECT_EQ(w_->command->commandId, 0);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(items(), before);
+}
+
+TEST_F(JoinCommandTest, EndingTheCommandDropsThePendingChains)
+{
+    const std::vector<std::string> before = items();
+    Cmd_Start(w_, 341);
+    Cmd_SendEvent(w_, 50000, 0, kCmdEventPoint);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(items(), before);
+    EXPECT_EQ(w_->command->commandId, 0);
+}
+
+TEST_F(JoinCommandTest, CancelAtBackDropsTheChainsAndRejectDropsTheLast)
+{
+    const std::vector<std::string> before = items();
+    Cmd_Start(w_, 341);
+    Cmd_SendEvent(w_, 50000, 0, kCmdEventPoint);
+    UiResponder_AnswerBox("Join Segments", kIdCancel);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(items(), before);
+    Cmd_SendEvent(w_, 50000, 0, kCmdEventPoint);
+    EXPECT_EQ(Cmd_RunOp(w_, 10708, 0, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Cmd_RunOp(w_, 10708, 0, 0, 0, 0, 0, nullptr), 0); // nothing left to reject
+    EXPECT_EQ(Cmd_RunOp(w_, 10706, 0, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(items(), before);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+}
+
+TEST_F(JoinCommandTest, AChainOverTwoNetsAsksAndCancelRejectsIt)
+{
+    Undo_EndStep(w_);
+    Item* p = line({{0, 500000}, {100000, 500000}}, d_.sig);
+    line({{100000, 500000}, {200000, 500000}}, d_.gnd);
+    (void)p;
+    UiResponder_AnswerBox("Join Segments", kIdCancel);
+    Cmd_Start(w_, 341);
+    Cmd_SendEvent(w_, 50000, 500000, kCmdEventPoint);
+    EXPECT_EQ(Cmd_RunOp(w_, 10708, 0, 0, 0, 0, 0, nullptr), 0); // already rejected
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
 }
 
 } // namespace

@@ -20,29 +20,12 @@
 
 namespace {
 
+using namespace arcsdetail;
+
 constexpr int32_t kCmdSegmentsToArcs = 379;
 constexpr int32_t kOpConvert = 10299;
 constexpr int kMsgCommand = 727;
-constexpr uint8_t kModeGroup = 0x80;
-constexpr uint8_t kModeCrossing = 0x20;
-constexpr uint8_t kModeOutside = 0x10;
 
-// Lines of the layers other than NC layers, every D-code.
-PickFilter* newFilter(Workspace* w)
-{
-    PickFilter* f = Filt_New(w);
-    if (!f)
-        return nullptr;
-    Filt_SetAll(w, f, 1);
-    Filt_SetAllKinds(w, f, 0);
-    Filt_SetLayerObjectKinds(w, f, 1);
-    for (int kind : {2, 3, 4, 5, 6, 7, 8, 9, 10, 27, 28})
-        Filt_SetKind(w, f, kind, 0);
-    for (Layer* l = w->layers ? w->layers->head : nullptr; l; l = l->next)
-        if (l->type == kLayerTypeNc)
-            Filt_SetLayer(f, l, 0);
-    return f;
-}
 
 bool groupMode(const Workspace* w) { return (w->view->cursorMode & kModeGroup) != 0; }
 
@@ -115,7 +98,7 @@ void command(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
         r->savedMode = w->view->cursorMode;
         c.done = 0;
         c.step = groupMode(w) ? 2 : 0;
-        r->filter = newFilter(w);
+        r->filter = arcsdetail::newPieceFilter(w, false);
         if (!r->filter)
             c.done = 1;
         break;

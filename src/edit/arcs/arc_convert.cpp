@@ -205,10 +205,12 @@ int Arcs_ConvertSelectionOp(Workspace* w, int32_t type)
 }
 
 void Arcs_RegisterCommand();
+void Join_RegisterCommand();
 
 void Arcs_RegisterCommands()
 {
     Arcs_RegisterCommand();
+    Join_RegisterCommand();
     Cmd_RegisterOp(kOpSetArcConvType, setConvType);
     Cmd_RegisterOp(kOpSegmentsToArcs, convertSelection);
 }
@@ -219,6 +221,7 @@ void Arcs_FreeRun(Workspace* w)
     if (!s || !s->arcs)
         return;
     Filt_Free(w, s->arcs->filter);
+    Join_FreePending(s->arcs->join);
     Mem_Free(s->arcs, sizeof(ArcsRun));
     s->arcs = nullptr;
 }

@@ -25,6 +25,20 @@ int Join_SelectionToLines(Workspace* w, SelList* selection, int fixed, int32_t t
 // Joins the seeds (LINE items of the design) with a fixed tolerance, lines only. 1.
 int Join_Segments(Workspace* w, SelList* seeds, int32_t tolerance);
 
+// The pending chains of Join Segments: each pick builds a chain from its seed (lines and arcs, the
+// seed aperture's X size as tolerance) that waits for the commit or is dropped.
+struct JoinPending;
+JoinPending* Join_NewPending(Workspace* w);
+void Join_FreePending(JoinPending* pending); // drops what is pending
+// 4 when the seed got a chain (mixedNets set when its pieces belong to two nets), 1 otherwise.
+int Join_PickChain(JoinPending* pending, Item* seed, int* mixedNets);
+int Join_PendingCount(const JoinPending* pending);
+int Join_RejectLast(JoinPending* pending);                 // 1 when a chain was dropped
+int Join_RejectItem(JoinPending* pending, const Item* item); // the chain holding the item
+void Join_CancelAll(JoinPending* pending);
+// Replaces every pending chain's pieces by its LINE; the number of LINEs made.
+int Join_CommitAll(JoinPending* pending);
+
 // Converts every LINE of the selection: tolerance the fixed one or the larger size of the LINE's
 // aperture / 40. Returns 1 (0 when cancelled). Lines with fewer than 5 vertices stay.
 int Arcs_ConvertList(Workspace* w, SelList* selection, int type, int fixed, int32_t tolerance);

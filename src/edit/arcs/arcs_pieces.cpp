@@ -1,14 +1,18 @@
 // The pieces the join and the arc fitting work on: their ends, paths, lists and drawing.
+#include <initializer_list>
+
 #include "apertures/dcode_plain.h"
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "display/disp_sel.h"
+#include "display/input/filt_filter.h"
 #include "display/input/pick.h"
 #include "edit/arcs/internal/arcs_run.h"
 #include "edit/select/edit_sel_state.h"
 #include "model/aperture_base.h"
 #include "model/item.h"
 #include "model/item_ops.h"
+#include "model/layer.h"
 #include "model/net.h"
 #include "model/list.h"
 #include "model/vertex.h"
@@ -97,6 +101,23 @@ void drawItem(Workspace* w, const Item* item)
 {
     if (w->drawAsYouGo && item)
         Disp_DrawObject(w, item, 0);
+}
+
+PickFilter* newPieceFilter(Workspace* w, bool arcs)
+{
+    PickFilter* f = Filt_New(w);
+    if (!f)
+        return nullptr;
+    Filt_SetAll(w, f, 1);
+    Filt_SetAllKinds(w, f, 0);
+    Filt_SetLayerObjectKinds(w, f, 1);
+    for (int kind : {2, 3, 4, 5, 6, 7, 8, 9, 10, 27, 28})
+        if (kind != 4 || !arcs)
+            Filt_SetKind(w, f, kind, 0);
+    for (Layer* l = w->layers ? w->layers->head : nullptr; l; l = l->next)
+        if (l->type == kLayerTypeNc)
+            Filt_SetLayer(f, l, 0);
+    return f;
 }
 
 SelItem* selItemOf(Workspace* w, Item* item)

@@ -95,6 +95,7 @@ struct Chain {
     Layer* layer = nullptr;
     int32_t aperture = 0;
     Net* net = nullptr;
+    bool mixedNets = false; // pieces of two nets: the chain has none
 };
 
 class Joiner {
@@ -135,10 +136,45 @@ public:
         c.path = path;
         c.layer = Item_GetLayer(seed);
         c.aperture = seed->aperture;
-        c.net = commonNet(c.items);
+        c.net = commonNet(c.items, &c.mixedNets);
         chains_.push_back(c);
         return true;
     }
+    size_t pending() const { return chains_.size(); }
+    const Chain& last() const { return chains_.back(); }
+    // Drops the last chain (its pieces become free again), or every chain.
+    void rejectLast()
+    {
+        if (chains_.empty())
+            return;
+        for (Item* it : chains_.back().items)
+            used_.erase(it);
+        if (chains_.back().path)
+            Vtx_FreeList(chains_.back().path, 1);
+        chains_.pop_back();
+    }
+    void cancelAll()
+    {
+        while (!chains_.empty())
+            rejectLast();
+    }
+    // The chain holding the item; -1 when none.
+    int chainOf(const Item* it) const
+    {
+        for (size_t i = 0; i < chains_.size(); ++i)
+            if (std::find(chains_[i].items.begin(), chains_[i].items.end(), it) != chains_[i].items.end())
+                return int(i);
+        return -1;
+    }
+    void reject(int index)
+    {
+        if (index < 0 || size_t(index) >= chains_.size())
+            return;
+        std::swap(chains_[size_t(index)], chains_.back());
+        rejectLast();
+    }
+    // The design may change between the picks of a command: the indices are made again.
+    void forgetIndices() { indices_.clear(); }
     // Replaces every chain's pieces by its LINE; the new LINEs in chain order.
     std::vector<Item*> commit()
     {
@@ -158,6 +194,7 @@ public:
             }
         }
         chains_.clear();
+        used_.clear(); // the committed pieces are gone
         return made;
     }
 
@@ -217,15 +254,17 @@ private:
             Vtx_Reverse(path);
         return path;
     }
-    static Net* commonNet(const std::vector<Item*>& items)
+    static Net* commonNet(const std::vector<Item*>& items, bool* mixed)
     {
         Net* net = nullptr;
         for (Item* it : items) {
             Net* n = Item_GetOwner(it);
             if (!n)
                 continue;
-            if (net && n != net)
+            if (net && n != net) {
+                *mixed = true;
                 return nullptr;
+            }
             net = n;
         }
         return net;
@@ -240,6 +279,16 @@ private:
     std::vector<Chain> chains_;
     std::map<std::tuple<Layer*, int32_t, int32_t>, std::unique_ptr<PieceIndex>> indices_;
 };
+
+} // namespace
+
+// The pending chains of the Join Segments command.
+struct JoinPending {
+    Joiner joiner;
+    JoinPending(Workspace* w) : joiner(w, false, 0, true) {}
+};
+
+namespace {
 
 Item* lineOf(const SelItem* s)
 {
@@ -284,3 +333,46 @@ int Join_Segments(Workspace* w, SelList* seeds, int32_t tolerance)
     joiner.commit();
     return 1;
 }
+
+JoinPending* Join_NewPending(Workspace* w) { return w ? new JoinPending(w) : nullptr; }
+
+void Join_FreePending(JoinPending* p) { delete p; }
+
+int Join_PickChain(JoinPending* p, Item* seed, int* mixedNets)
+{
+    if (!p || !seed || p->joiner.used(seed))
+        return 1;
+    p->joiner.forgetIndices();
+    if (!p->joiner.build(seed))
+        return 1;
+    if (mixedNets)
+        *mixedNets = p->joiner.last().mixedNets ? 1 : 0;
+    return 4;
+}
+
+int Join_PendingCount(const JoinPending* p) { return p ? int(p->joiner.pending()) : 0; }
+
+int Join_RejectLast(JoinPending* p)
+{
+    if (!p || !p->joiner.pending())
+        return 0;
+    p->joiner.rejectLast();
+    return 1;
+}
+
+int Join_RejectItem(JoinPending* p, const Item* item)
+{
+    const int index = p ? p->joiner.chainOf(item) : -1;
+    if (index < 0)
+        return 0;
+    p->joiner.reject(index);
+    return 1;
+}
+
+void Join_CancelAll(JoinPending* p)
+{
+    if (p)
+        p->joiner.cancelAll();
+}
+
+int Join_CommitAll(JoinPending* p) { return p ? int(p->joiner.commit().size()) : 0; }

@@ -10,6 +10,7 @@ struct SelItem;
 struct SList;
 struct Workspace;
 
+struct JoinPending;
 struct PickFilter;
 
 struct ArcsRun {
@@ -19,6 +20,10 @@ struct ArcsRun {
     PickFilter* filter;
     int32_t savedSnap;
     uint8_t savedMode;
+    // The running Join Segments command: its pending chains and the group-selection flag as the
+    // previous event saw it.
+    JoinPending* join;
+    uint8_t joinGroupSeen;
 };
 
 // The X size of the item's aperture in the workspace's D-code table; 0 without one.
@@ -26,7 +31,16 @@ int32_t Arcs_ApertureXSize(Workspace* w, const Item* item);
 
 namespace arcsdetail {
 
-ArcsRun* runOf(Workspace* w); // made on first use; null without a workspace
+// The view's selection flag bits.
+constexpr uint8_t kModeGroup = 0x80;
+constexpr uint8_t kModeMultiple = 0x40;
+constexpr uint8_t kModeCrossing = 0x20;
+constexpr uint8_t kModeOutside = 0x10;
+
+ArcsRun* runOf(Workspace* w);
+// The pick filter of the commands: lines (and arcs when asked) of every layer but the NC layers;
+// null when it cannot be made.
+PickFilter* newPieceFilter(Workspace* w, bool arcs); // made on first use; null without a workspace
 // The end points of a LINE (first and last vertex) or an ARC (its start and end); 0 for others.
 int pieceEnds(Workspace* w, const Item* item, GeomPoint* a, GeomPoint* b);
 // A copy of a LINE's vertices or an ARC's chords (the sector angle setting) with its end; null
