@@ -147,6 +147,7 @@ constexpr int kUndoKindNcElement = 45;
 constexpr int kUndoKindNcPoint = 46;
 constexpr int kUndoKindNcTab = 49;
 constexpr int kUndoKindDrillSeq = 51; // a drill sequence of a symbol (container: the symbol)
+constexpr int kUndoKindSymbolDrill = 52; // a drill hit of a symbol (container: the symbol)
 // Records a change entry of the element before it is changed; nothing without recording.
 void Undo_RecordNcElement(Workspace* w, NcElement* element);
 // Records the mill tab a point of the path held before the NC editor changed it.
@@ -253,6 +254,9 @@ struct SymbolDef;
 // list, with an undo insert (kind 51); null for a null symbol.
 NcDrillSequence* DrillSeq_New(Workspace* w, SymbolDef* symbol, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                               const int32_t words[15]);
+// Appends a drill hit at (x, y) with the drill specification's words to the symbol's list, with an
+// undo insert (kind 52); null for a null symbol.
+NcSymbolDrill* DrillSym_New(Workspace* w, SymbolDef* symbol, int32_t x, int32_t y, const int32_t words[8]);
 GeomPoint Rec_GetXY(const void* record);  // the first two fields; (0, 0) for null
 GeomPoint Rec_GetXY2(const void* record); // the third and fourth fields
 
