@@ -58,6 +58,7 @@ struct DsnOut {
     int recordForm = kDsnFormCurrent;
     bool partGraphic = false;        // a part definition's graphic of a library file is being written
     bool capGraphic = false;         // a custom aperture's drawing is being written
+    bool symbolGraphic = false;      // a symbol's drawing is being written
     std::string leftOut;             // what an older-form export left out (Dsn_NoteLeftOut)
 };
 

@@ -20,6 +20,9 @@ int Dsn_WriteSymbolLibrary(Workspace* w, int index, int libraryFile, DsnOut* out
 // "*SYM_LYRS": a "SYM_LAYER" type/ordinal line for each layer of the symbol editor's (alternate)
 // layer list whose pair differs from the remembered one, then "*END_LAYERS".
 int Dsn_WriteSymLayers(Workspace* w, DsnOut* out);
+// The number the read of the symbol layers gives the layer: the place of its type and ordinal
+// among the distinct pairs of its list, in list order (a twin reads as the first of its pair).
+int32_t Dsn_SymbolLayerNumber(const Layer* layer);
 int Dsn_WriteSymbol(Workspace* w, const SymbolDef* symbol, DsnOut* out);
 // "*SYMBOL_PADS" with the live flashes; nothing when there is none.
 int Dsn_WriteSymbolPads(const SList* pads, DsnOut* out);

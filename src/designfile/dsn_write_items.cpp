@@ -1,5 +1,6 @@
 // Writers of graphic item records: the *GRAPHIC section, its attribute lines and records, the
 // shared vertex-list form and polygons with their voids, fills and fill flashes.
+#include "designfile/dsn_symbols.h"
 #include "designfile/dsn_write.h"
 
 #include "core/app_workspace.h"
@@ -58,6 +59,9 @@ int writeLayerLine(DsnOut* out, const Item* item, DsnItemState* s)
     // A part graphic names layers by type or number.
     if (out->partGraphic && isOnceOnlyType(Layer_GetType(item->layer)))
         return putKeyInt(out, kKwFplayertype, Layer_GetType(item->layer));
+    // A symbol's layer by the number the read of the symbol layers gives it.
+    if (out->symbolGraphic && !out->partGraphic)
+        return putKeyInt(out, kKwLayer, Dsn_SymbolLayerNumber(item->layer));
     return putKeyInt(out, out->partGraphic ? kKwFplayerid : kKwLayer, Layer_GetNumber(item->layer));
 }
 

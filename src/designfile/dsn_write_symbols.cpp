@@ -164,20 +164,61 @@ int Dsn_WriteSymbol(Workspace* w, const SymbolDef* s, DsnOut* out)
                 Dsn_Keyword(kKwSymbolOutline), b.xmin, b.ymin, b.xmax, b.ymax))
         return 1;
     Dsn_ResetItemState(out);
-    return Dsn_WriteGraphic(w, s->graphics, out) || Dsn_WriteSymbolPads(s->pads, out) ||
+    const bool outer = out->symbolGraphic;
+    out->symbolGraphic = true;
+    const int failed = Dsn_WriteGraphic(w, s->graphics, out);
+    out->symbolGraphic = outer;
+    return failed || Dsn_WriteSymbolPads(s->pads, out) ||
            Dsn_WriteSymbolDrills(s->drillFirst, out) || Dsn_WriteSymbolDrillSeqs(s->drillSeqFirst, out) ||
            Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndSymbol));
 }
 
+namespace {
+
+bool samePair(const Layer* a, const Layer* b)
+{
+    return Layer_GetType(a) == Layer_GetType(b) && Layer_GetOrdinal(a) == Layer_GetOrdinal(b);
+}
+
+const Layer* firstOfList(const Layer* l)
+{
+    while (l && l->previous)
+        l = l->previous;
+    return l;
+}
+
+// The first layer of the list with the layer's type and ordinal.
+const Layer* firstTwin(const Layer* layer)
+{
+    for (const Layer* e = firstOfList(layer); e; e = e->next)
+        if (samePair(e, layer))
+            return e;
+    return layer;
+}
+
+} // namespace
+
+int32_t Dsn_SymbolLayerNumber(const Layer* layer)
+{
+    const Layer* first = firstTwin(layer);
+    int32_t n = 0;
+    for (const Layer* e = firstOfList(layer); e && e != first; e = e->next)
+        n += firstTwin(e) == e ? 1 : 0;
+    return n;
+}
+
+// The symbol layers are written by type and ordinal alone, each pair once in list order; a read
+// makes one layer per pair, numbered in that order. A layer whose pair an earlier one has is read
+// as that one.
 int Dsn_WriteSymLayers(Workspace* w, DsnOut* out)
 {
     if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecSymLyrs)))
         return 1;
     DsnItemState* st = Dsn_ItemState(out);
     for (const Layer* l = w && w->altLayers ? w->altLayers->head : nullptr; l; l = l->next) {
-        int32_t pair[2] = {Layer_GetType(l), Layer_GetOrdinal(l)};
-        if (pair[0] == st->spanType && pair[1] == st->spanOrdinal)
+        if (firstTwin(l) != l)
             continue;
+        int32_t pair[2] = {Layer_GetType(l), Layer_GetOrdinal(l)};
         st->spanType = pair[0];
         st->spanOrdinal = pair[1];
         if (Dsn_PutKeyInts(out, kKwSymLayer, pair, 2, '\n'))

@@ -186,6 +186,48 @@ TEST_F(DsnTest, SymbolLayersOfTheSamePairGiveOneLine)
         << "a symbol the save would drop is named before the save";
 }
 
+// A symbol's drawing names its layers by number, while the symbol layer list is saved by type
+// and ordinal alone: a read numbers the layers in list order. A drawing on a layer numbered past
+// the others, or on a second layer of one pair, is saved under the number the read gives it, so
+// it comes back on its layer and the saves reach a fixed point.
+TEST_F(DsnTest, SymbolDrawingsOnLayersNumberedApartComeBack)
+{
+    addSymbols(w_);
+    keepPanel(w_, kPanelPlacingFid);
+    SymbolDef* fid = findSymbol(w_, "FID");
+    ASSERT_NE(fid, nullptr);
+    Layer* apart = Layer_GetOrCreate(w_->altLayers, 7);
+    apart->type = 6;
+    apart->ordinal = 0;
+    Layer* twin = Layer_GetOrCreate(w_->altLayers, 9);
+    twin->type = 3;
+    twin->ordinal = 0;
+    for (Layer* layer : {apart, twin}) {
+        DrawAttr attr{layer, 0, 0, 500};
+        SList* v = Node_NewList();
+        Vtx_Append(v, 0, layer == apart ? 70 : 90, 0);
+        Vtx_Append(v, 50, layer == apart ? 70 : 90, 0);
+        Item_CreateLine(w_, fid->graphics, v, &attr, nullptr, 0);
+    }
+    const std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    fid = findSymbol(w_, "FID");
+    ASSERT_NE(fid, nullptr);
+    for (const Item* item = Item_First(fid->graphics); item; item = item->next) {
+        if (Item_GetKind(item) != kItemLine)
+            continue;
+        const int32_t y = Vtx_First(item->line.vertices)->y;
+        if (y == 70)
+            EXPECT_EQ(Layer_GetType(item->layer), 6);
+        if (y == 90)
+            EXPECT_EQ(Layer_GetType(item->layer), 3) << "a twin's drawing lies on the first of its pair";
+    }
+    // The fixture's own records settle in one round trip; from there the saves stay the same.
+    const std::string second = save();
+    ASSERT_EQ(read(second).result, 1);
+    EXPECT_EQ(save(), second);
+}
+
 TEST_F(DsnTest, OlderSymbolPadsAndRepeatedNamesReadAsBefore)
 {
     std::string lib = "*SYMBOL_LIBRARY lib\n*SYMBOL \"FID\"\nANCHOR 1 2\n*SYMBOLPADS 1\n3 4 0 5 2 0\n*END_SYMBOLPADS\n"
