@@ -10,6 +10,7 @@
 #include "display/disp_entries.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/add_part.h"
+#include "edit/add/add_text.h"
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_frame.h"
 #include "edit/change/chg_line_style.h"
@@ -203,6 +204,7 @@ void App_RegisterModuleServices()
     // The Add commands: drawn shapes, voids, border, flashes, pins, part texts, Add Part.
     Add_RegisterCommands();
     App_ShellServices().refdesInUse = AddPart_RefdesTaken;
+    App_ShellServices().textEntryChar = TextCmd_Char;
     Edit_RegisterSpinAndConvert();
     Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
