@@ -10,6 +10,7 @@
 #include "edit/add/add_frame.h"
 #include "edit/add/add_text.h"
 #include "edit/change/txt_add.h"
+#include "edit/change/txt_change.h"
 #include "journal/undo_journal.h"
 #include "library/library.h"
 #include "library/text_layout.h"
@@ -41,7 +42,7 @@ protected:
     void registerCommands() override
     {
         Add_RegisterCommands();
-        Txt_RegisterAddOps();
+        Txt_RegisterChangeCommands();
         Library_RegisterServices();
     }
     void prepare() override
@@ -279,6 +280,37 @@ TEST_F(AddTextTest, AVariableNameIsOneWordAndTheTextNamesTheVariable)
     ASSERT_EQ(itemCount(), before + 1);
     EXPECT_STREQ(Item_TextGetRaw(last()), "JOBNO");
     EXPECT_EQ(last()->text.attrRef, 1);
+}
+
+// Typing over a text in place: the click on a text takes its words into the buffer with the caret
+// at their end; the keys edit them and the next click gives the text the new words; emptied
+// words delete the text.
+TEST_F(AddTextTest, TypingOverATextChangesItsWordsInPlace)
+{
+    Cmd_RunOp(w_, kOpTextAdd, 10000, 10000, 0, 0, 0, "REV A");
+    Item* text = last();
+    const int count = itemCount();
+    const GeomPoint at = Item_TextGetStart(text);
+    Cmd_Start(w_, kTxtCmdTypeOver);
+    pt(-900000, -900000); // beside the text: nothing to type over
+    EXPECT_EQ(w_->command->step, 0);
+    pt(at.x + 1000, at.y - 1000);
+    ASSERT_EQ(w_->command->step, 1);
+    EXPECT_EQ(typed(), "REV A");
+    type("\bB\rX\r\r");
+    pt(900000, 900000);
+    EXPECT_EQ(w_->command->step, 0);
+    EXPECT_STREQ(Item_TextGetRaw(text), "REV B\rX");
+    EXPECT_EQ(itemCount(), count);
+    // All words typed away: the text goes.
+    pt(at.x + 1000, at.y - 1000);
+    ASSERT_EQ(w_->command->step, 1);
+    type(std::string(8, '\b'));
+    EXPECT_EQ(typed(), "");
+    pt(900000, 900000);
+    end();
+    EXPECT_EQ(itemCount(), count - 1);
+    EXPECT_EQ(w_->command->commandId, 0);
 }
 
 } // namespace

@@ -57,6 +57,7 @@ TextStyle& styleOf(Workspace* w) { return w->settings->textStyle; }
 bool fitted(Workspace* w) { return (styleOf(w).justification & kTextJustFit) != 0; }
 int32_t tabWidth(Workspace* w) { return styleOf(w).tabWidth > 0 ? styleOf(w).tabWidth : 0; }
 bool variableCommand(Workspace* w) { return commandId(w) == kAddCmdVariableText; }
+constexpr int32_t kCmdTypeOver = 330;
 
 // Left and top: each character can be drawn on its own at the pen; any other justification moves
 // the whole line with every character.
@@ -459,6 +460,8 @@ void keyPlain(Workspace* w, uint32_t c)
             append(t, '\r', 1);
             Text_NextLine(&styleOf(w), &t.lineOrigin, &t.pen);
         }
+    } else if (c == kKeyEscape && commandId(w) == kCmdTypeOver) {
+        // Typing over keeps its text until a click or the end of the command.
     } else if (c == kKeyEscape) {
         setEcho(w, false);
         --stepOf(w);
@@ -483,8 +486,11 @@ void keyPlain(Workspace* w, uint32_t c)
 
 void keyFitted(Workspace* w, uint32_t c)
 {
-    if (stepOf(w) != 2)
+    const bool typeOver = commandId(w) == kCmdTypeOver;
+    if (stepOf(w) != 2 && !typeOver)
         return;
+    if (typeOver && (c == kKeyEnter || c == kKeyEscape))
+        return; // a fitted text is one line; the click commits it
     AddTyping& t = typing(w);
     setEcho(w, false);
     if (c == kKeyBack) {
@@ -558,7 +564,7 @@ void TextCmd_KeyVariable(Workspace* w, uint32_t character)
 
 void TextCmd_Char(Workspace* w, int commandId, uint32_t character)
 {
-    if (commandId == kAddCmdText)
+    if (commandId == kAddCmdText || commandId == kCmdTypeOver)
         TextCmd_Key(w, character);
     else if (commandId == kAddCmdVariableText)
         TextCmd_KeyVariable(w, character);
@@ -612,6 +618,51 @@ GeomPoint TextCmd_Caret(Workspace* w)
 {
     AddRun* r = w ? runOf(w) : nullptr;
     return r ? r->typing.pen : GeomPoint{0, 0};
+}
+
+void TextCmd_BeginTypeOver(Workspace* w, const char* words)
+{
+    if (!w || !w->command || !w->settings || !runOf(w))
+        return;
+    AddTyping& t = typing(w);
+    t = AddTyping{};
+    std::snprintf(t.text, sizeof t.text, "%s", words ? words : "");
+    t.length = int32_t(std::strlen(t.text));
+    setEcho(w, true);
+    if (t.length == 0)
+        t.lineOrigin = t.pen = firstPoint(w);
+    setCaret(w, true);
+}
+
+const char* TextCmd_TakeTyped(Workspace* w)
+{
+    if (!w || !w->command || !w->settings || !runOf(w))
+        return "";
+    setCaret(w, false);
+    trimBuffer(w);
+    return typing(w).text;
+}
+
+void TextCmd_StopTyping(Workspace* w)
+{
+    if (!w || !w->command || !w->settings || !runOf(w))
+        return;
+    setCaret(w, false);
+    setEcho(w, false);
+    clearBuffer(w);
+}
+
+void TextCmd_ShowTyping(Workspace* w, int on)
+{
+    if (!w || !w->command || !w->settings || !runOf(w))
+        return;
+    if (on) {
+        setEcho(w, true);
+        setCaret(w, true);
+    } else {
+        setCaret(w, false);
+        setEcho(w, false);
+    }
 }
 
 void TextCmd_Register()

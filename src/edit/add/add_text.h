@@ -42,4 +42,14 @@ void TextCmd_ShowToolBar(Workspace* w);
 const char* TextCmd_Typed(Workspace* w);
 GeomPoint TextCmd_Caret(Workspace* w);
 
+// Typing over a text in place (the change command 330), around the same buffer and caret: begin
+// takes the text's words (its start and end are the command's first and second point) and draws
+// them with the caret at their end; take removes trailing line breaks and hands the words over;
+// stop erases the echo and the caret and empties the buffer.
+void TextCmd_BeginTypeOver(Workspace* w, const char* words);
+const char* TextCmd_TakeTyped(Workspace* w);
+void TextCmd_StopTyping(Workspace* w);
+// The typed text and caret erased (suspend) or drawn again (resume), the buffer kept.
+void TextCmd_ShowTyping(Workspace* w, int on);
+
 void TextCmd_Register();
