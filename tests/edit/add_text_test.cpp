@@ -19,6 +19,7 @@
 #include "model/font_rec.h"
 #include "model/item.h"
 #include "model/model_services.h"
+#include "model/part_def.h"
 #include "model/text_style.h"
 #include "support/simple_font.h"
 #include "edit_road_fixture.h"
@@ -311,6 +312,34 @@ TEST_F(AddTextTest, TypingOverATextChangesItsWordsInPlace)
     end();
     EXPECT_EQ(itemCount(), count - 1);
     EXPECT_EQ(w_->command->commandId, 0);
+}
+
+// A variable text typed in the Symbol editor goes into the symbol being edited with the span
+// record of that editor, not into the design's items.
+TEST_F(AddTextTest, AVariableTextOfTheSymbolEditorGoesIntoTheSymbolWithItsSpan)
+{
+    SymbolDef* symbol = Dsn_Of(w_)->editSymbol;
+    ASSERT_NE(symbol, nullptr);
+    w_->editorMode = kEditorSymbol;
+    *w_->symbolDrawAttr = LayerSpan{2, 1, d_.top, 3, kFillRoundEnds, 250};
+    const int designItems = itemCount();
+    const int symbolItems = symbol->graphics ? symbol->graphics->count : 0;
+    Cmd_Start(w_, kAddCmdVariableText);
+    pt(1000, 1000);
+    type("JOB", kAddCmdVariableText);
+    pt(0, 0);
+    end();
+    EXPECT_EQ(itemCount(), designItems);
+    ASSERT_NE(symbol->graphics, nullptr);
+    ASSERT_EQ(symbol->graphics->count, symbolItems + 1);
+    const Item* text = Item_Last(symbol->graphics);
+    EXPECT_STREQ(Item_TextGetRaw(text), "JOB");
+    EXPECT_EQ(text->text.attrRef, 1);
+    EXPECT_EQ(text->spanMode, 2);
+    EXPECT_EQ(text->width, 250);
+    Undo_UndoStep(w_); // the Symbol editor's own undo step
+    EXPECT_EQ(symbol->graphics->count, symbolItems);
+    w_->editorMode = kEditorCam;
 }
 
 } // namespace
