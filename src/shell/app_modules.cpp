@@ -12,6 +12,7 @@
 #include "edit/add/add_part.h"
 #include "edit/add/add_tools.h"
 #include "edit/arcs/arcs.h"
+#include "edit/add/add_text.h"
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_frame.h"
 #include "edit/change/chg_line_style.h"
@@ -208,6 +209,7 @@ void App_RegisterModuleServices()
     // Markers, tooling origins, vias, panel placement, pad snap; Join and Segments To Arcs.
     AddTools_RegisterCommands();
     Arcs_RegisterCommands();
+    App_ShellServices().textEntryChar = TextCmd_Char;
     Edit_RegisterSpinAndConvert();
     Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.

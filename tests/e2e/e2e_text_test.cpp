@@ -3,6 +3,7 @@
 // of the fixture design: the replay records the same statements and makes the same texts.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "edit/add/add_text.h"
 #include "edit/change/txt_add.h"
 #include "edit/change/txt_change.h"
 #include "edit/edit_services.h"
@@ -56,12 +58,18 @@ std::string texts(Workspace* w)
     return out;
 }
 
+std::string withoutEnds(const std::string& texts)
+{
+    return std::regex_replace(texts, std::regex(" to -?[0-9]+,-?[0-9]+"), "");
+}
+
 class TextMacro : public MacroSessionTest {
 protected:
     void registerModules() override
     {
         Library_RegisterServices();
         Txt_RegisterChangeCommands();
+        TextCmd_Register();
     }
     // The fonts' model services stay with this test: later sessions measure texts as the model
     // does without fonts.
@@ -77,6 +85,9 @@ protected:
         w->settings->textStyle.font = simple;
         w->settings->textStyle.height = 500000;
         w->settings->textStyle.justification = 0x01 | 0x20;
+        w->settings->textStyle.tabWidth = 5;
+        w->drawAttr->fill = kFillRoundEnds; // the stroke font's round pen
+        w->drawAttr->width = 2540;
     }
 };
 
@@ -104,6 +115,44 @@ TEST_F(TextMacro, RecordedTextsReplayHeadless)
     EXPECT_EQ(Bas_LastError(), -1);
     EXPECT_EQ(MacroText_Statements(fileText(again)), MacroText_Statements(fileText(macro)));
     EXPECT_EQ(texts(second), made);
+}
+
+// A user session: Add Text with keys typed after each click (a line break, a backspace, a tab and a
+// click that only moves the first point), then the macro it recorded played headless on a fresh
+// design. The keys are not in the macro: the texts come back through their operations.
+TEST_F(TextMacro, TypedTextSessionReplaysHeadless)
+{
+    designs_.reserve(2);
+    Workspace* first = newDesign();
+    const std::string macro = dir_.file("typed.mac");
+    ASSERT_EQ(Mac_OpenRecording(first, macro.c_str()), 1);
+    auto type = [&](const std::string& keys) {
+        for (char c : keys)
+            TextCmd_Char(first, kAddCmdText, static_cast<unsigned char>(c));
+    };
+    Cmd_Start(first, kAddCmdText);
+    Cmd_SendEvent(first, 100000, 200000, kCmdEventPoint);
+    type("TOP\rSIDX\b\tA");
+    Cmd_SendEvent(first, 900000, 900000, kCmdEventPoint);
+    Cmd_SendEvent(first, 300000, 300000, kCmdEventPoint); // nothing typed yet: the point moves
+    Cmd_SendEvent(first, 400000, 500000, kCmdEventPoint);
+    type("REV B");
+    Cmd_SendEvent(first, 0, 0, kCmdEventPoint);
+    Cmd_SendEvent(first, 0, 0, kCmdEventEnd);
+    Mac_CloseRecording(first);
+    const std::string made = texts(first);
+    EXPECT_NE(made.find("TOP|SID     A at 100000,200000"), std::string::npos) << made;
+    EXPECT_NE(made.find("REV B at 400000,500000"), std::string::npos) << made;
+    EXPECT_EQ(made.find("at 300000,300000"), std::string::npos) << made;
+
+    Workspace* second = newDesign();
+    Bas_RunMacro(second, macro.c_str(), 0, 0, 0, 0);
+    EXPECT_EQ(Bas_LastError(), -1);
+    // The end point of a text that is not fitted is where the caret stopped; the macro holds it
+    // to the unit's precision, so it may come back a unit off.
+    EXPECT_EQ(withoutEnds(texts(second)), withoutEnds(made)) << fileText(macro);
+    Undo_UndoStep(second);
+    EXPECT_EQ(texts(second).find("REV B"), std::string::npos) << "each text is one undo step";
 }
 
 } // namespace

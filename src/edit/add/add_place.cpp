@@ -5,16 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "apertures/dcode_plain.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_settings.h"
-#include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
 #include "display/disp_entries.h"
 #include "display/disp_sel.h"
 #include "display/input/cur_cursor.h"
 #include "edit/add/add_frame.h"
+#include "edit/add/add_text.h"
 #include "edit/add/internal/add_run.h"
 #include "display/input/sel_current.h"
 #include "edit/select/edit_select.h"
@@ -293,25 +292,11 @@ namespace {
 
 constexpr int32_t kFiftyMils = 50 * 25400 / 2; // internal units of 2 nm
 
-// A stroke font needs a round stroke: a round D-code, or a width with round ends.
-bool strokeRound(Workspace* w)
-{
-    const TextStyle& style = w->settings->textStyle;
-    if (!style.font || !w->drawAttr)
-        return true;
-    const DrawAttr& a = *w->drawAttr;
-    return a.width < 0 ? Dcode_IsType(w->dcodeTable, a.aperture, 1) : (a.fill & kFillRoundEnds) != 0;
-}
-
 bool textStart(Workspace* w, const char* placed)
 {
     AddRun* r = runOf(w);
-    if (!strokeRound(w)) {
-        w->command->done = 1;
-        if (!macroPlays(w))
-            Ui_Warn(w, Msg_GetText(550, 9), Msg_GetText(550, 10));
+    if (w->drawAttr && !TextCmd_CheckPen(w, w->drawAttr))
         return false;
-    }
     r->savedStyle = w->settings->textStyle;
     TextStyle& s = w->settings->textStyle;
     s.justification = kTextJustCentreMarker;
@@ -383,7 +368,7 @@ void textCommand(Workspace* w, int32_t x, int32_t y, int32_t event, bool devname
         bandOff(w);
         break;
     case kCmdEventResume:
-        if (!strokeRound(w)) {
+        if (w->drawAttr && !TextCmd_CheckPen(w, w->drawAttr)) {
             textEnd(w);
             break;
         }

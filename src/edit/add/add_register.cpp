@@ -5,6 +5,7 @@
 #include "dispatch/cmd_registry.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/add_part.h"
+#include "edit/add/add_text.h"
 #include "edit/add/internal/add_run.h"
 
 namespace {
@@ -72,4 +73,5 @@ void Add_RegisterCommands()
     Cmd_RegisterOp(kOpSetPinType, setPinType);
     Cmd_RegisterOp(kOpSetPinSeq, setPinSeq);
     AddPart_RegisterOps();
+    TextCmd_Register();
 }

@@ -77,7 +77,14 @@ Item* Txt_AddText(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
         TextStyle_SetCapHeight(&w->settings->textStyle, w->settings->textCapHeight);
         style.height = w->settings->textStyle.height;
     }
-    Item* item = Item_CreateText(w, Dsn_Items(w), words.c_str(), x1, y1, x2, y2, &style, &attr, nullptr, 1);
+    // The current editor's items: the symbol being edited takes the text with its span record.
+    int isDesign = 0;
+    SList* list = Item_EditorItemList(w, &isDesign);
+    if (!list)
+        return nullptr;
+    Item* item = w->editorMode == kEditorSymbol && w->symbolDrawAttr
+                     ? Item_CreateTextSpan(w, list, words.c_str(), x1, y1, x2, y2, &style, w->symbolDrawAttr)
+                     : Item_CreateText(w, list, words.c_str(), x1, y1, x2, y2, &style, &attr, nullptr, isDesign);
     if (!item)
         return nullptr;
     if (variable)

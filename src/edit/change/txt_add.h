@@ -2,8 +2,9 @@
 // The operations that make a typed text: `addtext@` (10050) and `add_variable_text_do@` (11071),
 // each with the start and end point (the end point counts for fitted text) and the words, lines
 // separated by carriage returns. The text takes the current style and drawing attribute (a
-// TrueType font draws without aperture and width) and goes into the design's items with an undo
-// record; a variable text names a design text variable whose value it shows.
+// TrueType font draws without aperture and width) and goes into the current editor's items (in
+// the Symbol editor with the current span record) with an undo record; a variable text names a
+// design text variable whose value it shows.
 #include <cstdint>
 #include <string>
 

@@ -14,6 +14,7 @@
 #include "display/input/pick.h"
 #include "display/input/sel_current.h"
 #include "display/input/snap_obj.h"
+#include "edit/add/add_text.h"
 #include "edit/change/txt_add.h"
 #include "edit/change/txt_change.h"
 #include "edit/edit_services.h"
@@ -209,8 +210,7 @@ void stylePrompt(Workspace* w)
 }
 
 // The text commands pick one text and show its style and words ("TEXT_CHG_DLG"): OK gives it the
-// words and the style, Cancel lets it go. Typing over a text in place belongs to the text entry
-// commands. STAND-IN: typing over in place is not built; its pick is reported and let go.
+// words and the style, Cancel lets it go.
 void pickForText(Workspace* w, int32_t x, int32_t y)
 {
     ChgFrameRun* r = runOf(w);
@@ -222,8 +222,7 @@ void pickForText(Workspace* w, int32_t x, int32_t y)
         return;
     const SelItem* first = selection(w)->first;
     const Item* text = first && first->data[1] ? static_cast<const Item*>(first->data[1]) : nullptr;
-    if (commandOf(w) == kTxtCmdTypeOver || !text) {
-        Svc_StandIn("typing over a text in place is not built: the pick is let go");
+    if (!text) {
         Disp_DrawSelList(w, selection(w), 0);
         Sel_ClearCurrent(w, 1);
         return;
@@ -280,6 +279,98 @@ void textCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
         Edit_Services().showPrompt(w, "CHANGE Text & Style: Select Text...");
 }
 
+// Typing over a text in place: the first click picks a text, whose words are then edited with the
+// keys of the text entry (the text erased, its style current); the next click gives the text the
+// typed words (none delete it).
+Item* pickedText(Workspace* w)
+{
+    const SelItem* first = selection(w)->first;
+    return first && first->data[1] ? static_cast<Item*>(first->data[1]) : nullptr;
+}
+
+void typeOverPoint(Workspace* w, int32_t x, int32_t y)
+{
+    ChgFrameRun* r = runOf(w);
+    if (w->command->step == 0) {
+        w->command->point1 = WsXY{x, y};
+        Sel_ClearCurrent(w, 1);
+        Filt_ResetIterator(w, r->filter);
+        // A click beside every text arms nothing: the next click is a pick again.
+        if (!Pick_AddAtPoint(w, x, y, Snap_RangeWorld(w), 1, r->filter, selection(w)) || !pickedText(w))
+            return;
+        w->command->step = 1;
+        if (macroPlays(w))
+            return;
+        const Item* text = pickedText(w);
+        Disp_DrawSelList(w, selection(w), 6);
+        if (Item_TextGetStyle(text))
+            w->settings->textStyle = *Item_TextGetStyle(text);
+        const GeomPoint start = Item_TextGetStart(text), end = Item_TextGetEnd(text);
+        w->command->point1 = WsXY{start.x, start.y};
+        w->command->point2 = WsXY{end.x, end.y};
+        Cur_SetRubberBand(w, &end, nullptr, 34);
+        TextCmd_BeginTypeOver(w, Item_TextGetRaw(text));
+        return;
+    }
+    // A macro replays the words as the operation that follows: the pick stays selected for it.
+    if (macroPlays(w)) {
+        w->command->step = 0;
+        return;
+    }
+    const std::string words = TextCmd_TakeTyped(w);
+    Cmd_RunOp(w, kOpTxtContents, 0, 0, 0, 0, 0, words.c_str());
+    Cur_SetRubberBand(w, nullptr, nullptr, 0);
+    TextCmd_StopTyping(w);
+    *savedStyle(w) = w->settings->textStyle;
+    Disp_DrawSelList(w, selection(w), 0);
+    Sel_ClearCurrent(w, 1);
+    w->command->step = 0;
+}
+
+void typeOverLetGo(Workspace* w)
+{
+    if (w->command->step == 1 && !macroPlays(w)) {
+        TextCmd_StopTyping(w);
+        Disp_DrawSelList(w, selection(w), 0);
+    }
+    w->command->step = 0;
+}
+
+void typeOverCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
+{
+    switch (event) {
+    case kCmdEventStart: start(w); break;
+    case kCmdEventPoint: typeOverPoint(w, x, y); break;
+    case kCmdEventEnd:
+    case kCmdEventBack:
+        typeOverLetGo(w);
+        end(w);
+        break;
+    case kCmdEventSuspend:
+        if (w->command->step == 1 && !macroPlays(w))
+            TextCmd_ShowTyping(w, 0);
+        Cur_SetRubberBand(w, nullptr, nullptr, 0);
+        w->settings->textStyle = *savedStyle(w);
+        break;
+    case kCmdEventResume: {
+        *savedStyle(w) = w->settings->textStyle;
+        setUpFilter(w);
+        const Item* text = w->command->step == 1 ? pickedText(w) : nullptr;
+        if (!text || macroPlays(w))
+            break;
+        if (Item_TextGetStyle(text))
+            w->settings->textStyle = *Item_TextGetStyle(text);
+        const GeomPoint start = Item_TextGetStart(text);
+        Cur_SetRubberBand(w, &start, nullptr, 34);
+        TextCmd_ShowTyping(w, 1);
+        break;
+    }
+    default: break;
+    }
+    if (event != kCmdEventSuspend && !w->command->done)
+        Edit_Services().showPrompt(w, Msg_GetText(kMsgText, w->command->step == 0 ? 1 : 2));
+}
+
 bool ready(Workspace* w) { return w && w->command && w->view && w->settings && selection(w) && runOf(w); }
 
 void run(Workspace* w, int32_t x, int32_t y, int32_t event, void (*handler)(Workspace*, int32_t, int32_t, int32_t))
@@ -296,7 +387,7 @@ void run(Workspace* w, int32_t x, int32_t y, int32_t event, void (*handler)(Work
 void Txt_ChangeStyleCommand(Workspace* w, int32_t x, int32_t y, int32_t event) { run(w, x, y, event, styleCommand); }
 void Txt_ChangeFontCommand(Workspace* w, int32_t x, int32_t y, int32_t event) { run(w, x, y, event, styleCommand); }
 void Txt_ChangeTextCommand(Workspace* w, int32_t x, int32_t y, int32_t event, int) { run(w, x, y, event, textCommand); }
-void Txt_TypeOverCommand(Workspace* w, int32_t x, int32_t y, int32_t event) { run(w, x, y, event, textCommand); }
+void Txt_TypeOverCommand(Workspace* w, int32_t x, int32_t y, int32_t event) { run(w, x, y, event, typeOverCommand); }
 
 void Txt_RegisterChangeCommands()
 {

@@ -17,6 +17,17 @@ struct Workspace;
 
 constexpr int kAddPromptSize = 80;
 
+// The typed text of Add Text and Add Variable Text.
+struct AddTyping {
+    char text[512];       // lines separated by carriage returns
+    int32_t length;
+    GeomPoint lineOrigin; // the start of the line the caret is on
+    GeomPoint pen;        // the caret
+    int32_t echoShown;    // the typed text is drawn (exclusive-or)
+    int32_t caretShown;
+    int32_t marksShown;   // fitted text: the two points are marked
+};
+
 struct AddRun {
     SList* vertices;      // the outline under construction; owned, null when none
     DrawAttr snapshot;    // Add Line: the attribute in force when the line began
@@ -57,6 +68,7 @@ struct AddRun {
     int32_t askInexact;  // 1 until "Always" answers the inexact-match question
     int32_t askSet;
     char prompt[kAddPromptSize];
+    AddTyping typing;
 };
 
 namespace add {
