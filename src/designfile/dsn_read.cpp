@@ -12,6 +12,7 @@
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_maps.h"
+#include "designfile/dsn_nc.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_read_nc.h"
@@ -239,6 +240,7 @@ bool readSections(DsnLoad* L)
         if (!(slot >= 0 ? readOrKeepSlot(L, slot, t) : keepUnclaimed(L, t)))
             return false;
     }
+    Dsn_ResolveNcToolApertures(L->w, L->lex);
     return !L->lex->failed();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "apertures/ap_custom.h"
 #include "apertures/ap_names.h"
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_table.h"
@@ -249,23 +250,30 @@ bool addOldTool(DsnLoad* L, NcToolTable* table, int form, const int32_t* v)
     if (form == 0 || form == 1) // number, feed, size, unused, id
         return NcTool_AddOldMillTool(L->w, table, form == 1 ? v[4] : v[0], v[0], v[2], v[1]) ||
                L->lex->fail(kDsnLexRange);
-    // number, size, display D-code index, export order: the display takes the aperture's shape
-    // and size.
+    // number, size, display D-code index, export order: a custom or target aperture gives the
+    // display its shape (and definition), a round or target one of another width its size.
+    NcTool* tool = NcTool_GetOrAddToolByNumber(table, v[0]);
+    if (!tool || v[1] < 0)
+        return L->lex->fail(kDsnLexRange);
+    tool->id = v[0];
+    tool->type = kNcTypeDrill;
+    NcTool_SetSize(tool, v[1]);
+    if (form == 3)
+        tool->exportOrder = v[3];
     DcodeTable* dcodes = Dcode_TableOf(L->w);
     Aperture* ap = dcodes ? dcodes->GetAperture(v[2]) : nullptr;
-    int32_t shape = ap ? Ap_TypeOfShape(Ap_GetBaseShape(ap), Ap_GetModifier(ap)) : 0;
-    return NcTool_AddOldDrillTool(table, v[0], v[1], shape, Ap_GetWidth(ap), form == 3 ? v[3] : 0) != nullptr;
-}
-
-// The whole section from its keyword through its end line, kept as text for the save: the model
-// has no writer of tool tables yet, so the tables these sections make come back from the text.
-void keepText(DsnLoad* L, size_t from)
-{
-    L->lex->skipLine();
-    std::string text(L->lex->slice(from, L->lex->position()));
-    if (text.empty() || text.back() != '\n')
-        text += '\n';
-    Dsn_KeptOf(L->w)->sections.push_back(DsnKeptSection{kDsnHookUnknown, std::move(text)});
+    int base = ap ? Ap_GetBaseShape(ap) : 0;
+    if (base == kApBaseCustom) {
+        tool->shape = kNcShapeCustom;
+        NcTool_SetDisplayAperture(tool, ap->GetCustomDef());
+    } else if (base == kNcShapeTarget) {
+        tool->shape = kNcShapeTarget;
+    }
+    if ((base == kNcShapeRound || base == kNcShapeTarget) && Ap_GetWidth(ap) != v[1]) {
+        tool->useSize = 0;
+        tool->displaySize = Ap_GetWidth(ap);
+    }
+    return true;
 }
 
 bool hasNcFreeing() { return Model_Services().ncFreeElementList.provided(); }
@@ -341,10 +349,8 @@ int Dsn_ReadNcSection(DsnLoad* L, std::string_view t)
             return 0;
         ok = Dsn_ReadMarkerPoints(L, Dsn_PendingMarkers(L));
     } else if (oldToolForm(t) >= 0) {
-        size_t from = L->lex->tokenStart();
+        // The tools join the design's tables, which the save writes as tables.
         ok = Dsn_ReadOldTools(L, oldToolForm(t));
-        if (ok)
-            keepText(L, from);
     } else if (Dsn_Is(t, kSecBeginPanel)) {
         if (Dsn_ReadHookOf(kDsnHookPanel) || !Pnl_Of(L->w))
             return 0;

@@ -10,6 +10,7 @@
 #include "designfile/dsn_export60.h"
 #include "designfile/dsn_nc.h"
 #include "designfile/dsn_probe.h"
+#include "designfile/internal/dsn_read.h"
 #include "designfile/dsn_test_fixture.h"
 #include "model/design_data.h"
 #include "model/list.h"
@@ -320,8 +321,8 @@ TEST_F(DsnNcTest, OlderFormsAndEdgeCases)
     EXPECT_EQ(save(), saved);
 }
 
-// The old tool sections fill the tables "Mill Tools" and "Drill Tools", and are written back as
-// they stand, so a second read makes the same tables.
+// The old tool sections fill the tables "Mill Tools" and "Drill Tools", which the save writes as
+// tool tables, so a second read makes the same tables.
 TEST_F(DsnTest, OldToolTablesGiveTheirTools)
 {
     for (int round = 0; round < 2; ++round) {
@@ -353,7 +354,8 @@ TEST_F(DsnTest, OldToolTablesGiveTheirTools)
         EXPECT_EQ(d1->shape, Ap_TypeOfShape(Ap_GetBaseShape(round10), Ap_GetModifier(round10)));
         EXPECT_EQ(d2->displaySize, 500000);
         EXPECT_EQ(d7->size, 800000);
-        EXPECT_EQ(d7->displaySize, 0) << "no aperture at that index";
+        EXPECT_EQ(d7->displaySize, 800000) << "no aperture at that index: the display follows the size";
+        EXPECT_EQ(d1->shape, kNcShapeRound);
         EXPECT_EQ(d7->exportOrder, 3) << "export order 0 is outside 1-99: the open gives the lowest free number";
     }
 }
@@ -361,8 +363,8 @@ TEST_F(DsnTest, OldToolTablesGiveTheirTools)
 TEST_F(DsnTest, OldMillToolFeedConversion)
 {
     Undo_SetTag(0);
-    NcToolTable* table = NcTool_GetOrAddTableByName(w_, "Mill Tools", 2);
-    EXPECT_EQ(NcTool_GetOrAddTableByName(w_, "Mill Tools", 2), table) << "found again by its name";
+    NcToolTable* table = Dsn_ToolTableByName(w_, 2, "Mill Tools");
+    EXPECT_EQ(Dsn_ToolTableByName(w_, 2, "Mill Tools"), table) << "found again by its name";
     struct Row {
         int32_t unit;
         int32_t machine;
