@@ -79,3 +79,10 @@ void Dsn_ResolveNcToolApertures(Workspace* w, DsnLexer* lex);
 // The slot hooks of "*NC_TOOL_TBLS".
 int Dsn_WriteNcTablesHook(Workspace* w, DsnOut* out);
 int Dsn_ReadNcTablesHook(Workspace* w, DsnLexer* lex, std::string_view keyword);
+
+// The mill tab definitions ("*MILL_TABS"): written for a non-empty list; read after the section
+// keyword through its end line, appended as read (false with the lexer's error and line).
+int Dsn_WriteMillTabs(DsnOut* out, const SList* list);
+bool Dsn_ReadMillTabs(DsnLexer* lex, SList* list);
+int Dsn_WriteMillTabsHook(Workspace* w, DsnOut* out);
+int Dsn_ReadMillTabsHook(Workspace* w, DsnLexer* lex, std::string_view keyword);

@@ -100,6 +100,7 @@ struct SectionHooks {
 constexpr std::array<SectionHooks, kDsnHookCount> kSectionHooks = [] {
     std::array<SectionHooks, kDsnHookCount> hooks {};
     hooks[kDsnHookNcTables] = {Dsn_WriteNcTablesHook, Dsn_ReadNcTablesHook};
+    hooks[kDsnHookMillTabs] = {Dsn_WriteMillTabsHook, Dsn_ReadMillTabsHook};
     hooks[kDsnHookDrcRules] = {Dsn_WriteDrcRules, Dsn_ReadDrcRulesHook};
     hooks[kDsnHookDrcErrors] = {Dsn_WriteDrcErrors, Dsn_ReadDrcErrorsHook};
     hooks[kDsnHookErrorLists] = {Dsn_WriteErrorLists, Dsn_ReadErrorListsHook};

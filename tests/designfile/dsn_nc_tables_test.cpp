@@ -12,6 +12,7 @@
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "nc/data/nc_mill_tab.h"
 #include "platform/os/os_path.h"
 #include "support/temp_dir.h"
 
@@ -200,6 +201,32 @@ TEST_F(DsnTest, NewNcLayerOfAMergeGetsTheFilesTable)
     EXPECT_EQ(Dsn_MappedLayer(w_, 2)->ncTable, nullptr);
     EXPECT_EQ(NcTool_GetTableList(w_)->count, tablesBefore + 1);
     Dsn_SetFileLayers(w_, nullptr);
+}
+
+// The mill tab definitions are records: written in list order with their numbers as they are,
+// read back into the design's list; a short record is refused at its line.
+TEST_F(DsnTest, MillTabsAsRecords)
+{
+    DsnTest_AddNcServices();
+    SList* tabs = MillTab_List(w_);
+    MillTab* edge = MillTab_New(w_, tabs, 1016000, 1, "Edge tab");
+    edge->number = 12;
+    MillTab_New(w_, tabs, 508000, 0, "");
+    ASSERT_EQ(read(save()).result, 1);
+    std::string first = save();
+    EXPECT_NE(first.find("*MILL_TABS\nMILL_TAB 12 4 1 1663700 1016000 3 254000 254000 63500 125 1016000 Edge tab\n"
+                         "MILL_TAB 13 4 0 "),
+              std::string::npos)
+        << first;
+    ASSERT_EQ(read(first).result, 1);
+    ASSERT_EQ(MillTab_List(w_)->count, 2);
+    EXPECT_STREQ(MillTab_Find(MillTab_List(w_), 13)->name, "Tab_13");
+    EXPECT_EQ(save(), first);
+    std::string cut = std::string(kHead) + "*MILL_TABS\nMILL_TAB 1 4 0 100 200\n*END_MILL_TABS\n";
+    DsnReadResult r = read(cut);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.line, 12) << "refused where the record runs short";
+    EXPECT_EQ(MillTab_List(w_)->count, 2) << "the design is unchanged";
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "model/part_def.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_mill_tab.h"
 #include "nc/data/nc_services.h"
 
 namespace {
@@ -98,6 +99,7 @@ void stateConstruct(Workspace* w)
 void stateClear(Workspace* w)
 {
     Nc_FreeToolTables(w);
+    MillTab_ClearList(MillTab_List(w));
     if (w && w->nc)
         *w->nc = NcState{};
 }
@@ -107,6 +109,7 @@ void stateDestroy(Workspace* w)
     if (!w)
         return;
     Nc_FreeToolTables(w);
+    MillTab_ClearList(MillTab_List(w));
     if (w->nc)
         Mem_Free(w->nc, sizeof(NcState));
     w->nc = nullptr;

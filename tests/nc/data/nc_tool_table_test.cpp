@@ -13,29 +13,16 @@
 #include "model/padstack.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_design_fixture.h"
 
 namespace {
 
-class NcToolTableTest : public testing::Test {
+class NcToolTableTest : public NcDesignTest {
 protected:
     void SetUp() override
     {
-        Mem_Init();
-        before_ = Mem_DataTotal();
-        Model_Services().resetAll();
-        NcData_AddModelServices();
-        NcData_RegisterServices();
-        w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
-        Ws_CreateDesignData(w_);
+        NcDesignTest::SetUp();
         list_ = NcTool_GetTableList(w_);
-    }
-    void TearDown() override
-    {
-        Ws_Destroy(w_);
-        Model_Services().resetAll();
-        Ws_ClearRegistry();
-        Core_Services().panelNcMode = nullptr;
-        EXPECT_EQ(Mem_DataTotal(), before_) << "tool tables left allocated";
     }
 
     NcToolTable* table(int32_t type, const char* name = "T")
@@ -50,9 +37,7 @@ protected:
         return n;
     }
 
-    Workspace* w_ = nullptr;
     SList* list_ = nullptr;
-    int before_ = 0;
 };
 
 TEST_F(NcToolTableTest, NewToolTakesTheDefaults)
