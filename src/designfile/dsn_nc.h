@@ -74,8 +74,11 @@ int Dsn_WriteNcTool(DsnOut* out, const NcTool* tool, int toolKeyword);
 // false with the lexer's error (and line) on a short or malformed record or the end of the file.
 // The display aperture names of the tools wait with the lexer's open state.
 bool Dsn_ReadNcTableSection(Workspace* w, DsnLexer* lex, SList* list, const DsnNcTableWords& words);
-// Gives the tools read by the open the display apertures they name (after the custom apertures).
-void Dsn_ResolveNcToolApertures(Workspace* w, DsnLexer* lex);
+// One table after its keyword, appended to the list (renumbered when its number is taken).
+bool Dsn_ReadNcTable(Workspace* w, DsnLexer* lex, SList* list, const DsnNcTableWords& words);
+// Gives the tools of the list's tables read through the lexer the display apertures they name
+// (once the custom apertures are read).
+void Dsn_ResolveNcToolApertures(Workspace* w, DsnLexer* lex, SList* list);
 // The slot hooks of "*NC_TOOL_TBLS".
 int Dsn_WriteNcTablesHook(Workspace* w, DsnOut* out);
 int Dsn_ReadNcTablesHook(Workspace* w, DsnLexer* lex, std::string_view keyword);

@@ -119,7 +119,9 @@ bool readTools(Workspace* w, DsnLexer* lex, NcToolTable* table, const DsnNcTable
     }
 }
 
-bool readTable(Workspace* w, DsnLexer* lex, SList* list, const DsnNcTableWords& words)
+} // namespace
+
+bool Dsn_ReadNcTable(Workspace* w, DsnLexer* lex, SList* list, const DsnNcTableWords& words)
 {
     int32_t v[3];
     if (!lex->readInts(v, 3))
@@ -140,8 +142,6 @@ bool readTable(Workspace* w, DsnLexer* lex, SList* list, const DsnNcTableWords& 
     NcTool_AppendTable(list, table);
     return (!table->useComp || readCompValues(lex, table)) && readTools(w, lex, table, words);
 }
-
-} // namespace
 
 const DsnNcTableWords kDsnDesignTableWords = {kSecNcToolTbls, kSecEndNcToolTbls, kKwNcToolTbl, kKwEndNcToolTbl,
                                               kKwNcTool};
@@ -187,7 +187,7 @@ bool Dsn_ReadNcTableSection(Workspace* w, DsnLexer* lex, SList* list, const DsnN
     for (;;) {
         std::string_view t = lex->next();
         if (isWord(t, words.table)) {
-            if (!readTable(w, lex, list, words))
+            if (!Dsn_ReadNcTable(w, lex, list, words))
                 return false;
             continue;
         }
@@ -195,9 +195,8 @@ bool Dsn_ReadNcTableSection(Workspace* w, DsnLexer* lex, SList* list, const DsnN
     }
 }
 
-void Dsn_ResolveNcToolApertures(Workspace* w, DsnLexer* lex)
+void Dsn_ResolveNcToolApertures(Workspace* w, DsnLexer* lex, SList* list)
 {
-    SList* list = NcTool_GetTableList(w);
     for (const DsnNcToolAperture& a : lex->openState().ncToolApertures) {
         for (auto* t = list ? static_cast<NcToolTable*>(list->head) : nullptr; t; t = t->next)
             if (t == a.table)

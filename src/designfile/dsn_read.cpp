@@ -23,6 +23,7 @@
 #include "designfile/internal/dsn_swap.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
+#include "nc/data/nc_data.h"
 #include "platform/os/os_path.h"
 
 namespace {
@@ -240,7 +241,7 @@ bool readSections(DsnLoad* L)
         if (!(slot >= 0 ? readOrKeepSlot(L, slot, t) : keepUnclaimed(L, t)))
             return false;
     }
-    Dsn_ResolveNcToolApertures(L->w, L->lex);
+    Dsn_ResolveNcToolApertures(L->w, L->lex, NcTool_GetTableList(L->w));
     return !L->lex->failed();
 }
 

@@ -250,18 +250,29 @@ bool addOldTool(DsnLoad* L, NcToolTable* table, int form, const int32_t* v)
     if (form == 0 || form == 1) // number, feed, size, unused, id
         return NcTool_AddOldMillTool(L->w, table, form == 1 ? v[4] : v[0], v[0], v[2], v[1]) ||
                L->lex->fail(kDsnLexRange);
-    // number, size, display D-code index, export order: a custom or target aperture gives the
-    // display its shape (and definition), a round or target one of another width its size.
-    NcTool* tool = NcTool_GetOrAddToolByNumber(table, v[0]);
-    if (!tool || v[1] < 0)
+    // number, size, display D-code index, export order.
+    NcTool* tool = Dsn_DrillToolFromDcode(L->w, table, v[0], v[1], v[2]);
+    if (!tool)
         return L->lex->fail(kDsnLexRange);
-    tool->id = v[0];
-    tool->type = kNcTypeDrill;
-    NcTool_SetSize(tool, v[1]);
     if (form == 3)
         tool->exportOrder = v[3];
-    DcodeTable* dcodes = Dcode_TableOf(L->w);
-    Aperture* ap = dcodes ? dcodes->GetAperture(v[2]) : nullptr;
+    return true;
+}
+
+bool hasNcFreeing() { return Model_Services().ncFreeElementList.provided(); }
+
+} // namespace
+
+NcTool* Dsn_DrillToolFromDcode(Workspace* w, NcToolTable* table, int32_t number, int32_t size, int32_t dcode)
+{
+    NcTool* tool = size >= 0 ? NcTool_GetOrAddToolByNumber(table, number) : nullptr;
+    if (!tool)
+        return nullptr;
+    tool->id = number;
+    tool->type = kNcTypeDrill;
+    NcTool_SetSize(tool, size);
+    DcodeTable* dcodes = Dcode_TableOf(w);
+    Aperture* ap = dcodes ? dcodes->GetAperture(dcode) : nullptr;
     int base = ap ? Ap_GetBaseShape(ap) : 0;
     if (base == kApBaseCustom) {
         tool->shape = kNcShapeCustom;
@@ -269,16 +280,12 @@ bool addOldTool(DsnLoad* L, NcToolTable* table, int form, const int32_t* v)
     } else if (base == kNcShapeTarget) {
         tool->shape = kNcShapeTarget;
     }
-    if ((base == kNcShapeRound || base == kNcShapeTarget) && Ap_GetWidth(ap) != v[1]) {
+    if ((base == kNcShapeRound || base == kNcShapeTarget) && Ap_GetWidth(ap) != size) {
         tool->useSize = 0;
         tool->displaySize = Ap_GetWidth(ap);
     }
-    return true;
+    return tool;
 }
-
-bool hasNcFreeing() { return Model_Services().ncFreeElementList.provided(); }
-
-} // namespace
 
 bool Dsn_ReadNcPaths(DsnLoad* L) { return readNcPathsInto(L, NcSink{kSinkLayers}); }
 
