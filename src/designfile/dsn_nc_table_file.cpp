@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/app_workspace.h"
+#include "core/ws_settings.h"
+#include "dispatch/cmd_registry.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_nc.h"
@@ -17,6 +19,7 @@
 #include "designfile/internal/dsn_state.h"
 #include "model/list.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_tool_map.h"
 #include "platform/os/os_path.h"
 
 namespace {
@@ -222,7 +225,44 @@ void fixDuplicates(NcToolTable* table, Field field)
     }
 }
 
+// The load operations: the action on the table of the first argument from the file of the text.
+template <int Action>
+uint8_t loadOp(Workspace* w, const CmdOpCall& c)
+{
+    if (!NcTblFile_Load(w, c.text, Action, c.a[0]).result)
+        return 0;
+    App_SetModified(w);
+    return 1;
+}
+
+uint8_t saveOp(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(NcTblFile_Save(w, c.a[0], c.text)); }
+
+template <void (*Order)(NcToolTable*)>
+uint8_t exportOrderOp(Workspace* w, const CmdOpCall& c)
+{
+    NcToolTable* table = NcTool_FindTable(NcTool_GetTableList(w), c.a[0]);
+    if (!table)
+        return 0;
+    Order(table);
+    App_SetModified(w);
+    return 1;
+}
+
 } // namespace
+
+void NcTblFile_RegisterOperations()
+{
+    Cmd_RegisterOp(10794, loadOp<kNcTblLoadNew>); // nc_load_table_new@
+    Cmd_RegisterOp(10235, loadOp<kNcTblLoadNew>); // mill_loadlib@
+    Cmd_RegisterOp(10739, loadOp<kNcTblLoadReplace>);
+    Cmd_RegisterOp(10740, loadOp<kNcTblLoadMergeNew>);
+    Cmd_RegisterOp(10741, loadOp<kNcTblLoadMergeKeep>);
+    Cmd_RegisterOp(10742, loadOp<kNcTblLoadAppend>);
+    Cmd_RegisterOp(10743, saveOp);
+    Cmd_RegisterOp(10856, exportOrderOp<NcTool_ExportOrderById>);
+    Cmd_RegisterOp(10857, exportOrderOp<NcTool_ExportOrderBySize>);
+    Cmd_RegisterOp(10858, exportOrderOp<NcTool_ExportOrderReverse>);
+}
 
 int NcTblFile_Kind(const char* data, size_t size)
 {

@@ -49,3 +49,8 @@ int NcTblFile_Save(Workspace* w, int32_t tableNumber, const char* path);
 // Later tools repeating an earlier tool's id (export order) get new ones after the highest.
 void NcTblFile_FixDuplicateIds(NcToolTable* table);
 void NcTblFile_FixDuplicateExportOrders(NcToolTable* table);
+
+// The numbered operations of the tool table files ("nc_load_table_new@" and the other loads,
+// "nc_save_table@") and of the export order ("nc_exp_tool_order_by_toolnum@", "..._by_toolsize@",
+// "nc_exp_tool_reverse_order@"): a load marks the design modified.
+void NcTblFile_RegisterOperations();

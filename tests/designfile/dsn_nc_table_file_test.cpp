@@ -4,6 +4,8 @@
 #include <string>
 
 #include "designfile/dsn_nc_table_file.h"
+#include "dispatch/cmd_registry.h"
+#include "support/temp_dir.h"
 #include "designfile/dsn_test_fixture.h"
 #include "model/list.h"
 #include "nc/data/nc_data.h"
@@ -150,6 +152,25 @@ TEST_F(NcTableFileTest, DuplicateIdsAndOrdersRenumbered)
     EXPECT_EQ(Nc_FindTool(table, 1)->exportOrder, 4);
     EXPECT_EQ(Nc_FindTool(table, 2)->exportOrder, 5);
     EXPECT_EQ(Nc_FindTool(table, 3)->exportOrder, 6);
+}
+
+// The numbered operations that recorded macros replay: save a table, load it as a new one, and
+// reverse its export orders.
+TEST_F(NcTableFileTest, Operations)
+{
+    TempDir dir;
+    std::string path = dir.file("drills.nct");
+    ASSERT_EQ(load(tableFile(7, "Drills", 3), kNcTblLoadNew).result, 1);
+    EXPECT_EQ(Cmd_DispatchOp(w_, 10743, 7, 0, 0, 0, 0, path.c_str()), 1);
+    EXPECT_EQ(Cmd_DispatchOp(w_, 10743, 99, 0, 0, 0, 0, path.c_str()), 0) << "no table 99";
+    EXPECT_EQ(Cmd_DispatchOp(w_, 10794, 0, 0, 0, 0, 0, path.c_str()), 1);
+    EXPECT_EQ(list_->count, 2);
+    EXPECT_EQ(Cmd_DispatchOp(w_, 10858, 7, 0, 0, 0, 0, nullptr), 1);
+    NcToolTable* table = NcTool_FindTable(list_, 7);
+    EXPECT_EQ(Nc_FindTool(table, 1)->exportOrder, 3);
+    EXPECT_EQ(Nc_FindTool(table, 3)->exportOrder, 1);
+    EXPECT_EQ(Cmd_DispatchOp(w_, 10739, 7, 0, 0, 0, 0, dir.file("missing.nct").c_str()), 0);
+    EXPECT_EQ(table->toolCount, 3) << "a missing file changes nothing";
 }
 
 } // namespace
