@@ -20,6 +20,7 @@
 #include "model/model_services.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_mill_tab.h"
 #include "panel/data/pnl_data.h"
 
 namespace {
@@ -108,9 +109,9 @@ bool readPoint(DsnLoad* L, NcElement* e)
         int32_t tab = 0;
         if (!L->lex->readInt(&tab))
             return false;
-        // STAND-IN: the mill tabs are kept as text until their module reads them; the point keeps
-        // the tab number as the file gives it.
-        Nc_AddPoint(e, kNcTab, xy[0], xy[1])->tab = tab;
+        // The file's tab definitions come before its paths: a number the design's list lacks names
+        // no definition.
+        Nc_AddPoint(e, kNcTab, xy[0], xy[1])->tab = MillTab_Find(MillTab_List(L->w), tab) ? tab : 0;
         return true;
     }
     return L->lex->fail(kDsnLexMalformed);

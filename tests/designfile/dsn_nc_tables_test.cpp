@@ -227,6 +227,18 @@ TEST_F(DsnTest, MillTabsAsRecords)
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.line, 12) << "refused where the record runs short";
     EXPECT_EQ(MillTab_List(w_)->count, 2) << "the design is unchanged";
+    // A TAB point names its definition by number: one the file does not define names none.
+    std::string paths = std::string(kHead) +
+                        "*MILL_TABS\nMILL_TAB 3 1 0 254000 508000 0 0 0 0 0 0 Three\n*END_MILL_TABS\n"
+                        "*LAYERSWID4\n5 Mill 21 1 1 0 0 0 0\n*END_LAYERS\n*NC_PATHS\n"
+                        "MILL_PATH1 5 1 0 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC POINT 0 0 \nNC_LOC TAB 5 0 3\n"
+                        "NC_LOC TAB 6 0 7\nNC_LOC POINT 10 0 \nEND_NC_LOCS\n*END_NC_PATHS\n";
+    ASSERT_EQ(read(paths).result, 1);
+    const NcElement* mill = Nc_FirstElement(Layer_Find(w_->layers, 5)->ncElements);
+    ASSERT_NE(mill, nullptr);
+    const NcPoint* tab = Nc_GetElementFirstPoint(mill)->next;
+    EXPECT_EQ(tab->tab, 3);
+    EXPECT_EQ(tab->next->tab, 0) << "tab 7 is not defined";
 }
 
 } // namespace

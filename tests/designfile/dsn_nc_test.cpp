@@ -16,6 +16,7 @@
 #include "model/list.h"
 #include "model/marker_point.h"
 #include "model/part_def.h"
+#include "nc/data/nc_mill_tab.h"
 #include "panel/data/pnl_data.h"
 
 namespace {
@@ -51,9 +52,10 @@ PartNcEntry* addPartEntry(PartDef* part, Layer* layer)
     return e;
 }
 
-// The elements of every type on the NC layer (a mill path opening with a PLUNGE-then-ARC, a TAB
-// point, a drill path of linked copies only, which the file cannot carry, and a panel element),
-// a drill path in a part, two markers and a symbol placed on the panel with its own drill path.
+// Two mill tab definitions; the elements of every type on the NC layer (a mill path opening with
+// a PLUNGE-then-ARC, a TAB point of the second definition, a drill path of linked copies only,
+// which the file cannot carry, and a panel element), a drill path in a part, two markers and a
+// symbol placed on the panel with its own drill path.
 class DsnNcTest : public DsnTest {
 protected:
     void SetUp() override
@@ -63,6 +65,9 @@ protected:
         PnlData_RegisterServices();
         Pnl_Create(w_);
         Undo_SetTag(0);
+        SList* tabs = MillTab_List(w_);
+        MillTab_New(w_, tabs, 1016000, 0, "One");
+        MillTab_New(w_, tabs, 1016000, 1, "Two"); // the TAB point's definition
         addLayerElements();
         addPartElements();
         Mark_Add(&w_->markers[kEditorCam], 2, 1, 1, 100, 200);
