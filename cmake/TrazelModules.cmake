@@ -64,7 +64,7 @@ set(TRAZEL_PREFIXES
   "journal|Undo"
   "geodra|DBM Db SYS Sdb"
   "model|ApParamDesc Attr Cmpst Comp Dev Drc DrcData Err Fmt Font Geom Item LSet Layer List Mark Model Net Node Note Obj Part Pin Pstk Spat StepRpt Sym Text TextStyle TextVar Tp TrapEdge Units Via Vtx Ws Xf XfMatrix"
-  "nc/data|DrillSeq Mill MillTab MillTabFile Nc NcData NcEd NcTool NcToolMap Rec"
+  "nc/data|DrillSeq DrillSpec Mill MillTab MillTabFile Nc NcData NcEd NcTool NcToolMap Rec"
   "panel/data|Border Pnl PnlData Vent"
   "walk|Ext Walk"
   "apertures|Ap ApCustom ApFile ApIter ApList ApText ApThermal ApTmpl CapBuild Dcode DcodeUndo Fab Gap SList TempAp"

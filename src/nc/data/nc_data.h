@@ -226,6 +226,21 @@ struct SymbolDef;
 // list, with an undo insert (kind 51); null for a null symbol.
 NcDrillSequence* DrillSeq_New(Workspace* w, SymbolDef* symbol, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                               const int32_t words[15]);
+// Unlinks the entry (its highlight cleared) with an undo removal (kind 51), freed unless the
+// journal keeps it; the next entry, null when it is not in the symbol's list.
+NcDrillSequence* DrillSeq_Delete(Workspace* w, SymbolDef* symbol, NcDrillSequence* entry);
+void DrillSeq_DeleteAll(Workspace* w, SymbolDef* symbol);
+// Appends a copy of every entry of `from` to `to` (with undo).
+void DrillSeq_CopyList(Workspace* w, const SymbolDef* from, SymbolDef* to);
+int DrillSeq_IsHighlighted(const NcDrillSequence* entry);
+void DrillSeq_SetHighlight(NcDrillSequence* entry, int on);
+// The rule blocks of a drill sequence (words 0-5 and 6-11: mode, tool size, tool number, rank,
+// limit, spare): smallest (mode 1; no limit is 0), largest (mode 2; no limit is 715,000,000),
+// tool number (mode 4), tool size (mode 3).
+void DrillSpec_SetSmallest(int32_t* spec, int32_t rank, int32_t limit, int useLimit);
+void DrillSpec_SetLargest(int32_t* spec, int32_t rank, int32_t limit, int useLimit);
+void DrillSpec_SetToolNumber(int32_t* spec, int32_t number);
+void DrillSpec_SetToolSize(int32_t* spec, int32_t size);
 GeomPoint Rec_GetXY(const void* record);  // the first two fields; (0, 0) for null
 GeomPoint Rec_GetXY2(const void* record); // the third and fourth fields
 
