@@ -148,7 +148,7 @@ void addTools(NcToolTable* table, const NcToolTable* from, int32_t offset, bool 
 
 // The append of the older kinds: each row's tool after the highest number, with its id and size
 // (and export order) only; the other values are a new tool's.
-void appendRows(Workspace* w, NcToolTable* table, const FileTable& f, int32_t highest)
+void appendRows(NcToolTable* table, const FileTable& f, int32_t highest)
 {
     for (const FileTable::Row& r : f.rows) {
         if (Nc_FindTool(table, highest + r.number))
@@ -161,7 +161,6 @@ void appendRows(Workspace* w, NcToolTable* table, const FileTable& f, int32_t hi
         if (f.kind == kNcTblFileDrillOrder)
             tool->exportOrder = highest + r.order;
     }
-    (void)w;
 }
 
 NcToolTable* loadNew(Workspace* w, FileTable* f)
@@ -183,7 +182,7 @@ NcToolTable* loadNew(Workspace* w, FileTable* f)
     return read;
 }
 
-void loadInto(Workspace* w, NcToolTable* table, FileTable* f, int action)
+void loadInto(NcToolTable* table, FileTable* f, int action)
 {
     const NcToolTable* read = f->table;
     if (action == kNcTblLoadReplace) {
@@ -202,7 +201,7 @@ void loadInto(Workspace* w, NcToolTable* table, FileTable* f, int action)
         if (f->kind == kNcTblFileTable)
             addTools(table, read, highest, true);
         else
-            appendRows(w, table, *f, highest);
+            appendRows(table, *f, highest);
     } else {
         addTools(table, read, 0, action == kNcTblLoadMergeKeep);
     }
@@ -294,7 +293,7 @@ NcTblFileResult NcTblFile_LoadText(Workspace* w, const char* data, size_t size, 
     } else {
         r.table = NcTool_FindOrAddTableByNumber(w, list, tableNumber);
         if (r.table)
-            loadInto(w, r.table, &f, action);
+            loadInto(r.table, &f, action);
     }
     r.result = r.table ? 1 : 0;
     return r;

@@ -60,7 +60,7 @@ bool readCompValues(DsnLexer* lex, NcToolTable* table)
     return lex->readInts(table->comp, kNcCompValues);
 }
 
-NcTool* readToolLine(Workspace* w, DsnLexer* lex, std::string* apertureName)
+NcTool* readToolLine(DsnLexer* lex, std::string* apertureName)
 {
     int32_t v[kToolValues];
     if (!lex->readInts(v, kToolValues))
@@ -92,12 +92,11 @@ NcTool* readToolLine(Workspace* w, DsnLexer* lex, std::string* apertureName)
     NcTool_SetDisplaySize(tool, v[14]);
     // The aperture is looked up when the file has been read (Dsn_ResolveNcToolApertures); a name
     // that the file's custom apertures lack gives none then.
-    (void)w;
     return tool;
 }
 
 // Tool lines up to the table's end line; a tool replaces the one of its number.
-bool readTools(Workspace* w, DsnLexer* lex, NcToolTable* table, const DsnNcTableWords& words)
+bool readTools(DsnLexer* lex, NcToolTable* table, const DsnNcTableWords& words)
 {
     for (;;) {
         std::string_view t = lex->next();
@@ -106,7 +105,7 @@ bool readTools(Workspace* w, DsnLexer* lex, NcToolTable* table, const DsnNcTable
         if (!isWord(t, words.tool))
             return failAt(lex, t);
         std::string name;
-        NcTool* tool = readToolLine(w, lex, &name);
+        NcTool* tool = readToolLine(lex, &name);
         if (!tool)
             return false;
         NcTool* old = Nc_FindTool(table, tool->number);
@@ -121,7 +120,7 @@ bool readTools(Workspace* w, DsnLexer* lex, NcToolTable* table, const DsnNcTable
 
 } // namespace
 
-bool Dsn_ReadNcTable(Workspace* w, DsnLexer* lex, SList* list, const DsnNcTableWords& words)
+bool Dsn_ReadNcTable(Workspace*, DsnLexer* lex, SList* list, const DsnNcTableWords& words)
 {
     int32_t v[3];
     if (!lex->readInts(v, 3))
@@ -140,7 +139,7 @@ bool Dsn_ReadNcTable(Workspace* w, DsnLexer* lex, SList* list, const DsnNcTableW
     if (NcTool_FindTable(list, table->number))
         table->number = NcTool_MaxTableNumber(list) + 1;
     NcTool_AppendTable(list, table);
-    return (!table->useComp || readCompValues(lex, table)) && readTools(w, lex, table, words);
+    return (!table->useComp || readCompValues(lex, table)) && readTools(lex, table, words);
 }
 
 const DsnNcTableWords kDsnDesignTableWords = {kSecNcToolTbls, kSecEndNcToolTbls, kKwNcToolTbl, kKwEndNcToolTbl,
