@@ -1,13 +1,16 @@
 // NC tools: making, finding, copying and the field setters.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
 #include "core/ws_settings.h"
 #include "model/capdef.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "model/units.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_tool_table.h"
@@ -383,6 +386,26 @@ int32_t NcTool_ColourForNumber(int32_t n)
     // STAND-IN: the display orders its palette by weight for these colours; until it offers that
     // order, tools take the palette entries in index order.
     return static_cast<int32_t>(std::llabs(int64_t {n}) % 16);
+}
+
+void NcTool_FormatToolLabel(Workspace* w, const NcToolTable* table, int32_t number, char* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return;
+    const NcTool* tool = NcTool_FindTool(table, number);
+    if (number == 0)
+        std::snprintf(buffer, size, "%s", Msg_GetText(735, 21));
+    else if (!tool)
+        std::snprintf(buffer, size, "%d:%s", number, Msg_GetText(735, 22));
+    else
+        std::snprintf(buffer, size, "%d:T%d:%s", tool->number, tool->id, Units_FormatCurrent(w, tool->size).text);
+}
+
+int32_t NcTool_ParseToolLabel(const char* text)
+{
+    int number = 0, id = 0;
+    char size[2];
+    return text && std::sscanf(text, "%d:T%d:%1s", &number, &id, size) == 3 ? number : 0;
 }
 
 int32_t NcTool_GetDisplaySize(const NcTool* tool) { return tool ? tool->displaySize : 0; }

@@ -166,6 +166,12 @@ void NcTool_SetImportedMarks(NcToolTable* table, int32_t value);
 void NcTool_ClearDisplayAperture(Workspace* w, const CapDef* aperture);
 int32_t NcTool_ColourForNumber(int32_t n);
 
+// "%d:T%d:%s" (tool number, id, size in the workspace's unit); "%d:" and the text of a missing
+// tool when the table lacks it; the text of no tool for number 0. The parse answers the tool
+// number of such a label, 0 unless all three fields read.
+void NcTool_FormatToolLabel(Workspace* w, const NcToolTable* table, int32_t number, char* buffer, size_t size);
+int32_t NcTool_ParseToolLabel(const char* text);
+
 // Null-safe reads.
 int32_t NcTool_GetDisplaySize(const NcTool* tool); // 0 for null
 CapDef* NcTool_GetDisplayAperture(const NcTool* tool);

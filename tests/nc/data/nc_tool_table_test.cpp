@@ -156,6 +156,22 @@ TEST_F(NcToolTableTest, ParseTableLabel)
     EXPECT_EQ(NcTool_ParseTableLabel(nullptr), 0);
 }
 
+TEST_F(NcToolTableTest, ToolLabels)
+{
+    NcToolTable* t = table(3);
+    tool(t, 4, 3, 254000)->id = 12;
+    char label[64];
+    NcTool_FormatToolLabel(w_, t, 4, label, sizeof label);
+    EXPECT_EQ(std::string(label).rfind("4:T12:", 0), 0u) << label;
+    EXPECT_EQ(NcTool_ParseToolLabel(label), 4);
+    NcTool_FormatToolLabel(w_, t, 9, label, sizeof label);
+    EXPECT_STREQ(label, "9:Missing Tool");
+    EXPECT_EQ(NcTool_ParseToolLabel(label), 0) << "not all three fields";
+    NcTool_FormatToolLabel(w_, t, 0, label, sizeof label);
+    EXPECT_STREQ(label, "No Tool");
+    EXPECT_EQ(NcTool_ParseToolLabel("4:T12:"), 0);
+}
+
 TEST_F(NcToolTableTest, SetterRules)
 {
     NcTool* t = NcTool_NewTool();
