@@ -39,6 +39,7 @@ struct RasWsState;
 struct InpWsState;
 struct DispWsState;
 struct EditSelWsState;
+struct LyrWsState;
 struct GbrWorkspace;
 struct SpatialIndex;
 struct StepRptTable;
@@ -103,6 +104,9 @@ struct Workspace {
     // The editing commands' record (edit/select/edit_sel_state.h): previous selections, options
     // range texts, the copy-to-layers list; made and freed through its service slot.
     EditSelWsState* editSelect;
+    // The layer commands' record (layers/lyr_state.h): the order list the reorder operations keep
+    // between their calls and the device operations' current records; made through its slot.
+    LyrWsState* layerCommands;
     GbrWorkspace* gerber; // the Gerber module's record of this workspace; null until that module makes it
     // The design's spatial bucket index (model/spat_index.h), made and freed by the service of
     // its slot; null while that service is not registered.

@@ -18,6 +18,7 @@
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/lset.h"
+#include "model/padstack.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
@@ -67,6 +68,18 @@ void finishNc(Workspace* w, bool report)
     }
     Nc_RegenerateAllLayers(w);
     Dsn_WarnNcNumbers(w, report);
+}
+
+// A padstack the file leaves unnamed is named after its pads as they are read; a file that gives
+// its apertures after its padstacks (as older ones may) left that name empty, while the save,
+// which writes the apertures first, reopened it named. Those are named now that the apertures
+// are in.
+void nameUnnamedPadstacks(Workspace* w)
+{
+    PadstackList* table = Pstk_Table(w);
+    for (Padstack* p = table ? table->first : nullptr; p; p = p->next)
+        if (!p->name[0] && p->firstPad)
+            Pstk_AutoName(w, p);
 }
 
 // Sections kept as text for their subsystems may name layers by number; while any is kept, no
@@ -160,6 +173,7 @@ void Dsn_FinishOpen(Workspace* w, bool report)
         return;
     Undo_PushTag(0);
     finishNc(w, report);
+    nameUnnamedPadstacks(w);
     Part_PurgeUnused(w);
     if (w->dcodeTable) {
         Dcode_RecomputeUsage(w, w->dcodeTable);

@@ -60,6 +60,7 @@ bool readFootprintType(DsnLoad* L, int32_t type)
 {
     if (type < 0 || type >= kLayerTypeCount)
         return L->lex->fail(kDsnLexRange);
+    type = Dsn_LayerTypeOfFile(type);
     Layer* layer = Layer_FindByType(L->w->layers, type);
     if (!layer && !(layer = Dsn_NewFootprintLayer(L, type)))
         return L->lex->fail(kDsnLexNoMemory);
@@ -85,7 +86,7 @@ bool readSymLayer(DsnLoad* L)
     if (!L->lex->readInts(pair, 2))
         return false;
     // The current list: the alternate (symbol) list inside a symbol library, the design's elsewhere.
-    L->symbolLayer = Layer_GetOrCreateTyped(L->w->layers, pair[0], pair[1]);
+    L->symbolLayer = Layer_GetOrCreateTyped(L->w->layers, Dsn_LayerTypeOfFile(pair[0]), pair[1]);
     return true;
 }
 

@@ -68,7 +68,7 @@ void setLayer(DsnLoad* L, Layer* layer, int form, const std::string& name, const
     int32_t colour = v[i++];
     int32_t alt = form == 0 ? colour : v[i++];
     int32_t state = v[i++];
-    Layer_SetType(layer, type == 5 ? 4 : type);
+    Layer_SetType(layer, Dsn_LayerTypeOfFile(type));
     Layer_SetColor(layer, colour);
     Layer_SetAltColor(layer, alt);
     Layer_SetState(layer, state);

@@ -78,7 +78,7 @@ bool readSymbolPads(DsnLoad* L, SymbolDef* s, bool current)
             return L->lex->fail(kDsnLexRange);
         Layer* layer = nullptr;
         if (current && type != kNoLayerType) {
-            layer = Layer_GetOrCreateTyped(L->w->layers, type, v[5]);
+            layer = Layer_GetOrCreateTyped(L->w->layers, Dsn_LayerTypeOfFile(type), v[5]);
             if (!layer)
                 return L->lex->fail(kDsnLexRange);
         } else if (!current) {
@@ -243,7 +243,7 @@ bool readSymLayers(DsnLoad* L)
             return L->lex->fail(kDsnLexMalformed);
         if (!L->lex->readInts(pair, 2))
             return false;
-        L->symbolLayer = Layer_GetOrCreateTyped(L->w->layers, pair[0], pair[1]);
+        L->symbolLayer = Layer_GetOrCreateTyped(L->w->layers, Dsn_LayerTypeOfFile(pair[0]), pair[1]);
         if (!L->symbolLayer)
             return L->lex->fail(kDsnLexRange);
     }

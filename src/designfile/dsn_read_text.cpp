@@ -13,6 +13,8 @@
 #include "model/note.h"
 #include "model/text_style.h"
 #include "model/vertex.h"
+#include "model/workspace.h"
+#include "core/ws_blocks.h"
 
 namespace {
 
@@ -169,12 +171,26 @@ bool readFontRecord(DsnLoad* L, FontReadState* f, std::string_view t)
     return true;
 }
 
+// With the REFRESHFONTS setting a font takes its glyphs from its file (the font folders, the
+// installed faces) when it can be loaded from there; one that cannot keeps the glyphs the design
+// carries, so that its texts still draw.
+void refreshFromFile(Workspace* w, FontRec* font)
+{
+    const uint8_t kept = font->flags;
+    font->flags &= static_cast<uint8_t>(~kFontLoaded);
+    if (!Font_Load(w, font))
+        font->flags = kept;
+}
+
 // The metrics a font file does not carry, measured from the glyphs, and TrueType fonts brought to
 // the cell height their outlines are drawn at.
 void finishFonts(Workspace* w)
 {
     DesignData* d = Dsn_Of(w);
+    const bool refresh = w && w->settings && w->settings->refreshFonts;
     for (FontRec* font = d ? d->fonts : nullptr; font; font = font->next) {
+        if (refresh)
+            refreshFromFile(w, font);
         if (font->maxAdvance == 0)
             Font_ComputeMaxAdvance(font);
         Font_MeasureCapHeight(font);
@@ -209,9 +225,6 @@ bool Dsn_ReadNotes(DsnLoad* L)
 
 bool Dsn_ReadFonts(DsnLoad* L)
 {
-    // STAND-IN: with the REFRESHFONTS setting only the headers would be read here and the glyphs
-    // loaded from the font files; the font files are not read yet, so the design's glyphs are used
-    // whatever the setting.
     FontReadState f;
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
         if (!Dsn_ReadProgressStep(L)) return false;
@@ -256,8 +269,6 @@ namespace {
 // first), any other file as Dsn_FontOfFile gives it.
 FontRec* styleFont(DsnLoad* L, std::string_view file)
 {
-    // STAND-IN: with the REFRESHFONTS setting the font's glyphs would be loaded from its file here;
-    // the font files are not read yet, so the glyphs the design file carries are used.
     if (Font_TypeFromExtension(std::string(file).c_str()) == kFontKindTrueType)
         if (FontRec* font = Dsn_FindTrueTypeFont(L, file))
             return font;

@@ -10,7 +10,13 @@
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"
 #include "display/input/inp_services.h"
+#include "core/text_style_rec.h"
+#include "core/ws_blocks.h"
+#include "library/font_load.h"
+#include "library/text_layout.h"
 #include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/workspace.h"
 
 namespace {
 
@@ -55,6 +61,30 @@ void selection(Workspace* w, int mode)
         Disp_DrawSelList(w, w->view->selections[w->editorMode & 7], mode);
 }
 
+// A text at the cursor (labels, typed text): laid out in its style, a style without a font in the
+// default stroke font, and drawn with thin lines.
+void text(Workspace* w, const char* words, GeomPoint at, const TextStyle* style, int mode)
+{
+    if (!w || !words || !style)
+        return;
+    TextStyle s = *style;
+    if (!s.font && w->settings)
+        s.font = w->settings->strokeFont;
+    if (!Font_Load(w, s.font))
+        return;
+    DrawAttr attr{};
+    attr.aperture = -1;
+    attr.width = 0;
+    SList* items = Text_ToStrokes(w, &attr, words, &s, at.x, at.y, at.x, at.y, nullptr, nullptr, kTextAdvance);
+    if (!items)
+        return;
+    inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
+        for (const Item* i = Item_First(items); i; i = i->next)
+            Disp_DrawItem(ctx, i, rows);
+    });
+    Text_FreeStrokes(w, items);
+}
+
 } // namespace
 
 void Disp_RegisterCursorEngine()
@@ -65,5 +95,6 @@ void Disp_RegisterCursorEngine()
     input.cursorFlash = flash;
     input.cursorPadstack = padstack;
     input.cursorArc = arc;
+    input.cursorText = text;
     input.measDrawSelection = [](Workspace* w, SelList* list, int mode) { Disp_DrawSelList(w, list, mode); };
 }

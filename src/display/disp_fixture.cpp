@@ -12,6 +12,7 @@
 #include "model/fixture_rec.h"
 #include "model/geom_box.h"
 #include "model/layer.h"
+#include "display/input/pick.h"
 #include "model/marker_point.h"
 #include "model/net.h"
 #include "model/test_point.h"
@@ -400,7 +401,7 @@ void Disp_DrawEditorMarkers(Workspace* w, int mode)
 {
     if (!w)
         return;
-    for (const MarkerPoint* m = Mark_First(w->markers[w->editorMode & 7]); m; m = m->next)
+    for (const MarkerPoint* m = Mark_First(*Pick_MarkerList(w)); m; m = m->next)
         Disp_DrawEditorMarker(w, m, mode);
 }
 
@@ -408,6 +409,6 @@ void Disp_XorEditorMarkers(Workspace* w)
 {
     if (!w)
         return;
-    for (const MarkerPoint* m = Mark_First(w->markers[w->editorMode & 7]); m; m = m->next)
+    for (const MarkerPoint* m = Mark_First(*Pick_MarkerList(w)); m; m = m->next)
         Disp_XorMarker(w, m);
 }

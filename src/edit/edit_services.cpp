@@ -6,7 +6,10 @@ EditServices::EditServices()
       refreshToolBarField(*this, "refreshToolBarField", kSvcRequired, [](Workspace*, int32_t) {}),
       checkToolBarBox(*this, "checkToolBarBox", kSvcRequired, [](Workspace*, int32_t, int) {}),
       restoreToolBar(*this, "restoreToolBar", kSvcRequired, [](Workspace*) {}),
+      partPlacementBar(*this, "partPlacementBar", kSvcRequired, [](Workspace*, int) {}),
+      showPartRefdes(*this, "showPartRefdes", kSvcRequired, [](Workspace*, const char*) {}),
       showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
+      chooseLayer(*this, "chooseLayer", kSvcRequired, [](Workspace*, UiWindow*) { return -2; }),
       probeSide(*this, "probeSide", kSvcStandIn, [](Workspace*, const void*) { return 0; },
                 "the test fixture module is not built: a probe's side is unknown, so Move Fixture Probe snaps to no "
                 "grid")

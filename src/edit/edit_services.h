@@ -4,6 +4,7 @@
 // default does.
 #include "platform/os/svc_table.h"
 
+struct UiWindow;
 struct Workspace;
 
 // One entry of an edit command's tool-bar layout: a control id (1100 to 1230), or a spacer or an
@@ -30,9 +31,18 @@ struct EditServices : SvcTable {
     Service<void(Workspace* w, int32_t id)> refreshToolBarField;
     Service<void(Workspace* w, int32_t id, int checked)> checkToolBarBox;
     Service<void(Workspace* w)> restoreToolBar;
+    // Part placement's tool bar: on shows the part list, turn, mirror, rotation, Ref: and Dev:
+    // fields and Cancel; off the editor's bar again. showPartRefdes: the Ref: field's text.
+    // Defaults: the bar is left as it is.
+    Service<void(Workspace* w, int on)> partPlacementBar;
+    Service<void(Workspace* w, const char* refdes)> showPartRefdes;
 
     // The status line's prompt (the shell's status bar). Default: nothing is shown.
     Service<void(Workspace* w, const char* text)> showPrompt;
+
+    // The layer chooser of the layer commands over every layer, the active one preselected: the
+    // chosen layer's number + 1, or 0 or less when nothing was chosen. Default: nothing chosen.
+    Service<int(Workspace* w, UiWindow* owner)> chooseLayer;
 
     // The side of a test fixture's probe (1 top, 2 bottom), which the snap of Move Fixture Probe
     // follows. STAND-IN until the test fixture module is built: 0 (no side), reported once.

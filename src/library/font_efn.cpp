@@ -1,5 +1,6 @@
 // The stroke-font text file: reader, writer and the folders it is looked for in.
 #include "library/font_efn.h"
+#include "library/font_lines.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -8,42 +9,13 @@
 
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
+#include "core/str_text.h"
 #include "model/font_rec.h"
 #include "model/list.h"
 #include "model/vertex.h"
 #include "platform/os/os_path.h"
 
 namespace {
-
-// The lines of the file as a fixed-size line read gives them: at most kEfnLineLimit characters
-// each, a line end ending a read; the line end itself (LF, or CR LF) is not part of the text.
-class LineReader {
-public:
-    LineReader(const char* data, size_t size) : p_(data), end_(data + size) {}
-
-    bool next(std::string_view* line)
-    {
-        if (p_ >= end_)
-            return false;
-        const char* start = p_;
-        while (p_ < end_ && p_ - start < kEfnLineLimit && *p_ != '\n')
-            ++p_;
-        size_t length = static_cast<size_t>(p_ - start);
-        if (p_ < end_ && *p_ == '\n' && p_ - start < kEfnLineLimit)
-            ++p_;
-        if (length && start[length - 1] == '\r')
-            --length;
-        *line = std::string_view(start, length);
-        ++number_;
-        return true;
-    }
-    int32_t number() const { return number_; }
-
-private:
-    const char* p_;
-    const char* end_;
-    int32_t number_ = 0;
-};
 
 // A leading decimal number after the optional prefix letter, as "%d" reads it (white space
 // before the number skipped, anything after it ignored); false when there is none or it leaves
@@ -87,7 +59,7 @@ bool pointLine(std::string_view line, int64_t* x, int64_t* y)
 }
 
 struct Parse {
-    LineReader lines;
+    FontLineReader lines;
     FontRec* font;
     EfnError* error;
     int64_t minY = INT64_MAX;
@@ -247,37 +219,6 @@ bool writeGlyph(std::string* out, const Glyph* g, EfnError* error)
 // Whether a glyph was given anything: glyphs never set up read as advance 0 without strokes.
 bool hasContent(const Glyph* g) { return g && (g->advance != 0 || g->strokes); }
 
-bool openable(const char* path)
-{
-    FILE* f = std::fopen(path, "rb");
-    if (f)
-        std::fclose(f);
-    return f != nullptr;
-}
-
-// The name in the folder with its case, else the first listed name equal to it without regard to
-// case (names holding wildcard characters are only taken as they are).
-bool findIn(const char* folder, const char* name, char* path, size_t size)
-{
-    if (!folder || !folder[0])
-        return false;
-    Path_Join(folder, name, path, size);
-    if (openable(path))
-        return true;
-    if (std::strpbrk(name, "*?[]\\"))
-        return false;
-    PathSearch search;
-    PathFindData found;
-    for (int r = Path_FindFirstSimple(&search, path, &found); r == 0; r = Path_FindNextSimple(&search, &found)) {
-        if (found.attributes & kPathAttrDirectory)
-            continue;
-        Path_Join(folder, found.name, path, size);
-        if (openable(path))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 int Efn_Parse(const char* data, size_t size, FontRec* out, EfnError* error)
@@ -287,15 +228,38 @@ int Efn_Parse(const char* data, size_t size, FontRec* out, EfnError* error)
     *e = EfnError{};
     if (!out)
         return 0;
-    Parse p{LineReader(data ? data : "", data ? size : 0), out, e};
+    Parse p{FontLineReader(data ? data : "", data ? size : 0, kEfnLineLimit), out, e};
     if (!readFont(&p)) {
         Font_Unload(out);
         return 0;
     }
-    out->flags = static_cast<uint8_t>(kFontUsual | kFontLoaded);
-    Font_ComputeMaxAdvance(out);
-    Font_MeasureCapHeight(out);
+    Font_FinishRead(out);
     return 1;
+}
+
+void Font_FinishRead(FontRec* font)
+{
+    font->flags = static_cast<uint8_t>(kFontUsual | kFontLoaded);
+    Font_ComputeMaxAdvance(font);
+    Font_MeasureCapHeight(font);
+}
+
+std::vector<std::string> Font_ListFolder(const char* folder, const char* pattern)
+{
+    std::vector<std::string> names;
+    char bare[kPathMax];
+    Str_CopyN(bare, folder ? folder : "", kPathMax);
+    Path_StripSlash(bare);
+    if (!bare[0] || !Path_DirExists(bare))
+        return names;
+    char path[kPathMax];
+    Path_Join(folder, pattern, path, sizeof path);
+    PathSearch search;
+    PathFindData found;
+    for (int r = Path_FindFirstSimple(&search, path, &found); r == 0; r = Path_FindNextSimple(&search, &found))
+        if (!(found.attributes & kPathAttrDirectory))
+            names.push_back(found.name);
+    return names;
 }
 
 int Efn_Write(const FontRec* font, std::string* out, EfnError* error)
@@ -324,6 +288,35 @@ int Efn_Write(const FontRec* font, std::string* out, EfnError* error)
     return 1;
 }
 
+static bool openable(const char* path)
+{
+    FILE* f = std::fopen(path, "rb");
+    if (f)
+        std::fclose(f);
+    return f != nullptr;
+}
+
+int Font_FindInFolder(const char* folder, const char* name, char* path, size_t size)
+{
+    if (!folder || !folder[0])
+        return 0;
+    Path_Join(folder, name, path, size);
+    if (openable(path))
+        return 1;
+    if (std::strpbrk(name, "*?[]\\"))
+        return 0;
+    PathSearch search;
+    PathFindData found;
+    for (int r = Path_FindFirstSimple(&search, path, &found); r == 0; r = Path_FindNextSimple(&search, &found)) {
+        if (found.attributes & kPathAttrDirectory)
+            continue;
+        Path_Join(folder, found.name, path, size);
+        if (openable(path))
+            return 1;
+    }
+    return 0;
+}
+
 int Efn_FindFile(const char* fileName, char* path, size_t size)
 {
     char name[kPathMax];
@@ -331,7 +324,7 @@ int Efn_FindFile(const char* fileName, char* path, size_t size)
     if (!name[0] || !path || size == 0)
         return 0;
     for (const char* folder : {Path_ProgramDir(), Path_StartDir(), Path_BaseDir()})
-        if (findIn(folder, name, path, size))
+        if (Font_FindInFolder(folder, name, path, size))
             return 1;
     return 0;
 }

@@ -8,7 +8,12 @@
 #include "core/app_workspace.h"
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
+#include "dialogs/dlg_meter.h"
 #include "library/font_efn.h"
+#include "library/font_shx.h"
+#include "library/font_ttf.h"
+#include "platform/ui/ui_window.h"
+#include "core/msg_catalog.h"
 #include "model/design_data.h"
 #include "model/font_rec.h"
 #include "model/text_style.h"
@@ -72,27 +77,34 @@ FontRec* Font_GetByName(Workspace* w, const char* fontName)
 
 FontRec* Font_FindDefault(Workspace* w) { return Font_FindByFile(w, kFontDefaultFile); }
 
-int Font_LoadEx(Workspace* w, FontRec* font, int)
+int Font_LoadEx(Workspace* w, FontRec* font, int warn)
 {
     if (!font)
         return 0;
     if (font->flags & kFontLoaded)
         return 1;
-    if (!font->name[0])
+    if (!font->name[0] && Font_TypeFromExtension(font->fileName) == kFontKindEfn)
         Font_NameFromFileName(font->fileName, font->name, sizeof font->name);
+    Ui_SetCursorShape(kUiCursorWait);
+    Meter_ShowNotice(w, "%s", Msg_GetText(kEfnMsgModule, kFontMsgLoading));
     int loaded = 0;
-    // TrueType and shape fonts are read by their own readers, not built yet: such a font stays
-    // unloaded with the kind flag, as an unknown kind does.
-    if (Font_TypeFromExtension(font->fileName) == kFontKindEfn)
-        loaded = Efn_Load(w, font);
-    else
-        font->flags |= kFontKindUnsupported;
+    switch (Font_TypeFromExtension(font->fileName)) {
+    case kFontKindEfn: loaded = Efn_Load(w, font); break;
+    case kFontKindTrueType: loaded = Ttf_Load(w, font, warn); break;
+    case kFontKindShp:
+    case kFontKindShx: loaded = Shx_Load(w, font); break;
+    default: font->flags |= kFontKindUnsupported; break;
+    }
     if (loaded)
         Font_ComputeMaxAdvance(font);
+    Meter_HideNotice(w);
+    Ui_SetCursorShape(kUiCursorArrow);
     return loaded;
 }
 
 int Font_Load(Workspace* w, FontRec* font) { return Font_LoadEx(w, font, 0); }
+
+int Font_LoadWarn(Workspace* w, FontRec* font) { return Font_LoadEx(w, font, 1); }
 
 void Font_ReleaseIfUnused(Workspace* w, FontRec* font)
 {
@@ -103,10 +115,30 @@ void Font_ReleaseIfUnused(Workspace* w, FontRec* font)
     Font_Unload(font);
 }
 
+void Font_Remove(Workspace* w, FontRec* font)
+{
+    FontRec* fallback = Font_FindDefault(w);
+    if (!font || font == fallback)
+        return;
+    DesignData* d = Dsn_Of(w);
+    for (TextStyle* s = d ? d->styles.next : nullptr; s && s != &d->styles; s = s->next)
+        if (s->font == font)
+            s->font = fallback;
+    if (w && w->settings) {
+        if (w->settings->textStyle.font == font)
+            w->settings->textStyle.font = fallback;
+        if (w->settings->strokeFont == font)
+            w->settings->strokeFont = fallback;
+    }
+    if (Font_Unregister(w, font))
+        Font_Free(font);
+}
+
 int Font_LoadDefault(Workspace* w)
 {
     if (!w || !w->settings)
         return 0;
+    Ttf_ReadTolerance();
     FontRec* font = Font_GetByFile(w, kFontDefaultFile);
     if (!font)
         return 0;
@@ -136,6 +168,7 @@ void Font_ResetForNewDesign(Workspace* w)
     }
     Font_FreeAll(w);
     d->fonts = keep;
+    d->fontListing = 0;
     if (keep) {
         Font_Unload(keep);
         keep->flags = 0;

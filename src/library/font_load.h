@@ -25,11 +25,21 @@ FontRec* Font_GetByFile(Workspace* w, const char* fileName);
 FontRec* Font_GetByName(Workspace* w, const char* fontName);
 FontRec* Font_FindDefault(Workspace* w);
 
+constexpr int kFontMsgLoading = 3; // the notice shown while a font loads (module 394)
+
 // 1 when the font is loaded (at once when it was), 0 for null or a failed load. The kind comes
-// from the file's extension; only stroke-font files (kind 1) are read yet: other kinds set
-// kFontKindUnsupported and fail. A font without a font name gets one from its file name.
+// from the file's extension: stroke fonts, TrueType faces (by font name) and shape fonts; any
+// other kind sets kFontKindUnsupported and fails. While it reads, the wait cursor and the loading
+// notice show. A stroke font without a font name gets one from its file name, a shape font from
+// its description; a TrueType font is known by its font name alone. `warn`: a TrueType face name that had to be shortened is reported (the user
+// picked the font).
 int Font_LoadEx(Workspace* w, FontRec* font, int warn);
 int Font_Load(Workspace* w, FontRec* font);
+int Font_LoadWarn(Workspace* w, FontRec* font);
+
+// For any font but the default: the current style, the settings' stroke font and every interned
+// style that use it take the default font, then the font is unregistered and freed.
+void Font_Remove(Workspace* w, FontRec* font);
 
 // Unloads the font unless it is null, the default font, the current style's or the stroke font
 // of the settings, or the font of an interned style.

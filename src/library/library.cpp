@@ -2,7 +2,9 @@
 #include "library/library.h"
 
 #include "core/str_text.h"
+#include "library/font_list.h"
 #include "library/font_load.h"
+#include "library/text_dialog.h"
 #include "library/text_layout.h"
 #include "library/text_style_ops.h"
 #include "library/text_var_ops.h"
@@ -35,5 +37,7 @@ void Library_RegisterServices()
     s.fontRelease = Font_ReleaseIfUnused;
     Ws_RegisterService(kWsSlotFonts, Font_SlotService());
     TextStyle_RegisterOps();
+    FontList_RegisterOps();
+    TextDlg_RegisterCommands();
     TextVar_RegisterOps();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/text_style_rec.h"
+#include "library/font_ttf.h"
 #include "model/font_rec.h"
 #include "model/geom_box.h"
 #include "model/item.h"
@@ -167,6 +168,20 @@ void emitStroke(StrokeSink* sink, uint8_t kind, SList* points)
     sink->lastPolygon = nullptr;
 }
 
+// The strokes a glyph is drawn with: an outline with curve parts is flattened on its first use
+// (within the font's chord tolerance) and its flattened copy drawn from then on.
+const FontStroke* drawnStrokes(const Metrics& m, const Glyph* g)
+{
+    if (!g->strokes || !Font_GlyphHasCurves(g))
+        return g->strokes;
+    if (!g->fitted) {
+        const double tolerance =
+            (static_cast<double>(m.ascent) + m.descent + m.f->capGap) * Ttf_Tolerance();
+        Ttf_FitGlyph(const_cast<Glyph*>(g), tolerance);
+    }
+    return g->fitted ? g->fitted : g->strokes;
+}
+
 void movePen(const Metrics& m, GeomPoint* pen, double a, double e, int sign)
 {
     pen->x = add32(pen->x, sign * int64_t {trunc32(a * m.cosT - e * m.sinT)});
@@ -188,7 +203,7 @@ int drawGlyph(const Metrics& m, unsigned char c, const DrawAttr* attr, GeomPoint
     StrokeSink sink {list, attr, *attr};
     sink.polygonAttr.aperture = -1;
     sink.polygonAttr.width = 0;
-    for (const FontStroke* s = g->strokes; s; s = s->next) {
+    for (const FontStroke* s = drawnStrokes(m, g); s; s = s->next) {
         if (Vtx_ListCount(s->vertices) <= 0)
             break;
         SList* points = Node_NewList();

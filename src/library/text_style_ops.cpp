@@ -17,19 +17,7 @@
 
 namespace {
 
-constexpr int32_t kOpHeight = 10031; // textfullheight@ and textheight@
-constexpr int32_t kOpAngle = 10032;
-constexpr int32_t kOpMirror = 10033;
-constexpr int32_t kOpJustification = 10034;
-constexpr int32_t kOpFont = 10040;
-constexpr int32_t kOpFitting = 10041;
-constexpr int32_t kOpCharSpacing = 10042;
-constexpr int32_t kOpLineSpacing = 10043;
-constexpr int32_t kOpSlant = 10385;
-constexpr int32_t kOpXScale = 10386;
-constexpr int32_t kOpVertical = 10387;
-constexpr int32_t kOpFontFace = 10452;
-constexpr int32_t kOpCapHeight = 10462;
+constexpr int32_t kOpTextCapHeight = 10462;
 
 template <class T> int setField(T* field, T value)
 {
@@ -113,17 +101,17 @@ uint8_t styleOp(Workspace* w, const CmdOpCall& call)
         return 1;
     const int32_t v = call.a[0];
     switch (call.op) {
-    case kOpAngle: return changed(w, TextStyle_SetRotation(s, v));
-    case kOpSlant: return changed(w, TextStyle_SetSlant(s, v));
-    case kOpXScale: return changed(w, TextStyle_SetXScale(s, v));
-    case kOpMirror: return changed(w, TextStyle_SetMirror(s, v));
-    case kOpVertical: return changed(w, TextStyle_SetVertical(s, v));
-    case kOpFitting: return changed(w, TextStyle_SetFit(s, v));
-    case kOpJustification: return changed(w, TextStyle_SetJustification(s, v));
-    case kOpCharSpacing: return changed(w, TextStyle_SetCharSpacing(s, v));
-    case kOpLineSpacing: return changed(w, TextStyle_SetLineSpacing(s, v));
-    case kOpFont: return changed(w, TextStyle_SetFontByFile(w, s, call.text));
-    case kOpFontFace: return changed(w, TextStyle_SetFontByName(w, s, v, call.text));
+    case kOpTextAngle: return changed(w, TextStyle_SetRotation(s, v));
+    case kOpTextSlant: return changed(w, TextStyle_SetSlant(s, v));
+    case kOpTextXScale: return changed(w, TextStyle_SetXScale(s, v));
+    case kOpTextMirror: return changed(w, TextStyle_SetMirror(s, v));
+    case kOpTextVertical: return changed(w, TextStyle_SetVertical(s, v));
+    case kOpTextFitting: return changed(w, TextStyle_SetFit(s, v));
+    case kOpTextJustification: return changed(w, TextStyle_SetJustification(s, v));
+    case kOpTextCharSpacing: return changed(w, TextStyle_SetCharSpacing(s, v));
+    case kOpTextLineSpacing: return changed(w, TextStyle_SetLineSpacing(s, v));
+    case kOpTextFont: return changed(w, TextStyle_SetFontByFile(w, s, call.text));
+    case kOpTextFontFace: return changed(w, TextStyle_SetFontByName(w, s, v, call.text));
     default: return 1;
     }
 }
@@ -209,9 +197,9 @@ int TextStyle_SetVertical(TextStyle* style, int on) { return style ? setBit(&sty
 
 void TextStyle_RegisterOps()
 {
-    Cmd_RegisterOp(kOpHeight, heightOp);
-    Cmd_RegisterOp(kOpCapHeight, capHeightOp);
-    for (int32_t op : {kOpAngle, kOpSlant, kOpXScale, kOpMirror, kOpVertical, kOpFitting, kOpJustification,
-                       kOpCharSpacing, kOpLineSpacing, kOpFont, kOpFontFace})
+    Cmd_RegisterOp(kOpTextHeight, heightOp);
+    Cmd_RegisterOp(kOpTextCapHeight, capHeightOp);
+    for (int32_t op : {kOpTextAngle, kOpTextSlant, kOpTextXScale, kOpTextMirror, kOpTextVertical, kOpTextFitting, kOpTextJustification,
+                       kOpTextCharSpacing, kOpTextLineSpacing, kOpTextFont, kOpTextFontFace})
         Cmd_RegisterOp(op, styleOp);
 }

@@ -14,6 +14,20 @@ struct Workspace;
 // The highest text height a style takes (9,990 mil).
 constexpr int32_t kTextMaxHeight = 126873000;
 
+// The operations of the current text style.
+constexpr int32_t kOpTextHeight = 10031; // textfullheight@ and textheight@
+constexpr int32_t kOpTextAngle = 10032;
+constexpr int32_t kOpTextMirror = 10033;
+constexpr int32_t kOpTextJustification = 10034;
+constexpr int32_t kOpTextFont = 10040;
+constexpr int32_t kOpTextFitting = 10041;
+constexpr int32_t kOpTextCharSpacing = 10042;
+constexpr int32_t kOpTextLineSpacing = 10043;
+constexpr int32_t kOpTextSlant = 10385;
+constexpr int32_t kOpTextXScale = 10386;
+constexpr int32_t kOpTextVertical = 10387;
+constexpr int32_t kOpTextFontFace = 10452;
+
 // The capital height of a total (cell) height and back: (ascent - cap gap) / cell x h and its
 // inverse, truncated; h itself for a null font or one whose heights give no ratio.
 int32_t Font_TotalToCapHeight(const FontRec* font, int32_t height);

@@ -64,6 +64,7 @@ struct DesignData {
     TextVarList textVars;
     FontRec* fonts;
     int32_t fontWords[2];
+    uint8_t fontListing; // the font list's scan state and switches (library/font_list.h)
     NoteListHead notes;
     AttrList* furtherAttrs;
     int32_t viaIds;

@@ -80,6 +80,9 @@ void Dev_FreeAll(DeviceList* list)
         d = next;
     }
     list->first = list->last = nullptr;
+    list->current = nullptr;
+    list->currentPin = nullptr;
+    list->currentAttr = nullptr;
 }
 
 void Dev_FreeList(DeviceList* list)
@@ -182,4 +185,47 @@ DeviceList* Dev_DesignList(const Workspace* w)
 {
     DesignData* d = Dsn_Of(w);
     return d ? d->devices : nullptr;
+}
+
+void Dev_Remove(DeviceList* list, Device* device)
+{
+    if (!list || !device)
+        return;
+    Device* before = nullptr;
+    for (Device* d = list->first; d; before = d, d = d->next) {
+        if (d != device)
+            continue;
+        (before ? before->next : list->first) = d->next;
+        if (list->last == d)
+            list->last = before;
+        if (list->current == d) {
+            list->current = nullptr;
+            list->currentPin = nullptr;
+        }
+        freeDevice(d);
+        return;
+    }
+}
+
+void Dev_RemovePin(Device* device, DevicePin* pin)
+{
+    if (!device || !pin)
+        return;
+    DevicePin* before = nullptr;
+    for (DevicePin* p = device->pinFirst; p; before = p, p = p->next) {
+        if (p != pin)
+            continue;
+        (before ? before->next : device->pinFirst) = p->next;
+        if (device->pinLast == p)
+            device->pinLast = before;
+        freePin(p);
+        return;
+    }
+}
+
+int Dev_FieldLimit(int field)
+{
+    if (field == kDevName || field == kDevPartName)
+        return kDevNameMax;
+    return field == kDevDesc ? kDevDescMax : kDevShortMax;
 }

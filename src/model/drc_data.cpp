@@ -183,6 +183,32 @@ void Drc_ForgetLayerNumber(DrcSettings* s, int32_t number)
     }
 }
 
+void Drc_RenumberLayers(DrcSettings* s, const std::vector<std::pair<int32_t, int32_t>>& changes)
+{
+    if (!s || changes.empty())
+        return;
+    auto follow = [&](int32_t& number) {
+        for (const auto& [from, to] : changes)
+            if (number == from) {
+                number = to;
+                return;
+            }
+    };
+    for (DrcPass& pass : s->passes) {
+        for (DrcLayerEntry& e : pass.layers)
+            follow(e.layer);
+        for (DrcLayerEntry& e : pass.entries)
+            follow(e.layer);
+    }
+    for (DrcViolation& v : s->violations)
+        for (DrcErrObject& o : v.objects)
+            follow(o.layer);
+    for (std::vector<ErrResult>& kind : s->results)
+        for (ErrResult& r : kind)
+            if (!r.composite)
+                follow(r.number);
+}
+
 void Err_SetPanelKind(Workspace* w, int kind)
 {
     DrcSettings* s = Drc_Settings(w);

@@ -20,6 +20,7 @@
 //               9 part to part.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 
@@ -144,6 +145,9 @@ void Drc_DropLayerResults(DrcSettings* s, const Layer* layer);
 // The layer itself is going: the passes' layer lists lose the entries of its number and the fixed
 // entries that name it name none (-1).
 void Drc_ForgetLayerNumber(DrcSettings* s, int32_t number);
+// The layers were renumbered: every layer number the rules, violations and results keep follows
+// its layer (pairs of old and new number, applied at once).
+void Drc_RenumberLayers(DrcSettings* s, const std::vector<std::pair<int32_t, int32_t>>& changes);
 // The check word of a check bit (0 to 2), or -1 for a bit out of range.
 int Drc_CheckWord(int bit);
 // Sets the bit when `on` (bits are never cleared this way) and keeps the distance.

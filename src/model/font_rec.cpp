@@ -18,15 +18,35 @@ constexpr int kPageBytes = kFontPageSize * static_cast<int>(sizeof(Glyph));
 
 int pageCount(const FontRec* font) { return (font->lastChar - font->firstChar) / kFontPageSize + 1; }
 
-void freeGlyph(Glyph* glyph)
+void freeStrokes(FontStroke** list)
 {
-    for (FontStroke* s = glyph->strokes; s;) {
+    for (FontStroke* s = *list; s;) {
         FontStroke* next = s->next;
-        Vtx_FreeList(s->vertices, 1);
-        Mem_Free(s, sizeof(FontStroke));
+        Font_FreeStroke(s);
         s = next;
     }
-    glyph->strokes = nullptr;
+    *list = nullptr;
+}
+
+void freeGlyph(Glyph* glyph)
+{
+    freeStrokes(&glyph->strokes);
+    freeStrokes(&glyph->fitted);
+}
+
+FontStroke* appendStroke(FontStroke** list, SList* vertices, uint8_t flags)
+{
+    auto* stroke = static_cast<FontStroke*>(Mem_TryAlloc(sizeof(FontStroke)));
+    if (!stroke) {
+        Vtx_FreeList(vertices, 1);
+        return nullptr;
+    }
+    *stroke = FontStroke{vertices, nullptr, flags};
+    FontStroke** tail = list;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = stroke;
+    return stroke;
 }
 
 void freeGlyphs(FontRec* font)
@@ -154,7 +174,7 @@ Glyph* Font_InitGlyph(FontRec* font, int32_t code, int32_t advance)
             return nullptr;
         int32_t base = font->firstChar + index / kFontPageSize * kFontPageSize;
         for (int i = 0; i < kFontPageSize; ++i)
-            page[i] = Glyph{nullptr, base + i, 0};
+            page[i] = Glyph{nullptr, base + i, 0, nullptr};
     }
     Glyph* glyph = &page[index % kFontPageSize];
     freeGlyph(glyph);
@@ -164,17 +184,37 @@ Glyph* Font_InitGlyph(FontRec* font, int32_t code, int32_t advance)
 
 FontStroke* Font_GlyphAddStroke(Glyph* glyph, SList* vertices, uint8_t flags)
 {
-    auto* stroke = glyph ? static_cast<FontStroke*>(Mem_TryAlloc(sizeof(FontStroke))) : nullptr;
-    if (!stroke) {
+    if (!glyph) {
         Vtx_FreeList(vertices, 1);
         return nullptr;
     }
-    *stroke = FontStroke{vertices, nullptr, flags};
-    FontStroke** tail = &glyph->strokes;
-    while (*tail)
-        tail = &(*tail)->next;
-    *tail = stroke;
-    return stroke;
+    return appendStroke(&glyph->strokes, vertices, flags);
+}
+
+FontStroke* Font_GlyphAddFitted(Glyph* glyph, SList* vertices, uint8_t flags)
+{
+    if (!glyph) {
+        Vtx_FreeList(vertices, 1);
+        return nullptr;
+    }
+    return appendStroke(&glyph->fitted, vertices, flags);
+}
+
+int Font_GlyphHasCurves(const Glyph* glyph)
+{
+    for (const FontStroke* s = glyph ? glyph->strokes : nullptr; s; s = s->next)
+        for (const Vertex* v = Vtx_First(s->vertices); v; v = Vtx_Next(v))
+            if ((v->flag & 0x3F) == kFontVtxControl)
+                return 1;
+    return 0;
+}
+
+void Font_FreeStroke(FontStroke* stroke)
+{
+    if (!stroke)
+        return;
+    Vtx_FreeList(stroke->vertices, 1);
+    Mem_Free(stroke, sizeof(FontStroke));
 }
 
 void Font_FreeAll(Workspace* w)
@@ -189,6 +229,28 @@ void Font_FreeAll(Workspace* w)
         f = next;
     }
     d->fonts = nullptr;
+}
+
+FontRec* Font_Unregister(Workspace* w, FontRec* font)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!d || !font)
+        return nullptr;
+    for (FontRec** at = &d->fonts; *at; at = &(*at)->next)
+        if (*at == font) {
+            *at = font->next;
+            font->next = nullptr;
+            return font;
+        }
+    return nullptr;
+}
+
+void Font_Free(FontRec* font)
+{
+    if (!font)
+        return;
+    freeGlyphs(font);
+    Mem_Free(font, sizeof(FontRec));
 }
 
 void Font_Unload(FontRec* font)
@@ -291,6 +353,7 @@ void Font_NormalizeTrueType(FontRec* font)
     font->capGap = scaled(font->capGap, factor);
     font->maxAdvance = scaled(font->maxAdvance, factor);
     forEachGlyph(font, [factor](Glyph* g) {
+        freeStrokes(&g->fitted);
         g->advance = scaled(g->advance, factor);
         for (FontStroke* s = g->strokes; s; s = s->next)
             for (Vertex* v = Vtx_First(s->vertices); v; v = Vtx_Next(v))

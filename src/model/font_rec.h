@@ -25,6 +25,7 @@ constexpr uint8_t kFontUsual = 0x04; // the flag a font read from a design file 
 // Why the last load failed; a later load tries again.
 constexpr uint8_t kFontKindUnsupported = 0x10;
 constexpr uint8_t kFontNotFound = 0x20; // in none of the font folders
+constexpr uint8_t kFontSystemFailed = 0x40; // the installed TrueType face could not be had
 constexpr uint8_t kFontFileFound = 0x80; // found, but its reading stopped before the glyphs were made
 
 constexpr uint8_t kStrokeLine = 0x01;
@@ -53,10 +54,16 @@ struct FontStroke {
     uint8_t flags;   // kStrokeLine, kStrokePolygon, kStrokeVoid or kStrokeArc
 };
 
+// Vertex flag of an off-curve control point in an outline (TrueType); 0 is a point on it.
+constexpr uint8_t kFontVtxControl = 0x03;
+
 struct Glyph {
     FontStroke* strokes; // in drawing order
     int32_t code;
     int32_t advance;     // 0: the font has no glyph for the code
+    // The strokes with their curves flattened into points, made when a glyph with control points
+    // is first drawn and kept until the glyph is set up again.
+    FontStroke* fitted;
 };
 
 struct FontRec {
@@ -90,7 +97,17 @@ Glyph* Font_InitGlyph(FontRec* font, int32_t code, int32_t advance);
 // Appends a stroke with its vertex list taken over; null (the list freed) for no glyph or memory
 // short.
 FontStroke* Font_GlyphAddStroke(Glyph* glyph, SList* vertices, uint8_t flags);
+// Appends a stroke to the glyph's flattened strokes, as Font_GlyphAddStroke.
+FontStroke* Font_GlyphAddFitted(Glyph* glyph, SList* vertices, uint8_t flags);
+// 1 when a vertex of the glyph's strokes is a control point (kFontVtxControl).
+int Font_GlyphHasCurves(const Glyph* glyph);
+// Frees a stroke that is in no glyph's list, with its vertex list. Nothing for null.
+void Font_FreeStroke(FontStroke* stroke);
 void Font_FreeAll(Workspace* w);
+// Takes the font out of the design's list: the font, or null when it was not in it.
+FontRec* Font_Unregister(Workspace* w, FontRec* font);
+// Frees a font that is in no list, with its glyphs. Nothing for null.
+void Font_Free(FontRec* font);
 // Frees the glyphs and clears the range, the metrics and the loaded flag; names, other flags and
 // the font's place in the list stay, so that it can be loaded again. Nothing for null.
 void Font_Unload(FontRec* font);

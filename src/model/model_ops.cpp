@@ -4,6 +4,7 @@
 #include "dispatch/cmd_registry.h"
 #include "core/app_workspace.h"
 #include "model/cmpst.h"
+#include "model/device.h"
 #include "model/layer.h"
 #include "model/lset.h"
 #include "model/model_ops.h"
@@ -65,6 +66,8 @@ uint8_t setLayerPolarity(Workspace* w, const CmdOpCall& c)
         Layer_SetNegative(layer, c.a[1]);
     return layer ? 1 : 0;
 }
+uint8_t deviceOp(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Dev_RunOp(w, c.op, c.text)); }
+
 struct OpEntry {
     int32_t op;
     CmdOpFn fn;
@@ -96,5 +99,7 @@ int Model_RegisterOps()
     int registered = 0;
     for (const OpEntry& e : kOps)
         registered += Cmd_RegisterOp(e.op, e.fn);
+    for (int32_t op = kOpAddDevice; op <= kOpChangeDeviceAttrValue; ++op)
+        registered += Cmd_RegisterOp(op, deviceOp);
     return registered;
 }

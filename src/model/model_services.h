@@ -121,8 +121,8 @@ struct ModelServices : SvcTable {
     Service<void(Workspace* w)> redrawAll;
     Service<const char*(Workspace* w, int fileType)> fileTypeExtension;
     Service<void(Workspace* w, const char* path)> editTextFile;
-    // Makes a layer the active one (stand-in until the layer commands): it becomes the layer of
-    // the current drawing attribute.
+    // Makes a layer the active one (the layer commands: switched on, the negate switch off, the NC
+    // table following). Default: it becomes the layer of the current drawing attribute.
     Service<void(Workspace* w, Layer* layer)> activateLayer;
     // A layer record is about to be freed (`Layer_Delete`, `Layer_FreeAll`): the shell's view
     // settings that remember a layer (the negated top layer) let it go. Default: nothing

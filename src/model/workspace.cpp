@@ -259,7 +259,7 @@ void Ws_ClearDesign(Workspace* w)
     clearSlot(w, kWsSlotSelections);
     clearSlot(w, kWsSlotGerber);
     clearSlot(w, kWsSlotPanel);
-    for (int slot : {kWsSlotRaster, kWsSlotDisplayInput, kWsSlotDisplay, kWsSlotEditSelect})
+    for (int slot : {kWsSlotRaster, kWsSlotDisplayInput, kWsSlotDisplay, kWsSlotEditSelect, kWsSlotLayerCommands})
         clearSlot(w, slot);
     w->settings->resetInProgress = 0;
     Model_Services().updateLayerBar(w);

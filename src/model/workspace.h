@@ -36,6 +36,7 @@ enum WsServiceSlot : int {
     kWsSlotDisplay,         // the display's record: view state, palette, flash-cache generation
     kWsSlotDesignFile,      // the design file's record: kept sections and settings, load-time layer maps
     kWsSlotEditSelect,      // the editing commands' record: previous selections, edit options
+    kWsSlotLayerCommands,   // the layer commands' record: the kept layer order list
     kWsSlotCount
 };
 

@@ -9,24 +9,22 @@
 //             number or index it had. Entries that name no layer are skipped by the layer steps
 //             (their layer number would read as the -1 that ends a script's loop).
 #include <cstdint>
-#include <cstring>
 
 #include "core/app_workspace.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
-#include "model/model_services.h"
 #include "model/units.h"
 #include "model/vertex.h"
 #include "script/internal/mac_query_rows.h"
+#include "script/script_services.h"
 
 namespace {
 
 constexpr Box kEmptyBox {715000000, -715000000, -715000000, 715000000};
 constexpr int32_t kNone = -1;
 
-LayerList* listOf(Workspace* w) { return w ? Layer_CurrentList(w) : nullptr; }
 Layer* currentLayer(Workspace* w) { return w && w->drawAttr ? w->drawAttr->layer : nullptr; }
 
 // The box of the border's vertices; the empty box without a border.
@@ -53,37 +51,12 @@ void qQueryFound(Workspace* w, BasValue* r) { Bas_SetLong(r, w && w->settings &&
 
 void qLayerBlank(Workspace* w, BasValue* r) { Bas_SetLong(r, Layer_IsUnusedInEditor(w, currentLayer(w)) ? 1 : 0); }
 
-bool hasDefaultName(const Layer* layer) { return std::strncmp(Layer_GetName(layer), "Layer_", 6) == 0; }
-
 // The first blank layer that still has its default name; otherwise a new layer numbered one
-// above the highest. STAND-IN: the layer commands' LyrCmd_FindOrAddLayerOfType is not built, so
-// the new layer is made here as it would make it (default name, colour and type, shown; naming
-// it asks the layer bar to update). -1 only when there is no layer list or no memory for the
-// layer.
-void qBlankLayer(Workspace* w, BasValue* r)
-{
-    LayerList* list = listOf(w);
-    for (Layer* layer = list ? list->head : nullptr; layer; layer = layer->next) {
-        if (Layer_IsUnusedInEditor(w, layer) && hasDefaultName(layer)) {
-            Bas_SetLong(r, Layer_GetNumber(layer));
-            return;
-        }
-    }
-    Layer* added = list ? Layer_AppendNew(list) : nullptr;
-    Bas_SetLong(r, Layer_GetNumber(added));
-}
+// above the highest (-1 only without a layer list or memory for the layer).
+void qBlankLayer(Workspace* w, BasValue* r) { Bas_SetLong(r, Layer_GetNumber(Script_Services().findOrAddFreeLayer(w))); }
 
-// The first border layer, switched on. STAND-IN: LyrCmd_EditLayer is not built; its display state
-// change is made here (the layer bar follows the state), with the view redrawn when it changed.
-void qBorderLayer(Workspace* w, BasValue* r)
-{
-    Layer* layer = Layer_FindType6(listOf(w));
-    if (layer && Layer_GetState(layer) != kLayerShown) {
-        Layer_SetState(layer, kLayerShown);
-        Model_Services().redrawAll(w);
-    }
-    Bas_SetLong(r, Layer_GetNumber(layer));
-}
+// The first border layer, switched on; -1 when the design has none.
+void qBorderLayer(Workspace* w, BasValue* r) { Bas_SetLong(r, Script_Services().showLayerOfType(w, kLayerTypeBorder)); }
 
 struct CompositeCursor {
     int32_t composite = kNone; // number of the current composite

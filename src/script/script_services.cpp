@@ -17,8 +17,7 @@ ScriptServices::ScriptServices()
       editorTitle(*this, "editorTitle", kSvcRequired, [](Workspace*) { return "Trazel"; }),
       versionText(*this, "versionText", kSvcRequired, [] { return "0"; }),
       buildNumber(*this, "buildNumber", kSvcRequired, [] { return 0; }),
-      currentFont(*this, "currentFont", kSvcStandIn, [](Workspace*, std::string*, std::string*) { return 0; },
-                  "the text fonts are not built yet: a recording's settings lines name no font"),
+      currentFont(*this, "currentFont", kSvcRequired, [](Workspace*, std::string*, std::string*) { return 0; }),
       pumpMessages(*this, "pumpMessages", kSvcRequired, Ui_PumpWaiting),
       messageBox(*this, "messageBox", kSvcOwn,
                  [](Workspace* w, const char* text, const char* caption, uint32_t type, int* escaped) {
@@ -29,7 +28,9 @@ ScriptServices::ScriptServices()
                   return Ui_ShowAgainBox(w && w->window ? w->window->mainWindow : nullptr, text, caption, type,
                                          showAgain);
               }),
-      suspendBox(*this, "suspendBox", kSvcOwn, Ui_SuspendMacro)
+      suspendBox(*this, "suspendBox", kSvcOwn, Ui_SuspendMacro),
+      findOrAddFreeLayer(*this, "findOrAddFreeLayer", kSvcRequired, [](Workspace*) -> Layer* { return nullptr; }),
+      showLayerOfType(*this, "showLayerOfType", kSvcRequired, [](Workspace*, int32_t) { return -1; })
 {
 }
 

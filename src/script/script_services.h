@@ -8,6 +8,7 @@
 
 #include "platform/os/svc_table.h"
 
+struct Layer;
 struct Workspace;
 
 struct ScriptServices : SvcTable {
@@ -38,8 +39,8 @@ struct ScriptServices : SvcTable {
     Service<const char*(Workspace* w)> editorTitle;
     Service<const char*()> versionText;
     Service<int()> buildNumber;
-    // The current text font: its file name and its name; 0 when there is none (stand-in until the
-    // fonts: 0, and a recording's settings lines name no font).
+    // The current text font (required; the shell's current style's font): its file name and its
+    // name; 0 when there is none. Default: 0, and a recording's settings lines name no font.
     Service<int(Workspace* w, std::string* file, std::string* name)> currentFont;
 
     // Handles every waiting window message while a script runs: the shell's main-loop pump, which
@@ -57,6 +58,12 @@ struct ScriptServices : SvcTable {
     Service<int(Workspace* w, const char* text, const char* caption, uint32_t type, int* showAgain)> noteBox;
     // The suspend box "SuspendDlg": the user works until Resume (1) or End Macro (0).
     Service<int(Workspace* w, const char* text)> suspendBox;
+
+    // The layer commands' searches the query built-ins answer with (blanklayer!, borderlayer!): the
+    // first empty layer that still has its default name, else a new layer above the highest; the
+    // first layer of a type, switched on (its number, -1 when none). Defaults: none found.
+    Service<Layer*(Workspace* w)> findOrAddFreeLayer;
+    Service<int32_t(Workspace* w, int32_t type)> showLayerOfType;
 };
 
 // The script module's table: filled at start-up.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "layers/lmap.h"
 #include "core/core_services.h"
 #include "core/mem_alloc.h"
 #include "shell/app_file_menu.h"
@@ -81,6 +82,10 @@ int checkPart(Workspace* w)
     return 0;
 }
 
+constexpr int32_t kOpMergeMapCancel = 10547; // "external_map_cancel@"
+
+// The file is chosen, then its layers are mapped onto the design's (the map form's operations are
+// recorded), then the merged design follows the pointer until it is placed.
 void startMerge(Workspace* w, int32_t x, int32_t y)
 {
     w->command->done = 0;
@@ -104,9 +109,13 @@ void startMerge(Workspace* w, int32_t x, int32_t y)
         w->command->done = 1;
         return;
     }
+    if (LMap_MergeDialog(w, mergeOf(w).file) == 12) {
+        Cmd_RunOp(w, kOpMergeMapCancel, 0, 0, 0, 0, 0, nullptr);
+        w->command->done = 1;
+        return;
+    }
     Box box {};
     if (Dsn_ReadExtents(mergeOf(w).file, &box) && box.xmin <= box.xmax && box.ymin <= box.ymax) {
-        Svc_StandIn("the layer map of merged designs is not built yet: the merged layers keep their numbers");
         mergeOf(w).box = box;
         rubberBandOn(w);
         mergeOf(w).armed = 1;

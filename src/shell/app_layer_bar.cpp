@@ -168,6 +168,14 @@ int LyrBar_AddLayerCount(Workspace* w, int32_t n)
     return added;
 }
 
+int LyrBar_AskLayerCount(Workspace* w, UiWindow* owner)
+{
+    if (!owner && w && w->window)
+        owner = w->window->mainWindow;
+    const UiResult n = Ui_DialogBox(&kTemplate, owner, addProc);
+    return n > 0 ? static_cast<int>(n) : 0;
+}
+
 void LyrBar_AddLayers(Workspace* w)
 {
     if (!w)

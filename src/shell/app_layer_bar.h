@@ -49,6 +49,8 @@ int LyrBar_RowOf(Workspace* w, const Layer* layer);
 void LyrBar_AllOnOff(Workspace* w, int32_t off);
 // "Add Lyr": asks for a count ("ADDLAYER_DLG") and adds that many layers.
 void LyrBar_AddLayers(Workspace* w);
+// The count of "ADDLAYER_DLG" alone: 0 after Cancel.
+int LyrBar_AskLayerCount(Workspace* w, UiWindow* owner);
 // Adds n layers after the highest layer number d: numbers d + 1 ..., named "Layer_%d" of the number
 // + 1, both colours number mod 14 + 2, type 4, shown, each through operation 10024; the active
 // layer is selected again at the end. Returns the number added (a cancelled meter stops early).
@@ -59,6 +61,8 @@ void LyrBar_Register();
 // The layer operations the bars run (set active, edit, set top, draws and flashes shown), which
 // LyrBar_Register registers with the command road.
 void LyrBar_RegisterLayerOps();
+// The layer commands' operations and the services they ask of the shell (with the layer ops).
+void LyrBar_RegisterLayerCommands();
 
 // The window ("LYRBARDLG"): a modeless child of the main window at its left edge, between the
 // tool bar and the status bar, kept in the window block's layer-bar slot. Command 413 toggles it

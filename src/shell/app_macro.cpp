@@ -1,6 +1,9 @@
 // The macro player's and recorder's registration with the shell and the command road.
 #include "shell/app_macro.h"
 
+#include "core/ws_blocks.h"
+#include "model/font_rec.h"
+#include "model/workspace.h"
 #include "script/script_services.h"
 #include "shell/app_dcode_queries.h"
 
@@ -40,6 +43,14 @@ void App_RegisterMacroPlayer()
     script.versionText = App_VersionText;
     script.buildNumber = App_BuildNumber;
     script.pumpMessages = [](Workspace* w) { App_PumpMessages(w); };
+    script.currentFont = [](Workspace* w, std::string* file, std::string* name) {
+        const FontRec* font = w && w->settings ? w->settings->textStyle.font : nullptr;
+        if (!font)
+            return 0;
+        *file = font->fileName;
+        *name = font->name;
+        return 1;
+    };
     App_RegisterMacroDialogs();
 
     AppShellServices& s = App_ShellServices();

@@ -11,6 +11,7 @@
 #include "dispatch/cmd_registry.h"
 #include "shell/internal/app_shell_state.h"
 #include "journal/undo_journal.h"
+#include "edit/add/add_tools.h"
 #include "model/cmpst.h"
 #include "platform/ui/ui_menu.h"
 
@@ -74,7 +75,7 @@ bool greyedById(Workspace* w, int32_t id)
         return Mac_IsRecording() != 0;
     case 801: case 819:
         return Mac_IsRecording() == 0;
-    case 810: return w->markers[editor(w)].head == nullptr;
+    case 810: return !Marker_HasMacroMarkers(w);
     case 1002: return compositeShownInCamOrPanel(w);
     case 1240: case 1263:
         return services().ncToolTableCount(w) == 0;

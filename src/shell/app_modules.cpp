@@ -9,6 +9,9 @@
 #include "gerber/gbr_zedezivi.h"
 #include "display/disp_entries.h"
 #include "edit/add/add_frame.h"
+#include "edit/add/add_part.h"
+#include "edit/add/add_tools.h"
+#include "edit/arcs/arcs.h"
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_frame.h"
 #include "edit/change/chg_line_style.h"
@@ -201,6 +204,10 @@ void App_RegisterModuleServices()
     Trim_RegisterCommands();
     // The Add commands: drawn shapes, voids, border, flashes, pins, part texts, Add Part.
     Add_RegisterCommands();
+    App_ShellServices().refdesInUse = AddPart_RefdesTaken;
+    // Markers, tooling origins, vias, panel placement, pad snap; Join and Segments To Arcs.
+    AddTools_RegisterCommands();
+    Arcs_RegisterCommands();
     Edit_RegisterSpinAndConvert();
     Tb_RegisterEditServices();
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.

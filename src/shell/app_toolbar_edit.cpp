@@ -66,5 +66,12 @@ void Tb_RegisterEditServices()
     s.refreshToolBarField = Tb_RefreshEditField;
     s.checkToolBarBox = Tb_CheckEditBox;
     s.restoreToolBar = Tb_BuildForEditor;
+    s.partPlacementBar = [](Workspace* w, int on) {
+        if (on)
+            Tb_SetupPartPlacement(w);
+        else
+            Tb_EndPartPlacement(w);
+    };
+    s.showPartRefdes = Tb_ShowRefdes;
     App_ShellServices().toolBarCopies = Edit_CopyCount;
 }

@@ -3,6 +3,7 @@
 // or freeing a style that texts still use.
 #include <string>
 
+#include "core/pref_settings.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_test_fixture.h"
 #include "designfile/internal/dsn_read.h"
@@ -11,6 +12,8 @@
 #include "model/item.h"
 #include "model/text_style.h"
 #include "model/vertex.h"
+#include "platform/os/os_path.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -225,6 +228,31 @@ TEST_F(DsnFontsTest, MetricsAreFinishedAfterTheSection)
     EXPECT_EQ(tt->capGap, 950);
     EXPECT_EQ(Font_GlyphOf(tt, 72)->advance, 6000);
     EXPECT_EQ(firstY(tt, 72), -50);
+}
+
+// With REFRESHFONTS a font whose file is in the font folders takes the file's glyphs; one whose
+// file is nowhere keeps the glyphs the design carries. Without it the design's glyphs are used.
+TEST_F(DsnFontsTest, RefreshFontsTakesTheGlyphsOfTheFontFiles)
+{
+    TempDir dir;
+    Path_InitStartup(dir.file("trazel32").c_str());
+    const std::string file = "R\n18\n65 'A'\nF0\nW30\nX0Y55\nX0Y75\nE\n";
+    ASSERT_TRUE(Os_WriteFileAtomic(dir.file("R.EFN").c_str(), file.data(), file.size()));
+    const std::string records = "FONTHEADER2 24 8 32 126 32 ASCII R.EFN \"R\"\nFONTCHAR 65 10\nFONTLINE 2 0 0 0 4 0 0\n"
+                                "FONTHEADER2 24 8 32 126 32 ASCII Q.EFN \"Q\"\nFONTCHAR 65 12\nFONTLINE 2 0 0 0 4 0 0\n";
+    ASSERT_EQ(read(design("REFRESHFONTS 1\n", fonts(records))).result, 1);
+    FontRec* refreshed = fontOfFile(w_, "R.EFN");
+    ASSERT_NE(refreshed, nullptr);
+    EXPECT_EQ(Font_GlyphOf(refreshed, 65)->advance, 30);
+    EXPECT_EQ(firstY(refreshed, 65), 0);
+    EXPECT_TRUE(refreshed->flags & kFontLoaded);
+    FontRec* kept = fontOfFile(w_, "Q.EFN");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(Font_GlyphOf(kept, 65)->advance, 12);
+    EXPECT_TRUE(kept->flags & kFontLoaded);
+    ASSERT_EQ(read(design("REFRESHFONTS 0\n", fonts(records))).result, 1);
+    EXPECT_EQ(Font_GlyphOf(fontOfFile(w_, "R.EFN"), 65)->advance, 10);
+    Path_ResetStartup();
 }
 
 TEST_F(DsnFontsTest, NormalizeRoundsHalvesAwayFromZero)

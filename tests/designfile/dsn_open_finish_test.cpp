@@ -17,6 +17,7 @@
 #include "model/item.h"
 #include "model/lset.h"
 #include "model/vertex.h"
+#include "model/padstack.h"
 #include "model/part_def.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_dialog.h"
@@ -223,6 +224,41 @@ TEST_F(DsnTest, OpenRanksLayersWithoutAStackupInListOrder)
     ASSERT_EQ(read(first).result, 1);
     EXPECT_EQ(layerOfLineAt(0), findByName(w_, "InnerB"));
     EXPECT_EQ(Layer_Count(w_->layers), layers) << "the reopen made no layer";
+    EXPECT_EQ(save(), first);
+}
+
+// Older files wrote the new layer's type as 5, which a layer line reads as 4: a footprint layer
+// or a span named by type 5 is made as type 4 too, so the save that writes it reopens the same.
+TEST_F(DsnTest, OpenReadsTheOldNewLayerTypeAsTheNewOneEverywhere)
+{
+    for (const char* record : {"FPLAYERTYPE 5", "SYMBOL_LAYER_DES 1\nSYM_LAYER 5 0"}) {
+        const std::string text = std::string("*STATUSB\nMODE Cam\nDATABASE a\nVERSION 7.5\n*SETTINGS\n*END_SETTINGS\n"
+                                             "*LAYERSWID4\n0 Top 0 1 1 0 0 0 0\n*END_LAYERS\n*GRAPHIC\nWIDTH 10\n") +
+                                 record + "\nLINE 2 0 0 100 0 0\n*END_GRAPHIC\n";
+        ASSERT_EQ(read(text).result, 1) << record;
+        const Item* line = Item_First(Dsn_Items(w_));
+        ASSERT_NE(line, nullptr) << record;
+        EXPECT_EQ(Layer_GetType(line->layer), kLayerTypeNew) << record;
+        const std::string first = save();
+        ASSERT_EQ(read(first).result, 1) << record;
+        EXPECT_EQ(save(), first) << record;
+    }
+}
+
+// An unnamed padstack is named after its pads; a file that gives its apertures after its
+// padstacks names it too (it stayed unnamed, and its save reopened it named).
+TEST_F(DsnTest, OpenNamesAPadstackWhoseAperturesComeLater)
+{
+    const std::string text = "*STATUSB\nMODE Cam\nDATABASE a\nVERSION 7.5\n*SETTINGS\n*END_SETTINGS\n"
+                             "*LAYERSWID4\n0 Top 0 1 1 0 0 0 0\n*END_LAYERS\n"
+                             "*PADSTKS\n*PADSTACK 2 1\n0 0\n*END_PADSTKS\n"
+                             "*APERTURES\n1\n10 ROUND 254:254 0 0\n*END_APERTURES\n";
+    ASSERT_EQ(read(text).result, 1);
+    const Padstack* p = Pstk_GetByIndex(Pstk_Table(w_), 2);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STRNE(Pstk_GetName(p), "");
+    const std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
     EXPECT_EQ(save(), first);
 }
 

@@ -9,6 +9,7 @@
 #include "display/input/inp_services.h"
 #include "display/input/pick.h"
 #include "model/padstack.h"
+#include "support/simple_font.h"
 
 namespace {
 
@@ -169,14 +170,19 @@ TEST_F(DispCursor, NoPreviewInTheCustomApertureEditor)
     EXPECT_EQ(pixels(), blank);
 }
 
-// Texts need the stroke fonts: the label reports itself instead of drawing nothing quietly.
-TEST_F(DispCursor, LabelReportsTheMissingStrokeFonts)
+// The label is drawn at the cursor in the default stroke font, 20 pixels high, to its right.
+TEST_F(DispCursor, LabelIsDrawnInTheDefaultStrokeFont)
 {
+    w->settings->strokeFont = Test_LoadSimpleFont(w);
+    ASSERT_NE(w->settings->strokeFont, nullptr);
     Cur_SetLabel(w, "A1");
     Cur_SetRubberBand(w, nullptr, nullptr, 40);
     cursorAt(0, 0);
+    clear();
     Cur_DrawXor(w);
-    EXPECT_TRUE(Svc_StandInReported("texts at the cursor (need the stroke fonts of the font subsystem)"));
+    EXPECT_GT(ink(kSceneWidth / 2 + 10, kSceneHeight / 2 - 8, 8), 0) << "the label right of and above the cursor";
+    EXPECT_EQ(ink(kSceneWidth / 2 - 30, kSceneHeight / 2 + 30, 8), 0) << "nothing below left";
+    EXPECT_FALSE(Svc_StandInReported("texts at the cursor (need the stroke fonts of the font subsystem)"));
 }
 
 } // namespace

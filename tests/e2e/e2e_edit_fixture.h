@@ -5,6 +5,7 @@
 // a session recorded on one design replays on another.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,46 @@ protected:
     }
 
     virtual void prepareDesign(FixtureDesign&) {}
+
+    // Records a session step by step (each step a macro of its own, compared with the golden dumps
+    // of tests/data/edit/<stem>_<n>.txt), then plays each macro on a fresh design: the replay
+    // records the same statements and leaves the same dump. `session` runs the steps, calling its
+    // second argument after each one; `interactive` keeps the first design's dialogs (else it plays
+    // as a recorded session does, without them).
+    using Session = std::function<int(Workspace*, const std::function<void()>&)>;
+    using DumpFn = std::function<std::string(Workspace*)>;
+    void recordAndReplay(const std::string& stem, const Session& session, const DumpFn& dump, bool interactive = false)
+    {
+        designs_.reserve(2);
+        Workspace* first = newDesign();
+        if (!interactive)
+            first->interactive = 0;
+        std::vector<std::string> macros{dir_.file("step1.mac")};
+        std::vector<std::string> dumps;
+        ASSERT_EQ(Mac_OpenRecording(first, macros.back().c_str()), 1);
+        const int steps = session(first, [&] {
+            Mac_CloseRecording(first);
+            dumps.push_back(dump(first));
+            const std::string expected = EditSession_GoldenOf(stem, int(dumps.size()), dumps.back());
+            EXPECT_TRUE(dumps.back() == expected) << "recording, step " << dumps.size() << "\n"
+                                                  << Dump_Diff(expected, dumps.back());
+            macros.push_back(dir_.file("step" + std::to_string(macros.size() + 1) + ".mac"));
+            Mac_OpenRecording(first, macros.back().c_str());
+        });
+        Mac_CloseRecording(first);
+        ASSERT_EQ(int(dumps.size()), steps);
+        Workspace* second = newDesign();
+        for (int i = 0; i < steps; ++i) {
+            const std::string again = dir_.file("replay" + std::to_string(i + 1) + ".mac");
+            ASSERT_EQ(Mac_OpenRecording(second, again.c_str()), 1);
+            Bas_RunMacro(second, macros[i].c_str(), 0, 0, 0, 0);
+            Mac_CloseRecording(second);
+            EXPECT_EQ(Bas_LastError(), -1) << "step " << i + 1;
+            EXPECT_EQ(MacroText_Statements(fileText(again)), MacroText_Statements(fileText(macros[i])))
+                << "step " << i + 1;
+            EXPECT_TRUE(dump(second) == dumps[i]) << "replay, step " << i + 1 << "\n" << Dump_Diff(dumps[i], dump(second));
+        }
+    }
 
     TempDir dir_;
     std::vector<FixtureDesign> designs_;

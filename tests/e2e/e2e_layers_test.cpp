@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/msg_catalog.h"
+#include "e2e/e2e_macro_session.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "display/input/sel_current.h"
@@ -45,8 +46,6 @@
 #include "support/test_paths.h"
 
 namespace {
-
-int layerAnswerByDefault(UiWindow*, const char*, const char*, uint32_t type) { return Ui_MessageBoxDefaultAnswer(type); }
 
 struct LayerStep {
     const char* name;
@@ -122,54 +121,13 @@ const std::vector<LayerStep>& layerSteps()
     return all;
 }
 
-class LayerMacroSession : public testing::Test {
+class LayerMacroSession : public E2eMacroSession {
 protected:
-    void SetUp() override
+    void registerModules() override
     {
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Clock_SetTest(1700000000, 0);
-        Ui_SetMessageBoxBackend(layerAnswerByDefault);
-        App_InstallRoad();
-        Mac_RegisterCommands();
-        EditSession_Register();
         Lyr_RegisterAll();
         Obj_RegisterChangeOriginOp();
-        Script_Services().editorTitle = [](Workspace*) { return "CAM Editor"; };
-        Bas_SetErrorFolder(dir_.path().c_str());
     }
-    void TearDown() override
-    {
-        for (FixtureDesign& d : designs_)
-            Fixture_Destroy(&d);
-        Mac_ResetRecorder();
-        Mac_RemoveRecorder();
-        Script_Services().resetAll();
-        Edit_Services().resetAll();
-        Bas_SetErrorFolder(nullptr);
-        Sel_ReleasePool();
-        Cmd_ResetHandlers();
-        Cmd_ResetRoad();
-        Ui_SetMessageBoxBackend(nullptr);
-        UiResponder_Clear();
-        // The Sectorize dialog made windows and measured text: both back ends let their caches go.
-        Ui_Shutdown();
-        Gdi_Shutdown();
-        Clock_UseSystem();
-        Msg_CloseCatalog();
-    }
-    FixtureDesign& newDesign()
-    {
-        if (!designs_.empty())
-            Undo_ResetJournals(designs_.back().w);
-        designs_.emplace_back();
-        Fixture_Build(&designs_.back());
-        EditSession_Prepare(designs_.back().w);
-        designs_.back().w->command->macroSwitch808 = 0;
-        return designs_.back();
-    }
-
-    TempDir dir_;
-    std::vector<FixtureDesign> designs_;
 };
 
 TEST_F(LayerMacroSession, RecordedLayerOperationsReplayHeadlessToTheSameDumps)

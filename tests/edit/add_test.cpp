@@ -10,6 +10,7 @@
 #include "model/aperture_base.h"
 #include "dispatch/cmd_command.h"
 #include "edit/add/add_frame.h"
+#include "edit/add/add_part.h"
 #include "journal/undo_journal.h"
 #include "model/comp.h"
 #include "model/design_data.h"
@@ -344,7 +345,7 @@ TEST_F(AddTest, PartOverTwoFlashesAndAViaTakesThemOver)
     ASSERT_TRUE(a && b && v);
     const int nodesBefore = d_.gnd->nodes->count, viasBefore = d_.sig->vias->count;
     w_->interactive = 0;
-    Cmd_RunOp(w_, 10363, 0, 0, 0, 0, 0, "TRI");
+    Cmd_RunOp(w_, kOpOpenLibItem, 2, 0, 0, 0, 0, "TRI");
     Cmd_Start(w_, kAddCmdComp);
     Cmd_RunOp(w_, kOpAddCompDevname, 0, 0, 0, 0, 0, "tri part");
     Cmd_RunOp(w_, kOpAddCompRefdes, 0, 0, 0, 0, 0, "U9");

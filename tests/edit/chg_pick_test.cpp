@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "display/input/snap_obj.h"
 #include "edit/change/chg_apply.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/vertex.h"
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_registry.h"
 #include "display/input/pick.h"

@@ -5,8 +5,10 @@
 // after the align; the reference point of each selection kind.
 #include "lyr_fixture.h"
 
+#include "edit/select/edit_select.h"
 #include "edit/xform/xf_edit.h"
 #include "edit/xform/xf_transform.h"
+#include "model/design_data.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/sel_item.h"

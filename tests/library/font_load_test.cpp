@@ -9,6 +9,7 @@
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/ws_blocks.h"
+#include "font_test_support.h"
 #include "library/font_efn.h"
 #include "library/font_load.h"
 #include "model/design_data.h"
@@ -21,24 +22,8 @@
 
 namespace {
 
-class FontLoad : public ::testing::Test {
+class FontLoad : public FontWorkspaceTest {
 protected:
-    void SetUp() override
-    {
-        Ws_RegisterService(kWsSlotFonts, Font_SlotService());
-        w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xFFFFFF);
-        Ws_CreateDesignData(w);
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Path_InitStartup(Test_BinPath("/test_library").c_str());
-        UiResponder_Clear();
-    }
-    void TearDown() override
-    {
-        Ws_Destroy(w);
-        Path_ResetStartup();
-        Msg_CloseCatalog();
-        UiResponder_Clear();
-    }
     int fontCount() const
     {
         int n = 0;
@@ -46,7 +31,6 @@ protected:
             ++n;
         return n;
     }
-    Workspace* w = nullptr;
 };
 
 TEST_F(FontLoad, NameWithItsCaseIsFoundBeforeOneEqualWithoutCase)
@@ -104,11 +88,15 @@ TEST_F(FontLoad, FailedLoadsSayWhyAndLeaveTheFontRegistered)
     FontRec* missing = Font_GetByFile(w, "NOFONT.EFN");
     EXPECT_EQ(Font_Load(w, missing), 0);
     EXPECT_TRUE(missing->flags & kFontNotFound);
+    FontRec* unknown = Font_GetByFile(w, "SANS.FNT");
+    EXPECT_EQ(Font_Load(w, unknown), 0);
+    EXPECT_TRUE(unknown->flags & kFontKindUnsupported);
+    // A TrueType font is known by its font name: without one it cannot be had.
     FontRec* trueType = Font_GetByFile(w, "SANS.TTF");
     EXPECT_EQ(Font_Load(w, trueType), 0);
-    EXPECT_TRUE(trueType->flags & kFontKindUnsupported);
+    EXPECT_TRUE(trueType->flags & kFontSystemFailed);
     EXPECT_EQ(Font_FindByFile(w, "NOFONT.EFN"), missing);
-    EXPECT_EQ(fontCount(), 2);
+    EXPECT_EQ(fontCount(), 3);
 }
 
 // A damaged file is reported with its catalogue message naming the file and the line, and the

@@ -1,11 +1,25 @@
 #pragma once
 // Fonts for the library's tests: a font record in no list, its canonical dump, and a workspace
-// with a design whose fonts the tests register.
+// with a design whose fonts the tests register (the program folder the build's, the catalogue
+// open, the responder empty).
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/ws_blocks.h"
+#include "library/font_load.h"
 #include "model/font_rec.h"
 #include "model/vertex.h"
+#include "model/workspace.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "support/test_paths.h"
+
+constexpr int32_t kTestMil = 12700; // internal units of a mil
 
 // A zeroed font record in no list, its glyphs freed with it.
 struct LooseFont {
@@ -38,3 +52,33 @@ inline std::string Font_TestDump(FontRec* f)
     }
     return out;
 }
+
+// A system file name for a TrueType font registered by its font name, made before the font takes
+// it (the search skips the names registered fonts have).
+inline void Font_TestGiveSystemName(Workspace* w, FontRec* font)
+{
+    char file[kFontFileNameSize];
+    Font_NewSystemFileName(w, kFontKindTrueType, file, kFontFileNameSize);
+    std::snprintf(font->fileName, sizeof font->fileName, "%s", file);
+}
+
+class FontWorkspaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Ws_RegisterService(kWsSlotFonts, Font_SlotService());
+        w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xFFFFFF);
+        Ws_CreateDesignData(w);
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+        Path_InitStartup(Test_BinPath("/test_library").c_str());
+        UiResponder_Clear();
+    }
+    void TearDown() override
+    {
+        Ws_Destroy(w);
+        Path_ResetStartup();
+        Msg_CloseCatalog();
+        UiResponder_Clear();
+    }
+    Workspace* w = nullptr;
+};

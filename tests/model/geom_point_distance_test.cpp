@@ -24,6 +24,10 @@ TEST(GeomDistance, TruncatedAndExactNearTheLimit)
         // sqrt(2 * 1430000000^2) = 2022325394.2 truncated; a double square root of the rounded sum
         // may land on either side of an integer, the exact root never does.
         {-715000000, -715000000, 715000000, 715000000, 2022325394},
+        // Far outside the coordinate range (text laid out at an extreme size): the squares do not
+        // overflow and the distance is held at the largest 32-bit value.
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX},
+        {INT32_MIN, 0, INT32_MAX, 0, INT32_MAX},
     };
     for (const Row& r : rows)
         EXPECT_EQ(Geom_Distance(r.x1, r.y1, r.x2, r.y2), r.d) << r.x2 << ", " << r.y2;

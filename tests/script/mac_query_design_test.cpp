@@ -9,6 +9,7 @@
 #include "model/vertex.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "script/script_services.h"
 #include "script/mac_query.h"
 #include "script_fixture.h"
 
@@ -84,9 +85,8 @@ TEST_F(DesignQueryTest, BorderExtentsAreTheBoxOfItsVertices)
     EXPECT_EQ(play(macro).out, "-0.100000/1.000000/-0.050000/0.500000|") << "in inches";
 }
 
-// layerblank! reads the current layer; blanklayer! finds the first blank layer that still has its
-// default name, or adds one above the highest.
-TEST_F(DesignQueryTest, BlankLayersHoldNoDataAndKeepTheirDefaultName)
+// layerblank! reads the current layer: blank when it holds no data.
+TEST_F(DesignQueryTest, BlankLayersHoldNoData)
 {
     Layer* used = layer(0);
     Layer* named = layer(1);
@@ -97,48 +97,41 @@ TEST_F(DesignQueryTest, BlankLayersHoldNoDataAndKeepTheirDefaultName)
         Layer* current;
         const char* expected;
     } cases[] = {
-        {used, "0/2/3|"},    // holds a flash
-        {named, "1/2/3|"},   // blank, but renamed: not chosen by blanklayer!
-        {blank, "1/2/3|"},   // blank with its default name
-        {nullptr, "1/2/3|"}, // no current layer counts as blank
+        {used, "0/3|"},    // holds a flash
+        {named, "1/3|"},   // blank, but renamed
+        {blank, "1/3|"},   // blank with its default name
+        {nullptr, "1/3|"}, // no current layer counts as blank
     };
     int updates = layerBarUpdates();
     for (const Case& c : cases) {
         makeCurrent(c.current);
-        ScriptRun r = play("PRINT layerblank!; \"/\"; blanklayer!; \"/\"; numlayers!\n");
+        ScriptRun r = play("PRINT layerblank!; \"/\"; numlayers!\n");
         EXPECT_EQ(r.error, -1);
         EXPECT_EQ(r.out, c.expected) << Layer_GetName(c.current);
     }
     EXPECT_EQ(layerBarUpdates(), updates) << "nothing was added";
-
-    flashOn(blank);
-    updates = layerBarUpdates();
-    ScriptRun r = play("PRINT blanklayer!; \"/\"; numlayers!; \"/\"; blanklayer!; \"/\"; numlayers!\n");
-    EXPECT_EQ(r.out, "3/4/3/4|") << "a new layer 3 (\"Layer_4\"), found again the second time";
-    Layer* added = Layer_Find(list_, 3);
-    ASSERT_NE(added, nullptr);
-    EXPECT_STREQ(Layer_GetName(added), "Layer_4");
-    EXPECT_EQ(Layer_GetType(added), kLayerTypeNew);
-    EXPECT_EQ(layerBarUpdates(), updates + 1);
 }
 
-// borderlayer! answers the first border layer and switches it on; -1 without one.
-TEST_F(DesignQueryTest, BorderLayerIsSwitchedOn)
+// blanklayer! and borderlayer! answer what the layer commands find (their searches are the layer
+// commands' own and tested there): the number of the layer, -1 for none; borderlayer! asks for
+// the border type.
+TEST_F(DesignQueryTest, FreeAndBorderLayersAreTheLayerCommandsAnswers)
 {
-    layer(0);
-    Layer* outline = layer(4);
-    EXPECT_EQ(play("PRINT borderlayer!\n").out, "-1|");
-    Layer_SetType(outline, kLayerTypeBorder);
-    Layer_SetState(outline, kLayerHidden);
-    int updates = layerBarUpdates();
-    int repaints = redraws();
-    EXPECT_EQ(play("PRINT borderlayer!\n").out, "4|");
-    EXPECT_EQ(Layer_GetState(outline), kLayerShown);
-    EXPECT_EQ(layerBarUpdates(), updates + 1);
-    EXPECT_EQ(redraws(), repaints + 1);
-    EXPECT_EQ(play("PRINT borderlayer!\n").out, "4|");
-    EXPECT_EQ(layerBarUpdates(), updates + 1) << "already on: nothing to bring up to date";
-    EXPECT_EQ(redraws(), repaints + 1);
+    Layer* third = layer(3);
+    static Layer* found = nullptr;
+    static int32_t askedType = -1;
+    Script_Services().findOrAddFreeLayer = [](Workspace*) { return found; };
+    Script_Services().showLayerOfType = [](Workspace*, int32_t type) {
+        askedType = type;
+        return found ? Layer_GetNumber(found) : -1;
+    };
+    found = nullptr;
+    EXPECT_EQ(play("PRINT blanklayer!; \"/\"; borderlayer!\n").out, "-1/-1|");
+    found = third;
+    EXPECT_EQ(play("PRINT blanklayer!; \"/\"; borderlayer!\n").out, "3/3|");
+    EXPECT_EQ(askedType, kLayerTypeBorder);
+    Script_Services().findOrAddFreeLayer = nullptr;
+    Script_Services().showLayerOfType = nullptr;
 }
 
 class CompositeQueryTest : public DesignQueryTest {

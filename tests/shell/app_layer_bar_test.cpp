@@ -16,6 +16,7 @@
 #include "display/disp_palette.h"
 #include "model/layer.h"
 #include "model/model_services.h"
+#include "nc/data/nc_data.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_menu.h"
@@ -450,6 +451,27 @@ namespace {
 // The bar's own layer operations: "edit_layer@" leaves the fields given as -2, never hides the
 // active layer and takes the top-layer mark from a layer it hides; "settoplayer@" and
 // "setlayer@" mark the numbered layer; the draws and flashes switches follow their operation.
+// The Layer Table's NC links: a table found by its number (none for a number no table has) and
+// the NC kind, on existing layers only.
+TEST_F(LayerBarTest, NcLinksOfALayerFollowTheirOperations)
+{
+    LyrBar_RegisterLayerOps();
+    Layer* two = layer(1);
+    Layer_SetType(two, kLayerTypeNc);
+    NcToolTable* table = Nc_NewToolTable(w_, 3);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(Cmd_RunOp(w_, 10748, 1, 3, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(two->ncTable, table);
+    EXPECT_EQ(Cmd_RunOp(w_, 10748, 1, 9, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(two->ncTable, nullptr) << "no table has that number";
+    EXPECT_EQ(Cmd_RunOp(w_, 11091, 1, 1, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Layer_GetNcKind(two), 1);
+    EXPECT_EQ(Cmd_RunOp(w_, 11091, 40, 1, 0, 0, 0, nullptr), 0) << "a missing layer is not made";
+    EXPECT_EQ(Layer_Find(Layer_CurrentList(w_), 40), nullptr);
+    Layer_SetNcTableQuiet(two, nullptr);
+    Nc_FreeToolTables(w_);
+}
+
 TEST_F(LayerBarTest, LayerOperationsChangeOnlyWhatTheyName)
 {
     LyrBar_RegisterLayerOps();
@@ -466,14 +488,14 @@ TEST_F(LayerBarTest, LayerOperationsChangeOnlyWhatTheyName)
     EXPECT_EQ(Cmd_RunOp(w_, 10024, 1, -2, -2, -2, kLayerHidden, nullptr), 1);
     EXPECT_EQ(Layer_GetState(two), kLayerHidden);
     EXPECT_EQ(app_view::State(w_).topLayer, nullptr) << "a hidden layer is no top layer";
-    EXPECT_EQ(Cmd_RunOp(w_, 10024, 0, -2, -2, -2, kLayerHidden, nullptr), 0);
+    EXPECT_EQ(Cmd_RunOp(w_, 10024, 0, -2, -2, -2, kLayerHidden, nullptr), 1) << "no name: 1";
     EXPECT_EQ(Layer_GetState(one), kLayerShown) << "the active layer stays shown";
     EXPECT_EQ(Cmd_RunOp(w_, 10001, 1, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(w_->drawAttr->layer, two);
     EXPECT_EQ(Cmd_RunOp(w_, 10353, 1, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(Layer_GetDrawsShown(two), 0);
     EXPECT_EQ(Layer_GetFlashesShown(two), 1);
-    EXPECT_EQ(Cmd_RunOp(w_, 10024, 7, -2, -2, -2, -2, "New"), 1);
+    EXPECT_EQ(Cmd_RunOp(w_, 10024, 7, -2, -2, -2, -2, "New"), 0) << "a name given: 0";
     ASSERT_NE(Layer_Find(Layer_CurrentList(w_), 7), nullptr) << "a missing layer is made";
     EXPECT_STREQ(Layer_GetName(Layer_Find(Layer_CurrentList(w_), 7)), "New");
 }

@@ -9,6 +9,7 @@
 #include "core/app_workspace.h"
 #include "model/attr.h"
 #include "model/design_data.h"
+#include "model/device.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/item_ref.h"
@@ -21,6 +22,7 @@
 #include "model/test_point.h"
 #include "model/via.h"
 #include "model/vertex.h"
+#include "nc/data/nc_data.h"
 
 namespace {
 
@@ -352,6 +354,10 @@ struct Dumper {
             << ") outline=" << boxText(sym->outline) << " type=" << sym->type << "\n";
         itemList(sym->graphics, name + ".graphics");
         nodeList(sym->pads, name + ".pads", nullptr, false);
+        int i = 0;
+        for (const auto* q = static_cast<const NcDrillSequence*>(sym->drillSeqFirst); q; q = q->next, ++i)
+            out << name << ".drillseq[" << i << "] (" << q->x1 << "," << q->y1 << ")-(" << q->x2 << "," << q->y2
+                << ")\n";
     }
 
     void layers(const LayerList* list, const char* which)
@@ -510,4 +516,20 @@ std::string Dump_Diff(const std::string& before, const std::string& after)
         }
     }
     return out.str();
+}
+
+std::string Dump_Devices(const DeviceList* list)
+{
+    std::string out;
+    for (const Device* d = list ? list->first : nullptr; d; d = d->next) {
+        for (const char* t : d->texts)
+            out += std::string(t ? t : "-") + "|";
+        for (const DevicePin* p = d->pinFirst; p; p = p->next)
+            for (const char* t : p->texts)
+                out += std::string(" p:") + (t ? t : "-");
+        for (const AttrEntry* a = d->attrs ? d->attrs->first : nullptr; a; a = a->next)
+            out += std::string(" a:") + a->category + "`" + a->key + "=" + (a->value ? a->value : "-");
+        out += "\n";
+    }
+    return out;
 }

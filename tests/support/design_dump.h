@@ -12,6 +12,7 @@
 // a net member's net and a pin's net entry print "ok" or say what is wrong.
 #include <string>
 
+struct DeviceList;
 struct FontRec;
 struct Workspace;
 
@@ -24,6 +25,10 @@ std::string Dump_Design(Workspace* w);
 // holds keeps its style interned, as any text the journal holds does; the texts themselves still
 // show their styles by value.
 std::string Dump_DesignWithoutStyleTable(Workspace* w);
+
+// The device table, a device a line: its eleven texts ("-" for none), then " p:" and each text of
+// its pins, then " a:" category`key=value of its attributes.
+std::string Dump_Devices(const DeviceList* list);
 
 // Line-by-line difference of two dumps (for failure messages): the lines only in the first with
 // "-", the lines only in the second with "+", in order.

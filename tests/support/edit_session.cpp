@@ -130,9 +130,11 @@ const char* EditSession_StepName(int step)
 
 std::string EditSession_Dump(Workspace* w) { return Dump_Design(w); }
 
-std::string EditSession_Golden(int step, const std::string& actual)
+std::string EditSession_Golden(int step, const std::string& actual) { return EditSession_GoldenOf("session", step, actual); }
+
+std::string EditSession_GoldenOf(const std::string& stem, int step, const std::string& actual)
 {
-    const std::string path = Test_DataPath("/edit/session_" + std::to_string(step) + ".txt");
+    const std::string path = Test_DataPath("/edit/" + stem + "_" + std::to_string(step) + ".txt");
     if (std::getenv("TRAZEL_UPDATE_GOLDENS"))
         std::ofstream(path, std::ios::binary) << actual;
     std::ifstream in(path, std::ios::binary);

@@ -22,3 +22,5 @@ const char* EditSession_StepName(int step); // 1-based
 std::string EditSession_Dump(Workspace* w);
 // The golden dump of step n; with TRAZEL_UPDATE_GOLDENS set, `actual` is written as it first.
 std::string EditSession_Golden(int step, const std::string& actual);
+// The same for the sessions of tests/data/edit/<stem>_<n>.txt.
+std::string EditSession_GoldenOf(const std::string& stem, int step, const std::string& actual);

@@ -9,6 +9,7 @@
 #include "designfile/dsn_keywords.h"
 #include "designfile/internal/dsn_state.h"
 #include "model/design_data.h"
+#include "model/layer.h"
 
 struct LayerList;
 struct NcToolTable;
@@ -174,6 +175,10 @@ void Dsn_FinishOpen(Workspace* w, bool report);
 void Dsn_CheckCurrentComposite(Workspace* w);
 // The old drill and mill layer types (9, 10, 15) are NC layers in a design of today.
 void Dsn_ConvertOldNcLayers(Workspace* w);
+// A layer type as the file gives it: older files wrote the new layer's type as 5, which reads as
+// 4 wherever a type comes (a layer line, a footprint layer, a span's layer), so the save and
+// its reopen agree.
+inline int32_t Dsn_LayerTypeOfFile(int32_t type) { return type == 5 ? kLayerTypeNew : type; }
 // Ranks every layer among those of its type: stack-up order first, then list order.
 void Dsn_RankLayers(Workspace* w);
 // The NC number checks after a read: a warning when an element names a tool outside 1-99, and

@@ -250,8 +250,7 @@ void heightBars(Workspace* w, CursorState* s, GdiDC* dc)
     heightBar(w, dc, c, double(a.x) - c.x, double(a.y) - c.y);
 }
 
-// Texts at the cursor need the stroke fonts of the font subsystem: until they exist, shapes 39 and
-// 40 report themselves through their stand-in entry.
+// Texts at the cursor (shapes 39 and 40) are laid out and drawn by the display's text entry.
 void engineText(Workspace* w, const char* text, const TextStyle& style, int mode)
 {
     GeomPoint c = cursorOf(w);

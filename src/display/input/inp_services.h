@@ -30,7 +30,7 @@ struct InpServices : SvcTable {
     Service<void(Workspace* w, const Padstack* padstack, GeomPoint at, int mode)> cursorPadstack;
     // Counter-clockwise from start to end about the centre, with the current attribute's width.
     Service<void(Workspace* w, GeomPoint start, GeomPoint end, GeomPoint centre, int32_t radius, int mode)> cursorArc;
-    // Texts at the cursor (stand-in until the stroke fonts: nothing is drawn).
+    // Texts at the cursor in their style (a style without a font in the default stroke font).
     Service<void(Workspace* w, const char* text, GeomPoint at, const TextStyle* style, int mode)> cursorText;
     // The size of the current fixture probe definition, 0 when none is current (stand-in until the
     // fixture editors: 0).

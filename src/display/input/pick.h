@@ -136,6 +136,9 @@ SList* Pick_EditedItemList(Workspace* w);
 int Pick_StateAllows(const PickFindState* s, int kind);
 int Pick_IsLayerEditor(Workspace* w);
 int Pick_IsPanelContext(Workspace* w);
+// The design markers every editor of the design shows and picks (alignment points, tooling
+// origins): the panel's list in panel context, else the design's (kept as the CAM editor's).
+struct WsMarkerList* Pick_MarkerList(Workspace* w);
 // The point rule of window collects: a point inside counts with outside 0, outside with 1.
 int Pick_PointCounts(int32_t x, int32_t y, Box window, int outside);
 // The rule of records with a box: apart counts with outside 1, inside with outside 0, otherwise

@@ -21,12 +21,7 @@ namespace {
 
 bool inBox(int32_t x, int32_t y, Box b) { return Geom_PointInBox(x, y, b) != 0; }
 
-// The current editor's marker list; the panel's while the NC editor works on the panel.
-const WsMarkerList* markerList(Workspace* w)
-{
-    int mode = Pick_IsPanelContext(w) ? kEditorPanel : w->editorMode & 7;
-    return &w->markers[mode];
-}
+const WsMarkerList* markerList(Workspace* w) { return Pick_MarkerList(w); }
 
 bool sideShown(Workspace* w, int32_t side)
 {
@@ -169,6 +164,11 @@ SelItem* findGridPoint(Workspace* w, PickFilter* f, const TestFixture* fx, int k
 }
 
 } // namespace
+
+WsMarkerList* Pick_MarkerList(Workspace* w)
+{
+    return w ? &w->markers[Pick_IsPanelContext(w) ? kEditorPanel : kEditorCam] : nullptr;
+}
 
 SelItem* Pick_FindMarkerType1(Workspace* w, Box box, PickFilter* f)
 {

@@ -17,6 +17,7 @@
 #include "edit/add/add_guard.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
+#include "edit/add/add_part.h"
 #include "edit/add/internal/add_run.h"
 #include "edit/edit_services.h"
 #include "edit/select/edit_sel_state.h"
@@ -331,8 +332,7 @@ void Add_FreeRun(Workspace* w)
     if (r->detachedBorder)
         Vtx_FreeList(r->detachedBorder, 1);
     Filt_Free(w, r->filter);
-    if (r->ghost)
-        Comp_Destroy(w, r->ghost);
+    AddPart_FreePlacement(w);
     s->drawnOutline = nullptr;
     Mem_Free(r, sizeof(AddRun));
     s->add = nullptr;

@@ -1,7 +1,9 @@
-// Placing a part: the Add Comp flow (one part per pick, its names by operation), the component's
-// creation, the take-over of the flashes and vias under its pins, and the reference layers of its
-// silkscreen texts.
+// Placing a part: the component's creation, the take-over of the flashes and vias under its pins
+// (with the exactness test of interactive use), the drop check, the reference layers of its
+// silkscreen texts and the reference designators.
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,9 +21,12 @@
 #include "display/input/sel_current.h"
 #include "display/input/snap_obj.h"
 #include "edit/add/add_frame.h"
+#include "edit/add/add_part.h"
+#include "edit/add/internal/add_part.h"
 #include "edit/add/internal/add_run.h"
 #include "edit/select/edit_select.h"
 #include "edit/xform/xf_edit.h"
+#include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
 #include "model/comp.h"
 #include "model/design_data.h"
@@ -31,6 +36,7 @@
 #include "model/list.h"
 #include "model/net.h"
 #include "model/net_node.h"
+#include "model/item_ops.h"
 #include "model/item_ref.h"
 #include "model/node_ref.h"
 #include "model/padstack.h"
@@ -38,19 +44,14 @@
 #include "model/pin.h"
 #include "model/sel_item.h"
 #include "model/via.h"
+#include "model/xf_point.h"
 #include "platform/os/svc_table.h"
 
 using namespace add;
 
-int AddPart_NextRefdes(char* text, int size);
-
 namespace {
 
 constexpr int kMsgPlace = 306;
-
-PartLib* designParts(Workspace* w) { return Dsn_Of(w) ? Dsn_Of(w)->partLibs[0] : nullptr; }
-
-bool hasNets(Workspace* w) { return Dsn_Of(w) && Dsn_Of(w)->nets.head; }
 
 SelList* selection(Workspace* w) { return Sel_CurrentList(w); }
 
@@ -103,41 +104,183 @@ Take findNode(Workspace* w, const Layer* layer, GeomPoint at, int32_t tol)
 
 } // namespace
 
-// Matching without questions: each pin takes the first via (own-padstack pins) or flash
-// (single-pad pins) under it, joins its net, and the taken objects go into the selection. 1 when
-// some pin took something.
-int AddPart_MatchPins(Workspace* w, PlacedComp* c)
+namespace {
+
+int32_t tolerance(Workspace* w)
 {
     // A snap range not worked out (no view, no range yet) answers below 0: exact positions only.
-    const int32_t tol = Snap_RangeWorld(w) > 0 ? Snap_RangeWorld(w) / 2 : 0;
+    return Snap_RangeWorld(w) > 0 ? Snap_RangeWorld(w) / 2 : 0;
+}
+
+bool mirroredComp(const PlacedComp* c) { return !Comp_IsUnmirroredCode(Comp_GetMirror(c)); }
+
+// The turn a pad takes with the component: its rotation, undone for the mirrored codes.
+double padTurn(const PlacedComp* c)
+{
+    const double r = Comp_GetRotation(c);
+    switch (Comp_GetMirror(c)) {
+    case 2: return Xf_NormalizeAngle(360.0 - r);
+    case 1: return Xf_NormalizeAngle(360.0 - Xf_NormalizeAngle(180.0 - r));
+    default: return r;
+    }
+}
+
+bool plainPlacement(const PlacedComp* c)
+{
+    const double r = Comp_GetRotation(c);
+    return (std::fabs(r) <= 0.001 || std::fabs(r - 360.0) <= 0.001) && Comp_GetMirror(c) == 0;
+}
+
+bool padExact(Workspace* w, const PlacedComp* c, int32_t pinAperture, int32_t nodeAperture)
+{
+    if (plainPlacement(c))
+        return pinAperture == nodeAperture;
+    if (pinAperture == -1 || nodeAperture == -1)
+        return true;
+    return Xf_RotatedApertureFind(w, pinAperture, padTurn(c), 0) == nodeAperture;
+}
+
+// Layer by layer the pads of the two padstacks (the via's on the paired layer of a mirrored part);
+// the first inexact layer decides.
+bool padstackExact(Workspace* w, const PlacedComp* c, const Padstack* pin, const Padstack* via)
+{
+    if (plainPlacement(c))
+        return pin == via;
+    for (const Layer* l = w->layers ? w->layers->head : nullptr; l; l = l->next) {
+        const Layer* other = Comp_GetMirror(c) != 0 && l->paired ? l->paired : l;
+        const int32_t a = Pstk_PadAperture(pin, l);
+        const int32_t b = Pstk_PadAperture(via, other);
+        if (a < 0 && b < 0)
+            continue;
+        if (a < 0 || b < 0 || !padExact(w, c, a, b))
+            return false;
+    }
+    return true;
+}
+
+// A pin's take, found without changing anything.
+Take findFor(Workspace* w, const PlacedComp* c, const Pin* pin, int32_t tol)
+{
+    GeomPoint at{pin->x, pin->y};
+    Xf_ComponentPointToWorld(c, &at);
+    return pin->kind == 2 ? findVia(w, c, at, tol) : findNode(w, Pin_GetLayerForSide(w, c, pin), at, tol);
+}
+
+// The pin takes what was found: its pad or padstack, and the taken object goes into the selection.
+void take(Workspace* w, const PlacedComp* c, Pin* pin, const Take& t)
+{
+    if (t.via) {
+        Pin_SetPadstack(pin, mirroredComp(c) ? Pstk_FindOrCreateMirrored(w, t.via->padstack) : t.via->padstack);
+        Sel_SelectItem(w, Sel_NewItem(kSelVia, t.viaList, t.via, nullptr, nullptr));
+    } else {
+        Pin_SetSingleAperture(pin, t.node->aperture);
+        Sel_SelectItem(w, Sel_NewItem(kSelNode, t.node, nullptr, t.node->layer, nullptr));
+    }
+    Pin_SetNet(pin, t.net);
+}
+
+void enterInNet(Workspace* w, PlacedComp* c, Pin* pin)
+{
+    Net* net = Pin_GetNet(pin);
+    if (!net)
+        return;
+    if (!net->pins)
+        net->pins = List_Create();
+    List_Append(w, net->pins, c, pin);
+}
+
+bool takeExact(Workspace* w, const PlacedComp* c, const Pin* pin, const Take& t)
+{
+    if (t.via)
+        return padstackExact(w, c, pin->padstack, t.via->padstack);
+    return padExact(w, c, pin->aperture, t.node->aperture);
+}
+
+void dropTaken(Workspace* w) { Sel_ClearCurrent(w, 1); }
+
+// The question of an inexact match: Yes, Always (asks no more) or No.
+bool acceptInexact(Workspace* w)
+{
+    const int answer = AddPart_AskInexactMatch(w);
+    if (answer == kMatchAlways)
+        runOf(w)->askInexact = 0;
+    return answer == kMatchYes || answer == kMatchAlways;
+}
+
+} // namespace
+
+// Each pin takes the first via (own-padstack pins) or flash (single-pad pins) under it; the taken
+// objects go into the selection. Interactive: a pin on nothing refuses, an inexact take asks
+// (while the question is armed), and pins join their nets only once the placement goes on.
+// Non-interactive: 1 when some pin took something; pins join their nets at once.
+int AddPart_MatchPins(Workspace* w, PlacedComp* c, int interactive)
+{
+    const int32_t tol = tolerance(w);
+    const bool ask = interactive && runOf(w)->askInexact;
+    bool inexact = false;
     int took = 0;
     for (Pin* pin = Comp_GetPins(c) ? Comp_GetPins(c)->first : nullptr; pin; pin = pin->next) {
-        GeomPoint at{pin->x, pin->y};
-        Xf_ComponentPointToWorld(c, &at);
-        Take t;
-        if (pin->kind == 2) {
-            t = findVia(w, c, at, tol);
-            if (!t.via)
+        const Take t = findFor(w, c, pin, tol);
+        if (!t.via && !t.node) {
+            if (!interactive)
                 continue;
-            const bool mirrored = !Comp_IsUnmirroredCode(Comp_GetMirror(c));
-            Pin_SetPadstack(pin, mirrored ? Pstk_FindOrCreateMirrored(w, t.via->padstack) : t.via->padstack);
-            Sel_SelectItem(w, Sel_NewItem(kSelVia, t.viaList, t.via, nullptr, nullptr));
-        } else {
-            t = findNode(w, Pin_GetLayerForSide(w, c, pin), at, tol);
-            if (!t.node)
-                continue;
-            Pin_SetSingleAperture(pin, t.node->aperture);
-            Sel_SelectItem(w, Sel_NewItem(kSelNode, t.node, nullptr, t.node->layer, nullptr));
+            dropTaken(w);
+            return 0;
         }
+        if (ask && !inexact && !takeExact(w, c, pin, t))
+            inexact = true;
+        take(w, c, pin, t);
         took = 1;
-        Pin_SetNet(pin, t.net);
-        if (t.net) {
-            if (!t.net->pins)
-                t.net->pins = List_Create();
-            List_Append(w, t.net->pins, c, pin);
-        }
+        if (!interactive)
+            enterInNet(w, c, pin);
     }
-    return took;
+    if (!interactive)
+        return took;
+    if (inexact && !acceptInexact(w)) {
+        dropTaken(w);
+        return 0;
+    }
+    for (Pin* pin = Comp_GetPins(c) ? Comp_GetPins(c)->first : nullptr; pin; pin = pin->next)
+        enterInNet(w, c, pin);
+    return 1;
+}
+
+int AddPart_CheckPins(Workspace* w, const PlacedComp* ghost)
+{
+    if (!w || !ghost || macroPlays(w))
+        return 1;
+    const int32_t tol = tolerance(w);
+    DesignData* d = Dsn_Of(w);
+    int on = 0, off = 0;
+    for (const Pin* pin = Comp_GetPins(ghost) ? Comp_GetPins(ghost)->first : nullptr; pin; pin = pin->next) {
+        GeomPoint at{pin->x, pin->y};
+        Xf_ComponentPointToWorld(ghost, &at);
+        bool found = false;
+        if (pin->kind == 2) {
+            auto near = [&](const SList* list) {
+                for (const Via* v = list ? static_cast<const Via*>(list->head) : nullptr; v && !found; v = v->next)
+                    found = Geom_PointsNear(v->x, v->y, at.x, at.y, tol) != 0;
+            };
+            near(d->freeVias);
+            for (const Net* n = d->nets.head; n && !found; n = n->next)
+                near(n->vias);
+        } else {
+            const Layer* l = Pin_GetLayerForSide(w, ghost, pin);
+            for (const NodeRef* r = l && l->nodeRefs ? l->nodeRefs->head : nullptr; r && !found; r = r->next)
+                found = r->node && !r->node->deleted && !Dcode_IsUndefined(w->dcodeTable, r->node->aperture) &&
+                        Geom_PointsNear(r->node->x, r->node->y, at.x, at.y, tol);
+        }
+        (found ? on : off) += 1;
+    }
+    if (on == 0 || off == 0)
+        return 1;
+    return Ui_AskOkCancel(w, Msg_GetText(kMsgPlace, 18), Msg_GetText(kMsgPlace, 8)) == kUiOk;
+}
+
+void AddPart_ReArmQuestion(Workspace* w)
+{
+    if (w)
+        runOf(w)->askInexact = 1;
 }
 
 namespace {
@@ -215,7 +358,9 @@ void moveToRefLayers(Workspace* w, PlacedComp* c)
         }
 }
 
-void setTexts(Workspace* w, PlacedComp* c, const char* refdes, const char* devname)
+} // namespace
+
+void AddPart_SetTexts(PlacedComp* c, const char* refdes, const char* devname)
 {
     Comp_SetRefdes(c, refdes);
     Comp_SetDevname(c, devname);
@@ -225,25 +370,46 @@ void setTexts(Workspace* w, PlacedComp* c, const char* refdes, const char* devna
         Item_TextSetString(i, devname ? devname : "");
 }
 
-} // namespace
-
-int AddPart_ConnectPins(Workspace* w, PlacedComp* c, const char* refdes, const char* devname)
+int AddPart_ConnectPins(Workspace* w, PlacedComp* c, const char* refdes, const char* devname, int interactive)
 {
     App_SetModified(w);
-    AddPart_MatchPins(w, c);
+    if (!AddPart_MatchPins(w, c, interactive) && interactive)
+        return 0;
     if (selection(w) && selection(w)->first)
         Xf_EditSelectionQuiet(w, 6, 4);
     Sel_ClearCurrent(w, 0);
-    setTexts(w, c, refdes, devname);
+    AddPart_SetTexts(c, refdes, devname);
     moveToRefLayers(w, c);
     return 1;
 }
 
-// 1 when a placed component has the designator already (case ignored; an empty one never
-// matches); the warning unless a macro plays.
+int AddPart_CreateComponent(Workspace* w, const PlacedComp* ghost, const char* refdes, const char* devname,
+                            int interactive)
+{
+    if (!w || !ghost)
+        return 0;
+    PlacedComp* c = Comp_New(w, Comp_GetPartDef(ghost), ghost->x, ghost->y, ghost->rotation, ghost->mirror,
+                             Comp_GetPins(ghost), nullptr);
+    if (!c)
+        return 0;
+    Undo_PushTag(0);
+    Item_CopyList(w, Comp_GetDevnameTexts(ghost), Comp_GetDevnameTexts(c));
+    Item_CopyList(w, Comp_GetRefdesTexts(ghost), Comp_GetRefdesTexts(c));
+    Item_CopyList(w, Comp_GetItems(ghost), Comp_GetItems(c));
+    Undo_PopTag();
+    if (!AddPart_ConnectPins(w, c, refdes, devname, interactive)) {
+        Comp_Destroy(w, c);
+        return 0;
+    }
+    Comp_Mark(c);
+    Comp_Append(Comp_DesignList(w), c);
+    Disp_DrawComponentEntry(w, c, 0);
+    return 1;
+}
+
 int AddPart_RefdesTaken(Workspace* w, const char* text)
 {
-    if (!text || !*text)
+    if (!w || !text || !*text)
         return 0;
     for (const PlacedComp* c = Comp_DesignList(w)->head; c; c = Comp_GetNext(c)) {
         const char* r = Comp_GetRefdes(w, c);
@@ -259,182 +425,41 @@ int AddPart_RefdesTaken(Workspace* w, const char* text)
     return 0;
 }
 
-int AddPart_NextRefdes(char* text, int size)
-{
-    if (!text || !std::strpbrk(text, "0123456789"))
-        return 0;
-    char* digit = std::strpbrk(text, "0123456789");
-    char* rest = nullptr;
-    const long n = std::strtol(digit, &rest, 10);
-    char tail[64];
-    std::snprintf(tail, sizeof tail, "%s", rest);
-    *digit = '\0';
-    char out[96];
-    std::snprintf(out, sizeof out, "%s%ld%s", text, n + 1, tail);
-    std::snprintf(text, size_t(size), "%s", out);
-    return 1;
-}
-
 namespace {
 
-void endPlacement(Workspace* w)
+bool refdesUsed(Workspace* w, const char* text)
 {
-    AddRun* r = runOf(w);
-    if (r->ghost)
-        Comp_Destroy(w, r->ghost);
-    r->ghost = nullptr;
-    Cur_SetRubberBand(w, nullptr, nullptr, 0);
-    restoreEditorToolbar(w);
-    w->command->done = 1;
-}
-
-// The current part in the design's part list; copied in from the first library that holds it.
-PartDef* designPartOf(Workspace* w)
-{
-    AddRun* r = runOf(w);
-    if (!r->designPart)
-        return nullptr;
-    return r->designPart;
-}
-
-uint8_t startGhost(Workspace* w, const CmdOpCall&)
-{
-    PartDef* part = designPartOf(w);
-    if (!part) {
-        w->command->done = 1;
-        return 0;
+    for (const PlacedComp* c = Comp_DesignList(w)->head; c; c = Comp_GetNext(c)) {
+        const char* r = Comp_GetRefdes(w, c);
+        if (r && *text && strcasecmp(r, text) == 0)
+            return true;
     }
-    AddRun* r = runOf(w);
-    const GeomPoint first = firstPoint(w);
-    Cur_SetRubberBand(w, &first, nullptr, 17);
-    if (r->ghost)
-        Comp_Destroy(w, r->ghost);
-    const WsEditState& e = w->view->editState;
-    r->ghost = Comp_New(w, part, w->view->cursorX, w->view->cursorY, e.angle, e.mirror, part->pins, part->graphics);
-    w->view->editState.centreX = part->anchorX;
-    w->view->editState.centreY = part->anchorY;
-    return 1;
-}
-
-// Names: white space becomes underscores in a device name; a taken designator is refused.
-uint8_t setDevname(Workspace* w, const CmdOpCall& call)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "%s", call.text ? call.text : "");
-    for (char* p = name; *p; ++p)
-        if (std::isspace(static_cast<unsigned char>(*p)))
-            *p = '_';
-    std::snprintf(runOf(w)->devname, sizeof runOf(w)->devname, "%s", name);
-    return 1;
-}
-
-uint8_t setRefdes(Workspace* w, const CmdOpCall& call)
-{
-    if (AddPart_RefdesTaken(w, call.text))
-        return 0;
-    std::snprintf(runOf(w)->refdes, sizeof runOf(w)->refdes, "%s", call.text ? call.text : "");
-    return 1;
-}
-
-uint8_t commitAtPoint(Workspace* w, const CmdOpCall&)
-{
-    AddRun* r = runOf(w);
-    App_SetModified(w);
-    if (AddPart_RefdesTaken(w, r->refdes) || !r->designPart)
-        return 0;
-    Undo_EndStep(w);
-    const GeomPoint at = firstPoint(w);
-    const WsEditState& e = w->view->editState;
-    const double angle = r->ghost ? Comp_GetRotation(r->ghost) : e.angle;
-    const int32_t mirror = r->ghost ? Comp_GetMirror(r->ghost) : e.mirror;
-    PartDef* part = r->designPart;
-    PlacedComp* c = Comp_Create(w, Comp_DesignList(w), part, at.x, at.y, angle, mirror, part->pins, part->graphics);
-    if (!c)
-        return 0;
-    AddPart_ConnectPins(w, c, r->refdes, r->devname);
-    Disp_DrawComponentEntry(w, c, 0);
-    return 1;
-}
-
-uint8_t cancel(Workspace* w, const CmdOpCall&)
-{
-    endPlacement(w);
-    return 1;
-}
-
-// The part to place, by name: the design's part list first, then the libraries (copied in).
-uint8_t setPart(Workspace* w, const CmdOpCall& call)
-{
-    DesignData* d = Dsn_Of(w);
-    if (!d || !call.text)
-        return 0;
-    // STAND-IN: the part libraries' lookup (and the copy into the design) is not built; only the
-    // design's own part list is searched, and a part missing there reports itself.
-    PartDef* part = Part_Find(d->partLibs[0], call.text);
-    if (!part)
-        Svc_StandIn("parts are looked up in the design's part list only; the libraries are not searched");
-    runOf(w)->designPart = part;
-    return part ? 1 : 0;
+    return false;
 }
 
 } // namespace
 
-void AddComp_Command(Workspace* w, int32_t x, int32_t y, int32_t event)
+int AddPart_NextRefdes(char* text, int size)
 {
-    if (!w || !w->command || !w->view)
-        return;
-    Cur_Hide(w);
-    AddRun* r = runOf(w);
-    const GeomPoint p{x, y};
-    switch (event) {
-    case kCmdEventStart:
-        w->command->done = 0;
-        setFirst(w, p);
-        w->view->editState.mirrorAxis = 2;
-        if (macroPlays(w))
-            break;
-        if (!hasNets(w)) {
-            Ui_Warn(w, Msg_GetText(kMsgPlace, 7), Msg_GetText(kMsgPlace, 8));
-            w->command->done = 1;
-        } else if (!r->designPart) {
-            // STAND-IN: the part library dialog is not built; a part chosen by "addcomp_setpart@"
-            // is placed, and without one the command reports itself and ends.
-            Svc_StandIn("the part library dialog is not built: choose the part with addcomp_setpart@");
-            w->command->done = 1;
-        } else {
-            Cmd_RunOp(w, kOpAddCompStart, 0, 0, 0, 0, 0, nullptr);
-        }
-        break;
-    case kCmdEventPoint:
-        setFirst(w, p);
-        if (!macroPlays(w)) {
-            // STAND-IN: the names dialog is not built; the names given by operation are kept and
-            // the part is placed with them, as the dialog's OK would.
-            Svc_StandIn("the part names dialog is not built: the names of addcomp_dev@ and addcomp_refdes@ stand");
-            Cmd_RunOp(w, kOpAddCompOk, 0, 0, 0, 0, 0, nullptr);
-            AddPart_NextRefdes(r->refdes, sizeof r->refdes);
-        }
-        break;
-    case kCmdEventEnd:
-    case kCmdEventBack: endPlacement(w); break;
-    case kCmdEventSuspend: Cur_SetRubberBand(w, nullptr, nullptr, 0); break;
-    case kCmdEventResume: Cur_SetRubberBand(w, &p, nullptr, 17); break;
-    default: break;
-    }
-    if (!w->command->done && event != kCmdEventSuspend) {
-        char text[80];
-        std::snprintf(text, sizeof text, "%s", Msg_GetText(kMsgPlace, 13));
-        showPromptText(w, text);
-    }
-    Cur_Show(w);
+    char* digit = text ? std::strpbrk(text, "0123456789") : nullptr;
+    if (!digit || size <= 1)
+        return 0;
+    char* rest = nullptr;
+    // A run too long for a number saturates; the text still changes, so advancing ends.
+    const long long n = std::strtoll(digit, &rest, 10);
+    char tail[64];
+    std::snprintf(tail, sizeof tail, "%s", rest);
+    *digit = '\0';
+    char out[160];
+    std::snprintf(out, sizeof out, "%s%lld%s", text, n < LLONG_MAX ? n + 1 : 0, tail);
+    std::snprintf(text, size_t(size), "%s", out);
+    return 1;
 }
 
-void AddPart_RegisterOps()
+void AddPart_AdvanceRefdes(Workspace* w, char* text, int size)
 {
-    Cmd_RegisterOp(kOpAddCompStart, startGhost);
-    Cmd_RegisterOp(kOpAddCompDevname, setDevname);
-    Cmd_RegisterOp(kOpAddCompRefdes, setRefdes);
-    Cmd_RegisterOp(kOpAddCompOk, commitAtPoint);
-    Cmd_RegisterOp(kOpAddCompCancel, cancel);
-    Cmd_RegisterOp(10363, setPart);
+    // Bounded: a designator cut by the buffer could name a taken one again and again.
+    for (int guard = 0; w && text && refdesUsed(w, text) && guard < 100000; ++guard)
+        if (!AddPart_NextRefdes(text, size))
+            return;
 }

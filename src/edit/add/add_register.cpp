@@ -4,6 +4,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "edit/add/add_frame.h"
+#include "edit/add/add_part.h"
 #include "edit/add/internal/add_run.h"
 
 namespace {
@@ -40,6 +41,7 @@ constexpr Entry kCommands[] = {
     {kAddCmdDevname, route<Add_DevnameText>},
     {kAddCmdDrillSeq, route<Add_DrillSequence>},
     {kAddCmdComp, route<AddComp_Command>},
+    {kAddCmdPart, route<AddPart_Command>},
 };
 
 uint8_t setEllipseSize(Workspace* w, const CmdOpCall& call)
@@ -61,8 +63,6 @@ uint8_t setPinSeq(Workspace* w, const CmdOpCall& call)
 }
 
 } // namespace
-
-void AddPart_RegisterOps();
 
 void Add_RegisterCommands()
 {

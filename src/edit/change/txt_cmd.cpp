@@ -14,10 +14,16 @@
 #include "display/input/pick.h"
 #include "display/input/sel_current.h"
 #include "display/input/snap_obj.h"
+#include "edit/change/txt_add.h"
 #include "edit/change/txt_change.h"
 #include "edit/edit_services.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit/select/edit_select.h"
+#include "library/font_list.h"
+#include "library/text_dialog.h"
+#include "apertures/dcode_number.h"
+#include "model/aperture_base.h"
+#include "model/font_rec.h"
 #include "model/item.h"
 #include "platform/os/svc_table.h"
 
@@ -103,8 +109,24 @@ int phaseFromModes(const Workspace* w)
     return (bits & kEditModeMultiple) ? kPhaseMultiple : kPhaseSingle;
 }
 
-// The dialog step of the style and font commands. STAND-IN: the text module's style dialog and
-// font list are not built; the step reports itself and ends as their Cancel does.
+// The font of the font change: a stroke font draws with the current D-code.
+void changeFont(Workspace* w)
+{
+    FontRec* font = Font_SelectDialog(w, kFontSortName, 0);
+    if (!font) {
+        Cmd_RunOp(w, kOpTxtClearSel, 0, 0, 0, 0, 0, nullptr);
+        return;
+    }
+    const int kind = Font_TypeFromExtension(font->fileName);
+    if (kind == kFontKindEfn)
+        Cmd_RunOp(w, kOpTxtFont, kind, Dcode_IndexToNumber(Dcode_Current(w)), 0, 0, 0, font->fileName);
+    else
+        Cmd_RunOp(w, kOpTxtFont, kind, 0, 0, 0, 0, font->name);
+}
+
+// The dialog step of the style and font commands: the first picked text's style is shown; OK
+// gives every picked text the style (or the font) chosen, Cancel lets the selection go. While a
+// macro plays the recorded operations follow in its own lines.
 void dialogStep(Workspace* w)
 {
     const TextStyle local = w->settings->textStyle;
@@ -113,9 +135,12 @@ void dialogStep(Workspace* w)
     if (text && Item_TextGetStyle(text))
         w->settings->textStyle = *Item_TextGetStyle(text);
     if (!macroPlays(w)) {
-        Svc_StandIn(commandOf(w) == kTxtCmdStyle ? "the text style dialog is not built: the restyle is cancelled"
-                                                 : "the font list dialog is not built: the font change is cancelled");
-        Cmd_RunOp(w, kOpTxtClearSel, 0, 0, 0, 0, 0, nullptr);
+        if (commandOf(w) == kTxtCmdFont)
+            changeFont(w);
+        else if (TextDlg_StyleText(w))
+            Cmd_RunOp(w, kOpTxtRestyle, 0, 0, 0, 0, 0, nullptr);
+        else
+            Cmd_RunOp(w, kOpTxtClearSel, 0, 0, 0, 0, 0, nullptr);
     }
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
     w->settings->textStyle = local;
@@ -183,8 +208,9 @@ void stylePrompt(Workspace* w)
     Edit_Services().showPrompt(w, text);
 }
 
-// The text and type-over commands pick one text; their dialog and the keyboard editing in place
-// belong to the text module. STAND-IN: not built; the pick is reported and let go.
+// The text commands pick one text and show its style and words ("TEXT_CHG_DLG"): OK gives it the
+// words and the style, Cancel lets it go. Typing over a text in place belongs to the text entry
+// commands. STAND-IN: typing over in place is not built; its pick is reported and let go.
 void pickForText(Workspace* w, int32_t x, int32_t y)
 {
     ChgFrameRun* r = runOf(w);
@@ -195,12 +221,22 @@ void pickForText(Workspace* w, int32_t x, int32_t y)
     if (!Pick_AddAtPoint(w, x, y, Snap_RangeWorld(w), 1, r->filter, selection(w)) || macroPlays(w))
         return;
     const SelItem* first = selection(w)->first;
-    if (first && first->data[1] && Item_TextGetStyle(static_cast<const Item*>(first->data[1])))
-        w->settings->textStyle = *Item_TextGetStyle(static_cast<const Item*>(first->data[1]));
-    Svc_StandIn(commandOf(w) == kTxtCmdTypeOver ? "typing over a text in place is not built: the pick is let go"
-                                                : "the text change dialog is not built: the pick is let go");
-    Disp_DrawSelList(w, selection(w), 0);
-    Sel_ClearCurrent(w, 1);
+    const Item* text = first && first->data[1] ? static_cast<const Item*>(first->data[1]) : nullptr;
+    if (commandOf(w) == kTxtCmdTypeOver || !text) {
+        Svc_StandIn("typing over a text in place is not built: the pick is let go");
+        Disp_DrawSelList(w, selection(w), 0);
+        Sel_ClearCurrent(w, 1);
+        return;
+    }
+    const TextStyle local = w->settings->textStyle;
+    if (Item_TextGetStyle(text))
+        w->settings->textStyle = *Item_TextGetStyle(text);
+    std::string words;
+    if (TextDlg_ChangeText(w, Item_TextGetRaw(text), &words))
+        Cmd_RunOp(w, kOpTxtString, 0, 0, 0, 0, 0, words.c_str());
+    else
+        Cmd_RunOp(w, kOpTxtClearSel, 0, 0, 0, 0, 0, nullptr);
+    w->settings->textStyle = local;
 }
 
 void styleCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
@@ -265,6 +301,7 @@ void Txt_TypeOverCommand(Workspace* w, int32_t x, int32_t y, int32_t event) { ru
 void Txt_RegisterChangeCommands()
 {
     Txt_RegisterChangeOps();
+    Txt_RegisterAddOps();
     Cmd_RegisterInteractive(kTxtCmdStyle, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
         Txt_ChangeStyleCommand(w, x, y, event);
     });

@@ -14,12 +14,12 @@
 #include "edit/layer/lyr_align.h"
 #include "edit/layer/lyr_dialogs.h"
 #include "edit/layer/lyr_remove.h"
+#include "edit/edit_services.h"
 #include "edit/layer/lyr_scale.h"
 #include "edit/layer/org_commands.h"
 #include "edit/select/edit_sel_state.h"
 #include "model/layer.h"
 #include "nc/data/nc_data.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -172,9 +172,13 @@ UiResult scaleProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPar
     } else if ((id == kTemplateField || id == kTargetField) && code == kEnKillFocus) {
         readLayer(d, id, id == kTemplateField ? &run.from : &run.to);
     } else if (id == kTemplateButton || id == kTargetButton) {
-        // STAND-IN: no layer list chooser is built yet (the tool bar's own is a stand-in of the
-        // shell); a layer is chosen by typing its label into the field.
-        Svc_StandIn("the Scale Layer dialog's layer list buttons are not built: type the layer label instead");
+        // The layer chooser: n chooses layer n - 1; a cancelled chooser changes nothing.
+        const int chosen = Edit_Services().chooseLayer(run.w, d);
+        if (chosen > 0) {
+            int32_t* number = id == kTemplateButton ? &run.from : &run.to;
+            *number = chosen - 1;
+            showLayer(d, id == kTemplateButton ? kTemplateField : kTargetField, *number);
+        }
     } else if (id == kOk || id == kIdOk) {
         pressOk(d);
     } else if (id == kCancel || id == kIdCancel) {

@@ -4,6 +4,8 @@
 #include "core/mem_alloc.h"
 #include "display/input/filt_filter.h"
 #include "edit/add/add_frame.h"
+#include "edit/add/add_tools.h"
+#include "edit/arcs/arcs.h"
 #include "edit/trim/trim.h"
 #include "model/sel_item.h"
 #include "model/workspace.h"
@@ -51,6 +53,8 @@ void destroy(Workspace* w)
         return;
     Trim_FreeContext(w);
     Add_FreeRun(w);
+    AddTools_FreeRun(w);
+    Arcs_FreeRun(w);
     w->editSelect = nullptr;
     Filt_Free(w, s->run.editFilter);
     Filt_Free(w, s->run.snapFilter);

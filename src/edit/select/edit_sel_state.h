@@ -14,6 +14,8 @@ struct SelList;
 struct SList;
 struct TrimContext;
 struct AddRun;
+struct AddToolsRun;
+struct ArcsRun;
 
 // The range texts hold 79 characters and the terminator.
 constexpr int kEditRangeTextSize = 80;
@@ -109,6 +111,10 @@ struct EditSelWsState {
     ChgFrameRun change;
     TrimContext* trim; // the running trim command's context; null when none runs
     AddRun* add;       // the Add commands' record (edit/add/internal/add_run.h); null until used
+    // The markers, vias, wires and symbol placement (edit/add/internal/add_tools_run.h) and the
+    // segments-to-arcs conversion (edit/arcs/internal/arcs_run.h); null until used.
+    AddToolsRun* addTools;
+    ArcsRun* arcs;
 };
 
 // The record; null without a workspace.

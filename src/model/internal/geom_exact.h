@@ -11,9 +11,15 @@ namespace geom_exact {
 
 using Wide = __int128;
 
+// dx * dx + dy * dy for differences of two 32-bit coordinates (each square fits 64 bits unsigned);
+// a sum beyond 64 bits (points far outside the coordinate range, such as text laid out at an
+// extreme size) is held at the largest value instead of wrapping.
 inline uint64_t squaredLength(int64_t dx, int64_t dy)
 {
-    return static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy);
+    const uint64_t ax = dx < 0 ? 0 - static_cast<uint64_t>(dx) : static_cast<uint64_t>(dx);
+    const uint64_t ay = dy < 0 ? 0 - static_cast<uint64_t>(dy) : static_cast<uint64_t>(dy);
+    const uint64_t x2 = ax * ax, y2 = ay * ay;
+    return x2 > UINT64_MAX - y2 ? UINT64_MAX : x2 + y2;
 }
 
 // floor(sqrt(v)) exactly: the double estimate is corrected by at most a step or two.

@@ -125,6 +125,7 @@ constexpr int kUndoKindNcElement = 45;
 constexpr int kUndoKindNcPoint = 46;
 constexpr int kUndoKindNcTab = 49;
 constexpr int kUndoKindDrillSeq = 51; // a drill sequence of a symbol (container: the symbol)
+constexpr int kUndoKindSymbolDrill = 52; // a drill hit of a symbol (container: the symbol)
 // Records a change entry of the element before it is changed; nothing without recording.
 void Undo_RecordNcElement(Workspace* w, NcElement* element);
 // Records the mill tab a point of the path held before the NC editor changed it.
@@ -226,6 +227,9 @@ struct SymbolDef;
 // list, with an undo insert (kind 51); null for a null symbol.
 NcDrillSequence* DrillSeq_New(Workspace* w, SymbolDef* symbol, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                               const int32_t words[15]);
+// Appends a drill hit at (x, y) with the drill specification's words to the symbol's list, with an
+// undo insert (kind 52); null for a null symbol.
+NcSymbolDrill* DrillSym_New(Workspace* w, SymbolDef* symbol, int32_t x, int32_t y, const int32_t words[8]);
 // Unlinks the entry (its highlight cleared) with an undo removal (kind 51), freed unless the
 // journal keeps it; the next entry, null when it is not in the symbol's list.
 NcDrillSequence* DrillSeq_Delete(Workspace* w, SymbolDef* symbol, NcDrillSequence* entry);

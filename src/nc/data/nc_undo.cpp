@@ -104,7 +104,39 @@ void registerDrillSeqKind()
     Undo_RegisterKind(kUndoKindDrillSeq, ops);
 }
 
+// Drill hits (kind 52) of a symbol: the container is the symbol, first the record before.
+void registerSymbolDrillKind()
+{
+    UndoKindOps ops = *Undo_KindOps(kUndoKindSymbolDrill);
+    ops.link = [](Workspace*, const UndoEntry* e) {
+        auto* s = as<SymbolDef>(e->container);
+        auto* before = as<NcSymbolDrill>(e->first);
+        List_ChainLink(s->drillFirst, s->drillLast, as<NcSymbolDrill>(e->object), before,
+                       before ? before->next : as<NcSymbolDrill>(s->drillFirst));
+    };
+    ops.unlink = [](Workspace*, const UndoEntry* e) {
+        auto* s = as<SymbolDef>(e->container);
+        List_ChainUnlink(s->drillFirst, s->drillLast, as<NcSymbolDrill>(e->first), as<NcSymbolDrill>(e->object)->next);
+    };
+    ops.freeObject = [](Workspace*, const UndoEntry* e) { Mem_Free(e->object, sizeof(NcSymbolDrill)); };
+    Undo_RegisterKind(kUndoKindSymbolDrill, ops);
+}
+
 } // namespace
+
+NcSymbolDrill* DrillSym_New(Workspace* w, SymbolDef* symbol, int32_t x, int32_t y, const int32_t words[8])
+{
+    if (!symbol)
+        return nullptr;
+    auto* before = static_cast<NcSymbolDrill*>(symbol->drillLast);
+    NcSymbolDrill* record = Nc_AddSymbolDrill(&symbol->drillFirst, &symbol->drillLast, x, y);
+    if (record && words)
+        for (int i = 0; i < 8; ++i)
+            record->words[i] = words[i];
+    if (record)
+        Undo_Record(w, kUndoOpInserted, kUndoKindSymbolDrill, symbol, record, before, nullptr);
+    return record;
+}
 
 NcDrillSequence* DrillSeq_New(Workspace* w, SymbolDef* symbol, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                               const int32_t words[15])
@@ -200,4 +232,5 @@ void NcData_RegisterUndoKinds()
     registerElementKind();
     registerPointKinds();
     registerDrillSeqKind();
+    registerSymbolDrillKind();
 }

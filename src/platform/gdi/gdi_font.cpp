@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SFNT_NAMES_H
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -362,4 +363,26 @@ int Gdi_EnumTrueTypeFaces(int (*callback)(const GdiFaceInfo* face, void* data), 
     if (pattern)
         FcPatternDestroy(pattern);
     return 1;
+}
+
+int Gdi_ReadFontNameString(const char* path, int platform, int language, int nameId, uint16_t* out, int capacity)
+{
+    FT_Library lib = library();
+    FT_Face face = nullptr;
+    if (!lib || !path || !out || capacity < 0 || FT_New_Face(lib, path, 0, &face) != 0)
+        return -1;
+    int result = -1;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count && result < 0; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.platform_id != platform || name.language_id != language ||
+            name.name_id != nameId)
+            continue;
+        const int length = std::min<int>(static_cast<int>(name.string_len / 2), capacity);
+        for (int k = 0; k < length; ++k)
+            out[k] = static_cast<uint16_t>((name.string[2 * k] << 8) | name.string[2 * k + 1]);
+        result = length;
+    }
+    FT_Done_Face(face);
+    return result;
 }

@@ -114,3 +114,9 @@ struct GdiFaceInfo {
     int index;
 };
 int Gdi_EnumTrueTypeFaces(int (*callback)(const GdiFaceInfo* face, void* data), void* data);
+
+// A string of the naming table of a font file (the face at index 0), found by platform,
+// language and name id and read through FreeType's bounded accessors: its 16-bit characters
+// (big-endian in the file) into `out`, at most `capacity` of them. The number of characters, or
+// -1 when the file cannot be read as a font or holds no such string.
+int Gdi_ReadFontNameString(const char* path, int platform, int language, int nameId, uint16_t* out, int capacity);

@@ -11,6 +11,7 @@
 struct PartDef;
 struct PickFilter;
 struct PlacedComp;
+struct SelList;
 struct SList;
 struct Workspace;
 
@@ -38,10 +39,19 @@ struct AddRun {
     TextStyle savedStyle;
     const char* placedText; // "REF" or "DEVNAME" while one is placed, else null
     // Add Part.
-    PlacedComp* ghost;
-    PartDef* workingPart; // the private copy the ghost is made of
-    PartDef* designPart;
+    PartDef* currentPart; // the part chosen to place (in the current library); not owned
+    PlacedComp* ghost;    // follows the cursor or waits at its drop point; in no list
+    PlacedComp* spare;    // the ghost's copy whose image is erased when it moves
+    SelList* ghostList;   // the ghost as the drag list of rubber band 17
+    PartDef* workingPart; // the design's part with its anchor on a pin; shares its lists
+    PartDef* designPart;  // the design's part the working copy stands for
     GeomPoint homeAnchor;
+    GeomPoint dropPoint;  // where a dropped ghost waits
+    int32_t dropped;      // 1 once the ghost was dropped and waits for commit
+    int32_t snapWasOn;    // object snap when placement began
+    int32_t snapBeforeDrag; // object snap while a text of the ghost is dragged
+    int32_t recordingOff; // 1 while placement holds the journal's recording off
+    int32_t libItemKind;  // 1 parts
     char refdes[32];
     char devname[32];
     int32_t askInexact;  // 1 until "Always" answers the inexact-match question

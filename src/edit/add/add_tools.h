@@ -1,0 +1,63 @@
+#pragma once
+// The Add commands of the markers, tooling origins, vias and panel placement, pad snap, and the
+// marker lists they keep.
+//
+// Design markers  alignment points (type 1, value the side 1 top, 2 bottom, 3 both, numbered per
+//                 side from 1) and the mill (type 2) and drill (type 3) tooling origins; they are
+//                 the design's marker list (the panel's in the Panel editor and while NC data of a
+//                 panel is edited), saved with the design; adding one is one undo step.
+// Macro markers   numbered points (type 4, value their size) a macro places and reads back; one
+//                 list per editor sorted by number, in memory only.
+#include <cstdint>
+#include <cstdio>
+
+struct MarkerPoint;
+struct WsMarkerList;
+struct Workspace;
+
+constexpr int32_t kMarkerAlign = 1;
+constexpr int32_t kMarkerMillOrigin = 2;
+constexpr int32_t kMarkerDrillOrigin = 3;
+constexpr int32_t kMarkerMacro = 4;
+
+// The design's marker list of the current editor (the panel's in panel context); null without one.
+WsMarkerList* Edit_MarkerList(Workspace* w);
+// The number a new marker of the type gets: 1 + the highest number of the list's alignment points
+// of the same side for an alignment point, else 0.
+int32_t Marker_NextNumber(const WsMarkerList* list, int32_t type, int32_t side);
+// Appends a marker with an undo insert; number -1 chooses it. Null for a null list.
+MarkerPoint* Marker_Add(Workspace* w, WsMarkerList* list, int32_t type, int32_t value, int32_t number, int32_t x,
+                        int32_t y);
+// The next marker of a type after `after` (from the first when null).
+MarkerPoint* Marker_FindType(const WsMarkerList* list, int32_t type, const MarkerPoint* after);
+// Writes the first `count` alignment points of a side as "x y " pairs in hundredths of a mil
+// (truncated toward zero; y negated when asked). 1, or 0 when writing fails; a null file gives 1.
+int Marker_WriteAlignPoints(std::FILE* file, const WsMarkerList* list, int32_t side, int32_t count, int negateY);
+
+// Operations.
+int Marker_SetAlignSide(Workspace* w, int32_t side);        // "alignpt_side@": 1, 2 or 3
+int Marker_AlignSide(Workspace* w);
+int Marker_ClearAlignPoints(Workspace* w);                  // "alignpt_clear@"
+int Marker_AddMacro(Workspace* w, int32_t number, int32_t x, int32_t y, int32_t size); // "addmarker@"
+int Marker_DeleteMacro(Workspace* w, int32_t number);       // "delmarker@": 0 without it
+int Marker_ClearMacro(Workspace* w);                        // "clearmarkers@"
+int Marker_SetCurrent(Workspace* w, int32_t number);        // "currentmarker@": 0 without it
+const WsMarkerList* Marker_MacroList(Workspace* w);         // the current editor's
+const MarkerPoint* Marker_CurrentMacro(Workspace* w);
+int Marker_HasMacroMarkers(Workspace* w);
+void Marker_ClearAllMacro(Workspace* w);
+int32_t Marker_MacroSize(const MarkerPoint* marker);
+
+// Interactive commands (events of cmd_command.h): Add Alignment Pins (kind 1), the mill (2) and
+// drill (3) origins.
+void Add_Alignment(Workspace* w, int32_t x, int32_t y, int32_t event, int kind);
+
+// Add Symbol: the symbol of library 0 that the next placements take (the chooser's answer), and
+// the floating symbol's rotation (turned by the view's rotation step, "add_symbinst_turn@").
+int AddSym_SetSymbolName(Workspace* w, const char* name);
+double AddSym_FloatingRotation(Workspace* w);
+
+// Registers the commands and operations of this header's files.
+void AddTools_RegisterCommands();
+// Frees the workspace's record (its macro markers and the floating symbol).
+void AddTools_FreeRun(Workspace* w);

@@ -1,0 +1,38 @@
+#pragma once
+// The workspace's record of the markers, pad snap, vias and symbol placement: what they keep
+// between commands (the alignment side, the macro markers of each editor) and what a running one
+// of them holds. Made on first use, freed with the workspace (AddTools_FreeRun).
+#include <cstdint>
+
+#include "core/app_workspace.h"
+
+struct Item;
+struct Layer;
+struct MarkerPoint;
+struct Net;
+struct SymbolInstance;
+
+struct AddToolsRun {
+    int32_t alignSide = 3;     // side of new alignment points: 1 top, 2 bottom, 3 both ("Thru")
+    int32_t savedSnap = 0;     // object snap at the start of the running marker command
+    // Macro markers: one list per editor, sorted by number, and each editor's current marker.
+    WsMarkerList macro[kEditorCount] = {};
+    MarkerPoint* current[kEditorCount] = {};
+    // Add Symbol: the floating instance (owned while the command runs) and its rotation.
+    SymbolInstance* floating = nullptr;
+    double floatingRotation = 0;
+    char symbolName[32] = {};
+    // Add Wire: the wire's net, the LINE of the piece under construction and what it was started
+    // with, and the vertex count of the last connection (the point undo stops there).
+    Net* wireNet = nullptr;
+    Item* piece = nullptr;
+    Layer* pieceLayer = nullptr;
+    int32_t pieceAperture = 0;
+    int32_t undoFloor = 0;
+};
+
+namespace addtools {
+
+AddToolsRun* runOf(Workspace* w); // null without a workspace
+
+} // namespace addtools

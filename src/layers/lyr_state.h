@@ -1,0 +1,13 @@
+#pragma once
+// The layer commands' record of a workspace: what their operations keep between calls.
+#include "layers/lyr_order.h"
+
+struct Workspace;
+
+struct LyrWsState {
+    LayerOrderList kept; // the order list of the reorder operations, from init to apply
+};
+
+// Made on first use through its service slot; null without a workspace.
+LyrWsState* LyrCmd_State(Workspace* w);
+void LyrCmd_RegisterState();

@@ -1,0 +1,592 @@
+// Markers and tooling origins (numbering per side, the tester's alignment pairs, the macro marker
+// list, a second origin refused, undo), and pad snap of a layer offset by 3 mil onto its master.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "display/input/sel_current.h"
+#include "dispatch/cmd_command.h"
+#include "model/aperture_base.h"
+#include "model/item.h"
+#include "model/list.h"
+#include "model/net.h"
+#include "model/vertex.h"
+#include "model/via.h"
+#include "model/part_def.h"
+#include "nc/data/nc_data.h"
+#include "panel/data/pnl_data.h"
+#include "edit/add/add_tools.h"
+#include "edit/layer/lyr_padsnap.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/layer.h"
+#include "model/marker_point.h"
+#include "model/net_node.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
+#include "edit_road_fixture.h"
+
+namespace add_tools_test {
+
+class AddToolsTest : public EditRoadTest {
+protected:
+    void registerCommands() override { AddTools_RegisterCommands(); }
+    // The design file module frees the design's markers with the design; it is not linked here.
+    void TearDown() override
+    {
+        for (WsMarkerList& list : w_->markers)
+            Mark_FreeList(&list);
+        EditRoadTest::TearDown();
+    }
+    void pt(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }
+    void end() { Cmd_SendEvent(w_, 0, 0, kCmdEventEnd); }
+    WsMarkerList* design() { return &w_->markers[kEditorCam]; }
+    // "type:side:number" of every marker of a list.
+    std::string dump(const WsMarkerList* list)
+    {
+        std::string s;
+        for (const MarkerPoint* m = Mark_First(*list); m; m = m->next)
+            s += std::to_string(m->kind) + ":" + std::to_string(m->group) + ":" + std::to_string(m->sequence) + " ";
+        return s;
+    }
+    std::string macroNumbers()
+    {
+        std::string s;
+        for (const MarkerPoint* m = Mark_First(*Marker_MacroList(w_)); m; m = m->next)
+            s += std::to_string(m->sequence) + " ";
+        return s;
+    }
+    std::string written(int32_t side, int32_t count, int negate)
+    {
+        std::FILE* f = std::tmpfile();
+        EXPECT_EQ(Marker_WriteAlignPoints(f, design(), side, count, negate), 1);
+        std::rewind(f);
+        char buffer[256] = {};
+        const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+        std::fclose(f);
+        return std::string(buffer, n);
+    }
+};
+
+TEST_F(AddToolsTest, AlignmentPointsAreNumberedPerSide)
+{
+    w_->editorMode = kEditorFlyingProbe;
+    Cmd_Start(w_, 1168);
+    EXPECT_EQ(Marker_AlignSide(w_), 3);
+    Cmd_RunOp(w_, 10515, 1, 0, 0, 0, 0, nullptr);
+    pt(0, 0);
+    pt(1000, 0);
+    pt(2000, 0);
+    Cmd_RunOp(w_, 10515, 2, 0, 0, 0, 0, nullptr);
+    pt(0, 5000);
+    pt(1000, 5000);
+    end();
+    EXPECT_EQ(dump(design()), "1:1:1 1:1:2 1:1:3 1:2:1 1:2:2 ");
+    EXPECT_EQ(w_->command->commandId, 0);
+}
+
+TEST_F(AddToolsTest, EachAlignmentPointIsOneUndoStep)
+{
+    Cmd_Start(w_, 1168);
+    pt(0, 0);
+    pt(1000, 0);
+    end();
+    Undo_UndoStep(w_);
+    EXPECT_EQ(dump(design()), "1:3:1 ");
+    Undo_RedoStep(w_);
+    EXPECT_EQ(dump(design()), "1:3:1 1:3:2 ");
+}
+
+TEST_F(AddToolsTest, AlignmentPointsAreWrittenAsTheTestersPairs)
+{
+    Marker_Add(w_, design(), kMarkerAlign, 1, -1, 12700000, -6350000); // 1 inch, -0.5 inch
+    Marker_Add(w_, design(), kMarkerAlign, 2, -1, 51, 51);             // 0.004 mil
+    Marker_Add(w_, design(), kMarkerMillOrigin, 1, -1, 7, 7);
+    Marker_Add(w_, design(), kMarkerAlign, 1, -1, -127, 254);
+    EXPECT_EQ(written(1, 5, 0), "100000 -50000 -1 2 ");
+    EXPECT_EQ(written(1, 5, 1), "100000 50000 -1 -2 ");
+    EXPECT_EQ(written(1, 1, 0), "100000 -50000 ");
+    EXPECT_EQ(written(2, 5, 0), "0 0 ");
+    EXPECT_EQ(written(3, 5, 0), "");
+    EXPECT_EQ(Marker_WriteAlignPoints(nullptr, design(), 1, 5, 0), 1);
+}
+
+TEST_F(AddToolsTest, ClearingAlignmentPointsKeepsTheOriginsAndIsNotUndoable)
+{
+    Marker_Add(w_, design(), kMarkerAlign, 1, -1, 0, 0);
+    Marker_Add(w_, design(), kMarkerDrillOrigin, 3, -1, 0, 0);
+    Marker_Add(w_, design(), kMarkerAlign, 2, -1, 0, 0);
+    EXPECT_EQ(Cmd_RunOp(w_, 10527, 0, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(dump(design()), "3:3:0 ");
+    Undo_UndoStep(w_);
+    EXPECT_EQ(dump(design()), "3:3:0 ");
+}
+
+TEST_F(AddToolsTest, ASecondMillOriginIsRefused)
+{
+    ASSERT_NE(Layer_FindByType(w_->layers, kLayerTypeNc), nullptr);
+    UiResponder_AnswerBox("*", kIdNo); // do not apply the origin to the NC data
+    Cmd_Start(w_, 255);
+    pt(5000, 6000);
+    EXPECT_EQ(w_->command->commandId, 0); // one pick adds the origin and ends
+    EXPECT_EQ(dump(design()), "2:3:0 ");
+    Cmd_Start(w_, 255);
+    EXPECT_EQ(w_->command->commandId, 0); // refused at the start
+    EXPECT_EQ(dump(design()), "2:3:0 ");
+    // The drill origin is a kind of its own.
+    UiResponder_AnswerBox("*", kIdNo);
+    Cmd_Start(w_, 256);
+    pt(1, 2);
+    EXPECT_EQ(dump(design()), "2:3:0 3:3:0 ");
+}
+
+TEST_F(AddToolsTest, MacroMarkersStaySortedAndMoveInPlace)
+{
+    Cmd_RunOp(w_, 10517, 5, 100, 100, 10, 0, nullptr);
+    Cmd_RunOp(w_, 10517, 2, 200, 200, 10, 0, nullptr);
+    Cmd_RunOp(w_, 10517, 9, 300, 300, 10, 0, nullptr);
+    EXPECT_EQ(macroNumbers(), "2 5 9 ");
+    Cmd_RunOp(w_, 10517, 5, 111, 222, 20, 0, nullptr);
+    EXPECT_EQ(macroNumbers(), "2 5 9 ");
+    const MarkerPoint* five = Marker_CurrentMacro(w_);
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->x, 111);
+    EXPECT_EQ(Marker_MacroSize(five), 20);
+    EXPECT_EQ(Cmd_RunOp(w_, 10520, 9, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Cmd_RunOp(w_, 10518, 9, 0, 0, 0, 0, nullptr), 1); // the current one, and last
+    EXPECT_EQ(Marker_CurrentMacro(w_)->sequence, 2);
+    EXPECT_EQ(Cmd_RunOp(w_, 10518, 7, 0, 0, 0, 0, nullptr), 0);
+    EXPECT_EQ(Cmd_RunOp(w_, 10520, 7, 0, 0, 0, 0, nullptr), 0);
+    EXPECT_EQ(Marker_CurrentMacro(w_)->sequence, 2);
+    Cmd_RunOp(w_, 10517, 12, 0, 0, 1, 0, nullptr);
+    EXPECT_EQ(macroNumbers(), "2 5 12 ");
+    EXPECT_EQ(Marker_HasMacroMarkers(w_), 1);
+    Cmd_RunOp(w_, 10519, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(Marker_HasMacroMarkers(w_), 0);
+    EXPECT_EQ(Marker_CurrentMacro(w_), nullptr);
+    EXPECT_TRUE(Mark_First(*design()) == nullptr); // design markers are a list of their own
+}
+
+// Pad snap: slave flashes 3 mil off the master's pads.
+class PadSnapTest : public AddToolsTest {
+protected:
+    static constexpr int32_t kMil = 12700;
+    void prepare() override
+    {
+        master_ = Layer_GetOrCreate(w_->layers, 30);
+        slave_ = Layer_GetOrCreate(w_->layers, 31);
+        Undo_PushTag(0);
+        for (int32_t x : {0, 1000000, 2000000})
+            Node_Create(w_, Dsn_Of(w_)->freeNodes, x, 0, master_, 7, nullptr, 1);
+        slaves_.push_back(Node_Create(w_, Dsn_Of(w_)->freeNodes, 3 * kMil, 0, slave_, 7, nullptr, 1));
+        slaves_.push_back(Node_Create(w_, Dsn_Of(w_)->freeNodes, 1000000, 3 * kMil, slave_, 7, nullptr, 1));
+        slaves_.push_back(Node_Create(w_, Dsn_Of(w_)->freeNodes, 2000000, 0, slave_, 7, nullptr, 1)); // exactly on
+        Undo_PopTag();
+        Undo_EndStep(w_);
+    }
+    std::string positions()
+    {
+        std::string s;
+        for (const NetNode* n : slaves_)
+            s += "(" + std::to_string(n->x) + "," + std::to_string(n->y) + ")";
+        return s;
+    }
+    Layer* master_ = nullptr;
+    Layer* slave_ = nullptr;
+    std::vector<NetNode*> slaves_;
+};
+
+TEST_F(PadSnapTest, FlashesWithinTheToleranceMoveOntoTheMasterAsOneUndoStep)
+{
+    const std::string before = positions();
+    EXPECT_EQ(SnapPad_Run(w_, 30, 31, 2 * kMil), 0); // 3 mil is beyond 2
+    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(Cmd_RunOp(w_, 10635, 30, 31, 4 * kMil, 0, 0, nullptr), 1);
+    EXPECT_EQ(positions(), "(0,0)(1000000,0)(2000000,0)");
+    Undo_UndoStep(w_);
+    EXPECT_EQ(positions(), before);
+    Undo_RedoStep(w_);
+    EXPECT_EQ(positions(), "(0,0)(1000000,0)(2000000,0)");
+}
+
+TEST_F(PadSnapTest, MissingLayersOrAMasterWithoutPadsDoNothing)
+{
+    EXPECT_EQ(SnapPad_Run(w_, 30, 99, 4 * kMil), 0);
+    EXPECT_EQ(SnapPad_Run(w_, 99, 31, 4 * kMil), 0);
+    Layer_GetOrCreate(w_->layers, 32);
+    EXPECT_EQ(SnapPad_Run(w_, 32, 31, 4 * kMil), 0);
+}
+
+TEST(PadSnapTolerance, TheSavedTextIsReadBackWhole)
+{
+    EXPECT_EQ(SnapPad_ParseTolerance("12.5"), 158750); // not cut to "12."
+    EXPECT_EQ(SnapPad_ParseTolerance("2.5"), 31750);
+    EXPECT_EQ(SnapPad_ParseTolerance("2"), 25400);
+    EXPECT_EQ(SnapPad_ParseTolerance("mils"), 25400);
+    EXPECT_EQ(SnapPad_ParseTolerance("-3"), 25400);
+    EXPECT_EQ(SnapPad_ParseTolerance("1e30"), 25400);
+    EXPECT_EQ(SnapPad_ParseTolerance(nullptr), 25400);
+}
+
+} // namespace
+
+namespace add_tools_test {
+
+// Add Via over tracks of nets: pads of 50,000 units (the via padstack's pads at D-codes 10-12).
+class AddViaTest : public AddToolsTest {
+protected:
+    void prepare() override
+    {
+        if (!w_->dcodeTable) {
+            own_ = Dcode_NewTable();
+            ASSERT_TRUE(own_->SetCapacity(64));
+            w_->dcodeTable = own_;
+        }
+        Undo_PushTag(0);
+        for (int32_t index : {10, 11, 12, 13}) {
+            Aperture* ap = Ap_NewOfType(kApTypeRound);
+            ASSERT_TRUE(ap->SetSizeX(50000));
+            Dcode_PutAt(w_->dcodeTable, index, &ap);
+        }
+        Undo_PopTag();
+        w_->view->currentPadstack = d_.viaPad;
+        a_ = makeNet("NETA", {{0, 500000}, {0, 1000000}});
+        b_ = makeNet("NETB", {{-1000000, 1000000}, {-1000000, 2000000}});
+        c_ = makeNet("NETC", {{1000000, 1000000}, {1000000, 2000000}});
+        Undo_EndStep(w_);
+    }
+    void TearDown() override
+    {
+        if (own_) {
+            w_->dcodeTable = nullptr;
+            Dcode_FreeTable(own_);
+        }
+        AddToolsTest::TearDown();
+    }
+    Net* makeNet(const char* name, std::vector<GeomPoint> points)
+    {
+        Undo_PushTag(0);
+        Net* n = Net_FindOrCreate(w_, name);
+        SList* v = Node_NewList();
+        for (GeomPoint p : points)
+            Vtx_Append(v, p.x, p.y, 0);
+        DrawAttr attr{d_.top, 13, 0, 20000};
+        Item_CreateLine(w_, n->objects, v, &attr, n, 1);
+        Undo_PopTag();
+        return n;
+    }
+    int vias(const Net* n) { return n->vias->count; }
+    DcodeTable* own_ = nullptr;
+    Net* a_ = nullptr;
+    Net* b_ = nullptr;
+    Net* c_ = nullptr;
+};
+
+TEST_F(AddViaTest, AViaOnOneNetJoinsItAndOneOnNoneIsFree)
+{
+    const int freeBefore = Dsn_Of(w_)->freeVias->count;
+    Cmd_Start(w_, 202);
+    pt(0, 700000);       // on NETA's track
+    pt(5000000, 5000000); // on nothing
+    end();
+    EXPECT_EQ(vias(a_), 1);
+    EXPECT_EQ(Dsn_Of(w_)->freeVias->count, freeBefore + 1);
+}
+
+TEST_F(AddViaTest, AViaJoiningTwoNetsMergesThemIntoTheLastFoundAsOneUndoStep)
+{
+    Undo_PushTag(0);
+    makeNet("NETA", {{0, 1000000}, {-1000000, 1000000}}); // NETA reaches (-500,000, 1,000,000)
+    Undo_PopTag();
+    UiResponder_AnswerDialog("ADDVIA_DLG"); // OK
+    Cmd_Start(w_, 202);
+    pt(-1000000, 1000000); // the end of NETB's track on NETA's new track
+    end();
+    // Found in reference-list order, NETB's track before NETA's new one: NETA survives.
+    EXPECT_EQ(Net_FindByName(w_, "NETB"), nullptr);
+    Net* merged = Net_FindByName(w_, "NETA");
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->objects->count, 3);
+    EXPECT_EQ(vias(merged), 1);
+    Undo_UndoStep(w_);
+    ASSERT_NE(Net_FindByName(w_, "NETB"), nullptr);
+    EXPECT_EQ(Net_FindByName(w_, "NETB")->objects->count, 1);
+    EXPECT_EQ(Net_FindByName(w_, "NETA")->objects->count, 2);
+    EXPECT_EQ(Net_FindByName(w_, "NETA")->vias->count, 0);
+    Undo_RedoStep(w_);
+    EXPECT_EQ(Net_FindByName(w_, "NETB"), nullptr);
+    EXPECT_EQ(Net_FindByName(w_, "NETA")->vias->count, 1);
+}
+
+TEST_F(AddViaTest, CancelInTheMergeDialogAddsNothing)
+{
+    Undo_PushTag(0);
+    makeNet("NETC", {{-1000000, 1500000}, {1000000, 1500000}});
+    Undo_PopTag();
+    UiResponder_Press(UiResponder_AnswerDialog("ADDVIA_DLG"), kIdCancel);
+    Cmd_Start(w_, 202);
+    pt(-1000000, 1500000);
+    end();
+    EXPECT_EQ(vias(b_), 0);
+    EXPECT_EQ(vias(c_), 0);
+    EXPECT_NE(Net_FindByName(w_, "NETB"), nullptr);
+    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+}
+
+} // namespace
+
+namespace add_tools_test {
+
+// The Symbol editor's border and drills, and the panel's step images and symbols.
+class AddPanelTest : public AddToolsTest {
+protected:
+    // The NC and panel data: their journal kinds (after the fixture registered the model's), the
+    // panel's slot and the freeing of symbol drills.
+    void prepare() override
+    {
+        NcData_RegisterServices();
+        NcData_AddModelServices();
+        PnlData_RegisterServices();
+        PnlData_AddModelServices();
+        symbol_ = Dsn_Of(w_)->editSymbol;
+        ASSERT_NE(symbol_, nullptr);
+    }
+    int drills()
+    {
+        int n = 0;
+        for (auto* d = static_cast<NcSymbolDrill*>(symbol_->drillFirst); d; d = d->next)
+            ++n;
+        return n;
+    }
+    int images() { return Pnl_Of(w_) ? Pnl_Of(w_)->images.count : 0; }
+    SymbolDef* symbol_ = nullptr;
+};
+
+TEST_F(AddPanelTest, BorderCornersInEitherOrderGiveTheSameBox)
+{
+    Cmd_Start(w_, 231);
+    pt(5000, 7000);
+    pt(1000, 2000);
+    EXPECT_EQ(symbol_->outline.xmin, 1000);
+    EXPECT_EQ(symbol_->outline.ymin, 2000);
+    EXPECT_EQ(symbol_->outline.xmax, 5000);
+    EXPECT_EQ(symbol_->outline.ymax, 7000);
+    pt(0, 0);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack); // back to the first corner
+    EXPECT_EQ(w_->command->commandId, 231);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(w_->command->commandId, 0);
+}
+
+TEST_F(AddPanelTest, EachDrillHitIsOneUndoStep)
+{
+    Cmd_Start(w_, 230);
+    pt(100, 100);
+    pt(200, 100);
+    end();
+    EXPECT_EQ(drills(), 2);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(drills(), 1);
+    Undo_RedoStep(w_);
+    EXPECT_EQ(drills(), 2);
+}
+
+TEST_F(AddPanelTest, TheFirstStepImageSetsTheDatumToTheBordersLowerLeft)
+{
+    DesignData* d = Dsn_Of(w_);
+    d->anchorPresent = 0;
+    d->originX = d->originY = 0;
+    SList* border = d->border;
+    d->border = Vtx_ListFromBox(Box{100000, 900000, 800000, 200000});
+    Cmd_Start(w_, 266);
+    EXPECT_EQ(d->anchorPresent, 1);
+    EXPECT_EQ(d->originX, 100000);
+    EXPECT_EQ(d->originY, 200000);
+    const int before = images();
+    pt(5000000, 0);
+    pt(6000000, 0);
+    end();
+    EXPECT_EQ(images(), before + 2);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(images(), before + 1);
+    Undo_RedoStep(w_);
+    EXPECT_EQ(images(), before + 2);
+    Vtx_FreeList(d->border, 1);
+    d->border = border;
+}
+
+TEST_F(AddPanelTest, ASymbolTurnedTwiceByNinetyIsPlacedAtOneHundredEighty)
+{
+    SymbolLib* lib = Dsn_Of(w_)->symbolLibs[0];
+    ASSERT_NE(lib, nullptr);
+    SymbolDef* fid = Sym_NewNamed("FID", 0, 0);
+    (lib->last ? lib->last->next : lib->first) = fid;
+    lib->last = fid;
+    AddSym_SetSymbolName(w_, "FID");
+    w_->settings->viewRotation = 90;
+    Cmd_Start(w_, 265);
+    Cmd_RunOp(w_, 11081, 0, 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(w_, 11081, 0, 0, 0, 0, 0, nullptr);
+    pt(300000, 400000);
+    end();
+    PanelContext* panel = Pnl_Of(w_);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->lastSymbol, nullptr);
+    EXPECT_EQ(panel->lastSymbol->symbol, fid);
+    EXPECT_DOUBLE_EQ(panel->lastSymbol->rotation, 180.0);
+    EXPECT_EQ(panel->lastSymbol->x, 300000);
+    Undo_UndoStep(w_);
+    EXPECT_TRUE(panel->lastSymbol == nullptr || panel->lastSymbol->symbol != fid);
+}
+
+} // namespace
+
+namespace add_tools_test {
+
+// Add Wire on a copper layer of its own with tracks of nets X and Y.
+class AddWireTest : public AddToolsTest {
+protected:
+    void prepare() override
+    {
+        layer_ = Layer_GetOrCreate(w_->layers, 45);
+        layer_->type = 0;
+        w_->drawAttr->layer = layer_;
+        w_->drawAttr->aperture = -1;
+        w_->drawAttr->width = 1000;
+        Undo_PushTag(0);
+        x_ = net("X", {{0, 0}, {1000000, 0}});
+        y_ = net("Y", {{0, 200000}, {1000000, 200000}});
+        Undo_PopTag();
+    }
+    Net* net(const char* name, std::vector<GeomPoint> pts)
+    {
+        Net* n = Net_FindOrCreate(w_, name);
+        SList* v = Node_NewList();
+        for (GeomPoint p : pts)
+            Vtx_Append(v, p.x, p.y, 0);
+        DrawAttr a{layer_, -1, 0, 1000};
+        Item_CreateLine(w_, n->objects, v, &a, n, 1);
+        return n;
+    }
+    static std::string path(const Item* it)
+    {
+        std::string s;
+        for (const Vertex* v = Vtx_First(Item_GetVertices(it)); v; v = Vtx_Next(v))
+            s += "(" + std::to_string(v->x) + "," + std::to_string(v->y) + ")";
+        return s;
+    }
+    int nets()
+    {
+        int n = 0;
+        for (Net* net = Dsn_Of(w_)->nets.head; net; net = net->next)
+            ++n;
+        return n;
+    }
+    Layer* layer_ = nullptr;
+    Net* x_ = nullptr;
+    Net* y_ = nullptr;
+};
+
+TEST_F(AddWireTest, AWireCrossingATrackMergedIntoTheOtherNetGetsAJunctionInBoth)
+{
+    const int before = nets();
+    UiResponder_SetCheck(UiResponder_AnswerDialog("MERGE_NET_DLG"), 1001, 1);
+    Cmd_Start(w_, 200);
+    pt(500000, -100000);
+    pt(500000, 100000); // crosses X at (500000, 0)
+    end();
+    ASSERT_EQ(Net_FindByName(w_, "X"), x_);
+    ASSERT_EQ(x_->objects->count, 2);
+    EXPECT_EQ(path(Item_First(x_->objects)), "(0,0)(500000,0)(1000000,0)");
+    EXPECT_EQ(path(Item_Last(x_->objects)), "(500000,-100000)(500000,0)(500000,100000)");
+    EXPECT_EQ(nets(), before); // the wire's own net merged away
+}
+
+TEST_F(AddWireTest, KeepingTheWiresNetMovesTheTrackIntoIt)
+{
+    UiResponder_AnswerDialog("MERGE_NET_DLG"); // the first choice: the wire's net
+    Cmd_Start(w_, 200);
+    pt(500000, -100000);
+    pt(500000, 100000);
+    end();
+    EXPECT_EQ(Net_FindByName(w_, "X"), nullptr);
+}
+
+TEST_F(AddWireTest, ASegmentReachingTwoNetsOrACancelledMergeIsDropped)
+{
+    const int before = nets();
+    Cmd_Start(w_, 200);
+    pt(500000, -100000);
+    pt(500000, 300000); // X and Y
+    end();
+    EXPECT_EQ(nets(), before);
+    EXPECT_EQ(x_->objects->count, 1);
+    EXPECT_EQ(y_->objects->count, 1);
+    UiResponder_Press(UiResponder_AnswerDialog("MERGE_NET_DLG"), kIdCancel);
+    Cmd_Start(w_, 200);
+    pt(500000, -100000);
+    pt(500000, 100000);
+    end();
+    EXPECT_EQ(nets(), before);
+    EXPECT_EQ(path(Item_First(x_->objects)), "(0,0)(1000000,0)");
+}
+
+TEST_F(AddWireTest, AWireStartedOnATrackContinuesItsNetAndAnNcLayerTakesNone)
+{
+    Cmd_Start(w_, 200);
+    pt(1000000, 0); // the end of X's track
+    pt(1000000, -300000);
+    pt(1200000, -300000);
+    end();
+    ASSERT_EQ(x_->objects->count, 2);
+    EXPECT_EQ(path(Item_Last(x_->objects)), "(1000000,0)(1000000,-300000)(1200000,-300000)");
+    layer_->type = kLayerTypeNc;
+    Cmd_Start(w_, 200);
+    EXPECT_EQ(w_->command->commandId, 0);
+}
+
+} // namespace
+
+namespace add_tools_test {
+
+TEST_F(AddWireTest, ChangingTheLayerBetweenTwoPointsPlacesAViaAndStartsANewPiece)
+{
+    w_->view->currentPadstack = d_.viaPad;
+    Layer* other = Layer_GetOrCreate(w_->layers, 46);
+    other->type = 0;
+    Cmd_Start(w_, 200);
+    pt(1000000, 0);
+    pt(1000000, -300000);
+    w_->drawAttr->layer = other;
+    pt(1300000, -300000);
+    end();
+    ASSERT_EQ(x_->objects->count, 3);
+    EXPECT_EQ(path(Item_Last(x_->objects)), "(1000000,-300000)(1300000,-300000)");
+    EXPECT_EQ(Item_GetLayer(Item_Last(x_->objects)), other);
+    ASSERT_EQ(x_->vias->count, 1);
+    EXPECT_EQ(Via_First(x_->vias)->x, 1000000);
+    EXPECT_EQ(Via_First(x_->vias)->y, -300000);
+}
+
+TEST_F(AddWireTest, PointUndoStopsAtTheLastConnection)
+{
+    UiResponder_SetCheck(UiResponder_AnswerDialog("MERGE_NET_DLG"), 1001, 1); // X survives
+    Cmd_Start(w_, 200);
+    pt(500000, -100000);
+    pt(500000, -50000);
+    pt(600000, -50000);
+    EXPECT_EQ(w_->command->stepUndoOffered, 1);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventUndo);
+    pt(500000, 100000); // crosses X: the connection
+    EXPECT_EQ(w_->command->stepUndoOffered, 0);
+    pt(700000, 100000);
+    EXPECT_EQ(w_->command->stepUndoOffered, 1);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventUndo);
+    EXPECT_EQ(w_->command->stepUndoOffered, 0);
+    end();
+    EXPECT_EQ(path(Item_Last(x_->objects)), "(500000,-100000)(500000,-50000)(500000,0)(500000,100000)");
+}
+
+} // namespace
