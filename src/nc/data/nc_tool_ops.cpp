@@ -13,6 +13,7 @@
 #include "model/units.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_services.h"
 #include "nc/data/nc_tool_table.h"
 
 namespace {
@@ -381,12 +382,7 @@ void NcTool_ClearDisplayAperture(Workspace* w, const CapDef* aperture)
                 NcTool_SetDisplayAperture(t, nullptr);
 }
 
-int32_t NcTool_ColourForNumber(int32_t n)
-{
-    // STAND-IN: the display orders its palette by weight for these colours; until it offers that
-    // order, tools take the palette entries in index order.
-    return static_cast<int32_t>(std::llabs(int64_t {n}) % 16);
-}
+int32_t NcTool_ColourForNumber(int32_t n) { return Nc_Services().colourForNumber(n); }
 
 void NcTool_FormatToolLabel(Workspace* w, const NcToolTable* table, int32_t number, char* buffer, size_t size)
 {
