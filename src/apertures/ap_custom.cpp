@@ -19,6 +19,7 @@
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/item_ops.h"
+#include "nc/data/nc_data.h"
 #include "platform/kyvexpe/poly_wrap.h"
 
 namespace {
@@ -292,8 +293,8 @@ void ApCustom_ReleaseDefinition(Workspace* w, const CapDef* def)
     for (int32_t i = Dcode_FindCustom(t, def); i >= 0; i = Dcode_FindCustom(t, def))
         if (!Dcode_Remove(t, i))
             break;
-    // STAND-IN: NC tools that show their hits with the definition keep it until the NC tool
-    // tables exist as records.
+    // NC tools that show their hits with the definition show them without one.
+    NcTool_ClearDisplayAperture(w, def);
 }
 
 const SList* ApCustom_DefinitionItems(const CapDef* def) { return Obj_CapDefItems(def); }

@@ -18,6 +18,8 @@
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_state.h"
 #include "designfile/internal/dsn_swap.h"
+#include "model/list.h"
+#include "nc/data/nc_data.h"
 #include "platform/os/os_path.h"
 
 namespace {
@@ -69,17 +71,25 @@ bool readToolsAndLayers(DsnLoad* L)
 bool readDefaults(Workspace* w, DsnLexer* lex, bool apply, bool report)
 {
     DsnLoad load = Dsn_NewLoad(w, lex);
-    // The defaults' tool tables replace the design's.
-    auto& kept = Dsn_KeptOf(w)->sections;
-    kept.erase(std::remove_if(kept.begin(), kept.end(),
-                              [](const DsnKeptSection& k) { return k.slot == kDsnHookNcTables; }),
-               kept.end());
+    // The defaults' tool tables replace the design's: they are read into the emptied list, and the
+    // design's go once the read has succeeded (they come back when it fails).
+    SList* tables = NcTool_GetTableList(w);
+    SList old = tables ? *tables : SList{};
+    if (tables)
+        *tables = SList{};
     bool ok = readToolsAndLayers(&load);
     if (ok) {
         lex->seek(0);
         ok = Dsn_ReadSettings(&load) && !lex->failed();
     }
     Dsn_FreeTextStyleList(&load);
+    if (tables && !ok) {
+        SList read = *tables;
+        *tables = old;
+        NcTool_ReplaceTables(w, &read);
+    } else {
+        NcTool_ReplaceTables(w, &old);
+    }
     if (!ok)
         return false;
     *w->drawAttr = load.attr;

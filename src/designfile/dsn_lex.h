@@ -46,11 +46,21 @@ enum DsnQuoteMode : int {
 // What one open keeps beside its tokens. Every load state of an open reads through the open's
 // lexer (the section hooks make load states of their own), so the open's progress meter and its
 // notices are kept with the lexer rather than in any one load state.
+// A display aperture named by a tool of a table read by the open, looked up once the file's custom
+// apertures are read.
+struct NcToolTable;
+struct DsnNcToolAperture {
+    NcToolTable* table;
+    int32_t tool;
+    std::string name;
+};
+
 struct DsnOpenState {
     bool meterShown = false;    // this open drives the progress meter
     int32_t meterCounter = 0;   // records since the position was last looked at
     int32_t meterPercent = 0;   // the share last reported
     bool badImageIndex = false; // a record named a step-and-repeat image that is not in use
+    std::vector<DsnNcToolAperture> ncToolApertures;
 };
 
 // Bytes a lexer reads at a time from a source that does not lend them in place.

@@ -80,10 +80,9 @@ int Dsn_MapFileLayerAs(Workspace* w, int32_t fileLayer, int32_t type, int remove
     const char* name = Layer_GetName(source);
     if (name[0] && std::strncmp(name, "Layer_", 6) != 0)
         Layer_SetName(layer, name);
-    // STAND-IN: the file's NC tool tables are neither read (the NC module has no tool-table
-    // section reader yet) nor kept with its layers, so a new NC layer gets no tool table: neither
-    // an earlier entry's nor a copy of the file's (Dsn_AddTableCopy).
-    layer->ncTable = nullptr;
+    // A new NC layer takes the file layer's tool table: the copy an earlier new layer took, else a
+    // copy of its own.
+    layer->ncTable = Layer_GetType(layer) == kLayerTypeNc ? Dsn_TableForNewLayer(w, source) : nullptr;
     if (!Dsn_AddLayerMap(w, fileLayer, layer, 1, removeAfterMerge, Layer_GetType(source))) {
         Layer_Delete(w, w->layers, layer);
         return 0;

@@ -38,13 +38,7 @@ void freeEntries(LayerMapEntry* e)
     }
 }
 
-void freeFileLayers(Workspace* w, LayerList* list)
-{
-    if (!list)
-        return;
-    Layer_FreeAll(w, list);
-    Layer_FreeListHeader(list);
-}
+void freeFileLayers(Workspace* w, LayerList* list) { Dsn_FreeFileLayerList(w, list); }
 
 } // namespace
 
@@ -102,26 +96,26 @@ int Dsn_MapFileToolTables(Workspace*, const DsnLexer*) { return 0; }
 
 NcToolTable* Dsn_AddTableCopy(Workspace* w, const NcToolTable* table)
 {
-    DesignData* d = Dsn_Of(w);
-    if (!d || !table || !d->ncToolTables)
-        return nullptr;
-    int32_t highest = 0;
-    for (auto* t = static_cast<const NcToolTable*>(d->ncToolTables->head); t; t = t->next)
-        highest = std::max(highest, t->number);
-    NcToolTable* copy = Nc_NewToolTable(w, highest + 1);
+    SList* list = NcTool_GetTableList(w);
+    NcToolTable* copy = list ? NcTool_CopyTable(table) : nullptr;
     if (!copy)
         return nullptr;
-    copy->type = table->type;
-    std::copy(std::begin(table->name), std::end(table->name), std::begin(copy->name));
-    for (const NcTool* tool = table->first; tool; tool = tool->next) {
-        NcTool* added = Nc_AddTool(copy, tool->number, tool->size);
-        if (!added)
-            break;
-        NcTool* next = added->next;
-        *added = *tool;
-        added->next = next;
-    }
+    copy->number = NcTool_MaxTableNumber(list) + 1;
+    NcTool_AppendTable(list, copy);
     return copy;
+}
+
+NcToolTable* Dsn_TableForNewLayer(Workspace* w, const Layer* fileLayer)
+{
+    const NcToolTable* source = fileLayer ? fileLayer->ncTable : nullptr;
+    if (!source)
+        return nullptr;
+    for (const LayerMapEntry* e = mapsOf(w); e; e = e->next) {
+        const Layer* from = Layer_Find(Dsn_FileLayers(w), e->fileLayer);
+        if (e->newLayer && e->layer && e->layer->ncTable && from && from->ncTable == source)
+            return e->layer->ncTable;
+    }
+    return Dsn_AddTableCopy(w, source);
 }
 
 NcToolTable* Dsn_EnsureTableForLayer(Workspace* w, Layer* layer, const NcToolTable* source, NcToolTable** copy)

@@ -38,6 +38,12 @@ void Dsn_SetFileLayers(Workspace* w, LayerList* list);
 // Reads the first layer section and the layer pairs of a design file held in memory into a new
 // list, without the maps and without touching the design; null when none could be read.
 LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size);
+// Frees such a list with the file's tool tables that its layers name.
+void Dsn_FreeFileLayerList(Workspace* w, LayerList* list);
+// The tool table a design layer made new for the file layer gets: the copy an earlier new layer of
+// the same file table got, else a new copy of the file layer's table (numbered after the design's
+// tables); null when the file layer has no table.
+NcToolTable* Dsn_TableForNewLayer(Workspace* w, const Layer* fileLayer);
 // The file layer that the newest entry sends to the design layer; -1 when none does.
 int32_t Dsn_FileLayerOfMapped(const Workspace* w, const Layer* designLayer);
 // The design layers made for entries that are to go again after a merge, each once.

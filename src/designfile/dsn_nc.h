@@ -15,10 +15,15 @@
 // Writers answer 0 (written, or nothing to write) or 1 (a write failed) and stop at the first
 // failure.
 #include <cstdint>
+#include <string_view>
 
 #include "designfile/dsn_file.h"
 
+class DsnLexer;
 struct NcElement;
+struct NcTool;
+struct NcToolTable;
+struct SList;
 struct PartNcEntry;
 struct SymbolInst;
 struct WsMarkerList;
@@ -50,3 +55,37 @@ int Dsn_WriteMarkersSlot(Workspace* w, DsnOut* out);
 // first of its symbol placements, images, vents, markers, park positions or its end line); a
 // panel of symbol instances alone when no text was kept.
 int Dsn_WritePanelSlot(Workspace* w, DsnOut* out);
+
+// The NC tool tables: the keywords of a table list (the design file's, or a tool table file's).
+struct DsnNcTableWords {
+    int section;    // "*NC_TOOL_TBLS"
+    int sectionEnd; // "*END_NC_TOOL_TBLS"
+    int table;      // "NC_TOOL_TBL"
+    int tableEnd;   // "END_NC_TOOL_TBL"
+    int tool;       // "NC_TOOL"
+};
+extern const DsnNcTableWords kDsnDesignTableWords;
+// The section with every table of the list; nothing for an empty list. A table without a name is
+// written with the name a new table of its type would get, as the reader needs one.
+int Dsn_WriteNcTableList(DsnOut* out, const SList* list, const DsnNcTableWords& words);
+int Dsn_WriteNcTable(DsnOut* out, const SList* list, const NcToolTable* table, const DsnNcTableWords& words);
+int Dsn_WriteNcTool(DsnOut* out, const NcTool* tool, int toolKeyword);
+// The tables after the section keyword, appended to the list, through the section's end line;
+// false with the lexer's error (and line) on a short or malformed record or the end of the file.
+// The display aperture names of the tools wait with the lexer's open state.
+bool Dsn_ReadNcTableSection(Workspace* w, DsnLexer* lex, SList* list, const DsnNcTableWords& words);
+// One table after its keyword, appended to the list (renumbered when its number is taken).
+bool Dsn_ReadNcTable(Workspace* w, DsnLexer* lex, SList* list, const DsnNcTableWords& words);
+// Gives the tools of the list's tables read through the lexer the display apertures they name
+// (once the custom apertures are read).
+void Dsn_ResolveNcToolApertures(Workspace* w, DsnLexer* lex, SList* list);
+// The slot hooks of "*NC_TOOL_TBLS".
+int Dsn_WriteNcTablesHook(Workspace* w, DsnOut* out);
+int Dsn_ReadNcTablesHook(Workspace* w, DsnLexer* lex, std::string_view keyword);
+
+// The mill tab definitions ("*MILL_TABS"): written for a non-empty list; read after the section
+// keyword through its end line, appended as read (false with the lexer's error and line).
+int Dsn_WriteMillTabs(DsnOut* out, const SList* list);
+bool Dsn_ReadMillTabs(DsnLexer* lex, SList* list);
+int Dsn_WriteMillTabsHook(Workspace* w, DsnOut* out);
+int Dsn_ReadMillTabsHook(Workspace* w, DsnLexer* lex, std::string_view keyword);

@@ -9,6 +9,7 @@
 
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_keywords.h"
+#include "designfile/dsn_nc.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_state.h"
 
@@ -98,6 +99,8 @@ struct SectionHooks {
 // and the devices, dsn_drc.h); every other slot keeps its sections as text.
 constexpr std::array<SectionHooks, kDsnHookCount> kSectionHooks = [] {
     std::array<SectionHooks, kDsnHookCount> hooks {};
+    hooks[kDsnHookNcTables] = {Dsn_WriteNcTablesHook, Dsn_ReadNcTablesHook};
+    hooks[kDsnHookMillTabs] = {Dsn_WriteMillTabsHook, Dsn_ReadMillTabsHook};
     hooks[kDsnHookDrcRules] = {Dsn_WriteDrcRules, Dsn_ReadDrcRulesHook};
     hooks[kDsnHookDrcErrors] = {Dsn_WriteDrcErrors, Dsn_ReadDrcErrorsHook};
     hooks[kDsnHookErrorLists] = {Dsn_WriteErrorLists, Dsn_ReadErrorListsHook};

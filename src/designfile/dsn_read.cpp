@@ -12,6 +12,7 @@
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_maps.h"
+#include "designfile/dsn_nc.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_read_nc.h"
@@ -22,6 +23,7 @@
 #include "designfile/internal/dsn_swap.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
+#include "nc/data/nc_data.h"
 #include "platform/os/os_path.h"
 
 namespace {
@@ -239,6 +241,7 @@ bool readSections(DsnLoad* L)
         if (!(slot >= 0 ? readOrKeepSlot(L, slot, t) : keepUnclaimed(L, t)))
             return false;
     }
+    Dsn_ResolveNcToolApertures(L->w, L->lex, NcTool_GetTableList(L->w));
     return !L->lex->failed();
 }
 

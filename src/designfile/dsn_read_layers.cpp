@@ -1,10 +1,14 @@
 // Reading the layer table in its six forms, the layer pairs, the layer files, the composites with
 // their mirror states and the layer sets.
+#include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "designfile/dsn_maps.h"
 #include "designfile/dsn_lex.h"
+#include "designfile/dsn_nc.h"
+#include "designfile/dsn_keywords.h"
 #include "designfile/internal/dsn_read.h"
 #include "model/cmpst.h"
 #include "model/drc_data.h"
@@ -220,7 +224,10 @@ bool Dsn_ReadLayerPairs(DsnLoad* L, LayerList* list)
 
 NcToolTable* Dsn_ToolTableByName(Workspace* w, int32_t type, const char* name)
 {
-    return NcTool_GetOrAddTableByName(w, name, type);
+    NcToolTable* table = NcTool_GetOrAddTableByName(w, NcTool_GetTableList(w), name);
+    if (table)
+        table->type = type;
+    return table;
 }
 
 void Dsn_AssignDefaultToolTables(Workspace* w)
@@ -236,13 +243,31 @@ void Dsn_AssignDefaultToolTables(Workspace* w)
     }
 }
 
+void Dsn_FreeFileLayerList(Workspace* w, LayerList* list)
+{
+    if (!list)
+        return;
+    // The file's tool tables are the list's own (each layer names at most one, several may share it).
+    std::vector<NcToolTable*> tables;
+    for (Layer* l = list->head; l; l = l->next) {
+        if (l->ncTable && std::find(tables.begin(), tables.end(), l->ncTable) == tables.end())
+            tables.push_back(l->ncTable);
+        l->ncTable = nullptr;
+    }
+    for (NcToolTable* t : tables)
+        NcTool_FreeTable(&t);
+    Layer_FreeAll(w, list);
+    Layer_FreeListHeader(list);
+}
+
 LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size)
 {
     DesignData* d = Dsn_Of(w);
     if (!d || !data)
         return nullptr;
     // The file's layers go into a list of their own: the maps are set aside (a file number means
-    // itself here), and the tool tables its layer lines name are made in a scratch list that goes.
+    // itself here), and the file's tool tables are read into a scratch list; the tables its layers
+    // name stay with the list (a layer mapped as a new NC layer gets a copy), the others go.
     DsnHeldMaps held = Dsn_HoldLoadMaps(w);
     LayerList* list = Layer_NewList();
     LayerList* current = w->layers;
@@ -257,23 +282,30 @@ LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size)
     for (std::string_view t = lex.next(); ok && !t.empty(); t = lex.next()) {
         if (!lex.tokenAtLineStart())
             continue;
-        if (!layersRead && Dsn_LayerForm(t) >= 0) {
+        if (!layersRead && Dsn_Is(t, kSecNcToolTbls)) {
+            ok = Dsn_ReadNcTableSection(w, &lex, &scratchTables, kDsnDesignTableWords);
+        } else if (!layersRead && Dsn_LayerForm(t) >= 0) {
             ok = Dsn_ReadLayerTable(&L, Dsn_LayerForm(t));
             layersRead = true;
         } else if (Dsn_Is(t, kSecLayermaps)) {
             ok = Dsn_ReadLayerPairs(&L, list);
         }
     }
+    lex.openState().ncToolApertures.clear();
     w->layers = current;
-    for (Layer* l = list->head; l; l = l->next)
-        l->ncTable = nullptr;
-    Nc_FreeToolTables(w);
+    while (auto* t = static_cast<NcToolTable*>(scratchTables.head)) {
+        NcTool_UnlinkTable(&scratchTables, t);
+        bool named = false;
+        for (Layer* l = list->head; l && !named; l = l->next)
+            named = l->ncTable == t;
+        if (!named)
+            NcTool_FreeTable(&t);
+    }
     d->ncToolTables = tables;
     Dsn_ResumeLoadMaps(w, held);
     if (ok && layersRead && !lex.failed())
         return list;
-    Layer_FreeAll(w, list);
-    Layer_FreeListHeader(list);
+    Dsn_FreeFileLayerList(w, list);
     return nullptr;
 }
 

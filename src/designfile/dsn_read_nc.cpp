@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "apertures/ap_custom.h"
 #include "apertures/ap_names.h"
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_table.h"
@@ -19,6 +20,7 @@
 #include "model/model_services.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_mill_tab.h"
 #include "panel/data/pnl_data.h"
 
 namespace {
@@ -107,9 +109,9 @@ bool readPoint(DsnLoad* L, NcElement* e)
         int32_t tab = 0;
         if (!L->lex->readInt(&tab))
             return false;
-        // STAND-IN: the mill tabs are kept as text until their module reads them; the point keeps
-        // the tab number as the file gives it.
-        Nc_AddPoint(e, kNcTab, xy[0], xy[1])->tab = tab;
+        // The file's tab definitions come before its paths: a number the design's list lacks names
+        // no definition.
+        Nc_AddPoint(e, kNcTab, xy[0], xy[1])->tab = MillTab_Find(MillTab_List(L->w), tab) ? tab : 0;
         return true;
     }
     return L->lex->fail(kDsnLexMalformed);
@@ -249,28 +251,42 @@ bool addOldTool(DsnLoad* L, NcToolTable* table, int form, const int32_t* v)
     if (form == 0 || form == 1) // number, feed, size, unused, id
         return NcTool_AddOldMillTool(L->w, table, form == 1 ? v[4] : v[0], v[0], v[2], v[1]) ||
                L->lex->fail(kDsnLexRange);
-    // number, size, display D-code index, export order: the display takes the aperture's shape
-    // and size.
-    DcodeTable* dcodes = Dcode_TableOf(L->w);
-    Aperture* ap = dcodes ? dcodes->GetAperture(v[2]) : nullptr;
-    int32_t shape = ap ? Ap_TypeOfShape(Ap_GetBaseShape(ap), Ap_GetModifier(ap)) : 0;
-    return NcTool_AddOldDrillTool(table, v[0], v[1], shape, Ap_GetWidth(ap), form == 3 ? v[3] : 0) != nullptr;
-}
-
-// The whole section from its keyword through its end line, kept as text for the save: the model
-// has no writer of tool tables yet, so the tables these sections make come back from the text.
-void keepText(DsnLoad* L, size_t from)
-{
-    L->lex->skipLine();
-    std::string text(L->lex->slice(from, L->lex->position()));
-    if (text.empty() || text.back() != '\n')
-        text += '\n';
-    Dsn_KeptOf(L->w)->sections.push_back(DsnKeptSection{kDsnHookUnknown, std::move(text)});
+    // number, size, display D-code index, export order.
+    NcTool* tool = Dsn_DrillToolFromDcode(L->w, table, v[0], v[1], v[2]);
+    if (!tool)
+        return L->lex->fail(kDsnLexRange);
+    if (form == 3)
+        tool->exportOrder = v[3];
+    return true;
 }
 
 bool hasNcFreeing() { return Model_Services().ncFreeElementList.provided(); }
 
 } // namespace
+
+NcTool* Dsn_DrillToolFromDcode(Workspace* w, NcToolTable* table, int32_t number, int32_t size, int32_t dcode)
+{
+    NcTool* tool = size >= 0 ? NcTool_GetOrAddToolByNumber(table, number) : nullptr;
+    if (!tool)
+        return nullptr;
+    tool->id = number;
+    tool->type = kNcTypeDrill;
+    NcTool_SetSize(tool, size);
+    DcodeTable* dcodes = Dcode_TableOf(w);
+    Aperture* ap = dcodes ? dcodes->GetAperture(dcode) : nullptr;
+    int base = ap ? Ap_GetBaseShape(ap) : 0;
+    if (base == kApBaseCustom) {
+        tool->shape = kNcShapeCustom;
+        NcTool_SetDisplayAperture(tool, ap->GetCustomDef());
+    } else if (base == kNcShapeTarget) {
+        tool->shape = kNcShapeTarget;
+    }
+    if ((base == kNcShapeRound || base == kNcShapeTarget) && Ap_GetWidth(ap) != size) {
+        tool->useSize = 0;
+        tool->displaySize = Ap_GetWidth(ap);
+    }
+    return tool;
+}
 
 bool Dsn_ReadNcPaths(DsnLoad* L) { return readNcPathsInto(L, NcSink{kSinkLayers}); }
 
@@ -341,10 +357,8 @@ int Dsn_ReadNcSection(DsnLoad* L, std::string_view t)
             return 0;
         ok = Dsn_ReadMarkerPoints(L, Dsn_PendingMarkers(L));
     } else if (oldToolForm(t) >= 0) {
-        size_t from = L->lex->tokenStart();
+        // The tools join the design's tables, which the save writes as tables.
         ok = Dsn_ReadOldTools(L, oldToolForm(t));
-        if (ok)
-            keepText(L, from);
     } else if (Dsn_Is(t, kSecBeginPanel)) {
         if (Dsn_ReadHookOf(kDsnHookPanel) || !Pnl_Of(L->w))
             return 0;

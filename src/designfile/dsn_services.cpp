@@ -8,6 +8,7 @@
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_maps.h"
+#include "designfile/dsn_nc_table_file.h"
 #include "designfile/internal/dsn_settings.h"
 #include "designfile/internal/dsn_state.h"
 #include "model/drc_data.h"
@@ -117,6 +118,7 @@ void Dsn_FreeDesignState(Workspace* w)
 
 void Dsn_RegisterServices()
 {
+    NcTblFile_RegisterOperations();
     // The fonts the design reads belong to the font registry: a new design keeps the default font.
     Ws_RegisterService(kWsSlotFonts, Font_SlotService());
     // STAND-IN: the note module is not built yet; until it registers its own service, this module

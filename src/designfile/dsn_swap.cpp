@@ -19,6 +19,7 @@
 #include "model/steprpt.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_mill_tab.h"
 
 // The workspace blocks a read fills, by value.
 struct DsnBlocks {
@@ -105,6 +106,7 @@ void Dsn_FreeDesign(Workspace* w)
     Font_FreeAll(w);
     Note_FreeAll(w);
     Nc_FreeToolTables(w);
+    MillTab_ClearList(MillTab_List(w));
     Dsn_DestroyDesignData(w);
     Layer_FreeAll(w, w->mainLayers);
     Layer_FreeAll(w, w->altLayers);

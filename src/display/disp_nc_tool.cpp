@@ -2,7 +2,6 @@
 // D-code's row, so that NC hits are stamped through the flash cache (bitmaps at small sizes).
 #include <cstdlib>
 
-#include "dispatch/cmd_services.h"
 #include "apertures/ap_moire.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
@@ -20,17 +19,16 @@ struct NcToolRow {
 
 namespace {
 
-constexpr int32_t kShapeTarget = 4;
-constexpr int32_t kShapeCustom = 6;
-
+// A tool shown as a custom aperture draws its definition; one whose definition went is shown round.
 Aperture* toolAperture(const NcTool* tool)
 {
-    if (tool->shape == kShapeCustom) {
-        // STAND-IN: a tool shown as a custom aperture names its display aperture in the NC
-        // subsystem's tool records, which are not built yet; such tools are shown round.
-        Svc_StandIn("custom display apertures of NC tools (shown round)");
+    if (tool->shape == kNcShapeCustom && tool->displayAperture) {
+        Aperture* custom = Ap_NewOfType(kApTypeCustom);
+        if (custom)
+            custom->SetCustomDef(tool->displayAperture);
+        return custom;
     }
-    Aperture* ap = Ap_NewOfType(tool->shape == kShapeTarget ? kApTypeTarget : kApTypeRound);
+    Aperture* ap = Ap_NewOfType(tool->shape == kNcShapeTarget ? kApTypeTarget : kApTypeRound);
     if (ap && !ap->SetSizeX(tool->displaySize > 0 ? tool->displaySize : tool->size)) {
         Ap_Delete(ap);
         return nullptr;

@@ -9,6 +9,7 @@
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_maps.h"
 #include "designfile/dsn_services.h"
+#include "designfile/internal/dsn_read.h"
 #include "designfile/dsn_test_fixture.h"
 #include "model/design_data.h"
 #include "model/layer.h"
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Headers, PeekDbVersion,
 
 TEST_F(DsnTest, TableCopyTakesTheNextNumberAndEveryTool)
 {
-    NcToolTable* drill = NcTool_GetOrAddTableByName(w_, "Drill Tools", 3);
+    NcToolTable* drill = Dsn_ToolTableByName(w_, 3, "Drill Tools");
     ASSERT_NE(drill, nullptr);
     Nc_AddTool(drill, 1, 254000)->exportOrder = 4;
     Nc_AddTool(drill, 9, 800000);

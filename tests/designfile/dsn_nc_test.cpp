@@ -10,11 +10,13 @@
 #include "designfile/dsn_export60.h"
 #include "designfile/dsn_nc.h"
 #include "designfile/dsn_probe.h"
+#include "designfile/internal/dsn_read.h"
 #include "designfile/dsn_test_fixture.h"
 #include "model/design_data.h"
 #include "model/list.h"
 #include "model/marker_point.h"
 #include "model/part_def.h"
+#include "nc/data/nc_mill_tab.h"
 #include "panel/data/pnl_data.h"
 
 namespace {
@@ -50,9 +52,10 @@ PartNcEntry* addPartEntry(PartDef* part, Layer* layer)
     return e;
 }
 
-// The elements of every type on the NC layer (a mill path opening with a PLUNGE-then-ARC, a TAB
-// point, a drill path of linked copies only, which the file cannot carry, and a panel element),
-// a drill path in a part, two markers and a symbol placed on the panel with its own drill path.
+// Two mill tab definitions; the elements of every type on the NC layer (a mill path opening with
+// a PLUNGE-then-ARC, a TAB point of the second definition, a drill path of linked copies only,
+// which the file cannot carry, and a panel element), a drill path in a part, two markers and a
+// symbol placed on the panel with its own drill path.
 class DsnNcTest : public DsnTest {
 protected:
     void SetUp() override
@@ -62,6 +65,9 @@ protected:
         PnlData_RegisterServices();
         Pnl_Create(w_);
         Undo_SetTag(0);
+        SList* tabs = MillTab_List(w_);
+        MillTab_New(w_, tabs, 1016000, 0, "One");
+        MillTab_New(w_, tabs, 1016000, 1, "Two"); // the TAB point's definition
         addLayerElements();
         addPartElements();
         Mark_Add(&w_->markers[kEditorCam], 2, 1, 1, 100, 200);
@@ -320,8 +326,8 @@ TEST_F(DsnNcTest, OlderFormsAndEdgeCases)
     EXPECT_EQ(save(), saved);
 }
 
-// The old tool sections fill the tables "Mill Tools" and "Drill Tools", and are written back as
-// they stand, so a second read makes the same tables.
+// The old tool sections fill the tables "Mill Tools" and "Drill Tools", which the save writes as
+// tool tables, so a second read makes the same tables.
 TEST_F(DsnTest, OldToolTablesGiveTheirTools)
 {
     for (int round = 0; round < 2; ++round) {
@@ -353,7 +359,8 @@ TEST_F(DsnTest, OldToolTablesGiveTheirTools)
         EXPECT_EQ(d1->shape, Ap_TypeOfShape(Ap_GetBaseShape(round10), Ap_GetModifier(round10)));
         EXPECT_EQ(d2->displaySize, 500000);
         EXPECT_EQ(d7->size, 800000);
-        EXPECT_EQ(d7->displaySize, 0) << "no aperture at that index";
+        EXPECT_EQ(d7->displaySize, 800000) << "no aperture at that index: the display follows the size";
+        EXPECT_EQ(d1->shape, kNcShapeRound);
         EXPECT_EQ(d7->exportOrder, 3) << "export order 0 is outside 1-99: the open gives the lowest free number";
     }
 }
@@ -361,8 +368,8 @@ TEST_F(DsnTest, OldToolTablesGiveTheirTools)
 TEST_F(DsnTest, OldMillToolFeedConversion)
 {
     Undo_SetTag(0);
-    NcToolTable* table = NcTool_GetOrAddTableByName(w_, "Mill Tools", 2);
-    EXPECT_EQ(NcTool_GetOrAddTableByName(w_, "Mill Tools", 2), table) << "found again by its name";
+    NcToolTable* table = Dsn_ToolTableByName(w_, 2, "Mill Tools");
+    EXPECT_EQ(Dsn_ToolTableByName(w_, 2, "Mill Tools"), table) << "found again by its name";
     struct Row {
         int32_t unit;
         int32_t machine;

@@ -43,6 +43,12 @@ WsMarkerList* Dsn_PendingMarkers(DsnLoad* L);
 // Form 0 *MILLTOOLS, 1 *MILLTOOLS1, 2 *DRILLTOOLS, 3 *DRILLTOOLS1, into the design's table "Mill
 // Tools" or "Drill Tools".
 bool Dsn_ReadOldTools(DsnLoad* L, int form);
+// A drill tool of an old tool list: the tool of that number (made when missing; null outside
+// 1-100 or for a negative size) with id and size; a custom or target aperture at the D-code index
+// gives the display its shape (and definition), a round or target one of another width its size.
+struct NcTool;
+struct NcToolTable;
+NcTool* Dsn_DrillToolFromDcode(Workspace* w, NcToolTable* table, int32_t number, int32_t size, int32_t dcode);
 
 // *BEGIN_PANEL (after its keyword) kept as text through its *END_PANEL line, except its
 // *SYMBOLINSTS blocks, which are read into the pending symbol instances (the empty lines after

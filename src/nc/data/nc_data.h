@@ -86,29 +86,7 @@ struct NcElement {
     char* text = nullptr; // owned: a drilled text's or an operator message's text; null when none
 };
 
-struct NcTool {
-    NcTool* next;
-    int32_t number;
-    int32_t size; // diameter
-    int32_t id = 0;
-    int32_t type = 0; // 2 mill, 3 drill
-    int32_t inFeed = 0;
-    int32_t outFeed = 0;
-    int32_t exportOrder = 0;
-    int32_t shape = 0;       // display shape (an aperture type)
-    int32_t displaySize = 0; // display size
-};
-
-constexpr int kNcTableNameSize = 64;
-
-struct NcToolTable {
-    NcToolTable* next;
-    int32_t number;
-    NcTool* first;
-    NcTool* last;
-    int32_t type = 0; // 2 mill, 3 drill
-    char name[kNcTableNameSize] = {};
-};
+#include "nc/data/nc_tool_table.h"
 
 // The NC state of the workspace: whether the NC editor was entered from the panel editor (it then
 // works on the panel's elements) and the current tool table.
@@ -183,21 +161,16 @@ int Nc_LayerHasDrillData(const Layer* layer);
 int Nc_LayerHasDrillPoints(const Layer* layer);
 int Nc_LayerHasDrills(const Layer* layer);
 
-// Tool tables.
+// Tool tables (the table and tool operations are in nc_tool_table.h).
 NcToolTable* Nc_NewToolTable(Workspace* w, int32_t number); // appended to the design's list
+// A bare tool (only number and size set, no display defaults) appended to the table.
 NcTool* Nc_AddTool(NcToolTable* table, int32_t number, int32_t size);
 NcTool* Nc_FindTool(const NcToolTable* table, int32_t number);
-// The design's table of that name (exact), made with the next free number when missing; its type
-// becomes the given one. Null without a design.
-NcToolTable* NcTool_GetOrAddTableByName(Workspace* w, const char* name, int32_t type);
 // The tools of the old tool sections. A mill tool's feed comes in the old feed units and is
 // converted: with the design unit 1 (mm) by 500,000 (and by 16.6667 more when the mill machine
 // type is 6 or 7), otherwise by 12,700,000 / 60; it becomes the in-feed and out-feed. Null when
 // the converted feed does not fit 32 bits (nothing is added).
 NcTool* NcTool_AddOldMillTool(Workspace* w, NcToolTable* table, int32_t id, int32_t number, int32_t size, int32_t feed);
-// A drill tool with the display shape and size of its D-code's aperture and the export order.
-NcTool* NcTool_AddOldDrillTool(NcToolTable* table, int32_t number, int32_t size, int32_t shape, int32_t displaySize,
-                               int32_t exportOrder);
 int32_t Nc_GetLayerToolSize(const Layer* layer, int32_t tool); // 0 when the tool is missing
 void Nc_FreeToolTables(Workspace* w);
 
@@ -257,6 +230,21 @@ NcDrillSequence* DrillSeq_New(Workspace* w, SymbolDef* symbol, int32_t x1, int32
 // Appends a drill hit at (x, y) with the drill specification's words to the symbol's list, with an
 // undo insert (kind 52); null for a null symbol.
 NcSymbolDrill* DrillSym_New(Workspace* w, SymbolDef* symbol, int32_t x, int32_t y, const int32_t words[8]);
+// Unlinks the entry (its highlight cleared) with an undo removal (kind 51), freed unless the
+// journal keeps it; the next entry, null when it is not in the symbol's list.
+NcDrillSequence* DrillSeq_Delete(Workspace* w, SymbolDef* symbol, NcDrillSequence* entry);
+void DrillSeq_DeleteAll(Workspace* w, SymbolDef* symbol);
+// Appends a copy of every entry of `from` to `to` (with undo).
+void DrillSeq_CopyList(Workspace* w, const SymbolDef* from, SymbolDef* to);
+int DrillSeq_IsHighlighted(const NcDrillSequence* entry);
+void DrillSeq_SetHighlight(NcDrillSequence* entry, int on);
+// The rule blocks of a drill sequence (words 0-5 and 6-11: mode, tool size, tool number, rank,
+// limit, spare): smallest (mode 1; no limit is 0), largest (mode 2; no limit is 715,000,000),
+// tool number (mode 4), tool size (mode 3).
+void DrillSpec_SetSmallest(int32_t* spec, int32_t rank, int32_t limit, int useLimit);
+void DrillSpec_SetLargest(int32_t* spec, int32_t rank, int32_t limit, int useLimit);
+void DrillSpec_SetToolNumber(int32_t* spec, int32_t number);
+void DrillSpec_SetToolSize(int32_t* spec, int32_t size);
 GeomPoint Rec_GetXY(const void* record);  // the first two fields; (0, 0) for null
 GeomPoint Rec_GetXY2(const void* record); // the third and fourth fields
 

@@ -3,7 +3,10 @@
 NcServices::NcServices()
     : SvcTable("nc/data"),
       regenerateAll(*this, "regenerateAll", kSvcStandIn, [](Workspace*, NcToolTable*, SList*) { return 0; },
-                    "the NC editor is not built: NC elements are not regenerated")
+                    "the NC editor is not built: NC elements are not regenerated"),
+      colourForNumber(*this, "colourForNumber", kSvcStandIn,
+                      [](int32_t n) { return static_cast<int32_t>(n < 0 ? -(int64_t {n}) % 16 : n % 16); },
+                      "the display's palette order by weight: NC tools take palette colours in index order")
 {
 }
 

@@ -14,6 +14,9 @@ struct NcServices : SvcTable {
     // element was regenerated, else 0 (stand-in until the NC editor: the elements keep the points
     // they hold and the answer is 0).
     Service<int(Workspace* w, NcToolTable* table, SList* elements)> regenerateAll;
+    // The display colour index (0-15) of the n-th tool: the palette taken by decreasing weight
+    // (stand-in until the display offers that order: the palette in index order, |n| mod 16).
+    Service<int32_t(int32_t n)> colourForNumber;
 };
 
 // The NC data's table: filled at start-up.

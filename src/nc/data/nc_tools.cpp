@@ -16,6 +16,7 @@
 #include "model/part_def.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_mill_tab.h"
 #include "nc/data/nc_services.h"
 
 namespace {
@@ -45,16 +46,6 @@ Box* elementsExtents(Box* out, Workspace* w, const Layer* layer, int flag, NcEle
             Geom_BoxUnion(out, &box);
     }
     return out;
-}
-
-void freeTable(NcToolTable* table)
-{
-    for (NcTool* t = table->first; t;) {
-        NcTool* next = t->next;
-        Mem_Free(t, sizeof(NcTool));
-        t = next;
-    }
-    Mem_Free(table, sizeof(NcToolTable));
 }
 
 template <class Record>
@@ -108,6 +99,7 @@ void stateConstruct(Workspace* w)
 void stateClear(Workspace* w)
 {
     Nc_FreeToolTables(w);
+    MillTab_ClearList(MillTab_List(w));
     if (w && w->nc)
         *w->nc = NcState{};
 }
@@ -117,6 +109,7 @@ void stateDestroy(Workspace* w)
     if (!w)
         return;
     Nc_FreeToolTables(w);
+    MillTab_ClearList(MillTab_List(w));
     if (w->nc)
         Mem_Free(w->nc, sizeof(NcState));
     w->nc = nullptr;
@@ -126,18 +119,12 @@ void stateDestroy(Workspace* w)
 
 NcToolTable* Nc_NewToolTable(Workspace* w, int32_t number)
 {
-    DesignData* d = Dsn_Of(w);
-    if (!d || !d->ncToolTables)
-        return nullptr;
-    auto* table = static_cast<NcToolTable*>(Mem_Alloc(sizeof(NcToolTable)));
-    *table = NcToolTable{nullptr, number, nullptr, nullptr};
-    SList* list = d->ncToolTables;
-    if (list->tail)
-        static_cast<NcToolTable*>(list->tail)->next = table;
-    else
-        list->head = table;
-    list->tail = table;
-    ++list->count;
+    SList* list = NcTool_GetTableList(w);
+    NcToolTable* table = list ? NcTool_NewTable() : nullptr;
+    if (table) {
+        table->number = number;
+        NcTool_AppendTable(list, table);
+    }
     return table;
 }
 
@@ -147,11 +134,7 @@ NcTool* Nc_AddTool(NcToolTable* table, int32_t number, int32_t size)
         return nullptr;
     auto* tool = static_cast<NcTool*>(Mem_Alloc(sizeof(NcTool)));
     *tool = NcTool{nullptr, number, size};
-    if (table->last)
-        table->last->next = tool;
-    else
-        table->first = tool;
-    table->last = tool;
+    NcTool_AppendTool(table, tool);
     return tool;
 }
 
@@ -161,62 +144,6 @@ NcTool* Nc_FindTool(const NcToolTable* table, int32_t number)
         if (t->number == number)
             return t;
     return nullptr;
-}
-
-NcToolTable* NcTool_GetOrAddTableByName(Workspace* w, const char* name, int32_t type)
-{
-    DesignData* d = Dsn_Of(w);
-    if (!d || !d->ncToolTables || !name)
-        return nullptr;
-    int32_t highest = 0;
-    for (NcToolTable* t = static_cast<NcToolTable*>(d->ncToolTables->head); t; t = t->next) {
-        if (std::strncmp(t->name, name, kNcTableNameSize) == 0) {
-            t->type = type;
-            return t;
-        }
-        highest = std::max(highest, t->number);
-    }
-    NcToolTable* table = Nc_NewToolTable(w, highest + 1);
-    if (table) {
-        std::snprintf(table->name, sizeof table->name, "%s", name);
-        table->type = type;
-    }
-    return table;
-}
-
-NcTool* NcTool_AddOldMillTool(Workspace* w, NcToolTable* table, int32_t id, int32_t number, int32_t size, int32_t feed)
-{
-    const WsSettings* s = w ? w->settings : nullptr;
-    double rate = 0;
-    if (s && s->unit == 1) {
-        rate = feed * 500000.0;
-        if (s->machineType[2] == 6 || s->machineType[2] == 7)
-            rate *= 16.6667;
-    } else {
-        rate = feed * 12700000.0 / 60.0;
-    }
-    // The old feed units reach 32 bits quickly: a value that does not fit is refused, not wrapped.
-    if (!table || !(rate > -2147483649.0 && rate < 2147483648.0))
-        return nullptr;
-    NcTool* tool = Nc_AddTool(table, number, size);
-    tool->id = id;
-    tool->type = 2;
-    tool->inFeed = tool->outFeed = static_cast<int32_t>(rate);
-    return tool;
-}
-
-NcTool* NcTool_AddOldDrillTool(NcToolTable* table, int32_t number, int32_t size, int32_t shape, int32_t displaySize,
-                               int32_t exportOrder)
-{
-    NcTool* tool = Nc_AddTool(table, number, size);
-    if (!tool)
-        return nullptr;
-    tool->id = number;
-    tool->type = 3;
-    tool->shape = shape;
-    tool->displaySize = displaySize;
-    tool->exportOrder = exportOrder;
-    return tool;
 }
 
 int32_t Nc_GetLayerToolSize(const Layer* layer, int32_t tool)
@@ -233,7 +160,7 @@ void Nc_FreeToolTables(Workspace* w)
         return;
     for (NcToolTable* t = static_cast<NcToolTable*>(list->head); t;) {
         NcToolTable* next = t->next;
-        freeTable(t);
+        NcTool_FreeTable(&t);
         t = next;
     }
     *list = SList{nullptr, nullptr, 0};

@@ -15,8 +15,10 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/model_services.h"
+#include "model/part_def.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_element_ops.h"
 #include "support/undo_round_trip.h"
 
 namespace {
@@ -109,6 +111,7 @@ const Operation kOperations[] = {
     {"remove_first_point", [](const NcLayer& f) { removePoint(f, 0); }},
     {"remove_last_point", [](const NcLayer& f) { removePoint(f, 2); }},
     {"assign_mill_tab", setTab},
+    {"insert_element_sorted_by_tool", [](const NcLayer& f) { Nc_InsertElementSorted(f.w, f.list(), Nc_NewElement(kNcPlatedDrill, 3, 0)); }},
 };
 
 class NcUndo : public testing::TestWithParam<Operation> {
@@ -158,5 +161,94 @@ TEST_P(NcUndo, UndoAndRedoGiveBackTheLayerExactly)
 
 INSTANTIATE_TEST_SUITE_P(NcData, NcUndo, testing::ValuesIn(kOperations),
                          [](const testing::TestParamInfo<Operation>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Drill sequences of a symbol (kind 51): adding, deleting the first, the middle or the last entry
+// and deleting them all are undone and redone exactly.
+class DrillSeqUndo : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        Mem_Init();
+        before_ = Mem_DataTotal();
+        Model_Services().resetAll();
+        NcData_AddModelServices();
+        Undo_ClearKinds();
+        NcData_RegisterServices();
+        w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+        Ws_CreateDesignData(w_);
+        symbol_ = Sym_NewNamed("FID", 0, 0);
+        int32_t words[15] = {};
+        DrillSpec_SetLargest(words, 1, 0, 0);
+        for (int i = 0; i < 3; ++i)
+            DrillSeq_New(nullptr, symbol_, i, 0, i, 100, words);
+        Undo_ResetJournals(w_);
+        Undo_SetTag(1);
+        Undo_StoreEnabledSetting(1);
+    }
+    void TearDown() override
+    {
+        Undo_ResetJournals(w_);
+        Sym_Destroy(w_, symbol_);
+        Ws_Destroy(w_);
+        Model_Services().resetAll();
+        Ws_ClearRegistry();
+        Core_Services().panelNcMode = nullptr;
+        Undo_ClearKinds();
+        EXPECT_EQ(Mem_DataTotal(), before_) << "drill sequences left allocated or freed twice";
+    }
+    std::string dump() const
+    {
+        std::string out;
+        const NcDrillSequence* last = nullptr;
+        for (auto* s = static_cast<const NcDrillSequence*>(symbol_->drillSeqFirst); s; last = s, s = s->next)
+            out += std::to_string(s->x1) + ":" + std::to_string(s->words[4]) + " ";
+        return out + (last == symbol_->drillSeqLast ? "" : "bad-last");
+    }
+    NcDrillSequence* at(int index) const
+    {
+        auto* s = static_cast<NcDrillSequence*>(symbol_->drillSeqFirst);
+        while (s && index-- > 0)
+            s = s->next;
+        return s;
+    }
+
+    Workspace* w_ = nullptr;
+    SymbolDef* symbol_ = nullptr;
+    int before_ = 0;
+};
+
+TEST_P(DrillSeqUndo, UndoAndRedoGiveBackTheListExactly)
+{
+    int which = GetParam();
+    Undo_ExpectRoundTrip(w_, [&] { return dump(); }, [&] {
+        if (which == 3)
+            DrillSeq_DeleteAll(w_, symbol_);
+        else if (which == 4)
+            DrillSeq_New(w_, symbol_, 9, 9, 9, 9, at(0)->words);
+        else
+            DrillSeq_Delete(w_, symbol_, at(which));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(NcData, DrillSeqUndo, testing::Values(0, 1, 2, 3, 4));
+
+TEST(DrillSpec, LimitsWithoutTheFlag)
+{
+    int32_t spec[6] = {9, 9, 9, 9, 9, 9};
+    DrillSpec_SetSmallest(spec, 2, 500, 0);
+    EXPECT_EQ(spec[0], 1);
+    EXPECT_EQ(spec[4], 0);
+    DrillSpec_SetLargest(spec, 2, 500, 0);
+    EXPECT_EQ(spec[4], 715000000);
+    DrillSpec_SetLargest(spec, 2, 500, 1);
+    EXPECT_EQ(spec[4], 500);
+    DrillSpec_SetToolSize(spec, 254000);
+    EXPECT_EQ(spec[0], 3);
+    EXPECT_EQ(spec[1], 254000);
+}
 
 } // namespace

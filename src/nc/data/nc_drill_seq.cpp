@@ -1,0 +1,82 @@
+// Drill sequences of a symbol definition: deletion with undo, copies, the highlight bit, and the
+// setters of their drill rules.
+#include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
+#include "model/list.h"
+#include "model/part_def.h"
+#include "nc/data/nc_data.h"
+
+namespace {
+
+constexpr uint8_t kHighlightBit = 0x01; // bit 7 is the mark of the walkers
+constexpr int32_t kNoLargestLimit = 715000000;
+
+NcDrillSequence* firstOf(const SymbolDef* symbol)
+{
+    return symbol ? static_cast<NcDrillSequence*>(symbol->drillSeqFirst) : nullptr;
+}
+
+} // namespace
+
+NcDrillSequence* DrillSeq_Delete(Workspace* w, SymbolDef* symbol, NcDrillSequence* entry)
+{
+    NcDrillSequence* before = nullptr;
+    if (!entry || !List_ChainFind(firstOf(symbol), entry, &before))
+        return nullptr;
+    NcDrillSequence* next = entry->next;
+    entry->flags &= static_cast<uint8_t>(~kHighlightBit);
+    List_ChainUnlink(symbol->drillSeqFirst, symbol->drillSeqLast, before, next);
+    if (!Undo_Record(w, kUndoOpRemoved, kUndoKindDrillSeq, symbol, entry, before, nullptr))
+        Mem_Free(entry, sizeof(NcDrillSequence));
+    return next;
+}
+
+void DrillSeq_DeleteAll(Workspace* w, SymbolDef* symbol)
+{
+    while (NcDrillSequence* first = firstOf(symbol))
+        DrillSeq_Delete(w, symbol, first);
+}
+
+void DrillSeq_CopyList(Workspace* w, const SymbolDef* from, SymbolDef* to)
+{
+    for (const NcDrillSequence* s = firstOf(from); s && to; s = s->next)
+        DrillSeq_New(w, to, s->x1, s->y1, s->x2, s->y2, s->words);
+}
+
+int DrillSeq_IsHighlighted(const NcDrillSequence* entry) { return entry && (entry->flags & kHighlightBit) ? 1 : 0; }
+
+void DrillSeq_SetHighlight(NcDrillSequence* entry, int on)
+{
+    if (entry)
+        entry->flags = static_cast<uint8_t>(on ? entry->flags | kHighlightBit : entry->flags & ~kHighlightBit);
+}
+
+void DrillSpec_SetSmallest(int32_t* spec, int32_t rank, int32_t limit, int useLimit)
+{
+    if (!spec)
+        return;
+    spec[0] = 1;
+    spec[3] = rank;
+    spec[4] = useLimit ? limit : 0;
+}
+
+void DrillSpec_SetLargest(int32_t* spec, int32_t rank, int32_t limit, int useLimit)
+{
+    if (!spec)
+        return;
+    spec[0] = 2;
+    spec[3] = rank;
+    spec[4] = useLimit ? limit : kNoLargestLimit;
+}
+
+void DrillSpec_SetToolNumber(int32_t* spec, int32_t number)
+{
+    if (spec)
+        spec[0] = 4, spec[2] = number;
+}
+
+void DrillSpec_SetToolSize(int32_t* spec, int32_t size)
+{
+    if (spec)
+        spec[0] = 3, spec[1] = size;
+}

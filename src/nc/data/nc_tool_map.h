@@ -1,0 +1,57 @@
+#pragma once
+// The tool-number map of one NC import: onto which tool of the receiving table each tool number
+// of the file went, with the tools the table lacked made on the way; and the table-wide tool
+// services of imports and loads (zero sizes, export orders, the export-order operations).
+//
+// A tool of type t serves a request for type r when r is Either, t is Either or t equals r. Tools
+// the running import made carry the imported mark (cleared on the table when a map starts).
+#include <cstddef>
+#include <cstdint>
+
+struct NcTool;
+struct NcToolTable;
+struct SList;
+struct Workspace;
+
+struct NcToolMapEntry {
+    NcToolMapEntry* next;
+    int32_t fileNumber;
+    int32_t toolNumber;
+};
+
+struct NcToolMap {
+    NcToolTable* table = nullptr;
+    int32_t matchBySize = 0;
+    NcToolMapEntry* first = nullptr;
+    NcToolMapEntry* last = nullptr;
+};
+
+void NcToolMap_Init(NcToolMap* map, NcToolTable* table, int32_t matchBySize);
+void NcToolMap_Free(NcToolMap* map);
+int32_t NcToolMap_Lookup(const NcToolMap* map, int32_t fileNumber); // 0 when not mapped
+// By tool id; a null map answers the file number itself.
+int32_t NcToolMap_MapById(NcToolMap* map, int32_t fileNumber, int32_t type);
+// By tool id and size (a tool of the same size may serve when the flag is set); 0 when no tool
+// could be had (the table is full).
+int32_t NcToolMap_MapBySize(NcToolMap* map, int32_t fileNumber, int32_t size, int32_t type);
+// By tool number, for the old tool lists.
+int32_t NcToolMap_MapByNumber(NcToolMap* map, int32_t fileNumber, int32_t size, int32_t toolId, int32_t type);
+// Entries whose tool now has an id other than the file number (gone tools are not counted).
+const NcToolMapEntry* NcToolMap_FirstRenumbered(const NcToolMap* map);
+const NcToolMapEntry* NcToolMap_NextRenumbered(const NcToolMap* map, const NcToolMapEntry* entry);
+// The types of the tools the import made, from the elements that use them; 1 when the table's
+// type widened.
+int NcToolMap_DeriveTypes(NcToolMap* map, const SList* elements);
+
+// Tools of size 0 get the default size; their ids are listed ("%d", ", %d") while the text has
+// room. True when a tool changed.
+bool NcTool_FixZeroSizes(NcToolTable* table, char* text, size_t textSize, int32_t defaultSize);
+// Export orders outside 1-99 or repeated are given the lowest free ones; 1 when nothing changed.
+int NcTool_CheckExportOrders(NcToolTable* table);
+
+// The export-order operations on a table: by ascending tool id (the first tool of each id), by
+// ascending size (stable, over the tools listed by export order), reversed.
+void NcTool_ExportOrderById(NcToolTable* table);
+void NcTool_ExportOrderBySize(NcToolTable* table);
+void NcTool_ExportOrderReverse(NcToolTable* table);
+const char* NcTool_TypeName(int32_t type); // "Either", "Mill", "Drill", else "None"
