@@ -288,7 +288,7 @@ int32_t MillTab_ComputeLengthFor(const MillTab* tab, int32_t toolSize)
     const double outer = (s + p + a) * (s + p + a), inner = (a - o - p) * (a - o - p);
     // No web fits the legs when the row stands beyond the leg's reach: the legs then add nothing.
     double leg = outer >= inner ? std::trunc(2 * (std::sqrt(outer - inner) - a)) : 0;
-    double h = (double {tab->perfSize} + s) * (tab->perfCount - 1) + leg;
+    double h = (static_cast<double>(tab->perfSize) + s) * (tab->perfCount - 1) + leg;
     if (MillTab_IsAngled(tab) && tab->angle < 0)
         h += std::trunc(2.0 * tab->angleLength * std::cos(-tab->angle * M_PI / 180.0));
     double mils = std::trunc(h / kMil) + 1;
