@@ -97,6 +97,10 @@ bool readFontHeader(DsnLoad* L, FontReadState* f, bool second)
     std::string name;
     if (file.empty() || !L->lex->readQuoted(&name, kDsnQuoteNote))
         return L->lex->failed() ? false : L->lex->fail(kDsnLexTruncated);
+    // A file name with a control byte (a NUL cut it short, to no name at all) names no file.
+    for (char c : file)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return L->lex->fail(kDsnLexMalformed);
     // A reversed range, or one wider than a font has codes, is no font.
     if (v[4] < v[3] || static_cast<int64_t>(v[4]) - v[3] >= kFontMaxCodes)
         return L->lex->fail(kDsnLexRange);

@@ -103,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                     kDsnLexRange},
         RefusedCase{"fewer vertices than counted",
                     "FONTHEADER2 24 8 32 126 32 ASCII A.EFN \"A\"\nFONTCHAR 65 10\nFONTLINE 3 0 0 0\n",
-                    kDsnLexMalformed}),
+                    kDsnLexMalformed},
+        // Cut at its NUL the name named no file, and the save wrote the default font's name.
+        RefusedCase{"file name with a NUL byte",
+                    std::string("FONTHEADER2 24 0 0 255 32 ASCII W\0DE.EFN \"Wide\"\n", 48), kDsnLexMalformed}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return "case" + std::to_string(info.index); });
 
 // Each header of the full code range used to take a glyph array of 65,536 entries at once: a
