@@ -453,11 +453,11 @@ private:
     }
 
     // Codes 10 and 11: a start octant, an octant count and offsets in 256ths of an octant.
-    void octantArc(Pen* pen, double radius, int32_t spec, int32_t startOffset, int32_t endOffset)
+    void octantArc(Pen* pen, double radius, int32_t code, int32_t startOffset, int32_t endOffset)
     {
-        const int d = spec < 0 ? -1 : 1;
-        const int start = ((spec & 0xFF) >> 4) & 7;
-        int count = spec & 7;
+        const int d = code < 0 ? -1 : 1;
+        const int start = ((code & 0xFF) >> 4) & 7;
+        int count = code & 7;
         count = count ? count : 8;
         const double r = radius * pen->scale;
         const double a0 = 45.0 * start + d * startOffset * kFractionDegrees;

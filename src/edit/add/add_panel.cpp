@@ -98,9 +98,9 @@ void drillCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRo
     case kCmdEventPoint:
         if (SymbolDef* s = Dsn_Of(w)->editSymbol) {
             Undo_EndStep(w);
-            // STAND-IN: the drill specification (SYM_DRILL_SIZE_DLG) is not built; a hit carries
-            // zero words and the missing specification reports itself.
-            Svc_StandIn("the symbol drill specification is not built: the drill hit carries none");
+            // STAND-IN: the drill rules dialog (SYM_DRILL_SIZE_DLG) is not built; a hit carries
+            // zero words and the missing dialog reports itself.
+            Svc_StandIn("the symbol drill rules dialog is not built: the drill hit carries no rules");
             const int32_t words[8] = {};
             if (DrillSym_New(w, s, x, y, words))
                 App_SetModified(w);

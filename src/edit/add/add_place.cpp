@@ -401,9 +401,9 @@ void drillSeqAt(Workspace* w, GeomPoint p)
     const GeomPoint a = firstPoint(w);
     if (symbol) {
         Undo_EndStep(w);
-        // STAND-IN: the drill-sequence specification (its three blocks and two values) is not
-        // built; a sequence gets zero words and the missing specification reports itself.
-        Svc_StandIn("the drill-sequence specification is not built: the sequence carries none");
+        // STAND-IN: the drill-sequence rules dialog (its three blocks and two values) is not
+        // built; a sequence gets zero words and the missing dialog reports itself.
+        Svc_StandIn("the drill-sequence rules dialog is not built: the sequence carries no rules");
         const int32_t words[15] = {};
         if (DrillSeq_New(w, symbol, a.x, a.y, p.x, p.y, words))
             App_SetModified(w);

@@ -223,11 +223,11 @@ NcDrillSequence* Nc_AddDrillSequence(void** first, void** last, int32_t x1, int3
 void Nc_FreeSymbolDrills(void** first, void** last);
 void Nc_FreeDrillSequences(void** first, void** last);
 struct SymbolDef;
-// Appends a drill sequence from (x1, y1) to (x2, y2) with the specification words to the symbol's
+// Appends a drill sequence from (x1, y1) to (x2, y2) with the drill rule words to the symbol's
 // list, with an undo insert (kind 51); null for a null symbol.
 NcDrillSequence* DrillSeq_New(Workspace* w, SymbolDef* symbol, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                               const int32_t words[15]);
-// Appends a drill hit at (x, y) with the drill specification's words to the symbol's list, with an
+// Appends a drill hit at (x, y) with the drill rules' words to the symbol's list, with an
 // undo insert (kind 52); null for a null symbol.
 NcSymbolDrill* DrillSym_New(Workspace* w, SymbolDef* symbol, int32_t x, int32_t y, const int32_t words[8]);
 // Unlinks the entry (its highlight cleared) with an undo removal (kind 51), freed unless the
@@ -241,10 +241,10 @@ void DrillSeq_SetHighlight(NcDrillSequence* entry, int on);
 // The rule blocks of a drill sequence (words 0-5 and 6-11: mode, tool size, tool number, rank,
 // limit, spare): smallest (mode 1; no limit is 0), largest (mode 2; no limit is 715,000,000),
 // tool number (mode 4), tool size (mode 3).
-void DrillSpec_SetSmallest(int32_t* spec, int32_t rank, int32_t limit, int useLimit);
-void DrillSpec_SetLargest(int32_t* spec, int32_t rank, int32_t limit, int useLimit);
-void DrillSpec_SetToolNumber(int32_t* spec, int32_t number);
-void DrillSpec_SetToolSize(int32_t* spec, int32_t size);
+void DrillSpec_SetSmallest(int32_t* rules, int32_t rank, int32_t limit, int useLimit);
+void DrillSpec_SetLargest(int32_t* rules, int32_t rank, int32_t limit, int useLimit);
+void DrillSpec_SetToolNumber(int32_t* rules, int32_t number);
+void DrillSpec_SetToolSize(int32_t* rules, int32_t size);
 GeomPoint Rec_GetXY(const void* record);  // the first two fields; (0, 0) for null
 GeomPoint Rec_GetXY2(const void* record); // the third and fourth fields
 

@@ -51,32 +51,32 @@ void DrillSeq_SetHighlight(NcDrillSequence* entry, int on)
         entry->flags = static_cast<uint8_t>(on ? entry->flags | kHighlightBit : entry->flags & ~kHighlightBit);
 }
 
-void DrillSpec_SetSmallest(int32_t* spec, int32_t rank, int32_t limit, int useLimit)
+void DrillSpec_SetSmallest(int32_t* rules, int32_t rank, int32_t limit, int useLimit)
 {
-    if (!spec)
+    if (!rules)
         return;
-    spec[0] = 1;
-    spec[3] = rank;
-    spec[4] = useLimit ? limit : 0;
+    rules[0] = 1;
+    rules[3] = rank;
+    rules[4] = useLimit ? limit : 0;
 }
 
-void DrillSpec_SetLargest(int32_t* spec, int32_t rank, int32_t limit, int useLimit)
+void DrillSpec_SetLargest(int32_t* rules, int32_t rank, int32_t limit, int useLimit)
 {
-    if (!spec)
+    if (!rules)
         return;
-    spec[0] = 2;
-    spec[3] = rank;
-    spec[4] = useLimit ? limit : kNoLargestLimit;
+    rules[0] = 2;
+    rules[3] = rank;
+    rules[4] = useLimit ? limit : kNoLargestLimit;
 }
 
-void DrillSpec_SetToolNumber(int32_t* spec, int32_t number)
+void DrillSpec_SetToolNumber(int32_t* rules, int32_t number)
 {
-    if (spec)
-        spec[0] = 4, spec[2] = number;
+    if (rules)
+        rules[0] = 4, rules[2] = number;
 }
 
-void DrillSpec_SetToolSize(int32_t* spec, int32_t size)
+void DrillSpec_SetToolSize(int32_t* rules, int32_t size)
 {
-    if (spec)
-        spec[0] = 3, spec[1] = size;
+    if (rules)
+        rules[0] = 3, rules[1] = size;
 }
