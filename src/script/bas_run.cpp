@@ -244,6 +244,12 @@ int Bas_RunFile(Workspace* w, const char* path, int relative, int32_t originX, i
     return 0;
 }
 
+int Bas_IsRunning()
+{
+    const BasGlobals& g = Bas_Globals();
+    return g.runDepth > 0 || g.macroDepth > 0 ? 1 : 0;
+}
+
 int Bas_RunMacro(Workspace* w, const char* path, int relative, int32_t originX, int32_t originY, int debug)
 {
     BasGlobals& g = Bas_Globals();

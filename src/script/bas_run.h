@@ -25,6 +25,9 @@ constexpr int kBasMaxPlayDepth = 32;
 // The workspace may be null (batch checks and tests): then nothing of the program is touched.
 int Bas_RunMacro(Workspace* w, const char* path, int relative, int32_t originX, int32_t originY, int debug);
 
+// 1 while a macro or script runs (at any depth), else 0.
+int Bas_IsRunning();
+
 // Runs one file in a new interpreter state. 0 when it ran (*result: 1 when it was aborted by
 // EXIT or a confirmed stop, else 0), 1 when it could not be loaded.
 int Bas_RunFile(Workspace* w, const char* path, int relative, int32_t originX, int32_t originY, int* result,

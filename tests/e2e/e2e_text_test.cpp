@@ -11,6 +11,7 @@
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "dispatch/mac_tokens.h"
 #include "edit/add/add_text.h"
 #include "edit/change/txt_add.h"
 #include "edit/change/txt_change.h"
@@ -153,6 +154,40 @@ TEST_F(TextMacro, TypedTextSessionReplaysHeadless)
     EXPECT_EQ(withoutEnds(texts(second)), withoutEnds(made)) << fileText(macro);
     Undo_UndoStep(second);
     EXPECT_EQ(texts(second).find("REV B"), std::string::npos) << "each text is one undo step";
+}
+
+// A macro whose last height statement was textheight@ gave the stroke font's capital height: its
+// texts are made 16/11 as high. textfullheight@ or textcapheight@ after it, or a text added by the
+// user outside a macro, keep the height as set.
+TEST_F(TextMacro, TextHeightStatementOfAMacroGivesTheCapitalHeight)
+{
+    // The height a macro's statement sets, then the height of the text the macro adds.
+    auto heights = [&](const std::string& statements) {
+        Workspace* w = newDesign();
+        const std::string macro = dir_.file("height.mac");
+        const std::string text = statements + "addtext@ 0, 0, 0, 0, \"MADE\"\n";
+        EXPECT_TRUE(Os_WriteFileAtomic(macro.c_str(), text.data(), text.size()));
+        Bas_RunMacro(w, macro.c_str(), 0, 0, 0, 0);
+        EXPECT_EQ(Bas_LastError(), -1);
+        const Item* made = Item_First(Dsn_Items(w));
+        while (made && (Item_GetKind(made) != kItemText || std::string(Item_TextGetRaw(made)) != "MADE"))
+            made = made->next;
+        EXPECT_NE(made, nullptr) << statements;
+        return std::pair{w->settings->textStyle.height, made ? Item_TextGetStyle(made)->height : -1};
+    };
+    designs_.reserve(5);
+    const auto [set, full] = heights("textfullheight@ 0.5\n");
+    EXPECT_EQ(full, set);
+    const auto [capSet, cap] = heights("textheight@ 0.5\n");
+    EXPECT_EQ(capSet, set);
+    EXPECT_EQ(cap, static_cast<int32_t>(set * 1.4545454545454546));
+    EXPECT_EQ(heights("textheight@ 0.5\ntextfullheight@ 0.5\n").second, set);
+    // Outside a macro the remembered statement does not count.
+    Workspace* w = newDesign();
+    Mac_SetLastTextHeightToken(kMacTokenTextHeight);
+    Cmd_RunOp(w, kOpTextAdd, 0, 0, 0, 0, 0, "H");
+    EXPECT_NE(texts(w).find("h500000 "), std::string::npos) << texts(w);
+    Mac_SetLastTextHeightToken(0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/ws_blocks.h"
 #include "core/ws_settings.h"
 #include "dispatch/cmd_registry.h"
+#include "dispatch/mac_tokens.h"
 #include "display/disp_sel.h"
 #include "journal/undo_journal.h"
 #include "library/font_load.h"
@@ -20,6 +21,7 @@
 #include "model/item.h"
 #include "model/text_style.h"
 #include "model/workspace.h"
+#include "script/bas_run.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ constexpr int kMsgEntry = 550;
 constexpr int kMsgCut = 6;
 constexpr int kMsgNoFont = 8;
 constexpr size_t kTextMost = 511;
+constexpr double kMacroCapToTotalHeight = 1.4545454545454546; // 16/11
 
 uint8_t addOp(Workspace* w, const CmdOpCall& call, int variable)
 {
@@ -77,6 +80,11 @@ Item* Txt_AddText(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
         TextStyle_SetCapHeight(&w->settings->textStyle, w->settings->textCapHeight);
         style.height = w->settings->textStyle.height;
     }
+    // Macros that set the height with textheight@ gave it as the stroke fonts' capital height,
+    // 11/16 of the total height: their texts are made at the total height.
+    if (Bas_IsRunning() && Mac_LastTextHeightToken() == kMacTokenTextHeight &&
+        Font_TypeFromExtension(style.font->fileName) == kFontKindEfn)
+        style.height = static_cast<int32_t>(style.height * kMacroCapToTotalHeight);
     // The current editor's items: the symbol being edited takes the text with its span record.
     int isDesign = 0;
     SList* list = Item_EditorItemList(w, &isDesign);
