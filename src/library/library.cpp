@@ -7,6 +7,7 @@
 #include "library/text_dialog.h"
 #include "library/text_layout.h"
 #include "library/text_style_ops.h"
+#include "library/text_var_dialog.h"
 #include "library/text_var_ops.h"
 #include "model/font_rec.h"
 #include "model/model_services.h"
@@ -40,4 +41,5 @@ void Library_RegisterServices()
     FontList_RegisterOps();
     TextDlg_RegisterCommands();
     TextVar_RegisterOps();
+    TextVar_RegisterCommands();
 }

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int32_t kOpAdd = 11086;
-constexpr int32_t kOpEdit = 11087;
-constexpr int32_t kOpChange = 11088;
-constexpr int32_t kOpDelete = 11113;
+constexpr int32_t kOpAdd = kTextVarOpAdd;
+constexpr int32_t kOpEdit = kTextVarOpEdit;
+constexpr int32_t kOpChange = kTextVarOpChange;
+constexpr int32_t kOpDelete = kTextVarOpDelete;
 
 void select(Workspace* w, const TextVar* v)
 {

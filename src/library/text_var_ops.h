@@ -6,8 +6,15 @@
 // (11113) removes the variable of the name. Those that change the table mark the design modified.
 // The selection is kept by name in the workspace's settings, so a variable removed or a design
 // reset never leaves it pointing at freed memory.
+#include <cstdint>
+
 struct TextVar;
 struct Workspace;
+
+constexpr int32_t kTextVarOpAdd = 11086;
+constexpr int32_t kTextVarOpEdit = 11087;
+constexpr int32_t kTextVarOpChange = 11088;
+constexpr int32_t kTextVarOpDelete = 11113;
 
 void TextVar_RegisterOps();
 // The selected variable of the design's table; null when none is selected or it is gone.

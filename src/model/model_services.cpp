@@ -134,6 +134,8 @@ ModelServices::ModelServices()
       panelItems(*this, "panelItems", kSvcRequired, [](Workspace*) -> SList* { return nullptr; }),
       panelNodes(*this, "panelNodes", kSvcRequired, [](Workspace*) -> SList* { return nullptr; }),
       panelAttributes(*this, "panelAttributes", kSvcRequired, [](Workspace*) -> AttrList* { return nullptr; }),
+      panelSymbolDefs(*this, "panelSymbolDefs", kSvcRequired,
+                      [](Workspace*, void (*)(const SymbolDef*, void*), void*) {}),
       selectedAttributes(*this, "selectedAttributes", kSvcStandIn, [](Workspace*) -> AttrList* { return nullptr; },
                          "the attributes of selected components and nets are not reachable yet"),
       itemExtents(*this, "itemExtents", kSvcRequired, [](Workspace*, const SelItem*, Box*) { return 0; }),

@@ -91,6 +91,9 @@ struct ModelServices : SvcTable {
     Service<SList*(Workspace* w)> panelItems;
     Service<SList*(Workspace* w)> panelNodes;
     Service<AttrList*(Workspace* w)> panelAttributes;
+    // Calls visit with the definition of every symbol placed on the panel, in placement order.
+    // Default: no symbol is placed.
+    Service<void(Workspace* w, void (*visit)(const SymbolDef* symbol, void* context), void* context)> panelSymbolDefs;
 
     // Selection (stand-in until the edits of selected records): the attribute list of the first
     // selected component or net for commands 380 and 381. Default: none.

@@ -3,11 +3,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/mem_alloc.h"
 #include "core/str_text.h"
+#include "core/ws_settings.h"
 #include "model/design_data.h"
+#include "model/item.h"
 #include "model/model_services.h"
+#include "model/part_def.h"
 
 namespace {
 
@@ -270,4 +275,68 @@ void TextVar_ClearList(TextVarList* list)
         v = next;
     }
     *list = TextVarList{};
+}
+
+namespace {
+
+// Every name that a variable text of a placed symbol's definition gives, once per text.
+std::vector<std::string> namesOnPanel(Workspace* w)
+{
+    std::vector<std::string> names;
+    Model_Services().panelSymbolDefs(
+        w,
+        [](const SymbolDef* symbol, void* context) {
+            auto* out = static_cast<std::vector<std::string>*>(context);
+            for (const Item* i = symbol ? Item_First(symbol->graphics) : nullptr; i; i = i->next)
+                if (Item_GetKind(i) == kItemText && i->text.attrRef && i->text.string)
+                    out->emplace_back(i->text.string);
+        },
+        &names);
+    return names;
+}
+
+bool named(const std::vector<std::string>& names, const char* name)
+{
+    for (const std::string& n : names)
+        if (Str_CompareNoCase(n.c_str(), name) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int TextVar_IsUsed(Workspace* w, const char* name) { return name && named(namesOnPanel(w), name) ? 1 : 0; }
+
+TextVar* TextVar_FirstUnused(Workspace* w, TextVarList* list)
+{
+    const std::vector<std::string> names = namesOnPanel(w);
+    for (TextVar* v = list ? list->head : nullptr; v; v = v->next)
+        if (!named(names, v->name))
+            return v;
+    return nullptr;
+}
+
+int TextVar_RemoveUnused(Workspace* w, TextVarList* list)
+{
+    const std::vector<std::string> names = namesOnPanel(w);
+    int removed = 0;
+    for (TextVar* v = list ? list->head : nullptr; v;) {
+        TextVar* next = v->next;
+        if (!named(names, v->name)) {
+            TextVar_Remove(list, v);
+            removed = 1;
+        }
+        v = next;
+    }
+    return removed;
+}
+
+void TextVar_AddUsed(Workspace* w)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!d)
+        return;
+    for (const std::string& name : namesOnPanel(w))
+        if (TextVar_AddUnique(&d->textVars, name.c_str()))
+            App_SetModified(w);
 }

@@ -60,3 +60,14 @@ TextVar* TextVar_AddUnique(TextVarList* list, const char* name);
 // A copy of the design's table (names and values, in order); entries that cannot be made are
 // left out.
 TextVarList TextVar_CopyDesignList(Workspace* w);
+
+// The variables the panel's texts name: a text of the definition of a symbol placed on the panel
+// that is flagged as naming a variable names the variable its string gives (case ignored).
+int TextVar_IsUsed(Workspace* w, const char* name);
+// The list's first entry that no such text names; null when every entry is named.
+TextVar* TextVar_FirstUnused(Workspace* w, TextVarList* list);
+// Removes the entries no such text names; 1 when at least one went.
+int TextVar_RemoveUnused(Workspace* w, TextVarList* list);
+// Every variable such a text names is made in the design's table when it is missing (no journal
+// entry; the design is marked modified when one was made).
+void TextVar_AddUsed(Workspace* w);

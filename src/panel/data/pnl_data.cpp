@@ -296,6 +296,16 @@ int Pnl_BorderOnLayer(const PanelContext* panel, const Layer* layer)
     return 0;
 }
 
+namespace {
+
+void visitSymbolDefs(Workspace* w, void (*visit)(const SymbolDef* symbol, void* context), void* context)
+{
+    for (const SymbolInst* i = Pnl_GetFirstSymbolInst(Pnl_Of(w)); i; i = i->next)
+        visit(i->symbol, context);
+}
+
+} // namespace
+
 void PnlData_AddModelServices()
 {
     ModelServices& s = Model_Services();
@@ -303,6 +313,7 @@ void PnlData_AddModelServices()
     s.panelNodes = Pnl_GetNodeList;
     s.panelAttributes = Pnl_GetAttributes;
     s.panelRefreshImages = refreshImages;
+    s.panelSymbolDefs = visitSymbolDefs;
 }
 
 void PnlData_RegisterServices()

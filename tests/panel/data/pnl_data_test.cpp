@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/mem_alloc.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -123,6 +125,24 @@ TEST_F(PanelDataTest, SymbolInstanceBoxIsTheStoredBoxTurnedAndPlaced)
     EXPECT_TRUE(Sym_InstanceOnLayer(inst, top_));
     Pnl_Clear(w_);
     Sym_Destroy(w_, symbol);
+}
+
+// The model reaches the placed symbols' definitions (for the texts that name variables) through
+// its services table, once per placement and in placement order.
+TEST_F(PanelDataTest, ModelVisitsTheDefinitionOfEveryPlacedSymbol)
+{
+    SymbolDef* a = Sym_NewNamed("A", 0, 0);
+    SymbolDef* b = Sym_NewNamed("B", 0, 0);
+    Pnl_AddSymbolInst(panel_, b, 0, 0, 0.0);
+    Pnl_AddSymbolInst(panel_, a, 0, 0, 0.0);
+    Pnl_AddSymbolInst(panel_, b, 10, 0, 0.0);
+    std::string names;
+    Model_Services().panelSymbolDefs(
+        w_, [](const SymbolDef* s, void* out) { *static_cast<std::string*>(out) += s->name; }, &names);
+    EXPECT_EQ(names, "BAB");
+    Pnl_Clear(w_);
+    Sym_Destroy(w_, a);
+    Sym_Destroy(w_, b);
 }
 
 TEST_F(PanelDataTest, ClearingFreesEveryRecordAndKeepsTheContext)
