@@ -259,12 +259,13 @@ UiResult tableProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPar
     return 1;
 }
 
-int32_t variableTextCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+void variableTextCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute&)
 {
+    if (event != kCmdEventStart)
+        return;
     if (w && w->command)
         w->command->done = 1;
     TextVar_Dialog(w);
-    return 1;
 }
 
 } // namespace
@@ -282,4 +283,4 @@ int TextVar_Dialog(Workspace* w)
     return ok ? 1 : 0;
 }
 
-void TextVar_RegisterCommands() { Cmd_RegisterImmediate(kCmdVariableText, variableTextCommand); }
+void TextVar_RegisterCommands() { Cmd_RegisterInteractive(kCmdVariableText, variableTextCommand); }
