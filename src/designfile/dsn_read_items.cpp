@@ -381,8 +381,13 @@ bool readPolygonRecords(DsnLoad* L, GraphicState* g, std::string_view t, bool* h
     if (Dsn_Is(t, kKwPolytype)) {
         if (!L->lex->readInt(&g->polyType))
             return false;
-        if (g->typeTarget)
+        if (g->typeTarget) {
             g->typeTarget->poly.polyType = g->polyType;
+            // A plain polygon has no fill: fill lines read while it was typed otherwise would
+            // stay unsaved, holding their layers in use until the file is opened again.
+            if (g->polyType == kPolyPlain)
+                Item_ClearPolyFill(g->typeTarget);
+        }
         return true;
     }
     if (Dsn_Is(t, kKwPolyparms1) || Dsn_Is(t, kKwPolyparms))

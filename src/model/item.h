@@ -195,6 +195,9 @@ void Item_Free(Item* item);
 void Item_Destroy(Workspace* w, Item* item);
 void Item_FreeAll(SList* list);
 void Item_FreeList(SList* list);
+// A polygon's fill lines and fill flashes go (not journalled; they are never in the layers'
+// reference lists); the polygon keeps empty lists.
+void Item_ClearPolyFill(Item* item);
 void Item_DeleteAll(Workspace* w, SList* list, int dropReference);
 void Item_DeleteList(Workspace* w, SList* list, int dropReference);
 // Journal replay; neither allocates or frees.

@@ -135,6 +135,16 @@ void Item_Free(Item* item)
 
 void Item_Destroy(Workspace*, Item* item) { Item_Free(item); }
 
+void Item_ClearPolyFill(Item* item)
+{
+    if (!item || (Item_GetKind(item) & kItemKindMask) != kItemPolygon)
+        return;
+    ItemPolygonTail& p = item->poly;
+    Item_FreeAll(p.fills);
+    freeNodeChain(p.nodes);
+    p.nodes = Node_NewList();
+}
+
 void Item_FreeAll(SList* list)
 {
     while (list && list->head)

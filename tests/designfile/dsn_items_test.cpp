@@ -324,6 +324,24 @@ TEST_F(DsnTest, PlainPolygonFillRecordsAreDroppedAsItsSaveDropsThem)
     EXPECT_EQ(save(), first);
 }
 
+// A polygon typed filled when its fill records are read and plain by a later POLYTYPE loses them
+// too: its save leaves them out, and kept they held layer 1 in use until the reopen.
+TEST_F(DsnTest, PolygonMadePlainAfterItsFillsDropsThem)
+{
+    const std::string body = std::string("LAYER 0\nPOLYTYPE 1\n") + kSquare +
+                             "POLYFILLS\nLAYER 1\nLINE 2 0 10 1000 10 0\n\nENDPOLYFILLS\nLAYER 0\n"
+                             "POLYDCODES 1\n100 100 1 2\nENDPOLYDCODES\nPOLYTYPE 0\n";
+    ASSERT_EQ(read(graphic(body)).result, 1);
+    const Item* polygon = nth(Dsn_Items(w_), 0);
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(polygon->poly.polyType, 0);
+    EXPECT_EQ(count(polygon->poly.fills), 0);
+    EXPECT_EQ(polygon->poly.nodes->count, 0);
+    std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(save(), first);
+}
+
 // The older POLYPARMS (19 values) gives way to the default block of the vector fill method;
 // POLYPARMS1 keeps its 21 values; either without a polygon is read and dropped.
 TEST_F(DsnTest, OldPolygonFillParametersBecomeTheDefaults)

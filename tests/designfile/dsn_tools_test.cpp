@@ -110,6 +110,22 @@ std::string fileWith(const std::string& body)
            body;
 }
 
+// Padstacks given before the layer table make the layers their pads name; a table that does not
+// list such a layer leaves it to the padstack (it went, and the save read the freed layer).
+TEST_F(DsnTest, LayerOfAPadstackBeforeTheLayerTableStays)
+{
+    const std::string text = "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.5\n*END_STATUS\n*SETTINGS\nUNIT 0\n"
+                             "*END_SETTINGS\n*PADSTACKS\n*PADSTACK 6 1\n5 10\n*PSTKPARMS 3 4 100 200 300 400 1\n"
+                             "*END_PADSTKS\n*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n*END_LAYERS\n";
+    ASSERT_EQ(read(text).result, 1);
+    const Layer* five = Layer_Find(w_->layers, 5);
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(padstackOf(w_, 6), " | 5:10 | drills 3/4 used 1 np 0 tool 0/0 span -1 table 0");
+    const std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(save(), first);
+}
+
 class DsnToolsTest : public DsnTest {
 protected:
     void SetUp() override
