@@ -311,15 +311,17 @@ bool readText(DsnLoad* L, GraphicState* g, int numbered, bool variable)
     int32_t image = 0;
     if (!readTextString(L, &text, &image))
         return false;
+    // A text without a style of its own takes the load's current style, and, as any stroke text,
+    // the stroke aperture: its save names that style, and the reopen would give it the aperture.
     const TextStyle* s = numbered ? Dsn_TextStyleById(L, style) : nullptr;
+    if (!s)
+        s = &L->textStyle;
     DrawAttr attr = *itemAttr(L, g);
     LayerSpan span = spanOf(L);
-    if (s && strokeAperture(L, s, &attr)) {
+    if (strokeAperture(L, s, &attr)) {
         span.aperture = attr.aperture;
         span.width = attr.width;
     }
-    if (!s)
-        s = &L->textStyle;
     Item* item = L->spanMode
                      ? Item_CreateTextSpan(L->w, g->items, text.c_str(), v[0], v[1], v[2], v[3], s, &span)
                      : Item_CreateText(L->w, g->items, text.c_str(), v[0], v[1], v[2], v[3], s, &attr, L->owner,

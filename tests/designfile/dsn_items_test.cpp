@@ -342,6 +342,22 @@ TEST_F(DsnTest, PolygonMadePlainAfterItsFillsDropsThem)
     EXPECT_EQ(save(), first);
 }
 
+// A text naming a style the file never gives takes the current one; a stroke text gets the stroke
+// aperture then as it does with a style of its own, or its save (naming the style) came back
+// with the aperture.
+TEST_F(DsnTest, StrokeTextWithoutItsStyleGetsTheStrokeAperture)
+{
+    std::string file = graphic("LAYER 0\nWIDTH 100\nTEXT2 9 0 0 1 0 \"a\" 0\n");
+    file.replace(file.find("UNIT 0\n"), 7, "UNIT 0\nTEXTSTYLE3 1 500 0 0 0 0 1 1 0 WIDE.EFN\n");
+    ASSERT_EQ(read(file).result, 1);
+    const Item* text = nth(Dsn_Items(w_), 0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->width, -1);
+    std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(save(), first);
+}
+
 // The older POLYPARMS (19 values) gives way to the default block of the vector fill method;
 // POLYPARMS1 keeps its 21 values; either without a polygon is read and dropped.
 TEST_F(DsnTest, OldPolygonFillParametersBecomeTheDefaults)
