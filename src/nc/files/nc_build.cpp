@@ -348,6 +348,9 @@ void NcBuild_SetText(NcBuildContext* c, const char* text)
         t.resize(255);
     else if (!t.empty() && t.back() == '*')
         t.pop_back();
+    // A text with blanks is written between double quotes.
+    if (t.size() >= 2 && t.front() == '"' && t.back() == '"')
+        t = t.substr(1, t.size() - 2);
     c->text = t;
 }
 

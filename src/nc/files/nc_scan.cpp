@@ -92,13 +92,16 @@ int NcTextSource::Refill()
 int NcFile_ReadLine(NcTextSource& source, char* buffer)
 {
     int kept = 0;
+    bool quoted = false; // blanks inside double quotes are text
     int c = source.Get();
     if (c == EOF) {
         buffer[0] = '\0';
         return 0;
     }
     for (; c != EOF && c != '\n'; c = source.Get()) {
-        if (c <= ' ' || c >= 0x7f)
+        if (c == '"')
+            quoted = !quoted;
+        if ((c < ' ' || (c == ' ' && !quoted)) || c >= 0x7f)
             continue;
         buffer[kept++] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
         if (kept == kNcLineKept)
