@@ -682,20 +682,8 @@ void readBody(BodyReader& r, NcTextSource& source)
                 NcBuild_SetText(&r.c, line + pos);
                 break;
             }
-            switch (word.letter) {
-            case 'X':
-            case 'Y':
-            case 'I':
-            case 'J':
-            case 'A':
-                NcFile_ConvertNumber(&word, r.f.unit, r.f.scale);
-                break;
-            case 'F':
+            if (!NcFile_ConvertCoordinate(&word, "XYIJA", r.f) && word.letter == 'F')
                 NcFile_ConvertFeed(&word, r.f.unit, r.f.scale);
-                break;
-            default:
-                break;
-            }
             if (r.formatCode == kExcFormat1)
                 translateFormatOne(&word);
             if (r.reversal)

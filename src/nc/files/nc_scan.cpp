@@ -212,6 +212,14 @@ void NcFile_ConvertNumber(NcWord* word, int32_t unit, int32_t scale)
     }
 }
 
+bool NcFile_ConvertCoordinate(NcWord* word, const char* letters, const NcImportFormat& f)
+{
+    if (!word->letter || !std::strchr(letters, word->letter))
+        return false;
+    NcFile_ConvertNumber(word, f.unit, f.scale);
+    return true;
+}
+
 void NcFile_ConvertFeed(NcWord* word, int32_t unit, int32_t scale)
 {
     if (word->kind == kNcDecimal) {

@@ -97,6 +97,8 @@ int NcFile_ParseWord(const char* line, int* pos, const char* padLetters, int pad
 // Integers are divided by the scale and read in the unit; decimals are millimetres (unit mm) or
 // inches. Results are internal units, rounded half away from zero and clamped; kind becomes 3.
 void NcFile_ConvertNumber(NcWord* word, int32_t unit, int32_t scale);
+// Converts the word when its letter is one of the coordinate letters; true when it was one.
+bool NcFile_ConvertCoordinate(NcWord* word, const char* letters, const NcImportFormat& f);
 // A feed word as internal units per second: decimals are units per minute (mm or inches),
 // integers are divided by 6 and then converted as coordinates.
 void NcFile_ConvertFeed(NcWord* word, int32_t unit, int32_t scale);

@@ -418,16 +418,8 @@ void readBody(SmReader& r, NcTextSource& source)
                 r.words.words.push_back(word);
                 break;
             }
-            switch (word.letter) {
-            case 'X':
-            case 'Y':
-            case 'I':
-            case 'J':
-            case 'R':
-            case 'D':
-                NcFile_ConvertNumber(&word, r.f.unit, r.f.scale);
-                break;
-            case 'F':
+            // Feeds: whole numbers per minute, decimals metres (or inches) per minute.
+            if (!NcFile_ConvertCoordinate(&word, "XYIJRD", r.f) && word.letter == 'F') {
                 if (word.kind == kNcInteger) {
                     word.value /= 60;
                     NcFile_ConvertNumber(&word, r.f.unit, r.f.scale);
@@ -435,9 +427,6 @@ void readBody(SmReader& r, NcTextSource& source)
                     word.decimal = word.decimal * 1000.0 / 60.0;
                     NcFile_ConvertNumber(&word, r.f.unit == kNcFileMm ? kNcFileMm : kNcFileInch, r.f.scale);
                 }
-                break;
-            default:
-                break;
             }
             r.words.words.push_back(word);
         }
