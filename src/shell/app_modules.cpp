@@ -84,6 +84,7 @@
 #include "model/spat_index.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/files/nc_import_ops.h"
 #include "panel/data/pnl_data.h"
 #include "polygons/engine/poly_items.h"
 #include "translators/trx_services.h"
@@ -219,6 +220,8 @@ void App_RegisterModuleServices()
     registerModelShell();
     registerJournalShell();
     Gbr_RegisterImportOps();
+    // NC files: the drill and mill import and export operations.
+    NcImport_RegisterOps();
     Gbr_RegisterExportOps();
     Gbr_RegisterExportCommands();
     Gbr_RegisterPlotterSetup();
