@@ -13,6 +13,7 @@
 #include "journal/undo_journal.h"
 #include "model/layer.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_element_order.h"
 #include "nc/data/nc_tool_map.h"
 #include "nc/files/nc_build.h"
 #include "nc/files/nc_report.h"
@@ -741,6 +742,7 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
     readBody(r, source);
     NcBuild_CloseElement(&r.c);
 
+    NcEd_SortElementsByTool(w, table, elements);
     rep.hits = r.c.hits;
     rep.unknownLines = r.c.unknownLines;
     rep.firstUnknownLine = r.c.firstUnknownLine;

@@ -172,6 +172,53 @@ uint8_t exportOp(Workspace* w, const CmdOpCall& call)
     return NcExport_WriteLayer(w, call.a[0], call.text, kind, panel, 0) == 0 ? 1 : 0;
 }
 
+// The NC export options kept per output (index 0 drill, 1 mill): each operation stores its first
+// number. The tool fields are the seven per output: decimals, DETECT,ON, ATC,ON, plunge speed,
+// retract speed, spindle speed, maximum hits.
+struct OptionOp {
+    int32_t op;
+    int index;
+    int field; // 0-6 a tool field; 10 generate header, 11 generate tools, 12 version, 13 T00,
+               // 14 tooling offset, 15 include drills
+};
+constexpr OptionOp kOptionOps[] = {
+    {10789, 0, 0}, {10790, 1, 0},  {10779, 0, 1},  {10780, 1, 1},  {10781, 0, 2},  {10782, 1, 2},
+    {10783, 0, 3}, {10784, 1, 3},  {10785, 0, 4},  {10786, 1, 4},  {10787, 0, 5},  {10788, 1, 5},
+    {10793, 0, 6}, {10460, 0, 10}, {10461, 1, 10}, {10458, 0, 11}, {10459, 1, 11}, {10914, 0, 12},
+    {10915, 1, 12}, {10916, 0, 13}, {10917, 1, 13}, {11187, 0, 14}, {11188, 1, 14}, {10792, 1, 15},
+};
+
+uint8_t optionOp(Workspace* w, const CmdOpCall& call)
+{
+    WsSettings* s = w ? w->settings : nullptr;
+    if (!s)
+        return 0;
+    const int32_t v = call.a[0];
+    for (const OptionOp& o : kOptionOps) {
+        if (o.op != call.op)
+            continue;
+        if (o.field <= 6) {
+            (o.index == 0 ? s->exportTools[o.field].drillTool : s->exportTools[o.field].millTool) = v;
+        } else if (o.field == 10) {
+            s->generateHeader[o.index] = v;
+        } else if (o.field == 11) {
+            s->generateTools[o.index] = v;
+        } else if (o.field == 12) {
+            if (v < 1 || v > 8)
+                return 0; // out of range: ignored
+            s->excellonVersion[o.index] = v;
+        } else if (o.field == 13) {
+            s->excellonT00[o.index] = v ? 1 : 0;
+        } else if (o.field == 14) {
+            s->excellonOffset[o.index] = v;
+        } else {
+            s->includeDrills = v;
+        }
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 void NcImport_RegisterOps()
@@ -181,4 +228,6 @@ void NcImport_RegisterOps()
         Cmd_RegisterOp(op, importOp);
     for (int32_t op : {kOpDrillOut, kOpMillOut, kOpPlateDrillOut, kOpDrillPcbOut})
         Cmd_RegisterOp(op, exportOp);
+    for (const OptionOp& o : kOptionOps)
+        Cmd_RegisterOp(o.op, optionOp);
 }

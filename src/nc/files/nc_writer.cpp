@@ -13,9 +13,11 @@
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
+#include "dialogs/dlg_msgbox.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "nc/data/nc_data.h"
+#include "nc/files/nc_hit_check.h"
 #include "nc/files/nc_report.h"
 #include "nc/files/nc_scan.h"
 
@@ -26,7 +28,9 @@ constexpr int32_t kDefaultFeed = 21166600; // 100 inches per minute
 bool prefFlag(const char* section, const char* key, const char* def)
 {
     char value[32] = {};
-    Pref_ReadString(section, key, def, value, sizeof value);
+    // Without a settings file the default holds.
+    if (!Pref_ReadString(section, key, def, value, sizeof value))
+        return strcasecmp(def, "Yes") == 0;
     return strcasecmp(value, "Yes") == 0;
 }
 
@@ -618,6 +622,14 @@ NcExportOptions NcExport_OptionsFromSettings(const Workspace* w, int kind)
         o.modal = s->exportModal[slot];
         o.version = s->excellonVersion[index];
         o.insertT00 = s->excellonT00[index];
+        auto tool = [&](int field) { return index == 0 ? s->exportTools[field].drillTool : s->exportTools[field].millTool; };
+        o.decimals = tool(0);
+        o.detect = tool(1);
+        o.atc = tool(2);
+        o.plunge = tool(3);
+        o.retract = tool(4);
+        o.spindle = tool(5);
+        o.maxHits = index == 0 ? tool(6) : 0;
         if (kind == 2 && s->includeDrills)
             o.output = kNcOutputBoth;
     }
@@ -625,8 +637,7 @@ NcExportOptions NcExport_OptionsFromSettings(const Workspace* w, int kind)
     o.negateOffsets = prefFlag("MillParams", "ExcellonNegateArcIJ", "No") ? 1 : 0;
     o.resetOnToolChange = prefFlag("ExcellonOptions", "Reset_Current_Point_To_Zero_On_Tool_Change_Exp", "No") ? 1 : 0;
     char eoh[64] = {};
-    Pref_ReadString("MillParams", "ExcellonEndOfHeader", "%", eoh, sizeof eoh);
-    o.endOfHeader = eoh;
+    o.endOfHeader = Pref_ReadString("MillParams", "ExcellonEndOfHeader", "%", eoh, sizeof eoh) && eoh[0] ? eoh : "%";
     return o;
 }
 
@@ -681,6 +692,18 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
         o.format = 5;
     (void)toolingOffset;
     NcExportResult result;
+    // Redundant hits (one tool twice at one place) would drill twice: they go first.
+    if (o.output != kNcOutputMill && prefFlag("DrillParams", "Delete_Redundant_Drill_Hits", "Yes")) {
+        NcHitCheck check;
+        check.redundant = 1;
+        check.deleteRedundant = 1;
+        const NcHitResult found = NcHit_Check(w, layer, check);
+        if (found.deleted > 0 && !NcReport_MacroRunning(w)) {
+            char text[kMsgBufferSize];
+            Str_FormatChecked(text, sizeof text, Msg_GetText(468, 14), found.deleted, layer->name);
+            Ui_TimedMessageBox(w, text, Msg_GetText(468, 15), kMbOk | kMbIconExclamation, 10);
+        }
+    }
     const std::string text = NcWriter_Write(w, layer, o, &result);
     FILE* file = std::fopen(path, "w+");
     if (!file)

@@ -14,6 +14,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "journal/undo_journal.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_element_order.h"
 #include "nc/data/nc_tool_map.h"
 #include "nc/files/nc_build.h"
 
@@ -592,6 +593,7 @@ int Sm_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, SL
     readBody(r, source);
     NcBuild_CloseElement(&r.c);
 
+    NcEd_SortElementsByTool(w, table, elements);
     rep.hits = r.c.hits;
     rep.unknownLines += r.c.unknownLines;
     if (rep.firstUnknownLine.empty())
