@@ -97,7 +97,9 @@ struct Reading {
     std::vector<int64_t> xs, ys;
 };
 
-void evaluate(const Sample& s, Reading* r, int32_t minSize)
+// The board test decides every reading; the spacing test only the alternatives, since a file
+// may hold overlapping hits on purpose (a row of hits cutting a slot).
+void evaluate(const Sample& s, Reading* r, int32_t minSize, bool spacingTest)
 {
     int64_t x = 0, y = 0;
     r->plausible = true;
@@ -111,7 +113,7 @@ void evaluate(const Sample& s, Reading* r, int32_t minSize)
         r->xs.push_back(x);
         r->ys.push_back(y);
     }
-    if (!r->plausible)
+    if (!r->plausible || !spacingTest)
         return;
     // Neighbouring holes closer than half the smallest tool would overlap: a reading too small.
     const double spacing = minSize > 0 ? minSize * 0.5 : double(kDefaultSpacing);
@@ -215,7 +217,7 @@ bool Exc_DetectFormat(NcTextSource& source, const ExcHeader& h, const NcImportFo
     }
     std::vector<const Reading*> plausible;
     for (Reading& r : readings) {
-        evaluate(s, &r, minSize);
+        evaluate(s, &r, minSize, &r != &readings.front());
         if (!r.plausible)
             continue;
         bool duplicate = false;

@@ -509,6 +509,9 @@ void applyGCode(BodyReader& r, const Motion& m)
     }
 }
 
+// A repeat count beyond this is taken as this many (a damaged count must not fill the memory).
+constexpr int32_t kMaxRepeat = 10000;
+
 void stepRepeat(BodyReader& r, const Motion& m)
 {
     NcBuildContext* c = &r.c;
@@ -548,7 +551,7 @@ void stepRepeat(BodyReader& r, const Motion& m)
             }
         } else if (wd.letter == 'R' && wd.kind == kNcInteger) {
             rGiven = true;
-            n = wd.value >= 2 ? static_cast<int32_t>(wd.value > 100000 ? 100000 : wd.value) : 2;
+            n = wd.value >= 2 ? static_cast<int32_t>(wd.value > kMaxRepeat ? kMaxRepeat : wd.value) : 2;
         }
     }
     NcBuild_SetOrientation(c, swap, mirrorX, mirrorY);
@@ -572,14 +575,15 @@ void stepRepeat(BodyReader& r, const Motion& m)
 // Cuts a trailing ";" comment off a body line (CAD tools append tool attributes that way).
 void cutComment(char* line)
 {
-    char* semi = std::strchr(line, ';');
-    if (!semi || semi == line)
-        return;
-    const char* comma = std::strchr(line, ',');
-    if (comma && comma < semi)
-        return;
-    semi[0] = '*';
-    semi[1] = '\0';
+    for (char* p = line + 1; *p; ++p) {
+        if (*p == ',' && p != line)
+            return; // a text follows: a ";" in it is text
+        if (*p == ';') {
+            p[0] = '*';
+            p[1] = '\0';
+            return;
+        }
+    }
 }
 
 void processBlock(BodyReader& r, const char* line)
@@ -689,7 +693,7 @@ void readBody(BodyReader& r, NcTextSource& source)
                 translateFormatOne(&word);
             if (r.reversal)
                 reverseDirection(&word);
-            r.words.words.push_back(word);
+            r.words.Add(word);
         }
         if (!r.words.Empty())
             processBlock(r, line);

@@ -21,6 +21,9 @@
 
 namespace {
 
+constexpr int32_t kNcMaxElements = 1000000;
+constexpr int64_t kNcMaxRepeatedHits = 50000000;
+
 NcBuildPoint outputPoint(const NcBuildContext* c)
 {
     return {NcFile_Add(c->pos.x, c->origin.x), NcFile_Add(c->pos.y, c->origin.y)};
@@ -564,7 +567,7 @@ void NcBuild_AddDrillCircle(NcBuildContext* c)
 
 void NcBuild_RepeatHits(NcBuildContext* c, int32_t count, int32_t dx, int32_t dy)
 {
-    if (!c)
+    if (!c || c->hits > kNcMaxRepeatedHits)
         return;
     for (int32_t k = 0; k < count; ++k) {
         c->pos = {NcFile_Add(c->pos.x, dx), NcFile_Add(c->pos.y, dy)};
@@ -681,7 +684,8 @@ void NcBuild_RepeatPattern(NcBuildContext* c, int32_t dx, int32_t dy)
     if (!c || c->patterns.empty() || !c->elements)
         return;
     const NcPatternMark m = c->patterns.back();
-    if (!m.first || !m.last)
+    // Copies of copies grow geometrically: past a million elements no more are made.
+    if (!m.first || !m.last || c->elements->count > kNcMaxElements)
         return;
     NcCopyTransform t;
     t.ox = c->origin.x;
@@ -692,7 +696,7 @@ void NcBuild_RepeatPattern(NcBuildContext* c, int32_t dx, int32_t dy)
     t.mirrorY = c->mirrorY;
     t.swap = c->swap;
     // The copies go after the range; the loop stops at the range's last element.
-    for (NcElement* e = m.first; e; e = e->next) {
+    for (NcElement* e = m.first; e && c->elements->count <= kNcMaxElements; e = e->next) {
         if (NcElement* copy = Nc_CopyElement(c->w, e, t)) {
             Nc_AppendToList(c->elements, copy);
             if (Nc_IsDrillType(copy->type))

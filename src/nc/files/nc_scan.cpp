@@ -2,6 +2,8 @@
 #include "nc/files/nc_scan.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -112,6 +114,19 @@ int NcFile_ReadLine(NcTextSource& source, char* buffer)
     return kept == kNcLineKept ? 0 : 1;
 }
 
+namespace {
+
+// A letter of a short set (pad and coordinate letters): a plain loop, cheaper than a call.
+inline bool inSet(const char* set, char c)
+{
+    for (; *set; ++set)
+        if (*set == c)
+            return true;
+    return false;
+}
+
+} // namespace
+
 int NcFile_ParseWord(const char* line, int* pos, const char* padLetters, int padDigits, NcWord* word)
 {
     *word = NcWord {};
@@ -129,23 +144,26 @@ int NcFile_ParseWord(const char* line, int* pos, const char* padLetters, int pad
         word->kind = kNcInteger;
         return 1;
     }
-    char text[520];
-    int n = 0;
-    if (next == '+' || next == '-')
-        text[n++] = line[(*pos)++];
+    // The number's extent: an optional sign, then digits and points (at most 512 characters).
+    const int start = *pos;
+    int end = start;
+    if (line[end] == '+' || line[end] == '-')
+        ++end;
+    const int digitsStart = end;
     bool point = false;
-    for (;;) {
-        char d = line[*pos];
-        if (!((d >= '0' && d <= '9') || d == '.') || n >= 512)
-            break;
-        point = point || d == '.';
-        text[n++] = d;
-        ++*pos;
+    while (end - start < 512 && ((line[end] >= '0' && line[end] <= '9') || line[end] == '.')) {
+        point = point || line[end] == '.';
+        ++end;
     }
-    text[n] = '\0';
-    if (n == 0 || (n == 1 && (text[0] == '+' || text[0] == '-')))
-        return 1;
+    *pos = end;
+    const int n = end - start;
+    if (end == digitsStart)
+        return 1; // nothing, or a sign alone: no value
     if (point) {
+        char text[520];
+        const size_t len = static_cast<size_t>(n < 0 ? 0 : n > 512 ? 512 : n);
+        std::memcpy(text, line + start, len);
+        text[len] = '\0';
         word->kind = kNcDecimal;
         word->decimal = std::strtod(text, nullptr);
         if (!std::isfinite(word->decimal))
@@ -154,22 +172,34 @@ int NcFile_ParseWord(const char* line, int* pos, const char* padLetters, int pad
     }
     word->kind = kNcInteger;
     if (n > 1) {
-        if (text[0] == '0')
+        if (line[start] == '0')
             word->zeroForm = 1;
-        if (text[n - 1] == '0')
+        if (line[end - 1] == '0')
             word->zeroForm = 0;
     }
-    int digits = n - ((text[0] == '+' || text[0] == '-') ? 1 : 0);
-    if (padLetters && std::strchr(padLetters, c) && digits < padDigits) {
-        while (digits < padDigits && n < 512) {
-            text[n++] = '0';
-            ++digits;
+    int digits = end - digitsStart;
+    // Zeros filled on the right for pad letters shorter than the pad digits.
+    int pad = 0;
+    if (padLetters && digits < padDigits && inSet(padLetters, c))
+        pad = padDigits - digits;
+    int64_t v = 0;
+    bool saturated = false;
+    for (int k = digitsStart; k < end; ++k) {
+        if (v > (INT64_MAX - 9) / 10) {
+            saturated = true;
+            break;
         }
-        text[n] = '\0';
+        v = v * 10 + (line[k] - '0');
     }
-    errno = 0;
-    long long v = std::strtoll(text, nullptr, 10);
-    word->value = v;
+    for (int k = 0; k < pad && !saturated; ++k) {
+        if (v > INT64_MAX / 10)
+            saturated = true;
+        else
+            v *= 10;
+    }
+    if (saturated)
+        v = INT64_MAX;
+    word->value = line[start] == '-' ? (saturated ? INT64_MIN : -v) : v;
     return 1;
 }
 
@@ -214,7 +244,7 @@ void NcFile_ConvertNumber(NcWord* word, int32_t unit, int32_t scale)
 
 bool NcFile_ConvertCoordinate(NcWord* word, const char* letters, const NcImportFormat& f)
 {
-    if (!word->letter || !std::strchr(letters, word->letter))
+    if (!word->letter || !inSet(letters, word->letter))
         return false;
     NcFile_ConvertNumber(word, f.unit, f.scale);
     return true;
@@ -263,6 +293,8 @@ int64_t NcWordList::TakeTool()
 
 bool NcWordList::Has(char letter, int64_t number) const
 {
+    if ((letter == 'G' || letter == 'M') && number >= 0 && number < 128)
+        return (codes[letter == 'M'][number >> 6] >> (number & 63)) & 1;
     for (const NcWord& w : words)
         if (w.letter == letter && w.kind == kNcInteger && w.value == number)
             return true;

@@ -106,7 +106,18 @@ void NcFile_ConvertFeed(NcWord* word, int32_t unit, int32_t scale);
 // The words of one block, in file order.
 struct NcWordList {
     std::vector<NcWord> words;
-    void Clear() { words.clear(); }
+    void Clear()
+    {
+        words.clear();
+        codes[0][0] = codes[0][1] = codes[1][0] = codes[1][1] = 0;
+    }
+    // Appends the word and notes a G or M code of 0-127 for Has.
+    void Add(const NcWord& w)
+    {
+        words.push_back(w);
+        if ((w.letter == 'G' || w.letter == 'M') && w.kind == kNcInteger && w.value >= 0 && w.value < 128)
+            codes[w.letter == 'M'][w.value >> 6] |= uint64_t {1} << (w.value & 63);
+    }
     bool Empty() const { return words.empty(); }
     // The first unconsumed word with the letter and integer value; consumed; 1 when found.
     int TakeCode(char letter, int64_t number);
@@ -116,6 +127,7 @@ struct NcWordList {
     int64_t TakeTool();
     bool Has(char letter, int64_t number) const;
     const NcWord* Find(char letter) const;
+    uint64_t codes[2][2] = {{0, 0}, {0, 0}}; // G and M codes present, by bit
 };
 
 // Clamps a 64-bit value into the internal coordinate range.

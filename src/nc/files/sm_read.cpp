@@ -226,7 +226,7 @@ void applyRepeat(SmReader& r, const BlockPoint& b)
             n = wd.value;
         }
     }
-    const int32_t rows = clampInt(n > 100000 ? 100000 : n);
+    const int32_t rows = clampInt(n > 10000 ? 10000 : n); // a damaged count must not fill the memory
     if (ask && !v2) {
         NcBuild_SetPatternRange(c);
         int swap = 0, mx = 0, my = 0;
@@ -416,7 +416,7 @@ void readBody(SmReader& r, NcTextSource& source)
         while (NcFile_ParseWord(line, &pos, "XYIJR", r.f.padDigits, &word)) {
             if (word.letter == ',') {
                 NcBuild_SetText(&r.c, line + pos);
-                r.words.words.push_back(word);
+                r.words.Add(word);
                 break;
             }
             // Feeds: whole numbers per minute, decimals metres (or inches) per minute.
@@ -429,7 +429,7 @@ void readBody(SmReader& r, NcTextSource& source)
                     NcFile_ConvertNumber(&word, r.f.unit == kNcFileMm ? kNcFileMm : kNcFileInch, r.f.scale);
                 }
             }
-            r.words.words.push_back(word);
+            r.words.Add(word);
         }
         if (!r.words.Empty())
             processBlock(r, line);
