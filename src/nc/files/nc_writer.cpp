@@ -228,50 +228,131 @@ void linkChains(Writer& wr, const std::vector<const NcTool*>& used)
     }
 }
 
+// Lines of an included file (header or tool descriptions), the line ends dropped; false when
+// the file cannot be opened (reported with its path).
+bool readIncluded(Writer& wr, const std::string& path, std::vector<std::string>* lines)
+{
+    FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
+    if (!f) {
+        char text[kMsgBufferSize];
+        Str_FormatChecked(text, sizeof text, Msg_GetText(468, 101), path.c_str());
+        wr.result->notices.emplace_back(text);
+        return false;
+    }
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, f)) {
+        std::string l(buffer);
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r'))
+            l.pop_back();
+        lines->push_back(l);
+    }
+    std::fclose(f);
+    return true;
+}
+
+// The tool lines of an included tool description file: all (mode 0), or those of used tools,
+// matched by id (mode 1) or by size (mode 2, renumbered to the matching tool's id), each once.
+void includeTools(Writer& wr, const std::vector<const NcTool*>& used)
+{
+    std::vector<std::string> lines;
+    if (!readIncluded(wr, wr.o.toolFile, &lines))
+        return;
+    std::vector<const NcTool*> left = used;
+    for (const std::string& l : lines) {
+        const size_t t = l.find_first_not_of(" \t");
+        const bool toolLine = t != std::string::npos && l[t] == 'T' && t + 1 < l.size() && l[t + 1] >= '0' && l[t + 1] <= '9';
+        if (!toolLine || wr.o.passThrough == 0) {
+            wr.line(l);
+            continue;
+        }
+        int id = 0;
+        char unit = 0;
+        double size = 0;
+        std::sscanf(l.c_str() + t, "T%d%c%lf", &id, &unit, &size);
+        const NcTool* match = nullptr;
+        for (const NcTool* u : left) {
+            const int32_t units = static_cast<int32_t>(std::lround(size * (wr.o.units == 1 ? 500000.0 : 12700000.0)));
+            if (wr.o.passThrough == 1 ? u->id == id : std::abs(u->size - units) <= 254) {
+                match = u;
+                break;
+            }
+        }
+        if (!match)
+            continue;
+        left.erase(std::find(left.begin(), left.end(), match));
+        std::string out = l;
+        if (wr.o.passThrough == 2) {
+            const size_t from = l.find_first_of("CD", t);
+            char idText[16];
+            std::snprintf(idText, sizeof idText, "T%02d", match->id);
+            out = l.substr(0, t) + idText + (from == std::string::npos ? "" : l.substr(from));
+        }
+        wr.line(out);
+    }
+}
+
 void excellonHeader(Writer& wr, const std::vector<const NcTool*>& used)
 {
     const NcExportOptions& o = wr.o;
-    wr.line("M48");
-    std::string units = o.units == 1 ? "METRIC" : "INCH";
-    if (o.zeros == 0)
-        units += ",TZ";
-    else if (o.zeros == 1)
-        units += ",LZ";
-    wr.line(units);
-    wr.line("VER," + std::to_string(o.version));
-    wr.line("FMAT,2");
-    for (int32_t id = 1; id <= 99; ++id) {
-        const NcTool* tool = nullptr;
-        for (const NcTool* t : used)
-            if (t->id == id && (t->type == kNcTypeEither || t->type == 0 ||
-                                (wr.o.output == kNcOutputMill ? t->type == kNcTypeMill : wr.o.output == kNcOutputDrill ? t->type == kNcTypeDrill : true))) {
-                tool = t;
-                break;
-            }
-        if (!tool)
-            continue;
-        char idText[16];
-        std::snprintf(idText, sizeof idText, "T%02d", id);
-        std::string s = std::string(idText) + "C" + sizeText(wr, tool->size);
-        if (o.plunge)
-            s += "F" + feedNumber(o, tool->inFeed);
-        if (o.retract)
-            s += "B" + feedNumber(o, tool->outFeed);
-        if (o.spindle)
-            s += "S" + spindleText(tool->rpm);
-        if (o.maxHits && o.output != kNcOutputMill && tool->type != kNcTypeMill)
-            s += "H" + std::to_string(tool->maxHits);
-        wr.line(s);
+    bool ended = false;
+    if (o.generateHeader) {
+        wr.line("M48");
+        std::string units = o.units == 1 ? "METRIC" : "INCH";
+        if (o.zeros == 0)
+            units += ",TZ";
+        else if (o.zeros == 1)
+            units += ",LZ";
+        wr.line(units);
+        wr.line("VER," + std::to_string(o.version));
+        wr.line("FMAT,2");
+    } else {
+        std::vector<std::string> lines;
+        if (o.headerFile.empty() || !readIncluded(wr, o.headerFile, &lines) || lines.empty() ||
+            strcasecmp(lines.front().c_str(), "M48") != 0)
+            wr.line("M48");
+        for (const std::string& l : lines)
+            wr.line(l);
+        ended = !lines.empty() && lines.back() == (o.endOfHeader.empty() ? "%" : o.endOfHeader);
     }
-    linkChains(wr, used);
-    for (int k = 1; k < kNcCompValues; ++k)
-        if (wr.table && NcTool_CompValue(wr.table, k) > 0)
-            wr.line("CP," + std::to_string(k) + "," + sizeText(wr, NcTool_CompValue(wr.table, k)));
-    if (o.detect)
-        wr.line("DETECT,ON");
-    if (o.atc)
-        wr.line("ATC,ON");
-    wr.line(o.endOfHeader.empty() ? "%" : o.endOfHeader);
+    if (ended)
+        wr.result->notices.emplace_back(Msg_GetText(468, 202));
+    if (!o.generateTools) {
+        includeTools(wr, used);
+    } else {
+        for (int32_t id = 1; id <= 99; ++id) {
+            const NcTool* tool = nullptr;
+            for (const NcTool* t : used)
+                if (t->id == id && (t->type == kNcTypeEither || t->type == 0 ||
+                                    (wr.o.output == kNcOutputMill ? t->type == kNcTypeMill : wr.o.output == kNcOutputDrill ? t->type == kNcTypeDrill : true))) {
+                    tool = t;
+                    break;
+                }
+            if (!tool)
+                continue;
+            char idText[16];
+            std::snprintf(idText, sizeof idText, "T%02d", id);
+            std::string s = std::string(idText) + "C" + sizeText(wr, tool->size);
+            if (o.plunge)
+                s += "F" + feedNumber(o, tool->inFeed);
+            if (o.retract)
+                s += "B" + feedNumber(o, tool->outFeed);
+            if (o.spindle)
+                s += "S" + spindleText(tool->rpm);
+            if (o.maxHits && o.output != kNcOutputMill && tool->type != kNcTypeMill)
+                s += "H" + std::to_string(tool->maxHits);
+            wr.line(s);
+        }
+        linkChains(wr, used);
+        for (int k = 1; k < kNcCompValues; ++k)
+            if (wr.table && NcTool_CompValue(wr.table, k) > 0)
+                wr.line("CP," + std::to_string(k) + "," + sizeText(wr, NcTool_CompValue(wr.table, k)));
+        if (o.detect)
+            wr.line("DETECT,ON");
+        if (o.atc)
+            wr.line("ATC,ON");
+    }
+    if (!ended)
+        wr.line(o.endOfHeader.empty() ? "%" : o.endOfHeader);
 }
 
 void writeArc(Writer& wr, GeomPoint s, GeomPoint e, GeomPoint c, int cw, bool smFormat)
@@ -630,6 +711,11 @@ NcExportOptions NcExport_OptionsFromSettings(const Workspace* w, int kind)
         o.retract = tool(4);
         o.spindle = tool(5);
         o.maxHits = index == 0 ? tool(6) : 0;
+        o.generateHeader = s->generateHeader[index];
+        o.generateTools = s->generateTools[index];
+        o.passThrough = s->parseTools[index];
+        o.headerFile = index == 0 ? s->drillHeader : s->millHeader;
+        o.toolFile = index == 0 ? s->drillToolsFile : s->millToolsFile;
         if (kind == 2 && s->includeDrills)
             o.output = kNcOutputBoth;
     }

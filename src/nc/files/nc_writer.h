@@ -37,6 +37,10 @@ struct NcExportOptions {
     int32_t negateOffsets = 0;
     int32_t resetOnToolChange = 0;
     std::string endOfHeader = "%";
+    int32_t generateHeader = 1; // 0: the header file is included
+    int32_t generateTools = 1;  // 0: the tool description file is included
+    int32_t passThrough = 1;    // included tool lines: 0 all, 1 used tools by id, 2 used tools by size
+    std::string headerFile, toolFile;
     int32_t toolingX = 0, toolingY = 0; // subtracted from every point
 };
 

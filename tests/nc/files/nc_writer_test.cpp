@@ -3,6 +3,7 @@
 #include "nc_files_fixture.h"
 
 #include <cstdlib>
+#include <fstream>
 
 #include "nc/files/nc_writer.h"
 #include "nc/files/sm_read.h"
@@ -221,6 +222,39 @@ TEST_F(NcFilesTest, DrillSlotTextAndRoutReadBack)
     ASSERT_EQ(pts.size(), 3u) << file;
     EXPECT_EQ(pts[1], "A " + std::to_string(Inch(4)) + "," + std::to_string(Inch(3)) + " c" + std::to_string(Inch(4)) +
                           "," + std::to_string(Inch(3.5)) + " ccw");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NcFilesTest, IncludedHeaderAndToolLinesOfUsedToolsOnly)
+{
+    const std::string header = testing::TempDir() + "nc_header.txt", tools = testing::TempDir() + "nc_tools.txt";
+    std::ofstream(header) << ";shop header\nINCH,LZ\n";
+    std::ofstream(tools) << ";tools\nT01C0.0200\nT02C0.0300\nT03C0.0400\n";
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Inch(0.03), kNcTypeDrill);
+    t->id = 7;
+    NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, t->number, 0));
+    Nc_AddPoint(e, kNcHit, Inch(1), Inch(1));
+    NcExportOptions o;
+    o.generateHeader = o.generateTools = 0;
+    o.headerFile = header;
+    o.toolFile = tools;
+    o.passThrough = 2; // by size: T02 becomes the tool's id
+    std::string text = NcWriter_Write(w_, layer_, o, nullptr);
+    EXPECT_EQ(text.substr(0, text.find("\nT07\n")), "M48\n;shop header\nINCH,LZ\n;tools\nT07C0.0300\n%") << text;
+    o.passThrough = 1; // by id: no listed line has id 7
+    text = NcWriter_Write(w_, layer_, o, nullptr);
+    EXPECT_EQ(text.find("C0.0300"), std::string::npos) << text;
+    NcExportResult result;
+    o.headerFile = testing::TempDir() + "missing_header.txt";
+    text = NcWriter_Write(w_, layer_, o, &result);
+    EXPECT_EQ(text.substr(0, 4), "M48\n");
+    ASSERT_FALSE(result.notices.empty());
+    EXPECT_NE(result.notices[0].find("missing_header.txt"), std::string::npos);
+    std::remove(header.c_str());
+    std::remove(tools.c_str());
 }
 
 } // namespace
