@@ -9,6 +9,7 @@
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "model/marker_point.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 #include "platform/gdi/gdi_dc.h"
@@ -48,5 +49,6 @@ inline void FuzzNc_CheckAndClose(FuzzNcDesign& d)
     for (NcElement* e = Nc_FirstElement(d.layer->ncElements); e; e = e->next)
         if (e->tool != 0 && !NcTool_FindTool(d.table, e->tool))
             std::abort();
+    Mark_FreeList(&d.w->markers[kEditorCam]); // the design file's services free them in the program
     Ws_Destroy(d.w);
 }

@@ -420,10 +420,8 @@ void NcBuild_SetToolingOffset(NcBuildContext* c, int32_t x, int32_t y)
     if (!c || !c->w)
         return;
     const int32_t kind = c->machineMode == kNcMachineMill ? 2 : 3;
-    Workspace* w = c->w;
-    if (w->editorMode < 0 || w->editorMode >= kEditorCount)
-        return;
-    WsMarkerList* list = &w->markers[w->editorMode];
+    // The design's markers: those of the CAM editor's list.
+    WsMarkerList* list = &c->w->markers[kEditorCam];
     for (MarkerPoint* m = Mark_First(*list); m; m = m->next)
         if (m->kind == kind) {
             m->x = x;

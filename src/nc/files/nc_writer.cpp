@@ -419,7 +419,7 @@ void millPath(Writer& wr, const NcElement* e, bool smFormat, const NcTool* tool)
             wr.line(comp);
         wr.line("M15");
     }
-    bool firstMove = true;
+    bool firstMove = true, afterArc = false; // both straight moves name G01 again
     GeomPoint at = start;
     for (; p; p = Nc_GetNextNonTabPoint(p)) {
         NcPoint* next = Nc_GetNextNonTabPoint(p);
@@ -428,12 +428,16 @@ void millPath(Writer& wr, const NcElement* e, bool smFormat, const NcTool* tool)
         GeomPoint to = Nc_GetPointPos(next);
         if (p->kind == kNcArc || p->kind == kNcPlungeArc) {
             writeArc(wr, at, to, GeomPoint {p->cx, p->cy}, p->clockwise, smFormat);
+            afterArc = true;
         } else {
             if (NcWriter_Snap(wr.o, to.x) == wr.lastX && NcWriter_Snap(wr.o, to.y) == wr.lastY)
                 continue;
             std::string s = wr.point(to.x, to.y);
             if (firstMove)
                 s = smFormat ? s + "G01" + comp + "F" + std::to_string(e->values.feedRate / 500000 * 6 / 10) : "G01" + s;
+            else if (afterArc)
+                s = smFormat ? s + "G01" : "G01" + s;
+            afterArc = false;
             wr.line(s);
         }
         firstMove = false;

@@ -412,3 +412,20 @@ TEST(NcScan, FormatsOfTheSettings)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NcFilesTest, ToolingOffsetMovesTheDesignMarker)
+{
+    ASSERT_EQ(readExcellon("M48\nINCH,TZ\nT1C0.02\n%\nG93X10000Y20000\nG93X20000Y20000\nM30\n"), 0);
+    int count = 0;
+    for (MarkerPoint* m = Mark_First(w_->markers[kEditorCam]); m; m = m->next)
+        if (m->kind == 3) {
+            ++count;
+            EXPECT_EQ(m->x, Inch(2));
+            EXPECT_EQ(m->y, Inch(2));
+        }
+    EXPECT_EQ(count, 1);
+}
+
+} // namespace

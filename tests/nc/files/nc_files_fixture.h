@@ -10,6 +10,7 @@
 #include "model/layer.h"
 #include "nc/data/nc_design_fixture.h"
 #include "model/list.h"
+#include "model/marker_point.h"
 #include "nc/data/nc_data.h"
 #include "nc/files/exc_read.h"
 #include "platform/gdi/gdi_dc.h"
@@ -35,6 +36,7 @@ protected:
     {
         UiResponder_Clear();
         Gdi_Shutdown(); // the questions and reports load the fonts
+        Mark_FreeList(&w_->markers[kEditorCam]); // tooling offsets (G93) read from files
         NcDesignTest::TearDown();
     }
 

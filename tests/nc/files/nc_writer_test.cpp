@@ -258,3 +258,23 @@ TEST_F(NcFilesTest, IncludedHeaderAndToolLinesOfUsedToolsOnly)
 }
 
 } // namespace
+
+namespace {
+
+// A straight move after an arc names G01 again: without it the reader took the move as another
+// arc of the last radius.
+TEST_F(NcFilesTest, StraightMoveAfterAnArcReadsBackStraight)
+{
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Inch(0.04), kNcTypeMill);
+    NcElement* rout = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, t->number, 0));
+    Nc_AddPoint(rout, kNcPoint, Inch(1), Inch(1));
+    Nc_AddArcPoint(rout, Inch(1.5), Inch(1), Inch(1.5), Inch(1.1), 0);
+    Nc_AddPoint(rout, kNcPoint, Inch(1.5), Inch(1.2));
+    Nc_AddPoint(rout, kNcPoint, Inch(1), Inch(1.2));
+    NcExportOptions o;
+    o.output = kNcOutputMill;
+    const std::string file = NcWriter_Write(w_, layer_, o, nullptr);
+    EXPECT_NE(file.find("G03Y012A001\nG01X01\n"), std::string::npos) << file;
+}
+
+} // namespace
