@@ -16,6 +16,8 @@
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_element_ops.h"
 #include "nc/data/nc_tool_map.h"
+#include "nc/data/nc_circle_points.h"
+#include "nc/files/drl_txt.h"
 #include "nc/files/exc_read.h"
 #include "nc/files/nc_writer.h"
 #include "nc/files/sm_read.h"
@@ -117,9 +119,17 @@ int NcImport_IntoLayer(Workspace* w, int32_t layerNumber, int32_t tableNumber, c
     if (r != 0)
         return r;
     fixZeroSizes(w, table, layer, kind == kNcTypeMill ? kMillDefaultSize : kDrillDefaultSize);
-    for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next)
+    for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next) {
         if (e->type == kNcMillPath)
             Nc_NormalizeMillPath(w, e);
+        // The derived points of drilled texts, circles and slots, by the tool's size (100 mil when
+        // the tool is missing).
+        const int32_t size = Nc_GetElementToolSize(layer, e) > 0 ? Nc_GetElementToolSize(layer, e) : 1270000;
+        if (e->type == kNcDrilledText)
+            DrlTxt_GenerateHits(w, e, e->values.body[0], e->values.body[1], size);
+        else
+            NcEd_RegenerateCircleOrSlot(w, e, size);
+    }
     NcEd_RegenerateAll(w, table, layer->ncElements);
     NcReport_Show(w, rep, kind);
     return 0;
