@@ -16,6 +16,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "nc/data/nc_circle_points.h"
 #include "nc/data/nc_data.h"
 #include "nc/files/nc_hit_check.h"
 #include "nc/files/nc_report.h"
@@ -592,15 +593,39 @@ void smElement(Writer& wr, const NcElement* e, const NcTool* tool)
 {
     const std::string id = "T" + std::to_string(tool ? tool->id : 0);
     const int32_t* b = e->values.body;
+    const int side = e->values.compSide;
+    const char* comp = side == 1 ? "G41" : side == 2 ? "G42" : "G40";
+    const int32_t feed = e->values.feedRate ? e->values.feedRate : tool ? tool->feedRate : 0;
+    const std::string feedWord = "F" + std::to_string(static_cast<int64_t>(feed / 500000.0 * 0.6));
     switch (e->type) {
     case kNcPlatedDrill:
-    case kNcUnplatedDrill: {
+    case kNcUnplatedDrill:
+    case kNcDrillSlot:
+    case kNcDrillCircle: {
+        // Slots and circles go as the hits generated from them.
+        if (e->type != kNcPlatedDrill && e->type != kNcUnplatedDrill && Nc_CountPoints(e) == 0)
+            NcEd_RegenerateCircleOrSlot(wr.w, const_cast<NcElement*>(e), tool ? tool->size : 1270000);
         bool firstHit = true;
         for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {
             GeomPoint q = Nc_GetPointPos(p);
             wr.line(wr.point(q.x, q.y) + (firstHit ? id : ""));
             firstHit = false;
         }
+        break;
+    }
+    case kNcMillSlot:
+        wr.force = true;
+        wr.line(wr.point(b[0], b[1]) + "T0" + id);
+        wr.line(wr.point(b[2], b[3]) + "G01" + comp + feedWord);
+        wr.force = true;
+        wr.line(wr.point(b[2], b[3]) + "T0");
+        break;
+    case kNcMillCircle: {
+        const char* code = b[3] == 0 ? (b[4] ? "G46" : "G45") : (b[4] ? "G48" : "G47");
+        wr.force = true;
+        wr.line(wr.point(b[0], b[1]) + id + code + "R" + NcWriter_FormatCoord(wr.o, b[2]) + feedWord);
+        wr.force = true;
+        wr.line(wr.point(b[0], b[1]) + "T0");
         break;
     }
     case kNcDrilledText:
@@ -620,8 +645,6 @@ void smElement(Writer& wr, const NcElement* e, const NcTool* tool)
         wr.line(std::string("M47,") + (e->text ? e->text : ""));
         break;
     default:
-        // Drill slots and circles and mill slots and circles have no SM form here; the
-        // validation asked before the file was made.
         break;
     }
 }
@@ -648,6 +671,49 @@ void smToolBlock(Writer& wr, const std::vector<const NcTool*>& used)
         wr.line(s);
     }
     wr.line("$");
+}
+
+// The questions before a file is made: each finding once, OK goes on, Cancel ends the export.
+bool validate(Workspace* w, const Layer* layer, const NcExportOptions& o, int kind)
+{
+    const bool sm = o.format == 6 || o.format == 7;
+    const NcToolTable* table = layer->ncTable;
+    std::vector<std::string> findings;
+    auto note = [&](int number, int32_t value) {
+        char text[kMsgBufferSize];
+        Str_FormatChecked(text, sizeof text, Msg_GetText(468, number), value);
+        for (const std::string& f : findings)
+            if (f == text)
+                return;
+        findings.emplace_back(text);
+    };
+    for (NcElement* e = Nc_FirstBoardElement(layer->ncElements); e; e = Nc_NextBoardElement(e)) {
+        const bool mill = isMillType(e->type);
+        if (e->type == kNcOptionalStop || e->type == kNcOperatorMessage || (mill && o.output == kNcOutputDrill) ||
+            (!mill && o.output == kNcOutputMill))
+            continue;
+        const NcTool* tool = NcTool_FindTool(table, e->tool);
+        if (!tool)
+            note(11, e->tool);
+        if (!sm && e->type == kNcMillCircle && e->values.body[3] == 1)
+            note(9, 0);
+        if (sm && e->type == kNcDrillCircle)
+            note(10, 0);
+        if (sm && e->type == kNcDrillSlot)
+            note(12, 0);
+        if (sm && mill && e->values.feedRate == 0 && tool && tool->feedRate == 0)
+            note(13, tool->id);
+    }
+    if (sm && table && table->useComp) {
+        char label[300], text[kMsgBufferSize];
+        NcTool_FormatTableLabel(table, label, sizeof label);
+        Str_FormatChecked(text, sizeof text, Msg_GetText(468, 16), label);
+        findings.emplace_back(text);
+    }
+    for (const std::string& f : findings)
+        if (Ui_AskOkCancel(w, f.c_str(), Msg_GetText(468, kind == 2 ? 8 : 15)) != kUiOk)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -781,6 +847,8 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
     if (o.format != 5 && o.format != 6 && o.format != 7)
         o.format = 5;
     (void)toolingOffset;
+    if (!NcReport_MacroRunning(w) && !validate(w, layer, o, kind))
+        return 12;
     NcExportResult result;
     // Redundant hits (one tool twice at one place) would drill twice: they go first.
     if (o.output != kNcOutputMill && prefFlag("DrillParams", "Delete_Redundant_Drill_Hits", "Yes")) {

@@ -7,6 +7,7 @@
 
 #include "nc/files/nc_writer.h"
 #include "nc/files/sm_read.h"
+#include "platform/ui/ui_msgbox.h"
 
 namespace {
 
@@ -275,6 +276,34 @@ TEST_F(NcFilesTest, StraightMoveAfterAnArcReadsBackStraight)
     o.output = kNcOutputMill;
     const std::string file = NcWriter_Write(w_, layer_, o, nullptr);
     EXPECT_NE(file.find("G03Y012A001\nG01X01\n"), std::string::npos) << file;
+}
+
+} // namespace
+
+namespace {
+
+// SM files have no drill slots: the slot goes as the hits made from it, after the user's OK.
+TEST_F(NcFilesTest, SmExportAsksAboutADrillSlotAndWritesItsHits)
+{
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Mm(1), kNcTypeDrill);
+    NcElement* slot = Nc_AppendElement(layer_, Nc_NewElement(kNcDrillSlot, t->number, 0));
+    slot->values.body[2] = Mm(3);
+    WsSettings* s = w_->settings;
+    s->machineType[1] = 7;
+    s->machineUnit[1] = 1;
+    s->machineZeros[1] = 0;
+    s->machineIntDigits[1] = s->machineDecDigits[1] = 3;
+    const std::string out = testing::TempDir() + "nc_slot.nc";
+    UiResponder_AnswerBox("*", kIdCancel);
+    EXPECT_EQ(NcExport_WriteLayer(w_, layer_->number, out.c_str(), 1, 0, 0), 12);
+    EXPECT_FALSE(std::ifstream(out).good());
+    UiResponder_Clear();
+    ASSERT_EQ(NcExport_WriteLayer(w_, layer_->number, out.c_str(), 1, 0, 0), 0);
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("X0Y0T1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("X3000\n"), std::string::npos) << text;
+    std::remove(out.c_str());
 }
 
 } // namespace
