@@ -2,6 +2,7 @@
 // and the report of unaccepted words.
 #include "nc_files_fixture.h"
 
+#include "nc/files/exc_read.h"
 #include "nc/files/sm_read.h"
 
 namespace {
@@ -99,6 +100,36 @@ TEST_F(SmReadTest, UnacceptedWordsCountALineOnce)
     EXPECT_EQ(report.unknownLines, 2);
     EXPECT_EQ(report.firstUnknownLine, "X1000Y1000T1Q5K7*");
     EXPECT_EQ(hits().size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(NcRecognise, TellsSmFromExcellonAndNotesMillingAndZeros)
+{
+    const struct {
+        const char* text;
+        int found, kind, milling, zeros;
+    } cases[] = {
+        {"%%3000\nX100Y100T1\nX200Y100G01\nM30\n", 1, 7, 1, -1},
+        {"%%1000\nX100Y100T1\n", 1, 6, 0, -1},
+        {"M48\nINCH,TZ\nT1C0.02\n%\nT1\nX10000Y10000\nM30\n", 1, 5, 0, 0},
+        {"T1\nX012500Y010000\nG00X01Y01\nM30\n", 1, 5, 1, 1},
+        {"G04 a Gerber file*\nX100Y100D03*\nM02*\n", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        NcTextSource source(text.data(), text.size());
+        int kind = 0, units = 0, zeros = -1, milling = 0;
+        EXPECT_EQ(NcFile_RecogniseSource(source, &kind, &units, &zeros, &milling), c.found) << c.text;
+        if (!c.found)
+            continue;
+        EXPECT_EQ(kind, c.kind) << c.text;
+        EXPECT_EQ(milling, c.milling) << c.text;
+        if (c.zeros >= 0)
+            EXPECT_EQ(zeros, c.zeros) << c.text;
+    }
 }
 
 } // namespace
