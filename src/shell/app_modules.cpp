@@ -84,6 +84,8 @@
 #include "model/spat_index.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/files/nc_import_dialog.h"
+#include "nc/files/nc_import_ops.h"
 #include "panel/data/pnl_data.h"
 #include "polygons/engine/poly_items.h"
 #include "translators/trx_services.h"
@@ -219,6 +221,9 @@ void App_RegisterModuleServices()
     registerModelShell();
     registerJournalShell();
     Gbr_RegisterImportOps();
+    // NC files: the drill and mill import and export operations.
+    NcImport_RegisterOps();
+    NcImport_RegisterCommands();
     Gbr_RegisterExportOps();
     Gbr_RegisterExportCommands();
     Gbr_RegisterPlotterSetup();

@@ -1,0 +1,2 @@
+no version here
+X1Y1T1

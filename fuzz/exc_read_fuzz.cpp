@@ -1,0 +1,17 @@
+// Excellon drill and rout files come from many CAD tools: any bytes must read into a fresh
+// design's NC layer without harm, with the format detection and every canned cycle, pattern and
+// arc the body can ask for. The first byte chooses a drill (even) or a mill (odd) import.
+#include "nc/files/exc_read.h"
+#include "nc_fuzz_common.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzNcDesign d = FuzzNc_Open();
+    const int kind = size > 0 && (data[0] & 1) ? kNcTypeMill : kNcTypeDrill;
+    NcTextSource source(reinterpret_cast<const char*>(data), size);
+    int32_t code = kExcFormat2;
+    NcImportReport report;
+    Exc_ImportSource(d.w, d.layer, kind, d.table, d.layer->ncElements, 1, source, &code, &report);
+    FuzzNc_CheckAndClose(d);
+    return 0;
+}

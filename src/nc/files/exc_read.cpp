@@ -1,0 +1,788 @@
+// The Excellon reader: header, tool definitions, body blocks through the build context.
+#include "nc/files/exc_read.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "dialogs/dlg_msgbox.h"
+#include "journal/undo_journal.h"
+#include "model/layer.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_element_order.h"
+#include "nc/data/nc_tool_map.h"
+#include "nc/files/nc_build.h"
+#include "platform/os/svc_table.h"
+#include "nc/files/nc_report.h"
+
+namespace {
+
+bool startsWith(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
+
+// The text after the first comma up to the block terminator.
+std::string valueAfterComma(const char* line)
+{
+    const char* comma = std::strchr(line, ',');
+    if (!comma)
+        return {};
+    std::string v(comma + 1);
+    if (!v.empty() && v.back() == '*')
+        v.pop_back();
+    return v;
+}
+
+// Integer and decimal digits of a pattern like "000.000" or "00.0000"; 0 when the text is none.
+bool digitPattern(const std::string& text, int32_t* intDigits, int32_t* decDigits)
+{
+    size_t point = text.find('.');
+    if (point == std::string::npos || text.find_first_not_of("0.") != std::string::npos)
+        return false;
+    *intDigits = static_cast<int32_t>(point);
+    *decDigits = static_cast<int32_t>(text.size() - point - 1);
+    return *intDigits >= 1 && *intDigits <= 6 && *decDigits >= 0 && *decDigits <= 6;
+}
+
+void applyUnits(ExcHeader* h, bool metric, const std::string& rest)
+{
+    NcImportFormat& f = h->format;
+    // The words after the unit: a zero mode and a digit pattern, in any order.
+    std::string zerosWord, pattern;
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t comma = rest.find(',', start);
+        std::string part = rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (part == "TZ" || part == "LZ")
+            zerosWord = part;
+        else if (!part.empty())
+            pattern = part;
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    int32_t intDigits = 0, decDigits = 0;
+    const bool digits = digitPattern(pattern, &intDigits, &decDigits);
+    if (digits) {
+        h->digitsGiven = 1;
+        f = NcFile_MakeFormat(metric ? 1 : 0, f.zeros, intDigits, decDigits);
+    } else if (h->digitsGiven) {
+        f = NcFile_MakeFormat(metric ? 1 : 0, f.zeros, f.intDigits, f.decDigits);
+    } else if (metric && f.unit != kNcFileMm) {
+        f.unit = kNcFileMm;
+        f.scale = 1000;
+        f.totalDigits = 6;
+        f.intDigits = 3;
+        f.decDigits = 3;
+    } else if (!metric && f.unit != kNcFileMil) {
+        f.unit = kNcFileMil;
+        f.scale = 10;
+        f.totalDigits = 6;
+        f.intDigits = 2;
+        f.decDigits = 4;
+    }
+    if (zerosWord == "TZ") {
+        f.zeros = 0;
+        h->zeroGiven = 1;
+    } else if (zerosWord == "LZ") {
+        f.zeros = 1;
+        h->zeroGiven = 1;
+    }
+    f.padDigits = f.zeros == 1 ? f.totalDigits : 0;
+    h->unitGiven = 1;
+}
+
+// ";FILE_FORMAT=2:5" and ";FORMAT={2:5/..." comments name the digits.
+void digitComment(ExcHeader* h, const char* line)
+{
+    const char* at = std::strstr(line, "FORMAT=");
+    if (!at)
+        return;
+    at += 7;
+    if (*at == '{')
+        ++at;
+    int a = 0, b = 0;
+    if (std::sscanf(at, "%d:%d", &a, &b) != 2 || a < 1 || a > 6 || b < 0 || b > 6)
+        return;
+    NcImportFormat& f = h->format;
+    h->digitsGiven = 1;
+    f = NcFile_MakeFormat(f.unit == kNcFileMm ? 1 : 0, f.zeros, a, b);
+}
+
+void readLinkChain(NcToolMap* map, int kind, const char* line)
+{
+    if (!map)
+        return;
+    NcTool* before = nullptr;
+    const char* p = line;
+    while (*p >= '0' && *p <= '9') {
+        int32_t n = static_cast<int32_t>(std::strtol(p, const_cast<char**>(&p), 10));
+        int32_t number = NcToolMap_MapById(map, n, kind);
+        NcTool* tool = NcTool_FindTool(map->table, number);
+        if (before && tool)
+            NcTool_SetLinkTool(before, tool->number);
+        before = tool;
+        if (*p != '/')
+            break;
+        ++p;
+    }
+}
+
+void readCompensation(NcToolMap* map, const char* line, const NcImportFormat& f)
+{
+    int n = -1, used = 0;
+    if (!map || !map->table || std::sscanf(line, "CP,%d,%n", &n, &used) < 1 || used == 0 || n < 0 || n > 99)
+        return;
+    NcWord word;
+    int pos = 0;
+    std::string text = std::string("X") + (line + used);
+    if (!NcFile_ParseWord(text.c_str(), &pos, nullptr, 0, &word) || word.kind == kNcNoValue)
+        return;
+    NcFile_ConvertNumber(&word, f.unit == kNcFileMm ? kNcFileMm : kNcFileInch, 1);
+    map->table->useComp = 1;
+    NcTool_SetCompValue(map->table, n, static_cast<int32_t>(word.value));
+}
+
+int32_t excVersionOf(const Workspace* w, int kind)
+{
+    return w && w->settings ? w->settings->excellonVersion[kind == 2 ? 1 : 0] : 1;
+}
+
+void askVersion(Workspace* w, int kind, int32_t n)
+{
+    if (!w || !w->settings)
+        return;
+    const int32_t current = excVersionOf(w, kind);
+    if (n == current)
+        return;
+    char text[kMsgBufferSize];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(740, 6), n, current);
+    if (Ui_TimedMessageBox(w, text, Msg_GetText(740, kind == 2 ? 1 : 2), kMbYesNo | kMbIconQuestion | kMbDefButton2,
+                           15) == kIdYes)
+        w->settings->excellonVersion[kind == 2 ? 1 : 0] = n;
+}
+
+} // namespace
+
+int32_t Exc_ParseToolDef(NcToolMap* map, int kind, const char* line, int32_t zeros, int32_t unit, int32_t* sizeOut)
+{
+    int32_t number = -1, size = 0;
+    int32_t infeed = NcTool_DefaultInfeed(), outfeed = NcTool_DefaultOutfeed();
+    int32_t rpm = NcTool_DefaultRpm(), maxHits = NcTool_DefaultMaxHits();
+    bool any = false;
+    int pos = 0;
+    NcWord word;
+    const int feedPad = zeros == 0 ? 0 : 3;
+    while (pos < kNcLineSize && line[pos] && line[pos] != '*') {
+        const char letter = line[pos];
+        const char* pads = letter == 'F' ? "F" : letter == 'B' ? "B" : nullptr;
+        if (!NcFile_ParseWord(line, &pos, pads, pads ? feedPad : 0, &word))
+            break;
+        switch (word.letter) {
+        case 'T':
+            if (word.kind == kNcInteger)
+                number = static_cast<int32_t>(word.value > 0x7fffffff ? 0x7fffffff : word.value);
+            break;
+        case 'C':
+            if (word.kind != kNcNoValue) {
+                NcFile_ConvertNumber(&word, unit == kNcFileMm ? kNcFileMm : kNcFileInch, 1);
+                size = static_cast<int32_t>(word.value < 0 ? 0 : word.value);
+                any = true;
+            }
+            break;
+        case 'F':
+        case 'B':
+            if (word.kind == kNcInteger) {
+                int64_t v = word.value;
+                int64_t rate = unit == kNcFileMm ? v * 500000 : v * 1000 / 60 * 12700;
+                int32_t r = NcFile_Clamp(rate < 0 ? 0 : rate);
+                (word.letter == 'F' ? infeed : outfeed) = r;
+                any = true;
+            } else if (word.kind == kNcDecimal) {
+                any = true;
+            }
+            break;
+        case 'S':
+            if (word.kind == kNcInteger) {
+                int64_t v = word.value;
+                if (v > 0)
+                    while (v < 10000)
+                        v *= 10;
+                rpm = v > 0 ? static_cast<int32_t>(v > 0x7fffffff ? 0x7fffffff : v) : 0;
+                any = true;
+            } else if (word.kind == kNcDecimal) {
+                double v = word.decimal * 100000.0;
+                rpm = v > 0 ? static_cast<int32_t>(v > 2e9 ? 2e9 : std::floor(v + 0.5)) : 0;
+                any = true;
+            }
+            break;
+        case 'H':
+            if (word.kind == kNcInteger) {
+                maxHits = static_cast<int32_t>(word.value < 0 ? 0 : word.value > 0x7fffffff ? 0x7fffffff : word.value);
+                any = true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (sizeOut)
+        *sizeOut = size;
+    if (number >= 0 && any && map) {
+        int32_t tool = NcToolMap_MapBySize(map, number, size, kind);
+        if (NcTool* t = NcTool_FindTool(map->table, tool)) {
+            NcTool_SetInfeed(t, infeed);
+            NcTool_SetOutfeed(t, outfeed);
+            NcTool_SetRpm(t, rpm);
+            NcTool_SetMaxHits(t, maxHits);
+        }
+    }
+    return number;
+}
+
+int Exc_ReadHeader(Workspace* w, NcToolMap* map, int kind, ExcHeader* h, NcTextSource& source)
+{
+    char line[kNcLineSize];
+    bool found = false;
+    while (NcFile_ReadLine(source, line))
+        if (startsWith(line, "M48")) {
+            found = true;
+            break;
+        }
+    if (!found) {
+        source.Rewind();
+        return 0;
+    }
+    while (NcFile_ReadLine(source, line)) {
+        if (startsWith(line, "M95") || line[0] == '%')
+            return 1;
+        if (startsWith(line, "INCH") || startsWith(line, "METRIC")) {
+            applyUnits(h, line[0] == 'M', valueAfterComma(line));
+        } else if (startsWith(line, "M71")) {
+            applyUnits(h, true, {});
+        } else if (startsWith(line, "M72")) {
+            applyUnits(h, false, {});
+        } else if (line[0] == ';') {
+            digitComment(h, line);
+        } else if (startsWith(line, "FMAT,1")) {
+            h->formatCode = kExcFormat1;
+        } else if (startsWith(line, "FMAT,2")) {
+            h->formatCode = kExcFormat2;
+        } else if (startsWith(line, "ICI")) {
+            h->coordMode = valueAfterComma(line) == "ON" ? 2 : 1;
+        } else if (startsWith(line, "G90*")) {
+            h->coordMode = 1;
+        } else if (startsWith(line, "G91*")) {
+            h->coordMode = 2;
+        } else if (startsWith(line, "CCW")) {
+            h->reversal = valueAfterComma(line) == "ON" ? 1 : 0;
+        } else if (startsWith(line, "CP,")) {
+            readCompensation(map, line, h->format);
+        } else if (startsWith(line, "VER,")) {
+            int n = std::atoi(line + 4);
+            if (n >= 1 && n <= 8) {
+                askVersion(w, kind, n);
+                h->version = n;
+                h->versionGiven = 1;
+            }
+        } else if (line[0] == '/') {
+            if (map && map->table)
+                for (NcTool* t = map->table->first; t; t = t->next)
+                    NcTool_SetLinkTool(t, 0);
+        } else if (line[0] >= '0' && line[0] <= '9') {
+            readLinkChain(map, kind, line);
+        } else if (line[0] == 'T' && line[1] >= '0' && line[1] <= '9') {
+            int32_t size = 0;
+            Exc_ParseToolDef(map, kind, line, h->format.zeros, h->format.unit, &size);
+            if (size > 0 && (h->minToolSize == 0 || size < h->minToolSize))
+                h->minToolSize = size;
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+struct FormatOneCode {
+    char letter;
+    int from;
+    char toLetter;
+    int to;
+};
+constexpr FormatOneCode kFormatOne[] = {{'G', 81, 'G', 5},  {'M', 0, 'M', 9},   {'M', 1, 'M', 6},  {'M', 2, 'M', 0},
+                                        {'M', 21, 'M', 80}, {'M', 22, 'M', 90}, {'M', 23, 'M', 70}, {'M', 24, 'M', 1},
+                                        {'M', 26, 'M', 2},  {'M', 27, 'M', 8},  {'M', 70, 'M', 72}, {'M', 81, 'G', 5}};
+
+// The state of one body read.
+struct BodyReader {
+    Workspace* w;
+    int kind;
+    NcBuildContext c;
+    NcImportFormat f;
+    int32_t formatCode;
+    int32_t reversal;
+    NcWordList words;
+    // Step and repeat.
+    int32_t patX = 0, patY = 0;
+    int32_t nextX = 0, nextY = 0;
+    bool lastRepeatCounted = false;
+    // G92 keeps its coordinates between blocks.
+    int32_t g92X = 0, g92Y = 0;
+    bool ended = false;
+};
+
+void translateFormatOne(NcWord* word)
+{
+    if (word->kind != kNcInteger)
+        return;
+    for (const FormatOneCode& code : kFormatOne)
+        if (word->letter == code.letter && word->value == code.from) {
+            word->letter = code.toLetter;
+            word->value = code.to;
+            return;
+        }
+}
+
+void reverseDirection(NcWord* word)
+{
+    if (word->kind != kNcInteger)
+        return;
+    const int64_t v = word->value;
+    if (word->letter == 'G' && (v == 2 || v == 3 || v == 32 || v == 33 || v == 41 || v == 42))
+        word->value = (v % 2 == 0) ? v + 1 : v - 1;
+}
+
+void selectTool(BodyReader& r, int64_t value)
+{
+    if (value <= 0)
+        return;
+    int32_t tool = static_cast<int32_t>(value > 0x7fffffff ? 0x7fffffff : value);
+    int32_t comp = 0;
+    if (r.kind != kNcTypeDrill) {
+        if (tool >= 100) {
+            comp = tool % 100;
+            tool /= 100;
+        } else if (r.c.table && r.c.table->useComp && NcTool_CompValue(r.c.table, tool) > 0) {
+            comp = tool;
+        }
+    }
+    NcBuild_SelectTool(&r.c, r.kind, tool);
+    r.c.compIndex = comp;
+}
+
+// The G84 diameter from the converted X value.
+int32_t circleDiameter(const BodyReader& r, int64_t value)
+{
+    if (r.f.padDigits)
+        return NcFile_Clamp(value);
+    if (r.f.unit == kNcFileMil)
+        return NcFile_Clamp(value * r.f.scale);
+    if (r.f.scale < 1000)
+        return NcFile_Clamp(value * r.f.scale / 1000);
+    // Finer formats: the writer gives three decimals, which the finer scale read too small.
+    return NcFile_Clamp(value * (r.f.scale / 1000));
+}
+
+struct Motion {
+    int gCode = -1;
+    bool repeat = false;
+    int32_t stepX = 0, stepY = 0;
+    bool dipPitch = false, dipRow = false;
+    int32_t pitch = 0, row = 0;
+    bool g92 = false, g93 = false;
+    int32_t toolX = 0, toolY = 0;
+};
+
+Motion applyMotionWords(BodyReader& r)
+{
+    Motion m;
+    m.repeat = r.words.Has('M', 2) || r.words.Has('M', 70) || r.words.Has('M', 80) || r.words.Has('M', 90);
+    for (const NcWord& wd : r.words.words)
+        if (wd.letter == 'R' && wd.kind == kNcInteger)
+            m.repeat = true;
+    int lastG = -1;
+    m.g92 = false;
+    int32_t g92x = r.g92X, g92y = r.g92Y;
+    for (NcWord& wd : r.words.words) {
+        if (wd.consumed)
+            continue;
+        switch (wd.letter) {
+        case 'F':
+            if (wd.kind == kNcConverted)
+                r.c.feedRate = static_cast<int32_t>(wd.value);
+            break;
+        case 'G':
+            if (wd.kind != kNcInteger)
+                break;
+            lastG = static_cast<int>(wd.value == 81 ? 82 : wd.value);
+            m.gCode = lastG;
+            if (lastG == 85)
+                NcBuild_MarkSlotStart(&r.c);
+            else if (lastG == 84)
+                NcBuild_MarkCircleCentre(&r.c);
+            else if (lastG == 93)
+                m.g93 = true, m.toolX = 0, m.toolY = 0;
+            else if (lastG == 92)
+                m.g92 = true;
+            break;
+        case 'X':
+            if (wd.kind != kNcConverted)
+                break;
+            if (m.repeat)
+                m.stepX = static_cast<int32_t>(wd.value);
+            else if (lastG == 84)
+                r.c.circleDiameter = circleDiameter(r, wd.value);
+            else if (lastG == 82)
+                m.dipPitch = true, m.pitch = static_cast<int32_t>(wd.value);
+            else if (lastG == 93)
+                m.toolX = static_cast<int32_t>(wd.value);
+            else if (lastG == 92)
+                g92x = static_cast<int32_t>(wd.value);
+            else
+                NcBuild_SetX(&r.c, static_cast<int32_t>(wd.value));
+            break;
+        case 'Y':
+            if (wd.kind != kNcConverted)
+                break;
+            if (m.repeat)
+                m.stepY = static_cast<int32_t>(wd.value);
+            else if (lastG == 82)
+                m.dipRow = true, m.row = static_cast<int32_t>(wd.value);
+            else if (lastG == 93)
+                m.toolY = static_cast<int32_t>(wd.value);
+            else if (lastG == 92)
+                g92y = static_cast<int32_t>(wd.value);
+            else
+                NcBuild_SetY(&r.c, static_cast<int32_t>(wd.value));
+            break;
+        default:
+            break;
+        }
+    }
+    if (m.g92) {
+        r.g92X = g92x;
+        r.g92Y = g92y;
+    }
+    return m;
+}
+
+void applyGCode(BodyReader& r, const Motion& m)
+{
+    switch (m.gCode) {
+    case 0:
+        r.c.machineMode = kNcMachineMill;
+        NcBuild_SetMode(&r.c, kNcModeLinear);
+        break;
+    case 1:
+        NcBuild_SetMode(&r.c, kNcModeLinear);
+        break;
+    case 2:
+        NcBuild_SetMode(&r.c, kNcModeArcCw);
+        break;
+    case 3:
+        NcBuild_SetMode(&r.c, kNcModeArcCcw);
+        break;
+    case 5:
+        r.c.machineMode = kNcMachineDrill;
+        break;
+    case 32:
+        r.c.machineMode = kNcMachineMill;
+        NcBuild_SetMode(&r.c, kNcModeCircleInCw);
+        break;
+    case 33:
+        r.c.machineMode = kNcMachineMill;
+        NcBuild_SetMode(&r.c, kNcModeCircleInCcw);
+        break;
+    case 82:
+        NcBuild_SetMode(&r.c, kNcModeDip);
+        if (m.dipPitch)
+            r.c.pitch = m.pitch;
+        if (m.dipRow)
+            r.c.rowSpacing = m.row;
+        break;
+    case 83:
+        NcBuild_SetMode(&r.c, kNcModeEightPin);
+        break;
+    default:
+        break;
+    }
+}
+
+// A repeat count beyond this is taken as this many (a damaged count must not fill the memory).
+constexpr int32_t kMaxRepeat = 10000;
+
+void stepRepeat(BodyReader& r, const Motion& m)
+{
+    NcBuildContext* c = &r.c;
+    NcBuild_SetOrientation(c, 0, 0, 0);
+    if (r.words.Has('M', 8)) {
+        NcBuild_PopPattern(c);
+        return;
+    }
+    if (r.words.Has('M', 1)) {
+        NcBuild_ResetPatternRange(c);
+        r.patX = r.patY = 0;
+        return;
+    }
+    if (r.words.Has('M', 25)) {
+        NcBuild_BeginPattern(c);
+        return;
+    }
+    bool request = false, rGiven = false;
+    int32_t n = 2;
+    int swap = 0, mirrorX = 0, mirrorY = 0;
+    for (const NcWord& wd : r.words.words) {
+        if (wd.letter == 'M' && wd.kind == kNcInteger) {
+            if (wd.value == 2) {
+                if (m.stepX != 0 || m.stepY != 0) {
+                    request = true;
+                } else if (r.lastRepeatCounted) {
+                    NcBuild_RepeatPattern(c, r.nextX, r.nextY);
+                    r.patX = r.nextX;
+                    r.patY = r.nextY;
+                }
+            } else if (wd.value == 70) {
+                swap = 1;
+            } else if (wd.value == 80) {
+                mirrorX = 1;
+            } else if (wd.value == 90) {
+                mirrorY = 1;
+            }
+        } else if (wd.letter == 'R' && wd.kind == kNcInteger) {
+            rGiven = true;
+            n = wd.value >= 2 ? static_cast<int32_t>(wd.value > kMaxRepeat ? kMaxRepeat : wd.value) : 2;
+        }
+    }
+    NcBuild_SetOrientation(c, swap, mirrorX, mirrorY);
+    if (request) {
+        NcBuild_SetPatternRange(c);
+        for (int32_t k = 1; k < n; ++k)
+            NcBuild_RepeatPattern(c, NcFile_Add(r.patX, int64_t {k} * m.stepX), NcFile_Add(r.patY, int64_t {k} * m.stepY));
+        const int32_t px = r.patX, py = r.patY;
+        r.patX = NcFile_Add(px, int64_t {n - 1} * m.stepX);
+        r.patY = NcFile_Add(py, int64_t {n - 1} * m.stepY);
+        if (rGiven) {
+            r.nextX = NcFile_Add(px, int64_t {n} * m.stepX);
+            r.nextY = NcFile_Add(py, int64_t {n} * m.stepY);
+        }
+    } else if (rGiven) {
+        NcBuild_RepeatHits(c, n, m.stepX, m.stepY);
+    }
+    r.lastRepeatCounted = rGiven;
+}
+
+// Cuts a trailing ";" comment off a body line (CAD tools append tool attributes that way).
+void cutComment(char* line)
+{
+    for (char* p = line + 1; *p; ++p) {
+        if (*p == ',' && p != line)
+            return; // a text follows: a ";" in it is text
+        if (*p == ';') {
+            p[0] = '*';
+            p[1] = '\0';
+            return;
+        }
+    }
+}
+
+void processBlock(BodyReader& r, const char* line)
+{
+    NcBuildContext* c = &r.c;
+    c->posSet = 0;
+    if (r.words.TakeCode('G', 90))
+        c->coordMode = 1;
+    if (r.words.TakeCode('G', 91))
+        c->coordMode = 2;
+    if (r.words.TakeCode('G', 40))
+        NcBuild_SetCompensationSide(c, 0);
+    if (r.words.TakeCode('G', 41))
+        NcBuild_SetCompensationSide(c, 1);
+    if (r.words.TakeCode('G', 42))
+        NcBuild_SetCompensationSide(c, 2);
+    Motion m = applyMotionWords(r);
+    if (r.words.Has('M', 16) || r.words.Has('M', 17))
+        NcBuild_CloseElement(c);
+    applyGCode(r, m);
+    if (int64_t t = r.words.TakeTool())
+        selectTool(r, t);
+    if (r.words.Has('M', 15))
+        NcBuild_StartMillPath(c);
+    if (r.words.Has('M', 30) || r.words.Has('M', 0)) {
+        r.ended = true;
+        return;
+    }
+    if (r.words.Has('M', 71) || r.words.Has('M', 72)) {
+        // A unit switch in the body changes the unit; a whole format of the other unit when the
+        // digits were those of the old one (2.4 inch and 3.3 mm), so that numbers keep their size.
+        const bool metric = r.words.Has('M', 71);
+        if (metric && r.f.unit != kNcFileMm)
+            r.f = NcFile_MakeFormat(1, r.f.zeros, 3, 3);
+        else if (!metric && r.f.unit == kNcFileMm)
+            r.f = NcFile_MakeFormat(0, r.f.zeros, 2, 4);
+        return;
+    }
+    for (const NcWord& wd : r.words.words) {
+        if (wd.kind != kNcConverted)
+            continue;
+        if (wd.letter == 'A')
+            NcBuild_SetRadius(c, static_cast<int32_t>(wd.value));
+        else if (wd.letter == 'I')
+            NcBuild_SetCentreI(c, static_cast<int32_t>(wd.value));
+        else if (wd.letter == 'J')
+            NcBuild_SetCentreJ(c, static_cast<int32_t>(wd.value));
+    }
+    switch (m.gCode) {
+    case 82:
+    case 83:
+        break;
+    case 84:
+        NcBuild_AddDrillCircle(c);
+        break;
+    case 85:
+        NcBuild_AddDrillSlot(c);
+        break;
+    case 92:
+        c->origin = {r.g92X, r.g92Y};
+        break;
+    case 93:
+        NcBuild_SetToolingOffset(c, m.toolX, m.toolY);
+        break;
+    default:
+        if (r.words.Has('M', 6))
+            c->marker = kNcMarkerStop;
+        if (r.words.Has('M', 47))
+            c->marker = kNcMarkerMessage;
+        if (r.words.Has('M', 97) || r.words.Has('M', 98)) {
+            c->marker = r.words.Has('M', 97) ? kNcMarkerText0 : kNcMarkerText1;
+            c->mode = kNcModeText;
+        }
+        NcBuild_Flush(c);
+        break;
+    }
+    stepRepeat(r, m);
+    NcBuild_ActivateFillet(c);
+    (void)line;
+}
+
+void readBody(BodyReader& r, NcTextSource& source)
+{
+    char line[kNcLineSize];
+    const char* pads = "XYIJAF";
+    while (!r.ended && NcFile_ReadLine(source, line)) {
+        if (line[0] == '/' || line[0] == ';')
+            continue;
+        cutComment(line);
+        if (line[0] == 'T' && line[1] >= '0' && line[1] <= '9') {
+            int32_t t = Exc_ParseToolDef(r.c.map, r.kind, line, r.f.zeros, r.f.unit);
+            r.c.posSet = 0;
+            selectTool(r, t);
+            continue;
+        }
+        r.words.Clear();
+        int pos = 0;
+        NcWord word;
+        while (NcFile_ParseWord(line, &pos, pads, r.f.padDigits, &word)) {
+            if (word.letter == ',') {
+                NcBuild_SetText(&r.c, line + pos);
+                break;
+            }
+            if (!NcFile_ConvertCoordinate(&word, "XYIJA", r.f) && word.letter == 'F')
+                NcFile_ConvertFeed(&word, r.f.unit, r.f.scale);
+            if (r.formatCode == kExcFormat1)
+                translateFormatOne(&word);
+            if (r.reversal)
+                reverseDirection(&word);
+            r.words.Add(word);
+        }
+        if (!r.words.Empty())
+            processBlock(r, line);
+    }
+}
+
+} // namespace
+
+int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, SList* elements, int plated,
+                     NcTextSource& source, int32_t* formatCode, NcImportReport* report)
+{
+    NcImportReport local;
+    NcImportReport& rep = report ? *report : local;
+    if (w)
+        Undo_BeginNonUndoable(w);
+    NcToolMap map;
+    NcToolMap_Init(&map, table, 1);
+    const int slot = kind == kNcTypeMill ? 2 : 1;
+    ExcHeader h;
+    h.format = NcFile_GetImportFormat(w, slot);
+    h.coordMode = w && w->settings && w->settings->machineMode[slot] ? 2 : 1;
+    h.formatCode = formatCode && *formatCode == kExcFormat1 ? kExcFormat1 : kExcFormat2;
+    const NcImportFormat settings = h.format;
+    Exc_ReadHeader(w, &map, kind, &h, source);
+    if (!h.versionGiven)
+        h.version = excVersionOf(w, kind);
+
+    // The header may leave the number format open: the detection decides from the body.
+    ExcDetection d;
+    if (Exc_DetectFormat(source, h, settings, &d)) {
+        NcImportFormat chosen = d.chosen;
+        if (d.ambiguous) {
+            char text[kMsgBufferSize];
+            const std::string a = Exc_DescribeFormat(d.chosen), b = Exc_DescribeFormat(d.alternative);
+            Str_FormatChecked(text, sizeof text, Msg_GetText(740, 21), a.c_str(), b.c_str());
+            if (Ui_AskYesNo(w, text, Msg_GetText(740, kind == 2 ? 1 : 2)) == kUiNo)
+                chosen = d.alternative;
+        }
+        const bool same = chosen.unit == h.format.unit && chosen.scale == h.format.scale &&
+                          chosen.zeros == h.format.zeros && chosen.padDigits == h.format.padDigits;
+        h.format = chosen;
+        rep.formatDetected = true;
+        if (!same || d.ambiguous)
+            NcReport_Add(&rep, Msg_GetText(740, 20), Exc_DescribeFormat(chosen).c_str());
+    }
+    rep.format = h.format;
+
+    BodyReader r {w, kind, {}, h.format, h.formatCode, h.reversal, {}};
+    NcBuild_Init(&r.c, w, 1, h.coordMode, layer, &map, table, elements, plated, h.version);
+    readBody(r, source);
+    NcBuild_CloseElement(&r.c);
+
+    NcEd_SortElementsByTool(w, table, elements);
+    rep.hits = r.c.hits;
+    rep.unknownLines = r.c.unknownLines;
+    rep.firstUnknownLine = r.c.firstUnknownLine;
+    rep.filletFailed = r.c.filletFailed;
+    rep.renumbered = NcToolMap_FirstRenumbered(&map) != nullptr;
+    // STAND-IN: the drill-map report (which file tool went to which tool id) is not built; a
+    // renumbering is said in the import's notices instead, and the missing report says so.
+    if (rep.renumbered) {
+        Svc_StandIn("the drill-map report of renumbered tools is not built");
+        NcReport_Add(&rep, Msg_GetText(740, 22), "");
+    }
+    rep.tableTypeChanged = NcToolMap_DeriveTypes(&map, elements) != 0;
+    if (rep.tableTypeChanged && table)
+        NcReport_Add(&rep, Msg_GetText(740, 7), table->name);
+    if (rep.filletFailed)
+        NcReport_Add(&rep, Msg_GetText(740, 12), "");
+    rep.bytes = source.Consumed();
+    if (formatCode)
+        *formatCode = h.formatCode;
+    NcToolMap_Free(&map);
+    if (w)
+        Undo_PopTag();
+    return 0;
+}
+
+int Exc_ImportFile(Workspace* w, Layer* layer, int kind, NcToolTable* table, SList* elements, int plated,
+                   const char* path, int32_t* formatCode, NcImportReport* report)
+{
+    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) {
+        NcReport_Error(w, report, 303, path);
+        return 1;
+    }
+    NcTextSource source(file);
+    int r = Exc_ImportSource(w, layer, kind, table, elements, plated, source, formatCode, report);
+    std::fclose(file);
+    return r;
+}

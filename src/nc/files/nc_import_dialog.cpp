@@ -1,0 +1,295 @@
+// The Import DRILL Data and Import MILL Data dialogs.
+#include "nc/files/nc_import_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_support.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "nc/data/nc_data.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_window.h"
+
+namespace {
+
+enum : int {
+    kReadIntoTable = 1001, kNewTablePerFile = 1002, kTableList = 1003,
+    kAbsolute = 1005, kIncremental = 1006,
+    kLeading = 1007, kTrailing = 1008, kNone = 1009,
+    kIntDigits = 1010, kDecDigits = 1011,
+    kEnglish = 1012, kMetric = 1013,
+    kFormatList = 1015, kOk = 1016, kCancel = 1017,
+    kRowButton = 2001, kRowFile = 2101, kRowPlating = 2201,
+};
+
+constexpr int kPathLimit = 261;
+constexpr uint32_t kGroupStart = kUiDlgGroup | kUiDlgTabStop;
+
+std::vector<UiDlgItem> makeItems(bool drill)
+{
+    std::vector<UiDlgItem> items = {
+        {kFormatList, UiCtlKind::ComboList, "", 8, 8, 160, 120, kUiDlgTabStop},
+        {kAbsolute, UiCtlKind::Radio, "Absolute", 8, 40, 100, 20, kGroupStart},
+        {kIncremental, UiCtlKind::Radio, "Incremental", 8, 62, 100, 20},
+        {kLeading, UiCtlKind::Radio, "Leading", 120, 40, 90, 20, kGroupStart},
+        {kTrailing, UiCtlKind::Radio, "Trailing", 120, 62, 90, 20},
+        {kNone, UiCtlKind::Radio, "None", 120, 84, 90, 20},
+        {kIntDigits, UiCtlKind::ComboList, "", 220, 40, 70, 120, kUiDlgTabStop},
+        {kDecDigits, UiCtlKind::ComboList, "", 220, 70, 70, 140, kUiDlgTabStop},
+        {kEnglish, UiCtlKind::Radio, "English", 300, 40, 90, 20, kGroupStart},
+        {kMetric, UiCtlKind::Radio, "Metric", 300, 62, 90, 20},
+        {kReadIntoTable, UiCtlKind::Radio, "Read into a Tool Table", 8, 110, 180, 20, kGroupStart},
+        {kNewTablePerFile, UiCtlKind::Radio, "New Table for each New file", 8, 132, 200, 20},
+        {kTableList, UiCtlKind::ComboList, "", 210, 110, 180, 140, kUiDlgTabStop},
+    };
+    for (int r = 0; r < kNcImportRows; ++r) {
+        const int y = 160 + r * 24;
+        items.push_back({kRowButton + r, UiCtlKind::Button, "...", 8, y, 40, 22, kUiDlgTabStop});
+        items.push_back({kRowFile + r, UiCtlKind::Edit, "", 52, y, 300, 22, kUiDlgTabStop, kPathLimit - 1});
+        if (drill)
+            items.push_back({kRowPlating + r, UiCtlKind::Button, "P", 356, y, 30, 22, kUiDlgTabStop});
+    }
+    items.push_back({kOk, UiCtlKind::Button, "OK", 240, 160 + kNcImportRows * 24 + 8, 72, 24, kUiDlgTabStop});
+    items.push_back({kCancel, UiCtlKind::Button, "Cancel", 318, 160 + kNcImportRows * 24 + 8, 72, 24, kUiDlgTabStop});
+    return items;
+}
+
+const std::vector<UiDlgItem> kDrillItems = makeItems(true);
+const std::vector<UiDlgItem> kMillItems = makeItems(false);
+const UiDlgTemplate kDrillTemplate {"IMPDRL_DLG", "Import DRILL Data", 400, 160 + kNcImportRows * 24 + 40, kOk,
+                                    kDrillItems.data(), static_cast<int>(kDrillItems.size())};
+const UiDlgTemplate kMillTemplate {"IMPMILL_DLG", "Import MILL Data", 400, 160 + kNcImportRows * 24 + 40, kOk,
+                                   kMillItems.data(), static_cast<int>(kMillItems.size())};
+
+struct Args {
+    Workspace* w;
+    int kind;
+    int slot;
+    std::vector<int32_t> tableNumbers; // the table list's entries after the first ("none")
+    std::vector<int> rowState;          // 0 free, 2 not offered
+};
+
+void fillCombo(UiWindow* dialog, int id, const std::vector<std::string>& texts, int selection)
+{
+    Ui_SendDlgItem(dialog, id, kCbResetContent, 0, 0);
+    for (const std::string& t : texts)
+        Ui_SendDlgItem(dialog, id, kCbAddString, 0, reinterpret_cast<UiLParam>(t.c_str()));
+    if (selection >= 0 && selection < static_cast<int>(texts.size()))
+        Ui_SendDlgItem(dialog, id, kCbSetCurSel, static_cast<UiWParam>(selection), 0);
+}
+
+std::vector<std::string> catalogueTexts(int module, int first, int count)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) {
+        const char* t = Msg_GetText(module, first + i);
+        out.emplace_back(t ? t : "");
+    }
+    return out;
+}
+
+void showFormat(UiWindow* dialog, int32_t type, int32_t mode, int32_t zeros, int32_t intDigits, int32_t decDigits,
+                int32_t units)
+{
+    (void)type;
+    Ui_CheckRadioButton(dialog, kAbsolute, kIncremental, mode ? kIncremental : kAbsolute);
+    Ui_CheckRadioButton(dialog, kLeading, kNone, kLeading + (zeros >= 0 && zeros <= 2 ? zeros : 0));
+    Ui_SendDlgItem(dialog, kIntDigits, kCbSetCurSel, static_cast<UiWParam>(intDigits >= 1 ? intDigits - 1 : 0), 0);
+    Ui_SendDlgItem(dialog, kDecDigits, kCbSetCurSel, static_cast<UiWParam>(decDigits >= 0 ? decDigits : 0), 0);
+    Ui_CheckRadioButton(dialog, kEnglish, kMetric, units == 1 ? kMetric : kEnglish);
+}
+
+void showSlot(UiWindow* dialog, const Args* a)
+{
+    const WsSettings* s = a->w->settings;
+    showFormat(dialog, s->machineType[a->slot], s->machineMode[a->slot], s->machineZeros[a->slot],
+               s->machineIntDigits[a->slot], s->machineDecDigits[a->slot], s->machineUnit[a->slot]);
+}
+
+int selectionOf(UiWindow* dialog, int id) { return static_cast<int>(Ui_SendDlgItem(dialog, id, kCbGetCurSel, 0, 0)); }
+
+int checkedOf(UiWindow* dialog, int first, int last)
+{
+    for (int id = first; id <= last; ++id)
+        if (Ui_IsDlgButtonChecked(dialog, id))
+            return id - first;
+    return -1;
+}
+
+void initDialog(UiWindow* dialog, Args* a)
+{
+    Ui_SetUserData(dialog, reinterpret_cast<intptr_t>(a));
+    Ui_CenterWindow(dialog);
+    const WsSettings* s = a->w->settings;
+    const int firstName = a->kind == kNcTypeDrill ? 110 : 120;
+    std::vector<std::string> formats = catalogueTexts(645, firstName, 3);
+    for (std::string& f : formats)
+        f = f.substr(0, f.find(' '));
+    fillCombo(dialog, kFormatList, formats, s->machineType[a->slot] - 5);
+    fillCombo(dialog, kIntDigits, catalogueTexts(645, 221, 5), -1);
+    fillCombo(dialog, kDecDigits, catalogueTexts(645, 320, 7), -1);
+    showSlot(dialog, a);
+    Ui_CheckRadioButton(dialog, kReadIntoTable, kNewTablePerFile, kReadIntoTable);
+    std::vector<std::string> tables {Msg_GetText(430, 7) ? Msg_GetText(430, 7) : ""};
+    if (const SList* list = NcTool_GetTableList(a->w))
+        for (const NcToolTable* t = static_cast<const NcToolTable*>(list->head); t; t = t->next)
+            if (t->type == kNcTypeEither || t->type == a->kind) {
+                char label[300];
+                NcTool_FormatTableLabel(t, label, sizeof label);
+                tables.emplace_back(label);
+                a->tableNumbers.push_back(t->number);
+            }
+    fillCombo(dialog, kTableList, tables, tables.size() > 1 ? 1 : 0);
+    // Rows: layer r; a layer that holds other data, or NC data of the other kind, is not offered.
+    for (int r = 0; r < kNcImportRows; ++r) {
+        const Layer* layer = a->w->layers ? Layer_Find(a->w->layers, r) : nullptr;
+        int state = 0;
+        if (layer && !Layer_IsUnused(a->w, layer)) {
+            const bool ncOfKind = layer->type == 21 && layer->ncTable &&
+                                  (layer->ncTable->type == a->kind || layer->ncTable->type == kNcTypeEither);
+            state = ncOfKind ? 0 : 2;
+        }
+        a->rowState.push_back(state);
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", r + 1);
+        Ui_SetDlgItemText(dialog, kRowButton + r, number);
+        Ui_SetDlgItemText(dialog, kRowFile + r, layer ? (layer->fileName[0] ? layer->fileName : "") : "");
+        Ui_EnableDlgItem(dialog, kRowFile + r, state != 2);
+        if (a->kind == kNcTypeDrill)
+            Ui_SetDlgItemText(dialog, kRowPlating + r, layer && layer->type == 15 ? "U" : "P");
+    }
+}
+
+// The format defaults of a format chosen in the list that is not the slot's own.
+void formatDefaults(UiWindow* dialog, int format)
+{
+    if (format == 6 || format == 7)
+        showFormat(dialog, format, 0, 0, 3, format == 6 ? 2 : 3, 1);
+    else
+        showFormat(dialog, format, 0, 1, 2, 4, 0);
+}
+
+void runIfChanged(Workspace* w, int32_t op, int slot, int now, int32_t stored)
+{
+    if (now >= 0 && now != stored)
+        Cmd_RunOp(w, op, slot, now, 0, 0, 0, nullptr);
+}
+
+void applyChanges(UiWindow* dialog, Args* a)
+{
+    Workspace* w = a->w;
+    const WsSettings* s = w->settings;
+    const int slot = a->slot;
+    const int format = selectionOf(dialog, kFormatList);
+    runIfChanged(w, 10187, slot, format >= 0 ? format + 5 : -1, s->machineType[slot]);
+    runIfChanged(w, 10184, slot, checkedOf(dialog, kEnglish, kMetric), s->machineUnit[slot]);
+    const int intSel = selectionOf(dialog, kIntDigits), decSel = selectionOf(dialog, kDecDigits);
+    if (intSel >= 0 && decSel >= 0 && (intSel + 1 != s->machineIntDigits[slot] || decSel != s->machineDecDigits[slot]))
+        Cmd_RunOp(w, 10188, slot, intSel + 1, decSel, 0, 0, nullptr);
+    runIfChanged(w, 10186, slot, checkedOf(dialog, kAbsolute, kIncremental), s->machineMode[slot]);
+    runIfChanged(w, 10185, slot, checkedOf(dialog, kLeading, kNone), s->machineZeros[slot]);
+
+    const bool perFile = Ui_IsDlgButtonChecked(dialog, kNewTablePerFile) != 0;
+    const int entry = selectionOf(dialog, kTableList);
+    int32_t remembered = !perFile && entry > 0 && entry <= static_cast<int>(a->tableNumbers.size())
+                             ? a->tableNumbers[static_cast<size_t>(entry - 1)]
+                             : 0;
+    for (int r = 0; r < kNcImportRows; ++r) {
+        if (a->rowState[static_cast<size_t>(r)] == 2)
+            continue;
+        char path[kPathLimit + 1] = "";
+        Ui_GetDlgItemText(dialog, kRowFile + r, path, sizeof path);
+        const Layer* layer = w->layers ? Layer_Find(w->layers, r) : nullptr;
+        if (!path[0] || (layer && std::strcmp(layer->fileName, path) == 0 && !Layer_IsUnused(w, layer)))
+            continue;
+        int32_t op = 10777;
+        if (a->kind == kNcTypeDrill) {
+            char plating[4] = "";
+            Ui_GetDlgItemText(dialog, kRowPlating + r, plating, sizeof plating);
+            op = plating[0] == 'U' ? 10776 : 10775;
+        }
+        Cmd_RunOp(w, op, r, remembered, 0, 0, 0, path);
+        // Without a chosen table the first file's table collects the following files' tools.
+        if (!perFile && remembered == 0)
+            if (const Layer* done = Layer_Find(w->layers, r))
+                if (done->ncTable)
+                    remembered = done->ncTable->number;
+    }
+}
+
+UiResult dialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmInitDialog) {
+        initDialog(dialog, reinterpret_cast<Args*>(lParam));
+        return 1;
+    }
+    if (message != kWmCommand)
+        return 0;
+    auto* a = reinterpret_cast<Args*>(Ui_GetUserData(dialog));
+    if (!a)
+        return 0;
+    const int id = static_cast<int>(Ui_ParamLow(wParam));
+    const int code = static_cast<int>(Ui_ParamHigh(wParam));
+    if (id == kFormatList && code == kCbnSelChange) {
+        const int format = selectionOf(dialog, kFormatList) + 5;
+        if (format == a->w->settings->machineType[a->slot])
+            showSlot(dialog, a);
+        else
+            formatDefaults(dialog, format);
+    } else if (id == kEnglish) {
+        showFormat(dialog, 5, checkedOf(dialog, kAbsolute, kIncremental), checkedOf(dialog, kLeading, kNone), 2, 4, 0);
+    } else if (id == kMetric) {
+        showFormat(dialog, 5, checkedOf(dialog, kAbsolute, kIncremental), checkedOf(dialog, kLeading, kNone), 3, 3, 1);
+    } else if (id == kReadIntoTable || id == kNewTablePerFile) {
+        Ui_EnableDlgItem(dialog, kTableList, id == kReadIntoTable);
+    } else if (a->kind == kNcTypeDrill && id >= kRowPlating && id < kRowPlating + kNcImportRows) {
+        char text[4] = "";
+        Ui_GetDlgItemText(dialog, id, text, sizeof text);
+        Ui_SetDlgItemText(dialog, id, text[0] == 'P' ? "U" : "P");
+    } else if (id == kOk || id == kIdOk) {
+        applyChanges(dialog, a);
+        Ui_EndDialog(dialog, 1);
+    } else if (id == kCancel || id == kIdCancel) {
+        Ui_EndDialog(dialog, 0);
+    }
+    return 1;
+}
+
+int32_t drillCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+{
+    NcImport_Dialog(w, kNcTypeDrill, nullptr);
+    return 0;
+}
+
+int32_t millCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+{
+    NcImport_Dialog(w, kNcTypeMill, nullptr);
+    return 0;
+}
+
+} // namespace
+
+const UiDlgTemplate* NcImport_DialogTemplate(int kind) { return kind == kNcTypeMill ? &kMillTemplate : &kDrillTemplate; }
+
+int NcImport_Dialog(Workspace* w, int kind, UiWindow* parent)
+{
+    if (!w || !w->settings)
+        return 0;
+    Args a {w, kind, kind == kNcTypeMill ? 2 : 1, {}, {}};
+    const UiResult r = Ui_DialogBoxParam(NcImport_DialogTemplate(kind), parent, dialogProc, reinterpret_cast<UiLParam>(&a));
+    return r == 1 ? 1 : 0;
+}
+
+void NcImport_RegisterCommands()
+{
+    Cmd_RegisterImmediate(113, drillCommand);
+    Cmd_RegisterImmediate(114, millCommand);
+}

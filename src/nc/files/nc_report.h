@@ -1,0 +1,33 @@
+#pragma once
+// The report of one NC file import: what was read, and the notices the operation shows when no
+// macro runs (catalogue texts, already formatted).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "nc/files/nc_scan.h"
+
+struct Workspace;
+
+struct NcImportReport {
+    int64_t hits = 0;
+    int32_t unknownLines = 0;
+    std::string firstUnknownLine;
+    int32_t filletFailed = 0;
+    bool renumbered = false;
+    bool tableTypeChanged = false;
+    bool formatDetected = false; // the number format was chosen by the detection
+    NcImportFormat format;       // the format the body started with
+    std::vector<std::string> notices;
+    size_t bytes = 0;
+};
+
+// Formats the catalogue text with one text argument and adds it to the notices.
+void NcReport_Add(NcImportReport* report, const char* format, const char* argument);
+// A file that cannot be opened (740/303): reported as an error unless a macro runs, and noted.
+void NcReport_Error(Workspace* w, NcImportReport* report, int number, const char* path);
+// Shows the notices in one warning box (caption 740/3 mill, 740/4 drill) unless a macro runs.
+void NcReport_Show(Workspace* w, const NcImportReport& report, int kind);
+// Whether a macro is running (questions and reports then keep quiet).
+bool NcReport_MacroRunning(const Workspace* w);

@@ -1,0 +1,66 @@
+#pragma once
+// The NC export writer: the NC elements of one NC layer as an Excellon drill or rout file, or an
+// SM1000 or SM3000 word-address file. Drill output (drill paths, drilled text, drill slots and
+// circles), mill output (mill paths, slots and circles) or both, tools in export order.
+//
+// Every coordinate is written as the reader reads it back (snapped): what is remembered as the
+// last written position is the value read back, so modal and incremental output never drift.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Layer;
+struct Workspace;
+
+enum NcOutputSelection : int32_t {
+    kNcOutputBoth = 1,
+    kNcOutputMill = 2,
+    kNcOutputDrill = 3,
+};
+
+struct NcExportOptions {
+    int32_t format = 5; // 5 Excellon, 6 SM1000, 7 SM3000
+    int32_t units = 0;  // 0 English, 1 metric
+    int32_t zeros = 1;  // 0 leading omitted, 1 trailing omitted, 2 none
+    int32_t intDigits = 2;
+    int32_t decDigits = 4;
+    int32_t incremental = 0;
+    int32_t modal = 1;
+    int32_t decimals = 0; // Excellon: coordinates with a decimal point
+    int32_t version = 1;  // Excellon machine version
+    int32_t insertT00 = 0;
+    int32_t detect = 1;
+    int32_t atc = 1;
+    int32_t plunge = 1, retract = 1, spindle = 1, maxHits = 1; // tool fields written
+    int32_t output = kNcOutputDrill;
+    int32_t arcForm = 2; // 1 centre offsets I, J; 2 radius
+    int32_t negateOffsets = 0;
+    int32_t resetOnToolChange = 0;
+    std::string endOfHeader = "%";
+    int32_t generateHeader = 1; // 0: the header file is included
+    int32_t generateTools = 1;  // 0: the tool description file is included
+    int32_t passThrough = 1;    // included tool lines: 0 all, 1 used tools by id, 2 used tools by size
+    std::string headerFile, toolFile;
+    int32_t toolingX = 0, toolingY = 0; // subtracted from every point
+};
+
+struct NcExportResult {
+    std::vector<std::string> notices; // catalogue texts, formatted
+    int32_t linkCycleTool = 0;        // id of a tool whose link chain runs in a circle, 0 none
+    int32_t writeFailed = 0;
+};
+
+// The options of the output kind (1 drill, 2 mill) from the workspace settings and the settings
+// file.
+NcExportOptions NcExport_OptionsFromSettings(const Workspace* w, int kind);
+// The file text of the layer's elements.
+std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptions& options, NcExportResult* result);
+// One coordinate word's number as the format writes it ("005", "5000", "0.5000").
+std::string NcWriter_FormatCoord(const NcExportOptions& o, int32_t value);
+// The value the reader reads back from that number.
+int32_t NcWriter_Snap(const NcExportOptions& o, int32_t value);
+
+// Writes the layer (by number) into the file: 0 after writing (also when nothing was written:
+// not an NC layer, or the file cannot be made), 12 when a validation question was cancelled.
+int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int kind, int panelImages,
+                        int toolingOffset);

@@ -1,0 +1,92 @@
+// The drill import and export statements replayed by the headless workstation: a KiCad-style
+// drill file read onto a layer by "nc_import_drill_pl@" and written by "drill_out@"; the written
+// file read back and written again comes out the same, and the mill statements do the same for a
+// routed file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/os/os_path.h"
+#include "platform/os/os_process.h"
+#include "support/settings_base.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+#include "support/text_file.h"
+
+namespace e2e_nc_files {
+
+class NcFilesMacro : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(Path_MakeDirectory(base_.c_str()), 1); }
+
+    int replay(const std::string& statements)
+    {
+        const std::string macro = dir_.file("nc.mac");
+        std::ofstream(macro, std::ios::binary) << statements;
+        const std::string program = Test_BinPath("/trazel32");
+        const char* argv[] = {program.c_str(), "-headless", "-M", macro.c_str(), nullptr};
+        return Os_RunProgram(argv, dir_.path().c_str(), dir_.file("stdout.txt").c_str());
+    }
+    std::string write(const std::string& name, const std::string& text)
+    {
+        const std::string path = dir_.file(name);
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    TempDir dir_;
+    std::string base_ = dir_.file("base");
+    ScopedSettingsBase settings_ {base_};
+};
+
+TEST_F(NcFilesMacro, DrillImportAndExportStatementsReplayToTheSameFile)
+{
+    const std::string in = write("board.drl", "M48\n; DRILL file {KiCad 7.0.8}\nFMAT,2\nMETRIC\nT1C0.300\nT2C1.000\n%\n"
+                                              "G90\nG05\nT1\nX100.33Y-50.8\nX102.87Y-50.8\nT2\nX110.49Y-60.96\nT0\nM30\n");
+    const std::string first = dir_.file("first.drl"), back = dir_.file("back.drl");
+    ASSERT_EQ(replay("nc_import_drill_pl@ 3,0,\"" + in + "\"\ndrill_out@ 3,\"" + first + "\"\n"), 0)
+        << Test_ReadFile(dir_.file("stdout.txt"));
+    const std::string text = Test_ReadFile(first);
+    ASSERT_NE(text.find("M48\nINCH,LZ\n"), std::string::npos) << text;
+    ASSERT_NE(text.find("\nT01\n"), std::string::npos) << text;
+    ASSERT_NE(text.find("\nT02\n"), std::string::npos) << text;
+    ASSERT_NE(text.find("M30"), std::string::npos) << text;
+    ASSERT_EQ(replay("nc_import_drill_pl@ 4,0,\"" + first + "\"\ndrill_out@ 4,\"" + back + "\"\n"), 0);
+    EXPECT_EQ(Test_ReadFile(back), text);
+}
+
+TEST_F(NcFilesMacro, MillImportAndExportStatementsKeepTheRout)
+{
+    const std::string in = write("board.rou", "M48\nINCH,TZ\nT1C0.0394\n%\nT1\nG00X1.0Y1.0\nM15\nG01X1.5Y1.0\n"
+                                              "G03X1.5Y1.2A0.1\nG01X1.0Y1.2\nM16\nM30\n");
+    const std::string first = dir_.file("first.rou"), back = dir_.file("back.rou");
+    ASSERT_EQ(replay("nc_import_mill@ 5,0,\"" + in + "\"\nmill_out@ 5,\"" + first + "\"\n"), 0)
+        << Test_ReadFile(dir_.file("stdout.txt"));
+    const std::string text = Test_ReadFile(first);
+    ASSERT_NE(text.find("M15"), std::string::npos) << text;
+    ASSERT_NE(text.find("G03"), std::string::npos) << text;
+    ASSERT_NE(text.find("M16"), std::string::npos) << text;
+    ASSERT_EQ(replay("nc_import_mill@ 6,0,\"" + first + "\"\nmill_out@ 6,\"" + back + "\"\n"), 0);
+    EXPECT_EQ(Test_ReadFile(back), text);
+}
+
+// The export option statements replay into the file: decimal coordinates, no DETECT and ATC
+// lines, T00 before the end.
+TEST_F(NcFilesMacro, ExportOptionStatementsShapeTheFile)
+{
+    const std::string in = write("board.drl", "M48\nINCH,TZ\nT1C0.02\n%\nT1\nX10000Y20000\nM30\n");
+    const std::string out = dir_.file("options.drl");
+    ASSERT_EQ(replay("nc_import_drill_pl@ 3,0,\"" + in + "\"\nnc_exp_drill_Exc_decimals@ 1\nnc_exp_drill_detect@ 0\n"
+                     "nc_exp_drill_atc@ 0\nnc_exp_drill_t00@ 1\ndrill_out@ 3,\"" + out + "\"\n"),
+              0)
+        << Test_ReadFile(dir_.file("stdout.txt"));
+    const std::string text = Test_ReadFile(out);
+    EXPECT_NE(text.find("X1.0000Y2.0000"), std::string::npos) << text;
+    EXPECT_EQ(text.find("DETECT,ON"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ATC,ON"), std::string::npos) << text;
+    EXPECT_NE(text.find("T00\nM30"), std::string::npos) << text;
+}
+
+} // namespace e2e_nc_files

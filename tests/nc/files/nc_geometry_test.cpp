@@ -1,0 +1,221 @@
+// Generated geometry of NC elements: drilled-text glyphs (golden hit lists), circle and slot
+// points, and the drill hit check.
+#include "nc_files_fixture.h"
+
+#include "nc/data/nc_circle_points.h"
+#include "nc/data/nc_element_order.h"
+#include "nc/files/drl_txt.h"
+#include "nc/files/nc_hit_check.h"
+#include "nc/files/nc_writer.h"
+
+namespace {
+
+std::vector<std::string> points(const NcElement* e)
+{
+    std::vector<std::string> out;
+    for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+        out.push_back(std::to_string(p->kind) + ":" + std::to_string(p->x) + "," + std::to_string(p->y));
+    return out;
+}
+
+NcElement* textElement(Layer* layer, const char* text, int vertical)
+{
+    NcElement* e = Nc_AppendElement(layer, Nc_NewElement(kNcDrilledText, 1, 0));
+    e->values.body[2] = vertical;
+    Nc_SetElementText(e, text);
+    return e;
+}
+
+TEST_F(NcFilesTest, NarrowFontDashHorizontalAndVertical)
+{
+    w_->settings->machineType[1] = 5;
+    NcElement* h = textElement(layer_, "-", 0);
+    ASSERT_EQ(DrlTxt_GenerateHits(w_, h, 0, 0, 127000), 1);
+    EXPECT_EQ(points(h), (std::vector<std::string>{"0:76200,457200", "0:228600,457200", "0:381000,457200"}));
+    NcElement* v = textElement(layer_, "-", 1);
+    ASSERT_EQ(DrlTxt_GenerateHits(w_, v, 0, 0, 127000), 1);
+    EXPECT_EQ(points(v), (std::vector<std::string>{"0:-457200,76200", "0:-457200,228600", "0:-457200,381000"}));
+}
+
+TEST_F(NcFilesTest, BlockFontPitchAndCharactersWithoutGlyphs)
+{
+    w_->settings->machineType[1] = 6;
+    NcElement* e = textElement(layer_, "1 1", 0);
+    ASSERT_EQ(DrlTxt_GenerateHits(w_, e, 1000, 0, 127000), 1);
+    const auto p = points(e);
+    ASSERT_EQ(p.size(), 16u);
+    // "1" starts with cell 20: two steps of 152,400 right of its cursor; the second "1" two
+    // pitches on.
+    EXPECT_EQ(p[0], "0:" + std::to_string(1000 + 2 * 152400) + ",0");
+    EXPECT_EQ(p[8], "0:" + std::to_string(1000 + 1828800 + 2 * 152400) + ",0");
+}
+
+TEST_F(NcFilesTest, GlyphGoldenForEveryCharacterOfBothFonts)
+{
+    // The hit count of each glyph of a sample text in both fonts, and the first and last hit of
+    // "A" (a regression guard for the tables).
+    const struct {
+        int32_t type;
+        const char* text;
+        size_t hits;
+    } cases[] = {{5, "A", 16}, {6, "A", 18}, {5, "0123456789", 128}, {6, "!\"(),-./:=>?", 78}, {5, "*+-/", 27},
+                 {5, "abc .,", 0},  {6, "*#$%&';<@", 0}};
+    for (const auto& c : cases) {
+        w_->settings->machineType[1] = c.type;
+        NcElement* e = textElement(layer_, c.text, 0);
+        ASSERT_EQ(DrlTxt_GenerateHits(w_, e, 0, 0, 100000), 1);
+        EXPECT_EQ(points(e).size(), c.hits) << c.type << " " << c.text;
+    }
+    w_->settings->machineType[1] = 6;
+    NcElement* a = textElement(layer_, "A", 1);
+    ASSERT_EQ(DrlTxt_GenerateHits(w_, a, 0, 0, 100000), 1);
+    const auto p = points(a);
+    EXPECT_EQ(p.front(), "0:0,0");
+    EXPECT_EQ(p.back(), "0:0,480000"); // cell 40 turned: (-0 x 120,000, 4 x 120,000)
+}
+
+TEST_F(NcFilesTest, GlyphsRegenerateWithoutAccumulatingAndEmptyTextLaysOutNothing)
+{
+    NcElement* e = textElement(layer_, "AB", 0);
+    ASSERT_EQ(DrlTxt_GenerateHits(w_, e, 0, 0, 100000), 1);
+    const auto first = points(e);
+    ASSERT_EQ(DrlTxt_GenerateHits(w_, e, 0, 0, 100000), 1);
+    EXPECT_EQ(points(e), first);
+    Nc_SetElementText(e, nullptr);
+    EXPECT_EQ(DrlTxt_GenerateHits(w_, e, 0, 0, 100000), 0);
+    EXPECT_TRUE(points(e).empty());
+}
+
+TEST(NcCirclePoints, HitSpacingOfAHundredMilTool) { EXPECT_EQ(NcEd_DrillHitSpacing(1270000), 179155); }
+
+TEST_F(NcFilesTest, DrillSlotAndCircleHits)
+{
+    NcElement* slot = Nc_AppendElement(layer_, Nc_NewElement(kNcDrillSlot, 1, 0));
+    slot->values.body[2] = NcEd_DrillHitSpacing(1270000);
+    ASSERT_TRUE(NcEd_DrillSlotHits(w_, slot, 1270000));
+    EXPECT_EQ(points(slot), (std::vector<std::string>{"0:0,0", "0:89577,0", "0:179155,0"}));
+    slot->values.body[2] = 0;
+    ASSERT_TRUE(NcEd_DrillSlotHits(w_, slot, 1270000));
+    EXPECT_EQ(points(slot).size(), 1u);
+
+    NcElement* circle = Nc_AppendElement(layer_, Nc_NewElement(kNcDrillCircle, 1, 0));
+    circle->values.body[0] = 1000;
+    circle->values.body[1] = 2000;
+    ASSERT_TRUE(NcEd_DrillCircleHits(w_, circle, 1270000));
+    EXPECT_EQ(points(circle), (std::vector<std::string>{"0:1000,2000"}));
+    circle->values.body[2] = 5000000;
+    ASSERT_TRUE(NcEd_DrillCircleHits(w_, circle, 1270000));
+    const auto hits = points(circle);
+    ASSERT_GT(hits.size(), 100u);
+    EXPECT_EQ(hits[0], "0:1000," + std::to_string(2000 + 5000000 - 635000));
+}
+
+TEST_F(NcFilesTest, MillCircleInsideSmallerThanTheToolIsOnePoint)
+{
+    NcElement* circle = Nc_AppendElement(layer_, Nc_NewElement(kNcMillCircle, 1, 0));
+    circle->values.body[2] = 100000;
+    ASSERT_TRUE(NcEd_MillCirclePath(w_, circle, 1270000));
+    EXPECT_EQ(points(circle), (std::vector<std::string>{"0:0,0"}));
+    circle->values.body[2] = 5000000;
+    ASSERT_TRUE(NcEd_MillCirclePath(w_, circle, 1270000));
+    const auto p = points(circle);
+    ASSERT_EQ(p.size(), 5u);
+    EXPECT_EQ(p.front().substr(0, 2), "5:");
+    EXPECT_EQ(p.back().substr(0, 2), "4:");
+    w_->settings->machineType[2] = 5;
+    ASSERT_TRUE(NcEd_MillCirclePath(w_, circle, 1270000));
+    // Form B enters 10 mil inside the cut circle on the horizontal line through the centre: right
+    // of it counter-clockwise, left of it clockwise.
+    EXPECT_EQ(points(circle).front(), "5:" + std::to_string(5000000 - 635000 - 127000) + ",0");
+    circle->values.body[4] = 1;
+    ASSERT_TRUE(NcEd_MillCirclePath(w_, circle, 1270000));
+    EXPECT_EQ(points(circle).front(), "5:" + std::to_string(-(5000000 - 635000 - 127000)) + ",0");
+}
+
+class NcHitCheckTest : public NcFilesTest {
+protected:
+    NcElement* path(int32_t size, std::initializer_list<std::pair<int32_t, int32_t>> hits)
+    {
+        NcTool* t = NcTool_GetOrAddToolBySize(table_, size, kNcTypeDrill);
+        NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, t->number, 0));
+        for (auto h : hits)
+            Nc_AddPoint(e, kNcHit, h.first, h.second);
+        return e;
+    }
+};
+
+TEST_F(NcHitCheckTest, NeighboursThatDoNotTouchAreNoError)
+{
+    path(Inch(0.004), {{0, 0}, {Inch(0.01), 0}});
+    NcHitCheck check;
+    check.coincident = check.redundant = 1;
+    EXPECT_TRUE(NcHit_Check(w_, layer_, check).errors.empty());
+    check.clearance = Inch(0.01);
+    EXPECT_EQ(NcHit_Check(w_, layer_, check).errors.size(), 2u); // each hit finds the other
+}
+
+TEST_F(NcHitCheckTest, RedundantHitOnTwoPathsIsDeletedOnce)
+{
+    NcElement* a = path(Inch(0.02), {{Inch(1), Inch(1)}});
+    NcElement* b = path(Inch(0.02), {{Inch(1), Inch(1)}, {Inch(2), Inch(1)}});
+    NcHitCheck check;
+    check.redundant = check.deleteRedundant = 1;
+    const NcHitResult r = NcHit_Check(w_, layer_, check);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].fixed, 1);
+    EXPECT_EQ(r.deleted, 1);
+    EXPECT_EQ(Nc_CountPoints(a) + Nc_CountPoints(b), 2);
+}
+
+TEST_F(NcHitCheckTest, CoincidentSmallerToolIsDeletedWithTheFlag)
+{
+    NcElement* small = path(Inch(0.01), {{Inch(1), Inch(1)}});
+    NcElement* large = path(Inch(0.04), {{Inch(1), Inch(1)}});
+    NcHitCheck check;
+    check.coincident = 1;
+    EXPECT_EQ(NcHit_Check(w_, layer_, check).errors.size(), 2u);
+    check.deleteSmaller = 1;
+    const NcHitResult r = NcHit_Check(w_, layer_, check);
+    EXPECT_EQ(r.deleted, 1);
+    EXPECT_EQ(Nc_CountPoints(small), 0);
+    EXPECT_EQ(Nc_CountPoints(large), 1);
+}
+
+TEST_F(NcHitCheckTest, ExportDeletesRedundantHitsFirst)
+{
+    path(Inch(0.02), {{Inch(1), Inch(1)}, {Inch(1), Inch(1)}});
+    layer_->type = 21;
+    const std::string out = testing::TempDir() + "nc_redundant.drl";
+    ASSERT_EQ(NcExport_WriteLayer(w_, layer_->number, out.c_str(), 1, 0, 0), 0);
+    int hits = 0;
+    for (NcElement* e = Nc_FirstElement(layer_->ncElements); e; e = e->next)
+        hits += Nc_CountPoints(e);
+    EXPECT_EQ(hits, 1);
+    std::remove(out.c_str());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NcFilesTest, ElementOrderPutsDrillsFirstByExportOrderAndKeepsMessagesWithTheirElement)
+{
+    NcTool* a = NcTool_GetOrAddToolBySize(table_, Inch(0.02), kNcTypeEither);
+    NcTool* b = NcTool_GetOrAddToolBySize(table_, Inch(0.03), kNcTypeEither);
+    NcTool* c = NcTool_GetOrAddToolBySize(table_, Inch(0.04), kNcTypeEither);
+    a->exportOrder = 1;
+    b->exportOrder = 3;
+    c->exportOrder = 2;
+    NcElement* mill = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, a->number, 0));
+    NcElement* note = Nc_AppendElement(layer_, Nc_NewElement(kNcOperatorMessage, 0, 0));
+    NcElement* plated = Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, b->number, 0));
+    NcElement* unplated = Nc_AppendElement(layer_, Nc_NewElement(kNcUnplatedDrill, c->number, 0));
+    NcEd_SortElementsByTool(w_, table_, layer_->ncElements);
+    std::vector<NcElement*> order;
+    for (NcElement* e = Nc_FirstElement(layer_->ncElements); e; e = e->next)
+        order.push_back(e);
+    EXPECT_EQ(order, (std::vector<NcElement*>{unplated, plated, mill, note}));
+    EXPECT_EQ(layer_->ncElements->tail, note);
+}
+
+} // namespace

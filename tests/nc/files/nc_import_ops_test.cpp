@@ -1,0 +1,95 @@
+// The NC import into a layer: the layer becomes an NC layer named after its file with a tool
+// table, the in-use question guards a second import, tools without size get the default.
+#include "nc_files_fixture.h"
+
+#include <fstream>
+
+#include "nc/files/nc_import_ops.h"
+#include "platform/ui/ui_msgbox.h"
+#include "nc/files/nc_writer.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class NcImportLayerTest : public NcFilesTest {
+protected:
+    std::string writeFile(const std::string& name, const std::string& text)
+    {
+        const std::string path = dir_.file(name);
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    TempDir dir_;
+};
+
+constexpr const char* kDrill = "M48\nINCH,TZ\nT1C0.02\n%\nT1\nX10000Y10000\nX20000Y10000\nM30\n";
+
+TEST_F(NcImportLayerTest, NewLayerBecomesAnNcLayerNamedAfterItsFileWithoutQuestions)
+{
+    const std::string path = writeFile("top.drl", kDrill);
+    ASSERT_EQ(NcDrillImport_IntoLayer(w_, 7, 0, 1, path.c_str()), 0);
+    Layer* layer = Layer_Find(w_->layers, 7);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_STREQ(layer->name, "top.drl");
+    EXPECT_EQ(layer->type, 21);
+    ASSERT_NE(layer->ncTable, nullptr);
+    EXPECT_EQ(UiResponder_DefaultCount(), 0);
+    int hits = 0;
+    for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next)
+        hits += Nc_CountPoints(e);
+    EXPECT_EQ(hits, 2);
+}
+
+TEST_F(NcImportLayerTest, SecondImportIntoTheSameLayerAsksAndNoKeepsIt)
+{
+    const std::string path = writeFile("top.drl", kDrill);
+    ASSERT_EQ(NcDrillImport_IntoLayer(w_, 7, 0, 1, path.c_str()), 0);
+    UiResponder_Clear();
+    UiResponder_AnswerBox("Layer 8", kIdNo);
+    EXPECT_EQ(NcDrillImport_IntoLayer(w_, 7, 0, 1, path.c_str()), 1);
+    Layer* layer = Layer_Find(w_->layers, 7);
+    int hits = 0;
+    for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next)
+        hits += Nc_CountPoints(e);
+    EXPECT_EQ(hits, 2) << "No keeps the layer as it was";
+}
+
+TEST_F(NcImportLayerTest, MillToolsWithoutSizeGetTheDefaultAndOneWarning)
+{
+    const std::string path = writeFile("rout.rou", "M48\nINCH,TZ\n%\nT1\nG00X10000Y10000\nM15\nG01X20000Y10000\nM16\nM30\n");
+    ASSERT_EQ(NcMillImport_IntoLayer(w_, 8, 0, path.c_str()), 0);
+    Layer* layer = Layer_Find(w_->layers, 8);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->ncTable, nullptr);
+    ASSERT_NE(layer->ncTable->first, nullptr);
+    EXPECT_EQ(layer->ncTable->first->size, 1181100);
+    EXPECT_EQ(UiResponder_DefaultCount(), 1);
+}
+
+TEST_F(NcImportLayerTest, ExportThroughTheLayerNumberReadsBack)
+{
+    const std::string path = writeFile("top.drl", kDrill), out = dir_.file("out.drl");
+    ASSERT_EQ(NcDrillImport_IntoLayer(w_, 7, 0, 1, path.c_str()), 0);
+    ASSERT_EQ(NcExport_WriteLayer(w_, 7, out.c_str(), 1, 0, 0), 0);
+    ASSERT_EQ(NcDrillImport_IntoLayer(w_, 9, 0, 1, out.c_str()), 0);
+    Layer* back = Layer_Find(w_->layers, 9);
+    std::vector<std::string> a, b;
+    for (NcElement* e = Nc_FirstElement(Layer_Find(w_->layers, 7)->ncElements); e; e = e->next)
+        for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+            a.push_back(std::to_string(p->x) + "," + std::to_string(p->y));
+    for (NcElement* e = Nc_FirstElement(back->ncElements); e; e = e->next)
+        for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+            b.push_back(std::to_string(p->x) + "," + std::to_string(p->y));
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(NcImportLayerTest, ExportOfALayerThatIsNotNcWritesNothing)
+{
+    const std::string out = dir_.file("none.drl");
+    Layer* plain = Layer_GetOrCreate(w_->layers, 2);
+    plain->type = 1;
+    EXPECT_EQ(NcExport_WriteLayer(w_, 2, out.c_str(), 1, 0, 0), 0);
+    EXPECT_FALSE(std::ifstream(out).good());
+}
+
+} // namespace

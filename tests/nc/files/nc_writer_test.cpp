@@ -1,0 +1,309 @@
+// The NC export writer: number formats, the tool block, link chains, and files that read back
+// to the same hits in every dialect.
+#include "nc_files_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "nc/files/nc_writer.h"
+#include "nc/files/sm_read.h"
+#include "platform/ui/ui_msgbox.h"
+
+namespace {
+
+struct Dialect {
+    const char* name;
+    int32_t format; // 5 Excellon, 6 SM1000, 7 SM3000
+    int32_t units, zeros, intDigits, decDigits;
+    int32_t incremental, modal, decimals, version;
+};
+
+std::vector<Dialect> dialects()
+{
+    return {
+        {"InchLeadingZerosKept", 5, 0, 1, 2, 4, 0, 1, 0, 1},
+        {"InchTrailingZerosKept", 5, 0, 0, 2, 4, 0, 1, 0, 1},
+        {"InchNoZerosOmitted", 5, 0, 2, 2, 4, 0, 1, 0, 1},
+        {"InchFiveDecimals", 5, 0, 0, 2, 5, 0, 1, 0, 1},
+        {"MetricLeadingZerosKept", 5, 1, 1, 3, 3, 0, 1, 0, 1},
+        {"MetricTrailingZerosKept", 5, 1, 0, 3, 3, 0, 1, 0, 1},
+        {"MetricNoZerosNonModal", 5, 1, 2, 3, 3, 0, 0, 0, 1},
+        {"InchDecimalPoints", 5, 0, 1, 2, 4, 0, 1, 1, 1},
+        {"MetricDecimalPoints", 5, 1, 0, 3, 3, 0, 1, 1, 1},
+        {"InchIncremental", 5, 0, 0, 2, 4, 1, 1, 0, 1},
+        {"MachineVersionThree", 5, 0, 1, 2, 4, 0, 1, 0, 3},
+        {"Sm1000", 6, 1, 0, 3, 2, 0, 1, 0, 1},
+        {"Sm3000", 7, 1, 0, 3, 3, 0, 1, 0, 1},
+        {"Sm3000Incremental", 7, 1, 0, 3, 3, 1, 1, 0, 1},
+    };
+}
+
+class NcRoundTripTest : public NcFilesTest, public testing::WithParamInterface<Dialect> {
+protected:
+    // Two drill tools and hits on a grid every format can hold (0.05 inch, 1.27 mm).
+    void makeDrills()
+    {
+        constexpr int32_t g = 635000;
+        NcTool* a = NcTool_GetOrAddToolBySize(table_, Mm(0.8), kNcTypeDrill);
+        NcTool* b = NcTool_GetOrAddToolBySize(table_, Mm(1.2), kNcTypeDrill);
+        ASSERT_TRUE(a && b);
+        NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, a->number, 0));
+        for (auto p : {std::pair<int32_t, int32_t>{g, 2 * g}, {-3 * g, 7 * g}, {40 * g, 25 * g}, {41 * g, 25 * g}})
+            Nc_AddPoint(e, kNcHit, p.first, p.second);
+        NcElement* f = Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, b->number, 0));
+        Nc_AddPoint(f, kNcHit, 3 * g, -2 * g);
+        Nc_AddPoint(f, kNcHit, 3 * g, 10 * g);
+    }
+};
+
+std::vector<std::pair<int32_t, int32_t>> hitsOf(const Layer* layer)
+{
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next)
+        if (e->type == kNcPlatedDrill || e->type == kNcUnplatedDrill)
+            for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+                out.emplace_back(p->x, p->y);
+    return out;
+}
+
+TEST_P(NcRoundTripTest, ExportedHitsReadBackWithinOneUnit)
+{
+    const Dialect& d = GetParam();
+    makeDrills();
+    WsSettings* s = w_->settings;
+    s->machineType[1] = d.format;
+    s->machineUnit[1] = d.units;
+    s->machineZeros[1] = d.zeros;
+    s->machineIntDigits[1] = d.intDigits;
+    s->machineDecDigits[1] = d.decDigits;
+    s->machineMode[1] = d.incremental;
+    s->exportModal[1] = d.modal;
+    s->excellonVersion[0] = d.version;
+    NcExportOptions o = NcExport_OptionsFromSettings(w_, 1);
+    o.decimals = d.decimals;
+    NcExportResult result;
+    const std::string text = NcWriter_Write(w_, layer_, o, &result);
+    ASSERT_FALSE(text.empty());
+
+    Layer* back = Layer_GetOrCreate(w_->layers, 4);
+    back->type = 21;
+    if (!back->ncElements)
+        back->ncElements = Node_NewList();
+    NcToolTable* table = NcTool_CreateTable(w_, NcTool_GetTableList(w_), 2, kNcTypeEither, "Back");
+    back->ncTable = table;
+    NcTextSource source(text.data(), text.size());
+    NcImportReport report;
+    int r;
+    if (d.format == 5) {
+        int32_t code = kExcFormat2;
+        r = Exc_ImportSource(w_, back, 3, table, back->ncElements, 1, source, &code, &report);
+    } else {
+        r = Sm_ImportSource(w_, back, 3, table, back->ncElements, 1, source, &report);
+    }
+    ASSERT_EQ(r, 0) << text;
+    const auto want = hitsOf(layer_), got = hitsOf(back);
+    ASSERT_EQ(got.size(), want.size()) << text;
+    for (size_t k = 0; k < want.size(); ++k) {
+        EXPECT_LE(std::abs(got[k].first - want[k].first), 1) << k << "\n" << text;
+        EXPECT_LE(std::abs(got[k].second - want[k].second), 1) << k << "\n" << text;
+    }
+    EXPECT_EQ(UiResponder_DefaultCount(), 0) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, NcRoundTripTest, testing::ValuesIn(dialects()),
+                         [](const testing::TestParamInfo<Dialect>& info) { return std::string(info.param.name); });
+
+TEST(NcWriterFormat, ZeroModesOfACoordinate)
+{
+    NcExportOptions o; // 2.4 inch
+    o.zeros = 1;
+    EXPECT_EQ(NcWriter_FormatCoord(o, Inch(0.5)), "005");
+    o.zeros = 0;
+    EXPECT_EQ(NcWriter_FormatCoord(o, Inch(0.5)), "5000");
+    o.zeros = 2;
+    EXPECT_EQ(NcWriter_FormatCoord(o, Inch(0.5)), "005000");
+    EXPECT_EQ(NcWriter_FormatCoord(o, Inch(-0.5)), "-005000");
+    o.zeros = 1;
+    EXPECT_EQ(NcWriter_FormatCoord(o, 0), "0");
+    o.decimals = 1;
+    EXPECT_EQ(NcWriter_FormatCoord(o, Inch(0.5)), "0.5000");
+}
+
+TEST(NcWriterFormat, SnappedValueIsWhatTheReaderReads)
+{
+    NcExportOptions o;
+    o.zeros = 1;
+    // 0.00005 inch lies between two 2.4 steps: written and read back as one whole step.
+    EXPECT_EQ(NcWriter_Snap(o, 635), 1270);
+    EXPECT_EQ(NcWriter_Snap(o, Inch(1.2345)), Inch(1.2345));
+}
+
+TEST_F(NcFilesTest, ToolBlockSizesSpeedsAndEndOfHeader)
+{
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Inch(0.04), kNcTypeDrill);
+    t->rpm = 125000;
+    t->maxHits = 300;
+    NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, t->number, 0));
+    Nc_AddPoint(e, kNcHit, Inch(1), Inch(1));
+    NcExportOptions o;
+    o.plunge = o.retract = 0;
+    const std::string text = NcWriter_Write(w_, layer_, o, nullptr);
+    EXPECT_NE(text.find("M48\nINCH,LZ\nVER,1\nFMAT,2\nT01C0.04S125.000H300\nDETECT,ON\nATC,ON\n%\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("T01\nX01Y01\nM30\n"), std::string::npos) << text;
+}
+
+TEST_F(NcFilesTest, LinkChainThatRunsInACircleIsWrittenOnceAndReported)
+{
+    NcTool* a = NcTool_GetOrAddToolBySize(table_, Inch(0.02), kNcTypeDrill);
+    NcTool* b = NcTool_GetOrAddToolBySize(table_, Inch(0.03), kNcTypeDrill);
+    NcTool* c = NcTool_GetOrAddToolBySize(table_, Inch(0.04), kNcTypeDrill);
+    // a -> b -> c -> b: the chain from a never ends.
+    a->linkTool = b->number;
+    b->linkTool = c->number;
+    c->linkTool = b->number;
+    NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, a->number, 0));
+    Nc_AddPoint(e, kNcHit, Inch(1), Inch(1));
+    NcExportResult result;
+    const std::string text = NcWriter_Write(w_, layer_, NcExportOptions {}, &result);
+    EXPECT_NE(text.find("\n1/2/3\n"), std::string::npos) << text;
+    EXPECT_EQ(result.linkCycleTool, a->id);
+    ASSERT_EQ(result.notices.size(), 1u);
+}
+
+TEST_F(NcFilesTest, PureLinkCircleIsReportedToo)
+{
+    NcTool* a = NcTool_GetOrAddToolBySize(table_, Inch(0.02), kNcTypeDrill);
+    NcTool* b = NcTool_GetOrAddToolBySize(table_, Inch(0.03), kNcTypeDrill);
+    a->linkTool = b->number;
+    b->linkTool = a->number;
+    NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, a->number, 0));
+    Nc_AddPoint(e, kNcHit, Inch(1), Inch(1));
+    NcExportResult result;
+    const std::string text = NcWriter_Write(w_, layer_, NcExportOptions {}, &result);
+    EXPECT_NE(text.find("\n1/2\n"), std::string::npos) << text;
+    EXPECT_NE(result.linkCycleTool, 0);
+}
+
+TEST_F(NcFilesTest, DrillSlotTextAndRoutReadBack)
+{
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Inch(0.04), kNcTypeEither);
+    NcElement* slot = Nc_AppendElement(layer_, Nc_NewElement(kNcDrillSlot, t->number, 0));
+    slot->values.body[0] = Inch(1);
+    slot->values.body[1] = Inch(1);
+    slot->values.body[2] = Inch(1.5);
+    slot->values.body[3] = Inch(1);
+    NcElement* text = Nc_AppendElement(layer_, Nc_NewElement(kNcDrilledText, t->number, 0));
+    text->values.body[0] = Inch(2);
+    text->values.body[1] = Inch(2);
+    Nc_SetElementText(text, "REV A");
+    NcElement* rout = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, t->number, 0));
+    Nc_AddPoint(rout, kNcPoint, Inch(3), Inch(3));
+    Nc_AddArcPoint(rout, Inch(4), Inch(3), Inch(4), Inch(3.5), 0);
+    Nc_AddPoint(rout, kNcPoint, Inch(4), Inch(4));
+    NcExportOptions o;
+    o.output = kNcOutputBoth;
+    const std::string file = NcWriter_Write(w_, layer_, o, nullptr);
+
+    Layer* back = Layer_GetOrCreate(w_->layers, 4);
+    back->type = 21;
+    NcToolTable* table = NcTool_CreateTable(w_, NcTool_GetTableList(w_), 2, kNcTypeEither, "Back");
+    NcTextSource source(file.data(), file.size());
+    int32_t code = kExcFormat2;
+    ASSERT_EQ(Exc_ImportSource(w_, back, 2, table, back->ncElements, 1, source, &code, nullptr), 0);
+    std::vector<int32_t> types;
+    for (NcElement* e = Nc_FirstElement(back->ncElements); e; e = e->next)
+        types.push_back(e->type);
+    EXPECT_EQ(types, (std::vector<int32_t>{kNcDrillSlot, kNcDrilledText, kNcMillPath})) << file;
+    NcElement* e = Nc_FirstElement(back->ncElements);
+    EXPECT_EQ(e->values.body[2], Inch(1.5));
+    ASSERT_NE(e->next->text, nullptr);
+    EXPECT_STREQ(e->next->text, "REV A");
+    const std::vector<std::string> pts = pathPoints(e->next->next);
+    ASSERT_EQ(pts.size(), 3u) << file;
+    EXPECT_EQ(pts[1], "A " + std::to_string(Inch(4)) + "," + std::to_string(Inch(3)) + " c" + std::to_string(Inch(4)) +
+                          "," + std::to_string(Inch(3.5)) + " ccw");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NcFilesTest, IncludedHeaderAndToolLinesOfUsedToolsOnly)
+{
+    const std::string header = testing::TempDir() + "nc_header.txt", tools = testing::TempDir() + "nc_tools.txt";
+    std::ofstream(header) << ";shop header\nINCH,LZ\n";
+    std::ofstream(tools) << ";tools\nT01C0.0200\nT02C0.0300\nT03C0.0400\n";
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Inch(0.03), kNcTypeDrill);
+    t->id = 7;
+    NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, t->number, 0));
+    Nc_AddPoint(e, kNcHit, Inch(1), Inch(1));
+    NcExportOptions o;
+    o.generateHeader = o.generateTools = 0;
+    o.headerFile = header;
+    o.toolFile = tools;
+    o.passThrough = 2; // by size: T02 becomes the tool's id
+    std::string text = NcWriter_Write(w_, layer_, o, nullptr);
+    EXPECT_EQ(text.substr(0, text.find("\nT07\n")), "M48\n;shop header\nINCH,LZ\n;tools\nT07C0.0300\n%") << text;
+    o.passThrough = 1; // by id: no listed line has id 7
+    text = NcWriter_Write(w_, layer_, o, nullptr);
+    EXPECT_EQ(text.find("C0.0300"), std::string::npos) << text;
+    NcExportResult result;
+    o.headerFile = testing::TempDir() + "missing_header.txt";
+    text = NcWriter_Write(w_, layer_, o, &result);
+    EXPECT_EQ(text.substr(0, 4), "M48\n");
+    ASSERT_FALSE(result.notices.empty());
+    EXPECT_NE(result.notices[0].find("missing_header.txt"), std::string::npos);
+    std::remove(header.c_str());
+    std::remove(tools.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// A straight move after an arc names G01 again: without it the reader took the move as another
+// arc of the last radius.
+TEST_F(NcFilesTest, StraightMoveAfterAnArcReadsBackStraight)
+{
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Inch(0.04), kNcTypeMill);
+    NcElement* rout = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, t->number, 0));
+    Nc_AddPoint(rout, kNcPoint, Inch(1), Inch(1));
+    Nc_AddArcPoint(rout, Inch(1.5), Inch(1), Inch(1.5), Inch(1.1), 0);
+    Nc_AddPoint(rout, kNcPoint, Inch(1.5), Inch(1.2));
+    Nc_AddPoint(rout, kNcPoint, Inch(1), Inch(1.2));
+    NcExportOptions o;
+    o.output = kNcOutputMill;
+    const std::string file = NcWriter_Write(w_, layer_, o, nullptr);
+    EXPECT_NE(file.find("G03Y012A001\nG01X01\n"), std::string::npos) << file;
+}
+
+} // namespace
+
+namespace {
+
+// SM files have no drill slots: the slot goes as the hits made from it, after the user's OK.
+TEST_F(NcFilesTest, SmExportAsksAboutADrillSlotAndWritesItsHits)
+{
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Mm(1), kNcTypeDrill);
+    NcElement* slot = Nc_AppendElement(layer_, Nc_NewElement(kNcDrillSlot, t->number, 0));
+    slot->values.body[2] = Mm(3);
+    WsSettings* s = w_->settings;
+    s->machineType[1] = 7;
+    s->machineUnit[1] = 1;
+    s->machineZeros[1] = 0;
+    s->machineIntDigits[1] = s->machineDecDigits[1] = 3;
+    const std::string out = testing::TempDir() + "nc_slot.nc";
+    UiResponder_AnswerBox("*", kIdCancel);
+    EXPECT_EQ(NcExport_WriteLayer(w_, layer_->number, out.c_str(), 1, 0, 0), 12);
+    EXPECT_FALSE(std::ifstream(out).good());
+    UiResponder_Clear();
+    ASSERT_EQ(NcExport_WriteLayer(w_, layer_->number, out.c_str(), 1, 0, 0), 0);
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("X0Y0T1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("X3000\n"), std::string::npos) << text;
+    std::remove(out.c_str());
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// The SM1000 and SM3000 reader: versions, comments, tool blocks, rows of hits, milled rectangles
+// and the report of unaccepted words.
+#include "nc_files_fixture.h"
+
+#include "nc/files/exc_read.h"
+#include "nc/files/sm_read.h"
+
+namespace {
+
+class SmReadTest : public NcFilesTest {
+protected:
+    void SetUp() override
+    {
+        NcFilesTest::SetUp();
+        // The SM defaults: 3.3 mm, leading zeros omitted.
+        w_->settings->machineUnit[1] = w_->settings->machineUnit[2] = 1;
+        w_->settings->machineZeros[1] = w_->settings->machineZeros[2] = 0;
+        w_->settings->machineIntDigits[1] = w_->settings->machineIntDigits[2] = 3;
+        w_->settings->machineDecDigits[1] = w_->settings->machineDecDigits[2] = 3;
+    }
+    int readSm(const std::string& text, int kind = 3, NcImportReport* report = nullptr)
+    {
+        NcTextSource source(text.data(), text.size());
+        return Sm_ImportSource(w_, layer_, kind, table_, layer_->ncElements, 1, source, report);
+    }
+};
+
+TEST(SmVersion, VersionLinesCountAsTheirFamily)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"%%1000\n", 1000}, {"%%2500\n", 1000}, {"%%3999\n", 3000}, {"%%4000\n", 1000}, {"%%500\n", 500}, {"G90\n", 0},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.first;
+        NcTextSource source(text.data(), text.size());
+        EXPECT_EQ(Sm_ReadVersion(source), c.second) << c.first;
+    }
+}
+
+TEST_F(SmReadTest, NoVersionLineReadsNothing)
+{
+    NcImportReport report;
+    EXPECT_EQ(readSm("X1000Y1000T1\n", 3, &report), 1);
+    EXPECT_TRUE(hits().empty());
+    EXPECT_EQ(report.notices.size(), 1u);
+}
+
+TEST_F(SmReadTest, CommentOverSeveralLinesHidesThem)
+{
+    ASSERT_EQ(readSm("%%3000\nX1000Y1000T1\n(a comment\nX2000Y2000\nX3000Y3000\n)X4000Y4000\n"), 0);
+    EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Mm(1), Mm(1)), hit(1, Mm(4), Mm(4))}));
+}
+
+TEST_F(SmReadTest, RowOfHitsFromTheSavedPosition)
+{
+    ASSERT_EQ(readSm("%%3000\nX0Y0T1\nV2X0Y0\nW5X400Y0\n"), 0);
+    // The first hit, then the row of five from (0, 0) to (0.4 mm, 0).
+    EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, 0, 0), hit(1, 0, 0), hit(1, Mm(0.1), 0), hit(1, Mm(0.2), 0),
+                                                hit(1, Mm(0.3), 0), hit(1, Mm(0.4), 0)}));
+}
+
+TEST_F(SmReadTest, ToolBlockOfSm3000DefinesSizesAndSpeeds)
+{
+    ASSERT_EQ(readSm("%%3000\n$\nT01D80S100N50\nT02D1.2\n$\nX1000Y1000T2\n"), 0);
+    NcTool* t1 = NcTool_FindToolById(table_, kNcTypeDrill, 1);
+    NcTool* t2 = NcTool_FindToolById(table_, kNcTypeDrill, 2);
+    ASSERT_TRUE(t1 && t2);
+    EXPECT_EQ(t1->size, Mm(0.8));
+    EXPECT_EQ(t1->rpm, 100000);
+    EXPECT_EQ(t1->maxHits, 5000);
+    EXPECT_EQ(t2->size, Mm(1.2));
+    EXPECT_EQ(hits(), (std::vector<std::string>{hit(2, Mm(1), Mm(1))}));
+}
+
+TEST_F(SmReadTest, StraightMillMoveAfterAToolStart)
+{
+    ASSERT_EQ(readSm("%%3000\nX1000Y1000T0T1\nX2000Y1000G01\nX2000Y1000T0\n", 2), 0);
+    auto paths = elements(kNcMillPath);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(pathPoints(paths[0]), (std::vector<std::string>{"P " + std::to_string(Mm(1)) + "," + std::to_string(Mm(1)),
+                                                              "P " + std::to_string(Mm(2)) + "," + std::to_string(Mm(1))}));
+}
+
+TEST_F(SmReadTest, RectangleOfWidthIAndHeightJStartsInsideTheTopEdge)
+{
+    ASSERT_EQ(readSm("%%3000\n$\nT01D100\n$\nX10000Y10000T0T1\nX10000Y10000G49I4000J2000\n", 2), 0);
+    auto paths = elements(kNcMillPath);
+    ASSERT_EQ(paths.size(), 1u);
+    auto pts = pathPoints(paths[0]);
+    ASSERT_EQ(pts.size(), 7u);
+    EXPECT_EQ(pts[0], "P " + std::to_string(Mm(10)) + "," + std::to_string(Mm(11) - Mm(1)));
+    EXPECT_EQ(pts[2], "P " + std::to_string(Mm(12)) + "," + std::to_string(Mm(11)));
+    EXPECT_EQ(pts[6], pts[1]);
+}
+
+TEST_F(SmReadTest, UnacceptedWordsCountALineOnce)
+{
+    NcImportReport report;
+    ASSERT_EQ(readSm("%%3000\nX1000Y1000T1Q5K7\nX2000Y2000\nG77\n", 3, &report), 0);
+    EXPECT_EQ(report.unknownLines, 2);
+    EXPECT_EQ(report.firstUnknownLine, "X1000Y1000T1Q5K7*");
+    EXPECT_EQ(hits().size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(NcRecognise, TellsSmFromExcellonAndNotesMillingAndZeros)
+{
+    const struct {
+        const char* text;
+        int found, kind, milling, zeros;
+    } cases[] = {
+        {"%%3000\nX100Y100T1\nX200Y100G01\nM30\n", 1, 7, 1, -1},
+        {"%%1000\nX100Y100T1\n", 1, 6, 0, -1},
+        {"M48\nINCH,TZ\nT1C0.02\n%\nT1\nX10000Y10000\nM30\n", 1, 5, 0, 0},
+        {"T1\nX012500Y010000\nG00X01Y01\nM30\n", 1, 5, 1, 1},
+        {"G04 a Gerber file*\nX100Y100D03*\nM02*\n", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        NcTextSource source(text.data(), text.size());
+        int kind = 0, units = 0, zeros = -1, milling = 0;
+        EXPECT_EQ(NcFile_RecogniseSource(source, &kind, &units, &zeros, &milling), c.found) << c.text;
+        if (!c.found)
+            continue;
+        EXPECT_EQ(kind, c.kind) << c.text;
+        EXPECT_EQ(milling, c.milling) << c.text;
+        if (c.zeros >= 0)
+            EXPECT_EQ(zeros, c.zeros) << c.text;
+    }
+}
+
+} // namespace
