@@ -165,6 +165,8 @@ int Bas_SuspendBoxShowing() { return Bas_Globals().suspendShowing; }
 
 void Bas_SetStepLimit(int64_t statements) { Bas_Globals().stepLimit = statements > 0 ? statements : 0; }
 
+void Bas_SetProgramOutput(const char* path) { Bas_Globals().programOutput = path ? path : ""; }
+
 void Bas_SetSandbox(int on) { Bas_Globals().sandbox = on ? 1 : 0; }
 
 void Bas_ReadSetting(const char* section, const char* key, const char* defaultValue, char* buffer, int size)

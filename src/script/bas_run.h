@@ -62,4 +62,7 @@ int Bas_LastError();
 // - in the sandbox every statement that changes files or folders, starts a program or plays or
 //   chains another macro raises error 58 (access denied), and includes are not expanded.
 void Bas_SetStepLimit(int64_t statements);
+// The file that collects the standard output of the programs scripts start (appended to); null
+// or "" leaves them the program's own output.
+void Bas_SetProgramOutput(const char* path);
 void Bas_SetSandbox(int on);

@@ -124,6 +124,46 @@ struct BasFileSlot {
     int kind; // 0 free, 1 input, 2 output or append
 };
 
+// A script form (OPENFORM): its items in order, each bound to a variable.
+enum BasFormKind : int {
+    kFormInput = 1,
+    kFormPrint = 2,
+    kFormChoice = 3,
+    kFormCheck = 4,
+    kFormOpenFile = 5,
+    kFormSaveFile = 6,
+};
+
+struct BasFormItem {
+    int id = 0; // the first control id of the item
+    int32_t x = 0;
+    int32_t y = 0;
+    std::string label;
+    int kind = 0;
+    BasVarRef ref {};
+    double min = 0; // INPUT of a number: accepted range when min < max
+    double max = 0;
+    int32_t width = 0;                // INPUT of a string, PRINT: characters (0 default)
+    std::string last;                 // INPUT of a number: the last accepted text
+    std::vector<std::string> choices; // CHOICE
+    uint32_t fileFlags = 0;           // file items: the file dialog's options
+    std::string extension;            // GETSAVEFILENAME: default extension
+    std::string filter;
+    std::string description;
+};
+
+struct BasForm {
+    int32_t number = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string title;
+    int unit = 1;    // 1 pixels, 2 characters
+    int buttons = 1; // button set 1 to 9
+    int result = 2;  // how it last ended
+    int nextId = 100;
+    std::vector<BasFormItem> items;
+};
+
 struct BasInterp {
     Workspace* w = nullptr;
     std::string text;
@@ -157,6 +197,7 @@ struct BasInterp {
     int lastError = -1;
     int evalDepth = 0;
     std::vector<int32_t> cycleLines; // start positions of include lines refused as cycles
+    std::vector<BasForm> forms;      // in creation order
 };
 
 // Thrown by Bas_RaiseError after the report; caught by the run loop only.
@@ -181,6 +222,7 @@ struct BasGlobals {
     int suspendShowing = 0;
     std::string errorFolder;
     std::string errorPath;
+    std::string programOutput; // where started programs write their output; "" the program's own
 };
 BasGlobals& Bas_Globals();
 // A setting of the settings file; the default when there is none (or no settings file).
@@ -270,7 +312,20 @@ FILE* Bas_FileForWriting(BasInterp* s, int n);
 // Reads the fields of INPUT from a file slot or an answer text into the listed variables.
 void Bas_ReadInputFields(BasInterp* s, FILE* file, const char* answer);
 void Bas_ExecBox(BasInterp* s, int code);
+// OPENFORM, ADDFORM, DISPLAYFORM, DELETEFORM (bas_forms.cpp) and how form n last ended (error 72
+// when there is no such form).
+void Bas_ExecForm(BasInterp* s, int code);
+int Bas_FormResult(BasInterp* s, int32_t number);
+// GETOPENFILENAME and GETSAVEFILENAME.
+void Bas_ExecFileDialog(BasInterp* s, bool save);
+// The file dialog of a script: the path chosen into *path (its text is where the dialog starts);
+// 1 chosen, 0 cancelled.
+int Bas_ChooseFile(BasInterp* s, bool save, uint32_t flags, const char* extension, const char* filter,
+                   const char* description, std::string* path);
 void Bas_ExecProgram(BasInterp* s, int code);
+// A command line as an argument vector: blanks and tabs outside double quotes separate arguments,
+// the quotes are dropped, pieces next to each other join, "" is an empty argument.
+std::vector<std::string> Bas_SplitCommandLine(const char* line);
 void Bas_ExecPlay(BasInterp* s, bool link);
 void Bas_ExecDelay(BasInterp* s);
 
