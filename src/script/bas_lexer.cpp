@@ -310,3 +310,18 @@ void Bas_SkipPastLineEnd(BasInterp* s)
     if (Bas_IsEnd(s))
         Bas_PutBack(s);
 }
+
+bool Bas_NextIsComma(BasInterp* s)
+{
+    Bas_NextToken(s);
+    if (Bas_IsDelim(s, ','))
+        return true;
+    Bas_PutBack(s);
+    return false;
+}
+
+void Bas_ExpectComma(BasInterp* s)
+{
+    if (!Bas_NextIsComma(s))
+        Bas_RaiseError(s, 25);
+}

@@ -69,15 +69,6 @@ std::vector<std::string> Bas_SplitCommandLine(const char* line)
 
 namespace {
 
-bool nextIsComma(BasInterp* s)
-{
-    Bas_NextToken(s);
-    if (Bas_IsDelim(s, ','))
-        return true;
-    Bas_PutBack(s);
-    return false;
-}
-
 int32_t evalShow(BasInterp* s)
 {
     Bas_NextToken(s);
@@ -179,9 +170,9 @@ void execWin(BasInterp* s, bool call)
     Bas_EvalString(s, &command);
     bool hasVar = false;
     BasVarRef ref {};
-    if (nextIsComma(s)) {
+    if (Bas_NextIsComma(s)) {
         evalShow(s);
-        if (call && nextIsComma(s)) {
+        if (call && Bas_NextIsComma(s)) {
             Bas_ParseVarRef(s, &ref);
             hasVar = true;
         }

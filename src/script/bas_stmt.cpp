@@ -329,8 +329,12 @@ void Bas_ExecStatement(BasInterp* s)
     case kKwAddForm:
     case kKwDisplayForm:
     case kKwDeleteForm:
+        Bas_ExecForm(s, code);
+        break;
     case kKwGetOpenFileName:
     case kKwGetSaveFileName:
+        Bas_ExecFileDialog(s, code == kKwGetSaveFileName);
+        break;
     case kKwLprint:
     case kKwLclose:
         Bas_RaiseError(s, kBasErrStatementUnavailable);

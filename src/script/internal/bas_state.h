@@ -239,6 +239,9 @@ bool Bas_IsLineEnd(const BasInterp* s); // end of line or of the program
 bool Bas_IsDelim(const BasInterp* s, char c);
 bool Bas_IsKeyword(const BasInterp* s, int code);
 bool Bas_IsRelation(const BasInterp* s);
+// A "," next: taken (true), or the token is put back (false); Bas_ExpectComma raises 25 instead.
+bool Bas_NextIsComma(BasInterp* s);
+void Bas_ExpectComma(BasInterp* s);
 // Moves to the end of the current line (the next token read is its end of line); nothing when the
 // current token already ended the line.
 void Bas_SkipLine(BasInterp* s);
