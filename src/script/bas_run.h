@@ -7,6 +7,7 @@
 // the error file "basic.err" with the file and line it came from, shown, and it ends the file's
 // run. Every call here is made on the user-interface thread; runs nest (MACRO_PLAY).
 #include <cstdint>
+#include <string>
 
 struct Workspace;
 
@@ -50,6 +51,12 @@ int Bas_SuspendBoxShowing();
 void Bas_SetErrorFolder(const char* folder);
 // The path of the error file as it is written now.
 const char* Bas_ErrorFilePath();
+
+// The script printer's settings file "lprint.dm" beside the settings file, the PDF it names for
+// LPRINT's output ("lprint.pdf" in that folder when none is named), and naming it (1 written).
+std::string Bas_PrinterSettingsPath();
+std::string Bas_PrinterOutput();
+int Bas_SetPrinterOutput(const char* path);
 
 // The text of script error n (0 to kBasErrorCount - 1) from the message catalogue.
 const char* Bas_ErrorText(int n);

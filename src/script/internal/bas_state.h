@@ -164,6 +164,16 @@ struct BasForm {
     std::vector<BasFormItem> items;
 };
 
+// The script printer's job: pages of lines of at most `columns` characters, `lines` a page.
+struct BasPrintJob {
+    bool active = false;
+    int columns = 0;
+    int lines = 0;
+    std::vector<std::vector<std::string>> pages;
+    std::string line; // the line being laid out
+    int x = 0;        // its next column; kept from one LPRINT to the next
+};
+
 struct BasInterp {
     Workspace* w = nullptr;
     std::string text;
@@ -198,7 +208,34 @@ struct BasInterp {
     int evalDepth = 0;
     std::vector<int32_t> cycleLines; // start positions of include lines refused as cycles
     std::vector<BasForm> forms;      // in creation order
+    BasPrintJob print;               // from the first LPRINT to LCLOSE or the run's end
+    // The debugger's state (bas_debug.cpp).
+    int trace = 0;
+    int32_t lastStop = -1;               // start of the line last stopped at
+    std::vector<std::string> debugListing; // the debug window's listing
+    std::vector<std::string> watchValues;  // "expression = value" at the last stop
+    std::vector<int32_t> lineStarts;       // of the listing lines, made once
+    int typed = 0;                         // a typed statement or watch runs from `text`...
+    std::string heldText;                  // ...while the program's text waits here
 };
+
+constexpr int kBasCommandSize = 2048;
+
+// The debugger (bas_debug.cpp). Dbg_Hook is called before each statement of a debugged run: true
+// when the program is to end (QUIT). Dbg_AtEnd when the program reached its end: true to end it,
+// false when a command started it again (RESTART) or ran a statement.
+bool Dbg_Hook(BasInterp* s);
+bool Dbg_AtEnd(BasInterp* s);
+// The positions of the listing lines (made once); a line's position, -1 when there is none.
+const std::vector<int32_t>& Dbg_LineStarts(BasInterp* s);
+int32_t Dbg_PositionOfLine(BasInterp* s, int32_t line);
+// The debug window "SBDebugDlg": the default of the debugger's command service.
+struct ScriptDebugStop;
+void Bas_DebugWindow(Workspace* w, const ScriptDebugStop* stop, char* command, int size);
+// The listing line of a position of the program's text (0 before the first line).
+int32_t Dbg_LineOfProgramPosition(BasInterp* s, int32_t pos);
+// Sets (on) or clears the breakpoint mark of listing line `line`; nothing for a line that is none.
+void Dbg_WriteSlot(BasInterp* s, int32_t line, bool on);
 
 // Thrown by Bas_RaiseError after the report; caught by the run loop only.
 struct BasUnwind {
@@ -279,6 +316,8 @@ struct BasLineInfo {
     int32_t start = 0;   // position of the line's first character (its breakpoint slot)
 };
 BasLineInfo Bas_LineOfPosition(const BasInterp* s, int32_t pos);
+// The text's line that starts at `start`, without its line end.
+std::string Bas_LineAt(const std::string& text, int32_t start);
 
 // Loading (bas_load.cpp).
 bool Bas_LoadText(BasInterp* s, const char* path);
@@ -315,6 +354,9 @@ FILE* Bas_FileForWriting(BasInterp* s, int n);
 // Reads the fields of INPUT from a file slot or an answer text into the listed variables.
 void Bas_ReadInputFields(BasInterp* s, FILE* file, const char* answer);
 void Bas_ExecBox(BasInterp* s, int code);
+// LPRINT, and LCLOSE (also at the end of every run): the job printed (bas_lprint.cpp).
+void Bas_ExecLprint(BasInterp* s);
+void Bas_EndPrintJob(BasInterp* s);
 // OPENFORM, ADDFORM, DISPLAYFORM, DELETEFORM (bas_forms.cpp) and how form n last ended (error 72
 // when there is no such form).
 void Bas_ExecForm(BasInterp* s, int code);
