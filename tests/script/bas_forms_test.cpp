@@ -132,14 +132,8 @@ TEST_F(FormTest, BadStatementsRaiseTheirErrors)
 // A form larger than the main window's client area ends at once with error 75.
 TEST_F(FormTest, FormLargerThanTheMainWindowRaises75)
 {
-    UiClass mainClass {"FormTestMain", [](UiWindow* wnd, uint32_t m, UiWParam wp, UiLParam lp) {
-                           return Ui_DefWindowProc(wnd, m, wp, lp);
-                       }, 0, 0, 0x000000u};
-    Ui_RegisterClass(&mainClass);
     TestWorkspace ws;
-    ws.window.mainWindow = Ui_CreateWindow("FormTestMain", "Main", kWsOverlappedWindow | kWsVisible, 0, 0, 400, 300,
-                                           nullptr, 0, nullptr);
-    ASSERT_NE(ws.window.mainWindow, nullptr);
+    ASSERT_NE(makeMainWindow(&ws), nullptr);
     EXPECT_EQ(run("OPENFORM 1, 2000, 10, \"t\", PIXEL, OK\nDISPLAYFORM 1\n", &ws.w).error, 75);
     EXPECT_EQ(run("OPENFORM 1, 100, 10, \"t\", PIXEL, OK\nDISPLAYFORM 1\nPRINT FORMOK(1)\n", &ws.w).out, "1|");
     Ui_DestroyWindow(ws.window.mainWindow);

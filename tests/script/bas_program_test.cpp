@@ -160,6 +160,26 @@ TEST_F(ProgramTest, MissingAgentIsReported)
     EXPECT_EQ(run("RULORA rc\n").error, 45);
 }
 
+// While WINCALL waits the main window refuses input; afterwards it is enabled again and has the
+// focus back when it had it.
+TEST_F(ProgramTest, WinCallGivesTheMainWindowBack)
+{
+    TestWorkspace ws;
+    ASSERT_NE(makeMainWindow(&ws), nullptr);
+    Ui_SetFocus(ws.window.mainWindow);
+    static UiWindow* main = nullptr;
+    static int disabledSeen = 0;
+    main = ws.window.mainWindow;
+    disabledSeen = 0;
+    Script_Services().pumpMessages = [](Workspace*) { disabledSeen += Ui_IsWindowEnabled(main) ? 0 : 1; };
+    ScriptRun r = run("WINCALL \"/bin/sh -c \" + QUOTE! + \"sleep 0.1\" + QUOTE!, HIDE, rc\nPRINT rc\n", &ws.w);
+    EXPECT_EQ(r.out, "0|");
+    EXPECT_GT(disabledSeen, 0) << "input refused while the program runs";
+    EXPECT_TRUE(Ui_IsWindowEnabled(main));
+    EXPECT_EQ(Ui_GetFocus(), main);
+    Ui_DestroyWindow(main);
+}
+
 // Scripts in the sandbox start nothing.
 TEST_F(ProgramTest, SandboxStartsNoProgram)
 {
