@@ -78,7 +78,7 @@ set(TRAZEL_PREFIXES
   "display|Disp Pal View"
   "designfile|Dsn Dsn60 Film NcTblFile"
   "gerber|Cont Contour Gbr GbrFile GbrNames Gx Hpgl Imp Plot ZedeZivi"
-  "script|Bas FKey Mac Script"
+  "script|Bas Dbg FKey Mac Script"
   "edit|AFill Add AddComp AddPart AddSym AddTools AddVia AddWire Arcs Chg Edit Explode Join Lyr Marker Org SnapPad TextCmd Trim Txt"
   "layers|DevDlg LMap LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"

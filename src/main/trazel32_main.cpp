@@ -12,6 +12,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/qt/ui_qt.h"
 #include "platform/ui/qt/ui_qt_menu.h"
+#include "platform/ui/qt/ui_qt_print.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_window.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         UiQt_InstallMenus();
     }
     App_RegisterProgram();
+    UiQt_InstallPrinting(desktop);
     AppStart start {argc, argv, nullptr};
     int exitCode = App_Main(start);
     if (desktop)

@@ -35,21 +35,6 @@ constexpr uint32_t kQuestionStyle = kMbYesNo | kMbIconQuestion;
 // DELAY sleeps in slices this long, handling window messages between them on a desktop.
 constexpr int64_t kDelaySliceMs = 10;
 
-bool nextIsComma(BasInterp* s)
-{
-    Bas_NextToken(s);
-    if (Bas_IsDelim(s, ','))
-        return true;
-    Bas_PutBack(s);
-    return false;
-}
-
-void expectComma(BasInterp* s)
-{
-    if (!nextIsComma(s))
-        Bas_RaiseError(s, 25);
-}
-
 void evalText(BasInterp* s, BasValue* v)
 {
     Bas_EvalExpr(s, v);
@@ -82,11 +67,11 @@ void execMessageBox(BasInterp* s)
     int32_t style = kMbIconInformation;
     bool hasVar = false;
     BasVarRef ref {};
-    if (nextIsComma(s)) {
+    if (Bas_NextIsComma(s)) {
         evalText(s, &caption);
-        if (nextIsComma(s)) {
+        if (Bas_NextIsComma(s)) {
             style = evalStyle(s);
-            if (nextIsComma(s)) {
+            if (Bas_NextIsComma(s)) {
                 Bas_ParseVarRef(s, &ref);
                 hasVar = true;
             }
@@ -102,7 +87,7 @@ void execOkCancel(BasInterp* s)
 {
     BasValue prompt {};
     Bas_EvalString(s, &prompt);
-    expectComma(s);
+    Bas_ExpectComma(s);
     BasVarRef ref {};
     Bas_ParseVarRef(s, &ref);
     if (ref.type != kBasLong)
@@ -128,7 +113,7 @@ void execInput(BasInterp* s, bool line)
 {
     BasValue prompt {};
     evalText(s, &prompt);
-    expectComma(s);
+    Bas_ExpectComma(s);
     char answer[kBasValueSize] = {};
     if (!line) {
         askInput(s, prompt.s, answer);

@@ -153,6 +153,13 @@ void fnRtrim(BasInterp*, BasValue* a, BasValue* out)
 void fnOpenNameOk(BasInterp* s, BasValue*, BasValue* out) { Bas_SetLong(out, s->openNameOk); }
 void fnSaveNameOk(BasInterp* s, BasValue*, BasValue* out) { Bas_SetLong(out, s->saveNameOk); }
 
+// FORMOK (n) and its companions: whether form n last ended with that result.
+template <int Result>
+void fnFormEnded(BasInterp* s, BasValue* a, BasValue* out)
+{
+    Bas_SetLong(out, Bas_FormResult(s, longOf(&a[0])) == Result ? 1 : 0);
+}
+
 void fnSgn(BasInterp*, BasValue* a, BasValue* out)
 {
     int32_t x = longOf(&a[0]);
@@ -278,13 +285,13 @@ const Builtin kBuiltins[] = {
     {"fileexists", 1, {kStr}, fnFileExists},
     {"fix", 1, {kNum}, fnFix},
     {"fmtusing$", -1, {}, fnFmtUsing},
-    {"formcancel", 1, {kNum}, fnUnavailable},
-    {"formno", 1, {kNum}, fnUnavailable},
-    {"formok", 1, {kNum}, fnUnavailable},
-    {"formyes", 1, {kNum}, fnUnavailable},
-    {"formprev", 1, {kNum}, fnUnavailable},
-    {"formnext", 1, {kNum}, fnUnavailable},
-    {"formfinish", 1, {kNum}, fnUnavailable},
+    {"formcancel", 1, {kNum}, fnFormEnded<2>},
+    {"formno", 1, {kNum}, fnFormEnded<7>},
+    {"formok", 1, {kNum}, fnFormEnded<1>},
+    {"formyes", 1, {kNum}, fnFormEnded<6>},
+    {"formprev", 1, {kNum}, fnFormEnded<1988>},
+    {"formnext", 1, {kNum}, fnFormEnded<1989>},
+    {"formfinish", 1, {kNum}, fnFormEnded<1990>},
     {"hex$", 1, {kNum}, fnHex},
     {"instr", -1, {}, fnInstr},
     {"lcase$", 1, {kStr}, fnLcase},

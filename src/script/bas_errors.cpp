@@ -59,15 +59,6 @@ int32_t lineStartOf(const std::string& text, int32_t pos)
     return pos;
 }
 
-std::string lineAt(const std::string& text, int32_t start)
-{
-    size_t end = text.find('\n', static_cast<size_t>(start));
-    std::string line = text.substr(static_cast<size_t>(start), end == std::string::npos ? std::string::npos : end - start);
-    while (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line;
-}
-
 template <class... Args>
 std::string format(int module, int number, const std::string& longest, Args... args)
 {
@@ -78,6 +69,15 @@ std::string format(int module, int number, const std::string& longest, Args... a
 
 
 } // namespace
+
+std::string Bas_LineAt(const std::string& text, int32_t start)
+{
+    size_t end = text.find('\n', static_cast<size_t>(start));
+    std::string line = text.substr(static_cast<size_t>(start), end == std::string::npos ? std::string::npos : end - start);
+    while (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
 
 const char* Bas_ErrorFilePath()
 {
@@ -115,7 +115,7 @@ BasLineInfo Bas_LineOfPosition(const BasInterp* s, int32_t pos)
     std::vector<Frame> frames;
     size_t at = 0;
     while (at <= static_cast<size_t>(info.start) && at < s->text.size()) {
-        std::string line = lineAt(s->text, static_cast<int32_t>(at));
+        std::string line = Bas_LineAt(s->text, static_cast<int32_t>(at));
         int marker = markerOf(line);
         if (marker == 1) {
             if (!frames.empty())
@@ -153,10 +153,11 @@ void Bas_ReportError(BasInterp* s, int n)
     FILE* file = std::fopen(path, "w");
     if (!file)
         return;
-    std::string text = lineAt(s->text, where.start);
+    std::string text = Bas_LineAt(s->text, where.start);
     if (!text.empty() && (text[0] == ' ' || text[0] == 7))
         text.erase(0, 1);
-    std::string report = format(494, 1, where.file, n, static_cast<int>(where.line), where.file.c_str()) + "\n";
+    std::string report = s->typed ? format(494, 6, std::string(), n) + "\n"
+                                  : format(494, 1, where.file, n, static_cast<int>(where.line), where.file.c_str()) + "\n";
     report += format(494, 4, std::string(), Bas_ErrorText(n)) + "\n";
     report += format(494, 5, text, static_cast<int>(where.line), text.c_str()) + "\n";
     std::fputs(report.c_str(), file);

@@ -176,12 +176,13 @@ void readComment(BasInterp* s, int c)
         ++s->pos;
 }
 
-// The end of the text ends the program, except while a debugger keeps the run alive at its end.
+// The end of the text ends the program, except while a debugger keeps the run alive at its end
+// (a statement typed in the debugger ends with its text).
 void readEnd(BasInterp* s)
 {
     s->tok.cls = kTokDelimiter;
     s->tok.code = kCodeEnd;
-    if (s->debugMode != 0 && !s->prescan) {
+    if (s->debugMode != 0 && !s->prescan && !s->typed) {
         s->tok.code = 0;
         s->debugMode = 1;
         s->atEnd = 1;
@@ -309,4 +310,19 @@ void Bas_SkipPastLineEnd(BasInterp* s)
     Bas_NextToken(s);
     if (Bas_IsEnd(s))
         Bas_PutBack(s);
+}
+
+bool Bas_NextIsComma(BasInterp* s)
+{
+    Bas_NextToken(s);
+    if (Bas_IsDelim(s, ','))
+        return true;
+    Bas_PutBack(s);
+    return false;
+}
+
+void Bas_ExpectComma(BasInterp* s)
+{
+    if (!Bas_NextIsComma(s))
+        Bas_RaiseError(s, 25);
 }

@@ -7,13 +7,19 @@
 // each other join into one argument (a"b c"d is the one argument ab cd), and "" is an empty
 // argument. Backslashes and every other character are taken as they stand. The first argument is
 // the program: a path, or a name sought along PATH.
+#include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/app_workspace.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
+#include "platform/os/svc_table.h"
+#include "platform/ui/ui_window.h"
 #include "script/bas_run.h"
 #include "script/internal/bas_state.h"
 
@@ -32,8 +38,11 @@ constexpr ShowWord kShowWords[] = {
 
 constexpr const char* kPricoraProgram = "pricora";
 constexpr const char* kRuloraProgram = "rulora";
+constexpr int kWaitPollMs = 10;
 
-std::vector<std::string> splitCommandLine(const char* line)
+} // namespace
+
+std::vector<std::string> Bas_SplitCommandLine(const char* line)
 {
     std::vector<std::string> args;
     std::string current;
@@ -58,14 +67,7 @@ std::vector<std::string> splitCommandLine(const char* line)
     return args;
 }
 
-bool nextIsComma(BasInterp* s)
-{
-    Bas_NextToken(s);
-    if (Bas_IsDelim(s, ','))
-        return true;
-    Bas_PutBack(s);
-    return false;
-}
+namespace {
 
 int32_t evalShow(BasInterp* s)
 {
@@ -80,23 +82,78 @@ int32_t evalShow(BasInterp* s)
     return Bas_EvalLong(s);
 }
 
-// Starts the program and waits for it to end; its exit code. A program that cannot be found
-// raises error 45, one that cannot be started error 60.
-int runProgram(BasInterp* s, const std::vector<std::string>& args)
+// The script error for a start that failed: a missing program 45, a lack of memory or of
+// process slots 38, anything else 60.
+int startError(int reason)
+{
+    switch (reason) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return 45;
+    case ENOMEM:
+    case EAGAIN:
+        return 38;
+    default:
+        return 60;
+    }
+}
+
+// Starts the program of a split command line; its process id. Raises the start error.
+int startProgram(BasInterp* s, const std::vector<std::string>& args)
 {
     if (Bas_Globals().sandbox)
         Bas_RaiseError(s, 58);
-    if (args.empty() || args[0].empty() || !Path_FindProgram(args[0].c_str()))
+    if (args.empty() || args[0].empty())
         Bas_RaiseError(s, 45);
     std::vector<const char*> argv;
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
     argv.push_back(nullptr);
-    int code = Os_RunProgram(argv.data(), nullptr, nullptr);
-    if (code < 0)
-        Bas_RaiseError(s, 60);
+    OsStartOptions options;
+    const std::string& output = Bas_Globals().programOutput;
+    if (!output.empty()) {
+        options.stdoutPath = output.c_str();
+        options.appendOutput = true;
+    }
+    Os_ReapDetached();
+    int pid = -1;
+    int reason = Os_StartProgram(argv.data(), &options, &pid);
+    if (reason != 0)
+        Bas_RaiseError(s, startError(reason));
+    return pid;
+}
+
+// Waits for a started program while the program's windows keep being painted: the main window
+// refuses input meanwhile, and is given the focus back when it had it. A child's own exit code
+// can be anything (259 too): waitpid tells an ended child apart, and the pause between polls
+// keeps the wait from spinning a core.
+int waitForProgram(BasInterp* s, int pid)
+{
+    UiWindow* main = s->w && s->w->window ? s->w->window->mainWindow : nullptr;
+    bool wasActive = main && (Ui_GetActiveWindow() == main || Ui_GetFocus() == main);
+    bool wasEnabled = main && Ui_IsWindowEnabled(main);
+    int code = 0;
+    for (;;) {
+        if (main)
+            Ui_SetWindowEnabled(main, false);
+        Bas_PumpMessages(s->w);
+        if (main)
+            Ui_SetWindowEnabled(main, wasEnabled);
+        int state = Os_PollProgram(pid, &code);
+        if (state != 0) {
+            if (state < 0)
+                code = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kWaitPollMs));
+    }
+    if (wasActive)
+        Ui_SetFocus(main);
     return code;
 }
+
+int runProgram(BasInterp* s, const std::vector<std::string>& args) { return waitForProgram(s, startProgram(s, args)); }
 
 void storeExitCode(BasInterp* s, const BasVarRef* ref, int code)
 {
@@ -105,31 +162,44 @@ void storeExitCode(BasInterp* s, const BasVarRef* ref, int code)
     Bas_WriteVar(s, ref, &v);
 }
 
-// WINEXEC command [, show] and WINCALL command [, show [, var]].
+// WINEXEC command [, show] and WINCALL command [, show [, var]]. WINEXEC lets the program go: it
+// is reaped once it ended, never waited for.
 void execWin(BasInterp* s, bool call)
 {
     BasValue command {};
     Bas_EvalString(s, &command);
     bool hasVar = false;
     BasVarRef ref {};
-    if (nextIsComma(s)) {
+    if (Bas_NextIsComma(s)) {
         evalShow(s);
-        if (call && nextIsComma(s)) {
+        if (call && Bas_NextIsComma(s)) {
             Bas_ParseVarRef(s, &ref);
             hasVar = true;
         }
     }
-    int code = runProgram(s, splitCommandLine(command.s));
+    std::vector<std::string> args = Bas_SplitCommandLine(command.s);
+    if (!call) {
+        Os_DetachProgram(startProgram(s, args));
+        return;
+    }
+    int code = runProgram(s, args);
     if (hasVar)
         storeExitCode(s, &ref, code);
 }
 
-// PRICORA var and RULORA var: the agent in the program's folder; var gets its exit code.
+// PRICORA var and RULORA var: the agent program in the program's folder, waited for; var gets
+// its exit code.
 void execAgent(BasInterp* s, const char* program)
 {
     BasVarRef ref {};
     Bas_ParseVarRef(s, &ref);
     std::string path = std::string(Path_ProgramDir() ? Path_ProgramDir() : "") + program;
+    if (!Path_Exists(path.c_str())) {
+        // STAND-IN: the agent programs are not built yet; a script that calls one is told so
+        // (error 45, the program is missing) rather than getting a made-up exit code.
+        Svc_StandIn((std::string("agent program not built: ") + path).c_str());
+        Bas_RaiseError(s, 45);
+    }
     storeExitCode(s, &ref, runProgram(s, {path}));
 }
 

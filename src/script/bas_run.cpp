@@ -75,6 +75,9 @@ void endActiveCommand(Workspace* w)
     Cmd_SendEvent(w, x, y, kEventEnd);
 }
 
+// The program's end: a debugged program stays at its end until the user ends it (true to end).
+bool reachedEnd(BasInterp* s) { return s->abort || s->debugMode == 0 || Dbg_AtEnd(s); }
+
 void statementLoop(BasInterp* s)
 {
     BasGlobals& g = Bas_Globals();
@@ -94,22 +97,27 @@ void statementLoop(BasInterp* s)
             s->abort = 1;
             return;
         }
-        Bas_NextToken(s);
-        if (Bas_IsEnd(s))
+        if (s->debugMode != 0 && Dbg_Hook(s))
             return;
+        Bas_NextToken(s);
+        if (Bas_IsEnd(s)) {
+            if (reachedEnd(s))
+                return;
+            continue;
+        }
         if (s->tok.cls == kTokName) {
             Bas_PutBack(s);
             Bas_Assign(s);
         } else if (s->tok.cls == kTokKeyword) {
             Bas_ExecStatement(s);
         }
-        if (Bas_IsEnd(s))
+        if (Bas_IsEnd(s) && reachedEnd(s))
             return;
     }
 }
 
-// Runs the pre-scans once and the statements; a script error ends the run (the debugger, when it
-// runs the file, would restart at the offending line instead).
+// Runs the pre-scans once and the statements; a script error ends the run, or while debugging
+// stops at the offending line.
 void runLoop(BasInterp* s)
 {
     bool scanned = false;
@@ -119,6 +127,8 @@ void runLoop(BasInterp* s)
                 scanned = true;
                 Bas_ScanLabels(s);
                 Bas_ScanBlocks(s);
+                s->atEnd = 0; // the scans read to the end
+
             }
             statementLoop(s);
             return;
@@ -134,6 +144,7 @@ void runLoop(BasInterp* s)
 
 void finishRun(BasInterp* s)
 {
+    Bas_EndPrintJob(s);
     Meter_HideNotice(s->w);
     Bas_CloseAllFiles(s);
 }
@@ -164,6 +175,8 @@ const char* Bas_ChainedName() { return Bas_Globals().chained.c_str(); }
 int Bas_SuspendBoxShowing() { return Bas_Globals().suspendShowing; }
 
 void Bas_SetStepLimit(int64_t statements) { Bas_Globals().stepLimit = statements > 0 ? statements : 0; }
+
+void Bas_SetProgramOutput(const char* path) { Bas_Globals().programOutput = path ? path : ""; }
 
 void Bas_SetSandbox(int on) { Bas_Globals().sandbox = on ? 1 : 0; }
 
@@ -205,7 +218,6 @@ void Bas_EndRun(BasInterp* s)
 int Bas_RunFile(Workspace* w, const char* path, int relative, int32_t originX, int32_t originY, int* result,
                 int debug)
 {
-    (void)debug; // the debugger is not part of this build: every run goes without stops
     BasGlobals& g = Bas_Globals();
     if (result)
         *result = 0;
@@ -222,6 +234,7 @@ int Bas_RunFile(Workspace* w, const char* path, int relative, int32_t originX, i
     s->originX = originX;
     s->originY = originY;
     s->relative = relative;
+    s->debugMode = debug ? 1 : 0;
     for (int8_t& d : s->letterDefault)
         d = -1;
     Bas_ClearStopRequest();

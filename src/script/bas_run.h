@@ -7,6 +7,7 @@
 // the error file "basic.err" with the file and line it came from, shown, and it ends the file's
 // run. Every call here is made on the user-interface thread; runs nest (MACRO_PLAY).
 #include <cstdint>
+#include <string>
 
 struct Workspace;
 
@@ -54,6 +55,12 @@ void Bas_SetErrorFolder(const char* folder);
 // The path of the error file as it is written now.
 const char* Bas_ErrorFilePath();
 
+// The script printer's settings file "lprint.dm" beside the settings file, the PDF it names for
+// LPRINT's output ("lprint.pdf" in that folder when none is named), and naming it (1 written).
+std::string Bas_PrinterSettingsPath();
+std::string Bas_PrinterOutput();
+int Bas_SetPrinterOutput(const char* path);
+
 // The text of script error n (0 to kBasErrorCount - 1) from the message catalogue.
 const char* Bas_ErrorText(int n);
 
@@ -65,4 +72,7 @@ int Bas_LastError();
 // - in the sandbox every statement that changes files or folders, starts a program or plays or
 //   chains another macro raises error 58 (access denied), and includes are not expanded.
 void Bas_SetStepLimit(int64_t statements);
+// The file that collects the standard output of the programs scripts start (appended to); null
+// or "" leaves them the program's own output.
+void Bas_SetProgramOutput(const char* path);
 void Bas_SetSandbox(int on);

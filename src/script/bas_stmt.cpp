@@ -2,9 +2,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/str_text.h"
 #include "dispatch/app_ui.h"
+#include "platform/os/os_path.h"
+#include "platform/ui/ui_services.h"
 #include "script/bas_run.h"
 #include "script/internal/bas_state.h"
 
@@ -199,10 +202,50 @@ void readWatchItems(BasInterp* s, bool add)
         Bas_RaiseError(s, 0);
 }
 
+bool isName(const BasInterp* s, const char* word)
+{
+    return (s->tok.cls == kTokName || s->tok.cls == kTokKeyword) && Str_CompareNoCase(s->tok.text, word) == 0;
+}
+
+// BREAK [CLEAR] AT LABEL name and BREAK [CLEAR] AT [LINE] n: the breakpoint mark of that line.
+void setBreakpoint(BasInterp* s)
+{
+    bool clear = isName(s, "clear");
+    if (clear)
+        Bas_NextToken(s);
+    if (!isName(s, "at"))
+        Bas_RaiseError(s, 0);
+    Bas_NextToken(s);
+    int32_t line = 0;
+    if (isName(s, "label")) {
+        Bas_NextToken(s);
+        int32_t at = Bas_FindLabel(s, s->tok.text);
+        line = at < 0 ? 0 : Dbg_LineOfProgramPosition(s, at);
+    } else {
+        if (!Bas_IsKeyword(s, kKwLine))
+            Bas_PutBack(s);
+        BasValue n {};
+        Bas_EvalExpr(s, &n);
+        if (n.type != kBasLong)
+            Bas_RaiseError(s, 0);
+        line = n.l;
+    }
+    if (line >= 1)
+        Dbg_WriteSlot(s, line, !clear);
+}
+
+// BREAK alone, and a line's breakpoint mark, stop the debugger before the next statement; without
+// the debugger the rest of a BREAK line is ignored (a mark is no statement: its line still runs).
 void execBreak(BasInterp* s)
 {
+    bool mark = std::strcmp(s->tok.text, "INTERNAL_BREAK") == 0;
     if (s->debugMode == 0) {
-        Bas_SkipLine(s);
+        if (!mark)
+            Bas_SkipLine(s);
+        return;
+    }
+    if (mark) {
+        s->debugMode = 1;
         return;
     }
     Bas_NextToken(s);
@@ -211,9 +254,12 @@ void execBreak(BasInterp* s)
         s->debugMode = 1;
         return;
     }
-    Bas_SkipLine(s);
+    setBreakpoint(s);
 }
 
+// HTMLHELP file, topic: the page opens with the desktop's handler (nothing happens headless). A
+// file name not found as written is sought in the script's folder; a topic "#name" is an anchor of
+// the file, any other topic a page beside it.
 void execHelp(BasInterp* s)
 {
     BasValue file {};
@@ -221,7 +267,23 @@ void execHelp(BasInterp* s)
     Bas_EvalString(s, &file);
     expect(s, ',', 25);
     Bas_EvalString(s, &topic);
-    App_HtmlHelp(s->w, file.s, topic.s);
+    std::string path = file.s;
+    if (!path.empty() && path[0] != '/' && !Path_Exists(path.c_str()) && !s->folder.empty() &&
+        Path_Exists((s->folder + path).c_str()))
+        path = s->folder + path;
+    if (topic.s[0] && topic.s[0] != '#') {
+        size_t slash = path.rfind('/');
+        path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + topic.s;
+    }
+    if (path.empty())
+        return;
+    if (topic.s[0] == '#') {
+        char absolute[kPathMax];
+        Str_CopyN(absolute, path.c_str(), sizeof absolute);
+        Path_MakeAbsolute(absolute, sizeof absolute);
+        path = "file://" + path + topic.s;
+    }
+    Ui_Services().openWithDesktop(path.c_str());
 }
 
 // PRINT, INPUT and LINE INPUT: the file forms start with '#'.
@@ -329,11 +391,18 @@ void Bas_ExecStatement(BasInterp* s)
     case kKwAddForm:
     case kKwDisplayForm:
     case kKwDeleteForm:
+        Bas_ExecForm(s, code);
+        break;
     case kKwGetOpenFileName:
     case kKwGetSaveFileName:
+        Bas_ExecFileDialog(s, code == kKwGetSaveFileName);
+        break;
     case kKwLprint:
+        Bas_ExecLprint(s);
+        break;
     case kKwLclose:
-        Bas_RaiseError(s, kBasErrStatementUnavailable);
+        Bas_EndPrintJob(s);
+        break;
     case kKwWatch:
     case kKwUnwatch:
         readWatchItems(s, code == kKwWatch);

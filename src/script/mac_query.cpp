@@ -179,7 +179,9 @@ MacQueryFn* handlers()
             int count;
         } groups[] = {{kMacModelQueries, kMacModelQueryCount},
                       {kMacDesignQueries, kMacDesignQueryCount},
-                      {kMacNcQueries, kMacNcQueryCount}};
+                      {kMacNcQueries, kMacNcQueryCount},
+                      {kMacToolQueries, kMacToolQueryCount},
+                      {kMacResultQueries, kMacResultQueryCount}};
         for (const auto& group : groups) {
             for (int i = 0; i < group.count; ++i) {
                 int row = Mac_FindQuery(group.rows[i].name);

@@ -5,6 +5,7 @@
 #include "dialogs/dlg_modeless.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_services.h"
+#include "script/internal/bas_state.h"
 
 ScriptServices::ScriptServices()
     : SvcTable("script"),
@@ -29,6 +30,7 @@ ScriptServices::ScriptServices()
                                          showAgain);
               }),
       suspendBox(*this, "suspendBox", kSvcOwn, Ui_SuspendMacro),
+      debugCommand(*this, "debugCommand", kSvcOwn, Bas_DebugWindow),
       findOrAddFreeLayer(*this, "findOrAddFreeLayer", kSvcRequired, [](Workspace*) -> Layer* { return nullptr; }),
       showLayerOfType(*this, "showLayerOfType", kSvcRequired, [](Workspace*, int32_t) { return -1; })
 {

@@ -5,11 +5,22 @@
 // its default does.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/os/svc_table.h"
 
 struct Layer;
 struct Workspace;
+
+// What the debugger shows when it stops: its listing (the lines listed so far, newest last), the
+// watches as "expression = value", the listing number of the line it stopped at, and whether the
+// program is at its end.
+struct ScriptDebugStop {
+    const std::vector<std::string>* listing;
+    const std::vector<std::string>* watches;
+    int32_t line;
+    int atEnd;
+};
 
 struct ScriptServices : SvcTable {
     ScriptServices();
@@ -58,6 +69,11 @@ struct ScriptServices : SvcTable {
     Service<int(Workspace* w, const char* text, const char* caption, uint32_t type, int* showAgain)> noteBox;
     // The suspend box "SuspendDlg": the user works until Resume (1) or End Macro (0).
     Service<int(Workspace* w, const char* text)> suspendBox;
+
+    // The debugger stopped: the command the user submits, into command (size bytes): a command
+    // word (RUN, STEP, QUIT, TRACE ON, LIST 3 TO 5, ...) or a statement. Default: the debug window
+    // "SBDebugDlg"; headless its default button runs on (quits at the program's end).
+    Service<void(Workspace* w, const ScriptDebugStop* stop, char* command, int size)> debugCommand;
 
     // The layer commands' searches the query built-ins answer with (blanklayer!, borderlayer!): the
     // first empty layer that still has its default name, else a new layer above the highest; the

@@ -24,6 +24,7 @@
 #include "platform/ui/ui_menu.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
+#include "script/bas_run.h"
 #include "script/mac_assign.h"
 #include "script/mac_play.h"
 
@@ -40,7 +41,7 @@ constexpr int32_t kCmdMenuItems = 803;
 constexpr int32_t kCmdFunctionKeys = 804;
 constexpr int32_t kCmdMacroOrigin = 820;
 constexpr int32_t kCmdSetupPrinter = 822;
-constexpr int kPrintingOwner = 24; // the reports, query and printing
+constexpr int kPrinterMessages = 722;
 
 const UiDlgItem kCommentItems[] = {
     {0, UiCtlKind::Text, "Enter comment:", 8, 8, 300, 16},
@@ -165,15 +166,25 @@ void originEvent(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRou
     app_view::ShowCursor(w);
 }
 
-// STAND-IN: the script printer (its print job, its stored printer and "lprint.dm") and the printer
-// layer it stands on are not built yet, so there is no printer to set up; the command reports
-// itself as not implemented, as the road does for a command without a handler.
+// Setup Printer: the script printer prints to a PDF file; the user chooses which, and the choice
+// is kept in the printer settings file "lprint.dm" for LPRINT to use.
 int32_t setupPrinterCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    Svc_StandIn("the script printer is not built yet: Setup Printer chooses no printer");
-    Cmd_ReportNotBuilt(kCmdSetupPrinter, kPrintingOwner);
+    std::string current = Bas_PrinterOutput();
+    char folder[kPathMax] = "";
+    Path_GetDirectory(current.c_str(), folder, sizeof folder);
+    UiFileRequest request;
+    request.caption = Msg_GetText(kPrinterMessages, 2);
+    request.folder = folder;
+    request.description = Msg_GetText(kPrinterMessages, 3);
+    request.extensions = "pdf";
+    request.mode = kUiFileSaveNoAsk;
+    char chosen[kPathMax] = "";
+    UiWindow* owner = w && w->window ? w->window->mainWindow : nullptr;
+    if (Ui_ChooseFile(owner, request, chosen, sizeof chosen) && !Bas_SetPrinterOutput(chosen))
+        Msg_ReportMessage(kSevWarning, kPrinterMessages, 4, Bas_PrinterSettingsPath().c_str());
     setDone(w);
-    return 0;
+    return 1;
 }
 
 int32_t functionKeysCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)

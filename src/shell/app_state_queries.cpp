@@ -1,5 +1,6 @@
 // The script queries of the shell's own state: the product and version, the cursor and mouse
-// positions, and the current padstack with its pad on the current layer and its drill tool.
+// positions, the current padstack with its pad on the current layer and its drill tool, and the
+// current macro marker.
 #include "shell/app_dcode_queries.h"
 
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include "display/input/cur_cursor.h"
 #include "display/input/pick.h"
 #include "display/input/snap_obj.h"
+#include "edit/add/add_tools.h"
+#include "model/marker_point.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/padstack.h"
@@ -117,6 +120,19 @@ void drillTool(Workspace* w, BasValue* r)
     Bas_SetLong(r, set ? number : 0);
 }
 
+// The current macro marker of the current editor; 0 when it has none.
+void markerX(Workspace* w, BasValue* r)
+{
+    const MarkerPoint* m = Marker_CurrentMacro(w);
+    Bas_SetDouble(r, m ? Units_ToUserCurrent(w, m->x) : 0.0);
+}
+
+void markerY(Workspace* w, BasValue* r)
+{
+    const MarkerPoint* m = Marker_CurrentMacro(w);
+    Bas_SetDouble(r, m ? Units_ToUserCurrent(w, m->y) : 0.0);
+}
+
 } // namespace
 
 void App_RegisterStateQueries()
@@ -131,4 +147,6 @@ void App_RegisterStateQueries()
     Mac_SetQueryHandler("padstacksizex!", padSizeX);
     Mac_SetQueryHandler("padstacksizey!", padSizeY);
     Mac_SetQueryHandler("drilltool!", drillTool);
+    Mac_SetQueryHandler("markerX!", markerX);
+    Mac_SetQueryHandler("markerY!", markerY);
 }

@@ -243,6 +243,23 @@ TEST_F(MacroSession, MenuRecordStopAndPlayTravelTheRoad)
     Script_Services().restore(saved);
 }
 
+// Runs the headless workstation on the macro with its settings in `base`; its exit status.
+int runHeadless(const std::string& driverPath, const std::string& base, const std::string& stdoutPath)
+{
+    const char* saved = getenv(kPrefEnvironment);
+    std::string savedValue = saved ? saved : "";
+    setenv(kPrefEnvironment, base.c_str(), 1);
+    const std::string program = Test_BinPath("/trazel32");
+    const char* argv[] = {program.c_str(), "-headless", "-M", driverPath.c_str(), nullptr};
+    std::string folder = stdoutPath.substr(0, stdoutPath.rfind('/'));
+    int status = Os_RunProgram(argv, folder.c_str(), stdoutPath.c_str());
+    if (saved)
+        setenv(kPrefEnvironment, savedValue.c_str(), 1);
+    else
+        unsetenv(kPrefEnvironment);
+    return status;
+}
+
 // The headless workstation plays a macro named on its command line and ends: the played macro
 // plays the recorded session and writes the unit and precision it left.
 TEST_F(MacroSession, HeadlessProgramPlaysTheRecordedSessionFromItsCommandLine)
@@ -256,18 +273,34 @@ TEST_F(MacroSession, HeadlessProgramPlaysTheRecordedSessionFromItsCommandLine)
     ASSERT_TRUE(Os_WriteFileAtomic(driverPath.c_str(), driver.data(), driver.size()));
     std::string base = dir_.file("base");
     ASSERT_EQ(Path_MakeDirectory(base.c_str()), 1);
-    const char* saved = getenv(kPrefEnvironment);
-    std::string savedValue = saved ? saved : "";
-    setenv(kPrefEnvironment, base.c_str(), 1);
-    const std::string program = Test_BinPath("/trazel32");
-    const char* argv[] = {program.c_str(), "-headless", "-M", driverPath.c_str(), nullptr};
-    int status = Os_RunProgram(argv, dir_.path().c_str(), dir_.file("stdout.txt").c_str());
-    if (saved)
-        setenv(kPrefEnvironment, savedValue.c_str(), 1);
-    else
-        unsetenv(kPrefEnvironment);
+    int status = runHeadless(driverPath, base, dir_.file("stdout.txt"));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(readFile(out), "1 1000\n");
+}
+
+// The headless workstation prints a macro's LPRINT output as a PDF beside its settings (no
+// printer set up): pdftotext reads the lines back, the tab as eight blanks, a form feed's page.
+TEST_F(MacroSession, HeadlessProgramPrintsLprintToAPdf)
+{
+    if (!Path_FindProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext (poppler-utils, tools/install-deps.sh) is not installed";
+    std::string driver = "LPRINT \"Hello from a macro\"\r\nLPRINT \"a\" + CHR$(9) + \"b\";\r\nLPRINT \"c\"\r\n"
+                         "LPRINT CHR$(12) + \"next page\"\r\n";
+    std::string driverPath = dir_.file("print.mac");
+    ASSERT_TRUE(Os_WriteFileAtomic(driverPath.c_str(), driver.data(), driver.size()));
+    std::string base = dir_.file("base");
+    ASSERT_EQ(Path_MakeDirectory(base.c_str()), 1);
+    int status = runHeadless(driverPath, base, dir_.file("stdout.txt"));
+    EXPECT_EQ(status, 0);
+    std::string pdf = base + "/lprint.pdf";
+    ASSERT_TRUE(Path_Exists(pdf.c_str())) << readFile(dir_.file("stdout.txt"));
+    std::string text = dir_.file("lprint.txt");
+    const char* const convert[] = {"pdftotext", "-layout", pdf.c_str(), text.c_str(), nullptr};
+    ASSERT_EQ(Os_RunProgram(convert, nullptr, nullptr), 0);
+    std::string printed = readFile(text);
+    EXPECT_NE(printed.find("Hello from a macro\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("a        bc\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\fnext page"), std::string::npos) << printed;
 }
 
 } // namespace

@@ -65,7 +65,7 @@ const BuiltinCase kBuiltinCases[] = {
     {"LEFT$(\"abc\" 2)", nullptr, 25},
     {"LEN \"abc\"", nullptr, 24},
     {"LEN(\"abc\"", nullptr, 1},
-    {"FORMOK(1)", nullptr, kBasErrStatementUnavailable},
+    {"FORMOK(1)", nullptr, 72},
     {"CAPEXISTS(\"x\")", nullptr, kBasErrStatementUnavailable},
 };
 

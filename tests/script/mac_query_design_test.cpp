@@ -1,6 +1,7 @@
 // The queries of the design's border, blank and border layers, composites, NC layers and tool
 // tables and the text style's font, run by macros over a small design built here.
 #include "model/cmpst.h"
+#include "model/drc_data.h"
 #include "model/design_data.h"
 #include "model/font_rec.h"
 #include "model/layer.h"
@@ -256,6 +257,127 @@ TEST_F(DesignQueryTest, ToolTablesOfTheEditorAndTheQueryContext)
         EXPECT_EQ(r.error, -1);
         EXPECT_EQ(r.out, c.expected) << c.table << "/" << c.tool;
     }
+}
+
+// A drill table: tool 7 (id 70, drill, used on layer 2), tool 3 (id 90, mill, unused) and tool 5
+// (id 20, either, used). Every tool query that answers now has its row; the plain form reads the
+// NC editor's tool 7, the "dbq_" form the query context's tool 3.
+TEST_F(DesignQueryTest, ToolQueriesAnswerFromTheToolRecords)
+{
+    NcToolTable* drills = Nc_NewToolTable(w_, 4);
+    NcTool* t7 = Nc_AddTool(drills, 7, 25 * kMil);
+    NcTool* t3 = Nc_AddTool(drills, 3, 10 * kMil);
+    NcTool* t5 = Nc_AddTool(drills, 5, 40 * kMil);
+    t7->id = 70;
+    t7->type = kNcTypeDrill;
+    t7->inFeed = 127000;   // 0.6 inch per minute
+    t7->outFeed = 254000;  // 1.2
+    t7->feedRate = 635000; // 3.0
+    t7->rpm = 30000;
+    t7->linkTool = 3;
+    t7->exportOrder = 2;
+    t7->shape = kNcShapeTarget;
+    t7->useSize = 0;
+    t7->displaySize = 30 * kMil;
+    t3->id = 90;
+    t3->type = kNcTypeMill;
+    t3->shape = kNcShapeRound;
+    t3->useSize = 1;
+    t5->id = 20;
+    t5->type = kNcTypeEither;
+    Layer* nc = layer(2);
+    nc->ncTable = drills;
+    for (NcTool* used : {t7, t5}) {
+        NcElement* e = Nc_AppendElement(nc, Nc_NewElement(kNcPlatedDrill, used->number, 0));
+        Nc_AddPoint(e, kNcHit, 0, 0);
+    }
+    Nc_AppendElement(nc, Nc_NewElement(kNcPlatedDrill, 3, 0)); // an element of tool 3 without a point
+    Nc_State(w_)->currentTable = drills;
+    Nc_State(w_)->currentTool = 7;
+    Mac_SetQueryTable(4);
+    Mac_SetQueryTool(3);
+    struct Row {
+        const char* query;
+        const char* answer;
+    } rows[] = {
+        {"toolreference!",           "7"},
+        {"toolnum!",                 "70"},         {"dbq_toolnum!",             "90"},
+        {"toolsize!",                "25.000000"},  {"drillsize!",               "25.000000"},
+        {"tooltype!",                "3"},          {"dbq_tooltype!",            "2"},
+        {"toolinfeed!",              "0.600000"},   {"dbq_toolinfeed!",          "0.000000"},
+        {"tooloutfeed!",             "1.200000"},   {"dbq_tooloutfeed!",         "0.000000"},
+        {"toolfeedrate!",            "3.000000"},   {"dbq_toolfeedrate!",        "0.000000"},
+        {"toolrpms!",                "30000"},      {"dbq_toolrpms!",            "0"},
+        {"toollinktool!",            "3"},          {"dbq_toollinktool!",        "0"},
+        {"toolexportorder!",         "2"},          {"dbq_toolexportorder!",     "0"},
+        {"toolshape!",               "4"},          {"dbq_toolshape!",           "1"},
+        {"toolusesize!",             "0"},          {"dbq_toolusesize!",         "1"},
+        {"tooldisplaysize!",         "30.000000"},  {"dbq_tooldisplaysize!",     "10.000000"},
+        {"toolcapname!",             ""},           {"dbq_toolcapname!",         ""},
+        {"toolused!",                "1"},          {"dbq_toolused!",            "0"},
+        {"highestdrill!",            "7"},          {"dbq_highestdrill!",        "7"},
+        {"highestmill!",             "5"},          {"dbq_highestmill!",         "5"},
+        {"highesttool!",             "7"},          {"dbq_highesttool!",         "7"},
+        {"highestdefdrill!",         "7"},          {"dbq_highestdefdrill!",     "7"},
+        {"highestdefmill!",          "3"},          {"dbq_highestdefmill!",      "3"},
+        {"highestdeftool!",          "3"},          {"dbq_highestdeftool!",      "3"},
+        {"highestuseddrillnum!",     "70"},         {"dbq_highestuseddrillnum!", "70"},
+        {"highestusedmillnum!",      "20"},         {"dbq_highestusedmillnum!",  "20"},
+        {"highestusedtoolnum!",      "70"},         {"dbq_highestusedtoolnum!",  "70"},
+        {"highestdefdrillnum!",      "70"},         {"dbq_highestdefdrillnum!",  "70"},
+        {"highestdefmillnum!",       "90"},         {"dbq_highestdefmillnum!",   "90"},
+        {"highestdeftoolnum!",       "90"},         {"dbq_highestdeftoolnum!",   "90"},
+    };
+    for (const Row& row : rows) {
+        ScriptRun r = play(std::string("PRINT ") + row.query + "\n");
+        EXPECT_EQ(r.error, -1) << row.query;
+        EXPECT_EQ(r.out, std::string(row.answer) + "|") << row.query;
+    }
+    // Millimetre units show rates in millimetres per second.
+    w_->settings->unit = 1;
+    EXPECT_EQ(play("PRINT toolinfeed!\n").out, "0.254000|");
+    // Without an NC editor tool and a query tool every tool answers its empty value.
+    Nc_State(w_)->currentTool = 0;
+    Mac_SetQueryTool(0);
+    EXPECT_EQ(play("PRINT toolnum!; toolshape!; dbq_toolusesize!; toolused!; tooldisplaysize!\n").out,
+              "01100.000000|");
+}
+
+// The analyses' result counts and the rule checks' violations, as the records hold them.
+TEST_F(DesignQueryTest, AnalysisCountsReadTheResultLists)
+{
+    DrcSettings* s = Drc_Settings(w_);
+    ASSERT_NE(s, nullptr);
+    struct Row {
+        const char* query;
+        int kind; // -1: the violations
+        int count;
+    } rows[] = {
+        {"number_acid_traps!",         0,  1}, {"number_slivers!",            1,  2},
+        {"number_solder_bridges!",     2,  3}, {"number_layer_compares!",     3,  4},
+        {"number_starved_thermals!",   4,  5}, {"number_drill_errors!",       5,  6},
+        {"number_mill_errors!",        6,  7}, {"number_SilkScreen_errors!",  7,  8},
+        {"number_ElecSolder_errors!",  8,  9}, {"number_Part2Part_errors!",   9,  10},
+        {"number_pin_holes!",          10, 11}, {"number_drc_errors!",        -1, 12},
+    };
+    for (const Row& row : rows) {
+        if (row.kind >= 0)
+            s->results[row.kind].resize(static_cast<size_t>(row.count));
+        else
+            s->violations.resize(static_cast<size_t>(row.count));
+    }
+    for (const Row& row : rows) {
+        ScriptRun r = play(std::string("PRINT ") + row.query + "\n");
+        EXPECT_EQ(r.error, -1) << row.query;
+        EXPECT_EQ(r.out, std::to_string(row.count) + "|") << row.query;
+    }
+}
+
+// Queries whose subsystems are not built still say so instead of answering a made-up 0.
+TEST_F(DesignQueryTest, QueriesOfMissingSubsystemsStillRefuse)
+{
+    for (const char* query : {"copperarea!", "histo1!", "min_trace_valid!", "drillhitcount!"})
+        EXPECT_EQ(play(std::string("PRINT ") + query + "\n").error, kBasErrQueryUnavailable) << query;
 }
 
 TEST_F(DesignQueryTest, TextFontNameIsTheCurrentStyleFont)

@@ -18,6 +18,7 @@
 #include "platform/os/os_temp.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_window.h"
 #include "script/bas_run.h"
 #include "script/script_services.h"
 #include "support/test_paths.h"
@@ -130,6 +131,18 @@ protected:
     {
         current()->boxes_.push_back(ScriptBox {caption ? caption : "", text ? text : "", type});
         return UiResponder_Pending() > 0 ? 0 : Ui_MessageBoxDefaultAnswer(type);
+    }
+
+    // A visible main window for the workspace (destroy it at the end of the test).
+    static UiWindow* makeMainWindow(TestWorkspace* ws)
+    {
+        UiClass mainClass {"ScriptTestMain", [](UiWindow* wnd, uint32_t m, UiWParam wp, UiLParam lp) {
+                               return Ui_DefWindowProc(wnd, m, wp, lp);
+                           }, 0, 0, 0x000000u};
+        Ui_RegisterClass(&mainClass); // fails harmlessly when it is there from an earlier test
+        ws->window.mainWindow = Ui_CreateWindow("ScriptTestMain", "Main", kWsOverlappedWindow | kWsVisible, 0, 0, 400,
+                                                300, nullptr, 0, nullptr);
+        return ws->window.mainWindow;
     }
 
     static UiWindow* ownerOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }

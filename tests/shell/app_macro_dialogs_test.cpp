@@ -1,9 +1,11 @@
 // The Macro menu's dialogs driven headless through the responder: function keys, menu items,
 // the comment box, the macro list, the origin pick and Setup Printer.
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "script/bas_run.h"
 #include "script/script_services.h"
 #include "shell/app_macro.h"
 #include "shell/app_macro_dialogs.h"
@@ -539,13 +541,21 @@ TEST_F(MacroDialogsTest, OriginPickQueuesTheFunctionKeyMacroRelativeToThePoint)
     Mac_ClearRecentMacros();
 }
 
-TEST_F(MacroDialogsTest, SetupPrinterSaysItIsNotBuiltYet)
+// Setup Printer chooses the PDF that LPRINT writes; the choice is kept in the printer settings
+// file beside the settings, and a cancelled choice keeps the one before.
+TEST_F(MacroDialogsTest, SetupPrinterChoosesThePdfLprintWrites)
 {
-    UiResponder_AnswerBox("*", kIdOk);
+    std::string pdf = macros_ + "/printout.pdf";
+    fileAnswer(pdf);
     Cmd_Start(w_, 822);
     EXPECT_EQ(w_->command->commandId, 0) << "the command is done";
-    EXPECT_EQ(UiResponder_Pending(), 0) << "the user is told";
-    EXPECT_TRUE(Svc_StandInReported("the script printer is not built yet: Setup Printer chooses no printer"));
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    EXPECT_EQ(Bas_PrinterOutput(), pdf);
+    int a = UiResponder_AnswerDialog("FILE_DLG");
+    UiResponder_Press(a, kIdCancel);
+    Cmd_Start(w_, 822);
+    EXPECT_EQ(Bas_PrinterOutput(), pdf);
+    std::remove(Bas_PrinterSettingsPath().c_str());
 }
 
 TEST_F(MacroDialogsTest, EveryTemplateIsListedOnceWithItsName)

@@ -234,7 +234,8 @@ TEST_F(MacroQueryTest, QueriesUsedWronglyRaiseTheirErrors)
         int error;
     } cases[] = {
         {"x = numflash!\n", 17},                     // no such query
-        {"x = markerX!\n", kBasErrQueryUnavailable}, // no marker records in this tree
+        {"x = markerX!\n", -1},                      // the current macro marker (none: 0)
+        {"x = copperarea!\n", kBasErrQueryUnavailable}, // no copper area computation in this tree
         {"x = comparelayersame!\n", kBasErrQueryUnavailable},
         {"OK_CANCEL \"Go?\", b$\n", 15},             // the answer needs a number variable
         {"x = numflashes! + activedcode!\n", -1},

@@ -13,6 +13,25 @@
 // or -1 when it could not be started (no such program, the folder or output file unusable).
 int Os_RunProgram(const char* const argv[], const char* workDir, const char* stdoutPath);
 
+// Starting without waiting. The child gets only standard input, output and error: every other
+// descriptor of ours is closed in it, whether or not it was opened close-on-exec.
+struct OsStartOptions {
+    const char* workDir = nullptr;    // null: the caller's
+    const char* stdoutPath = nullptr; // null: the caller's standard output
+    bool appendOutput = false;        // the output file is appended to rather than truncated
+};
+// Starts argv (as Os_RunProgram finds it); *pid gets the child's id. 0 on success, else the
+// errno-style reason it could not start (ENOENT no such program, ENOMEM, EAGAIN, EACCES, ...).
+int Os_StartProgram(const char* const argv[], const OsStartOptions* options, int* pid);
+// Asks, without blocking, whether a started child has ended: 1 ended (*exitCode as Os_RunProgram
+// gives it; the child is reaped, its id no longer valid), 0 still running, -1 no such child.
+int Os_PollProgram(int pid, int* exitCode);
+// A child that nobody waits for (started and let go): it is reaped by a later Os_ReapDetached
+// instead of staying a zombie until the program ends.
+void Os_DetachProgram(int pid);
+// Reaps the let-go children that have ended; the number still running.
+int Os_ReapDetached();
+
 // The full path of the running program's file; false when it cannot be read or does not fit
 // in size - 1 characters (out is then the empty text when size > 0).
 bool Os_ProgramFile(char* out, size_t size);

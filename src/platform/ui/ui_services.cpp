@@ -6,6 +6,8 @@ namespace {
 
 constexpr int32_t kDefaultWidth = 320;
 constexpr int32_t kDefaultHeight = 200;
+constexpr int kDefaultColumns = 80;
+constexpr int kDefaultLines = 60;
 
 } // namespace
 
@@ -20,7 +22,16 @@ UiServices::UiServices()
                  }),
       dialogDefaultId(*this, "dialogDefaultId", kSvcOwn, [](const UiDialogTemplate*) { return static_cast<int>(kIdOk); }),
       dialogBuild(*this, "dialogBuild", kSvcOwn, [](UiWindow*, const UiDialogTemplate*) { return 1; }),
-      idle(*this, "idle", kSvcOwn, [] { return 0; })
+      idle(*this, "idle", kSvcOwn, [] { return 0; }),
+      printTextPages(*this, "printTextPages", kSvcStandIn,
+                     [](const char*, const char*, const std::vector<std::vector<std::string>>&) { return 0; },
+                     "printing is not installed in this program: no PDF is written"),
+      textPageSize(*this, "textPageSize", kSvcOwn,
+                   [](int* columns, int* lines) {
+                       *columns = kDefaultColumns;
+                       *lines = kDefaultLines;
+                   }),
+      openWithDesktop(*this, "openWithDesktop", kSvcOwn, [](const char*) { return 0; })
 {
 }
 

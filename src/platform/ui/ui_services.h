@@ -3,6 +3,8 @@
 // platform/os/svc_table.h for the kinds of entries). Every entry's comment says what its default
 // does.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/os/svc_table.h"
 
@@ -29,6 +31,16 @@ struct UiServices : SvcTable {
     // (posted a message, played a macro statement) so that the loop looks again. Default: nothing
     // to do (0), the loop waits.
     Service<int()> idle;
+
+    // Printing plain text: pages of lines set in a fixed-pitch 10-point font, written as a PDF
+    // file (created or replaced) with the title as its document name; 1 written, 0 failed. And
+    // the characters per line and lines per page that font gives. STAND-IN until the program
+    // installs Qt's printing: nothing is written (0) and the page is 80 by 60.
+    Service<int(const char* path, const char* title, const std::vector<std::vector<std::string>>& pages)> printTextPages;
+    Service<void(int* columns, int* lines)> textPageSize;
+    // Opens a file or URL with the desktop's default handler; 1 when handed over. Default (and
+    // headless): nothing is opened (0).
+    Service<int(const char* target)> openWithDesktop;
 };
 
 // The window layer's table: filled at start-up.

@@ -124,6 +124,56 @@ struct BasFileSlot {
     int kind; // 0 free, 1 input, 2 output or append
 };
 
+// A script form (OPENFORM): its items in order, each bound to a variable.
+enum BasFormKind : int {
+    kFormInput = 1,
+    kFormPrint = 2,
+    kFormChoice = 3,
+    kFormCheck = 4,
+    kFormOpenFile = 5,
+    kFormSaveFile = 6,
+};
+
+struct BasFormItem {
+    int id = 0; // the first control id of the item
+    int32_t x = 0;
+    int32_t y = 0;
+    std::string label;
+    int kind = 0;
+    BasVarRef ref {};
+    double min = 0; // INPUT of a number: accepted range when min < max
+    double max = 0;
+    int32_t width = 0;                // INPUT of a string, PRINT: characters (0 default)
+    std::string last;                 // INPUT of a number: the last accepted text
+    std::vector<std::string> choices; // CHOICE
+    uint32_t fileFlags = 0;           // file items: the file dialog's options
+    std::string extension;            // GETSAVEFILENAME: default extension
+    std::string filter;
+    std::string description;
+};
+
+struct BasForm {
+    int32_t number = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string title;
+    int unit = 1;    // 1 pixels, 2 characters
+    int buttons = 1; // button set 1 to 9
+    int result = 2;  // how it last ended
+    int nextId = 100;
+    std::vector<BasFormItem> items;
+};
+
+// The script printer's job: pages of lines of at most `columns` characters, `lines` a page.
+struct BasPrintJob {
+    bool active = false;
+    int columns = 0;
+    int lines = 0;
+    std::vector<std::vector<std::string>> pages;
+    std::string line; // the line being laid out
+    int x = 0;        // its next column; kept from one LPRINT to the next
+};
+
 struct BasInterp {
     Workspace* w = nullptr;
     std::string text;
@@ -157,7 +207,35 @@ struct BasInterp {
     int lastError = -1;
     int evalDepth = 0;
     std::vector<int32_t> cycleLines; // start positions of include lines refused as cycles
+    std::vector<BasForm> forms;      // in creation order
+    BasPrintJob print;               // from the first LPRINT to LCLOSE or the run's end
+    // The debugger's state (bas_debug.cpp).
+    int trace = 0;
+    int32_t lastStop = -1;               // start of the line last stopped at
+    std::vector<std::string> debugListing; // the debug window's listing
+    std::vector<std::string> watchValues;  // "expression = value" at the last stop
+    std::vector<int32_t> lineStarts;       // of the listing lines, made once
+    int typed = 0;                         // a typed statement or watch runs from `text`...
+    std::string heldText;                  // ...while the program's text waits here
 };
+
+constexpr int kBasCommandSize = 2048;
+
+// The debugger (bas_debug.cpp). Dbg_Hook is called before each statement of a debugged run: true
+// when the program is to end (QUIT). Dbg_AtEnd when the program reached its end: true to end it,
+// false when a command started it again (RESTART) or ran a statement.
+bool Dbg_Hook(BasInterp* s);
+bool Dbg_AtEnd(BasInterp* s);
+// The positions of the listing lines (made once); a line's position, -1 when there is none.
+const std::vector<int32_t>& Dbg_LineStarts(BasInterp* s);
+int32_t Dbg_PositionOfLine(BasInterp* s, int32_t line);
+// The debug window "SBDebugDlg": the default of the debugger's command service.
+struct ScriptDebugStop;
+void Bas_DebugWindow(Workspace* w, const ScriptDebugStop* stop, char* command, int size);
+// The listing line of a position of the program's text (0 before the first line).
+int32_t Dbg_LineOfProgramPosition(BasInterp* s, int32_t pos);
+// Sets (on) or clears the breakpoint mark of listing line `line`; nothing for a line that is none.
+void Dbg_WriteSlot(BasInterp* s, int32_t line, bool on);
 
 // Thrown by Bas_RaiseError after the report; caught by the run loop only.
 struct BasUnwind {
@@ -181,6 +259,7 @@ struct BasGlobals {
     int suspendShowing = 0;
     std::string errorFolder;
     std::string errorPath;
+    std::string programOutput; // where started programs write their output; "" the program's own
 };
 BasGlobals& Bas_Globals();
 // A setting of the settings file; the default when there is none (or no settings file).
@@ -197,6 +276,9 @@ bool Bas_IsLineEnd(const BasInterp* s); // end of line or of the program
 bool Bas_IsDelim(const BasInterp* s, char c);
 bool Bas_IsKeyword(const BasInterp* s, int code);
 bool Bas_IsRelation(const BasInterp* s);
+// A "," next: taken (true), or the token is put back (false); Bas_ExpectComma raises 25 instead.
+bool Bas_NextIsComma(BasInterp* s);
+void Bas_ExpectComma(BasInterp* s);
 // Moves to the end of the current line (the next token read is its end of line); nothing when the
 // current token already ended the line.
 void Bas_SkipLine(BasInterp* s);
@@ -234,6 +316,8 @@ struct BasLineInfo {
     int32_t start = 0;   // position of the line's first character (its breakpoint slot)
 };
 BasLineInfo Bas_LineOfPosition(const BasInterp* s, int32_t pos);
+// The text's line that starts at `start`, without its line end.
+std::string Bas_LineAt(const std::string& text, int32_t start);
 
 // Loading (bas_load.cpp).
 bool Bas_LoadText(BasInterp* s, const char* path);
@@ -270,7 +354,23 @@ FILE* Bas_FileForWriting(BasInterp* s, int n);
 // Reads the fields of INPUT from a file slot or an answer text into the listed variables.
 void Bas_ReadInputFields(BasInterp* s, FILE* file, const char* answer);
 void Bas_ExecBox(BasInterp* s, int code);
+// LPRINT, and LCLOSE (also at the end of every run): the job printed (bas_lprint.cpp).
+void Bas_ExecLprint(BasInterp* s);
+void Bas_EndPrintJob(BasInterp* s);
+// OPENFORM, ADDFORM, DISPLAYFORM, DELETEFORM (bas_forms.cpp) and how form n last ended (error 72
+// when there is no such form).
+void Bas_ExecForm(BasInterp* s, int code);
+int Bas_FormResult(BasInterp* s, int32_t number);
+// GETOPENFILENAME and GETSAVEFILENAME.
+void Bas_ExecFileDialog(BasInterp* s, bool save);
+// The file dialog of a script: the path chosen into *path (its text is where the dialog starts);
+// 1 chosen, 0 cancelled.
+int Bas_ChooseFile(BasInterp* s, bool save, uint32_t flags, const char* extension, const char* filter,
+                   const char* description, std::string* path);
 void Bas_ExecProgram(BasInterp* s, int code);
+// A command line as an argument vector: blanks and tabs outside double quotes separate arguments,
+// the quotes are dropped, pieces next to each other join, "" is an empty argument.
+std::vector<std::string> Bas_SplitCommandLine(const char* line);
 void Bas_ExecPlay(BasInterp* s, bool link);
 void Bas_ExecDelay(BasInterp* s);
 

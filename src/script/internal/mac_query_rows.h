@@ -25,3 +25,9 @@ extern const int kMacDesignQueryCount;
 // The NC queries the NC records answer (mac_query_nc.cpp).
 extern const MacQueryBuiltIn kMacNcQueries[];
 extern const int kMacNcQueryCount;
+// The NC tools' fields, use and highest tools (mac_query_tools.cpp).
+extern const MacQueryBuiltIn kMacToolQueries[];
+extern const int kMacToolQueryCount;
+// The analyses' result counts and the rule checks' violations (mac_query_results.cpp).
+extern const MacQueryBuiltIn kMacResultQueries[];
+extern const int kMacResultQueryCount;

@@ -1,11 +1,13 @@
 #include "platform/os/os_process.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "support/archive_fixtures.h"
@@ -85,6 +87,104 @@ TEST(OsProcess, OutputFileIsTruncated)
     const char* const argv[] = {"/bin/echo", "new", nullptr};
     EXPECT_EQ(Os_RunProgram(argv, nullptr, out.c_str()), 0);
     EXPECT_EQ(readFile(out), "new\n");
+}
+
+// Polls until the child ends; the code, or -2 when it did not end in time.
+int pollUntilEnded(int pid)
+{
+    for (int i = 0; i < 2000; ++i) {
+        int code = -1;
+        int state = Os_PollProgram(pid, &code);
+        if (state != 0)
+            return state == 1 ? code : -3;
+        usleep(5000);
+    }
+    return -2;
+}
+
+// A started child is polled without blocking: its output and exit code are there once it ended,
+// and a reaped child is no longer known.
+TEST(OsProcess, StartedProgramIsPolledToItsEnd)
+{
+    ScratchFolder work;
+    std::string out = work / "out.txt";
+    OsStartOptions options;
+    options.stdoutPath = out.c_str();
+    const char* const argv[] = {"/bin/echo", "a  b", "c", nullptr};
+    int pid = -1;
+    ASSERT_EQ(Os_StartProgram(argv, &options, &pid), 0);
+    EXPECT_EQ(pollUntilEnded(pid), 0);
+    EXPECT_EQ(readFile(out), "a  b c\n");
+    EXPECT_EQ(Os_PollProgram(pid, nullptr), -1);
+
+    const char* const failing[] = {"/bin/false", nullptr};
+    ASSERT_EQ(Os_StartProgram(failing, nullptr, &pid), 0);
+    EXPECT_EQ(pollUntilEnded(pid), 1);
+}
+
+// The reason a start failed is told apart, so that a missing program is not reported as another fault.
+TEST(OsProcess, StartFailuresGiveTheirReason)
+{
+    int pid = 7;
+    const char* const missing[] = {"/nonexistent/trazel_program", nullptr};
+    const char* const unknown[] = {"trazel_no_such_program", nullptr};
+    const char* const empty[] = {nullptr};
+    EXPECT_EQ(Os_StartProgram(missing, nullptr, &pid), ENOENT);
+    EXPECT_EQ(pid, -1);
+    EXPECT_EQ(Os_StartProgram(unknown, nullptr, &pid), ENOENT);
+    EXPECT_EQ(Os_StartProgram(empty, nullptr, &pid), EINVAL);
+}
+
+// Output is appended when asked, so that several programs' output can be collected in one file.
+TEST(OsProcess, OutputCanBeAppended)
+{
+    ScratchFolder work;
+    std::string out = work / "out.txt";
+    ASSERT_TRUE(archive_test::writeFile(out, "old\n"));
+    OsStartOptions options;
+    options.stdoutPath = out.c_str();
+    options.appendOutput = true;
+    const char* const argv[] = {"/bin/echo", "new", nullptr};
+    int pid = -1;
+    ASSERT_EQ(Os_StartProgram(argv, &options, &pid), 0);
+    EXPECT_EQ(pollUntilEnded(pid), 0);
+    EXPECT_EQ(readFile(out), "old\nnew\n");
+}
+
+// A descriptor of ours opened without close-on-exec does not reach the child: ls of the child's
+// own descriptor folder lists only 0, 1, 2 and the one ls opens to read it.
+TEST(OsProcess, ChildGetsOnlyTheStandardDescriptors)
+{
+    ScratchFolder work;
+    std::string out = work / "fds.txt";
+    int leaked = open("/dev/null", O_RDONLY); // no O_CLOEXEC on purpose
+    ASSERT_GE(leaked, 3);
+    const char* const argv[] = {"/bin/ls", "/proc/self/fd", nullptr};
+    int code = Os_RunProgram(argv, nullptr, out.c_str());
+    close(leaked);
+    EXPECT_EQ(code, 0);
+    std::string listed = readFile(out);
+    int lines = 0;
+    for (char c : listed)
+        lines += c == '\n';
+    EXPECT_LE(lines, 4) << listed;
+}
+
+// A child let go is reaped once it ended instead of lingering as a zombie.
+TEST(OsProcess, DetachedChildrenAreReaped)
+{
+    const char* const argv[] = {"/bin/true", nullptr};
+    int pid = -1;
+    ASSERT_EQ(Os_StartProgram(argv, nullptr, &pid), 0);
+    Os_DetachProgram(pid);
+    int running = 1;
+    for (int i = 0; i < 2000 && running > 0; ++i) {
+        running = Os_ReapDetached();
+        if (running)
+            usleep(5000);
+    }
+    EXPECT_EQ(running, 0);
+    EXPECT_EQ(Os_PollProgram(pid, nullptr), -1);
 }
 
 TEST(OsProcess, ProgramFileIsThisTest)

@@ -1,0 +1,159 @@
+// The script debugger driven by commands as a user would give them: breakpoints, steps, watches,
+// typed statements, runs to the next breakpoint and to the end, restart and quit.
+#include <deque>
+
+#include "script/internal/bas_state.h"
+#include "script_fixture.h"
+
+namespace {
+
+struct Stop {
+    int line;
+    int atEnd;
+    std::string watches;  // joined by '|'
+    std::string lastListed;
+};
+
+class DebugTest : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        commands().clear();
+        stops().clear();
+        Script_Services().debugCommand = [](Workspace*, const ScriptDebugStop* stop, char* command, int size) {
+            std::string watches;
+            for (const std::string& w : *stop->watches)
+                watches += w + "|";
+            stops().push_back(Stop {stop->line, stop->atEnd, watches,
+                                    stop->listing->empty() ? std::string() : stop->listing->back()});
+            // Out of commands: quit, so that a fault never keeps the debugger waiting.
+            std::string next = commands().empty() ? "QUIT" : commands().front();
+            if (!commands().empty())
+                commands().pop_front();
+            Str_CopyN(command, next.c_str(), size);
+        };
+    }
+
+    ScriptRun debug(const std::string& source)
+    {
+        boxes_.clear();
+        ScriptRun r;
+        r.rc = Bas_RunFile(nullptr, write("debug.mac", source).c_str(), 0, 0, 0, &r.aborted, 1);
+        r.error = Bas_LastError();
+        for (const ScriptBox& box : boxes_) {
+            if (box.caption == Msg_GetText(557, 1))
+                r.out += box.text + "|";
+        }
+        return r;
+    }
+
+    static std::deque<std::string>& commands()
+    {
+        static std::deque<std::string> queue;
+        return queue;
+    }
+    static std::vector<Stop>& stops()
+    {
+        static std::vector<Stop> list;
+        return list;
+    }
+};
+
+constexpr const char* kProgram = "x = 1\n"
+                                 "y = 2\n"
+                                 "x = x + y : y = 0\n"
+                                 "z = 5\n"
+                                 "PRINT x; y; z\n";
+
+// Each row: the command given at a stop, and where the debugger stood when it was given.
+struct Row {
+    const char* command;
+    int line;
+    int atEnd;
+    const char* watches;
+};
+
+TEST_F(DebugTest, CommandsStepWatchBreakAndRunToTheEnd)
+{
+    const Row rows[] = {
+        {"BREAK AT LINE 4", 1, 0, ""},           // a breakpoint set by a typed statement
+        {"WATCH x",         2, 0, ""},           // line 1 ran
+        {"RUN",             3, 0, "x = 1|"},
+        {"x = 10",          4, 0, "x = 3|"},     // stopped by the breakpoint; two statements ran as one line
+        {"LIST 3",          5, 0, "x = 10|"},    // the typed assignment took, line 4 ran
+        {"LIST 5 TO 3",     5, 0, "x = 10|"},    // lists nothing
+        {"STEP",            5, 0, "x = 10|"},
+        {"STEP",            0, 1, "x = 10|"},    // at the end: a warning, and it stays
+        {"RESTART",         0, 1, "x = 10|"},
+        {"TRACE ON",        1, 0, "x = 10|"},
+        {"QUIT",            1, 0, "x = 10|"},
+    };
+    for (const Row& row : rows)
+        commands().push_back(row.command);
+    ScriptRun r = debug(kProgram);
+    EXPECT_EQ(r.error, -1);
+    EXPECT_EQ(r.out, "1005|");
+    ASSERT_EQ(stops().size(), sizeof rows / sizeof rows[0]);
+    for (size_t i = 0; i < stops().size(); ++i) {
+        const Stop& stop = stops()[i];
+        if (rows[i].line > 0)
+            EXPECT_EQ(stop.line, rows[i].line) << rows[i].command;
+        EXPECT_EQ(stop.atEnd, rows[i].atEnd) << rows[i].command;
+        EXPECT_EQ(stop.watches, rows[i].watches) << rows[i].command;
+    }
+    // The line at the breakpoint is listed with its mark; LIST 3 lists line 3 before the stop's line.
+    EXPECT_EQ(stops()[3].lastListed, "0000004\xBB: z = 5");
+    EXPECT_EQ(stops()[4].lastListed, "0000005 : PRINT x; y; z");
+    auto warned = std::count_if(boxes_.begin(), boxes_.end(),
+                                [](const ScriptBox& b) { return b.caption == Msg_GetText(721, 1); });
+    EXPECT_EQ(warned, 1);
+}
+
+// LIST n lists line n alone, LIST without numbers every line, CLEAR empties the listing.
+TEST_F(DebugTest, ListShowsTheRangeAsked)
+{
+    for (const char* c : {"LIST 2", "LIST", "CLEAR", "QUIT"})
+        commands().push_back(c);
+    debug(kProgram);
+    ASSERT_EQ(stops().size(), 4u);
+    EXPECT_EQ(stops()[1].lastListed, "0000001 : x = 1") << "LIST 2, then the stop's line again";
+    EXPECT_EQ(stops()[3].lastListed, "0000001 : x = 1") << "after CLEAR only the stop's line";
+}
+
+// A script error while debugging stops at the offending line instead of ending the run; the
+// program goes on after the line is mended by a typed statement.
+TEST_F(DebugTest, ErrorStopsAtTheOffendingLine)
+{
+    for (const char* c : {"RUN", "d = 2", "RUN"})
+        commands().push_back(c);
+    ScriptRun r = debug("d = 0\nq = 8 / d\nPRINT q\n");
+    ASSERT_GE(stops().size(), 3u);
+    EXPECT_EQ(stops()[1].line, 2);
+    EXPECT_EQ(r.out, "4|");
+}
+
+// Clearing a breakpoint writes the blank back: RUN then goes through to the end.
+TEST_F(DebugTest, ClearedBreakpointNoLongerStops)
+{
+    for (const char* c : {"BREAK AT LINE 4", "BREAK CLEAR AT LINE 4", "RUN"})
+        commands().push_back(c);
+    ScriptRun r = debug(kProgram);
+    ASSERT_EQ(stops().size(), 4u);
+    EXPECT_EQ(stops()[3].atEnd, 1);
+    EXPECT_EQ(r.out, "305|");
+}
+
+// Without the service a debugged run shows the debug window; headless its default runs on and
+// quits at the end, so an unanswered debugger never waits.
+TEST_F(DebugTest, DebugWindowHeadlessRunsThrough)
+{
+    Script_Services().debugCommand = nullptr;
+    int answer = UiResponder_AnswerDialog("SBDebugDlg");
+    UiResponder_Press(answer, 1000); // Step once
+    ScriptRun r = debug(kProgram);
+    EXPECT_EQ(r.out, "305|");
+    EXPECT_EQ(r.error, -1);
+}
+
+} // namespace
