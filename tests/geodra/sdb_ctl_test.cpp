@@ -251,13 +251,12 @@ TEST_F(SdbStandIns, ReportInsteadOfSucceeding)
     EXPECT_FALSE(header->IsSketch()) << "the stand-in changes nothing";
     db.GetLayer(0)->InitializeScanner(0);
     static_cast<DB_Poly*>(header)->Draw();
-    EXPECT_EQ(DBD_GeomHdr::Create(*header, 1, 0, SGN_GROUP, 0), nullptr);
+    EXPECT_EQ(DBD_GeomHdr::Create(*header, 1, 0, SGN_GROUP, 0), nullptr) << "a polygon is no group to copy";
     std::vector<std::string> messages;
     for (const auto& report : recorder.reports)
         messages.push_back(report.message);
     EXPECT_EQ(messages, (std::vector<std::string>{"Draw buffer is not available", "Sketch lists are not available",
-                                                  "Spatial scan is not available", "Geometry drawing is not available",
-                                                  "Group copy is not available"}));
+                                                  "Spatial scan is not available", "Geometry drawing is not available"}));
 }
 
 // Every undo and redo brings the layers' scans up to date. A scanner that holds no scan (its type
