@@ -383,6 +383,8 @@ struct GEODRA_API DBD_StringHdr : DBD_FixBase {
     static SYS_String GetTypeTitle() { return SYS_String("String"); }
     // The string controller's DeleteObject for this header.
     void Delete();
+    // The text with its terminating zero, recorded for undo as point data is (sdb_strparent.cpp).
+    void SetString(const SYS_String& text);
     // After a load the block pointer goes through the table; after a garbage pass (null) it takes
     // the planned address that the first pass left in the old block's first word.
     void UpdatePointers(DBM_AddressTable* table);
