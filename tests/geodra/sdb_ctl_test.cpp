@@ -247,15 +247,14 @@ protected:
 TEST_F(SdbStandIns, ReportInsteadOfSucceeding)
 {
     DBD_GeomHdr* header = db.CreateGeom(24, 1, SGN_POLY, 0);
-    header->AddToDrawGeomBuffer(nullptr);
+    header->AddToDrawGeomBuffer(nullptr); // unowned: adds nothing and says nothing
     db.GetLayer(0)->InitializeScanner(0);
     static_cast<DB_Poly*>(header)->Draw();
     EXPECT_EQ(DBD_GeomHdr::Create(*header, 1, 0, SGN_GROUP, 0), nullptr) << "a polygon is no group to copy";
     std::vector<std::string> messages;
     for (const auto& report : recorder.reports)
         messages.push_back(report.message);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Draw buffer is not available", "Spatial scan is not available",
-                                                  "Geometry drawing is not available"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Spatial scan is not available", "Geometry drawing is not available"}));
 }
 
 // Every undo and redo brings the layers' scans up to date. A scanner that holds no scan (its type

@@ -283,4 +283,28 @@ TEST_F(SdbGroup, TemporaryGroupIsCopiedIntoTheDatabaseAndUndone)
     db.EnableDBUndo(0);
 }
 
+TEST_F(SdbGroup, DrawBufferTakesOwnedMembersAndTransformedCopies)
+{
+    DBD_GeomParent* own = owner(1);
+    DB_GeomGroup* top = tree(1);
+    own->SetGeometry(*top, 0, 0);
+    p[1]->flags |= DBD_GeomHdr::kErased;
+    own->DrawGeom(nullptr);
+    CVC_Array& work = db.GetLayer(1)->GetScanner(kType)->GetWorkArray();
+    ASSERT_EQ(work.GetCount(), 3) << "the erased member stays out";
+    EXPECT_EQ(static_cast<ODB_PolyGeomIter*>(work.GetSecPtr(0))->GetParent(), p[0]);
+    work.SetCount(0);
+    SYS_Transform shift(SYS_Point(0, 0), 180.0, 0);
+    p[0]->AddToDrawGeomBuffer(&shift);
+    ASSERT_EQ(work.GetCount(), 1);
+    DBD_GeomHdr* copy = static_cast<ODB_PolyGeomIter*>(work.GetSecPtr(0))->GetParent();
+    EXPECT_TRUE(copy->IsTemporary());
+    EXPECT_EQ(copy->GetPoint(1)->x, -10);
+    EXPECT_EQ(p[0]->GetPoint(1)->x, 10);
+    copy->Delete();
+    DB_Poly* loose = poly(500);
+    loose->AddToDrawGeomBuffer(nullptr);
+    EXPECT_EQ(work.GetCount(), 1) << "unowned geometry adds nothing";
+}
+
 } // namespace
