@@ -86,6 +86,14 @@ TEST_F(SdbGroup, GlobalWalkIsPreOrderAndStopsOnTheLast)
     while (it.GetGlobalNextGroupCrn())
         ++corners;
     EXPECT_EQ(corners, 16);
+    ASSERT_EQ(it.GetGlobalLastGroupSeg(), 1);
+    EXPECT_EQ(it.GetCurentGeom(), node(p[3]));
+    EXPECT_EQ(it.GetPolyIter().GetCurentId(), 2);
+    int segments = 1;
+    while (it.GetGlobalPrevGroupSeg())
+        ++segments;
+    EXPECT_EQ(segments, 12);
+    EXPECT_EQ(it.GetCurentGeom(), node(p[0]));
 }
 
 TEST_F(SdbGroup, SetGroupOnAnEmptyGroup)

@@ -529,4 +529,82 @@ TEST_F(SdbIter, CrossingGeomIterOnACircleAndCopies)
     EXPECT_EQ(assigned.GetEndId(), 5);
 }
 
+TEST_F(SdbIter, GenericIteratorDelegatesByKind)
+{
+    DB_Circle* circle = DB_Circle::Create(1, SYS_Point(0, 0), 100, 0);
+    ODB_GeomIter c(circle->node);
+    int32_t lo = 0, hi = 0;
+    EXPECT_EQ(c.GetYMinMax_for_x(60, &lo, &hi), 1);
+    EXPECT_EQ(lo, -80) << "the first half runs below the centre line";
+    c.GetNext();
+    EXPECT_EQ(c.GetYMinMax_for_x(60, &lo, &hi), 1);
+    EXPECT_EQ(lo, 80);
+    EXPECT_EQ(c.IsArcValid(), 1);
+    c.InsBefore(SYS_Point(1, 1)); // a circle takes no corners
+    EXPECT_EQ(circle->GetPointCount(), 1);
+    c.SetArcRadius(50);
+    EXPECT_EQ(circle->GetRadius(), 50);
+    c.MoveSeg(SYS_Point(5, 0));
+    EXPECT_EQ(circle->GetCenter(), SYS_Point(5, 0));
+    EXPECT_EQ(c.GetCurentId(), 0);
+
+    DB_Poly* poly = make({{0, 0}, {10, 0}, {10, 10}});
+    ODB_GeomIter p(poly->node);
+    p.AddCrnToTail(SYS_Point(0, 10));
+    EXPECT_EQ(poly->GetPointCount(), 4);
+    p.GetFirst();
+    p.SetPoint(SYS_Point(-1, -1));
+    EXPECT_EQ(poly->GetCorner(0), SYS_Point(-1, -1));
+    poly->flags |= DBD_GeomHdr::kSelect;
+    EXPECT_EQ(p.IsSelected(-2), 1);
+    EXPECT_EQ(p.IsErased(-2), 0);
+    EXPECT_EQ(p.IsSelected(0), 0) << "no owner to ask";
+    poly->SetMiscGraData(0, 0x40, 1);
+    p.GetNext();
+    EXPECT_EQ(p.GetPolyIter().IsPrevSegMitre(), 1);
+    EXPECT_EQ(p.GetPolyIter().IsSegMitre(), 0);
+}
+
+TEST_F(SdbIter, MitreFilletCutAndBack)
+{
+    DB_Poly* path = make({{0, 0}, {100, 0}, {100, 100}});
+    path->SetWidth(10);
+    ODB_PolyGeomIter it(path->node);
+    it.GoTo(1);
+    ASSERT_EQ(it.AddCrnMitre(1.0, 1), 0);
+    EXPECT_EQ(corners(path), std::vector<SYS_Point>({{0, 0}, {90, 0}, {100, 10}, {100, 100}}));
+    ASSERT_NE(path->GetArc(1), nullptr);
+    EXPECT_EQ(path->GetArc(1)->x, 90);
+    EXPECT_EQ(path->GetArc(1)->y, 10);
+    EXPECT_EQ(path->GetArc(1)->radius, 10) << "a left turn";
+    EXPECT_EQ(it.GetCurentId(), 2);
+    it.GoTo(1);
+    EXPECT_EQ(it.IsSegMitre(), 1);
+    it.DelCrnMitre();
+    EXPECT_EQ(corners(path), std::vector<SYS_Point>({{0, 0}, {100, 0}, {100, 100}}));
+    EXPECT_EQ(path->GetArcCount(), 0);
+
+    it.GoTo(1);
+    ASSERT_EQ(it.AddCrnMitre(1.0, 0), 0);
+    EXPECT_EQ(path->GetArc(1), nullptr) << "cut: straight";
+    it.GoTo(1);
+    EXPECT_EQ(it.IsSegMitre(), 1);
+    EXPECT_EQ(it.AddCrnMitre(1.0, 0), 1) << "next to a mitre";
+    EXPECT_EQ(ODB_PolyGeomIter(path->node).AddCrnMitre(1.0, 0), 1) << "the first corner";
+
+    DB_Poly* chord = make({{0, 0}, {90, 0}, {100, 10}, {100, 100}});
+    chord->SetWidth(10);
+    ODB_PolyGeomIter find(chord->node);
+    find.FindMitres(1.0);
+    find.GoTo(1);
+    EXPECT_EQ(find.IsSegMitre(), 1);
+    find.GoTo(0);
+    EXPECT_EQ(find.IsSegMitre(), 0);
+    DB_Poly* thin = make({{0, 0}, {100, 0}, {100, 100}});
+    ODB_PolyGeomIter zero(thin->node);
+    zero.GoTo(1);
+    EXPECT_EQ(zero.AddCrnMitre(1.0, 1), 4);
+    EXPECT_TRUE(Test_RunIntegrity().empty());
+}
+
 } // namespace

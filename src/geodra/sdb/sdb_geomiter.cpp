@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "geodra/sdb/sdb_database.h"
 #include "geodra/sdb/sdb_iter.h"
 
 namespace {
@@ -387,6 +388,87 @@ void ODB_GeomIter::Move(const SYS_Point& offset)
     it_.Move(offset);
     if (kind_ == SGN_CIRCLE)
         it_.cur_ = 0;
+}
+
+void ODB_GeomIter::GetSegExtents(SYS_Box* box, int expand) const
+{
+    if (kind_)
+        it_.GetSegExtents(box, expand);
+}
+
+void ODB_GeomIter::GetCrnExtents(SYS_Box* box, int expand) const
+{
+    if (kind_)
+        it_.GetCrnExtents(box, expand);
+}
+
+void ODB_GeomIter::MoveSeg(const SYS_Point& offset)
+{
+    if (!kind_)
+        return;
+    it_.MoveSeg(offset);
+    if (kind_ == SGN_CIRCLE)
+        it_.cur_ = 0;
+}
+
+int ODB_GeomIter::GetYMinMax_for_x(int32_t x, int32_t* ymin, int32_t* ymax) const
+{
+    if (kind_ == SGN_POLY)
+        return it_.GetYMinMax_for_x(x, ymin, ymax);
+    if (kind_ != SGN_CIRCLE || it_.cur_ < it_.first_ || it_.cur_ >= it_.last_)
+        return 0;
+    DBD_GeomArc arc = circle()->Item();
+    return Sdb_YMinMaxForX(virtualCorner(it_.cur_), virtualCorner(it_.cur_ + 1), &arc, x, ymin, ymax);
+}
+
+// A circle's virtual corners lie on it exactly.
+int ODB_GeomIter::IsArcValid() const
+{
+    if (kind_ == SGN_POLY)
+        return it_.IsArcValid();
+    return kind_ == SGN_CIRCLE && circle()->GetRadius() != 0;
+}
+
+void ODB_GeomIter::CreateArc(const SYS_Point& centre, int32_t radius)
+{
+    if (kind_ == SGN_POLY)
+        it_.CreateArc(centre, radius);
+    else if (kind_ == SGN_CIRCLE)
+        circle()->SetCircle(centre, radius);
+}
+
+void ODB_GeomIter::SetArc(const SYS_Point& centre, int32_t radius)
+{
+    if (kind_ == SGN_POLY)
+        it_.SetArc(centre, radius);
+    else if (kind_ == SGN_CIRCLE && it_.cur_ != it_.last_)
+        circle()->SetCircle(centre, radius);
+}
+
+void ODB_GeomIter::SetArcCenter(const SYS_Point& centre)
+{
+    SYS_Point c;
+    int32_t r = 0;
+    if (kind_ == SGN_POLY && it_.GetArc(&c, &r))
+        it_.SetArc(centre, r);
+    else if (kind_ == SGN_CIRCLE && it_.cur_ != it_.last_)
+        circle()->SetCenter(centre);
+}
+
+void ODB_GeomIter::SetArcRadius(int32_t radius)
+{
+    SYS_Point c;
+    int32_t r = 0;
+    if (kind_ == SGN_POLY && it_.GetArc(&c, &r))
+        it_.SetArc(c, radius);
+    else if (kind_ == SGN_CIRCLE && it_.cur_ != it_.last_)
+        circle()->SetRadius(radius);
+}
+
+void ODB_GeomIter::Draw() const
+{
+    if (DBS_Database* db = it_.geom_ ? it_.geom_->GetDB() : nullptr)
+        db->Draw(*this);
 }
 
 void ODB_GeomIter::LinConvGeom(const SYS_Transform& transform)

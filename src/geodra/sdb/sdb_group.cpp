@@ -398,6 +398,23 @@ int ODB_GeomGroupIter::GetGlobalFirstGroupSeg()
     return globalEnd(true, 2, &ODB_PolyGeomIter::GetFirstSeg);
 }
 
+int ODB_GeomGroupIter::GetGlobalLastGroupSeg()
+{
+    return globalEnd(false, 2, &ODB_PolyGeomIter::GetLastSeg);
+}
+
+int ODB_GeomGroupIter::GetGlobalPrevGroupSeg()
+{
+    if (hasPoints(2) && it_.GetPrevSeg())
+        return 1;
+    ODB_GeomGroupIter saved(*this);
+    while (GetGlobalPrevGroup())
+        if (hasPoints(2) && it_.GetFirst())
+            return it_.GetLastSeg();
+    *this = saved;
+    return 0;
+}
+
 int ODB_GeomGroupIter::GetGlobalNextGroupCrn()
 {
     if (hasPoints(1) && it_.GetNext())

@@ -104,6 +104,8 @@ public:
     int GetGlobalFirstGroupCrn();
     int GetGlobalLastGroupCrn();
     int GetGlobalFirstGroupSeg();
+    int GetGlobalLastGroupSeg();
+    int GetGlobalPrevGroupSeg();
     int GetGlobalNextGroupCrn();
     int GetGlobalPrevGroupCrn();
     int GetGlobalNextGroupSeg();

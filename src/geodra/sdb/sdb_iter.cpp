@@ -608,6 +608,38 @@ uint32_t ODB_PolyGeomIter::GetGraFlag() const
     return gra ? gra->marks & 0x3F : 0;
 }
 
+int ODB_PolyGeomIter::IsPrevSegMitre() const
+{
+    if (!hasCur() || cur_ <= first_ || geom_->node.kind != SGN_POLY)
+        return 0;
+    DBD_MiscGraData* gra = graOf(*geom_->GetPoint(cur_ - 1));
+    return gra && (gra->marks & 0x40) ? 1 : 0;
+}
+
+int ODB_PolyGeomIter::objectBit(int32_t query, int headerBit, int nodeBit) const
+{
+    if (!geom_)
+        return 0;
+    if (query == -2)
+        return (geom_->flags >> headerBit) & 1;
+    ODB_Container container;
+    if (!geom_->GetParentContainer(&container) || !container.IsValid())
+        return 0;
+    return (container->ProcessGetGraFlag(query) >> nodeBit) & 1;
+}
+
+void ODB_PolyGeomIter::DrawObject() const
+{
+    if (geom_ && (geom_->node.kind == SGN_POLY || geom_->node.kind == SGN_CIRCLE))
+        DB_Poly::Of(geom_)->Draw();
+}
+
+void ODB_PolyGeomIter::Draw() const
+{
+    if (DBS_Database* db = geom_ ? geom_->GetDB() : nullptr)
+        db->Draw(*this);
+}
+
 void ODB_PolyGeomIter::SetSegMitre(const int& on)
 {
     if (hasCur())

@@ -23,6 +23,7 @@
 #include "geodra/sdb/sdb_records.h"
 #include "platform/kerlib/ker_geom.h"
 
+class ODB_Container;
 class ODB_GeomIter;
 class ODB_PolyCrossIter;
 class ODB_GeomCrossIter;
@@ -33,6 +34,11 @@ enum ODB_SegCode : int32_t {
     ODB_SEG_NULL = 0,
     ODB_SEG_ARC = 1,
 };
+
+// Where the segment p0 -> p1 (an arc when arc is given) meets the vertical line at x: 2 when
+// both ends lie on it, 1 for one value, 0 when it misses.
+GEODRA_API int Sdb_YMinMaxForX(const SYS_Point& p0, const SYS_Point& p1, const DBD_GeomArc* arc, int32_t x,
+                               int32_t* ymin, int32_t* ymax);
 
 // Texts client code hands to its assertion report when it misuses an iterator.
 struct GEODRA_API ODB_Iter_MSG {
@@ -180,6 +186,20 @@ public:
     void SetSegMitre(const int& on);
     int SetPartGraFlag(const uint32_t& mask, const int& on, int ends);
 
+    int IsPrevSegMitre() const;
+    // Object-level queries: -2 reads the header's own bit, any other value asks the owner's
+    // interface node (ProcessGetGraFlag); 0 without an owner.
+    int IsSelected(int32_t query) const { return objectBit(query, 16, 23); }
+    int IsErased(int32_t query) const { return objectBit(query, 18, 18); }
+    int IsHighlighted(int32_t query) const { return objectBit(query, 20, 20); }
+    int IsGlued(int32_t query) const { return objectBit(query, 22, 22); }
+    int IsLighted(int32_t query) const { return objectBit(query, 15, 15); }
+    int IsViewNetColored(int32_t query) const { return objectBit(query, 14, 14); }
+    int GetContainer(ODB_Container* container) const { return geom_ ? geom_->GetParentContainer(container) : 0; }
+    // The figure's own drawing, and the owning database's Draw hook.
+    void DrawObject() const;
+    void Draw() const;
+
     // Direction (of the chord) and segment type.
     int GetNextDir() const;
     int GetPrevDir() const;
@@ -210,6 +230,16 @@ public:
     int ApproximateAllArcs(int mode, std::vector<SYS_Point>* points, double tolerance) const;
     int CompareGeometry(ODB_PolyGeomIter& other, int32_t tolerance);
     void DumpObject(std::FILE* file) const;
+    // Mitres: a corner replaced by a short segment (mark 0x40), filleted (an arc of radius
+    // |factor x width| tangent to both neighbours) or cut. Results of AddCrnMitre: 0 added; 1 not
+    // at this corner (circle, first corner, end of an open range, a neighbour already a mitre, or
+    // an arc neighbour, which these mitres do not offset); 2 corners within a unit; 4 size 0; 8 the
+    // offset lines do not meet; 16 / 32 the tangent point misses the segment before / after.
+    int AddCrnMitre(double factor, int fillet);
+    int AddMitres(double factor, int fillet);
+    void DelCrnMitre();
+    void DelMitres();
+    void FindMitres(double factor);
     // Length of the outline from the current corner to the range's last; ends on the last.
     double GetLength();
 
@@ -223,6 +253,7 @@ protected:
     DBD_GeomArc* arcAt(int32_t index) const;
     SYS_Point cornerAt(int32_t index) const;
     int hasMark(uint32_t mask) const;
+    int objectBit(int32_t query, int headerBit, int nodeBit) const;
     void insertAt(int32_t index, const SYS_Point& point);
     void deleteAt(int32_t index);
     void copyRun(ODB_PolyGeomIter* source, int32_t end, int move, int where);
@@ -324,8 +355,83 @@ public:
     int IsSegSelected() const { return kind_ == SGN_POLY ? it_.IsSegSelected() : 0; }
     int IsCrnSelected() const { return kind_ == SGN_POLY ? it_.IsCrnSelected() : 0; }
     void GetExtents(SYS_Box* box, int expand);
+    void GetSegExtents(SYS_Box* box, int expand) const;
+    void GetCrnExtents(SYS_Box* box, int expand) const;
     void Move(const SYS_Point& offset);
+    void MoveSeg(const SYS_Point& offset);
     void LinConvGeom(const SYS_Transform& transform);
+    int GetYMinMax_for_x(int32_t x, int32_t* ymin, int32_t* ymax) const;
+    int IsArcValid() const;
+    int MakeMonoArcs() { return kind_ == SGN_POLY ? it_.MakeMonoArcs() : 0; }
+    void MakeAllMonoArcs()
+    {
+        if (kind_ == SGN_POLY)
+            it_.MakeAllMonoArcs();
+    }
+    void Invert(int32_t first, int32_t last)
+    {
+        if (kind_ == SGN_POLY)
+            it_.Invert(first, last);
+    }
+    // Editing: polygons only (a circle or an unbound iterator changes nothing).
+    void SetPoint(const SYS_Point& p) { polyOnly([&] { it_.SetPoint(p); }); }
+    void SetPrevPoint(const SYS_Point& p) { polyOnly([&] { it_.SetPrevPoint(p); }); }
+    void SetNextPoint(const SYS_Point& p) { polyOnly([&] { it_.SetNextPoint(p); }); }
+    void InsBefore(const SYS_Point& p) { polyOnly([&] { it_.InsBefore(p); }); }
+    void InsAfterCrn(const SYS_Point& p) { polyOnly([&] { it_.InsAfterCrn(p); }); }
+    void InsAfterSeg(const SYS_Point& p) { polyOnly([&] { it_.InsAfterSeg(p); }); }
+    void AddCrnToTail(const SYS_Point& p) { polyOnly([&] { it_.AddCrnToTail(p); }); }
+    void AddArcCrnToTail(const SYS_Point& c, int32_t r, const SYS_Point& e) { polyOnly([&] { it_.AddArcCrnToTail(c, r, e); }); }
+    void DelBefore() { polyOnly([&] { it_.DelBefore(); }); }
+    void DelAfterCrn() { polyOnly([&] { it_.DelAfterCrn(); }); }
+    void DelAfterSeg() { polyOnly([&] { it_.DelAfterSeg(); }); }
+    void DelCrn() { polyOnly([&] { it_.DelCrn(); }); }
+    void DelArc() { polyOnly([&] { it_.DelArc(); }); }
+    // A circle: its centre and radius.
+    void CreateArc(const SYS_Point& centre, int32_t radius);
+    void SetArc(const SYS_Point& centre, int32_t radius);
+    void SetArcCenter(const SYS_Point& centre);
+    void SetArcRadius(int32_t radius);
+    int GetCircle(SYS_Point* centre, int32_t* radius) const { return kind_ == SGN_CIRCLE && it_.GetCircle(centre, radius); }
+    SYS_Point GetCircleCenter() const { return kind_ == SGN_CIRCLE ? it_.GetCircleCenter() : SYS_Point(); }
+    int32_t GetCircleRadius() const { return kind_ == SGN_CIRCLE ? it_.GetCircleRadius() : 0; }
+    void SetCircleCenter(const SYS_Point& c) { it_.SetCircleCenter(c); }
+    void SetCircleRadius(int32_t r) { it_.SetCircleRadius(r); }
+    void SetCircle(const SYS_Point& c, int32_t r) { it_.SetCircle(c, r); }
+    int IsClockwise() const { return kind_ == SGN_POLY && it_.IsClockwise(); }
+    void SetClockwiseFlag(int on) { polyOnly([&] { it_.SetClockwiseFlag(on); }); }
+    int IsFilled() const { return kind_ && it_.IsFilled(); }
+    void SetFilledFlag(int on)
+    {
+        if (kind_)
+            it_.SetFilledFlag(on);
+    }
+    int32_t GetWidth() const { return kind_ ? it_.GetWidth() : 0; }
+    void SetWidth(int32_t width)
+    {
+        if (kind_)
+            it_.SetWidth(width);
+    }
+    uint32_t GetGraFlag() const { return kind_ == SGN_POLY ? it_.GetGraFlag() : 0; }
+    int IsGraPartFlag() const { return kind_ && it_.IsGraPartFlag(); }
+    int SetPartGraFlag(uint32_t mask, int on, int ends) { return kind_ == SGN_POLY ? it_.SetPartGraFlag(mask, on, ends) : 1; }
+    int IsSegHighlighted() const { return kind_ == SGN_POLY ? it_.IsSegHighlighted() : 0; }
+    int IsSegErased() const { return kind_ == SGN_POLY ? it_.IsSegErased() : 0; }
+    int IsCrnHighlighted() const { return kind_ == SGN_POLY ? it_.IsCrnHighlighted() : 0; }
+    int IsCrnErased() const { return kind_ == SGN_POLY ? it_.IsCrnErased() : 0; }
+    void SetSegHighlighted(int on, int ends) { SetPartGraFlag(0x10, on, ends); }
+    void SetSegErased(int on, int ends) { SetPartGraFlag(0x04, on, ends); }
+    void SetCrnHighlighted(int on, int ends) { SetPartGraFlag(0x20, on, ends); }
+    void SetCrnErased(int on, int ends) { SetPartGraFlag(0x08, on, ends); }
+    int IsSelected(int32_t q) const { return kind_ && it_.IsSelected(q); }
+    int IsErased(int32_t q) const { return kind_ && it_.IsErased(q); }
+    int IsHighlighted(int32_t q) const { return kind_ && it_.IsHighlighted(q); }
+    int IsGlued(int32_t q) const { return kind_ && it_.IsGlued(q); }
+    int IsLighted(int32_t q) const { return kind_ && it_.IsLighted(q); }
+    int IsViewNetColored(int32_t q) const { return kind_ && it_.IsViewNetColored(q); }
+    int GetContainer(ODB_Container* container) const { return it_.GetContainer(container); }
+    void DrawObject() const { it_.DrawObject(); }
+    void Draw() const;
     // A circle's circumference |2 pi r|; a polygon's outline from the current corner to the
     // range's last (the iterator ends there).
     double GetLength();
@@ -336,6 +442,12 @@ protected:
     friend class ODB_GeomCrossIter;
     friend class ODB_PolyCrossIter;
     DB_Circle* circle() const { return DB_Circle::Of(it_.geom_); }
+    template <class F>
+    void polyOnly(F f)
+    {
+        if (kind_ == SGN_POLY)
+            f();
+    }
     SYS_Point virtualCorner(int32_t id) const;
 
     ODB_PolyGeomIter it_;

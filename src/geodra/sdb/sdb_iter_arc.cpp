@@ -210,11 +210,10 @@ void ODB_PolyGeomIter::MakeAllMonoArcs()
         cur_ = first_ + old;
 }
 
-int ODB_PolyGeomIter::GetYMinMax_for_x(int32_t x, int32_t* ymin, int32_t* ymax) const
+// Where the segment p0 -> p1 (an arc when arc is given) meets the vertical line at x.
+int Sdb_YMinMaxForX(const SYS_Point& p0, const SYS_Point& p1, const DBD_GeomArc* arc, int32_t x, int32_t* ymin,
+                    int32_t* ymax)
 {
-    if (!hasCur() || cur_ >= last_)
-        return 0;
-    SYS_Point p0 = cornerAt(cur_), p1 = cornerAt(cur_ + 1);
     int count = 0;
     if (x == p0.x) {
         *ymin = *ymax = p0.y;
@@ -231,7 +230,7 @@ int ODB_PolyGeomIter::GetYMinMax_for_x(int32_t x, int32_t* ymin, int32_t* ymax) 
             return 2;
     }
     bool between = (p0.x < x && x < p1.x) || (p1.x < x && x < p0.x);
-    if (DBD_GeomArc* arc = arcAt(cur_)) {
+    if (arc) {
         int64_t ar = std::abs(int64_t(arc->radius));
         if (std::abs(int64_t(arc->x) - x) > ar + 4)
             return 0;
@@ -256,6 +255,13 @@ int ODB_PolyGeomIter::GetYMinMax_for_x(int32_t x, int32_t* ymin, int32_t* ymax) 
     double y = double(p1.y) + (double(p1.y) - p0.y) * (double(x) - p1.x) / (double(p1.x) - p0.x);
     *ymin = *ymax = roundHalfAway(y);
     return 1;
+}
+
+int ODB_PolyGeomIter::GetYMinMax_for_x(int32_t x, int32_t* ymin, int32_t* ymax) const
+{
+    if (!hasCur() || cur_ >= last_)
+        return 0;
+    return Sdb_YMinMaxForX(cornerAt(cur_), cornerAt(cur_ + 1), arcAt(cur_), x, ymin, ymax);
 }
 
 void ODB_PolyGeomIter::GetExtents(SYS_Box* box, int expand)
