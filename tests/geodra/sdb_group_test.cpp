@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "geodra/sdb/sdb_geomparent.h"
@@ -313,6 +316,90 @@ TEST_F(SdbGroup, DrawBufferTakesOwnedMembersAndTransformedCopies)
     DB_Poly* loose = poly(500);
     loose->AddToDrawGeomBuffer(nullptr);
     EXPECT_EQ(work.GetCount(), 1) << "unowned geometry adds nothing";
+}
+
+} // namespace
+
+namespace {
+
+// Owners given polygons, circles and group trees, copied with transforms, moved between layers
+// and emptied: undo and redo to every checkpoint give the same dump back, and the integrity test
+// finds nothing at any of them.
+TEST(SdbGroupRandom, OwnerEditsUndoAndRedoToIdenticalDumps)
+{
+    TestDatabase db(3, 4, 1);
+    SDB::SetDefaultDB(&db);
+    TestObjCtl objects(&db, 1);
+    std::vector<DBD_GeomParent*> owners;
+    for (int32_t id = 0; id < 12; ++id)
+        owners.push_back(new (&objects.CreateObject(id)->owner) DBD_GeomParent());
+    uint32_t seed = 4949;
+    auto next = [&seed](uint32_t n) { return (seed = seed * 1664525u + 1013904223u) >> 8 ? (seed >> 8) % n : 0; };
+    auto tempPoly = [&]() {
+        int32_t x = int32_t(next(100'000)), y = int32_t(next(100'000));
+        std::vector<SYS_Point> c{{x, y}, {x + 500, y}, {x + 500, y + 700}, {x, y}};
+        DB_Poly* p = DB_Poly::CreateTemp(4, 0);
+        p->SetTemp(4, c.data());
+        if (next(2))
+            p->InsertArc(1, SYS_Point(x + 500, y + 350), next(2) ? 350 : -350);
+        return p;
+    };
+    std::function<DB_GeomGroup*(int)> tempGroup = [&](int depth) {
+        DB_GeomGroup* g = DB_GeomGroup::CreateTemp(0, 4);
+        ODB_GeomGroupIter it;
+        it.SetGroup(g, 0);
+        int items = 1 + int(next(3));
+        for (int i = 0; i < items; ++i) {
+            DBD_GeomHdr* member = next(4) ? static_cast<DBD_GeomHdr*>(tempPoly())
+                                          : DB_Circle::CreateTemp(SYS_Point(int32_t(next(9000)), 0), 40);
+            it.AddGroupToTail(&member->node, depth > 0 && next(2) ? tempGroup(depth - 1) : nullptr, nullptr);
+        }
+        return g;
+    };
+    db.EnableDBUndo(1);
+    std::map<int32_t, std::string> dumps;
+    int32_t number = db.RecordCheckpoint(SYS_String("start"));
+    dumps[number] = Test_DumpDatabase(db);
+    for (int edit = 1; edit <= 150; ++edit) {
+        DBD_GeomParent* own = owners[next(uint32_t(owners.size()))];
+        switch (next(5)) {
+        case 0:
+            own->SetGeometry(*tempGroup(2), int32_t(next(4)), 0);
+            break;
+        case 1:
+            own->SetGeometry(*tempPoly(), int32_t(next(4)), 0);
+            break;
+        case 2:
+            if (DBD_GeomHdr* source = owners[next(uint32_t(owners.size()))]->GetGeometry(); source) {
+                SYS_Transform t(SYS_Point(int32_t(next(1000)), 0), 90.0 * next(4), int32_t(next(2)));
+                if (source != own->GetGeometry())
+                    own->CopyGeometry(*source, int32_t(next(4)), &t, 0);
+            }
+            break;
+        case 3:
+            own->SetLayerNumber(int32_t(next(4)));
+            break;
+        default:
+            own->DeleteGeometry();
+            break;
+        }
+        ASSERT_EQ(Test_RunIntegrity(), std::vector<std::string>{}) << "edit " << edit;
+        if (edit % 5 == 0) {
+            number = db.RecordCheckpoint(SYS_String(std::to_string(edit).c_str()));
+            dumps[number] = Test_DumpDatabase(db);
+        }
+    }
+    for (auto it = dumps.rbegin(); it != dumps.rend(); ++it) {
+        db.Undo(it->first);
+        ASSERT_EQ(Test_DumpDatabase(db), it->second) << "undo to checkpoint " << it->first;
+        ASSERT_EQ(Test_RunIntegrity(), std::vector<std::string>{}) << "undo to " << it->first;
+    }
+    for (const auto& [checkpoint, dump] : dumps) {
+        db.Redo(checkpoint);
+        ASSERT_EQ(Test_DumpDatabase(db), dump) << "redo to checkpoint " << checkpoint;
+    }
+    db.EnableDBUndo(0);
+    SDB::SetDefaultDB(nullptr);
 }
 
 } // namespace

@@ -29,14 +29,14 @@ DBD_GeomHdr* takeBlock(const DBD_GeomHdr& from, int32_t layer, int32_t depth)
     return header;
 }
 
-// A temporary header's block goes whole into a database header; the temporary one goes without
-// its records, which now belong to the copy.
+// A temporary header's block goes whole into a database header, which gets records of its own
+// (arcs duplicated, graphic records shared); the temporary one then goes with its own.
 DBD_GeomHdr* adoptTemporary(DBD_GeomHdr& temp, int32_t layer, int32_t depth)
 {
     DBD_GeomHdr* header = takeBlock(temp, layer, depth);
     if (!header)
         return nullptr;
-    temp.DeleteWithOutMisc(0, temp.GetPointCount());
+    header->CopyMiscData(0, 0, -1);
     temp.Delete();
     return header;
 }
