@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geodra/sdb/sdb_geomparent.h"
+#include "geodra/sdb/sdb_intnode.h"
 #include "geodra/sdb/sdb_iter.h"
 #include "geodra/sdb/sdb_layer.h"
 #include "geodra_test_support.h"
@@ -307,6 +308,87 @@ TEST_F(SdbQuery, BoxAndNearestQueriesEqualBruteForce)
     check("edited");
     EXPECT_GT(reported, 100u) << "the boxes meet geometry";
     EXPECT_TRUE(Test_RunIntegrity().empty());
+}
+
+} // namespace
+
+namespace {
+
+// An object that answers query text through its interface node and remembers being lit.
+struct QueryState {
+    bool lit = false;
+    int redraws = 0;
+};
+
+class QueryNode : public DBR_IntNode {
+public:
+    explicit QueryNode(QueryState& state) : state_(state) {}
+    int GetQueryInfo(SYS_String* text) override
+    {
+        *text = "U1";
+        return 1;
+    }
+    uint32_t ProcessGetGraFlag(int32_t) override { return state_.lit ? 0x8000u : 0u; }
+    int ProcessGraFlag(uint32_t flag, int on, int32_t) override
+    {
+        if (flag == 0x8000)
+            state_.lit = on != 0;
+        return 1;
+    }
+    void ProcessRedraw(int32_t, SYS_Box*) override { ++state_.redraws; }
+
+private:
+    QueryState& state_;
+};
+
+class QueryCtl : public TestObjCtl {
+public:
+    QueryCtl(DBS_Database* db, int32_t type, QueryState& state) : TestObjCtl(db, type), state_(state) {}
+    void GetContainer(const DBD_GeomParent*, ODB_Container* container) const override
+    {
+        *container = *new QueryNode(state_);
+    }
+    int GetContainer(SYS_String name, ODB_Container* container) const override
+    {
+        if (name != SYS_String("U1"))
+            return 0;
+        *container = *new QueryNode(state_);
+        return 1;
+    }
+
+private:
+    QueryState& state_;
+};
+
+TEST(SdbQueryInfo, NearestObjectSaysWhatItIsAndIsLitOnce)
+{
+    TestDatabase db(3, 3, 1);
+    SDB::SetDefaultDB(&db);
+    QueryState state;
+    {
+        QueryCtl objects(&db, 1, state);
+        auto* own = new (&objects.CreateObject(1)->owner) DBD_GeomParent();
+        std::vector<SYS_Point> c{{0, 0}, {1000, 0}};
+        own->SetGeometry(*DB_Poly::Create(2, 1, c.data(), 0, 0), 1, 0);
+        int32_t* layerCell = nullptr;
+        int32_t* typeCell = nullptr;
+        DBS_SelFilter any(-1, &layerCell, -1, &typeCell);
+        SYS_String text;
+        EXPECT_EQ(db.GetQueryInfo(&any, &layerCell, &typeCell, SYS_Point(500, 10), 100, 0, &text), 1);
+        EXPECT_EQ(text, SYS_String("U1"));
+        EXPECT_TRUE(state.lit);
+        EXPECT_EQ(state.redraws, 1);
+        EXPECT_EQ(db.GetQueryInfo(&any, &layerCell, &typeCell, SYS_Point(500, 10), 100, 0, &text), 1);
+        EXPECT_EQ(state.redraws, 1) << "lit already: nothing redrawn";
+        EXPECT_EQ(db.GetQueryInfo(&any, &layerCell, &typeCell, SYS_Point(500, 500), 100, 0, &text), 0);
+
+        ODB_Container found;
+        EXPECT_EQ(db.GetContainerByName(SYS_String("Test Objects"), SYS_String("U1"), &found), 1);
+        EXPECT_TRUE(found.IsValid());
+        EXPECT_EQ(db.GetContainerByName(SYS_String("Other"), SYS_String("U1"), &found), 0);
+        own->DeleteGeometry();
+    }
+    SDB::SetDefaultDB(nullptr);
 }
 
 } // namespace

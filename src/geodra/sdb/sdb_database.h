@@ -221,6 +221,12 @@ public:
     int GetNearPoly(SYS_Filter* filter, int32_t** layerCell, int32_t** typeCell, const SYS_Point& point,
                     int32_t distance, ODB_PolyCrossIter* it, int32_t* layer, int32_t* type, SYS_Point* nearest,
                     int32_t* found);
+    // The query text of the object nearest the point, lit (the others unlit) unless it is lit
+    // already; 0 when nothing near has an owner with text.
+    int GetQueryInfo(SYS_Filter* filter, int32_t** layerCell, int32_t** typeCell, const SYS_Point& point,
+                     int32_t distance, int, SYS_String* text);
+    // What the first slot controller with that type title answers for the name; 0 when none has it.
+    int GetContainerByName(const SYS_String& title, const SYS_String& name, ODB_Container* container);
     // Stores the flag (also when unchanged), then calls OnSetDBModified.
     void SetDBModified(int on);
     int IsDBModified() const { return modified_; }

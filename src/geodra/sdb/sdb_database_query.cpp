@@ -1,5 +1,6 @@
 // The database's queries over all layers and record types, and its two sketch lists.
 #include "geodra/sdb/sdb_database.h"
+#include "geodra/sdb/sdb_intnode.h"
 #include "geodra/sdb/sdb_iter.h"
 #include "geodra/sdb/sdb_layer.h"
 
@@ -108,6 +109,33 @@ int DBS_Database::GetNearPoly(SYS_Filter* filter, int32_t** layerCell, int32_t**
     if (found)
         *found = best;
     return 1;
+}
+
+int DBS_Database::GetQueryInfo(SYS_Filter* filter, int32_t** layerCell, int32_t** typeCell, const SYS_Point& point,
+                               int32_t distance, int, SYS_String* text)
+{
+    ODB_PolyCrossIter it;
+    if (!GetNearPoly(filter, layerCell, typeCell, point, distance, &it, nullptr, nullptr, nullptr, nullptr))
+        return 0;
+    ODB_Container container;
+    if (!it.GetParent()->GetParentContainer(&container) || !container.IsValid())
+        return 0;
+    if (!container->GetQueryInfo(text))
+        return 0;
+    if (container->ProcessGetGraFlag(-3) & 0x8000)
+        return 1;
+    UnlightAll(1);
+    container->ProcessGraFlag(0x8000, 1, -3);
+    container->ProcessRedraw(-3, nullptr);
+    return 1;
+}
+
+int DBS_Database::GetContainerByName(const SYS_String& title, const SYS_String& name, ODB_Container* container)
+{
+    for (int32_t type = 0; type < GetCtlCount(); ++type)
+        if (DBC_Ctl* ctl = GetCtl(type); ctl && ctl->GetTypeTitle() == title)
+            return ctl->GetContainer(name, container);
+    return 0;
 }
 
 void DBS_Database::AddSketch(DBD_GeomHdr* header)
