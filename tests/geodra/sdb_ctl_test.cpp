@@ -151,10 +151,11 @@ TEST_F(SdbCtl, TemporaryAndSketchHeadersAreDeletedPlainly)
 
     TestLayer layer(&db, 1);
     DBD_GeomHdr* sketch = layer.CreateObject(24, SGN_POLY);
-    sketch->flags |= DBD_GeomHdr::kSketch;
+    db.AddSketch(sketch);
+    EXPECT_EQ(db.GetNextSketch(nullptr), sketch);
     layer.DeleteObject(sketch);
-    ASSERT_EQ(recorder.reports.size(), 1u) << "the sketch-list stand-in speaks up";
-    EXPECT_EQ(recorder.reports[0].message, "Sketch lists are not available");
+    EXPECT_TRUE(recorder.reports.empty());
+    EXPECT_EQ(db.GetNextSketch(nullptr), nullptr) << "deleting a sketch takes it off its list";
     EXPECT_TRUE(sketch->IsFreeSlot());
 }
 
@@ -246,18 +247,14 @@ protected:
 TEST_F(SdbStandIns, ReportInsteadOfSucceeding)
 {
     DBD_GeomHdr* header = db.CreateGeom(24, 1, SGN_POLY, 0);
-    header->AddToDrawGeomBuffer(nullptr);
-    db.AddSketch(header);
-    EXPECT_FALSE(header->IsSketch()) << "the stand-in changes nothing";
+    header->AddToDrawGeomBuffer(nullptr); // unowned: adds nothing and says nothing
     db.GetLayer(0)->InitializeScanner(0);
     static_cast<DB_Poly*>(header)->Draw();
-    EXPECT_EQ(DBD_GeomHdr::Create(*header, 1, 0, SGN_GROUP, 0), nullptr);
+    EXPECT_EQ(DBD_GeomHdr::Create(*header, 1, 0, SGN_GROUP, 0), nullptr) << "a polygon is no group to copy";
     std::vector<std::string> messages;
     for (const auto& report : recorder.reports)
         messages.push_back(report.message);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Draw buffer is not available", "Sketch lists are not available",
-                                                  "Spatial scan is not available", "Geometry drawing is not available",
-                                                  "Group copy is not available"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Spatial scan is not available", "Geometry drawing is not available"}));
 }
 
 // Every undo and redo brings the layers' scans up to date. A scanner that holds no scan (its type

@@ -245,21 +245,6 @@ int DBS_Database::IsEmpty() const
     return 1;
 }
 
-void DBS_Database::AddSketch(DBD_GeomHdr*)
-{
-    SSM_AssertFailed("Sketch lists are not available", "sdb/SDB_Database", __LINE__, 2);
-}
-
-void DBS_Database::AddXORSketch(DBD_GeomHdr*)
-{
-    SSM_AssertFailed("Sketch lists are not available", "sdb/SDB_Database", __LINE__, 2);
-}
-
-void DBS_Database::RemoveSketch(DBD_GeomHdr*)
-{
-    SSM_AssertFailed("Sketch lists are not available", "sdb/SDB_Database", __LINE__, 2);
-}
-
 DBS_DatabaseList& SDB::GetDBList()
 {
     // Process-wide: the library's list of open databases.

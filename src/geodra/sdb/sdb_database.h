@@ -28,7 +28,31 @@ class DB_RulesItem;
 class GNA_InheritanceEngine;
 class ODB_GeomIter;
 class ODB_PolyGeomIter;
+class ODB_PolyCrossIter;
 class UI_DrawArea;
+
+// The query filter: a layer number and a record type (-1 for any) compared with the walk's
+// current pair, read through the cells the query fills.
+class GEODRA_API DBS_SelFilter : public SYS_Filter {
+public:
+    DBS_SelFilter() = default;
+    DBS_SelFilter(int32_t layer, int32_t** layerCell, int32_t type, int32_t** typeCell)
+        : layer_(layer), type_(type), layerCell_(layerCell), typeCell_(typeCell)
+    {
+    }
+    int IsTrue(int32_t) override
+    {
+        bool layerOk = layer_ == -1 || (layerCell_ && *layerCell_ && **layerCell_ == layer_);
+        bool typeOk = type_ == -1 || (typeCell_ && *typeCell_ && **typeCell_ == type_);
+        return layerOk && typeOk;
+    }
+
+private:
+    int32_t layer_ = -1;
+    int32_t type_ = -1;
+    int32_t** layerCell_ = nullptr;
+    int32_t** typeCell_ = nullptr;
+};
 
 class DBS_Database;
 using DBS_DatabaseList = SCC_DNList<DBS_Database>;
@@ -171,11 +195,38 @@ public:
     int32_t GetXORSketchColor() const { return xorSketch_.GetColor(); }
     int IsSketchVisible() const { return sketch_.IsVisible(); }
     int IsXORSketchVisible() const { return xorSketch_.IsVisible(); }
-    // STAND-IN: the sketch lists' operations come with the database queries; these report
-    // "Sketch lists are not available" and leave the header and the lists as they are.
+    // The sketch lists: a header goes to the head of one (bit 8 or 9 of its flags), leaving the
+    // one it was on; the links are those of a layer's list (sdb_database_query.cpp).
     void AddSketch(DBD_GeomHdr* header);
     void AddXORSketch(DBD_GeomHdr* header);
     void RemoveSketch(DBD_GeomHdr* header);
+    DBD_GeomHdr* GetNextSketch(DBD_GeomHdr* header) const;
+    DBD_GeomHdr* GetNextXORSketch(DBD_GeomHdr* header) const;
+    void StartXORSketch() {}
+    void EndXORSketch() {}
+
+    // Queries over every layer number, every layer covering it and every record type that the
+    // filter lets through; before walking, the cells receive the addresses of the walk's current
+    // layer number and type, which the filter reads (DBS_SelFilter). Items: see SDB_Scanner.
+    int32_t ClipAreaCross(SYS_Filter* filter, int32_t** layerCell, int32_t** typeCell, const SYS_Box& box,
+                          CVC_Array& items, int clip);
+    int32_t ClipAreaWindow(SYS_Filter* filter, int32_t** layerCell, int32_t** typeCell, const SYS_Box& box,
+                           CVC_Array& items);
+    int ClipSegment(SYS_Filter* filter, int32_t** layerCell, int32_t** typeCell, const SYS_Box& box,
+                    ODB_PolyCrossIter* it);
+    int ClipCorner(SYS_Filter* filter, int32_t** layerCell, int32_t** typeCell, const SYS_Box& box,
+                   ODB_PolyCrossIter* it);
+    // The nearest polygon or circle within the search distance; a find within a mil ends the walk.
+    // Nothing found: 0 and every output untouched.
+    int GetNearPoly(SYS_Filter* filter, int32_t** layerCell, int32_t** typeCell, const SYS_Point& point,
+                    int32_t distance, ODB_PolyCrossIter* it, int32_t* layer, int32_t* type, SYS_Point* nearest,
+                    int32_t* found);
+    // The query text of the object nearest the point, lit (the others unlit) unless it is lit
+    // already; 0 when nothing near has an owner with text.
+    int GetQueryInfo(SYS_Filter* filter, int32_t** layerCell, int32_t** typeCell, const SYS_Point& point,
+                     int32_t distance, int, SYS_String* text);
+    // What the first slot controller with that type title answers for the name; 0 when none has it.
+    int GetContainerByName(const SYS_String& title, const SYS_String& name, ODB_Container* container);
     // Stores the flag (also when unchanged), then calls OnSetDBModified.
     void SetDBModified(int on);
     int IsDBModified() const { return modified_; }

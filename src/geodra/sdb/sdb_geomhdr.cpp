@@ -5,6 +5,7 @@
 #include "geodra/sdb/sdb_arcmath.h"
 #include "geodra/sdb/sdb_database.h"
 #include "geodra/sdb/sdb_geomctl.h"
+#include "geodra/sdb/sdb_group.h"
 
 namespace {
 
@@ -68,12 +69,8 @@ DBD_GeomHdr* DBD_GeomHdr::Create(DBD_GeomHdr& source, int32_t layer, int32_t wid
     DBD_GeomData* from = source.data.get();
     if (!db || !from)
         return nullptr;
-    if (kind == SGN_GROUP) {
-        // STAND-IN: the deep copy of a group comes with the geometry groups; this reports "Group
-        // copy is not available" and creates nothing.
-        SSM_AssertFailed("Group copy is not available", "sdb/SDB_GeomHdr", __LINE__, 2);
-        return nullptr;
-    }
+    if (kind == SGN_GROUP) // only a group's table can be copied as one
+        return source.node.kind == SGN_GROUP ? DB_GeomGroup::Create(*DB_GeomGroup::Of(&source), layer) : nullptr;
     DBD_GeomHdr* header = db->CreateGeom(from->capacity * 12, layer, kind, depth);
     if (!header)
         return nullptr;

@@ -417,11 +417,6 @@ void DBD_GeomHdr::ScanSetUpdate()
     GetGeomCtl()->ScanSetUpdate(this, GetParentType());
 }
 
-void DBD_GeomHdr::AddToDrawGeomBuffer(const SYS_Transform*)
-{
-    SSM_AssertFailed("Draw buffer is not available", "sdb/SDB_GeomHdr", __LINE__, 2);
-}
-
 void DBD_GeomHdr::UpdatePointers(DBM_AddressTable* table)
 {
     DbAddr self = Db_ToAddr(&node);

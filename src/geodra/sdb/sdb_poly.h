@@ -78,8 +78,8 @@ struct GEODRA_API DB_Poly : DBD_GeomHdr {
     int VerticesOrder() const;
     // Signed area in square mils, positive counter-clockwise (y up); arcs take part.
     double PolyArea() const;
-    // STAND-IN: drawing a figure needs the generic geometry iterator; this reports "Geometry
-    // drawing is not available" and draws nothing.
+    // STAND-IN: drawing a figure as a dynamic object needs the drawing area's dynamic objects;
+    // this reports "Geometry drawing is not available" and draws nothing.
     void Draw();
     void OutPoly(std::FILE* file) const;
     int IsClosed() const;

@@ -272,8 +272,9 @@ struct GEODRA_API DBD_GeomHdr : DBD_FixBase {
     void ScanInsert();
     void ScanModify();
     void ScanSetUpdate();
-    // STAND-IN: the draw buffer of a layer's scanner comes with the scanner queries; this reports
-    // "Draw buffer is not available" and adds nothing.
+    // Appends the geometry (a group: its members) as corner iterator items to the work array of
+    // the prime layer's scanner of the owner's type; with a transform, a transformed temporary
+    // copy, which the drawing side deletes. Erased, empty or unowned geometry adds nothing.
     void AddToDrawGeomBuffer(const SYS_Transform* transform);
     // After a load (table given) or a garbage pass (null): see sdb_geomhdr_misc.cpp.
     void UpdatePointers(DBM_AddressTable* table);
@@ -383,6 +384,8 @@ struct GEODRA_API DBD_StringHdr : DBD_FixBase {
     static SYS_String GetTypeTitle() { return SYS_String("String"); }
     // The string controller's DeleteObject for this header.
     void Delete();
+    // The text with its terminating zero, recorded for undo as point data is (sdb_strparent.cpp).
+    void SetString(const SYS_String& text);
     // After a load the block pointer goes through the table; after a garbage pass (null) it takes
     // the planned address that the first pass left in the old block's first word.
     void UpdatePointers(DBM_AddressTable* table);

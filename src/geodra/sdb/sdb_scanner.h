@@ -16,6 +16,8 @@
 
 class SAS_Scan;
 class DBL_Layer;
+class ODB_GeomIter;
+class ODB_PolyCrossIter;
 
 class GEODRA_API SDB_Scanner {
 public:
@@ -57,6 +59,20 @@ public:
     // "\nScanner %d\n" and one line per geometry; nothing for an empty list. The running index of
     // each geometry is stored into its node's tag, as the dump's first column shows next time.
     void Dump(SFM_File* file);
+
+    // Box queries over the list (the scan's index belongs to the area engine). Each result item
+    // is an ODB_PolyCrossIter: a run of consecutive segments of a polygon that meet the box, a
+    // whole filled polygon, or a whole circle. Erased geometry takes no part; a geometry of
+    // another kind ends the walk. The box is widened by half of each geometry's line width.
+    int32_t ClipAreaCross(const SYS_Box& box, CVC_Array& items);
+    int32_t ClipAreaWindow(const SYS_Box& box, CVC_Array& items);
+    int ClipSegment(const SYS_Box& box, ODB_PolyCrossIter* it);
+    int ClipCorner(const SYS_Box& box, ODB_PolyCrossIter* it);
+    static int32_t ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, CVC_Array& items);
+    // The nearest polygon or circle outline closer than *distance (which then becomes the
+    // distance found), its nearest point; null when none. The list is walked: the scan's sweep
+    // line, which would answer it faster, belongs to the area engine.
+    DBD_GeomHdr* GetNearPoly(const SYS_Point& point, SYS_Point* nearest, int32_t* distance);
 
     int32_t GetColor() const { return color_; }
     void SetColor(int32_t color) { color_ = color; }
