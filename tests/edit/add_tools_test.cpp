@@ -16,6 +16,7 @@
 #include "model/via.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_drill_spec.h"
 #include "panel/data/pnl_data.h"
 #include "edit/add/add_tools.h"
 #include "edit/layer/lyr_padsnap.h"
@@ -391,6 +392,51 @@ TEST_F(AddPanelTest, EachDrillHitIsOneUndoStep)
     EXPECT_EQ(drills(), 1);
     Undo_RedoStep(w_);
     EXPECT_EQ(drills(), 2);
+}
+
+// The hit takes the rules the drill specification operations set (as the rules dialog runs them);
+// values out of their range are refused and change nothing.
+TEST_F(AddPanelTest, DrillHitsCarryTheRulesTheSpecificationOperationsSet)
+{
+    EXPECT_EQ(Cmd_RunOp(w_, 11010, 2, 1, 500000, 0, 0, nullptr), 1); // largest, 3rd, below 500000
+    EXPECT_EQ(Cmd_RunOp(w_, 11069, 0, 0, 0, 0, 0, nullptr), 1);      // unplated
+    EXPECT_EQ(Cmd_RunOp(w_, 11011, 100, 0, 0, 0, 0, nullptr), 0) << "tool number 100";
+    EXPECT_EQ(Cmd_RunOp(w_, 11011, 0, 0, 0, 0, 0, nullptr), 0) << "tool number 0";
+    Cmd_Start(w_, 230);
+    pt(100, 100);
+    end();
+    const auto* d = static_cast<NcSymbolDrill*>(symbol_->drillFirst);
+    ASSERT_NE(d, nullptr);
+    const int32_t expected[8] = {2, 0, 1, 2, 500000, 1, 3, 0};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(d->words[i], expected[i]) << "word " << i;
+    EXPECT_EQ(Cmd_RunOp(w_, 11010, 0, 0, 500000, 0, 0, nullptr), 1); // the limit flag off
+    EXPECT_EQ(DrillSpec_Of(w_)->drill[4], 715000000);
+    EXPECT_EQ(Cmd_RunOp(w_, 11068, 3, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(symbol_->type, 3);
+}
+
+TEST(DrillSpecRules, FirstAndLastHitDescribeTheSameRule)
+{
+    const int32_t smallest[6] = {1, 0, 1, 0, 0, 1};
+    const int32_t largest[6] = {2, 0, 1, 0, 0, 1};
+    const int32_t sized[6] = {3, 1000, 1, 0, 0, 1};
+    const int32_t sized0[6] = {3, 0, 1, 0, 0, 1};
+    const int32_t limited[6] = {1, 0, 1, 0, 5000, 1};
+    EXPECT_TRUE(DrillSpec_SameRule(smallest, smallest));
+    EXPECT_FALSE(DrillSpec_SameRule(smallest, largest));
+    EXPECT_FALSE(DrillSpec_SameRule(smallest, limited));
+    EXPECT_TRUE(DrillSpec_SameRule(sized, sized));
+    EXPECT_FALSE(DrillSpec_SameRule(sized0, sized0)) << "a size of 0 is no valid size";
+    EXPECT_TRUE(DrillSpec_LimitIsSet(714999999));
+    EXPECT_FALSE(DrillSpec_LimitIsSet(715000000));
+    int32_t words[15];
+    SymDrillSpec spec;
+    spec.numHits = 4;
+    DrillSpec_SequenceWords(&spec, words);
+    EXPECT_EQ(words[6], 2) << "the last hit is the largest at start";
+    EXPECT_EQ(words[12], 2);
+    EXPECT_EQ(words[13], 4);
 }
 
 TEST_F(AddPanelTest, TheFirstStepImageSetsTheDatumToTheBordersLowerLeft)

@@ -40,34 +40,15 @@ PartLib* currentLibrary(Workspace* w)
     return d && i >= 0 && i < kDsnLibraries ? d->partLibs[i] : nullptr;
 }
 
-void copyPins(Workspace* w, const PinList* from, PinList* to)
-{
-    for (const Pin* p = from ? from->first : nullptr; p; p = p->next)
-        Pin_Create(w, to, p->padstack, p->x, p->y, p->kind, p->aperture, p->side, p->name);
-}
-
-// The library part's data copied into a new design part, without undo.
+// The library part copied into a new design part, without undo: its contents (outline and NC
+// data too), and the fields a copy leaves to the destination (TYPE, height, insert text).
 void copyPart(Workspace* w, const PartDef* from, PartDef* to)
 {
-    Undo_PushTag(0);
+    Part_Copy(w, from, to);
     to->type = from->type;
     to->hasHeight = from->hasHeight;
     to->height = from->height;
-    to->box = from->box;
-    Part_SetAnchor(to, from->anchorX, from->anchorY);
     std::snprintf(to->insertText, sizeof to->insertText, "%s", from->insertText);
-    Item_CopyList(w, from->graphics, to->graphics);
-    Item_CopyList(w, from->refdesTexts, to->refdesTexts);
-    Item_CopyList(w, from->devnameTexts, to->devnameTexts);
-    Node_CopyList(w, to->pads, from->pads, 0);
-    copyPins(w, from->pins, to->pins);
-    copyPins(w, from->mechPins, to->mechPins);
-    Attr_CopyList(to->attrs, from->attrs);
-    Undo_PopTag();
-    // STAND-IN: a library part's outline and NC paths are not copied into the design yet; the
-    // placed part shows its pads, graphics and texts only.
-    if (from->outline || from->ncFirst)
-        Svc_StandIn("a library part's outline and NC paths are not copied into the design");
 }
 
 bool blank(const char* s)

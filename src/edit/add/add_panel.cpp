@@ -21,6 +21,7 @@
 #include "model/layer.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_drill_spec.h"
 #include "panel/data/pnl_data.h"
 #include "platform/os/svc_table.h"
 #include "walk/ext_design.h"
@@ -98,10 +99,9 @@ void drillCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRo
     case kCmdEventPoint:
         if (SymbolDef* s = Dsn_Of(w)->editSymbol) {
             Undo_EndStep(w);
-            // STAND-IN: the drill rules dialog (SYM_DRILL_SIZE_DLG) is not built; a hit carries
-            // zero words and the missing dialog reports itself.
-            Svc_StandIn("the symbol drill rules dialog is not built: the drill hit carries no rules");
-            const int32_t words[8] = {};
+            // The hit carries the rules the drill specification holds now.
+            int32_t words[8] = {};
+            DrillSpec_DrillWords(DrillSpec_Of(w), words);
             if (DrillSym_New(w, s, x, y, words))
                 App_SetModified(w);
         }

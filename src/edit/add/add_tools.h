@@ -59,5 +59,8 @@ double AddSym_FloatingRotation(Workspace* w);
 
 // Registers the commands and operations of this header's files.
 void AddTools_RegisterCommands();
+// The operations that set the drill specification (nc/data/nc_drill_spec.h) and the edited
+// symbol's type.
+void AddTools_RegisterDrillSpecOps();
 // Frees the workspace's record (its macro markers and the floating symbol).
 void AddTools_FreeRun(Workspace* w);

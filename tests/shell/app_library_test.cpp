@@ -1,0 +1,115 @@
+// The library operations as macros run them: a part library saved and loaded back, a damaged
+// library refused with nothing changed, and a used item deleted only together with its users.
+#include <string>
+
+#include "app_file_test_support.h"
+#include "designfile/dsn_library.h"
+#include "designfile/dsn_parts.h"
+#include "dispatch/cmd_command.h"
+#include "model/comp.h"
+#include "model/design_data.h"
+#include "model/part_def.h"
+#include "shell/app_library.h"
+
+namespace {
+
+constexpr int32_t kOpSaveAsLib = 10044;
+constexpr int32_t kOpDeleteLibItem = 10072;
+constexpr int32_t kOpSetExtLib = 10308;
+
+class LibraryOpsTest : public FileMenuTest {
+protected:
+    void SetUp() override
+    {
+        FileMenuTest::SetUp();
+        NcData_AddModelServices();
+        Lib_RegisterOps();
+        w_->editorMode = kEditorCam;
+        ASSERT_EQ(Dsn_OpenFile(w_, copyDesign("export60_golden.cam", "parts.cam").c_str()), 1);
+        boxes().clear();
+    }
+    PartLib* lib(int index) { return Dsn_Of(w_)->partLibs[index]; }
+    int placed(const char* name)
+    {
+        int n = 0;
+        for (const PlacedComp* c = Dsn_Of(w_)->comps.head; c; c = c->next)
+            n += c->part && std::string(c->part->name) == name;
+        return n;
+    }
+    std::string partText(const PartDef* part)
+    {
+        DsnOut out;
+        EXPECT_EQ(Dsn_WritePart(w_, part, &out, 1), 0);
+        return out.text;
+    }
+};
+
+TEST_F(LibraryOpsTest, SavedPartLibraryLoadsBackIntoTheExternalList)
+{
+    const std::string path = file("parts.lib");
+    ASSERT_EQ(Cmd_RunOp(w_, kOpSaveAsLib, kLibSaveParts, 0, 0, 0, 0, path.c_str()), 1);
+    EXPECT_STREQ(lib(0)->name, "") << "the project list is not tied to the file";
+    ASSERT_EQ(Cmd_RunOp(w_, kOpSetExtLib, kDsnLibParts, 1, 0, 0, 0, path.c_str()), 1);
+    EXPECT_STREQ(lib(1)->name, path.c_str());
+    const PartDef* mine = Part_Find(lib(0), "R0805");
+    const PartDef* back = Part_Find(lib(1), "R0805");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(partText(back), partText(mine));
+    EXPECT_NE(Part_Find(lib(1), "BLOCK"), nullptr);
+}
+
+TEST_F(LibraryOpsTest, DamagedLibraryIsRefusedAndTheListKeepsItsItems)
+{
+    const std::string good = file("good.lib");
+    ASSERT_EQ(Lib_SaveFile(w_, kLibSaveParts, 0, good.c_str()), 1);
+    ASSERT_EQ(Lib_LoadFile(w_, kDsnLibParts, 1, 0, good.c_str()), 1);
+    std::string text = read(good);
+    const std::string broken = file("broken.lib");
+    write(broken, text.substr(0, text.find("*END_FP") + 3) + "\n*PINS3 x\n");
+    EXPECT_EQ(Lib_LoadFile(w_, kDsnLibParts, 1, 0, broken.c_str()), 0);
+    EXPECT_NE(Part_Find(lib(1), "R0805"), nullptr) << "a refused load empties nothing";
+    EXPECT_STREQ(lib(1)->name, good.c_str());
+    EXPECT_EQ(Lib_LoadFile(w_, kDsnLibParts, 1, 0, file("none.lib").c_str()), 0);
+}
+
+TEST_F(LibraryOpsTest, WriteFailureIsReportedAndLeavesNoFile)
+{
+    const std::string path = file("missing/parts.lib");
+    EXPECT_EQ(Lib_SaveFile(w_, kLibSaveParts, 0, path.c_str()), 0);
+    EXPECT_TRUE(boxWithCaption(Msg_GetText(446, 5)));
+    EXPECT_EQ(read(path), "<missing>");
+}
+
+struct DeleteCase {
+    int answer; // 0: none queued (the default, No)
+    int deleted;
+};
+class LibraryDeleteTest : public LibraryOpsTest, public testing::WithParamInterface<DeleteCase> {};
+
+// A part that placed components use goes only with them; No (and no answer) keeps both.
+TEST_P(LibraryDeleteTest, UsedPartAsksAndNeverLeavesAComponentWithoutItsPart)
+{
+    ASSERT_GT(placed("R0805"), 0);
+    if (GetParam().answer)
+        answers().push_back(GetParam().answer);
+    EXPECT_EQ(Cmd_RunOp(w_, kOpDeleteLibItem, 0, 0, 0, 0, 0, "R0805"), GetParam().deleted);
+    EXPECT_TRUE(boxWithCaption(Msg_GetText(447, 91)));
+    EXPECT_EQ(Part_Find(lib(0), "R0805") == nullptr, GetParam().deleted == 1);
+    EXPECT_EQ(placed("R0805") == 0, GetParam().deleted == 1);
+    for (const PlacedComp* c = Dsn_Of(w_)->comps.head; c; c = c->next)
+        EXPECT_NE(Part_Find(lib(0), c->part->name), nullptr) << "a component whose part is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LibraryDeleteTest,
+                         testing::Values(DeleteCase{kIdYes, 1}, DeleteCase{kIdNo, 0}, DeleteCase{0, 0}));
+
+TEST_F(LibraryOpsTest, UnusedItemIsDeletedWithoutAQuestion)
+{
+    Part_Add(lib(1), "SPARE");
+    EXPECT_EQ(Cmd_RunOp(w_, kOpDeleteLibItem, 1, 0, 0, 0, 0, "SPARE"), 1);
+    EXPECT_EQ(lib(1)->first, nullptr);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(Cmd_RunOp(w_, kOpDeleteLibItem, 1, 0, 0, 0, 0, "SPARE"), 0);
+}
+
+} // namespace
