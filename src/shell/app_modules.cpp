@@ -39,6 +39,7 @@
 #include "shell/app_find.h"
 #include "shell/app_layer_bar.h"
 #include "shell/app_library.h"
+#include "shell/app_pads_to_padstack.h"
 #include "shell/app_macro.h"
 #include "shell/app_main.h"
 #include "shell/app_measure_box.h"
@@ -255,4 +256,5 @@ void App_RegisterModuleServices()
     App_RegisterApertureFiles();
     App_RegisterFindAndEntry();
     Lib_RegisterOps();
+    PadsToPstk_Register();
 }

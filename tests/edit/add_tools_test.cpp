@@ -16,6 +16,7 @@
 #include "model/via.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
+#include "core/msg_catalog.h"
 #include "nc/data/nc_drill_spec.h"
 #include "panel/data/pnl_data.h"
 #include "edit/add/add_tools.h"
@@ -343,6 +344,12 @@ namespace add_tools_test {
 // The Symbol editor's border and drills, and the panel's step images and symbols.
 class AddPanelTest : public AddToolsTest {
 protected:
+    // The NC state's slot before the design is built, so the workspace has its drill rules.
+    void registerCommands() override
+    {
+        AddToolsTest::registerCommands();
+        NcData_RegisterServices();
+    }
     // The NC and panel data: their journal kinds (after the fixture registered the model's), the
     // panel's slot and the freeing of symbol drills.
     void prepare() override
@@ -437,6 +444,60 @@ TEST(DrillSpecRules, FirstAndLastHitDescribeTheSameRule)
     EXPECT_EQ(words[6], 2) << "the last hit is the largest at start";
     EXPECT_EQ(words[12], 2);
     EXPECT_EQ(words[13], 4);
+}
+
+// A tool number out of range keeps the dialog open with the warning; the corrected one is applied.
+TEST_F(AddPanelTest, DrillRulesDialogRefusesAToolNumberOutOfRangeAndAppliesTheNextOne)
+{
+    UiResponder_Clear();
+    const int answer = UiResponder_AnswerDialog("SYM_DRILL_SIZE_DLG");
+    UiResponder_SetCheck(answer, 1000, 0);
+    UiResponder_SetCheck(answer, 1002, 1); // Tool Number
+    UiResponder_Press(answer, 1002);
+    UiResponder_SetText(answer, 1012, "100");
+    UiResponder_Press(answer, 1998);
+    UiResponder_SetText(answer, 1012, "7");
+    UiResponder_SetCheck(answer, 1060, 0);
+    UiResponder_SetCheck(answer, 1061, 1); // Unplated
+    UiResponder_Press(answer, 1998);
+    EXPECT_EQ(AddTools_DrillSpecDialog(w_, 0), 1);
+    bool warned = false;
+    for (const std::string& box : UiResponder_Boxes())
+        warned = warned || box.find(Msg_GetText(307, 6)) != std::string::npos;
+    EXPECT_TRUE(warned);
+    const SymDrillSpec* spec = DrillSpec_Of(w_);
+    EXPECT_EQ(spec->drill[0], 4);
+    EXPECT_EQ(spec->drill[2], 7);
+    EXPECT_EQ(spec->drillType, 3);
+}
+
+// First hit smallest and last hit largest are no one rule: the number of hits is stored as 0.
+TEST_F(AddPanelTest, SequenceDialogWithTwoRulesStoresNoHits)
+{
+    UiResponder_Clear();
+    const int answer = UiResponder_AnswerDialog("DRILL_SEQ_SIZE_DLG");
+    UiResponder_SetText(answer, 1055, "5");
+    UiResponder_Press(answer, 1998);
+    EXPECT_EQ(AddTools_DrillSpecDialog(w_, 1), 1);
+    EXPECT_EQ(DrillSpec_Of(w_)->numHits, 0);
+    EXPECT_EQ(DrillSpec_Of(w_)->first[0], 1);
+    EXPECT_EQ(DrillSpec_Of(w_)->last[0], 2);
+}
+
+TEST(DrillRankEntries, OrdinalSuffixes)
+{
+    const struct {
+        int place;
+        const char* text;
+    } cases[] = {{2, "2nd L"}, {3, "3rd L"}, {4, "4th L"}, {11, "11th L"}, {12, "12th L"}, {13, "13th L"},
+                 {21, "21st L"}, {22, "22nd L"}, {23, "23rd L"}, {50, "50th L"}};
+    char out[32];
+    AddTools_RankEntry(0, "L", out, sizeof out);
+    EXPECT_STREQ(out, "L");
+    for (const auto& c : cases) {
+        AddTools_RankEntry(c.place - 1, "L", out, sizeof out);
+        EXPECT_STREQ(out, c.text);
+    }
 }
 
 TEST_F(AddPanelTest, TheFirstStepImageSetsTheDatumToTheBordersLowerLeft)

@@ -62,5 +62,12 @@ void AddTools_RegisterCommands();
 // The operations that set the drill specification (nc/data/nc_drill_spec.h) and the edited
 // symbol's type.
 void AddTools_RegisterDrillSpecOps();
+// The drill rules dialogs (SYM_DRILL_SIZE_DLG, or DRILL_SEQ_SIZE_DLG with `sequence`): they show
+// the drill specification and on OK check every field and apply it through the recorded
+// operations; 1 on OK. Commands 1410 and 1411 open them.
+int AddTools_DrillSpecDialog(Workspace* w, int sequence);
+void AddTools_RegisterDrillDialogs();
+// Entry n of a rank list: the label for 0, else the ordinal of n + 1 and the label ("2nd Largest").
+void AddTools_RankEntry(int n, const char* label, char* out, int size);
 // Frees the workspace's record (its macro markers and the floating symbol).
 void AddTools_FreeRun(Workspace* w);
