@@ -10,6 +10,8 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
   # the desktop test: an X server, and a window manager that frames the windows as a desktop does
   xvfb xauth openbox
+  # the library printouts' test reads the PDF's page count
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 #include "shell/app_library.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "apertures/dcode_table.h"
@@ -22,6 +23,7 @@
 #include "platform/os/os_path.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
+#include "shell/app_lib_print.h"
 #include "shell/app_symbol_library.h"
 
 namespace {
@@ -36,6 +38,9 @@ constexpr int32_t kOpDeleteLibItem = 10072;
 constexpr int32_t kOpSetExtLib = 10308;
 constexpr int32_t kOpSetExtPartLibMapped = 10548;
 constexpr int32_t kCmdRefreshSymbols = 118;
+constexpr int32_t kOpPrintAllCaps = 10603;
+constexpr int32_t kOpPrintAllParts = 10604;
+constexpr int32_t kOpPrintAllSymbols = 11178;
 
 bool validIndex(int index) { return index >= 0 && index < kDsnLibraries; }
 
@@ -185,6 +190,13 @@ int32_t refreshSymbols(Workspace* w, int32_t, int32_t, const CmdRoute&)
     return r.result == 1 ? 0 : 1;
 }
 
+uint8_t printLibrary(Workspace* w, const CmdOpCall& call)
+{
+    const int kind = call.op == kOpPrintAllParts ? kDsnLibParts : call.op == kOpPrintAllCaps ? kDsnLibCaps : kDsnLibSymbols;
+    const std::string path = std::string(Lib_PrintDocumentName(kind)) + ".pdf";
+    return Lib_PrintLibrary(w, kind, call.a[0], path.c_str()) > 0 ? 1 : 0;
+}
+
 } // namespace
 
 int Lib_LoadFile(Workspace* w, int kind, int index, int merge, const char* path)
@@ -253,4 +265,6 @@ void Lib_RegisterOps()
     Cmd_RegisterOp(kOpSetExtLib, setExtLib);
     Cmd_RegisterOp(kOpSetExtPartLibMapped, setExtPartLibMapped);
     Cmd_RegisterImmediate(kCmdRefreshSymbols, refreshSymbols);
+    for (int32_t op : {kOpPrintAllCaps, kOpPrintAllParts, kOpPrintAllSymbols})
+        Cmd_RegisterOp(op, printLibrary);
 }
