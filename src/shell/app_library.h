@@ -28,4 +28,15 @@ int Lib_SaveFile(Workspace* w, int type, int index, const char* path);
 // left pointing at a freed definition. 1 deleted, 0 not.
 int Lib_DeleteItem(Workspace* w, int kind, int index, const char* name);
 
-void Lib_RegisterOps();
+// The edited item of the current editor (Part, Symbol or Custom Aperture) saved under the name
+// into the current library of its kind: a definition of the name is emptied in place and takes a
+// copy (placed parts keep their pointer and show the new contents), else a new one is added; an
+// external library also updates the project's definition of the name, and a list tied to a file
+// is written. The item takes the name; the editor is no longer modified. 0 for another editor or a
+// blank name.
+int Lib_SaveItem(Workspace* w, const char* name);
+// Empties the edited item (anchor (0, 0), no name); not undoable.
+int Lib_NewItem(Workspace* w);
+
+void Lib_RegisterItemOps();
+void Lib_RegisterOps(); // with the item operations

@@ -9,6 +9,7 @@
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/part_def.h"
+#include "model/pin.h"
 #include "shell/app_library.h"
 
 namespace {
@@ -110,6 +111,49 @@ TEST_F(LibraryOpsTest, UnusedItemIsDeletedWithoutAQuestion)
     EXPECT_EQ(lib(1)->first, nullptr);
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(Cmd_RunOp(w_, kOpDeleteLibItem, 1, 0, 0, 0, 0, "SPARE"), 0);
+}
+
+// Saving the Part editor's part under the name of a placed part empties that definition in place:
+// the placed parts keep their pointer and show the new contents.
+TEST_F(LibraryOpsTest, SavedPartItemReplacesTheDefinitionInPlace)
+{
+    PartDef* placed = Part_Find(lib(0), "R0805");
+    ASSERT_NE(placed, nullptr);
+    PartDef* edited = Dsn_Of(w_)->editPart;
+    ASSERT_NE(edited, nullptr);
+    w_->editorMode = kEditorPart;
+    Part_Copy(w_, Part_Find(lib(0), "BLOCK"), edited);
+    ASSERT_EQ(Cmd_RunOp(w_, 10047, 0, 0, 0, 0, 0, "R0805"), 1);
+    EXPECT_EQ(Part_Find(lib(0), "R0805"), placed) << "the same record";
+    EXPECT_EQ(placed->pins->count, Part_Find(lib(0), "BLOCK")->pins->count);
+    EXPECT_STREQ(w_->fileNames[kEditorPart], "R0805");
+    ASSERT_EQ(Cmd_RunOp(w_, 10047, 0, 0, 0, 0, 0, "NEWONE"), 1);
+    EXPECT_EQ(lib(0)->last, Part_Find(lib(0), "NEWONE")) << "a new name is appended";
+    ASSERT_EQ(Cmd_RunOp(w_, 10048, 0, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(edited->pins->first, nullptr);
+    EXPECT_STREQ(w_->fileNames[kEditorPart], "");
+    w_->editorMode = kEditorCam;
+    EXPECT_EQ(Lib_SaveItem(w_, "X"), 0) << "the CAM editor edits no library item";
+}
+
+TEST_F(LibraryOpsTest, SavedSymbolGoesToTheProjectListAndItsLibraryFile)
+{
+    SymbolDef* edited = Dsn_Of(w_)->editSymbol;
+    ASSERT_NE(edited, nullptr);
+    edited->type = 2;
+    w_->editorMode = kEditorSymbol;
+    ASSERT_EQ(Lib_SaveItem(w_, "TITLE"), 1);
+    const SymbolDef* saved = Sym_Find(Dsn_Of(w_)->symbolLibs[0], "TITLE");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->type, 2);
+    const std::string path = file("symbols.lib");
+    std::string text;
+    ASSERT_EQ(Dsn_WriteLibraryText(w_, kDsnLibSymbols, 0, &text), 0);
+    write(path, text);
+    w_->editorMode = kEditorSymbol;
+    ASSERT_EQ(Lib_LoadFile(w_, kDsnLibSymbols, 1, 0, path.c_str()), 1);
+    EXPECT_NE(Sym_Find(Dsn_Of(w_)->symbolLibs[1], "TITLE"), nullptr);
+    w_->editorMode = kEditorCam;
 }
 
 } // namespace
