@@ -11,6 +11,9 @@
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "shell/app_library.h"
+#include "shell/app_library_dialogs.h"
+#include "edit/add/add_tools.h"
+#include "platform/ui/headless/ui_responder.h"
 
 namespace {
 
@@ -153,6 +156,49 @@ TEST_F(LibraryOpsTest, SavedSymbolGoesToTheProjectListAndItsLibraryFile)
     w_->editorMode = kEditorSymbol;
     ASSERT_EQ(Lib_LoadFile(w_, kDsnLibSymbols, 1, 0, path.c_str()), 1);
     EXPECT_NE(Sym_Find(Dsn_Of(w_)->symbolLibs[1], "TITLE"), nullptr);
+    w_->editorMode = kEditorCam;
+}
+
+// Save As from the Part editor: a new name saves at once; a name the list holds asks, and Cancel
+// saves nothing.
+TEST_F(LibraryOpsTest, SaveItemDialogAsksBeforeReplacingAndCancelKeepsTheLibrary)
+{
+    w_->editorMode = kEditorPart;
+    Part_Copy(w_, Part_Find(lib(0), "BLOCK"), Dsn_Of(w_)->editPart);
+    UiResponder_Clear();
+    int answer = UiResponder_AnswerDialog("LIBSAVE_DLG");
+    UiResponder_SetText(answer, 1002, "FRESH");
+    UiResponder_Press(answer, 1998);
+    EXPECT_EQ(Lib_SaveItemDialog(w_), 1);
+    EXPECT_NE(Part_Find(lib(0), "FRESH"), nullptr);
+    EXPECT_TRUE(boxes().empty()) << "a new name asks nothing";
+    const int pins = Part_Find(lib(0), "R0805")->pins->count;
+    answer = UiResponder_AnswerDialog("LIBSAVE_DLG");
+    UiResponder_SetText(answer, 1002, "R0805");
+    UiResponder_Press(answer, 1998);
+    answers().push_back(kIdCancel);
+    EXPECT_EQ(Lib_SaveItemDialog(w_), 1);
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(Part_Find(lib(0), "R0805")->pins->count, pins) << "Cancel saved nothing";
+    answer = UiResponder_AnswerDialog("LIBSAVE_DLG");
+    UiResponder_SetText(answer, 1002, "two words");
+    UiResponder_Press(answer, 1998);
+    EXPECT_EQ(Lib_SaveItemDialog(w_), 0) << "a name with a blank is refused and the dialog cancelled";
+    EXPECT_EQ(Part_Find(lib(0), "two words"), nullptr);
+    w_->editorMode = kEditorCam;
+}
+
+TEST_F(LibraryOpsTest, SymbolTypeDialogSetsTheEditedSymbolsType)
+{
+    AddTools_RegisterDrillSpecOps();
+    w_->editorMode = kEditorSymbol;
+    UiResponder_Clear();
+    const int answer = UiResponder_AnswerDialog("CHGSYMBOL_DLG");
+    UiResponder_SetCheck(answer, 1100, 0);
+    UiResponder_SetCheck(answer, 1102, 1);
+    UiResponder_Press(answer, 1998);
+    EXPECT_EQ(Lib_SymbolTypeDialog(w_), 1);
+    EXPECT_EQ(Dsn_Of(w_)->editSymbol->type, 3) << "Fiducial";
     w_->editorMode = kEditorCam;
 }
 
