@@ -19,6 +19,7 @@
 #include "core/msg_catalog.h"
 #include "nc/data/nc_drill_spec.h"
 #include "panel/data/pnl_data.h"
+#include "edit/add/add_part.h"
 #include "edit/add/add_tools.h"
 #include "edit/layer/lyr_padsnap.h"
 #include "journal/undo_journal.h"
@@ -348,6 +349,7 @@ protected:
     void registerCommands() override
     {
         AddToolsTest::registerCommands();
+        AddPart_RegisterOps(); // "openlibitem@", which the symbol chooser runs
         NcData_RegisterServices();
     }
     // The NC and panel data: their journal kinds (after the fixture registered the model's), the
@@ -482,6 +484,38 @@ TEST_F(AddPanelTest, SequenceDialogWithTwoRulesStoresNoHits)
     EXPECT_EQ(DrillSpec_Of(w_)->numHits, 0);
     EXPECT_EQ(DrillSpec_Of(w_)->first[0], 1);
     EXPECT_EQ(DrillSpec_Of(w_)->last[0], 2);
+}
+
+// The chooser matches names exactly; a symbol of the external library is copied into the project
+// library, which placed symbols refer to.
+TEST_F(AddPanelTest, SymbolChooserTakesExactNamesAndBringsExternalSymbolsIntoTheProject)
+{
+    SymbolLib* project = Dsn_Of(w_)->symbolLibs[0];
+    SymbolLib* external = Dsn_Of(w_)->symbolLibs[1];
+    Sym_Add(external, "COUPON_A");
+    w_->symbolLibraryIndex = 1;
+    UiResponder_Clear();
+    const int answer = UiResponder_AnswerDialog("SYMBOL_DLG");
+    UiResponder_SetText(answer, 1002, "coupon_a");
+    UiResponder_Press(answer, 1998);
+    UiResponder_SetText(answer, 1002, "COUPON_A");
+    UiResponder_Press(answer, 1998);
+    EXPECT_EQ(AddSym_ChooseSymbol(w_), 1);
+    bool refused = false;
+    for (const std::string& box : UiResponder_Boxes())
+        refused = refused || box.find(Msg_GetText(447, 5)) != std::string::npos;
+    EXPECT_TRUE(refused) << "a name differing in case is not in the list";
+    ASSERT_NE(Sym_Find(project, "COUPON_A"), nullptr);
+    Cmd_Start(w_, 265);
+    pt(1000, 2000);
+    end();
+    ASSERT_NE(Pnl_Of(w_), nullptr);
+    ASSERT_NE(Pnl_Of(w_)->lastSymbol, nullptr);
+    EXPECT_EQ(Pnl_Of(w_)->lastSymbol->symbol, Sym_Find(project, "COUPON_A"));
+    Sym_DeleteAll(w_, external);
+    w_->symbolLibraryIndex = 1;
+    EXPECT_EQ(AddSym_ChooseSymbol(w_), 0) << "an empty library opens no chooser";
+    w_->symbolLibraryIndex = 0;
 }
 
 TEST(DrillRankEntries, OrdinalSuffixes)

@@ -14,6 +14,7 @@
 #include "display/input/cur_cursor.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/add_part.h"
+#include "edit/add/add_tools.h"
 #include "edit/add/internal/add_part.h"
 #include "edit/add/internal/add_run.h"
 #include "journal/undo_journal.h"
@@ -71,13 +72,16 @@ void renameGhost(Workspace* w)
     Disp_DrawComponentEntry(w, r->ghost, 4);
 }
 
-// Operation 10049 with item type 2: the named part of the current library becomes the current part.
+// Operation 10049: item type 2, the named part of the current library becomes the current part;
+// type 3, the named symbol becomes Add Symbol's.
 uint8_t openLibItem(Workspace* w, const CmdOpCall& call)
 {
+    if (call.a[0] == 3)
+        return AddSym_OpenSymbol(w, call.text) ? 1 : 0;
     if (call.a[0] != 2) {
-        // STAND-IN: opening custom apertures and symbols from their libraries belongs to the
-        // library editors, not built yet.
-        Svc_StandIn("openlibitem@ opens parts only: the custom aperture and symbol libraries are not built");
+        // STAND-IN: choosing a custom aperture for the Add commands belongs to the Custom Aperture
+        // editor's library, not built yet.
+        Svc_StandIn("openlibitem@ opens parts and symbols only: the custom aperture chooser is not built");
         return 0;
     }
     PartDef* part = call.text ? Part_Find(currentLibrary(w), call.text) : nullptr;

@@ -211,10 +211,10 @@ void symbolCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdR
     case kCmdEventStart:
         w->command->done = 0;
         r->floatingRotation = 0;
-        if (!symbolNamed(w, r->symbolName))
-            // STAND-IN: the library chooser for symbols (SYMBOL_DLG) is not built; without a
-            // chosen symbol (AddSym_SetSymbolName) the command waits for its end.
-            Svc_StandIn("the symbol chooser is not built: no symbol is chosen");
+        // Without a chosen symbol the chooser asks for one (a macro names it by "openlibitem@");
+        // without one the command waits for its end.
+        if (!symbolNamed(w, r->symbolName) && w->interactive)
+            AddSym_ChooseSymbol(w);
         break;
     case kCmdEventPoint: placeSymbol(w, r, GeomPoint{x, y}); break;
     case kCmdEventBack:
@@ -245,6 +245,19 @@ int AddSym_SetSymbolName(Workspace* w, const char* name)
         return 0;
     std::snprintf(r->symbolName, sizeof r->symbolName, "%s", name ? name : "");
     return 1;
+}
+
+int AddSym_OpenSymbol(Workspace* w, const char* name)
+{
+    DesignData* d = Dsn_Of(w);
+    const int index = w && (w->symbolLibraryIndex == 1) ? 1 : 0;
+    SymbolDef* found = d && name ? Sym_Find(d->symbolLibs[index], name) : nullptr;
+    if (!found)
+        return 0;
+    if (index != 0 && !Sym_Find(d->symbolLibs[0], name))
+        if (SymbolDef* copy = Sym_Add(d->symbolLibs[0], name))
+            Sym_Copy(w, found, copy);
+    return AddSym_SetSymbolName(w, name);
 }
 
 double AddSym_FloatingRotation(Workspace* w)

@@ -55,6 +55,14 @@ void Add_Alignment(Workspace* w, int32_t x, int32_t y, int32_t event, int kind);
 // Add Symbol: the symbol of library 0 that the next placements take (the chooser's answer), and
 // the floating symbol's rotation (turned by the view's rotation step, "add_symbinst_turn@").
 int AddSym_SetSymbolName(Workspace* w, const char* name);
+// "openlibitem@" 3: the symbol of the current symbol library becomes the one Add Symbol places;
+// one of the external library is copied into the project library first (placed symbols refer to
+// project definitions). 0, nothing changed, when the library has no symbol of the name.
+int AddSym_OpenSymbol(Workspace* w, const char* name);
+// The symbol chooser (SYMBOL_DLG): the symbols of the current symbol library, or of the other one;
+// OK with a listed name runs "openlibitem@" 3. 1 when a symbol was chosen. An empty library shows
+// 447/15 and opens nothing.
+int AddSym_ChooseSymbol(Workspace* w);
 double AddSym_FloatingRotation(Workspace* w);
 
 // Registers the commands and operations of this header's files.
