@@ -82,7 +82,7 @@ set(TRAZEL_PREFIXES
   "edit|AFill Add AddComp AddPart AddSym AddTools AddVia AddWire Arcs Chg Edit Explode Join Lyr Marker Org SnapPad TextCmd Trim Txt"
   "layers|DevDlg LMap LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"
-  "shell|About App Banner ColorDlg Coord Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru Pan PinLbl Sb SnapSelect Tb"
+  "shell|About App BPart Banner ColorDlg Coord Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru Pan PadsToPstk PinLbl QPart Sb SnapSelect Tb"
   "platform/ui/qt|UiQt"
 )
 set(TRAZEL_PREFIX_GUESTS

@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
   # the desktop test: an X server, and a window manager that frames the windows as a desktop does
   xvfb xauth openbox
-  # the script printer's test reads its PDF back as text
+  # the script printer's and the library printouts' tests read their PDFs back (text, page count)
   poppler-utils
 )
 missing=()

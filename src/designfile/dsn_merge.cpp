@@ -174,36 +174,13 @@ void flatten(Workspace* w, PartDef* part, const MergeLists& m)
         flattenNet(w, part, n);
 }
 
-// What the part holds was read with the file's D-code indexes; each becomes the table index the
-// remapping gave it.
-void mapNodeApertures(const DcodeTable* table, SList* nodes)
-{
-    for (NetNode* n = Node_First(nodes); n; n = n->next)
-        if (n->aperture >= 0)
-            n->aperture = Dcode_MapIndex(table, n->aperture);
-}
-
-// Each item's aperture and, for a polygon, those of its fill lines, fill flashes and voids.
-void mapItemApertures(const DcodeTable* table, SList* items)
-{
-    for (Item* item = Item_First(items); item; item = item->next) {
-        if (item->aperture >= 0)
-            item->aperture = Dcode_MapIndex(table, item->aperture);
-        if ((Item_GetKind(item) & kItemKindMask) != kItemPolygon)
-            continue;
-        mapItemApertures(table, item->poly.fills);
-        mapItemApertures(table, item->poly.voids);
-        mapNodeApertures(table, item->poly.nodes);
-    }
-}
-
 void mapApertures(Workspace* w, PartDef* part)
 {
     const DcodeTable* table = Dcode_TableOf(w);
     if (!Dcode_IsRemapping(table))
         return;
-    mapItemApertures(table, part->graphics);
-    mapNodeApertures(table, part->pads);
+    Dsn_MapItemApertures(table, part->graphics);
+    Dsn_MapNodeApertures(table, part->pads);
 }
 
 // The end keyword of a section passed over.
@@ -493,4 +470,27 @@ int Dsn_MergeFile(Workspace* w, const char* path, const char* partName, int refr
     if (out)
         *out = part;
     return 1;
+}
+
+// What the part holds was read with the file's D-code indexes; each becomes the table index the
+// remapping gave it.
+void Dsn_MapNodeApertures(const DcodeTable* table, SList* nodes)
+{
+    for (NetNode* n = Node_First(nodes); n; n = n->next)
+        if (n->aperture >= 0)
+            n->aperture = Dcode_MapIndex(table, n->aperture);
+}
+
+// Each item's aperture and, for a polygon, those of its fill lines, fill flashes and voids.
+void Dsn_MapItemApertures(const DcodeTable* table, SList* items)
+{
+    for (Item* item = Item_First(items); item; item = item->next) {
+        if (item->aperture >= 0)
+            item->aperture = Dcode_MapIndex(table, item->aperture);
+        if ((Item_GetKind(item) & kItemKindMask) != kItemPolygon)
+            continue;
+        Dsn_MapItemApertures(table, item->poly.fills);
+        Dsn_MapItemApertures(table, item->poly.voids);
+        Dsn_MapNodeApertures(table, item->poly.nodes);
+    }
 }

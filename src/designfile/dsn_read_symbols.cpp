@@ -269,6 +269,9 @@ bool readLibraryBody(DsnLoad* L, SymbolLib* lib, int replace)
         std::string name;
         if (!L->lex->readQuoted(&name, kDsnQuotePlain))
             return false;
+        // The name fields of the library dialogs and the window title hold at most this much.
+        if (name.size() >= static_cast<size_t>(kLibNameSize))
+            return L->lex->fail(kDsnLexRange);
         SymbolDef* s = findSymbol(lib, name);
         if (s && !replace) {
             if (!skipSymbol(L))

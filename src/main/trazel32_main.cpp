@@ -12,6 +12,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/qt/ui_qt.h"
 #include "platform/ui/qt/ui_qt_menu.h"
+#include "platform/ui/qt/ui_qt_pdf.h"
 #include "platform/ui/qt/ui_qt_print.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_window.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     std::feholdexcept(&saved);
 
     bool desktop = Ui_ChooseBackend(argc, argv) == UiBackendChoice::Desktop;
+    // Printing writes PDF files through Qt in both runs.
+    UiQt_InstallPdfWriter();
     if (desktop) {
         UiQt_Install(&argc, argv);
         UiQt_InstallMenus();

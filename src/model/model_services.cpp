@@ -128,6 +128,8 @@ ModelServices::ModelServices()
       ncLayerHasDrillData(*this, "ncLayerHasDrillData", kSvcRequired, [](const Layer*) { return 0; }),
       ncEnteredFromPanel(*this, "ncEnteredFromPanel", kSvcRequired, [](const Workspace*) { return 0; }),
       ncFreeSymbolDrills(*this, "ncFreeSymbolDrills", kSvcRequired, [](SymbolDef*) {}),
+      ncCopyElementList(*this, "ncCopyElementList", kSvcRequired, [](Workspace*, const SList*, SList*) {}),
+      ncCopySymbolDrills(*this, "ncCopySymbolDrills", kSvcRequired, [](const SymbolDef*, SymbolDef*) {}),
       ncSetCurrentTable(*this, "ncSetCurrentTable", kSvcStandIn, [](Workspace*, NcToolTable*) {},
                         "the NC editor is not built: its current tool table does not follow the active layer"),
       panelRefreshImages(*this, "panelRefreshImages", kSvcRequired, [](Workspace*) {}),

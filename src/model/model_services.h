@@ -81,6 +81,10 @@ struct ModelServices : SvcTable {
     Service<int(const Workspace* w)> ncEnteredFromPanel;
     // Frees a symbol definition's drill and drill-sequence records (the heads are cleared after).
     Service<void(SymbolDef* symbol)> ncFreeSymbolDrills;
+    // Appends copies of an element list's elements to another list (definitions' NC data), and
+    // of a symbol's drill and drill-sequence records to another symbol's lists, without undo.
+    Service<void(Workspace* w, const SList* from, SList* to)> ncCopyElementList;
+    Service<void(const SymbolDef* from, SymbolDef* to)> ncCopySymbolDrills;
     // The NC editor's current tool table follows the active layer's (stand-in until the NC
     // editor: nothing).
     Service<void(Workspace* w, NcToolTable* table)> ncSetCurrentTable;

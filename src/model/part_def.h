@@ -86,6 +86,19 @@ void Part_RemoveNcEntriesOn(Workspace* w, PartDef* part, const Layer* layer);
 // Deletes the contents without undo; with the flag also frees the lists and the record.
 void Part_Destroy(Workspace* w, PartDef* part, int freeRecord);
 void Part_DeleteAll(Workspace* w, PartLib* list);
+// Appends a copy of every pin (position, padstack and its index, kind, aperture, side, name).
+void Part_CopyPins(Workspace* w, const PinList* from, PinList* to);
+// Copies name, anchor, graphics, pins, pads, texts, outline, extents, attributes and NC data
+// into `to` (normally empty); TYPE, height, insert text and use count stay the destination's.
+// Not journalled.
+void Part_Copy(Workspace* w, const PartDef* from, PartDef* to);
+// With `unlink`: out of the list and freed, the definition that followed is returned. Without:
+// emptied in place (name and anchor stay) and returned. Not journalled.
+PartDef* Part_Delete(Workspace* w, PartLib* list, PartDef* part, int unlink);
+// Empties the Part editor's definition; its name, anchor and extents stay.
+void Part_ClearEditPart(Workspace* w);
+// How many placed components of the design refer to the definition.
+int Part_IsUsed(Workspace* w, const PartDef* part);
 // Deletes the TYPE 1 definitions of the design's part library that no placed component uses
 // (by pointer or by name); the current journal is cleared before the first deletion, which cannot
 // be undone. Returns how many went.
@@ -126,6 +139,23 @@ Box Sym_GetBox(const SymbolDef* symbol);
 // Frees the graphics and pads (not journalled) and the name, zeroes the outline.
 void Sym_Clear(Workspace* w, SymbolDef* symbol);
 void Sym_Destroy(Workspace* w, SymbolDef* symbol);
+SymbolDef* Sym_Add(SymbolLib* list, const char* name); // appended; null when memory ran out
+// First in list order whose name equals the text exactly (bytes, case counts).
+SymbolDef* Sym_Find(const SymbolLib* list, const char* name);
+void Sym_SetAnchor(SymbolDef* symbol, int32_t x, int32_t y);
+GeomPoint Sym_GetAnchor(const SymbolDef* symbol);
+void Sym_SetBox(SymbolDef* symbol, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin);
+int Sym_HasBox(const SymbolDef* symbol); // 0 for null or an all-zero outline
+int Sym_HasDrills(const SymbolDef* symbol);
+// Name, anchor, outline, type; appends copies of graphics, pads, drills and drill sequences.
+// Not journalled.
+void Sym_Copy(Workspace* w, const SymbolDef* from, SymbolDef* to);
+// Unlinks and frees the definition; the one that followed, or null when it was not in the list
+// (then nothing is freed).
+SymbolDef* Sym_Delete(Workspace* w, SymbolLib* list, SymbolDef* symbol);
+void Sym_ClearEditSymbol(Workspace* w); // emptied and named "SymbEd"
+// The longest name's length plus 1; 1 for an empty list.
+int Sym_LongestName(const SymbolLib* list);
 SymbolLib* Sym_NewLibrary();
 void Sym_DeleteAll(Workspace* w, SymbolLib* list);
 void Sym_FreeLibrary(Workspace* w, SymbolLib* list);

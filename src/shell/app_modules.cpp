@@ -38,6 +38,8 @@
 #include "shell/app_dsn_shell.h"
 #include "shell/app_find.h"
 #include "shell/app_layer_bar.h"
+#include "shell/app_library.h"
+#include "shell/app_pads_to_padstack.h"
 #include "shell/app_macro.h"
 #include "shell/app_main.h"
 #include "shell/app_measure_box.h"
@@ -258,4 +260,6 @@ void App_RegisterModuleServices()
     App_RegisterDcodeChooser();
     App_RegisterApertureFiles();
     App_RegisterFindAndEntry();
+    Lib_RegisterOps();
+    PadsToPstk_Register();
 }

@@ -16,7 +16,10 @@
 #include "model/via.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
+#include "core/msg_catalog.h"
+#include "nc/data/nc_drill_spec.h"
 #include "panel/data/pnl_data.h"
+#include "edit/add/add_part.h"
 #include "edit/add/add_tools.h"
 #include "edit/layer/lyr_padsnap.h"
 #include "journal/undo_journal.h"
@@ -342,6 +345,13 @@ namespace add_tools_test {
 // The Symbol editor's border and drills, and the panel's step images and symbols.
 class AddPanelTest : public AddToolsTest {
 protected:
+    // The NC state's slot before the design is built, so the workspace has its drill rules.
+    void registerCommands() override
+    {
+        AddToolsTest::registerCommands();
+        AddPart_RegisterOps(); // "openlibitem@", which the symbol chooser runs
+        NcData_RegisterServices();
+    }
     // The NC and panel data: their journal kinds (after the fixture registered the model's), the
     // panel's slot and the freeing of symbol drills.
     void prepare() override
@@ -391,6 +401,137 @@ TEST_F(AddPanelTest, EachDrillHitIsOneUndoStep)
     EXPECT_EQ(drills(), 1);
     Undo_RedoStep(w_);
     EXPECT_EQ(drills(), 2);
+}
+
+// The hit takes the rules the drill specification operations set (as the rules dialog runs them);
+// values out of their range are refused and change nothing.
+TEST_F(AddPanelTest, DrillHitsCarryTheRulesTheSpecificationOperationsSet)
+{
+    EXPECT_EQ(Cmd_RunOp(w_, 11010, 2, 1, 500000, 0, 0, nullptr), 1); // largest, 3rd, below 500000
+    EXPECT_EQ(Cmd_RunOp(w_, 11069, 0, 0, 0, 0, 0, nullptr), 1);      // unplated
+    EXPECT_EQ(Cmd_RunOp(w_, 11011, 100, 0, 0, 0, 0, nullptr), 0) << "tool number 100";
+    EXPECT_EQ(Cmd_RunOp(w_, 11011, 0, 0, 0, 0, 0, nullptr), 0) << "tool number 0";
+    Cmd_Start(w_, 230);
+    pt(100, 100);
+    end();
+    const auto* d = static_cast<NcSymbolDrill*>(symbol_->drillFirst);
+    ASSERT_NE(d, nullptr);
+    const int32_t expected[8] = {2, 0, 1, 2, 500000, 1, 3, 0};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(d->words[i], expected[i]) << "word " << i;
+    EXPECT_EQ(Cmd_RunOp(w_, 11010, 0, 0, 500000, 0, 0, nullptr), 1); // the limit flag off
+    EXPECT_EQ(DrillSpec_Of(w_)->drill[4], 715000000);
+    EXPECT_EQ(Cmd_RunOp(w_, 11068, 3, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(symbol_->type, 3);
+}
+
+TEST(DrillSpecRules, FirstAndLastHitDescribeTheSameRule)
+{
+    const int32_t smallest[6] = {1, 0, 1, 0, 0, 1};
+    const int32_t largest[6] = {2, 0, 1, 0, 0, 1};
+    const int32_t sized[6] = {3, 1000, 1, 0, 0, 1};
+    const int32_t sized0[6] = {3, 0, 1, 0, 0, 1};
+    const int32_t limited[6] = {1, 0, 1, 0, 5000, 1};
+    EXPECT_TRUE(DrillSpec_SameRule(smallest, smallest));
+    EXPECT_FALSE(DrillSpec_SameRule(smallest, largest));
+    EXPECT_FALSE(DrillSpec_SameRule(smallest, limited));
+    EXPECT_TRUE(DrillSpec_SameRule(sized, sized));
+    EXPECT_FALSE(DrillSpec_SameRule(sized0, sized0)) << "a size of 0 is no valid size";
+    EXPECT_TRUE(DrillSpec_LimitIsSet(714999999));
+    EXPECT_FALSE(DrillSpec_LimitIsSet(715000000));
+    int32_t words[15];
+    SymDrillSpec spec;
+    spec.numHits = 4;
+    DrillSpec_SequenceWords(&spec, words);
+    EXPECT_EQ(words[6], 2) << "the last hit is the largest at start";
+    EXPECT_EQ(words[12], 2);
+    EXPECT_EQ(words[13], 4);
+}
+
+// A tool number out of range keeps the dialog open with the warning; the corrected one is applied.
+TEST_F(AddPanelTest, DrillRulesDialogRefusesAToolNumberOutOfRangeAndAppliesTheNextOne)
+{
+    UiResponder_Clear();
+    const int answer = UiResponder_AnswerDialog("SYM_DRILL_SIZE_DLG");
+    UiResponder_SetCheck(answer, 1000, 0);
+    UiResponder_SetCheck(answer, 1002, 1); // Tool Number
+    UiResponder_Press(answer, 1002);
+    UiResponder_SetText(answer, 1012, "100");
+    UiResponder_Press(answer, 1998);
+    UiResponder_SetText(answer, 1012, "7");
+    UiResponder_SetCheck(answer, 1060, 0);
+    UiResponder_SetCheck(answer, 1061, 1); // Unplated
+    UiResponder_Press(answer, 1998);
+    EXPECT_EQ(AddTools_DrillSpecDialog(w_, 0), 1);
+    bool warned = false;
+    for (const std::string& box : UiResponder_Boxes())
+        warned = warned || box.find(Msg_GetText(307, 6)) != std::string::npos;
+    EXPECT_TRUE(warned);
+    const SymDrillSpec* spec = DrillSpec_Of(w_);
+    EXPECT_EQ(spec->drill[0], 4);
+    EXPECT_EQ(spec->drill[2], 7);
+    EXPECT_EQ(spec->drillType, 3);
+}
+
+// First hit smallest and last hit largest are no one rule: the number of hits is stored as 0.
+TEST_F(AddPanelTest, SequenceDialogWithTwoRulesStoresNoHits)
+{
+    UiResponder_Clear();
+    const int answer = UiResponder_AnswerDialog("DRILL_SEQ_SIZE_DLG");
+    UiResponder_SetText(answer, 1055, "5");
+    UiResponder_Press(answer, 1998);
+    EXPECT_EQ(AddTools_DrillSpecDialog(w_, 1), 1);
+    EXPECT_EQ(DrillSpec_Of(w_)->numHits, 0);
+    EXPECT_EQ(DrillSpec_Of(w_)->first[0], 1);
+    EXPECT_EQ(DrillSpec_Of(w_)->last[0], 2);
+}
+
+// The chooser matches names exactly; a symbol of the external library is copied into the project
+// library, which placed symbols refer to.
+TEST_F(AddPanelTest, SymbolChooserTakesExactNamesAndBringsExternalSymbolsIntoTheProject)
+{
+    SymbolLib* project = Dsn_Of(w_)->symbolLibs[0];
+    SymbolLib* external = Dsn_Of(w_)->symbolLibs[1];
+    Sym_Add(external, "COUPON_A");
+    w_->symbolLibraryIndex = 1;
+    UiResponder_Clear();
+    const int answer = UiResponder_AnswerDialog("SYMBOL_DLG");
+    UiResponder_SetText(answer, 1002, "coupon_a");
+    UiResponder_Press(answer, 1998);
+    UiResponder_SetText(answer, 1002, "COUPON_A");
+    UiResponder_Press(answer, 1998);
+    EXPECT_EQ(AddSym_ChooseSymbol(w_), 1);
+    bool refused = false;
+    for (const std::string& box : UiResponder_Boxes())
+        refused = refused || box.find(Msg_GetText(447, 5)) != std::string::npos;
+    EXPECT_TRUE(refused) << "a name differing in case is not in the list";
+    ASSERT_NE(Sym_Find(project, "COUPON_A"), nullptr);
+    Cmd_Start(w_, 265);
+    pt(1000, 2000);
+    end();
+    ASSERT_NE(Pnl_Of(w_), nullptr);
+    ASSERT_NE(Pnl_Of(w_)->lastSymbol, nullptr);
+    EXPECT_EQ(Pnl_Of(w_)->lastSymbol->symbol, Sym_Find(project, "COUPON_A"));
+    Sym_DeleteAll(w_, external);
+    w_->symbolLibraryIndex = 1;
+    EXPECT_EQ(AddSym_ChooseSymbol(w_), 0) << "an empty library opens no chooser";
+    w_->symbolLibraryIndex = 0;
+}
+
+TEST(DrillRankEntries, OrdinalSuffixes)
+{
+    const struct {
+        int place;
+        const char* text;
+    } cases[] = {{2, "2nd L"}, {3, "3rd L"}, {4, "4th L"}, {11, "11th L"}, {12, "12th L"}, {13, "13th L"},
+                 {21, "21st L"}, {22, "22nd L"}, {23, "23rd L"}, {50, "50th L"}};
+    char out[32];
+    AddTools_RankEntry(0, "L", out, sizeof out);
+    EXPECT_STREQ(out, "L");
+    for (const auto& c : cases) {
+        AddTools_RankEntry(c.place - 1, "L", out, sizeof out);
+        EXPECT_STREQ(out, c.text);
+    }
 }
 
 TEST_F(AddPanelTest, TheFirstStepImageSetsTheDatumToTheBordersLowerLeft)

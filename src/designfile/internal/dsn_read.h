@@ -11,6 +11,9 @@
 #include "model/design_data.h"
 #include "model/layer.h"
 
+struct DcodeTable;
+struct SList;
+
 struct LayerList;
 struct NcToolTable;
 struct Padstack;
@@ -30,6 +33,10 @@ bool Dsn_ReadDbSettings(DsnLoad* L);
 bool Dsn_ReadNotes(DsnLoad* L);
 bool Dsn_ReadFonts(DsnLoad* L);
 bool Dsn_ReadTextStyles(DsnLoad* L);
+// What was read with a file's D-code indexes (items with their polygons' fill lines, fill
+// flashes and voids; flashes) takes the table indexes the running remapping gave them.
+void Dsn_MapNodeApertures(const DcodeTable* table, SList* nodes);
+void Dsn_MapItemApertures(const DcodeTable* table, SList* items);
 // A TEXTSTYLE, TEXTSTYLE2 or TEXTSTYLE3 setting (form 1, 2 or 3) into the read text style.
 bool Dsn_ReadTextStyleSetting(DsnLoad* L, int form);
 // The style of the newest *TSTYLE entry of the number; null when there is none.

@@ -14,6 +14,7 @@
 #include "display/input/cur_cursor.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/add_part.h"
+#include "edit/add/add_tools.h"
 #include "edit/add/internal/add_part.h"
 #include "edit/add/internal/add_run.h"
 #include "journal/undo_journal.h"
@@ -40,34 +41,15 @@ PartLib* currentLibrary(Workspace* w)
     return d && i >= 0 && i < kDsnLibraries ? d->partLibs[i] : nullptr;
 }
 
-void copyPins(Workspace* w, const PinList* from, PinList* to)
-{
-    for (const Pin* p = from ? from->first : nullptr; p; p = p->next)
-        Pin_Create(w, to, p->padstack, p->x, p->y, p->kind, p->aperture, p->side, p->name);
-}
-
-// The library part's data copied into a new design part, without undo.
+// The library part copied into a new design part, without undo: its contents (outline and NC
+// data too), and the fields a copy leaves to the destination (TYPE, height, insert text).
 void copyPart(Workspace* w, const PartDef* from, PartDef* to)
 {
-    Undo_PushTag(0);
+    Part_Copy(w, from, to);
     to->type = from->type;
     to->hasHeight = from->hasHeight;
     to->height = from->height;
-    to->box = from->box;
-    Part_SetAnchor(to, from->anchorX, from->anchorY);
     std::snprintf(to->insertText, sizeof to->insertText, "%s", from->insertText);
-    Item_CopyList(w, from->graphics, to->graphics);
-    Item_CopyList(w, from->refdesTexts, to->refdesTexts);
-    Item_CopyList(w, from->devnameTexts, to->devnameTexts);
-    Node_CopyList(w, to->pads, from->pads, 0);
-    copyPins(w, from->pins, to->pins);
-    copyPins(w, from->mechPins, to->mechPins);
-    Attr_CopyList(to->attrs, from->attrs);
-    Undo_PopTag();
-    // STAND-IN: a library part's outline and NC paths are not copied into the design yet; the
-    // placed part shows its pads, graphics and texts only.
-    if (from->outline || from->ncFirst)
-        Svc_StandIn("a library part's outline and NC paths are not copied into the design");
 }
 
 bool blank(const char* s)
@@ -90,13 +72,16 @@ void renameGhost(Workspace* w)
     Disp_DrawComponentEntry(w, r->ghost, 4);
 }
 
-// Operation 10049 with item type 2: the named part of the current library becomes the current part.
+// Operation 10049: item type 2, the named part of the current library becomes the current part;
+// type 3, the named symbol becomes Add Symbol's.
 uint8_t openLibItem(Workspace* w, const CmdOpCall& call)
 {
+    if (call.a[0] == 3)
+        return AddSym_OpenSymbol(w, call.text) ? 1 : 0;
     if (call.a[0] != 2) {
-        // STAND-IN: opening custom apertures and symbols from their libraries belongs to the
-        // library editors, not built yet.
-        Svc_StandIn("openlibitem@ opens parts only: the custom aperture and symbol libraries are not built");
+        // STAND-IN: choosing a custom aperture for the Add commands belongs to the Custom Aperture
+        // editor's library, not built yet.
+        Svc_StandIn("openlibitem@ opens parts and symbols only: the custom aperture chooser is not built");
         return 0;
     }
     PartDef* part = call.text ? Part_Find(currentLibrary(w), call.text) : nullptr;

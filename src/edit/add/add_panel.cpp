@@ -21,6 +21,7 @@
 #include "model/layer.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_drill_spec.h"
 #include "panel/data/pnl_data.h"
 #include "platform/os/svc_table.h"
 #include "walk/ext_design.h"
@@ -98,10 +99,9 @@ void drillCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRo
     case kCmdEventPoint:
         if (SymbolDef* s = Dsn_Of(w)->editSymbol) {
             Undo_EndStep(w);
-            // STAND-IN: the drill rules dialog (SYM_DRILL_SIZE_DLG) is not built; a hit carries
-            // zero words and the missing dialog reports itself.
-            Svc_StandIn("the symbol drill rules dialog is not built: the drill hit carries no rules");
-            const int32_t words[8] = {};
+            // The hit carries the rules the drill specification holds now.
+            int32_t words[8] = {};
+            DrillSpec_DrillWords(DrillSpec_Of(w), words);
             if (DrillSym_New(w, s, x, y, words))
                 App_SetModified(w);
         }
@@ -211,10 +211,10 @@ void symbolCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdR
     case kCmdEventStart:
         w->command->done = 0;
         r->floatingRotation = 0;
-        if (!symbolNamed(w, r->symbolName))
-            // STAND-IN: the library chooser for symbols (SYMBOL_DLG) is not built; without a
-            // chosen symbol (AddSym_SetSymbolName) the command waits for its end.
-            Svc_StandIn("the symbol chooser is not built: no symbol is chosen");
+        // Without a chosen symbol the chooser asks for one (a macro names it by "openlibitem@");
+        // without one the command waits for its end.
+        if (!symbolNamed(w, r->symbolName) && w->interactive)
+            AddSym_ChooseSymbol(w);
         break;
     case kCmdEventPoint: placeSymbol(w, r, GeomPoint{x, y}); break;
     case kCmdEventBack:
@@ -245,6 +245,19 @@ int AddSym_SetSymbolName(Workspace* w, const char* name)
         return 0;
     std::snprintf(r->symbolName, sizeof r->symbolName, "%s", name ? name : "");
     return 1;
+}
+
+int AddSym_OpenSymbol(Workspace* w, const char* name)
+{
+    DesignData* d = Dsn_Of(w);
+    const int index = w && (w->symbolLibraryIndex == 1) ? 1 : 0;
+    SymbolDef* found = d && name ? Sym_Find(d->symbolLibs[index], name) : nullptr;
+    if (!found)
+        return 0;
+    if (index != 0 && !Sym_Find(d->symbolLibs[0], name))
+        if (SymbolDef* copy = Sym_Add(d->symbolLibs[0], name))
+            Sym_Copy(w, found, copy);
+    return AddSym_SetSymbolName(w, name);
 }
 
 double AddSym_FloatingRotation(Workspace* w)

@@ -25,6 +25,7 @@
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_drill_spec.h"
 #include "platform/os/svc_table.h"
 
 using namespace add;
@@ -401,10 +402,9 @@ void drillSeqAt(Workspace* w, GeomPoint p)
     const GeomPoint a = firstPoint(w);
     if (symbol) {
         Undo_EndStep(w);
-        // STAND-IN: the drill-sequence rules dialog (its three blocks and two values) is not
-        // built; a sequence gets zero words and the missing dialog reports itself.
-        Svc_StandIn("the drill-sequence rules dialog is not built: the sequence carries no rules");
-        const int32_t words[15] = {};
+        // The sequence carries the first-hit and last-hit rules the drill specification holds.
+        int32_t words[15] = {};
+        DrillSpec_SequenceWords(DrillSpec_Of(w), words);
         if (DrillSeq_New(w, symbol, a.x, a.y, p.x, p.y, words))
             App_SetModified(w);
     }

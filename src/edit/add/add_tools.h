@@ -55,9 +55,27 @@ void Add_Alignment(Workspace* w, int32_t x, int32_t y, int32_t event, int kind);
 // Add Symbol: the symbol of library 0 that the next placements take (the chooser's answer), and
 // the floating symbol's rotation (turned by the view's rotation step, "add_symbinst_turn@").
 int AddSym_SetSymbolName(Workspace* w, const char* name);
+// "openlibitem@" 3: the symbol of the current symbol library becomes the one Add Symbol places;
+// one of the external library is copied into the project library first (placed symbols refer to
+// project definitions). 0, nothing changed, when the library has no symbol of the name.
+int AddSym_OpenSymbol(Workspace* w, const char* name);
+// The symbol chooser (SYMBOL_DLG): the symbols of the current symbol library, or of the other one;
+// OK with a listed name runs "openlibitem@" 3. 1 when a symbol was chosen. An empty library shows
+// 447/15 and opens nothing.
+int AddSym_ChooseSymbol(Workspace* w);
 double AddSym_FloatingRotation(Workspace* w);
 
 // Registers the commands and operations of this header's files.
 void AddTools_RegisterCommands();
+// The operations that set the drill specification (nc/data/nc_drill_spec.h) and the edited
+// symbol's type.
+void AddTools_RegisterDrillSpecOps();
+// The drill rules dialogs (SYM_DRILL_SIZE_DLG, or DRILL_SEQ_SIZE_DLG with `sequence`): they show
+// the drill specification and on OK check every field and apply it through the recorded
+// operations; 1 on OK. Commands 1410 and 1411 open them.
+int AddTools_DrillSpecDialog(Workspace* w, int sequence);
+void AddTools_RegisterDrillDialogs();
+// Entry n of a rank list: the label for 0, else the ordinal of n + 1 and the label ("2nd Largest").
+void AddTools_RankEntry(int n, const char* label, char* out, int size);
 // Frees the workspace's record (its macro markers and the floating symbol).
 void AddTools_FreeRun(Workspace* w);

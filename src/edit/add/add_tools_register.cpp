@@ -57,6 +57,8 @@ void AddWire_RegisterCommands();
 
 void AddTools_RegisterCommands()
 {
+    AddTools_RegisterDrillSpecOps();
+    AddTools_RegisterDrillDialogs();
     for (int32_t id : {1168, 255, 256})
         Cmd_RegisterInteractive(id, alignment);
     Cmd_RegisterImmediate(kCmdDeleteAllAlign, deleteAllAlign);

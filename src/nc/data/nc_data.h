@@ -86,6 +86,7 @@ struct NcElement {
     char* text = nullptr; // owned: a drilled text's or an operator message's text; null when none
 };
 
+#include "nc/data/nc_drill_spec.h"
 #include "nc/data/nc_tool_table.h"
 
 // The NC state of the workspace: whether the NC editor was entered from the panel editor (it then
@@ -94,6 +95,7 @@ struct NcState {
     int32_t enteredFromPanel;
     NcToolTable* currentTable;
     int32_t currentTool; // number of the current tool in the current table; 0 none
+    SymDrillSpec symDrill; // the rules of the Symbol editor's next drill and drill sequence
 };
 
 // Elements and points.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "core/app_workspace.h"
 #include "core/core_services.h"
@@ -16,6 +17,7 @@
 #include "model/part_def.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_element_ops.h"
 #include "nc/data/nc_mill_tab.h"
 #include "nc/data/nc_services.h"
 
@@ -79,6 +81,29 @@ void freeSymbolDrills(SymbolDef* symbol)
         return;
     Nc_FreeSymbolDrills(&symbol->drillFirst, &symbol->drillLast);
     Nc_FreeDrillSequences(&symbol->drillSeqFirst, &symbol->drillSeqLast);
+}
+
+// Definitions' copies: the elements keep their places (a definition's NC data is relative to its
+// anchor, like the rest of it).
+void copyElementList(Workspace* w, const SList* from, SList* to)
+{
+    if (!to)
+        return;
+    for (const NcElement* e = Nc_FirstElement(from); e; e = e->next)
+        if (NcElement* copy = Nc_CopyElement(w, e, NcCopyTransform{}))
+            Nc_AppendToList(to, copy);
+}
+
+void copySymbolDrills(const SymbolDef* from, SymbolDef* to)
+{
+    if (!from || !to)
+        return;
+    for (auto* d = static_cast<const NcSymbolDrill*>(from->drillFirst); d; d = d->next)
+        if (NcSymbolDrill* copy = Nc_AddSymbolDrill(&to->drillFirst, &to->drillLast, d->x, d->y))
+            std::copy(std::begin(d->words), std::end(d->words), copy->words);
+    for (auto* q = static_cast<const NcDrillSequence*>(from->drillSeqFirst); q; q = q->next)
+        if (NcDrillSequence* copy = Nc_AddDrillSequence(&to->drillSeqFirst, &to->drillSeqLast, q->x1, q->y1, q->x2, q->y2))
+            std::copy(std::begin(q->words), std::end(q->words), copy->words);
 }
 
 int enteredFromPanel(const Workspace* w)
@@ -308,6 +333,8 @@ void NcData_AddModelServices()
     s.ncLayerHasDrillData = Nc_LayerHasDrillData;
     s.ncEnteredFromPanel = enteredFromPanel;
     s.ncFreeSymbolDrills = freeSymbolDrills;
+    s.ncCopyElementList = copyElementList;
+    s.ncCopySymbolDrills = copySymbolDrills;
 }
 
 void NcData_RegisterServices()

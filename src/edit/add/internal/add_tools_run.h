@@ -21,7 +21,7 @@ struct AddToolsRun {
     // Add Symbol: the floating instance (owned while the command runs) and its rotation.
     SymbolInstance* floating = nullptr;
     double floatingRotation = 0;
-    char symbolName[32] = {};
+    char symbolName[261] = {}; // as long as a library's name field
     // Add Wire: the wire's net, the LINE of the piece under construction and what it was started
     // with, and the vertex count of the last connection (the point undo stops there).
     Net* wireNet = nullptr;

@@ -1,0 +1,57 @@
+// The Symbol editor's drill specification: the rules a new symbol drill and drill sequence get.
+#include "nc/data/nc_drill_spec.h"
+
+#include <algorithm>
+
+#include "nc/data/nc_data.h"
+
+namespace {
+
+constexpr int32_t kNoLargestLimit = 715000000;
+constexpr int32_t kMaxToolNumber = 99;
+
+} // namespace
+
+SymDrillSpec* DrillSpec_Of(Workspace* w)
+{
+    NcState* s = Nc_State(w);
+    return s ? &s->symDrill : nullptr;
+}
+
+int DrillSpec_LimitIsSet(int32_t limit) { return limit >= 1 && limit < kNoLargestLimit ? 1 : 0; }
+
+void DrillSpec_DrillWords(const SymDrillSpec* spec, int32_t words[8])
+{
+    const SymDrillSpec initial{};
+    const SymDrillSpec& s = spec ? *spec : initial;
+    std::copy(s.drill, s.drill + kDrillSpecWords, words);
+    words[6] = s.drillType;
+    words[7] = 0;
+}
+
+void DrillSpec_SequenceWords(const SymDrillSpec* spec, int32_t words[15])
+{
+    const SymDrillSpec initial{};
+    const SymDrillSpec& s = spec ? *spec : initial;
+    std::copy(s.first, s.first + kDrillSpecWords, words);
+    std::copy(s.last, s.last + kDrillSpecWords, words + kDrillSpecWords);
+    words[12] = s.drillType;
+    words[13] = s.numHits;
+    words[14] = 0;
+}
+
+int DrillSpec_SameRule(const int32_t* a, const int32_t* b)
+{
+    if (!a || !b || a[0] != b[0] || a[0] < 1 || a[0] > 4)
+        return 0;
+    switch (a[0]) {
+    case 3: return a[1] > 0 && a[1] == b[1];
+    case 4: return a[2] >= 1 && a[2] <= kMaxToolNumber && a[2] == b[2];
+    default: {
+        const int setA = DrillSpec_LimitIsSet(a[4]);
+        if (setA != DrillSpec_LimitIsSet(b[4]) || (setA && a[4] != b[4]))
+            return 0;
+        return a[3] == b[3];
+    }
+    }
+}

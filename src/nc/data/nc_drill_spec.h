@@ -1,0 +1,36 @@
+#pragma once
+// The rules the next symbol drill and drill sequence of the Symbol editor get: the workspace's
+// symbol drill specification, and the operations that set it (so macros replay every setting).
+//
+// A rule is six words: mode (1 smallest, 2 largest, 3 tool size, 4 tool number), tool size
+// (internal units), tool number (1 to 99), rank (0 the smallest or largest tool itself, n the
+// (n+1)th), limit (only tools larger (mode 1) or smaller (mode 2) than it count; 0 and 715,000,000
+// when none) and a sixth word, 1 once initialised.
+#include <cstdint>
+
+struct Workspace;
+
+constexpr int kDrillSpecWords = 6;
+
+struct SymDrillSpec {
+    int32_t drill[kDrillSpecWords] = {1, 0, 1, 0, 0, 1};
+    int32_t first[kDrillSpecWords] = {1, 0, 1, 0, 0, 1};
+    int32_t last[kDrillSpecWords] = {2, 0, 1, 0, 0, 1};
+    int32_t drillType = 2; // 2 plated, 3 unplated
+    int32_t layerSpec = 4;
+    int32_t layerOfType = 4;
+    int32_t numHits = 0;
+};
+
+// The workspace's specification; null without NC state.
+SymDrillSpec* DrillSpec_Of(Workspace* w);
+// A limit counts as set when it lies in 1 to 714,999,999.
+int DrillSpec_LimitIsSet(int32_t limit);
+// The words a new symbol drill carries (its rule, the drill type, a flag 0) and those of a new
+// drill sequence (first-hit rule, last-hit rule, drill type, number of hits, link 0).
+void DrillSpec_DrillWords(const SymDrillSpec* spec, int32_t words[8]);
+void DrillSpec_SequenceWords(const SymDrillSpec* spec, int32_t words[15]);
+// Whether the first-hit and last-hit rules describe the same rule (the number of hits then
+// counts): the same mode, and equal valid sizes, equal valid numbers, or the same limit state,
+// limit when set and rank.
+int DrillSpec_SameRule(const int32_t* a, const int32_t* b);

@@ -1,0 +1,42 @@
+#pragma once
+// The part, custom aperture and symbol libraries of the editors: loading a library file into a
+// list, saving a list as its library file, and deleting a library item, with the operations that
+// macros record for them ("lib_setextlib@", "lib_setextpartlib_wmap@", "saveaslib@",
+// "deletelibitem@", "set_caplib@", "refresh_symbols@").
+//
+// Kinds of a load or delete: 1 custom apertures, 2 parts, 3 symbols (kDsnLib*). Types of a save:
+// 1 parts, 2 custom apertures, 7 symbols (the symbol library file of app_symbol_library.h).
+
+struct Workspace;
+
+constexpr int kLibSaveParts = 1;
+constexpr int kLibSaveCaps = 2;
+constexpr int kLibSaveSymbols = 7;
+
+// Reads the library file into list `index` of the kind the current editor takes it as (CAM: parts
+// and custom apertures; Part editor: parts; Custom Aperture and NC editors: custom apertures; Panel
+// editor: custom apertures for kind 1, else symbols; Symbol editor: symbols). Without `merge` the
+// list is loaded afresh (its unused items go) and takes the path as its name. 1 loaded; 0 when the
+// file did not open or was refused (reported with its line; nothing changed).
+int Lib_LoadFile(Workspace* w, int kind, int index, int merge, const char* path);
+// Writes list `index` as the library file of the type, replacing the file whole; with an index
+// other than 0 the list takes the path as its name. 0 when it could not be written (446/4 shown).
+int Lib_SaveFile(Workspace* w, int type, int index, const char* path);
+// Deletes the named item of list `index`. An item the design uses (placed parts, panel symbols,
+// D-codes) is deleted only when the user agrees to delete its users with it (a Yes/No question
+// whose default, and the answer while a macro plays or nobody answers, is No): nothing is ever
+// left pointing at a freed definition. 1 deleted, 0 not.
+int Lib_DeleteItem(Workspace* w, int kind, int index, const char* name);
+
+// The edited item of the current editor (Part, Symbol or Custom Aperture) saved under the name
+// into the current library of its kind: a definition of the name is emptied in place and takes a
+// copy (placed parts keep their pointer and show the new contents), else a new one is added; an
+// external library also updates the project's definition of the name, and a list tied to a file
+// is written. The item takes the name; the editor is no longer modified. 0 for another editor or a
+// blank name.
+int Lib_SaveItem(Workspace* w, const char* name);
+// Empties the edited item (anchor (0, 0), no name); not undoable.
+int Lib_NewItem(Workspace* w);
+
+void Lib_RegisterItemOps();
+void Lib_RegisterOps(); // with the item operations
