@@ -1,0 +1,39 @@
+// The plane areas of a negative plane layer for the stand-in analysis database: the design's
+// extents less everything drawn on the plane.
+#include "analysis/fab_regions.h"
+#include "analysis/internal/fab_shapes.h"
+#include "apertures/ap_fab.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/list.h"
+#include "platform/kyvexpe/kyvexpe.h"
+#include "walk/ext_design.h"
+
+SList* Fab_PlaneAreas(FabDb* db, Layer* plane, const char*)
+{
+    Workspace* w = Fab_DbWorkspace(db);
+    Box box{};
+    if (!w || !plane || !Ext_OfDesign(w, &box) || box.xmin > box.xmax || box.ymin > box.ymax)
+        return nullptr;
+    PEGeom drawn = KyvexPE_NewPEList();
+    Fab_CollectShapes(w, plane, [&](PEGeom g, const void*, bool) { KyvexPE_AddGeom(drawn, g); });
+    PEGeom plate = KyvexPE_NewPEList();
+    KyvexPE_AddRect(plate, box.xmin, box.ymin, box.xmax, box.ymax, 0, 0, 1, 1);
+    PEGeom areas = nullptr;
+    if (KyvexPE_GetListSize(drawn) == 0) {
+        areas = KyvexPE_Merge(plate, 0);
+    } else {
+        PEGeom cut = KyvexPE_Merge(drawn, 0);
+        areas = cut ? KyvexPE_Subtract(plate, cut) : KyvexPE_Merge(plate, 0);
+        KyvexPE_DeleteGeom(cut);
+    }
+    KyvexPE_DeleteGeom(drawn);
+    KyvexPE_DeleteGeom(plate);
+    SList* items = Fab_GeomToItems(areas, 0);
+    KyvexPE_DeleteGeom(areas);
+    for (Item* item = Item_First(items); item; item = item->next) {
+        item->poly.polyType = kPolyType2;
+        Item_SetLayerDeep(item, plane);
+    }
+    return items;
+}

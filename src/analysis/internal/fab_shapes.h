@@ -1,0 +1,28 @@
+#pragma once
+// The copper shapes of one layer as engine geometries, for the stand-in analysis database.
+#include <functional>
+
+#include "model/geom_types.h"
+
+struct FabDb;
+struct Item;
+struct Layer;
+struct PlacedComp;
+struct Pin;
+struct Workspace;
+struct PEGeomRec;
+typedef PEGeomRec* PEGeom;
+
+// Calls add(geometry, record, clear) for every shape of the layer, handing each new geometry over:
+// the pads of vias (the via as record) and of component pins (the pin), the flashes of the layer's
+// node-reference list (the node), then its items in reference-list order (the item; clear for an
+// item of clear polarity). Texts and items without area add nothing.
+void Fab_CollectShapes(Workspace* w, Layer* layer, const std::function<void(PEGeom, const void*, bool)>& add);
+
+// The flash of the D-code at the point, turned by extra degrees about it; null without a shape.
+PEGeom Fab_FlashShape(Workspace* w, int32_t aperture, int32_t x, int32_t y, double extraRotation);
+// The world location of a component's pin.
+GeomPoint Fab_PinLocation(const PlacedComp* comp, const Pin* pin);
+
+// The workspace the database was opened for.
+Workspace* Fab_DbWorkspace(FabDb* db);

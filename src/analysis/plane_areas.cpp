@@ -1,0 +1,216 @@
+// Plane areas of negative plane layers: splitting a plane into its copper areas, giving each area
+// its net with the pads that connect to it, and splitting it again after a change.
+#include <vector>
+
+#include "analysis/fab_regions.h"
+#include "analysis/internal/fab_shapes.h"
+#include "analysis/internal/net_extract_run.h"
+#include "analysis/net_extract.h"
+#include "apertures/ap_fab.h"
+#include "apertures/ap_plain.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "model/comp.h"
+#include "model/design_data.h"
+#include "model/geom_intersect.h"
+#include "model/item.h"
+#include "model/item_ref.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/lset.h"
+#include "model/model_move.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/node_ref.h"
+#include "model/padstack.h"
+#include "model/pin.h"
+#include "model/via.h"
+#include "platform/kyvexpe/kyvexpe.h"
+
+namespace {
+
+bool insideArea(const Item* area, int32_t x, int32_t y)
+{
+    if (!Geom_PointInPolygon(x, y, area->poly.outline))
+        return false;
+    for (const Item* hole = Item_First(area->poly.voids); hole; hole = hole->next)
+        if (Item_GetKind(hole) == kItemPolygon && Geom_PointInPolygon(x, y, hole->poly.outline))
+            return false;
+    return true;
+}
+
+// A padstack's pad on the plane connects when it is a thermal; its drill must pass the plane.
+bool padConnects(Workspace* w, const Padstack* p, const Layer* plane)
+{
+    if (!p)
+        return false;
+    int32_t span = Pstk_GetLayerSpan(p);
+    if (span >= 0 && !LSet_Contains(w, span, plane))
+        return false;
+    return Plane_IsThermalAperture(w, Pstk_PadAperture(p, plane)) != 0;
+}
+
+std::vector<Item*> planeAreasOf(const Layer* plane)
+{
+    std::vector<Item*> areas;
+    for (ItemRef* ref = Item_FirstRef(plane->itemRefs); ref; ref = ref->next)
+        if (Net_IsPlaneArea(ref->item))
+            areas.push_back(ref->item);
+    return areas;
+}
+
+Net* ownerOf(const Item* item)
+{
+    ItemRef* entry = Item_GetRefEntry(item);
+    return entry ? entry->owner : nullptr;
+}
+
+void joinFlashes(ExtractRun* run, Layer* plane, const Item* area, Net* net)
+{
+    std::vector<NetNode*> flashes;
+    for (NodeRef* ref = Node_RefFirst(plane->nodeRefs); ref; ref = Node_RefNext(ref))
+        if (ref->node->net != net && Plane_IsThermalAperture(run->w, ref->node->aperture) &&
+            insideArea(area, ref->node->x, ref->node->y))
+            flashes.push_back(ref->node);
+    for (NetNode* node : flashes) {
+        if (!node->net) {
+            int isDesign = 0;
+            Node_MoveUndo(run->w, node, Node_EditorList(run->w, &isDesign), net->nodes, net);
+        } else {
+            Net_Merge(run->w, node->net, net);
+        }
+    }
+}
+
+Net* joinVias(ExtractRun* run, Layer* plane, const Item* area, Net* net)
+{
+    std::vector<Via*> vias;
+    for (Net* n = Net_DesignList(run->w)->head; n; n = n->next)
+        if (n != net)
+            for (Via* via = Via_First(n->vias); via; via = via->next)
+                if (padConnects(run->w, via->padstack, plane) && insideArea(area, via->x, via->y))
+                    vias.push_back(via);
+    for (Via* via : vias)
+        if (via->net != net)
+            net = NetEx_Unite(run, nullptr, net, via->net);
+    return net;
+}
+
+Net* joinPins(ExtractRun* run, Layer* plane, const Item* area, Net* net)
+{
+    for (PlacedComp* comp = Comp_DesignList(run->w)->head; comp; comp = comp->next)
+        for (Pin* pin = comp->pins ? comp->pins->first : nullptr; pin; pin = pin->next) {
+            if (pin->net == net)
+                continue;
+            int32_t ap = Pin_PadApertureOnLayerMapped(run->w, comp, pin, plane);
+            bool connects = pin->kind == kPinPadstack ? padConnects(run->w, pin->padstack, plane)
+                                                      : ap >= 0 && Plane_IsThermalAperture(run->w, ap);
+            GeomPoint at = Fab_PinLocation(comp, pin);
+            if (!connects || !insideArea(area, at.x, at.y))
+                continue;
+            if (!pin->net) {
+                Pin_SetNet(pin, net);
+                List_Append(run->w, net->pins, comp, pin);
+            } else {
+                net = NetEx_Unite(run, nullptr, net, pin->net);
+            }
+        }
+    return net;
+}
+
+// 1 when the two polygon items' areas touch or overlap.
+bool areasTouch(const Item* a, const Item* b)
+{
+    const Box& p = a->box;
+    const Box& q = b->box;
+    if (p.xmin > q.xmax || q.xmin > p.xmax || p.ymin > q.ymax || q.ymin > p.ymax)
+        return false;
+    PEGeom ga = Fab_ItemArea(a);
+    PEGeom gb = Fab_ItemArea(b);
+    cs_POINTREC pa{}, pb{};
+    bool touch = ga && gb && KyvexPE_Distance(ga, gb, &pa, &pb) < 1;
+    KyvexPE_DeleteGeom(ga);
+    KyvexPE_DeleteGeom(gb);
+    return touch;
+}
+
+void enterArea(Workspace* w, Item* area, Layer* plane, Net* owner)
+{
+    Item_AppendUndo(w, owner ? owner->objects : Dsn_Items(w), area);
+    area->refLink = Item_EnterRef(w, area, plane, owner);
+}
+
+} // namespace
+
+int Plane_IsThermalAperture(Workspace* w, int32_t aperture)
+{
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
+    if (aperture < 0 || !ap || Ap_IsSharedNull(ap))
+        return 1;
+    return Ap_IsCompositeShape(ap) ? 1 : 0;
+}
+
+int Plane_SplitArea(Workspace* w, FabDb* db, Layer* plane)
+{
+    SList* areas = Fab_PlaneAreas(db, plane, nullptr);
+    if (!areas)
+        return 1;
+    while (Item* area = Item_First(areas)) {
+        Item_Unlink(areas, area, nullptr, nullptr);
+        enterArea(w, area, plane, nullptr);
+    }
+    Item_FreeList(areas);
+    return 0;
+}
+
+int Plane_AssignAreas(Workspace* w, Layer* plane)
+{
+    ExtractRun run{w, nullptr, kExtractDone};
+    for (Item* area : planeAreasOf(plane)) {
+        Net* net = ownerOf(area);
+        if (!net) {
+            net = NetEx_NewNet(&run);
+            if (!net)
+                return run.status;
+            Item_MoveUndo(w, area, Dsn_Items(w), net->objects, net);
+        }
+        joinFlashes(&run, plane, area, net);
+        net = joinVias(&run, plane, area, net);
+        joinPins(&run, plane, area, net);
+    }
+    return run.status;
+}
+
+int Plane_ResplitLayer(Workspace* w, FabDb* db, Layer* plane)
+{
+    std::vector<Item*> old = planeAreasOf(plane);
+    SList* areas = Fab_PlaneAreas(db, plane, nullptr);
+    if (!areas)
+        return kExtractDbFailure;
+    while (Item* area = Item_First(areas)) {
+        Item_Unlink(areas, area, nullptr, nullptr);
+        Net* owner = nullptr;
+        for (Item* was : old)
+            if (ownerOf(was) && areasTouch(was, area)) {
+                owner = ownerOf(was);
+                break;
+            }
+        enterArea(w, area, plane, owner);
+    }
+    Item_FreeList(areas);
+    for (Item* was : old) {
+        Net* owner = ownerOf(was);
+        Item_Delete(w, owner ? owner->objects : Dsn_Items(w), was, 1);
+    }
+    return kExtractDone;
+}
+
+int Plane_ResplitLayerCmd(Workspace* w, Layer* plane)
+{
+    FabDb* db = Fab_OpenAnalysisDb(w);
+    if (!db)
+        return kExtractDbFailure;
+    int status = Plane_ResplitLayer(w, db, plane);
+    Fab_CloseAnalysisDb(db);
+    return status;
+}
