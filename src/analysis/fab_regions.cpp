@@ -18,6 +18,7 @@
 
 #include "analysis/internal/fab_shapes.h"
 #include "platform/kyvexpe/kyvexpe.h"
+#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -226,6 +227,7 @@ void FabLayer::finish()
 
 FabDb* Fab_OpenAnalysisDb(Workspace* w)
 {
+    Svc_StandIn("the analysis database is not built: copper regions and plane areas come from the polygon engine");
     auto* db = new (std::nothrow) FabDb;
     if (db)
         db->w = w;

@@ -9,6 +9,7 @@
 // geometry, clear items cut the solid shapes that precede them on the layer, and two shapes lie
 // in one region when their areas overlap or touch (engine distance 0, exact on arcs). A region is
 // therefore a connected piece of the layer's copper, also where two shapes meet in one point.
+// Opening a database reports the stand-in once.
 //
 // Glossary
 //   database   FabDb: one per run (Fab_OpenAnalysisDb / Fab_CloseAnalysisDb), owning the layers'

@@ -1,5 +1,7 @@
 // Plane areas of negative plane layers: splitting a plane into its copper areas, giving each area
 // its net with the pads that connect to it, and splitting it again after a change.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "analysis/fab_regions.h"
@@ -29,15 +31,56 @@
 
 namespace {
 
-bool insideArea(const Item* area, int32_t x, int32_t y)
-{
-    if (!Geom_PointInPolygon(x, y, area->poly.outline))
-        return false;
-    for (const Item* hole = Item_First(area->poly.voids); hole; hole = hole->next)
-        if (Item_GetKind(hole) == kItemPolygon && Geom_PointInPolygon(x, y, hole->poly.outline))
+// A plane area with its voids in a grid of cells over the area's box, so that a point is tested
+// against the few voids near it: a plane holds a void for every clearance.
+class AreaIndex {
+public:
+    explicit AreaIndex(const Item* area) : area_(area)
+    {
+        for (const Item* hole = Item_First(area->poly.voids); hole; hole = hole->next)
+            if (Item_GetKind(hole) == kItemPolygon)
+                voids_.push_back(hole);
+        const Box& b = area->box;
+        side_ = static_cast<int32_t>(std::sqrt(static_cast<double>(voids_.size()))) + 1;
+        cellW_ = (static_cast<int64_t>(b.xmax) - b.xmin) / side_ + 1;
+        cellH_ = (static_cast<int64_t>(b.ymax) - b.ymin) / side_ + 1;
+        cells_.resize(static_cast<size_t>(side_) * side_);
+        for (const Item* hole : voids_)
+            for (int32_t cy = cellY(hole->box.ymin); cy <= cellY(hole->box.ymax); ++cy)
+                for (int32_t cx = cellX(hole->box.xmin); cx <= cellX(hole->box.xmax); ++cx)
+                    cells_[static_cast<size_t>(cy) * side_ + cx].push_back(hole);
+    }
+
+    bool holds(int32_t x, int32_t y) const
+    {
+        const Box& b = area_->box;
+        if (x < b.xmin || x > b.xmax || y < b.ymin || y > b.ymax || !Geom_PointInPolygon(x, y, area_->poly.outline))
             return false;
-    return true;
-}
+        for (const Item* hole : cells_[static_cast<size_t>(cellY(y)) * side_ + cellX(x)]) {
+            const Box& h = hole->box;
+            if (x >= h.xmin && x <= h.xmax && y >= h.ymin && y <= h.ymax && Geom_PointInPolygon(x, y, hole->poly.outline))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    int32_t cellX(int64_t x) const
+    {
+        return static_cast<int32_t>(std::clamp<int64_t>((x - area_->box.xmin) / cellW_, 0, side_ - 1));
+    }
+    int32_t cellY(int64_t y) const
+    {
+        return static_cast<int32_t>(std::clamp<int64_t>((y - area_->box.ymin) / cellH_, 0, side_ - 1));
+    }
+
+    const Item* area_;
+    std::vector<const Item*> voids_;
+    std::vector<std::vector<const Item*>> cells_;
+    int32_t side_ = 1;
+    int64_t cellW_ = 1;
+    int64_t cellH_ = 1;
+};
 
 // A padstack's pad on the plane connects when it is a thermal; its drill must pass the plane.
 bool padConnects(Workspace* w, const Padstack* p, const Layer* plane)
@@ -65,12 +108,12 @@ Net* ownerOf(const Item* item)
     return entry ? entry->owner : nullptr;
 }
 
-void joinFlashes(ExtractRun* run, Layer* plane, const Item* area, Net* net)
+void joinFlashes(ExtractRun* run, Layer* plane, const AreaIndex& area, Net* net)
 {
     std::vector<NetNode*> flashes;
     for (NodeRef* ref = Node_RefFirst(plane->nodeRefs); ref; ref = Node_RefNext(ref))
         if (ref->node->net != net && Plane_IsThermalAperture(run->w, ref->node->aperture) &&
-            insideArea(area, ref->node->x, ref->node->y))
+            area.holds(ref->node->x, ref->node->y))
             flashes.push_back(ref->node);
     for (NetNode* node : flashes) {
         if (!node->net) {
@@ -82,13 +125,13 @@ void joinFlashes(ExtractRun* run, Layer* plane, const Item* area, Net* net)
     }
 }
 
-Net* joinVias(ExtractRun* run, Layer* plane, const Item* area, Net* net)
+Net* joinVias(ExtractRun* run, Layer* plane, const AreaIndex& area, Net* net)
 {
     std::vector<Via*> vias;
     for (Net* n = Net_DesignList(run->w)->head; n; n = n->next)
         if (n != net)
             for (Via* via = Via_First(n->vias); via; via = via->next)
-                if (padConnects(run->w, via->padstack, plane) && insideArea(area, via->x, via->y))
+                if (padConnects(run->w, via->padstack, plane) && area.holds(via->x, via->y))
                     vias.push_back(via);
     for (Via* via : vias)
         if (via->net != net)
@@ -96,7 +139,7 @@ Net* joinVias(ExtractRun* run, Layer* plane, const Item* area, Net* net)
     return net;
 }
 
-Net* joinPins(ExtractRun* run, Layer* plane, const Item* area, Net* net)
+Net* joinPins(ExtractRun* run, Layer* plane, const AreaIndex& area, Net* net)
 {
     for (PlacedComp* comp = Comp_DesignList(run->w)->head; comp; comp = comp->next)
         for (Pin* pin = comp->pins ? comp->pins->first : nullptr; pin; pin = pin->next) {
@@ -106,7 +149,7 @@ Net* joinPins(ExtractRun* run, Layer* plane, const Item* area, Net* net)
             bool connects = pin->kind == kPinPadstack ? padConnects(run->w, pin->padstack, plane)
                                                       : ap >= 0 && Plane_IsThermalAperture(run->w, ap);
             GeomPoint at = Fab_PinLocation(comp, pin);
-            if (!connects || !insideArea(area, at.x, at.y))
+            if (!connects || !area.holds(at.x, at.y))
                 continue;
             if (!pin->net) {
                 Pin_SetNet(pin, net);
@@ -174,9 +217,10 @@ int Plane_AssignAreas(Workspace* w, Layer* plane)
                 return run.status;
             Item_MoveUndo(w, area, Dsn_Items(w), net->objects, net);
         }
-        joinFlashes(&run, plane, area, net);
-        net = joinVias(&run, plane, area, net);
-        joinPins(&run, plane, area, net);
+        AreaIndex index(area);
+        joinFlashes(&run, plane, index, net);
+        net = joinVias(&run, plane, index, net);
+        joinPins(&run, plane, index, net);
     }
     return run.status;
 }

@@ -115,7 +115,11 @@ Item* AnaBoardTest::rect(const char* label, Layer* layer, int32_t x1, int32_t y1
                          int32_t width, bool filled)
 {
     DrawAttr attr{layer, -1, filled ? kFillFilled : 0, width};
-    Item* item = Item_NewRect(Dsn_Items(w), x1, y1, x2, y2, &attr);
+    SList* made = Node_NewList();
+    Item* item = Item_NewRect(made, x1, y1, x2, y2, &attr);
+    Item_Unlink(made, item, nullptr, nullptr);
+    Node_FreeListHeader(made);
+    Item_AppendUndo(w, Dsn_Items(w), item);
     item->refLink = Item_EnterRef(w, item, layer, nullptr);
     labels[item] = label;
     return item;

@@ -158,9 +158,9 @@ TEST_F(NetExtractTest, ClearLineCutsATrace)
 TEST_F(NetExtractTest, ExtractionClearsTheJournal)
 {
     Undo_SetTag(1);
+    Undo_EndStep(w); // opens the step
     flash("F1", top, 0, 0, pad);
     line("T1", top, {{0, 0}, {100 * M, 0}}, 10 * M);
-    Undo_EndStep(w);
     EXPECT_TRUE(Undo_CanUndo(w));
     ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_FALSE(Undo_CanUndo(w));
@@ -178,6 +178,51 @@ TEST_F(NetExtractTest, AugmentKeepsNamedNets)
     ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractAugment, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{F1 G T1}");
     EXPECT_STREQ(Net_DesignList(w)->head->name, "GND");
+}
+
+} // namespace
+
+namespace {
+
+class PlaneResplitTest : public AnaBoardTest {
+protected:
+    int planeAreas() const
+    {
+        int n = 0;
+        for (ItemRef* ref = Item_FirstRef(plane->itemRefs); ref; ref = ref->next)
+            n += Net_IsPlaneArea(ref->item) ? 1 : 0;
+        return n;
+    }
+};
+
+// Splitting a plane again journals both the new areas and the deletion of the old ones: undo
+// brings the old areas back and takes the new ones out, redo the reverse, and no entry is left
+// pointing at an area that was freed (the sanitizer build sees any).
+TEST_F(PlaneResplitTest, UndoAndRedoOfAResplit)
+{
+    line("T0", top, {{0, 0}, {6000 * kMil, 0}}, 10 * kMil);
+    via("V2", 3500 * kMil, 1000 * kMil, thermalVia);
+    via("V3", 5000 * kMil, 1000 * kMil, thermalVia);
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(netTable(), "{V2 V3 plane}");
+    Undo_SetTag(1);
+    Undo_EndStep(w); // opens the step
+    Item* ring = rect("RING", plane, 3000 * kMil, 500 * kMil, 4000 * kMil, 1500 * kMil, 20 * kMil, false);
+    (void)ring;
+    ASSERT_EQ(Plane_ResplitLayerCmd(w, plane), kExtractDone);
+    // Both new areas (the island inside the ring and the rest) overlap the old area, so both go
+    // to its net.
+    EXPECT_EQ(planeAreas(), 2);
+    EXPECT_EQ(netTable(), "{V2 V3 plane plane}");
+    ASSERT_TRUE(Undo_CanUndo(w));
+    Undo_UndoStep(w);
+    EXPECT_EQ(planeAreas(), 1);
+    EXPECT_EQ(netTable(), "{V2 V3 plane}");
+    EXPECT_EQ(freeLabels(), "T0");
+    Undo_RedoStep(w);
+    EXPECT_EQ(planeAreas(), 2);
+    Undo_UndoStep(w);
+    EXPECT_EQ(planeAreas(), 1);
 }
 
 } // namespace
