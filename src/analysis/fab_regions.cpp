@@ -17,6 +17,12 @@
 #include <vector>
 
 #include "analysis/internal/fab_shapes.h"
+#include "model/item.h"
+#include "model/item_ref.h"
+#include "model/layer.h"
+#include "model/net.h"
+#include "model/node_ref.h"
+#include "model/via.h"
 #include "platform/kyvexpe/kyvexpe.h"
 #include "platform/os/svc_table.h"
 
@@ -28,7 +34,44 @@ struct Shape {
     const void* record;
     int32_t parent;
     bool clear; // cuts the shapes before it, is no copper itself
+    bool hasWitness = false;
+    cs_POINTREC witness{}; // a point on the shape's boundary
 };
+
+// A point on the boundary of the first member of g: a vertex of a polygon, line or rectangle, the
+// rightmost point of a circle; none for other kinds.
+bool boundaryPoint(PEGeom g, cs_POINTREC* out)
+{
+    PEGeom first = KyvexPE_GetGeomType(g) == kPEList ? KyvexPE_FirstGeom(g) : g;
+    if (!first)
+        return false;
+    int32_t type = KyvexPE_GetGeomType(first);
+    if (type == kPECircle) {
+        cs_POINTREC c{};
+        int32_t r = 0;
+        if (!KyvexPE_GetCircle(first, &c, &r))
+            return false;
+        *out = cs_POINTREC{c.x + r, c.y};
+        return true;
+    }
+    if (type != kPEPolygon && type != kPELine && type != kPERect)
+        return false;
+    PEVertex v = KyvexPE_FirstVtx(first);
+    return v && KyvexPE_GetVtxLoc(v, out);
+}
+
+// Two shapes meet when a boundary point of either lies in (or on) the other, which settles most
+// touching pairs (a trace ending on a pad) without the engine's distance; the distance, exact on
+// arcs, settles the rest.
+bool shapesMeet(Shape& a, Shape& b)
+{
+    if (a.hasWitness && KyvexPE_PtInPolys(b.g, a.witness.x, a.witness.y))
+        return true;
+    if (b.hasWitness && KyvexPE_PtInPolys(a.g, b.witness.x, b.witness.y))
+        return true;
+    cs_POINTREC pa{}, pb{};
+    return KyvexPE_Distance(a.g, b.g, &pa, &pb) <= 0;
+}
 
 bool boxesMeet(const Box& a, const Box& b)
 {
@@ -87,9 +130,71 @@ struct FabLayer {
 };
 
 struct FabDb {
+    struct PlaneAreas {
+        Layer* layer;
+        Box box;
+        int64_t signature;
+        PEGeom areas;
+    };
     Workspace* w = nullptr;
     std::vector<std::unique_ptr<FabLayer>> layers;
+    std::vector<PlaneAreas> planes;
+
+    ~FabDb()
+    {
+        for (PlaneAreas& p : planes)
+            KyvexPE_DeleteGeom(p.areas);
+    }
 };
+
+namespace {
+
+// What the plane's areas depend on besides the extents: the records drawn on it (its reference
+// lists without its own areas) and the vias, counted.
+int64_t planeSignature(Workspace* w, const Layer* plane)
+{
+    int64_t n = 0;
+    for (ItemRef* ref = Item_FirstRef(plane->itemRefs); ref; ref = ref->next)
+        n += Net_IsPlaneArea(ref->item) ? 0 : 1;
+    for (NodeRef* ref = Node_RefFirst(plane->nodeRefs); ref; ref = Node_RefNext(ref))
+        n += int64_t{1} << 20;
+    n += static_cast<int64_t>(Via_DesignList(w)->count) << 40;
+    for (const Net* net = Net_DesignList(w)->head; net; net = net->next)
+        n += static_cast<int64_t>(net->vias ? net->vias->count : 0) << 40;
+    return n;
+}
+
+bool sameBox(const Box& a, const Box& b)
+{
+    return a.xmin == b.xmin && a.ymax == b.ymax && a.xmax == b.xmax && a.ymin == b.ymin;
+}
+
+} // namespace
+
+PEGeom Fab_DbCachedPlane(FabDb* db, const Layer* plane, const Box& box)
+{
+    if (!db)
+        return nullptr;
+    for (const FabDb::PlaneAreas& p : db->planes)
+        if (p.layer == plane && sameBox(p.box, box) && p.signature == planeSignature(db->w, plane))
+            return p.areas;
+    return nullptr;
+}
+
+void Fab_DbKeepPlane(FabDb* db, Layer* plane, const Box& box, PEGeom areas)
+{
+    if (!db) {
+        KyvexPE_DeleteGeom(areas);
+        return;
+    }
+    for (FabDb::PlaneAreas& p : db->planes)
+        if (p.layer == plane) {
+            KyvexPE_DeleteGeom(p.areas);
+            p = FabDb::PlaneAreas{plane, box, planeSignature(db->w, plane), areas};
+            return;
+        }
+    db->planes.push_back(FabDb::PlaneAreas{plane, box, planeSignature(db->w, plane), areas});
+}
 
 struct FabRegionMap {
     FabLayer* layer;
@@ -186,8 +291,8 @@ void FabLayer::unite()
         int32_t cx = static_cast<int32_t>(c % nx), cy = static_cast<int32_t>(c / nx);
         for (int32_t a = cellStart[c]; a < cellStart[c + 1]; ++a) {
             for (int32_t b = a + 1; b < cellStart[c + 1]; ++b) {
-                const Shape& sa = shapes[cellShapes[a]];
-                const Shape& sb = shapes[cellShapes[b]];
+                Shape& sa = shapes[cellShapes[a]];
+                Shape& sb = shapes[cellShapes[b]];
                 if (!boxesMeet(sa.box, sb.box))
                     continue;
                 if (cellX(std::max(sa.box.xmin, sb.box.xmin)) != cx || cellY(std::max(sa.box.ymin, sb.box.ymin)) != cy)
@@ -195,8 +300,7 @@ void FabLayer::unite()
                 int32_t ra = find(cellShapes[a]), rb = find(cellShapes[b]);
                 if (ra == rb)
                     continue;
-                cs_POINTREC pa{}, pb{};
-                if (KyvexPE_Distance(sa.g, sb.g, &pa, &pb) <= 0)
+                if (shapesMeet(shapes[cellShapes[a]], shapes[cellShapes[b]]))
                     shapes[std::max(ra, rb)].parent = std::min(ra, rb);
             }
         }
@@ -210,6 +314,8 @@ void FabLayer::finish()
     bool anyClear = std::any_of(shapes.begin(), shapes.end(), [](const Shape& s) { return s.clear; });
     if (anyClear)
         cutByClears();
+    for (Shape& sh : shapes)
+        sh.hasWitness = boundaryPoint(sh.g, &sh.witness);
     buildGrid();
     unite();
     regionOfRoot.assign(shapes.size(), -1);

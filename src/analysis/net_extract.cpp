@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/fab_regions.h"
@@ -86,15 +87,91 @@ Net* NetEx_Unite(ExtractRun* run, FabRegionMap* map, Net* a, Net* b)
     return Net_Merge(run->w, gone, keep);
 }
 
-Net* NetEx_Join(ExtractRun* run, FabRegionMap* map, FabRegion* region, Net* element)
+// Free elements wait here by region id until their region has a net: most regions get theirs
+// from a via or pin that comes later, and a net made early for them would only be merged away.
+struct ExtractPending {
+    std::vector<std::vector<ExtractElement>> byRegion;
+    // The free-node list is linked one way: the node before each of its nodes, kept up to date
+    // as nodes leave it, so that taking one out does not walk the list.
+    SList* freeNodes = nullptr;
+    std::unordered_map<NetNode*, NetNode*> before;
+};
+
+namespace {
+
+// Moves a free flash into the net without a journal entry (the extraction is not undoable).
+void adoptFlash(ExtractPending* pending, NetNode* node, Net* net)
 {
-    if (!region)
-        return element;
-    if (region->net)
-        return NetEx_Unite(run, map, region->net, element);
-    Net* net = element ? element : NetEx_NewNet(run);
-    Fab_SetRegionNet(map, region, net);
-    return net;
+    auto it = pending->before.find(node);
+    if (it == pending->before.end())
+        return;
+    NetNode* previous = it->second;
+    if (node->next)
+        pending->before[node->next] = previous;
+    pending->before.erase(it);
+    Node_UnlinkAfter(pending->freeNodes, previous, node);
+    Node_AppendAtTail(net->nodes, node);
+    node->net = net;
+}
+
+} // namespace
+
+void NetEx_Adopt(ExtractRun* run, const ExtractElement& e, Net* net)
+{
+    Workspace* w = run->w;
+    switch (e.kind) {
+    case kExtractElementFlash:
+        if (run->pending && run->pending->freeNodes == e.owner)
+            adoptFlash(run->pending, static_cast<NetNode*>(e.record), net);
+        else
+            Node_MoveUndo(w, static_cast<NetNode*>(e.record), static_cast<SList*>(e.owner), net->nodes, net);
+        break;
+    case kExtractElementObject:
+        Item_MoveUndo(w, static_cast<Item*>(e.record), static_cast<SList*>(e.owner), net->objects, net);
+        break;
+    case kExtractElementPin:
+        Pin_SetNet(static_cast<Pin*>(e.record), net);
+        List_Append(w, net->pins, e.owner, e.record);
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+void adoptPending(ExtractRun* run, FabRegion* region, Net* net)
+{
+    if (!run->pending || region->id >= static_cast<int32_t>(run->pending->byRegion.size()))
+        return;
+    std::vector<ExtractElement> waiting;
+    waiting.swap(run->pending->byRegion[region->id]);
+    for (const ExtractElement& e : waiting)
+        NetEx_Adopt(run, e, net);
+}
+
+} // namespace
+
+void NetEx_Join(ExtractRun* run, FabRegionMap* map, FabRegion* region, Net* element, const ExtractElement& free)
+{
+    if (!region) {
+        // Copper of no region (an item without area whose point lies on no copper) stays where
+        // it is.
+        return;
+    }
+    if (region->net) {
+        if (element)
+            NetEx_Unite(run, map, region->net, element);
+        else
+            NetEx_Adopt(run, free, region->net);
+        return;
+    }
+    if (element) {
+        Fab_SetRegionNet(map, region, element);
+        adoptPending(run, region, element);
+        return;
+    }
+    run->pending->byRegion[region->id].push_back(free);
 }
 
 void NetEx_FreeViasToNets(ExtractRun* run)
@@ -110,7 +187,6 @@ void NetEx_FreeViasToNets(ExtractRun* run)
 
 int Net_ExtractLayer(Workspace* w, FabDb* db, Layer* layer, int)
 {
-    ExtractRun run{w, db, kExtractDone};
     int32_t count = 0;
     int32_t id = Fab_BuildLayerRegions(db, layer, nullptr, &count);
     if (id < 0)
@@ -118,6 +194,17 @@ int Net_ExtractLayer(Workspace* w, FabDb* db, Layer* layer, int)
     FabRegionMap* map = Fab_OpenRegionMap(db, id);
     if (!map)
         return kExtractDbFailure;
+    ExtractPending pending;
+    pending.byRegion.resize(static_cast<size_t>(Fab_RegionCount(map)));
+    int isDesign = 0;
+    pending.freeNodes = Node_EditorList(w, &isDesign);
+    NetNode* previous = nullptr;
+    for (NetNode* node = pending.freeNodes ? static_cast<NetNode*>(pending.freeNodes->head) : nullptr; node;
+         node = node->next) {
+        pending.before.emplace(node, previous);
+        previous = node;
+    }
+    ExtractRun run{w, db, kExtractDone, &pending};
     NetEx_JoinFlashes(&run, map, layer);
     if (run.status == kExtractDone)
         NetEx_JoinObjects(&run, map, layer);
@@ -125,6 +212,15 @@ int Net_ExtractLayer(Workspace* w, FabDb* db, Layer* layer, int)
         NetEx_JoinVias(&run, map, layer);
     if (run.status == kExtractDone)
         NetEx_JoinPins(&run, map, layer);
+    // Regions that no netted element reached get a net of their own.
+    for (size_t r = 0; r < pending.byRegion.size() && run.status == kExtractDone; ++r) {
+        if (pending.byRegion[r].empty())
+            continue;
+        Net* net = NetEx_NewNet(&run);
+        for (const ExtractElement& e : pending.byRegion[r])
+            if (net)
+                NetEx_Adopt(&run, e, net);
+    }
     Fab_CloseRegionMap(map);
     return run.status;
 }
@@ -208,7 +304,7 @@ int extractLayers(Workspace* w, FabDb* db, bool* anyLayer)
 
 int runExtraction(Workspace* w, FabDb* db, int allow, int single, int treatment, int planesAsOne)
 {
-    ExtractRun run{w, db, kExtractDone};
+    ExtractRun run{w, db, kExtractDone, nullptr};
     Box box{};
     if (!Ext_OfDesign(w, &box)) {
         showMessage(w, 6, 7, kMbOk | kMbIconExclamation);
@@ -269,7 +365,7 @@ void Net_ExtractSingle(Workspace* w)
     if (!w)
         return;
     Undo_StopAndClearShared(w);
-    ExtractRun run{w, nullptr, kExtractDone};
+    ExtractRun run{w, nullptr, kExtractDone, nullptr};
     NetEx_FreeViasToNets(&run);
     int isDesign = 0;
     SList* freeNodes = Node_EditorList(w, &isDesign);

@@ -48,14 +48,11 @@ void NetEx_JoinFlashes(ExtractRun* run, FabRegionMap* map, Layer* layer)
     DcodeTable* table = Dcode_TableOf(run->w);
     for (NetNode* node : flashes) {
         GeomPoint contact = Dcode_ContactPoint(table, node->aperture, node->x, node->y);
-        Net* net = NetEx_Join(run, map, regionAt(map, contact.x, contact.y, node), node->net);
+        int isDesign = 0;
+        ExtractElement free{kExtractElementFlash, node, Node_EditorList(run->w, &isDesign)};
+        NetEx_Join(run, map, regionAt(map, contact.x, contact.y, node), node->net, free);
         if (run->status != kExtractDone)
             return;
-        if (!node->net && net) {
-            int isDesign = 0;
-            SList* from = Node_EditorList(run->w, &isDesign);
-            Node_MoveUndo(run->w, node, from, net->nodes, net);
-        }
     }
 }
 
@@ -70,12 +67,12 @@ void NetEx_JoinObjects(ExtractRun* run, FabRegionMap* map, Layer* layer)
         GeomPoint at{};
         FabRegion* region = Item_SnapPoint(item, &at) ? regionAt(map, at.x, at.y, item)
                                                       : Fab_GetRegionOfRecord(map, item);
-        Net* owner = entry ? entry->owner : nullptr;
-        Net* net = NetEx_Join(run, map, region, owner);
+        if (!entry)
+            continue;
+        ExtractElement free{kExtractElementObject, item, Item_OwnerItemList(run->w, entry)};
+        NetEx_Join(run, map, region, entry->owner, free);
         if (run->status != kExtractDone)
             return;
-        if (!owner && net && entry)
-            Item_MoveUndo(run->w, item, Item_OwnerItemList(run->w, entry), net->objects, net);
     }
 }
 
@@ -87,7 +84,7 @@ void NetEx_JoinVias(ExtractRun* run, FabRegionMap* map, Layer* layer)
             if (Pstk_PadAperture(via->padstack, layer) >= 0)
                 vias.push_back(via);
     for (Via* via : vias) {
-        NetEx_Join(run, map, regionAt(map, via->x, via->y, via), via->net);
+        NetEx_Join(run, map, regionAt(map, via->x, via->y, via), via->net, ExtractElement{});
         if (run->status != kExtractDone)
             return;
     }
@@ -100,13 +97,9 @@ void NetEx_JoinPins(ExtractRun* run, FabRegionMap* map, Layer* layer)
             if (Pin_PadApertureOnLayerMapped(run->w, comp, pin, layer) < 0)
                 continue;
             GeomPoint at = Fab_PinLocation(comp, pin);
-            Net* had = pin->net;
-            Net* net = NetEx_Join(run, map, regionAt(map, at.x, at.y, pin), had);
+            NetEx_Join(run, map, regionAt(map, at.x, at.y, pin), pin->net,
+                       ExtractElement{kExtractElementPin, pin, comp});
             if (run->status != kExtractDone)
                 return;
-            if (!had && net) {
-                Pin_SetNet(pin, net);
-                List_Append(run->w, net->pins, comp, pin);
-            }
         }
 }

@@ -2,6 +2,7 @@
 // its net with the pads that connect to it, and splitting it again after a change.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "analysis/fab_regions.h"
@@ -26,6 +27,7 @@
 #include "model/node_ref.h"
 #include "model/padstack.h"
 #include "model/pin.h"
+#include "model/vertex.h"
 #include "model/via.h"
 #include "platform/kyvexpe/kyvexpe.h"
 
@@ -161,12 +163,27 @@ Net* joinPins(ExtractRun* run, Layer* plane, const AreaIndex& area, Net* net)
     return net;
 }
 
-// 1 when the two polygon items' areas touch or overlap.
-bool areasTouch(const Item* a, const Item* b)
+bool anyVertexHeld(const Item* from, const AreaIndex& in)
+{
+    for (const Vertex* v = Vtx_First(from->poly.outline); v; v = Vtx_Next(v))
+        if (in.holds(v->x, v->y))
+            return true;
+    return false;
+}
+
+// 1 when the two plane areas touch or overlap. Areas of one plane computed before and after a
+// change share outline points when they overlap, so a vertex of either held by the other
+// answers at once; the engine's exact distance settles the rest for areas of moderate size (its
+// cost grows with the product of the vertex counts, and a plane area holds a void per pad).
+bool areasTouch(const Item* a, const AreaIndex& ia, const Item* b, const AreaIndex& ib)
 {
     const Box& p = a->box;
     const Box& q = b->box;
     if (p.xmin > q.xmax || q.xmin > p.xmax || p.ymin > q.ymax || q.ymin > p.ymax)
+        return false;
+    if (anyVertexHeld(a, ib) || anyVertexHeld(b, ia))
+        return true;
+    if (Vtx_ListCount(a->poly.outline) + Vtx_ListCount(b->poly.outline) > 4000)
         return false;
     PEGeom ga = Fab_ItemArea(a);
     PEGeom gb = Fab_ItemArea(b);
@@ -208,7 +225,7 @@ int Plane_SplitArea(Workspace* w, FabDb* db, Layer* plane)
 
 int Plane_AssignAreas(Workspace* w, Layer* plane)
 {
-    ExtractRun run{w, nullptr, kExtractDone};
+    ExtractRun run{w, nullptr, kExtractDone, nullptr};
     for (Item* area : planeAreasOf(plane)) {
         Net* net = ownerOf(area);
         if (!net) {
@@ -231,14 +248,16 @@ int Plane_ResplitLayer(Workspace* w, FabDb* db, Layer* plane)
     SList* areas = Fab_PlaneAreas(db, plane, nullptr);
     if (!areas)
         return kExtractDbFailure;
+    std::vector<std::unique_ptr<AreaIndex>> oldIndex;
+    for (Item* was : old)
+        oldIndex.push_back(std::make_unique<AreaIndex>(was));
     while (Item* area = Item_First(areas)) {
         Item_Unlink(areas, area, nullptr, nullptr);
+        AreaIndex index(area);
         Net* owner = nullptr;
-        for (Item* was : old)
-            if (ownerOf(was) && areasTouch(was, area)) {
-                owner = ownerOf(was);
-                break;
-            }
+        for (size_t k = 0; k < old.size() && !owner; ++k)
+            if (ownerOf(old[k]) && areasTouch(old[k], *oldIndex[k], area, index))
+                owner = ownerOf(old[k]);
         enterArea(w, area, plane, owner);
     }
     Item_FreeList(areas);

@@ -26,3 +26,7 @@ GeomPoint Fab_PinLocation(const PlacedComp* comp, const Pin* pin);
 
 // The workspace the database was opened for.
 Workspace* Fab_DbWorkspace(FabDb* db);
+// The plane areas the database computed for the plane with these extents while nothing drawn on
+// the plane changed (the database keeps them); null when none. Keep hands the areas over.
+PEGeom Fab_DbCachedPlane(FabDb* db, const Layer* plane, const Box& box);
+void Fab_DbKeepPlane(FabDb* db, Layer* plane, const Box& box, PEGeom areas);
