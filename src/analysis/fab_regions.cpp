@@ -34,44 +34,8 @@ struct Shape {
     const void* record;
     int32_t parent;
     bool clear; // cuts the shapes before it, is no copper itself
-    bool hasWitness = false;
-    cs_POINTREC witness{}; // a point on the shape's boundary
+    std::vector<cs_POINTREC> witnesses; // points on the shape's boundary
 };
-
-// A point on the boundary of the first member of g: a vertex of a polygon, line or rectangle, the
-// rightmost point of a circle; none for other kinds.
-bool boundaryPoint(PEGeom g, cs_POINTREC* out)
-{
-    PEGeom first = KyvexPE_GetGeomType(g) == kPEList ? KyvexPE_FirstGeom(g) : g;
-    if (!first)
-        return false;
-    int32_t type = KyvexPE_GetGeomType(first);
-    if (type == kPECircle) {
-        cs_POINTREC c{};
-        int32_t r = 0;
-        if (!KyvexPE_GetCircle(first, &c, &r))
-            return false;
-        *out = cs_POINTREC{c.x + r, c.y};
-        return true;
-    }
-    if (type != kPEPolygon && type != kPELine && type != kPERect)
-        return false;
-    PEVertex v = KyvexPE_FirstVtx(first);
-    return v && KyvexPE_GetVtxLoc(v, out);
-}
-
-// Two shapes meet when a boundary point of either lies in (or on) the other, which settles most
-// touching pairs (a trace ending on a pad) without the engine's distance; the distance, exact on
-// arcs, settles the rest.
-bool shapesMeet(Shape& a, Shape& b)
-{
-    if (a.hasWitness && KyvexPE_PtInPolys(b.g, a.witness.x, a.witness.y))
-        return true;
-    if (b.hasWitness && KyvexPE_PtInPolys(a.g, b.witness.x, b.witness.y))
-        return true;
-    cs_POINTREC pa{}, pb{};
-    return KyvexPE_Distance(a.g, b.g, &pa, &pb) <= 0;
-}
 
 bool boxesMeet(const Box& a, const Box& b)
 {
@@ -88,6 +52,50 @@ Box boundsOf(PEGeom g)
     cs_POINTREC lo{}, hi{};
     KyvexPE_GetBounds(g, &lo, &hi);
     return Box{lo.x, hi.y, hi.x, lo.y};
+}
+
+constexpr size_t kMaxWitnesses = 32;
+
+// Points on the boundary of the members of g (at most kMaxWitnesses): the vertices of polygons,
+// lines and rectangles, the rightmost point of circles; none for other kinds.
+void boundaryPoints(PEGeom g, std::vector<cs_POINTREC>* out)
+{
+    bool list = KyvexPE_GetGeomType(g) == kPEList;
+    for (PEGeom m = list ? KyvexPE_FirstGeom(g) : g; m && out->size() < kMaxWitnesses;
+         m = list ? KyvexPE_NextGeom(m) : nullptr) {
+        int32_t type = KyvexPE_GetGeomType(m);
+        if (type == kPECircle) {
+            cs_POINTREC c{};
+            int32_t r = 0;
+            if (KyvexPE_GetCircle(m, &c, &r))
+                out->push_back(cs_POINTREC{c.x + r, c.y});
+        } else if (type == kPEPolygon || type == kPELine || type == kPERect) {
+            for (PEVertex v = KyvexPE_FirstVtx(m); v && out->size() < kMaxWitnesses; v = KyvexPE_NextVtx(v)) {
+                cs_POINTREC p{};
+                if (KyvexPE_GetVtxLoc(v, &p))
+                    out->push_back(p);
+            }
+        }
+    }
+}
+
+bool anyWitnessIn(const Shape& from, const Shape& in)
+{
+    for (const cs_POINTREC& p : from.witnesses)
+        if (boxHolds(in.box, p.x, p.y) && KyvexPE_PtInPolys(in.g, p.x, p.y))
+            return true;
+    return false;
+}
+
+// Two shapes meet when a boundary point of either lies in (or on) the other, which settles most
+// touching pairs (a trace ending on a pad) without the engine's distance; the distance, exact on
+// arcs, settles the rest.
+bool shapesMeet(const Shape& a, const Shape& b)
+{
+    if (anyWitnessIn(a, b) || anyWitnessIn(b, a))
+        return true;
+    cs_POINTREC pa{}, pb{};
+    return KyvexPE_Distance(a.g, b.g, &pa, &pb) <= 0;
 }
 
 } // namespace
@@ -264,7 +272,7 @@ void FabLayer::cutByClears()
             shapes[i].g = pieces[0];
             shapes[i].box = boundsOf(pieces[0]);
             for (size_t k = 1; k < pieces.size(); ++k) {
-                Shape s{pieces[k], boundsOf(pieces[k]), shapes[i].record, 0, false};
+                Shape s{pieces[k], boundsOf(pieces[k]), shapes[i].record, 0, false, {}};
                 shapes.insert(shapes.begin() + static_cast<std::ptrdiff_t>(i) + 1, s);
                 ++i;
                 ++c;
@@ -315,7 +323,7 @@ void FabLayer::finish()
     if (anyClear)
         cutByClears();
     for (Shape& sh : shapes)
-        sh.hasWitness = boundaryPoint(sh.g, &sh.witness);
+        boundaryPoints(sh.g, &sh.witnesses);
     buildGrid();
     unite();
     regionOfRoot.assign(shapes.size(), -1);
@@ -351,7 +359,7 @@ int32_t Fab_BuildLayerRegions(FabDb* db, Layer* layer, const char*, int32_t* cou
     auto built = std::make_unique<FabLayer>();
     built->layer = layer;
     Fab_CollectShapes(db->w, layer, [&](PEGeom g, const void* record, bool clear) {
-        built->shapes.push_back(Shape{g, boundsOf(g), record, 0, clear});
+        built->shapes.push_back(Shape{g, boundsOf(g), record, 0, clear, {}});
     });
     if (count)
         *count = static_cast<int32_t>(built->shapes.size());
@@ -370,7 +378,7 @@ int Fab_AddDrillHoles(FabDb* db, int32_t id, const GeomPoint* hits, const int32_
         int32_t r = std::max(diameters[i] / 2, 1);
         PEGeom disc = KyvexPE_NewPECircle(cs_POINTREC{hits[i].x, hits[i].y}, r, 1);
         if (disc)
-            layer->shapes.push_back(Shape{disc, boundsOf(disc), nullptr, 0, false});
+            layer->shapes.push_back(Shape{disc, boundsOf(disc), nullptr, 0, false, {}});
     }
     return 1;
 }
