@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "analysis/net_check.h"
 #include "analysis/net_extract.h"
 #include "dispatch/cmd_registry.h"
 #include "model/net.h"
@@ -48,4 +49,8 @@ void Net_RegisterExtractOps()
     Cmd_RegisterOp(kOpExplodeAllNets, explodeAllNets);
 }
 
-void Ana_RegisterModule() { Net_RegisterExtractOps(); }
+void Ana_RegisterModule()
+{
+    Net_RegisterExtractOps();
+    NetCheck_Register();
+}

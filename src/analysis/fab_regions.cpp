@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -118,6 +119,9 @@ struct FabLayer {
         for (Shape& s : shapes)
             KyvexPE_DeleteGeom(s.g);
     }
+
+    // Decides for two shapes whose extents meet; null: shapesMeet.
+    std::function<bool(int32_t, int32_t)> meet;
 
     int32_t find(int32_t i)
     {
@@ -308,7 +312,9 @@ void FabLayer::unite()
                 int32_t ra = find(cellShapes[a]), rb = find(cellShapes[b]);
                 if (ra == rb)
                     continue;
-                if (shapesMeet(shapes[cellShapes[a]], shapes[cellShapes[b]]))
+                bool joined = meet ? meet(cellShapes[a], cellShapes[b])
+                                   : shapesMeet(shapes[cellShapes[a]], shapes[cellShapes[b]]);
+                if (joined)
                     shapes[std::max(ra, rb)].parent = std::min(ra, rb);
             }
         }
@@ -456,3 +462,34 @@ void Fab_ReplaceRegionNet(FabRegionMap* map, Net* from, Net* to)
 }
 
 int32_t Fab_RegionCount(const FabRegionMap* map) { return map ? static_cast<int32_t>(map->layer->regions.size()) : 0; }
+
+int Fab_ShapesMeet(PEGeom a, PEGeom b)
+{
+    Shape sa{a, boundsOf(a), nullptr, 0, false, {}};
+    Shape sb{b, boundsOf(b), nullptr, 0, false, {}};
+    if (!boxesMeet(sa.box, sb.box))
+        return 0;
+    boundaryPoints(a, &sa.witnesses);
+    boundaryPoints(b, &sb.witnesses);
+    return shapesMeet(sa, sb) ? 1 : 0;
+}
+
+std::vector<int32_t> Fab_ConnectPieces(const std::vector<PEGeom>& pieces,
+                                       const std::function<bool(int32_t, int32_t)>& allow)
+{
+    FabLayer layer;
+    for (PEGeom g : pieces)
+        layer.shapes.push_back(Shape{g, boundsOf(g), nullptr, 0, false, {}});
+    if (allow)
+        layer.meet = [&](int32_t a, int32_t b) { return allow(a, b) && shapesMeet(layer.shapes[a], layer.shapes[b]); };
+    for (Shape& sh : layer.shapes)
+        boundaryPoints(sh.g, &sh.witnesses);
+    layer.buildGrid();
+    layer.unite();
+    std::vector<int32_t> roots(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i)
+        roots[i] = layer.find(static_cast<int32_t>(i));
+    for (Shape& sh : layer.shapes)
+        sh.g = nullptr; // the caller's
+    return roots;
+}

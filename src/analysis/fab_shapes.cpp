@@ -20,11 +20,9 @@
 #include "model/via.h"
 #include "platform/kyvexpe/kyvexpe.h"
 
-namespace {
-
 // An item drawn with its aperture's size (negative width) is drawn with that aperture's pen:
 // round ends for a round aperture.
-PEGeom itemArea(Workspace* w, const Item* item)
+PEGeom Fab_ItemShape(Workspace* w, const Item* item)
 {
     if (item->width >= 0)
         return Fab_ItemArea(item);
@@ -35,6 +33,8 @@ PEGeom itemArea(Workspace* w, const Item* item)
         pen.fill |= kFillRoundEnds;
     return Fab_ItemArea(&pen);
 }
+
+namespace {
 
 void forVias(Workspace* w, const std::function<void(const Via*)>& fn)
 {
@@ -96,6 +96,12 @@ void Fab_CollectShapes(Workspace* w, Layer* layer, const std::function<void(PEGe
     for (ItemRef* ref = Item_FirstRef(layer->itemRefs); ref; ref = ref->next)
         if (Net_IsPlaneArea(ref->item))
             continue; // the plane's own areas are what is being computed
-        else if (PEGeom g = itemArea(w, ref->item))
+        else if (PEGeom g = Fab_ItemShape(w, ref->item))
             add(g, ref->item, (ref->item->fill & kFillClear) != 0);
+}
+
+int32_t Fab_ApertureMaxSize(Workspace* w, int32_t aperture)
+{
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
+    return ap && !Ap_IsSharedNull(ap) ? ap->GetMaxSize() : 0;
 }

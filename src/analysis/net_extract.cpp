@@ -264,7 +264,9 @@ int preparePlanes(Workspace* w, FabDb* db, int treatment, int planesAsOne, bool*
     return kExtractDone;
 }
 
-void dropFreePlaneAreas(Workspace* w)
+} // namespace
+
+void Plane_DropFreeAreas(Workspace* w)
 {
     for (Layer* layer = Layer_CurrentList(w)->head; layer; layer = layer->next) {
         if (Layer_GetType(layer) != kLayerTypePlane)
@@ -277,6 +279,8 @@ void dropFreePlaneAreas(Workspace* w)
             Item_Delete(w, Dsn_Items(w), item, 1);
     }
 }
+
+namespace {
 
 // Every net exploded; its vias stay vias (freed from the net) rather than becoming loose flashes,
 // since they are found again through their pads on every layer.
@@ -331,7 +335,7 @@ int runExtraction(Workspace* w, FabDb* db, int allow, int single, int treatment,
         showMessage(w, 9, 7, kMbOk | kMbIconExclamation);
     if (status == kExtractDone || status == kExtractStopped) {
         Net_DissolveTrivial(w, allow);
-        dropFreePlaneAreas(w);
+        Plane_DropFreeAreas(w);
         if (single)
             Net_ExtractSingle(w);
         Net_RenumberAutoNames(w);

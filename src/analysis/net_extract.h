@@ -46,6 +46,14 @@ int Plane_ResplitLayer(Workspace* w, FabDb* db, Layer* plane);
 // Plane_ResplitLayer with its own database (the plane commands).
 int Plane_ResplitLayerCmd(Workspace* w, Layer* plane);
 
+// 1 when the point lies in the plane area (a polygon item with voids), edges included.
+int Plane_AreaHolds(const struct Item* area, int32_t x, int32_t y);
+// 1 when the padstack's pad on the negative plane joins the plane area under it: a thermal pad
+// (Plane_IsThermalAperture) of a padstack whose drill passes the plane.
+int Plane_PadConnects(Workspace* w, const struct Padstack* padstack, const Layer* plane);
+// Deletes every plane-area polygon without a net of every layer.
+void Plane_DropFreeAreas(Workspace* w);
+
 // 1 when a flash of the aperture on a negative plane joins the plane area under it: an invalid
 // or undefined aperture, or a composite shape (thermal, custom).
 int Plane_IsThermalAperture(Workspace* w, int32_t aperture);

@@ -33,6 +33,8 @@
 
 namespace {
 
+bool padConnects(Workspace* w, const Padstack* p, const Layer* plane);
+
 // A plane area with its voids in a grid of cells over the area's box, so that a point is tested
 // against the few voids near it: a plane holds a void for every clearance.
 class AreaIndex {
@@ -83,6 +85,14 @@ private:
     int64_t cellW_ = 1;
     int64_t cellH_ = 1;
 };
+
+} // namespace
+
+int Plane_AreaHolds(const Item* area, int32_t x, int32_t y) { return AreaIndex(area).holds(x, y) ? 1 : 0; }
+
+int Plane_PadConnects(Workspace* w, const Padstack* p, const Layer* plane) { return padConnects(w, p, plane) ? 1 : 0; }
+
+namespace {
 
 // A padstack's pad on the plane connects when it is a thermal; its drill must pass the plane.
 bool padConnects(Workspace* w, const Padstack* p, const Layer* plane)

@@ -22,6 +22,7 @@ struct Workspace;
 struct DcodeTable;
 
 constexpr int32_t kMil = 12700;
+constexpr int32_t M = kMil; // short for the tables of the tests
 
 class AnaBoardTest : public ::testing::Test {
 protected:

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t M = kMil;
+
 
 class NetExtractTest : public AnaBoardTest {
 protected:

@@ -1,6 +1,7 @@
 #pragma once
 // The copper shapes of one layer as engine geometries, for the stand-in analysis database.
 #include <functional>
+#include <vector>
 
 #include "model/geom_types.h"
 
@@ -30,3 +31,16 @@ Workspace* Fab_DbWorkspace(FabDb* db);
 // the plane changed (the database keeps them); null when none. Keep hands the areas over.
 PEGeom Fab_DbCachedPlane(FabDb* db, const Layer* plane, const Box& box);
 void Fab_DbKeepPlane(FabDb* db, Layer* plane, const Box& box, PEGeom areas);
+
+// 1 when the areas of the two geometries overlap or touch (exact on arcs).
+int Fab_ShapesMeet(PEGeom a, PEGeom b);
+// Groups the geometries (which stay the caller's) into connected pieces: for each, the index of
+// its group's representative. allow (may be empty) can forbid a pair before its areas are
+// tested.
+std::vector<int32_t> Fab_ConnectPieces(const std::vector<PEGeom>& pieces,
+                                       const std::function<bool(int32_t, int32_t)>& allow);
+// The area of a copper item, drawn with its aperture's pen when its width is the aperture's;
+// null for an item without area.
+PEGeom Fab_ItemShape(Workspace* w, const Item* item);
+// The aperture's largest size; 0 for an invalid index or the null aperture.
+int32_t Fab_ApertureMaxSize(Workspace* w, int32_t aperture);
