@@ -12,13 +12,7 @@
 
 namespace {
 
-bool sameIgnoringCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
+bool sameIgnoringCase(const char* a, const char* b) { return Str_CompareNoCase(a, b) == 0; }
 
 bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
