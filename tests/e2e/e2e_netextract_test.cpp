@@ -6,7 +6,6 @@
 
 #include "analysis/ana_module.h"
 #include "analysis/net_check.h"
-#include "apertures/ap_module.h"
 #include "dispatch/cmd_command.h"
 #include "e2e/e2e_macro_session.h"
 #include "model/net.h"
@@ -20,11 +19,9 @@ constexpr int32_t kOpSetNetCheckParms = 10579;
 
 class NetExtractMacroSession : public E2eMacroSession {
 protected:
-    void registerModules() override
-    {
-        Ap_RegisterModule();
-        Ana_RegisterModule();
-    }
+    // The apertures' module stays unregistered: its services outlive the session and would
+    // change the sessions that follow. Flashes then have no shape; lines and vias' nets remain.
+    void registerModules() override { Ana_RegisterModule(); }
 };
 
 std::string netNames(Workspace* w)
