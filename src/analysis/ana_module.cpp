@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "analysis/net_check.h"
+#include "analysis/net_dialogs.h"
 #include "analysis/net_extract.h"
 #include "dispatch/cmd_registry.h"
 #include "model/net.h"
@@ -53,4 +54,5 @@ void Ana_RegisterModule()
 {
     Net_RegisterExtractOps();
     NetCheck_Register();
+    Net_RegisterExtractCommand();
 }

@@ -1,5 +1,6 @@
 // The net check's commands and macro operations.
 #include "analysis/net_check.h"
+#include "analysis/net_dialogs.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_msgbox.h"
@@ -64,8 +65,10 @@ void netCheckCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRou
         finish(w);
         return;
     }
-    if (!macroPlays(w))
-        Svc_StandIn("the Net Check dialog is not built: the check runs with the switches last set");
+    if (!macroPlays(w) && !NetCheck_Dialog(w)) {
+        finish(w);
+        return;
+    }
     const NetCheckParams& p = NetCheck_Params();
     if (p.allNets)
         NetCheck_Run(w, p.shorts, p.antennas, p.centreLine);
