@@ -76,7 +76,7 @@ set(TRAZEL_PREFIXES
   "display/input|AreaSel Cur Filt Inp IntList Meas Pick Sel SelGroup Snap"
   "display|Disp Pal View"
   "designfile|Dsn Dsn60 Film NcTblFile"
-  "analysis|Ana NetCheck NetEx Plane"
+  "analysis|Ana NetCheck NetEx NetExtract Plane"
   "gerber|Cont Contour Gbr GbrFile GbrNames Gx Hpgl Imp Plot ZedeZivi"
   "script|Bas FKey Mac Script"
   "edit|AFill Add AddComp AddPart AddSym AddTools AddVia AddWire Arcs Chg Edit Explode Join Lyr Marker Org SnapPad TextCmd Trim Txt"
