@@ -3,6 +3,7 @@
 // on to the workspace operation of the same meaning and answers 1.
 #include "dispatch/cmd_registry.h"
 #include "core/app_workspace.h"
+#include "model/note.h"
 #include "model/pstk_edit.h"
 #include "model/cmpst.h"
 #include "model/device.h"
@@ -103,5 +104,6 @@ int Model_RegisterOps()
     for (int32_t op = kOpAddDevice; op <= kOpChangeDeviceAttrValue; ++op)
         registered += Cmd_RegisterOp(op, deviceOp);
     Pstk_RegisterOps();
+    Note_RegisterOps();
     return registered;
 }
