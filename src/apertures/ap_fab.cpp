@@ -167,6 +167,19 @@ void addPolygonItems(PEGeom g, const DrawAttr* attr, SList* items)
 
 } // namespace
 
+PEGeom Fab_ItemArea(const Item* item)
+{
+    if (!item)
+        return nullptr;
+    PEGeom l = KyvexPE_NewPEList();
+    addItem(l, item);
+    if (KyvexPE_GetListSize(l) == 0) {
+        KyvexPE_DeleteGeom(l);
+        return nullptr;
+    }
+    return l;
+}
+
 PEGeom Fab_ItemsToGeom(const SList* items)
 {
     PEGeom acc = nullptr;

@@ -19,11 +19,15 @@
 #include "model/aperture_base.h"
 
 struct DrawAttr;
+struct Item;
 struct SList;
 
 // The area of the items as a new engine geometry (polygons with voids); null for an empty list,
 // a list without area or when the engine fails.
 PEGeom Fab_ItemsToGeom(const SList* items);
+// The area of one item whatever its polarity (as a list of engine geometries); null for an item
+// without area (texts, lines and arcs of width 0, unfilled shapes without width).
+PEGeom Fab_ItemArea(const Item* item);
 // The polygons of the geometry as a new counted list of polygon items {no layer, aperture -1,
 // fill 1, width 0} with their voids as void items, arcs cut into chords within the deviation
 // (Fab_ArcDeviation when it is below 1); null for a null geometry or one without polygons.

@@ -20,11 +20,13 @@ struct TestFixture;
 
 constexpr int kDsnLibraries = 3;
 
-// The head of the design's notes {first, last, count}; the notes belong to their own module.
+// The head of the design's notes {first, last, count, current}; the notes belong to their own
+// module. The current note is the one "addnoteline@" appends to (null when none).
 struct NoteListHead {
     void* first;
     void* last;
     int32_t count;
+    void* current = nullptr;
 };
 
 // The head of the layer sets {first, last, through-hole drill layer} (lset.h).

@@ -3,6 +3,8 @@
 // on to the workspace operation of the same meaning and answers 1.
 #include "dispatch/cmd_registry.h"
 #include "core/app_workspace.h"
+#include "model/note.h"
+#include "model/pstk_edit.h"
 #include "model/cmpst.h"
 #include "model/device.h"
 #include "model/layer.h"
@@ -101,5 +103,7 @@ int Model_RegisterOps()
         registered += Cmd_RegisterOp(e.op, e.fn);
     for (int32_t op = kOpAddDevice; op <= kOpChangeDeviceAttrValue; ++op)
         registered += Cmd_RegisterOp(op, deviceOp);
+    Pstk_RegisterOps();
+    Note_RegisterOps();
     return registered;
 }

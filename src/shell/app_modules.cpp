@@ -1,6 +1,7 @@
 // Start-up registration of the lower modules' services (they declare, the program provides).
 #include "shell/app_modules.h"
 
+#include "analysis/ana_module.h"
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
 #include "designfile/dsn_film_box.h"
@@ -185,6 +186,7 @@ void App_RegisterModuleServices()
     Model_RegisterUndoKinds();
     Net_RegisterOps();
     Ap_RegisterModule();
+    Ana_RegisterModule();
     Obj_RegisterChangeOriginOp();
     // The transform replays of items, nodes, vias, pins and components, after the model's kinds.
     Xf_RegisterUndoKinds();

@@ -1,0 +1,46 @@
+#pragma once
+// The copper shapes of one layer as engine geometries, for the stand-in analysis database.
+#include <functional>
+#include <vector>
+
+#include "model/geom_types.h"
+
+struct FabDb;
+struct Item;
+struct Layer;
+struct PlacedComp;
+struct Pin;
+struct Workspace;
+struct PEGeomRec;
+typedef PEGeomRec* PEGeom;
+
+// Calls add(geometry, record, clear) for every shape of the layer, handing each new geometry over:
+// the pads of vias (the via as record) and of component pins (the pin), the flashes of the layer's
+// node-reference list (the node), then its items in reference-list order (the item; clear for an
+// item of clear polarity). Texts and items without area add nothing.
+void Fab_CollectShapes(Workspace* w, Layer* layer, const std::function<void(PEGeom, const void*, bool)>& add);
+
+// The flash of the D-code at the point, turned by extra degrees about it; null without a shape.
+PEGeom Fab_FlashShape(Workspace* w, int32_t aperture, int32_t x, int32_t y, double extraRotation);
+// The world location of a component's pin.
+GeomPoint Fab_PinLocation(const PlacedComp* comp, const Pin* pin);
+
+// The workspace the database was opened for.
+Workspace* Fab_DbWorkspace(FabDb* db);
+// The plane areas the database computed for the plane with these extents while nothing drawn on
+// the plane changed (the database keeps them); null when none. Keep hands the areas over.
+PEGeom Fab_DbCachedPlane(FabDb* db, const Layer* plane, const Box& box);
+void Fab_DbKeepPlane(FabDb* db, Layer* plane, const Box& box, PEGeom areas);
+
+// 1 when the areas of the two geometries overlap or touch (exact on arcs).
+int Fab_ShapesMeet(PEGeom a, PEGeom b);
+// Groups the geometries (which stay the caller's) into connected pieces: for each, the index of
+// its group's representative. allow (may be empty) can forbid a pair before its areas are
+// tested.
+std::vector<int32_t> Fab_ConnectPieces(const std::vector<PEGeom>& pieces,
+                                       const std::function<bool(int32_t, int32_t)>& allow);
+// The area of a copper item, drawn with its aperture's pen when its width is the aperture's;
+// null for an item without area.
+PEGeom Fab_ItemShape(Workspace* w, const Item* item);
+// The aperture's largest size; 0 for an invalid index or the null aperture.
+int32_t Fab_ApertureMaxSize(Workspace* w, int32_t aperture);

@@ -1,0 +1,49 @@
+#pragma once
+// What the steps of one extraction run share.
+struct FabDb;
+struct FabRegion;
+struct FabRegionMap;
+struct Layer;
+struct Net;
+struct Workspace;
+
+struct ExtractPending;
+struct PlacedComp;
+
+struct ExtractRun {
+    Workspace* w;
+    FabDb* db;
+    int status;               // kExtract*
+    ExtractPending* pending;  // one layer's free elements waiting for their region's net; null
+                              // outside a layer
+};
+
+// A free element of a layer (no net yet): a flash, an object (with its item list) or a pin (with
+// its component).
+struct ExtractElement {
+    int kind; // kExtractElement*
+    void* record;
+    void* owner;
+};
+constexpr int kExtractElementFlash = 1;
+constexpr int kExtractElementObject = 2;
+constexpr int kExtractElementPin = 3;
+
+// A new automatic net at the end of the design's nets; null (the run's status 1 and its message
+// shown) when it cannot be made.
+Net* NetEx_NewNet(ExtractRun* run);
+// One net of the two (either may be null); the other is merged into it and the region map follows.
+Net* NetEx_Unite(ExtractRun* run, FabRegionMap* map, Net* a, Net* b);
+// The join rule for the region of an element of net `element`: a free element (element null) in a
+// region without net waits in the run's pending set until the region gets a net (from a netted
+// element, or a new one when the layer ends) and then moves into it; one with a net joins it.
+void NetEx_Join(ExtractRun* run, FabRegionMap* map, FabRegion* region, Net* element, const ExtractElement& free);
+// Moves the free element into the net.
+void NetEx_Adopt(ExtractRun* run, const ExtractElement& free, Net* net);
+void NetEx_FreeViasToNets(ExtractRun* run);
+
+// The element steps of one layer.
+void NetEx_JoinFlashes(ExtractRun* run, FabRegionMap* map, Layer* layer);
+void NetEx_JoinObjects(ExtractRun* run, FabRegionMap* map, Layer* layer);
+void NetEx_JoinVias(ExtractRun* run, FabRegionMap* map, Layer* layer);
+void NetEx_JoinPins(ExtractRun* run, FabRegionMap* map, Layer* layer);

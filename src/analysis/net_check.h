@@ -1,0 +1,65 @@
+#pragma once
+// Net check: every net must be one connected piece. The check reports opens (a net whose data
+// falls apart into islands) and, when asked, antennas (ends of lines and arcs that touch nothing
+// of their net), to the text file "netcheck.err" and as markers on the layer "NetCheck". It also
+// lists padstacks that connect to more than one negative plane ("negshort.err").
+//
+// Islands: the net's objects, flashes, vias and pins joined by contact on each layer (true shape:
+// their areas meet; centre line: pads join only through objects, a pad meeting an object when its
+// centre lies in the object's area), vias and pins from layer to layer, and on negative plane
+// layers the net's plane areas with every pad with a thermal connection inside them.
+#include <cstdint>
+
+struct FabDb;
+struct Layer;
+struct Net;
+struct Workspace;
+
+// The check's switches (Process-wide: the command keeps them while the program runs, unsaved).
+struct NetCheckParams {
+    int32_t centreLine; // 1 centre line, 0 true shape
+    int32_t allNets;
+    int32_t shorts;
+    int32_t antennas;
+};
+NetCheckParams& NetCheck_Params();
+// Where "netcheck.err" and "negshort.err" are written (the working folder; empty: the current one).
+void NetCheck_SetReportFolder(const char* folder);
+
+constexpr int32_t kNetCheckMarkerSize = 317500;   // 25 mil
+constexpr int32_t kNetCheckErrorWidth = 25400;    // 2 mil
+
+// One run of the check: its error file and the NetCheck layer once an error made it.
+struct NetCheckRun {
+    Workspace* w;
+    void* file; // FILE*, null when none is open
+    Layer* errorLayer;
+    int errors;
+};
+
+// The whole design; the number of errors found, or -1 when the error file cannot be written or a
+// plane cannot be prepared (its message shown).
+int NetCheck_Run(Workspace* w, int shorts, int antennas, int centreLine);
+// The islands of one net; 0, or 1 when its report could not be made.
+int NetCheck_Net(NetCheckRun* run, Net* net, int centreLine);
+// The antennas of one net; 0, or 1 when a report could not be made.
+int NetCheck_Antennas(NetCheckRun* run, Net* net);
+// A marker at the point (an X for an antenna, else a circle) and its line; 0, or 1 when the
+// NetCheck layer cannot be had.
+int NetCheck_ReportPoint(NetCheckRun* run, Net* net, int32_t x, int32_t y, int32_t aperture, int antenna);
+void NetCheck_WriteLine(NetCheckRun* run, const char* text);
+// The number of islands of the net (the open count plus one; 0 for a net with nothing to seed).
+int NetCheck_CountIslands(Workspace* w, Net* net, int centreLine);
+
+// Splits the negative plane layer into its areas for the check; the journals are cleared first,
+// so no entry is left that names an area the split frees. 1 done, 0 failed (message shown).
+int Plane_SplitLayer(Workspace* w, FabDb* db, Layer* plane);
+
+// Negative Plane Thermal Conflicts: the used padstacks whose pads connect to more than one
+// negative plane layer, listed in "negshort.err"; their number (also the query's answer), -1
+// when the file cannot be written.
+int Net_ThermalConflictsCmd(Workspace* w);
+int32_t NetCheck_LastConflictCount();
+
+// The macro operations and commands of the check.
+void NetCheck_Register();

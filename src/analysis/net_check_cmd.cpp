@@ -1,0 +1,95 @@
+// The net check's commands and macro operations.
+#include "analysis/net_check.h"
+#include "analysis/net_dialogs.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dispatch/cmd_registry.h"
+#include "model/net.h"
+#include "platform/os/svc_table.h"
+#include "platform/ui/ui_msgbox.h"
+
+namespace {
+
+constexpr int32_t kCmdNetCheck = 1022;
+constexpr int32_t kCmdThermalConflicts = 1025;
+constexpr int32_t kOpSetMethod = 10193;
+constexpr int32_t kOpSetSwitches2 = 10194;
+constexpr int32_t kOpSetSwitches3 = 10579;
+constexpr int kEventStart = 0;
+
+bool macroPlays(const Workspace* w) { return w && w->command && w->command->busy; }
+
+void finish(Workspace* w)
+{
+    if (w && w->command)
+        w->command->done = 1;
+}
+
+// A macro that sets the switches of a design without nets ends its running command.
+bool designHasNets(Workspace* w)
+{
+    if (Net_DesignList(w)->head)
+        return true;
+    Ui_MessageBoxFlags(w, Msg_GetText(760, 12), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
+    finish(w);
+    return false;
+}
+
+uint8_t setMethod(Workspace*, const CmdOpCall& call)
+{
+    NetCheck_Params().centreLine = call.a[0] == 1 ? 1 : 0;
+    return 1;
+}
+
+uint8_t setSwitches(Workspace* w, const CmdOpCall& call)
+{
+    if (macroPlays(w) && !designHasNets(w))
+        return 0;
+    NetCheckParams& p = NetCheck_Params();
+    p.allNets = call.a[0] != 0;
+    p.shorts = call.a[1] != 0;
+    if (call.op == kOpSetSwitches3)
+        p.antennas = call.a[2] != 0;
+    return 1;
+}
+
+void netCheckCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute&)
+{
+    if (event != kEventStart) {
+        finish(w);
+        return;
+    }
+    if (!Net_DesignList(w)->head) {
+        Ui_MessageBoxFlags(w, Msg_GetText(760, 12), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
+        finish(w);
+        return;
+    }
+    if (!macroPlays(w) && !NetCheck_Dialog(w)) {
+        finish(w);
+        return;
+    }
+    const NetCheckParams& p = NetCheck_Params();
+    if (p.allNets)
+        NetCheck_Run(w, p.shorts, p.antennas, p.centreLine);
+    else
+        Svc_StandIn("picking one net on the screen is not built: Net Check of a selected net does nothing");
+    finish(w);
+}
+
+void thermalConflictsCommand(Workspace* w, int32_t, int32_t, int32_t, const CmdRoute&)
+{
+    Net_ThermalConflictsCmd(w);
+    finish(w);
+}
+
+} // namespace
+
+void NetCheck_Register()
+{
+    Cmd_RegisterOp(kOpSetMethod, setMethod);
+    Cmd_RegisterOp(kOpSetSwitches2, setSwitches);
+    Cmd_RegisterOp(kOpSetSwitches3, setSwitches);
+    Cmd_RegisterInteractive(kCmdNetCheck, netCheckCommand);
+    Cmd_RegisterInteractive(kCmdThermalConflicts, thermalConflictsCommand);
+}

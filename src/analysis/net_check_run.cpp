@@ -1,0 +1,249 @@
+// Net check: antennas, the run over every net, plane preparation, the thermal conflicts of
+// negative planes, and the check's switches.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "analysis/fab_regions.h"
+#include "analysis/internal/fab_shapes.h"
+#include "analysis/net_check.h"
+#include "analysis/net_extract.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "dialogs/dlg_msgbox.h"
+#include "journal/undo_journal.h"
+#include "model/comp.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/model_services.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/padstack.h"
+#include "model/pin.h"
+#include "model/vertex.h"
+#include "model/via.h"
+#include "platform/kyvexpe/kyvexpe.h"
+#include "platform/os/os_path.h"
+#include "platform/os/svc_table.h"
+#include "platform/ui/ui_msgbox.h"
+
+namespace {
+
+// Process-wide: the switches and the report folder are settings of the program's run; the
+// conflict count is what the last conflicts run found, for the macro query.
+NetCheckParams g_params{0, 1, 0, 1};
+char g_folder[kPathMax] = "";
+int32_t g_conflicts = 0;
+
+std::string reportPath(const char* name)
+{
+    char path[kPathMax];
+    if (g_folder[0])
+        Path_Join(g_folder, name, path, sizeof path);
+    else
+        Str_CopyN(path, name, sizeof path);
+    return path;
+}
+
+struct Piece {
+    Layer* layer;
+    PEGeom g;
+    const void* record;
+};
+
+// Every copper piece of the net with its layer: objects, flashes, and the pads of vias and pins.
+std::vector<Piece> piecesOf(Workspace* w, Net* net)
+{
+    std::vector<Piece> pieces;
+    for (Item* item = Item_First(net->objects); item; item = item->next)
+        if (PEGeom g = Fab_ItemShape(w, item))
+            pieces.push_back({item->layer, g, item});
+    for (NetNode* node = Node_First(net->nodes); node; node = Node_Next(node))
+        if (PEGeom g = Fab_FlashShape(w, node->aperture, node->x, node->y, 0))
+            pieces.push_back({node->layer, g, node});
+    for (Layer* layer = Layer_CurrentList(w)->head; layer; layer = layer->next) {
+        for (Via* via = Via_First(net->vias); via; via = via->next)
+            if (int32_t ap = Pstk_PadAperture(via->padstack, layer); ap >= 0)
+                if (PEGeom g = Fab_FlashShape(w, ap, via->x, via->y, 0))
+                    pieces.push_back({layer, g, via});
+        for (ListNode* e = List_GetHead(net->pins); e; e = List_GetNext(e)) {
+            auto* pin = static_cast<Pin*>(List_GetData(e));
+            auto* comp = static_cast<PlacedComp*>(List_GetAux(e));
+            int32_t ap = comp ? Pin_PadApertureOnLayerMapped(w, comp, pin, layer) : -1;
+            if (ap < 0)
+                continue;
+            GeomPoint at = Fab_PinLocation(comp, pin);
+            if (PEGeom g = Fab_FlashShape(w, ap, at.x, at.y, comp->rotation))
+                pieces.push_back({layer, g, pin});
+        }
+    }
+    return pieces;
+}
+
+bool endConnected(const std::vector<Piece>& pieces, const Item* line, GeomPoint end)
+{
+    for (const Piece& p : pieces)
+        if (p.record != line && p.layer == line->layer && KyvexPE_PtInPolys(p.g, end.x, end.y))
+            return true;
+    return false;
+}
+
+int checkNet(NetCheckRun* run, Net* net, int antennas, int centreLine, int index, int count)
+{
+    (void)index;
+    (void)count;
+    int stop = NetCheck_Net(run, net, centreLine);
+    if (stop == 0 && antennas)
+        stop = NetCheck_Antennas(run, net);
+    return stop;
+}
+
+} // namespace
+
+NetCheckParams& NetCheck_Params() { return g_params; }
+
+void NetCheck_SetReportFolder(const char* folder) { Str_CopyN(g_folder, folder ? folder : "", sizeof g_folder); }
+
+int32_t NetCheck_LastConflictCount() { return g_conflicts; }
+
+int NetCheck_Antennas(NetCheckRun* run, Net* net)
+{
+    std::vector<Piece> pieces = piecesOf(run->w, net);
+    int stop = 0;
+    for (Item* item = Item_First(net->objects); item && !stop; item = item->next) {
+        GeomPoint ends[2];
+        int kind = Item_GetKind(item);
+        if (kind == kItemLine) {
+            const Vertex* first = Vtx_First(item->line.vertices);
+            const Vertex* last = first;
+            for (const Vertex* v = first; v; v = Vtx_Next(v))
+                last = v;
+            if (first->x == last->x && first->y == last->y)
+                continue; // a path closed on itself
+            ends[0] = GeomPoint{first->x, first->y};
+            ends[1] = GeomPoint{last->x, last->y};
+        } else if (kind == kItemArc) {
+            ends[0] = GeomPoint{item->arc.sx, item->arc.sy};
+            ends[1] = GeomPoint{item->arc.ex, item->arc.ey};
+        } else {
+            continue;
+        }
+        for (const GeomPoint& end : ends)
+            if (!stop && !endConnected(pieces, item, end))
+                stop = NetCheck_ReportPoint(run, net, end.x, end.y, -1, 1);
+    }
+    for (Piece& p : pieces)
+        KyvexPE_DeleteGeom(p.g);
+    return stop;
+}
+
+int Plane_SplitLayer(Workspace* w, FabDb* db, Layer* plane)
+{
+    // The split frees the plane's old areas; an entry of an earlier command that names one would
+    // meet freed memory on undo, so the journals go first.
+    Undo_StopAndClearShared(w);
+    int status = Plane_ResplitLayer(w, db, plane);
+    Undo_PopTag();
+    if (status != kExtractDone) {
+        Ui_MessageBoxFlags(w, Msg_GetText(760, 26), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
+        return 0;
+    }
+    return 1;
+}
+
+int NetCheck_Run(Workspace* w, int shorts, int antennas, int centreLine)
+{
+    if (!w)
+        return -1;
+    std::string path = reportPath("netcheck.err");
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        Ui_MessageBoxFlags(w, Msg_GetText(760, 21), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
+        return -1;
+    }
+    NetCheckRun run{w, f, nullptr, 0};
+    FabDb* db = Fab_OpenAnalysisDb(w);
+    bool prepared = db != nullptr;
+    for (Layer* layer = Layer_CurrentList(w)->head; layer && prepared; layer = layer->next)
+        if (Layer_GetType(layer) == kLayerTypePlane && Layer_GetNegative(layer))
+            prepared = Plane_SplitLayer(w, db, layer) == 1;
+    Fab_CloseAnalysisDb(db);
+    if (!prepared) {
+        std::fclose(f);
+        return -1;
+    }
+    if (shorts)
+        Svc_StandIn("the design rule checks are not built: the net check tests no shorts");
+    int count = 0;
+    for (Net* net = Net_DesignList(w)->head; net; net = net->next)
+        ++count;
+    int index = 0;
+    for (Net* net = Net_DesignList(w)->head; net; net = net->next)
+        checkNet(&run, net, antennas, centreLine, ++index, count);
+    std::fclose(f);
+    bool macro = w->command && w->command->busy;
+    if (run.errors > 0) {
+        Model_Services().editTextFile(w, path.c_str());
+    } else {
+        std::remove(path.c_str());
+        if (!macro)
+            Ui_MessageBoxFlags(w, Msg_GetText(760, 11), Msg_GetText(760, 8), kMbOk | kMbIconInformation);
+    }
+    return run.errors;
+}
+
+int Net_ThermalConflictsCmd(Workspace* w)
+{
+    g_conflicts = 0;
+    std::vector<Layer*> planes;
+    for (Layer* layer = Layer_CurrentList(w)->head; layer; layer = layer->next)
+        if (Layer_GetType(layer) == kLayerTypePlane)
+            planes.push_back(layer);
+    if (planes.size() < 2) {
+        Ui_MessageBoxFlags(w, Msg_GetText(760, 14), Msg_GetText(760, 13), kMbOk | kMbIconExclamation);
+        return 0;
+    }
+    Pstk_MarkUsed(w);
+    PadstackList* table = w->padstacksA;
+    bool anyPads = false, anyUsed = false;
+    for (Padstack* p = table->first; p; p = p->next) {
+        anyPads = anyPads || !Pstk_IsEmpty(p);
+        anyUsed = anyUsed || (!Pstk_IsEmpty(p) && Pstk_IsUsed(p));
+    }
+    if (!anyUsed) {
+        Ui_MessageBoxFlags(w, Msg_GetText(760, anyPads ? 22 : 15), Msg_GetText(760, 13), kMbOk | kMbIconExclamation);
+        return 0;
+    }
+    std::string path = reportPath("negshort.err");
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        Ui_MessageBoxFlags(w, Msg_GetText(760, 21), Msg_GetText(760, 13), kMbOk | kMbIconExclamation);
+        return -1;
+    }
+    std::fprintf(f, "%s\n", Msg_GetText(760, 16));
+    std::fprintf(f, Msg_GetText(760, 17), w->fileNames[0]);
+    std::fprintf(f, "\n%s\n", Msg_GetText(760, 18));
+    for (Padstack* p = table->first; p; p = p->next) {
+        if (Pstk_IsEmpty(p) || !Pstk_IsUsed(p))
+            continue;
+        std::vector<Layer*> joined;
+        for (Layer* plane : planes)
+            if (Plane_PadConnects(w, p, plane))
+                joined.push_back(plane);
+        if (joined.size() < 2)
+            continue;
+        std::fprintf(f, Msg_GetText(760, 19), p->index + 1, Pstk_GetName(p));
+        for (Layer* plane : joined) {
+            char label[kLayerLabelSize];
+            std::fprintf(f, ", %s", Layer_FormatLabel(plane, label, sizeof label));
+        }
+        std::fprintf(f, "\n");
+        ++g_conflicts;
+    }
+    std::fprintf(f, "%s\n", Msg_GetText(760, 20));
+    std::fclose(f);
+    Model_Services().editTextFile(w, path.c_str());
+    return g_conflicts;
+}

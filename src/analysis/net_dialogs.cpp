@@ -1,0 +1,192 @@
+// The Net Check and Netlist Extract dialogs and the Netlist Extract command.
+#include "analysis/net_dialogs.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "analysis/net_check.h"
+#include "analysis/net_extract.h"
+#include "core/app_workspace.h"
+#include "core/pref_settings.h"
+#include "dialogs/dlg_support.h"
+#include "dialogs/dlg_template.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "model/net.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_window.h"
+
+namespace {
+
+constexpr int kOk = 1998;
+constexpr int kCancel = 1999;
+
+constexpr int kCentreLine = 3021;
+constexpr int kTrueShape = 3022;
+constexpr int kAllNets = 3023;
+constexpr int kSelectedNet = 3024;
+constexpr int kShorts = 3025;
+constexpr int kAntennas = 3026;
+
+constexpr int32_t kOpSetMethod = 10193;
+constexpr int32_t kOpSetSwitches = 10579;
+constexpr int32_t kOpNetExtract4 = 10894;
+constexpr int32_t kCmdNetExtract = 610;
+
+const UiDlgItem kCheckItems[] = {
+    {1000, UiCtlKind::Group, "Method", 8, 6, 200, 70},
+    {kCentreLine, UiCtlKind::Radio, "Center Line", 18, 24, 160, 18, kUiDlgGroup | kUiDlgTabStop},
+    {kTrueShape, UiCtlKind::Radio, "True Shape", 18, 46, 160, 18},
+    {kShorts, UiCtlKind::Check, "Check Net Shorts", 8, 86, 200, 18, kUiDlgGroup | kUiDlgTabStop},
+    {kAntennas, UiCtlKind::Check, "Check Antennas", 8, 108, 200, 18, kUiDlgTabStop},
+    {kAllNets, UiCtlKind::Radio, "All Nets", 8, 134, 100, 18, kUiDlgGroup | kUiDlgTabStop},
+    {kSelectedNet, UiCtlKind::Radio, "Selected Net", 110, 134, 100, 18},
+    {kOk, UiCtlKind::Button, "OK", 20, 166, 80, 26, kUiDlgTabStop},
+    {kCancel, UiCtlKind::Button, "Cancel", 120, 166, 80, 26, kUiDlgTabStop},
+};
+const UiDlgTemplate kCheckTemplate{"NET_CHECK_DLG", "Net Check", 220, 200, kOk, kCheckItems,
+                                   static_cast<int>(sizeof kCheckItems / sizeof kCheckItems[0])};
+
+constexpr int kAllow = 3010;
+constexpr int kSingle = 3011;
+constexpr int kPlanesAsOne = 3012;
+constexpr int kAugment = 3013;
+constexpr int kExplode = 3014;
+constexpr int kExplodeKeepPlanes = 3015;
+
+const UiDlgItem kExtractItems[] = {
+    {kAugment, UiCtlKind::Radio, "Augment Nets", 8, 8, 330, 18, kUiDlgGroup | kUiDlgTabStop},
+    {kExplode, UiCtlKind::Radio, "Explode Nets and Extract", 8, 30, 330, 18},
+    {kExplodeKeepPlanes, UiCtlKind::Radio, "Explode Nets (Preserve Neg Planes) and Extract", 8, 52, 330, 18},
+    {kAllow, UiCtlKind::Check, "Allow nets without pads", 8, 84, 330, 18, kUiDlgGroup | kUiDlgTabStop},
+    {kSingle, UiCtlKind::Check, "Single Point Net", 8, 106, 330, 18, kUiDlgTabStop},
+    {kPlanesAsOne, UiCtlKind::Check, "Treat Neg Planes as Single Net (No Splits in Plane)", 8, 128, 330, 18,
+     kUiDlgTabStop},
+    {kOk, UiCtlKind::Button, "OK", 60, 162, 80, 26, kUiDlgTabStop},
+    {kCancel, UiCtlKind::Button, "Cancel", 200, 162, 80, 26, kUiDlgTabStop},
+};
+const UiDlgTemplate kExtractTemplate{"NETL_EXTRACT_DLG", "Netlist Extract", 346, 196, kOk, kExtractItems,
+                                     static_cast<int>(sizeof kExtractItems / sizeof kExtractItems[0])};
+
+// Process-wide: the extract dialog keeps its treatment and planes switch while the program runs.
+int g_planesAsOne = 0;
+
+struct CheckRun {
+    Workspace* w;
+};
+
+void followMethod(UiWindow* d)
+{
+    // Shorts are tested on true shapes only: the centre line clears and disables the switch.
+    bool centre = Ui_IsDlgButtonChecked(d, kCentreLine) != 0;
+    if (centre)
+        Ui_CheckDlgButton(d, kShorts, 0);
+    Ui_EnableDlgItem(d, kShorts, !centre);
+}
+
+UiResult checkProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmInitDialog) {
+        Ui_SetUserData(d, lParam);
+        const NetCheckParams& p = NetCheck_Params();
+        Ui_CheckDlgButton(d, kTrueShape, 1);
+        Ui_CheckDlgButton(d, kShorts, p.shorts ? 1 : 0);
+        Ui_CheckDlgButton(d, kAntennas, p.antennas ? 1 : 0);
+        Ui_CheckDlgButton(d, kAllNets, 1);
+        return 1;
+    }
+    if (message != kWmCommand || !Ui_GetUserData(d))
+        return 0;
+    auto* run = reinterpret_cast<CheckRun*>(Ui_GetUserData(d));
+    const int id = static_cast<int>(Ui_ParamLow(wParam));
+    if (id == kCentreLine || id == kTrueShape) {
+        followMethod(d);
+    } else if (id == kOk || id == kIdOk) {
+        Cmd_RunOp(run->w, kOpSetMethod, Ui_IsDlgButtonChecked(d, kCentreLine) ? 1 : 0, 0, 0, 0, 0, nullptr);
+        Cmd_RunOp(run->w, kOpSetSwitches, Ui_IsDlgButtonChecked(d, kAllNets) ? 1 : 0,
+                  Ui_IsDlgButtonChecked(d, kShorts) ? 1 : 0, Ui_IsDlgButtonChecked(d, kAntennas) ? 1 : 0, 0, 0,
+                  nullptr);
+        Ui_EndDialog(d, 1);
+    } else if (id == kCancel || id == kIdCancel) {
+        Ui_EndDialog(d, 0);
+    }
+    return 1;
+}
+
+struct ExtractRun2 {
+    Workspace* w;
+    NetExtractChoice* out;
+};
+
+void initExtract(UiWindow* d, Workspace* w)
+{
+    char text[10];
+    Pref_ReadString("NetParams", "DanglingWires", "0", text, sizeof text);
+    Ui_CheckDlgButton(d, kExplode, 1);
+    bool nets = Net_DesignList(w)->head != nullptr;
+    for (int id : {kAugment, kExplode, kExplodeKeepPlanes})
+        Ui_EnableDlgItem(d, id, nets);
+    Ui_CheckDlgButton(d, kAllow, std::atoi(text) ? 1 : 0);
+    Ui_CheckDlgButton(d, kSingle, 0);
+    Ui_CheckDlgButton(d, kPlanesAsOne, g_planesAsOne);
+}
+
+UiResult extractProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmInitDialog) {
+        Ui_SetUserData(d, lParam);
+        initExtract(d, reinterpret_cast<ExtractRun2*>(lParam)->w);
+        return 1;
+    }
+    if (message != kWmCommand || !Ui_GetUserData(d))
+        return 0;
+    auto* run = reinterpret_cast<ExtractRun2*>(Ui_GetUserData(d));
+    const int id = static_cast<int>(Ui_ParamLow(wParam));
+    if (id == kOk || id == kIdOk) {
+        NetExtractChoice& c = *run->out;
+        c.allow = Ui_IsDlgButtonChecked(d, kAllow) ? 1 : 0;
+        c.single = Ui_IsDlgButtonChecked(d, kSingle) ? 1 : 0;
+        c.treatment = Ui_IsDlgButtonChecked(d, kExplode)              ? kExtractExplode
+                      : Ui_IsDlgButtonChecked(d, kExplodeKeepPlanes) ? kExtractExplodeKeepPlanes
+                                                                      : kExtractAugment;
+        c.planesAsOneNet = g_planesAsOne = Ui_IsDlgButtonChecked(d, kPlanesAsOne) ? 1 : 0;
+        char text[10];
+        std::snprintf(text, sizeof text, "%d", c.allow);
+        Pref_WriteString("NetParams", "DanglingWires", text);
+        Ui_EndDialog(d, 1);
+    } else if (id == kCancel || id == kIdCancel) {
+        Ui_EndDialog(d, 0);
+    }
+    return 1;
+}
+
+UiWindow* ownerOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
+
+int32_t netExtractCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+{
+    NetExtractChoice c{};
+    if (NetExtract_Dialog(w, &c))
+        Cmd_RunOp(w, kOpNetExtract4, 0, c.allow, c.single, c.treatment, c.planesAsOneNet, nullptr);
+    if (w && w->command)
+        w->command->done = 1;
+    return 1;
+}
+
+} // namespace
+
+int NetCheck_Dialog(Workspace* w)
+{
+    CheckRun run{w};
+    return Ui_DialogBoxParam(&kCheckTemplate, ownerOf(w), checkProc, reinterpret_cast<UiLParam>(&run)) == 1 ? 1 : 0;
+}
+
+int NetExtract_Dialog(Workspace* w, NetExtractChoice* out)
+{
+    if (!w || !out)
+        return 0;
+    ExtractRun2 run{w, out};
+    return Ui_DialogBoxParam(&kExtractTemplate, ownerOf(w), extractProc, reinterpret_cast<UiLParam>(&run)) == 1 ? 1
+                                                                                                              : 0;
+}
+
+void Net_RegisterExtractCommand() { Cmd_RegisterImmediate(kCmdNetExtract, netExtractCommand); }

@@ -1,0 +1,228 @@
+// Netlist extraction over the four-layer test board.
+#include <cmath>
+
+#include "analysis/ana_board.h"
+#include "analysis/fab_regions.h"
+#include "analysis/net_extract.h"
+#include "apertures/dcode_plain.h"
+#include "journal/undo_journal.h"
+#include "model/aperture_base.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/item_ref.h"
+#include "model/layer.h"
+#include "model/net.h"
+#include "platform/kyvexpe/kyvexpe.h"
+
+namespace {
+
+
+
+class NetExtractTest : public AnaBoardTest {
+protected:
+    // The rightmost point of the custom aperture's shape at the origin.
+    GeomPoint customTip()
+    {
+        PEGeom g = Dcode_GetAperture(table, custom)->GetGeometry();
+        cs_POINTREC lo{}, hi{};
+        KyvexPE_GetBounds(g, &lo, &hi);
+        cs_POINTREC far = KyvexPE_ExtremePt(g, lo.x - 1000 * M, 0);
+        (void)far;
+        for (PEGeom p = KyvexPE_FirstGeom(g); p; p = KyvexPE_NextGeom(p))
+            for (PEVertex v = KyvexPE_FirstVtx(p); v; v = KyvexPE_NextVtx(v)) {
+                cs_POINTREC pt = KyvexPE_PEVertex2Pt(v);
+                if (pt.x == hi.x)
+                    return GeomPoint{pt.x, pt.y};
+            }
+        return GeomPoint{hi.x, 0};
+    }
+};
+
+// Two traces on the top and bottom layers meet only through a via; an arc and an end flash follow
+// the bottom trace.
+TEST_F(NetExtractTest, ViaJoinsTopAndBottomTraces)
+{
+    flash("F1", top, 0, 0, pad);
+    line("T1", top, {{0, 0}, {1000 * M, 0}}, 10 * M);
+    via("V1", 1000 * M, 0, clearVia);
+    line("B1", bottom, {{1000 * M, 0}, {1000 * M, 1000 * M}}, 10 * M);
+    arc("A1", bottom, {1000 * M, 1500 * M}, 500 * M, {1000 * M, 1000 * M}, {1500 * M, 1500 * M}, 10 * M);
+    flash("F2", bottom, 1500 * M, 1500 * M, pad);
+    line("T2", top, {{0, 500 * M}, {900 * M, 500 * M}}, 10 * M); // touches nothing
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{A1 B1 F1 F2 T1 V1}");
+    EXPECT_EQ(freeLabels(), "T2");
+}
+
+// A drawn ring on the negative plane cuts an island out of it: the thermal vias inside and
+// outside the island end in two nets, each with its plane area; a thermal flash on the plane
+// joins the outer area and a clearance flash joins nothing.
+TEST_F(NetExtractTest, VoidInPlaneSplitsTheNet)
+{
+    line("T0", top, {{0, 0}, {6000 * M, 0}}, 10 * M); // gives the design its extents
+    line("T9", top, {{0, 2000 * M}, {6000 * M, 2000 * M}}, 10 * M);
+    rect("RING", plane, 3000 * M, 500 * M, 4000 * M, 1500 * M, 20 * M, false);
+    via("V2", 3500 * M, 1000 * M, thermalVia);
+    via("V3", 5000 * M, 1000 * M, thermalVia);
+    via("V4", 5500 * M, 1000 * M, thermalVia);
+    via("V5", 1000 * M, 1000 * M, clearVia);
+    flash("FT", plane, 2000 * M, 1000 * M, thermal);
+    flash("FC", plane, 2500 * M, 1000 * M, clearance);
+    ASSERT_EQ(Net_Extract(w, 0, 1, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{FT V3 V4 plane}{T0}{T9}{V2 plane}");
+    EXPECT_EQ(freeLabels(), "FC RING V5");
+}
+
+// With the planes taken as one net, the island does not count: every thermal pad joins the one
+// area, and splitting the plane afterwards keeps both of its areas in that net.
+TEST_F(NetExtractTest, PlaneAsOneNetJoinsEveryThermal)
+{
+    line("T0", top, {{0, 0}, {6000 * M, 0}}, 10 * M);
+    rect("RING", plane, 3000 * M, 500 * M, 4000 * M, 1500 * M, 20 * M, false);
+    via("V2", 3500 * M, 1000 * M, thermalVia);
+    via("V3", 5000 * M, 1000 * M, thermalVia);
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 1), kExtractDone);
+    EXPECT_EQ(netTable(), "{V2 V3 plane plane}");
+}
+
+// A turned custom flash whose corner meets the straight edge of a flat-ended track in one point
+// joins it; the same flash one unit further away does not.
+TEST_F(NetExtractTest, TurnedCustomFlashTouchingAtOnePoint)
+{
+    GeomPoint tip = customTip();
+    ASSERT_NE(tip.x, 0);
+    const int32_t half = 5 * M; // the track's half width
+    flash("C1", top, 0, 0, custom);
+    line("K1", top, {{tip.x + half, tip.y - 200 * M}, {tip.x + half, tip.y + 200 * M}}, 2 * half, false);
+    flash("C2", top, 0, 1000 * M, custom);
+    line("K2", top, {{tip.x + half + 1, 1000 * M + tip.y - 200 * M}, {tip.x + half + 1, 1000 * M + tip.y + 200 * M}},
+         2 * half, false);
+    flash("P2", top, tip.x + half + 1, 1000 * M + tip.y + 200 * M, pad); // K2 has a pad of its own
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{C1 K1}{K2 P2}");
+    EXPECT_EQ(freeLabels(), "C2");
+}
+
+// A track inside the void of a copper polygon stays apart from it; a via in the copper joins it.
+TEST_F(NetExtractTest, PolygonVoidKeepsInnerTrackApart)
+{
+    polygon("POLY", inner, Box{0, 1000 * M, 1000 * M, 0}, Box{300 * M, 700 * M, 700 * M, 300 * M});
+    line("IN", inner, {{400 * M, 500 * M}, {600 * M, 500 * M}}, 10 * M);
+    flash("PIN", inner, 600 * M, 500 * M, pad);
+    via("V8", 100 * M, 100 * M, clearVia);
+    flash("F8", bottom, 100 * M, 100 * M, pad);
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{F8 POLY V8}{IN PIN}");
+}
+
+// Without "allow nets without pads" a lone trace is given back; with it, it keeps a net.
+TEST_F(NetExtractTest, DanglingWiresFollowTheSwitch)
+{
+    line("W1", top, {{0, 0}, {100 * M, 0}}, 10 * M);
+    line("W2", top, {{100 * M, 0}, {200 * M, 0}}, 10 * M);
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "");
+    ASSERT_EQ(Net_Extract(w, 0, 1, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{W1 W2}");
+    EXPECT_STREQ(Net_DesignList(w)->head->name, "$Net0");
+}
+
+// Single point nets: every unconnected via and flash ends with a net of its own.
+TEST_F(NetExtractTest, SinglePointNets)
+{
+    flash("S1", top, 0, 0, pad);
+    via("S2", 1000 * M, 0, clearVia);
+    ASSERT_EQ(Net_Extract(w, 0, 0, 1, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{S1}{S2}");
+}
+
+// A clear line cuts a trace in two: the halves end in different nets.
+TEST_F(NetExtractTest, ClearLineCutsATrace)
+{
+    flash("L", top, 0, 0, pad);
+    line("T", top, {{0, 0}, {1000 * M, 0}}, 10 * M);
+    flash("R", top, 1000 * M, 0, pad);
+    DrawAttr attr{top, pen, kFillRoundEnds | kFillClear, 20 * M};
+    SList* v = Node_NewList();
+    Vtx_Append(v, 500 * M, -100 * M, 0);
+    Vtx_Append(v, 500 * M, 100 * M, 0);
+    Item* cut = Item_CreateLine(w, Dsn_Items(w), v, &attr, nullptr, 1);
+    labels[cut] = "CUT";
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    // The trace's snap point lies in the left half.
+    EXPECT_EQ(netTable(), "{L T}");
+    EXPECT_EQ(freeLabels(), "CUT R");
+}
+
+// The extraction cannot be undone: it leaves no journal entry behind.
+TEST_F(NetExtractTest, ExtractionClearsTheJournal)
+{
+    Undo_SetTag(1);
+    Undo_EndStep(w); // opens the step
+    flash("F1", top, 0, 0, pad);
+    line("T1", top, {{0, 0}, {100 * M, 0}}, 10 * M);
+    EXPECT_TRUE(Undo_CanUndo(w));
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_FALSE(Undo_CanUndo(w));
+    EXPECT_EQ(netTable(), "{F1 T1}");
+}
+
+// Augmenting keeps a named net's name when an extracted net meets it.
+TEST_F(NetExtractTest, AugmentKeepsNamedNets)
+{
+    Net* gnd = Net_Create(w, Net_DesignList(w), "GND");
+    Node_Create(w, gnd->nodes, 0, 0, top, pad, gnd, 1);
+    labels[Node_First(gnd->nodes)] = "G";
+    line("T1", top, {{0, 0}, {100 * M, 0}}, 10 * M);
+    flash("F1", top, 100 * M, 0, pad);
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractAugment, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{F1 G T1}");
+    EXPECT_STREQ(Net_DesignList(w)->head->name, "GND");
+}
+
+} // namespace
+
+namespace {
+
+class PlaneResplitTest : public AnaBoardTest {
+protected:
+    int planeAreas() const
+    {
+        int n = 0;
+        for (ItemRef* ref = Item_FirstRef(plane->itemRefs); ref; ref = ref->next)
+            n += Net_IsPlaneArea(ref->item) ? 1 : 0;
+        return n;
+    }
+};
+
+// Splitting a plane again journals both the new areas and the deletion of the old ones: undo
+// brings the old areas back and takes the new ones out, redo the reverse, and no entry is left
+// pointing at an area that was freed (the sanitizer build sees any).
+TEST_F(PlaneResplitTest, UndoAndRedoOfAResplit)
+{
+    line("T0", top, {{0, 0}, {6000 * kMil, 0}}, 10 * kMil);
+    via("V2", 3500 * kMil, 1000 * kMil, thermalVia);
+    via("V3", 5000 * kMil, 1000 * kMil, thermalVia);
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(netTable(), "{V2 V3 plane}");
+    Undo_SetTag(1);
+    Undo_EndStep(w); // opens the step
+    Item* ring = rect("RING", plane, 3000 * kMil, 500 * kMil, 4000 * kMil, 1500 * kMil, 20 * kMil, false);
+    (void)ring;
+    ASSERT_EQ(Plane_ResplitLayerCmd(w, plane), kExtractDone);
+    // Both new areas (the island inside the ring and the rest) overlap the old area, so both go
+    // to its net.
+    EXPECT_EQ(planeAreas(), 2);
+    EXPECT_EQ(netTable(), "{V2 V3 plane plane}");
+    ASSERT_TRUE(Undo_CanUndo(w));
+    Undo_UndoStep(w);
+    EXPECT_EQ(planeAreas(), 1);
+    EXPECT_EQ(netTable(), "{V2 V3 plane}");
+    EXPECT_EQ(freeLabels(), "T0");
+    Undo_RedoStep(w);
+    EXPECT_EQ(planeAreas(), 2);
+    Undo_UndoStep(w);
+    EXPECT_EQ(planeAreas(), 1);
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+// Netlist extraction and the net check's switches recorded as macro statements on the fixture
+// design and played headless on a fresh one: the same nets result.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis/ana_module.h"
+#include "analysis/net_check.h"
+#include "dispatch/cmd_command.h"
+#include "e2e/e2e_macro_session.h"
+#include "model/net.h"
+#include "platform/os/os_path.h"
+#include "support/design_dump.h"
+
+namespace {
+
+constexpr int32_t kOpNetExtract4 = 10894;
+constexpr int32_t kOpSetNetCheckParms = 10579;
+
+class NetExtractMacroSession : public E2eMacroSession {
+protected:
+    // The apertures' module stays unregistered: its services outlive the session and would
+    // change the sessions that follow. Flashes then have no shape; lines and vias' nets remain.
+    void registerModules() override { Ana_RegisterModule(); }
+};
+
+std::string netNames(Workspace* w)
+{
+    std::string names;
+    for (const Net* n = Net_DesignList(w)->head; n; n = n->next)
+        names += std::string(n->name) + " ";
+    return names;
+}
+
+TEST_F(NetExtractMacroSession, RecordedExtractionReplaysHeadless)
+{
+    designs_.reserve(2);
+    FixtureDesign& first = newDesign();
+    const std::string macro = dir_.file("extract.mac");
+    ASSERT_EQ(Mac_OpenRecording(first.w, macro.c_str()), 1);
+    Cmd_RunOp(first.w, kOpSetNetCheckParms, 1, 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(first.w, kOpNetExtract4, 0, 1, 0, 2, 0, nullptr);
+    Mac_CloseRecording(first.w);
+    std::string text;
+    Os_ReadFile(macro.c_str(), text);
+    EXPECT_NE(text.find("netextract4@"), std::string::npos) << text;
+    EXPECT_NE(text.find("setnetcheckparms@"), std::string::npos) << text;
+    const std::string dump = Dump_Design(first.w);
+    const std::string nets = netNames(first.w);
+    EXPECT_NE(nets, "");
+
+    NetCheck_Params().antennas = 1;
+    FixtureDesign& second = newDesign();
+    second.w->interactive = 0;
+    Bas_RunMacro(second.w, macro.c_str(), 0, 0, 0, 0);
+    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(NetCheck_Params().antennas, 0);
+    EXPECT_EQ(netNames(second.w), nets);
+    EXPECT_TRUE(Dump_Design(second.w) == dump) << Dump_Diff(dump, Dump_Design(second.w));
+}
+
+} // namespace
