@@ -48,6 +48,12 @@ void Tb_RefreshEditField(Workspace* w, int32_t id)
     case 1136:
         Tb_ShowTurnAngle(w);
         return;
+    case 1122:
+        Tb_FillNetList(w, 2);
+        return;
+    case 1134:
+        Tb_FillPadstackList(w);
+        return;
     default:
         return;
     }
@@ -73,5 +79,6 @@ void Tb_RegisterEditServices()
             Tb_EndPartPlacement(w);
     };
     s.showPartRefdes = Tb_ShowRefdes;
+    s.showNetName = Tb_ShowNetName;
     App_ShellServices().toolBarCopies = Edit_CopyCount;
 }

@@ -57,6 +57,11 @@ void Add_Alignment(Workspace* w, int32_t x, int32_t y, int32_t event, int kind);
 int AddSym_SetSymbolName(Workspace* w, const char* name);
 double AddSym_FloatingRotation(Workspace* w);
 
+// Add Wire's net text ("setnetname@"): the name the next wire's net takes (the new-net entry or
+// an empty text: a new automatic net); a name given while the command is suspended renames the
+// wire's net or merges it into the net of that name. 0 for a text with a blank or longer than 15.
+int AddWire_SetNetText(Workspace* w, const char* text);
+
 // Registers the commands and operations of this header's files.
 void AddTools_RegisterCommands();
 // Frees the workspace's record (its macro markers and the floating symbol).

@@ -29,6 +29,9 @@ struct AddToolsRun {
     Layer* pieceLayer = nullptr;
     int32_t pieceAperture = 0;
     int32_t undoFloor = 0;
+    // The tool bar's net text ("setnetname@"): a name for the next wire's net, or empty for the
+    // new-net entry. At most 15 characters, as net names.
+    char netText[16] = {};
 };
 
 namespace addtools {
