@@ -4,6 +4,7 @@
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_support.h"
+#include "edit/arcs/arcs.h"
 #include "edit/edit_services.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_toolbar.h"
@@ -53,6 +54,9 @@ void Tb_RefreshEditField(Workspace* w, int32_t id)
         return;
     case 1134:
         Tb_FillPadstackList(w);
+        return;
+    case 1184:
+        Tb_ShowArcType(w, Arcs_ConvType(w));
         return;
     default:
         return;

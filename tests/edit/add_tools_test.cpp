@@ -14,6 +14,7 @@
 #include "model/list.h"
 #include "model/net.h"
 #include "model/vertex.h"
+#include "display/input/snap_obj.h"
 #include "model/comp.h"
 #include "model/padstack.h"
 #include "model/pin.h"
@@ -119,6 +120,32 @@ TEST_F(AddToolsTest, AlignmentPointsAreNumberedPerSide)
     end();
     EXPECT_EQ(dump(design()), "1:1:1 1:1:2 1:1:3 1:2:1 1:2:2 ");
     EXPECT_EQ(w_->command->commandId, 0);
+}
+
+TEST_F(AddToolsTest, AnAlignmentPointSnapsToAFlashNearThePickAndTheToolBarShowsItsSide)
+{
+    static std::vector<int32_t>* checked;
+    std::vector<int32_t> boxes;
+    checked = &boxes;
+    Edit_Services().checkToolBarBox = [](Workspace*, int32_t id, int on) {
+        if (on)
+            checked->push_back(id);
+    };
+    roundPads();
+    Undo_PushTag(0);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, 7000000, 7000000, d_.top, 10, nullptr, 1);
+    Undo_PopTag();
+    Cmd_Start(w_, 1168);
+    const int32_t range = Snap_RangeWorld(w_);
+    ASSERT_GT(range, 4);
+    pt(7000000 + range / 2, 7000000 - range / 3);
+    pt(9000000, 9000000); // nothing near
+    end();
+    std::string at;
+    for (const MarkerPoint* m = Mark_First(*design()); m; m = m->next)
+        at += "(" + std::to_string(m->x) + "," + std::to_string(m->y) + ")";
+    EXPECT_EQ(at, "(7000000,7000000)(9000000,9000000)");
+    EXPECT_EQ(boxes, (std::vector<int32_t>{1162})) << "Thru";
 }
 
 TEST_F(AddToolsTest, EachAlignmentPointIsOneUndoStep)
@@ -968,6 +995,25 @@ TEST_F(AddWireTest, ANameGivenWhileSuspendedRenamesOrMergesTheWiresNet)
     EXPECT_EQ(Net_FindByName(w_, "RENAMED"), nullptr);
     EXPECT_EQ(y_->objects->count, 2);
     EXPECT_EQ(path(Item_Last(y_->objects)), "(3000000,0)(3100000,0)(3200000,0)");
+}
+
+} // namespace
+
+namespace add_tools_test {
+
+TEST_F(AddToolsTest, BridgeRunsAreNumberedOnAndLookedUpById)
+{
+    EXPECT_EQ(BridgeRun_Layer(w_, 1), -1);
+    EXPECT_EQ(BridgeRun_Parameter(w_, 1), 0);
+    EXPECT_EQ(BridgeRun_Add(w_, 3, 254000), 1);
+    EXPECT_EQ(BridgeRun_Add(w_, 0, 127000), 2);
+    EXPECT_EQ(BridgeRun_Layer(w_, 2), 0);
+    EXPECT_EQ(BridgeRun_Parameter(w_, 1), 254000);
+    EXPECT_EQ(BridgeRun_Layer(w_, 3), -1);
+    BridgeRun_FreeAll(w_);
+    EXPECT_EQ(BridgeRun_Layer(w_, 1), -1);
+    EXPECT_EQ(BridgeRun_Add(w_, 5, 1), 1);
+    EXPECT_EQ(BridgeRun_Add(nullptr, 5, 1), -1);
 }
 
 } // namespace

@@ -62,6 +62,14 @@ double AddSym_FloatingRotation(Workspace* w);
 // wire's net or merges it into the net of that name. 0 for a text with a blank or longer than 15.
 int AddWire_SetNetText(Workspace* w, const char* text);
 
+// The solder-bridge check's run table: each run's layer number and parameter by run id. Add gives
+// the new run id, one more than the highest so far (-1 without a workspace); Layer is -1 and
+// Parameter 0 for an id not in the table; FreeAll empties it (workspace reset).
+int32_t BridgeRun_Add(Workspace* w, int32_t layer, int32_t parameter);
+int32_t BridgeRun_Layer(Workspace* w, int32_t id);
+int32_t BridgeRun_Parameter(Workspace* w, int32_t id);
+void BridgeRun_FreeAll(Workspace* w);
+
 // Registers the commands and operations of this header's files.
 void AddTools_RegisterCommands();
 // Frees the workspace's record (its macro markers and the floating symbol).
