@@ -565,6 +565,8 @@ void wireCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRou
         if (c.step == 1) {
             finishWire(w, r);
             c.step = 0;
+            r->netText[0] = '\0';
+            Edit_Services().showNetName(w, Msg_GetText(kMsgWire, 15));
         } else {
             endCommand(w, r);
         }
