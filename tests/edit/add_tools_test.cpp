@@ -531,6 +531,26 @@ TEST_F(AddViaTest, AViaJoiningTwoNetsMergesThemIntoTheLastFoundAsOneUndoStep)
     EXPECT_EQ(Net_FindByName(w_, "NETA")->vias->count, 1);
 }
 
+TEST_F(AddViaTest, TheMergeDialogRefusesTheNameOfANetNotInItsList)
+{
+    Undo_PushTag(0);
+    makeNet("NETA", {{0, 1000000}, {-1000000, 1000000}});
+    Undo_PopTag();
+    const int a = UiResponder_AnswerDialog("ADDVIA_DLG");
+    UiResponder_SetText(a, 10169, "NETC");
+    UiResponder_Press(a, kIdOk); // refused: NETC is not merged here
+    UiResponder_SetText(a, 10169, "NETA");
+    UiResponder_Press(a, kIdOk);
+    UiResponder_AnswerBox("*", kIdOk);
+    Cmd_Start(w_, 202);
+    pt(-1000000, 1000000);
+    end();
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_EQ(UiResponder_Boxes()[0], std::string("[Add Via] ") + Msg_GetText(312, 1));
+    EXPECT_EQ(Net_FindByName(w_, "NETB"), nullptr) << "merged after the second OK";
+    EXPECT_EQ(vias(Net_FindByName(w_, "NETA")), 1);
+}
+
 TEST_F(AddViaTest, CancelInTheMergeDialogAddsNothing)
 {
     Undo_PushTag(0);

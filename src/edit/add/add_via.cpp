@@ -1,6 +1,7 @@
 // Add Via and Add Padstack: a via of the current padstack at each pick, joined to the net whose
 // copper its pads touch; when they touch several nets the user chooses to merge them (ADDVIA_DLG,
 // answered by the responder when headless) and the merge and the via are one undo step.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -43,6 +44,7 @@ namespace {
 constexpr int32_t kOpViaCancel = 10354;
 constexpr int32_t kOpViaOk = 10355;
 constexpr int kMsgVia = 311;
+constexpr int kMsgMerge = 312;
 constexpr int kMergeList = 1997;
 constexpr int kMergeName = 10169;
 constexpr int kApTypeThermal = 5;
@@ -182,6 +184,21 @@ struct MergeRun {
     const std::vector<Net*>* nets;
 };
 
+// OK takes a name that is no net's or one of the listed nets'; a name of another net is refused.
+void pressMergeOk(UiWindow* d, const MergeRun& run)
+{
+    char name[kNetNameSize] = {};
+    Ui_GetDlgItemText(d, kMergeName, name, sizeof name);
+    Net* named = Net_FindByName(run.w, name);
+    if (named && std::find(run.nets->begin(), run.nets->end(), named) == run.nets->end()) {
+        Ui_WarningBox(run.w, Msg_GetText(kMsgMerge, 1), Msg_GetText(kMsgMerge, 2));
+        Ui_SendDlgItem(d, kMergeName, kEmSetSel, 0, -1);
+        Ui_SetFocus(Ui_GetDlgItem(d, kMergeName));
+        return;
+    }
+    Ui_EndDialog(d, kIdOk);
+}
+
 UiResult mergeProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     if (message == kWmInitDialog) {
@@ -189,12 +206,15 @@ UiResult mergeProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPar
         const MergeRun& run = *reinterpret_cast<MergeRun*>(lParam);
         for (Net* n : *run.nets)
             Ui_SendDlgItem(d, kMergeList, kLbAddString, 0, reinterpret_cast<UiLParam>(n->name));
+        Ui_SetDlgItemText(d, kMergeName, Net_AutoName(run.w).text); // the proposal
         return 1;
     }
-    if (message != kWmCommand)
+    if (message != kWmCommand || !Ui_GetUserData(d))
         return 0;
     const int id = int(Ui_ParamLow(wParam));
-    if (id == kIdOk || id == kIdCancel)
+    if (id == kIdOk)
+        pressMergeOk(d, *reinterpret_cast<MergeRun*>(Ui_GetUserData(d)));
+    else if (id == kIdCancel)
         Ui_EndDialog(d, id);
     return 1;
 }

@@ -18,6 +18,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "display/input/cur_cursor.h"
+#include "edit/add/add_frame.h"
 #include "edit/add/internal/add_tools_run.h"
 #include "edit/edit_services.h"
 #include "edit/select/edit_toolbar.h"
@@ -49,6 +50,7 @@ constexpr int kMsgWire = 313;
 constexpr int kKeepWire = 1000;
 constexpr int kKeepOther = 1001;
 constexpr int32_t kOpSetNetText = 10169;
+constexpr int kWireCaption = 147; // of module 148
 
 bool copperLayer(const Layer* l)
 {
@@ -538,6 +540,7 @@ void wireCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRou
             c.done = 1;
             return;
         }
+        Add_CheckDrawAperture(w, w->drawAttr, kAddShapeLine, kWireCaption);
         Undo_BeginNonUndoable(w); // for the whole command
         c.done = 0;
         c.step = 0;
@@ -575,6 +578,7 @@ void wireCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRou
     case kCmdEventUndo: undoPoint(w, r); break;
     case kCmdEventSuspend: Cur_SetRubberBand(w, nullptr, nullptr, 0); break;
     case kCmdEventResume: {
+        Add_CheckDrawAperture(w, w->drawAttr, kAddShapeLine, kWireCaption);
         takeNetText(w, r);
         const GeomPoint last{c.point1.x, c.point1.y};
         if (c.step == 1)
