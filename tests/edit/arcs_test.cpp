@@ -573,6 +573,24 @@ TEST_F(ArcsItemTest, CancelOnTheMeterTakesTheWholeConversionBack)
     Ui_DialogShell().resetAll();
 }
 
+TEST_F(ArcsItemTest, CancelWhileTheChainsAreSoughtJoinsNothing)
+{
+    static Workspace* program;
+    program = w_;
+    Ui_DialogShell().programWorkspace = [] { return program; };
+    selectQuarterCircleSegments();
+    const std::vector<std::string> before = items();
+    UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
+    SelList* s = Sel_CurrentList(w_);
+    EXPECT_EQ(Join_SelectionToLines(w_, s, 1, kArcsJoinTolerance), 0);
+    EXPECT_EQ(items(), before);
+    EXPECT_EQ(Sel_Count(s), 8);
+    Sel_Clear(s);
+    Meter_Close();
+    Meter_Reset();
+    Ui_DialogShell().resetAll();
+}
+
 TEST_F(ArcsItemTest, TheToolBarShowsTheArcTypeButtonAndTheTypeRefreshesIt)
 {
     static std::vector<int32_t>* shown;

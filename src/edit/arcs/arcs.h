@@ -21,7 +21,8 @@ constexpr int32_t kArcsJoinTolerance = 25400; // 2 mils: the ends Segments To Ar
 
 // Joins the LINE items of the selection (lines only, fixed tolerance when `fixed`) into chains,
 // replaces each chain's pieces by one LINE, and puts the new LINEs into the selection in place of
-// their pieces. Returns 1 (0 when cancelled, which the headless run never is).
+// their pieces, under a progress meter. Returns 1, or 0 when the meter was cancelled while the
+// chains were sought: then nothing is joined and the selection stays as it was.
 int Join_SelectionToLines(Workspace* w, SelList* selection, int fixed, int32_t tolerance);
 // Joins the seeds (LINE items of the design) with a fixed tolerance, lines only. 1.
 int Join_Segments(Workspace* w, SelList* seeds, int32_t tolerance);
