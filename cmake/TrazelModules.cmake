@@ -81,7 +81,7 @@ set(TRAZEL_PREFIXES
   "analysis|Ana NetCheck NetEx NetExtract Plane"
   "gerber|Cont Contour Gbr GbrFile GbrNames Gx Hpgl Imp Plot ZedeZivi"
   "script|Bas Dbg FKey Mac Script"
-  "edit|AFill Add AddComp AddPart AddSym AddTools AddVia AddWire Arcs Chg Edit Explode Join Lyr Marker Org SnapPad TextCmd Trim Txt"
+  "edit|AFill Add AddComp AddPart AddSym AddTools AddVia AddWire Arcs BridgeRun Chg Edit Explode Join Lyr Marker Org SnapPad TextCmd Trim Txt"
   "layers|DevDlg LMap LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"
   "shell|About App BPart Banner ColorDlg Coord Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru Pan PadsToPstk PinLbl QPart Sb SnapSelect Tb"

@@ -286,6 +286,11 @@ void open(const char* title, bool cancellable)
         Meter_Close();
         return;
     }
+    // Without the program's window block there is no slot to keep the meter in, and nobody could
+    // close it: no meter is shown (headless runs of operations).
+    Workspace* w = workspace();
+    if (!w || !w->window)
+        return;
     UiWindow* meter = Ui_CreateDialogFrom(cancellable ? &kMeterTemplate : &kMeterNoCancelTemplate, mainWindow(),
                                           meterProc, 0);
     if (meter) {

@@ -8,6 +8,7 @@ EditServices::EditServices()
       restoreToolBar(*this, "restoreToolBar", kSvcRequired, [](Workspace*) {}),
       partPlacementBar(*this, "partPlacementBar", kSvcRequired, [](Workspace*, int) {}),
       showPartRefdes(*this, "showPartRefdes", kSvcRequired, [](Workspace*, const char*) {}),
+      showNetName(*this, "showNetName", kSvcRequired, [](Workspace*, const char*) {}),
       showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
       chooseLayer(*this, "chooseLayer", kSvcRequired, [](Workspace*, UiWindow*) { return -2; }),
       probeSide(*this, "probeSide", kSvcStandIn, [](Workspace*, const void*) { return 0; },

@@ -36,6 +36,10 @@ struct EditServices : SvcTable {
     // Defaults: the bar is left as it is.
     Service<void(Workspace* w, int on)> partPlacementBar;
     Service<void(Workspace* w, const char* refdes)> showPartRefdes;
+    // The net list's shown name (Add Wire's net; the new-net entry between wires). Refreshing
+    // field 1122 fills the net list with the new-net entry and every net, 1134 the padstack list.
+    // Default: the bar is left as it is.
+    Service<void(Workspace* w, const char* name)> showNetName;
 
     // The status line's prompt (the shell's status bar). Default: nothing is shown.
     Service<void(Workspace* w, const char* text)> showPrompt;

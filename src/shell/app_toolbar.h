@@ -120,6 +120,7 @@ int Tb_SyncLayerSpec(Workspace* w, int wanted);
 void Tb_FillStepImages(Workspace* w);
 void Tb_FillSymbols(Workspace* w, const char* current);
 void Tb_FillStiffeners(Workspace* w);
+// withChoices 1: the no-net and new-net entries first; 2: the new-net entry first; 0: the nets only.
 void Tb_FillNetList(Workspace* w, int withChoices);
 void Tb_ShowNetName(Workspace* w, const char* name);
 void Tb_FillParts(Workspace* w, int id, const char* current); // 1138 or 1154

@@ -4,6 +4,7 @@
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_support.h"
+#include "edit/arcs/arcs.h"
 #include "edit/edit_services.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_toolbar.h"
@@ -48,6 +49,15 @@ void Tb_RefreshEditField(Workspace* w, int32_t id)
     case 1136:
         Tb_ShowTurnAngle(w);
         return;
+    case 1122:
+        Tb_FillNetList(w, 2);
+        return;
+    case 1134:
+        Tb_FillPadstackList(w);
+        return;
+    case 1184:
+        Tb_ShowArcType(w, Arcs_ConvType(w));
+        return;
     default:
         return;
     }
@@ -73,5 +83,6 @@ void Tb_RegisterEditServices()
             Tb_EndPartPlacement(w);
     };
     s.showPartRefdes = Tb_ShowRefdes;
+    s.showNetName = Tb_ShowNetName;
     App_ShellServices().toolBarCopies = Edit_CopyCount;
 }

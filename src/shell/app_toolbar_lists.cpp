@@ -387,10 +387,10 @@ void Tb_FillNetList(Workspace* w, int withChoices)
     if (!bar || !w->design)
         return;
     listReset(bar, 1122);
-    if (withChoices) {
+    if (withChoices == 1)
         listAdd(bar, 1122, Msg_GetText(313, 14));
+    if (withChoices)
         listAdd(bar, 1122, Msg_GetText(313, 15));
-    }
     for (const Net* n = w->design->nets.head; n; n = n->next)
         listAdd(bar, 1122, netName(n));
     listSelect(bar, 1122, 0);

@@ -130,4 +130,40 @@ TEST_F(AddToolsMacroSession, RecordedViaSnapAndMarkerSessionReplaysHeadlessToThe
     recordAndReplay("add_tools_session", runSession, dump);
 }
 
+// Add Wire on the top layer: a net name given through the tool bar's operation, a wire over a
+// free flash (which joins the wire's net with a junction vertex), then Back and End.
+class AddWireMacroSession : public AddToolsMacroSession {
+protected:
+    void prepareDesign(FixtureDesign& f) override
+    {
+        AddToolsMacroSession::prepareDesign(f);
+        Undo_PushTag(0);
+        Node_Create(f.w, Dsn_Of(f.w)->freeNodes, M(850), M(1000), f.top, 10, nullptr, 1);
+        Undo_PopTag();
+        f.w->drawAttr->layer = f.top;
+        f.w->drawAttr->aperture = 13;
+        f.w->drawAttr->width = M(1);
+    }
+};
+
+int wireSession(Workspace* w, const std::function<void()>& done)
+{
+    int n = 0;
+    auto step = [&] { ++n; done(); };
+    Cmd_Start(w, 200);
+    Cmd_RunOp(w, 10169, 0, 0, 0, 0, 0, "VCC");
+    pt(w, M(800), M(1000));
+    pt(w, M(900), M(1000)); // over the free flash at 850
+    pt(w, M(900), M(1100));
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    end(w);
+    step();
+    return n;
+}
+
+TEST_F(AddWireMacroSession, RecordedWireSessionReplaysHeadlessToTheSameDumps)
+{
+    recordAndReplay("add_wire_session", wireSession, dump);
+}
+
 } // namespace e2e_add_tools

@@ -1,6 +1,7 @@
 // Markers and tooling origins (numbering per side, the tester's alignment pairs, the macro marker
 // list, a second origin refused, undo), and pad snap of a layer offset by 3 mil onto its master.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@
 #include "model/list.h"
 #include "model/net.h"
 #include "model/vertex.h"
+#include "display/input/snap_obj.h"
+#include "model/comp.h"
+#include "model/padstack.h"
+#include "model/pin.h"
+#include "edit/edit_services.h"
 #include "model/via.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
@@ -29,6 +35,14 @@
 #include "model/net_node.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
+#include "core/pref_settings.h"
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_services.h"
+#include "dialogs/dlg_template.h"
+#include "dispatch/mac_journal.h"
+#include "model/units.h"
+#include "support/settings_base.h"
+#include "support/temp_dir.h"
 #include "edit_road_fixture.h"
 
 namespace add_tools_test {
@@ -41,8 +55,29 @@ protected:
     {
         for (WsMarkerList& list : w_->markers)
             Mark_FreeList(&list);
+        if (ownTable_) {
+            w_->dcodeTable = nullptr;
+            Dcode_FreeTable(ownTable_);
+        }
         EditRoadTest::TearDown();
     }
+    // Round pads of 50,000 units at D-codes 10-13 (the via padstack's pads).
+    void roundPads()
+    {
+        if (!w_->dcodeTable) {
+            ownTable_ = Dcode_NewTable();
+            ASSERT_TRUE(ownTable_->SetCapacity(64));
+            w_->dcodeTable = ownTable_;
+        }
+        Undo_PushTag(0);
+        for (int32_t index : {10, 11, 12, 13}) {
+            Aperture* ap = Ap_NewOfType(kApTypeRound);
+            ASSERT_TRUE(ap->SetSizeX(50000));
+            Dcode_PutAt(w_->dcodeTable, index, &ap);
+        }
+        Undo_PopTag();
+    }
+    DcodeTable* ownTable_ = nullptr;
     void pt(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }
     void end() { Cmd_SendEvent(w_, 0, 0, kCmdEventEnd); }
     WsMarkerList* design() { return &w_->markers[kEditorCam]; }
@@ -88,6 +123,32 @@ TEST_F(AddToolsTest, AlignmentPointsAreNumberedPerSide)
     end();
     EXPECT_EQ(dump(design()), "1:1:1 1:1:2 1:1:3 1:2:1 1:2:2 ");
     EXPECT_EQ(w_->command->commandId, 0);
+}
+
+TEST_F(AddToolsTest, AnAlignmentPointSnapsToAFlashNearThePickAndTheToolBarShowsItsSide)
+{
+    static std::vector<int32_t>* checked;
+    std::vector<int32_t> boxes;
+    checked = &boxes;
+    Edit_Services().checkToolBarBox = [](Workspace*, int32_t id, int on) {
+        if (on)
+            checked->push_back(id);
+    };
+    roundPads();
+    Undo_PushTag(0);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, 7000000, 7000000, d_.top, 10, nullptr, 1);
+    Undo_PopTag();
+    Cmd_Start(w_, 1168);
+    const int32_t range = Snap_RangeWorld(w_);
+    ASSERT_GT(range, 4);
+    pt(7000000 + range / 2, 7000000 - range / 3);
+    pt(9000000, 9000000); // nothing near
+    end();
+    std::string at;
+    for (const MarkerPoint* m = Mark_First(*design()); m; m = m->next)
+        at += "(" + std::to_string(m->x) + "," + std::to_string(m->y) + ")";
+    EXPECT_EQ(at, "(7000000,7000000)(9000000,9000000)");
+    EXPECT_EQ(boxes, (std::vector<int32_t>{1162})) << "Thru";
 }
 
 TEST_F(AddToolsTest, EachAlignmentPointIsOneUndoStep)
@@ -222,6 +283,176 @@ TEST_F(PadSnapTest, MissingLayersOrAMasterWithoutPadsDoNothing)
     EXPECT_EQ(SnapPad_Run(w_, 32, 31, 4 * kMil), 0);
 }
 
+// The Pad Snap dialog over the same layers: layer 30 is the sixth master entry (the non-NC layers
+// in list order) and layer 31 the eighth row.
+class PadSnapDialogTest : public PadSnapTest {
+protected:
+    static constexpr int kMasterList = 1001;
+    static constexpr int kToleranceField = 1002;
+    static constexpr int kAll = 1005;
+    static constexpr int kOkButton = 1006;
+    static constexpr int kCancelButton = 1007;
+    static constexpr int kRow31 = 4008;
+    void SetUp() override
+    {
+        PadSnapTest::SetUp();
+        base_ = std::make_unique<ScopedSettingsBase>(dir_.path());
+        Path_InitStartup(dir_.file("trazel32").c_str());
+        MacJournal journal{};
+        journal.recordOp = [](Workspace*, int32_t op, int32_t a1, int32_t a2, int32_t a3, int32_t, int32_t,
+                              const char*) { recorded().push_back({op, a1, a2, a3}); };
+        Mac_SetJournal(&journal);
+        recorded().clear();
+    }
+    void TearDown() override
+    {
+        Mac_SetJournal(nullptr);
+        Path_ResetStartup();
+        base_.reset();
+        PadSnapTest::TearDown();
+    }
+    // Process-wide: the macro journal takes plain function pointers.
+    static std::vector<std::vector<int32_t>>& recorded()
+    {
+        static std::vector<std::vector<int32_t>> ops;
+        return ops;
+    }
+    int answerWithMaster30()
+    {
+        const int a = UiResponder_AnswerDialog("PAD_SNAP_DLG");
+        UiResponder_Send(a, kMasterList, kCbSetCurSel, 5, 0);
+        return a;
+    }
+    std::string saved()
+    {
+        char text[32] = {};
+        Pref_ReadString("Preferences", "SnapPadTolerance", "", text, int(sizeof text));
+        return text;
+    }
+    TempDir dir_;
+    std::unique_ptr<ScopedSettingsBase> base_;
+};
+
+TEST_F(PadSnapDialogTest, TheSavedToleranceIsUsedWholeAndSavedAgain)
+{
+    ASSERT_EQ(Pref_WriteString("Preferences", "SnapPadTolerance", "12.5"), 1);
+    // 12.3 mil off a pad: moved by 12.5 mil, left by a tolerance cut to 12.
+    Undo_PushTag(0);
+    NetNode* far = Node_Create(w_, Dsn_Of(w_)->freeNodes, 1000000 + 156210, 0, slave_, 7, nullptr, 1);
+    Undo_PopTag();
+    const int a = answerWithMaster30();
+    UiResponder_SetCheck(a, kRow31, 1);
+    UiResponder_Press(a, kOkButton);
+    Cmd_Start(w_, 345);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    EXPECT_EQ(recorded(), (std::vector<std::vector<int32_t>>{{10635, 30, 31, 158750}}));
+    EXPECT_EQ(far->x, 1000000);
+    EXPECT_EQ(positions(), "(0,0)(1000000,0)(2000000,0)");
+    EXPECT_EQ(saved(), "12.5");
+}
+
+TEST_F(PadSnapDialogTest, ATypedToleranceIsTakenAndSaved)
+{
+    const int a = answerWithMaster30();
+    UiResponder_SetCheck(a, kRow31, 1);
+    UiResponder_SetText(a, kToleranceField, Units_FormatCurrent(w_, 2 * kMil).text);
+    UiResponder_Press(a, kOkButton);
+    EXPECT_EQ(SnapPad_Dialog(w_, 0), 1);
+    EXPECT_EQ(recorded(), (std::vector<std::vector<int32_t>>{{10635, 30, 31, 2 * kMil}}));
+    EXPECT_EQ(positions(), "(38100,0)(1000000,38100)(2000000,0)") << "3 mil is beyond 2";
+    EXPECT_EQ(saved(), "2");
+}
+
+TEST_F(PadSnapDialogTest, ABadToleranceOrNoSlaveKeepsTheDialogWithItsMessage)
+{
+    struct {
+        const char* tolerance;
+        int check;
+        int message;
+    } cases[] = {{"abc", 1, 4}, {"-1", 1, 4}, {"1e30", 1, 4}, {"2 mils", 1, 4}, {"2", 0, 6}};
+    for (const auto& c : cases) {
+        UiResponder_Clear();
+        const int a = answerWithMaster30();
+        UiResponder_SetCheck(a, kRow31, c.check);
+        UiResponder_SetText(a, kToleranceField, c.tolerance);
+        UiResponder_Press(a, kOkButton);
+        UiResponder_Press(a, kCancelButton);
+        UiResponder_AnswerBox("*", kIdOk);
+        EXPECT_EQ(SnapPad_Dialog(w_, 0), 0) << c.tolerance;
+        ASSERT_EQ(UiResponder_Boxes().size(), 1u) << c.tolerance;
+        EXPECT_EQ(UiResponder_Boxes()[0], std::string("[Pad Snap] ") + Msg_GetText(713, c.message)) << c.tolerance;
+    }
+    EXPECT_TRUE(recorded().empty());
+    EXPECT_EQ(saved(), "");
+}
+
+TEST_F(PadSnapDialogTest, SelectAllChecksEverySelectableLayerButTheMasterAndClearAllNone)
+{
+    int a = answerWithMaster30();
+    UiResponder_Press(a, kAll);
+    UiResponder_Press(a, kOkButton);
+    EXPECT_EQ(SnapPad_Dialog(w_, 0), 1);
+    std::vector<int32_t> slaves;
+    for (const auto& op : recorded())
+        slaves.push_back(op[2]);
+    EXPECT_EQ(slaves, (std::vector<int32_t>{0, 1, 2, 3, 4, 31})) << "no NC layer, not the master";
+    recorded().clear();
+    a = answerWithMaster30();
+    UiResponder_Press(a, kAll);
+    UiResponder_Press(a, kAll);
+    UiResponder_Press(a, kOkButton);
+    UiResponder_Press(a, kCancelButton);
+    UiResponder_AnswerBox("*", kIdOk);
+    EXPECT_EQ(SnapPad_Dialog(w_, 0), 0);
+    EXPECT_TRUE(recorded().empty());
+}
+
+TEST_F(PadSnapDialogTest, PadToDrillNeedsAnNcLayerWithDrillHits)
+{
+    UiResponder_AnswerDialog("PAD_SNAP_DLG");
+    Cmd_Start(w_, 346);
+    EXPECT_EQ(UiResponder_Pending(), 1) << "the dialog did not open";
+    EXPECT_TRUE(recorded().empty());
+}
+
+TEST_F(PadSnapDialogTest, DrillToPadOffersOnlyNcLayersAsSlaves)
+{
+    const int a = answerWithMaster30();
+    UiResponder_Press(a, kAll);
+    UiResponder_Press(a, kOkButton);
+    EXPECT_EQ(SnapPad_Dialog(w_, 2), 1);
+    EXPECT_EQ(recorded(), (std::vector<std::vector<int32_t>>{{10635, 30, 5, 25400}}));
+}
+
+// The meter lives on the program's workspace: this one, for the test.
+TEST_F(PadSnapDialogTest, ACancelledRunAsksBeforeTheNextSlave)
+{
+    static Workspace* program;
+    program = w_;
+    ASSERT_NE(w_->window, nullptr);
+    Ui_DialogShell().programWorkspace = [] { return program; };
+    const struct {
+        int answer;
+        size_t runs;
+    } cases[] = {{kIdYes, 1}, {kIdNo, 2}};
+    for (const auto& c : cases) {
+        UiResponder_Clear();
+        recorded().clear();
+        const int a = answerWithMaster30();
+        UiResponder_SetCheck(a, 4005, 1); // layer 4
+        UiResponder_SetCheck(a, kRow31, 1);
+        UiResponder_Press(a, kOkButton);
+        const int meter = UiResponder_AnswerDialog("MeterDlgBox");
+        UiResponder_Press(meter, kIdCancel);
+        UiResponder_AnswerBox("*", c.answer);
+        EXPECT_EQ(SnapPad_Dialog(w_, 0), 1);
+        EXPECT_EQ(recorded().size(), c.runs) << c.answer;
+    }
+    Meter_Close();
+    Meter_Reset();
+    Ui_DialogShell().resetAll();
+}
+
 TEST(PadSnapTolerance, TheSavedTextIsReadBackWhole)
 {
     EXPECT_EQ(SnapPad_ParseTolerance("12.5"), 158750); // not cut to "12."
@@ -242,31 +473,12 @@ class AddViaTest : public AddToolsTest {
 protected:
     void prepare() override
     {
-        if (!w_->dcodeTable) {
-            own_ = Dcode_NewTable();
-            ASSERT_TRUE(own_->SetCapacity(64));
-            w_->dcodeTable = own_;
-        }
-        Undo_PushTag(0);
-        for (int32_t index : {10, 11, 12, 13}) {
-            Aperture* ap = Ap_NewOfType(kApTypeRound);
-            ASSERT_TRUE(ap->SetSizeX(50000));
-            Dcode_PutAt(w_->dcodeTable, index, &ap);
-        }
-        Undo_PopTag();
+        roundPads();
         w_->view->currentPadstack = d_.viaPad;
         a_ = makeNet("NETA", {{0, 500000}, {0, 1000000}});
         b_ = makeNet("NETB", {{-1000000, 1000000}, {-1000000, 2000000}});
         c_ = makeNet("NETC", {{1000000, 1000000}, {1000000, 2000000}});
         Undo_EndStep(w_);
-    }
-    void TearDown() override
-    {
-        if (own_) {
-            w_->dcodeTable = nullptr;
-            Dcode_FreeTable(own_);
-        }
-        AddToolsTest::TearDown();
     }
     Net* makeNet(const char* name, std::vector<GeomPoint> points)
     {
@@ -281,7 +493,6 @@ protected:
         return n;
     }
     int vias(const Net* n) { return n->vias->count; }
-    DcodeTable* own_ = nullptr;
     Net* a_ = nullptr;
     Net* b_ = nullptr;
     Net* c_ = nullptr;
@@ -323,6 +534,26 @@ TEST_F(AddViaTest, AViaJoiningTwoNetsMergesThemIntoTheLastFoundAsOneUndoStep)
     EXPECT_EQ(Net_FindByName(w_, "NETA")->vias->count, 1);
 }
 
+TEST_F(AddViaTest, TheMergeDialogRefusesTheNameOfANetNotInItsList)
+{
+    Undo_PushTag(0);
+    makeNet("NETA", {{0, 1000000}, {-1000000, 1000000}});
+    Undo_PopTag();
+    const int a = UiResponder_AnswerDialog("ADDVIA_DLG");
+    UiResponder_SetText(a, 10169, "NETC");
+    UiResponder_Press(a, kIdOk); // refused: NETC is not merged here
+    UiResponder_SetText(a, 10169, "NETA");
+    UiResponder_Press(a, kIdOk);
+    UiResponder_AnswerBox("*", kIdOk);
+    Cmd_Start(w_, 202);
+    pt(-1000000, 1000000);
+    end();
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_EQ(UiResponder_Boxes()[0], std::string("[Add Via] ") + Msg_GetText(312, 1));
+    EXPECT_EQ(Net_FindByName(w_, "NETB"), nullptr) << "merged after the second OK";
+    EXPECT_EQ(vias(Net_FindByName(w_, "NETA")), 1);
+}
+
 TEST_F(AddViaTest, CancelInTheMergeDialogAddsNothing)
 {
     Undo_PushTag(0);
@@ -336,6 +567,62 @@ TEST_F(AddViaTest, CancelInTheMergeDialogAddsNothing)
     EXPECT_EQ(vias(c_), 0);
     EXPECT_NE(Net_FindByName(w_, "NETB"), nullptr);
     EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+}
+
+// A via on a negative plane joins the plane area it stands in when its padstack has no pad there
+// (a thermal or a custom one); a plain pad there is a clearance and joins nothing.
+TEST_F(AddViaTest, AViaOnANegativePlaneJoinsThePlaneAreaOnlyWithoutAPlainPad)
+{
+    Undo_PushTag(0);
+    Net* plane = Net_FindOrCreate(w_, "PL");
+    DrawAttr attr{d_.plane, 10, 0, 0};
+    Item_CreatePolygon(w_, plane->objects, Vtx_ListFromBox(Box{5000000, 6000000, 6000000, 5000000}), &attr, 0,
+                       kPolyType2, plane, 1);
+    Undo_PopTag();
+    const struct {
+        int32_t planePad; // -1: none
+        int32_t at;
+        int joined;
+    } cases[] = {{-1, 5500000, 1}, {12, 5700000, 0}};
+    for (const auto& c : cases) {
+        Pstk_SetPad(d_.viaPad, d_.plane, c.planePad);
+        const int before = vias(plane);
+        Cmd_Start(w_, 202);
+        pt(c.at, c.at);
+        end();
+        EXPECT_EQ(vias(plane) - before, c.joined) << c.planePad;
+    }
+}
+
+TEST_F(AddViaTest, AViaTouchingAPinsPadstackJoinsThePinsNet)
+{
+    Undo_PushTag(0);
+    Net* pins = Net_FindOrCreate(w_, "PN");
+    Pin* a1 = d_.block->pins->first;
+    List_Append(w_, pins->pins, d_.u2, a1);
+    Undo_PopTag();
+    GeomPoint at{a1->x, a1->y};
+    Xf_ComponentPointToWorld(d_.u2, &at);
+    Cmd_Start(w_, 202);
+    pt(at.x, at.y + 5000000); // nowhere near
+    pt(at.x, at.y);
+    end();
+    EXPECT_EQ(vias(pins), 1);
+}
+
+TEST_F(AddViaTest, TheToolBarShowsThePadstackList)
+{
+    std::vector<int32_t> shown;
+    static std::vector<int32_t>* out;
+    out = &shown;
+    Edit_Services().buildToolBar = [](Workspace*, const EditToolBarEntry* e, int n) {
+        for (int i = 0; i < n; ++i)
+            out->push_back(e[i].kind == 0 ? e[i].id : -e[i].id);
+    };
+    Edit_Services().refreshToolBarField = [](Workspace*, int32_t id) { out->push_back(id * 10); };
+    Cmd_Start(w_, 219);
+    end();
+    EXPECT_EQ(shown, (std::vector<int32_t>{-10, 1134, 11340}));
 }
 
 } // namespace
@@ -728,6 +1015,166 @@ TEST_F(AddWireTest, PointUndoStopsAtTheLastConnection)
     EXPECT_EQ(w_->command->stepUndoOffered, 0);
     end();
     EXPECT_EQ(path(Item_Last(x_->objects)), "(500000,-100000)(500000,-50000)(500000,0)(500000,100000)");
+}
+
+} // namespace
+
+namespace add_tools_test {
+
+TEST_F(AddWireTest, AWireCrossingAnArcGetsAJunctionAtEachCrossingInOrder)
+{
+    Undo_PushTag(0);
+    DrawAttr a{layer_, -1, 0, 1000};
+    // A half circle of Y above (500000, 500000): the wire from left to right crosses it twice.
+    Item_CreateArc(w_, y_->objects, 500000, 500000, 100000, 600000, 500000, 400000, 500000, &a, y_, 1);
+    Undo_PopTag();
+    UiResponder_SetCheck(UiResponder_AnswerDialog("MERGE_NET_DLG"), 1001, 1);
+    Cmd_Start(w_, 200);
+    pt(300000, 550000);
+    pt(700000, 550000);
+    end();
+    ASSERT_EQ(y_->objects->count, 3);
+    const std::string wire = path(Item_Last(y_->objects));
+    EXPECT_EQ(wire.rfind("(300000,550000)(4", 0), 0u) << wire;
+    EXPECT_NE(wire.find(")(5"), std::string::npos) << wire;
+    EXPECT_EQ(Vtx_ListCount(Item_GetVertices(Item_Last(y_->objects))), 4) << wire;
+}
+
+TEST_F(AddWireTest, AWireTouchingAPolygonOfAnotherNetMergesIt)
+{
+    Undo_PushTag(0);
+    Net* pour = Net_FindOrCreate(w_, "POUR");
+    DrawAttr a{layer_, -1, 0, 0};
+    Item_CreatePolygon(w_, pour->objects, Vtx_ListFromBox(Box{2000000, 2100000, 2100000, 2000000}), &a, 0, kPolyPlain,
+                       pour, 1);
+    Undo_PopTag();
+    UiResponder_SetCheck(UiResponder_AnswerDialog("MERGE_NET_DLG"), 1001, 1);
+    Cmd_Start(w_, 200);
+    pt(1900000, 2050000);
+    pt(2050000, 2050000); // ends inside
+    end();
+    EXPECT_EQ(pour->objects->count, 2);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+}
+
+TEST_F(AddWireTest, FreeFlashesAndViasOnTheWayJoinTheWiresNet)
+{
+    DesignData* d = Dsn_Of(w_);
+    const struct {
+        bool via;
+        int32_t y;
+    } cases[] = {{false, 3000000}, {true, 3200000}};
+    for (const auto& c : cases) {
+        Undo_PushTag(0);
+        NetNode* node = nullptr;
+        Via* via = nullptr;
+        if (c.via) {
+            roundPads();
+            Pstk_SetPad(d_.viaPad, layer_, 10);
+            via = Pstk_AddVia(w_, d->freeVias, 3500000, c.y, d_.viaPad, nullptr);
+        } else {
+            node = Node_Create(w_, d->freeNodes, 3500000, c.y, layer_, 7, nullptr, 1);
+        }
+        Undo_PopTag();
+        Cmd_Start(w_, 200);
+        pt(3000000, c.y);
+        pt(4000000, c.y);
+        EXPECT_EQ(w_->command->stepUndoOffered, 0) << "a connection";
+        end();
+        Net* net = c.via ? via->net : node->net;
+        ASSERT_NE(net, nullptr) << c.via;
+        EXPECT_EQ(c.via ? net->vias->count : net->nodes->count, 1);
+        ASSERT_EQ(net->objects->count, 1);
+        const std::string y = std::to_string(c.y);
+        EXPECT_EQ(path(Item_First(net->objects)), "(3000000," + y + ")(3500000," + y + ")(4000000," + y + ")");
+    }
+}
+
+TEST_F(AddWireTest, APinOfAnotherNetWithoutAPadHereDropsTheSegment)
+{
+    // R1's first pin (GND) is a single pad on the top layer, not on this one: ignored; a padstack
+    // pin without a pad on the layer drops the segment.
+    Undo_PushTag(0);
+    Pin* pin = d_.r2->pins->first->next;
+    Pin_SetPadstack(pin, d_.pinPad);
+    pin->kind = kPinPadstack;
+    Net* other = Net_FindOrCreate(w_, "OTHER");
+    List_Append(w_, other->pins, d_.r2, pin);
+    Pin_SetNet(pin, other);
+    Undo_PopTag();
+    GeomPoint at{pin->x, pin->y};
+    Xf_ComponentPointToWorld(d_.r2, &at);
+    UiResponder_AnswerBox("*", kIdOk);
+    Cmd_Start(w_, 200);
+    pt(at.x - 100000, at.y);
+    pt(at.x + 100000, at.y);
+    end();
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_EQ(UiResponder_Boxes()[0], std::string("[Add Wire] ") + Msg_GetText(313, 6));
+    EXPECT_EQ(other->objects->count, 0);
+}
+
+TEST_F(AddWireTest, TheNetTextNamesTheNextWiresNet)
+{
+    Cmd_Start(w_, 200);
+    EXPECT_EQ(Cmd_RunOp(w_, 10169, 0, 0, 0, 0, 0, "VCC"), 1);
+    pt(3000000, 0);
+    pt(3100000, 0);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    Net* vcc = Net_FindByName(w_, "VCC");
+    ASSERT_NE(vcc, nullptr);
+    EXPECT_EQ(vcc->objects->count, 1);
+    // An existing name is asked about: Yes draws on it.
+    UiResponder_AnswerBox("*", kIdYes);
+    EXPECT_EQ(Cmd_RunOp(w_, 10169, 0, 0, 0, 0, 0, "VCC"), 1);
+    pt(3000000, 100000);
+    pt(3100000, 100000);
+    end();
+    EXPECT_EQ(vcc->objects->count, 2);
+    EXPECT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_EQ(Cmd_RunOp(w_, 10169, 0, 0, 0, 0, 0, "TWO WORDS"), 0);
+    EXPECT_EQ(Cmd_RunOp(w_, 10169, 0, 0, 0, 0, 0, "SIXTEEN_LETTERS_"), 0);
+}
+
+TEST_F(AddWireTest, ANameGivenWhileSuspendedRenamesOrMergesTheWiresNet)
+{
+    Cmd_Start(w_, 200);
+    pt(3000000, 0);
+    pt(3100000, 0);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    Cmd_RunOp(w_, 10169, 0, 0, 0, 0, 0, "RENAMED");
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    Net* renamed = Net_FindByName(w_, "RENAMED");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->objects->count, 1);
+    UiResponder_AnswerBox("*", kIdYes);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    Cmd_RunOp(w_, 10169, 0, 0, 0, 0, 0, "Y");
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    pt(3200000, 0);
+    end();
+    EXPECT_EQ(Net_FindByName(w_, "RENAMED"), nullptr);
+    EXPECT_EQ(y_->objects->count, 2);
+    EXPECT_EQ(path(Item_Last(y_->objects)), "(3000000,0)(3100000,0)(3200000,0)");
+}
+
+} // namespace
+
+namespace add_tools_test {
+
+TEST_F(AddToolsTest, BridgeRunsAreNumberedOnAndLookedUpById)
+{
+    EXPECT_EQ(BridgeRun_Layer(w_, 1), -1);
+    EXPECT_EQ(BridgeRun_Parameter(w_, 1), 0);
+    EXPECT_EQ(BridgeRun_Add(w_, 3, 254000), 1);
+    EXPECT_EQ(BridgeRun_Add(w_, 0, 127000), 2);
+    EXPECT_EQ(BridgeRun_Layer(w_, 2), 0);
+    EXPECT_EQ(BridgeRun_Parameter(w_, 1), 254000);
+    EXPECT_EQ(BridgeRun_Layer(w_, 3), -1);
+    BridgeRun_FreeAll(w_);
+    EXPECT_EQ(BridgeRun_Layer(w_, 1), -1);
+    EXPECT_EQ(BridgeRun_Add(w_, 5, 1), 1);
+    EXPECT_EQ(BridgeRun_Add(nullptr, 5, 1), -1);
 }
 
 } // namespace

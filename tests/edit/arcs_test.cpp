@@ -23,6 +23,14 @@
 #include "dispatch/cmd_command.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
+#include <algorithm>
+
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_services.h"
+#include "edit/edit_services.h"
+#include "model/item_ref.h"
+#include "model/layer.h"
+#include "platform/os/svc_table.h"
 #include "edit_road_fixture.h"
 
 namespace arcs_test {
@@ -193,6 +201,15 @@ protected:
         return out;
     }
     std::vector<std::string> items() { return dump(Dsn_Of(w_)->items); }
+    // Eight loose segments of a quarter circle, selected, in an undo step of their own.
+    void selectQuarterCircleSegments()
+    {
+        std::vector<ArcPoint> p = arcPoints(0, 0, 1000000, 0, 90, 8);
+        Undo_EndStep(w_);
+        for (size_t k = 0; k + 1 < p.size(); ++k)
+            Sel_AddCurrentUnique(w_, sel(line({{p[k].x, p[k].y}, {p[k + 1].x, p[k + 1].y}}, nullptr, 77)));
+        Undo_EndStep(w_);
+    }
 };
 
 struct JoinCase {
@@ -281,11 +298,7 @@ TEST_F(ArcsItemTest, PiecesOfTwoNetsJoinWithoutANet)
 // Eight loose segments of a quarter circle: joined and fitted into one ARC, undone as one step.
 TEST_F(ArcsItemTest, SegmentsToArcsJoinsAndFitsTheSelectionAsOneUndoStep)
 {
-    std::vector<ArcPoint> p = arcPoints(0, 0, 1000000, 0, 90, 8);
-    Undo_EndStep(w_);
-    for (size_t k = 0; k + 1 < p.size(); ++k)
-        Sel_AddCurrentUnique(w_, sel(line({{p[k].x, p[k].y}, {p[k + 1].x, p[k + 1].y}}, nullptr, 77)));
-    Undo_EndStep(w_);
+    selectQuarterCircleSegments();
     const std::vector<std::string> before = items();
     ASSERT_EQ(before.size(), 8u);
     // The aperture (none in the table) gives no tolerance: a fixed one comes through the list call.
@@ -444,6 +457,165 @@ TEST_F(JoinCommandTest, AChainOverTwoNetsAsksAndCancelRejectsIt)
     Cmd_SendEvent(w_, 50000, 500000, kCmdEventPoint);
     EXPECT_EQ(Cmd_RunOp(w_, 10708, 0, 0, 0, 0, 0, nullptr), 0); // already rejected
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+}
+
+} // namespace
+
+namespace arcs_test {
+
+// The whole-layer conversion on a layer of its own: joins and fits its lines, merges arcs that
+// continue each other and extends arcs over lines that go on along their circle.
+class ArcsLayerTest : public ArcsItemTest {
+protected:
+    void prepare() override { layer_ = Layer_GetOrCreate(w_->layers, 40); }
+    Item* arc(int32_t r, double fromDeg, double toDeg)
+    {
+        DrawAttr a{layer_, 77, 0, 100};
+        const GeomPoint s = at(r, fromDeg), e = at(r, toDeg);
+        return Item_CreateArc(w_, Dsn_Of(w_)->items, 0, 0, r, s.x, s.y, e.x, e.y, &a, nullptr, 1);
+    }
+    Item* path(std::vector<GeomPoint> pts)
+    {
+        SList* v = Node_NewList();
+        for (GeomPoint p : pts)
+            Vtx_Append(v, p.x, p.y, 0);
+        DrawAttr a{layer_, 77, 0, 100};
+        return Item_CreateLine(w_, Dsn_Of(w_)->items, v, &a, nullptr, 1);
+    }
+    static GeomPoint at(int32_t r, double deg)
+    {
+        const double a = deg * M_PI / 180;
+        return {int32_t(std::lround(r * std::cos(a))), int32_t(std::lround(r * std::sin(a)))};
+    }
+    // The layer's items: "A(start)(end)" or "L(points)".
+    std::vector<std::string> layerItems()
+    {
+        std::vector<std::string> out;
+        for (ItemRef* r = Item_FirstRef(layer_->itemRefs); r; r = r->next) {
+            const Item* it = r->item;
+            std::string s;
+            if (Item_GetKind(it) == kItemArc) {
+                s = "A(" + std::to_string(it->arc.sx) + "," + std::to_string(it->arc.sy) + ")(" +
+                    std::to_string(it->arc.ex) + "," + std::to_string(it->arc.ey) + ")";
+            } else {
+                s = "L";
+                for (const Vertex* v = Vtx_First(Item_GetVertices(it)); v; v = Vtx_Next(v))
+                    s += "(" + std::to_string(v->x) + "," + std::to_string(v->y) + ")";
+            }
+            out.push_back(s);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    Layer* layer_ = nullptr;
+};
+
+TEST_F(ArcsLayerTest, LooseSegmentsOfAQuarterCircleBecomeOneArc)
+{
+    std::vector<ArcPoint> p = arcPoints(0, 0, 1000000, 0, 90, 8);
+    Undo_EndStep(w_);
+    for (size_t k = 0; k + 1 < p.size(); ++k)
+        path({{p[k].x, p[k].y}, {p[k + 1].x, p[k + 1].y}});
+    EXPECT_EQ(Arcs_ConvertLayerByTolerance(w_, layer_, 0, 1000), 1);
+    ASSERT_EQ(layerItems().size(), 1u);
+    EXPECT_EQ(layerItems()[0][0], 'A');
+}
+
+TEST_F(ArcsLayerTest, ArcsThatContinueEachOtherMergeWithinTheTolerance)
+{
+    Undo_EndStep(w_);
+    arc(1000000, 45, 90);
+    arc(1000000, 0, 45);
+    Undo_EndStep(w_);
+    const std::vector<std::string> before = layerItems();
+    // Without a D-code table the apertures give no tolerance: nothing merges.
+    EXPECT_EQ(Arcs_ConvertLayerByAperture(w_, layer_, 0), 1);
+    EXPECT_EQ(layerItems(), before);
+    EXPECT_EQ(Arcs_ConvertLayerByTolerance(w_, layer_, 0, 100), 1);
+    EXPECT_EQ(layerItems(), std::vector<std::string>{"A(1000000,0)(0,1000000)"});
+    Undo_UndoStep(w_);
+    EXPECT_EQ(layerItems(), before);
+}
+
+TEST_F(ArcsLayerTest, AnArcTakesTheVerticesOfALineGoingOnAlongItsCircle)
+{
+    Undo_EndStep(w_);
+    arc(1000000, 0, 45);
+    const GeomPoint a = at(1000000, 45), b = at(1000000, 50), c = at(1000000, 55);
+    // Reversed: the line ends where the arc ends, then runs on along the circle and leaves it.
+    path({{2000000, 2000000}, c, b, a});
+    EXPECT_EQ(Arcs_ConvertLayerByTolerance(w_, layer_, 0, 100), 1);
+    const std::string cut = "L(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")(2000000,2000000)";
+    const std::string extended = "A(1000000,0)(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
+    std::vector<std::string> expected{extended, cut};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(layerItems(), expected);
+}
+
+TEST_F(ArcsItemTest, CancelOnTheMeterTakesTheWholeConversionBack)
+{
+    static Workspace* program;
+    program = w_;
+    ASSERT_NE(w_->window, nullptr);
+    Ui_DialogShell().programWorkspace = [] { return program; };
+    selectQuarterCircleSegments();
+    const std::vector<std::string> before = items();
+    // The aperture gives no tolerance; a fixed one through the list call shows the meter's Cancel.
+    SelList* s = Sel_CurrentList(w_);
+    ASSERT_EQ(Join_SelectionToLines(w_, s, 1, kArcsJoinTolerance), 1);
+    UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
+    EXPECT_EQ(Arcs_ConvertList(w_, s, 0, 1, 1000), 0);
+    Undo_UndoAndForget(w_);
+    Sel_Clear(s);
+    EXPECT_EQ(items(), before);
+    Meter_Close();
+    Meter_Reset();
+    Ui_DialogShell().resetAll();
+}
+
+TEST_F(ArcsItemTest, CancelWhileTheChainsAreSoughtJoinsNothing)
+{
+    static Workspace* program;
+    program = w_;
+    Ui_DialogShell().programWorkspace = [] { return program; };
+    selectQuarterCircleSegments();
+    const std::vector<std::string> before = items();
+    UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
+    SelList* s = Sel_CurrentList(w_);
+    EXPECT_EQ(Join_SelectionToLines(w_, s, 1, kArcsJoinTolerance), 0);
+    EXPECT_EQ(items(), before);
+    EXPECT_EQ(Sel_Count(s), 8);
+    Sel_Clear(s);
+    Meter_Close();
+    Meter_Reset();
+    Ui_DialogShell().resetAll();
+}
+
+TEST_F(ArcsItemTest, TheToolBarShowsTheArcTypeButtonAndTheTypeRefreshesIt)
+{
+    static std::vector<int32_t>* shown;
+    std::vector<int32_t> ids;
+    shown = &ids;
+    Edit_Services().buildToolBar = [](Workspace*, const EditToolBarEntry* e, int n) {
+        for (int i = 0; i < n; ++i)
+            shown->push_back(e[i].kind == 0 ? e[i].id : -e[i].kind);
+    };
+    Edit_Services().refreshToolBarField = [](Workspace*, int32_t id) { shown->push_back(id * 10); };
+    Cmd_Start(w_, 379);
+    EXPECT_EQ(ids, (std::vector<int32_t>{-1, 1183, 1184, -2, 1128, 1153, 11840}));
+    ids.clear();
+    EXPECT_EQ(Cmd_RunOp(w_, 10300, 1, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(ids, std::vector<int32_t>{11840});
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+}
+
+TEST_F(ArcsItemTest, TheSpacingLaunchersEndAtOnceAndReportThatTheChecksAreNotBuilt)
+{
+    for (int32_t id : {1027, 1028}) {
+        Cmd_Start(w_, id);
+        EXPECT_EQ(w_->command->commandId, 0) << id;
+    }
+    EXPECT_TRUE(Svc_StandInReported("command 1027 (<no token>) comes with the design rule checks"));
 }
 
 } // namespace

@@ -11,6 +11,10 @@
 #include "apertures/dcode_plain.h"
 #include "app_toolbar_test_support.h"
 #include "core/ws_blocks.h"
+#include "edit/arcs/arcs.h"
+#include "journal/undo_journal.h"
+#include "model/net.h"
+#include "shell/app_toolbar_edit.h"
 #include "model/aperture_base.h"
 #include "model/cmpst.h"
 #include "model/padstack.h"
@@ -246,6 +250,23 @@ INSTANTIATE_TEST_SUITE_P(Lists, ToolBarListTest, testing::Values(
     ListCase {1122, {"GND", "VCC"},        1, {"10169 0 VCC"}},    // net name
     ListCase {1227, {"1", "2"},            1, {"11079 2"}},        // step image
     ListCase {1185, {"3  0.5", "7  1.2"},  1, {"10888 7"}}));      // NC tool
+
+// The edit commands' fields: Add Wire's net list starts with the new-net entry (without the
+// no-net entry of the pour), and the arc type button shows Segments To Arcs' type.
+TEST_F(ToolBarCtlTest, EditFieldsFillTheWiresNetListAndShowTheArcType)
+{
+    Undo_PushTag(0);
+    Net_Create(w_, Net_DesignList(w_), "GND");
+    Net_Create(w_, Net_DesignList(w_), "VCC");
+    Undo_PopTag();
+    Tb_RefreshEditField(w_, 1122);
+    EXPECT_EQ(entries(1122), (std::vector<std::string>{Msg_GetText(313, 15), "GND", "VCC"}));
+    Tb_FillNetList(w_, 1);
+    EXPECT_EQ(entries(1122), (std::vector<std::string>{Msg_GetText(313, 14), Msg_GetText(313, 15), "GND", "VCC"}));
+    ASSERT_EQ(Arcs_SetConvTypeOp(w_, 2), 1);
+    Tb_RefreshEditField(w_, 1184);
+    EXPECT_EQ(shown(1184), Msg_GetText(553, 29));
+}
 
 TEST_F(ToolBarCtlTest, TypedNamesWithBlanksAreRefusedAndTheLastOneReturns)
 {

@@ -228,13 +228,15 @@ void restoreEditorToolbar(Workspace* w) { Edit_Services().restoreToolBar(w); }
 
 using namespace add;
 
-int Add_CheckDrawAperture(Workspace* w, const DrawAttr* attr, int shapeKind)
+int Add_CheckDrawAperture(Workspace* w, const DrawAttr* attr, int shapeKind, int caption)
 {
     if (!w || !attr || attr->width >= 0)
         return 1;
     const Aperture* ap = Dcode_GetAperture(w->dcodeTable, attr->aperture);
+    if (!caption)
+        caption = shapeKind == kAddShapeLine ? 143 : 144;
     if ((!ap || !Ap_IsDrawable(ap)) && !macroPlays(w))
-        Ui_Warn(w, Msg_GetText(148, 152), Msg_GetText(148, shapeKind == kAddShapeLine ? 143 : 144));
+        Ui_Warn(w, Msg_GetText(148, 152), Msg_GetText(148, caption));
     return 1;
 }
 

@@ -59,8 +59,8 @@ constexpr int32_t kOpSetEllipseSize = 10522;  // "set_filledellipsesize@"
 // be drawable, else (no macro playing) warning 148/152; 1 either way, the command goes on. Round:
 // the stroke must be round (a round D-code, or the round-ends bit; any explicit width in the
 // Custom Aperture editor); else the command is done, box 148/142 or 148/141 unless a macro plays,
-// and 0.
-int Add_CheckDrawAperture(Workspace* w, const DrawAttr* attr, int shapeKind);
+// and 0. A caption (a message of module 148) other than 0 takes the place of the command's title.
+int Add_CheckDrawAperture(Workspace* w, const DrawAttr* attr, int shapeKind, int caption = 0);
 int Add_CheckRoundAperture(Workspace* w, const DrawAttr* attr, int shapeKind);
 // The mode tool bar of the running Add command.
 void Add_ShowToolbar(Workspace* w);

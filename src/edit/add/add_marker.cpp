@@ -10,11 +10,14 @@
 #include "dispatch/cmd_command.h"
 #include "display/disp_fixture.h"
 #include "display/input/cur_cursor.h"
+#include "display/input/filt_filter.h"
 #include "display/input/pick.h"
+#include "display/input/sel_list.h"
 #include "display/input/snap_obj.h"
 #include "edit/add/add_tools.h"
 #include "edit/add/internal/add_tools_run.h"
 #include "edit/edit_services.h"
+#include "edit/select/edit_toolbar.h"
 #include "edit/select/edit_sel_state.h"
 #include "journal/undo_journal.h"
 #include "model/layer.h"
@@ -145,6 +148,16 @@ int Marker_ClearAlignPoints(Workspace* w)
 // Add Alignment: alignment points by picks (kind 1), or one tooling origin (kinds 2 and 3).
 namespace {
 
+constexpr int32_t kTbTop = 1160; // "Top", "Bot" and "Thru" follow
+
+// The side radios show the alignment side: 1 "Top", 2 "Bot", otherwise "Thru".
+void showSide(Workspace* w, const AddToolsRun* r)
+{
+    const int32_t checked = r->alignSide == 1 || r->alignSide == 2 ? r->alignSide - 1 : 2;
+    for (int32_t i = 0; i < 3; ++i)
+        Edit_Services().checkToolBarBox(w, kTbTop + i, i == checked);
+}
+
 bool ncLayerExists(Workspace* w) { return Layer_FindByType(w->layers, kLayerTypeNc) != nullptr; }
 
 bool startAlignment(Workspace* w, int kind, AddToolsRun* r)
@@ -167,12 +180,45 @@ bool startAlignment(Workspace* w, int kind, AddToolsRun* r)
     r->savedSnap = Snap_IsObjectSnapOn(w);
     Snap_Enable(w, 1);
     r->alignSide = 3;
+    if (kind == kMarkerAlign) {
+        const EditToolBarEntry bar[] = {{kEditTbSpace, 10, 0}, {kEditTbControl, kTbTop, 0},
+                                        {kEditTbControl, kTbTop + 1, 0}, {kEditTbControl, kTbTop + 2, 0}};
+        Edit_Services().buildToolBar(w, bar, 4);
+        showSide(w, r);
+    }
+    // Every kind on the view's layers: a marker snaps to any object near the pick.
+    Filt_Free(w, r->markerFilter);
+    r->markerFilter = Filt_New(w);
+    if (r->markerFilter) {
+        Filt_LayersFromView(w, r->markerFilter);
+        Filt_SetAllKinds(w, r->markerFilter, 1);
+        Filt_ResetIterator(w, r->markerFilter);
+    }
     return true;
+}
+
+// The pick, or the nearest snap point of an object within the snap range (the cursor follows).
+GeomPoint snapped(Workspace* w, AddToolsRun* r, GeomPoint p)
+{
+    if (!r->markerFilter)
+        return p;
+    const int32_t range = Snap_RangeWorld(w);
+    SelItem* item = Pick_FindAtPoint(w, p.x, p.y, range, r->markerFilter);
+    if (!item)
+        return p;
+    Sel_SnapCursorToItem(w, p.x, p.y, range, item);
+    GeomPoint at = p;
+    if (Sel_NearestPoint(w, p.x, p.y, range, item, &at) == kSelNoSnap)
+        at = p;
+    Sel_ReleaseItem(item);
+    return at;
 }
 
 void endAlignment(Workspace* w, AddToolsRun* r)
 {
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
+    Filt_Free(w, r->markerFilter);
+    r->markerFilter = nullptr;
     Snap_Enable(w, r->savedSnap);
     Edit_Services().restoreToolBar(w);
     w->command->done = 1;
@@ -219,7 +265,7 @@ void Add_Alignment(Workspace* w, int32_t x, int32_t y, int32_t event, int kind)
             warn(w, 6, 7);
             break;
         }
-        addAt(w, kind, p, r);
+        addAt(w, kind, snapped(w, r, p), r);
         break;
     case kCmdEventEnd:
     case kCmdEventBack: endAlignment(w, r); break;

@@ -65,6 +65,19 @@ int AddSym_OpenSymbol(Workspace* w, const char* name);
 int AddSym_ChooseSymbol(Workspace* w);
 double AddSym_FloatingRotation(Workspace* w);
 
+// Add Wire's net text ("setnetname@"): the name the next wire's net takes (the new-net entry or
+// an empty text: a new automatic net); a name given while the command is suspended renames the
+// wire's net or merges it into the net of that name. 0 for a text with a blank or longer than 15.
+int AddWire_SetNetText(Workspace* w, const char* text);
+
+// The solder-bridge check's run table: each run's layer number and parameter by run id. Add gives
+// the new run id, one more than the highest so far (-1 without a workspace); Layer is -1 and
+// Parameter 0 for an id not in the table; FreeAll empties it (workspace reset).
+int32_t BridgeRun_Add(Workspace* w, int32_t layer, int32_t parameter);
+int32_t BridgeRun_Layer(Workspace* w, int32_t id);
+int32_t BridgeRun_Parameter(Workspace* w, int32_t id);
+void BridgeRun_FreeAll(Workspace* w);
+
 // Registers the commands and operations of this header's files.
 void AddTools_RegisterCommands();
 // The operations that set the drill specification (nc/data/nc_drill_spec.h) and the edited

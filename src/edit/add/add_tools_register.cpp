@@ -6,6 +6,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "display/input/filt_filter.h"
 #include "edit/add/add_tools.h"
 #include "edit/add/internal/add_tools_run.h"
 #include "edit/layer/lyr_padsnap.h"
@@ -80,6 +81,7 @@ void AddTools_FreeRun(Workspace* w)
     if (!s || !s->addTools)
         return;
     Marker_ClearAllMacro(w);
+    Filt_Free(w, s->addTools->markerFilter);
     s->addTools->~AddToolsRun();
     Mem_Free(s->addTools, sizeof(AddToolsRun));
     s->addTools = nullptr;

@@ -1,6 +1,7 @@
 // Add Via and Add Padstack: a via of the current padstack at each pick, joined to the net whose
 // copper its pads touch; when they touch several nets the user chooses to merge them (ADDVIA_DLG,
 // answered by the responder when headless) and the merge and the via are one undo step.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -19,11 +20,16 @@
 #include "display/input/sel_list.h"
 #include "edit/add/add_tools.h"
 #include "edit/edit_services.h"
+#include "edit/select/edit_toolbar.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"
 #include "model/item.h"
+#include "model/item_ops.h"
 #include "model/item_ref.h"
+#include "model/comp.h"
+#include "model/list.h"
+#include "model/pin.h"
 #include "model/layer.h"
 #include "model/net.h"
 #include "model/net_node.h"
@@ -38,8 +44,11 @@ namespace {
 constexpr int32_t kOpViaCancel = 10354;
 constexpr int32_t kOpViaOk = 10355;
 constexpr int kMsgVia = 311;
+constexpr int kMsgMerge = 312;
 constexpr int kMergeList = 1997;
 constexpr int kMergeName = 10169;
+constexpr int kApTypeThermal = 5;
+constexpr int32_t kTbPadstacks = 1134;
 
 const Aperture* padOn(Workspace* w, const Padstack* p, const Layer* layer)
 {
@@ -77,14 +86,32 @@ public:
     TouchingNets(Workspace* w, GeomPoint p, const Padstack* pstk) : w_(w), p_(p), pstk_(pstk) {}
     std::vector<Net*> find()
     {
-        for (Layer* l = w_->layers ? w_->layers->head : nullptr; l; l = l->next)
-            if (const Aperture* a = padOn(w_, pstk_, l))
+        for (Layer* l = w_->layers ? w_->layers->head : nullptr; l; l = l->next) {
+            const Aperture* a = padOn(w_, pstk_, l);
+            if (l->type == kLayerTypePlane) {
+                // A plain pad on a negative plane is a clearance: only a thermal, a custom pad or
+                // none joins the plane area the via stands in.
+                const int type = a ? Ap_GetType(a) : kApTypeNone;
+                if (!a || type == kApTypeThermal || type == kApTypeCustom)
+                    onPlane(l);
+            } else if (a) {
                 onLayer(l, a);
-        for (Net* n = Dsn_Of(w_)->nets.head; n; n = n->next)
-            if (!has(n))
-                for (Via* v = Via_First(n->vias); v && !has(n); v = v->next)
-                    if (padstacksTouch(w_, v->padstack, {v->x, v->y}, pstk_, p_))
-                        nets_.push_back(n);
+            }
+        }
+        for (Net* n = Dsn_Of(w_)->nets.head; n; n = n->next) {
+            for (Via* v = Via_First(n->vias); v && !has(n); v = v->next)
+                if (padstacksTouch(w_, v->padstack, {v->x, v->y}, pstk_, p_))
+                    nets_.push_back(n);
+            for (ListNode* e = List_GetHead(n->pins); e && !has(n); e = List_GetNext(e)) {
+                const auto* pin = static_cast<const Pin*>(e->data);
+                GeomPoint at{pin ? pin->x : 0, pin ? pin->y : 0};
+                if (!pin || !e->aux)
+                    continue;
+                Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(e->aux), &at);
+                if (padstacksTouch(w_, pin->padstack, at, pstk_, p_))
+                    nets_.push_back(n);
+            }
+        }
         return nets_;
     }
 
@@ -100,6 +127,18 @@ private:
     {
         if (n && !has(n))
             nets_.push_back(n);
+    }
+    // The first plane-area polygon of a net that holds the point.
+    void onPlane(Layer* l)
+    {
+        for (ItemRef* r = Item_FirstRef(l->itemRefs); r; r = r->next) {
+            const Item* it = r->item;
+            if (r->owner && it && Item_GetKind(it) == kItemPolygon && it->poly.polyType == kPolyType2 &&
+                Item_PointInPolygonItem(p_.x, p_.y, it)) {
+                take(r->owner);
+                return;
+            }
+        }
     }
     void onLayer(Layer* l, const Aperture* a)
     {
@@ -145,6 +184,21 @@ struct MergeRun {
     const std::vector<Net*>* nets;
 };
 
+// OK takes a name that is no net's or one of the listed nets'; a name of another net is refused.
+void pressMergeOk(UiWindow* d, const MergeRun& run)
+{
+    char name[kNetNameSize] = {};
+    Ui_GetDlgItemText(d, kMergeName, name, sizeof name);
+    Net* named = Net_FindByName(run.w, name);
+    if (named && std::find(run.nets->begin(), run.nets->end(), named) == run.nets->end()) {
+        Ui_WarningBox(run.w, Msg_GetText(kMsgMerge, 1), Msg_GetText(kMsgMerge, 2));
+        Ui_SendDlgItem(d, kMergeName, kEmSetSel, 0, -1);
+        Ui_SetFocus(Ui_GetDlgItem(d, kMergeName));
+        return;
+    }
+    Ui_EndDialog(d, kIdOk);
+}
+
 UiResult mergeProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     if (message == kWmInitDialog) {
@@ -152,12 +206,15 @@ UiResult mergeProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPar
         const MergeRun& run = *reinterpret_cast<MergeRun*>(lParam);
         for (Net* n : *run.nets)
             Ui_SendDlgItem(d, kMergeList, kLbAddString, 0, reinterpret_cast<UiLParam>(n->name));
+        Ui_SetDlgItemText(d, kMergeName, Net_AutoName(run.w).text); // the proposal
         return 1;
     }
-    if (message != kWmCommand)
+    if (message != kWmCommand || !Ui_GetUserData(d))
         return 0;
     const int id = int(Ui_ParamLow(wParam));
-    if (id == kIdOk || id == kIdCancel)
+    if (id == kIdOk)
+        pressMergeOk(d, *reinterpret_cast<MergeRun*>(Ui_GetUserData(d)));
+    else if (id == kIdCancel)
         Ui_EndDialog(d, id);
     return 1;
 }
@@ -206,12 +263,16 @@ void viaCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRout
         return;
     const GeomPoint p{x, y};
     switch (event) {
-    case kCmdEventStart:
+    case kCmdEventStart: {
         warnEmpty(w);
+        const EditToolBarEntry bar[] = {{kEditTbSpace, 10, 0}, {kEditTbControl, kTbPadstacks, 0}};
+        Edit_Services().buildToolBar(w, bar, 2);
+        Edit_Services().refreshToolBarField(w, kTbPadstacks);
         w->command->done = 0;
         w->command->point1 = WsXY{x, y};
         Cur_SetRubberBand(w, &p, nullptr, 19);
         break;
+    }
     case kCmdEventPoint: pointEvent(w, p); break;
     case kCmdEventBack:
     case kCmdEventEnd:

@@ -25,6 +25,9 @@ using namespace arcsdetail;
 constexpr int32_t kCmdSegmentsToArcs = 379;
 constexpr int32_t kOpConvert = 10299;
 constexpr int kMsgCommand = 727;
+constexpr int32_t kCmdSilkSpacing = 1027;
+constexpr int32_t kCmdSolderMaskSpacing = 1028;
+constexpr int kDrcOwner = 12; // the design rule checks
 
 
 bool groupMode(const Workspace* w) { return (w->view->cursorMode & kModeGroup) != 0; }
@@ -98,6 +101,7 @@ void command(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
         r->savedMode = w->view->cursorMode;
         c.done = 0;
         c.step = groupMode(w) ? 2 : 0;
+        Arcs_ShowToolbar(w);
         r->filter = arcsdetail::newPieceFilter(w, false);
         if (!r->filter)
             c.done = 1;
@@ -107,6 +111,7 @@ void command(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
     case kCmdEventEnd: finish(w, r); break;
     case kCmdEventSuspend: Cur_SetRubberBand(w, nullptr, nullptr, 0); break;
     case kCmdEventResume:
+        Arcs_ShowToolbar(w);
         if (c.step == 0 && groupMode(w))
             c.step = 2;
         else if (c.step >= 2 && !groupMode(w))
@@ -123,4 +128,26 @@ void command(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
 
 } // namespace
 
-void Arcs_RegisterCommand() { Cmd_RegisterInteractive(kCmdSegmentsToArcs, command); }
+namespace {
+
+// Analysis > Silk to Solder Spacing and Solder Mask to Trace Spacing open the design-rule checks'
+// dialogs; during macro play they only end. Neither stays running.
+void spacingLauncher(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute& route)
+{
+    if (!w || !w->command)
+        return;
+    if (event == kCmdEventStart && w->interactive)
+        // STAND-IN: the design-rule checks (the Check Silkscreen and Check Solder Mask dialogs)
+        // are not built; the command reports itself as coming with them.
+        Cmd_ReportNotBuilt(route.id, kDrcOwner);
+    w->command->done = 1;
+}
+
+} // namespace
+
+void Arcs_RegisterCommand()
+{
+    Cmd_RegisterInteractive(kCmdSegmentsToArcs, command);
+    Cmd_RegisterInteractive(kCmdSilkSpacing, spacingLauncher);
+    Cmd_RegisterInteractive(kCmdSolderMaskSpacing, spacingLauncher);
+}

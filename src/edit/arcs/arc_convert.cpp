@@ -6,6 +6,9 @@
 
 #include "apertures/dcode_plain.h"
 #include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "dialogs/dlg_meter.h"
 #include "core/ws_settings.h"
 #include "dispatch/cmd_registry.h"
 #include "display/input/filt_filter.h"
@@ -15,7 +18,9 @@
 #include "edit/arcs/arc_fit.h"
 #include "edit/arcs/arcs.h"
 #include "edit/arcs/internal/arcs_run.h"
+#include "edit/edit_services.h"
 #include "edit/select/edit_sel_state.h"
+#include "edit/select/edit_toolbar.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/geom_box.h"
@@ -29,6 +34,10 @@ namespace {
 
 constexpr int32_t kOpSegmentsToArcs = 10299;
 constexpr int32_t kOpSetArcConvType = 10300;
+constexpr int kMsgConvert = 726;
+constexpr int32_t kTbArcType = 1184; // its label is 1183
+constexpr int32_t kTbFilter = 1128;
+constexpr int32_t kTbSelectAll = 1153;
 
 // Where the pieces of a rebuilt LINE go: its attribute, its net and the list that held it.
 struct Target {
@@ -158,23 +167,40 @@ int Arcs_ConvertList(Workspace* w, SelList* selection, int type, int fixed, int3
     if (!w || !selection)
         return 1;
     int largest = 0;
+    int count = 0;
     for (SelItem* s = selection->first; s; s = s->next)
-        if (Item* it = lineOf(s))
+        if (Item* it = lineOf(s)) {
             largest = std::max(largest, Vtx_ListCount(Item_GetVertices(it)));
+            ++count;
+        }
     if (largest < 5)
         return 1;
+    Meter_SetText("");
+    Meter_Update(Msg_GetText(kMsgConvert, 1), 0);
     // One buffer for every item of the selection, sized by the longest LINE.
     std::vector<ArcPoint> buffer;
     buffer.reserve(size_t(largest));
-    for (SelItem* s = selection->first; s; s = s->next) {
+    int done = 0;
+    int arcs = 0;
+    bool cancelled = false;
+    for (SelItem* s = selection->first; s && !cancelled; s = s->next) {
         Item* it = lineOf(s);
         if (!it)
             continue;
         const int32_t t = fixed ? tolerance : Arcs_ApertureTolerance(w, it);
-        if (convertWith(w, it, type, t, buffer, nullptr))
+        if (const int made = convertWith(w, it, type, t, buffer, nullptr)) {
             Sel_SetItemObject(s, nullptr); // the LINE is gone; its pieces took its place
+            arcs += made;
+            char text[128];
+            Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgConvert, 2), arcs, done, count);
+            Meter_SetText(text);
+        }
+        ++done;
+        const int percent = int(int64_t(done) * 100 / count);
+        cancelled = !Meter_Update(nullptr, percent < 1 ? 1 : percent);
     }
-    return 1;
+    Meter_Update(nullptr, -1);
+    return cancelled ? 0 : 1;
 }
 
 int Arcs_ConvType(Workspace* w)
@@ -189,7 +215,17 @@ int Arcs_SetConvTypeOp(Workspace* w, int32_t type)
     if (!r)
         return 0;
     r->convType = type;
+    Edit_Services().refreshToolBarField(w, kTbArcType);
     return 1;
+}
+
+void Arcs_ShowToolbar(Workspace* w)
+{
+    const EditToolBarEntry bar[] = {{kEditTbSpace, 10, 0},        {kEditTbControl, kTbArcType - 1, 0},
+                                    {kEditTbControl, kTbArcType, 0}, {kEditTbIndent, 0, 7.0 / 12.0},
+                                    {kEditTbControl, kTbFilter, 0},  {kEditTbControl, kTbSelectAll, 0}};
+    Edit_Services().buildToolBar(w, bar, int(sizeof bar / sizeof bar[0]));
+    Edit_Services().refreshToolBarField(w, kTbArcType);
 }
 
 int Arcs_ConvertSelectionOp(Workspace* w, int32_t type)
@@ -198,8 +234,9 @@ int Arcs_ConvertSelectionOp(Workspace* w, int32_t type)
         return 0;
     SelList* selection = Sel_CurrentList(w);
     Undo_EndStep(w); // the joins and the conversions are one undo step
-    if (Join_SelectionToLines(w, selection, 1, kArcsJoinTolerance))
-        Arcs_ConvertList(w, selection, type, 0, 0);
+    // A cancelled conversion takes the whole step back, joins included.
+    if (Join_SelectionToLines(w, selection, 1, kArcsJoinTolerance) && !Arcs_ConvertList(w, selection, type, 0, 0))
+        Undo_UndoAndForget(w);
     Sel_Clear(selection);
     return 1;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 struct Item;
+struct Layer;
 struct SelList;
 struct Workspace;
 
@@ -20,7 +21,8 @@ constexpr int32_t kArcsJoinTolerance = 25400; // 2 mils: the ends Segments To Ar
 
 // Joins the LINE items of the selection (lines only, fixed tolerance when `fixed`) into chains,
 // replaces each chain's pieces by one LINE, and puts the new LINEs into the selection in place of
-// their pieces. Returns 1 (0 when cancelled, which the headless run never is).
+// their pieces, under a progress meter. Returns 1, or 0 when the meter was cancelled while the
+// chains were sought: then nothing is joined and the selection stays as it was.
 int Join_SelectionToLines(Workspace* w, SelList* selection, int fixed, int32_t tolerance);
 // Joins the seeds (LINE items of the design) with a fixed tolerance, lines only. 1.
 int Join_Segments(Workspace* w, SelList* seeds, int32_t tolerance);
@@ -40,13 +42,22 @@ void Join_CancelAll(JoinPending* pending);
 int Join_CommitAll(JoinPending* pending);
 
 // Converts every LINE of the selection: tolerance the fixed one or the larger size of the LINE's
-// aperture / 40. Returns 1 (0 when cancelled). Lines with fewer than 5 vertices stay.
+// aperture / 40, under a progress meter. Returns 1 (0 when the meter was cancelled: the items
+// converted so far stay). Lines with fewer than 5 vertices stay.
 int Arcs_ConvertList(Workspace* w, SelList* selection, int type, int fixed, int32_t tolerance);
 // Converts one LINE of the given list; the number of arcs made (0: the LINE is unchanged). New
 // items are appended to `made` when it is given.
 int Arcs_ConvertLine(Workspace* w, Item* line, int type, int32_t tolerance, SelList* made = nullptr);
 // The tolerance a LINE's aperture gives (its larger size / 40); 0 without an aperture.
 int32_t Arcs_ApertureTolerance(Workspace* w, const Item* item);
+
+// The whole layer (the NC editor's conversion): its LINEs are joined (2 mils) and fitted, then its
+// ARCs of one aperture and container that continue each other within the tolerance are merged, and
+// arcs are extended over the vertices of lines that go on along their circle (and merged again).
+// The tolerance is the fixed one, or each item's aperture / 40. Always 1.
+int Arcs_ConvertLayer(Workspace* w, Layer* layer, int type, int fixed, int32_t tolerance);
+int Arcs_ConvertLayerByAperture(Workspace* w, Layer* layer, int type);
+int Arcs_ConvertLayerByTolerance(Workspace* w, Layer* layer, int type, int32_t tolerance);
 
 // The arc type of the conversion (0, 1, 2), kept in the workspace while the program runs.
 int Arcs_ConvType(Workspace* w);
@@ -55,5 +66,8 @@ int Arcs_ConvType(Workspace* w);
 int Arcs_SetConvTypeOp(Workspace* w, int32_t type);
 int Arcs_ConvertSelectionOp(Workspace* w, int32_t type);
 void Arcs_RegisterCommands();
+// The command's tool bar: the arc type button (1184, its text by the type) with its label, then
+// Filter and SelectAll.
+void Arcs_ShowToolbar(Workspace* w);
 // Frees the workspace's conversion record.
 void Arcs_FreeRun(Workspace* w);

@@ -14,6 +14,9 @@
 #include "display/disp_sel.h"
 #include "display/input/pick.h"
 #include "display/input/sel_access.h"
+#include "display/input/sel_list.h"
+#include "core/msg_catalog.h"
+#include "dialogs/dlg_meter.h"
 #include "edit/arcs/arcs.h"
 #include "edit/arcs/internal/arcs_run.h"
 #include "model/geom_box.h"
@@ -27,6 +30,8 @@
 #include "polygons/engine/poly_items.h"
 
 namespace {
+
+constexpr int kMsgArcs = 726; // the meter titles of the join
 
 struct Piece {
     Item* item;
@@ -305,9 +310,22 @@ int Join_SelectionToLines(Workspace* w, SelList* selection, int fixed, int32_t t
     if (!w || !selection)
         return 1;
     Joiner joiner(w, fixed != 0, tolerance, false);
-    for (SelItem* s = selection->first; s; s = s->next)
+    // Finding the chains changes nothing yet: a Cancel there drops them and the selection stays.
+    const int count = Sel_Count(selection);
+    int done = 0;
+    Meter_Update(Msg_GetText(kMsgArcs, 3), 0);
+    for (SelItem* s = selection->first; s; s = s->next) {
         if (Item* it = lineOf(s); it && !joiner.used(it))
             joiner.build(it);
+        const int percent = int(int64_t(++done) * 100 / std::max(count, 1));
+        if (!Meter_Update(nullptr, std::max(percent, 1))) {
+            Meter_Update(nullptr, -1);
+            joiner.cancelAll();
+            return 0;
+        }
+    }
+    Meter_Update(nullptr, -1);
+    Meter_UpdateNoCancel(Msg_GetText(kMsgArcs, 4), 0);
     // The chained pieces leave the selection before they are deleted.
     for (SelItem* s = selection->first; s;) {
         SelItem* next = s->next;
@@ -319,6 +337,7 @@ int Join_SelectionToLines(Workspace* w, SelList* selection, int fixed, int32_t t
     }
     for (Item* line : joiner.commit())
         Sel_Append(selection, arcsdetail::selItemOf(w, line));
+    Meter_UpdateNoCancel(nullptr, -1);
     return 1;
 }
 

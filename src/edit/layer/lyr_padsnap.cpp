@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "core/msg_catalog.h"
 #include "core/pref_settings.h"
+#include "core/str_text.h"
+#include "dialogs/dlg_meter.h"
 #include "core/ws_blocks.h"
 #include "core/ws_settings.h"
 #include "dispatch/cmd_registry.h"
 #include "display/input/pick.h"
+#include "edit/edit_services.h"
 #include "edit/xform/xf_edit.h"
 #include "journal/undo_journal.h"
 #include "model/geom_box.h"
@@ -27,6 +31,7 @@
 namespace {
 
 constexpr int32_t kOpPadSnap = 10635;
+constexpr int kMsgProgress = 712;
 constexpr int32_t kUnitsPerMil = 12700;
 constexpr int kSelNcPointKind = 46;
 
@@ -114,8 +119,20 @@ int SnapPad_Run(Workspace* w, int32_t master, int32_t slave, int32_t tolerance)
     Layer_SetState(s, 0);
     // The slave's objects are fixed before any move: moving changes positions, not membership.
     const std::vector<Slave> slaves = slaveObjects(s);
+    char slaveLabel[kLayerLabelSize];
+    char masterLabel[kLayerLabelSize];
+    char title[2 * kLayerLabelSize + 40];
+    Str_FormatChecked(title, sizeof title, Msg_GetText(kMsgProgress, 1), Layer_FormatLabel(s, slaveLabel, sizeof slaveLabel),
+                      Layer_FormatLabel(m, masterLabel, sizeof masterLabel));
+    Meter_Update(title, 0);
+    if (w->interactive)
+        Edit_Services().showPrompt(w, title);
     int moved = 0;
-    for (GeomPoint p : points) {
+    bool cancelled = false;
+    const size_t total = points.size();
+    for (size_t i = 0; i < total && !cancelled; ++i) {
+        const GeomPoint p = points[i];
+        const int before = moved;
         for (const Slave& o : slaves) {
             const GeomPoint at = o.at();
             if (std::abs(int64_t(at.x) - p.x) > tolerance || std::abs(int64_t(at.y) - p.y) > tolerance)
@@ -127,8 +144,22 @@ int SnapPad_Run(Workspace* w, int32_t master, int32_t slave, int32_t tolerance)
                 Undo_EndStep(w); // the whole run is one undo step
             moveBy(w, o, p.x - at.x, p.y - at.y);
             ++moved;
+            if (!Meter_Poll()) {
+                cancelled = true;
+                break;
+            }
         }
+        if (moved != before) {
+            char detail[64];
+            Str_FormatChecked(detail, sizeof detail, Msg_GetText(kMsgProgress, 2), moved);
+            Meter_SetText(detail);
+        }
+        const int percent = int(int64_t(100) * int64_t(i + 1) / int64_t(total));
+        if (!cancelled && !Meter_Update(nullptr, percent < 1 ? 1 : percent))
+            cancelled = true;
     }
+    // The meter keeps a Cancel until the next one opens: the dialog's series asks after it.
+    Meter_Update(nullptr, -1);
     if (moved)
         App_SetModified(w);
     return moved;
@@ -164,4 +195,8 @@ void SnapPad_SaveTolerance(Workspace*, int32_t tolerance)
     Pref_WriteString("Preferences", "SnapPadTolerance", text);
 }
 
-void SnapPad_RegisterCommands() { Cmd_RegisterOp(kOpPadSnap, padSnapOp); }
+void SnapPad_RegisterCommands()
+{
+    Cmd_RegisterOp(kOpPadSnap, padSnapOp);
+    SnapPad_RegisterDialogCommands();
+}

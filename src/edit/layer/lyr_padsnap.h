@@ -23,3 +23,12 @@ int32_t SnapPad_ParseTolerance(const char* text);
 // Saves a tolerance (internal units) in mils with trailing zeros trimmed.
 void SnapPad_SaveTolerance(Workspace* w, int32_t tolerance);
 void SnapPad_RegisterCommands();
+
+struct UiDlgTemplate;
+// The Pad Snap dialog (PAD_SNAP_DLG) of a mode: 0 pad to pad, 1 pad to drill, 2 drill to pad. OK
+// runs operation 10635 per checked slave layer and saves the tolerance; 1 then, 0 when cancelled
+// or when no layer can be the master.
+int SnapPad_Dialog(Workspace* w, int mode);
+const UiDlgTemplate* SnapPad_Template();
+// Commands 345-347 run the dialog of their mode.
+void SnapPad_RegisterDialogCommands();

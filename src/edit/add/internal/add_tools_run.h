@@ -3,6 +3,7 @@
 // between commands (the alignment side, the macro markers of each editor) and what a running one
 // of them holds. Made on first use, freed with the workspace (AddTools_FreeRun).
 #include <cstdint>
+#include <vector>
 
 #include "core/app_workspace.h"
 
@@ -10,11 +11,20 @@ struct Item;
 struct Layer;
 struct MarkerPoint;
 struct Net;
+struct PickFilter;
 struct SymbolInstance;
+
+// One run of the solder-bridge check: the layer it ran on and its parameter.
+struct BridgeRunEntry {
+    int32_t id;
+    int32_t layer;
+    int32_t parameter;
+};
 
 struct AddToolsRun {
     int32_t alignSide = 3;     // side of new alignment points: 1 top, 2 bottom, 3 both ("Thru")
     int32_t savedSnap = 0;     // object snap at the start of the running marker command
+    PickFilter* markerFilter = nullptr; // the running marker command's snap filter (owned)
     // Macro markers: one list per editor, sorted by number, and each editor's current marker.
     WsMarkerList macro[kEditorCount] = {};
     MarkerPoint* current[kEditorCount] = {};
@@ -29,6 +39,11 @@ struct AddToolsRun {
     Layer* pieceLayer = nullptr;
     int32_t pieceAperture = 0;
     int32_t undoFloor = 0;
+    // The tool bar's net text ("setnetname@"): a name for the next wire's net, or empty for the
+    // new-net entry. At most 15 characters, as net names.
+    char netText[16] = {};
+    // The solder-bridge check's runs, in the order they were added.
+    std::vector<BridgeRunEntry> bridgeRuns;
 };
 
 namespace addtools {
