@@ -11,7 +11,7 @@ set(TRAZEL_TIERS
   "model:2"            "nc/data:2"          "panel/data:2"    "walk:2"         "chekra:2"
   "apertures:3"        "polygons/engine:3"
   "library:4" "nc:4" "analysis:4" "polygons:4" "display/raster:4" "display/input:4" "display:4" "designfile:4" "gerber:4" "script:4"
-  "edit:5" "layers:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5"
+  "edit:5" "layers:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5" "autoimp:5"
   "shell:6" "platform/ui/qt:6" "tessel:6" "agents:6" "main:6")
 
 # The module map of the README: for each built module, the header to read first and what the
@@ -39,6 +39,7 @@ set(TRAZEL_MODULE_DOCS
   "display/input|display/input/pick.h|cursor, rubber band, picking, selection lists, pick filters, area selection and measuring"
   "designfile|designfile/dsn_file.h|the native design file: save, open, merge and export of the whole design, and the film box with its set-up dialog"
   "script|script/mac_play.h|macros (record and play, queries) and the script language"
+  "autoimp|autoimp/autoimp_job.h|AutoImport: the recognition of every file of a job folder, the format guesses, the pairing of aperture files and the import of the whole job"
   "translators|translators/trx_services.h|CAD translators' pad and flash writers, netlist formats and their commands"
   "edit|edit/xform/xf_edit.h|the editing commands: transform engine and edit operations over a selection, placement and extents of parts and selections, item shape operations, vertex and segment editing, the edit selection layer, selection modes, pick filters and edit options, explode and step-and-repeat flattening, the Change commands' operations, layer removal, scaled layer copies and layer align, Sectorize and Break at Vertex, the origin and anchor commands, trimming lines to a drawn cutting edge, the Add commands, markers and tooling origins, pad snap, the area fill's raster phase, vias and wires, symbol and panel placement, joining segments and fitting arcs into polylines"
   "layers|layers/lyr_commands.h|the layer commands: active and top layer, layer attributes by operation, Set and Kill Layer, the layer chooser and type walker, the layer map, the layer order and renumbering, the Layer Table and the import layer mapping"
@@ -75,10 +76,11 @@ set(TRAZEL_PREFIXES
   "display/input|AreaSel Cur Filt Inp IntList Meas Pick Sel SelGroup Snap"
   "display|Disp Pal View"
   "designfile|Dsn Dsn60 Film NcTblFile"
-  "gerber|Cont Contour Gbr GbrFile GbrNames Gx Hpgl Imp Plot ZedeZivi"
+  "gerber|Barco Cont Contour Ctr Gbr GbrFile GbrGuess GbrNames Gx Hpgl Imp Plot ZedeZivi"
   "script|Bas FKey Mac Script"
   "edit|AFill Add AddComp AddPart AddSym AddTools AddVia AddWire Arcs Chg Edit Explode Join Lyr Marker Org SnapPad TextCmd Trim Txt"
   "layers|DevDlg LMap LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
+  "autoimp|AutoImp"
   "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"
   "shell|About App Banner ColorDlg Coord Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru Pan PinLbl Sb SnapSelect Tb"
   "platform/ui/qt|UiQt"

@@ -4,6 +4,7 @@
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
 #include "designfile/dsn_film_box.h"
+#include "autoimp/autoimp_job.h"
 #include "gerber/gbr_machine_setup.h"
 #include "gerber/gbr_services.h"
 #include "gerber/gbr_zedezivi.h"
@@ -219,6 +220,7 @@ void App_RegisterModuleServices()
     registerModelShell();
     registerJournalShell();
     Gbr_RegisterImportOps();
+    AutoImp_RegisterOps();
     Gbr_RegisterExportOps();
     Gbr_RegisterExportCommands();
     Gbr_RegisterPlotterSetup();
