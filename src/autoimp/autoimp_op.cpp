@@ -2,10 +2,11 @@
 // job folder and hand it to them, so that the run is journalled and replays.
 #include <cstring>
 
+#include "autoimp/autoimp_dialogs.h"
 #include "autoimp/autoimp_job.h"
+#include "core/ws_blocks.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
-#include "dialogs/dlg_folder.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "platform/os/os_path.h"
@@ -25,19 +26,41 @@ AutoImpChoices g_choices;
 uint8_t autoImportOp(Workspace* w, const CmdOpCall& call) { return AutoImp_Op(w, call.text) == 1 ? 1 : 0; }
 uint8_t autoImportNcOp(Workspace* w, const CmdOpCall& call) { return AutoImp_NcOp(w, call.text) == 1 ? 1 : 0; }
 
-// The directory page: the folder chooser opens at the current folder; the chosen folder goes to
-// the operation through the command road.
-void runWizard(Workspace* w, bool ncOnly)
+// Scans the job of the directory page; false when the scan was cancelled.
+bool scanJob(Workspace* w, AutoImpJob* job, const AutoImpDirRecord& rec, bool ncOnly)
 {
-    char folder[kPathMax] = "";
-    Path_GetCurrentDir(folder, sizeof folder);
-    const char* title = Msg_GetText(kMsgGroup, ncOnly ? 5 : 4);
-    if (!Ui_ChooseFolder(w->window ? w->window->mainWindow : nullptr, title && *title ? title : "AutoImport Directory",
-                         "Select the directory where the data files of your job are located.", folder) ||
-        !folder[0])
-        return;
-    Cmd_RunOp(w, ncOnly ? kOpAutoImportNc : kOpAutoImport, 0, 0, 0, 0, 0, folder);
+    *job = AutoImpJob{};
+    job->workspace = w;
+    job->directory = rec.directory;
+    job->importDefaults = ncOnly ? static_cast<uint32_t>(kAiBitNc) : 0xffu;
+    job->perFileScan = rec.scanEachGerber;
+    job->defaultFormat.units = rec.english ? 0 : 1;
+    return AutoImp_ListFiles(job) && AutoImp_RecogniseAll(job) == 0;
 }
+
+// The file page and what follows it: true when the wizard ends, false to go back to the folder.
+bool filePages(UiWindow* parent, AutoImpJob* job)
+{
+    for (;;) {
+        const int page = AutoImp_MainDialog(parent, job);
+        if (page == 2)
+            return false;
+        if (page == 3)
+            return true;
+        AutoImp_PairApertureFiles(job);
+        if (page == 1 && job->apertureFileCount >= 2) {
+            const int assigned = AutoImp_AssignDialog(parent, job);
+            if (assigned == 2)
+                continue;
+            if (assigned == 3)
+                return true;
+        }
+        AutoImp_ImportAll(job);
+        return true;
+    }
+}
+
+void runWizard(Workspace* w, bool ncOnly) { AutoImp_Run(w, ncOnly ? 1 : 0); }
 
 void autoImportCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute&)
 {
@@ -58,6 +81,32 @@ int32_t autoImportNcCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 } // namespace
 
 AutoImpChoices& AutoImp_RememberedChoices() { return g_choices; }
+
+int AutoImp_Run(Workspace* w, int ncOnly)
+{
+    if (!w)
+        return 0;
+    UiWindow* parent = w->window ? w->window->mainWindow : nullptr;
+    AutoImpDirRecord rec;
+    Path_GetCurrentDir(rec.directory, sizeof rec.directory);
+    rec.scanEachGerber = g_choices.scanEachGerber;
+    rec.english = w->settings && w->settings->unit != 1;
+    for (;;) {
+        if (!AutoImp_DirectoryDialog(parent, &rec) || !rec.directory[0])
+            return 0;
+        if (rec.button == 2) {
+            g_choices.scanEachGerber = rec.scanEachGerber;
+            g_choices.english = rec.english;
+            Cmd_RunOp(w, ncOnly ? kOpAutoImportNc : kOpAutoImport, 0, 0, 0, 0, 0, rec.directory);
+            return 0;
+        }
+        AutoImpJob job;
+        if (!scanJob(w, &job, rec, ncOnly))
+            continue;
+        if (filePages(parent, &job))
+            return 0;
+    }
+}
 
 int AutoImp_RunOp(Workspace* w, const char* directory, int ncOnly)
 {
