@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "apertures/ap_module.h"
+#include "autoimp/autoimp_test_env.h"
 #include "apertures/dcode_table.h"
 #include "autoimp/autoimp_dialogs.h"
 #include "autoimp/autoimp_job.h"
@@ -24,49 +24,9 @@
 
 namespace {
 
-bool ownDialogSettings()
-{
-    static const TempDir base;
-    static const bool ready = [] {
-        ::setenv("TRAZEL", base.path().c_str(), 1);
-        Path_InitStartup(base.file("trazel32").c_str());
-        return !base.path().empty();
-    }();
-    return ready;
-}
-
-class AutoImpDialogTest : public ::testing::Test {
+class AutoImpDialogTest : public AutoImpFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(ownDialogSettings());
-        Pref_WriteString("AutoImport", nullptr, nullptr);
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        PolyEng_RegisterApertureServices();
-        Ap_RegisterModule();
-        Fixture_Build(&f);
-        Dcode_RegisterUndoKinds();
-        w = f.w;
-        AutoImp_RememberedChoices() = AutoImpChoices{};
-    }
-    void TearDown() override
-    {
-        Fixture_Destroy(&f);
-        Gdi_Shutdown(); // the question box loads the fonts
-    }
-
-    std::string jobDir() const { return Test_DataPath("/autoimport/job"); }
-    AutoImpJob recognised()
-    {
-        AutoImpJob job;
-        job.workspace = w;
-        job.directory = jobDir();
-        job.perFileScan = 1;
-        job.defaultFormat.units = 1;
-        EXPECT_EQ(AutoImp_ListFiles(&job), 1);
-        EXPECT_EQ(AutoImp_RecogniseAll(&job), 0);
-        return job;
-    }
+    AutoImpJob recognised() { return recognise(1); }
     static int rowOf(const AutoImpJob& job, const char* name)
     {
         for (size_t i = 0; i < job.files.size(); i++)
@@ -79,9 +39,6 @@ protected:
         UiResponder_Send(answer, control, setMessage, static_cast<UiWParam>(row), 0);
         UiResponder_Send(answer, control, kWmCommand, static_cast<UiWParam>(Ui_MakeParam(control, notification)), 0);
     }
-
-    FixtureDesign f;
-    Workspace* w = nullptr;
 };
 
 TEST_F(AutoImpDialogTest, FinishOnTheFolderPageRunsTheOperationAndKeepsTheChoices)

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "apertures/ap_module.h"
+#include "autoimp/autoimp_test_env.h"
 #include "apertures/dcode_table.h"
 #include "autoimp/autoimp_job.h"
 #include "autoimp/internal/autoimp_internal.h"
@@ -27,47 +27,8 @@
 
 namespace {
 
-// The process's own settings file for the whole run; each test starts with an empty section.
-bool ownSettings()
-{
-    static const TempDir base;
-    static const bool ready = [] {
-        ::setenv("TRAZEL", base.path().c_str(), 1);
-        Path_InitStartup(base.file("trazel32").c_str());
-        return !base.path().empty();
-    }();
-    return ready;
-}
-
-class AutoImpTest : public ::testing::Test {
+class AutoImpTest : public AutoImpFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(ownSettings());
-        Pref_WriteString("AutoImport", nullptr, nullptr);
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        PolyEng_RegisterApertureServices();
-        Ap_RegisterModule();
-        Fixture_Build(&f);
-        Dcode_RegisterUndoKinds(); // the journal frees the table's change records
-        w = f.w;
-        AutoImp_RememberedChoices() = AutoImpChoices{};
-    }
-    void TearDown() override { Fixture_Destroy(&f); }
-
-    std::string jobDir() const { return Test_DataPath("/autoimport/job"); }
-
-    AutoImpJob recognise(int perFileScan)
-    {
-        AutoImpJob job;
-        job.workspace = w;
-        job.directory = jobDir();
-        job.perFileScan = perFileScan;
-        job.defaultFormat.units = 1;
-        EXPECT_EQ(AutoImp_ListFiles(&job), 1);
-        EXPECT_EQ(AutoImp_RecogniseAll(&job), 0);
-        return job;
-    }
     static std::map<std::string, std::string> table(const AutoImpJob& job)
     {
         std::map<std::string, std::string> out;
@@ -85,8 +46,6 @@ protected:
         return n;
     }
 
-    FixtureDesign f;
-    Workspace* w = nullptr;
 };
 
 // Every file gets its own guess: each RS-274-D file's units, zeros and digits; the small file has

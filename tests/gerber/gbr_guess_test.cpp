@@ -6,28 +6,16 @@
 #include <string>
 
 #include "gerber/gbr_guess.h"
-#include "core/pref_settings.h"
+#include "support/settings_base.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// The process's own settings file, kept for the whole run (the limits are read from it).
-bool ownSettings()
-{
-    static const TempDir base;
-    static const bool ready = [] {
-        ::setenv("TRAZEL", base.path().c_str(), 1);
-        Path_InitStartup(base.file("trazel32").c_str());
-        return !base.path().empty();
-    }();
-    return ready;
-}
 
 class GbrGuessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ownSettings());
+        ASSERT_TRUE(Test_UseOwnSettings());
         Pref_WriteString("AutoImport", "LowerLimit", nullptr);
     }
     TempDir dir;
