@@ -141,16 +141,24 @@ int Barco_Flash(BarcoReader* r, GeomPoint p, BarcoSymbol* s, const BarcoPlacemen
         Barco_CountElement(r);
         return 0;
     }
+    if (r->drawDepth >= kBarcoMaxDepth) {
+        Barco_Message(r, kSevError, 56, s->number, kBarcoMaxDepth);
+        return 0;
+    }
     const BarcoPlacement inner = Barco_NewPlacement(p, s, placement);
+    r->drawDepth++;
+    int result = 0;
     switch (s->kind) {
     case kBarcoBox:
     case kBarcoComplex:
     case kBarcoBlock:
     case kBarcoInline:
-    case kBarcoContour: return drawSymbol(r, s, &inner);
-    case kBarcoText: return placeText(r, s, {0, 0}, &inner);
-    default: return 0;
+    case kBarcoContour: result = drawSymbol(r, s, &inner); break;
+    case kBarcoText: result = placeText(r, s, {0, 0}, &inner); break;
+    default: break;
     }
+    r->drawDepth--;
+    return result;
 }
 
 int Barco_Move(BarcoReader* r, GeomPoint p, BarcoSymbol* s, const BarcoPlacement* placement)
@@ -241,8 +249,14 @@ int Barco_DrawBlock(BarcoReader* r, BarcoSymbol* block, const BarcoPlacement* pl
         case kNodeDraw: Barco_Draw(r, n.point, current, placement); break;
         case kNodeArc: Barco_Arc(r, last, n.point, n.centre, n.counterClockwise, current, placement); break;
         case kNodeInline: {
+            if (r->drawDepth >= kBarcoMaxDepth) {
+                Barco_Message(r, kSevError, 56, n.block->number, kBarcoMaxDepth);
+                break;
+            }
             const BarcoPlacement inner = Barco_NewPlacement(n.point, n.block.get(), placement);
+            r->drawDepth++;
             Barco_DrawBlock(r, n.block.get(), &inner, scope);
+            r->drawDepth--;
             break;
         }
         default: break;

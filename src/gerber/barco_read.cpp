@@ -291,6 +291,11 @@ void finishLayers(BarcoReader* r)
             Layer_SetFileName(n.layer, fileName.c_str());
         Cmpst_AppendEntry(c, n.layer, n.polarity, 0);
     }
+    // Clear data shows as clear only in the composite's view, as after a Gerber read.
+    if (r->w->settings) {
+        r->w->settings->compositeView = 1;
+        r->w->settings->compositeId = number;
+    }
 }
 
 void readAll(BarcoReader* r)

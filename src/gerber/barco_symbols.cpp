@@ -633,7 +633,26 @@ void Barco_ReadContourBody(BarcoReader* r, BarcoSymbol* s)
     }
 }
 
+namespace {
+void readBlockNodes(BarcoReader* r, BarcoSymbol* s); // the statements of one body, up to its ")"
+} // namespace
+
 void Barco_ReadBlockBody(BarcoReader* r, BarcoSymbol* s)
+{
+    if (r->bodyDepth >= kBarcoMaxDepth) {
+        Barco_Message(r, kSevError, 57, kBarcoMaxDepth);
+        r->stop = 1;
+        r->testFailed = true;
+        return;
+    }
+    r->bodyDepth++;
+    readBlockNodes(r, s);
+    r->bodyDepth--;
+}
+
+namespace {
+
+void readBlockNodes(BarcoReader* r, BarcoSymbol* s)
 {
     BarcoScope* scope = s->scope.get();
     while (r->kind != kScanEnd && !r->stop) {
@@ -689,3 +708,5 @@ void Barco_ReadBlockBody(BarcoReader* r, BarcoSymbol* s)
             s->nodes.push_back(std::move(node));
     }
 }
+
+} // namespace

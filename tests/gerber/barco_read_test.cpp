@@ -8,6 +8,7 @@
 #include "apertures/dcode_plain.h"
 #include "gerber/barco_read.h"
 #include "gerber/gbr_import.h"
+#include "core/ws_blocks.h"
 #include "gerber/internal/gbr_workspace.h"
 #include "gtest/gtest.h"
 #include "model/capdef.h"
@@ -195,6 +196,8 @@ TEST_F(BarcoReadTest, PolarityChangesMakeLayersAndAComposite)
     EXPECT_EQ(flashes(e->next->next->layer).size(), 1u);
     EXPECT_EQ(std::string(Layer_GetName(e->next->layer)).substr(std::string(Layer_GetName(e->next->layer)).size() - 4),
               ".C01");
+    EXPECT_EQ(w->settings->compositeView, 1) << "the clear layer shows clear in the composite's view";
+    EXPECT_EQ(w->settings->compositeId, c->number);
 }
 
 TEST_F(BarcoReadTest, OnePolarityMakesNoComposite)
@@ -261,6 +264,24 @@ TEST_F(BarcoReadTest, UnknownKindWordStopsTheRead)
 {
     ASSERT_EQ(readDpf("stop_kind.dpf"), 0);
     EXPECT_EQ(flashes(layer).size(), 1u) << "what was read before the stop stays; nothing after it is read";
+}
+
+// Nesting deep enough to run the reader's recursion off the stack is refused with a message:
+// inline blocks inside each other end the read, a chain of blocks placing blocks is not drawn.
+TEST_F(BarcoReadTest, DeepNestingIsRefused)
+{
+    std::string inlineBlocks = "U=MIL\nA1=C,10\n";
+    for (int i = 0; i < 200; i++)
+        inlineBlocks += "V0,0,VT,(";
+    inlineBlocks += "F0,0" + std::string(200, ')') + "\n";
+    ASSERT_EQ(readText(inlineBlocks), 0);
+    EXPECT_TRUE(flashes(layer).empty());
+    std::string chain = "U=MIL\nA1=C,10\n";
+    for (int i = 1; i <= 150; i++)
+        chain += "A" + std::to_string(i + 1) + "=BLOCK,(A" + std::to_string(i) + "\nF1,0)\n";
+    chain += "F0,0\nA1\nF5,5\n";
+    ASSERT_EQ(readText(chain), 0);
+    EXPECT_EQ(flashes(layer).size(), 1u) << "the read goes on after the refused placement";
 }
 
 struct RecognitionCase {

@@ -130,7 +130,11 @@ struct BarcoReader {
     size_t currentLayer = 0;
     int32_t nextCapNumber = 0;
     int32_t segmentsPerQuarter = 18;
+    int32_t bodyDepth = 0; // block bodies being read inside each other
+    int32_t drawDepth = 0; // placements being drawn inside each other
 };
+// Deeper nesting than this is refused: a file cannot drive the reader's recursion off the stack.
+constexpr int32_t kBarcoMaxDepth = 64;
 
 // Statement keywords by their first letters (Barco_KeywordClass).
 enum KeywordClass : int {
