@@ -226,7 +226,7 @@ void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLay
 
 // A Barco DPF file: the reader scans a stream of its own, from the start of the file or of the
 // memory source.
-int readBarco(GbrRun* run, Workspace* w, GbrFile* file, const char* name)
+int readBarco(GbrRun* run, Workspace* w, GbrFile* file)
 {
     FILE* stream = nullptr;
     bool own = false;
@@ -237,10 +237,8 @@ int readBarco(GbrRun* run, Workspace* w, GbrFile* file, const char* name)
         stream = fmemopen(const_cast<unsigned char*>(file->data), file->length, "rb");
         own = true;
     }
-    if (!stream) {
-        Gbr_Notice(w, kGbrOwnModule, 10, name ? name : "");
-        return kGbrReadCannotOpen;
-    }
+    if (!stream)
+        return file ? kGbrReadOk : kGbrReadCannotOpen; // an empty source holds nothing to read
     const int r = Barco_ReadFileIn(run, w, stream);
     if (own)
         std::fclose(stream);
@@ -256,7 +254,7 @@ int buildRead(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSource* s
         Gbr_ClearNotices(w);
     const int32_t type = formatTypeOf(w);
     if (type == kPlotBarcoDpf)
-        return readBarco(run, w, file, name);
+        return readBarco(run, w, file);
     if (file && type == kPlotFire9xxx && !Gbr_FireReading(run))
         return Gbr_FireReadSource(run, w, file, name, composite, srIndex, origin.x, origin.y, ctx);
     Layer* startLayer = w->drawAttr->layer;
