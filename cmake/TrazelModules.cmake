@@ -34,7 +34,7 @@ set(TRAZEL_MODULE_DOCS
   "apertures|apertures/ap_module.h|aperture shapes, the D-code table and its numbering, aperture lists and files, custom aperture building"
   "polygons/engine|polygons/engine/poly_items.h|conversions between design items and the polygon engine"
   "library|library/library.h|fonts and text: the registry, stroke fonts (the default Simple), shape fonts, TrueType faces, font lists and maps, text layout into stroke items and its extents, the text style dialog"
-  "gerber|gerber/gbr_import.h|the photoplot readers (Gerber RS-274-D and -X, Fire 9XXX) and the photoplot interpreter"
+  "gerber|gerber/gbr_import.h|the photoplot readers (Gerber RS-274-D and -X, Fire 9XXX, Barco DPF), the format guesser, the contour output and the photoplot interpreter"
   "display/raster|display/raster/ras_draw.h|the monochrome raster engine: bitmaps, aperture masks, edge tables, scan conversion, bitmap files and compare"
   "display/input|display/input/pick.h|cursor, rubber band, picking, selection lists, pick filters, area selection and measuring"
   "designfile|designfile/dsn_file.h|the native design file: save, open, merge and export of the whole design, and the film box with its set-up dialog"

@@ -105,10 +105,11 @@ TEST_F(AutoImpDialogTest, ApplyToAllChangesEveryFileOfTheTypeOnly)
     UiResponder_Press(main, 1998);
     EXPECT_EQ(AutoImp_MainDialog(nullptr, &job), 4);
     for (const AutoImpFile& file : job.files) {
-        if (file.type == kAiRs274d)
+        if (file.type == kAiRs274d) {
             EXPECT_EQ(file.format.units, 0) << file.path;
-        if (file.type == kAiRs274x)
+        } else if (file.type == kAiRs274x) {
             EXPECT_EQ(AutoImp_FormatText(job, file), "ELA2.4") << "an RS-274-X file keeps its format";
+        }
     }
 }
 

@@ -75,8 +75,9 @@ TEST_F(AutoImpTest, WithoutAScanOfEachGerberTheDefaultFormatGoesToEveryRs274dFil
 {
     const AutoImpJob job = recognise(0);
     for (const AutoImpFile& file : job.files)
-        if (file.type == kAiRs274d)
+        if (file.type == kAiRs274d) {
             EXPECT_EQ(AutoImp_FormatText(job, file), "ELA2.4") << file.path;
+        }
 }
 
 TEST_F(AutoImpTest, ApertureFilesPairByNameAndTheRestTakeTheFirst)
@@ -175,6 +176,29 @@ TEST_F(AutoImpTest, ApertureFileSizeLimit)
         ASSERT_EQ(job.files.size(), 1u);
         EXPECT_EQ(job.files[0].type == kAiGap, *limit != '\0') << "limit " << limit;
     }
+}
+
+// A Fire file named in another Fire file's NEXT keyword is read through that file: it is listed
+// unticked, with the other file's name in the Format column.
+TEST_F(AutoImpTest, FireFileNamedByAnotherIsUntickedAndNamesIt)
+{
+    TempDir dir;
+    for (const char* name : {"a.fir", "b.fir"}) {
+        const std::string text = std::string("G04%PAR.*G04%MODE=A*G04%UNIT=I*G04%ZERO=L*G04%FORM=2.4*") +
+                                 (name[0] == 'a' ? "G04%NEXT=\"b.fir\"*" : "G04%NFLG=P*") +
+                                 "G04%EOP.*X1000Y1000D02*X2000D01*M02*";
+        FILE* out = std::fopen(dir.file(name).c_str(), "wb");
+        std::fputs(text.c_str(), out);
+        std::fclose(out);
+    }
+    AutoImpJob job;
+    job.workspace = w;
+    job.directory = dir.path();
+    ASSERT_EQ(AutoImp_ListFiles(&job), 1);
+    ASSERT_EQ(AutoImp_RecogniseAll(&job), 0);
+    const std::map<std::string, std::string> expected = {{"a.fir", "Fire 9XX0 | ELA2.4 | 1"},
+                                                         {"b.fir", "Fire 9XX0 | a.fir | 0"}};
+    EXPECT_EQ(table(job), expected);
 }
 
 struct FormatTextCase {
