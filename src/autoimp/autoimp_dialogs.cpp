@@ -57,7 +57,7 @@ std::vector<UiDlgItem> mainItems()
     };
     for (int i = 0; i < kRows; i++) {
         const int y = 28 + i * 26;
-        items.push_back({kName + i, UiCtlKind::OwnerButton, "", 8, y, 150, 22});
+        items.push_back({kName + i, UiCtlKind::Text, "", 8, y + 2, 150, 20});
         items.push_back({kType + i, UiCtlKind::ComboList, "", 166, y, 150, 200, kUiDlgTabStop});
         items.push_back({kFormat + i, UiCtlKind::Button, "", 324, y, 150, 22, kUiDlgTabStop});
         items.push_back({kImport + i, UiCtlKind::Check, "", 500, y, 24, 22, kUiDlgTabStop});
