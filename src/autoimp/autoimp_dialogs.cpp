@@ -399,13 +399,33 @@ int AutoImp_DirectoryDialog(UiWindow* parent, AutoImpDirRecord* record)
                : 0;
 }
 
-int AutoImp_MainDialog(UiWindow* parent, AutoImpJob* job)
+namespace {
+
+const UiDlgTemplate& mainTemplate()
 {
     static const UiDlgTemplate kMainTemplate{"AIMainDlg", "AutoImport", 556, 332, kFinish, mainItemList().data(),
                                              static_cast<int>(mainItemList().size())};
+    return kMainTemplate;
+}
+
+} // namespace
+
+const UiDlgTemplate* AutoImp_DialogTemplate(int index)
+{
+    switch (index) {
+    case 0: return &kDirectoryTemplate;
+    case 1: return &mainTemplate();
+    case 2: return &kFormatTemplate;
+    case 3: return &kAssignTemplate;
+    default: return nullptr;
+    }
+}
+
+int AutoImp_MainDialog(UiWindow* parent, AutoImpJob* job)
+{
     MainRun run;
     run.job = job;
-    const UiResult r = Ui_DialogBoxParam(&kMainTemplate, parent, mainProc, reinterpret_cast<UiLParam>(&run));
+    const UiResult r = Ui_DialogBoxParam(&mainTemplate(), parent, mainProc, reinterpret_cast<UiLParam>(&run));
     Ui_ScrollFreeAll(&run.scroll);
     return r >= 1 && r <= 4 ? static_cast<int>(r) : 3;
 }

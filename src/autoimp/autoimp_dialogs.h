@@ -4,6 +4,7 @@
 // the responder answers, and the operations run the whole job without pages.
 #include "autoimp/autoimp_job.h"
 
+struct UiDlgTemplate;
 struct UiWindow;
 
 constexpr int kAiDirectorySize = 261;
@@ -23,5 +24,7 @@ int AutoImp_MainDialog(UiWindow* parent, AutoImpJob* job);
 int AutoImp_GerberFormatDialog(UiWindow* parent, AutoImpFile* file);
 // 1 finish (the job's Gerber files take the pairing), 2 back, 3 cancel.
 int AutoImp_AssignDialog(UiWindow* parent, AutoImpJob* job);
+// The pages' templates in order (directory, files, Gerber format, pairing); null past the last.
+const UiDlgTemplate* AutoImp_DialogTemplate(int index);
 // The whole wizard; 0.
 int AutoImp_Run(Workspace* w, int ncOnly);
