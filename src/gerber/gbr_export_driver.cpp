@@ -1,5 +1,6 @@
 // The export operations over the file writers: which files a layer or a composite goes to in each
 // photoplotter format, the log of a composite's further files, and the step-and-repeat switch.
+#include "gerber/ctr_write.h"
 #include "gerber/gbr_export_driver.h"
 
 #include <cstdio>
@@ -230,9 +231,13 @@ int Gbr_ExportLayerOp(Workspace* w, int32_t layerNumber, int32_t compositeNumber
     }
     const int32_t type = w->settings->machineType[kMachinePhotoplotter];
     if (type == kPlotBarcoDpf) {
-        // STAND-IN: the Barco DPF writer is not built; the export says so and writes nothing.
-        Msg_ReportMessage(kSevError, kExportModule, 26, path);
-        return kGbrExportNothing;
+        // The contour output writes one layer; a composite's stack has no form in it.
+        Layer* layer = compositeNumber < 0 ? Layer_Find(w->layers, layerNumber) : nullptr;
+        if (!layer) {
+            Msg_ReportMessage(kSevError, kExportModule, 26, path);
+            return kGbrExportNothing;
+        }
+        return Ctr_ExportLayer(w, layer, path) == 0 ? 0 : kGbrExportNothing;
     }
     if (type != kPlotRs274D && type != kPlotRs274X && type != kPlotFire9xxx) {
         Msg_ReportMessage(kSevError, kOutputModule, kNothingToExport);

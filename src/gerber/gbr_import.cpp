@@ -130,6 +130,14 @@ void Gbr_EmptyLayer(Workspace* w, Layer* layer)
     Undo_PopTag();
 }
 
+int Gbr_ImportToLayer(Workspace* w, Layer* layer, const char* path)
+{
+    if (!w || !w->drawAttr || !layer || !path)
+        return kGbrReadCannotOpen;
+    w->drawAttr->layer = layer;
+    return importWithRetry(w, layer, path, 0, 0);
+}
+
 int Imp_LastImportStatus(const Workspace* w) { return w && w->gerber ? w->gerber->lastImportStatus : 0; }
 
 void Gbr_RegisterImportOps()

@@ -22,6 +22,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
 #include "journal/undo_journal.h"
+#include "gerber/barco_read.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_composite.h"
 #include "gerber/gbr_knockout.h"
@@ -223,6 +224,27 @@ void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLay
     Undo_PopTag();
 }
 
+// A Barco DPF file: the reader scans a stream of its own, from the start of the file or of the
+// memory source.
+int readBarco(GbrRun* run, Workspace* w, GbrFile* file)
+{
+    FILE* stream = nullptr;
+    bool own = false;
+    if (file && file->file) {
+        stream = file->file;
+        std::rewind(stream);
+    } else if (file && file->data && file->length > 0) {
+        stream = fmemopen(const_cast<unsigned char*>(file->data), file->length, "rb");
+        own = true;
+    }
+    if (!stream)
+        return file ? kGbrReadOk : kGbrReadCannotOpen; // an empty source holds nothing to read
+    const int r = Barco_ReadFileIn(run, w, stream);
+    if (own)
+        std::fclose(stream);
+    return r == 0 ? kGbrReadOk : kGbrReadCannotOpen;
+}
+
 // A read of the file's records (source null) or of the source's; see Gbr_ReadSourceIn.
 int buildRead(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSource* source, const char* name,
               int32_t composite, int srIndex, GeomPoint origin, GbrParseContext* ctx)
@@ -231,11 +253,8 @@ int buildRead(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSource* s
     if (top && srIndex == 0)
         Gbr_ClearNotices(w);
     const int32_t type = formatTypeOf(w);
-    if (type == kPlotBarcoDpf) {
-        // STAND-IN: the Barco DPF reader is not built yet.
-        Gbr_Notice(w, kGbrOwnModule, 10, name ? name : "");
-        return kGbrReadCannotOpen;
-    }
+    if (type == kPlotBarcoDpf)
+        return readBarco(run, w, file);
     if (file && type == kPlotFire9xxx && !Gbr_FireReading(run))
         return Gbr_FireReadSource(run, w, file, name, composite, srIndex, origin.x, origin.y, ctx);
     Layer* startLayer = w->drawAttr->layer;

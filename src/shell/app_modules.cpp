@@ -5,6 +5,7 @@
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
 #include "designfile/dsn_film_box.h"
+#include "autoimp/autoimp_job.h"
 #include "gerber/gbr_machine_setup.h"
 #include "gerber/gbr_services.h"
 #include "gerber/gbr_zedezivi.h"
@@ -228,6 +229,7 @@ void App_RegisterModuleServices()
     // NC files: the drill and mill import and export operations.
     NcImport_RegisterOps();
     NcImport_RegisterCommands();
+    AutoImp_RegisterOps();
     Gbr_RegisterExportOps();
     Gbr_RegisterExportCommands();
     Gbr_RegisterPlotterSetup();

@@ -149,16 +149,27 @@ TEST_F(GbrExportDriverTest, CompositeLayerFileNameTakesTheLayerNumberPlusOne)
     EXPECT_EQ(Gbr_CompositeLayerFileName("/out/plot.gbr", nullptr), "-");
 }
 
-// Barco DPF has no writer yet: the export says so and the previous file stays.
-TEST_F(GbrExportDriverTest, FormatWithoutAWriterReportsAndLeavesThePreviousFile)
+// The contour output writes layers only: a composite is reported and the previous file stays.
+TEST_F(GbrExportDriverTest, ContourOutputOfACompositeReportsAndLeavesThePreviousFile)
 {
     ASSERT_EQ(readFixture(kFixture), 0);
     const std::string out = path("kept.gbr");
     std::ofstream(out, std::ios::binary) << "previous";
     Fmt_SetType(w, kMachinePhotoplotter, kPlotBarcoDpf);
-    EXPECT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), kGbrExportNothing);
+    EXPECT_EQ(Gbr_ExportLayerOp(w, layer->number, 0, out.c_str(), 0), kGbrExportNothing);
     EXPECT_TRUE(reported("nothing was written"));
     EXPECT_EQ(Test_ReadFile(out), "previous");
+}
+
+TEST_F(GbrExportDriverTest, ContourOutputOfALayerIsWritten)
+{
+    ASSERT_EQ(readFixture(kFixture), 0);
+    const std::string out = path("layer.dpf");
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotBarcoDpf);
+    EXPECT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), 0);
+    const std::string text = Test_ReadFile(out);
+    EXPECT_NE(text.find("U=MIL"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nA1"), std::string::npos) << text;
 }
 
 // The keys of the file's "G04%" lines in order.

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "autoimp/autoimp_dialogs.h"
 #include "shell/app_color_dlg.h"
 #include "shell/app_shell_ui.h"
 #include "dialogs/dlg_choice.h"
@@ -74,6 +75,13 @@ TEST(DialogsOnQt, EveryTemplateOpensWithEveryControl)
     // The Import CAM Data dialogs and the HPGL reader's questions, which module gerber owns.
     for (const UiDlgTemplate* t : {Imp_CamDialogTemplate(), Imp_LayerMergeTemplate(), Hpgl_ScaleDialogTemplate(),
                                    Hpgl_SheetSizeDialogTemplate(), ColorDlg_Template(), ColorDlg_SimpleTemplate()}) {
+        UiWindow* dialog = Ui_CreateDialogFrom(t, main, quietProc, 0);
+        ASSERT_NE(dialog, nullptr) << t->name;
+        expectControls(dialog, *t);
+        Ui_DestroyWindow(dialog);
+    }
+    // The AutoImport pages, which module autoimp owns.
+    for (int i = 0; const UiDlgTemplate* t = AutoImp_DialogTemplate(i); ++i) {
         UiWindow* dialog = Ui_CreateDialogFrom(t, main, quietProc, 0);
         ASSERT_NE(dialog, nullptr) << t->name;
         expectControls(dialog, *t);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/pref_settings.h"
+#include "support/temp_dir.h"
 
 class ScopedSettingsBase {
 public:
@@ -30,3 +31,17 @@ private:
     std::string saved_;
     bool had_ = false;
 };
+
+// A settings file of the test process's own for the whole run (the base folder comes from the
+// environment variable; a folder shared with other processes would let a concurrent run switch a
+// setting under this one). True when it is ready.
+inline bool Test_UseOwnSettings()
+{
+    static const TempDir base; // removed at exit
+    static const bool ready = [] {
+        ::setenv(kPrefEnvironment, base.path().c_str(), 1);
+        Path_InitStartup(base.file("trazel32").c_str());
+        return !base.path().empty();
+    }();
+    return ready;
+}

@@ -54,6 +54,9 @@ struct GbrWorkspace {
     // A rejected confirmation reopens the dialog with the working values of that run.
     bool zedeZiviReshow = false;
     ZedeZiviParams zedeZiviWork;
+    // The Barco DPF unit (0 mil, 1 mm, 2 inch): a U statement sets it and the next file without
+    // one is read in it, as the files of one plotter job are.
+    int32_t barcoUnit = 0;
 };
 
 // The record of the workspace, made on first use; null only for a null workspace. The module's

@@ -1,0 +1,24 @@
+// Fuzz target of the Barco DPF reader: any bytes are put to the recognition test and then read
+// into a fresh workspace with a D-code table; the read ends and never crashes, overflows, loops
+// without end or leaks.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "fuzz_workspace.h"
+#include "gerber/barco_read.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+    if (!file)
+        return 0;
+    Barco_TestFile(file);
+    Workspace* w = Fuzz_ApertureWorkspace();
+    Barco_ReadFile(w, file);
+    std::fclose(file);
+    Fuzz_DoneWorkspace(w);
+    return 0;
+}

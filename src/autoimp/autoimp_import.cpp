@@ -1,0 +1,216 @@
+// The import of a recognised job: aperture files before the Gerber files they pair with, every
+// Gerber-family file onto a layer of its own in its own format, then Barco, HP-GL, DXF and NC
+// files; the Gerber import format of the settings is put back (or kept from the last file).
+#include <cstring>
+#include <strings.h>
+
+#include "apertures/aplist_read.h"
+#include "apertures/aplist_template.h"
+#include "apertures/dcode_remap.h"
+#include "apertures/dcode_table.h"
+#include "autoimp/autoimp_job.h"
+#include "autoimp/autoimp_services.h"
+#include "autoimp/internal/autoimp_internal.h"
+#include "core/app_workspace.h"
+#include "core/pref_settings.h"
+#include "core/ws_blocks.h"
+#include "dispatch/units_display.h"
+#include "gerber/gbr_import.h"
+#include "gerber/gbr_read.h"
+#include "gerber/hpgl_read.h"
+#include "layers/lyr_commands.h"
+#include "model/draw_attr.h"
+#include "model/layer.h"
+#include "model/machine_format.h"
+
+namespace {
+
+struct SavedFormat {
+    int32_t type, intDigits, decDigits, mode, zeros, units, editorUnit;
+};
+
+SavedFormat saveImportFormat(const Workspace* w)
+{
+    const WsSettings* s = w->settings;
+    return {kPlotRs274D, s->machineIntDigits[0], s->machineDecDigits[0], s->machineMode[0], s->machineZeros[0],
+            s->machineUnit[0], s->unit};
+}
+
+void applyImportFormat(Workspace* w, const SavedFormat& f)
+{
+    Fmt_SetType(w, kMachinePhotoplotter, f.type);
+    Fmt_SetDigits(w, kMachinePhotoplotter, f.intDigits, f.decDigits);
+    Fmt_SetMode(w, kMachinePhotoplotter, f.mode);
+    Fmt_SetZeros(w, kMachinePhotoplotter, f.zeros);
+    Fmt_SetUnits(w, kMachinePhotoplotter, f.units);
+}
+
+SavedFormat formatForFile(const AutoImpFile& file, const SavedFormat& saved)
+{
+    SavedFormat f = saved;
+    f.type = file.type == kAiRs274d ? kPlotRs274D
+             : file.type == kAiFire ? kPlotFire9xxx
+             : file.type == kAiBarco ? kPlotBarcoDpf
+                                     : kPlotRs274X;
+    if (file.format.valid) {
+        f.intDigits = file.format.integerDigits;
+        f.decDigits = file.format.decimalDigits;
+        f.mode = file.format.mode == 1;
+        f.zeros = file.format.zeroSuppression == 1 ? kZerosTrailingOmitted : kZerosLeadingOmitted;
+        f.units = file.format.units == 1;
+    }
+    return f;
+}
+
+bool layerIsFree(Workspace* w, Layer* layer)
+{
+    return Layer_IsUnused(w, layer) && std::strncmp(Layer_GetName(layer), "Layer_", 6) == 0;
+}
+
+// From the last layer back over the free ones; the first non-free one is followed by the next free
+// layer or a new one. A free first layer is used itself.
+Layer* chooseLayer(Workspace* w)
+{
+    LayerList* list = w->layers;
+    Layer* layer = list ? list->tail : nullptr;
+    if (!layer)
+        return list ? Layer_AppendNew(list) : nullptr;
+    while (layer->previous && layerIsFree(w, layer))
+        layer = layer->previous;
+    if (!layer->previous && layerIsFree(w, layer))
+        return layer;
+    return LyrCmd_FindOrAddLayerOfType(w, list, 2, layer);
+}
+
+Layer* layerForFile(Workspace* w, const AutoImpFile& file)
+{
+    Layer* layer = chooseLayer(w);
+    if (!layer)
+        return nullptr;
+    Layer_SetFileName(layer, file.path.c_str());
+    char name[kLayerNameSize] = {};
+    std::strncpy(name, AutoImp_FileName(file.path).c_str(), kLayerNameSize - 1);
+    Layer_SetName(layer, name);
+    w->drawAttr->layer = layer;
+    return layer;
+}
+
+void loadApertureFile(AutoImpJob* job, const std::string& path)
+{
+    const AutoImpFile* f = AutoImp_FindFile(job, path.c_str());
+    if (!f)
+        return;
+    DcodeTable* table = Dcode_TableOf(job->workspace);
+    if (table && Dcode_IsRemapping(table))
+        Dcode_ResetRemap(table);
+    if (f->hasFlavour)
+        ApTmpl_ReadList(job->workspace, f->path.c_str(), f->flavour.templatePath.c_str());
+    else
+        Ap_ReadListFile(job->workspace, 0, f->path.c_str());
+}
+
+int importGerber(AutoImpJob* job, const AutoImpFile& file)
+{
+    Layer* layer = layerForFile(job->workspace, file);
+    if (!layer)
+        return kGbrReadChainNoLayer;
+    const int r = Gbr_ImportToLayer(job->workspace, layer, file.path.c_str());
+    return r == kGbrReadOutOfRange ? 0 : r; // reported by the import; the job goes on
+}
+
+int importNc(AutoImpJob* job, const AutoImpFile& file)
+{
+    Workspace* w = job->workspace;
+    const int slot = file.ncMill ? kMachineMill : kMachineDrill;
+    Fmt_SetMode(w, slot, file.format.mode == 1);
+    Fmt_SetZeros(w, slot, file.format.zeroSuppression == 1 ? kZerosTrailingOmitted : kZerosLeadingOmitted);
+    Fmt_SetUnits(w, slot, file.format.units == 1);
+    Fmt_SetDigits(w, slot, file.format.integerDigits, file.format.decimalDigits);
+    Fmt_SetType(w, slot, file.ncKind == kAiNcSm1000 ? 6 : file.ncKind == kAiNcSm3000 ? 7 : 5);
+    Layer* layer = layerForFile(w, file);
+    if (!layer)
+        return kGbrReadChainNoLayer;
+    return AutoImp_Services().importNc(w, layer, file.path.c_str(), file.ncMill);
+}
+
+int importOther(AutoImpJob* job, const AutoImpFile& file, const SavedFormat& saved, SavedFormat* kept,
+                bool preserve, bool gerberImported)
+{
+    Workspace* w = job->workspace;
+    switch (file.type) {
+    case kAiBarco: {
+        const SavedFormat f = formatForFile(file, saved);
+        applyImportFormat(w, f);
+        if (preserve && !gerberImported)
+            *kept = f;
+        return importGerber(job, file);
+    }
+    case kAiHpgl:
+    case kAiHpgl2: {
+        if (!layerForFile(w, file))
+            return kGbrReadChainNoLayer;
+        return Hpgl_ReadFile(w, file.path.c_str(), 0, 0) == kHpglCancelled ? kGbrReadCancelled : 0;
+    }
+    case kAiDxf: return AutoImp_Services().importDxf(w, file.path.c_str());
+    case kAiNcData: return importNc(job, file);
+    default: return 0;
+    }
+}
+
+bool preserveFormat()
+{
+    char value[16] = {};
+    Pref_ReadString("AutoImport", "Preserve_Import_Format_Settings", "Yes", value, sizeof value);
+    const bool off = strcasecmp(value, "No") == 0;
+    Pref_WriteString("AutoImport", "Preserve_Import_Format_Settings", off ? "No" : "Yes");
+    return !off;
+}
+
+} // namespace
+
+void AutoImp_ImportAll(AutoImpJob* job)
+{
+    Workspace* w = job->workspace;
+    if (!w || !w->settings || !w->drawAttr)
+        return;
+    const SavedFormat saved = saveImportFormat(w);
+    SavedFormat kept = saved;
+    const bool preserve = preserveFormat();
+    Dcode_StartRemap(w);
+    if (!job->singleApertureFile.empty())
+        loadApertureFile(job, job->singleApertureFile);
+    int status = 0;
+    bool gerberImported = false;
+    for (const AutoImpFile& f : job->files) {
+        if (status != 0)
+            break;
+        if (!f.import || f.type < kAiRs274d || f.type > kAiFire)
+            continue;
+        const SavedFormat format = formatForFile(f, saved);
+        if (!f.mappedAperture.empty())
+            loadApertureFile(job, f.mappedAperture);
+        if (!job->singleApertureFile.empty())
+            loadApertureFile(job, job->singleApertureFile);
+        applyImportFormat(w, format);
+        status = importGerber(job, f);
+        gerberImported = true;
+        if (preserve)
+            kept = format;
+    }
+    Dcode_EndRemap(w);
+    for (const AutoImpFile& f : job->files) {
+        if (status != 0)
+            break;
+        if (f.import && f.type >= kAiBarco && f.type != kAiGap && f.type != kAiAperture)
+            status = importOther(job, f, saved, &kept, preserve, gerberImported);
+    }
+    applyImportFormat(w, preserve ? kept : saved);
+    if (preserve) {
+        const int32_t unit = kept.units == 1 ? 1 : 0;
+        const int32_t editor = w->settings->unit == 1 ? 1 : 0;
+        if (unit != editor) {
+            Units_SetEditorUnit(w, unit);
+            Units_SetDecimals(w, Units_DefaultPrecision(unit));
+        }
+    }
+}

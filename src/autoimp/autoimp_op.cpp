@@ -1,0 +1,139 @@
+// The AutoImport operations (the whole job without dialogs) and the commands that ask for the
+// job folder and hand it to them, so that the run is journalled and replays.
+#include <cstring>
+
+#include "autoimp/autoimp_dialogs.h"
+#include "autoimp/autoimp_job.h"
+#include "core/ws_blocks.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "platform/os/os_path.h"
+
+namespace {
+
+constexpr int32_t kOpAutoImport = 10431;
+constexpr int32_t kOpAutoImportNc = 10954;
+constexpr int32_t kCmdAutoImport = 111;
+constexpr int32_t kCmdAutoImportNc = 1200;
+constexpr int kMsgGroup = 319;
+
+// The directory page's choices outlive the wizard for the program run (they are the user's
+// answer, not the design's); the operations read them.
+AutoImpChoices g_choices;
+
+uint8_t autoImportOp(Workspace* w, const CmdOpCall& call) { return AutoImp_Op(w, call.text) == 1 ? 1 : 0; }
+uint8_t autoImportNcOp(Workspace* w, const CmdOpCall& call) { return AutoImp_NcOp(w, call.text) == 1 ? 1 : 0; }
+
+// Scans the job of the directory page; false when the scan was cancelled.
+bool scanJob(Workspace* w, AutoImpJob* job, const AutoImpDirRecord& rec, bool ncOnly)
+{
+    *job = AutoImpJob{};
+    job->workspace = w;
+    job->directory = rec.directory;
+    job->importDefaults = ncOnly ? static_cast<uint32_t>(kAiBitNc) : 0xffu;
+    job->perFileScan = rec.scanEachGerber;
+    job->defaultFormat.units = rec.english ? 0 : 1;
+    return AutoImp_ListFiles(job) && AutoImp_RecogniseAll(job) == 0;
+}
+
+// The file page and what follows it: true when the wizard ends, false to go back to the folder.
+bool filePages(UiWindow* parent, AutoImpJob* job)
+{
+    for (;;) {
+        const int page = AutoImp_MainDialog(parent, job);
+        if (page == 2)
+            return false;
+        if (page == 3)
+            return true;
+        AutoImp_PairApertureFiles(job);
+        if (page == 1 && job->apertureFileCount >= 2) {
+            const int assigned = AutoImp_AssignDialog(parent, job);
+            if (assigned == 2)
+                continue;
+            if (assigned == 3)
+                return true;
+        }
+        AutoImp_ImportAll(job);
+        return true;
+    }
+}
+
+void runWizard(Workspace* w, bool ncOnly) { AutoImp_Run(w, ncOnly ? 1 : 0); }
+
+void autoImportCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute&)
+{
+    if (!w || event != kCmdEventStart)
+        return;
+    runWizard(w, false);
+    if (w->command)
+        w->command->done = 1;
+}
+
+int32_t autoImportNcCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+{
+    if (w)
+        runWizard(w, true);
+    return 1;
+}
+
+} // namespace
+
+AutoImpChoices& AutoImp_RememberedChoices() { return g_choices; }
+
+int AutoImp_Run(Workspace* w, int ncOnly)
+{
+    if (!w)
+        return 0;
+    UiWindow* parent = w->window ? w->window->mainWindow : nullptr;
+    AutoImpDirRecord rec;
+    Path_GetCurrentDir(rec.directory, sizeof rec.directory);
+    rec.scanEachGerber = g_choices.scanEachGerber;
+    rec.english = w->settings && w->settings->unit != 1;
+    for (;;) {
+        if (!AutoImp_DirectoryDialog(parent, &rec) || !rec.directory[0])
+            return 0;
+        if (rec.button == 2) {
+            g_choices.scanEachGerber = rec.scanEachGerber;
+            g_choices.english = rec.english;
+            Cmd_RunOp(w, ncOnly ? kOpAutoImportNc : kOpAutoImport, 0, 0, 0, 0, 0, rec.directory);
+            return 0;
+        }
+        AutoImpJob job;
+        if (!scanJob(w, &job, rec, ncOnly))
+            continue;
+        if (filePages(parent, &job))
+            return 0;
+    }
+}
+
+int AutoImp_RunOp(Workspace* w, const char* directory, int ncOnly)
+{
+    if (!w || !directory || !directory[0])
+        return 0;
+    AutoImpJob job;
+    job.workspace = w;
+    job.directory = directory;
+    job.importDefaults = ncOnly ? static_cast<uint32_t>(kAiBitNc) : 0xffu;
+    job.perFileScan = g_choices.scanEachGerber;
+    job.defaultFormat.units = g_choices.english ? 0 : 1;
+    if (!AutoImp_ListFiles(&job) || AutoImp_RecogniseAll(&job) != 0) {
+        Msg_ReportMessage(kSevWarning, kMsgGroup, 3);
+        return 2;
+    }
+    AutoImp_PairApertureFiles(&job);
+    AutoImp_ImportAll(&job);
+    return 1;
+}
+
+int AutoImp_Op(Workspace* w, const char* directory) { return AutoImp_RunOp(w, directory, 0); }
+int AutoImp_NcOp(Workspace* w, const char* directory) { return AutoImp_RunOp(w, directory, 1); }
+
+void AutoImp_RegisterOps()
+{
+    Cmd_RegisterOp(kOpAutoImport, autoImportOp);
+    Cmd_RegisterOp(kOpAutoImportNc, autoImportNcOp);
+    Cmd_RegisterInteractive(kCmdAutoImport, autoImportCommand);
+    Cmd_RegisterImmediate(kCmdAutoImportNc, autoImportNcCommand);
+}

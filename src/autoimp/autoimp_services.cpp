@@ -1,0 +1,17 @@
+#include "autoimp/autoimp_services.h"
+
+AutoImpServices::AutoImpServices()
+    : SvcTable("autoimp"),
+      importNc(*this, "importNc", kSvcStandIn, [](Workspace*, Layer*, const char*, int) { return 0; },
+               "the NC import of AutoImport is not wired to the Excellon reader: NC files are recognised, not read"),
+      importDxf(*this, "importDxf", kSvcStandIn, [](Workspace*, const char*) { return 0; },
+                "no DXF import is built: DXF files are recognised, not read")
+{
+}
+
+namespace {
+// The table holds only function pointers, filled once at start-up (svc_table.h).
+AutoImpServices g_services;
+} // namespace
+
+AutoImpServices& AutoImp_Services() { return g_services; }

@@ -1,0 +1,20 @@
+#pragma once
+// What AutoImport asks of the importers that are built above or beside it: one services table.
+#include "platform/os/svc_table.h"
+
+struct Workspace;
+struct Layer;
+
+struct AutoImpServices : SvcTable {
+    AutoImpServices();
+
+    // Reads an NC drill (mill 0) or mill (mill 1) file into the layer with a new tool table named
+    // after the file, in the NC format slot AutoImport set. 0 read, else the import status.
+    // Default: STAND-IN: the Excellon reader is not wired; reports and reads nothing (status 0, so
+    // the remaining files still import).
+    Service<int(Workspace* w, Layer* layer, const char* path, int mill)> importNc;
+    // Reads a DXF file onto layers of its own choice. Default: STAND-IN: no DXF import is built.
+    Service<int(Workspace* w, const char* path)> importDxf;
+};
+
+AutoImpServices& AutoImp_Services();

@@ -1,0 +1,341 @@
+// What the Barco reader draws in place: flashes, draws and arcs through the photoplot
+// interpreter, the contents of blocks and complex symbols at their placement, contour areas as
+// filled polygons with holes, texts, and the polarity layers all of it goes to.
+#include <algorithm>
+#include <cmath>
+
+#include "core/app_workspace.h"
+#include "gerber/internal/barco_types.h"
+#include "gerber/plot_interp.h"
+#include "model/draw_attr.h"
+#include "model/layer.h"
+#include "platform/kyvexpe/poly_wrap.h"
+#include "polygons/engine/poly_items.h"
+#include "model/vertex.h"
+
+namespace {
+
+constexpr int kAreaFilled = 1;
+constexpr int kAreaVoid = 2;
+constexpr int kArcCounterClockwise = 4;
+constexpr int kArcClockwise = 5;
+
+// The outlines folded into areas with holes: nested outlines alternate, crossing ones give their
+// exclusive-or.
+PEGeom foldOutlines(const std::vector<BarcoPath>& paths)
+{
+    PEGeom result = nullptr;
+    for (const BarcoPath& path : paths) {
+        if (path.size() < 3)
+            continue;
+        PEGeom g = Barco_PathGeom(path);
+        if (!g)
+            continue;
+        if (!result) {
+            result = g;
+            continue;
+        }
+        PEGeom next = Poly_Xor(result, g);
+        Poly_DeleteGeom(g);
+        Poly_DeleteGeom(result);
+        result = next;
+    }
+    return result;
+}
+
+void emitLoop(BarcoReader* r, PEGeom g, int areaKind)
+{
+    SList* vertices = Poly_OutlineVertices(g, Poly_ApertureArcDeviation());
+    if (!vertices)
+        return;
+    bool first = true;
+    for (Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v)) {
+        const GeomPoint p = Vtx_GetPoint(v);
+        if (first)
+            Plot_BeginArea(r->plot, r->w, p.x, p.y, 0, areaKind);
+        else
+            Plot_AreaPoint(r->plot, r->w, p.x, p.y);
+        first = false;
+    }
+    Vtx_FreeList(vertices, 1);
+    Plot_Flush(r->plot, r->w, 0);
+}
+
+void emitPolygon(BarcoReader* r, PEGeom polygon)
+{
+    emitLoop(r, polygon, kAreaFilled);
+    for (PEGeom v = Poly_FirstVoid(polygon); v; v = Poly_NextVoid(v))
+        emitLoop(r, v, kAreaVoid);
+    Barco_CountElement(r);
+}
+
+void emitGeom(BarcoReader* r, PEGeom g)
+{
+    if (!g)
+        return;
+    if (Poly_IsList(g)) {
+        for (PEGeom m = Poly_FirstGeom(g); m; m = Poly_NextGeom(m))
+            emitGeom(r, m);
+        return;
+    }
+    emitPolygon(r, g);
+}
+
+int placeText(BarcoReader* r, const BarcoSymbol* s, GeomPoint p, const BarcoPlacement* placement)
+{
+    const GeomPoint q = Barco_TransformPoint(p, placement);
+    if (Plot_Text(r->plot, r->w, q.x, q.y, s->text.c_str(), 0) != 0)
+        Barco_Message(r, kSevError, 53, s->text.c_str());
+    else
+        Barco_CountElement(r);
+    return 0;
+}
+
+// The contents of a box, complex or block symbol at the placement.
+int drawSymbol(BarcoReader* r, BarcoSymbol* s, const BarcoPlacement* placement)
+{
+    if (s->reference)
+        return Barco_Flash(r, {0, 0}, s->reference, placement);
+    if (!s->nodes.empty())
+        return Barco_DrawBlock(r, s, placement, s->scope ? s->scope->enclosing : &r->top);
+    if (!s->area.empty() || !s->outline.empty())
+        return Barco_DrawArea(r, s, placement);
+    Barco_Message(r, kSevError, 46, s->number);
+    return 0;
+}
+
+int arcDirection(int counterClockwise, const BarcoPlacement* placement)
+{
+    const bool ccw = (counterClockwise != 0) != (Barco_ArcReversals(placement) % 2 == 1);
+    return ccw ? kArcCounterClockwise : kArcClockwise;
+}
+
+} // namespace
+
+Box Barco_PathsBox(const std::vector<BarcoPath>& paths)
+{
+    Box b = kGeomEmptyBox;
+    for (const BarcoPath& path : paths) {
+        for (const GeomPoint& p : path) {
+            b.xmin = std::min(b.xmin, p.x);
+            b.xmax = std::max(b.xmax, p.x);
+            b.ymin = std::min(b.ymin, p.y);
+            b.ymax = std::max(b.ymax, p.y);
+        }
+    }
+    return b;
+}
+
+void Barco_CountElement(BarcoReader* r)
+{
+    if (r->currentLayer < r->layers.size())
+        r->layers[r->currentLayer].count++;
+}
+
+int Barco_Flash(BarcoReader* r, GeomPoint p, BarcoSymbol* s, const BarcoPlacement* placement)
+{
+    const GeomPoint q = Barco_TransformPoint(p, placement);
+    const int32_t dcode = Barco_SymbolDcode(r, placement->composed, placement->scale, placement->rest, s);
+    if (dcode != kBarcoNoDcode) {
+        Plot_Flash(r->plot, r->w, q.x, q.y, dcode, 0);
+        Barco_CountElement(r);
+        return 0;
+    }
+    if (r->drawDepth >= kBarcoMaxDepth) {
+        Barco_Message(r, kSevError, 56, s->number, kBarcoMaxDepth);
+        return 0;
+    }
+    const BarcoPlacement inner = Barco_NewPlacement(p, s, placement);
+    r->drawDepth++;
+    int result = 0;
+    switch (s->kind) {
+    case kBarcoBox:
+    case kBarcoComplex:
+    case kBarcoBlock:
+    case kBarcoInline:
+    case kBarcoContour: result = drawSymbol(r, s, &inner); break;
+    case kBarcoText: result = placeText(r, s, {0, 0}, &inner); break;
+    default: break;
+    }
+    r->drawDepth--;
+    return result;
+}
+
+int Barco_Move(BarcoReader* r, GeomPoint p, BarcoSymbol* s, const BarcoPlacement* placement)
+{
+    if (!s) {
+        Barco_Message(r, kSevError, 49);
+        return 0;
+    }
+    const GeomPoint q = Barco_TransformPoint(p, placement);
+    const int32_t dcode = Barco_SymbolDcode(r, placement->composed, placement->scale, placement->rest, s);
+    Plot_Move(r->plot, r->w, q.x, q.y, dcode, -1, 0);
+    return 0;
+}
+
+int Barco_Draw(BarcoReader* r, GeomPoint p, BarcoSymbol* s, const BarcoPlacement* placement)
+{
+    if (!s) {
+        Barco_Message(r, kSevError, 50);
+        return 0;
+    }
+    const GeomPoint q = Barco_TransformPoint(p, placement);
+    const int32_t dcode = Barco_SymbolDcode(r, placement->composed, placement->scale, placement->rest, s);
+    Plot_Draw(r->plot, r->w, q.x, q.y, dcode, -1, 0);
+    Barco_CountElement(r);
+    return 0;
+}
+
+int Barco_Arc(BarcoReader* r, GeomPoint start, GeomPoint end, GeomPoint centre, int counterClockwise,
+              BarcoSymbol* s, const BarcoPlacement* placement)
+{
+    if (!s) {
+        Barco_Message(r, kSevError, 51);
+        return 0;
+    }
+    const int32_t dcode = Barco_SymbolDcode(r, placement->composed, placement->scale, placement->rest, s);
+    const GeomPoint a = Barco_TransformPoint(start, placement), b = Barco_TransformPoint(end, placement);
+    const GeomPoint c = Barco_TransformPoint(centre, placement);
+    Plot_Arc(r->plot, r->w, c, a, b, arcDirection(counterClockwise, placement), dcode, -1, 0);
+    Plot_Move(r->plot, r->w, b.x, b.y, dcode, -1, 0);
+    Barco_CountElement(r);
+    return 0;
+}
+
+int Barco_PlaceShapeCopy(BarcoReader* r, BarcoScope* scope, BarcoSymbol* shape, GeomPoint p)
+{
+    auto copy = std::make_unique<BarcoSymbol>();
+    copy->number = shape->number;
+    copy->kind = kBarcoContour;
+    copy->pattern = shape->pattern;
+    copy->spacing = shape->spacing;
+    copy->patternWidth = shape->patternWidth;
+    copy->stroke = shape->stroke;
+    copy->cornerStyle = shape->cornerStyle;
+    copy->style = shape->style;
+    copy->reverse = shape->reverse;
+    BarcoPath moved = shape->outline;
+    for (GeomPoint& q : moved)
+        q = {Geom_Narrow(int64_t{q.x} + p.x), Geom_Narrow(int64_t{q.y} + p.y)};
+    copy->area.push_back(std::move(moved));
+    Barco_OpenScope(copy.get(), scope);
+    scope->symbols.push_back(std::move(copy));
+    return 0;
+}
+
+int Barco_DrawBlock(BarcoReader* r, BarcoSymbol* block, const BarcoPlacement* placement, BarcoScope* enclosing)
+{
+    BarcoSymbol* current = enclosing ? enclosing->flashable : nullptr;
+    BarcoScope* scope = block->scope.get();
+    GeomPoint last{0, 0};
+    for (BarcoNode& n : block->nodes) {
+        if (r->stop)
+            break;
+        switch (n.type) {
+        case kNodeSelect:
+            current = n.symbol;
+            if (Barco_SelectPolarityLayer(r, scope, current) != 0)
+                return 2;
+            if (current && current->kind == kBarcoContour)
+                Barco_DrawArea(r, current, placement);
+            break;
+        case kNodeFlash:
+            if (current)
+                Barco_Flash(r, n.point, current, placement);
+            else
+                Barco_Message(r, kSevError, 55);
+            break;
+        case kNodeMove: Barco_Move(r, n.point, current, placement); break;
+        case kNodeDraw: Barco_Draw(r, n.point, current, placement); break;
+        case kNodeArc: Barco_Arc(r, last, n.point, n.centre, n.counterClockwise, current, placement); break;
+        case kNodeInline: {
+            if (r->drawDepth >= kBarcoMaxDepth) {
+                Barco_Message(r, kSevError, 56, n.block->number, kBarcoMaxDepth);
+                break;
+            }
+            const BarcoPlacement inner = Barco_NewPlacement(n.point, n.block.get(), placement);
+            r->drawDepth++;
+            Barco_DrawBlock(r, n.block.get(), &inner, scope);
+            r->drawDepth--;
+            break;
+        }
+        default: break;
+        }
+        last = n.point;
+    }
+    Plot_Flush(r->plot, r->w, 0);
+    return 0;
+}
+
+int Barco_DrawArea(BarcoReader* r, BarcoSymbol* s, const BarcoPlacement* placement)
+{
+    std::vector<BarcoPath> paths = s->area;
+    if (paths.empty())
+        paths.push_back(s->outline);
+    for (BarcoPath& path : paths)
+        for (GeomPoint& p : path)
+            p = Barco_TransformPoint(p, placement);
+    PEGeom g = foldOutlines(paths);
+    emitGeom(r, g);
+    Poly_DeleteGeom(g);
+    return 0;
+}
+
+int Barco_DrawContours(BarcoReader* r, BarcoScope* scope)
+{
+    BarcoSymbol* before = scope->currentSymbol;
+    const size_t layerBefore = r->currentLayer;
+    bool currentDrawn = false;
+    for (auto& s : scope->symbols) {
+        if (s->kind != kBarcoContour || r->stop)
+            continue;
+        if (Barco_SelectPolarityLayer(r, scope, s.get()) != 0) {
+            r->stop = 2;
+            break;
+        }
+        Barco_DrawArea(r, s.get(), &r->topPlacement);
+        currentDrawn = currentDrawn || s.get() == before;
+    }
+    std::erase_if(scope->symbols, [](const std::unique_ptr<BarcoSymbol>& s) { return s->kind == kBarcoContour; });
+    scope->currentSymbol = currentDrawn ? nullptr : before;
+    if (layerBefore < r->layers.size() && r->w->drawAttr) {
+        r->currentLayer = layerBefore;
+        r->w->drawAttr->layer = r->layers[layerBefore].layer;
+    }
+    return 0;
+}
+
+int Barco_SelectPolarityLayer(BarcoReader* r, BarcoScope* scope, BarcoSymbol* current)
+{
+    if (r->test || !r->w || !r->w->drawAttr)
+        return 0;
+    Plot_Flush(r->plot, r->w, 0);
+    int reverses = 0;
+    for (BarcoScope* sc = scope; sc; sc = sc->enclosing)
+        reverses += sc->owner && sc->owner->reverse ? 1 : 0;
+    for (BarcoSymbol* s = current; s; s = s->reference)
+        reverses += s->reverse ? 1 : 0;
+    const int32_t want = reverses % 2 ? -1 : 1;
+    size_t chosen = r->layers.size();
+    for (size_t i = 0; i + 1 < r->layers.size(); i++)
+        if (r->layers[i].polarity == want && r->layers[i + 1].count == 0) {
+            chosen = i;
+            break;
+        }
+    if (chosen == r->layers.size()) {
+        if (r->layers.back().polarity == want) {
+            chosen = r->layers.size() - 1;
+        } else {
+            Layer* layer = Layer_AppendNew(r->w->layers);
+            if (!layer) {
+                Barco_Message(r, kSevError, 54);
+                return 2;
+            }
+            r->layers.push_back({layer, want, 0});
+            chosen = r->layers.size() - 1;
+        }
+    }
+    r->currentLayer = chosen;
+    r->w->drawAttr->layer = r->layers[chosen].layer;
+    return 0;
+}

@@ -1,0 +1,316 @@
+// The contour and block description writer (see ctr_write.h).
+#include "gerber/ctr_write.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "apertures/ap_write_plain.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "gerber/gbr_write_contour.h"
+#include "model/aperture_base.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/net_node.h"
+#include "model/units.h"
+#include "model/vertex.h"
+
+namespace {
+
+constexpr int32_t kApertureSlots = 9990;
+constexpr int32_t kSymbolOffset = 10;
+constexpr int kLineLimit = 60;
+constexpr int32_t kNoSymbol = -11, kDonutSymbol = -7, kReverseContour = -8, kContour = -9;
+
+void emit(CtrWriter* c, const std::string& text)
+{
+    if (c->error)
+        return;
+    if (std::fwrite(text.data(), 1, text.size(), c->file) != text.size()) {
+        Msg_ReportMessage(kSevError, 413, 236);
+        c->error = 1;
+        return;
+    }
+    c->lineLength += static_cast<int32_t>(text.size());
+}
+
+void newLine(CtrWriter* c)
+{
+    emit(c, "\n");
+    c->lineLength = 0;
+}
+
+std::string length(const CtrWriter* c, int32_t v) { return Units_FormatValueTrimmed(v, c->unit, c->precision).text; }
+
+void point(CtrWriter* c, GeomPoint p)
+{
+    p.x -= c->origin.x;
+    p.y -= c->origin.y;
+    if (c->pointState != 1) {
+        emit(c, length(c, p.x) + "," + length(c, p.y));
+        c->last = p;
+        c->pointState = 1;
+        return;
+    }
+    if (p.x != c->last.x)
+        emit(c, length(c, p.x));
+    emit(c, ",");
+    if (p.y != c->last.y)
+        emit(c, length(c, p.y));
+    c->last = p;
+}
+
+void statement(CtrWriter* c, const char* letter, GeomPoint p)
+{
+    emit(c, letter);
+    point(c, p);
+    if (c->lineLength > kLineLimit)
+        newLine(c);
+}
+
+void polyline(CtrWriter* c, const SList* vertices)
+{
+    bool first = true;
+    for (Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v)) {
+        statement(c, first ? "M" : "D", Vtx_GetPoint(v));
+        first = false;
+    }
+}
+
+void arc(CtrWriter* c, GeomPoint s, GeomPoint e, GeomPoint centre)
+{
+    statement(c, "M", s);
+    emit(c, "C");
+    c->pointState = 0;
+    point(c, e);
+    emit(c, ",");
+    c->pointState = 0;
+    point(c, centre);
+    c->pointState = 0;
+    if (c->lineLength > kLineLimit)
+        newLine(c);
+}
+
+void select(CtrWriter* c, int32_t index)
+{
+    if (index == c->currentSymbol)
+        return;
+    c->currentSymbol = index;
+    newLine(c);
+    emit(c, "A" + std::to_string(index + kSymbolOffset) + " ");
+    newLine(c);
+}
+
+void mark(CtrWriter* c, int32_t index)
+{
+    if (index >= 0 && index < kApertureSlots && c->used[static_cast<size_t>(index)] == 0)
+        c->used[static_cast<size_t>(index)] = 2;
+}
+
+bool onLayer(const Item* it, const Layer* layer) { return it->layer == layer; }
+
+void gatherUsed(CtrWriter* c, Workspace* w, const Layer* layer, Box* extents)
+{
+    std::fill(c->used.begin(), c->used.end(), 0);
+    *extents = kGeomEmptyBox;
+    auto grow = [extents](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        extents->xmin = std::min(extents->xmin, x0);
+        extents->ymin = std::min(extents->ymin, y0);
+        extents->xmax = std::max(extents->xmax, x1);
+        extents->ymax = std::max(extents->ymax, y1);
+    };
+    const DcodeTable* table = Dcode_TableOf(w);
+    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n)) {
+        if (n->layer != layer || n->deleted)
+            continue;
+        mark(c, n->aperture);
+        const Aperture* a = Dcode_GetAperture(table, n->aperture);
+        const int32_t hx = a ? a->GetSizeX() / 2 : 0, hy = a ? a->GetSizeY() / 2 : 0;
+        grow(n->x - hx, n->y - hy, n->x + hx, n->y + hy);
+    }
+    for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next) {
+        if (!onLayer(it, layer))
+            continue;
+        mark(c, it->aperture);
+        grow(it->box.xmin, it->box.ymin, it->box.xmax, it->box.ymax);
+    }
+}
+
+void definitions(CtrWriter* c, Workspace* w, int polarity)
+{
+    const DcodeTable* table = Dcode_TableOf(w);
+    for (int32_t i = 0; i < kApertureSlots && !c->error; i++) {
+        if (c->used[static_cast<size_t>(i)] != 2)
+            continue;
+        c->used[static_cast<size_t>(i)] = 1;
+        ContourBlock* block = nullptr;
+        Ap_WriteContour(Dcode_GetAperture(table, i), &block);
+        newLine(c);
+        emit(c, "A" + std::to_string(i + kSymbolOffset) + "=" + Contour_Text(block));
+        Contour_Free(block);
+        if (polarity == -1)
+            emit(c, ",REVERSE ");
+        if (c->lineLength > kLineLimit)
+            newLine(c);
+    }
+}
+
+void contour(CtrWriter* c, const Item* polygon)
+{
+    newLine(c);
+    emit(c, c->contourWord);
+    c->currentSymbol = kContour;
+    polyline(c, polygon->poly.outline);
+    for (Item* v = Item_First(polygon->poly.voids); v; v = v->next)
+        polyline(c, v->poly.outline);
+}
+
+void circle(CtrWriter* c, Workspace* w, const Item* it, int polarity)
+{
+    const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w), it->aperture);
+    const int32_t s = a ? a->GetSizeX() : 0, r = it->circle.radius;
+    const int32_t outer = s + 2 * r, inner = 2 * r - s;
+    if (polarity != 1 || outer != c->lastDonut[0] || inner != c->lastDonut[1] || c->currentSymbol != kDonutSymbol) {
+        newLine(c);
+        emit(c, "A5=D," + length(c, outer) + "," + length(c, inner));
+        if (polarity == -1)
+            emit(c, ",REVERSE ");
+        c->lastDonut[0] = outer;
+        c->lastDonut[1] = inner;
+        c->currentSymbol = kDonutSymbol;
+    }
+    statement(c, "F", {it->circle.cx, it->circle.cy});
+}
+
+void item(CtrWriter* c, Workspace* w, const Item* it, int polarity)
+{
+    switch (it->kind & kItemKindMask) {
+    case kItemLine:
+        if (it->width < 0 || it->width == 0) {
+            select(c, it->aperture);
+            polyline(c, it->line.vertices);
+        }
+        break;
+    case kItemRect: {
+        const Box& b = it->rect.rect;
+        select(c, it->aperture);
+        statement(c, "M", {b.xmin, b.ymin});
+        statement(c, "D", {b.xmax, b.ymin});
+        statement(c, "D", {b.xmax, b.ymax});
+        statement(c, "D", {b.xmin, b.ymax});
+        statement(c, "D", {b.xmin, b.ymin});
+        break;
+    }
+    case kItemCircle: circle(c, w, it, polarity); break;
+    case kItemArc:
+        select(c, it->aperture);
+        arc(c, {it->arc.sx, it->arc.sy}, {it->arc.ex, it->arc.ey}, {it->arc.cx, it->arc.cy});
+        break;
+    case kItemPolygon:
+        if (it->poly.polyType == kPolyPlain) {
+            contour(c, it);
+        } else if (it->poly.polyType == kPolyFilled) {
+            for (Item* f = Item_First(it->poly.fills); f; f = f->next) {
+                select(c, f->aperture);
+                polyline(c, f->line.vertices);
+            }
+            for (NetNode* n = static_cast<NetNode*>(it->poly.nodes ? it->poly.nodes->head : nullptr); n; n = n->next) {
+                select(c, n->aperture);
+                statement(c, "F", {n->x, n->y});
+            }
+        }
+        break;
+    default: break; // texts: their strokes are not written (the stroke font is the display's)
+    }
+}
+
+} // namespace
+
+int Ctr_Begin(CtrWriter* c, Workspace* w, FILE* file)
+{
+    *c = CtrWriter{};
+    c->file = file;
+    c->used.assign(kApertureSlots, 0);
+    if (w && w->settings) {
+        c->unit = w->settings->unit == 1 ? 1 : 0;
+        c->precision = w->settings->precision > 0 ? w->settings->precision : 1000;
+    }
+    return 0;
+}
+
+int Ctr_WriteLayerHeader(CtrWriter* c, Workspace* w, Layer* layer)
+{
+    const char* design = w && w->fileNames[0][0] ? w->fileNames[0] : "(Untitled)";
+    for (const std::string& line : {std::string(), std::string("Trazel contour output"),
+                                    std::string("Database: ") + design,
+                                    "Layer " + std::to_string(Layer_GetNumber(layer) + 1) + ": " + Layer_GetName(layer),
+                                    std::string()}) {
+        emit(c, ";   " + line);
+        newLine(c);
+    }
+    emit(c, c->unit == 1 ? "U=MM" : "U=MIL");
+    newLine(c);
+    Box b;
+    gatherUsed(c, w, layer, &b);
+    if (b.xmin > b.xmax)
+        b = Box{0, 0, 0, 0};
+    emit(c, "X" + length(c, b.xmin) + "," + length(c, b.xmax) + " Y" + length(c, b.ymin) + "," + length(c, b.ymax));
+    return c->error;
+}
+
+int Ctr_WriteLayer(CtrWriter* c, Workspace* w, Layer* layer, int polarity, int mirror)
+{
+    if (c->precision < 1000)
+        c->precision *= 10;
+    c->pointState = 0;
+    c->currentSymbol = kNoSymbol;
+    c->contourWord = polarity == 1 ? "a3=contour " : "a3=contour,reverse ";
+    c->reverseContourWord = polarity == 1 ? "a3=contour,reverse " : "a3=contour ";
+    if (mirror) {
+        newLine(c);
+        emit(c, "A8=Block,(");
+    }
+    Box b;
+    gatherUsed(c, w, layer, &b);
+    definitions(c, w, polarity);
+    for (NetNode* n = Node_First(Node_DesignList(w)); n && !c->error; n = Node_Next(n)) {
+        if (n->layer != layer || n->deleted)
+            continue;
+        select(c, n->aperture);
+        statement(c, "F", {n->x, n->y});
+    }
+    for (Item* it = Item_First(Dsn_Items(w)); it && !c->error; it = it->next)
+        if (onLayer(it, layer))
+            item(c, w, it, polarity);
+    if (mirror) {
+        emit(c, "),M=X  ");
+        c->pointState = 0;
+        statement(c, "F", {b.xmin + b.xmax, 0});
+    }
+    newLine(c);
+    return c->error;
+}
+
+void Ctr_End(CtrWriter* c) { c->used.clear(); }
+
+int Ctr_ExportLayer(Workspace* w, Layer* layer, const char* path)
+{
+    FILE* file = path ? std::fopen(path, "wb") : nullptr;
+    if (!file)
+        return 3;
+    CtrWriter c;
+    Ctr_Begin(&c, w, file);
+    int r = Ctr_WriteLayerHeader(&c, w, layer);
+    if (!r)
+        r = Ctr_WriteLayer(&c, w, layer, layer && layer->negative ? -1 : 1, layer && layer->mirrored);
+    Ctr_End(&c);
+    if (std::fclose(file) != 0 && !r) {
+        Msg_ReportMessage(kSevError, 413, 236);
+        r = 1;
+    }
+    return r;
+}

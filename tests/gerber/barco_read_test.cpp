@@ -1,0 +1,311 @@
+// The Barco DPF reader over small fixtures (tests/data/dpf): what each statement, symbol kind,
+// corner and thermal style, contour nesting, polarity change and placement makes in the design,
+// and the recognition test.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "apertures/dcode_plain.h"
+#include "gerber/barco_read.h"
+#include "gerber/gbr_import.h"
+#include "core/ws_blocks.h"
+#include "gerber/internal/gbr_workspace.h"
+#include "gtest/gtest.h"
+#include "model/capdef.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "support/text_file.h"
+#include "gerber/gbr_test_env.h"
+
+namespace {
+
+constexpr int32_t kMil = 12700;
+
+class BarcoReadTest : public GbrDesignTest {
+protected:
+    void SetUp() override
+    {
+        GbrDesignTest::SetUp();
+        Fmt_SetType(w, kMachinePhotoplotter, kPlotBarcoDpf);
+        Gbr_WorkspaceOf(w)->barcoUnit = 0;
+    }
+    int readDpf(const char* name)
+    {
+        const std::string text = Test_ReadFile(Test_DataPath("/dpf/") + name);
+        EXPECT_FALSE(text.empty()) << name;
+        return readText(text);
+    }
+    std::vector<std::string> flashes(const Layer* on) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& s : objectsOn(on))
+            if (s.rfind("FLASH", 0) == 0)
+                out.push_back(s);
+        return out;
+    }
+    std::string apertureText(int32_t index) const
+    {
+        const Aperture* a = Dcode_GetAperture(table, index);
+        if (!a)
+            return "none";
+        char t[96];
+        std::snprintf(t, sizeof t, "shape%d %dx%d", a->GetBaseShape(), a->GetSizeX(), a->GetSizeY());
+        return t;
+    }
+    int32_t flashAperture(const Layer* on, int n) const
+    {
+        int i = 0;
+        for (NetNode* node = Node_First(Node_DesignList(w)); node; node = Node_Next(node))
+            if (node->layer == on && i++ == n)
+                return node->aperture;
+        return -1;
+    }
+    int customDefinitions() const
+    {
+        int n = 0;
+        const CapDefList* list = Obj_DesignCapDefs(w, 0);
+        for (const CapDef* d = list ? list->first : nullptr; d; d = d->next)
+            n += std::strncmp(d->name, "Barc", 4) == 0 ? 1 : 0;
+        return n;
+    }
+    int testFile(const std::string& text)
+    {
+        FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+        const int r = Barco_TestFile(f);
+        std::fclose(f);
+        return r;
+    }
+};
+
+TEST_F(BarcoReadTest, FlashesKeepTheOmittedCoordinate)
+{
+    ASSERT_EQ(readDpf("flash_units.dpf"), 0);
+    const std::vector<std::string> expected = {
+        "FLASH ap" + std::to_string(flashAperture(layer, 0)) + " img0 1270000,2540000",
+        "FLASH ap" + std::to_string(flashAperture(layer, 0)) + " img0 1270000,3810000"};
+    EXPECT_EQ(flashes(layer), expected);
+    EXPECT_EQ(apertureText(flashAperture(layer, 0)), "shape1 127000x127000");
+}
+
+TEST_F(BarcoReadTest, KeywordsAndUnitsAreCaseInsensitive)
+{
+    ASSERT_EQ(readDpf("lower_case.dpf"), 0);
+    ASSERT_EQ(flashes(layer).size(), 1u);
+    EXPECT_EQ(flashes(layer)[0].substr(flashes(layer)[0].rfind(' ') + 1), "500000,500000");
+    EXPECT_EQ(apertureText(flashAperture(layer, 0)), "shape1 25000x25000");
+}
+
+TEST_F(BarcoReadTest, UnitCarriesIntoTheNextFileButNotFromTheTest)
+{
+    ASSERT_EQ(readDpf("lower_case.dpf"), 0);
+    EXPECT_EQ(Gbr_WorkspaceOf(w)->barcoUnit, 1);
+    EXPECT_EQ(testFile("U=INCH\nA1=C,1\nF1,1\n"), 0);
+    EXPECT_EQ(Gbr_WorkspaceOf(w)->barcoUnit, 1) << "the recognition test changed the reader's unit";
+    Gbr_EmptyLayer(w, layer);
+    ASSERT_EQ(readText("A2=C,0.1\nF2,0\n"), 0);
+    ASSERT_EQ(flashes(layer).size(), 1u);
+    EXPECT_NE(flashes(layer)[0].find(" 1000000,0"), std::string::npos) << flashes(layer)[0];
+}
+
+TEST_F(BarcoReadTest, DrawsFollowModalCoordinates)
+{
+    ASSERT_EQ(readDpf("draw_modal.dpf"), 0);
+    const std::vector<std::string> objects = objectsOn(layer);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_NE(objects[0].find("LINE 0,0 1270000,0 1270000,1270000"), std::string::npos) << objects[0];
+}
+
+TEST_F(BarcoReadTest, RectangleRotations)
+{
+    ASSERT_EQ(readDpf("rect_rotation.dpf"), 0);
+    EXPECT_EQ(apertureText(flashAperture(layer, 0)), "shape3 254000x127000"); // R=90: 20 x 10
+    EXPECT_EQ(flashAperture(layer, 1), flashAperture(layer, 2)) << "one custom aperture for R=30";
+    EXPECT_EQ(Dcode_GetAperture(table, flashAperture(layer, 1))->GetBaseShape(), 6);
+    EXPECT_EQ(apertureText(flashAperture(layer, 3)), "shape3 254000x127000"); // R=-90 is 270
+    EXPECT_EQ(customDefinitions(), 1);
+}
+
+TEST_F(BarcoReadTest, BoxCornerStylesAreCustomApertures)
+{
+    ASSERT_EQ(readDpf("box_corners.dpf"), 0);
+    ASSERT_EQ(flashes(layer).size(), 4u);
+    for (int i = 0; i < 4; i++) {
+        const Aperture* a = Dcode_GetAperture(table, flashAperture(layer, i));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->GetBaseShape(), 6) << i;
+        EXPECT_EQ(a->GetSizeX(), 40 * kMil) << i;
+        EXPECT_EQ(a->GetSizeY(), 20 * kMil) << i;
+    }
+    EXPECT_EQ(customDefinitions(), 4);
+}
+
+TEST_F(BarcoReadTest, EqualThermalsShareOneDefinition)
+{
+    ASSERT_EQ(readDpf("thermals.dpf"), 0);
+    ASSERT_EQ(flashes(layer).size(), 5u);
+    EXPECT_EQ(flashAperture(layer, 0), flashAperture(layer, 1));
+    EXPECT_EQ(customDefinitions(), 4);
+    for (int i = 0; i < 5; i++) // spokes at 0 degrees cut the extremes a little
+        EXPECT_NEAR(Dcode_GetAperture(table, flashAperture(layer, i))->GetSizeX(), 60 * kMil, 1.5 * kMil) << i;
+}
+
+TEST_F(BarcoReadTest, DonutStyles)
+{
+    ASSERT_EQ(readDpf("donuts.dpf"), 0);
+    EXPECT_EQ(apertureText(flashAperture(layer, 0)), "shape7 635000x635000");
+    EXPECT_EQ(Dcode_GetAperture(table, flashAperture(layer, 1))->GetBaseShape(), 6);
+    EXPECT_EQ(Dcode_GetAperture(table, flashAperture(layer, 2))->GetBaseShape(), 6);
+}
+
+TEST_F(BarcoReadTest, NestedOutlinesAlternateBetweenAreaAndHole)
+{
+    ASSERT_EQ(readDpf("contour_nested.dpf"), 0);
+    const std::vector<std::string> objects = objectsOn(layer);
+    ASSERT_EQ(objects.size(), 2u) << ::testing::PrintToString(objects);
+    EXPECT_NE(objects[0].find("voids0"), std::string::npos);
+    EXPECT_NE(objects[1].find("voids1"), std::string::npos);
+}
+
+TEST_F(BarcoReadTest, CrossingOutlinesGiveTheirExclusiveOr)
+{
+    ASSERT_EQ(readDpf("contour_crossing.dpf"), 0);
+    const std::vector<std::string> objects = objectsOn(layer);
+    ASSERT_GE(objects.size(), 1u);
+    for (const std::string& o : objects)
+        EXPECT_NE(o.find("POLY"), std::string::npos) << o;
+    // Exclusive-or of two 60 mil squares overlapping by 30 x 30: two L-shaped areas (or one
+    // outline touching itself), never the union's single hexagon of 8 corners.
+    bool unionShape = objects.size() == 1 && objects[0].find("POLY n9 voids0") != std::string::npos;
+    EXPECT_FALSE(unionShape);
+}
+
+TEST_F(BarcoReadTest, PolarityChangesMakeLayersAndAComposite)
+{
+    const int layersBefore = Layer_Count(w->layers);
+    ASSERT_EQ(readDpf("polarity.dpf"), 0);
+    EXPECT_EQ(Layer_Count(w->layers), layersBefore + 2);
+    const Composite* c = Dsn_Of(w)->composites->first;
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(Cmpst_CountEntries(c), 3);
+    const CompositeEntry* e = c->first;
+    EXPECT_EQ(e->polarity, 1);
+    EXPECT_EQ(e->next->polarity, -1);
+    EXPECT_EQ(e->next->next->polarity, 1);
+    EXPECT_EQ(flashes(e->layer).size(), 1u);
+    EXPECT_EQ(flashes(e->next->layer).size(), 1u);
+    EXPECT_EQ(flashes(e->next->next->layer).size(), 1u);
+    EXPECT_EQ(std::string(Layer_GetName(e->next->layer)).substr(std::string(Layer_GetName(e->next->layer)).size() - 4),
+              ".C01");
+    EXPECT_EQ(w->settings->compositeView, 1) << "the clear layer shows clear in the composite's view";
+    EXPECT_EQ(w->settings->compositeId, c->number);
+}
+
+TEST_F(BarcoReadTest, OnePolarityMakesNoComposite)
+{
+    ASSERT_EQ(readDpf("flash_units.dpf"), 0);
+    EXPECT_EQ(Dsn_Of(w)->composites->first, nullptr);
+}
+
+// The rotation of nested placements: each placement turns its own points once; the aperture takes
+// the sum (a point turned twice by the outer rotation would land at 90 degrees, not 60).
+TEST_F(BarcoReadTest, NestedRotationsTurnPointsOnceAndAperturesByTheSum)
+{
+    ASSERT_EQ(readDpf("nested_blocks.dpf"), 0);
+    ASSERT_EQ(flashes(layer).size(), 1u);
+    const std::string f = flashes(layer)[0];
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(f.substr(f.rfind(' ') + 1).c_str(), "%d,%d", &x, &y), 2);
+    EXPECT_NEAR(x, 100 * kMil * std::cos(M_PI / 3), 3);
+    EXPECT_NEAR(y, 100 * kMil * std::sin(M_PI / 3), 3);
+    const Aperture* a = Dcode_GetAperture(table, flashAperture(layer, 0));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetBaseShape(), 6); // a rectangle turned by 60 degrees
+    // 10 x 20 turned by 60: width 10 cos 60 + 20 sin 60 = 22.32 mil.
+    EXPECT_NEAR(a->GetSizeX(), 22.32 * kMil, 0.05 * kMil);
+}
+
+TEST_F(BarcoReadTest, InlineBlockIsDrawnAtItsPoint)
+{
+    ASSERT_EQ(readDpf("inline_block.dpf"), 0);
+    const std::vector<std::string> f = flashes(layer);
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_NE(f[0].find(" 1270000,1270000"), std::string::npos) << f[0];
+    EXPECT_NE(f[1].find(" 1397000,1270000"), std::string::npos) << f[1];
+}
+
+TEST_F(BarcoReadTest, ComplexSymbolsAndText)
+{
+    ASSERT_EQ(readDpf("complex_text.dpf"), 0);
+    const std::vector<std::string> f = flashes(layer);
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(Dcode_GetAperture(table, flashAperture(layer, 0))->GetBaseShape(), 6);
+    int texts = 0;
+    for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+        texts += it->layer == layer && (it->kind & kItemKindMask) == kItemText ? 1 : 0;
+    EXPECT_EQ(texts, 1);
+}
+
+TEST_F(BarcoReadTest, GroupIsSkippedUpToItsEnd)
+{
+    ASSERT_EQ(readDpf("group_skip.dpf"), 0);
+    ASSERT_EQ(flashes(layer).size(), 1u);
+    EXPECT_EQ(apertureText(flashAperture(layer, 0)), "shape1 254000x254000");
+}
+
+TEST_F(BarcoReadTest, LargeCircleIsDrawnAsPolygons)
+{
+    ASSERT_EQ(readDpf("outline_shape.dpf"), 0);
+    const std::vector<std::string> objects = objectsOn(layer);
+    ASSERT_EQ(objects.size(), 2u) << ::testing::PrintToString(objects);
+    EXPECT_NE(objects[0].find("POLY"), std::string::npos);
+}
+
+TEST_F(BarcoReadTest, UnknownKindWordStopsTheRead)
+{
+    ASSERT_EQ(readDpf("stop_kind.dpf"), 0);
+    EXPECT_EQ(flashes(layer).size(), 1u) << "what was read before the stop stays; nothing after it is read";
+}
+
+// Nesting deep enough to run the reader's recursion off the stack is refused with a message:
+// inline blocks inside each other end the read, a chain of blocks placing blocks is not drawn.
+TEST_F(BarcoReadTest, DeepNestingIsRefused)
+{
+    std::string inlineBlocks = "U=MIL\nA1=C,10\n";
+    for (int i = 0; i < 200; i++)
+        inlineBlocks += "V0,0,VT,(";
+    inlineBlocks += "F0,0" + std::string(200, ')') + "\n";
+    ASSERT_EQ(readText(inlineBlocks), 0);
+    EXPECT_TRUE(flashes(layer).empty());
+    std::string chain = "U=MIL\nA1=C,10\n";
+    for (int i = 1; i <= 150; i++)
+        chain += "A" + std::to_string(i + 1) + "=BLOCK,(A" + std::to_string(i) + "\nF1,0)\n";
+    chain += "F0,0\nA1\nF5,5\n";
+    ASSERT_EQ(readText(chain), 0);
+    EXPECT_EQ(flashes(layer).size(), 1u) << "the read goes on after the refused placement";
+}
+
+struct RecognitionCase {
+    const char* text;
+    int expected;
+    const char* why;
+};
+
+class BarcoRecognition : public BarcoReadTest, public ::testing::WithParamInterface<RecognitionCase> {};
+
+TEST_P(BarcoRecognition, TestFile)
+{
+    EXPECT_EQ(testFile(GetParam().text), GetParam().expected) << GetParam().why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpf, BarcoRecognition, ::testing::Values(
+    RecognitionCase{"U=MIL\nA1=C,10\nF0,0\n", 0, "a symbol and a flash"},
+    RecognitionCase{"; only definitions\nU=MIL\nA1=C,10\nA2=R,10,20\n", 1, "no coordinate pair"},
+    RecognitionCase{"%FSLAX24Y24*%\nX0Y0D02*\n", 1, "Gerber"},
+    RecognitionCase{"U=MIL\nA1=C,10\nVT,(F0,0)\n", 1, "VT outside a V statement"},
+    RecognitionCase{"U=FURLONG\nA1=C,10\nF0,0\n", 1, "a unit word not in the table"},
+    RecognitionCase{"U=MIL\nA1=R,10\nF0,0\n", 0, "a missing rectangle size does not fail"},
+    RecognitionCase{"U=MIL\nA1=C\nF0,0\n", 1, "a missing circle size fails"},
+    RecognitionCase{"U=MIL\nA1=C,10\nF0,0\nA2=B,(F0,0 X5)\n", 1, "X in a block body"},
+    RecognitionCase{"M48\nT1C0.8\n%\nT1\nX1000Y1000\nM30\n", 1, "Excellon"}));
+
+} // namespace
