@@ -2,8 +2,7 @@
 
 AutoImpServices::AutoImpServices()
     : SvcTable("autoimp"),
-      importNc(*this, "importNc", kSvcStandIn, [](Workspace*, Layer*, const char*, int) { return 0; },
-               "the NC import of AutoImport is not wired to the Excellon reader: NC files are recognised, not read"),
+      importNc(*this, "importNc", kSvcRequired, [](Workspace*, Layer*, const char*, int) { return 0; }),
       importDxf(*this, "importDxf", kSvcStandIn, [](Workspace*, const char*) { return 0; },
                 "no DXF import is built: DXF files are recognised, not read")
 {

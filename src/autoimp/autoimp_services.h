@@ -9,9 +9,9 @@ struct AutoImpServices : SvcTable {
     AutoImpServices();
 
     // Reads an NC drill (mill 0) or mill (mill 1) file into the layer with a new tool table named
-    // after the file, in the NC format slot AutoImport set. 0 read, else the import status.
-    // Default: STAND-IN: the Excellon reader is not wired; reports and reads nothing (status 0, so
-    // the remaining files still import).
+    // after the file, in the NC format slot AutoImport set. 0 when the job goes on (the import
+    // reports a file it refuses), else the import status. Filled by the shell with the NC import;
+    // default (unregistered, reported): nothing is read.
     Service<int(Workspace* w, Layer* layer, const char* path, int mill)> importNc;
     // Reads a DXF file onto layers of its own choice. Default: STAND-IN: no DXF import is built.
     Service<int(Workspace* w, const char* path)> importDxf;
