@@ -345,91 +345,104 @@ int SAS_Low_Cross::IntRayRay(const SYS_Point* pa, const SYS_Point* pb, const SYS
     return res;
 }
 
-int SAS_Low_Cross::GetCrossPnt()
+// With tolerances: a line within t of touching is tangent (one point), two roots closer than 1.5
+// units in both coordinates merge.
+int SAS_Low_Cross::CrossBanded(double& u0, double& u1, double& v0, double& v1) const
 {
     const double e = dEps, t = eps, R = r;
-    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     int n = 0;
-    if (e != 0.0) {
-        bool bigA = std::fabs(a) > e, bigB = std::fabs(b) > e;
-        if (bigA && bigB) {
-            double nn = a * a + b * b, q = c * c / nn;
-            double h = 0.0;
-            if (q > (R + t) * (R + t)) {
-                n = 0;
-            } else {
-                if (q < (R - t) * (R - t) && R > t) {
-                    n = 2;
-                    h = l_sqrt(((R * R - q) / nn) * b * b);
-                } else {
-                    n = 1;
-                }
-                GeneralPoints(a, b, c, nn, h, u0, u1, v0, v1);
-            }
-        } else if (bigA || bigB) {
-            // An axis-parallel line: w along the line's own coordinate, the other one fixed.
-            double fixedCoord = bigA ? -c / a : -c / b;
-            double w = 0.0;
-            if (std::fabs(fixedCoord) > R + t) {
-                n = 0;
-            } else {
-                if (std::fabs(fixedCoord) >= R - t) {
-                    n = 1;
-                } else {
-                    double ww = (fixedCoord + R) * (R - fixedCoord);
-                    if (ww > t) {
-                        n = 2;
-                        w = l_sqrt(ww);
-                    } else {
-                        n = 1;
-                    }
-                }
-                AxisPoints(bigA, fixedCoord, w, u0, u1, v0, v1);
-            }
-        }
-        if (n == 2 && std::fabs(u1 - u0) < 1.5 && std::fabs(v1 - v0) < 1.5) {
-            u0 = u1 = (u0 + u1) / 2;
-            v0 = v1 = (v0 + v1) / 2;
-            n = 1;
-        }
-    } else {
-        if (a == 0.0 && b == 0.0) {
+    bool bigA = std::fabs(a) > e, bigB = std::fabs(b) > e;
+    if (bigA && bigB) {
+        double nn = a * a + b * b, q = c * c / nn;
+        double h = 0.0;
+        if (q > (R + t) * (R + t)) {
             n = 0;
-        } else if (a == 0.0 || b == 0.0) {
-            double fixedCoord = a == 0.0 ? -c / b : -c / a;
-            double w = 0.0;
-            if (std::fabs(fixedCoord) > R) {
-                n = 0;
-            } else if (std::fabs(fixedCoord) == R) {
+        } else {
+            if (q < (R - t) * (R - t) && R > t) {
+                n = 2;
+                h = l_sqrt(((R * R - q) / nn) * b * b);
+            } else {
+                n = 1;
+            }
+            GeneralPoints(a, b, c, nn, h, u0, u1, v0, v1);
+        }
+    } else if (bigA || bigB) {
+        // An axis-parallel line: w along the line's own coordinate, the other one fixed.
+        double fixedCoord = bigA ? -c / a : -c / b;
+        double w = 0.0;
+        if (std::fabs(fixedCoord) > R + t) {
+            n = 0;
+        } else {
+            if (std::fabs(fixedCoord) >= R - t) {
                 n = 1;
             } else {
                 double ww = (fixedCoord + R) * (R - fixedCoord);
-                if (ww > 0) {
+                if (ww > t) {
                     n = 2;
                     w = l_sqrt(ww);
                 } else {
                     n = 1;
                 }
             }
-            if (n) {
-                AxisPoints(a != 0.0, fixedCoord, w, u0, u1, v0, v1);
-            }
-        } else {
-            double nn = a * a + b * b;
-            double D = R * R - c * c / nn, h = 0.0;
-            if (D > 0) {
-                n = 2;
-                h = l_sqrt((D / nn) * b * b);
-            } else if (D >= -1.5) {
-                n = 1;
-            } else {
-                n = 0;
-            }
-            if (n) {
-                GeneralPoints(a, b, c, nn, h, u0, u1, v0, v1);
-            }
+            AxisPoints(bigA, fixedCoord, w, u0, u1, v0, v1);
         }
     }
+    if (n == 2 && std::fabs(u1 - u0) < 1.5 && std::fabs(v1 - v0) < 1.5) {
+        u0 = u1 = (u0 + u1) / 2;
+        v0 = v1 = (v0 + v1) / 2;
+        n = 1;
+    }
+    return n;
+}
+
+// Exact mode (no floating tolerance): tangency only where the discriminant says so.
+int SAS_Low_Cross::CrossExact(double& u0, double& u1, double& v0, double& v1) const
+{
+    const double R = r;
+    int n = 0;
+    if (a == 0.0 && b == 0.0) {
+        n = 0;
+    } else if (a == 0.0 || b == 0.0) {
+        double fixedCoord = a == 0.0 ? -c / b : -c / a;
+        double w = 0.0;
+        if (std::fabs(fixedCoord) > R) {
+            n = 0;
+        } else if (std::fabs(fixedCoord) == R) {
+            n = 1;
+        } else {
+            double ww = (fixedCoord + R) * (R - fixedCoord);
+            if (ww > 0) {
+                n = 2;
+                w = l_sqrt(ww);
+            } else {
+                n = 1;
+            }
+        }
+        if (n) {
+            AxisPoints(a != 0.0, fixedCoord, w, u0, u1, v0, v1);
+        }
+    } else {
+        double nn = a * a + b * b;
+        double D = R * R - c * c / nn, h = 0.0;
+        if (D > 0) {
+            n = 2;
+            h = l_sqrt((D / nn) * b * b);
+        } else if (D >= -1.5) {
+            n = 1;
+        } else {
+            n = 0;
+        }
+        if (n) {
+            GeneralPoints(a, b, c, nn, h, u0, u1, v0, v1);
+        }
+    }
+    return n;
+}
+
+int SAS_Low_Cross::GetCrossPnt()
+{
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    int n = dEps != 0.0 ? CrossBanded(u0, u1, v0, v1) : CrossExact(u0, u1, v0, v1);
     X[0] = u0 + x0;
     X[1] = u1 + x0;
     Y[0] = v0 + y0;

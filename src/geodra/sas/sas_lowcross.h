@@ -112,6 +112,8 @@ public:
 private:
     int RoundResults(int count, int maxCount, SYS_Point* outPoints);
     int KeepAccepted(int n, const bool ok[2], int maxCount);
+    int CrossBanded(double& u0, double& u1, double& v0, double& v1) const;
+    int CrossExact(double& u0, double& u1, double& v0, double& v1) const;
     int ArcPosition(const SYS_Point* p, const SYS_Point* s, const SYS_Point* e, const SYS_Point* centre,
                     int32_t radius, int32_t tol);
 };

@@ -125,6 +125,9 @@ private:
     int32_t PlaceOfPoint(const SYS_Point& p) const;
     void Schedule(size_t lower);
     void Emit(int kind, int32_t piece, int32_t ord, const SYS_Point* crossing);
+    void OnInsert(int32_t piece);
+    void OnDelete(int32_t piece);
+    void OnCross(const Event& ev);
     void Push(int32_t x, int32_t y, Rank rank, int32_t a, int32_t b, int k);
 
     SAS_Scan& scan_;
@@ -140,11 +143,13 @@ private:
     std::unordered_set<uint64_t> scheduled_;
     SYS_Point current_{-kSysNoCoord, -kSysNoCoord};
     uint32_t seq_ = 0;
+    uint64_t pushed_ = 0;
 };
 
 void SasSweeper::Push(int32_t x, int32_t y, Rank rank, int32_t a, int32_t b, int k)
 {
     queue_.push(Event{x, y, int8_t(rank), int8_t(k), seq_++, a, b});
+    ++pushed_;
 }
 
 // +1 when piece n, starting at p, goes above piece e there; -1 below.
@@ -237,11 +242,12 @@ void SasSweeper::Schedule(size_t lower)
 {
     if (scan_.modeWord == 1 || lower < 1 || lower + 1 >= line_.size()) return;
     int32_t a = line_[lower], b = line_[lower + 1];
+    double xs[2], ys[2];
+    int n = SasPieceCrossings(pieces_[size_t(a)], pieces_[size_t(b)], xs, ys);
+    if (n == 0) return; // most neighbours never cross: no table is looked at for them
     uint64_t key = PairKey(a, b);
     auto found = swaps_.find(key);
     int k = found == swaps_.end() ? 0 : found->second;
-    double xs[2], ys[2];
-    int n = SasPieceCrossings(pieces_[size_t(a)], pieces_[size_t(b)], xs, ys);
     if (k >= n) return;
     uint64_t tag = key * 4 + uint64_t(k);
     if (!scheduled_.insert(tag).second) return;
@@ -252,6 +258,54 @@ void SasSweeper::Schedule(size_t lower)
     if (LexLess(ea, q)) q = ea;
     if (LexLess(eb, q)) q = eb;
     Push(q.x, q.y, kCross, a, b, k);
+}
+
+void SasSweeper::OnInsert(int32_t piece)
+{
+    int place = FindPlace(piece, current_);
+    line_.insert(line_.begin() + place, piece);
+    hint_[size_t(piece)] = place;
+    Emit(XItem::kInsert, piece, place, nullptr);
+    ++scan_.stats_.inserts;
+    Schedule(size_t(place) - 1);
+    Schedule(size_t(place));
+}
+
+void SasSweeper::OnDelete(int32_t piece)
+{
+    int place = Locate(piece);
+    if (place < 1) {
+        ++scan_.stats_.loopDefects; // a piece that never entered: reported, not applied
+        return;
+    }
+    Emit(XItem::kDelete, piece, place, nullptr);
+    line_.erase(line_.begin() + place);
+    ++scan_.stats_.deletes;
+    Schedule(size_t(place) - 1);
+}
+
+void SasSweeper::OnCross(const Event& ev)
+{
+    uint64_t key = PairKey(ev.a, ev.b);
+    int8_t& done = swaps_[key];
+    int pa = Locate(ev.a), pb = Locate(ev.b);
+    if (done != ev.k || pa == 0 || pb == 0 || std::abs(pa - pb) != 1) {
+        // Not neighbours any more: scheduled again when they meet as neighbours.
+        scheduled_.erase(key * 4 + uint64_t(ev.k));
+        ++scan_.stats_.droppedCrossings;
+        return;
+    }
+    int lo = std::min(pa, pb);
+    scan_.points_.push_back(current_);
+    Emit(XItem::kSwap, line_[size_t(lo)], lo, &scan_.points_.back());
+    std::swap(line_[size_t(lo)], line_[size_t(lo) + 1]);
+    hint_[size_t(line_[size_t(lo)])] = lo;
+    hint_[size_t(line_[size_t(lo) + 1])] = lo + 1;
+    ++done;
+    ++scan_.stats_.swaps;
+    Schedule(size_t(lo) - 1);
+    Schedule(size_t(lo));
+    Schedule(size_t(lo) + 1);
 }
 
 void SasSweeper::Run()
@@ -266,12 +320,13 @@ void SasSweeper::Run()
         scan_.box_.Increase(s.x1, s.low + 4);
         scan_.box_.Increase(s.x2, s.high);
     }
-    // Every event is taken once; crossings are bounded by two per pair of pieces that meet.
-    const uint64_t bound = 4 * uint64_t(pieces_.size()) + 64;
-    uint64_t loops = 0;
     std::sort(fixed_.begin(), fixed_.end(), [](const Event& l, const Event& r) { return r > l; });
+    // Every event is taken once: the loop runs at most once per fixed event and per crossing
+    // pushed, and each pair pushes each of its (at most two) crossings once per meeting as
+    // neighbours. The count guards that reasoning: past it a defect is counted, not a hang.
+    uint64_t loops = 0;
     while (!queue_.empty() || nextFixed_ < fixed_.size()) {
-        if (++loops > bound + 4 * uint64_t(scan_.stats_.swaps + scan_.stats_.droppedCrossings)) {
+        if (++loops > fixed_.size() + pushed_) {
             ++scan_.stats_.loopDefects;
             break;
         }
@@ -283,46 +338,12 @@ void SasSweeper::Run()
             queue_.pop();
         }
         current_ = SYS_Point(ev.x, ev.y);
-        if (ev.rank == kInsert) {
-            int place = FindPlace(ev.a, current_);
-            line_.insert(line_.begin() + place, ev.a);
-            hint_[size_t(ev.a)] = place;
-            Emit(XItem::kInsert, ev.a, place, nullptr);
-            ++scan_.stats_.inserts;
-            Schedule(size_t(place) - 1);
-            Schedule(size_t(place));
-        } else if (ev.rank == kDelete || ev.rank == kDeletePoint) {
-            int place = Locate(ev.a);
-            if (place < 1) {
-                ++scan_.stats_.loopDefects;
-                continue;
-            }
-            Emit(XItem::kDelete, ev.a, place, nullptr);
-            line_.erase(line_.begin() + place);
-            ++scan_.stats_.deletes;
-            Schedule(size_t(place) - 1);
-        } else {
-            uint64_t key = PairKey(ev.a, ev.b);
-            int8_t& done = swaps_[key];
-            int pa = Locate(ev.a), pb = Locate(ev.b);
-            if (done != ev.k || pa == 0 || pb == 0 || std::abs(pa - pb) != 1) {
-                // Not neighbours any more: scheduled again when they meet as neighbours.
-                scheduled_.erase(key * 4 + uint64_t(ev.k));
-                ++scan_.stats_.droppedCrossings;
-                continue;
-            }
-            int lo = std::min(pa, pb);
-            scan_.points_.push_back(current_);
-            Emit(XItem::kSwap, line_[size_t(lo)], lo, &scan_.points_.back());
-            std::swap(line_[size_t(lo)], line_[size_t(lo) + 1]);
-            hint_[size_t(line_[size_t(lo)])] = lo;
-            hint_[size_t(line_[size_t(lo) + 1])] = lo + 1;
-            ++done;
-            ++scan_.stats_.swaps;
-            Schedule(size_t(lo) - 1);
-            Schedule(size_t(lo));
-            Schedule(size_t(lo) + 1);
-        }
+        if (ev.rank == kInsert)
+            OnInsert(ev.a);
+        else if (ev.rank == kCross)
+            OnCross(ev);
+        else
+            OnDelete(ev.a);
     }
 }
 

@@ -1,7 +1,7 @@
 // The exact primitives and distances checked against CGAL's exact kernel on random cases. Cases
 // that fall inside the calculator's tolerance bands (near touching, near tangent) are counted but
-// not judged: there either answer is right. The case count is 1,000,000 in an optimised build and
-// 100,000 under the sanitizers; TRAZEL_ORACLE_CASES sets it.
+// not judged: there either answer is right. 1,000,000 cases in all (about ten seconds under the
+// sanitizers); TRAZEL_ORACLE_CASES sets another count.
 #include <gtest/gtest.h>
 
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
@@ -27,11 +27,7 @@ using CLine = K::Line_2;
 long OracleCases()
 {
     if (const char* env = std::getenv("TRAZEL_ORACLE_CASES")) return std::atol(env);
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-    return 100'000;
-#else
     return 1'000'000;
-#endif
 }
 
 CPoint C(const SYS_Point& p) { return CPoint(p.x, p.y); }
