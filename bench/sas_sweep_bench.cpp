@@ -74,7 +74,10 @@ template <class Fn> void RunChild(const char* name, Fn fn)
         double secs = Seconds(t0);
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);
-        std::printf("%-22s %9.2f s  %8.1f MB peak  %s\n", name, secs, double(ru.ru_maxrss) / 1024.0, found.c_str());
+        // CPU time beside the wall time: on a shared machine the wall time says little.
+        double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+        std::printf("%-22s %9.2f s wall %9.2f s cpu  %8.1f MB peak  %s\n", name, secs, cpu, double(ru.ru_maxrss) / 1024.0,
+                    found.c_str());
         std::fflush(stdout);
         _exit(0);
     }
