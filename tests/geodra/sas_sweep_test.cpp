@@ -337,4 +337,42 @@ TEST(SasSweep, EventItemsAndLine)
     EXPECT_EQ(line.Init(70'000), 0);                        // beyond the 16-bit item indices
 }
 
+TEST(SasGeomDefects, CountsWhatCannotBeSwept)
+{
+    SasGeom sound = SasGeom::Arc({100, 0}, {0, 100}, {0, 0}, 100);
+    EXPECT_EQ(CountGeomDefects(sound), 0);
+    SasGeom repeated = SasGeom::Segment({5, 5}, {5, 5});
+    EXPECT_EQ(CountGeomDefects(repeated), 1);
+    SasGeom offCircle = SasGeom::Arc({104, 0}, {0, 100}, {0, 0}, 100);
+    EXPECT_EQ(CountGeomDefects(offCircle), 1);
+    SasGeom zeroRadius = SasGeom::Segment({0, 0}, {100, 0});
+    zeroRadius.corners[0].arc = true;
+    EXPECT_EQ(CountGeomDefects(zeroRadius), 1);
+    SasGeom arcOnLast = SasGeom::Segment({0, 0}, {100, 0});
+    arcOnLast.corners[1].radius = 50;
+    EXPECT_EQ(CountGeomDefects(arcOnLast), 1);
+    EXPECT_EQ(CountGeomDefects(SasGeom::Circle({1'066'799'000, 0}, 1000)), 1);
+    EXPECT_EQ(CountGeomDefects(SasGeom::Circle({1'066'798'999, 0}, 1000)), 0);
+    SasGeom far = SasGeom::Segment({0, 0}, {1'066'800'000, 0});
+    EXPECT_EQ(CountGeomDefects(far), 1);
+}
+
+TEST(SasSweep, PositionOfAPointOnTheLine)
+{
+    SAS_Scan scan;
+    scan.Load({SasGeom::Segment({0, 0}, {100, 100}), SasGeom::Segment({0, 100}, {100, 0}),
+               SasGeom::Segment({10, 200}, {90, 200})});
+    SAS_YSlider sl;
+    ASSERT_EQ(sl.Init(&scan), 1);
+    ASSERT_EQ(sl.MakeListData(), 1);
+    EXPECT_EQ(sl.GoL({-5, 50}), -1);
+    EXPECT_EQ(sl.GoL({150, 50}), -2);
+    EXPECT_EQ(sl.GetYCount(), 1); // after the last event the line is empty
+    EXPECT_EQ(sl.GoL({25, 10}), 0);   // below both crossing pieces
+    EXPECT_EQ(sl.GoL({25, 50}), 1);   // between them
+    EXPECT_EQ(sl.GoL({25, 150}), 2);  // above both, below the top piece
+    EXPECT_EQ(sl.GoL({75, 50}), 1);   // after the crossing: still between
+    EXPECT_EQ(sl.GoL({50, 300}), 3);
+}
+
 } // namespace

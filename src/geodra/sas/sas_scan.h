@@ -117,6 +117,12 @@ public:
     int GetPrevL();
     int GoIdL(int i);
 
+    // Moves the line to the point's X (the events before it applied) and answers the position of
+    // the highest piece below the point (0 when none); -1 left of every event, -2 right of them.
+    int GoL(const SYS_Point& point);
+    // On the current line: the position of the highest piece below the point (0 when none).
+    int GetPntOrd(const SYS_Point& point);
+
     // The piece at a position (1 = lowest); null when none.
     const GeomSeg* GetSegAt(int position);
     int GetYCount() const { return line_.Count(); }

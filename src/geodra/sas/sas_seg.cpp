@@ -288,3 +288,50 @@ void SasCutPieces(const SasGeom& geom, int32_t geomIndex, std::vector<GeomSeg>& 
             CutCcwArc(b, a, c[i].centre, R, -1, geomIndex, int32_t(i), pieces);
     }
 }
+
+namespace {
+
+bool OutOfRange(int64_t v) { return v <= -kSysNoCoord || v >= kSysNoCoord; }
+
+// How far a corner lies off the arc's circle, against the band of 4 units.
+bool OffCircle(const SYS_Point& p, const SYS_Point& o, int32_t radius)
+{
+    double d = std::hypot(double(p.x) - o.x, double(p.y) - o.y);
+    return std::fabs(d - std::fabs(double(radius))) >= 4.0;
+}
+
+} // namespace
+
+int CountGeomDefects(const SasGeom& g)
+{
+    if (g.kind == SasGeom::kCircle) {
+        int64_t r = g.radius;
+        return (OutOfRange(g.centre.x - r) || OutOfRange(g.centre.x + r) || OutOfRange(g.centre.y - r) ||
+                OutOfRange(g.centre.y + r))
+                   ? 1
+                   : 0;
+    }
+    int defects = 0;
+    const auto& c = g.corners;
+    for (size_t i = 0; i < c.size(); ++i) {
+        if (OutOfRange(c[i].p.x) || OutOfRange(c[i].p.y)) ++defects;
+        if (i > 0 && c[i].p == c[i - 1].p) ++defects;
+        if (c[i].radius == 0 && !c[i].arc) continue;
+        if (i + 1 == c.size()) {
+            ++defects; // an arc on the last corner leads nowhere
+            continue;
+        }
+        const SYS_Point &s = c[i].p, &e = c[i + 1].p, &o = c[i].centre;
+        if (c[i].radius == 0) {
+            ++defects;
+            continue;
+        }
+        if (OffCircle(s, o, c[i].radius)) ++defects;
+        if (OffCircle(e, o, c[i].radius)) ++defects;
+        if (std::llabs(int64_t(e.x) - s.x) < 4 &&
+            (std::llabs(int64_t(e.y) - s.y) < 4 || std::llabs(int64_t(s.y) - o.y) < 4 ||
+             std::llabs(int64_t(e.y) - o.y) < 4))
+            ++defects;
+    }
+    return defects;
+}

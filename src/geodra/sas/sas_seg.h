@@ -11,11 +11,12 @@
 #include "platform/kerlib/ker_geom.h"
 
 // One corner of a chain; a non-zero radius makes the edge to the next corner an arc about centre
-// (positive counter-clockwise).
+// (positive counter-clockwise). `arc` marks an arc record whose radius is 0 (a defect).
 struct SasCorner {
     SYS_Point p;
     SYS_Point centre;
     int32_t radius = 0;
+    bool arc = false;
 };
 
 // A polygon (chain of corners, closed when its last corner repeats its first) or a circle.
@@ -74,6 +75,11 @@ private:
     // The ends, left one first.
     void SetEnds(SYS_Point a, SYS_Point b, int16_t dir);
 };
+
+// The defects that keep a geometry from being swept: corners out of the coordinate range, repeated
+// corners, arcs of radius 0, arc ends 4 or more off their circle, arcs too short to tell their
+// direction, an arc on the last corner; a circle reaching the range's edge. 0 for sound geometry.
+GEODRA_API int CountGeomDefects(const SasGeom& geom);
 
 // Cuts one geometry into left-to-right pieces (appended). Zero-length edges give no piece.
 GEODRA_API void SasCutPieces(const SasGeom& geom, int32_t geomIndex, std::vector<GeomSeg>& pieces);

@@ -358,6 +358,31 @@ int SAS_YSlider::GoIdL(int i)
     return 1;
 }
 
+int SAS_YSlider::GoL(const SYS_Point& point)
+{
+    if (!scan_) return -1;
+    int i = scan_->Xind(point.x, 0, nEvents_ - 1);
+    GoIdL(i);
+    if (i <= 0) return -1;
+    if (i >= nEvents_) return -2;
+    return GetPntOrd(point);
+}
+
+int SAS_YSlider::GetPntOrd(const SYS_Point& point)
+{
+    // Binary search: pieces the point lies above come first on the line.
+    int lo = 1, hi = line_.Count() - 1;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        const GeomSeg* s = GetSegAt(mid);
+        if (s && PointVsSeg(point, *s) > 0)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return lo - 1;
+}
+
 const GeomSeg* SAS_YSlider::GetSegAt(int position)
 {
     SAS_YItem* it = line_.GetItem(position);

@@ -239,4 +239,43 @@ TEST(SasCgalOracle, ProperCrossingsOfStraightPieces)
     EXPECT_GT(crossings, n / 20);
 }
 
+// An arc piece and a straight piece leaving one point: beyond the slope band the tangent decides,
+// and CGAL decides the same from the exact tangent direction (perpendicular to the radius).
+TEST(SasCgalOracle, OrderOfArcAndSegmentLeavingOnePoint)
+{
+    CaseGen g;
+    long n = OracleCases() / 8, judged = 0;
+    std::uniform_int_distribution<int32_t> rad(20, 100'000);
+    for (long i = 0; i < n; ++i) {
+        g.span = 200'000;
+        SYS_Point c = g.Pt(), q = g.Pt();
+        int32_t r = rad(g.rng);
+        double t = double(g.rng() % 62832) / 10000.0;
+        SYS_Point p(c.x + int32_t(std::lround(r * std::cos(t))), c.y + int32_t(std::lround(r * std::sin(t))));
+        if (p.y == c.y || q.x <= p.x) continue;
+        bool lower = p.y < c.y;
+        // The piece from p to the right along its half of the circle, to the extreme or a bit before.
+        SYS_Point end(c.x + r, c.y);
+        if (end.x <= p.x) continue;
+        GeomSeg arc, line;
+        arc.SetArc(p, end, c, r, lower, 1);
+        line.SetLine(p, q, 1);
+        double sArc, kArc, sLine = double(int64_t(q.y) - p.y) / double(int64_t(q.x) - p.x);
+        arc.GetTngDir(p, sArc, kArc);
+        if (std::fabs(p.y - c.y) <= 4 || std::fabs(sArc - sLine) <= 0.0011) continue;
+        ++judged;
+        // The tangent leaving p rightwards: perpendicular to p - c, with positive x.
+        int64_t dx = -(int64_t(p.y) - c.y), dy = int64_t(p.x) - c.x;
+        if (dx < 0 || (dx == 0 && dy < 0)) {
+            dx = -dx;
+            dy = -dy;
+        }
+        CGAL::Orientation o = CGAL::orientation(C(p), C(q), CPoint(double(p.x) + double(dx), double(p.y) + double(dy)));
+        int arcAbove = o == CGAL::LEFT_TURN ? 1 : -1;
+        ASSERT_EQ(CompareSegsAtPoint(arc, line, p), arcAbove) << i;
+        ASSERT_EQ(CompareSegsAtPoint(line, arc, p), -arcAbove) << i;
+    }
+    EXPECT_GT(judged, n / 4);
+}
+
 } // namespace
