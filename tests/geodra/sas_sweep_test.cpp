@@ -162,6 +162,10 @@ TEST(SasSweep, CrossingsOfRandomSegmentsAndArcsEqualBruteForce)
     auto swept = SweepSwapPairs(scan);
     auto brute = BruteForcePairs(scan.Pieces());
     EXPECT_GT(brute.size(), 1000u);
+    // A pair that first meets as neighbours already past its crossing (an arc's whole-unit end
+    // lies off its circle where the arc is steep) has that crossing passed, not swapped back.
+    for (const auto& [a, b] : scan.Stats().passedPairs) ++swept[{a, b}];
+    EXPECT_LE(scan.Stats().passedCrossings, 5);
     EXPECT_EQ(swept, brute);
 }
 
@@ -242,11 +246,12 @@ TEST(SasSweep, DegenerateCasesFinishUnderAWatchdog)
         }
     });
     std::mt19937 rng(42);
-    long orderDefects = 0, loopDefects = 0;
+    long orderDefects = 0, geomDefects = 0, loopDefects = 0;
     for (long i = 0; i < 100'000; ++i) {
         SAS_Scan scan;
         scan.Load(DegenerateCase(rng, int(i % 5)));
         orderDefects += CheckScanOrder(scan);
+        geomDefects += CheckScanGeomOrder(scan);
         loopDefects += scan.Stats().loopDefects;
         progress.store(i + 1);
     }
@@ -258,6 +263,7 @@ TEST(SasSweep, DegenerateCasesFinishUnderAWatchdog)
     watchdog.join();
     EXPECT_EQ(progress.load(), 100'000);
     EXPECT_EQ(orderDefects, 0);
+    EXPECT_EQ(geomDefects, 0);
     EXPECT_EQ(loopDefects, 0);
 }
 

@@ -14,13 +14,22 @@ namespace {
 
 using i128 = __int128;
 
-bool LexLess(const SYS_Point& p, const SYS_Point& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); }
 
 // Sign of the turn p -> q -> r, exact.
 int Orient(const SYS_Point& p, const SYS_Point& q, const SYS_Point& r)
 {
     i128 v = i128(int64_t(q.x) - p.x) * (int64_t(r.y) - p.y) - i128(int64_t(q.y) - p.y) * (int64_t(r.x) - p.x);
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// Whether lower (below upper on the line) already lies in the order that follows their crossing
+// at (x, y): there the piece with the greater tangent slope rises above the other.
+bool PassedCrossing(const GeomSeg& lower, const GeomSeg& upper, double x, double y)
+{
+    double sl, kl, su, ku;
+    lower.GetTngDir(x, y, sl, kl);
+    upper.GetTngDir(x, y, su, ku);
+    return sl < su;
 }
 
 bool IsStraight(const GeomSeg& s) { return s.kind == GeomSeg::kLine || s.kind == GeomSeg::kVertical; }
@@ -96,8 +105,9 @@ public:
     void Run();
 
 private:
-    // A piece of one point leaves after it entered: its delete ranks after the inserts there.
-    enum Rank : int8_t { kCross = 0, kDelete = 1, kInsert = 2, kDeletePoint = 3 };
+    // At one X: the crossings, then the pieces that end, then those that start, then the ends of
+    // pieces that began at that X (a vertical, or a piece of one point).
+    enum Rank : int8_t { kCross = 0, kDelete = 1, kInsert = 2, kDeleteLate = 3 };
     struct Event {
         int32_t x, y;
         int8_t rank;
@@ -107,8 +117,8 @@ private:
         bool operator>(const Event& o) const
         {
             if (x != o.x) return x > o.x;
-            if (y != o.y) return y > o.y;
             if (rank != o.rank) return rank > o.rank;
+            if (y != o.y) return y > o.y;
             return seq > o.seq;
         }
     };
@@ -159,7 +169,9 @@ int SasSweeper::Above(int32_t n, int32_t e, const SYS_Point& p) const
     const GeomSeg& se = pieces_[size_t(e)];
     int r;
     if (se.kind == GeomSeg::kVertical) {
-        r = p.y > se.y2 ? 1 : (p.y < se.y1 ? -1 : 0);
+        // A vertical passes all its crossings as soon as it enters (they rank first at its X), so
+        // for the pieces that start after it at that X it stands at its top end.
+        r = p.y >= se.y2 ? 1 : -1;
     } else if (se.kind == GeomSeg::kLine) {
         r = Orient(se.GetStartPoint(), se.GetEndPoint(), p);
     } else {
@@ -248,15 +260,22 @@ void SasSweeper::Schedule(size_t lower)
     uint64_t key = PairKey(a, b);
     auto found = swaps_.find(key);
     int k = found == swaps_.end() ? 0 : found->second;
+    // Before a crossing the piece that leaves it steeper lies below. A pair already in the order
+    // that follows the crossing met as neighbours after it (one of them entered, or the line was
+    // settled, at a rounded point just past it): that crossing is passed, not swapped back.
+    while (k < n && PassedCrossing(pieces_[size_t(a)], pieces_[size_t(b)], xs[k], ys[k])) {
+        swaps_[key] = int8_t(++k);
+        ++scan_.stats_.passedCrossings;
+        scan_.stats_.passedPairs.emplace_back(std::min(a, b), std::max(a, b));
+    }
     if (k >= n) return;
     uint64_t tag = key * 4 + uint64_t(k);
     if (!scheduled_.insert(tag).second) return;
-    // Rounded, never left of the current point, never past either piece's end.
+    // Rounded; never left of the current event, never past either piece's end. At one X the
+    // crossings rank before the pieces that start there, which are placed against a settled line.
     SYS_Point q(int32_t(SasRound(xs[k])), int32_t(SasRound(ys[k])));
-    if (LexLess(q, current_)) q = current_;
-    SYS_Point ea = pieces_[size_t(a)].GetEndPoint(), eb = pieces_[size_t(b)].GetEndPoint();
-    if (LexLess(ea, q)) q = ea;
-    if (LexLess(eb, q)) q = eb;
+    if (q.x < current_.x) q = current_;
+    q.x = std::min({q.x, pieces_[size_t(a)].x2, pieces_[size_t(b)].x2});
     Push(q.x, q.y, kCross, a, b, k);
 }
 
@@ -315,8 +334,7 @@ void SasSweeper::Run()
         s.position = 0;
         hint_.push_back(0);
         fixed_.push_back(Event{s.x1, s.y1, int8_t(kInsert), 0, seq_++, int32_t(i), -1});
-        fixed_.push_back(Event{s.x2, s.y2, int8_t(s.x1 == s.x2 && s.y1 == s.y2 ? kDeletePoint : kDelete), 0, seq_++,
-                               int32_t(i), -1});
+        fixed_.push_back(Event{s.x2, s.y2, int8_t(s.x1 == s.x2 ? kDeleteLate : kDelete), 0, seq_++, int32_t(i), -1});
         scan_.box_.Increase(s.x1, s.low + 4);
         scan_.box_.Increase(s.x2, s.high);
     }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "geodra/geodra_api.h"
@@ -146,6 +147,8 @@ private:
 struct SasSweepStats {
     int64_t inserts = 0, deletes = 0, swaps = 0;
     int64_t droppedCrossings = 0; // scheduled crossings whose pair was no longer adjacent
+    int64_t passedCrossings = 0;  // crossings met by a pair already in the order that follows them
+    std::vector<std::pair<int32_t, int32_t>> passedPairs; // those pairs (piece indices), for diagnosis
     int64_t loopDefects = 0;      // the event loop reached its bound (never expected)
 };
 
