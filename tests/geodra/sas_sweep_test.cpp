@@ -381,4 +381,24 @@ TEST(SasSweep, PositionOfAPointOnTheLine)
     EXPECT_EQ(sl.GoL({50, 300}), 3);
 }
 
+TEST(SasOrder, EdgesLeavingOnePoint)
+{
+    SasEdge flat{{0, 0}, {100, 0}, {}, 0}, up{{0, 0}, {100, 50}, {}, 0}, backwards{{100, 50}, {0, 0}, {}, 0};
+    EXPECT_EQ(CompareEdgesAtPoint(up, flat), 1);
+    EXPECT_EQ(CompareEdgesAtPoint(flat, up), -1);
+    EXPECT_EQ(CompareEdgesAtPoint(backwards, flat), 1); // ends given either way round
+    EXPECT_EQ(CompareEdgesAtPoint(up, backwards), 0);
+    // A lower arc (counter-clockwise left to right): inside its circle is above it.
+    SasEdge lower{{0, 0}, {200, 0}, {100, 0}, 100};
+    EXPECT_EQ(PointVsEdge({100, -50}, lower), 1);  // inside the circle, above the lower arc
+    EXPECT_EQ(PointVsEdge({100, -150}, lower), -1);
+    EXPECT_EQ(PointVsEdge({100, -100}, lower), 0);
+    EXPECT_EQ(PointVsEdge({50, 26}, up), 1);
+    EXPECT_EQ(PointVsEdge({50, 25}, up), 0);
+    EXPECT_EQ(PointVsEdge({50, 20}, up), -1);
+    // Left ends apart: the point test decides.
+    SasEdge later{{150, 100}, {250, 100}, {}, 0};
+    EXPECT_EQ(CompareEdgesAtPoint(flat, later), -1);
+}
+
 } // namespace

@@ -1,6 +1,9 @@
 #include "geodra/sas/sas_order.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -121,4 +124,87 @@ int SasSideOrder::Order(int classA, int classB) const
 {
     if (table_ == 0 || classA < 0 || classA > 6 || classB < 0 || classB > 6) return 0;
     return kTables[table_ - 1][classA][classB];
+}
+
+namespace {
+
+// The edge turned to run left to right (exchanging the ends negates the radius).
+SasEdge LeftToRight(SasEdge e)
+{
+    if (e.b.x < e.a.x || (e.b.x == e.a.x && e.b.y < e.a.y)) {
+        std::swap(e.a, e.b);
+        e.radius = -e.radius;
+    }
+    return e;
+}
+
+} // namespace
+
+void TangentKey(const SYS_Point& p, const SasEdge& e, double& slope, double& key)
+{
+    key = 0.0;
+    if (e.radius != 0) {
+        // Left to right, a counter-clockwise arc runs below its centre (a lower arc).
+        double dy = double(e.centre.y) - p.y, dx = double(p.x) - e.centre.x, w = e.radius;
+        if (std::fabs(dy) > 4)
+            slope = dx / dy;
+        else
+            slope = ((dx >= 0 && w <= 0) || (dx < 0 && w > 0)) ? -GeomSeg::kStraight : GeomSeg::kStraight;
+        key = w > 0 ? GeomSeg::kStraight - w : -GeomSeg::kStraight - w;
+        return;
+    }
+    double dx = double(e.b.x) - e.a.x, dy = double(e.b.y) - e.a.y;
+    slope = dx > 3 ? dy / dx : (dy >= 0 ? GeomSeg::kStraight : -GeomSeg::kStraight);
+}
+
+int CompareTangents(const SYS_Point& p, const SasEdge& a, const SasEdge& b)
+{
+    double sa, ka, sb, kb;
+    TangentKey(p, a, sa, ka);
+    TangentKey(p, b, sb, kb);
+    double d = sa - sb;
+    return Sign(d != 0.0 ? d : ka - kb);
+}
+
+int PointVsEdge(const SYS_Point& p, const SasEdge& edge)
+{
+    SasEdge e = LeftToRight(edge);
+    int64_t lo = std::min(e.a.y, e.b.y), hi = std::max(e.a.y, e.b.y);
+    bool lowerArc = e.radius > 0;
+    if (e.radius != 0 && e.a.x < e.centre.x && e.centre.x < e.b.x) {
+        int64_t R = std::llabs(int64_t(e.radius));
+        if (lowerArc)
+            lo = std::min<int64_t>(lo, e.centre.y - R);
+        else
+            hi = std::max<int64_t>(hi, e.centre.y + R);
+    }
+    if (p.y > hi + 4) return 1;
+    if (p.y < lo - 4) return -1;
+    if (e.a.x == e.b.x && e.radius == 0) return 0;
+    if (e.radius == 0) {
+        __int128 L = __int128(int64_t(p.y) - e.a.y) * (int64_t(e.b.x) - e.a.x);
+        __int128 M = __int128(int64_t(e.b.y) - e.a.y) * (int64_t(p.x) - e.a.x);
+        if (L > M + 4) return 1;
+        if (M <= L + 4) return 0;
+        return -1;
+    }
+    double dx = double(p.x) - e.centre.x, dy = double(p.y) - e.centre.y, D = dx * dx + dy * dy;
+    double R = std::fabs(double(e.radius));
+    if (D > (R + 4) * (R + 4)) return lowerArc ? -1 : 1;
+    if (D < (R - 4) * (R - 4)) return lowerArc ? 1 : -1;
+    return 0;
+}
+
+int CompareEdgesAtPoint(const SasEdge& edgeA, const SasEdge& edgeB)
+{
+    SasEdge a = LeftToRight(edgeA), b = LeftToRight(edgeB);
+    SYS_Point at = a.a;
+    if (b.a.x < a.a.x || b.a.x > a.b.x) {
+        int r = PointVsEdge(a.a, b);
+        if (r != 0) return r;
+        r = PointVsEdge(b.a, a);
+        if (r != 0) return -r;
+        at = b.a;
+    }
+    return CompareTangents(at, a, b);
 }
