@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -399,6 +400,25 @@ TEST(SasOrder, EdgesLeavingOnePoint)
     // Left ends apart: the point test decides.
     SasEdge later{{150, 100}, {250, 100}, {}, 0};
     EXPECT_EQ(CompareEdgesAtPoint(flat, later), -1);
+}
+
+TEST(SasSweep, NearestEventPointIsNeverACrossing)
+{
+    SAS_Scan scan;
+    scan.Load({SasGeom::Segment({0, 0}, {100, 100}), SasGeom::Segment({0, 100}, {100, 0})});
+    SYS_Point nearest;
+    double distance = 1000;
+    const XItem* item = nullptr;
+    ASSERT_EQ(scan.GetNearEventPoint({50, 51}, nearest, distance, &item), 1); // the crossing is at (50, 50)
+    EXPECT_NE(item->GetType(), XItem::kSwap);
+    EXPECT_EQ(distance, std::floor(std::hypot(50, 49)));
+    distance = 10;
+    EXPECT_EQ(scan.GetNearEventPoint({50, 51}, nearest, distance, &item), 0);
+    EXPECT_EQ(distance, 10);
+    distance = 10;
+    ASSERT_EQ(scan.GetNearEventPoint({97, 3}, nearest, distance, &item), 1);
+    EXPECT_EQ(nearest, SYS_Point(100, 0));
+    EXPECT_EQ(distance, 4);
 }
 
 } // namespace

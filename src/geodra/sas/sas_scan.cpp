@@ -411,6 +411,35 @@ int SAS_Scan::Xind(int32_t x, int lo, int hi) const
     return lo;
 }
 
+int SAS_Scan::GetNearEventPoint(const SYS_Point& p, SYS_Point& nearest, double& distance, const XItem** item) const
+{
+    const int n = int(items_.size());
+    double best = distance * distance;
+    int found = -1;
+    int start = Xind(p.x, 0, n - 1);
+    // Left from the event found, then right; each side stops at the first event whose X distance
+    // alone is not below the best so far.
+    for (int dir : {-1, 1}) {
+        for (int i = dir < 0 ? start - 1 : start; i >= 0 && i < n; i += dir) {
+            const XItem& e = items_[size_t(i)];
+            SYS_Point q = e.GetPnt();
+            double dx = double(q.x) - p.x;
+            if (dx * dx >= best) break;
+            if (e.GetType() == XItem::kSwap) continue;
+            double dy = double(q.y) - p.y, d2 = dx * dx + dy * dy;
+            if (d2 < best) {
+                best = d2;
+                found = i;
+            }
+        }
+    }
+    if (found < 0) return 0;
+    nearest = items_[size_t(found)].GetPnt();
+    distance = std::floor(std::sqrt(best));
+    if (item) *item = &items_[size_t(found)];
+    return 1;
+}
+
 int CheckScanOrder(const SAS_Scan& scan)
 {
     SAS_YSlider slider;

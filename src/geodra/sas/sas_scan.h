@@ -170,6 +170,9 @@ public:
     const SasSweepStats& Stats() const { return stats_; }
     // The first event whose X is not below x (binary search), in [lo, hi + 1].
     int Xind(int32_t x, int lo, int hi) const;
+    // The insert or delete event point nearest to p within distance (crossings are not geometry's
+    // own points): 1 with nearest, distance (truncated) and the event, else 0 and nothing changed.
+    int GetNearEventPoint(const SYS_Point& p, SYS_Point& nearest, double& distance, const XItem** item) const;
 
     // 1 while geometry known not to cross is swept: no crossing is looked for.
     int32_t modeWord = 0;
