@@ -421,4 +421,26 @@ TEST(SasSweep, NearestEventPointIsNeverACrossing)
     EXPECT_EQ(distance, 4);
 }
 
+TEST(SasOrder, PointOnAPiece)
+{
+    GeomSeg line, steep, arc;
+    line.SetLine({0, 0}, {100, 50}, 1);
+    SYS_Point start(1, 1), mid(50, 25), off(50, 28), end(99, 50), beyond(110, 55);
+    EXPECT_EQ(line.PntPosition(&start), 1);
+    EXPECT_EQ(line.PntPosition(&mid), 2);
+    EXPECT_EQ(line.PntPosition(&off), 0);
+    EXPECT_EQ(line.PntPosition(&end), 3);
+    EXPECT_EQ(line.PntPosition(&beyond), 0);
+    EXPECT_EQ(line.PntOnSeg(&off), 2); // the looser test takes the box alone
+    steep.SetLine({0, 0}, {10, 100}, 1);
+    SYS_Point nearSteep(5, 52), farSteep(8, 50);
+    EXPECT_EQ(steep.PntPosition(&nearSteep), 2);
+    EXPECT_EQ(steep.PntPosition(&farSteep), 0);
+    arc.SetArc({-100, 0}, {100, 0}, {0, 0}, 100, true, 1);
+    SYS_Point onArc(0, -102), inside(0, -90), outside(0, -110);
+    EXPECT_EQ(arc.PntPosition(&onArc), 2);
+    EXPECT_EQ(arc.PntPosition(&inside), 0);
+    EXPECT_EQ(arc.PntPosition(&outside), 0);
+}
+
 } // namespace

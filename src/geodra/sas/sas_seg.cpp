@@ -243,7 +243,14 @@ int GeomSeg::PntOnSeg(const SYS_Point* p) const
     if (x <= int64_t(x1) + 2 && std::llabs(y - y1) <= 2) return 1;
     if (x >= int64_t(x2) - 2 && std::llabs(y - y2) <= 2) return 3;
     if (kind != kArc) return 2;
+    return ArcEndTest(x, y);
+}
+
+int GeomSeg::ArcEndTest(int64_t x, int64_t y) const
+{
     if (!(x1 < u && u < x2)) return 2;
+    // The end on the point's side of the centre decides: beyond it in Y where the arc is steep
+    // there, beyond it in X otherwise, the point is off the piece.
     bool rightSide = double(x) > u;
     int64_t ey = rightSide ? y2 : y1;
     bool steep = w > 0 ? w / 2 > v - double(ey) : w / 2 < v - double(ey);
@@ -253,6 +260,29 @@ int GeomSeg::PntOnSeg(const SYS_Point* p) const
         return 0;
     }
     return 2;
+}
+
+int GeomSeg::PntPosition(const SYS_Point* p) const
+{
+    int64_t x = p->x, y = p->y;
+    if (y < low || y > int64_t(high) + 2) return 0;
+    if (x < int64_t(x1) - 2 || x > int64_t(x2) + 2) return 0;
+    if (x <= int64_t(x1) + 2 && std::llabs(y - y1) <= 2) return 1;
+    if (x >= int64_t(x2) - 2 && std::llabs(y - y2) <= 2) return 3;
+    if (kind == kArc) {
+        double dx = double(x) - u, dy = double(y) - v, D = dx * dx + dy * dy, R = std::fabs(w);
+        if (D < (R - 4) * (R - 4) || D > (R + 4) * (R + 4)) return 0;
+        return ArcEndTest(x, y);
+    }
+    if (kind != kLine) return 2;
+    if (u == 0.0) return std::llabs(y - y1) <= 2 ? 2 : 0;
+    if (std::fabs(u) >= 4) {
+        // Steep: the foot of the perpendicular, not the vertical distance.
+        double t = (double(x) + u * (double(y) - v)) / (u * u + 1), fy = v + u * t;
+        double ex = std::fabs(t - double(x)), ey = std::fabs(fy - double(y));
+        return (ex <= 2 && ey <= 2 && ex * ex + ey * ey <= 4) ? 2 : 0;
+    }
+    return std::fabs(v + u * double(x) - double(y)) <= 2 ? 2 : 0;
 }
 
 void SasCutPieces(const SasGeom& geom, int32_t geomIndex, std::vector<GeomSeg>& pieces)

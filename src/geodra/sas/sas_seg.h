@@ -55,6 +55,8 @@ public:
     int GetTngDir(double x, double y, double& slope, double& key) const;
     // 0 off, 1 at start, 2 on, 3 at end (tolerance 2).
     int PntOnSeg(const SYS_Point* p) const;
+    // The stricter test: also the distance to the curve (4 about an arc's circle, 2 from a line).
+    int PntPosition(const SYS_Point* p) const;
 
     SYS_Point GetStartPoint() const { return SYS_Point(x1, y1); }
     SYS_Point GetEndPoint() const { return SYS_Point(x2, y2); }
@@ -74,6 +76,8 @@ public:
 private:
     // The ends, left one first.
     void SetEnds(SYS_Point a, SYS_Point b, int16_t dir);
+    // 0 when a point near an arc lies beyond the end on its side of the centre, else 2.
+    int ArcEndTest(int64_t x, int64_t y) const;
 };
 
 // The defects that keep a geometry from being swept: corners out of the coordinate range, repeated
