@@ -7,6 +7,8 @@ packages=(
   libarchive-dev
   qt6-base-dev
   libpolyclipping-dev libboost-dev
+  # test-only geometry oracles of the area engine
+  libcgal-dev libgmp-dev
   libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
   # the desktop test: an X server, and a window manager that frames the windows as a desktop does
   xvfb xauth openbox

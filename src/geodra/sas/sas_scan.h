@@ -1,0 +1,201 @@
+#pragma once
+// The scan: an X-sorted sequence of events over a set of pieces (insert where a piece enters the
+// vertical sweep line, delete where it leaves, swap where two neighbours cross), each with the Y
+// position on the line where it acts. Replaying the events (SAS_YSlider over a V_Line) gives the
+// Y order of the pieces at any X without touching the geometry again.
+//
+// The sweep that builds the events terminates on any input: every crossing of a pair is scheduled
+// at most once per crossing the pair has (one for two lines, two where an arc is involved), and a
+// crossing is never placed left of the current event point. A loop that still ran past its bound
+// would count a defect and stop instead of hanging.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "geodra/geodra_api.h"
+#include "geodra/sas/sas_order.h"
+#include "geodra/sas/sas_seg.h"
+
+// One event: node (the piece for insert and delete, the crossing point for a swap), a packed word
+// (bits 0-28 the piece's index, 29-30 the kind, 31 the direction), the Y position, and the Y-line
+// item and the item below it, as the list replay records them.
+struct GEODRA_API XItem {
+    enum Kind : uint32_t { kInsert = 0, kDelete = 1, kSwap = 2 };
+
+    const void* node = nullptr;
+    uint32_t word = 0x80000000u;
+    int32_t ord = 0;
+    uint16_t yInd = 0;
+    uint16_t yDwn = 0;
+
+    XItem() = default;
+    // The index keeps its low 16 bits only, as an item made from a corner does; the direction bit stays.
+    XItem(const void* n, int kind, int offset);
+
+    int32_t GetOrd() const { return ord; }
+    void SetOrd(int32_t o) { ord = o; }
+    uint32_t GetOffSet() const { return word & 0x1FFFFFFFu; }
+    void SetOffSet(uint32_t off) { word = (word & 0xE0000000u) | (off & 0x1FFFFFFFu); }
+    int GetType() const { return int((word >> 29) & 3u); }
+    void SetType(int kind) { word = (word & ~0x60000000u) | (uint32_t(kind & 3) << 29); }
+    int GetDir() const { return (word & 0x80000000u) ? 1 : -1; }
+    void SetDir(int dir) { word = dir > 0 ? (word | 0x80000000u) : (word & 0x7FFFFFFFu); }
+    const GeomSeg* GetSeg() const { return GetType() == kSwap ? nullptr : static_cast<const GeomSeg*>(node); }
+    // The event point: the crossing of a swap, the start of an inserted piece, the end of a deleted one.
+    SYS_Point GetPnt() const;
+    int32_t GetX() const { return GetPnt().x; }
+    int32_t GetY() const { return GetPnt().y; }
+};
+
+struct GEODRA_API SAS_YItem {
+    const XItem* xItem = nullptr;
+    uint16_t freeLink = 0;
+    const void* data = nullptr;
+    uint16_t next = 0; // the item above (0: none)
+    uint16_t prev = 0; // the item below
+};
+
+// The Y line: items in Y order held twice, as a position buffer and as a linked list through the
+// items; item 0 is the base below every piece. Indices are 16-bit: at most 65,535 items.
+class GEODRA_API V_Line {
+public:
+    static constexpr int kMaxItems = 65'535;
+
+    // Room for depth pieces; an empty line. 0 when depth is beyond the 16-bit indices.
+    int Init(int depth);
+    void Free();
+    void DeleteAll();
+    int CheckLP() const;
+
+    SAS_YItem* GetItem(int position);
+    SAS_YItem* CreateItem(int position);
+    int Delete(int position);
+    int Swap(int position);
+    SAS_YItem* GetNext(SAS_YItem* item);
+    SAS_YItem* GetPrev(SAS_YItem* item);
+    SAS_YItem* YItem(int i) { return &items_[size_t(i)]; }
+    int IndexOf(const SAS_YItem* item) const { return int(item - items_.data()); }
+    void MakePrevList();
+    // The two items above item `below` change places (links only).
+    void ExchangeAbove(int below);
+    void InvalidatePositions() { indexValid_ = false; }
+    int Count() const { return count_; }
+    void AddCount(int d) { count_ += d; }
+    int Capacity() const { return int(items_.size()); }
+
+private:
+    void Rebuild();
+
+    std::vector<SAS_YItem> items_;
+    std::vector<uint16_t> index_;
+    int freeHead_ = 0;
+    bool indexValid_ = true;
+    int count_ = 1;
+};
+
+class SAS_Scan;
+
+// A sweep position over a scan's events.
+class GEODRA_API SAS_YSlider {
+public:
+    // Binds the slider to the scan and rewinds it. 0 when the line cannot hold the scan's depth.
+    int Init(const SAS_Scan* scan);
+    void Clear();
+
+    // Positional replay: events act at their ord.
+    int GetFirst();
+    int GetLast();
+    int GetNext();  // applies the current event; answers its ord, 0 at the end
+    int GetPrev();  // undoes the event before; answers its ord, 0 at the start
+    int GoId(int i);
+
+    // Linked replay through the events' recorded item indices.
+    int MakeListData();
+    int GetFirstL();
+    int GetNextL();
+    int GetPrevL();
+    int GoIdL(int i);
+
+    // Moves the line to the point's X (the events before it applied) and answers the position of
+    // the highest piece below the point (0 when none); -1 left of every event, -2 right of them.
+    int GoL(const SYS_Point& point);
+    // On the current line: the position of the highest piece below the point (0 when none).
+    int GetPntOrd(const SYS_Point& point);
+
+    // The piece at a position (1 = lowest); null when none.
+    const GeomSeg* GetSegAt(int position);
+    int GetYCount() const { return line_.Count(); }
+    int GetEventIndex() const { return pos_; }
+    V_Line& Line() { return line_; }
+
+private:
+    void Apply(const XItem& e);
+    void Undo(const XItem& e);
+    void ApplyL(const XItem& e);
+    void UndoL(const XItem& e);
+    int StepBack(void (SAS_YSlider::*undo)(const XItem&));
+
+    const SAS_Scan* scan_ = nullptr;
+    V_Line line_;
+    int pos_ = -1;
+    int nEvents_ = 0;
+};
+
+// Result of a sweep.
+struct SasSweepStats {
+    int64_t inserts = 0, deletes = 0, swaps = 0;
+    int64_t droppedCrossings = 0; // scheduled crossings whose pair was no longer adjacent
+    int64_t passedCrossings = 0;  // crossings met by a pair already in the order that follows them
+    std::vector<std::pair<int32_t, int32_t>> passedPairs; // those pairs (piece indices), for diagnosis
+    int64_t loopDefects = 0;      // the event loop reached its bound (never expected)
+};
+
+class GEODRA_API SAS_Scan {
+public:
+    SAS_Scan() = default;
+    SAS_Scan(const SAS_Scan&) = delete;
+    SAS_Scan& operator=(const SAS_Scan&) = delete;
+
+    // Cuts the geometry into pieces and sweeps them (the full load). Answers the item count.
+    int Load(const std::vector<SasGeom>& geoms);
+    // Sweeps pieces given as they are (each must run left to right).
+    int LoadPieces(std::vector<GeomSeg> pieces);
+
+    const std::vector<XItem>& Items() const { return items_; }
+    const std::vector<GeomSeg>& Pieces() const { return pieces_; }
+    int32_t Depth() const { return depth_; }
+    const SYS_Box& Box() const { return box_; }
+    const SasSweepStats& Stats() const { return stats_; }
+    // The first event whose X is not below x (binary search), in [lo, hi + 1].
+    int Xind(int32_t x, int lo, int hi) const;
+    // The insert or delete event point nearest to p within distance (crossings are not geometry's
+    // own points): 1 with nearest, distance (truncated) and the event, else 0 and nothing changed.
+    int GetNearEventPoint(const SYS_Point& p, SYS_Point& nearest, double& distance, const XItem** item) const;
+
+    // 1 while geometry known not to cross is swept: no crossing is looked for.
+    int32_t modeWord = 0;
+    SasSideOrder sideOrder;
+
+private:
+    void Sweep();
+
+    SYS_Box box_;
+    int32_t depth_ = 0;
+    std::vector<GeomSeg> pieces_;
+    std::vector<XItem> items_;
+    std::deque<SYS_Point> points_; // crossing points of the swap items (stable addresses)
+    SasSweepStats stats_;
+    friend class SasSweeper;
+};
+
+// Transversal crossings of two pieces strictly inside both (touching ends and tangencies do not
+// count), in X order; answers their number (0-2) and writes the real points.
+GEODRA_API int SasPieceCrossings(const GeomSeg& a, const GeomSeg& b, double xs[2], double ys[2]);
+
+// Replays the scan and counts the delete events whose recorded Y position does not hold their piece.
+GEODRA_API int CheckScanOrder(const SAS_Scan& scan);
+// Replays the scan and counts neighbours on the Y line that lie in the wrong order between events
+// (beyond the pieces' tolerance bands).
+GEODRA_API int CheckScanGeomOrder(const SAS_Scan& scan);
