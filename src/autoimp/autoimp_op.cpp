@@ -4,11 +4,15 @@
 
 #include "autoimp/autoimp_dialogs.h"
 #include "autoimp/autoimp_job.h"
+#include "autoimp/autoimp_services.h"
 #include "core/ws_blocks.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "model/layer.h"
+#include "nc/data/nc_tool_table.h"
+#include "nc/files/nc_import_ops.h"
 #include "platform/os/os_path.h"
 
 namespace {
@@ -130,8 +134,21 @@ int AutoImp_RunOp(Workspace* w, const char* directory, int ncOnly)
 int AutoImp_Op(Workspace* w, const char* directory) { return AutoImp_RunOp(w, directory, 0); }
 int AutoImp_NcOp(Workspace* w, const char* directory) { return AutoImp_RunOp(w, directory, 1); }
 
+namespace {
+
+// An NC file goes into its layer (plated drills, or mill paths) with the format it was recognised
+// in; a file the reader refuses is reported by the import, and the job goes on.
+int importNcFile(Workspace* w, Layer* layer, const char* path, int mill)
+{
+    NcImport_IntoLayer(w, Layer_GetNumber(layer), 0, path, mill ? kNcTypeMill : kNcTypeDrill, mill ? 0 : 1);
+    return 0;
+}
+
+} // namespace
+
 void AutoImp_RegisterOps()
 {
+    AutoImp_Services().importNc = importNcFile;
     Cmd_RegisterOp(kOpAutoImport, autoImportOp);
     Cmd_RegisterOp(kOpAutoImportNc, autoImportNcOp);
     Cmd_RegisterInteractive(kCmdAutoImport, autoImportCommand);

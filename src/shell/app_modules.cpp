@@ -6,7 +6,6 @@
 #include "designfile/dsn_services.h"
 #include "designfile/dsn_film_box.h"
 #include "autoimp/autoimp_job.h"
-#include "autoimp/autoimp_services.h"
 #include "gerber/gbr_machine_setup.h"
 #include "gerber/gbr_services.h"
 #include "gerber/gbr_zedezivi.h"
@@ -89,7 +88,6 @@
 #include "model/spat_index.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
-#include "nc/data/nc_tool_table.h"
 #include "nc/files/nc_import_dialog.h"
 #include "nc/files/nc_import_ops.h"
 #include "panel/data/pnl_data.h"
@@ -172,14 +170,6 @@ void registerJournalShell()
     };
 }
 
-// AutoImport reads an NC file into its layer (plated drills, or mill paths) with the format it
-// recognised; a file the reader refuses is reported by the import, and the job goes on.
-int importNcForAutoImport(Workspace* w, Layer* layer, const char* path, int mill)
-{
-    NcImport_IntoLayer(w, Layer_GetNumber(layer), 0, path, mill ? kNcTypeMill : kNcTypeDrill, mill ? 0 : 1);
-    return 0;
-}
-
 } // namespace
 
 void App_RegisterProgram()
@@ -240,7 +230,6 @@ void App_RegisterModuleServices()
     NcImport_RegisterOps();
     NcImport_RegisterCommands();
     AutoImp_RegisterOps();
-    AutoImp_Services().importNc = importNcForAutoImport;
     Gbr_RegisterExportOps();
     Gbr_RegisterExportCommands();
     Gbr_RegisterPlotterSetup();

@@ -19,6 +19,7 @@
 #include "model/layer.h"
 #include "model/machine_format.h"
 #include "model/net_node.h"
+#include "nc/data/nc_data.h"
 #include "platform/os/svc_table.h"
 #include "polygons/engine/poly_items.h"
 #include "support/design_fixture.h"
@@ -45,7 +46,13 @@ protected:
             n += node->layer == layer ? 1 : 0;
         return n;
     }
-
+    static int ncHitsOn(const Layer* layer)
+    {
+        int hits = 0;
+        for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next)
+            hits += Nc_CountPoints(e);
+        return hits;
+    }
 };
 
 // Every file gets its own guess: each RS-274-D file's units, zeros and digits; the small file has
@@ -124,8 +131,10 @@ TEST_F(AutoImpTest, OperationImportsEveryMarkedFileOntoALayerNamedAfterIt)
     EXPECT_EQ(flashesOn(layerNamed("small.gbr")), 60);
     EXPECT_EQ(flashesOn(layerNamed("art.dpf")), 3);
     EXPECT_EQ(layerNamed("readme"), nullptr) << "a text file is recognised, never imported";
-    EXPECT_TRUE(Svc_StandInReported("the NC import of AutoImport is not wired to the Excellon reader: NC files are "
-                                    "recognised, not read"));
+    // The Excellon file's 42 hits of two tools land on its own NC layer.
+    Layer* drills = layerNamed("drill.drl");
+    ASSERT_NE(drills, nullptr);
+    EXPECT_EQ(ncHitsOn(drills), 42);
 }
 
 TEST_F(AutoImpTest, OperationWithoutADirectoryDoesNothing)

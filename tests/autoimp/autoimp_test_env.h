@@ -11,6 +11,9 @@
 #include "autoimp/internal/autoimp_internal.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
+#include "model/model_services.h"
+#include "model/workspace.h"
+#include "nc/data/nc_data.h"
 #include "platform/gdi/gdi_dc.h"
 #include "polygons/engine/poly_items.h"
 #include "support/design_fixture.h"
@@ -26,6 +29,9 @@ protected:
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         PolyEng_RegisterApertureServices();
         Ap_RegisterModule();
+        // The NC state and its records (the tool tables an NC import makes) go with the design.
+        NcData_AddModelServices();
+        NcData_RegisterServices();
         Fixture_Build(&f);
         Dcode_RegisterUndoKinds(); // the journal frees the table's change records
         w = f.w;
@@ -34,6 +40,8 @@ protected:
     void TearDown() override
     {
         Fixture_Destroy(&f);
+        Model_Services().resetAll();
+        Ws_ClearRegistry();
         Gdi_Shutdown(); // question boxes load the fonts
     }
 
