@@ -11,9 +11,7 @@
 #include "designfile/dsn_keywords.h"
 #include "designfile/internal/dsn_read.h"
 #include "model/cmpst.h"
-#include "model/drc_data.h"
 #include "model/layer.h"
-#include "model/padstack.h"
 #include "model/lset.h"
 #include "nc/data/nc_data.h"
 
@@ -94,11 +92,10 @@ void dropUnnamedLayers(DsnLoad* L)
 {
     LayerList* list = L->w->layers;
     for (Layer* l = list->head; l;) {
-        // A layer an earlier section made for its design-rule records (rules, results) or for
-        // its padstacks' pads stays: those records name it, so dropping it would leave them
-        // naming nothing (or a freed layer).
-        if (!Layer_GetSelected(l) && !Drc_NamesLayer(L->w->drcSettings, l) &&
-            !Pstk_ListUsesLayer(L->w->padstacksA, l)) {
+        // A layer an earlier section made for what it read (design-rule records, padstacks'
+        // pads, parts' NC paths, ...) stays: those records name it, so dropping it would leave
+        // them naming nothing, or a freed layer.
+        if (!Layer_GetSelected(l) && !Layer_IsHeld(L->w, l)) {
             // The current layer (the one the settings named, or layer 0 of a fresh design) may
             // be one the file does not list: it moves to the first layer left, never dangles.
             for (DrawAttr* attr : {L->w->drawAttr, &L->attr})

@@ -228,6 +228,10 @@ int Layer_RemoveUnused(Workspace* w, LayerUseFn namedAbove);
 // checks drop it), so none is left naming a freed layer.
 void Layer_ForgetInRecords(Workspace* w, LayerList* list, Layer* layer);
 int Layer_IsReferenced(const Layer* layer); // 1 when its reference lists name an item or a node
+// 1 when the design holds the layer in a way that cannot let it go: its objects, padstacks, rule
+// checks, symbols, custom aperture drawings, parts (their NC paths too), panel and NC data. The
+// drawing attributes, composites and layer sets can (Layer_ForgetInRecords).
+int Layer_IsHeld(Workspace* w, const Layer* layer);
 int Item_ListHasLayer(const SList* items, const Layer* layer);     // an item's own layer is the layer
 int Item_ListTouchesLayer(const SList* items, const Layer* layer); // layer span included
 int Node_ListTouchesLayer(const SList* nodes, const Layer* layer); // live nodes, span included

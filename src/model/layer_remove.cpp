@@ -88,6 +88,18 @@ bool removable(Workspace* w, Layer* layer, LayerUseFn namedAbove)
 
 } // namespace
 
+int Layer_IsHeld(Workspace* w, const Layer* layer)
+{
+    if (!w || !layer)
+        return 0;
+    if (Layer_IsReferenced(layer) || Pstk_ListUsesLayer(w->padstacksA, layer) || Drc_NamesLayer(w->drcSettings, layer))
+        return 1;
+    const DesignData* d = Dsn_Of(w);
+    if (d && (symbolsUse(d, layer) || customDrawingsUse(d, layer)))
+        return 1;
+    return Layer_IsUnused(w, layer) ? 0 : 1;
+}
+
 int Layer_RemoveUnused(Workspace* w, LayerUseFn namedAbove)
 {
     LayerList* list = w ? w->layers : nullptr;

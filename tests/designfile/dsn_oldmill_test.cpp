@@ -222,6 +222,23 @@ TEST_F(DsnOldMillTest, PartDefinitionTakesItsMillGraphicsIntoItsNcData)
     EXPECT_EQ(itemsOn(part->graphics, layer(0)), 1);
 }
 
+// A layer table read after the part leaves the layer of the part's NC data in place, though it does
+// not list it: the data names the layer (it went, and the save read the freed layer).
+TEST_F(DsnOldMillTest, LaterLayerTableKeepsTheLayerOfAPartsNcData)
+{
+    std::string text = kHeader + layerLines() +
+                       "*FP_LIBRARY lib\n*FP MILLED\nANCHOR 0 0\nTYPE 0\n*GRAPHIC\nLAYER 1\nAPERID -7\n"
+                       "LINE 2 0 0 100 0 0\n*END_GRAPHIC\n*END_FP\n*END_FP_LIBRARY\n"
+                       "*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n*END_LAYERS\n";
+    ASSERT_EQ(read(text).result, 1);
+    const PartNcEntry* entry = Part_NcPaths(Part_Find(Dsn_Of(w_)->partLibs[0], "MILLED"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->layer, layer(1));
+    const std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(save(), first);
+}
+
 // A merged file's mill graphics on a layer mapped to an old mill layer go to the merged part's NC
 // data; the layer is an NC layer afterwards.
 TEST_F(DsnOldMillTest, MergedPartTakesMillGraphicsOfAMappedMillLayer)

@@ -245,6 +245,6 @@ PEGeom KyvexPE_DeleteVoids(PEGeom g); // a copy without voids
 
 // In place.
 int32_t KyvexPE_Move(PEGeom g, int32_t dx, int32_t dy);
-int32_t KyvexPE_Rotate(PEGeom g, double degrees); // counter-clockwise about the origin, rounded
+int32_t KyvexPE_Rotate(PEGeom g, double degrees); // counter-clockwise about the origin, rounded; 0 for no geometry or an angle that is no number
 int32_t KyvexPE_Reverse(PEGeom g);
 void KyvexPE_DeleteGeom(PEGeom g);

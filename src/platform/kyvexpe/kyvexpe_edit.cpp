@@ -157,8 +157,11 @@ int32_t KyvexPE_Move(PEGeom g, int32_t dx, int32_t dy)
 
 int32_t KyvexPE_Rotate(PEGeom g, double degrees)
 {
-    if (!g)
+    if (!g || !std::isfinite(degrees))
         return 0;
+    // Whole turns first: an angle far outside a circle (read from a damaged file) keeps its
+    // quarter turns exact and never overflows the turn count.
+    degrees = std::fmod(degrees, 360.0);
     double turns = degrees / 90.0;
     double whole = std::round(turns);
     if (std::fabs(turns - whole) < 1e-12) {

@@ -256,6 +256,21 @@ TEST(KyvexPEEdit, QuarterTurnsAreExactOthersRound)
     KyvexPE_DeleteGeom(g);
 }
 
+// Angles far outside a circle (a damaged file's) turn by what is left of whole turns: 360 x 2^80
+// degrees is a whole number of turns; the turn count of 3.7e29 used to overflow. No number turns
+// nothing.
+TEST(KyvexPEEdit, HugeAnglesTurnByTheirRestAndNoNumberIsRefused)
+{
+    PEGeom g = parsePolygon("100,0 100,50 200,50");
+    const std::string start = kpetest::ringText(kpetest::vertices(g));
+    EXPECT_EQ(KyvexPE_Rotate(g, std::ldexp(360.0, 80)), 1);
+    EXPECT_EQ(kpetest::ringText(kpetest::vertices(g)), start);
+    EXPECT_EQ(KyvexPE_Rotate(g, 3.7037e29), 1);
+    EXPECT_EQ(KyvexPE_Rotate(g, std::nan("")), 0);
+    EXPECT_EQ(KyvexPE_Rotate(g, HUGE_VAL), 0);
+    KyvexPE_DeleteGeom(g);
+}
+
 TEST(KyvexPEEdit, SectorizedCircleStaysWithinTheDeviation)
 {
     PEGeom c = KyvexPE_NewPECircle({0, 0}, 100000, 1);
