@@ -591,16 +591,7 @@ void processBlock(BodyReader& r, const char* line)
 {
     NcBuildContext* c = &r.c;
     c->posSet = 0;
-    if (r.words.TakeCode('G', 90))
-        c->coordMode = 1;
-    if (r.words.TakeCode('G', 91))
-        c->coordMode = 2;
-    if (r.words.TakeCode('G', 40))
-        NcBuild_SetCompensationSide(c, 0);
-    if (r.words.TakeCode('G', 41))
-        NcBuild_SetCompensationSide(c, 1);
-    if (r.words.TakeCode('G', 42))
-        NcBuild_SetCompensationSide(c, 2);
+    NcBuild_TakeModeCodes(c, &r.words);
     Motion m = applyMotionWords(r);
     if (r.words.Has('M', 16) || r.words.Has('M', 17))
         NcBuild_CloseElement(c);

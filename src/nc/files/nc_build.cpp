@@ -293,6 +293,17 @@ void NcBuild_SetY(NcBuildContext* c, int32_t y)
     c->posSet = 1;
 }
 
+void NcBuild_TakeModeCodes(NcBuildContext* c, NcWordList* words)
+{
+    if (words->TakeCode('G', 90))
+        c->coordMode = 1;
+    if (words->TakeCode('G', 91))
+        c->coordMode = 2;
+    for (int32_t side = 0; side < 3; ++side)
+        if (words->TakeCode('G', 40 + side))
+            NcBuild_SetCompensationSide(c, side);
+}
+
 void NcBuild_SetCompensationSide(NcBuildContext* c, int32_t side)
 {
     if (!c)

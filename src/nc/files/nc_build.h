@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+struct NcWordList;
+
 struct Layer;
 struct NcElement;
 struct NcToolMap;
@@ -120,6 +122,9 @@ void NcBuild_Init(NcBuildContext* c, Workspace* w, int unsignedOffsets, int32_t 
 void NcBuild_SetX(NcBuildContext* c, int32_t x); // incremental: added
 void NcBuild_SetY(NcBuildContext* c, int32_t y);
 void NcBuild_SetCompensationSide(NcBuildContext* c, int32_t side);
+// Takes the block's mode codes both readers share: G90/G91 absolute or incremental coordinates,
+// G40/G41/G42 compensation off, left or right.
+void NcBuild_TakeModeCodes(NcBuildContext* c, NcWordList* words);
 void NcBuild_SetCentreI(NcBuildContext* c, int32_t value);
 void NcBuild_SetCentreJ(NcBuildContext* c, int32_t value);
 void NcBuild_SetRadius(NcBuildContext* c, int32_t value);

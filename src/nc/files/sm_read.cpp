@@ -316,16 +316,7 @@ void processBlock(SmReader& r, const char* line)
             NcBuild_NoteUnknownLine(c, line);
             break;
         }
-    if (r.words.TakeCode('G', 90))
-        c->coordMode = 1;
-    if (r.words.TakeCode('G', 91))
-        c->coordMode = 2;
-    if (r.words.TakeCode('G', 40))
-        NcBuild_SetCompensationSide(c, 0);
-    if (r.words.TakeCode('G', 41))
-        NcBuild_SetCompensationSide(c, 1);
-    if (r.words.TakeCode('G', 42))
-        NcBuild_SetCompensationSide(c, 2);
+    NcBuild_TakeModeCodes(c, &r.words);
     const BlockPoint b = applyMotionWords(r);
     bool zero = false;
     for (const NcWord& wd : r.words.words)
