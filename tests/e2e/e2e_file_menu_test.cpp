@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/pref_settings.h"
+#include "e2e/e2e_program_session.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
 #include "support/temp_dir.h"
@@ -14,44 +14,7 @@
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::string text;
-    return Os_ReadFile(path.c_str(), text) ? text : "<missing>";
-}
-
-class FileMenuSession : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (const char* env = getenv(kPrefEnvironment))
-            savedEnv_ = env, hadEnv_ = true;
-        base_ = dir_.file("base");
-        ASSERT_EQ(Path_MakeDirectory(base_.c_str()), 1);
-        setenv(kPrefEnvironment, base_.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (hadEnv_)
-            setenv(kPrefEnvironment, savedEnv_.c_str(), 1);
-        else
-            unsetenv(kPrefEnvironment);
-    }
-
-    int play(const std::string& macro)
-    {
-        std::string path = dir_.file("session.mac");
-        EXPECT_TRUE(Os_WriteFileAtomic(path.c_str(), macro.data(), macro.size()));
-        const std::string program = Test_BinPath("/trazel32");
-        const char* argv[] = {program.c_str(), "-headless", "-M", path.c_str(), nullptr};
-        return Os_RunProgram(argv, dir_.path().c_str(), dir_.file("output.txt").c_str());
-    }
-
-    TempDir dir_;
-    std::string base_;
-    std::string savedEnv_;
-    bool hadEnv_ = false;
-};
+class FileMenuSession : public ProgramSessionTest {};
 
 TEST_F(FileMenuSession, OpenSaveAsNewAndOpenAgainFromAMacro)
 {

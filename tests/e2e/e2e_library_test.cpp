@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/pref_settings.h"
+#include "e2e/e2e_program_session.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
 #include "support/temp_dir.h"
@@ -15,42 +15,7 @@
 
 namespace {
 
-std::string readLibraryFile(const std::string& path)
-{
-    std::string text;
-    return Os_ReadFile(path.c_str(), text) ? text : "<missing>";
-}
-
-class LibrarySession : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (const char* env = getenv(kPrefEnvironment))
-            savedEnv_ = env, hadEnv_ = true;
-        base_ = dir_.file("base");
-        ASSERT_EQ(Path_MakeDirectory(base_.c_str()), 1);
-        setenv(kPrefEnvironment, base_.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (hadEnv_)
-            setenv(kPrefEnvironment, savedEnv_.c_str(), 1);
-        else
-            unsetenv(kPrefEnvironment);
-    }
-    int play(const std::string& macro)
-    {
-        std::string path = dir_.file("session.mac");
-        EXPECT_TRUE(Os_WriteFileAtomic(path.c_str(), macro.data(), macro.size()));
-        const std::string program = Test_BinPath("/trazel32");
-        const char* argv[] = {program.c_str(), "-headless", "-M", path.c_str(), nullptr};
-        return Os_RunProgram(argv, dir_.path().c_str(), dir_.file("output.txt").c_str());
-    }
-    TempDir dir_;
-    std::string base_;
-    std::string savedEnv_;
-    bool hadEnv_ = false;
-};
+class LibrarySession : public ProgramSessionTest {};
 
 TEST_F(LibrarySession, SaveLoadDeleteAndPrintAPartLibraryFromAMacro)
 {
@@ -64,14 +29,14 @@ TEST_F(LibrarySession, SaveLoadDeleteAndPrintAPartLibraryFromAMacro)
                               "deletelibitem@ 1,\"BLOCK\"\r\n" +
                               "saveaslib@ 1,1,\"" + external + "\"\r\n" +
                               "print_allparts@ 1\r\n";
-    EXPECT_EQ(play(macro), 0) << readLibraryFile(dir_.file("output.txt"));
-    const std::string saved = readLibraryFile(library);
+    EXPECT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
+    const std::string saved = readFile(library);
     EXPECT_NE(saved.find("*FP R0805"), std::string::npos) << saved.substr(0, 300);
     EXPECT_NE(saved.find("*FP BLOCK"), std::string::npos);
-    const std::string ext = readLibraryFile(external);
+    const std::string ext = readFile(external);
     EXPECT_NE(ext.find("*FP R0805"), std::string::npos) << ext.substr(0, 300);
     EXPECT_EQ(ext.find("*FP BLOCK"), std::string::npos) << "deleted from the external list";
-    const std::string pdf = readLibraryFile(dir_.file("Part library printout.pdf"));
+    const std::string pdf = readFile(dir_.file("Part library printout.pdf"));
     EXPECT_EQ(pdf.rfind("%PDF", 0), 0u) << "the printout is a PDF";
 }
 

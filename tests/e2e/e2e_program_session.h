@@ -1,0 +1,52 @@
+#pragma once
+// A macro played by the headless workstation as its own process, with a settings folder of the
+// test's own (the settings environment variable points at it for the run and is put back after).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "core/pref_settings.h"
+#include "platform/os/os_path.h"
+#include "platform/os/os_process.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+class ProgramSessionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* env = getenv(kPrefEnvironment))
+            savedEnv_ = env, hadEnv_ = true;
+        base_ = dir_.file("base");
+        ASSERT_EQ(Path_MakeDirectory(base_.c_str()), 1);
+        setenv(kPrefEnvironment, base_.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (hadEnv_)
+            setenv(kPrefEnvironment, savedEnv_.c_str(), 1);
+        else
+            unsetenv(kPrefEnvironment);
+    }
+
+    // The program's exit code; its output goes to output.txt in the test's folder.
+    int play(const std::string& macro)
+    {
+        std::string path = dir_.file("session.mac");
+        EXPECT_TRUE(Os_WriteFileAtomic(path.c_str(), macro.data(), macro.size()));
+        const std::string program = Test_BinPath("/trazel32");
+        const char* argv[] = {program.c_str(), "-headless", "-M", path.c_str(), nullptr};
+        return Os_RunProgram(argv, dir_.path().c_str(), dir_.file("output.txt").c_str());
+    }
+    static std::string readFile(const std::string& path)
+    {
+        std::string text;
+        return Os_ReadFile(path.c_str(), text) ? text : "<missing>";
+    }
+
+    TempDir dir_;
+    std::string base_;
+    std::string savedEnv_;
+    bool hadEnv_ = false;
+};
