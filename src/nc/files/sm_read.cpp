@@ -23,6 +23,13 @@ namespace {
 
 int32_t clampInt(int64_t v) { return static_cast<int32_t>(v > 0x7fffffff ? 0x7fffffff : v < -0x7fffffff ? -0x7fffffff : v); }
 
+// A tool line's integer times its unit factor, saturated: a number of any length never overflows.
+int32_t scaledInt(int64_t value, int64_t factor, int64_t divisor = 1)
+{
+    const int64_t bounded = value > 0x7fffffff ? 0x7fffffff : value < -0x7fffffff ? -0x7fffffff : value;
+    return clampInt(bounded * factor / divisor);
+}
+
 void defineTool(NcToolMap* map, int kind, int32_t number, int32_t size, int32_t in, int32_t out, int32_t rpm,
                 int32_t hits)
 {
@@ -481,7 +488,7 @@ void Sm3000_ReadTools(NcToolMap* map, int kind, NcTextSource& source, NcImportRe
                 break;
             case 'D':
                 if (integer)
-                    size = clampInt(wd.value * 5000);
+                    size = scaledInt(wd.value, 5000);
                 else if (decimal)
                     size = clampInt(std::llround(std::fmin(wd.decimal, 1e6) * 500000.0));
                 else
@@ -491,7 +498,7 @@ void Sm3000_ReadTools(NcToolMap* map, int kind, NcTextSource& source, NcImportRe
             case 'R': {
                 int32_t v = 0;
                 if (integer)
-                    v = clampInt(wd.value * 5000000 / 6);
+                    v = scaledInt(wd.value, 5000000, 6);
                 else if (decimal)
                     v = clampInt(std::llround(std::fmin(wd.decimal, 1e6) * 100.0 / 60.0 * 500000.0));
                 else
@@ -501,13 +508,13 @@ void Sm3000_ReadTools(NcToolMap* map, int kind, NcTextSource& source, NcImportRe
             }
             case 'S':
                 if (integer)
-                    rpm = clampInt(wd.value * 1000);
+                    rpm = scaledInt(wd.value, 1000);
                 else
                     unknown = true;
                 break;
             case 'N':
                 if (integer)
-                    hits = clampInt(wd.value * 100);
+                    hits = scaledInt(wd.value, 100);
                 else
                     unknown = true;
                 break;

@@ -72,6 +72,16 @@ TEST_F(SmReadTest, ToolBlockOfSm3000DefinesSizesAndSpeeds)
     EXPECT_EQ(hits(), (std::vector<std::string>{hit(2, Mm(1), Mm(1))}));
 }
 
+// Numbers of any length on a tool line saturate (their product with the unit factor overflowed).
+TEST_F(SmReadTest, ToolLineNumbersOfAnyLengthSaturate)
+{
+    ASSERT_EQ(readSm("%%3000\n$\nT01D80F99999999999999999999S99999999999999999999N99999999999999\n$\nX1000Y1000T1\n"), 0);
+    NcTool* t1 = NcTool_FindToolById(table_, kNcTypeDrill, 1);
+    ASSERT_NE(t1, nullptr);
+    EXPECT_EQ(t1->rpm, 0x7fffffff);
+    EXPECT_EQ(t1->maxHits, 0x7fffffff);
+}
+
 TEST_F(SmReadTest, StraightMillMoveAfterAToolStart)
 {
     ASSERT_EQ(readSm("%%3000\nX1000Y1000T0T1\nX2000Y1000G01\nX2000Y1000T0\n", 2), 0);
