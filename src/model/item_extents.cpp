@@ -231,11 +231,15 @@ void Item_FitArcPoints(GeomPoint* centre, int32_t* radius, GeomPoint* start, Geo
         chosen = d1 < d2 ? p1 : p2;
     }
     if (Geom_Distance(chosen.x, chosen.y, centre->x, centre->y) >= d) {
+        // Each end moves along its ray from the centre onto the circle. The ray's length is taken
+        // unrounded: a whole-unit length scaled a near end several times too far (an end 2.8
+        // units out went to 17 for a radius of 12), and fitting that arc again moved it back.
         for (GeomPoint* p : {start, end}) {
-            int32_t length = Geom_Distance(p->x, p->y, centre->x, centre->y);
-            GeomPoint moved = *p;
-            Geom_PointFromEnd(p->x, p->y, centre->x, centre->y, length, *radius, &moved);
-            *p = moved;
+            const double dx = double(p->x) - centre->x;
+            const double dy = double(p->y) - centre->y;
+            const double length = std::sqrt(dx * dx + dy * dy);
+            if (length > 0)
+                *p = GeomPoint{Geom_Round(centre->x + *radius * dx / length), Geom_Round(centre->y + *radius * dy / length)};
         }
         return;
     }

@@ -1,6 +1,9 @@
 // Items: constructors, kind-checked accessors, list membership, extents and outlines.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "core/mem_alloc.h"
 #include "journal/undo_journal.h"
 #include "journal_fixture.h"
@@ -178,6 +181,7 @@ TEST_F(ItemTest, FittingAFittedArcAgainChangesNothing)
         {0, 0, 1000000, 1234567, 0, 0, 1000003}, // the new centre lies 1117284 from the start
         {0, 0, 1000000, 1234567, 0, 0, 1000006},
         {-5827, 171710, 140151, 127000, 127000, 38100, 304800}, // ends 140149 and 140151 away (cut)
+        {6, 7, 12, 8, 9, 10, 11}, // ends 2.8 and 5.7 from the centre move onto the circle of 12
     };
     for (const Row& r : rows) {
         const Item* first = Item_AddArc(list_, r.cx, r.cy, r.r, r.sx, r.sy, r.ex, r.ey, nullptr);
@@ -189,7 +193,11 @@ TEST_F(ItemTest, FittingAFittedArcAgainChangesNothing)
         EXPECT_EQ(again->arc.cx, a.cx);
         EXPECT_EQ(again->arc.cy, a.cy);
         EXPECT_EQ(again->arc.sx, a.sx);
+        EXPECT_EQ(again->arc.sy, a.sy);
+        EXPECT_EQ(again->arc.ex, a.ex);
         EXPECT_EQ(again->arc.ey, a.ey);
+        for (const auto [x, y] : {std::pair{a.sx, a.sy}, std::pair{a.ex, a.ey}})
+            EXPECT_LE(std::abs(Geom_Distance(x, y, a.cx, a.cy) - a.radius), 2) << x << "," << y;
     }
 }
 
