@@ -1,7 +1,6 @@
 // PDF documents through QPdfWriter: each page image is drawn to fill its page.
 #include "platform/ui/qt/ui_qt_pdf.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -9,34 +8,26 @@
 #include <QPdfWriter>
 #include <memory>
 
+#include "platform/ui/qt/internal/ui_qt_job_app.h"
 #include "platform/ui/ui_pdf.h"
 
 namespace {
 
-// A headless run has no application object, which painting needs: the document then makes one
-// on the offscreen platform for its own life (Qt allows one at a time, and a later one again).
+// A headless run has no application object, which painting needs: the document then has one of
+// its own for its life.
 struct Document {
-    std::unique_ptr<QGuiApplication> app;
+    UiQtJobApplication app;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
     int dotsPerInch = 0;
     int pages = 0;
 };
 
-// Process-wide: Qt keeps the arguments it was given for the life of its application object.
-int g_argc = 1;
-char g_name[] = "trazel32";
-char* g_argv[] = {g_name, nullptr};
-
 void* begin(const char* path, int dotsPerInch)
 {
     auto doc = std::make_unique<Document>();
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        doc->app = std::make_unique<QGuiApplication>(g_argc, g_argv);
-    } else if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    if (!doc->app.ready())
         return nullptr;
-    }
     doc->writer = std::make_unique<QPdfWriter>(QString::fromUtf8(path));
     doc->dotsPerInch = dotsPerInch;
     doc->writer->setResolution(dotsPerInch);

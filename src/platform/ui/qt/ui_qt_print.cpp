@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -14,34 +13,13 @@
 
 #include <memory>
 
+#include "platform/ui/qt/internal/ui_qt_job_app.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
 
 constexpr int kPointSize = 10;
 constexpr double kMarginMm = 15.0;
-
-// A Qt application for the length of a job when the program runs without one (headless): fonts
-// and the PDF writer need it, and the offscreen platform needs no display.
-class GuiForJob {
-public:
-    GuiForJob()
-    {
-        if (QCoreApplication::instance())
-            return;
-        // Qt takes the options it reads out of argv, so each job hands it a fresh copy.
-        argc_ = 3;
-        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    }
-
-private:
-    char program_[7] = "trazel";
-    char option_[10] = "-platform";
-    char platform_[10] = "offscreen";
-    int argc_ = 0;
-    char* argv_[4] = {program_, option_, platform_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
 
 QFont textFont()
 {
@@ -82,7 +60,7 @@ int UiQt_PrintTextPages(const char* path, const char* title, const std::vector<s
 {
     if (!path || !*path)
         return 0;
-    GuiForJob gui;
+    UiQtJobApplication gui;
     QPdfWriter writer(QString::fromUtf8(path));
     writer.setTitle(QString::fromUtf8(title ? title : ""));
     writer.setCreator(QStringLiteral("Trazel"));
@@ -107,7 +85,7 @@ int UiQt_PrintTextPages(const char* path, const char* title, const std::vector<s
 
 void UiQt_TextPageSize(int* columns, int* lines)
 {
-    GuiForJob gui;
+    UiQtJobApplication gui;
     // A writer on no file only measures: nothing is opened until a painter begins on it.
     QPdfWriter writer(QString{});
     setUp(writer);
