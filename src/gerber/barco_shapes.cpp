@@ -11,6 +11,7 @@
 #include "model/aperture_base.h"
 #include "model/capdef.h"
 #include "model/draw_attr.h"
+#include "model/geom_types.h"
 #include "platform/kyvexpe/poly_wrap.h"
 #include "polygons/engine/poly_items.h"
 
@@ -28,7 +29,8 @@ constexpr int32_t kCompose[8][8] = {
     {0, 1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 0, 7, 4, 5, 6}, {2, 3, 0, 1, 6, 7, 4, 5}, {3, 0, 1, 2, 5, 6, 7, 4},
     {4, 5, 6, 7, 0, 1, 2, 3}, {5, 6, 7, 4, 3, 0, 1, 2}, {6, 7, 4, 5, 2, 3, 0, 1}, {7, 4, 5, 6, 1, 2, 3, 0}};
 
-int32_t truncToward(double v) { return static_cast<int32_t>(std::trunc(v)); }
+// Toward zero, saturated: a damaged file's sizes and angles may take a point past the range.
+int32_t truncToward(double v) { return Geom_Trunc(v); }
 
 GeomPoint rotated(GeomPoint p, double degrees)
 {

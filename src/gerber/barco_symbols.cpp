@@ -8,6 +8,7 @@
 #include "core/scan_token.h"
 #include "gerber/internal/barco_types.h"
 #include "gerber/plot_interp.h"
+#include "model/geom_types.h"
 
 BarcoSymbol::BarcoSymbol() = default;
 BarcoSymbol::~BarcoSymbol() = default;
@@ -478,8 +479,7 @@ void contourArc(BarcoReader* r, BarcoSymbol* s, GeomPoint start, GeomPoint end, 
     const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / (M_PI / 2) * r->segmentsPerQuarter)));
     for (int i = 1; i < steps; i++) {
         const double a = a0 + sweep * i / steps;
-        path.push_back({static_cast<int32_t>(std::lround(c.x + radius * std::cos(a))),
-                        static_cast<int32_t>(std::lround(c.y + radius * std::sin(a)))});
+        path.push_back({Geom_Round(c.x + radius * std::cos(a)), Geom_Round(c.y + radius * std::sin(a))});
     }
     path.push_back(full ? start : end);
 }

@@ -1,6 +1,7 @@
 // The Excellon reader: header, tool definitions, body blocks through the build context.
 #include "nc/files/exc_read.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -195,7 +196,8 @@ int32_t Exc_ParseToolDef(NcToolMap* map, int kind, const char* line, int32_t zer
         case 'F':
         case 'B':
             if (word.kind == kNcInteger) {
-                int64_t v = word.value;
+                // Bounded first: the rate saturates for a number of any length.
+                const int64_t v = std::clamp<int64_t>(word.value, -0x7fffffff, 0x7fffffff);
                 int64_t rate = unit == kNcFileMm ? v * 500000 : v * 1000 / 60 * 12700;
                 int32_t r = NcFile_Clamp(rate < 0 ? 0 : rate);
                 (word.letter == 'F' ? infeed : outfeed) = r;

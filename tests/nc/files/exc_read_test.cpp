@@ -212,6 +212,11 @@ TEST_F(NcFilesTest, ToolWordsInAnyOrderAndSpindleSpeeds)
     EXPECT_EQ(t3->maxHits, 500);
     EXPECT_EQ(t3->inFeed, 200 * 1000 / 60 * 12700);
     EXPECT_EQ(t4->rpm, 12500000);
+    // A rate of any length saturates (its product with the unit factor overflowed).
+    ASSERT_EQ(readExcellon("M48\nINCH,LZ\nT5C0.02F55555555555555000B55555555555555000\n%\nT5\nX01Y01\nM30\n"), 0);
+    NcTool* t5 = NcTool_FindToolById(table_, kNcTypeDrill, 5);
+    ASSERT_NE(t5, nullptr);
+    EXPECT_EQ(t5->inFeed, 715000000) << "the units limit";
 }
 
 TEST_F(NcFilesTest, LinkChainsAndCompensationValuesOfTheHeader)
