@@ -4,7 +4,7 @@
 # It never resets (-noreset): by default the server resets whenever its last client goes, and a
 # test that connects during that reset (the tests open and close their windows one after the
 # other) cannot reach the display.
-#   with_xvfb.sh <screen spec> <command> [args ...]
+#   with_xvfb.sh <screen geometry> <command> [args ...]
 set -euo pipefail
 screen="$1"
 shift

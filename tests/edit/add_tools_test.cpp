@@ -690,7 +690,7 @@ TEST_F(AddPanelTest, EachDrillHitIsOneUndoStep)
     EXPECT_EQ(drills(), 2);
 }
 
-// The hit takes the rules the drill specification operations set (as the rules dialog runs them);
+// The hit takes the rules the drill rule operations set (as the rules dialog runs them);
 // values out of their range are refused and change nothing.
 TEST_F(AddPanelTest, DrillHitsCarryTheRulesTheSpecificationOperationsSet)
 {
@@ -727,9 +727,9 @@ TEST(DrillSpecRules, FirstAndLastHitDescribeTheSameRule)
     EXPECT_TRUE(DrillSpec_LimitIsSet(714999999));
     EXPECT_FALSE(DrillSpec_LimitIsSet(715000000));
     int32_t words[15];
-    SymDrillSpec spec;
-    spec.numHits = 4;
-    DrillSpec_SequenceWords(&spec, words);
+    SymDrillSpec rules;
+    rules.numHits = 4;
+    DrillSpec_SequenceWords(&rules, words);
     EXPECT_EQ(words[6], 2) << "the last hit is the largest at start";
     EXPECT_EQ(words[12], 2);
     EXPECT_EQ(words[13], 4);
@@ -754,10 +754,10 @@ TEST_F(AddPanelTest, DrillRulesDialogRefusesAToolNumberOutOfRangeAndAppliesTheNe
     for (const std::string& box : UiResponder_Boxes())
         warned = warned || box.find(Msg_GetText(307, 6)) != std::string::npos;
     EXPECT_TRUE(warned);
-    const SymDrillSpec* spec = DrillSpec_Of(w_);
-    EXPECT_EQ(spec->drill[0], 4);
-    EXPECT_EQ(spec->drill[2], 7);
-    EXPECT_EQ(spec->drillType, 3);
+    const SymDrillSpec* rules = DrillSpec_Of(w_);
+    EXPECT_EQ(rules->drill[0], 4);
+    EXPECT_EQ(rules->drill[2], 7);
+    EXPECT_EQ(rules->drillType, 3);
 }
 
 // First hit smallest and last hit largest are no one rule: the number of hits is stored as 0.

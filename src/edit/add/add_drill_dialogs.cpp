@@ -1,6 +1,6 @@
-// The drill rules dialogs of the Symbol editor: "Drill Specification" (SYM_DRILL_SIZE_DLG,
-// command 1410) for the next symbol drill and "Drill Sequence Specification" (DRILL_SEQ_SIZE_DLG,
-// command 1411) for the first and last hit of the next drill sequence. The dialogs only show and
+// The drill rules dialogs of the Symbol editor: SYM_DRILL_SIZE_DLG (command 1410) for the next
+// symbol drill and DRILL_SEQ_SIZE_DLG (command 1411) for the first and last hit of the next drill
+// sequence. The dialogs only show and
 // check; every setting is applied by the recorded operations (add_drill_spec.cpp).
 #include <cstdio>
 #include <initializer_list>

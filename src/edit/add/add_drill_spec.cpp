@@ -1,4 +1,4 @@
-// The operations that set the Symbol editor's drill specification (recorded, so macros replay
+// The operations that set the Symbol editor's drill rules (recorded, so macros replay
 // every setting of the drill rules dialogs) and the type of the edited symbol.
 #include <cstdint>
 
@@ -17,18 +17,18 @@ constexpr int32_t kMaxToolNumber = 99;
 
 // The rule an operation sets: base 11009 the drill's, 11013 the first hit's, 11017 the last hit's;
 // in each group smallest, largest, tool number, tool size.
-int32_t* ruleOf(SymDrillSpec* spec, int32_t op)
+int32_t* ruleOf(SymDrillSpec* rules, int32_t op)
 {
     const int32_t group = (op - 11009) / 4;
-    return group == 0 ? spec->drill : group == 1 ? spec->first : spec->last;
+    return group == 0 ? rules->drill : group == 1 ? rules->first : rules->last;
 }
 
 uint8_t setRule(Workspace* w, const CmdOpCall& call)
 {
-    SymDrillSpec* spec = DrillSpec_Of(w);
-    if (!spec)
+    SymDrillSpec* rules = DrillSpec_Of(w);
+    if (!rules)
         return 0;
-    int32_t* rule = ruleOf(spec, call.op);
+    int32_t* rule = ruleOf(rules, call.op);
     switch ((call.op - 11009) % 4) {
     case 0:
     case 1:
@@ -55,28 +55,28 @@ uint8_t setRule(Workspace* w, const CmdOpCall& call)
 
 uint8_t setNumHits(Workspace* w, const CmdOpCall& call)
 {
-    SymDrillSpec* spec = DrillSpec_Of(w);
-    if (!spec || call.a[0] < 0)
+    SymDrillSpec* rules = DrillSpec_Of(w);
+    if (!rules || call.a[0] < 0)
         return 0;
-    spec->numHits = call.a[0];
+    rules->numHits = call.a[0];
     return 1;
 }
 
 uint8_t setDrillType(Workspace* w, const CmdOpCall& call)
 {
-    SymDrillSpec* spec = DrillSpec_Of(w);
-    if (!spec)
+    SymDrillSpec* rules = DrillSpec_Of(w);
+    if (!rules)
         return 0;
-    spec->drillType = call.a[0] ? 2 : 3;
+    rules->drillType = call.a[0] ? 2 : 3;
     return 1;
 }
 
 uint8_t setLayerSpec(Workspace* w, const CmdOpCall& call)
 {
-    SymDrillSpec* spec = DrillSpec_Of(w);
-    if (!spec)
+    SymDrillSpec* rules = DrillSpec_Of(w);
+    if (!rules)
         return 0;
-    (call.op == 11021 ? spec->layerSpec : spec->layerOfType) = call.a[0];
+    (call.op == 11021 ? rules->layerSpec : rules->layerOfType) = call.a[0];
     return 1;
 }
 

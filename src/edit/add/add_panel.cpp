@@ -99,7 +99,7 @@ void drillCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRo
     case kCmdEventPoint:
         if (SymbolDef* s = Dsn_Of(w)->editSymbol) {
             Undo_EndStep(w);
-            // The hit carries the rules the drill specification holds now.
+            // The hit carries the drill rules the workspace holds now.
             int32_t words[8] = {};
             DrillSpec_DrillWords(DrillSpec_Of(w), words);
             if (DrillSym_New(w, s, x, y, words))

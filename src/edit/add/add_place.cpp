@@ -402,7 +402,7 @@ void drillSeqAt(Workspace* w, GeomPoint p)
     const GeomPoint a = firstPoint(w);
     if (symbol) {
         Undo_EndStep(w);
-        // The sequence carries the first-hit and last-hit rules the drill specification holds.
+        // The sequence carries the first-hit and last-hit drill rules the workspace holds.
         int32_t words[15] = {};
         DrillSpec_SequenceWords(DrillSpec_Of(w), words);
         if (DrillSeq_New(w, symbol, a.x, a.y, p.x, p.y, words))

@@ -80,11 +80,11 @@ void BridgeRun_FreeAll(Workspace* w);
 
 // Registers the commands and operations of this header's files.
 void AddTools_RegisterCommands();
-// The operations that set the drill specification (nc/data/nc_drill_spec.h) and the edited
+// The operations that set the drill rules (nc/data/nc_drill_spec.h) and the edited
 // symbol's type.
 void AddTools_RegisterDrillSpecOps();
 // The drill rules dialogs (SYM_DRILL_SIZE_DLG, or DRILL_SEQ_SIZE_DLG with `sequence`): they show
-// the drill specification and on OK check every field and apply it through the recorded
+// the drill rules and on OK check every field and apply it through the recorded
 // operations; 1 on OK. Commands 1410 and 1411 open them.
 int AddTools_DrillSpecDialog(Workspace* w, int sequence);
 void AddTools_RegisterDrillDialogs();

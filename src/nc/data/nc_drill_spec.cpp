@@ -1,4 +1,4 @@
-// The Symbol editor's drill specification: the rules a new symbol drill and drill sequence get.
+// The Symbol editor's drill rules: the ones a new symbol drill and drill sequence get.
 #include "nc/data/nc_drill_spec.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 // The rules the next symbol drill and drill sequence of the Symbol editor get: the workspace's
-// symbol drill specification, and the operations that set it (so macros replay every setting).
+// symbol drill rules, and the operations that set it (so macros replay every setting).
 //
 // A rule is six words: mode (1 smallest, 2 largest, 3 tool size, 4 tool number), tool size
 // (internal units), tool number (1 to 99), rank (0 the smallest or largest tool itself, n the
@@ -22,7 +22,7 @@ struct SymDrillSpec {
     int32_t numHits = 0;
 };
 
-// The workspace's specification; null without NC state.
+// The workspace's drill rules; null without NC state.
 SymDrillSpec* DrillSpec_Of(Workspace* w);
 // A limit counts as set when it lies in 1 to 714,999,999.
 int DrillSpec_LimitIsSet(int32_t limit);

@@ -238,17 +238,17 @@ INSTANTIATE_TEST_SUITE_P(NcData, DrillSeqUndo, testing::Values(0, 1, 2, 3, 4));
 
 TEST(DrillSpec, LimitsWithoutTheFlag)
 {
-    int32_t spec[6] = {9, 9, 9, 9, 9, 9};
-    DrillSpec_SetSmallest(spec, 2, 500, 0);
-    EXPECT_EQ(spec[0], 1);
-    EXPECT_EQ(spec[4], 0);
-    DrillSpec_SetLargest(spec, 2, 500, 0);
-    EXPECT_EQ(spec[4], 715000000);
-    DrillSpec_SetLargest(spec, 2, 500, 1);
-    EXPECT_EQ(spec[4], 500);
-    DrillSpec_SetToolSize(spec, 254000);
-    EXPECT_EQ(spec[0], 3);
-    EXPECT_EQ(spec[1], 254000);
+    int32_t rule[6] = {9, 9, 9, 9, 9, 9};
+    DrillSpec_SetSmallest(rule, 2, 500, 0);
+    EXPECT_EQ(rule[0], 1);
+    EXPECT_EQ(rule[4], 0);
+    DrillSpec_SetLargest(rule, 2, 500, 0);
+    EXPECT_EQ(rule[4], 715000000);
+    DrillSpec_SetLargest(rule, 2, 500, 1);
+    EXPECT_EQ(rule[4], 500);
+    DrillSpec_SetToolSize(rule, 254000);
+    EXPECT_EQ(rule[0], 3);
+    EXPECT_EQ(rule[1], 254000);
 }
 
 } // namespace
