@@ -745,16 +745,7 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
     rep.unknownLines = r.c.unknownLines;
     rep.firstUnknownLine = r.c.firstUnknownLine;
     rep.filletFailed = r.c.filletFailed;
-    rep.renumbered = NcToolMap_FirstRenumbered(&map) != nullptr;
-    // STAND-IN: the drill-map report (which file tool went to which tool id) is not built; a
-    // renumbering is said in the import's notices instead, and the missing report says so.
-    if (rep.renumbered) {
-        Svc_StandIn("the drill-map report of renumbered tools is not built");
-        NcReport_Add(&rep, Msg_GetText(740, 22), "");
-    }
-    rep.tableTypeChanged = NcToolMap_DeriveTypes(&map, elements) != 0;
-    if (rep.tableTypeChanged && table)
-        NcReport_Add(&rep, Msg_GetText(740, 7), table->name);
+    NcReport_ToolMap(&rep, &map, elements, table);
     if (rep.filletFailed)
         NcReport_Add(&rep, Msg_GetText(740, 12), "");
     rep.bytes = source.Consumed();

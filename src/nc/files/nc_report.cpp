@@ -6,6 +6,9 @@
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_msgbox.h"
+#include "nc/data/nc_tool_map.h"
+#include "nc/data/nc_tool_table.h"
+#include "platform/os/svc_table.h"
 
 void NcReport_Add(NcImportReport* report, const char* format, const char* argument)
 {
@@ -17,6 +20,20 @@ void NcReport_Add(NcImportReport* report, const char* format, const char* argume
 }
 
 bool NcReport_MacroRunning(const Workspace* w) { return w && w->command && w->command->busy; }
+
+void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, const NcToolTable* table)
+{
+    report->renumbered = NcToolMap_FirstRenumbered(map) != nullptr;
+    // STAND-IN: the drill-map report (which file tool went to which tool id) is not built; a
+    // renumbering is said in the import's notices instead, and the missing report says so.
+    if (report->renumbered) {
+        Svc_StandIn("the drill-map report of renumbered tools is not built");
+        NcReport_Add(report, Msg_GetText(740, 22), "");
+    }
+    report->tableTypeChanged = NcToolMap_DeriveTypes(map, elements) != 0;
+    if (report->tableTypeChanged && table)
+        NcReport_Add(report, Msg_GetText(740, 7), table->name);
+}
 
 void NcReport_Error(Workspace* w, NcImportReport* report, int number, const char* path)
 {

@@ -8,6 +8,9 @@
 
 #include "nc/files/nc_scan.h"
 
+struct NcToolMap;
+struct NcToolTable;
+struct SList;
 struct Workspace;
 
 struct NcImportReport {
@@ -25,6 +28,9 @@ struct NcImportReport {
 
 // Formats the catalogue text with one text argument and adds it to the notices.
 void NcReport_Add(NcImportReport* report, const char* format, const char* argument);
+// What the read's tool-number map did, as both readers report it: tools renumbered, and the
+// table's type changed by the types the elements give.
+void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, const NcToolTable* table);
 // A file that cannot be opened (740/303): reported as an error unless a macro runs, and noted.
 void NcReport_Error(Workspace* w, NcImportReport* report, int number, const char* path);
 // Shows the notices in one warning box (caption 740/3 mill, 740/4 drill) unless a macro runs.

@@ -606,16 +606,7 @@ int Sm_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, SL
     } else if (rep.filletFailed) {
         NcReport_Add(&rep, Msg_GetText(740, 12), "");
     }
-    rep.renumbered = NcToolMap_FirstRenumbered(&map) != nullptr;
-    // STAND-IN: the drill-map report (which file tool went to which tool id) is not built; a
-    // renumbering is said in the import's notices instead, and the missing report says so.
-    if (rep.renumbered) {
-        Svc_StandIn("the drill-map report of renumbered tools is not built");
-        NcReport_Add(&rep, Msg_GetText(740, 22), "");
-    }
-    rep.tableTypeChanged = NcToolMap_DeriveTypes(&map, elements) != 0;
-    if (rep.tableTypeChanged && table)
-        NcReport_Add(&rep, Msg_GetText(740, 7), table->name);
+    NcReport_ToolMap(&rep, &map, elements, table);
     rep.bytes = source.Consumed();
     NcToolMap_Free(&map);
     if (w)
