@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "apertures/dcode_table.h"
+#include "apertures/dcode_usage.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_settings.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
 #include "layers/lyr_services.h"
+#include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
@@ -289,6 +292,22 @@ void LyrCmd_HideAllLayers(LayerList* list)
 }
 
 int LyrCmd_RemoveEmptyLayers(Workspace* w) { return Layer_RemoveUnused(w, nullptr); }
+
+void LyrCmd_MarkUsedDcodes(Workspace* w, int32_t layerNumber, int32_t compositeNumber)
+{
+    DcodeTable* table = Dcode_TableOf(w);
+    if (!w || !table)
+        return;
+    if (compositeNumber < 0) {
+        if (Layer* layer = Layer_Find(w->layers, layerNumber))
+            Dcode_MarkUsedByLayer(w, table, layer);
+        return;
+    }
+    Composite* c = Cmpst_GetOrCreate(Cmpst_DesignList(w), compositeNumber);
+    for (CompositeEntry* e = c ? c->first : nullptr; e; e = e->next)
+        if (e->layer)
+            Dcode_MarkUsedByLayer(w, table, e->layer);
+}
 
 void LyrCmd_SelectActiveInToolBar(Workspace* w) { LyrCmd_Services().selectActiveInToolBar(w); }
 

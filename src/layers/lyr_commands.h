@@ -66,6 +66,10 @@ void LyrCmd_HideAllLayers(LayerList* list);
 // Removes the empty layers that are paired with none but themselves, the first layer last and
 // only while another remains; returns how many went.
 int LyrCmd_RemoveEmptyLayers(Workspace* w);
+// Marks (without clearing) in the D-code table the apertures the layer's items use; with a
+// composite number of 0 or above, those of every layer the composite stacks instead (the composite
+// is made when missing, as the layer of a number is).
+void LyrCmd_MarkUsedDcodes(Workspace* w, int32_t layerNumber, int32_t compositeNumber);
 void LyrCmd_SelectActiveInToolBar(Workspace* w);
 // After the current list was rebuilt: the active layer is looked up again by number.
 void LyrCmd_RefreshActiveLayer(Workspace* w, int32_t number);

@@ -2,7 +2,11 @@
 // what they change in the design dump is the golden difference, and the recorded statements played
 // on a fresh design as a macro give the same design.
 #include <cstring>
+#include <memory>
+#include <set>
 
+#include "apertures/dcode_table.h"
+#include "apertures/dcode_usage.h"
 #include "edit/layer/lyr_remove.h"
 #include "dialogs/dlg_template.h"
 #include "layers/lmap.h"
@@ -10,6 +14,7 @@
 #include "layers/lyr_commands.h"
 #include "layers/lyr_order.h"
 #include "lyr_fixture.h"
+#include "model/cmpst.h"
 #include "model/layer.h"
 #include "model/lset.h"
 #include "model/draw_attr.h"
@@ -293,3 +298,61 @@ TEST_F(LayerCommandsTest, LayerNumbersOutOfRangeAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+std::set<int32_t> usedIndexes(const DcodeTable* table)
+{
+    std::set<int32_t> used;
+    for (int32_t i = 0; i < table->capacity; ++i)
+        if (table->IsUsed(i))
+            used.insert(i);
+    return used;
+}
+
+} // namespace
+
+TEST_F(LayerCommandsTest, MarkUsedDcodesAddsTheLayersOrTheCompositesApertures)
+{
+    // The fixture design has no table of its own: a plain one wide enough for its apertures.
+    ASSERT_EQ(Dcode_TableOf(w_), nullptr);
+    std::unique_ptr<DcodeTable, void (*)(DcodeTable*)> own(Dcode_NewTable(), Dcode_FreeTable);
+    DcodeTable* table = own.get();
+    ASSERT_TRUE(table->SetCapacity(1024));
+    w_->dcodeTable = table;
+    struct Detach {
+        Workspace* w;
+        ~Detach() { w->dcodeTable = nullptr; }
+    } detach{w_};
+    std::set<int32_t> byLayer[4];
+    for (int32_t n = 0; n < 4; ++n) {
+        Layer_MarkUsedApertures(w_, Layer_Find(w_->layers, n));
+        byLayer[n] = usedIndexes(table);
+    }
+    ASSERT_FALSE(byLayer[0].empty());
+    ASSERT_NE(byLayer[0], byLayer[3]);
+
+    // A layer alone: its apertures are added to what was marked before, nothing is cleared.
+    table->ClearUsedAll();
+    table->MarkUsed(999);
+    LyrCmd_MarkUsedDcodes(w_, 0, -1);
+    std::set<int32_t> expected = byLayer[0];
+    expected.insert(999);
+    EXPECT_EQ(usedIndexes(table), expected);
+
+    // A composite: the apertures of every layer it stacks; a missing composite is made.
+    table->ClearUsedAll();
+    Composite* c = Cmpst_GetOrCreate(Cmpst_DesignList(w_), 4);
+    ASSERT_NE(c, nullptr);
+    Cmpst_AppendEntry(c, Layer_Find(w_->layers, 0), 1, 0);
+    Cmpst_AppendEntry(c, Layer_Find(w_->layers, 3), -1, 0);
+    LyrCmd_MarkUsedDcodes(w_, 1, 4);
+    expected = byLayer[0];
+    expected.insert(byLayer[3].begin(), byLayer[3].end());
+    EXPECT_EQ(usedIndexes(table), expected);
+
+    table->ClearUsedAll();
+    LyrCmd_MarkUsedDcodes(w_, 0, 6);
+    EXPECT_TRUE(usedIndexes(table).empty());
+    EXPECT_NE(Cmpst_Find(Cmpst_DesignList(w_), 6), nullptr);
+}
