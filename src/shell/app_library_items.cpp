@@ -17,6 +17,7 @@
 #include "model/design_data.h"
 #include "model/part_def.h"
 #include "platform/ui/ui_msgbox.h"
+#include "shell/app_line_style.h"
 #include "shell/app_symbol_library.h"
 #include "walk/ext_design.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int32_t kOpSaveItem = 10047;
 constexpr int32_t kOpNewItem = 10048;
+constexpr int32_t kNewCapLineWidth = 127000; // 10 mils
 
 int libraryIndex(int32_t index) { return index >= 0 && index < kDsnLibraries ? index : 0; }
 
@@ -166,6 +168,10 @@ int Lib_NewItem(Workspace* w)
         Sym_SetAnchor(d->editSymbol, 0, 0);
     } else if (w->editorMode == kEditorCustomAperture) {
         Obj_ClearCapEd(w);
+        // A new aperture starts from the editor's usual stroke, not the last one drawn.
+        Line_SetPolarity(w, 0);
+        Line_SetEndCap(w, 1);
+        Line_SetWidth(w, kNewCapLineWidth);
     }
     Undo_PopTag();
     w->fileNames[w->editorMode][0] = '\0';

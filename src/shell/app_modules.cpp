@@ -42,6 +42,7 @@
 #include "shell/app_layer_bar.h"
 #include "shell/app_library.h"
 #include "shell/app_pads_to_padstack.h"
+#include "shell/app_part_build.h"
 #include "shell/app_macro.h"
 #include "shell/app_main.h"
 #include "shell/app_measure_box.h"
@@ -266,4 +267,6 @@ void App_RegisterModuleServices()
     App_RegisterFindAndEntry();
     Lib_RegisterOps();
     PadsToPstk_Register();
+    BPart_Register();
+    QPart_Register();
 }

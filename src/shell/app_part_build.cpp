@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "dialogs/dlg_msgbox.h"
+#include "core/ws_blocks.h"
+#include "display/input/snap_obj.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -20,10 +24,13 @@
 #include "model/net_node.h"
 #include "model/part_def.h"
 #include "model/via.h"
+#include "shell/app_pads_to_padstack.h"
 #include "shell/app_pin_labels.h"
 #include "walk/ext_design.h"
 
 namespace {
+
+constexpr int32_t kMinPickRange = 25400; // 2 mils: a pick never looks closer than this
 
 struct Candidate {
     GeomPoint at;
@@ -154,6 +161,79 @@ int BPart_PickPin(Workspace* w, int32_t x, int32_t y, int32_t range, const char*
     if (at)
         *at = best->at;
     return 1;
+}
+
+int BPart_PickAndName(Workspace* w, GeomPoint p, int32_t range, const GeomPoint* previous, char* name, int size,
+                      void (*next)(char*, int), GeomPoint* at)
+{
+    GeomPoint picked{};
+    if (!BPart_PickPin(w, p.x, p.y, range, nullptr, &picked))
+        return 0;
+    if (previous)
+        BPart_NameRow(w, *previous, picked, range, name, size, next);
+    BPart_PickPin(w, picked.x, picked.y, 0, name, nullptr);
+    next(name, size);
+    if (at)
+        *at = picked;
+    return 1;
+}
+
+int BPart_DesignHasVias(Workspace* w)
+{
+    const DesignData* d = Dsn_Of(w);
+    if (!d)
+        return 0;
+    if (Via_First(d->freeVias))
+        return 1;
+    for (const Net* n = d->nets.head; n; n = n->next)
+        if (Via_First(n->vias))
+            return 1;
+    return 0;
+}
+
+int32_t BPart_ObjectSnap(const Workspace* w)
+{
+    return w->settings && w->editorMode >= 0 && w->editorMode < kWsEditors ? w->settings->objectSnap[w->editorMode] : 0;
+}
+
+void BPart_SetObjectSnap(Workspace* w, int32_t on)
+{
+    if (w->settings && w->editorMode >= 0 && w->editorMode < kWsEditors)
+        w->settings->objectSnap[w->editorMode] = on;
+}
+
+int BPart_CanStart(Workspace* w, int module, int noPadLayer, int noVias, int caption)
+{
+    if (!Dsn_Of(w) || !Layer_FindByType(w->layers, 0)) {
+        Ui_Warn(w, Msg_GetText(module, noPadLayer), Msg_GetText(module, caption));
+        return 0;
+    }
+    if (w->interactive && !BPart_DesignHasVias(w) &&
+        Ui_AskYesNo(w, Msg_GetText(module, noVias), Msg_GetText(module, caption)) == kUiYes)
+        PadsToPstk_Run(w);
+    return 1;
+}
+
+int32_t BPart_PickRange(Workspace* w) { return std::max(Snap_RangeWorld(w), kMinPickRange); }
+
+int QPart_FindTarget(Workspace* w, int32_t x, int32_t y, int32_t range, int via, int32_t layerType, GeomPoint* at)
+{
+    const Layer* layer = via ? nullptr : Layer_FindByType(w->layers, layerType);
+    const Candidate* best = nullptr;
+    double bestDistance = 0;
+    const std::vector<Candidate> all = candidates(w);
+    for (const Candidate& c : all) {
+        if (via ? c.kind != kPinLblVia : (c.kind != kPinLblNode || !layer || c.node->layer != layer))
+            continue;
+        const double d = distanceSquared(c.at, GeomPoint{x, y});
+        if (d <= double(range) * range && (!best || d < bestDistance)) {
+            best = &c;
+            bestDistance = d;
+        }
+    }
+    if (best && at)
+        *at = best->at;
+    return best ? 1 : 0;
 }
 
 int BPart_NameRow(Workspace* w, GeomPoint from, GeomPoint to, int32_t tolerance, char* name, int size,

@@ -23,12 +23,32 @@ void QPart_NextPinName(char* name, int size);
 // The pad or via nearest to the point within `range` (bounds included) gets the pin name (a null
 // name only finds it); 1 when one was found, with its position in *at.
 int BPart_PickPin(Workspace* w, int32_t x, int32_t y, int32_t range, const char* name, GeomPoint* at);
+// Quick Part's placement target: the via (via set) or the pad on the first layer of the type
+// nearest to the point within `range`; 1 with its position in *at, 0 when none.
+int QPart_FindTarget(Workspace* w, int32_t x, int32_t y, int32_t range, int via, int32_t layerType, GeomPoint* at);
 // Names the pads and vias of the row from `from` to `to`: each one whose position lies closer
 // than `tolerance` to the segment, inside the segment's box grown by it and at neither end, gets
 // the current name in order of distance from `from`, the name advancing after each (`next`).
 // Returns how many were named.
 int BPart_NameRow(Workspace* w, GeomPoint from, GeomPoint to, int32_t tolerance, char* name, int size,
                   void (*next)(char*, int));
+
+// One pick of the pin step: the pad or via nearest to p within `range` gets the name; with a
+// previous pick the row between is named first (BPart_NameRow). The name then advances (`next`).
+// 1 with the pick's position in *at; 0 when nothing was in range (nothing named).
+int BPart_PickAndName(Workspace* w, GeomPoint p, int32_t range, const GeomPoint* previous, char* name, int size,
+                      void (*next)(char*, int), GeomPoint* at);
+// Whether the design has a via (free or in a net).
+int BPart_DesignHasVias(Workspace* w);
+// The current editor's object snap switch.
+int32_t BPart_ObjectSnap(const Workspace* w);
+void BPart_SetObjectSnap(Workspace* w, int32_t on);
+// The start of either command: without a top pad layer (type 0) the warning `noPadLayer` and 0;
+// without vias, unless a macro plays, the question `noVias` whether to run Pads To Padstack first.
+// Messages of catalogue module `module`, caption `caption`.
+int BPart_CanStart(Workspace* w, int module, int noPadLayer, int noVias, int caption);
+// The range of a pick: the object-snap range, at least 2 mils.
+int32_t BPart_PickRange(Workspace* w);
 
 // Makes the definition in the design's part library: pins from the pin labels relative to the
 // anchor, copies of the outline items moved by −anchor, extents. Not journalled; the labels stay.
@@ -41,3 +61,11 @@ void QPart_DefaultPatternName(Workspace* w, int thru, char* out, int size);
 // A pattern part from the pin labels at the anchor, added even when the name exists (the library
 // lookup then finds the first); the labels are emptied. Null for a blank name.
 PartDef* QPart_NewPattern(Workspace* w, const char* name, GeomPoint anchor);
+
+// The interactive commands Build Part (655) and Quick Part (660) with their operations.
+void BPart_Register();
+void QPart_Register(); // with the Rename Pin Pattern dialog
+// Quick Part's Rename Pin Pattern dialog ("QPART_RENAME_PATTERN_DLG"); nothing while no pattern
+// exists.
+void QPart_RenamePatternDialog(Workspace* w);
+void QPart_RegisterRenameDialog();

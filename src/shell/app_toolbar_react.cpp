@@ -373,7 +373,9 @@ void Tb_ShowPinType(Workspace* w, int type)
 void Tb_ShowPinNumber(Workspace* w, const char* value)
 {
     text(w, 1121, value ? value : "");
-    Str_CopyN(w->settings->pinName, value ? value : "", sizeof w->settings->pinName);
+    // The setting may be the value shown: copying it onto itself would overlap.
+    if (value != w->settings->pinName)
+        Str_CopyN(w->settings->pinName, value ? value : "", sizeof w->settings->pinName);
 }
 
 void Tb_SetPinNumber(Workspace* w, const char* value)

@@ -8,6 +8,7 @@
 #include "dispatch/cmd_command.h"
 #include "model/comp.h"
 #include "model/design_data.h"
+#include "model/draw_attr.h"
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "shell/app_library.h"
@@ -199,6 +200,21 @@ TEST_F(LibraryOpsTest, SymbolTypeDialogSetsTheEditedSymbolsType)
     UiResponder_Press(answer, 1998);
     EXPECT_EQ(Lib_SymbolTypeDialog(w_), 1);
     EXPECT_EQ(Dsn_Of(w_)->editSymbol->type, 3) << "Fiducial";
+    w_->editorMode = kEditorCam;
+}
+
+// New in the Custom Aperture editor: the aperture drawn next starts from dark, round, 10 mil
+// strokes, whatever the last aperture was drawn with.
+TEST_F(LibraryOpsTest, NewCustomApertureResetsTheLineStyle)
+{
+    w_->editorMode = kEditorCustomAperture;
+    w_->drawAttr->fill = static_cast<uint8_t>(kFillClear | 0x01);
+    w_->drawAttr->width = 3000;
+    ASSERT_EQ(Cmd_RunOp(w_, 10048, 0, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(w_->drawAttr->fill & kFillClear, 0) << "dark polarity";
+    EXPECT_NE(w_->drawAttr->fill & kFillRoundEnds, 0) << "round ends";
+    EXPECT_EQ(w_->drawAttr->fill & 0x01, 0x01) << "other fill bits kept";
+    EXPECT_EQ(w_->drawAttr->width, 127000);
     w_->editorMode = kEditorCam;
 }
 

@@ -17,6 +17,14 @@
 #include "model/via.h"
 #include "shell/app_part_build.h"
 #include "shell/app_pin_labels.h"
+#include "shell/internal/app_part_build_cmd.h"
+#include "shell/internal/app_shell_state.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "model/comp.h"
+#include "core/msg_catalog.h"
+#include "support/test_paths.h"
+#include "platform/ui/headless/ui_responder.h"
 
 namespace {
 
@@ -157,6 +165,145 @@ TEST_F(PartBuildTest, QuickPartPatternNamesCountUp)
     PinLbl_FreeAll(w_);
     QPart_DefaultPatternName(w_, 0, name, sizeof name);
     EXPECT_STREQ(name, "0smt.1");
+}
+
+// The interactive commands on the road: Build Part's pin step and dialogs, Quick Part's placement
+// and turn. Pads are 1000 units apart, rows 100000; the snap range is the 2 mil least (no sized
+// view).
+class PartCommandTest : public PartBuildTest {
+protected:
+    void SetUp() override
+    {
+        PartBuildTest::SetUp();
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+        BPart_Register();
+        QPart_Register();
+        UiResponder_Clear();
+    }
+    void TearDown() override
+    {
+        Cmd_Start(w_, 0);
+        Cmd_ResetHandlers();
+        PartBuildTest::TearDown();
+    }
+    void pt(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }
+    void back() { Cmd_SendEvent(w_, 0, 0, kCmdEventBack); }
+    bool boxSays(const std::string& text)
+    {
+        for (const std::string& box : UiResponder_Boxes())
+            if (box.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+// Pads on the bottom layer: the naming dialog opens with Bottom Side checked, a taken name keeps it
+// open, and the part is stored mirrored with every pin on side 0.
+TEST_F(PartCommandTest, BuildPartDialogsNameABottomPart)
+{
+    Layer* bottom = Layer_FindByType(w_->layers, 3);
+    for (int i = 0; i < 3; ++i)
+        Node_AddBare(Dsn_Of(w_)->freeNodes, 10000 + 1000 * i, 5000, bottom, 0);
+    Part_Add(lib_, "TAKEN");
+    w_->interactive = 0;
+    Cmd_Start(w_, 655);
+    ASSERT_TRUE(BPart_IsRunning(w_));
+    Cmd_RunOp(w_, 10062, 3, 0, 0, 0, 0, nullptr); // straight to the pin step
+    pt(10000, 5000);
+    pt(12000, 5000);
+    EXPECT_EQ(PinLbl_Count(w_), 3);
+    w_->interactive = 1;
+    UiResponder_Press(UiResponder_AnswerDialog("CREATE_PART1"), 1100);
+    const int create = UiResponder_AnswerDialog("CREATE_PART_DLG");
+    UiResponder_SetText(create, 1000, "TAKEN");
+    UiResponder_Press(create, 1998);
+    UiResponder_SetText(create, 1000, "  BOT ");
+    UiResponder_Press(create, 1998);
+    back();
+    w_->interactive = 0;
+    EXPECT_TRUE(boxSays("holds a part of this name already"));
+    const PartDef* part = Part_Find(lib_, "BOT");
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(pins(part), "1@0,0 2@-1000,0 3@-2000,0 ") << "mirrored about the y axis";
+    for (const Pin* p = part->pins->first; p; p = p->next)
+        EXPECT_EQ(p->side, 0);
+    EXPECT_FALSE(BPart_IsRunning(w_)) << "the build ends the command";
+    EXPECT_EQ(PinLbl_Count(w_), 0);
+}
+
+// "part_build@" with a name the library holds makes nothing and still ends the command; Cancel
+// in the control dialog ends it without a part.
+TEST_F(PartCommandTest, BuildWithATakenNameMakesNothing)
+{
+    padRow(2);
+    Part_Add(lib_, "ROW");
+    w_->interactive = 0;
+    for (const char* op : {"build", "cancel"}) {
+        Cmd_Start(w_, 655);
+        Cmd_RunOp(w_, 10062, 3, 0, 0, 0, 0, nullptr);
+        pt(10000, 5000);
+        pt(11000, 5000);
+        Cmd_RunOp(w_, 10117, 0, 0, 0, 0, 0, "ROW");
+        Cmd_RunOp(w_, std::string(op) == "build" ? 10120 : 10121, 0, 0, 0, 0, 0, nullptr);
+        EXPECT_FALSE(BPart_IsRunning(w_)) << op;
+        int parts = 0;
+        for (const PartDef* p = lib_->first; p; p = p->next)
+            parts += std::string(p->name) == "ROW";
+        EXPECT_EQ(parts, 1) << op;
+        EXPECT_EQ(lib_->first->pins->count, 0) << op;
+    }
+}
+
+TEST_F(PartCommandTest, CommandsRefuseADesignWithoutATopPadLayer)
+{
+    Layer_SetType(Layer_FindByType(w_->layers, 0), 5);
+    for (int32_t id : {655, 660}) {
+        Cmd_Start(w_, id);
+        EXPECT_TRUE(boxSays("no top pad layer")) << id;
+        UiResponder_Clear();
+    }
+    EXPECT_FALSE(BPart_IsRunning(w_));
+}
+
+// Quick Part: a pattern of three pads, placed where a pad lies under its first pin; a pick beside
+// every pad places nothing and says so; four turns of 90 degrees come back to 0.
+TEST_F(PartCommandTest, QuickPartPlacesThePatternOnlyOnPads)
+{
+    padRow(3);
+    for (int i = 0; i < 3; ++i)
+        Node_AddBare(Dsn_Of(w_)->freeNodes, 10000 + 1000 * i, 105000, top_, 0);
+    w_->interactive = 0;
+    Cmd_Start(w_, 660);
+    pt(10000, 5000);
+    pt(12000, 5000);
+    EXPECT_EQ(PinLbl_Count(w_), 3);
+    Cmd_RunOp(w_, 10442, 0, 0, 0, 0, 0, "3smt.1");
+    Cmd_RunOp(w_, 10443, 0, 0, 0, 0, 0, "3smt.1");
+    EXPECT_EQ(pins(Part_Find(lib_, "3smt.1")), "1@0,0 2@1000,0 3@2000,0 ");
+    EXPECT_EQ(Cmd_RunOp(w_, 10445, 90000, 90000, 0, 0, 0, "U1"), 0) << "nothing under the pick";
+    EXPECT_TRUE(boxSays("No pad or via"));
+    EXPECT_EQ(Comp_DesignList(w_)->head, nullptr);
+    EXPECT_EQ(Cmd_RunOp(w_, 10445, 10010, 105010, 0, 0, 0, "U1"), 1);
+    ASSERT_NE(Comp_DesignList(w_)->head, nullptr);
+    EXPECT_EQ(Comp_DesignList(w_)->head->x, 10000);
+    EXPECT_EQ(Comp_DesignList(w_)->head->y, 105000);
+    // Rename Pin Pattern: Enter renames the selected (current) entry, OK renames the part.
+    const int rename = UiResponder_AnswerDialog("QPART_RENAME_PATTERN_DLG");
+    UiResponder_SetText(rename, 2001, "TRIO");
+    UiResponder_Press(rename, 1);
+    UiResponder_Press(rename, 1998);
+    w_->interactive = 1;
+    QPart_RenamePatternDialog(w_);
+    w_->interactive = 0;
+    EXPECT_EQ(Part_Find(lib_, "3smt.1"), nullptr);
+    EXPECT_NE(Part_Find(lib_, "TRIO"), nullptr);
+    EXPECT_STREQ(app_shell::Of(w_).quickPart.pattern, "TRIO");
+    w_->view->angles[1] = 90;
+    for (int i = 0; i < 4; ++i)
+        Cmd_RunOp(w_, 10448, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(app_shell::Of(w_).quickPart.rotation, 0);
+    Cmd_RunOp(w_, 10448, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(app_shell::Of(w_).quickPart.rotation, 90);
 }
 
 } // namespace

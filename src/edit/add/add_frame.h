@@ -98,6 +98,8 @@ int Add_PinType(Workspace* w);
 void Add_ArmPinNumbering(Workspace* w);
 // Remembers a positive text height for the next Add Refdes or Add Device Name.
 void Add_RememberTextHeight(Workspace* w, int32_t height);
+// The height the next Add Refdes or Add Device Name starts with (50 mils until one is remembered).
+int32_t Add_TextHeight(Workspace* w);
 // Makes name (at most 7 characters, written back) differ from every pin of the list by advancing
 // it; a name without a digit first gets "0" appended, so that advancing always changes it.
 void Add_UniquePinName(const PinList* pins, char* name, int size);

@@ -16,6 +16,8 @@
 //            padstacks and nets) and they are deleted; see AddPart_CreateComponent.
 #include <cstdint>
 
+struct GdiDC;
+struct GdiRect;
 struct PlacedComp;
 struct PartDef;
 struct PinList;
@@ -68,7 +70,13 @@ void AddPart_ReArmQuestion(Workspace* w);
 // the parts of the design and of the current library; OK runs operation 10049 with the name and
 // answers 1. The names dialog ("ADD_COMP_DLG") of command 203 runs 10122 and 10123 on OK and
 // answers 1; that of command 227 also runs 10124 (10125 on Cancel).
-int AddPart_LibraryDialog(Workspace* w);
+// With `libraryButtons` (the library editors' Open) the dialog also offers Delete Item (a part
+// no placed component uses), Merge Lib (a file read into the chosen list) and Save Lib (the list
+// written to its file, asking for one when it has none). A preview of the list's selection is
+// drawn with the editor's own engine.
+int AddPart_LibraryDialog(Workspace* w, int libraryButtons = 0);
+// The preview: the frame filled black, the part (none: nothing) fitted into it.
+void AddPart_PaintLibraryPreview(Workspace* w, GdiDC* dc, const GdiRect& frame, const PartDef* part);
 int AddPart_NamesDialog(Workspace* w);
 int AddComp_NamesDialog(Workspace* w);
 

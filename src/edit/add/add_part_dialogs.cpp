@@ -8,22 +8,29 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "dialogs/dlg_file.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "display/disp_pass.h"
+#include "display/disp_preview.h"
+#include "display/disp_sel.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/add_part.h"
 #include "edit/add/internal/add_part.h"
 #include "edit/add/internal/add_run.h"
+#include "model/comp.h"
 #include "model/design_data.h"
 #include "model/part_def.h"
-#include "platform/os/svc_table.h"
+#include "platform/gdi/gdi_dc.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
+#include "walk/ext_design.h"
 
 using namespace add;
 
@@ -32,6 +39,10 @@ namespace {
 constexpr int kMsgNames = 305;
 constexpr int kMsgLibrary = 447;
 constexpr int32_t kOpSetPartLibrary = 10068; // "set_fplib@"
+constexpr int32_t kOpSaveAsLib = 10044;      // "saveaslib@" (type, index, path)
+constexpr int32_t kOpDeleteLibItem = 10072;  // "deletelibitem@" (index, name)
+constexpr int32_t kOpSetExtPartLibMapped = 10548; // "lib_setextpartlib_wmap@" (index, merge, path)
+constexpr int32_t kLibTypeParts = 1;
 
 enum : int {
     kLibList = 1000,
@@ -94,6 +105,7 @@ int commandOf(UiWParam wParam) { return static_cast<int>(Ui_ParamLow(wParam)); }
 struct LibState {
     Workspace* w;
     int index; // the library chosen in the dialog: 0 the design's parts, 1 the external list
+    int libraryButtons = 0; // Delete Item, Merge Lib and Save Lib offered
 };
 
 const PartLib* chosenLibrary(const LibState& st)
@@ -111,6 +123,86 @@ void fillLibrary(UiWindow* d, const LibState& st)
     Ui_SetDlgItemText(d, kLibPath, st.index == 1 && lib ? lib->name : "");
     Ui_CheckDlgButton(d, kLibProject, st.index == 0);
     Ui_CheckDlgButton(d, kLibExternal, st.index == 1);
+    // A library file is chosen for the external list only.
+    Ui_EnableDlgItem(d, kLibLoad, st.index == 1);
+    Ui_EnableDlgItem(d, kLibPath, st.index == 1);
+}
+
+// The part of the list's selection; null without one.
+const PartDef* selectedPart(UiWindow* d, const LibState& st)
+{
+    const int at = static_cast<int>(Ui_SendDlgItem(d, kLibList, kLbGetCurSel, 0, 0));
+    char line[kPartNameSize + 1] = {};
+    if (at < 0 || Ui_SendDlgItem(d, kLibList, kLbGetTextLen, static_cast<UiWParam>(at), 0) >= int(sizeof line))
+        return nullptr;
+    Ui_SendDlgItem(d, kLibList, kLbGetText, static_cast<UiWParam>(at), reinterpret_cast<UiLParam>(line));
+    return Part_Find(chosenLibrary(st), line);
+}
+
+void drawPreview(UiWindow* d, const LibState& st)
+{
+    UiWindow* frame = Ui_GetDlgItem(d, kLibPreview);
+    GdiDC* dc = frame ? Gdi_GetDC(frame) : nullptr;
+    if (!dc)
+        return;
+    UiRect r{};
+    Ui_GetClientRect(frame, &r);
+    AddPart_PaintLibraryPreview(st.w, dc, GdiRect{r.left, r.top, r.right, r.bottom}, selectedPart(d, st));
+    Gdi_ReleaseDC(frame, dc);
+}
+
+void refresh(UiWindow* d, const LibState& st)
+{
+    fillLibrary(d, st);
+    drawPreview(d, st);
+}
+
+// Library and Merge Lib: a part library file read into the chosen list; Library also names the
+// list after it.
+void loadLibrary(UiWindow* d, LibState& st, bool merge)
+{
+    UiFileRequest request;
+    request.description = Msg_GetText(kMsgLibrary, 19);
+    request.extensions = "plb";
+    char path[kLibNameSize] = {};
+    if (!Ui_ChooseFile(d, request, path, sizeof path) || !path[0])
+        return;
+    Cmd_RunOp(st.w, kOpSetExtPartLibMapped, st.index, merge ? 1 : 0, 0, 0, 0, path);
+    refresh(d, st);
+}
+
+// Save Lib: the chosen list written to its file, asking for one when it has none.
+void saveLibrary(UiWindow* d, LibState& st)
+{
+    const PartLib* lib = chosenLibrary(st);
+    char path[kLibNameSize] = {};
+    Str_CopyN(path, lib ? lib->name : "", sizeof path);
+    if (!path[0]) {
+        UiFileRequest request;
+        request.description = Msg_GetText(kMsgLibrary, 19);
+        request.extensions = "plb";
+        request.mode = kUiFileSave;
+        if (!Ui_ChooseFile(d, request, path, sizeof path) || !path[0])
+            return;
+    }
+    Cmd_RunOp(st.w, kOpSaveAsLib, kLibTypeParts, st.index, 0, 0, 0, path);
+    refresh(d, st);
+}
+
+// Delete Item: a part that a placed component uses stays (the user is told); any other goes.
+void deleteItem(UiWindow* d, LibState& st)
+{
+    char name[kPartNameSize + 1] = {};
+    Ui_GetDlgItemText(d, kLibName, name, sizeof name);
+    if (!name[0])
+        return;
+    if (Comp_FindByPartDefName(Comp_DesignList(st.w), name)) {
+        Ui_Warn(st.w, Msg_GetText(kMsgLibrary, 1), Msg_GetText(kMsgLibrary, 18));
+        return;
+    }
+    Cmd_RunOp(st.w, kOpDeleteLibItem, st.index, 0, 0, 0, 0, name);
+    Ui_SetDlgItemText(d, kLibName, "");
+    refresh(d, st);
 }
 
 void warn(Workspace* w, int number)
@@ -145,10 +237,9 @@ void libraryInit(UiWindow* d, LibState* st)
 {
     Ui_SetUserData(d, reinterpret_cast<intptr_t>(st));
     Ui_CenterWindow(d);
-    // STAND-IN: the part preview needs the library editors' drawing of a part into a frame, not
-    // built yet; the frame stays empty.
-    Svc_StandIn("the library dialog draws no preview of the chosen part");
-    fillLibrary(d, *st);
+    for (int id : {kLibDelete, kLibMerge, kLibSave})
+        Ui_EnableDlgItem(d, id, st->libraryButtons != 0);
+    refresh(d, *st);
     Ui_SendDlgItem(d, kLibName, kEmSetSel, 0, static_cast<UiLParam>(-1));
     Ui_SetFocus(Ui_GetDlgItem(d, kLibName));
 }
@@ -161,10 +252,17 @@ UiResult libraryProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lP
     }
     // The dialog's state, kept in its user data from kWmInitDialog on.
     auto* st = reinterpret_cast<LibState*>(Ui_GetUserData(d));
+    if (st && message == kWmPaint) {
+        drawPreview(d, *st);
+        return 0;
+    }
     if (!st || message != kWmCommand)
         return 0;
     const int id = commandOf(wParam);
     const uint32_t code = Ui_ParamHigh(wParam);
+    // A disabled button does nothing, even when a macro or the responder presses it.
+    if (id >= kLibLoad && id <= kLibSave && !Ui_IsWindowEnabled(Ui_GetDlgItem(d, id)))
+        return 1;
     if (id == kLibList && (code == kLbnSelChange || code == kLbnDblClk)) {
         const int at = static_cast<int>(Ui_SendDlgItem(d, kLibList, kLbGetCurSel, 0, 0));
         char line[kPartNameSize + 1] = {};
@@ -172,12 +270,19 @@ UiResult libraryProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lP
             Ui_SendDlgItem(d, kLibList, kLbGetText, static_cast<UiWParam>(at), reinterpret_cast<UiLParam>(line));
             Ui_SetDlgItemText(d, kLibName, line);
         }
+        drawPreview(d, *st);
         if (code == kLbnDblClk)
             libraryOk(d, *st);
     } else if ((id == kLibProject || id == kLibExternal) && code == kBnClicked) {
         st->index = id == kLibProject ? 0 : 1;
         Ui_SetDlgItemText(d, kLibName, "");
-        fillLibrary(d, *st);
+        refresh(d, *st);
+    } else if (id == kLibLoad || id == kLibMerge) {
+        loadLibrary(d, *st, id == kLibMerge);
+    } else if (id == kLibSave) {
+        saveLibrary(d, *st);
+    } else if (id == kLibDelete) {
+        deleteItem(d, *st);
     } else if (id == kOk || id == kIdOk) {
         libraryOk(d, *st);
     } else if (id == kCancel || id == kIdCancel) {
@@ -290,13 +395,20 @@ uint8_t setPartLibrary(Workspace* w, const CmdOpCall& call)
 
 } // namespace
 
-int AddPart_LibraryDialog(Workspace* w)
+int AddPart_LibraryDialog(Workspace* w, int libraryButtons)
 {
     if (!w)
         return 0;
-    LibState st{w, w->partLibraryIndex == 1 ? 1 : 0};
+    LibState st{w, w->partLibraryIndex == 1 ? 1 : 0, libraryButtons ? 1 : 0};
     const UiResult r = Ui_DialogBoxParam(&kLibTemplate, ownerOf(w), libraryProc, reinterpret_cast<UiLParam>(&st));
     return r == 1 && runOf(w)->currentPart ? 1 : 0;
+}
+
+void AddPart_PaintLibraryPreview(Workspace* w, GdiDC* dc, const GdiRect& frame, const PartDef* part)
+{
+    Box box{};
+    const bool extents = part && Ext_OfPart(w, part, -1, &box);
+    Disp_PreviewInFrame(w, dc, frame, extents ? &box : nullptr, [&] { Disp_DrawPartDef(w, part, kModePreview); });
 }
 
 int AddPart_NamesDialog(Workspace* w)

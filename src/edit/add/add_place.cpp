@@ -289,6 +289,13 @@ void Add_RememberTextHeight(Workspace* w, int32_t height)
         runOf(w)->textHeight = height;
 }
 
+int32_t Add_TextHeight(Workspace* w)
+{
+    constexpr int32_t kFirstHeight = 50 * 25400 / 2; // 50 mils in internal units of 2 nm
+    const int32_t height = w ? runOf(w)->textHeight : 0;
+    return height > 0 ? height : kFirstHeight;
+}
+
 namespace {
 
 constexpr int32_t kFiftyMils = 50 * 25400 / 2; // internal units of 2 nm

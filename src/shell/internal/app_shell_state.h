@@ -14,6 +14,7 @@
 #include "shell/app_prefs.h"
 #include "shell/app_ui_tools.h"
 #include "shell/internal/app_editor_state.h"
+#include "shell/internal/app_part_cmd_state.h"
 #include "shell/internal/app_toolbar_state.h"
 #include "shell/internal/app_view_state.h"
 #include "core/ws_blocks.h"
@@ -174,6 +175,8 @@ struct ShellState {
 
     // Commands and dialogs.
     app_shell::PinLabels pinLabels;
+    app_shell::BuildPart buildPart;
+    app_shell::QuickPart quickPart;
     app_shell::FindCommand find;
     app_shell::MergeCommand merge;
     app_shell::FilterTexts filterTexts;
