@@ -1,0 +1,646 @@
+// The NC Tool Table dialog (NC_TOOL_TBL_DLG), its New NC Tool Table form and the NC
+// Compensation Table dialog. The dialogs edit a working copy of one table; OK and Apply commit it
+// through NcTblDlg_Apply, one recorded operation per difference.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/app_workspace.h"
+#include "core/ws_settings.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dialogs/dlg_support.h"
+#include "dispatch/app_ui.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "model/list.h"
+#include "model/units.h"
+#include "nc/data/nc_data.h"
+#include "nc/tools/internal/nct_dialog.h"
+#include "nc/tools/internal/nct_register.h"
+#include "nc/tools/nc_tools.h"
+#include "platform/ui/ui_dialog.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_window.h"
+
+namespace {
+
+constexpr int32_t kOpAddTable = 10744, kOpDeleteTable = 10745, kOpTableName = 10747;
+constexpr int32_t kCoordLimit = 715000000;
+constexpr int32_t kInvalidSize = -12700;
+constexpr int kRows = 9;
+
+// ---- NC Compensation Table ----
+enum : int {
+    kCompScroll = 1001, kCompClear = 1002, kCompDiameters = 1003, kCompOk = 1004, kCompCancel = 1005,
+    kCompIndex = 1010, kCompDiameter = 1020, kCompValue = 1030,
+};
+constexpr int kCompRows = 10;
+constexpr int kCompLastFirst = 91;
+
+std::vector<UiDlgItem> compItems()
+{
+    std::vector<UiDlgItem> items = {
+        {0, UiCtlKind::Text, "Compensation Index", 8, 4, 100, 20},
+        {0, UiCtlKind::Text, "Tool Diameter Tool Id is Index", 112, 4, 140, 20},
+        {0, UiCtlKind::Text, "Compensation Value", 256, 4, 110, 20},
+        {kCompScroll, UiCtlKind::ScrollBar, "", 370, 26, 16, kCompRows * 24, kUiDlgVertical},
+        {kCompClear, UiCtlKind::Button, "Clear Table", 8, 272, 120, 24, kUiDlgTabStop},
+        {kCompDiameters, UiCtlKind::Button, "Set To Tool Diameter", 136, 272, 140, 24, kUiDlgTabStop},
+        {kCompOk, UiCtlKind::Button, "OK", 8, 302, 80, 24, kUiDlgTabStop},
+        {kCompCancel, UiCtlKind::Button, "Cancel", 96, 302, 80, 24, kUiDlgTabStop},
+    };
+    for (int r = 0; r < kCompRows; ++r) {
+        items.push_back({kCompIndex + r, UiCtlKind::Text, "", 8, 26 + r * 24, 100, 22});
+        items.push_back({kCompDiameter + r, UiCtlKind::Text, "", 112, 26 + r * 24, 140, 22});
+        items.push_back({kCompValue + r, UiCtlKind::Edit, "", 256, 26 + r * 24, 110, 22, kUiDlgTabStop});
+    }
+    return items;
+}
+const std::vector<UiDlgItem> kCompItems = compItems();
+const UiDlgTemplate kCompTemplate {"NC_COMP_TBL_DLG", "NC Compensation Table", 394, 334, kCompOk, kCompItems.data(),
+                                   static_cast<int>(kCompItems.size())};
+
+struct CompState {
+    Workspace* w;
+    NcToolTable* table;
+    int unit;
+    int32_t values[kNcCompValues];
+    int32_t diameters[kNcCompValues];
+    int first = 1;
+    int busy = 0;
+    int askIds = 0;
+};
+
+bool anyNonzero(const int32_t* values)
+{
+    return std::any_of(values, values + kNcCompValues, [](int32_t v) { return v != 0; });
+}
+
+std::string trimmed(Workspace* w, int32_t value, int unit)
+{
+    const int precision = w && w->settings ? w->settings->precision : 4;
+    return Units_FormatValueTrimmed(value, unit, precision).text;
+}
+
+void compShow(UiWindow* dialog, CompState& s)
+{
+    for (int r = 0; r < kCompRows; ++r) {
+        const int index = s.first + r;
+        const bool shown = index < kNcCompValues;
+        char text[16] = "";
+        if (shown)
+            std::snprintf(text, sizeof text, "%d", index);
+        Ui_SetDlgItemText(dialog, kCompIndex + r, text);
+        Ui_SetDlgItemText(dialog, kCompDiameter + r,
+                          shown && s.diameters[index] ? trimmed(s.w, s.diameters[index], s.unit).c_str() : "");
+        Ui_SetDlgItemText(dialog, kCompValue + r, shown ? trimmed(s.w, s.values[index], s.unit).c_str() : "");
+        Ui_EnableDlgItem(dialog, kCompValue + r, shown);
+    }
+    Ui_SendDlgItem(dialog, kCompScroll, kSbmSetPos, static_cast<UiWParam>(s.first), 1);
+}
+
+void compCommit(UiWindow* dialog, CompState& s, int row)
+{
+    const int index = s.first + row;
+    if (index >= kNcCompValues)
+        return;
+    int32_t value = 0;
+    if (Ui_GetDlgCoord(dialog, kCompValue + row, s.unit, &value) != kUiFieldOk)
+        return;
+    if (value < 0) {
+        Ui_WarningBox(s.w, nct::text(762, 3).c_str(), nct::text(762, 1).c_str());
+        if (UiWindow* field = Ui_GetDlgItem(dialog, kCompValue + row))
+            Ui_SetFocus(field);
+        return;
+    }
+    s.values[index] = value;
+    Ui_SetDlgItemText(dialog, kCompValue + row, trimmed(s.w, value, s.unit).c_str());
+}
+
+UiResult compProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmInitDialog) {
+        auto* s = reinterpret_cast<CompState*>(lParam);
+        Ui_SetUserData(dialog, lParam);
+        Ui_CenterWindow(dialog);
+        Ui_SendDlgItem(dialog, kCompScroll, kSbmSetRange, 1, kCompLastFirst);
+        compShow(dialog, *s);
+        return 1;
+    }
+    auto* s = reinterpret_cast<CompState*>(Ui_GetUserData(dialog));
+    if (!s || s->busy)
+        return 0;
+    if (message == kWmVScroll) {
+        s->first = nct::scrolled(wParam, s->first, 9, 1, kCompLastFirst);
+        compShow(dialog, *s);
+        return 1;
+    }
+    if (message != kWmCommand)
+        return 0;
+    const int id = static_cast<int>(Ui_ParamLow(wParam));
+    if (Ui_ParamHigh(wParam) == kEnKillFocus && id >= kCompValue && id < kCompValue + kCompRows) {
+        s->busy = 1;
+        compCommit(dialog, *s, id - kCompValue);
+        s->busy = 0;
+    } else if (id == kCompClear) {
+        std::fill(s->values, s->values + kNcCompValues, 0);
+        compShow(dialog, *s);
+    } else if (id == kCompDiameters) {
+        for (int i = 0; i < kNcCompValues; ++i)
+            if (s->diameters[i])
+                s->values[i] = s->diameters[i];
+        compShow(dialog, *s);
+    } else if (id == kCompOk || id == kIdOk) {
+        std::copy(s->values, s->values + kNcCompValues, s->table->comp);
+        Ui_EndDialog(dialog, anyNonzero(s->values) ? 1 : 0);
+    } else if (id == kCompCancel || id == kIdCancel) {
+        Ui_EndDialog(dialog, anyNonzero(s->table->comp) ? 1 : 0);
+    }
+    return 1;
+}
+
+// ---- New NC Tool Table ----
+enum : int { kNewName = 4000, kNewDrill = 4010, kNewMill = 4011, kNewEither = 4012, kNewNote = 4013,
+             kNewOk = 4040, kNewCancel = 4041 };
+
+const UiDlgItem kNewItems[] = {
+    {0, UiCtlKind::Text, "Name:", 8, 10, 60, 20},
+    {kNewName, UiCtlKind::Edit, "", 72, 8, 240, 22, kUiDlgTabStop, kNcTableNameSize - 1},
+    {kNewDrill, UiCtlKind::Radio, "Drill", 72, 40, 70, 20, kUiDlgGroup | kUiDlgTabStop},
+    {kNewMill, UiCtlKind::Radio, "Mill", 146, 40, 70, 20},
+    {kNewEither, UiCtlKind::Radio, "Either", 220, 40, 70, 20},
+    {kNewNote, UiCtlKind::Text, "Tools in use keep the capabilities their data needs.", 8, 66, 304, 20, kUiDlgHidden},
+    {kNewOk, UiCtlKind::Button, "OK", 72, 94, 80, 24, kUiDlgTabStop},
+    {kNewCancel, UiCtlKind::Button, "Cancel", 160, 94, 80, 24, kUiDlgTabStop},
+};
+const UiDlgTemplate kNewTemplate {"NC_NEW_TOOL_TBL_DLG", "New NC Tool Table", 320, 126, kNewOk, kNewItems,
+                                  static_cast<int>(sizeof kNewItems / sizeof kNewItems[0])};
+
+struct NewState {
+    Workspace* w;
+    std::string name;
+    int32_t type;
+};
+
+UiResult newProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmInitDialog) {
+        auto* s = reinterpret_cast<NewState*>(lParam);
+        Ui_SetUserData(dialog, lParam);
+        Ui_CenterWindow(dialog);
+        Ui_SetDlgItemText(dialog, kNewName, s->name.c_str());
+        Ui_CheckRadioButton(dialog, kNewDrill, kNewEither,
+                            s->type == kNcTypeDrill ? kNewDrill : s->type == kNcTypeMill ? kNewMill : kNewEither);
+        return 1;
+    }
+    auto* s = reinterpret_cast<NewState*>(Ui_GetUserData(dialog));
+    if (!s || message != kWmCommand)
+        return 0;
+    const int id = static_cast<int>(Ui_ParamLow(wParam));
+    if (id == kNewOk || id == kIdOk) {
+        char name[kNcTableNameSize] = "";
+        Ui_GetDlgItemText(dialog, kNewName, name, sizeof name);
+        std::string n = name;
+        n.erase(0, n.find_first_not_of(" \t"));
+        n.erase(n.find_last_not_of(" \t") + 1);
+        if (n.empty()) {
+            Ui_WarningBox(s->w, nct::text(736, 10).c_str(), nct::text(736, 1).c_str());
+            return 1;
+        }
+        s->name = n;
+        s->type = Ui_IsDlgButtonChecked(dialog, kNewDrill) ? kNcTypeDrill
+                : Ui_IsDlgButtonChecked(dialog, kNewMill) ? kNcTypeMill : kNcTypeEither;
+        Ui_EndDialog(dialog, 1);
+    } else if (id == kNewCancel || id == kIdCancel) {
+        Ui_EndDialog(dialog, 0);
+    }
+    return 1;
+}
+
+// ---- NC Tool Table ----
+enum : int {
+    kTableCombo = 5000, kShowExtended = 5010, kShowGeneral = 5011, kDeleteTools = 5013, kRenumber = 5014,
+    kOrderNumber = 5020, kOrderSize = 5021, kOrderExport = 5022, kAscending = 5023, kDescending = 5024,
+    kNewTableButton = 5031, kMils = 5040, kMms = 5041, kScroll = 5050, kOk = 5060, kCancel = 5061, kApply = 5062,
+    kCompButton = 5080, kCompCaption = 5081, kSizeCaption = 8000,
+    kRef = 5100, kNum = 5200, kDrill = 5300, kMill = 5400, kSize = 5500, kExportOrder = 6200,
+};
+
+std::vector<UiDlgItem> tableItems()
+{
+    std::vector<UiDlgItem> items = {
+        {kTableCombo, UiCtlKind::ComboList, "", 8, 8, 260, 160, kUiDlgTabStop},
+        {kOrderNumber, UiCtlKind::Radio, "Tool Num", 280, 8, 80, 20, kUiDlgGroup | kUiDlgTabStop},
+        {kOrderSize, UiCtlKind::Radio, "Size", 364, 8, 60, 20},
+        {kOrderExport, UiCtlKind::Radio, "Export Order", 428, 8, 100, 20},
+        {kAscending, UiCtlKind::Radio, "Ascending", 280, 30, 90, 20, kUiDlgGroup | kUiDlgTabStop},
+        {kDescending, UiCtlKind::Radio, "Descending", 374, 30, 90, 20},
+        {kMils, UiCtlKind::Radio, "Mils", 8, 36, 60, 20, kUiDlgGroup | kUiDlgTabStop},
+        {kMms, UiCtlKind::Radio, "MMs", 72, 36, 60, 20},
+        {kSizeCaption, UiCtlKind::Text, "", 300, 56, 100, 20},
+        {kScroll, UiCtlKind::ScrollBar, "", 520, 78, 16, kRows * 24, kUiDlgVertical},
+        {kRenumber, UiCtlKind::Button, "Renumber Tools", 8, 302, 110, 24, kUiDlgTabStop},
+        {kCompButton, UiCtlKind::Button, "", 126, 302, 140, 24, kUiDlgTabStop},
+        {kCompCaption, UiCtlKind::Text, "", 274, 304, 250, 20},
+        {kNewTableButton, UiCtlKind::Button, "New Table...", 8, 332, 110, 24, kUiDlgTabStop},
+        {kOk, UiCtlKind::Button, "OK", 280, 332, 76, 24, kUiDlgTabStop},
+        {kCancel, UiCtlKind::Button, "Cancel", 362, 332, 76, 24, kUiDlgTabStop},
+        {kApply, UiCtlKind::Button, "Apply", 444, 332, 76, 24, kUiDlgTabStop},
+    };
+    for (int i = 0; i < kRows; ++i) {
+        const int y = 78 + i * 24;
+        items.push_back({kRef + i, UiCtlKind::Text, "", 8, y, 40, 22});
+        items.push_back({kNum + i, UiCtlKind::Edit, "", 52, y, 60, 22, kUiDlgTabStop});
+        items.push_back({kDrill + i, UiCtlKind::Check, "Drill", 116, y, 60, 22, kUiDlgTabStop});
+        items.push_back({kMill + i, UiCtlKind::Check, "Mill", 180, y, 60, 22, kUiDlgTabStop});
+        items.push_back({kSize + i, UiCtlKind::Edit, "", 244, y, 100, 22, kUiDlgTabStop});
+        items.push_back({kExportOrder + i, UiCtlKind::Text, "", 350, y, 60, 22});
+    }
+    return items;
+}
+const std::vector<UiDlgItem> kTableItems = tableItems();
+const UiDlgTemplate kTableTemplate {"NC_TOOL_TBL_DLG", "NC Tool Table", 544, 364, kOk, kTableItems.data(),
+                                    static_cast<int>(kTableItems.size())};
+
+struct TableState {
+    Workspace* w;
+    UiWindow* parent;
+    NcToolTable* copy = nullptr;
+    int32_t opened = 0; // the table the dialog was opened for; 0 for a table made by this run
+    int first = 0;
+    int unit = 0;
+    NcTblOrder order;
+    int changed = 0;
+    int busy = 0;
+};
+
+std::vector<NcTool*> rows(const NcToolTable* t)
+{
+    std::vector<NcTool*> out;
+    for (NcTool* tool = t ? t->first : nullptr; tool; tool = tool->next)
+        out.push_back(tool);
+    return out;
+}
+
+void showPage(UiWindow* dialog, TableState& s)
+{
+    const std::vector<NcTool*> tools = rows(s.copy);
+    for (int i = 0; i < kRows; ++i) {
+        const size_t at = static_cast<size_t>(s.first + i);
+        const NcTool* t = at < tools.size() ? tools[at] : nullptr;
+        const bool newRow = at == tools.size();
+        for (const int base : {kRef, kNum, kDrill, kMill, kSize, kExportOrder})
+            Ui_ShowDlgItem(dialog, base + i, t || newRow);
+        char text[32] = "";
+        std::snprintf(text, sizeof text, "%d", t ? t->number : NcTool_NextFreeNumber(s.copy));
+        Ui_SetDlgItemText(dialog, kRef + i, text);
+        if (!t) {
+            for (const int base : {kNum, kSize, kExportOrder})
+                Ui_SetDlgItemText(dialog, base + i, "");
+            Ui_CheckDlgButton(dialog, kDrill + i, s.copy->type != kNcTypeMill);
+            Ui_CheckDlgButton(dialog, kMill + i, s.copy->type != kNcTypeDrill);
+            Ui_EnableDlgItem(dialog, kDrill + i, false);
+            Ui_EnableDlgItem(dialog, kMill + i, false);
+            continue;
+        }
+        std::snprintf(text, sizeof text, "%d", t->id);
+        Ui_SetDlgItemText(dialog, kNum + i, text);
+        Ui_CheckDlgButton(dialog, kDrill + i, t->type != kNcTypeMill);
+        Ui_CheckDlgButton(dialog, kMill + i, t->type != kNcTypeDrill);
+        const bool either = s.copy->type == kNcTypeEither;
+        Ui_EnableDlgItem(dialog, kDrill + i, either);
+        Ui_EnableDlgItem(dialog, kMill + i, either);
+        Ui_SetDlgItemText(dialog, kSize + i,
+                          t->size > 0 ? trimmed(s.w, t->size, s.unit).c_str() : nct::text(736, 34).c_str());
+        std::snprintf(text, sizeof text, "%d", t->exportOrder);
+        Ui_SetDlgItemText(dialog, kExportOrder + i, text);
+    }
+    const int count = static_cast<int>(tools.size());
+    Ui_SendDlgItem(dialog, kScroll, kSbmSetRange, 0, static_cast<UiLParam>(std::max(0, count - 8)));
+    Ui_SendDlgItem(dialog, kScroll, kSbmSetPos, static_cast<UiWParam>(s.first), 1);
+    Ui_SetDlgItemText(dialog, kSizeCaption, nct::text(736, s.unit ? 4 : 2).c_str());
+    Ui_SetDlgItemText(dialog, kCompButton, nct::text(736, s.copy->useComp ? 23 : 22).c_str());
+    Ui_SetDlgItemText(dialog, kCompCaption, nct::text(736, s.copy->useComp ? 24 : 25).c_str());
+}
+
+void fillTables(UiWindow* dialog, TableState& s)
+{
+    std::vector<std::string> labels;
+    int selection = -1;
+    if (const SList* list = NcTool_GetTableList(s.w))
+        for (auto* t = static_cast<const NcToolTable*>(list->head); t; t = t->next) {
+            char label[300];
+            NcTool_FormatTableLabel(t, label, sizeof label);
+            if (t->number == s.copy->number)
+                selection = static_cast<int>(labels.size());
+            labels.emplace_back(label);
+        }
+    nct::fillList(dialog, kTableCombo, true, labels, selection);
+}
+
+void showOrder(UiWindow* dialog, const TableState& s)
+{
+    for (int id = kOrderNumber; id <= kDescending; ++id)
+        Ui_CheckDlgButton(dialog, id, 0);
+    if (s.order.key < 0)
+        return;
+    Ui_CheckDlgButton(dialog, kOrderNumber + s.order.key, 1);
+    Ui_CheckDlgButton(dialog, s.order.ascending ? kAscending : kDescending, 1);
+}
+
+bool load(TableState& s, int32_t number)
+{
+    const NcToolTable* table = NcTool_FindTable(NcTool_GetTableList(s.w), number);
+    NcToolTable* copy = table ? NcTool_CopyTable(table) : nullptr;
+    if (!copy)
+        return false;
+    NcTool_FreeTable(&s.copy);
+    s.copy = copy;
+    s.first = 0;
+    s.order = NcTblDlg_FindOrder(s.copy);
+    if (s.order.key < 0)
+        NcTblDlg_SortTools(s.copy, NcTblOrder {0, 1});
+    return true;
+}
+
+// Errors stop the commit; an empty table asks whether it goes. true when the dialog may go on.
+bool commit(UiWindow* dialog, TableState& s)
+{
+    int32_t firstTool = 0;
+    const std::string errors = NcTblDlg_Validate(s.w, s.copy, &firstTool);
+    if (!errors.empty()) {
+        Ui_WarningBox(s.w, errors.c_str(), nct::text(736, 1).c_str());
+        const std::vector<NcTool*> tools = rows(s.copy);
+        for (size_t i = 0; i < tools.size(); ++i)
+            if (tools[i]->number == firstTool)
+                s.first = static_cast<int>(i);
+        showPage(dialog, s);
+        return false;
+    }
+    if (!s.copy->first) {
+        const std::string question = nct::format(736, 11, s.copy->name);
+        const int answer = Ui_AskYesNoCancel(s.w, question.c_str(), nct::text(736, 1).c_str());
+        if (answer == kUiCancel)
+            return false;
+        if (answer == kUiYes) {
+            Cmd_RunOp(s.w, kOpDeleteTable, s.copy->number, 0, 0, 0, 0, nullptr);
+            s.changed = 1;
+            return true;
+        }
+    }
+    if (NcTblDlg_Apply(s.w, s.copy, s.order))
+        s.changed = 1;
+    s.opened = s.copy->number;
+    return true;
+}
+
+void commitRow(UiWindow* dialog, TableState& s, int id)
+{
+    const int i = (id % 100);
+    std::vector<NcTool*> tools = rows(s.copy);
+    const size_t at = static_cast<size_t>(s.first + i);
+    NcTool* t = at < tools.size() ? tools[at] : nullptr;
+    if (id - i == kNum) {
+        int32_t value = 0;
+        if (Ui_GetDlgInt(dialog, id, &value) != kUiFieldOk)
+            value = -1;
+        if (t) {
+            if (value == 0) {
+                NcTool_DeleteTool(s.copy, &t);
+            } else {
+                t->id = value;
+            }
+            showPage(dialog, s);
+        } else if (at == tools.size()) {
+            if (value == 0 || value == -1) {
+                Ui_SetDlgItemText(dialog, id, "");
+                return;
+            }
+            NcTool* made = NcTool_GetOrAddToolByNumber(s.copy, NcTool_NextFreeNumber(s.copy));
+            if (made) {
+                made->id = value;
+                made->type = s.copy->type;
+                if (i == kRows - 1)
+                    ++s.first;
+            }
+            showPage(dialog, s);
+        }
+        return;
+    }
+    if (id - i == kSize && t) {
+        char text[64] = "";
+        Ui_GetDlgItemText(dialog, id, text, sizeof text);
+        double value = 0;
+        int end = 0;
+        const double perUnit = Units_PerUserUnit(s.unit ? kUnitsMm : kUnitsMil);
+        const bool number = Units_ScanNumber(text, &value, &end) > 0;
+        const double internal = value * perUnit;
+        t->size = number && internal > 0 && internal <= kCoordLimit ? static_cast<int32_t>(std::lround(internal))
+                                                                   : kInvalidSize;
+        if (t->useSize)
+            t->displaySize = t->size;
+        showPage(dialog, s);
+    }
+}
+
+void toggleType(UiWindow* dialog, TableState& s, int id)
+{
+    const int i = id % 100;
+    std::vector<NcTool*> tools = rows(s.copy);
+    const size_t at = static_cast<size_t>(s.first + i);
+    if (at >= tools.size())
+        return;
+    const bool drill = Ui_IsDlgButtonChecked(dialog, kDrill + i), mill = Ui_IsDlgButtonChecked(dialog, kMill + i);
+    if (drill || mill)
+        tools[at]->type = drill && mill ? kNcTypeEither : drill ? kNcTypeDrill : kNcTypeMill;
+    showPage(dialog, s);
+}
+
+int32_t createTable(Workspace* w, const std::string& name, int32_t type)
+{
+    SList* list = NcTool_GetTableList(w);
+    if (!list)
+        return 0;
+    const int32_t number = NcTool_MaxTableNumber(list) + 1;
+    // Recorded when the table operations are there, so that a macro makes the table again.
+    if (Cmd_OpImplemented(kOpAddTable) && Cmd_OpImplemented(kOpTableName)) {
+        Cmd_RunOp(w, kOpAddTable, type, 0, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, kOpTableName, number, 0, 0, 0, 0, name.c_str());
+    } else {
+        NcTool_CreateTable(w, list, number, type, name.c_str());
+    }
+    return NcTool_FindTable(list, number) ? number : 0;
+}
+
+UiResult tableProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmInitDialog) {
+        auto* s = reinterpret_cast<TableState*>(lParam);
+        Ui_SetUserData(dialog, lParam);
+        Ui_CenterWindow(dialog);
+        Ui_CheckRadioButton(dialog, kMils, kMms, s->unit ? kMms : kMils);
+        fillTables(dialog, *s);
+        showOrder(dialog, *s);
+        showPage(dialog, *s);
+        return 1;
+    }
+    auto* s = reinterpret_cast<TableState*>(Ui_GetUserData(dialog));
+    if (!s || s->busy)
+        return 0;
+    if (message == kWmVScroll) {
+        const int count = static_cast<int>(rows(s->copy).size());
+        s->first = nct::scrolled(wParam, s->first, 8, 0, count - 8);
+        showPage(dialog, *s);
+        return 1;
+    }
+    if (message != kWmCommand)
+        return 0;
+    const int id = static_cast<int>(Ui_ParamLow(wParam));
+    const uint32_t code = Ui_ParamHigh(wParam);
+    if (code == kEnKillFocus && ((id >= kNum && id < kNum + kRows) || (id >= kSize && id < kSize + kRows))) {
+        s->busy = 1;
+        commitRow(dialog, *s, id);
+        s->busy = 0;
+    } else if ((id >= kDrill && id < kDrill + kRows) || (id >= kMill && id < kMill + kRows)) {
+        toggleType(dialog, *s, id);
+    } else if (id >= kOrderNumber && id <= kDescending) {
+        if (id <= kOrderExport)
+            s->order.key = id - kOrderNumber;
+        else
+            s->order.ascending = id == kAscending;
+        if (s->order.key < 0)
+            s->order.key = 0;
+        NcTblDlg_SortTools(s->copy, s->order);
+        showOrder(dialog, *s);
+        showPage(dialog, *s);
+    } else if (id == kMils || id == kMms) {
+        s->unit = id == kMms;
+        showPage(dialog, *s);
+    } else if (id == kRenumber) {
+        int32_t next = 1;
+        for (NcTool* t : rows(s->copy))
+            t->id = next++;
+        showPage(dialog, *s);
+    } else if (id == kCompButton) {
+        s->copy->useComp = NcCompTblDlg_Run(s->w, dialog, s->copy, s->unit);
+        showPage(dialog, *s);
+    } else if (id == kTableCombo && code == kCbnSelChange) {
+        const int32_t number = NcTool_ParseTableLabel(nct::selectedText(dialog, kTableCombo, true).c_str());
+        if (number != s->copy->number && commit(dialog, *s) && load(*s, number))
+            s->opened = number;
+        fillTables(dialog, *s);
+        showOrder(dialog, *s);
+        showPage(dialog, *s);
+    } else if (id == kNewTableButton) {
+        if (commit(dialog, *s)) {
+            const int32_t number = NcTblDlg_NewTable(s->w, dialog);
+            if (number && load(*s, number))
+                s->opened = 0;
+            fillTables(dialog, *s);
+            showOrder(dialog, *s);
+            showPage(dialog, *s);
+        }
+    } else if (id == kOk || id == kIdOk) {
+        if (commit(dialog, *s))
+            Ui_EndDialog(dialog, 1);
+    } else if (id == kApply) {
+        if (commit(dialog, *s)) {
+            fillTables(dialog, *s);
+            Ui_MessageBoxFlags(s->w, nct::format(736, 12, s->copy->name).c_str(), nct::text(736, 1).c_str(), 64);
+        }
+    } else if (id == kCancel || id == kIdCancel) {
+        Ui_EndDialog(dialog, 0);
+    }
+    return 1;
+}
+
+int32_t tableCommand(Workspace* w, int32_t, int32_t, const CmdRoute& route)
+{
+    const SList* list = NcTool_GetTableList(w);
+    int32_t number = 0;
+    if (route.id == 1263) {
+        const auto* first = static_cast<const NcToolTable*>(list ? list->head : nullptr);
+        if (!first)
+            return 0;
+        number = first->number;
+    } else if (route.id >= 1242 && route.id <= 1247) {
+        // The menu's table entries list the tables with a nonzero number in list order.
+        int index = route.arg1;
+        for (auto* t = static_cast<const NcToolTable*>(list ? list->head : nullptr); t && !number; t = t->next)
+            if (t->number != 0 && index-- == 0)
+                number = t->number;
+        if (!number)
+            return 0;
+    }
+    NcTblDlg_Run(w, nullptr, number);
+    return 0;
+}
+
+} // namespace
+
+int NcCompTblDlg_Run(Workspace* w, UiWindow* parent, NcToolTable* table, int unit)
+{
+    if (!table)
+        return 0;
+    CompState s {w, table, unit ? kUnitsMm : kUnitsMil, {}, {}};
+    std::copy(table->comp, table->comp + kNcCompValues, s.values);
+    bool outside = false;
+    for (const NcTool* t = table->first; t; t = t->next) {
+        if (t->id >= 1 && t->id < kNcCompValues)
+            s.diameters[t->id] = t->size;
+        else
+            outside = true;
+    }
+    if (outside && Ui_AskOkCancel(w, nct::text(762, 2).c_str(), nct::text(762, 1).c_str()) != kUiOk)
+        return anyNonzero(table->comp) ? 1 : 0;
+    const UiResult r = Ui_DialogBoxParam(&kCompTemplate, parent, compProc, reinterpret_cast<UiLParam>(&s));
+    if (r < 0)
+        return anyNonzero(table->comp) ? 1 : 0;
+    return static_cast<int>(r);
+}
+
+int32_t NcTblDlg_NewTable(Workspace* w, UiWindow* parent)
+{
+    const SList* list = NcTool_GetTableList(w);
+    if (!list)
+        return 0;
+    char name[64];
+    std::snprintf(name, sizeof name, "NC Tool Table %d", NcTool_MaxTableNumber(list) + 1);
+    NewState s {w, name, kNcTypeEither};
+    if (Ui_DialogBoxParam(&kNewTemplate, parent, newProc, reinterpret_cast<UiLParam>(&s)) != 1)
+        return 0;
+    return createTable(w, s.name, s.type);
+}
+
+int NcTblDlg_Run(Workspace* w, UiWindow* parent, int32_t tableNumber)
+{
+    if (!w)
+        return 0;
+    TableState s {w, parent};
+    s.unit = w->settings && w->settings->unit == 1 ? 1 : 0;
+    s.opened = tableNumber;
+    if (tableNumber == 0 && !(tableNumber = NcTblDlg_NewTable(w, parent)))
+        return 0;
+    if (!load(s, tableNumber))
+        return 0;
+    const UiResult r = Ui_DialogBoxParam(&kTableTemplate, parent, tableProc, reinterpret_cast<UiLParam>(&s));
+    // A table this run made and never committed goes again on Cancel.
+    if (r != 1 && s.opened == 0 && !s.changed) {
+        SList* list = NcTool_GetTableList(w);
+        NcToolTable* made = NcTool_FindTable(list, tableNumber);
+        NcTool_DeleteTable(w, list, &made);
+    }
+    NcTool_FreeTable(&s.copy);
+    if (s.changed)
+        App_Redraw(w);
+    return s.changed;
+}
+
+void NcTblDlg_RegisterCommands()
+{
+    for (const int32_t id : {1239, 1263, 1242, 1243, 1244, 1245, 1246, 1247})
+        Cmd_RegisterImmediate(id, tableCommand);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// NC tool services of the NC editor: linking a tool table to an NC layer, the NC tool table and
+// compensation table dialogs, the mill tab definitions dialog and its operations, Create Drill
+// (padstack drills into NC layers with a drill report) and the Add NC circle commands, with the
+// checks by which NC commands find the layer they work on.
+//
+// Every dialog edits a private copy and changes the design only through numbered operations
+// (Cmd_RunOp), so that a recorded macro replays each change without the dialog; every function a
+// dialog reaches is an operation or a function of this header that runs without it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Layer;
+struct MillTab;
+struct NcTool;
+struct NcToolTable;
+struct SList;
+struct UiWindow;
+struct Workspace;
+
+// Registers the commands and operations of this module (start-up).
+void NcTools_Register();
+
+// ---- Current NC layer checks ----
+// The active layer, or null.
+Layer* NcEd_ActiveLayer(Workspace* w);
+// The active layer when it is an NC layer; null without a box when there is none, else warning
+// 763/2 (caption 763/1) and null.
+Layer* NcEd_ActiveNcLayer(Workspace* w);
+// The active NC layer when it has a tool table and a tool is given; else warning 763/5 (no tool
+// table), or 763/3 (drill) / 763/4 (mill) for a missing tool, and null.
+Layer* NcEd_DrillTargetLayer(Workspace* w, int32_t tool);
+Layer* NcEd_MillTargetLayer(Workspace* w, int32_t tool);
+
+// ---- Assign NC tool table to layer ----
+constexpr int kNcAssignLinked = 10;  // linked, or the user agreed to link
+constexpr int kNcAssignRefused = 11; // the user answered No
+constexpr int kNcAssignSame = 13;    // the table already is the layer's
+// Decides whether the table may be linked: asks 738/3 when an element would lose its tool.
+int NcAssign_CheckLayer(Workspace* w, Layer* layer, NcToolTable* table);
+// The check and, when it allows, "nc_assign_tool_table_to_layer@" (10748); the check's answer.
+int NcAssign_Apply(Workspace* w, int32_t layerNumber, int32_t tableNumber);
+// Command 1241: the dialog ASSIGN_TOOL_TBL_DLG (message 738/2 without an NC layer). 1 after OK.
+int NcAssignDlg_Run(Workspace* w);
+
+// ---- NC compensation table ----
+// The dialog NC_COMP_TBL_DLG over the table's 100 values, shown in the dialog unit (0 mils,
+// 1 millimetres). OK stores the values. 1 when the table ends with a nonzero value, else 0.
+int NcCompTblDlg_Run(Workspace* w, UiWindow* parent, NcToolTable* table, int unit);
+
+// ---- NC tool table ----
+// Display orders: key 0 tool number, 1 size, 2 export order; ascending or not.
+struct NcTblOrder {
+    int key = 0;
+    int ascending = 1;
+};
+// Sorts the tools of a (working) table by the order, stably.
+void NcTblDlg_SortTools(NcToolTable* table, const NcTblOrder& order);
+// The order the table's tools are in, when they are in one of the six; -1 key otherwise.
+NcTblOrder NcTblDlg_FindOrder(const NcToolTable* table);
+// The errors of a working copy as the dialog reports them ("" when there are none): tool numbers
+// of duplicate ids and of negative values.
+std::string NcTblDlg_Validate(Workspace* w, const NcToolTable* copy, int32_t* firstTool);
+// Runs one recorded operation per difference between the working copy and the design's table of
+// the copy's number (made when missing); the sort operation when the design's table is not in the
+// order. 1 when anything was sent.
+int NcTblDlg_Apply(Workspace* w, const NcToolTable* copy, const NcTblOrder& order);
+// Commands 1239 (new table: number 0), 1263 and 1242-1247: the dialog NC_TOOL_TBL_DLG on the
+// table. 1 when anything was applied.
+int NcTblDlg_Run(Workspace* w, UiWindow* parent, int32_t tableNumber);
+// The dialog NC_NEW_TOOL_TBL_DLG in create form: the new table's number, 0 when cancelled.
+int32_t NcTblDlg_NewTable(Workspace* w, UiWindow* parent);
+
+// ---- Mill tabs ----
+// The dialog's commit of its working list: delete_tab@ for definitions it lost, set_tab@ and the
+// perforation and angle operations for the changed and new ones. 1 when anything was sent.
+int MillTabDlg_Apply(Workspace* w, SList* working);
+// Command 638: the dialog MILL_TAB_CREATE_DLG. 5601 when it applied something, else 5602.
+int MillTabDlg_Run(Workspace* w);
+// The perforation holes of the preview along the path (x along it, y across), for the selected
+// tab as the preview lays them out; empty for a tab without perforations.
+struct MillTabHole {
+    int32_t x;
+    int32_t y;
+};
+std::vector<MillTabHole> MillTabDlg_PreviewHoles(const MillTab* tab);
+
+// ---- Create Drill ----
+// Operations 10491, 10492 (layer number, layer name) and 10495: the padstack drill hits of the
+// vias and placed pins on the layer, plated or unplated, each followed by its report section;
+// 10495 deletes the report file (0 when it was deleted).
+int NcEd_CreatePlatedDrill(Workspace* w, int32_t layerNumber, const char* name);
+int NcEd_CreateUnplatedDrill(Workspace* w, int32_t layerNumber, const char* name);
+int NcEd_CreateDrillOnLayer(Workspace* w, int32_t layerNumber, const char* name, int plated);
+int NcEd_NewDrillReport(Workspace* w);
+int NcEd_WriteDrillReport(Workspace* w, Layer* layer);
+// The report file's path: "<current file's base name or drill>.<report extension>".
+std::string NcEd_DrillReportPath(Workspace* w);
+// The dialog DRILL_ASSIGN_PSTBL_DLG: the chosen table's number, 0 when none.
+int32_t DrillAssignTblDlg_Run(Workspace* w, UiWindow* parent);
+// The dialog DRILL_CREATE_DLG (command 622). 1 after OK, else 0.
+int DrillCreateDlg_Run(Workspace* w, UiWindow* parent);
+
+// ---- Add NC circle ----
+// Commands 1211 (mill circle) and 1207 (drill circle), registered by NcTools_Register.
