@@ -227,7 +227,15 @@ enum : int {
     kNewTableButton = 5031, kMils = 5040, kMms = 5041, kScroll = 5050, kOk = 5060, kCancel = 5061, kApply = 5062,
     kCompButton = 5080, kCompCaption = 5081, kSizeCaption = 8000,
     kRef = 5100, kNum = 5200, kDrill = 5300, kMill = 5400, kSize = 5500, kExportOrder = 6200,
+    kPlunge = 5600, kRetract = 5700, kRpm = 5800, kFeed = 5900, kMaxHits = 6000, kLink = 6100,
+    kUseSize = 6400, kDisplaySize = 6500, kPlated = 9100, kUnplated = 9200,
+    kRateCaption1 = 8007, kRateCaption2 = 8008, kRateCaption3 = 8010,
 };
+
+constexpr int32_t kRateLimit = 2147483647;
+// The fields of each page beside the six both pages show.
+const int kExtendedFields[] = {kPlunge, kRetract, kRpm, kFeed, kMaxHits, kLink};
+const int kGeneralFields[] = {kPlated, kUnplated, kUseSize, kDisplaySize};
 
 std::vector<UiDlgItem> tableItems()
 {
@@ -245,6 +253,11 @@ std::vector<UiDlgItem> tableItems()
         {kRenumber, UiCtlKind::Button, "Renumber Tools", 8, 302, 110, 24, kUiDlgTabStop},
         {kCompButton, UiCtlKind::Button, "", 126, 302, 140, 24, kUiDlgTabStop},
         {kCompCaption, UiCtlKind::Text, "", 274, 304, 250, 20},
+        {kShowExtended, UiCtlKind::Radio, "Extended", 140, 36, 80, 20, kUiDlgGroup | kUiDlgTabStop},
+        {kShowGeneral, UiCtlKind::Radio, "General", 224, 36, 70, 20},
+        {kRateCaption1, UiCtlKind::Text, "", 416, 56, 100, 20},
+        {kRateCaption2, UiCtlKind::Text, "", 416, 56, 100, 20, kUiDlgHidden},
+        {kRateCaption3, UiCtlKind::Text, "", 416, 56, 100, 20, kUiDlgHidden},
         {kNewTableButton, UiCtlKind::Button, "New Table...", 8, 332, 110, 24, kUiDlgTabStop},
         {kOk, UiCtlKind::Button, "OK", 280, 332, 76, 24, kUiDlgTabStop},
         {kCancel, UiCtlKind::Button, "Cancel", 362, 332, 76, 24, kUiDlgTabStop},
@@ -258,6 +271,13 @@ std::vector<UiDlgItem> tableItems()
         items.push_back({kMill + i, UiCtlKind::Check, "Mill", 180, y, 60, 22, kUiDlgTabStop});
         items.push_back({kSize + i, UiCtlKind::Edit, "", 244, y, 100, 22, kUiDlgTabStop});
         items.push_back({kExportOrder + i, UiCtlKind::Text, "", 350, y, 60, 22});
+        for (int f = 0; f < 6; ++f)
+            items.push_back({kExtendedFields[f] + i, UiCtlKind::Edit, "", 416 + f * 16, y, 16, 22,
+                             kUiDlgTabStop | kUiDlgHidden});
+        items.push_back({kPlated + i, UiCtlKind::Check, "Pl", 416, y, 24, 22, kUiDlgTabStop});
+        items.push_back({kUnplated + i, UiCtlKind::Check, "Upl", 442, y, 24, 22, kUiDlgTabStop});
+        items.push_back({kUseSize + i, UiCtlKind::Check, "", 468, y, 16, 22, kUiDlgTabStop});
+        items.push_back({kDisplaySize + i, UiCtlKind::Edit, "", 486, y, 30, 22, kUiDlgTabStop});
     }
     return items;
 }
@@ -273,6 +293,7 @@ struct TableState {
     int first = 0;
     int unit = 0;
     NcTblOrder order;
+    bool extended = false;
     int changed = 0;
     int busy = 0;
 };
@@ -285,6 +306,55 @@ std::vector<NcTool*> rows(const NcToolTable* t)
     return out;
 }
 
+int millFormat(Workspace* w) { return w && w->settings ? w->settings->machineType[2] : 5; }
+
+void setRate(UiWindow* dialog, const TableState& s, int id, int32_t stored)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%1.3f", NcTblDlg_FeedToDisplay(stored, s.unit, millFormat(s.w)));
+    Ui_SetDlgItemText(dialog, id, stored < 0 ? nct::text(736, 34).c_str() : text);
+}
+
+void setWhole(UiWindow* dialog, int id, int32_t value, bool shown)
+{
+    char text[16] = "";
+    if (shown)
+        std::snprintf(text, sizeof text, "%d", value);
+    Ui_SetDlgItemText(dialog, id, text);
+}
+
+// The page's own fields of a row: the rates and limits (Extended) or plating and look (General).
+void showRowExtras(UiWindow* dialog, const TableState& s, int i, const NcTool* t)
+{
+    for (const int base : kExtendedFields)
+        Ui_ShowDlgItem(dialog, base + i, t && s.extended);
+    for (const int base : kGeneralFields)
+        Ui_ShowDlgItem(dialog, base + i, t && !s.extended);
+    if (!t)
+        return;
+    const bool mill = t->type == kNcTypeMill, drill = t->type == kNcTypeDrill;
+    setRate(dialog, s, kPlunge + i, t->inFeed);
+    setRate(dialog, s, kRetract + i, t->outFeed);
+    setWhole(dialog, kRpm + i, t->rpm, true);
+    if (drill)
+        Ui_SetDlgItemText(dialog, kFeed + i, "");
+    else
+        setRate(dialog, s, kFeed + i, t->feedRate);
+    setWhole(dialog, kMaxHits + i, t->maxHits, !mill);
+    setWhole(dialog, kLink + i, t->linkTool, !mill);
+    Ui_EnableDlgItem(dialog, kFeed + i, !drill);
+    Ui_EnableDlgItem(dialog, kMaxHits + i, !mill);
+    Ui_EnableDlgItem(dialog, kLink + i, !mill);
+    Ui_CheckDlgButton(dialog, kPlated + i, !mill && t->plating != 2);
+    Ui_CheckDlgButton(dialog, kUnplated + i, !mill && t->plating != 1);
+    Ui_EnableDlgItem(dialog, kPlated + i, !mill);
+    Ui_EnableDlgItem(dialog, kUnplated + i, !mill);
+    Ui_CheckDlgButton(dialog, kUseSize + i, mill || t->useSize);
+    Ui_EnableDlgItem(dialog, kUseSize + i, !mill);
+    Ui_SetDlgItemText(dialog, kDisplaySize + i, trimmed(s.w, t->displaySize, s.unit).c_str());
+    Ui_EnableDlgItem(dialog, kDisplaySize + i, !mill && !t->useSize);
+}
+
 void showPage(UiWindow* dialog, TableState& s)
 {
     const std::vector<NcTool*> tools = rows(s.copy);
@@ -294,6 +364,7 @@ void showPage(UiWindow* dialog, TableState& s)
         const bool newRow = at == tools.size();
         for (const int base : {kRef, kNum, kDrill, kMill, kSize, kExportOrder})
             Ui_ShowDlgItem(dialog, base + i, t || newRow);
+        showRowExtras(dialog, s, i, t);
         char text[32] = "";
         std::snprintf(text, sizeof text, "%d", t ? t->number : NcTool_NextFreeNumber(s.copy));
         Ui_SetDlgItemText(dialog, kRef + i, text);
@@ -322,6 +393,9 @@ void showPage(UiWindow* dialog, TableState& s)
     Ui_SendDlgItem(dialog, kScroll, kSbmSetRange, 0, static_cast<UiLParam>(std::max(0, count - 8)));
     Ui_SendDlgItem(dialog, kScroll, kSbmSetPos, static_cast<UiWParam>(s.first), 1);
     Ui_SetDlgItemText(dialog, kSizeCaption, nct::text(736, s.unit ? 4 : 2).c_str());
+    const int rateText = s.unit == 0 ? 3 : millFormat(s.w) == 5 ? 5 : 31;
+    for (const int id : {kRateCaption1, kRateCaption2, kRateCaption3})
+        Ui_SetDlgItemText(dialog, id, nct::text(736, rateText).c_str());
     Ui_SetDlgItemText(dialog, kCompButton, nct::text(736, s.copy->useComp ? 23 : 22).c_str());
     Ui_SetDlgItemText(dialog, kCompCaption, nct::text(736, s.copy->useComp ? 24 : 25).c_str());
 }
@@ -397,6 +471,19 @@ bool commit(UiWindow* dialog, TableState& s)
     return true;
 }
 
+// A size in the dialog unit above 0 and within the coordinate range; else the invalid marker.
+int32_t readSize(UiWindow* dialog, const TableState& s, int id)
+{
+    char text[64] = "";
+    Ui_GetDlgItemText(dialog, id, text, sizeof text);
+    double value = 0;
+    int end = 0;
+    const bool number = Units_ScanNumber(text, &value, &end) > 0 && text[0] != '-';
+    const double internal = value * Units_PerUserUnit(s.unit ? kUnitsMm : kUnitsMil);
+    return number && internal > 0 && internal <= kCoordLimit ? static_cast<int32_t>(std::lround(internal))
+                                                             : kInvalidSize;
+}
+
 void commitRow(UiWindow* dialog, TableState& s, int id)
 {
     const int i = (id % 100);
@@ -430,16 +517,36 @@ void commitRow(UiWindow* dialog, TableState& s, int id)
         }
         return;
     }
-    if (id - i == kSize && t) {
+    if (!t)
+        return;
+    const int base = id - i;
+    if (base == kPlunge || base == kRetract || base == kFeed) {
         char text[64] = "";
         Ui_GetDlgItemText(dialog, id, text, sizeof text);
-        double value = 0;
+        double shown = 0;
         int end = 0;
-        const double perUnit = Units_PerUserUnit(s.unit ? kUnitsMm : kUnitsMil);
-        const bool number = Units_ScanNumber(text, &value, &end) > 0;
-        const double internal = value * perUnit;
-        t->size = number && internal > 0 && internal <= kCoordLimit ? static_cast<int32_t>(std::lround(internal))
-                                                                   : kInvalidSize;
+        int32_t stored = -1;
+        if (Units_ScanNumber(text, &shown, &end) > 0 && text[0] != '-')
+            stored = NcTblDlg_FeedFromDisplay(shown, s.unit, millFormat(s.w));
+        (base == kPlunge ? t->inFeed : base == kRetract ? t->outFeed : t->feedRate) = stored;
+        showPage(dialog, s);
+        return;
+    }
+    if (base == kRpm || base == kMaxHits || base == kLink) {
+        int32_t value = 0;
+        if (Ui_GetDlgInt(dialog, id, &value) != kUiFieldOk)
+            value = -1;
+        (base == kRpm ? t->rpm : base == kMaxHits ? t->maxHits : t->linkTool) = value;
+        showPage(dialog, s);
+        return;
+    }
+    if (base == kDisplaySize) {
+        t->displaySize = readSize(dialog, s, id);
+        showPage(dialog, s);
+        return;
+    }
+    if (id - i == kSize) {
+        t->size = readSize(dialog, s, id);
         if (t->useSize)
             t->displaySize = t->size;
         showPage(dialog, s);
@@ -456,6 +563,27 @@ void toggleType(UiWindow* dialog, TableState& s, int id)
     const bool drill = Ui_IsDlgButtonChecked(dialog, kDrill + i), mill = Ui_IsDlgButtonChecked(dialog, kMill + i);
     if (drill || mill)
         tools[at]->type = drill && mill ? kNcTypeEither : drill ? kNcTypeDrill : kNcTypeMill;
+    showPage(dialog, s);
+}
+
+// Pl stores 0 when it is now checked, else unplated only; Upl the other way round.
+void toggleCheck(UiWindow* dialog, TableState& s, int id)
+{
+    const int i = id % 100;
+    std::vector<NcTool*> tools = rows(s.copy);
+    const size_t at = static_cast<size_t>(s.first + i);
+    if (at >= tools.size())
+        return;
+    NcTool* t = tools[at];
+    const bool checked = Ui_IsDlgButtonChecked(dialog, id) != 0;
+    if (id - i == kPlated)
+        t->plating = checked ? 0 : 2;
+    else if (id - i == kUnplated)
+        t->plating = checked ? 0 : 1;
+    else
+        t->useSize = checked ? 1 : 0;
+    if (t->useSize)
+        t->displaySize = t->size;
     showPage(dialog, s);
 }
 
@@ -482,6 +610,7 @@ UiResult tableProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam
         Ui_SetUserData(dialog, lParam);
         Ui_CenterWindow(dialog);
         Ui_CheckRadioButton(dialog, kMils, kMms, s->unit ? kMms : kMils);
+        Ui_CheckRadioButton(dialog, kShowExtended, kShowGeneral, kShowGeneral);
         fillTables(dialog, *s);
         showOrder(dialog, *s);
         showPage(dialog, *s);
@@ -500,12 +629,22 @@ UiResult tableProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
     const uint32_t code = Ui_ParamHigh(wParam);
-    if (code == kEnKillFocus && ((id >= kNum && id < kNum + kRows) || (id >= kSize && id < kSize + kRows))) {
+    const int rowBase = id - id % 100;
+    const bool rowEdit = id % 100 < kRows && (rowBase == kNum || rowBase == kSize || rowBase == kPlunge ||
+                                              rowBase == kRetract || rowBase == kRpm || rowBase == kFeed ||
+                                              rowBase == kMaxHits || rowBase == kLink || rowBase == kDisplaySize);
+    if (code == kEnKillFocus && rowEdit) {
         s->busy = 1;
         commitRow(dialog, *s, id);
         s->busy = 0;
     } else if ((id >= kDrill && id < kDrill + kRows) || (id >= kMill && id < kMill + kRows)) {
         toggleType(dialog, *s, id);
+    } else if (id % 100 < kRows && (rowBase == kPlated || rowBase == kUnplated || rowBase == kUseSize)) {
+        toggleCheck(dialog, *s, id);
+    } else if (id == kShowExtended || id == kShowGeneral) {
+        s->extended = id == kShowExtended;
+        Ui_CheckRadioButton(dialog, kShowExtended, kShowGeneral, id);
+        showPage(dialog, *s);
     } else if (id >= kOrderNumber && id <= kDescending) {
         if (id <= kOrderExport)
             s->order.key = id - kOrderNumber;
@@ -580,6 +719,25 @@ int32_t tableCommand(Workspace* w, int32_t, int32_t, const CmdRoute& route)
 }
 
 } // namespace
+
+double NcTblDlg_FeedToDisplay(int32_t stored, int unit, int millFormat)
+{
+    if (unit == 0)
+        return stored * 60.0 / 12700000.0;
+    const double mmPerSecond = stored / 500000.0;
+    return millFormat == 6 || millFormat == 7 ? mmPerSecond * 0.06 : mmPerSecond;
+}
+
+int32_t NcTblDlg_FeedFromDisplay(double shown, int unit, int millFormat)
+{
+    double stored = 0;
+    if (unit == 0)
+        stored = shown * 12700000.0 / 60.0;
+    else
+        stored = (millFormat == 6 || millFormat == 7 ? shown / 0.06 : shown) * 500000.0;
+    // A rate the field cannot hold is marked invalid, as a mistyped one is.
+    return shown >= 0 && stored < kRateLimit ? static_cast<int32_t>(stored) : -1;
+}
 
 int NcCompTblDlg_Run(Workspace* w, UiWindow* parent, NcToolTable* table, int unit)
 {

@@ -55,6 +55,11 @@ struct NcTblOrder {
     int key = 0;
     int ascending = 1;
 };
+// Rates are stored in internal units per second and shown in inches per minute (dialog unit 0
+// mils), else millimetres per second, or metres per minute when the mill output format is 6 or 7.
+// The stored value of a shown one is truncated; -1 for a negative one or one past 32 bits.
+double NcTblDlg_FeedToDisplay(int32_t stored, int unit, int millFormat);
+int32_t NcTblDlg_FeedFromDisplay(double shown, int unit, int millFormat);
 // Sorts the tools of a (working) table by the order, stably.
 void NcTblDlg_SortTools(NcToolTable* table, const NcTblOrder& order);
 // The order the table's tools are in, when they are in one of the six; -1 key otherwise.

@@ -111,6 +111,40 @@ TEST_F(NcTblDlgTest, DialogToolNumberZeroDeletesTheToolAndOkRecordsIt)
     }
 }
 
+TEST_F(NcTblDlgTest, RatesAreShownInTheDialogUnitAndStoredTruncated)
+{
+    EXPECT_EQ(NcTblDlg_FeedFromDisplay(25, 0, 5), 5291666) << "25 inches per minute";
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%1.3f", NcTblDlg_FeedToDisplay(5291666, 0, 5));
+    EXPECT_STREQ(shown, "25.000");
+    EXPECT_EQ(NcTblDlg_FeedFromDisplay(2, 1, 5), 1000000) << "2 mm per second";
+    EXPECT_EQ(NcTblDlg_FeedFromDisplay(0.06, 1, 6), 500000) << "0.06 metres per minute";
+    EXPECT_EQ(NcTblDlg_FeedFromDisplay(-1, 0, 5), -1);
+    EXPECT_EQ(NcTblDlg_FeedFromDisplay(1e9, 0, 5), -1) << "past 32 bits";
+
+    // Through the dialog's Extended page the rate is recorded as it is stored.
+    const int answer = UiResponder_AnswerDialog("NC_TOOL_TBL_DLG");
+    UiResponder_Press(answer, 5010);
+    UiResponder_SetText(answer, 5600, "25");
+    UiResponder_Send(answer, 5600, kWmKillFocus, 0, 0);
+    UiResponder_SetText(answer, 5801, "x");
+    UiResponder_Send(answer, 5801, kWmKillFocus, 0, 0);
+    UiResponder_Press(answer, 5060);
+    UiResponder_Press(answer, 5061);
+    EXPECT_EQ(NcTblDlg_Run(w_, nullptr, 1), 0) << "the bad RPM keeps the dialog open";
+    EXPECT_TRUE(RecordedOps().empty());
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("negative values: 2"), std::string::npos) << UiResponder_Boxes()[0];
+
+    const int again = UiResponder_AnswerDialog("NC_TOOL_TBL_DLG");
+    UiResponder_Press(again, 5010);
+    UiResponder_SetText(again, 5600, "25");
+    UiResponder_Send(again, 5600, kWmKillFocus, 0, 0);
+    UiResponder_Press(again, 5060);
+    EXPECT_EQ(NcTblDlg_Run(w_, nullptr, 1), 1);
+    EXPECT_EQ(RecordedOps(), std::vector<std::string>{"10725 1 1 5291666 0 0"});
+}
+
 TEST_F(NcTblDlgTest, DialogForANewTableCancelledLeavesNoTable)
 {
     int answer = UiResponder_AnswerDialog("NC_NEW_TOOL_TBL_DLG");
