@@ -84,7 +84,7 @@ set(TRAZEL_PREFIXES
   "gerber|Barco Cont Contour Ctr Gbr GbrFile GbrGuess GbrNames Gx Hpgl Imp Plot ZedeZivi"
   "script|Bas Dbg FKey Mac Script"
   "edit|AFill Add AddComp AddPart AddSym AddTools AddVia AddWire Arcs BridgeRun Chg Edit Explode Join Lyr Marker Org SnapPad TextCmd Trim Txt"
-  "nc/tools|DrillAssignTblDlg DrillCreate DrillCreateDlg MillTabDlg NcAssign NcAssignDlg NcCircle NcCompTblDlg NcTblDlg NcTools"
+  "nc/tools|DrillAssignTblDlg DrillCreate DrillCreateDlg DrillSortDlg MillTabDlg NcAssign NcAssignDlg NcCircle NcCompTblDlg NcTblDlg NcTools"
   "layers|DevDlg LMap LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "autoimp|AutoImp"
   "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"

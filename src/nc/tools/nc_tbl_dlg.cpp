@@ -251,6 +251,7 @@ std::vector<UiDlgItem> tableItems()
         {kSizeCaption, UiCtlKind::Text, "", 300, 56, 100, 20},
         {kScroll, UiCtlKind::ScrollBar, "", 520, 78, 16, kRows * 24, kUiDlgVertical},
         {kRenumber, UiCtlKind::Button, "Renumber Tools", 8, 302, 110, 24, kUiDlgTabStop},
+        {kDeleteTools, UiCtlKind::Button, "Delete Tools", 140, 8, 110, 24, kUiDlgTabStop},
         {kCompButton, UiCtlKind::Button, "", 126, 302, 140, 24, kUiDlgTabStop},
         {kCompCaption, UiCtlKind::Text, "", 274, 304, 250, 20},
         {kShowExtended, UiCtlKind::Radio, "Extended", 140, 36, 80, 20, kUiDlgGroup | kUiDlgTabStop},
@@ -657,6 +658,10 @@ UiResult tableProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam
         showPage(dialog, *s);
     } else if (id == kMils || id == kMms) {
         s->unit = id == kMms;
+        showPage(dialog, *s);
+    } else if (id == kDeleteTools) {
+        NcTblDlg_DeleteTools(s->w, dialog, s->copy);
+        s->first = 0;
         showPage(dialog, *s);
     } else if (id == kRenumber) {
         int32_t next = 1;

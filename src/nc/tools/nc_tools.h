@@ -77,6 +77,24 @@ int NcTblDlg_Run(Workspace* w, UiWindow* parent, int32_t tableNumber);
 // The dialog NC_NEW_TOOL_TBL_DLG in create form: the new table's number, 0 when cancelled.
 int32_t NcTblDlg_NewTable(Workspace* w, UiWindow* parent);
 
+// The dialog NC_TOOL_DELETE_DLG on a working copy: the chosen tools, or those no element uses,
+// leave the copy.
+void NcTblDlg_DeleteTools(Workspace* w, UiWindow* parent, NcToolTable* copy);
+// Command 1240: the dialog NC_TBL_DELETE_DLG over the tables no layer uses; each deletion is
+// "nc_delete_table@" (asking first when padstacks drill with the table).
+void NcTblDlg_DeleteTables(Workspace* w, UiWindow* parent);
+
+// ---- Drill sort options ----
+struct DrillSortOptions {
+    int32_t scheme = 0;     // 0 ScanX, 1 ScanY, 2 Closest
+    int32_t width = 635000; // scan width (50 mil)
+    int32_t firstLast = 0;  // pick the first and the last drill
+};
+DrillSortOptions DrillSortDlg_Options();
+// The dialog DRILL_SORT_DLG: OK records "drill_firstlast@" and "drill_sort_set@". kIdOk (1) after
+// OK and when no NC layer holds drill data (warning 791/23), else 0.
+int DrillSortDlg_Run(Workspace* w);
+
 // ---- Mill tabs ----
 // The dialog's commit of its working list: delete_tab@ for definitions it lost, set_tab@ and the
 // perforation and angle operations for the changed and new ones. 1 when anything was sent.

@@ -8,4 +8,5 @@ void NcTools_Register()
     NcCircle_RegisterCommands();
     MillTabDlg_RegisterOps();
     NcTblDlg_RegisterCommands();
+    NcTblDlg_RegisterListCommands();
 }

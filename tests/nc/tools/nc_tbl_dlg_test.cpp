@@ -218,3 +218,50 @@ TEST_F(NcTblDlgTest, CompensationAsksWhenAToolIdHasNoIndex)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NcTblDlgTest, DeleteTableListsOnlyUnusedTablesAndRecordsTheDeletion)
+{
+    NcTool_CreateTable(w_, NcTool_GetTableList(w_), 2, kNcTypeDrill, "Spare");
+    const int answer = UiResponder_AnswerDialog("NC_TBL_DELETE_DLG");
+    UiResponder_Press(answer, 1002);
+    NcTblDlg_DeleteTables(w_, nullptr);
+    EXPECT_EQ(RecordedOps(), std::vector<std::string>{"10745 2 0 0 0 0"}) << "table 1 is the NC layer's";
+}
+
+TEST_F(NcTblDlgTest, DeleteUnusedToolsKeepsTheToolsTheLayerCuts)
+{
+    addElement(kNcPlatedDrill, 2);
+    NcToolTable* c = copy();
+    const int answer = UiResponder_AnswerDialog("NC_TOOL_DELETE_DLG");
+    UiResponder_Press(answer, 1003);
+    UiResponder_Press(answer, 1004);
+    NcTblDlg_DeleteTools(w_, nullptr, c);
+    ASSERT_NE(c->first, nullptr);
+    EXPECT_EQ(c->first->number, 2);
+    EXPECT_EQ(c->first->next, nullptr);
+    EXPECT_NE(NcTool_FindTool(table_, 1), nullptr) << "the design's table is untouched";
+}
+
+TEST_F(NcTblDlgTest, DrillSortRecordsTheOptionsForTheChosenLayer)
+{
+    EXPECT_EQ(DrillSortDlg_Run(w_), 1) << "no layer holds drill data: told and done";
+    EXPECT_TRUE(RecordedOps().empty());
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+
+    addElement(kNcPlatedDrill, 1);
+    const DrillSortOptions before = DrillSortDlg_Options();
+    const int answer = UiResponder_AnswerDialog("DRILL_SORT_DLG");
+    UiResponder_Press(answer, 1002);
+    UiResponder_SetText(answer, 1005, "77");
+    UiResponder_SetCheck(answer, 10000, 1);
+    UiResponder_Press(answer, 1998);
+    EXPECT_EQ(DrillSortDlg_Run(w_), 1);
+    const std::string width = std::to_string(77 * 12700);
+    EXPECT_EQ(RecordedOps(), (std::vector<std::string>{"10146 1 0 0 0 0", "10093 2 0 " + width + " 3 0"}));
+    EXPECT_EQ(DrillSortDlg_Options().scheme, 2);
+    (void)before;
+}
+
+} // namespace

@@ -5,3 +5,4 @@ void DrillCreate_RegisterOps();
 void NcCircle_RegisterCommands();
 void MillTabDlg_RegisterOps();
 void NcTblDlg_RegisterCommands();
+void NcTblDlg_RegisterListCommands();
