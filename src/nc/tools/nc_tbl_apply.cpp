@@ -13,6 +13,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "model/capdef.h"
+#include "model/draw_attr.h"
 #include "model/layer.h"
 #include "nc/data/nc_data.h"
 #include "nc/tools/nc_tools.h"
@@ -210,6 +211,12 @@ int NcTblDlg_Apply(Workspace* w, const NcToolTable* copy, const NcTblOrder& orde
     if (s.sent) {
         if (w->interactive)
             Nc_RegenerateAllLayers(w);
+        // The current tool of the current layer's table must still name a tool of it.
+        NcState* state = Nc_State(w);
+        const NcToolTable* now = NcTool_FindTable(list, copy->number);
+        const Layer* active = w->drawAttr ? w->drawAttr->layer : nullptr;
+        if (state && now && active && active->ncTable == now && !NcTool_FindTool(now, state->currentTool))
+            state->currentTool = now->first ? now->first->number : 0;
         App_SetModified(w);
     }
     return s.sent;

@@ -442,6 +442,61 @@ bool load(TableState& s, int32_t number)
 }
 
 // Errors stop the commit; an empty table asks whether it goes. true when the dialog may go on.
+void scrollTo(UiWindow* dialog, TableState& s, int32_t number)
+{
+    const std::vector<NcTool*> tools = rows(s.copy);
+    for (size_t i = 0; i < tools.size(); ++i)
+        if (tools[i]->number == number)
+            s.first = static_cast<int>(i);
+    showPage(dialog, s);
+}
+
+// One Yes/No question over the tools a test picks; No shows the first of them. true to go on.
+template <class Pick>
+bool ask(UiWindow* dialog, TableState& s, const std::vector<const NcTool*>& tools, int message, Pick pick)
+{
+    std::string list;
+    int32_t first = 0;
+    for (const NcTool* t : tools)
+        if (pick(t)) {
+            list += " " + std::to_string(t->number) + ",";
+            first = first ? first : t->number;
+        }
+    if (list.empty())
+        return true;
+    list.pop_back();
+    const std::string question = nct::text(736, message) + list;
+    if (Ui_AskYesNo(s.w, question.c_str(), nct::text(736, 1).c_str()) == kUiYes)
+        return true;
+    scrollTo(dialog, s, first);
+    return false;
+}
+
+// The questions before a commit: custom display shapes without an aperture, link tools that
+// name the tool itself, a missing tool or one of another size, and removed tools still in use.
+bool confirmQuestions(UiWindow* dialog, TableState& s)
+{
+    const std::vector<NcTool*> all = rows(s.copy);
+    const std::vector<const NcTool*> tools(all.begin(), all.end());
+    const NcToolTable* copy = s.copy;
+    if (!ask(dialog, s, tools, 19, [](const NcTool* t) { return t->shape == kNcShapeCustom && !t->displayAperture; }))
+        return false;
+    if (!ask(dialog, s, tools, 33, [copy](const NcTool* t) {
+            if (t->linkTool <= 0)
+                return false;
+            const NcTool* link = NcTool_FindTool(copy, t->linkTool);
+            return link == t || !link || link->size != t->size;
+        }))
+        return false;
+    const NcToolTable* design = NcTool_FindTable(NcTool_GetTableList(s.w), copy->number);
+    std::vector<const NcTool*> removed;
+    for (const NcTool* t = design ? design->first : nullptr; t; t = t->next)
+        if (!NcTool_FindTool(copy, t->number))
+            removed.push_back(t);
+    Workspace* w = s.w;
+    return ask(dialog, s, removed, 39, [w, copy](const NcTool* t) { return NcTblDlg_ToolInUse(w, copy->number, t->number); });
+}
+
 bool commit(UiWindow* dialog, TableState& s)
 {
     int32_t firstTool = 0;
@@ -455,6 +510,8 @@ bool commit(UiWindow* dialog, TableState& s)
         showPage(dialog, s);
         return false;
     }
+    if (!confirmQuestions(dialog, s))
+        return false;
     if (!s.copy->first) {
         const std::string question = nct::format(736, 11, s.copy->name);
         const int answer = Ui_AskYesNoCancel(s.w, question.c_str(), nct::text(736, 1).c_str());
@@ -470,6 +527,21 @@ bool commit(UiWindow* dialog, TableState& s)
         s.changed = 1;
     s.opened = s.copy->number;
     return true;
+}
+
+// Before another table is edited: a changed copy is applied, discarded or kept on the user's word.
+bool settle(UiWindow* dialog, TableState& s)
+{
+    const NcToolTable* design = NcTool_FindTable(NcTool_GetTableList(s.w), s.copy->number);
+    if (s.copy->first && design && !NcTool_TablesDiffer(s.copy, design))
+        return true;
+    if (!s.copy->first)
+        return commit(dialog, s);
+    const std::string question = nct::format(736, 6, s.copy->name);
+    const int answer = Ui_AskYesNoCancel(s.w, question.c_str(), nct::text(736, 1).c_str());
+    if (answer == kUiCancel)
+        return false;
+    return answer == kUiNo || commit(dialog, s);
 }
 
 // A size in the dialog unit above 0 and within the coordinate range; else the invalid marker.
@@ -673,13 +745,13 @@ UiResult tableProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam
         showPage(dialog, *s);
     } else if (id == kTableCombo && code == kCbnSelChange) {
         const int32_t number = NcTool_ParseTableLabel(nct::selectedText(dialog, kTableCombo, true).c_str());
-        if (number != s->copy->number && commit(dialog, *s) && load(*s, number))
+        if (number != s->copy->number && settle(dialog, *s) && load(*s, number))
             s->opened = number;
         fillTables(dialog, *s);
         showOrder(dialog, *s);
         showPage(dialog, *s);
     } else if (id == kNewTableButton) {
-        if (commit(dialog, *s)) {
+        if (settle(dialog, *s)) {
             const int32_t number = NcTblDlg_NewTable(s->w, dialog);
             if (number && load(*s, number))
                 s->opened = 0;

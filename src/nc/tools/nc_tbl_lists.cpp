@@ -59,17 +59,24 @@ std::string tableLabel(const NcToolTable* t)
 
 bool layerUsesTable(const Layer* l, int32_t table) { return l->ncTable && l->ncTable->number == table; }
 
-// A tool is in use while an element of a layer of the current list that uses the table names it.
-bool toolInUse(Workspace* w, int32_t table, int32_t tool)
+bool toolInUse(Workspace* w, int32_t table, int32_t tool) { return NcTblDlg_ToolInUse(w, table, tool); }
+
+bool tableInUse(Workspace* w, int32_t table);
+
+} // namespace
+
+int NcTblDlg_ToolInUse(Workspace* w, int32_t table, int32_t tool)
 {
     const LayerList* layers = Layer_CurrentList(w);
     for (const Layer* l = layers ? layers->head : nullptr; l; l = l->next)
         if (layerUsesTable(l, table))
             for (const NcElement* e = Nc_FirstElement(l->ncElements); e; e = e->next)
                 if (e->tool == tool)
-                    return true;
-    return false;
+                    return 1;
+    return 0;
 }
+
+namespace {
 
 bool tableInUse(Workspace* w, int32_t table)
 {

@@ -77,6 +77,8 @@ int NcTblDlg_Run(Workspace* w, UiWindow* parent, int32_t tableNumber);
 // The dialog NC_NEW_TOOL_TBL_DLG in create form: the new table's number, 0 when cancelled.
 int32_t NcTblDlg_NewTable(Workspace* w, UiWindow* parent);
 
+// Whether an element of a layer of the current list that uses the table names the tool.
+int NcTblDlg_ToolInUse(Workspace* w, int32_t table, int32_t tool);
 // The dialog NC_TOOL_DELETE_DLG on a working copy: the chosen tools, or those no element uses,
 // leave the copy.
 void NcTblDlg_DeleteTools(Workspace* w, UiWindow* parent, NcToolTable* copy);

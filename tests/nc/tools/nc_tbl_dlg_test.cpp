@@ -265,3 +265,27 @@ TEST_F(NcTblDlgTest, DrillSortRecordsTheOptionsForTheChosenLayer)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NcTblDlgTest, ALinkToTheToolItselfIsQuestionedBeforeTheCommit)
+{
+    int answer = UiResponder_AnswerDialog("NC_TOOL_TBL_DLG");
+    UiResponder_SetText(answer, 6100, "1");
+    UiResponder_Send(answer, 6100, kWmKillFocus, 0, 0);
+    UiResponder_Press(answer, 5060);
+    UiResponder_Press(answer, 5061);
+    UiResponder_AnswerBox("*", kIdNo);
+    EXPECT_EQ(NcTblDlg_Run(w_, nullptr, 1), 0);
+    EXPECT_TRUE(RecordedOps().empty());
+
+    answer = UiResponder_AnswerDialog("NC_TOOL_TBL_DLG");
+    UiResponder_SetText(answer, 6100, "1");
+    UiResponder_Send(answer, 6100, kWmKillFocus, 0, 0);
+    UiResponder_Press(answer, 5060);
+    UiResponder_AnswerBox("*", kIdYes);
+    EXPECT_EQ(NcTblDlg_Run(w_, nullptr, 1), 1);
+    EXPECT_EQ(RecordedOps(), std::vector<std::string>{"10730 1 1 1 0 0"});
+}
+
+} // namespace
