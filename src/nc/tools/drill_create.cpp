@@ -14,6 +14,8 @@
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "display/input/cur_cursor.h"
+#include "edit/edit_services.h"
 #include "edit/layer/lyr_remove.h"
 #include "journal/undo_journal.h"
 #include "model/comp.h"
@@ -34,6 +36,7 @@
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_tools.h"
 #include "platform/os/os_clock.h"
+#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -126,8 +129,14 @@ uint8_t createOp(Workspace* w, const CmdOpCall& call)
 
 int32_t createCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
+    Cur_Hide(w);
+    Edit_Services().showPrompt(w, Msg_GetText(748, 2));
+    // STAND-IN: the pads-to-vias utility is not built yet: Create Drill takes the padstacks and
+    // vias the design already has instead of first building them from stacked pads and drill hits.
+    Svc_StandIn("the pads-to-vias utility is not built yet: Create Drill uses the design's own padstacks and vias");
     if (w->interactive)
         DrillCreateDlg_Run(w, nullptr);
+    Cur_Show(w);
     w->command->done = 1;
     return 0;
 }

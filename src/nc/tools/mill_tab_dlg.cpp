@@ -1,5 +1,6 @@
 // The Mill Tab Create dialog (MILL_TAB_CREATE_DLG, command 638): the design's mill tab
 // definitions edited on a working copy; OK turns the differences into the mill tab operations.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "dialogs/dlg_support.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
+#include "model/geom_types.h"
 #include "model/list.h"
 #include "model/units.h"
 #include "nc/data/nc_data.h"
@@ -19,6 +21,8 @@
 #include "nc/tools/internal/nct_dialog.h"
 #include "nc/tools/internal/nct_mill_tab.h"
 #include "nc/tools/nc_tools.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_draw.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
@@ -319,6 +323,18 @@ void init(UiWindow* dialog, State& s)
     fillList(dialog, s, 0);
 }
 
+void paintPreview(UiWindow* dialog, const State& s)
+{
+    UiRect area {};
+    if (!Ui_GetCtlRect(dialog, kPreview, &area))
+        return;
+    GdiDC* dc = Gdi_GetDC(dialog);
+    if (!dc)
+        return;
+    MillTabDlg_DrawPreview(s.w, dc, area, selected(dialog, s));
+    Gdi_ReleaseDC(dialog, dc);
+}
+
 UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     if (message == kWmInitDialog) {
@@ -326,7 +342,15 @@ UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lPar
         return 1;
     }
     auto* s = reinterpret_cast<State*>(Ui_GetUserData(dialog));
-    if (!s || s->busy || message != kWmCommand)
+    if (!s || s->busy)
+        return 0;
+    if (message == kWmPaint) {
+        // The preview goes over the default painting.
+        Ui_DefWindowProc(dialog, message, wParam, lParam);
+        paintPreview(dialog, *s);
+        return 1;
+    }
+    if (message != kWmCommand)
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
     const uint32_t code = Ui_ParamHigh(wParam);
@@ -368,7 +392,10 @@ UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lPar
         Ui_EndDialog(dialog, MillTabDlg_Apply(s->w, s->working) ? kOk : kCancel);
     } else if (id == kCancel || id == kIdCancel) {
         Ui_EndDialog(dialog, kCancel);
+        return 1;
     }
+    if (id != kSave)
+        paintPreview(dialog, *s);
     return 1;
 }
 
@@ -389,6 +416,89 @@ int MillTabDlg_Run(Workspace* w)
         App_Redraw(w);
     }
     return r == kOk ? kOk : kCancel;
+}
+
+int MillTabDlg_DrawSegment(GdiDC* dc, GdiPoint a, GdiPoint b, int32_t width, uint32_t colour)
+{
+    GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, width < 1 ? 1 : width, colour);
+    if (!pen)
+        return 0;
+    GdiPen* old = Gdi_SelectPen(dc, pen);
+    Gdi_MoveTo(dc, a.x, a.y, nullptr);
+    Gdi_LineTo(dc, b.x, b.y);
+    Gdi_SelectPen(dc, old);
+    Gdi_DeletePen(pen);
+    return 1;
+}
+
+void MillTabDlg_DrawPreview(Workspace*, GdiDC* dc, const UiRect& area, const MillTab* tab)
+{
+    const int32_t areaW = area.right - area.left, areaH = area.bottom - area.top;
+    if (!dc || areaW <= 0 || areaH <= 0)
+        return;
+    const GdiRect clip {area.left, area.top, area.right, area.bottom};
+    Gdi_SetClipRect(dc, &clip);
+    GdiBrush* black = Gdi_CreateSolidBrush(Gdi_Rgb(0, 0, 0));
+    GdiBrush* old = Gdi_SelectBrush(dc, black);
+    GdiPen* oldPen = Gdi_SelectPen(dc, Gdi_GetStockPen(kGdiNullPen));
+    Gdi_Rectangle(dc, area.left, area.top, area.right + 1, area.bottom + 1);
+    Box box {};
+    if (tab && MillTab_GetExtent(tab, tab->toolSize, &box) && tab->toolSize > 0) {
+        const double w = double(box.xmax) - box.xmin, h = std::fmax(double(box.ymax) - box.ymin, 1.0);
+        double worldW = 0, worldH = 0;
+        if (w / h > 1.5) {
+            worldW = 1.6 * w;
+            worldH = worldW * areaH / areaW;
+        } else {
+            worldH = 1.6 * h;
+            worldW = worldH * areaW / areaH;
+        }
+        const double cx = (double(box.xmin) + box.xmax) / 2, cy = -(double(box.ymin) + box.ymax) / 2;
+        auto at = [&](double x, double y) {
+            return GdiPoint {static_cast<int32_t>(std::lround(area.left + areaW / 2.0 + (x - cx) * areaW / worldW)),
+                             static_cast<int32_t>(std::lround(area.top + areaH / 2.0 - (y - cy) * areaH / worldH))};
+        };
+        const double perPixel = worldW / areaW;
+        const double r = tab->toolSize / 2, s = tab->side == 0 ? 1 : -1;
+        const int32_t toolPixels = static_cast<int32_t>(tab->toolSize / perPixel);
+        // The board on the tab's side of the path.
+        GdiBrush* board = Gdi_CreateSolidBrush(Gdi_Rgb(25, 150, 50));
+        Gdi_SelectBrush(dc, board);
+        const GdiPoint edge = at(0, s * r);
+        if (s > 0)
+            Gdi_Rectangle(dc, area.left, area.top, area.right + 1, edge.y + 1);
+        else
+            Gdi_Rectangle(dc, area.left, edge.y, area.right + 1, area.bottom + 1);
+        const uint32_t red = Gdi_Rgb(255, 0, 0), white = Gdi_Rgb(255, 255, 255);
+        const double x1 = -(r + tab->tabSize / 2), x2 = r + tab->tabSize / 2, far = cx + worldW;
+        for (const auto& [from, to] : {std::pair {-far, x1}, std::pair {x2, far}}) {
+            MillTabDlg_DrawSegment(dc, at(from, 0), at(to, 0), toolPixels, red);
+            MillTabDlg_DrawSegment(dc, at(from, 0), at(to, 0), 1, white);
+        }
+        if (MillTab_IsAngled(tab)) {
+            const double exitAngle = -s * tab->angle * M_PI / 180, entryAngle = s * (tab->angle + 180) * M_PI / 180;
+            const GdiPoint exitEnd = at(x1 + tab->angleLength * std::cos(exitAngle), tab->angleLength * std::sin(exitAngle));
+            const GdiPoint entryEnd = at(x2 + tab->angleLength * std::cos(entryAngle), tab->angleLength * std::sin(entryAngle));
+            for (const auto& [a, b] : {std::pair {at(x1, 0), exitEnd}, std::pair {at(x2, 0), entryEnd}}) {
+                MillTabDlg_DrawSegment(dc, a, b, toolPixels, red);
+                MillTabDlg_DrawSegment(dc, a, b, 1, white);
+            }
+        }
+        GdiBrush* holeBrush = Gdi_CreateSolidBrush(red);
+        Gdi_SelectBrush(dc, holeBrush);
+        const int32_t holeRadius = std::max<int32_t>(1, static_cast<int32_t>(tab->perfSize / 2 / perPixel));
+        for (const MillTabHole& hole : MillTabDlg_PreviewHoles(tab)) {
+            const GdiPoint p = at(hole.x, hole.y);
+            Gdi_Ellipse(dc, p.x - holeRadius, p.y - holeRadius, p.x + holeRadius + 1, p.y + holeRadius + 1);
+        }
+        Gdi_SelectBrush(dc, black);
+        Gdi_DeleteBrush(board);
+        Gdi_DeleteBrush(holeBrush);
+    }
+    Gdi_SelectBrush(dc, old);
+    Gdi_SelectPen(dc, oldPen);
+    Gdi_DeleteBrush(black);
+    Gdi_SetClipRect(dc, nullptr);
 }
 
 std::vector<MillTabHole> MillTabDlg_PreviewHoles(const MillTab* tab)

@@ -16,6 +16,9 @@ struct MillTab;
 struct NcTool;
 struct NcToolTable;
 struct SList;
+struct GdiDC;
+struct GdiPoint;
+struct UiRect;
 struct UiWindow;
 struct Workspace;
 
@@ -110,6 +113,11 @@ struct MillTabHole {
     int32_t y;
 };
 std::vector<MillTabHole> MillTabDlg_PreviewHoles(const MillTab* tab);
+// Draws the tab into the area of the DC: black ground, the board green on the tab's side, the
+// path red as wide as the tool with white centre lines, the angled legs and the perforations.
+void MillTabDlg_DrawPreview(Workspace* w, GdiDC* dc, const UiRect& area, const MillTab* tab);
+// One straight stroke of the width in pixels (at least 1).
+int MillTabDlg_DrawSegment(GdiDC* dc, GdiPoint a, GdiPoint b, int32_t width, uint32_t colour);
 
 // ---- Create Drill ----
 // Operations 10491, 10492 (layer number, layer name) and 10495: the padstack drill hits of the

@@ -157,3 +157,52 @@ TEST_F(MillTabDlgTest, PreviewLaysThePerforationsOutAlongTheTab)
 }
 
 } // namespace
+
+#include "platform/gdi/gdi_draw.h"
+
+namespace {
+
+// The colours of one pixel row of the preview.
+struct RowColours {
+    int red = 0, green = 0, black = 0;
+};
+
+RowColours rowOf(GdiDC* dc, int32_t y, int32_t width)
+{
+    RowColours c;
+    for (int32_t x = 0; x < width; ++x) {
+        const GdiColor p = Gdi_GetPixel(dc, x, y);
+        c.red += p == Gdi_Rgb(255, 0, 0);
+        c.green += p == Gdi_Rgb(25, 150, 50);
+        c.black += p == Gdi_Rgb(0, 0, 0);
+    }
+    return c;
+}
+
+TEST_F(MillTabDlgTest, PreviewDrawsTheBoardOnTheTabsSideAndThePathInRed)
+{
+    MillTab* tab = MillTab_New(w_, design(), 1270000, 0, "Perf");
+    GdiDC* dc = Gdi_CreateMemoryDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    GdiBitmap* bitmap = Gdi_CreateBitmap(200, 120, 32);
+    GdiBitmap* old = Gdi_SelectBitmap(dc, bitmap);
+    const UiRect area {0, 0, 200, 120};
+    MillTabDlg_DrawPreview(w_, dc, area, tab);
+    EXPECT_EQ(rowOf(dc, 0, 200).green, 200) << "the board lies above a left-side tab";
+    EXPECT_EQ(rowOf(dc, 119, 200).black, 200);
+    int redRows = 0;
+    for (int32_t y = 0; y < 120; ++y)
+        redRows += rowOf(dc, y, 200).red > 0;
+    EXPECT_GT(redRows, 3) << "the tool-wide path, its legs and the perforations";
+
+    tab->side = 1;
+    MillTabDlg_DrawPreview(w_, dc, area, tab);
+    EXPECT_EQ(rowOf(dc, 119, 200).green, 200) << "and below a right-side one";
+    MillTabDlg_DrawPreview(w_, dc, area, nullptr);
+    EXPECT_EQ(rowOf(dc, 60, 200).black, 200) << "no tab: the black ground only";
+    Gdi_SelectBitmap(dc, old);
+    Gdi_DeleteBitmap(bitmap);
+    Gdi_DeleteDC(dc);
+}
+
+} // namespace
