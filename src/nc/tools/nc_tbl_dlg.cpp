@@ -15,6 +15,7 @@
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "model/layer.h"
 #include "model/list.h"
 #include "model/units.h"
 #include "nc/data/nc_data.h"
@@ -183,6 +184,9 @@ struct NewState {
     Workspace* w;
     std::string name;
     int32_t type;
+    bool edit = false;      // the edit form over the working copy
+    bool drillUsed = false; // a tool that may drill has drill hits: the table cannot become Mill
+    bool millUsed = false;  // a tool that may mill has mill paths: the table cannot become Drill
 };
 
 UiResult newProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
@@ -194,6 +198,12 @@ UiResult newProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam l
         Ui_SetDlgItemText(dialog, kNewName, s->name.c_str());
         Ui_CheckRadioButton(dialog, kNewDrill, kNewEither,
                             s->type == kNcTypeDrill ? kNewDrill : s->type == kNcTypeMill ? kNewMill : kNewEither);
+        if (s->edit) {
+            Ui_SetWindowText(dialog, nct::text(736, 13).c_str());
+            Ui_EnableDlgItem(dialog, kNewMill, !s->drillUsed);
+            Ui_EnableDlgItem(dialog, kNewDrill, !s->millUsed);
+            Ui_ShowDlgItem(dialog, kNewNote, s->drillUsed || s->millUsed);
+        }
         return 1;
     }
     auto* s = reinterpret_cast<NewState*>(Ui_GetUserData(dialog));
@@ -228,7 +238,7 @@ enum : int {
     kCompButton = 5080, kCompCaption = 5081, kSizeCaption = 8000,
     kRef = 5100, kNum = 5200, kDrill = 5300, kMill = 5400, kSize = 5500, kExportOrder = 6200,
     kPlunge = 5600, kRetract = 5700, kRpm = 5800, kFeed = 5900, kMaxHits = 6000, kLink = 6100,
-    kUseSize = 6400, kDisplaySize = 6500, kPlated = 9100, kUnplated = 9200,
+    kUseSize = 6400, kDisplaySize = 6500, kUsage = 9000, kPlated = 9100, kUnplated = 9200, kNameType = 5030,
     kRateCaption1 = 8007, kRateCaption2 = 8008, kRateCaption3 = 8010,
 };
 
@@ -260,6 +270,7 @@ std::vector<UiDlgItem> tableItems()
         {kRateCaption2, UiCtlKind::Text, "", 416, 56, 100, 20, kUiDlgHidden},
         {kRateCaption3, UiCtlKind::Text, "", 416, 56, 100, 20, kUiDlgHidden},
         {kNewTableButton, UiCtlKind::Button, "New Table...", 8, 332, 110, 24, kUiDlgTabStop},
+        {kNameType, UiCtlKind::Button, "Table Name/Type...", 126, 332, 140, 24, kUiDlgTabStop},
         {kOk, UiCtlKind::Button, "OK", 280, 332, 76, 24, kUiDlgTabStop},
         {kCancel, UiCtlKind::Button, "Cancel", 362, 332, 76, 24, kUiDlgTabStop},
         {kApply, UiCtlKind::Button, "Apply", 444, 332, 76, 24, kUiDlgTabStop},
@@ -275,6 +286,7 @@ std::vector<UiDlgItem> tableItems()
         for (int f = 0; f < 6; ++f)
             items.push_back({kExtendedFields[f] + i, UiCtlKind::Edit, "", 416 + f * 16, y, 16, 22,
                              kUiDlgTabStop | kUiDlgHidden});
+        items.push_back({kUsage + i, UiCtlKind::Text, "", 396, y, 18, 22});
         items.push_back({kPlated + i, UiCtlKind::Check, "Pl", 416, y, 24, 22, kUiDlgTabStop});
         items.push_back({kUnplated + i, UiCtlKind::Check, "Upl", 442, y, 24, 22, kUiDlgTabStop});
         items.push_back({kUseSize + i, UiCtlKind::Check, "", 468, y, 16, 22, kUiDlgTabStop});
@@ -309,6 +321,41 @@ std::vector<NcTool*> rows(const NcToolTable* t)
 
 int millFormat(Workspace* w) { return w && w->settings ? w->settings->machineType[2] : 5; }
 
+bool isMillKind(int32_t type) { return type == kNcMillPath || type == kNcMillSlot || type == kNcMillCircle; }
+
+// What the NC data of the layers that use the table does with one tool.
+struct ToolUsage {
+    bool drill = false; // drill elements with hits
+    bool mill = false;  // mill elements with points
+    int32_t count = 0;  // hits, plunges of mill paths, one per slot or circle
+};
+
+ToolUsage usageOf(Workspace* w, int32_t table, int32_t tool)
+{
+    ToolUsage u;
+    const LayerList* layers = Layer_CurrentList(w);
+    for (const Layer* l = layers ? layers->head : nullptr; l; l = l->next) {
+        if (!l->ncTable || l->ncTable->number != table)
+            continue;
+        for (const NcElement* e = Nc_FirstElement(l->ncElements); e; e = e->next) {
+            if (e->tool != tool)
+                continue;
+            const bool points = Nc_GetElementFirstPoint(e) != nullptr;
+            u.drill = u.drill || (Nc_IsDrillType(e->type) && points);
+            u.mill = u.mill || (isMillKind(e->type) && points);
+            if (e->type == kNcMillPath) {
+                for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+                    u.count += p->kind == kNcPlunge || p->kind == kNcPlungeArc;
+            } else if (e->type == kNcMillSlot || e->type == kNcMillCircle) {
+                u.count += 1;
+            } else if (Nc_IsDrillType(e->type)) {
+                u.count += Nc_CountPoints(e);
+            }
+        }
+    }
+    return u;
+}
+
 void setRate(UiWindow* dialog, const TableState& s, int id, int32_t stored)
 {
     char text[32];
@@ -331,8 +378,10 @@ void showRowExtras(UiWindow* dialog, const TableState& s, int i, const NcTool* t
         Ui_ShowDlgItem(dialog, base + i, t && s.extended);
     for (const int base : kGeneralFields)
         Ui_ShowDlgItem(dialog, base + i, t && !s.extended);
+    Ui_ShowDlgItem(dialog, kUsage + i, t && !s.extended);
     if (!t)
         return;
+    setWhole(dialog, kUsage + i, usageOf(s.w, s.copy->number, t->number).count, true);
     const bool mill = t->type == kNcTypeMill, drill = t->type == kNcTypeDrill;
     setRate(dialog, s, kPlunge + i, t->inFeed);
     setRate(dialog, s, kRetract + i, t->outFeed);
@@ -382,9 +431,11 @@ void showPage(UiWindow* dialog, TableState& s)
         Ui_SetDlgItemText(dialog, kNum + i, text);
         Ui_CheckDlgButton(dialog, kDrill + i, t->type != kNcTypeMill);
         Ui_CheckDlgButton(dialog, kMill + i, t->type != kNcTypeDrill);
+        // In an Either table a tool keeps the capabilities its NC data uses.
         const bool either = s.copy->type == kNcTypeEither;
-        Ui_EnableDlgItem(dialog, kDrill + i, either);
-        Ui_EnableDlgItem(dialog, kMill + i, either);
+        const ToolUsage used = usageOf(s.w, s.copy->number, t->number);
+        Ui_EnableDlgItem(dialog, kDrill + i, either && !used.drill);
+        Ui_EnableDlgItem(dialog, kMill + i, either && !used.mill);
         Ui_SetDlgItemText(dialog, kSize + i,
                           t->size > 0 ? trimmed(s.w, t->size, s.unit).c_str() : nct::text(736, 34).c_str());
         std::snprintf(text, sizeof text, "%d", t->exportOrder);
@@ -633,9 +684,34 @@ void toggleType(UiWindow* dialog, TableState& s, int id)
     const size_t at = static_cast<size_t>(s.first + i);
     if (at >= tools.size())
         return;
-    const bool drill = Ui_IsDlgButtonChecked(dialog, kDrill + i), mill = Ui_IsDlgButtonChecked(dialog, kMill + i);
+    const ToolUsage used = usageOf(s.w, s.copy->number, tools[at]->number);
+    const bool drill = Ui_IsDlgButtonChecked(dialog, kDrill + i) || used.drill;
+    const bool mill = Ui_IsDlgButtonChecked(dialog, kMill + i) || used.mill;
     if (drill || mill)
         tools[at]->type = drill && mill ? kNcTypeEither : drill ? kNcTypeDrill : kNcTypeMill;
+    showPage(dialog, s);
+}
+
+// The edit form of the new-table dialog over the working copy; a new type other than Either goes
+// to every tool of the copy.
+void editNameAndType(UiWindow* dialog, TableState& s)
+{
+    NewState n {s.w, s.copy->name, s.copy->type, true};
+    for (const NcTool* t = s.copy->first; t; t = t->next) {
+        const ToolUsage u = usageOf(s.w, s.copy->number, t->number);
+        n.drillUsed = n.drillUsed || (u.drill && t->type != kNcTypeMill);
+        n.millUsed = n.millUsed || (u.mill && t->type != kNcTypeDrill);
+    }
+    if (Ui_DialogBoxParam(&kNewTemplate, dialog, newProc, reinterpret_cast<UiLParam>(&n)) != 1)
+        return;
+    NcTool_SetTableName(s.copy, n.name.c_str());
+    if (n.type != s.copy->type) {
+        s.copy->type = n.type;
+        if (n.type != kNcTypeEither)
+            for (NcTool* t = s.copy->first; t; t = t->next)
+                t->type = n.type;
+    }
+    fillTables(dialog, s);
     showPage(dialog, s);
 }
 
@@ -731,6 +807,8 @@ UiResult tableProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam
     } else if (id == kMils || id == kMms) {
         s->unit = id == kMms;
         showPage(dialog, *s);
+    } else if (id == kNameType) {
+        editNameAndType(dialog, *s);
     } else if (id == kDeleteTools) {
         NcTblDlg_DeleteTools(s->w, dialog, s->copy);
         s->first = 0;

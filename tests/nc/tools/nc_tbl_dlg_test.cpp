@@ -289,3 +289,35 @@ TEST_F(NcTblDlgTest, ALinkToTheToolItselfIsQuestionedBeforeTheCommit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NcTblDlgTest, AToolOfAnEitherTableThatDrillsHitsKeepsItsDrillCapability)
+{
+    NcTool_FindTool(table_, 1)->type = kNcTypeEither;
+    addElement(kNcPlatedDrill, 1, 4);
+    const int answer = UiResponder_AnswerDialog("NC_TOOL_TBL_DLG");
+    UiResponder_SetCheck(answer, 5300, 0);
+    UiResponder_SetCheck(answer, 5401, 1);
+    UiResponder_Press(answer, 5060);
+    EXPECT_EQ(NcTblDlg_Run(w_, nullptr, 1), 1);
+    EXPECT_EQ(RecordedOps(), std::vector<std::string>{"10723 1 2 1 0 0"}) << "tool 2 may mill too; tool 1 stays";
+}
+
+TEST_F(NcTblDlgTest, NameAndTypeFormRenamesTheTableAndGivesItsTypeToTheTools)
+{
+    table_->first->type = kNcTypeEither;
+    int answer = UiResponder_AnswerDialog("NC_TOOL_TBL_DLG");
+    UiResponder_Press(answer, 5030);
+    UiResponder_Press(answer, 5060);
+    answer = UiResponder_AnswerDialog("NC_NEW_TOOL_TBL_DLG");
+    UiResponder_SetText(answer, 4000, "Drills");
+    UiResponder_SetCheck(answer, 4012, 0);
+    UiResponder_SetCheck(answer, 4010, 1);
+    UiResponder_Press(answer, 4040);
+    EXPECT_EQ(NcTblDlg_Run(w_, nullptr, 1), 1);
+    EXPECT_EQ(RecordedOps(), (std::vector<std::string>{"10746 1 3 0 0 0", "10747 1 0 0 0 0 \"Drills\"",
+                                                       "10723 1 1 3 0 0"}));
+}
+
+} // namespace
