@@ -46,6 +46,22 @@ constexpr int32_t kOpCreateUnplated = 10492;
 constexpr int32_t kOpNewReport = 10495;
 constexpr int kFileTypeReport = 1006;
 
+// The drill path of a tool and order key (the step-and-repeat number of the via or component),
+// made when the layer has none.
+NcElement* drillPath(Workspace* w, SList* elements, int32_t type, int32_t tool, int32_t orderKey, int panel)
+{
+    for (NcElement* e = Nc_FirstElement(elements); e; e = e->next)
+        if (e->type == type && e->tool == tool && e->values.step == orderKey && e->panel == panel &&
+            e->values.feedRate == 0 && e->values.compSide == 0 && e->values.compIndex == 0)
+            return e;
+    NcElement* e = elements ? Nc_NewElement(type, tool, panel) : nullptr;
+    if (!e)
+        return nullptr;
+    e->values.step = orderKey;
+    Nc_InsertElementSorted(w, elements, e);
+    return e;
+}
+
 // The hits of one padstack at one place: Tool 2 first, then Tool 1.
 void addHits(Workspace* w, SList* elements, const Padstack* p, int plated, GeomPoint at, int32_t orderKey, int panel)
 {
@@ -54,8 +70,7 @@ void addHits(Workspace* w, SList* elements, const Padstack* p, int plated, GeomP
     for (const int32_t tool : {p->tool2, p->tool1}) {
         if (tool == 0)
             continue;
-        NcElementKey key {plated ? kNcPlatedDrill : kNcUnplatedDrill, tool, 0, 0, 0, orderKey, panel};
-        if (NcElement* e = Nc_FindOrAddElement(w, elements, key))
+        if (NcElement* e = drillPath(w, elements, plated ? kNcPlatedDrill : kNcUnplatedDrill, tool, orderKey, panel))
             Nc_AddPoint(e, kNcHit, at.x, at.y);
     }
 }
@@ -65,7 +80,7 @@ void addDesignHits(Workspace* w, Layer* layer, int plated)
     DesignData* d = Dsn_Of(w);
     if (!d)
         return;
-    const int panel = Nc_IsPanelNcMode(w);
+    const int panel = Nc_IsPanelNcMode(w) ? 1 : 0;
     for (const Via* v = Via_First(d->freeVias); v; v = v->next)
         addHits(w, layer->ncElements, v->padstack, plated, GeomPoint{v->x, v->y}, v->stepIndex, panel);
     for (const Net* n = d->nets.head; n; n = n->next)

@@ -211,3 +211,21 @@ TEST_F(DrillCreateTest, DesignWithOnlyMillTablesIsOfferedANewDrillTable)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DrillCreateTest, ViasOfAnotherStepAndRepeatNumberGetTheirOwnDrillPath)
+{
+    Via* v = Pstk_AddVia(w_, Via_DesignList(w_), 90000, 0, through_, nullptr);
+    Pstk_SetViaStepIndex(v, 2);
+    w_->interactive = 0;
+    Cmd_RunOp(w_, 10491, 6, 0, 0, 0, 0, "pth.drl");
+    std::vector<std::string> paths;
+    for (const NcElement* e = Nc_FirstElement(Layer_Find(w_->layers, 6)->ncElements); e; e = e->next)
+        paths.push_back("T" + std::to_string(e->tool) + " step " + std::to_string(e->values.step) + " hits " +
+                        std::to_string(Nc_CountPoints(e)));
+    EXPECT_EQ(paths, (std::vector<std::string>{"T5 step 0 hits 2", "T5 step 2 hits 1", "T3 step 0 hits 2",
+                                               "T3 step 2 hits 1", "T2 step 0 hits 1"}));
+}
+
+} // namespace
