@@ -17,6 +17,7 @@
 #include "model/padstack.h"
 #include "nc/data/nc_data.h"
 #include "nc/tools/internal/nct_dialog.h"
+#include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_tools.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
@@ -373,4 +374,10 @@ int DrillCreateDlg_Run(Workspace* w, UiWindow* parent)
         s.rows.push_back(Row {p->name, Pstk_IsUsed(p) != 0, p->nonPlated != 0, p->tool1, p->tool2});
     const UiResult r = Ui_DialogBoxParam(&kTemplate, parent, proc, reinterpret_cast<UiLParam>(&s));
     return r == kIdOk ? 1 : 0;
+}
+
+void DrillCreateDlg_Templates(std::vector<const UiDlgTemplate*>& out)
+{
+    out.push_back(&kTemplate);
+    out.push_back(&kTableTemplate);
 }

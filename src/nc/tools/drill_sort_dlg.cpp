@@ -14,6 +14,7 @@
 #include "model/units.h"
 #include "nc/data/nc_data.h"
 #include "nc/tools/internal/nct_dialog.h"
+#include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_tools.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
@@ -123,4 +124,9 @@ int DrillSortDlg_Run(Workspace* w)
         return kIdOk;
     }
     return Ui_DialogBoxParam(&kTemplate, nullptr, proc, reinterpret_cast<UiLParam>(w)) == kIdOk ? kIdOk : 0;
+}
+
+void DrillSortDlg_Templates(std::vector<const UiDlgTemplate*>& out)
+{
+    out.push_back(&kTemplate);
 }

@@ -20,6 +20,7 @@
 #include "nc/data/nc_mill_tab.h"
 #include "nc/tools/internal/nct_dialog.h"
 #include "nc/tools/internal/nct_mill_tab.h"
+#include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_tools.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
@@ -527,4 +528,9 @@ std::vector<MillTabHole> MillTabDlg_PreviewHoles(const MillTab* tab)
     for (int i = 0; i < n; ++i, x += tab->perfSize + gap)
         holes.push_back(MillTabHole {static_cast<int32_t>(x), static_cast<int32_t>(y)});
     return holes;
+}
+
+void MillTabDlg_Templates(std::vector<const UiDlgTemplate*>& out)
+{
+    out.push_back(&kTemplate);
 }

@@ -15,6 +15,7 @@
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_tool_fit.h"
 #include "nc/tools/internal/nct_dialog.h"
+#include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_tools.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
@@ -163,3 +164,8 @@ int NcAssignDlg_Run(Workspace* w)
 }
 
 void NcAssign_RegisterCommand() { Cmd_RegisterImmediate(1241, assignCommand); }
+
+void NcAssign_Templates(std::vector<const UiDlgTemplate*>& out)
+{
+    out.push_back(&kTemplate);
+}

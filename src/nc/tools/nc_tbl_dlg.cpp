@@ -309,6 +309,7 @@ struct TableState {
     bool extended = false;
     int changed = 0;
     int busy = 0;
+    bool owned = false; // a modeless dialog's state, freed with the dialog
 };
 
 std::vector<NcTool*> rows(const NcToolTable* t)
@@ -768,6 +769,12 @@ UiResult tableProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam
     auto* s = reinterpret_cast<TableState*>(Ui_GetUserData(dialog));
     if (!s || s->busy)
         return 0;
+    if (message == kWmDestroy && s->owned) {
+        Ui_SetUserData(dialog, 0);
+        NcTool_FreeTable(&s->copy);
+        delete s;
+        return 0;
+    }
     if (message == kWmVScroll) {
         const int count = static_cast<int>(rows(s->copy).size());
         s->first = nct::scrolled(wParam, s->first, 8, 0, count - 8);
@@ -950,6 +957,30 @@ int NcTblDlg_Run(Workspace* w, UiWindow* parent, int32_t tableNumber)
     if (s.changed)
         App_Redraw(w);
     return s.changed;
+}
+
+UiWindow* NcTblDlg_CreateModeless(Workspace* w, UiWindow* parent, int32_t tableNumber)
+{
+    if (!w || !NcTool_FindTable(NcTool_GetTableList(w), tableNumber))
+        return nullptr;
+    auto* s = new TableState {w, parent};
+    s->unit = w->settings && w->settings->unit == 1 ? 1 : 0;
+    s->opened = tableNumber;
+    s->owned = true;
+    UiWindow* dialog = load(*s, tableNumber)
+                           ? Ui_CreateDialogFrom(&kTableTemplate, parent, tableProc, reinterpret_cast<UiLParam>(s))
+                           : nullptr;
+    if (!dialog) {
+        NcTool_FreeTable(&s->copy);
+        delete s;
+    }
+    return dialog;
+}
+
+void NcTblDlg_TableTemplates(std::vector<const UiDlgTemplate*>& out)
+{
+    for (const UiDlgTemplate* t : {&kTableTemplate, &kNewTemplate, &kCompTemplate})
+        out.push_back(t);
 }
 
 void NcTblDlg_RegisterCommands()

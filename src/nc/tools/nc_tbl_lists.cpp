@@ -271,3 +271,10 @@ void NcTblDlg_RegisterListCommands()
     Cmd_RegisterImmediate(1240, deleteTableCommand);
     Cmd_RegisterImmediate(1248, listCommand);
 }
+
+void NcTblDlg_Templates(std::vector<const UiDlgTemplate*>& out)
+{
+    out.push_back(&kToolTemplate);
+    out.push_back(&kDeleteTableTemplate);
+    out.push_back(&kListTemplate);
+}

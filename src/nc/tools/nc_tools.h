@@ -18,6 +18,7 @@ struct NcToolTable;
 struct SList;
 struct GdiDC;
 struct GdiPoint;
+struct UiDlgTemplate;
 struct UiRect;
 struct UiWindow;
 struct Workspace;
@@ -77,6 +78,11 @@ int NcTblDlg_Apply(Workspace* w, const NcToolTable* copy, const NcTblOrder& orde
 // Commands 1239 (new table: number 0), 1263 and 1242-1247: the dialog NC_TOOL_TBL_DLG on the
 // table. 1 when anything was applied.
 int NcTblDlg_Run(Workspace* w, UiWindow* parent, int32_t tableNumber);
+// The same dialog made modeless over the table (the desktop's tests drive it); its state goes with
+// the window. Null when the table is missing.
+UiWindow* NcTblDlg_CreateModeless(Workspace* w, UiWindow* parent, int32_t tableNumber);
+// The dialog templates of this module, index 0 up; null past the last.
+const UiDlgTemplate* NcTools_DialogTemplate(int index);
 // The dialog NC_NEW_TOOL_TBL_DLG in create form: the new table's number, 0 when cancelled.
 int32_t NcTblDlg_NewTable(Workspace* w, UiWindow* parent);
 

@@ -100,8 +100,9 @@ TEST_F(NcTblDlgTest, DialogToolNumberZeroDeletesTheToolAndOkRecordsIt)
     UiResponder_Send(answer, 5500, kWmKillFocus, 0, 0);
     UiResponder_Press(answer, 5060);
     EXPECT_EQ(NcTblDlg_Run(w_, nullptr, 1), 1);
-    EXPECT_EQ(opsNumbered(10738), std::vector<std::string>{"10738 1 2 0 0 0"});
-    EXPECT_EQ(opsNumbered(10724), std::vector<std::string>{"10724 1 1 190500 0 0"}) << "15 mils";
+    EXPECT_EQ(RecordedOps(), (std::vector<std::string>{"10738 1 2 0 0 0", "10724 1 1 190500 0 0",
+                                                       "10733 1 1 190500 0 0"}))
+        << "15 mils, the display size following the size; the Qt run of this edit records the same";
 
     // Through the operations alone the design's table becomes what the dialog showed, once the
     // table operations are there to replay them.
