@@ -15,6 +15,7 @@
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/units.h"
@@ -505,7 +506,8 @@ void scrollTo(UiWindow* dialog, TableState& s, int32_t number)
 
 // One Yes/No question over the tools a test picks; No shows the first of them. true to go on.
 template <class Pick>
-bool ask(UiWindow* dialog, TableState& s, const std::vector<const NcTool*>& tools, int message, Pick pick)
+bool ask(UiWindow* dialog, TableState& s, const std::vector<const NcTool*>& tools, int message, Pick pick,
+         int after = 0)
 {
     std::string list;
     int32_t first = 0;
@@ -517,7 +519,7 @@ bool ask(UiWindow* dialog, TableState& s, const std::vector<const NcTool*>& tool
     if (list.empty())
         return true;
     list.pop_back();
-    const std::string question = nct::text(736, message) + list;
+    const std::string question = nct::text(736, message) + list + (after ? "\n" + nct::text(736, after) : "");
     if (Ui_AskYesNo(s.w, question.c_str(), nct::text(736, 1).c_str()) == kUiYes)
         return true;
     scrollTo(dialog, s, first);
@@ -541,6 +543,27 @@ bool confirmQuestions(UiWindow* dialog, TableState& s)
         }))
         return false;
     const NcToolTable* design = NcTool_FindTable(NcTool_GetTableList(s.w), copy->number);
+    // A plating that no longer matches drill paths that have hits: the paths change kind.
+    Workspace* ws = s.w;
+    auto hasHitsOfType = [ws, copy](int32_t tool, int32_t type) {
+        const LayerList* layers = Layer_CurrentList(ws);
+        for (const Layer* l = layers ? layers->head : nullptr; l; l = l->next)
+            if (l->ncTable && l->ncTable->number == copy->number)
+                for (const NcElement* e = Nc_FirstElement(l->ncElements); e; e = e->next)
+                    if (e->tool == tool && e->type == type && Nc_GetElementFirstPoint(e))
+                        return true;
+        return false;
+    };
+    const DesignData* data = Dsn_Of(s.w);
+    const int platingMessage = data && data->nets.head ? 43 : 0;
+    if (!ask(dialog, s, tools, 41, [design, &hasHitsOfType](const NcTool* t) {
+            const NcTool* was = NcTool_FindTool(design, t->number);
+            if (!was || was->plating == t->plating)
+                return false;
+            return (t->plating == 1 && hasHitsOfType(t->number, kNcUnplatedDrill)) ||
+                   (t->plating == 2 && hasHitsOfType(t->number, kNcPlatedDrill));
+        }, platingMessage))
+        return false;
     std::vector<const NcTool*> removed;
     for (const NcTool* t = design ? design->first : nullptr; t; t = t->next)
         if (!NcTool_FindTool(copy, t->number))

@@ -322,3 +322,21 @@ TEST_F(NcTblDlgTest, NameAndTypeFormRenamesTheTableAndGivesItsTypeToTheTools)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NcTblDlgTest, PlatingThatNoLongerMatchesTheHitsIsQuestioned)
+{
+    addElement(kNcUnplatedDrill, 1, 2);
+    const int answer = UiResponder_AnswerDialog("NC_TOOL_TBL_DLG");
+    UiResponder_SetCheck(answer, 9200, 0); // Upl cleared: plated only
+    UiResponder_Press(answer, 5060);
+    UiResponder_Press(answer, 5061);
+    UiResponder_AnswerBox("*", kIdNo);
+    EXPECT_EQ(NcTblDlg_Run(w_, nullptr, 1), 0);
+    EXPECT_TRUE(RecordedOps().empty());
+    ASSERT_FALSE(UiResponder_Boxes().empty());
+    EXPECT_NE(UiResponder_Boxes()[0].find("plating"), std::string::npos) << UiResponder_Boxes()[0];
+}
+
+} // namespace
