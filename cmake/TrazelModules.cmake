@@ -11,7 +11,7 @@ set(TRAZEL_TIERS
   "model:2"            "nc/data:2"          "panel/data:2"    "walk:2"         "chekra:2"
   "apertures:3"        "polygons/engine:3"
   "library:4" "nc:4" "analysis:4" "polygons:4" "display/raster:4" "display/input:4" "display:4" "designfile:4" "gerber:4" "script:4"
-  "edit:5" "layers:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5" "autoimp:5"
+  "edit:5" "layers:5" "nc/tools:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5" "autoimp:5"
   "shell:6" "platform/ui/qt:6" "tessel:6" "agents:6" "main:6")
 
 # The module map of the README: for each built module, the header to read first and what the
@@ -44,6 +44,7 @@ set(TRAZEL_MODULE_DOCS
   "autoimp|autoimp/autoimp_job.h|AutoImport: the recognition of every file of a job folder, the format guesses, the pairing of aperture files and the import of the whole job"
   "translators|translators/trx_services.h|CAD translators' pad and flash writers, netlist formats and their commands"
   "edit|edit/xform/xf_edit.h|the editing commands: transform engine and edit operations over a selection, placement and extents of parts and selections, item shape operations, vertex and segment editing, the edit selection layer, selection modes, pick filters and edit options, explode and step-and-repeat flattening, the Change commands' operations, layer removal, scaled layer copies and layer align, Sectorize and Break at Vertex, the origin and anchor commands, trimming lines to a drawn cutting edge, the Add commands, markers and tooling origins, pad snap, the area fill's raster phase, vias and wires, symbol and panel placement, joining segments and fitting arcs into polylines"
+  "nc/tools|nc/tools/nc_tools.h|NC tool services: assigning a tool table to a layer, the NC tool table, compensation and mill tab dialogs with their operations, Create Drill and its report, the Add NC circle command and the current NC layer checks"
   "layers|layers/lyr_commands.h|the layer commands: active and top layer, layer attributes by operation, Set and Kill Layer, the layer chooser and type walker, the layer map, the layer order and renumbering, the Layer Table and the import layer mapping"
   "platform/ui/qt|platform/ui/qt/ui_qt.h|the desktop backend of the window system (the only module that sees Qt)"
   "display|display/disp_pass.h|the display engine: view transform, drawing passes, primitives, flashes and their cache, layers, grid, repaint, palette"
@@ -83,6 +84,7 @@ set(TRAZEL_PREFIXES
   "gerber|Barco Cont Contour Ctr Gbr GbrFile GbrGuess GbrNames Gx Hpgl Imp Plot ZedeZivi"
   "script|Bas Dbg FKey Mac Script"
   "edit|AFill Add AddComp AddPart AddSym AddTools AddVia AddWire Arcs BridgeRun Chg Edit Explode Join Lyr Marker Org SnapPad TextCmd Trim Txt"
+  "nc/tools|DrillAssignTblDlg DrillCreate DrillCreateDlg DrillSortDlg MillTabDlg NcAssign NcAssignDlg NcCircle NcCompTblDlg NcTblDlg NcTools"
   "layers|DevDlg LMap LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "autoimp|AutoImp"
   "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"
@@ -109,6 +111,7 @@ set(TRAZEL_PREFIX_GUESTS
   "script|Cmd Layer Pref Units"
   "edit|Cap Drc Geom Obj Sel StepRpt Units Vtx Xf"
   "translators|Geom Net"
+  "nc/tools|MillTab NcEd"
   "shell|Bas CapBuild Cmd Cur Dcode Disp Dsn Mac Pal Path Pref Sel Snap Str Ui Units View"
 )
 

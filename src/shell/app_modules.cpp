@@ -91,6 +91,7 @@
 #include "nc/data/nc_data.h"
 #include "nc/files/nc_import_dialog.h"
 #include "nc/files/nc_import_ops.h"
+#include "nc/tools/nc_tools.h"
 #include "panel/data/pnl_data.h"
 #include "polygons/engine/poly_items.h"
 #include "translators/trx_services.h"
@@ -230,6 +231,7 @@ void App_RegisterModuleServices()
     // NC files: the drill and mill import and export operations.
     NcImport_RegisterOps();
     NcImport_RegisterCommands();
+    NcTools_Register();
     AutoImp_RegisterOps();
     Gbr_RegisterExportOps();
     Gbr_RegisterExportCommands();

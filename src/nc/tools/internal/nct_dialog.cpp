@@ -1,0 +1,72 @@
+#include "nc/tools/internal/nct_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/msg_catalog.h"
+#include "dialogs/dlg_support.h"
+#include "model/model_services.h"
+#include "platform/ui/ui_window.h"
+
+namespace nct {
+
+void fillList(UiWindow* dialog, int id, bool combo, const std::vector<std::string>& texts, int selection)
+{
+    Ui_SendDlgItem(dialog, id, combo ? kCbResetContent : kLbResetContent, 0, 0);
+    for (const std::string& t : texts)
+        Ui_SendDlgItem(dialog, id, combo ? kCbAddString : kLbAddString, 0, reinterpret_cast<UiLParam>(t.c_str()));
+    if (selection >= 0 && selection < static_cast<int>(texts.size()))
+        Ui_SendDlgItem(dialog, id, combo ? kCbSetCurSel : kLbSetCurSel, static_cast<UiWParam>(selection), 0);
+}
+
+int selectedIndex(UiWindow* dialog, int id, bool combo)
+{
+    return static_cast<int>(Ui_SendDlgItem(dialog, id, combo ? kCbGetCurSel : kLbGetCurSel, 0, 0));
+}
+
+std::string selectedText(UiWindow* dialog, int id, bool combo)
+{
+    const int index = selectedIndex(dialog, id, combo);
+    if (index < 0)
+        return {};
+    const auto length = Ui_SendDlgItem(dialog, id, combo ? kCbGetLbTextLen : kLbGetTextLen,
+                                       static_cast<UiWParam>(index), 0);
+    if (length < 0)
+        return {};
+    std::string out(static_cast<size_t>(length) + 1, '\0');
+    Ui_SendDlgItem(dialog, id, combo ? kCbGetLbText : kLbGetText, static_cast<UiWParam>(index),
+                   reinterpret_cast<UiLParam>(out.data()));
+    out.resize(std::char_traits<char>::length(out.c_str()));
+    return out;
+}
+
+std::string text(int module, int number)
+{
+    const char* t = Msg_GetText(module, number);
+    return t ? t : "";
+}
+
+std::string extension(Workspace* w, int fileType, const char* fallback)
+{
+    const char* e = Model_Services().fileTypeExtension(w, fileType);
+    std::string ext = e ? e : "";
+    if (!ext.empty() && ext[0] == '.')
+        ext.erase(0, 1);
+    return ext.empty() ? fallback : ext;
+}
+
+int scrolled(UiWParam wParam, int first, int page, int low, int high)
+{
+    switch (static_cast<int>(Ui_ParamLow(wParam))) {
+    case kSbLineUp: --first; break;
+    case kSbLineDown: ++first; break;
+    case kSbPageUp: first -= page; break;
+    case kSbPageDown: first += page; break;
+    case kSbThumbPosition:
+    case kSbThumbTrack: first = static_cast<int>(Ui_ParamHigh(wParam)); break;
+    default: break;
+    }
+    return std::clamp(first, low, std::max(low, high));
+}
+
+} // namespace nct

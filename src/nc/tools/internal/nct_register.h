@@ -1,0 +1,19 @@
+#pragma once
+// The registrations of the module's files, called by NcTools_Register, and the dialog templates
+// each file owns.
+#include <vector>
+
+struct UiDlgTemplate;
+
+void NcAssign_RegisterCommand();
+void DrillCreate_RegisterOps();
+void NcCircle_RegisterCommands();
+void MillTabDlg_RegisterOps();
+void NcTblDlg_RegisterCommands();
+void NcTblDlg_RegisterListCommands();
+void NcAssign_Templates(std::vector<const UiDlgTemplate*>& out);
+void DrillCreateDlg_Templates(std::vector<const UiDlgTemplate*>& out);
+void MillTabDlg_Templates(std::vector<const UiDlgTemplate*>& out);
+void NcTblDlg_Templates(std::vector<const UiDlgTemplate*>& out);
+void NcTblDlg_TableTemplates(std::vector<const UiDlgTemplate*>& out);
+void DrillSortDlg_Templates(std::vector<const UiDlgTemplate*>& out);

@@ -1,0 +1,26 @@
+#include <vector>
+
+#include "nc/tools/internal/nct_register.h"
+#include "nc/tools/nc_tools.h"
+
+void NcTools_Register()
+{
+    NcAssign_RegisterCommand();
+    DrillCreate_RegisterOps();
+    NcCircle_RegisterCommands();
+    MillTabDlg_RegisterOps();
+    NcTblDlg_RegisterCommands();
+    NcTblDlg_RegisterListCommands();
+}
+
+const UiDlgTemplate* NcTools_DialogTemplate(int index)
+{
+    std::vector<const UiDlgTemplate*> all;
+    NcAssign_Templates(all);
+    DrillCreateDlg_Templates(all);
+    MillTabDlg_Templates(all);
+    NcTblDlg_TableTemplates(all);
+    NcTblDlg_Templates(all);
+    DrillSortDlg_Templates(all);
+    return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : nullptr;
+}
