@@ -72,7 +72,8 @@ void writeDataPage(CArchive& ar, const DBM_FlexDataPool& pool, DBM_LayerDataPage
     DBM_FlexBase* lastFree = nullptr;
     for (DBM_FlexBase* block = DBM_FlexDataPool::FirstBlock(page); block;) {
         bool filler = DBM_FlexDataPool::IsGapFiller(block);
-        lastFree = !filler && block->IsFree() ? block : nullptr;
+        if (!filler) // a gap filler after the last free block goes with it
+            lastFree = block->IsFree() ? block : nullptr;
         block = pool.NextBlock(block, filler ? 8 : pool.Extent(block->capacity));
     }
     int32_t used = lastFree ? static_cast<int32_t>(reinterpret_cast<unsigned char*>(lastFree) - contentOf(page))
