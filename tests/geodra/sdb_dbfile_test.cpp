@@ -226,6 +226,34 @@ TEST(SdbDbFile, TenThousandPolygonsWithArcsStringsAndGroups)
         ADD_FAILURE() << line;
 }
 
+TEST(SdbDbFile, LargeBlocksOfPointsAndTextRoundTrip)
+{
+    std::vector<uint8_t> bytes;
+    std::string before;
+    {
+        Design source;
+        std::vector<SYS_Point> corners;
+        for (int32_t i = 0; i < 12000; ++i)
+            corners.emplace_back(i * 10, (i % 2) * 50);
+        DB_Poly* big = DB_Poly::Create(static_cast<int32_t>(corners.size()), 1, corners.data(), 0, 0);
+        big->InsertArc(7, SYS_Point(75, -30), 40);
+        ASSERT_TRUE(DBM_FlexDataPool::IsLargeBlock(big->data.get()));
+        std::string text(100000, 'q');
+        TestObject* o = source.objects.CreateObject(3);
+        DBD_StringHdr* s = source.db.CreateString(int32_t(text.size()) + 1);
+        std::memcpy(s->data->GetText(), text.c_str(), text.size() + 1);
+        o->string = Db_ToAddr(s);
+        polygon(0, 0, 1);
+        before = dump(source);
+        bytes = save(source, DBS_SAVE_AS_IS);
+    }
+    Design target;
+    ASSERT_EQ(load(target, bytes), 1) << target.db.GetFileError().GetText();
+    EXPECT_EQ(dump(target), before);
+    for (const std::string& line : Test_RunIntegrity())
+        ADD_FAILURE() << line;
+}
+
 TEST(SdbDbFile, SavingWithGarbageNeedsTheDatabasesConsent)
 {
     Design d;
