@@ -417,6 +417,7 @@ const Damage kDamages[] = {
     {"string pages huge", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x07Strings") + 8, 1 << 29); }},
     {"string count wrong", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x07Strings") + 12, 5); }},
     {"text not terminated", [](std::vector<uint8_t>& b) { b[find(b, std::string("hello\0", 6)) + 5] = '!'; }},
+    {"graphic marks that read as an arc", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x04Misc") + 53, 300); }},
     {"misc title", [](std::vector<uint8_t>& b) { b[find(b, "\x04Misc") + 1] = 'm'; }},
     {"bytes after the end", [](std::vector<uint8_t>& b) { b.insert(b.end(), {1, 2, 3}); }},
     {"a big block at the end", [](std::vector<uint8_t>& b) {

@@ -271,6 +271,7 @@ private:
     DbAddr liveHeader(DbAddr old, int32_t layer) const; // layer -1: any layer
     DbAddr liveBlock(DbAddr old, int32_t pool);
     DbAddr liveSlot(DbAddr old, PageKind kind, uint32_t slotBytes) const;
+    DbAddr liveGra(DbAddr old) const;
     DbAddr nodeTarget(DbAddr old) const;
     DbAddr appRecord(DbAddr old) const;
     bool isHeaderNode(DbAddr addr) const;
@@ -705,6 +706,15 @@ DbAddr DBF_Loader::nodeTarget(DbAddr old) const
     return now;
 }
 
+// A graphic record: its marks stay below 256, or it would read as an arc record.
+DbAddr DBF_Loader::liveGra(DbAddr old) const
+{
+    DbAddr now = liveSlot(old, kGra, sizeof(DBD_MiscGraData));
+    if (Db_To<DBD_MiscGraData>(now)->marks >= kArcWithoutGra)
+        refuse("a graphic record is damaged");
+    return now;
+}
+
 void DBF_Loader::settlePoints(DBD_GeomData* data)
 {
     DBD_GeomPoint* points = data->GetPoints();
@@ -728,11 +738,11 @@ void DBF_Loader::settlePoints(DBD_GeomData* data)
             if (arc->first < kArcWithoutGra)
                 refuse("an arc record is damaged");
             if (arc->first != kArcWithoutGra) {
-                arc->first = liveSlot(arc->first, kGra, sizeof(DBD_MiscGraData));
+                arc->first = liveGra(arc->first);
                 ++graRefs_[arc->first];
             }
         } else {
-            now = liveSlot(old, kGra, sizeof(DBD_MiscGraData));
+            now = liveGra(old);
             ++graRefs_[now];
         }
         points[i].misc = now;
@@ -862,12 +872,17 @@ void DBF_Loader::settleStrings()
     }
 }
 
-// Sub-groups and their parents name each other at matching indexes, and no group holds itself.
+// Sub-groups and their parents name each other at matching indexes, no group holds itself and
+// no geometry is held twice.
 void DBF_Loader::checkGroups()
 {
+    std::unordered_set<DbAddr> members;
     for (DBD_GeomHdr* header : groups_) {
         auto* group = DB_GeomGroup::Of(header);
         for (int32_t i = 0; i < group->GetItmCount(); ++i) {
+            // A geometry belongs to one group item at most: deleting the groups deletes it once.
+            if (group->Item(i).node && !members.insert(group->Item(i).node).second)
+                refuse("two group items share a geometry");
             DB_GeomGroup* sub = Db_To<DB_GeomGroup>(group->Item(i).group);
             if (sub && (sub->GetParentGroup() != group || sub->GetIndexInParent() != i))
                 refuse("a group's items are damaged");
