@@ -802,8 +802,8 @@ void DBF_Loader::settleHeader(LayerStage&, int32_t index, DBD_GeomHdr* header)
     data->header.set(header);
     data->dataFlags |= DBD_GeomData::kOwned;
     if (kind == SGN_CIRCLE) {
-        if (data->used > 1)
-            refuse("a circle holds more than one item");
+        if (data->used != 1)
+            refuse("a circle does not hold one item");
         for (int32_t i = 0; i < data->used; ++i) {
             const DBD_GeomCircle& circle = reinterpret_cast<const DBD_GeomCircle*>(data->GetPoints())[i];
             if (!coordOk(circle.x) || !coordOk(circle.y) || circle.radius < -kRadiusLimit || circle.radius > kRadiusLimit)
@@ -836,6 +836,9 @@ void DBF_Loader::settleScanners(LayerStage& stage, int32_t index)
         for (DbAddr at = first; at; at = Db_To<DBD_GeomHdr>(at)->next) {
             if (++steps > limit || !listed.insert(at).second || Db_To<DBD_GeomHdr>(at)->prev != prev)
                 refuse("a scanner list is damaged");
+            // Queries read what a list holds as figures: a group is never on one.
+            if (Db_To<DBD_GeomHdr>(at)->node.kind == SGN_GROUP)
+                refuse("a group is on a scanner list");
             prev = at;
         }
         if (prev != last)
