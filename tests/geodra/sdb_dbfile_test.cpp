@@ -310,6 +310,7 @@ TEST(SdbDbFile, ADatabaseWithObjectsIsNotReadInto)
 // A target with its own work: a damaged file must leave it exactly as it was.
 struct Damage {
     const char* name;
+    const char* reason; // what the refusal says
     void (*apply)(std::vector<uint8_t>& bytes);
 };
 
@@ -340,87 +341,87 @@ size_t geometryAt(const std::vector<uint8_t>& bytes)
 }
 
 const Damage kDamages[] = {
-    {"store revision 4", [](std::vector<uint8_t>& b) { b[11] = 4; }},
-    {"store revision 6", [](std::vector<uint8_t>& b) { b[11] = 6; }},
-    {"another name", [](std::vector<uint8_t>& b) { b[1] = 'X'; }},
-    {"too many controllers", [](std::vector<uint8_t>& b) { setWord(b, 29, 1000); }},
-    {"negative controllers", [](std::vector<uint8_t>& b) { setWord(b, 29, -1); }},
-    {"unknown unit", [](std::vector<uint8_t>& b) { setWord(b, 45, 77); }},
-    {"controller index behind", [](std::vector<uint8_t>& b) { setWord(b, 52, 0); }},
-    {"controller index past n", [](std::vector<uint8_t>& b) { setWord(b, 52, 9); }},
-    {"object page count huge", [](std::vector<uint8_t>& b) { setWord(b, 56, 0x7FFFFFFF); }},
-    {"layer count huge", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x10Layer 0, Depth 0") - 12, 60000); }},
-    {"layer count negative", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x10Layer 0, Depth 0") - 12, -3); }},
-    {"depth count wrong", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x10Layer 0, Depth 0") - 8, 7); }},
-    {"layer flag 2", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x10Layer 0, Depth 0") - 4, 2); }},
-    {"layer title", [](std::vector<uint8_t>& b) { b[find(b, "\x10Layer 0, Depth 0") + 7] = '4'; }},
-    {"scanner end out of range", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x10Layer 0, Depth 0") + 21 + 24, 0x7FFF0010); }},
-    {"scanner end in a data page", [](std::vector<uint8_t>& b) {
+    {"store revision 4", "it was written in another store revision", [](std::vector<uint8_t>& b) { b[11] = 4; }},
+    {"store revision 6", "it was written in another store revision", [](std::vector<uint8_t>& b) { b[11] = 6; }},
+    {"another name", "the application refused it", [](std::vector<uint8_t>& b) { b[1] = 'X'; }},
+    {"too many controllers", "it names more controllers than the database has", [](std::vector<uint8_t>& b) { setWord(b, 29, 1000); }},
+    {"negative controllers", "it names more controllers than the database has", [](std::vector<uint8_t>& b) { setWord(b, 29, -1); }},
+    {"unknown unit", "its unit type is unknown", [](std::vector<uint8_t>& b) { setWord(b, 45, 77); }},
+    {"controller index behind", "a controller section names a wrong slot", [](std::vector<uint8_t>& b) { setWord(b, 52, 0); }},
+    {"controller index past n", "a controller section names a wrong slot", [](std::vector<uint8_t>& b) { setWord(b, 52, 9); }},
+    {"object page count huge", "a controller's section is damaged", [](std::vector<uint8_t>& b) { setWord(b, 56, 0x7FFFFFFF); }},
+    {"layer count huge", "it ends too early", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x10Layer 0, Depth 0") - 12, 60000); }},
+    {"layer count negative", "its layer count is out of range", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x10Layer 0, Depth 0") - 12, -3); }},
+    {"depth count wrong", "a layer stack does not fit the database", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x10Layer 0, Depth 0") - 8, 7); }},
+    {"layer flag 2", "a layer entry is damaged", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x10Layer 0, Depth 0") - 4, 2); }},
+    {"layer title", "a layer's title does not match", [](std::vector<uint8_t>& b) { b[find(b, "\x10Layer 0, Depth 0") + 7] = '4'; }},
+    {"scanner end out of range", "an address names no page of the file", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x10Layer 0, Depth 0") + 21 + 24, 0x7FFF0010); }},
+    {"scanner end in a data page", "an address names a page of the wrong kind", [](std::vector<uint8_t>& b) {
          size_t g = geometryAt(b);
          size_t p = g + 20 + size_t(wordAt(b, g + 12));
          setWord(b, find(b, "\x10Layer 0, Depth 0") + 21 + 24, wordAt(b, p + 16) + 16);
      }},
-    {"scanner type", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x10Layer 0, Depth 0") + 21 + 20, 5); }},
-    {"header pages huge", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b), 1 << 30); }},
-    {"object count wrong", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 4, 99); }},
-    {"header page of another layer", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 8, 2); }},
-    {"header page too long", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 12, 65544); }},
-    {"header page cuts a slot", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 12, wordAt(b, geometryAt(b) + 12) - 4); }},
-    {"page address not aligned", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 16, wordAt(b, geometryAt(b) + 16) + 4); }},
-    {"page address zero", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 16, 0); }},
-    {"page address marked", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 16, int32_t(0x80010000u)); }},
-    {"data pointer out of range", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 4, 0x7FFF0028); }},
-    {"data pointer into a header page", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 4, wordAt(b, geometryAt(b) + 16) + 16); }},
-    {"data pointer inside a block", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 4, wordAt(b, geometryAt(b) + 20 + 4) + 12); }},
-    {"data pointer null", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 4, 0); }},
-    {"two headers share a block", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 24 + 4, wordAt(b, geometryAt(b) + 20 + 4)); }},
-    {"ring link out of range", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 8, 0x7FFF0008); }},
-    {"ring link not a node", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 8, wordAt(b, geometryAt(b) + 20 + 8) + 4); }},
-    {"list link to a free slot", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 20, wordAt(b, geometryAt(b) + 16) + 16 + 24 * 2000); }},
-    {"temporary geometry", [](std::vector<uint8_t>& b) { b[geometryAt(b) + 20] |= 0x10; }},
-    {"unknown kind", [](std::vector<uint8_t>& b) { b[geometryAt(b) + 20 + 12] = 9; }},
-    {"data page size odd", [](std::vector<uint8_t>& b) {
+    {"scanner type", "a scanner is of the wrong type", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x10Layer 0, Depth 0") + 21 + 20, 5); }},
+    {"header pages huge", "it ends too early", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b), 1 << 30); }},
+    {"object count wrong", "its object count is wrong", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 4, 99); }},
+    {"header page of another layer", "a page is of the wrong kind", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 8, 2); }},
+    {"header page too long", "a page's length is out of range", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 12, 65544); }},
+    {"header page cuts a slot", "a page's length is out of range", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 12, wordAt(b, geometryAt(b) + 12) - 4); }},
+    {"page address not aligned", "a page address is out of range", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 16, wordAt(b, geometryAt(b) + 16) + 4); }},
+    {"page address zero", "a page address is out of range", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 16, 0); }},
+    {"page address marked", "a page address is out of range", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 16, int32_t(0x80010000u)); }},
+    {"data pointer out of range", "an address names no page of the file", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 4, 0x7FFF0028); }},
+    {"data pointer into a header page", "an address names no live data block", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 4, wordAt(b, geometryAt(b) + 16) + 16); }},
+    {"data pointer inside a block", "an address names no live data block", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 4, wordAt(b, geometryAt(b) + 20 + 4) + 12); }},
+    {"data pointer null", "a geometry has no data", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 4, 0); }},
+    {"two headers share a block", "two records share one data block", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 24 + 4, wordAt(b, geometryAt(b) + 20 + 4)); }},
+    {"ring link out of range", "a geometry ring names no page of the file", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 8, 0x7FFF0008); }},
+    {"ring link not a node", "a geometry ring names no node", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 8, wordAt(b, geometryAt(b) + 20 + 8) + 4); }},
+    {"list link to a free slot", "an address names no live record", [](std::vector<uint8_t>& b) { setWord(b, geometryAt(b) + 20 + 20, wordAt(b, geometryAt(b) + 16) + 16 + 24 * 2000); }},
+    {"temporary geometry", "it holds temporary geometry", [](std::vector<uint8_t>& b) { b[geometryAt(b) + 20] |= 0x10; }},
+    {"unknown kind", "a geometry is of an unknown kind", [](std::vector<uint8_t>& b) { b[geometryAt(b) + 20 + 12] = 9; }},
+    {"data page size odd", "a data page's size is out of range", [](std::vector<uint8_t>& b) {
          size_t g = geometryAt(b);
          setWord(b, g + 20 + size_t(wordAt(b, g + 12)) + 8, 12345);
      }},
-    {"data page too long", [](std::vector<uint8_t>& b) {
+    {"data page too long", "a data page's length is out of range", [](std::vector<uint8_t>& b) {
          size_t g = geometryAt(b);
          setWord(b, g + 20 + size_t(wordAt(b, g + 12)) + 12, 70000);
      }},
-    {"block capacity huge", [](std::vector<uint8_t>& b) {
+    {"block capacity huge", "a data block is out of range", [](std::vector<uint8_t>& b) {
          size_t g = geometryAt(b);
          setWord(b, g + 20 + size_t(wordAt(b, g + 12)) + 20, 1 << 28);
      }},
-    {"block capacity negative", [](std::vector<uint8_t>& b) {
+    {"block capacity negative", "a data block is out of range", [](std::vector<uint8_t>& b) {
          size_t g = geometryAt(b);
          setWord(b, g + 20 + size_t(wordAt(b, g + 12)) + 20, -5);
      }},
-    {"block count above capacity", [](std::vector<uint8_t>& b) {
+    {"block count above capacity", "a data block's count is out of range", [](std::vector<uint8_t>& b) {
          size_t g = geometryAt(b);
          size_t block = g + 20 + size_t(wordAt(b, g + 12)) + 20;
          setWord(b, block + 4, wordAt(b, block) + 1);
      }},
-    {"corner outside the range", [](std::vector<uint8_t>& b) {
+    {"corner outside the range", "a corner lies outside the database's range", [](std::vector<uint8_t>& b) {
          size_t g = geometryAt(b);
          setWord(b, g + 20 + size_t(wordAt(b, g + 12)) + 20 + 40, 2'000'000'000);
      }},
-    {"misc word out of range", [](std::vector<uint8_t>& b) {
+    {"misc word out of range", "an address names no page of the file", [](std::vector<uint8_t>& b) {
          size_t g = geometryAt(b);
          setWord(b, g + 20 + size_t(wordAt(b, g + 12)) + 20 + 40 + 8, 0x7FFF0010);
      }},
-    {"misc word into a header page", [](std::vector<uint8_t>& b) {
+    {"misc word into a header page", "an address names a page of the wrong kind", [](std::vector<uint8_t>& b) {
          size_t g = geometryAt(b);
          setWord(b, g + 20 + size_t(wordAt(b, g + 12)) + 20 + 40 + 8, wordAt(b, g + 16) + 16);
      }},
-    {"misc pages huge", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x04Misc") + 5, 1 << 29); }},
-    {"arc page of another type", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x04Misc") + 9, 7); }},
-    {"string pages huge", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x07Strings") + 8, 1 << 29); }},
-    {"string count wrong", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x07Strings") + 12, 5); }},
-    {"text not terminated", [](std::vector<uint8_t>& b) { b[find(b, std::string("hello\0", 6)) + 5] = '!'; }},
-    {"graphic marks that read as an arc", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x04Misc") + 53, 300); }},
-    {"misc title", [](std::vector<uint8_t>& b) { b[find(b, "\x04Misc") + 1] = 'm'; }},
-    {"bytes after the end", [](std::vector<uint8_t>& b) { b.insert(b.end(), {1, 2, 3}); }},
-    {"a big block at the end", [](std::vector<uint8_t>& b) {
+    {"misc pages huge", "it ends too early", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x04Misc") + 5, 1 << 29); }},
+    {"arc page of another type", "a page is of the wrong kind", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x04Misc") + 9, 7); }},
+    {"string pages huge", "it ends too early", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x07Strings") + 8, 1 << 29); }},
+    {"string count wrong", "its object count is wrong", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x07Strings") + 12, 5); }},
+    {"text not terminated", "a text is not terminated", [](std::vector<uint8_t>& b) { b[find(b, std::string("hello\0", 6)) + 5] = '!'; }},
+    {"graphic marks that read as an arc", "a graphic record is damaged", [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x04Misc") + 53, 300); }},
+    {"misc title", "the misc section's title does not match", [](std::vector<uint8_t>& b) { b[find(b, "\x04Misc") + 1] = 'm'; }},
+    {"bytes after the end", "it ends too early", [](std::vector<uint8_t>& b) { b.insert(b.end(), {1, 2, 3}); }},
+    {"a big block at the end", "it ends too early", [](std::vector<uint8_t>& b) {
          for (int32_t word : {70000, 0x00050010})
              b.insert(b.end(), reinterpret_cast<uint8_t*>(&word), reinterpret_cast<uint8_t*>(&word) + 4);
      }},
@@ -459,6 +460,8 @@ TEST_F(SdbDbFileDamage, EachDamageIsRefusedAndTheDesignKept)
         std::vector<uint8_t> bytes = good;
         damage.apply(bytes);
         expectRefused(bytes, damage.name);
+        EXPECT_EQ(std::string(target.db.GetFileError().GetText()), FormattedString(TR(45073).GetText(), damage.reason).GetText())
+            << damage.name;
     }
 }
 
@@ -475,6 +478,47 @@ TEST_F(SdbDbFileDamage, TheUndamagedFileReplacesTheDesign)
     EXPECT_EQ(target.objects.GetObjectCount(), 1);
     EXPECT_NE(dump(target), before);
     EXPECT_TRUE(Test_RunIntegrity().empty());
+}
+
+// Faults an application could leave in its database: written as they are, they are refused when
+// read, with the reason.
+TEST(SdbDbFile, InconsistentRecordsAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* reason;
+        void (*corrupt)(Design& d);
+    };
+    const Case cases[] = {
+        {"two group items share a geometry",
+         [](Design&) {
+             DB_Poly* shared = polygon(0, 0, 1);
+             DB_GeomGroup::Create(0, 1, 1)->AddItm({Db_ToAddr(&shared->node), 0, 0});
+             DB_GeomGroup::Create(0, 1, 1)->AddItm({Db_ToAddr(&shared->node), 0, 0});
+         }},
+        {"a circle does not hold one item", [](Design&) { DB_Circle::Create(1, SYS_Point(0, 0), 50, 0)->data->used = 0; }},
+        {"a group is on a scanner list",
+         [](Design& d) { d.db.GetLayer(1)->GetScanner(kObjType)->AddTailGeom(DB_GeomGroup::Create(0, 1, 1)); }},
+        {"a corner lies outside the database's range", [](Design&) { polygon(0, 0, 0)->GetPoint(1)->x = 1'500'000'000; }},
+        {"a text is not terminated",
+         [](Design& d) {
+             DBD_StringHdr* s = d.db.CreateString(4);
+             std::memcpy(s->data->GetText(), "abcd", 4);
+             d.objects.CreateObject(1)->string = Db_ToAddr(s);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes;
+        {
+            Design source;
+            polygon(10, 10, 2);
+            c.corrupt(source);
+            bytes = save(source, DBS_SAVE_AS_IS);
+        }
+        Design target;
+        EXPECT_EQ(load(target, bytes), 0) << c.reason;
+        EXPECT_NE(std::string(target.db.GetFileError().GetText()).find(c.reason), std::string::npos)
+            << c.reason << ": " << target.db.GetFileError().GetText();
+    }
 }
 
 TEST(SdbTextOwner, TheIteratorAnswersForTheTextWhoseBoxItWalks)
