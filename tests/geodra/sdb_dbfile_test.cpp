@@ -254,6 +254,29 @@ TEST(SdbDbFile, LargeBlocksOfPointsAndTextRoundTrip)
         ADD_FAILURE() << line;
 }
 
+TEST(SdbDbFile, AFileOnDiskIsWrittenAndReadThroughItsStream)
+{
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::string before;
+    {
+        Design source;
+        fill(source, 60, 11);
+        CArchive out(file, CArchive::store);
+        ASSERT_EQ(source.db.WriteDB(out, DBS_SAVE_COLLECT), 1);
+        out.Flush();
+        before = dump(source);
+    }
+    std::rewind(file);
+    Design target;
+    {
+        CArchive in(file, CArchive::load);
+        ASSERT_EQ(target.db.ReadDB(in, 1), 1) << target.db.GetFileError().GetText();
+    }
+    EXPECT_EQ(dump(target), before);
+    std::fclose(file);
+}
+
 TEST(SdbDbFile, SavingWithGarbageNeedsTheDatabasesConsent)
 {
     Design d;

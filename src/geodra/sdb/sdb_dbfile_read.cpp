@@ -367,8 +367,9 @@ void DBF_Loader::readControllers()
 void DBF_Loader::readStacks()
 {
     int64_t count = in_.I32();
-    // Stack i holds count - i depth entries of 4 bytes at least.
-    if (count < 0 || count > 65535)
+    // Stack i holds count - i depth entries of 4 bytes at least; the depth tables grow with the
+    // square of the count, so it is bounded also where the stream cannot tell its length.
+    if (count < 0 || count > 4096)
         refuse("its layer count is out of range");
     in_.Need(count * (count + 1) * 2);
     stacks_ = new DBL_MultiLayer*[size_t(count) + 1]();
