@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "geodra/sdb/sdb_dbfile.h"
 #include "geodra/sdb/sdb_gc.h"
 #include "geodra/sdb/sdb_poly.h"
 
@@ -28,6 +29,22 @@ std::string pointsOf(const DBD_GeomHdr& header)
     std::ostringstream out;
     DBD_GeomData* data = header.data.get();
     DBD_GeomPoint* points = data->GetPoints();
+    if (header.node.kind == SGN_GROUP) {
+        // Entries by what they name, not by address: the index in the parent, then per item the
+        // member's first corner and the sub-group's item count.
+        auto* entries = reinterpret_cast<DBD_GGroupData*>(points);
+        out << " [i" << static_cast<int32_t>(entries[0].group);
+        for (int32_t i = 1; i < data->used; ++i) {
+            auto* member = entries[i].node ? Db_To<DBD_GeomHdr>(entries[i].node - 8) : nullptr;
+            auto* sub = Db_To<DBD_GeomHdr>(entries[i].group);
+            out << " (";
+            if (member && member->data && member->data->used)
+                out << member->data->GetPoints()[0].x << ',' << member->data->GetPoints()[0].y;
+            out << (sub ? " s" + std::to_string(sub->data->used - 1) : std::string()) << ')';
+        }
+        out << ']';
+        return out.str();
+    }
     for (int32_t i = 0; i < data->used; ++i) {
         out << " (" << points[i].x << ',' << points[i].y;
         if (header.node.kind == SGN_CIRCLE) {
@@ -119,7 +136,7 @@ DBD_GeomHdr* TestObject::GetGeometry() const
     return Db_To<DBD_GeomHdr>(owner.link - 8);
 }
 
-TestObjCtl::TestObjCtl(DBS_Database* db, int32_t type) : db_(db), type_(type)
+TestObjCtl::TestObjCtl(DBS_Database* db, int32_t type, uint32_t recordBytes) : db_(db), type_(type), bytes_(recordBytes)
 {
     db->SetCtl(type, this);
 }
@@ -135,7 +152,7 @@ TestObject* TestObjCtl::CreateObject(int32_t id)
     if (!free_) {
         DBM_ObjPage* page = pages_.CreatePage(this);
         page->SetType(type_);
-        free_ = DBM_ThreadPage(page, kObjectBytes);
+        free_ = DBM_ThreadPage(page, bytes_);
     }
     auto* object = static_cast<TestObject*>(DBM_TakeFixSlot(free_));
     *object = TestObject{0, id, 0, {}, 0};
@@ -152,7 +169,7 @@ int32_t TestObjCtl::GetAllocatedSize()
 
 int32_t TestObjCtl::GetUsedSize()
 {
-    return GetObjectCount() * static_cast<int32_t>(kObjectBytes);
+    return GetObjectCount() * static_cast<int32_t>(bytes_);
 }
 
 void TestObjCtl::AddToPageMap(DBT_PageMap& map) const
@@ -168,7 +185,7 @@ void TestObjCtl::TestIntegrity(DBT_IntegrityTest& test)
     test.SetCtlUnderTest(this);
     int32_t found = 0;
     for (TestObject* object : objects_) {
-        found += test.TestHeader(object, type_, kObjectBytes, DBT_IntegrityTest::kFixHeader);
+        found += test.TestHeader(object, type_, bytes_, DBT_IntegrityTest::kFixHeader);
         DBD_StringHdr* string = object->GetString();
         if (!string || !test.TestHeader(string, DBT_IntegrityTest::kStringParent))
             continue;
@@ -177,11 +194,11 @@ void TestObjCtl::TestIntegrity(DBT_IntegrityTest& test)
             test.CountData();
     }
     for (DbAddr slot = free_; slot; slot = Db_To<DBM_FixBase>(slot)->GetNextFreeSlot()) {
-        if (!test.TestFreeSlot(Db_ToPtr(slot), type_, kObjectBytes, DBT_IntegrityTest::kFixHeader))
+        if (!test.TestFreeSlot(Db_ToPtr(slot), type_, bytes_, DBT_IntegrityTest::kFixHeader))
             break;
         ++found;
     }
-    test.CheckFixSlotLeaks(pages_.GetPageCount(), kObjectBytes, found, DBT_IntegrityTest::kFixHeader);
+    test.CheckFixSlotLeaks(pages_.GetPageCount(), bytes_, found, DBT_IntegrityTest::kFixHeader);
 }
 
 // The string follows a moved header; the owner's ring is walked, every link to a moved geometry
@@ -203,6 +220,43 @@ void TestObjCtl::CollectGarbagePass2()
                 node->link = (word & ~kDbMark) + 8;
             node = node->GetLink();
         }
+    }
+}
+
+int TestObjCtl::Write(CArchive& ar, int)
+{
+    return DBM_WriteObjPages(ar, pages_, bytes_);
+}
+
+int TestObjCtl::Read(CArchive& ar, uint16_t)
+{
+    if (!objects_.empty() || pages_.GetPageCount())
+        return 0;
+    if (!DBM_ReadObjPages(ar, pages_, bytes_, type_, this, db_->GetAddressTable(), &free_, nullptr))
+        return 0;
+    for (DBM_ObjPage* page = pages_.chain1.GetFirst(); page; page = DBR_List<DBM_ObjPage>::GetNext(page))
+        for (int32_t i = 0; i < DBM_SlotsPerPage(bytes_); ++i) {
+            auto* object = reinterpret_cast<TestObject*>(reinterpret_cast<unsigned char*>(page) + kDbPageHeaderBytes + i * bytes_);
+            if (!(object->flags & kDbMark))
+                objects_.push_back(object);
+        }
+    return 1;
+}
+
+void TestObjCtl::AbortRead()
+{
+    objects_.clear();
+    pages_.ReleaseAll();
+    free_ = 0;
+}
+
+void TestObjCtl::UpdatePagePointers(DBM_AddressTable* table)
+{
+    if (!table)
+        return;
+    for (TestObject* object : objects_) {
+        object->string = object->string ? table->GetAddressFromTable(object->string) : 0;
+        object->owner.link = object->owner.link ? table->GetAddressFromTable(object->owner.link) : 0;
     }
 }
 

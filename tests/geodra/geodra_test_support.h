@@ -84,9 +84,11 @@ static_assert(sizeof(TestObject) == 24);
 // The application controller of TestObject records, entered into the database's slot of its type.
 // Its objects never move; its garbage pass 2 repairs their string and geometry links, and its
 // integrity test checks its slots and the strings they own, as an application controller does.
+// Records may be longer than a TestObject (recordBytes, a multiple of 8) as long as they begin
+// as one. It writes its pages to the database file and reads them back.
 class TestObjCtl : public DBC_Ctl {
 public:
-    TestObjCtl(DBS_Database* db, int32_t type);
+    TestObjCtl(DBS_Database* db, int32_t type, uint32_t recordBytes = sizeof(TestObject));
     ~TestObjCtl() override;
 
     TestObject* CreateObject(int32_t id);
@@ -103,10 +105,17 @@ public:
     void CollectGarbagePass1() override {}
     void CollectGarbagePass2() override;
     void CollectGarbagePass3() override {}
+    SDB_IOType GetIOType() override { return SDB_IO_STREAM; }
+    int Write(CArchive& ar, int) override;
+    int Read(CArchive& ar, uint16_t) override;
+    void AbortRead() override;
+    // The string and owner links of every object (also after a garbage pass: null table).
+    void UpdatePagePointers(DBM_AddressTable* table) override;
 
 private:
     DBS_Database* db_;
     int32_t type_;
+    uint32_t bytes_;
     DBM_ObjPageList pages_;
     DbAddr free_ = 0;
     std::vector<TestObject*> objects_;

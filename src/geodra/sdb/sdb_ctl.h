@@ -133,6 +133,8 @@ public:
     virtual void* OnGetLastHeader() const { return nullptr; }
     virtual void PrintFragmentation(SFM_File*) {}
     virtual int Read(CArchive&, uint16_t) { return 0; }
+    // The database file was refused after this controller read its section: drop what Read took.
+    virtual void AbortRead() {}
     virtual void RecordGroupObject(DBR_Group*) {}
     virtual int RecordModifyData(void*) { return 0; }
     virtual int RecordModifyObject(void*) { return 0; }

@@ -54,7 +54,12 @@ private:
     int32_t** typeCell_ = nullptr;
 };
 
+// How WriteDB treats garbage: collect it first, write the pages as they are, or keep it with the
+// journal's data marked free (only when the database allows saving garbage).
+enum DBS_SaveMode : int32_t { DBS_SAVE_COLLECT = 0, DBS_SAVE_AS_IS = 1, DBS_SAVE_WITH_GARBAGE = 2 };
+
 class DBS_Database;
+class DBF_Loader;
 using DBS_DatabaseList = SCC_DNList<DBS_Database>;
 
 class GEODRA_API DBS_Database : public DBC_MiscGeomCtl,
@@ -269,6 +274,22 @@ public:
     int32_t GetTotalAllocatedSize();
     int32_t GetTotalUsedSize();
 
+    // The database file (sdb_dbfile_write.cpp, sdb_dbfile_read.cpp). WriteDB answers 1 when the
+    // whole file was written. ReadDB treats the file as untrusted: every count, length and
+    // address is checked before use and the file is taken whole or not at all; on refusal it
+    // answers 0, GetFileError tells why and the database is as it was. The database's layers,
+    // strings and arc and graphic records are replaced; its slot controllers must hold no objects.
+    int WriteDB(CArchive& ar, DBS_SaveMode mode);
+    int ReadDB(CArchive& ar, int collect);
+    static uint16_t GetSDBRevision() { return 5; }
+    const SYS_String& GetFileError() const { return fileError_; }
+    // The slot controllers move their stored addresses through the address table of the read.
+    void UpdatePagePointers();
+    // While a file is read: a non-null address moves through the address table. Otherwise an
+    // address whose record was moved by garbage collection takes the forward word.
+    void UpdateDBPointer(DbAddr* address) const;
+    DBM_AddressTable& GetAddressTable() { return addressTable_; }
+
     // Text reports (sdb_database_report.cpp).
     void PrintDBStatistics(SFM_File* file);
     void PrintDBFragmentation(SFM_File* file);
@@ -279,6 +300,7 @@ public:
     DBC_MiscGeomCtl& GetMiscCtl() { return *this; }
 
 private:
+    friend class DBF_Loader;
     void buildTables(int32_t slots, int32_t layers, int32_t colors);
     void releaseTables();
     void setControllerFlag(uint32_t bit, int on);
@@ -306,6 +328,7 @@ private:
     SYS_UnitType unitType_ = SYS_UNIT_MIL;
     SYS_Point origin_;
     int32_t allowSaveGarbage_ = 1;
+    SYS_String fileError_;
 };
 
 template <class F>

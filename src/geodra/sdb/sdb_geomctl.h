@@ -125,6 +125,9 @@ public:
     const DBM_ObjPageList& GetGraPages() const { return graPages_; }
     int32_t CountFreeArcSlots() const;
     int32_t CountFreeGraSlots() const;
+    // Takes over the pages and free heads a database file was read into; the lists given are left
+    // empty and the controller's former pages are released (sdb_dbfile_read.cpp).
+    void AdoptPages(DBM_ObjPageList& arcs, DbAddr arcFree, DBM_ObjPageList& gras, DbAddr graFree);
 
 private:
     void* takeSlot(DBM_ObjPageList& pages, DbAddr& head, uint32_t slotBytes);

@@ -25,6 +25,7 @@
 
 class ODB_Container;
 class ODB_GeomIter;
+struct DBD_TextParent;
 class ODB_PolyCrossIter;
 class ODB_GeomCrossIter;
 
@@ -196,6 +197,14 @@ public:
     int IsLighted(int32_t query) const { return objectBit(query, 15, 15); }
     int IsViewNetColored(int32_t query) const { return objectBit(query, 14, 14); }
     int GetContainer(ODB_Container* container) const { return geom_ ? geom_->GetParentContainer(container) : 0; }
+    // The text whose box the geometry is (null for any other geometry), its characters (empty
+    // without a text; 1 when there is one), height, width, origin and position (zero without).
+    DBD_TextParent* GetParentText() const { return geom_ ? geom_->GetParentText() : nullptr; }
+    int GetText(SYS_String* text) const;
+    int32_t GetTextHeight() const;
+    int32_t GetTextWidth() const;
+    SYS_Point GetTextOrigin() const;
+    SYS_Position GetTextPosition() const;
     // The figure's own drawing, and the owning database's Draw hook.
     void DrawObject() const;
     void Draw() const;
@@ -430,6 +439,12 @@ public:
     int IsLighted(int32_t q) const { return kind_ && it_.IsLighted(q); }
     int IsViewNetColored(int32_t q) const { return kind_ && it_.IsViewNetColored(q); }
     int GetContainer(ODB_Container* container) const { return it_.GetContainer(container); }
+    DBD_TextParent* GetParentText() const { return it_.GetParentText(); }
+    int GetText(SYS_String* text) const { return it_.GetText(text); }
+    int32_t GetTextHeight() const { return it_.GetTextHeight(); }
+    int32_t GetTextWidth() const { return it_.GetTextWidth(); }
+    SYS_Point GetTextOrigin() const { return it_.GetTextOrigin(); }
+    SYS_Position GetTextPosition() const { return it_.GetTextPosition(); }
     void DrawObject() const { it_.DrawObject(); }
     void Draw() const;
     // A circle's circumference |2 pi r|; a polygon's outline from the current corner to the

@@ -60,6 +60,8 @@ public:
     void SetLayerNegative(int on) { setLayerFlag(kNegative, on); }
     int IsLayerNegative() const { return (layerFlags_ & kNegative) != 0; }
     uint32_t GetLayerFlags() const { return layerFlags_; }
+    // The flags word as a database file gives it (visible, selectable, negative; other bits kept).
+    void SetLayerFlags(uint32_t flags) { layerFlags_ = flags; }
 
     void SetLayerNumber(int32_t number) { number_ = number; }
     void SetLayerDepth(int32_t depth) { depth_ = depth; }

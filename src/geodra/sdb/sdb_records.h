@@ -40,6 +40,7 @@ class SFM_File;
 class SYS_Transform;
 struct DBD_GeomData;
 struct DBD_StringData;
+struct DBD_TextParent;
 
 struct GEODRA_API DBD_FixBase : DBM_FixBase {
     uint32_t GetFlags() const { return flags & ~kDbMark; }
@@ -262,6 +263,9 @@ struct GEODRA_API DBD_GeomHdr : DBD_FixBase {
     // Owner hooks: the owner is the first node of kind 4 on the header's ring.
     DBC_Ctl* GetParentCtl() const;
     int GetParentContainer(ODB_Container* container) const;
+    // The text owner whose box this is: the owner of a header flagged as a text (0x800), whose
+    // owner node is a text's geometry part; null otherwise.
+    DBD_TextParent* GetParentText() const;
     int32_t GetParentType() const;
     void* GetRulesIndex() const;
     int32_t GetRuleClear(const DBD_GeomHdr& other) const;

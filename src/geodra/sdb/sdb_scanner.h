@@ -38,6 +38,8 @@ public:
 
     DBD_GeomHdr* GetFirst() const { return first_; }
     DBD_GeomHdr* GetLast() const { return last_; }
+    // The list's two ends as a database file gives them (checked by the reader).
+    void SetEnds(DBD_GeomHdr* first, DBD_GeomHdr* last) { first_ = first, last_ = last; }
     // The list operations: a header is on one list at a time (its own two links).
     void AddHeadGeom(DBD_GeomHdr* header);
     void AddTailGeom(DBD_GeomHdr* header);

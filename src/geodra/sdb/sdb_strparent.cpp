@@ -1,5 +1,6 @@
 // Strings, names and texts of application objects, and the string header's text change.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "geodra/sdb/sdb_database.h"
@@ -253,4 +254,47 @@ void DBD_TextParent::rebuildBox(int32_t layer)
         return;
     box->flags |= DBD_GeomHdr::kText | DBD_GeomHdr::kFilled;
     geometry.SetGeometry(*box, 0, 0);
+}
+
+DBD_TextParent* DBD_GeomHdr::GetParentText() const
+{
+    if (!(flags & kText))
+        return nullptr;
+    SYS_GeomNode* owner = node.GetNextRoot(SGN_OWNER);
+    if (!owner)
+        return nullptr;
+    // The owner node of a text's box is the text's geometry part.
+    return reinterpret_cast<DBD_TextParent*>(reinterpret_cast<unsigned char*>(owner) - offsetof(DBD_TextParent, geometry));
+}
+
+int ODB_PolyGeomIter::GetText(SYS_String* text) const
+{
+    DBD_TextParent* owner = GetParentText();
+    if (text)
+        *text = SYS_String(owner ? owner->GetString() : "");
+    return owner ? 1 : 0;
+}
+
+int32_t ODB_PolyGeomIter::GetTextHeight() const
+{
+    DBD_TextParent* owner = GetParentText();
+    return owner ? owner->GetStringHeight() : 0;
+}
+
+int32_t ODB_PolyGeomIter::GetTextWidth() const
+{
+    DBD_TextParent* owner = GetParentText();
+    return owner ? owner->GetStringWidth() : 0;
+}
+
+SYS_Point ODB_PolyGeomIter::GetTextOrigin() const
+{
+    DBD_TextParent* owner = GetParentText();
+    return owner ? owner->GetStringOrigin() : SYS_Point();
+}
+
+SYS_Position ODB_PolyGeomIter::GetTextPosition() const
+{
+    DBD_TextParent* owner = GetParentText();
+    return owner ? owner->GetStringPosition() : SYS_Position();
 }

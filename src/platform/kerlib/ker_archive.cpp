@@ -69,6 +69,20 @@ uint32_t CArchive::Read(void* bytes, uint32_t size)
     return static_cast<uint32_t>(std::fread(bytes, 1, size, stream_));
 }
 
+int64_t CArchive::GetRemaining() const
+{
+    if (mode_ != load || failed_)
+        return 0;
+    if (buffer_)
+        return static_cast<int64_t>(buffer_->size() - readPos_);
+    long here = std::ftell(stream_);
+    if (here < 0 || std::fseek(stream_, 0, SEEK_END) != 0)
+        return -1;
+    long end = std::ftell(stream_);
+    std::fseek(stream_, here, SEEK_SET);
+    return end >= here ? static_cast<int64_t>(end - here) : -1;
+}
+
 bool CArchive::readExact(void* bytes, uint32_t size)
 {
     if (failed_)

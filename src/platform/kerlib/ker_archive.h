@@ -47,6 +47,9 @@ public:
     void WriteString(const char* bytes, uint32_t length);
     int ReadString(SYS_String& text); // 1 on success; on failure the text is unchanged
     void Flush();
+    // Bytes left to read: what the buffer still holds, or the rest of a seekable stream; -1 when a
+    // stream cannot tell. Readers check the counts a file gives against it before trusting them.
+    int64_t GetRemaining() const;
 
     // The bytes a prefix takes for a string of that length: 1, 3 or 7.
     static int PrefixSize(uint32_t length);

@@ -13,7 +13,8 @@ struct CatalogueText {
 
 // 45065: a value that cannot be read; 45066-45068: user texts of problem reports (warning, error,
 // fatal); 45069-45072: developer texts of problem reports (note, warning, error, fatal). Each
-// report text is a format that takes the report's id.
+// report text is a format that takes the report's id. 45073: a refused database file, with the
+// reason; 45074: a database file read into a database that holds objects.
 const CatalogueText kCatalogue[] = {
     {45065, "The value cannot be read"},
     {45066, "Warning %d"},
@@ -23,6 +24,8 @@ const CatalogueText kCatalogue[] = {
     {45070, "Warning (id %d)"},
     {45071, "Error (id %d)"},
     {45072, "Fatal error (id %d)"},
+    {45073, "The database file cannot be read: %s."},
+    {45074, "A database file can only be read into a database whose controllers hold no objects."},
 };
 
 bool isDigit(char c)
