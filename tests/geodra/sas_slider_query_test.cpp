@@ -295,3 +295,117 @@ TEST(SasSlider, NearestByEventPointsNeverAnswersACrossing)
     EXPECT_EQ(distance, 1); // to the nearest whole-unit point of a piece
     EXPECT_EQ(item->GetType(), XItem::kInsert);
 }
+
+namespace {
+
+SasGeom Polygon(std::initializer_list<SYS_Point> pts)
+{
+    SasGeom g;
+    for (const SYS_Point& p : pts) g.corners.push_back(SasCorner{p, {}, 0, false});
+    return g;
+}
+
+} // namespace
+
+TEST(SasSimpleScan, OnePolygonIsOneInterval)
+{
+    SAS_Scan scan;
+    // The leftmost corner is the third; of the two rightmost the earlier wins.
+    ASSERT_EQ(scan.LoadSim({Polygon({{5, 0}, {9, 3}, {1, 2}, {9, 7}, {5, 0}})}), 2);
+    EXPECT_EQ(scan.LoadMode(), 1);
+    const auto& items = scan.Items();
+    EXPECT_EQ(items[0].GetType(), XItem::kInsert);
+    EXPECT_EQ(items[0].GetPnt(), SYS_Point(1, 2));
+    EXPECT_EQ(items[0].ord, 1);
+    EXPECT_EQ(items[0].GetDir(), -1); // not from corner 0
+    EXPECT_EQ(items[1].GetType(), XItem::kDelete);
+    EXPECT_EQ(items[1].GetPnt(), SYS_Point(9, 3));
+    EXPECT_EQ(scan.Depth(), 2);
+    EXPECT_EQ(scan.Pieces()[0].low, 0);
+    EXPECT_EQ(scan.Pieces()[0].high, 7);
+
+    // An arc below its centre widens the Y range; a vertical polygon runs from its lowest corner
+    // to its highest; a single point and an empty polygon are left out.
+    SasGeom bowl = Polygon({{0, 0}, {20, 0}});
+    bowl.corners[0].centre = {10, 0};
+    bowl.corners[0].radius = 10; // counter-clockwise from left to right: below
+    ASSERT_EQ(scan.LoadSim({bowl, Polygon({{3, 9}, {3, -4}, {3, 6}}), Polygon({{4, 4}, {4, 4}}), SasGeom()}), 4);
+    EXPECT_EQ(scan.Pieces().size(), 2u);
+    EXPECT_EQ(scan.Pieces()[0].low, -10);
+    EXPECT_EQ(scan.Pieces()[0].high, 0);
+    EXPECT_EQ(scan.Pieces()[1].GetStartPoint(), SYS_Point(3, -4));
+    EXPECT_EQ(scan.Pieces()[1].GetEndPoint(), SYS_Point(3, 9));
+
+    // An arc that bulges left of both its corners: the interval starts at its leftmost point.
+    SasGeom bulge = Polygon({{0, 10}, {0, -10}});
+    bulge.corners[0].centre = {0, 0};
+    bulge.corners[0].radius = 10;
+    ASSERT_EQ(scan.LoadSim({bulge}), 2);
+    EXPECT_EQ(scan.Items()[0].GetPnt(), SYS_Point(-10, 0));
+    EXPECT_EQ(scan.Items()[1].GetPnt(), SYS_Point(0, 10));
+    SAS_YSlider sl;
+    ASSERT_EQ(sl.Init(&scan), 1);
+    sl.CollectGeom(-5);
+    EXPECT_EQ(LinkedLine(sl).size(), 1u);
+}
+
+TEST(SasSimpleScan, DeleteBeforeInsertAtOnePoint)
+{
+    SAS_Scan scan;
+    ASSERT_EQ(scan.LoadSim({SasGeom::Segment({10, 0}, {20, 0}), SasGeom::Segment({0, 0}, {10, 0})}), 4);
+    const auto& items = scan.Items();
+    EXPECT_EQ(items[1].GetType(), XItem::kDelete);
+    EXPECT_EQ(items[2].GetType(), XItem::kInsert);
+    EXPECT_EQ(items[1].GetPnt(), items[2].GetPnt());
+    EXPECT_EQ(scan.Depth(), 2);
+    EXPECT_EQ(CheckScanOrder(scan), 0);
+}
+
+TEST(SasSimpleScan, IntervalsAndNearestEqualBruteForce)
+{
+    std::mt19937 rng(23);
+    UnderWatchdog(8, [&](long round) {
+        const int spread = round % 2 ? 20'000 : 1'000'000;
+        std::vector<SasGeom> geoms = MixedGeometry(rng, 1500, spread);
+        for (int k = 0; k < 100; ++k) { // closed polygons with an arc
+            SYS_Point a(int32_t(rng() % uint32_t(spread)), int32_t(rng() % uint32_t(spread)));
+            SasGeom g = Polygon({a, {a.x + 400, a.y}, {a.x + 400, a.y + 300}, a});
+            g.corners[1].centre = {a.x + 400, a.y + 150};
+            g.corners[1].radius = (k % 2) ? 150 : -150;
+            geoms.push_back(g);
+        }
+        SAS_Scan scan;
+        scan.LoadSim(geoms);
+        ASSERT_EQ(scan.HasListData(), 1);
+        EXPECT_EQ(CheckScanOrder(scan), 0);
+        scan.MakeSnapshots(40);
+        SAS_YSlider sl;
+        ASSERT_EQ(sl.Init(&scan), 1);
+        for (int k = 0; k < 150; ++k) {
+            int32_t x = int32_t(rng() % uint32_t(spread + 2000)) - 1000;
+            sl.CollectGeom(x);
+            std::multiset<int32_t> got, want;
+            for (const GeomSeg* s : LinkedLine(sl)) got.insert(s->geom);
+            for (const GeomSeg& s : scan.Pieces())
+                if (s.x1 < x && x <= s.x2) want.insert(s.geom);
+            ASSERT_EQ(got, want) << "x " << x;
+
+            SYS_Point p(x, int32_t(rng() % uint32_t(spread + 2000)) - 1000);
+            int32_t limit = 1 + int32_t(rng() % uint32_t(k % 3 ? spread / 10 : spread));
+            double best = 4e18;
+            for (const GeomSeg& s : scan.Pieces()) {
+                double d;
+                SGU::GetDistFromNodeToPoint(geoms[size_t(s.geom)], p, &d, nullptr);
+                best = std::min(best, std::floor(d));
+            }
+            int32_t distance = limit;
+            SYS_Point near;
+            const XItem* item = nullptr;
+            ASSERT_EQ(sl.GetNearNode(p, near, distance, &item), best < limit ? 1 : 0);
+            if (best < limit) {
+                EXPECT_EQ(distance, int32_t(best));
+                ASSERT_NE(scan.SimGeom(*item->GetSeg()), nullptr);
+            }
+        }
+    });
+}

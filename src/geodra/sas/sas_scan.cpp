@@ -388,6 +388,8 @@ int SAS_Scan::LoadPieces(std::vector<GeomSeg> pieces)
     snapshots_.clear();
     spacing_ = 0;
     listData_ = false;
+    loadMode_ = 2;
+    simGeoms_.clear();
     stats_ = SasSweepStats();
     box_ = SYS_Box();
     depth_ = 1;

@@ -177,6 +177,15 @@ public:
     int Load(const std::vector<SasGeom>& geoms);
     // Sweeps pieces given as they are (each must run left to right).
     int LoadPieces(std::vector<GeomSeg> pieces);
+    // The simple load: every geometry becomes one X interval, an insert at its leftmost corner and
+    // a delete at its rightmost (the lowest and highest corner when all share one X), with no Y
+    // order between geometries: positions are those of a stack. A geometry without extent (no
+    // corners, one point) is left out. Answers the item count.
+    int LoadSim(const std::vector<SasGeom>& geoms);
+    // 2 after a full load, 1 after a simple load.
+    int LoadMode() const { return loadMode_; }
+    // The geometry a simple scan's piece stands for (null for a full scan's pieces).
+    const SasGeom* SimGeom(const GeomSeg& piece) const;
 
     const std::vector<XItem>& Items() const { return items_; }
     const std::vector<GeomSeg>& Pieces() const { return pieces_; }
@@ -215,6 +224,8 @@ private:
     std::vector<SAS_YSlider> snapshots_; // snapshot k stands at event (k + 1) x spacing
     int spacing_ = 0;
     bool listData_ = false;
+    int loadMode_ = 2;
+    std::vector<SasGeom> simGeoms_; // a simple scan's geometry, by the pieces' geometry index
     friend class SasSweeper;
     friend class SAS_YSlider;
 };

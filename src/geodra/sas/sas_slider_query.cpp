@@ -69,7 +69,11 @@ void SAS_YSlider::MeasurePiece(const XItem* e, const SYS_Point& point, int32_t& 
     if (!s) return;
     double d2 = 0;
     SYS_Point q;
-    if (s->kind == GeomSeg::kArc) {
+    if (const SasGeom* g = scan_->SimGeom(*s)) {
+        double d = 0;
+        SGU::GetDistFromNodeToPoint(*g, point, &d, &q);
+        d2 = d * d;
+    } else if (s->kind == GeomSeg::kArc) {
         SYS_Point o(int32_t(std::lround(s->u)), int32_t(std::lround(s->v)));
         SGU::SQGetDistP_A(point, s->GetStartPoint(), s->GetEndPoint(), o, int32_t(std::lround(s->w)), &d2, &q);
     } else {
