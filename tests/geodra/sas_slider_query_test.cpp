@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -408,4 +410,28 @@ TEST(SasSimpleScan, IntervalsAndNearestEqualBruteForce)
             }
         }
     });
+}
+
+TEST(SasDump, ScannerGeometryAndPoints)
+{
+    SAS_Scan scan;
+    scan.Load({SasGeom::Segment({0, 0}, {10, 10}), SasGeom::Arc({20, 0}, {40, 0}, {30, 0}, 10)});
+    const std::string path = ::testing::TempDir() + "sas_dump_scan.dat";
+    std::remove(path.c_str());
+    ASSERT_EQ(scan.OutPlines(3, path.c_str()), 1);
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += char(c);
+    std::fclose(f);
+    std::remove(path.c_str());
+    EXPECT_EQ(text.rfind("--------------- scanner geometry ---------------\n[\nP 0,0\nP 10,10\n]\n;-----------\n"
+                         "[\nP 20,0\nC 30,0,10\nP 40,0\n]\n;-----------\n"
+                         "--------------- scanner points ---------------\n"
+                         "PP 0 0,0\nOrd  1 dir  1 id  0 node0\n",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(scan.OutPlines(2, path.c_str()), 1);
+    EXPECT_EQ(scan.OutPlines(3, "/nonexistent-dir/scan.dat"), 0);
 }

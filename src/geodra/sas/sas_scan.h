@@ -208,6 +208,11 @@ public:
     int SnapshotSpacing() const { return spacing_; }
     const SAS_YSlider& Snapshot(int k) const { return snapshots_[size_t(k)]; }
 
+    // Debug dump. Type 3 appends the pieces of every insert item and every event to the file
+    // (0 and a message on standard error when it cannot be opened); types 0 and 1 are the text
+    // dumps of geometry and scan; other types do nothing and answer 1.
+    int OutPlines(int type, const char* path = "scan.dat") const;
+
     // 1 while geometry known not to cross is swept: no crossing is looked for.
     int32_t modeWord = 0;
     SasSideOrder sideOrder;
