@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t kType = 1;
+constexpr int32_t kQueryType = 1;
 
 using Item = std::tuple<DBD_GeomHdr*, int32_t, int32_t>; // geometry, first, last corner
 
@@ -136,7 +136,7 @@ protected:
     void runBoxAndNearest(unsigned seed, bool indexed);
 
     TestDatabase db{3, 3, 1};
-    QueryObjCtl objects{&db, kType};
+    QueryObjCtl objects{&db, kQueryType};
     std::vector<DBD_GeomParent*> owners;
 };
 
@@ -192,7 +192,7 @@ TEST_F(SdbQuery, FilterChoosesLayersAndNearestIsTheNearer)
               1);
     EXPECT_EQ(it.GetParent(), b->GetGeometry());
     EXPECT_EQ(layer, 2);
-    EXPECT_EQ(type, kType);
+    EXPECT_EQ(type, kQueryType);
     EXPECT_EQ(found, 20'000);
     EXPECT_EQ(nearest, SYS_Point(50'000, -20'000));
 
@@ -247,7 +247,7 @@ void SdbQuery::runBoxAndNearest(unsigned seed, bool indexed)
     if (indexed) {
         objects.scanType = SDB_ScanType(1);
         db.InitializeScanner(0);
-        ASSERT_NE(db.GetLayer(1)->GetScanner(kType)->GetScan(), nullptr);
+        ASSERT_NE(db.GetLayer(1)->GetScanner(kQueryType)->GetScan(), nullptr);
     }
     std::mt19937 rng(seed);
     auto coordinate = [&](int32_t span) { return int32_t(rng() % uint32_t(span / 10)) * 10 - span / 2; };
@@ -335,7 +335,7 @@ void SdbQuery::runBoxAndNearest(unsigned seed, bool indexed)
     EXPECT_GT(reported, 100u) << "the boxes meet geometry";
     if (indexed)
         for (int32_t layer = 0; layer < 3; ++layer) {
-            SAS_Scan* scan = db.GetLayer(layer)->GetScanner(kType)->GetScan();
+            SAS_Scan* scan = db.GetLayer(layer)->GetScanner(kQueryType)->GetScan();
             ASSERT_NE(scan, nullptr) << "the index was kept";
             EXPECT_EQ(scan->LoadMode(), 1);
             EXPECT_GT(scan->Items().size(), 1000u);
