@@ -332,6 +332,9 @@ void SdbQuery::runBoxAndNearest(unsigned seed, bool indexed)
         }
     }
     check("edited");
+    // Garbage collection moves the headers the index holds.
+    db.CollectGarbage();
+    check("collected");
     EXPECT_GT(reported, 100u) << "the boxes meet geometry";
     if (indexed)
         for (int32_t layer = 0; layer < 3; ++layer) {
