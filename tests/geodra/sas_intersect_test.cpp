@@ -172,3 +172,56 @@ TEST(SasIntersect, RandomLinesAgreeWithTheCrossings)
     }
     EXPECT_GT(crossed, 1000);
 }
+
+// Random arcs against lines and arcs, both across the sweep line: the first point recorded is the
+// first proper crossing right of the sweep line, and nothing is recorded when there is none.
+TEST(SasIntersect, RandomArcsAgreeWithTheCrossings)
+{
+    std::mt19937 rng(17);
+    SAS_Low_Cross calc;
+    int crossed = 0, tested = 0;
+    auto randomArc = [&]() {
+        SYS_Point c(int32_t(rng() % 2000), int32_t(rng() % 2000));
+        int32_t r = 100 + int32_t(rng() % 900);
+        double t0 = (rng() % 3141) / 1000.0, t1 = (rng() % 3141) / 1000.0;
+        bool lower = rng() & 1;
+        double s = lower ? -1 : 1;
+        SYS_Point a(c.x + int32_t(std::lround(r * std::cos(t0))), c.y + int32_t(std::lround(s * r * std::sin(t0))));
+        SYS_Point b(c.x + int32_t(std::lround(r * std::cos(t1))), c.y + int32_t(std::lround(s * r * std::sin(t1))));
+        return Arc(a, b, c, r, lower);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        GeomSeg p = randomArc();
+        GeomSeg q = (rng() % 2) ? randomArc()
+                                : Line(SYS_Point(int32_t(rng() % 2000), int32_t(rng() % 2000)),
+                                       SYS_Point(int32_t(rng() % 2000), int32_t(rng() % 2000)));
+        if (p.x2 - p.x1 < 20 || q.x2 - q.x1 < 20 || q.kind == GeomSeg::kVertical) continue;
+        if (q.kind == GeomSeg::kArc && std::fabs(q.w) < std::fabs(p.w)) std::swap(p, q);
+        const double cx = std::max(p.x1, q.x1) + 1;
+        if (cx >= std::min(p.x2, q.x2) - 1) continue;
+        const double yp = SegYAtX(p, cx), yq = SegYAtX(q, cx);
+        if (std::fabs(yp - yq) < 4) continue;
+        double xs[2], ys[2];
+        int all = SasPieceCrossings(p, q, xs, ys), want = 0;
+        double wx = 0, wy = 0;
+        bool nearEnd = false;
+        for (int k = 0; k < all; ++k) {
+            if (xs[k] < cx + 2 || xs[k] > std::min(p.x2, q.x2) - 2) nearEnd = true;
+            if (xs[k] > cx && want++ == 0) wx = xs[k], wy = ys[k];
+        }
+        if (nearEnd) continue;
+        const int orientation = yp < yq ? 1 : -1;
+        SasIntRecord out[2];
+        const int got = SasSysInt2(orientation, p, q, false, false, At(cx, orientation > 0 ? yp : yq), calc, out);
+        ++tested;
+        ASSERT_EQ(got > 0, want > 0) << i << " want " << want;
+        if (got) {
+            ++crossed;
+            EXPECT_NEAR(out[0].x, wx, 1.0) << i;
+            EXPECT_NEAR(out[0].y, wy, 1.0) << i;
+            EXPECT_EQ(out[0].lowerIsP, orientation > 0);
+        }
+    }
+    EXPECT_GT(tested, 5000);
+    EXPECT_GT(crossed, 500);
+}
