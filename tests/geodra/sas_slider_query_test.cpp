@@ -296,6 +296,9 @@ TEST(SasSlider, NearestByEventPointsNeverAnswersACrossing)
     EXPECT_EQ(sl.GetNearNode({50, 51}, near, distance, &item, 2), 1); // the pieces themselves pass by
     EXPECT_EQ(distance, 1); // to the nearest whole-unit point of a piece
     EXPECT_EQ(item->GetType(), XItem::kInsert);
+    distance = 10;
+    EXPECT_EQ(sl.GetNearNode({50, 51}, near, distance, &item, 1), 1);
+    EXPECT_EQ(distance, 1);
 }
 
 namespace {

@@ -133,9 +133,9 @@ public:
     // answers the event index.
     int CollectGeom(int32_t x);
     // The piece nearest to the point closer than distance: 1 with the nearest point, the distance
-    // (truncated) and the piece's event; 0 and nothing changed when none. Mode 2 measures the
-    // pieces on the line at the point and those whose X range comes within the distance; any other
-    // mode measures event points only (never a crossing).
+    // (truncated) and the piece's event; 0 and nothing changed when none. Modes 1 and 2 measure the
+    // pieces on the line at the point and those whose X range comes within the distance (a simple
+    // scan's whole geometry); any other mode measures event points only (never a crossing).
     int GetNearNode(const SYS_Point& point, SYS_Point& nearest, int32_t& distance, const XItem** item, int mode = 2);
     int GetYCount() const { return line_.Count(); }
     int GetEventIndex() const { return pos_; }

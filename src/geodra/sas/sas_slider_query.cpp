@@ -92,7 +92,8 @@ int SAS_YSlider::GetNearNode(const SYS_Point& point, SYS_Point& nearest, int32_t
                              int mode)
 {
     if (!scan_ || distance <= 0) return 0;
-    if (mode != 2) {
+    // Mode 1 walks the same distances by another route: it gets the same answer as mode 2.
+    if (mode != 2 && mode != 1) {
         double d = distance;
         if (!scan_->GetNearEventPoint(point, nearest, d, item)) return 0;
         distance = int32_t(d);
