@@ -254,14 +254,13 @@ TEST_F(SdbStandIns, ReportInsteadOfSucceeding)
     std::vector<std::string> messages;
     for (const auto& report : recorder.reports)
         messages.push_back(report.message);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Spatial scan is not available", "Geometry drawing is not available"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Geometry drawing is not available"}));
+    EXPECT_NE(db.GetLayer(0)->GetScanner(2)->GetScan(), nullptr) << "the scanned type has its index";
 }
 
-// Every undo and redo brings the layers' scans up to date. A scanner that holds no scan (its type
-// asks for none, or its layer was never initialised) has nothing to update; one the layer
-// initialised for a scan cannot be updated without the scan index, and says so on every undo
-// instead of passing for up to date.
-TEST_F(SdbStandIns, ScanUpdateAfterUndoReportsForAnInitialisedScan)
+// Every undo and redo marks the layers' scan indexes out of date, and the next query rebuilds
+// them; a scanner without an index has nothing to mark. The list keeps its order.
+TEST_F(SdbStandIns, ScanUpdateAfterUndoMarksTheIndex)
 {
     DBD_GeomHdr* a = db.CreateGeom(24, 0, SGN_POLY, 0);
     DBD_GeomHdr* b = db.CreateGeom(24, 0, SGN_POLY, 0);
@@ -272,15 +271,19 @@ TEST_F(SdbStandIns, ScanUpdateAfterUndoReportsForAnInitialisedScan)
     db.Redo(0);
     EXPECT_TRUE(recorder.reports.empty()) << "no layer was initialised for a scan";
 
+    EXPECT_EQ(scanner->GetUpdateFlag(), 0);
+
     db.GetLayer(0)->InitializeScanner(0);
+    EXPECT_EQ(scanner->UpdScanner(), 1);
+    EXPECT_EQ(scanner->GetUpdateFlag(), 0);
     recorder.reports.clear();
     db.Undo(0);
+    EXPECT_EQ(scanner->GetUpdateFlag(), 1);
     db.SyncRedo(0);
-    std::vector<std::string> messages;
-    for (const auto& report : recorder.reports)
-        messages.push_back(report.message + " " + std::to_string(report.kind));
-    EXPECT_EQ(messages, (std::vector<std::string>{"Scan update is not available 2", "Scan update is not available 2"}));
-    EXPECT_EQ(scanner->GetFirst(), b) << "the stand-in keeps the list as it was";
+    EXPECT_TRUE(recorder.reports.empty());
+    EXPECT_EQ(scanner->UpdScanner(), 1);
+    EXPECT_EQ(scanner->GetUpdateFlag(), 0);
+    EXPECT_EQ(scanner->GetFirst(), b) << "the list keeps its order";
     EXPECT_EQ(scanner->GetLast(), a);
 }
 

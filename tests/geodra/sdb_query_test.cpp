@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "geodra/sas/sas_scan.h"
 #include "geodra/sdb/sdb_geomparent.h"
 #include "geodra/sdb/sdb_intnode.h"
 #include "geodra/sdb/sdb_iter.h"
@@ -16,9 +17,17 @@
 
 namespace {
 
-constexpr int32_t kType = 1;
+constexpr int32_t kQueryType = 1;
 
 using Item = std::tuple<DBD_GeomHdr*, int32_t, int32_t>; // geometry, first, last corner
+
+// With the scan index on, the layers' scanners answer from it and rebuild it after every edit.
+class QueryObjCtl : public TestObjCtl {
+public:
+    using TestObjCtl::TestObjCtl;
+    SDB_ScanType GetScanType() override { return scanType; }
+    SDB_ScanType scanType = SDB_SCAN_NONE;
+};
 
 class SdbQuery : public ::testing::Test {
 protected:
@@ -124,8 +133,10 @@ protected:
         return best;
     }
 
+    void runBoxAndNearest(unsigned seed, bool indexed);
+
     TestDatabase db{3, 3, 1};
-    TestObjCtl objects{&db, kType};
+    QueryObjCtl objects{&db, kQueryType};
     std::vector<DBD_GeomParent*> owners;
 };
 
@@ -181,7 +192,7 @@ TEST_F(SdbQuery, FilterChoosesLayersAndNearestIsTheNearer)
               1);
     EXPECT_EQ(it.GetParent(), b->GetGeometry());
     EXPECT_EQ(layer, 2);
-    EXPECT_EQ(type, kType);
+    EXPECT_EQ(type, kQueryType);
     EXPECT_EQ(found, 20'000);
     EXPECT_EQ(nearest, SYS_Point(50'000, -20'000));
 
@@ -223,7 +234,22 @@ TEST_F(SdbQuery, SketchMovesFromTheXorList)
 // brute-force answer, before and after 1,000 random edits.
 TEST_F(SdbQuery, BoxAndNearestQueriesEqualBruteForce)
 {
-    std::mt19937 rng(49);
+    runBoxAndNearest(49, false);
+}
+
+TEST_F(SdbQuery, IndexedBoxAndNearestQueriesEqualBruteForce)
+{
+    runBoxAndNearest(50, true);
+}
+
+void SdbQuery::runBoxAndNearest(unsigned seed, bool indexed)
+{
+    if (indexed) {
+        objects.scanType = SDB_ScanType(1);
+        db.InitializeScanner(0);
+        ASSERT_NE(db.GetLayer(1)->GetScanner(kQueryType)->GetScan(), nullptr);
+    }
+    std::mt19937 rng(seed);
     auto coordinate = [&](int32_t span) { return int32_t(rng() % uint32_t(span / 10)) * 10 - span / 2; };
     auto randomGeometry = [&](bool temp) -> DBD_GeomHdr* {
         SYS_Point c(coordinate(100'000'000), coordinate(100'000'000));
@@ -306,7 +332,18 @@ TEST_F(SdbQuery, BoxAndNearestQueriesEqualBruteForce)
         }
     }
     check("edited");
+    // Garbage collection moves the headers the index holds.
+    db.CollectGarbage();
+    check("collected");
     EXPECT_GT(reported, 100u) << "the boxes meet geometry";
+    if (indexed)
+        for (int32_t layer = 0; layer < 3; ++layer) {
+            SAS_Scan* scan = db.GetLayer(layer)->GetScanner(kQueryType)->GetScan();
+            ASSERT_NE(scan, nullptr) << "the index was kept";
+            EXPECT_EQ(scan->LoadMode(), 1);
+            EXPECT_GT(scan->Items().size(), 1000u);
+            EXPECT_EQ(scan->HasListData(), 1);
+        }
     EXPECT_TRUE(Test_RunIntegrity().empty());
 }
 

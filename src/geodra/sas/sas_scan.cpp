@@ -385,10 +385,17 @@ int SAS_Scan::LoadPieces(std::vector<GeomSeg> pieces)
     pieces_ = std::move(pieces);
     items_.clear();
     points_.clear();
+    snapshots_.clear();
+    spacing_ = 0;
+    listData_ = false;
+    loadMode_ = 2;
+    simGeoms_.clear();
     stats_ = SasSweepStats();
     box_ = SYS_Box();
     depth_ = 1;
     Sweep();
+    SAS_YSlider own;
+    if (own.Init(this)) own.MakeListData();
     return int(items_.size());
 }
 

@@ -126,6 +126,17 @@ public:
 
     // The piece at a position (1 = lowest); null when none.
     const GeomSeg* GetSegAt(int position);
+
+    // Takes over another slider's scan, line and event index. 0 for null.
+    int SetSld(const SAS_YSlider* other);
+    // The pieces on the line at x (the events left of x applied), in Y order through the links;
+    // answers the event index.
+    int CollectGeom(int32_t x);
+    // The piece nearest to the point closer than distance: 1 with the nearest point, the distance
+    // (truncated) and the piece's event; 0 and nothing changed when none. Modes 1 and 2 measure the
+    // pieces on the line at the point and those whose X range comes within the distance (a simple
+    // scan's whole geometry); any other mode measures event points only (never a crossing).
+    int GetNearNode(const SYS_Point& point, SYS_Point& nearest, int32_t& distance, const XItem** item, int mode = 2);
     int GetYCount() const { return line_.Count(); }
     int GetEventIndex() const { return pos_; }
     V_Line& Line() { return line_; }
@@ -136,6 +147,10 @@ private:
     void ApplyL(const XItem& e);
     void UndoL(const XItem& e);
     int StepBack(void (SAS_YSlider::*undo)(const XItem&));
+    // Jumps to the snapshot (or an end) nearest to event i when that saves replaying.
+    void ChooseStart(int i);
+    // Measures one piece; keeps it when nearer than the best so far.
+    void MeasurePiece(const XItem* e, const SYS_Point& point, int32_t& best, const XItem*& found, SYS_Point& near);
 
     const SAS_Scan* scan_ = nullptr;
     V_Line line_;
@@ -162,6 +177,15 @@ public:
     int Load(const std::vector<SasGeom>& geoms);
     // Sweeps pieces given as they are (each must run left to right).
     int LoadPieces(std::vector<GeomSeg> pieces);
+    // The simple load: every geometry becomes one X interval, an insert at its leftmost corner and
+    // a delete at its rightmost (the lowest and highest corner when all share one X), with no Y
+    // order between geometries: positions are those of a stack. A geometry without extent (no
+    // corners, one point) is left out. Answers the item count.
+    int LoadSim(const std::vector<SasGeom>& geoms);
+    // 2 after a full load, 1 after a simple load.
+    int LoadMode() const { return loadMode_; }
+    // The geometry a simple scan's piece stands for (null for a full scan's pieces).
+    const SasGeom* SimGeom(const GeomSeg& piece) const;
 
     const std::vector<XItem>& Items() const { return items_; }
     const std::vector<GeomSeg>& Pieces() const { return pieces_; }
@@ -173,6 +197,21 @@ public:
     // The insert or delete event point nearest to p within distance (crossings are not geometry's
     // own points): 1 with nearest, distance (truncated) and the event, else 0 and nothing changed.
     int GetNearEventPoint(const SYS_Point& p, SYS_Point& nearest, double& distance, const XItem** item) const;
+
+    // Copies of the list replay every `spacing` events, so that positioning replays at most about
+    // half that many events (made after the list data; 0 when the line cannot be had).
+    int MakeSnapshots(int spacing);
+    // 1 once the events hold the list replay's item indices (a load makes them when the line can
+    // hold the scan's depth); the list replay moves nowhere without them.
+    int HasListData() const { return listData_ ? 1 : 0; }
+    int SnapshotCount() const { return int(snapshots_.size()); }
+    int SnapshotSpacing() const { return spacing_; }
+    const SAS_YSlider& Snapshot(int k) const { return snapshots_[size_t(k)]; }
+
+    // Debug dump. Type 3 appends the pieces of every insert item and every event to the file
+    // (0 and a message on standard error when it cannot be opened); types 0 and 1 are the text
+    // dumps of geometry and scan; other types do nothing and answer 1.
+    int OutPlines(int type, const char* path = "scan.dat") const;
 
     // 1 while geometry known not to cross is swept: no crossing is looked for.
     int32_t modeWord = 0;
@@ -187,7 +226,13 @@ private:
     std::vector<XItem> items_;
     std::deque<SYS_Point> points_; // crossing points of the swap items (stable addresses)
     SasSweepStats stats_;
+    std::vector<SAS_YSlider> snapshots_; // snapshot k stands at event (k + 1) x spacing
+    int spacing_ = 0;
+    bool listData_ = false;
+    int loadMode_ = 2;
+    std::vector<SasGeom> simGeoms_; // a simple scan's geometry, by the pieces' geometry index
     friend class SasSweeper;
+    friend class SAS_YSlider;
 };
 
 // Transversal crossings of two pieces strictly inside both (touching ends and tangencies do not

@@ -5,6 +5,7 @@
 // or as a circle; it is cut into pieces at every turn of X direction and at the leftmost and
 // rightmost points of its arcs.
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "geodra/geodra_api.h"
@@ -57,6 +58,9 @@ public:
     int PntOnSeg(const SYS_Point* p) const;
     // The stricter test: also the distance to the curve (4 about an arc's circle, 2 from a line).
     int PntPosition(const SYS_Point* p) const;
+
+    // "P x,y" with the start, "C u,v,w" for an arc, "P x,y" with the end; null prints to stdout.
+    void PrintSeg(std::FILE* file) const;
 
     SYS_Point GetStartPoint() const { return SYS_Point(x1, y1); }
     SYS_Point GetEndPoint() const { return SYS_Point(x2, y2); }

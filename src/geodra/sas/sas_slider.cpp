@@ -275,6 +275,7 @@ int SAS_YSlider::MakeListData()
         }
         ++pos_;
     }
+    const_cast<SAS_Scan*>(scan_)->listData_ = true;
     GetFirstL();
     return 1;
 }
@@ -333,17 +334,17 @@ void SAS_YSlider::UndoL(const XItem& e)
 
 int SAS_YSlider::GetNextL()
 {
-    if (!scan_ || pos_ >= nEvents_) return 0;
+    if (!scan_ || !scan_->listData_ || pos_ >= nEvents_) return 0;
     ApplyL(scan_->Items()[size_t(pos_)]);
     ++pos_;
     return 1;
 }
 
-int SAS_YSlider::GetPrevL() { return StepBack(&SAS_YSlider::UndoL); }
+int SAS_YSlider::GetPrevL() { return scan_ && scan_->listData_ ? StepBack(&SAS_YSlider::UndoL) : 0; }
 
 int SAS_YSlider::GoIdL(int i)
 {
-    if (!scan_) return 0;
+    if (!scan_ || !scan_->listData_) return 0;
     if (i <= 0) {
         GetFirstL();
         return 0;
@@ -353,6 +354,7 @@ int SAS_YSlider::GoIdL(int i)
         pos_ = nEvents_;
         return 0;
     }
+    ChooseStart(i);
     while (pos_ < i) GetNextL();
     while (pos_ > i) GetPrevL();
     return 1;
@@ -360,7 +362,7 @@ int SAS_YSlider::GoIdL(int i)
 
 int SAS_YSlider::GoL(const SYS_Point& point)
 {
-    if (!scan_) return -1;
+    if (!scan_ || !scan_->listData_) return -1;
     int i = scan_->Xind(point.x, 0, nEvents_ - 1);
     GoIdL(i);
     if (i <= 0) return -1;

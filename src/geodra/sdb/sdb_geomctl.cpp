@@ -189,9 +189,8 @@ void DBC_GeomCtl::ScanModify(DBD_GeomHdr* header, int32_t type)
 void DBC_GeomCtl::ScanSetUpdate(DBD_GeomHdr* header, int32_t type)
 {
     DBL_Layer* layer = GetLayer();
-    DBD_GeomData* data = header->data.get();
-    if (layer && header->node.kind != SGN_GROUP && (header->flags & DBD_GeomHdr::kInScanner) && data &&
-        !(data->dataFlags & DBD_GeomData::kOwned))
+    // Owned data changes too: the scan index holds every geometry's extent, loaded or not.
+    if (layer && header->node.kind != SGN_GROUP && (header->flags & DBD_GeomHdr::kInScanner) && header->data.get())
         layer->SetScannerUpdateFlag(type);
 }
 

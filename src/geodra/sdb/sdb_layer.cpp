@@ -184,9 +184,8 @@ void DBL_Layer::InitializeScanner(int drcOnly)
 void DBL_Layer::UpdateScanner()
 {
     for (int32_t type = 0; type < scannerCount_; ++type) {
-        const SDB_Scanner& scanner = scanners_[type];
-        if (scanner.GetBuiltFlag() && scanner.GetScanType() != SDB_SCAN_NONE)
-            SSM_AssertFailed("Scan update is not available", "sdb/SDB_Layer", __LINE__, 2);
+        // Undo and redo put back records behind the index's back: it is rebuilt on the next query.
+        scanners_[type].SetUpdateFlag();
     }
 }
 

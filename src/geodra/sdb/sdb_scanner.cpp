@@ -1,5 +1,6 @@
 #include "geodra/sdb/sdb_scanner.h"
 
+#include "geodra/sas/sas_scan.h"
 #include "geodra/sdb/sdb_layer.h"
 #include "geodra/sdb/sdb_pages.h"
 #include "platform/kerlib/ker_assert.h"
@@ -25,6 +26,11 @@ DBD_GeomHdr* followForward(DBD_GeomHdr* header)
 SDB_Scanner::SDB_Scanner()
 {
     work_.Init(16, 1024);
+}
+
+SDB_Scanner::~SDB_Scanner()
+{
+    delete scan_;
 }
 
 void SDB_Scanner::Setup(int32_t type, DBL_Layer* layer, DBC_Ctl** ctlRef)
@@ -53,7 +59,10 @@ SYS_String SDB_Scanner::GetTypeTitle() const
 
 void SDB_Scanner::AddTailGeom(DBD_GeomHdr* header)
 {
-    if (!header || header == last_)
+    if (!header)
+        return;
+    SetUpdateFlag();
+    if (header == last_)
         return;
     if (header->prev || header->next || header == first_)
         RemoveGeom(header);
@@ -68,7 +77,10 @@ void SDB_Scanner::AddTailGeom(DBD_GeomHdr* header)
 
 void SDB_Scanner::AddHeadGeom(DBD_GeomHdr* header)
 {
-    if (!header || header == first_)
+    if (!header)
+        return;
+    SetUpdateFlag();
+    if (header == first_)
         return;
     if (header->prev || header->next || header == last_)
         RemoveGeom(header);
@@ -85,6 +97,7 @@ void SDB_Scanner::RemoveGeom(DBD_GeomHdr* header)
 {
     if (!header)
         return;
+    SetUpdateFlag();
     DBD_GeomHdr* prev = hdr(header->prev);
     DBD_GeomHdr* next = hdr(header->next);
     if (prev)
@@ -117,11 +130,27 @@ void SDB_Scanner::InitializeScanner(int drcOnly)
     DBC_Ctl* ctl = GetCtl();
     if (drcOnly && (!ctl || ctl->GetDRCType() == SDB_DRC_NONE))
         return;
-    SSM_AssertFailed("Spatial scan is not available", "sdb/SDB_Scanner", __LINE__, 2);
+    if (!scan_)
+        scan_ = new SAS_Scan;
+    update_ = 1;
+}
+
+void SDB_Scanner::TerminateScanner(int drcOnly)
+{
+    DBC_Ctl* ctl = GetCtl();
+    if (drcOnly && (!ctl || ctl->GetDRCType() == SDB_DRC_NONE))
+        return;
+    delete scan_;
+    scan_ = nullptr;
+    update_ = 0;
+    indexed_.clear();
+    unindexed_.clear();
+    listOrder_.clear();
 }
 
 void SDB_Scanner::UpdatePointers(DBM_AddressTable* table)
 {
+    SetUpdateFlag(); // the index holds the headers' old addresses
     if (table) {
         first_ = hdr(table->GetAddressFromTable(Db_ToAddr(first_)));
         last_ = hdr(table->GetAddressFromTable(Db_ToAddr(last_)));

@@ -5,9 +5,11 @@
 // X-sorted index of that geometry (SAS_Scan). The database reuses two scanners, without an index,
 // as its sketch lists.
 //
-// The index and the queries over it (box clips, nearest polygon) belong to the area engine; this
-// scanner never holds one yet, and building one is reported (see InitializeScanner).
+// With an index the box and nearest queries look only at the geometry whose X interval and Y range
+// come near; their answers are those of a walk over the whole list, in list order. Every change to
+// the list or to indexed geometry marks the index out of date, and the next query rebuilds it.
 #include <cstdint>
+#include <vector>
 
 #include "geodra/geodra_api.h"
 #include "geodra/sdb/cvc_array.h"
@@ -24,7 +26,7 @@ public:
     SDB_Scanner();
     SDB_Scanner(const SDB_Scanner&) = delete;
     SDB_Scanner& operator=(const SDB_Scanner&) = delete;
-    ~SDB_Scanner() = default;
+    ~SDB_Scanner();
 
     // Binds the scanner to its type, layer and the database's slot of that type (may be null).
     void Setup(int32_t type, DBL_Layer* layer, DBC_Ctl** ctlRef);
@@ -48,13 +50,15 @@ public:
 
     void SetUpdateFlag();
     int GetUpdateFlag() const { return update_; }
+    // Brings the index in step with the list when it is out of date; 1 when there is an index.
+    int UpdScanner();
     void SetBuiltFlag(int on) { built_ = on; }
     int GetBuiltFlag() const { return built_; }
     void RemoveUnusedGeom() {}
-    // Scan type 0 builds nothing. STAND-IN: any other scan type needs the area engine's index;
-    // this reports "Spatial scan is not available" and builds nothing.
+    // Scan type 0 builds nothing; any other type gets the index of the list's X intervals (the
+    // area engine's simple scan), built on the first query.
     void InitializeScanner(int drcOnly);
-    void TerminateScanner(int) {}
+    void TerminateScanner(int drcOnly);
     // After a load the two ends go through the table; after a garbage pass (null) an end whose
     // header moved takes the forward address.
     void UpdatePointers(DBM_AddressTable* table);
@@ -62,7 +66,7 @@ public:
     // each geometry is stored into its node's tag, as the dump's first column shows next time.
     void Dump(SFM_File* file);
 
-    // Box queries over the list (the scan's index belongs to the area engine). Each result item
+    // Box queries over the list, or over the index when there is one. Each result item
     // is an ODB_PolyCrossIter: a run of consecutive segments of a polygon that meet the box, a
     // whole filled polygon, or a whole circle. Erased geometry takes no part; a geometry of
     // another kind ends the walk. The box is widened by half of each geometry's line width.
@@ -72,8 +76,8 @@ public:
     int ClipCorner(const SYS_Box& box, ODB_PolyCrossIter* it);
     static int32_t ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, CVC_Array& items);
     // The nearest polygon or circle outline closer than *distance (which then becomes the
-    // distance found), its nearest point; null when none. The list is walked: the scan's sweep
-    // line, which would answer it faster, belongs to the area engine.
+    // distance found), its nearest point; null when none. With the index, geometry whose extent
+    // lies farther than the best so far is not measured.
     DBD_GeomHdr* GetNearPoly(const SYS_Point& point, SYS_Point* nearest, int32_t* distance);
 
     int32_t GetColor() const { return color_; }
@@ -87,7 +91,19 @@ public:
     CVC_Array& GetWorkArray() { return work_; }
 
 private:
-    SAS_Scan* scan_ = nullptr;
+    // The list's polygons and circles in list order, up to the first geometry of another kind
+    // (where the queries stop), as the index numbers them.
+    template <class F>
+    void forListGeometry(F visit) const;
+    // The indexed geometry whose interval and Y range, widened by the widest half line width,
+    // meet the box, in list order; then every geometry the index cannot hold (single points).
+    void candidates(const SYS_Box& box, std::vector<DBD_GeomHdr*>& out);
+
+    SAS_Scan* scan_ = nullptr; // owned
+    std::vector<DBD_GeomHdr*> indexed_;  // by the scan's geometry index
+    std::vector<DBD_GeomHdr*> unindexed_; // geometry without extent, in list order
+    std::vector<int32_t> listOrder_;      // list position of each indexed geometry
+    int32_t widest_ = 0;                  // the widest half line width of the indexed geometry
     DBD_GeomHdr* first_ = nullptr;
     DBD_GeomHdr* last_ = nullptr;
     int32_t update_ = 0;

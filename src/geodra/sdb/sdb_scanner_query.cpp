@@ -1,8 +1,11 @@
-// The box and nearest queries of a layer's scanner, answered by walking its list.
+// The box and nearest queries of a layer's scanner, answered over its index when it has one, else
+// by walking its list.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
+#include "geodra/sas/sas_scan.h"
 #include "geodra/sdb/sdb_arcmath.h"
 #include "geodra/sdb/sdb_iter.h"
 #include "geodra/sdb/sdb_scanner.h"
@@ -112,7 +115,129 @@ void prepare(CVC_Array& items)
         items.Init(sizeof(ODB_PolyCrossIter), 4096);
 }
 
+// The geometry as the area engine reads it: a circle, or the corners with their arcs.
+SasGeom toSasGeom(DBD_GeomHdr* h)
+{
+    if (h->node.kind == SGN_CIRCLE)
+        return SasGeom::Circle(DB_Circle::Of(h)->GetCenter(), DB_Circle::Of(h)->GetRadius());
+    SasGeom g;
+    const int32_t n = h->GetPointCount();
+    g.corners.reserve(size_t(std::max(n, 0)));
+    for (int32_t i = 0; i < n; ++i) {
+        SasCorner c;
+        c.p = SYS_Point(h->GetPoint(i)->x, h->GetPoint(i)->y);
+        if (DBD_GeomArc* arc = i + 1 < n ? h->GetArc(i) : nullptr) {
+            c.centre = SYS_Point(arc->x, arc->y);
+            c.radius = arc->radius;
+            c.arc = true;
+        }
+        g.corners.push_back(c);
+    }
+    return g;
+}
+
+// The distance from the point to the box (0 inside).
+double boxDistance(const SYS_Point& p, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    double dx = p.x < x0 ? double(x0) - p.x : (p.x > x1 ? double(p.x) - x1 : 0.0);
+    double dy = p.y < y0 ? double(y0) - p.y : (p.y > y1 ? double(p.y) - y1 : 0.0);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 } // namespace
+
+template <class F>
+void SDB_Scanner::forListGeometry(F visit) const
+{
+    int32_t position = 0;
+    for (DBD_GeomHdr* h = first_; h; h = Db_To<DBD_GeomHdr>(h->next), ++position) {
+        if (h->node.kind != SGN_POLY && h->node.kind != SGN_CIRCLE)
+            break;
+        visit(h, position);
+    }
+}
+
+int SDB_Scanner::UpdScanner()
+{
+    if (!scan_)
+        return 0;
+    if (!update_)
+        return 1;
+    indexed_.clear();
+    unindexed_.clear();
+    listOrder_.clear();
+    widest_ = 0;
+    std::vector<SasGeom> geoms;
+    std::vector<DBD_GeomHdr*> headers;
+    std::vector<int32_t> order;
+    forListGeometry([&](DBD_GeomHdr* h, int32_t position) {
+        if (!h->data)
+            return;
+        geoms.push_back(toSasGeom(h));
+        headers.push_back(h);
+        order.push_back(position);
+    });
+    scan_->LoadSim(geoms);
+    std::vector<char> held(geoms.size(), 0);
+    for (const GeomSeg& piece : scan_->Pieces())
+        held[size_t(piece.geom)] = 1;
+    for (size_t i = 0; i < geoms.size(); ++i) {
+        if (held[i]) {
+            widest_ = std::max(widest_, int32_t(std::min<int64_t>(std::abs(int64_t(headers[i]->GetWidth())) / 2 + 1,
+                                                                  kSysNoCoord)));
+            continue;
+        }
+        unindexed_.push_back(headers[i]);
+        listOrder_.push_back(order[i]);
+    }
+    // The index numbers geometry as it was given: every header is kept, and the list positions
+    // of the indexed ones follow those of the geometry left out.
+    indexed_ = std::move(headers);
+    listOrder_.insert(listOrder_.end(), order.begin(), order.end());
+    // A line too deep for the sweep line's 16-bit positions cannot be replayed: the queries then
+    // walk the list.
+    if (!scan_->HasListData() && !scan_->Items().empty()) {
+        delete scan_;
+        scan_ = nullptr;
+        return 0;
+    }
+    update_ = 0;
+    return 1;
+}
+
+void SDB_Scanner::candidates(const SYS_Box& box, std::vector<DBD_GeomHdr*>& out)
+{
+    out.clear();
+    if (!UpdScanner()) {
+        forListGeometry([&out](DBD_GeomHdr* h, int32_t) { out.push_back(h); });
+        return;
+    }
+    const size_t loose = unindexed_.size();
+    std::vector<std::pair<int32_t, DBD_GeomHdr*>> hits;
+    for (size_t i = 0; i < loose; ++i)
+        hits.emplace_back(listOrder_[i], unindexed_[i]);
+    const int64_t X0 = int64_t(box.x0) - widest_, X1 = int64_t(box.x1) + widest_;
+    const int64_t Y0 = int64_t(box.y0) - widest_, Y1 = int64_t(box.y1) + widest_;
+    auto take = [&](const GeomSeg* s) {
+        if (s && s->low <= Y1 && s->high >= Y0)
+            hits.emplace_back(listOrder_[loose + size_t(s->geom)], indexed_[size_t(s->geom)]);
+    };
+    const int32_t x0 = int32_t(std::clamp<int64_t>(X0, -kSysNoCoord * 2LL, kSysNoCoord * 2LL));
+    SAS_YSlider slider;
+    if (slider.Init(scan_)) {
+        // Intervals that span the box's left edge, then those that start inside it.
+        slider.CollectGeom(x0);
+        for (int p = 1; p < slider.GetYCount(); ++p)
+            take(slider.GetSegAt(p));
+        const auto& items = scan_->Items();
+        for (size_t i = size_t(scan_->Xind(x0, 0, int(items.size()) - 1)); i < items.size() && items[i].GetX() <= X1; ++i)
+            if (items[i].GetType() == XItem::kInsert)
+                take(items[i].GetSeg());
+    }
+    std::sort(hits.begin(), hits.end());
+    for (const auto& [position, h] : hits)
+        out.push_back(h);
+}
 
 int32_t SDB_Scanner::ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, CVC_Array& items)
 {
@@ -185,12 +310,11 @@ int32_t SDB_Scanner::ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, 
 int32_t SDB_Scanner::ClipAreaWindow(const SYS_Box& box, CVC_Array& items)
 {
     prepare(items);
-    for (DBD_GeomHdr* h = first_; h; h = Db_To<DBD_GeomHdr>(h->next)) {
-        if (h->node.kind != SGN_POLY && h->node.kind != SGN_CIRCLE)
-            break;
+    std::vector<DBD_GeomHdr*> near;
+    candidates(box, near);
+    for (DBD_GeomHdr* h : near)
         if (!h->IsErased())
             ClipPoly(ODB_GeomIter(h->node), box, items);
-    }
     return items.GetCount();
 }
 
@@ -202,13 +326,11 @@ int32_t SDB_Scanner::ClipAreaCross(const SYS_Box& box, CVC_Array& items)
 // The items of each polygon of the list (not erased) that meets the box, polygon by polygon,
 // until visit answers 1.
 template <class F>
-static int firstPolygonHit(DBD_GeomHdr* first, const SYS_Box& box, F visit)
+static int firstPolygonHit(const std::vector<DBD_GeomHdr*>& near, const SYS_Box& box, F visit)
 {
     CVC_Array work;
     work.Init(sizeof(ODB_PolyCrossIter), 32);
-    for (DBD_GeomHdr* h = first; h; h = Db_To<DBD_GeomHdr>(h->next)) {
-        if (h->node.kind != SGN_POLY && h->node.kind != SGN_CIRCLE)
-            break;
+    for (DBD_GeomHdr* h : near) {
         if (h->IsErased() || h->node.kind == SGN_CIRCLE)
             continue;
         work.SetCount(0);
@@ -221,7 +343,9 @@ static int firstPolygonHit(DBD_GeomHdr* first, const SYS_Box& box, F visit)
 
 int SDB_Scanner::ClipSegment(const SYS_Box& box, ODB_PolyCrossIter* it)
 {
-    return firstPolygonHit(first_, box, [it](ODB_PolyCrossIter* items, int32_t) {
+    std::vector<DBD_GeomHdr*> near;
+    candidates(box, near);
+    return firstPolygonHit(near, box, [it](ODB_PolyCrossIter* items, int32_t) {
         *it = items[0];
         return true;
     });
@@ -229,7 +353,9 @@ int SDB_Scanner::ClipSegment(const SYS_Box& box, ODB_PolyCrossIter* it)
 
 int SDB_Scanner::ClipCorner(const SYS_Box& box, ODB_PolyCrossIter* it)
 {
-    return firstPolygonHit(first_, box, [it, &box](ODB_PolyCrossIter* items, int32_t n) {
+    std::vector<DBD_GeomHdr*> near;
+    candidates(box, near);
+    return firstPolygonHit(near, box, [it, &box](ODB_PolyCrossIter* items, int32_t n) {
         for (int32_t k = 0; k < n; ++k) {
             ODB_PolyCrossIter item = items[k];
             for (int step = 0; step < 2; ++step) {
@@ -251,10 +377,25 @@ DBD_GeomHdr* SDB_Scanner::GetNearPoly(const SYS_Point& point, SYS_Point* nearest
     DBD_GeomHdr* best = nullptr;
     double best2 = double(*distance) * double(*distance);
     SYS_Point bestPoint(point.x, -kSysNoCoord);
-    for (DBD_GeomHdr* h = first_; h; h = Db_To<DBD_GeomHdr>(h->next)) {
-        if (h->node.kind != SGN_POLY && h->node.kind != SGN_CIRCLE)
-            break;
+    // With the index, geometry whose interval box lies no nearer than the best so far cannot
+    // replace it and is not measured.
+    std::vector<const GeomSeg*> boxes;
+    if (UpdScanner()) {
+        boxes.assign(indexed_.size(), nullptr);
+        for (const GeomSeg& piece : scan_->Pieces())
+            boxes[size_t(piece.geom)] = &piece;
+    }
+    size_t at = 0;
+    std::vector<DBD_GeomHdr*> all;
+    if (!boxes.empty())
+        all = indexed_;
+    else
+        forListGeometry([&all](DBD_GeomHdr* h, int32_t) { all.push_back(h); });
+    for (DBD_GeomHdr* h : all) {
+        const GeomSeg* b = boxes.empty() ? nullptr : boxes[at++];
         if (!h->data || h->GetPointCount() == 0)
+            continue;
+        if (b && boxDistance(point, b->x1, b->low, b->x2, b->high) >= std::sqrt(best2) + 1.0)
             continue;
         double d2 = 0;
         SYS_Point q;

@@ -1,0 +1,440 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "geodra/sas/sas_events.h"
+#include "geodra/sas/sas_scan.h"
+#include "geodra/sgu/sgu_dist.h"
+
+namespace {
+
+// Random segments, arcs and circles, with the degenerate families mixed in: pieces sharing ends,
+// collinear overlaps, circles tangent to each other, zero-length and vertical segments.
+std::vector<SasGeom> MixedGeometry(std::mt19937& rng, int count, int spread)
+{
+    std::uniform_int_distribution<int> coord(0, spread);
+    std::uniform_int_distribution<int> len(-spread / 20, spread / 20);
+    std::uniform_int_distribution<int> rad(50, std::max(60, spread / 30));
+    std::vector<SasGeom> geoms;
+    SYS_Point shared(spread / 2, spread / 2);
+    while (int(geoms.size()) < count) {
+        SYS_Point a(coord(rng), coord(rng));
+        switch (rng() % 8) {
+        case 0: { // an arc
+            int r = rad(rng);
+            double t0 = (rng() % 6283) / 1000.0, t1 = t0 + 0.2 + (rng() % 5000) / 1000.0;
+            SYS_Point s(a.x + int(std::lround(r * std::cos(t0))), a.y + int(std::lround(r * std::sin(t0))));
+            SYS_Point e(a.x + int(std::lround(r * std::cos(t1))), a.y + int(std::lround(r * std::sin(t1))));
+            if (s != e) geoms.push_back(SasGeom::Arc(s, e, a, (rng() & 1) ? r : -r));
+            break;
+        }
+        case 1: { // two circles touching from outside
+            int r = rad(rng);
+            geoms.push_back(SasGeom::Circle(a, r));
+            geoms.push_back(SasGeom::Circle(SYS_Point(a.x + 2 * r, a.y), r));
+            break;
+        }
+        case 2: // a fan through one shared point
+            geoms.push_back(SasGeom::Segment(shared, SYS_Point(shared.x + len(rng), shared.y + len(rng))));
+            break;
+        case 3: { // a collinear overlap
+            SYS_Point d(len(rng), len(rng));
+            geoms.push_back(SasGeom::Segment(a, SYS_Point(a.x + 2 * d.x, a.y + 2 * d.y)));
+            geoms.push_back(SasGeom::Segment(SYS_Point(a.x + d.x, a.y + d.y), SYS_Point(a.x + 3 * d.x, a.y + 3 * d.y)));
+            break;
+        }
+        case 4: // zero length, then a vertical
+            geoms.push_back(SasGeom::Segment(a, a));
+            geoms.push_back(SasGeom::Segment(a, SYS_Point(a.x, a.y + len(rng))));
+            break;
+        default:
+            geoms.push_back(SasGeom::Segment(a, SYS_Point(a.x + len(rng), a.y + len(rng))));
+            break;
+        }
+    }
+    return geoms;
+}
+
+// The pieces on the line from bottom to top, following the links.
+std::vector<const GeomSeg*> LinkedLine(SAS_YSlider& sl)
+{
+    std::vector<const GeomSeg*> out;
+    SAS_YItem* it = sl.Line().YItem(0);
+    for (int guard = sl.GetYCount(); guard > 0 && (it = sl.Line().GetNext(it)); --guard)
+        out.push_back(it->xItem ? it->xItem->GetSeg() : nullptr);
+    return out;
+}
+
+std::vector<const GeomSeg*> PositionalLine(SAS_YSlider& sl)
+{
+    std::vector<const GeomSeg*> out;
+    for (int p = 1; p < sl.GetYCount(); ++p) out.push_back(sl.GetSegAt(p));
+    return out;
+}
+
+int32_t BruteNearest(const SAS_Scan& scan, const SYS_Point& p)
+{
+    double best = 4e18;
+    for (const GeomSeg& s : scan.Pieces()) {
+        double d2;
+        SYS_Point q;
+        if (s.kind == GeomSeg::kArc)
+            SGU::SQGetDistP_A(p, s.GetStartPoint(), s.GetEndPoint(),
+                              SYS_Point(int32_t(std::lround(s.u)), int32_t(std::lround(s.v))),
+                              int32_t(std::lround(s.w)), &d2, &q);
+        else
+            SGU::SQGetDistP_L(p, s.GetStartPoint(), s.GetEndPoint(), &d2, &q);
+        best = std::min(best, std::floor(std::sqrt(d2)));
+    }
+    return int32_t(best);
+}
+
+// Runs body(i) for i in [0, n) and aborts the run when a minute passes without one finishing.
+template <class F>
+void UnderWatchdog(long n, F body)
+{
+    std::atomic<long> progress{0};
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&] {
+        long last = -1;
+        for (int tick = 0; !finished.load(); ++tick) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (tick % 600 != 599) continue;
+            long now = progress.load();
+            if (now == last) {
+                ADD_FAILURE() << "no progress at case " << now;
+                std::abort();
+            }
+            last = now;
+        }
+    });
+    for (long i = 0; i < n; ++i) {
+        body(i);
+        progress.store(i + 1);
+    }
+    finished.store(true);
+    watchdog.join();
+}
+
+} // namespace
+
+TEST(SasEvents, IteratorWalksTheEvents)
+{
+    SAS_Scan scan;
+    scan.Load({SasGeom::Segment({0, 0}, {100, 100}), SasGeom::Segment({0, 100}, {100, 0})});
+    ASSERT_EQ(scan.Items().size(), 5u);
+    EventIter it(scan);
+    EXPECT_EQ(it.GetIdx(), 0);
+    EXPECT_EQ(it.GetPrev(), 0);
+    EXPECT_EQ(it.GoToIdx(5), 0); // the event count is past the end
+    EXPECT_EQ(it.GetIdx(), 0);
+    ASSERT_EQ(it.GoToIdx(4), 1);
+    EXPECT_EQ(it.GetNext(), 0); // stays on the last event
+    EXPECT_EQ(it.GetIdx(), 4);
+    EXPECT_EQ(it.GoToXi(&scan.Items()[2]), 1);
+    EXPECT_EQ(it.GetType(), XItem::kSwap);
+    SYS_Point buf;
+    EXPECT_EQ(*it.GetPoint(&buf), SYS_Point(50, 50));
+    EXPECT_EQ(it.GetPoint(&buf), static_cast<const SYS_Point*>(scan.Items()[2].node)); // the crossing itself
+    EXPECT_EQ(it.GoToXi(scan.Items().data() + 5), 0);
+    EXPECT_EQ(it.GetIdx(), 2);
+}
+
+TEST(SasEvents, PointPoolIsLastInFirstOut)
+{
+    SAS_IntArr pool;
+    SAS_IntPnt* a = pool.NewPnt();
+    SAS_IntPnt* b = pool.NewPnt();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    SYS_Point p(7, -9);
+    b->Link(&p);
+    EXPECT_EQ(b->GetIntPnt(), p);
+    pool.DelPnt(nullptr);
+    pool.DelPnt(a);
+    EXPECT_EQ(pool.NewPnt(), a);
+    std::set<SAS_IntPnt*> many;
+    for (int i = 0; i < 3000; ++i) many.insert(pool.NewPnt());
+    EXPECT_EQ(many.size(), 3000u); // over several pages, all distinct
+    pool.DelAll();
+    EXPECT_NE(pool.NewPnt(), nullptr);
+
+    SAS_SegArr segs;
+    SAS_Seg* s = segs.NewSeg();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->sum1, 0);
+    EXPECT_EQ(s->kind, GeomSeg::kNone);
+    segs.DelSeg(s);
+    EXPECT_EQ(segs.NewSeg(), s);
+}
+
+TEST(SasEvents, BoundaryPiecesChainsAndBox)
+{
+    Bnd_SegArr arr;
+    Bnd_Seg* s1 = arr.NewSeg();
+    Bnd_Seg* s2 = arr.NewSeg();
+    Bnd_Seg* s3 = arr.NewSeg();
+    Bnd_Seg* old = arr.NewSeg();
+    ASSERT_TRUE(s1 && s2 && s3 && old);
+    EXPECT_EQ(arr.LastTaken(), old);
+    s1->SetLine({0, 0}, {10, 5}, 1);
+    s2->SetArc({10, 5}, {30, 5}, {20, 5}, 10, true, 1);
+    s3->SetLine({30, 5}, {40, 20}, 1);
+    s1->LinkSeg(s2);
+    s2->LinkSeg(s3);
+    SYS_Point lo, hi;
+    arr.MinMaxBox(s1, lo, hi);
+    EXPECT_EQ(lo, SYS_Point(0, 5 - 10 - 4)); // the lower arc's lowest point, less the margin
+    EXPECT_EQ(hi, SYS_Point(40, 20));
+    EXPECT_EQ(s3->IsValid(), 1);
+
+    arr.DelSeg(old);
+    EXPECT_EQ(arr.DelChn(s1), 1);
+    EXPECT_EQ(s1->kind, Bnd_SegArr::kDeleted);
+    EXPECT_EQ(s2->kind, Bnd_SegArr::kDeleted);
+    EXPECT_EQ(s3->kind, GeomSeg::kLine); // the last keeps its kind
+    EXPECT_EQ(arr.FreeHead(), s1);
+    EXPECT_EQ(s3->next, old);
+    EXPECT_EQ(arr.NewSeg(), s1);
+    EXPECT_EQ(s1->next, nullptr);
+
+    // A chain that runs back into itself ends.
+    s2->next = s3;
+    s3->next = s2;
+    EXPECT_EQ(arr.DelChn(s2), 0);
+    arr.MinMaxBox(s2, lo, hi);
+
+    arr.DelAll();
+    std::set<Bnd_Seg*> freed;
+    for (Bnd_Seg* f = arr.FreeHead(); f && freed.size() < 10; f = f->next) freed.insert(f);
+    EXPECT_EQ(freed.size(), 4u);
+}
+
+TEST(SasSlider, SnapshotsAndCollectingEqualAFreshReplay)
+{
+    std::mt19937 rng(7);
+    UnderWatchdog(12, [&](long round) {
+        SAS_Scan scan;
+        scan.Load(MixedGeometry(rng, round < 6 ? 300 : 1500, round % 2 ? 100'000 : 2'000'000));
+        ASSERT_EQ(scan.MakeSnapshots(round % 3 ? 64 : 1), 1);
+        const int n = int(scan.Items().size());
+        SAS_YSlider jumper, fresh;
+        ASSERT_EQ(jumper.Init(&scan), 1);
+        ASSERT_EQ(jumper.MakeListData(), 1);
+        for (int k = 0; k < 60; ++k) {
+            int i = int(rng() % uint32_t(n + 1));
+            jumper.GoIdL(i);
+            ASSERT_EQ(fresh.Init(&scan), 1);
+            fresh.GoId(i);
+            ASSERT_EQ(LinkedLine(jumper), PositionalLine(fresh)) << "event " << i;
+
+            int32_t x = int32_t(rng() % 2'100'000) - 50'000;
+            jumper.CollectGeom(x);
+            std::multiset<const GeomSeg*> got, want;
+            for (const GeomSeg* s : LinkedLine(jumper)) got.insert(s);
+            for (const GeomSeg& s : scan.Pieces())
+                if (s.x1 < x && x <= s.x2) want.insert(&s);
+            ASSERT_EQ(got, want) << "x " << x;
+        }
+    });
+}
+
+TEST(SasSlider, NearestPieceEqualsBruteForce)
+{
+    std::mt19937 rng(11);
+    UnderWatchdog(10, [&](long round) {
+        const int spread = round % 2 ? 50'000 : 1'000'000;
+        SAS_Scan scan;
+        scan.Load(MixedGeometry(rng, 800, spread));
+        scan.MakeSnapshots(50);
+        SAS_YSlider sl;
+        ASSERT_EQ(sl.Init(&scan), 1);
+        ASSERT_EQ(sl.MakeListData(), 1);
+        for (int k = 0; k < 200; ++k) {
+            SYS_Point p(int32_t(rng() % uint32_t(spread + 40'000)) - 20'000,
+                        int32_t(rng() % uint32_t(spread + 40'000)) - 20'000);
+            int32_t limit = (k % 4 == 0) ? 1 + int32_t(rng() % 200) : 1 + int32_t(rng() % uint32_t(spread));
+            int32_t want = BruteNearest(scan, p);
+            int32_t distance = limit;
+            SYS_Point near(-1, -1);
+            const XItem* item = nullptr;
+            int found = sl.GetNearNode(p, near, distance, &item);
+            ASSERT_EQ(found, want < limit ? 1 : 0) << p.x << "," << p.y << " limit " << limit;
+            if (!found) {
+                EXPECT_EQ(distance, limit);
+                continue;
+            }
+            EXPECT_EQ(distance, want);
+            ASSERT_NE(item, nullptr);
+            ASSERT_NE(item->GetSeg(), nullptr);
+            double dx = double(near.x) - p.x, dy = double(near.y) - p.y;
+            EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), double(distance), 2.0);
+        }
+    });
+}
+
+TEST(SasSlider, NearestByEventPointsNeverAnswersACrossing)
+{
+    SAS_Scan scan;
+    scan.Load({SasGeom::Segment({0, 0}, {100, 100}), SasGeom::Segment({0, 100}, {100, 0})});
+    SAS_YSlider sl;
+    ASSERT_EQ(sl.Init(&scan), 1);
+    SYS_Point near;
+    int32_t distance = 10;
+    const XItem* item = nullptr;
+    EXPECT_EQ(sl.GetNearNode({50, 51}, near, distance, &item, 0), 0);
+    distance = 10;
+    EXPECT_EQ(sl.GetNearNode({50, 51}, near, distance, &item, 2), 1); // the pieces themselves pass by
+    EXPECT_EQ(distance, 1); // to the nearest whole-unit point of a piece
+    EXPECT_EQ(item->GetType(), XItem::kInsert);
+    distance = 10;
+    EXPECT_EQ(sl.GetNearNode({50, 51}, near, distance, &item, 1), 1);
+    EXPECT_EQ(distance, 1);
+}
+
+namespace {
+
+SasGeom Polygon(std::initializer_list<SYS_Point> pts)
+{
+    SasGeom g;
+    for (const SYS_Point& p : pts) g.corners.push_back(SasCorner{p, {}, 0, false});
+    return g;
+}
+
+} // namespace
+
+TEST(SasSimpleScan, OnePolygonIsOneInterval)
+{
+    SAS_Scan scan;
+    // The leftmost corner is the third; of the two rightmost the earlier wins.
+    ASSERT_EQ(scan.LoadSim({Polygon({{5, 0}, {9, 3}, {1, 2}, {9, 7}, {5, 0}})}), 2);
+    EXPECT_EQ(scan.LoadMode(), 1);
+    const auto& items = scan.Items();
+    EXPECT_EQ(items[0].GetType(), XItem::kInsert);
+    EXPECT_EQ(items[0].GetPnt(), SYS_Point(1, 2));
+    EXPECT_EQ(items[0].ord, 1);
+    EXPECT_EQ(items[0].GetDir(), -1); // not from corner 0
+    EXPECT_EQ(items[1].GetType(), XItem::kDelete);
+    EXPECT_EQ(items[1].GetPnt(), SYS_Point(9, 3));
+    EXPECT_EQ(scan.Depth(), 2);
+    EXPECT_EQ(scan.Pieces()[0].low, 0);
+    EXPECT_EQ(scan.Pieces()[0].high, 7);
+
+    // An arc below its centre widens the Y range; a vertical polygon runs from its lowest corner
+    // to its highest; a single point and an empty polygon are left out.
+    SasGeom bowl = Polygon({{0, 0}, {20, 0}});
+    bowl.corners[0].centre = {10, 0};
+    bowl.corners[0].radius = 10; // counter-clockwise from left to right: below
+    ASSERT_EQ(scan.LoadSim({bowl, Polygon({{3, 9}, {3, -4}, {3, 6}}), Polygon({{4, 4}, {4, 4}}), SasGeom()}), 4);
+    EXPECT_EQ(scan.Pieces().size(), 2u);
+    EXPECT_EQ(scan.Pieces()[0].low, -10);
+    EXPECT_EQ(scan.Pieces()[0].high, 0);
+    EXPECT_EQ(scan.Pieces()[1].GetStartPoint(), SYS_Point(3, -4));
+    EXPECT_EQ(scan.Pieces()[1].GetEndPoint(), SYS_Point(3, 9));
+
+    // An arc that bulges left of both its corners: the interval starts at its leftmost point.
+    SasGeom bulge = Polygon({{0, 10}, {0, -10}});
+    bulge.corners[0].centre = {0, 0};
+    bulge.corners[0].radius = 10;
+    ASSERT_EQ(scan.LoadSim({bulge}), 2);
+    EXPECT_EQ(scan.Items()[0].GetPnt(), SYS_Point(-10, 0));
+    EXPECT_EQ(scan.Items()[1].GetPnt(), SYS_Point(0, 10));
+    SAS_YSlider sl;
+    ASSERT_EQ(sl.Init(&scan), 1);
+    sl.CollectGeom(-5);
+    EXPECT_EQ(LinkedLine(sl).size(), 1u);
+}
+
+TEST(SasSimpleScan, DeleteBeforeInsertAtOnePoint)
+{
+    SAS_Scan scan;
+    ASSERT_EQ(scan.LoadSim({SasGeom::Segment({10, 0}, {20, 0}), SasGeom::Segment({0, 0}, {10, 0})}), 4);
+    const auto& items = scan.Items();
+    EXPECT_EQ(items[1].GetType(), XItem::kDelete);
+    EXPECT_EQ(items[2].GetType(), XItem::kInsert);
+    EXPECT_EQ(items[1].GetPnt(), items[2].GetPnt());
+    EXPECT_EQ(scan.Depth(), 2);
+    EXPECT_EQ(CheckScanOrder(scan), 0);
+}
+
+TEST(SasSimpleScan, IntervalsAndNearestEqualBruteForce)
+{
+    std::mt19937 rng(23);
+    UnderWatchdog(8, [&](long round) {
+        const int spread = round % 2 ? 20'000 : 1'000'000;
+        std::vector<SasGeom> geoms = MixedGeometry(rng, 1500, spread);
+        for (int k = 0; k < 100; ++k) { // closed polygons with an arc
+            SYS_Point a(int32_t(rng() % uint32_t(spread)), int32_t(rng() % uint32_t(spread)));
+            SasGeom g = Polygon({a, {a.x + 400, a.y}, {a.x + 400, a.y + 300}, a});
+            g.corners[1].centre = {a.x + 400, a.y + 150};
+            g.corners[1].radius = (k % 2) ? 150 : -150;
+            geoms.push_back(g);
+        }
+        SAS_Scan scan;
+        scan.LoadSim(geoms);
+        ASSERT_EQ(scan.HasListData(), 1);
+        EXPECT_EQ(CheckScanOrder(scan), 0);
+        scan.MakeSnapshots(40);
+        SAS_YSlider sl;
+        ASSERT_EQ(sl.Init(&scan), 1);
+        for (int k = 0; k < 150; ++k) {
+            int32_t x = int32_t(rng() % uint32_t(spread + 2000)) - 1000;
+            sl.CollectGeom(x);
+            std::multiset<int32_t> got, want;
+            for (const GeomSeg* s : LinkedLine(sl)) got.insert(s->geom);
+            for (const GeomSeg& s : scan.Pieces())
+                if (s.x1 < x && x <= s.x2) want.insert(s.geom);
+            ASSERT_EQ(got, want) << "x " << x;
+
+            SYS_Point p(x, int32_t(rng() % uint32_t(spread + 2000)) - 1000);
+            int32_t limit = 1 + int32_t(rng() % uint32_t(k % 3 ? spread / 10 : spread));
+            double best = 4e18;
+            for (const GeomSeg& s : scan.Pieces()) {
+                double d;
+                SGU::GetDistFromNodeToPoint(geoms[size_t(s.geom)], p, &d, nullptr);
+                best = std::min(best, std::floor(d));
+            }
+            int32_t distance = limit;
+            SYS_Point near;
+            const XItem* item = nullptr;
+            ASSERT_EQ(sl.GetNearNode(p, near, distance, &item), best < limit ? 1 : 0);
+            if (best < limit) {
+                EXPECT_EQ(distance, int32_t(best));
+                ASSERT_NE(scan.SimGeom(*item->GetSeg()), nullptr);
+            }
+        }
+    });
+}
+
+TEST(SasDump, ScannerGeometryAndPoints)
+{
+    SAS_Scan scan;
+    scan.Load({SasGeom::Segment({0, 0}, {10, 10}), SasGeom::Arc({20, 0}, {40, 0}, {30, 0}, 10)});
+    const std::string path = ::testing::TempDir() + "sas_dump_scan.dat";
+    std::remove(path.c_str());
+    ASSERT_EQ(scan.OutPlines(3, path.c_str()), 1);
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += char(c);
+    std::fclose(f);
+    std::remove(path.c_str());
+    EXPECT_EQ(text.rfind("--------------- scanner geometry ---------------\n[\nP 0,0\nP 10,10\n]\n;-----------\n"
+                         "[\nP 20,0\nC 30,0,10\nP 40,0\n]\n;-----------\n"
+                         "--------------- scanner points ---------------\n"
+                         "PP 0 0,0\nOrd  1 dir  1 id  0 node0\n",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(scan.OutPlines(2, path.c_str()), 1);
+    EXPECT_EQ(scan.OutPlines(3, "/nonexistent-dir/scan.dat"), 0);
+}
