@@ -9,6 +9,7 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
+#include "dialogs/dlg_file.h"
 #include "dialogs/dlg_support.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
@@ -225,6 +226,19 @@ void applyChanges(UiWindow* dialog, Args* a)
     }
 }
 
+// A row's number button: the file chooser puts the chosen file into the row (a row whose layer
+// holds other data takes none).
+void chooseRowFile(UiWindow* dialog, const Args* a, int row)
+{
+    if (a->rowState[static_cast<size_t>(row)] == 2)
+        return;
+    UiFileRequest request;
+    request.extensions = "*";
+    char chosen[kPathLimit] = "";
+    if (Ui_ChooseFile(dialog, request, chosen, sizeof chosen) && chosen[0])
+        Ui_SetDlgItemText(dialog, kRowFile + row, chosen);
+}
+
 UiResult dialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     if (message == kWmInitDialog) {
@@ -250,6 +264,8 @@ UiResult dialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLPara
         showFormat(dialog, 5, checkedOf(dialog, kAbsolute, kIncremental), checkedOf(dialog, kLeading, kNone), 3, 3, 1);
     } else if (id == kReadIntoTable || id == kNewTablePerFile) {
         Ui_EnableDlgItem(dialog, kTableList, id == kReadIntoTable);
+    } else if (id >= kRowButton && id < kRowButton + kNcImportRows) {
+        chooseRowFile(dialog, a, id - kRowButton);
     } else if (a->kind == kNcTypeDrill && id >= kRowPlating && id < kRowPlating + kNcImportRows) {
         char text[4] = "";
         Ui_GetDlgItemText(dialog, id, text, sizeof text);
