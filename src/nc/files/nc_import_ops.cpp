@@ -1,5 +1,6 @@
 // The NC import into a layer and the NC import and export operations.
 #include "nc/files/nc_import_ops.h"
+#include "nc/files/nc_export_dialogs.h"
 #include "nc/files/nc_hit_check.h"
 
 #include <cstring>
@@ -242,4 +243,5 @@ void NcImport_RegisterOps()
     for (const OptionOp& o : kOptionOps)
         Cmd_RegisterOp(o.op, optionOp);
     NcHit_RegisterOps();
+    NcExport_RegisterFileOps();
 }
