@@ -897,6 +897,29 @@ TEST_F(AddPanelTest, AddSymbolWithoutAStackupAsksForOne)
     Model_Services().layerSetDialog = nullptr;
 }
 
+// While a macro plays, the recorded layer-set statements come after the command's start: a
+// missing stackup does not end the command there.
+TEST_F(AddPanelTest, APlayedAddSymbolGoesOnWithoutAStackup)
+{
+    SymbolLib* lib = Dsn_Of(w_)->symbolLibs[0];
+    SymbolDef* fid = Sym_NewNamed("FID", 0, 0);
+    (lib->last ? lib->last->next : lib->first) = fid;
+    lib->last = fid;
+    AddSym_SetSymbolName(w_, "FID");
+    Model_Services().layerSetDialog = [](Workspace*, int32_t, int) { return 0; };
+    w_->interactive = 0;
+    Cmd_Start(w_, 265);
+    EXPECT_EQ(w_->command->done, 0);
+    giveStackup(); // the statements the recording holds next
+    pt(100000, 100000);
+    end();
+    w_->interactive = 1;
+    Model_Services().layerSetDialog = nullptr;
+    ASSERT_NE(Pnl_Of(w_), nullptr);
+    ASSERT_NE(Pnl_Of(w_)->lastSymbol, nullptr);
+    EXPECT_EQ(Pnl_Of(w_)->lastSymbol->symbol, fid);
+}
+
 TEST_F(AddPanelTest, ASymbolTurnedTwiceByNinetyIsPlacedAtOneHundredEighty)
 {
     SymbolLib* lib = Dsn_Of(w_)->symbolLibs[0];
