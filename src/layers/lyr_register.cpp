@@ -4,6 +4,7 @@
 
 #include "layers/dev_dialog.h"
 #include "layers/lmap.h"
+#include "layers/lset_dialog.h"
 #include "layers/lyr_nc_layers.h"
 #include "layers/lyr_commands.h"
 #include "layers/lyr_order.h"
@@ -16,6 +17,7 @@ void LyrCmd_RegisterAll()
     LyrCmd_RegisterOps();
     LyrOrd_Register();
     LMap_Register();
+    LyrCmd_RegisterLayerSets();
     Cmd_RegisterImmediate(kCmdLayerReorder,
                           [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return LyrOrd_Command(w); });
     Cmd_RegisterImmediate(kCmdLayerMap, [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return LMap_Command(w); });

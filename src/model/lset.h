@@ -107,3 +107,17 @@ void LSet_SetLayerOp(Workspace* w, int32_t number, int32_t position, int32_t lay
 void LSet_SetDrillOp(Workspace* w, int32_t number, int32_t layerNumber);   // 10574
 void LSet_ViewOp(Workspace* w, int32_t number);                           // 10575
 void LSet_SetThruDrillOp(Workspace* w, int32_t layerNumber);              // 10576
+
+// Tables > Layer Sets: the dialog of a type (0 MCM, 1 blind and buried, 2 user, 3 stackup).
+// Blind-and-buried and MCM sets exclude each other: the command of one warns and opens nothing
+// while a used set of the other exists (result 1). After a changed stackup the layer ordinals
+// follow it ("set_layer_ords@"). Other types open nothing (0).
+int LSet_TableCommand(Workspace* w, int32_t type);
+// Asks whether to define a set of the type now (Yes/No) and on Yes runs its dialog; whether a
+// used set of the type exists afterwards.
+int LSet_AskCreateOfType(Workspace* w, int32_t type);
+int LSet_AskStackup(Workspace* w); // the same for the layer stackup
+// Before a symbol is added, drawn to a symbol or placed on the panel: symbols take their layers
+// from the layer stackup. With one the menus are refreshed and the answer is 1; without one the
+// user is asked to define it (headless: the responder's answer).
+int Sym_EnsureDrillLayerSet(Workspace* w);

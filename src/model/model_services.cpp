@@ -156,6 +156,7 @@ ModelServices::ModelServices()
       editTextFile(*this, "editTextFile", kSvcRequired, logTextFileRequest),
       activateLayer(*this, "activateLayer", kSvcRequired, becomeDrawingLayer),
       layerDeleted(*this, "layerDeleted", kSvcRequired, [](Workspace*, const Layer*) {}),
+      layerSetDialog(*this, "layerSetDialog", kSvcRequired, [](Workspace*, int32_t, int) { return 0; }),
       mergePolygonList(*this, "mergePolygonList", kSvcStandIn, [](Workspace*, SList*) {},
                        "the polygon subsystem is not built: polygons are not merged"),
       fillPolygonList(*this, "fillPolygonList", kSvcStandIn, [](Workspace*, SList*, const PolyFillParams*) {},

@@ -135,6 +135,9 @@ struct ModelServices : SvcTable {
     // settings that remember a layer (the negated top layer) let it go. Default: nothing
     // remembers layers.
     Service<void(Workspace* w, const Layer* layer)> layerDeleted;
+    // The layer-set dialog of a type (0-3) under a catalogue title of module 676 (the layer
+    // commands); 1 when OK changed the design's sets. Default: nothing opens (0).
+    Service<int(Workspace* w, int32_t type, int titleMessage)> layerSetDialog;
 
     // Polygons (stand-in until the polygon subsystem): the items of a list merged in place by the
     // polygon engine (clear items subtract from what precedes them), and a list's polygons filled

@@ -31,6 +31,8 @@
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/layer.h"
+#include "model/lset.h"
+#include "model/model_services.h"
 #include "model/marker_point.h"
 #include "model/net_node.h"
 #include "platform/ui/headless/ui_responder.h"
@@ -658,6 +660,13 @@ protected:
         return n;
     }
     int images() { return Pnl_Of(w_) ? Pnl_Of(w_)->images.count : 0; }
+    // Placed symbols take their layers from the stackup: top and bottom.
+    void giveStackup()
+    {
+        LSet_SetLayerOp(w_, 1, 1, 0);
+        LSet_SetLayerOp(w_, 1, 2, 3);
+        LSet_SetTypeOp(w_, 1, kLSetStackup);
+    }
     SymbolDef* symbol_ = nullptr;
 };
 
@@ -793,6 +802,7 @@ TEST_F(AddPanelTest, SymbolChooserTakesExactNamesAndBringsExternalSymbolsIntoThe
         refused = refused || box.find(Msg_GetText(447, 5)) != std::string::npos;
     EXPECT_TRUE(refused) << "a name differing in case is not in the list";
     ASSERT_NE(Sym_Find(project, "COUPON_A"), nullptr);
+    giveStackup();
     Cmd_Start(w_, 265);
     pt(1000, 2000);
     end();
@@ -845,6 +855,71 @@ TEST_F(AddPanelTest, TheFirstStepImageSetsTheDatumToTheBordersLowerLeft)
     d->border = border;
 }
 
+// Without a layer stackup Add Symbol asks to define one: No (or a dialog that defines none) ends
+// the command; Yes with a stackup defined goes on to place the symbol.
+TEST_F(AddPanelTest, AddSymbolWithoutAStackupAsksForOne)
+{
+    SymbolLib* lib = Dsn_Of(w_)->symbolLibs[0];
+    SymbolDef* fid = Sym_NewNamed("FID", 0, 0);
+    (lib->last ? lib->last->next : lib->first) = fid;
+    lib->last = fid;
+    const struct {
+        int answer;
+        bool defines;
+        bool placed;
+    } cases[] = {{kIdNo, true, false}, {kIdYes, false, false}, {kIdYes, true, true}};
+    for (const auto& c : cases) {
+        LSet_DeleteAll(w_);
+        UiResponder_Clear();
+        Model_Services().layerSetDialog = c.defines ? [](Workspace* w, int32_t type, int) {
+            LSet_SetLayerOp(w, 1, 1, 0);
+            LSet_SetTypeOp(w, 1, type);
+            return 0;
+        } : [](Workspace*, int32_t, int) { return 0; };
+        AddSym_SetSymbolName(w_, "FID");
+        UiResponder_AnswerBox(Msg_GetText(676, 132), c.answer);
+        Cmd_Start(w_, 265);
+        EXPECT_EQ(UiResponder_Pending(), 0) << "the question was asked";
+        EXPECT_EQ(w_->command->done != 0, !c.placed) << c.answer;
+        const SymbolInst* before = Pnl_Of(w_) ? Pnl_Of(w_)->lastSymbol : nullptr;
+        if (c.placed) {
+            pt(100000, 100000);
+            end();
+        }
+        const SymbolInst* after = Pnl_Of(w_) ? Pnl_Of(w_)->lastSymbol : nullptr;
+        EXPECT_EQ(after != before, c.placed) << c.answer;
+        if (c.placed) {
+            Cmd_Start(w_, 265);
+            EXPECT_EQ(UiResponder_Boxes().size(), 1u) << "with a stackup nothing is asked again";
+            end();
+        }
+    }
+    Model_Services().layerSetDialog = nullptr;
+}
+
+// While a macro plays, the recorded layer-set statements come after the command's start: a
+// missing stackup does not end the command there.
+TEST_F(AddPanelTest, APlayedAddSymbolGoesOnWithoutAStackup)
+{
+    SymbolLib* lib = Dsn_Of(w_)->symbolLibs[0];
+    SymbolDef* fid = Sym_NewNamed("FID", 0, 0);
+    (lib->last ? lib->last->next : lib->first) = fid;
+    lib->last = fid;
+    AddSym_SetSymbolName(w_, "FID");
+    Model_Services().layerSetDialog = [](Workspace*, int32_t, int) { return 0; };
+    w_->interactive = 0;
+    Cmd_Start(w_, 265);
+    EXPECT_EQ(w_->command->done, 0);
+    giveStackup(); // the statements the recording holds next
+    pt(100000, 100000);
+    end();
+    w_->interactive = 1;
+    Model_Services().layerSetDialog = nullptr;
+    ASSERT_NE(Pnl_Of(w_), nullptr);
+    ASSERT_NE(Pnl_Of(w_)->lastSymbol, nullptr);
+    EXPECT_EQ(Pnl_Of(w_)->lastSymbol->symbol, fid);
+}
+
 TEST_F(AddPanelTest, ASymbolTurnedTwiceByNinetyIsPlacedAtOneHundredEighty)
 {
     SymbolLib* lib = Dsn_Of(w_)->symbolLibs[0];
@@ -854,6 +929,7 @@ TEST_F(AddPanelTest, ASymbolTurnedTwiceByNinetyIsPlacedAtOneHundredEighty)
     lib->last = fid;
     AddSym_SetSymbolName(w_, "FID");
     w_->settings->viewRotation = 90;
+    giveStackup();
     Cmd_Start(w_, 265);
     Cmd_RunOp(w_, 11081, 0, 0, 0, 0, 0, nullptr);
     Cmd_RunOp(w_, 11081, 0, 0, 0, 0, 0, nullptr);

@@ -209,6 +209,12 @@ void symbolCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdR
     AddToolsRun* r = addtools::runOf(w);
     switch (event) {
     case kCmdEventStart:
+        // Without a layer stackup (and the user declining to define one) the command ends here.
+        // A played macro goes on: what the user's answer defined was recorded as the layer-set
+        // statements that follow this command's start.
+        w->command->done = 1;
+        if (!Pnl_EnsureSymbolLayers(w) && w->interactive)
+            break;
         w->command->done = 0;
         r->floatingRotation = 0;
         // Without a chosen symbol the chooser asks for one (a macro names it by "openlibitem@");

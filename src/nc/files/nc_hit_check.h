@@ -33,3 +33,20 @@ struct NcHitResult {
 // The hits of the layer's board elements (panel elements in the panel's NC mode); with a
 // workspace the errors are added to its error control panel too.
 NcHitResult NcHit_Check(Workspace* w, Layer* layer, const NcHitCheck& check);
+
+// What the drill hit check keeps for the run of the program, shared by every design: the two
+// delete options ("nc_set_fix_drill_errors@", both on at start) and the totals of errors found and
+// hits deleted since the last reset.
+struct NcHitProgram {
+    int deleteRedundant = 1;
+    int deleteSmaller = 1;
+    int32_t errors = 0;
+    int32_t deleted = 0;
+};
+NcHitProgram& NcHit_Program();
+void NcHit_ResetTotals();
+// Operation 10884 "nc_analysis_drill_errors@" (layer number, overlapped, coincident, redundant,
+// clearance; the delete options as set): 0 for a missing layer or one without drill hits.
+int NcHit_AnalyseLayer(Workspace* w, int32_t layerNumber, const NcHitCheck& check);
+// Registers 10884 and 10969 "nc_set_fix_drill_errors@" (delete redundant, delete smaller).
+void NcHit_RegisterOps();

@@ -1,6 +1,7 @@
 // The Import DRILL Data and Import MILL Data dialogs.
 #include "nc/files/nc_import_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +10,8 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
+#include "dialogs/dlg_file.h"
+#include "dialogs/dlg_scroll.h"
 #include "dialogs/dlg_support.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
@@ -26,7 +29,7 @@ enum : int {
     kLeading = 1007, kTrailing = 1008, kNone = 1009,
     kIntDigits = 1010, kDecDigits = 1011,
     kEnglish = 1012, kMetric = 1013,
-    kFormatList = 1015, kOk = 1016, kCancel = 1017,
+    kScroll = 1014, kFormatList = 1015, kOk = 1016, kCancel = 1017,
     kRowButton = 2001, kRowFile = 2101, kRowPlating = 2201,
 };
 
@@ -57,6 +60,7 @@ std::vector<UiDlgItem> makeItems(bool drill)
         if (drill)
             items.push_back({kRowPlating + r, UiCtlKind::Button, "P", 356, y, 30, 22, kUiDlgTabStop});
     }
+    items.push_back({kScroll, UiCtlKind::ScrollBar, "", drill ? 390 : 356, 160, 8, kNcImportRows * 24, kUiDlgVertical});
     items.push_back({kOk, UiCtlKind::Button, "OK", 240, 160 + kNcImportRows * 24 + 8, 72, 24, kUiDlgTabStop});
     items.push_back({kCancel, UiCtlKind::Button, "Cancel", 318, 160 + kNcImportRows * 24 + 8, 72, 24, kUiDlgTabStop});
     return items;
@@ -74,7 +78,12 @@ struct Args {
     int kind;
     int slot;
     std::vector<int32_t> tableNumbers; // the table list's entries after the first ("none")
+    // One entry per layer number from 0 to one past the highest: the rows scroll over them.
     std::vector<int> rowState;          // 0 free, 2 not offered
+    std::vector<std::string> paths;     // the file typed or chosen for the layer
+    std::string plating;                // 'P' or 'U' per layer (drill)
+    int top = 0;                        // the layer number of the first row
+    UiScrollList scroll {};
 };
 
 void fillCombo(UiWindow* dialog, int id, const std::vector<std::string>& texts, int selection)
@@ -124,6 +133,33 @@ int checkedOf(UiWindow* dialog, int first, int last)
     return -1;
 }
 
+// Row r shows layer top + r.
+void showRows(UiWindow* dialog, Args* a)
+{
+    for (int r = 0; r < kNcImportRows; ++r) {
+        const size_t n = static_cast<size_t>(a->top + r);
+        const bool present = n < a->paths.size();
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", static_cast<int>(n) + 1);
+        Ui_SetDlgItemText(dialog, kRowButton + r, present ? number : "");
+        Ui_SetDlgItemText(dialog, kRowFile + r, present ? a->paths[n].c_str() : "");
+        const bool offered = present && a->rowState[n] != 2;
+        Ui_EnableDlgItem(dialog, kRowFile + r, offered);
+        Ui_EnableDlgItem(dialog, kRowButton + r, offered);
+        if (a->kind == kNcTypeDrill)
+            Ui_SetDlgItemText(dialog, kRowPlating + r, present && a->plating[n] == 'U' ? "U" : "P");
+    }
+}
+
+void scrolled(UiWindow* dialog, void*, int, int position, int)
+{
+    auto* a = reinterpret_cast<Args*>(Ui_GetUserData(dialog));
+    if (!a || a->rowState.empty())
+        return;
+    a->top = position;
+    showRows(dialog, a);
+}
+
 void initDialog(UiWindow* dialog, Args* a)
 {
     Ui_SetUserData(dialog, reinterpret_cast<intptr_t>(a));
@@ -148,9 +184,13 @@ void initDialog(UiWindow* dialog, Args* a)
                 a->tableNumbers.push_back(t->number);
             }
     fillCombo(dialog, kTableList, tables, tables.size() > 1 ? 1 : 0);
-    // Rows: layer r; a layer that holds other data, or NC data of the other kind, is not offered.
-    for (int r = 0; r < kNcImportRows; ++r) {
-        const Layer* layer = a->w->layers ? Layer_Find(a->w->layers, r) : nullptr;
+    // Layer n's entry; a layer that holds other data, or NC data of the other kind, is not offered.
+    int32_t highest = -1;
+    for (const Layer* l = a->w->layers ? a->w->layers->head : nullptr; l; l = l->next)
+        highest = std::max(highest, l->number);
+    const int total = std::max(kNcImportRows, static_cast<int>(highest) + 2);
+    for (int n = 0; n < total; ++n) {
+        const Layer* layer = a->w->layers ? Layer_Find(a->w->layers, n) : nullptr;
         int state = 0;
         if (layer && !Layer_IsUnused(a->w, layer)) {
             const bool ncOfKind = layer->type == 21 && layer->ncTable &&
@@ -158,14 +198,10 @@ void initDialog(UiWindow* dialog, Args* a)
             state = ncOfKind ? 0 : 2;
         }
         a->rowState.push_back(state);
-        char number[16];
-        std::snprintf(number, sizeof number, "%d", r + 1);
-        Ui_SetDlgItemText(dialog, kRowButton + r, number);
-        Ui_SetDlgItemText(dialog, kRowFile + r, layer ? (layer->fileName[0] ? layer->fileName : "") : "");
-        Ui_EnableDlgItem(dialog, kRowFile + r, state != 2);
-        if (a->kind == kNcTypeDrill)
-            Ui_SetDlgItemText(dialog, kRowPlating + r, layer && layer->type == 15 ? "U" : "P");
+        a->paths.emplace_back(layer ? layer->fileName : "");
+        a->plating.push_back(layer && layer->type == 15 ? 'U' : 'P');
     }
+    Ui_ScrollCreate(&a->scroll, dialog, kScroll, kSbCtl, 0, kNcImportRows, total, nullptr, scrolled);
 }
 
 // The format defaults of a format chosen in the list that is not the slot's own.
@@ -202,20 +238,17 @@ void applyChanges(UiWindow* dialog, Args* a)
     int32_t remembered = !perFile && entry > 0 && entry <= static_cast<int>(a->tableNumbers.size())
                              ? a->tableNumbers[static_cast<size_t>(entry - 1)]
                              : 0;
-    for (int r = 0; r < kNcImportRows; ++r) {
-        if (a->rowState[static_cast<size_t>(r)] == 2)
+    for (int r = 0; r < static_cast<int>(a->paths.size()); ++r) {
+        const size_t n = static_cast<size_t>(r);
+        if (a->rowState[n] == 2)
             continue;
-        char path[kPathLimit + 1] = "";
-        Ui_GetDlgItemText(dialog, kRowFile + r, path, sizeof path);
+        const char* path = a->paths[n].c_str();
         const Layer* layer = w->layers ? Layer_Find(w->layers, r) : nullptr;
         if (!path[0] || (layer && std::strcmp(layer->fileName, path) == 0 && !Layer_IsUnused(w, layer)))
             continue;
         int32_t op = 10777;
-        if (a->kind == kNcTypeDrill) {
-            char plating[4] = "";
-            Ui_GetDlgItemText(dialog, kRowPlating + r, plating, sizeof plating);
-            op = plating[0] == 'U' ? 10776 : 10775;
-        }
+        if (a->kind == kNcTypeDrill)
+            op = a->plating[n] == 'U' ? 10776 : 10775;
         Cmd_RunOp(w, op, r, remembered, 0, 0, 0, path);
         // Without a chosen table the first file's table collects the following files' tools.
         if (!perFile && remembered == 0)
@@ -225,16 +258,34 @@ void applyChanges(UiWindow* dialog, Args* a)
     }
 }
 
+// A row's number button: the file chooser puts the chosen file into the row (a row whose layer
+// holds other data takes none).
+void chooseRowFile(UiWindow* dialog, Args* a, int row)
+{
+    const size_t n = static_cast<size_t>(a->top + row);
+    if (n >= a->paths.size() || a->rowState[n] == 2)
+        return;
+    UiFileRequest request;
+    request.extensions = "*";
+    char chosen[kPathLimit] = "";
+    if (Ui_ChooseFile(dialog, request, chosen, sizeof chosen) && chosen[0]) {
+        a->paths[n] = chosen;
+        Ui_SetDlgItemText(dialog, kRowFile + row, chosen);
+    }
+}
+
 UiResult dialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     if (message == kWmInitDialog) {
         initDialog(dialog, reinterpret_cast<Args*>(lParam));
         return 1;
     }
-    if (message != kWmCommand)
-        return 0;
     auto* a = reinterpret_cast<Args*>(Ui_GetUserData(dialog));
     if (!a)
+        return 0;
+    if (message == kWmVScroll)
+        return Ui_ScrollOnMessage(&a->scroll, dialog, message, wParam, reinterpret_cast<UiWindow*>(lParam));
+    if (message != kWmCommand)
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
     const int code = static_cast<int>(Ui_ParamHigh(wParam));
@@ -250,10 +301,19 @@ UiResult dialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLPara
         showFormat(dialog, 5, checkedOf(dialog, kAbsolute, kIncremental), checkedOf(dialog, kLeading, kNone), 3, 3, 1);
     } else if (id == kReadIntoTable || id == kNewTablePerFile) {
         Ui_EnableDlgItem(dialog, kTableList, id == kReadIntoTable);
+    } else if (id >= kRowButton && id < kRowButton + kNcImportRows) {
+        chooseRowFile(dialog, a, id - kRowButton);
+    } else if (id >= kRowFile && id < kRowFile + kNcImportRows && code == static_cast<int>(kEnChange)) {
+        const size_t n = static_cast<size_t>(a->top + id - kRowFile);
+        char path[kPathLimit + 1] = "";
+        Ui_GetDlgItemText(dialog, id, path, sizeof path);
+        if (n < a->paths.size() && a->rowState[n] != 2)
+            a->paths[n] = path;
     } else if (a->kind == kNcTypeDrill && id >= kRowPlating && id < kRowPlating + kNcImportRows) {
-        char text[4] = "";
-        Ui_GetDlgItemText(dialog, id, text, sizeof text);
-        Ui_SetDlgItemText(dialog, id, text[0] == 'P' ? "U" : "P");
+        const size_t n = static_cast<size_t>(a->top + id - kRowPlating);
+        if (n < a->plating.size())
+            a->plating[n] = a->plating[n] == 'P' ? 'U' : 'P';
+        Ui_SetDlgItemText(dialog, id, n < a->plating.size() && a->plating[n] == 'U' ? "U" : "P");
     } else if (id == kOk || id == kIdOk) {
         applyChanges(dialog, a);
         Ui_EndDialog(dialog, 1);
@@ -283,8 +343,9 @@ int NcImport_Dialog(Workspace* w, int kind, UiWindow* parent)
 {
     if (!w || !w->settings)
         return 0;
-    Args a {w, kind, kind == kNcTypeMill ? 2 : 1, {}, {}};
+    Args a {w, kind, kind == kNcTypeMill ? 2 : 1};
     const UiResult r = Ui_DialogBoxParam(NcImport_DialogTemplate(kind), parent, dialogProc, reinterpret_cast<UiLParam>(&a));
+    Ui_ScrollFreeAll(&a.scroll);
     return r == 1 ? 1 : 0;
 }
 

@@ -1,5 +1,7 @@
 // The NC import into a layer and the NC import and export operations.
 #include "nc/files/nc_import_ops.h"
+#include "nc/files/nc_export_dialogs.h"
+#include "nc/files/nc_hit_check.h"
 
 #include <cstring>
 #include <string>
@@ -240,4 +242,6 @@ void NcImport_RegisterOps()
         Cmd_RegisterOp(op, exportOp);
     for (const OptionOp& o : kOptionOps)
         Cmd_RegisterOp(o.op, optionOp);
+    NcHit_RegisterOps();
+    NcExport_RegisterFileOps();
 }

@@ -98,6 +98,9 @@ PanelContext* Pnl_Create(Workspace* w); // the workspace's, made when missing
 void Pnl_Clear(Workspace* w);           // empties every list; the context stays
 void Pnl_Destroy(Workspace* w);
 PanelContext* Pnl_Of(const Workspace* w);
+// Before Add Symbol: placed symbols take their layers from the layer stackup, so without one the
+// user is asked to define it; 1 when the design has a stackup afterwards.
+int Pnl_EnsureSymbolLayers(Workspace* w);
 
 // Readers; each gives none without panel data.
 SList* Pnl_GetItemList(Workspace* w);

@@ -6,6 +6,7 @@
 #include "model/geom_box.h"
 #include "model/item.h"
 #include "model/layer.h"
+#include "model/lset.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
 #include "model/vertex.h"
@@ -130,3 +131,5 @@ int Sym_InstanceOnLayer(const SymbolInst* inst, const Layer* layer)
 }
 
 double Sym_InstRotation(const SymbolInst* inst) { return inst ? inst->rotation : 0.0; }
+
+int Pnl_EnsureSymbolLayers(Workspace* w) { return Sym_EnsureDrillLayerSet(w); }

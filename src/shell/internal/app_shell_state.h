@@ -148,6 +148,16 @@ struct FilmPreview {
     int32_t filmBox[4] = {};
 };
 
+// What the symbol dialogs keep between uses: the border spacing (internal units) of the missing
+// border and Draw To Symbol dialogs, and Draw To Symbol's layer treatment (1 to 4), symbol type and
+// name.
+struct SymbolDialogs {
+    int32_t spacing = 635000; // 50 mils
+    int32_t treatment = 4;
+    int32_t type = 1;
+    char name[262] = "";
+};
+
 } // namespace app_shell
 
 struct ShellState {
@@ -181,6 +191,7 @@ struct ShellState {
     app_shell::MergeCommand merge;
     app_shell::FilterTexts filterTexts;
     app_shell::FilmPreview filmPreview;
+    app_shell::SymbolDialogs symbolDialogs;
     int symbolsSaved = 1;                // the project symbol library is written (no change since)
     int32_t lastMouseButton = kMouseNone; // the button of the last wait for a click
     int fkeyPage = 0;                    // the macro keys dialog's page of its last use

@@ -2,6 +2,9 @@
 // points, and the drill hit check.
 #include "nc_files_fixture.h"
 
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+
 #include "nc/data/nc_circle_points.h"
 #include "nc/data/nc_element_order.h"
 #include "nc/files/drl_txt.h"
@@ -179,6 +182,33 @@ TEST_F(NcHitCheckTest, CoincidentSmallerToolIsDeletedWithTheFlag)
     EXPECT_EQ(r.deleted, 1);
     EXPECT_EQ(Nc_CountPoints(small), 0);
     EXPECT_EQ(Nc_CountPoints(large), 1);
+}
+
+// The analysis as macro operations: the layer by number, the delete options set beforehand by
+// their own operation and kept for the program, the totals added up; a layer without hits is
+// left alone.
+TEST_F(NcHitCheckTest, AnalysisOperationsUseTheProgramsDeleteOptions)
+{
+    NcHit_RegisterOps();
+    NcHit_ResetTotals();
+    NcElement* small = path(Inch(0.01), {{Inch(1), Inch(1)}});
+    NcElement* large = path(Inch(0.04), {{Inch(1), Inch(1)}});
+    EXPECT_EQ(Cmd_RunOp(w_, 10969, 1, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Cmd_RunOp(w_, 10884, layer_->number, 0, 1, 1, 0, nullptr), 1);
+    EXPECT_EQ(NcHit_Program().errors, 2);
+    EXPECT_EQ(NcHit_Program().deleted, 0) << "the smaller tool's hit is kept with its option off";
+    EXPECT_EQ(Cmd_RunOp(w_, 10969, 1, 1, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Cmd_RunOp(w_, 10884, layer_->number, 0, 1, 1, 0, nullptr), 1);
+    EXPECT_EQ(NcHit_Program().deleted, 1);
+    EXPECT_EQ(Nc_CountPoints(small), 0);
+    EXPECT_EQ(Nc_CountPoints(large), 1);
+    EXPECT_EQ(Cmd_RunOp(w_, 10884, 99, 1, 1, 1, 0, nullptr), 0) << "no such layer";
+    Layer* empty = Layer_GetOrCreate(w_->layers, 7);
+    empty->type = 21;
+    EXPECT_EQ(Cmd_RunOp(w_, 10884, 7, 1, 1, 1, 0, nullptr), 0) << "no drill hits";
+    NcHit_ResetTotals();
+    NcHit_Program() = NcHitProgram{};
+    Cmd_ResetHandlers();
 }
 
 TEST_F(NcHitCheckTest, ExportDeletesRedundantHitsFirst)

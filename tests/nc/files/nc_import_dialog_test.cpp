@@ -80,4 +80,20 @@ TEST_F(NcImportDialogTest, UnplatedRowUsesTheUnplatedStatementAndCancelRunsNothi
     EXPECT_TRUE(g_ops.empty());
 }
 
+// A row's number button fills the row from the file chooser.
+TEST_F(NcImportDialogTest, TheRowButtonTakesTheChosenFile)
+{
+    const std::string path = dir_.file("chosen.drl");
+    std::ofstream(path) << "M48\nMETRIC,TZ\nT1C0.3\n%\nT1\nX10000Y5000\nM30\n";
+    const int answer = UiResponder_AnswerDialog("IMPDRL_DLG");
+    UiResponder_Press(answer, 2006);
+    UiResponder_Press(answer, 1016);
+    const int chooser = UiResponder_AnswerDialog("FILE_DLG");
+    UiResponder_SetText(chooser, 1152, path.c_str());
+    ASSERT_EQ(NcImport_Dialog(w_, kNcTypeDrill, nullptr), 1);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    ASSERT_FALSE(g_ops.empty());
+    EXPECT_EQ(g_ops.back(), "10775 5 1 0 \"" + path + "\"");
+}
+
 } // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// The NC export option dialogs of drill (index 0) and mill (index 1) output: Header Options
+// (DRLHDR_DLG) and Tools Options (DRLTOOLS_DLG). Every option that OK changes runs as its
+// operation, so a macro replays it; after OK the user may save the options as the design
+// defaults. `format` is the output's machine format: 5 Excellon shows the Excellon-only controls.
+#include <cstdint>
+
+struct Workspace;
+
+// 1 when closed with OK, 0 otherwise.
+int NcExport_HeaderOptionsDialog(Workspace* w, int index, int format);
+int NcExport_ToolsOptionsDialog(Workspace* w, int index, int format);
+// The header and tool description file name operations (10210/10211, 10456/10457).
+void NcExport_RegisterFileOps();
