@@ -5,6 +5,7 @@
 #include "apertures/ap_custom.h"
 #include "apertures/ap_fab_geom.h"
 #include "apertures/ap_plain.h"
+#include "apertures/ap_table_dialog.h"
 #include "apertures/ap_temp.h"
 #include "apertures/obj_centroid.h"
 #include "apertures/aplist_read.h"
@@ -88,6 +89,7 @@ void Ap_RegisterModule()
     Dcode_RegisterOperations();
     ApList_RegisterOperations();
     Obj_RegisterCentroidOp();
+    Ap_RegisterTableCommand();
     Ws_RegisterService(kWsSlotDcodeTable, WsService{tableConstruct, tableClear, tableDestroy});
     Ws_RegisterService(kWsSlotTempApertures, WsService{tempConstruct, tempClear, tempDestroy});
     ModelServices& s = Model_Services();
