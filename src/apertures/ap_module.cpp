@@ -5,6 +5,7 @@
 #include "apertures/ap_custom.h"
 #include "apertures/ap_fab_geom.h"
 #include "apertures/ap_plain.h"
+#include "apertures/ap_services.h"
 #include "apertures/ap_table_dialog.h"
 #include "apertures/ap_temp.h"
 #include "apertures/obj_centroid.h"
@@ -98,6 +99,9 @@ void Ap_RegisterModule()
     s.dcodeShortName = Dcode_ShortName;
     s.dcodeRotatedIndex = rotatedIndex;
     s.apertureMinSize = minSize;
+    s.chooseDcode = [](Workspace* w, UiWindow* owner, int allowNone, int32_t preset) -> int32_t {
+        return Ap_Services().chooseDcode(w, owner, allowNone, preset);
+    };
     s.releaseCapDef = ApCustom_ReleaseDefinition;
     Ws_RegisterService(kWsSlotCustomApertures, WsService{nullptr, Obj_ClearCapDefs, nullptr});
     Walk_Services().customApertureItems = ApCustom_DefinitionItems;
