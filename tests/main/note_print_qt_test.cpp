@@ -12,29 +12,15 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/qt/ui_qt_pdf.h"
 #include "support/design_fixture.h"
+#include "support/pdf_pages.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
 namespace {
 
-int pdfPageCount(const std::string& path)
-{
-    const std::string command = "pdfinfo '" + path + "' 2>/dev/null";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return -1;
-    int pages = -1;
-    char line[512];
-    while (std::fgets(line, sizeof line, p))
-        if (std::sscanf(line, "Pages: %d", &pages) == 1)
-            break;
-    pclose(p);
-    return pages;
-}
-
 TEST(NotePrintout, EachNoteStartsAPageAndLongNotesRunOn)
 {
-    if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0)
+    if (!Pdf_InfoAvailable())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     Mem_Init();
     Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
@@ -51,7 +37,7 @@ TEST(NotePrintout, EachNoteStartsAPageAndLongNotesRunOn)
     const std::string path = dir.file("notes.pdf");
     std::vector<const Note*> notes{Note_FindNoCase(f.w, "Short", nullptr), Note_FindNoCase(f.w, "Long", nullptr)};
     ASSERT_EQ(Note_PrintToFile(f.w, notes, path.c_str()), 1);
-    const int pages = pdfPageCount(path);
+    const int pages = Pdf_PageCount(path);
     EXPECT_GE(pages, 3) << "the short note's page and at least two for 200 lines";
     EXPECT_EQ(Note_PrintToFile(f.w, notes, dir.file("missing/notes.pdf").c_str()), 0);
     Note_FreeAll(f.w);
