@@ -230,4 +230,32 @@ TEST_F(ApTableDialogTest, DefineAndDeleteThroughTheStatements)
     EXPECT_EQ(Dcode_GetSizeX(table, Dcode_NumberToIndex(15)), 254000);
 }
 
+// The fixture design draws with D11 to D14, none of them defined here: Next Undefined goes to D11,
+// where a new aperture can be entered.
+TEST_F(ApTableDialogTest, NextUndefinedLeadsToAUsedDcodeWithoutAperture)
+{
+    ASSERT_EQ(Dcode_DefineAt(table, 0, kApTypeRound, 254000, 0, 0.0, nullptr, nullptr), 0);
+    const int a = UiResponder_AnswerDialog("IDD_APDIALOG");
+    UiResponder_Press(a, 1005); // Next Undefined
+    type(a, kShapeField, "Round");
+    type(a, kParam1, "5");
+    UiResponder_Press(a, kEnterButton);
+    UiResponder_Press(a, kOkButton);
+    EXPECT_EQ(Ap_TableDialog(f.w), 1);
+    EXPECT_EQ(Dcode_GetType(table, 1), kApTypeRound);
+    EXPECT_EQ(Dcode_GetSizeX(table, 1), 63500);
+}
+
+// Compress with a used D-code that has no aperture is refused before any question.
+TEST_F(ApTableDialogTest, CompressWithAUsedUndefinedDcodeIsRefused)
+{
+    ASSERT_EQ(Dcode_DefineAt(table, 7, kApTypeRound, 254000, 0, 0.0, nullptr, nullptr), 7);
+    const int a = UiResponder_AnswerDialog("IDD_APDIALOG");
+    UiResponder_Press(a, 1006); // Compress
+    UiResponder_Press(a, kCancelButton);
+    EXPECT_EQ(Ap_TableDialog(f.w), 0);
+    EXPECT_EQ(g_questions, 0);
+    EXPECT_EQ(Dcode_GetSizeX(table, 7), 254000) << "nothing moved";
+}
+
 } // namespace ap_table_dialog_test
