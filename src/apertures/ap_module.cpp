@@ -5,6 +5,8 @@
 #include "apertures/ap_custom.h"
 #include "apertures/ap_fab_geom.h"
 #include "apertures/ap_plain.h"
+#include "apertures/ap_services.h"
+#include "apertures/ap_table_dialog.h"
 #include "apertures/ap_temp.h"
 #include "apertures/obj_centroid.h"
 #include "apertures/aplist_read.h"
@@ -88,6 +90,7 @@ void Ap_RegisterModule()
     Dcode_RegisterOperations();
     ApList_RegisterOperations();
     Obj_RegisterCentroidOp();
+    Ap_RegisterTableCommand();
     Ws_RegisterService(kWsSlotDcodeTable, WsService{tableConstruct, tableClear, tableDestroy});
     Ws_RegisterService(kWsSlotTempApertures, WsService{tempConstruct, tempClear, tempDestroy});
     ModelServices& s = Model_Services();
@@ -96,6 +99,9 @@ void Ap_RegisterModule()
     s.dcodeShortName = Dcode_ShortName;
     s.dcodeRotatedIndex = rotatedIndex;
     s.apertureMinSize = minSize;
+    s.chooseDcode = [](Workspace* w, UiWindow* owner, int allowNone, int32_t preset) -> int32_t {
+        return Ap_Services().chooseDcode(w, owner, allowNone, preset);
+    };
     s.releaseCapDef = ApCustom_ReleaseDefinition;
     Ws_RegisterService(kWsSlotCustomApertures, WsService{nullptr, Obj_ClearCapDefs, nullptr});
     Walk_Services().customApertureItems = ApCustom_DefinitionItems;

@@ -23,8 +23,6 @@ ApServices::ApServices()
       askYesNo(*this, "askYesNo", kSvcRequired, [](Workspace*, const char*, const char*) { return kAnswerNo; }),
       editApertureFollowUp(*this, "editApertureFollowUp", kSvcStandIn, [](Workspace*) {},
                            "the aperture editor is not built: a Yes to the edit-aperture question does nothing"),
-      openAperturesDialog(*this, "openAperturesDialog", kSvcStandIn, [](Workspace*) {},
-                          "the Apertures dialog is not built: not opened"),
       chooseDcode(*this, "chooseDcode", kSvcRequired, [](Workspace*, UiWindow*, int, int32_t) { return -1; }),
       currentWorkspace(*this, "currentWorkspace", kSvcRequired, []() -> Workspace* { return nullptr; }),
       writeCapLibrary(*this, "writeCapLibrary", kSvcRequired, Gap_WriteEmptyCapLibrary),

@@ -38,8 +38,6 @@ struct ApServices : SvcTable {
     // What a Yes to the edit-aperture question runs (stand-in until the aperture editor). Default:
     // nothing.
     Service<void(Workspace* w)> editApertureFollowUp;
-    // The Apertures dialog (command 700; stand-in until the dialog is built). Default: not opened.
-    Service<void(Workspace* w)> openAperturesDialog;
     // The D-code chooser "DCODE_DLG" (required): the chosen D-code number, 0 for "[None]", -1 when
     // cancelled. Default: -1.
     Service<int(Workspace* w, UiWindow* owner, int allowNone, int32_t presetIndex)> chooseDcode;

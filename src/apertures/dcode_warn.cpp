@@ -7,6 +7,7 @@
 #include "dialogs/dlg_meter.h"
 #include "apertures/ap_iter.h"
 #include "apertures/ap_services.h"
+#include "apertures/ap_table_dialog.h"
 #include "apertures/dcode_table.h"
 
 namespace {
@@ -36,7 +37,7 @@ void Dcode_WarnUndefined(Workspace* w, const DcodeTable* table, int ask)
         Str_CopyN(text + used, Msg_GetText(kWarnModule, number), static_cast<int>(sizeof text) - used);
     }
     Ap_Services().warningBox(w, text, Msg_GetText(kWarnModule, 5));
-    Ap_Services().openAperturesDialog(w);
+    Ap_TableDialog(w);
 }
 
 void Dcode_WarnZeroSize(Workspace* w, const DcodeTable* table)

@@ -104,6 +104,7 @@ int Model_RegisterOps()
     for (int32_t op = kOpAddDevice; op <= kOpChangeDeviceAttrValue; ++op)
         registered += Cmd_RegisterOp(op, deviceOp);
     Pstk_RegisterOps();
+    Pstk_RegisterEditCommand();
     Note_RegisterOps();
     return registered;
 }

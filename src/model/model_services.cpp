@@ -122,6 +122,7 @@ ModelServices::ModelServices()
       dcodeShortName(*this, "dcodeShortName", kSvcRequired, shortNameOfNumber),
       dcodeRotatedIndex(*this, "dcodeRotatedIndex", kSvcRequired, [](Workspace*, int32_t index, int32_t) { return index; }),
       apertureMinSize(*this, "apertureMinSize", kSvcRequired, smallerSize),
+      chooseDcode(*this, "chooseDcode", kSvcRequired, [](Workspace*, UiWindow*, int, int32_t) { return -1; }),
       releaseCapDef(*this, "releaseCapDef", kSvcRequired, [](Workspace*, const CapDef*) {}),
       ncFreeElementList(*this, "ncFreeElementList", kSvcRequired, [](Workspace*, Layer*, SList**) {}),
       ncListHasData(*this, "ncListHasData", kSvcRequired, [](const SList*) { return 0; }),

@@ -28,6 +28,7 @@ struct SList;
 struct SymbolDef;
 struct TextStyle;
 struct VtrPadArgs; // where a Voltrace outline pad adds its pieces (translators)
+struct UiWindow;
 struct Workspace;
 typedef PEGeomRec* PEGeom;
 
@@ -68,6 +69,9 @@ struct ModelServices : SvcTable {
     Service<int32_t(Workspace* w, int32_t index, int32_t degrees)> dcodeRotatedIndex;
     // Default: the smaller of the looked-up aperture's sizes.
     Service<int32_t(Workspace* w, int32_t index)> apertureMinSize;
+    // The D-code chooser over the owner window: the chosen number, 0 for "[None]", -1 when
+    // cancelled. Default: -1.
+    Service<int32_t(Workspace* w, UiWindow* owner, int allowNone, int32_t presetIndex)> chooseDcode;
     // A custom aperture definition is about to be deleted: what refers to it (the D-code tables
     // that use it, the NC tools that show it) lets it go. Default: nothing is released.
     Service<void(Workspace* w, const CapDef* def)> releaseCapDef;

@@ -1,9 +1,11 @@
 #pragma once
-// Design notes: named texts of several lines, held in the design's note list in the order made.
-//
-// STAND-IN: the notes module (the note editor and its commands) is not built yet; this is the
-// record the design file reads and writes, with the least operations on it.
+// Design notes: named texts of several lines, held in the design's note list in the order made;
+// made and changed by macro operations, read from notes text files, printed, and edited in the
+// Info > Notes dialog.
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct Workspace;
 
@@ -49,5 +51,31 @@ int Note_CopyOp(Workspace* w, const char* name);
 // "deletenote@": unlinks and frees the note (the current note is cleared when it was that one).
 int Note_DeleteOp(Workspace* w, const char* name);
 int Note_LineCount(const Note* note);
-// Registers the operations 10433, 10434, 10437, 10438 and 10439.
+
+// "addnotefile@": the file becomes a note named after its last path part (as "startnote@"), one
+// line per text line: pieces of at most 511 characters, line ends (CR LF or LF) removed, a last
+// line without a line break kept. An unreadable file gives warning 618/13 and 0.
+constexpr size_t kNoteFileLineMax = 511;
+int Note_AddFileOp(Workspace* w, const char* path);
+// The same from the file's bytes (the reader the fuzz target drives).
+int Note_AddFileText(Workspace* w, const char* name, const char* data, size_t size);
+
+// Printing ("printnote@", "printallnotes@"): each note as four header lines (design file, date,
+// note name, an empty line) and its lines, linesPerPage - 1 lines a page (the page ends when its
+// line counter reaches the count), the header only on a note's first page; every note starts a
+// new page. The pages as texts (tests and the printer).
+using NotePage = std::vector<std::string>;
+std::vector<NotePage> Note_PrintPages(Workspace* w, const std::vector<const Note*>& notes, int linesPerPage);
+// Writes the pages as a PDF document (US letter, 100 dots per inch, the printer font); 1 when the
+// whole document was written (also for no notes at all), 0 otherwise.
+int Note_PrintToFile(Workspace* w, const std::vector<const Note*>& notes, const char* path);
+// The PDF file a print job writes: its name ("Note NOTE0001", "All notes") with ".pdf".
+std::string Note_PrintPath(const char* jobName);
+
+// The Info > Notes dialog (command 561).
+int Note_TableCommand(Workspace* w);
+// Registers the operations 10432 to 10439 and command 561.
 void Note_RegisterOps();
+void Note_RegisterFileOp();
+void Note_RegisterPrintOps();
+void Note_RegisterDialogCommand();

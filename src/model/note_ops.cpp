@@ -180,4 +180,7 @@ void Note_RegisterOps()
 {
     for (int32_t op : {kOpStart, kOpLine, kOpClear, kOpCopy, kOpDelete})
         Cmd_RegisterOp(op, textOp);
+    Note_RegisterFileOp();
+    Note_RegisterPrintOps();
+    Note_RegisterDialogCommand();
 }

@@ -7,6 +7,7 @@
 // 10026 name), so the changes reach the macro journal like any other command.
 #include <cstdint>
 
+struct UiDlgTemplate;
 struct Workspace;
 
 constexpr int kPstkEditLineSize = 32;
@@ -31,6 +32,13 @@ int32_t Pstk_EditDeleteUnused(Workspace* w, int32_t current);
 // Runs the operations for every difference between the real and the working records; 1 when a
 // pad, tool or name changed (the view is to be redrawn), else 0.
 int Pstk_EditCommit(Workspace* w, int32_t current);
+
+// The editor's modal dialog "PADSTACK_EDIT_DLG": 1 when OK changed pads, tools or names (the view
+// is to be redrawn), else 0. Cancel, Escape and a dialog that cannot open leave the real table.
+int Pstk_EditDialog(Workspace* w);
+const UiDlgTemplate* Pstk_EditDialogTemplate();
+// Command 701: the dialog, and the view redrawn when it changed something.
+void Pstk_RegisterEditCommand();
 
 // Registers the padstack operations of the macro language (10002, 10025, 10026, 10110, 10468,
 // 10494).

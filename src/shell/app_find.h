@@ -45,6 +45,12 @@ void Find_HiliteDcodeToggle(Workspace* w);
 const UiDlgTemplate* Find_PartsTemplate();
 struct UiWindow;
 UiWindow* Find_ChooserWindow(Workspace* w);
+// The Find Net chooser "NETSELECT_DLG" (modeless); null (after warning 477/1) when the design has
+// no nets. Its Close ends the running Find command, which closes it.
+UiWindow* Find_OpenNetChooser(Workspace* w);
+const UiDlgTemplate* Find_NetTemplate();
+// Sends the end event to a running Find command (510 to 514).
+void Find_EndCommand(Workspace* w);
 
 // Registers the Find commands (510 to 514, 572, 573), the operations and the status-bar and key
 // hooks of the highlight switch.

@@ -169,11 +169,6 @@ void followTyped(Workspace* w, UiWindow* d)
         findOf(w).lastEntry = static_cast<int>(index);
 }
 
-void endFindCommand(Workspace* w)
-{
-    if (w->command && w->command->commandId >= 510 && w->command->commandId <= 514)
-        Cmd_SendEvent(w, w->view->cursorX, w->view->cursorY, kCmdEventEnd);
-}
 
 UiResult partsProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam)
 {
@@ -197,7 +192,7 @@ UiResult partsProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam)
     } else if (id == kOk || id == kIdOk) {
         acceptTyped(w, d);
     } else if (id == kClose || id == kIdCancel) {
-        endFindCommand(w);
+        Find_EndCommand(w);
     } else {
         return 0;
     }
@@ -229,20 +224,19 @@ int promptOf(int32_t kind)
     }
 }
 
-// The choosers of pins, padstacks and nets, the symbol list and the step-image list belong to
+// The choosers of pins and padstacks, the symbol list and the step-image list belong to
 // subsystems not built yet; their commands say so and end (the operations run from macros).
 void startChooser(Workspace* w, int32_t kind)
 {
     if (macroPlays(w))
         return;
-    if (kind == kFindPart) {
-        findOf(w).dialog = openPartsChooser(w);
+    if (kind == kFindPart || kind == kFindNet) {
+        findOf(w).dialog = kind == kFindPart ? openPartsChooser(w) : Find_OpenNetChooser(w);
         w->command->done = findOf(w).dialog ? 0 : 1;
         return;
     }
     const char* what = kind == kFindPin       ? "the pin chooser of Find Pin"
                        : kind == kFindPadstack ? "the padstack chooser of Find Padstack"
-                       : kind == kFindNet      ? "the net chooser of Find Net"
                                                : "the symbol list of Find Symbol";
     Svc_StandIn(what);
     w->command->done = 1;
@@ -307,6 +301,12 @@ uint8_t opHilite(Workspace* w, const CmdOpCall& call)
 } // namespace
 
 const UiDlgTemplate* Find_PartsTemplate() { return &kPartTemplate; }
+
+void Find_EndCommand(Workspace* w)
+{
+    if (w->command && w->command->commandId >= 510 && w->command->commandId <= 514)
+        Cmd_SendEvent(w, w->view->cursorX, w->view->cursorY, kCmdEventEnd);
+}
 UiWindow* Find_ChooserWindow(Workspace* w)
 {
     const ShellState* s = app_shell::Find(w);

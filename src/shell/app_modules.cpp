@@ -86,6 +86,7 @@
 #include "model/model_services.h"
 #include "model/model_undo.h"
 #include "translators/netlist/netlist.h"
+#include "translators/netlist/nl_commands.h"
 #include "model/spat_index.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
@@ -95,6 +96,7 @@
 #include "panel/data/pnl_data.h"
 #include "polygons/engine/poly_items.h"
 #include "translators/trx_services.h"
+#include "shell/app_filetypes.h"
 
 namespace {
 
@@ -188,6 +190,8 @@ void App_RegisterModuleServices()
     Model_RegisterOps();
     Model_RegisterUndoKinds();
     Net_RegisterOps();
+    Net_RegisterNetlistCommands();
+    Trx_Services().chooseFile = Ui_FileDialog;
     Ap_RegisterModule();
     Ana_RegisterModule();
     Obj_RegisterChangeOriginOp();

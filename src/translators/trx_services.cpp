@@ -62,7 +62,8 @@ TrxServices::TrxServices()
                 "imported"),
       ipcWriter(*this, "ipcWriter", kSvcStandIn,
                 [](Workspace*, const char*, int, int, int, int, const char*) { return 0; },
-                "the CAD translators' IPC-D-356 writer is not built: IPC-D-356 netlists cannot be exported")
+                "the CAD translators' IPC-D-356 writer is not built: IPC-D-356 netlists cannot be exported"),
+      chooseFile(*this, "chooseFile", kSvcRequired, [](Workspace*, int, int) -> const char* { return nullptr; })
 {
 }
 

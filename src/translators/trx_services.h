@@ -24,6 +24,9 @@ struct TrxServices : SvcTable {
     Service<int(Workspace* w, const char* path, int format, int endsOnly, int assignUnused, int side,
                 const char* filterText)>
         ipcWriter;
+    // The shell's open and save dialog of a file type (required): the chosen path, "" when the
+    // user cancelled. Default: null, and the netlist commands report that no chooser is there.
+    Service<const char*(Workspace* w, int fileType, int mode)> chooseFile;
 };
 
 // The translators' table: filled at start-up.

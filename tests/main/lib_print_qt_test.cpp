@@ -14,32 +14,17 @@
 #include "platform/ui/qt/ui_qt_pdf.h"
 #include "shell/app_lib_print.h"
 #include "support/design_fixture.h"
+#include "support/pdf_pages.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
 namespace {
 
-// The page count pdfinfo reads from the file; -1 when it cannot read it.
-int pdfPages(const std::string& path)
-{
-    const std::string command = "pdfinfo '" + path + "' 2>/dev/null";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return -1;
-    int pages = -1;
-    char line[512];
-    while (std::fgets(line, sizeof line, p))
-        if (std::sscanf(line, "Pages: %d", &pages) == 1)
-            break;
-    pclose(p);
-    return pages;
-}
-
 class LibraryPrintoutTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0)
+        if (!Pdf_InfoAvailable())
             GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
         Mem_Init();
         Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
@@ -71,7 +56,7 @@ TEST_F(LibraryPrintoutTest, FewItemsFitOnePageAndTheFileOpens)
 {
     const std::string path = dir_.file("parts.pdf");
     EXPECT_EQ(Lib_PrintLibrary(f_.w, kDsnLibParts, 0, path.c_str()), 1);
-    EXPECT_EQ(pdfPages(path), 1);
+    EXPECT_EQ(Pdf_PageCount(path), 1);
 }
 
 // Seven cells a row at one inch with a tenth between them, eight rows under the header: the
@@ -89,7 +74,7 @@ TEST_F(LibraryPrintoutTest, EveryPageFullOfCellsAddsAPage)
         const std::string path = dir_.file("parts" + std::to_string(c.items) + ".pdf");
         const int pages = Lib_PrintLibrary(f_.w, kDsnLibParts, 1, path.c_str());
         EXPECT_EQ(pages, c.pages) << c.items << " items";
-        EXPECT_EQ(pdfPages(path), pages) << c.items << " items";
+        EXPECT_EQ(Pdf_PageCount(path), pages) << c.items << " items";
     }
 }
 

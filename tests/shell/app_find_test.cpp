@@ -247,6 +247,32 @@ TEST_F(FindTest, FindPartCommandRunsTheSearchFromItsChooser)
     EXPECT_FALSE(Ui_IsWindow(dialog)) << "the main loop destroyed the chooser";
 }
 
+// Find Net lists the nets; the first letters and OK find the first net with that prefix, an
+// unknown prefix is refused with a box and clears the selection; Close ends the command.
+TEST_F(FindTest, FindNetChooserFindsByPrefix)
+{
+    Cmd_Start(w_, 511);
+    UiWindow* dialog = Find_ChooserWindow(w_);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_STREQ(Ui_ModelessName(dialog), "NETSELECT_DLG");
+    EXPECT_GT(Ui_SendDlgItem(dialog, kNames, kCbGetCount, 0, 0), 0);
+    Ui_SetDlgItemText(dialog, kNames, "gn");
+    Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kOk, 0), 0);
+    EXPECT_EQ(selection(), V{"5:GND"});
+    EXPECT_EQ(g_journal, V{"10107 0 GND"});
+
+    Ui_SetDlgItemText(dialog, kNames, "zz");
+    Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kOk, 0), 0);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], "Find Net: No net name begins with \"zz\".");
+    EXPECT_TRUE(selection().empty());
+
+    Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kClose, 0), 0);
+    EXPECT_EQ(w_->command->commandId, 0) << "the command ended";
+    App_PumpMessages(w_);
+    EXPECT_FALSE(Ui_IsWindow(dialog));
+}
+
 // The highlight switch: on and off as operations, the toggle flips it, and ending a Find command
 // switches it off.
 TEST_F(FindTest, HighlightSwitchFollowsItsOperationsAndEndsWithFind)

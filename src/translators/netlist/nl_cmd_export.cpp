@@ -8,6 +8,7 @@
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
 #include "model/comp.h"
 #include "model/net.h"
 #include "translators/netlist/internal/nl_cmd_support.h"
@@ -135,7 +136,32 @@ int Net_ExportNetlistCmd(Workspace* w, const char* path)
         kIdOk)
         return 0;
     Cmd_RunOp(w, kOpExportSetParams, c.format, c.endsOnly, c.assignUnused, c.side, 0, c.filter);
-    if (!nl_cmd::chosenPath(w, path, 758))
-        return 0;
-    return Cmd_RunOp(w, kOpExportWrite, 0, 0, 0, 0, 0, path);
+    const std::string file = nl_cmd::chosenPath(w, path, 758, 1);
+    return file.empty() ? 0 : Cmd_RunOp(w, kOpExportWrite, 0, 0, 0, 0, 0, file.c_str());
+}
+
+namespace {
+
+int32_t importCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+{
+    Net_ImportNetlistCmd(w, nullptr);
+    if (w->command)
+        w->command->done = 1;
+    return 1;
+}
+
+int32_t exportCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+{
+    Net_ExportNetlistCmd(w, nullptr);
+    if (w->command)
+        w->command->done = 1;
+    return 1;
+}
+
+} // namespace
+
+void Net_RegisterNetlistCommands()
+{
+    Cmd_RegisterImmediate(125, importCommand);
+    Cmd_RegisterImmediate(143, exportCommand);
 }

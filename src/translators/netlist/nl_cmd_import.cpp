@@ -186,7 +186,6 @@ int Net_ImportNetlistCmd(Workspace* w, const char* path)
     if (Ui_DialogBoxParam(&kTypesTemplate, nl_cmd::ownerOf(w), typesProc, reinterpret_cast<UiLParam>(&choice)) !=
         kIdOk)
         return 0;
-    if (!nl_cmd::chosenPath(w, path, 757))
-        return 0;
-    return runImport(w, choice, path);
+    const std::string file = nl_cmd::chosenPath(w, path, 757, 0);
+    return file.empty() ? 0 : runImport(w, choice, file.c_str());
 }

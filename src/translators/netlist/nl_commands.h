@@ -3,9 +3,8 @@
 // and "Export Netlist Options") and the statements they run. The dialogs are modal templates run
 // by the dialog framework; headless the responder answers them by name or caption.
 //
-// STAND-IN: the framework has no open/save file chooser yet. The commands take the path that the
-// chooser would return; a null or empty path reports that the chooser is missing (a warning box)
-// and ends the command without running the import or write statement.
+// The commands take the netlist file's path; a null or empty one is asked for in the shell's file
+// dialog (the translators' chooseFile service) after the format dialog, as the user expects.
 #include <cstdint>
 
 struct Workspace;
@@ -44,3 +43,6 @@ int Net_ImportNetlistCmd(Workspace* w, const char* path);
 // options dialog's OK runs "export_nl_setparms@", then "export_nl_writout@" writes `path`. 1 when
 // the file was written.
 int Net_ExportNetlistCmd(Workspace* w, const char* path);
+
+// Commands 125 (File > Import > Netlist) and 143 (File > Export > Netlist), the file asked for.
+void Net_RegisterNetlistCommands();

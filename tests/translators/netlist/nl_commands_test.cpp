@@ -7,6 +7,7 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_registry.h"
 #include "translators/netlist/nl_commands.h"
+#include "translators/trx_services.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
@@ -45,6 +46,7 @@ protected:
     {
         EXPECT_EQ(UiResponder_Pending(), pendingAtEnd_) << "an answer was left unused";
         UiResponder_Clear();
+        Trx_Services().chooseFile = nullptr;
         Ui_Shutdown();
         Gdi_Shutdown();
         Cmd_ResetHandlers();
@@ -117,6 +119,34 @@ TEST_F(NetlistCommands, ImportWithoutAFileReportsTheMissingChooser)
     EXPECT_EQ(Net_ImportNetlistCmd(w_, nullptr), 0);
     EXPECT_EQ(names(), kUntouched);
     EXPECT_FALSE(exists(dir_.file("netlist.err")));
+}
+
+std::string g_chosenFile;
+int g_chooserMode = -1;
+
+// With the shell's file dialog the commands ask for the file after the format dialog: the chosen
+// file is imported or written; a cancelled choice ends the command without a box.
+TEST_F(NetlistCommands, CommandsAskForTheFileAfterTheirDialog)
+{
+    Trx_Services().chooseFile = [](Workspace*, int fileType, int mode) -> const char* {
+        g_chooserMode = fileType == 1005 ? mode : -1;
+        return g_chosenFile.c_str();
+    };
+    g_chosenFile = "";
+    answerTypes(kNlTypesRefdesPin, nullptr);
+    EXPECT_EQ(Net_ImportNetlistCmd(w_, nullptr), 0);
+    EXPECT_EQ(names(), kUntouched);
+    g_chosenFile = dataFile("refdes_all.net");
+    answerTypes(kNlTypesRefdesPin, nullptr);
+    EXPECT_EQ(Net_ImportNetlistCmd(w_, nullptr), 1);
+    EXPECT_EQ(g_chooserMode, 0);
+    EXPECT_EQ(names(), kImported);
+
+    g_chosenFile = dir_.file("chosen.net");
+    UiResponder_Press(UiResponder_AnswerDialog("Export Netlist Options"), kIdOk);
+    EXPECT_EQ(Net_ExportNetlistCmd(w_, nullptr), 1);
+    EXPECT_EQ(g_chooserMode, 1) << "a save dialog that asks before replacing a file";
+    EXPECT_TRUE(exists(g_chosenFile));
 }
 
 TEST_F(NetlistCommands, MissingCompanionAsksAndNoLeavesTheNetsAlone)

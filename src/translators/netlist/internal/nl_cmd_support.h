@@ -1,7 +1,7 @@
 #pragma once
-// What the netlist commands share: the owner of their dialogs, their state and the file-chooser
-// stand-in.
+// What the netlist commands share: the owner of their dialogs, their state and the file chosen.
 #include <cstdint>
+#include <string>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -9,20 +9,26 @@
 #include "dialogs/dlg_msgbox.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
+#include "translators/trx_services.h"
 
 namespace nl_cmd {
 
 inline UiWindow* ownerOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
 
-// STAND-IN until the framework's file chooser: the path the chooser would return is given to the
-// command. Without one the missing chooser is reported (text 40 of the command's message module,
-// caption its text 4) and the command ends. 1 when there is a path.
-inline int chosenPath(Workspace* w, const char* path, int module)
+constexpr int kFileTypeNetlist = 1005;
+
+// The netlist file: the path given (tests, batch runs), else the one the user picks in the
+// shell's file dialog (mode 0 open, 1 save asking before a file is replaced). "" when the user
+// cancelled; without a chooser that is reported (text 40 of the command's message module,
+// caption its text 4).
+inline std::string chosenPath(Workspace* w, const char* path, int module, int mode)
 {
     if (path && *path)
-        return 1;
-    Ui_WarningBox(w, Msg_GetText(module, 40), Msg_GetText(module, 4));
-    return 0;
+        return path;
+    const char* chosen = Trx_Services().chooseFile(w, kFileTypeNetlist, mode);
+    if (!chosen)
+        Ui_WarningBox(w, Msg_GetText(module, 40), Msg_GetText(module, 4));
+    return chosen ? chosen : "";
 }
 
 // The state a dialog procedure was given at kWmInitDialog (kept in the dialog's user data from
