@@ -11,7 +11,9 @@
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
 #include "gerber/gbr_write_contour.h"
+#include "library/text_layout.h"
 #include "model/aperture_base.h"
+#include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/layer.h"
@@ -25,6 +27,8 @@ constexpr int32_t kApertureSlots = 9990;
 constexpr int32_t kSymbolOffset = 10;
 constexpr int kLineLimit = 60;
 constexpr int32_t kNoSymbol = -11, kDonutSymbol = -7, kReverseContour = -8, kContour = -9;
+constexpr int kNoMemory = 2;
+constexpr int32_t kBackgroundMargin = 2540000; // 100 mil around the data on each side
 
 void emit(CtrWriter* c, const std::string& text)
 {
@@ -186,6 +190,34 @@ void circle(CtrWriter* c, Workspace* w, const Item* it, int polarity)
     statement(c, "F", {it->circle.cx, it->circle.cy});
 }
 
+// A text as the strokes its font makes of it: lines and arcs with the text's aperture, filled
+// outlines as contours with their holes.
+void text(CtrWriter* c, Workspace* w, const Item* it)
+{
+    DrawAttr attr {};
+    Item_GetDrawAttr(it, &attr);
+    SList* strokes = Text_ItemToStrokes(w, &attr, it, nullptr, nullptr, kTextAdvance);
+    if (!strokes) {
+        c->error = kNoMemory;
+        return;
+    }
+    for (const Item* s = Item_First(strokes); s && !c->error; s = s->next) {
+        switch (s->kind & kItemKindMask) {
+        case kItemLine:
+            select(c, it->aperture);
+            polyline(c, s->line.vertices);
+            break;
+        case kItemArc:
+            select(c, it->aperture);
+            arc(c, {s->arc.sx, s->arc.sy}, {s->arc.ex, s->arc.ey}, {s->arc.cx, s->arc.cy});
+            break;
+        case kItemPolygon: contour(c, s); break;
+        default: break;
+        }
+    }
+    Text_FreeStrokes(w, strokes);
+}
+
 void item(CtrWriter* c, Workspace* w, const Item* it, int polarity)
 {
     switch (it->kind & kItemKindMask) {
@@ -224,7 +256,8 @@ void item(CtrWriter* c, Workspace* w, const Item* it, int polarity)
             }
         }
         break;
-    default: break; // texts: their strokes are not written (the stroke font is the display's)
+    case kItemText: text(c, w, it); break;
+    default: break;
     }
 }
 
@@ -242,24 +275,115 @@ int Ctr_Begin(CtrWriter* c, Workspace* w, FILE* file)
     return 0;
 }
 
-int Ctr_WriteLayerHeader(CtrWriter* c, Workspace* w, Layer* layer)
+namespace {
+
+// The comment lines naming the output (a layer or a composite stamp), the unit and the extents.
+void header(CtrWriter* c, Workspace* w, const std::string& stamp, Box b)
 {
     const char* design = w && w->fileNames[0][0] ? w->fileNames[0] : "(Untitled)";
     for (const std::string& line : {std::string(), std::string("Trazel contour output"),
-                                    std::string("Database: ") + design,
-                                    "Layer " + std::to_string(Layer_GetNumber(layer) + 1) + ": " + Layer_GetName(layer),
-                                    std::string()}) {
+                                    std::string("Database: ") + design, stamp, std::string()}) {
         emit(c, ";   " + line);
         newLine(c);
     }
     emit(c, c->unit == 1 ? "U=MM" : "U=MIL");
     newLine(c);
-    Box b;
-    gatherUsed(c, w, layer, &b);
     if (b.xmin > b.xmax)
         b = Box{0, 0, 0, 0};
     emit(c, "X" + length(c, b.xmin) + "," + length(c, b.xmax) + " Y" + length(c, b.ymin) + "," + length(c, b.ymax));
+}
+
+// The union of the extents of the composite's layers.
+Box compositeExtents(CtrWriter* c, Workspace* w, const Composite* composite)
+{
+    Box all = kGeomEmptyBox;
+    for (const CompositeEntry* e = composite->first; e; e = e->next) {
+        if (!e->layer)
+            continue;
+        Box b;
+        gatherUsed(c, w, e->layer, &b);
+        all.xmin = std::min(all.xmin, b.xmin);
+        all.ymin = std::min(all.ymin, b.ymin);
+        all.xmax = std::max(all.xmax, b.xmax);
+        all.ymax = std::max(all.ymax, b.ymax);
+    }
+    return all;
+}
+
+} // namespace
+
+int Ctr_WriteLayerHeader(CtrWriter* c, Workspace* w, Layer* layer)
+{
+    Box b;
+    gatherUsed(c, w, layer, &b);
+    header(c, w, "Layer " + std::to_string(Layer_GetNumber(layer) + 1) + ": " + Layer_GetName(layer), b);
     return c->error;
+}
+
+int Ctr_WriteFileHeader(CtrWriter* c, Workspace* w, const Composite* composite)
+{
+    const Box b = compositeExtents(c, w, composite);
+    const char* name = Cmpst_GetName(composite);
+    header(c, w, std::string("Composite: ") + (name ? name : ""), b);
+    const int invert = (composite->flags & kCmpstInverted) ? -1 : 1;
+    if (composite->background * invert == kCmpstDark && b.xmin <= b.xmax)
+        Ctr_WriteBackground(c, b);
+    return c->error;
+}
+
+int Ctr_WriteBackground(CtrWriter* c, const Box& b)
+{
+    newLine(c);
+    emit(c, "A4=R," + length(c, Geom_Narrow(int64_t{b.xmax} - b.xmin + kBackgroundMargin)) + "," +
+                length(c, Geom_Narrow(int64_t{b.ymax} - b.ymin + kBackgroundMargin)));
+    c->pointState = 0;
+    statement(c, "F", {Geom_Narrow((int64_t{b.xmin} + b.xmax) / 2), Geom_Narrow((int64_t{b.ymin} + b.ymax) / 2)});
+    c->currentSymbol = kNoSymbol;
+    newLine(c);
+    return c->error;
+}
+
+namespace {
+
+// Opens the file, runs the writer on it and closes it: 3 when it cannot be opened, 1 (reported)
+// when closing it fails.
+template <class Write>
+int writeFile(Workspace* w, const char* path, Write write)
+{
+    FILE* file = path ? std::fopen(path, "wb") : nullptr;
+    if (!file)
+        return 3;
+    CtrWriter c;
+    Ctr_Begin(&c, w, file);
+    int r = write(&c);
+    Ctr_End(&c);
+    if (std::fclose(file) != 0 && !r) {
+        Msg_ReportMessage(kSevError, 413, 236);
+        r = 1;
+    }
+    return r;
+}
+
+// Each layer of the composite that names one, in stack order, in its drawing polarity.
+int writeComposite(CtrWriter* c, Workspace* w, const Composite* composite)
+{
+    const int invert = (composite->flags & kCmpstInverted) ? -1 : 1;
+    const int mirror = (composite->flags & kCmpstMirrored) ? 1 : 0;
+    int r = Ctr_WriteFileHeader(c, w, composite);
+    for (const CompositeEntry* e = composite->first; e && !r; e = e->next) {
+        if (e->layer)
+            r = Ctr_WriteLayer(c, w, e->layer, e->polarity == kCmpstClear ? -invert : invert, mirror);
+    }
+    return r;
+}
+
+} // namespace
+
+int Ctr_ExportComposite(Workspace* w, const Composite* composite, const char* path)
+{
+    if (!composite)
+        return 3;
+    return writeFile(w, path, [&](CtrWriter* c) { return writeComposite(c, w, composite); });
 }
 
 int Ctr_WriteLayer(CtrWriter* c, Workspace* w, Layer* layer, int polarity, int mirror)
@@ -299,18 +423,8 @@ void Ctr_End(CtrWriter* c) { c->used.clear(); }
 
 int Ctr_ExportLayer(Workspace* w, Layer* layer, const char* path)
 {
-    FILE* file = path ? std::fopen(path, "wb") : nullptr;
-    if (!file)
-        return 3;
-    CtrWriter c;
-    Ctr_Begin(&c, w, file);
-    int r = Ctr_WriteLayerHeader(&c, w, layer);
-    if (!r)
-        r = Ctr_WriteLayer(&c, w, layer, layer && layer->negative ? -1 : 1, layer && layer->mirrored);
-    Ctr_End(&c);
-    if (std::fclose(file) != 0 && !r) {
-        Msg_ReportMessage(kSevError, 413, 236);
-        r = 1;
-    }
-    return r;
+    return writeFile(w, path, [&](CtrWriter* c) {
+        int r = Ctr_WriteLayerHeader(c, w, layer);
+        return r ? r : Ctr_WriteLayer(c, w, layer, layer && layer->negative ? -1 : 1, layer && layer->mirrored);
+    });
 }

@@ -17,6 +17,7 @@
 
 #include "model/geom_types.h"
 
+struct Composite;
 struct Layer;
 struct SList;
 struct Workspace;
@@ -41,9 +42,18 @@ struct CtrWriter {
 int Ctr_Begin(CtrWriter* c, Workspace* w, FILE* file);
 // Comment lines with the version, design and layer stamps, the unit and the layer's extents.
 int Ctr_WriteLayerHeader(CtrWriter* c, Workspace* w, Layer* layer);
+// The same for a composite (its stamp, the union of its layers' extents), then the background
+// when the composite's background, after its inversion, is dark.
+int Ctr_WriteFileHeader(CtrWriter* c, Workspace* w, const Composite* composite);
+// Symbol 4: a rectangle 100 mil larger than the box on each side, flashed once at its centre.
+int Ctr_WriteBackground(CtrWriter* c, const Box& box);
 // The layer's apertures and objects; polarity -1 writes every definition reversed. With the mirror
 // flag the layer is a block flashed mirrored in x about the centre of its extents.
 int Ctr_WriteLayer(CtrWriter* c, Workspace* w, Layer* layer, int polarity, int mirror);
 void Ctr_End(CtrWriter* c);
 // A whole file of the layer: 0 written, 1 a failed write, 3 the file cannot be opened.
 int Ctr_ExportLayer(Workspace* w, Layer* layer, const char* path);
+// A whole file of the composite: the header and background, then each of its layers in stack
+// order in its drawing polarity (CLEAR entries reversed; an inverted composite swaps both), each
+// mirrored when the composite is. Results as Ctr_ExportLayer (3 also for no composite).
+int Ctr_ExportComposite(Workspace* w, const Composite* composite, const char* path);
