@@ -2,6 +2,7 @@
 #include "gerber/ctr_write.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "apertures/ap_write_plain.h"
@@ -20,6 +21,7 @@
 #include "model/net_node.h"
 #include "model/units.h"
 #include "model/vertex.h"
+#include "panel/data/pnl_data.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ constexpr int32_t kSymbolOffset = 10;
 constexpr int kLineLimit = 60;
 constexpr int32_t kNoSymbol = -11, kDonutSymbol = -7, kReverseContour = -8, kContour = -9;
 constexpr int kNoMemory = 2;
+constexpr double kAngleTolerance = 0.001;
+constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kBackgroundMargin = 2540000; // 100 mil around the data on each side
 
 void emit(CtrWriter* c, const std::string& text)
@@ -277,6 +281,8 @@ int Ctr_Begin(CtrWriter* c, Workspace* w, FILE* file)
 
 namespace {
 
+Box imagesExtents(Workspace* w, const Box& board);
+
 // The comment lines naming the output (a layer or a composite stamp), the unit and the extents.
 void header(CtrWriter* c, Workspace* w, const std::string& stamp, Box b)
 {
@@ -312,10 +318,12 @@ Box compositeExtents(CtrWriter* c, Workspace* w, const Composite* composite)
 
 } // namespace
 
-int Ctr_WriteLayerHeader(CtrWriter* c, Workspace* w, Layer* layer)
+int Ctr_WriteLayerHeader(CtrWriter* c, Workspace* w, Layer* layer, int images)
 {
     Box b;
     gatherUsed(c, w, layer, &b);
+    if (images)
+        b = imagesExtents(w, b);
     header(c, w, "Layer " + std::to_string(Layer_GetNumber(layer) + 1) + ": " + Layer_GetName(layer), b);
     return c->error;
 }
@@ -386,7 +394,77 @@ int Ctr_ExportComposite(Workspace* w, const Composite* composite, const char* pa
     return writeFile(w, path, [&](CtrWriter* c) { return writeComposite(c, w, composite); });
 }
 
-int Ctr_WriteLayer(CtrWriter* c, Workspace* w, Layer* layer, int polarity, int mirror)
+namespace {
+
+// The layer's flashes and objects.
+void layerObjects(CtrWriter* c, Workspace* w, const Layer* layer, int polarity)
+{
+    for (NetNode* n = Node_First(Node_DesignList(w)); n && !c->error; n = Node_Next(n)) {
+        if (n->layer != layer || n->deleted)
+            continue;
+        select(c, n->aperture);
+        statement(c, "F", {n->x, n->y});
+    }
+    for (Item* it = Item_First(Dsn_Items(w)); it && !c->error; it = it->next)
+        if (onLayer(it, layer))
+            item(c, w, it, polarity);
+}
+
+// The extents of the board's box placed by every image: turned about the board origin by the
+// image's angle and moved to its location.
+Box imagesExtents(Workspace* w, const Box& board)
+{
+    const PanelContext* panel = Pnl_Of(w);
+    const DesignData* d = Dsn_Of(w);
+    const GeomPoint origin = d ? GeomPoint {d->originX, d->originY} : GeomPoint {0, 0};
+    Box all = kGeomEmptyBox;
+    for (const PanelImage* image = Pnl_GetFirstImage(panel); image && board.xmin <= board.xmax; image = image->next) {
+        const double a = image->angle * kPi / 180.0;
+        for (GeomPoint p : {GeomPoint {board.xmin, board.ymin}, GeomPoint {board.xmax, board.ymin},
+                            GeomPoint {board.xmax, board.ymax}, GeomPoint {board.xmin, board.ymax}}) {
+            const double x = p.x - origin.x, y = p.y - origin.y;
+            const int32_t px = Geom_Narrow(std::llround(image->x + x * std::cos(a) - y * std::sin(a)));
+            const int32_t py = Geom_Narrow(std::llround(image->y + x * std::sin(a) + y * std::cos(a)));
+            all.xmin = std::min(all.xmin, px);
+            all.xmax = std::max(all.xmax, px);
+            all.ymin = std::min(all.ymin, py);
+            all.ymax = std::max(all.ymax, py);
+        }
+    }
+    return all;
+}
+
+// The step-and-repeat form: the layer's objects once as block 2, relative to the design's origin,
+// then block 2 flashed at every image of the panel, turned by the image's angle.
+void stepAndRepeat(CtrWriter* c, Workspace* w, const Layer* layer, int polarity)
+{
+    const DesignData* d = Dsn_Of(w);
+    c->currentSymbol = kNoSymbol;
+    c->pointState = 0;
+    if (d)
+        c->origin = GeomPoint {d->originX, d->originY};
+    newLine(c); // where the panel's own data would end
+    emit(c, "A2=Block,(");
+    layerObjects(c, w, layer, polarity);
+    emit(c, ")");
+    c->origin = GeomPoint {0, 0};
+    c->pointState = 0;
+    for (const PanelImage* image = Pnl_GetFirstImage(Pnl_Of(w)); image && !c->error; image = image->next) {
+        newLine(c);
+        emit(c, "A7=B,A2");
+        if (std::fabs(image->angle) > kAngleTolerance && std::fabs(image->angle - 360.0) > kAngleTolerance) {
+            char turn[32];
+            std::snprintf(turn, sizeof turn, "%.1f", image->angle);
+            *std::strchr(turn, '.') = '\0'; // one decimal, then cut at the point: 89.96 is 90
+            emit(c, std::string(",R=") + turn + " ");
+        }
+        statement(c, "F", {image->x, image->y});
+    }
+}
+
+} // namespace
+
+int Ctr_WriteLayer(CtrWriter* c, Workspace* w, Layer* layer, int polarity, int mirror, int images)
 {
     if (c->precision < 1000)
         c->precision *= 10;
@@ -400,16 +478,13 @@ int Ctr_WriteLayer(CtrWriter* c, Workspace* w, Layer* layer, int polarity, int m
     }
     Box b;
     gatherUsed(c, w, layer, &b);
+    if (images)
+        b = imagesExtents(w, b);
     definitions(c, w, polarity);
-    for (NetNode* n = Node_First(Node_DesignList(w)); n && !c->error; n = Node_Next(n)) {
-        if (n->layer != layer || n->deleted)
-            continue;
-        select(c, n->aperture);
-        statement(c, "F", {n->x, n->y});
-    }
-    for (Item* it = Item_First(Dsn_Items(w)); it && !c->error; it = it->next)
-        if (onLayer(it, layer))
-            item(c, w, it, polarity);
+    if (images)
+        stepAndRepeat(c, w, layer, polarity);
+    else
+        layerObjects(c, w, layer, polarity);
     if (mirror) {
         emit(c, "),M=X  ");
         c->pointState = 0;
@@ -421,10 +496,11 @@ int Ctr_WriteLayer(CtrWriter* c, Workspace* w, Layer* layer, int polarity, int m
 
 void Ctr_End(CtrWriter* c) { c->used.clear(); }
 
-int Ctr_ExportLayer(Workspace* w, Layer* layer, const char* path)
+int Ctr_ExportLayer(Workspace* w, Layer* layer, const char* path, int images)
 {
     return writeFile(w, path, [&](CtrWriter* c) {
-        int r = Ctr_WriteLayerHeader(c, w, layer);
-        return r ? r : Ctr_WriteLayer(c, w, layer, layer && layer->negative ? -1 : 1, layer && layer->mirrored);
+        int r = Ctr_WriteLayerHeader(c, w, layer, images);
+        return r ? r
+                 : Ctr_WriteLayer(c, w, layer, layer && layer->negative ? -1 : 1, layer && layer->mirrored, images);
     });
 }

@@ -231,7 +231,8 @@ int Gbr_ExportLayerOp(Workspace* w, int32_t layerNumber, int32_t compositeNumber
     }
     const int32_t type = w->settings->machineType[kMachinePhotoplotter];
     if (type == kPlotBarcoDpf) {
-        // The contour output writes one layer, or a composite's stack of layers in one file.
+        // The contour output writes one layer (from the panel: in step-and-repeat form), or a
+        // composite's stack of layers in one file.
         const DesignData* d = Dsn_Of(w);
         const Composite* composite = compositeNumber >= 0 && d ? Cmpst_Find(d->composites, compositeNumber) : nullptr;
         Layer* layer = compositeNumber < 0 ? Layer_Find(w->layers, layerNumber) : nullptr;
@@ -239,7 +240,7 @@ int Gbr_ExportLayerOp(Workspace* w, int32_t layerNumber, int32_t compositeNumber
             Msg_ReportMessage(kSevError, kExportModule, 26, path);
             return kGbrExportNothing;
         }
-        const int r = layer ? Ctr_ExportLayer(w, layer, path) : Ctr_ExportComposite(w, composite, path);
+        const int r = layer ? Ctr_ExportLayer(w, layer, path, panel) : Ctr_ExportComposite(w, composite, path);
         return r == 0 ? 0 : kGbrExportNothing;
     }
     if (type != kPlotRs274D && type != kPlotRs274X && type != kPlotFire9xxx) {

@@ -16,6 +16,7 @@
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/model_services.h"
+#include "panel/data/pnl_data.h"
 #include "model/text_style.h"
 
 namespace {
@@ -118,6 +119,34 @@ TEST_F(CtrWriteTest, CompositeWithDarkBackground)
     ASSERT_EQ(Ctr_ExportComposite(w, film, path.c_str()), 0);
     EXPECT_EQ(Test_ReadFile(path).find("A4="), std::string::npos) << "inverted: a clear background";
     EXPECT_EQ(Ctr_ExportComposite(w, nullptr, path.c_str()), 3);
+}
+
+// With the images flag the layer is block 2, relative to the design's origin, flashed at every
+// image of the panel: an angle of 89.96 is written 90, one of 0.0005 none; the file reads back with
+// the flashes of every image.
+TEST_F(CtrWriteTest, StepAndRepeatFlashesTheBoardAtEveryImage)
+{
+    PnlData_RegisterServices();
+    ASSERT_EQ(readText("U=MIL\nA10=C,10\nF10,0\nF20,0\n"), 0);
+    Dsn_Of(w)->originX = 10 * 12700;
+    PanelContext* panel = Pnl_Create(w);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(Pnl_AddImage(panel, 1000 * 12700, 0, 0.0005), nullptr);
+    ASSERT_NE(Pnl_AddImage(panel, 3000 * 12700, 500 * 12700, 89.96), nullptr);
+    const std::string path = writeTempFile("images_out.dpf", "");
+    ASSERT_EQ(Ctr_ExportLayer(w, layer, path.c_str(), 1), 0);
+    const std::string text = Test_ReadFile(path);
+    EXPECT_NE(text.find("A2=Block,("), std::string::npos) << text;
+    EXPECT_NE(text.find("F0.000,0.000F10.000,"), std::string::npos) << "relative to the origin\n" << text;
+    EXPECT_NE(text.find("A7=B,A2F1000.000,0.000"), std::string::npos) << text;
+    EXPECT_NE(text.find("A7=B,A2,R=90 F3000.000,500.000"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nX994.99"), std::string::npos) << "the images' extents\n" << text;
+    EXPECT_NE(text.find(",3005.01"), std::string::npos) << "the images' extents\n" << text;
+    EXPECT_NE(text.find(" Y-5.00"), std::string::npos) << "the images' extents\n" << text;
+    EXPECT_NE(text.find(",515.00"), std::string::npos) << "the images' extents\n" << text;
+    EXPECT_NE(text.find("\nA2=Block,("), std::string::npos) << text;
+    Layer* second = Layer_AppendNew(w->layers);
+    EXPECT_EQ(readBack(path, second).size(), 4u) << text;
 }
 
 TEST_F(CtrWriteTest, ModalPointsAndClearLayer)
