@@ -149,6 +149,21 @@ TEST_F(CtrWriteTest, StepAndRepeatFlashesTheBoardAtEveryImage)
     EXPECT_EQ(readBack(path, second).size(), 4u) << text;
 }
 
+// An octagon goes out as the octagon symbol (it used to be a chamfered box, which reads back as a
+// custom aperture), so it reads back as the same octagon aperture.
+TEST_F(CtrWriteTest, OctagonReadsBackAsAnOctagon)
+{
+    ASSERT_EQ(readText("U=MIL\nA10=O,40\nF0,0\nF100,0\n"), 0);
+    const std::vector<std::string> written = objectsOn(layer);
+    ASSERT_EQ(written.size(), 2u);
+    const std::string path = writeTempFile("octagon_out.dpf", "");
+    ASSERT_EQ(Ctr_ExportLayer(w, layer, path.c_str()), 0);
+    const std::string text = Test_ReadFile(path);
+    EXPECT_NE(text.find("=O,40.000"), std::string::npos) << text;
+    Layer* second = Layer_AppendNew(w->layers);
+    EXPECT_EQ(readBack(path, second), written) << text;
+}
+
 TEST_F(CtrWriteTest, ModalPointsAndClearLayer)
 {
     ASSERT_EQ(readText("U=MIL\nA10=C,10\nM1,2\nD1,3\nD2,3\n"), 0);
