@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
+#include "core/text_style_rec.h"
 #include "gerber/internal/barco_types.h"
 #include "gerber/plot_interp.h"
 #include "model/draw_attr.h"
@@ -81,10 +84,41 @@ void emitGeom(BarcoReader* r, PEGeom g)
     emitPolygon(r, g);
 }
 
+// A text symbol's style: the settings' font at the symbol's height, turned by the placement's
+// orientation and rest and mirrored with it, characters 1.3 wide.
+TextStyle textStyleOf(const Workspace* w, const BarcoSymbol* s, const BarcoPlacement* placement)
+{
+    TextStyle style {};
+    if (w->settings)
+        style = w->settings->textStyle;
+    style.prev = style.next = nullptr;
+    style.useCount = 0;
+    style.height = s->size[0];
+    style.charSpacing = s->size[1] / 10;
+    style.lineSpacing = 0;
+    style.rotation = (placement ? (placement->composed % 4) * 90 + placement->rest : 0);
+    style.slant = 0.0;
+    style.xScale = 1.3;
+    style.justification = kBarcoTextJustification;
+    style.flags = static_cast<uint8_t>(kBarcoTextFlags | (placement && placement->composed >= 4 ? kTextMirrored : 0));
+    return style;
+}
+
 int placeText(BarcoReader* r, const BarcoSymbol* s, GeomPoint p, const BarcoPlacement* placement)
 {
     const GeomPoint q = Barco_TransformPoint(p, placement);
-    if (Plot_Text(r->plot, r->w, q.x, q.y, s->text.c_str(), 0) != 0)
+    const TextStyle style = textStyleOf(r->w, s, placement);
+    // The strokes are drawn with a round pen of a sixth of the height (at least 1 mil).
+    DrawAttr* attr = r->w->drawAttr;
+    DcodeTable* table = Dcode_TableOf(r->w);
+    const int32_t pen = table ? Dcode_Define(table, 1, std::max(s->size[0] / 6, kBarcoOneMil), 0, 0, nullptr, nullptr) : -1;
+    const int32_t saved = attr ? attr->aperture : -1;
+    if (attr && pen >= 0)
+        attr->aperture = pen;
+    const int failed = Plot_TextStyled(r->plot, r->w, q.x, q.y, s->text.c_str(), 0, &style);
+    if (attr)
+        attr->aperture = saved;
+    if (failed)
         Barco_Message(r, kSevError, 53, s->text.c_str());
     else
         Barco_CountElement(r);

@@ -2,6 +2,7 @@
 #include "gerber/ctr_write.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "apertures/ap_write_plain.h"
@@ -11,13 +12,16 @@
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
 #include "gerber/gbr_write_contour.h"
+#include "library/text_layout.h"
 #include "model/aperture_base.h"
+#include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/net_node.h"
 #include "model/units.h"
 #include "model/vertex.h"
+#include "panel/data/pnl_data.h"
 
 namespace {
 
@@ -25,6 +29,10 @@ constexpr int32_t kApertureSlots = 9990;
 constexpr int32_t kSymbolOffset = 10;
 constexpr int kLineLimit = 60;
 constexpr int32_t kNoSymbol = -11, kDonutSymbol = -7, kReverseContour = -8, kContour = -9;
+constexpr int kNoMemory = 2;
+constexpr double kAngleTolerance = 0.001;
+constexpr double kPi = 3.14159265358979323846;
+constexpr int32_t kBackgroundMargin = 2540000; // 100 mil around the data on each side
 
 void emit(CtrWriter* c, const std::string& text)
 {
@@ -186,6 +194,34 @@ void circle(CtrWriter* c, Workspace* w, const Item* it, int polarity)
     statement(c, "F", {it->circle.cx, it->circle.cy});
 }
 
+// A text as the strokes its font makes of it: lines and arcs with the text's aperture, filled
+// outlines as contours with their holes.
+void text(CtrWriter* c, Workspace* w, const Item* it)
+{
+    DrawAttr attr {};
+    Item_GetDrawAttr(it, &attr);
+    SList* strokes = Text_ItemToStrokes(w, &attr, it, nullptr, nullptr, kTextAdvance);
+    if (!strokes) {
+        c->error = kNoMemory;
+        return;
+    }
+    for (const Item* s = Item_First(strokes); s && !c->error; s = s->next) {
+        switch (s->kind & kItemKindMask) {
+        case kItemLine:
+            select(c, it->aperture);
+            polyline(c, s->line.vertices);
+            break;
+        case kItemArc:
+            select(c, it->aperture);
+            arc(c, {s->arc.sx, s->arc.sy}, {s->arc.ex, s->arc.ey}, {s->arc.cx, s->arc.cy});
+            break;
+        case kItemPolygon: contour(c, s); break;
+        default: break;
+        }
+    }
+    Text_FreeStrokes(w, strokes);
+}
+
 void item(CtrWriter* c, Workspace* w, const Item* it, int polarity)
 {
     switch (it->kind & kItemKindMask) {
@@ -224,7 +260,8 @@ void item(CtrWriter* c, Workspace* w, const Item* it, int polarity)
             }
         }
         break;
-    default: break; // texts: their strokes are not written (the stroke font is the display's)
+    case kItemText: text(c, w, it); break;
+    default: break;
     }
 }
 
@@ -242,27 +279,192 @@ int Ctr_Begin(CtrWriter* c, Workspace* w, FILE* file)
     return 0;
 }
 
-int Ctr_WriteLayerHeader(CtrWriter* c, Workspace* w, Layer* layer)
+namespace {
+
+Box imagesExtents(Workspace* w, const Box& board);
+
+// The comment lines naming the output (a layer or a composite stamp), the unit and the extents.
+void header(CtrWriter* c, Workspace* w, const std::string& stamp, Box b)
 {
     const char* design = w && w->fileNames[0][0] ? w->fileNames[0] : "(Untitled)";
     for (const std::string& line : {std::string(), std::string("Trazel contour output"),
-                                    std::string("Database: ") + design,
-                                    "Layer " + std::to_string(Layer_GetNumber(layer) + 1) + ": " + Layer_GetName(layer),
-                                    std::string()}) {
+                                    std::string("Database: ") + design, stamp, std::string()}) {
         emit(c, ";   " + line);
         newLine(c);
     }
     emit(c, c->unit == 1 ? "U=MM" : "U=MIL");
     newLine(c);
-    Box b;
-    gatherUsed(c, w, layer, &b);
     if (b.xmin > b.xmax)
         b = Box{0, 0, 0, 0};
     emit(c, "X" + length(c, b.xmin) + "," + length(c, b.xmax) + " Y" + length(c, b.ymin) + "," + length(c, b.ymax));
+}
+
+// The union of the extents of the composite's layers.
+Box compositeExtents(CtrWriter* c, Workspace* w, const Composite* composite)
+{
+    Box all = kGeomEmptyBox;
+    for (const CompositeEntry* e = composite->first; e; e = e->next) {
+        if (!e->layer)
+            continue;
+        Box b;
+        gatherUsed(c, w, e->layer, &b);
+        all.xmin = std::min(all.xmin, b.xmin);
+        all.ymin = std::min(all.ymin, b.ymin);
+        all.xmax = std::max(all.xmax, b.xmax);
+        all.ymax = std::max(all.ymax, b.ymax);
+    }
+    return all;
+}
+
+} // namespace
+
+int Ctr_WriteLayerHeader(CtrWriter* c, Workspace* w, Layer* layer, int images)
+{
+    Box b;
+    gatherUsed(c, w, layer, &b);
+    if (images)
+        b = imagesExtents(w, b);
+    header(c, w, "Layer " + std::to_string(Layer_GetNumber(layer) + 1) + ": " + Layer_GetName(layer), b);
     return c->error;
 }
 
-int Ctr_WriteLayer(CtrWriter* c, Workspace* w, Layer* layer, int polarity, int mirror)
+int Ctr_WriteFileHeader(CtrWriter* c, Workspace* w, const Composite* composite)
+{
+    const Box b = compositeExtents(c, w, composite);
+    const char* name = Cmpst_GetName(composite);
+    header(c, w, std::string("Composite: ") + (name ? name : ""), b);
+    const int invert = (composite->flags & kCmpstInverted) ? -1 : 1;
+    if (composite->background * invert == kCmpstDark && b.xmin <= b.xmax)
+        Ctr_WriteBackground(c, b);
+    return c->error;
+}
+
+int Ctr_WriteBackground(CtrWriter* c, const Box& b)
+{
+    newLine(c);
+    emit(c, "A4=R," + length(c, Geom_Narrow(int64_t{b.xmax} - b.xmin + kBackgroundMargin)) + "," +
+                length(c, Geom_Narrow(int64_t{b.ymax} - b.ymin + kBackgroundMargin)));
+    c->pointState = 0;
+    statement(c, "F", {Geom_Narrow((int64_t{b.xmin} + b.xmax) / 2), Geom_Narrow((int64_t{b.ymin} + b.ymax) / 2)});
+    c->currentSymbol = kNoSymbol;
+    newLine(c);
+    return c->error;
+}
+
+namespace {
+
+// Opens the file, runs the writer on it and closes it: 3 when it cannot be opened, 1 (reported)
+// when closing it fails.
+template <class Write>
+int writeFile(Workspace* w, const char* path, Write write)
+{
+    FILE* file = path ? std::fopen(path, "wb") : nullptr;
+    if (!file)
+        return 3;
+    CtrWriter c;
+    Ctr_Begin(&c, w, file);
+    int r = write(&c);
+    Ctr_End(&c);
+    if (std::fclose(file) != 0 && !r) {
+        Msg_ReportMessage(kSevError, 413, 236);
+        r = 1;
+    }
+    return r;
+}
+
+// Each layer of the composite that names one, in stack order, in its drawing polarity.
+int writeComposite(CtrWriter* c, Workspace* w, const Composite* composite)
+{
+    const int invert = (composite->flags & kCmpstInverted) ? -1 : 1;
+    const int mirror = (composite->flags & kCmpstMirrored) ? 1 : 0;
+    int r = Ctr_WriteFileHeader(c, w, composite);
+    for (const CompositeEntry* e = composite->first; e && !r; e = e->next) {
+        if (e->layer)
+            r = Ctr_WriteLayer(c, w, e->layer, e->polarity == kCmpstClear ? -invert : invert, mirror);
+    }
+    return r;
+}
+
+} // namespace
+
+int Ctr_ExportComposite(Workspace* w, const Composite* composite, const char* path)
+{
+    if (!composite)
+        return 3;
+    return writeFile(w, path, [&](CtrWriter* c) { return writeComposite(c, w, composite); });
+}
+
+namespace {
+
+// The layer's flashes and objects.
+void layerObjects(CtrWriter* c, Workspace* w, const Layer* layer, int polarity)
+{
+    for (NetNode* n = Node_First(Node_DesignList(w)); n && !c->error; n = Node_Next(n)) {
+        if (n->layer != layer || n->deleted)
+            continue;
+        select(c, n->aperture);
+        statement(c, "F", {n->x, n->y});
+    }
+    for (Item* it = Item_First(Dsn_Items(w)); it && !c->error; it = it->next)
+        if (onLayer(it, layer))
+            item(c, w, it, polarity);
+}
+
+// The extents of the board's box placed by every image: turned about the board origin by the
+// image's angle and moved to its location.
+Box imagesExtents(Workspace* w, const Box& board)
+{
+    const PanelContext* panel = Pnl_Of(w);
+    const DesignData* d = Dsn_Of(w);
+    const GeomPoint origin = d ? GeomPoint {d->originX, d->originY} : GeomPoint {0, 0};
+    Box all = kGeomEmptyBox;
+    for (const PanelImage* image = Pnl_GetFirstImage(panel); image && board.xmin <= board.xmax; image = image->next) {
+        const double a = image->angle * kPi / 180.0;
+        for (GeomPoint p : {GeomPoint {board.xmin, board.ymin}, GeomPoint {board.xmax, board.ymin},
+                            GeomPoint {board.xmax, board.ymax}, GeomPoint {board.xmin, board.ymax}}) {
+            const double x = p.x - origin.x, y = p.y - origin.y;
+            const int32_t px = Geom_Narrow(std::llround(image->x + x * std::cos(a) - y * std::sin(a)));
+            const int32_t py = Geom_Narrow(std::llround(image->y + x * std::sin(a) + y * std::cos(a)));
+            all.xmin = std::min(all.xmin, px);
+            all.xmax = std::max(all.xmax, px);
+            all.ymin = std::min(all.ymin, py);
+            all.ymax = std::max(all.ymax, py);
+        }
+    }
+    return all;
+}
+
+// The step-and-repeat form: the layer's objects once as block 2, relative to the design's origin,
+// then block 2 flashed at every image of the panel, turned by the image's angle.
+void stepAndRepeat(CtrWriter* c, Workspace* w, const Layer* layer, int polarity)
+{
+    const DesignData* d = Dsn_Of(w);
+    c->currentSymbol = kNoSymbol;
+    c->pointState = 0;
+    if (d)
+        c->origin = GeomPoint {d->originX, d->originY};
+    newLine(c); // where the panel's own data would end
+    emit(c, "A2=Block,(");
+    layerObjects(c, w, layer, polarity);
+    emit(c, ")");
+    c->origin = GeomPoint {0, 0};
+    c->pointState = 0;
+    for (const PanelImage* image = Pnl_GetFirstImage(Pnl_Of(w)); image && !c->error; image = image->next) {
+        newLine(c);
+        emit(c, "A7=B,A2");
+        if (std::fabs(image->angle) > kAngleTolerance && std::fabs(image->angle - 360.0) > kAngleTolerance) {
+            char turn[32];
+            std::snprintf(turn, sizeof turn, "%.1f", image->angle);
+            *std::strchr(turn, '.') = '\0'; // one decimal, then cut at the point: 89.96 is 90
+            emit(c, std::string(",R=") + turn + " ");
+        }
+        statement(c, "F", {image->x, image->y});
+    }
+}
+
+} // namespace
+
+int Ctr_WriteLayer(CtrWriter* c, Workspace* w, Layer* layer, int polarity, int mirror, int images)
 {
     if (c->precision < 1000)
         c->precision *= 10;
@@ -276,16 +478,13 @@ int Ctr_WriteLayer(CtrWriter* c, Workspace* w, Layer* layer, int polarity, int m
     }
     Box b;
     gatherUsed(c, w, layer, &b);
+    if (images)
+        b = imagesExtents(w, b);
     definitions(c, w, polarity);
-    for (NetNode* n = Node_First(Node_DesignList(w)); n && !c->error; n = Node_Next(n)) {
-        if (n->layer != layer || n->deleted)
-            continue;
-        select(c, n->aperture);
-        statement(c, "F", {n->x, n->y});
-    }
-    for (Item* it = Item_First(Dsn_Items(w)); it && !c->error; it = it->next)
-        if (onLayer(it, layer))
-            item(c, w, it, polarity);
+    if (images)
+        stepAndRepeat(c, w, layer, polarity);
+    else
+        layerObjects(c, w, layer, polarity);
     if (mirror) {
         emit(c, "),M=X  ");
         c->pointState = 0;
@@ -297,20 +496,11 @@ int Ctr_WriteLayer(CtrWriter* c, Workspace* w, Layer* layer, int polarity, int m
 
 void Ctr_End(CtrWriter* c) { c->used.clear(); }
 
-int Ctr_ExportLayer(Workspace* w, Layer* layer, const char* path)
+int Ctr_ExportLayer(Workspace* w, Layer* layer, const char* path, int images)
 {
-    FILE* file = path ? std::fopen(path, "wb") : nullptr;
-    if (!file)
-        return 3;
-    CtrWriter c;
-    Ctr_Begin(&c, w, file);
-    int r = Ctr_WriteLayerHeader(&c, w, layer);
-    if (!r)
-        r = Ctr_WriteLayer(&c, w, layer, layer && layer->negative ? -1 : 1, layer && layer->mirrored);
-    Ctr_End(&c);
-    if (std::fclose(file) != 0 && !r) {
-        Msg_ReportMessage(kSevError, 413, 236);
-        r = 1;
-    }
-    return r;
+    return writeFile(w, path, [&](CtrWriter* c) {
+        int r = Ctr_WriteLayerHeader(c, w, layer, images);
+        return r ? r
+                 : Ctr_WriteLayer(c, w, layer, layer && layer->negative ? -1 : 1, layer && layer->mirrored, images);
+    });
 }

@@ -17,6 +17,7 @@
 
 #include "model/geom_types.h"
 
+struct Composite;
 struct Layer;
 struct SList;
 struct Workspace;
@@ -40,10 +41,22 @@ struct CtrWriter {
 // Starts an output: unit and precision from the settings. 0.
 int Ctr_Begin(CtrWriter* c, Workspace* w, FILE* file);
 // Comment lines with the version, design and layer stamps, the unit and the layer's extents.
-int Ctr_WriteLayerHeader(CtrWriter* c, Workspace* w, Layer* layer);
+// With the images flag the extents are those of the board placed by every image of the panel.
+int Ctr_WriteLayerHeader(CtrWriter* c, Workspace* w, Layer* layer, int images = 0);
+// The same for a composite (its stamp, the union of its layers' extents), then the background
+// when the composite's background, after its inversion, is dark.
+int Ctr_WriteFileHeader(CtrWriter* c, Workspace* w, const Composite* composite);
+// Symbol 4: a rectangle 100 mil larger than the box on each side, flashed once at its centre.
+int Ctr_WriteBackground(CtrWriter* c, const Box& box);
 // The layer's apertures and objects; polarity -1 writes every definition reversed. With the mirror
-// flag the layer is a block flashed mirrored in x about the centre of its extents.
-int Ctr_WriteLayer(CtrWriter* c, Workspace* w, Layer* layer, int polarity, int mirror);
+// flag the layer is a block flashed mirrored in x about the centre of its extents. With the images
+// flag the objects are block 2 (relative to the design's origin), flashed at every image of the
+// panel with the image's rotation.
+int Ctr_WriteLayer(CtrWriter* c, Workspace* w, Layer* layer, int polarity, int mirror, int images = 0);
 void Ctr_End(CtrWriter* c);
 // A whole file of the layer: 0 written, 1 a failed write, 3 the file cannot be opened.
-int Ctr_ExportLayer(Workspace* w, Layer* layer, const char* path);
+int Ctr_ExportLayer(Workspace* w, Layer* layer, const char* path, int images = 0);
+// A whole file of the composite: the header and background, then each of its layers in stack
+// order in its drawing polarity (CLEAR entries reversed; an inverted composite swaps both), each
+// mirrored when the composite is. Results as Ctr_ExportLayer (3 also for no composite).
+int Ctr_ExportComposite(Workspace* w, const Composite* composite, const char* path);

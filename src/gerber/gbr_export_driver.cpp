@@ -231,13 +231,17 @@ int Gbr_ExportLayerOp(Workspace* w, int32_t layerNumber, int32_t compositeNumber
     }
     const int32_t type = w->settings->machineType[kMachinePhotoplotter];
     if (type == kPlotBarcoDpf) {
-        // The contour output writes one layer; a composite's stack has no form in it.
+        // The contour output writes one layer (from the panel: in step-and-repeat form), or a
+        // composite's stack of layers in one file.
+        const DesignData* d = Dsn_Of(w);
+        const Composite* composite = compositeNumber >= 0 && d ? Cmpst_Find(d->composites, compositeNumber) : nullptr;
         Layer* layer = compositeNumber < 0 ? Layer_Find(w->layers, layerNumber) : nullptr;
-        if (!layer) {
+        if (!layer && (!composite || !Cmpst_IsUsed(composite))) {
             Msg_ReportMessage(kSevError, kExportModule, 26, path);
             return kGbrExportNothing;
         }
-        return Ctr_ExportLayer(w, layer, path) == 0 ? 0 : kGbrExportNothing;
+        const int r = layer ? Ctr_ExportLayer(w, layer, path, panel) : Ctr_ExportComposite(w, composite, path);
+        return r == 0 ? 0 : kGbrExportNothing;
     }
     if (type != kPlotRs274D && type != kPlotRs274X && type != kPlotFire9xxx) {
         Msg_ReportMessage(kSevError, kOutputModule, kNothingToExport);

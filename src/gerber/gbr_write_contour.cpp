@@ -16,7 +16,6 @@ struct ContourBlock {
 
 namespace {
 
-constexpr double kOctagonCut = 0.29289321881346064;
 constexpr int kLineLimit = 60;
 
 std::string length(const ContourFormat& f, int32_t v)
@@ -222,11 +221,12 @@ ContourBlock* Contour_Donut(const ContourFormat& f, int32_t outer, int32_t inner
     return newBlock("D," + length(f, outer) + "," + length(f, inner));
 }
 
+// The octagon symbol of the statement language, so that the reader makes an octagon aperture of
+// it again (a box chamfered by size x (1 - 1/sqrt 2) / sqrt 2 has the same outline but reads back as
+// a custom aperture).
 ContourBlock* Contour_Octagon(const ContourFormat& f, int32_t size, double rotation)
 {
-    int32_t cut = static_cast<int32_t>(size * kOctagonCut);
-    return newBlock("BO," + length(f, size) + "," + length(f, size) + ",S=" + length(f, cut) +
-                    rotationOption(rotation));
+    return newBlock("O," + length(f, size) + rotationOption(rotation));
 }
 
 ContourBlock* Cont_ItemsToBlock(const ContourFormat& f, const SList* items)

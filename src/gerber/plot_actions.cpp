@@ -262,17 +262,25 @@ int Plot_AreaArc(PlotState* ps, Workspace* w, GeomPoint centre, GeomPoint start,
 
 int Plot_Text(PlotState* ps, Workspace* w, int32_t x, int32_t y, const char* text, int32_t tag)
 {
+    return Plot_TextStyled(ps, w, x, y, text, tag, w && w->settings ? &w->settings->textStyle : nullptr);
+}
+
+int Plot_TextStyled(PlotState* ps, Workspace* w, int32_t x, int32_t y, const char* text, int32_t tag,
+                    const TextStyle* style)
+{
     Plot_Flush(ps, w, tag);
     DrawAttr* a = attrOf(w);
-    if (a && w->settings && text) {
-        Item* item = Item_CreateText(w, Dsn_Items(w), text, x, y, x, y, &w->settings->textStyle, a, nullptr, 1);
+    int made = 0;
+    if (a && style && text) {
+        Item* item = Item_CreateText(w, Dsn_Items(w), text, x, y, x, y, style, a, nullptr, 1);
         if (item) {
             Item_SetTag(item, tag);
             Plot_NoteCreated(ps, w);
+            made = 1;
         }
     }
     ps->mode = kPlotModeText;
-    return 0;
+    return made ? 0 : 1;
 }
 
 void Plot_SetLayerName(PlotState* ps, const char* name)

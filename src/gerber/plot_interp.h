@@ -30,6 +30,7 @@
 
 struct Item;
 struct SList;
+struct TextStyle;
 struct Workspace;
 
 constexpr int kPlotOutOfRange = 19;
@@ -128,6 +129,9 @@ int Plot_AreaPoint(PlotState* ps, Workspace* w, int32_t x, int32_t y);
 int Plot_AreaArc(PlotState* ps, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction);
 // The text at (x, y) as given: no transform, the current point stays.
 int Plot_Text(PlotState* ps, Workspace* w, int32_t x, int32_t y, const char* text, int32_t tag);
+// The same in the given style; 1 when the item could not be made (no drawing attribute or style).
+int Plot_TextStyled(PlotState* ps, Workspace* w, int32_t x, int32_t y, const char* text, int32_t tag,
+                    const TextStyle* style);
 // Ends a pending draw path (mode 1) or area (mode 5); the mode stays.
 int Plot_Flush(PlotState* ps, Workspace* w, int32_t tag);
 void Plot_SelectAperture(Workspace* w, int32_t dcode, int32_t width);

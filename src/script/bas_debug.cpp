@@ -185,7 +185,7 @@ After execute(BasInterp* s, const std::string& command)
         s->debugMode = wordOf(command, &rest) == kRun ? 2 : 1;
         return After::Go;
     case kQuit:
-        s->debugMode = 0;
+        Dbg_CloseWindows(s);
         return After::End;
     case kTrace: {
         size_t at = rest.find_first_not_of(" \t");
@@ -202,6 +202,8 @@ After execute(BasInterp* s, const std::string& command)
         listRange(s, rest);
         return After::Stay;
     case kWatches:
+        s->watchDisplay = 1;
+        s->debugMode = 1;
         return After::Stay;
     case kHelp:
         App_HelpForId(s->w, kDebugHelpCommand);
@@ -266,6 +268,19 @@ const std::vector<int32_t>& Dbg_LineStarts(BasInterp* s)
     return s->lineStarts;
 }
 
+std::string Dbg_ListedLine(BasInterp* s, int32_t line)
+{
+    int32_t at = Dbg_PositionOfLine(s, line);
+    return at < 0 ? std::string() : listed(s, line, at);
+}
+
+bool Dbg_HasBreakpoint(BasInterp* s, int32_t line)
+{
+    int32_t at = Dbg_PositionOfLine(s, line);
+    const std::string& text = s->typed ? s->heldText : s->text;
+    return at >= 0 && static_cast<size_t>(at) < text.size() && text[static_cast<size_t>(at)] == kBreakMark;
+}
+
 int32_t Dbg_PositionOfLine(BasInterp* s, int32_t line)
 {
     const std::vector<int32_t>& starts = Dbg_LineStarts(s);
@@ -281,11 +296,15 @@ bool stopAt(BasInterp* s, int32_t line)
     s->lastStop = line;
     for (;;) {
         refreshWatches(s);
+        Dbg_ShowWatches(s);
         listCurrent(s, line);
-        ScriptDebugStop stop {&s->debugListing, &s->watchValues, listingOf(s, line), s->atEnd};
+        ScriptDebugStop stop {&s->debugListing, &s->watchValues, listingOf(s, line), s->atEnd, s};
         char command[kBasCommandSize] = {};
+        s->submitted.clear();
         Script_Services().debugCommand(s->w, &stop, command, sizeof command);
-        After after = execute(s, command);
+        std::string given = s->submitted.empty() ? std::string(command) : std::move(s->submitted);
+        s->submitted.clear();
+        After after = execute(s, given);
         if (after == After::End)
             return true;
         if (after == After::Go) {
@@ -308,6 +327,7 @@ bool Dbg_Hook(BasInterp* s)
     if (s->debugMode == 2) {
         if (s->trace) {
             refreshWatches(s);
+            Dbg_ShowWatches(s);
             listCurrent(s, line);
         }
         return false;

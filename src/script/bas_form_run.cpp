@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -13,6 +14,7 @@
 #include "dialogs/dlg_support.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 #include "script/bas_run.h"
 #include "script/internal/bas_form_layout.h"
@@ -207,6 +209,58 @@ BasFormItem* itemOf(FormRun* run, int id)
     return nullptr;
 }
 
+// The controls Enter walks through, in tab order: each item's field (a choice's checked button,
+// a file item's field and Browse), then the set's buttons.
+std::vector<int> tabOrder(UiWindow* dialog, FormRun* run)
+{
+    std::vector<int> ids;
+    for (const BasFormItem& item : run->form->items) {
+        if (item.kind == kFormInput || item.kind == kFormCheck) {
+            ids.push_back(item.id);
+        } else if (item.kind == kFormChoice) {
+            int checked = item.id;
+            for (int i = 0; i < static_cast<int>(item.choices.size()); ++i)
+                checked = Ui_IsDlgButtonChecked(dialog, item.id + i) ? item.id + i : checked;
+            ids.push_back(checked);
+        } else if (item.kind == kFormOpenFile || item.kind == kFormSaveFile) {
+            ids.push_back(item.id);
+            ids.push_back(item.id + 1);
+        }
+    }
+    int buttons[4];
+    int count = Bas_FormButtons(run->form->buttons, buttons);
+    ids.insert(ids.end(), buttons, buttons + count);
+    return ids;
+}
+
+// Enter presses the default button; on a form it moves to the next control instead, and on a
+// push button it presses that one. True when the press was Enter's and was handled here.
+bool enterKey(UiWindow* dialog, FormRun* run, int id)
+{
+    if (id != Ui_GetDialogDefaultId(dialog) || !Ui_IsKeyDown(kVkReturn))
+        return false;
+    UiWindow* focus = Ui_GetFocus();
+    int at = focus && Ui_IsChild(dialog, focus) ? Ui_GetWindowId(focus) : 0;
+    if (at == id)
+        return false;
+    BasFormItem* item = itemOf(run, at);
+    bool browseButton = item && (item->kind == kFormOpenFile || item->kind == kFormSaveFile) && at == item->id + 1;
+    if (isButton(at) || browseButton) {
+        Ui_SendMessage(dialog, kWmCommand, static_cast<UiWParam>(Ui_MakeParam(static_cast<uint32_t>(at), kBnClicked)),
+                       reinterpret_cast<UiLParam>(focus));
+        return true;
+    }
+    std::vector<int> order = tabOrder(dialog, run);
+    size_t next = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        BasFormItem* owner = itemOf(run, order[i]);
+        if (order[i] == at || (owner && owner == item && owner->kind == kFormChoice))
+            next = i + 1;
+    }
+    Ui_SetFocus(Ui_GetDlgItem(dialog, order[next % order.size()]));
+    return true;
+}
+
 void browse(UiWindow* dialog, FormRun* run, BasFormItem& item)
 {
     std::string path = trimmedText(dialog, item.id);
@@ -235,6 +289,8 @@ UiResult formProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
         Ui_EndDialog(dialog, 2);
         return 1;
     }
+    if (enterKey(dialog, run, id))
+        return 1;
     if (isButton(id)) {
         press(dialog, run, id);
         return 1;

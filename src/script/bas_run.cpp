@@ -145,6 +145,7 @@ void runLoop(BasInterp* s)
 void finishRun(BasInterp* s)
 {
     Bas_EndPrintJob(s);
+    Dbg_CloseWindows(s);
     Meter_HideNotice(s->w);
     Bas_CloseAllFiles(s);
 }

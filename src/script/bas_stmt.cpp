@@ -200,6 +200,8 @@ void readWatchItems(BasInterp* s, bool add)
     }
     if (count == 0)
         Bas_RaiseError(s, 0);
+    if (!add)
+        Dbg_CloseWatchesIfEmpty(s);
 }
 
 bool isName(const BasInterp* s, const char* word)

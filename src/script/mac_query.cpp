@@ -180,6 +180,7 @@ MacQueryFn* handlers()
         } groups[] = {{kMacModelQueries, kMacModelQueryCount},
                       {kMacDesignQueries, kMacDesignQueryCount},
                       {kMacNcQueries, kMacNcQueryCount},
+                      {kMacHitQueries, kMacHitQueryCount},
                       {kMacToolQueries, kMacToolQueryCount},
                       {kMacResultQueries, kMacResultQueryCount}};
         for (const auto& group : groups) {

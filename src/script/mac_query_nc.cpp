@@ -3,9 +3,7 @@
 // context's tool.
 //
 // The records hold a tool's number and size only (nc_data.h), and the NC state names the current
-// table but no current tool; the queries of the tools' other fields, of the NC editor's current
-// tool and the drill counts and hits of the NC editor's counting operations are left to the NC
-// subsystem, which registers them when it is built.
+// table; the drill counts and hits are in mac_query_hits.cpp.
 #include <cstdint>
 #include <initializer_list>
 

@@ -14,12 +14,14 @@ struct Workspace;
 
 // What the debugger shows when it stops: its listing (the lines listed so far, newest last), the
 // watches as "expression = value", the listing number of the line it stopped at, and whether the
-// program is at its end.
+// program is at its end; the interpreter, for the window's own dialogs (opaque here).
+struct BasInterp;
 struct ScriptDebugStop {
     const std::vector<std::string>* listing;
     const std::vector<std::string>* watches;
     int32_t line;
     int atEnd;
+    BasInterp* interp;
 };
 
 struct ScriptServices : SvcTable {

@@ -1,6 +1,6 @@
 // The script queries of the shell's own state: the product and version, the cursor and mouse
 // positions, the current padstack with its pad on the current layer and its drill tool, and the
-// current macro marker.
+// current macro marker, and the last negative-plane thermal check's count.
 #include "shell/app_dcode_queries.h"
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "shell/app_version.h"
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
+#include "analysis/net_check.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "display/input/cur_cursor.h"
@@ -133,6 +134,9 @@ void markerY(Workspace* w, BasValue* r)
     Bas_SetDouble(r, m ? Units_ToUserCurrent(w, m->y) : 0.0);
 }
 
+// The last Negative Plane Thermal Conflicts check's count (-1 when its file could not be written).
+void thermalConflicts(Workspace*, BasValue* r) { Bas_SetLong(r, NetCheck_LastConflictCount()); }
+
 } // namespace
 
 void App_RegisterStateQueries()
@@ -149,4 +153,5 @@ void App_RegisterStateQueries()
     Mac_SetQueryHandler("drilltool!", drillTool);
     Mac_SetQueryHandler("markerX!", markerX);
     Mac_SetQueryHandler("markerY!", markerY);
+    Mac_SetQueryHandler("number_negplanethermconflicts!", thermalConflicts);
 }

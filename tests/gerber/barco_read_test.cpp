@@ -15,6 +15,7 @@
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "support/text_file.h"
+#include "core/text_style_rec.h"
 #include "gerber/gbr_test_env.h"
 
 namespace {
@@ -243,6 +244,34 @@ TEST_F(BarcoReadTest, ComplexSymbolsAndText)
     for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
         texts += it->layer == layer && (it->kind & kItemKindMask) == kItemText ? 1 : 0;
     EXPECT_EQ(texts, 1);
+}
+
+// A text symbol's item takes the symbol's height and the placement's turn and mirror, with the
+// text style's fixed width factor, justification and flags; its strokes use a round pen of a
+// sixth of the height. (The current text style of the settings used to stand in for all of it.)
+TEST_F(BarcoReadTest, TextTakesTheSymbolsHeightAndThePlacementsTurn)
+{
+    ASSERT_EQ(readText("U=MIL\nA7=TEXT,(\"HI\"),60\nF0,0\nA6=COMPLEX,A7,R=90\nF100,0\nA5=COMPLEX,A7,M=X\nF200,0\n"), 0);
+    std::vector<const Item*> texts;
+    for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next) {
+        if (it->layer == layer && (it->kind & kItemKindMask) == kItemText)
+            texts.push_back(it);
+    }
+    ASSERT_EQ(texts.size(), 3u);
+    struct Row {
+        double rotation;
+        uint8_t flags;
+    } rows[] = {{0.0, 4}, {90.0, 4}, {0.0, 5}};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const TextStyle* style = Item_TextGetStyle(texts[i]);
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->height, 60 * 12700) << i;
+        EXPECT_DOUBLE_EQ(style->xScale, 1.3) << i;
+        EXPECT_EQ(style->justification, 17) << i;
+        EXPECT_DOUBLE_EQ(style->rotation, rows[i].rotation) << i;
+        EXPECT_EQ(style->flags, rows[i].flags) << i;
+        EXPECT_EQ(apertureText(texts[i]->aperture), "shape1 127000x127000") << "a pen of 10 mil";
+    }
 }
 
 TEST_F(BarcoReadTest, GroupIsSkippedUpToItsEnd)

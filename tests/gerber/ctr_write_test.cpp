@@ -8,7 +8,16 @@
 #include "gerber/gbr_test_env.h"
 #include "gerber/gbr_write_services.h"
 #include "gerber/internal/gbr_workspace.h"
+#include "support/simple_font.h"
 #include "support/text_file.h"
+#include "apertures/dcode_ops.h"
+#include "library/library.h"
+#include "library/text_layout.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/model_services.h"
+#include "panel/data/pnl_data.h"
+#include "model/text_style.h"
 
 namespace {
 
@@ -45,6 +54,114 @@ TEST_F(CtrWriteTest, LayerReadsBackWithTheSameFlashesAndItems)
     ASSERT_EQ(Ctr_ExportLayer(w, layer, path.c_str()), 0);
     Layer* second = Layer_AppendNew(w->layers);
     EXPECT_EQ(readBack(path, second), written) << Test_ReadFile(path);
+}
+
+// A text goes out as the strokes of its font drawn with its aperture (it used to be left out), so
+// the file reads back to one path per stroke.
+TEST_F(CtrWriteTest, TextIsWrittenAsItsStrokes)
+{
+    const SvcTable::Saved saved = Model_Services().save();
+    Library_RegisterServices();
+    FontRec* font = Test_LoadSimpleFont(w);
+    ASSERT_NE(font, nullptr);
+    const int32_t pen = Dcode_Define(table, kApTypeRound, 8 * 12700, 8 * 12700, 0.0, nullptr, nullptr);
+    ASSERT_GE(pen, 0);
+    TextStyle style = TextStyle_Default();
+    style.font = font;
+    style.height = 140 * 12700;
+    style.justification = kTextJustLeft | kTextJustBaseline;
+    DrawAttr attr {layer, pen, kFillRoundEnds, -1};
+    Item* text = Item_CreateText(w, Dsn_Items(w), "T1", 0, 0, 0, 0, &style, &attr, nullptr, 1);
+    ASSERT_NE(text, nullptr);
+    SList* strokes = Text_ItemToStrokes(w, &attr, text, nullptr, nullptr, kTextAdvance);
+    ASSERT_NE(strokes, nullptr);
+    const int32_t count = strokes->count;
+    Text_FreeStrokes(w, strokes);
+    ASSERT_GT(count, 0);
+    const std::string path = writeTempFile("text_out.dpf", "");
+    ASSERT_EQ(Ctr_ExportLayer(w, layer, path.c_str()), 0);
+    const std::string written = Test_ReadFile(path);
+    EXPECT_NE(written.find("A" + std::to_string(pen + 10) + " "), std::string::npos) << written;
+    Layer* second = Layer_AppendNew(w->layers);
+    EXPECT_EQ(readBack(path, second).size(), static_cast<size_t>(count)) << written;
+    Model_Services().restore(saved);
+}
+
+// A composite goes out as one file (it used to be refused): its stamp, the union of its layers'
+// extents, the dark background 100 mil larger on each side flashed at the centre, then its layers
+// in stack order, the CLEAR entry reversed. An inverted composite has a clear background.
+TEST_F(CtrWriteTest, CompositeWithDarkBackground)
+{
+    ASSERT_EQ(readText("U=MIL\nA10=C,10\nF0,0\nF100,100\n"), 0);
+    Composite* film = Cmpst_GetOrCreate(Dsn_Of(w)->composites, 0);
+    ASSERT_NE(film, nullptr);
+    Cmpst_SetName(film, "film");
+    film->background = kCmpstDark;
+    Cmpst_AppendEntry(film, layer, kCmpstDark, 0);
+    Cmpst_AppendEntry(film, layer, kCmpstClear, 0);
+    const std::string path = writeTempFile("composite_out.dpf", "");
+    ASSERT_EQ(Ctr_ExportComposite(w, film, path.c_str()), 0);
+    const std::string text = Test_ReadFile(path);
+    const size_t background = text.find("A4=R,310.000,310.000F50.000,50.000\n");
+    EXPECT_NE(text.find(";   Composite: film"), std::string::npos) << text;
+    EXPECT_NE(text.find("X-5.000,105.000 Y-5.000,105.000"), std::string::npos) << text;
+    ASSERT_NE(background, std::string::npos) << text;
+    const size_t dark = text.find("=C,10.000\n");
+    const size_t clear = text.find("=C,10.000,REVERSE ");
+    ASSERT_NE(dark, std::string::npos) << text;
+    ASSERT_NE(clear, std::string::npos) << text;
+    EXPECT_LT(background, dark);
+    EXPECT_LT(dark, clear);
+    Layer* second = Layer_AppendNew(w->layers);
+    readBack(path, second);
+
+    film->flags |= kCmpstInverted;
+    ASSERT_EQ(Ctr_ExportComposite(w, film, path.c_str()), 0);
+    EXPECT_EQ(Test_ReadFile(path).find("A4="), std::string::npos) << "inverted: a clear background";
+    EXPECT_EQ(Ctr_ExportComposite(w, nullptr, path.c_str()), 3);
+}
+
+// With the images flag the layer is block 2, relative to the design's origin, flashed at every
+// image of the panel: an angle of 89.96 is written 90, one of 0.0005 none; the file reads back with
+// the flashes of every image.
+TEST_F(CtrWriteTest, StepAndRepeatFlashesTheBoardAtEveryImage)
+{
+    PnlData_RegisterServices();
+    ASSERT_EQ(readText("U=MIL\nA10=C,10\nF10,0\nF20,0\n"), 0);
+    Dsn_Of(w)->originX = 10 * 12700;
+    PanelContext* panel = Pnl_Create(w);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(Pnl_AddImage(panel, 1000 * 12700, 0, 0.0005), nullptr);
+    ASSERT_NE(Pnl_AddImage(panel, 3000 * 12700, 500 * 12700, 89.96), nullptr);
+    const std::string path = writeTempFile("images_out.dpf", "");
+    ASSERT_EQ(Ctr_ExportLayer(w, layer, path.c_str(), 1), 0);
+    const std::string text = Test_ReadFile(path);
+    EXPECT_NE(text.find("A2=Block,("), std::string::npos) << text;
+    EXPECT_NE(text.find("F0.000,0.000F10.000,"), std::string::npos) << "relative to the origin\n" << text;
+    EXPECT_NE(text.find("A7=B,A2F1000.000,0.000"), std::string::npos) << text;
+    EXPECT_NE(text.find("A7=B,A2,R=90 F3000.000,500.000"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nX994.99"), std::string::npos) << "the images' extents\n" << text;
+    EXPECT_NE(text.find(",3005.01"), std::string::npos) << "the images' extents\n" << text;
+    EXPECT_NE(text.find(" Y-5.00"), std::string::npos) << "the images' extents\n" << text;
+    EXPECT_NE(text.find(",515.00"), std::string::npos) << "the images' extents\n" << text;
+    EXPECT_NE(text.find("\nA2=Block,("), std::string::npos) << text;
+    Layer* second = Layer_AppendNew(w->layers);
+    EXPECT_EQ(readBack(path, second).size(), 4u) << text;
+}
+
+// An octagon goes out as the octagon symbol (it used to be a chamfered box, which reads back as a
+// custom aperture), so it reads back as the same octagon aperture.
+TEST_F(CtrWriteTest, OctagonReadsBackAsAnOctagon)
+{
+    ASSERT_EQ(readText("U=MIL\nA10=O,40\nF0,0\nF100,0\n"), 0);
+    const std::vector<std::string> written = objectsOn(layer);
+    ASSERT_EQ(written.size(), 2u);
+    const std::string path = writeTempFile("octagon_out.dpf", "");
+    ASSERT_EQ(Ctr_ExportLayer(w, layer, path.c_str()), 0);
+    const std::string text = Test_ReadFile(path);
+    EXPECT_NE(text.find("=O,40.000"), std::string::npos) << text;
+    Layer* second = Layer_AppendNew(w->layers);
+    EXPECT_EQ(readBack(path, second), written) << text;
 }
 
 TEST_F(CtrWriteTest, ModalPointsAndClearLayer)

@@ -232,7 +232,9 @@ TEST_F(GbrWriteTest, ContourShapeTexts)
     EXPECT_EQ(text(Contour_Rect(f, k100, k40, 0.0)), "R,100,40");
     EXPECT_EQ(text(Contour_Oblong(f, k100, k40, 90.0)), "BO,100,40,R=20,R=90 ");
     EXPECT_EQ(text(Contour_Donut(f, k100, k40)), "D,100,40");
-    EXPECT_EQ(text(Contour_Octagon(f, k100, 0.0)), "BO,100,100,S=29.2892913");
+    // The octagon symbol, not the chamfered box of the same outline: it reads back as an octagon.
+    EXPECT_EQ(text(Contour_Octagon(f, k100, 0.0)), "O,100");
+    EXPECT_EQ(text(Contour_Octagon(f, k100, 30.0)), "O,100,R=30 ");
 }
 
 // The shapes of a file's apertures, as the reader makes them from its definitions and macros:

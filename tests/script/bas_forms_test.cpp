@@ -1,7 +1,9 @@
 // Script forms run through the dialog framework, answered headless by queued answers: values
 // shown from and stored into the bound variables, numeric checks, the buttons that store and the
 // ones that do not, and the statements' errors.
+#include "platform/ui/ui_input.h"
 #include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_queue.h"
 #include "script/internal/bas_form_layout.h"
 #include "script_fixture.h"
 
@@ -174,6 +176,75 @@ TEST(FormLayout, ButtonsAndControlsAreLaidOut)
     Bas_LayOutForm(form, &layout);
     ASSERT_EQ(layout.items.size(), 1u);
     EXPECT_EQ(layout.items[0].x + layout.items[0].width / 2, layout.width / 2);
+}
+
+
+// Enter in a form moves to the next control instead of pressing the default button; on a push
+// button it presses that button. The keys go through the dialog's own loop: a message filter
+// types a value into the first field, puts the focus on a control and types Enter there.
+struct EnterRow {
+    int field;            // the control that has the focus when Enter is typed
+    const char* typed;    // the first field's text at that moment
+    int focusAfter;       // the control focused after Enter (0: the form ended)
+    const char* printed;  // FORMOK, FORMCANCEL and n after the run
+};
+
+struct EnterFilter {
+    const EnterRow* row = nullptr;
+    int stage = 0;
+    int focusAfter = -1;
+    uintptr_t hook = 0;
+};
+
+EnterFilter& enterFilter()
+{
+    static EnterFilter filter;
+    return filter;
+}
+
+UiResult typeEnter(int code, UiWParam wParam, UiMsg* msg)
+{
+    EnterFilter& f = enterFilter();
+    UiWindow* dialog = Ui_NextDialogWindow(nullptr);
+    if (f.stage == 0 && dialog && std::string(Ui_DialogName(dialog)) == "SBFormDlg") {
+        f.stage = 1;
+        Ui_SetWindowText(Ui_GetDlgItem(dialog, 101), f.row->typed);
+        UiWindow* field = Ui_GetDlgItem(dialog, f.row->field);
+        Ui_SetFocus(field);
+        Ui_InputKeyPress(field, kVkReturn);
+    } else if (f.stage == 1 && msg->message == kWmKeyUp && msg->wParam == kVkReturn) {
+        f.stage = 2;
+        UiWindow* focus = Ui_GetFocus();
+        f.focusAfter = focus && Ui_IsWindow(focus) ? Ui_GetWindowId(focus) : 0;
+    }
+    return Ui_CallNextMsgFilter(f.hook, code, wParam, msg);
+}
+
+TEST_F(FormTest, EnterMovesToTheNextControl)
+{
+    const EnterRow rows[] = {
+        {101,         "7",  102,         "01,5|"},  // the field's value is kept, the form stays open
+        {103,         "7",  106,         "01,5|"},  // from the text field to the choice's checked (third) button
+        {kFormCancel, "7",  0,           "01,5|"},  // Enter on Cancel presses Cancel, not OK
+        {kFormOk,     "7",  0,           "10,7|"},  // and on OK presses OK
+    };
+    for (const EnterRow& row : rows) {
+        EnterFilter& f = enterFilter();
+        f = EnterFilter {&row, 0, -1, 0};
+        f.hook = Ui_InstallMsgFilter(typeEnter);
+        int answer = UiResponder_AnswerDialog("SBFormDlg");
+        UiResponder_Press(answer, kFormCancel); // when Enter left the form open
+        Ui_PostMessage(nullptr, kWmApp, 0, 0);  // wakes the filter in the form's loop
+        std::string source = kForm;
+        source = source.substr(0, source.find("PRINT FORMOK")) + "PRINT FORMOK(1); FORMCANCEL(1); \",\"; n\n";
+        ScriptRun r = run(source);
+        Ui_RemoveMsgFilter(f.hook);
+        EXPECT_EQ(f.stage, row.focusAfter ? 2 : 1) << row.field; // an ended form sees no key-up
+        if (row.focusAfter) {
+            EXPECT_EQ(f.focusAfter, row.focusAfter) << row.field;
+        }
+        EXPECT_EQ(r.out, row.printed) << row.field;
+    }
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include "model/net_node.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
+#include "core/mem_alloc.h"
+#include "model/part_def.h"
 #include "nc/data/nc_data.h"
+#include "panel/data/pnl_data.h"
 #include "script/script_services.h"
 #include "script/mac_query.h"
 #include "script_fixture.h"
@@ -376,7 +379,7 @@ TEST_F(DesignQueryTest, AnalysisCountsReadTheResultLists)
 // Queries whose subsystems are not built still say so instead of answering a made-up 0.
 TEST_F(DesignQueryTest, QueriesOfMissingSubsystemsStillRefuse)
 {
-    for (const char* query : {"copperarea!", "histo1!", "min_trace_valid!", "drillhitcount!"})
+    for (const char* query : {"copperarea!", "histo1!", "min_trace_valid!", "drilllegend!"})
         EXPECT_EQ(play(std::string("PRINT ") + query + "\n").error, kBasErrQueryUnavailable) << query;
 }
 
@@ -399,6 +402,92 @@ TEST_F(DesignQueryTest, QueryFoundReadsTheWorkspaceFlag)
     w_->settings->queryFound = 1;
     EXPECT_EQ(play("PRINT queryfound!\n").out, "1|");
     w_->settings->queryFound = 0;
+}
+
+
+// Drill counts and hits of a tool: two layers of query table 4 and one of table 5; layer 1 holds a
+// plated path of three points (the third a pair point), a drill slot of two, an element of another
+// tool, and a shared part placed twice adds one plated hit per component; layer 2 a path of two
+// board points and a panel element. The counts take the images of the panel, the hits do not.
+TEST_F(DesignQueryTest, DrillCountsAndHitsOfATool)
+{
+    PnlData_RegisterServices();
+    NcToolTable* drills = Nc_NewToolTable(w_, 4);
+    Nc_AddTool(drills, 1, 10 * kMil);
+    Nc_AddTool(drills, 2, 20 * kMil);
+    Layer* one = layer(1);
+    Layer* two = layer(2);
+    Layer* other = layer(3);
+    one->ncTable = two->ncTable = drills;
+    other->ncTable = Nc_NewToolTable(w_, 5);
+    NcElement* path = Nc_AppendElement(one, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    Nc_AddPoint(path, kNcHit, 10 * kMil, 10 * kMil);
+    Nc_AddPoint(path, kNcHit, 20 * kMil, 10 * kMil);
+    Nc_AddPoint(path, kNcPairA, 30 * kMil, 10 * kMil);
+    NcElement* slot = Nc_AppendElement(one, Nc_NewElement(kNcDrillSlot, 1, 0));
+    Nc_AddPoint(slot, kNcHit, 40 * kMil, 0);
+    Nc_AddPoint(slot, kNcHit, 50 * kMil, 0);
+    NcElement* tool2 = Nc_AppendElement(one, Nc_NewElement(kNcPlatedDrill, 2, 0));
+    for (int i = 0; i < 4; ++i)
+        Nc_AddPoint(tool2, kNcHit, i * kMil, 0);
+    NcElement* second = Nc_AppendElement(two, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    Nc_AddPoint(second, kNcHit, 60 * kMil, 0);
+    Nc_AddPoint(second, kNcHit, 70 * kMil, 0);
+    NcElement* panel = Nc_AppendElement(two, Nc_NewElement(kNcPlatedDrill, 1, 1));
+    for (int i = 0; i < 5; ++i)
+        Nc_AddPoint(panel, kNcHit, i * kMil, 0);
+    NcElement* elsewhere = Nc_AppendElement(other, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    Nc_AddPoint(elsewhere, kNcHit, 0, 0);
+
+    PartDef* part = Part_Add(Dsn_Of(w_)->partLibs[0], "P1");
+    ASSERT_NE(part, nullptr);
+    part->type = kPartShared;
+    part->useCount = 2;
+    auto* entry = static_cast<PartNcEntry*>(Mem_Alloc(sizeof(PartNcEntry)));
+    *entry = PartNcEntry {one, Node_NewList(), nullptr};
+    part->ncFirst = part->ncLast = entry;
+    NcElement* partPath = Nc_AppendToList(entry->elements, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    Nc_AddPoint(partPath, kNcHit, 5 * kMil, 5 * kMil);
+
+    makeCurrent(one);
+    Nc_State(w_)->currentTool = 1;
+    Mac_SetQueryTable(4);
+    Mac_SetQueryTool(1);
+    const char* counts = "PRINT lyrdrillcount!; \"/\"; lyrdrillcount_plated!; \"/\"; lyrdrillcount_unplated!; \"/\"; "
+                         "drillcount!; \"/\"; dbq_drillcount!; \"/\"; dbq_drillcount_plated!; \"/\"; "
+                         "dbq_drillcount_unplated!; \"/\"; drillhitcount!; \"/\"; dbq_drillhitcount!\n";
+    EXPECT_EQ(play(counts).out, "7/5/2/9/9/7/2/7/9|");
+    PanelContext* pnl = Pnl_Create(w_);
+    ASSERT_NE(pnl, nullptr);
+    for (int i = 0; i < 4; ++i)
+        Pnl_AddImage(pnl, i * 1000 * kMil, 0, 0.0);
+    EXPECT_EQ(play(counts).out, "28/20/8/36/36/28/8/7/9|") << "four images: counts four times, hits once";
+
+    struct Row {
+        int32_t hit;
+        const char* plain;  // valid / x / plated / type
+        const char* query;  // valid / x / plated / type / layer
+    } rows[] = {
+        {1,  "1/10.000000/1/0",  "1/10.000000/1/0/1"},
+        {3,  "1/30.000000/1/5",  "1/30.000000/1/5/1"},   // a pair point
+        {4,  "1/40.000000/0/1",  "1/40.000000/0/1/1"},   // a drill slot's hit
+        {7,  "1/5.000000/1/0",   "1/5.000000/1/0/1"},    // the second placed component's
+        {8,  "0/0.000000/0/-1",  "0/0.000000/0/-1/-1"},  // past layer 1; layer 2 starts after its count (28)
+        {30, "0/0.000000/0/-1",  "1/70.000000/1/0/2"},   // 30 - 28: layer 2's second hit
+        {0,  "0/0.000000/0/-1",  "0/0.000000/0/-1/-1"},
+    };
+    for (const Row& row : rows) {
+        Mac_SetQueryHit(row.hit);
+        EXPECT_EQ(play("PRINT drillhitvalid!; \"/\"; drillhitx!; \"/\"; drillhitplated!; \"/\"; drillhittype!\n").out,
+                  std::string(row.plain) + "|")
+            << row.hit;
+        EXPECT_EQ(play("PRINT dbq_drillhitvalid!; \"/\"; dbq_drillhitx!; \"/\"; dbq_drillhitplated!; \"/\"; "
+                       "dbq_drillhittype!; \"/\"; dbq_drillhitlayer!\n")
+                      .out,
+                  std::string(row.query) + "|")
+            << row.hit;
+    }
+    Mac_SetQueryHit(0);
 }
 
 } // namespace

@@ -92,7 +92,7 @@ TEST_F(QueryTest, EveryRowAnswersOrRefuses)
         EXPECT_EQ(type, Mac_QueryType(row)) << Mac_QueryName(row);
         EXPECT_EQ(v.type, type) << Mac_QueryName(row);
     }
-    EXPECT_EQ(answered, 153);
+    EXPECT_EQ(answered, 173);
 }
 
 } // namespace

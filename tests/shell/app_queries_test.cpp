@@ -235,6 +235,7 @@ TEST_F(MacroQueryTest, QueriesUsedWronglyRaiseTheirErrors)
     } cases[] = {
         {"x = numflash!\n", 17},                     // no such query
         {"x = markerX!\n", -1},                      // the current macro marker (none: 0)
+        {"x = number_negplanethermconflicts!\n", -1}, // the last thermal check's count (none yet: 0)
         {"x = copperarea!\n", kBasErrQueryUnavailable}, // no copper area computation in this tree
         {"x = comparelayersame!\n", kBasErrQueryUnavailable},
         {"OK_CANCEL \"Go?\", b$\n", 15},             // the answer needs a number variable

@@ -95,6 +95,11 @@ struct BarcoScope {
     BarcoScope* enclosing = nullptr;
 };
 
+// A text symbol's item: justification word and flag byte of its style; the pen's least size.
+constexpr uint16_t kBarcoTextJustification = 17;
+constexpr uint8_t kBarcoTextFlags = 4;
+constexpr int32_t kBarcoOneMil = 12700;
+
 struct BarcoPlacement {
     GeomPoint offset{0, 0};
     int32_t composed = 0;

@@ -21,6 +21,7 @@
 #include "script/bas_value.h"
 
 struct Workspace;
+struct UiWindow;
 
 constexpr int kBasTokenSize = 1536;
 constexpr int kBasNameSize = 32; // stored variable and label names: 31 characters and a zero
@@ -217,6 +218,12 @@ struct BasInterp {
     std::vector<int32_t> lineStarts;       // of the listing lines, made once
     int typed = 0;                         // a typed statement or watch runs from `text`...
     std::string heldText;                  // ...while the program's text waits here
+    // The debugger's windows (bas_debug_window.cpp, bas_debug_watches.cpp).
+    int watchDisplay = 1;                  // the watches window shows at a stop while there are watches
+    UiWindow* watchesWindow = nullptr;     // modeless; hidden after Close until the next WATCHES
+    int32_t watchesRect[4] {};             // left, top, right, bottom where it was last (all 0: never placed)
+    UiWindow* debugWindow = nullptr;       // while the debug window waits for a command
+    std::string submitted;                 // a command another window submitted meanwhile
 };
 
 constexpr int kBasCommandSize = 2048;
@@ -236,6 +243,27 @@ void Bas_DebugWindow(Workspace* w, const ScriptDebugStop* stop, char* command, i
 int32_t Dbg_LineOfProgramPosition(BasInterp* s, int32_t pos);
 // Sets (on) or clears the breakpoint mark of listing line `line`; nothing for a line that is none.
 void Dbg_WriteSlot(BasInterp* s, int32_t line, bool on);
+// A listing line as the debugger lists it: "%07d%c: %s", the mark character 187 for a breakpoint.
+std::string Dbg_ListedLine(BasInterp* s, int32_t line);
+// Whether a listing line carries a breakpoint.
+bool Dbg_HasBreakpoint(BasInterp* s, int32_t line);
+// The watches window "SBWatchesDlg": made or refreshed at a stop while the display flag is set and
+// there are watches (bas_debug_watches.cpp).
+void Dbg_ShowWatches(BasInterp* s);
+void Dbg_CloseWatchesIfEmpty(BasInterp* s);
+// Destroys the watches window and ends debugging (QUIT, the end of each run).
+void Dbg_CloseWindows(BasInterp* s);
+// A command submitted from a window other than the one the debugger waits on: it ends the wait of
+// the debug window when one is open and is carried out next.
+void Dbg_Submit(BasInterp* s, const std::string& command);
+// The debug window's dialogs (bas_debug_dialogs.cpp): 1 for OK. The breakpoint dialog writes the
+// marks itself; the watch and list-range dialogs give the command they built.
+int Dbg_BreakDialog(UiWindow* owner, BasInterp* s);
+int Dbg_WatchDialog(UiWindow* owner, BasInterp* s, std::string* command);
+int Dbg_ListDialog(UiWindow* owner, std::string* command);
+// A list control's row text ("" for none) and its selected rows (bas_debug_dialogs.cpp).
+std::string Dbg_RowText(UiWindow* dialog, int list, int row);
+std::vector<int> Dbg_SelectedRows(UiWindow* dialog, int list);
 
 // Thrown by Bas_RaiseError after the report; caught by the run loop only.
 struct BasUnwind {

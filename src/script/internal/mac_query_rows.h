@@ -25,6 +25,9 @@ extern const int kMacDesignQueryCount;
 // The NC queries the NC records answer (mac_query_nc.cpp).
 extern const MacQueryBuiltIn kMacNcQueries[];
 extern const int kMacNcQueryCount;
+// The drill counts and hits (mac_query_hits.cpp).
+extern const MacQueryBuiltIn kMacHitQueries[];
+extern const int kMacHitQueryCount;
 // The NC tools' fields, use and highest tools (mac_query_tools.cpp).
 extern const MacQueryBuiltIn kMacToolQueries[];
 extern const int kMacToolQueryCount;
