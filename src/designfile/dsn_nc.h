@@ -89,3 +89,11 @@ int Dsn_WriteMillTabs(DsnOut* out, const SList* list);
 bool Dsn_ReadMillTabs(DsnLexer* lex, SList* list);
 int Dsn_WriteMillTabsHook(Workspace* w, DsnOut* out);
 int Dsn_ReadMillTabsHook(Workspace* w, DsnLexer* lex, std::string_view keyword);
+
+// The board's park positions ("*PARK_POSITIONS"): written only when some position is set; read
+// after the section keyword through its end line (false with the lexer's error and line).
+struct GeomPoint;
+int Dsn_WriteParkPositions(DsnOut* out, const GeomPoint park[4]);
+bool Dsn_ReadParkPositions(DsnLexer* lex, GeomPoint park[4]);
+int Dsn_WriteParkPositionsHook(Workspace* w, DsnOut* out);
+int Dsn_ReadParkPositionsHook(Workspace* w, DsnLexer* lex, std::string_view keyword);
