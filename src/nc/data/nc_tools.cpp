@@ -129,6 +129,9 @@ void stateClear(Workspace* w)
     Nc_FreeToolTables(w);
     MillTab_ClearList(MillTab_List(w));
     Nc_FreeState(w ? w->nc : nullptr);
+    // The machines' park positions belong to the design: a new design starts at the origin.
+    if (DesignData* d = Dsn_Of(w))
+        std::fill(&d->park[0][0], &d->park[0][0] + 8, GeomPoint{0, 0});
 }
 
 void stateDestroy(Workspace* w)
