@@ -192,6 +192,10 @@ void place(const NcSink& sink, Layer* layer, NcElement* e)
         return;
     case kSinkInstance:
         if (isDrillPath(e->type)) {
+            // The instance places its symbol drills.
+            for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+                if (p->kind == kNcSymbolDrill)
+                    p->owner = sink.inst;
             PartNcEntry* entry = NcEd_FindLayerEntry(sink.inst->ncFirst, layer);
             Nc_AppendToList((entry ? entry : Sym_InstAddNcEntry(sink.inst, layer))->elements, e);
             return;
