@@ -74,7 +74,7 @@ set(TRAZEL_PREFIXES
   "walk|Ext Walk"
   "apertures|Ap ApCustom ApFile ApIter ApList ApText ApThermal ApTmpl CapBuild Dcode DcodeUndo Fab Gap SList TempAp"
   "polygons/engine|PolyEng"
-  "nc|DrlTxt Exc NcBuild NcDrillImport NcExport NcFile NcHit NcImport NcMillImport NcReport NcWriter Sm Sm1000 Sm3000"
+  "nc|DrlTxt Exc NcBuild NcDrillImport NcExport NcFile NcHit NcImport NcMillImport NcReport NcSym NcWriter Sm Sm1000 Sm3000"
   "library|Efn FontList FontMap Library Shp Shx TextDlg Ttf"
   "display/raster|RFill Ras RasPoints"
   "display/input|AreaSel Cur Filt Inp IntList Meas Pick Sel SelGroup Snap"

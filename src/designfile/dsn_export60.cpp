@@ -232,11 +232,10 @@ int writePanelSections(Workspace* w, DsnOut* out, const char* dbName)
     if (failed || Dsn_WriteSlot(w, out, kDsnHookMillTabs) || Dsn_WritePartLibrary(w, 0, out) ||
         Dsn_Put(out, "%s\n%s\n\n", Dsn_Keyword(kSecCmpList), Dsn_Keyword(kSecEndCmpList)))
         return 1;
-    // STAND-IN: the panel form places every board element once per step image; until the NC
-    // module copies elements through a placement, the panel export leaves NC paths out.
+    // Every board element once per step image, placed by it.
     leaveOut(w, out, kDsnHookNcPaths, "NC paths");
-    if (Dsn_LayersHoldNcElements(w))
-        Dsn_NoteLeftOut(out, "NC paths");
+    if (Dsn_WritePanelNcPathsOld(w, out))
+        return 1;
     SList* pads = Walk_CollectPadsImages(w);
     failed = pads ? Dsn_WritePads(pads, out) : 0;
     if (pads)

@@ -274,11 +274,14 @@ bool readSection(BlockRead* b, std::string_view t)
         return Dsn_ReadApertureLines(L, apertureForm(t));
     if (Dsn_Is(t, kSecNcPaths))
         return readPartNc(b, [](BlockRead* r) { return Dsn_ReadPartNcPaths(r->L, r->part); });
-    // STAND-IN: pad drill holes are kept as text for the part, with the file's layer and tool
-    // numbers, as a part definition's are; they do not become drill hits of its NC data yet.
-    if (Dsn_Is(t, kSecPaddrillholes1) || Dsn_Is(t, kSecPaddrillholes))
+    // Pad drill holes become drill hits of the part's NC data.
+    if (Dsn_Is(t, kSecPaddrillholes1))
         return readPartNc(b, [](BlockRead* r) {
-            return Dsn_KeepOwnedBlock(r->L, kDsnOwnerPart, r->part->name, kSecEndPaddrillholes);
+            return Dsn_ReadDrillHoles(r->L, r->part, true, kDsnOwnerPart, r->part->name);
+        });
+    if (Dsn_Is(t, kSecPaddrillholes))
+        return readPartNc(b, [](BlockRead* r) {
+            return Dsn_ReadDrillHoles(r->L, r->part, false, kDsnOwnerPart, r->part->name);
         });
     // The file's symbols go to the load-time library, which the merge frees.
     if (Dsn_Is(t, kSecSymbolLibrary))

@@ -22,8 +22,7 @@
 // none go again after the merge, with what the part got on them; the maps are used up. Old drill
 // and mill layer types become NC layers.
 //
-// STAND-IN: pad drill holes are kept as text for the part (with the file's layer and tool
-// numbers), not made drill hits of its NC data.
+// Pad drill holes become drill hits of the part's NC data on the layer their file layer maps to.
 #include <cstddef>
 
 #include "designfile/dsn_file.h"

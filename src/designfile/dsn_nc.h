@@ -35,6 +35,10 @@ int Dsn_WriteNcElement(Workspace* w, DsnOut* out, int32_t layerNumber, const NcE
 // While an old record form is set (the version 6.0 export), elements are written in the older
 // form and panel elements are left out.
 int Dsn_WriteNcPaths(Workspace* w, DsnOut* out);
+// The panel's "*NC_PATHS" in the older form: each panel element as it is and each board element
+// once for every step image of the panel, placed by it; nothing when there is nothing to write.
+// 1 when a write or a placed copy failed.
+int Dsn_WritePanelNcPathsOld(Workspace* w, DsnOut* out);
 // Whether a layer of the current or the alternate list holds an NC element.
 int Dsn_LayersHoldNcElements(Workspace* w);
 // The same for a chain of per-layer NC entries (part definitions, symbol instances).
@@ -89,3 +93,11 @@ int Dsn_WriteMillTabs(DsnOut* out, const SList* list);
 bool Dsn_ReadMillTabs(DsnLexer* lex, SList* list);
 int Dsn_WriteMillTabsHook(Workspace* w, DsnOut* out);
 int Dsn_ReadMillTabsHook(Workspace* w, DsnLexer* lex, std::string_view keyword);
+
+// The board's park positions ("*PARK_POSITIONS"): written only when some position is set; read
+// after the section keyword through its end line (false with the lexer's error and line).
+struct GeomPoint;
+int Dsn_WriteParkPositions(DsnOut* out, const GeomPoint park[4]);
+bool Dsn_ReadParkPositions(DsnLexer* lex, GeomPoint park[4]);
+int Dsn_WriteParkPositionsHook(Workspace* w, DsnOut* out);
+int Dsn_ReadParkPositionsHook(Workspace* w, DsnLexer* lex, std::string_view keyword);

@@ -101,6 +101,7 @@ constexpr std::array<SectionHooks, kDsnHookCount> kSectionHooks = [] {
     std::array<SectionHooks, kDsnHookCount> hooks {};
     hooks[kDsnHookNcTables] = {Dsn_WriteNcTablesHook, Dsn_ReadNcTablesHook};
     hooks[kDsnHookMillTabs] = {Dsn_WriteMillTabsHook, Dsn_ReadMillTabsHook};
+    hooks[kDsnHookParkPositions] = {Dsn_WriteParkPositionsHook, Dsn_ReadParkPositionsHook};
     hooks[kDsnHookDrcRules] = {Dsn_WriteDrcRules, Dsn_ReadDrcRulesHook};
     hooks[kDsnHookDrcErrors] = {Dsn_WriteDrcErrors, Dsn_ReadDrcErrorsHook};
     hooks[kDsnHookErrorLists] = {Dsn_WriteErrorLists, Dsn_ReadErrorListsHook};

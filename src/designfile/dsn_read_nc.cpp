@@ -1,7 +1,9 @@
 // Reading the NC paths of the NC layers, part definitions and symbol instances, the design's
 // marker points and the old tool sections.
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "apertures/ap_custom.h"
 #include "apertures/ap_names.h"
@@ -9,6 +11,8 @@
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "dialogs/dlg_msgbox.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_maps.h"
@@ -17,9 +21,11 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/marker_point.h"
+#include "model/net_node.h"
 #include "model/model_services.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_element_ops.h"
 #include "nc/data/nc_mill_tab.h"
 #include "panel/data/pnl_data.h"
 
@@ -186,6 +192,10 @@ void place(const NcSink& sink, Layer* layer, NcElement* e)
         return;
     case kSinkInstance:
         if (isDrillPath(e->type)) {
+            // The instance places its symbol drills.
+            for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+                if (p->kind == kNcSymbolDrill)
+                    p->owner = sink.inst;
             PartNcEntry* entry = NcEd_FindLayerEntry(sink.inst->ncFirst, layer);
             Nc_AppendToList((entry ? entry : Sym_InstAddNcEntry(sink.inst, layer))->elements, e);
             return;
@@ -302,6 +312,53 @@ SList* Dsn_PartNcList(PartDef* part, Layer* layer) { return entryList(&part->ncF
 bool Dsn_ReadInstanceNcPaths(DsnLoad* L, SymbolInst* inst)
 {
     return readNcPathsInto(L, inst ? NcSink{kSinkInstance, nullptr, inst} : NcSink{kSinkDrop});
+}
+
+bool Dsn_ReadDrillHoles(DsnLoad* L, PartDef* part, bool withId, int owner, const char* ownerName)
+{
+    constexpr int32_t kOldPlatedLayer = 9, kOldUnplatedLayer = 15;
+    // Without the NC data's freeing nothing could free the hits: the block stays text.
+    if (!hasNcFreeing())
+        return Dsn_KeepOwnedBlock(L, owner, ownerName, kSecEndPaddrillholes);
+    for (;;) {
+        std::string_view t = L->lex->peek();
+        if (t.empty())
+            return L->lex->fail(kDsnLexTruncated);
+        if (Dsn_Is(t, kSecEndPaddrillholes))
+            return L->lex->next(), L->lex->skipLine(), true;
+        int32_t v[6] = {0, 0, 0, 0, 0, 0}; // x, y, layer, tool, image, id
+        if (!L->lex->readInts(v, withId ? 6 : 5))
+            return false;
+        if (withId)
+            Node_RaiseIdCounter(L->w, v[5]);
+        Layer* layer = Dsn_LayerByNumber(L->w, v[2]);
+        int32_t type = layer ? Layer_GetType(layer) : -1;
+        // A merge has made its old drill layers NC layers already: their holes are plated.
+        if (type == kLayerTypeNc)
+            type = kOldPlatedLayer;
+        if (type != kOldPlatedLayer && type != kOldUnplatedLayer) {
+            // Once per layer: the holes of a layer that drills nothing cannot be kept.
+            std::vector<int32_t>& warned = L->holeLayersWarned;
+            if (std::find(warned.begin(), warned.end(), v[2]) == warned.end()) {
+                warned.push_back(v[2]);
+                char text[256];
+                std::snprintf(text, sizeof text, Msg_GetText(524, 3), v[2] + 1);
+                Ui_WarningBox(L->w, text, Msg_GetText(524, 4));
+            }
+            continue;
+        }
+        SList* list = part ? Dsn_PartNcList(part, layer) : nullptr;
+        if (!part) {
+            if (!layer->ncElements)
+                layer->ncElements = Node_NewList();
+            list = layer->ncElements;
+        }
+        NcElementKey key{type == kOldPlatedLayer ? kNcPlatedDrill : kNcUnplatedDrill, Dsn_MapNumber(v[3], v[2]), 0, 0,
+                         0, v[4], 0};
+        NcElement* e = Nc_FindOrAddElement(L->w, list, key);
+        if (e)
+            Nc_AddPoint(e, kNcHit, v[0], v[1]);
+    }
 }
 
 bool Dsn_ReadMarkerPoints(DsnLoad* L, WsMarkerList* list)

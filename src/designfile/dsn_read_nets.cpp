@@ -15,6 +15,7 @@
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_maps.h"
 #include "designfile/internal/dsn_read.h"
+#include "designfile/internal/dsn_read_nc.h"
 #include "designfile/internal/dsn_read_nets.h"
 #include "designfile/internal/dsn_read_tools.h"
 #include "model/design_data.h"
@@ -280,7 +281,7 @@ bool readNetBlocks(DsnLoad* L, Net* net)
         } else if (Dsn_Is(t, kSecAttributes)) {
             ok = Dsn_ReadAttributes(L, net->attrs);
         } else if (Dsn_Is(t, kSecPaddrillholes1) || Dsn_Is(t, kSecPaddrillholes)) {
-            ok = Dsn_KeepOwnedBlock(L, kDsnOwnerNet, net->name, kSecEndPaddrillholes);
+            ok = Dsn_ReadDrillHoles(L, nullptr, Dsn_Is(t, kSecPaddrillholes1), kDsnOwnerNet, net->name);
         } else {
             ok = L->lex->fail(kDsnLexMalformed);
         }

@@ -181,7 +181,7 @@ bool readPartRecords(DsnLoad* L, PartDef* part)
         } else if (Dsn_Is(t, kSecNcPaths)) {
             ok = Dsn_ReadPartNcPaths(L, part);
         } else if (Dsn_Is(t, kSecPaddrillholes1) || Dsn_Is(t, kSecPaddrillholes)) {
-            ok = Dsn_KeepOwnedBlock(L, kDsnOwnerPart, part->name, kSecEndPaddrillholes);
+            ok = Dsn_ReadDrillHoles(L, part, Dsn_Is(t, kSecPaddrillholes1), kDsnOwnerPart, part->name);
         } else {
             ok = L->lex->fail(kDsnLexMalformed);
         }

@@ -14,6 +14,7 @@
 #include "model/marker_point.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_element_ops.h"
 #include "panel/data/pnl_data.h"
 
 namespace {
@@ -182,6 +183,43 @@ int Dsn_WriteNcPaths(Workspace* w, DsnOut* out)
     for (const Layer* l = layers->head; l; l = l->next)
         if (writeList(w, out, l, l->ncElements))
             return 1;
+    return sectionEnd(out);
+}
+
+int Dsn_WritePanelNcPathsOld(Workspace* w, DsnOut* out)
+{
+    const LayerList* layers = w ? w->layers : nullptr;
+    const PanelImage* first = Pnl_GetFirstImage(Pnl_Of(w));
+    bool any = false;
+    for (const Layer* l = layers ? layers->head : nullptr; l && !any; l = l->next)
+        for (const NcElement* e = Nc_FirstElement(l->ncElements); e && !any; e = e->next)
+            any = e->panel || first;
+    if (!any)
+        return 0;
+    if (sectionHead(out))
+        return 1;
+    // A panel element as it is; a board element once for every image, placed by it. The older
+    // form has no panel flag, so each goes out as a copy without one.
+    auto put = [&](const Layer* l, NcElement* copy) {
+        if (!copy)
+            return 1;
+        copy->panel = 0;
+        int failed = Dsn_WriteNcElement(w, out, Layer_GetNumber(l), copy);
+        Nc_FreeElement(copy);
+        return failed;
+    };
+    for (const Layer* l = layers->head; l; l = l->next) {
+        for (const NcElement* e = Nc_FirstElement(l->ncElements); e; e = e->next) {
+            if (e->panel) {
+                if (put(l, Nc_CopyElement(w, e, NcCopyTransform{})))
+                    return 1;
+                continue;
+            }
+            for (const PanelImage* i = first; i; i = i->next)
+                if (put(l, Nc_CopyElementTransformed(w, e, i)))
+                    return 1;
+        }
+    }
     return sectionEnd(out);
 }
 

@@ -17,6 +17,7 @@
 #include "model/part_def.h"
 #include "model/vertex.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_points.h"
 #include "platform/gdi/gdi_draw.h"
 
 namespace {
@@ -266,11 +267,14 @@ void Disp_DrawNcPoint(DrawCtx* ctx, const Layer* layer, const NcElement* e, cons
         drawNcArc(&r, point);
         break;
     }
-    case kNcTab:
-        // STAND-IN: the mill-tab box of a TAB point comes from the NC editor's tab definitions,
-        // which are not built yet.
-        Svc_StandIn("the mill-tab box of a selected TAB point");
+    case kNcTab: {
+        // The square the tab's definition needs at the point, in the path's colour.
+        Box box;
+        Nc_GetPointExtents(&box, ctx->w, point, e, size);
+        Disp_UseDrawColor(ctx->w, layer, ctx);
+        Disp_DrawWorldBoxOutline(ctx, box);
         break;
+    }
     case kNcSymbolDrill:
         break;
     default: {

@@ -76,6 +76,9 @@ struct DesignData {
     int32_t anchorPresent; // 1 once a file or the user set the origin: it is saved even at 0, 0
     LayerSetHead layerSets;
     DeviceList* devices; // the device table (model/device.h)
+    // The NC machines' park positions, board set [0] and panel set [1]: drill start, drill end,
+    // mill start, mill end.
+    GeomPoint park[2][4];
 };
 
 // Makes the container and the workspace's pick and check lists; nothing when it exists.

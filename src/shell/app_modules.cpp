@@ -52,6 +52,7 @@
 #include "shell/app_services.h"
 #include "shell/app_status.h"
 #include "shell/app_toolbar_edit.h"
+#include "shell/app_toolbar_nc.h"
 #include "shell/app_ui_tools.h"
 #include "shell/app_view.h"
 #include "shell/app_view_opts.h"
@@ -228,6 +229,7 @@ void App_RegisterModuleServices()
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();
     NcData_AddModelServices();
+    Tb_RegisterNcServices();
     PnlData_AddModelServices();
     registerModelShell();
     registerJournalShell();

@@ -10,6 +10,7 @@
 #include "designfile/internal/dsn_state.h"
 #include "model/capdef.h"
 #include "model/drc_data.h"
+#include "model/layer.h"
 #include "model/model_services.h"
 #include "nc/data/nc_data.h"
 #include "panel/data/pnl_data.h"
@@ -195,6 +196,33 @@ TEST_F(DsnTest, Export60OfAPanelRepeatsTheBoardInEveryImage)
     EXPECT_NE(out.text.find("*CMP_LIST\n*END_CMP_LIST\n\n"), std::string::npos);
     EXPECT_NE(out.text.find("*PADSTKS\nPSTK_TOOLTBL 0\n*END_PADSTKS\n\n"), std::string::npos);
     EXPECT_EQ(out.text.find("*NETS"), std::string::npos);
+}
+
+// The panel form's NC paths: a board hit once in every image, placed by it; a panel element once,
+// as it is; both without the panel flag of the current form.
+TEST_F(DsnTest, Export60OfAPanelPlacesTheBoardsNcPathsInEveryImage)
+{
+    PnlData_RegisterServices();
+    PnlData_AddModelServices();
+    NcData_AddModelServices();
+    PanelContext* panel = Pnl_Create(w_);
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 2; ++i)
+        Pnl_AddImage(panel, i * 1000000, 0, 0.0);
+    Layer* nc = Layer_GetOrCreate(w_->layers, 6);
+    nc->type = kLayerTypeNc;
+    NcElement* board = Nc_AppendElement(nc, Nc_NewElement(kNcPlatedDrill, 2, 0));
+    Nc_AddPoint(board, kNcHit, 40000, 0);
+    NcElement* fiducial = Nc_AppendElement(nc, Nc_NewElement(kNcUnplatedDrill, 3, 1));
+    Nc_AddPoint(fiducial, kNcHit, 7, 7);
+    DsnOut out;
+    ASSERT_EQ(Dsn_Write60Panel(w_, &out, "panel.cam"), 0);
+    std::string paths = section(out.text, "*NC_PATHS", "*END_NC_PATHS");
+    EXPECT_EQ(count(paths, "PLATED_DRILL_PATH 6 2 0 0 0 0 0 0 \n"), 2) << paths;
+    EXPECT_EQ(count(paths, "NC_LOC HIT 39500 0 \n"), 1) << paths;
+    EXPECT_EQ(count(paths, "NC_LOC HIT 1039500 0 \n"), 1) << paths;
+    EXPECT_EQ(count(paths, "UNPLATED_DRILL_PATH 6 3 0 0 0 0 0 0 \n"), 1) << paths;
+    EXPECT_EQ(count(paths, "NC_LOC HIT 7 7 \n"), 1) << paths;
 }
 
 } // namespace

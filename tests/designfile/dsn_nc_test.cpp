@@ -209,6 +209,9 @@ TEST_F(DsnNcTest, EveryRecordComesBackIntoTheModel)
     EXPECT_EQ(inst->next, nullptr);
     ASSERT_NE(inst->ncFirst, nullptr);
     EXPECT_EQ(Nc_CountPoints(Nc_FirstElement(inst->ncFirst->elements)), 2);
+    const NcPoint* symbolDrill = Nc_GetElementFirstPoint(Nc_FirstElement(inst->ncFirst->elements))->next;
+    EXPECT_EQ(symbolDrill->kind, kNcSymbolDrill);
+    EXPECT_EQ(symbolDrill->owner, inst) << "the instance places its symbol drills";
 
     char unsaved[256];
     Dsn_UnsavableContents(w_, unsaved, sizeof unsaved);

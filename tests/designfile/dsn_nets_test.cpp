@@ -1,12 +1,17 @@
 // The connection sections: flashes, vias, nets with their contents and test points, and the
 // step-and-repeat table the image numbers of all of them depend on.
 #include <string>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_nets.h"
 #include "designfile/dsn_test_fixture.h"
 #include "model/design_data.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "nc/data/nc_data.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/steprpt.h"
@@ -119,12 +124,60 @@ TEST_F(DsnTest, OlderTestPointsAreReadIntoTheNet)
     EXPECT_NE(save().find("TFTESTPT\nLOC 30 40\n"), std::string::npos) << "written back in the current form";
 }
 
-TEST_F(DsnTest, UnreadNetBlocksAreKeptWithTheirNet)
+TEST_F(DsnTest, PadDrillHolesStayTextWithoutTheNcData)
 {
     std::string block = "*PADDRILLHOLES1\n1 2 0 3 0 7\n*END_PADDRILLHOLES\n";
     ASSERT_EQ(read(boardWith("*NETS\n*NET N1\n" + block + "*END_NET\n*END_NETS\n")).result, 1);
     std::string saved = save();
     EXPECT_EQ(between(saved, "*NET N1", "*END_NET"), "*NET N1\n" + block + "*END_NET");
+}
+
+// Pad drill holes of a net become hits of the drill paths of their layer, tool and image (a new
+// path for another tool or image), saved as NC paths; holes on a layer that drills nothing are
+// dropped with one warning for the layer.
+TEST_F(DsnTest, PadDrillHolesBecomeDrillHits)
+{
+    std::string layers = "*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n7 Drill 9  1  1 0 0 0 0\n8 Npth 15  1  1 0 0 0 0\n"
+                         "*END_LAYERS\n";
+    std::string text = boardWith("") + layers +
+                       "*NETS\n*NET N1\n*PADDRILLHOLES1\n1 2 7 3 0 7\n5 6 7 3 0 8\n9 9 7 4 0 9\n9 9 8 3 2 10\n"
+                       "4 4 0 3 0 11\n4 5 0 3 0 12\n*END_PADDRILLHOLES\n*PADDRILLHOLES\n7 7 7 3 0\n"
+                       "*END_PADDRILLHOLES\n*END_NET\n*END_NETS\n";
+    NcData_AddModelServices();
+    UiResponder_Clear();
+    ASSERT_EQ(read(text).result, 1);
+    std::vector<std::string> boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << "one warning for layer 0";
+    EXPECT_NE(boxes[0].find("layer 1,"), std::string::npos) << boxes[0];
+    Layer* drill = Layer_Find(w_->layers, 7);
+    Layer* npth = Layer_Find(w_->layers, 8);
+    ASSERT_NE(drill, nullptr);
+    ASSERT_NE(npth, nullptr);
+    std::string paths;
+    for (const Layer* l : {drill, npth})
+        for (const NcElement* e = Nc_FirstElement(l->ncElements); e; e = e->next) {
+            paths += std::to_string(e->type) + "/T" + std::to_string(e->tool) + "/S" + std::to_string(e->values.step) + ":";
+            for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+                paths += " " + std::to_string(p->x) + "," + std::to_string(p->y);
+            paths += "\n";
+        }
+    EXPECT_EQ(paths, "2/T3/S0: 1,2 5,6 7,7\n2/T4/S0: 9,9\n3/T3/S2: 9,9\n");
+    std::string saved = save();
+    EXPECT_EQ(saved.find("PADDRILLHOLES"), std::string::npos);
+    ASSERT_EQ(read(saved).result, 1);
+    EXPECT_EQ(save(), saved) << "the hits come back as NC paths";
+}
+
+TEST_F(DsnTest, ShortPadDrillHoleRecordsRefuseTheFile)
+{
+    NcData_AddModelServices();
+    std::string layers = "*LAYERSWID4\n7 Drill 9  1  1 0 0 0 0\n*END_LAYERS\n";
+    const char* cases[] = {"*PADDRILLHOLES1\n1 2 7 3 0\n*END_PADDRILLHOLES\n", "*PADDRILLHOLES1\n1 2 7 3 0 7\n"};
+    for (const char* block : cases) {
+        DsnReadResult r = read(boardWith("") + layers + "*NETS\n*NET N1\n" + block);
+        EXPECT_EQ(r.result, 0) << block;
+        EXPECT_GT(r.line, 0) << block;
+    }
 }
 
 // Every malformed connection section refuses the file and leaves the open design as it was.
@@ -169,6 +222,34 @@ TEST_F(DsnTest, StepAndRepeatTableTravelsWithTheDesign)
     EXPECT_EQ(Node_First(Dsn_Of(w_)->freeNodes)->image, 1) << "the flash keeps its image";
     ASSERT_EQ(read(boardWith("")).result, 1);
     EXPECT_EQ(StepRpt_CountUsed(w_), 0) << "a design without the section has no offsets";
+}
+
+} // namespace
+
+namespace {
+
+// The board's park positions: records of their own, saved only once set; a section short of
+// lines keeps the positions it leaves out; a short line refuses the file with its line.
+TEST_F(DsnTest, ParkPositionsAreRecords)
+{
+    std::string plain = save();
+    EXPECT_EQ(plain.find("*PARK_POSITIONS"), std::string::npos) << "nothing set, nothing written";
+    std::string text = boardWith("*PARK_POSITIONS\nPARK_POSITION 10 11\nPARK_POSITION 20 21\n*END_PARK_POSITIONS\n");
+    ASSERT_EQ(read(text).result, 1);
+    const DesignData* d = Dsn_Of(w_);
+    EXPECT_EQ(d->park[0][0].x, 10);
+    EXPECT_EQ(d->park[0][1].y, 21);
+    std::string saved = save();
+    EXPECT_NE(saved.find("*PARK_POSITIONS\nPARK_POSITION 10 11\nPARK_POSITION 20 21\nPARK_POSITION 0 0\n"
+                         "PARK_POSITION 0 0\n*END_PARK_POSITIONS\n"),
+              std::string::npos)
+        << "a new design starts from the reset positions";
+    ASSERT_EQ(read(saved).result, 1);
+    EXPECT_EQ(save(), saved);
+    DsnReadResult r = read(boardWith("*PARK_POSITIONS\nPARK_POSITION 10\n*END_PARK_POSITIONS\n"));
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.line, 16);
+    EXPECT_EQ(read(boardWith("*PARK_POSITIONS\nPARK_POSITION 10 11\n")).result, 0) << "the file ends inside";
 }
 
 } // namespace

@@ -125,7 +125,9 @@ TEST_F(DsnSaveFlow, FixtureBlocksTakeTheirPlaceInTheSave)
     ASSERT_EQ(read(source).result, 1);
     std::string saved = save();
     const char* order[] = {
-        "*PARK_POSITIONS\nPARK_POSITION 0 1 2\n*END_PARK_POSITIONS\n",
+        // Park positions are records: the stray third number is passed over, the four written.
+        "*PARK_POSITIONS\nPARK_POSITION 0 1\nPARK_POSITION 0 0\nPARK_POSITION 0 0\nPARK_POSITION 0 0\n"
+        "*END_PARK_POSITIONS\n",
         "*TESTFIXTURE_RULE\nRULE 1\n*END_TESTFIXTURE_RULE\n",
         "fprule\nFPRULEDEFADJDIST 317500\nFPRULE_ADJDISTS\nFPRULE_ADJDIST\nFPRULE_ADJDISTVAL 254000\n"
         "FPRULE_ADJDISTLYR Top\nEND_FPRULE_ADJDIST\nEND_FPRULE_ADJDISTS\nEND_FPRULE\n",

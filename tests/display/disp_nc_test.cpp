@@ -5,6 +5,7 @@
 #include "display/disp_scene.h"
 #include "display/disp_text.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_mill_tab.h"
 
 namespace {
 
@@ -244,6 +245,35 @@ TEST_F(DispNc, SelectedUnplatedDrillPointShowsItsCaret)
         int64_t other = int64_t {kSceneWidth} * kSceneHeight - hit - countColor(kSceneBackground);
         EXPECT_EQ(other > 0, c.caret) << c.type << " annotated " << c.annotated;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A selected TAB point shows the square its mill tab needs there; one naming no definition shows
+// nothing.
+TEST_F(DispNc, SelectedTabPointShowsItsTabBox)
+{
+    MillTab* tab = MillTab_AddNumbered(w, MillTab_List(w));
+    ASSERT_NE(tab, nullptr);
+    tab->tabSize = px(30);
+    for (int32_t number : {tab->number, tab->number + 5}) {
+        Nc_FreeElementList(w, nc, &nc->ncElements);
+        NcElement* e = Nc_NewElement(kNcMillPath, 1, 0);
+        NcPoint* p = Nc_AddPoint(e, kNcTab, 0, 0);
+        p->tab = number;
+        Nc_AppendElement(nc, e);
+        clear();
+        DrawPass pass {};
+        ASSERT_TRUE(Disp_BeginDraw(w, kModeDraw, &pass));
+        pass.ctx->ncEditor = 1;
+        Disp_DrawNcPoint(pass.ctx, nc, e, p, pass.rows);
+        Disp_EndDraw(w, &pass);
+        int64_t drawn = int64_t {kSceneWidth} * kSceneHeight - countColor(kSceneBackground);
+        EXPECT_EQ(drawn > 0, number == tab->number) << "tab " << number;
+    }
+    MillTab_ClearList(MillTab_List(w));
 }
 
 } // namespace

@@ -38,6 +38,12 @@ SList* Dsn_PartNcList(PartDef* part, Layer* layer);
 // is every element for a null instance.
 bool Dsn_ReadInstanceNcPaths(DsnLoad* L, SymbolInst* inst);
 bool Dsn_ReadMarkerPoints(DsnLoad* L, WsMarkerList* list);
+// The pad drill holes of older files ("x y layer tool image", with a node id in the newer form)
+// through *END_PADDRILLHOLES: each a HIT of the plated (old layer type 9) or unplated (15) drill
+// path of its tool and image on its layer, or in the part definition's NC data for the layer.
+// Holes on any other layer are dropped with a warning once per layer. Without the NC data's
+// freeing service the block is kept as text for its owner (kind and name), as before.
+bool Dsn_ReadDrillHoles(DsnLoad* L, PartDef* part, bool withId, int owner, const char* ownerName);
 // The pending marker list of the read (made on first use).
 WsMarkerList* Dsn_PendingMarkers(DsnLoad* L);
 // Form 0 *MILLTOOLS, 1 *MILLTOOLS1, 2 *DRILLTOOLS, 3 *DRILLTOOLS1, into the design's table "Mill

@@ -156,6 +156,7 @@ struct DsnLoad {
     // (DsnOldMillPart) instead of the layers'.
     PartDef* millPart = nullptr;
     bool footprintLayerShown = false; // the notice of a layer made for a part graphic, once a read
+    std::vector<int32_t> holeLayersWarned; // file layers whose pad drill holes were dropped
     std::vector<DsnTextStyleEntry> styles; // in file order: the newest entry of a number is last
     // Fonts of *FONTS with a TrueType file, by the file name their header gave (a taken name is
     // replaced in the font itself), and the TrueType file the TEXTSTYLE setting named, given to

@@ -22,6 +22,7 @@
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_drill_spec.h"
+#include "nc/nc_sym_drill.h"
 #include "panel/data/pnl_data.h"
 #include "platform/os/svc_table.h"
 #include "walk/ext_design.h"
@@ -195,10 +196,11 @@ void placeSymbol(Workspace* w, AddToolsRun* r, GeomPoint p)
     if (!inst)
         return;
     Undo_Record(w, kUndoOpInserted, kUndoKindSymbolInst, panel, inst, before, nullptr);
-    if (def->drillFirst)
-        // STAND-IN: the NC data of placed symbols (their drills and paths on the NC layer) is not
-        // built; the placement reports that its drills were not added.
-        Svc_StandIn("the NC drills of a placed symbol are not built: its drills are not in the NC data");
+    if (def->drillFirst || def->drillSeqFirst) {
+        // The drills land on the first NC layer, whose board data picks their tools.
+        NcSym_BuildDrills(w, Layer_FindByType(w->layers, kLayerTypeNc), inst);
+        NcSym_LinkInstance(w, inst);
+    }
     App_SetModified(w);
     if (panel->firstVent)
         App_Redraw(w);

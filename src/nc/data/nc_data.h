@@ -56,9 +56,13 @@ struct NcPoint {
     int32_t y;
     int32_t cx; // arcs: the centre
     int32_t cy;
-    NcPoint* link; // linked pair and linked copy points: the point whose position they take
+    // The partner, linked both ways: a plunge point's pilot hole (kinds 5, 6 with 7), a generated
+    // tab's linked point (8 with 9), a symbol drill's linked copy (10 with 11). The linked kinds
+    // 7, 9 and 11 take their partner's position. Freeing a point clears its partner's link.
+    NcPoint* link;
     uint8_t flag = 0; // nonzero while the point is highlighted
     int32_t tab = 0;  // TAB points: the number of the mill tab definition, 0 none
+    const void* owner = nullptr; // kinds 10, 11: the symbol instance that places the hit
 };
 
 // What an element stores besides its points: the machining values of its header and the body of
@@ -84,18 +88,39 @@ struct NcElement {
     uint8_t highlight = 0; // 1 while the element is highlighted
     NcElementValues values{};
     char* text = nullptr; // owned: a drilled text's or an operator message's text; null when none
+    // Mill paths: the lists derived from the nominal list (`points`) by the tool compensation
+    // (compensated) and for the export (output); owned, null until built, never saved.
+    SList* compPoints = nullptr;
+    SList* outPoints = nullptr;
+    uint8_t regenerate = 0; // the derived geometry must be rebuilt
 };
 
 #include "nc/data/nc_drill_spec.h"
 #include "nc/data/nc_tool_table.h"
 
-// The NC state of the workspace: whether the NC editor was entered from the panel editor (it then
-// works on the panel's elements) and the current tool table.
+// The NC editing state of the workspace: the current tool table, tool and mill tab, what the NC
+// tool bar shows for the next new element, the mill-path view switches and whether the NC editor
+// was entered from the panel editor (it then works on the panel's elements). The two texts are
+// owned (Mem_Alloc'd); Nc_FreeState frees them and resets the rest.
 struct NcState {
-    int32_t enteredFromPanel;
-    NcToolTable* currentTable;
-    int32_t currentTool; // number of the current tool in the current table; 0 none
-    SymDrillSpec symDrill; // the rules of the Symbol editor's next drill and drill sequence
+    int32_t enteredFromPanel = 0;
+    NcToolTable* currentTable = nullptr;
+    int32_t currentTool = 0; // number of the current tool in the current table; 0 none
+    SymDrillSpec symDrill{}; // the rules of the Symbol editor's next drill and drill sequence
+    int32_t currentTab = 0;       // number of the current mill tab definition
+    int32_t segmentType = 0;      // mill path drawing: 0 line, nonzero arc
+    int32_t tangentialArc = 0;    // mill path arcs start tangentially
+    int32_t circleType = 0;       // new circles: nonzero outside, 0 inside
+    int32_t circleDirection = 0;  // new circles: 1 clockwise, else counter-clockwise
+    int32_t plated = 1;           // new drill hits: nonzero plated
+    int32_t textOrientation = 0;  // new drilled texts: 0 horizontal, nonzero vertical
+    char* drilledText = nullptr;  // text of the next drilled text
+    int32_t messagePosition = 0;  // new operator messages: nonzero before, 0 after
+    char* messageText = nullptr;  // text of the next operator message
+    int32_t firstOrLast = 0;      // the NC sort takes the first (nonzero) or last end
+    int32_t viewWithComp = 0;     // mill paths shown by their output list
+    int32_t viewNominal = 0;      // mill paths shown by their nominal list (wins)
+    int32_t toolFilter = 0;       // the tool bar lists tools suiting this type (1 either, 0 all)
 };
 
 // Elements and points.
@@ -140,6 +165,18 @@ void Nc_LinkPointRaw(SList* list, NcPoint* point, NcPoint* before, NcPoint* afte
 void Nc_UnlinkPointRaw(SList* list, NcPoint* point, NcPoint* before, NcPoint* after);
 
 NcElement* Nc_FirstElement(const SList* list);
+// A mill path's nominal, compensated and output lists; null for another element type (and for
+// a derived list not built yet).
+SList* Nc_GetMillPathPoints(const NcElement* element);
+SList* Nc_GetMillPathCompPoints(const NcElement* element);
+SList* Nc_GetMillPathOutPoints(const NcElement* element);
+// The list an element is machined by: a mill path's compensated list, the hits or generated
+// points of the others; null for stops and messages. A derived list the compensation has not
+// built yet is stood for by the nominal list it is made from.
+SList* Nc_GetElementPointList(const NcElement* element);
+// The list shown: for a mill path the nominal list when the NC state's view-nominal switch is
+// set, else the output list with the view-with-compensation switch, else the compensated list.
+SList* Nc_GetElementViewPoints(const Workspace* w, const NcElement* element);
 NcPoint* Nc_GetElementFirstPoint(const NcElement* element);
 // The position of a point; a linked point answers the position of the point it links to, (0, 0)
 // for null.

@@ -5,6 +5,7 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_services.h"
 
 namespace {
 
@@ -87,14 +88,20 @@ void Nc_FreeElement(NcElement* element)
     if (!element)
         return;
     freePoints(element->points);
+    freePoints(element->compPoints);
+    freePoints(element->outPoints);
     Nc_SetElementText(element, nullptr);
     Mem_Free(element, sizeof(NcElement));
 }
 
 void Nc_FreePoint(NcPoint* point)
 {
-    if (point)
-        Mem_Free(point, sizeof(NcPoint));
+    if (!point)
+        return;
+    // The partner must not keep naming freed memory.
+    if (point->link && point->link->link == point)
+        point->link->link = nullptr;
+    Mem_Free(point, sizeof(NcPoint));
 }
 
 void Nc_SetElementText(NcElement* element, const char* text)
@@ -127,6 +134,29 @@ void Nc_FreeElementList(Workspace*, Layer*, SList** list)
 
 NcElement* Nc_FirstElement(const SList* list) { return list ? static_cast<NcElement*>(list->head) : nullptr; }
 
+SList* Nc_GetMillPathPoints(const NcElement* e) { return e && e->type == kNcMillPath ? e->points : nullptr; }
+SList* Nc_GetMillPathCompPoints(const NcElement* e) { return e && e->type == kNcMillPath ? e->compPoints : nullptr; }
+SList* Nc_GetMillPathOutPoints(const NcElement* e) { return e && e->type == kNcMillPath ? e->outPoints : nullptr; }
+
+SList* Nc_GetElementPointList(const NcElement* e)
+{
+    if (!e || e->type < kNcMillPath || e->type > kNcDrillCircle)
+        return nullptr;
+    return e->type == kNcMillPath && e->compPoints ? e->compPoints : e->points;
+}
+
+SList* Nc_GetElementViewPoints(const Workspace* w, const NcElement* e)
+{
+    const NcState* s = Nc_State(w);
+    if (!e || e->type != kNcMillPath || !s)
+        return Nc_GetElementPointList(e);
+    if (s->viewNominal)
+        return e->points;
+    if (s->viewWithComp && e->outPoints)
+        return e->outPoints;
+    return Nc_GetElementPointList(e);
+}
+
 NcPoint* Nc_GetElementFirstPoint(const NcElement* element)
 {
     return element && element->points ? static_cast<NcPoint*>(element->points->head) : nullptr;
@@ -134,11 +164,24 @@ NcPoint* Nc_GetElementFirstPoint(const NcElement* element)
 
 GeomPoint Nc_GetPointPos(const NcPoint* point)
 {
-    // A linked point takes its partner's place; the chain is followed a few steps at most, so a
-    // damaged ring of links cannot loop.
-    for (int hops = 0; point && point->link && hops < 4; ++hops)
-        point = point->link;
-    return point ? GeomPoint{point->x, point->y} : GeomPoint{0, 0};
+    if (!point)
+        return GeomPoint{0, 0};
+    const NcPoint* partner = point->link;
+    switch (point->kind) {
+    case kNcPairA:
+    case kNcPairB:
+        return partner ? GeomPoint{partner->x, partner->y} : GeomPoint{point->x, point->y};
+    case kNcLinkedCopy: {
+        // The symbol drill placed by its instance.
+        if (!partner)
+            return GeomPoint{point->x, point->y};
+        GeomPoint at{partner->x, partner->y};
+        Nc_Services().placeInstancePoint(point->owner ? point->owner : partner->owner, &at);
+        return at;
+    }
+    default:
+        return GeomPoint{point->x, point->y};
+    }
 }
 
 NcPoint* Nc_GetNextNonTabPoint(const NcPoint* point)

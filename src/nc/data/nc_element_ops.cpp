@@ -7,6 +7,7 @@
 #include "model/list.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_element_ops.h"
+#include "nc/data/nc_services.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ NcElement* copyMapped(const NcElement* e, Map map, bool reverse, double radiusSc
             c = Nc_AddPoint(copy, p->kind, at.x, at.y);
         }
         c->tab = p->tab;
+        c->owner = p->owner;
     }
     int32_t* body = copy->values.body;
     if (hasBodyPosition(e->type)) {
@@ -94,6 +96,21 @@ NcElement* Nc_CopyElementScaled(Workspace*, const NcElement* element, double sx,
         return GeomPoint {clamp32(std::llround(p.x * sx) + dx), clamp32(std::llround(p.y * sy) + dy)};
     };
     return copyMapped(element, map, false, sx);
+}
+
+NcElement* Nc_CopyElementTransformed(Workspace* w, const NcElement* element, const void* image)
+{
+    auto map = [&](GeomPoint p) {
+        Nc_Services().mapImagePoint(w, image, &p);
+        return p;
+    };
+    NcElement* copy = copyMapped(element, map, false, 1.0);
+    if (copy) {
+        copy->values.step = 0;
+        copy->panel = 0;
+        copy->regenerate = 1;
+    }
+    return copy;
 }
 
 void Nc_InsertElementSorted(Workspace* w, SList* list, NcElement* element)

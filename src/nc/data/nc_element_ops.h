@@ -22,6 +22,11 @@ NcElement* Nc_CopyElement(Workspace* w, const NcElement* element, const NcCopyTr
 // Positions become round(x sx) + dx, round(y sy) + dy (half away from zero); circle radii scale by sx.
 NcElement* Nc_CopyElementScaled(Workspace* w, const NcElement* element, double sx, double sy, int32_t dx, int32_t dy);
 
+// A board element placed by a panel image (a PanelImage of the workspace's panel): every position
+// mapped through the image, radii, directions and texts kept; step-and-repeat number and panel flag
+// 0, flagged for regeneration. For the older design-file form of the panel.
+NcElement* Nc_CopyElementTransformed(Workspace* w, const NcElement* element, const void* image);
+
 // After the first element of the same tool and the following ones of that tool whose
 // step-and-repeat number is not below the element's; at the end when no element has the tool.
 // The insertion is journalled.

@@ -1,12 +1,20 @@
 #include "nc/data/nc_services.h"
 
+#include "model/geom_box.h"
+
 NcServices::NcServices()
     : SvcTable("nc/data"),
       regenerateAll(*this, "regenerateAll", kSvcStandIn, [](Workspace*, NcToolTable*, SList*) { return 0; },
                     "the NC editor is not built: NC elements are not regenerated"),
       colourForNumber(*this, "colourForNumber", kSvcStandIn,
                       [](int32_t n) { return static_cast<int32_t>(n < 0 ? -(int64_t {n}) % 16 : n % 16); },
-                      "the display's palette order by weight: NC tools take palette colours in index order")
+                      "the display's palette order by weight: NC tools take palette colours in index order"),
+      showToolBarSetting(*this, "showToolBarSetting", kSvcRequired, [](Workspace*, int32_t, int32_t) {}),
+      refillToolList(*this, "refillToolList", kSvcRequired, [](Workspace*, int32_t) {}),
+      drawToolHighlight(*this, "drawToolHighlight", kSvcRequired, [](Workspace*, int) {}),
+      placeInstancePoint(*this, "placeInstancePoint", kSvcRequired, [](const void*, GeomPoint*) {}),
+      mapImagePoint(*this, "mapImagePoint", kSvcRequired, [](const Workspace*, const void*, GeomPoint*) {}),
+      markBox(*this, "markBox", kSvcRequired, [](Workspace*, const NcElement*, Box* box) { *box = kGeomEmptyBox; })
 {
 }
 

@@ -3,6 +3,9 @@
 // platform/os/svc_table.h for the kinds of entries). Every entry's comment says what its default does.
 #include "platform/os/svc_table.h"
 
+#include "model/geom_types.h"
+
+struct NcElement;
 struct NcToolTable;
 struct SList;
 struct Workspace;
@@ -17,6 +20,21 @@ struct NcServices : SvcTable {
     // The display colour index (0-15) of the n-th tool: the palette taken by decreasing weight
     // (stand-in until the display offers that order: the palette in index order, |n| mod 16).
     Service<int32_t(int32_t n)> colourForNumber;
+    // The NC tool bar shows a setting of the NC state: the control of the recorded operation `op`
+    // takes `value` (nothing without a tool bar).
+    Service<void(Workspace* w, int32_t op, int32_t value)> showToolBarSetting;
+    // The NC tool bar's tool list is refilled for the current table with `tool` selected.
+    Service<void(Workspace* w, int32_t tool)> refillToolList;
+    // The current tool's elements are drawn in `mode` (4 highlight, 0 plain) when the
+    // highlight-current switch is on.
+    Service<void(Workspace* w, int mode)> drawToolHighlight;
+    // A point of a symbol's own coordinates placed by the symbol instance (a SymbolInst).
+    Service<void(const void* instance, GeomPoint* point)> placeInstancePoint;
+    // A point placed by a panel image (a PanelImage) of the workspace's panel.
+    Service<void(const Workspace* w, const void* image, GeomPoint* point)> mapImagePoint;
+    // The drawn box of an optional stop or an operator message at its position (the view's
+    // marker size, the message text's drawn extent); the empty box without a view.
+    Service<void(Workspace* w, const NcElement* element, Box* box)> markBox;
 };
 
 // The NC data's table: filled at start-up.

@@ -8,15 +8,18 @@
 #include "core/app_workspace.h"
 #include "core/core_services.h"
 #include "core/mem_alloc.h"
+#include "core/ws_blocks.h"
 #include "core/ws_settings.h"
 #include "model/design_data.h"
 #include "model/geom_arc.h"
 #include "model/geom_box.h"
 #include "model/layer.h"
+#include "model/machine_format.h"
 #include "model/model_services.h"
 #include "model/part_def.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_state.h"
 #include "nc/data/nc_element_ops.h"
 #include "nc/data/nc_mill_tab.h"
 #include "nc/data/nc_services.h"
@@ -125,8 +128,10 @@ void stateClear(Workspace* w)
 {
     Nc_FreeToolTables(w);
     MillTab_ClearList(MillTab_List(w));
-    if (w && w->nc)
-        *w->nc = NcState{};
+    Nc_FreeState(w ? w->nc : nullptr);
+    // The machines' park positions belong to the design: a new design starts at the origin.
+    if (DesignData* d = Dsn_Of(w))
+        std::fill(&d->park[0][0], &d->park[0][0] + 8, GeomPoint{0, 0});
 }
 
 void stateDestroy(Workspace* w)
@@ -135,8 +140,10 @@ void stateDestroy(Workspace* w)
         return;
     Nc_FreeToolTables(w);
     MillTab_ClearList(MillTab_List(w));
-    if (w->nc)
+    if (w->nc) {
+        Nc_FreeState(w->nc);
         Mem_Free(w->nc, sizeof(NcState));
+    }
     w->nc = nullptr;
 }
 
@@ -191,20 +198,64 @@ void Nc_FreeToolTables(Workspace* w)
     *list = SList{nullptr, nullptr, 0};
 }
 
-Box* Nc_GetElementExtents(Box* out, Workspace*, const Layer* layer, const NcElement* element, int)
+Box* Nc_GetElementExtents(Box* out, Workspace* w, const Layer* layer, const NcElement* element, int flag)
 {
     if (!out)
         return out;
     *out = kGeomEmptyBox;
-    if (!element || element->type < kNcMillPath || element->type > kNcDrillCircle)
+    if (!element || element->type < kNcMillPath || element->type > kNcOperatorMessage)
         return out;
-    for (const NcPoint* p = Nc_GetElementFirstPoint(element); p; p = p->next)
-        addPointBox(out, p);
-    if (out->xmin <= out->xmax) {
-        int32_t half = Nc_GetLayerToolSize(layer, element->tool) / 2;
-        Geom_InflateBox(out, half, half);
+    const int32_t size = Nc_GetLayerToolSize(layer, element->tool);
+    const int32_t half = size / 2;
+    const int32_t* v = element->values.body;
+    auto grow = [&](int32_t by) {
+        if (out->xmin <= out->xmax)
+            Geom_InflateBox(out, by, by);
+        return out;
+    };
+    switch (element->type) {
+    case kNcDrilledText: {
+        // The drilled-text font: 6 tool sizes a character on Excellon output (the 7-by-7 grid
+        // font), else 7.2; 7.2 high.
+        int64_t n = element->text ? static_cast<int64_t>(std::strlen(element->text)) : 0;
+        bool excellon = w && w->settings && w->settings->machineType[kMachineDrill] == 5;
+        int32_t advance = Geom_Narrow(excellon ? int64_t{size} * 6 : static_cast<int64_t>(size * 7.2));
+        int32_t height = Geom_Narrow(static_cast<int64_t>(size * 7.2));
+        int32_t length = Geom_Narrow(n * advance);
+        if (v[2] == 0)
+            *out = Box{v[0], Geom_Narrow(int64_t{v[1]} + height), Geom_Narrow(int64_t{v[0]} + length), v[1]};
+        else
+            *out = Box{Geom_Narrow(int64_t{v[0]} - height), Geom_Narrow(int64_t{v[1]} + length), v[0], v[1]};
+        return grow(half);
     }
-    return out;
+    case kNcMillSlot:
+    case kNcDrillSlot:
+        Geom_BoxAddPoint(out, GeomPoint{v[0], v[1]});
+        Geom_BoxAddPoint(out, GeomPoint{v[2], v[3]});
+        return grow(flag ? 0 : half);
+    case kNcMillCircle:
+    case kNcDrillCircle: {
+        // Outside circles cut beyond the radius, inside ones within it.
+        int32_t r = v[2];
+        if (v[3])
+            r = Geom_Narrow(int64_t{r} + (flag ? half : size));
+        else if (flag)
+            r = Geom_Narrow(int64_t{r} - half);
+        *out = Box{Geom_Narrow(int64_t{v[0]} - r), Geom_Narrow(int64_t{v[1]} + r), Geom_Narrow(int64_t{v[0]} + r),
+                   Geom_Narrow(int64_t{v[1]} - r)};
+        return out;
+    }
+    case kNcOptionalStop:
+    case kNcOperatorMessage:
+        Nc_Services().markBox(w, element, out);
+        return out;
+    default: {
+        const SList* points = Nc_GetElementViewPoints(w, element);
+        for (const NcPoint* p = points ? static_cast<const NcPoint*>(points->head) : nullptr; p; p = p->next)
+            addPointBox(out, p);
+        return grow(flag ? 0 : half);
+    }
+    }
 }
 
 Box* Nc_BoardElementsExtents(Box* out, Workspace* w, const Layer* layer, int flag)
@@ -342,4 +393,5 @@ void NcData_RegisterServices()
     Ws_RegisterService(kWsSlotNcState, WsService{stateConstruct, stateClear, stateDestroy});
     Core_Services().panelNcMode = Nc_IsPanelNcMode;
     NcData_RegisterUndoKinds();
+    Nc_RegisterStateOps();
 }

@@ -12,6 +12,7 @@
 #include "model/part_def.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_services.h"
 
 namespace {
 
@@ -314,6 +315,13 @@ void PnlData_AddModelServices()
     s.panelAttributes = Pnl_GetAttributes;
     s.panelRefreshImages = refreshImages;
     s.panelSymbolDefs = visitSymbolDefs;
+    // Linked symbol-drill copies and NC copies through a step image are placed here.
+    Nc_Services().placeInstancePoint = [](const void* inst, GeomPoint* p) {
+        Xf_SymbolPointToWorld(static_cast<const SymbolInst*>(inst), p);
+    };
+    Nc_Services().mapImagePoint = [](const Workspace* w, const void* image, GeomPoint* p) {
+        Pnl_ImageMapPoint(w, static_cast<const PanelImage*>(image), p);
+    };
 }
 
 void PnlData_RegisterServices()

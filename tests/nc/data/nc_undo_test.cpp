@@ -19,6 +19,7 @@
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_element_ops.h"
+#include "nc/data/nc_points.h"
 #include "support/undo_round_trip.h"
 
 namespace {
@@ -112,6 +113,15 @@ const Operation kOperations[] = {
     {"remove_last_point", [](const NcLayer& f) { removePoint(f, 2); }},
     {"assign_mill_tab", setTab},
     {"insert_element_sorted_by_tool", [](const NcLayer& f) { Nc_InsertElementSorted(f.w, f.list(), Nc_NewElement(kNcPlatedDrill, 3, 0)); }},
+    {"delete_middle_point", [](const NcLayer& f) {
+         NcPoint* p = Nc_GetElementFirstPoint(f.at(0))->next;
+         Nc_DeletePoint(f.w, f.list(), f.at(0)->points, &p);
+     }},
+    {"delete_all_points", [](const NcLayer& f) { Nc_DeleteAllPoints(f.w, f.list(), f.at(0)->points); }},
+    {"insert_point_at_head", [](const NcLayer& f) { Nc_InsertPointAfter(f.w, f.at(0)->points, nullptr, kNcPlunge, -5, 0); }},
+    {"insert_point_after_second", [](const NcLayer& f) {
+         Nc_InsertPointAfter(f.w, f.at(0)->points, Nc_GetElementFirstPoint(f.at(0))->next, kNcPoint, 1500, 9);
+     }},
 };
 
 class NcUndo : public testing::TestWithParam<Operation> {
