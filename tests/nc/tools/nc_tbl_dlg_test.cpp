@@ -104,12 +104,11 @@ TEST_F(NcTblDlgTest, DialogToolNumberZeroDeletesTheToolAndOkRecordsIt)
                                                        "10733 1 1 190500 0 0"}))
         << "15 mils, the display size following the size; the Qt run of this edit records the same";
 
-    // Through the operations alone the design's table becomes what the dialog showed, once the
-    // table operations are there to replay them.
-    if (Cmd_OpImplemented(10738) && Cmd_OpImplemented(10724)) {
-        EXPECT_EQ(NcTool_FindTool(table_, 2), nullptr);
-        EXPECT_EQ(NcTool_FindTool(table_, 1)->size, 190500);
-    }
+    // The recorded operations ran on the design: its table is what the dialog showed.
+    ASSERT_TRUE(Cmd_OpImplemented(10738) && Cmd_OpImplemented(10724));
+    EXPECT_EQ(NcTool_FindTool(table_, 2), nullptr);
+    ASSERT_NE(NcTool_FindTool(table_, 1), nullptr);
+    EXPECT_EQ(NcTool_FindTool(table_, 1)->size, 190500);
 }
 
 TEST_F(NcTblDlgTest, RatesAreShownInTheDialogUnitAndStoredTruncated)

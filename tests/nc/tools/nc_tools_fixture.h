@@ -15,6 +15,7 @@
 #include "model/model_services.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_design_fixture.h"
+#include "nc/data/nc_state.h"
 #include "nc/tools/nc_tools.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
@@ -51,6 +52,8 @@ protected:
         UiResponder_Clear();
         Cmd_ResetHandlers();
         NcTools_Register();
+        // The tool-table operations the dialogs commit through, as the program registers them.
+        Nc_RegisterStateOps();
         Cmd_RegisterOp(10748, AssignTableOp);
         RecordedOps().clear();
         MacJournal journal {};
