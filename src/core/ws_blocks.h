@@ -100,6 +100,9 @@ struct WsSettings {
     char millHeader[kWsPathSize];
     char drillToolsFile[kWsPathSize];
     char millToolsFile[kWsPathSize];
+    // Stored and kept with the options only: the export writer does not read them.
+    char drillTrailerFile[kWsPathSize];
+    char millTrailerFile[kWsPathSize];
     int32_t generateHeader[2];
     int32_t generateTools[2];
     int32_t parseTools[2];

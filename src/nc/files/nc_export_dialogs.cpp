@@ -1,8 +1,10 @@
-// The Header Options and Tools Options dialogs of the NC export, and the operations that store
-// the header and tool description file names.
+// The Header Options, Tools Options and Data Options dialogs of the NC export, and the operations
+// that store the header, tool description and trailer file names and the origin offsets.
 #include "nc/files/nc_export_dialogs.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -16,6 +18,7 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "nc/files/nc_writer.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -36,6 +39,11 @@ constexpr int32_t kOpPlunge[2] = {10783, 10784};
 constexpr int32_t kOpRetract[2] = {10785, 10786};
 constexpr int32_t kOpSpindle[2] = {10787, 10788};
 constexpr int32_t kOpMaxHits = 10793;
+constexpr int32_t kOpTrailerFile[2] = {10454, 10455};
+constexpr int32_t kOpOriginOn[2] = {10475, 10473};
+constexpr int32_t kOpOriginOff[2] = {10476, 10474};
+constexpr int32_t kOpExportModal = 10319;
+constexpr int32_t kOpT00[2] = {10916, 10917};
 // The tool fields of the settings: 1 DETECT,ON, 2 ATC,ON, 3 plunge, 4 retract, 5 spindle, 6 hits.
 constexpr int kFieldDetect = 1, kFieldAtc = 2, kFieldPlunge = 3, kFieldRetract = 4, kFieldSpindle = 5,
               kFieldMaxHits = 6;
@@ -59,6 +67,14 @@ enum : int {
     kRetract = 3201,
     kSpindle = 3202,
     kMaxHits = 3203,
+    kNonModal = 2302,
+    kModal = 2303,
+    kUseOrigin = 2406,
+    kOriginX = 2407,
+    kOriginY = 2408,
+    kOriginUnit = 2409,
+    kOriginNote = 2413,
+    kInsertT00 = 2414,
 };
 constexpr uint32_t kGroupStart = kUiDlgGroup | kUiDlgTabStop;
 
@@ -94,6 +110,28 @@ const UiDlgItem kToolsItems[] = {
 };
 const UiDlgTemplate kToolsTemplate{"DRLTOOLS_DLG", "Tools Options", 416, 228, kIdOk, kToolsItems,
                                    static_cast<int>(sizeof kToolsItems / sizeof kToolsItems[0])};
+
+const UiDlgItem kDataItems[] = {
+    {kNonModal, UiCtlKind::Radio, "Non-Modal", 10, 10, 140, 20, kGroupStart},
+    {kModal, UiCtlKind::Radio, "Modal", 10, 34, 140, 20},
+    {kInsertT00, UiCtlKind::Check, "Insert 'T00' prior to end of program (M30)", 10, 64, 330, 20,
+     kUiDlgTabStop | kUiDlgGroup},
+    {kUseOrigin, UiCtlKind::Check, "Use Origin Offset (G93)", 10, 94, 220, 20, kUiDlgTabStop},
+    {0, UiCtlKind::Text, "X", 10, 122, 16, 18},
+    {kOriginX, UiCtlKind::Edit, "", 30, 120, 100, 20, kUiDlgTabStop, 32},
+    {0, UiCtlKind::Text, "Y", 140, 122, 16, 18},
+    {kOriginY, UiCtlKind::Edit, "", 160, 120, 100, 20, kUiDlgTabStop, 32},
+    {kOriginUnit, UiCtlKind::Text, "", 270, 122, 60, 18},
+    {kOriginNote, UiCtlKind::Text, "(G93 values entered automatically from Tooling Origin)", 10, 148, 340, 18},
+    {kIdOk, UiCtlKind::Button, "OK", 90, 178, 80, 26, kUiDlgTabStop},
+    {kIdCancel, UiCtlKind::Button, "Cancel", 200, 178, 80, 26, kUiDlgTabStop},
+};
+const UiDlgTemplate kDataTemplate{"DRLDATA_DLG", "Data Options", 370, 214, kIdOk, kDataItems,
+                                  static_cast<int>(sizeof kDataItems / sizeof kDataItems[0])};
+
+// Database units per inch and per millimetre.
+constexpr double kUnitsPerInch = 12700000.0;
+constexpr double kUnitsPerMm = 500000.0;
 
 struct OptionsForm;
 
@@ -182,7 +220,7 @@ void initHeader(UiWindow* d)
     enableHeader(d);
 }
 
-void applyHeader(UiWindow* d)
+bool applyHeader(UiWindow* d)
 {
     OptionsRun& run = runOf(d);
     WsSettings* s = run.w->settings;
@@ -195,6 +233,7 @@ void applyHeader(UiWindow* d)
     const UiResult at = Ui_SendDlgItem(d, kVersion, kCbGetCurSel, 0, 0);
     if (at >= 0 && at < 8)
         runIfChanged(run.w, kOpVersion[i], static_cast<int32_t>(at) + 1, s->excellonVersion[i]);
+    return true;
 }
 
 constexpr int kToolChecks[] = {kPlunge, kRetract, kSpindle, kMaxHits};
@@ -225,7 +264,7 @@ void initTools(UiWindow* d)
     enableTools(d);
 }
 
-void applyTools(UiWindow* d)
+bool applyTools(UiWindow* d)
 {
     OptionsRun& run = runOf(d);
     WsSettings* s = run.w->settings;
@@ -238,6 +277,103 @@ void applyTools(UiWindow* d)
         runIfChanged(run.w, ops[n], Ui_IsDlgButtonChecked(d, kToolChecks[n]) ? 1 : 0, toolField(s, kToolFields[n], i));
     // The pass-through mode has no operation of its own.
     s->parseTools[i] = Ui_IsDlgButtonChecked(d, kPassAll) ? 0 : Ui_IsDlgButtonChecked(d, kPassBySize) ? 2 : 1;
+    return true;
+}
+
+// The output's slot of the machine settings (1 drill, 2 mill) and the unit its offset is shown in.
+int machineSlot(int index) { return index == 0 ? 1 : 2; }
+bool metricOutput(const WsSettings* s, int index) { return s->machineUnit[machineSlot(index)] == 1; }
+double unitsPerShown(const WsSettings* s, int index) { return metricOutput(s, index) ? kUnitsPerMm : kUnitsPerInch; }
+
+void showOffset(UiWindow* d, int field, int32_t value, double per)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value / per);
+    Ui_SetDlgItemText(d, field, text);
+}
+
+// A coordinate typed in the shown unit, in database units; false when it is not a number or out
+// of range.
+bool readOffset(UiWindow* d, int field, double per, int32_t* value)
+{
+    char text[32] = {};
+    Ui_GetDlgItemText(d, field, text, sizeof text);
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    while (end && (*end == ' ' || *end == '\t'))
+        ++end;
+    if (end == text || !end || *end || !std::isfinite(v))
+        return false;
+    const double units = std::round(v * per);
+    if (units < -2147483647.0 || units > 2147483647.0)
+        return false;
+    *value = static_cast<int32_t>(units);
+    return true;
+}
+
+void enableData(UiWindow* d)
+{
+    const bool on = Ui_IsDlgButtonChecked(d, kUseOrigin) != 0 && Ui_IsWindowEnabled(Ui_GetDlgItem(d, kUseOrigin));
+    Ui_EnableDlgItem(d, kOriginX, on);
+    Ui_EnableDlgItem(d, kOriginY, on);
+}
+
+void initData(UiWindow* d)
+{
+    OptionsRun& run = runOf(d);
+    WsSettings* s = run.w->settings;
+    const int i = run.index;
+    const double per = unitsPerShown(s, i);
+    Ui_CenterWindow(d);
+    Ui_SetWindowText(d, Msg_GetText(kMsgNcOptions, 12 + i));
+    Ui_CheckDlgButton(d, s->exportModal[machineSlot(i)] ? kModal : kNonModal, 1);
+    Ui_CheckDlgButton(d, kInsertT00, s->excellonT00[i] ? 1 : 0);
+    Ui_ShowDlgItem(d, kInsertT00, run.format == kExcellon);
+    Ui_SetDlgItemText(d, kOriginUnit, metricOutput(s, i) ? "mm" : "inch");
+    int32_t x = 0, y = 0;
+    const bool marker = NcExport_ToolingOrigin(run.w, i + 1, &x, &y) == 1;
+    const WsMachineOffset& stored = s->machineOffsets[machineSlot(i)];
+    Ui_ShowDlgItem(d, kOriginNote, marker && run.format == kExcellon);
+    if (marker) {
+        // The tooling origin marker decides; the stored offset is not used while it exists.
+        Ui_EnableDlgItem(d, kUseOrigin, false);
+        Ui_CheckDlgButton(d, kUseOrigin, run.format == kExcellon ? 1 : 0);
+    } else {
+        x = stored.x, y = stored.y;
+        Ui_EnableDlgItem(d, kUseOrigin, run.format == kExcellon);
+        Ui_CheckDlgButton(d, kUseOrigin, run.format == kExcellon && stored.number ? 1 : 0);
+    }
+    showOffset(d, kOriginX, x, per);
+    showOffset(d, kOriginY, y, per);
+    enableData(d);
+}
+
+// False keeps the dialog open (an offset that cannot be read).
+bool applyData(UiWindow* d)
+{
+    OptionsRun& run = runOf(d);
+    WsSettings* s = run.w->settings;
+    const int i = run.index;
+    int32_t x = 0, y = 0;
+    const bool marker = NcExport_ToolingOrigin(run.w, i + 1, &x, &y) == 1;
+    if (!marker) {
+        if (Ui_IsDlgButtonChecked(d, kUseOrigin) && Ui_IsWindowEnabled(Ui_GetDlgItem(d, kUseOrigin))) {
+            const double per = unitsPerShown(s, i);
+            if (!readOffset(d, kOriginX, per, &x) || !readOffset(d, kOriginY, per, &y)) {
+                Ui_WarningBox(run.w, Msg_GetText(kMsgNcOptions, 14), Msg_GetText(kMsgNcOptions, 12 + i));
+                return false;
+            }
+            Cmd_RunOp(run.w, kOpOriginOn[i], x, y, 0, 0, 0, nullptr);
+        } else if (s->machineOffsets[machineSlot(i)].number) {
+            Cmd_RunOp(run.w, kOpOriginOff[i], 0, 0, 0, 0, 0, nullptr);
+        }
+    }
+    const int32_t modal = Ui_IsDlgButtonChecked(d, kModal) ? 1 : 0;
+    if (modal != s->exportModal[machineSlot(i)])
+        Cmd_RunOp(run.w, kOpExportModal, machineSlot(i), modal, 0, 0, 0, nullptr);
+    if (run.format == kExcellon)
+        runIfChanged(run.w, kOpT00[i], Ui_IsDlgButtonChecked(d, kInsertT00) ? 1 : 0, s->excellonT00[i] ? 1 : 0);
+    return true;
 }
 
 // One form of the two dialogs: its Include/Generate radios, the file field and its browse
@@ -249,11 +385,13 @@ struct OptionsForm {
     int browseButton;
     void (*init)(UiWindow* d);
     void (*enable)(UiWindow* d);
-    void (*apply)(UiWindow* d);
+    bool (*apply)(UiWindow* d); // false keeps the dialog open
 };
 
 const OptionsForm kHeaderForm{kIncludeHeader, kGenerateHeader, kHeaderName, kHeaderBrowse, initHeader, enableHeader, applyHeader};
 const OptionsForm kToolsForm{kIncludeTools, kGenerateTools, kToolName, kToolBrowse, initTools, enableTools, applyTools};
+// Data Options: the modal radios stand where the Include/Generate pair of the others is; no file.
+const OptionsForm kDataForm{kNonModal, kModal, 0, 0, initData, enableData, applyData};
 
 UiResult optionsProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
@@ -271,11 +409,13 @@ UiResult optionsProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lP
         f.enable(d);
     } else if (id >= kPassAll && id <= kPassBySize) {
         Ui_CheckRadioButton(d, kPassAll, kPassBySize, id);
-    } else if (id == f.browseButton) {
+    } else if (id == kUseOrigin) {
+        f.enable(d);
+    } else if (f.browseButton && id == f.browseButton) {
         browse(d, f.nameField);
     } else if (id == kIdOk) {
-        f.apply(d);
-        Ui_EndDialog(d, kIdOk);
+        if (f.apply(d))
+            Ui_EndDialog(d, kIdOk);
     } else if (id == kIdCancel) {
         Ui_EndDialog(d, kIdCancel);
     }
@@ -294,21 +434,44 @@ int runDialog(Workspace* w, int index, int format, const UiDlgTemplate* t, const
     return 1;
 }
 
-// 10210/10211 header file, 10456/10457 tool description file: the text, or none to clear.
+// 10210/10211 header file, 10456/10457 tool description file, 10454/10455 trailer file: the text,
+// or none to clear.
 uint8_t fileNameOp(Workspace* w, const CmdOpCall& c)
 {
     WsSettings* s = w ? w->settings : nullptr;
     if (!s)
         return 0;
-    char* target = c.op == kOpHeaderFile[0] ? s->drillHeader
-                   : c.op == kOpHeaderFile[1] ? s->millHeader
-                   : c.op == kOpToolFile[0]   ? s->drillToolsFile
-                                              : s->millToolsFile;
+    char* target = c.op == kOpHeaderFile[0]    ? s->drillHeader
+                   : c.op == kOpHeaderFile[1]    ? s->millHeader
+                   : c.op == kOpToolFile[0]      ? s->drillToolsFile
+                   : c.op == kOpToolFile[1]      ? s->millToolsFile
+                   : c.op == kOpTrailerFile[0]   ? s->drillTrailerFile
+                                                 : s->millTrailerFile;
     Str_CopyN(target, c.text ? c.text : "", kWsPathSize);
     return 1;
 }
 
+// 10475/10473 the drill/mill origin offset at x, y, enabled; 10476/10474 disabled (kept).
+uint8_t originOp(Workspace* w, const CmdOpCall& c)
+{
+    WsSettings* s = w ? w->settings : nullptr;
+    if (!s)
+        return 0;
+    const bool drill = c.op == kOpOriginOn[0] || c.op == kOpOriginOff[0];
+    WsMachineOffset& offset = s->machineOffsets[machineSlot(drill ? 0 : 1)];
+    if (c.op == kOpOriginOn[0] || c.op == kOpOriginOn[1])
+        offset = WsMachineOffset{1, c.a[0], c.a[1]};
+    else
+        offset.number = 0;
+    return 1;
+}
+
 } // namespace
+
+int NcExport_DataOptionsDialog(Workspace* w, int index, int format)
+{
+    return runDialog(w, index, format, &kDataTemplate, &kDataForm);
+}
 
 int NcExport_HeaderOptionsDialog(Workspace* w, int index, int format)
 {
@@ -322,6 +485,9 @@ int NcExport_ToolsOptionsDialog(Workspace* w, int index, int format)
 
 void NcExport_RegisterFileOps()
 {
-    for (int32_t op : {kOpHeaderFile[0], kOpHeaderFile[1], kOpToolFile[0], kOpToolFile[1]})
+    for (int32_t op : {kOpHeaderFile[0], kOpHeaderFile[1], kOpToolFile[0], kOpToolFile[1], kOpTrailerFile[0],
+                       kOpTrailerFile[1]})
         Cmd_RegisterOp(op, fileNameOp);
+    for (int32_t op : {kOpOriginOn[0], kOpOriginOn[1], kOpOriginOff[0], kOpOriginOff[1]})
+        Cmd_RegisterOp(op, originOp);
 }

@@ -16,6 +16,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "model/marker_point.h"
 #include "nc/data/nc_circle_points.h"
 #include "nc/data/nc_data.h"
 #include "nc/files/nc_hit_check.h"
@@ -757,6 +758,24 @@ int32_t NcWriter_Snap(const NcExportOptions& o, int32_t value)
     return static_cast<int32_t>(word.value);
 }
 
+int NcExport_ToolingOrigin(const Workspace* w, int kind, int32_t* x, int32_t* y)
+{
+    if (!w || !w->settings)
+        return 0;
+    const bool panel = w->editorMode == kEditorPanel;
+    const int markerKind = kind == 2 ? 2 : 3;
+    for (const MarkerPoint* m = Mark_First(w->markers[panel ? kEditorPanel : kEditorCam]); m; m = m->next)
+        if (m->kind == markerKind) {
+            *x = m->x, *y = m->y;
+            return 1;
+        }
+    const WsMachineOffset& offset = (panel ? w->settings->panelMachineOffsets : w->settings->machineOffsets)[kind == 2 ? 2 : 1];
+    if (!offset.number)
+        return 0;
+    *x = offset.x, *y = offset.y;
+    return 2;
+}
+
 NcExportOptions NcExport_OptionsFromSettings(const Workspace* w, int kind)
 {
     NcExportOptions o;
@@ -788,6 +807,13 @@ NcExportOptions NcExport_OptionsFromSettings(const Workspace* w, int kind)
         o.toolFile = index == 0 ? s->drillToolsFile : s->millToolsFile;
         if (kind == 2 && s->includeDrills)
             o.output = kNcOutputBoth;
+        int32_t x = 0, y = 0;
+        if (NcExport_ToolingOrigin(w, kind, &x, &y)) {
+            if (s->excellonOffset[index])
+                o.toolingX = x, o.toolingY = y;
+            else
+                o.g93 = 1, o.g93X = x, o.g93Y = y;
+        }
     }
     o.arcForm = prefFlag("MillParams", "UseArcIJ", "No") ? 1 : 2;
     o.negateOffsets = prefFlag("MillParams", "ExcellonNegateArcIJ", "No") ? 1 : 0;
@@ -809,6 +835,9 @@ std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptio
     if (!wr.sm) {
         excellonHeader(wr, used);
         wr.lastFeed = -1;
+        if (options.g93)
+            wr.line("G93X" + NcWriter_FormatCoord(options, NcWriter_Snap(options, options.g93X)) + "Y" +
+                    NcWriter_FormatCoord(options, NcWriter_Snap(options, options.g93Y)));
         if (options.output != kNcOutputMill)
             excellonPass(wr, used, kNcOutputDrill);
         if (options.output != kNcOutputDrill)

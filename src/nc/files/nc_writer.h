@@ -42,6 +42,10 @@ struct NcExportOptions {
     int32_t passThrough = 1;    // included tool lines: 0 all, 1 used tools by id, 2 used tools by size
     std::string headerFile, toolFile;
     int32_t toolingX = 0, toolingY = 0; // subtracted from every point
+    // The tooling origin written as "G93" and the point after the header (Excellon), the points
+    // themselves left as they are; the other way of a tooling origin is toolingX/Y above.
+    int32_t g93 = 0;
+    int32_t g93X = 0, g93Y = 0;
 };
 
 struct NcExportResult {
@@ -51,8 +55,13 @@ struct NcExportResult {
 };
 
 // The options of the output kind (1 drill, 2 mill) from the workspace settings and the settings
-// file.
+// file. The tooling origin is the editor's tooling marker of the kind (type 3 drill, 2 mill), or
+// else the kind's enabled origin offset (the panel's in the Panel editor); it is subtracted from
+// every point when the Excellon tooling-offset option is on, else written as G93.
 NcExportOptions NcExport_OptionsFromSettings(const Workspace* w, int kind);
+// The tooling origin of the kind (1 drill, 2 mill): 1 from the marker, 2 from the enabled origin
+// offset, 0 none (the point then untouched).
+int NcExport_ToolingOrigin(const Workspace* w, int kind, int32_t* x, int32_t* y);
 // The file text of the layer's elements.
 std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptions& options, NcExportResult* result);
 // One coordinate word's number as the format writes it ("005", "5000", "0.5000").

@@ -7,6 +7,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
+#include "model/marker_point.h"
 #include "nc/files/nc_export_dialogs.h"
 #include "nc/files/nc_import_ops.h"
 #include "nc_files_fixture.h"
@@ -116,6 +117,99 @@ TEST_F(NcExportDialogsTest, YesSavesTheDesignDefaults)
     EXPECT_EQ(NcExport_ToolsOptionsDialog(w_, 1, 5), 1);
     ASSERT_FALSE(g_ops.empty());
     EXPECT_EQ(g_ops.back().substr(0, 5), "10191");
+}
+
+} // namespace nc_export_dialogs_test
+
+namespace nc_export_dialogs_test {
+
+// The origin offset typed in inches for Excellon drill output, Non-Modal and T00: each as its
+// operation, which stores it.
+TEST_F(NcExportDialogsTest, DataOptionsRecordTheOffsetTheModeAndT00)
+{
+    // The data mode's operation is the photoplotter set-up's; here as the program registers it.
+    Cmd_RegisterOp(10319, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
+        w->settings->exportModal[c.a[0]] = c.a[1];
+        return 1;
+    });
+    s_->machineUnit[1] = 0;
+    s_->exportModal[1] = 1;
+    s_->excellonT00[0] = 0;
+    const int a = answer("DRLDATA_DLG");
+    UiResponder_SetCheck(a, 2406, 1);
+    UiResponder_SetText(a, 2407, "1.5");
+    UiResponder_SetText(a, 2408, "-0.25");
+    UiResponder_SetCheck(a, 2303, 0);
+    UiResponder_SetCheck(a, 2302, 1);
+    UiResponder_SetCheck(a, 2414, 1);
+    UiResponder_Press(a, kIdOk);
+    EXPECT_EQ(NcExport_DataOptionsDialog(w_, 0, 5), 1);
+    EXPECT_EQ(g_ops, (std::vector<std::string>{"10475 19050000", "10319 1", "10916 1"}));
+    EXPECT_EQ(s_->machineOffsets[1].number, 1);
+    EXPECT_EQ(s_->machineOffsets[1].x, 19050000);
+    EXPECT_EQ(s_->machineOffsets[1].y, -3175000);
+    EXPECT_EQ(s_->excellonT00[0], 1);
+    EXPECT_EQ(s_->exportModal[1], 0);
+
+    // Unchecked again: the stored offset is switched off, its point kept.
+    g_ops.clear();
+    const int b = answer("DRLDATA_DLG");
+    UiResponder_SetCheck(b, 2406, 0);
+    UiResponder_Press(b, kIdOk);
+    EXPECT_EQ(NcExport_DataOptionsDialog(w_, 0, 5), 1);
+    EXPECT_EQ(g_ops, (std::vector<std::string>{"10476 0"}));
+    EXPECT_EQ(s_->machineOffsets[1].number, 0);
+    EXPECT_EQ(s_->machineOffsets[1].x, 19050000);
+}
+
+// A value that is no number, or beyond the coordinate range, keeps the dialog open with a message;
+// mill output in millimetres.
+TEST_F(NcExportDialogsTest, DataOptionsRefuseAnUnreadableOffset)
+{
+    s_->machineUnit[2] = 1;
+    const int a = answer("DRLDATA_DLG");
+    // The two refusals come before the design-defaults question.
+    UiResponder_AnswerBox("*", kIdOk);
+    UiResponder_AnswerBox("*", kIdNo);
+    UiResponder_SetCheck(a, 2406, 1);
+    UiResponder_SetText(a, 2407, "abc");
+    UiResponder_SetText(a, 2408, "0");
+    UiResponder_Press(a, kIdOk);
+    UiResponder_SetText(a, 2407, "99999");
+    UiResponder_Press(a, kIdOk);
+    UiResponder_SetText(a, 2407, "2");
+    UiResponder_Press(a, kIdOk);
+    EXPECT_EQ(NcExport_DataOptionsDialog(w_, 1, 5), 1);
+    EXPECT_EQ(g_ops, (std::vector<std::string>{"10473 1000000"}));
+    size_t refusals = 0;
+    for (const std::string& box : UiResponder_Boxes())
+        refusals += box.find("origin offset") != std::string::npos;
+    EXPECT_EQ(refusals, 2u);
+}
+
+// A tooling-origin marker of the output decides: the check box is not the user's, and OK records
+// no offset operation even when one is stored.
+TEST_F(NcExportDialogsTest, DataOptionsLeaveTheOffsetToAToolingMarker)
+{
+    s_->machineOffsets[1] = WsMachineOffset{1, 5, 6};
+    Mark_Add(&w_->markers[kEditorCam], 3, -1, 0, 100, 200);
+    const int a = answer("DRLDATA_DLG");
+    UiResponder_SetCheck(a, 2406, 0);
+    UiResponder_Press(a, kIdOk);
+    EXPECT_EQ(NcExport_DataOptionsDialog(w_, 0, 5), 1);
+    EXPECT_TRUE(g_ops.empty()) << g_ops.front();
+    EXPECT_EQ(s_->machineOffsets[1].number, 1);
+    Mark_FreeList(&w_->markers[kEditorCam]);
+}
+
+TEST_F(NcExportDialogsTest, TrailerFileNamesAreStoredAndCleared)
+{
+    EXPECT_EQ(Cmd_RunOp(w_, 10454, 0, 0, 0, 0, 0, "end.txt"), 1);
+    EXPECT_EQ(Cmd_RunOp(w_, 10455, 0, 0, 0, 0, 0, "mill_end.txt"), 1);
+    EXPECT_STREQ(s_->drillTrailerFile, "end.txt");
+    EXPECT_STREQ(s_->millTrailerFile, "mill_end.txt");
+    EXPECT_EQ(Cmd_RunOp(w_, 10454, 0, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_STREQ(s_->drillTrailerFile, "");
 }
 
 } // namespace nc_export_dialogs_test

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/ws_blocks.h"
+#include "model/marker_point.h"
 #include "nc/files/nc_writer.h"
 #include "nc/files/sm_read.h"
 #include "platform/ui/ui_msgbox.h"
@@ -304,6 +306,57 @@ TEST_F(NcFilesTest, SmExportAsksAboutADrillSlotAndWritesItsHits)
     EXPECT_NE(text.find("X0Y0T1\n"), std::string::npos) << text;
     EXPECT_NE(text.find("X3000\n"), std::string::npos) << text;
     std::remove(out.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// The tooling origin: a drill-origin marker (or else the enabled origin offset) is written as G93
+// after the header with the points as they are, or subtracted from every point when the Excellon
+// tooling-offset option is on; a mill-origin marker leaves drill output alone.
+TEST_F(NcFilesTest, ToolingOriginIsWrittenAsG93OrSubtracted)
+{
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Inch(0.03), kNcTypeDrill);
+    NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, t->number, 0));
+    Nc_AddPoint(e, kNcHit, Inch(3), Inch(4));
+    WsSettings* s = w_->settings;
+    s->machineType[1] = 5;
+    s->machineUnit[1] = 0;
+    s->machineZeros[1] = 1;
+    s->machineIntDigits[1] = 2;
+    s->machineDecDigits[1] = 4;
+
+    NcExportOptions o = NcExport_OptionsFromSettings(w_, 1);
+    EXPECT_EQ(o.g93, 0);
+    std::string text = NcWriter_Write(w_, layer_, o, nullptr);
+    EXPECT_EQ(text.find("G93"), std::string::npos) << text;
+
+    s->machineOffsets[1] = WsMachineOffset{1, Inch(0.5), Inch(0.25)};
+    o = NcExport_OptionsFromSettings(w_, 1);
+    EXPECT_EQ(o.g93, 1);
+    text = NcWriter_Write(w_, layer_, o, nullptr);
+    const size_t g93 = text.find("\nG93X005Y0025\n"), end = text.find("\n%\n"), hit = text.find("X03Y04");
+    EXPECT_NE(g93, std::string::npos) << text;
+    EXPECT_LT(end, g93) << text;
+    EXPECT_LT(g93, hit) << text;
+
+    // The marker of the output's kind wins over the stored offset; a mill marker is not drill's.
+    WsMarkerList& markers = w_->markers[kEditorCam];
+    Mark_Add(&markers, 2, -1, 0, Inch(9), Inch(9));
+    Mark_Add(&markers, 3, -1, 0, Inch(1), Inch(2));
+    o = NcExport_OptionsFromSettings(w_, 1);
+    EXPECT_EQ(o.g93X, Inch(1));
+    EXPECT_EQ(o.g93Y, Inch(2));
+    EXPECT_EQ(NcExport_OptionsFromSettings(w_, 2).g93X, Inch(9));
+
+    s->excellonOffset[0] = 1;
+    o = NcExport_OptionsFromSettings(w_, 1);
+    EXPECT_EQ(o.g93, 0);
+    text = NcWriter_Write(w_, layer_, o, nullptr);
+    EXPECT_EQ(text.find("G93"), std::string::npos) << text;
+    EXPECT_NE(text.find("X02Y02"), std::string::npos) << text;
+    Mark_FreeList(&markers);
 }
 
 } // namespace
