@@ -35,7 +35,8 @@ int Lib_DeleteItem(Workspace* w, int kind, int index, const char* name);
 // is written. The item takes the name; the editor is no longer modified. 0 for another editor or a
 // blank name.
 int Lib_SaveItem(Workspace* w, const char* name);
-// Empties the edited item (anchor (0, 0), no name); not undoable.
+// Empties the edited item (anchor (0, 0), no name); not undoable. 0 in the other editors, whose
+// design is left alone.
 int Lib_NewItem(Workspace* w);
 
 // Opens the named item of the editor's current library into the Part, Custom Aperture or Symbol

@@ -338,6 +338,20 @@ INSTANTIATE_TEST_SUITE_P(Answers, LibraryNewTest,
                          testing::Values(DiscardCase{kIdYes, true, true}, DiscardCase{kIdNo, false, true},
                                          DiscardCase{kIdCancel, false, false}, DiscardCase{0, false, false}));
 
+// "newlibitem@" outside the library editors (a macro's) leaves the design's name and its
+// unsaved state alone.
+TEST_F(LibraryMenuTest, NewItemOutsideTheLibraryEditorsKeepsTheDesignsNameAndChanges)
+{
+    for (int editor : {kEditorCam, kEditorPanel, kEditorNc}) {
+        w_->editorMode = editor;
+        Str_CopyN(w_->fileNames[editor], "board.cam", kWsPathSize);
+        App_SetModified(w_);
+        EXPECT_EQ(Cmd_RunOp(w_, 10048, 0, 0, 0, 0, 0, nullptr), 0) << editor;
+        EXPECT_STREQ(w_->fileNames[editor], "board.cam") << editor;
+        EXPECT_TRUE(App_IsModified(w_, editor)) << editor;
+    }
+}
+
 TEST_F(LibraryMenuTest, NewWithoutChangesAsksNothing)
 {
     w_->editorMode = kEditorPart;
