@@ -48,6 +48,11 @@ struct EditServices : SvcTable {
     // chosen layer's number + 1, or 0 or less when nothing was chosen. Default: nothing chosen.
     Service<int(Workspace* w, UiWindow* owner)> chooseLayer;
 
+    // "openlibitem@" in the Part, Custom Aperture and Symbol editors: the named item of the
+    // editor's current library opened for editing (the shell's library editors). 1 opened, 0
+    // when the library has no item of the name (nothing changed). Default: nothing opened.
+    Service<int(Workspace* w, int kind, const char* name)> openEditorItem;
+
     // The side of a test fixture's probe (1 top, 2 bottom), which the snap of Move Fixture Probe
     // follows. STAND-IN until the test fixture module is built: 0 (no side), reported once.
     Service<int(Workspace* w, const void* probe)> probeSide;

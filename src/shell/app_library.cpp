@@ -260,6 +260,7 @@ int Lib_DeleteItem(Workspace* w, int kind, int index, const char* name)
 void Lib_RegisterOps()
 {
     Lib_RegisterItemOps();
+    Lib_RegisterMenuCommands();
     Cmd_RegisterOp(kOpSaveAsLib, saveAsLib);
     Cmd_RegisterOp(kOpSetCapLib, setCapLib);
     Cmd_RegisterOp(kOpDeleteLibItem, deleteLibItem);

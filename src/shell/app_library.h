@@ -35,8 +35,30 @@ int Lib_DeleteItem(Workspace* w, int kind, int index, const char* name);
 // is written. The item takes the name; the editor is no longer modified. 0 for another editor or a
 // blank name.
 int Lib_SaveItem(Workspace* w, const char* name);
-// Empties the edited item (anchor (0, 0), no name); not undoable.
+// Empties the edited item (anchor (0, 0), no name); not undoable. 0 in the other editors, whose
+// design is left alone.
 int Lib_NewItem(Workspace* w);
 
+// Opens the named item of the editor's current library into the Part, Custom Aperture or Symbol
+// editor (not undoable): the item's copy becomes the edited one, its name the editor's item name,
+// the view zooms to it. 0, nothing changed, for another editor or a name the library lacks.
+int Lib_OpenItem(Workspace* w, int kind, const char* name);
+
+// Purposes of Lib_ConfirmDiscard.
+constexpr int kLibDiscardNew = 0;
+constexpr int kLibDiscardLeave = 1;
+constexpr int kLibDiscardOpen = 2;
+// Before the library editor's item is replaced or left: a modified item asks Yes/No/Cancel (the
+// caption is catalogue message 446/caption; Cancel the default): Yes saves it first and stops when
+// that fails, Cancel stops. Leaving the Symbol editor also asks about an unsaved symbol library.
+// 1 go on, 0 stop. The other editors always go on.
+int Lib_ConfirmDiscard(Workspace* w, int caption, int purpose);
+// Before Save Part: a project part that placed components use asks OK/Cancel in the suppressible
+// box ("Part_Edit_Save_Warning" in "Show Messages"; suppressing writes NO). 1 go on, 0 stop;
+// always 1 while a macro plays.
+int Lib_PartEditWarning(Workspace* w, const char* name);
+
+// The File menu of the library editors (New, Open, Save, Save As, Save Lib, Save Lib As).
+void Lib_RegisterMenuCommands();
 void Lib_RegisterItemOps();
-void Lib_RegisterOps(); // with the item operations
+void Lib_RegisterOps(); // with the item operations and the File menu commands

@@ -157,7 +157,9 @@ int Lib_SaveItem(Workspace* w, const char* name)
 int Lib_NewItem(Workspace* w)
 {
     DesignData* d = w ? Dsn_Of(w) : nullptr;
-    if (!d)
+    // Only the library editors have an item: elsewhere the name and flag cleared below are the
+    // design's own, and clearing them would drop unsaved work without a question.
+    if (!d || (w->editorMode != kEditorPart && w->editorMode != kEditorSymbol && w->editorMode != kEditorCustomAperture))
         return 0;
     Undo_BeginNonUndoable(w);
     if (w->editorMode == kEditorPart) {

@@ -13,8 +13,11 @@
 #include "model/pin.h"
 #include "shell/app_library.h"
 #include "shell/app_library_dialogs.h"
+#include "edit/add/add_part.h"
 #include "edit/add/add_tools.h"
 #include "platform/ui/headless/ui_responder.h"
+#include "dialogs/dlg_msgbox.h"
+#include "model/capdef.h"
 
 namespace {
 
@@ -216,6 +219,240 @@ TEST_F(LibraryOpsTest, NewCustomApertureResetsTheLineStyle)
     EXPECT_EQ(w_->drawAttr->fill & 0x01, 0x01) << "other fill bits kept";
     EXPECT_EQ(w_->drawAttr->width, 127000);
     w_->editorMode = kEditorCam;
+}
+
+// The library editors' File menu, driven as the menu drives it.
+class LibraryMenuTest : public LibraryOpsTest {
+protected:
+    void SetUp() override
+    {
+        LibraryOpsTest::SetUp();
+        AddPart_RegisterOps();
+        UiResponder_Clear();
+    }
+    void TearDown() override
+    {
+        w_->editorMode = kEditorCam;
+        LibraryOpsTest::TearDown();
+    }
+    PartDef* edited() { return Dsn_Of(w_)->editPart; }
+    int pinCount(const PartDef* part) { return part && part->pins ? part->pins->count : -1; }
+    // The Part editor holding library part "BLOCK", changed to R0805's pins and not saved.
+    void editBlockChanged()
+    {
+        w_->editorMode = kEditorPart;
+        ASSERT_EQ(Cmd_RunOp(w_, 10049, 2, 0, 0, 0, 0, "BLOCK"), 1);
+        Part_Copy(w_, Part_Find(lib(0), "R0805"), edited());
+        App_SetModified(w_);
+        ASSERT_NE(pinCount(Part_Find(lib(0), "BLOCK")), pinCount(edited()));
+    }
+};
+
+// Open: the part chosen in the Get Library Item dialog becomes the edited part under its name; a
+// name the library lacks (through the dialog or a macro's "openlibitem@") changes nothing.
+TEST_F(LibraryMenuTest, OpenInThePartEditorOpensTheLibraryPart)
+{
+    w_->editorMode = kEditorPart;
+    const int answer = UiResponder_AnswerDialog("LIBITEM_DLG");
+    UiResponder_SetText(answer, 1002, "BLOCK");
+    UiResponder_Press(answer, 1998);
+    Cmd_Start(w_, 181);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    EXPECT_STREQ(edited()->name, "BLOCK");
+    EXPECT_EQ(pinCount(edited()), pinCount(Part_Find(lib(0), "BLOCK")));
+    EXPECT_NE(edited(), Part_Find(lib(0), "BLOCK")) << "a copy is edited, not the library's part";
+    EXPECT_STREQ(w_->fileNames[kEditorPart], "BLOCK");
+    EXPECT_FALSE(App_IsModified(w_, kEditorPart));
+
+    const int pins = pinCount(edited());
+    EXPECT_EQ(Cmd_RunOp(w_, 10049, 2, 0, 0, 0, 0, "NOPE"), 0);
+    const int missing = UiResponder_AnswerDialog("LIBITEM_DLG");
+    UiResponder_SetText(missing, 1002, "NOPE");
+    UiResponder_Press(missing, 1998);
+    UiResponder_Press(missing, 1999);
+    Cmd_Start(w_, 181);
+    EXPECT_TRUE(boxWithCaption(Msg_GetText(447, 18))) << "the dialog says the name is not in the library";
+    EXPECT_STREQ(edited()->name, "BLOCK");
+    EXPECT_EQ(pinCount(edited()), pins);
+    EXPECT_STREQ(w_->fileNames[kEditorPart], "BLOCK");
+}
+
+// "openlibitem@" in the Custom Aperture and Symbol editors: the named item is copied into the
+// editor's own with its anchor; a missing name leaves the editor as it was.
+TEST_F(LibraryMenuTest, OpenItemInTheApertureAndSymbolEditors)
+{
+    DesignData* d = Dsn_Of(w_);
+    CapDef* cap = Obj_FindCapDef(d->capLibs[0], "s0.8_45");
+    ASSERT_NE(cap, nullptr);
+    SymbolDef* logo = Sym_Add(d->symbolLibs[0], "LOGO");
+    Sym_SetAnchor(logo, 100, 200);
+    struct Row {
+        int editor;
+        int kind;
+        const char* name;
+        const char* title; // the editor's item name afterwards
+    } rows[] = {
+        {kEditorCustomAperture, 1, "s0.8_45", "s0.8_45"},
+        {kEditorCustomAperture, 1, "NOPE", "s0.8_45"},
+        {kEditorSymbol, 3, "LOGO", "LOGO"},
+        {kEditorSymbol, 3, "NOPE", "LOGO"},
+    };
+    for (const Row& row : rows) {
+        w_->editorMode = row.editor;
+        const bool exists = std::string(row.name) != "NOPE";
+        EXPECT_EQ(Cmd_RunOp(w_, 10049, row.kind, 0, 0, 0, 0, row.name), exists ? 1 : 0) << row.name;
+        EXPECT_STREQ(w_->fileNames[row.editor], row.title);
+    }
+    EXPECT_STREQ(d->editCap->name, "s0.8_45");
+    EXPECT_EQ(d->editCap->anchorX, cap->anchorX);
+    EXPECT_STREQ(d->editSymbol->name, "LOGO");
+    EXPECT_EQ(d->editSymbol->anchorX, 100);
+    EXPECT_EQ(d->editSymbol->anchorY, 200);
+}
+
+struct DiscardCase {
+    int answer;
+    bool saved; // the library part took the edited contents
+    bool renewed; // New emptied the editor
+};
+class LibraryNewTest : public LibraryMenuTest, public testing::WithParamInterface<DiscardCase> {};
+
+// New with a modified item asks: Yes saves it first, No drops it, Cancel (the default) keeps it.
+TEST_P(LibraryNewTest, NewWithAModifiedItemAsks)
+{
+    editBlockChanged();
+    const int before = pinCount(Part_Find(lib(0), "BLOCK"));
+    const int changed = pinCount(edited());
+    if (GetParam().answer)
+        answers().push_back(GetParam().answer);
+    Cmd_Start(w_, 180);
+    ASSERT_TRUE(boxWithCaption(Msg_GetText(446, 9)));
+    EXPECT_NE(boxes().back().text.find("Part"), std::string::npos);
+    EXPECT_EQ(pinCount(Part_Find(lib(0), "BLOCK")), GetParam().saved ? changed : before);
+    EXPECT_EQ(edited()->pins->first == nullptr, GetParam().renewed);
+    EXPECT_EQ(w_->fileNames[kEditorPart][0] == '\0', GetParam().renewed);
+    EXPECT_EQ(App_IsModified(w_, kEditorPart) != 0, !GetParam().renewed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LibraryNewTest,
+                         testing::Values(DiscardCase{kIdYes, true, true}, DiscardCase{kIdNo, false, true},
+                                         DiscardCase{kIdCancel, false, false}, DiscardCase{0, false, false}));
+
+// "newlibitem@" outside the library editors (a macro's) leaves the design's name and its
+// unsaved state alone.
+TEST_F(LibraryMenuTest, NewItemOutsideTheLibraryEditorsKeepsTheDesignsNameAndChanges)
+{
+    for (int editor : {kEditorCam, kEditorPanel, kEditorNc}) {
+        w_->editorMode = editor;
+        Str_CopyN(w_->fileNames[editor], "board.cam", kWsPathSize);
+        App_SetModified(w_);
+        EXPECT_EQ(Cmd_RunOp(w_, 10048, 0, 0, 0, 0, 0, nullptr), 0) << editor;
+        EXPECT_STREQ(w_->fileNames[editor], "board.cam") << editor;
+        EXPECT_TRUE(App_IsModified(w_, editor)) << editor;
+    }
+}
+
+TEST_F(LibraryMenuTest, NewWithoutChangesAsksNothing)
+{
+    w_->editorMode = kEditorPart;
+    ASSERT_EQ(Cmd_RunOp(w_, 10049, 2, 0, 0, 0, 0, "BLOCK"), 1);
+    Cmd_Start(w_, 180);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(edited()->pins->first, nullptr);
+}
+
+struct BorderCase {
+    int choice; // the radio button checked: 1090 as is, 1092 cancel
+    bool saved;
+};
+class LibrarySymbolSaveTest : public LibraryMenuTest, public testing::WithParamInterface<BorderCase> {};
+
+// Save Symbol of a symbol without a border runs the border dialog; its Cancel stops the save.
+TEST_P(LibrarySymbolSaveTest, SaveSymbolWithoutABorderAsksHowToTreatIt)
+{
+    w_->editorMode = kEditorSymbol;
+    SymbolDef* symbol = Dsn_Of(w_)->editSymbol;
+    ASSERT_NE(symbol, nullptr);
+    ASSERT_FALSE(symbol->outline.xmin < symbol->outline.xmax && symbol->outline.ymin < symbol->outline.ymax);
+    Str_CopyN(w_->fileNames[kEditorSymbol], "COUPON", kWsPathSize);
+    App_SetModified(w_);
+    const int answer = UiResponder_AnswerDialog("SYMBOL_OUTLINE_DLG");
+    for (int id : {1090, 1091, 1092})
+        UiResponder_SetCheck(answer, id, id == GetParam().choice);
+    UiResponder_Press(answer, 1998);
+    Cmd_Start(w_, 109);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the border dialog was shown";
+    const SymbolDef* saved = Sym_Find(Dsn_Of(w_)->symbolLibs[0], "COUPON");
+    EXPECT_EQ(saved != nullptr, GetParam().saved);
+    EXPECT_EQ(App_IsModified(w_, kEditorSymbol) == 0, GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, LibrarySymbolSaveTest,
+                         testing::Values(BorderCase{1090, true}, BorderCase{1092, false}));
+
+TEST_F(LibraryMenuTest, SaveSymbolWithABorderAsksNothing)
+{
+    w_->editorMode = kEditorSymbol;
+    Dsn_Of(w_)->editSymbol->outline = Box{0, 1000, 1000, 0};
+    Str_CopyN(w_->fileNames[kEditorSymbol], "FRAMED", kWsPathSize);
+    Cmd_Start(w_, 109);
+    EXPECT_NE(Sym_Find(Dsn_Of(w_)->symbolLibs[0], "FRAMED"), nullptr);
+}
+
+// Save Part of a project part that placed components use warns first (OK/Cancel); unticking
+// "show again" writes NO to the setting and the warning is not shown again.
+TEST_F(LibraryMenuTest, SavePartInUseWarnsAndCancelKeepsTheLibrary)
+{
+    ASSERT_GT(placed("R0805"), 0);
+    w_->editorMode = kEditorPart;
+    ASSERT_EQ(Cmd_RunOp(w_, 10049, 2, 0, 0, 0, 0, "R0805"), 1);
+    Part_Copy(w_, Part_Find(lib(0), "BLOCK"), edited());
+    App_SetModified(w_);
+    const int before = pinCount(Part_Find(lib(0), "R0805"));
+    int answer = UiResponder_AnswerDialog("OwnMessageBox");
+    UiResponder_Press(answer, kIdCancel);
+    Cmd_Start(w_, 105);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the warning was shown";
+    EXPECT_EQ(pinCount(Part_Find(lib(0), "R0805")), before) << "Cancel saved nothing";
+    EXPECT_TRUE(App_IsModified(w_, kEditorPart));
+    EXPECT_EQ(setting("Show Messages", "Part_Edit_Save_Warning"), "YES");
+
+    answer = UiResponder_AnswerDialog("OwnMessageBox");
+    UiResponder_SetCheck(answer, kOwnBoxShowAgain, 0);
+    UiResponder_Press(answer, kBoxButton1);
+    Cmd_Start(w_, 105);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    EXPECT_EQ(pinCount(Part_Find(lib(0), "R0805")), pinCount(edited())) << "OK saved";
+    EXPECT_EQ(setting("Show Messages", "Part_Edit_Save_Warning"), "NO");
+
+    Part_Copy(w_, Part_Find(lib(0), "BLOCK"), edited());
+    Part_SetName(edited(), "R0805");
+    answer = UiResponder_AnswerDialog("OwnMessageBox");
+    UiResponder_Press(answer, kIdCancel);
+    Cmd_Start(w_, 105);
+    EXPECT_EQ(UiResponder_Pending(), 1) << "suppressed: no warning";
+    UiResponder_Clear();
+}
+
+// A part no placed component uses saves without the warning.
+TEST_F(LibraryMenuTest, SavePartNotInUseSavesAtOnce)
+{
+    PartDef* spare = Part_Add(lib(0), "SPARE");
+    Part_Copy(w_, Part_Find(lib(0), "BLOCK"), spare);
+    Part_SetName(spare, "SPARE");
+    w_->editorMode = kEditorPart;
+    ASSERT_EQ(Cmd_RunOp(w_, 10049, 2, 0, 0, 0, 0, "SPARE"), 1);
+    Part_Copy(w_, Part_Find(lib(0), "R0805"), edited());
+    App_SetModified(w_);
+    ASSERT_EQ(placed("SPARE"), 0);
+    const int answer = UiResponder_AnswerDialog("OwnMessageBox");
+    UiResponder_Press(answer, kIdCancel);
+    Cmd_Start(w_, 105);
+    EXPECT_EQ(UiResponder_Pending(), 1);
+    UiResponder_Clear();
+    EXPECT_EQ(pinCount(Part_Find(lib(0), "SPARE")), pinCount(edited()));
+    EXPECT_NE(pinCount(Part_Find(lib(0), "SPARE")), pinCount(Part_Find(lib(0), "BLOCK")));
+    EXPECT_FALSE(App_IsModified(w_, kEditorPart));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "display/disp_sel.h"
 #include "display/input/cur_cursor.h"
 #include "edit/add/add_frame.h"
+#include "edit/edit_services.h"
 #include "edit/add/add_part.h"
 #include "edit/add/add_tools.h"
 #include "edit/add/internal/add_part.h"
@@ -73,9 +74,12 @@ void renameGhost(Workspace* w)
 }
 
 // Operation 10049: item type 2, the named part of the current library becomes the current part;
-// type 3, the named symbol becomes Add Symbol's.
+// type 3, the named symbol becomes Add Symbol's. The library editors open the item for editing.
 uint8_t openLibItem(Workspace* w, const CmdOpCall& call)
 {
+    const int editor = w->editorMode;
+    if (editor == kEditorPart || editor == kEditorCustomAperture || editor == kEditorSymbol)
+        return Edit_Services().openEditorItem(w, call.a[0], call.text) ? 1 : 0;
     if (call.a[0] == 3)
         return AddSym_OpenSymbol(w, call.text) ? 1 : 0;
     if (call.a[0] != 2) {

@@ -106,6 +106,7 @@ struct LibState {
     Workspace* w;
     int index; // the library chosen in the dialog: 0 the design's parts, 1 the external list
     int libraryButtons = 0; // Delete Item, Merge Lib and Save Lib offered
+    int opened = 0;         // "openlibitem@" opened the chosen part
 };
 
 const PartLib* chosenLibrary(const LibState& st)
@@ -230,7 +231,7 @@ void libraryOk(UiWindow* d, LibState& st)
     if (st.index != st.w->partLibraryIndex)
         Cmd_RunOp(st.w, kOpSetPartLibrary, st.index, 0, 0, 0, 0, nullptr);
     Ui_EndDialog(d, 1);
-    Cmd_RunOp(st.w, kOpOpenLibItem, 2, 0, 0, 0, 0, name);
+    st.opened = Cmd_RunOp(st.w, kOpOpenLibItem, 2, 0, 0, 0, 0, name);
 }
 
 void libraryInit(UiWindow* d, LibState* st)
@@ -401,7 +402,8 @@ int AddPart_LibraryDialog(Workspace* w, int libraryButtons)
         return 0;
     LibState st{w, w->partLibraryIndex == 1 ? 1 : 0, libraryButtons ? 1 : 0};
     const UiResult r = Ui_DialogBoxParam(&kLibTemplate, ownerOf(w), libraryProc, reinterpret_cast<UiLParam>(&st));
-    return r == 1 && runOf(w)->currentPart ? 1 : 0;
+    // The library editors open into their own item, not the part Add Part places.
+    return r == 1 && st.opened ? 1 : 0;
 }
 
 void AddPart_PaintLibraryPreview(Workspace* w, GdiDC* dc, const GdiRect& frame, const PartDef* part)
