@@ -466,6 +466,48 @@ uint8_t originOp(Workspace* w, const CmdOpCall& c)
     return 1;
 }
 
+// The mill command characters and the added mill line (operations without macro names):
+// 10469/10470 mode 1/2, 10479 the first value, 10471 the character code, 10472 a character ' ' or
+// '!' (second value) or '-' or '.' (third value), 10477 the added line on with its text, 10478 off.
+uint8_t millCommandOp(Workspace* w, const CmdOpCall& c)
+{
+    WsSettings* s = w ? w->settings : nullptr;
+    if (!s)
+        return 0;
+    const int32_t v = c.a[0];
+    switch (c.op) {
+    case 10469:
+    case 10470:
+        s->millCommandsFlag = c.op == 10469 ? 1 : 2;
+        return 1;
+    case 10479:
+        s->millCommandsOn = v;
+        return 1;
+    case 10471:
+        if (v < 1 || v > 255)
+            return 0;
+        s->millCommandChars[2] = static_cast<char>(v);
+        return 1;
+    case 10472:
+        if (v == ' ' || v == '!')
+            s->millCommandChars[0] = static_cast<char>(v);
+        else if (v == '-' || v == '.')
+            s->millCommandChars[1] = static_cast<char>(v);
+        else
+            return 0;
+        return 1;
+    case 10477:
+        s->millAddLine = 1;
+        Str_CopyN(s->millAddLineText, c.text ? c.text : "", kWsLineTextSize);
+        return 1;
+    case 10478:
+        s->millAddLine = 0;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 int NcExport_DataOptionsDialog(Workspace* w, int index, int format)
@@ -490,4 +532,6 @@ void NcExport_RegisterFileOps()
         Cmd_RegisterOp(op, fileNameOp);
     for (int32_t op : {kOpOriginOn[0], kOpOriginOn[1], kOpOriginOff[0], kOpOriginOff[1]})
         Cmd_RegisterOp(op, originOp);
+    for (int32_t op : {10469, 10470, 10471, 10472, 10477, 10478, 10479})
+        Cmd_RegisterOp(op, millCommandOp);
 }

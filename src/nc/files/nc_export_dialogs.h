@@ -13,5 +13,6 @@ int NcExport_HeaderOptionsDialog(Workspace* w, int index, int format);
 int NcExport_ToolsOptionsDialog(Workspace* w, int index, int format);
 int NcExport_DataOptionsDialog(Workspace* w, int index, int format);
 // The header, tool description and trailer file name operations (10210/10211, 10456/10457,
-// 10454/10455) and the origin offset operations (10473-10476).
+// 10454/10455), the origin offset operations (10473-10476) and the mill command operations
+// (10469-10472, 10477-10479).
 void NcExport_RegisterFileOps();

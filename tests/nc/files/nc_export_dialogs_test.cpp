@@ -213,3 +213,34 @@ TEST_F(NcExportDialogsTest, TrailerFileNamesAreStoredAndCleared)
 }
 
 } // namespace nc_export_dialogs_test
+
+namespace nc_export_dialogs_test {
+
+// The mill command values and the added line; characters other than the four are refused.
+TEST_F(NcExportDialogsTest, MillCommandOperationsStoreTheirValues)
+{
+    struct Row {
+        int32_t op, value;
+        const char* text;
+        uint8_t result;
+    };
+    const Row rows[] = {
+        {10470, 0, nullptr, 1}, {10479, 7, nullptr, 1}, {10471, 35, nullptr, 1}, {10471, 300, nullptr, 0},
+        {10472, '!', nullptr, 1}, {10472, '.', nullptr, 1}, {10472, 'x', nullptr, 0}, {10477, 0, "G40", 1},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Cmd_RunOp(w_, r.op, r.value, 0, 0, 0, 0, r.text), r.result) << r.op << " " << r.value;
+    EXPECT_EQ(s_->millCommandsFlag, 2);
+    EXPECT_EQ(s_->millCommandsOn, 7);
+    EXPECT_EQ(s_->millCommandChars[0], '!');
+    EXPECT_EQ(s_->millCommandChars[1], '.');
+    EXPECT_EQ(s_->millCommandChars[2], '#');
+    EXPECT_EQ(s_->millAddLine, 1);
+    EXPECT_STREQ(s_->millAddLineText, "G40");
+    EXPECT_EQ(Cmd_RunOp(w_, 10478, 0, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Cmd_RunOp(w_, 10469, 0, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(s_->millAddLine, 0);
+    EXPECT_EQ(s_->millCommandsFlag, 1);
+}
+
+} // namespace nc_export_dialogs_test
