@@ -184,10 +184,7 @@ int32_t openCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
     } else if (w->editorMode == kEditorSymbol) {
         opened = AddSym_ChooseSymbol(w);
     } else {
-        // STAND-IN: the Custom Aperture editor's library chooser is not built; "openlibitem@"
-        // in a macro opens a custom aperture by name.
-        Svc_StandIn("the Custom Aperture editor's Open has no library chooser: nothing is opened");
-        return 0;
+        opened = AddPart_CapLibraryDialog(w, 1);
     }
     if (!opened)
         return 0;

@@ -277,6 +277,23 @@ TEST_F(LibraryMenuTest, OpenInThePartEditorOpensTheLibraryPart)
     EXPECT_STREQ(w_->fileNames[kEditorPart], "BLOCK");
 }
 
+// Open in the Custom Aperture editor: the same chooser over the custom aperture definitions.
+TEST_F(LibraryMenuTest, OpenInTheApertureEditorChoosesADefinition)
+{
+    w_->editorMode = kEditorCustomAperture;
+    DesignData* d = Dsn_Of(w_);
+    CapDef* cap = Obj_FindCapDef(d->capLibs[0], "s0.8_45");
+    ASSERT_NE(cap, nullptr);
+    const int answer = UiResponder_AnswerDialog("LIBITEM_DLG");
+    UiResponder_SetText(answer, 1002, "s0.8_45");
+    UiResponder_Press(answer, 1998);
+    Cmd_Start(w_, 181);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    EXPECT_STREQ(d->editCap->name, "s0.8_45");
+    EXPECT_EQ(d->editCap->anchorX, cap->anchorX);
+    EXPECT_STREQ(w_->fileNames[kEditorCustomAperture], "s0.8_45");
+}
+
 // "openlibitem@" in the Custom Aperture and Symbol editors: the named item is copied into the
 // editor's own with its anchor; a missing name leaves the editor as it was.
 TEST_F(LibraryMenuTest, OpenItemInTheApertureAndSymbolEditors)

@@ -19,6 +19,7 @@
 struct GdiDC;
 struct GdiRect;
 struct PlacedComp;
+struct CapDef;
 struct PartDef;
 struct PinList;
 struct Workspace;
@@ -75,8 +76,12 @@ void AddPart_ReArmQuestion(Workspace* w);
 // written to its file, asking for one when it has none). A preview of the list's selection is
 // drawn with the editor's own engine.
 int AddPart_LibraryDialog(Workspace* w, int libraryButtons = 0);
+// The same chooser over the custom aperture definitions (the Custom Aperture editor's Open): OK
+// opens the chosen one through "openlibitem@" kind 1; 1 when it was opened.
+int AddPart_CapLibraryDialog(Workspace* w, int libraryButtons = 0);
 // The preview: the frame filled black, the part (none: nothing) fitted into it.
 void AddPart_PaintLibraryPreview(Workspace* w, GdiDC* dc, const GdiRect& frame, const PartDef* part);
+void AddPart_PaintCapPreview(Workspace* w, GdiDC* dc, const GdiRect& frame, const CapDef* def);
 int AddPart_NamesDialog(Workspace* w);
 int AddComp_NamesDialog(Workspace* w);
 

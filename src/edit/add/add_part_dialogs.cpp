@@ -1,7 +1,9 @@
-// The dialogs of part placement: the library chooser that picks the part ("LIBITEM_DLG"), the
+// The dialogs of part placement: the library chooser that picks the part or, in the Custom
+// Aperture editor, the custom aperture definition ("LIBITEM_DLG"), the
 // names dialog of both flows ("ADD_COMP_DLG") and the question of an inexact match
 // ("DEV_OKIGNORECANCEL_DLG"). Every change they make is a recorded operation, so a macro replays
 // it without them.
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +25,7 @@
 #include "edit/add/internal/add_part.h"
 #include "edit/add/internal/add_run.h"
 #include "model/comp.h"
+#include "model/capdef.h"
 #include "model/design_data.h"
 #include "model/part_def.h"
 #include "platform/gdi/gdi_dc.h"
@@ -42,7 +45,13 @@ constexpr int32_t kOpSetPartLibrary = 10068; // "set_fplib@"
 constexpr int32_t kOpSaveAsLib = 10044;      // "saveaslib@" (type, index, path)
 constexpr int32_t kOpDeleteLibItem = 10072;  // "deletelibitem@" (index, name)
 constexpr int32_t kOpSetExtPartLibMapped = 10548; // "lib_setextpartlib_wmap@" (index, merge, path)
+constexpr int32_t kOpSetCapLibrary = 10069;  // "set_caplib@"
+constexpr int32_t kOpSetExtLib = 10308;      // "lib_setextlib@" (kind, index, merge, path)
 constexpr int32_t kLibTypeParts = 1;
+constexpr int32_t kLibTypeCaps = 2;
+constexpr int32_t kLibKindCaps = 1; // the item kind of "openlibitem@" and "lib_setextlib@"
+constexpr int32_t kLibKindParts = 2;
+constexpr int kCapNameLimit = 32;
 
 enum : int {
     kLibList = 1000,
@@ -77,6 +86,16 @@ const UiDlgItem kLibItems[] = {
 };
 const UiDlgTemplate kLibTemplate{"LIBITEM_DLG", "Get Library Item", 440, 328, kOk, kLibItems,
                                  static_cast<int>(sizeof kLibItems / sizeof kLibItems[0])};
+// The same dialog for custom aperture definitions, whose names are longer.
+const auto kCapItems = [] {
+    auto items = std::to_array(kLibItems);
+    for (UiDlgItem& item : items)
+        if (item.id == kLibName)
+            item.limit = kCapNameLimit;
+    return items;
+}();
+const UiDlgTemplate kCapTemplate{"LIBITEM_DLG", "Get Library Item", 440, 328, kOk, kCapItems.data(),
+                                 static_cast<int>(kCapItems.size())};
 
 const UiDlgItem kNameItems[] = {
     {900, UiCtlKind::Text, "Device Name:", 8, 10, 100, 18},
@@ -104,7 +123,8 @@ int commandOf(UiWParam wParam) { return static_cast<int>(Ui_ParamLow(wParam)); }
 
 struct LibState {
     Workspace* w;
-    int index; // the library chosen in the dialog: 0 the design's parts, 1 the external list
+    int index; // the library chosen in the dialog: 0 the design's list, 1 the external list
+    bool caps = false;      // custom aperture definitions instead of parts
     int libraryButtons = 0; // Delete Item, Merge Lib and Save Lib offered
     int opened = 0;         // "openlibitem@" opened the chosen part
 };
@@ -112,7 +132,26 @@ struct LibState {
 const PartLib* chosenLibrary(const LibState& st)
 {
     const DesignData* d = Dsn_Of(st.w);
-    return d ? d->partLibs[st.index] : nullptr;
+    return d && !st.caps ? d->partLibs[st.index] : nullptr;
+}
+
+const CapDefList* chosenCaps(const LibState& st)
+{
+    const DesignData* d = Dsn_Of(st.w);
+    return d && st.caps ? d->capLibs[st.index] : nullptr;
+}
+
+// The chosen list's file name ("" for none).
+const char* chosenPath(const LibState& st)
+{
+    if (st.caps)
+        return chosenCaps(st) ? chosenCaps(st)->name : "";
+    return chosenLibrary(st) ? chosenLibrary(st)->name : "";
+}
+
+bool chosenHolds(const LibState& st, const char* name)
+{
+    return st.caps ? Obj_FindCapDef(chosenCaps(st), name) != nullptr : Part_Find(chosenLibrary(st), name) != nullptr;
 }
 
 void fillLibrary(UiWindow* d, const LibState& st)
@@ -120,8 +159,9 @@ void fillLibrary(UiWindow* d, const LibState& st)
     Ui_SendDlgItem(d, kLibList, kLbResetContent, 0, 0);
     for (const PartDef* p = chosenLibrary(st) ? chosenLibrary(st)->first : nullptr; p; p = p->next)
         Ui_SendDlgItem(d, kLibList, kLbAddString, 0, reinterpret_cast<UiLParam>(p->name));
-    const PartLib* lib = chosenLibrary(st);
-    Ui_SetDlgItemText(d, kLibPath, st.index == 1 && lib ? lib->name : "");
+    for (const CapDef* c = chosenCaps(st) ? chosenCaps(st)->first : nullptr; c; c = c->next)
+        Ui_SendDlgItem(d, kLibList, kLbAddString, 0, reinterpret_cast<UiLParam>(c->name));
+    Ui_SetDlgItemText(d, kLibPath, st.index == 1 ? chosenPath(st) : "");
     Ui_CheckDlgButton(d, kLibProject, st.index == 0);
     Ui_CheckDlgButton(d, kLibExternal, st.index == 1);
     // A library file is chosen for the external list only.
@@ -129,15 +169,14 @@ void fillLibrary(UiWindow* d, const LibState& st)
     Ui_EnableDlgItem(d, kLibPath, st.index == 1);
 }
 
-// The part of the list's selection; null without one.
-const PartDef* selectedPart(UiWindow* d, const LibState& st)
+// The name of the list's selection; false without one.
+bool selectedName(UiWindow* d, char* line, int size)
 {
     const int at = static_cast<int>(Ui_SendDlgItem(d, kLibList, kLbGetCurSel, 0, 0));
-    char line[kPartNameSize + 1] = {};
-    if (at < 0 || Ui_SendDlgItem(d, kLibList, kLbGetTextLen, static_cast<UiWParam>(at), 0) >= int(sizeof line))
-        return nullptr;
+    if (at < 0 || Ui_SendDlgItem(d, kLibList, kLbGetTextLen, static_cast<UiWParam>(at), 0) >= size)
+        return false;
     Ui_SendDlgItem(d, kLibList, kLbGetText, static_cast<UiWParam>(at), reinterpret_cast<UiLParam>(line));
-    return Part_Find(chosenLibrary(st), line);
+    return true;
 }
 
 void drawPreview(UiWindow* d, const LibState& st)
@@ -148,7 +187,13 @@ void drawPreview(UiWindow* d, const LibState& st)
         return;
     UiRect r{};
     Ui_GetClientRect(frame, &r);
-    AddPart_PaintLibraryPreview(st.w, dc, GdiRect{r.left, r.top, r.right, r.bottom}, selectedPart(d, st));
+    const GdiRect box{r.left, r.top, r.right, r.bottom};
+    char name[kCapDefNameSize + 1] = {};
+    const bool selected = selectedName(d, name, static_cast<int>(sizeof name));
+    if (st.caps)
+        AddPart_PaintCapPreview(st.w, dc, box, selected ? Obj_FindCapDef(chosenCaps(st), name) : nullptr);
+    else
+        AddPart_PaintLibraryPreview(st.w, dc, box, selected ? Part_Find(chosenLibrary(st), name) : nullptr);
     Gdi_ReleaseDC(frame, dc);
 }
 
@@ -164,40 +209,43 @@ void loadLibrary(UiWindow* d, LibState& st, bool merge)
 {
     UiFileRequest request;
     request.description = Msg_GetText(kMsgLibrary, 19);
-    request.extensions = "plb";
+    request.extensions = st.caps ? "clb" : "plb";
     char path[kLibNameSize] = {};
     if (!Ui_ChooseFile(d, request, path, sizeof path) || !path[0])
         return;
-    Cmd_RunOp(st.w, kOpSetExtPartLibMapped, st.index, merge ? 1 : 0, 0, 0, 0, path);
+    if (st.caps)
+        Cmd_RunOp(st.w, kOpSetExtLib, kLibKindCaps, st.index, merge ? 1 : 0, 0, 0, path);
+    else
+        Cmd_RunOp(st.w, kOpSetExtPartLibMapped, st.index, merge ? 1 : 0, 0, 0, 0, path);
     refresh(d, st);
 }
 
 // Save Lib: the chosen list written to its file, asking for one when it has none.
 void saveLibrary(UiWindow* d, LibState& st)
 {
-    const PartLib* lib = chosenLibrary(st);
     char path[kLibNameSize] = {};
-    Str_CopyN(path, lib ? lib->name : "", sizeof path);
+    Str_CopyN(path, chosenPath(st), sizeof path);
     if (!path[0]) {
         UiFileRequest request;
         request.description = Msg_GetText(kMsgLibrary, 19);
-        request.extensions = "plb";
+        request.extensions = st.caps ? "clb" : "plb";
         request.mode = kUiFileSave;
         if (!Ui_ChooseFile(d, request, path, sizeof path) || !path[0])
             return;
     }
-    Cmd_RunOp(st.w, kOpSaveAsLib, kLibTypeParts, st.index, 0, 0, 0, path);
+    Cmd_RunOp(st.w, kOpSaveAsLib, st.caps ? kLibTypeCaps : kLibTypeParts, st.index, 0, 0, 0, path);
     refresh(d, st);
 }
 
-// Delete Item: a part that a placed component uses stays (the user is told); any other goes.
+// Delete Item: a part that a placed component uses stays (the user is told); any other item goes
+// through "deletelibitem@", which asks before deleting a definition the design still uses.
 void deleteItem(UiWindow* d, LibState& st)
 {
-    char name[kPartNameSize + 1] = {};
+    char name[kCapDefNameSize + 1] = {};
     Ui_GetDlgItemText(d, kLibName, name, sizeof name);
     if (!name[0])
         return;
-    if (Comp_FindByPartDefName(Comp_DesignList(st.w), name)) {
+    if (!st.caps && Comp_FindByPartDefName(Comp_DesignList(st.w), name)) {
         Ui_Warn(st.w, Msg_GetText(kMsgLibrary, 1), Msg_GetText(kMsgLibrary, 18));
         return;
     }
@@ -212,10 +260,10 @@ void warn(Workspace* w, int number)
 }
 
 // OK: the name must be one of the chosen list's (exactly); then the library becomes current and
-// "openlibitem@" opens the part.
+// "openlibitem@" opens the item.
 void libraryOk(UiWindow* d, LibState& st)
 {
-    char name[kPartNameSize + 1] = {};
+    char name[kCapDefNameSize + 1] = {};
     Ui_GetDlgItemText(d, kLibName, name, sizeof name);
     bool blank = true;
     for (const char* c = name; *c; ++c)
@@ -224,14 +272,14 @@ void libraryOk(UiWindow* d, LibState& st)
         warn(st.w, 6);
         return;
     }
-    if (!Part_Find(chosenLibrary(st), name)) {
+    if (!chosenHolds(st, name)) {
         warn(st.w, 5);
         return;
     }
-    if (st.index != st.w->partLibraryIndex)
-        Cmd_RunOp(st.w, kOpSetPartLibrary, st.index, 0, 0, 0, 0, nullptr);
+    if (st.index != (st.caps ? st.w->capLibraryIndex : st.w->partLibraryIndex))
+        Cmd_RunOp(st.w, st.caps ? kOpSetCapLibrary : kOpSetPartLibrary, st.index, 0, 0, 0, 0, nullptr);
     Ui_EndDialog(d, 1);
-    st.opened = Cmd_RunOp(st.w, kOpOpenLibItem, 2, 0, 0, 0, 0, name);
+    st.opened = Cmd_RunOp(st.w, kOpOpenLibItem, st.caps ? kLibKindCaps : kLibKindParts, 0, 0, 0, 0, name);
 }
 
 void libraryInit(UiWindow* d, LibState* st)
@@ -266,7 +314,7 @@ UiResult libraryProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lP
         return 1;
     if (id == kLibList && (code == kLbnSelChange || code == kLbnDblClk)) {
         const int at = static_cast<int>(Ui_SendDlgItem(d, kLibList, kLbGetCurSel, 0, 0));
-        char line[kPartNameSize + 1] = {};
+        char line[kCapDefNameSize + 1] = {};
         if (at >= 0 && Ui_SendDlgItem(d, kLibList, kLbGetTextLen, static_cast<UiWParam>(at), 0) < int(sizeof line)) {
             Ui_SendDlgItem(d, kLibList, kLbGetText, static_cast<UiWParam>(at), reinterpret_cast<UiLParam>(line));
             Ui_SetDlgItemText(d, kLibName, line);
@@ -400,10 +448,26 @@ int AddPart_LibraryDialog(Workspace* w, int libraryButtons)
 {
     if (!w)
         return 0;
-    LibState st{w, w->partLibraryIndex == 1 ? 1 : 0, libraryButtons ? 1 : 0};
+    LibState st{w, w->partLibraryIndex == 1 ? 1 : 0, false, libraryButtons ? 1 : 0};
     const UiResult r = Ui_DialogBoxParam(&kLibTemplate, ownerOf(w), libraryProc, reinterpret_cast<UiLParam>(&st));
     // The library editors open into their own item, not the part Add Part places.
     return r == 1 && st.opened ? 1 : 0;
+}
+
+int AddPart_CapLibraryDialog(Workspace* w, int libraryButtons)
+{
+    if (!w)
+        return 0;
+    LibState st{w, w->capLibraryIndex == 1 ? 1 : 0, true, libraryButtons ? 1 : 0};
+    Ui_DialogBoxParam(&kCapTemplate, ownerOf(w), libraryProc, reinterpret_cast<UiLParam>(&st));
+    return st.opened;
+}
+
+void AddPart_PaintCapPreview(Workspace* w, GdiDC* dc, const GdiRect& frame, const CapDef* def)
+{
+    Box box{};
+    const bool extents = def && Ext_OfCustomAperture(w, def, &box);
+    Disp_PreviewInFrame(w, dc, frame, extents ? &box : nullptr, [&] { Disp_DrawObjectList(w, def->items, kModePreview); });
 }
 
 void AddPart_PaintLibraryPreview(Workspace* w, GdiDC* dc, const GdiRect& frame, const PartDef* part)
