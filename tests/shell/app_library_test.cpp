@@ -292,6 +292,11 @@ TEST_F(LibraryMenuTest, OpenInTheApertureEditorChoosesADefinition)
     EXPECT_STREQ(d->editCap->name, "s0.8_45");
     EXPECT_EQ(d->editCap->anchorX, cap->anchorX);
     EXPECT_STREQ(w_->fileNames[kEditorCustomAperture], "s0.8_45");
+
+    // In the CAM editor the definition becomes the chosen custom aperture; a missing one is not.
+    w_->editorMode = kEditorCam;
+    EXPECT_EQ(Cmd_RunOp(w_, 10049, 1, 0, 0, 0, 0, "s0.8_45"), 1);
+    EXPECT_EQ(Cmd_RunOp(w_, 10049, 1, 0, 0, 0, 0, "NOPE"), 0);
 }
 
 // "openlibitem@" in the Custom Aperture and Symbol editors: the named item is copied into the

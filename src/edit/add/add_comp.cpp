@@ -6,6 +6,7 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "core/ws_settings.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
@@ -20,6 +21,7 @@
 #include "edit/add/internal/add_run.h"
 #include "journal/undo_journal.h"
 #include "model/attr.h"
+#include "model/capdef.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -74,7 +76,8 @@ void renameGhost(Workspace* w)
 }
 
 // Operation 10049: item type 2, the named part of the current library becomes the current part;
-// type 3, the named symbol becomes Add Symbol's. The library editors open the item for editing.
+// type 1, the named custom aperture definition the chosen one; type 3, the named symbol becomes
+// Add Symbol's. The library editors open the item for editing.
 uint8_t openLibItem(Workspace* w, const CmdOpCall& call)
 {
     const int editor = w->editorMode;
@@ -82,12 +85,20 @@ uint8_t openLibItem(Workspace* w, const CmdOpCall& call)
         return Edit_Services().openEditorItem(w, call.a[0], call.text) ? 1 : 0;
     if (call.a[0] == 3)
         return AddSym_OpenSymbol(w, call.text) ? 1 : 0;
-    if (call.a[0] != 2) {
-        // STAND-IN: choosing a custom aperture for the Add commands belongs to the Custom Aperture
-        // editor's library, not built yet.
-        Svc_StandIn("openlibitem@ opens parts and symbols only: the custom aperture chooser is not built");
-        return 0;
+    if (call.a[0] == 1) {
+        // The chosen custom aperture is kept by name: a definition deleted later leaves nothing
+        // dangling.
+        DesignData* d = Dsn_Of(w);
+        const int i = w->capLibraryIndex;
+        const CapDefList* caps = d && i >= 0 && i < kDsnLibraries ? d->capLibs[i] : nullptr;
+        const CapDef* def = call.text ? Obj_FindCapDef(caps, call.text) : nullptr;
+        if (!def)
+            return 0;
+        Str_CopyN(runOf(w)->chosenCap, def->name, sizeof runOf(w)->chosenCap);
+        return 1;
     }
+    if (call.a[0] != 2)
+        return 0;
     PartDef* part = call.text ? Part_Find(currentLibrary(w), call.text) : nullptr;
     runOf(w)->currentPart = part;
     return part ? 1 : 0;

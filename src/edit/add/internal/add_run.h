@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/text_style_rec.h"
+#include "model/capdef.h"
 #include "model/draw_attr.h"
 #include "model/geom_types.h"
 
@@ -63,6 +64,7 @@ struct AddRun {
     int32_t snapBeforeDrag; // object snap while a text of the ghost is dragged
     int32_t recordingOff; // 1 while placement holds the journal's recording off
     int32_t libItemKind;  // 1 parts
+    char chosenCap[kCapDefNameSize]; // the custom aperture definition "openlibitem@" 1 chose
     char refdes[32];
     char devname[32];
     int32_t askInexact;  // 1 until "Always" answers the inexact-match question
