@@ -18,8 +18,15 @@ void Disp_PreviewInFrame(Workspace* w, GdiDC* dc, const GdiRect& frame, const Bo
     GdiBrush* black = Gdi_CreateSolidBrush(kGdiBlack);
     Gdi_FillRect(dc, &frame, black);
     Gdi_DeleteBrush(black);
+    Disp_DrawInFrame(w, dc, frame, world, draw);
+}
+
+int Disp_DrawInFrame(Workspace* w, GdiDC* dc, const GdiRect& frame, const Box* world, const std::function<void()>& draw)
+{
+    if (!w || !w->view || !w->window || !dc)
+        return 0;
     if (!world || world->xmax < world->xmin || world->ymax < world->ymin || !draw)
-        return;
+        return 1;
     const int e = w->editorMode;
     WsView* v = w->view;
     DispViewState* vs = Disp_ViewState(w);
@@ -56,4 +63,5 @@ void Disp_PreviewInFrame(Workspace* w, GdiDC* dc, const GdiRect& frame, const Bo
     v->screenSize[e] = screenSize;
     if (vs)
         vs->visible = visible;
+    return 1;
 }

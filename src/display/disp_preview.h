@@ -14,3 +14,6 @@ struct Workspace;
 
 void Disp_PreviewInFrame(Workspace* w, GdiDC* dc, const GdiRect& frame, const Box* world,
                          const std::function<void()>& draw);
+// The same without filling the frame (a printer cell on paper). 0 when the workspace has no view
+// or window to draw through (nothing drawn), else 1.
+int Disp_DrawInFrame(Workspace* w, GdiDC* dc, const GdiRect& frame, const Box* world, const std::function<void()>& draw);

@@ -12,6 +12,10 @@
 #include "core/msg_catalog.h"
 #include "designfile/dsn_library.h"
 #include "dispatch/cmd_registry.h"
+#include "display/disp_pass.h"
+#include "display/disp_preview.h"
+#include "display/disp_sel.h"
+#include "display/disp_symbol.h"
 #include "model/capdef.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -22,7 +26,6 @@
 #include "platform/gdi/gdi_draw.h"
 #include "platform/gdi/gdi_page.h"
 #include "platform/gdi/gdi_text.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_pdf.h"
 #include "walk/ext_design.h"
 
@@ -38,6 +41,8 @@ struct Entry {
     Box box;
     const SList* items;
     const SList* pads;
+    const PartDef* part = nullptr;
+    const SymbolDef* symbol = nullptr;
 };
 
 struct Layout {
@@ -56,10 +61,10 @@ std::vector<Entry> entriesOf(Workspace* w, int kind, int index)
     Box box{};
     if (kind == kDsnLibParts)
         for (const PartDef* p = d->partLibs[index]->first; p; p = p->next)
-            out.push_back({p->name, Ext_OfPart(w, p, -1, &box) ? box : Box{}, p->graphics, p->pads});
+            out.push_back({p->name, Ext_OfPart(w, p, -1, &box) ? box : Box{}, p->graphics, p->pads, p});
     else if (kind == kDsnLibSymbols)
         for (const SymbolDef* s = d->symbolLibs[0]->first; s; s = s->next)
-            out.push_back({s->name ? s->name : "", Ext_OfSymbol(w, s, &box) ? box : Box{}, s->graphics, s->pads});
+            out.push_back({s->name ? s->name : "", Ext_OfSymbol(w, s, &box) ? box : Box{}, s->graphics, s->pads, nullptr, s});
     else
         for (const CapDef* c = d->capLibs[index]->first; c; c = c->next)
             out.push_back({c->name, Ext_OfCustomAperture(w, c, &box) ? box : Box{}, c->items, nullptr});
@@ -97,9 +102,29 @@ void drawItems(GdiDC* dc, const Entry& e, const CellMap& m)
     }
 }
 
-void drawCell(GdiDC* dc, const Entry& e, int32_t x, int32_t y, const Layout& l)
+// The item drawn by the editor's drawing engine into the cell: parts as the library preview
+// draws them, symbols with their data, custom aperture items with the current drawing attribute.
+bool drawWithEngine(Workspace* w, GdiDC* dc, const Entry& e, int32_t x, int32_t y, const Layout& l)
+{
+    const GdiRect cell{x + 1, y + 1, x + l.cell - 1, y + l.cell - 1};
+    return Disp_DrawInFrame(w, dc, cell, &e.box, [&] {
+        if (e.part)
+            Disp_DrawPartDef(w, e.part, kModePreview);
+        else if (e.symbol)
+            Disp_DrawSymbolDef(w, e.symbol, kModeDraw, 1);
+        else
+            Disp_DrawObjectList(w, e.items, kModeDraw);
+    }) != 0;
+}
+
+void drawCell(Workspace* w, GdiDC* dc, const Entry& e, int32_t x, int32_t y, const Layout& l)
 {
     Gdi_Rectangle(dc, x, y, x + l.cell, y + l.cell);
+    // A workspace without a window (a bare test workspace) gets the items' outlines instead.
+    if (drawWithEngine(w, dc, e, x, y, l)) {
+        Gdi_TextOut(dc, x, y + l.cell + l.nameOffset, e.name.c_str(), e.name.size());
+        return;
+    }
     const double width = (double(e.box.xmax) - e.box.xmin) * 9 / 8;
     const double height = (double(e.box.ymax) - e.box.ymin) * 9 / 8;
     const double world = width > height ? width : height;
@@ -161,9 +186,6 @@ int Lib_PrintLibrary(Workspace* w, int kind, int index, const char* path)
         return 0;
     if (index < 0 || index > 1)
         index = 0;
-    // STAND-IN: the drawing engine's drawing of a part, custom aperture or symbol into a printer
-    // cell is not built; the cells show the items' lines and pads as outlines.
-    Svc_StandIn("library printouts draw lines and pads only: the drawing engine's item drawing into a cell is not built");
     const std::vector<Entry> entries = entriesOf(w, kind, index);
     void* doc = Ui_PdfBegin(path, kDpi);
     if (!doc)
@@ -199,7 +221,7 @@ int Lib_PrintLibrary(Workspace* w, int kind, int index, const char* path)
             const char* third = Msg_GetText(699, kind == kDsnLibParts ? 5 : kind == kDsnLibSymbols ? 6 : 4);
             Gdi_TextOut(dc, 0, 0, third, std::strlen(third));
         }
-        drawCell(dc, e, x, y, l);
+        drawCell(w, dc, e, x, y, l);
         x += l.columnAdvance;
     }
     ok = ok && dc && emitPage(doc, dc);

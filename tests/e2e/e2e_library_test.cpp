@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "e2e/e2e_program_session.h"
@@ -38,6 +40,30 @@ TEST_F(LibrarySession, SaveLoadDeleteAndPrintAPartLibraryFromAMacro)
     EXPECT_EQ(ext.find("*FP BLOCK"), std::string::npos) << "deleted from the external list";
     const std::string pdf = readFile(dir_.file("Part library printout.pdf"));
     EXPECT_EQ(pdf.rfind("%PDF", 0), 0u) << "the printout is a PDF";
+
+    // The cells are drawn by the drawing engine, in the layers' colours: the page holds coloured
+    // pixels besides the black frames and names (the part's outline, about 290 at 100 dpi).
+    const std::string page = dir_.file("page");
+    const std::string command =
+        "pdftoppm -r 100 -f 1 -l 1 '" + dir_.file("Part library printout.pdf") + "' '" + page + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const std::string ppm = readFile(page + "-1.ppm");
+    ASSERT_EQ(ppm.rfind("P6", 0), 0u);
+    // The header: magic, width, height, maximum value, each followed by white space.
+    size_t at = 2;
+    for (int field = 0; field < 3; ++field) {
+        at = ppm.find_first_not_of(" \t\r\n", at);
+        at = ppm.find_first_of(" \t\r\n", at);
+    }
+    ++at;
+    size_t coloured = 0;
+    for (size_t i = at; i + 2 < ppm.size(); i += 3) {
+        const int r = static_cast<unsigned char>(ppm[i]), g = static_cast<unsigned char>(ppm[i + 1]),
+                  b = static_cast<unsigned char>(ppm[i + 2]);
+        coloured += std::max({r, g, b}) - std::min({r, g, b}) > 60;
+    }
+    EXPECT_GT(coloured, 100u) << "no item drawn in its colours";
 }
 
 } // namespace
