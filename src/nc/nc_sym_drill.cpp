@@ -68,10 +68,10 @@ struct Builder {
     NcTool* lists[4][kMaxTools];
     int counts[4];
 
-    NcSymPick choose(int32_t drillType, const int32_t* spec)
+    NcSymPick choose(int32_t drillType, const int32_t* rule)
     {
         int t = drillType == 3 ? 3 : drillType == 2 ? 2 : 1;
-        return NcSym_ChooseTool(table, lists[t], counts[t], spec);
+        return NcSym_ChooseTool(table, lists[t], counts[t], rule);
     }
 
     void addHit(int32_t drillType, const NcTool* tool, GeomPoint at)
@@ -172,9 +172,9 @@ int NcSym_ToolList(const Layer* layer, int32_t drillType, NcTool** tools, int si
     return count;
 }
 
-NcSymPick NcSym_ChooseTool(NcToolTable* table, NcTool* const* tools, int count, const int32_t spec[6])
+NcSymPick NcSym_ChooseTool(NcToolTable* table, NcTool* const* tools, int count, const int32_t rule[6])
 {
-    const int32_t mode = spec[0], size = spec[1], number = spec[2], rank = spec[3], limit = spec[4];
+    const int32_t mode = rule[0], size = rule[1], number = rule[2], rank = rule[3], limit = rule[4];
     bool limited = limit > 0 && limit < 715000000;
     switch (mode) {
     case 1: {

@@ -23,7 +23,7 @@ struct NcSymPick {
 // The layer's tools by ascending size that have hits: drill type 1 any element, 2 plated drill
 // paths, 3 unplated drill paths, drilled texts, drill slots and drill circles. At most `size`.
 int NcSym_ToolList(const Layer* layer, int32_t drillType, NcTool** tools, int size);
-NcSymPick NcSym_ChooseTool(NcToolTable* table, NcTool* const* tools, int count, const int32_t spec[6]);
+NcSymPick NcSym_ChooseTool(NcToolTable* table, NcTool* const* tools, int count, const int32_t rule[6]);
 
 // Makes the instance's hits on the layer (nothing without the layer's tool table, the symbol or
 // the panel flag of an NC layer); inside an unrecorded undo group.

@@ -20,19 +20,19 @@ SymDrillSpec* DrillSpec_Of(Workspace* w)
 
 int DrillSpec_LimitIsSet(int32_t limit) { return limit >= 1 && limit < kNoLargestLimit ? 1 : 0; }
 
-void DrillSpec_DrillWords(const SymDrillSpec* spec, int32_t words[8])
+void DrillSpec_DrillWords(const SymDrillSpec* rules, int32_t words[8])
 {
     const SymDrillSpec initial{};
-    const SymDrillSpec& s = spec ? *spec : initial;
+    const SymDrillSpec& s = rules ? *rules : initial;
     std::copy(s.drill, s.drill + kDrillSpecWords, words);
     words[6] = s.drillType;
     words[7] = 0;
 }
 
-void DrillSpec_SequenceWords(const SymDrillSpec* spec, int32_t words[15])
+void DrillSpec_SequenceWords(const SymDrillSpec* rules, int32_t words[15])
 {
     const SymDrillSpec initial{};
-    const SymDrillSpec& s = spec ? *spec : initial;
+    const SymDrillSpec& s = rules ? *rules : initial;
     std::copy(s.first, s.first + kDrillSpecWords, words);
     std::copy(s.last, s.last + kDrillSpecWords, words + kDrillSpecWords);
     words[12] = s.drillType;

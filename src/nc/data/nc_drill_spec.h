@@ -28,8 +28,8 @@ SymDrillSpec* DrillSpec_Of(Workspace* w);
 int DrillSpec_LimitIsSet(int32_t limit);
 // The words a new symbol drill carries (its rule, the drill type, a flag 0) and those of a new
 // drill sequence (first-hit rule, last-hit rule, drill type, number of hits, link 0).
-void DrillSpec_DrillWords(const SymDrillSpec* spec, int32_t words[8]);
-void DrillSpec_SequenceWords(const SymDrillSpec* spec, int32_t words[15]);
+void DrillSpec_DrillWords(const SymDrillSpec* rules, int32_t words[8]);
+void DrillSpec_SequenceWords(const SymDrillSpec* rules, int32_t words[15]);
 // Whether the first-hit and last-hit rules describe the same rule (the number of hits then
 // counts): the same mode, and equal valid sizes, equal valid numbers, or the same limit state,
 // limit when set and rank.
