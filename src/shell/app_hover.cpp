@@ -58,8 +58,8 @@ const HelpString kStrings[] = {
     {1239, "Minimum angle at vertex to qualify for chamfer/fillet"},
     {1240, "Maximum angle at vertex to qualify for chamfer/fillet"},
     {1241, "Display Panel Settings dialog"}, {1242, "Display Panel Create/Edit dialog"},
-    {1243, "Display Vent dialog"}, {1244, "Return to the CAM Editor"}, {1245, "Size Specification for Drill"},
-    {1246, "Size Specifications for Drill Sequence"}, {1247, "Layer(s) on which data exists"},
+    {1243, "Display Vent dialog"}, {1244, "Return to the CAM Editor"}, {1245, "Size Rule for Drill"},
+    {1246, "Size Rules for Drill Sequence"}, {1247, "Layer(s) on which data exists"},
     {1248, "Return to the Panel Editor"},
 };
 

@@ -701,7 +701,7 @@ TEST_F(AddPanelTest, EachDrillHitIsOneUndoStep)
 
 // The hit takes the rules the drill rule operations set (as the rules dialog runs them);
 // values out of their range are refused and change nothing.
-TEST_F(AddPanelTest, DrillHitsCarryTheRulesTheSpecificationOperationsSet)
+TEST_F(AddPanelTest, DrillHitsCarryTheRulesTheRuleOperationsSet)
 {
     EXPECT_EQ(Cmd_RunOp(w_, 11010, 2, 1, 500000, 0, 0, nullptr), 1); // largest, 3rd, below 500000
     EXPECT_EQ(Cmd_RunOp(w_, 11069, 0, 0, 0, 0, 0, nullptr), 1);      // unplated

@@ -66,7 +66,7 @@ const UiDlgItem kDrillItems[] = {
     {kOk, UiCtlKind::Button, "OK", 280, 130, 64, 24, kUiDlgTabStop},
     {kCancel, UiCtlKind::Button, "Cancel", 352, 130, 64, 24, kUiDlgTabStop},
 };
-const UiDlgTemplate kDrillTemplate{"SYM_DRILL_SIZE_DLG", "Drill Specification", 424, 162, kOk, kDrillItems,
+const UiDlgTemplate kDrillTemplate{"SYM_DRILL_SIZE_DLG", "Drill Size Rule", 424, 162, kOk, kDrillItems,
                                    static_cast<int>(sizeof kDrillItems / sizeof kDrillItems[0])};
 
 const UiDlgItem kSequenceItems[] = {
@@ -80,7 +80,7 @@ const UiDlgItem kSequenceItems[] = {
     {kOk, UiCtlKind::Button, "OK", 280, 222, 64, 24, kUiDlgTabStop},
     {kCancel, UiCtlKind::Button, "Cancel", 352, 222, 64, 24, kUiDlgTabStop},
 };
-const UiDlgTemplate kSequenceTemplate{"DRILL_SEQ_SIZE_DLG", "Drill Sequence Specification", 424, 254, kOk,
+const UiDlgTemplate kSequenceTemplate{"DRILL_SEQ_SIZE_DLG", "Drill Sequence Rules", 424, 254, kOk,
                                       kSequenceItems, static_cast<int>(sizeof kSequenceItems / sizeof kSequenceItems[0])};
 #undef TRAZEL_RULE_GROUP
 
