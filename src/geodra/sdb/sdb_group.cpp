@@ -369,6 +369,22 @@ bool ODB_GeomGroupIter::hasPoints(int minimum) const
 
 // The first (forward) or last item in global order whose geometry has `minimum` points, where
 // `place` puts the corner iterator; restored and 0 when there is none.
+// One step of a whole-tree walk: within the current geometry when it can, else into the next (or
+// previous) group holding enough points, entered at its first (or last) place; the iterator stays
+// where it was when there is none.
+int ODB_GeomGroupIter::globalStep(bool forward, int minimum, int (ODB_PolyGeomIter::*step)(),
+                                  int (ODB_PolyGeomIter::*enter)())
+{
+    if (hasPoints(minimum) && (it_.*step)())
+        return 1;
+    ODB_GeomGroupIter saved(*this);
+    while (forward ? GetGlobalNextGroup() : GetGlobalPrevGroup())
+        if (hasPoints(minimum) && (forward || it_.GetFirst()))
+            return (it_.*enter)();
+    *this = saved;
+    return 0;
+}
+
 int ODB_GeomGroupIter::globalEnd(bool forward, int minimum, int (ODB_PolyGeomIter::*place)())
 {
     ODB_GeomGroupIter saved(*this);
@@ -405,50 +421,22 @@ int ODB_GeomGroupIter::GetGlobalLastGroupSeg()
 
 int ODB_GeomGroupIter::GetGlobalPrevGroupSeg()
 {
-    if (hasPoints(2) && it_.GetPrevSeg())
-        return 1;
-    ODB_GeomGroupIter saved(*this);
-    while (GetGlobalPrevGroup())
-        if (hasPoints(2) && it_.GetFirst())
-            return it_.GetLastSeg();
-    *this = saved;
-    return 0;
+    return globalStep(false, 2, &ODB_PolyGeomIter::GetPrevSeg, &ODB_PolyGeomIter::GetLastSeg);
 }
 
 int ODB_GeomGroupIter::GetGlobalNextGroupCrn()
 {
-    if (hasPoints(1) && it_.GetNext())
-        return 1;
-    ODB_GeomGroupIter saved(*this);
-    while (GetGlobalNextGroup())
-        if (hasPoints(1))
-            return it_.GetFirst();
-    *this = saved;
-    return 0;
+    return globalStep(true, 1, &ODB_PolyGeomIter::GetNext, &ODB_PolyGeomIter::GetFirst);
 }
 
 int ODB_GeomGroupIter::GetGlobalPrevGroupCrn()
 {
-    if (hasPoints(1) && it_.GetPrev())
-        return 1;
-    ODB_GeomGroupIter saved(*this);
-    while (GetGlobalPrevGroup())
-        if (hasPoints(1) && it_.GetFirst())
-            return it_.GetLast();
-    *this = saved;
-    return 0;
+    return globalStep(false, 1, &ODB_PolyGeomIter::GetPrev, &ODB_PolyGeomIter::GetLast);
 }
 
 int ODB_GeomGroupIter::GetGlobalNextGroupSeg()
 {
-    if (hasPoints(2) && it_.GetNextSeg())
-        return 1;
-    ODB_GeomGroupIter saved(*this);
-    while (GetGlobalNextGroup())
-        if (hasPoints(2))
-            return it_.GetFirstSeg();
-    *this = saved;
-    return 0;
+    return globalStep(true, 2, &ODB_PolyGeomIter::GetNextSeg, &ODB_PolyGeomIter::GetFirstSeg);
 }
 
 void ODB_GeomGroupIter::insertItem(int32_t index, SYS_GeomNode* geometry, DB_GeomGroup* subgroup,

@@ -137,6 +137,7 @@ private:
     void forEachMember(F f);
     bool hasPoints(int minimum) const;
     int globalEnd(bool forward, int minimum, int (ODB_PolyGeomIter::*place)());
+    int globalStep(bool forward, int minimum, int (ODB_PolyGeomIter::*step)(), int (ODB_PolyGeomIter::*enter)());
 
     ODB_PolyGeomIter it_;
     DB_GeomGroup* top_ = nullptr;
