@@ -167,7 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {3000, 2000}, 2000, {5000, 2000}, {1000, 2000}},
         ArcCase{"arc 3 points in line: half circle", kAddCmdArc3, {{1000, 2000}, {5000, 2000}, {7000, 2000}},
                 kItemArc, {3000, 2000}, 2000, {1000, 2000}, {5000, 2000}},
-        ArcCase{"arc 2 points on a horizontal: a line", kAddCmdArc2, {{2000, 1000}, {6000, 1000}}, kItemLine}),
+        ArcCase{"arc 2 points on a horizontal: a line", kAddCmdArc2, {{2000, 1000}, {6000, 1000}}, kItemLine},
+        // Wider than high: the arc leaves the first pick horizontally, its centre above it.
+        ArcCase{"arc 2 points", kAddCmdArc2, {{2000, 1000}, {6000, 3000}}, kItemArc, {2000, 6000}, 5000,
+                {2000, 1000}, {6000, 3000}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

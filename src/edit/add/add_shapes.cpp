@@ -354,66 +354,63 @@ bool roundStart(Workspace* w, int kind)
     return false;
 }
 
+// The circle and arc commands take two or three picks: the first and, for three, the second are
+// kept and start their rubber bands (bands[1], bands[2]); the last pick makes the shape.
+void roundShapeCommand(Workspace* w, GeomPoint p, int32_t event, int kind, const int32_t bands[3], int picks,
+                       void (*make)(Workspace*, GeomPoint last), void (*prompt)(Workspace*))
+{
+    if (!running(w, event))
+        return;
+    switch (event) {
+    case kCmdEventStart: roundStart(w, kind); break;
+    case kCmdEventPoint:
+        if (!pointAllowed(w))
+            break;
+        if (stepOf(w) == 0) {
+            setFirst(w, p);
+            band(w, bands[1]);
+            stepOf(w) = 1;
+        } else if (stepOf(w) == 1 && picks == 3) {
+            setSecond(w, p);
+            band2(w, bands[2]);
+            stepOf(w) = 2;
+        } else {
+            make(w, p);
+            bandOff(w);
+            stepOf(w) = 0;
+        }
+        break;
+    default: shapeCommon(w, event, bands, true, kind); break;
+    }
+    leave(w, event, prompt);
+}
+
+void circleFromCentre(Workspace* w, GeomPoint p)
+{
+    const GeomPoint c = firstPoint(w);
+    createCircle(w, c, Geom_Distance(c.x, c.y, p.x, p.y), p);
+}
+
+void circleThrough(Workspace* w, GeomPoint p)
+{
+    GeomPoint c{};
+    int32_t r = 0;
+    Geom_CircleThrough3Points(firstPoint(w), secondPoint(w), p, &c, &r);
+    createCircle(w, c, r, p);
+}
+
 } // namespace
 
 void Add_CircleCenterRadius(Workspace* w, int32_t x, int32_t y, int32_t event)
 {
-    if (!running(w, event))
-        return;
     static constexpr int32_t kBands[3] = {kRbOff, kRbCircle, kRbCircle};
-    const GeomPoint p{x, y};
-    switch (event) {
-    case kCmdEventStart: roundStart(w, kAddShapeCircle); break;
-    case kCmdEventPoint:
-        if (!pointAllowed(w))
-            break;
-        if (stepOf(w) == 0) {
-            setFirst(w, p);
-            band(w, kRbCircle);
-            stepOf(w) = 1;
-        } else {
-            const GeomPoint c = firstPoint(w);
-            createCircle(w, c, Geom_Distance(c.x, c.y, p.x, p.y), p);
-            bandOff(w);
-            stepOf(w) = 0;
-        }
-        break;
-    default: shapeCommon(w, event, kBands, true, kAddShapeCircle); break;
-    }
-    leave(w, event, circlePrompt);
+    roundShapeCommand(w, GeomPoint{x, y}, event, kAddShapeCircle, kBands, 2, circleFromCentre, circlePrompt);
 }
 
 void Add_Circle3Points(Workspace* w, int32_t x, int32_t y, int32_t event)
 {
-    if (!running(w, event))
-        return;
     static constexpr int32_t kBands[3] = {kRbOff, kRbDiameter, kRbCircle3};
-    const GeomPoint p{x, y};
-    switch (event) {
-    case kCmdEventStart: roundStart(w, kAddShapeCircle); break;
-    case kCmdEventPoint:
-        if (!pointAllowed(w))
-            break;
-        if (stepOf(w) == 0) {
-            setFirst(w, p);
-            band(w, kRbDiameter);
-            stepOf(w) = 1;
-        } else if (stepOf(w) == 1) {
-            setSecond(w, p);
-            band2(w, kRbCircle3);
-            stepOf(w) = 2;
-        } else {
-            GeomPoint c{};
-            int32_t r = 0;
-            Geom_CircleThrough3Points(firstPoint(w), secondPoint(w), p, &c, &r);
-            createCircle(w, c, r, p);
-            bandOff(w);
-            stepOf(w) = 0;
-        }
-        break;
-    default: shapeCommon(w, event, kBands, true, kAddShapeCircle); break;
-    }
-    leave(w, event, circle3Prompt);
+    roundShapeCommand(w, GeomPoint{x, y}, event, kAddShapeCircle, kBands, 3, circleThrough, circle3Prompt);
 }
 
 namespace {
@@ -454,8 +451,11 @@ void arcThrough(Workspace* w, GeomPoint a, GeomPoint b, GeomPoint t)
     createArc(w, c, r, a, b);
 }
 
-void arc2Create(Workspace* w, GeomPoint a, GeomPoint b)
+// The arc from the first pick to b that leaves the first pick along the longer side of their box
+// (its centre lies straight across from that pick); a straight line when the ends are level.
+void arc2Create(Workspace* w, GeomPoint b)
 {
+    GeomPoint a = firstPoint(w);
     const int64_t dx = std::llabs(int64_t(b.x) - a.x), dy = std::llabs(int64_t(b.y) - a.y);
     if (dx == 0 && dy == 0)
         return;
@@ -478,93 +478,32 @@ void arc2Create(Workspace* w, GeomPoint a, GeomPoint b)
     createArc(w, c, r, a, b);
 }
 
+void arcFromCentre(Workspace* w, GeomPoint p)
+{
+    const GeomPoint c = firstPoint(w), s = secondPoint(w);
+    const int32_t r = Geom_Distance(c.x, c.y, s.x, s.y);
+    if (r > 0)
+        createArc(w, c, r, s, pointTowards(c, p, r));
+}
+
+void arcThroughPicks(Workspace* w, GeomPoint p) { arcThrough(w, firstPoint(w), secondPoint(w), p); }
+
 } // namespace
 
 void Add_ArcCenterAngle(Workspace* w, int32_t x, int32_t y, int32_t event)
 {
-    if (!running(w, event))
-        return;
     static constexpr int32_t kBands[3] = {kRbOff, kRbRadius, kRbArcStart};
-    const GeomPoint p{x, y};
-    switch (event) {
-    case kCmdEventStart: roundStart(w, kAddShapeArc); break;
-    case kCmdEventPoint:
-        if (!pointAllowed(w))
-            break;
-        if (stepOf(w) == 0) {
-            setFirst(w, p);
-            band(w, kRbRadius);
-            stepOf(w) = 1;
-        } else if (stepOf(w) == 1) {
-            setSecond(w, p);
-            band2(w, kRbArcStart);
-            stepOf(w) = 2;
-        } else {
-            const GeomPoint c = firstPoint(w), s = secondPoint(w);
-            const int32_t r = Geom_Distance(c.x, c.y, s.x, s.y);
-            if (r > 0)
-                createArc(w, c, r, s, pointTowards(c, p, r));
-            bandOff(w);
-            stepOf(w) = 0;
-        }
-        break;
-    default: shapeCommon(w, event, kBands, true, kAddShapeArc); break;
-    }
-    leave(w, event, arcPrompt);
+    roundShapeCommand(w, GeomPoint{x, y}, event, kAddShapeArc, kBands, 3, arcFromCentre, arcPrompt);
 }
 
 void Add_Arc3Points(Workspace* w, int32_t x, int32_t y, int32_t event)
 {
-    if (!running(w, event))
-        return;
     static constexpr int32_t kBands[3] = {kRbOff, kRbHalfCircle, kRbArc3};
-    const GeomPoint p{x, y};
-    switch (event) {
-    case kCmdEventStart: roundStart(w, kAddShapeArc); break;
-    case kCmdEventPoint:
-        if (!pointAllowed(w))
-            break;
-        if (stepOf(w) == 0) {
-            setFirst(w, p);
-            band(w, kRbHalfCircle);
-            stepOf(w) = 1;
-        } else if (stepOf(w) == 1) {
-            setSecond(w, p);
-            band2(w, kRbArc3);
-            stepOf(w) = 2;
-        } else {
-            arcThrough(w, firstPoint(w), secondPoint(w), p);
-            bandOff(w);
-            stepOf(w) = 0;
-        }
-        break;
-    default: shapeCommon(w, event, kBands, true, kAddShapeArc); break;
-    }
-    leave(w, event, arc3Prompt);
+    roundShapeCommand(w, GeomPoint{x, y}, event, kAddShapeArc, kBands, 3, arcThroughPicks, arc3Prompt);
 }
 
 void Add_Arc2Points(Workspace* w, int32_t x, int32_t y, int32_t event)
 {
-    if (!running(w, event))
-        return;
     static constexpr int32_t kBands[3] = {kRbOff, kRbArc2, kRbArc2};
-    const GeomPoint p{x, y};
-    switch (event) {
-    case kCmdEventStart: roundStart(w, kAddShapeArc); break;
-    case kCmdEventPoint:
-        if (!pointAllowed(w))
-            break;
-        if (stepOf(w) == 0) {
-            setFirst(w, p);
-            band(w, kRbArc2);
-            stepOf(w) = 1;
-        } else {
-            arc2Create(w, firstPoint(w), p);
-            bandOff(w);
-            stepOf(w) = 0;
-        }
-        break;
-    default: shapeCommon(w, event, kBands, true, kAddShapeArc); break;
-    }
-    leave(w, event, arc2Prompt);
+    roundShapeCommand(w, GeomPoint{x, y}, event, kAddShapeArc, kBands, 2, arc2Create, arc2Prompt);
 }
