@@ -293,19 +293,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 #ifdef TRAZEL_DBFILE_SEEDS
 // Writes the seed corpus: databases with polygons, arcs, circles, marks, a group tree with an
-// owner, strings, and the three save modes.
+// owner, strings, and the three save modes; flat.sdb (saved as is) keeps every geometry on its
+// stack's prime layer, as files of store revisions below 4 can hold. The seeds of older store
+// revisions (rev<r>_<seed>.sdb) are these files rewritten by the tests' writer of old layouts
+// (tests/geodra/sdb_dbfile_old.h: one application section, two slots).
 #include "geodra/sdb/sdb_poly.h"
 
 int main(int argc, char** argv)
 {
     const char* folder = argc > 1 ? argv[1] : ".";
-    for (int mode = 0; mode < 3; ++mode) {
+    for (int pass = 0; pass < 4; ++pass) {
+        int mode = pass < 3 ? pass : 1;
+        bool flat = pass == 3;
         Design d;
         SDB::SetDefaultDB(&d.db);
         d.db.EnableDBUndo(1);
         for (int32_t i = 0; i < 4; ++i) {
             SYS_Point c[] = {{i * 100, 0}, {i * 100 + 60, 0}, {i * 100 + 60, 40}, {i * 100, 0}};
-            DB_Poly* p = DB_Poly::Create(4, i % 3, c, 0, i == 3 ? 1 : 0);
+            DB_Poly* p = DB_Poly::Create(4, i % 3, c, 0, i == 3 && !flat ? 1 : 0);
             if (i % 2 == 0)
                 p->InsertArc(1, SYS_Point(i * 100 + 30, -20), 36);
             if (i == 1)
@@ -333,7 +338,7 @@ int main(int argc, char** argv)
             CArchive out(bytes, CArchive::store);
             d.db.WriteDB(out, static_cast<DBS_SaveMode>(mode));
         }
-        std::string path = std::string(folder) + "/mode" + std::to_string(mode) + ".sdb";
+        std::string path = std::string(folder) + (flat ? std::string("/flat") : "/mode" + std::to_string(mode)) + ".sdb";
         FILE* f = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);

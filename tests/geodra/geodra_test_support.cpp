@@ -344,7 +344,7 @@ TestObject* Test_RandomEditor::pickObject(bool withGeometry, bool withString)
 void Test_RandomEditor::createPolygon()
 {
     int32_t layer = below(db_.GetLayerCount());
-    int32_t depth = below(std::min(2, db_.GetLayerCount() - layer));
+    int32_t depth = below(std::min(depths_, db_.GetLayerCount() - layer));
     std::vector<SYS_Point> corners(size_t(2 + below(6)));
     for (SYS_Point& p : corners)
         p = SYS_Point(coordinate(), coordinate());

@@ -148,6 +148,8 @@ public:
     // half of them deleted again: more kinds of records for garbage collection.
     void MarkCorners(int32_t count);
     void MakeTemporaries(int32_t count);
+    // New polygons go to depths below this (2 unless set; 1 keeps every stack to its prime layer).
+    void SetDepths(int32_t depths) { depths_ = depths; }
 
 private:
     uint32_t next() { return seed_ = seed_ * 1664525u + 1013904223u, seed_ >> 8; }
@@ -166,4 +168,5 @@ private:
     DBS_Database& db_;
     TestObjCtl& objects_;
     uint32_t seed_;
+    int32_t depths_ = 2;
 };

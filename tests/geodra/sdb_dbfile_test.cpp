@@ -12,6 +12,7 @@
 #include "geodra/sdb/sdb_group.h"
 #include "geodra/sdb/sdb_poly.h"
 #include "geodra/sdb/sdb_strparent.h"
+#include "geodra/sdb_dbfile_old.h"
 #include "geodra_test_support.h"
 
 namespace {
@@ -69,10 +70,13 @@ DB_Poly* polygon(int32_t x, int32_t y, int32_t layer, int32_t depth = 0)
 
 // Random edits with arcs, circles, marks, strings and owners, plus a group tree owned by an
 // object, a polygon with arcs on a deeper layer and three texts; the journal keeps garbage.
-void fill(Design& d, int32_t edits, uint32_t seed)
+// Without deep, every geometry stays on its stack's prime layer.
+void fill(Design& d, int32_t edits, uint32_t seed, bool deep = true)
 {
     d.db.EnableDBUndo(1);
     Test_RandomEditor editor(d.db, d.objects, seed);
+    if (!deep)
+        editor.SetDepths(1);
     for (int32_t i = 0; i < edits; ++i) {
         editor.Edit();
         if (i % 25 == 0)
@@ -80,7 +84,7 @@ void fill(Design& d, int32_t edits, uint32_t seed)
     }
     editor.MarkCorners(edits / 8 + 2);
     editor.MakeTemporaries(3);
-    DB_Poly* arcs = polygon(-5000, 5000, 1, 1);
+    DB_Poly* arcs = polygon(-5000, 5000, 1, deep ? 1 : 0);
     arcs->InsertArc(1, SYS_Point(-4500, 4000), 600);
     arcs->InsertArc(3, SYS_Point(-4500, 6200), -400);
     DB_Circle::Create(2, SYS_Point(7000, 7000), 2500, 0);
@@ -163,6 +167,13 @@ void setWord(std::vector<uint8_t>& bytes, size_t at, int32_t value)
     std::memcpy(bytes.data() + at, &value, 4);
 }
 
+// A file of this test's design in the layout of an older store revision (two application
+// sections, three slots).
+std::vector<uint8_t> oldLayout(const std::vector<uint8_t>& current, int revision)
+{
+    return Test_ToOldStoreRevision(current, revision, 2, 3);
+}
+
 TEST(SdbDbFile, EveryModeReadsBackToTheSameDesign)
 {
     for (DBS_SaveMode mode : {DBS_SAVE_COLLECT, DBS_SAVE_AS_IS, DBS_SAVE_WITH_GARBAGE}) {
@@ -219,11 +230,16 @@ TEST(SdbDbFile, TenThousandPolygonsWithArcsStringsAndGroups)
         before = dump(source);
         bytes = save(source, DBS_SAVE_COLLECT);
     }
-    Design target;
-    ASSERT_EQ(load(target, bytes), 1) << target.db.GetFileError().GetText();
-    EXPECT_EQ(dump(target), before);
-    for (const std::string& line : Test_RunIntegrity())
-        ADD_FAILURE() << line;
+    // Today's file, then the same in the layout of every older store revision.
+    for (int revision = kSdbStoreRevision; revision >= 1; --revision) {
+        SCOPED_TRACE(revision);
+        Design target;
+        std::vector<uint8_t> file = revision == kSdbStoreRevision ? bytes : oldLayout(bytes, revision);
+        ASSERT_EQ(load(target, file), 1) << target.db.GetFileError().GetText();
+        EXPECT_EQ(dump(target), before);
+        for (const std::string& line : Test_RunIntegrity())
+            ADD_FAILURE() << line;
+    }
 }
 
 TEST(SdbDbFile, LargeBlocksOfPointsAndTextRoundTrip)
@@ -335,6 +351,7 @@ struct Damage {
     const char* name;
     const char* reason; // what the refusal says
     void (*apply)(std::vector<uint8_t>& bytes);
+    int revision = kSdbStoreRevision; // the store revision of the file damaged
 };
 
 std::vector<uint8_t> smallFile()
@@ -363,8 +380,25 @@ size_t geometryAt(const std::vector<uint8_t>& bytes)
     return find(bytes, "\x08" "Geometry") + 9;
 }
 
+// In a file of revision 4 or below, the first layer's first data block (after the data page
+// count and the page record's size, used bytes and address; no large-block count).
+size_t oldBlockAt(const std::vector<uint8_t>& bytes)
+{
+    size_t g = geometryAt(bytes);
+    return g + 20 + size_t(wordAt(bytes, g + 12)) + 16;
+}
+
+void insertWords(std::vector<uint8_t>& bytes, size_t at, std::initializer_list<int32_t> words)
+{
+    for (int32_t word : words) {
+        auto* raw = reinterpret_cast<const uint8_t*>(&word);
+        bytes.insert(bytes.begin() + long(at), raw, raw + 4);
+        at += 4;
+    }
+}
+
 const Damage kDamages[] = {
-    {"store revision 4", "it was written in another store revision", [](std::vector<uint8_t>& b) { b[11] = 4; }},
+    {"store revision 0", "it was written in another store revision", [](std::vector<uint8_t>& b) { b[11] = 0; }},
     {"store revision 6", "it was written in another store revision", [](std::vector<uint8_t>& b) { b[11] = 6; }},
     {"another name", "the application refused it", [](std::vector<uint8_t>& b) { b[1] = 'X'; }},
     {"too many controllers", "it names more controllers than the database has", [](std::vector<uint8_t>& b) { setWord(b, 29, 1000); }},
@@ -449,6 +483,37 @@ const Damage kDamages[] = {
          for (int32_t word : {70000, 0x00050010})
              b.insert(b.end(), reinterpret_cast<uint8_t*>(&word), reinterpret_cast<uint8_t*>(&word) + 4);
      }},
+    // Files of older store revisions: their conversions are checked as strictly.
+    {"old capacity not whole points", "a data block's size is not a whole number of items",
+     [](std::vector<uint8_t>& b) { setWord(b, oldBlockAt(b), wordAt(b, oldBlockAt(b)) + 4); }, 4},
+    {"old swapped count not whole points", "a data block's size is not a whole number of items",
+     [](std::vector<uint8_t>& b) { setWord(b, oldBlockAt(b), wordAt(b, oldBlockAt(b)) + 6); }, 2},
+    {"old swapped capacity huge", "a data block is out of range",
+     [](std::vector<uint8_t>& b) { setWord(b, oldBlockAt(b) + 4, 12 << 24); }, 1},
+    {"old count above capacity", "a data block's count is out of range",
+     [](std::vector<uint8_t>& b) { setWord(b, oldBlockAt(b) + 4, wordAt(b, oldBlockAt(b)) + 12); }, 3},
+    {"old negative count", "a data block's count is out of range",
+     [](std::vector<uint8_t>& b) { setWord(b, oldBlockAt(b), -12); }, 2},
+    {"old page too long", "a data page's length is out of range",
+     [](std::vector<uint8_t>& b) { setWord(b, oldBlockAt(b) - 8, 70000); }, 2},
+    {"old page of several parts", "a data page's length is out of range", [](std::vector<uint8_t>& b) {
+         setWord(b, oldBlockAt(b) - 12, 3 * 65536);
+         setWord(b, oldBlockAt(b) - 8, 2 * 65536);
+     }, 4},
+    {"old file with a large-block count", "a page address is out of range",
+     [](std::vector<uint8_t>& b) { insertWords(b, oldBlockAt(b) - 12, {0}); }, 4},
+    {"old layer count huge", "its layer count is out of range",
+     [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x10Layer 0, Depth 0") - 4, 60000); }, 1},
+    {"old layer count above the file", "it ends too early",
+     [](std::vector<uint8_t>& b) { setWord(b, find(b, "\x10Layer 0, Depth 0") - 4, 4000); }, 3},
+    {"old stack with depth entries", "a layer's title does not match",
+     [](std::vector<uint8_t>& b) { insertWords(b, find(b, "\x10Layer 0, Depth 0"), {3, 1}); }, 3},
+    {"old stack layer title", "a layer's title does not match",
+     [](std::vector<uint8_t>& b) { b[find(b, "\x10Layer 1, Depth 0") + 16] = '1'; }, 2},
+    {"old swapped text block capacity", "a data block is out of range",
+     [](std::vector<uint8_t>& b) { setWord(b, find(b, std::string("hello\0", 6)) - 4, 7); }, 2},
+    {"old text not terminated", "a text is not terminated",
+     [](std::vector<uint8_t>& b) { b[find(b, std::string("hello\0", 6)) + 5] = '!'; }, 1},
 };
 
 class SdbDbFileDamage : public ::testing::Test {
@@ -456,6 +521,11 @@ protected:
     void SetUp() override
     {
         good = smallFile();
+        for (int revision = 1; revision < kSdbStoreRevision; ++revision) {
+            files[revision] = oldLayout(good, revision);
+            ASSERT_FALSE(files[revision].empty()) << revision;
+        }
+        files[kSdbStoreRevision] = good;
         SDB::SetDefaultDB(&target.db);
         // The target's own work, which no damaged file may touch.
         polygon(-100, -100, 2)->InsertArc(2, SYS_Point(-50, -600), 300);
@@ -473,6 +543,7 @@ protected:
     }
 
     std::vector<uint8_t> good;
+    std::vector<uint8_t> files[kSdbStoreRevision + 1]; // the small file in every store revision
     Design target;
     std::string before;
     uint32_t pages = 0;
@@ -481,7 +552,7 @@ protected:
 TEST_F(SdbDbFileDamage, EachDamageIsRefusedAndTheDesignKept)
 {
     for (const Damage& damage : kDamages) {
-        std::vector<uint8_t> bytes = good;
+        std::vector<uint8_t> bytes = files[damage.revision];
         damage.apply(bytes);
         expectRefused(bytes, damage.name);
         EXPECT_EQ(std::string(target.db.GetFileError().GetText()), FormattedString(TR(45073).GetText(), damage.reason).GetText())
@@ -491,17 +562,31 @@ TEST_F(SdbDbFileDamage, EachDamageIsRefusedAndTheDesignKept)
 
 TEST_F(SdbDbFileDamage, EveryTruncationIsRefused)
 {
-    for (size_t size = 0; size < good.size(); ++size)
-        expectRefused(std::vector<uint8_t>(good.begin(), good.begin() + long(size)), "cut at " + std::to_string(size));
+    for (int revision = 1; revision <= kSdbStoreRevision; ++revision) {
+        const std::vector<uint8_t>& file = files[revision];
+        for (size_t size = 0; size < file.size(); ++size)
+            expectRefused(std::vector<uint8_t>(file.begin(), file.begin() + long(size)),
+                          "revision " + std::to_string(revision) + " cut at " + std::to_string(size));
+    }
 }
 
-TEST_F(SdbDbFileDamage, TheUndamagedFileReplacesTheDesign)
+TEST_F(SdbDbFileDamage, TheUndamagedFileReplacesTheDesignInEveryRevision)
 {
+    std::string loaded;
+    for (int revision = 1; revision <= kSdbStoreRevision; ++revision) {
+        SCOPED_TRACE(revision);
+        Design fresh;
+        ASSERT_EQ(load(fresh, files[revision]), 1) << fresh.db.GetFileError().GetText();
+        EXPECT_EQ(fresh.texts.GetObjectCount(), 1);
+        EXPECT_EQ(fresh.objects.GetObjectCount(), 1);
+        EXPECT_TRUE(Test_RunIntegrity().empty());
+        if (revision == 1)
+            loaded = dump(fresh);
+        EXPECT_EQ(dump(fresh), loaded);
+    }
+    SDB::SetDefaultDB(&target.db);
     ASSERT_EQ(load(target, good), 1) << target.db.GetFileError().GetText();
-    EXPECT_EQ(target.texts.GetObjectCount(), 1);
-    EXPECT_EQ(target.objects.GetObjectCount(), 1);
     EXPECT_NE(dump(target), before);
-    EXPECT_TRUE(Test_RunIntegrity().empty());
 }
 
 // Faults an application could leave in its database: written as they are, they are refused when
@@ -542,6 +627,103 @@ TEST(SdbDbFile, InconsistentRecordsAreRefusedWithTheirReason)
         EXPECT_EQ(load(target, bytes), 0) << c.reason;
         EXPECT_NE(std::string(target.db.GetFileError().GetText()).find(c.reason), std::string::npos)
             << c.reason << ": " << target.db.GetFileError().GetText();
+    }
+}
+
+// Files of every older store revision, made from today's file by the old layouts' writer, read to
+// the design today's file holds, in every save mode; loaded, they are working designs that write
+// today's revision.
+TEST(SdbDbFileOld, EveryOldRevisionReadsToTheSameDesign)
+{
+    for (int revision = 1; revision < kSdbStoreRevision; ++revision)
+        for (DBS_SaveMode mode : {DBS_SAVE_COLLECT, DBS_SAVE_AS_IS, DBS_SAVE_WITH_GARBAGE}) {
+            SCOPED_TRACE("revision " + std::to_string(revision) + " mode " + std::to_string(mode));
+            std::vector<uint8_t> bytes;
+            std::string before;
+            {
+                Design source;
+                // Below revision 4 a stack holds its prime layer only.
+                fill(source, 300, 40u + uint32_t(revision * 3 + mode), revision >= 4);
+                bytes = save(source, mode);
+                before = dump(source);
+            }
+            std::vector<uint8_t> old = oldLayout(bytes, revision);
+            ASSERT_FALSE(old.empty());
+            EXPECT_EQ(old[11], revision);
+            Design target;
+            ASSERT_EQ(load(target, old, 0), 1) << target.db.GetFileError().GetText();
+            EXPECT_EQ(dump(target), before);
+            EXPECT_EQ(target.db.GetAllowSaveGarbageFlag(), 1);
+            EXPECT_TRUE(Test_RunIntegrity().empty());
+            std::vector<uint8_t> again = save(target, DBS_SAVE_AS_IS);
+            EXPECT_EQ(again[11], kSdbStoreRevision);
+            Design third;
+            ASSERT_EQ(load(third, again), 1) << third.db.GetFileError().GetText();
+            EXPECT_EQ(dump(third), before);
+            third.db.EnableDBUndo(1);
+            Test_RandomEditor editor(third.db, third.objects, 7);
+            for (int i = 0; i < 100; ++i)
+                editor.Edit();
+            third.db.CollectGarbage();
+            EXPECT_TRUE(Test_RunIntegrity().empty());
+        }
+}
+
+// An old file knows no large blocks of points; a text longer than a page is a large block after
+// the strings' pages in every revision.
+TEST(SdbDbFileOld, LongTextsOfOldFilesAreKept)
+{
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> bigPoints;
+    std::string before;
+    {
+        Design source;
+        std::string text(100000, 'q');
+        text[99999] = 'z';
+        TestObject* o = source.objects.CreateObject(3);
+        DBD_StringHdr* s = source.db.CreateString(int32_t(text.size()) + 1);
+        std::memcpy(s->data->GetText(), text.c_str(), text.size() + 1);
+        o->string = Db_ToAddr(s);
+        polygon(0, 0, 1)->InsertArc(0, SYS_Point(500, -100), 520);
+        before = dump(source);
+        bytes = save(source, DBS_SAVE_AS_IS);
+        std::vector<SYS_Point> corners;
+        for (int32_t i = 0; i < 12000; ++i)
+            corners.emplace_back(i * 10, (i % 2) * 50);
+        DB_Poly::Create(static_cast<int32_t>(corners.size()), 1, corners.data(), 0, 0);
+        bigPoints = save(source, DBS_SAVE_AS_IS);
+    }
+    for (int revision = 1; revision < kSdbStoreRevision; ++revision) {
+        SCOPED_TRACE(revision);
+        EXPECT_TRUE(oldLayout(bigPoints, revision).empty());
+        Design target;
+        ASSERT_EQ(load(target, oldLayout(bytes, revision)), 1) << target.db.GetFileError().GetText();
+        EXPECT_EQ(dump(target), before);
+        EXPECT_TRUE(Test_RunIntegrity().empty());
+    }
+}
+
+// Before large blocks every data page was 64 KB: the size its record gives is not read.
+TEST(SdbDbFileOld, AnOldDataPageIs64KBWhateverItsRecordSays)
+{
+    std::vector<uint8_t> bytes;
+    std::string before;
+    {
+        Design source;
+        polygon(0, 0, 0)->InsertArc(2, SYS_Point(700, 900), -410);
+        DB_Circle::Create(1, SYS_Point(3000, 3000), 400, 0);
+        before = dump(source);
+        bytes = save(source, DBS_SAVE_COLLECT);
+    }
+    for (int32_t size : {0, 12345, 3 * 65536}) {
+        std::vector<uint8_t> old = oldLayout(bytes, 4);
+        ASSERT_EQ(wordAt(old, oldBlockAt(old) - 12), 65536);
+        setWord(old, oldBlockAt(old) - 12, size);
+        Design target;
+        ASSERT_EQ(load(target, old), 1) << size << ": " << target.db.GetFileError().GetText();
+        EXPECT_EQ(dump(target), before);
+        EXPECT_EQ(target.db.GetLayer(0)->GetDataPool().GetDataPageCount(), 1);
+        EXPECT_EQ(target.db.GetLayer(0)->GetDataPool().GetLargeBlockCount(), 0);
     }
 }
 

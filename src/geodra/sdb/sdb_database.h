@@ -279,6 +279,7 @@ public:
     // address is checked before use and the file is taken whole or not at all; on refusal it
     // answers 0, GetFileError tells why and the database is as it was. The database's layers,
     // strings and arc and graphic records are replaced; its slot controllers must hold no objects.
+    // Files of every older store revision (1 to 4) are read too; WriteDB writes revision 5.
     int WriteDB(CArchive& ar, DBS_SaveMode mode);
     int ReadDB(CArchive& ar, int collect);
     static uint16_t GetSDBRevision() { return 5; }

@@ -5,9 +5,16 @@
 // it is moved or followed, and rebuilds every free list itself. Only a file that passes whole is
 // swapped into the database; anything else is dropped with its pages and the database is as it
 // was.
+//
+// Files of older store revisions are converted while they are read, under the same checks:
+// revision 2 and below keep the first two words of each data block swapped, revision 4 and below
+// keep a block's capacity and count as byte sizes, know no large geometry blocks and give every
+// data page 64 KB whatever its record says, and revision 3 and below store each layer stack as its
+// prime layer's section alone.
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "geodra/sdb/sdb_database.h"
@@ -23,6 +30,10 @@ constexpr int32_t kPageContent = static_cast<int32_t>(kDbPageSize) - kDbPageHead
 constexpr int32_t kCoordLimit = 1'066'800'000;
 constexpr int64_t kRadiusLimit = 2'133'600'000;
 constexpr uint32_t kArcWithoutGra = 256;
+constexpr uint16_t kOldestStoreRevision = 1;
+constexpr uint16_t kLastSwappedRevision = 2;   // first two block words swapped up to here
+constexpr uint16_t kLastPrimeOnlyRevision = 3; // stacks without depth entries up to here
+constexpr uint16_t kLastByteSizeRevision = 4;  // byte-size block words, fixed 64 KB data pages
 
 // Why a file is refused; thrown inside the loader only.
 struct Refusal {
@@ -195,6 +206,24 @@ bool coordOk(int64_t value)
     return value >= -kCoordLimit && value <= kCoordLimit;
 }
 
+// A data block of an older store revision in today's form: its first two words in order and
+// counted in items. Negative words are marks (a free block's -1, a gap filler's -2) and stay; the
+// checks of the walk then judge the block as any other.
+void convertOldBlock(DBM_FlexBase* block, const DBM_FlexShape& shape, uint16_t revision)
+{
+    if (revision > kLastByteSizeRevision)
+        return;
+    if (revision <= kLastSwappedRevision)
+        std::swap(block->capacity, block->used);
+    for (int32_t* word : {&block->capacity, &block->used}) {
+        if (*word < 0)
+            continue;
+        if (uint32_t(*word) % shape.itemBytes != 0)
+            refuse("a data block's size is not a whole number of items");
+        *word /= int32_t(shape.itemBytes);
+    }
+}
+
 } // namespace
 
 int DBM_IsMappedAddress(const DBM_AddressTable& table, DbAddr oldAddr)
@@ -241,10 +270,11 @@ private:
     void readHeader();
     void readControllers();
     void readStacks();
+    void readPrimeLayers(int32_t count);
     void readLayer(DBL_Layer* layer, int32_t number, int32_t depth);
     template <class H>
     void readFlexBody(DBC_FlexHdrCtl<H>* ctl, DBM_LayerPageList& headers, DBM_FlexDataPool& pool, int32_t kind,
-                      const DBU_Ctl* owner, int32_t pool_id, bool bigCount, int32_t* objects);
+                      const DBU_Ctl* owner, int32_t pool_id, bool geometry, int32_t* objects);
     void readDataPage(Input& in, DBM_FlexDataPool& pool, const DBU_Ctl* owner, int32_t poolId);
     void readBigBlock(DBM_FlexDataPool& pool, const DBU_Ctl* owner, int32_t poolId);
     void walkBlocks(DBM_FlexDataPool& pool, DBM_LayerDataPage* page, uint32_t end, int32_t poolId);
@@ -285,6 +315,7 @@ private:
     const DBM_AddressTable& table() const { return db_.addressTable_; }
 
     uint16_t word_ = 0;
+    uint16_t revision_ = 0; // the store revision of the file
     int32_t colors_[4] = {};
     int32_t n_ = 0;
     int32_t select_ = 0;
@@ -325,7 +356,8 @@ void DBF_Loader::readHeader()
     SYS_String name = in_.String();
     uint16_t revision = in_.U16();
     word_ = in_.U16();
-    if ((word_ & kSdbStoreRevisionMask) != kSdbStoreRevision)
+    revision_ = word_ & kSdbStoreRevisionMask;
+    if (revision_ < kOldestStoreRevision || revision_ > kSdbStoreRevision)
         refuse("it was written in another store revision");
     if (!db_.OnRead(ar_, name, revision, word_))
         refuse("the application refused it");
@@ -368,10 +400,15 @@ void DBF_Loader::readStacks()
 {
     int64_t count = in_.I32();
     // Stack i holds count - i depth entries of 4 bytes at least; the depth tables grow with the
-    // square of the count, so it is bounded also where the stream cannot tell its length.
+    // square of the count, so it is bounded also where the stream cannot tell its length. An old
+    // file has no depth entries but a prime layer's section for each stack: title, flags, scanner
+    // records, the geometry title and its page count.
     if (count < 0 || count > 4096)
         refuse("its layer count is out of range");
-    in_.Need(count * (count + 1) * 2);
+    if (revision_ <= kLastPrimeOnlyRevision)
+        in_.Need(count * (17 + 4 + 24 * int64_t(db_.slotCount_) + 9 + 4));
+    else
+        in_.Need(count * (count + 1) * 2);
     stacks_ = new DBL_MultiLayer*[size_t(count) + 1]();
     for (int32_t i = 0; i < count; ++i) {
         stacks_[i] = new DBL_MultiLayer;
@@ -380,7 +417,9 @@ void DBF_Loader::readStacks()
         if (!stacks_[i]->GetPrimeLayer())
             refuse("there is no memory for its layers");
     }
-    for (int32_t i = 0; i < count; ++i) {
+    if (revision_ <= kLastPrimeOnlyRevision)
+        readPrimeLayers(int32_t(count));
+    for (int32_t i = 0; i < count && revision_ > kLastPrimeOnlyRevision; ++i) {
         DBL_MultiLayer* stack = stacks_[i];
         int32_t depths = in_.I32();
         if (depths != stack->GetDepthSlots())
@@ -410,6 +449,17 @@ void DBF_Loader::readStacks()
                     return;
             layers_.push_back({layer, {}, 0});
         });
+}
+
+// An old file's stacks: each is its prime layer's section, with no depth count and no flags.
+void DBF_Loader::readPrimeLayers(int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        DBL_Layer* layer = stacks_[i]->GetLayerStack(0);
+        if (!layer)
+            refuse("there is no memory for its layers");
+        readLayer(layer, i, 0);
+    }
 }
 
 void DBF_Loader::readLayer(DBL_Layer* layer, int32_t number, int32_t depth)
@@ -443,8 +493,10 @@ void DBF_Loader::readLayer(DBL_Layer* layer, int32_t number, int32_t depth)
 
 template <class H>
 void DBF_Loader::readFlexBody(DBC_FlexHdrCtl<H>*, DBM_LayerPageList& headers, DBM_FlexDataPool& pool, int32_t kind,
-                              const DBU_Ctl* owner, int32_t poolId, bool bigCount, int32_t* objects)
+                              const DBU_Ctl* owner, int32_t poolId, bool geometry, int32_t* objects)
 {
+    // Geometry counts its large blocks (an old file has none); the strings' run to the file's end.
+    bool bigCount = geometry && revision_ > kLastByteSizeRevision;
     int32_t pages = in_.Count(12);
     if (pages == 0)
         return;
@@ -456,7 +508,7 @@ void DBF_Loader::readFlexBody(DBC_FlexHdrCtl<H>*, DBM_LayerPageList& headers, DB
     int32_t big = bigCount ? in_.Count(8) : 0;
     for (int32_t i = 0; i < dataPages; ++i)
         readDataPage(in_, pool, owner, poolId);
-    if (bigCount) {
+    if (geometry) {
         for (int32_t i = 0; i < big; ++i)
             readBigBlock(pool, owner, poolId);
         return;
@@ -471,7 +523,8 @@ void DBF_Loader::readDataPage(Input& in, DBM_FlexDataPool& pool, const DBU_Ctl* 
     int32_t size = in.I32();
     int32_t used = in.I32();
     DbAddr old = pageAddrOk(in.Addr());
-    if (size == int32_t(kDbPageSize)) {
+    // Before large blocks every data page was one 64 KB page, whatever its record says.
+    if (size == int32_t(kDbPageSize) || revision_ <= kLastByteSizeRevision) {
         if (used < 0 || used > kPageContent)
             refuse("a data page's length is out of range");
         DBM_LayerDataPage* page = newPage(pool.pages.chain1, kDbPageSize, owner);
@@ -505,6 +558,7 @@ void DBF_Loader::readBigBlock(DBM_FlexDataPool& pool, const DBU_Ctl* owner, int3
     in_.Bytes(contentOf(page), uint32_t(size));
     mapPages(table(), pageAddrOk(old - kDbPageHeaderBytes), page->GetAddr(), bytes / kDbPageSize);
     auto* block = reinterpret_cast<DBM_FlexBase*>(contentOf(page));
+    convertOldBlock(block, shape, revision_);
     if (int64_t(block->capacity) * shape.itemBytes + shape.headerBytes != size)
         refuse("a large block's size does not match its capacity");
     checkLargeBlock(pool, page, poolId);
@@ -534,6 +588,7 @@ void DBF_Loader::walkBlocks(DBM_FlexDataPool& pool, DBM_LayerDataPage* page, uin
     DBM_FlexBase* last = nullptr;
     while (at + shape.headerBytes <= end) {
         auto* block = reinterpret_cast<DBM_FlexBase*>(base + at);
+        convertOldBlock(block, shape, revision_);
         if (block->capacity == DBM_FlexDataPool::kGapFiller && shape.itemBytes == 12) {
             if (block->used != -1)
                 refuse("a data block is damaged");
