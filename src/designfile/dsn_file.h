@@ -17,10 +17,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/os/os_replace.h"
 
 struct Layer;
+struct TextStyle;
 struct Workspace;
 class DsnSource; // designfile/dsn_lex.h
 
@@ -60,6 +62,9 @@ struct DsnOut {
     bool capGraphic = false;         // a custom aperture's drawing is being written
     bool symbolGraphic = false;      // a symbol's drawing is being written
     std::string leftOut;             // what an older-form export left out (Dsn_NoteLeftOut)
+    // Styles only texts this write leaves out use (Dsn_NoteUnwrittenStyles): neither they nor
+    // their fonts are written, and the written styles are numbered without them.
+    std::vector<const TextStyle*> unwrittenStyles;
 };
 
 constexpr size_t kDsnOutChunk = size_t {1} << 20;

@@ -44,6 +44,7 @@ const char* modeWord(int mode)
 // between the text styles and the layers).
 int writeOwnHead(Workspace* w, DsnOut* out, const char* dbName)
 {
+    Dsn_NoteUnwrittenStyles(w, out);
     return Dsn_WriteStatus(w, out, dbName) || Dsn_WriteSettings(w, out) || Dsn_WriteDbSettings(w, out) ||
            Dsn_WriteNotes(w, out) || Dsn_WriteFonts(w, out) || Dsn_WriteTextStyles(w, out) ||
            Dsn_WriteSlot(w, out, kDsnHookNcTables) || Dsn_WriteLayers(w, out) || Dsn_WriteComposites(w, out) ||

@@ -28,7 +28,7 @@ int Dsn_WriteVertices(const SList* vertices, int perLine, int withFlags, DsnOut*
 // empty list.
 int Dsn_WriteTextList(Workspace* w, int keyword, const SList* items, DsnOut* out);
 // 1-based position of a text item's style in the design's style list; 0 when not there.
-int Dsn_TextStyleIndex(Workspace* w, const Item* item);
+int Dsn_TextStyleIndex(Workspace* w, const Item* item, const DsnOut* out);
 
 int Dsn_WriteSettings(Workspace* w, DsnOut* out);
 int Dsn_WriteDbSettings(Workspace* w, DsnOut* out);
@@ -37,6 +37,11 @@ int View_WriteOptions(Workspace* w, DsnOut* out);
 int Dsn_WriteNotes(Workspace* w, DsnOut* out);
 int Dsn_WriteFonts(Workspace* w, DsnOut* out);
 int Dsn_WriteTextStyles(Workspace* w, DsnOut* out);
+// Before a design's save: the styles that only texts the save leaves out use — those of the
+// loaded libraries beside the design's own and of the symbols the panel does not place. A reopen
+// would drop them, and the next save would then differ.
+void Dsn_NoteUnwrittenStyles(Workspace* w, DsnOut* out);
+bool Dsn_StyleIsUnwritten(const DsnOut* out, const TextStyle* style);
 
 int Dsn_WriteLayers(Workspace* w, DsnOut* out);
 // The layer table alone: "*LAYERSWID4" with the layers' own names, "*LAYERSWID4" with their

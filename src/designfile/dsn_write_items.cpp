@@ -90,7 +90,7 @@ int writeTextRecord(Workspace* w, DsnOut* out, const Item* item, bool withStep)
     const bool old = Dsn_RecordForm(out) != kDsnFormCurrent;
     int keyword = !old && Item_TextIsAttrRef(item) ? kKwVariableText : kKwText2;
     const ItemTextTail& t = item->text;
-    const int32_t values[5] = {Dsn_TextStyleIndex(w, item), t.sx, t.sy, t.ex, t.ey};
+    const int32_t values[5] = {Dsn_TextStyleIndex(w, item, out), t.sx, t.sy, t.ex, t.ey};
     if (Dsn_PutKeyInts(out, keyword, values, 5, ' ') || Dsn_PutText(out, "\"", 1))
         return 1;
     const char* shown = old && Item_TextIsAttrRef(item) ? Item_TextGetShown(w, item) : nullptr;
@@ -368,15 +368,19 @@ int Dsn_WriteTextList(Workspace* w, int keyword, const SList* items, DsnOut* out
     return Dsn_Put(out, "%s\n", Dsn_Keyword(kSecEndText));
 }
 
-int Dsn_TextStyleIndex(Workspace* w, const Item* item)
+int Dsn_TextStyleIndex(Workspace* w, const Item* item, const DsnOut* out)
 {
     const TextStyle* wanted = Item_TextGetStyle(item);
     DesignData* d = Dsn_Of(w);
     if (!wanted || !d)
         return 0;
     int index = 1;
-    for (const TextStyle* s = d->styles.next; s && s != &d->styles; s = s->next, ++index)
+    for (const TextStyle* s = d->styles.next; s && s != &d->styles; s = s->next) {
+        if (Dsn_StyleIsUnwritten(out, s))
+            continue;
         if (s == wanted)
             return index;
+        ++index;
+    }
     return 0;
 }

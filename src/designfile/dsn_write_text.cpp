@@ -1,12 +1,17 @@
 // Writers of the *NOTES, *FONTS and *TSTYLE sections.
 #include <string>
+#include <unordered_map>
 
 #include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
+#include "designfile/dsn_symbols.h"
 #include "designfile/dsn_write.h"
+#include "model/capdef.h"
 #include "model/design_data.h"
 #include "model/font_rec.h"
+#include "model/item.h"
 #include "model/note.h"
+#include "model/part_def.h"
 #include "model/text_style.h"
 #include "model/vertex.h"
 
@@ -49,15 +54,25 @@ int writeFont(DsnOut* out, FontRec* font)
     return 0;
 }
 
-void markFontsInUse(Workspace* w, DesignData* d)
+void markFontsInUse(Workspace* w, DesignData* d, const DsnOut* out)
 {
     for (FontRec* f = d->fonts; f; f = f->next)
         f->flags &= static_cast<uint8_t>(~kFontInUse);
     if (FontRec* f = w->settings->textStyle.font)
         f->flags |= kFontInUse;
     for (TextStyle* s = d->styles.next; s && s != &d->styles; s = s->next)
-        if (s->font)
+        if (s->font && !Dsn_StyleIsUnwritten(out, s))
             s->font->flags |= kFontInUse;
+}
+
+using StyleUses = std::unordered_map<const TextStyle*, int32_t>;
+
+void countTextStyles(const SList* items, StyleUses* uses)
+{
+    for (const Item* item = Item_First(items); item; item = item->next)
+        if ((Item_GetKind(item) & kItemKindMask) == kItemText)
+            if (const TextStyle* s = Item_TextGetStyle(item))
+                ++(*uses)[s];
 }
 
 } // namespace
@@ -94,7 +109,7 @@ int Dsn_WriteFonts(Workspace* w, DsnOut* out)
     if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecFonts)))
         return 1;
     if (d) {
-        markFontsInUse(w, d);
+        markFontsInUse(w, d, out);
         for (FontRec* f = d->fonts; f; f = f->next)
             if ((f->flags & (kFontInUse | kFontLoaded)) == (kFontInUse | kFontLoaded) && writeFont(out, f))
                 return 1;
@@ -117,7 +132,44 @@ int Dsn_WriteTextStyles(Workspace* w, DsnOut* out)
         return 1;
     int number = 1;
     for (TextStyle* s = d ? d->styles.next : nullptr; s && s != &d->styles; s = s->next)
-        if (Dsn_PutTextStyle(out, kKwTextstyle3, number++, s))
+        if (!Dsn_StyleIsUnwritten(out, s) && Dsn_PutTextStyle(out, kKwTextstyle3, number++, s))
             return 1;
     return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndTstyle));
+}
+
+void Dsn_NoteUnwrittenStyles(Workspace* w, DsnOut* out)
+{
+    out->unwrittenStyles.clear();
+    DesignData* d = Dsn_Of(w);
+    if (!d)
+        return;
+    // A design's save writes the libraries of index 0 only, and of its symbols those placed.
+    StyleUses left;
+    for (int index = 0; index < kDsnLibraries; ++index) {
+        if (index > 0) {
+            for (const PartDef* p = d->partLibs[index] ? d->partLibs[index]->first : nullptr; p; p = p->next)
+                for (const SList* list : {p->graphics, p->refdesTexts, p->devnameTexts})
+                    countTextStyles(list, &left);
+            for (const CapDef* c = d->capLibs[index] ? d->capLibs[index]->first : nullptr; c; c = c->next)
+                countTextStyles(c->items, &left);
+        }
+        for (const SymbolDef* s = d->symbolLibs[index] ? d->symbolLibs[index]->first : nullptr; s; s = s->next)
+            if (index > 0 || !Dsn_SymbolIsPlaced(w, s->name))
+                countTextStyles(s->graphics, &left);
+    }
+    for (const TextStyle* s = d->styles.next; s && s != &d->styles; s = s->next) {
+        auto found = left.find(s);
+        if (found != left.end() && found->second >= s->useCount)
+            out->unwrittenStyles.push_back(s);
+    }
+}
+
+bool Dsn_StyleIsUnwritten(const DsnOut* out, const TextStyle* style)
+{
+    if (!out)
+        return false;
+    for (const TextStyle* s : out->unwrittenStyles)
+        if (s == style)
+            return true;
+    return false;
 }

@@ -10,6 +10,7 @@
 #include "model/item.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
+#include "model/text_style.h"
 #include "model/vertex.h"
 
 namespace {
@@ -224,6 +225,40 @@ TEST_F(DsnTest, SymbolDrawingsOnLayersNumberedApartComeBack)
     }
     // The fixture's own records settle in one round trip; from there the saves stay the same.
     const std::string second = save();
+    ASSERT_EQ(read(second).result, 1);
+    EXPECT_EQ(save(), second);
+}
+
+// A save leaves out the symbols the panel does not place and the loaded libraries beside the
+// design's own; a style only their texts use is left out with them (numbering the others without
+// it), or the reopen dropped it and the next save differed.
+TEST_F(DsnTest, StylesOnlyUnwrittenTextsUseAreLeftOut)
+{
+    addSymbols(w_);
+    keepPanel(w_, kPanelPlacingFid);
+    DrawAttr attr{Layer_GetOrCreateTyped(w_->altLayers, 0, 0), 0, 0, 500};
+    TextStyle unplaced = w_->settings->textStyle, shared = unplaced, library = unplaced;
+    unplaced.height = 777;
+    shared.height = 555;
+    library.height = 999;
+    Item_CreateText(w_, findSymbol(w_, "UNUSED")->graphics, "U", 0, 0, 100, 0, &unplaced, &attr, nullptr, 0);
+    Item_CreateText(w_, findSymbol(w_, "UNUSED")->graphics, "S", 0, 0, 100, 0, &shared, &attr, nullptr, 0);
+    Item_CreateText(w_, findSymbol(w_, "FID")->graphics, "F", 0, 0, 100, 0, &shared, &attr, nullptr, 0);
+    SymbolLib* loaded = Dsn_Of(w_)->symbolLibs[1];
+    ASSERT_NE(loaded, nullptr);
+    SymbolDef* other = Sym_NewNamed("OTHER", 0, 0);
+    loaded->first = loaded->last = other;
+    Item_CreateText(w_, other->graphics, "L", 0, 0, 100, 0, &library, &attr, nullptr, 0);
+    const std::string first = save();
+    const std::string styles = between(first, "*TSTYLE", "*END_TSTYLE");
+    EXPECT_EQ(styles.find(" 777 "), std::string::npos) << styles;
+    EXPECT_EQ(styles.find(" 999 "), std::string::npos) << styles;
+    EXPECT_NE(styles.find("TEXTSTYLE3 1 555 "), std::string::npos) << "numbered without the left-out ones: " << styles;
+    EXPECT_NE(between(first, "*SYMBOL \"FID\"", "*END_SYMBOL\n").find("TEXT2 1 "), std::string::npos);
+    ASSERT_EQ(read(first).result, 1);
+    const std::string second = save();
+    EXPECT_EQ(between(second, "*TSTYLE", "*END_TSTYLE"), styles);
+    // The fixture's own records settle in one round trip; from there the saves stay the same.
     ASSERT_EQ(read(second).result, 1);
     EXPECT_EQ(save(), second);
 }
