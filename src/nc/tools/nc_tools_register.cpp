@@ -11,6 +11,7 @@ void NcTools_Register()
     MillTabDlg_RegisterOps();
     NcTblDlg_RegisterCommands();
     NcTblDlg_RegisterListCommands();
+    NcEd_RegisterSortOp();
 }
 
 const UiDlgTemplate* NcTools_DialogTemplate(int index)

@@ -11,6 +11,7 @@ void NcCircle_RegisterCommands();
 void MillTabDlg_RegisterOps();
 void NcTblDlg_RegisterCommands();
 void NcTblDlg_RegisterListCommands();
+void NcEd_RegisterSortOp();
 void NcAssign_Templates(std::vector<const UiDlgTemplate*>& out);
 void DrillCreateDlg_Templates(std::vector<const UiDlgTemplate*>& out);
 void MillTabDlg_Templates(std::vector<const UiDlgTemplate*>& out);
