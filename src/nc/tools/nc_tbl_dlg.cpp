@@ -104,22 +104,38 @@ void compShow(UiWindow* dialog, CompState& s)
     Ui_SendDlgItem(dialog, kCompScroll, kSbmSetPos, static_cast<UiWParam>(s.first), 1);
 }
 
-void compCommit(UiWindow* dialog, CompState& s, int row)
+// False when the field's text was refused (the focus stays in it).
+bool compCommit(UiWindow* dialog, CompState& s, int row)
 {
     const int index = s.first + row;
     if (index >= kNcCompValues)
-        return;
+        return true;
     int32_t value = 0;
     if (Ui_GetDlgCoord(dialog, kCompValue + row, s.unit, &value) != kUiFieldOk)
-        return;
+        return false;
     if (value < 0) {
         Ui_WarningBox(s.w, nct::text(762, 3).c_str(), nct::text(762, 1).c_str());
         if (UiWindow* field = Ui_GetDlgItem(dialog, kCompValue + row))
             Ui_SetFocus(field);
-        return;
+        return false;
     }
     s.values[index] = value;
     Ui_SetDlgItemText(dialog, kCompValue + row, trimmed(s.w, value, s.unit).c_str());
+    return true;
+}
+
+// The value field with the focus is committed before the rows move under it; a refused text keeps
+// the rows where they are, so nothing typed is lost.
+bool compCommitFocused(UiWindow* dialog, CompState& s)
+{
+    UiWindow* focus = Ui_GetFocus();
+    const int id = focus && Ui_IsChild(dialog, focus) ? Ui_GetWindowId(focus) : 0;
+    if (id < kCompValue || id >= kCompValue + kCompRows)
+        return true;
+    s.busy = 1;
+    const bool kept = compCommit(dialog, s, id - kCompValue);
+    s.busy = 0;
+    return kept;
 }
 
 UiResult compProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
@@ -136,6 +152,8 @@ UiResult compProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
     if (!s || s->busy)
         return 0;
     if (message == kWmVScroll) {
+        if (!compCommitFocused(dialog, *s))
+            return 1;
         s->first = nct::scrolled(wParam, s->first, 9, 1, kCompLastFirst);
         compShow(dialog, *s);
         return 1;
@@ -143,6 +161,8 @@ UiResult compProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
     if (message != kWmCommand)
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
+    if (nct::enterKey(dialog, kCompTemplate, id))
+        return 1;
     if (Ui_ParamHigh(wParam) == kEnKillFocus && id >= kCompValue && id < kCompValue + kCompRows) {
         s->busy = 1;
         compCommit(dialog, *s, id - kCompValue);
@@ -234,6 +254,7 @@ UiResult newProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam l
 // ---- NC Tool Table ----
 enum : int {
     kTableCombo = 5000, kShowExtended = 5010, kShowGeneral = 5011, kDeleteTools = 5013, kRenumber = 5014,
+    kCombineTools = 5015,
     kOrderNumber = 5020, kOrderSize = 5021, kOrderExport = 5022, kAscending = 5023, kDescending = 5024,
     kNewTableButton = 5031, kMils = 5040, kMms = 5041, kScroll = 5050, kOk = 5060, kCancel = 5061, kApply = 5062,
     kCompButton = 5080, kCompCaption = 5081, kSizeCaption = 8000,
@@ -264,7 +285,8 @@ std::vector<UiDlgItem> tableItems()
         {kRenumber, UiCtlKind::Button, "Renumber Tools", 8, 302, 110, 24, kUiDlgTabStop},
         {kDeleteTools, UiCtlKind::Button, "Delete Tools", 140, 8, 110, 24, kUiDlgTabStop},
         {kCompButton, UiCtlKind::Button, "", 126, 302, 140, 24, kUiDlgTabStop},
-        {kCompCaption, UiCtlKind::Text, "", 274, 304, 250, 20},
+        {kCompCaption, UiCtlKind::Text, "", 274, 304, 160, 20},
+        {kCombineTools, UiCtlKind::Button, "Combine Tools", 436, 302, 100, 24, kUiDlgTabStop},
         {kShowExtended, UiCtlKind::Radio, "Extended", 140, 36, 80, 20, kUiDlgGroup | kUiDlgTabStop},
         {kShowGeneral, UiCtlKind::Radio, "General", 224, 36, 70, 20},
         {kRateCaption1, UiCtlKind::Text, "", 416, 56, 100, 20},
@@ -760,6 +782,21 @@ void toggleCheck(UiWindow* dialog, TableState& s, int id)
     showPage(dialog, s);
 }
 
+// A copy with unapplied edits is applied first, on the user's word: the combine works on the design.
+void combineTools(UiWindow* dialog, TableState& s)
+{
+    const NcToolTable* design = NcTool_FindTable(NcTool_GetTableList(s.w), s.copy->number);
+    if (!design || NcTool_TablesDiffer(s.copy, design)) {
+        const std::string question = nct::format(736, 42, s.copy->name);
+        if (Ui_AskYesNo(s.w, question.c_str(), nct::text(736, 1).c_str()) != kUiYes || !commit(dialog, s))
+            return;
+    }
+    if (NcTblDlg_CombineTools(s.w, dialog, s.copy))
+        s.changed = 1;
+    s.first = 0;
+    showPage(dialog, s);
+}
+
 int32_t createTable(Workspace* w, const std::string& name, int32_t type)
 {
     SList* list = NcTool_GetTableList(w);
@@ -812,6 +849,8 @@ UiResult tableProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam
     const bool rowEdit = id % 100 < kRows && (rowBase == kNum || rowBase == kSize || rowBase == kPlunge ||
                                               rowBase == kRetract || rowBase == kRpm || rowBase == kFeed ||
                                               rowBase == kMaxHits || rowBase == kLink || rowBase == kDisplaySize);
+    if (nct::enterKey(dialog, kTableTemplate, id))
+        return 1;
     if (code == kEnKillFocus && rowEdit) {
         s->busy = 1;
         commitRow(dialog, *s, id);
@@ -843,6 +882,8 @@ UiResult tableProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam
         NcTblDlg_DeleteTools(s->w, dialog, s->copy);
         s->first = 0;
         showPage(dialog, *s);
+    } else if (id == kCombineTools) {
+        combineTools(dialog, *s);
     } else if (id == kRenumber) {
         int32_t next = 1;
         for (NcTool* t : rows(s->copy))

@@ -103,6 +103,10 @@ int NcTblDlg_ToolInUse(Workspace* w, int32_t table, int32_t tool);
 // The dialog NC_TOOL_DELETE_DLG on a working copy: the chosen tools, or those no element uses,
 // leave the copy.
 void NcTblDlg_DeleteTools(Workspace* w, UiWindow* parent, NcToolTable* copy);
+// The dialog NC_TBL_COMBINE_TOOLS on a working copy of a design's table: each chosen tool is
+// combined into the kept one on the design ("nc_combine_tool@") and in the copy alike. 1 when any
+// was combined.
+int NcTblDlg_CombineTools(Workspace* w, UiWindow* parent, NcToolTable* copy);
 // Command 1240: the dialog NC_TBL_DELETE_DLG over the tables no layer uses; each deletion is
 // "nc_delete_table@" (asking first when padstacks drill with the table).
 void NcTblDlg_DeleteTables(Workspace* w, UiWindow* parent);

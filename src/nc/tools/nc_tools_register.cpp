@@ -23,5 +23,6 @@ const UiDlgTemplate* NcTools_DialogTemplate(int index)
     NcTblDlg_TableTemplates(all);
     NcTblDlg_Templates(all);
     DrillSortDlg_Templates(all);
+    NcTblDlg_CombineTemplates(all);
     return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : nullptr;
 }

@@ -36,6 +36,11 @@ std::string format(int module, int number, Args... args)
 
 // The default extension of a file type without its point; the fallback when none is set.
 std::string extension(Workspace* w, int fileType, const char* fallback);
+// Enter presses a dialog's default button; in the NC tool dialogs it moves the focus to the next
+// tab-stop control that is shown and enabled instead, and on a push button it presses that one.
+// True when the press of `id` was Enter's and was handled here (Enter on the default button itself
+// is a press of it).
+bool enterKey(UiWindow* dialog, const UiDlgTemplate& t, int id);
 // The first shown row after a scroll-bar message (line 1, page `page`, thumb to its position),
 // kept within [low, high].
 int scrolled(UiWParam wParam, int first, int page, int low, int high);

@@ -18,3 +18,4 @@ void MillTabDlg_Templates(std::vector<const UiDlgTemplate*>& out);
 void NcTblDlg_Templates(std::vector<const UiDlgTemplate*>& out);
 void NcTblDlg_TableTemplates(std::vector<const UiDlgTemplate*>& out);
 void DrillSortDlg_Templates(std::vector<const UiDlgTemplate*>& out);
+void NcTblDlg_CombineTemplates(std::vector<const UiDlgTemplate*>& out);
