@@ -88,7 +88,7 @@ set(TRAZEL_PREFIXES
   "layers|DevDlg LMap LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "autoimp|AutoImp"
   "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"
-  "shell|About App BPart Banner ColorDlg Coord Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru Pan PadsToPstk PinLbl QPart Sb SnapSelect Tb"
+  "shell|About App BPart Banner ColorDlg Coord Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PinLbl QPart Sb SnapSelect Tb"
   "platform/ui/qt|UiQt"
 )
 set(TRAZEL_PREFIX_GUESTS

@@ -23,6 +23,7 @@
 #include "nc/tools/internal/nct_dialog.h"
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_tools.h"
+#include "nc/tools/nc_tools_services.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
@@ -1018,6 +1019,9 @@ int NcTblDlg_Run(Workspace* w, UiWindow* parent, int32_t tableNumber)
         NcTool_DeleteTable(w, list, &made);
     }
     NcTool_FreeTable(&s.copy);
+    NcTools_Services().rebuildTableMenu(w);
+    if (s.changed && w->interactive)
+        Nc_RegenerateAllLayers(w); // combined tools leave paths to rebuild for their new tool
     if (s.changed)
         App_Redraw(w);
     return s.changed;
