@@ -7,6 +7,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dispatch/cmd_command.h"
+#include "nc/tools/nc_tools_services.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_messages.h"
@@ -221,6 +222,35 @@ TEST_F(NcTblCombineTest, ScrollingCommitsTheFocusedValueFirstAndARefusedOneStays
         EXPECT_EQ(UiResponder_Boxes().size(), row.boxes) << row.typed;
         UiResponder_Clear();
     }
+}
+
+TEST_F(NcTblCombineTest, EnterInTheMillTabDialogMovesOnInsteadOfClosing)
+{
+    int result = 0;
+    runActing("MILL_TAB_CREATE_DLG", [](UiWindow* d) { typeEnterAt(d, 5002, nullptr); },
+              [&] { result = MillTabDlg_Run(w_); });
+    EXPECT_EQ(inDialog().stage, 2) << "the dialog was still open at the key-up";
+    EXPECT_NE(inDialog().focusAfter, 5002);
+    EXPECT_NE(inDialog().focusAfter, 0);
+    EXPECT_EQ(result, 5602) << "nothing to apply";
+}
+
+// The NC editor's table entries follow every run of the tool table dialog and every deletion.
+TEST_F(NcTblCombineTest, TableMenuIsRebuiltAfterTheDialogAndEachDeletion)
+{
+    static int rebuilds;
+    rebuilds = 0;
+    NcTools_Services().rebuildTableMenu = [](Workspace*) { ++rebuilds; };
+    UiResponder_Press(UiResponder_AnswerDialog("NC_TOOL_TBL_DLG"), 5061);
+    NcTblDlg_Run(w_, nullptr, 1);
+    EXPECT_EQ(rebuilds, 1);
+    NcTool_CreateTable(w_, NcTool_GetTableList(w_), 2, kNcTypeDrill, "Spare");
+    const int answer = UiResponder_AnswerDialog("NC_TBL_DELETE_DLG");
+    UiResponder_Press(answer, 1002);
+    NcTblDlg_DeleteTables(w_, nullptr);
+    NcTools_Services().rebuildTableMenu = nullptr;
+    EXPECT_EQ(rebuilds, 2);
+    EXPECT_EQ(NcTool_FindTable(NcTool_GetTableList(w_), 2), nullptr);
 }
 
 } // namespace
