@@ -90,4 +90,14 @@ TEST_F(NcSortTableTest, OperationReplaysTheSortAndRefusesAMissingTable)
     EXPECT_EQ(ids(), (std::vector<int32_t>{3, 2, 1}));
 }
 
+// The dialog's Tool Num order is the order of the ids its Tool Num column shows, as the recorded
+// sort replays it; it used to follow the tool numbers instead.
+TEST_F(NcSortTableTest, DialogToolNumOrderFollowsTheIds)
+{
+    fill({{30, 100, 1}, {10, 100, 2}, {20, 100, 3}});
+    NcTblDlg_SortTools(table_, NcTblOrder {0, 1});
+    EXPECT_EQ(ids(), (std::vector<int32_t>{10, 20, 30}));
+    EXPECT_EQ(NcTblDlg_FindOrder(table_).key, 0);
+}
+
 } // namespace
