@@ -178,14 +178,6 @@ void retool(Workspace* w, SList* elements, int32_t kept, int32_t removed)
     }
 }
 
-NcElement* firstPath(SList* elements, int32_t type, int32_t tool, uint8_t panel)
-{
-    for (NcElement* e = Nc_FirstElement(elements); e; e = e->next)
-        if (e->type == type && e->tool == tool && e->panel == panel)
-            return e;
-    return nullptr;
-}
-
 uint8_t combineOp(Workspace* w, const CmdOpCall& c)
 {
     return static_cast<uint8_t>(NcTool_CombineToolsOp(w, c.a[0], c.a[1], c.a[2]));
@@ -195,16 +187,20 @@ uint8_t combineOp(Workspace* w, const CmdOpCall& c)
 
 int Nc_MergeToolDrillPaths(Workspace* w, SList* elements, int32_t tool)
 {
+    // The first plated and unplated path of the tool, for board and for panel elements; one pass.
+    NcElement* first[2][2] = {};
     int deleted = 0;
     for (NcElement* e = Nc_FirstElement(elements); e;) {
         NcElement* next = e->next;
-        NcElement* first = e->type == kNcPlatedDrill || e->type == kNcUnplatedDrill
-                               ? firstPath(elements, e->type, tool, e->panel)
-                               : nullptr;
-        if (e->tool == tool && first && first != e) {
-            moveHits(w, e->points, first->points);
-            Nc_DeleteElement(w, nullptr, elements, &e);
-            ++deleted;
+        if (e->tool == tool && (e->type == kNcPlatedDrill || e->type == kNcUnplatedDrill)) {
+            NcElement*& kept = first[e->type == kNcUnplatedDrill ? 1 : 0][e->panel ? 1 : 0];
+            if (!kept) {
+                kept = e;
+            } else {
+                moveHits(w, e->points, kept->points);
+                Nc_DeleteElement(w, nullptr, elements, &e);
+                ++deleted;
+            }
         }
         e = next;
     }
