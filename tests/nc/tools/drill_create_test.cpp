@@ -243,4 +243,15 @@ TEST_F(DrillCreateTest, CreateDrillRunsPadsToViasFirst)
     EXPECT_TRUE(RecordedOps().empty()) << "no dialog, nothing created";
 }
 
+TEST_F(DrillCreateTest, EnterInTheDialogMovesOnInsteadOfCreating)
+{
+    UiResponder_Press(UiResponder_AnswerDialog("DRILL_CREATE_DLG"), 5007);
+    int result = -1;
+    runActing("DRILL_CREATE_DLG", [](UiWindow* d) { typeEnterAt(d, 5001, nullptr); },
+              [&] { result = DrillCreateDlg_Run(w_, nullptr); });
+    EXPECT_EQ(inDialog().focusAfter, 5002) << "from the tool list to NC Tool Table";
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(RecordedOps().empty());
+}
+
 } // namespace

@@ -99,57 +99,6 @@ TEST_F(NcTblCombineTest, ChoosingAnotherKeptToolRefillsTheList)
     NcTool_FreeTable(&copy);
 }
 
-// Acts inside a modal dialog's own loop once it is up, and sees where the focus is after the Enter
-// the action typed (the key-up comes only while the dialog still runs).
-struct InDialog {
-    const char* name = nullptr;
-    std::function<void(UiWindow*)> act;
-    int stage = 0;
-    int focusAfter = 0;
-    uintptr_t hook = 0;
-};
-
-InDialog& inDialog()
-{
-    static InDialog d;
-    return d;
-}
-
-UiResult actInDialog(int code, UiWParam wParam, UiMsg* msg)
-{
-    InDialog& d = inDialog();
-    UiWindow* dialog = Ui_NextDialogWindow(nullptr);
-    if (d.stage == 0 && dialog && std::string(Ui_DialogName(dialog)) == d.name) {
-        d.stage = 1;
-        d.act(dialog);
-    } else if (d.stage == 1 && msg->message == kWmKeyUp && msg->wParam == kVkReturn) {
-        d.stage = 2;
-        UiWindow* focus = Ui_GetFocus();
-        d.focusAfter = focus && Ui_IsWindow(focus) ? Ui_GetWindowId(focus) : 0;
-    }
-    return Ui_CallNextMsgFilter(d.hook, code, wParam, msg);
-}
-
-template <class Run>
-void runActing(const char* name, std::function<void(UiWindow*)> act, Run run)
-{
-    InDialog& d = inDialog();
-    d = InDialog {name, std::move(act)};
-    d.hook = Ui_InstallMsgFilter(actInDialog);
-    Ui_PostMessage(nullptr, kWmApp, 0, 0); // wakes the filter in the dialog's loop
-    run();
-    Ui_RemoveMsgFilter(d.hook);
-}
-
-void typeEnterAt(UiWindow* dialog, int id, const char* text)
-{
-    UiWindow* control = Ui_GetDlgItem(dialog, id);
-    if (text)
-        Ui_SetWindowText(control, text);
-    Ui_SetFocus(control);
-    Ui_InputKeyPress(control, kVkReturn);
-}
-
 struct EnterRow {
     int focus;          // the control Enter is typed in
     const char* typed;  // its text then (null: as it is)
