@@ -21,6 +21,7 @@ const UiDlgTemplate* NcTools_DialogTemplate(int index)
     DrillCreateDlg_Templates(all);
     MillTabDlg_Templates(all);
     NcTblDlg_TableTemplates(all);
+    NcCompTblDlg_Templates(all);
     NcTblDlg_Templates(all);
     DrillSortDlg_Templates(all);
     NcTblDlg_CombineTemplates(all);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "core/ws_settings.h"
+#include "model/units.h"
 #include "dialogs/dlg_support.h"
 #include "model/model_services.h"
 #include "platform/ui/ui_messages.h"
@@ -40,6 +43,12 @@ std::string selectedText(UiWindow* dialog, int id, bool combo)
                    reinterpret_cast<UiLParam>(out.data()));
     out.resize(std::char_traits<char>::length(out.c_str()));
     return out;
+}
+
+std::string trimmed(Workspace* w, int32_t value, int unit)
+{
+    const int precision = w && w->settings ? w->settings->precision : 4;
+    return Units_FormatValueTrimmed(value, unit, precision).text;
 }
 
 std::string text(int module, int number)

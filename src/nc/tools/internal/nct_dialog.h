@@ -19,6 +19,9 @@ void fillList(UiWindow* dialog, int id, bool combo, const std::vector<std::strin
 // The selected entry's text; "" when none.
 std::string selectedText(UiWindow* dialog, int id, bool combo);
 int selectedIndex(UiWindow* dialog, int id, bool combo);
+// A length in the dialog unit (0 mils, 1 millimetres as Units_ takes them) with the editor's
+// precision, trailing zeros removed.
+std::string trimmed(Workspace* w, int32_t value, int unit);
 // The catalogue text, "" when missing.
 std::string text(int module, int number);
 // The catalogue text used as a format with the arguments (checked against them).

@@ -17,5 +17,6 @@ void DrillCreateDlg_Templates(std::vector<const UiDlgTemplate*>& out);
 void MillTabDlg_Templates(std::vector<const UiDlgTemplate*>& out);
 void NcTblDlg_Templates(std::vector<const UiDlgTemplate*>& out);
 void NcTblDlg_TableTemplates(std::vector<const UiDlgTemplate*>& out);
+void NcCompTblDlg_Templates(std::vector<const UiDlgTemplate*>& out);
 void DrillSortDlg_Templates(std::vector<const UiDlgTemplate*>& out);
 void NcTblDlg_CombineTemplates(std::vector<const UiDlgTemplate*>& out);
