@@ -44,7 +44,7 @@ set(TRAZEL_MODULE_DOCS
   "autoimp|autoimp/autoimp_job.h|AutoImport: the recognition of every file of a job folder, the format guesses, the pairing of aperture files and the import of the whole job"
   "translators|translators/trx_services.h|CAD translators' pad and flash writers, netlist formats and their commands"
   "edit|edit/xform/xf_edit.h|the editing commands: transform engine and edit operations over a selection, placement and extents of parts and selections, item shape operations, vertex and segment editing, the edit selection layer, selection modes, pick filters and edit options, explode and step-and-repeat flattening, the Change commands' operations, layer removal, scaled layer copies and layer align, Sectorize and Break at Vertex, the origin and anchor commands, trimming lines to a drawn cutting edge, the Add commands, markers and tooling origins, pad snap, the area fill's raster phase, vias and wires, symbol and panel placement, joining segments and fitting arcs into polylines"
-  "nc/tools|nc/tools/nc_tools.h|NC tool services: assigning a tool table to a layer, the NC tool table, compensation and mill tab dialogs with their operations, Create Drill and its report, the Add NC circle command and the current NC layer checks"
+  "nc/tools|nc/tools/nc_tools.h|NC tool services: assigning a tool table to a layer, the NC tool table, compensation and mill tab dialogs with their operations, combining tools and sorting tool tables, Create Drill and its report, the Add NC circle command and the current NC layer checks"
   "layers|layers/lyr_commands.h|the layer commands: active and top layer, layer attributes by operation, Set and Kill Layer, the layer chooser and type walker, the layer map, the layer order and renumbering, the Layer Table and the import layer mapping"
   "platform/ui/qt|platform/ui/qt/ui_qt.h|the desktop backend of the window system (the only module that sees Qt)"
   "display|display/disp_pass.h|the display engine: view transform, drawing passes, primitives, flashes and their cache, layers, grid, repaint, palette"
@@ -88,7 +88,7 @@ set(TRAZEL_PREFIXES
   "layers|DevDlg LMap LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "autoimp|AutoImp"
   "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"
-  "shell|About App BPart Banner ColorDlg Coord Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru Pan PadsToPstk PinLbl QPart Sb SnapSelect Tb"
+  "shell|About App BPart Banner ColorDlg Coord Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PinLbl QPart Sb SnapSelect Tb"
   "platform/ui/qt|UiQt"
 )
 set(TRAZEL_PREFIX_GUESTS

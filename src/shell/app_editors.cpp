@@ -10,6 +10,7 @@
 #include "shell/app_status.h"
 #include "shell/app_toolbar.h"
 #include "shell/app_menus.h"
+#include "shell/app_nc_table_menu.h"
 #include "shell/app_services.h"
 #include "core/app_workspace.h"
 #include "dispatch/app_ui.h"
@@ -204,6 +205,7 @@ void Ed_EnterNc(Workspace* w)
     if (!Mem(w).ncCompensationWhenLeft)
         w->settings->ncCompView = 0;
     SetMenu(w, kEditorNc);
+    NcTblMenu_Rebuild(w);
     int previous = w->editorMode;
     SwitchMode(w, kEditorNc);
     app_editors::CopyFileName(w, kEditorNc, previous);

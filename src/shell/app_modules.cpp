@@ -94,6 +94,8 @@
 #include "nc/files/nc_import_dialog.h"
 #include "nc/files/nc_import_ops.h"
 #include "nc/tools/nc_tools.h"
+#include "nc/tools/nc_tools_services.h"
+#include "shell/app_nc_table_menu.h"
 #include "panel/data/pnl_data.h"
 #include "polygons/engine/poly_items.h"
 #include "translators/trx_services.h"
@@ -238,6 +240,8 @@ void App_RegisterModuleServices()
     NcImport_RegisterOps();
     NcImport_RegisterCommands();
     NcTools_Register();
+    NcTools_Services().padsToVias = PadsToPstk_Run;
+    NcTools_Services().rebuildTableMenu = NcTblMenu_Rebuild;
     AutoImp_RegisterOps();
     Gbr_RegisterExportOps();
     Gbr_RegisterExportCommands();

@@ -54,4 +54,26 @@ TEST_F(NcToolsMacro, MillTabStatementsReplayIntoTheSavedTabFile)
     EXPECT_EQ(Test_ReadFile(back), text);
 }
 
+// A tool table built, combined and sorted by macro statements: the saved table holds the kept tool
+// and the third, the combined tool gone, in size order.
+TEST_F(NcToolsMacro, CombineAndSortStatementsReplayIntoTheSavedTable)
+{
+    const std::string saved = dir_.file("combined.tbl");
+    ASSERT_EQ(replay("nc_add_table@ 1\n"
+                     "nc_add_tool@ 1,1\nnc_set_tool_id@ 1,1,5\nnc_set_tool_size@ 1,1,20\nnc_set_tool_plate@ 1,1,1\n"
+                     "nc_add_tool@ 1,2\nnc_set_tool_id@ 1,2,3\nnc_set_tool_size@ 1,2,30\nnc_set_tool_plate@ 1,2,2\n"
+                     "nc_add_tool@ 1,3\nnc_set_tool_id@ 1,3,9\nnc_set_tool_size@ 1,3,10\n"
+                     "nc_combine_tool@ 1,1,2\n"
+                     "nc_sort_table@ 1,1,1\n"
+                     "nc_save_table@ 1,\"" + saved + "\"\n"),
+              0)
+        << Test_ReadFile(dir_.file("stdout.txt"));
+    const std::string text = Test_ReadFile(saved);
+    const size_t small = text.find("NC_TOOL 3 9 0 127000 "), kept = text.find("NC_TOOL 1 5 0 254000 ");
+    ASSERT_NE(small, std::string::npos) << text;
+    ASSERT_NE(kept, std::string::npos) << text;
+    EXPECT_LT(small, kept) << "10 mil before 20 mil" << text;
+    EXPECT_EQ(text.find("NC_TOOL 2 "), std::string::npos) << "the combined tool is gone" << text;
+}
+
 } // namespace e2e_nc_tools

@@ -15,6 +15,7 @@
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_element_order.h"
 #include "nc/data/nc_services.h"
+#include "nc/data/nc_tool_combine.h"
 #include "nc/data/nc_tool_table.h"
 
 namespace {
@@ -342,6 +343,7 @@ void Nc_RegisterStateOps()
     Cmd_RegisterOp(10734, apertureOp);
     Cmd_RegisterOp(10737, addToolOp);
     Cmd_RegisterOp(10738, deleteToolOp);
+    NcTool_RegisterCombineOp();
     Cmd_RegisterOp(10744, addTableOp);
     Cmd_RegisterOp(10745, deleteTableOp);
     Cmd_RegisterOp(10746, tableTypeOp);

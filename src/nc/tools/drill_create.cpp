@@ -35,8 +35,8 @@
 #include "nc/tools/internal/nct_dialog.h"
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_tools.h"
+#include "nc/tools/nc_tools_services.h"
 #include "platform/os/os_clock.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -146,9 +146,8 @@ int32_t createCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
     Cur_Hide(w);
     Edit_Services().showPrompt(w, Msg_GetText(748, 2));
-    // STAND-IN: the pads-to-vias utility is not built yet: Create Drill takes the padstacks and
-    // vias the design already has instead of first building them from stacked pads and drill hits.
-    Svc_StandIn("the pads-to-vias utility is not built yet: Create Drill uses the design's own padstacks and vias");
+    // Stacked pads and their drill hits become vias first, so their padstacks get drills too.
+    NcTools_Services().padsToVias(w);
     if (w->interactive)
         DrillCreateDlg_Run(w, nullptr);
     Cur_Show(w);

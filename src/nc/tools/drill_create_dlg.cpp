@@ -283,6 +283,8 @@ UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lPar
     if (message != kWmCommand)
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
+    if (nct::enterKey(dialog, kTemplate, id))
+        return 1;
     if (id == kToolList && Ui_ParamHigh(wParam) == kLbnSelChange) {
         Ui_SetDlgItemText(dialog, kActiveTool, nct::selectedText(dialog, kToolList, false).c_str());
     } else if (id > kPlating && id <= kPlating + kRows) {

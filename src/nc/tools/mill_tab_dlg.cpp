@@ -355,6 +355,8 @@ UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lPar
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
     const uint32_t code = Ui_ParamHigh(wParam);
+    if (nct::enterKey(dialog, kTemplate, id))
+        return 1;
     if (code == kEnKillFocus) {
         // A check's message box takes the focus away again: ignore what arrives meanwhile.
         s->busy = 1;

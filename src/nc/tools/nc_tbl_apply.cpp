@@ -29,7 +29,7 @@ constexpr int32_t kOpSetId = 10722, kOpSetType = 10723, kOpSetSize = 10724, kOpS
 
 int32_t keyOf(const NcTool* t, int key)
 {
-    return key == 1 ? t->size : key == 2 ? t->exportOrder : t->number;
+    return key == 1 ? t->size : key == 2 ? t->exportOrder : t->id;
 }
 
 std::vector<NcTool*> toolsOf(const NcToolTable* table)
@@ -108,21 +108,7 @@ void sendTool(Sender& s, const NcTool* t, const NcTool* old)
 
 } // namespace
 
-void NcTblDlg_SortTools(NcToolTable* table, const NcTblOrder& order)
-{
-    if (!table)
-        return;
-    std::vector<NcTool*> tools = toolsOf(table);
-    std::stable_sort(tools.begin(), tools.end(), [&order](const NcTool* a, const NcTool* b) {
-        return order.ascending ? keyOf(a, order.key) < keyOf(b, order.key) : keyOf(a, order.key) > keyOf(b, order.key);
-    });
-    table->first = table->last = nullptr;
-    for (NcTool* t : tools) {
-        t->next = nullptr;
-        (table->last ? table->last->next : table->first) = t;
-        table->last = t;
-    }
-}
+void NcTblDlg_SortTools(NcToolTable* table, const NcTblOrder& order) { NcEd_SortTools(table, order); }
 
 NcTblOrder NcTblDlg_FindOrder(const NcToolTable* table)
 {
@@ -207,7 +193,7 @@ int NcTblDlg_Apply(Workspace* w, const NcToolTable* copy, const NcTblOrder& orde
         if (copy->comp[i] != NcTool_CompValue(design, i))
             s.run(kOpCompValue, i, copy->comp[i]);
     if (order.key >= 0 && !inOrder(NcTool_FindTable(list, copy->number), order))
-        s.run(kOpSort, order.key, order.ascending ? 0 : 1);
+        s.run(kOpSort, order.key, order.ascending ? 1 : 0);
     if (s.sent) {
         if (w->interactive)
             Nc_RegenerateAllLayers(w);

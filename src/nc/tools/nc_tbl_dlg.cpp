@@ -1,6 +1,6 @@
-// The NC Tool Table dialog (NC_TOOL_TBL_DLG), its New NC Tool Table form and the NC
-// Compensation Table dialog. The dialogs edit a working copy of one table; OK and Apply commit it
-// through NcTblDlg_Apply, one recorded operation per difference.
+// The NC Tool Table dialog (NC_TOOL_TBL_DLG) and its New NC Tool Table form. The dialog edits a
+// working copy of one table; OK and Apply commit it through NcTblDlg_Apply, one recorded operation
+// per difference.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +23,7 @@
 #include "nc/tools/internal/nct_dialog.h"
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_tools.h"
+#include "nc/tools/nc_tools_services.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
@@ -33,136 +34,6 @@ constexpr int32_t kOpAddTable = 10744, kOpDeleteTable = 10745, kOpTableName = 10
 constexpr int32_t kCoordLimit = 715000000;
 constexpr int32_t kInvalidSize = -12700;
 constexpr int kRows = 9;
-
-// ---- NC Compensation Table ----
-enum : int {
-    kCompScroll = 1001, kCompClear = 1002, kCompDiameters = 1003, kCompOk = 1004, kCompCancel = 1005,
-    kCompIndex = 1010, kCompDiameter = 1020, kCompValue = 1030,
-};
-constexpr int kCompRows = 10;
-constexpr int kCompLastFirst = 91;
-
-std::vector<UiDlgItem> compItems()
-{
-    std::vector<UiDlgItem> items = {
-        {0, UiCtlKind::Text, "Compensation Index", 8, 4, 100, 20},
-        {0, UiCtlKind::Text, "Tool Diameter Tool Id is Index", 112, 4, 140, 20},
-        {0, UiCtlKind::Text, "Compensation Value", 256, 4, 110, 20},
-        {kCompScroll, UiCtlKind::ScrollBar, "", 370, 26, 16, kCompRows * 24, kUiDlgVertical},
-        {kCompClear, UiCtlKind::Button, "Clear Table", 8, 272, 120, 24, kUiDlgTabStop},
-        {kCompDiameters, UiCtlKind::Button, "Set To Tool Diameter", 136, 272, 140, 24, kUiDlgTabStop},
-        {kCompOk, UiCtlKind::Button, "OK", 8, 302, 80, 24, kUiDlgTabStop},
-        {kCompCancel, UiCtlKind::Button, "Cancel", 96, 302, 80, 24, kUiDlgTabStop},
-    };
-    for (int r = 0; r < kCompRows; ++r) {
-        items.push_back({kCompIndex + r, UiCtlKind::Text, "", 8, 26 + r * 24, 100, 22});
-        items.push_back({kCompDiameter + r, UiCtlKind::Text, "", 112, 26 + r * 24, 140, 22});
-        items.push_back({kCompValue + r, UiCtlKind::Edit, "", 256, 26 + r * 24, 110, 22, kUiDlgTabStop});
-    }
-    return items;
-}
-const std::vector<UiDlgItem> kCompItems = compItems();
-const UiDlgTemplate kCompTemplate {"NC_COMP_TBL_DLG", "NC Compensation Table", 394, 334, kCompOk, kCompItems.data(),
-                                   static_cast<int>(kCompItems.size())};
-
-struct CompState {
-    Workspace* w;
-    NcToolTable* table;
-    int unit;
-    int32_t values[kNcCompValues];
-    int32_t diameters[kNcCompValues];
-    int first = 1;
-    int busy = 0;
-    int askIds = 0;
-};
-
-bool anyNonzero(const int32_t* values)
-{
-    return std::any_of(values, values + kNcCompValues, [](int32_t v) { return v != 0; });
-}
-
-std::string trimmed(Workspace* w, int32_t value, int unit)
-{
-    const int precision = w && w->settings ? w->settings->precision : 4;
-    return Units_FormatValueTrimmed(value, unit, precision).text;
-}
-
-void compShow(UiWindow* dialog, CompState& s)
-{
-    for (int r = 0; r < kCompRows; ++r) {
-        const int index = s.first + r;
-        const bool shown = index < kNcCompValues;
-        char text[16] = "";
-        if (shown)
-            std::snprintf(text, sizeof text, "%d", index);
-        Ui_SetDlgItemText(dialog, kCompIndex + r, text);
-        Ui_SetDlgItemText(dialog, kCompDiameter + r,
-                          shown && s.diameters[index] ? trimmed(s.w, s.diameters[index], s.unit).c_str() : "");
-        Ui_SetDlgItemText(dialog, kCompValue + r, shown ? trimmed(s.w, s.values[index], s.unit).c_str() : "");
-        Ui_EnableDlgItem(dialog, kCompValue + r, shown);
-    }
-    Ui_SendDlgItem(dialog, kCompScroll, kSbmSetPos, static_cast<UiWParam>(s.first), 1);
-}
-
-void compCommit(UiWindow* dialog, CompState& s, int row)
-{
-    const int index = s.first + row;
-    if (index >= kNcCompValues)
-        return;
-    int32_t value = 0;
-    if (Ui_GetDlgCoord(dialog, kCompValue + row, s.unit, &value) != kUiFieldOk)
-        return;
-    if (value < 0) {
-        Ui_WarningBox(s.w, nct::text(762, 3).c_str(), nct::text(762, 1).c_str());
-        if (UiWindow* field = Ui_GetDlgItem(dialog, kCompValue + row))
-            Ui_SetFocus(field);
-        return;
-    }
-    s.values[index] = value;
-    Ui_SetDlgItemText(dialog, kCompValue + row, trimmed(s.w, value, s.unit).c_str());
-}
-
-UiResult compProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
-{
-    if (message == kWmInitDialog) {
-        auto* s = reinterpret_cast<CompState*>(lParam);
-        Ui_SetUserData(dialog, lParam);
-        Ui_CenterWindow(dialog);
-        Ui_SendDlgItem(dialog, kCompScroll, kSbmSetRange, 1, kCompLastFirst);
-        compShow(dialog, *s);
-        return 1;
-    }
-    auto* s = reinterpret_cast<CompState*>(Ui_GetUserData(dialog));
-    if (!s || s->busy)
-        return 0;
-    if (message == kWmVScroll) {
-        s->first = nct::scrolled(wParam, s->first, 9, 1, kCompLastFirst);
-        compShow(dialog, *s);
-        return 1;
-    }
-    if (message != kWmCommand)
-        return 0;
-    const int id = static_cast<int>(Ui_ParamLow(wParam));
-    if (Ui_ParamHigh(wParam) == kEnKillFocus && id >= kCompValue && id < kCompValue + kCompRows) {
-        s->busy = 1;
-        compCommit(dialog, *s, id - kCompValue);
-        s->busy = 0;
-    } else if (id == kCompClear) {
-        std::fill(s->values, s->values + kNcCompValues, 0);
-        compShow(dialog, *s);
-    } else if (id == kCompDiameters) {
-        for (int i = 0; i < kNcCompValues; ++i)
-            if (s->diameters[i])
-                s->values[i] = s->diameters[i];
-        compShow(dialog, *s);
-    } else if (id == kCompOk || id == kIdOk) {
-        std::copy(s->values, s->values + kNcCompValues, s->table->comp);
-        Ui_EndDialog(dialog, anyNonzero(s->values) ? 1 : 0);
-    } else if (id == kCompCancel || id == kIdCancel) {
-        Ui_EndDialog(dialog, anyNonzero(s->table->comp) ? 1 : 0);
-    }
-    return 1;
-}
 
 // ---- New NC Tool Table ----
 enum : int { kNewName = 4000, kNewDrill = 4010, kNewMill = 4011, kNewEither = 4012, kNewNote = 4013,
@@ -234,6 +105,7 @@ UiResult newProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam l
 // ---- NC Tool Table ----
 enum : int {
     kTableCombo = 5000, kShowExtended = 5010, kShowGeneral = 5011, kDeleteTools = 5013, kRenumber = 5014,
+    kCombineTools = 5015,
     kOrderNumber = 5020, kOrderSize = 5021, kOrderExport = 5022, kAscending = 5023, kDescending = 5024,
     kNewTableButton = 5031, kMils = 5040, kMms = 5041, kScroll = 5050, kOk = 5060, kCancel = 5061, kApply = 5062,
     kCompButton = 5080, kCompCaption = 5081, kSizeCaption = 8000,
@@ -264,7 +136,8 @@ std::vector<UiDlgItem> tableItems()
         {kRenumber, UiCtlKind::Button, "Renumber Tools", 8, 302, 110, 24, kUiDlgTabStop},
         {kDeleteTools, UiCtlKind::Button, "Delete Tools", 140, 8, 110, 24, kUiDlgTabStop},
         {kCompButton, UiCtlKind::Button, "", 126, 302, 140, 24, kUiDlgTabStop},
-        {kCompCaption, UiCtlKind::Text, "", 274, 304, 250, 20},
+        {kCompCaption, UiCtlKind::Text, "", 274, 304, 160, 20},
+        {kCombineTools, UiCtlKind::Button, "Combine Tools", 436, 302, 100, 24, kUiDlgTabStop},
         {kShowExtended, UiCtlKind::Radio, "Extended", 140, 36, 80, 20, kUiDlgGroup | kUiDlgTabStop},
         {kShowGeneral, UiCtlKind::Radio, "General", 224, 36, 70, 20},
         {kRateCaption1, UiCtlKind::Text, "", 416, 56, 100, 20},
@@ -403,7 +276,7 @@ void showRowExtras(UiWindow* dialog, const TableState& s, int i, const NcTool* t
     Ui_EnableDlgItem(dialog, kUnplated + i, !mill);
     Ui_CheckDlgButton(dialog, kUseSize + i, mill || t->useSize);
     Ui_EnableDlgItem(dialog, kUseSize + i, !mill);
-    Ui_SetDlgItemText(dialog, kDisplaySize + i, trimmed(s.w, t->displaySize, s.unit).c_str());
+    Ui_SetDlgItemText(dialog, kDisplaySize + i, nct::trimmed(s.w, t->displaySize, s.unit).c_str());
     Ui_EnableDlgItem(dialog, kDisplaySize + i, !mill && !t->useSize);
 }
 
@@ -439,7 +312,7 @@ void showPage(UiWindow* dialog, TableState& s)
         Ui_EnableDlgItem(dialog, kDrill + i, either && !used.drill);
         Ui_EnableDlgItem(dialog, kMill + i, either && !used.mill);
         Ui_SetDlgItemText(dialog, kSize + i,
-                          t->size > 0 ? trimmed(s.w, t->size, s.unit).c_str() : nct::text(736, 34).c_str());
+                          t->size > 0 ? nct::trimmed(s.w, t->size, s.unit).c_str() : nct::text(736, 34).c_str());
         std::snprintf(text, sizeof text, "%d", t->exportOrder);
         Ui_SetDlgItemText(dialog, kExportOrder + i, text);
     }
@@ -760,6 +633,21 @@ void toggleCheck(UiWindow* dialog, TableState& s, int id)
     showPage(dialog, s);
 }
 
+// A copy with unapplied edits is applied first, on the user's word: the combine works on the design.
+void combineTools(UiWindow* dialog, TableState& s)
+{
+    const NcToolTable* design = NcTool_FindTable(NcTool_GetTableList(s.w), s.copy->number);
+    if (!design || NcTool_TablesDiffer(s.copy, design)) {
+        const std::string question = nct::format(736, 42, s.copy->name);
+        if (Ui_AskYesNo(s.w, question.c_str(), nct::text(736, 1).c_str()) != kUiYes || !commit(dialog, s))
+            return;
+    }
+    if (NcTblDlg_CombineTools(s.w, dialog, s.copy))
+        s.changed = 1;
+    s.first = 0;
+    showPage(dialog, s);
+}
+
 int32_t createTable(Workspace* w, const std::string& name, int32_t type)
 {
     SList* list = NcTool_GetTableList(w);
@@ -812,6 +700,8 @@ UiResult tableProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam
     const bool rowEdit = id % 100 < kRows && (rowBase == kNum || rowBase == kSize || rowBase == kPlunge ||
                                               rowBase == kRetract || rowBase == kRpm || rowBase == kFeed ||
                                               rowBase == kMaxHits || rowBase == kLink || rowBase == kDisplaySize);
+    if (nct::enterKey(dialog, kTableTemplate, id))
+        return 1;
     if (code == kEnKillFocus && rowEdit) {
         s->busy = 1;
         commitRow(dialog, *s, id);
@@ -843,6 +733,8 @@ UiResult tableProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam
         NcTblDlg_DeleteTools(s->w, dialog, s->copy);
         s->first = 0;
         showPage(dialog, *s);
+    } else if (id == kCombineTools) {
+        combineTools(dialog, *s);
     } else if (id == kRenumber) {
         int32_t next = 1;
         for (NcTool* t : rows(s->copy))
@@ -924,27 +816,6 @@ int32_t NcTblDlg_FeedFromDisplay(double shown, int unit, int millFormat)
     return shown >= 0 && stored < kRateLimit ? static_cast<int32_t>(stored) : -1;
 }
 
-int NcCompTblDlg_Run(Workspace* w, UiWindow* parent, NcToolTable* table, int unit)
-{
-    if (!table)
-        return 0;
-    CompState s {w, table, unit ? kUnitsMm : kUnitsMil, {}, {}};
-    std::copy(table->comp, table->comp + kNcCompValues, s.values);
-    bool outside = false;
-    for (const NcTool* t = table->first; t; t = t->next) {
-        if (t->id >= 1 && t->id < kNcCompValues)
-            s.diameters[t->id] = t->size;
-        else
-            outside = true;
-    }
-    if (outside && Ui_AskOkCancel(w, nct::text(762, 2).c_str(), nct::text(762, 1).c_str()) != kUiOk)
-        return anyNonzero(table->comp) ? 1 : 0;
-    const UiResult r = Ui_DialogBoxParam(&kCompTemplate, parent, compProc, reinterpret_cast<UiLParam>(&s));
-    if (r < 0)
-        return anyNonzero(table->comp) ? 1 : 0;
-    return static_cast<int>(r);
-}
-
 int32_t NcTblDlg_NewTable(Workspace* w, UiWindow* parent)
 {
     const SList* list = NcTool_GetTableList(w);
@@ -977,6 +848,9 @@ int NcTblDlg_Run(Workspace* w, UiWindow* parent, int32_t tableNumber)
         NcTool_DeleteTable(w, list, &made);
     }
     NcTool_FreeTable(&s.copy);
+    NcTools_Services().rebuildTableMenu(w);
+    if (s.changed && w->interactive)
+        Nc_RegenerateAllLayers(w); // combined tools leave paths to rebuild for their new tool
     if (s.changed)
         App_Redraw(w);
     return s.changed;
@@ -1002,7 +876,7 @@ UiWindow* NcTblDlg_CreateModeless(Workspace* w, UiWindow* parent, int32_t tableN
 
 void NcTblDlg_TableTemplates(std::vector<const UiDlgTemplate*>& out)
 {
-    for (const UiDlgTemplate* t : {&kTableTemplate, &kNewTemplate, &kCompTemplate})
+    for (const UiDlgTemplate* t : {&kTableTemplate, &kNewTemplate})
         out.push_back(t);
 }
 

@@ -17,6 +17,7 @@
 #include "nc/tools/internal/nct_dialog.h"
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_tools.h"
+#include "nc/tools/nc_tools_services.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
@@ -195,6 +196,7 @@ void deleteChosenTable(UiWindow* dialog, TableListState& s)
         Ui_AskYesNo(s.w, nct::text(736, 29).c_str(), nct::text(736, 30).c_str()) != kUiYes)
         return;
     Cmd_RunOp(s.w, kOpDeleteTable, number, 0, 0, 0, 0, nullptr);
+    NcTools_Services().rebuildTableMenu(s.w);
     const std::vector<std::string> labels = tableLabels(s.w, true);
     if (labels.empty()) {
         Ui_EndDialog(dialog, 1);

@@ -54,11 +54,23 @@ int NcAssignDlg_Run(Workspace* w);
 int NcCompTblDlg_Run(Workspace* w, UiWindow* parent, NcToolTable* table, int unit);
 
 // ---- NC tool table ----
-// Display orders: key 0 tool number, 1 size, 2 export order; ascending or not.
+// Display orders: key 0 tool id ("Tool Num"), 1 size, 2 export order; ascending or not.
 struct NcTblOrder {
     int key = 0;
     int ascending = 1;
 };
+
+// ---- Tool table order ----
+// Operation 11110 "nc_sort_table@" (table number, key, 1 ascending / 0 descending) sorts the
+// table, not journaled; 0 for a table number that names no table or a key outside 0-2.
+// NcEd_SortTools: a stable selection sort; 1 when any tool moved. NcEd_ToolsInOrder: every pair
+// of neighbours strictly in the order (equal keys satisfy none). NcEd_GetTableOrder: the first of
+// id, size and export order, each ascending then descending, that the table is in (a table of
+// fewer than two tools is in id-ascending order); 0 and the outputs unchanged when none.
+int NcEd_SortTable(NcToolTable* table, int key, int ascending);
+int NcEd_SortTools(NcToolTable* table, const NcTblOrder& order);
+int NcEd_ToolsInOrder(const NcToolTable* table, const NcTblOrder& order);
+int NcEd_GetTableOrder(const NcToolTable* table, int* key, int* ascending);
 // Rates are stored in internal units per second and shown in inches per minute (dialog unit 0
 // mils), else millimetres per second, or metres per minute when the mill output format is 6 or 7.
 // The stored value of a shown one is truncated; -1 for a negative one or one past 32 bits.
@@ -91,6 +103,10 @@ int NcTblDlg_ToolInUse(Workspace* w, int32_t table, int32_t tool);
 // The dialog NC_TOOL_DELETE_DLG on a working copy: the chosen tools, or those no element uses,
 // leave the copy.
 void NcTblDlg_DeleteTools(Workspace* w, UiWindow* parent, NcToolTable* copy);
+// The dialog NC_TBL_COMBINE_TOOLS on a working copy of a design's table: each chosen tool is
+// combined into the kept one on the design ("nc_combine_tool@") and in the copy alike. 1 when any
+// was combined.
+int NcTblDlg_CombineTools(Workspace* w, UiWindow* parent, NcToolTable* copy);
 // Command 1240: the dialog NC_TBL_DELETE_DLG over the tables no layer uses; each deletion is
 // "nc_delete_table@" (asking first when padstacks drill with the table).
 void NcTblDlg_DeleteTables(Workspace* w, UiWindow* parent);

@@ -11,6 +11,7 @@ void NcTools_Register()
     MillTabDlg_RegisterOps();
     NcTblDlg_RegisterCommands();
     NcTblDlg_RegisterListCommands();
+    NcEd_RegisterSortOp();
 }
 
 const UiDlgTemplate* NcTools_DialogTemplate(int index)
@@ -20,7 +21,9 @@ const UiDlgTemplate* NcTools_DialogTemplate(int index)
     DrillCreateDlg_Templates(all);
     MillTabDlg_Templates(all);
     NcTblDlg_TableTemplates(all);
+    NcCompTblDlg_Templates(all);
     NcTblDlg_Templates(all);
     DrillSortDlg_Templates(all);
+    NcTblDlg_CombineTemplates(all);
     return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : nullptr;
 }

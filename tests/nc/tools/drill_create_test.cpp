@@ -16,6 +16,7 @@
 #include "model/pin.h"
 #include "model/pstk_edit.h"
 #include "model/via.h"
+#include "nc/tools/nc_tools_services.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -226,6 +227,31 @@ TEST_F(DrillCreateTest, ViasOfAnotherStepAndRepeatNumberGetTheirOwnDrillPath)
                         std::to_string(Nc_CountPoints(e)));
     EXPECT_EQ(paths, (std::vector<std::string>{"T5 step 0 hits 2", "T5 step 2 hits 1", "T3 step 0 hits 2",
                                                "T3 step 2 hits 1", "T2 step 0 hits 1"}));
+}
+
+// Create Drill first turns stacked pads into vias, in a macro run too (the dialog is skipped then).
+TEST_F(DrillCreateTest, CreateDrillRunsPadsToViasFirst)
+{
+    static int runs;
+    runs = 0;
+    NcTools_Services().padsToVias = [](Workspace*) { return ++runs; };
+    w_->interactive = 0;
+    Cmd_Start(w_, 622);
+    NcTools_Services().padsToVias = nullptr;
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(w_->command->done, 1);
+    EXPECT_TRUE(RecordedOps().empty()) << "no dialog, nothing created";
+}
+
+TEST_F(DrillCreateTest, EnterInTheDialogMovesOnInsteadOfCreating)
+{
+    UiResponder_Press(UiResponder_AnswerDialog("DRILL_CREATE_DLG"), 5007);
+    int result = -1;
+    runActing("DRILL_CREATE_DLG", [](UiWindow* d) { typeEnterAt(d, 5001, nullptr); },
+              [&] { result = DrillCreateDlg_Run(w_, nullptr); });
+    EXPECT_EQ(inDialog().focusAfter, 5002) << "from the tool list to NC Tool Table";
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(RecordedOps().empty());
 }
 
 } // namespace

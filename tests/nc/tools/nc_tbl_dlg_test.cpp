@@ -55,7 +55,7 @@ TEST_F(NcTblDlgTest, ApplyWithoutDifferenceSendsNothingAndSortsWhenTheOrderDiffe
     EXPECT_EQ(NcTblDlg_Apply(w_, copy(), NcTblOrder {0, 1}), 0);
     EXPECT_TRUE(RecordedOps().empty());
     EXPECT_EQ(NcTblDlg_Apply(w_, copy_, NcTblOrder {1, 0}), 1);
-    EXPECT_EQ(RecordedOps(), std::vector<std::string>{"11110 1 1 1 0 0"}) << "by size, descending";
+    EXPECT_EQ(RecordedOps(), std::vector<std::string>{"11110 1 1 0 0 0"}) << "by size, descending (flag 0)";
 }
 
 TEST_F(NcTblDlgTest, ValidationLetsADrillAndAMillShareAnIdButNotEither)

@@ -3,7 +3,9 @@
 // registered and every recorded operation listed; boxes and dialogs answered by the responder.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/dlg_template.h"
@@ -19,6 +21,10 @@
 #include "nc/tools/nc_tools.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_dialog.h"
+#include "platform/ui/ui_input.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_queue.h"
 
 inline std::vector<std::string>& RecordedOps()
 {
@@ -107,3 +113,54 @@ protected:
     Layer* layer_ = nullptr;
     NcToolTable* table_ = nullptr;
 };
+
+// Acts inside a modal dialog's own loop once it is up, and sees where the focus is after the Enter
+// the action typed (the key-up comes only while the dialog still runs).
+struct InDialog {
+    const char* name = nullptr;
+    std::function<void(UiWindow*)> act;
+    int stage = 0;
+    int focusAfter = 0;
+    uintptr_t hook = 0;
+};
+
+inline InDialog& inDialog()
+{
+    static InDialog d;
+    return d;
+}
+
+inline UiResult actInDialog(int code, UiWParam wParam, UiMsg* msg)
+{
+    InDialog& d = inDialog();
+    UiWindow* dialog = Ui_NextDialogWindow(nullptr);
+    if (d.stage == 0 && dialog && std::string(Ui_DialogName(dialog)) == d.name) {
+        d.stage = 1;
+        d.act(dialog);
+    } else if (d.stage == 1 && msg->message == kWmKeyUp && msg->wParam == kVkReturn) {
+        d.stage = 2;
+        UiWindow* focus = Ui_GetFocus();
+        d.focusAfter = focus && Ui_IsWindow(focus) ? Ui_GetWindowId(focus) : 0;
+    }
+    return Ui_CallNextMsgFilter(d.hook, code, wParam, msg);
+}
+
+template <class Run>
+void runActing(const char* name, std::function<void(UiWindow*)> act, Run run)
+{
+    InDialog& d = inDialog();
+    d = InDialog {name, std::move(act)};
+    d.hook = Ui_InstallMsgFilter(actInDialog);
+    Ui_PostMessage(nullptr, kWmApp, 0, 0); // wakes the filter in the dialog's loop
+    run();
+    Ui_RemoveMsgFilter(d.hook);
+}
+
+inline void typeEnterAt(UiWindow* dialog, int id, const char* text)
+{
+    UiWindow* control = Ui_GetDlgItem(dialog, id);
+    if (text)
+        Ui_SetWindowText(control, text);
+    Ui_SetFocus(control);
+    Ui_InputKeyPress(control, kVkReturn);
+}

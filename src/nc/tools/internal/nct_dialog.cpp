@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "core/ws_settings.h"
+#include "model/units.h"
 #include "dialogs/dlg_support.h"
 #include "model/model_services.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 
 namespace nct {
@@ -40,6 +45,12 @@ std::string selectedText(UiWindow* dialog, int id, bool combo)
     return out;
 }
 
+std::string trimmed(Workspace* w, int32_t value, int unit)
+{
+    const int precision = w && w->settings ? w->settings->precision : 4;
+    return Units_FormatValueTrimmed(value, unit, precision).text;
+}
+
 std::string text(int module, int number)
 {
     const char* t = Msg_GetText(module, number);
@@ -53,6 +64,34 @@ std::string extension(Workspace* w, int fileType, const char* fallback)
     if (!ext.empty() && ext[0] == '.')
         ext.erase(0, 1);
     return ext.empty() ? fallback : ext;
+}
+
+bool enterKey(UiWindow* dialog, const UiDlgTemplate& t, int id)
+{
+    if (id != t.defaultId || !Ui_IsKeyDown(kVkReturn))
+        return false;
+    UiWindow* focus = Ui_GetFocus();
+    const int at = focus && Ui_IsChild(dialog, focus) ? Ui_GetWindowId(focus) : 0;
+    if (at == id)
+        return false;
+    int index = -1;
+    for (int i = 0; i < t.itemCount; ++i)
+        if (at != 0 && t.items[i].id == at)
+            index = i;
+    if (index >= 0 && t.items[index].kind == UiCtlKind::Button) {
+        Ui_SendMessage(dialog, kWmCommand, static_cast<UiWParam>(Ui_MakeParam(static_cast<uint32_t>(at), kBnClicked)),
+                       reinterpret_cast<UiLParam>(focus));
+        return true;
+    }
+    for (int n = 1; n <= t.itemCount; ++n) {
+        const UiDlgItem& item = t.items[(index + n + t.itemCount) % t.itemCount];
+        UiWindow* control = item.id && (item.flags & kUiDlgTabStop) ? Ui_GetDlgItem(dialog, item.id) : nullptr;
+        if (control && Ui_IsWindowVisible(control) && Ui_IsWindowEnabled(control)) {
+            Ui_SetFocus(control);
+            break;
+        }
+    }
+    return true;
 }
 
 int scrolled(UiWParam wParam, int first, int page, int low, int high)

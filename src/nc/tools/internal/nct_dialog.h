@@ -19,6 +19,9 @@ void fillList(UiWindow* dialog, int id, bool combo, const std::vector<std::strin
 // The selected entry's text; "" when none.
 std::string selectedText(UiWindow* dialog, int id, bool combo);
 int selectedIndex(UiWindow* dialog, int id, bool combo);
+// A length in the dialog unit (0 mils, 1 millimetres as Units_ takes them) with the editor's
+// precision, trailing zeros removed.
+std::string trimmed(Workspace* w, int32_t value, int unit);
 // The catalogue text, "" when missing.
 std::string text(int module, int number);
 // The catalogue text used as a format with the arguments (checked against them).
@@ -36,6 +39,11 @@ std::string format(int module, int number, Args... args)
 
 // The default extension of a file type without its point; the fallback when none is set.
 std::string extension(Workspace* w, int fileType, const char* fallback);
+// Enter presses a dialog's default button; in the NC tool dialogs it moves the focus to the next
+// tab-stop control that is shown and enabled instead, and on a push button it presses that one.
+// True when the press of `id` was Enter's and was handled here (Enter on the default button itself
+// is a press of it).
+bool enterKey(UiWindow* dialog, const UiDlgTemplate& t, int id);
 // The first shown row after a scroll-bar message (line 1, page `page`, thumb to its position),
 // kept within [low, high].
 int scrolled(UiWParam wParam, int first, int page, int low, int high);

@@ -1,0 +1,16 @@
+#include "nc/tools/nc_tools_services.h"
+
+NcToolsServices::NcToolsServices()
+    : SvcTable("nc/tools"), padsToVias(*this, "padsToVias", kSvcRequired, [](Workspace*) { return 0; }),
+      rebuildTableMenu(*this, "rebuildTableMenu", kSvcRequired, [](Workspace*) {})
+{
+}
+
+namespace {
+
+// Process-wide: the NC tool services' one services table, filled once at start-up.
+NcToolsServices g_services;
+
+} // namespace
+
+NcToolsServices& NcTools_Services() { return g_services; }

@@ -1,0 +1,20 @@
+#pragma once
+// What the NC tool services ask of the modules above them: the NC tool services' one services
+// table (see platform/os/svc_table.h); every entry's comment says what its default does.
+#include "platform/os/svc_table.h"
+
+struct Workspace;
+
+struct NcToolsServices : SvcTable {
+    NcToolsServices();
+
+    // The pads-to-vias utility Create Drill runs first (the shell's Pads To Padstack): stacked
+    // flashes, with the drill hit through them, become vias with padstacks. The vias made.
+    // Default: none made.
+    Service<int(Workspace* w)> padsToVias;
+    // The table entries of the NC editor's menu follow the design's tables (after every NC Tool
+    // Table dialog and every table deletion). Default: the menu is left as it is.
+    Service<void(Workspace* w)> rebuildTableMenu;
+};
+
+NcToolsServices& NcTools_Services();
