@@ -8,24 +8,32 @@
 #include <cstring>
 #include <set>
 #include <strings.h>
+#include <unordered_map>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
 #include "dialogs/dlg_msgbox.h"
+#include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/marker_point.h"
+#include "model/model_services.h"
+#include "model/xf_point.h"
 #include "nc/data/nc_circle_points.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_sr_order.h"
 #include "nc/files/nc_hit_check.h"
 #include "nc/files/nc_report.h"
 #include "nc/files/nc_scan.h"
+#include "panel/data/pnl_data.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
 constexpr int32_t kDefaultFeed = 21166600; // 100 inches per minute
+constexpr int kFileTypeErrorLog = 1007;    // the tool report takes its extension
 
 bool prefFlag(const char* section, const char* key, const char* def)
 {
@@ -78,6 +86,13 @@ std::string feedNumber(const NcExportOptions& o, int32_t rate)
     return s;
 }
 
+// One copy of a step-and-repeat pattern: its offset as written and its quarter turns.
+struct PatternStep {
+    int32_t x;
+    int32_t y;
+    int quarter;
+};
+
 struct Writer {
     Workspace* w;
     const Layer* layer;
@@ -93,6 +108,18 @@ struct Writer {
     int32_t lastFeed = -1; // none written yet
     bool milling = false;
     int pass = 3; // 3 drill, 2 mill
+    const NcElement* previous = nullptr; // the last element written that is not a stop or message
+    // Panels: the images in writing order (empty for the board alone), the image whose transform
+    // the points go through (null: as they are), and the pattern state.
+    std::vector<const PanelImage*> images;
+    const PanelImage* image = nullptr;
+    bool usePattern = false;
+    bool patternWanted = false; // writing the board run of a pattern
+    bool patternOpen = false;
+    std::vector<PatternStep> steps; // the copies of a pattern (below)
+    std::string pointSuffix; // added to the next point written (the SM pattern start)
+    // Stops and messages go where the element they follow (or, first in the list, precede) goes.
+    std::unordered_map<const NcElement*, const NcElement*> owners;
 
     void line(const std::string& text)
     {
@@ -101,10 +128,23 @@ struct Writer {
         out += text;
     }
 
+    // A board point where it is written: placed by the image, then moved by the tooling origin.
+    GeomPoint placed(GeomPoint p) const
+    {
+        if (image)
+            Pnl_ImageMapPoint(w, image, &p);
+        return {NcFile_Add(p.x, -int64_t {o.toolingX}), NcFile_Add(p.y, -int64_t {o.toolingY})};
+    }
+    GeomPoint snapped(GeomPoint p) const
+    {
+        const GeomPoint q = placed(p);
+        return {NcWriter_Snap(o, q.x), NcWriter_Snap(o, q.y)};
+    }
+
     std::string point(int32_t x, int32_t y)
     {
-        const int32_t sx = NcWriter_Snap(o, NcFile_Add(x, -int64_t {o.toolingX}));
-        const int32_t sy = NcWriter_Snap(o, NcFile_Add(y, -int64_t {o.toolingY}));
+        const GeomPoint s = snapped({x, y});
+        const int32_t sx = s.x, sy = s.y;
         int32_t wx = sx, wy = sy;
         if (o.incremental && !first) {
             wx = NcFile_Add(sx, -int64_t {lastX});
@@ -115,16 +155,18 @@ struct Writer {
             writeX = sx != lastX;
             writeY = sy != lastY || !writeX;
         }
-        std::string s;
+        std::string text;
         if (writeX)
-            s += "X" + NcWriter_FormatCoord(o, wx);
+            text += "X" + NcWriter_FormatCoord(o, wx);
         if (writeY)
-            s += "Y" + NcWriter_FormatCoord(o, wy);
+            text += "Y" + NcWriter_FormatCoord(o, wy);
         lastX = sx;
         lastY = sy;
         first = false;
         force = false;
-        return s;
+        text += pointSuffix;
+        pointSuffix.clear();
+        return text;
     }
 
     std::string feed(int32_t rate)
@@ -137,6 +179,37 @@ struct Writer {
     }
 };
 
+bool isMarker(const NcElement* e) { return e->type == kNcOptionalStop || e->type == kNcOperatorMessage; }
+
+// The owner of every stop and message: the nearest element before it of its own kind (board or
+// panel) that is not a stop or message, else the nearest one after it; none when there is none.
+void findOwners(Writer& wr)
+{
+    const NcElement* last[2] = {nullptr, nullptr};
+    std::vector<const NcElement*> waiting[2];
+    for (const NcElement* e = Nc_FirstElement(wr.layer->ncElements); e; e = e->next) {
+        const int k = e->panel ? 1 : 0;
+        if (!isMarker(e)) {
+            for (const NcElement* m : waiting[k])
+                wr.owners[m] = e;
+            waiting[k].clear();
+            last[k] = e;
+        } else if (last[k]) {
+            wr.owners[e] = last[k];
+        } else {
+            waiting[k].push_back(e);
+        }
+    }
+}
+
+const NcElement* ownerOf(const Writer& wr, const NcElement* e)
+{
+    if (!isMarker(e))
+        return e;
+    auto it = wr.owners.find(e);
+    return it == wr.owners.end() ? nullptr : it->second;
+}
+
 const NcTool* toolOf(const Writer& wr, int32_t number) { return NcTool_FindTool(wr.table, number); }
 
 // The used tools of the layer's board elements, by export order (stable).
@@ -147,8 +220,9 @@ std::vector<const NcTool*> usedTools(const Writer& wr, bool withLinks)
         if (t && std::find(tools.begin(), tools.end(), t) == tools.end())
             tools.push_back(t);
     };
-    for (NcElement* e = Nc_FirstBoardElement(wr.layer->ncElements); e; e = Nc_NextBoardElement(e)) {
-        if (e->type == kNcOptionalStop || e->type == kNcOperatorMessage)
+    for (NcElement* e = Nc_FirstElement(wr.layer->ncElements); e; e = e->next) {
+        // The panel's own elements are written only with its images.
+        if (isMarker(e) || (e->panel && wr.images.empty()))
             continue;
         const bool mill = isMillType(e->type);
         if ((mill && wr.o.output == kNcOutputDrill) || (!mill && wr.o.output == kNcOutputMill))
@@ -387,7 +461,9 @@ void writeArc(Writer& wr, GeomPoint s, GeomPoint e, GeomPoint c, int cw, bool sm
         p.insert(0, fileCw ? "G02" : "G03");
     const int32_t radius = static_cast<int32_t>(std::lround(r));
     if (wr.o.arcForm == 1) {
-        const int32_t sc = NcWriter_Snap(wr.o, c.x), scy = NcWriter_Snap(wr.o, c.y);
+        // The centre goes where the points go (image, tooling origin).
+        const GeomPoint centre = wr.snapped(c);
+        const int32_t sc = centre.x, scy = centre.y;
         int64_t i = smFormat ? int64_t {startX} - sc : int64_t {sc} - startX;
         int64_t j = smFormat ? int64_t {startY} - scy : int64_t {scy} - startY;
         if (!smFormat) {
@@ -432,7 +508,8 @@ void millPath(Writer& wr, const NcElement* e, bool smFormat, const NcTool* tool)
             writeArc(wr, at, to, GeomPoint {p->cx, p->cy}, p->clockwise, smFormat);
             afterArc = true;
         } else {
-            if (NcWriter_Snap(wr.o, to.x) == wr.lastX && NcWriter_Snap(wr.o, to.y) == wr.lastY)
+            const GeomPoint end = wr.snapped(to);
+            if (end.x == wr.lastX && end.y == wr.lastY)
                 continue;
             std::string s = wr.point(to.x, to.y);
             if (firstMove)
@@ -545,49 +622,53 @@ bool belongsToPass(const NcElement* e, int pass)
     return pass == kNcOutputMill ? isMillType(e->type) : isDrillOutput(e);
 }
 
-void excellonPass(Writer& wr, const std::vector<const NcTool*>& used, int pass)
+void closePattern(Writer& wr);
+
+// One element of the Excellon body with the tool line or feed line and the machine mode it needs.
+void excellonEmit(Writer& wr, const NcElement* e, const NcTool* tool, int pass)
 {
-    const NcElement* previous = nullptr;
-    for (const NcTool* tool : used) {
-        for (NcElement* e = Nc_FirstBoardElement(wr.layer->ncElements); e; e = Nc_NextBoardElement(e)) {
-            if (e->tool != tool->number || !belongsToPass(e, pass))
-                continue;
-            if (!previous || previous->tool != e->tool || previous->values.compIndex != e->values.compIndex) {
-                char text[16];
-                std::snprintf(text, sizeof text, "T%02d", tool->id);
-                std::string t = text;
-                if (pass == kNcOutputMill) {
-                    const int32_t index = e->values.compIndex ? e->values.compIndex : tool->id;
-                    if (tool->id > 16 || tool->id != index) {
-                        std::snprintf(text, sizeof text, "%02d", index);
-                        t += text;
-                    }
+    if (!isMarker(e)) {
+        const NcElement* previous = wr.previous;
+        if (!previous || previous->tool != e->tool || previous->values.compIndex != e->values.compIndex) {
+            // A pattern ends at a tool change; the next one starts after the tool line.
+            if (wr.patternOpen)
+                closePattern(wr);
+            char text[16];
+            std::snprintf(text, sizeof text, "T%02d", tool->id);
+            std::string t = text;
+            if (pass == kNcOutputMill) {
+                const int32_t index = e->values.compIndex ? e->values.compIndex : tool->id;
+                if (tool->id > 16 || tool->id != index) {
+                    std::snprintf(text, sizeof text, "%02d", index);
+                    t += text;
                 }
-                wr.line(t);
-                if (wr.o.resetOnToolChange) {
-                    wr.lastX = wr.lastY = 0;
-                }
-                wr.force = true;
-                std::string f = wr.feed(tool->feedRate);
-                if (!f.empty())
-                    wr.line(f);
-            } else {
-                std::string f = wr.feed(e->values.feedRate);
-                if (!f.empty())
-                    wr.line(f);
             }
-            if (pass == kNcOutputDrill && wr.milling) {
-                wr.line("G05");
-                wr.milling = false;
-            } else if (pass == kNcOutputMill) {
-                wr.milling = true;
+            wr.line(t);
+            if (wr.o.resetOnToolChange) {
+                wr.lastX = wr.lastY = 0;
             }
-            excellonElement(wr, e, tool);
-            previous = e;
+            wr.force = true;
+            std::string f = wr.feed(tool->feedRate);
+            if (!f.empty())
+                wr.line(f);
+        } else {
+            std::string f = wr.feed(e->values.feedRate);
+            if (!f.empty())
+                wr.line(f);
         }
+        if (pass == kNcOutputDrill && wr.milling) {
+            wr.line("G05");
+            wr.milling = false;
+        } else if (pass == kNcOutputMill) {
+            wr.milling = true;
+        }
+        wr.previous = e;
     }
-    // Stops and messages go with the pass of the element before them.
-    (void)previous;
+    if (wr.patternWanted && !wr.patternOpen) {
+        wr.line("M25");
+        wr.patternOpen = true;
+    }
+    excellonElement(wr, e, tool);
 }
 
 void smElement(Writer& wr, const NcElement* e, const NcTool* tool)
@@ -672,6 +753,163 @@ void smToolBlock(Writer& wr, const std::vector<const NcTool*>& used)
         wr.line(s);
     }
     wr.line("$");
+}
+
+// A turn as a count of quarter turns (0 to 3); -1 for an angle that is no quarter turn (within
+// 0.001 degree).
+int quarterTurns(double degrees)
+{
+    double a = std::fmod(degrees, 360.0);
+    if (a < 0)
+        a += 360.0;
+    for (int q = 0; q <= 4; ++q)
+        if (std::fabs(a - 90.0 * q) <= 0.001)
+            return q % 4;
+    return -1;
+}
+
+// The step-and-repeat codes of a quarter-turn count, as the readers turn the copies: with axes
+// swapped the copy is mirrored first, so M70M90 (Excellon) and M60 (SM) turn a quarter turn
+// counter-clockwise.
+const char* excellonTurn(int q) { return q == 1 ? "M70M90" : q == 2 ? "M80M90" : q == 3 ? "M70M80" : ""; }
+const char* smTurn(int q) { return q == 1 ? "M60" : q == 2 ? "M90" : q == 3 ? "M60M90" : "M50"; }
+
+// The copies of a pattern. The reader copies what was written (Excellon: the board as the first
+// image places it; SM: the board as it is) turned by a quarter count and moved by an offset; each
+// copy must land where its image places the board. Excellon offsets are written as steps from the
+// previous copy (the first image is the pattern itself), SM offsets as they are.
+bool patternSteps(Writer& wr)
+{
+    const std::vector<const PanelImage*>& images = wr.images;
+    if (images.empty())
+        return false;
+    // Any board point serves: the design origin, which every image places at its location.
+    const DesignData* d = Dsn_Of(wr.w);
+    const GeomPoint origin = d ? GeomPoint {d->originX, d->originY} : GeomPoint {0, 0};
+    const PanelImage* keep = wr.image;
+    wr.image = wr.sm ? nullptr : images.front();
+    const GeomPoint pattern = wr.placed(origin);
+    wr.image = keep;
+    const double firstAngle = wr.sm ? 0.0 : Pnl_ImageGetAngle(images.front());
+    std::vector<PatternStep> steps;
+    int64_t runX = 0, runY = 0; // the reader's running offset (Excellon)
+    for (size_t k = wr.sm ? 0 : 1; k < images.size(); ++k) {
+        const int q = quarterTurns(Pnl_ImageGetAngle(images[k]) - firstAngle);
+        if (q < 0)
+            return false; // no code turns the copy this way: the images are written one by one
+        GeomPoint turned = pattern;
+        Xf_TransformPoint(0, 0, 0, 0, 90.0 * q, 0, &turned);
+        GeomPoint placedOrigin = origin;
+        Pnl_ImageMapPoint(wr.w, images[k], &placedOrigin);
+        const int32_t px = NcWriter_Snap(wr.o, NcFile_Add(placedOrigin.x, -int64_t {wr.o.toolingX} - turned.x));
+        const int32_t py = NcWriter_Snap(wr.o, NcFile_Add(placedOrigin.y, -int64_t {wr.o.toolingY} - turned.y));
+        PatternStep step {px, py, q};
+        if (!wr.sm) {
+            step.x = NcWriter_Snap(wr.o, NcFile_Clamp(px - runX));
+            step.y = NcWriter_Snap(wr.o, NcFile_Clamp(py - runY));
+            // The reader repeats only on a step that moves.
+            if (step.x == 0 && step.y == 0)
+                return false;
+            runX += step.x;
+            runY += step.y;
+        }
+        steps.push_back(step);
+    }
+    wr.steps = steps;
+    return true;
+}
+
+void openPattern(Writer& wr)
+{
+    if (wr.sm) {
+        wr.line("XYM50M30");
+        wr.pointSuffix = "M31"; // the pattern starts with its first point
+        wr.image = nullptr;
+    } else {
+        wr.image = wr.images.front();
+        wr.patternWanted = true; // M25 goes before the first element, after its tool line
+    }
+}
+
+void closePattern(Writer& wr)
+{
+    if (wr.sm) {
+        for (size_t k = 0; k < wr.steps.size(); ++k) {
+            const PatternStep& s = wr.steps[k];
+            wr.line("X" + NcWriter_FormatCoord(wr.o, s.x) + "Y" + NcWriter_FormatCoord(wr.o, s.y) + smTurn(s.quarter) +
+                    (k + 1 == wr.steps.size() ? "M30" : ""));
+        }
+        wr.pointSuffix.clear();
+        return;
+    }
+    if (!wr.patternOpen)
+        return;
+    wr.line("M01");
+    for (const PatternStep& s : wr.steps)
+        wr.line("M02X" + NcWriter_FormatCoord(wr.o, s.x) + "Y" + NcWriter_FormatCoord(wr.o, s.y) + excellonTurn(s.quarter));
+    wr.line("M02");
+    wr.line("M08");
+    wr.patternOpen = false;
+}
+
+// The elements of one tool in one pass in writing order: without panel images its board
+// elements; with them its panel elements before its first board element, its board elements
+// (once per image, or once as a pattern) and then its other panel elements.
+struct ToolRun {
+    std::vector<const NcElement*> before, board, after;
+};
+
+ToolRun toolRun(const Writer& wr, const NcTool* tool, int pass)
+{
+    ToolRun run;
+    for (const NcElement* e = Nc_FirstElement(wr.layer->ncElements); e; e = e->next) {
+        const NcElement* owner = ownerOf(wr, e);
+        if (!owner || owner->tool != tool->number || !belongsToPass(owner, pass))
+            continue;
+        if (!e->panel)
+            run.board.push_back(e);
+        else if (!wr.images.empty())
+            (run.board.empty() ? run.before : run.after).push_back(e);
+    }
+    return run;
+}
+
+void writePass(Writer& wr, const std::vector<const NcTool*>& used, int pass)
+{
+    wr.previous = nullptr;
+    for (const NcTool* tool : used) {
+        const ToolRun run = toolRun(wr, tool, pass);
+        auto emit = [&](const NcElement* e) {
+            if (wr.sm)
+                smElement(wr, e, tool);
+            else
+                excellonEmit(wr, e, tool, pass);
+        };
+        wr.image = nullptr;
+        for (const NcElement* e : run.before)
+            emit(e);
+        if (!run.board.empty()) {
+            if (wr.images.empty()) {
+                for (const NcElement* e : run.board)
+                    emit(e);
+            } else if (wr.usePattern) {
+                openPattern(wr);
+                for (const NcElement* e : run.board)
+                    emit(e);
+                closePattern(wr);
+                wr.patternWanted = false;
+            } else {
+                for (const PanelImage* image : wr.images) {
+                    wr.image = image;
+                    for (const NcElement* e : run.board)
+                        emit(e);
+                }
+            }
+        }
+        wr.image = nullptr;
+        for (const NcElement* e : run.after)
+            emit(e);
+    }
 }
 
 // The questions before a file is made: each finding once, OK goes on, Cancel ends the export.
@@ -776,6 +1014,19 @@ int NcExport_ToolingOrigin(const Workspace* w, int kind, int32_t* x, int32_t* y)
     return 2;
 }
 
+std::vector<const PanelImage*> NcExport_ImageOrder(const Workspace* w, int32_t pattern)
+{
+    std::vector<SrImageNode> nodes;
+    for (const PanelImage* i = Pnl_GetFirstImage(Pnl_Of(w)); i; i = i->next) {
+        const GeomPoint at = Pnl_ImageGetLoc(i);
+        nodes.push_back({i, at.x, at.y});
+    }
+    std::vector<const PanelImage*> out;
+    for (const SrImageNode& n : NcEd_OrderSrNodes(nodes, pattern))
+        out.push_back(static_cast<const PanelImage*>(n.image));
+    return out;
+}
+
 NcExportOptions NcExport_OptionsFromSettings(const Workspace* w, int kind)
 {
     NcExportOptions o;
@@ -807,6 +1058,8 @@ NcExportOptions NcExport_OptionsFromSettings(const Workspace* w, int kind)
         o.toolFile = index == 0 ? s->drillToolsFile : s->millToolsFile;
         if (kind == 2 && s->includeDrills)
             o.output = kNcOutputBoth;
+        o.srOrder = s->ncStepRepeat[0];
+        o.useStepRepeat = s->ncStepRepeat[1];
         int32_t x = 0, y = 0;
         if (NcExport_ToolingOrigin(w, kind, &x, &y)) {
             if (s->excellonOffset[index])
@@ -831,7 +1084,15 @@ std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptio
         return {};
     wr.sm = options.format == 6 || options.format == 7;
     wr.reversed = !wr.sm && (options.version == 3 || options.version == 4 || options.version == 7 || options.version == 8);
+    if (options.panel)
+        wr.images = NcExport_ImageOrder(w, options.srOrder);
+    findOwners(wr);
+    wr.usePattern = options.useStepRepeat && patternSteps(wr);
     const std::vector<const NcTool*> used = usedTools(wr, !wr.sm);
+    for (const NcTool* t : used)
+        wr.result->usedTools.push_back({t->id, t->size});
+    wr.result->images = static_cast<int32_t>(wr.images.size());
+    wr.result->pattern = wr.usePattern ? 1 : 0;
     if (!wr.sm) {
         excellonHeader(wr, used);
         wr.lastFeed = -1;
@@ -839,34 +1100,63 @@ std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptio
             wr.line("G93X" + NcWriter_FormatCoord(options, NcWriter_Snap(options, options.g93X)) + "Y" +
                     NcWriter_FormatCoord(options, NcWriter_Snap(options, options.g93Y)));
         if (options.output != kNcOutputMill)
-            excellonPass(wr, used, kNcOutputDrill);
+            writePass(wr, used, kNcOutputDrill);
         if (options.output != kNcOutputDrill)
-            excellonPass(wr, used, kNcOutputMill);
+            writePass(wr, used, kNcOutputMill);
         if (options.insertT00)
             wr.line("T00");
         wr.line("M30");
     } else {
         wr.line(options.format == 6 ? "%%1000" : "%%3000");
         wr.line(options.incremental ? "G91" : "G90");
-        for (int pass : {kNcOutputDrill, kNcOutputMill}) {
-            if ((pass == kNcOutputDrill && options.output == kNcOutputMill) ||
-                (pass == kNcOutputMill && options.output == kNcOutputDrill))
-                continue;
-            for (const NcTool* tool : used)
-                for (NcElement* e = Nc_FirstBoardElement(layer->ncElements); e; e = Nc_NextBoardElement(e))
-                    if (e->tool == tool->number && belongsToPass(e, pass))
-                        smElement(wr, e, tool);
-        }
+        if (options.output != kNcOutputMill)
+            writePass(wr, used, kNcOutputDrill);
+        if (options.output != kNcOutputDrill)
+            writePass(wr, used, kNcOutputMill);
         smToolBlock(wr, used);
     }
     wr.out += '\n';
     return wr.out;
 }
 
+std::string NcExport_ToolReportText(const char* exportPath, const char* toolFile, int32_t units,
+                                    const std::vector<NcUsedToolEntry>& tools)
+{
+    char text[kMsgBufferSize];
+    std::string out;
+    Str_FormatChecked(text, sizeof text, Msg_GetText(468, 1), exportPath ? exportPath : "");
+    out += std::string(text) + "\n" + Msg_GetText(468, 2) + "\n";
+    Str_FormatChecked(text, sizeof text, Msg_GetText(468, 3), toolFile ? toolFile : "");
+    out += std::string(text) + "\n\n" + Msg_GetText(468, 4) + "\n===================\n";
+    for (const NcUsedToolEntry& t : tools) {
+        std::snprintf(text, sizeof text, " %-3d        %0.3lf\n", t.id,
+                      units == 1 ? t.size / 500000.0 : t.size / 12700000.0);
+        out += text;
+    }
+    return out;
+}
+
+std::string NcExport_ToolReportPath(Workspace* w, const char* exportPath)
+{
+    std::string extension = Model_Services().fileTypeExtension(w, kFileTypeErrorLog);
+    if (!extension.empty() && extension[0] != '.')
+        extension.insert(0, ".");
+    if (extension.empty())
+        extension = ".err";
+    const std::string path = exportPath ? exportPath : "";
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    std::string report = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+    report += extension;
+    // An export that already carries that extension keeps its file: the report takes a second one.
+    if (strcasecmp(report.c_str(), path.c_str()) == 0)
+        report = path + extension;
+    return report;
+}
+
 int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int kind, int panelImages,
                         int toolingOffset)
 {
-    (void)panelImages;
     if (!w || !w->layers || !path)
         return 0;
     Layer* layer = Layer_GetOrCreate(w->layers, layerNumber);
@@ -875,6 +1165,7 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
     NcExportOptions o = NcExport_OptionsFromSettings(w, kind);
     if (o.format != 5 && o.format != 6 && o.format != 7)
         o.format = 5;
+    o.panel = panelImages ? 1 : 0;
     (void)toolingOffset;
     if (!NcReport_MacroRunning(w) && !validate(w, layer, o, kind))
         return 12;
@@ -899,6 +1190,18 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
     const bool closed = std::fclose(file) == 0;
     if (!ok || !closed)
         result.notices.emplace_back(Msg_GetText(468, 236));
+    // Included tool descriptions say nothing of what was used: the report beside the file does.
+    if (!o.generateTools && !NcReport_MacroRunning(w)) {
+        const std::string report = NcExport_ToolReportPath(w, path);
+        const std::string body = NcExport_ToolReportText(path, o.toolFile.c_str(), o.units, result.usedTools);
+        if (Os_WriteFileAtomic(report.c_str(), body.data(), body.size())) {
+            Model_Services().editTextFile(w, report.c_str());
+        } else {
+            char note[kMsgBufferSize];
+            Str_FormatChecked(note, sizeof note, Msg_GetText(468, 238), report.c_str());
+            result.notices.emplace_back(note);
+        }
+    }
     if (!result.notices.empty() && !NcReport_MacroRunning(w)) {
         std::string all;
         for (const std::string& n : result.notices)
