@@ -326,18 +326,26 @@ bool readIncluded(Writer& wr, const std::string& path, std::vector<std::string>*
     return true;
 }
 
-// The tool lines of an included tool description file: all (mode 0), or those of used tools,
-// matched by id (mode 1) or by size (mode 2, renumbered to the matching tool's id), each once.
-void includeTools(Writer& wr, const std::vector<const NcTool*>& used)
+// The tool lines of an included tool description file: all (mode 0), or those of the used tools
+// of the type (0 any), matched by id (mode 1) or by size (mode 2, renumbered to the matching
+// tool's id), each once. Sizes are inches or millimetres (Excellon) or hundredths of a
+// millimetre (SM).
+void includeToolFile(Writer& wr, const std::vector<const NcTool*>& used, const std::string& file, int32_t mode,
+                     int32_t type)
 {
     std::vector<std::string> lines;
-    if (!readIncluded(wr, wr.o.toolFile, &lines))
+    if (!readIncluded(wr, file, &lines))
         return;
-    std::vector<const NcTool*> left = used;
+    std::vector<const NcTool*> left;
+    for (const NcTool* u : used)
+        if (type == 0 || u->type == type || u->type == kNcTypeEither || u->type == 0)
+            left.push_back(u);
+    const double perUnit = wr.sm ? 5000.0 : wr.o.units == 1 ? 500000.0 : 12700000.0;
+    const int32_t tolerance = wr.sm ? 2500 : 254;
     for (const std::string& l : lines) {
         const size_t t = l.find_first_not_of(" \t");
         const bool toolLine = t != std::string::npos && l[t] == 'T' && t + 1 < l.size() && l[t + 1] >= '0' && l[t + 1] <= '9';
-        if (!toolLine || wr.o.passThrough == 0) {
+        if (!toolLine || mode == 0) {
             wr.line(l);
             continue;
         }
@@ -345,10 +353,10 @@ void includeTools(Writer& wr, const std::vector<const NcTool*>& used)
         char unit = 0;
         double size = 0;
         std::sscanf(l.c_str() + t, "T%d%c%lf", &id, &unit, &size);
+        const double units = size * perUnit;
         const NcTool* match = nullptr;
         for (const NcTool* u : left) {
-            const int32_t units = static_cast<int32_t>(std::lround(size * (wr.o.units == 1 ? 500000.0 : 12700000.0)));
-            if (wr.o.passThrough == 1 ? u->id == id : std::abs(u->size - units) <= 254) {
+            if (mode == 1 ? u->id == id : std::fabs(u->size - units) <= tolerance) {
                 match = u;
                 break;
             }
@@ -357,7 +365,7 @@ void includeTools(Writer& wr, const std::vector<const NcTool*>& used)
             continue;
         left.erase(std::find(left.begin(), left.end(), match));
         std::string out = l;
-        if (wr.o.passThrough == 2) {
+        if (mode == 2) {
             const size_t from = l.find_first_of("CD", t);
             char idText[16];
             std::snprintf(idText, sizeof idText, "T%02d", match->id);
@@ -365,6 +373,16 @@ void includeTools(Writer& wr, const std::vector<const NcTool*>& used)
         }
         wr.line(out);
     }
+}
+
+// The included tool descriptions: with drills in a mill output the drill output's file comes
+// first (with its own mode, for drill tools), then the output's own file.
+void includeTools(Writer& wr, const std::vector<const NcTool*>& used)
+{
+    const bool both = wr.o.output == kNcOutputBoth;
+    if (both && !wr.o.drillToolFile.empty())
+        includeToolFile(wr, used, wr.o.drillToolFile, wr.o.drillPassThrough, kNcTypeDrill);
+    includeToolFile(wr, used, wr.o.toolFile, wr.o.passThrough, both ? kNcTypeMill : 0);
 }
 
 void excellonHeader(Writer& wr, const std::vector<const NcTool*>& used)
@@ -733,6 +751,12 @@ void smElement(Writer& wr, const NcElement* e, const NcTool* tool)
 
 void smToolBlock(Writer& wr, const std::vector<const NcTool*>& used)
 {
+    if (!wr.o.generateTools) {
+        wr.line("$");
+        includeTools(wr, used);
+        wr.line("$");
+        return;
+    }
     if (wr.o.format != 7)
         return;
     wr.line("$");
@@ -926,7 +950,11 @@ bool validate(Workspace* w, const Layer* layer, const NcExportOptions& o, int ki
                 return;
         findings.emplace_back(text);
     };
-    for (NcElement* e = Nc_FirstBoardElement(layer->ncElements); e; e = Nc_NextBoardElement(e)) {
+    // The panel's own elements are written, and so checked, only with its images.
+    const bool panel = o.panel && Pnl_GetFirstImage(Pnl_Of(w));
+    for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next) {
+        if (e->panel && !panel)
+            continue;
         const bool mill = isMillType(e->type);
         if (e->type == kNcOptionalStop || e->type == kNcOperatorMessage || (mill && o.output == kNcOutputDrill) ||
             (!mill && o.output == kNcOutputMill))
@@ -1056,8 +1084,11 @@ NcExportOptions NcExport_OptionsFromSettings(const Workspace* w, int kind)
         o.passThrough = s->parseTools[index];
         o.headerFile = index == 0 ? s->drillHeader : s->millHeader;
         o.toolFile = index == 0 ? s->drillToolsFile : s->millToolsFile;
-        if (kind == 2 && s->includeDrills)
+        if (kind == 2 && s->includeDrills) {
             o.output = kNcOutputBoth;
+            o.drillToolFile = s->drillToolsFile;
+            o.drillPassThrough = s->parseTools[0];
+        }
         o.srOrder = s->ncStepRepeat[0];
         o.useStepRepeat = s->ncStepRepeat[1];
         int32_t x = 0, y = 0;

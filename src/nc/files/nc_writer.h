@@ -42,6 +42,9 @@ struct NcExportOptions {
     int32_t generateTools = 1;  // 0: the tool description file is included
     int32_t passThrough = 1;    // included tool lines: 0 all, 1 used tools by id, 2 used tools by size
     std::string headerFile, toolFile;
+    // Output of both kinds: the drill output's tool description file and mode, included first.
+    std::string drillToolFile;
+    int32_t drillPassThrough = 1;
     int32_t toolingX = 0, toolingY = 0; // subtracted from every point
     // The tooling origin written as "G93" and the point after the header (Excellon), the points
     // themselves left as they are; the other way of a tooling origin is toolingX/Y above.

@@ -252,6 +252,31 @@ TEST_F(NcPanelTest, PanelElementsGoOnceAndOnlyWithImages)
     EXPECT_EQ(readBack(text, 5).size(), 4u) << text;
 }
 
+// A pattern holds the board alone: the panel's own hits of the tool, written just before it, are
+// neither copied nor dropped with the pattern.
+TEST_F(NcPanelTest, PatternLeavesThePanelHitsBeforeItAlone)
+{
+    for (int32_t format : {5, 7}) {
+        SCOPED_TRACE(format);
+        useFormat(format, 1, 0, 3, 3);
+        NcTool* t = NcTool_GetOrAddToolBySize(table_, Mm(1), kNcTypeDrill);
+        if (!Pnl_GetFirstImage(panel_)) {
+            Nc_AddPoint(Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, t->number, 1)), kNcHit, Mm(1), Mm(2));
+            Nc_AddPoint(Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, t->number, 0)), kNcHit, Mm(5), Mm(5));
+            Pnl_AddImage(panel_, Mm(10), 0, 0.0);
+            Pnl_AddImage(panel_, Mm(30), 0, 0.0);
+        }
+        NcExportOptions o = NcExport_OptionsFromSettings(w_, 1);
+        o.panel = 1;
+        NcExportResult result;
+        const std::string text = NcWriter_Write(w_, layer_, o, &result);
+        EXPECT_EQ(result.pattern, 1);
+        std::vector<std::string> want = {hit(t->id, Mm(1), Mm(2)), hit(t->id, Mm(15), Mm(5)), hit(t->id, Mm(35), Mm(5))};
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(readBack(text, format), want) << text;
+    }
+}
+
 // The images run in the order of the step-and-repeat setting: pattern 1 takes the columns from
 // left to right and each from the bottom up, pattern 4 the rows from the top down.
 TEST_F(NcPanelTest, ImagesRunInTheStepAndRepeatOrder)
@@ -374,6 +399,41 @@ TEST_F(NcPanelTest, ArcCentreOffsetsFollowTheToolingOrigin)
     const std::string text = NcWriter_Write(w_, layer_, o, nullptr);
     // From (1.5, 0.75) to (0.5, 1.75) about (0.5, 0.75): I 1, J 0.
     EXPECT_NE(text.find("G03X005Y0175I01J0"), std::string::npos) << text;
+}
+
+// Included tool descriptions: a mill output with drills takes the drill output's file first (its
+// drill tools), then its own (its mill tools); an SM file holds them between "$" lines.
+TEST_F(NcPanelTest, IncludedToolDescriptionsOfBothOutputs)
+{
+    TempDir dir;
+    const std::string drills = dir.file("drills.txt"), mills = dir.file("mills.txt");
+    std::ofstream(drills) << "T01C0.04\nT05C0.9\n";
+    std::ofstream(mills) << "T01C0.04\nT02C0.093\n";
+    NcTool* d = NcTool_GetOrAddToolBySize(table_, Inch(0.04), kNcTypeDrill);
+    NcTool* m = NcTool_GetOrAddToolBySize(table_, Inch(0.093), kNcTypeMill);
+    ASSERT_EQ(d->id, 1);
+    ASSERT_EQ(m->id, 2);
+    Nc_AddPoint(Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, d->number, 0)), kNcHit, Inch(1), Inch(1));
+    NcElement* slot = Nc_AppendElement(layer_, Nc_NewElement(kNcMillSlot, m->number, 0));
+    slot->values.body[2] = Inch(1);
+    WsSettings* s = w_->settings;
+    s->machineType[2] = 5;
+    s->includeDrills = 1;
+    s->generateTools[1] = 0;
+    s->parseTools[0] = s->parseTools[1] = 1;
+    std::snprintf(s->drillToolsFile, sizeof s->drillToolsFile, "%s", drills.c_str());
+    std::snprintf(s->millToolsFile, sizeof s->millToolsFile, "%s", mills.c_str());
+    const NcExportOptions o = NcExport_OptionsFromSettings(w_, 2);
+    ASSERT_EQ(o.output, kNcOutputBoth);
+    std::string text = NcWriter_Write(w_, layer_, o, nullptr);
+    EXPECT_NE(text.find("\nT01C0.04\nT02C0.093\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("T05"), std::string::npos) << text;
+
+    s->machineType[1] = 7;
+    s->generateTools[0] = 0;
+    std::ofstream(drills) << "T01D100\n";
+    text = NcWriter_Write(w_, layer_, NcExport_OptionsFromSettings(w_, 1), nullptr);
+    EXPECT_NE(text.find("\n$\nT01D100\n$\n"), std::string::npos) << text;
 }
 
 // The report of an export with included tool descriptions, as a fixture.
