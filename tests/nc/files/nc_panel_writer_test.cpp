@@ -215,6 +215,65 @@ TEST_F(NcPanelTest, GerbvReadsThePanelFileToTheSameHits)
     EXPECT_EQ(bySize(got, lastBackTable_), bySize(placedHits(), table_)) << text;
 }
 
+// Rout data goes the same way: a mill path with an arc and a mill slot, read back from the pattern
+// form, lie where the image-by-image form puts them, in the turned image too.
+TEST_F(NcPanelTest, RoutPatternReadsBackAsTheImageByImageForm)
+{
+    useFormat(5, 0, 1, 2, 4);
+    w_->settings->machineType[2] = 5;
+    w_->settings->machineUnit[2] = 0;
+    w_->settings->machineZeros[2] = 1;
+    w_->settings->machineIntDigits[2] = 2;
+    w_->settings->machineDecDigits[2] = 4;
+    w_->settings->includeDrills = 0;
+    NcTool* m = NcTool_GetOrAddToolBySize(table_, Inch(0.093), kNcTypeMill);
+    NcElement* path = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, m->number, 0));
+    Nc_AddPoint(path, kNcPoint, 0, 0);
+    Nc_AddPoint(path, kNcPoint, Inch(1), 0);
+    Nc_AddArcPoint(path, Inch(1), 0, Inch(1), Inch(0.5), 0);
+    Nc_AddPoint(path, kNcPoint, Inch(1), Inch(1));
+    NcElement* slot = Nc_AppendElement(layer_, Nc_NewElement(kNcMillSlot, m->number, 0));
+    slot->values.body[0] = Inch(0.2);
+    slot->values.body[2] = Inch(0.2);
+    slot->values.body[3] = Inch(0.8);
+    Pnl_AddImage(panel_, Inch(1), Inch(1), 0.0);
+    Pnl_AddImage(panel_, Inch(4), Inch(1), 90.0);
+    auto readRout = [&](const std::string& text) {
+        Layer* back = Layer_GetOrCreate(w_->layers, 20 + backCount_);
+        back->type = 21;
+        if (!back->ncElements)
+            back->ncElements = Node_NewList();
+        NcToolTable* table = NcTool_CreateTable(w_, NcTool_GetTableList(w_), 20 + backCount_, kNcTypeEither, "Rout");
+        ++backCount_;
+        back->ncTable = table;
+        NcTextSource source(text.data(), text.size());
+        int32_t code = kExcFormat2;
+        EXPECT_EQ(Exc_ImportSource(w_, back, 2, table, back->ncElements, 1, source, &code, nullptr), 0) << text;
+        std::vector<std::string> out;
+        for (NcElement* e = Nc_FirstElement(back->ncElements); e; e = e->next) {
+            std::string item = std::to_string(e->type);
+            for (const std::string& p : pathPoints(e))
+                item += " " + p;
+            for (int k = 0; k < 4; ++k)
+                item += " " + std::to_string(e->values.body[k]);
+            out.push_back(item);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    NcExportOptions o = NcExport_OptionsFromSettings(w_, 2);
+    o.panel = 1;
+    o.useStepRepeat = 0;
+    const std::string flat = NcWriter_Write(w_, layer_, o, nullptr);
+    o.useStepRepeat = 1;
+    NcExportResult result;
+    const std::string pattern = NcWriter_Write(w_, layer_, o, &result);
+    EXPECT_EQ(result.pattern, 1);
+    const std::vector<std::string> want = readRout(flat);
+    EXPECT_EQ(want.size(), 4u) << flat;
+    EXPECT_EQ(readRout(pattern), want) << pattern;
+}
+
 // Without the panel flag, or without images, the board is written alone and the panel's own
 // elements are left out; with images the panel's elements of a tool are written once, as they
 // are, those before the tool's first board element first.
