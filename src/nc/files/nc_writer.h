@@ -102,5 +102,8 @@ std::string NcExport_ToolReportPath(Workspace* w, const char* exportPath);
 
 // Writes the layer (by number) into the file: 0 after writing (also when nothing was written:
 // not an NC layer, or the file cannot be made), 12 when a validation question was cancelled.
+// With `panelImages` the panel's step-and-repeat images are written (see NcExportOptions). With
+// included tool descriptions and no macro running, the tool report is written beside the file
+// (whole or not at all) and opened in the text editor.
 int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int kind, int panelImages,
                         int toolingOffset);
