@@ -1,4 +1,5 @@
-// The NC export writer: Excellon and SM1000/SM3000 files from an NC layer.
+// The NC export writer: Excellon and SM1000/SM3000 files from an NC layer (the panel output is in
+// nc_writer_panel.cpp).
 #include "nc/files/nc_writer.h"
 
 #include <algorithm>
@@ -8,32 +9,25 @@
 #include <cstring>
 #include <set>
 #include <strings.h>
-#include <unordered_map>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
 #include "dialogs/dlg_msgbox.h"
-#include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/marker_point.h"
 #include "model/model_services.h"
-#include "model/xf_point.h"
 #include "nc/data/nc_circle_points.h"
 #include "nc/data/nc_data.h"
-#include "nc/data/nc_sr_order.h"
+#include "nc/files/internal/nc_writer_state.h"
 #include "nc/files/nc_hit_check.h"
 #include "nc/files/nc_report.h"
 #include "nc/files/nc_scan.h"
-#include "panel/data/pnl_data.h"
 #include "platform/os/os_path.h"
 
-namespace {
-
-constexpr int32_t kDefaultFeed = 21166600; // 100 inches per minute
-constexpr int kFileTypeErrorLog = 1007;    // the tool report takes its extension
+namespace ncw {
 
 bool prefFlag(const char* section, const char* key, const char* def)
 {
@@ -84,130 +78,6 @@ std::string feedNumber(const NcExportOptions& o, int32_t rate)
         while (s.size() > 1 && s.back() == '0')
             s.pop_back();
     return s;
-}
-
-// One copy of a step-and-repeat pattern: its offset as written and its quarter turns.
-struct PatternStep {
-    int32_t x;
-    int32_t y;
-    int quarter;
-};
-
-struct Writer {
-    Workspace* w;
-    const Layer* layer;
-    const NcToolTable* table;
-    NcExportOptions o;
-    NcExportResult* result;
-    std::string out;
-    bool sm = false;
-    bool reversed = false;
-    int32_t lastX = 0, lastY = 0;
-    bool first = true;
-    bool force = true;
-    int32_t lastFeed = -1; // none written yet
-    bool milling = false;
-    int pass = 3; // 3 drill, 2 mill
-    const NcElement* previous = nullptr; // the last element written that is not a stop or message
-    // Panels: the images in writing order (empty for the board alone), the image whose transform
-    // the points go through (null: as they are), and the pattern state.
-    std::vector<const PanelImage*> images;
-    const PanelImage* image = nullptr;
-    bool usePattern = false;
-    bool patternWanted = false; // writing the board run of a pattern
-    bool patternOpen = false;
-    std::vector<PatternStep> steps; // the copies of a pattern (below)
-    std::string pointSuffix; // added to the next point written (the SM pattern start)
-    // Stops and messages go where the element they follow (or, first in the list, precede) goes.
-    std::unordered_map<const NcElement*, const NcElement*> owners;
-
-    void line(const std::string& text)
-    {
-        if (!out.empty())
-            out += '\n';
-        out += text;
-    }
-
-    // A board point where it is written: placed by the image, then moved by the tooling origin.
-    GeomPoint placed(GeomPoint p) const
-    {
-        if (image)
-            Pnl_ImageMapPoint(w, image, &p);
-        return {NcFile_Add(p.x, -int64_t {o.toolingX}), NcFile_Add(p.y, -int64_t {o.toolingY})};
-    }
-    GeomPoint snapped(GeomPoint p) const
-    {
-        const GeomPoint q = placed(p);
-        return {NcWriter_Snap(o, q.x), NcWriter_Snap(o, q.y)};
-    }
-
-    std::string point(int32_t x, int32_t y)
-    {
-        const GeomPoint s = snapped({x, y});
-        const int32_t sx = s.x, sy = s.y;
-        int32_t wx = sx, wy = sy;
-        if (o.incremental && !first) {
-            wx = NcFile_Add(sx, -int64_t {lastX});
-            wy = NcFile_Add(sy, -int64_t {lastY});
-        }
-        bool writeX = true, writeY = true;
-        if (o.modal && !force && !first) {
-            writeX = sx != lastX;
-            writeY = sy != lastY || !writeX;
-        }
-        std::string text;
-        if (writeX)
-            text += "X" + NcWriter_FormatCoord(o, wx);
-        if (writeY)
-            text += "Y" + NcWriter_FormatCoord(o, wy);
-        lastX = sx;
-        lastY = sy;
-        first = false;
-        force = false;
-        text += pointSuffix;
-        pointSuffix.clear();
-        return text;
-    }
-
-    std::string feed(int32_t rate)
-    {
-        const int32_t f = rate == 0 ? kDefaultFeed : rate;
-        if (f == lastFeed || (lastFeed < 0 && f == kDefaultFeed))
-            return {};
-        lastFeed = f;
-        return "F" + feedNumber(o, f);
-    }
-};
-
-bool isMarker(const NcElement* e) { return e->type == kNcOptionalStop || e->type == kNcOperatorMessage; }
-
-// The owner of every stop and message: the nearest element before it of its own kind (board or
-// panel) that is not a stop or message, else the nearest one after it; none when there is none.
-void findOwners(Writer& wr)
-{
-    const NcElement* last[2] = {nullptr, nullptr};
-    std::vector<const NcElement*> waiting[2];
-    for (const NcElement* e = Nc_FirstElement(wr.layer->ncElements); e; e = e->next) {
-        const int k = e->panel ? 1 : 0;
-        if (!isMarker(e)) {
-            for (const NcElement* m : waiting[k])
-                wr.owners[m] = e;
-            waiting[k].clear();
-            last[k] = e;
-        } else if (last[k]) {
-            wr.owners[e] = last[k];
-        } else {
-            waiting[k].push_back(e);
-        }
-    }
-}
-
-const NcElement* ownerOf(const Writer& wr, const NcElement* e)
-{
-    if (!isMarker(e))
-        return e;
-    auto it = wr.owners.find(e);
-    return it == wr.owners.end() ? nullptr : it->second;
 }
 
 const NcTool* toolOf(const Writer& wr, int32_t number) { return NcTool_FindTool(wr.table, number); }
@@ -640,8 +510,6 @@ bool belongsToPass(const NcElement* e, int pass)
     return pass == kNcOutputMill ? isMillType(e->type) : isDrillOutput(e);
 }
 
-void closePattern(Writer& wr);
-
 // One element of the Excellon body with the tool line or feed line and the machine mode it needs.
 void excellonEmit(Writer& wr, const NcElement* e, const NcTool* tool, int pass)
 {
@@ -779,163 +647,6 @@ void smToolBlock(Writer& wr, const std::vector<const NcTool*>& used)
     wr.line("$");
 }
 
-// A turn as a count of quarter turns (0 to 3); -1 for an angle that is no quarter turn (within
-// 0.001 degree).
-int quarterTurns(double degrees)
-{
-    double a = std::fmod(degrees, 360.0);
-    if (a < 0)
-        a += 360.0;
-    for (int q = 0; q <= 4; ++q)
-        if (std::fabs(a - 90.0 * q) <= 0.001)
-            return q % 4;
-    return -1;
-}
-
-// The step-and-repeat codes of a quarter-turn count, as the readers turn the copies: with axes
-// swapped the copy is mirrored first, so M70M90 (Excellon) and M60 (SM) turn a quarter turn
-// counter-clockwise.
-const char* excellonTurn(int q) { return q == 1 ? "M70M90" : q == 2 ? "M80M90" : q == 3 ? "M70M80" : ""; }
-const char* smTurn(int q) { return q == 1 ? "M60" : q == 2 ? "M90" : q == 3 ? "M60M90" : "M50"; }
-
-// The copies of a pattern. The reader copies what was written (Excellon: the board as the first
-// image places it; SM: the board as it is) turned by a quarter count and moved by an offset; each
-// copy must land where its image places the board. Excellon offsets are written as steps from the
-// previous copy (the first image is the pattern itself), SM offsets as they are.
-bool patternSteps(Writer& wr)
-{
-    const std::vector<const PanelImage*>& images = wr.images;
-    if (images.empty())
-        return false;
-    // Any board point serves: the design origin, which every image places at its location.
-    const DesignData* d = Dsn_Of(wr.w);
-    const GeomPoint origin = d ? GeomPoint {d->originX, d->originY} : GeomPoint {0, 0};
-    const PanelImage* keep = wr.image;
-    wr.image = wr.sm ? nullptr : images.front();
-    const GeomPoint pattern = wr.placed(origin);
-    wr.image = keep;
-    const double firstAngle = wr.sm ? 0.0 : Pnl_ImageGetAngle(images.front());
-    std::vector<PatternStep> steps;
-    int64_t runX = 0, runY = 0; // the reader's running offset (Excellon)
-    for (size_t k = wr.sm ? 0 : 1; k < images.size(); ++k) {
-        const int q = quarterTurns(Pnl_ImageGetAngle(images[k]) - firstAngle);
-        if (q < 0)
-            return false; // no code turns the copy this way: the images are written one by one
-        GeomPoint turned = pattern;
-        Xf_TransformPoint(0, 0, 0, 0, 90.0 * q, 0, &turned);
-        GeomPoint placedOrigin = origin;
-        Pnl_ImageMapPoint(wr.w, images[k], &placedOrigin);
-        const int32_t px = NcWriter_Snap(wr.o, NcFile_Add(placedOrigin.x, -int64_t {wr.o.toolingX} - turned.x));
-        const int32_t py = NcWriter_Snap(wr.o, NcFile_Add(placedOrigin.y, -int64_t {wr.o.toolingY} - turned.y));
-        PatternStep step {px, py, q};
-        if (!wr.sm) {
-            step.x = NcWriter_Snap(wr.o, NcFile_Clamp(px - runX));
-            step.y = NcWriter_Snap(wr.o, NcFile_Clamp(py - runY));
-            // The reader repeats only on a step that moves.
-            if (step.x == 0 && step.y == 0)
-                return false;
-            runX += step.x;
-            runY += step.y;
-        }
-        steps.push_back(step);
-    }
-    wr.steps = steps;
-    return true;
-}
-
-void openPattern(Writer& wr)
-{
-    if (wr.sm) {
-        wr.line("XYM50M30");
-        wr.pointSuffix = "M31"; // the pattern starts with its first point
-        wr.image = nullptr;
-    } else {
-        wr.image = wr.images.front();
-        wr.patternWanted = true; // M25 goes before the first element, after its tool line
-    }
-}
-
-void closePattern(Writer& wr)
-{
-    if (wr.sm) {
-        for (size_t k = 0; k < wr.steps.size(); ++k) {
-            const PatternStep& s = wr.steps[k];
-            wr.line("X" + NcWriter_FormatCoord(wr.o, s.x) + "Y" + NcWriter_FormatCoord(wr.o, s.y) + smTurn(s.quarter) +
-                    (k + 1 == wr.steps.size() ? "M30" : ""));
-        }
-        wr.pointSuffix.clear();
-        return;
-    }
-    if (!wr.patternOpen)
-        return;
-    wr.line("M01");
-    for (const PatternStep& s : wr.steps)
-        wr.line("M02X" + NcWriter_FormatCoord(wr.o, s.x) + "Y" + NcWriter_FormatCoord(wr.o, s.y) + excellonTurn(s.quarter));
-    wr.line("M02");
-    wr.line("M08");
-    wr.patternOpen = false;
-}
-
-// The elements of one tool in one pass in writing order: without panel images its board
-// elements; with them its panel elements before its first board element, its board elements
-// (once per image, or once as a pattern) and then its other panel elements.
-struct ToolRun {
-    std::vector<const NcElement*> before, board, after;
-};
-
-ToolRun toolRun(const Writer& wr, const NcTool* tool, int pass)
-{
-    ToolRun run;
-    for (const NcElement* e = Nc_FirstElement(wr.layer->ncElements); e; e = e->next) {
-        const NcElement* owner = ownerOf(wr, e);
-        if (!owner || owner->tool != tool->number || !belongsToPass(owner, pass))
-            continue;
-        if (!e->panel)
-            run.board.push_back(e);
-        else if (!wr.images.empty())
-            (run.board.empty() ? run.before : run.after).push_back(e);
-    }
-    return run;
-}
-
-void writePass(Writer& wr, const std::vector<const NcTool*>& used, int pass)
-{
-    wr.previous = nullptr;
-    for (const NcTool* tool : used) {
-        const ToolRun run = toolRun(wr, tool, pass);
-        auto emit = [&](const NcElement* e) {
-            if (wr.sm)
-                smElement(wr, e, tool);
-            else
-                excellonEmit(wr, e, tool, pass);
-        };
-        wr.image = nullptr;
-        for (const NcElement* e : run.before)
-            emit(e);
-        if (!run.board.empty()) {
-            if (wr.images.empty()) {
-                for (const NcElement* e : run.board)
-                    emit(e);
-            } else if (wr.usePattern) {
-                openPattern(wr);
-                for (const NcElement* e : run.board)
-                    emit(e);
-                closePattern(wr);
-                wr.patternWanted = false;
-            } else {
-                for (const PanelImage* image : wr.images) {
-                    wr.image = image;
-                    for (const NcElement* e : run.board)
-                        emit(e);
-                }
-            }
-        }
-        wr.image = nullptr;
-        for (const NcElement* e : run.after)
-            emit(e);
-    }
-}
-
 // The questions before a file is made: each finding once, OK goes on, Cancel ends the export.
 bool validate(Workspace* w, const Layer* layer, const NcExportOptions& o, int kind)
 {
@@ -983,7 +694,9 @@ bool validate(Workspace* w, const Layer* layer, const NcExportOptions& o, int ki
     return true;
 }
 
-} // namespace
+} // namespace ncw
+
+using namespace ncw;
 
 std::string NcWriter_FormatCoord(const NcExportOptions& o, int32_t value)
 {
@@ -1040,19 +753,6 @@ int NcExport_ToolingOrigin(const Workspace* w, int kind, int32_t* x, int32_t* y)
         return 0;
     *x = offset.x, *y = offset.y;
     return 2;
-}
-
-std::vector<const PanelImage*> NcExport_ImageOrder(const Workspace* w, int32_t pattern)
-{
-    std::vector<SrImageNode> nodes;
-    for (const PanelImage* i = Pnl_GetFirstImage(Pnl_Of(w)); i; i = i->next) {
-        const GeomPoint at = Pnl_ImageGetLoc(i);
-        nodes.push_back({i, at.x, at.y});
-    }
-    std::vector<const PanelImage*> out;
-    for (const SrImageNode& n : NcEd_OrderSrNodes(nodes, pattern))
-        out.push_back(static_cast<const PanelImage*>(n.image));
-    return out;
 }
 
 NcExportOptions NcExport_OptionsFromSettings(const Workspace* w, int kind)
@@ -1148,41 +848,6 @@ std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptio
     }
     wr.out += '\n';
     return wr.out;
-}
-
-std::string NcExport_ToolReportText(const char* exportPath, const char* toolFile, int32_t units,
-                                    const std::vector<NcUsedToolEntry>& tools)
-{
-    char text[kMsgBufferSize];
-    std::string out;
-    Str_FormatChecked(text, sizeof text, Msg_GetText(468, 1), exportPath ? exportPath : "");
-    out += std::string(text) + "\n" + Msg_GetText(468, 2) + "\n";
-    Str_FormatChecked(text, sizeof text, Msg_GetText(468, 3), toolFile ? toolFile : "");
-    out += std::string(text) + "\n\n" + Msg_GetText(468, 4) + "\n===================\n";
-    for (const NcUsedToolEntry& t : tools) {
-        std::snprintf(text, sizeof text, " %-3d        %0.3lf\n", t.id,
-                      units == 1 ? t.size / 500000.0 : t.size / 12700000.0);
-        out += text;
-    }
-    return out;
-}
-
-std::string NcExport_ToolReportPath(Workspace* w, const char* exportPath)
-{
-    std::string extension = Model_Services().fileTypeExtension(w, kFileTypeErrorLog);
-    if (!extension.empty() && extension[0] != '.')
-        extension.insert(0, ".");
-    if (extension.empty())
-        extension = ".err";
-    const std::string path = exportPath ? exportPath : "";
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    std::string report = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
-    report += extension;
-    // An export that already carries that extension keeps its file: the report takes a second one.
-    if (strcasecmp(report.c_str(), path.c_str()) == 0)
-        report = path + extension;
-    return report;
 }
 
 int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int kind, int panelImages,

@@ -215,16 +215,19 @@ TEST_F(NcPanelTest, GerbvReadsThePanelFileToTheSameHits)
     EXPECT_EQ(bySize(got, lastBackTable_), bySize(placedHits(), table_)) << text;
 }
 
-// Rout data goes the same way: a mill path with an arc and a mill slot, read back from the pattern
+// Rout data goes the same way: a mill path with an arc, a mill circle and a mill slot, read back from the pattern
 // form, lie where the image-by-image form puts them, in the turned image too.
-TEST_F(NcPanelTest, RoutPatternReadsBackAsTheImageByImageForm)
+class NcRoutPanelTest : public NcPanelTest, public testing::WithParamInterface<int32_t> {};
+
+TEST_P(NcRoutPanelTest, RoutPatternReadsBackAsTheImageByImageForm)
 {
+    const int32_t format = GetParam();
     useFormat(5, 0, 1, 2, 4);
-    w_->settings->machineType[2] = 5;
-    w_->settings->machineUnit[2] = 0;
-    w_->settings->machineZeros[2] = 1;
-    w_->settings->machineIntDigits[2] = 2;
-    w_->settings->machineDecDigits[2] = 4;
+    w_->settings->machineType[2] = format;
+    w_->settings->machineUnit[2] = format == 5 ? 0 : 1;
+    w_->settings->machineZeros[2] = format == 5 ? 1 : 0;
+    w_->settings->machineIntDigits[2] = format == 5 ? 2 : 3;
+    w_->settings->machineDecDigits[2] = format == 5 ? 4 : 3;
     w_->settings->includeDrills = 0;
     NcTool* m = NcTool_GetOrAddToolBySize(table_, Inch(0.093), kNcTypeMill);
     NcElement* path = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, m->number, 0));
@@ -232,6 +235,11 @@ TEST_F(NcPanelTest, RoutPatternReadsBackAsTheImageByImageForm)
     Nc_AddPoint(path, kNcPoint, Inch(1), 0);
     Nc_AddArcPoint(path, Inch(1), 0, Inch(1), Inch(0.5), 0);
     Nc_AddPoint(path, kNcPoint, Inch(1), Inch(1));
+    m->feedRate = 21166666;
+    NcElement* circle = Nc_AppendElement(layer_, Nc_NewElement(kNcMillCircle, m->number, 0));
+    circle->values.body[0] = Inch(0.6);
+    circle->values.body[1] = Inch(0.4);
+    circle->values.body[2] = Inch(0.1);
     NcElement* slot = Nc_AppendElement(layer_, Nc_NewElement(kNcMillSlot, m->number, 0));
     slot->values.body[0] = Inch(0.2);
     slot->values.body[2] = Inch(0.2);
@@ -248,13 +256,15 @@ TEST_F(NcPanelTest, RoutPatternReadsBackAsTheImageByImageForm)
         back->ncTable = table;
         NcTextSource source(text.data(), text.size());
         int32_t code = kExcFormat2;
-        EXPECT_EQ(Exc_ImportSource(w_, back, 2, table, back->ncElements, 1, source, &code, nullptr), 0) << text;
+        const int r = format == 5 ? Exc_ImportSource(w_, back, 2, table, back->ncElements, 1, source, &code, nullptr)
+                                  : Sm_ImportSource(w_, back, 2, table, back->ncElements, 1, source, nullptr);
+        EXPECT_EQ(r, 0) << text;
         std::vector<std::string> out;
         for (NcElement* e = Nc_FirstElement(back->ncElements); e; e = e->next) {
             std::string item = std::to_string(e->type);
             for (const std::string& p : pathPoints(e))
                 item += " " + p;
-            for (int k = 0; k < 4; ++k)
+            for (int k = 0; k < 5; ++k)
                 item += " " + std::to_string(e->values.body[k]);
             out.push_back(item);
         }
@@ -270,9 +280,11 @@ TEST_F(NcPanelTest, RoutPatternReadsBackAsTheImageByImageForm)
     const std::string pattern = NcWriter_Write(w_, layer_, o, &result);
     EXPECT_EQ(result.pattern, 1);
     const std::vector<std::string> want = readRout(flat);
-    EXPECT_EQ(want.size(), 4u) << flat;
+    EXPECT_EQ(want.size(), 6u) << flat;
     EXPECT_EQ(readRout(pattern), want) << pattern;
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, NcRoutPanelTest, testing::Values(5, 7));
 
 // Without the panel flag, or without images, the board is written alone and the panel's own
 // elements are left out; with images the panel's elements of a tool are written once, as they
