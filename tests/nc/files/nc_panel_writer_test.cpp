@@ -36,6 +36,8 @@ std::vector<PanelDialect> panelDialects()
         {"ExcellonMetricNoZerosNonModal", 5, 1, 2, 3, 3, 0, 0},
         {"ExcellonInchIncremental", 5, 0, 0, 2, 4, 1, 1},
         {"Sm3000Metric", 7, 1, 0, 3, 3, 0, 1},
+        {"Sm3000MetricIncremental", 7, 1, 0, 3, 3, 1, 1},
+        {"Sm1000Metric", 6, 1, 0, 3, 3, 0, 1},
     };
 }
 
