@@ -11,6 +11,7 @@ void NcTools_Register()
     MillTabDlg_RegisterOps();
     NcTblDlg_RegisterCommands();
     NcTblDlg_RegisterListCommands();
+    NcEd_RegisterSrOrderCommand();
 }
 
 const UiDlgTemplate* NcTools_DialogTemplate(int index)
@@ -22,5 +23,6 @@ const UiDlgTemplate* NcTools_DialogTemplate(int index)
     NcTblDlg_TableTemplates(all);
     NcTblDlg_Templates(all);
     DrillSortDlg_Templates(all);
+    NcEd_SrOrderTemplates(all);
     return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : nullptr;
 }
