@@ -9,7 +9,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "model/machine_format.h"
-#include "platform/os/svc_table.h"
+#include "nc/files/nc_export_dialogs.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -98,10 +98,19 @@ UiResult machineProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lP
     if (id == kOk || (id == st->list && code == kLbnDblClk)) {
         accept(d, st, id != kOk);
     } else if (id == kHeader || id == kData || id == kTools) {
-        // STAND-IN: the NC header, data and tools set-up dialogs are not built yet; the button says
-        // so and changes nothing.
-        if (selectionOf(d, st) >= 0)
-            Svc_StandIn("the NC header, data and tools set-up dialogs are not built: nothing was changed");
+        // The export options of the output for the machine chosen in the list (its format decides
+        // which controls show); nothing chosen opens nothing.
+        const int k = selectionOf(d, st);
+        if (k >= 0) {
+            const int index = st->slot == kMachineMill ? 1 : 0;
+            const int format = k + kFirstNcType;
+            if (id == kHeader)
+                NcExport_HeaderOptionsDialog(st->w, index, format);
+            else if (id == kData)
+                NcExport_DataOptionsDialog(st->w, index, format);
+            else
+                NcExport_ToolsOptionsDialog(st->w, index, format);
+        }
     } else if (id == kCancel || id == kIdCancel) {
         Ui_EndDialog(d, 0);
     }

@@ -89,4 +89,30 @@ TEST_F(NcFilesMacro, ExportOptionStatementsShapeTheFile)
     EXPECT_NE(text.find("T00\nM30"), std::string::npos) << text;
 }
 
+// A panel of two step images (placed by "add_step_image@"): "drill_out@" writes the board's hits
+// once per image, or with "nc_exp_nc_use_SR@" as an M25 pattern repeated by M02; both files read
+// back to the same hits, which the board-only "drillPCB_out@" writes the same way.
+TEST_F(NcFilesMacro, PanelExportImageByImageAndAsAPatternReadBackAlike)
+{
+    const std::string in = write("board.drl", "M48\nMETRIC\nT1C0.300\n%\nT1\nX10.0Y5.0\nX12.0Y5.0\nM30\n");
+    const std::string flat = dir_.file("flat.drl"), pattern = dir_.file("pattern.drl");
+    const std::string flatBack = dir_.file("flat_back.drl"), patternBack = dir_.file("pattern_back.drl");
+    ASSERT_EQ(replay("nc_import_drill_pl@ 3,0,\"" + in + "\"\nsetunit@ 1\nadd_step_image@\naxy@ 100.0,0.0\n"
+                     "axy@ 200.0,0.0\nend@\nnc_exp_nc_use_SR@ 0\ndrill_out@ 3,\"" + flat + "\"\n"
+                     "nc_exp_nc_use_SR@ 1\ndrill_out@ 3,\"" + pattern + "\"\n"
+                     "nc_import_drill_pl@ 4,0,\"" + flat + "\"\ndrillPCB_out@ 4,\"" + flatBack + "\"\n"
+                     "nc_import_drill_pl@ 5,0,\"" + pattern + "\"\ndrillPCB_out@ 5,\"" + patternBack + "\"\n"),
+              0)
+        << Test_ReadFile(dir_.file("stdout.txt"));
+    const std::string flatText = Test_ReadFile(flat), patternText = Test_ReadFile(pattern);
+    // The first image's datum is the board's lower left corner (the holes' edges): 0.15 mm below
+    // and left of the first hit.
+    EXPECT_NE(flatText.find("\nT01\nX039429Y000059\nX040217\nX078799\nX079587\nM30"), std::string::npos) << flatText;
+    EXPECT_NE(patternText.find("\nT01\nM25\nX039429Y000059\nX040217\nM01\nM02X03937Y0\nM02\nM08\nM30"),
+              std::string::npos)
+        << patternText;
+    EXPECT_EQ(Test_ReadFile(patternBack), Test_ReadFile(flatBack));
+    EXPECT_NE(Test_ReadFile(flatBack).find("X079587"), std::string::npos) << Test_ReadFile(flatBack);
+}
+
 } // namespace e2e_nc_files

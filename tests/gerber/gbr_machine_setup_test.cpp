@@ -9,14 +9,14 @@
 #include "gbr_test_env.h"
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_machine_setup.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace machine_setup_test {
 
-constexpr int kDrillList = 1007, kMillList = 1008, kHeader = 1023, kOk = 1998, kCancel = 1999;
+constexpr int kDrillList = 1007, kMillList = 1008, kHeader = 1023, kData = 1024, kOk = 1998, kCancel = 1999;
+constexpr int kNonModal = 2302; // the data options' Non-Modal radio
 constexpr int kEachImage = 1002, kFormOk = 1003, kFormCancel = 1004;
 
 class GbrMachineSetupTest : public GbrDesignTest {
@@ -70,17 +70,37 @@ TEST_P(GbrMachineDialogTest, OkWithoutAMachineStaysOpenAndCancelIssuesNothing)
     EXPECT_TRUE(log_.ops().empty()) << ::testing::PrintToString(log_.ops());
 }
 
-// The NC option dialogs behind Header, Data and Tools are not there yet: the button says so.
-TEST_P(GbrMachineDialogTest, OptionButtonReportsTheMissingNcDialogs)
+// Data... opens the data options of the slot's output for the chosen machine; what its OK changes
+// is issued as statements, and the machine dialog's Cancel issues nothing more.
+TEST_P(GbrMachineDialogTest, OptionButtonOpensTheOutputsOptionDialog)
 {
     const MachineCase& c = GetParam();
-    Svc_ForgetReports();
     w->settings->machineType[c.slot] = 6;
+    w->settings->exportModal[c.slot] = 1;
+    const int a = UiResponder_AnswerDialog(c.dialog);
+    UiResponder_Press(a, kData);
+    UiResponder_Press(a, kCancel);
+    const int b = UiResponder_AnswerDialog("DRLDATA_DLG");
+    UiResponder_Press(b, kNonModal);
+    UiResponder_Press(b, kIdOk);
+    UiResponder_AnswerBox("Design Defaults", kIdNo); // not kept as the design defaults
+    EXPECT_EQ(c.run(w, nullptr), 0);
+    EXPECT_EQ(log_.ops(), std::vector<std::string>{"10319 " + std::to_string(c.slot) + " 0"});
+    EXPECT_EQ(UiResponder_Pending(), 0);
+}
+
+// Without a machine chosen the option buttons open nothing.
+TEST_P(GbrMachineDialogTest, OptionButtonWithoutAMachineOpensNothing)
+{
+    const MachineCase& c = GetParam();
+    w->settings->machineType[c.slot] = 0;
     const int a = UiResponder_AnswerDialog(c.dialog);
     UiResponder_Press(a, kHeader);
     UiResponder_Press(a, kCancel);
+    UiResponder_AnswerDialog("DRLHDR_DLG");
     EXPECT_EQ(c.run(w, nullptr), 0);
-    EXPECT_TRUE(Svc_StandInReported("the NC header, data and tools set-up dialogs are not built: nothing was changed"));
+    EXPECT_EQ(UiResponder_Pending(), 1) << "the header options were not shown";
+    EXPECT_TRUE(log_.ops().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, GbrMachineDialogTest,

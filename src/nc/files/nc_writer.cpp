@@ -1,4 +1,5 @@
-// The NC export writer: Excellon and SM1000/SM3000 files from an NC layer.
+// The NC export writer: Excellon and SM1000/SM3000 files from an NC layer (the panel output is in
+// nc_writer_panel.cpp).
 #include "nc/files/nc_writer.h"
 
 #include <algorithm>
@@ -17,15 +18,16 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/marker_point.h"
+#include "model/model_services.h"
 #include "nc/data/nc_circle_points.h"
 #include "nc/data/nc_data.h"
+#include "nc/files/internal/nc_writer_state.h"
 #include "nc/files/nc_hit_check.h"
 #include "nc/files/nc_report.h"
 #include "nc/files/nc_scan.h"
+#include "platform/os/os_path.h"
 
-namespace {
-
-constexpr int32_t kDefaultFeed = 21166600; // 100 inches per minute
+namespace ncw {
 
 bool prefFlag(const char* section, const char* key, const char* def)
 {
@@ -78,65 +80,6 @@ std::string feedNumber(const NcExportOptions& o, int32_t rate)
     return s;
 }
 
-struct Writer {
-    Workspace* w;
-    const Layer* layer;
-    const NcToolTable* table;
-    NcExportOptions o;
-    NcExportResult* result;
-    std::string out;
-    bool sm = false;
-    bool reversed = false;
-    int32_t lastX = 0, lastY = 0;
-    bool first = true;
-    bool force = true;
-    int32_t lastFeed = -1; // none written yet
-    bool milling = false;
-    int pass = 3; // 3 drill, 2 mill
-
-    void line(const std::string& text)
-    {
-        if (!out.empty())
-            out += '\n';
-        out += text;
-    }
-
-    std::string point(int32_t x, int32_t y)
-    {
-        const int32_t sx = NcWriter_Snap(o, NcFile_Add(x, -int64_t {o.toolingX}));
-        const int32_t sy = NcWriter_Snap(o, NcFile_Add(y, -int64_t {o.toolingY}));
-        int32_t wx = sx, wy = sy;
-        if (o.incremental && !first) {
-            wx = NcFile_Add(sx, -int64_t {lastX});
-            wy = NcFile_Add(sy, -int64_t {lastY});
-        }
-        bool writeX = true, writeY = true;
-        if (o.modal && !force && !first) {
-            writeX = sx != lastX;
-            writeY = sy != lastY || !writeX;
-        }
-        std::string s;
-        if (writeX)
-            s += "X" + NcWriter_FormatCoord(o, wx);
-        if (writeY)
-            s += "Y" + NcWriter_FormatCoord(o, wy);
-        lastX = sx;
-        lastY = sy;
-        first = false;
-        force = false;
-        return s;
-    }
-
-    std::string feed(int32_t rate)
-    {
-        const int32_t f = rate == 0 ? kDefaultFeed : rate;
-        if (f == lastFeed || (lastFeed < 0 && f == kDefaultFeed))
-            return {};
-        lastFeed = f;
-        return "F" + feedNumber(o, f);
-    }
-};
-
 const NcTool* toolOf(const Writer& wr, int32_t number) { return NcTool_FindTool(wr.table, number); }
 
 // The used tools of the layer's board elements, by export order (stable).
@@ -147,8 +90,9 @@ std::vector<const NcTool*> usedTools(const Writer& wr, bool withLinks)
         if (t && std::find(tools.begin(), tools.end(), t) == tools.end())
             tools.push_back(t);
     };
-    for (NcElement* e = Nc_FirstBoardElement(wr.layer->ncElements); e; e = Nc_NextBoardElement(e)) {
-        if (e->type == kNcOptionalStop || e->type == kNcOperatorMessage)
+    for (NcElement* e = Nc_FirstElement(wr.layer->ncElements); e; e = e->next) {
+        // The panel's own elements are written only with its images.
+        if (isMarker(e) || (e->panel && wr.images.empty()))
             continue;
         const bool mill = isMillType(e->type);
         if ((mill && wr.o.output == kNcOutputDrill) || (!mill && wr.o.output == kNcOutputMill))
@@ -252,18 +196,26 @@ bool readIncluded(Writer& wr, const std::string& path, std::vector<std::string>*
     return true;
 }
 
-// The tool lines of an included tool description file: all (mode 0), or those of used tools,
-// matched by id (mode 1) or by size (mode 2, renumbered to the matching tool's id), each once.
-void includeTools(Writer& wr, const std::vector<const NcTool*>& used)
+// The tool lines of an included tool description file: all (mode 0), or those of the used tools
+// of the type (0 any), matched by id (mode 1) or by size (mode 2, renumbered to the matching
+// tool's id), each once. Sizes are inches or millimetres (Excellon) or hundredths of a
+// millimetre (SM).
+void includeToolFile(Writer& wr, const std::vector<const NcTool*>& used, const std::string& file, int32_t mode,
+                     int32_t type)
 {
     std::vector<std::string> lines;
-    if (!readIncluded(wr, wr.o.toolFile, &lines))
+    if (!readIncluded(wr, file, &lines))
         return;
-    std::vector<const NcTool*> left = used;
+    std::vector<const NcTool*> left;
+    for (const NcTool* u : used)
+        if (type == 0 || u->type == type || u->type == kNcTypeEither || u->type == 0)
+            left.push_back(u);
+    const double perUnit = wr.sm ? 5000.0 : wr.o.units == 1 ? 500000.0 : 12700000.0;
+    const int32_t tolerance = wr.sm ? 2500 : 254;
     for (const std::string& l : lines) {
         const size_t t = l.find_first_not_of(" \t");
         const bool toolLine = t != std::string::npos && l[t] == 'T' && t + 1 < l.size() && l[t + 1] >= '0' && l[t + 1] <= '9';
-        if (!toolLine || wr.o.passThrough == 0) {
+        if (!toolLine || mode == 0) {
             wr.line(l);
             continue;
         }
@@ -271,10 +223,10 @@ void includeTools(Writer& wr, const std::vector<const NcTool*>& used)
         char unit = 0;
         double size = 0;
         std::sscanf(l.c_str() + t, "T%d%c%lf", &id, &unit, &size);
+        const double units = size * perUnit;
         const NcTool* match = nullptr;
         for (const NcTool* u : left) {
-            const int32_t units = static_cast<int32_t>(std::lround(size * (wr.o.units == 1 ? 500000.0 : 12700000.0)));
-            if (wr.o.passThrough == 1 ? u->id == id : std::abs(u->size - units) <= 254) {
+            if (mode == 1 ? u->id == id : std::fabs(u->size - units) <= tolerance) {
                 match = u;
                 break;
             }
@@ -283,7 +235,7 @@ void includeTools(Writer& wr, const std::vector<const NcTool*>& used)
             continue;
         left.erase(std::find(left.begin(), left.end(), match));
         std::string out = l;
-        if (wr.o.passThrough == 2) {
+        if (mode == 2) {
             const size_t from = l.find_first_of("CD", t);
             char idText[16];
             std::snprintf(idText, sizeof idText, "T%02d", match->id);
@@ -291,6 +243,16 @@ void includeTools(Writer& wr, const std::vector<const NcTool*>& used)
         }
         wr.line(out);
     }
+}
+
+// The included tool descriptions: with drills in a mill output the drill output's file comes
+// first (with its own mode, for drill tools), then the output's own file.
+void includeTools(Writer& wr, const std::vector<const NcTool*>& used)
+{
+    const bool both = wr.o.output == kNcOutputBoth;
+    if (both && !wr.o.drillToolFile.empty())
+        includeToolFile(wr, used, wr.o.drillToolFile, wr.o.drillPassThrough, kNcTypeDrill);
+    includeToolFile(wr, used, wr.o.toolFile, wr.o.passThrough, both ? kNcTypeMill : 0);
 }
 
 void excellonHeader(Writer& wr, const std::vector<const NcTool*>& used)
@@ -387,7 +349,9 @@ void writeArc(Writer& wr, GeomPoint s, GeomPoint e, GeomPoint c, int cw, bool sm
         p.insert(0, fileCw ? "G02" : "G03");
     const int32_t radius = static_cast<int32_t>(std::lround(r));
     if (wr.o.arcForm == 1) {
-        const int32_t sc = NcWriter_Snap(wr.o, c.x), scy = NcWriter_Snap(wr.o, c.y);
+        // The centre goes where the points go (image, tooling origin).
+        const GeomPoint centre = wr.snapped(c);
+        const int32_t sc = centre.x, scy = centre.y;
         int64_t i = smFormat ? int64_t {startX} - sc : int64_t {sc} - startX;
         int64_t j = smFormat ? int64_t {startY} - scy : int64_t {scy} - startY;
         if (!smFormat) {
@@ -432,7 +396,8 @@ void millPath(Writer& wr, const NcElement* e, bool smFormat, const NcTool* tool)
             writeArc(wr, at, to, GeomPoint {p->cx, p->cy}, p->clockwise, smFormat);
             afterArc = true;
         } else {
-            if (NcWriter_Snap(wr.o, to.x) == wr.lastX && NcWriter_Snap(wr.o, to.y) == wr.lastY)
+            const GeomPoint end = wr.snapped(to);
+            if (end.x == wr.lastX && end.y == wr.lastY)
                 continue;
             std::string s = wr.point(to.x, to.y);
             if (firstMove)
@@ -545,49 +510,51 @@ bool belongsToPass(const NcElement* e, int pass)
     return pass == kNcOutputMill ? isMillType(e->type) : isDrillOutput(e);
 }
 
-void excellonPass(Writer& wr, const std::vector<const NcTool*>& used, int pass)
+// One element of the Excellon body with the tool line or feed line and the machine mode it needs.
+void excellonEmit(Writer& wr, const NcElement* e, const NcTool* tool, int pass)
 {
-    const NcElement* previous = nullptr;
-    for (const NcTool* tool : used) {
-        for (NcElement* e = Nc_FirstBoardElement(wr.layer->ncElements); e; e = Nc_NextBoardElement(e)) {
-            if (e->tool != tool->number || !belongsToPass(e, pass))
-                continue;
-            if (!previous || previous->tool != e->tool || previous->values.compIndex != e->values.compIndex) {
-                char text[16];
-                std::snprintf(text, sizeof text, "T%02d", tool->id);
-                std::string t = text;
-                if (pass == kNcOutputMill) {
-                    const int32_t index = e->values.compIndex ? e->values.compIndex : tool->id;
-                    if (tool->id > 16 || tool->id != index) {
-                        std::snprintf(text, sizeof text, "%02d", index);
-                        t += text;
-                    }
+    if (!isMarker(e)) {
+        const NcElement* previous = wr.previous;
+        if (!previous || previous->tool != e->tool || previous->values.compIndex != e->values.compIndex) {
+            // A pattern ends at a tool change; the next one starts after the tool line.
+            if (wr.patternOpen)
+                closePattern(wr);
+            char text[16];
+            std::snprintf(text, sizeof text, "T%02d", tool->id);
+            std::string t = text;
+            if (pass == kNcOutputMill) {
+                const int32_t index = e->values.compIndex ? e->values.compIndex : tool->id;
+                if (tool->id > 16 || tool->id != index) {
+                    std::snprintf(text, sizeof text, "%02d", index);
+                    t += text;
                 }
-                wr.line(t);
-                if (wr.o.resetOnToolChange) {
-                    wr.lastX = wr.lastY = 0;
-                }
-                wr.force = true;
-                std::string f = wr.feed(tool->feedRate);
-                if (!f.empty())
-                    wr.line(f);
-            } else {
-                std::string f = wr.feed(e->values.feedRate);
-                if (!f.empty())
-                    wr.line(f);
             }
-            if (pass == kNcOutputDrill && wr.milling) {
-                wr.line("G05");
-                wr.milling = false;
-            } else if (pass == kNcOutputMill) {
-                wr.milling = true;
+            wr.line(t);
+            if (wr.o.resetOnToolChange) {
+                wr.lastX = wr.lastY = 0;
             }
-            excellonElement(wr, e, tool);
-            previous = e;
+            wr.force = true;
+            std::string f = wr.feed(tool->feedRate);
+            if (!f.empty())
+                wr.line(f);
+        } else {
+            std::string f = wr.feed(e->values.feedRate);
+            if (!f.empty())
+                wr.line(f);
         }
+        if (pass == kNcOutputDrill && wr.milling) {
+            wr.line("G05");
+            wr.milling = false;
+        } else if (pass == kNcOutputMill) {
+            wr.milling = true;
+        }
+        wr.previous = e;
     }
-    // Stops and messages go with the pass of the element before them.
-    (void)previous;
+    if (wr.patternWanted && !wr.patternOpen) {
+        wr.line("M25");
+        wr.patternOpen = true;
+    }
+    excellonElement(wr, e, tool);
 }
 
 void smElement(Writer& wr, const NcElement* e, const NcTool* tool)
@@ -652,6 +619,12 @@ void smElement(Writer& wr, const NcElement* e, const NcTool* tool)
 
 void smToolBlock(Writer& wr, const std::vector<const NcTool*>& used)
 {
+    if (!wr.o.generateTools) {
+        wr.line("$");
+        includeTools(wr, used);
+        wr.line("$");
+        return;
+    }
     if (wr.o.format != 7)
         return;
     wr.line("$");
@@ -688,7 +661,11 @@ bool validate(Workspace* w, const Layer* layer, const NcExportOptions& o, int ki
                 return;
         findings.emplace_back(text);
     };
-    for (NcElement* e = Nc_FirstBoardElement(layer->ncElements); e; e = Nc_NextBoardElement(e)) {
+    // The panel's own elements are written, and so checked, only with its images.
+    const bool panel = o.panel && Pnl_GetFirstImage(Pnl_Of(w));
+    for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next) {
+        if (e->panel && !panel)
+            continue;
         const bool mill = isMillType(e->type);
         if (e->type == kNcOptionalStop || e->type == kNcOperatorMessage || (mill && o.output == kNcOutputDrill) ||
             (!mill && o.output == kNcOutputMill))
@@ -717,7 +694,9 @@ bool validate(Workspace* w, const Layer* layer, const NcExportOptions& o, int ki
     return true;
 }
 
-} // namespace
+} // namespace ncw
+
+using namespace ncw;
 
 std::string NcWriter_FormatCoord(const NcExportOptions& o, int32_t value)
 {
@@ -805,8 +784,13 @@ NcExportOptions NcExport_OptionsFromSettings(const Workspace* w, int kind)
         o.passThrough = s->parseTools[index];
         o.headerFile = index == 0 ? s->drillHeader : s->millHeader;
         o.toolFile = index == 0 ? s->drillToolsFile : s->millToolsFile;
-        if (kind == 2 && s->includeDrills)
+        if (kind == 2 && s->includeDrills) {
             o.output = kNcOutputBoth;
+            o.drillToolFile = s->drillToolsFile;
+            o.drillPassThrough = s->parseTools[0];
+        }
+        o.srOrder = s->ncStepRepeat[0];
+        o.useStepRepeat = s->ncStepRepeat[1];
         int32_t x = 0, y = 0;
         if (NcExport_ToolingOrigin(w, kind, &x, &y)) {
             if (s->excellonOffset[index])
@@ -831,7 +815,15 @@ std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptio
         return {};
     wr.sm = options.format == 6 || options.format == 7;
     wr.reversed = !wr.sm && (options.version == 3 || options.version == 4 || options.version == 7 || options.version == 8);
+    if (options.panel)
+        wr.images = NcExport_ImageOrder(w, options.srOrder);
+    findOwners(wr);
+    wr.usePattern = options.useStepRepeat && patternSteps(wr);
     const std::vector<const NcTool*> used = usedTools(wr, !wr.sm);
+    for (const NcTool* t : used)
+        wr.result->usedTools.push_back({t->id, t->size});
+    wr.result->images = static_cast<int32_t>(wr.images.size());
+    wr.result->pattern = wr.usePattern ? 1 : 0;
     if (!wr.sm) {
         excellonHeader(wr, used);
         wr.lastFeed = -1;
@@ -839,24 +831,19 @@ std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptio
             wr.line("G93X" + NcWriter_FormatCoord(options, NcWriter_Snap(options, options.g93X)) + "Y" +
                     NcWriter_FormatCoord(options, NcWriter_Snap(options, options.g93Y)));
         if (options.output != kNcOutputMill)
-            excellonPass(wr, used, kNcOutputDrill);
+            writePass(wr, used, kNcOutputDrill);
         if (options.output != kNcOutputDrill)
-            excellonPass(wr, used, kNcOutputMill);
+            writePass(wr, used, kNcOutputMill);
         if (options.insertT00)
             wr.line("T00");
         wr.line("M30");
     } else {
         wr.line(options.format == 6 ? "%%1000" : "%%3000");
         wr.line(options.incremental ? "G91" : "G90");
-        for (int pass : {kNcOutputDrill, kNcOutputMill}) {
-            if ((pass == kNcOutputDrill && options.output == kNcOutputMill) ||
-                (pass == kNcOutputMill && options.output == kNcOutputDrill))
-                continue;
-            for (const NcTool* tool : used)
-                for (NcElement* e = Nc_FirstBoardElement(layer->ncElements); e; e = Nc_NextBoardElement(e))
-                    if (e->tool == tool->number && belongsToPass(e, pass))
-                        smElement(wr, e, tool);
-        }
+        if (options.output != kNcOutputMill)
+            writePass(wr, used, kNcOutputDrill);
+        if (options.output != kNcOutputDrill)
+            writePass(wr, used, kNcOutputMill);
         smToolBlock(wr, used);
     }
     wr.out += '\n';
@@ -866,7 +853,6 @@ std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptio
 int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int kind, int panelImages,
                         int toolingOffset)
 {
-    (void)panelImages;
     if (!w || !w->layers || !path)
         return 0;
     Layer* layer = Layer_GetOrCreate(w->layers, layerNumber);
@@ -875,6 +861,7 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
     NcExportOptions o = NcExport_OptionsFromSettings(w, kind);
     if (o.format != 5 && o.format != 6 && o.format != 7)
         o.format = 5;
+    o.panel = panelImages ? 1 : 0;
     (void)toolingOffset;
     if (!NcReport_MacroRunning(w) && !validate(w, layer, o, kind))
         return 12;
@@ -899,6 +886,18 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
     const bool closed = std::fclose(file) == 0;
     if (!ok || !closed)
         result.notices.emplace_back(Msg_GetText(468, 236));
+    // Included tool descriptions say nothing of what was used: the report beside the file does.
+    if (!o.generateTools && !NcReport_MacroRunning(w)) {
+        const std::string report = NcExport_ToolReportPath(w, path);
+        const std::string body = NcExport_ToolReportText(path, o.toolFile.c_str(), o.units, result.usedTools);
+        if (Os_WriteFileAtomic(report.c_str(), body.data(), body.size())) {
+            Model_Services().editTextFile(w, report.c_str());
+        } else {
+            char note[kMsgBufferSize];
+            Str_FormatChecked(note, sizeof note, Msg_GetText(468, 238), report.c_str());
+            result.notices.emplace_back(note);
+        }
+    }
     if (!result.notices.empty() && !NcReport_MacroRunning(w)) {
         std::string all;
         for (const std::string& n : result.notices)

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct Layer;
+struct PanelImage;
 struct Workspace;
 
 enum NcOutputSelection : int32_t {
@@ -41,17 +42,34 @@ struct NcExportOptions {
     int32_t generateTools = 1;  // 0: the tool description file is included
     int32_t passThrough = 1;    // included tool lines: 0 all, 1 used tools by id, 2 used tools by size
     std::string headerFile, toolFile;
+    // Output of both kinds: the drill output's tool description file and mode, included first.
+    std::string drillToolFile;
+    int32_t drillPassThrough = 1;
     int32_t toolingX = 0, toolingY = 0; // subtracted from every point
     // The tooling origin written as "G93" and the point after the header (Excellon), the points
     // themselves left as they are; the other way of a tooling origin is toolingX/Y above.
     int32_t g93 = 0;
     int32_t g93X = 0, g93Y = 0;
+    // Panels: with `panel` set and step-and-repeat images on the panel, the board's elements are
+    // written once per image in the image order `srOrder` (0 to 7), or once as a step-and-repeat
+    // pattern with `useStepRepeat` where the format can say every image's turn.
+    int32_t panel = 0;
+    int32_t srOrder = 1;
+    int32_t useStepRepeat = 1;
+};
+
+struct NcUsedToolEntry {
+    int32_t id;
+    int32_t size;
 };
 
 struct NcExportResult {
     std::vector<std::string> notices; // catalogue texts, formatted
     int32_t linkCycleTool = 0;        // id of a tool whose link chain runs in a circle, 0 none
     int32_t writeFailed = 0;
+    std::vector<NcUsedToolEntry> usedTools; // in export order
+    int32_t images = 0;                     // panel images written, 0 for the board alone
+    int32_t pattern = 0;                    // 1 when they were written as a step-and-repeat pattern
 };
 
 // The options of the output kind (1 drill, 2 mill) from the workspace settings and the settings
@@ -69,7 +87,23 @@ std::string NcWriter_FormatCoord(const NcExportOptions& o, int32_t value);
 // The value the reader reads back from that number.
 int32_t NcWriter_Snap(const NcExportOptions& o, int32_t value);
 
+// The panel's step-and-repeat images in the writing order of the pattern (0 to 7); empty without
+// panel data.
+std::vector<const PanelImage*> NcExport_ImageOrder(const Workspace* w, int32_t pattern);
+
+// The tool report of an export whose tool descriptions were included: the export, the tool
+// description file, then each used tool's id and size (millimetres for metric output, else
+// inches).
+std::string NcExport_ToolReportText(const char* exportPath, const char* toolFile, int32_t units,
+                                    const std::vector<NcUsedToolEntry>& tools);
+// Where the tool report of an export goes: beside it, with the extension of the error-log file
+// type (never the export's own path).
+std::string NcExport_ToolReportPath(Workspace* w, const char* exportPath);
+
 // Writes the layer (by number) into the file: 0 after writing (also when nothing was written:
 // not an NC layer, or the file cannot be made), 12 when a validation question was cancelled.
+// With `panelImages` the panel's step-and-repeat images are written (see NcExportOptions). With
+// included tool descriptions and no macro running, the tool report is written beside the file
+// (whole or not at all) and opened in the text editor.
 int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int kind, int panelImages,
                         int toolingOffset);

@@ -122,6 +122,11 @@ DrillSortOptions DrillSortDlg_Options();
 // OK and when no NC layer holds drill data (warning 791/23), else 0.
 int DrillSortDlg_Run(Workspace* w);
 
+// ---- Step-and-repeat image order ----
+// The dialog NC_SR_ORD_DLG (command 1235): OK records "nc_exp_nc_use_SR@" and then
+// "nc_exp_nc_SR_order@", each only when it changed. 1 after OK, 0 after Cancel.
+int NcEd_SrOrderCommand(Workspace* w);
+
 // ---- Mill tabs ----
 // The dialog's commit of its working list: delete_tab@ for definitions it lost, set_tab@ and the
 // perforation and angle operations for the changed and new ones. 1 when anything was sent.

@@ -12,6 +12,7 @@ void NcTools_Register()
     NcTblDlg_RegisterCommands();
     NcTblDlg_RegisterListCommands();
     NcEd_RegisterSortOp();
+    NcEd_RegisterSrOrderCommand();
 }
 
 const UiDlgTemplate* NcTools_DialogTemplate(int index)
@@ -25,5 +26,6 @@ const UiDlgTemplate* NcTools_DialogTemplate(int index)
     NcTblDlg_Templates(all);
     DrillSortDlg_Templates(all);
     NcTblDlg_CombineTemplates(all);
+    NcEd_SrOrderTemplates(all);
     return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : nullptr;
 }
