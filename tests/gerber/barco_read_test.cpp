@@ -289,6 +289,72 @@ TEST_F(BarcoReadTest, LargeCircleIsDrawnAsPolygons)
     EXPECT_NE(objects[0].find("POLY"), std::string::npos);
 }
 
+// Fill patterns: each area becomes a polygon whose drawing is its fill, made once: hatch lines at
+// the pattern's angles with a round pen of the pattern width, clipped to the area and its hole;
+// dots in rows (B) or staggered rows (C) of flashes.
+TEST_F(BarcoReadTest, FillPatternsHatchTheirAreas)
+{
+    ASSERT_EQ(readDpf("fill_patterns.dpf"), 0);
+    std::vector<const Item*> polygons;
+    for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+        if (it->layer == layer && Item_GetKind(it) == kItemPolygon)
+            polygons.push_back(it);
+    ASSERT_EQ(polygons.size(), 4u);
+    for (const Item* p : polygons) {
+        EXPECT_EQ(p->poly.polyType, kPolyFilled);
+        ASSERT_NE(p->poly.params, nullptr);
+    }
+    auto direction = [](const Item* line) {
+        const GeomPoint a = Vtx_GetPoint(Vtx_First(line->line.vertices)), b = Vtx_GetPoint(Vtx_Last(line->line.vertices));
+        return std::atan2(double(b.y) - a.y, double(b.x) - a.x) * 180 / M_PI;
+    };
+    // 45 degrees, 20 mils apart along y, a 5 mil pen; nothing inside the hole (60..140 mils).
+    int lines = 0;
+    for (const Item* l = Item_First(polygons[0]->poly.fills); l; l = l->next, ++lines) {
+        EXPECT_NEAR(direction(l), 45.0, 0.01);
+        EXPECT_EQ(apertureText(l->aperture), "shape1 63500x63500");
+        const GeomPoint a = Vtx_GetPoint(Vtx_First(l->line.vertices)), b = Vtx_GetPoint(Vtx_Last(l->line.vertices));
+        const double mx = (a.x + b.x) / 2.0 / kMil, my = (a.y + b.y) / 2.0 / kMil;
+        EXPECT_FALSE(mx > 60.01 && mx < 139.99 && my > 60.01 && my < 139.99) << mx << "," << my;
+        EXPECT_TRUE(mx >= -0.01 && mx <= 200.01 && my >= -0.01 && my <= 200.01) << mx << "," << my;
+    }
+    EXPECT_GT(lines, 20); // a line each 20 mils across 400 mils of diagonal, most cut by the hole
+    // HV: rows of both directions, a line each 25 mils over 150.
+    int flat = 0, steep = 0;
+    for (const Item* l = Item_First(polygons[1]->poly.fills); l; l = l->next)
+        (std::fabs(direction(l)) < 0.01 ? flat : steep)++;
+    EXPECT_EQ(flat, 6);
+    EXPECT_EQ(flat, steep);
+    // Dots: flashes only.
+    EXPECT_EQ(Item_First(polygons[2]->poly.fills), nullptr);
+    EXPECT_GT(polygons[2]->poly.nodes->count, 5);
+    // Staggered dots: successive rows half a spacing apart in x.
+    std::vector<GeomPoint> dots;
+    for (const NetNode* n = Node_First(polygons[3]->poly.nodes); n; n = Node_Next(n))
+        dots.push_back({n->x, n->y});
+    ASSERT_GT(dots.size(), 10u);
+    auto it = std::find_if(dots.begin(), dots.end(), [&](GeomPoint d) { return d.y != dots[0].y; });
+    ASSERT_NE(it, dots.end());
+    EXPECT_EQ(it->y - dots[0].y, 30 * kMil);
+    EXPECT_EQ(std::abs(it->x - dots[0].x) % (30 * kMil), 15 * kMil);
+}
+
+// A pattern whose spacing is not above 0 cannot be made: the area is drawn solid (it was left to
+// run the fill over a line for every unit).
+TEST_F(BarcoReadTest, FillPatternWithoutSpacingLeavesTheAreaSolid)
+{
+    ASSERT_EQ(readText("U=MIL\nA1=CONTOUR,P=H:0\nM0,0\nD100,0\nD100,100\nD0,100\nD0,0\nA2=C,10\n"), 0);
+    int polygons = 0;
+    for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next) {
+        if (it->layer != layer || Item_GetKind(it) != kItemPolygon)
+            continue;
+        ++polygons;
+        EXPECT_EQ(it->poly.polyType, kPolyPlain);
+        EXPECT_EQ(Item_First(it->poly.fills), nullptr);
+    }
+    EXPECT_EQ(polygons, 1);
+}
+
 TEST_F(BarcoReadTest, UnknownKindWordStopsTheRead)
 {
     ASSERT_EQ(readDpf("stop_kind.dpf"), 0);
