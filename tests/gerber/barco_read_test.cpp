@@ -208,21 +208,97 @@ TEST_F(BarcoReadTest, OnePolarityMakesNoComposite)
 }
 
 // The rotation of nested placements: each placement turns its own points once; the aperture takes
-// the sum (a point turned twice by the outer rotation would land at 90 degrees, not 60).
+// the sum (a point turned twice by the outer rotation would land at 90 degrees, not 60). The inner
+// block is small, so it is a custom aperture flashed at the outer block's point, whose definition
+// holds the rectangle at 60 degrees turned by 60.
 TEST_F(BarcoReadTest, NestedRotationsTurnPointsOnceAndAperturesByTheSum)
 {
     ASSERT_EQ(readDpf("nested_blocks.dpf"), 0);
     ASSERT_EQ(flashes(layer).size(), 1u);
-    const std::string f = flashes(layer)[0];
-    int x = 0, y = 0;
-    ASSERT_EQ(std::sscanf(f.substr(f.rfind(' ') + 1).c_str(), "%d,%d", &x, &y), 2);
-    EXPECT_NEAR(x, 100 * kMil * std::cos(M_PI / 3), 3);
-    EXPECT_NEAR(y, 100 * kMil * std::sin(M_PI / 3), 3);
+    EXPECT_NE(flashes(layer)[0].find(" 0,0"), std::string::npos) << flashes(layer)[0];
     const Aperture* a = Dcode_GetAperture(table, flashAperture(layer, 0));
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->GetBaseShape(), 6); // a rectangle turned by 60 degrees
+    ASSERT_EQ(a->GetBaseShape(), 6);
+    const CapDef* def = a->GetCustomDef();
+    ASSERT_NE(def, nullptr);
+    ASSERT_EQ(def->items->count, 1);
+    const Item* rect = Item_First(def->items);
+    const Box& b = rect->box;
+    EXPECT_NEAR((b.xmin + double(b.xmax)) / 2, 100 * kMil * std::cos(M_PI / 3), 3);
+    EXPECT_NEAR((b.ymin + double(b.ymax)) / 2, 100 * kMil * std::sin(M_PI / 3), 3);
     // 10 x 20 turned by 60: width 10 cos 60 + 20 sin 60 = 22.32 mil.
-    EXPECT_NEAR(a->GetSizeX(), 22.32 * kMil, 0.05 * kMil);
+    EXPECT_NEAR(b.xmax - b.xmin, 22.32 * kMil, 0.05 * kMil);
+}
+
+// Small blocks become custom apertures (one flash at the placement); the others are drawn in
+// place. A row: the block's definition and what its one placement makes on the layer.
+struct SmallBlockCase {
+    const char* name;
+    std::string block; // symbols defined first, then "A5=BLOCK,(...)"
+    bool aperture;      // one flash of a custom aperture
+    size_t objects;     // objects on the layer
+};
+
+std::string flashRow(int n)
+{
+    std::string body;
+    for (int i = 0; i < n; ++i)
+        body += "F" + std::to_string(i * 20) + ",0\n";
+    return body;
+}
+
+class SmallBlocks : public BarcoReadTest, public ::testing::WithParamInterface<SmallBlockCase> {};
+
+void PrintTo(const SmallBlockCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(SmallBlocks, BecomeCustomAperturesOrAreDrawnInPlace)
+{
+    const SmallBlockCase& c = GetParam();
+    ASSERT_EQ(readText("U=MIL\nA1=C,10\nA2=RECT,10,20\n" + c.block + "\nF1000,1000\n"), 0);
+    const std::vector<std::string> objects = objectsOn(layer);
+    EXPECT_EQ(objects.size(), c.objects) << ::testing::PrintToString(objects);
+    const Aperture* a = objects.empty() ? nullptr : Dcode_GetAperture(table, flashAperture(layer, 0));
+    const bool custom = objects.size() == 1 && a && a->GetBaseShape() == 6;
+    EXPECT_EQ(custom, c.aperture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, SmallBlocks,
+    ::testing::Values(
+        SmallBlockCase{"fifteen flashes", "A5=BLOCK,(A1\n" + flashRow(15) + ")", true, 1},
+        SmallBlockCase{"sixteen flashes", "A5=BLOCK,(A1\n" + flashRow(16) + ")", false, 16},
+        SmallBlockCase{"draws with a round pen", "A5=BLOCK,(A1\nM0,0\nD100,0\nD100,100)", true, 1},
+        SmallBlockCase{"draws with a rectangle", "A5=BLOCK,(A2\nM0,0\nD100,0\nD100,100\nD0,0)", true, 1},
+        SmallBlockCase{"an arc", "A5=BLOCK,(A1\nM0,0\nC100,0,50,0)", true, 1},
+        SmallBlockCase{"draws wider than half an inch", "A5=BLOCK,(A1\nM0,0\nD600,0)", false, 1},
+        SmallBlockCase{"a donut pen", "A3=DONUT,20,10\nA5=BLOCK,(A3\nF0,0)", false, 1},
+        // Drawn in place on a clear layer and then a new dark one: nothing stays on the first.
+        SmallBlockCase{"a reverse pen", "A3=C,20,RE\nA5=BLOCK,(A3\nF0,0\nA1\nF50,0)", false, 0},
+        SmallBlockCase{"a turned pen", "A3=RECT,10,20,R=30\nA5=BLOCK,(A3\nF0,0\nF50,0)", false, 2},
+        SmallBlockCase{"a small contour", "A5=BLOCK,(A6=CONTOUR\nM0,0\nD50,0\nD50,50\nD0,0\nA1\nF100,0)", true, 1},
+        SmallBlockCase{"a contour wider than half an inch",
+                       "A5=BLOCK,(A6=CONTOUR\nM0,0\nD600,0\nD600,50\nD0,0\nA1\nF100,0)", false, 2},
+        SmallBlockCase{"a placed block inside", "A5=BLOCK,(A1\nF0,0\nV50,0,VT,(F0,0))", false, 2},
+        SmallBlockCase{"a small block inside", "A4=BLOCK,(A1\nF0,0)\nA5=BLOCK,(A4\nF0,0\nF50,0)", false, 2}));
+
+// A turned small block flashes as a copy of its definition turned with it, made once for every
+// placement with the same turn.
+TEST_F(BarcoReadTest, TurnedSmallBlockFlashesATurnedCopy)
+{
+    ASSERT_EQ(readText("U=MIL\nA2=RECT,10,20\nA5=BLOCK,(A2\nF100,0),R=90\nF0,0\nF500,0\nA6=BLOCK,(A2\nF100,0)\nF0,500\n"), 0);
+    ASSERT_EQ(flashes(layer).size(), 3u);
+    const Aperture* turned = Dcode_GetAperture(table, flashAperture(layer, 0));
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(flashAperture(layer, 0), flashAperture(layer, 1)) << "one definition for both placements";
+    const Item* rect = Item_First(turned->GetCustomDef()->items);
+    ASSERT_NE(rect, nullptr);
+    // The rectangle at (100, 0) turned a quarter: at (0, 100), 20 wide and 10 high.
+    EXPECT_EQ((rect->box.xmin + rect->box.xmax) / 2, 0);
+    EXPECT_EQ((rect->box.ymin + rect->box.ymax) / 2, 100 * kMil);
+    const Aperture* plain = Dcode_GetAperture(table, flashAperture(layer, 2));
+    const Item* upright = Item_First(plain->GetCustomDef()->items);
+    EXPECT_EQ((upright->box.xmin + upright->box.xmax) / 2, 100 * kMil);
+    EXPECT_GT(upright->box.ymax - upright->box.ymin, rect->box.ymax - rect->box.ymin);
 }
 
 TEST_F(BarcoReadTest, InlineBlockIsDrawnAtItsPoint)
