@@ -423,7 +423,7 @@ void blockItems(BarcoReader* r, const BarcoSymbol* s, SList* items)
 }
 
 // A block's custom aperture for the key: the base holds the body as written; every other form is
-// a copy of the base mirrored, turned and scaled.
+// a copy of the base turned, oriented and scaled as the body's points would be drawn in place.
 int32_t blockDcode(BarcoReader* r, BarcoSymbol* s, int32_t orientation, int32_t rest, double scale)
 {
     for (const BarcoVariant& v : s->variants)
@@ -435,7 +435,10 @@ int32_t blockDcode(BarcoReader* r, BarcoSymbol* s, int32_t orientation, int32_t 
     if (!def)
         return kBarcoNoDcode;
     Item_CopyList(r->w, base->items, def->items);
-    Obj_TransformItems(def->items, rest + 90.0 * (orientation & 3), orientation >= 4 ? 1 : 0, 1.0);
+    // As the points of the body drawn in place: turned by the rest first, then oriented (a rest
+    // turned before a mirror runs the other way after it).
+    const double turn = 90.0 * (orientation & 3) + (orientation >= 4 ? -rest : rest);
+    Obj_TransformItems(def->items, turn, orientation >= 4 ? 1 : 0, 1.0);
     Obj_ScaleItems(def->items, scale);
     BarcoVariant v;
     v.orientation = orientation;

@@ -301,6 +301,22 @@ TEST_F(BarcoReadTest, TurnedSmallBlockFlashesATurnedCopy)
     EXPECT_GT(upright->box.ymax - upright->box.ymin, rect->box.ymax - rect->box.ymin);
 }
 
+// A mirrored and turned small block: its definition holds the body where its points would be
+// drawn in place (turned by 30, then x negated: (100, 0) goes to (-86.6, 50)), not turned the other
+// way as a rest turned after the mirror would put it.
+TEST_F(BarcoReadTest, MirroredTurnedBlockKeepsThePointsOfItsBodyDrawnInPlace)
+{
+    ASSERT_EQ(readText("U=MIL\nA1=C,10\nA5=BLOCK,(A1\nF100,0),R=30,M=X\nF0,0\n"), 0);
+    ASSERT_EQ(flashes(layer).size(), 1u);
+    const Aperture* a = Dcode_GetAperture(table, flashAperture(layer, 0));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->GetCustomDef(), nullptr);
+    const Item* circle = Item_First(a->GetCustomDef()->items);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR((circle->box.xmin + double(circle->box.xmax)) / 2, -100 * kMil * std::cos(M_PI / 6), 3);
+    EXPECT_NEAR((circle->box.ymin + double(circle->box.ymax)) / 2, 100 * kMil * std::sin(M_PI / 6), 3);
+}
+
 TEST_F(BarcoReadTest, InlineBlockIsDrawnAtItsPoint)
 {
     ASSERT_EQ(readDpf("inline_block.dpf"), 0);
