@@ -170,20 +170,24 @@ Shape thermalShape(const BarcoSymbol* s, int n)
     return shape;
 }
 
-// The symbol's base shape in its own frame (the orientation, rest and scale of a complex symbol
-// applied), or empty when it has none.
+// A point of a symbol's own frame as its placement draws it: turned by the rest, then oriented,
+// then scaled.
+GeomPoint placedPoint(GeomPoint q, int32_t orientation, double rest, double scale)
+{
+    q = Barco_Orient(rotated(q, rest), orientation);
+    if (std::fabs(scale - 1) > kSame)
+        q = {truncToward(q.x * scale), truncToward(q.y * scale)};
+    return q;
+}
+
+// The symbol's base shape with its own rotation, mirror and scale applied, or empty when it has
+// none. The outline kinds hold their transform already.
 Shape baseShape(const BarcoReader* r, const BarcoSymbol* s)
 {
     Shape shape;
     const int n = r->segmentsPerQuarter;
     switch (s->kind) {
-    case kBarcoBox: {
-        ShapePart p{s->outline, 0};
-        for (GeomPoint& q : p.path)
-            q = rotated(q, s->rotation90 + s->rotationRest);
-        shape.push_back(p);
-        break;
-    }
+    case kBarcoBox: shape.push_back({s->outline, 0}); break;
     case kBarcoDonut: {
         ShapePart o, i;
         rectPath(&o.path, s->size[0] / 2, s->size[0] / 2);
@@ -196,33 +200,24 @@ Shape baseShape(const BarcoReader* r, const BarcoSymbol* s)
     }
     case kBarcoThermal: shape = thermalShape(s, n); break;
     case kBarcoComplex:
-        for (const BarcoPath& path : s->area) {
-            ShapePart p{path, 0};
-            for (GeomPoint& q : p.path) {
-                q = Barco_Orient(rotated(q, s->rotationRest), Barco_Orientation(s));
-                if (std::fabs(s->scale - 1) > kSame)
-                    q = {truncToward(q.x * s->scale), truncToward(q.y * s->scale)};
-            }
-            shape.push_back(p);
-        }
+        for (const BarcoPath& path : s->area)
+            shape.push_back({path, 0});
         break;
-    default: shape.push_back({s->outline, 0}); break; // the outline kinds hold their transform already
+    default: shape.push_back({s->outline, 0}); return shape;
     }
+    for (ShapePart& part : shape)
+        for (GeomPoint& q : part.path)
+            q = placedPoint(q, Barco_Orientation(s), s->rotationRest, s->scale);
     return shape;
 }
 
-Shape transformedShape(Shape shape, int32_t orientation, double degrees, double scale)
+// Items of a definition moved as placedPoint moves points (a rest turned before a mirror runs the
+// other way after it).
+void placeItems(SList* items, int32_t orientation, double rest, double scale)
 {
-    for (ShapePart& part : shape) {
-        for (GeomPoint& p : part.path) {
-            if (orientation >= 4)
-                p.x = -p.x;
-            p = rotated(p, degrees);
-            if (std::fabs(scale - 1) > kSame)
-                p = {truncToward(p.x * scale), truncToward(p.y * scale)};
-        }
-    }
-    return shape;
+    const double turn = 90.0 * (orientation & 3) + (orientation >= 4 ? -rest : rest);
+    Obj_TransformItems(items, turn, orientation >= 4 ? 1 : 0, 1.0);
+    Obj_ScaleItems(items, scale);
 }
 
 // A definition named "Barc" and the next number in the design's list; null when none can be made.
@@ -236,14 +231,29 @@ CapDef* newDefinition(BarcoReader* r, CapDefList* list)
     return def;
 }
 
+// The definition, or an equal one of the list that takes its place, entered in the D-code table
+// as a custom aperture of the bounds (its extents when none are given); the definition kept is
+// answered through `kept`.
+int32_t enterDefinition(BarcoReader* r, CapDefList* list, CapDef* def, const Box* bounds, const CapDef** kept)
+{
+    if (CapDef* same = Obj_RemoveCapDef(r->w, list, def))
+        def = same;
+    Box box{0, 0, 0, 0};
+    if (bounds)
+        box = *bounds;
+    else if (Ext_OfCustomAperture(r->w, def, &box) != 0 || box.xmin > box.xmax)
+        box = Box{0, 0, 0, 0};
+    if (kept)
+        *kept = def;
+    const int32_t index = Dcode_Define(Dcode_TableOf(r->w), 6, box.xmax - box.xmin, box.ymax - box.ymin, 0, def->name, list);
+    return index < 0 ? kBarcoNoDcode : Dcode_IndexToNumber(index);
+}
+
 // A custom aperture definition of the shape, shared with an equal one, entered in the table.
-int32_t customAperture(BarcoReader* r, const Shape& shape)
+int32_t customAperture(BarcoReader* r, const Shape& shape, const CapDef** kept = nullptr)
 {
     CapDefList* list = Obj_DesignCapDefs(r->w, 0);
-    DcodeTable* table = Dcode_TableOf(r->w);
-    if (!list || !table)
-        return kBarcoNoDcode;
-    CapDef* def = newDefinition(r, list);
+    CapDef* def = list && Dcode_TableOf(r->w) ? newDefinition(r, list) : nullptr;
     if (!def)
         return kBarcoNoDcode;
     PEGeom g = shapeGeom(shape);
@@ -251,29 +261,10 @@ int32_t customAperture(BarcoReader* r, const Shape& shape)
     if (g)
         Poly_GeomToItemsFine(g, &solid, 1, def->items);
     Box box{0, 0, 0, 0};
-    const bool bounded = g && Poly_GetBounds(g, &box) == 0;
+    if (!g || Poly_GetBounds(g, &box) != 0)
+        box = Box{0, 0, 0, 0};
     Poly_DeleteGeom(g);
-    if (CapDef* same = Obj_RemoveCapDef(r->w, list, def))
-        def = same;
-    const int32_t width = bounded ? box.xmax - box.xmin : 0, height = bounded ? box.ymax - box.ymin : 0;
-    const int32_t index = Dcode_Define(table, 6, width, height, 0, def->name, list);
-    return index < 0 ? kBarcoNoDcode : Dcode_IndexToNumber(index);
-}
-
-// The definition, or an equal one of the list that takes its place, entered in the D-code table
-// as a custom aperture of its extents.
-int32_t enterDefinition(BarcoReader* r, CapDefList* list, CapDef* def, const CapDef** kept)
-{
-    if (CapDef* same = Obj_RemoveCapDef(r->w, list, def))
-        def = same;
-    Box box{0, 0, 0, 0};
-    const bool bounded = Ext_OfCustomAperture(r->w, def, &box) == 0 && box.xmin <= box.xmax;
-    const int32_t width = bounded ? box.xmax - box.xmin : 0, height = bounded ? box.ymax - box.ymin : 0;
-    DcodeTable* table = Dcode_TableOf(r->w);
-    const int32_t index = Dcode_Define(table, 6, width, height, 0, def->name, list);
-    if (kept)
-        *kept = def;
-    return index < 0 ? kBarcoNoDcode : Dcode_IndexToNumber(index);
+    return enterDefinition(r, list, def, &box, kept);
 }
 
 // Small blocks become custom apertures: at most 15 nodes besides the selections, points within
@@ -422,34 +413,8 @@ void blockItems(BarcoReader* r, const BarcoSymbol* s, SList* items)
     endPath();
 }
 
-// A block's custom aperture for the key: the base holds the body as written; every other form is
-// a copy of the base turned, oriented and scaled as the body's points would be drawn in place.
-int32_t blockDcode(BarcoReader* r, BarcoSymbol* s, int32_t orientation, int32_t rest, double scale)
-{
-    for (const BarcoVariant& v : s->variants)
-        if (v.orientation == orientation && v.rotation == rest && std::fabs(v.scale - scale) <= kSame)
-            return v.dcode;
-    CapDefList* list = Obj_DesignCapDefs(r->w, 0);
-    const CapDef* base = s->variants.empty() ? nullptr : s->variants.front().def;
-    CapDef* def = list && base && Dcode_TableOf(r->w) ? newDefinition(r, list) : nullptr;
-    if (!def)
-        return kBarcoNoDcode;
-    Item_CopyList(r->w, base->items, def->items);
-    // As the points of the body drawn in place: turned by the rest first, then oriented (a rest
-    // turned before a mirror runs the other way after it).
-    const double turn = 90.0 * (orientation & 3) + (orientation >= 4 ? -rest : rest);
-    Obj_TransformItems(def->items, turn, orientation >= 4 ? 1 : 0, 1.0);
-    Obj_ScaleItems(def->items, scale);
-    BarcoVariant v;
-    v.orientation = orientation;
-    v.rotation = rest;
-    v.scale = scale;
-    v.dcode = enterDefinition(r, list, def, nullptr);
-    s->variants.push_back(v);
-    return v.dcode;
-}
-
-// Turns a qualifying block into its base custom aperture.
+// Turns a qualifying block into its base custom aperture: the body drawn as its own placement
+// would draw it.
 bool makeBlockAperture(BarcoReader* r, BarcoSymbol* s)
 {
     CapDefList* list = Obj_DesignCapDefs(r->w, 0);
@@ -457,28 +422,38 @@ bool makeBlockAperture(BarcoReader* r, BarcoSymbol* s)
     if (!def)
         return false;
     blockItems(r, s, def->items);
+    placeItems(def->items, Barco_Orientation(s), s->rotationRest, s->scale);
     BarcoVariant base;
-    base.dcode = enterDefinition(r, list, def, &base.def);
+    base.dcode = enterDefinition(r, list, def, nullptr, &base.def);
     s->variants.insert(s->variants.begin(), base);
-    s->fromBlock = true;
     return true;
 }
 
+// The custom aperture of a symbol made into one (its base holds its own transform) at a
+// placement's orientation, rest and scale: the base, or a copy of its items moved as the
+// placement moves points, made once per key.
 int32_t variantDcode(BarcoReader* r, BarcoSymbol* s, int32_t orientation, int32_t rest, double scale)
 {
     if (s->variants.empty()) {
         BarcoVariant base;
-        base.dcode = customAperture(r, baseShape(r, s));
+        base.dcode = customAperture(r, baseShape(r, s), &base.def);
         s->variants.push_back(base);
     }
     for (const BarcoVariant& v : s->variants)
         if (v.orientation == orientation && v.rotation == rest && std::fabs(v.scale - scale) <= kSame)
             return v.dcode;
+    CapDefList* list = Obj_DesignCapDefs(r->w, 0);
+    const CapDef* base = s->variants.front().def;
+    CapDef* def = list && base && Dcode_TableOf(r->w) ? newDefinition(r, list) : nullptr;
+    if (!def)
+        return kBarcoNoDcode;
+    Item_CopyList(r->w, base->items, def->items);
+    placeItems(def->items, orientation, rest, scale);
     BarcoVariant v;
     v.orientation = orientation;
     v.rotation = rest;
     v.scale = scale;
-    v.dcode = customAperture(r, transformedShape(baseShape(r, s), orientation, rest + 90.0 * (orientation & 3), scale));
+    v.dcode = enterDefinition(r, list, def, nullptr, nullptr);
     s->variants.push_back(v);
     return v.dcode;
 }
@@ -487,7 +462,9 @@ int32_t variantDcode(BarcoReader* r, BarcoSymbol* s, int32_t orientation, int32_
 int32_t turnedDcode(BarcoReader* r, BarcoSymbol* s, int shape, int32_t a, int32_t b, int32_t orientation, int32_t rest,
                     double scale)
 {
-    const int32_t key = shape == 3 ? orientation : 0;
+    // A mirrored placement turns the shape the other way: its points are turned before the mirror.
+    const bool mirrored = orientation >= 4;
+    const int32_t key = shape == 3 ? orientation : mirrored ? 4 : 0;
     for (const BarcoVariant& v : s->variants)
         if (v.orientation == key && v.rotation == rest && std::fabs(v.scale - scale) <= kSame)
             return v.dcode;
@@ -497,7 +474,7 @@ int32_t turnedDcode(BarcoReader* r, BarcoSymbol* s, int shape, int32_t a, int32_
     else
         rectPath(&part.path, a / 2, b / 2);
     for (GeomPoint& p : part.path)
-        p = rotated(p, rest);
+        p = rotated(p, mirrored ? -rest : rest);
     BarcoVariant v;
     v.orientation = key;
     v.rotation = rest;
@@ -644,7 +621,7 @@ int Barco_TryMakeAperture(BarcoReader* r, BarcoSymbol* s)
     if (!qualifies)
         return 0;
     BarcoVariant base;
-    base.dcode = customAperture(r, baseShape(r, s));
+    base.dcode = customAperture(r, baseShape(r, s), &base.def);
     s->variants.insert(s->variants.begin(), base);
     s->kind = kBarcoCustom;
     s->scope.reset();
@@ -678,13 +655,11 @@ int32_t Barco_SymbolDcode(BarcoReader* r, int32_t o, double w, int32_t a, BarcoS
             w *= s->scale;
             s = s->reference;
             continue;
+        // Their base holds the symbol's own rotation, mirror and scale: the placement's are added.
         case kBarcoCustom:
-            if (s->fromBlock)
-                return blockDcode(r, s, Barco_Compose(Barco_Orientation(s), o), a + s->rotationRest, w * s->scale);
-            [[fallthrough]];
         case kBarcoRectOutline:
         case kBarcoCircleOutline:
-        case kBarcoOctagonOutline: return variantDcode(r, s, Barco_Compose(Barco_Orientation(s), o), a, w);
+        case kBarcoOctagonOutline: return variantDcode(r, s, o, a, w);
         default: return kBarcoNoDcode;
         }
         break;

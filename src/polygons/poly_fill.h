@@ -30,7 +30,7 @@ constexpr int kPolyFillNoMemory = -1;
 // A fill is refused rather than left to run for ever on a damaged pitch: at most this many scan
 // lines per row and this many fill lines and flashes per polygon.
 constexpr int64_t kPolyFillMaxLines = 250000;
-constexpr int64_t kPolyFillMaxItems = 2000000;
+constexpr int64_t kPolyFillMaxItems = 1000000;
 
 // The 22-word block as the fill code reads it.
 struct PolyFillBlock {

@@ -17,6 +17,7 @@
 #include "support/text_file.h"
 #include "core/text_style_rec.h"
 #include "gerber/gbr_test_env.h"
+#include "polygons/poly_fill.h"
 
 namespace {
 
@@ -315,6 +316,67 @@ TEST_F(BarcoReadTest, MirroredTurnedBlockKeepsThePointsOfItsBodyDrawnInPlace)
     ASSERT_NE(circle, nullptr);
     EXPECT_NEAR((circle->box.xmin + double(circle->box.xmax)) / 2, -100 * kMil * std::cos(M_PI / 6), 3);
     EXPECT_NEAR((circle->box.ymin + double(circle->box.ymax)) / 2, 100 * kMil * std::sin(M_PI / 6), 3);
+}
+
+// Symbols made into custom apertures carry their own turn, mirror and scale in their definition;
+// a placement adds its own. A complex area or a thermal turned a quarter is flashed turned once
+// (its turned form used to be an empty definition, so the flash drew nothing).
+TEST_F(BarcoReadTest, CustomAperturesAreTurnedOnceByTheirOwnRotation)
+{
+    ASSERT_EQ(readText("U=MIL\nA1=BOX,10,40,S=2,R=90\nF0,0\nA2=COMPLEX,(M0,0\nD40,0\nD40,10\nD0,10\nD0,0),R=90\nF100,0\n"
+                       "A3=THERM,40,20,6,2,0,R,R=90\nF200,0\nA4=BLOCK,(A2\nF0,0),R=90\nF300,0\n"),
+              0);
+    ASSERT_EQ(flashes(layer).size(), 4u);
+    struct Row {
+        double width, height; // mils
+    } rows[] = {{40, 10}, {10, 40}, {40, 39.4}, {40, 10}}; // the thermal's gaps cut its top and bottom
+    for (int i = 0; i < 4; ++i) {
+        const Aperture* a = Dcode_GetAperture(table, flashAperture(layer, i));
+        ASSERT_NE(a, nullptr) << i;
+        ASSERT_NE(a->GetCustomDef(), nullptr) << i;
+        Box box = kGeomEmptyBox;
+        for (const Item* it = Item_First(a->GetCustomDef()->items); it; it = it->next) {
+            box.xmin = std::min(box.xmin, it->box.xmin);
+            box.xmax = std::max(box.xmax, it->box.xmax);
+            box.ymin = std::min(box.ymin, it->box.ymin);
+            box.ymax = std::max(box.ymax, it->box.ymax);
+        }
+        ASSERT_LE(box.xmin, box.xmax) << i << ": an empty definition";
+        EXPECT_NEAR(box.xmax - box.xmin, rows[i].width * kMil, 0.5 * kMil) << i;
+        EXPECT_NEAR(box.ymax - box.ymin, rows[i].height * kMil, 0.5 * kMil) << i;
+    }
+    // The thermal's gaps turned a quarter: straight above and below the centre instead of beside it.
+    const Aperture* thermal = Dcode_GetAperture(table, flashAperture(layer, 2));
+    auto covered = [&](int32_t x, int32_t y) {
+        std::vector<PolyFillSpan> spans;
+        for (const Item* it = Item_First(thermal->GetCustomDef()->items); it; it = it->next) {
+            PolyFill_ScanSpans(PolyFill_RingsOf(it), {-1000 * kMil, y}, {1000 * kMil, y}, &spans);
+            for (const PolyFillSpan& span : spans)
+                if (span.a.x <= x && x <= span.b.x)
+                    return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(covered(0, 15 * kMil)) << "a gap straight above";
+    EXPECT_TRUE(covered(15 * kMil, 0)) << "copper to the right";
+}
+
+// A rectangle flashed by a block that is mirrored and turned lies as the block's points do:
+// turned by 30 and then mirrored, which is turned by -30 (its long side at 60 degrees, not 120).
+TEST_F(BarcoReadTest, MirroredTurnedPlacementTurnsARectangleTheOtherWay)
+{
+    // The inline block keeps the outer one from becoming a custom aperture: it is drawn in place.
+    ASSERT_EQ(readText("U=MIL\nA2=RECT,10,40\nA5=BLOCK,(A2\nF0,0\nV0,0,VT,(F500,0)),R=30,M=X\nF0,0\n"), 0);
+    ASSERT_EQ(flashes(layer).size(), 2u);
+    const Aperture* a = Dcode_GetAperture(table, flashAperture(layer, 0));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->GetCustomDef(), nullptr);
+    GeomPoint top{0, INT32_MIN};
+    for (const Item* it = Item_First(a->GetCustomDef()->items); it; it = it->next)
+        for (Vertex* v = Vtx_First(it->poly.outline); v; v = Vtx_Next(v))
+            if (Vtx_GetPoint(v).y > top.y)
+                top = Vtx_GetPoint(v);
+    EXPECT_GT(top.x, 0) << "the top corner leans right";
 }
 
 TEST_F(BarcoReadTest, InlineBlockIsDrawnAtItsPoint)

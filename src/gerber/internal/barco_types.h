@@ -57,7 +57,7 @@ struct BarcoVariant {
     double scale = 1.0;
     int32_t rotation = 0;
     int32_t dcode = kBarcoNoDcode;
-    const CapDef* def = nullptr; // a block's base: the definition its other forms are copied from
+    const CapDef* def = nullptr; // the definition kept; the base's other forms are copies of it
 };
 
 struct BarcoSymbol {
@@ -84,7 +84,6 @@ struct BarcoSymbol {
     std::string text;
     std::unique_ptr<BarcoScope> scope;
     std::vector<BarcoVariant> variants; // the base variant first
-    bool fromBlock = false;             // a block made into a custom aperture: its base holds the body as written
     BarcoSymbol();
     ~BarcoSymbol();
 };
