@@ -62,6 +62,13 @@ protected:
                 return node->aperture;
         return -1;
     }
+    // The items of the custom aperture definition the n-th flash on the layer flashes; null when it
+    // flashes no custom aperture.
+    const SList* flashedDefinition(const Layer* on, int n) const
+    {
+        const Aperture* a = Dcode_GetAperture(table, flashAperture(on, n));
+        return a && a->GetCustomDef() ? a->GetCustomDef()->items : nullptr;
+    }
     int customDefinitions() const
     {
         int n = 0;
@@ -217,13 +224,10 @@ TEST_F(BarcoReadTest, NestedRotationsTurnPointsOnceAndAperturesByTheSum)
     ASSERT_EQ(readDpf("nested_blocks.dpf"), 0);
     ASSERT_EQ(flashes(layer).size(), 1u);
     EXPECT_NE(flashes(layer)[0].find(" 0,0"), std::string::npos) << flashes(layer)[0];
-    const Aperture* a = Dcode_GetAperture(table, flashAperture(layer, 0));
-    ASSERT_NE(a, nullptr);
-    ASSERT_EQ(a->GetBaseShape(), 6);
-    const CapDef* def = a->GetCustomDef();
-    ASSERT_NE(def, nullptr);
-    ASSERT_EQ(def->items->count, 1);
-    const Item* rect = Item_First(def->items);
+    const SList* items = flashedDefinition(layer, 0);
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->count, 1);
+    const Item* rect = Item_First(items);
     const Box& b = rect->box;
     EXPECT_NEAR((b.xmin + double(b.xmax)) / 2, 100 * kMil * std::cos(M_PI / 3), 3);
     EXPECT_NEAR((b.ymin + double(b.ymax)) / 2, 100 * kMil * std::sin(M_PI / 3), 3);
@@ -288,16 +292,14 @@ TEST_F(BarcoReadTest, TurnedSmallBlockFlashesATurnedCopy)
 {
     ASSERT_EQ(readText("U=MIL\nA2=RECT,10,20\nA5=BLOCK,(A2\nF100,0),R=90\nF0,0\nF500,0\nA6=BLOCK,(A2\nF100,0)\nF0,500\n"), 0);
     ASSERT_EQ(flashes(layer).size(), 3u);
-    const Aperture* turned = Dcode_GetAperture(table, flashAperture(layer, 0));
-    ASSERT_NE(turned, nullptr);
     EXPECT_EQ(flashAperture(layer, 0), flashAperture(layer, 1)) << "one definition for both placements";
-    const Item* rect = Item_First(turned->GetCustomDef()->items);
+    const Item* rect = Item_First(flashedDefinition(layer, 0));
     ASSERT_NE(rect, nullptr);
     // The rectangle at (100, 0) turned a quarter: at (0, 100), 20 wide and 10 high.
     EXPECT_EQ((rect->box.xmin + rect->box.xmax) / 2, 0);
     EXPECT_EQ((rect->box.ymin + rect->box.ymax) / 2, 100 * kMil);
-    const Aperture* plain = Dcode_GetAperture(table, flashAperture(layer, 2));
-    const Item* upright = Item_First(plain->GetCustomDef()->items);
+    const Item* upright = Item_First(flashedDefinition(layer, 2));
+    ASSERT_NE(upright, nullptr);
     EXPECT_EQ((upright->box.xmin + upright->box.xmax) / 2, 100 * kMil);
     EXPECT_GT(upright->box.ymax - upright->box.ymin, rect->box.ymax - rect->box.ymin);
 }
@@ -309,10 +311,9 @@ TEST_F(BarcoReadTest, MirroredTurnedBlockKeepsThePointsOfItsBodyDrawnInPlace)
 {
     ASSERT_EQ(readText("U=MIL\nA1=C,10\nA5=BLOCK,(A1\nF100,0),R=30,M=X\nF0,0\n"), 0);
     ASSERT_EQ(flashes(layer).size(), 1u);
-    const Aperture* a = Dcode_GetAperture(table, flashAperture(layer, 0));
-    ASSERT_NE(a, nullptr);
-    ASSERT_NE(a->GetCustomDef(), nullptr);
-    const Item* circle = Item_First(a->GetCustomDef()->items);
+    const SList* items = flashedDefinition(layer, 0);
+    ASSERT_NE(items, nullptr);
+    const Item* circle = Item_First(items);
     ASSERT_NE(circle, nullptr);
     EXPECT_NEAR((circle->box.xmin + double(circle->box.xmax)) / 2, -100 * kMil * std::cos(M_PI / 6), 3);
     EXPECT_NEAR((circle->box.ymin + double(circle->box.ymax)) / 2, 100 * kMil * std::sin(M_PI / 6), 3);
@@ -331,11 +332,10 @@ TEST_F(BarcoReadTest, CustomAperturesAreTurnedOnceByTheirOwnRotation)
         double width, height; // mils
     } rows[] = {{40, 10}, {10, 40}, {40, 39.4}, {40, 10}}; // the thermal's gaps cut its top and bottom
     for (int i = 0; i < 4; ++i) {
-        const Aperture* a = Dcode_GetAperture(table, flashAperture(layer, i));
-        ASSERT_NE(a, nullptr) << i;
-        ASSERT_NE(a->GetCustomDef(), nullptr) << i;
+        const SList* items = flashedDefinition(layer, i);
+        ASSERT_NE(items, nullptr) << i;
         Box box = kGeomEmptyBox;
-        for (const Item* it = Item_First(a->GetCustomDef()->items); it; it = it->next) {
+        for (const Item* it = Item_First(items); it; it = it->next) {
             box.xmin = std::min(box.xmin, it->box.xmin);
             box.xmax = std::max(box.xmax, it->box.xmax);
             box.ymin = std::min(box.ymin, it->box.ymin);
@@ -346,10 +346,10 @@ TEST_F(BarcoReadTest, CustomAperturesAreTurnedOnceByTheirOwnRotation)
         EXPECT_NEAR(box.ymax - box.ymin, rows[i].height * kMil, 0.5 * kMil) << i;
     }
     // The thermal's gaps turned a quarter: straight above and below the centre instead of beside it.
-    const Aperture* thermal = Dcode_GetAperture(table, flashAperture(layer, 2));
+    const SList* thermal = flashedDefinition(layer, 2);
     auto covered = [&](int32_t x, int32_t y) {
         std::vector<PolyFillSpan> spans;
-        for (const Item* it = Item_First(thermal->GetCustomDef()->items); it; it = it->next) {
+        for (const Item* it = Item_First(thermal); it; it = it->next) {
             PolyFill_ScanSpans(PolyFill_RingsOf(it), {-1000 * kMil, y}, {1000 * kMil, y}, &spans);
             for (const PolyFillSpan& span : spans)
                 if (span.a.x <= x && x <= span.b.x)
@@ -368,11 +368,10 @@ TEST_F(BarcoReadTest, MirroredTurnedPlacementTurnsARectangleTheOtherWay)
     // The inline block keeps the outer one from becoming a custom aperture: it is drawn in place.
     ASSERT_EQ(readText("U=MIL\nA2=RECT,10,40\nA5=BLOCK,(A2\nF0,0\nV0,0,VT,(F500,0)),R=30,M=X\nF0,0\n"), 0);
     ASSERT_EQ(flashes(layer).size(), 2u);
-    const Aperture* a = Dcode_GetAperture(table, flashAperture(layer, 0));
-    ASSERT_NE(a, nullptr);
-    ASSERT_NE(a->GetCustomDef(), nullptr);
+    const SList* items = flashedDefinition(layer, 0);
+    ASSERT_NE(items, nullptr);
     GeomPoint top{0, INT32_MIN};
-    for (const Item* it = Item_First(a->GetCustomDef()->items); it; it = it->next)
+    for (const Item* it = Item_First(items); it; it = it->next)
         for (Vertex* v = Vtx_First(it->poly.outline); v; v = Vtx_Next(v))
             if (Vtx_GetPoint(v).y > top.y)
                 top = Vtx_GetPoint(v);
