@@ -13,6 +13,7 @@
 #include "model/draw_attr.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
+#include "model/model_services.h"
 #include "model/net_node.h"
 #include "model/vertex.h"
 
@@ -469,4 +470,12 @@ int PolyFill_DcodeGrid(Workspace* w, Item* polygon, const PolyFillBlock& block, 
 {
     FillRun run{w, polygon, true};
     return dcodeGrid(&run, block, box);
+}
+
+void PolyFill_RegisterServices()
+{
+    Model_Services().fillPolygonList = [](Workspace* w, SList* items, const PolyFillParams* params) {
+        if (params)
+            PolyFill_ApplyForImport(w, items, PolyFill_FromParams(*params));
+    };
 }

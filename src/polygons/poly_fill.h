@@ -75,3 +75,7 @@ int PolyFill_Border(Workspace* w, Item* polygon, const PolyFillBlock& block);
 int PolyFill_VectorSolid(Workspace* w, Item* polygon, const PolyFillBlock& block);
 int PolyFill_Hatch(Workspace* w, Item* polygon, const PolyFillBlock& block, const Box& box);
 int PolyFill_DcodeGrid(Workspace* w, Item* polygon, const PolyFillBlock& block, const Box& box);
+
+// Registers the model's polygon fill service: the polygons of a list that is not yet in the
+// design (their insertion records their fill) are filled by the block.
+void PolyFill_RegisterServices();
