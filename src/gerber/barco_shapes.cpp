@@ -277,7 +277,8 @@ bool blockQualifies(const BarcoSymbol* s)
         if (n.type == kNodeInline)
             return false; // placed blocks inside are drawn in place
         if (n.type != kNodeSelect) {
-            others++;
+            if (++others >= 16)
+                return false;
             if (n.type == kNodeDraw || n.type == kNodeMove) {
                 box.xmin = std::min(box.xmin, n.point.x);
                 box.xmax = std::max(box.xmax, n.point.x);
@@ -308,8 +309,6 @@ bool blockQualifies(const BarcoSymbol* s)
         default: return false;
         }
     }
-    if (others >= 16)
-        return false;
     return box.xmin > box.xmax ||
            (int64_t{box.xmax} - box.xmin <= kApertureLimit && int64_t{box.ymax} - box.ymin <= kApertureLimit);
 }
@@ -602,8 +601,12 @@ int Barco_TryMakeAperture(BarcoReader* r, BarcoSymbol* s)
     if (r->test)
         return 0;
     if (!s->nodes.empty() && s->kind == kBarcoBlock) {
-        if (!blockQualifies(s) || !makeBlockAperture(r, s))
+        // A block that does not qualify never will (what it selects only turns into apertures),
+        // and every symbol of the file is tried again after each symbol statement.
+        if (s->apertureRefused || !blockQualifies(s) || !makeBlockAperture(r, s)) {
+            s->apertureRefused = true;
             return 0;
+        }
         s->kind = kBarcoCustom;
         s->nodes.clear();
         s->scope.reset();

@@ -284,7 +284,13 @@ INSTANTIATE_TEST_SUITE_P(
         SmallBlockCase{"a contour wider than half an inch",
                        "A5=BLOCK,(A6=CONTOUR\nM0,0\nD600,0\nD600,50\nD0,0\nA1\nF100,0)", false, 2},
         SmallBlockCase{"a placed block inside", "A5=BLOCK,(A1\nF0,0\nV50,0,VT,(F0,0))", false, 2},
-        SmallBlockCase{"a small block inside", "A4=BLOCK,(A1\nF0,0)\nA5=BLOCK,(A4\nF0,0\nF50,0)", false, 2}));
+        SmallBlockCase{"a small block inside", "A4=BLOCK,(A1\nF0,0)\nA5=BLOCK,(A4\nF0,0\nF50,0)", false, 2},
+        // Large blocks let the blocks defined inside them try, however deep: one flash for the
+        // innermost, sixteen flashes for each of the two around it.
+        SmallBlockCase{"a small block two levels inside",
+                       "A6=BLOCK,(A5=BLOCK,(A4=BLOCK,(A1\nF0,0\nF10,0)\nF0,0\nA1\n" + flashRow(16) + ")\nF0,0\nA1\n" +
+                           flashRow(16) + ")\nA6",
+                       false, 33}));
 
 // A turned small block flashes as a copy of its definition turned with it, made once for every
 // placement with the same turn.

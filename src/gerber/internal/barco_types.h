@@ -84,6 +84,7 @@ struct BarcoSymbol {
     std::string text;
     std::unique_ptr<BarcoScope> scope;
     std::vector<BarcoVariant> variants; // the base variant first
+    bool apertureRefused = false;       // a block found not to fit a custom aperture
     BarcoSymbol();
     ~BarcoSymbol();
 };
