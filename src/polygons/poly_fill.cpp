@@ -406,7 +406,8 @@ int fillList(Workspace* w, SList* items, const PolyFillBlock& block, bool record
     for (Item* polygon = Item_First(items); polygon; polygon = polygon->next) {
         if (Item_GetKind(polygon) != kItemPolygon)
             continue;
-        if (w && w->layers)
+        // The block's layer (made when missing); -1, the active layer, leaves the polygon where it is.
+        if (w && w->layers && block.word[1] >= 0)
             if (Layer* layer = Layer_GetOrCreate(w->layers, block.word[1]); layer && layer != polygon->layer)
                 Item_SetLayerDeep(polygon, layer);
         const bool stroked = method != 1 && block.word[2] != 0;
