@@ -14,6 +14,9 @@
 #include "model/layer.h"
 #include "platform/kyvexpe/poly_wrap.h"
 #include "polygons/engine/poly_items.h"
+#include "polygons/poly_fill.h"
+#include "model/design_data.h"
+#include "model/item_ops.h"
 #include "model/vertex.h"
 
 namespace {
@@ -82,6 +85,62 @@ void emitGeom(BarcoReader* r, PEGeom g)
         return;
     }
     emitPolygon(r, g);
+}
+
+// The fill-parameter block of a DPF fill pattern: vector hatch rows at the pattern's angles (HV,
+// V, H, L, R, LR), or a grid of dots (B) or of staggered dots with a border (C, C45, C90), all with
+// a round pen of the pattern width (at least 1 mil) and the pattern spacing.
+PolyFillBlock patternBlock(BarcoReader* r, const BarcoSymbol* s)
+{
+    DcodeTable* table = Dcode_TableOf(r->w);
+    const int32_t pen = table ? Dcode_Define(table, 1, std::max(s->patternWidth, kBarcoOneMil), 0, 0, nullptr, nullptr)
+                              : -1;
+    const int32_t d = pen < 0 ? 0 : Dcode_IndexToNumber(pen), spacing = s->spacing;
+    PolyFillBlock b{};
+    int32_t* word = b.word;
+    word[0] = s->pattern <= 5 ? 1 : 2; // hatched, or flashes of a D-code
+    word[1] = Layer_GetNumber(r->w->drawAttr->layer);
+    word[4] = 2; // vector fill
+    word[6] = d;
+    word[15] = word[16] = spacing;
+    word[19] = 127000;
+    switch (s->pattern) {
+    case 0: word[7] = d; word[9] = 0; word[10] = 90; break;
+    case 1: word[9] = 90; break;
+    case 2: word[9] = 0; break;
+    case 3: word[9] = 45; break;
+    case 4: word[9] = 135; break;
+    case 5: word[7] = d; word[9] = 45; word[10] = 135; break;
+    case 6: word[16] = 0; word[17] = spacing; break;
+    case 7:
+    case 8: word[2] = word[7] = d; word[13] = spacing / 2; word[17] = spacing; break;
+    default: word[2] = word[7] = d; word[17] = spacing; break;
+    }
+    return b;
+}
+
+// The areas as polygons hatched by the symbol's fill pattern; the polygon's own outline is not
+// drawn, its fill is. A pattern too fine to be made leaves the areas solid, with a message.
+void emitHatched(BarcoReader* r, const BarcoSymbol* s, PEGeom g)
+{
+    SList* made = Node_NewList();
+    if (!made || !r->w->drawAttr)
+        return;
+    DrawAttr attr = *r->w->drawAttr;
+    attr.aperture = -1;
+    attr.width = 0;
+    const int count = Poly_GeomToItemsFine(g, &attr, 0, made);
+    if (PolyFill_ApplyForImport(r->w, made, patternBlock(r, s)) != kPolyFillDone) {
+        Barco_Message(r, kSevError, 58, s->number);
+        for (Item* p = Item_First(made); p; p = p->next) {
+            Item_ClearPolyFill(p);
+            p->poly.polyType = kPolyPlain;
+        }
+    }
+    Item_SpliceListWithRefs(r->w, made, Dsn_Items(r->w));
+    Node_FreeListHeader(made);
+    for (int i = 0; i < count; ++i)
+        Barco_CountElement(r);
 }
 
 // A text symbol's style: the settings' font at the symbol's height, turned by the placement's
@@ -310,7 +369,12 @@ int Barco_DrawArea(BarcoReader* r, BarcoSymbol* s, const BarcoPlacement* placeme
         for (GeomPoint& p : path)
             p = Barco_TransformPoint(p, placement);
     PEGeom g = foldOutlines(paths);
-    emitGeom(r, g);
+    if (g && s->pattern != kBarcoNoPattern && !r->test) {
+        Plot_Flush(r->plot, r->w, 0);
+        emitHatched(r, s, g);
+    } else {
+        emitGeom(r, g);
+    }
     Poly_DeleteGeom(g);
     return 0;
 }

@@ -98,15 +98,22 @@ void Barco_IgnoredStatement(BarcoReader* r, int cls)
 
 namespace {
 
+// A symbol that stays as it is lets the symbols of its own scope try, and so on inward.
+void tryApertures(BarcoReader* r, BarcoSymbol* s)
+{
+    if (Barco_TryMakeAperture(r, s) || !s->scope)
+        return;
+    for (auto& inner : s->scope->symbols)
+        tryApertures(r, inner.get());
+}
+
 void afterSymbol(BarcoReader* r)
 {
     BarcoSymbol* s = r->top.currentSymbol;
     r->outlineShape = s && s->kind >= kBarcoRectOutline && s->kind <= kBarcoOctagonOutline ? s : nullptr;
     if (r->stop || !s || r->test)
         return;
-    if (!Barco_TryMakeAperture(r, s) && s->scope)
-        for (auto& inner : s->scope->symbols)
-            Barco_TryMakeAperture(r, inner.get());
+    tryApertures(r, s);
     if (s->kind != kBarcoContour) {
         Plot_Flush(r->plot, r->w, 0);
         for (auto& t : r->top.symbols)

@@ -7,9 +7,15 @@
 
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_table.h"
+#include "core/app_workspace.h"
 #include "gerber/internal/barco_types.h"
 #include "model/aperture_base.h"
+#include "model/cap_build.h"
 #include "model/capdef.h"
+#include "model/geom_arc.h"
+#include "model/item_ops.h"
+#include "model/vertex.h"
+#include "walk/ext_design.h"
 #include "model/draw_attr.h"
 #include "model/geom_types.h"
 #include "platform/kyvexpe/poly_wrap.h"
@@ -164,20 +170,24 @@ Shape thermalShape(const BarcoSymbol* s, int n)
     return shape;
 }
 
-// The symbol's base shape in its own frame (the orientation, rest and scale of a complex symbol
-// applied), or empty when it has none.
+// A point of a symbol's own frame as its placement draws it: turned by the rest, then oriented,
+// then scaled.
+GeomPoint placedPoint(GeomPoint q, int32_t orientation, double rest, double scale)
+{
+    q = Barco_Orient(rotated(q, rest), orientation);
+    if (std::fabs(scale - 1) > kSame)
+        q = {truncToward(q.x * scale), truncToward(q.y * scale)};
+    return q;
+}
+
+// The symbol's base shape with its own rotation, mirror and scale applied, or empty when it has
+// none. The outline kinds hold their transform already.
 Shape baseShape(const BarcoReader* r, const BarcoSymbol* s)
 {
     Shape shape;
     const int n = r->segmentsPerQuarter;
     switch (s->kind) {
-    case kBarcoBox: {
-        ShapePart p{s->outline, 0};
-        for (GeomPoint& q : p.path)
-            q = rotated(q, s->rotation90 + s->rotationRest);
-        shape.push_back(p);
-        break;
-    }
+    case kBarcoBox: shape.push_back({s->outline, 0}); break;
     case kBarcoDonut: {
         ShapePart o, i;
         rectPath(&o.path, s->size[0] / 2, s->size[0] / 2);
@@ -190,78 +200,259 @@ Shape baseShape(const BarcoReader* r, const BarcoSymbol* s)
     }
     case kBarcoThermal: shape = thermalShape(s, n); break;
     case kBarcoComplex:
-        for (const BarcoPath& path : s->area) {
-            ShapePart p{path, 0};
-            for (GeomPoint& q : p.path) {
-                q = Barco_Orient(rotated(q, s->rotationRest), Barco_Orientation(s));
-                if (std::fabs(s->scale - 1) > kSame)
-                    q = {truncToward(q.x * s->scale), truncToward(q.y * s->scale)};
-            }
-            shape.push_back(p);
-        }
+        for (const BarcoPath& path : s->area)
+            shape.push_back({path, 0});
         break;
-    default: shape.push_back({s->outline, 0}); break; // the outline kinds hold their transform already
+    default: shape.push_back({s->outline, 0}); return shape;
     }
+    for (ShapePart& part : shape)
+        for (GeomPoint& q : part.path)
+            q = placedPoint(q, Barco_Orientation(s), s->rotationRest, s->scale);
     return shape;
 }
 
-Shape transformedShape(Shape shape, int32_t orientation, double degrees, double scale)
+// Items of a definition moved as placedPoint moves points (a rest turned before a mirror runs the
+// other way after it).
+void placeItems(SList* items, int32_t orientation, double rest, double scale)
 {
-    for (ShapePart& part : shape) {
-        for (GeomPoint& p : part.path) {
-            if (orientation >= 4)
-                p.x = -p.x;
-            p = rotated(p, degrees);
-            if (std::fabs(scale - 1) > kSame)
-                p = {truncToward(p.x * scale), truncToward(p.y * scale)};
-        }
-    }
-    return shape;
+    const double turn = 90.0 * (orientation & 3) + (orientation >= 4 ? -rest : rest);
+    Obj_TransformItems(items, turn, orientation >= 4 ? 1 : 0, 1.0);
+    Obj_ScaleItems(items, scale);
 }
 
-// A custom aperture definition of the shape, shared with an equal one, entered in the table.
-int32_t customAperture(BarcoReader* r, const Shape& shape)
+// A definition named "Barc" and the next number in the design's list; null when none can be made.
+CapDef* newDefinition(BarcoReader* r, CapDefList* list)
 {
-    CapDefList* list = Obj_DesignCapDefs(r->w, 0);
-    DcodeTable* table = Dcode_TableOf(r->w);
-    if (!list || !table)
-        return kBarcoNoDcode;
     char name[kCapDefNameSize];
     std::snprintf(name, sizeof name, "Barc%d", r->nextCapNumber++);
     CapDef* def = Obj_AddCapDef(list, name);
+    if (def && !def->items)
+        def->items = Node_NewList();
+    return def;
+}
+
+// The definition, or an equal one of the list that takes its place, entered in the D-code table
+// as a custom aperture of the bounds (its extents when none are given); the definition kept is
+// answered through `kept`.
+int32_t enterDefinition(BarcoReader* r, CapDefList* list, CapDef* def, const Box* bounds, const CapDef** kept)
+{
+    if (CapDef* same = Obj_RemoveCapDef(r->w, list, def))
+        def = same;
+    Box box{0, 0, 0, 0};
+    if (bounds)
+        box = *bounds;
+    else if (Ext_OfCustomAperture(r->w, def, &box) != 0 || box.xmin > box.xmax)
+        box = Box{0, 0, 0, 0};
+    if (kept)
+        *kept = def;
+    const int32_t index = Dcode_Define(Dcode_TableOf(r->w), 6, box.xmax - box.xmin, box.ymax - box.ymin, 0, def->name, list);
+    return index < 0 ? kBarcoNoDcode : Dcode_IndexToNumber(index);
+}
+
+// A custom aperture definition of the shape, shared with an equal one, entered in the table.
+int32_t customAperture(BarcoReader* r, const Shape& shape, const CapDef** kept = nullptr)
+{
+    CapDefList* list = Obj_DesignCapDefs(r->w, 0);
+    CapDef* def = list && Dcode_TableOf(r->w) ? newDefinition(r, list) : nullptr;
     if (!def)
         return kBarcoNoDcode;
     PEGeom g = shapeGeom(shape);
-    if (!def->items)
-        def->items = Node_NewList();
     const DrawAttr solid{nullptr, -1, kFillFilled, 0};
     if (g)
         Poly_GeomToItemsFine(g, &solid, 1, def->items);
     Box box{0, 0, 0, 0};
-    const bool bounded = g && Poly_GetBounds(g, &box) == 0;
+    if (!g || Poly_GetBounds(g, &box) != 0)
+        box = Box{0, 0, 0, 0};
     Poly_DeleteGeom(g);
-    if (CapDef* same = Obj_RemoveCapDef(r->w, list, def))
-        def = same;
-    const int32_t width = bounded ? box.xmax - box.xmin : 0, height = bounded ? box.ymax - box.ymin : 0;
-    const int32_t index = Dcode_Define(table, 6, width, height, 0, def->name, list);
-    return index < 0 ? kBarcoNoDcode : Dcode_IndexToNumber(index);
+    return enterDefinition(r, list, def, &box, kept);
 }
 
+// Small blocks become custom apertures: at most 15 nodes besides the selections, points within
+// half an inch, and pens whose shape the definition's items can hold.
+bool blockQualifies(const BarcoSymbol* s)
+{
+    int others = 0;
+    Box box = kGeomEmptyBox;
+    for (const BarcoNode& n : s->nodes) {
+        if (n.type == kNodeInline)
+            return false; // placed blocks inside are drawn in place
+        if (n.type != kNodeSelect) {
+            if (++others >= 16)
+                return false;
+            if (n.type == kNodeDraw || n.type == kNodeMove) {
+                box.xmin = std::min(box.xmin, n.point.x);
+                box.xmax = std::max(box.xmax, n.point.x);
+                box.ymin = std::min(box.ymin, n.point.y);
+                box.ymax = std::max(box.ymax, n.point.y);
+            }
+            continue;
+        }
+        const BarcoSymbol* p = n.symbol;
+        if (!p || p->reverse)
+            return false;
+        switch (p->kind) {
+        case kBarcoCircle:
+        case kBarcoSquare:
+        case kBarcoRect:
+        case kBarcoOctagon:
+            // A turned or scaled pen has no item of its own shape here.
+            if (p->rotationRest != 0 || std::fabs(p->scale - 1) > kSame)
+                return false;
+            break;
+        case kBarcoContour: {
+            const Box b = Barco_PathsBox(p->area);
+            if (p->pattern != kBarcoNoPattern ||
+                (b.xmin <= b.xmax && (int64_t{b.xmax} - b.xmin > kApertureLimit || int64_t{b.ymax} - b.ymin > kApertureLimit)))
+                return false;
+            break;
+        }
+        default: return false;
+        }
+    }
+    return box.xmin > box.xmax ||
+           (int64_t{box.xmax} - box.xmin <= kApertureLimit && int64_t{box.ymax} - box.ymin <= kApertureLimit);
+}
+
+// The pen a block body draws with: its width and height in the block's frame.
+struct BlockPen {
+    const BarcoSymbol* symbol = nullptr;
+    int32_t w = 0, h = 0;
+    bool round = true;
+    void take(const BarcoSymbol* p)
+    {
+        symbol = p;
+        w = h = p ? p->size[0] : 0;
+        round = !p || (p->kind != kBarcoSquare && p->kind != kBarcoRect);
+        if (p && p->kind == kBarcoRect) {
+            h = p->size[1];
+            if (Barco_Orientation(p) & 1)
+                std::swap(w, h);
+        }
+    }
+};
+
+// A segment drawn with a square or rectangular pen: along an axis a flat-ended line as wide as the
+// pen across it and running half the pen beyond each end, otherwise the pen swept along it.
+void squarePenSegment(BarcoReader* r, SList* items, const BlockPen& pen, GeomPoint a, GeomPoint b)
+{
+    if (a.y == b.y || a.x == b.x) {
+        const int32_t cx = Geom_Narrow((int64_t{a.x} + b.x) / 2), cy = Geom_Narrow((int64_t{a.y} + b.y) / 2);
+        const int32_t wd = Geom_Narrow(std::llabs(int64_t{b.x} - a.x) + pen.w);
+        const int32_t ht = Geom_Narrow(std::llabs(int64_t{b.y} - a.y) + pen.h);
+        Obj_AddRectLineOnActive(r->w, items, 0, wd, ht, cx, cy);
+        return;
+    }
+    if (SList* outline = Geom_RectDrawOutline(a.x, a.y, b.x, b.y, pen.w, pen.h))
+        Obj_AddPolygonOnActive(r->w, items, 0, outline);
+}
+
+// The block's nodes as definition items in its own frame.
+void blockItems(BarcoReader* r, const BarcoSymbol* s, SList* items)
+{
+    BlockPen pen;
+    pen.take(s->scope && s->scope->enclosing ? s->scope->enclosing->flashable : nullptr);
+    GeomPoint last{0, 0};
+    SList* path = nullptr; // the run of draws being collected for a round pen
+    auto endPath = [&]() {
+        if (path)
+            Obj_AddLineOnActive(r->w, items, 0, path, pen.w, 1);
+        path = nullptr;
+    };
+    for (const BarcoNode& n : s->nodes) {
+        if (n.type != kNodeDraw)
+            endPath();
+        switch (n.type) {
+        case kNodeSelect:
+            pen.take(n.symbol);
+            if (n.symbol && n.symbol->kind == kBarcoContour && !n.symbol->area.empty()) {
+                Shape area;
+                for (const BarcoPath& p : n.symbol->area)
+                    area.push_back({p, 0});
+                PEGeom g = shapeGeom(area);
+                const DrawAttr solid{r->w->drawAttr ? r->w->drawAttr->layer : nullptr, 0, kFillFilled, 0};
+                if (g)
+                    Poly_GeomToItemsFine(g, &solid, 1, items);
+                Poly_DeleteGeom(g);
+            }
+            continue;
+        case kNodeArc: {
+            GeomPoint from = last, to = n.point;
+            if (!n.counterClockwise)
+                std::swap(from, to);
+            const int32_t radius = Geom_Trunc(std::hypot(double(to.x) - n.centre.x, double(to.y) - n.centre.y));
+            Obj_AddArcOnActive(r->w, items, 0, pen.round ? 1 : 0, pen.w, radius, n.centre.x, n.centre.y, from.x, from.y,
+                               to.x, to.y);
+            break;
+        }
+        case kNodeDraw:
+            if (pen.round) {
+                if (!path) {
+                    path = Node_NewList();
+                    Vtx_Append(path, last.x, last.y, 0);
+                }
+                Vtx_Append(path, n.point.x, n.point.y, 0);
+            } else {
+                squarePenSegment(r, items, pen, last, n.point);
+            }
+            break;
+        case kNodeFlash:
+            if (!pen.symbol)
+                break;
+            if (pen.symbol->kind == kBarcoCircle)
+                Obj_AddCircleOnActive(r->w, items, 0, pen.w / 2, n.point.x, n.point.y);
+            else if (pen.symbol->kind == kBarcoSquare || pen.symbol->kind == kBarcoRect)
+                Obj_AddRectLineOnActive(r->w, items, 0, pen.w, pen.h, n.point.x, n.point.y);
+            else if (pen.symbol->kind == kBarcoOctagon)
+                Obj_AddOctagon(r->w, items, pen.w, n.point.x, n.point.y);
+            break;
+        default: break;
+        }
+        last = n.point;
+    }
+    endPath();
+}
+
+// Turns a qualifying block into its base custom aperture: the body drawn as its own placement
+// would draw it.
+bool makeBlockAperture(BarcoReader* r, BarcoSymbol* s)
+{
+    CapDefList* list = Obj_DesignCapDefs(r->w, 0);
+    CapDef* def = list && Dcode_TableOf(r->w) ? newDefinition(r, list) : nullptr;
+    if (!def)
+        return false;
+    blockItems(r, s, def->items);
+    placeItems(def->items, Barco_Orientation(s), s->rotationRest, s->scale);
+    BarcoVariant base;
+    base.dcode = enterDefinition(r, list, def, nullptr, &base.def);
+    s->variants.insert(s->variants.begin(), base);
+    return true;
+}
+
+// The custom aperture of a symbol made into one (its base holds its own transform) at a
+// placement's orientation, rest and scale: the base, or a copy of its items moved as the
+// placement moves points, made once per key.
 int32_t variantDcode(BarcoReader* r, BarcoSymbol* s, int32_t orientation, int32_t rest, double scale)
 {
     if (s->variants.empty()) {
         BarcoVariant base;
-        base.dcode = customAperture(r, baseShape(r, s));
+        base.dcode = customAperture(r, baseShape(r, s), &base.def);
         s->variants.push_back(base);
     }
     for (const BarcoVariant& v : s->variants)
         if (v.orientation == orientation && v.rotation == rest && std::fabs(v.scale - scale) <= kSame)
             return v.dcode;
+    CapDefList* list = Obj_DesignCapDefs(r->w, 0);
+    const CapDef* base = s->variants.front().def;
+    CapDef* def = list && base && Dcode_TableOf(r->w) ? newDefinition(r, list) : nullptr;
+    if (!def)
+        return kBarcoNoDcode;
+    Item_CopyList(r->w, base->items, def->items);
+    placeItems(def->items, orientation, rest, scale);
     BarcoVariant v;
     v.orientation = orientation;
     v.rotation = rest;
     v.scale = scale;
-    v.dcode = customAperture(r, transformedShape(baseShape(r, s), orientation, rest + 90.0 * (orientation & 3), scale));
+    v.dcode = enterDefinition(r, list, def, nullptr, nullptr);
     s->variants.push_back(v);
     return v.dcode;
 }
@@ -270,7 +461,9 @@ int32_t variantDcode(BarcoReader* r, BarcoSymbol* s, int32_t orientation, int32_
 int32_t turnedDcode(BarcoReader* r, BarcoSymbol* s, int shape, int32_t a, int32_t b, int32_t orientation, int32_t rest,
                     double scale)
 {
-    const int32_t key = shape == 3 ? orientation : 0;
+    // A mirrored placement turns the shape the other way: its points are turned before the mirror.
+    const bool mirrored = orientation >= 4;
+    const int32_t key = shape == 3 ? orientation : mirrored ? 4 : 0;
     for (const BarcoVariant& v : s->variants)
         if (v.orientation == key && v.rotation == rest && std::fabs(v.scale - scale) <= kSame)
             return v.dcode;
@@ -280,7 +473,7 @@ int32_t turnedDcode(BarcoReader* r, BarcoSymbol* s, int shape, int32_t a, int32_
     else
         rectPath(&part.path, a / 2, b / 2);
     for (GeomPoint& p : part.path)
-        p = rotated(p, rest);
+        p = rotated(p, mirrored ? -rest : rest);
     BarcoVariant v;
     v.orientation = key;
     v.rotation = rest;
@@ -407,6 +600,18 @@ int Barco_TryMakeAperture(BarcoReader* r, BarcoSymbol* s)
 {
     if (r->test)
         return 0;
+    if (!s->nodes.empty() && s->kind == kBarcoBlock) {
+        // A block that does not qualify never will (what it selects only turns into apertures),
+        // and every symbol of the file is tried again after each symbol statement.
+        if (s->apertureRefused || !blockQualifies(s) || !makeBlockAperture(r, s)) {
+            s->apertureRefused = true;
+            return 0;
+        }
+        s->kind = kBarcoCustom;
+        s->nodes.clear();
+        s->scope.reset();
+        return 1;
+    }
     bool qualifies = false;
     if (s->kind == kBarcoComplex) {
         Box box = Barco_PathsBox(s->area);
@@ -419,7 +624,7 @@ int Barco_TryMakeAperture(BarcoReader* r, BarcoSymbol* s)
     if (!qualifies)
         return 0;
     BarcoVariant base;
-    base.dcode = customAperture(r, baseShape(r, s));
+    base.dcode = customAperture(r, baseShape(r, s), &base.def);
     s->variants.insert(s->variants.begin(), base);
     s->kind = kBarcoCustom;
     s->scope.reset();
@@ -453,10 +658,11 @@ int32_t Barco_SymbolDcode(BarcoReader* r, int32_t o, double w, int32_t a, BarcoS
             w *= s->scale;
             s = s->reference;
             continue;
+        // Their base holds the symbol's own rotation, mirror and scale: the placement's are added.
         case kBarcoCustom:
         case kBarcoRectOutline:
         case kBarcoCircleOutline:
-        case kBarcoOctagonOutline: return variantDcode(r, s, Barco_Compose(Barco_Orientation(s), o), a, w);
+        case kBarcoOctagonOutline: return variantDcode(r, s, o, a, w);
         default: return kBarcoNoDcode;
         }
         break;

@@ -222,7 +222,9 @@ int Geom_PointOnSegment(int32_t px, int32_t py, int32_t x1, int32_t y1, int32_t 
     if (a != 0 || b != 0) {
         // The distance from the line is at least 1 exactly when value^2 >= a^2 + b^2.
         Wide value = a * px + b * py + (Wide{x1} * y2 - Wide{y1} * x2);
-        if (value * value >= a * a + b * b)
+        // Far points of saturated coordinates: value^2 would overflow, and a^2 + b^2 < 2^67.
+        const Wide far = Wide{1} << 62;
+        if (value >= far || value <= -far || value * value >= a * a + b * b)
             return 0;
     }
     return Geom_PointInSegmentRange(px, py, x1, y1, x2, y2);

@@ -98,6 +98,7 @@
 #include "shell/app_nc_table_menu.h"
 #include "panel/data/pnl_data.h"
 #include "polygons/engine/poly_items.h"
+#include "polygons/poly_fill.h"
 #include "translators/trx_services.h"
 #include "shell/app_filetypes.h"
 
@@ -261,6 +262,7 @@ void App_RegisterModuleServices()
     Gbr_RegisterApertureWriters();
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureServices();
+    PolyFill_RegisterServices();
     Dsn_RegisterServices();
     // Fonts and text layout for the model; start-up loads the default font.
     Library_RegisterServices();

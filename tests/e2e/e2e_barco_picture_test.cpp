@@ -103,6 +103,8 @@ const DpfPicture kPictures[] = {
     {"inline_block.dpf", {1.8, 2, 2.4, 1.2}},      // V ... VT
     {"outline_shape.dpf", {-10, -10, 45, 20}},     // shapes too large for an aperture
     {"polarity.dpf", {-0.6, -0.6, 2.2, 1.2}},      // dark, clear, dark
+    {"fill_patterns.dpf", {-1, -1, 27.5, 7.2}},    // hatch rows, dots and staggered dots
+    {"small_blocks.dpf", {-3, -4, 22, 12}},        // small blocks as custom apertures, turned and mirrored
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, E2eBarcoPicture, ::testing::ValuesIn(kPictures));

@@ -17,6 +17,7 @@
 #include "support/text_file.h"
 #include "core/text_style_rec.h"
 #include "gerber/gbr_test_env.h"
+#include "polygons/poly_fill.h"
 
 namespace {
 
@@ -60,6 +61,13 @@ protected:
             if (node->layer == on && i++ == n)
                 return node->aperture;
         return -1;
+    }
+    // The items of the custom aperture definition the n-th flash on the layer flashes; null when it
+    // flashes no custom aperture.
+    const SList* flashedDefinition(const Layer* on, int n) const
+    {
+        const Aperture* a = Dcode_GetAperture(table, flashAperture(on, n));
+        return a && a->GetCustomDef() ? a->GetCustomDef()->items : nullptr;
     }
     int customDefinitions() const
     {
@@ -208,21 +216,172 @@ TEST_F(BarcoReadTest, OnePolarityMakesNoComposite)
 }
 
 // The rotation of nested placements: each placement turns its own points once; the aperture takes
-// the sum (a point turned twice by the outer rotation would land at 90 degrees, not 60).
+// the sum (a point turned twice by the outer rotation would land at 90 degrees, not 60). The inner
+// block is small, so it is a custom aperture flashed at the outer block's point, whose definition
+// holds the rectangle at 60 degrees turned by 60.
 TEST_F(BarcoReadTest, NestedRotationsTurnPointsOnceAndAperturesByTheSum)
 {
     ASSERT_EQ(readDpf("nested_blocks.dpf"), 0);
     ASSERT_EQ(flashes(layer).size(), 1u);
-    const std::string f = flashes(layer)[0];
-    int x = 0, y = 0;
-    ASSERT_EQ(std::sscanf(f.substr(f.rfind(' ') + 1).c_str(), "%d,%d", &x, &y), 2);
-    EXPECT_NEAR(x, 100 * kMil * std::cos(M_PI / 3), 3);
-    EXPECT_NEAR(y, 100 * kMil * std::sin(M_PI / 3), 3);
-    const Aperture* a = Dcode_GetAperture(table, flashAperture(layer, 0));
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->GetBaseShape(), 6); // a rectangle turned by 60 degrees
+    EXPECT_NE(flashes(layer)[0].find(" 0,0"), std::string::npos) << flashes(layer)[0];
+    const SList* items = flashedDefinition(layer, 0);
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->count, 1);
+    const Item* rect = Item_First(items);
+    const Box& b = rect->box;
+    EXPECT_NEAR((b.xmin + double(b.xmax)) / 2, 100 * kMil * std::cos(M_PI / 3), 3);
+    EXPECT_NEAR((b.ymin + double(b.ymax)) / 2, 100 * kMil * std::sin(M_PI / 3), 3);
     // 10 x 20 turned by 60: width 10 cos 60 + 20 sin 60 = 22.32 mil.
-    EXPECT_NEAR(a->GetSizeX(), 22.32 * kMil, 0.05 * kMil);
+    EXPECT_NEAR(b.xmax - b.xmin, 22.32 * kMil, 0.05 * kMil);
+}
+
+// Small blocks become custom apertures (one flash at the placement); the others are drawn in
+// place. A row: the block's definition and what its one placement makes on the layer.
+struct SmallBlockCase {
+    const char* name;
+    std::string block; // symbols defined first, then "A5=BLOCK,(...)"
+    bool aperture;      // one flash of a custom aperture
+    size_t objects;     // objects on the layer
+};
+
+std::string flashRow(int n)
+{
+    std::string body;
+    for (int i = 0; i < n; ++i)
+        body += "F" + std::to_string(i * 20) + ",0\n";
+    return body;
+}
+
+class SmallBlocks : public BarcoReadTest, public ::testing::WithParamInterface<SmallBlockCase> {};
+
+void PrintTo(const SmallBlockCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(SmallBlocks, BecomeCustomAperturesOrAreDrawnInPlace)
+{
+    const SmallBlockCase& c = GetParam();
+    ASSERT_EQ(readText("U=MIL\nA1=C,10\nA2=RECT,10,20\n" + c.block + "\nF1000,1000\n"), 0);
+    const std::vector<std::string> objects = objectsOn(layer);
+    EXPECT_EQ(objects.size(), c.objects) << ::testing::PrintToString(objects);
+    const Aperture* a = objects.empty() ? nullptr : Dcode_GetAperture(table, flashAperture(layer, 0));
+    const bool custom = objects.size() == 1 && a && a->GetBaseShape() == 6;
+    EXPECT_EQ(custom, c.aperture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, SmallBlocks,
+    ::testing::Values(
+        SmallBlockCase{"fifteen flashes", "A5=BLOCK,(A1\n" + flashRow(15) + ")", true, 1},
+        SmallBlockCase{"sixteen flashes", "A5=BLOCK,(A1\n" + flashRow(16) + ")", false, 16},
+        SmallBlockCase{"draws with a round pen", "A5=BLOCK,(A1\nM0,0\nD100,0\nD100,100)", true, 1},
+        SmallBlockCase{"draws with a rectangle", "A5=BLOCK,(A2\nM0,0\nD100,0\nD100,100\nD0,0)", true, 1},
+        SmallBlockCase{"an arc", "A5=BLOCK,(A1\nM0,0\nC100,0,50,0)", true, 1},
+        SmallBlockCase{"draws wider than half an inch", "A5=BLOCK,(A1\nM0,0\nD600,0)", false, 1},
+        SmallBlockCase{"a donut pen", "A3=DONUT,20,10\nA5=BLOCK,(A3\nF0,0)", false, 1},
+        // Drawn in place on a clear layer and then a new dark one: nothing stays on the first.
+        SmallBlockCase{"a reverse pen", "A3=C,20,RE\nA5=BLOCK,(A3\nF0,0\nA1\nF50,0)", false, 0},
+        SmallBlockCase{"a turned pen", "A3=RECT,10,20,R=30\nA5=BLOCK,(A3\nF0,0\nF50,0)", false, 2},
+        SmallBlockCase{"a small contour", "A5=BLOCK,(A6=CONTOUR\nM0,0\nD50,0\nD50,50\nD0,0\nA1\nF100,0)", true, 1},
+        SmallBlockCase{"a contour wider than half an inch",
+                       "A5=BLOCK,(A6=CONTOUR\nM0,0\nD600,0\nD600,50\nD0,0\nA1\nF100,0)", false, 2},
+        SmallBlockCase{"a placed block inside", "A5=BLOCK,(A1\nF0,0\nV50,0,VT,(F0,0))", false, 2},
+        SmallBlockCase{"a small block inside", "A4=BLOCK,(A1\nF0,0)\nA5=BLOCK,(A4\nF0,0\nF50,0)", false, 2},
+        // Large blocks let the blocks defined inside them try, however deep: one flash for the
+        // innermost, sixteen flashes for each of the two around it.
+        SmallBlockCase{"a small block two levels inside",
+                       "A6=BLOCK,(A5=BLOCK,(A4=BLOCK,(A1\nF0,0\nF10,0)\nF0,0\nA1\n" + flashRow(16) + ")\nF0,0\nA1\n" +
+                           flashRow(16) + ")\nA6",
+                       false, 33}));
+
+// A turned small block flashes as a copy of its definition turned with it, made once for every
+// placement with the same turn.
+TEST_F(BarcoReadTest, TurnedSmallBlockFlashesATurnedCopy)
+{
+    ASSERT_EQ(readText("U=MIL\nA2=RECT,10,20\nA5=BLOCK,(A2\nF100,0),R=90\nF0,0\nF500,0\nA6=BLOCK,(A2\nF100,0)\nF0,500\n"), 0);
+    ASSERT_EQ(flashes(layer).size(), 3u);
+    EXPECT_EQ(flashAperture(layer, 0), flashAperture(layer, 1)) << "one definition for both placements";
+    const Item* rect = Item_First(flashedDefinition(layer, 0));
+    ASSERT_NE(rect, nullptr);
+    // The rectangle at (100, 0) turned a quarter: at (0, 100), 20 wide and 10 high.
+    EXPECT_EQ((rect->box.xmin + rect->box.xmax) / 2, 0);
+    EXPECT_EQ((rect->box.ymin + rect->box.ymax) / 2, 100 * kMil);
+    const Item* upright = Item_First(flashedDefinition(layer, 2));
+    ASSERT_NE(upright, nullptr);
+    EXPECT_EQ((upright->box.xmin + upright->box.xmax) / 2, 100 * kMil);
+    EXPECT_GT(upright->box.ymax - upright->box.ymin, rect->box.ymax - rect->box.ymin);
+}
+
+// A mirrored and turned small block: its definition holds the body where its points would be
+// drawn in place (turned by 30, then x negated: (100, 0) goes to (-86.6, 50)), not turned the other
+// way as a rest turned after the mirror would put it.
+TEST_F(BarcoReadTest, MirroredTurnedBlockKeepsThePointsOfItsBodyDrawnInPlace)
+{
+    ASSERT_EQ(readText("U=MIL\nA1=C,10\nA5=BLOCK,(A1\nF100,0),R=30,M=X\nF0,0\n"), 0);
+    ASSERT_EQ(flashes(layer).size(), 1u);
+    const SList* items = flashedDefinition(layer, 0);
+    ASSERT_NE(items, nullptr);
+    const Item* circle = Item_First(items);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR((circle->box.xmin + double(circle->box.xmax)) / 2, -100 * kMil * std::cos(M_PI / 6), 3);
+    EXPECT_NEAR((circle->box.ymin + double(circle->box.ymax)) / 2, 100 * kMil * std::sin(M_PI / 6), 3);
+}
+
+// Symbols made into custom apertures carry their own turn, mirror and scale in their definition;
+// a placement adds its own. A complex area or a thermal turned a quarter is flashed turned once
+// (its turned form used to be an empty definition, so the flash drew nothing).
+TEST_F(BarcoReadTest, CustomAperturesAreTurnedOnceByTheirOwnRotation)
+{
+    ASSERT_EQ(readText("U=MIL\nA1=BOX,10,40,S=2,R=90\nF0,0\nA2=COMPLEX,(M0,0\nD40,0\nD40,10\nD0,10\nD0,0),R=90\nF100,0\n"
+                       "A3=THERM,40,20,6,2,0,R,R=90\nF200,0\nA4=BLOCK,(A2\nF0,0),R=90\nF300,0\n"),
+              0);
+    ASSERT_EQ(flashes(layer).size(), 4u);
+    struct Row {
+        double width, height; // mils
+    } rows[] = {{40, 10}, {10, 40}, {40, 39.4}, {40, 10}}; // the thermal's gaps cut its top and bottom
+    for (int i = 0; i < 4; ++i) {
+        const SList* items = flashedDefinition(layer, i);
+        ASSERT_NE(items, nullptr) << i;
+        Box box = kGeomEmptyBox;
+        for (const Item* it = Item_First(items); it; it = it->next) {
+            box.xmin = std::min(box.xmin, it->box.xmin);
+            box.xmax = std::max(box.xmax, it->box.xmax);
+            box.ymin = std::min(box.ymin, it->box.ymin);
+            box.ymax = std::max(box.ymax, it->box.ymax);
+        }
+        ASSERT_LE(box.xmin, box.xmax) << i << ": an empty definition";
+        EXPECT_NEAR(box.xmax - box.xmin, rows[i].width * kMil, 0.5 * kMil) << i;
+        EXPECT_NEAR(box.ymax - box.ymin, rows[i].height * kMil, 0.5 * kMil) << i;
+    }
+    // The thermal's gaps turned a quarter: straight above and below the centre instead of beside it.
+    const SList* thermal = flashedDefinition(layer, 2);
+    auto covered = [&](int32_t x, int32_t y) {
+        std::vector<PolyFillSpan> spans;
+        for (const Item* it = Item_First(thermal); it; it = it->next) {
+            PolyFill_ScanSpans(PolyFill_RingsOf(it), {-1000 * kMil, y}, {1000 * kMil, y}, &spans);
+            for (const PolyFillSpan& span : spans)
+                if (span.a.x <= x && x <= span.b.x)
+                    return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(covered(0, 15 * kMil)) << "a gap straight above";
+    EXPECT_TRUE(covered(15 * kMil, 0)) << "copper to the right";
+}
+
+// A rectangle flashed by a block that is mirrored and turned lies as the block's points do:
+// turned by 30 and then mirrored, which is turned by -30 (its long side at 60 degrees, not 120).
+TEST_F(BarcoReadTest, MirroredTurnedPlacementTurnsARectangleTheOtherWay)
+{
+    // The inline block keeps the outer one from becoming a custom aperture: it is drawn in place.
+    ASSERT_EQ(readText("U=MIL\nA2=RECT,10,40\nA5=BLOCK,(A2\nF0,0\nV0,0,VT,(F500,0)),R=30,M=X\nF0,0\n"), 0);
+    ASSERT_EQ(flashes(layer).size(), 2u);
+    const SList* items = flashedDefinition(layer, 0);
+    ASSERT_NE(items, nullptr);
+    GeomPoint top{0, INT32_MIN};
+    for (const Item* it = Item_First(items); it; it = it->next)
+        for (Vertex* v = Vtx_First(it->poly.outline); v; v = Vtx_Next(v))
+            if (Vtx_GetPoint(v).y > top.y)
+                top = Vtx_GetPoint(v);
+    EXPECT_GT(top.x, 0) << "the top corner leans right";
 }
 
 TEST_F(BarcoReadTest, InlineBlockIsDrawnAtItsPoint)
@@ -287,6 +446,72 @@ TEST_F(BarcoReadTest, LargeCircleIsDrawnAsPolygons)
     const std::vector<std::string> objects = objectsOn(layer);
     ASSERT_EQ(objects.size(), 2u) << ::testing::PrintToString(objects);
     EXPECT_NE(objects[0].find("POLY"), std::string::npos);
+}
+
+// Fill patterns: each area becomes a polygon whose drawing is its fill, made once: hatch lines at
+// the pattern's angles with a round pen of the pattern width, clipped to the area and its hole;
+// dots in rows (B) or staggered rows (C) of flashes.
+TEST_F(BarcoReadTest, FillPatternsHatchTheirAreas)
+{
+    ASSERT_EQ(readDpf("fill_patterns.dpf"), 0);
+    std::vector<const Item*> polygons;
+    for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+        if (it->layer == layer && Item_GetKind(it) == kItemPolygon)
+            polygons.push_back(it);
+    ASSERT_EQ(polygons.size(), 4u);
+    for (const Item* p : polygons) {
+        EXPECT_EQ(p->poly.polyType, kPolyFilled);
+        ASSERT_NE(p->poly.params, nullptr);
+    }
+    auto direction = [](const Item* line) {
+        const GeomPoint a = Vtx_GetPoint(Vtx_First(line->line.vertices)), b = Vtx_GetPoint(Vtx_Last(line->line.vertices));
+        return std::atan2(double(b.y) - a.y, double(b.x) - a.x) * 180 / M_PI;
+    };
+    // 45 degrees, 20 mils apart along y, a 5 mil pen; nothing inside the hole (60..140 mils).
+    int lines = 0;
+    for (const Item* l = Item_First(polygons[0]->poly.fills); l; l = l->next, ++lines) {
+        EXPECT_NEAR(direction(l), 45.0, 0.01);
+        EXPECT_EQ(apertureText(l->aperture), "shape1 63500x63500");
+        const GeomPoint a = Vtx_GetPoint(Vtx_First(l->line.vertices)), b = Vtx_GetPoint(Vtx_Last(l->line.vertices));
+        const double mx = (a.x + b.x) / 2.0 / kMil, my = (a.y + b.y) / 2.0 / kMil;
+        EXPECT_FALSE(mx > 60.01 && mx < 139.99 && my > 60.01 && my < 139.99) << mx << "," << my;
+        EXPECT_TRUE(mx >= -0.01 && mx <= 200.01 && my >= -0.01 && my <= 200.01) << mx << "," << my;
+    }
+    EXPECT_GT(lines, 20); // a line each 20 mils across 400 mils of diagonal, most cut by the hole
+    // HV: rows of both directions, a line each 25 mils over 150.
+    int flat = 0, steep = 0;
+    for (const Item* l = Item_First(polygons[1]->poly.fills); l; l = l->next)
+        (std::fabs(direction(l)) < 0.01 ? flat : steep)++;
+    EXPECT_EQ(flat, 6);
+    EXPECT_EQ(flat, steep);
+    // Dots: flashes only.
+    EXPECT_EQ(Item_First(polygons[2]->poly.fills), nullptr);
+    EXPECT_GT(polygons[2]->poly.nodes->count, 5);
+    // Staggered dots: successive rows half a spacing apart in x.
+    std::vector<GeomPoint> dots;
+    for (const NetNode* n = Node_First(polygons[3]->poly.nodes); n; n = Node_Next(n))
+        dots.push_back({n->x, n->y});
+    ASSERT_GT(dots.size(), 10u);
+    auto it = std::find_if(dots.begin(), dots.end(), [&](GeomPoint d) { return d.y != dots[0].y; });
+    ASSERT_NE(it, dots.end());
+    EXPECT_EQ(it->y - dots[0].y, 30 * kMil);
+    EXPECT_EQ(std::abs(it->x - dots[0].x) % (30 * kMil), 15 * kMil);
+}
+
+// A pattern whose spacing is not above 0 cannot be made: the area is drawn solid (it was left to
+// run the fill over a line for every unit).
+TEST_F(BarcoReadTest, FillPatternWithoutSpacingLeavesTheAreaSolid)
+{
+    ASSERT_EQ(readText("U=MIL\nA1=CONTOUR,P=H:0\nM0,0\nD100,0\nD100,100\nD0,100\nD0,0\nA2=C,10\n"), 0);
+    int polygons = 0;
+    for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next) {
+        if (it->layer != layer || Item_GetKind(it) != kItemPolygon)
+            continue;
+        ++polygons;
+        EXPECT_EQ(it->poly.polyType, kPolyPlain);
+        EXPECT_EQ(Item_First(it->poly.fills), nullptr);
+    }
+    EXPECT_EQ(polygons, 1);
 }
 
 TEST_F(BarcoReadTest, UnknownKindWordStopsTheRead)

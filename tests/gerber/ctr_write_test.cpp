@@ -122,8 +122,9 @@ TEST_F(CtrWriteTest, CompositeWithDarkBackground)
 }
 
 // With the images flag the layer is block 2, relative to the design's origin, flashed at every
-// image of the panel: an angle of 89.96 is written 90, one of 0.0005 none; the file reads back with
-// the flashes of every image.
+// image of the panel: an angle of 89.96 is written 90, one of 0.0005 none. The board is small, so
+// its block reads back as a custom aperture flashed once at every image (turned with the image)
+// whose definition holds the board's two flashes.
 TEST_F(CtrWriteTest, StepAndRepeatFlashesTheBoardAtEveryImage)
 {
     PnlData_RegisterServices();
@@ -146,7 +147,18 @@ TEST_F(CtrWriteTest, StepAndRepeatFlashesTheBoardAtEveryImage)
     EXPECT_NE(text.find(",515.00"), std::string::npos) << "the images' extents\n" << text;
     EXPECT_NE(text.find("\nA2=Block,("), std::string::npos) << text;
     Layer* second = Layer_AppendNew(w->layers);
-    EXPECT_EQ(readBack(path, second).size(), 4u) << text;
+    const std::vector<std::string> images = readBack(path, second);
+    ASSERT_EQ(images.size(), 2u) << text;
+    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n)) {
+        if (n->layer != second)
+            continue;
+        const Aperture* a = Dcode_GetAperture(table, n->aperture);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->GetBaseShape(), kApTypeCustom);
+        const CapDef* def = a->GetCustomDef();
+        ASSERT_NE(def, nullptr);
+        EXPECT_EQ(def->items->count, 2) << "the board's two flashes";
+    }
 }
 
 // An octagon goes out as the octagon symbol (it used to be a chamfered box, which reads back as a

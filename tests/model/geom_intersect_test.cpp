@@ -91,6 +91,14 @@ TEST(GeomIntersect, PointOnSegmentWithinOneUnit)
     EXPECT_EQ(Geom_PointOnSegment(2, 0, 0, 0, 0, 0), 0);
 }
 
+// Saturated coordinates (a damaged file's shapes run to the ends of the range) are judged without
+// overflowing the square of the distance (found by fuzzing the DPF reader).
+TEST(GeomIntersect, PointOnSegmentAtTheEndsOfTheRange)
+{
+    EXPECT_EQ(Geom_PointOnSegment(INT32_MAX, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MAX), 0);
+    EXPECT_EQ(Geom_PointOnSegment(INT32_MIN, 0, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MAX), 1);
+}
+
 TEST(GeomIntersect, ThreePointsInLineByFactor)
 {
     EXPECT_EQ(Geom_ThreePointsInLine({0, 0}, {5, 1}, {10, 0}, 0, 1.0), 0);

@@ -51,11 +51,13 @@ struct BarcoNode {
 using BarcoPath = std::vector<GeomPoint>;
 
 // A custom aperture form of a symbol: the key it was made for and its D-code number.
+struct CapDef;
 struct BarcoVariant {
     int32_t orientation = 0;
     double scale = 1.0;
     int32_t rotation = 0;
     int32_t dcode = kBarcoNoDcode;
+    const CapDef* def = nullptr; // the definition kept; the base's other forms are copies of it
 };
 
 struct BarcoSymbol {
@@ -82,6 +84,7 @@ struct BarcoSymbol {
     std::string text;
     std::unique_ptr<BarcoScope> scope;
     std::vector<BarcoVariant> variants; // the base variant first
+    bool apertureRefused = false;       // a block found not to fit a custom aperture
     BarcoSymbol();
     ~BarcoSymbol();
 };

@@ -1,0 +1,146 @@
+// Fills applied to polygon items of a design: the model's fill service, vector solid lines, flash
+// grids and the recording of a fill made on a polygon already in the design.
+#include <gtest/gtest.h>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "core/msg_catalog.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/model_services.h"
+#include "model/vertex.h"
+#include "polygons/poly_fill.h"
+#include "support/design_fixture.h"
+#include "support/test_paths.h"
+
+namespace {
+
+class PolyFillApply : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+        Ap_RegisterModule();
+        Fixture_Build(&f);
+        Dcode_RegisterUndoKinds();
+        w = f.w;
+        list = Node_NewList();
+        pen = Dcode_IndexToNumber(Dcode_Define(Dcode_TableOf(w), 1, 12700, 0, 0, nullptr, nullptr));
+    }
+    void TearDown() override
+    {
+        Item_FreeAll(list);
+        Node_FreeListHeader(list);
+        Fixture_Destroy(&f);
+    }
+    // A square of the side with a square hole in its middle, in the list, not in the design.
+    Item* squareWithHole(int32_t side, int32_t hole)
+    {
+        const DrawAttr attr{f.top, -1, kFillFilled, 0};
+        auto ring = [](int32_t a, int32_t b) {
+            SList* r = Node_NewList();
+            for (GeomPoint p : {GeomPoint{a, a}, GeomPoint{b, a}, GeomPoint{b, b}, GeomPoint{a, b}, GeomPoint{a, a}})
+                Vtx_Append(r, p.x, p.y, 0);
+            return r;
+        };
+        Item* p = Item_AddPolygon(list, ring(0, side), &attr, 1, kPolyPlain);
+        if (p && hole > 0)
+            Item_AddPolygon(p->poly.voids, ring((side - hole) / 2, (side + hole) / 2), &attr, 2, kPolyPlain);
+        return p;
+    }
+    PolyFillBlock block(int32_t pattern) const
+    {
+        PolyFillBlock b{};
+        b.word[0] = pattern;
+        b.word[1] = Layer_GetNumber(f.top);
+        b.word[4] = 2;
+        return b;
+    }
+    FixtureDesign f;
+    Workspace* w = nullptr;
+    SList* list = nullptr;
+    int32_t pen = 0;
+};
+
+// The walkers fill the polygons they copy through the model's service: hatch lines clipped to the
+// square and its hole, the polygon's type becoming the filled one with its own block.
+TEST_F(PolyFillApply, TheModelsServiceHatchesTheList)
+{
+    PolyFill_RegisterServices();
+    Item* p = squareWithHole(1000000, 400000);
+    ASSERT_NE(p, nullptr);
+    PolyFillBlock b = block(1);
+    b.word[6] = pen;
+    b.word[9] = 0;
+    b.word[15] = 100000;
+    const PolyFillParams params = PolyFill_ToParams(b);
+    Model_Services().fillPolygonList(w, list, &params);
+    EXPECT_EQ(p->poly.polyType, kPolyFilled);
+    ASSERT_NE(p->poly.params, nullptr);
+    EXPECT_EQ(p->poly.params->values[0], 1);
+    int pieces = 0, cut = 0;
+    for (const Item* l = Item_First(p->poly.fills); l; l = l->next, ++pieces) {
+        const GeomPoint a = Vtx_GetPoint(Vtx_First(l->line.vertices)), e = Vtx_GetPoint(Vtx_Last(l->line.vertices));
+        EXPECT_EQ(a.y, e.y);
+        EXPECT_EQ(l->aperture, Dcode_NumberToIndex(pen));
+        EXPECT_EQ(l->layer, f.top);
+        if (a.y > 300000 && a.y < 700000) {
+            ++cut;
+            EXPECT_TRUE(e.x <= 300000 || a.x >= 700000) << a.x << ".." << e.x << " at " << a.y;
+        }
+    }
+    EXPECT_EQ(pieces, 14); // ten rows, four of them in two pieces beside the hole
+    EXPECT_EQ(cut, 8);
+}
+
+// Vector solid: horizontal lines from the bottom edge (a line along an edge the outline turns back
+// from is kept) one pen height less a mil apart, the last below the top edge by less than a step.
+TEST_F(PolyFillApply, VectorSolidStartsOnTheBottomEdge)
+{
+    const int32_t wide = Dcode_IndexToNumber(Dcode_Define(Dcode_TableOf(w), 1, 5 * 12700, 0, 0, nullptr, nullptr));
+    Item* p = squareWithHole(250000, 0);
+    PolyFillBlock b = block(0);
+    b.word[2] = wide;
+    ASSERT_EQ(PolyFill_ApplyForImport(w, list, b), kPolyFillDone);
+    std::vector<int32_t> rows;
+    for (const Item* l = Item_First(p->poly.fills); l; l = l->next)
+        if (Vtx_ListCount(l->line.vertices) == 2)
+            rows.push_back(Vtx_GetPoint(Vtx_First(l->line.vertices)).y);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows.front(), 0);
+    EXPECT_EQ(rows[1], 4 * 12700);
+    EXPECT_GT(rows.back(), 250000 - 4 * 12700);
+    EXPECT_LT(rows.back(), 250000);
+    EXPECT_EQ(Vtx_ListCount(Item_Last(p->poly.fills)->line.vertices), 5) << "then the border";
+}
+
+// A D-code fill: rows of flashes a Y step apart alternating between grid rows 1 and 2, each row's
+// flashes at its offset plus whole X steps from the common box's corner, inside the area only.
+TEST_F(PolyFillApply, DcodeGridStaggersItsRows)
+{
+    Item* p = squareWithHole(1000000, 400000);
+    PolyFillBlock b = block(2);
+    b.word[6] = b.word[7] = pen;
+    b.word[12] = 0;
+    b.word[13] = 50000;
+    b.word[15] = b.word[16] = 100000;
+    b.word[17] = 100000;
+    ASSERT_EQ(PolyFill_ApplyForImport(w, list, b), kPolyFillDone);
+    EXPECT_EQ(Item_First(p->poly.fills), nullptr) << "no border for a D-code fill";
+    int n = 0;
+    for (const NetNode* node = Node_First(p->poly.nodes); node; node = Node_Next(node), ++n) {
+        const int32_t row = (node->y + 2) / 100000;
+        EXPECT_EQ((node->y + 2) % 100000, 0);
+        EXPECT_EQ((node->x + 2 - (row % 2 ? 50000 : 0)) % 100000, 0) << node->x << "," << node->y;
+        EXPECT_FALSE(node->x > 300000 && node->x < 700000 && node->y > 300000 && node->y < 700000) << "in the hole";
+        EXPECT_EQ(node->aperture, Dcode_NumberToIndex(pen));
+    }
+    EXPECT_GT(n, 60);
+    PolyFillBlock zero = b;
+    zero.word[17] = 0;
+    EXPECT_EQ(PolyFill_ApplyForImport(w, list, zero), kPolyFillZeroStep);
+}
+
+} // namespace

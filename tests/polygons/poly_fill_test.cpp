@@ -1,0 +1,234 @@
+// Polygon fill lines: the pieces of hatch lines inside a contour and outside its holes, checked
+// against brute-force point sampling, and the scan line's treatment of vertices and edges lying
+// on it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "polygons/poly_fill.h"
+
+namespace {
+
+using Rings = std::vector<PolyFillRing>;
+
+// Even-odd point in rings (exact on integers; points on an edge are reported by onBoundary).
+bool inside(const Rings& rings, double x, double y)
+{
+    bool in = false;
+    for (const PolyFillRing& r : rings) {
+        for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++) {
+            const double xi = r[i].x, yi = r[i].y, xj = r[j].x, yj = r[j].y;
+            if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+                in = !in;
+        }
+    }
+    return in;
+}
+
+double segmentDistance(double px, double py, GeomPoint a, GeomPoint b)
+{
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, len = dx * dx + dy * dy;
+    double t = len > 0 ? ((px - a.x) * dx + (py - a.y) * dy) / len : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
+}
+
+double boundaryDistance(const Rings& rings, double x, double y)
+{
+    double best = 1e300;
+    for (const PolyFillRing& r : rings)
+        for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
+            best = std::min(best, segmentDistance(x, y, r[j], r[i]));
+    return best;
+}
+
+Box boxOf(const Rings& rings)
+{
+    Box b{.xmin = INT32_MAX, .ymax = INT32_MIN, .xmax = INT32_MIN, .ymin = INT32_MAX};
+    for (const PolyFillRing& r : rings)
+        for (GeomPoint p : r) {
+            b.xmin = std::min(b.xmin, p.x);
+            b.ymin = std::min(b.ymin, p.y);
+            b.xmax = std::max(b.xmax, p.x);
+            b.ymax = std::max(b.ymax, p.y);
+        }
+    return {.xmin = b.xmin - 2, .ymax = b.ymax + 2, .xmax = b.xmax + 2, .ymin = b.ymin - 2};
+}
+
+struct HatchCase {
+    const char* name;
+    Rings rings;
+    int32_t angle;
+    int32_t step;
+};
+
+void PrintTo(const HatchCase& c, std::ostream* os) { *os << c.name << " at " << c.angle; }
+
+const PolyFillRing kSquare{{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}, {0, 0}};
+// An L-shaped (concave) outline and a comb with deep notches.
+const PolyFillRing kEll{{0, 0}, {120000, 0}, {120000, 40000}, {40000, 40000}, {40000, 120000}, {0, 120000}};
+const PolyFillRing kComb{{0, 0},         {150000, 0},      {150000, 90000}, {120000, 90000}, {120000, 20000},
+                         {90000, 20000}, {90000, 90000},   {60000, 90000},  {60000, 20000},  {30000, 20000},
+                         {30000, 90000}, {0, 90000}};
+const PolyFillRing kHole1{{20000, 20000}, {20000, 45000}, {45000, 45000}, {45000, 20000}};
+const PolyFillRing kHole2{{55000, 55000}, {80000, 60000}, {60000, 80000}};
+// A slanted outline whose vertices fall on hatch lines of 0 and 45 degrees.
+const PolyFillRing kDiamond{{50000, 0}, {100000, 50000}, {50000, 100000}, {0, 50000}};
+
+std::vector<HatchCase> cases()
+{
+    std::vector<HatchCase> out;
+    const struct {
+        const char* name;
+        Rings rings;
+    } shapes[] = {
+        {"square", {kSquare}},
+        {"ell", {kEll}},
+        {"comb", {kComb}},
+        {"square with holes", {kSquare, kHole1, kHole2}},
+        {"diamond", {kDiamond}},
+    };
+    for (const auto& s : shapes)
+        for (int32_t angle : {0, 45, 90, 135, 30, 60})
+            out.push_back({s.name, s.rings, angle, 5000});
+    out.push_back({"square on its edges", {kSquare}, 0, 10000}); // lines along bottom and top edges
+    return out;
+}
+
+class HatchSampling : public ::testing::TestWithParam<HatchCase> {};
+
+TEST_P(HatchSampling, PiecesLieInsideAndCoverTheInterior)
+{
+    const HatchCase& c = GetParam();
+    const Box box = boxOf(c.rings);
+    std::vector<PolyFillSpan> lines, spans, all;
+    ASSERT_EQ(PolyFill_HatchLines(box, c.angle, c.step, false, 0, 0, &lines), kPolyFillDone);
+    ASSERT_FALSE(lines.empty());
+    for (const PolyFillSpan& line : lines) {
+        PolyFill_ScanSpans(c.rings, line.a, line.b, &spans);
+        all.insert(all.end(), spans.begin(), spans.end());
+    }
+    ASSERT_FALSE(all.empty());
+    // Every point of every piece is inside the contour and outside its holes (or on an edge,
+    // within the unit a crossing point is rounded to).
+    for (const PolyFillSpan& s : all) {
+        for (int k = 0; k <= 40; ++k) {
+            const double x = s.a.x + (double(s.b.x) - s.a.x) * k / 40, y = s.a.y + (double(s.b.y) - s.a.y) * k / 40;
+            EXPECT_TRUE(inside(c.rings, x, y) || boundaryDistance(c.rings, x, y) <= 1.0)
+                << "piece " << s.a.x << "," << s.a.y << " - " << s.b.x << "," << s.b.y << " at " << k;
+        }
+    }
+    // Every sample at least half a pitch inside lies within half a pitch of some piece; the pitch
+    // across the lines is the step along y (flat lines) or x (steep ones) projected.
+    const double a = c.angle * M_PI / 180, flat = c.angle < 46 || c.angle > 134;
+    const double pitch = c.step * (flat ? std::fabs(std::cos(a)) : std::fabs(std::sin(a)));
+    int samples = 0;
+    for (int32_t y = box.ymin; y <= box.ymax; y += 1733)
+        for (int32_t x = box.xmin; x <= box.xmax; x += 1733) {
+            if (!inside(c.rings, x, y) || boundaryDistance(c.rings, x, y) < pitch / 2)
+                continue;
+            ++samples;
+            double best = 1e300;
+            for (const PolyFillSpan& s : all)
+                best = std::min(best, segmentDistance(x, y, s.a, s.b));
+            EXPECT_LE(best, pitch / 2 + 1.0) << "sample " << x << "," << y;
+        }
+    EXPECT_GT(samples, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contours, HatchSampling, ::testing::ValuesIn(cases()));
+
+// The scan line's vertex and edge rules, on a horizontal line at y.
+struct ScanCase {
+    const char* name;
+    Rings rings;
+    int32_t y;
+    std::vector<std::pair<int32_t, int32_t>> spans; // x ranges
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+
+class ScanRules : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanRules, Spans)
+{
+    const ScanCase& c = GetParam();
+    std::vector<PolyFillSpan> spans;
+    PolyFill_ScanSpans(c.rings, {-1000, c.y}, {1000, c.y}, &spans);
+    std::vector<std::pair<int32_t, int32_t>> got;
+    for (const PolyFillSpan& s : spans) {
+        EXPECT_EQ(s.a.y, c.y);
+        EXPECT_EQ(s.b.y, c.y);
+        got.push_back({s.a.x, s.b.x});
+    }
+    EXPECT_EQ(got, c.spans);
+}
+
+const PolyFillRing kRect{{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+// Turns back at (50, 80) (both neighbours below) and passes through (100, 40).
+const PolyFillRing kPeak{{0, 0}, {100, 0}, {100, 40}, {120, 60}, {50, 80}, {0, 60}};
+// A step: the edge (40, 30)-(60, 30) has the outline below on one side and above on the other.
+const PolyFillRing kStep{{0, 0}, {100, 0}, {100, 50}, {60, 50}, {60, 30}, {40, 30}, {40, 10}, {0, 10}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Vertices, ScanRules,
+    ::testing::Values(ScanCase{"through the middle", {kRect}, 25, {{0, 100}}},
+                      ScanCase{"along the bottom edge", {kRect}, 0, {{0, 100}}},
+                      ScanCase{"along the top edge", {kRect}, 50, {{0, 100}}},
+                      ScanCase{"outside", {kRect}, 51, {}},
+                      ScanCase{"touching a peak", {kPeak}, 80, {}},
+                      ScanCase{"through a vertex that continues", {kPeak}, 40, {{0, 100}}},
+                      ScanCase{"a stepping edge", {kStep}, 30, {{60, 100}}},
+                      ScanCase{"a hole", {kRect, {{20, 10}, {40, 10}, {40, 40}, {20, 40}}}, 25, {{0, 20}, {40, 100}}},
+                      ScanCase{"a crossing rounded to the unit", {{{0, 0}, {4, 0}, {0, 3}}}, 1, {{0, 3}}}));
+
+TEST(HatchLines, AnglesAreBroughtIntoAHalfTurn)
+{
+    const Box box{.xmin = 0, .ymax = 1000, .xmax = 1000, .ymin = 0};
+    std::vector<PolyFillSpan> a, b;
+    ASSERT_EQ(PolyFill_HatchLines(box, -30, 100, false, 0, 0, &a), 0);
+    ASSERT_EQ(PolyFill_HatchLines(box, 150, 100, false, 0, 0, &b), 0);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].a.x, b[i].a.x);
+        EXPECT_EQ(a[i].b.y, b[i].b.y);
+    }
+    ASSERT_EQ(PolyFill_HatchLines(box, 360, 100, false, 0, 0, &a), 0);
+    for (const PolyFillSpan& l : a)
+        EXPECT_EQ(l.a.y, l.b.y) << "360 draws flat";
+}
+
+TEST(HatchLines, FlatLinesStepAlongYAndCoverTheBox)
+{
+    std::vector<PolyFillSpan> lines;
+    ASSERT_EQ(PolyFill_HatchLines({.xmin = 0, .ymax = 500, .xmax = 1000, .ymin = 0}, 0, 100, false, 0, 0, &lines), 0);
+    ASSERT_EQ(lines.size(), 5u); // y = 0, 100, ..., 400; the next would reach the top
+    EXPECT_EQ(lines[4].a.y, 400);
+    ASSERT_EQ(PolyFill_HatchLines({.xmin = 0, .ymax = 500, .xmax = 1000, .ymin = 0}, 90, 100, false, 0, 0, &lines), 0);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0].a.x, 0);
+    EXPECT_EQ(lines[0].b.x, 0);
+}
+
+TEST(HatchLines, AHopelessPitchIsRefused)
+{
+    std::vector<PolyFillSpan> lines;
+    EXPECT_EQ(PolyFill_HatchLines({.xmin = 0, .ymax = 700000000, .xmax = 700000000, .ymin = 0}, 0, 1, false, 0, 0, &lines), kPolyFillTooMany);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST(FillBlock, StoredParametersLeaveOutTheDerivedWord)
+{
+    PolyFillBlock b{};
+    for (int i = 0; i < 22; ++i)
+        b.word[i] = 100 + i;
+    const PolyFillParams p = PolyFill_ToParams(b);
+    EXPECT_EQ(p.values[2], 102);
+    EXPECT_EQ(p.values[3], 104);
+    const PolyFillBlock back = PolyFill_FromParams(p);
+    EXPECT_EQ(back.word[3], 0);
+    EXPECT_EQ(back.word[21], 121);
+}
+
+} // namespace
