@@ -175,6 +175,7 @@ public:
 
     // Cuts the geometry into pieces and sweeps them (the full load). Answers the item count.
     int Load(const std::vector<SasGeom>& geoms);
+    int Load(std::vector<SasGeom>&& geoms);
     // Sweeps pieces given as they are (each must run left to right).
     int LoadPieces(std::vector<GeomSeg> pieces);
     // The simple load: every geometry becomes one X interval, an insert at its leftmost corner and
@@ -208,10 +209,14 @@ public:
     int SnapshotSpacing() const { return spacing_; }
     const SAS_YSlider& Snapshot(int k) const { return snapshots_[size_t(k)]; }
 
-    // Debug dump. Type 3 appends the pieces of every insert item and every event to the file
-    // (0 and a message on standard error when it cannot be opened); types 0 and 1 are the text
-    // dumps of geometry and scan; other types do nothing and answer 1.
-    int OutPlines(int type, const char* path = "scan.dat") const;
+    // Debug dumps into the file given (null: the type's own name in the working folder). Type 0
+    // writes the loaded geometry as text (poly.txt, appended; answers its count), type 1 every
+    // item as text (scan.txt; answers the item count), both 0 when the file cannot be opened.
+    // Type 3 appends the pieces of every insert item and every event (scan.dat; 0 and a message
+    // on standard error when it cannot be opened). Other types do nothing and answer 1.
+    int OutPlines(int type, const char* path = nullptr) const;
+    // The geometry loaded (by either load), in the order given: the pieces' geometry indices.
+    const std::vector<SasGeom>& Geoms() const { return geoms_; }
 
     // 1 while geometry known not to cross is swept: no crossing is looked for.
     int32_t modeWord = 0;
@@ -230,7 +235,7 @@ private:
     int spacing_ = 0;
     bool listData_ = false;
     int loadMode_ = 2;
-    std::vector<SasGeom> simGeoms_; // a simple scan's geometry, by the pieces' geometry index
+    std::vector<SasGeom> geoms_; // the loaded geometry, by the pieces' geometry index
     friend class SasSweeper;
     friend class SAS_YSlider;
 };

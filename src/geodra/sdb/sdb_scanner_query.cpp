@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "geodra/sas/sas_geomlist.h"
 #include "geodra/sas/sas_scan.h"
 #include "geodra/sdb/sdb_arcmath.h"
 #include "geodra/sdb/sdb_iter.h"
@@ -115,27 +116,6 @@ void prepare(CVC_Array& items)
         items.Init(sizeof(ODB_PolyCrossIter), 4096);
 }
 
-// The geometry as the area engine reads it: a circle, or the corners with their arcs.
-SasGeom toSasGeom(DBD_GeomHdr* h)
-{
-    if (h->node.kind == SGN_CIRCLE)
-        return SasGeom::Circle(DB_Circle::Of(h)->GetCenter(), DB_Circle::Of(h)->GetRadius());
-    SasGeom g;
-    const int32_t n = h->GetPointCount();
-    g.corners.reserve(size_t(std::max(n, 0)));
-    for (int32_t i = 0; i < n; ++i) {
-        SasCorner c;
-        c.p = SYS_Point(h->GetPoint(i)->x, h->GetPoint(i)->y);
-        if (DBD_GeomArc* arc = i + 1 < n ? h->GetArc(i) : nullptr) {
-            c.centre = SYS_Point(arc->x, arc->y);
-            c.radius = arc->radius;
-            c.arc = true;
-        }
-        g.corners.push_back(c);
-    }
-    return g;
-}
-
 // The distance from the point to the box (0 inside).
 double boxDistance(const SYS_Point& p, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
@@ -173,7 +153,7 @@ int SDB_Scanner::UpdScanner()
     forListGeometry([&](DBD_GeomHdr* h, int32_t position) {
         if (!h->data)
             return;
-        geoms.push_back(toSasGeom(h));
+        geoms.push_back(SasGeomOf(h));
         headers.push_back(h);
         order.push_back(position);
     });
