@@ -135,8 +135,18 @@ public:
     // The piece nearest to the point closer than distance: 1 with the nearest point, the distance
     // (truncated) and the piece's event; 0 and nothing changed when none. Modes 1 and 2 measure the
     // pieces on the line at the point and those whose X range comes within the distance (a simple
-    // scan's whole geometry); any other mode measures event points only (never a crossing).
+    // scan's whole geometry): mode 2 reads the events, mode 1 walks the slider away from the point
+    // (it stands where the walk ended); any other mode measures event points only (never a crossing).
     int GetNearNode(const SYS_Point& point, SYS_Point& nearest, int32_t& distance, const XItem** item, int mode = 2);
+    // The band of line positions [low, high] between two bounding pieces, kept in step while the
+    // event just applied by the list replay (NextInReg, after GetNextL) or just undone (PrevInReg,
+    // after GetPrevL) moves positions. An event below the band shifts it, one above leaves it.
+    // When the event brings a piece into the band (a piece inserted between the bounds, or one
+    // that becomes a bound because the bound it replaces left or was passed) the answer is its
+    // position (non-zero) and RegItem() names its event; otherwise 0.
+    int NextInReg(int kind, int p, int& low, int& high);
+    int PrevInReg(int kind, int p, int& low, int& high);
+    const XItem* RegItem() const { return regItem_; }
     int GetYCount() const { return line_.Count(); }
     int GetEventIndex() const { return pos_; }
     V_Line& Line() { return line_; }
@@ -151,11 +161,16 @@ private:
     void ChooseStart(int i);
     // Measures one piece; keeps it when nearer than the best so far.
     void MeasurePiece(const XItem* e, const SYS_Point& point, int32_t& best, const XItem*& found, SYS_Point& near);
+    // The band step of one event as applied (kind: its effect on the line, insert or delete).
+    int BandStep(int kind, const XItem& e, int& low, int& high, int countBefore);
+    // Mode 1 of GetNearNode: the slider walks away from the point in both directions.
+    void NearByBandWalk(const SYS_Point& point, int32_t& best, const XItem*& found, SYS_Point& near);
 
     const SAS_Scan* scan_ = nullptr;
     V_Line line_;
     int pos_ = -1;
     int nEvents_ = 0;
+    const XItem* regItem_ = nullptr;
 };
 
 // Result of a sweep.
