@@ -14,6 +14,7 @@
 #include "geodra/sas/sas_events.h"
 #include "geodra/sas/sas_scan.h"
 #include "geodra/sgu/sgu_dist.h"
+#include "sas_test_watchdog.h"
 
 namespace {
 
@@ -98,32 +99,6 @@ int32_t BruteNearest(const SAS_Scan& scan, const SYS_Point& p)
     return int32_t(best);
 }
 
-// Runs body(i) for i in [0, n) and aborts the run when a minute passes without one finishing.
-template <class F>
-void UnderWatchdog(long n, F body)
-{
-    std::atomic<long> progress{0};
-    std::atomic<bool> finished{false};
-    std::thread watchdog([&] {
-        long last = -1;
-        for (int tick = 0; !finished.load(); ++tick) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (tick % 600 != 599) continue;
-            long now = progress.load();
-            if (now == last) {
-                ADD_FAILURE() << "no progress at case " << now;
-                std::abort();
-            }
-            last = now;
-        }
-    });
-    for (long i = 0; i < n; ++i) {
-        body(i);
-        progress.store(i + 1);
-    }
-    finished.store(true);
-    watchdog.join();
-}
 
 } // namespace
 
