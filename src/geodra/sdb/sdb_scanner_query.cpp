@@ -10,6 +10,7 @@
 #include "geodra/sdb/sdb_arcmath.h"
 #include "geodra/sdb/sdb_iter.h"
 #include "geodra/sdb/sdb_scanner.h"
+#include "geodra/sgu/sgu_dist.h"
 
 namespace {
 
@@ -80,9 +81,10 @@ bool arcMeetsBox(const SYS_Point& a, const SYS_Point& b, const SYS_Point& c, int
     if (c.x + r < box.x0 || c.x - r > box.x1 || c.y + r < box.y0 || c.y - r > box.y1)
         return false;
     // Vertical edges x = const, y in [y0, y1]; horizontal ones likewise.
-    for (int vertical = 0; vertical < 2; ++vertical)
-        for (int32_t edge : vertical ? std::initializer_list<int32_t>{box.x0, box.x1}
-                                     : std::initializer_list<int32_t>{box.y0, box.y1}) {
+    // (The edges are copied: a list chosen by a conditional would not outlive the loop's start.)
+    for (int vertical = 0; vertical < 2; ++vertical) {
+        const int32_t edges[2] = {vertical ? box.x0 : box.y0, vertical ? box.x1 : box.y1};
+        for (int32_t edge : edges) {
             double d = vertical ? edge - double(c.x) : edge - double(c.y);
             double under = r * r - d * d;
             if (under < 0)
@@ -97,6 +99,7 @@ bool arcMeetsBox(const SYS_Point& a, const SYS_Point& b, const SYS_Point& c, int
                     return true;
             }
         }
+    }
     return false;
 }
 
@@ -219,7 +222,8 @@ void SDB_Scanner::candidates(const SYS_Box& box, std::vector<DBD_GeomHdr*>& out)
         out.push_back(h);
 }
 
-int32_t SDB_Scanner::ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, CVC_Array& items)
+int32_t SDB_Scanner::ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, CVC_Array& items, int32_t clipFlag,
+                              int enclosure)
 {
     DBD_GeomHdr* header = geometry.GetParent();
     if (!header || !header->data)
@@ -255,6 +259,7 @@ int32_t SDB_Scanner::ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, 
         return 1;
     }
     const bool filled = header->IsFilled();
+    const bool whole = (clipFlag & kClipAllWhole) || (filled && (clipFlag & kClipFilledWhole));
     int32_t added = 0, open = -1;
     bool startIn = inBox(corner(0), wide);
     for (int32_t i = 1; i < count; ++i) {
@@ -267,7 +272,7 @@ int32_t SDB_Scanner::ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, 
             else
                 hit = lineMeetsBox(a, b, wide);
         }
-        if (hit && filled) {
+        if (hit && whole) {
             addItem(items, header, 0, count - 1);
             return 1;
         }
@@ -284,6 +289,14 @@ int32_t SDB_Scanner::ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, 
         addItem(items, header, open, count - 1);
         ++added;
     }
+    // A box wholly inside an area meets none of its edges: the area holds it all the same.
+    const bool area = filled || ((clipFlag & kClipClosed) && corner(0) == corner(count - 1));
+    if (enclosure && added == 0 && area &&
+        SGU::PtInPoly(SasGeomOf(header), SYS_Point(int32_t((int64_t(box.x0) + box.x1) / 2),
+                                                   int32_t((int64_t(box.y0) + box.y1) / 2)))) {
+        addItem(items, header, 0, count - 1);
+        return 1;
+    }
     return added;
 }
 
@@ -298,9 +311,15 @@ int32_t SDB_Scanner::ClipAreaWindow(const SYS_Box& box, CVC_Array& items)
     return items.GetCount();
 }
 
-int32_t SDB_Scanner::ClipAreaCross(const SYS_Box& box, CVC_Array& items)
+int32_t SDB_Scanner::ClipAreaCross(const SYS_Box& box, CVC_Array& items, int32_t clipFlag)
 {
-    return ClipAreaWindow(box, items);
+    prepare(items);
+    std::vector<DBD_GeomHdr*> near;
+    candidates(box, near);
+    for (DBD_GeomHdr* h : near)
+        if (!h->IsErased() || (clipFlag & kClipErased))
+            ClipPoly(ODB_GeomIter(h->node), box, items, clipFlag, 1);
+    return items.GetCount();
 }
 
 // The items of each polygon of the list (not erased) that meets the box, polygon by polygon,
