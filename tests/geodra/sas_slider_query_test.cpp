@@ -338,6 +338,57 @@ TEST(SasSlider, BandTakesInThePieceAtTheAnsweredPosition)
     });
 }
 
+// The linked steps that keep the down links leave a line that reads the same both ways and whose
+// positions equal a positional replay to the same event, going forward and coming back.
+TEST(SasSlider, LinkedStepsWithDownLinksEqualThePositionalReplay)
+{
+    std::mt19937 rng(31);
+    UnderWatchdog(6, [&](long round) {
+        SAS_Scan scan;
+        scan.Load(MixedGeometry(rng, 400, round % 2 ? 30'000 : 600'000));
+        const int n = int(scan.Items().size());
+        SAS_YSlider linked, fresh;
+        ASSERT_EQ(linked.Init(&scan), 1);
+        ASSERT_EQ(linked.MakeListData(), 1);
+        auto same = [&](int at) {
+            ASSERT_EQ(linked.Line().CheckLP(), 1) << "event " << at;
+            ASSERT_EQ(fresh.Init(&scan), 1);
+            fresh.GoId(at);
+            ASSERT_EQ(linked.MakeVector(), fresh.GetYCount()) << "event " << at;
+            for (int p = 1; p < fresh.GetYCount(); ++p)
+                ASSERT_EQ(linked.GetYItem(p)->xItem->GetSeg(), fresh.GetSegAt(p)) << "event " << at << " position " << p;
+        };
+        for (int at = 0; at < n; ++at) {
+            ASSERT_EQ(linked.GetNextLP(), 1);
+            if (at % 97 == 0) same(at + 1);
+        }
+        EXPECT_EQ(linked.GetNextLP(), 0);
+        for (int at = n; at > 0; --at) {
+            if (at % 89 == 0) same(at);
+            ASSERT_EQ(linked.GetPrevLP(), 1);
+        }
+        same(0);
+    });
+}
+
+TEST(SasSlider, PiecesDirectlyBelowAndAboveAPoint)
+{
+    SAS_Scan scan;
+    scan.Load({SasGeom::Segment({0, 0}, {100, 0}), SasGeom::Segment({0, 50}, {100, 50})});
+    SAS_YSlider sl;
+    ASSERT_EQ(sl.Init(&scan), 1);
+    const XItem *dn = nullptr, *up = nullptr;
+    EXPECT_EQ(sl.GoDnUp({50, 20}, &dn, &up), 1);
+    ASSERT_TRUE(dn && up);
+    EXPECT_EQ(dn->GetSeg()->geom, 0);
+    EXPECT_EQ(up->GetSeg()->geom, 1);
+    EXPECT_EQ(sl.GoDnUp({50, 70}, &dn, &up), 2);
+    EXPECT_EQ(dn->GetSeg()->geom, 1);
+    EXPECT_EQ(up, nullptr);
+    EXPECT_EQ(sl.GoDnUp({-5, 70}, &dn, &up), -1);
+    EXPECT_EQ(dn, nullptr);
+}
+
 TEST(SasSlider, NearestByEventPointsNeverAnswersACrossing)
 {
     SAS_Scan scan;

@@ -42,6 +42,10 @@ struct GEODRA_API XItem {
     void SetType(int kind) { word = (word & ~0x60000000u) | (uint32_t(kind & 3) << 29); }
     int GetDir() const { return (word & 0x80000000u) ? 1 : -1; }
     void SetDir(int dir) { word = dir > 0 ? (word | 0x80000000u) : (word & 0x7FFFFFFFu); }
+    int GetYInd() const { return yInd; }
+    void SetYInd(int i) { yInd = uint16_t(i); }
+    int GetYDwn() const { return yDwn; }
+    void SetYDwn(int i) { yDwn = uint16_t(i); }
     const GeomSeg* GetSeg() const { return GetType() == kSwap ? nullptr : static_cast<const GeomSeg*>(node); }
     // The event point: the crossing of a swap, the start of an inserted piece, the end of a deleted one.
     SYS_Point GetPnt() const;
@@ -117,6 +121,26 @@ public:
     int GetNextL();
     int GetPrevL();
     int GoIdL(int i);
+    // One event's link changes: the item YInd goes in above YDwn, comes out, or the two items
+    // above YDwn change places. The plain forms keep the up links only; the P forms keep the down
+    // links as well, so that the line can be walked both ways. ReplaceL gives item YInd the event.
+    void InsertL(const XItem& e);
+    void DeleteL(const XItem& e);
+    void SwapL(const XItem& e);
+    void ReplaceL(const XItem& e) { line_.YItem(e.yInd)->xItem = &e; }
+    void InsertLP(const XItem& e);
+    void DeleteLP(const XItem& e);
+    void SwapLP(const XItem& e);
+    // The linked steps with down links kept (the line must have them, as after GetFirstL).
+    int GetNextLP();
+    int GetPrevLP();
+    // The item at a position (positions rebuilt from the links when stale); null beyond the line.
+    SAS_YItem* GetYItem(int position) { return line_.GetItem(position); }
+    // Rebuilds the positions from the links; answers the Y count.
+    int MakeVector();
+    // Moves to the point as GoL and names the events of the pieces directly below and above it
+    // (null where there is none); answers GoL's result.
+    int GoDnUp(const SYS_Point& point, const XItem** dn, const XItem** up);
 
     // Moves the line to the point's X (the events before it applied) and answers the position of
     // the highest piece below the point (0 when none); -1 left of every event, -2 right of them.
