@@ -28,7 +28,7 @@ std::string describe(const std::vector<SasTextBlock>& blocks)
 {
     std::string out;
     for (const SasTextBlock& b : blocks) {
-        out += "[";
+        out += "[" + std::to_string(b.geom.flags);
         for (const SasCorner& c : b.geom.corners) {
             out += " " + std::to_string(c.p.x) + "," + std::to_string(c.p.y);
             if (c.arc) out += " C" + std::to_string(c.centre.x) + "," + std::to_string(c.centre.y) + "," + std::to_string(c.radius);

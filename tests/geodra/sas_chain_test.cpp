@@ -69,7 +69,12 @@ std::vector<std::vector<GeomSeg>> WalkAll(const SasGeom& g)
         std::vector<GeomSeg> pieces;
         if (c.SetItem(&g, s.corner, s.direction)) {
             pieces.push_back(c.Piece());
-            for (size_t guard = 0; guard < g.corners.size() + 2 && c.GetNextRight(); ++guard) pieces.push_back(c.Piece());
+            for (size_t guard = 0; guard < g.corners.size() + 2; ++guard) {
+                const int more = c.IsRight();
+                EXPECT_EQ(c.GetNextRight(), more) << "IsRight foretells the step";
+                if (!more) break;
+                pieces.push_back(c.Piece());
+            }
         }
         chains.push_back(pieces);
     }

@@ -249,6 +249,22 @@ TEST(SasTextScan, ScanDumpsItemsAndGeometry)
     std::remove(geometry.c_str());
 }
 
+TEST(SasTextScan, EngineGeometryKeepsItsSideFlags)
+{
+    SasGeom g = SasGeom::Arc({0, 0}, {20, 0}, {10, 0}, -10);
+    g.flags = 0x300000;
+    const std::string path = tempPath("sas_text_engine.txt");
+    EXPECT_EQ(F_Poly(std::vector<SasGeom>{g, SasGeom::Segment({1, 1}, {2, 2})}, path.c_str(), "L"), 2);
+    const std::string text = readAll(path);
+    EXPECT_EQ(text.rfind("L O-PLY-RIG-SDN\n[ 3145730,0,0\nP 0,0\nC 10,0,-10\nP 20,0\n]\n", 0), 0u) << text;
+    std::vector<SasTextBlock> blocks;
+    SasParseGeomText(text.data(), text.size(), blocks);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].geom.flags, 0x300000);
+    EXPECT_EQ(blocks[1].geom.flags, 0);
+    std::remove(path.c_str());
+}
+
 TEST(SasTextScan, SegmentAppends)
 {
     const std::string path = tempPath("sas_text_seg.txt");

@@ -190,6 +190,13 @@ int SasChain::GetPrevLeft()
     return 1;
 }
 
+int SasChain::IsRight() const
+{
+    if (!geom_ || from_ < 0 || geom_->kind == SasGeom::kCircle) return 0;
+    const int32_t at = after(from_);
+    return at >= 0 && continues(at, after(at)) ? 1 : 0;
+}
+
 int SasChain::GoToX(int32_t x)
 {
     if (!geom_ || from_ < 0) return 0;

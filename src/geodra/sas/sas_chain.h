@@ -43,6 +43,10 @@ public:
     // Moves along the chain to the piece covering x: the first whose right end lies beyond x, or
     // the last piece when x lies at or beyond the chain's end (the first before its start).
     int GoToX(int32_t x);
+    int GoToPnt(const SYS_Point& p) { return GoToX(p.x); }
+    // 1 when another piece follows the current one (the next step, repeats passed over, goes on
+    // rightwards), else 0.
+    int IsRight() const;
     const GeomSeg& Piece() const { return piece_; }
     // The corner the current piece starts from (in walking order).
     int32_t Corner() const { return from_; }

@@ -49,6 +49,9 @@ struct TextGeom {
     const SasGeom* geom = nullptr;
 };
 
+// The engine's geometry as a data flags word: its kind and its operand side flags.
+uint32_t engineFlags(const SasGeom& g) { return (g.kind == SasGeom::kCircle ? 0x1u : 0x2u) | (uint32_t(g.flags) & ~0xFFu); }
+
 void writeBlock(std::FILE* f, const TextGeom& t, const char* mode)
 {
     if (!mode[0] || !mode[1])
@@ -61,7 +64,7 @@ void writeBlock(std::FILE* f, const TextGeom& t, const char* mode)
         for (size_t i = 0; i < g.corners.size(); ++i) {
             const SasCorner& c = g.corners[i];
             std::fprintf(f, "P %ld,%ld\n", long(c.p.x), long(c.p.y));
-            if (c.arc && i + 1 < g.corners.size())
+            if ((c.arc || c.radius != 0) && i + 1 < g.corners.size())
                 std::fprintf(f, "C %ld,%ld,%ld\n", long(c.centre.x), long(c.centre.y), long(c.radius));
         }
     }
@@ -161,7 +164,7 @@ int F_Poly(const std::vector<SasGeom>& list, const char* path, const char* mode)
     const size_t n = wholeList(mode) ? list.size() : 1;
     for (size_t i = 0; i < n; ++i) {
         TextGeom t;
-        t.flags = list[i].kind == SasGeom::kCircle ? 0x1u : 0x2u;
+        t.flags = engineFlags(list[i]);
         t.geom = &list[i];
         writeBlock(f, t, mode);
     }
@@ -189,7 +192,7 @@ int F_XItem(const SAS_Scan& scan, const XItem& item, std::FILE* file)
     if (item.GetType() == XItem::kInsert && s) {
         // A piece enters the sweep by its own insert item: the item's chain is that one piece.
         const SasGeom* g = s->geom >= 0 && size_t(s->geom) < scan.Geoms().size() ? &scan.Geoms()[size_t(s->geom)] : nullptr;
-        const uint32_t flags = g ? uint32_t(g->kind == SasGeom::kCircle ? 0x1 : 0x2) : 0u;
+        const uint32_t flags = g ? engineFlags(*g) : 0u;
         std::fprintf(file, "L %s\n[ %u,%u INS dir%2d off%3d ord%3d\n", GeomFlagNames(flags).c_str(), flags, 0u, dir,
                      off, ord);
         std::fprintf(file, "P %ld,%ld\n", long(s->x1), long(s->y1));

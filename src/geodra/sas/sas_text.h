@@ -47,7 +47,7 @@ GEODRA_API int F_XItem(const SAS_Scan& scan, const XItem& item, std::FILE* file)
 GEODRA_API int F_Scan(const SAS_Scan* scan, const char* path, const char* mode);
 
 // One block of the text as read: corners in order, each with the arc that leaves it (radius 0:
-// straight); a circle is a block of one arc and no corner.
+// straight), and the flags beyond the low byte as the geometry's side flags.
 struct GEODRA_API SasTextBlock {
     uint32_t flags = 0;
     uint32_t mask = 0;

@@ -102,6 +102,7 @@ void Parser::line(const std::string& text)
     case ']':
         if (open) {
             SasGeom g = blockGeometry(entries);
+            g.flags = int32_t(flags & ~0xFFu); // the operand side flags
             if (!g.corners.empty()) blocks.push_back({flags, mask, width, std::move(g)});
         }
         width = 0;
