@@ -22,6 +22,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geodra/sas/sas_scan.h"
@@ -86,10 +87,12 @@ template <class Fn> void RunChild(const char* name, Fn fn)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::printf("%-22s failed (status %d)\n", name, status);
 }
 
-std::string RunSas(const Input& in)
+// Runs in its own process: the scan takes that process's copy of the input over (it keeps the
+// geometry it loads) instead of holding a second copy.
+std::string RunSas(Input& in)
 {
     SAS_Scan scan;
-    scan.Load(in.geoms);
+    scan.Load(std::move(in.geoms));
     const SasSweepStats& st = scan.Stats();
     return std::to_string(scan.Pieces().size()) + " pieces, " + std::to_string(st.swaps) + " swaps, depth " +
            std::to_string(scan.Depth()) + ", " + std::to_string(st.loopDefects) + " defects";

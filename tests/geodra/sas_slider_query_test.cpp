@@ -14,6 +14,7 @@
 #include "geodra/sas/sas_events.h"
 #include "geodra/sas/sas_scan.h"
 #include "geodra/sgu/sgu_dist.h"
+#include "sas_test_watchdog.h"
 
 namespace {
 
@@ -98,32 +99,6 @@ int32_t BruteNearest(const SAS_Scan& scan, const SYS_Point& p)
     return int32_t(best);
 }
 
-// Runs body(i) for i in [0, n) and aborts the run when a minute passes without one finishing.
-template <class F>
-void UnderWatchdog(long n, F body)
-{
-    std::atomic<long> progress{0};
-    std::atomic<bool> finished{false};
-    std::thread watchdog([&] {
-        long last = -1;
-        for (int tick = 0; !finished.load(); ++tick) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (tick % 600 != 599) continue;
-            long now = progress.load();
-            if (now == last) {
-                ADD_FAILURE() << "no progress at case " << now;
-                std::abort();
-            }
-            last = now;
-        }
-    });
-    for (long i = 0; i < n; ++i) {
-        body(i);
-        progress.store(i + 1);
-    }
-    finished.store(true);
-    watchdog.join();
-}
 
 } // namespace
 
@@ -264,22 +239,154 @@ TEST(SasSlider, NearestPieceEqualsBruteForce)
                         int32_t(rng() % uint32_t(spread + 40'000)) - 20'000);
             int32_t limit = (k % 4 == 0) ? 1 + int32_t(rng() % 200) : 1 + int32_t(rng() % uint32_t(spread));
             int32_t want = BruteNearest(scan, p);
-            int32_t distance = limit;
-            SYS_Point near(-1, -1);
-            const XItem* item = nullptr;
-            int found = sl.GetNearNode(p, near, distance, &item);
-            ASSERT_EQ(found, want < limit ? 1 : 0) << p.x << "," << p.y << " limit " << limit;
-            if (!found) {
-                EXPECT_EQ(distance, limit);
-                continue;
+            for (int mode : {2, 1}) {
+                int32_t distance = limit;
+                SYS_Point near(-1, -1);
+                const XItem* item = nullptr;
+                int found = sl.GetNearNode(p, near, distance, &item, mode);
+                ASSERT_EQ(found, want < limit ? 1 : 0) << p.x << "," << p.y << " limit " << limit << " mode " << mode;
+                if (!found) {
+                    EXPECT_EQ(distance, limit);
+                    continue;
+                }
+                EXPECT_EQ(distance, want) << "mode " << mode;
+                ASSERT_NE(item, nullptr);
+                ASSERT_NE(item->GetSeg(), nullptr);
+                double dx = double(near.x) - p.x, dy = double(near.y) - p.y;
+                EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), double(distance), 2.0);
             }
-            EXPECT_EQ(distance, want);
-            ASSERT_NE(item, nullptr);
-            ASSERT_NE(item->GetSeg(), nullptr);
-            double dx = double(near.x) - p.x, dy = double(near.y) - p.y;
-            EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), double(distance), 2.0);
         }
     });
+}
+
+// The band between the point's neighbours (y 10 below, y 20 above, at positions 2 and 3) as the
+// slider replays the events right of the point, one row per event.
+TEST(SasSlider, BandFollowsTheEventsRightOfThePoint)
+{
+    SAS_Scan scan;
+    scan.Load({SasGeom::Segment({0, 0}, {200, 0}),      // A
+               SasGeom::Segment({0, 10}, {0 + 130, 10}), // B
+               SasGeom::Segment({0, 20}, {120, 20}),     // C
+               SasGeom::Segment({0, 30}, {200, 30}),     // D
+               SasGeom::Segment({60, 15}, {70, 15}),     // E, between the bounds
+               SasGeom::Segment({80, 5}, {90, 5}),       // F, below the band
+               SasGeom::Segment({100, 40}, {110, 40})}); // G, above it
+    SAS_YSlider sl;
+    ASSERT_EQ(sl.Init(&scan), 1);
+    ASSERT_EQ(sl.GoL({50, 15}), 2);
+    struct Row {
+        int answer, low, high, geom;
+    };
+    const Row rows[] = {
+        {3, 2, 4, 4},  // E enters between the bounds
+        {0, 2, 3, -1}, // E leaves from inside
+        {0, 3, 4, -1}, // F enters below: the band moves up
+        {0, 2, 3, -1}, // F leaves below: down again
+        {0, 2, 3, -1}, // G enters above
+        {0, 2, 3, -1}, // G leaves above
+        {3, 2, 3, 3},  // C, the upper bound, leaves: D above it bounds the band
+        {1, 1, 2, 0},  // B, the lower bound, leaves: A below it bounds the band
+    };
+    int low = 2, high = 3;
+    for (const Row& row : rows) {
+        ASSERT_EQ(sl.GetNextL(), 1);
+        const XItem& e = scan.Items()[size_t(sl.GetEventIndex() - 1)];
+        const int answer = sl.NextInReg(e.GetType(), e.ord, low, high);
+        EXPECT_EQ((std::vector<int>{answer, low, high}), (std::vector<int>{row.answer, row.low, row.high}))
+            << "event " << sl.GetEventIndex() - 1;
+        EXPECT_EQ(sl.RegItem() ? sl.RegItem()->GetSeg()->geom : -1, row.geom) << "event " << sl.GetEventIndex() - 1;
+    }
+}
+
+// Walking either way from random points, the band stays on the line and a piece it takes in
+// stands at the position answered.
+TEST(SasSlider, BandTakesInThePieceAtTheAnsweredPosition)
+{
+    std::mt19937 rng(23);
+    UnderWatchdog(10, [&](long round) {
+        SAS_Scan scan;
+        scan.Load(MixedGeometry(rng, 300, round % 2 ? 20'000 : 400'000));
+        const int n = int(scan.Items().size());
+        SAS_YSlider sl;
+        ASSERT_EQ(sl.Init(&scan), 1);
+        for (int k = 0; k < 30; ++k) {
+            const SYS_Point p(int32_t(rng() % 400'000), int32_t(rng() % 400'000));
+            if (sl.GoL(p) < 0) continue;
+            const int a = sl.GetPntOrd(p);
+            const bool forward = k % 2 == 0;
+            int low = a, high = a + 1, taken = 0;
+            for (int step = 0; step < 200 && (forward ? sl.GetNextL() : sl.GetPrevL()); ++step) {
+                const int at = sl.GetEventIndex() - (forward ? 1 : 0);
+                const XItem& e = scan.Items()[size_t(at)];
+                const int answer = forward ? sl.NextInReg(e.GetType(), e.ord, low, high)
+                                           : sl.PrevInReg(e.GetType(), e.ord, low, high);
+                ASSERT_GE(low, 0);
+                ASSERT_LT(low, high);
+                ASSERT_LE(high, sl.GetYCount());
+                if (!answer) continue;
+                ++taken;
+                ASSERT_NE(sl.RegItem(), nullptr) << "kind " << e.GetType() << " ord " << e.ord << " forward " << forward
+                                                 << " band " << low << "," << high << " answer " << answer;
+                ASSERT_GE(answer, low);
+                ASSERT_LE(answer, high);
+                EXPECT_EQ(sl.GetSegAt(answer), sl.RegItem()->GetSeg())
+                    << "event " << at << " of " << n << " kind " << e.GetType() << " ord " << e.ord << " forward " << forward
+                    << " band " << low << "," << high << " count " << sl.GetYCount();
+            }
+            (void)taken;
+        }
+    });
+}
+
+// The linked steps that keep the down links leave a line that reads the same both ways and whose
+// positions equal a positional replay to the same event, going forward and coming back.
+TEST(SasSlider, LinkedStepsWithDownLinksEqualThePositionalReplay)
+{
+    std::mt19937 rng(31);
+    UnderWatchdog(6, [&](long round) {
+        SAS_Scan scan;
+        scan.Load(MixedGeometry(rng, 400, round % 2 ? 30'000 : 600'000));
+        const int n = int(scan.Items().size());
+        SAS_YSlider linked, fresh;
+        ASSERT_EQ(linked.Init(&scan), 1);
+        ASSERT_EQ(linked.MakeListData(), 1);
+        auto same = [&](int at) {
+            ASSERT_EQ(linked.Line().CheckLP(), 1) << "event " << at;
+            ASSERT_EQ(fresh.Init(&scan), 1);
+            fresh.GoId(at);
+            ASSERT_EQ(linked.MakeVector(), fresh.GetYCount()) << "event " << at;
+            for (int p = 1; p < fresh.GetYCount(); ++p)
+                ASSERT_EQ(linked.GetYItem(p)->xItem->GetSeg(), fresh.GetSegAt(p)) << "event " << at << " position " << p;
+        };
+        for (int at = 0; at < n; ++at) {
+            ASSERT_EQ(linked.GetNextLP(), 1);
+            if (at % 97 == 0) same(at + 1);
+        }
+        EXPECT_EQ(linked.GetNextLP(), 0);
+        for (int at = n; at > 0; --at) {
+            if (at % 89 == 0) same(at);
+            ASSERT_EQ(linked.GetPrevLP(), 1);
+        }
+        same(0);
+    });
+}
+
+TEST(SasSlider, PiecesDirectlyBelowAndAboveAPoint)
+{
+    SAS_Scan scan;
+    scan.Load({SasGeom::Segment({0, 0}, {100, 0}), SasGeom::Segment({0, 50}, {100, 50})});
+    SAS_YSlider sl;
+    ASSERT_EQ(sl.Init(&scan), 1);
+    const XItem *dn = nullptr, *up = nullptr;
+    EXPECT_EQ(sl.GoDnUp({50, 20}, &dn, &up), 1);
+    ASSERT_TRUE(dn && up);
+    EXPECT_EQ(dn->GetSeg()->geom, 0);
+    EXPECT_EQ(up->GetSeg()->geom, 1);
+    EXPECT_EQ(sl.GoDnUp({50, 70}, &dn, &up), 2);
+    EXPECT_EQ(dn->GetSeg()->geom, 1);
+    EXPECT_EQ(up, nullptr);
+    EXPECT_EQ(sl.GoDnUp({-5, 70}, &dn, &up), -1);
+    EXPECT_EQ(dn, nullptr);
 }
 
 TEST(SasSlider, NearestByEventPointsNeverAnswersACrossing)
@@ -403,13 +510,15 @@ TEST(SasSimpleScan, IntervalsAndNearestEqualBruteForce)
                 SGU::GetDistFromNodeToPoint(geoms[size_t(s.geom)], p, &d, nullptr);
                 best = std::min(best, std::floor(d));
             }
-            int32_t distance = limit;
-            SYS_Point near;
-            const XItem* item = nullptr;
-            ASSERT_EQ(sl.GetNearNode(p, near, distance, &item), best < limit ? 1 : 0);
-            if (best < limit) {
-                EXPECT_EQ(distance, int32_t(best));
-                ASSERT_NE(scan.SimGeom(*item->GetSeg()), nullptr);
+            for (int mode : {2, 1}) {
+                int32_t distance = limit;
+                SYS_Point near;
+                const XItem* item = nullptr;
+                ASSERT_EQ(sl.GetNearNode(p, near, distance, &item, mode), best < limit ? 1 : 0) << "mode " << mode;
+                if (best < limit) {
+                    EXPECT_EQ(distance, int32_t(best)) << "mode " << mode;
+                    ASSERT_NE(scan.SimGeom(*item->GetSeg()), nullptr);
+                }
             }
         }
     });

@@ -95,6 +95,7 @@ protected:
                 continue;
             }
             int32_t n = g->GetPointCount(), open = -1;
+            const size_t before = out.size();
             auto corner = [g](int32_t i) { return SYS_Point(g->GetPoint(i)->x, g->GetPoint(i)->y); };
             for (int32_t i = 1; i < n; ++i) {
                 bool hit = segmentHits(corner(i - 1), corner(i), wide);
@@ -110,6 +111,17 @@ protected:
             }
             if (open >= 0)
                 out.emplace_back(g, open, n - 1);
+            // A filled polygon round the box: its outline closed, a ray from the box centre.
+            const double cx = (double(box.x0) + box.x1) / 2, cy = (double(box.y0) + box.y1) / 2;
+            bool inside = false;
+            for (int32_t i = 0, j = n - 1; i < n; j = i++) {
+                SYS_Point a = corner(i), b = corner(j);
+                if ((a.y > std::floor(cy)) != (b.y > std::floor(cy)) &&
+                    std::floor(cx) < a.x + (std::floor(cy) - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y))
+                    inside = !inside;
+            }
+            if (out.size() == before && n > 1 && g->IsFilled() && inside)
+                out.emplace_back(g, 0, n - 1);
         }
         std::sort(out.begin(), out.end());
         return out;
@@ -150,6 +162,63 @@ TEST_F(SdbQuery, CircleBeyondABoxCornerAtItsRadiusIsNotReported)
     EXPECT_EQ(SDB_Scanner::ClipPoly(ODB_GeomIter(inside->node), SYS_Box(0, 0, 100, 100), array), 1);
 }
 
+// The crossing query's clip flag and enclosure test, one row per case: a box (10..20 square)
+// wholly inside an outline, or crossed by it.
+TEST_F(SdbQuery, ClipFlagChoosesWholeAnswersAndEnclosure)
+{
+    DB_Poly* square = make({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}});
+    // Up the Y axis, then back down round a half circle bulging right: only the arc holds the box.
+    DB_Poly* half = make({{0, 0}, {0, 100}, {0, 0}});
+    half->InsertArc(1, SYS_Point(0, 50), -50);
+    DB_Poly* path = make({{-50, 15}, {50, 15}, {50, 90}});
+    struct Row {
+        const char* name;
+        DB_Poly* poly;
+        bool filled;
+        int32_t flag;
+        int enclosure;
+        SYS_Box box;
+        std::vector<std::pair<int32_t, int32_t>> runs;
+    };
+    const SYS_Box in(10, 10, 20, 20), crossing(60, 40, 80, 60);
+    const std::vector<Row> rows = {
+        {"filled_round_the_box", square, true, 1, 1, in, {{0, 4}}},
+        {"filled_without_enclosure_test", square, true, 1, 0, in, {}},
+        {"closed_not_filled", square, false, 1, 1, in, {}},
+        {"closed_with_flag_4", square, false, 5, 1, in, {{0, 4}}},
+        {"filled_arc_bulge_round_the_box", half, true, 1, 1, in, {{0, 2}}},
+        {"filled_box_outside_the_bulge", half, true, 1, 1, SYS_Box(-30, 40, -20, 50), {}},
+        {"filled_run_with_flag_0", square, true, 0, 1, SYS_Box(90, 40, 110, 60), {{1, 2}}},
+        {"path_runs", path, false, 1, 1, SYS_Box(-10, 10, 20, 20), {{0, 1}}},
+        {"path_whole_with_flag_2", path, false, 2, 1, SYS_Box(-10, 10, 20, 20), {{0, 2}}},
+        {"path_missing_the_box", path, false, 2, 1, crossing, {}},
+    };
+    for (const Row& row : rows) {
+        row.poly->SetFilledFlag(row.filled ? 1 : 0);
+        CVC_Array array;
+        array.Init(sizeof(ODB_PolyCrossIter), 16);
+        SDB_Scanner::ClipPoly(ODB_GeomIter(row.poly->node), row.box, array, row.flag, row.enclosure);
+        std::vector<Item> want;
+        for (const auto& [first, last] : row.runs)
+            want.emplace_back(row.poly, first, last);
+        EXPECT_EQ(items(array), want) << row.name;
+    }
+}
+
+TEST_F(SdbQuery, ErasedGeometryTakesPartOnlyWithFlag8)
+{
+    DB_Poly* p = make({{0, 0}, {100, 100}});
+    owner()->SetGeometry(*p, 1, 0);
+    p->SetFlags(p->GetFlags() | DBD_GeomHdr::kErased);
+    int32_t* layerCell = nullptr;
+    int32_t* typeCell = nullptr;
+    DBS_SelFilter any(-1, &layerCell, -1, &typeCell);
+    CVC_Array array;
+    const SYS_Box box(40, 40, 60, 60);
+    EXPECT_EQ(db.ClipAreaCross(&any, &layerCell, &typeCell, box, array, SDB_Scanner::kClipDefault), 0);
+    EXPECT_EQ(db.ClipAreaCross(&any, &layerCell, &typeCell, box, array, SDB_Scanner::kClipDefault | SDB_Scanner::kClipErased), 1);
+}
+
 TEST_F(SdbQuery, FilledPolygonGivesOneItemAndOpenPathOnePerRun)
 {
     CVC_Array array;
@@ -177,12 +246,12 @@ TEST_F(SdbQuery, FilterChoosesLayersAndNearestIsTheNearer)
     CVC_Array array;
     SYS_Box all(-1'000'000, -1'000'000, 1'000'000, 1'000'000);
     DBS_SelFilter any(-1, &layerCell, -1, &typeCell);
-    EXPECT_EQ(db.ClipAreaCross(&any, &layerCell, &typeCell, all, array, 0), 2);
+    EXPECT_EQ(db.ClipAreaCross(&any, &layerCell, &typeCell, all, array, SDB_Scanner::kClipDefault), 2);
     DBS_SelFilter two(2, &layerCell, -1, &typeCell);
     EXPECT_EQ(db.ClipAreaWindow(&two, &layerCell, &typeCell, all, array), 1);
     EXPECT_EQ(items(array), (std::vector<Item>{{b->GetGeometry(), 0, 1}}));
     DBS_SelFilter otherType(-1, &layerCell, 2, &typeCell);
-    EXPECT_EQ(db.ClipAreaCross(&otherType, &layerCell, &typeCell, all, array, 0), 0);
+    EXPECT_EQ(db.ClipAreaCross(&otherType, &layerCell, &typeCell, all, array, SDB_Scanner::kClipDefault), 0);
 
     ODB_PolyCrossIter it;
     int32_t layer = -1, type = -1, found = -1;
@@ -288,7 +357,7 @@ void SdbQuery::runBoxAndNearest(unsigned seed, bool indexed)
             SYS_Point c(coordinate(100'000'000) + 5, coordinate(100'000'000) + 5);
             int32_t w = 10 * int32_t(rng() % 300'000), h = 10 * int32_t(rng() % 300'000);
             SYS_Box box(c.x, c.y, c.x + w, c.y + h);
-            db.ClipAreaCross(&any, &layerCell, &typeCell, box, array, 0);
+            db.ClipAreaCross(&any, &layerCell, &typeCell, box, array, SDB_Scanner::kClipDefault);
             ASSERT_EQ(items(array), bruteBox(box)) << when << " box " << q;
             reported += size_t(array.GetCount());
         }

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "geodra/sas/sas_scan.h"
-#include "platform/kerlib/ker_assert.h"
+#include "geodra/sas/sas_text.h"
 
 void GeomSeg::PrintSeg(std::FILE* file) const
 {
@@ -16,13 +16,10 @@ void GeomSeg::PrintSeg(std::FILE* file) const
 
 int SAS_Scan::OutPlines(int type, const char* path) const
 {
-    if (type == 0 || type == 1) {
-        // STAND-IN: the geometry and scan text dumps are not built; this reports and writes nothing.
-        SSM_AssertFailed("Geometry text dumps are not available", "sas/SAS_Scan", __LINE__, 2);
-        return 0;
-    }
+    if (type == 0) return F_Poly(geoms_, path ? path : "poly.txt", "l");
+    if (type == 1) return F_Scan(this, path ? path : "scan.txt", "w");
     if (type != 3) return 1;
-    std::FILE* f = path ? std::fopen(path, "a") : nullptr;
+    std::FILE* f = std::fopen(path ? path : "scan.dat", "a");
     if (!f) {
         std::fputs("Cannot open ouput file: scan.dat\n", stderr);
         return 0;

@@ -365,7 +365,9 @@ void SasSweeper::Run()
     }
 }
 
-int SAS_Scan::Load(const std::vector<SasGeom>& geoms)
+int SAS_Scan::Load(const std::vector<SasGeom>& geoms) { return Load(std::vector<SasGeom>(geoms)); }
+
+int SAS_Scan::Load(std::vector<SasGeom>&& geoms)
 {
     std::vector<GeomSeg> pieces;
     for (size_t i = 0; i < geoms.size(); ++i) {
@@ -377,7 +379,9 @@ int SAS_Scan::Load(const std::vector<SasGeom>& geoms)
             pieces[k].sideClass = cls;
         }
     }
-    return LoadPieces(std::move(pieces));
+    const int n = LoadPieces(std::move(pieces));
+    geoms_ = std::move(geoms);
+    return n;
 }
 
 int SAS_Scan::LoadPieces(std::vector<GeomSeg> pieces)
@@ -389,7 +393,7 @@ int SAS_Scan::LoadPieces(std::vector<GeomSeg> pieces)
     spacing_ = 0;
     listData_ = false;
     loadMode_ = 2;
-    simGeoms_.clear();
+    geoms_.clear();
     stats_ = SasSweepStats();
     box_ = SYS_Box();
     depth_ = 1;

@@ -42,6 +42,10 @@ struct GEODRA_API XItem {
     void SetType(int kind) { word = (word & ~0x60000000u) | (uint32_t(kind & 3) << 29); }
     int GetDir() const { return (word & 0x80000000u) ? 1 : -1; }
     void SetDir(int dir) { word = dir > 0 ? (word | 0x80000000u) : (word & 0x7FFFFFFFu); }
+    int GetYInd() const { return yInd; }
+    void SetYInd(int i) { yInd = uint16_t(i); }
+    int GetYDwn() const { return yDwn; }
+    void SetYDwn(int i) { yDwn = uint16_t(i); }
     const GeomSeg* GetSeg() const { return GetType() == kSwap ? nullptr : static_cast<const GeomSeg*>(node); }
     // The event point: the crossing of a swap, the start of an inserted piece, the end of a deleted one.
     SYS_Point GetPnt() const;
@@ -117,6 +121,26 @@ public:
     int GetNextL();
     int GetPrevL();
     int GoIdL(int i);
+    // One event's link changes: the item YInd goes in above YDwn, comes out, or the two items
+    // above YDwn change places. The plain forms keep the up links only; the P forms keep the down
+    // links as well, so that the line can be walked both ways. ReplaceL gives item YInd the event.
+    void InsertL(const XItem& e);
+    void DeleteL(const XItem& e);
+    void SwapL(const XItem& e);
+    void ReplaceL(const XItem& e) { line_.YItem(e.yInd)->xItem = &e; }
+    void InsertLP(const XItem& e);
+    void DeleteLP(const XItem& e);
+    void SwapLP(const XItem& e);
+    // The linked steps with down links kept (the line must have them, as after GetFirstL).
+    int GetNextLP();
+    int GetPrevLP();
+    // The item at a position (positions rebuilt from the links when stale); null beyond the line.
+    SAS_YItem* GetYItem(int position) { return line_.GetItem(position); }
+    // Rebuilds the positions from the links; answers the Y count.
+    int MakeVector();
+    // Moves to the point as GoL and names the events of the pieces directly below and above it
+    // (null where there is none); answers GoL's result.
+    int GoDnUp(const SYS_Point& point, const XItem** dn, const XItem** up);
 
     // Moves the line to the point's X (the events before it applied) and answers the position of
     // the highest piece below the point (0 when none); -1 left of every event, -2 right of them.
@@ -135,8 +159,18 @@ public:
     // The piece nearest to the point closer than distance: 1 with the nearest point, the distance
     // (truncated) and the piece's event; 0 and nothing changed when none. Modes 1 and 2 measure the
     // pieces on the line at the point and those whose X range comes within the distance (a simple
-    // scan's whole geometry); any other mode measures event points only (never a crossing).
+    // scan's whole geometry): mode 2 reads the events, mode 1 walks the slider away from the point
+    // (it stands where the walk ended); any other mode measures event points only (never a crossing).
     int GetNearNode(const SYS_Point& point, SYS_Point& nearest, int32_t& distance, const XItem** item, int mode = 2);
+    // The band of line positions [low, high] between two bounding pieces, kept in step while the
+    // event just applied by the list replay (NextInReg, after GetNextL) or just undone (PrevInReg,
+    // after GetPrevL) moves positions. An event below the band shifts it, one above leaves it.
+    // When the event brings a piece into the band (a piece inserted between the bounds, or one
+    // that becomes a bound because the bound it replaces left or was passed) the answer is its
+    // position (non-zero) and RegItem() names its event; otherwise 0.
+    int NextInReg(int kind, int p, int& low, int& high);
+    int PrevInReg(int kind, int p, int& low, int& high);
+    const XItem* RegItem() const { return regItem_; }
     int GetYCount() const { return line_.Count(); }
     int GetEventIndex() const { return pos_; }
     V_Line& Line() { return line_; }
@@ -151,11 +185,16 @@ private:
     void ChooseStart(int i);
     // Measures one piece; keeps it when nearer than the best so far.
     void MeasurePiece(const XItem* e, const SYS_Point& point, int32_t& best, const XItem*& found, SYS_Point& near);
+    // The band step of one event as applied (kind: its effect on the line, insert or delete).
+    int BandStep(int kind, const XItem& e, int& low, int& high, int countBefore);
+    // Mode 1 of GetNearNode: the slider walks away from the point in both directions.
+    void NearByBandWalk(const SYS_Point& point, int32_t& best, const XItem*& found, SYS_Point& near);
 
     const SAS_Scan* scan_ = nullptr;
     V_Line line_;
     int pos_ = -1;
     int nEvents_ = 0;
+    const XItem* regItem_ = nullptr;
 };
 
 // Result of a sweep.
@@ -175,6 +214,7 @@ public:
 
     // Cuts the geometry into pieces and sweeps them (the full load). Answers the item count.
     int Load(const std::vector<SasGeom>& geoms);
+    int Load(std::vector<SasGeom>&& geoms);
     // Sweeps pieces given as they are (each must run left to right).
     int LoadPieces(std::vector<GeomSeg> pieces);
     // The simple load: every geometry becomes one X interval, an insert at its leftmost corner and
@@ -208,10 +248,14 @@ public:
     int SnapshotSpacing() const { return spacing_; }
     const SAS_YSlider& Snapshot(int k) const { return snapshots_[size_t(k)]; }
 
-    // Debug dump. Type 3 appends the pieces of every insert item and every event to the file
-    // (0 and a message on standard error when it cannot be opened); types 0 and 1 are the text
-    // dumps of geometry and scan; other types do nothing and answer 1.
-    int OutPlines(int type, const char* path = "scan.dat") const;
+    // Debug dumps into the file given (null: the type's own name in the working folder). Type 0
+    // writes the loaded geometry as text (poly.txt, appended; answers its count), type 1 every
+    // item as text (scan.txt; answers the item count), both 0 when the file cannot be opened.
+    // Type 3 appends the pieces of every insert item and every event (scan.dat; 0 and a message
+    // on standard error when it cannot be opened). Other types do nothing and answer 1.
+    int OutPlines(int type, const char* path = nullptr) const;
+    // The geometry loaded (by either load), in the order given: the pieces' geometry indices.
+    const std::vector<SasGeom>& Geoms() const { return geoms_; }
 
     // 1 while geometry known not to cross is swept: no crossing is looked for.
     int32_t modeWord = 0;
@@ -230,7 +274,7 @@ private:
     int spacing_ = 0;
     bool listData_ = false;
     int loadMode_ = 2;
-    std::vector<SasGeom> simGeoms_; // a simple scan's geometry, by the pieces' geometry index
+    std::vector<SasGeom> geoms_; // the loaded geometry, by the pieces' geometry index
     friend class SasSweeper;
     friend class SAS_YSlider;
 };

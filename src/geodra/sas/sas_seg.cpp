@@ -36,7 +36,9 @@ void CutCcwArc(SYS_Point s, SYS_Point e, SYS_Point o, int32_t R, int16_t dir, in
         if (p == q) continue;
         GeomSeg g;
         if (p.x == q.x) {
-            g.SetLine(p, q, dir);
+            // A vertical run of the arc goes up when its stored order does (the run is read
+            // counter-clockwise, against the stored order of a clockwise arc).
+            g.SetLine(p, q, LexLess(p, q) == (dir > 0) ? 1 : -1);
         } else {
             // Counter-clockwise motion runs leftwards above the centre, rightwards below it.
             bool lower = p.x < q.x;

@@ -83,15 +83,15 @@ int SimExtent(const SasGeom& g, SYS_Point& first, SYS_Point& last, int32_t& firs
 
 const SasGeom* SAS_Scan::SimGeom(const GeomSeg& piece) const
 {
-    if (loadMode_ != 1 || piece.geom < 0 || size_t(piece.geom) >= simGeoms_.size()) return nullptr;
-    return &simGeoms_[size_t(piece.geom)];
+    if (loadMode_ != 1 || piece.geom < 0 || size_t(piece.geom) >= geoms_.size()) return nullptr;
+    return &geoms_[size_t(piece.geom)];
 }
 
 int SAS_Scan::LoadSim(const std::vector<SasGeom>& geoms)
 {
     LoadPieces({}); // empties the scan
     loadMode_ = 1;
-    simGeoms_ = geoms;
+    geoms_ = geoms;
     for (size_t i = 0; i < geoms.size(); ++i) {
         SYS_Point first, last;
         int32_t firstIndex = 0, lo = 0, hi = 0;

@@ -287,49 +287,113 @@ int SAS_YSlider::GetFirstL()
     return nEvents_;
 }
 
-void SAS_YSlider::ApplyL(const XItem& e)
+void SAS_YSlider::InsertL(const XItem& e)
 {
     SAS_YItem* ind = line_.YItem(e.yInd);
     SAS_YItem* dwn = line_.YItem(e.yDwn);
+    ind->xItem = &e;
+    ind->next = dwn->next;
+    dwn->next = e.yInd;
+    line_.AddCount(1);
+}
+
+void SAS_YSlider::DeleteL(const XItem& e)
+{
+    line_.YItem(e.yDwn)->next = line_.YItem(e.yInd)->next;
+    line_.AddCount(-1);
+}
+
+void SAS_YSlider::SwapL(const XItem& e) { line_.ExchangeAbove(e.yDwn); }
+
+void SAS_YSlider::InsertLP(const XItem& e)
+{
+    InsertL(e);
+    SAS_YItem* ind = line_.YItem(e.yInd);
+    ind->prev = e.yDwn;
+    if (ind->next) line_.YItem(ind->next)->prev = e.yInd;
+}
+
+void SAS_YSlider::DeleteLP(const XItem& e)
+{
+    DeleteL(e);
+    if (const uint16_t above = line_.YItem(e.yDwn)->next) line_.YItem(above)->prev = e.yDwn;
+}
+
+void SAS_YSlider::SwapLP(const XItem& e)
+{
+    // d, a, b becomes d, b, a: the down links of a, b and the item above them follow.
+    const uint16_t d = e.yDwn, a = line_.YItem(d)->next, b = line_.YItem(a)->next;
+    SwapL(e);
+    if (const uint16_t above = line_.YItem(a)->next) line_.YItem(above)->prev = a;
+    line_.YItem(a)->prev = b;
+    line_.YItem(b)->prev = d;
+}
+
+void SAS_YSlider::ApplyL(const XItem& e)
+{
     switch (e.GetType()) {
-    case XItem::kInsert:
-        ind->xItem = &e;
-        ind->next = dwn->next;
-        dwn->next = e.yInd;
-        line_.AddCount(1);
-        break;
-    case XItem::kDelete:
-        dwn->next = ind->next;
-        line_.AddCount(-1);
-        break;
-    default:
-        line_.ExchangeAbove(e.yDwn);
-        break;
+    case XItem::kInsert: InsertL(e); break;
+    case XItem::kDelete: DeleteL(e); break;
+    default: SwapL(e); break;
     }
     line_.InvalidatePositions();
 }
 
 void SAS_YSlider::UndoL(const XItem& e)
 {
-    SAS_YItem* ind = line_.YItem(e.yInd);
-    SAS_YItem* dwn = line_.YItem(e.yDwn);
+    // Undone, an insert comes out, a delete goes back in and a swap is the same exchange again.
     switch (e.GetType()) {
-    case XItem::kInsert:
-        dwn->next = ind->next;
-        line_.AddCount(-1);
-        break;
-    case XItem::kDelete:
-        ind->xItem = &e;
-        ind->next = dwn->next;
-        dwn->next = e.yInd;
-        line_.AddCount(1);
-        break;
-    default:
-        // Undoing a swap is the same exchange again.
-        line_.ExchangeAbove(e.yDwn);
-        break;
+    case XItem::kInsert: DeleteL(e); break;
+    case XItem::kDelete: InsertL(e); break;
+    default: SwapL(e); break;
     }
     line_.InvalidatePositions();
+}
+
+int SAS_YSlider::GetNextLP()
+{
+    if (!scan_ || !scan_->listData_ || pos_ >= nEvents_) return 0;
+    const XItem& e = scan_->Items()[size_t(pos_)];
+    switch (e.GetType()) {
+    case XItem::kInsert: InsertLP(e); break;
+    case XItem::kDelete: DeleteLP(e); break;
+    default: SwapLP(e); break;
+    }
+    line_.InvalidatePositions();
+    ++pos_;
+    return 1;
+}
+
+int SAS_YSlider::GetPrevLP()
+{
+    if (!scan_ || !scan_->listData_ || pos_ <= 0) return 0;
+    const XItem& e = scan_->Items()[size_t(--pos_)];
+    switch (e.GetType()) {
+    case XItem::kInsert: DeleteLP(e); break;
+    case XItem::kDelete: InsertLP(e); break;
+    default: SwapLP(e); break;
+    }
+    line_.InvalidatePositions();
+    return 1;
+}
+
+int SAS_YSlider::MakeVector()
+{
+    line_.GetItem(0);
+    return line_.Count();
+}
+
+int SAS_YSlider::GoDnUp(const SYS_Point& point, const XItem** dn, const XItem** up)
+{
+    if (dn) *dn = nullptr;
+    if (up) *up = nullptr;
+    const int a = GoL(point);
+    if (a < 0) return a;
+    const SAS_YItem* below = a > 0 ? line_.GetItem(a) : nullptr;
+    const SAS_YItem* above = line_.GetItem(a + 1);
+    if (dn && below) *dn = below->xItem;
+    if (up && above) *up = above->xItem;
+    return a;
 }
 
 int SAS_YSlider::GetNextL()

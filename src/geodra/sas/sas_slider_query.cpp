@@ -92,7 +92,6 @@ int SAS_YSlider::GetNearNode(const SYS_Point& point, SYS_Point& nearest, int32_t
                              int mode)
 {
     if (!scan_ || distance <= 0) return 0;
-    // Mode 1 walks the same distances by another route: it gets the same answer as mode 2.
     if (mode != 2 && mode != 1) {
         double d = distance;
         if (!scan_->GetNearEventPoint(point, nearest, d, item)) return 0;
@@ -108,17 +107,18 @@ int SAS_YSlider::GetNearNode(const SYS_Point& point, SYS_Point& nearest, int32_t
     // The line at the point: every piece that spans its X.
     for (int p = 1; p < line_.Count(); ++p)
         if (SAS_YItem* it = line_.GetItem(p)) MeasurePiece(it->xItem, point, best, found, near);
-    // Pieces that left the line before the point, then those that enter after it, while their X
-    // alone is nearer than the best.
-    const auto& items = scan_->Items();
-    auto within = [&](int32_t x) {
-        double dx = double(x) - point.x;
-        return std::fabs(dx) < double(best);
-    };
-    for (int j = here - 1; j >= 0 && within(items[size_t(j)].GetX()); --j)
-        if (items[size_t(j)].GetType() == XItem::kDelete) MeasurePiece(&items[size_t(j)], point, best, found, near);
-    for (int j = here; j < nEvents_ && within(items[size_t(j)].GetX()); ++j)
-        if (items[size_t(j)].GetType() == XItem::kInsert) MeasurePiece(&items[size_t(j)], point, best, found, near);
+    if (mode == 1 && scan_->HasListData()) {
+        NearByBandWalk(point, best, found, near);
+    } else {
+        // Pieces that left the line before the point, then those that enter after it, while
+        // their X alone is nearer than the best.
+        const auto& items = scan_->Items();
+        auto within = [&](int32_t x) { return std::fabs(double(x) - point.x) < double(best); };
+        for (int j = here - 1; j >= 0 && within(items[size_t(j)].GetX()); --j)
+            if (items[size_t(j)].GetType() == XItem::kDelete) MeasurePiece(&items[size_t(j)], point, best, found, near);
+        for (int j = here; j < nEvents_ && within(items[size_t(j)].GetX()); ++j)
+            if (items[size_t(j)].GetType() == XItem::kInsert) MeasurePiece(&items[size_t(j)], point, best, found, near);
+    }
     if (!found) return 0;
     nearest = near;
     distance = best;

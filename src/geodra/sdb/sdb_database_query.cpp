@@ -36,12 +36,12 @@ void walkScanners(const DBS_Database& db, SYS_Filter* filter, int32_t** layerCel
 } // namespace
 
 int32_t DBS_Database::ClipAreaCross(SYS_Filter* filter, int32_t** layerCell, int32_t** typeCell, const SYS_Box& box,
-                                    CVC_Array& items, int)
+                                    CVC_Array& items, int clipFlag)
 {
-    // The clip flag belongs to the scans' box clipping, which the list walk does not use.
+    // The clip flag is the query's own: no other query sees it.
     items.Init(sizeof(ODB_PolyCrossIter), 4096);
     walkScanners(*this, filter, layerCell, typeCell, [&](SDB_Scanner* scanner, int32_t, int32_t) {
-        scanner->ClipAreaCross(box, items);
+        scanner->ClipAreaCross(box, items, clipFlag);
         return true;
     });
     return items.GetCount();

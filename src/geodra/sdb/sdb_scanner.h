@@ -70,11 +70,19 @@ public:
     // is an ODB_PolyCrossIter: a run of consecutive segments of a polygon that meet the box, a
     // whole filled polygon, or a whole circle. Erased geometry takes no part; a geometry of
     // another kind ends the walk. The box is widened by half of each geometry's line width.
-    int32_t ClipAreaCross(const SYS_Box& box, CVC_Array& items);
+    //
+    // The crossing query takes a clip flag: 0x1 answers a filled polygon whole, 0x2 every polygon
+    // whole, 0x4 tests a closed polygon for enclosing the box as a filled one is, 0x8 takes erased
+    // geometry too. A filled polygon (or with 0x4 a closed one) that meets no edge of the box but
+    // holds its centre is answered whole. The window query is the crossing query with flag 0x1 and
+    // no enclosure test.
+    int32_t ClipAreaCross(const SYS_Box& box, CVC_Array& items, int32_t clipFlag = kClipDefault);
     int32_t ClipAreaWindow(const SYS_Box& box, CVC_Array& items);
     int ClipSegment(const SYS_Box& box, ODB_PolyCrossIter* it);
     int ClipCorner(const SYS_Box& box, ODB_PolyCrossIter* it);
-    static int32_t ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, CVC_Array& items);
+    static int32_t ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, CVC_Array& items,
+                            int32_t clipFlag = kClipDefault, int enclosure = 0);
+    enum : int32_t { kClipFilledWhole = 0x1, kClipAllWhole = 0x2, kClipClosed = 0x4, kClipErased = 0x8, kClipDefault = 0x1 };
     // The nearest polygon or circle outline closer than *distance (which then becomes the
     // distance found), its nearest point; null when none. With the index, geometry whose extent
     // lies farther than the best so far is not measured.

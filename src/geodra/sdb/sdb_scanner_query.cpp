@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <utility>
 
+#include "geodra/sas/sas_geomlist.h"
 #include "geodra/sas/sas_scan.h"
 #include "geodra/sdb/sdb_arcmath.h"
 #include "geodra/sdb/sdb_iter.h"
 #include "geodra/sdb/sdb_scanner.h"
+#include "geodra/sgu/sgu_dist.h"
 
 namespace {
 
@@ -79,9 +81,10 @@ bool arcMeetsBox(const SYS_Point& a, const SYS_Point& b, const SYS_Point& c, int
     if (c.x + r < box.x0 || c.x - r > box.x1 || c.y + r < box.y0 || c.y - r > box.y1)
         return false;
     // Vertical edges x = const, y in [y0, y1]; horizontal ones likewise.
-    for (int vertical = 0; vertical < 2; ++vertical)
-        for (int32_t edge : vertical ? std::initializer_list<int32_t>{box.x0, box.x1}
-                                     : std::initializer_list<int32_t>{box.y0, box.y1}) {
+    // (The edges are copied: a list chosen by a conditional would not outlive the loop's start.)
+    for (int vertical = 0; vertical < 2; ++vertical) {
+        const int32_t edges[2] = {vertical ? box.x0 : box.y0, vertical ? box.x1 : box.y1};
+        for (int32_t edge : edges) {
             double d = vertical ? edge - double(c.x) : edge - double(c.y);
             double under = r * r - d * d;
             if (under < 0)
@@ -96,6 +99,7 @@ bool arcMeetsBox(const SYS_Point& a, const SYS_Point& b, const SYS_Point& c, int
                     return true;
             }
         }
+    }
     return false;
 }
 
@@ -113,27 +117,6 @@ void prepare(CVC_Array& items)
 {
     if (items.GetSecSize() != int(sizeof(ODB_PolyCrossIter)))
         items.Init(sizeof(ODB_PolyCrossIter), 4096);
-}
-
-// The geometry as the area engine reads it: a circle, or the corners with their arcs.
-SasGeom toSasGeom(DBD_GeomHdr* h)
-{
-    if (h->node.kind == SGN_CIRCLE)
-        return SasGeom::Circle(DB_Circle::Of(h)->GetCenter(), DB_Circle::Of(h)->GetRadius());
-    SasGeom g;
-    const int32_t n = h->GetPointCount();
-    g.corners.reserve(size_t(std::max(n, 0)));
-    for (int32_t i = 0; i < n; ++i) {
-        SasCorner c;
-        c.p = SYS_Point(h->GetPoint(i)->x, h->GetPoint(i)->y);
-        if (DBD_GeomArc* arc = i + 1 < n ? h->GetArc(i) : nullptr) {
-            c.centre = SYS_Point(arc->x, arc->y);
-            c.radius = arc->radius;
-            c.arc = true;
-        }
-        g.corners.push_back(c);
-    }
-    return g;
 }
 
 // The distance from the point to the box (0 inside).
@@ -173,7 +156,7 @@ int SDB_Scanner::UpdScanner()
     forListGeometry([&](DBD_GeomHdr* h, int32_t position) {
         if (!h->data)
             return;
-        geoms.push_back(toSasGeom(h));
+        geoms.push_back(SasGeomOf(h));
         headers.push_back(h);
         order.push_back(position);
     });
@@ -239,7 +222,8 @@ void SDB_Scanner::candidates(const SYS_Box& box, std::vector<DBD_GeomHdr*>& out)
         out.push_back(h);
 }
 
-int32_t SDB_Scanner::ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, CVC_Array& items)
+int32_t SDB_Scanner::ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, CVC_Array& items, int32_t clipFlag,
+                              int enclosure)
 {
     DBD_GeomHdr* header = geometry.GetParent();
     if (!header || !header->data)
@@ -275,6 +259,7 @@ int32_t SDB_Scanner::ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, 
         return 1;
     }
     const bool filled = header->IsFilled();
+    const bool whole = (clipFlag & kClipAllWhole) || (filled && (clipFlag & kClipFilledWhole));
     int32_t added = 0, open = -1;
     bool startIn = inBox(corner(0), wide);
     for (int32_t i = 1; i < count; ++i) {
@@ -287,7 +272,7 @@ int32_t SDB_Scanner::ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, 
             else
                 hit = lineMeetsBox(a, b, wide);
         }
-        if (hit && filled) {
+        if (hit && whole) {
             addItem(items, header, 0, count - 1);
             return 1;
         }
@@ -304,6 +289,14 @@ int32_t SDB_Scanner::ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, 
         addItem(items, header, open, count - 1);
         ++added;
     }
+    // A box wholly inside an area meets none of its edges: the area holds it all the same.
+    const bool area = filled || ((clipFlag & kClipClosed) && corner(0) == corner(count - 1));
+    if (enclosure && added == 0 && area &&
+        SGU::PtInPoly(SasGeomOf(header), SYS_Point(int32_t((int64_t(box.x0) + box.x1) / 2),
+                                                   int32_t((int64_t(box.y0) + box.y1) / 2)))) {
+        addItem(items, header, 0, count - 1);
+        return 1;
+    }
     return added;
 }
 
@@ -318,9 +311,15 @@ int32_t SDB_Scanner::ClipAreaWindow(const SYS_Box& box, CVC_Array& items)
     return items.GetCount();
 }
 
-int32_t SDB_Scanner::ClipAreaCross(const SYS_Box& box, CVC_Array& items)
+int32_t SDB_Scanner::ClipAreaCross(const SYS_Box& box, CVC_Array& items, int32_t clipFlag)
 {
-    return ClipAreaWindow(box, items);
+    prepare(items);
+    std::vector<DBD_GeomHdr*> near;
+    candidates(box, near);
+    for (DBD_GeomHdr* h : near)
+        if (!h->IsErased() || (clipFlag & kClipErased))
+            ClipPoly(ODB_GeomIter(h->node), box, items, clipFlag, 1);
+    return items.GetCount();
 }
 
 // The items of each polygon of the list (not erased) that meets the box, polygon by polygon,

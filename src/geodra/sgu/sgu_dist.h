@@ -14,6 +14,10 @@
 
 class GEODRA_API SGU {
 public:
+    // 1 when the point lies inside the outline (corners joined in order, the last back to the
+    // first; arcs bulge the outline out or in), 0 outside. Even-odd rule; a point on the outline
+    // may answer either. A circle holds the points nearer than its radius.
+    static int PtInPoly(const SasGeom& geom, const SYS_Point& p);
     static void SQGetDistP_P(const SYS_Point& p, const SYS_Point& q, double* d2);
     static int SQCheckDistP_P(const SYS_Point& p, const SYS_Point& q, double* d2);
     static void SQGetDistP_L(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b, double* d2, SYS_Point* near);
