@@ -27,6 +27,7 @@
 #include "edit/command/edit_spin.h"
 #include "edit/edit_services.h"
 #include "edit/explode/explode.h"
+#include "edit/explode/explode_cmd.h"
 #include "edit/explode/steprpt_flatten.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_select.h"
@@ -96,6 +97,7 @@
 #include "nc/tools/nc_tools.h"
 #include "panel/data/pnl_data.h"
 #include "polygons/engine/poly_items.h"
+#include "polygons/pad_remove.h"
 #include "translators/trx_services.h"
 #include "shell/app_filetypes.h"
 
@@ -195,6 +197,7 @@ void App_RegisterModuleServices()
     Trx_Services().chooseFile = Ui_FileDialog;
     Ap_RegisterModule();
     Ana_RegisterModule();
+    PadRem_RegisterServices();
     Obj_RegisterChangeOriginOp();
     // The transform replays of items, nodes, vias, pins and components, after the model's kinds.
     Xf_RegisterUndoKinds();
@@ -207,6 +210,7 @@ void App_RegisterModuleServices()
     Edit_RegisterOptionOps();
     Edit_RegisterGenericCommand();
     Explode_RegisterOps();
+    Explode_RegisterPartCommands();
     StepRpt_RegisterFlattenCommand();
     Chg_RegisterApplyOps();
     Chg_RegisterRenameOps();
