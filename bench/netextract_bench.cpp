@@ -22,6 +22,7 @@
 #include "model/via.h"
 #include "model/workspace.h"
 #include "polygons/engine/poly_items.h"
+#include "polygons/pad_remove.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ void BM_NetExtract200k(benchmark::State& state)
         Mem_Init();
         PolyEng_RegisterApertureServices();
         Ap_RegisterModule();
+        PadRem_RegisterServices(); // the duplicate flashes are looked for first, as in the program
         return true;
     }();
     (void)once;

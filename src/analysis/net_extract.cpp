@@ -27,6 +27,7 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/model_move.h"
+#include "model/model_services.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/node_ref.h"
@@ -320,6 +321,8 @@ int runExtraction(Workspace* w, FabDb* db, int allow, int single, int treatment,
         return kExtractStopped;
     if (treatment == kExtractExplodeKeepPlanes || treatment == kExtractExplode)
         explodeKeepingVias(w, treatment == kExtractExplode ? 1 : 0);
+    // A flash stacked exactly on its twin would count twice in a net: the duplicates go first.
+    Model_Services().removeDuplicateFlashes(w, 0, 1);
     NetEx_FreeViasToNets(&run);
     if (run.status != kExtractDone)
         return run.status;

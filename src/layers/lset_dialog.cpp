@@ -474,6 +474,7 @@ const UiDlgTemplate* LyrCmd_LayerSetTemplate(int32_t type) { return &templateOf(
 void LyrCmd_RegisterLayerSets()
 {
     Model_Services().layerSetDialog = LyrCmd_LayerSetDialog;
+    Model_Services().chooseDrillLayer = LyrCmd_ChooseDrillLayer;
     for (int32_t id = 706; id <= 709; ++id)
         Cmd_RegisterImmediate(id, [](Workspace* w, int32_t, int32_t, const CmdRoute& route) -> int32_t {
             return LSet_TableCommand(w, route.arg1);

@@ -11,6 +11,7 @@
 #include "dialogs/dlg_template.h"
 #include "layers/lyr_commands.h"
 #include "model/layer.h"
+#include "model/model_services.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
 
@@ -170,4 +171,16 @@ Layer* LyrCmd_ChooseNcLayer(Workspace* w)
     p.preselected = 0;
     const int value = LyrCmd_RunChooser(w, &p);
     return value > 0 ? Layer_Find(list, value - 1) : nullptr;
+}
+
+int LyrCmd_ChooseDrillLayer(Workspace* w, UiWindow* owner, int32_t preselected)
+{
+    LayerList* list = Layer_CurrentList(w);
+    for (Layer* l = list ? list->head : nullptr; l; l = l->next)
+        Layer_SetSelected(l, l->type == kLayerTypeNc && Model_Services().ncLayerHasDrillData(l));
+    LayerChooserParams p;
+    p.firstSpecial = 1;
+    p.preselected = preselected;
+    p.owner = owner;
+    return LyrCmd_RunChooser(w, &p);
 }

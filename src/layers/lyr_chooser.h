@@ -32,6 +32,9 @@ int LyrCmd_LayerListDialog(Workspace* w, UiWindow* owner, int firstSpecial, int 
 int LyrCmd_LayerMultiSelectDialog(Workspace* w, UiWindow* owner, std::vector<int32_t>* results);
 // The chooser over the NC layers only (layer 0 preselected); none when there is none or on Cancel.
 Layer* LyrCmd_ChooseNcLayer(Workspace* w);
+// The chooser over the NC layers that hold drill data, "<none>" first (the model's
+// chooseDrillLayer): -2 cancelled, -1 no layer, else the layer's number + 1.
+int LyrCmd_ChooseDrillLayer(Workspace* w, UiWindow* owner, int32_t preselected);
 
 // The walker: n slots of type codes (layer types 0-22 or group codes 32-40). Next gives, slot
 // by slot, the layers of the slot's code in list order, then the layers of no slot's code, then

@@ -73,3 +73,14 @@ void Attr_ClearSelected(Workspace* w);
 // definition's, 385 the panel's, 380 and 381 the selected component's or net's (through the
 // selection service); none otherwise.
 AttrList* Attr_CurrentList(Workspace* w);
+
+// The Attributes dialog ("AttributeDlg") on a copy of the list, titled from message 777/6 with
+// the title text: entries listed by category and key, the current entry's texts checked when the
+// user leaves it (empty texts, a category and key another entry has), Add through the New
+// Attribute dialog ("AddAttribDlg"), Delete. On OK the list is cleared and takes copies of the
+// edited entries (no operations, no undo): 1; Cancel, or no memory for the copy: 0 and the list as
+// it was.
+struct UiWindow;
+struct UiDlgTemplate;
+int Attr_EditListDialog(Workspace* w, UiWindow* parent, AttrList* list, const char* title);
+const UiDlgTemplate* Attr_EditListTemplate();

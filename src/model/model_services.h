@@ -142,12 +142,19 @@ struct ModelServices : SvcTable {
     // The layer-set dialog of a type (0-3) under a catalogue title of module 676 (the layer
     // commands); 1 when OK changed the design's sets. Default: nothing opens (0).
     Service<int(Workspace* w, int32_t type, int titleMessage)> layerSetDialog;
+    // The layer chooser over the NC layers that hold drill data, with a no-layer entry first:
+    // -2 cancelled, -1 no layer, else the chosen layer's number + 1. Default: cancelled.
+    Service<int(Workspace* w, UiWindow* owner, int32_t preselected)> chooseDrillLayer;
 
     // Polygons (stand-in until the polygon subsystem): the items of a list merged in place by the
     // polygon engine (clear items subtract from what precedes them), and a list's polygons filled
     // by a fill-parameter block. Defaults: the list is left as it is.
     Service<void(Workspace* w, SList* items)> mergePolygonList;
     Service<void(Workspace* w, SList* items, const PolyFillParams* params)> fillPolygonList;
+    // Data optimization (the polygons module): duplicate flashes (the same aperture at the same
+    // place within the tolerance, internal units) are deleted on every layer, with undo; quiet
+    // leaves out the closing message. The number deleted. Default: none (0).
+    Service<int(Workspace* w, int32_t tolerance, int quiet)> removeDuplicateFlashes;
 
     // The apertures' shared bodies (required). The polygon engine converts: engine geometry into
     // items of the list, curves within "Aper_Arc_Deviation" (default: nothing is added, so the

@@ -16,6 +16,7 @@
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
 #include "model/aperture_base.h"
+#include "model/attr.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/lset.h"
@@ -243,6 +244,14 @@ void close(EditRun& r, int ok)
     Ui_EndDialog(r.d, r.result);
 }
 
+// The attribute list of the working current padstack, replaced on OK; OK of the editor turns the
+// differences into operations.
+void editAttributes(EditRun& r)
+{
+    if (Padstack* p = workingOf(r); p && p->attrs)
+        Attr_EditListDialog(r.w, r.d, p->attrs, Msg_GetText(kModule, 5));
+}
+
 void command(EditRun& r, int id, uint32_t code)
 {
     if (id == kList && code == kLbnSelChange)
@@ -259,8 +268,8 @@ void command(EditRun& r, int id, uint32_t code)
         remove(r);
     else if (id == kDeleteUnused)
         deleteUnused(r);
-    else if (id == kAttributes) // STAND-IN: the attribute list editor is not built; it reports itself
-        Msg_Report(Msg_GetText(kModule, 6), 3, 0);
+    else if (id == kAttributes)
+        editAttributes(r);
     else if (id == kOk || id == kIdOk)
         close(r, 1);
     else if (id == kCancel || id == kIdCancel)

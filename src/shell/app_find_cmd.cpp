@@ -25,6 +25,7 @@
 #include "shell/internal/app_view_state.h"
 #include "display/input/sel_current.h"
 #include "model/comp.h"
+#include "model/pstk_edit.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -224,21 +225,20 @@ int promptOf(int32_t kind)
     }
 }
 
-// The choosers of pins and padstacks, the symbol list and the step-image list belong to
-// subsystems not built yet; their commands say so and end (the operations run from macros).
+// The pin chooser, the symbol list and the step-image list belong to subsystems not built yet;
+// their commands say so and end (the operations run from macros).
 void startChooser(Workspace* w, int32_t kind)
 {
     if (macroPlays(w))
         return;
-    if (kind == kFindPart || kind == kFindNet) {
-        findOf(w).dialog = kind == kFindPart ? openPartsChooser(w) : Find_OpenNetChooser(w);
+    if (kind == kFindPart || kind == kFindNet || kind == kFindPadstack) {
+        findOf(w).dialog = kind == kFindPart ? openPartsChooser(w)
+                           : kind == kFindNet ? Find_OpenNetChooser(w)
+                                              : Pstk_ListDialog(w, kOpFindPadstack);
         w->command->done = findOf(w).dialog ? 0 : 1;
         return;
     }
-    const char* what = kind == kFindPin       ? "the pin chooser of Find Pin"
-                       : kind == kFindPadstack ? "the padstack chooser of Find Padstack"
-                                               : "the symbol list of Find Symbol";
-    Svc_StandIn(what);
+    Svc_StandIn(kind == kFindPin ? "the pin chooser of Find Pin" : "the symbol list of Find Symbol");
     w->command->done = 1;
 }
 

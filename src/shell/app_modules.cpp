@@ -27,6 +27,7 @@
 #include "edit/command/edit_spin.h"
 #include "edit/edit_services.h"
 #include "edit/explode/explode.h"
+#include "edit/explode/explode_cmd.h"
 #include "edit/explode/steprpt_flatten.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_select.h"
@@ -99,6 +100,7 @@
 #include "panel/data/pnl_data.h"
 #include "polygons/engine/poly_items.h"
 #include "polygons/poly_fill.h"
+#include "polygons/pad_remove.h"
 #include "translators/trx_services.h"
 #include "shell/app_filetypes.h"
 
@@ -198,6 +200,7 @@ void App_RegisterModuleServices()
     Trx_Services().chooseFile = Ui_FileDialog;
     Ap_RegisterModule();
     Ana_RegisterModule();
+    PadRem_RegisterServices();
     Obj_RegisterChangeOriginOp();
     // The transform replays of items, nodes, vias, pins and components, after the model's kinds.
     Xf_RegisterUndoKinds();
@@ -210,6 +213,7 @@ void App_RegisterModuleServices()
     Edit_RegisterOptionOps();
     Edit_RegisterGenericCommand();
     Explode_RegisterOps();
+    Explode_RegisterPartCommands();
     StepRpt_RegisterFlattenCommand();
     Chg_RegisterApplyOps();
     Chg_RegisterRenameOps();

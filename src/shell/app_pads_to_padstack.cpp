@@ -14,6 +14,7 @@
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/layer.h"
+#include "model/lset.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
@@ -25,6 +26,9 @@ namespace {
 
 constexpr int32_t kDefaultTolerance = 25400;
 constexpr int32_t kCmdPadsToVia = 611;
+constexpr int32_t kLayerTypeDrillDrawing = 18;
+constexpr int32_t kStackedDrillReach = 12700; // a drill flash of the next drawing layer joins within 1 mil
+constexpr int32_t kSpanEveryLayer = -1;
 
 struct Flash {
     NetNode* node;
@@ -32,7 +36,7 @@ struct Flash {
     bool used = false;
 };
 
-// The flashes of each pad layer, in design layer order.
+// The flashes of each pad layer and drill drawing layer, in design layer order.
 struct PadLayer {
     Layer* layer;
     std::vector<Flash> flashes;
@@ -44,6 +48,8 @@ bool isPadLayer(const Layer* layer)
     return t == 0 || t == 1 || t == 2 || t == 3 || t == 14;
 }
 
+bool isDrillDrawing(const Layer* layer) { return Layer_GetType(layer) == kLayerTypeDrillDrawing; }
+
 void collect(SList* nodes, std::vector<PadLayer>* layers)
 {
     for (NetNode* n = Node_First(nodes); n; n = Node_Next(n))
@@ -52,11 +58,11 @@ void collect(SList* nodes, std::vector<PadLayer>* layers)
                 p.flashes.push_back(Flash{n, nodes});
 }
 
-std::vector<PadLayer> padLayers(Workspace* w)
+std::vector<PadLayer> flashLayers(Workspace* w)
 {
     std::vector<PadLayer> layers;
     for (Layer* l = w->layers ? w->layers->head : nullptr; l; l = l->next)
-        if (isPadLayer(l))
+        if (isPadLayer(l) || isDrillDrawing(l))
             layers.push_back(PadLayer{l, {}});
     DesignData* d = Dsn_Of(w);
     collect(d->freeNodes, &layers);
@@ -65,17 +71,41 @@ std::vector<PadLayer> padLayers(Workspace* w)
     return layers;
 }
 
+PadLayer* flashesOf(std::vector<PadLayer>& layers, const Layer* layer)
+{
+    for (PadLayer& p : layers)
+        if (p.layer == layer)
+            return &p;
+    return nullptr;
+}
+
+std::vector<PadLayer*> padLayersOf(std::vector<PadLayer>& layers)
+{
+    std::vector<PadLayer*> pads;
+    for (PadLayer& p : layers)
+        if (isPadLayer(p.layer))
+            pads.push_back(&p);
+    return pads;
+}
+
+bool within(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t reach)
+{
+    const int64_t dx = int64_t{x} - cx;
+    const int64_t dy = int64_t{y} - cy;
+    return dx >= -reach && dx <= reach && dy >= -reach && dy <= reach;
+}
+
 // The unused flash nearest (cx, cy) within the window; null when none.
 Flash* findPad(PadLayer& layer, int32_t cx, int32_t cy, int32_t tolerance)
 {
     Flash* best = nullptr;
     double bestDistance = 0;
     for (Flash& f : layer.flashes) {
-        const int64_t dx = int64_t{f.node->x} - cx;
-        const int64_t dy = int64_t{f.node->y} - cy;
-        if (f.used || dx < -tolerance || dx > tolerance || dy < -tolerance || dy > tolerance)
+        if (f.used || !within(f.node->x, f.node->y, cx, cy, tolerance))
             continue;
-        const double distance = double(dx) * dx + double(dy) * dy;
+        const double dx = double(f.node->x) - cx;
+        const double dy = double(f.node->y) - cy;
+        const double distance = dx * dx + dy * dy;
         if (!best || distance < bestDistance) {
             best = &f;
             bestDistance = distance;
@@ -90,11 +120,12 @@ int32_t onGrid(double value, int32_t grid)
     return static_cast<int32_t>(std::llround(steps) * grid); // halves away from zero
 }
 
-// The padstack of the group: an equal one of the table, else a free slot with a copy.
+// The padstack of the template: an equal one of the table that is in use, else a free slot with
+// a copy. A drill-only padstack has no pads, so "in use" is what tells it from a free record.
 Padstack* padstackFor(Workspace* w, const Padstack& tmpl)
 {
     PadstackList* table = w->padstacksA;
-    if (Padstack* equal = Pstk_FindEqual(table, &tmpl); equal && !Pstk_IsEmpty(equal))
+    if (Padstack* equal = Pstk_FindEqual(table, &tmpl); equal && (!Pstk_IsEmpty(equal) || Pstk_IsUsed(equal)))
         return equal;
     Padstack* slot = Pstk_FindFreeSlot(table);
     if (!slot)
@@ -105,25 +136,42 @@ Padstack* padstackFor(Workspace* w, const Padstack& tmpl)
     return slot;
 }
 
-// Makes the via of the group; false (nothing changed) when the padstack table is full.
-bool makeVia(Workspace* w, std::vector<Flash*>& group, int32_t tool, NcPoint* hit)
+// What a via's padstack takes besides the group's pads: the drill hit's tool and the layer set
+// it spans.
+struct ViaKind {
+    int32_t tool = 0;
+    int32_t span = kSpanEveryLayer;
+};
+
+// The padstack of the group's pads and the kind; null when the table is full.
+Padstack* padstackOf(Workspace* w, const std::vector<Flash*>& group, ViaKind kind)
 {
     Padstack tmpl{};
     Pstk_InitEmpty(&tmpl);
-    tmpl.layerSpan = -1;
-    if (tool > 0)
-        Pstk_SetToolNumber(&tmpl, tool);
+    tmpl.layerSpan = kind.span;
+    if (kind.tool > 0) {
+        tmpl.tool1 = kind.tool; // tells padstacks of different tools apart
+        Pstk_SetToolNumber(&tmpl, kind.tool);
+    }
+    for (Flash* f : group)
+        Pstk_SetPad(&tmpl, f->node->layer, f->node->aperture);
+    Padstack* padstack = padstackFor(w, tmpl);
+    Pstk_Free(&tmpl);
+    return padstack;
+}
+
+// Makes the via of the group; false (nothing changed) when the padstack table is full.
+bool makeVia(Workspace* w, std::vector<Flash*>& group, ViaKind kind, NcPoint* hit)
+{
+    Padstack* padstack = padstackOf(w, group, kind);
+    if (!padstack)
+        return false;
     double sx = 0;
     double sy = 0;
     for (Flash* f : group) {
-        Pstk_SetPad(&tmpl, f->node->layer, f->node->aperture);
         sx += f->node->x;
         sy += f->node->y;
     }
-    Padstack* padstack = padstackFor(w, tmpl);
-    Pstk_Free(&tmpl);
-    if (!padstack)
-        return false;
     const int32_t grid = Units_CurrentUnit(w) == 1 ? 500 : 127;
     const int32_t x = onGrid(sx / double(group.size()), grid);
     const int32_t y = onGrid(sy / double(group.size()), grid);
@@ -142,6 +190,37 @@ bool makeVia(Workspace* w, std::vector<Flash*>& group, int32_t tool, NcPoint* hi
     return true;
 }
 
+// A hit of a blind or buried span that no pad marks still needs its hole: a via of the drill
+// alone at the hit.
+bool makeDrillOnlyVia(Workspace* w, const NcPoint& hit, ViaKind kind)
+{
+    Padstack* padstack = padstackOf(w, {}, kind);
+    if (!padstack)
+        return false;
+    Pstk_AddVia(w, Dsn_Of(w)->freeVias, hit.x, hit.y, padstack, nullptr);
+    App_SetModified(w);
+    return true;
+}
+
+bool viaOfSpanIn(const SList* vias, int32_t span, int32_t x, int32_t y, int32_t tolerance)
+{
+    for (const Via* v = Via_First(vias); v; v = v->next)
+        if (Pstk_GetLayerSpan(v->padstack) == span && within(v->x, v->y, x, y, tolerance))
+            return true;
+    return false;
+}
+
+bool anyViaOfSpanIn(Workspace* w, int32_t span, int32_t x, int32_t y, int32_t tolerance)
+{
+    DesignData* d = Dsn_Of(w);
+    if (viaOfSpanIn(d->freeVias, span, x, y, tolerance))
+        return true;
+    for (Net* net = d->nets.head; net; net = net->next)
+        if (viaOfSpanIn(net->vias, span, x, y, tolerance))
+            return true;
+    return false;
+}
+
 Layer* drillLayer(Workspace* w)
 {
     for (Layer* l = w->layers ? w->layers->head : nullptr; l; l = l->next) {
@@ -154,28 +233,135 @@ Layer* drillLayer(Workspace* w)
     return nullptr;
 }
 
-int drillHitPass(Workspace* w, std::vector<PadLayer>& layers, Layer* drills, int32_t tolerance)
+// The hits of the drill layer's plated paths against the member layers. `span` is the layer
+// set's number; a set's hit that finds no pad and no via of the set gets a drill-only via (the
+// every-layer pass leaves such a hit alone).
+int drillHitPass(Workspace* w, const std::vector<PadLayer*>& members, Layer* drills, int32_t span,
+                 int32_t tolerance)
 {
+    if (members.empty() || !drills)
+        return 0;
     int made = 0;
     for (NcElement* e = Nc_FirstElement(drills->ncElements); e; e = e->next) {
         if (e->type != kNcPlatedDrill || e->panel)
             continue;
+        const ViaKind kind{e->tool, span};
         for (NcPoint* hit = Nc_GetElementFirstPoint(e); hit; hit = hit->next) {
             std::vector<Flash*> group;
-            for (PadLayer& layer : layers)
-                if (Flash* f = findPad(layer, hit->x, hit->y, tolerance))
+            for (PadLayer* layer : members)
+                if (Flash* f = findPad(*layer, hit->x, hit->y, tolerance))
                     group.push_back(f);
-            if (!group.empty() && makeVia(w, group, e->tool, hit))
+            if (!group.empty()) {
+                made += makeVia(w, group, kind, hit) ? 1 : 0;
+            } else if (span != kSpanEveryLayer && !anyViaOfSpanIn(w, span, hit->x, hit->y, tolerance)) {
+                made += makeDrillOnlyVia(w, *hit, kind) ? 1 : 0;
+            }
+        }
+    }
+    return made;
+}
+
+// Every used blind-and-buried set in number order, each with its own drill layer.
+int layerSetPasses(Workspace* w, std::vector<PadLayer>& layers, const LayerSetHead* sets, int32_t tolerance)
+{
+    int made = 0;
+    for (const LayerSet* set = LSet_FirstUsed(sets); set; set = LSet_NextUsed(set)) {
+        if (LSet_GetType(set) != kLSetBlindBuried)
+            continue;
+        std::vector<PadLayer*> members;
+        for (const LayerSetMember* m = LSet_FirstMember(set); m; m = LSet_NextMember(m))
+            if (PadLayer* p = isPadLayer(m->layer) ? flashesOf(layers, m->layer) : nullptr)
+                members.push_back(p);
+        made += drillHitPass(w, members, set->drillLayer, LSet_GetNumber(set), tolerance);
+    }
+    return made;
+}
+
+// One walk of a stackup from the drill drawing member at `drill`: the group grows through the
+// pad layers around it and the drill drawing layers stacked below it.
+struct StackWalk {
+    std::vector<PadLayer*>& members;
+    int32_t tolerance;
+    std::vector<Flash*> group;
+    bool padFound = false;
+
+    bool pad(size_t i) const { return i < members.size() && isPadLayer(members[i]->layer); }
+    bool drill(size_t i) const { return i < members.size() && isDrillDrawing(members[i]->layer); }
+    void addPad(PadLayer* layer, const Flash& at)
+    {
+        if (Flash* f = layer ? findPad(*layer, at.node->x, at.node->y, tolerance) : nullptr) {
+            group.push_back(f);
+            padFound = true;
+        }
+    }
+    Flash* stackedDrill(PadLayer& layer, const Flash& first)
+    {
+        for (Flash& f : layer.flashes)
+            if (!f.used && f.node->aperture >= 0 && within(f.node->x, f.node->y, first.node->x, first.node->y,
+                                                           kStackedDrillReach))
+                return &f;
+        return nullptr;
+    }
+    void run(size_t drillAt, PadLayer* above, Flash& first)
+    {
+        group.assign(1, &first);
+        padFound = false;
+        addPad(above, first);
+        if (!pad(drillAt + 1))
+            return;
+        addPad(members[drillAt + 1], first);
+        for (size_t k = drillAt + 2; drill(k);) {
+            if (Flash* f = stackedDrill(*members[k], first))
+                group.push_back(f);
+            if (pad(k + 1)) {
+                addPad(members[k + 1], first);
+                k += 2;
+            } else {
+                k += 1;
+            }
+        }
+    }
+};
+
+bool groupHasNet(const std::vector<Flash*>& group)
+{
+    for (const Flash* f : group)
+        if (f->node->net)
+            return true;
+    return false;
+}
+
+// The stackup pass over a technology set whose members alternate pad layers and drill drawing
+// layers: each drill drawing flash gathers the pads above and below it.
+int stackupPass(Workspace* w, std::vector<PadLayer>& layers, const LayerSet* set, int32_t tolerance)
+{
+    std::vector<PadLayer*> members;
+    for (const LayerSetMember* m = LSet_FirstMember(set); m; m = LSet_NextMember(m))
+        if (PadLayer* p = flashesOf(layers, m->layer))
+            members.push_back(p);
+    StackWalk walk{members, tolerance, {}};
+    PadLayer* above = nullptr;
+    int made = 0;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (isPadLayer(members[i]->layer)) {
+            above = members[i];
+            continue;
+        }
+        for (Flash& first : members[i]->flashes) {
+            if (first.used || first.node->aperture < 0)
+                continue;
+            walk.run(i, above, first);
+            if ((walk.padFound || groupHasNet(walk.group)) && makeVia(w, walk.group, ViaKind{}, nullptr))
                 ++made;
         }
     }
     return made;
 }
 
-bool hasType(const std::vector<PadLayer>& layers, int32_t type)
+bool hasType(const std::vector<PadLayer*>& layers, int32_t type)
 {
-    for (const PadLayer& l : layers)
-        if (Layer_GetType(l.layer) == type)
+    for (const PadLayer* l : layers)
+        if (Layer_GetType(l->layer) == type)
             return true;
     return false;
 }
@@ -188,22 +374,22 @@ bool groupHasType(const std::vector<Flash*>& group, int32_t type)
     return false;
 }
 
-int padsOnlyPass(Workspace* w, std::vector<PadLayer>& layers, int32_t tolerance)
+int padsOnlyPass(Workspace* w, const std::vector<PadLayer*>& layers, int32_t tolerance)
 {
     const bool inner = hasType(layers, 2);
     const bool outer = hasType(layers, 0) && hasType(layers, 3);
     int made = 0;
     for (size_t i = 0; i < layers.size(); ++i) {
-        for (Flash& first : layers[i].flashes) {
+        for (Flash& first : layers[i]->flashes) {
             if (first.used)
                 continue;
             std::vector<Flash*> group{&first};
             for (size_t j = i + 1; j < layers.size(); ++j)
-                if (Flash* f = findPad(layers[j], first.node->x, first.node->y, tolerance))
+                if (Flash* f = findPad(*layers[j], first.node->x, first.node->y, tolerance))
                     group.push_back(f);
             const bool enough = group.size() > 1 && (!inner || groupHasType(group, 2)) &&
                                 (!outer || (groupHasType(group, 0) && groupHasType(group, 3)));
-            if (enough && makeVia(w, group, 0, nullptr))
+            if (enough && makeVia(w, group, ViaKind{}, nullptr))
                 ++made;
         }
     }
@@ -249,15 +435,21 @@ int PadsToPstk_Run(Workspace* w)
         return 0;
     Undo_BeginNonUndoable(w);
     const int32_t tolerance = PadsToPstk_Tolerance(w);
-    std::vector<PadLayer> layers = padLayers(w);
+    std::vector<PadLayer> layers = flashLayers(w);
+    std::vector<PadLayer*> pads = padLayersOf(layers);
+    const LayerSetHead* sets = LSet_DesignList(w);
     int made = 0;
-    if (layers.empty()) {
+    if (pads.empty()) {
         if (w->interactive)
             Ui_Warn(w, Msg_GetText(761, 8), Msg_GetText(761, 3));
+    } else if (const LayerSet* stackup = LSet_FindOfType(sets, kLSetMcm)) {
+        made = stackupPass(w, layers, stackup, tolerance);
+    } else if (LSet_FindOfType(sets, kLSetBlindBuried)) {
+        made = layerSetPasses(w, layers, sets, tolerance);
     } else if (Layer* drills = drillLayer(w)) {
-        made = drillHitPass(w, layers, drills, tolerance);
+        made = drillHitPass(w, pads, drills, kSpanEveryLayer, tolerance);
     } else {
-        made = padsOnlyPass(w, layers, tolerance);
+        made = padsOnlyPass(w, pads, tolerance);
     }
     // The flashes that went into vias leave their layers, lists and nets.
     for (PadLayer& layer : layers)

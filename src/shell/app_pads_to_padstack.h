@@ -4,8 +4,13 @@
 // padstack of their per-layer apertures (and the hit's tool) at their averaged place, joined to
 // their merged net. One non-undoable change: the journal is cleared first.
 //
-// Drill source: the first NC layer (type 21) whose plated drill paths have hits; every pad layer
-// is a member. Without one, the pads-only pass pairs a flash with the flashes of later layers.
+// Drill source, in this order: the first used technology layer set (type 0), whose members
+// alternate pad layers and drill drawing layers (type 18): each drill drawing flash joins the pads
+// above and below it and the drill flashes stacked under it; else each used blind-and-buried set
+// (type 1), whose NC layer's plated hits join the pads of its members into vias spanning the set
+// (a hit with no pad and no via of the set near it gets a drill-only via); else the first NC
+// layer (type 21) whose plated drill paths have hits, with every pad layer a member. Without any,
+// the pads-only pass pairs a flash with the flashes of later layers.
 // Best candidate on a layer: the flash nearest the window's centre within ±PadToPadTolerance
 // (bounds included). A full padstack table makes no via and keeps the flashes.
 #include <cstdint>

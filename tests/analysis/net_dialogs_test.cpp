@@ -5,7 +5,15 @@
 #include "analysis/net_dialogs.h"
 #include "analysis/net_extract.h"
 #include "dispatch/cmd_registry.h"
+#include "core/msg_catalog.h"
+#include "dialogs/dlg_support.h"
+#include "model/design_data.h"
+#include "model/layer.h"
+#include "model/lset.h"
+#include "model/model_ops.h"
+#include "model/model_services.h"
 #include "model/net.h"
+#include "model/steprpt.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/ui_window.h"
@@ -88,6 +96,125 @@ TEST_F(NetDialogsTest, ExtractAugmentsWhenChosen)
     ASSERT_EQ(NetExtract_Dialog(w, &c), 1);
     EXPECT_EQ(c.treatment, kExtractAugment);
     EXPECT_EQ(c.planesAsOneNet, 1);
+}
+
+// The advisory group, read when the Thru Hole Drill button asks for the layer: what the layer sets
+// say about the technology, whether every copper layer is in a set, the action and the thru-hole
+// drill layer.
+struct AdviceCase {
+    const char* name;
+    int setType;    // a used layer set of this type holding `covering` layers; -1 none
+    bool covering;  // the set holds every copper layer, else only the top
+    bool ncDrill;   // an NC layer with drill data
+    bool stepRepeat;
+    int technology; // texts of module 678
+    int status;
+    int action;
+    int thruHole;   // 204 names the NC layer
+};
+
+struct Advice {
+    std::string technology, status, action, thruHole;
+};
+Advice g_advice;
+int g_chooserAnswer = -2;
+
+int readAdvice(Workspace*, UiWindow* dialog, int32_t)
+{
+    char text[200];
+    for (auto [id, out] : {std::pair{3016, &g_advice.technology}, std::pair{3019, &g_advice.status},
+                           std::pair{3020, &g_advice.action}, std::pair{3018, &g_advice.thruHole}}) {
+        Ui_GetDlgItemText(dialog, id, text, sizeof text);
+        *out = text;
+    }
+    return g_chooserAnswer;
+}
+
+class NetAdviceTest : public NetDialogsTest, public testing::WithParamInterface<AdviceCase> {
+protected:
+    void SetUp() override
+    {
+        NetDialogsTest::SetUp();
+        Model_RegisterOps();
+        saved_ = Model_Services().save();
+        Model_Services().chooseDrillLayer = readAdvice;
+        Model_Services().ncLayerHasDrillData = [](const Layer* l) { return Layer_GetType(l) == kLayerTypeNc ? 1 : 0; };
+        g_advice = Advice{};
+        g_chooserAnswer = -2;
+    }
+    void TearDown() override
+    {
+        Model_Services().restore(saved_);
+        StepRpt_FreeAll(w);
+        NetDialogsTest::TearDown();
+    }
+    std::string text(int n) { return Msg_GetText(678, n); }
+    SvcTable::Saved saved_;
+};
+
+TEST_P(NetAdviceTest, AdvisoryFollowsTheLayerSets)
+{
+    const AdviceCase& c = GetParam();
+    Layer* nc = c.ncDrill ? Layer_GetOrCreateTyped(Layer_CurrentList(w), kLayerTypeNc, 0) : nullptr;
+    if (c.setType >= 0) {
+        LayerSet* set = LSet_GetOrCreate(LSet_DesignList(w), 1);
+        set->type = c.setType;
+        int32_t position = 1;
+        for (Layer* l : {top, inner, plane, bottom})
+            if (l == top || c.covering)
+                LSet_SetMember(set, position++, l);
+    }
+    if (c.stepRepeat)
+        StepRpt_AddOffset(w, 1, 100000, 0);
+    const int a = UiResponder_AnswerDialog("NETL_EXTRACT_DLG");
+    UiResponder_Press(a, 3017);
+    UiResponder_Press(a, 1999);
+    NetExtractChoice choice{};
+    EXPECT_EQ(NetExtract_Dialog(w, &choice), 0);
+    EXPECT_EQ(g_advice.technology, text(c.technology));
+    EXPECT_EQ(g_advice.status, text(c.status));
+    EXPECT_EQ(g_advice.action, text(c.action));
+    if (c.thruHole == 204) {
+        char label[64];
+        EXPECT_EQ(g_advice.thruHole, "Thru-hole drill: " + std::string(Layer_FormatLabel(nc, label, sizeof label)));
+    } else {
+        EXPECT_EQ(g_advice.thruHole, text(c.thruHole));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, NetAdviceTest,
+    testing::Values(
+        //         name               set cover  nc     S&R    tech status action thru
+        AdviceCase{"ThroughHoleOnly",  -1, false, false, false, 203, 226,  223,   205},
+        AdviceCase{"ThroughHoleDrill", -1, false, true,  false, 203, 227,  223,   204},
+        AdviceCase{"BlindSetsCover",    1, true,  false, false, 202, 221,  223,   205},
+        AdviceCase{"BlindSetsMissOne",  1, false, false, false, 202, 220,  222,   205},
+        AdviceCase{"StackupMissesOne",  0, false, true,  false, 201, 220,  222,   225},
+        AdviceCase{"StackupCovers",     0, true,  false, false, 201, 221,  223,   225},
+        AdviceCase{"StepAndRepeat",    -1, false, false, true,  203, 226,  232,   205}),
+    [](const testing::TestParamInfo<AdviceCase>& info) { return std::string(info.param.name); });
+
+// The thru-hole drill layer chosen with the button is shown and stored on OK; "no layer" clears a
+// stored one.
+TEST_F(NetAdviceTest, ChosenThruHoleDrillIsStoredOnOk)
+{
+    Layer* nc = Layer_GetOrCreateTyped(Layer_CurrentList(w), kLayerTypeNc, 0);
+    g_chooserAnswer = Layer_GetNumber(nc) + 1;
+    int a = UiResponder_AnswerDialog("NETL_EXTRACT_DLG");
+    UiResponder_Press(a, 3017);
+    UiResponder_Press(a, 1998);
+    NetExtractChoice choice{};
+    ASSERT_EQ(NetExtract_Dialog(w, &choice), 1);
+    EXPECT_EQ(LSet_DesignList(w)->thruDrill, nc);
+
+    g_chooserAnswer = -1;
+    a = UiResponder_AnswerDialog("NETL_EXTRACT_DLG");
+    UiResponder_Press(a, 3017); // no layer
+    UiResponder_Press(a, 3017); // reads the text the first choice left
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(NetExtract_Dialog(w, &choice), 1);
+    EXPECT_EQ(g_advice.thruHole, text(205));
+    EXPECT_EQ(LSet_DesignList(w)->thruDrill, nullptr);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "model/item.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
+#include "model/model_services.h"
 #include "model/net.h"
 #include "platform/kyvexpe/kyvexpe.h"
 
@@ -52,6 +53,36 @@ TEST_F(NetExtractTest, ViaJoinsTopAndBottomTraces)
     ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{A1 B1 F1 F2 T1 V1}");
     EXPECT_EQ(freeLabels(), "T2");
+}
+
+// Duplicate flashes go before any layer is extracted: the polygons module's removal runs once,
+// exactly (tolerance 0) and quietly.
+struct DuplicateCall {
+    int calls = 0;
+    int32_t tolerance = -1;
+    int quiet = -1;
+    size_t netsThen = 99;
+};
+DuplicateCall g_duplicates;
+
+TEST_F(NetExtractTest, DuplicateFlashesAreRemovedFirst)
+{
+    g_duplicates = DuplicateCall{};
+    Model_Services().removeDuplicateFlashes = [](Workspace* ws, int32_t tolerance, int quiet) {
+        g_duplicates = DuplicateCall{g_duplicates.calls + 1, tolerance, quiet, 0};
+        for (Net* n = Net_DesignList(ws)->head; n; n = n->next)
+            ++g_duplicates.netsThen;
+        return 0;
+    };
+    flash("F1", top, 0, 0, pad);
+    line("T1", top, {{0, 0}, {1000 * M, 0}}, 10 * M);
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    Model_Services().removeDuplicateFlashes = nullptr;
+    EXPECT_EQ(g_duplicates.calls, 1);
+    EXPECT_EQ(g_duplicates.tolerance, 0);
+    EXPECT_EQ(g_duplicates.quiet, 1);
+    EXPECT_EQ(g_duplicates.netsThen, 0u) << "no layer was extracted yet";
+    EXPECT_EQ(netTable(), "{F1 T1}");
 }
 
 // A drawn ring on the negative plane cuts an island out of it: the thermal vias inside and

@@ -8,8 +8,12 @@
 #include "analysis/net_check.h"
 #include "dispatch/cmd_command.h"
 #include "e2e/e2e_macro_session.h"
+#include "model/design_data.h"
+#include "model/model_services.h"
 #include "model/net.h"
+#include "model/net_node.h"
 #include "platform/os/os_path.h"
+#include "polygons/pad_remove.h"
 #include "support/design_dump.h"
 
 namespace {
@@ -57,6 +61,50 @@ TEST_F(NetExtractMacroSession, RecordedExtractionReplaysHeadless)
     EXPECT_EQ(NetCheck_Params().antennas, 0);
     EXPECT_EQ(netNames(second.w), nets);
     EXPECT_TRUE(Dump_Design(second.w) == dump) << Dump_Diff(dump, Dump_Design(second.w));
+}
+
+// Flashes of one aperture stacked on one place count once: the extraction removes the duplicate
+// first (through the polygons module's service), and the recorded extraction replays to the same
+// design.
+int flashesLike(Workspace* w, const NetNode* like)
+{
+    int n = 0;
+    auto count = [&](const SList* list) {
+        for (const NetNode* f = Node_First(list); f; f = Node_Next(f))
+            n += f->layer == like->layer && f->x == like->x && f->y == like->y && f->aperture == like->aperture;
+    };
+    count(Dsn_Of(w)->freeNodes);
+    for (const Net* net = Net_DesignList(w)->head; net; net = net->next)
+        count(net->nodes);
+    return n;
+}
+
+TEST_F(NetExtractMacroSession, DuplicateFlashesGoBeforeExtraction)
+{
+    PadRem_RegisterServices();
+    designs_.reserve(2);
+    auto duplicate = [](FixtureDesign& d) {
+        const NetNode* f = d.freeNode;
+        return Node_Create(d.w, Dsn_Of(d.w)->freeNodes, f->x, f->y, f->layer, f->aperture, nullptr, 1);
+    };
+    FixtureDesign& first = newDesign();
+    duplicate(first);
+    const NetNode like = *first.freeNode; // its values: the flash itself may be the one removed
+    ASSERT_EQ(flashesLike(first.w, &like), 2);
+    const std::string macro = dir_.file("extract_dup.mac");
+    ASSERT_EQ(Mac_OpenRecording(first.w, macro.c_str()), 1);
+    Cmd_RunOp(first.w, kOpNetExtract4, 0, 1, 1, 2, 0, nullptr);
+    Mac_CloseRecording(first.w);
+    EXPECT_EQ(flashesLike(first.w, &like), 1);
+    const std::string dump = Dump_Design(first.w);
+
+    FixtureDesign& second = newDesign();
+    duplicate(second);
+    second.w->interactive = 0;
+    Bas_RunMacro(second.w, macro.c_str(), 0, 0, 0, 0);
+    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_TRUE(Dump_Design(second.w) == dump) << Dump_Diff(dump, Dump_Design(second.w));
+    Model_Services().removeDuplicateFlashes = nullptr;
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 // The Find searches over the fixture design, the view around what they found, the Find Part
 // command with its chooser, and the highlight-current-D-code switch.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "display/input/snap_obj.h"
 #include "model/model_services.h"
+#include "model/padstack.h"
+#include "model/pstk_edit.h"
 #include "shell/app_find.h"
 #include "shell/app_view.h"
 #include "core/str_text.h"
@@ -28,6 +31,7 @@
 namespace {
 
 constexpr int kNames = 1995;
+constexpr int kPadstacks = 1997;
 constexpr int kOk = 1998;
 constexpr int kClose = 1999;
 
@@ -266,6 +270,47 @@ TEST_F(FindTest, FindNetChooserFindsByPrefix)
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0], "Find Net: No net name begins with \"zz\".");
     EXPECT_TRUE(selection().empty());
+
+    Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kClose, 0), 0);
+    EXPECT_EQ(w_->command->commandId, 0) << "the command ended";
+    App_PumpMessages(w_);
+    EXPECT_FALSE(Ui_IsWindow(dialog));
+}
+
+// Find Padstack opens the padstack list: a line for each padstack in use or with pads, the
+// view's current one selected; choosing a line makes it current (10002) and finds it (10108);
+// Close ends the command, which closes the list.
+TEST_F(FindTest, PadstackListChoosesAndFinds)
+{
+    Pstk_RegisterOps(); // 10002, which the list runs to make the chosen padstack current
+    w_->view->currentPadstack = d_.pinPad;
+    Cmd_Start(w_, 512);
+    UiWindow* dialog = Find_ChooserWindow(w_);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_STREQ(Ui_ModelessName(dialog), "PINSELECT_DLG");
+    std::vector<std::string> lines;
+    const int count = static_cast<int>(Ui_SendDlgItem(dialog, kPadstacks, kLbGetCount, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char line[64] = "";
+        Ui_SendDlgItem(dialog, kPadstacks, kLbGetText, static_cast<UiWParam>(i), reinterpret_cast<UiLParam>(line));
+        lines.push_back(line);
+    }
+    char viaLine[64];
+    std::snprintf(viaLine, sizeof viaLine, "%d: %s", d_.viaPad->index + 1, Pstk_GetName(d_.viaPad));
+    const auto via = std::find(lines.begin(), lines.end(), viaLine);
+    ASSERT_NE(via, lines.end()) << "the used via padstack is listed";
+    char pinLine[64];
+    std::snprintf(pinLine, sizeof pinLine, "%d: %s", d_.pinPad->index + 1, Pstk_GetName(d_.pinPad));
+    const auto pin = std::find(lines.begin(), lines.end(), pinLine);
+    ASSERT_NE(pin, lines.end());
+    EXPECT_EQ(Ui_SendDlgItem(dialog, kPadstacks, kLbGetCurSel, 0, 0), pin - lines.begin()) << "the current one";
+
+    g_journal.clear();
+    Ui_SendDlgItem(dialog, kPadstacks, kLbSetCurSel, static_cast<UiWParam>(via - lines.begin()), 0);
+    Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kPadstacks, kLbnSelChange), 0);
+    EXPECT_EQ(w_->view->currentPadstack, d_.viaPad);
+    EXPECT_EQ(g_journal, (V{"10002 " + std::to_string(d_.viaPad->index) + " ", "10108 0 "}));
+    EXPECT_TRUE(has("7:freeVia")) << "the vias of the chosen padstack are selected";
 
     Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kClose, 0), 0);
     EXPECT_EQ(w_->command->commandId, 0) << "the command ended";

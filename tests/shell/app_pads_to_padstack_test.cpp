@@ -6,6 +6,7 @@
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/layer.h"
+#include "model/lset.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
 #include "model/units.h"
@@ -96,6 +97,139 @@ TEST_F(PadsToPadstackTest, ATopFlashWithPartnersOnlyInnerMakesNoVia)
     flash(inner, 0, 0);
     EXPECT_EQ(PadsToPstk_Run(w_), 0);
     EXPECT_EQ(vias(), 0);
+}
+
+// Hits of an NC layer against the pad layers: with no layer set every pad layer is a member and
+// the via spans every layer; a blind-and-buried set takes only its members' pads and gives its
+// number as the span, and marks a padless hit with a drill-only via unless a via of the set is
+// already there.
+struct HitCase {
+    const char* name;
+    bool blindSet;      // set 1 (top and inner, drilled by the NC layer)
+    bool pads;          // flashes on top, inner and bottom at the hit
+    int32_t viaThere;   // span of a via already near the hit; 0 none
+    int made;           // vias made by the run
+    int32_t span;       // span of the via made
+    int padsInVia;      // pad layers of its padstack
+    int flashesLeft;    // free flashes afterwards
+};
+
+class PadsToPadstackHitTest : public PadsToPadstackTest, public testing::WithParamInterface<HitCase> {
+protected:
+    Via* lastVia()
+    {
+        Via* last = nullptr;
+        for (Via* v = Via_First(Dsn_Of(w_)->freeVias); v; v = v->next)
+            last = v;
+        return last;
+    }
+    int padLayers(const Padstack* p)
+    {
+        int n = 0;
+        for (Layer* l : {top_, inner_, bottom_})
+            n += Pstk_PadAperture(p, l) >= 0 ? 1 : 0;
+        return n;
+    }
+    Layer* inner_ = nullptr;
+};
+
+TEST_P(PadsToPadstackHitTest, HitsMakeViasOfTheirSpan)
+{
+    const HitCase& c = GetParam();
+    inner_ = Layer_GetOrCreateTyped(w_->layers, 2, 0);
+    Layer* nc = Layer_GetOrCreateTyped(w_->layers, kLayerTypeNc, 0);
+    NcElement* drill = Nc_NewElement(kNcPlatedDrill, 5, 0);
+    NcPoint* hit = Nc_AddPoint(drill, 0, 304800, 381000);
+    Nc_AppendElement(nc, drill);
+    if (c.blindSet) {
+        LayerSet* set = LSet_GetOrCreate(LSet_DesignList(w_), 1);
+        set->type = kLSetBlindBuried;
+        LSet_SetMember(set, 1, top_);
+        LSet_SetMember(set, 2, inner_);
+        set->drillLayer = nc;
+    }
+    if (c.pads)
+        for (Layer* l : {top_, inner_, bottom_})
+            flash(l, 304800, 381000);
+    if (c.viaThere) {
+        Padstack* old = Pstk_GetByIndex(w_->padstacksA, 40);
+        old->layerSpan = c.viaThere;
+        Pstk_SetUsed(old, 1);
+        Pstk_AddVia(w_, Dsn_Of(w_)->freeVias, 314800, 371000, old, nullptr);
+    }
+    const int before = vias();
+    EXPECT_EQ(PadsToPstk_Run(w_), c.made);
+    EXPECT_EQ(vias(), before + c.made);
+    EXPECT_EQ(count(Dsn_Of(w_)->freeNodes), c.flashesLeft);
+    if (c.made == 0)
+        return;
+    const Via* via = lastVia();
+    EXPECT_EQ(Pstk_GetLayerSpan(via->padstack), c.span);
+    EXPECT_EQ(padLayers(via->padstack), c.padsInVia);
+    EXPECT_EQ(via->padstack->tool1, 5) << "the hit's tool is the padstack's drill";
+    EXPECT_EQ(via->x, 304800) << "on the 0.01 mil grid";
+    EXPECT_EQ(hit->x, via->x);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spans, PadsToPadstackHitTest,
+    testing::Values(
+        //      name                  set    pads   there made span pads left
+        HitCase{"ThroughVia",         false, true,  0,    1,   -1,  3,   0},
+        HitCase{"BlindViaOnTheSet",   true,  true,  0,    1,   1,   2,   1}, // bottom is no member
+        HitCase{"PadlessHitDrillOnly",true,  false, 0,    1,   1,   0,   0},
+        HitCase{"ViaOfTheSpanThere",  true,  false, 1,    0,   0,   0,   0},
+        HitCase{"ViaOfAnotherSpan",   true,  false, -1,   1,   1,   0,   0},
+        HitCase{"PadlessThroughHit",  false, false, 0,    0,   0,   0,   0}),
+    [](const testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
+
+// Two tools with the same pads are two padstacks: the drill is part of what makes them equal.
+TEST_F(PadsToPadstackTest, HitsOfTwoToolsMakeTwoPadstacks)
+{
+    Layer* nc = Layer_GetOrCreateTyped(w_->layers, kLayerTypeNc, 0);
+    for (int32_t tool : {1, 2}) {
+        NcElement* drill = Nc_NewElement(kNcPlatedDrill, tool, 0);
+        Nc_AddPoint(drill, 0, tool * 1000000, 0);
+        Nc_AppendElement(nc, drill);
+        flash(top_, tool * 1000000, 0);
+        flash(bottom_, tool * 1000000, 0);
+    }
+    EXPECT_EQ(PadsToPstk_Run(w_), 2);
+    const Via* first = Via_First(Dsn_Of(w_)->freeVias);
+    ASSERT_TRUE(first && first->next);
+    EXPECT_NE(first->padstack, first->next->padstack);
+    EXPECT_EQ(first->next->padstack->tool1, 2);
+}
+
+// A technology set alternating pad and drill drawing layers: a drill flash gathers the pads above
+// and below it and the drill flash stacked within 1 mil on the next drawing layer, with the pad
+// under that; a drill flash with no pad and no net stays.
+TEST_F(PadsToPadstackTest, StackupPassGathersPadsAroundDrillFlashes)
+{
+    Layer* inner = Layer_GetOrCreateTyped(w_->layers, 2, 0);
+    Layer* drill1 = Layer_GetOrCreateTyped(w_->layers, 18, 0);
+    Layer* drill2 = Layer_GetOrCreateTyped(w_->layers, 18, 1);
+    ASSERT_NE(drill1, drill2);
+    LayerSet* set = LSet_GetOrCreate(LSet_DesignList(w_), 1);
+    set->type = kLSetMcm;
+    int32_t position = 1;
+    for (Layer* l : {top_, drill1, inner, drill2, bottom_})
+        LSet_SetMember(set, position++, l);
+    flash(top_, 0, 0, 3);
+    flash(drill1, 0, 0, 9);
+    flash(inner, 100, 0, 4);
+    flash(drill2, 0, 12700, 8);
+    flash(bottom_, 0, 0, 5);
+    flash(drill1, 2000000, 0, 9); // nothing around it
+    EXPECT_EQ(PadsToPstk_Run(w_), 1);
+    ASSERT_EQ(vias(), 1);
+    const Via* via = Via_First(Dsn_Of(w_)->freeVias);
+    EXPECT_EQ(via->x, 0);
+    EXPECT_EQ(via->y, 2540) << "the average of five flashes on the 0.01 mil grid";
+    EXPECT_EQ(Pstk_GetLayerSpan(via->padstack), -1);
+    const std::pair<Layer*, int32_t> pads[] = {{top_, 3}, {drill1, 9}, {inner, 4}, {drill2, 8}, {bottom_, 5}};
+    for (const auto& [layer, aperture] : pads)
+        EXPECT_EQ(Pstk_PadAperture(via->padstack, layer), aperture);
+    EXPECT_EQ(count(Dsn_Of(w_)->freeNodes), 1);
 }
 
 } // namespace

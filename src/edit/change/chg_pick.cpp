@@ -339,10 +339,7 @@ void Chg_PickCommand(Workspace* w, int32_t x, int32_t y, int32_t event, int inde
     switch (event) {
     case kCmdEventStart:
         w->command->done = 0;
-        r->savedSnap = Snap_IsObjectSnapOn(w);
-        Snap_Enable(w, 1);
-        Filt_Free(w, r->filter);
-        r->filter = Filt_New(w);
+        r->filter = Edit_BeginPicking(w, r->filter, &r->savedSnap);
         setUpFilter(w, index);
         break;
     case kCmdEventPoint: point(w, x, y, index); break;

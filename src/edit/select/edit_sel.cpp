@@ -2,10 +2,12 @@
 // the pads and apertures behind items, and the per-editor previous selection.
 #include "edit/select/edit_select.h"
 
+#include "display/input/filt_filter.h"
 #include "display/input/pick.h"
 #include "display/input/sel_access.h"
 #include "display/input/sel_current.h"
 #include "display/input/sel_list.h"
+#include "display/input/snap_obj.h"
 #include "edit/select/edit_sel_state.h"
 #include "model/comp.h"
 #include "model/item.h"
@@ -68,6 +70,14 @@ SelItem* Sel_DropItem(SelList* list, SelItem* item)
     Sel_UnhighlightItem(item);
     Sel_ReleaseItem(item);
     return next;
+}
+
+PickFilter* Edit_BeginPicking(Workspace* w, PickFilter* old, int32_t* savedSnap)
+{
+    *savedSnap = Snap_IsObjectSnapOn(w);
+    Snap_Enable(w, 1);
+    Filt_Free(w, old);
+    return Filt_New(w);
 }
 
 int Sel_ClearCurrent(Workspace* w, int unhighlight)

@@ -87,6 +87,14 @@ struct ChgSectorRun {
     uint8_t modeBits; // the group and multiple selection bits the phase was last set from
 };
 
+// The running Explode command: its pick filter and the object snap at its start; the explode
+// prompt code its entry stores before every event (the pick step's prompt, 643/code).
+struct ExplodeRun {
+    PickFilter* filter; // owned from the start event to the end of the command
+    int32_t savedSnap;
+    int32_t promptCode; // 11 until an entry sets it
+};
+
 struct EditSelWsState {
     SelList* previous[kEditorCount]; // the items of each editor's last finished edit (owned)
     SelItem* lastDropped;            // cleared whenever marked items are dropped
@@ -109,6 +117,7 @@ struct EditSelWsState {
     // stands for 100.
     double scalePercent[2];
     ChgFrameRun change;
+    ExplodeRun explode;
     TrimContext* trim; // the running trim command's context; null when none runs
     AddRun* add;       // the Add commands' record (edit/add/internal/add_run.h); null until used
     // The markers, vias, wires and symbol placement (edit/add/internal/add_tools_run.h) and the

@@ -80,6 +80,10 @@ SelItem* Sel_DropItem(SelList* list, SelItem* item);
 // Releases every item of the current selection (unhighlighting each first when asked); 1, or 0
 // when it was empty.
 int Sel_ClearCurrent(Workspace* w, int unhighlight);
+// The start of a picking command: object snap switched on (what it was goes to *savedSnap) and a
+// new pick filter in place of the old one (freed), which the caller then sets up; null when
+// memory is short.
+PickFilter* Edit_BeginPicking(Workspace* w, PickFilter* old, int32_t* savedSnap);
 // Drops every marked item of the current selection; clears the last-dropped-item word.
 void Sel_DropMarkedCurrent(Workspace* w);
 SelItem* Edit_LastDroppedItem(Workspace* w);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "analysis/net_dialogs.h"
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
@@ -113,14 +114,16 @@ UiResult typesProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam
     return 0;
 }
 
-// A design without nets: offer extraction first. 1 when the design has nets afterwards.
+// A design without nets: offer extraction first, with the choices of the Netlist Extract dialog.
+// 1 when the design has nets afterwards.
 int extractFirst(Workspace* w)
 {
     if (Ui_MessageBoxFlags(w, Msg_GetText(757, 5), Msg_GetText(757, 4), kMbOkCancel | kMbIconExclamation) != kIdOk)
         return 0;
-    // STAND-IN: the Netlist Extract dialog of the net parameters is not built yet; the extraction
-    // runs with its plain parameters (no nets without pads, no single-point nets).
-    Cmd_RunOp(w, kOpNetExtract2, 0, 0, 0, 0, 0, nullptr);
+    NetExtractChoice choice{};
+    if (!NetExtract_Dialog(w, &choice))
+        return 0;
+    Cmd_RunOp(w, kOpNetExtract2, 0, choice.allow, choice.single, 0, 0, nullptr);
     return Net_DesignList(w)->head != nullptr;
 }
 

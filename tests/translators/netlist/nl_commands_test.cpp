@@ -192,21 +192,61 @@ TEST_F(BareDesignCommands, EmptyDesignIsRefusedBeforeTheDialog)
     EXPECT_EQ(UiResponder_Pending(), 1);
 }
 
-// A design with data but no nets offers extraction; until extraction is built its statement
-// reports itself and the import ends instead of running on a design without nets.
+// A design with data but no nets offers extraction: OK opens the Netlist Extract dialog, whose
+// choices reach netextract2@ (a1 0, allow nets without pads, single point nets); Cancel at either
+// step runs nothing. Extraction that leaves no nets ends the import.
+struct ExtractCase {
+    int box;        // answer to the offer
+    int dialog;     // answer to the Netlist Extract dialog; 0 not opened
+    int allow;
+    int single;
+    int runs;       // netextract2@ statements run
+};
+
+CmdOpCall g_extractCall{};
+int g_extractRuns = 0;
+
+uint8_t recordExtract(Workspace*, const CmdOpCall& call)
+{
+    g_extractCall = call;
+    ++g_extractRuns;
+    return 1;
+}
+
 TEST_F(NetlistCommands, DesignWithoutNetsEndsUnlessExtractionMakesNets)
 {
+    const ExtractCase cases[] = {
+        //  box        dialog     allow single runs
+        {kIdCancel, 0,         0,    0,     0},
+        {kIdOk,     kIdCancel, 1,    1,     0},
+        {kIdOk,     kIdOk,     1,    0,     1},
+        {kIdOk,     kIdOk,     0,    1,     1},
+    };
+    Cmd_RegisterOp(10538, recordExtract);
     NetList kept = *Net_DesignList(w_);
     *Net_DesignList(w_) = NetList {};
     UiResponder_AnswerDialog("Netlist Types");
     pendingAtEnd_ = 1;
-    for (int button : {kIdCancel, kIdOk}) {
-        UiResponder_AnswerBox("Netlist Import", button);
-        EXPECT_EQ(Net_ImportNetlistCmd(w_, dataFile("refdes_all.net").c_str()), 0) << button;
-        EXPECT_EQ(UiResponder_Pending(), 1) << button;
+    for (const ExtractCase& c : cases) {
+        g_extractRuns = 0;
+        g_extractCall = CmdOpCall{};
+        UiResponder_AnswerBox("Netlist Import", c.box);
+        if (c.dialog) {
+            int answer = UiResponder_AnswerDialog("Netlist Extract");
+            UiResponder_SetCheck(answer, 3010, c.allow);
+            UiResponder_SetCheck(answer, 3011, c.single);
+            UiResponder_Press(answer, c.dialog);
+        }
+        EXPECT_EQ(Net_ImportNetlistCmd(w_, dataFile("refdes_all.net").c_str()), 0) << c.box << c.dialog;
+        EXPECT_EQ(UiResponder_Pending(), 1) << "the types dialog never opened";
+        ASSERT_EQ(g_extractRuns, c.runs);
+        if (c.runs) {
+            EXPECT_EQ(g_extractCall.a[0], 0);
+            EXPECT_EQ(g_extractCall.a[1], c.allow);
+            EXPECT_EQ(g_extractCall.a[2], c.single);
+        }
     }
     *Net_DesignList(w_) = kept;
-    EXPECT_EQ(Cmd_NotImplementedCount(), 1) << "the extraction statement ran only after OK";
     EXPECT_EQ(names(), kUntouched);
 }
 
