@@ -51,12 +51,14 @@ private:
     void CellRange(const Edge& e, int64_t& cx0, int64_t& cy0, int64_t& cx1, int64_t& cy1) const;
     void JudgeCell(int64_t cell);
     void Judge(int32_t i, int32_t j);
+    void Snap();
     void Apply();
 
     std::vector<Edge>& edges_;
     std::vector<char>& dirty_;
     SplitStats& stats_;
     std::vector<Cut> cuts_;
+    std::vector<SYS_Point> hot_; // rounded crossings of this pass
     int64_t ox_ = 0, oy_ = 0, size_ = 1, nx_ = 1, ny_ = 1;
     std::vector<uint32_t> first_;
     std::vector<int32_t> items_;
@@ -167,6 +169,7 @@ void Splitter::Judge(int32_t i, int32_t j)
         SYS_Point x(int32_t(RoundDiv(__int128(p.a.x) * den + __int128(int64_t(p.b.x) - p.a.x) * ca, den)),
                     int32_t(RoundDiv(__int128(p.a.y) * den + __int128(int64_t(p.b.y) - p.a.y) * ca, den)));
         ++stats_.crossings;
+        hot_.push_back(x);
         cuts_.push_back({i, x});
         cuts_.push_back({j, x});
         return;
@@ -176,6 +179,74 @@ void Splitter::Judge(int32_t i, int32_t j)
     if (o2 == 0 && StrictlyInside(q.b, p)) cuts_.push_back({i, q.b});
     if (o3 == 0 && StrictlyInside(p.a, q)) cuts_.push_back({j, p.a});
     if (o4 == 0 && StrictlyInside(p.b, q)) cuts_.push_back({j, p.b});
+}
+
+// Whether the edge passes through the pixel of h: the unit square about h, closed on its left
+// and lower sides, open on its right and upper ones (so a 45-degree edge that only grazes a corner
+// of it is not bent). Exact, in doubled coordinates.
+bool PixelMeets(const Edge& e, const SYS_Point& h)
+{
+    struct Frac {
+        __int128 n, d; // d > 0
+        bool operator<(const Frac& o) const { return n * o.d < o.n * d; }
+    };
+    const int64_t ax = 2 * int64_t(e.a.x), ay = 2 * int64_t(e.a.y);
+    const int64_t dx = 2 * (int64_t(e.b.x) - e.a.x), dy = 2 * (int64_t(e.b.y) - e.a.y);
+    const int64_t lo[2] = {2 * int64_t(h.x) - 1, 2 * int64_t(h.y) - 1};
+    const int64_t hi[2] = {2 * int64_t(h.x) + 1, 2 * int64_t(h.y) + 1};
+    const int64_t base[2] = {ax, ay}, dir[2] = {dx, dy};
+    Frac t0{0, 1}, t1{1, 1};
+    for (int k = 0; k < 2; ++k) {
+        if (dir[k] == 0) {
+            if (base[k] < lo[k] || base[k] > hi[k]) return false;
+            continue;
+        }
+        Frac u{lo[k] - base[k], dir[k]}, v{hi[k] - base[k], dir[k]};
+        if (dir[k] < 0) u = {-u.n, -u.d}, v = {-v.n, -v.d};
+        if (v < u) std::swap(u, v);
+        if (t0 < u) t0 = u;
+        if (v < t1) t1 = v;
+    }
+    if (t1 < t0) return false;
+    auto at = [&](const Frac& t, int k) { return __int128(base[k]) * t.d + t.n * dir[k] == __int128(hi[k]) * t.d; };
+    return !((at(t0, 0) && at(t1, 0)) || (at(t0, 1) && at(t1, 1)));
+}
+
+// Snap rounding: every rounded crossing and every corner is a hot pixel; an edge passing through
+// a hot pixel is bent through its centre. Bent this way no two edges cross again (the rounded
+// arrangement keeps the order of the exact one); overlaps and touches that bending makes, the
+// next pass cuts exactly. Uses the grid's cells of this pass (over all edges).
+void Splitter::Snap()
+{
+    cuts_.clear();
+    std::vector<SYS_Point> hot = std::move(hot_);
+    hot.reserve(hot.size() + 2 * edges_.size());
+    for (const Edge& e : edges_) hot.push_back(e.a), hot.push_back(e.b);
+    std::sort(hot.begin(), hot.end(), PtLess);
+    hot.erase(std::unique(hot.begin(), hot.end()), hot.end());
+    auto cellOf = [&](int64_t v, int64_t o, int64_t n) { return std::clamp<int64_t>((v - o) / size_, 0, n - 1); };
+    std::vector<uint32_t> first(size_t(nx_ * ny_) + 1, 0);
+    for (const SYS_Point& h : hot) ++first[size_t(cellOf(h.y, oy_, ny_) * nx_ + cellOf(h.x, ox_, nx_)) + 1];
+    for (size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
+    std::vector<SYS_Point> pix(hot.size());
+    std::vector<uint32_t> fill(first.begin(), first.end() - 1);
+    for (const SYS_Point& h : hot) pix[fill[size_t(cellOf(h.y, oy_, ny_) * nx_ + cellOf(h.x, ox_, nx_))]++] = h;
+    hot.clear(), hot.shrink_to_fit();
+    for (size_t i = 0; i < edges_.size(); ++i) {
+        const Edge& e = edges_[i];
+        int64_t cx0 = cellOf(int64_t(e.a.x) - 1, ox_, nx_), cx1 = cellOf(int64_t(e.b.x) + 1, ox_, nx_);
+        int64_t cy0 = cellOf(int64_t(std::min(e.a.y, e.b.y)) - 1, oy_, ny_);
+        int64_t cy1 = cellOf(int64_t(std::max(e.a.y, e.b.y)) + 1, oy_, ny_);
+        for (int64_t cy = cy0; cy <= cy1; ++cy)
+            for (int64_t cx = cx0; cx <= cx1; ++cx) {
+                size_t c = size_t(cy * nx_ + cx);
+                for (uint32_t k = first[c]; k < first[c + 1]; ++k) {
+                    const SYS_Point& h = pix[k];
+                    if (h == e.a || h == e.b || h.x < e.a.x - 1 || h.x > e.b.x + 1) continue;
+                    if (PixelMeets(e, h)) cuts_.push_back({int32_t(i), h});
+                }
+            }
+    }
 }
 
 // Cuts every edge at its points (ordered along it); pieces ending at a point that is not exactly
@@ -236,6 +307,8 @@ size_t Splitter::Pass(bool all)
         if (first_[size_t(c) + 1] - first_[size_t(c)] > 1) JudgeCell(c);
     first_.clear(), first_.shrink_to_fit();
     items_.clear(), items_.shrink_to_fit();
+    if (all && !hot_.empty()) Snap();
+    hot_.clear();
     size_t made = cuts_.size();
     if (made) Apply();
     return made;
