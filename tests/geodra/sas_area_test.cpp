@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <utility>
@@ -134,10 +136,112 @@ TEST(AreaData, RectangleIdentitiesHoldExactly)
     }
 }
 
-TEST(AreaData, ArcsAndCirclesAreRefusedNotDropped)
+SasGeom Circle(int x, int y, int r) { return SasGeom::Circle(SYS_Point(x, y), r); }
+
+// Doubled area of the lens where two circles of radius r, d apart, overlap.
+double Lens2(double r, double d) { return 2 * (2 * r * r * std::acos(d / (2 * r)) - d / 2 * std::sqrt(4 * r * r - d * d)); }
+
+// The arcs of a result: each arc corner keeps an input circle (centre and radius).
+bool ArcsKeepCircles(const std::vector<SasGeom>& r, const std::vector<SasGeom>& circles, int* count)
+{
+    *count = 0;
+    for (const SasGeom& g : r)
+        for (const SasCorner& c : g.corners) {
+            if (!c.arc) continue;
+            ++*count;
+            bool found = false;
+            for (const SasGeom& k : circles) found |= k.centre == c.centre && k.radius == std::abs(c.radius);
+            if (!found) return false;
+        }
+    return true;
+}
+
+struct ArcCase {
+    const char* name;
+    std::vector<SasGeom> a, b;
+    Op op;
+    double area2;    // exact doubled area
+    int outlines, voids;
+};
+
+class AreaArcCases : public ::testing::TestWithParam<ArcCase> {};
+
+// Areas within the chords' tolerance of the exact figure (2 units along every unit of arc is far
+// more than it can be: the chords' middles lie within 2 units, their area within 2/3 of that);
+// every arc of the result is an input circle's, not a chain of chords.
+TEST_P(AreaArcCases, ArcsStayArcsAndAreasMatch)
+{
+    const ArcCase& c = GetParam();
+    AreaData area = RunOp(c.op, c.a, c.b);
+    const auto& r = area.Result();
+    double perimeter = 0;
+    std::vector<SasGeom> circles;
+    for (const auto* set : {&c.a, &c.b})
+        for (const SasGeom& g : *set)
+            if (g.kind == SasGeom::kCircle) perimeter += 2 * M_PI * g.radius, circles.push_back(g);
+    EXPECT_NEAR(Area2(r), c.area2, 2 * 2 * perimeter);
+    int outlines = 0, voids = 0;
+    for (const SasGeom& g : r) {
+        bool isVoid = g.flags & AreaData::kClockwise;
+        (isVoid ? voids : outlines)++;
+        EXPECT_EQ(SasDoubleArea(g) < 0, isVoid);
+    }
+    EXPECT_EQ(outlines, c.outlines);
+    EXPECT_EQ(voids, c.voids);
+    int arcs = 0;
+    EXPECT_TRUE(ArcsKeepCircles(r, circles, &arcs));
+    EXPECT_GT(arcs, 0);
+    EXPECT_LE(arcs, 8);
+}
+
+const double kPi = M_PI;
+// clang-format off
+const ArcCase kArcCases[] = {
+    {"Circle",          {Circle(0,0,100000)}, {}, kUnite, 2*kPi*1e10, 1, 0},
+    {"TwoCirclesUnite", {Circle(0,0,100000), Circle(100000,0,100000)}, {}, kUnite, 4*kPi*1e10 - Lens2(1e5, 1e5), 1, 0},
+    {"TwoCirclesCross", {Circle(0,0,100000)}, {Circle(100000,0,100000)}, kCross, Lens2(1e5, 1e5), 1, 0},
+    {"TwoCirclesSubtr", {Circle(0,0,100000)}, {Circle(100000,0,100000)}, kSubtr, 2*kPi*1e10 - Lens2(1e5, 1e5), 1, 0},
+    {"TwoCirclesXor",   {Circle(0,0,100000)}, {Circle(100000,0,100000)}, kXor, 4*kPi*1e10 - 2*Lens2(1e5, 1e5), 2, 0},
+    {"Ring",            {Circle(0,0,100000)}, {Circle(0,0,50000)}, kSubtr, 2*kPi*(1e10 - 2.5e9), 1, 1},
+    {"CircleAndCopy",   {Circle(0,0,100000), Circle(0,0,100000)}, {}, kUnite, 2*kPi*1e10, 1, 0},
+    // A square with a half disc on its right side.
+    {"SquareAndDisc",   {Rect(-100000,-100000,0,100000)}, {Circle(0,0,100000)}, kUnite, 2*(2e10 + kPi*1e10/2), 1, 0},
+    {"SquareLessDisc",  {Rect(-100000,-100000,0,100000)}, {Circle(0,0,100000)}, kSubtr, 2*(2e10 - kPi*1e10/2), 1, 0},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Arcs, AreaArcCases, ::testing::ValuesIn(kArcCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A polygon's own arc corners (a rounded rectangle) come back with their centres and radii.
+TEST(AreaData, ArcCornersOfAPolygonSurviveAUnion)
+{
+    SasGeom rr;
+    auto add = [&](int x, int y, int cx, int cy, int r) { rr.corners.push_back({SYS_Point(x, y), SYS_Point(cx, cy), r, r != 0}); };
+    add(1000, 0, 0, 0, 0), add(9000, 0, 9000, 1000, 1000), add(10000, 1000, 0, 0, 0), add(10000, 9000, 9000, 9000, 1000);
+    add(9000, 10000, 0, 0, 0), add(1000, 10000, 1000, 9000, 1000), add(0, 9000, 0, 0, 0), add(0, 1000, 1000, 1000, 1000);
+    AreaData area = RunOp(kUnite, {rr, Rect(4000, 4000, 20000, 6000)}, {});
+    ASSERT_EQ(area.Result().size(), 1u);
+    int arcs = 0;
+    for (const SasCorner& c : area.Result()[0].corners)
+        if (c.arc) {
+            ++arcs;
+            EXPECT_EQ(std::abs(c.radius), 1000);
+            EXPECT_GT(c.radius, 0);
+        }
+    EXPECT_EQ(arcs, 4);
+    double expect2 = 2 * (1e8 - (4 - kPi) * 1e6 + 10000.0 * 2000);
+    EXPECT_NEAR(Area2(area.Result()), expect2, 4 * 2 * kPi * 1000);
+}
+
+TEST(AreaData, AnArcOfRadiusZeroIsRefused)
 {
     AreaData area;
-    EXPECT_EQ(area.AddPolygon(SasGeom::Circle(SYS_Point(0, 0), 10)), 0);
+    SasGeom g = Rect(0, 0, 10, 10);
+    g.corners[1].arc = true;
+    EXPECT_EQ(area.AddPolygon(g), 0);
+    area.UniteArea();
+    EXPECT_TRUE(area.Result().empty());
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "geodra/sas/sas_area.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
 
 #include "geodra/sas/sas_area_edges.h"
 
@@ -18,18 +21,41 @@ namespace {
 struct Directed {
     SYS_Point from, to;
     int32_t edge; // index among the canonical boundary edges
+    int32_t arc;  // circle of the chord, -1 straight
+    int32_t sense;
 };
 
-// Twice the area, exact.
-__int128 DoubleArea128(const std::vector<SYS_Point>& pts)
+// A contour corner and what runs from it to the next one.
+struct Corner {
+    SYS_Point p;
+    int32_t arc;
+    int32_t sense;
+};
+
+// Twice the area of the corners joined straight, exact.
+template <class P, class Pt> __int128 DoubleArea128(const std::vector<P>& pts, Pt point)
 {
     __int128 s = 0;
     for (size_t i = 0, n = pts.size(); i < n; ++i) {
-        const SYS_Point& p = pts[i];
-        const SYS_Point& q = pts[(i + 1) % n];
+        const SYS_Point& p = point(pts[i]);
+        const SYS_Point& q = point(pts[(i + 1) % n]);
         s += __int128(p.x) * q.y - __int128(q.x) * p.y;
     }
     return s;
+}
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// The angle swept from p to q about c the given way round, in (0, 2 pi] (p = q: the whole circle).
+double Sweep(const SYS_Point& p, const SYS_Point& q, const SYS_Point& c, int sense)
+{
+    if (p == q) return kTwoPi;
+    double a0 = std::atan2(double(p.y) - c.y, double(p.x) - c.x);
+    double a1 = std::atan2(double(q.y) - c.y, double(q.x) - c.x);
+    double d = sense > 0 ? a1 - a0 : a0 - a1;
+    while (d <= 0) d += kTwoPi;
+    while (d > kTwoPi) d -= kTwoPi;
+    return d;
 }
 
 // Of the corners p -> v -> q, v is needed unless the three run straight on.
@@ -65,8 +91,9 @@ SYS_Point Minus(const SYS_Point& a, const SYS_Point& b) { return SYS_Point(a.x -
 
 class Assembler {
 public:
-    Assembler(std::vector<Directed> dirs, std::vector<Edge> canon, SasAreaStats& stats)
-        : dirs_(std::move(dirs)), canon_(std::move(canon)), stats_(stats)
+    Assembler(std::vector<Directed> dirs, std::vector<Edge> canon, const std::vector<SYS_Point>& centres,
+              const std::vector<int32_t>& radii, SasAreaStats& stats)
+        : dirs_(std::move(dirs)), canon_(std::move(canon)), centres_(centres), radii_(radii), stats_(stats)
     {
     }
     void Run(std::vector<SasGeom>& out);
@@ -76,13 +103,16 @@ private:
     void Walk();
     void Parents();
     void Emit(std::vector<SasGeom>& out);
+    void Make(size_t c, int32_t flags, std::vector<SasGeom>& out) const;
 
     std::vector<Directed> dirs_; // sorted by their start corner
     std::vector<Edge> canon_;
+    const std::vector<SYS_Point>& centres_;
+    const std::vector<int32_t>& radii_;
     SasAreaStats& stats_;
     std::vector<int32_t> next_;
     std::vector<int32_t> contourOf_;  // by canonical edge
-    std::vector<std::vector<SYS_Point>> contours_;
+    std::vector<std::vector<Corner>> contours_;
     std::vector<int64_t> sign_;       // +1 outline, -1 void, 0 degenerate
     std::vector<int32_t> lowEdge_;    // canonical edge leaving the contour's least corner lowest
     std::vector<int32_t> parent_;
@@ -124,13 +154,13 @@ void Assembler::Walk()
     std::vector<char> seen(dirs_.size(), 0);
     for (size_t s = 0; s < dirs_.size(); ++s) {
         if (seen[s]) continue;
-        std::vector<SYS_Point> pts;
+        std::vector<Corner> pts;
         int32_t c = int32_t(contours_.size());
         size_t k = s;
         bool closed = false;
         while (!seen[k]) {
             seen[k] = 1;
-            pts.push_back(dirs_[k].from);
+            pts.push_back({dirs_[k].from, dirs_[k].arc, dirs_[k].sense});
             contourOf_[size_t(dirs_[k].edge)] = c;
             if (next_[k] < 0) break;
             k = size_t(next_[k]);
@@ -142,7 +172,7 @@ void Assembler::Walk()
                 if (contourOf_[j] == c) contourOf_[j] = -1;
             continue;
         }
-        __int128 area = DoubleArea128(pts);
+        __int128 area = DoubleArea128(pts, [](const Corner& u) -> const SYS_Point& { return u.p; });
         sign_.push_back(area > 0 ? 1 : (area < 0 ? -1 : 0));
         contours_.push_back(std::move(pts));
     }
@@ -154,7 +184,10 @@ void Assembler::Parents()
     // The least corner of each contour and its lowest canonical edge there.
     std::vector<SYS_Point> least(n);
     lowEdge_.assign(n, -1);
-    for (size_t c = 0; c < n; ++c) least[c] = *std::min_element(contours_[c].begin(), contours_[c].end(), PtLess);
+    for (size_t c = 0; c < n; ++c)
+        least[c] = std::min_element(contours_[c].begin(), contours_[c].end(), [](const Corner& u, const Corner& v) {
+                       return PtLess(u.p, v.p);
+                   })->p;
     for (size_t e = 0; e < canon_.size(); ++e) {
         int32_t c = contourOf_[e];
         if (c < 0 || canon_[e].a != least[size_t(c)] || canon_[e].a.x == canon_[e].b.x) continue;
@@ -179,27 +212,58 @@ void Assembler::Parents()
     }
 }
 
+// One contour as a polygon: straight corners that run straight on are left out, and each run of
+// chords of one circle the same way round becomes one arc corner (a contour that is all one
+// circle becomes two half arcs).
+void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out) const
+{
+    std::vector<Corner> pts;
+    const std::vector<Corner>& all = contours_[c];
+    const size_t m = all.size();
+    for (size_t i = 0; i < m; ++i) {
+        const Corner& prev = all[(i + m - 1) % m];
+        if (prev.arc < 0 && all[i].arc < 0 && !Needed(prev.p, all[i].p, all[(i + 1) % m].p)) continue;
+        pts.push_back(all[i]);
+    }
+    const size_t k = pts.size();
+    auto same = [](const Corner& u, const Corner& v) { return u.arc >= 0 && u.arc == v.arc && u.sense == v.sense; };
+    size_t start = 0;
+    while (start < k && same(pts[(start + k - 1) % k], pts[start])) ++start;
+    SasGeom g;
+    g.flags = flags;
+    auto corner = [&](const Corner& u) {
+        SasCorner sc{u.p, {}, 0, false};
+        if (u.arc >= 0) sc.centre = centres_[size_t(u.arc)], sc.radius = u.sense * radii_[size_t(u.arc)], sc.arc = true;
+        g.corners.push_back(sc);
+    };
+    if (start == k) {
+        if (k < 2) return;
+        corner(pts[0]);
+        corner(pts[k / 2]);
+    } else {
+        for (size_t i = 0; i < k; ++i) {
+            const Corner& u = pts[(start + i) % k];
+            if (i > 0 && same(pts[(start + i + k - 1) % k], u)) continue;
+            corner(u);
+        }
+    }
+    bool arcs = std::any_of(g.corners.begin(), g.corners.end(), [](const SasCorner& sc) { return sc.arc; });
+    if (g.corners.size() < (arcs ? 2u : 3u)) return;
+    g.corners.push_back(g.corners.front());
+    g.corners.back().radius = 0, g.corners.back().arc = false, g.corners.back().centre = {};
+    out.push_back(std::move(g));
+}
+
 void Assembler::Emit(std::vector<SasGeom>& out)
 {
     const size_t n = contours_.size();
     std::vector<std::vector<int32_t>> voids(n);
     for (size_t c = 0; c < n; ++c)
         if (sign_[c] < 0 && parent_[c] >= 0) voids[size_t(parent_[c])].push_back(int32_t(c));
-    auto make = [&](size_t c, int32_t flags) {
-        const std::vector<SYS_Point>& pts = contours_[c];
-        SasGeom g;
-        g.flags = flags;
-        const size_t m = pts.size();
-        for (size_t i = 0; i < m; ++i)
-            if (Needed(pts[(i + m - 1) % m], pts[i], pts[(i + 1) % m])) g.corners.push_back({pts[i], {}, 0, false});
-        if (g.corners.size() < 3) return;
-        g.corners.push_back(g.corners.front());
-        out.push_back(std::move(g));
-    };
     for (size_t c = 0; c < n; ++c) {
         if (sign_[c] <= 0) continue;
-        make(c, AreaData::kFilled);
-        for (int32_t v : voids[c]) make(size_t(v), AreaData::kFilled | AreaData::kClockwise);
+        Make(c, AreaData::kFilled, out);
+        for (int32_t v : voids[c]) Make(size_t(v), AreaData::kFilled | AreaData::kClockwise, out);
     }
 }
 
@@ -217,24 +281,68 @@ void AreaData::Clear()
 {
     input_.clear();
     input_.shrink_to_fit();
+    arcs_.clear();
     result_.clear();
     hasSecond_ = false;
     operand_ = 0;
     stats_ = {};
 }
 
+int32_t AreaData::ArcIndex(const SYS_Point& centre, int32_t radius)
+{
+    for (size_t i = arcs_.size(); i-- > 0 && i + 8 >= arcs_.size();)
+        if (arcs_[i].centre == centre && arcs_[i].radius == radius) return int32_t(i);
+    arcs_.push_back({centre, radius});
+    return int32_t(arcs_.size() - 1);
+}
+
+void AreaData::AddEdge(const SYS_Point& p, const SYS_Point& q, int side, int sense, int32_t arc)
+{
+    if (p != q) input_.push_back({p, q, int8_t(operand_), int8_t(side < 0 ? -1 : 1), int8_t(sense), arc});
+}
+
+// The arc from p to q about centre (radius > 0 counter-clockwise; p = q the whole circle) as
+// chords whose middles lie no further than kChordSag from it (at most 4,096 chords).
+void AreaData::AddArc(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, int32_t radius, int side)
+{
+    const int sense = radius > 0 ? 1 : -1;
+    const double r = std::fabs(double(radius));
+    const int32_t arc = ArcIndex(centre, int32_t(r));
+    const double sweep = Sweep(p, q, centre, sense);
+    const double step = r > kChordSag ? 2.0 * std::acos(1.0 - kChordSag / r) : kTwoPi;
+    const int n = int(std::clamp(std::ceil(sweep / step), p == q ? 3.0 : 1.0, 4096.0));
+    const double a0 = std::atan2(double(p.y) - centre.y, double(p.x) - centre.x);
+    SYS_Point from = p;
+    for (int k = 1; k <= n; ++k) {
+        SYS_Point to = q;
+        if (k < n) {
+            double a = a0 + sense * sweep * double(k) / double(n);
+            to = SYS_Point(int32_t(std::lround(centre.x + r * std::cos(a))), int32_t(std::lround(centre.y + r * std::sin(a))));
+        }
+        AddEdge(from, to, side, sense, arc);
+        from = to;
+    }
+}
+
 int AreaData::AddPolygon(const SasGeom& polygon, int side)
 {
-    if (polygon.kind != SasGeom::kPolygon) return 0;
+    if (polygon.kind == SasGeom::kCircle) {
+        if (polygon.radius <= 0) return 0;
+        SYS_Point start(polygon.centre.x + polygon.radius, polygon.centre.y);
+        AddArc(start, start, polygon.centre, polygon.radius, side);
+        if (operand_ == 1) hasSecond_ = true;
+        return 1;
+    }
     const auto& cs = polygon.corners;
-    for (const SasCorner& c : cs)
-        if (c.arc || c.radius != 0) return 0;
     size_t n = cs.size();
     if (n >= 2 && cs.front().p == cs.back().p) --n;
+    for (size_t i = 0; i < n; ++i)
+        if (cs[i].arc && cs[i].radius == 0) return 0;
     for (size_t i = 0; i < n; ++i) {
         const SYS_Point& p = cs[i].p;
         const SYS_Point& q = cs[(i + 1) % n].p;
-        if (p != q) input_.push_back({p, q, int8_t(operand_), int8_t(side < 0 ? -1 : 1)});
+        if (cs[i].radius != 0 && p != q) AddArc(p, q, cs[i].centre, cs[i].radius, side);
+        else AddEdge(p, q, side, 0, -1);
     }
     if (operand_ == 1 && n >= 2) hasSecond_ = true;
     return 1;
@@ -253,9 +361,14 @@ int AreaData::Run(Mode mode)
         e.b = forward ? in.q : in.p;
         int w = forward ? in.side : -in.side;
         (in.operand ? e.wB : e.wA) = w;
+        e.arc = in.arc;
+        e.sense = forward ? in.sense : -in.sense;
         edges.push_back(e);
     }
     stats_.inputEdges = int64_t(edges.size());
+    // Edges near each other in the plane near each other in memory: the cutting and the sweep
+    // visit them by neighbourhood, and a million shapes do not fit the caches.
+    std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) { return e.a.x < f.a.x; });
     sasarea::SplitStats split;
     sasarea::SplitEdges(edges, split);
     stats_.edges = int64_t(edges.size());
@@ -290,16 +403,28 @@ int AreaData::Run(Mode mode)
         if (in0 == in1) continue;
         int32_t k = int32_t(canon.size());
         canon.push_back(g);
-        dirs.push_back(in1 ? Directed{g.a, g.b, k} : Directed{g.b, g.a, k});
+        dirs.push_back(in1 ? Directed{g.a, g.b, k, g.arc, g.sense} : Directed{g.b, g.a, k, g.arc, -g.sense});
     }
-    Assembler(std::move(dirs), std::move(canon), stats_).Run(result_);
+    std::vector<SYS_Point> centres;
+    std::vector<int32_t> radii;
+    for (const Circle& c : arcs_) centres.push_back(c.centre), radii.push_back(c.radius);
+    Assembler(std::move(dirs), std::move(canon), centres, radii, stats_).Run(result_);
     return stats_.unresolved == 0 && stats_.open == 0 ? 1 : 0;
 }
 
 double SasDoubleArea(const SasGeom& polygon)
 {
-    std::vector<SYS_Point> pts;
-    for (const SasCorner& c : polygon.corners) pts.push_back(c.p);
-    if (pts.size() >= 2 && pts.front() == pts.back()) pts.pop_back();
-    return double(DoubleArea128(pts));
+    if (polygon.kind == SasGeom::kCircle) return kTwoPi * double(polygon.radius) * polygon.radius;
+    std::vector<SasCorner> cs = polygon.corners;
+    if (cs.size() >= 2 && cs.front().p == cs.back().p) cs.pop_back();
+    double area = double(DoubleArea128(cs, [](const SasCorner& c) -> const SYS_Point& { return c.p; }));
+    for (size_t i = 0; i < cs.size(); ++i) {
+        if (cs[i].radius == 0) continue;
+        // The circular segment between the chord and the arc: added going counter-clockwise.
+        double r = std::fabs(double(cs[i].radius));
+        int sense = cs[i].radius > 0 ? 1 : -1;
+        double t = Sweep(cs[i].p, cs[(i + 1) % cs.size()].p, cs[i].centre, sense);
+        area += sense * r * r * (t - std::sin(t));
+    }
+    return area;
 }

@@ -11,6 +11,11 @@
 // may touch at a corner. Corners are whole units: a crossing of two input edges between units is
 // rounded to the nearest one, so a result may differ from the exact figure by half a unit along
 // the edges that meet there.
+//
+// Arcs stay arcs: an arc (or circle) is swept as chords no further than kChordSag units from it,
+// each chord knowing its circle, and the result's runs of chords of one circle become one arc
+// corner again, with the input's centre and radius. Arc ends made by a crossing lie within
+// kChordSag units of their circle.
 #include <cstdint>
 #include <vector>
 
@@ -37,10 +42,11 @@ public:
     void Clear();
     // The operand that AddPolygon feeds: 0 the first, 1 the second.
     void SetInput(int operand) { operand_ = operand ? 1 : 0; }
-    // Adds a polygon's edges to the current operand; side +1 keeps its winding, -1 reverses it.
-    // Arcs are not taken yet: a polygon with an arc corner or a circle is refused (0). An open
-    // chain is closed by its last edge back to its first corner. Answers 1.
+    // Adds a polygon's (or a circle's, counter-clockwise) edges to the current operand; side +1
+    // keeps its winding, -1 reverses it. An open chain is closed by its last edge back to its first
+    // corner. 0 for an arc of radius 0 (a defect; nothing added), else 1.
     int AddPolygon(const SasGeom& polygon, int side = 1);
+    static constexpr double kChordSag = 2.0;
     // Coverage rule: inside where positive (default) or where not zero.
     void SetFillRule(FillRule rule) { rule_ = rule; }
 
@@ -61,10 +67,20 @@ private:
         SYS_Point p, q;
         int8_t operand;
         int8_t side;
+        int8_t sense; // way round the arc from p to q (0 straight)
+        int32_t arc;
+    };
+    struct Circle {
+        SYS_Point centre;
+        int32_t radius; // > 0
     };
     int Run(Mode mode);
+    int32_t ArcIndex(const SYS_Point& centre, int32_t radius);
+    void AddArc(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, int32_t radius, int side);
+    void AddEdge(const SYS_Point& p, const SYS_Point& q, int side, int sense, int32_t arc);
 
     std::vector<InEdge> input_;
+    std::vector<Circle> arcs_;
     bool hasSecond_ = false;
     int operand_ = 0;
     FillRule rule_ = kPositive;
@@ -72,5 +88,6 @@ private:
     SasAreaStats stats_;
 };
 
-// Twice the signed area of a closed polygon of straight edges (positive counter-clockwise).
+// Twice the signed area of a closed polygon (positive counter-clockwise), arc corners with the
+// circular segments they add or take away.
 GEODRA_API double SasDoubleArea(const SasGeom& polygon);

@@ -18,9 +18,13 @@
 
 namespace sasarea {
 
+// `arc` names the circle (the calculator's arc table) whose chord the edge is, -1 for a straight
+// edge; `sense` is the way round that circle from a to b (+1 counter-clockwise, -1 clockwise).
 struct Edge {
     SYS_Point a, b;
     int32_t wA = 0, wB = 0;
+    int32_t arc = -1;
+    int32_t sense = 0;
 };
 
 inline bool PtLess(const SYS_Point& p, const SYS_Point& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); }

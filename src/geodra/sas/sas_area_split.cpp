@@ -133,20 +133,23 @@ void Splitter::BuildGrid(bool all)
 void Splitter::JudgeCell(int64_t cell)
 {
     uint32_t b = first_[size_t(cell)], e = first_[size_t(cell) + 1];
-    int64_t cx = cell % nx_, cy = cell / nx_;
+    const int64_t cx0 = ox_ + (cell % nx_) * size_, cy0 = oy_ + (cell / nx_) * size_;
+    const int64_t cx1 = cx0 + size_, cy1 = cy0 + size_;
     for (uint32_t k = b; k < e; ++k) {
-        const Edge& p = edges_[size_t(items_[k])];
-        int32_t py0 = std::min(p.a.y, p.b.y), py1 = std::max(p.a.y, p.b.y);
+        const int32_t i = items_[k];
+        const Edge& p = edges_[size_t(i)];
+        const int32_t py0 = std::min(p.a.y, p.b.y), py1 = std::max(p.a.y, p.b.y);
+        const bool pDirty = dirty_[size_t(i)] != 0;
         for (uint32_t l = k + 1; l < e; ++l) {
-            int32_t i = items_[k], j = items_[l];
+            const int32_t j = items_[l];
             const Edge& q = edges_[size_t(j)];
-            if (!dirty_[size_t(i)] && !dirty_[size_t(j)]) continue;
-            int32_t qy0 = std::min(q.a.y, q.b.y), qy1 = std::max(q.a.y, q.b.y);
-            if (q.a.x > p.b.x || p.a.x > q.b.x || qy0 > py1 || py0 > qy1) continue;
+            if (q.a.x > p.b.x || p.a.x > q.b.x) continue;
+            const int32_t qy0 = std::min(q.a.y, q.b.y), qy1 = std::max(q.a.y, q.b.y);
+            if (qy0 > py1 || py0 > qy1) continue;
+            if (!pDirty && !dirty_[size_t(j)]) continue;
             // Judge the pair only in the cell holding the corner of their boxes' overlap.
-            int64_t ccx = (int64_t(std::max(p.a.x, q.a.x)) - ox_) / size_;
-            int64_t ccy = (int64_t(std::max(py0, qy0)) - oy_) / size_;
-            if (ccx != cx || ccy != cy) continue;
+            const int64_t mx = std::max(p.a.x, q.a.x), my = std::max(py0, qy0);
+            if (mx < cx0 || mx >= cx1 || my < cy0 || my >= cy1) continue;
             Judge(i, j);
         }
     }
@@ -237,12 +240,16 @@ void Splitter::Snap()
         int64_t cx0 = cellOf(int64_t(e.a.x) - 1, ox_, nx_), cx1 = cellOf(int64_t(e.b.x) + 1, ox_, nx_);
         int64_t cy0 = cellOf(int64_t(std::min(e.a.y, e.b.y)) - 1, oy_, ny_);
         int64_t cy1 = cellOf(int64_t(std::max(e.a.y, e.b.y)) + 1, oy_, ny_);
+        const double dx = double(e.b.x) - e.a.x, dy = double(e.b.y) - e.a.y, len2 = dx * dx + dy * dy;
         for (int64_t cy = cy0; cy <= cy1; ++cy)
             for (int64_t cx = cx0; cx <= cx1; ++cx) {
                 size_t c = size_t(cy * nx_ + cx);
                 for (uint32_t k = first[c]; k < first[c + 1]; ++k) {
                     const SYS_Point& h = pix[k];
                     if (h == e.a || h == e.b || h.x < e.a.x - 1 || h.x > e.b.x + 1) continue;
+                    // Far from the edge's line (over two units, with room for rounding): not met.
+                    double cross = dx * (double(h.y) - e.a.y) - dy * (double(h.x) - e.a.x);
+                    if (cross * cross > 4.0 * len2 + 1.0) continue;
                     if (PixelMeets(e, h)) cuts_.push_back({int32_t(i), h});
                 }
             }
@@ -274,7 +281,8 @@ void Splitter::Apply()
             if (to == from) return;
             Edge piece = whole;
             piece.a = from, piece.b = to;
-            if (PtLess(to, from)) std::swap(piece.a, piece.b), piece.wA = -piece.wA, piece.wB = -piece.wB;
+            if (PtLess(to, from))
+                std::swap(piece.a, piece.b), piece.wA = -piece.wA, piece.wB = -piece.wB, piece.sense = -piece.sense;
             size_t at = edges_.size();
             if (firstPiece) {
                 at = size_t(cuts_[k].edge);
@@ -324,7 +332,11 @@ void MergeEqual(std::vector<Edge>& edges)
     for (size_t i = 0; i < edges.size();) {
         Edge m = edges[i];
         size_t j = i + 1;
-        for (; j < edges.size() && edges[j].a == m.a && edges[j].b == m.b; ++j) m.wA += edges[j].wA, m.wB += edges[j].wB;
+        for (; j < edges.size() && edges[j].a == m.a && edges[j].b == m.b; ++j) {
+            m.wA += edges[j].wA, m.wB += edges[j].wB;
+            // Chords of one circle the same way round stay an arc; anything else is straight.
+            if (edges[j].arc != m.arc || edges[j].sense != m.sense) m.arc = -1, m.sense = 0;
+        }
         if (m.a != m.b && (m.wA != 0 || m.wB != 0)) edges[out++] = m;
         i = j;
     }

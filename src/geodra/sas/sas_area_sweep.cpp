@@ -23,6 +23,11 @@ YFrac YAt(const Edge& e, int64_t x)
     return {__int128(e.a.y) * dx + __int128(dy) * (x - e.a.x), dx};
 }
 
+double YAtD(const Edge& e, int64_t x)
+{
+    return double(e.a.y) + (double(e.b.y) - e.a.y) * (double(x - e.a.x) / (double(e.b.x) - e.a.x));
+}
+
 // Sign of slope(e) - slope(f).
 int SlopeCmp(const Edge& e, const Edge& f)
 {
@@ -46,6 +51,10 @@ struct ActiveLess {
         if (i == j) return false;
         const Edge& e = (*edges)[size_t(i)];
         const Edge& f = (*edges)[size_t(j)];
+        // Doubles decide when the two lie clearly apart (their error is far below 0.01 unit).
+        double de = YAtD(e, *x), df = YAtD(f, *x);
+        if (de < df - 0.01) return true;
+        if (de > df + 0.01) return false;
         YFrac ye = YAt(e, *x), yf = YAt(f, *x);
         __int128 l = ye.num * yf.dx, r = yf.num * ye.dx;
         if (l != r) return l < r;
