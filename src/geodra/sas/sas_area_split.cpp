@@ -17,6 +17,8 @@ namespace sasarea {
 namespace {
 
 constexpr int kMaxPasses = 12;
+// Grid cells as a share of an average edge's extent (x plus y).
+constexpr double kCellShare = 1.0;
 
 struct Cut {
     int32_t edge;
@@ -87,7 +89,7 @@ void Splitter::BuildGrid(bool all)
     ox_ = box.x0, oy_ = box.y0;
     double w = double(int64_t(box.x1) - box.x0) + 1.0, h = double(int64_t(box.y1) - box.y0) + 1.0;
     // Cells of about an average edge's extent, but never more cells than about four per edge.
-    double cell = std::max(1.0, count ? extent / double(count) : 1.0);
+    double cell = std::max(1.0, count ? kCellShare * extent / double(count) : 1.0);
     cell = std::max(cell, std::sqrt(w * h / (4.0 * double(count) + 1.0)));
     size_ = int64_t(std::ceil(cell));
     nx_ = int64_t(w / double(size_)) + 1;

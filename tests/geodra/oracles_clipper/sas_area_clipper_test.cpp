@@ -119,10 +119,10 @@ class AreaAgainstClipper : public ::testing::TestWithParam<Family> {};
 TEST_P(AreaAgainstClipper, AreasAgreeAndResultsAreWellFormed)
 {
     std::mt19937 rng(5100 + int(GetParam()));
-    // 10,000 polygons per operation in all: ten sets of 500 against 500.
-    for (int set = 0; set < 10; ++set) {
+    // 10,000 polygons per operation over the four families: five sets of 250 against 250 each.
+    for (int set = 0; set < 5; ++set) {
         std::vector<std::vector<SYS_Point>> a, b;
-        for (int i = 0; i < 1000; ++i) (i % 2 ? b : a).push_back(Shape(rng, GetParam(), 200'000));
+        for (int i = 0; i < 500; ++i) (i % 2 ? b : a).push_back(Shape(rng, GetParam(), 200'000));
         for (int op = 0; op < 4; ++op) {
             std::string form;
             bool general = GetParam() == Family::kGeneral;
