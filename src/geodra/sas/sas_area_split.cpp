@@ -272,6 +272,9 @@ void Splitter::Apply()
         return tu < tv;
     });
     std::fill(dirty_.begin(), dirty_.end(), 0);
+    // One growth to the final size: doubling a vector of millions of edges held both copies.
+    edges_.reserve(edges_.size() + cuts_.size());
+    dirty_.reserve(edges_.capacity());
     for (size_t k = 0; k < cuts_.size();) {
         size_t end = k;
         while (end < cuts_.size() && cuts_[end].edge == cuts_[k].edge) ++end;

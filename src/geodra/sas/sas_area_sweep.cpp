@@ -3,6 +3,9 @@
 // edge directly below it when it enters. Because no two active edges cross, their order compared
 // at the line's current x never changes while they stay, which is what the ordered set relies on.
 #include <algorithm>
+#include <queue>
+#include <utility>
+#include <vector>
 #include <set>
 
 #include "geodra/sas/sas_area_edges.h"
@@ -82,9 +85,8 @@ void SweepBelow(const std::vector<Edge>& edges, std::vector<int32_t>& below, std
     below.assign(n, -1);
     order.clear();
     order.reserve(n);
-    std::vector<int32_t> starts, ends, verticals;
+    std::vector<int32_t> starts, verticals;
     for (size_t i = 0; i < n; ++i) (edges[i].a.x == edges[i].b.x ? verticals : starts).push_back(int32_t(i));
-    ends = starts;
     std::sort(starts.begin(), starts.end(), [&](int32_t i, int32_t j) {
         const Edge& e = edges[size_t(i)];
         const Edge& f = edges[size_t(j)];
@@ -93,31 +95,32 @@ void SweepBelow(const std::vector<Edge>& edges, std::vector<int32_t>& below, std
         int s = SlopeCmp(e, f);
         return s != 0 ? s < 0 : i < j;
     });
-    std::sort(ends.begin(), ends.end(), [&](int32_t i, int32_t j) { return edges[size_t(i)].b.x < edges[size_t(j)].b.x; });
     std::sort(verticals.begin(), verticals.end(), [&](int32_t i, int32_t j) {
         return edges[size_t(i)].a.x != edges[size_t(j)].a.x ? edges[size_t(i)].a.x < edges[size_t(j)].a.x
                                                             : edges[size_t(i)].a.y < edges[size_t(j)].a.y;
     });
 
     int64_t x = 0;
-    std::set<int32_t, ActiveLess> active(ActiveLess{&edges, &x});
-    std::vector<std::set<int32_t, ActiveLess>::iterator> where(n, active.end());
-    size_t si = 0, ei = 0, vi = 0;
+    using Active = std::set<int32_t, ActiveLess>;
+    Active active(ActiveLess{&edges, &x});
+    // The active edges' right ends, least first (only the active ones: a million shapes' edges do
+    // not each need a slot).
+    using End = std::pair<int32_t, Active::iterator>;
+    auto later = [](const End& u, const End& v) { return u.first > v.first; };
+    std::priority_queue<End, std::vector<End>, decltype(later)> ends(later);
+    size_t si = 0, vi = 0;
     constexpr int64_t kNone = INT64_MAX;
-    while (si < starts.size() || vi < verticals.size() || ei < ends.size()) {
+    while (si < starts.size() || vi < verticals.size() || !ends.empty()) {
         int64_t nx = kNone;
         if (si < starts.size()) nx = std::min<int64_t>(nx, edges[size_t(starts[si])].a.x);
-        if (ei < ends.size()) nx = std::min<int64_t>(nx, edges[size_t(ends[ei])].b.x);
+        if (!ends.empty()) nx = std::min<int64_t>(nx, ends.top().first);
         if (vi < verticals.size()) nx = std::min<int64_t>(nx, edges[size_t(verticals[vi])].a.x);
         x = nx;
-        for (; ei < ends.size() && edges[size_t(ends[ei])].b.x == x; ++ei) {
-            active.erase(where[size_t(ends[ei])]);
-            where[size_t(ends[ei])] = active.end();
-        }
+        for (; !ends.empty() && ends.top().first == x; ends.pop()) active.erase(ends.top().second);
         for (; si < starts.size() && edges[size_t(starts[si])].a.x == x; ++si) {
             int32_t e = starts[si];
             auto it = active.insert(e).first;
-            where[size_t(e)] = it;
+            ends.push({edges[size_t(e)].b.x, it});
             below[size_t(e)] = it == active.begin() ? -1 : *std::prev(it);
             order.push_back(e);
         }
