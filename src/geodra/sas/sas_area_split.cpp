@@ -272,8 +272,10 @@ void Splitter::Apply()
         return tu < tv;
     });
     std::fill(dirty_.begin(), dirty_.end(), 0);
-    // One growth to the final size: doubling a vector of millions of edges held both copies.
-    edges_.reserve(edges_.size() + cuts_.size());
+    // One growth to about the final size (with room for a later pass's few pieces): doubling a
+    // vector of millions of edges holds both copies and half of the new one stays unused.
+    const size_t need = edges_.size() + cuts_.size();
+    if (edges_.capacity() < need) edges_.reserve(need + need / 8);
     dirty_.reserve(edges_.capacity());
     for (size_t k = 0; k < cuts_.size();) {
         size_t end = k;
