@@ -123,6 +123,9 @@ int main(int argc, char** argv)
         getloadavg(load, 3);
         std::printf("union of %ld shapes (load average %.1f):\n", count, load[0]);
         std::vector<Shape> in = MakeInput(count);
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru);
+        std::printf("  (input held by every engine's process: %.1f MB peak before the engines run)\n", double(ru.ru_maxrss) / 1024.0);
         if (std::strchr(engines, 'a')) BenchRunChild("area calculator", [&] { return RunArea(in); });
         if (std::strchr(engines, 'c')) BenchRunChild("Clipper 6", [&] { return RunClipper(in); });
         if (std::strchr(engines, 'b')) BenchRunChild("Boost.Polygon", [&] { return RunBoost(in); });

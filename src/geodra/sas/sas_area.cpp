@@ -405,6 +405,11 @@ int AreaData::Run(Mode mode)
         canon.push_back(g);
         dirs.push_back(in1 ? Directed{g.a, g.b, k, g.arc, g.sense} : Directed{g.b, g.a, k, g.arc, -g.sense});
     }
+    // The cut edges and their coverage are done with: give their memory back before the contours
+    // are built (they are most of the peak on a large run).
+    std::vector<Edge>().swap(edges);
+    std::vector<int32_t>().swap(below), std::vector<int32_t>().swap(order);
+    std::vector<int32_t>().swap(covA), std::vector<int32_t>().swap(covB);
     std::vector<SYS_Point> centres;
     std::vector<int32_t> radii;
     for (const Circle& c : arcs_) centres.push_back(c.centre), radii.push_back(c.radius);
