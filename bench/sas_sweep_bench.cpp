@@ -22,6 +22,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_child.h"
@@ -59,10 +60,12 @@ Input MakeInput(long count)
     return in;
 }
 
-std::string RunSas(const Input& in)
+// Runs in its own process: the scan takes that process's copy of the input over (it keeps the
+// geometry it loads) instead of holding a second copy.
+std::string RunSas(Input& in)
 {
     SAS_Scan scan;
-    scan.Load(in.geoms);
+    scan.Load(std::move(in.geoms));
     const SasSweepStats& st = scan.Stats();
     return std::to_string(scan.Pieces().size()) + " pieces, " + std::to_string(st.swaps) + " swaps, depth " +
            std::to_string(scan.Depth()) + ", " + std::to_string(st.loopDefects) + " defects";
