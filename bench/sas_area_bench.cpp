@@ -1,0 +1,134 @@
+// Union of many mixed shapes (rectangles and 45-degree octagons of pad size, scattered over a board
+// so that they overlap about twice) by the area calculator, beside Clipper and Boost.Polygon on the
+// same input. Each engine runs in a child process of its own, so its peak memory is its own; the
+// figures and the load average are printed.
+//
+//   bench_sas_area [counts...] [-e engines: any of a c b]   (default 10000 100000 1000000, all three)
+#include <boost/polygon/polygon.hpp>
+#include <clipper.hpp>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench_child.h"
+#include "geodra/sas/sas_area.h"
+
+namespace {
+
+using Shape = std::vector<SYS_Point>;
+
+std::vector<Shape> MakeInput(long count)
+{
+    std::mt19937_64 rng(20261218);
+    // Pads of 100,000 to 700,000 units (2.6 to 18 mil); the board grows with the count.
+    const int32_t board = int32_t(std::min(1.0e9, 400'000.0 * std::sqrt(double(count))));
+    std::uniform_int_distribution<int32_t> at(0, board), size(100'000, 700'000);
+    std::vector<Shape> shapes;
+    shapes.reserve(size_t(count));
+    for (long i = 0; i < count; ++i) {
+        int32_t x = at(rng), y = at(rng), w = size(rng), h = size(rng);
+        if (i % 2) {
+            shapes.push_back({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+        } else {
+            int32_t c = std::min(w, h) / 3;
+            shapes.push_back({{x + c, y}, {x + w - c, y}, {x + w, y + c}, {x + w, y + h - c}, {x + w - c, y + h},
+                              {x + c, y + h}, {x, y + h - c}, {x, y + c}});
+        }
+    }
+    return shapes;
+}
+
+std::string Figures(size_t polygons, double area)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%zu polygons, area %.6e", polygons, area);
+    return buf;
+}
+
+std::string RunArea(const std::vector<Shape>& in)
+{
+    AreaData area;
+    for (const Shape& s : in) {
+        SasGeom g;
+        g.corners.reserve(s.size());
+        for (const SYS_Point& p : s) g.corners.push_back({p, {}, 0, false});
+        area.AddPolygon(g);
+    }
+    area.UniteArea();
+    double a = 0;
+    for (const SasGeom& g : area.Result()) a += SasDoubleArea(g) / 2;
+    return Figures(area.Result().size(), a) + ", " + std::to_string(area.Stats().crossings) + " crossings";
+}
+
+std::string RunClipper(const std::vector<Shape>& in)
+{
+    ClipperLib::Paths paths;
+    paths.reserve(in.size());
+    for (const Shape& s : in) {
+        ClipperLib::Path p;
+        for (const SYS_Point& q : s) p.push_back({q.x, q.y});
+        paths.push_back(std::move(p));
+    }
+    ClipperLib::Clipper clip;
+    clip.AddPaths(paths, ClipperLib::ptSubject, true);
+    ClipperLib::Paths out;
+    clip.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    double a = 0;
+    for (const auto& p : out) a += ClipperLib::Area(p);
+    return Figures(out.size(), a);
+}
+
+std::string RunBoost(const std::vector<Shape>& in)
+{
+    namespace bp = boost::polygon;
+    using Pt = bp::point_data<int>;
+    bp::polygon_set_data<int> set;
+    for (const Shape& s : in) {
+        std::vector<Pt> pts;
+        for (const SYS_Point& q : s) pts.emplace_back(q.x, q.y);
+        bp::polygon_data<int> poly;
+        poly.set(pts.begin(), pts.end());
+        set.insert(poly);
+    }
+    std::vector<bp::polygon_with_holes_data<int>> out;
+    set.get(out);
+    double a = 0;
+    for (const auto& p : out) a += double(bp::area(p));
+    return Figures(out.size(), a);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<long> counts;
+    const char* engines = "acb";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-e") == 0 && i + 1 < argc) engines = argv[++i];
+        else counts.push_back(std::atol(argv[i]));
+    }
+    if (counts.empty()) counts = {10'000, 100'000, 1'000'000};
+    for (long count : counts) {
+        double load[3] = {0, 0, 0};
+        getloadavg(load, 3);
+        std::printf("union of %ld shapes (load average %.1f):\n", count, load[0]);
+        std::vector<Shape> in = MakeInput(count);
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru);
+        std::printf("  (input held by every engine's process: %.1f MB peak before the engines run)\n", double(ru.ru_maxrss) / 1024.0);
+        if (std::strchr(engines, 'a')) BenchRunChild("area calculator", [&] { return RunArea(in); });
+        if (std::strchr(engines, 'c')) BenchRunChild("Clipper 6", [&] { return RunClipper(in); });
+        if (std::strchr(engines, 'b')) BenchRunChild("Boost.Polygon", [&] { return RunBoost(in); });
+    }
+    return 0;
+}

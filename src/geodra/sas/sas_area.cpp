@@ -1,0 +1,435 @@
+// The boolean area calculator: the operands' edges are cut where they meet (sas_area_split.cpp),
+// one sweep gives every edge its neighbour below (sas_area_sweep.cpp), and from it the coverage of
+// both operands on each side of every edge. An edge with the result's inside on one side and
+// outside on the other is a boundary edge; it is directed with the inside on its left, and the
+// boundary edges are joined at their corners into contours, outlines counter-clockwise and voids
+// clockwise. A second sweep over the boundary edges alone finds the outline of every void.
+#include "geodra/sas/sas_area.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "geodra/sas/sas_area_edges.h"
+
+using sasarea::Edge;
+using sasarea::PtLess;
+
+namespace {
+
+struct Directed {
+    SYS_Point from, to;
+    int32_t edge; // index among the canonical boundary edges
+    int32_t arc;  // circle of the chord, -1 straight
+    int32_t sense;
+};
+
+// A contour corner and what runs from it to the next one.
+struct Corner {
+    SYS_Point p;
+    int32_t arc;
+    int32_t sense;
+};
+
+// Twice the area of the corners joined straight, exact.
+template <class P, class Pt> __int128 DoubleArea128(const std::vector<P>& pts, Pt point)
+{
+    __int128 s = 0;
+    for (size_t i = 0, n = pts.size(); i < n; ++i) {
+        const SYS_Point& p = point(pts[i]);
+        const SYS_Point& q = point(pts[(i + 1) % n]);
+        s += __int128(p.x) * q.y - __int128(q.x) * p.y;
+    }
+    return s;
+}
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// The angle swept from p to q about c the given way round, in (0, 2 pi] (p = q: the whole circle).
+double Sweep(const SYS_Point& p, const SYS_Point& q, const SYS_Point& c, int sense)
+{
+    if (p == q) return kTwoPi;
+    double a0 = std::atan2(double(p.y) - c.y, double(p.x) - c.x);
+    double a1 = std::atan2(double(q.y) - c.y, double(q.x) - c.x);
+    double d = sense > 0 ? a1 - a0 : a0 - a1;
+    while (d <= 0) d += kTwoPi;
+    while (d > kTwoPi) d -= kTwoPi;
+    return d;
+}
+
+// Of the corners p -> v -> q, v is needed unless the three run straight on.
+bool Needed(const SYS_Point& p, const SYS_Point& v, const SYS_Point& q)
+{
+    if (sasarea::Orient(p, v, q) != 0) return true;
+    int64_t dot = (int64_t(v.x) - p.x) * (int64_t(q.x) - v.x) + (int64_t(v.y) - p.y) * (int64_t(q.y) - v.y);
+    return dot <= 0;
+}
+
+// Orders outgoing edges at a corner by the counter-clockwise angle from `back` (the way in,
+// reversed): half-plane first, then the exact turn between them.
+struct TurnKey {
+    SYS_Point back;
+    int Half(const SYS_Point& d) const
+    {
+        SYS_Point o(0, 0);
+        int s = sasarea::Orient(o, back, d);
+        if (s > 0) return 0;
+        if (s == 0 && int64_t(back.x) * d.x + int64_t(back.y) * d.y > 0) return 0;
+        return 1;
+    }
+    // d1 lies at a smaller counter-clockwise angle from back than d2.
+    bool Less(const SYS_Point& d1, const SYS_Point& d2) const
+    {
+        int h1 = Half(d1), h2 = Half(d2);
+        if (h1 != h2) return h1 < h2;
+        return sasarea::Orient(SYS_Point(0, 0), d1, d2) > 0;
+    }
+};
+
+SYS_Point Minus(const SYS_Point& a, const SYS_Point& b) { return SYS_Point(a.x - b.x, a.y - b.y); }
+
+class Assembler {
+public:
+    Assembler(std::vector<Directed> dirs, std::vector<Edge> canon, const std::vector<SYS_Point>& centres,
+              const std::vector<int32_t>& radii, SasAreaStats& stats)
+        : dirs_(std::move(dirs)), canon_(std::move(canon)), centres_(centres), radii_(radii), stats_(stats)
+    {
+    }
+    void Run(std::vector<SasGeom>& out);
+
+private:
+    void Link();
+    void Walk();
+    void Parents();
+    void Emit(std::vector<SasGeom>& out);
+    void Make(size_t c, int32_t flags, std::vector<SasGeom>& out) const;
+
+    std::vector<Directed> dirs_; // sorted by their start corner
+    std::vector<Edge> canon_;
+    const std::vector<SYS_Point>& centres_;
+    const std::vector<int32_t>& radii_;
+    SasAreaStats& stats_;
+    std::vector<int32_t> next_;
+    std::vector<int32_t> contourOf_;  // by canonical edge
+    std::vector<std::vector<Corner>> contours_;
+    std::vector<int64_t> sign_;       // +1 outline, -1 void, 0 degenerate
+    std::vector<int32_t> lowEdge_;    // canonical edge leaving the contour's least corner lowest
+    std::vector<int32_t> parent_;
+};
+
+void Assembler::Link()
+{
+    std::sort(dirs_.begin(), dirs_.end(), [](const Directed& a, const Directed& b) {
+        return a.from != b.from ? PtLess(a.from, b.from) : a.edge < b.edge;
+    });
+    next_.assign(dirs_.size(), -1);
+    std::vector<char> taken(dirs_.size(), 0);
+    for (size_t i = 0; i < dirs_.size(); ++i) {
+        const SYS_Point& v = dirs_[i].to;
+        auto lo = std::lower_bound(dirs_.begin(), dirs_.end(), v,
+                                   [](const Directed& d, const SYS_Point& p) { return PtLess(d.from, p); });
+        size_t b = size_t(lo - dirs_.begin()), e = b;
+        while (e < dirs_.size() && dirs_[e].from == v) ++e;
+        // The inside lies left of the way in: the first way out turning clockwise from the way back
+        // bounds the same corner of it (the largest counter-clockwise angle from the way back).
+        TurnKey key{Minus(dirs_[i].from, v)};
+        int32_t best = -1;
+        for (size_t k = b; k < e; ++k) {
+            if (taken[k]) continue;
+            if (best < 0 || key.Less(Minus(dirs_[size_t(best)].to, v), Minus(dirs_[k].to, v))) best = int32_t(k);
+        }
+        if (best < 0) {
+            ++stats_.open;
+            continue;
+        }
+        taken[size_t(best)] = 1;
+        next_[i] = best;
+    }
+}
+
+void Assembler::Walk()
+{
+    contourOf_.assign(canon_.size(), -1);
+    std::vector<char> seen(dirs_.size(), 0);
+    for (size_t s = 0; s < dirs_.size(); ++s) {
+        if (seen[s]) continue;
+        std::vector<Corner> pts;
+        int32_t c = int32_t(contours_.size());
+        size_t k = s;
+        bool closed = false;
+        while (!seen[k]) {
+            seen[k] = 1;
+            pts.push_back({dirs_[k].from, dirs_[k].arc, dirs_[k].sense});
+            contourOf_[size_t(dirs_[k].edge)] = c;
+            if (next_[k] < 0) break;
+            k = size_t(next_[k]);
+            closed = k == s;
+        }
+        if (!closed) {
+            ++stats_.open;
+            for (size_t j = 0; j < canon_.size(); ++j)
+                if (contourOf_[j] == c) contourOf_[j] = -1;
+            continue;
+        }
+        __int128 area = DoubleArea128(pts, [](const Corner& u) -> const SYS_Point& { return u.p; });
+        sign_.push_back(area > 0 ? 1 : (area < 0 ? -1 : 0));
+        contours_.push_back(std::move(pts));
+    }
+}
+
+void Assembler::Parents()
+{
+    const size_t n = contours_.size();
+    // The least corner of each contour and its lowest canonical edge there.
+    std::vector<SYS_Point> least(n);
+    lowEdge_.assign(n, -1);
+    for (size_t c = 0; c < n; ++c)
+        least[c] = std::min_element(contours_[c].begin(), contours_[c].end(), [](const Corner& u, const Corner& v) {
+                       return PtLess(u.p, v.p);
+                   })->p;
+    for (size_t e = 0; e < canon_.size(); ++e) {
+        int32_t c = contourOf_[e];
+        if (c < 0 || canon_[e].a != least[size_t(c)] || canon_[e].a.x == canon_[e].b.x) continue;
+        int32_t& low = lowEdge_[size_t(c)];
+        if (low < 0 || sasarea::Orient(canon_[e].a, canon_[e].b, canon_[size_t(low)].b) > 0) low = int32_t(e);
+    }
+    std::vector<int32_t> below, order;
+    sasarea::SweepBelow(canon_, below, order);
+    parent_.assign(n, -1);
+    std::vector<int32_t> direct(n, -1);
+    for (size_t c = 0; c < n; ++c)
+        if (sign_[c] < 0 && lowEdge_[c] >= 0 && below[size_t(lowEdge_[c])] >= 0)
+            direct[c] = contourOf_[size_t(below[size_t(lowEdge_[c])])];
+    // Below a void's lowest edge lies the inside: bounded there by its outline or by another void
+    // of the same outline.
+    for (size_t c = 0; c < n; ++c) {
+        if (sign_[c] >= 0) continue;
+        int32_t p = direct[c];
+        for (size_t guard = 0; p >= 0 && sign_[size_t(p)] < 0 && guard < n; ++guard) p = direct[size_t(p)];
+        parent_[c] = (p >= 0 && sign_[size_t(p)] > 0) ? p : -1;
+        if (parent_[c] < 0) ++stats_.open;
+    }
+}
+
+// One contour as a polygon: straight corners that run straight on are left out, and each run of
+// chords of one circle the same way round becomes one arc corner (a contour that is all one
+// circle becomes two half arcs).
+void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out) const
+{
+    std::vector<Corner> pts;
+    const std::vector<Corner>& all = contours_[c];
+    const size_t m = all.size();
+    for (size_t i = 0; i < m; ++i) {
+        const Corner& prev = all[(i + m - 1) % m];
+        if (prev.arc < 0 && all[i].arc < 0 && !Needed(prev.p, all[i].p, all[(i + 1) % m].p)) continue;
+        pts.push_back(all[i]);
+    }
+    const size_t k = pts.size();
+    auto same = [](const Corner& u, const Corner& v) { return u.arc >= 0 && u.arc == v.arc && u.sense == v.sense; };
+    size_t start = 0;
+    while (start < k && same(pts[(start + k - 1) % k], pts[start])) ++start;
+    SasGeom g;
+    g.flags = flags;
+    auto corner = [&](const Corner& u) {
+        SasCorner sc{u.p, {}, 0, false};
+        if (u.arc >= 0) sc.centre = centres_[size_t(u.arc)], sc.radius = u.sense * radii_[size_t(u.arc)], sc.arc = true;
+        g.corners.push_back(sc);
+    };
+    if (start == k) {
+        if (k < 2) return;
+        corner(pts[0]);
+        corner(pts[k / 2]);
+    } else {
+        for (size_t i = 0; i < k; ++i) {
+            const Corner& u = pts[(start + i) % k];
+            if (i > 0 && same(pts[(start + i + k - 1) % k], u)) continue;
+            corner(u);
+        }
+    }
+    bool arcs = std::any_of(g.corners.begin(), g.corners.end(), [](const SasCorner& sc) { return sc.arc; });
+    if (g.corners.size() < (arcs ? 2u : 3u)) return;
+    g.corners.push_back(g.corners.front());
+    g.corners.back().radius = 0, g.corners.back().arc = false, g.corners.back().centre = {};
+    out.push_back(std::move(g));
+}
+
+void Assembler::Emit(std::vector<SasGeom>& out)
+{
+    const size_t n = contours_.size();
+    std::vector<std::vector<int32_t>> voids(n);
+    for (size_t c = 0; c < n; ++c)
+        if (sign_[c] < 0 && parent_[c] >= 0) voids[size_t(parent_[c])].push_back(int32_t(c));
+    for (size_t c = 0; c < n; ++c) {
+        if (sign_[c] <= 0) continue;
+        Make(c, AreaData::kFilled, out);
+        for (int32_t v : voids[c]) Make(size_t(v), AreaData::kFilled | AreaData::kClockwise, out);
+    }
+}
+
+void Assembler::Run(std::vector<SasGeom>& out)
+{
+    Link();
+    Walk();
+    Parents();
+    Emit(out);
+}
+
+} // namespace
+
+void AreaData::Clear()
+{
+    input_.clear();
+    input_.shrink_to_fit();
+    arcs_.clear();
+    result_.clear();
+    hasSecond_ = false;
+    operand_ = 0;
+    stats_ = {};
+}
+
+int32_t AreaData::ArcIndex(const SYS_Point& centre, int32_t radius)
+{
+    for (size_t i = arcs_.size(); i-- > 0 && i + 8 >= arcs_.size();)
+        if (arcs_[i].centre == centre && arcs_[i].radius == radius) return int32_t(i);
+    arcs_.push_back({centre, radius});
+    return int32_t(arcs_.size() - 1);
+}
+
+void AreaData::AddEdge(const SYS_Point& p, const SYS_Point& q, int side, int sense, int32_t arc)
+{
+    if (p != q) input_.push_back({p, q, int8_t(operand_), int8_t(side < 0 ? -1 : 1), int8_t(sense), arc});
+}
+
+// The arc from p to q about centre (radius > 0 counter-clockwise; p = q the whole circle) as
+// chords whose middles lie no further than kChordSag from it (at most 4,096 chords).
+void AreaData::AddArc(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, int32_t radius, int side)
+{
+    const int sense = radius > 0 ? 1 : -1;
+    const double r = std::fabs(double(radius));
+    const int32_t arc = ArcIndex(centre, int32_t(r));
+    const double sweep = Sweep(p, q, centre, sense);
+    const double step = r > kChordSag ? 2.0 * std::acos(1.0 - kChordSag / r) : kTwoPi;
+    const int n = int(std::clamp(std::ceil(sweep / step), p == q ? 3.0 : 1.0, 4096.0));
+    const double a0 = std::atan2(double(p.y) - centre.y, double(p.x) - centre.x);
+    SYS_Point from = p;
+    for (int k = 1; k <= n; ++k) {
+        SYS_Point to = q;
+        if (k < n) {
+            double a = a0 + sense * sweep * double(k) / double(n);
+            to = SYS_Point(int32_t(std::lround(centre.x + r * std::cos(a))), int32_t(std::lround(centre.y + r * std::sin(a))));
+        }
+        AddEdge(from, to, side, sense, arc);
+        from = to;
+    }
+}
+
+int AreaData::AddPolygon(const SasGeom& polygon, int side)
+{
+    if (polygon.kind == SasGeom::kCircle) {
+        if (polygon.radius <= 0) return 0;
+        SYS_Point start(polygon.centre.x + polygon.radius, polygon.centre.y);
+        AddArc(start, start, polygon.centre, polygon.radius, side);
+        if (operand_ == 1) hasSecond_ = true;
+        return 1;
+    }
+    const auto& cs = polygon.corners;
+    size_t n = cs.size();
+    if (n >= 2 && cs.front().p == cs.back().p) --n;
+    for (size_t i = 0; i < n; ++i)
+        if (cs[i].arc && cs[i].radius == 0) return 0;
+    for (size_t i = 0; i < n; ++i) {
+        const SYS_Point& p = cs[i].p;
+        const SYS_Point& q = cs[(i + 1) % n].p;
+        if (cs[i].radius != 0 && p != q) AddArc(p, q, cs[i].centre, cs[i].radius, side);
+        else AddEdge(p, q, side, 0, -1);
+    }
+    if (operand_ == 1 && n >= 2) hasSecond_ = true;
+    return 1;
+}
+
+int AreaData::Run(Mode mode)
+{
+    stats_ = {};
+    result_.clear();
+    std::vector<Edge> edges;
+    edges.reserve(input_.size());
+    for (const InEdge& in : input_) {
+        Edge e;
+        bool forward = PtLess(in.p, in.q);
+        e.a = forward ? in.p : in.q;
+        e.b = forward ? in.q : in.p;
+        int w = forward ? in.side : -in.side;
+        (in.operand ? e.wB : e.wA) = w;
+        e.arc = in.arc;
+        e.sense = forward ? in.sense : -in.sense;
+        edges.push_back(e);
+    }
+    stats_.inputEdges = int64_t(edges.size());
+    // Edges near each other in the plane near each other in memory: the cutting and the sweep
+    // visit them by neighbourhood, and a million shapes do not fit the caches.
+    std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) { return e.a.x < f.a.x; });
+    sasarea::SplitStats split;
+    sasarea::SplitEdges(edges, split);
+    stats_.edges = int64_t(edges.size());
+    stats_.crossings = split.crossings;
+    stats_.passes = split.passes;
+    stats_.unresolved = split.unresolved;
+
+    std::vector<int32_t> below, order;
+    sasarea::SweepBelow(edges, below, order);
+    // Coverage of both operands on each edge's positive side (above, or left of a vertical).
+    std::vector<int32_t> covA(edges.size(), 0), covB(edges.size(), 0);
+    auto ins = [&](int32_t c) { return rule_ == kNonZero ? c != 0 : c > 0; };
+    auto inside = [&](int32_t a, int32_t b) {
+        bool ia = ins(a);
+        bool ib = hasSecond_ ? ins(b) : mode == kIntersect;
+        switch (mode) {
+        case kIntersect: return ia && ib;
+        case kSubtract: return ia && !ib;
+        case kXor: return ia != ib;
+        default: return ia || ib;
+        }
+    };
+    std::vector<Directed> dirs;
+    std::vector<Edge> canon;
+    for (int32_t e : order) {
+        const Edge& g = edges[size_t(e)];
+        int32_t b = below[size_t(e)];
+        int32_t a0 = b < 0 ? 0 : covA[size_t(b)], b0 = b < 0 ? 0 : covB[size_t(b)];
+        covA[size_t(e)] = a0 + g.wA;
+        covB[size_t(e)] = b0 + g.wB;
+        bool in0 = inside(a0, b0), in1 = inside(covA[size_t(e)], covB[size_t(e)]);
+        if (in0 == in1) continue;
+        int32_t k = int32_t(canon.size());
+        canon.push_back(g);
+        dirs.push_back(in1 ? Directed{g.a, g.b, k, g.arc, g.sense} : Directed{g.b, g.a, k, g.arc, -g.sense});
+    }
+    // The cut edges and their coverage are done with: give their memory back before the contours
+    // are built (they are most of the peak on a large run).
+    std::vector<Edge>().swap(edges);
+    std::vector<int32_t>().swap(below), std::vector<int32_t>().swap(order);
+    std::vector<int32_t>().swap(covA), std::vector<int32_t>().swap(covB);
+    std::vector<SYS_Point> centres;
+    std::vector<int32_t> radii;
+    for (const Circle& c : arcs_) centres.push_back(c.centre), radii.push_back(c.radius);
+    Assembler(std::move(dirs), std::move(canon), centres, radii, stats_).Run(result_);
+    return stats_.unresolved == 0 && stats_.open == 0 ? 1 : 0;
+}
+
+double SasDoubleArea(const SasGeom& polygon)
+{
+    if (polygon.kind == SasGeom::kCircle) return kTwoPi * double(polygon.radius) * polygon.radius;
+    std::vector<SasCorner> cs = polygon.corners;
+    if (cs.size() >= 2 && cs.front().p == cs.back().p) cs.pop_back();
+    double area = double(DoubleArea128(cs, [](const SasCorner& c) -> const SYS_Point& { return c.p; }));
+    for (size_t i = 0; i < cs.size(); ++i) {
+        if (cs[i].radius == 0) continue;
+        // The circular segment between the chord and the arc: added going counter-clockwise.
+        double r = std::fabs(double(cs[i].radius));
+        int sense = cs[i].radius > 0 ? 1 : -1;
+        double t = Sweep(cs[i].p, cs[(i + 1) % cs.size()].p, cs[i].centre, sense);
+        area += sense * r * r * (t - std::sin(t));
+    }
+    return area;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The boolean area calculator: unite, intersect, subtract and exclusive-or of areas bounded by
+// polygons, exact in whole database units.
+//
+// Glossary. Geometry is added to one of two operands (first, second). Each closed polygon adds
+// its winding to its operand's coverage: a counter-clockwise outline added with side +1 covers
+// what it encloses once, a clockwise void inside it takes that away again. A point lies inside an
+// operand where its coverage is positive. The result is a list of polygons: each outline
+// (counter-clockwise, flags kFilled) followed by its voids (clockwise, kFilled | kClockwise),
+// every polygon closed (its last corner repeats its first). Outlines never cross; two contours
+// may touch at a corner. Corners are whole units: a crossing of two input edges between units is
+// rounded to the nearest one, so a result may differ from the exact figure by half a unit along
+// the edges that meet there.
+//
+// Arcs stay arcs: an arc (or circle) is swept as chords no further than kChordSag units from it,
+// each chord knowing its circle, and the result's runs of chords of one circle become one arc
+// corner again, with the input's centre and radius. Arc ends made by a crossing lie within
+// kChordSag units of their circle.
+#include <cstdint>
+#include <vector>
+
+#include "geodra/geodra_api.h"
+#include "geodra/sas/sas_seg.h"
+
+struct GEODRA_API SasAreaStats {
+    int64_t inputEdges = 0;
+    int64_t edges = 0;       // after cutting and merging
+    int64_t crossings = 0;   // proper crossings rounded
+    int64_t passes = 0;      // cutting passes
+    int64_t unresolved = 0;  // crossings still left after the last pass (a defect; never expected)
+    int64_t open = 0;        // boundary pieces that did not close into a contour (a defect)
+};
+
+class GEODRA_API AreaData {
+public:
+    static constexpr int32_t kFilled = 0x80;
+    static constexpr int32_t kClockwise = 0x20;
+    enum Mode { kIntersect = 0, kSubtract = 1, kXor = 2, kUnite = 3 };
+    enum FillRule { kPositive = 0, kNonZero = 1 };
+
+    // Drops every input and the last result.
+    void Clear();
+    // The operand that AddPolygon feeds: 0 the first, 1 the second.
+    void SetInput(int operand) { operand_ = operand ? 1 : 0; }
+    // Adds a polygon's (or a circle's, counter-clockwise) edges to the current operand; side +1
+    // keeps its winding, -1 reverses it. An open chain is closed by its last edge back to its first
+    // corner. 0 for an arc of radius 0 (a defect; nothing added), else 1.
+    int AddPolygon(const SasGeom& polygon, int side = 1);
+    static constexpr double kChordSag = 2.0;
+    // Coverage rule: inside where positive (default) or where not zero.
+    void SetFillRule(FillRule rule) { rule_ = rule; }
+
+    // The operations answer 1, or 0 when they found a defect (see Stats()); the result is made
+    // either way. An empty second operand counts as covering everything for CrossArea, so that
+    // CrossArea of a first operand alone is its union.
+    int UniteArea() { return Run(kUnite); }
+    int CrossArea() { return Run(kIntersect); }
+    int SubtrArea() { return Run(kSubtract); }
+    int CalculateAreas() { return Run(kXor); }
+
+    const std::vector<SasGeom>& Result() const { return result_; }
+    std::vector<SasGeom> TakeResult() { return std::move(result_); }
+    const SasAreaStats& Stats() const { return stats_; }
+
+private:
+    struct InEdge {
+        SYS_Point p, q;
+        int8_t operand;
+        int8_t side;
+        int8_t sense; // way round the arc from p to q (0 straight)
+        int32_t arc;
+    };
+    struct Circle {
+        SYS_Point centre;
+        int32_t radius; // > 0
+    };
+    int Run(Mode mode);
+    int32_t ArcIndex(const SYS_Point& centre, int32_t radius);
+    void AddArc(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, int32_t radius, int side);
+    void AddEdge(const SYS_Point& p, const SYS_Point& q, int side, int sense, int32_t arc);
+
+    std::vector<InEdge> input_;
+    std::vector<Circle> arcs_;
+    bool hasSecond_ = false;
+    int operand_ = 0;
+    FillRule rule_ = kPositive;
+    std::vector<SasGeom> result_;
+    SasAreaStats stats_;
+};
+
+// Twice the signed area of a closed polygon (positive counter-clockwise), arc corners with the
+// circular segments they add or take away.
+GEODRA_API double SasDoubleArea(const SasGeom& polygon);

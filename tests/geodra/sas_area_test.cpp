@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "geodra/sas/sas_area.h"
+#include "sas_area_check.h"
+
+namespace {
+
+using Pts = std::vector<std::pair<int, int>>;
+
+SasGeom Poly(const Pts& pts)
+{
+    SasGeom g;
+    for (auto [x, y] : pts) g.corners.push_back({SYS_Point(x, y), {}, 0, false});
+    return g;
+}
+
+SasGeom Rect(int x0, int y0, int x1, int y1) { return Poly({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}); }
+
+enum Op { kUnite, kCross, kSubtr, kXor };
+
+AreaData RunOp(Op op, const std::vector<SasGeom>& a, const std::vector<SasGeom>& b)
+{
+    AreaData area;
+    for (const SasGeom& g : a) area.AddPolygon(g);
+    area.SetInput(1);
+    for (const SasGeom& g : b) area.AddPolygon(g);
+    int ok = op == kUnite ? area.UniteArea()
+             : op == kCross ? area.CrossArea()
+             : op == kSubtr ? area.SubtrArea()
+                            : area.CalculateAreas();
+    EXPECT_EQ(ok, 1);
+    return area;
+}
+
+double Area2(const std::vector<SasGeom>& polys)
+{
+    double s = 0;
+    for (const SasGeom& g : polys) s += SasDoubleArea(g);
+    return s;
+}
+
+struct BoolCase {
+    const char* name;
+    std::vector<SasGeom> a, b;
+    Op op;
+    double area2;    // doubled area of the result
+    int outlines;    // counter-clockwise contours
+    int voids;       // clockwise contours
+};
+
+class AreaCases : public ::testing::TestWithParam<BoolCase> {};
+
+TEST_P(AreaCases, ExactAreaContoursAndOrientation)
+{
+    const BoolCase& c = GetParam();
+    AreaData area = RunOp(c.op, c.a, c.b);
+    const auto& r = area.Result();
+    EXPECT_EQ(Area2(r), c.area2);
+    int outlines = 0, voids = 0;
+    for (const SasGeom& g : r) (g.flags & AreaData::kClockwise ? voids : outlines)++;
+    EXPECT_EQ(outlines, c.outlines);
+    EXPECT_EQ(voids, c.voids);
+    EXPECT_EQ(SasCheckResult(r), "");
+}
+
+// clang-format off
+const BoolCase kCases[] = {
+    // Two overlapping squares: one outline, no edge inside the overlap.
+    {"OverlapUnite",    {Rect(0,0,10,10), Rect(5,5,15,15)}, {}, kUnite, 2*175, 1, 0},
+    {"OverlapCross",    {Rect(0,0,10,10)}, {Rect(5,5,15,15)}, kCross, 2*25, 1, 0},
+    {"OverlapSubtr",    {Rect(0,0,10,10)}, {Rect(5,5,15,15)}, kSubtr, 2*75, 1, 0},
+    {"OverlapXor",      {Rect(0,0,10,10)}, {Rect(5,5,15,15)}, kXor, 2*150, 2, 0},
+    // A square with a hole: one outline followed by its void.
+    {"SquareWithHole",  {Rect(0,0,30,30), Poly({{10,10},{10,20},{20,20},{20,10}})}, {}, kUnite, 2*800, 1, 1},
+    {"SubtractHole",    {Rect(0,0,30,30)}, {Rect(10,10,20,20)}, kSubtr, 2*800, 1, 1},
+    // An island inside a void: a second outline.
+    {"IslandInVoid",    {Rect(0,0,30,30), Poly({{5,5},{5,25},{25,25},{25,5}}), Rect(10,10,20,20)}, {}, kUnite,
+                        2*(900-400+100), 2, 1},
+    // Subtracting a square that covers half of another leaves a rectangle.
+    {"HalfCovered",     {Rect(0,0,10,10)}, {Rect(5,-5,15,15)}, kSubtr, 2*50, 1, 0},
+    // Shared edges merge; the shared edge disappears.
+    {"SharedEdge",      {Rect(0,0,10,10), Rect(10,0,20,10)}, {}, kUnite, 2*200, 1, 0},
+    {"SharedEdgeCross", {Rect(0,0,10,10)}, {Rect(10,0,20,10)}, kCross, 0, 0, 0},
+    {"SharedPartEdge",  {Rect(0,0,10,10), Rect(10,3,20,7)}, {}, kUnite, 2*140, 1, 0},
+    // Touching corners: two outlines meeting in one corner.
+    {"TouchingCorners", {Rect(0,0,10,10), Rect(10,10,20,20)}, {}, kUnite, 2*200, 2, 0},
+    {"TouchCornerCross",{Rect(0,0,10,10)}, {Rect(10,10,20,20)}, kCross, 0, 0, 0},
+    // A polygon and its own copy.
+    {"CopyUnite",       {Rect(0,0,10,10), Rect(0,0,10,10)}, {}, kUnite, 2*100, 1, 0},
+    {"CopyCross",       {Rect(0,0,10,10)}, {Rect(0,0,10,10)}, kCross, 2*100, 1, 0},
+    {"CopySubtr",       {Rect(0,0,10,10)}, {Rect(0,0,10,10)}, kSubtr, 0, 0, 0},
+    {"CopyXor",         {Rect(0,0,10,10)}, {Rect(0,0,10,10)}, kXor, 0, 0, 0},
+    // Zero-area slivers: a spike and a flat polygon add nothing.
+    {"ZeroAreaSliver",  {Rect(0,0,10,10), Poly({{0,0},{20,0},{10,0}})}, {}, kUnite, 2*100, 1, 0},
+    {"SpikeOutline",    {Poly({{0,0},{10,0},{10,10},{10,20},{10,10},{0,10}})}, {}, kUnite, 2*100, 1, 0},
+    // Crossing diamonds: crossings at half units are rounded to whole ones.
+    {"Cross45",         {Poly({{0,5},{5,0},{10,5},{5,10}})}, {Poly({{5,5},{10,0},{15,5},{10,10}})}, kCross, 2*12.5, 1, 0},
+    // A clockwise outline added with side +1 covers nothing under the positive rule.
+    {"ClockwiseIgnored",{Poly({{0,0},{0,10},{10,10},{10,0}})}, {}, kUnite, 0, 0, 0},
+    // A bow tie: its right-hand loop winds clockwise and drops out.
+    {"BowTie",          {Poly({{0,0},{10,10},{10,0},{0,10}})}, {}, kUnite, 2*25, 1, 0},
+    // A void touching its outline at one corner.
+    {"VoidTouchesOutline", {Rect(0,0,20,20)}, {Poly({{0,0},{10,5},{5,10}})}, kSubtr, 2*(400-37.5), 1, 0},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Degenerate, AreaCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every boolean of random rectangle sets keeps area(A u B) + area(A n B) = area(A) + area(B) and
+// area(A xor B) = area(A u B) - area(A n B) exactly (whole-unit corners, no rounding).
+TEST(AreaData, RectangleIdentitiesHoldExactly)
+{
+    std::mt19937 rng(51);
+    std::uniform_int_distribution<int> c(0, 1000), s(1, 200);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<SasGeom> a, b;
+        for (int i = 0; i < 60; ++i) {
+            int x = c(rng), y = c(rng);
+            (i % 2 ? b : a).push_back(Rect(x, y, x + s(rng), y + s(rng)));
+        }
+        double ua = Area2(RunOp(kUnite, a, {}).Result()), ub = Area2(RunOp(kUnite, b, {}).Result());
+        double u = Area2(RunOp(kUnite, a, b).Result()), x = Area2(RunOp(kCross, a, b).Result());
+        double d = Area2(RunOp(kSubtr, a, b).Result()), e = Area2(RunOp(kXor, a, b).Result());
+        EXPECT_EQ(u + x, ua + ub);
+        EXPECT_EQ(e, u - x);
+        EXPECT_EQ(d, u - ub);
+        for (Op op : {kUnite, kCross, kSubtr, kXor}) EXPECT_EQ(SasCheckResult(RunOp(op, a, b).Result()), "");
+    }
+}
+
+SasGeom Circle(int x, int y, int r) { return SasGeom::Circle(SYS_Point(x, y), r); }
+
+// Doubled area of the lens where two circles of radius r, d apart, overlap.
+double Lens2(double r, double d) { return 2 * (2 * r * r * std::acos(d / (2 * r)) - d / 2 * std::sqrt(4 * r * r - d * d)); }
+
+// The arcs of a result: each arc corner keeps an input circle (centre and radius).
+bool ArcsKeepCircles(const std::vector<SasGeom>& r, const std::vector<SasGeom>& circles, int* count)
+{
+    *count = 0;
+    for (const SasGeom& g : r)
+        for (const SasCorner& c : g.corners) {
+            if (!c.arc) continue;
+            ++*count;
+            bool found = false;
+            for (const SasGeom& k : circles) found |= k.centre == c.centre && k.radius == std::abs(c.radius);
+            if (!found) return false;
+        }
+    return true;
+}
+
+struct ArcCase {
+    const char* name;
+    std::vector<SasGeom> a, b;
+    Op op;
+    double area2;    // exact doubled area
+    int outlines, voids;
+};
+
+class AreaArcCases : public ::testing::TestWithParam<ArcCase> {};
+
+// Areas within the chords' tolerance of the exact figure (2 units along every unit of arc is far
+// more than it can be: the chords' middles lie within 2 units, their area within 2/3 of that);
+// every arc of the result is an input circle's, not a chain of chords.
+TEST_P(AreaArcCases, ArcsStayArcsAndAreasMatch)
+{
+    const ArcCase& c = GetParam();
+    AreaData area = RunOp(c.op, c.a, c.b);
+    const auto& r = area.Result();
+    double perimeter = 0;
+    std::vector<SasGeom> circles;
+    for (const auto* set : {&c.a, &c.b})
+        for (const SasGeom& g : *set)
+            if (g.kind == SasGeom::kCircle) perimeter += 2 * M_PI * g.radius, circles.push_back(g);
+    EXPECT_NEAR(Area2(r), c.area2, 2 * 2 * perimeter);
+    int outlines = 0, voids = 0;
+    for (const SasGeom& g : r) {
+        bool isVoid = g.flags & AreaData::kClockwise;
+        (isVoid ? voids : outlines)++;
+        EXPECT_EQ(SasDoubleArea(g) < 0, isVoid);
+    }
+    EXPECT_EQ(outlines, c.outlines);
+    EXPECT_EQ(voids, c.voids);
+    int arcs = 0;
+    EXPECT_TRUE(ArcsKeepCircles(r, circles, &arcs));
+    EXPECT_GT(arcs, 0);
+    EXPECT_LE(arcs, 8);
+}
+
+const double kPi = M_PI;
+// clang-format off
+const ArcCase kArcCases[] = {
+    {"Circle",          {Circle(0,0,100000)}, {}, kUnite, 2*kPi*1e10, 1, 0},
+    {"TwoCirclesUnite", {Circle(0,0,100000), Circle(100000,0,100000)}, {}, kUnite, 4*kPi*1e10 - Lens2(1e5, 1e5), 1, 0},
+    {"TwoCirclesCross", {Circle(0,0,100000)}, {Circle(100000,0,100000)}, kCross, Lens2(1e5, 1e5), 1, 0},
+    {"TwoCirclesSubtr", {Circle(0,0,100000)}, {Circle(100000,0,100000)}, kSubtr, 2*kPi*1e10 - Lens2(1e5, 1e5), 1, 0},
+    {"TwoCirclesXor",   {Circle(0,0,100000)}, {Circle(100000,0,100000)}, kXor, 4*kPi*1e10 - 2*Lens2(1e5, 1e5), 2, 0},
+    {"Ring",            {Circle(0,0,100000)}, {Circle(0,0,50000)}, kSubtr, 2*kPi*(1e10 - 2.5e9), 1, 1},
+    {"CircleAndCopy",   {Circle(0,0,100000), Circle(0,0,100000)}, {}, kUnite, 2*kPi*1e10, 1, 0},
+    // A square with a half disc on its right side.
+    {"SquareAndDisc",   {Rect(-100000,-100000,0,100000)}, {Circle(0,0,100000)}, kUnite, 2*(2e10 + kPi*1e10/2), 1, 0},
+    {"SquareLessDisc",  {Rect(-100000,-100000,0,100000)}, {Circle(0,0,100000)}, kSubtr, 2*(2e10 - kPi*1e10/2), 1, 0},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Arcs, AreaArcCases, ::testing::ValuesIn(kArcCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A polygon's own arc corners (a rounded rectangle) come back with their centres and radii.
+TEST(AreaData, ArcCornersOfAPolygonSurviveAUnion)
+{
+    SasGeom rr;
+    auto add = [&](int x, int y, int cx, int cy, int r) { rr.corners.push_back({SYS_Point(x, y), SYS_Point(cx, cy), r, r != 0}); };
+    add(1000, 0, 0, 0, 0), add(9000, 0, 9000, 1000, 1000), add(10000, 1000, 0, 0, 0), add(10000, 9000, 9000, 9000, 1000);
+    add(9000, 10000, 0, 0, 0), add(1000, 10000, 1000, 9000, 1000), add(0, 9000, 0, 0, 0), add(0, 1000, 1000, 1000, 1000);
+    AreaData area = RunOp(kUnite, {rr, Rect(4000, 4000, 20000, 6000)}, {});
+    ASSERT_EQ(area.Result().size(), 1u);
+    int arcs = 0;
+    for (const SasCorner& c : area.Result()[0].corners)
+        if (c.arc) {
+            ++arcs;
+            EXPECT_EQ(std::abs(c.radius), 1000);
+            EXPECT_GT(c.radius, 0);
+        }
+    EXPECT_EQ(arcs, 4);
+    double expect2 = 2 * (1e8 - (4 - kPi) * 1e6 + 10000.0 * 2000);
+    EXPECT_NEAR(Area2(area.Result()), expect2, 4 * 2 * kPi * 1000);
+}
+
+TEST(AreaData, AnArcOfRadiusZeroIsRefused)
+{
+    AreaData area;
+    SasGeom g = Rect(0, 0, 10, 10);
+    g.corners[1].arc = true;
+    EXPECT_EQ(area.AddPolygon(g), 0);
+    area.UniteArea();
+    EXPECT_TRUE(area.Result().empty());
+}
+
+} // namespace
