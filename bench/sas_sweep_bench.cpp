@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_child.h"
 #include "geodra/sas/sas_scan.h"
 
 namespace {
@@ -57,34 +58,6 @@ Input MakeInput(long count)
         }
     }
     return in;
-}
-
-double Seconds(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// Runs one engine in a child; the child prints its line (time, peak memory, what it found).
-template <class Fn> void RunChild(const char* name, Fn fn)
-{
-    std::fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        auto t0 = std::chrono::steady_clock::now();
-        std::string found = fn();
-        double secs = Seconds(t0);
-        rusage ru{};
-        getrusage(RUSAGE_SELF, &ru);
-        // CPU time beside the wall time: on a shared machine the wall time says little.
-        double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-        std::printf("%-22s %9.2f s wall %9.2f s cpu  %8.1f MB peak  %s\n", name, secs, cpu, double(ru.ru_maxrss) / 1024.0,
-                    found.c_str());
-        std::fflush(stdout);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::printf("%-22s failed (status %d)\n", name, status);
 }
 
 // Runs in its own process: the scan takes that process's copy of the input over (it keeps the
@@ -153,8 +126,8 @@ int main(int argc, char** argv)
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("input held by every engine's process: %.1f MB peak before the engines run\n", double(ru.ru_maxrss) / 1024.0);
-    if (std::strchr(engines, 's')) RunChild("area engine sweep", [&] { return RunSas(in); });
-    if (std::strchr(engines, 'c')) RunChild("CGAL arrangement", [&] { return RunCgal(in); });
-    if (std::strchr(engines, 'b')) RunChild("Boost.Polygon", [&] { return RunBoost(in); });
+    if (std::strchr(engines, 's')) BenchRunChild("area engine sweep", [&] { return RunSas(in); });
+    if (std::strchr(engines, 'c')) BenchRunChild("CGAL arrangement", [&] { return RunCgal(in); });
+    if (std::strchr(engines, 'b')) BenchRunChild("Boost.Polygon", [&] { return RunBoost(in); });
     return 0;
 }
