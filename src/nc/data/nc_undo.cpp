@@ -14,6 +14,7 @@
 #include "model/list.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_edit.h"
 
 namespace {
 
@@ -233,4 +234,5 @@ void NcData_RegisterUndoKinds()
     registerPointKinds();
     registerDrillSeqKind();
     registerSymbolDrillKind();
+    NcEd_RegisterUndoKinds();
 }
