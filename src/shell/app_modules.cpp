@@ -93,6 +93,7 @@
 #include "nc/data/nc_data.h"
 #include "nc/files/nc_import_dialog.h"
 #include "nc/files/nc_import_ops.h"
+#include "nc/nc_sym_drill.h"
 #include "nc/tools/nc_tools.h"
 #include "panel/data/pnl_data.h"
 #include "polygons/engine/poly_items.h"
@@ -237,6 +238,7 @@ void App_RegisterModuleServices()
     // NC files: the drill and mill import and export operations.
     NcImport_RegisterOps();
     NcImport_RegisterCommands();
+    NcSym_AddModelServices();
     NcTools_Register();
     AutoImp_RegisterOps();
     Gbr_RegisterExportOps();
