@@ -219,6 +219,10 @@ Box* Nc_GetElementExtents(Box* out, Workspace* w, const Layer* layer, const NcEl
 Box* Nc_BoardElementsExtents(Box* out, Workspace* w, const Layer* layer, int flag);
 Box* Nc_PanelElementsExtents(Box* out, Workspace* w, const Layer* layer, int flag);
 
+// The layer of the workspace's current list whose element list holds the element, or whose entry in
+// the NC data of a shared part (type 1) that a placed component uses holds it; null when none.
+Layer* Nc_FindElementLayer(const Workspace* w, const NcElement* element);
+
 // The entry of a chain of per-layer NC entries for a layer; null when none.
 PartNcEntry* NcEd_FindLayerEntry(PartNcEntry* chain, const Layer* layer);
 // Regenerates the elements of a chain with the tool table in chain order (the NC editor's work,
