@@ -285,10 +285,10 @@ void copyNcScaled(Workspace* w, Layer* source, Layer* target, const Scaler& s)
         if (!c->part || c->part->type == kPartOwnLists)
             continue;
         const PartNcEntry* entry = NcEd_FindLayerEntry(c->part->ncFirst, source);
+        auto place = [](const void* comp, GeomPoint* p) {
+            Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(comp), p);
+        };
         for (const NcElement* e = entry ? Nc_FirstElement(entry->elements) : nullptr; e; e = e->next) {
-            auto place = [](const void* comp, GeomPoint* p) {
-                Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(comp), p);
-            };
             NcElement* placed = Nc_CopyElementMapped(w, e, place, c, !Comp_IsUnmirroredCode(c->mirror));
             copies.push_back(Nc_CopyElementScaled(w, placed, s.sx, s.sy, s.ox, s.oy));
             Nc_FreeElement(placed);

@@ -10,7 +10,9 @@
 #include "core/ws_blocks.h"
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
+#include "model/comp.h"
 #include "model/layer.h"
+#include "model/part_def.h"
 #include "model/list.h"
 #include "model/xf_point.h"
 #include "nc/data/nc_circle_points.h"
@@ -85,6 +87,8 @@ void exchangePoint(Workspace*, UndoEntry* entry)
     if (p && entry->first)
         swapGeom(p, static_cast<PointGeom*>(entry->first));
 }
+
+SList* elementsOf(Layer* layer);
 
 bool changesInPlace(int code) { return code == 2 || code == 5 || code == 6 || code == 7 || code == 15; }
 
@@ -219,6 +223,26 @@ void NcEd_RegenerateElement(Workspace* w, Layer* layer, NcElement* element)
         return;
     regenerateBody(w, layer, element);
     element->regenerate = 1;
+}
+
+int Nc_PlacePartNcPaths(Workspace* w, const PlacedComp* comp)
+{
+    const PartDef* part = comp ? comp->part : nullptr;
+    auto place = [](const void* c, GeomPoint* p) { Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(c), p); };
+    int placed = 0;
+    for (const PartNcEntry* entry = part ? part->ncFirst : nullptr; entry; entry = entry->next) {
+        if (!entry->layer)
+            continue;
+        for (const NcElement* e = Nc_FirstElement(entry->elements); e; e = e->next) {
+            NcElement* copy = Nc_CopyElementMapped(w, e, place, comp, !Comp_IsUnmirroredCode(comp->mirror));
+            if (!copy)
+                continue;
+            Nc_InsertElementSorted(w, elementsOf(entry->layer), copy);
+            NcEd_RegenerateElement(w, entry->layer, copy);
+            ++placed;
+        }
+    }
+    return placed;
 }
 
 NcElement* NcEd_EditElement(Workspace* w, Layer* layer, NcElement* element, int code)

@@ -45,6 +45,12 @@ void NcEd_TransformElementBy(Workspace* w, Layer* layer, NcElement* element, con
 // NC editor when they cannot be laid out), and flags the rest for regeneration.
 void NcEd_RegenerateElement(Workspace* w, Layer* layer, NcElement* element);
 
+// The NC paths of the component's part definition placed on their NC layers: every element copied
+// through the component's placement (arcs and circles reversed when it mirrors), inserted sorted
+// (journalled) and regenerated. The number of elements placed.
+struct PlacedComp;
+int Nc_PlacePartNcPaths(Workspace* w, const PlacedComp* comp);
+
 // Codes 2, 5, 6, 7, 15: transformed in place (its old geometry journalled) and returned; 3: a copy
 // inserted sorted into the layer's list (journalled) and transformed; 4: deleted with undo, the
 // old pointer returned; other codes, a null layer or element: null.
