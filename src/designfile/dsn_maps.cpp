@@ -13,6 +13,7 @@
 #include "model/list.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_tool_map.h"
+#include "platform/os/svc_table.h"
 
 struct DsnLayerMapEntry {
     DsnLayerMapEntry* next;
@@ -155,8 +156,13 @@ double Dsn_PeekDbVersion(const DsnLexer* lex)
 
 int Dsn_MapFileToolTables(Workspace* w, const DsnLexer* lex)
 {
-    if (!w || !w->designFile || Dsn_PeekDbVersion(lex) < 5.4999)
+    if (!w || !w->designFile)
         return 0;
+    if (Dsn_PeekDbVersion(lex) < 5.4999) {
+        if (w->designFile->maps)
+            Svc_StandIn("the old drill and mill tool sections of a merged file are not mapped: its tool numbers stay");
+        return 0;
+    }
     LayerList* fileLayers = Dsn_FileLayers(w);
     for (LayerMapEntry* e = w->designFile->maps; e; e = e->next)
         if (!e->newLayer && e->layer)
