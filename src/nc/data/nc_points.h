@@ -43,16 +43,6 @@ int Nc_DeletePoint(Workspace* w, SList* elements, SList* list, NcPoint** point);
 // Every point in list order; stops at the first failure (0).
 int Nc_DeleteAllPoints(Workspace* w, SList* elements, SList* list);
 
-// The journal's replays of a point entry, checked against the list as it is now. Relinking puts
-// the point back after `after` when that is still in the list and still followed by `oldNext`
-// (with no `after`, when the list still starts with `oldNext`); otherwise the point goes to the
-// end of the list, so that nothing the journal hands back is lost. 1 at its recorded place, 0
-// moved to the end (nothing for a null list or point, or a point the list holds already: -1).
-// Unlinking an inserted point takes it out wherever it now stands in the list; 0 when the list
-// does not hold it.
-int Nc_RelinkPoint(SList* list, NcPoint* after, NcPoint* point, NcPoint* oldNext);
-int Nc_UnlinkInsertedPoint(SList* list, NcPoint* after, NcPoint* point);
-
 // Re-checks the arc that ends at `point` (the nearest point before it that is not a tab, when an
 // arc): a radius 2 or more off the start distance is set to it; ends whose distances from the
 // centre differ by 2 or more either move the centre (to the circle intersection of the two ends

@@ -20,6 +20,7 @@
 #include "model/part_def.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_edit.h"
 #include "nc/data/nc_state.h"
 #include "nc/data/nc_element_ops.h"
 #include "nc/data/nc_mill_tab.h"
@@ -424,5 +425,6 @@ void NcData_RegisterServices()
     Ws_RegisterService(kWsSlotNcState, WsService{stateConstruct, stateClear, stateDestroy});
     Core_Services().panelNcMode = Nc_IsPanelNcMode;
     NcData_RegisterUndoKinds();
+    NcEd_RegisterUndoKinds();
     Nc_RegisterStateOps();
 }

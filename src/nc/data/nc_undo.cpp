@@ -14,8 +14,6 @@
 #include "model/list.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
-#include "nc/data/nc_edit.h"
-#include "nc/data/nc_points.h"
 
 namespace {
 
@@ -234,5 +232,4 @@ void NcData_RegisterUndoKinds()
     registerPointKinds();
     registerDrillSeqKind();
     registerSymbolDrillKind();
-    NcEd_RegisterUndoKinds();
 }
