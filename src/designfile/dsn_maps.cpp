@@ -12,6 +12,8 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_tool_map.h"
+#include "platform/os/svc_table.h"
 
 struct DsnLayerMapEntry {
     DsnLayerMapEntry* next;
@@ -20,6 +22,7 @@ struct DsnLayerMapEntry {
     int32_t removeAfterMerge;
     int32_t layerType;
     Layer* layer;
+    NcToolMap numbers; // bound to the design layer's tool table
 };
 
 namespace {
@@ -33,12 +36,60 @@ void freeEntries(LayerMapEntry* e)
 {
     while (e) {
         LayerMapEntry* next = e->next;
+        NcToolMap_Free(&e->numbers);
         delete e;
         e = next;
     }
 }
 
 void freeFileLayers(Workspace* w, LayerList* list) { Dsn_FreeFileLayerList(w, list); }
+
+LayerMapEntry* entryOfKey(const Workspace* w, int32_t fileLayer)
+{
+    for (LayerMapEntry* e = w && w->designFile ? w->designFile->maps : nullptr; e; e = e->next)
+        if (e->fileLayer == fileLayer && e->layer)
+            return e;
+    return nullptr;
+}
+
+// The map follows the design layer's table: a layer given its table after the entry was made (a
+// created layer) binds the map then.
+NcToolMap* boundMap(LayerMapEntry* e)
+{
+    if (!e)
+        return nullptr;
+    if (!e->numbers.table && e->layer)
+        e->numbers.table = e->layer->ncTable;
+    return &e->numbers;
+}
+
+void tellFileTools(LayerMapEntry* e, const Layer* fileLayer)
+{
+    NcToolMap* map = boundMap(e);
+    const NcToolTable* table = fileLayer ? fileLayer->ncTable : nullptr;
+    for (const NcTool* t = table ? table->first : nullptr; map && t; t = t->next)
+        NcToolMap_AddFileTool(map, t);
+}
+
+// A file NC layer that no entry names goes to the design layer of its number; the entry made for
+// it only carries its number map. A design layer without a table takes a copy of the file's.
+void addImplicitEntries(Workspace* w)
+{
+    LayerList* fileLayers = Dsn_FileLayers(w);
+    for (const Layer* f = fileLayers ? fileLayers->head : nullptr; f; f = f->next) {
+        if (!f->ncTable || entryOfKey(w, f->number))
+            continue;
+        Layer* design = Layer_Find(w->layers, f->number);
+        if (!design)
+            continue;
+        if (!design->ncTable) {
+            design->ncTable = Dsn_AddTableCopy(w, f->ncTable);
+            continue; // the copy keeps the file's numbers
+        }
+        if (Dsn_AddLayerMap(w, f->number, design, 0, 0, Layer_GetType(f)))
+            tellFileTools(entryOfKey(w, f->number), f);
+    }
+}
 
 } // namespace
 
@@ -63,18 +114,29 @@ int Dsn_AddLayerMap(Workspace* w, int32_t fileLayer, Layer* designLayer, int new
     DsnDesignState* s = Dsn_StateOf(w);
     if (!s)
         return 0;
-    auto* e = new (std::nothrow) LayerMapEntry{s->maps, fileLayer, newLayer, removeAfterMerge, layerType, designLayer};
+    auto* e = new (std::nothrow) LayerMapEntry{s->maps, fileLayer, newLayer, removeAfterMerge, layerType, designLayer, {}};
     if (!e)
         return 0;
+    e->numbers.table = designLayer ? designLayer->ncTable : nullptr;
     s->maps = e;
     return 1;
 }
 
-int32_t Dsn_MapNumber(int32_t number, int32_t) { return number; }
+int32_t Dsn_MapNumber(Workspace* w, int32_t number, int32_t fileLayer, int32_t type)
+{
+    NcToolMap* map = Dsn_NumberMapOfKey(w, fileLayer);
+    return map ? NcToolMap_Map(map, number, type) : number;
+}
 
-NcToolMap* Dsn_NumberMapOfKey(int32_t) { return nullptr; }
+NcToolMap* Dsn_NumberMapOfKey(Workspace* w, int32_t fileLayer) { return boundMap(entryOfKey(w, fileLayer)); }
 
-NcToolMap* Dsn_NumberMapOfLayer(const Layer*) { return nullptr; }
+NcToolMap* Dsn_NumberMapOfLayer(Workspace* w, const Layer* designLayer)
+{
+    for (LayerMapEntry* e = w && w->designFile ? w->designFile->maps : nullptr; designLayer && e; e = e->next)
+        if (e->layer == designLayer)
+            return boundMap(e);
+    return nullptr;
+}
 
 double Dsn_PeekDbVersion(const DsnLexer* lex)
 {
@@ -92,7 +154,22 @@ double Dsn_PeekDbVersion(const DsnLexer* lex)
     return 0;
 }
 
-int Dsn_MapFileToolTables(Workspace*, const DsnLexer*) { return 0; }
+int Dsn_MapFileToolTables(Workspace* w, const DsnLexer* lex)
+{
+    if (!w || !w->designFile)
+        return 0;
+    if (Dsn_PeekDbVersion(lex) < 5.4999) {
+        if (w->designFile->maps)
+            Svc_StandIn("the old drill and mill tool sections of a merged file are not mapped: its tool numbers stay");
+        return 0;
+    }
+    LayerList* fileLayers = Dsn_FileLayers(w);
+    for (LayerMapEntry* e = w->designFile->maps; e; e = e->next)
+        if (!e->newLayer && e->layer)
+            tellFileTools(e, Layer_Find(fileLayers, e->fileLayer));
+    addImplicitEntries(w);
+    return 1;
+}
 
 NcToolTable* Dsn_AddTableCopy(Workspace* w, const NcToolTable* table)
 {

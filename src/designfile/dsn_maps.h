@@ -48,21 +48,24 @@ NcToolTable* Dsn_TableForNewLayer(Workspace* w, const Layer* fileLayer);
 int32_t Dsn_FileLayerOfMapped(const Workspace* w, const Layer* designLayer);
 // The design layers made for entries that are to go again after a merge, each once.
 std::vector<Layer*> Dsn_LayersToRemoveAfterMerge(const Workspace* w);
-// STAND-IN: the NC tool-number maps of the entries are not built yet (the NC module has no
-// tool-number map); a number maps to itself.
-int32_t Dsn_MapNumber(int32_t number, int32_t fileLayer);
+// A tool number of the file layer's NC data through the number map of the newest entry for the
+// layer (bound to its design layer's tool table): a tool the file's table listed goes to the
+// design table's tool of its key, found or added; anything else stays as it is, and so does every
+// number of a layer without an entry. `type` is the kind of tool the record needs (1 either).
+int32_t Dsn_MapNumber(Workspace* w, int32_t number, int32_t fileLayer, int32_t type = 1);
 // The number map of the newest entry for the file layer, or for the design layer; null when none.
-// STAND-IN: entries carry no number map until the NC module has one, so both answer null.
-NcToolMap* Dsn_NumberMapOfKey(int32_t fileLayer);
-NcToolMap* Dsn_NumberMapOfLayer(const Layer* designLayer);
+NcToolMap* Dsn_NumberMapOfKey(Workspace* w, int32_t fileLayer);
+NcToolMap* Dsn_NumberMapOfLayer(Workspace* w, const Layer* designLayer);
 // The DBVERSION of the file the lexer reads (the first one from the start of the file), 0 when it
 // has none or it is no number; the lexer's position and state are left as they are.
 double Dsn_PeekDbVersion(const DsnLexer* lex);
-// Fills the entries' number maps from the file's tool tables before a block merge: the tables of
-// its file layers (DBVERSION 5.4999 and later), or its old drill and mill tool sections, whose
-// tables created layers get copies of. 1 when the maps were filled, 0 when not.
-// STAND-IN: no number maps exist yet and the file's tool tables are not kept with its layers, so
-// nothing is filled and the answer is 0 (tool numbers of the merged file stay as they are).
+// Fills the entries' number maps from the file's tool tables before a block merge (DBVERSION
+// 5.4999 and later): every entry that names an existing design layer is told the tools of its
+// file layer's table. A file NC layer no entry names goes to the design layer of its number as
+// before, now with an entry of its own so that its tools are mapped too (a design layer without a
+// table takes a copy of the file layer's). 1 when the maps were filled, 0 when not.
+// STAND-IN: the old drill and mill tool sections of files before 5.4999 are not read for the maps;
+// their tool numbers stay as they are.
 int Dsn_MapFileToolTables(Workspace* w, const DsnLexer* lex);
 // A copy of the tool table with its tools, numbered one above the design's highest table and
 // appended to the design's tables; null without a design or a table.

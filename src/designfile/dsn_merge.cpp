@@ -361,6 +361,8 @@ bool readBlock(Workspace* w, PartDef* part, const char* data, size_t size)
     // were set up, else read now.
     if (!Dsn_FileLayers(w))
         Dsn_SetFileLayers(w, Dsn_ReadFileLayerList(w, data, size));
+    // The file's tools go to the design layers' tables before any NC record names one.
+    Dsn_MapFileToolTables(w, &lex);
     MergeLists m;
     std::vector<DsnKeptBlock>& kept = Dsn_KeptOf(w)->ownedBlocks;
     size_t keptBefore = kept.size();

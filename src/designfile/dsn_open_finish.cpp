@@ -17,6 +17,7 @@
 #include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/layer.h"
+#include "model/model_services.h"
 #include "model/lset.h"
 #include "model/padstack.h"
 #include "model/part_def.h"
@@ -185,6 +186,7 @@ void Dsn_FinishOpen(Workspace* w, bool report)
     Dsn_RankLayers(w);
     if (PanelContext* panel = Pnl_Of(w))
         Pnl_RefreshImages(panel);
+    Model_Services().ncLinkPanelDrills(w);
     Undo_PopTag();
     // Recording resumes as the file's set-up says.
     Undo_SetTag(Undo_EnabledSetting());

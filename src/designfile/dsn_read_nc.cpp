@@ -215,7 +215,7 @@ bool readElement(DsnLoad* L, const NcSink& sink, const ElementKeyword& k)
     Layer* layer = Dsn_LayerByNumber(L->w, h[0]);
     if (!layer)
         return L->lex->fail(kDsnLexRange);
-    NcElement* e = Nc_NewElement(k.type, Dsn_MapNumber(h[1], h[0]), h[8]);
+    NcElement* e = Nc_NewElement(k.type, Dsn_MapNumber(L->w, h[1], h[0]), h[8]);
     NcElementValues& v = e->values;
     v.feedRate = h[2];
     v.compSide = h[3];
@@ -353,7 +353,7 @@ bool Dsn_ReadDrillHoles(DsnLoad* L, PartDef* part, bool withId, int owner, const
                 layer->ncElements = Node_NewList();
             list = layer->ncElements;
         }
-        NcElementKey key{type == kOldPlatedLayer ? kNcPlatedDrill : kNcUnplatedDrill, Dsn_MapNumber(v[3], v[2]), 0, 0,
+        NcElementKey key{type == kOldPlatedLayer ? kNcPlatedDrill : kNcUnplatedDrill, Dsn_MapNumber(L->w, v[3], v[2], kNcTypeDrill), 0, 0,
                          0, v[4], 0};
         NcElement* e = Nc_FindOrAddElement(L->w, list, key);
         if (e)

@@ -24,15 +24,15 @@ constexpr int32_t kOldMillLayer = 10;
 constexpr int64_t kCircleLeadTolerance = 12699;
 
 // The tool of a mill record: the negated aperture index (old files name mill tools as negative
-// apertures), through the layer's tool-number map when the read has maps. The most negative index
-// has no positive counterpart: it becomes 0, a number the open's tool check reports.
-int32_t toolOf(const DsnLoad* L)
+// apertures), through the layer's tool-number map when the read has maps, as a tool of the type
+// (2 for lines, 3 for arcs and circles). The most negative index has no positive counterpart: it
+// becomes 0, a number the open's tool check reports.
+int32_t toolOf(const DsnLoad* L, int32_t type)
 {
     int32_t aperture = L->attr.aperture;
     int32_t tool = aperture == INT32_MIN ? 0 : -aperture;
     int32_t fileLayer = Dsn_FileLayerOfMapped(L->w, L->attr.layer);
-    // STAND-IN: the number maps take no tool type yet (2 for paths, 3 for arcs and circles).
-    return Dsn_MapNumber(tool, fileLayer >= 0 ? fileLayer : L->attr.layer->number);
+    return Dsn_MapNumber(L->w, tool, fileLayer >= 0 ? fileLayer : L->attr.layer->number, type);
 }
 
 // The element list the block's mill data goes to: the part definition's NC data for the layer,
@@ -136,7 +136,7 @@ void Dsn_OpenArcEnd(NcElement* path)
 bool Dsn_ReadNcPathFromLine(DsnLoad* L, DsnOldMill* m, const SList* items, SList* v, int32_t image)
 {
     SList* list = targetList(L);
-    int32_t tool = toolOf(L);
+    int32_t tool = toolOf(L, kNcTypeMill);
     const Vertex* vx = Vtx_First(v);
     NcElement* path = chainedPath(m, list, tool, items);
     if (path && samePlace(lastPoint(path), vx->x, vx->y)) {
@@ -171,7 +171,7 @@ bool Dsn_ReadNcArc(DsnLoad* L, DsnOldMill* m, const SList* items)
         return true;
     }
     SList* list = targetList(L);
-    int32_t tool = toolOf(L);
+    int32_t tool = toolOf(L, kNcTypeDrill);
     NcElement* path = chainedPath(m, list, tool, items);
     bool forward = path && samePlace(lastPoint(path), v[2], v[3]);
     if (path && (forward || samePlace(lastPoint(path), v[4], v[5]))) {
@@ -204,7 +204,7 @@ bool Dsn_ReadNcCircle(DsnLoad* L, DsnOldMill* m)
     if (v[2] <= 0)
         return true;
     SList* list = targetList(L);
-    NcElement* e = Nc_AppendToList(list, Nc_NewElement(kNcMillCircle, toolOf(L), 0));
+    NcElement* e = Nc_AppendToList(list, Nc_NewElement(kNcMillCircle, toolOf(L, kNcTypeDrill), 0));
     e->values.body[0] = v[0];
     e->values.body[1] = v[1];
     e->values.body[2] = v[2];

@@ -131,6 +131,8 @@ ModelServices::ModelServices()
       ncFreeSymbolDrills(*this, "ncFreeSymbolDrills", kSvcRequired, [](SymbolDef*) {}),
       ncCopyElementList(*this, "ncCopyElementList", kSvcRequired, [](Workspace*, const SList*, SList*) {}),
       ncCopySymbolDrills(*this, "ncCopySymbolDrills", kSvcRequired, [](const SymbolDef*, SymbolDef*) {}),
+      ncLinkPanelDrills(*this, "ncLinkPanelDrills", kSvcRequired, [](Workspace*) {}),
+      ncClearPanelDrills(*this, "ncClearPanelDrills", kSvcRequired, [](Workspace*) {}),
       ncSetCurrentTable(*this, "ncSetCurrentTable", kSvcStandIn, [](Workspace*, NcToolTable*) {},
                         "the NC editor is not built: its current tool table does not follow the active layer"),
       panelRefreshImages(*this, "panelRefreshImages", kSvcRequired, [](Workspace*) {}),

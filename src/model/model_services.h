@@ -89,6 +89,11 @@ struct ModelServices : SvcTable {
     // of a symbol's drill and drill-sequence records to another symbol's lists, without undo.
     Service<void(Workspace* w, const SList* from, SList* to)> ncCopyElementList;
     Service<void(const SymbolDef* from, SymbolDef* to)> ncCopySymbolDrills;
+    // The drill hits that placed panel symbols carry get their linked copies in the panel NC
+    // layers (after a design is read: the copies are never saved), or lose them with the hits
+    // before the design goes. Defaults: nothing (no symbol can have made any).
+    Service<void(Workspace* w)> ncLinkPanelDrills;
+    Service<void(Workspace* w)> ncClearPanelDrills;
     // The NC editor's current tool table follows the active layer's (stand-in until the NC
     // editor: nothing).
     Service<void(Workspace* w, NcToolTable* table)> ncSetCurrentTable;

@@ -250,6 +250,7 @@ void Ws_ClearDesign(Workspace* w)
         return;
     Undo_DisableAndClear(w);
     Undo_ClearOtherEditors(w);
+    Model_Services().ncClearPanelDrills(w);
     w->settings->resetInProgress = 1;
     std::memset(w->fileNames, 0, sizeof w->fileNames);
     clearDesignRecords(w, d);

@@ -10,6 +10,7 @@
 #include "journal/undo_journal.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "model/model_services.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_element_ops.h"
@@ -221,7 +222,9 @@ void NcSym_BuildDrills(Workspace* w, Layer* layer, SymbolInst* inst)
     b->w = w, b->layer = layer, b->inst = inst, b->table = layer->ncTable;
     for (int t = 1; t <= 3; ++t)
         b->counts[t] = NcSym_ToolList(layer, t, b->lists[t], kMaxTools);
-    Undo_BeginNonUndoable(w);
+    // The hits belong to the instance and come and go with it: nothing of them is journalled, and
+    // the journal keeps what it holds (the instance's own placement among it).
+    Undo_PushTag(0);
     for (auto* d = static_cast<const NcSymbolDrill*>(inst->symbol->drillFirst); d; d = d->next)
         b->drill(d);
     for (auto* q = static_cast<const NcDrillSequence*>(inst->symbol->drillSeqFirst); q; q = q->next)
@@ -234,7 +237,8 @@ void NcSym_LinkInstance(Workspace* w, SymbolInst* inst)
 {
     if (!inst)
         return;
-    Undo_BeginNonUndoable(w);
+    // Recorded as the caller records: a placement's undo takes the copies (and the panel drill
+    // paths made for them) out again, its redo puts them back.
     for (PartNcEntry* entry = inst->ncFirst; entry; entry = entry->next) {
         if (!entry->layer)
             continue;
@@ -249,7 +253,6 @@ void NcSym_LinkInstance(Workspace* w, SymbolInst* inst)
                     Nc_AppendLinkedPoint(w, panel->points, kNcLinkedCopy, p);
         }
     }
-    Undo_PopTag();
 }
 
 void NcSym_UnlinkInstance(Workspace* w, SymbolInst* inst)
@@ -299,9 +302,12 @@ void NcSym_RebuildInstance(Workspace* w, SymbolInst* inst)
 {
     Layer* layers[kMaxLayers];
     int count = NcSym_ClearInstance(w, inst, layers, kMaxLayers);
+    // A rebuild cannot be undone (the clear emptied the journal): the new copies are not recorded.
+    Undo_PushTag(0);
     for (int i = 0; i < count; ++i)
         NcSym_BuildDrills(w, layers[i], inst);
     NcSym_LinkInstance(w, inst);
+    Undo_PopTag();
 }
 
 namespace {
@@ -328,5 +334,13 @@ void NcSym_ClearAll(Workspace* w)
 
 void NcSym_LinkAll(Workspace* w)
 {
+    Undo_PushTag(0);
     eachInstance(w, [w](SymbolInst* i) { NcSym_LinkInstance(w, i); });
+    Undo_PopTag();
+}
+
+void NcSym_AddModelServices()
+{
+    Model_Services().ncLinkPanelDrills = NcSym_LinkAll;
+    Model_Services().ncClearPanelDrills = NcSym_ClearAll;
 }

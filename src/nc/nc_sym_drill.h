@@ -26,10 +26,11 @@ int NcSym_ToolList(const Layer* layer, int32_t drillType, NcTool** tools, int si
 NcSymPick NcSym_ChooseTool(NcToolTable* table, NcTool* const* tools, int count, const int32_t rule[6]);
 
 // Makes the instance's hits on the layer (nothing without the layer's tool table, the symbol or
-// the panel flag of an NC layer); inside an unrecorded undo group.
+// the panel flag of an NC layer); nothing is journalled (the hits go and come with the instance).
 void NcSym_BuildDrills(Workspace* w, Layer* layer, SymbolInst* inst);
 // Linked copies of every hit of the instance's NC data in the panel drill paths of each entry's
-// layer; and their removal.
+// layer, journalled when the caller records (a hit linked already is passed over); and their
+// removal.
 void NcSym_LinkInstance(Workspace* w, SymbolInst* inst);
 void NcSym_UnlinkInstance(Workspace* w, SymbolInst* inst);
 // Deletes every hit and every entry of the instance's NC data (the linked copies with them),
@@ -40,3 +41,6 @@ void NcSym_RebuildInstance(Workspace* w, SymbolInst* inst);
 void NcSym_RebuildAll(Workspace* w);
 void NcSym_ClearAll(Workspace* w);
 void NcSym_LinkAll(Workspace* w);
+// Fills the model's entries that link the placed symbols' hits after a read and clear them before
+// the design goes.
+void NcSym_AddModelServices();

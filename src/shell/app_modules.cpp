@@ -94,6 +94,7 @@
 #include "nc/data/nc_data.h"
 #include "nc/files/nc_import_dialog.h"
 #include "nc/files/nc_import_ops.h"
+#include "nc/nc_sym_drill.h"
 #include "nc/tools/nc_tools.h"
 #include "nc/tools/nc_tools_services.h"
 #include "shell/app_nc_table_menu.h"
@@ -244,6 +245,7 @@ void App_RegisterModuleServices()
     // NC files: the drill and mill import and export operations.
     NcImport_RegisterOps();
     NcImport_RegisterCommands();
+    NcSym_AddModelServices();
     NcTools_Register();
     NcTools_Services().padsToVias = PadsToPstk_Run;
     NcTools_Services().rebuildTableMenu = NcTblMenu_Rebuild;

@@ -216,8 +216,8 @@ TEST_F(DsnTest, TableCopyTakesTheNextNumberAndEveryTool)
     EXPECT_EQ(Nc_FindTool(made, 1)->exportOrder, 4);
     EXPECT_EQ(Nc_FindTool(made, 9)->size, 800000);
     EXPECT_EQ(made->last, Nc_FindTool(made, 9));
-    EXPECT_EQ(Dsn_NumberMapOfKey(0), nullptr);
-    EXPECT_EQ(Dsn_NumberMapOfLayer(a), nullptr);
+    EXPECT_EQ(Dsn_NumberMapOfKey(w_, 0), nullptr);
+    EXPECT_EQ(Dsn_NumberMapOfLayer(w_, a), nullptr);
 }
 
 std::vector<int> g_percents;

@@ -339,6 +339,75 @@ TEST_F(DsnMergeTest, NcPathsOfTheFileGiveThePartNcData)
     EXPECT_EQ(drill->next, nullptr) << "the design's NC layer gets nothing";
 }
 
+// The file and the design number their tools alike but give the numbers other sizes. Merged on
+// their own layer (no map) or mapped onto another NC layer with a table of its own, every hit
+// keeps the size it had in the file: the file's tool goes to the design table's tool of the same
+// size and id, or to a tool added for it; and the merged design saves, opens and saves the same.
+class DsnToolMergeTest : public DsnMergeTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(DsnToolMergeTest, MergedHitsKeepTheirToolSizes)
+{
+    NcData_AddModelServices();
+    NcToolTable* table = Nc_NewToolTable(w_, 1);
+    table->type = kNcTypeEither;
+    f_.nc->ncTable = table;
+    NcTool* one = Nc_AddTool(table, 1, 254000);
+    NcTool* two = Nc_AddTool(table, 2, 508000);
+    one->id = 1, one->type = kNcTypeDrill;
+    two->id = 2, two->type = kNcTypeDrill;
+    if (!f_.nc->ncElements)
+        f_.nc->ncElements = Node_NewList();
+    Nc_AddPoint(Nc_AppendToList(f_.nc->ncElements, Nc_NewElement(kNcPlatedDrill, 1, 0)), kNcHit, 10, 10);
+    Nc_AddPoint(Nc_AppendToList(f_.nc->ncElements, Nc_NewElement(kNcPlatedDrill, 2, 0)), kNcHit, 20, 20);
+    const std::string text = save();
+    // Now tool 1 is 30 mil with id 7 and tool 2 is 10 mil with id 1.
+    one->size = 762000, one->id = 7;
+    two->size = 254000, two->id = 1;
+    Layer* target = f_.nc;
+    if (GetParam()) {
+        target = Layer_AppendNew(w_->layers);
+        Layer_SetType(target, kLayerTypeNc);
+        target->ncTable = NcTool_CopyTable(table);
+        target->ncTable->number = 2;
+        NcTool_AppendTable(NcTool_GetTableList(w_), target->ncTable);
+        ASSERT_EQ(Dsn_AddLayerMap(w_, f_.nc->number, target, 0, 0, kLayerTypeNc), 1);
+    }
+    PartDef* part = newPart("block.cam");
+    ASSERT_EQ(merge(part, text), 0);
+    const PartNcEntry* entry = NcEd_FindLayerEntry(part->ncFirst, target);
+    ASSERT_NE(entry, nullptr);
+    std::vector<std::string> hits;
+    for (const NcElement* e = Nc_FirstElement(entry->elements); e; e = e->next)
+        for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+            hits.push_back(std::to_string(p->x) + " tool " + std::to_string(e->tool) + " size " +
+                           std::to_string(Nc_GetLayerToolSize(target, e->tool)));
+    EXPECT_EQ(hits, (std::vector<std::string>{"10 tool 2 size 254000", "20 tool 3 size 508000"}));
+    const NcTool* added = Nc_FindTool(target->ncTable, 3);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->id, 2) << "the file's id, free in the design";
+    EXPECT_EQ(Nc_FindTool(target->ncTable, 1)->size, 762000) << "the design's own tools stay";
+
+    // Placed, the part is saved with the design; the reopened design keeps the hits' tools.
+    const int32_t targetNumber = target->number;
+    ASSERT_NE(Comp_Create(w_, &Dsn_Of(w_)->comps, part, 0, 0, 0.0, 0, nullptr, nullptr), nullptr);
+    ASSERT_EQ(read(save()).result, 1);
+    const std::string second = save();
+    ASSERT_EQ(read(second).result, 1);
+    EXPECT_EQ(save(), second);
+    const PartDef* reread = Part_Find(Dsn_Of(w_)->partLibs[0], "block.cam");
+    ASSERT_NE(reread, nullptr);
+    const Layer* layer = Layer_Find(w_->layers, targetNumber);
+    const PartNcEntry* again = NcEd_FindLayerEntry(reread->ncFirst, layer);
+    ASSERT_NE(again, nullptr);
+    std::vector<int32_t> sizes;
+    for (const NcElement* e = Nc_FirstElement(again->elements); e; e = e->next)
+        sizes.push_back(Nc_GetLayerToolSize(layer, e->tool));
+    EXPECT_EQ(sizes, (std::vector<int32_t>{254000, 508000}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Merge, DsnToolMergeTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Mapped" : "OwnLayer"; });
+
 // Without the NC freeing service NC paths are kept as text for their part: the merged part keeps
 // the file's design-level paths, and what a part of the file's library had goes with that part
 // instead of attaching itself to the design's part of the same name.

@@ -170,7 +170,7 @@ TEST_F(DsnTest, LayerMapsNewestEntryWinsAndReadsFreeThem)
     ASSERT_EQ(Dsn_AddLayerMap(w_, 9, b, 0, 0, 4), 1);
     EXPECT_EQ(Dsn_LayerByNumber(w_, 9), b);
     EXPECT_EQ(Dsn_LayerByNumber(w_, 3), Layer_Find(w_->layers, 3)) << "unmapped: same number";
-    EXPECT_EQ(Dsn_MapNumber(17, 9), 17);
+    EXPECT_EQ(Dsn_MapNumber(w_, 17, 9), 17) << "no tools told: the number stays";
     Dsn_FreeLoadMaps(w_);
     EXPECT_EQ(Dsn_LoadMapCount(w_), 0);
     EXPECT_EQ(Dsn_MappedLayer(w_, 9), nullptr);

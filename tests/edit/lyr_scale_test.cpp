@@ -24,6 +24,9 @@
 #include "model/layer.h"
 #include "model/sel_item.h"
 #include "model/vertex.h"
+#include "model/comp.h"
+#include "model/part_def.h"
+#include "nc/data/nc_data.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
@@ -194,3 +197,53 @@ TEST_F(LayerOpsTest, CopyToListNamesEveryNewFlashAndObject)
 }
 
 } // namespace
+
+// The NC data of an NC template goes along scaled: the board elements and the NC paths that a
+// placed shared part has on the template layer, placed by its component; the target becomes an
+// NC layer with the template's table.
+TEST_F(LayerOpsTest, ScaledCopyTakesTheBoardNcDataAndThePlacedPartsNcPaths)
+{
+    Layer* nc = Layer_GetOrCreate(Layer_CurrentList(w_), 30);
+    Layer_SetType(nc, kLayerTypeNc);
+    Layer_SetNcToolTable(w_, nc, Nc_NewToolTable(w_, 1));
+    Nc_AddTool(nc->ncTable, 1, 254000);
+    NcElement* board = Nc_AppendElement(nc, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    Nc_AddPoint(board, kNcHit, 1000, 2000);
+    Nc_AddPoint(board, kNcHit, -3000, 500);
+    PartDef* part = d_.u1->part;
+    part->type = kPartShared;
+    auto* entry = static_cast<PartNcEntry*>(Mem_Alloc(sizeof(PartNcEntry)));
+    *entry = PartNcEntry{nc, Node_NewList(), nullptr};
+    part->ncFirst = part->ncLast = entry;
+    NcElement* inPart = Nc_AppendToList(entry->elements, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    Nc_AddPoint(inPart, kNcHit, part->anchorX + 100, part->anchorY + 300);
+    ASSERT_EQ(Edit_CopyLayerScaled(w_, 30, 31, 2.0, 0.5, 7, -9), 1);
+    Layer* target = Layer_Find(Layer_CurrentList(w_), 31);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(Layer_GetType(target), kLayerTypeNc);
+    EXPECT_EQ(target->ncTable, nc->ncTable);
+    std::vector<GeomPoint> expected = {{2007, 991}, {-5993, 241}};
+    for (const PlacedComp* c = Dsn_Of(w_)->comps.head; c; c = c->next) {
+        if (c->part != part)
+            continue;
+        GeomPoint placed{part->anchorX + 100, part->anchorY + 300};
+        Xf_ComponentPointToWorld(c, &placed);
+        expected.push_back({int32_t(std::llround(placed.x * 2.0) + 7), int32_t(std::llround(placed.y * 0.5) - 9)});
+    }
+    ASSERT_GT(expected.size(), 2u);
+    std::vector<GeomPoint> got;
+    for (const NcElement* e = Nc_FirstElement(target->ncElements); e; e = e->next)
+        for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+            got.push_back({p->x, p->y});
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].x, expected[i].x) << i;
+        EXPECT_EQ(got[i].y, expected[i].y) << i;
+    }
+    Nc_FreeElementList(w_, nullptr, &entry->elements);
+    Mem_Free(entry, sizeof(PartNcEntry));
+    part->ncFirst = part->ncLast = nullptr;
+    for (Layer* l : {nc, target})
+        Nc_FreeElementList(w_, l, &l->ncElements);
+    NcTool_DeleteAllTables(w_);
+}

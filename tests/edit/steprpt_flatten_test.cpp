@@ -3,14 +3,20 @@
 // and the flattening cannot be undone (the journal holds nothing that names the design as it was).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "dispatch/cmd_registry.h"
 #include "display/input/sel_current.h"
 #include "edit/explode/steprpt_flatten.h"
 #include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
+#include "core/mem_alloc.h"
+#include "model/comp.h"
 #include "model/design_data.h"
+#include "model/model_services.h"
+#include "model/part_def.h"
 #include "model/item.h"
 #include "model/steprpt.h"
 #include "model/vertex.h"
@@ -131,6 +137,41 @@ TEST_F(StepRptFlattenTest, GridOfTwoByThreeWithNcDataGivesSixPlacedHits)
     }
     EXPECT_EQ(hits, "(500,100000 step 0)(10500,100000 step 0)(500,120000 step 0)(10500,120000 step 0)"
                     "(500,140000 step 0)(10500,140000 step 0)");
+}
+
+// A merged-database part with two NC paths used by two components leaves four placed paths, each
+// where its component puts it, and none in the definition.
+TEST_F(StepRptFlattenTest, MergedPartsNcPathsArePlacedOncePerComponentAndLeaveTheDefinition)
+{
+    Model_Services().ncFreeElementList = Nc_FreeElementList; // the definitions' paths are freed
+    PartDef* part = f_.u1->part;
+    part->type = kPartShared;
+    auto* entry = static_cast<PartNcEntry*>(Mem_Alloc(sizeof(PartNcEntry)));
+    *entry = PartNcEntry{f_.nc, Node_NewList(), nullptr};
+    part->ncFirst = part->ncLast = entry;
+    for (int32_t x : {100, 200})
+        Nc_AddPoint(Nc_AppendToList(entry->elements, Nc_NewElement(kNcPlatedDrill, 1, 0)), kNcHit, part->anchorX + x,
+                    part->anchorY + 50);
+    std::vector<std::string> expected;
+    for (const PlacedComp* c = Dsn_Of(f_.w)->comps.head; c; c = c->next)
+        if (c->part == part)
+            for (int32_t x : {100, 200}) {
+                GeomPoint p{part->anchorX + x, part->anchorY + 50};
+                Xf_ComponentPointToWorld(c, &p);
+                expected.push_back(std::to_string(p.x) + "," + std::to_string(p.y));
+            }
+    ASSERT_EQ(expected.size(), 4u);
+    EXPECT_EQ(Explode_NcMergedParts(f_.w), 1);
+    std::vector<std::string> placed;
+    for (const NcElement* e = Nc_FirstElement(f_.nc->ncElements); e; e = e->next) {
+        const GeomPoint p = Nc_GetPointPos(Nc_GetElementFirstPoint(e));
+        placed.push_back(std::to_string(p.x) + "," + std::to_string(p.y));
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(placed.begin(), placed.end());
+    EXPECT_EQ(placed, expected);
+    EXPECT_EQ(part->ncFirst, nullptr);
+    Model_Services().ncFreeElementList = nullptr;
 }
 
 // One layer of the design flattened for the aperture code: only its flashes and objects of the

@@ -16,6 +16,7 @@
 #include "model/design_data.h"
 #include "model/sel_item.h"
 #include "model/vertex.h"
+#include "nc/data/nc_data.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "support/design_dump.h"
 
@@ -218,6 +219,55 @@ TEST_F(ToLayerTest, ObjectAlreadyOnTheTargetAndNoTargetChangeNothing)
     Edit_SetTargetLayer(w_, nullptr);
     EXPECT_EQ(toLayerDump(w_), before);
     EXPECT_EQ(Cmd_DispatchOp(w_, kOpMoveToLayer, -1, 0, 0, 0, 0, nullptr), 0) << "a negative layer is refused";
+}
+
+} // namespace
+
+namespace {
+
+// NC data onto an NC layer with a table of its own: the element arrives on a tool of its size,
+// the source layer loses it, and undo brings it back. A selection without NC data is refused with
+// a box and changes nothing.
+TEST_F(ToLayerTest, NcElementMovesOntoAnNcLayerKeepingItsToolSize)
+{
+    NcData_RegisterUndoKinds();
+    Layer* from = Layer_GetOrCreate(w_->layers, 40);
+    Layer* to = Layer_GetOrCreate(w_->layers, 41);
+    for (Layer* l : {from, to}) {
+        Layer_SetType(l, kLayerTypeNc);
+        l->ncTable = Nc_NewToolTable(w_, l->number);
+        l->ncTable->type = kNcTypeEither;
+    }
+    Nc_AddTool(from->ncTable, 1, 254000)->type = kNcTypeDrill;
+    Nc_AddTool(to->ncTable, 1, 508000)->type = kNcTypeDrill;
+    NcElement* e = Nc_AppendElement(from, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    Nc_AddPoint(e, kNcHit, 10, 20);
+    Sel_Append(current(), Sel_NewItem(45, from, e, nullptr, nullptr));
+    Edit_SetTargetLayer(w_, to);
+    Xf_EditSelection(w_, kXfDrawNone, kXfMoveToLayer);
+    Edit_SetTargetLayer(w_, nullptr);
+    const NcElement* moved = Nc_FirstElement(to->ncElements);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(Nc_GetLayerToolSize(to, moved->tool), 254000);
+    EXPECT_EQ(Nc_GetElementFirstPoint(moved)->x, 10);
+    EXPECT_EQ(Nc_FirstElement(from->ncElements), nullptr);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(Nc_FirstElement(from->ncElements), e);
+    EXPECT_EQ(Nc_FirstElement(to->ncElements), nullptr);
+    Sel_Clear(current());
+
+    UiResponder_Clear();
+    item(d_.line);
+    const std::string before = toLayerDump(w_);
+    Edit_SetTargetLayer(w_, to);
+    Xf_EditSelection(w_, kXfDrawNone, kXfCopyToLayer);
+    Edit_SetTargetLayer(w_, nullptr);
+    EXPECT_EQ(toLayerDump(w_), before);
+    EXPECT_EQ(UiResponder_Boxes().size(), 1u);
+    Undo_ResetJournals(w_);
+    for (Layer* l : {from, to})
+        Nc_FreeElementList(w_, l, &l->ncElements);
+    NcTool_DeleteAllTables(w_);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "journal/undo_journal.h"
 #include "model/layer.h"
+#include "model/model_services.h"
 #include "model/list.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
@@ -149,6 +151,61 @@ TEST_F(NcSymDrillTest, ClearAndRebuildKeepNoStaleCopies)
     EXPECT_EQ(layers[0], layer_);
     EXPECT_TRUE(hits(inst).empty());
     EXPECT_TRUE(copies().empty());
+}
+
+// Placing a symbol is one step: its undo takes the instance and the linked copies it put in the
+// panel drill paths out again (the drill path made for them too), its redo brings them back at
+// the same place, and a new step after the undo frees them (the sanitizer sees any double free).
+TEST_F(NcSymDrillTest, PlacementUndoTakesTheLinkedCopiesWithIt)
+{
+    PnlData_RegisterUndoKinds();
+    used(1, 100);
+    drill(10, 10, 1, 0);
+    panel_ = Pnl_Create(w_);
+    Undo_ResetJournals(w_);
+    Undo_SetTag(1);
+    Undo_StoreEnabledSetting(1);
+    Undo_EndStep(w_);
+    SymbolInst* inst = Pnl_AddSymbolInst(panel_, symbol_, 500, 0, 0.0);
+    Undo_Record(w_, kUndoOpInserted, kUndoKindSymbolInst, panel_, inst, nullptr, nullptr);
+    NcSym_BuildDrills(w_, layer_, inst);
+    NcSym_LinkInstance(w_, inst);
+    const std::vector<std::string> placed{"1:510,10"};
+    ASSERT_EQ(copies(), placed);
+    for (int round = 0; round < 2; ++round) {
+        Undo_UndoStep(w_);
+        EXPECT_EQ(panel_->firstSymbol, nullptr);
+        EXPECT_TRUE(copies().empty());
+        EXPECT_EQ(Nc_FirstPanelElement(layer_->ncElements), nullptr) << "the drill path made for them went too";
+        Undo_RedoStep(w_);
+        EXPECT_EQ(panel_->firstSymbol, inst);
+        EXPECT_EQ(copies(), placed);
+    }
+    Undo_UndoStep(w_);
+    Undo_EndStep(w_);
+    EXPECT_TRUE(copies().empty());
+    Undo_ResetJournals(w_);
+}
+
+// After a read the placed symbols' hits get their copies once, however often the link runs; the
+// design's reset takes hits and copies away.
+TEST_F(NcSymDrillTest, ModelEntriesLinkAfterAReadAndClearBeforeTheDesignGoes)
+{
+    NcSym_AddModelServices();
+    used(1, 100);
+    drill(10, 10, 1, 0);
+    panel_ = Pnl_Create(w_);
+    SymbolInst* inst = Pnl_AddSymbolInst(panel_, symbol_, 500, 0, 0.0);
+    NcSym_BuildDrills(w_, layer_, inst);
+    EXPECT_TRUE(copies().empty());
+    Model_Services().ncLinkPanelDrills(w_);
+    Model_Services().ncLinkPanelDrills(w_);
+    EXPECT_EQ(copies(), std::vector<std::string>{"1:510,10"});
+    Model_Services().ncClearPanelDrills(w_);
+    EXPECT_TRUE(hits(inst).empty());
+    EXPECT_TRUE(copies().empty());
+    Model_Services().ncLinkPanelDrills = nullptr;
+    Model_Services().ncClearPanelDrills = nullptr;
 }
 
 } // namespace

@@ -22,7 +22,7 @@
 #include "model/text_style.h"
 #include "model/vertex.h"
 #include "model/via.h"
-#include "platform/os/svc_table.h"
+#include "nc/data/nc_edit.h"
 
 namespace {
 
@@ -179,13 +179,12 @@ int Explode_Component(Workspace* w, PlacedComp* c)
     Made made;
     SList* items = editorItems(w);
     const bool merged = Part_Type(Comp_GetPartDef(c)) != 0;
-    // STAND-IN: the NC paths of a merged part are not placed on the NC layers yet.
-    if (merged && Part_NcPaths(Comp_GetPartDef(c)))
-        Svc_StandIn("explode: the NC paths of a merged part are not placed on the NC layers");
     bool ok = (!merged || placeNodes(w, c, made)) && placePins(w, c, made) && placeItems(w, c, Comp_GetItems(c), items, made) &&
               placeItems(w, c, Comp_GetRefdesTexts(c), items, made) &&
               placeItems(w, c, Comp_GetDevnameTexts(c), items, made);
     if (!ok)
         takeBack(w, made);
+    else if (merged)
+        Nc_PlacePartNcPaths(w, c);
     return ok ? 1 : 0;
 }

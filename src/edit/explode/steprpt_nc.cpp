@@ -1,4 +1,5 @@
 // Step-and-repeat flattening of NC data and of one layer.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,17 @@
 #include "edit/explode/steprpt_flatten.h"
 #include "edit/select/edit_select.h"
 #include "journal/undo_journal.h"
+#include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/net_node.h"
+#include "model/part_def.h"
 #include "model/sel_item.h"
 #include "model/steprpt.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_edit.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 
@@ -137,12 +141,25 @@ int StepRpt_ExplodeNc(Workspace* w)
 
 int Explode_NcMergedParts(Workspace* w)
 {
-    if (!w)
+    DesignData* d = w ? Dsn_Of(w) : nullptr;
+    if (!d)
         return 0;
-    // STAND-IN: placing a part definition's NC paths on the design's NC layers belongs to the
-    // explode of merged parts with NC data, which is not built; nothing changes.
-    Svc_StandIn("the NC paths of merged part definitions are not placed on the NC layers yet: nothing changed");
-    return 0;
+    Undo_BeginNonUndoable(w);
+    std::vector<PartDef*> parts;
+    for (PlacedComp* c = d->comps.head; c; c = c->next) {
+        if (!c->part || c->part->type == kPartOwnLists)
+            continue;
+        Nc_PlacePartNcPaths(w, c);
+        if (std::find(parts.begin(), parts.end(), c->part) == parts.end())
+            parts.push_back(c->part);
+    }
+    // Placed once per component, the paths leave the definitions.
+    for (PartDef* part : parts)
+        while (part->ncFirst)
+            Part_RemoveNcEntriesOn(w, part, part->ncFirst->layer);
+    Undo_PopTag();
+    App_SetModified(w);
+    return 1;
 }
 
 int StepRpt_FlattenLayer(Workspace* w, Layer* layer, int kept)

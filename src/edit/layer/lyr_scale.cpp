@@ -25,8 +25,11 @@
 #include "model/node_ref.h"
 #include "model/sel_item.h"
 #include "model/vertex.h"
+#include "model/comp.h"
+#include "model/part_def.h"
 #include "nc/data/nc_data.h"
-#include "platform/os/svc_table.h"
+#include "nc/data/nc_edit.h"
+#include "nc/data/nc_element_ops.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
@@ -270,6 +273,37 @@ void prepareTarget(Workspace* w, const Layer* from, Layer* target)
     Layer_SetNcToolTable(w, target, from->ncTable);
 }
 
+// The template's board NC elements, and the NC paths its layer has in the parts that placed
+// components share, scaled onto the target and regenerated there.
+void copyNcScaled(Workspace* w, Layer* source, Layer* target, const Scaler& s)
+{
+    std::vector<NcElement*> copies;
+    for (const NcElement* e = Nc_FirstBoardElement(source->ncElements); e; e = Nc_NextBoardElement(e))
+        copies.push_back(Nc_CopyElementScaled(w, e, s.sx, s.sy, s.ox, s.oy));
+    DesignData* d = Dsn_Of(w);
+    for (const PlacedComp* c = d ? d->comps.head : nullptr; c; c = c->next) {
+        if (!c->part || c->part->type == kPartOwnLists)
+            continue;
+        const PartNcEntry* entry = NcEd_FindLayerEntry(c->part->ncFirst, source);
+        auto place = [](const void* comp, GeomPoint* p) {
+            Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(comp), p);
+        };
+        for (const NcElement* e = entry ? Nc_FirstElement(entry->elements) : nullptr; e; e = e->next) {
+            NcElement* placed = Nc_CopyElementMapped(w, e, place, c, !Comp_IsUnmirroredCode(c->mirror));
+            copies.push_back(Nc_CopyElementScaled(w, placed, s.sx, s.sy, s.ox, s.oy));
+            Nc_FreeElement(placed);
+        }
+    }
+    if (!target->ncElements)
+        target->ncElements = Node_NewList();
+    for (NcElement* copy : copies) {
+        if (!copy)
+            continue;
+        Nc_InsertElementSorted(w, target->ncElements, copy);
+        NcEd_RegenerateElement(w, target, copy);
+    }
+}
+
 int copyScaled(Workspace* w, int32_t from, int32_t to, Scaler s)
 {
     LayerList* list = Layer_CurrentList(w);
@@ -291,11 +325,7 @@ int copyScaled(Workspace* w, int32_t from, int32_t to, Scaler s)
         prepareTarget(w, source, target);
         s.making = true;
         copyContents(w, contents, target, s);
-        if (source->ncElements && source->ncElements->head) {
-            // STAND-IN: copying and regenerating NC elements (and the NC paths of placed parts)
-            // is not built; the template's NC data is not copied.
-            Svc_StandIn("copying a layer's NC elements is not built yet: they were not copied");
-        }
+        copyNcScaled(w, source, target, s);
         target->state = kLayerShown;
     }
     if (s.chords)

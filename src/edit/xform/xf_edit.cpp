@@ -35,6 +35,7 @@
 #include "model/vertex.h"
 #include "model/via.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_edit.h"
 #include "panel/data/pnl_data.h"
 #include "platform/os/svc_table.h"
 
@@ -110,9 +111,9 @@ void editVertexItem(Workspace* w, SelItem* s, int code) { Edit_VertexItem(w, s, 
 
 void standInKind(int kind)
 {
-    // STAND-IN: markers, test points, fixture pins, NC elements and points, placed symbols,
-    // drill-sequence marks, drill symbols, and panel images other than moved or turned, are not
-    // transformed over a selection yet; they are reported and left as they are.
+    // STAND-IN: markers, test points, fixture pins, placed symbols, drill-sequence marks, drill
+    // symbols, and panel images other than moved or turned, are not transformed over a selection
+    // yet; they are reported and left as they are.
     std::string text = "transforming selection kind " + std::to_string(kind) + " is not built yet: left as it is";
     Svc_StandIn(text.c_str());
 }
@@ -202,6 +203,17 @@ SelItem* dispatch(Workspace* w, SelItem* s, int code)
     case kSelDevnameText:
         Xf_TransformComponentTexts(w, static_cast<PlacedComp*>(s->data[0]), static_cast<Item*>(s->data[1]), code);
         return nullptr;
+    case kSelNcElement: {
+        auto* layer = static_cast<Layer*>(s->data[0]);
+        NcElement* r = NcEd_EditElement(w, layer, static_cast<NcElement*>(s->data[1]), code);
+        return code == kXfCopy && r ? Sel_NewItem(kSelNcElement, layer, r, nullptr, nullptr) : nullptr;
+    }
+    case kSelNcPoint: {
+        auto* layer = static_cast<Layer*>(s->data[0]);
+        auto* e = static_cast<NcElement*>(s->data[1]);
+        NcPoint* r = NcEd_EditPoint(w, layer, e, static_cast<NcPoint*>(s->data[2]), code);
+        return code == kXfCopy && r ? Sel_NewItem(kSelNcPoint, layer, e, r, nullptr) : nullptr;
+    }
     case kSelVoid: {
         SelItem* copy = nullptr;
         Edit_VoidItem(w, s, code, &copy);

@@ -13,7 +13,8 @@
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/node_ref.h"
-#include "platform/os/svc_table.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_edit.h"
 
 void Xf_TransformLayer(Workspace* w, Layer* layer, int code)
 {
@@ -38,11 +39,11 @@ void Xf_TransformLayer(Workspace* w, Layer* layer, int code)
         Xf_RecordTransform(w, code, kUndoKindItem, list, item, nullptr, nullptr);
         Xf_TransformObject(w, list, item, code);
     }
-    if (layer->ncElements && layer->ncElements->head) {
-        // STAND-IN: the NC editor's element operation is not built; a layer's NC elements are
-        // reported and left where they are.
-        Svc_StandIn("transforming the NC elements of a layer is not built yet: they are left where they are");
-    }
+    std::vector<NcElement*> elements;
+    for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next)
+        elements.push_back(e);
+    for (NcElement* e : elements)
+        NcEd_EditElement(w, layer, e, code);
 }
 
 int Xf_ShiftDesign(Workspace* w, int32_t dx, int32_t dy)

@@ -6,6 +6,9 @@
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "dialogs/dlg_msgbox.h"
 #include "display/input/sel_current.h"
 #include "edit/select/edit_options.h"
 #include "edit/shape/xf_poly_check.h"
@@ -17,7 +20,8 @@
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/sel_item.h"
-#include "platform/os/svc_table.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_edit.h"
 
 namespace {
 
@@ -105,6 +109,65 @@ void follow(SelItem* s, void* moved, int at)
         s->data[at] = moved;
 }
 
+bool isNcKind(int32_t kind) { return kind == kKindNcElement || kind == kKindNcPoint; }
+
+// One selected NC element or hit onto the target's NC data; the selection item follows a move.
+// False when it could not go (no tool for it, a point that is not a hit).
+bool ncOnto(Workspace* w, SelItem* s, Layer* target, int code)
+{
+    auto* from = static_cast<Layer*>(s->data[0]);
+    auto* element = static_cast<NcElement*>(s->data[1]);
+    const int move = code == kXfMoveToLayer;
+    if (from == target)
+        return true;
+    if (s->kind == kKindNcElement) {
+        NcElement* copy = NcEd_CopyElementToLayer(w, from, element, target, move);
+        if (copy && move) {
+            s->data[0] = target;
+            s->data[1] = copy;
+        }
+        return copy != nullptr;
+    }
+    NcElement* into = nullptr;
+    NcPoint* copy = NcEd_CopyPointToLayer(w, from, element, static_cast<NcPoint*>(s->data[2]), target, move, &into);
+    if (copy && move) {
+        s->data[0] = target;
+        s->data[1] = into;
+        s->data[2] = copy;
+    }
+    return copy != nullptr;
+}
+
+constexpr int kNcToLayerMsg = 764;
+
+// Onto an NC layer only NC data goes: without any the user is told and nothing happens; beside
+// other objects, which stay, the user may still cancel.
+int ncToLayer(Workspace* w, SelList* list, Layer* target, int code)
+{
+    bool nc = false, other = false;
+    for (const SelItem* s = list->first; s; s = s->next)
+        (isNcKind(s->kind) ? nc : other) = true;
+    char label[128];
+    Layer_FormatLabelWithType(target, label, sizeof label);
+    const bool move = code == kXfMoveToLayer;
+    char text[512];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kNcToLayerMsg, nc ? (move ? 11 : 7) : (move ? 10 : 6)), label);
+    if (!nc) {
+        Ui_WarningBox(w, text, Msg_GetText(kNcToLayerMsg, 1));
+        return 0;
+    }
+    if (other && Ui_AskOkCancel(w, text, Msg_GetText(kNcToLayerMsg, 1)) != 0)
+        return 0;
+    Xf_Progress(w, list, 0);
+    for (SelItem* s = list->first; s; s = s->next) {
+        if (isNcKind(s->kind) && !ncOnto(w, s, target, code))
+            Edit_SetSkippedItems(w, 1);
+        if (!Xf_Progress(w, list, 1))
+            break;
+    }
+    return 1;
+}
+
 } // namespace
 
 int xf_detail::editToLayer(Workspace* w, SelList* list, int code)
@@ -112,12 +175,8 @@ int xf_detail::editToLayer(Workspace* w, SelList* list, int code)
     Layer* target = Edit_TargetLayer(w);
     if (!target)
         return 0;
-    if (target->type == kLayerTypeNc) {
-        // STAND-IN: the NC editor's conversion of board data onto an NC layer is not built; the
-        // selection is reported and left as it is.
-        Svc_StandIn("moving or copying a selection onto an NC layer is not built yet: nothing was changed");
-        return 0;
-    }
+    if (target->type == kLayerTypeNc)
+        return ncToLayer(w, list, target, code);
     Xf_Progress(w, list, 0);
     for (SelItem* s = list->first; s; s = s->next) {
         switch (s->kind) {
@@ -149,9 +208,8 @@ int xf_detail::editToLayer(Workspace* w, SelList* list, int code)
             break;
         case kKindNcElement:
         case kKindNcPoint:
-            // STAND-IN: the NC editor's element copy onto another layer is not built; the NC
-            // element or point is reported and left where it is.
-            Svc_StandIn("moving or copying NC data to another layer is not built yet: left as it is");
+            if (!ncOnto(w, s, target, code))
+                Edit_SetSkippedItems(w, 1);
             break;
         default:
             break;

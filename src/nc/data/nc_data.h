@@ -163,6 +163,15 @@ void Nc_LinkElementAfter(SList* list, NcElement* after, NcElement* element);
 void Nc_UnlinkElementAfter(SList* list, NcElement* before, NcElement* element);
 void Nc_LinkPointRaw(SList* list, NcPoint* point, NcPoint* before, NcPoint* after);
 void Nc_UnlinkPointRaw(SList* list, NcPoint* point, NcPoint* before, NcPoint* after);
+// The journal's replays of a point entry, checked against the list as it is now. Relinking puts
+// the point back after `after` when that is still in the list and still followed by `oldNext`
+// (with no `after`, when the list still starts with `oldNext`); otherwise the point goes to the
+// end of the list, so that nothing the journal hands back is lost. 1 at its recorded place, 0
+// moved to the end (nothing for a null list or point, or a point the list holds already: -1).
+// Unlinking an inserted point takes it out wherever it now stands in the list; 0 when the list
+// does not hold it.
+int Nc_RelinkPoint(SList* list, NcPoint* after, NcPoint* point, NcPoint* oldNext);
+int Nc_UnlinkInsertedPoint(SList* list, NcPoint* after, NcPoint* point);
 
 NcElement* Nc_FirstElement(const SList* list);
 // A mill path's nominal, compensated and output lists; null for another element type (and for
@@ -218,6 +227,10 @@ void Nc_FreeToolTables(Workspace* w);
 Box* Nc_GetElementExtents(Box* out, Workspace* w, const Layer* layer, const NcElement* element, int flag);
 Box* Nc_BoardElementsExtents(Box* out, Workspace* w, const Layer* layer, int flag);
 Box* Nc_PanelElementsExtents(Box* out, Workspace* w, const Layer* layer, int flag);
+
+// The layer of the workspace's current list whose element list holds the element, or whose entry in
+// the NC data of a shared part (type 1) that a placed component uses holds it; null when none.
+Layer* Nc_FindElementLayer(const Workspace* w, const NcElement* element);
 
 // The entry of a chain of per-layer NC entries for a layer; null when none.
 PartNcEntry* NcEd_FindLayerEntry(PartNcEntry* chain, const Layer* layer);

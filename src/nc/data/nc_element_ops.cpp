@@ -113,6 +113,18 @@ NcElement* Nc_CopyElementTransformed(Workspace* w, const NcElement* element, con
     return copy;
 }
 
+NcElement* Nc_CopyElementMapped(Workspace*, const NcElement* element, void (*map)(const void* context, GeomPoint* point),
+                                const void* context, int reverse)
+{
+    if (!map)
+        return nullptr;
+    auto mapped = [&](GeomPoint p) {
+        map(context, &p);
+        return p;
+    };
+    return copyMapped(element, mapped, reverse != 0, 1.0);
+}
+
 void Nc_InsertElementSorted(Workspace* w, SList* list, NcElement* element)
 {
     if (!list || !element)

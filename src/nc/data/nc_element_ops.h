@@ -4,6 +4,8 @@
 // the normalisation of a mill path's ends. Null-safe; copies are in no list.
 #include <cstdint>
 
+#include "model/geom_types.h"
+
 struct NcElement;
 struct SList;
 struct Workspace;
@@ -26,6 +28,11 @@ NcElement* Nc_CopyElementScaled(Workspace* w, const NcElement* element, double s
 // mapped through the image, radii, directions and texts kept; step-and-repeat number and panel flag
 // 0, flagged for regeneration. For the older design-file form of the panel.
 NcElement* Nc_CopyElementTransformed(Workspace* w, const NcElement* element, const void* image);
+
+// Every position mapped through `map` (with its context); arc and circle directions reversed when
+// `reverse` is set (the map mirrors), radii kept. For placements the caller computes.
+NcElement* Nc_CopyElementMapped(Workspace* w, const NcElement* element, void (*map)(const void* context, GeomPoint* point),
+                                const void* context, int reverse);
 
 // After the first element of the same tool and the following ones of that tool whose
 // step-and-repeat number is not below the element's; at the end when no element has the tool.

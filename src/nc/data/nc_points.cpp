@@ -263,6 +263,29 @@ int Nc_DeletePoint(Workspace* w, SList* elements, SList* list, NcPoint** point)
     return 1;
 }
 
+int Nc_RelinkPoint(SList* list, NcPoint* after, NcPoint* point, NcPoint* oldNext)
+{
+    if (!list || !point || holds(list, point))
+        return -1;
+    const bool inPlace = after ? holds(list, after) && after->next == oldNext : list->head == oldNext;
+    if (!inPlace) {
+        Nc_LinkPointRaw(list, point, static_cast<NcPoint*>(list->tail), nullptr);
+        return 0;
+    }
+    Nc_LinkPointRaw(list, point, after, oldNext);
+    return 1;
+}
+
+int Nc_UnlinkInsertedPoint(SList* list, NcPoint*, NcPoint* point)
+{
+    if (!list || !point || !holds(list, point))
+        return 0;
+    NcPoint* before = Nc_GetPrevPoint(list, point);
+    Nc_UnlinkPointRaw(list, point, before, point->next);
+    point->next = nullptr;
+    return 1;
+}
+
 int Nc_DeleteAllPoints(Workspace* w, SList* elements, SList* list)
 {
     while (list && list->head) {

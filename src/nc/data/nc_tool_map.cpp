@@ -60,6 +60,26 @@ NcTool* addTool(NcToolTable* table, int32_t number, int32_t id, int32_t size, in
     return tool;
 }
 
+// A copy of a file's tool under the lowest free number; its id moves to the lowest free one when
+// a tool of the type has it already, and its export order after the highest when taken.
+NcTool* addCopy(NcToolTable* table, const NcTool* want, int32_t type)
+{
+    int32_t number = NcTool_NextFreeNumber(table);
+    if (number > kNcMaxToolNumber)
+        return nullptr;
+    NcTool* copy = NcTool_CopyTool(want);
+    if (!copy)
+        return nullptr;
+    copy->number = number;
+    if (firstServing(table, want->id, type))
+        copy->id = nextFreeId(table, type);
+    for (const NcTool* t = table->first; t; t = t->next)
+        if (want->exportOrder && t->exportOrder == want->exportOrder)
+            copy->exportOrder = NcTool_MaxExportOrder(table) + 1;
+    NcTool_AppendTool(table, copy);
+    return copy;
+}
+
 // Widens a tool or table type by an element kind: mill kinds make 0 Mill and Drill Either, drill
 // kinds make 0 Drill and Mill Either.
 int32_t widen(int32_t type, int32_t elementType)
@@ -105,7 +125,7 @@ void NcToolMap_Init(NcToolMap* map, NcToolTable* table, int32_t matchBySize)
     map->matchBySize = matchBySize;
 }
 
-void NcToolMap_Free(NcToolMap* map)
+void NcToolMap_Clear(NcToolMap* map)
 {
     if (!map)
         return;
@@ -114,7 +134,80 @@ void NcToolMap_Free(NcToolMap* map)
         Mem_Free(e, sizeof(NcToolMapEntry));
         e = next;
     }
+    for (NcToolMapSpec* s = map->specs; s;) {
+        NcToolMapSpec* next = s->next;
+        NcTool_FreeTool(&s->tool);
+        Mem_Free(s, sizeof(NcToolMapSpec));
+        s = next;
+    }
+    map->first = map->last = nullptr;
+    map->specs = nullptr;
+}
+
+void NcToolMap_Free(NcToolMap* map)
+{
+    if (!map)
+        return;
+    NcToolMap_Clear(map);
     *map = NcToolMap {};
+}
+
+int NcToolMap_AddFileTool(NcToolMap* map, const NcTool* tool)
+{
+    if (!map || !tool)
+        return 0;
+    NcTool* copy = NcTool_CopyTool(tool);
+    auto* spec = copy ? static_cast<NcToolMapSpec*>(Mem_TryAlloc(sizeof(NcToolMapSpec))) : nullptr;
+    if (!spec) {
+        NcTool_FreeTool(&copy);
+        return 0;
+    }
+    // The newest word on a number wins: it is put first.
+    *spec = NcToolMapSpec {map->specs, copy};
+    map->specs = spec;
+    return 1;
+}
+
+int NcToolMap_AddToolSpec(NcToolMap* map, int32_t fileNumber, int32_t size, int32_t id, int32_t type)
+{
+    NcTool tool {};
+    tool.number = fileNumber;
+    tool.size = size;
+    tool.id = id;
+    tool.type = type;
+    tool.useSize = 1;
+    tool.shape = kNcShapeRound;
+    return NcToolMap_AddFileTool(map, &tool);
+}
+
+int NcToolMap_AddTool(NcToolMap* map, int32_t fileNumber, int32_t size, int32_t type)
+{
+    return NcToolMap_AddToolSpec(map, fileNumber, size, fileNumber, type);
+}
+
+int32_t NcToolMap_Map(NcToolMap* map, int32_t fileNumber, int32_t type)
+{
+    if (!map)
+        return fileNumber;
+    if (int32_t n = NcToolMap_Lookup(map, fileNumber))
+        return n;
+    const NcToolMapSpec* spec = map->specs;
+    while (spec && spec->tool->number != fileNumber)
+        spec = spec->next;
+    if (!spec || !map->table)
+        return fileNumber;
+    const NcTool* want = spec->tool;
+    const int32_t serves = want->type ? want->type : type;
+    NcTool* found = nullptr;
+    for (NcTool* t = map->table->first; t && !found; t = t->next)
+        if (NcTool_ToolsMatch(t, want))
+            found = t;
+    for (NcTool* t = map->table->first; t && !found; t = t->next)
+        if (t->size == want->size && t->id == want->id && NcTool_TypeSuits(t->type, serves))
+            found = t;
+    if (!found)
+        found = addCopy(map->table, want, serves);
+    return addEntry(map, fileNumber, found);
 }
 
 int32_t NcToolMap_Lookup(const NcToolMap* map, int32_t fileNumber)

@@ -19,11 +19,19 @@ struct NcToolMapEntry {
     int32_t toolNumber;
 };
 
+// What a file says of one of its tool numbers before any record names it: a copy of the file's
+// tool (its number is the file number), owned by the map.
+struct NcToolMapSpec {
+    NcToolMapSpec* next;
+    NcTool* tool;
+};
+
 struct NcToolMap {
     NcToolTable* table = nullptr;
     int32_t matchBySize = 0;
     NcToolMapEntry* first = nullptr;
     NcToolMapEntry* last = nullptr;
+    NcToolMapSpec* specs = nullptr;
 };
 
 void NcToolMap_Init(NcToolMap* map, NcToolTable* table, int32_t matchBySize);
@@ -36,6 +44,19 @@ int32_t NcToolMap_MapById(NcToolMap* map, int32_t fileNumber, int32_t type);
 int32_t NcToolMap_MapBySize(NcToolMap* map, int32_t fileNumber, int32_t size, int32_t type);
 // By tool number, for the old tool lists.
 int32_t NcToolMap_MapByNumber(NcToolMap* map, int32_t fileNumber, int32_t size, int32_t toolId, int32_t type);
+// The tools of a file read into a design table (a merge): the file's tool table is told to the
+// map first, one tool at a time, and each tool number a record names then goes to the table's
+// tool of the same key (size and id, a type that serves), found or added with the lowest free
+// tool number (a copy of the file's tool, given another id when a tool of another size has its
+// id). A number the file's table did not list stays as it is. 0 when a tool had to be added to
+// a full table (no entry is made).
+int NcToolMap_AddToolSpec(NcToolMap* map, int32_t fileNumber, int32_t size, int32_t id, int32_t type);
+int NcToolMap_AddTool(NcToolMap* map, int32_t fileNumber, int32_t size, int32_t type); // id = number
+int NcToolMap_AddFileTool(NcToolMap* map, const NcTool* tool); // every field of the file's tool
+int32_t NcToolMap_Map(NcToolMap* map, int32_t fileNumber, int32_t type);
+// Frees the entries and the told tools, keeping the table and the flag.
+void NcToolMap_Clear(NcToolMap* map);
+
 // Entries whose tool now has an id other than the file number (gone tools are not counted).
 const NcToolMapEntry* NcToolMap_FirstRenumbered(const NcToolMap* map);
 const NcToolMapEntry* NcToolMap_NextRenumbered(const NcToolMap* map, const NcToolMapEntry* entry);

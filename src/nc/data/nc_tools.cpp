@@ -10,6 +10,7 @@
 #include "core/mem_alloc.h"
 #include "core/ws_blocks.h"
 #include "core/ws_settings.h"
+#include "model/comp.h"
 #include "model/design_data.h"
 #include "model/geom_arc.h"
 #include "model/geom_box.h"
@@ -19,6 +20,7 @@
 #include "model/part_def.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_edit.h"
 #include "nc/data/nc_state.h"
 #include "nc/data/nc_element_ops.h"
 #include "nc/data/nc_mill_tab.h"
@@ -270,6 +272,36 @@ Box* Nc_PanelElementsExtents(Box* out, Workspace* w, const Layer* layer, int fla
                            Nc_NextPanelElement);
 }
 
+namespace {
+
+bool listHolds(const SList* list, const NcElement* element)
+{
+    for (const NcElement* e = Nc_FirstElement(list); e; e = e->next)
+        if (e == element)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Layer* Nc_FindElementLayer(const Workspace* w, const NcElement* element)
+{
+    if (!w || !w->layers || !element)
+        return nullptr;
+    for (Layer* l = w->layers->head; l; l = l->next)
+        if (listHolds(l->ncElements, element))
+            return l;
+    const DesignData* d = Dsn_Of(w);
+    for (const PlacedComp* c = d ? d->comps.head : nullptr; c; c = c->next) {
+        if (!c->part || c->part->type != kPartShared)
+            continue;
+        for (const PartNcEntry* entry = c->part->ncFirst; entry; entry = entry->next)
+            if (listHolds(entry->elements, element))
+                return entry->layer;
+    }
+    return nullptr;
+}
+
 PartNcEntry* NcEd_FindLayerEntry(PartNcEntry* chain, const Layer* layer)
 {
     for (PartNcEntry* e = chain; e; e = e->next)
@@ -393,5 +425,6 @@ void NcData_RegisterServices()
     Ws_RegisterService(kWsSlotNcState, WsService{stateConstruct, stateClear, stateDestroy});
     Core_Services().panelNcMode = Nc_IsPanelNcMode;
     NcData_RegisterUndoKinds();
+    NcEd_RegisterUndoKinds();
     Nc_RegisterStateOps();
 }

@@ -70,13 +70,12 @@ void registerElementKind()
 void registerPointKinds()
 {
     UndoKindOps point = *Undo_KindOps(kUndoKindNcPoint);
+    // Checked against the list as it stands: a point never ends up linked twice or lost.
     point.link = [](Workspace*, const UndoEntry* e) {
-        Nc_LinkPointRaw(as<SList>(e->container), as<NcPoint>(e->object), as<NcPoint>(e->first),
-                        as<NcPoint>(e->second));
+        Nc_RelinkPoint(as<SList>(e->container), as<NcPoint>(e->first), as<NcPoint>(e->object), as<NcPoint>(e->second));
     };
     point.unlink = [](Workspace*, const UndoEntry* e) {
-        Nc_UnlinkPointRaw(as<SList>(e->container), as<NcPoint>(e->object), as<NcPoint>(e->first),
-                          as<NcPoint>(e->second));
+        Nc_UnlinkInsertedPoint(as<SList>(e->container), as<NcPoint>(e->first), as<NcPoint>(e->object));
     };
     point.freeObject = [](Workspace*, const UndoEntry* e) { Nc_FreePoint(as<NcPoint>(e->object)); };
     Undo_RegisterKind(kUndoKindNcPoint, point);
