@@ -12,7 +12,7 @@
 
 namespace {
 
-SasGeom Poly(std::vector<SYS_Point> pts)
+SasGeom ChainPoly(std::vector<SYS_Point> pts)
 {
     SasGeom g;
     for (const SYS_Point& p : pts) g.corners.push_back(SasCorner{p, {}, 0, false});
@@ -92,7 +92,7 @@ class SasChainStartsTable : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(SasChainStartsTable, LocalMinimaAndEnds)
 {
-    EXPECT_EQ(SasChainStarts(Poly(GetParam().corners)), GetParam().starts);
+    EXPECT_EQ(SasChainStarts(ChainPoly(GetParam().corners)), GetParam().starts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,7 +127,7 @@ TEST(SasChain, CircleHasTwoHalves)
 
 TEST(SasChain, RedundantCornersGoSpikesStay)
 {
-    SasGeom g = Poly({{0, 0}, {0, 0}, {0, 5}, {0, 9}, {3, 9}, {6, 9}, {6, 2}, {6, 7}, {9, 9}});
+    SasGeom g = ChainPoly({{0, 0}, {0, 0}, {0, 5}, {0, 9}, {3, 9}, {6, 9}, {6, 2}, {6, 7}, {9, 9}});
     EXPECT_EQ(SasDropRedundantCorners(g), 3);
     std::vector<SYS_Point> left;
     for (const SasCorner& c : g.corners) left.push_back(c.p);
