@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kShapePi = 3.141592653589793;
 
 class SguShape : public ::testing::Test {
 protected:
@@ -29,9 +29,9 @@ double deviation(const SYS_Point& s, const SYS_Point& e, const SYS_Point& o, int
     const double as = std::atan2(s.y - o.y, s.x - o.x), ae = std::atan2(e.y - o.y, e.x - o.x);
     double sweep = ae - as;
     if (r > 0 && sweep <= 0)
-        sweep += 2 * kPi;
+        sweep += 2 * kShapePi;
     if (r < 0 && sweep >= 0)
-        sweep -= 2 * kPi;
+        sweep -= 2 * kShapePi;
     auto toChain = [&](double x, double y) {
         double best = 1e300;
         for (size_t i = 0; i + 1 < pts.size(); ++i) {
@@ -62,7 +62,7 @@ TEST_F(SguShape, ArcApproximationTable)
     const SYS_Point o(0, 0), s(10'000, 0), e(0, 10'000);
     std::vector<SYS_Point> in, out, mid;
     const int n = SGU::ApproximateArc(s, e, o, 10'000, -1, &in, 10.0);
-    const int expected = int((kPi / 2) / (2 * std::acos(1 - 10.0 / 10'000))) + 1;
+    const int expected = int((kShapePi / 2) / (2 * std::acos(1 - 10.0 / 10'000))) + 1;
     EXPECT_EQ(n, expected);
     EXPECT_EQ(int(in.size()), n - 1);
     for (const SYS_Point& p : in)
@@ -75,7 +75,7 @@ TEST_F(SguShape, ArcApproximationTable)
         EXPECT_LE(std::hypot(p.x, p.y), 10'010.71);
     // A tolerance too large for the radius: quarter-turn steps, 120 degrees in two steps of 60.
     std::vector<SYS_Point> big;
-    const SYS_Point e120(int32_t(std::lround(1000 * std::cos(2 * kPi / 3))), int32_t(std::lround(1000 * std::sin(2 * kPi / 3))));
+    const SYS_Point e120(int32_t(std::lround(1000 * std::cos(2 * kShapePi / 3))), int32_t(std::lround(1000 * std::sin(2 * kShapePi / 3))));
     EXPECT_EQ(SGU::ApproximateArc({1000, 0}, e120, o, 1000, -1, &big, 400.0), 2);
     ASSERT_EQ(big.size(), 1u);
     EXPECT_EQ(big[0], SYS_Point(500, 866));
@@ -101,7 +101,7 @@ TEST_F(SguShape, ArcApproximationStaysWithinTheTolerance)
     for (int i = 0; i < 600; ++i) {
         const int32_t R = int32_t(200 + unit(rng) * 200'000);
         const double tol = 1 + unit(rng) * 50;
-        const double a0 = unit(rng) * 2 * kPi, sweep = (0.05 + unit(rng) * 1.9) * kPi;
+        const double a0 = unit(rng) * 2 * kShapePi, sweep = (0.05 + unit(rng) * 1.9) * kShapePi;
         const int sign = i % 2 ? 1 : -1;
         const SYS_Point o(int32_t(unit(rng) * 1000), int32_t(unit(rng) * 1000));
         const SYS_Point s(o.x + int32_t(std::lround(R * std::cos(a0))), o.y + int32_t(std::lround(R * std::sin(a0))));
@@ -213,7 +213,7 @@ double bruteWidth(const std::vector<std::pair<double, double>>& pts)
         }
         return hi - lo;
     };
-    const double step = kPi / 36'000;
+    const double step = kShapePi / 36'000;
     double best = 1e300, at = 0;
     for (int k = 0; k < 36'000; ++k)
         if (double w = width(step * k); w < best)
@@ -279,7 +279,7 @@ TEST_F(SguShape, MinimumWidthAgreesWithBruteForce)
             const double a0 = std::atan2(nin.second, nin.first), a1 = std::atan2(nout.second, nout.first);
             double sw = a1 - a0;
             if (sw < 0)
-                sw += 2 * kPi;
+                sw += 2 * kShapePi;
             const int parts = rho ? std::max(2, int(sw / (2 * std::acos(1 - 0.2 / rho)))) : 1;
             for (int k = 0; k <= parts; ++k)
                 samples.emplace_back(p.x + rho * std::cos(a0 + sw * k / parts), p.y + rho * std::sin(a0 + sw * k / parts));
