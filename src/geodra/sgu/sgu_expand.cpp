@@ -408,7 +408,10 @@ std::vector<SGU_Expand::Out> SGU_Expand::buildSide(int32_t d) const
             // Inner side: cut the two pieces where they cross, else pass through the corner.
             Piece last, first{ch.pts[0].p, ch.pts[1].p, ch.pts[0].c, ch.pts[0].r};
             SYS_Point x;
-            if (side.lastPiece(&last) && crossPieces(last, first, v, &x)) {
+            // Only a crossing near the corner closes the small loop there; pieces that meet far
+            // away (arcs turning back) would cut off real area.
+            if (side.lastPiece(&last) && crossPieces(last, first, v, &x) &&
+                std::hypot(double(x.x) - v.x, double(x.y) - v.y) <= 2 * std::fabs(D) + 4) {
                 side.cutLast(x);
                 ch.pts.front().p = x;
                 if (near1(x, ch.pts[1].p, 2)) {
@@ -429,8 +432,9 @@ std::vector<SGU_Expand::Out> SGU_Expand::buildSide(int32_t d) const
         return out;
     std::vector<Chain> chains;
     chains.reserve(m);
-    for (const Elem& e : chain_)
+    for (const Elem& e : chain_) {
         chains.push_back(chainOf(e));
+    }
 
     // Start: a cap on the horizontal through the first corner, or nothing for a closed chain.
     const Elem& e0 = chain_.front();
