@@ -7,10 +7,16 @@
 //
 // Arcs: start S, end E, centre O and a signed radius r (positive counter-clockwise from S to E).
 #include <cstdint>
+#include <vector>
 
 #include "geodra/geodra_api.h"
 #include "geodra/sas/sas_seg.h"
 #include "platform/kerlib/ker_geom.h"
+
+struct DBD_GeomHdr;
+struct DB_Poly;
+class ODB_PolyGeomIter;
+class SYS_Transform;
 
 class GEODRA_API SGU {
 public:
@@ -18,6 +24,54 @@ public:
     // first; arcs bulge the outline out or in), 0 outside. Even-odd rule; a point on the outline
     // may answer either. A circle holds the points nearer than its radius.
     static int PtInPoly(const SasGeom& geom, const SYS_Point& p);
+
+    // Polygons and circles of the database (sgu_poly.cpp). Corners start arcs through their arc
+    // records; a closed polygon repeats its first corner as its last.
+    static double PolyArea(DBD_GeomHdr* geom);
+    static int VerticesOrder(DBD_GeomHdr* geom);
+    // The point-location tolerance: PtInPoly stores the one it used (at least 4).
+    static void SetEps(int32_t eps);
+    static int32_t GetEps();
+    // 1 inside, 2 on the boundary (within the tolerance), 0 outside.
+    static int PtInPoly(const SYS_Point* point, DBD_GeomHdr* geom, int32_t tolerance);
+    // One element (left end a, right end b; radius 0 straight) against the downward ray from the
+    // point: 2 on the element, else its crossing count 0 or 1. An arc's ends are clamped in x to
+    // its circle and written back.
+    static int PntInElm(const SYS_Point* point, SYS_Point* a, SYS_Point* b, SYS_Point* centre, int32_t radius);
+    static void PolyDel(DB_Poly* poly);
+    static void PolyCopy(DB_Poly& source, DB_Poly* target);
+    static void PolyGetLeftRight(DB_Poly& poly, SYS_Point* first, SYS_Point* last);
+    static void PolyGetMinMax(DB_Poly& poly, int32_t* ymin, int32_t* ymax);
+    static void CopyPolyToPoly(int32_t from, int32_t to, int32_t at, DB_Poly& source, DB_Poly* target);
+    static void JoinPoly(DB_Poly& source, int sameDirection, DB_Poly* target);
+    static void LinConvPoly(ODB_PolyGeomIter* iter, const SYS_Transform& transform);
+    static void PolyReduceAligned(ODB_PolyGeomIter* iter);
+    static int IsMono(ODB_PolyGeomIter& iter);
+    static int GetMonoPart(ODB_PolyGeomIter* iter, DB_Poly* target);
+
+    // Arcs and circles by straight corners (sgu_approx.cpp). Mode < 0: corners on the arc;
+    // > 0: segments touching it from outside; 0: within +-tolerance. Answers the step count n.
+    static int ApproximateArc(const SYS_Point& start, const SYS_Point& end, const SYS_Point& centre, int32_t radius,
+                              int mode, std::vector<SYS_Point>* points, double tolerance);
+    static int ApproximateArc(const SYS_Point& start, const SYS_Point& end, const SYS_Point& centre, int32_t radius,
+                              int mode, ODB_PolyGeomIter* iter, double tolerance);
+    static void ApproximateCircleEx8(const SYS_Point& centre, int32_t radius, SYS_Point* out8);
+    static void ApproximateCircleIn8(const SYS_Point& centre, int32_t radius, SYS_Point* out8);
+    static void ApproximateUpHalfCircleEx8(const SYS_Point& centre, int32_t radius, SYS_Point* out6);
+    static void ApproximateDnHalfCircleEx8(const SYS_Point& centre, int32_t radius, SYS_Point* out6);
+    static void ApproximateUpHalfCircleIn8(const SYS_Point& centre, int32_t radius, SYS_Point* out6);
+    static void ApproximateDnHalfCircleIn8(const SYS_Point& centre, int32_t radius, SYS_Point* out6);
+    static void ApproxSASUpHalfCircleEx8(const SYS_Point& centre, int32_t radius, SYS_Point* out5);
+    static void ApproxSASDnHalfCircleEx8(const SYS_Point& centre, int32_t radius, SYS_Point* out5);
+    static void ApproxSASUpHalfCircleIn8(const SYS_Point& centre, int32_t radius, SYS_Point* out5);
+    static void ApproxSASDnHalfCircleIn8(const SYS_Point& centre, int32_t radius, SYS_Point* out5);
+
+    // Convexity and minimum width (sgu_convex.cpp): 1 convex counter-clockwise, -1 clockwise,
+    // 0 not convex; the smallest distance between two parallel lines enclosing a convex closed
+    // outline, arcs included (2147483647 when nothing was measured).
+    static int IsConvex(DBD_GeomHdr& geom);
+    static int32_t GetMinShape(DBD_GeomHdr& geom);
+
     static void SQGetDistP_P(const SYS_Point& p, const SYS_Point& q, double* d2);
     static int SQCheckDistP_P(const SYS_Point& p, const SYS_Point& q, double* d2);
     static void SQGetDistP_L(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b, double* d2, SYS_Point* near);
