@@ -6,6 +6,8 @@
 #include "core/core_services.h"
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
+#include "journal/undo_journal.h"
+#include "journal/undo_registry.h"
 #include "model/design_data.h"
 #include "model/model_services.h"
 #include "model/workspace.h"
@@ -34,6 +36,46 @@ protected:
         Msg_CloseCatalog();
         EXPECT_EQ(Mem_DataTotal(), before_) << "NC records left allocated";
     }
+
+    Workspace* w_ = nullptr;
+    int before_ = 0;
+};
+
+// The same with the undo journal on, for the tests that undo and redo the NC records: the
+// derived fixture builds its records, then startJournal() makes them the journal's starting
+// point. `Base` is testing::Test or a parameterised test.
+template <class Base = testing::Test> class NcJournalTest : public Base {
+protected:
+    void SetUp() override
+    {
+        Mem_Init();
+        before_ = Mem_DataTotal();
+        Model_Services().resetAll();
+        NcData_AddModelServices();
+        Undo_ClearKinds();
+        NcData_RegisterServices();
+        w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+        Ws_CreateDesignData(w_);
+    }
+    void startJournal()
+    {
+        Undo_ResetJournals(w_);
+        Undo_SetTag(1);
+        Undo_StoreEnabledSetting(1);
+    }
+    void TearDown() override
+    {
+        Undo_ResetJournals(w_);
+        freeOwnRecords();
+        Ws_Destroy(w_);
+        Model_Services().resetAll();
+        Ws_ClearRegistry();
+        Core_Services().panelNcMode = nullptr;
+        Undo_ClearKinds();
+        EXPECT_EQ(Mem_DataTotal(), before_) << "NC data left allocated or freed twice";
+    }
+    // Records the fixture owns beside the design, freed before it goes.
+    virtual void freeOwnRecords() {}
 
     Workspace* w_ = nullptr;
     int before_ = 0;

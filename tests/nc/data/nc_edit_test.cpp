@@ -10,6 +10,7 @@
 #include "core/mem_alloc.h"
 #include "core/ws_blocks.h"
 #include "journal/undo_journal.h"
+#include "nc/data/nc_design_fixture.h"
 #include "journal/undo_registry.h"
 #include "model/design_data.h"
 #include "model/layer.h"
@@ -50,36 +51,17 @@ std::string dumpList(const SList* list)
     return count == list->count ? out : out + "bad-count\n";
 }
 
-class NcEditTest : public testing::Test {
+class NcEditTest : public NcJournalTest<> {
 protected:
     void SetUp() override
     {
-        Mem_Init();
-        before_ = Mem_DataTotal();
-        Model_Services().resetAll();
-        NcData_AddModelServices();
-        Undo_ClearKinds();
-        NcData_RegisterServices();
-        w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
-        Ws_CreateDesignData(w_);
+        NcJournalTest::SetUp();
         layer_ = Layer_GetOrCreate(w_->layers, 5);
         Layer_SetType(layer_, kLayerTypeNc);
         layer_->ncTable = Nc_NewToolTable(w_, 1);
         Nc_AddTool(layer_->ncTable, 1, 254000);
         Nc_AddTool(layer_->ncTable, 2, 508000);
-        Undo_ResetJournals(w_);
-        Undo_SetTag(1);
-        Undo_StoreEnabledSetting(1);
-    }
-    void TearDown() override
-    {
-        Undo_ResetJournals(w_);
-        Ws_Destroy(w_);
-        Model_Services().resetAll();
-        Ws_ClearRegistry();
-        Core_Services().panelNcMode = nullptr;
-        Undo_ClearKinds();
-        EXPECT_EQ(Mem_DataTotal(), before_) << "NC data left allocated or freed twice";
+        startJournal();
     }
     void setXform(const NcXform& t)
     {
@@ -105,9 +87,7 @@ protected:
         return e;
     }
 
-    Workspace* w_ = nullptr;
     Layer* layer_ = nullptr;
-    int before_ = 0;
 };
 
 struct XformCase {

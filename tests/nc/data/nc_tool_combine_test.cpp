@@ -10,6 +10,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "journal/undo_journal.h"
+#include "nc/data/nc_design_fixture.h"
 #include "journal/undo_registry.h"
 #include "model/design_data.h"
 #include "model/layer.h"
@@ -24,19 +25,13 @@
 
 namespace {
 
-class NcCombineTest : public testing::Test {
+class NcCombineTest : public NcJournalTest<> {
 protected:
     void SetUp() override
     {
-        Mem_Init();
-        before_ = Mem_DataTotal();
-        Model_Services().resetAll();
-        NcData_AddModelServices();
-        Undo_ClearKinds();
+        // The combine operation's handler is registered with the NC data's services.
         Cmd_ResetHandlers();
-        NcData_RegisterServices();
-        w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
-        Ws_CreateDesignData(w_);
+        NcJournalTest::SetUp();
         table_ = NcTool_CreateTable(w_, NcTool_GetTableList(w_), 1, kNcTypeEither, "Tools");
         other_ = NcTool_CreateTable(w_, NcTool_GetTableList(w_), 2, kNcTypeEither, "Other");
         for (int32_t n = 1; n <= 3; ++n) {
@@ -46,20 +41,12 @@ protected:
         a_ = ncLayer(4, table_);
         b_ = ncLayer(5, table_);
         c_ = ncLayer(6, other_);
-        Undo_ResetJournals(w_);
-        Undo_SetTag(1);
-        Undo_StoreEnabledSetting(1);
+        startJournal();
     }
     void TearDown() override
     {
-        Undo_ResetJournals(w_);
-        Ws_Destroy(w_);
-        Model_Services().resetAll();
-        Ws_ClearRegistry();
-        Core_Services().panelNcMode = nullptr;
+        NcJournalTest::TearDown();
         Cmd_ResetHandlers();
-        Undo_ClearKinds();
-        EXPECT_EQ(Mem_DataTotal(), before_) << "NC data left allocated or freed twice";
     }
 
     void tool(NcToolTable* t, int32_t n, int32_t plating)
@@ -122,13 +109,11 @@ protected:
                "\nL5" + dumpList(b_->ncElements) + "\nL6" + dumpList(c_->ncElements) + "\n";
     }
 
-    Workspace* w_ = nullptr;
     NcToolTable* table_ = nullptr;
     NcToolTable* other_ = nullptr;
     Layer* a_ = nullptr;
     Layer* b_ = nullptr;
     Layer* c_ = nullptr;
-    int before_ = 0;
 };
 
 // Tool 1 plated only, tool 2 unplated only, tool 3 plating not set.

@@ -11,6 +11,7 @@
 #include "core/mem_alloc.h"
 #include "core/ws_settings.h"
 #include "journal/undo_journal.h"
+#include "nc/data/nc_design_fixture.h"
 #include "journal/undo_registry.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -124,19 +125,12 @@ const Operation kOperations[] = {
      }},
 };
 
-class NcUndo : public testing::TestWithParam<Operation> {
+class NcUndo : public NcJournalTest<testing::TestWithParam<Operation>> {
 protected:
     void SetUp() override
     {
-        Mem_Init();
-        before_ = Mem_DataTotal();
-        ModelServices& s = Model_Services();
-        s.resetAll();
-        NcData_AddModelServices();
-        Undo_ClearKinds();
-        NcData_RegisterServices();
-        f_.w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
-        Ws_CreateDesignData(f_.w);
+        NcJournalTest::SetUp();
+        f_.w = w_;
         f_.layer = Layer_GetOrCreate(f_.w->layers, 5);
         Layer_SetType(f_.layer, kLayerTypeNc);
         NcElement* mill = Nc_AppendElement(f_.layer, Nc_NewElement(kNcMillPath, 3, 0));
@@ -145,23 +139,10 @@ protected:
         NcElement* message = Nc_AppendElement(f_.layer, Nc_NewElement(kNcOperatorMessage, 0, 0));
         Nc_SetElementText(message, "LOAD BOARD");
         Nc_AppendElement(f_.layer, Nc_NewElement(kNcPlatedDrill, 2, 1));
-        Undo_ResetJournals(f_.w);
-        Undo_SetTag(1);
-        Undo_StoreEnabledSetting(1);
-    }
-    void TearDown() override
-    {
-        Undo_ResetJournals(f_.w);
-        Ws_Destroy(f_.w);
-        Model_Services().resetAll();
-        Ws_ClearRegistry();
-        Core_Services().panelNcMode = nullptr;
-        Undo_ClearKinds();
-        EXPECT_EQ(Mem_DataTotal(), before_) << "NC data left allocated or freed twice";
+        startJournal();
     }
 
     NcLayer f_ {};
-    int before_ = 0;
 };
 
 TEST_P(NcUndo, UndoAndRedoGiveBackTheLayerExactly)
@@ -178,38 +159,19 @@ namespace {
 
 // Drill sequences of a symbol (kind 51): adding, deleting the first, the middle or the last entry
 // and deleting them all are undone and redone exactly.
-class DrillSeqUndo : public testing::TestWithParam<int> {
+class DrillSeqUndo : public NcJournalTest<testing::TestWithParam<int>> {
 protected:
     void SetUp() override
     {
-        Mem_Init();
-        before_ = Mem_DataTotal();
-        Model_Services().resetAll();
-        NcData_AddModelServices();
-        Undo_ClearKinds();
-        NcData_RegisterServices();
-        w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
-        Ws_CreateDesignData(w_);
+        NcJournalTest::SetUp();
         symbol_ = Sym_NewNamed("FID", 0, 0);
         int32_t words[15] = {};
         DrillSpec_SetLargest(words, 1, 0, 0);
         for (int i = 0; i < 3; ++i)
             DrillSeq_New(nullptr, symbol_, i, 0, i, 100, words);
-        Undo_ResetJournals(w_);
-        Undo_SetTag(1);
-        Undo_StoreEnabledSetting(1);
+        startJournal();
     }
-    void TearDown() override
-    {
-        Undo_ResetJournals(w_);
-        Sym_Destroy(w_, symbol_);
-        Ws_Destroy(w_);
-        Model_Services().resetAll();
-        Ws_ClearRegistry();
-        Core_Services().panelNcMode = nullptr;
-        Undo_ClearKinds();
-        EXPECT_EQ(Mem_DataTotal(), before_) << "drill sequences left allocated or freed twice";
-    }
+    void freeOwnRecords() override { Sym_Destroy(w_, symbol_); }
     std::string dump() const
     {
         std::string out;
@@ -226,9 +188,7 @@ protected:
         return s;
     }
 
-    Workspace* w_ = nullptr;
     SymbolDef* symbol_ = nullptr;
-    int before_ = 0;
 };
 
 TEST_P(DrillSeqUndo, UndoAndRedoGiveBackTheListExactly)
