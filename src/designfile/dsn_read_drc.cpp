@@ -4,6 +4,7 @@
 // drawing attributes, items not entered in the layers' reference lists), so the graphic records of
 // a violation's object leave the attributes of the surrounding sections as they were, just as the
 // writer sets its remembered attributes aside for them.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -273,6 +274,11 @@ bool readObjectText(DsnLoad* L, DrcErrObject* o)
     std::string_view rest = L->lex->restOfLine();
     if (!rest.empty())
         text += " " + std::string(rest);
+    // Kept as the save writes it and the next open reads it back: up to a NUL byte, a carriage
+    // return as a blank, no blanks or tabs at the end.
+    text.resize(std::min(text.find('\0'), text.size()));
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    text.erase(std::min(text.find_last_not_of(" \t") + 1, text.size()));
     o->text = text;
     return expect(L->lex, kSecEndDrcErrobjPtr2);
 }

@@ -90,6 +90,33 @@ TEST_F(DsnTest, ViolationsKeepTheirObjects)
     EXPECT_EQ(drill.layer, 5);
 }
 
+// An object's text is kept as a save writes it and the next open reads it back: a NUL byte ends
+// it, a carriage return is a blank, blanks at the end go. Kept whole, the save wrote it cut at the
+// NUL with a blank at the end, and the reopen read it without that blank.
+TEST_F(DsnTest, ViolationObjectTextIsKeptAsItsSaveReadsBack)
+{
+    const struct {
+        std::string line;
+        const char* kept;
+    } cases[] = {
+        {std::string("track  to \0track", 16), "track to"},
+        {"track to track\r", "track to track"},
+        {"track to\rtrack", "track to track"},
+        {std::string("\0track", 6), ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = DsnTest_ReadData("drc_devices.cam");
+        const size_t at = text.find("track  to track\n");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 15, c.line);
+        ASSERT_EQ(read(text).result, 1) << c.kept;
+        EXPECT_EQ(Drc_Settings(w_)->violations[0].objects[0].text, c.kept);
+        const std::string first = save();
+        ASSERT_EQ(read(first).result, 1) << c.kept;
+        EXPECT_EQ(save(), first) << c.kept;
+    }
+}
+
 TEST_F(DsnTest, ResultListsInEveryForm)
 {
     ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
