@@ -134,14 +134,14 @@ void NcToolMap_Clear(NcToolMap* map)
         Mem_Free(e, sizeof(NcToolMapEntry));
         e = next;
     }
-    for (NcToolMapSpec* s = map->specs; s;) {
-        NcToolMapSpec* next = s->next;
+    for (NcToolMapFileTool* s = map->fileTools; s;) {
+        NcToolMapFileTool* next = s->next;
         NcTool_FreeTool(&s->tool);
-        Mem_Free(s, sizeof(NcToolMapSpec));
+        Mem_Free(s, sizeof(NcToolMapFileTool));
         s = next;
     }
     map->first = map->last = nullptr;
-    map->specs = nullptr;
+    map->fileTools = nullptr;
 }
 
 void NcToolMap_Free(NcToolMap* map)
@@ -157,14 +157,14 @@ int NcToolMap_AddFileTool(NcToolMap* map, const NcTool* tool)
     if (!map || !tool)
         return 0;
     NcTool* copy = NcTool_CopyTool(tool);
-    auto* spec = copy ? static_cast<NcToolMapSpec*>(Mem_TryAlloc(sizeof(NcToolMapSpec))) : nullptr;
-    if (!spec) {
+    auto* known = copy ? static_cast<NcToolMapFileTool*>(Mem_TryAlloc(sizeof(NcToolMapFileTool))) : nullptr;
+    if (!known) {
         NcTool_FreeTool(&copy);
         return 0;
     }
     // The newest word on a number wins: it is put first.
-    *spec = NcToolMapSpec {map->specs, copy};
-    map->specs = spec;
+    *known = NcToolMapFileTool {map->fileTools, copy};
+    map->fileTools = known;
     return 1;
 }
 
@@ -191,12 +191,12 @@ int32_t NcToolMap_Map(NcToolMap* map, int32_t fileNumber, int32_t type)
         return fileNumber;
     if (int32_t n = NcToolMap_Lookup(map, fileNumber))
         return n;
-    const NcToolMapSpec* spec = map->specs;
-    while (spec && spec->tool->number != fileNumber)
-        spec = spec->next;
-    if (!spec || !map->table)
+    const NcToolMapFileTool* known = map->fileTools;
+    while (known && known->tool->number != fileNumber)
+        known = known->next;
+    if (!known || !map->table)
         return fileNumber;
-    const NcTool* want = spec->tool;
+    const NcTool* want = known->tool;
     const int32_t serves = want->type ? want->type : type;
     NcTool* found = nullptr;
     for (NcTool* t = map->table->first; t && !found; t = t->next)

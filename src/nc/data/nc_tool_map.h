@@ -21,8 +21,8 @@ struct NcToolMapEntry {
 
 // What a file says of one of its tool numbers before any record names it: a copy of the file's
 // tool (its number is the file number), owned by the map.
-struct NcToolMapSpec {
-    NcToolMapSpec* next;
+struct NcToolMapFileTool {
+    NcToolMapFileTool* next;
     NcTool* tool;
 };
 
@@ -31,7 +31,7 @@ struct NcToolMap {
     int32_t matchBySize = 0;
     NcToolMapEntry* first = nullptr;
     NcToolMapEntry* last = nullptr;
-    NcToolMapSpec* specs = nullptr;
+    NcToolMapFileTool* fileTools = nullptr;
 };
 
 void NcToolMap_Init(NcToolMap* map, NcToolTable* table, int32_t matchBySize);
