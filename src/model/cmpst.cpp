@@ -184,16 +184,26 @@ void Cmpst_RemoveLayer(CompositeList* list, int32_t number, const Layer* layer)
     Composite* c = Cmpst_Find(list, number);
     if (!c || !layer)
         return;
+    // Every entry of the layer goes: a composite may stack one layer twice, and an entry left
+    // behind would name a layer its caller is about to free.
     CompositeEntry* before = nullptr;
-    for (CompositeEntry* e = c->first; e; before = e, e = e->next) {
-        if (e->layer != layer)
+    bool removed = false;
+    for (CompositeEntry* e = c->first; e;) {
+        CompositeEntry* next = e->next;
+        if (e->layer != layer) {
+            before = e;
+            e = next;
             continue;
-        (before ? before->next : c->first) = e->next;
+        }
+        (before ? before->next : c->first) = next;
         if (c->last == e)
             c->last = before;
         freeEntry(e);
-        break;
+        removed = true;
+        e = next;
     }
+    if (!removed)
+        return;
     int32_t index = 0;
     for (CompositeEntry* e = c->first; e; e = e->next)
         e->index = index++;

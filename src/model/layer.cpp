@@ -4,6 +4,7 @@
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
+#include "model/cmpst.h"
 #include "model/item_ref.h"
 #include "model/model_services.h"
 #include "model/node_ref.h"
@@ -214,6 +215,10 @@ Layer* Layer_Delete(Workspace* w, LayerList* list, Layer* layer)
         return layer;
     }
     Model_Services().layerDeleted(w, layer);
+    // No composite of the design may go on naming the freed layer.
+    if (CompositeList* composites = Cmpst_DesignList(w))
+        for (Composite* c = composites->first; c; c = c->next)
+            Cmpst_RemoveLayer(composites, c->number, layer);
     Layer* next = Layer_Unlink(list, layer);
     freeLayer(w, layer);
     requestLayerBar(w);

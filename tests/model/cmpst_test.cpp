@@ -155,6 +155,29 @@ TEST_F(CompositeTest, RemovingALayerRenumbersTheEntries)
     EXPECT_EQ(Cmpst_CountEntries(c), 1);
 }
 
+// A composite stacking one layer twice kept the second entry when the layer went, and the entry
+// named the freed layer (a design file whose composites made a layer its layer table dropped).
+TEST_F(CompositeTest, ALayerLeavesEveryEntryOfEveryCompositeWhenItIsDeleted)
+{
+    Layer* extra = Layer_GetOrCreate(w_->layers, 20);
+    Composite* c = Cmpst_GetOrCreate(list(), 0);
+    Composite* d = Cmpst_GetOrCreate(list(), 3);
+    Cmpst_SetEntryLayer(c, 0, extra);
+    Cmpst_SetEntryLayer(c, 1, f_.top);
+    Cmpst_SetEntryLayer(c, 2, extra);
+    Cmpst_SetEntryLayer(d, 0, extra);
+    Cmpst_RemoveLayer(list(), 0, extra);
+    EXPECT_EQ(Cmpst_CountEntries(c), 1) << "both entries of the layer go";
+    EXPECT_EQ(Cmpst_IndexOfLayer(c, f_.top), 0);
+    Cmpst_SetEntryLayer(c, 1, extra);
+    Cmpst_SetEntryLayer(d, 4, f_.top);
+    Cmpst_RemoveLayer(list(), 3, f_.bottom);
+    EXPECT_EQ(Cmpst_IndexOfLayer(d, f_.top), 4) << "a layer the composite does not hold renumbers nothing";
+    ASSERT_NE(Layer_Delete(w_, w_->layers, extra), extra);
+    EXPECT_EQ(Cmpst_CountEntries(c), 1);
+    EXPECT_EQ(Cmpst_CountEntries(d), 1) << "the deleted layer leaves the other composite too";
+}
+
 TEST_F(CompositeTest, FreeAndUsedNumbers)
 {
     Cmpst_SetEntryLayer(Cmpst_GetOrCreate(list(), 0), 0, f_.top);
