@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/app_workspace.h"
 #include "gerber/gbr_file.h"
 #include "model/geom_types.h"
@@ -83,6 +87,36 @@ int takePlainRun(GbrReader* r, GbrFile* f, int n)
     const unsigned char marker = static_cast<unsigned char>(r->parameterMarker);
     char* to = r->block + n;
     size_t pos = start;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while sixteen remain below the end: the end keeps both the read
+    // within the buffer and the write within the block.
+    {
+        const __m128i space = _mm_set1_epi8(' '), del = _mm_set1_epi8(127);
+        const __m128i star = _mm_set1_epi8('*'), dollar = _mm_set1_epi8('$'), percent = _mm_set1_epi8('%');
+        const __m128i dquote = _mm_set1_epi8('"'), squote = _mm_set1_epi8('\'');
+        const __m128i eobs = _mm_set1_epi8(static_cast<char>(eob)), markers = _mm_set1_epi8(static_cast<char>(marker));
+        while (end - pos >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos));
+            // Signed compares: bytes from 0x80 up are negative, so they fail "above the blank".
+            __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(v, space), _mm_cmplt_epi8(v, del));
+            __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(v, dollar)),
+                                        _mm_or_si128(_mm_cmpeq_epi8(v, percent), _mm_cmpeq_epi8(v, dquote)));
+            stop = _mm_or_si128(stop, _mm_or_si128(_mm_cmpeq_epi8(v, squote),
+                                                   _mm_or_si128(_mm_cmpeq_epi8(v, eobs), _mm_cmpeq_epi8(v, markers))));
+            const unsigned notPlain = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(stop, plain))) ^ 0xffffu;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+            if (notPlain != 0) {
+                const unsigned k = static_cast<unsigned>(std::countr_zero(notPlain));
+                pos += k;
+                to += k;
+                f->position = pos;
+                return static_cast<int>(pos - start);
+            }
+            pos += 16;
+            to += 16;
+        }
+    }
+#endif
     for (; pos < end && kPlain.plain[d[pos]] && d[pos] != eob && d[pos] != marker; ++pos)
         *to++ = static_cast<char>(d[pos]);
     f->position = pos;
@@ -442,10 +476,55 @@ void Gbr_OrderBlockWords(GbrReader* r)
     rewriteInOrder(r, written);
 }
 
+namespace {
+
+// The words of a block that the rewrite would leave exactly as they stand (the common case: one
+// writer's blocks all look alike), read in one pass without rewriting. They must be upper-case
+// letters of the word order, in that order, each once but G (every G word in the G place), none
+// empty and no comment, ended by the reader's own end character as the block's last byte. The
+// count of words, or -1 when the block is not such a block (the read position is then as found).
+int readWordsAlreadyInOrder(GbrReader* r, Written written[kGbrOrderedWordsMax])
+{
+    const int start = r->position;
+    const char end = r->endOfBlock;
+    if (r->cut || r->length < 1 || r->block[r->length - 1] != end || (end >= '0' && end <= '9'))
+        return -1;
+    int count = 0;
+    int lastSlot = -1;
+    int gLength = 0;
+    char letter = 0;
+    const char* text = nullptr;
+    int len = 0;
+    int32_t value = 0;
+    while (scanWordValue(r, &letter, &text, &len, &value)) {
+        const int slot = slotIndex(letter);
+        const bool g = slot == kGSlot;
+        gLength += g ? 1 + len : 0;
+        if (slot >= kLetteredSlots || len == 0 || r->block[text - r->block - 1] != letter ||
+            (slot <= lastSlot && !(g && lastSlot == kGSlot)) || (g && (value == 4 || gLength > 256))) {
+            r->position = start;
+            return -1;
+        }
+        lastSlot = slot;
+        written[count++] = Written{letter, static_cast<int>(text - r->block), len, value};
+    }
+    // The scan stops at the block's end character, or earlier at a digit text too long to read.
+    if (r->longWord || r->position != r->length) {
+        r->longWord = false;
+        r->position = start;
+        return -1;
+    }
+    return count;
+}
+
+} // namespace
+
 int Gbr_ReadOrderedWords(GbrReader* r, bool trailingOmitted, int digits, GbrOrderedWord out[kGbrOrderedWordsMax])
 {
     Written written[kGbrOrderedWordsMax];
-    const int count = rewriteInOrder(r, written);
+    int count = readWordsAlreadyInOrder(r, written);
+    if (count < 0)
+        count = rewriteInOrder(r, written);
     // A digit as the end character would run on the digits of the last word when the rewritten
     // block is read: such a block is left to be read word by word, as for a comment.
     if (count < 0 || (r->endOfBlock >= '0' && r->endOfBlock <= '9'))

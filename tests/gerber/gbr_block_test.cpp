@@ -279,7 +279,52 @@ INSTANTIATE_TEST_SUITE_P(Blocks, OrderedWords, ::testing::Values(
     OrderedCase{"X1Y2D01!",                 '!', kZerosLeadingOmitted},
     OrderedCase{"X1Y2*",                    '0', kZerosLeadingOmitted},
     OrderedCase{"G0*",                      '4', kZerosLeadingOmitted},
-    OrderedCase{"X1234567890123456789*",    '7', kZerosLeadingOmitted}));
+    OrderedCase{"X1234567890123456789*",    '7', kZerosLeadingOmitted},
+    // Blocks already in word order, read without rewriting, and their near misses.
+    OrderedCase{"X100Y-200D01*",            '*', kZerosLeadingOmitted},
+    OrderedCase{"G75G03X1Y2I-3J4D01*",      '*', kZerosTrailingOmitted},
+    OrderedCase{"N12G01X5Y6D02M2*",         '*', kZerosLeadingOmitted},
+    OrderedCase{"G01G02G01X5*",             '*', kZerosLeadingOmitted},
+    OrderedCase{"G01X5G02Y6*",              '*', kZerosLeadingOmitted},
+    OrderedCase{"X5Y6D01$",                 '*', kZerosLeadingOmitted},
+    OrderedCase{"X5Y6D01*",                 '!', kZerosLeadingOmitted},
+    OrderedCase{"X5Y6X7*",                  '*', kZerosLeadingOmitted},
+    OrderedCase{"X5YD01*",                  '*', kZerosLeadingOmitted},
+    OrderedCase{"X5Y6D*",                   '*', kZerosLeadingOmitted},
+    OrderedCase{"X5Y6Q1D01*",               '*', kZerosLeadingOmitted},
+    OrderedCase{"X5Y6xD01*",                '*', kZerosLeadingOmitted},
+    OrderedCase{"X5Y6D01*X7*",              '*', kZerosLeadingOmitted},
+    OrderedCase{"G4X5*",                    '*', kZerosLeadingOmitted},
+    OrderedCase{"X1Y12345678901234567890*", '*', kZerosLeadingOmitted}));
+
+// The block reader takes runs of plain bytes many at a time: a byte that ends or changes the
+// block ends the run wherever it falls, and a block cut at its room keeps every byte.
+TEST_F(FormatFixture, EveryBreakInALongRunIsSeenWhereverItFalls)
+{
+    for (const char* breaker : {"*", "$", "\n", " ", "\x80", "\x7f", "'", "%"}) {
+        for (int at = 0; at < 40; ++at) {
+            std::string run(at, 'A');
+            std::string text = "X" + run + breaker + "B" + std::string(40, 'C') + "*";
+            std::vector<std::string> blocks = blocksOf(text, kPlotRs274D);
+            std::string joined;
+            for (const std::string& b : blocks)
+                joined += b + "|";
+            std::string expected;
+            switch (breaker[0]) {
+            case '*': case '$': expected = "X" + run + breaker + "|B" + std::string(40, 'C') + "*|"; break;
+            case '\'':          expected = "X" + run + "'B" + std::string(40, 'C') + "*|"; break;
+            case '%':           expected = "X" + run + "%B" + std::string(40, 'C') + "*|"; break;
+            default:            expected = "X" + run + "B" + std::string(40, 'C') + "*|"; break;
+            }
+            EXPECT_EQ(joined, expected) << "break " << int(static_cast<unsigned char>(breaker[0])) << " at " << at;
+        }
+    }
+    const std::string longRun(3 * kGbrBlockMax + 7, 'A');
+    std::string joined;
+    for (const std::string& b : blocksOf(longRun + "*", kPlotRs274D))
+        joined += b;
+    EXPECT_EQ(joined, longRun + "*");
+}
 
 struct ConvertCase {
     int32_t units, intDigits, decDigits, fileValue, internal, result;
