@@ -559,6 +559,11 @@ PEGeom KyvexPE_EnclosedArea(PEGeom chain)
         path.reserve(segs.size());
         std::vector<int32_t> arcs;
         kpe::chordChain(ctx, segs, path, &arcs);
+        std::vector<kpe::Shape> shapes;
+        if (kpe::keyholeShapes(path, shapes)) {
+            shapes.back().arcs = std::move(arcs);
+            return kpe::shapesToList(ctx, shapes);
+        }
         // The winding number decides, not the parity of crossings: an edge run out and back over
         // itself (a cut-in, a doubled-back edge) adds +1 and -1 and so encloses nothing.
         ctx.clipper.Clear();
@@ -566,7 +571,6 @@ PEGeom KyvexPE_EnclosedArea(PEGeom chain)
         ClipperLib::PolyTree tree;
         ctx.clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
         ctx.clipper.Clear();
-        std::vector<kpe::Shape> shapes;
         kpe::treeToShapes(tree, shapes);
         for (kpe::Shape& shape : shapes)
             shape.arcs = arcs;

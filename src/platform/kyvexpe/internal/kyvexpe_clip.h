@@ -223,6 +223,11 @@ void ensurePaths(BoolCtx& ctx, Shape& shape);
 bool sourcesApart(BoolCtx& ctx, const Shape& a, const Shape& b);
 // The outline of a shape's source: a disc from its box, anything else from the record.
 void sourceSegs(const Shape& shape, std::vector<Seg>& segs);
+// The enclosed area of a closed chord path that reaches simple holes through cut-ins (run out
+// and back along the same points) from a simple outer loop: one clean shape, its outer loop
+// positive and its holes negative, without the union (kyvexpe_keyhole.cpp). False, and out
+// untouched, for any other path.
+bool keyholeShapes(const CPath& path, std::vector<Shape>& out);
 // Clipper's tree as clean shapes, one per outer outline.
 void treeToShapes(ClipperLib::PolyTree& tree, std::vector<Shape>& out);
 // A new list of polygons with voids; null when there are none.
