@@ -186,15 +186,6 @@ struct LooseHoles {
     CPaths holes;
 };
 
-Box64 pathBox(const CPath& path)
-{
-    Box64 b{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
-    for (const CPt& p : path)
-        b = {std::min<int64_t>(b.x0, p.X), std::min<int64_t>(b.y0, p.Y), std::max<int64_t>(b.x1, p.X),
-             std::max<int64_t>(b.y1, p.Y)};
-    return b;
-}
-
 void detachHoles(std::vector<Shape*>& side, const std::vector<Shape*>& other, std::vector<LooseHoles>& loose)
 {
     std::vector<Box64> reach;

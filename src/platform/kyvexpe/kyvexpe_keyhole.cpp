@@ -157,15 +157,6 @@ __int128 doubleArea(const CPath& loop)
     return sum;
 }
 
-Box64 boxOf(const CPath& loop)
-{
-    Box64 box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
-    for (const CPt& p : loop)
-        box = {std::min<int64_t>(box.x0, p.X), std::min<int64_t>(box.y0, p.Y), std::max<int64_t>(box.x1, p.X),
-               std::max<int64_t>(box.y1, p.Y)};
-    return box;
-}
-
 bool boxesOverlap(const Box64& a, const Box64& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
 
 // No two edges of the loops meet, but an edge and the next one of its own loop at the point they
@@ -265,7 +256,7 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
     // Apart loops are inside one another or not at all: one point of each settles it.
     std::vector<Box64> boxes;
     for (const CPath& loop : loops)
-        boxes.push_back(boxOf(loop));
+        boxes.push_back(pathBox(loop));
     for (size_t l = 0; l < loops.size(); ++l) {
         if (l == outer)
             continue;

@@ -204,6 +204,8 @@ struct AreaMember {
     bool circle; // a disc, known from its box alone
 };
 
+// The box of a path's points.
+Box64 pathBox(const CPath& path);
 // Turns a path to positive (counter-clockwise) or negative area.
 void orientPath(CPath& path, bool positive);
 // The closed outline of a circle, rectangle or chain.
