@@ -2,7 +2,8 @@
 // its drill holes name the tools of the old *DRILLTOOLS sections, whose numbers the design's NC
 // layer gives other sizes. Mapped onto that layer by the map commands, or merged onto the layer of
 // their number without a map, every hit keeps the size the file gave it; the test-fixture layer,
-// mapped to a new layer, takes a copy of the *DRILLTOOLS1 table of the *TESTFIXTURE_RULE block.
+// mapped to a new layer, takes a copy of the *DRILLTOOLS1 table of the *TESTFIXTURE_RULE block,
+// and the old mill layer, mapped to a new layer too, a copy of the *MILLTOOLS table.
 // The merged design saves, opens and saves the same.
 #include <string>
 #include <vector>
@@ -51,12 +52,16 @@ TEST_P(DsnOldToolMergeTest, MergedHitsKeepTheOldSectionsToolSizes)
     std::string text;
     ASSERT_TRUE(Os_ReadFile(kFixture.c_str(), text));
     Layer* probe = nullptr;
+    Layer* mill = nullptr;
     if (mapped) {
         ASSERT_EQ(Dsn_OpenFileLayers(w_, kFixture.c_str()), 0);
         ASSERT_EQ(Dsn_MapFileLayerTo(w_, 5, f_.nc->number), 1);
         ASSERT_EQ(Dsn_MapFileLayerNew(w_, 6, kLayerTypeNc), 1);
+        ASSERT_EQ(Dsn_MapFileLayerNew(w_, 7, kLayerTypeNc), 1);
         probe = Dsn_MappedLayer(w_, 6);
+        mill = Dsn_MappedLayer(w_, 7);
         ASSERT_NE(probe, nullptr);
+        ASSERT_NE(mill, nullptr);
     }
     PartDef* part = Part_Add(Dsn_Of(w_)->partLibs[0], "old.cam");
     Part_SetType(part, kPartShared);
@@ -72,6 +77,10 @@ TEST_P(DsnOldToolMergeTest, MergedHitsKeepTheOldSectionsToolSizes)
         EXPECT_STREQ(probe->ncTable->name, "Test Fixture Drill Tools");
         EXPECT_EQ(Layer_GetType(probe), kLayerTypeNc);
         EXPECT_EQ(hits(part, probe), (std::vector<std::string>{"30 tool 1 size 1016000"}));
+        ASSERT_NE(mill->ncTable, nullptr);
+        EXPECT_STREQ(mill->ncTable->name, "Mill Tools");
+        EXPECT_EQ(hits(part, mill), (std::vector<std::string>{"0 tool 3 size 1270000", "1000 tool 3 size 1270000"}))
+            << "the mill path's points";
     }
 
     // Placed, the part is saved with the design; the reopened design keeps the hits' tools.
