@@ -1,7 +1,8 @@
 // Fuzz target of merging a design file as a part: any bytes are read into a part of a fresh
 // workspace; the merge either fills the part or leaves it empty, and never crashes. File layers 0
-// and 1 are mapped (1 to a layer that goes again after the merge), so the maps are read through
-// and used up. The part is then placed, and the design saved, opened and saved again to the same
+// and 1 are mapped (1 to a layer that goes again after the merge), and file layer 2 as an old
+// drill layer (whose tools the old tool sections give), so the maps are read through and used
+// up. The part is then placed, and the design saved, opened and saved again to the same
 // text.
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Part_SetType(part, kPartShared);
     Dsn_AddLayerMap(w, 0, Layer_AppendNew(w->layers), 1, 0, 0);
     Dsn_AddLayerMap(w, 1, Layer_AppendNew(w->layers), 1, 1, 4);
+    Dsn_AddLayerMap(w, 2, Layer_AppendNew(w->layers), 1, 0, 9);
     if (Dsn_ReadAsBlock(w, part, reinterpret_cast<const char*>(data), size, "fuzz") == 0)
         Comp_Create(w, &Dsn_Of(w)->comps, part, 100, 200, 90.0, 1, nullptr, nullptr);
     Fuzz_CheckRoundTrip(w);

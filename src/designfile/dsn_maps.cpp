@@ -7,13 +7,14 @@
 #include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
+#include "designfile/internal/dsn_read_nc.h"
 #include "designfile/internal/dsn_state.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_tool_map.h"
-#include "platform/os/svc_table.h"
+#include "nc/data/nc_tool_table.h"
 
 struct DsnLayerMapEntry {
     DsnLayerMapEntry* next;
@@ -28,6 +29,12 @@ struct DsnLayerMapEntry {
 namespace {
 
 using LayerMapEntry = DsnLayerMapEntry;
+
+// Layer types of files before the NC layers: drilled (plated), milled, drilled unplated.
+constexpr int32_t kOldDrillLayer = 9;
+constexpr int32_t kOldMillLayer = 10;
+constexpr int32_t kOldUnplatedLayer = 15;
+constexpr double kToolTableVersion = 5.4999; // from this DBVERSION on, layers name tool tables
 
 // The newest entry of the workspace's maps; null when it has none.
 const LayerMapEntry* mapsOf(const Workspace* w) { return w && w->designFile ? w->designFile->maps : nullptr; }
@@ -89,6 +96,78 @@ void addImplicitEntries(Workspace* w)
         if (Dsn_AddLayerMap(w, f->number, design, 0, 0, Layer_GetType(f)))
             tellFileTools(entryOfKey(w, f->number), f);
     }
+}
+
+bool isOldDrill(int32_t type) { return type == kOldDrillLayer || type == kOldUnplatedLayer; }
+bool isOldNc(int32_t type) { return isOldDrill(type) || type == kOldMillLayer; }
+
+// The copies of the old tables that the design's layers take, one a source table, named as an
+// open of the file would name its tables.
+struct OldTableCopies {
+    NcToolTable* mill = nullptr;
+    NcToolTable* drill = nullptr;
+    NcToolTable* fixtureDrill = nullptr;
+
+    void name() const
+    {
+        NcTool_SetTableName(fixtureDrill, "Test Fixture Drill Tools");
+        NcTool_SetTableName(drill, "Drill Tools");
+        NcTool_SetTableName(mill, "Mill Tools");
+    }
+};
+
+// An old drill or mill layer of the file that no entry names goes to the design layer of its
+// number when that one holds NC data already (an NC layer or an old one); any other layer is left
+// alone, as it would be without the maps.
+void addImplicitOldEntries(Workspace* w)
+{
+    LayerList* fileLayers = Dsn_FileLayers(w);
+    for (const Layer* f = fileLayers ? fileLayers->head : nullptr; f; f = f->next) {
+        const int32_t type = Layer_GetType(f);
+        Layer* design = isOldNc(type) && !entryOfKey(w, f->number) ? Layer_Find(w->layers, f->number) : nullptr;
+        if (design && (Layer_GetType(design) == kLayerTypeNc || isOldNc(Layer_GetType(design))))
+            Dsn_AddLayerMap(w, f->number, design, 0, 0, type);
+    }
+}
+
+// One entry of an old file's drill or mill layer: the design layer takes the file layer's type, so
+// its records read as that layer's; a layer without a table takes the copy of the source table
+// (which keeps the file's numbers), a layer with a table of its own is told the file's tools.
+void mapOldEntry(Workspace* w, LayerMapEntry* e, const DsnOldToolTables& tables, OldTableCopies* copies)
+{
+    if (!e->layer || !isOldNc(e->layerType) || entryOfKey(w, e->fileLayer) != e)
+        return; // not an old NC layer, or an older entry that a newer one for the layer hides
+    const bool drill = isOldDrill(e->layerType);
+    const Layer* fileLayer = Layer_Find(Dsn_FileLayers(w), e->fileLayer);
+    const bool fixture = drill && fileLayer && fileLayer->fixture;
+    const NcToolTable* source = !drill ? tables.mill : fixture ? tables.fixtureDrill : tables.drill;
+    NcToolTable** copy = !drill ? &copies->mill : fixture ? &copies->fixtureDrill : &copies->drill;
+    Layer_SetType(e->layer, e->layerType);
+    if (!source)
+        return;
+    if (!e->layer->ncTable)
+        Dsn_EnsureTableForLayer(w, e->layer, source, copy);
+    NcToolMap* map = boundMap(e);
+    if (!map || e->layer->ncTable == *copy)
+        return;
+    const int32_t toolType = drill ? kNcTypeDrill : kNcTypeMill;
+    for (const NcTool* t = source->first; t; t = t->next)
+        NcToolMap_AddToolSpec(map, t->number, t->size, t->id, toolType);
+}
+
+// The maps of a file before tool tables: its old tool sections stand for the tables of its drill
+// and mill layers.
+void mapOldToolSections(Workspace* w, const DsnLexer* lex)
+{
+    addImplicitOldEntries(w);
+    if (!w->designFile->maps)
+        return;
+    DsnOldToolTables tables = Dsn_ScanOldToolTables(w, lex);
+    OldTableCopies copies;
+    for (LayerMapEntry* e = w->designFile->maps; e; e = e->next)
+        mapOldEntry(w, e, tables, &copies);
+    copies.name();
+    Dsn_FreeOldToolTables(&tables);
 }
 
 } // namespace
@@ -158,10 +237,9 @@ int Dsn_MapFileToolTables(Workspace* w, const DsnLexer* lex)
 {
     if (!w || !w->designFile)
         return 0;
-    if (Dsn_PeekDbVersion(lex) < 5.4999) {
-        if (w->designFile->maps)
-            Svc_StandIn("the old drill and mill tool sections of a merged file are not mapped: its tool numbers stay");
-        return 0;
+    if (Dsn_PeekDbVersion(lex) < kToolTableVersion) {
+        mapOldToolSections(w, lex);
+        return 1;
     }
     LayerList* fileLayers = Dsn_FileLayers(w);
     for (LayerMapEntry* e = w->designFile->maps; e; e = e->next)

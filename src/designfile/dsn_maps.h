@@ -59,13 +59,18 @@ NcToolMap* Dsn_NumberMapOfLayer(Workspace* w, const Layer* designLayer);
 // The DBVERSION of the file the lexer reads (the first one from the start of the file), 0 when it
 // has none or it is no number; the lexer's position and state are left as they are.
 double Dsn_PeekDbVersion(const DsnLexer* lex);
-// Fills the entries' number maps from the file's tool tables before a block merge (DBVERSION
-// 5.4999 and later): every entry that names an existing design layer is told the tools of its
-// file layer's table. A file NC layer no entry names goes to the design layer of its number as
-// before, now with an entry of its own so that its tools are mapped too (a design layer without a
-// table takes a copy of the file layer's). 1 when the maps were filled, 0 when not.
-// STAND-IN: the old drill and mill tool sections of files before 5.4999 are not read for the maps;
-// their tool numbers stay as they are.
+// Fills the entries' number maps from the file's tool tables before a block merge, so that every
+// merged tool number keeps its size. From DBVERSION 5.4999 on: every entry that names an existing
+// design layer is told the tools of its file layer's table; a file NC layer no entry names goes
+// to the design layer of its number as before, now with an entry of its own so that its tools are
+// mapped too (a design layer without a table takes a copy of the file layer's). Before 5.4999 the
+// tools stand in the old sections (*MILLTOOLS, *MILLTOOLS1, *DRILLTOOLS, *DRILLTOOLS1; a
+// *DRILLTOOLS1 inside *TESTFIXTURE_RULE for the test-fixture layers): each entry of a file drill
+// layer (types 9, 15) or mill layer (10) gives its design layer that type, and the layer takes a
+// copy of the drill, test-fixture drill or mill table when it has no table (one copy a table,
+// named "Drill Tools", "Test Fixture Drill Tools", "Mill Tools"), else its map is told the
+// table's tools as drill or mill tools; a file drill or mill layer no entry names is mapped so
+// onto the design layer of its number when that is an NC layer. 0 without a design, else 1.
 int Dsn_MapFileToolTables(Workspace* w, const DsnLexer* lex);
 // A copy of the tool table with its tools, numbered one above the design's highest table and
 // appended to the design's tables; null without a design or a table.

@@ -1,14 +1,11 @@
 // Reading the NC paths of the NC layers, part definitions and symbol instances, the design's
-// marker points and the old tool sections.
+// marker points, and the dispatch of the NC sections (the old tool sections' own readers are in
+// dsn_read_old_tools.cpp).
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "apertures/ap_custom.h"
-#include "apertures/ap_names.h"
-#include "apertures/ap_plain.h"
-#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
@@ -247,56 +244,9 @@ bool readNcPathsInto(DsnLoad* L, const NcSink& sink)
     return true;
 }
 
-int oldToolForm(std::string_view t)
-{
-    const int forms[] = {kSecMilltools, kSecMilltools1, kSecDrilltools, kSecDrilltools1};
-    for (int i = 0; i < 4; ++i)
-        if (Dsn_Is(t, forms[i]))
-            return i;
-    return -1;
-}
-
-bool addOldTool(DsnLoad* L, NcToolTable* table, int form, const int32_t* v)
-{
-    if (form == 0 || form == 1) // number, feed, size, unused, id
-        return NcTool_AddOldMillTool(L->w, table, form == 1 ? v[4] : v[0], v[0], v[2], v[1]) ||
-               L->lex->fail(kDsnLexRange);
-    // number, size, display D-code index, export order.
-    NcTool* tool = Dsn_DrillToolFromDcode(L->w, table, v[0], v[1], v[2]);
-    if (!tool)
-        return L->lex->fail(kDsnLexRange);
-    if (form == 3)
-        tool->exportOrder = v[3];
-    return true;
-}
-
 bool hasNcFreeing() { return Model_Services().ncFreeElementList.provided(); }
 
 } // namespace
-
-NcTool* Dsn_DrillToolFromDcode(Workspace* w, NcToolTable* table, int32_t number, int32_t size, int32_t dcode)
-{
-    NcTool* tool = size >= 0 ? NcTool_GetOrAddToolByNumber(table, number) : nullptr;
-    if (!tool)
-        return nullptr;
-    tool->id = number;
-    tool->type = kNcTypeDrill;
-    NcTool_SetSize(tool, size);
-    DcodeTable* dcodes = Dcode_TableOf(w);
-    Aperture* ap = dcodes ? dcodes->GetAperture(dcode) : nullptr;
-    int base = ap ? Ap_GetBaseShape(ap) : 0;
-    if (base == kApBaseCustom) {
-        tool->shape = kNcShapeCustom;
-        NcTool_SetDisplayAperture(tool, ap->GetCustomDef());
-    } else if (base == kNcShapeTarget) {
-        tool->shape = kNcShapeTarget;
-    }
-    if ((base == kNcShapeRound || base == kNcShapeTarget) && Ap_GetWidth(ap) != size) {
-        tool->useSize = 0;
-        tool->displaySize = Ap_GetWidth(ap);
-    }
-    return tool;
-}
 
 bool Dsn_ReadNcPaths(DsnLoad* L) { return readNcPathsInto(L, NcSink{kSinkLayers}); }
 
@@ -376,30 +326,9 @@ bool Dsn_ReadMarkerPoints(DsnLoad* L, WsMarkerList* list)
     return true;
 }
 
-bool Dsn_ReadOldTools(DsnLoad* L, int form)
-{
-    const int records[] = {kSecMilltool, kSecMilltool1, kSecDrilltool, kSecDrilltool1};
-    const int counts[] = {4, 5, 3, 4};
-    bool mill = form < 2;
-    NcToolTable* table = Dsn_ToolTableByName(L->w, mill ? 2 : 3, mill ? "Mill Tools" : "Drill Tools");
-    if (!table)
-        return L->lex->fail(kDsnLexMalformed);
-    int end = mill ? kSecEndMilltools : kSecEndDrilltools;
-    for (std::string_view t = L->lex->next(); !Dsn_Is(t, end); t = L->lex->next()) {
-        if (!Dsn_ReadProgressStep(L))
-            return false;
-        int32_t v[5];
-        if (!Dsn_IsExact(t, records[form]))
-            return failAt(L->lex, t);
-        if (!L->lex->readInts(v, counts[form]) || !addOldTool(L, table, form, v))
-            return false;
-    }
-    return true;
-}
-
 bool Dsn_IsNcSection(std::string_view t)
 {
-    return Dsn_Is(t, kSecNcPaths) || Dsn_IsExact(t, kSecMarkerPoints) || oldToolForm(t) >= 0;
+    return Dsn_Is(t, kSecNcPaths) || Dsn_IsExact(t, kSecMarkerPoints) || Dsn_OldToolForm(t) >= 0;
 }
 
 int Dsn_ReadNcSection(DsnLoad* L, std::string_view t)
@@ -413,9 +342,9 @@ int Dsn_ReadNcSection(DsnLoad* L, std::string_view t)
         if (Dsn_ReadHookOf(kDsnHookMarkers))
             return 0;
         ok = Dsn_ReadMarkerPoints(L, Dsn_PendingMarkers(L));
-    } else if (oldToolForm(t) >= 0) {
+    } else if (Dsn_OldToolForm(t) >= 0) {
         // The tools join the design's tables, which the save writes as tables.
-        ok = Dsn_ReadOldTools(L, oldToolForm(t));
+        ok = Dsn_ReadOldTools(L, Dsn_OldToolForm(t));
     } else if (Dsn_Is(t, kSecBeginPanel)) {
         if (Dsn_ReadHookOf(kDsnHookPanel) || !Pnl_Of(L->w))
             return 0;

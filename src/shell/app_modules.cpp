@@ -247,7 +247,11 @@ void App_RegisterModuleServices()
     NcImport_RegisterCommands();
     NcSym_AddModelServices();
     NcTools_Register();
-    NcTools_Services().padsToVias = PadsToPstk_Run;
+    NcTools_Services().padsToVias = [](Workspace* w) {
+        int made = 0;
+        PadsToPstk_Run(w, &made);
+        return made;
+    };
     NcTools_Services().rebuildTableMenu = NcTblMenu_Rebuild;
     AutoImp_RegisterOps();
     Gbr_RegisterExportOps();

@@ -3,12 +3,18 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
+#include "apertures/ap_plain.h"
+#include "apertures/dcode_plain.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
+#include "core/str_text.h"
 #include "core/ws_settings.h"
+#include "dialogs/dlg_choice.h"
+#include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
 #include "journal/undo_journal.h"
@@ -29,6 +35,13 @@ constexpr int32_t kCmdPadsToVia = 611;
 constexpr int32_t kLayerTypeDrillDrawing = 18;
 constexpr int32_t kStackedDrillReach = 12700; // a drill flash of the next drawing layer joins within 1 mil
 constexpr int32_t kSpanEveryLayer = -1;
+constexpr int32_t kInnerLayerType = 2;
+constexpr int kDonutBase = 7;
+constexpr int kMeterModule = 761;
+constexpr int kMeterPadsOnly = 1;  // "…layer %d": the pads-only pass over a pad layer
+constexpr int kMeterDrillHits = 6; // the drill-hit pass over an NC layer's hits
+constexpr int kMeterStackup = 7;   // the stackup pass over a drill drawing layer
+constexpr int32_t kMeterStep = 4;  // the meter is redrawn when it grew by 4 % (or reached 100)
 
 struct Flash {
     NetNode* node;
@@ -95,24 +108,60 @@ bool within(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t reach)
     return dx >= -reach && dx <= reach && dy >= -reach && dy <= reach;
 }
 
-// The unused flash nearest (cx, cy) within the window; null when none.
-Flash* findPad(PadLayer& layer, int32_t cx, int32_t cy, int32_t tolerance)
+// The pad the layer gives a group at (cx, cy): the choice among its unused flashes in the window,
+// in layer order; null when it gives none.
+Flash* findPad(Workspace* w, PadLayer& layer, int32_t cx, int32_t cy, int32_t tolerance, int32_t drillSize)
 {
-    Flash* best = nullptr;
-    double bestDistance = 0;
+    std::vector<Flash*> flashes;
+    std::vector<const Aperture*> apertures;
     for (Flash& f : layer.flashes) {
         if (f.used || !within(f.node->x, f.node->y, cx, cy, tolerance))
             continue;
-        const double dx = double(f.node->x) - cx;
-        const double dy = double(f.node->y) - cy;
-        const double distance = dx * dx + dy * dy;
-        if (!best || distance < bestDistance) {
-            best = &f;
-            bestDistance = distance;
-        }
+        flashes.push_back(&f);
+        apertures.push_back(Dcode_GetAperture(w->dcodeTable, f.node->aperture));
     }
-    return best;
+    const int chosen =
+        PadsToPstk_ChoosePad(apertures.data(), int(apertures.size()), Layer_GetType(layer.layer), drillSize);
+    return chosen >= 0 ? flashes[size_t(chosen)] : nullptr;
 }
+
+// The run of one command: the window's reach, the vias made, and whether a pass was cancelled.
+struct RunState {
+    Workspace* w;
+    int32_t tolerance;
+    int made = 0;
+    bool cancelled = false;
+};
+
+// The progress meter of one pass, titled with the catalogue text for the layer's number; step()
+// answers false once the user cancelled (the meter is then closed and the run marked).
+class PassMeter {
+public:
+    PassMeter(RunState& run, int message, const Layer* layer, int32_t total) : run_(run), total_(total)
+    {
+        char title[128];
+        Str_FormatChecked(title, sizeof title, Msg_GetText(kMeterModule, message), Layer_GetNumber(layer) + 1);
+        Meter_StartPercent(&percent_, 0, title);
+    }
+    ~PassMeter()
+    {
+        if (!run_.cancelled)
+            Meter_Update(nullptr, -1);
+    }
+    PassMeter(const PassMeter&) = delete;
+    PassMeter& operator=(const PassMeter&) = delete;
+    bool step(int32_t done)
+    {
+        if (Meter_StepPercent(&percent_, done, total_, kMeterStep))
+            run_.cancelled = true;
+        return !run_.cancelled;
+    }
+
+private:
+    RunState& run_;
+    int32_t total_;
+    MeterPercent percent_;
+};
 
 int32_t onGrid(double value, int32_t grid)
 {
@@ -233,53 +282,76 @@ Layer* drillLayer(Workspace* w)
     return nullptr;
 }
 
+int32_t hitCount(const Layer* drills)
+{
+    int32_t n = 0;
+    for (const NcElement* e = Nc_FirstElement(drills->ncElements); e; e = e->next)
+        if (e->type == kNcPlatedDrill && !e->panel)
+            for (const NcPoint* hit = Nc_GetElementFirstPoint(e); hit; hit = hit->next)
+                ++n;
+    return n;
+}
+
+// One hit against the member layers: a via of the pads found, or for a layer set's hit without
+// pads a drill-only via unless one of the set is near; true when a via was made.
+bool viaAtHit(RunState& run, const std::vector<PadLayer*>& members, NcPoint* hit, ViaKind kind, int32_t drill)
+{
+    std::vector<Flash*> group;
+    for (PadLayer* layer : members)
+        if (Flash* f = findPad(run.w, *layer, hit->x, hit->y, run.tolerance, drill))
+            group.push_back(f);
+    if (!group.empty())
+        return makeVia(run.w, group, kind, hit);
+    if (kind.span == kSpanEveryLayer || anyViaOfSpanIn(run.w, kind.span, hit->x, hit->y, run.tolerance))
+        return false;
+    return makeDrillOnlyVia(run.w, *hit, kind);
+}
+
 // The hits of the drill layer's plated paths against the member layers. `span` is the layer
 // set's number; a set's hit that finds no pad and no via of the set gets a drill-only via (the
-// every-layer pass leaves such a hit alone).
-int drillHitPass(Workspace* w, const std::vector<PadLayer*>& members, Layer* drills, int32_t span,
-                 int32_t tolerance)
+// every-layer pass leaves such a hit alone). The meter counts the hits and moves on each via.
+void drillHitPass(RunState& run, const std::vector<PadLayer*>& members, Layer* drills, int32_t span)
 {
     if (members.empty() || !drills)
-        return 0;
-    int made = 0;
+        return;
+    PassMeter meter(run, kMeterDrillHits, drills, hitCount(drills));
+    int32_t done = 0;
     for (NcElement* e = Nc_FirstElement(drills->ncElements); e; e = e->next) {
         if (e->type != kNcPlatedDrill || e->panel)
             continue;
         const ViaKind kind{e->tool, span};
+        const int32_t drill = Nc_GetLayerToolSize(drills, e->tool);
         for (NcPoint* hit = Nc_GetElementFirstPoint(e); hit; hit = hit->next) {
-            std::vector<Flash*> group;
-            for (PadLayer* layer : members)
-                if (Flash* f = findPad(*layer, hit->x, hit->y, tolerance))
-                    group.push_back(f);
-            if (!group.empty()) {
-                made += makeVia(w, group, kind, hit) ? 1 : 0;
-            } else if (span != kSpanEveryLayer && !anyViaOfSpanIn(w, span, hit->x, hit->y, tolerance)) {
-                made += makeDrillOnlyVia(w, *hit, kind) ? 1 : 0;
-            }
+            ++done;
+            if (!viaAtHit(run, members, hit, kind, drill))
+                continue;
+            ++run.made;
+            if (!meter.step(done))
+                return;
         }
     }
-    return made;
 }
 
-// Every used blind-and-buried set in number order, each with its own drill layer.
-int layerSetPasses(Workspace* w, std::vector<PadLayer>& layers, const LayerSetHead* sets, int32_t tolerance)
+// Every used blind-and-buried set in number order, each with its own drill layer, until one is
+// cancelled.
+void layerSetPasses(RunState& run, std::vector<PadLayer>& layers, const LayerSetHead* sets)
 {
-    int made = 0;
-    for (const LayerSet* set = LSet_FirstUsed(sets); set; set = LSet_NextUsed(set)) {
+    for (const LayerSet* set = LSet_FirstUsed(sets); set && !run.cancelled; set = LSet_NextUsed(set)) {
         if (LSet_GetType(set) != kLSetBlindBuried)
             continue;
         std::vector<PadLayer*> members;
         for (const LayerSetMember* m = LSet_FirstMember(set); m; m = LSet_NextMember(m))
             if (PadLayer* p = isPadLayer(m->layer) ? flashesOf(layers, m->layer) : nullptr)
                 members.push_back(p);
-        made += drillHitPass(w, members, set->drillLayer, LSet_GetNumber(set), tolerance);
+        drillHitPass(run, members, set->drillLayer, LSet_GetNumber(set));
     }
-    return made;
 }
 
 // One walk of a stackup from the drill drawing member at `drill`: the group grows through the
-// pad layers around it and the drill drawing layers stacked below it.
+// pad layers around it and the drill drawing layers stacked below it. Each pad layer gives its
+// pad for the size of the drill flash above it.
 struct StackWalk {
+    Workspace* w;
     std::vector<PadLayer*>& members;
     int32_t tolerance;
     std::vector<Flash*> group;
@@ -287,9 +359,10 @@ struct StackWalk {
 
     bool pad(size_t i) const { return i < members.size() && isPadLayer(members[i]->layer); }
     bool drill(size_t i) const { return i < members.size() && isDrillDrawing(members[i]->layer); }
-    void addPad(PadLayer* layer, const Flash& at)
+    void addPad(PadLayer* layer, const Flash& at, const Flash& drillFlash)
     {
-        if (Flash* f = layer ? findPad(*layer, at.node->x, at.node->y, tolerance) : nullptr) {
+        const int32_t size = Ap_GetMaxSize(Dcode_GetAperture(w->dcodeTable, drillFlash.node->aperture));
+        if (Flash* f = layer ? findPad(w, *layer, at.node->x, at.node->y, tolerance, size) : nullptr) {
             group.push_back(f);
             padFound = true;
         }
@@ -306,15 +379,16 @@ struct StackWalk {
     {
         group.assign(1, &first);
         padFound = false;
-        addPad(above, first);
+        addPad(above, first, first);
         if (!pad(drillAt + 1))
             return;
-        addPad(members[drillAt + 1], first);
+        addPad(members[drillAt + 1], first, first);
         for (size_t k = drillAt + 2; drill(k);) {
-            if (Flash* f = stackedDrill(*members[k], first))
-                group.push_back(f);
+            Flash* stacked = stackedDrill(*members[k], first);
+            if (stacked)
+                group.push_back(stacked);
             if (pad(k + 1)) {
-                addPad(members[k + 1], first);
+                addPad(members[k + 1], first, stacked ? *stacked : first);
                 k += 2;
             } else {
                 k += 1;
@@ -332,30 +406,34 @@ bool groupHasNet(const std::vector<Flash*>& group)
 }
 
 // The stackup pass over a technology set whose members alternate pad layers and drill drawing
-// layers: each drill drawing flash gathers the pads above and below it.
-int stackupPass(Workspace* w, std::vector<PadLayer>& layers, const LayerSet* set, int32_t tolerance)
+// layers: each drill drawing flash gathers the pads above and below it. One meter a drill drawing
+// layer, moving on each of its flashes.
+void stackupPass(RunState& run, std::vector<PadLayer>& layers, const LayerSet* set)
 {
     std::vector<PadLayer*> members;
     for (const LayerSetMember* m = LSet_FirstMember(set); m; m = LSet_NextMember(m))
         if (PadLayer* p = flashesOf(layers, m->layer))
             members.push_back(p);
-    StackWalk walk{members, tolerance, {}};
+    StackWalk walk{run.w, members, run.tolerance, {}};
     PadLayer* above = nullptr;
-    int made = 0;
-    for (size_t i = 0; i < members.size(); ++i) {
+    for (size_t i = 0; i < members.size() && !run.cancelled; ++i) {
         if (isPadLayer(members[i]->layer)) {
             above = members[i];
             continue;
         }
-        for (Flash& first : members[i]->flashes) {
-            if (first.used || first.node->aperture < 0)
-                continue;
-            walk.run(i, above, first);
-            if ((walk.padFound || groupHasNet(walk.group)) && makeVia(w, walk.group, ViaKind{}, nullptr))
-                ++made;
+        std::vector<Flash>& flashes = members[i]->flashes;
+        PassMeter meter(run, kMeterStackup, members[i]->layer, int32_t(flashes.size()));
+        for (size_t n = 0; n < flashes.size(); ++n) {
+            Flash& first = flashes[n];
+            if (!first.used && first.node->aperture >= 0) {
+                walk.run(i, above, first);
+                if ((walk.padFound || groupHasNet(walk.group)) && makeVia(run.w, walk.group, ViaKind{}, nullptr))
+                    ++run.made;
+            }
+            if (!meter.step(int32_t(n + 1)))
+                break;
         }
     }
-    return made;
 }
 
 bool hasType(const std::vector<PadLayer*>& layers, int32_t type)
@@ -374,26 +452,46 @@ bool groupHasType(const std::vector<Flash*>& group, int32_t type)
     return false;
 }
 
-int padsOnlyPass(Workspace* w, const std::vector<PadLayer*>& layers, int32_t tolerance)
+// Without drill data each flash pairs with the pads of the later layers; one meter a pad layer,
+// moving on each of its flashes.
+void padsOnlyPass(RunState& run, const std::vector<PadLayer*>& layers)
 {
-    const bool inner = hasType(layers, 2);
+    const bool inner = hasType(layers, kInnerLayerType);
     const bool outer = hasType(layers, 0) && hasType(layers, 3);
-    int made = 0;
-    for (size_t i = 0; i < layers.size(); ++i) {
-        for (Flash& first : layers[i]->flashes) {
-            if (first.used)
-                continue;
+    for (size_t i = 0; i < layers.size() && !run.cancelled; ++i) {
+        std::vector<Flash>& flashes = layers[i]->flashes;
+        PassMeter meter(run, kMeterPadsOnly, layers[i]->layer, int32_t(flashes.size()));
+        for (size_t n = 0; n < flashes.size(); ++n) {
+            Flash& first = flashes[n];
             std::vector<Flash*> group{&first};
-            for (size_t j = i + 1; j < layers.size(); ++j)
-                if (Flash* f = findPad(*layers[j], first.node->x, first.node->y, tolerance))
+            for (size_t j = i + 1; !first.used && j < layers.size(); ++j)
+                if (Flash* f = findPad(run.w, *layers[j], first.node->x, first.node->y, run.tolerance, 0))
                     group.push_back(f);
-            const bool enough = group.size() > 1 && (!inner || groupHasType(group, 2)) &&
+            const bool enough = group.size() > 1 && (!inner || groupHasType(group, kInnerLayerType)) &&
                                 (!outer || (groupHasType(group, 0) && groupHasType(group, 3)));
-            if (enough && makeVia(w, group, ViaKind{}, nullptr))
-                ++made;
+            if (enough && makeVia(run.w, group, ViaKind{}, nullptr))
+                ++run.made;
+            if (!meter.step(int32_t(n + 1)))
+                break;
         }
     }
-    return made;
+}
+
+// A donut's hole; 0 for any other shape.
+int32_t donutHole(const Aperture* ap) { return Ap_GetBaseShape(ap) == kDonutBase ? Ap_GetMinSize2(ap) : 0; }
+
+// Whether the candidate takes the best one's place (the rules of PadsToPstk_ChoosePad).
+bool candidateWins(const Aperture* candidate, const Aperture* best, bool innerLayer)
+{
+    const bool bestRectLike = Ap_IsRectLike(best);
+    if (bestRectLike != Ap_IsRectLike(candidate))
+        return bestRectLike;
+    const int rank = PadsToPstk_ShapeRank(Ap_GetBaseShape(candidate));
+    if (rank < PadsToPstk_ShapeRank(Ap_GetBaseShape(best)))
+        return true;
+    if (!innerLayer && Ap_GetBaseShape(candidate) == kDonutBase)
+        return false;
+    return Ap_GetMaxSize(candidate) > Ap_GetMaxSize(best);
 }
 
 int32_t readTolerance(const char* key, bool* raised)
@@ -406,10 +504,14 @@ int32_t readTolerance(const char* key, bool* raised)
     return value;
 }
 
+// A one-shot command: it finishes with its start, also inside a macro (which clears the done flag
+// before it plays), so a replay records no end event of its own.
 int32_t runCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    PadsToPstk_Run(w);
-    return 0;
+    const int result = PadsToPstk_Run(w);
+    if (w->command)
+        w->command->done = 1;
+    return result;
 }
 
 } // namespace
@@ -429,35 +531,62 @@ int32_t PadsToPstk_Tolerance(Workspace*)
     return pads;
 }
 
-int PadsToPstk_Run(Workspace* w)
+int PadsToPstk_Run(Workspace* w, int* made)
 {
+    if (made)
+        *made = 0;
     if (!w || !Dsn_Of(w) || !w->padstacksA)
         return 0;
     Undo_BeginNonUndoable(w);
-    const int32_t tolerance = PadsToPstk_Tolerance(w);
+    RunState run{w, PadsToPstk_Tolerance(w)};
     std::vector<PadLayer> layers = flashLayers(w);
     std::vector<PadLayer*> pads = padLayersOf(layers);
     const LayerSetHead* sets = LSet_DesignList(w);
-    int made = 0;
     if (pads.empty()) {
         if (w->interactive)
             Ui_Warn(w, Msg_GetText(761, 8), Msg_GetText(761, 3));
     } else if (const LayerSet* stackup = LSet_FindOfType(sets, kLSetMcm)) {
-        made = stackupPass(w, layers, stackup, tolerance);
+        stackupPass(run, layers, stackup);
     } else if (LSet_FindOfType(sets, kLSetBlindBuried)) {
-        made = layerSetPasses(w, layers, sets, tolerance);
+        layerSetPasses(run, layers, sets);
     } else if (Layer* drills = drillLayer(w)) {
-        made = drillHitPass(w, pads, drills, kSpanEveryLayer, tolerance);
+        drillHitPass(run, pads, drills, kSpanEveryLayer);
     } else {
-        made = padsOnlyPass(w, pads, tolerance);
+        padsOnlyPass(run, pads);
     }
-    // The flashes that went into vias leave their layers, lists and nets.
+    // The flashes that went into vias leave their layers, lists and nets, also after a Cancel:
+    // the vias made so far stay.
     for (PadLayer& layer : layers)
         for (Flash& f : layer.flashes)
             if (f.used)
                 Node_Delete(w, f.node->net ? f.node->net->nodes : f.owner, f.node, 1);
     Undo_PopTag();
-    return made;
+    if (made)
+        *made = run.made;
+    return run.cancelled ? kPadsToPstkCancelled : 0;
+}
+
+int PadsToPstk_ShapeRank(int baseShape)
+{
+    // By base shape code: 1 round, 2 square, 3 rectangle, 4 target, 5 thermal, 6 custom, 7 donut,
+    // 8 octagon, 9 oblong, 10 bullet, 11 butterfly, 12 diamond, 13 ellipse, 14 hexagon,
+    // 15 moire, 16 triangle.
+    constexpr int kRanks[] = {16, 1, 2, 6, 15, 5, 10, 11, 3, 8, 12, 13, 9, 7, 4, 16, 14};
+    return baseShape >= 0 && baseShape < int(std::size(kRanks)) ? kRanks[baseShape] : 16;
+}
+
+int PadsToPstk_ChoosePad(const Aperture* const* candidates, int count, int32_t layerType, int32_t drillSize)
+{
+    if (!candidates || count <= 0)
+        return -1;
+    const bool inner = layerType == kInnerLayerType;
+    int best = 0;
+    for (int i = 1; i < count; ++i)
+        if (candidateWins(candidates[i], candidates[best], inner))
+            best = i;
+    if (!inner && drillSize > 0 && donutHole(candidates[best]) > drillSize)
+        return -1;
+    return best;
 }
 
 void PadsToPstk_Register() { Cmd_RegisterImmediate(kCmdPadsToVia, runCommand); }

@@ -11,15 +11,36 @@
 // (a hit with no pad and no via of the set near it gets a drill-only via); else the first NC
 // layer (type 21) whose plated drill paths have hits, with every pad layer a member. Without any,
 // the pads-only pass pairs a flash with the flashes of later layers.
-// Best candidate on a layer: the flash nearest the window's centre within ±PadToPadTolerance
-// (bounds included). A full padstack table makes no via and keeps the flashes.
+// The candidates of a layer are its unused flashes within ±PadToPadTolerance of the group's
+// place (bounds included); PadsToPstk_ChoosePad picks the one that joins. A full padstack table
+// makes no via and keeps the flashes.
+//
+// Each pass shows a progress meter; Cancel ends the run with result 9. The vias made until then
+// stay and their flashes go, so the design is whole either way.
 #include <cstdint>
 
+class Aperture;
 struct Workspace;
+
+constexpr int kPadsToPstkCancelled = 9;
 
 // Settings "PadToPadTolerance" and "DrillTolerance" of section "Preferences" (default 25400,
 // raised to 2 and written back when below).
 int32_t PadsToPstk_Tolerance(Workspace* w);
-// Runs the command; the number of vias made.
-int PadsToPstk_Run(Workspace* w);
+// Runs the command: 0, or kPadsToPstkCancelled when the user cancelled a pass's meter. The number
+// of vias made goes to *made when given.
+int PadsToPstk_Run(Workspace* w, int* made = nullptr);
+
+// The rank of a base shape when candidates are compared (lower wins): round 1, square 2,
+// octagon 3, hexagon 4, thermal 5, rectangle 6, ellipse 7, oblong 8, diamond 9, custom 10,
+// donut 11, bullet 12, butterfly 13, triangle 14, target 15, any other (none, moire) 16.
+int PadsToPstk_ShapeRank(int baseShape);
+// The pad one layer gives a group, from the apertures of its candidate flashes in layer order
+// (null entries for flashes without a valid aperture): the index of the chosen one, -1 when the
+// layer gives none. Starting from the first, a candidate that is not rectangle-like takes the
+// place of a rectangle-like best and a rectangle-like one never replaces a best that is not;
+// otherwise a candidate wins by a lower shape rank, else by a larger largest size, except that
+// off the inner layers (type 2) a donut never wins by size. Off the inner layers a chosen donut
+// whose hole is larger than a positive drill size gives no pad.
+int PadsToPstk_ChoosePad(const Aperture* const* candidates, int count, int32_t layerType, int32_t drillSize);
 void PadsToPstk_Register(); // command 611 ("util_pads2via@")

@@ -348,13 +348,9 @@ class DsnToolMergeTest : public DsnMergeTest, public testing::WithParamInterface
 TEST_P(DsnToolMergeTest, MergedHitsKeepTheirToolSizes)
 {
     NcData_AddModelServices();
-    NcToolTable* table = Nc_NewToolTable(w_, 1);
-    table->type = kNcTypeEither;
-    f_.nc->ncTable = table;
-    NcTool* one = Nc_AddTool(table, 1, 254000);
-    NcTool* two = Nc_AddTool(table, 2, 508000);
-    one->id = 1, one->type = kNcTypeDrill;
-    two->id = 2, two->type = kNcTypeDrill;
+    NcToolTable* table = DsnTest_GiveNcLayerTools(&f_, {254000, 1}, {508000, 2});
+    NcTool* one = Nc_FindTool(table, 1);
+    NcTool* two = Nc_FindTool(table, 2);
     if (!f_.nc->ncElements)
         f_.nc->ncElements = Node_NewList();
     Nc_AddPoint(Nc_AppendToList(f_.nc->ncElements, Nc_NewElement(kNcPlatedDrill, 1, 0)), kNcHit, 10, 10);

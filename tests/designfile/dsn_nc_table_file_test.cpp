@@ -9,6 +9,7 @@
 #include "designfile/dsn_test_fixture.h"
 #include "model/list.h"
 #include "nc/data/nc_data.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -171,6 +172,69 @@ TEST_F(NcTableFileTest, Operations)
     EXPECT_EQ(Nc_FindTool(table, 3)->exportOrder, 1);
     EXPECT_EQ(Cmd_DispatchOp(w_, 10739, 7, 0, 0, 0, 0, dir.file("missing.nct").c_str()), 0);
     EXPECT_EQ(table->toolCount, 3) << "a missing file changes nothing";
+}
+
+// Each kind loaded as a new table, saved as a tool table file and that file loaded as a new table
+// again: the second save's records are the first's (only the table line differs, the second table
+// being numbered and named apart from the first). The older kinds give their table type, sizes,
+// ids, export orders and rates.
+struct KindRoundTrip {
+    const char* name;
+    const char* file;
+    int32_t tableType;
+    const char* firstTool; // the start of the saved record of the first tool
+};
+
+class NcTableFileKinds : public NcTableFileTest, public testing::WithParamInterface<KindRoundTrip> {};
+
+std::string afterFirstLine(const std::string& text) { return text.substr(text.find('\n') + 1); }
+
+TEST_P(NcTableFileKinds, LoadSaveLoadSaveKeepsTheTools)
+{
+    const KindRoundTrip& c = GetParam();
+    w_->settings->unit = 0;
+    TempDir dir;
+    const std::string path = dir.file("tools.nct");
+    NcTblFileResult first = load(c.file, kNcTblLoadNew);
+    ASSERT_EQ(first.result, 1);
+    EXPECT_EQ(first.table->type, c.tableType);
+    ASSERT_EQ(NcTblFile_Save(w_, first.table->number, path.c_str()), 1);
+    std::string saved;
+    ASSERT_TRUE(Os_ReadFile(path.c_str(), saved));
+    EXPECT_EQ(afterFirstLine(saved).rfind(c.firstTool, 0), 0u) << saved;
+    NcTblFileResult again = NcTblFile_Load(w_, path.c_str(), kNcTblLoadNew, 0);
+    ASSERT_EQ(again.result, 1);
+    ASSERT_NE(again.table, first.table);
+    EXPECT_EQ(afterFirstLine(NcTblFile_Text(again.table)), afterFirstLine(saved));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NcTableFileKinds,
+    testing::Values(
+        KindRoundTrip{"ToolTableFile", "NC_TOOL_TBL 4 2 1 Mills\nNC_COMP_VALS 1 2 3 4 5 6 7 8 9 10\n"
+                      "11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 33 34 35 36 37 38 39 40\n"
+                      "41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 59 60 61 62 63 64 65 66 67 68 69 70\n"
+                      "71 72 73 74 75 76 77 78 79 80 81 82 83 84 85 86 87 88 89 90 91 92 93 94 95 96 97 98 99 100\n"
+                      "NC_TOOL 3 8 2 254000 1 2 3 4 5 0 6 7 1 0 300000 \nEND_NC_TOOL_TBL\n",
+                      kNcTypeMill, "NC_COMP_VALS 1 2 3 4 5 6 7 8 9 10 \n"},
+        KindRoundTrip{"DrillTools", "*DRILLTOOLS\n*DRILLTOOL 7 800000 -1\n*DRILLTOOL 2 254000 -1\n*END_DRILLTOOLS\n",
+                      kNcTypeDrill, "NC_TOOL 7 7 3 800000 "},
+        KindRoundTrip{"DrillToolsWithOrder",
+                      "*DRILLTOOLS1\n*DRILLTOOL1 7 800000 -1 2\n*DRILLTOOL1 2 254000 -1 1\n*END_DRILLTOOLS\n",
+                      kNcTypeDrill, "NC_TOOL 7 7 3 800000 "},
+        KindRoundTrip{"MillList", "#Tool Size Rate\n12 254000 30\n5 500000 20 0 3\n", kNcTypeMill,
+                      "NC_TOOL 12 12 2 254000 6350000 6350000 "}),
+    [](const testing::TestParamInfo<KindRoundTrip>& info) { return std::string(info.param.name); });
+
+// The export order of a *DRILLTOOLS1 row is the tool's.
+TEST_F(NcTableFileTest, DrillToolsWithOrderGiveTheirExportOrders)
+{
+    NcTblFileResult r = load("*DRILLTOOLS1\n*DRILLTOOL1 7 800000 -1 2\n*DRILLTOOL1 2 254000 -1 1\n*END_DRILLTOOLS\n",
+                             kNcTblLoadNew);
+    ASSERT_EQ(r.result, 1);
+    EXPECT_EQ(Nc_FindTool(r.table, 7)->exportOrder, 2);
+    EXPECT_EQ(Nc_FindTool(r.table, 2)->exportOrder, 1);
+    EXPECT_EQ(Nc_FindTool(r.table, 2)->size, 254000);
 }
 
 } // namespace

@@ -160,6 +160,63 @@ TEST_F(DsnNcTest, SecondAndThirdSavesAreByteIdentical)
     EXPECT_NE(between(second, "*FP BLOCK", "*END_FP").find("*NC_PATHS\nPLATED_DRILL_PATH1 5 2 "), std::string::npos);
 }
 
+// Every NC record at once: beside the fixture's elements, tabs, markers and the NC paths of a part
+// and of a placed symbol, the element types it lacks in a written form (an unplated drill path,
+// a drill slot, a mill circle), a tool table with compensation values and tools whose every field
+// is set, the board's and the panel's park positions, and a symbol definition's drills and drill
+// sequences. Saved, opened and saved again, the text is the same, with every section in it.
+TEST_F(DsnNcTest, ADesignWithEveryNcRecordSavesTheSameAfterOpening)
+{
+    Undo_SetTag(0);
+    SList** list = &f_.nc->ncElements;
+    Nc_AddPoint(addElement(list, kNcUnplatedDrill, 1), kNcHit, 70, 80);
+    addElement(list, kNcDrillSlot, 2)->values.body[2] = 300;
+    NcElement* circle = addElement(list, kNcMillCircle, 1);
+    circle->values.body[0] = 9, circle->values.body[2] = 40, circle->values.body[4] = 1;
+    NcToolTable* table = Nc_NewToolTable(w_, 4);
+    ASSERT_NE(table, nullptr);
+    NcTool_SetTableName(table, "All Tools");
+    table->type = kNcTypeEither;
+    table->useComp = 1;
+    for (int i = 0; i < kNcCompValues; ++i)
+        NcTool_SetCompValue(table, i, i * 127 - 300);
+    for (int32_t number : {1, 2, 3}) {
+        NcTool* t = Nc_AddTool(table, number, 127000 * number);
+        t->id = 10 - number, t->type = number == 3 ? kNcTypeMill : kNcTypeDrill;
+        t->inFeed = 1000 + number, t->outFeed = 2000 + number, t->feedRate = 3000 + number;
+        t->rpm = 40000 + number, t->maxHits = 500 + number, t->linkTool = number == 1 ? 2 : 0;
+        t->exportOrder = 4 - number, t->colour = number, t->shape = number == 2 ? kNcShapeTarget : kNcShapeRound;
+        t->useSize = number == 1 ? 1 : 0, t->displaySize = 254000 + number;
+    }
+    f_.nc->ncTable = table;
+    for (int set = 0; set < 2; ++set)
+        for (int i = 0; i < 4; ++i)
+            Dsn_Of(w_)->park[set][i] = GeomPoint{1000 * (set + 1) + i, -100 * i};
+    SymbolDef* fid = Dsn_Of(w_)->symbolLibs[0]->first;
+    NcSymbolDrill* drill = Nc_AddSymbolDrill(&fid->drillFirst, &fid->drillLast, 7, 8);
+    for (int i = 0; i < 7; ++i)
+        drill->words[i] = i + 1;
+    NcDrillSequence* seq = Nc_AddDrillSequence(&fid->drillSeqFirst, &fid->drillSeqLast, 1, 2, 300, 4);
+    for (int i = 0; i < 14; ++i)
+        seq->words[i] = 20 + i;
+    Undo_SetTag(1);
+
+    ASSERT_EQ(read(save()).result, 1);
+    const std::string second = save();
+    ASSERT_EQ(read(second).result, 1);
+    EXPECT_EQ(save(), second);
+    const char* sections[] = {"*NC_TOOL_TBLS\nNC_TOOL_TBL 4 1 1 All Tools\nNC_COMP_VALS -300 ",
+                              "NC_TOOL 1 9 3 127000 1001 2001 3001 40001 501 2 3 1 1 1 127000 \n", // the display size follows
+                              "NC_TOOL 2 8 3 254000 1002 2002 3002 40002 502 0 2 2 4 0 254002 \n", "*MILL_TABS", "*MARKER_POINTS",
+                              "*PARK_POSITIONS", "*SYMBOL_DRILLS", "*SYMBOL_DRILL_SEQS", "*SYMBOLINSTS",
+                              "MILL_PATH1 ", "PLATED_DRILL_PATH1 ", "UNPLATED_DRILL_PATH1 ", "DRILL_TEXT1 ",
+                              "MILL_SLOT1 ", "DRILL_SLOT1 ", "MILL_CIRCLE1 ", "DRILL_CIRCLE1 ", "OPTIONAL_STOP1 ",
+                              "OPERATOR_MSG1 ", "NC_LOC PLUNGE ", "NC_LOC ARC ", "NC_LOC POINT ", "NC_LOC TAB ",
+                              "NC_LOC EXTRACT ", "NC_LOC HIT ", "NC_LOC SYMBDRL_DEF "};
+    for (const char* section : sections)
+        EXPECT_NE(second.find(section), std::string::npos) << section;
+}
+
 TEST_F(DsnNcTest, EveryRecordComesBackIntoTheModel)
 {
     ASSERT_EQ(read(save()).result, 1);
@@ -328,6 +385,62 @@ TEST_F(DsnNcTest, OlderFormsAndEdgeCases)
     ASSERT_EQ(read(saved).result, 1);
     EXPECT_EQ(save(), saved);
 }
+
+// Each element keyword of the older form (the 6.0 exports': no panel flag in the header) reads as
+// its type, with its header, body, points and text; a slot or circle keeps the pilot fields only
+// when milled, a drill path never.
+struct OlderRecordCase {
+    const char* record;
+    const char* element; // type tool feed side index step pilot pilotTool panel | body | points | text
+};
+
+std::string elementText(const NcElement* e)
+{
+    const NcElementValues& v = e->values;
+    std::string s = std::to_string(e->type) + " " + std::to_string(e->tool);
+    for (int32_t x : {v.feedRate, v.compSide, v.compIndex, v.step, v.pilot, v.pilotTool, int32_t(e->panel)})
+        s += " " + std::to_string(x);
+    s += " |";
+    for (int32_t x : v.body)
+        s += " " + std::to_string(x);
+    s += " |";
+    for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+        s += " " + std::to_string(p->kind) + "@" + std::to_string(p->x) + "," + std::to_string(p->y);
+    return s + " |" + (e->text ? std::string(" ") + e->text : "");
+}
+
+class DsnOlderRecord : public DsnNcTest, public testing::WithParamInterface<OlderRecordCase> {};
+
+TEST_P(DsnOlderRecord, ReadsAsItsType)
+{
+    const std::string text = designWith(std::string("*NC_PATHS\n") + GetParam().record + "*END_NC_PATHS\n");
+    DsnReadResult r = read(text);
+    ASSERT_EQ(r.result, 1) << r.number << " line " << r.line;
+    const NcElement* e = ncElementAt(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(elementText(e), GetParam().element);
+    EXPECT_EQ(e->next, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keywords, DsnOlderRecord,
+    testing::Values(
+        OlderRecordCase{"MILL_PATH 5 1 300 1 2 0 1 4 \nNC_LOCS\nNC_LOC PLUNGE 0 0 \nNC_LOC POINT 100 0 \n"
+                        "NC_LOC EXTRACT 200 0 \nEND_NC_LOCS\n",
+                        "1 1 300 1 2 0 1 4 0 | 0 0 0 0 0 | 5@0,0 0@100,0 4@200,0 |"},
+        OlderRecordCase{"PLATED_DRILL_PATH 5 2 0 0 0 3 1 4 \nNC_LOCS\nNC_LOC HIT 1 2 \nEND_NC_LOCS\n",
+                        "2 2 0 0 0 3 0 0 0 | 0 0 0 0 0 | 1@1,2 |"},
+        OlderRecordCase{"DRILL_PATH 5 2 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC HIT 3 4 \nEND_NC_LOCS\n",
+                        "2 2 0 0 0 0 0 0 0 | 0 0 0 0 0 | 1@3,4 |"},
+        OlderRecordCase{"UNPLATED_DRILL_PATH 5 2 0 0 0 0 1 4 \nNC_LOCS\nNC_LOC HIT 5 6 \nEND_NC_LOCS\n",
+                        "3 2 0 0 0 0 0 0 0 | 0 0 0 0 0 | 1@5,6 |"},
+        OlderRecordCase{"DRILL_TEXT 5 3 0 0 0 0 0 0 100 200 1 LOT 7\n", "4 3 0 0 0 0 0 0 0 | 100 200 1 0 0 | | LOT 7"},
+        OlderRecordCase{"MILL_SLOT 5 1 0 0 0 0 1 4 0 0 100 0\n", "5 1 0 0 0 0 1 4 0 | 0 0 100 0 0 | |"},
+        OlderRecordCase{"DRILL_SLOT 5 2 0 0 0 0 1 4 0 0 0 100\n", "6 2 0 0 0 0 0 0 0 | 0 0 0 100 0 | |"},
+        OlderRecordCase{"MILL_CIRCLE 5 1 0 0 0 0 1 9 1 2 3 4 5\n", "7 1 0 0 0 0 1 9 0 | 1 2 3 4 5 | |"},
+        OlderRecordCase{"DRILL_CIRCLE 5 2 0 0 0 0 1 9 50 50 25 1 0\n", "8 2 0 0 0 0 0 0 0 | 50 50 25 1 0 | |"},
+        OlderRecordCase{"OPTIONAL_STOP 5 0 0 0 0 0 0 0 5 6\n", "9 0 0 0 0 0 0 0 0 | 5 6 0 0 0 | |"},
+        OlderRecordCase{"OPERATOR_MSG 5 0 0 0 0 0 0 0 6 7 hello\n", "10 0 0 0 0 0 0 0 0 | 6 7 0 0 0 | | hello"}));
 
 // The old tool sections fill the tables "Mill Tools" and "Drill Tools", which the save writes as
 // tool tables, so a second read makes the same tables.

@@ -15,6 +15,7 @@
 #include "model/model_services.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_tool_table.h"
 #include "platform/gdi/gdi_dc.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
@@ -30,6 +31,25 @@ std::string DsnTest_ReadData(const char* name);
 inline void DsnTest_AddNcServices()
 {
     NcData_AddModelServices();
+}
+// Gives the fixture's NC layer a table of its own (number 1, type Either) with the drill tools 1
+// and 2 of the sizes and ids given.
+struct DsnTestTool {
+    int32_t size;
+    int32_t id;
+};
+inline NcToolTable* DsnTest_GiveNcLayerTools(FixtureDesign* f, DsnTestTool one, DsnTestTool two)
+{
+    NcToolTable* table = Nc_NewToolTable(f->w, 1);
+    table->type = kNcTypeEither;
+    f->nc->ncTable = table;
+    int32_t number = 1;
+    for (const DsnTestTool& t : {one, two}) {
+        NcTool* tool = Nc_AddTool(table, number++, t.size);
+        tool->id = t.id;
+        tool->type = kNcTypeDrill;
+    }
+    return table;
 }
 
 class DsnTest : public testing::Test {

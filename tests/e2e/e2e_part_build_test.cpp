@@ -1,7 +1,8 @@
-// Build Part and Quick Part as a user runs them, recorded as macros and played headless on a fresh
-// copy of the fixture design: the replay records the same statements and leaves the design of each
-// step's golden dump (tests/data/edit/part_build_<n>.txt; TRAZEL_UPDATE_GOLDENS=1 writes them
-// anew). The parts made carry the pins and names the picks gave them.
+// Build Part, Quick Part and Pads To Padstack as a user runs them, recorded as macros and played
+// headless on a fresh copy of the fixture design: the replay records the same statements and
+// leaves the design of each step's golden dump (tests/data/edit/part_build_<n>.txt and
+// pads_to_padstack_<n>.txt; TRAZEL_UPDATE_GOLDENS=1 writes them anew). The parts made carry the
+// pins and names the picks gave them; the stacked flashes become vias.
 #include <string>
 
 #include "e2e/e2e_edit_fixture.h"
@@ -19,6 +20,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "shell/app_main.h"
+#include "shell/app_pads_to_padstack.h"
 #include "shell/app_part_build.h"
 
 namespace e2e_part_build {
@@ -140,6 +142,54 @@ TEST_F(PartBuildSession, PartsBuiltByPicksAndQuickPartReplayHeadless)
         EXPECT_NE(Item_First(built->refdesTexts), nullptr) << "the placed reference designator";
         EXPECT_EQ(Item_First(built->devnameTexts), nullptr) << "no device-name step was run";
         EXPECT_EQ(placed(d.w), "Q1@400,300 Q2@400,350 ");
+    }
+}
+
+// Pads To Padstack over the fixture design with two more stacks of flashes on the outer layers,
+// one of them with a drill hit of the NC layer: the run goes by the hits (the NC layer has them),
+// so the drilled stack becomes a via and the undrilled one stays.
+class PadsToPadstackSession : public PartBuildSession {
+protected:
+    void registerCommands() override
+    {
+        PartBuildSession::registerCommands();
+        PadsToPstk_Register();
+    }
+    void prepareDesign(FixtureDesign& f) override
+    {
+        Workspace* w = f.w;
+        for (int32_t x : {M(500), M(600)}) {
+            Node_Create(w, Dsn_Of(w)->freeNodes, x, M(500), f.top, 10, nullptr, 1);
+            Node_Create(w, Dsn_Of(w)->freeNodes, x + 127, M(500), f.bottom, 10, nullptr, 1);
+        }
+        if (!f.nc->ncElements)
+            f.nc->ncElements = Node_NewList();
+        Nc_AddPoint(Nc_AppendToList(f.nc->ncElements, Nc_NewElement(kNcPlatedDrill, 1, 0)), kNcHit, M(500), M(500));
+    }
+};
+
+int viasAt(Workspace* w, int32_t x, int32_t y)
+{
+    int n = 0;
+    for (const Via* v = Via_First(Via_DesignList(w)); v; v = v->next)
+        n += v->x == x && v->y == y ? 1 : 0;
+    return n;
+}
+
+TEST_F(PadsToPadstackSession, StackedFlashesBecomeViasInTheReplay)
+{
+    recordAndReplay(
+        "pads_to_padstack",
+        [](Workspace* w, const std::function<void()>& done) {
+            Cmd_Start(w, 611);
+            done();
+            return 1;
+        },
+        [](Workspace* w) { return Dump_Design(w); });
+    ASSERT_EQ(designs_.size(), 2u);
+    for (const FixtureDesign& d : designs_) {
+        EXPECT_EQ(viasAt(d.w, M(500), M(500)), 1) << "the drilled stack, at its hit";
+        EXPECT_EQ(viasAt(d.w, M(600), M(500)) + viasAt(d.w, M(600) + 63, M(500)), 0) << "no hit, no via";
     }
 }
 

@@ -1,9 +1,27 @@
 // Pads To Padstack: stacked flashes with their drill hit become vias; the flashes go and the hit
-// moves to the via; without drill data, the outer layers' flashes within the tolerance pair.
+// moves to the via; without drill data, the outer layers' flashes within the tolerance pair. Of
+// several flashes in the window the shape rules choose the pad; Cancel on a pass's meter ends the
+// run with 9 and leaves a whole design.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app_test_support.h"
+#include "apertures/ap_donut.h"
+#include "apertures/ap_moire.h"
+#include "apertures/ap_oblong.h"
+#include "apertures/ap_polygonal.h"
+#include "apertures/ap_rect.h"
+#include "apertures/ap_thermal.h"
+#include "apertures/ap_triangle.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_shape.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_services.h"
 #include "journal/undo_journal.h"
+#include "model/model_undo.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/lset.h"
@@ -12,6 +30,7 @@
 #include "model/units.h"
 #include "model/via.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_tool_table.h"
 #include "shell/app_pads_to_padstack.h"
 
 namespace {
@@ -36,6 +55,13 @@ protected:
             ++n;
         return n;
     }
+    // Runs the command to its end: the vias made.
+    int run()
+    {
+        int made = -1;
+        EXPECT_EQ(PadsToPstk_Run(w_, &made), 0) << "not cancelled";
+        return made;
+    }
     int vias()
     {
         int n = 0;
@@ -57,7 +83,7 @@ TEST_F(PadsToPadstackTest, StackedFlashesWithADrillHitMakeAVia)
     flash(top_, 100000, 200000);
     flash(bottom_, 100254, 200000, 4);
     flash(top_, 500000, 500000); // no hit: stays
-    EXPECT_EQ(PadsToPstk_Run(w_), 1);
+    EXPECT_EQ(run(), 1);
     ASSERT_EQ(vias(), 1);
     const Via* via = Via_First(Dsn_Of(w_)->freeVias);
     EXPECT_EQ(via->x, 100076) << "the average on the 0.01 mil grid";
@@ -83,7 +109,7 @@ TEST_P(PadsOnlyTest, OuterFlashesPairWithinTheTolerance)
 {
     flash(top_, 0, 0);
     flash(bottom_, GetParam().offset, 0);
-    EXPECT_EQ(PadsToPstk_Run(w_), GetParam().vias);
+    EXPECT_EQ(run(), GetParam().vias);
     EXPECT_EQ(vias(), GetParam().vias);
     EXPECT_EQ(count(Dsn_Of(w_)->freeNodes), GetParam().vias ? 0 : 2);
 }
@@ -95,7 +121,7 @@ TEST_F(PadsToPadstackTest, ATopFlashWithPartnersOnlyInnerMakesNoVia)
     Layer* inner = Layer_GetOrCreateTyped(w_->layers, 2, 0);
     flash(top_, 0, 0);
     flash(inner, 0, 0);
-    EXPECT_EQ(PadsToPstk_Run(w_), 0);
+    EXPECT_EQ(run(), 0);
     EXPECT_EQ(vias(), 0);
 }
 
@@ -158,7 +184,7 @@ TEST_P(PadsToPadstackHitTest, HitsMakeViasOfTheirSpan)
         Pstk_AddVia(w_, Dsn_Of(w_)->freeVias, 314800, 371000, old, nullptr);
     }
     const int before = vias();
-    EXPECT_EQ(PadsToPstk_Run(w_), c.made);
+    EXPECT_EQ(run(), c.made);
     EXPECT_EQ(vias(), before + c.made);
     EXPECT_EQ(count(Dsn_Of(w_)->freeNodes), c.flashesLeft);
     if (c.made == 0)
@@ -193,7 +219,7 @@ TEST_F(PadsToPadstackTest, HitsOfTwoToolsMakeTwoPadstacks)
         flash(top_, tool * 1000000, 0);
         flash(bottom_, tool * 1000000, 0);
     }
-    EXPECT_EQ(PadsToPstk_Run(w_), 2);
+    EXPECT_EQ(run(), 2);
     const Via* first = Via_First(Dsn_Of(w_)->freeVias);
     ASSERT_TRUE(first && first->next);
     EXPECT_NE(first->padstack, first->next->padstack);
@@ -220,7 +246,7 @@ TEST_F(PadsToPadstackTest, StackupPassGathersPadsAroundDrillFlashes)
     flash(drill2, 0, 12700, 8);
     flash(bottom_, 0, 0, 5);
     flash(drill1, 2000000, 0, 9); // nothing around it
-    EXPECT_EQ(PadsToPstk_Run(w_), 1);
+    EXPECT_EQ(run(), 1);
     ASSERT_EQ(vias(), 1);
     const Via* via = Via_First(Dsn_Of(w_)->freeVias);
     EXPECT_EQ(via->x, 0);
@@ -231,5 +257,230 @@ TEST_F(PadsToPadstackTest, StackupPassGathersPadsAroundDrillFlashes)
         EXPECT_EQ(Pstk_PadAperture(via->padstack, layer), aperture);
     EXPECT_EQ(count(Dsn_Of(w_)->freeNodes), 1);
 }
+
+// The pad choice among the candidates of one layer, one row per rule.
+constexpr int32_t kMil = 12700;
+
+struct PadShape {
+    int type;
+    int32_t x;     // size, outer size of a donut
+    int32_t y = 0; // second size; a donut's hole
+};
+
+struct ChoiceCase {
+    const char* name;
+    int32_t layerType;
+    int32_t drill;
+    std::vector<PadShape> candidates; // type 0: a flash without a valid aperture
+    int chosen;
+};
+
+void destroyAperture(Aperture* ap) { Ap_Delete(ap); }
+using OwnedAperture = std::unique_ptr<Aperture, decltype(&destroyAperture)>;
+
+OwnedAperture makeAperture(const PadShape& s)
+{
+    if (s.type == kApTypeDonut)
+        return OwnedAperture(Ap_Make<ApDonut>(s.x, s.y), destroyAperture);
+    Aperture* ap = s.type ? Ap_NewOfType(s.type) : nullptr;
+    if (ap) {
+        Ap_SetSizeX(ap, s.x);
+        if (s.y)
+            Ap_SetSizeY(ap, s.y);
+    }
+    return OwnedAperture(ap, destroyAperture);
+}
+
+class PadChoiceTest : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(PadChoiceTest, TheShapeRulesChooseThePad)
+{
+    const ChoiceCase& c = GetParam();
+    std::vector<OwnedAperture> owned;
+    std::vector<const Aperture*> apertures;
+    for (const PadShape& shape : c.candidates) {
+        owned.push_back(makeAperture(shape));
+        ASSERT_TRUE(shape.type == 0 || owned.back()) << shape.type;
+        apertures.push_back(owned.back().get());
+    }
+    EXPECT_EQ(PadsToPstk_ChoosePad(apertures.data(), int(apertures.size()), c.layerType, c.drill), c.chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, PadChoiceTest,
+    testing::Values(
+        //         name                               layer drill      candidates                                                        chosen
+        ChoiceCase{"NoCandidateNoPad",                0,    0,         {},                                                               -1},
+        ChoiceCase{"TheFirstOfEqualsStays",           0,    0,         {{kApTypeRound, 50 * kMil}, {kApTypeRound, 50 * kMil}},           0},
+        ChoiceCase{"ARoundReplacesARectangle",        0,    0,         {{kApTypeRectangle, 90 * kMil, 60 * kMil}, {kApTypeRound, 20 * kMil}}, 1},
+        ChoiceCase{"ASquareNeverReplacesARound",      0,    0,         {{kApTypeRound, 20 * kMil}, {kApTypeSquare, 90 * kMil}},          0},
+        ChoiceCase{"AnOblongIsRectangleLike",         0,    0,         {{kApTypeOblong, 90 * kMil, 40 * kMil}, {kApTypeTriangle, 30 * kMil}}, 1},
+        ChoiceCase{"ARoundedRectangleIsRectangleLike",0,    0,         {{kApTypeThermal, 30 * kMil}, {kApTypeRectRounded, 90 * kMil, 80 * kMil}}, 0},
+        ChoiceCase{"RectangleLikeByRank",             0,    0,         {{kApTypeRectangle, 90 * kMil, 50 * kMil}, {kApTypeSquare, 40 * kMil}}, 1},
+        ChoiceCase{"ALowerRankWinsAtASmallerSize",    0,    0,         {{kApTypeOctagon, 90 * kMil}, {kApTypeRound, 20 * kMil}},         1},
+        ChoiceCase{"AHigherRankWinsByALargerSize",    0,    0,         {{kApTypeRound, 20 * kMil}, {kApTypeOctagon, 90 * kMil}},         1},
+        ChoiceCase{"AHigherRankLosesAtASmallerSize",  0,    0,         {{kApTypeRound, 90 * kMil}, {kApTypeOctagon, 20 * kMil}},         0},
+        ChoiceCase{"ANullApertureRanksLast",          0,    0,         {{0, 0}, {kApTypeTarget, 10 * kMil}},                             1},
+        ChoiceCase{"OuterDonutNeverWinsBySize",       0,    0,         {{kApTypeRound, 20 * kMil}, {kApTypeDonut, 80 * kMil, 20 * kMil}}, 0},
+        ChoiceCase{"BottomDonutNeverWinsBySize",      3,    0,         {{kApTypeRound, 20 * kMil}, {kApTypeDonut, 80 * kMil, 20 * kMil}}, 0},
+        ChoiceCase{"InnerDonutWinsBySize",            2,    0,         {{kApTypeRound, 20 * kMil}, {kApTypeDonut, 80 * kMil, 20 * kMil}}, 1},
+        ChoiceCase{"OuterDonutWinsByRank",            0,    0,         {{kApTypeTriangle, 90 * kMil}, {kApTypeDonut, 20 * kMil, 10 * kMil}}, 1},
+        ChoiceCase{"OuterDonutHoleOverTheDrill",      0,    30 * kMil, {{kApTypeDonut, 80 * kMil, 60 * kMil}},                          -1},
+        ChoiceCase{"OuterDonutHoleWithinTheDrill",    3,    60 * kMil, {{kApTypeDonut, 80 * kMil, 60 * kMil}},                          0},
+        ChoiceCase{"OuterDonutWithoutADrill",         0,    0,         {{kApTypeDonut, 80 * kMil, 60 * kMil}},                          0},
+        ChoiceCase{"InnerDonutHoleOverTheDrill",      2,    30 * kMil, {{kApTypeDonut, 80 * kMil, 60 * kMil}},                          0}),
+    [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+// The choice in a run: the round flash of the top layer joins the via though the rectangle lies
+// on the hit; the bottom layer's choice is its donut, whose hole is wider than the hit's 10 mil
+// tool, so the bottom gives no pad at all, its rectangle included.
+class PadsToPadstackApertureTest : public PadsToPadstackTest {
+protected:
+    void SetUp() override
+    {
+        PadsToPadstackTest::SetUp();
+        if (!w_->dcodeTable) {
+            ownTable_ = Dcode_NewTable();
+            ASSERT_TRUE(ownTable_->SetCapacity(64));
+            w_->dcodeTable = ownTable_;
+        }
+        define(kRect, {kApTypeRectangle, 60 * kMil, 40 * kMil});
+        define(kRound, {kApTypeRound, 40 * kMil});
+        define(kDonut, {kApTypeDonut, 80 * kMil, 30 * kMil});
+    }
+    void TearDown() override
+    {
+        if (ownTable_) {
+            w_->dcodeTable = nullptr;
+            Dcode_FreeTable(ownTable_);
+        }
+        PadsToPadstackTest::TearDown();
+    }
+    void define(int32_t index, const PadShape& shape)
+    {
+        Aperture* ap = makeAperture(shape).release();
+        ASSERT_NE(ap, nullptr);
+        Undo_PushTag(0);
+        Dcode_PutAt(w_->dcodeTable, index, &ap);
+        Undo_PopTag();
+    }
+    static constexpr int32_t kRect = 10, kRound = 11, kDonut = 12;
+    DcodeTable* ownTable_ = nullptr;
+};
+
+TEST_F(PadsToPadstackApertureTest, TheShapeRulesChooseThePadsOfTheVia)
+{
+    constexpr int32_t at = 8000 * 127, beside = 8100 * 127; // on the 0.01 mil grid
+    Layer* nc = Layer_GetOrCreateTyped(w_->layers, kLayerTypeNc, 0);
+    NcToolTable* table = Nc_NewToolTable(w_, 1);
+    Nc_AddTool(table, 4, 10 * kMil);
+    nc->ncTable = table;
+    NcElement* drill = Nc_NewElement(kNcPlatedDrill, 4, 0);
+    Nc_AddPoint(drill, 0, at, at);
+    Nc_AppendElement(nc, drill);
+    flash(top_, at, at, kRect);
+    flash(top_, beside, at, kRound);
+    flash(bottom_, at, at, kDonut);
+    flash(bottom_, at, at, kRect);
+    EXPECT_EQ(run(), 1);
+    const Via* via = Via_First(Dsn_Of(w_)->freeVias);
+    ASSERT_NE(via, nullptr);
+    EXPECT_EQ(Pstk_PadAperture(via->padstack, top_), kRound);
+    EXPECT_EQ(Pstk_PadAperture(via->padstack, bottom_), -1) << "the donut leaves the bottom without a pad";
+    EXPECT_EQ(via->x, beside) << "at the one pad taken";
+    std::vector<int32_t> left;
+    for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
+        left.push_back(n->aperture);
+    EXPECT_EQ(left, (std::vector<int32_t>{kRect, kDonut, kRect}));
+    NcTool_DeleteTable(w_, NcTool_GetTableList(w_), &table); // the design's tables are not freed here
+}
+
+// Cancel on the meter of each kind of pass: the run ends with 9 after the first via; that via's
+// flashes are gone, the second group is untouched, the journal is empty and balanced, so the next
+// edit records and undoes as usual.
+enum class PassKind { PadsOnly, DrillHits, Stackup };
+
+class PadsToPadstackCancelTest : public PadsToPadstackTest, public testing::WithParamInterface<PassKind> {
+protected:
+    void SetUp() override
+    {
+        PadsToPadstackTest::SetUp();
+        static Workspace* program;
+        program = w_;
+        Ui_DialogShell().programWorkspace = [] { return program; };
+        Model_RegisterUndoKinds();
+    }
+    void TearDown() override
+    {
+        Meter_Close();
+        Meter_Reset();
+        Ui_DialogShell().resetAll();
+        PadsToPadstackTest::TearDown();
+    }
+    // Two groups 1 inch apart, each a top and a bottom flash with what the pass needs.
+    void twoGroups(PassKind kind)
+    {
+        Layer* drawing = Layer_GetOrCreateTyped(w_->layers, 18, 0);
+        Layer* nc = Layer_GetOrCreateTyped(w_->layers, kLayerTypeNc, 0);
+        NcElement* hits = Nc_NewElement(kNcPlatedDrill, 1, 0);
+        for (int32_t x : {0, 12700000}) {
+            flash(top_, x, 0);
+            flash(bottom_, x, 0);
+            if (kind == PassKind::DrillHits)
+                Nc_AddPoint(hits, 0, x, 0);
+            if (kind == PassKind::Stackup)
+                flash(drawing, x, 0);
+        }
+        Nc_AppendElement(nc, hits);
+        if (kind != PassKind::Stackup)
+            return;
+        LayerSet* set = LSet_GetOrCreate(LSet_DesignList(w_), 1);
+        set->type = kLSetMcm;
+        int32_t position = 1;
+        for (Layer* l : {top_, drawing, bottom_})
+            LSet_SetMember(set, position++, l);
+    }
+};
+
+TEST_P(PadsToPadstackCancelTest, CancelEndsTheRunWithNineAndAWholeDesign)
+{
+    twoGroups(GetParam());
+    const int flashesBefore = count(Dsn_Of(w_)->freeNodes);
+    Undo_PushTag(1);
+    UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
+    int made = -1;
+    EXPECT_EQ(PadsToPstk_Run(w_, &made), kPadsToPstkCancelled);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(vias(), 1);
+    EXPECT_EQ(count(Dsn_Of(w_)->freeNodes), flashesBefore / 2) << "the first group's flashes went into the via";
+    for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
+        EXPECT_EQ(n->x, 12700000) << "the second group is untouched";
+    EXPECT_EQ(w_->window->progressMeter, nullptr) << "the meter is closed";
+    EXPECT_EQ(Undo_CurrentTag(), 1) << "the run's tag is taken off again";
+    EXPECT_FALSE(Undo_CanUndo(w_)) << "nothing to undo into a half-made run";
+    // The next edit is journaled and undone as always.
+    Undo_EndStep(w_);
+    ASSERT_NE(Node_Create(w_, Dsn_Of(w_)->freeNodes, 5, 5, top_, 3, nullptr, 1), nullptr);
+    EXPECT_EQ(count(Dsn_Of(w_)->freeNodes), flashesBefore / 2 + 1);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(count(Dsn_Of(w_)->freeNodes), flashesBefore / 2);
+    EXPECT_EQ(vias(), 1);
+    Undo_PopTag();
+}
+
+std::string passName(const testing::TestParamInfo<PassKind>& info)
+{
+    switch (info.param) {
+    case PassKind::PadsOnly:
+        return "PadsOnly";
+    case PassKind::DrillHits:
+        return "DrillHits";
+    case PassKind::Stackup:
+        return "Stackup";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, PadsToPadstackCancelTest,
+                         testing::Values(PassKind::PadsOnly, PassKind::DrillHits, PassKind::Stackup), passName);
 
 } // namespace

@@ -306,4 +306,98 @@ TEST_F(PartCommandTest, QuickPartPlacesThePatternOnlyOnPads)
     EXPECT_EQ(app_shell::Of(w_).quickPart.rotation, 90);
 }
 
+// Quick Part patterns as a user picks them: whole rows at a time, a later pick naming the pads on
+// the row from the previous one. The pins come out in the order and with the names the rows give;
+// placed on a copy of the pads 400 mil higher, every pin of the component lies on a pad.
+constexpr int32_t kPitch = 127000; // 10 mil, well beyond the 2 mil row tolerance
+
+struct PatternStep {
+    const char* pinName; // set the next pin name first; null: keep it
+    int32_t x, y;        // then pick, in pitches
+};
+
+struct PatternCase {
+    const char* name;
+    std::vector<GeomPoint> pads; // in pitches
+    std::vector<PatternStep> picks;
+    const char* pins; // "name@x,y " in pitches, relative to the first pick
+};
+
+class QuickPartPatternTest : public PartCommandTest, public testing::WithParamInterface<PatternCase> {
+protected:
+    void padsAt(const std::vector<GeomPoint>& pads, int32_t dy)
+    {
+        for (const GeomPoint& p : pads)
+            Node_AddBare(Dsn_Of(w_)->freeNodes, p.x * kPitch, p.y * kPitch + dy, top_, 0);
+    }
+    bool padAt(const GeomPoint& p)
+    {
+        for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
+            if (n->x == p.x && n->y == p.y)
+                return true;
+        return false;
+    }
+    std::string pitchPins(const PartDef* part)
+    {
+        std::string s;
+        for (const Pin* p = part->pins->first; p; p = p->next)
+            s += std::string(p->name) + "@" + std::to_string(p->x / kPitch) + "," + std::to_string(p->y / kPitch) + " ";
+        return s;
+    }
+};
+
+TEST_P(QuickPartPatternTest, RowsOfPicksNumberThePatternAndItPlacesOnMatchingPads)
+{
+    const PatternCase& c = GetParam();
+    constexpr int32_t kCopy = 40 * kPitch;
+    padsAt(c.pads, 0);
+    padsAt(c.pads, kCopy);
+    w_->interactive = 0;
+    Cmd_Start(w_, 660);
+    for (const PatternStep& step : c.picks) {
+        if (step.pinName)
+            Cmd_RunOp(w_, 10446, 0, 0, 0, 0, 0, step.pinName);
+        pt(step.x * kPitch, step.y * kPitch);
+    }
+    Cmd_RunOp(w_, 10442, 0, 0, 0, 0, 0, c.name);
+    Cmd_RunOp(w_, 10443, 0, 0, 0, 0, 0, c.name);
+    const PartDef* part = Part_Find(lib_, c.name);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(pitchPins(part), c.pins);
+    const GeomPoint first{c.picks[0].x * kPitch, c.picks[0].y * kPitch + kCopy};
+    ASSERT_EQ(Cmd_RunOp(w_, 10445, first.x, first.y, 0, 0, 0, "U7"), 1);
+    const PlacedComp* placed = Comp_DesignList(w_)->head;
+    ASSERT_NE(placed, nullptr);
+    EXPECT_STREQ(Comp_GetRefdes(w_, placed), "U7");
+    EXPECT_EQ(placed->x, first.x);
+    EXPECT_EQ(placed->y, first.y);
+    int onPads = 0;
+    for (const Pin* pin = Comp_GetPins(placed)->first; pin; pin = pin->next) {
+        GeomPoint at{pin->x, pin->y};
+        Xf_ComponentPointToWorld(placed, &at);
+        onPads += padAt(at) ? 1 : 0;
+    }
+    EXPECT_EQ(onPads, int(c.pads.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, QuickPartPatternTest,
+    testing::Values(
+        // Dual row: pin 1 to 4 along the bottom, 5 to 8 back along the top.
+        PatternCase{"DIP8",
+                    {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 3}, {1, 3}, {2, 3}, {3, 3}},
+                    {{nullptr, 0, 0}, {nullptr, 3, 0}, {nullptr, 3, 3}, {nullptr, 0, 3}},
+                    "1@0,0 2@1,0 3@2,0 4@3,0 5@3,3 6@2,3 7@1,3 8@0,3 "},
+        // Quad: three pads a side, counter-clockwise from the bottom left.
+        PatternCase{"QUAD12",
+                    {{1, 0}, {2, 0}, {3, 0}, {4, 1}, {4, 2}, {4, 3}, {3, 4}, {2, 4}, {1, 4}, {0, 3}, {0, 2}, {0, 1}},
+                    {{nullptr, 1, 0}, {nullptr, 3, 0}, {nullptr, 4, 1}, {nullptr, 4, 3},
+                     {nullptr, 3, 4}, {nullptr, 1, 4}, {nullptr, 0, 3}, {nullptr, 0, 1}},
+                    "1@0,0 2@1,0 3@2,0 4@3,1 5@3,2 6@3,3 7@2,4 8@1,4 9@0,4 10@-1,3 11@-1,2 12@-1,1 "},
+        // Grid: each row named by its letter, its columns counted.
+        PatternCase{"GRID9",
+                    {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}},
+                    {{"A1", 0, 0}, {nullptr, 2, 0}, {"B1", 0, 1}, {nullptr, 2, 1}, {"C1", 0, 2}, {nullptr, 2, 2}},
+                    "A1@0,0 A2@1,0 A3@2,0 B1@0,1 B2@1,1 B3@2,1 C1@0,2 C2@1,2 C3@2,2 "}),
+    [](const testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
+
 } // namespace

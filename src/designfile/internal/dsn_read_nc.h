@@ -46,14 +46,30 @@ bool Dsn_ReadMarkerPoints(DsnLoad* L, WsMarkerList* list);
 bool Dsn_ReadDrillHoles(DsnLoad* L, PartDef* part, bool withId, int owner, const char* ownerName);
 // The pending marker list of the read (made on first use).
 WsMarkerList* Dsn_PendingMarkers(DsnLoad* L);
-// Form 0 *MILLTOOLS, 1 *MILLTOOLS1, 2 *DRILLTOOLS, 3 *DRILLTOOLS1, into the design's table "Mill
-// Tools" or "Drill Tools".
+// The form of an old tool section's keyword: 0 *MILLTOOLS, 1 *MILLTOOLS1, 2 *DRILLTOOLS,
+// 3 *DRILLTOOLS1; -1 for any other word.
+int Dsn_OldToolForm(std::string_view keyword);
+// An old tool section of that form (after its keyword) into the design's table "Mill Tools" or
+// "Drill Tools".
 bool Dsn_ReadOldTools(DsnLoad* L, int form);
+// The tool tables of a file's old tool sections, gathered by a scan of the whole file that leaves
+// the lexer as it is: *MILLTOOLS and *MILLTOOLS1 fill the mill table, *DRILLTOOLS and *DRILLTOOLS1
+// the drill table, a *DRILLTOOLS1 inside *TESTFIXTURE_RULE the test-fixture drill table; a later
+// section of a kind replaces the table of an earlier one. The tables are in no list and belong to
+// the caller (Dsn_FreeOldToolTables); the drill tools take no look from the D-codes, which are the
+// file's. A null table: the file has no such section.
+struct NcToolTable;
+struct DsnOldToolTables {
+    NcToolTable* mill = nullptr;
+    NcToolTable* drill = nullptr;
+    NcToolTable* fixtureDrill = nullptr;
+};
+DsnOldToolTables Dsn_ScanOldToolTables(Workspace* w, const DsnLexer* lex);
+void Dsn_FreeOldToolTables(DsnOldToolTables* tables);
 // A drill tool of an old tool list: the tool of that number (made when missing; null outside
 // 1-100 or for a negative size) with id and size; a custom or target aperture at the D-code index
 // gives the display its shape (and definition), a round or target one of another width its size.
 struct NcTool;
-struct NcToolTable;
 NcTool* Dsn_DrillToolFromDcode(Workspace* w, NcToolTable* table, int32_t number, int32_t size, int32_t dcode);
 
 // *BEGIN_PANEL (after its keyword) kept as text through its *END_PANEL line, except its

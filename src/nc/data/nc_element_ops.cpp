@@ -48,6 +48,7 @@ NcElement* copyMapped(const NcElement* e, Map map, bool reverse, double radiusSc
             GeomPoint centre = map(GeomPoint {p->cx, p->cy});
             int cw = reverse ? reversed(p->clockwise) : p->clockwise;
             c = Nc_AddArcPoint(copy, at.x, at.y, centre.x, centre.y, cw);
+            c->kind = p->kind; // a plunge that starts with an arc stays a plunge
         } else {
             c = Nc_AddPoint(copy, p->kind, at.x, at.y);
         }

@@ -3,12 +3,15 @@
 // every byte of design memory must come back when it goes.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "core/core_services.h"
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
 #include "model/design_data.h"
+#include "model/layer.h"
 #include "model/model_services.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
@@ -80,3 +83,16 @@ protected:
     Workspace* w_ = nullptr;
     int before_ = 0;
 };
+
+// An NC layer of the workspace's list with a tool table of its own (number 1) holding the tools
+// 1, 2, ... of the sizes given.
+inline Layer* NcTest_AddNcLayer(Workspace* w, int32_t number, std::initializer_list<int32_t> sizes)
+{
+    Layer* layer = Layer_GetOrCreate(w->layers, number);
+    Layer_SetType(layer, kLayerTypeNc);
+    layer->ncTable = Nc_NewToolTable(w, 1);
+    int32_t tool = 1;
+    for (int32_t size : sizes)
+        Nc_AddTool(layer->ncTable, tool++, size);
+    return layer;
+}

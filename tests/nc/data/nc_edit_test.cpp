@@ -56,11 +56,7 @@ protected:
     void SetUp() override
     {
         NcJournalTest::SetUp();
-        layer_ = Layer_GetOrCreate(w_->layers, 5);
-        Layer_SetType(layer_, kLayerTypeNc);
-        layer_->ncTable = Nc_NewToolTable(w_, 1);
-        Nc_AddTool(layer_->ncTable, 1, 254000);
-        Nc_AddTool(layer_->ncTable, 2, 508000);
+        layer_ = NcTest_AddNcLayer(w_, 5, {254000, 508000});
         startJournal();
     }
     void setXform(const NcXform& t)

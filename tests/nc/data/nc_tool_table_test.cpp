@@ -124,6 +124,45 @@ TEST_F(NcToolTableTest, TypeRulesOfTheLookups)
     EXPECT_EQ(NcTool_NextFreeNumber(t), 3);
 }
 
+// The lookups of a table, one row each: tool 1 Either 100 (id 5), 2 Mill 200 (id 6), 3 Drill 300
+// (id 6), 4 Drill without a size (id 8). The answer is the tool number found, 0 for none.
+struct LookupCase {
+    const char* name;
+    NcTool* (*find)(const NcToolTable* t);
+    int32_t found;
+};
+
+class NcToolLookup : public NcToolTableTest, public testing::WithParamInterface<LookupCase> {};
+
+TEST_P(NcToolLookup, FindsTheToolOfTheRules)
+{
+    NcToolTable* t = table(1);
+    const int32_t tools[][4] = {{1, 1, 100, 5}, {2, 2, 200, 6}, {3, 3, 300, 6}, {4, 3, 0, 8}}; // number type size id
+    for (const auto& row : tools)
+        tool(t, row[0], row[1], row[2])->id = row[3];
+    const NcTool* found = GetParam().find(t);
+    EXPECT_EQ(found ? found->number : 0, GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, NcToolLookup,
+    testing::Values(
+        LookupCase{"ByNumber", [](const NcToolTable* t) { return Nc_FindTool(t, 3); }, 3},
+        LookupCase{"ByAMissingNumber", [](const NcToolTable* t) { return Nc_FindTool(t, 9); }, 0},
+        LookupCase{"ByNumberZero", [](const NcToolTable* t) { return NcTool_FindTool(t, 0); }, 0},
+        LookupCase{"BySize", [](const NcToolTable* t) { return NcTool_FindToolBySize(t, 300, 3); }, 3},
+        LookupCase{"BySizeEitherServesMill", [](const NcToolTable* t) { return NcTool_FindToolBySize(t, 100, 2); }, 1},
+        LookupCase{"BySizeMillServesNoDrill", [](const NcToolTable* t) { return NcTool_FindToolBySize(t, 200, 3); }, 0},
+        LookupCase{"BySizeZero", [](const NcToolTable* t) { return NcTool_FindToolBySize(t, 0, 3); }, 4},
+        LookupCase{"NearSizeOnTheBound", [](const NcToolTable* t) { return NcTool_FindToolNearSize(t, 305, 5, 3); }, 3},
+        LookupCase{"NearSizeBeyond", [](const NcToolTable* t) { return NcTool_FindToolNearSize(t, 306, 5, 3); }, 0},
+        LookupCase{"ByIdOfTheType", [](const NcToolTable* t) { return NcTool_FindToolById(t, 3, 6); }, 3},
+        LookupCase{"ByIdOfTheOtherType", [](const NcToolTable* t) { return NcTool_FindToolById(t, 2, 6); }, 2},
+        LookupCase{"NonMillBySize", [](const NcToolTable* t) { return NcTool_FindNonMillToolBySize(t, 200); }, 0},
+        LookupCase{"NonDrillBySize", [](const NcToolTable* t) { return NcTool_FindNonDrillToolBySize(t, 200); }, 2},
+        LookupCase{"EitherBySize", [](const NcToolTable* t) { return NcTool_FindEitherToolBySize(t, 100); }, 1}),
+    [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+
 TEST_F(NcToolTableTest, TableNamesTakeTheSmallestFreeNumber)
 {
     table(2, "MillTable_1");
