@@ -256,6 +256,22 @@ constexpr int kGSlot = 1;
 static_assert(kWordOrder[kGSlot] == 'G', "the G slot follows N");
 constexpr unsigned kLetteredMask = (1u << kLetteredSlots) - 1;
 
+// The value of the first count (0-8) digits at p, eight bytes of which may be read: the digits
+// are shifted up to the top of one 64-bit word, below them zeros, and the word is folded pairwise
+// (two digits, four, eight) by multiplies.
+inline uint64_t eightDigitsValue(const char* p, int count)
+{
+    if (count == 0)
+        return 0;
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    v = (v - 0x3030303030303030ull) << (8 * (8 - count));
+    v = (v * 10) + (v >> 8);
+    return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+}
+
 // Gbr_ScanWord with the digit text as a view into the block: where it starts and its length. The
 // text is followed in the block by a character that is not a digit, so digitValue reads it as is.
 inline int scanWord(GbrReader* r, char* letter, const char** text, int* length);
@@ -333,6 +349,26 @@ inline int scanWordValue(GbrReader* r, char* letter, const char** text, int* len
     if (sign == '+' || sign == '-')
         ++pos;
     uint64_t digits = 0; // at most 19 digits, below 2^64
+#if defined(__SSE2__)
+    // The digits' count from one compare of sixteen bytes where the block buffer holds them; the
+    // loop below takes the rest, as it takes every digit elsewhere.
+    if (pos + 16 <= static_cast<int>(sizeof r->block)) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r->block + pos));
+        const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+        // Digits are the bytes 0-9 after the subtraction, taken unsigned: min(d, 9) == d.
+        const unsigned isDigit = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+        const int count = std::countr_one(isDigit);
+        if (count < 16 && pos + count - start < kGbrDigitTextSize - 1) {
+            const char* p = r->block + pos;
+            if (count > 8) {
+                digits = eightDigitsValue(p, count - 8) * 100000000u;
+                p += count - 8;
+            }
+            digits += eightDigitsValue(p, count > 8 ? 8 : count);
+            pos += count;
+        }
+    }
+#endif
     while (r->block[pos] >= '0' && r->block[pos] <= '9') {
         if (pos - start >= kGbrDigitTextSize - 1) {
             r->longWord = true;
@@ -572,16 +608,28 @@ int Gbr_ConvertPointCached(GbrPointCache* cache, const GbrRawOffset* offset, con
     const int32_t units = s ? s->machineUnit[kMachinePhotoplotter] : 0;
     const int32_t decimals = s ? s->machineDecDigits[kMachinePhotoplotter] : 0;
     const GbrRawOffset o = offset ? *offset : GbrRawOffset{};
-    const bool same = cache->valid && cache->settings == s && cache->units == units && cache->decimals == decimals &&
-                      cache->offset.on == o.on && cache->offset.dx == o.dx && cache->offset.dy == o.dy &&
-                      cache->x == x && cache->y == y;
-    if (!same) {
-        GeomPoint q;
-        const int result = Gbr_ConvertPoint(offset, w, x, y, &q);
-        *cache = GbrPointCache{true, s, units, decimals, o, x, y, q.x, q.y, result};
+    const bool sameFormat = cache->valid && cache->settings == s && cache->units == units &&
+                            cache->decimals == decimals && cache->offset.on == o.on && cache->offset.dx == o.dx &&
+                            cache->offset.dy == o.dy;
+    if (sameFormat && cache->x == x && cache->y == y) {
+        *out = GeomPoint{cache->outX, cache->outY};
+        return cache->result;
     }
-    *out = GeomPoint{cache->outX, cache->outY};
-    return cache->result;
+    const int64_t scale = sameFormat ? cache->scale : Fmt_WholeScale(w, kMachinePhotoplotter);
+    const int64_t fx = int64_t{x} + (o.on ? o.dx : 0), fy = int64_t{y} + (o.on ? o.dy : 0);
+    const int64_t wx = fx * scale, wy = fy * scale;
+    GeomPoint q;
+    int result = 0;
+    // Within the limit the product is the conversion exactly (the file values are 32-bit, so
+    // their sums with the offset and the products stay far inside 64 bits).
+    if (scale != 0 && wx <= kFmtWholeProductLimit && wx >= -kFmtWholeProductLimit && wy <= kFmtWholeProductLimit &&
+        wy >= -kFmtWholeProductLimit)
+        q = GeomPoint{static_cast<int32_t>(wx), static_cast<int32_t>(wy)};
+    else
+        result = Gbr_ConvertPoint(offset, w, x, y, &q);
+    *cache = GbrPointCache{true, s, units, decimals, o, x, y, q.x, q.y, result, scale};
+    *out = q;
+    return result;
 }
 
 const char* Gbr_Block(const GbrReader* r) { return r->block; }

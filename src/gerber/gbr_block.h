@@ -118,6 +118,7 @@ struct GbrPointCache {
     int32_t x = 0, y = 0;
     int32_t outX = 0, outY = 0;
     int result = 0;
+    int64_t scale = 0; // the format's whole internal units per file unit (0: none)
 };
 // Gbr_ConvertPoint through the cache: the same answer, computed once for a repeated point.
 int Gbr_ConvertPointCached(GbrPointCache* cache, const GbrRawOffset* offset, const Workspace* w, int32_t x, int32_t y,

@@ -37,20 +37,38 @@ constexpr WholeScales kWholeScales;
 
 // Products up to this size lie far inside the clamp limit in either computation; beyond it the
 // conversion in doubles decides, as it decides the clamp.
-constexpr int64_t kWholeProductLimit = kUnitsLimit - 1000000;
+static_assert(kFmtWholeProductLimit == kUnitsLimit - 1000000);
 
-} // namespace
+struct SlotFormat {
+    int32_t units;
+    int32_t decimals;
+};
 
-int32_t Fmt_FileToInternal(const Workspace* w, int32_t value, int slot, int* clamped)
+SlotFormat formatOf(const Workspace* w, int slot)
 {
     const WsSettings* s = w && validSlot(slot) ? w->settings : nullptr;
     int32_t units = s ? s->machineUnit[slot] : 0;
     int32_t decimals = s ? s->machineDecDigits[slot] : 4;
     if (!inRange(decimals, 0, 9))
         decimals = 4;
+    return {units, decimals};
+}
+
+} // namespace
+
+int64_t Fmt_WholeScale(const Workspace* w, int slot)
+{
+    const SlotFormat f = formatOf(w, slot);
+    return kWholeScales.perFileUnit[f.units == 1 ? 1 : 0][f.decimals];
+}
+
+int32_t Fmt_FileToInternal(const Workspace* w, int32_t value, int slot, int* clamped)
+{
+    const SlotFormat f = formatOf(w, slot);
+    const int32_t units = f.units, decimals = f.decimals;
     const int64_t perFileUnit = kWholeScales.perFileUnit[units == 1 ? 1 : 0][decimals];
     const int64_t whole = int64_t{value} * perFileUnit;
-    if (perFileUnit != 0 && whole <= kWholeProductLimit && whole >= -kWholeProductLimit) {
+    if (perFileUnit != 0 && whole <= kFmtWholeProductLimit && whole >= -kFmtWholeProductLimit) {
         if (clamped)
             *clamped = 0;
         return static_cast<int32_t>(whole);

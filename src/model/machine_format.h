@@ -30,6 +30,11 @@ enum PlotFormatType : int32_t {
 // is clamped, and *clamped (when given) tells whether it was. A workspace without
 // settings or a slot outside 0-2 reads as a 2.4 inch format.
 int32_t Fmt_FileToInternal(const Workspace* w, int32_t value, int slot, int* clamped = nullptr);
+// The slot's internal units per file unit when that is a whole number (0 when it is not): a file
+// integer v with |v * scale| <= kFmtWholeProductLimit converts to v * scale exactly, unclamped,
+// as Fmt_FileToInternal gives it; larger products take Fmt_FileToInternal.
+int64_t Fmt_WholeScale(const Workspace* w, int slot);
+constexpr int64_t kFmtWholeProductLimit = 714000000;
 
 // Setters of a slot, as the set-up operations and the readers that find a format in a file use
 // them. Out-of-range values are refused (0 returned, nothing changes): units 0-1, zeros 0-2, mode

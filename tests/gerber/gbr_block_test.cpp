@@ -297,6 +297,29 @@ INSTANTIATE_TEST_SUITE_P(Blocks, OrderedWords, ::testing::Values(
     OrderedCase{"G4X5*",                    '*', kZerosLeadingOmitted},
     OrderedCase{"X1Y12345678901234567890*", '*', kZerosLeadingOmitted}));
 
+// Word values are read eight digits at a time: every digit count and digit there, with and
+// without a sign, must give the value of the text, saturated to 32 bits.
+TEST_F(FormatFixture, WordValuesOfEveryLengthReadAsTheirText)
+{
+    auto saturated = [](const std::string& text) {
+        const long double v = std::stold(text);
+        return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v));
+    };
+    std::string digits;
+    for (int length = 1; length <= 18; ++length) {
+        digits += static_cast<char>('0' + (length * 7) % 10);
+        for (const std::string& x : {digits, "-" + digits, "+" + digits, std::string(length, '9'), std::string(length, '0')}) {
+            const std::string y = "-" + std::string(digits.rbegin(), digits.rend());
+            readFirstBlock("X" + x + "Y" + y + "D01*");
+            GbrOrderedWord ordered[kGbrOrderedWordsMax];
+            ASSERT_EQ(Gbr_ReadOrderedWords(&reader, false, 6, ordered), 3) << x;
+            EXPECT_EQ(ordered[0].value, saturated(x)) << x;
+            EXPECT_EQ(ordered[1].value, saturated(y)) << y;
+            EXPECT_EQ(ordered[2].value, 1);
+        }
+    }
+}
+
 // The block reader takes runs of plain bytes many at a time: a byte that ends or changes the
 // block ends the run wherever it falls, and a block cut at its room keeps every byte.
 TEST_F(FormatFixture, EveryBreakInALongRunIsSeenWhereverItFalls)
@@ -375,6 +398,33 @@ TEST_F(FormatFixture, WholeUnitConversionEqualsTheConversionInDoubles)
                 EXPECT_EQ(Fmt_FileToInternal(&w, value, 0, &clampedWhole), expected)
                     << value << " units " << units << " decimals " << decimals;
                 EXPECT_EQ(clampedWhole, clampedDouble) << value << " units " << units << " decimals " << decimals;
+            }
+        }
+    }
+}
+
+// The cached conversion multiplies by the format's whole scale itself: it must answer as the
+// conversion does for every format, with and without a raw offset, near the limit and when the
+// format changes between two points.
+TEST_F(FormatFixture, CachedConversionAnswersAsTheConversion)
+{
+    GbrPointCache cache;
+    GbrRawOffset none, shifted;
+    Gbr_SetRawOffset(&shifted, -56250000, 9);
+    for (int32_t units = 0; units <= 1; ++units) {
+        for (int32_t decimals = 0; decimals <= 9; ++decimals) {
+            setFormat(units, kZerosLeadingOmitted, 2, decimals);
+            for (const GbrRawOffset* offset : {&none, &shifted}) {
+                for (int64_t v : {int64_t{0}, int64_t{-7}, int64_t{123456}, int64_t{56250000}, int64_t{56250056},
+                                  int64_t{INT32_MAX}, int64_t{INT32_MIN}, int64_t{-562499}, int64_t{5622047}}) {
+                    const int32_t value = static_cast<int32_t>(v);
+                    GeomPoint want{}, got{};
+                    const int wantResult = Gbr_ConvertPoint(offset, &w, value, -value / 3, &want);
+                    EXPECT_EQ(Gbr_ConvertPointCached(&cache, offset, &w, value, -value / 3, &got), wantResult)
+                        << value << " units " << units << " decimals " << decimals;
+                    EXPECT_EQ(got.x, want.x) << value << " units " << units << " decimals " << decimals;
+                    EXPECT_EQ(got.y, want.y) << value << " units " << units << " decimals " << decimals;
+                }
             }
         }
     }
