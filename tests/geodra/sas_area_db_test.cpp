@@ -164,6 +164,48 @@ TEST_F(DbBoolean, ResultPolygonsAreStraightened)
     SasDeleteList(r);
 }
 
+TEST_F(DbBoolean, AResultThinnerThanTheStraighteningToleranceIsDropped)
+{
+    AreaData area;
+    DBD_GeomHdr* r = Run(area, DbOp::kCross, {Square(0, 0, 1000, 1000)}, {Square(0, 997, 1000, 2000)});
+    EXPECT_EQ(r, nullptr);
+    r = Run(area, DbOp::kCross, {Square(0, 0, 1000, 1000)}, {Square(0, 994, 1000, 2000)});
+    EXPECT_EQ(DbListArea2(r), 2.0 * 6000);
+    SasDeleteList(r);
+}
+
+TEST_F(DbBoolean, TheCalculatorDeletesItsOutputScanWithItsGeometry)
+{
+    auto* area = new AreaData;
+    area->outScan = new SAS_Scan;
+    area->LinkToScanner(DbRect(0, 0, 10, 10));
+    DB_Poly* kept = DbRect(20, 0, 30, 10);
+    area->AddGeom(kept, 1, 0, 0);
+    const int32_t before = TempCount();
+    delete area;
+    EXPECT_EQ(TempCount(), before - 1);
+    EXPECT_EQ(kept->GetPointCount(), 5);
+}
+
+TEST_F(DbBoolean, SharedStateResetsToItsDefaults)
+{
+    SAS_Globals& g = SAS_Globals::Get();
+    ASSERT_NE(g.proc, nullptr);
+    ASSERT_NE(g.area, nullptr);
+    g.orderTable = OrderTableAlt;
+    g.sliderStep = 7;
+    g.area->SetInput(1, 0, -1);
+    SAS_Globals::Reset();
+    EXPECT_EQ(g.orderTable, OrderTableDefault);
+    EXPECT_EQ(g.sliderStep, 500);
+    EXPECT_EQ(g.rebuildLimit, 300);
+    EXPECT_EQ(g.area->secondBase, 1);
+    EXPECT_EQ(g.area->secondSense, 1);
+    g.orderTable = OrderTableAlt;
+    SAS_Globals::Clear();
+    EXPECT_EQ(g.orderTable, OrderTableDefault);
+}
+
 TEST_F(DbBoolean, TheTreeHoldsEachOutlineWithItsVoidsInside)
 {
     AreaData area;

@@ -114,7 +114,7 @@ void AddBase(AreaData& engine, int operand, int32_t base, const SYS_Box& box)
     for (int32_t k = std::abs(base); k > 0; --k) engine.AddPolygon(frame, base > 0 ? 1 : -1);
 }
 
-DB_Poly* ToPolygon(const SasGeom& chain)
+DB_Poly* ToPolygon(const SasGeom& chain, bool contour)
 {
     // Arcs cut at their leftmost and rightmost points stay cut there when straightened.
     SasGeom g = chain;
@@ -129,7 +129,14 @@ DB_Poly* ToPolygon(const SasGeom& chain)
         else buffer.AddPoint(g.corners[i].p);
     }
     DB_Poly* poly = DB_Poly::CreateTemp(buffer);
-    if (poly) StraightenPoly(poly, 5.0);
+    if (!poly) return nullptr;
+    if (StraightenPoly(poly, 5.0) && contour) {
+        const double before = SasDoubleArea(g), after = SasDoubleArea(SasGeomOf(poly));
+        if (after == 0 || (after > 0) != (before > 0)) {
+            poly->Delete();
+            return nullptr;
+        }
+    }
     return poly;
 }
 
@@ -143,7 +150,7 @@ PolygonGroups ToPolygonGroups(const std::vector<SasGeom>& result, const SYS_Box&
             inFrame = isFrameOutline(g, frame);
             if (inFrame) continue;
         }
-        DB_Poly* poly = ToPolygon(g);
+        DB_Poly* poly = ToPolygon(g, true);
         if (!poly) continue;
         poly->flags |= DBD_GeomHdr::kFilled;
         if (isVoid) poly->flags |= DBD_GeomHdr::kClockwise;

@@ -48,8 +48,9 @@ PolygonGroups ToPolygonGroups(const std::vector<SasGeom>& result, const SYS_Box&
 // The groups' polygons linked through their next links, in order; the head.
 DBD_GeomHdr* LinkGroups(const PolygonGroups& groups);
 // One chain as a temporary polygon (straightened within 5 units); null for fewer than 2 or more
-// than the longest points.
-DB_Poly* ToPolygon(const SasGeom& chain);
+// than the longest points. A contour that straightening flattened (no area left, or its winding
+// turned) is dropped too: it was thinner than the tolerance.
+DB_Poly* ToPolygon(const SasGeom& chain, bool contour = false);
 
 // One piece of a contour in the contour's own order, arcs cut at their leftmost and rightmost
 // points. forward: the contour runs along it towards larger x (upward on a vertical), so the
