@@ -14,6 +14,18 @@ namespace {
 
 class AreaScan : public AreaDbTest {
 protected:
+    void SetUp() override
+    {
+        AreaDbTest::SetUp();
+        area.outScan = &out;
+    }
+    void TearDown() override
+    {
+        area.ClearLists();
+        area.outScan = nullptr;
+        AreaDbTest::TearDown();
+    }
+
     // The flags of the output geometry just below the point; 0 when there is none.
     static uint32_t FlagsBelow(SAS_Scan& scan, const SYS_Point& p)
     {
@@ -40,14 +52,14 @@ protected:
         for (DBD_GeomHdr* g = scan.geomList; g; g = SasNextInList(g)) flags.insert(g->data->dataFlags & 0xFFF00003u);
         return flags;
     }
+
+    SAS_Scan out;
+    AreaData area; // after the scan: destroyed first
 };
 
 // Two overlapping squares, an outline with a void and a disc: the union as Area2's chains.
 TEST_F(AreaScan, Area2ChainsAnswerPointQueriesAsTheUnion)
 {
-    AreaData area;
-    SAS_Scan out;
-    area.outScan = &out;
     area.SetInput(1, 1, 1);
     // The second operand's negative sense becomes the first operand's positive one.
     area.AddGeomInt(DbRect(0, 0, 400, 400), -1);
@@ -82,28 +94,19 @@ TEST_F(AreaScan, Area2ChainsAnswerPointQueriesAsTheUnion)
         for (int32_t i = 0; i + 1 < g->GetPointCount(); ++i) EXPECT_LE(g->GetPoint(i)->x, g->GetPoint(i + 1)->x);
     }
     EXPECT_EQ(CheckScanOrder(out), 0);
-    area.ClearLists();
-    area.outScan = nullptr;
 }
 
 TEST_F(AreaScan, Area2MovesGeometryOfNoOperandToTheNeutralList)
 {
-    AreaData area;
-    SAS_Scan out;
-    area.outScan = &out;
     DB_Poly* line = DbPoly({{{0, 0}}, {{100, 0}}}, false, false);
     area.AddGeomInt(line, 1); // a first operand's mark: not Area2's input
     ASSERT_EQ(area.CalculateArea2(), 0);
     EXPECT_EQ(area.neutralList, line);
     EXPECT_EQ(area.tempList, nullptr);
-    area.outScan = nullptr;
 }
 
 TEST_F(AreaScan, Area2KeepsOnlyChainsInAnEnabledBar)
 {
-    AreaData area;
-    SAS_Scan out;
-    area.outScan = &out;
     BarHdrs bars;
     bars.SetBar(1.0, 0.0, 1000, SYS_Point(0, 0), 2);
     bars.SetBarFlag(0, 1);
@@ -116,15 +119,12 @@ TEST_F(AreaScan, Area2KeepsOnlyChainsInAnEnabledBar)
     int chains = 0;
     for (DBD_GeomHdr* g = out.geomList; g; g = SasNextInList(g), ++chains) EXPECT_LT(g->GetPoint(0)->y, 1000);
     EXPECT_EQ(chains, 2);
-    area.ClearLists();
-    area.outScan = nullptr;
 }
 
 TEST_F(AreaScan, InitHandsTheTemporaryListToTheMainScan)
 {
-    AreaData area;
+    area.outScan = nullptr;
     EXPECT_EQ(area.Init(), 0); // no output scan
-    SAS_Scan out;
     area.outScan = &out;
     DB_Poly* p = DbRect(0, 0, 100, 100);
     area.AddGeomInt(p, 1);
@@ -133,16 +133,12 @@ TEST_F(AreaScan, InitHandsTheTemporaryListToTheMainScan)
     EXPECT_EQ(area.tempList, nullptr);
     EXPECT_EQ(area.mainScan->geomList, p);
     EXPECT_EQ(area.mainScan->Stats().swaps, 2); // the neutral line crosses the square twice
-    area.outScan = nullptr;
 }
 
 TEST_F(AreaScan, Area3ChainsCarryTheSecondOperandsSideOfACutOutSquare)
 {
     // The second operand covers everything (base 1) but the square: the map's boundary is the
     // square, the chains above it with the area above, those below with the area below.
-    AreaData area;
-    SAS_Scan out;
-    area.outScan = &out;
     DB_Poly* square = DbRect(0, 0, 100, 100);
     area.AddGeom(square, 0, -1, 0);
     const int32_t before = TempCount();
@@ -152,34 +148,23 @@ TEST_F(AreaScan, Area3ChainsCarryTheSecondOperandsSideOfACutOutSquare)
     EXPECT_EQ(OutputFlags(out), (std::multiset<uint32_t>{0x9000002u, 0x6000002u}));
     EXPECT_EQ(FlagsBelow(out, {50, 50}) & 0xFFF00003u, 0x6000002u);
     EXPECT_EQ(FlagsBelow(out, {50, 150}) & 0xFFF00003u, 0x9000002u);
-    area.ClearLists();
-    area.outScan = nullptr;
 }
 
 TEST_F(AreaScan, Area3TellsFirstOperandEdgesFromSecondOperandEdges)
 {
-    AreaData area;
-    SAS_Scan out;
-    area.outScan = &out;
     area.AddGeom(DbRect(0, 0, 100, 100), 1, 0, 0);
     area.AddGeom(DbRect(50, 0, 150, 100), 0, -1, 0);
     ASSERT_GT(area.CalculateArea3(), 0);
     EXPECT_EQ(OutputFlags(out), (std::multiset<uint32_t>{0x1400002u, 0x9000002u, 0x6000002u}));
-    area.ClearLists();
-    area.outScan = nullptr;
 }
 
 TEST_F(AreaScan, Area3WithAHigherSecondBaseLeavesNothingToBound)
 {
-    AreaData area;
-    SAS_Scan out;
-    area.outScan = &out;
     area.AddGeom(DbRect(0, 0, 100, 100), 0, -1, 0);
     area.noUpdate = -2; // second coverage 2 - 1 inside the square: covered everywhere
     EXPECT_EQ(area.CalculateArea3(), 0);
     EXPECT_EQ(out.geomList, nullptr);
     EXPECT_EQ(area.noUpdate, 0);
-    area.outScan = nullptr;
 }
 
 TEST_F(AreaScan, TheAreaBuilderNeedsInputScanAndReceiver)
@@ -203,15 +188,11 @@ TEST_F(AreaScan, TheAreaBuilderNeedsInputScanAndReceiver)
 TEST_F(AreaScan, AThirdOperandReportsThatItsBuilderIsMissing)
 {
     Svc_ForgetReports();
-    AreaData area;
-    SAS_Scan out;
-    area.outScan = &out;
     area.AddGeom(DbRect(0, 0, 100, 100), 2, 0, 0);
     area.AddGeom(DbRect(50, 0, 150, 100), 0, -1, 0);
     EXPECT_EQ(area.CalculateArea3(), 0);
     EXPECT_TRUE(Svc_StandInReported("Area building with a third operand is not available"));
     EXPECT_EQ(area.thirdCount, 0);
-    area.outScan = nullptr;
 }
 
 std::vector<SasGeom> SquaresAt(int32_t x0, int32_t step, int n)
