@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "geodra/geodra_api.h"
+#include "platform/kerlib/ker_geom.h"
 
 class BarHdrs;
 class SAS_Scan;
@@ -173,6 +174,9 @@ private:
     // The temporary list without the geometry Area2 does not sweep (moved to the neutral list).
     void SortArea2Input();
 
+    void AddDisc(const SYS_Point& centre, int32_t radius, bool filled, int32_t offset, int side);
+    void AddOutline(DBD_GeomHdr* geometry, int32_t offset, int side, int orientation);
+    void AddStroke(DBD_GeomHdr* geometry, int32_t offset);
     // Builds bars from the first two neutral lines when there are none (owned, no bar records).
     void BarsFromNeutral();
     // Moves the chain's corners within 6 units of a horizontal bar's edge onto the edge.

@@ -71,53 +71,47 @@ DB_Poly* expanded(DBD_GeomHdr* g, int32_t distance, uint32_t modeBits)
 
 } // namespace
 
-int SasAreaLists::AddPolygon(DBD_GeomHdr* g, int32_t offset, int16_t sign, int16_t orientation)
+// A disc of radius |r| + offset x side; an unfilled source with an offset adds the inner disc
+// the other way round, so that the two make a ring.
+void SasAreaLists::AddDisc(const SYS_Point& c, int32_t r, bool filled, int32_t offset, int side)
 {
-    TouchDatabase();
-    if (!g || !g->data) return 0;
-    SYS_Point c;
-    int32_t r = 0;
-    int side = sign;
-    if (asCircle(g, c, r)) {
-        if (side == 0) side = r < 0 ? -1 : 1;
-        r = std::abs(r);
-        const int32_t d = offset * side;
-        const bool ring = !g->IsFilled() && d != 0;
-        if (r + d >= kSmallestRadius)
-            if (DB_Poly* outer = disc(c, r + d, false)) AddGeomInt(outer, int16_t(ring && side <= 0 ? -side : side));
-        if (ring && r - d >= kSmallestRadius)
-            if (DB_Poly* inner = disc(c, r - d, true)) AddGeomInt(inner, 1);
-        return 1;
-    }
-    if (g->node.kind != SGN_POLY || g->GetPointCount() < 2) return 0;
-    if (g->IsTemporary()) {
-        DropRunCorners(g);
-        ODB_PolyGeomIter(g->node).MakeAllMonoArcs();
-    }
-    DB_Poly* poly = DB_Poly::Of(g);
-    if (poly->IsClosed()) {
-        if (orientation == 0) orientation = SGU::PolyArea(g) > 0 ? 1 : -1;
-        side = side != 0 ? side * orientation : 1;
-        if (offset == 0) {
-            DB_Poly* copy = DB_Poly::CreateTemp(0, g->GetPointCount());
-            if (!copy) return 0;
-            SGU::PolyCopy(*poly, copy);
+    if (side == 0) side = r < 0 ? -1 : 1;
+    r = std::abs(r);
+    const int32_t d = offset * side;
+    const bool ring = !filled && d != 0;
+    if (r + d >= kSmallestRadius)
+        if (DB_Poly* outer = disc(c, r + d, false)) AddGeomInt(outer, int16_t(ring && side <= 0 ? -side : side));
+    if (ring && r - d >= kSmallestRadius)
+        if (DB_Poly* inner = disc(c, r - d, true)) AddGeomInt(inner, 1);
+}
+
+// A closed polygon: its filled copy, its offset outline, or (unfilled, with an offset) the band
+// between its outward and inward offsets.
+void SasAreaLists::AddOutline(DBD_GeomHdr* g, int32_t offset, int side, int orientation)
+{
+    if (orientation == 0) orientation = SGU::PolyArea(g) > 0 ? 1 : -1;
+    side = side != 0 ? side * orientation : 1;
+    if (offset == 0) {
+        if (DB_Poly* copy = DB_Poly::CreateTemp(0, g->GetPointCount())) {
+            SGU::PolyCopy(*DB_Poly::Of(g), copy);
             copy->flags |= DBD_GeomHdr::kFilled;
             AddGeomInt(copy, int16_t(side));
-            return 0;
         }
-        const int32_t d = offset * side;
-        if (DB_Poly* out = expanded(g, -d, kClosedOffsetMode)) {
-            if (out->GetPointCount() >= 2) AddGeomInt(out, int16_t(side));
-            else out->Delete();
-        }
-        if (!g->IsFilled())
-            if (DB_Poly* in = expanded(g, d, kClosedOffsetMode)) {
-                if (in->GetPointCount() >= 2) AddGeomInt(in, int16_t(-side));
-                else in->Delete();
-            }
-        return 0;
+        return;
     }
+    const int32_t d = offset * side;
+    auto add = [&](int32_t distance, int sense) {
+        DB_Poly* out = expanded(g, distance, kClosedOffsetMode);
+        if (out && out->GetPointCount() >= 2) AddGeomInt(out, int16_t(sense));
+        else if (out) out->Delete();
+    };
+    add(-d, side);
+    if (!g->IsFilled()) add(d, -side);
+}
+
+// An open polyline: the two halves of its stroke's outline, which share their ends.
+void SasAreaLists::AddStroke(DBD_GeomHdr* g, int32_t offset)
+{
     int32_t half = offset != 0 ? offset : g->GetWidth() / 2;
     if (half < kThinnestStroke) half = kThinnestStroke;
     DB_Poly* first = DB_Poly::CreateTemp(0, 2 * g->GetPointCount());
@@ -134,9 +128,28 @@ int SasAreaLists::AddPolygon(DBD_GeomHdr* g, int32_t offset, int16_t sign, int16
         second->flags |= DBD_GeomHdr::kFilled;
         AddGeomInt(second, 1);
         AddGeomInt(first, -1);
-        return 0;
+        return;
     }
     if (first) first->Delete();
     if (second) second->Delete();
+}
+
+int SasAreaLists::AddPolygon(DBD_GeomHdr* g, int32_t offset, int16_t sign, int16_t orientation)
+{
+    TouchDatabase();
+    if (!g || !g->data) return 0;
+    SYS_Point centre;
+    int32_t radius = 0;
+    if (asCircle(g, centre, radius)) {
+        AddDisc(centre, radius, g->IsFilled() != 0, offset, sign);
+        return 1;
+    }
+    if (g->node.kind != SGN_POLY || g->GetPointCount() < 2) return 0;
+    if (g->IsTemporary()) {
+        DropRunCorners(g);
+        ODB_PolyGeomIter(g->node).MakeAllMonoArcs();
+    }
+    if (DB_Poly::Of(g)->IsClosed()) AddOutline(g, offset, sign, orientation);
+    else AddStroke(g, offset);
     return 0;
 }
