@@ -152,10 +152,17 @@ DB_GeomGroup* SasAreaLists::CreateTree()
         SasDeleteList(sasfeed::LinkGroups(groups));
         return nullptr;
     }
-    for (const auto& group : groups) {
-        DB_GeomGroup* sub = nullptr;
-        if (group.size() > 1 && (sub = DB_GeomGroup::CreateTemp(0, int32_t(group.size() - 1))))
-            for (size_t k = 1; k < group.size(); ++k) sub->AddItm({Db_ToAddr(&group[k]->node), 0, 0});
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const auto& group = groups[g];
+        DB_GeomGroup* sub = group.size() > 1 ? DB_GeomGroup::CreateTemp(0, int32_t(group.size() - 1)) : nullptr;
+        if (group.size() > 1 && !sub) {
+            // No room for the voids' group: no tree rather than outlines without their voids.
+            top->Delete();
+            for (size_t rest = g; rest < groups.size(); ++rest)
+                for (DBD_GeomHdr* p : groups[rest]) p->Delete();
+            return nullptr;
+        }
+        for (size_t k = 1; k < group.size(); ++k) sub->AddItm({Db_ToAddr(&group[k]->node), 0, 0});
         top->AddItm({Db_ToAddr(&group[0]->node), Db_ToAddr(sub), 0});
     }
     return top;

@@ -60,6 +60,7 @@ namespace {
 
 SAS_Globals*& globals()
 {
+    // Process-wide: the engine's one shared processor and calculator (see SAS_Globals).
     static SAS_Globals* g = nullptr;
     return g;
 }
