@@ -215,10 +215,11 @@ TEST_F(DbBoolean, TheTreeHoldsEachOutlineWithItsVoidsInside)
     area.AddPolygon(DbRectCw(1050, 50, 1100, 100), 0, 0, 0);
     area.AddPolygon(DbRectCw(1200, 200, 1250, 250), 0, 0, 0);
     area.AddPolygon(DbRect(2000, 0, 2100, 100), 0, 0, 0);
+    area.AddPolygon(DbRect(130, 130, 170, 170), 0, 0, 0); // an island in the first void: an outline
     DB_GeomGroup* tree = area.CreateTree();
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(area.resultList, nullptr);
-    ASSERT_EQ(tree->GetItmCount(), 3);
+    ASSERT_EQ(tree->GetItmCount(), 4);
     int voids = 0;
     for (int32_t i = 0; i < tree->GetItmCount(); ++i) {
         DBD_GeomHdr* outline = DbHeaderOfNode(tree->Item(i).node);
