@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "geodra/geodra_api.h"
+#include "geodra/sas/sas_area_lists.h"
 #include "geodra/sas/sas_seg.h"
 
 struct GEODRA_API SasAreaStats {
@@ -31,7 +32,7 @@ struct GEODRA_API SasAreaStats {
     int64_t open = 0;        // boundary pieces that did not close into a contour (a defect)
 };
 
-class GEODRA_API AreaData {
+class GEODRA_API AreaData : public SasAreaLists {
 public:
     static constexpr int32_t kFilled = 0x80;
     static constexpr int32_t kClockwise = 0x20;
@@ -53,14 +54,24 @@ public:
     // The operations answer 1, or 0 when they found a defect (see Stats()); the result is made
     // either way. An empty second operand counts as covering everything for CrossArea, so that
     // CrossArea of a first operand alone is its union.
-    int UniteArea() { return Run(kUnite); }
-    int CrossArea() { return Run(kIntersect); }
-    int SubtrArea() { return Run(kSubtract); }
-    int CalculateAreas() { return Run(kXor); }
+    int UniteArea() { return UsesDatabase() ? RunOnLists(0) : Run(kUnite); }
+    int CrossArea() { return UsesDatabase() ? RunOnLists(0) : Run(kIntersect); }
+    int SubtrArea() { return UsesDatabase() ? RunOnLists(1) : Run(kSubtract); }
+    int CalculateAreas() { return UsesDatabase() ? RunOnLists(2) : Run(kXor); }
 
     const std::vector<SasGeom>& Result() const { return result_; }
     std::vector<SasGeom> TakeResult() { return std::move(result_); }
     const SasAreaStats& Stats() const { return stats_; }
+
+    // ---- Over database geometry (SasAreaLists, sas_area_lists.h) ----
+    // Once a calculator works on database geometry (a database member was called, or a list
+    // holds geometry), the four operations above run on its lists in the calculator's modes:
+    // UniteArea and CrossArea intersect (the union with the default bases), SubtrArea subtracts,
+    // CalculateAreas takes the exclusive-or; the result list receives the polygons. Clear() drops
+    // the engine's own input only; ClearLists() is the reset over database geometry.
+    using SasAreaLists::AddPolygon;
+    using SasAreaLists::SetInput;
+    // ---- end of the database part ----
 
 private:
     struct InEdge {

@@ -59,6 +59,9 @@ struct GEODRA_API SAS_YItem {
     const void* data = nullptr;
     uint16_t next = 0; // the item above (0: none)
     uint16_t prev = 0; // the item below
+    // Counts of a sweep that evaluates the area operands item by item: the first and second
+    // operand's coverage just above the item, and the item's own steps (-1, 0, +1).
+    int32_t c1 = 0, c2 = 0, d1 = 0, d2 = 0;
 };
 
 // The Y line: items in Y order held twice, as a position buffer and as a linked list through the
@@ -100,6 +103,7 @@ private:
 };
 
 class SAS_Scan;
+struct DBD_GeomHdr;
 
 // A sweep position over a scan's events.
 class GEODRA_API SAS_YSlider {
@@ -173,6 +177,7 @@ public:
     const XItem* RegItem() const { return regItem_; }
     int GetYCount() const { return line_.Count(); }
     int GetEventIndex() const { return pos_; }
+    const SAS_Scan* GetScan() const { return scan_; }
     V_Line& Line() { return line_; }
 
 private:
@@ -259,6 +264,11 @@ public:
 
     // 1 while geometry known not to cross is swept: no crossing is looked for.
     int32_t modeWord = 0;
+    // The database geometry the scan stands for when a calculation loaded it from a geometry
+    // list: the list (through the headers' next links; its owner deletes it) and the header of
+    // each loaded geometry by the geometry's index. Empty for the engine's own geometry.
+    DBD_GeomHdr* geomList = nullptr;
+    std::vector<DBD_GeomHdr*> geomHeaders;
     SasSideOrder sideOrder;
 
 private:

@@ -1,0 +1,254 @@
+// The area calculator's calculations that leave their result in the output scan: the main scan's
+// load (Init), the union cut into X-monotone boundary chains (Area2) and the operands' boundary
+// map from the area builder (Area3).
+#include <algorithm>
+
+#include "geodra/sas/sas_area.h"
+#include "geodra/sas/sas_area_feed.h"
+#include "geodra/sas/sas_bars.h"
+#include "geodra/sas/sas_geomlist.h"
+#include "geodra/sas/sas_proc.h"
+#include "geodra/sdb/sdb_iter.h"
+#include "geodra/sdb/sdb_poly.h"
+#include "platform/os/svc_table.h"
+
+namespace {
+
+void emptyScan(SAS_Scan* scan)
+{
+    scan->LoadPieces({});
+    scan->geomHeaders.clear();
+    scan->modeWord = 0;
+}
+
+// Appends polygons at the tail of a list, in order.
+void appendTail(DBD_GeomHdr*& head, const std::vector<DBD_GeomHdr*>& polygons)
+{
+    DBD_GeomHdr* tail = head;
+    while (tail && SasNextInList(tail)) tail = SasNextInList(tail);
+    for (DBD_GeomHdr* p : polygons) {
+        p->next = 0;
+        if (tail) tail->next = Db_ToAddr(p);
+        else head = p;
+        tail = p;
+    }
+}
+
+// The mask of 32 cells over [lo, hi] that [a, b] covers.
+uint32_t cellMask(int64_t lo, int64_t hi, int64_t a, int64_t b)
+{
+    const int64_t size = std::max<int64_t>((hi - lo + 31) / 32, 1);
+    const int64_t first = std::clamp<int64_t>((a - lo) / size, 0, 31), last = std::clamp<int64_t>((b - lo) / size, 0, 31);
+    uint32_t mask = 0;
+    for (int64_t k = first; k <= last; ++k) mask |= 1u << k;
+    return mask;
+}
+
+int listLength(const DBD_GeomHdr* list)
+{
+    int n = 0;
+    for (; list; list = SasNextInList(list)) ++n;
+    return n;
+}
+
+} // namespace
+
+void SasAreaLists::BarsFromNeutral()
+{
+    if (bars || !neutralList || !SasNextInList(neutralList)) return;
+    bars = new BarHdrs;
+    ownsBars_ = true;
+    SYS_Point origin;
+    double dx = 1.0, dy = 0.0;
+    int32_t step = 0;
+    if (BarsFromLines(neutralList, SasNextInList(neutralList), &origin, &dx, &dy, &step))
+        bars->SetBar(dx, dy, step, origin, 0);
+}
+
+void SasAreaLists::SnapToBars(SasGeom& chain) const
+{
+    if (!bars || !bars->IsHorizontal() || bars->Step() <= 0) return;
+    const int64_t step = bars->Step();
+    for (SasCorner& c : chain.corners) {
+        int64_t r = (int64_t(c.p.y) - bars->Origin()) % step;
+        if (r < 0) r += step;
+        if (r < 6) c.p.y = int32_t(c.p.y - r);
+        else if (step - r < 6) c.p.y = int32_t(c.p.y + (step - r));
+    }
+}
+
+int SasAreaLists::IndexOutput()
+{
+    std::vector<SasGeom> geoms;
+    std::vector<DBD_GeomHdr*> headers;
+    for (DBD_GeomHdr* g = outScan->geomList; g; g = SasNextInList(g)) {
+        if (!g->data) continue;
+        SasGeom s = SasGeomOf(g);
+        s.flags = int32_t(g->data->dataFlags);
+        geoms.push_back(std::move(s));
+        headers.push_back(g);
+    }
+    outScan->Load(std::move(geoms));
+    outScan->geomHeaders = std::move(headers);
+    outScan->modeWord = 1;
+    if (sliderStep != 0) outScan->MakeSnapshots(sliderStep);
+    const SYS_Box& range = outScan->Box();
+    for (DBD_GeomHdr* g : outScan->geomHeaders) {
+        SYS_Box box;
+        ODB_PolyGeomIter(g->node).GetExtents(&box, 1);
+        const int64_t half = g->node.kind == SGN_POLY ? std::abs(g->GetWidth()) / 2 : 0;
+        if (!box.IsEmpty() && !range.IsEmpty())
+            g->data->ybandMask = cellMask(range.y0, range.y1, box.y0 - half, box.y1 + half);
+    }
+    return int(outScan->Items().size());
+}
+
+int SasAreaLists::Init()
+{
+    TouchDatabase();
+    if (!mainScan || !outScan) return 0;
+    UPD_Proc& proc = *SAS_Globals::Get().proc;
+    decMode = 0, writtenCount = 0;
+    BarsFromNeutral();
+    LoadSweepItems(tempList, 0);
+    SasDeleteList(mainScan->geomList);
+    mainScan->geomList = tempList;
+    tempList = nullptr;
+    LoadSweepItems(neutralList, 0);
+    std::vector<SasGeom> geoms;
+    std::vector<DBD_GeomHdr*> headers = sasfeed::TakeInput(proc);
+    for (DBD_GeomHdr* h : headers) {
+        geoms.push_back(SasGeomOf(h));
+        geoms.back().flags = int32_t(h->data->dataFlags);
+    }
+    mainScan->Load(std::move(geoms));
+    mainScan->geomHeaders = std::move(headers);
+    emptyScan(outScan);
+    return int(mainScan->Items().size());
+}
+
+void SasAreaLists::SortArea2Input()
+{
+    DBD_GeomHdr* keep = nullptr;
+    DBD_GeomHdr* last = nullptr;
+    for (DBD_GeomHdr* g = tempList; g;) {
+        DBD_GeomHdr* next = SasNextInList(g);
+        uint32_t& m = g->data->dataFlags;
+        const uint32_t from[4] = {kSecondNeg, kSecondPos, kSideBelow, kSideAbove};
+        const uint32_t to[4] = {kFirstPos, kFirstNeg, kFirstPos, kFirstNeg};
+        int k = 0;
+        while (k < 4 && !(m & from[k])) ++k;
+        if (k < 4) {
+            m = (m & ~from[k]) | to[k];
+            g->next = 0;
+            if (last) last->next = Db_ToAddr(g);
+            else keep = g;
+            last = g;
+        } else {
+            g->next = Db_ToAddr(neutralList);
+            neutralList = g;
+        }
+        g = next;
+    }
+    tempList = keep;
+}
+
+int SasAreaLists::CalculateArea2()
+{
+    TouchDatabase();
+    if (!mainScan || !outScan) return 0;
+    UPD_Proc& proc = *SAS_Globals::Get().proc;
+    mainScan->geomList = nullptr;
+    SortArea2Input();
+    decMode = 0, writtenCount = 0;
+    emptyScan(outScan);
+    emptyScan(mainScan);
+    const sasfeed::BooleanRun run = SasSweepLists(*this, proc, passMode, true);
+    SasDeleteList(tempList);
+    tempList = nullptr;
+    // STAND-IN: hatching the area with the lines that two neutral geometries give is not built;
+    // the boundary chains are output without hatch lines and the neutral list stays as it was.
+    if (listLength(neutralList) >= 2) Svc_StandIn("Hatching of an area by two neutral lines is not available");
+    std::vector<DBD_GeomHdr*> written;
+    for (const SasGeom& contour : run.result) {
+        const std::vector<sasfeed::ChainPiece> pieces = sasfeed::ContourPieces(contour);
+        std::vector<int64_t> keys;
+        for (const sasfeed::ChainPiece& p : pieces)
+            keys.push_back(sasfeed::OnFrame(p.from, p.to, run.frame) ? -1 : p.forward ? kSideAbove : kSideBelow);
+        for (const sasfeed::KeyedChain& c : sasfeed::SplitChains(pieces, keys)) {
+            DB_Poly* poly = sasfeed::ToPolygon(c.chain);
+            if (!poly) continue;
+            poly->data->dataFlags |= uint32_t(c.key);
+            if (bars && !bars->GeomInBar(poly, barFlags)) poly->Delete();
+            else written.push_back(poly), ++writtenCount;
+        }
+    }
+    appendTail(outScan->geomList, written);
+    const int items = IndexOutput();
+    takenCount = 0, writtenCount = 0;
+    return items;
+}
+
+int SasAreaLists::UpdateAlg3()
+{
+    UPD_Proc* proc = SAS_Globals::Get().proc;
+    if (!proc || proc->input.empty() || !proc->scan) return 0;
+    writtenCount = 0;
+    proc->receiver = this;
+    if (thirdCount != 0) {
+        proc->BuildSWAreas();
+        thirdCount = 0;
+    } else {
+        proc->BuildAreas();
+    }
+    return 1;
+}
+
+void SasAreaLists::WriteChain3(const SasGeom& chain, uint32_t flags)
+{
+    SasGeom snapped = chain;
+    SnapToBars(snapped);
+    DB_Poly* poly = sasfeed::ToPolygon(snapped);
+    if (!poly) return;
+    if (bars && bars->Count() > 0 && !bars->GeomInBar(poly, barFlags)) {
+        poly->Delete();
+        return;
+    }
+    poly->data->dataFlags |= flags;
+    written_.push_back(poly);
+    ++writtenCount;
+}
+
+int SasAreaLists::CalculateArea3()
+{
+    TouchDatabase();
+    if (!mainScan || !outScan) return 0;
+    UPD_Proc& proc = *SAS_Globals::Get().proc;
+    writtenCount = 0;
+    emptyScan(mainScan);
+    mainScan->geomList = nullptr;
+    BarsFromNeutral();
+    for (DBD_GeomHdr* list : {secondMarked, secondList, firstMarked, firstList, tempList, neutralList}) LoadSweepItems(list, 0);
+    proc.InitProc(mainScan, 0);
+    proc.guard.sum2 = int16_t(noUpdate < 0 ? -noUpdate : 1);
+    written_.clear();
+    UpdateAlg3();
+    for (DBD_GeomHdr** list : {&secondMarked, &secondList, &firstMarked, &firstList, &tempList}) {
+        SasDeleteList(*list);
+        *list = nullptr;
+    }
+    appendTail(outScan->geomList, written_);
+    written_.clear();
+    // STAND-IN: cutting the output into vertical strips (the decomposition modes) is not built;
+    // the output scan holds the boundary chains uncut.
+    if (decMode != 0) Svc_StandIn("Decomposition of an area into strips is not available");
+    const int items = IndexOutput();
+    takenCount = 0, writtenCount = 0;
+    if (ownsBars_ && bars && bars->Count() == 0) {
+        delete bars;
+        bars = nullptr, ownsBars_ = false;
+    }
+    proc.input.clear();
+    noUpdate = 0;
+    return items;
+}

@@ -1,0 +1,256 @@
+// The area builder: the boundary of the region where either operand covers (coverage not 0), cut
+// into X-monotone chains, each flagged with the operand whose edge it runs along and the side the
+// region lies on.
+//
+// Glossary.
+//   Own steps of a boundary piece (d1, d2): the sums of the steps of the input edges of the first
+//     and the second operand that the piece runs along, the piece taken towards larger x (upward
+//     on a vertical); found by exact collinearity (or the same circle) with the input edges, and
+//     for a piece whose corners the engine rounded, by the nearest edges within 1.5 units.
+//   Sum above (s1): the first operand's coverage just above the piece. A boundary piece has the
+//     region on one side and no coverage of either operand on the other, so s1 is d1 when the
+//     region lies above and 0 when it lies below.
+//   Chain flags: the marks a chain carries from (d1, d2, s1): the second operand's mark by the sign
+//     of d2, with the first operand's mark when s1 != 0 or else a side mark; without d2, the first
+//     operand's mark and side mark by the sign of d1; with neither, 0x600000 or 0x3000000. The
+//     polygon kind 2 is in the low nibble.
+#include <algorithm>
+#include <cmath>
+
+#include "geodra/sas/sas_area.h"
+#include "geodra/sas/sas_area_feed.h"
+#include "geodra/sas/sas_proc.h"
+#include "geodra/sdb/sdb_records.h"
+#include "platform/os/svc_table.h"
+
+namespace {
+
+using sasfeed::ChainPiece;
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kNearEdge = 1.5;
+
+uint32_t chainFlags(int d1, int d2, int s1)
+{
+    if (d2 > 0) return s1 != 0 ? 0x8200002u : 0x9000002u;
+    if (d2 < 0) return s1 != 0 ? 0x4400002u : 0x6000002u;
+    if (d1 > 0) return 0x1400002u;
+    if (d1 < 0) return 0x2200002u;
+    return s1 != 0 ? 0x600002u : 0x3000002u;
+}
+
+struct InEdge {
+    SYS_Point p, q, c;
+    int32_t r = 0; // signed: positive counter-clockwise from p to q
+    int operand = 0;
+    int32_t weight = 0;
+    int32_t x0 = 0, x1 = 0;
+};
+
+// The sign of the turn a -> b -> c, exact.
+int orient(const SYS_Point& a, const SYS_Point& b, const SYS_Point& c)
+{
+    const __int128 v = __int128(int64_t(b.x) - a.x) * (int64_t(c.y) - a.y) - __int128(int64_t(b.y) - a.y) * (int64_t(c.x) - a.x);
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+double angleOf(const SYS_Point& p, const SYS_Point& c) { return std::atan2(double(p.y) - c.y, double(p.x) - c.x); }
+
+// The sweep of an arc from angle a0 to a1 the given way round, in (0, 2 pi].
+double sweepOf(double a0, double a1, int sense)
+{
+    double d = sense > 0 ? a1 - a0 : a0 - a1;
+    while (d <= 0) d += kTwoPi;
+    while (d > kTwoPi) d -= kTwoPi;
+    return d;
+}
+
+// The point halfway along a piece.
+void middleOf(const ChainPiece& s, double& x, double& y)
+{
+    if (s.radius == 0) {
+        x = (double(s.from.x) + s.to.x) / 2, y = (double(s.from.y) + s.to.y) / 2;
+        return;
+    }
+    const int sense = s.radius > 0 ? 1 : -1;
+    const double a0 = angleOf(s.from, s.centre);
+    const double a = a0 + sense * sweepOf(a0, angleOf(s.to, s.centre), sense) / 2;
+    const double r = std::fabs(double(s.radius));
+    x = s.centre.x + r * std::cos(a), y = s.centre.y + r * std::sin(a);
+}
+
+class EdgeIndex {
+public:
+    void Add(const SasGeom& g, int operand, int32_t weight)
+    {
+        if (g.kind == SasGeom::kCircle) {
+            const SYS_Point l(g.centre.x - g.radius, g.centre.y), r(g.centre.x + g.radius, g.centre.y);
+            push({l, r, g.centre, g.radius, operand, weight});
+            push({r, l, g.centre, g.radius, operand, weight});
+            return;
+        }
+        const auto& cs = g.corners;
+        size_t n = cs.size();
+        if (n >= 2 && cs.front().p == cs.back().p) --n;
+        for (size_t i = 0; i < n; ++i) {
+            const SYS_Point& q = cs[(i + 1) % n].p;
+            if (cs[i].p != q) push({cs[i].p, q, cs[i].centre, cs[i].radius, operand, weight});
+        }
+    }
+    void Finish()
+    {
+        std::sort(edges_.begin(), edges_.end(), [](const InEdge& a, const InEdge& b) { return a.x0 < b.x0; });
+    }
+    // The own steps of both operands along a piece taken towards larger x.
+    void Steps(const ChainPiece& s, int32_t d[2]) const
+    {
+        d[0] = d[1] = 0;
+        bool found = false;
+        visit(s, [&](const InEdge& e) {
+            const int dir = exactDirection(s, e);
+            if (dir != 0) d[e.operand] += e.weight * dir, found = true;
+        });
+        if (found) return;
+        // Corners the engine rounded: the edges that pass within reach of the piece's middle.
+        double mx = 0, my = 0;
+        middleOf(s, mx, my);
+        visit(s, [&](const InEdge& e) {
+            const int dir = nearDirection(s, e, mx, my);
+            if (dir != 0) d[e.operand] += e.weight * dir;
+        });
+    }
+
+private:
+    void push(InEdge e)
+    {
+        const int64_t r = std::abs(int64_t(e.r));
+        e.x0 = e.r ? int32_t(std::min<int64_t>(std::min(e.p.x, e.q.x), e.c.x - r)) : std::min(e.p.x, e.q.x);
+        e.x1 = e.r ? int32_t(std::max<int64_t>(std::max(e.p.x, e.q.x), e.c.x + r)) : std::max(e.p.x, e.q.x);
+        span_ = std::max<int64_t>(span_, int64_t(e.x1) - e.x0);
+        edges_.push_back(e);
+    }
+    template <class F> void visit(const ChainPiece& s, F f) const
+    {
+        const int64_t lo = std::min(s.from.x, s.to.x) - 2, hi = std::max(s.from.x, s.to.x) + 2;
+        auto it = std::lower_bound(edges_.begin(), edges_.end(), lo - span_,
+                                   [](const InEdge& e, int64_t x) { return e.x0 < x; });
+        for (; it != edges_.end() && it->x0 <= hi; ++it)
+            if (it->x1 >= lo) f(*it);
+    }
+    static int exactDirection(const ChainPiece& s, const InEdge& e)
+    {
+        if (s.radius == 0 && e.r == 0) {
+            if (orient(e.p, e.q, s.from) != 0 || orient(e.p, e.q, s.to) != 0) return 0;
+            auto within = [&](const SYS_Point& t) {
+                return t.x >= std::min(e.p.x, e.q.x) && t.x <= std::max(e.p.x, e.q.x) && t.y >= std::min(e.p.y, e.q.y) &&
+                       t.y <= std::max(e.p.y, e.q.y);
+            };
+            if (!within(s.from) || !within(s.to)) return 0;
+            const int64_t dot = (int64_t(s.to.x) - s.from.x) * (int64_t(e.q.x) - e.p.x) +
+                                (int64_t(s.to.y) - s.from.y) * (int64_t(e.q.y) - e.p.y);
+            return dot > 0 ? 1 : (dot < 0 ? -1 : 0);
+        }
+        if (s.radius == 0 || e.r == 0 || s.centre != e.c || std::abs(s.radius) != std::abs(e.r)) return 0;
+        double mx = 0, my = 0;
+        middleOf(s, mx, my);
+        if (!onArc(e, std::atan2(my - e.c.y, mx - e.c.x))) return 0;
+        return (s.radius > 0) == (e.r > 0) ? 1 : -1;
+    }
+    static bool onArc(const InEdge& e, double a)
+    {
+        const int sense = e.r > 0 ? 1 : -1;
+        const double a0 = angleOf(e.p, e.c);
+        const double whole = e.p == e.q ? kTwoPi : sweepOf(a0, angleOf(e.q, e.c), sense);
+        return sweepOf(a0, a, sense) <= whole || std::fabs(sweepOf(a0, a, sense) - kTwoPi) < 1e-12;
+    }
+    // The edge's direction against the piece's when it passes within reach of the piece's middle.
+    static int nearDirection(const ChainPiece& s, const InEdge& e, double mx, double my)
+    {
+        double tx = double(s.to.x) - s.from.x, ty = double(s.to.y) - s.from.y; // the piece's chord
+        double ex = 0, ey = 0;
+        if (e.r == 0) {
+            const double ux = double(e.q.x) - e.p.x, uy = double(e.q.y) - e.p.y, l2 = ux * ux + uy * uy;
+            const double t = std::clamp(((mx - e.p.x) * ux + (my - e.p.y) * uy) / l2, 0.0, 1.0);
+            if (std::hypot(e.p.x + t * ux - mx, e.p.y + t * uy - my) > kNearEdge) return 0;
+            ex = ux, ey = uy;
+        } else {
+            const double dx = mx - e.c.x, dy = my - e.c.y, R = std::fabs(double(e.r));
+            if (std::fabs(std::hypot(dx, dy) - R) > kNearEdge || !onArc(e, std::atan2(dy, dx))) return 0;
+            ex = e.r > 0 ? -dy : dy, ey = e.r > 0 ? dx : -dx; // the tangent along the edge's way
+        }
+        const double dot = tx * ex + ty * ey, l = std::hypot(tx, ty) * std::hypot(ex, ey);
+        if (l == 0 || std::fabs(dot) < 0.9 * l) return 0;
+        return dot > 0 ? 1 : -1;
+    }
+
+    std::vector<InEdge> edges_;
+    int64_t span_ = 0;
+};
+
+// The pieces of a contour keyed by their chain flags and way (pieces on the frame left out).
+std::vector<int64_t> pieceKeys(const std::vector<ChainPiece>& pieces, const EdgeIndex& index, const SYS_Box& frame)
+{
+    std::vector<int64_t> keys;
+    for (const ChainPiece& travel : pieces) {
+        if (sasfeed::OnFrame(travel.from, travel.to, frame)) {
+            keys.push_back(-1);
+            continue;
+        }
+        ChainPiece s = travel;
+        if (!travel.forward) std::swap(s.from, s.to), s.radius = -s.radius;
+        int32_t d[2];
+        index.Steps(s, d);
+        const uint32_t flags = chainFlags(d[0], d[1], travel.forward ? d[0] : 0);
+        keys.push_back(int64_t(flags) * 2 + (travel.forward ? 1 : 0));
+    }
+    return keys;
+}
+
+} // namespace
+
+int UPD_Proc::BuildAreas()
+{
+    if (input.empty() || !scan || !receiver) return 0;
+    mode = 1;
+    crossTests = scan->modeWord == 1 ? 0 : 1;
+    std::vector<SasGeom> geoms;
+    AreaData engine;
+    engine.SetFillRule(AreaData::kNonZero);
+    EdgeIndex index;
+    for (DBD_GeomHdr* h : sasfeed::TakeInput(*this)) {
+        int operand = 0, side = 0;
+        if (!sasfeed::OperandOfMarks(h->data->dataFlags, true, operand, side)) continue;
+        geoms.push_back(sasfeed::EngineGeom(h, side));
+        engine.SetInput(operand);
+        engine.AddPolygon(geoms.back(), side);
+        index.Add(geoms.back(), operand, side);
+    }
+    const SYS_Box frame = sasfeed::FrameBox(geoms);
+    const int32_t bases[2] = {guard.sum1, guard.sum2};
+    for (int operand = 0; operand < 2; ++operand) {
+        sasfeed::AddBase(engine, operand, bases[operand], frame);
+        if (bases[operand] != 0 && !frame.IsEmpty()) index.Add(sasfeed::FramePolygon(frame), operand, bases[operand]);
+    }
+    index.Finish();
+    engine.UniteArea();
+    for (const SasGeom& contour : engine.Result()) {
+        const std::vector<ChainPiece> pieces = sasfeed::ContourPieces(contour);
+        for (const sasfeed::KeyedChain& c : sasfeed::SplitChains(pieces, pieceKeys(pieces, index, frame)))
+            receiver->WriteChain3(c.chain, uint32_t(c.key / 2));
+    }
+    input.clear();
+    output.clear();
+    scan = nullptr;
+    return 1;
+}
+
+int UPD_Proc::BuildSWAreas()
+{
+    // STAND-IN: the boundary map of three operands (the third from geometry added with operand
+    // code +-2) is not built; nothing is output and the input is dropped.
+    Svc_StandIn("Area building with a third operand is not available");
+    input.clear();
+    output.clear();
+    scan = nullptr;
+    return 0;
+}
