@@ -286,6 +286,7 @@ void AreaData::Clear()
     hasSecond_ = false;
     operand_ = 0;
     stats_ = {};
+    ClearLists();
 }
 
 int32_t AreaData::ArcIndex(const SYS_Point& centre, int32_t radius)
