@@ -90,6 +90,34 @@ bool endsMeet(const Sweep& s, const std::vector<size_t>& at)
     return false;
 }
 
+// Some point of a closed ring comes twice, the closing point apart. In a ring of four or more
+// edges the edges at the two places then meet, and of them (the one before and the one after each
+// place) some two are not neighbours: the ring is not simple. A cut-in to a hole, run out and back
+// along the same edge, repeats its ends, so this settles those outlines without a sweep. Found by
+// hashing the points into a table of twice their count (open addressing), before any sort.
+bool anyPointTwice(const std::vector<GeomPoint>& ring)
+{
+    const size_t n = ring.size() - 1;
+    size_t size = 16;
+    while (size < 2 * n)
+        size *= 2;
+    std::vector<uint32_t> slots(size, UINT32_MAX);
+    for (size_t k = 0; k < n; ++k) {
+        const GeomPoint p = ring[k];
+        uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32 | static_cast<uint32_t>(p.y)) *
+                     0x9E3779B97F4A7C15ull;
+        for (size_t at = (h >> 32) & (size - 1);; at = (at + 1) & (size - 1)) {
+            if (slots[at] == UINT32_MAX) {
+                slots[at] = static_cast<uint32_t>(k);
+                break;
+            }
+            if (same(ring[slots[at]], p))
+                return true;
+        }
+    }
+    return false;
+}
+
 // The ring's points (the closing one too) in (x, y) order.
 void pointsInOrder(const Sweep& s, std::vector<size_t>* order)
 {
@@ -98,22 +126,6 @@ void pointsInOrder(const Sweep& s, std::vector<size_t>* order)
     for (size_t v = 0; v < points; ++v)
         (*order)[v] = v;
     std::sort(order->begin(), order->end(), [&s](size_t a, size_t b) { return before(s.p[a], s.p[b]); });
-}
-
-// Two points of a closed ring of four or more edges coincide, the closing point apart. Edges at
-// the two places then meet, and of the edges there (the one before and the one after each place)
-// some two are not neighbours: the ring is not simple. A cut-in to a hole, run out and back along
-// the same edge, repeats its ends, so this settles those outlines without a sweep.
-bool repeatsPoint(const Sweep& s, const std::vector<size_t>& order)
-{
-    size_t ownPoints = 0; // points of the current run of equal points other than the closing one
-    for (size_t k = 0; k < order.size(); ++k) {
-        if (k > 0 && !same(s.p[order[k]], s.p[order[k - 1]]))
-            ownPoints = 0;
-        if (order[k] != s.edges && ++ownPoints > 1)
-            return true;
-    }
-    return false;
 }
 
 // The edges in (x, y) order of their left ends and of their right ends, from the ring's points in
@@ -193,11 +205,12 @@ bool Plot_RingIsSimpleBySweep(const std::vector<GeomPoint>& ring)
 {
     if (ring.size() < 5)
         return true;
+    // A point run through twice (a cut-in to a hole) settles most rings that are not simple.
+    if (same(ring.front(), ring.back()) && anyPointTwice(ring))
+        return false;
     Sweep s{ring, ring.size() - 1};
     std::vector<size_t> order;
     pointsInOrder(s, &order);
-    if (same(ring.front(), ring.back()) && repeatsPoint(s, order))
-        return false;
     // Edges by left end and by right end; the sweep merges the two orders.
     std::vector<size_t> starts, ends;
     edgesByEnds(s, order, &starts, &ends);

@@ -17,8 +17,6 @@
 namespace kpe {
 namespace {
 
-bool before(const CPt& a, const CPt& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); }
-
 // Sign of the turn a -> b -> c, exact for any 64-bit points of the coordinate range.
 int turn(const CPt& a, const CPt& b, const CPt& c)
 {
@@ -42,6 +40,37 @@ bool segmentsMeet(const CPt& a, const CPt& b, const CPt& c, const CPt& d)
            (t4 == 0 && within(c, d, b));
 }
 
+// The vertices at one point of the path as rings: same[k] is the next vertex at vertex k's
+// point, k itself when it is alone there. Found by hashing the points into a table of twice their
+// count (open addressing), with no sort.
+std::vector<uint32_t> verticesAtOnePoint(const CPath& path)
+{
+    const size_t n = path.size();
+    std::vector<uint32_t> same(n);
+    for (size_t k = 0; k < n; ++k)
+        same[k] = static_cast<uint32_t>(k);
+    size_t size = 16;
+    while (size < 2 * n)
+        size *= 2;
+    std::vector<uint32_t> slots(size, UINT32_MAX);
+    for (size_t k = 0; k < n; ++k) {
+        const uint64_t h = (static_cast<uint64_t>(path[k].X) * 0x9E3779B97F4A7C15ull) ^
+                           (static_cast<uint64_t>(path[k].Y) * 0xC2B2AE3D27D4EB4Full);
+        for (size_t at = (h >> 32) & (size - 1);; at = (at + 1) & (size - 1)) {
+            if (slots[at] == UINT32_MAX) {
+                slots[at] = static_cast<uint32_t>(k);
+                break;
+            }
+            if (path[slots[at]] == path[k]) {
+                same[k] = same[slots[at]];
+                same[slots[at]] = static_cast<uint32_t>(k);
+                break;
+            }
+        }
+    }
+    return same;
+}
+
 // The outline's loops with its cuts taken out: vertex k's successor and predecessor are relinked
 // around each cut. False when an edge is run twice the same way, a cut doubles straight back on
 // itself, or a cut joins two loops instead of parting one (no outline a CAD tool writes).
@@ -49,20 +78,7 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
 {
     const size_t n = path.size();
     // A cut's ends are points the outline passes twice: only edges from such points can pair.
-    std::vector<uint32_t> order(n);
-    for (size_t k = 0; k < n; ++k)
-        order[k] = static_cast<uint32_t>(k);
-    std::sort(order.begin(), order.end(), [&path](uint32_t a, uint32_t b) { return before(path[a], path[b]); });
-    std::vector<uint32_t> group(n, UINT32_MAX); // where vertex k's run of equal points starts in order
-    for (size_t r = 0; r < n;) {
-        size_t e = r + 1;
-        while (e < n && path[order[e]] == path[order[r]])
-            ++e;
-        if (e - r > 1)
-            for (size_t q = r; q < e; ++q)
-                group[order[q]] = static_cast<uint32_t>(r);
-        r = e;
-    }
+    const std::vector<uint32_t> same = verticesAtOnePoint(path);
     std::vector<uint32_t> next(n), prev(n), partner(n, UINT32_MAX);
     for (size_t k = 0; k < n; ++k) {
         next[k] = static_cast<uint32_t>((k + 1) % n);
@@ -73,12 +89,11 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
     size_t cuts = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint32_t b = next[i];
-        if (partner[i] != UINT32_MAX || group[i] == UINT32_MAX || group[b] == UINT32_MAX)
+        if (partner[i] != UINT32_MAX || same[i] == i || same[b] == b)
             continue;
-        // Edge i runs a -> b; its partner is an edge from a point equal to b back to a.
-        for (uint32_t q = group[b]; q < n && path[order[q]] == path[b]; ++q) {
-            const uint32_t j = order[q];
-            if (j == b || !(path[(j + 1) % n] == path[i]))
+        // Edge i runs a -> b; its partner is an edge from another vertex at b back to a.
+        for (uint32_t j = same[b]; j != b; j = same[j]) {
+            if (!(path[(j + 1) % n] == path[i]))
                 continue;
             if (partner[i] != UINT32_MAX || partner[j] != UINT32_MAX)
                 return false; // a stretch run more than twice
