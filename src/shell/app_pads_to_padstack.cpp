@@ -504,6 +504,20 @@ int32_t readTolerance(const char* key, bool* raised)
     return value;
 }
 
+// The passes the drill source calls for.
+void runPasses(RunState& run, std::vector<PadLayer>& layers, std::vector<PadLayer*>& pads,
+               const PadsToPstkSources& found)
+{
+    if (found.stackup)
+        stackupPass(run, layers, found.stackup);
+    else if (found.blindSets)
+        layerSetPasses(run, layers, LSet_DesignList(run.w));
+    else if (Layer_GetType(found.drills) == kLayerTypeNc)
+        drillHitPass(run, pads, found.drills, kSpanEveryLayer);
+    else
+        padsOnlyPass(run, pads);
+}
+
 // A one-shot command: it finishes with its start, also inside a macro (which clears the done flag
 // before it plays), so a replay records no end event of its own.
 int32_t runCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
@@ -531,6 +545,26 @@ int32_t PadsToPstk_Tolerance(Workspace*)
     return pads;
 }
 
+PadsToPstkSources PadsToPstk_Setup(Workspace* w)
+{
+    PadsToPstkSources found;
+    if (!w)
+        return found;
+    Layer_SetAllOutput(w->layers, 1);
+    const LayerSetHead* sets = LSet_DesignList(w);
+    for (LayerSet* set = LSet_FirstUsed(sets); set && !found.stackup; set = LSet_NextUsed(set)) {
+        if (LSet_GetType(set) == kLSetMcm) {
+            found.stackup = set;
+        } else if (LSet_GetType(set) == kLSetBlindBuried) {
+            Layer_SetOutput(set->drillLayer, 0);
+            found.blindSets = true;
+        }
+    }
+    if (!found.stackup)
+        found.drills = sets && sets->thruDrill ? sets->thruDrill : found.blindSets ? nullptr : drillLayer(w);
+    return found;
+}
+
 int PadsToPstk_Run(Workspace* w, int* made)
 {
     if (made)
@@ -541,18 +575,11 @@ int PadsToPstk_Run(Workspace* w, int* made)
     RunState run{w, PadsToPstk_Tolerance(w)};
     std::vector<PadLayer> layers = flashLayers(w);
     std::vector<PadLayer*> pads = padLayersOf(layers);
-    const LayerSetHead* sets = LSet_DesignList(w);
     if (pads.empty()) {
         if (w->interactive)
             Ui_Warn(w, Msg_GetText(761, 8), Msg_GetText(761, 3));
-    } else if (const LayerSet* stackup = LSet_FindOfType(sets, kLSetMcm)) {
-        stackupPass(run, layers, stackup);
-    } else if (LSet_FindOfType(sets, kLSetBlindBuried)) {
-        layerSetPasses(run, layers, sets);
-    } else if (Layer* drills = drillLayer(w)) {
-        drillHitPass(run, pads, drills, kSpanEveryLayer);
     } else {
-        padsOnlyPass(run, pads);
+        runPasses(run, layers, pads, PadsToPstk_Setup(w));
     }
     // The flashes that went into vias leave their layers, lists and nets, also after a Cancel:
     // the vias made so far stay.

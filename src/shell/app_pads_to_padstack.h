@@ -4,13 +4,14 @@
 // padstack of their per-layer apertures (and the hit's tool) at their averaged place, joined to
 // their merged net. One non-undoable change: the journal is cleared first.
 //
-// Drill source, in this order: the first used technology layer set (type 0), whose members
-// alternate pad layers and drill drawing layers (type 18): each drill drawing flash joins the pads
-// above and below it and the drill flashes stacked under it; else each used blind-and-buried set
-// (type 1), whose NC layer's plated hits join the pads of its members into vias spanning the set
-// (a hit with no pad and no via of the set near it gets a drill-only via); else the first NC
-// layer (type 21) whose plated drill paths have hits, with every pad layer a member. Without any,
-// the pads-only pass pairs a flash with the flashes of later layers.
+// Drill source (PadsToPstk_Setup), in this order: the first used technology layer set (type 0),
+// whose members alternate pad layers and drill drawing layers (type 18): each drill drawing flash
+// joins the pads above and below it and the drill flashes stacked under it; else each used
+// blind-and-buried set (type 1), whose NC layer's plated hits join the pads of its members into
+// vias spanning the set (a hit with no pad and no via of the set near it gets a drill-only via);
+// else the design's through-hole drill layer or, without one, the first NC layer (type 21) whose
+// plated drill paths have hits, with every pad layer a member. Without any, the pads-only pass
+// pairs a flash with the flashes of later layers.
 // The candidates of a layer are its unused flashes within ±PadToPadTolerance of the group's
 // place (bounds included); PadsToPstk_ChoosePad picks the one that joins. A full padstack table
 // makes no via and keeps the flashes.
@@ -20,9 +21,23 @@
 #include <cstdint>
 
 class Aperture;
+struct Layer;
+struct LayerSet;
 struct Workspace;
 
 constexpr int kPadsToPstkCancelled = 9;
+
+// What the set-up found: the first used technology set, whether used blind-and-buried sets come
+// before it, and, without a technology set, the drill layer (the design's through-hole drill
+// layer, else without blind-and-buried sets the first NC layer with plated hits; none otherwise).
+struct PadsToPstkSources {
+    LayerSet* stackup = nullptr;
+    bool blindSets = false;
+    Layer* drills = nullptr;
+};
+// Turns every layer's output flag on, then walks the used layer sets up to the first technology
+// set, turning the output flag of each blind-and-buried set's drill layer off.
+PadsToPstkSources PadsToPstk_Setup(Workspace* w);
 
 // Settings "PadToPadTolerance" and "DrillTolerance" of section "Preferences" (default 25400,
 // raised to 2 and written back when below).

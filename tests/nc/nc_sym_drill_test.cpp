@@ -54,6 +54,23 @@ protected:
         NcSym_LinkInstance(w_, inst);
         return inst;
     }
+    // An instance at (500, 0) with its hits and no copies yet.
+    SymbolInst* builtInstance()
+    {
+        panel_ = Pnl_Create(w_);
+        SymbolInst* inst = Pnl_AddSymbolInst(panel_, symbol_, 500, 0, 0.0);
+        NcSym_BuildDrills(w_, layer_, inst);
+        return inst;
+    }
+    // The journal on and a step open.
+    void startJournal()
+    {
+        PnlData_RegisterUndoKinds();
+        Undo_ResetJournals(w_);
+        Undo_SetTag(1);
+        Undo_StoreEnabledSetting(1);
+        Undo_EndStep(w_);
+    }
     // "tool:x,y" of every hit of the instance's NC data.
     static std::vector<std::string> hits(const SymbolInst* inst)
     {
@@ -158,14 +175,10 @@ TEST_F(NcSymDrillTest, ClearAndRebuildKeepNoStaleCopies)
 // the same place, and a new step after the undo frees them (the sanitizer sees any double free).
 TEST_F(NcSymDrillTest, PlacementUndoTakesTheLinkedCopiesWithIt)
 {
-    PnlData_RegisterUndoKinds();
     used(1, 100);
     drill(10, 10, 1, 0);
     panel_ = Pnl_Create(w_);
-    Undo_ResetJournals(w_);
-    Undo_SetTag(1);
-    Undo_StoreEnabledSetting(1);
-    Undo_EndStep(w_);
+    startJournal();
     SymbolInst* inst = Pnl_AddSymbolInst(panel_, symbol_, 500, 0, 0.0);
     Undo_Record(w_, kUndoOpInserted, kUndoKindSymbolInst, panel_, inst, nullptr, nullptr);
     NcSym_BuildDrills(w_, layer_, inst);
@@ -187,6 +200,25 @@ TEST_F(NcSymDrillTest, PlacementUndoTakesTheLinkedCopiesWithIt)
     Undo_ResetJournals(w_);
 }
 
+// Linking the copies as a step and undoing it leaves the hits without copies, so a later link (as
+// after a read) gives them their copies again; the journal's copies then go without a trace.
+TEST_F(NcSymDrillTest, UndoneCopiesLeaveTheHitsFreeToLinkAgain)
+{
+    used(1, 100);
+    drill(10, 10, 1, 0);
+    SymbolInst* inst = builtInstance();
+    startJournal();
+    NcSym_LinkInstance(w_, inst);
+    const std::vector<std::string> placed{"1:510,10"};
+    ASSERT_EQ(copies(), placed);
+    Undo_UndoStep(w_);
+    EXPECT_TRUE(copies().empty());
+    NcSym_LinkAll(w_);
+    EXPECT_EQ(copies(), placed);
+    Undo_ResetJournals(w_);
+    EXPECT_EQ(copies(), placed);
+}
+
 // After a read the placed symbols' hits get their copies once, however often the link runs; the
 // design's reset takes hits and copies away.
 TEST_F(NcSymDrillTest, ModelEntriesLinkAfterAReadAndClearBeforeTheDesignGoes)
@@ -194,9 +226,7 @@ TEST_F(NcSymDrillTest, ModelEntriesLinkAfterAReadAndClearBeforeTheDesignGoes)
     NcSym_AddModelServices();
     used(1, 100);
     drill(10, 10, 1, 0);
-    panel_ = Pnl_Create(w_);
-    SymbolInst* inst = Pnl_AddSymbolInst(panel_, symbol_, 500, 0, 0.0);
-    NcSym_BuildDrills(w_, layer_, inst);
+    SymbolInst* inst = builtInstance();
     EXPECT_TRUE(copies().empty());
     Model_Services().ncLinkPanelDrills(w_);
     Model_Services().ncLinkPanelDrills(w_);

@@ -3,7 +3,9 @@
 // several flashes in the window the shape rules choose the pad; Cancel on a pass's meter ends the
 // run with 9 and leaves a whole design.
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_test_support.h"
@@ -224,6 +226,72 @@ TEST_F(PadsToPadstackTest, HitsOfTwoToolsMakeTwoPadstacks)
     ASSERT_TRUE(first && first->next);
     EXPECT_NE(first->padstack, first->next->padstack);
     EXPECT_EQ(first->next->padstack->tool1, 2);
+}
+
+// Before its passes the run turns every layer's output flag on, then off for the drill layer of
+// each blind-and-buried set that comes before the first technology set (where the walk stops).
+struct OutputCase {
+    const char* name;
+    std::vector<int32_t> setTypes; // of sets 1, 2, ...; a blind set numbered n drills NC layer n - 1
+    std::vector<int> outputs;      // of the NC layers 0, 1 and 2 afterwards
+};
+
+void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
+
+class PadsToPadstackOutputTest : public PadsToPadstackTest, public testing::WithParamInterface<OutputCase> {};
+
+TEST_P(PadsToPadstackOutputTest, DrillLayersOfBlindSetsLoseTheirOutputFlag)
+{
+    const OutputCase& c = GetParam();
+    std::vector<Layer*> nc;
+    for (int32_t i = 0; i < 3; ++i)
+        nc.push_back(Layer_GetOrCreateTyped(w_->layers, kLayerTypeNc, i));
+    for (Layer* l = w_->layers->head; l; l = l->next)
+        Layer_SetOutput(l, 0);
+    for (size_t i = 0; i < c.setTypes.size(); ++i) {
+        LayerSet* set = LSet_GetOrCreate(LSet_DesignList(w_), int32_t(i) + 1);
+        set->type = c.setTypes[i];
+        LSet_SetMember(set, 1, top_);
+        LSet_SetMember(set, 2, bottom_);
+        if (set->type == kLSetBlindBuried)
+            set->drillLayer = nc[i];
+    }
+    flash(top_, 0, 0);
+    run();
+    EXPECT_EQ(Layer_GetOutput(top_), 1);
+    EXPECT_EQ(Layer_GetOutput(bottom_), 1);
+    for (size_t i = 0; i < nc.size(); ++i)
+        EXPECT_EQ(Layer_GetOutput(nc[i]), c.outputs[i]) << "NC layer " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, PadsToPadstackOutputTest,
+    testing::Values(
+        //         name                    set types                                   NC outputs
+        OutputCase{"NoSets",               {},                                         {1, 1, 1}},
+        OutputCase{"TwoBlindSets",         {kLSetBlindBuried, kLSetBlindBuried},       {0, 0, 1}},
+        OutputCase{"TechnologySetFirst",   {kLSetMcm, kLSetBlindBuried},               {1, 1, 1}},
+        OutputCase{"BlindSetBeforeItsEnd", {kLSetBlindBuried, kLSetMcm, kLSetBlindBuried}, {0, 1, 1}},
+        OutputCase{"UserGroupPassedOver",  {kLSetUser, kLSetBlindBuried},              {1, 0, 1}}),
+    [](const testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
+
+// The design's through-hole drill layer is the drill source when it names one: its hits make the
+// vias, not those of an NC layer before it.
+TEST_F(PadsToPadstackTest, TheThroughHoleDrillLayerIsTheDrillSource)
+{
+    Layer* first = Layer_GetOrCreateTyped(w_->layers, kLayerTypeNc, 0);
+    Layer* through = Layer_GetOrCreateTyped(w_->layers, kLayerTypeNc, 1);
+    for (auto [layer, x] : {std::pair{first, 0}, std::pair{through, 2540000}}) {
+        NcElement* drill = Nc_NewElement(kNcPlatedDrill, 1, 0);
+        Nc_AddPoint(drill, 0, x, 0);
+        Nc_AppendElement(layer, drill);
+        flash(top_, x, 0);
+        flash(bottom_, x, 0);
+    }
+    LSet_DesignList(w_)->thruDrill = through;
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(vias(), 1);
+    EXPECT_EQ(Via_First(Dsn_Of(w_)->freeVias)->x, 2540000);
+    EXPECT_EQ(count(Dsn_Of(w_)->freeNodes), 2) << "the pads at the other hit stay";
 }
 
 // A technology set alternating pad and drill drawing layers: a drill flash gathers the pads above

@@ -58,11 +58,14 @@ struct NcPoint {
     int32_t cy;
     // The partner, linked both ways: a plunge point's pilot hole (kinds 5, 6 with 7), a generated
     // tab's linked point (8 with 9), a symbol drill's linked copy (10 with 11). The linked kinds
-    // 7, 9 and 11 take their partner's position. Freeing a point clears its partner's link.
+    // 7, 9 and 11 take their partner's position. While the undo journal holds a linked point (out
+    // of the design), the point still names its source but the source names no partner: it keeps
+    // the point as its held partner instead. Freeing a point clears whatever names it.
     NcPoint* link;
     uint8_t flag = 0; // nonzero while the point is highlighted
     int32_t tab = 0;  // TAB points: the number of the mill tab definition, 0 none
     const void* owner = nullptr; // kinds 10, 11: the symbol instance that places the hit
+    NcPoint* heldPartner = nullptr; // sources: their linked point while the journal holds it
 };
 
 // What an element stores besides its points: the machining values of its header and the body of
@@ -138,8 +141,8 @@ void Nc_SetElementText(NcElement* element, const char* text);
 // Frees every element and the header and sets the pointer to null; nothing for null.
 void Nc_FreeElementList(Workspace* w, Layer* layer, SList** list);
 // Unlinks the element from the list, clears its highlight and records an undo removal (kind 45);
-// frees it unless the journal keeps it, and the caller's pointer becomes null. An element that
-// is not in the list changes nothing.
+// frees it unless the journal keeps it (its linked points are then held, Nc_SetPartnerHeld), and
+// the caller's pointer becomes null. An element that is not in the list changes nothing.
 void Nc_DeleteElement(Workspace* w, Layer* layer, SList* list, NcElement** element);
 // Links the element after `after` (at the head for null) and records an undo insertion (kind 45).
 void Nc_InsertElement(Workspace* w, SList* list, NcElement* after, NcElement* element);

@@ -98,9 +98,16 @@ void Nc_FreePoint(NcPoint* point)
 {
     if (!point)
         return;
-    // The partner must not keep naming freed memory.
-    if (point->link && point->link->link == point)
-        point->link->link = nullptr;
+    // Nothing may keep naming freed memory: not the partner's link back, not the held reference
+    // of the source whose held linked point this is, not the link of this source's held point.
+    if (NcPoint* partner = point->link) {
+        if (partner->link == point)
+            partner->link = nullptr;
+        if (partner->heldPartner == point)
+            partner->heldPartner = nullptr;
+    }
+    if (NcPoint* held = point->heldPartner; held && held->link == point)
+        held->link = nullptr;
     Mem_Free(point, sizeof(NcPoint));
 }
 

@@ -7,6 +7,7 @@
 #include "model/list.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_element_ops.h"
+#include "nc/data/nc_points.h"
 #include "nc/data/nc_services.h"
 
 namespace {
@@ -193,7 +194,7 @@ void Nc_NormalizeMillPath(Workspace*, NcElement* element)
                 points->tail = tab;
         }
         arc->kind = kNcPlungeArc;
-        arc->link = first->link;
+        Nc_MovePartner(first, arc);
         points->head = arc;
         --points->count;
         Nc_FreePoint(first);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "core/mem_alloc.h"
 #include "journal/undo_journal.h"
@@ -27,6 +28,24 @@ int32_t narrow(double v)
 }
 
 bool isTab(const NcPoint* p) { return p->kind == kNcTab || p->kind == kNcTabCopy; }
+
+bool isLinkedKind(const NcPoint* p) { return p->kind == kNcPairA || p->kind == kNcPairB || p->kind == kNcLinkedCopy; }
+
+// The source's earlier linked point, in the design or held, names it no more.
+void dropPartner(NcPoint* source)
+{
+    for (NcPoint* old : {source->link, source->heldPartner})
+        if (old && old->link == source)
+            old->link = nullptr;
+    source->link = nullptr;
+    source->heldPartner = nullptr;
+}
+
+void setListPartnersHeld(SList* list, int held)
+{
+    for (NcPoint* p = list ? static_cast<NcPoint*>(list->head) : nullptr; p; p = p->next)
+        Nc_SetPartnerHeld(p, held);
+}
 
 NcPoint* newPoint(uint8_t kind, int32_t x, int32_t y)
 {
@@ -173,13 +192,60 @@ NcPoint* Nc_AppendLinkedPoint(Workspace* w, SList* list, uint8_t kind, NcPoint* 
     NcPoint* p = Nc_InsertPointAfter(w, list, static_cast<NcPoint*>(list->tail), kind, partner->x, partner->y);
     if (!p)
         return nullptr;
-    if (partner->link && partner->link->link == partner)
-        partner->link->link = nullptr;
+    dropPartner(partner);
     p->link = partner;
     partner->link = p;
     if (kind == kNcLinkedCopy)
         p->owner = partner->owner;
     return p;
+}
+
+void Nc_SetPartnerHeld(NcPoint* point, int held)
+{
+    NcPoint* source = point && isLinkedKind(point) ? point->link : nullptr;
+    if (!source)
+        return;
+    if (held && source->link == point) {
+        source->link = nullptr;
+        source->heldPartner = point;
+    } else if (!held && source->heldPartner == point) {
+        source->heldPartner = nullptr;
+        source->link = point;
+    }
+}
+
+void Nc_SetElementPartnersHeld(NcElement* element, int held)
+{
+    if (!element)
+        return;
+    setListPartnersHeld(element->points, held);
+    setListPartnersHeld(element->compPoints, held);
+    setListPartnersHeld(element->outPoints, held);
+}
+
+void Nc_MovePartner(NcPoint* from, NcPoint* to)
+{
+    if (!from || !to || from == to)
+        return;
+    dropPartner(to);
+    to->link = from->link;
+    to->heldPartner = from->heldPartner;
+    for (NcPoint* other : {to->link, to->heldPartner}) {
+        if (other && other->link == from)
+            other->link = to;
+        if (other && other->heldPartner == from)
+            other->heldPartner = to;
+    }
+    from->link = nullptr;
+    from->heldPartner = nullptr;
+}
+
+int Nc_RecordPointRemoved(Workspace* w, SList* list, NcPoint* point, NcPoint* before, NcPoint* next)
+{
+    if (!Undo_Record(w, kUndoOpRemoved, kUndoKindNcPoint, list, point, before, next))
+        return 0;
+    Nc_SetPartnerHeld(point, 1);
+    return 1;
 }
 
 NcPoint* Nc_GetPrevPoint(const SList* list, const NcPoint* point)
@@ -246,7 +312,7 @@ int Nc_DeletePoint(Workspace* w, SList* elements, SList* list, NcPoint** point)
     p->next = nullptr;
     p->flag = 0;
     *point = nullptr;
-    if (Undo_Record(w, kUndoOpRemoved, kUndoKindNcPoint, list, p, before, next))
+    if (Nc_RecordPointRemoved(w, list, p, before, next))
         return 1;
     // Freed now: what is linked to it goes with it, without journal entries.
     Undo_BeginNonUndoable(w);

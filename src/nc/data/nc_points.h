@@ -21,6 +21,20 @@ NcPoint* Nc_InsertPointAfter(Workspace* w, SList* list, NcPoint* after, uint8_t 
 // a linked copy also takes its partner's instance. Null for another kind or a null partner.
 NcPoint* Nc_AppendLinkedPoint(Workspace* w, SList* list, uint8_t kind, NcPoint* partner);
 
+// A linked point (kind 7, 9 or 11) that leaves the design for the undo journal (`held` nonzero):
+// its source names it no more and keeps it as its held partner, so a rebuild links the source
+// anew. Back in the design (`held` 0), the source names it again, unless the source was linked
+// anew meanwhile (the point then names no source). Nothing for other kinds.
+void Nc_SetPartnerHeld(NcPoint* point, int held);
+// The same for every linked point of the element's lists, as the element leaves or comes back.
+void Nc_SetElementPartnersHeld(NcElement* element, int held);
+// Hands the point's partner, linked or held, to `to`, which takes the point's place; the point is
+// left without one.
+void Nc_MovePartner(NcPoint* from, NcPoint* to);
+// Records the removal of a point already unlinked from `list` (kind 46). 1 when the journal keeps
+// it (a linked point's source then names it no more); 0 when the caller frees it.
+int Nc_RecordPointRemoved(Workspace* w, SList* list, NcPoint* point, NcPoint* before, NcPoint* next);
+
 // The point before `point` in the list (the list is linked forward only); null for the first.
 NcPoint* Nc_GetPrevPoint(const SList* list, const NcPoint* point);
 NcPoint* Nc_GetPrevNonTabPoint(const SList* list, const NcPoint* point);
@@ -35,10 +49,11 @@ NcPoint* Nc_PrevPointWrapped(const SList* list, const NcPoint* point);
 // included) is `points`; null when none.
 NcElement* Nc_FindListOwner(const SList* elements, const SList* points);
 
-// Unlinks the point and records its deletion (kind 46). When the journal does not keep it, it is
-// freed at once: a plunge, generated tab or symbol drill takes its partner out of the drill paths
-// of `elements`, a linked point clears its partner's link, and the element owning the list is
-// flagged for regeneration. The pointer becomes null. 1 when deleted, 0 when not in the list.
+// Unlinks the point and records its deletion (kind 46); a linked point that the journal keeps is
+// held (Nc_SetPartnerHeld). When the journal does not keep the point, it is freed at once: a
+// plunge, generated tab or symbol drill takes its partner out of the drill paths of `elements`, a
+// linked point clears its partner's link, and the element owning the list is flagged for
+// regeneration. The pointer becomes null. 1 when deleted, 0 when not in the list.
 int Nc_DeletePoint(Workspace* w, SList* elements, SList* list, NcPoint** point);
 // Every point in list order; stops at the first failure (0).
 int Nc_DeleteAllPoints(Workspace* w, SList* elements, SList* list);

@@ -14,6 +14,7 @@
 #include "model/list.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_points.h"
 #include "nc/data/nc_tool_combine.h"
 
 namespace {
@@ -52,11 +53,14 @@ void exchangeTab(Workspace*, UndoEntry* e)
 void registerElementKind()
 {
     UndoKindOps ops = *Undo_KindOps(kUndoKindNcElement);
+    // The linked points of an element out of the design are held: their sources name none.
     ops.link = [](Workspace*, const UndoEntry* e) {
         Nc_LinkElementAfter(as<SList>(e->container), as<NcElement>(e->first), as<NcElement>(e->object));
+        Nc_SetElementPartnersHeld(as<NcElement>(e->object), 0);
     };
     ops.unlink = [](Workspace*, const UndoEntry* e) {
         Nc_UnlinkElementAfter(as<SList>(e->container), as<NcElement>(e->first), as<NcElement>(e->object));
+        Nc_SetElementPartnersHeld(as<NcElement>(e->object), 1);
     };
     ops.exchange = exchangeElement;
     ops.freeObject = [](Workspace*, const UndoEntry* e) { Nc_FreeElement(as<NcElement>(e->object)); };
@@ -70,12 +74,17 @@ void registerElementKind()
 void registerPointKinds()
 {
     UndoKindOps point = *Undo_KindOps(kUndoKindNcPoint);
-    // Checked against the list as it stands: a point never ends up linked twice or lost.
+    // Checked against the list as it stands: a point never ends up linked twice or lost. A linked
+    // point out of the design is held: its source names it only while it is back.
     point.link = [](Workspace*, const UndoEntry* e) {
-        Nc_RelinkPoint(as<SList>(e->container), as<NcPoint>(e->first), as<NcPoint>(e->object), as<NcPoint>(e->second));
+        auto* p = as<NcPoint>(e->object);
+        if (Nc_RelinkPoint(as<SList>(e->container), as<NcPoint>(e->first), p, as<NcPoint>(e->second)) >= 0)
+            Nc_SetPartnerHeld(p, 0);
     };
     point.unlink = [](Workspace*, const UndoEntry* e) {
-        Nc_UnlinkInsertedPoint(as<SList>(e->container), as<NcPoint>(e->first), as<NcPoint>(e->object));
+        auto* p = as<NcPoint>(e->object);
+        if (Nc_UnlinkInsertedPoint(as<SList>(e->container), as<NcPoint>(e->first), p))
+            Nc_SetPartnerHeld(p, 1);
     };
     point.freeObject = [](Workspace*, const UndoEntry* e) { Nc_FreePoint(as<NcPoint>(e->object)); };
     Undo_RegisterKind(kUndoKindNcPoint, point);
@@ -161,7 +170,9 @@ void Nc_DeleteElement(Workspace* w, Layer*, SList* list, NcElement** element)
     NcElement* e = *element;
     Nc_UnlinkElementAfter(list, before, e);
     e->highlight = 0;
-    if (!Undo_Record(w, kUndoOpRemoved, kUndoKindNcElement, list, e, before, nullptr))
+    if (Undo_Record(w, kUndoOpRemoved, kUndoKindNcElement, list, e, before, nullptr))
+        Nc_SetElementPartnersHeld(e, 1);
+    else
         Nc_FreeElement(e);
     *element = nullptr;
 }

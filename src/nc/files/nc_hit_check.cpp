@@ -7,11 +7,11 @@
 #include <unordered_map>
 
 #include "core/app_workspace.h"
-#include "journal/undo_journal.h"
 #include "model/drc_data.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_points.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void removePoint(Workspace* w, Candidate& c)
         before = p;
     NcPoint* after = c.point->next;
     Nc_UnlinkPointRaw(c.element->points, c.point, before, after);
-    if (!w || !Undo_Record(w, kUndoOpRemoved, kUndoKindNcPoint, c.element->points, c.point, before, after))
+    if (!w || !Nc_RecordPointRemoved(w, c.element->points, c.point, before, after))
         Nc_FreePoint(c.point);
     c.gone = true;
 }

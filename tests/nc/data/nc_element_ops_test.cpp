@@ -9,6 +9,7 @@
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_design_fixture.h"
 #include "nc/data/nc_element_ops.h"
+#include "nc/data/nc_points.h"
 
 namespace {
 
@@ -165,5 +166,26 @@ INSTANTIATE_TEST_SUITE_P(
                     NormalizeCase {"a plunge stays", {5, 0, 0}, "5 0 4 "},
                     NormalizeCase {"a plunge-then-arc gets a plunge before it", {6, 0}, "5 6 4 "},
                     NormalizeCase {"a hit first gets a plunge", {1, 0}, "5 1 4 "}));
+
+// A plunge merged into the arc at its place hands its pilot hole on: the pilot hole names the
+// plunge-then-arc, so freeing the pilot hole later leaves the arc naming nothing.
+TEST_F(NcElementOpsTest, MergedPlungeHandsItsPilotHoleOn)
+{
+    NcElement* mill = add(kNcMillPath);
+    NcPoint* plunge = Nc_AddPoint(mill, kNcPlunge, 0, 0);
+    NcPoint* arc = Nc_AddArcPoint(mill, 0, 0, 50, 50, 0);
+    Nc_AddPoint(mill, kNcPoint, 100, 0);
+    NcElement* drill = add(kNcPlatedDrill);
+    NcPoint* pilot = Nc_AppendLinkedPoint(w_, drill->points, kNcPairA, plunge);
+    ASSERT_NE(pilot, nullptr);
+    Nc_NormalizeMillPath(w_, mill);
+    ASSERT_EQ(kinds(mill), "6 4 ");
+    EXPECT_EQ(arc->link, pilot);
+    EXPECT_EQ(pilot->link, arc);
+    Undo_BeginNonUndoable(w_); // freed at once
+    EXPECT_EQ(Nc_DeletePoint(w_, list_, drill->points, &pilot), 1);
+    Undo_PopTag();
+    EXPECT_EQ(arc->link, nullptr);
+}
 
 } // namespace

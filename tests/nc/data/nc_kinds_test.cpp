@@ -1,10 +1,8 @@
 // Every NC element type and every NC point kind through the edit operations: created, copied,
 // turned, mirrored and deleted, each undone and redone to equal records. The dump names each
 // point's partner by its place on the layer, so a linked point (kinds 7, 9, 11) whose source is
-// gone, a one-way link, or a link that undo does not give back shows as a difference. A source
-// whose linked point the journal holds (its creation undone) still names it, so that freeing
-// either one clears the other; the dump shows a source's link only while the partner is on the
-// layer.
+// gone, a one-way link, a link that undo does not give back, or a source still naming a linked
+// point that the journal holds (its creation undone) shows as a difference.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -42,13 +40,12 @@ std::string pointText(const NcPoint* p, const std::vector<const NcPoint*>& all)
     if (Nc_IsArcPoint(p))
         s += " c " + std::to_string(p->cx) + "," + std::to_string(p->cy) + (p->clockwise ? " cw" : " ccw");
     if (p->link) {
-        const bool linkedKind = p->kind == kNcPairA || p->kind == kNcPairB || p->kind == kNcLinkedCopy;
         size_t i = 0;
         while (i < all.size() && all[i] != p->link)
             ++i;
         if (i < all.size())
             s += " link " + std::to_string(i) + (p->link->link != p ? " one-way" : "");
-        else if (linkedKind)
+        else
             s += " link gone";
     }
     return s + ")";
@@ -252,5 +249,126 @@ TEST_P(NcKindCreateTest, CreatedPointUndoesAndRedoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, NcKindCreateTest, testing::Range(int(kNcPoint), int(kNcLinkedCopy) + 1));
+
+// A linked point that the journal holds is out of the design: its creation undone, its deletion
+// or its element's deletion kept. Its source then names no partner (a rebuild links the source
+// anew), and bringing the point back links both again. Whichever of the two is freed first, the
+// other is left naming nothing: the sanitizer sees any read of freed memory.
+struct LinkedRow {
+    const char* name;
+    uint8_t kind;
+    uint8_t sourceKind;
+    int32_t type; // of the element that holds the linked point
+};
+
+void PrintTo(const LinkedRow& r, std::ostream* out) { *out << r.name; }
+
+class NcHeldPartnerTest : public NcKindsTest, public testing::WithParamInterface<LinkedRow> {
+protected:
+    void SetUp() override
+    {
+        NcKindsTest::SetUp();
+        const LinkedRow& r = GetParam();
+        sourcePath_ = Nc_AppendElement(layer_, Nc_NewElement(r.kind == kNcLinkedCopy ? kNcPlatedDrill : kNcMillPath, 1, 0));
+        source_ = Nc_AddPoint(sourcePath_, r.sourceKind, 7000, 300);
+        target_ = Nc_AppendElement(layer_, Nc_NewElement(r.type, 1, 0));
+        startJournal();
+    }
+    // The linked point, made as one step.
+    NcPoint* link()
+    {
+        Undo_EndStep(w_);
+        NcPoint* made = Nc_AppendLinkedPoint(w_, target_->points, GetParam().kind, source_);
+        EXPECT_NE(made, nullptr);
+        return made;
+    }
+    // Frees the source's element at once, as a layer's deletion does, without the journal.
+    void freeSource()
+    {
+        NcElement* before = nullptr;
+        for (NcElement* e = Nc_FirstElement(layer_->ncElements); e && e != sourcePath_; e = e->next)
+            before = e;
+        Nc_UnlinkElementAfter(layer_->ncElements, before, sourcePath_);
+        Nc_FreeElement(sourcePath_);
+        sourcePath_ = nullptr, source_ = nullptr;
+    }
+    NcElement* sourcePath_ = nullptr;
+    NcPoint* source_ = nullptr;
+    NcElement* target_ = nullptr;
+};
+
+TEST_P(NcHeldPartnerTest, UndoneCreationLeavesTheSourceUnlinked)
+{
+    NcPoint* made = link();
+    ASSERT_EQ(source_->link, made);
+    for (int round = 0; round < 2; ++round) {
+        Undo_UndoStep(w_);
+        EXPECT_EQ(source_->link, nullptr) << "undo, round " << round;
+        Undo_RedoStep(w_);
+        EXPECT_EQ(source_->link, made) << "redo, round " << round;
+        EXPECT_EQ(made->link, source_);
+        if (GetParam().kind != kNcLinkedCopy) {
+            EXPECT_EQ(Nc_GetPointPos(made).y, 300) << "it stands at its source";
+        }
+    }
+    Undo_UndoStep(w_);
+    Undo_EndStep(w_); // the redo part goes, and the point with it
+    EXPECT_EQ(source_->link, nullptr);
+    EXPECT_EQ(Nc_CountPoints(target_), 0);
+}
+
+TEST_P(NcHeldPartnerTest, SourceFreedWhileTheJournalHoldsThePoint)
+{
+    NcPoint* made = link();
+    Undo_UndoStep(w_);
+    freeSource();
+    Undo_RedoStep(w_); // the point comes back without a source to name
+    ASSERT_EQ(Nc_CountPoints(target_), 1);
+    EXPECT_EQ(made->link, nullptr);
+    EXPECT_EQ(Nc_GetPointPos(made).x, 7000) << "where it was made";
+    Undo_UndoStep(w_);
+    Undo_EndStep(w_); // and is freed without touching its old source
+}
+
+TEST_P(NcHeldPartnerTest, KeptDeletionLeavesTheSourceUnlinked)
+{
+    NcPoint* made = link();
+    Undo_EndStep(w_);
+    NcPoint* doomed = made;
+    ASSERT_EQ(Nc_DeletePoint(w_, layer_->ncElements, target_->points, &doomed), 1);
+    EXPECT_EQ(source_->link, nullptr);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(source_->link, made);
+    EXPECT_EQ(made->link, source_);
+    Undo_RedoStep(w_);
+    EXPECT_EQ(source_->link, nullptr);
+    freeSource(); // while the journal keeps the deleted point
+    Undo_UndoStep(w_);
+    EXPECT_EQ(made->link, nullptr);
+}
+
+TEST_P(NcHeldPartnerTest, KeptElementDeletionLeavesTheSourceUnlinked)
+{
+    NcPoint* made = link();
+    Undo_EndStep(w_);
+    NcElement* doomed = target_;
+    Nc_DeleteElement(w_, layer_, layer_->ncElements, &doomed);
+    EXPECT_EQ(source_->link, nullptr);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(source_->link, made);
+    Undo_RedoStep(w_);
+    EXPECT_EQ(source_->link, nullptr);
+    Undo_ResetJournals(w_); // frees the element and the point in it
+    EXPECT_EQ(source_->link, nullptr);
+    target_ = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LinkedKinds, NcHeldPartnerTest,
+    testing::Values(LinkedRow{"PilotHole", kNcPairA, kNcPlunge, kNcPlatedDrill},
+                    LinkedRow{"PilotHoleOfAPlungeArc", kNcPairA, kNcPlungeArc, kNcPlatedDrill},
+                    LinkedRow{"TabPartner", kNcPairB, kNcTabCopy, kNcMillPath},
+                    LinkedRow{"SymbolDrillCopy", kNcLinkedCopy, kNcSymbolDrill, kNcPlatedDrill}),
+    [](const testing::TestParamInfo<LinkedRow>& info) { return std::string(info.param.name); });
 
 } // namespace nc_kinds_test
