@@ -463,6 +463,13 @@ void Fab_ReplaceRegionNet(FabRegionMap* map, Net* from, Net* to)
 
 int32_t Fab_RegionCount(const FabRegionMap* map) { return map ? static_cast<int32_t>(map->layer->regions.size()) : 0; }
 
+FabRegion* Fab_RegionById(FabRegionMap* map, int32_t id)
+{
+    if (!map || id < 0 || id >= Fab_RegionCount(map))
+        return nullptr;
+    return &map->layer->regions[static_cast<size_t>(id)];
+}
+
 int Fab_ShapesMeet(PEGeom a, PEGeom b)
 {
     Shape sa{a, boundsOf(a), nullptr, 0, false, {}};

@@ -156,10 +156,17 @@ struct ModelServices : SvcTable {
     // by a fill-parameter block. Defaults: the list is left as it is.
     Service<void(Workspace* w, SList* items)> mergePolygonList;
     Service<void(Workspace* w, SList* items, const PolyFillParams* params)> fillPolygonList;
-    // Data optimization (the polygons module): duplicate flashes (the same aperture at the same
-    // place within the tolerance, internal units) are deleted on every layer, with undo; quiet
-    // leaves out the closing message. The number deleted. Default: none (0).
-    Service<int(Workspace* w, int32_t tolerance, int quiet)> removeDuplicateFlashes;
+    // Data optimization (the polygons module): redundant pads (the same aperture at the same
+    // place within the tolerance, internal units, of the D-codes the range text accepts; "" all)
+    // on the shown layers: duplicate flashes and via pads go with undo, duplicate pin pads are
+    // reported in "padremov.err"; quiet leaves out the closing message. The number removed.
+    // Default: none (0).
+    Service<int(Workspace* w, int32_t tolerance, const char* dcodeFilter, int quiet)> removeRedundantPads;
+    // Layers (the Pads To Padstack operation): padstacks built from the stacked pads and the drill
+    // hits through them, as a non-undoable change; with useStoredThruDrill the thru-hole drill
+    // layer stored with the layer sets is run first against every pad layer (the extraction's
+    // netlist mode). The number of vias made. Default: none (0).
+    Service<int(Workspace* w, int useStoredThruDrill)> buildPadstacksFromPads;
 
     // The apertures' shared bodies (required). The polygon engine converts: engine geometry into
     // items of the list, curves within "Aper_Arc_Deviation" (default: nothing is added, so the

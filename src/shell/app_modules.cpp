@@ -202,6 +202,7 @@ void App_RegisterModuleServices()
     Ap_RegisterModule();
     Ana_RegisterModule();
     PadRem_RegisterServices();
+    PadRem_RegisterCommands();
     Obj_RegisterChangeOriginOp();
     // The transform replays of items, nodes, vias, pins and components, after the model's kinds.
     Xf_RegisterUndoKinds();
@@ -248,6 +249,7 @@ void App_RegisterModuleServices()
     NcSym_AddModelServices();
     NcTools_Register();
     NcTools_Services().padsToVias = PadsToPstk_Run;
+    Model_Services().buildPadstacksFromPads = PadsToPstk_RunMode;
     NcTools_Services().rebuildTableMenu = NcTblMenu_Rebuild;
     AutoImp_RegisterOps();
     Gbr_RegisterExportOps();

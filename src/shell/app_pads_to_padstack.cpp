@@ -1,6 +1,7 @@
 // Pads To Padstack: stacked flashes (and their drill hit) become vias.
 #include "shell/app_pads_to_padstack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -36,10 +37,32 @@ struct Flash {
     bool used = false;
 };
 
-// The flashes of each pad layer and drill drawing layer, in design layer order.
+// The flashes of each pad layer and drill drawing layer, in design layer order, with their
+// indices sorted by x so that a window finds its flashes without looking at the others.
 struct PadLayer {
     Layer* layer;
     std::vector<Flash> flashes;
+    std::vector<uint32_t> byX;
+
+    void sortByX()
+    {
+        byX.resize(flashes.size());
+        for (uint32_t i = 0; i < byX.size(); ++i)
+            byX[i] = i;
+        std::stable_sort(byX.begin(), byX.end(),
+                         [this](uint32_t a, uint32_t b) { return flashes[a].node->x < flashes[b].node->x; });
+    }
+    // Calls visit(flash index) for every flash with cx - reach <= x <= cx + reach, in x order.
+    template <class Visit>
+    void inColumn(int32_t cx, int32_t reach, Visit visit)
+    {
+        const int64_t low = int64_t{cx} - reach;
+        const int64_t high = int64_t{cx} + reach;
+        auto first = std::lower_bound(byX.begin(), byX.end(), low,
+                                      [this](uint32_t i, int64_t x) { return flashes[i].node->x < x; });
+        for (auto k = first; k != byX.end() && flashes[*k].node->x <= high; ++k)
+            visit(*k);
+    }
 };
 
 bool isPadLayer(const Layer* layer)
@@ -68,6 +91,8 @@ std::vector<PadLayer> flashLayers(Workspace* w)
     collect(d->freeNodes, &layers);
     for (Net* net = d->nets.head; net; net = net->next)
         collect(net->nodes, &layers);
+    for (PadLayer& p : layers)
+        p.sortByX();
     return layers;
 }
 
@@ -95,23 +120,25 @@ bool within(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t reach)
     return dx >= -reach && dx <= reach && dy >= -reach && dy <= reach;
 }
 
-// The unused flash nearest (cx, cy) within the window; null when none.
+// The unused flash nearest (cx, cy) within the window, the first in layer order of equally near
+// ones; null when none.
 Flash* findPad(PadLayer& layer, int32_t cx, int32_t cy, int32_t tolerance)
 {
-    Flash* best = nullptr;
-    double bestDistance = 0;
-    for (Flash& f : layer.flashes) {
+    int64_t best = -1;
+    int64_t bestDistance = 0;
+    layer.inColumn(cx, tolerance, [&](uint32_t i) {
+        const Flash& f = layer.flashes[i];
         if (f.used || !within(f.node->x, f.node->y, cx, cy, tolerance))
-            continue;
-        const double dx = double(f.node->x) - cx;
-        const double dy = double(f.node->y) - cy;
-        const double distance = dx * dx + dy * dy;
-        if (!best || distance < bestDistance) {
-            best = &f;
+            return;
+        const int64_t dx = int64_t{f.node->x} - cx;
+        const int64_t dy = int64_t{f.node->y} - cy;
+        const int64_t distance = dx * dx + dy * dy; // below 2^63: both offsets lie within the window
+        if (best < 0 || distance < bestDistance || (distance == bestDistance && i < best)) {
+            best = i;
             bestDistance = distance;
         }
-    }
-    return best;
+    });
+    return best < 0 ? nullptr : &layer.flashes[static_cast<size_t>(best)];
 }
 
 int32_t onGrid(double value, int32_t grid)
@@ -221,6 +248,13 @@ bool anyViaOfSpanIn(Workspace* w, int32_t span, int32_t x, int32_t y, int32_t to
     return false;
 }
 
+// The thru-hole drill layer stored with the layer sets, when it is an NC layer; none else.
+Layer* storedThruDrill(const LayerSetHead* sets)
+{
+    Layer* l = sets ? sets->thruDrill : nullptr;
+    return l && Layer_GetType(l) == kLayerTypeNc ? l : nullptr;
+}
+
 Layer* drillLayer(Workspace* w)
 {
     for (Layer* l = w->layers ? w->layers->head : nullptr; l; l = l->next) {
@@ -294,13 +328,17 @@ struct StackWalk {
             padFound = true;
         }
     }
+    // The first unused drill flash of the layer (in layer order) stacked on the first one.
     Flash* stackedDrill(PadLayer& layer, const Flash& first)
     {
-        for (Flash& f : layer.flashes)
-            if (!f.used && f.node->aperture >= 0 && within(f.node->x, f.node->y, first.node->x, first.node->y,
-                                                           kStackedDrillReach))
-                return &f;
-        return nullptr;
+        int64_t found = -1;
+        layer.inColumn(first.node->x, kStackedDrillReach, [&](uint32_t i) {
+            const Flash& f = layer.flashes[i];
+            if (!f.used && f.node->aperture >= 0 && (found < 0 || i < found) &&
+                within(f.node->x, f.node->y, first.node->x, first.node->y, kStackedDrillReach))
+                found = i;
+        });
+        return found < 0 ? nullptr : &layer.flashes[static_cast<size_t>(found)];
     }
     void run(size_t drillAt, PadLayer* above, Flash& first)
     {
@@ -429,7 +467,9 @@ int32_t PadsToPstk_Tolerance(Workspace*)
     return pads;
 }
 
-int PadsToPstk_Run(Workspace* w)
+int PadsToPstk_Run(Workspace* w) { return PadsToPstk_RunMode(w, 0); }
+
+int PadsToPstk_RunMode(Workspace* w, int netlistMode)
 {
     if (!w || !Dsn_Of(w) || !w->padstacksA)
         return 0;
@@ -438,15 +478,20 @@ int PadsToPstk_Run(Workspace* w)
     std::vector<PadLayer> layers = flashLayers(w);
     std::vector<PadLayer*> pads = padLayersOf(layers);
     const LayerSetHead* sets = LSet_DesignList(w);
+    Layer* stored = storedThruDrill(sets);
     int made = 0;
     if (pads.empty()) {
-        if (w->interactive)
+        if (w->interactive && !netlistMode)
             Ui_Warn(w, Msg_GetText(761, 8), Msg_GetText(761, 3));
     } else if (const LayerSet* stackup = LSet_FindOfType(sets, kLSetMcm)) {
-        made = stackupPass(w, layers, stackup, tolerance);
+        if (netlistMode)
+            made += drillHitPass(w, pads, stored, kSpanEveryLayer, tolerance);
+        made += stackupPass(w, layers, stackup, tolerance);
     } else if (LSet_FindOfType(sets, kLSetBlindBuried)) {
-        made = layerSetPasses(w, layers, sets, tolerance);
-    } else if (Layer* drills = drillLayer(w)) {
+        // The stored thru-hole drill goes through every pad layer before the sets' own drills.
+        made += drillHitPass(w, pads, stored, kSpanEveryLayer, tolerance);
+        made += layerSetPasses(w, layers, sets, tolerance);
+    } else if (Layer* drills = stored ? stored : drillLayer(w)) {
         made = drillHitPass(w, pads, drills, kSpanEveryLayer, tolerance);
     } else {
         made = padsOnlyPass(w, pads, tolerance);

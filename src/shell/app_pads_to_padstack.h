@@ -8,9 +8,12 @@
 // alternate pad layers and drill drawing layers (type 18): each drill drawing flash joins the pads
 // above and below it and the drill flashes stacked under it; else each used blind-and-buried set
 // (type 1), whose NC layer's plated hits join the pads of its members into vias spanning the set
-// (a hit with no pad and no via of the set near it gets a drill-only via); else the first NC
-// layer (type 21) whose plated drill paths have hits, with every pad layer a member. Without any,
-// the pads-only pass pairs a flash with the flashes of later layers.
+// (a hit with no pad and no via of the set near it gets a drill-only via), after the thru-hole
+// drill layer stored with the layer sets has been run against every pad layer; else that stored
+// NC layer or, without one, the first NC layer (type 21) whose plated drill paths have hits, with
+// every pad layer a member. Without any, the pads-only pass pairs a flash with the flashes of
+// later layers. The netlist mode (the extraction's) runs the stored thru-hole drill against every
+// pad layer also before a technology set's pass, and shows no message.
 // Best candidate on a layer: the flash nearest the window's centre within ±PadToPadTolerance
 // (bounds included). A full padstack table makes no via and keeps the flashes.
 #include <cstdint>
@@ -22,4 +25,5 @@ struct Workspace;
 int32_t PadsToPstk_Tolerance(Workspace* w);
 // Runs the command; the number of vias made.
 int PadsToPstk_Run(Workspace* w);
+int PadsToPstk_RunMode(Workspace* w, int netlistMode);
 void PadsToPstk_Register(); // command 611 ("util_pads2via@")

@@ -104,7 +104,7 @@ TEST_F(NetExtractMacroSession, DuplicateFlashesGoBeforeExtraction)
     Bas_RunMacro(second.w, macro.c_str(), 0, 0, 0, 0);
     EXPECT_EQ(Bas_LastError(), -1);
     EXPECT_TRUE(Dump_Design(second.w) == dump) << Dump_Diff(dump, Dump_Design(second.w));
-    Model_Services().removeDuplicateFlashes = nullptr;
+    Model_Services().removeRedundantPads = nullptr;
 }
 
 } // namespace
