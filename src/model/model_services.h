@@ -108,7 +108,7 @@ struct ModelServices : SvcTable {
     // Default: no symbol is placed.
     Service<void(Workspace* w, void (*visit)(const SymbolDef* symbol, void* context), void* context)> panelSymbolDefs;
 
-    // Selection (stand-in until the edits of selected records): the attribute list of the first
+    // Selection (required; the edit module's attribute commands): the attribute list of the first
     // selected component or net for commands 380 and 381. Default: none.
     Service<AttrList*(Workspace* w)> selectedAttributes;
     // Selection (required): the extents of the object behind a selection item; 1 and the box

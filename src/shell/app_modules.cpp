@@ -27,6 +27,7 @@
 #include "edit/command/edit_spin.h"
 #include "edit/edit_services.h"
 #include "edit/explode/explode.h"
+#include "edit/change/chg_attributes.h"
 #include "edit/explode/explode_cmd.h"
 #include "edit/explode/steprpt_flatten.h"
 #include "edit/select/edit_options.h"
@@ -216,6 +217,7 @@ void App_RegisterModuleServices()
     Edit_RegisterGenericCommand();
     Explode_RegisterOps();
     Explode_RegisterPartCommands();
+    Chg_RegisterAttributeCommands();
     StepRpt_RegisterFlattenCommand();
     Chg_RegisterApplyOps();
     Chg_RegisterRenameOps();
