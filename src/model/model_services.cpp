@@ -142,6 +142,8 @@ ModelServices::ModelServices()
       panelSymbolDefs(*this, "panelSymbolDefs", kSvcRequired,
                       [](Workspace*, void (*)(const SymbolDef*, void*), void*) {}),
       selectedAttributes(*this, "selectedAttributes", kSvcRequired, [](Workspace*) -> AttrList* { return nullptr; }),
+      pickNetAt(*this, "pickNetAt", kSvcRequired, [](Workspace*, int32_t, int32_t) -> Net* { return nullptr; }),
+      releasePick(*this, "releasePick", kSvcRequired, [](Workspace*) {}),
       itemExtents(*this, "itemExtents", kSvcRequired, [](Workspace*, const SelItem*, Box*) { return 0; }),
       transformItemList(*this, "transformItemList", kSvcStandIn, mirrorOwnGeometry,
                         "the editing transforms are not built: copies are mirrored by their own geometry"),

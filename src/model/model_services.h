@@ -111,6 +111,12 @@ struct ModelServices : SvcTable {
     // Selection (required; the edit module's attribute commands): the attribute list of the first
     // selected component or net for commands 380 and 381. Default: none.
     Service<AttrList*(Workspace* w)> selectedAttributes;
+    // Selection (required; the edit module's pickers): the net of what lies at the point within
+    // the snap range (an object, flash or via of a net, a pin with a net), which then stands alone
+    // in the current selection, drawn highlighted; the selection that was there is let go first.
+    // Default: no net. releasePick lets the current selection go (drawn normally).
+    Service<Net*(Workspace* w, int32_t x, int32_t y)> pickNetAt;
+    Service<void(Workspace* w)> releasePick;
     // Selection (required): the extents of the object behind a selection item; 1 and the box
     // when the selection module knows it. Default: 0, no item has extents.
     Service<int(Workspace* w, const SelItem* item, Box* out)> itemExtents;

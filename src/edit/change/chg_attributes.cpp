@@ -148,6 +148,26 @@ int32_t tableCommand(Workspace* w, int32_t, int32_t, const CmdRoute& route)
     return 1;
 }
 
+// The model's pickNetAt service: the net of what lies at the point, left selected and highlighted.
+Net* pickNetAt(Workspace* w, int32_t x, int32_t y)
+{
+    if (!w || !Sel_CurrentList(w))
+        return nullptr;
+    letGo(w);
+    PickFilter* f = Filt_New(w);
+    if (!f)
+        return nullptr;
+    setUpFilter(w, f, kChgAttrNets);
+    const bool picked = Pick_AddAtPoint(w, x, y, Snap_RangeWorld(w), 1, f, Sel_CurrentList(w)) && keepPick(w);
+    Filt_Free(w, f);
+    if (!picked) {
+        letGo(w);
+        return nullptr;
+    }
+    Disp_DrawSelList(w, Sel_CurrentList(w), 4);
+    return Sel_ItemNet(Sel_CurrentList(w)->first);
+}
+
 } // namespace
 
 void Chg_AttrTableCommand(Workspace* w, AttrList* list, const char* title)
@@ -202,4 +222,6 @@ void Chg_RegisterAttributeCommands()
     for (int32_t id : {kCmdBoard, kCmdFootprint, kCmdPanel})
         Cmd_RegisterImmediate(id, tableCommand);
     Model_Services().selectedAttributes = selectedAttributes;
+    Model_Services().pickNetAt = pickNetAt;
+    Model_Services().releasePick = letGo;
 }

@@ -20,6 +20,7 @@ void Chg_AttrTableCommand(Workspace* w, AttrList* list, const char* title);
 // without a net picks nothing); the dialog opens on the picked object's attributes. Back and End
 // end the command. The prompt is 776/3 or 776/4.
 void Chg_AttrPickCommand(Workspace* w, int32_t x, int32_t y, int32_t event, int kind);
-// The five commands, and the model's selectedAttributes service: the attribute list of the first
-// item of the current selection when it is a placed component or a net.
+// The five commands, and the model's selection services: selectedAttributes (the attribute list
+// of the first item of the current selection when it is a placed component or a net), pickNetAt
+// (a net picked as command 381 picks it) and releasePick.
 void Chg_RegisterAttributeCommands();
