@@ -175,26 +175,23 @@ TEST_F(NetCheckTest, PickedNetSplitsItsPlaneOnce)
     Pstk_AddVia(w, net->vias, 2500 * M, 500 * M, thermalVia, net);
     ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractAugment, 0), kExtractDone);
     g_picked = Net_DesignList(w)->head;
-    const Item* area = nullptr;
-    for (const Item* item = Item_First(g_picked->objects); item; item = item->next)
-        if (Net_IsPlaneArea(item))
-            area = item;
+    auto areaOf = [](const Net* n) {
+        const Item* area = nullptr;
+        for (const Item* item = Item_First(n->objects); item; item = item->next)
+            if (Net_IsPlaneArea(item))
+                area = item;
+        return area;
+    };
+    const Item* area = areaOf(g_picked);
     ASSERT_NE(area, nullptr);
     Model_Services().pickNetAt = [](Workspace*, int32_t x, int32_t) { return x >= 0 ? g_picked : nullptr; };
     Layer_SetAllWorkMarks(Layer_CurrentList(w), 0);
     EXPECT_EQ(NetCheck_PickNet(w, 0, 0, 0, 0, 0), 1);
-    const Item* split = nullptr;
-    for (const Item* item = Item_First(g_picked->objects); item; item = item->next)
-        if (Net_IsPlaneArea(item))
-            split = item;
+    const Item* split = areaOf(g_picked);
     EXPECT_NE(split, area) << "the first pick splits the plane";
     EXPECT_EQ(plane->workMark, 1);
     EXPECT_EQ(NetCheck_PickNet(w, 0, 0, 0, 0, 0), 1);
-    const Item* again = nullptr;
-    for (const Item* item = Item_First(g_picked->objects); item; item = item->next)
-        if (Net_IsPlaneArea(item))
-            again = item;
-    EXPECT_EQ(again, split) << "not split twice";
+    EXPECT_EQ(areaOf(g_picked), split) << "not split twice";
     EXPECT_EQ(std::fopen((::testing::TempDir() + "netcheck.err").c_str(), "r"), nullptr) << "one island";
     EXPECT_EQ(NetCheck_PickNet(w, -1, 0, 0, 0, 0), 0) << "no net there";
     Model_Services().pickNetAt = nullptr;
