@@ -1,6 +1,8 @@
 // Netlist extraction of a four-layer board with about 200,000 copper objects: a grid of cells,
 // each a top pad and trace down to a via, a bottom trace up to a bottom pad, and an inner trace
 // with its pad; every fourth via has a thermal on the negative plane, the others a clearance.
+// The whole run as the program makes it: redundant pads first, padstacks from stacked pads after
+// the layers.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "model/model_services.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
@@ -23,6 +26,7 @@
 #include "model/workspace.h"
 #include "polygons/engine/poly_items.h"
 #include "polygons/pad_remove.h"
+#include "shell/app_pads_to_padstack.h"
 
 namespace {
 
@@ -95,7 +99,8 @@ void BM_NetExtract200k(benchmark::State& state)
         Mem_Init();
         PolyEng_RegisterApertureServices();
         Ap_RegisterModule();
-        PadRem_RegisterServices(); // the duplicate flashes are looked for first, as in the program
+        PadRem_RegisterServices(); // the redundant pads are looked for first, as in the program
+        Model_Services().buildPadstacksFromPads = PadsToPstk_ViasMade; // and stacked pads become vias
         return true;
     }();
     (void)once;

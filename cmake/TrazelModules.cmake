@@ -33,7 +33,7 @@ set(TRAZEL_MODULE_DOCS
   "walk|walk/walk_obj.h|walkers over board, panel and NC data, extents and flattening"
   "apertures|apertures/ap_module.h|aperture shapes, the D-code table and its numbering, aperture lists and files, custom aperture building"
   "polygons/engine|polygons/engine/poly_items.h|conversions between design items and the polygon engine"
-  "polygons|polygons/poly_fill.h|polygon fills (hatch rows, flash grids, vector solid and border lines, by an exact scan-line crossing) and data optimization (the removal of duplicate flashes)"
+  "polygons|polygons/poly_fill.h|polygon fills (hatch rows, flash grids, vector solid and border lines, by an exact scan-line crossing) and data optimization (Remove Redundant Pads: duplicate flashes, via and pin pads)"
   "nc|nc/files/exc_read.h|NC files: the Excellon and SM1000/SM3000 readers, the build context, the export writer, the NC import and export operations"
   "library|library/library.h|fonts and text: the registry, stroke fonts (the default Simple), shape fonts, TrueType faces, font lists and maps, text layout into stroke items and its extents, the text style dialog"
   "analysis|analysis/net_extract.h|netlist extraction from the copper, plane areas of negative planes, the copper regions of the analysis database (stand-in)"

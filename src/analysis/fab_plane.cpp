@@ -24,6 +24,20 @@ PEGeom computeAreas(Workspace* w, Layer* plane, const Box& box)
     return areas;
 }
 
+// A copy of plane-area polygons, entered nowhere; null for none.
+SList* copyOf(Workspace* w, const SList* items)
+{
+    if (!items)
+        return nullptr;
+    SList* copy = nullptr;
+    Item_CopyListNoUndo(w, items, &copy);
+    if (copy && copy->count == 0) {
+        Item_FreeList(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
 } // namespace
 
 SList* Fab_PlaneAreas(FabDb* db, Layer* plane, const char*)
@@ -33,16 +47,16 @@ SList* Fab_PlaneAreas(FabDb* db, Layer* plane, const char*)
     if (!w || !plane || !Ext_OfDesign(w, &box) || box.xmin > box.xmax || box.ymin > box.ymax)
         return nullptr;
     // Within one database the plane's drawn data and the design's extents are what they were
-    // when the areas were last computed unless either changed; the areas are then taken again.
-    PEGeom areas = Fab_DbCachedPlane(db, plane, box);
-    if (!areas) {
-        areas = computeAreas(w, plane, box);
-        Fab_DbKeepPlane(db, plane, box, areas);
-    }
+    // when the areas were last computed unless either changed; the areas are then copied again.
+    if (const SList* kept = Fab_DbCachedPlane(db, plane, box))
+        return copyOf(w, kept);
+    PEGeom areas = computeAreas(w, plane, box);
     SList* items = Fab_GeomToItems(areas, 0);
+    KyvexPE_DeleteGeom(areas);
     for (Item* item = Item_First(items); item; item = item->next) {
         item->poly.polyType = kPolyType2;
         Item_SetLayerDeep(item, plane);
     }
+    Fab_DbKeepPlane(db, plane, box, copyOf(w, items));
     return items;
 }

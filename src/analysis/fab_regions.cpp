@@ -146,7 +146,7 @@ struct FabDb {
         Layer* layer;
         Box box;
         int64_t signature;
-        PEGeom areas;
+        SList* areas; // owned plane-area polygons, entered nowhere
     };
     Workspace* w = nullptr;
     std::vector<std::unique_ptr<FabLayer>> layers;
@@ -155,7 +155,7 @@ struct FabDb {
     ~FabDb()
     {
         for (PlaneAreas& p : planes)
-            KyvexPE_DeleteGeom(p.areas);
+            Item_FreeList(p.areas);
     }
 };
 
@@ -183,7 +183,7 @@ bool sameBox(const Box& a, const Box& b)
 
 } // namespace
 
-PEGeom Fab_DbCachedPlane(FabDb* db, const Layer* plane, const Box& box)
+const SList* Fab_DbCachedPlane(FabDb* db, const Layer* plane, const Box& box)
 {
     if (!db)
         return nullptr;
@@ -193,15 +193,15 @@ PEGeom Fab_DbCachedPlane(FabDb* db, const Layer* plane, const Box& box)
     return nullptr;
 }
 
-void Fab_DbKeepPlane(FabDb* db, Layer* plane, const Box& box, PEGeom areas)
+void Fab_DbKeepPlane(FabDb* db, Layer* plane, const Box& box, SList* areas)
 {
     if (!db) {
-        KyvexPE_DeleteGeom(areas);
+        Item_FreeList(areas);
         return;
     }
     for (FabDb::PlaneAreas& p : db->planes)
         if (p.layer == plane) {
-            KyvexPE_DeleteGeom(p.areas);
+            Item_FreeList(p.areas);
             p = FabDb::PlaneAreas{plane, box, planeSignature(db->w, plane), areas};
             return;
         }
@@ -462,6 +462,13 @@ void Fab_ReplaceRegionNet(FabRegionMap* map, Net* from, Net* to)
 }
 
 int32_t Fab_RegionCount(const FabRegionMap* map) { return map ? static_cast<int32_t>(map->layer->regions.size()) : 0; }
+
+FabRegion* Fab_RegionById(FabRegionMap* map, int32_t id)
+{
+    if (!map || id < 0 || id >= Fab_RegionCount(map))
+        return nullptr;
+    return &map->layer->regions[static_cast<size_t>(id)];
+}
 
 int Fab_ShapesMeet(PEGeom a, PEGeom b)
 {

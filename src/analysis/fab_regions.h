@@ -59,6 +59,7 @@ void Fab_SetRegionNet(FabRegionMap* map, FabRegion* region, Net* net);
 // Every region of the map whose net is `from` takes `to`.
 void Fab_ReplaceRegionNet(FabRegionMap* map, Net* from, Net* to);
 int32_t Fab_RegionCount(const FabRegionMap* map);
+FabRegion* Fab_RegionById(FabRegionMap* map, int32_t id); // 0 to count - 1; null otherwise
 
 // The copper areas of a negative plane layer: the design's extents less everything drawn on the
 // plane (flashes, lines, via and pin pads); a new counted list of polygon items of polygon type 2

@@ -40,6 +40,11 @@ struct NetCheckRun {
 // The whole design; the number of errors found, or -1 when the error file cannot be written or a
 // plane cannot be prepared (its message shown).
 int NetCheck_Run(Workspace* w, int shorts, int antennas, int centreLine);
+// The net picked at the point (as Net Check of a selected net picks it), after its negative
+// planes are split once while the command runs (the layers' work marks, cleared by the command);
+// 1 when a net was checked, 0 when none was found there (a box says so unless a macro plays) or
+// the report or a plane failed.
+int NetCheck_PickNet(Workspace* w, int32_t x, int32_t y, int shorts, int antennas, int centreLine);
 // The islands of one net; 0, or 1 when its report could not be made.
 int NetCheck_Net(NetCheckRun* run, Net* net, int centreLine);
 // The antennas of one net; 0, or 1 when a report could not be made.

@@ -5,8 +5,10 @@
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
+#include "analysis/net_extract.h"
+#include "model/layer.h"
+#include "model/model_services.h"
 #include "model/net.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
@@ -17,6 +19,9 @@ constexpr int32_t kOpSetMethod = 10193;
 constexpr int32_t kOpSetSwitches2 = 10194;
 constexpr int32_t kOpSetSwitches3 = 10579;
 constexpr int kEventStart = 0;
+constexpr int kEventPoint = 1;
+constexpr int kEventEnd = 3;
+constexpr int kEventBack = 4;
 
 bool macroPlays(const Workspace* w) { return w && w->command && w->command->busy; }
 
@@ -54,10 +59,34 @@ uint8_t setSwitches(Workspace* w, const CmdOpCall& call)
     return 1;
 }
 
-void netCheckCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute&)
+// Net Check of a picked net: every point checks the net there; a point on no net, End and Back
+// end the command, which lets the pick go and drops the plane areas nobody owns.
+void endPicking(Workspace* w)
+{
+    Model_Services().releasePick(w);
+    Plane_DropFreeAreas(w);
+    Layer_SetAllWorkMarks(Layer_CurrentList(w), 0);
+    finish(w);
+}
+
+void pickEvent(Workspace* w, int32_t x, int32_t y, int32_t event)
+{
+    const NetCheckParams& p = NetCheck_Params();
+    if (event == kEventPoint) {
+        if (!NetCheck_PickNet(w, x, y, p.shorts, p.antennas, p.centreLine))
+            endPicking(w);
+    } else if (event == kEventEnd || event == kEventBack) {
+        endPicking(w);
+    }
+}
+
+void netCheckCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
 {
     if (event != kEventStart) {
-        finish(w);
+        if (NetCheck_Params().allNets)
+            finish(w);
+        else
+            pickEvent(w, x, y, event);
         return;
     }
     if (!Net_DesignList(w)->head) {
@@ -70,10 +99,12 @@ void netCheckCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRou
         return;
     }
     const NetCheckParams& p = NetCheck_Params();
-    if (p.allNets)
-        NetCheck_Run(w, p.shorts, p.antennas, p.centreLine);
-    else
-        Svc_StandIn("picking one net on the screen is not built: Net Check of a selected net does nothing");
+    if (!p.allNets) {
+        Layer_SetAllWorkMarks(Layer_CurrentList(w), 0);
+        w->command->done = 0; // the points pick the nets
+        return;
+    }
+    NetCheck_Run(w, p.shorts, p.antennas, p.centreLine);
     finish(w);
 }
 

@@ -100,6 +100,44 @@ int checkNet(NetCheckRun* run, Net* net, int antennas, int centreLine, int index
     return stop;
 }
 
+bool macroPlays(const Workspace* w) { return w->command && w->command->busy; }
+
+// The end of a run: errors open the report in the text editor, else the report goes and, unless a
+// macro plays, a box says the nets are whole.
+void finishReport(Workspace* w, const NetCheckRun& run, const std::string& path)
+{
+    if (run.errors > 0) {
+        Model_Services().editTextFile(w, path.c_str());
+        return;
+    }
+    std::remove(path.c_str());
+    if (!macroPlays(w))
+        Ui_MessageBoxFlags(w, Msg_GetText(760, 11), Msg_GetText(760, 8), kMbOk | kMbIconInformation);
+}
+
+// The negative planes that hold the net's plane areas, each split once while the command runs
+// (the layer's work mark tells); false when a split failed (its message shown).
+bool splitPlanesOf(Workspace* w, Net* net)
+{
+    for (bool again = true; again;) {
+        again = false;
+        for (Item* item = Item_First(net->objects); item && !again; item = item->next) {
+            Layer* plane = item->layer;
+            if (!Net_IsPlaneArea(item) || Layer_GetType(plane) != kLayerTypePlane || !Layer_GetNegative(plane) ||
+                plane->workMark)
+                continue;
+            FabDb* db = Fab_OpenAnalysisDb(w);
+            const bool split = db && Plane_SplitLayer(w, db, plane) == 1;
+            Fab_CloseAnalysisDb(db);
+            if (!split)
+                return false;
+            plane->workMark = 1;
+            again = true; // the split replaced the net's areas: their list starts again
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 NetCheckParams& NetCheck_Params() { return g_params; }
@@ -183,15 +221,37 @@ int NetCheck_Run(Workspace* w, int shorts, int antennas, int centreLine)
     for (Net* net = Net_DesignList(w)->head; net; net = net->next)
         checkNet(&run, net, antennas, centreLine, ++index, count);
     std::fclose(f);
-    bool macro = w->command && w->command->busy;
-    if (run.errors > 0) {
-        Model_Services().editTextFile(w, path.c_str());
-    } else {
-        std::remove(path.c_str());
-        if (!macro)
-            Ui_MessageBoxFlags(w, Msg_GetText(760, 11), Msg_GetText(760, 8), kMbOk | kMbIconInformation);
-    }
+    finishReport(w, run, path);
     return run.errors;
+}
+
+int NetCheck_PickNet(Workspace* w, int32_t x, int32_t y, int shorts, int antennas, int centreLine)
+{
+    if (!w)
+        return 0;
+    Net* net = Model_Services().pickNetAt(w, x, y);
+    if (!net) {
+        if (!macroPlays(w))
+            Ui_MessageBoxFlags(w, Msg_GetText(760, 2), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
+        return 0;
+    }
+    std::string path = reportPath("netcheck.err");
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        Ui_MessageBoxFlags(w, Msg_GetText(760, 21), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
+        return 0;
+    }
+    if (!splitPlanesOf(w, net)) {
+        std::fclose(f);
+        return 0;
+    }
+    if (shorts)
+        Svc_StandIn("the design rule checks are not built: the net check tests no shorts");
+    NetCheckRun run{w, f, nullptr, 0};
+    checkNet(&run, net, antennas, centreLine, 1, 1);
+    std::fclose(f);
+    finishReport(w, run, path);
+    return 1;
 }
 
 int Net_ThermalConflictsCmd(Workspace* w)

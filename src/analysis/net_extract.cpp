@@ -85,6 +85,7 @@ Net* NetEx_Unite(ExtractRun* run, FabRegionMap* map, Net* a, Net* b)
         gone = b;
     }
     Fab_ReplaceRegionNet(map, gone, keep);
+    NetEx_ReplaceDrillNet(run->drills, gone, keep);
     return Net_Merge(run->w, gone, keep);
 }
 
@@ -186,12 +187,14 @@ void NetEx_FreeViasToNets(ExtractRun* run)
     }
 }
 
-int Net_ExtractLayer(Workspace* w, FabDb* db, Layer* layer, int)
+int Net_ExtractLayer(Workspace* w, FabDb* db, Layer* layer, ExtractDrills* drills, int)
 {
     int32_t count = 0;
     int32_t id = Fab_BuildLayerRegions(db, layer, nullptr, &count);
     if (id < 0)
         return kExtractCancelled;
+    ExtractRun run{w, db, kExtractDone, nullptr, drills};
+    NetEx_AddLayerDrills(&run, id, layer);
     FabRegionMap* map = Fab_OpenRegionMap(db, id);
     if (!map)
         return kExtractDbFailure;
@@ -205,7 +208,7 @@ int Net_ExtractLayer(Workspace* w, FabDb* db, Layer* layer, int)
         pending.before.emplace(node, previous);
         previous = node;
     }
-    ExtractRun run{w, db, kExtractDone, &pending};
+    run.pending = &pending;
     NetEx_JoinFlashes(&run, map, layer);
     if (run.status == kExtractDone)
         NetEx_JoinObjects(&run, map, layer);
@@ -213,15 +216,21 @@ int Net_ExtractLayer(Workspace* w, FabDb* db, Layer* layer, int)
         NetEx_JoinVias(&run, map, layer);
     if (run.status == kExtractDone)
         NetEx_JoinPins(&run, map, layer);
+    if (run.status == kExtractDone)
+        NetEx_JoinDrillHits(&run, map, 1);
     // Regions that no netted element reached get a net of their own.
     for (size_t r = 0; r < pending.byRegion.size() && run.status == kExtractDone; ++r) {
         if (pending.byRegion[r].empty())
             continue;
         Net* net = NetEx_NewNet(&run);
+        if (net)
+            Fab_SetRegionNet(map, Fab_RegionById(map, static_cast<int32_t>(r)), net);
         for (const ExtractElement& e : pending.byRegion[r])
             if (net)
                 NetEx_Adopt(&run, e, net);
     }
+    if (run.status == kExtractDone)
+        NetEx_JoinDrillHits(&run, map, 0);
     Fab_CloseRegionMap(map);
     return run.status;
 }
@@ -294,17 +303,19 @@ void explodeKeepingVias(Workspace* w, int deletePlaneAreas)
     }
 }
 
+// Every copper layer in list order, with the drill-hit caches the layers share.
 int extractLayers(Workspace* w, FabDb* db, bool* anyLayer)
 {
-    for (Layer* layer = Layer_CurrentList(w)->head; layer; layer = layer->next) {
+    ExtractDrills* drills = NetEx_NewDrills();
+    int status = kExtractDone;
+    for (Layer* layer = Layer_CurrentList(w)->head; layer && status == kExtractDone; layer = layer->next) {
         if (!liesOnCopper(layer))
             continue;
         *anyLayer = true;
-        int status = Net_ExtractLayer(w, db, layer, 1);
-        if (status != kExtractDone)
-            return status;
+        status = Net_ExtractLayer(w, db, layer, drills, 1);
     }
-    return kExtractDone;
+    NetEx_FreeDrills(drills); // before any later merge could leave a cached net behind
+    return status;
 }
 
 int runExtraction(Workspace* w, FabDb* db, int allow, int single, int treatment, int planesAsOne)
@@ -322,13 +333,15 @@ int runExtraction(Workspace* w, FabDb* db, int allow, int single, int treatment,
     if (treatment == kExtractExplodeKeepPlanes || treatment == kExtractExplode)
         explodeKeepingVias(w, treatment == kExtractExplode ? 1 : 0);
     // A flash stacked exactly on its twin would count twice in a net: the duplicates go first.
-    Model_Services().removeDuplicateFlashes(w, 0, 1);
+    Model_Services().removeRedundantPads(w, 0, "", 1);
     NetEx_FreeViasToNets(&run);
     if (run.status != kExtractDone)
         return run.status;
     bool anyLayer = false;
     int status = extractLayers(w, db, &anyLayer);
     if (status == kExtractDone) {
+        // Stacked pads with the hits through them become vias; their nets meet in the via's.
+        Model_Services().buildPadstacksFromPads(w, 1);
         NetEx_FreeViasToNets(&run);
         status = run.status;
     }

@@ -29,8 +29,10 @@ constexpr int kExtractExplode = 2;
 // The whole extraction; a1 takes no part. Returns the status (its message has been shown).
 int Net_Extract(Workspace* w, int32_t a1, int allowNetsWithoutPads, int singlePointNets, int treatment,
                 int planesAsOneNet);
-// One copper layer (types 0, 1, 3, 14) of a run.
-int Net_ExtractLayer(Workspace* w, FabDb* db, Layer* layer, int showProgress);
+// One copper layer (types 0, 1, 3, 14) of a run, with the run's drill-hit caches (null: drill
+// holes join nothing).
+struct ExtractDrills;
+int Net_ExtractLayer(Workspace* w, FabDb* db, Layer* layer, ExtractDrills* drills, int showProgress);
 // Every unconnected via, flash (on a net-carrying layer) and pin gets a net of its own.
 void Net_ExtractSingle(Workspace* w);
 

@@ -113,6 +113,10 @@ struct Workspace {
     SpatialIndex* spatialIndex;
     StepRptTable* stepRepeat; // the design's step-and-repeat table (model/steprpt.h)
     AttrEntry* selectedAttr;  // the entry the macro attribute operations act on (model/attr.h)
+    // The attribute table command (711, 712, 385) that ran last, whose list the attribute
+    // operations take while no command runs (a replayed table command has ended before its
+    // recorded operations follow); 0 none.
+    int32_t attrTableCommand;
     // What the design file module keeps for the design: the sections and settings it read and
     // writes back, and the load-time layer maps (designfile/internal/dsn_state.h); null until used.
     DsnDesignState* designFile;

@@ -9,6 +9,8 @@
 //
 // Key text: the category and the key joined by one backquote; a backquote inside either part is
 // written twice. Each part holds at most 79 characters when split again (longer parts are cut).
+#include <cstdint>
+
 struct Workspace;
 
 constexpr int kAttrPartSize = 80; // 79 characters and the terminator
@@ -71,8 +73,33 @@ AttrEntry* Attr_SelectedEntry(const Workspace* w); // null for a null workspace
 void Attr_ClearSelected(Workspace* w);
 // The list the operations work on, by the running command: 711 the board's, 712 the edited part
 // definition's, 385 the panel's, 380 and 381 the selected component's or net's (through the
-// selection service); none otherwise.
+// selection service); none otherwise. While no command runs, by the table command noted last.
 AttrList* Attr_CurrentList(Workspace* w);
+// Notes the table command (711, 712, 385) that ran: a replayed one has ended before its recorded
+// operations run.
+void Attr_NoteTableCommand(Workspace* w, int32_t commandId);
+// The operations 10848-10851 and 10852-10855; the first three take a key text, the last a value.
+void Attr_RegisterOps();
+
+// The numbers of one family of attribute operations: select-or-add, delete, select, set value.
+struct AttrOpNumbers {
+    int32_t add;
+    int32_t remove;
+    int32_t edit;
+    int32_t value;
+};
+constexpr AttrOpNumbers kAttrListOps{10848, 10849, 10850, 10851};     // the current list
+constexpr AttrOpNumbers kAttrPadstackOps{10852, 10853, 10854, 10855}; // a padstack's, by index
+// Runs the differences between a list and its edited copy as operations, so that a recording
+// macro keeps them: an entry of `was` whose category and key (ignoring case) `now` lacks is
+// deleted; one whose value differs (exactly) is selected and given the new value; an entry of
+// `now` that `was` lacks is added and given its value. `index` is the operations' first argument
+// (the padstack's). Neither list is changed here: the operations change the list they name.
+void Attr_ApplyAsOps(Workspace* w, const AttrList* was, const AttrList* now, const AttrOpNumbers& ops, int32_t index);
+// The Attributes dialog on a copy of the list (owned by the main window); on OK the differences
+// run as the operations 10848-10851, which change the running command's current list: 1. Cancel,
+// or no memory for the copy: 0 and nothing changes.
+int Attr_EditWithOps(Workspace* w, AttrList* list, const char* title);
 
 // The Attributes dialog ("AttributeDlg") on a copy of the list, titled from message 777/6 with
 // the title text: entries listed by category and key, the current entry's texts checked when the

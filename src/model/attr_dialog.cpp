@@ -5,7 +5,9 @@
 #include <strings.h>
 #include <string>
 
+#include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
 #include "core/str_text.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
@@ -297,22 +299,45 @@ UiResult attrProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPara
 
 } // namespace
 
+namespace {
+
+// The dialog on the working copy; 1 for OK.
+int runDialog(UiWindow* parent, AttrList* work, const char* title)
+{
+    char caption[128];
+    Str_FormatChecked(caption, sizeof caption, Msg_GetText(kMsg, 6), title ? title : "");
+    AttrDialog st{work, nullptr, caption};
+    return Ui_DialogBoxParam(&kTemplate, parent, attrProc, reinterpret_cast<UiLParam>(&st)) == 1 ? 1 : 0;
+}
+
+} // namespace
+
 int Attr_EditListDialog(Workspace*, UiWindow* parent, AttrList* list, const char* title)
 {
     AttrList* work = list ? Attr_NewList() : nullptr;
     if (!work)
         return 0;
     Attr_CopyList(work, list);
-    char caption[128];
-    Str_FormatChecked(caption, sizeof caption, Msg_GetText(kMsg, 6), title ? title : "");
-    AttrDialog st{work, nullptr, caption};
-    const int ok = Ui_DialogBoxParam(&kTemplate, parent, attrProc, reinterpret_cast<UiLParam>(&st)) == 1;
+    const int ok = runDialog(parent, work, title);
     if (ok) {
         Attr_ClearList(list);
         Attr_CopyList(list, work);
     }
     Attr_FreeList(work);
-    return ok ? 1 : 0;
+    return ok;
+}
+
+int Attr_EditWithOps(Workspace* w, AttrList* list, const char* title)
+{
+    AttrList* work = w && list ? Attr_NewList() : nullptr;
+    if (!work)
+        return 0;
+    Attr_CopyList(work, list);
+    const int ok = runDialog(w->window ? w->window->mainWindow : nullptr, work, title);
+    if (ok)
+        Attr_ApplyAsOps(w, list, work, kAttrListOps, 0);
+    Attr_FreeList(work);
+    return ok;
 }
 
 const UiDlgTemplate* Attr_EditListTemplate() { return &kTemplate; }

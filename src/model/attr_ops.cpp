@@ -1,5 +1,11 @@
 // The attribute operations of the macro language and the list they work on.
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "core/app_workspace.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
 #include "model/attr.h"
 #include "model/design_data.h"
 #include "model/model_services.h"
@@ -84,13 +90,20 @@ void Attr_ClearSelected(Workspace* w)
     w->selectedAttr = nullptr;
 }
 
+void Attr_NoteTableCommand(Workspace* w, int32_t commandId)
+{
+    if (w)
+        w->attrTableCommand = commandId;
+}
+
 AttrList* Attr_CurrentList(Workspace* w)
 {
     if (!w || !w->command)
         return nullptr;
     DesignData* d = Dsn_Of(w);
     ModelServices& s = Model_Services();
-    switch (w->command->commandId) {
+    const int32_t running = w->command->commandId;
+    switch (running ? running : w->attrTableCommand) {
     case kCmdComponentAttrs:
     case kCmdNetAttrs:
         return s.selectedAttributes(w);
@@ -130,4 +143,75 @@ int Attr_DeletePadstackOp(Workspace* w, int index, const char* keyText)
 int Attr_EditPadstackOp(Workspace* w, int index, const char* keyText)
 {
     return selectOrAdd(w, padstackList(w, index), keyText, false);
+}
+
+namespace {
+
+constexpr int kKeyTextSize = 2 * 2 * kAttrPartSize + 2; // every backquote of both parts doubled
+
+const char* textOf(const char* t) { return t ? t : ""; }
+
+struct AttrStep {
+    int32_t op;
+    std::string keyText;
+    const char* value; // of the edited copy, which the operations do not touch; null: none
+};
+
+std::string keyTextOf(const AttrEntry* e)
+{
+    char keyText[kKeyTextSize];
+    Attr_JoinKey(keyText, textOf(e->category), textOf(e->key));
+    return keyText;
+}
+
+uint8_t addOp(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Attr_AddOp(w, textOf(c.text))); }
+uint8_t deleteOp(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Attr_DeleteOp(w, textOf(c.text))); }
+uint8_t editOp(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Attr_EditOp(w, textOf(c.text))); }
+uint8_t valueOp(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Attr_ChangeValueOp(w, textOf(c.text))); }
+uint8_t padstackAddOp(Workspace* w, const CmdOpCall& c)
+{
+    return static_cast<uint8_t>(Attr_AddPadstackOp(w, c.a[0], textOf(c.text)));
+}
+uint8_t padstackDeleteOp(Workspace* w, const CmdOpCall& c)
+{
+    return static_cast<uint8_t>(Attr_DeletePadstackOp(w, c.a[0], textOf(c.text)));
+}
+uint8_t padstackEditOp(Workspace* w, const CmdOpCall& c)
+{
+    return static_cast<uint8_t>(Attr_EditPadstackOp(w, c.a[0], textOf(c.text)));
+}
+
+} // namespace
+
+// The steps are planned before any runs: a delete frees the real entry.
+void Attr_ApplyAsOps(Workspace* w, const AttrList* was, const AttrList* now, const AttrOpNumbers& ops, int32_t index)
+{
+    std::vector<AttrStep> steps;
+    for (const AttrEntry* e = was ? was->first : nullptr; e; e = e->next) {
+        const AttrEntry* kept = Attr_FindByKeys(now, textOf(e->category), textOf(e->key));
+        if (!kept)
+            steps.push_back({ops.remove, keyTextOf(e), nullptr});
+        else if (std::strcmp(textOf(e->value), textOf(kept->value)) != 0)
+            steps.push_back({ops.edit, keyTextOf(e), textOf(kept->value)});
+    }
+    for (const AttrEntry* e = now ? now->first : nullptr; e; e = e->next)
+        if (!Attr_FindByKeys(was, textOf(e->category), textOf(e->key)))
+            steps.push_back({ops.add, keyTextOf(e), textOf(e->value)});
+    for (const AttrStep& step : steps) {
+        Cmd_RunOp(w, step.op, index, 0, 0, 0, 0, step.keyText.c_str());
+        if (step.value)
+            Cmd_RunOp(w, ops.value, 0, 0, 0, 0, 0, step.value);
+    }
+}
+
+void Attr_RegisterOps()
+{
+    Cmd_RegisterOp(kAttrListOps.add, addOp);
+    Cmd_RegisterOp(kAttrListOps.remove, deleteOp);
+    Cmd_RegisterOp(kAttrListOps.edit, editOp);
+    Cmd_RegisterOp(kAttrListOps.value, valueOp);
+    Cmd_RegisterOp(kAttrPadstackOps.add, padstackAddOp);
+    Cmd_RegisterOp(kAttrPadstackOps.remove, padstackDeleteOp);
+    Cmd_RegisterOp(kAttrPadstackOps.edit, padstackEditOp);
+    Cmd_RegisterOp(kAttrPadstackOps.value, valueOp); // the same selected entry as 10851
 }

@@ -108,9 +108,15 @@ struct ModelServices : SvcTable {
     // Default: no symbol is placed.
     Service<void(Workspace* w, void (*visit)(const SymbolDef* symbol, void* context), void* context)> panelSymbolDefs;
 
-    // Selection (stand-in until the edits of selected records): the attribute list of the first
+    // Selection (required; the edit module's attribute commands): the attribute list of the first
     // selected component or net for commands 380 and 381. Default: none.
     Service<AttrList*(Workspace* w)> selectedAttributes;
+    // Selection (required; the edit module's pickers): the net of what lies at the point within
+    // the snap range (an object, flash or via of a net, a pin with a net), which then stands alone
+    // in the current selection, drawn highlighted; the selection that was there is let go first.
+    // Default: no net. releasePick lets the current selection go (drawn normally).
+    Service<Net*(Workspace* w, int32_t x, int32_t y)> pickNetAt;
+    Service<void(Workspace* w)> releasePick;
     // Selection (required): the extents of the object behind a selection item; 1 and the box
     // when the selection module knows it. Default: 0, no item has extents.
     Service<int(Workspace* w, const SelItem* item, Box* out)> itemExtents;
@@ -156,10 +162,17 @@ struct ModelServices : SvcTable {
     // by a fill-parameter block. Defaults: the list is left as it is.
     Service<void(Workspace* w, SList* items)> mergePolygonList;
     Service<void(Workspace* w, SList* items, const PolyFillParams* params)> fillPolygonList;
-    // Data optimization (the polygons module): duplicate flashes (the same aperture at the same
-    // place within the tolerance, internal units) are deleted on every layer, with undo; quiet
-    // leaves out the closing message. The number deleted. Default: none (0).
-    Service<int(Workspace* w, int32_t tolerance, int quiet)> removeDuplicateFlashes;
+    // Data optimization (the polygons module): redundant pads (the same aperture at the same
+    // place within the tolerance, internal units, of the D-codes the range text accepts; "" all)
+    // on the shown layers: duplicate flashes and via pads go with undo, duplicate pin pads are
+    // reported in "padremov.err"; quiet leaves out the closing message. The number removed.
+    // Default: none (0).
+    Service<int(Workspace* w, int32_t tolerance, const char* dcodeFilter, int quiet)> removeRedundantPads;
+    // Layers (the Pads To Padstack operation): padstacks built from the stacked pads and the drill
+    // hits through them, as a non-undoable change; with useStoredThruDrill the thru-hole drill
+    // layer stored with the layer sets is run first against every pad layer (the extraction's
+    // netlist mode). The number of vias made. Default: none (0).
+    Service<int(Workspace* w, int useStoredThruDrill)> buildPadstacksFromPads;
 
     // The apertures' shared bodies (required). The polygon engine converts: engine geometry into
     // items of the list, curves within "Aper_Arc_Deviation" (default: nothing is added, so the

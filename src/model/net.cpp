@@ -20,8 +20,19 @@
 
 namespace {
 
+// The net's predecessor: its back link when the list agrees with it (the link's next is the net,
+// or the net heads the list; a last net is the list's tail), else by a walk, which also answers
+// false for a net outside the list.
 bool findBefore(const NetList* list, const Net* net, Net** before)
 {
+    if (list && net) {
+        Net* p = net->prev;
+        const bool linked = p ? p->next == net : list->head == net;
+        if (linked && (net->next || list->tail == net)) {
+            *before = p;
+            return true;
+        }
+    }
     *before = nullptr;
     for (Net* n = list ? list->head : nullptr; n; n = n->next) {
         if (n == net)
@@ -172,6 +183,9 @@ void Net_Link(NetList* list, Net* net, Net* before, Net* after)
     if (!list || !net)
         return;
     Chain_LinkBetween(list, net, before, after);
+    net->prev = before;
+    if (after)
+        after->prev = net;
 }
 
 void Net_Unlink(NetList* list, Net* net, Net* before, Net* after)
@@ -179,6 +193,9 @@ void Net_Unlink(NetList* list, Net* net, Net* before, Net* after)
     if (!list || !net)
         return;
     Chain_UnlinkBetween(list, before, after);
+    if (after)
+        after->prev = before;
+    net->prev = nullptr;
 }
 
 NetName Net_NameCopy(const Net* net)

@@ -8,7 +8,8 @@
 // Each object's item-reference entry names the net as owner; each node, via and pin points back
 // to it.
 //
-// The design's nets are a {head, tail} list linked through next, in order of creation.
+// The design's nets are a {head, tail} list linked through next (and back through prev), in order
+// of creation.
 #include <cstdint>
 
 #include "model/list.h"
@@ -31,6 +32,9 @@ struct Net {
     Net* next;
     uint8_t flags;     // bit 7 the mark
     SList* testPoints; // TestPoint
+    // The net before it in its list (null for the first), kept by Net_Link and Net_Unlink so that
+    // taking a net out does not walk the list.
+    Net* prev;
 };
 
 struct NetList {

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/str_text.h"
@@ -24,11 +22,6 @@ constexpr int32_t kOpName = 10026;
 constexpr int32_t kOpTools = 10110;
 constexpr int32_t kOpPadByDcode = 10468;
 constexpr int32_t kOpToolsNonPlated = 10494;
-constexpr int32_t kOpAddAttr = 10852;
-constexpr int32_t kOpDeleteAttr = 10853;
-constexpr int32_t kOpEditAttr = 10854;
-constexpr int32_t kOpAttrValue = 10855;
-constexpr int kKeyTextSize = 2 * 2 * kAttrPartSize + 2; // every backquote of both parts doubled
 
 Padstack* working(Workspace* w, int32_t index) { return Pstk_GetByIndex(w->padstacksB, index); }
 Padstack* real(Workspace* w, int32_t index) { return Pstk_GetByIndex(w->padstacksA, index); }
@@ -152,56 +145,6 @@ int32_t Pstk_EditDeleteUnused(Workspace* w, int32_t current)
     return firstUsed < 0 ? 0 : firstUsed;
 }
 
-namespace {
-
-const char* textOf(const char* t) { return t ? t : ""; }
-
-struct AttrStep {
-    int32_t op;
-    std::string keyText;
-    const char* value; // of the working copy, which the operations do not touch; null: none
-};
-
-std::string keyTextOf(const AttrEntry* e)
-{
-    char keyText[kKeyTextSize];
-    Attr_JoinKey(keyText, textOf(e->category), textOf(e->key));
-    return keyText;
-}
-
-// The attribute differences of one padstack as operations: a changed value is selected and set,
-// a missing entry deleted, a new one added and given its value (lookups ignore case, values
-// compare exactly). The steps are planned first: a delete frees the real entry.
-void applyAttributes(Workspace* w, int32_t index, const AttrList* was, const AttrList* now)
-{
-    std::vector<AttrStep> steps;
-    for (const AttrEntry* e = was ? was->first : nullptr; e; e = e->next) {
-        const AttrEntry* kept = Attr_FindByKeys(now, textOf(e->category), textOf(e->key));
-        if (!kept)
-            steps.push_back({kOpDeleteAttr, keyTextOf(e), nullptr});
-        else if (std::strcmp(textOf(e->value), textOf(kept->value)) != 0)
-            steps.push_back({kOpEditAttr, keyTextOf(e), textOf(kept->value)});
-    }
-    for (const AttrEntry* e = now ? now->first : nullptr; e; e = e->next)
-        if (!Attr_FindByKeys(was, textOf(e->category), textOf(e->key)))
-            steps.push_back({kOpAddAttr, keyTextOf(e), textOf(e->value)});
-    for (const AttrStep& step : steps) {
-        Cmd_RunOp(w, step.op, index, 0, 0, 0, 0, step.keyText.c_str());
-        if (step.value)
-            Cmd_RunOp(w, kOpAttrValue, 0, 0, 0, 0, 0, step.value);
-    }
-}
-
-uint8_t addAttr(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Attr_AddPadstackOp(w, c.a[0], textOf(c.text))); }
-uint8_t deleteAttr(Workspace* w, const CmdOpCall& c)
-{
-    return static_cast<uint8_t>(Attr_DeletePadstackOp(w, c.a[0], textOf(c.text)));
-}
-uint8_t editAttr(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Attr_EditPadstackOp(w, c.a[0], textOf(c.text))); }
-uint8_t attrValue(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Attr_ChangeValueOp(w, textOf(c.text))); }
-
-} // namespace
-
 int Pstk_EditCommit(Workspace* w, int32_t current)
 {
     if (!w)
@@ -233,7 +176,7 @@ int Pstk_EditCommit(Workspace* w, int32_t current)
             Cmd_RunOp(w, kOpName, k, 0, 0, 0, 0, name);
             changed = 1;
         }
-        applyAttributes(w, k, r->attrs, p->attrs); // attribute changes alone redraw nothing
+        Attr_ApplyAsOps(w, r->attrs, p->attrs, kAttrPadstackOps, k); // attribute changes alone redraw nothing
     }
     return changed;
 }
@@ -246,8 +189,5 @@ void Pstk_RegisterOps()
     Cmd_RegisterOp(kOpName, setName);
     Cmd_RegisterOp(kOpTools, setTools);
     Cmd_RegisterOp(kOpToolsNonPlated, setTools);
-    Cmd_RegisterOp(kOpAddAttr, addAttr);
-    Cmd_RegisterOp(kOpDeleteAttr, deleteAttr);
-    Cmd_RegisterOp(kOpEditAttr, editAttr);
-    Cmd_RegisterOp(kOpAttrValue, attrValue);
+    Attr_RegisterOps();
 }

@@ -27,6 +27,7 @@
 #include "edit/command/edit_spin.h"
 #include "edit/edit_services.h"
 #include "edit/explode/explode.h"
+#include "edit/change/chg_attributes.h"
 #include "edit/explode/explode_cmd.h"
 #include "edit/explode/steprpt_flatten.h"
 #include "edit/select/edit_options.h"
@@ -202,6 +203,7 @@ void App_RegisterModuleServices()
     Ap_RegisterModule();
     Ana_RegisterModule();
     PadRem_RegisterServices();
+    PadRem_RegisterCommands();
     Obj_RegisterChangeOriginOp();
     // The transform replays of items, nodes, vias, pins and components, after the model's kinds.
     Xf_RegisterUndoKinds();
@@ -215,6 +217,7 @@ void App_RegisterModuleServices()
     Edit_RegisterGenericCommand();
     Explode_RegisterOps();
     Explode_RegisterPartCommands();
+    Chg_RegisterAttributeCommands();
     StepRpt_RegisterFlattenCommand();
     Chg_RegisterApplyOps();
     Chg_RegisterRenameOps();
@@ -247,11 +250,8 @@ void App_RegisterModuleServices()
     NcImport_RegisterCommands();
     NcSym_AddModelServices();
     NcTools_Register();
-    NcTools_Services().padsToVias = [](Workspace* w) {
-        int made = 0;
-        PadsToPstk_Run(w, &made);
-        return made;
-    };
+    NcTools_Services().padsToVias = [](Workspace* w) { return PadsToPstk_ViasMade(w, 0); };
+    Model_Services().buildPadstacksFromPads = PadsToPstk_ViasMade;
     NcTools_Services().rebuildTableMenu = NcTblMenu_Rebuild;
     AutoImp_RegisterOps();
     Gbr_RegisterExportOps();

@@ -1,6 +1,7 @@
 // Pads To Padstack: stacked flashes (and their drill hit) become vias.
 #include "shell/app_pads_to_padstack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -49,10 +50,32 @@ struct Flash {
     bool used = false;
 };
 
-// The flashes of each pad layer and drill drawing layer, in design layer order.
+// The flashes of each pad layer and drill drawing layer, in design layer order, with their
+// indices sorted by x so that a window finds its flashes without looking at the others.
 struct PadLayer {
     Layer* layer;
     std::vector<Flash> flashes;
+    std::vector<uint32_t> byX;
+
+    void sortByX()
+    {
+        byX.resize(flashes.size());
+        for (uint32_t i = 0; i < byX.size(); ++i)
+            byX[i] = i;
+        std::stable_sort(byX.begin(), byX.end(),
+                         [this](uint32_t a, uint32_t b) { return flashes[a].node->x < flashes[b].node->x; });
+    }
+    // Calls visit(flash index) for every flash with cx - reach <= x <= cx + reach, in x order.
+    template <class Visit>
+    void inColumn(int32_t cx, int32_t reach, Visit visit)
+    {
+        const int64_t low = int64_t{cx} - reach;
+        const int64_t high = int64_t{cx} + reach;
+        auto first = std::lower_bound(byX.begin(), byX.end(), low,
+                                      [this](uint32_t i, int64_t x) { return flashes[i].node->x < x; });
+        for (auto k = first; k != byX.end() && flashes[*k].node->x <= high; ++k)
+            visit(*k);
+    }
 };
 
 bool isPadLayer(const Layer* layer)
@@ -81,6 +104,8 @@ std::vector<PadLayer> flashLayers(Workspace* w)
     collect(d->freeNodes, &layers);
     for (Net* net = d->nets.head; net; net = net->next)
         collect(net->nodes, &layers);
+    for (PadLayer& p : layers)
+        p.sortByX();
     return layers;
 }
 
@@ -112,17 +137,19 @@ bool within(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t reach)
 // in layer order; null when it gives none.
 Flash* findPad(Workspace* w, PadLayer& layer, int32_t cx, int32_t cy, int32_t tolerance, int32_t drillSize)
 {
-    std::vector<Flash*> flashes;
+    std::vector<uint32_t> inWindow;
+    layer.inColumn(cx, tolerance, [&](uint32_t i) {
+        const Flash& f = layer.flashes[i];
+        if (!f.used && within(f.node->x, f.node->y, cx, cy, tolerance))
+            inWindow.push_back(i);
+    });
+    std::sort(inWindow.begin(), inWindow.end());
     std::vector<const Aperture*> apertures;
-    for (Flash& f : layer.flashes) {
-        if (f.used || !within(f.node->x, f.node->y, cx, cy, tolerance))
-            continue;
-        flashes.push_back(&f);
-        apertures.push_back(Dcode_GetAperture(w->dcodeTable, f.node->aperture));
-    }
+    for (uint32_t i : inWindow)
+        apertures.push_back(Dcode_GetAperture(w->dcodeTable, layer.flashes[i].node->aperture));
     const int chosen =
         PadsToPstk_ChoosePad(apertures.data(), int(apertures.size()), Layer_GetType(layer.layer), drillSize);
-    return chosen >= 0 ? flashes[size_t(chosen)] : nullptr;
+    return chosen >= 0 ? &layer.flashes[inWindow[size_t(chosen)]] : nullptr;
 }
 
 // The run of one command: the window's reach, the vias made, and whether a pass was cancelled.
@@ -270,6 +297,13 @@ bool anyViaOfSpanIn(Workspace* w, int32_t span, int32_t x, int32_t y, int32_t to
     return false;
 }
 
+// The thru-hole drill layer stored with the layer sets, when it is an NC layer; none else.
+Layer* storedThruDrill(const LayerSetHead* sets)
+{
+    Layer* l = sets ? sets->thruDrill : nullptr;
+    return l && Layer_GetType(l) == kLayerTypeNc ? l : nullptr;
+}
+
 Layer* drillLayer(Workspace* w)
 {
     for (Layer* l = w->layers ? w->layers->head : nullptr; l; l = l->next) {
@@ -367,13 +401,17 @@ struct StackWalk {
             padFound = true;
         }
     }
+    // The first unused drill flash of the layer (in layer order) stacked on the first one.
     Flash* stackedDrill(PadLayer& layer, const Flash& first)
     {
-        for (Flash& f : layer.flashes)
-            if (!f.used && f.node->aperture >= 0 && within(f.node->x, f.node->y, first.node->x, first.node->y,
-                                                           kStackedDrillReach))
-                return &f;
-        return nullptr;
+        int64_t found = -1;
+        layer.inColumn(first.node->x, kStackedDrillReach, [&](uint32_t i) {
+            const Flash& f = layer.flashes[i];
+            if (!f.used && f.node->aperture >= 0 && (found < 0 || i < found) &&
+                within(f.node->x, f.node->y, first.node->x, first.node->y, kStackedDrillReach))
+                found = i;
+        });
+        return found < 0 ? nullptr : &layer.flashes[static_cast<size_t>(found)];
     }
     void run(size_t drillAt, PadLayer* above, Flash& first)
     {
@@ -505,9 +543,16 @@ int32_t readTolerance(const char* key, bool* raised)
 }
 
 // The passes the drill source calls for.
+// The netlist mode (the extraction's) also runs the stored thru-hole drill through every pad
+// layer before a technology set's pass; with blind-and-buried sets it goes first in either mode.
 void runPasses(RunState& run, std::vector<PadLayer>& layers, std::vector<PadLayer*>& pads,
-               const PadsToPstkSources& found)
+               const PadsToPstkSources& found, bool netlistMode)
 {
+    Layer* stored = storedThruDrill(LSet_DesignList(run.w));
+    if (stored && (found.blindSets || (found.stackup && netlistMode)))
+        drillHitPass(run, pads, stored, kSpanEveryLayer);
+    if (run.cancelled)
+        return;
     if (found.stackup)
         stackupPass(run, layers, found.stackup);
     else if (found.blindSets)
@@ -565,7 +610,16 @@ PadsToPstkSources PadsToPstk_Setup(Workspace* w)
     return found;
 }
 
-int PadsToPstk_Run(Workspace* w, int* made)
+int PadsToPstk_Run(Workspace* w, int* made) { return PadsToPstk_RunMode(w, 0, made); }
+
+int PadsToPstk_ViasMade(Workspace* w, int netlistMode)
+{
+    int made = 0;
+    PadsToPstk_RunMode(w, netlistMode, &made);
+    return made;
+}
+
+int PadsToPstk_RunMode(Workspace* w, int netlistMode, int* made)
 {
     if (made)
         *made = 0;
@@ -576,10 +630,10 @@ int PadsToPstk_Run(Workspace* w, int* made)
     std::vector<PadLayer> layers = flashLayers(w);
     std::vector<PadLayer*> pads = padLayersOf(layers);
     if (pads.empty()) {
-        if (w->interactive)
+        if (w->interactive && !netlistMode)
             Ui_Warn(w, Msg_GetText(761, 8), Msg_GetText(761, 3));
     } else {
-        runPasses(run, layers, pads, PadsToPstk_Setup(w));
+        runPasses(run, layers, pads, PadsToPstk_Setup(w), netlistMode != 0);
     }
     // The flashes that went into vias leave their layers, lists and nets, also after a Cancel:
     // the vias made so far stay.

@@ -8,10 +8,13 @@
 // whose members alternate pad layers and drill drawing layers (type 18): each drill drawing flash
 // joins the pads above and below it and the drill flashes stacked under it; else each used
 // blind-and-buried set (type 1), whose NC layer's plated hits join the pads of its members into
-// vias spanning the set (a hit with no pad and no via of the set near it gets a drill-only via);
-// else the design's through-hole drill layer or, without one, the first NC layer (type 21) whose
-// plated drill paths have hits, with every pad layer a member. Without any, the pads-only pass
-// pairs a flash with the flashes of later layers.
+// vias spanning the set (a hit with no pad and no via of the set near it gets a drill-only via),
+// after the thru-hole drill layer stored with the layer sets has been run against every pad
+// layer; else that stored drill layer or, without one, the first NC layer (type 21) whose plated
+// drill paths have hits, with every pad layer a member. Without any, the pads-only pass pairs a
+// flash with the flashes of later layers. The netlist mode (the extraction's) runs the stored
+// thru-hole drill against every pad layer also before a technology set's pass, and shows no
+// message.
 // The candidates of a layer are its unused flashes within ±PadToPadTolerance of the group's
 // place (bounds included); PadsToPstk_ChoosePad picks the one that joins. A full padstack table
 // makes no via and keeps the flashes.
@@ -45,6 +48,10 @@ int32_t PadsToPstk_Tolerance(Workspace* w);
 // Runs the command: 0, or kPadsToPstkCancelled when the user cancelled a pass's meter. The number
 // of vias made goes to *made when given.
 int PadsToPstk_Run(Workspace* w, int* made = nullptr);
+// The same in the netlist mode when netlistMode is non-zero (the extraction's entry).
+int PadsToPstk_RunMode(Workspace* w, int netlistMode, int* made = nullptr);
+// The run in the mode for the services that ask for it: the number of vias made.
+int PadsToPstk_ViasMade(Workspace* w, int netlistMode);
 
 // The rank of a base shape when candidates are compared (lower wins): round 1, square 2,
 // octagon 3, hexagon 4, thermal 5, rectangle 6, ellipse 7, oblong 8, diamond 9, custom 10,

@@ -9,6 +9,7 @@
 #include "analysis/net_extract.h"
 #include "model/item.h"
 #include "model/layer.h"
+#include "model/model_services.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
@@ -161,6 +162,39 @@ TEST_F(NetCheckTest, ThermalConflictAcrossTwoPlanes)
     EXPECT_EQ(NetCheck_LastConflictCount(), 1);
     std::string text = report("negshort.err");
     EXPECT_NE(text.find("2 "), std::string::npos) << text; // the thermal padstack, index 1
+}
+
+// Net Check of a picked net splits the negative plane of the net's area once while the command
+// runs (a second pick finds the same area polygon), and a pick on no net checks nothing.
+Net* g_picked = nullptr;
+
+TEST_F(NetCheckTest, PickedNetSplitsItsPlaneOnce)
+{
+    line("T0", top, {{0, 0}, {3000 * M, 0}}, 10 * M);
+    Pstk_AddVia(w, net->vias, 500 * M, 500 * M, thermalVia, net);
+    Pstk_AddVia(w, net->vias, 2500 * M, 500 * M, thermalVia, net);
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractAugment, 0), kExtractDone);
+    g_picked = Net_DesignList(w)->head;
+    auto areaOf = [](const Net* n) {
+        const Item* area = nullptr;
+        for (const Item* item = Item_First(n->objects); item; item = item->next)
+            if (Net_IsPlaneArea(item))
+                area = item;
+        return area;
+    };
+    const Item* area = areaOf(g_picked);
+    ASSERT_NE(area, nullptr);
+    Model_Services().pickNetAt = [](Workspace*, int32_t x, int32_t) { return x >= 0 ? g_picked : nullptr; };
+    Layer_SetAllWorkMarks(Layer_CurrentList(w), 0);
+    EXPECT_EQ(NetCheck_PickNet(w, 0, 0, 0, 0, 0), 1);
+    const Item* split = areaOf(g_picked);
+    EXPECT_NE(split, area) << "the first pick splits the plane";
+    EXPECT_EQ(plane->workMark, 1);
+    EXPECT_EQ(NetCheck_PickNet(w, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(areaOf(g_picked), split) << "not split twice";
+    EXPECT_EQ(std::fopen((::testing::TempDir() + "netcheck.err").c_str(), "r"), nullptr) << "one island";
+    EXPECT_EQ(NetCheck_PickNet(w, -1, 0, 0, 0, 0), 0) << "no net there";
+    Model_Services().pickNetAt = nullptr;
 }
 
 } // namespace

@@ -62,14 +62,16 @@ struct DuplicateCall {
     int32_t tolerance = -1;
     int quiet = -1;
     size_t netsThen = 99;
+    std::string filter;
 };
 DuplicateCall g_duplicates;
 
 TEST_F(NetExtractTest, DuplicateFlashesAreRemovedFirst)
 {
     g_duplicates = DuplicateCall{};
-    Model_Services().removeDuplicateFlashes = [](Workspace* ws, int32_t tolerance, int quiet) {
-        g_duplicates = DuplicateCall{g_duplicates.calls + 1, tolerance, quiet, 0};
+    Model_Services().removeRedundantPads = [](Workspace* ws, int32_t tolerance, const char* filter, int quiet) {
+        g_duplicates.filter = filter ? filter : "(null)";
+        g_duplicates = DuplicateCall{g_duplicates.calls + 1, tolerance, quiet, 0, g_duplicates.filter};
         for (Net* n = Net_DesignList(ws)->head; n; n = n->next)
             ++g_duplicates.netsThen;
         return 0;
@@ -77,8 +79,9 @@ TEST_F(NetExtractTest, DuplicateFlashesAreRemovedFirst)
     flash("F1", top, 0, 0, pad);
     line("T1", top, {{0, 0}, {1000 * M, 0}}, 10 * M);
     ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
-    Model_Services().removeDuplicateFlashes = nullptr;
+    Model_Services().removeRedundantPads = nullptr;
     EXPECT_EQ(g_duplicates.calls, 1);
+    EXPECT_EQ(g_duplicates.filter, "") << "every D-code";
     EXPECT_EQ(g_duplicates.tolerance, 0);
     EXPECT_EQ(g_duplicates.quiet, 1);
     EXPECT_EQ(g_duplicates.netsThen, 0u) << "no layer was extracted yet";

@@ -2,10 +2,16 @@
 // design and played headless on a fresh one: the same nets result.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "analysis/ana_module.h"
 #include "analysis/net_check.h"
+#include "display/input/snap_obj.h"
+#include "edit/change/chg_attributes.h"
+#include "model/comp.h"
+#include "model/pin.h"
 #include "dispatch/cmd_command.h"
 #include "e2e/e2e_macro_session.h"
 #include "model/design_data.h"
@@ -104,7 +110,66 @@ TEST_F(NetExtractMacroSession, DuplicateFlashesGoBeforeExtraction)
     Bas_RunMacro(second.w, macro.c_str(), 0, 0, 0, 0);
     EXPECT_EQ(Bas_LastError(), -1);
     EXPECT_TRUE(Dump_Design(second.w) == dump) << Dump_Diff(dump, Dump_Design(second.w));
-    Model_Services().removeDuplicateFlashes = nullptr;
+    Model_Services().removeRedundantPads = nullptr;
+}
+
+// Net Check of a picked net: a pick on a pin of GND checks that net alone and reports what the
+// check of every net reports for it; a pick on nothing ends the command. The check
+// with the pick is recorded and replayed headless to the same report.
+std::vector<std::string> reportLines(const std::string& path, const std::string& net)
+{
+    std::vector<std::string> lines;
+    std::string text;
+    Os_ReadFile(path.c_str(), text);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind(net + ":", 0) == 0)
+            lines.push_back(line);
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+TEST_F(NetExtractMacroSession, PickedNetIsCheckedAlone)
+{
+    Chg_RegisterAttributeCommands(); // the pickers
+    NetCheck_SetReportFolder(dir_.path().c_str());
+    const std::string report = dir_.file("netcheck.err");
+    designs_.reserve(3);
+    FixtureDesign& whole = newDesign();
+    ASSERT_GE(NetCheck_Run(whole.w, 0, 1, 0), 0);
+    const std::vector<std::string> expected = reportLines(report, "GND");
+    ASSERT_FALSE(expected.empty()) << "the fixture's GND falls apart";
+
+    FixtureDesign& picked = newDesign();
+    Snap_SetPixelRange(picked.w, 4);
+    GeomPoint at{picked.r1->pins->first->x, picked.r1->pins->first->y};
+    Xf_ComponentPointToWorld(picked.r1, &at);
+    const std::string macro = dir_.file("pick.mac");
+    ASSERT_EQ(Mac_OpenRecording(picked.w, macro.c_str()), 1);
+    const int a = UiResponder_AnswerDialog("NET_CHECK_DLG");
+    UiResponder_SetCheck(a, 3023, 0);
+    UiResponder_SetCheck(a, 3024, 1); // Selected Net
+    UiResponder_SetCheck(a, 3026, 1); // antennas too
+    UiResponder_Press(a, 1998);
+    Cmd_Start(picked.w, 1022);
+    std::remove(report.c_str());
+    Cmd_SendEvent(picked.w, at.x, at.y, kCmdEventPoint);
+    EXPECT_EQ(reportLines(report, "GND"), expected);
+    EXPECT_EQ(picked.w->command->commandId, 1022) << "the command waits for the next pick";
+    Cmd_SendEvent(picked.w, 90000000, 90000000, kCmdEventPoint);
+    EXPECT_EQ(picked.w->command->commandId, 0) << "a pick on no net ends the command";
+    Mac_CloseRecording(picked.w);
+
+    std::remove(report.c_str());
+    FixtureDesign& replay = newDesign();
+    replay.w->interactive = 0;
+    Bas_RunMacro(replay.w, macro.c_str(), 0, 0, 0, 0);
+    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(reportLines(report, "GND"), expected);
+    NetCheck_SetReportFolder("");
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 // New Attribute dialog; Cancel leaves the list. In the padstack editor, attribute changes become
 // the padstack attribute operations on OK, which alone redraw nothing.
 #include <string>
+#include <vector>
 
 #include "design_test_fixture.h"
 #include "dispatch/cmd_registry.h"
+#include "dispatch/mac_journal.h"
+#include "model/design_data.h"
 #include "model/attr.h"
 #include "model/padstack.h"
 #include "model/pstk_edit.h"
@@ -113,6 +116,53 @@ TEST_F(AttrDialogTest, PadstackAttributesReachTheTableThroughTheirOperations)
     EXPECT_EQ(Pstk_EditDialog(w_), 0) << "attribute changes alone redraw nothing";
     EXPECT_EQ(texts(real->attrs), "Fab`Kept=y;Drill`Back`Drill=yes;");
     w_->view->currentPadstack = nullptr;
+}
+
+} // namespace attr_dialog_test
+
+namespace attr_dialog_test {
+
+// Process-wide for the captureless journal hook: the operations a dialog's OK ran.
+std::vector<std::string>* g_ops = nullptr;
+
+// On OK the dialog's differences run as the list operations on the running command's list, and
+// only those: a category or key changed only in case is no difference (lookups ignore case), a
+// changed value is selected and set, a new entry added and given its value.
+TEST_F(AttrDialogTest, EditWithOpsRunsOnlyTheDifferences)
+{
+    Attr_RegisterOps();
+    std::vector<std::string> ops;
+    g_ops = &ops;
+    MacJournal journal{};
+    journal.recordOp = [](Workspace*, int32_t op, int32_t, int32_t, int32_t, int32_t, int32_t, const char* text) {
+        g_ops->push_back(std::to_string(op) + " " + (text ? text : ""));
+    };
+    Mac_SetJournal(&journal);
+    w_->command->commandId = 711;
+    AttrList* board = Dsn_Of(w_)->boardAttrs;
+    Attr_Add(board, "Fab", "Colour", "green");
+    const int a = UiResponder_AnswerDialog("AttributeDlg");
+    UiResponder_SetText(a, kCategory, "board"); // BOARD`thickness in another case
+    UiResponder_SetText(a, kKey, "THICKNESS");
+    UiResponder_Press(a, kAdd);
+    UiResponder_Press(a, kOk);
+    const int n = UiResponder_AnswerDialog("AddAttribDlg");
+    UiResponder_SetText(n, kCategory, "Fab");
+    UiResponder_SetText(n, kKey, "Finish");
+    UiResponder_SetText(n, kValue, "ENIG");
+    UiResponder_Press(n, kOk);
+    const int b = UiResponder_AnswerDialog("AttributeDlg");
+    UiResponder_SetText(b, kValue, "2.4"); // the first entry again
+    UiResponder_Press(b, kOk);
+    EXPECT_EQ(Attr_EditWithOps(w_, board, "the Board"), 1);
+    EXPECT_EQ(texts(board), "BOARD`thickness=1.6;Fab`Colour=green;Fab`Finish=ENIG;");
+    EXPECT_EQ(Attr_EditWithOps(w_, board, "the Board"), 1);
+    Mac_SetJournal(nullptr);
+    g_ops = nullptr;
+    EXPECT_EQ(texts(board), "BOARD`thickness=2.4;Fab`Colour=green;Fab`Finish=ENIG;");
+    const std::vector<std::string> expected{"10848 Fab`Finish", "10851 ENIG", "10850 BOARD`thickness", "10851 2.4"};
+    EXPECT_EQ(ops, expected);
+    w_->command->commandId = 0;
 }
 
 } // namespace attr_dialog_test

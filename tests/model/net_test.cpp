@@ -44,6 +44,33 @@ TEST_F(NetListTest, DeletingKeepsHeadAndTailRight)
     EXPECT_EQ(list->tail, nullptr);
 }
 
+// A net takes itself out through its back link; after undo puts deleted nets back between their
+// neighbours the links still hold, and a net of another list is not taken out of this one.
+TEST_F(NetListTest, BackLinksFollowDeletesAndTheirUndo)
+{
+    NetList* list = Net_DesignList(w_);
+    Net* a = Net_Create(w_, list, "A");
+    Net* b = Net_Create(w_, list, "B");
+    Net* c = Net_Create(w_, list, "C");
+    Undo_EndStep(w_);
+    Net_Delete(w_, list, b, 1);
+    Net_Delete(w_, list, a, 1);
+    EXPECT_EQ(list->head, c);
+    EXPECT_EQ(c->prev, nullptr);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(names(w_), "A B C ");
+    EXPECT_EQ(b->prev, a);
+    EXPECT_EQ(c->prev, b);
+    EXPECT_EQ(Net_Delete(w_, list, c, 1), nullptr);
+    EXPECT_EQ(list->tail, b);
+    NetList other{};
+    Net* lone = Net_Create(w_, &other, "LONE");
+    EXPECT_EQ(Net_Delete(w_, list, lone, 1), nullptr) << "not in the list";
+    EXPECT_EQ(names(w_), "A B ");
+    Net_Delete(w_, &other, lone, 1);
+    EXPECT_EQ(other.head, nullptr);
+}
+
 TEST_F(NetListTest, RenumberingGivesAutomaticNamesInListOrder)
 {
     NetList* list = Net_DesignList(w_);

@@ -91,7 +91,7 @@ TEST_F(PadRemoveTest, UnlessQuietABoxTellsTheCount)
     EXPECT_EQ(PadRem_RemoveDuplicateFlashes(w_, 0, 0), 2);
     const std::vector<std::string> boxes = UiResponder_Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "[Remove Redundant Pads] 2 duplicate flashes were deleted.");
+    EXPECT_EQ(boxes[0], "[Remove Redundant Pads] 2 redundant pads were removed; 0 lines were written to padremov.err.");
 }
 
 } // namespace

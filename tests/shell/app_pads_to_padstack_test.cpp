@@ -8,20 +8,27 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/net_extract.h"
 #include "app_test_support.h"
 #include "apertures/ap_donut.h"
+#include "apertures/ap_module.h"
 #include "apertures/ap_moire.h"
 #include "apertures/ap_oblong.h"
+#include "apertures/ap_plain.h"
 #include "apertures/ap_polygonal.h"
 #include "apertures/ap_rect.h"
+#include "apertures/ap_shape.h"
 #include "apertures/ap_thermal.h"
 #include "apertures/ap_triangle.h"
-#include "apertures/ap_plain.h"
-#include "apertures/ap_shape.h"
+#include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_services.h"
+#include "model/item.h"
+#include "model/model_services.h"
+#include "model/net.h"
+#include "model/vertex.h"
 #include "journal/undo_journal.h"
 #include "model/model_undo.h"
 #include "model/design_data.h"
@@ -550,5 +557,58 @@ std::string passName(const testing::TestParamInfo<PassKind>& info)
 
 INSTANTIATE_TEST_SUITE_P(Passes, PadsToPadstackCancelTest,
                          testing::Values(PassKind::PadsOnly, PassKind::DrillHits, PassKind::Stackup), passName);
+
+// In netlist mode the stored thru-hole drill runs through every pad layer also where a technology
+// set would otherwise decide alone (its pass finds no drill drawing layer here).
+TEST_F(PadsToPadstackTest, NetlistModeRunsTheThruDrillBeforeATechnologySet)
+{
+    LayerSet* set = LSet_GetOrCreate(LSet_DesignList(w_), 1);
+    set->type = kLSetMcm;
+    LSet_SetMember(set, 1, top_);
+    LSet_SetMember(set, 2, bottom_);
+    Layer* nc = Layer_GetOrCreateTyped(w_->layers, kLayerTypeNc, 0);
+    NcElement* drill = Nc_NewElement(kNcPlatedDrill, 1, 0);
+    Nc_AddPoint(drill, 0, 500000, 500000);
+    Nc_AppendElement(nc, drill);
+    LSet_DesignList(w_)->thruDrill = nc;
+    flash(top_, 500000, 500000);
+    flash(bottom_, 500000, 500000);
+    int made = -1;
+    EXPECT_EQ(PadsToPstk_RunMode(w_, 0, &made), 0);
+    EXPECT_EQ(made, 0) << "the technology set alone makes nothing";
+    EXPECT_EQ(PadsToPstk_RunMode(w_, 1, &made), 0);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(count(Dsn_Of(w_)->freeNodes), 0);
+}
+
+// The extraction builds padstacks once its layers are done: a top trace and a bottom trace whose
+// end flashes are stacked become one net through the via those flashes make.
+TEST_F(PadsToPadstackTest, ExtractionJoinsStackedPadsThroughTheirVia)
+{
+    Ap_RegisterModule();
+    Model_Services().buildPadstacksFromPads = PadsToPstk_ViasMade;
+    DcodeTable* table = Dcode_TableOf(w_);
+    const int32_t pad = Dcode_Define(table, 1, 762000, 0, 0.0, nullptr, nullptr);
+    const int32_t pen = Dcode_Define(table, 1, 127000, 0, 0.0, nullptr, nullptr);
+    auto line = [&](Layer* layer, int32_t x2, int32_t y2) {
+        SList* v = Node_NewList();
+        Vtx_Append(v, 0, 0, 0);
+        Vtx_Append(v, x2, y2, 0);
+        DrawAttr attr{layer, pen, kFillRoundEnds, 127000};
+        Item_CreateLine(w_, Dsn_Items(w_), v, &attr, nullptr, 1);
+    };
+    for (Layer* layer : {top_, bottom_})
+        Node_Create(w_, Dsn_Of(w_)->freeNodes, 0, 0, layer, pad, nullptr, 1); // entered in the layer
+    line(top_, 12700000, 0);
+    line(bottom_, 0, 12700000);
+    ASSERT_EQ(Net_Extract(w_, 0, 1, 0, kExtractExplode, 0), kExtractDone);
+    Model_Services().buildPadstacksFromPads = nullptr;
+    const Net* net = Net_DesignList(w_)->head;
+    ASSERT_NE(net, nullptr);
+    EXPECT_EQ(net->next, nullptr) << "one net";
+    EXPECT_EQ(net->objects->count, 2);
+    EXPECT_EQ(net->vias->count, 1);
+    EXPECT_EQ(count(net->nodes), 0) << "the stacked flashes went into the via";
+}
 
 } // namespace

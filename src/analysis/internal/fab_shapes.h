@@ -5,6 +5,7 @@
 
 #include "model/geom_types.h"
 
+struct SList;
 struct FabDb;
 struct Item;
 struct Layer;
@@ -27,10 +28,11 @@ GeomPoint Fab_PinLocation(const PlacedComp* comp, const Pin* pin);
 
 // The workspace the database was opened for.
 Workspace* Fab_DbWorkspace(FabDb* db);
-// The plane areas the database computed for the plane with these extents while nothing drawn on
-// the plane changed (the database keeps them); null when none. Keep hands the areas over.
-PEGeom Fab_DbCachedPlane(FabDb* db, const Layer* plane, const Box& box);
-void Fab_DbKeepPlane(FabDb* db, Layer* plane, const Box& box, PEGeom areas);
+// The plane-area polygons the database computed for the plane with these extents while nothing
+// drawn on the plane changed (the database keeps them, entered nowhere); null when none. Keep
+// hands a list over (null: nothing is kept).
+const SList* Fab_DbCachedPlane(FabDb* db, const Layer* plane, const Box& box);
+void Fab_DbKeepPlane(FabDb* db, Layer* plane, const Box& box, SList* areas);
 
 // 1 when the areas of the two geometries overlap or touch (exact on arcs).
 int Fab_ShapesMeet(PEGeom a, PEGeom b);

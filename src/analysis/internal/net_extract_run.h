@@ -7,6 +7,7 @@ struct Layer;
 struct Net;
 struct Workspace;
 
+struct ExtractDrills;
 struct ExtractPending;
 struct PlacedComp;
 
@@ -16,6 +17,7 @@ struct ExtractRun {
     int status;               // kExtract*
     ExtractPending* pending;  // one layer's free elements waiting for their region's net; null
                               // outside a layer
+    ExtractDrills* drills = nullptr; // the run's drill-hit caches; null: holes join nothing
 };
 
 // A free element of a layer (no net yet): a flash, an object (with its item list) or a pin (with
@@ -47,3 +49,18 @@ void NetEx_JoinFlashes(ExtractRun* run, FabRegionMap* map, Layer* layer);
 void NetEx_JoinObjects(ExtractRun* run, FabRegionMap* map, Layer* layer);
 void NetEx_JoinVias(ExtractRun* run, FabRegionMap* map, Layer* layer);
 void NetEx_JoinPins(ExtractRun* run, FabRegionMap* map, Layer* layer);
+
+// The drill-hit caches (net_extract_drill.cpp), made the first time a layer needs a drill layer's
+// hits and freed at the end of the layers.
+ExtractDrills* NetEx_NewDrills();
+void NetEx_FreeDrills(ExtractDrills* drills);
+// Marks the caches whose holes pass the layer (the thru-hole drill layer's, and the drill layer of
+// every blind-and-buried set the layer belongs to) and adds their holes to the layer's regions
+// (before the region map opens).
+void NetEx_AddLayerDrills(ExtractRun* run, int32_t regionsId, Layer* layer);
+// The marked caches' hits against the region map: withNet 1 joins every hit that has a net with
+// its region; withNet 0 gives every hit without one the net its region has (after the layer's
+// regions have their nets).
+void NetEx_JoinDrillHits(ExtractRun* run, FabRegionMap* map, int withNet);
+// Every hit of net `gone` takes `keep` (the two nets are being merged).
+void NetEx_ReplaceDrillNet(ExtractDrills* drills, Net* gone, Net* keep);

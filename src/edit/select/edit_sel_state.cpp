@@ -59,6 +59,7 @@ void destroy(Workspace* w)
     Filt_Free(w, s->run.editFilter);
     Filt_Free(w, s->run.snapFilter);
     Filt_Free(w, s->change.filter);
+    Filt_Free(w, s->attributes.filter);
     for (SelList* list : s->previous)
         Sel_FreeList(list);
     freeCopyLayers(s);

@@ -95,6 +95,13 @@ struct ExplodeRun {
     int32_t promptCode; // 11 until an entry sets it
 };
 
+// The running Attributes command of picked components or nets (380, 381): its pick filter and
+// the object snap at its start.
+struct ChgAttrRun {
+    PickFilter* filter; // owned from the start event to the end of the command
+    int32_t savedSnap;
+};
+
 struct EditSelWsState {
     SelList* previous[kEditorCount]; // the items of each editor's last finished edit (owned)
     SelItem* lastDropped;            // cleared whenever marked items are dropped
@@ -118,6 +125,7 @@ struct EditSelWsState {
     double scalePercent[2];
     ChgFrameRun change;
     ExplodeRun explode;
+    ChgAttrRun attributes;
     TrimContext* trim; // the running trim command's context; null when none runs
     AddRun* add;       // the Add commands' record (edit/add/internal/add_run.h); null until used
     // The markers, vias, wires and symbol placement (edit/add/internal/add_tools_run.h) and the

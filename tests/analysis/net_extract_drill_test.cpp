@@ -1,0 +1,135 @@
+// Plated holes in the extraction: the hits of the thru-hole drill layer join the copper they touch
+// on every copper layer, a blind-and-buried set's drill joins its members only; and the padstack
+// build from pads and hits runs once the layers are done, in netlist mode.
+#include "analysis/ana_board.h"
+#include "analysis/net_extract.h"
+#include "model/design_data.h"
+#include "model/layer.h"
+#include "model/lset.h"
+#include "model/model_services.h"
+#include "model/net.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_services.h"
+
+namespace {
+
+class NetExtractDrillTest : public AnaBoardTest {
+protected:
+    void SetUp() override
+    {
+        NcData_AddModelServices(); // the design frees its NC data through them
+        AnaBoardTest::SetUp();
+    }
+    void TearDown() override
+    {
+        Nc_FreeToolTables(w); // the design's tables go with the NC data, not with the design
+        AnaBoardTest::TearDown();
+        Model_Services().resetAll();
+    }
+    // An NC layer with one plated drill element of a 30 mil tool and the given hits.
+    Layer* drills(std::initializer_list<GeomPoint> hits)
+    {
+        Layer* nc = Layer_GetOrCreate(w->layers, 10 + ncLayers_++);
+        Layer_SetType(nc, kLayerTypeNc);
+        NcToolTable* table = Nc_NewToolTable(w, ncLayers_);
+        Nc_AddTool(table, 1, 30 * M);
+        Layer_SetNcTableQuiet(nc, table);
+        NcElement* e = Nc_NewElement(kNcPlatedDrill, 1, 0);
+        for (GeomPoint p : hits)
+            Nc_AddPoint(e, kNcHit, p.x, p.y);
+        Nc_AppendElement(nc, e);
+        return nc;
+    }
+    // A trace on each of top, inner and bottom, each with its end flash, meeting at (1000, 0) mil
+    // without a via.
+    void threeTraces()
+    {
+        flash("FT", top, 0, 0, pad);
+        line("T", top, {{0, 0}, {1000 * M, 0}}, 10 * M);
+        flash("FI", inner, 1000 * M, -1000 * M, pad);
+        line("I", inner, {{1000 * M, 0}, {1000 * M, -1000 * M}}, 10 * M);
+        flash("FB", bottom, 1000 * M, 1000 * M, pad);
+        line("B", bottom, {{1000 * M, 0}, {1000 * M, 1000 * M}}, 10 * M);
+    }
+    int ncLayers_ = 0;
+};
+
+struct HoleCase {
+    const char* name;
+    bool thruDrill;  // the hit's layer is the stored thru-hole drill layer
+    bool blindSet;   // the hit's layer drills a blind set of top and inner
+    bool offCopper;  // the hit lies 100 mil away from the traces' meeting point
+    const char* nets;
+};
+class NetExtractHoleCases : public NetExtractDrillTest, public testing::WithParamInterface<HoleCase> {};
+
+TEST_P(NetExtractHoleCases, PlatedHoleJoinsTheLayersItPasses)
+{
+    const HoleCase& c = GetParam();
+    threeTraces();
+    const int32_t x = c.offCopper ? 1100 * M : 1000 * M;
+    Layer* nc = drills({{x, 0}, {5000 * M, 5000 * M}});
+    LayerSetHead* sets = LSet_DesignList(w);
+    if (c.thruDrill)
+        sets->thruDrill = nc;
+    if (c.blindSet) {
+        LayerSet* set = LSet_GetOrCreate(sets, 1);
+        set->type = kLSetBlindBuried;
+        LSet_SetMember(set, 1, top);
+        LSet_SetMember(set, 2, inner);
+        set->drillLayer = nc;
+    }
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), c.nets);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holes, NetExtractHoleCases,
+    testing::Values(
+        HoleCase{"NoDrillSource", false, false, false, "{B FB}{FI I}{FT T}"},
+        HoleCase{"ThruDrillJoinsEveryLayer", true, false, false, "{B FB FI FT I T}"},
+        HoleCase{"BlindSetJoinsItsMembers", false, true, false, "{B FB}{FI FT I T}"},
+        HoleCase{"HoleAwayFromTheCopper", true, false, true, "{B FB}{FI I}{FT T}"}),
+    [](const testing::TestParamInfo<HoleCase>& info) { return std::string(info.param.name); });
+
+// Holes of a net already found join the nets of later layers through their regions: a bottom net
+// reached first through a via merges into the hole's net, and the names follow the larger net.
+TEST_F(NetExtractDrillTest, HoleCarriesItsNetToLaterLayers)
+{
+    threeTraces();
+    via("V", 0, 0, clearVia); // under the top flash
+    line("B2", bottom, {{0, 0}, {0, 500 * M}}, 10 * M);
+    LSet_DesignList(w)->thruDrill = drills({{1000 * M, 0}});
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{B B2 FB FI FT I T V}");
+}
+
+// The padstack build runs once, in netlist mode, after every copper layer has its nets and before
+// the free vias get theirs.
+struct BuildCall {
+    int calls = 0;
+    int mode = -1;
+    int netsThen = 0;
+    int freeViasThen = 0;
+};
+BuildCall g_build;
+
+TEST_F(NetExtractDrillTest, PadstacksAreBuiltAfterTheLayers)
+{
+    g_build = BuildCall{};
+    Model_Services().buildPadstacksFromPads = [](Workspace* ws, int mode) {
+        g_build.calls++;
+        g_build.mode = mode;
+        for (Net* n = Net_DesignList(ws)->head; n; n = n->next)
+            ++g_build.netsThen;
+        g_build.freeViasThen = Via_DesignList(ws)->count;
+        return 0;
+    };
+    threeTraces();
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    Model_Services().buildPadstacksFromPads = nullptr;
+    EXPECT_EQ(g_build.calls, 1);
+    EXPECT_EQ(g_build.mode, 1);
+    EXPECT_EQ(g_build.netsThen, 3) << "every layer was extracted";
+}
+
+} // namespace
