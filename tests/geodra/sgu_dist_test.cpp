@@ -100,3 +100,27 @@ TEST(SguDist, NodeDistances)
 }
 
 } // namespace
+
+// An arc of more than a half turn holds directions more than a half turn from an end, and the box
+// that prunes the check forms holds the arc's leftmost and rightmost points as well.
+TEST(SguDist, ArcsOfMoreThanAHalfTurn)
+{
+    double d2;
+    SYS_Point n;
+    // Three quarters counter-clockwise from (100, 0) to (0, -100): the point at 225 degrees is
+    // 13 from the circle, not 82 from the nearer end.
+    SGU::SQGetDistP_A({-80, -80}, {100, 0}, {0, -100}, {0, 0}, 100, &d2, &n);
+    EXPECT_EQ(n, SYS_Point(-70, -70));
+    EXPECT_EQ(SGU::IsPointProectToArc({-80, -80}, {100, 0}, {0, -100}, {0, 0}, 100), 1);
+    EXPECT_EQ(SGU::IsPointProectToArc({80, -80}, {100, 0}, {0, -100}, {0, 0}, 100), 0);
+    EXPECT_EQ(SGU::IsPointProectToArc({80, -80}, {100, 0}, {0, -100}, {0, 0}, -100), 1) << "the quarter clockwise";
+    // Half a turn round the left: the box reaches x = -100, and the check takes the arc 10 away.
+    SYS_Box box;
+    SGU::GetBoxForArc({0, 100}, {0, -100}, {0, 0}, 100, &box);
+    EXPECT_EQ(box, SYS_Box(-100, -100, 0, 100));
+    d2 = 50.0 * 50.0;
+    EXPECT_EQ(SGU::SQCheckDistP_A({-110, 0}, {0, 100}, {0, -100}, {0, 0}, 100, &d2, &n), 1);
+    EXPECT_EQ(d2, 100.0);
+    SGU::GetBoxForArc({100, 0}, {0, -100}, {0, 0}, 100, &box);
+    EXPECT_EQ(box, SYS_Box(-100, -100, 100, 100));
+}

@@ -279,3 +279,70 @@ TEST(SasCgalOracle, OrderOfArcAndSegmentLeavingOnePoint)
 }
 
 } // namespace
+
+namespace {
+
+// Whether v lies in the counter-clockwise angle from a to b (exact; a == b is the whole turn).
+bool OracleInCcwSpan(const CPoint& a, const CPoint& b, const CPoint& v)
+{
+    const CPoint o(0, 0);
+    const CGAL::Orientation ab = CGAL::orientation(o, a, b);
+    const bool fromA = CGAL::orientation(o, a, v) != CGAL::RIGHT_TURN;
+    const bool toB = CGAL::orientation(o, v, b) != CGAL::RIGHT_TURN;
+    if (ab == CGAL::LEFT_TURN) return fromA && toB;
+    if (ab == CGAL::RIGHT_TURN) return fromA || toB;
+    // A half turn, or the whole circle when the ends point the same way.
+    return CGAL::scalar_product(a - o, b - o) > 0 || (fromA && toB);
+}
+
+} // namespace
+
+// Point to arc, for arcs of every span up to nearly a whole turn, either way round: CGAL's exact
+// orientations decide whether the point's direction from the centre lies in the span, and the
+// distance follows exactly (to the circle, else to the nearer end). The ends lie within 0.71 of
+// the circle and the nearest point is a whole point, so 1.5 separates right from wrong. The check
+// form, given a bound a little above the distance, must take the arc.
+TEST(SasCgalOracle, DistancesToArcs)
+{
+    CaseGen g;
+    long n = OracleCases() / 8, inSpan = 0, beyond = 0;
+    std::uniform_real_distribution<double> angle(0.0, 6.283185307179586), sweep(0.05, 6.23);
+    for (long i = 0; i < n; ++i) {
+        g.PickSpan(i);
+        g.span /= 2;
+        const SYS_Point o = g.Pt();
+        const double R = std::max(10.0, std::fabs(double(g.Coord())) / 2);
+        const double t0 = angle(g.rng), t1 = t0 + sweep(g.rng);
+        const SYS_Point s(int32_t(std::lround(o.x + R * std::cos(t0))), int32_t(std::lround(o.y + R * std::sin(t0))));
+        const SYS_Point e(int32_t(std::lround(o.x + R * std::cos(t1))), int32_t(std::lround(o.y + R * std::sin(t1))));
+        const int32_t r = int32_t(std::lround(R)) * ((i & 1) ? -1 : 1);
+        const SYS_Point p(o.x + int32_t(g.Coord() / 2), o.y + int32_t(g.Coord() / 2));
+        if (p == o || s == e) continue;
+        // Clockwise from s to e is counter-clockwise from e to s.
+        const SYS_Point& from = r > 0 ? s : e;
+        const SYS_Point& to = r > 0 ? e : s;
+        const bool in = OracleInCcwSpan(CPoint(double(from.x) - o.x, double(from.y) - o.y),
+                                        CPoint(double(to.x) - o.x, double(to.y) - o.y),
+                                        CPoint(double(p.x) - o.x, double(p.y) - o.y));
+        const long double vx = (long double)p.x - o.x, vy = (long double)p.y - o.y;
+        long double exact;
+        if (in) {
+            exact = std::fabs(std::sqrt(vx * vx + vy * vy) - std::fabs((long double)r));
+            ++inSpan;
+        } else {
+            auto dist = [&](const SYS_Point& q) { return std::hypot((long double)p.x - q.x, (long double)p.y - q.y); };
+            exact = std::min(dist(s), dist(e));
+            ++beyond;
+        }
+        double d2;
+        SYS_Point near;
+        SGU::SQGetDistP_A(p, s, e, o, r, &d2, &near);
+        ASSERT_LE(std::fabs((long double)std::sqrt(d2) - exact), 1.5L)
+            << i << ": p " << p.x << "," << p.y << " arc " << s.x << "," << s.y << " " << e.x << "," << e.y << " o "
+            << o.x << "," << o.y << " r " << r << (in ? " in span" : " beyond");
+        double bound = double((exact + 3) * (exact + 3));
+        ASSERT_EQ(SGU::SQCheckDistP_A(p, s, e, o, r, &bound, &near), 1) << i;
+    }
+    EXPECT_GT(inSpan, n / 4);
+    EXPECT_GT(beyond, n / 8);
+}
