@@ -1,7 +1,10 @@
 // The exact primitives and distances checked against CGAL's exact kernel on random cases. Cases
 // that fall inside the calculator's tolerance bands (near touching, near tangent) are counted but
-// not judged: there either answer is right. 1,000,000 cases in all (about ten seconds under the
-// sanitizers); TRAZEL_ORACLE_CASES sets another count.
+// not judged: there either answer is right. With the count N (1,000,000 unless
+// TRAZEL_ORACLE_CASES sets another): N / 4 each of segment crossings, circle crossings, distances
+// and the order of segments leaving a point, and N / 8 each of straight crossings, the order of an
+// arc and a segment, the order of two arcs and point-to-arc distances (about fifteen seconds under
+// the sanitizers).
 #include <gtest/gtest.h>
 
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
@@ -345,4 +348,47 @@ TEST(SasCgalOracle, DistancesToArcs)
     }
     EXPECT_GT(inSpan, n / 4);
     EXPECT_GT(beyond, n / 8);
+}
+
+// Two arc pieces leaving one point: beyond the slope band the tangents decide, and CGAL decides
+// the same from the exact tangent directions (each perpendicular to its radius).
+TEST(SasCgalOracle, OrderOfArcsLeavingOnePoint)
+{
+    CaseGen g;
+    long n = OracleCases() / 8, judged = 0;
+    std::uniform_int_distribution<int32_t> rad(20, 100'000);
+    std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
+    for (long i = 0; i < n; ++i) {
+        g.span = 200'000;
+        const SYS_Point p = g.Pt();
+        GeomSeg arcs[2];
+        int64_t tx[2], ty[2];
+        double slope[2];
+        bool ok = true;
+        for (int k = 0; k < 2 && ok; ++k) {
+            const int32_t r = rad(g.rng);
+            const double t = angle(g.rng);
+            const SYS_Point c(p.x - int32_t(std::lround(r * std::cos(t))), p.y - int32_t(std::lround(r * std::sin(t))));
+            const SYS_Point end(c.x + r, c.y);
+            if (std::abs(p.y - c.y) <= 4 || end.x <= p.x) {
+                ok = false;
+                break;
+            }
+            arcs[k].SetArc(p, end, c, r, p.y < c.y, 1);
+            double key;
+            arcs[k].GetTngDir(p, slope[k], key);
+            // The tangent leaving p rightwards.
+            tx[k] = -(int64_t(p.y) - c.y);
+            ty[k] = int64_t(p.x) - c.x;
+            if (tx[k] < 0) tx[k] = -tx[k], ty[k] = -ty[k];
+        }
+        if (!ok || std::fabs(slope[0] - slope[1]) <= 0.0011) continue;
+        ++judged;
+        CGAL::Orientation o = CGAL::orientation(C(p), CPoint(double(p.x) + double(tx[0]), double(p.y) + double(ty[0])),
+                                                CPoint(double(p.x) + double(tx[1]), double(p.y) + double(ty[1])));
+        const int firstAbove = o == CGAL::LEFT_TURN ? -1 : 1;
+        ASSERT_EQ(CompareSegsAtPoint(arcs[0], arcs[1], p), firstAbove) << i;
+        ASSERT_EQ(CompareSegsAtPoint(arcs[1], arcs[0], p), -firstAbove) << i;
+    }
+    EXPECT_GT(judged, n / 4);
 }
