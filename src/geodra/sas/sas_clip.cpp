@@ -57,9 +57,14 @@ namespace {
 
 bool inBox(const SYS_Point& p, const SYS_Box& b) { return p.x >= b.x0 && p.x <= b.x1 && p.y >= b.y0 && p.y <= b.y1; }
 
-int64_t cross(const SYS_Point& o, const SYS_Point& a, const SYS_Point& b)
+using i128 = __int128;
+
+// The sign of (a - o) x (b - o), exact: a box widened by a line width reaches beyond the
+// coordinate range, where the products no longer fit 64 bits.
+int cross(const SYS_Point& o, const SYS_Point& a, const SYS_Point& b)
 {
-    return (int64_t(a.x) - o.x) * (int64_t(b.y) - o.y) - (int64_t(a.y) - o.y) * (int64_t(b.x) - o.x);
+    const i128 c = i128(int64_t(a.x) - o.x) * (int64_t(b.y) - o.y) - i128(int64_t(a.y) - o.y) * (int64_t(b.x) - o.x);
+    return c > 0 ? 1 : c < 0 ? -1 : 0;
 }
 
 bool onSegment(const SYS_Point& a, const SYS_Point& b, const SYS_Point& p)
@@ -68,11 +73,10 @@ bool onSegment(const SYS_Point& a, const SYS_Point& b, const SYS_Point& p)
            p.y <= std::max(a.y, b.y);
 }
 
-// Exact: the two closed segments share a point. The differences fit 32 bits (coordinates lie
-// within the range), so each product fits 64.
+// Exact: the two closed segments share a point.
 bool segmentsMeet(const SYS_Point& a, const SYS_Point& b, const SYS_Point& c, const SYS_Point& d)
 {
-    int64_t d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
+    const int d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
     return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) || (d3 == 0 && onSegment(a, b, c)) ||
            (d4 == 0 && onSegment(a, b, d));
@@ -143,8 +147,8 @@ bool circleMeetsBox(const SasGeom& g, const SYS_Box& wide)
     const int64_t r = std::abs(int64_t(g.radius));
     if (c.x + r < wide.x0 || c.x - r > wide.x1 || c.y + r < wide.y0 || c.y - r > wide.y1) return false;
     if ((c.x >= wide.x0 && c.x <= wide.x1) || (c.y >= wide.y0 && c.y <= wide.y1)) return true;
-    const int64_t cx = c.x < wide.x0 ? wide.x0 : wide.x1, cy = c.y < wide.y0 ? wide.y0 : wide.y1;
-    return r * r > (cx - c.x) * (cx - c.x) + (cy - c.y) * (cy - c.y);
+    const int64_t dx = (c.x < wide.x0 ? wide.x0 : wide.x1) - int64_t(c.x), dy = (c.y < wide.y0 ? wide.y0 : wide.y1) - int64_t(c.y);
+    return i128(r) * r > i128(dx) * dx + i128(dy) * dy;
 }
 
 bool segmentMeetsBox(const SasCorner& from, const SYS_Point& to, const SYS_Box& wide)
