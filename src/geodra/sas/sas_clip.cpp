@@ -287,14 +287,11 @@ int SAS_Scan::CrossLoc(const SYS_Box& box, std::vector<SasClipRun>& out, int32_t
                     std::clamp(std::max(box.x0, box.x1), -kSysNoCoord, kSysNoCoord),
                     std::clamp(std::max(box.y0, box.y1), -kSysNoCoord, kSysNoCoord));
     const uint32_t boxMask = bits_.DefMask(clampCoord(int64_t(b.y0) - margin_), clampCoord(int64_t(b.y1) + margin_));
-    std::vector<char> seen(geoms_.size(), 0);
-    auto visit = [&](int32_t g) {
-        if (g < 0 || size_t(g) >= geoms_.size() || seen[size_t(g)]) return;
-        seen[size_t(g)] = 1;
-        if (!(masks_[size_t(g)] & boxMask)) return;
-        const SasClipAttr a = attr ? attr(g) : SasClipAttr{};
-        if (a.erased && !(clipFlag & kSasClipErased)) return;
-        SasClipGeom(geoms_[size_t(g)], g, b, a.filled, clipFlag, enclosure, out);
+    // The geometry whose pieces come near, each once: a query looks at a few pieces, so they are
+    // gathered and sorted rather than marked in an array as long as the scan's geometry.
+    std::vector<int32_t> near;
+    auto take = [&](int32_t g) {
+        if (g >= 0 && size_t(g) < geoms_.size() && (masks_[size_t(g)] & boxMask)) near.push_back(g);
     };
     const int32_t x0 = clampCoord(int64_t(b.x0) - margin_);
     const int64_t x1 = int64_t(b.x1) + margin_;
@@ -303,13 +300,20 @@ int SAS_Scan::CrossLoc(const SYS_Box& box, std::vector<SasClipRun>& out, int32_t
         // The pieces that span the box's left edge, then those that start left of its right edge.
         slider.CollectGeom(x0);
         for (int p = 1; p < slider.GetYCount(); ++p)
-            if (const GeomSeg* s = slider.GetSegAt(p)) visit(s->geom);
+            if (const GeomSeg* s = slider.GetSegAt(p)) take(s->geom);
         for (size_t i = size_t(Xind(x0, 0, int(items_.size()) - 1)); i < items_.size() && items_[i].GetX() <= x1; ++i)
-            if (items_[i].GetType() == XItem::kInsert) visit(items_[i].GetSeg()->geom);
+            if (items_[i].GetType() == XItem::kInsert) take(items_[i].GetSeg()->geom);
     } else {
         // No replay (a line too deep for the sweep line's positions): every geometry is looked at.
-        for (size_t g = 0; g < geoms_.size(); ++g) visit(int32_t(g));
+        for (size_t g = 0; g < geoms_.size(); ++g) take(int32_t(g));
     }
-    for (int32_t g : loose_) visit(g);
+    for (int32_t g : loose_) take(g);
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (int32_t g : near) {
+        const SasClipAttr a = attr ? attr(g) : SasClipAttr{};
+        if (a.erased && !(clipFlag & kSasClipErased)) continue;
+        SasClipGeom(geoms_[size_t(g)], g, b, a.filled, clipFlag, enclosure, out);
+    }
     return int(out.size() - before);
 }

@@ -261,10 +261,10 @@ public:
     const std::vector<SasGeom>& Geoms() const { return geoms_; }
 
     // The box query over the loaded geometry (runs, clip flag and enclosure test: sas_clip.h):
-    // the geometry on the sweep line at the box's left edge from the bottom, then the geometry
-    // that starts inside the box, then the geometry that has no piece (single points); each
-    // geometry once, and only when its band mask meets the box's. attr tells a geometry's fill
-    // and erasure (none: neither). Appends to out; answers the number of runs added.
+    // the geometry on the sweep line at the box's left edge, the geometry that starts inside the
+    // box and the geometry that has no piece (single points), each once and only when its band
+    // mask meets the box's, in the order of the geometry. attr tells a geometry's fill and
+    // erasure (none: neither). Appends to out; answers the number of runs added.
     int CrossLoc(const SYS_Box& box, std::vector<SasClipRun>& out, int32_t clipFlag = kSasClipFilledWhole,
                  int enclosure = 1, const std::function<SasClipAttr(int32_t geom)>& attr = {}) const;
     // Renews the width margin (the widest half line width), the band cells over the Y range

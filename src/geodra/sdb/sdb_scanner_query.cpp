@@ -101,6 +101,9 @@ int SDB_Scanner::UpdScanner()
         scan_ = nullptr;
         return 0;
     }
+    // A query replays the events up to its box from the nearest copy of the line, at most half a
+    // spacing; copies no closer than the line is deep keep their room near that of the events.
+    scan_->MakeSnapshots(std::max(256, 2 * int(scan_->Depth())));
     update_ = 0;
     return 1;
 }
