@@ -196,8 +196,8 @@ size_t StemSweep::ApplyColumn(size_t i)
         highest = std::max(highest, e.ord + 1);
         inserts += e.GetType() == XItem::kInsert;
         deletes += e.GetType() == XItem::kDelete;
-        const GeomSeg* piece = e.GetSeg();
-        points_.push_back({e.GetPnt(), e.GetType() == XItem::kInsert && piece->kind == GeomSeg::kVertical});
+        const GeomSeg* seg = e.GetSeg();
+        points_.push_back({e.GetPnt(), e.GetType() == XItem::kInsert && seg->kind == GeomSeg::kVertical});
         line_.GetNext();
     }
     Recount(std::max(1, lowest - deletes), highest + inserts);
