@@ -1,6 +1,6 @@
 // The area engine's interval index (the simple scan a layer scanner keeps): loading it over a
-// large set of polygons and circles, and finding the geometry near a box through its sweep line
-// against a walk over every geometry's extent.
+// large set of polygons and circles, finding the geometry near a box through its sweep line
+// against a walk over every geometry's extent, and the scan's whole box query.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -87,6 +87,24 @@ void BM_BoxThroughIndex(benchmark::State& state)
     state.counters["found"] = double(found) / double(state.iterations());
 }
 
+// 1,000 boxes through the scan's box query: the geometry near each box found as above, its band
+// mask tested and its corners clipped against the box.
+void BM_CrossLoc(benchmark::State& state)
+{
+    SAS_Scan scan;
+    scan.LoadSim(MakeGeometry(int(state.range(0))));
+    scan.MakeSnapshots(std::max(256, 2 * int(scan.Depth()))); // as a layer scanner keeps it
+    const std::vector<SYS_Box> boxes = MakeBoxes();
+    std::vector<SasClipRun> runs;
+    long found = 0;
+    for (auto _ : state)
+        for (const SYS_Box& b : boxes) {
+            runs.clear();
+            found += scan.CrossLoc(b, runs);
+        }
+    state.counters["found"] = double(found) / double(state.iterations());
+}
+
 void BM_BoxByWalk(benchmark::State& state)
 {
     SAS_Scan scan;
@@ -104,4 +122,5 @@ void BM_BoxByWalk(benchmark::State& state)
 
 BENCHMARK(BM_LoadSim)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxThroughIndex)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossLoc)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxByWalk)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);

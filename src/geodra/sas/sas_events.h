@@ -71,6 +71,15 @@ public:
     SAS_Seg() = default;
     explicit SAS_Seg(const GeomSeg& piece) : GeomSeg(piece) {}
     int16_t sum1 = 0, step1 = 0, sum3 = 0, step3 = 0, sum2 = 0, step2 = 0;
+
+    // The stem sweep's use of the words: the first holds the piece's source (its scan's 1-based
+    // index), the second operand's pair the coverage count and the coverage step.
+    int16_t& SourceTag() { return sum1; }
+    int16_t SourceTag() const { return sum1; }
+    int16_t& Coverage() { return sum2; }
+    int16_t Coverage() const { return sum2; }
+    int16_t& CoverageStep() { return step2; }
+    int16_t CoverageStep() const { return step2; }
 };
 
 // Pool of sweep pieces, 1,024 a page; a piece taken is default-initialised.

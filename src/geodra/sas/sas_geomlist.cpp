@@ -75,9 +75,14 @@ bool turnGeometry(DBD_GeomHdr* h, double c, double s)
 
 SasGeom SasGeomOf(DBD_GeomHdr* h)
 {
-    if (h->node.kind == SGN_CIRCLE && h->GetPointCount() > 0)
-        return SasGeom::Circle(DB_Circle::Of(h)->GetCenter(), DB_Circle::Of(h)->GetRadius());
     SasGeom g;
+    g.width = h->GetWidth();
+    if (h->node.kind == SGN_CIRCLE && h->GetPointCount() > 0) {
+        g.kind = SasGeom::kCircle;
+        g.centre = DB_Circle::Of(h)->GetCenter();
+        g.radius = DB_Circle::Of(h)->GetRadius();
+        return g;
+    }
     const int32_t n = h->GetPointCount();
     g.corners.reserve(size_t(std::max(n, 0)));
     for (int32_t i = 0; i < n; ++i) {

@@ -381,6 +381,7 @@ int SAS_Scan::Load(std::vector<SasGeom>&& geoms)
     }
     const int n = LoadPieces(std::move(pieces));
     geoms_ = std::move(geoms);
+    CorrectGeomMask();
     return n;
 }
 
@@ -394,6 +395,9 @@ int SAS_Scan::LoadPieces(std::vector<GeomSeg> pieces)
     listData_ = false;
     loadMode_ = 2;
     geoms_.clear();
+    masks_.clear();
+    loose_.clear();
+    margin_ = 0;
     stats_ = SasSweepStats();
     box_ = SYS_Box();
     depth_ = 1;

@@ -11,10 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "geodra/geodra_api.h"
+#include "geodra/sas/sas_clip.h"
 #include "geodra/sas/sas_order.h"
 #include "geodra/sas/sas_seg.h"
 
@@ -262,6 +264,21 @@ public:
     // The geometry loaded (by either load), in the order given: the pieces' geometry indices.
     const std::vector<SasGeom>& Geoms() const { return geoms_; }
 
+    // The box query over the loaded geometry (runs, clip flag and enclosure test: sas_clip.h):
+    // the geometry on the sweep line at the box's left edge, the geometry that starts inside the
+    // box and the geometry that has no piece (single points), each once and only when its band
+    // mask meets the box's, in the order of the geometry. attr tells a geometry's fill and
+    // erasure (none: neither). Appends to out; answers the number of runs added.
+    int CrossLoc(const SYS_Box& box, std::vector<SasClipRun>& out, int32_t clipFlag = kSasClipFilledWhole,
+                 int enclosure = 1, const std::function<SasClipAttr(int32_t geom)>& attr = {}) const;
+    // Renews the width margin (the widest half line width), the band cells over the Y range
+    // widened by it, and every geometry's band mask (its Y extent widened by half its own line
+    // width). The loads call it; 0 when no geometry is loaded.
+    int CorrectGeomMask();
+    uint32_t GeomMask(int geom) const { return geom >= 0 && size_t(geom) < masks_.size() ? masks_[size_t(geom)] : 0; }
+    int32_t WidthMargin() const { return margin_; }
+    const BitRange& Bits() const { return bits_; }
+
     // 1 while geometry known not to cross is swept: no crossing is looked for.
     int32_t modeWord = 0;
     // The database geometry the scan stands for when a calculation loaded it from a geometry
@@ -285,6 +302,10 @@ private:
     bool listData_ = false;
     int loadMode_ = 2;
     std::vector<SasGeom> geoms_; // the loaded geometry, by the pieces' geometry index
+    BitRange bits_;
+    std::vector<uint32_t> masks_; // band mask of each loaded geometry
+    std::vector<int32_t> loose_;  // loaded geometry without a piece
+    int32_t margin_ = 0;
     friend class SasSweeper;
     friend class SAS_YSlider;
 };

@@ -28,6 +28,7 @@ struct GEODRA_API SasGeom {
     SYS_Point centre; // circle
     int32_t radius = 0;
     int32_t flags = 0; // side flags of the area operands (see SasSideClass)
+    int32_t width = 0; // line width: a box query widens its box by half of it
 
     static SasGeom Segment(SYS_Point a, SYS_Point b);
     static SasGeom Arc(SYS_Point s, SYS_Point e, SYS_Point centre, int32_t radius);

@@ -154,5 +154,6 @@ int SAS_Scan::LoadSim(const std::vector<SasGeom>& geoms)
     }
     SAS_YSlider own;
     if (own.Init(this)) own.MakeListData();
+    CorrectGeomMask();
     return int(items_.size());
 }

@@ -165,6 +165,7 @@ int F_Poly(const std::vector<SasGeom>& list, const char* path, const char* mode)
     for (size_t i = 0; i < n; ++i) {
         TextGeom t;
         t.flags = engineFlags(list[i]);
+        t.width = list[i].width;
         t.geom = &list[i];
         writeBlock(f, t, mode);
     }

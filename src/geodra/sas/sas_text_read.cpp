@@ -103,6 +103,7 @@ void Parser::line(const std::string& text)
         if (open) {
             SasGeom g = blockGeometry(entries);
             g.flags = int32_t(flags & ~0xFFu); // the operand side flags
+            g.width = width;
             if (!g.corners.empty()) blocks.push_back({flags, mask, width, std::move(g)});
         }
         width = 0;

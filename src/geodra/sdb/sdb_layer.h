@@ -80,11 +80,9 @@ public:
 
     void InitializeScanner(int drcOnly);
     void TerminateScanner(int drcOnly);
-    // STAND-IN: re-linking each scanner's list into the order of its scan after geometry was
-    // loaded needs the area engine's scan index, which is not built. A scanner the layer
-    // initialised for a scan reports "Scan update is not available" and keeps its list as it
-    // is; a scanner whose type asks for no scan, or that was never initialised, holds none and
-    // has nothing to update.
+    // Marks every scanner's index out of date (undo and redo put records back behind its back):
+    // it is rebuilt on the scanner's next query. The lists keep their own order, which the
+    // queries answer in and the database file writes; they are not re-linked into scan order.
     void UpdateScanner();
     void CollectGarbagePass1() override;
     void CollectGarbagePass2() override;

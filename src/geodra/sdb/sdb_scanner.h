@@ -106,6 +106,8 @@ private:
     // The indexed geometry whose interval and Y range, widened by the widest half line width,
     // meet the box, in list order; then every geometry the index cannot hold (single points).
     void candidates(const SYS_Box& box, std::vector<DBD_GeomHdr*>& out);
+    // The box query of the index (the scan's crossing query), answered in list order.
+    int32_t clipIndexed(const SYS_Box& box, CVC_Array& items, int32_t clipFlag, int enclosure);
 
     SAS_Scan* scan_ = nullptr; // owned
     std::vector<DBD_GeomHdr*> indexed_;  // by the scan's geometry index

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "geodra/sas/sas_clip.h"
 #include "geodra/sas/sas_geomlist.h"
 #include "geodra/sas/sas_scan.h"
 #include "geodra/sdb/sdb_arcmath.h"
@@ -17,90 +18,6 @@ namespace {
 bool inBox(const SYS_Point& p, const SYS_Box& b)
 {
     return p.x >= b.x0 && p.x <= b.x1 && p.y >= b.y0 && p.y <= b.y1;
-}
-
-int64_t cross(const SYS_Point& o, const SYS_Point& a, const SYS_Point& b)
-{
-    return (int64_t(a.x) - o.x) * (int64_t(b.y) - o.y) - (int64_t(a.y) - o.y) * (int64_t(b.x) - o.x);
-}
-
-bool onSegment(const SYS_Point& a, const SYS_Point& b, const SYS_Point& p)
-{
-    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-           p.y <= std::max(a.y, b.y);
-}
-
-// Exact: the two closed segments share a point.
-bool segmentsMeet(const SYS_Point& a, const SYS_Point& b, const SYS_Point& c, const SYS_Point& d)
-{
-    int64_t d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
-    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
-        return true;
-    return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) || (d3 == 0 && onSegment(a, b, c)) ||
-           (d4 == 0 && onSegment(a, b, d));
-}
-
-bool lineMeetsBox(const SYS_Point& a, const SYS_Point& b, const SYS_Box& box)
-{
-    if ((a.x < box.x0 && b.x < box.x0) || (a.x > box.x1 && b.x > box.x1) || (a.y < box.y0 && b.y < box.y0) ||
-        (a.y > box.y1 && b.y > box.y1))
-        return false;
-    if ((a.x > box.x0 && a.x < box.x1 && b.x > box.x0 && b.x < box.x1) ||
-        (a.y > box.y0 && a.y < box.y1 && b.y > box.y0 && b.y < box.y1))
-        return true;
-    SYS_Point c[4] = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}};
-    for (int k = 0; k < 4; ++k)
-        if (segmentsMeet(a, b, c[k], c[(k + 1) % 4]))
-            return true;
-    return false;
-}
-
-// Whether the arc passes the point q of its circle.
-bool arcHolds(const SYS_Point& a, const SYS_Point& b, const SYS_Point& c, int32_t r, double qx, double qy)
-{
-    double a0 = std::atan2(double(a.y) - c.y, double(a.x) - c.x);
-    double a1 = std::atan2(double(b.y) - c.y, double(b.x) - c.x);
-    double t = std::atan2(qy - c.y, qx - c.x);
-    constexpr double kTwoPi = 6.283185307179586;
-    auto wrap = [](double v) {
-        v = std::fmod(v, kTwoPi);
-        return v < 0 ? v + kTwoPi : v;
-    };
-    if (a == b)
-        return true;
-    constexpr double eps = 1e-5;
-    if (r > 0)
-        return wrap(t - a0) <= wrap(a1 - a0) + eps;
-    return wrap(a0 - t) <= wrap(a0 - a1) + eps;
-}
-
-// The arc against the four edges of the box (its ends lie outside it).
-bool arcMeetsBox(const SYS_Point& a, const SYS_Point& b, const SYS_Point& c, int32_t radius, const SYS_Box& box)
-{
-    double r = std::abs(double(radius));
-    if (c.x + r < box.x0 || c.x - r > box.x1 || c.y + r < box.y0 || c.y - r > box.y1)
-        return false;
-    // Vertical edges x = const, y in [y0, y1]; horizontal ones likewise.
-    // (The edges are copied: a list chosen by a conditional would not outlive the loop's start.)
-    for (int vertical = 0; vertical < 2; ++vertical) {
-        const int32_t edges[2] = {vertical ? box.x0 : box.y0, vertical ? box.x1 : box.y1};
-        for (int32_t edge : edges) {
-            double d = vertical ? edge - double(c.x) : edge - double(c.y);
-            double under = r * r - d * d;
-            if (under < 0)
-                continue;
-            double h = std::sqrt(under);
-            for (double s : {-h, h}) {
-                double qx = vertical ? edge : c.x + s;
-                double qy = vertical ? c.y + s : edge;
-                double lo = vertical ? box.y0 : box.x0, hi = vertical ? box.y1 : box.x1;
-                double along = vertical ? qy : qx;
-                if (along >= lo - 1e-5 && along <= hi + 1e-5 && arcHolds(a, b, c, radius, qx, qy))
-                    return true;
-            }
-        }
-    }
-    return false;
 }
 
 void addItem(CVC_Array& items, DBD_GeomHdr* geometry, int32_t first, int32_t last)
@@ -184,6 +101,9 @@ int SDB_Scanner::UpdScanner()
         scan_ = nullptr;
         return 0;
     }
+    // A query replays the events up to its box from the nearest copy of the line, at most half a
+    // spacing; copies no closer than the line is deep keep their room near that of the events.
+    scan_->MakeSnapshots(std::max(256, 2 * int(scan_->Depth())));
     update_ = 0;
     return 1;
 }
@@ -229,96 +149,53 @@ int32_t SDB_Scanner::ClipPoly(const ODB_GeomIter& geometry, const SYS_Box& box, 
     if (!header || !header->data)
         return 0;
     prepare(items);
-    SYS_Box wide = box;
-    wide.Expand(header->GetWidth() / 2);
-    if (geometry.GetKind() == SGN_CIRCLE) {
-        SYS_Point c = DB_Circle::Of(header)->GetCenter();
-        int64_t r = std::abs(int64_t(DB_Circle::Of(header)->GetRadius()));
-        if (c.x + r < wide.x0 || c.x - r > wide.x1 || c.y + r < wide.y0 || c.y - r > wide.y1)
-            return 0;
-        bool outX = c.x < wide.x0 || c.x > wide.x1, outY = c.y < wide.y0 || c.y > wide.y1;
-        if (outX && outY) {
-            int64_t cx = c.x < wide.x0 ? wide.x0 : wide.x1, cy = c.y < wide.y0 ? wide.y0 : wide.y1;
-            int64_t d2 = (cx - c.x) * (cx - c.x) + (cy - c.y) * (cy - c.y);
-            if (r * r <= d2)
-                return 0;
-        }
-        addItem(items, header, 0, 0);
-        return 1;
-    }
-    if (geometry.GetKind() != SGN_POLY)
+    if (geometry.GetKind() != SGN_CIRCLE && geometry.GetKind() != SGN_POLY)
         return 0;
-    int32_t count = header->GetPointCount();
-    if (count == 0)
-        return 0;
-    auto corner = [header](int32_t i) { return SYS_Point(header->GetPoint(i)->x, header->GetPoint(i)->y); };
-    if (count == 1) {
-        if (!inBox(corner(0), wide))
-            return 0;
-        addItem(items, header, 0, 0);
-        return 1;
-    }
-    const bool filled = header->IsFilled();
-    const bool whole = (clipFlag & kClipAllWhole) || (filled && (clipFlag & kClipFilledWhole));
-    int32_t added = 0, open = -1;
-    bool startIn = inBox(corner(0), wide);
-    for (int32_t i = 1; i < count; ++i) {
-        SYS_Point a = corner(i - 1), b = corner(i);
-        bool endIn = inBox(b, wide);
-        bool hit = startIn || endIn;
-        if (!hit) {
-            if (DBD_GeomArc* arc = header->GetArc(i - 1))
-                hit = arcMeetsBox(a, b, SYS_Point(arc->x, arc->y), arc->radius, wide);
-            else
-                hit = lineMeetsBox(a, b, wide);
-        }
-        if (hit && whole) {
-            addItem(items, header, 0, count - 1);
-            return 1;
-        }
-        if (hit && open < 0) {
-            open = i - 1;
-        } else if (!hit && open >= 0) {
-            addItem(items, header, open, i - 1);
-            ++added;
-            open = -1;
-        }
-        startIn = endIn;
-    }
-    if (open >= 0) {
-        addItem(items, header, open, count - 1);
-        ++added;
-    }
-    // A box wholly inside an area meets none of its edges: the area holds it all the same.
-    const bool area = filled || ((clipFlag & kClipClosed) && corner(0) == corner(count - 1));
-    if (enclosure && added == 0 && area &&
-        SGU::PtInPoly(SasGeomOf(header), SYS_Point(int32_t((int64_t(box.x0) + box.x1) / 2),
-                                                   int32_t((int64_t(box.y0) + box.y1) / 2)))) {
-        addItem(items, header, 0, count - 1);
-        return 1;
-    }
-    return added;
+    std::vector<SasClipRun> runs;
+    SasClipGeom(SasGeomOf(header), 0, box, header->IsFilled(), clipFlag, enclosure, runs);
+    for (const SasClipRun& run : runs)
+        addItem(items, header, run.first, run.last);
+    return int32_t(runs.size());
+}
+
+int32_t SDB_Scanner::clipIndexed(const SYS_Box& box, CVC_Array& items, int32_t clipFlag, int enclosure)
+{
+    std::vector<SasClipRun> runs;
+    scan_->CrossLoc(box, runs, clipFlag, enclosure, [this](int32_t g) {
+        const DBD_GeomHdr* h = indexed_[size_t(g)];
+        return SasClipAttr{h->IsFilled() != 0, h->IsErased() != 0};
+    });
+    // The answers in list order, as a walk over the list gives them.
+    const size_t loose = unindexed_.size();
+    std::stable_sort(runs.begin(), runs.end(), [&](const SasClipRun& a, const SasClipRun& b) {
+        return listOrder_[loose + size_t(a.geom)] < listOrder_[loose + size_t(b.geom)];
+    });
+    for (const SasClipRun& run : runs)
+        addItem(items, indexed_[size_t(run.geom)], run.first, run.last);
+    return items.GetCount();
 }
 
 int32_t SDB_Scanner::ClipAreaWindow(const SYS_Box& box, CVC_Array& items)
 {
     prepare(items);
-    std::vector<DBD_GeomHdr*> near;
-    candidates(box, near);
-    for (DBD_GeomHdr* h : near)
+    if (UpdScanner())
+        return clipIndexed(box, items, kClipFilledWhole, 0);
+    forListGeometry([&](DBD_GeomHdr* h, int32_t) {
         if (!h->IsErased())
             ClipPoly(ODB_GeomIter(h->node), box, items);
+    });
     return items.GetCount();
 }
 
 int32_t SDB_Scanner::ClipAreaCross(const SYS_Box& box, CVC_Array& items, int32_t clipFlag)
 {
     prepare(items);
-    std::vector<DBD_GeomHdr*> near;
-    candidates(box, near);
-    for (DBD_GeomHdr* h : near)
+    if (UpdScanner())
+        return clipIndexed(box, items, clipFlag, 1);
+    forListGeometry([&](DBD_GeomHdr* h, int32_t) {
         if (!h->IsErased() || (clipFlag & kClipErased))
             ClipPoly(ODB_GeomIter(h->node), box, items, clipFlag, 1);
+    });
     return items.GetCount();
 }
 

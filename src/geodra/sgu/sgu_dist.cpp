@@ -120,16 +120,21 @@ int SGU::IsPointProectToArc(const SYS_Point& p, const SYS_Point& s, const SYS_Po
                             int32_t r)
 {
     if (p == o) return 0;
-    const SYS_Point& s1 = r > 0 ? s : e;
-    const SYS_Point& e1 = r > 0 ? e : s;
-    return (Cross128(s1, o, p, o) >= 0 && Cross128(p, o, e1, o) >= 0) ? 1 : 0;
+    // The whole span, exactly: an arc of more than a half turn holds directions that lie more than
+    // a half turn from one of its ends.
+    return (r > 0 ? SAS_Low_Cross::InCcwSector(p, s, e, o) : SAS_Low_Cross::InCcwSector(p, e, s, o)) ? 1 : 0;
 }
 
 void SGU::GetBoxForArc(const SYS_Point& s, const SYS_Point& e, const SYS_Point& o, int32_t r, SYS_Box* box)
 {
     *box = SegBox(s, e);
-    if (s.x < o.x && o.x < e.x) box->Increase(o.x, int32_t(int64_t(o.y) - r));
-    if (e.x < o.x && o.x < s.x) box->Increase(o.x, int32_t(int64_t(o.y) + r));
+    // Every extreme of the circle that the arc passes, so that no point of the arc lies outside.
+    const int64_t R = std::llabs(int64_t(r));
+    auto clampCoord = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const SYS_Point extremes[4] = {{clampCoord(o.x - R), o.y}, {clampCoord(o.x + R), o.y},
+                                   {o.x, clampCoord(o.y - R)}, {o.x, clampCoord(o.y + R)}};
+    for (const SYS_Point& q : extremes)
+        if (R > 0 && IsPointProectToArc(q, s, e, o, r)) box->Increase(q);
 }
 
 void SGU::SQGetDistP_A(const SYS_Point& p, const SYS_Point& s, const SYS_Point& e, const SYS_Point& o, int32_t r,

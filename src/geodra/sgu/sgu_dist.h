@@ -95,11 +95,12 @@ public:
     static int SQCheckDistA_A(const SYS_Point& s1, const SYS_Point& e1, const SYS_Point& o1, int32_t r1,
                               const SYS_Point& s2, const SYS_Point& e2, const SYS_Point& o2, int32_t r2, double* d2,
                               SYS_Point* near1, SYS_Point* near2);
+    // The box of the arc: its ends and every extreme of its circle (left, right, bottom, top) it passes.
     static void GetBoxForArc(const SYS_Point& s, const SYS_Point& e, const SYS_Point& o, int32_t r, SYS_Box* box);
     // (p1 - p2) x (p3 - p4) and (p1 - p2) . (p3 - p4), exact up to the double's rounding.
     static double VectorProduct(const SYS_Point& p1, const SYS_Point& p2, const SYS_Point& p3, const SYS_Point& p4);
     static double ScalarProduct(const SYS_Point& p1, const SYS_Point& p2, const SYS_Point& p3, const SYS_Point& p4);
-    // 1 when p lies in the arc's angular span seen from o (within a half turn of each end).
+    // 1 when p lies in the arc's angular span seen from o (exactly, for any span).
     static int IsPointProectToArc(const SYS_Point& p, const SYS_Point& s, const SYS_Point& e, const SYS_Point& o,
                                   int32_t r);
     // Point to a whole geometry (circle, or chain of corners with arcs).

@@ -1,7 +1,10 @@
 // The exact primitives and distances checked against CGAL's exact kernel on random cases. Cases
 // that fall inside the calculator's tolerance bands (near touching, near tangent) are counted but
-// not judged: there either answer is right. 1,000,000 cases in all (about ten seconds under the
-// sanitizers); TRAZEL_ORACLE_CASES sets another count.
+// not judged: there either answer is right. With the count N (1,000,000 unless
+// TRAZEL_ORACLE_CASES sets another): N / 4 each of segment crossings, circle crossings, distances
+// and the order of segments leaving a point, and N / 8 each of straight crossings, the order of an
+// arc and a segment, the order of two arcs and point-to-arc distances (about fifteen seconds under
+// the sanitizers).
 #include <gtest/gtest.h>
 
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
@@ -279,3 +282,113 @@ TEST(SasCgalOracle, OrderOfArcAndSegmentLeavingOnePoint)
 }
 
 } // namespace
+
+namespace {
+
+// Whether v lies in the counter-clockwise angle from a to b (exact; a == b is the whole turn).
+bool OracleInCcwSpan(const CPoint& a, const CPoint& b, const CPoint& v)
+{
+    const CPoint o(0, 0);
+    const CGAL::Orientation ab = CGAL::orientation(o, a, b);
+    const bool fromA = CGAL::orientation(o, a, v) != CGAL::RIGHT_TURN;
+    const bool toB = CGAL::orientation(o, v, b) != CGAL::RIGHT_TURN;
+    if (ab == CGAL::LEFT_TURN) return fromA && toB;
+    if (ab == CGAL::RIGHT_TURN) return fromA || toB;
+    // A half turn, or the whole circle when the ends point the same way.
+    return CGAL::scalar_product(a - o, b - o) > 0 || (fromA && toB);
+}
+
+} // namespace
+
+// Point to arc, for arcs of every span up to nearly a whole turn, either way round: CGAL's exact
+// orientations decide whether the point's direction from the centre lies in the span, and the
+// distance follows exactly (to the circle, else to the nearer end). The ends lie within 0.71 of
+// the circle and the nearest point is a whole point, so 1.5 separates right from wrong. The check
+// form, given a bound a little above the distance, must take the arc.
+TEST(SasCgalOracle, DistancesToArcs)
+{
+    CaseGen g;
+    long n = OracleCases() / 8, inSpan = 0, beyond = 0;
+    std::uniform_real_distribution<double> angle(0.0, 6.283185307179586), sweep(0.05, 6.23);
+    for (long i = 0; i < n; ++i) {
+        g.PickSpan(i);
+        g.span /= 2;
+        const SYS_Point o = g.Pt();
+        const double R = std::max(10.0, std::fabs(double(g.Coord())) / 2);
+        const double t0 = angle(g.rng), t1 = t0 + sweep(g.rng);
+        const SYS_Point s(int32_t(std::lround(o.x + R * std::cos(t0))), int32_t(std::lround(o.y + R * std::sin(t0))));
+        const SYS_Point e(int32_t(std::lround(o.x + R * std::cos(t1))), int32_t(std::lround(o.y + R * std::sin(t1))));
+        const int32_t r = int32_t(std::lround(R)) * ((i & 1) ? -1 : 1);
+        const SYS_Point p(o.x + int32_t(g.Coord() / 2), o.y + int32_t(g.Coord() / 2));
+        if (p == o || s == e) continue;
+        // Clockwise from s to e is counter-clockwise from e to s.
+        const SYS_Point& from = r > 0 ? s : e;
+        const SYS_Point& to = r > 0 ? e : s;
+        const bool in = OracleInCcwSpan(CPoint(double(from.x) - o.x, double(from.y) - o.y),
+                                        CPoint(double(to.x) - o.x, double(to.y) - o.y),
+                                        CPoint(double(p.x) - o.x, double(p.y) - o.y));
+        const long double vx = (long double)p.x - o.x, vy = (long double)p.y - o.y;
+        long double exact;
+        if (in) {
+            exact = std::fabs(std::sqrt(vx * vx + vy * vy) - std::fabs((long double)r));
+            ++inSpan;
+        } else {
+            auto dist = [&](const SYS_Point& q) { return std::hypot((long double)p.x - q.x, (long double)p.y - q.y); };
+            exact = std::min(dist(s), dist(e));
+            ++beyond;
+        }
+        double d2;
+        SYS_Point near;
+        SGU::SQGetDistP_A(p, s, e, o, r, &d2, &near);
+        ASSERT_LE(std::fabs((long double)std::sqrt(d2) - exact), 1.5L)
+            << i << ": p " << p.x << "," << p.y << " arc " << s.x << "," << s.y << " " << e.x << "," << e.y << " o "
+            << o.x << "," << o.y << " r " << r << (in ? " in span" : " beyond");
+        double bound = double((exact + 3) * (exact + 3));
+        ASSERT_EQ(SGU::SQCheckDistP_A(p, s, e, o, r, &bound, &near), 1) << i;
+    }
+    EXPECT_GT(inSpan, n / 4);
+    EXPECT_GT(beyond, n / 8);
+}
+
+// Two arc pieces leaving one point: beyond the slope band the tangents decide, and CGAL decides
+// the same from the exact tangent directions (each perpendicular to its radius).
+TEST(SasCgalOracle, OrderOfArcsLeavingOnePoint)
+{
+    CaseGen g;
+    long n = OracleCases() / 8, judged = 0;
+    std::uniform_int_distribution<int32_t> rad(20, 100'000);
+    std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
+    for (long i = 0; i < n; ++i) {
+        g.span = 200'000;
+        const SYS_Point p = g.Pt();
+        GeomSeg arcs[2];
+        int64_t tx[2], ty[2];
+        double slope[2];
+        bool ok = true;
+        for (int k = 0; k < 2 && ok; ++k) {
+            const int32_t r = rad(g.rng);
+            const double t = angle(g.rng);
+            const SYS_Point c(p.x - int32_t(std::lround(r * std::cos(t))), p.y - int32_t(std::lround(r * std::sin(t))));
+            const SYS_Point end(c.x + r, c.y);
+            if (std::abs(p.y - c.y) <= 4 || end.x <= p.x) {
+                ok = false;
+                break;
+            }
+            arcs[k].SetArc(p, end, c, r, p.y < c.y, 1);
+            double key;
+            arcs[k].GetTngDir(p, slope[k], key);
+            // The tangent leaving p rightwards.
+            tx[k] = -(int64_t(p.y) - c.y);
+            ty[k] = int64_t(p.x) - c.x;
+            if (tx[k] < 0) tx[k] = -tx[k], ty[k] = -ty[k];
+        }
+        if (!ok || std::fabs(slope[0] - slope[1]) <= 0.0011) continue;
+        ++judged;
+        CGAL::Orientation o = CGAL::orientation(C(p), CPoint(double(p.x) + double(tx[0]), double(p.y) + double(ty[0])),
+                                                CPoint(double(p.x) + double(tx[1]), double(p.y) + double(ty[1])));
+        const int firstAbove = o == CGAL::LEFT_TURN ? -1 : 1;
+        ASSERT_EQ(CompareSegsAtPoint(arcs[0], arcs[1], p), firstAbove) << i;
+        ASSERT_EQ(CompareSegsAtPoint(arcs[1], arcs[0], p), -firstAbove) << i;
+    }
+    EXPECT_GT(judged, n / 4);
+}
