@@ -85,8 +85,8 @@ TEST(SasStem, SlidersAreTakenOncePerScan)
     for (SAS_Scan& s : many) s.Load({StemPolygon({{0, 0}, {10, 0}, {10, 10}})});
     int added = 0;
     for (SAS_Scan& s : many) added += sweep.AddScan(&s) ? 1 : 0;
-    EXPECT_EQ(added, UPD_Data::kMaxSliders - 2);
-    EXPECT_EQ(sweep.SliderCount(), UPD_Data::kMaxSliders);
+    EXPECT_EQ(added, UPD_Data::kMaxSources - 2);
+    EXPECT_EQ(sweep.SourceCount(), UPD_Data::kMaxSources);
 }
 
 std::vector<std::pair<SYS_Point, int32_t>> StemChain(VertexList* s, int limit = 100'000)

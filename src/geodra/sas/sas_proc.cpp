@@ -112,7 +112,7 @@ void SAS_Globals::Destroy()
     g = nullptr;
 }
 
-UPD_Data::UPD_Data() = default;
+UPD_Data::UPD_Data() : merged_(std::make_unique<SAS_Scan>()) {}
 UPD_Data::~UPD_Data() = default;
 
 void UPD_Data::Init(SAS_Scan* boundScan)

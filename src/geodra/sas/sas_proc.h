@@ -25,9 +25,18 @@
 #include "geodra/geodra_api.h"
 #include "geodra/sas/sas_events.h"
 
+class AlgbMap;
 class AreaData;
 class BarHdrs;
 class SasAreaLists;
+struct VertexList;
+
+struct SasStemStats {
+    int64_t events = 0;    // events of the sweep over all scans
+    int64_t crossings = 0; // crossings it found (between pieces of any scans)
+    int64_t stems = 0;
+    int64_t defects = 0;   // the sweep's loop bound reached, a line too deep to replay, no stem page
+};
 
 GEODRA_API extern const int OrderTableDefault[49];
 // The default table with the pairs of opposite steps of each operand exchanged (the checks' order).
@@ -50,11 +59,13 @@ public:
     void Init(SAS_Scan* scan);
     int InputCount() const { return int(input.size()); }
 
-    // Scan merging. AddScan takes the scan through a slider of the processor's own; AddSl through
-    // the caller's slider. 0 for none, a slider without a scan, a 64th source, or a slider or scan
-    // already there; else the slider is rewound and the number of sources answered.
-    int AddScan(SAS_Scan* scan);
+    // The sources of a merge or of a stem sweep. AddScan takes the scan through a slider of the
+    // processor's own; AddSl through the caller's slider. 0 for none, a slider without a scan, a
+    // 64th source, or a slider or scan already there; else the slider is rewound and the number
+    // of sources answered. ClearSliders forgets them all.
+    int AddScan(const SAS_Scan* scan);
     int AddSl(SAS_YSlider* slider);
+    void ClearSliders();
     // The events of all sources (0 without sources); the processor forgets any bound scan.
     int InitLink();
     // Sweeps the pieces of every source into the target (crossings between sources resolved);
@@ -62,6 +73,15 @@ public:
     // sources forgotten. Answers 1.
     int UniteScan(SAS_Scan* target);
     int SourceCount() const { return int(sliders_.size()); }
+
+    // The stem sweep (sas_stem.h): the area scan is the first source, the stem layers' scans the
+    // others; there must be the map's scan count + 1 of them. Stems come from the map's pool,
+    // chained in the order made; answers the first (null when none, when the count of sources
+    // differs, or when the scans have no events).
+    VertexList* IntScaners(AlgbMap& map);
+    const SasStemStats& StemStats() const { return stats_; }
+    // The scan of all pieces the last stem sweep ran (empty before one).
+    const SAS_Scan& StemScan() const { return *merged_; }
 
     std::vector<XItem> input;
     std::vector<XItem> output;
@@ -72,6 +92,8 @@ public:
 private:
     std::vector<SAS_YSlider*> sliders_;
     std::vector<std::unique_ptr<SAS_YSlider>> ownSliders_;
+    std::unique_ptr<SAS_Scan> merged_;
+    SasStemStats stats_;
 };
 
 class GEODRA_API UPD_Proc : public UPD_Data {

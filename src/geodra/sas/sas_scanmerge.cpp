@@ -4,7 +4,7 @@
 
 #include "geodra/sas/sas_proc.h"
 
-int UPD_Data::AddScan(SAS_Scan* source)
+int UPD_Data::AddScan(const SAS_Scan* source)
 {
     if (!source) return 0;
     for (SAS_YSlider* s : sliders_)
@@ -24,6 +24,12 @@ int UPD_Data::AddSl(SAS_YSlider* slider)
     slider->GetFirstL();
     sliders_.push_back(slider);
     return int(sliders_.size());
+}
+
+void UPD_Data::ClearSliders()
+{
+    sliders_.clear();
+    ownSliders_.clear();
 }
 
 int UPD_Data::InitLink()

@@ -52,36 +52,6 @@ int SasIsStemPlace(const SAS_Seg& below, const SAS_Seg& above)
     return 0;
 }
 
-UPD_Data::UPD_Data() : merged_(std::make_unique<SAS_Scan>()) {}
-
-UPD_Data::~UPD_Data() = default;
-
-int UPD_Data::AddSl(SAS_YSlider* slider)
-{
-    if (!slider || !slider->GetScan() || int(sliders_.size()) >= kMaxSliders) return 0;
-    for (const SAS_YSlider* s : sliders_)
-        if (s == slider || s->GetScan() == slider->GetScan()) return 0;
-    slider->GetFirstL();
-    sliders_.push_back(slider);
-    return int(sliders_.size());
-}
-
-int UPD_Data::AddScan(const SAS_Scan* scan)
-{
-    if (!scan) return 0;
-    auto slider = std::make_unique<SAS_YSlider>();
-    if (!slider->Init(scan)) return 0;
-    const int n = AddSl(slider.get());
-    if (n) own_.push_back(std::move(slider));
-    return n;
-}
-
-void UPD_Data::ClearSliders()
-{
-    sliders_.clear();
-    own_.clear();
-}
-
 namespace {
 
 // The pieces a scan stands for: its own after a full load, its geometry cut after a simple one.

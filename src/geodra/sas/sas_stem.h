@@ -29,6 +29,7 @@
 
 #include "geodra/geodra_api.h"
 #include "geodra/sas/sas_events.h"
+#include "geodra/sas/sas_proc.h"
 #include "geodra/sas/sas_scan.h"
 #include "geodra/sdb/cvc_pagemem.h"
 
@@ -74,43 +75,3 @@ private:
 // The stem place test of the gap between two neighbours on the sweep line (below, above).
 GEODRA_API int SasIsStemPlace(const SAS_Seg& below, const SAS_Seg& above);
 
-struct SasStemStats {
-    int64_t events = 0;    // events of the sweep over all scans
-    int64_t crossings = 0; // crossings it found (between pieces of any scans)
-    int64_t stems = 0;
-    int64_t defects = 0;   // the sweep's loop bound reached, a line too deep to replay, no stem page
-};
-
-// The scans a multi-scan sweep runs over (through their sliders), and the stem sweep.
-class GEODRA_API UPD_Data {
-public:
-    static constexpr int kMaxSliders = 63;
-
-    UPD_Data();
-    ~UPD_Data();
-    UPD_Data(const UPD_Data&) = delete;
-    UPD_Data& operator=(const UPD_Data&) = delete;
-
-    // Adds a slider and rewinds it; answers the slider count. 0 for a null slider, one without a
-    // scan, a 64th one, or a slider of a scan already present.
-    int AddSl(SAS_YSlider* slider);
-    // AddSl of a slider of the sweep's own over the scan; 0 for a null scan.
-    int AddScan(const SAS_Scan* scan);
-    int SliderCount() const { return int(sliders_.size()); }
-    void ClearSliders();
-
-    // The stem sweep (glossary in this header): the area scan is the first slider's, the stem
-    // layers' scans the others'; there must be the map's scan count + 1 of them. Stems come from
-    // the map's pool, chained in the order made; answers the first (null when none, when the count
-    // of sliders differs, or when the scans have no events).
-    VertexList* IntScaners(AlgbMap& map);
-    const SasStemStats& StemStats() const { return stats_; }
-    // The scan of all pieces the last stem sweep ran (empty before one).
-    const SAS_Scan& StemScan() const { return *merged_; }
-
-private:
-    std::vector<SAS_YSlider*> sliders_;
-    std::vector<std::unique_ptr<SAS_YSlider>> own_;
-    std::unique_ptr<SAS_Scan> merged_;
-    SasStemStats stats_;
-};
