@@ -108,11 +108,11 @@ void Item_AddApertureExtents(Workspace*, const Aperture* aperture, Box* box)
     if (aperture->GetType() == kApTypeNull) {
         Geom_InflateBox(box, kNullApertureGrowth, kNullApertureGrowth);
     } else if (aperture->GetType() == kApTypeCustom) {
-        Box e = aperture->GetExtents();
-        box->xmin += e.xmin;
-        box->ymax += e.ymax;
-        box->xmax += e.xmax;
-        box->ymin += e.ymin;
+        const Box e = aperture->GetExtents();
+        box->xmin = Geom_Narrow(int64_t{box->xmin} + e.xmin);
+        box->ymax = Geom_Narrow(int64_t{box->ymax} + e.ymax);
+        box->xmax = Geom_Narrow(int64_t{box->xmax} + e.xmax);
+        box->ymin = Geom_Narrow(int64_t{box->ymin} + e.ymin);
     } else {
         Geom_InflateBox(box, aperture->GetHalfWidth(), aperture->GetHalfHeight());
     }

@@ -235,6 +235,16 @@ TEST_F(ItemTest, ApertureGrowthByKindOfAperture)
     }
 }
 
+// A custom aperture's extents added to a box at the ends of the range overflowed (found by the
+// photoplot reader's fuzzing); the box saturates as every other growth does.
+TEST_F(ItemTest, CustomApertureGrowthAtTheEndsOfTheRangeSaturates)
+{
+    FixedAperture custom(kApTypeCustom, Box{-250000000, 250000000, 250000000, -250000000});
+    Box box = {-2145000000, 2145000000, 2145000000, -2145000000};
+    Item_AddApertureExtents(&ws_, &custom, &box);
+    EXPECT_TRUE(sameBox(box, Box{INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN}));
+}
+
 TEST_F(ItemTest, NegativeWidthGrowsByTheApertureOfItsIndex)
 {
     static FixedAperture square(2, Box{-500, 500, 500, -500});
