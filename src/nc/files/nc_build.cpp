@@ -21,6 +21,15 @@
 
 namespace {
 
+// The element before e in the context's list; null for the first (or one not in the list).
+NcElement* elementBefore(const NcBuildContext* c, const NcElement* e)
+{
+    NcElement* before = nullptr;
+    for (NcElement* p = Nc_FirstElement(c->elements); p && p != e; p = p->next)
+        before = p;
+    return before;
+}
+
 constexpr int32_t kNcMaxElements = 1000000;
 constexpr int64_t kNcMaxRepeatedHits = 50000000;
 
@@ -448,8 +457,21 @@ void NcBuild_CloseElement(NcBuildContext* c)
         return;
     NcElement* e = c->current;
     c->current = nullptr;
-    if (e->type == kNcMillPath && Nc_CountPoints(e) < 2)
-        Nc_DeleteElement(c->w, c->layer, c->elements, &e);
+    if (e->type != kNcMillPath || Nc_CountPoints(e) >= 2)
+        return;
+    // A pattern's marks that name the dropped path move off it: its range keeps its other
+    // elements (none left, no range), the mark before a pattern becomes the path's predecessor.
+    for (NcPatternMark& m : c->patterns) {
+        if (m.mark == e)
+            m.mark = elementBefore(c, e);
+        if (m.first == e && m.last == e)
+            m.first = m.last = nullptr;
+        else if (m.first == e)
+            m.first = e->next;
+        else if (m.last == e)
+            m.last = elementBefore(c, e);
+    }
+    Nc_DeleteElement(c->w, c->layer, c->elements, &e);
 }
 
 void NcBuild_StartMillPath(NcBuildContext* c)
@@ -609,18 +631,6 @@ void NcBuild_NoteUnknownLine(NcBuildContext* c, const char* text)
     if (c->unknownLines++ == 0 && text)
         c->firstUnknownLine.assign(text, std::min<size_t>(std::strlen(text), 511));
 }
-
-namespace {
-
-NcElement* elementBefore(const NcBuildContext* c, const NcElement* e)
-{
-    NcElement* before = nullptr;
-    for (NcElement* p = Nc_FirstElement(c->elements); p && p != e; p = p->next)
-        before = p;
-    return before;
-}
-
-} // namespace
 
 void NcBuild_PushPattern(NcBuildContext* c)
 {

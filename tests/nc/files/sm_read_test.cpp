@@ -51,6 +51,16 @@ TEST_F(SmReadTest, CommentOverSeveralLinesHidesThem)
     EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Mm(1), Mm(1)), hit(1, Mm(4), Mm(4))}));
 }
 
+// A pattern whose range ended in a mill path of one point: the tool change dropped the path while
+// the pattern still named it, and repeating the pattern copied freed memory (found by fuzzing;
+// the sanitizer build reports it).
+TEST_F(SmReadTest, PatternOfADroppedMillPathRepeatsWhatIsLeft)
+{
+    EXPECT_EQ(readSm("%%3\nM31T1TM70\nTM70", 2), 0);
+    for (NcElement* e = Nc_FirstElement(layer_->ncElements); e; e = e->next)
+        EXPECT_GE(Nc_CountPoints(e), 1);
+}
+
 TEST_F(SmReadTest, RowOfHitsFromTheSavedPosition)
 {
     ASSERT_EQ(readSm("%%3000\nX0Y0T1\nV2X0Y0\nW5X400Y0\n"), 0);
