@@ -195,8 +195,9 @@ TEST_F(SguExpand, CirclesGrowShrinkAndVanish)
     c->Delete();
 }
 
-// An arc of radius 500 bending toward the offset side: by 600 its offset collapses and the output
-// runs through the input arc instead; the outline's area is still the true offset region's.
+// An arc of radius 500 bending toward the offset side by 600: its offset circle would pass through
+// the centre, so no arc of radius 500 - 600 is written; the region of the half disc shrunk by 600
+// is empty.
 TEST_F(SguExpand, ArcSmallerThanTheDistanceCollapses)
 {
     // A counter-clockwise half disc of radius 500 on the chord (-500, 0) -> (500, 0).
@@ -206,7 +207,18 @@ TEST_F(SguExpand, ArcSmallerThanTheDistanceCollapses)
     bool hasCentreArc = false;
     for (const Corner& c : read(x, 0))
         hasCentreArc |= c.r != 0 && c.c == SYS_Point(0, 0) && std::abs(c.r) == 100;
-    EXPECT_FALSE(hasCentreArc); // no arc of radius 500 - 600 is written
+    EXPECT_FALSE(hasCentreArc);
+    DB_PolyBuffer b;
+    b.AddPoint({-500, 0});
+    b.AddPoint({500, 0});
+    b.AddArc({-500, 0}, {0, 0}, 500);
+    DB_Poly* poly = DB_Poly::CreateTemp(b);
+    ODB_PolyGeomIter in;
+    in.SetParent(poly);
+    x.ExpandPolyGeom(&in, 600, SGU_ExpandMode(ExpandMode_Closed), nullptr, nullptr);
+    EXPECT_EQ(x.GetPolyCount(0), 1);
+    EXPECT_TRUE(read(x, 0).empty());
+    poly->Delete();
 }
 
 } // namespace
