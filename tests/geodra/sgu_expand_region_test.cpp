@@ -259,8 +259,9 @@ TEST_F(SguExpandRegion, CrossingsWithTolerances)
     for (const Row& row : rows) {
         SYS_Point x;
         ASSERT_EQ(SGU_Expand::GetCross(row.a, row.b, row.d, &x), row.found);
-        if (row.found)
+        if (row.found) {
             EXPECT_EQ(x, row.at);
+        }
     }
 }
 

@@ -10,7 +10,7 @@
 #include "geodra/sas/sas_adjust.h"
 #include "geodra/sas/sas_area.h"
 #include "geodra/sas/sas_geomlist.h"
-#include "geodra/sas/sas_text.h"
+#include "geodra/sgu/sgu_chain.h"
 #include "geodra/sgu/sgu_expand_geom.h"
 
 using namespace sguexp;
@@ -360,13 +360,11 @@ void writeResult(SGU_Expand& expand, int side, const char* path)
 
 void SGU_Expand::ExpandFile(const char* input, const char* side2File, const char* side1File)
 {
-    int32_t count = 0;
-    DBD_GeomHdr* list = ReadGeomText(input, &count);
+    DBD_GeomHdr* list = SguReadDriverInput(input);
     if (!list)
         return;
     ODB_PolyGeomIter in;
     in.SetParent(list);
-    in.MakeAllMonoArcs();
     AdjustArcs(list, "AdjustArcs found errors in input poly ");
     DB_Poly* results[2] = {DB_Poly::CreateTemp(0, 84), DB_Poly::CreateTemp(0, 84)};
     ODB_PolyGeomIter o1, o2;
@@ -393,11 +391,7 @@ void SGU_Expand::ExpandFile(const char* input, const char* side2File, const char
             if (it.GetParent())
                 it.GetParent()->Delete();
         }
-    for (DBD_GeomHdr* g = list; g;) {
-        DBD_GeomHdr* next = Db_To<DBD_GeomHdr>(g->next);
-        g->Delete();
-        g = next;
-    }
+    SguDeleteList(list);
 }
 
 void SGU_Expand::ExpandFile() { ExpandFile("d://file.txt", "e:\\out1.txt", "e:\\out2.txt"); }
