@@ -124,6 +124,9 @@ private:
     int uniteSide(int side, int direction, bool band = false);
     // The direction of the source chain: 1 counter-clockwise (or undecided), -1 clockwise.
     int chainDirection() const;
+    // 1 or -1 when the source chain is a closed convex curve running counter-clockwise or
+    // clockwise (every turn and arc one way, once round), else 0.
+    int convexTurn() const;
 
     SGU_ExpandMode mode_;
     int32_t distance_ = 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "geodra/sas/sas_seg.h"
 #include "geodra/sdb/sdb_poly.h"
 #include "geodra/sgu/sgu_expand.h"
 
@@ -55,5 +56,8 @@ inline D2 dirAt(const SGU_Expand::Elem& e, const SYS_Point& p)
 // Replaces the polygon's corners by the points with their arcs; monotonic (offset pieces, not a
 // circle's two halves): arcs split where x or y turns, chords of at most 4 units straight.
 void writePoly(DB_Poly* poly, const std::vector<SGU_Expand::Out>& pts, bool monotonic);
+
+// Whether the closed outline's pieces meet nowhere but neighbours at their shared corner.
+bool rawIsSimple(const SasGeom& raw);
 
 } // namespace sguexp

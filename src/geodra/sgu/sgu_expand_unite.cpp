@@ -250,8 +250,20 @@ int SGU_Expand::uniteSide(int side, int direction, bool band)
     if (!g || g->node.kind != SGN_POLY || united_[side])
         return 1;
     united_[side] = true;
-    AreaData area;
     const SasGeom raw = SasGeomOf(g);
+    DB_Poly* head = DB_Poly::Of(g);
+    if (rawIsSimple(raw)) {
+        // A simple outline is its own region, or bounds nothing when it runs against the source.
+        if ((SasDoubleArea(raw) > 0) != (direction > 0))
+            head->DeleteAllData();
+        head->SetFilledFlag(1);
+        head->SetClockwiseFlag(0);
+        output_[side].SetParent(g);
+        if (output_[side].GetPointCount() > 0)
+            output_[side].GetFirst();
+        return 1;
+    }
+    AreaData area;
     area.AddPolygon(raw, direction);
     const int ok = area.UniteArea();
     std::vector<SasGeom> regions = area.TakeResult();
@@ -259,7 +271,6 @@ int SGU_Expand::uniteSide(int side, int direction, bool band)
     const RawLines lines = band ? RawLines(raw, chain_, {d, -d}) : RawLines(raw, chain_, {d});
     for (SasGeom& r : regions)
         refineCrossings(r, lines);
-    DB_Poly* head = DB_Poly::Of(g);
     if (regions.empty()) {
         head->DeleteAllData();
     } else {
@@ -278,16 +289,62 @@ int SGU_Expand::uniteSide(int side, int direction, bool band)
     return ok;
 }
 
+int SGU_Expand::convexTurn() const
+{
+    constexpr double kTwoPi = 6.283185307179586;
+    if (chain_.empty() || chain_.front().s != chain_.back().e)
+        return 0;
+    double total = 0;
+    int sense = 0;
+    auto add = [&](double a) {
+        total += a;
+        const int s = a > 1e-12 ? 1 : a < -1e-12 ? -1 : 0;
+        if (s != 0 && sense != 0 && s != sense)
+            sense = 2;
+        else if (s != 0 && sense == 0)
+            sense = s;
+    };
+    for (size_t k = 0; k < chain_.size(); ++k) {
+        const Elem& e = chain_[k];
+        const Elem& next = chain_[(k + 1) % chain_.size()];
+        if (e.r != 0) {
+            double sweep = std::atan2(double(e.e.y) - e.c.y, double(e.e.x) - e.c.x) -
+                           std::atan2(double(e.s.y) - e.c.y, double(e.s.x) - e.c.x);
+            if (e.r > 0 && sweep <= 0)
+                sweep += kTwoPi;
+            if (e.r < 0 && sweep >= 0)
+                sweep -= kTwoPi;
+            add(sweep);
+        }
+        const D2 in = endDir(e), out = startDir(next);
+        add(std::atan2(-in.x * out.y + in.y * out.x, -in.x * out.x - in.y * out.y));
+    }
+    if (sense == 2 || std::fabs(std::fabs(total) - kTwoPi) > 1e-6)
+        return 0;
+    return total > 0 ? 1 : -1;
+}
+
 int SGU_Expand::Unite()
 {
     if (chain_.empty() || mode_.Has(ExpandMode_NoFinish))
         return 1;
     const int direction = chainDirection();
+    // A convex outline grown by a closed run winds once round its offset without crossing itself:
+    // its raw outline is its region already.
+    const int convex = mode_.Has(ExpandMode_Closed) && !mode_.Has(ExpandMode_MonoParts) ? convexTurn() : 0;
     int ok = 1;
     for (int side = 0; side < 2; ++side) {
         DBD_GeomHdr* g = output_[side].GetParent();
-        if (g && g->node.kind == SGN_POLY && DB_Poly::Of(g)->IsClosed())
-            ok &= uniteSide(side, direction);
+        if (!g || g->node.kind != SGN_POLY || !DB_Poly::Of(g)->IsClosed() || united_[side])
+            continue;
+        const int32_t d = side == 0 ? distance_ : -distance_;
+        if (convex != 0 && (convex > 0) == (d < 0)) {
+            united_[side] = true;
+            g->SetFilledFlag(1);
+            g->SetClockwiseFlag(0);
+            continue;
+        }
+        ok &= uniteSide(side, direction);
     }
     return ok;
 }
