@@ -229,8 +229,9 @@ TEST_F(SguPoly, PointLocationAgreesWithWindingNumbers)
             } else if (d < 1.0) {
                 // The tolerance is tested with boxes about corners and halves, not true distance: a
                 // point a unit beside an edge may also be answered as the side it lies on.
-                if (got != 2)
+                if (got != 2) {
                     ASSERT_EQ(got, windingNumber(ring, p.x, p.y) & 1) << "shape " << shape << " at " << p.x << "," << p.y;
+                }
                 boundary += got == 2;
             }
         }

@@ -228,9 +228,10 @@ TEST_F(SguExpandOracle, RandomOutlinesAgreeWithClipperRoundOffset)
         ASSERT_NEAR(areaOf(ours), areaOf(ref), 2 * p)
             << "outline " << i << " d " << d << (grow ? " grown" : " shrunk") << " mode " << mode;
         ASSERT_EQ(ours.empty(), ref.empty()) << "outline " << i << " d " << d;
-        if (!ref.empty())
+        if (!ref.empty()) {
             ASSERT_LE(hausdorff(ours, ref, 5.0), 5.0)
                 << "outline " << i << " d " << d << (grow ? " grown" : " shrunk") << " mode " << mode;
+        }
         poly->Delete();
         ++checked;
     }
