@@ -31,16 +31,19 @@
 #include "geodra/sdb/sdb_iter.h"
 #include "platform/kerlib/ker_geom.h"
 
+// Mode bits. MonoWalk and NoWalkBack steer how far back over written pieces a new piece is
+// trimmed; pieces are cut only against their neighbour here (the union settles the rest), so both
+// are accepted and change nothing.
 enum SGU_ExpandBits : uint32_t {
-    ExpandMode_Mitre = 0x001,
-    ExpandMode_TwoSided = 0x002,
+    ExpandMode_Mitre = 0x001,      // polyline joins as one mitre corner (implies PolyJoins)
+    ExpandMode_TwoSided = 0x002,   // side 2 is offset by -d as well
     ExpandMode_MonoWalk = 0x004,
-    ExpandMode_PolyJoins = 0x008,
-    ExpandMode_Closed = 0x010,
+    ExpandMode_PolyJoins = 0x008,  // joins and caps as octagon points instead of arcs
+    ExpandMode_Closed = 0x010,     // a closed outline: a closing join, no caps
     ExpandMode_NoWalkBack = 0x020,
-    ExpandMode_NoCap = 0x040,
-    ExpandMode_NoFinish = 0x080,
-    ExpandMode_MonoParts = 0x100,
+    ExpandMode_NoCap = 0x040,      // an open chain's first corner gets no cap
+    ExpandMode_NoFinish = 0x080,   // Finish writes no end cap or closing join
+    ExpandMode_MonoParts = 0x100,  // cut where x reverses; each part gets caps; parts joined
 };
 
 struct SGU_ExpandMode {

@@ -126,17 +126,11 @@ void refineTangents(DB_Poly* hull, int orientation)
     }
 }
 
-} // namespace
-
-SGU_AreaConvex::SGU_AreaConvex(ODB_PolyGeomIter& source, int orientation, DB_Poly* target)
+// Every corner, and points along every arc that bends the hull's way (those arcs listed).
+std::vector<HullPoint> hullInput(const DB_Poly& poly, int orientation, std::vector<BendingArc>& arcs)
 {
-    DBD_GeomHdr* g = source.GetParent();
-    if (!target || !g || g->node.kind != SGN_POLY || g->GetPointCount() == 0)
-        return;
-    const DB_Poly& poly = *DB_Poly::Of(g);
     const int32_t n = poly.GetPointCount();
     std::vector<HullPoint> pts;
-    std::vector<BendingArc> arcs;
     int32_t ending = -1; // the bending arc that ends at the next corner
     for (int32_t i = 0; i < n; ++i) {
         pts.push_back({poly.GetCorner(i), ending});
@@ -151,37 +145,52 @@ SGU_AreaConvex::SGU_AreaConvex(ODB_PolyGeomIter& source, int orientation, DB_Pol
             pts[at].next = ending;
         }
     }
-    std::vector<HullPoint> hull = monotoneChain(pts);
-    if (orientation <= 0)
-        std::reverse(hull.begin(), hull.end());
+    return pts;
+}
+
+// The hull's corners into the target, closed: inside a run of points of one arc only the run's
+// first and last are kept, and the piece between them is that arc again.
+void writeHull(const std::vector<HullPoint>& hull, const std::vector<BendingArc>& arcs, int orientation, DB_Poly* target)
+{
     target->DeleteAllData();
     const size_t m = hull.size();
     for (size_t k = 0; k < m; ++k) {
         const HullPoint& h = hull[k];
-        // Inside a run of points of one arc only the run's first and last corners are kept.
         const HullPoint& prev = hull[(k + m - 1) % m];
         const HullPoint& next = hull[(k + 1) % m];
         const bool inside = m > 3 && ((h.on(h.arc) && prev.on(h.arc) && next.on(h.arc)) ||
                                       (h.on(h.next) && prev.on(h.next) && next.on(h.next)));
-        if (inside)
-            continue;
-        target->AddCorner(h.p);
+        if (!inside)
+            target->AddCorner(h.p);
     }
     if (target->GetPointCount() > 0)
         target->AddCorner(target->GetCorner(0));
-    // A piece between two corners on one bending arc with sampled points between them is that arc.
+    const int sense = orientation > 0 ? 1 : -1;
     for (int32_t i = 0; i + 1 < target->GetPointCount(); ++i)
         for (size_t a = 0; a < arcs.size(); ++a) {
             const SYS_Point p = target->GetCorner(i), q = target->GetCorner(i + 1);
-            const int32_t r = orientation > 0 ? std::abs(arcs[a].r) : -std::abs(arcs[a].r);
-            if (onArc(p, arcs[a]) && onArc(q, arcs[a]) && std::hypot(double(q.x) - p.x, double(q.y) - p.y) > 4 &&
-                std::any_of(hull.begin(), hull.end(), [&](const HullPoint& h) {
-                    return h.on(int32_t(a)) && h.p != p && h.p != q && turn(p, q, h.p) * (orientation > 0 ? 1 : -1) < 0;
-                })) {
-                target->InsertArc(i, arcs[a].c, r);
+            const bool bulges = std::any_of(hull.begin(), hull.end(), [&](const HullPoint& h) {
+                return h.on(int32_t(a)) && h.p != p && h.p != q && turn(p, q, h.p) * sense < 0;
+            });
+            if (onArc(p, arcs[a]) && onArc(q, arcs[a]) && std::hypot(double(q.x) - p.x, double(q.y) - p.y) > 4 && bulges) {
+                target->InsertArc(i, arcs[a].c, sense * std::abs(arcs[a].r));
                 break;
             }
         }
+}
+
+} // namespace
+
+SGU_AreaConvex::SGU_AreaConvex(ODB_PolyGeomIter& source, int orientation, DB_Poly* target)
+{
+    DBD_GeomHdr* g = source.GetParent();
+    if (!target || !g || g->node.kind != SGN_POLY || g->GetPointCount() == 0)
+        return;
+    std::vector<BendingArc> arcs;
+    std::vector<HullPoint> hull = monotoneChain(hullInput(*DB_Poly::Of(g), orientation, arcs));
+    if (orientation <= 0)
+        std::reverse(hull.begin(), hull.end());
+    writeHull(hull, arcs, orientation, target);
     refineTangents(target, orientation);
 }
 

@@ -27,6 +27,36 @@ bool isRising(int t) { return t == 7 || t == 8; } // slope +1
 bool isDiagonal(int t) { return isRising(t) || t == 9; }
 bool isGeneral(int t) { return t >= 10 && t <= 13; }
 
+// The replacement after a 45-degree piece into S.
+int afterDiagonal(int tin, int tout, const SYS_Point& sp, const SYS_Point& s, const SYS_Point& p, SYS_Point* v)
+{
+    const int64_t sx = s.x, sy = s.y, px = p.x, py = p.y;
+    auto at = [&](int64_t x, int64_t y) {
+        *v = SYS_Point(int32_t(x), int32_t(y));
+        return 1;
+    };
+    const int64_t k = isRising(tin) ? 1 : -1; // the line through S: y - sy = k (x - sx)
+    if (isHorizontal(tout))
+        return at(sx + k * (py - sy), py);
+    if (isVertical(tout))
+        return at(px, sy + k * (px - sx));
+    if (isGeneral(tout))
+        return at(sx, sy);
+    if (!isDiagonal(tout))
+        return 0;
+    if (isRising(tin) == isRising(tout)) {
+        // On one diagonal: P must lie on the line through Sp and S (7 and 8 reverse: none).
+        if (tin != tout)
+            return 0;
+        return (py - sy) == k * (px - sx) && (sy - sp.y) == k * (sx - sp.x) ? at(px, py) : 0;
+    }
+    if ((sx + sy + px + py) % 2 != 0)
+        return 0;
+    // The diagonal through S meets the other one through P.
+    const int64_t x = k > 0 ? (px + py + sx - sy) / 2 : (sx + sy + px - py) / 2;
+    return at(x, sy + k * (x - sx));
+}
+
 // The corner where the piece into S (class tin) and the piece out of P (class tout) meet; sp is
 // the corner before S. 0 when no whole-unit corner serves.
 int replacement(int tin, int tout, const SYS_Point& sp, const SYS_Point& s, const SYS_Point& p, SYS_Point* v)
@@ -56,26 +86,8 @@ int replacement(int tin, int tout, const SYS_Point& sp, const SYS_Point& s, cons
             return at(sx, isRising(tout) ? py + sx - px : py - sx + px);
         return 0;
     }
-    if (isDiagonal(tin)) {
-        const int64_t k = isRising(tin) ? 1 : -1; // the line through S: y - sy = k (x - sx)
-        if (isHorizontal(tout))
-            return at(sx + k * (py - sy), py);
-        if (isVertical(tout))
-            return at(px, sy + k * (px - sx));
-        if (isGeneral(tout))
-            return at(sx, sy);
-        if (isRising(tin) == isRising(tout)) {
-            // On one diagonal: P must lie on the line through Sp and S (7 and 8 reverse: none).
-            if (tin != tout)
-                return 0;
-            return (py - sy) == k * (px - sx) && (sy - sp.y) == k * (sx - sp.x) ? at(px, py) : 0;
-        }
-        if ((sx + sy + px + py) % 2 != 0)
-            return 0;
-        // The diagonal through S meets the other one through P.
-        const int64_t x = k > 0 ? (px + py + sx - sy) / 2 : (sx + sy + px - py) / 2;
-        return at(x, sy + k * (x - sx));
-    }
+    if (isDiagonal(tin))
+        return afterDiagonal(tin, tout, sp, s, p, v);
     if (isGeneral(tin)) {
         if (tout >= 1 && tout <= 9)
             return at(px, py);
