@@ -1,22 +1,30 @@
-// The polygon offsetter against Clipper's round offset on the same 100,000 outlines (straight
-// star-shaped outlines of 8 to 16 corners, grown by 2,000 units). The offsetter writes each
-// result with its round joins as true arcs and leaves crossings to the area engine's sweep;
-// Clipper approximates the joins by chords and unites each result itself.
-#include <benchmark/benchmark.h>
-
+// The polygon offsetter beside Clipper's round offset on the same outlines (8 to 16 straight
+// corners: star-shaped ones, and convex ones), grown and shrunk by 2,000 units. The offsetter runs twice: its raw outlines
+// alone (round joins as true arcs, crossings left in), and its regions (the raw outline united by
+// the area engine, arcs kept, crossings moved onto the exact ones), which is what ExpandPolyGeom
+// answers. Clipper runs at two chord tolerances and unites each result itself. Each engine runs in
+// a child process of its own, so its peak memory is its own; the load average is printed.
+//
+//   bench_sgu_expand [count]   (default 100000)
 #include <clipper.hpp>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "bench_child.h"
+#include "geodra/sas/sas_area.h"
+#include "geodra/sas/sas_geomlist.h"
 #include "geodra/sdb/sdb_database.h"
 #include "geodra/sdb/sdb_poly.h"
 #include "geodra/sgu/sgu_expand.h"
 
 namespace {
 
-constexpr int kCount = 100'000;
 constexpr int32_t kDistance = 2'000;
 
 class BenchDatabase : public DBS_Database {
@@ -25,18 +33,23 @@ public:
     DBS_Database* GetDB() override { return this; }
 };
 
-std::vector<std::vector<SYS_Point>> MakeOutlines()
+using Outline = std::vector<SYS_Point>;
+
+// Counter-clockwise outlines, closed (the last corner repeats the first): stars with their corners
+// at random radii, or convex ones with every corner on one circle.
+std::vector<Outline> MakeOutlines(long count, bool convex)
 {
     std::mt19937 rng(45);
     std::uniform_real_distribution<double> unit(0, 1);
-    std::vector<std::vector<SYS_Point>> out;
-    out.reserve(kCount);
-    for (int i = 0; i < kCount; ++i) {
-        const int n = 8 + i % 9;
+    std::vector<Outline> out;
+    out.reserve(size_t(count));
+    for (long i = 0; i < count; ++i) {
+        const int n = 8 + int(i % 9);
         const double cx = unit(rng) * 1e8, cy = unit(rng) * 1e8;
-        std::vector<SYS_Point> pts;
+        Outline pts;
         for (int k = 0; k < n; ++k) {
-            const double a = 2 * 3.141592653589793 * (k + 0.8 * unit(rng)) / n, r = 5'000 + unit(rng) * 45'000;
+            const double a = 2 * 3.141592653589793 * (k + 0.8 * unit(rng)) / n;
+            const double r = convex ? 30'000 : 5'000 + unit(rng) * 45'000;
             pts.emplace_back(int32_t(cx + r * std::cos(a)), int32_t(cy + r * std::sin(a)));
         }
         pts.push_back(pts.front());
@@ -45,62 +58,87 @@ std::vector<std::vector<SYS_Point>> MakeOutlines()
     return out;
 }
 
-void BM_SguExpand(benchmark::State& state)
+std::string Figures(long polygons, long corners, double area)
+{
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%ld polygons, %ld corners, area %.6e", polygons, corners, area);
+    return buf;
+}
+
+// The offsetter on every outline by d: regions (ExpandPolyGeom) or the raw outlines alone.
+std::string RunOffsetter(const std::vector<Outline>& outlines, int32_t d, bool regions)
 {
     BenchDatabase db;
     SDB::SetDefaultDB(&db);
-    const auto outlines = MakeOutlines();
-    std::vector<DB_Poly*> polys;
-    for (const auto& o : outlines)
-        polys.push_back(DB_Poly::CreateTemp(0, int32_t(o.size())));
-    for (size_t i = 0; i < outlines.size(); ++i)
-        polys[i]->SetTemp(int32_t(outlines[i].size()), outlines[i].data());
+    DB_Poly* poly = DB_Poly::CreateTemp(0, 20);
     SGU_Expand expand;
-    int64_t corners = 0;
-    for (auto _ : state) {
-        corners = 0;
-        for (DB_Poly* p : polys) {
+    long polygons = 0, corners = 0;
+    double area = 0;
+    for (const Outline& o : outlines) {
+        if (regions) {
+            poly->SetTemp(int32_t(o.size()), o.data());
             ODB_PolyGeomIter in;
-            in.SetParent(p);
-            expand.ExpandPolyGeom(&in, -kDistance, SGU_ExpandMode(ExpandMode_Closed), nullptr, nullptr);
+            in.SetParent(poly);
+            expand.ExpandPolyGeom(&in, d, SGU_ExpandMode(ExpandMode_Closed), nullptr, nullptr);
+        } else {
+            expand.Initiate(d, SGU_ExpandMode(ExpandMode_Closed), 0, nullptr, nullptr);
+            for (const SYS_Point& p : o)
+                expand.AddCorner(p);
+            expand.Finish(0);
+        }
+        for (int k = 0; k < expand.GetPolyCount(0); ++k) {
             ODB_PolyGeomIter out;
-            expand.GetPolyGeomIter(&out, 0);
+            expand.GetPolyGeomIter(&out, 0, k);
+            if (out.GetPointCount() == 0)
+                continue;
+            ++polygons;
             corners += out.GetPointCount();
+            area += SasDoubleArea(SasGeomOf(out.GetParent())) / 2;
         }
     }
-    state.counters["result_corners"] = double(corners);
-    for (DB_Poly* p : polys)
-        p->Delete();
+    poly->Delete();
     SDB::SetDefaultDB(nullptr);
+    return Figures(polygons, corners, area);
 }
 
-void BM_ClipperOffset(benchmark::State& state)
+std::string RunClipper(const std::vector<Outline>& outlines, int32_t d, double tolerance)
 {
-    const auto outlines = MakeOutlines();
-    std::vector<ClipperLib::Path> paths;
-    for (const auto& o : outlines) {
+    long polygons = 0, corners = 0;
+    double area = 0;
+    for (const Outline& o : outlines) {
         ClipperLib::Path p;
         for (size_t k = 0; k + 1 < o.size(); ++k)
             p.emplace_back(o[k].x, o[k].y);
-        paths.push_back(std::move(p));
-    }
-    int64_t corners = 0;
-    for (auto _ : state) {
-        corners = 0;
-        for (const ClipperLib::Path& p : paths) {
-            ClipperLib::ClipperOffset off(2.0, double(state.range(0)) / 100);
-            off.AddPath(p, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-            ClipperLib::Paths result;
-            off.Execute(result, kDistance);
-            for (const auto& r : result)
-                corners += int64_t(r.size());
+        ClipperLib::ClipperOffset off(2.0, tolerance);
+        off.AddPath(p, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths result;
+        off.Execute(result, -d);
+        for (const auto& r : result) {
+            ++polygons;
+            corners += long(r.size());
+            area += ClipperLib::Area(r);
         }
     }
-    state.counters["result_corners"] = double(corners);
+    return Figures(polygons, corners, area);
 }
 
 } // namespace
 
-BENCHMARK(BM_SguExpand)->Unit(benchmark::kMillisecond);
-// Chord tolerance in 1/100 units: 0.25 (as the tests compare) and 10.
-BENCHMARK(BM_ClipperOffset)->Arg(25)->Arg(1000)->Unit(benchmark::kMillisecond);
+int main(int argc, char** argv)
+{
+    const long count = argc > 1 ? std::atol(argv[1]) : 100'000;
+    for (const bool convex : {false, true}) {
+        const std::vector<Outline> outlines = MakeOutlines(count, convex);
+        for (const int32_t d : {-kDistance, kDistance}) {
+            double load[3] = {0, 0, 0};
+            getloadavg(load, 3);
+            std::printf("%ld %s outlines %s by %d (load average %.1f):\n", count, convex ? "convex" : "star",
+                        d < 0 ? "grown" : "shrunk", std::abs(d), load[0]);
+            BenchRunChild("offsetter, raw", [&] { return RunOffsetter(outlines, d, false); });
+            BenchRunChild("offsetter, regions", [&] { return RunOffsetter(outlines, d, true); });
+            BenchRunChild("Clipper, chords 0.25", [&] { return RunClipper(outlines, d, 0.25); });
+            BenchRunChild("Clipper, chords 2", [&] { return RunClipper(outlines, d, 2.0); });
+        }
+    }
+    return 0;
+}

@@ -470,3 +470,16 @@ void Test_RandomEditor::Edit()
     default: createPolygon(); break;
     }
 }
+
+DB_Poly* Test_MakeArcPoly(const std::vector<TestArcCorner>& corners)
+{
+    DB_PolyBuffer buffer;
+    buffer.AddPoint(corners[0].p);
+    for (size_t i = 1; i < corners.size(); ++i) {
+        if (corners[i - 1].r)
+            buffer.AddArc(corners[i].p, corners[i - 1].c, corners[i - 1].r);
+        else
+            buffer.AddPoint(corners[i].p);
+    }
+    return DB_Poly::CreateTemp(buffer);
+}

@@ -10,6 +10,7 @@
 #include "geodra/sdb/sdb_database.h"
 #include "geodra/sdb/sdb_integrity.h"
 #include "geodra/sdb/sdb_layer.h"
+#include "geodra/sdb/sdb_poly.h"
 #include "platform/kerlib/ker_assert.h"
 
 // Records every SSM_AssertFailed while alive; answers `answer` (0: the caller throws).
@@ -120,6 +121,16 @@ private:
     DbAddr free_ = 0;
     std::vector<TestObject*> objects_;
 };
+
+// A corner of a test polygon and the arc (centre, signed radius; 0 straight) of the piece that
+// starts at it.
+struct TestArcCorner {
+    SYS_Point p;
+    SYS_Point c = {};
+    int32_t r = 0;
+};
+// A temporary polygon of the default database through the corners, with their arcs.
+DB_Poly* Test_MakeArcPoly(const std::vector<TestArcCorner>& corners);
 
 // Links a database geometry after an object's owner node and indexes it, recording every step
 // (the owner's link as a plain value) as an application does.

@@ -15,7 +15,7 @@ constexpr double kExpandPi = 3.141592653589793;
 struct Corner {
     SYS_Point p;
     int32_t r = 0;
-    SYS_Point c;
+    SYS_Point c = {};
 };
 
 class SguExpand : public ::testing::Test {
@@ -112,6 +112,45 @@ TEST_F(SguExpand, JoinTable)
     EXPECT_EQ(pts[2], SYS_Point(100, 41));
 }
 
+// The caps of open chains with d = 100: on the horizontal through the end corners, |d| before the
+// start and beyond the end in the chain's x direction (a vertical piece by the x direction given);
+// round caps are arcs about the corner (radius -d), polyline caps octagon points.
+TEST_F(SguExpand, CapTable)
+{
+    struct Row {
+        const char* what;
+        std::vector<Corner> chain;
+        uint32_t mode;
+        int xDirection;
+        std::vector<SYS_Point> side1;
+        std::vector<int32_t> radii; // of the pieces from each corner
+    } rows[] = {
+        {"east", {{{0, 0}}, {{10'000, 0}}}, 0, 0, {{-100, 0}, {0, 100}, {10'000, 100}, {10'100, 0}}, {-100, 0, -100, 0}},
+        {"east without a start cap", {{{0, 0}}, {{10'000, 0}}}, ExpandMode_NoCap, 0, {{0, 100}, {10'000, 100}, {10'100, 0}},
+         {0, -100, 0}},
+        {"west", {{{0, 0}}, {{-10'000, 0}}}, 0, 1, {{100, 0}, {0, -100}, {-10'000, -100}, {-10'100, 0}}, {-100, 0, -100, 0}},
+        {"east, octagon caps", {{{0, 0}}, {{10'000, 0}}}, ExpandMode_PolyJoins, 0,
+         {{-100, 0}, {-100, 41}, {-41, 100}, {0, 100}, {10'000, 100}, {10'041, 100}, {10'100, 41}, {10'100, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
+        // North with the x direction toward smaller x: the start cap from (100, 0) round the bottom
+        // to the left side (one arc: it runs one way in x); the end cap's point is the offset end.
+        {"north, toward smaller x", {{{0, 0}}, {{0, 10'000}}}, 0, 1, {{100, 0}, {-100, 0}, {-100, 10'000}}, {-100, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        SGU_Expand x;
+        x.Initiate(100, SGU_ExpandMode(row.mode), row.xDirection, nullptr, nullptr);
+        for (const Corner& c : row.chain)
+            x.AddCorner(c.p);
+        x.Finish(0);
+        const std::vector<Corner> out = read(x, 0);
+        EXPECT_EQ(points(out), row.side1) << row.what;
+        std::vector<int32_t> radii;
+        for (const Corner& c : out)
+            radii.push_back(c.r);
+        EXPECT_EQ(radii, row.radii) << row.what;
+    }
+}
+
 TEST_F(SguExpand, NearlyStraightCornersGetNoJoin)
 {
     const SGU_Expand::Elem a{{-10'000, 0}, {0, 0}, {}, 0}, b{{0, 0}, {10'000, 100}, {}, 0};
@@ -195,8 +234,9 @@ TEST_F(SguExpand, CirclesGrowShrinkAndVanish)
     c->Delete();
 }
 
-// An arc of radius 500 bending toward the offset side: by 600 its offset collapses and the output
-// runs through the input arc instead; the outline's area is still the true offset region's.
+// An arc of radius 500 bending toward the offset side by 600: its offset circle would pass through
+// the centre, so no arc of radius 500 - 600 is written; the region of the half disc shrunk by 600
+// is empty.
 TEST_F(SguExpand, ArcSmallerThanTheDistanceCollapses)
 {
     // A counter-clockwise half disc of radius 500 on the chord (-500, 0) -> (500, 0).
@@ -206,7 +246,18 @@ TEST_F(SguExpand, ArcSmallerThanTheDistanceCollapses)
     bool hasCentreArc = false;
     for (const Corner& c : read(x, 0))
         hasCentreArc |= c.r != 0 && c.c == SYS_Point(0, 0) && std::abs(c.r) == 100;
-    EXPECT_FALSE(hasCentreArc); // no arc of radius 500 - 600 is written
+    EXPECT_FALSE(hasCentreArc);
+    DB_PolyBuffer b;
+    b.AddPoint({-500, 0});
+    b.AddPoint({500, 0});
+    b.AddArc({-500, 0}, {0, 0}, 500);
+    DB_Poly* poly = DB_Poly::CreateTemp(b);
+    ODB_PolyGeomIter in;
+    in.SetParent(poly);
+    x.ExpandPolyGeom(&in, 600, SGU_ExpandMode(ExpandMode_Closed), nullptr, nullptr);
+    EXPECT_EQ(x.GetPolyCount(0), 1);
+    EXPECT_TRUE(read(x, 0).empty());
+    poly->Delete();
 }
 
 } // namespace

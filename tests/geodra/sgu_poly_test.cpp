@@ -14,29 +14,14 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-struct Piece {
-    SYS_Point p;
-    SYS_Point c;
-    int32_t r = 0;
-};
+using Piece = TestArcCorner;
 
 class SguPoly : public ::testing::Test {
 protected:
     void SetUp() override { SDB::SetDefaultDB(&db); }
     void TearDown() override { SDB::SetDefaultDB(nullptr); }
 
-    DB_Poly* make(const std::vector<Piece>& pieces)
-    {
-        DB_PolyBuffer buffer;
-        buffer.AddPoint(pieces[0].p);
-        for (size_t i = 1; i < pieces.size(); ++i) {
-            if (pieces[i - 1].r)
-                buffer.AddArc(pieces[i].p, pieces[i - 1].c, pieces[i - 1].r);
-            else
-                buffer.AddPoint(pieces[i].p);
-        }
-        return DB_Poly::CreateTemp(buffer);
-    }
+    DB_Poly* make(const std::vector<Piece>& pieces) { return Test_MakeArcPoly(pieces); }
     DB_Poly* make(std::vector<SYS_Point> corners)
     {
         std::vector<Piece> p;
@@ -244,8 +229,9 @@ TEST_F(SguPoly, PointLocationAgreesWithWindingNumbers)
             } else if (d < 1.0) {
                 // The tolerance is tested with boxes about corners and halves, not true distance: a
                 // point a unit beside an edge may also be answered as the side it lies on.
-                if (got != 2)
+                if (got != 2) {
                     ASSERT_EQ(got, windingNumber(ring, p.x, p.y) & 1) << "shape " << shape << " at " << p.x << "," << p.y;
+                }
                 boundary += got == 2;
             }
         }

@@ -286,8 +286,9 @@ TEST_F(SguShape, MinimumWidthAgreesWithBruteForce)
         }
         b.AddPoint(first);
         DB_Poly* poly = DB_Poly::CreateTemp(b);
-        if (rho == 0)
+        if (rho == 0) {
             ASSERT_EQ(SGU::IsConvex(*poly), 1) << shape;
+        }
         const int32_t w = SGU::GetMinShape(*poly);
         EXPECT_NEAR(double(w), bruteWidth(samples), 2.0) << "shape " << shape;
         poly->Delete();

@@ -9,6 +9,7 @@
 
 #include "geodra/sas/sas_lowcross.h"
 #include "geodra/sdb/sdb_iter.h"
+#include "geodra/sdb/sdb_poly.h"
 #include "geodra/sgu/sgu_dist.h"
 
 namespace {
@@ -141,6 +142,31 @@ void sweepHalf(const SYS_Point& o, int32_t radius, double a, double b, bool up, 
     std::copy(p, p + 5, out);
 }
 
+// Inserts the points before the iterator's corner (at the front when it stands on none) and
+// leaves it on the last one.
+void insertPoints(ODB_PolyGeomIter* iter, const SYS_Point* pts, int n)
+{
+    DBD_GeomHdr* g = iter ? iter->GetParent() : nullptr;
+    if (!g || g->node.kind != SGN_POLY)
+        return;
+    const int32_t at = iter->IsValid() ? iter->GetCurentId() : 0;
+    DB_Poly* poly = DB_Poly::Of(g);
+    for (int i = 0; i < n; ++i)
+        poly->InsertCorner(at + i, pts[i]);
+    iter->SetParent(g);
+    iter->GetFirst();
+    iter->GoTo(at + n - 1);
+}
+
+using OctagonArray = void (*)(const SYS_Point&, int32_t, SYS_Point*);
+
+template <int N> void octagonInto(OctagonArray corners, const SYS_Point& c, int32_t r, ODB_PolyGeomIter* iter)
+{
+    SYS_Point pts[N];
+    corners(c, r, pts);
+    insertPoints(iter, pts, N);
+}
+
 } // namespace
 
 int SGU::ApproximateArc(const SYS_Point& start, const SYS_Point& end, const SYS_Point& centre, int32_t radius,
@@ -183,3 +209,45 @@ void SGU::ApproxSASUpHalfCircleEx8(const SYS_Point& c, int32_t r, SYS_Point* o) 
 void SGU::ApproxSASDnHalfCircleEx8(const SYS_Point& c, int32_t r, SYS_Point* o) { sweepHalf(c, r, 1.0, kK, false, o); }
 void SGU::ApproxSASUpHalfCircleIn8(const SYS_Point& c, int32_t r, SYS_Point* o) { sweepHalf(c, r, kC, kS, true, o); }
 void SGU::ApproxSASDnHalfCircleIn8(const SYS_Point& c, int32_t r, SYS_Point* o) { sweepHalf(c, r, kC, kS, false, o); }
+
+// The iterator forms: the array forms' corners, inserted.
+void SGU::ApproximateCircleEx8(const SYS_Point& c, int32_t r, ODB_PolyGeomIter* it)
+{
+    octagonInto<8>(&ApproximateCircleEx8, c, r, it);
+}
+void SGU::ApproximateCircleIn8(const SYS_Point& c, int32_t r, ODB_PolyGeomIter* it)
+{
+    octagonInto<8>(&ApproximateCircleIn8, c, r, it);
+}
+void SGU::ApproximateUpHalfCircleEx8(const SYS_Point& c, int32_t r, ODB_PolyGeomIter* it)
+{
+    octagonInto<6>(&ApproximateUpHalfCircleEx8, c, r, it);
+}
+void SGU::ApproximateDnHalfCircleEx8(const SYS_Point& c, int32_t r, ODB_PolyGeomIter* it)
+{
+    octagonInto<6>(&ApproximateDnHalfCircleEx8, c, r, it);
+}
+void SGU::ApproximateUpHalfCircleIn8(const SYS_Point& c, int32_t r, ODB_PolyGeomIter* it)
+{
+    octagonInto<6>(&ApproximateUpHalfCircleIn8, c, r, it);
+}
+void SGU::ApproximateDnHalfCircleIn8(const SYS_Point& c, int32_t r, ODB_PolyGeomIter* it)
+{
+    octagonInto<6>(&ApproximateDnHalfCircleIn8, c, r, it);
+}
+void SGU::ApproxSASUpHalfCircleEx8(const SYS_Point& c, int32_t r, ODB_PolyGeomIter* it)
+{
+    octagonInto<5>(&ApproxSASUpHalfCircleEx8, c, r, it);
+}
+void SGU::ApproxSASDnHalfCircleEx8(const SYS_Point& c, int32_t r, ODB_PolyGeomIter* it)
+{
+    octagonInto<5>(&ApproxSASDnHalfCircleEx8, c, r, it);
+}
+void SGU::ApproxSASUpHalfCircleIn8(const SYS_Point& c, int32_t r, ODB_PolyGeomIter* it)
+{
+    octagonInto<5>(&ApproxSASUpHalfCircleIn8, c, r, it);
+}
+void SGU::ApproxSASDnHalfCircleIn8(const SYS_Point& c, int32_t r, ODB_PolyGeomIter* it)
+{
+    octagonInto<5>(&ApproxSASDnHalfCircleIn8, c, r, it);
+}

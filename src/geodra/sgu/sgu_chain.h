@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "geodra/sas/sas_text.h"
+#include "geodra/sdb/sdb_iter.h"
 #include "geodra/sdb/sdb_records.h"
 #include "platform/kerlib/ker_geom.h"
 
@@ -30,4 +32,28 @@ inline std::vector<SguCorner> SguReadPoly(const DBD_GeomHdr& g)
         out.push_back(c);
     }
     return out;
+}
+
+// The polygons of a geometry text file (the debug drivers' input), the first one's arcs split
+// where x or y turns; null when the file yields none.
+inline DBD_GeomHdr* SguReadDriverInput(const char* path)
+{
+    int32_t count = 0;
+    DBD_GeomHdr* list = ReadGeomText(path, &count);
+    if (list) {
+        ODB_PolyGeomIter it;
+        it.SetParent(list);
+        it.MakeAllMonoArcs();
+    }
+    return list;
+}
+
+// Deletes every polygon along the next links.
+inline void SguDeleteList(DBD_GeomHdr* list)
+{
+    while (list) {
+        DBD_GeomHdr* next = Db_To<DBD_GeomHdr>(list->next);
+        list->Delete();
+        list = next;
+    }
 }

@@ -48,6 +48,23 @@ public:
     static void PolyReduceAligned(ODB_PolyGeomIter* iter);
     static int IsMono(ODB_PolyGeomIter& iter);
     static int GetMonoPart(ODB_PolyGeomIter* iter, DB_Poly* target);
+    static void PolyAnimate(DB_Poly& poly);
+
+    // Areas with holes (sgu_poly_cut.cpp): 1 outside, 2 on an outline, 4 inside, 8 on a hole's
+    // outline, 16 inside a hole. A polygon or circle is an outline; a group's items are outlines
+    // whose sub-groups hold their holes (the first item the point is not outside of decides).
+    static uint32_t PtInArea(const SYS_Point* point, DBD_GeomHdr* geom, int32_t tolerance);
+    // The y range where the vertical line x meets the chain (the first run of pieces meeting it);
+    // the empty range (1066800000, -1066800000) when none does.
+    static void PolyXMinMax(DB_Poly& poly, int32_t x, int32_t* ymin, int32_t* ymax);
+    // Trims an x-monotonic open chain (running toward -x when flagged clockwise) to x1 <= x <= x2.
+    static void PolyCut(int32_t x1, int32_t x2, DB_Poly* poly);
+    // Runs of pieces shorter than d in x and y become one corner where the pieces around them
+    // meet (sgu_poly_small.cpp); the first and last corners stay.
+    static void RemoveSmallPieces(ODB_PolyGeomIter* iter, int32_t d);
+    // For the corner the iterator stands on (the end of a short piece): 1 with the corner that
+    // replaces the short run in *v, 0 when none does.
+    static int GetReplacePoint(ODB_PolyGeomIter* iter, SYS_Point* v, int32_t d);
 
     // Arcs and circles by straight corners (sgu_approx.cpp). Mode < 0: corners on the arc;
     // > 0: segments touching it from outside; 0: within +-tolerance. Answers the step count n.
@@ -65,6 +82,18 @@ public:
     static void ApproxSASDnHalfCircleEx8(const SYS_Point& centre, int32_t radius, SYS_Point* out5);
     static void ApproxSASUpHalfCircleIn8(const SYS_Point& centre, int32_t radius, SYS_Point* out5);
     static void ApproxSASDnHalfCircleIn8(const SYS_Point& centre, int32_t radius, SYS_Point* out5);
+    // The same corners inserted before the iterator's corner (at the front when it stands on none),
+    // straight; the iterator ends on the last one inserted.
+    static void ApproximateCircleEx8(const SYS_Point& centre, int32_t radius, ODB_PolyGeomIter* iter);
+    static void ApproximateCircleIn8(const SYS_Point& centre, int32_t radius, ODB_PolyGeomIter* iter);
+    static void ApproximateUpHalfCircleEx8(const SYS_Point& centre, int32_t radius, ODB_PolyGeomIter* iter);
+    static void ApproximateDnHalfCircleEx8(const SYS_Point& centre, int32_t radius, ODB_PolyGeomIter* iter);
+    static void ApproximateUpHalfCircleIn8(const SYS_Point& centre, int32_t radius, ODB_PolyGeomIter* iter);
+    static void ApproximateDnHalfCircleIn8(const SYS_Point& centre, int32_t radius, ODB_PolyGeomIter* iter);
+    static void ApproxSASUpHalfCircleEx8(const SYS_Point& centre, int32_t radius, ODB_PolyGeomIter* iter);
+    static void ApproxSASDnHalfCircleEx8(const SYS_Point& centre, int32_t radius, ODB_PolyGeomIter* iter);
+    static void ApproxSASUpHalfCircleIn8(const SYS_Point& centre, int32_t radius, ODB_PolyGeomIter* iter);
+    static void ApproxSASDnHalfCircleIn8(const SYS_Point& centre, int32_t radius, ODB_PolyGeomIter* iter);
 
     // Convexity and minimum width (sgu_convex.cpp): 1 convex counter-clockwise, -1 clockwise,
     // 0 not convex; the smallest distance between two parallel lines enclosing a convex closed
