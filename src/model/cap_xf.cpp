@@ -101,14 +101,38 @@ void mirrorItem(Item* item, int mode)
         mapItem(item, map);
 }
 
-// Answers whether the item was tiny once its points were scaled, judged before its width is, so a
-// halved line keeps its halved width.
+// Scaling down rounds nearby points onto one another: the repeats go, as the design file's reader
+// drops them, and a path or void too short for its kind is left (true) to be dropped.
+bool collapsed(Item* item)
+{
+    switch (Item_GetKind(item)) {
+    case kItemLine:
+        Vtx_DropRepeats(item->line.vertices);
+        Item_SetVertices(item, item->line.vertices);
+        return Vtx_ListCount(item->line.vertices) < 2;
+    case kItemPolygon:
+        for (Item* hole = Item_First(item->poly.voids); hole;) {
+            Item* next = hole->next;
+            if (collapsed(hole))
+                Item_RemoveNoUndo(item->poly.voids, hole);
+            hole = next;
+        }
+        Vtx_DropRepeats(item->poly.outline);
+        Item_SetVertices(item, item->poly.outline);
+        return Vtx_ListCount(item->poly.outline) <= 3;
+    default:
+        return false;
+    }
+}
+
+// Answers whether the item was tiny (or collapsed) once its points were scaled, judged before its
+// width is, so a halved line keeps its halved width.
 bool scaleItem(Item* item, double factor, bool widths)
 {
     PointMap map;
     map.factor = factor;
     mapItem(item, map);
-    bool tiny = factor < kShrinkLimit && Obj_IsTinyItem(item);
+    bool tiny = factor < kShrinkLimit && (collapsed(item) || Obj_IsTinyItem(item));
     if (widths && item->width > 0) {
         double w = item->width * factor;
         item->width = w >= kGeomLimit ? kGeomLimit : static_cast<int32_t>(w);
@@ -139,9 +163,8 @@ void Obj_TransformItems(SList* items, double rotation, int mirror, double factor
         mirrorItem(item, mirror);
         if (turn)
             Item_Rotate(item, 0, 0, rotation);
-        if (scale)
-            scaleItem(item, factor, false);
-        item = dropIf(factor < kShrinkLimit && Obj_IsTinyItem(item), items, item, next);
+        const bool shrunkAway = scale && scaleItem(item, factor, false);
+        item = dropIf(shrunkAway || (factor < kShrinkLimit && Obj_IsTinyItem(item)), items, item, next);
     }
 }
 

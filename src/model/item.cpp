@@ -42,32 +42,6 @@ Item* appendWithSpan(Workspace* w, SList* list, Item* item, const LayerSpan* spa
     return item;
 }
 
-// Removes every plain (flag 0) vertex that lies on its predecessor, as an append would have. Each
-// is unlinked with its predecessor at hand: the ring is singly linked, and finding it afresh for
-// each repeat would make a long run of repeats quadratic.
-void dropRepeats(SList* list)
-{
-    Vertex* prev = Vtx_First(list);
-    for (Vertex* v = Vtx_Next(prev); v;) {
-        if (v->flag != 0 || v->x != prev->x || v->y != prev->y) {
-            prev = v;
-            v = Vtx_Next(v);
-            continue;
-        }
-        Vertex* next = Vtx_Next(v);
-        if (next) {
-            prev->next = next;
-        } else {
-            prev->next = Vtx_First(list);
-            prev->position = prev == Vtx_First(list) ? kVtxOnly : kVtxLast;
-            vtx_detail::setLast(list, prev);
-        }
-        --list->count;
-        Vtx_Free(v);
-        v = next;
-    }
-}
-
 char* copyString(const char* text, size_t length)
 {
     auto* copy = static_cast<char*>(Mem_Alloc(static_cast<int>(length + 1)));
@@ -307,7 +281,7 @@ Item* Item_NewPolygon(SList* outline, const DrawAttr* attr, int32_t option, int3
         return nullptr;
     // A plain vertex on its predecessor is an edge of no length; the design file's reader drops it
     // (as every append does), so a polygon that kept it here would not open from its own save.
-    dropRepeats(outline);
+    Vtx_DropRepeats(outline);
     if (outline->count <= 3) {
         Vtx_FreeList(outline, 1);
         return nullptr;

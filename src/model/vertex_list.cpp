@@ -170,6 +170,33 @@ int Vtx_JoinFrontAndFree(SList* first, SList* second)
     return 0;
 }
 
+// Each repeat is unlinked with its predecessor at hand: the ring is singly linked, and finding it
+// afresh for each repeat would make a long run of repeats quadratic.
+void Vtx_DropRepeats(SList* list)
+{
+    Vertex* prev = Vtx_First(list);
+    if (!prev)
+        return;
+    for (Vertex* v = Vtx_Next(prev); v;) {
+        if (v->flag != 0 || v->x != prev->x || v->y != prev->y) {
+            prev = v;
+            v = Vtx_Next(v);
+            continue;
+        }
+        Vertex* next = Vtx_Next(v);
+        if (next) {
+            prev->next = next;
+        } else {
+            prev->next = Vtx_First(list);
+            prev->position = prev == Vtx_First(list) ? kVtxOnly : kVtxLast;
+            vtx_detail::setLast(list, prev);
+        }
+        --list->count;
+        Vtx_Free(v);
+        v = next;
+    }
+}
+
 void Vtx_RemoveFlagged(SList** list, uint8_t flagValue)
 {
     if (!list || !*list)

@@ -171,6 +171,29 @@ TEST_F(CapDefTest, ScalingHalvesWidthsAndKeepsWideEnoughLines)
     Item_FreeList(items);
 }
 
+// Shrinking a thin rectangle rounded its sides onto one another: the polygon kept repeated corners
+// that the design file's reader drops, so a saved design reopened without it (found by fuzzing the
+// photoplot reader). Repeats go; a polygon or void left without area goes with them.
+TEST_F(CapDefTest, ShrinkingDropsRepeatedCornersAndPolygonsLeftWithoutArea)
+{
+    SList* items = Node_NewList();
+    DrawAttr attr = {nullptr, 0, 0, 0};
+    auto rect = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        return Item_AddPolygon(items, Vtx_ListFromBox(Box{x0, y1, x1, y0}), &attr, 1, 0);
+    };
+    Item* flat = rect(-500000, -100, 500000, 100);
+    Item* square = rect(-500000, -500000, 500000, 500000);
+    Item_AddPolygon(Item_GetPolyVoids(square, 1), Vtx_ListFromBox(Box{-1000, 100, 1000, -100}), &attr, -1, 0);
+    ASSERT_NE(flat, nullptr);
+    ASSERT_EQ(Item_GetPolyVoids(square, 0)->count, 1);
+    Obj_ScaleItems(items, 0.001);
+    ASSERT_EQ(items->count, 1) << "the rectangle 0.2 units high is gone";
+    EXPECT_EQ(Item_First(items), square);
+    EXPECT_EQ(Vtx_ListCount(square->poly.outline), 5);
+    EXPECT_EQ(Item_GetPolyVoids(square, 0)->count, 0) << "so is its flattened void";
+    Item_FreeList(items);
+}
+
 // Enlarging must not wrap a width or a coordinate past the 32-bit range.
 TEST_F(CapDefTest, ScalingClampsWhatWouldOverflow)
 {
