@@ -450,7 +450,12 @@ bool Dsn_ReadDbSettings(DsnLoad* L)
                 return false;
             }
             Vtx_FreeList(d->border, 1);
-            d->border = border;
+            d->border = nullptr;
+            // A border of one point is no outline: the save never writes one, so it is not kept.
+            if (Vtx_ListCount(border) >= 2)
+                d->border = border;
+            else
+                Vtx_FreeList(border, 1);
         }
     }
     return L->lex->fail(kDsnLexTruncated);

@@ -9,6 +9,7 @@
 #include "designfile/internal/dsn_settings.h"
 #include "designfile/internal/dsn_state.h"
 #include "model/design_data.h"
+#include "model/vertex.h"
 #include "model/drc_data.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
@@ -212,7 +213,7 @@ int Dsn_WriteDbSettings(Workspace* w, DsnOut* out)
         return 1;
     if (d && (d->anchorPresent || d->originX || d->originY) && Dsn_Put(out, "%s %d %d\n", Dsn_Keyword(kKwAnchor), d->originX, d->originY))
         return 1;
-    if (d && d->border && (Dsn_WriteVertexRecord(d->border, kKwLine, 0, out) || Dsn_Put(out, "\n")))
+    if (d && Vtx_ListCount(d->border) >= 2 && (Dsn_WriteVertexRecord(d->border, kKwLine, 0, out) || Dsn_Put(out, "\n")))
         return 1;
     return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndDbSettings));
 }

@@ -134,6 +134,18 @@ TEST_F(DsnTest, AnchorAtTheOriginSurvivesARoundTrip)
     EXPECT_EQ(save().find("ANCHOR"), std::string::npos);
 }
 
+// A board border of one point wrote an empty line where its record would stand, which the reopen
+// did not give back (found by fuzzing): such a border is no outline and is not kept.
+TEST_F(DsnTest, BorderOfOnePointIsNotKept)
+{
+    ASSERT_EQ(read(boardWith("*DB_SETTINGS\nANCHOR 500 0\nLINE 1 0 0 0\n*END_DB_SETTINGS\n")).result, 1);
+    EXPECT_EQ(Dsn_Of(w_)->border, nullptr);
+    const std::string saved = save();
+    EXPECT_NE(saved.find("*DB_SETTINGS\nANCHOR 500 0\n*END_DB_SETTINGS"), std::string::npos) << saved;
+    ASSERT_EQ(read(saved).result, 1);
+    EXPECT_EQ(save(), saved);
+}
+
 struct QuoteCase {
     const char* field;
     int mode;
