@@ -31,6 +31,10 @@ struct GEODRA_API SasAreaStats {
     int64_t open = 0;        // boundary pieces that did not close into a contour (a defect)
 };
 
+namespace sasarea {
+struct Edge;
+}
+
 class GEODRA_API AreaData {
 public:
     static constexpr int32_t kFilled = 0x80;
@@ -75,6 +79,8 @@ private:
         int32_t radius; // > 0
     };
     int Run(Mode mode);
+    // The input in the engine's canonical form.
+    void ToEdges(std::vector<sasarea::Edge>& edges) const;
     int32_t ArcIndex(const SYS_Point& centre, int32_t radius);
     void AddArc(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, int32_t radius, int side);
     void AddEdge(const SYS_Point& p, const SYS_Point& q, int side, int sense, int32_t arc);

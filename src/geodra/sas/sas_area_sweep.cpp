@@ -1,34 +1,26 @@
-// The area calculator's order sweep: a vertical line moves over edges that meet at most in common
-// ends and keeps the non-vertical ones it cuts in Y order (the active list); each edge learns the
-// edge directly below it when it enters. Because no two active edges cross, their order compared
-// at the line's current x never changes while they stay, which is what the ordered set relies on.
-#include <algorithm>
-#include <queue>
-#include <utility>
-#include <vector>
-#include <set>
+// The area calculator's coverage: over edges that meet at most in common ends, the edge directly
+// below a point is found by shooting a ray down through the cell grid's column (the cells
+// nearest first, stopping at the first row that holds the best edge met so far); the coverage just
+// above an edge is the coverage above the edge below it plus its own steps. Each edge's neighbour
+// below is found once and the chains are resolved with a stack of their own, so the work is local
+// to a few cells per edge instead of an ordered set of the whole active line.
+#include <cmath>
 
 #include "geodra/sas/sas_area_edges.h"
 
 namespace sasarea {
 namespace {
 
-// The Y of an edge at x as the fraction num / dx (dx > 0), exact in 128 bits.
-struct YFrac {
-    __int128 num;
-    int64_t dx;
-};
-
-YFrac YAt(const Edge& e, int64_t x)
-{
-    int64_t dx = int64_t(e.b.x) - e.a.x;
-    int64_t dy = int64_t(e.b.y) - e.a.y;
-    return {__int128(e.a.y) * dx + __int128(dy) * (x - e.a.x), dx};
-}
-
+// The Y of a non-vertical edge at x, in doubles (error far below 0.01 unit).
 double YAtD(const Edge& e, int64_t x)
 {
     return double(e.a.y) + (double(e.b.y) - e.a.y) * (double(x - e.a.x) / (double(e.b.x) - e.a.x));
+}
+
+// The Y of a non-vertical edge at x as num / dx (dx > 0), exact.
+__int128 YNum(const Edge& e, int64_t x)
+{
+    return __int128(e.a.y) * (int64_t(e.b.x) - e.a.x) + __int128(int64_t(e.b.y) - e.a.y) * (x - e.a.x);
 }
 
 // Sign of slope(e) - slope(f).
@@ -39,98 +31,298 @@ int SlopeCmp(const Edge& e, const Edge& f)
     return l < r ? -1 : (l > r ? 1 : 0);
 }
 
-// A point probe: twice its y, at the line's x.
-struct Probe {
-    int64_t y2;
-};
+// Whether f lies below e just right of x (both span x), exactly: lower at x, or through the same
+// point there rising less steeply.
+bool LowerAt(const Edge& f, const Edge& e, int64_t x)
+{
+    const __int128 l = YNum(f, x) * (int64_t(e.b.x) - e.a.x), r = YNum(e, x) * (int64_t(f.b.x) - f.a.x);
+    if (l != r) return l < r;
+    return SlopeCmp(f, e) < 0;
+}
 
-struct ActiveLess {
-    using is_transparent = void;
-    const std::vector<Edge>* edges;
-    const int64_t* x;
+// Whether f (spanning x) passes below the point (x, y2 / 2), exactly.
+bool UnderPoint(const Edge& f, int64_t x, int64_t y2)
+{
+    return 2 * YNum(f, x) < __int128(y2) * (int64_t(f.b.x) - f.a.x);
+}
 
-    bool operator()(int32_t i, int32_t j) const
+} // namespace
+
+namespace {
+
+// One ray down from a point: the query edge, the point (its y doubled) and the best edge below it
+// met so far.
+struct Ray {
+    const Edge* q;
+    int32_t self;
+    int64_t x, y2;
+    double qy;
+    bool vertical;
+    const Edge* bestEdge = nullptr;
+    int32_t best = -1;
+    double bestY = 0.0;
+
+    Ray(const Edge& e, int32_t index)
+        : q(&e), self(index), x(e.a.x), y2(int64_t(e.a.y) + (e.a.x == e.b.x ? e.b.y : e.a.y)), qy(0.5 * double(y2)),
+          vertical(e.a.x == e.b.x)
     {
-        if (i == j) return false;
-        const Edge& e = (*edges)[size_t(i)];
-        const Edge& f = (*edges)[size_t(j)];
-        // Doubles decide when the two lie clearly apart (their error is far below 0.01 unit).
-        double de = YAtD(e, *x), df = YAtD(f, *x);
-        if (de < df - 0.01) return true;
-        if (de > df + 0.01) return false;
-        YFrac ye = YAt(e, *x), yf = YAt(f, *x);
-        __int128 l = ye.num * yf.dx, r = yf.num * ye.dx;
-        if (l != r) return l < r;
-        int s = SlopeCmp(e, f);
-        if (s != 0) return s < 0;
-        return i < j;
     }
-    bool operator()(int32_t i, const Probe& p) const
+    // Takes g (edge f) when it spans x (a dead or vertical edge never does), passes below the point
+    // and lies higher than the best so far. Doubles decide when two heights lie clearly apart
+    // (their error is far below 0.01 unit).
+    void Offer(const Edge& g, int32_t f)
     {
-        YFrac ye = YAt((*edges)[size_t(i)], *x);
-        return ye.num * 2 < __int128(p.y2) * ye.dx;
+        if (g.a.x > x || g.b.x <= x || f == self) return;
+        const double gy = YAtD(g, x);
+        if (gy > qy + 0.01) return;
+        if (gy >= qy - 0.01 && (vertical ? !UnderPoint(g, x, y2) : !LowerAt(g, *q, x))) return;
+        if (best >= 0) {
+            if (gy < bestY - 0.01) return;
+            if (gy <= bestY + 0.01 && !LowerAt(*bestEdge, g, x)) return;
+        }
+        best = f, bestY = gy, bestEdge = &g;
     }
-    bool operator()(const Probe& p, int32_t i) const
+    // Anything higher than the best so far but below the point crosses this row or one above.
+    bool Settled(const CellGrid& grid, int64_t row) const
     {
-        YFrac ye = YAt((*edges)[size_t(i)], *x);
-        return __int128(p.y2) * ye.dx < ye.num * 2;
+        return best >= 0 && bestY > double(grid.oy + row * grid.size) + 0.01;
+    }
+    // Goes on down the column from the given row until settled.
+    void Down(const EdgeGroups& groups, const std::vector<Edge>& edges, int64_t row)
+    {
+        const CellGrid& grid = groups.grid;
+        const int64_t cx = grid.Col(x);
+        for (; row >= 0; --row) {
+            groups.Each(grid.Index(cx, row), [&](int32_t f) { Offer(edges[size_t(f)], f); });
+            if (Settled(grid, row)) return;
+        }
     }
 };
 
 } // namespace
 
-void SweepBelow(const std::vector<Edge>& edges, std::vector<int32_t>& below, std::vector<int32_t>& order)
+int32_t BelowOf(const EdgeGroups& groups, const std::vector<Edge>& edges, int32_t e)
 {
-    const size_t n = edges.size();
-    below.assign(n, -1);
-    order.clear();
-    order.reserve(n);
-    std::vector<int32_t> starts, verticals;
-    for (size_t i = 0; i < n; ++i) (edges[i].a.x == edges[i].b.x ? verticals : starts).push_back(int32_t(i));
-    std::sort(starts.begin(), starts.end(), [&](int32_t i, int32_t j) {
-        const Edge& e = edges[size_t(i)];
-        const Edge& f = edges[size_t(j)];
-        if (e.a.x != f.a.x) return e.a.x < f.a.x;
-        if (e.a.y != f.a.y) return e.a.y < f.a.y;
-        int s = SlopeCmp(e, f);
-        return s != 0 ? s < 0 : i < j;
-    });
-    std::sort(verticals.begin(), verticals.end(), [&](int32_t i, int32_t j) {
-        return edges[size_t(i)].a.x != edges[size_t(j)].a.x ? edges[size_t(i)].a.x < edges[size_t(j)].a.x
-                                                            : edges[size_t(i)].a.y < edges[size_t(j)].a.y;
-    });
+    Ray ray(edges[size_t(e)], e);
+    ray.Down(groups, edges, groups.grid.Row(ray.y2 >> 1));
+    return ray.best;
+}
 
-    int64_t x = 0;
-    using Active = std::set<int32_t, ActiveLess>;
-    Active active(ActiveLess{&edges, &x});
-    // The active edges' right ends, least first (only the active ones: a million shapes' edges do
-    // not each need a slot).
-    using End = std::pair<int32_t, Active::iterator>;
-    auto later = [](const End& u, const End& v) { return u.first > v.first; };
-    std::priority_queue<End, std::vector<End>, decltype(later)> ends(later);
-    size_t si = 0, vi = 0;
-    constexpr int64_t kNone = INT64_MAX;
-    while (si < starts.size() || vi < verticals.size() || !ends.empty()) {
-        int64_t nx = kNone;
-        if (si < starts.size()) nx = std::min<int64_t>(nx, edges[size_t(starts[si])].a.x);
-        if (!ends.empty()) nx = std::min<int64_t>(nx, ends.top().first);
-        if (vi < verticals.size()) nx = std::min<int64_t>(nx, edges[size_t(verticals[vi])].a.x);
-        x = nx;
-        for (; !ends.empty() && ends.top().first == x; ends.pop()) active.erase(ends.top().second);
-        for (; si < starts.size() && edges[size_t(starts[si])].a.x == x; ++si) {
-            int32_t e = starts[si];
-            auto it = active.insert(e).first;
-            ends.push({edges[size_t(e)].b.x, it});
-            below[size_t(e)] = it == active.begin() ? -1 : *std::prev(it);
-            order.push_back(e);
+void FindBelow(const std::vector<Edge>& edges, std::vector<int32_t>& below)
+{
+    EdgeGroups groups;
+    groups.Single(edges, 1.0, 1.0);
+    below.assign(edges.size(), -1);
+    for (size_t i = 0; i < edges.size(); ++i)
+        if (!Dead(edges[i])) below[i] = BelowOf(groups, edges, int32_t(i));
+}
+
+void MergeEqual(const EdgeGroups& groups, std::vector<Edge>& edges)
+{
+    const CellGrid& grid = groups.grid;
+    std::vector<int32_t> here;
+    for (size_t c = 0; c < grid.Cells(); ++c) {
+        if (grid.first[c] == grid.first[c + 1]) continue;
+        int64_t cx, cy;
+        grid.Place(c, cx, cy);
+        // Equal edges share their left end: compare the edges whose left end lies in this cell.
+        here.clear();
+        const int64_t x0 = grid.ox + cx * grid.size, y0 = grid.oy + cy * grid.size;
+        groups.Each(c, [&](int32_t i) {
+            const Edge& e = edges[size_t(i)];
+            if (!Dead(e) && e.a.x >= x0 && e.a.x < x0 + grid.size && e.a.y >= y0 && e.a.y < y0 + grid.size)
+                here.push_back(i);
+        });
+        for (size_t i = 0; i < here.size(); ++i) {
+            Edge& m = edges[size_t(here[i])];
+            if (Dead(m)) continue;
+            bool merged = false;
+            for (size_t j = i + 1; j < here.size(); ++j) {
+                Edge& f = edges[size_t(here[j])];
+                if (f.a != m.a || f.b != m.b) continue;
+                m.wA += f.wA, m.wB += f.wB;
+                // Chords of one circle the same way round stay an arc; anything else is straight.
+                if (f.arc != m.arc || f.sense != m.sense) m.arc = -1, m.sense = 0;
+                f.b = f.a;
+                merged = true;
+            }
+            if (merged && m.wA == 0 && m.wB == 0) m.b = m.a;
         }
-        for (; vi < verticals.size() && edges[size_t(verticals[vi])].a.x == x; ++vi) {
-            int32_t v = verticals[vi];
-            const Edge& e = edges[size_t(v)];
-            auto it = active.lower_bound(Probe{int64_t(e.a.y) + e.b.y});
-            below[size_t(v)] = it == active.begin() ? -1 : *std::prev(it);
-            order.push_back(v);
+    }
+}
+
+namespace {
+
+// Coverage crosses corners from edge to edge. Per edge: the coverage on its positive side and
+// whether that is known.
+class Spreader {
+public:
+    Spreader(const EdgeGroups& groups, const std::vector<Edge>& edges)
+        : groups_(groups), edges_(edges), covA_(edges.size(), 0), covB_(edges.size(), 0), state_(edges.size(), 0)
+    {
+    }
+    // Covers every edge, cell by cell; answers the defects met.
+    int64_t Run();
+    void Sides(const InsideRule& inside, std::vector<uint8_t>& side) const;
+
+private:
+    enum : uint8_t { kKnown = 1, kPending = 2 };
+    // An edge's end at a corner and the way the edge leaves it.
+    struct End {
+        SYS_Point v;
+        int32_t edge;
+        bool atA;
+        Dir out;
+    };
+    bool Known(int32_t e) const { return state_[size_t(e)] & kKnown; }
+    void Cell(size_t c);
+    void Seed(int32_t s);
+    void Round(End* first, End* last);
+
+    const EdgeGroups& groups_;
+    const std::vector<Edge>& edges_;
+    std::vector<int32_t> covA_, covB_;
+    std::vector<uint8_t> state_;
+    std::vector<End> ends_;
+    std::vector<std::pair<uint32_t, uint32_t>> waits_; // corners of the cell still waiting (ends_ ranges)
+    int64_t defects_ = 0;
+};
+
+// One ray down gives an edge its coverage from the edge below; that one may need its own ray
+// first, so the rays wait on a stack.
+void Spreader::Seed(int32_t s)
+{
+    std::vector<std::pair<int32_t, int32_t>> rays; // an edge and the edge below it
+    rays.push_back({s, BelowOf(groups_, edges_, s)});
+    state_[size_t(s)] |= kPending;
+    while (!rays.empty()) {
+        auto [t, b] = rays.back();
+        if (b >= 0 && !Known(b)) {
+            if (!(state_[size_t(b)] & kPending)) {
+                state_[size_t(b)] |= kPending;
+                rays.push_back({b, BelowOf(groups_, edges_, b)});
+                continue;
+            }
+            // An edge below that waits on this one would be a cycle, which edges that do not
+            // cross never make: a defect, counted, with nothing below.
+            ++defects_, b = -1;
         }
+        rays.pop_back();
+        const Edge& g = edges_[size_t(t)];
+        covA_[size_t(t)] = (b < 0 ? 0 : covA_[size_t(b)]) + g.wA;
+        covB_[size_t(t)] = (b < 0 ? 0 : covB_[size_t(b)]) + g.wB;
+        state_[size_t(t)] |= kKnown;
+    }
+}
+
+// Goes round one corner (its edges' ends, at least one): from an edge of known coverage (a ray
+// gives one when none is), the sectors between the edges, taken counter-clockwise, each differ
+// from the last by the steps of the edge between them. The sector just clockwise of an edge that
+// leaves the corner at its a is on its negative side, at its b on its positive side.
+void Spreader::Round(End* first, End* last)
+{
+    End* known = first;
+    while (known != last && !Known(known->edge)) ++known;
+    if (known == last) Seed((known = first)->edge);
+    std::swap(*first, *known);
+    // Counter-clockwise from the known edge (insertion sort: a corner holds a few edges).
+    const AngleFrom order{first->out};
+    for (End* i = first + 2; i < last; ++i)
+        for (End* j = i; j > first + 1 && order.Less(j->out, (j - 1)->out); --j) std::swap(*j, *(j - 1));
+    const Edge& k = edges_[size_t(first->edge)];
+    int32_t sa = covA_[size_t(first->edge)] - (first->atA ? k.wA : 0);
+    int32_t sb = covB_[size_t(first->edge)] - (first->atA ? k.wB : 0);
+    for (End* u = first; u != last; ++u) {
+        const Edge& g = edges_[size_t(u->edge)];
+        if (!Known(u->edge)) {
+            covA_[size_t(u->edge)] = sa + (u->atA ? g.wA : 0);
+            covB_[size_t(u->edge)] = sb + (u->atA ? g.wB : 0);
+            state_[size_t(u->edge)] |= kKnown;
+        }
+        sa += u->atA ? g.wA : -g.wA;
+        sb += u->atA ? g.wB : -g.wB;
+    }
+}
+
+// The corners inside one cell, in x then y order: every edge end lies in exactly one cell, and
+// the edges met at the corners to the left and below are mostly known by now.
+void Spreader::Cell(size_t c)
+{
+    const CellGrid& grid = groups_.grid;
+    int64_t cx, cy;
+    grid.Place(c, cx, cy);
+    const int64_t x0 = grid.ox + cx * grid.size, y0 = grid.oy + cy * grid.size;
+    auto inside = [&](const SYS_Point& p) { return p.x >= x0 && p.x < x0 + grid.size && p.y >= y0 && p.y < y0 + grid.size; };
+    ends_.clear();
+    groups_.Each(c, [&](int32_t e) {
+        const Edge& g = edges_[size_t(e)];
+        if (Dead(g)) return;
+        if (inside(g.a)) ends_.push_back({g.a, e, true, DirOf(g.a, g.b)});
+        if (inside(g.b)) ends_.push_back({g.b, e, false, DirOf(g.b, g.a)});
+    });
+    std::sort(ends_.begin(), ends_.end(), [](const End& u, const End& w) { return PtLess(u.v, w.v); });
+    // A corner none of whose edges is known yet waits for the cell's other corners; what still
+    // waits then sends a ray (Round), one corner at a time.
+    waits_.clear();
+    for (size_t i = 0; i < ends_.size();) {
+        size_t j = i + 1;
+        bool known = Known(ends_[i].edge);
+        for (; j < ends_.size() && ends_[j].v == ends_[i].v; ++j) known |= Known(ends_[j].edge);
+        if (known) Round(&ends_[i], &ends_[0] + j);
+        else waits_.push_back({uint32_t(i), uint32_t(j)});
+        i = j;
+    }
+    while (!waits_.empty()) {
+        size_t kept = 0;
+        for (const auto& [i, j] : waits_) {
+            bool known = false;
+            for (uint32_t k = i; k < j && !known; ++k) known = Known(ends_[k].edge);
+            if (known) Round(&ends_[i], &ends_[j - 1] + 1);
+            else waits_[kept++] = {i, j};
+        }
+        if (kept == waits_.size()) Round(&ends_[waits_[0].first], &ends_[waits_[0].second - 1] + 1), waits_.erase(waits_.begin());
+        else waits_.resize(kept);
+    }
+}
+
+int64_t Spreader::Run()
+{
+    for (size_t c = 0; c < groups_.grid.Cells(); ++c)
+        if (groups_.grid.first[c] != groups_.grid.first[c + 1]) Cell(c);
+    return defects_;
+}
+
+void Spreader::Sides(const InsideRule& inside, std::vector<uint8_t>& side) const
+{
+    side.assign(edges_.size(), kInterior);
+    for (size_t e = 0; e < edges_.size(); ++e) {
+        if (Dead(edges_[e])) continue;
+        const bool in1 = inside(covA_[e], covB_[e]), in0 = inside(covA_[e] - edges_[e].wA, covB_[e] - edges_[e].wB);
+        if (in0 != in1) side[e] = in1 ? kInsideAbove : kInsideBelow;
+    }
+}
+
+} // namespace
+
+int64_t CoverEdges(const EdgeGroups& groups, const std::vector<Edge>& edges, const InsideRule& inside,
+                   std::vector<uint8_t>& side)
+{
+    Spreader spreader(groups, edges);
+    int64_t defects = spreader.Run();
+    spreader.Sides(inside, side);
+    return defects;
+}
+
+bool InsideRule::operator()(int32_t a, int32_t b) const
+{
+    auto in = [&](int32_t c) { return nonZero ? c != 0 : c > 0; };
+    const bool ia = in(a);
+    const bool ib = hasSecond ? in(b) : mode == kCross;
+    switch (mode) {
+    case kCross: return ia && ib;
+    case kSubtract: return ia && !ib;
+    case kXor: return ia != ib;
+    default: return ia || ib;
     }
 }
 

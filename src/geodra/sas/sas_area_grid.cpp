@@ -1,0 +1,99 @@
+// The area calculator's cell grid: uniform square cells over the edges' box, each listing the
+// edges whose grown box meets it, in a compact offsets-and-items form (no allocation per cell).
+#include <climits>
+#include <cmath>
+#include <numeric>
+
+#include "geodra/sas/sas_area_edges.h"
+
+namespace sasarea {
+
+void CellGrid::Frame(const std::vector<Edge>& edges, double share, double perEdge)
+{
+    SYS_Box box(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
+    double extent = 0.0;
+    size_t count = 0;
+    for (const Edge& e : edges) {
+        if (Dead(e)) continue;
+        box.x0 = std::min(box.x0, e.a.x), box.x1 = std::max(box.x1, e.b.x);
+        box.y0 = std::min(box.y0, LowY(e)), box.y1 = std::max(box.y1, HighY(e));
+        extent += double(int64_t(e.b.x) - e.a.x) + double(int64_t(HighY(e)) - LowY(e));
+        ++count;
+    }
+    if (count == 0) box = SYS_Box(0, 0, 0, 0);
+    ox = box.x0, oy = box.y0;
+    const double w = double(int64_t(box.x1) - box.x0) + 1.0, h = double(int64_t(box.y1) - box.y0) + 1.0;
+    double cell = std::max(1.0, count ? share * extent / double(count) : 1.0);
+    cell = std::max(cell, std::sqrt(w * h / (perEdge * double(count) + 1.0)));
+    size = std::min<int64_t>(int64_t(std::ceil(cell)), UINT32_MAX);
+    nx = int64_t(w / double(size)) + 1;
+    ny = int64_t(h / double(size)) + 1;
+    tilesX = (nx + kTile - 1) / kTile, tilesY = (ny + kTile - 1) / kTile;
+}
+
+void CellGrid::Fill(const std::vector<Edge>& edges, int32_t grow)
+{
+    struct Span {
+        int32_t cx0, cy0, cx1, cy1;
+    };
+    std::vector<Span> spans(edges.size());
+    first.assign(Cells() + 1, 0);
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (Dead(edges[i])) {
+            spans[i] = {0, 0, -1, -1};
+            continue;
+        }
+        int64_t cx0, cy0, cx1, cy1;
+        Range(edges[i], grow, cx0, cy0, cx1, cy1);
+        spans[i] = {int32_t(cx0), int32_t(cy0), int32_t(cx1), int32_t(cy1)};
+        for (int64_t cy = cy0; cy <= cy1; ++cy)
+            for (int64_t cx = cx0; cx <= cx1; ++cx) ++first[Index(cx, cy) + 1];
+    }
+    std::partial_sum(first.begin(), first.end(), first.begin());
+    items.assign(first.back(), 0);
+    std::vector<uint32_t> fill(first.begin(), first.end() - 1);
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const Span& s = spans[i];
+        for (int64_t cy = s.cy0; cy <= s.cy1; ++cy)
+            for (int64_t cx = s.cx0; cx <= s.cx1; ++cx) items[fill[Index(cx, cy)]++] = int32_t(i);
+    }
+}
+
+void CellGrid::Free()
+{
+    std::vector<uint32_t>().swap(first);
+    std::vector<int32_t>().swap(items);
+}
+
+void EdgeGroups::Single(const std::vector<Edge>& edges, double share, double perEdge)
+{
+    grid.Frame(edges, share, perEdge);
+    grid.Fill(edges, 0);
+    start.resize(edges.size() + 1);
+    std::iota(start.begin(), start.end(), 0u);
+}
+
+void EdgeGroups::Free()
+{
+    grid.Free();
+    std::vector<uint32_t>().swap(start);
+}
+
+void SortByCell(const CellGrid& grid, std::vector<Edge>& edges, int32_t grow, double room)
+{
+    auto cellOf = [&](const Edge& e) {
+        return grid.Index(grid.Col(int64_t(e.a.x) - grow), grid.Row(int64_t(LowY(e)) - grow));
+    };
+    std::vector<uint32_t> at(grid.Cells() + 1, 0);
+    for (const Edge& e : edges) ++at[cellOf(e) + 1];
+    std::partial_sum(at.begin(), at.end(), at.begin());
+    std::vector<Edge> sorted;
+    // Room for the pieces the cutting adds, reserved once: pages not yet written cost no memory,
+    // and growing a vector of millions of edges later would hold two copies at once.
+    sorted.reserve(size_t(double(edges.size()) * room) + 16);
+    sorted.resize(edges.size());
+    for (const Edge& e : edges) sorted[at[cellOf(e)]++] = e;
+    edges.swap(sorted);
+}
+
+} // namespace sasarea
