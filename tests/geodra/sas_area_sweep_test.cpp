@@ -194,6 +194,7 @@ const GridCase kGridCases[] = {
     {"NestedRings",       Rings(), 2 * (40000 - 25600 + 14400 - 6400 + 1600), 3, 2},
     {"ManyCopies",        Copies(500, false), 2 * 67 * 47, 1, 0},
     {"CopiesCancel",      Copies(500, true), 0, 0, 0},
+    {"OddCopiesAlternate",Copies(501, true), 2 * 67 * 47, 1, 0},
     {"Checkerboard",      Checkerboard(), 2 * 72 * 100, 72, 0},
     {"WholeRangeLessHole",{SweepRect(INT32_MIN + 1, INT32_MIN + 1, INT32_MAX - 1, INT32_MAX - 1),
                            Reversed(SweepRect(-5, -5, 5, 5))}, 2 * (kWide * kWide - 100), 1, 1},

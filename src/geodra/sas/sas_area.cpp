@@ -430,12 +430,11 @@ int AreaData::Run(Mode mode)
     stats_.crossings = split.crossings;
     stats_.passes = split.passes;
     stats_.unresolved = split.unresolved;
-    sasarea::MergeEqual(groups, edges);
-    stats_.edges = std::count_if(edges.begin(), edges.end(), [](const Edge& e) { return !sasarea::Dead(e); });
     std::vector<uint8_t> side;
     const sasarea::InsideRule inside{int(mode), rule_ == kNonZero, hasSecond_};
     // An edge below that leads back to itself means edges still cross: counted as unresolved.
     stats_.unresolved += sasarea::CoverEdges(groups, edges, inside, side);
+    stats_.edges = std::count_if(edges.begin(), edges.end(), [](const Edge& e) { return !sasarea::Dead(e); });
     const sasarea::CellGrid frame = groups.grid.Layout();
     groups.Free();
     std::vector<Directed> dirs;

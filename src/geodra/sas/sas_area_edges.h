@@ -169,11 +169,6 @@ struct SplitStats {
 // would still cut (the tests' check).
 GEODRA_API void SplitEdges(std::vector<Edge>& edges, SplitStats& stats, EdgeGroups& groups, bool verify = false);
 
-// Merges equal edges (their steps added; chords of one circle the same way round stay an arc, any
-// other mix is straight): every one but the first becomes dead, and so does a merged edge whose
-// steps are both 0.
-void MergeEqual(const EdgeGroups& groups, std::vector<Edge>& edges);
-
 // Vertical ray shooting through the grid: the live non-vertical edge directly below edge e, -1
 // none. For a non-vertical e it is the one below it just right of its left end (an edge through
 // that corner is below when it rises less steeply); for a vertical e the one below its middle
@@ -196,9 +191,12 @@ enum : uint8_t { kInterior = 0, kInsideAbove = 1, kInsideBelow = 2 };
 // The coverage of both operands on the positive side of every live edge (the other side's is that
 // less its steps), and from it each edge's `side` in the result. Coverage crosses a corner from
 // edge to edge: around a corner it changes only across the edges that meet there, so one edge of
-// known coverage gives all the others, taken in their order round the corner. One ray down (BelowOf)
-// starts each connected set of edges. Answers the defects met (a ray that leads back to itself).
-int64_t CoverEdges(const EdgeGroups& groups, const std::vector<Edge>& edges, const InsideRule& inside,
+// known coverage gives all the others, taken in their order round the corner; a ray down
+// (BelowOf) gives the first where none is known. Equal edges are merged on the way (their steps
+// added; chords of one circle the same way round stay an arc, any other mix is straight): all but
+// the first die, and so does a merged edge whose steps are both 0. Answers the defects met (a ray
+// that leads back to itself).
+int64_t CoverEdges(const EdgeGroups& groups, std::vector<Edge>& edges, const InsideRule& inside,
                    std::vector<uint8_t>& side);
 
 // The edge below every edge (dead ones -1), through a grid of its own.

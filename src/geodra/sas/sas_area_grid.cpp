@@ -81,19 +81,44 @@ void EdgeGroups::Free()
 
 void SortByCell(const CellGrid& grid, std::vector<Edge>& edges, int32_t grow, double room)
 {
-    auto cellOf = [&](const Edge& e) {
-        return grid.Index(grid.Col(int64_t(e.a.x) - grow), grid.Row(int64_t(LowY(e)) - grow));
-    };
-    std::vector<uint32_t> at(grid.Cells() + 1, 0);
-    for (const Edge& e : edges) ++at[cellOf(e) + 1];
-    std::partial_sum(at.begin(), at.end(), at.begin());
-    std::vector<Edge> sorted;
+    // Two counting sorts, each writing to few places at a time: first into rows of tiles, then
+    // within each row into cells (one scattered pass over millions of edges misses the caches on
+    // nearly every edge).
+    const size_t n = edges.size();
+    const size_t rowCells = size_t(grid.tilesX) << (2 * CellGrid::kTileBits);
+    const size_t rows = size_t(grid.tilesY);
+    std::vector<uint32_t> key(n);
+    std::vector<uint32_t> rowAt(rows + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const Edge& e = edges[i];
+        key[i] = uint32_t(grid.Index(grid.Col(int64_t(e.a.x) - grow), grid.Row(int64_t(LowY(e)) - grow)));
+        ++rowAt[key[i] / rowCells + 1];
+    }
+    std::partial_sum(rowAt.begin(), rowAt.end(), rowAt.begin());
+    std::vector<Edge> byRow(n);
+    std::vector<uint32_t> rowKey(n);
+    {
+        std::vector<uint32_t> fill(rowAt.begin(), rowAt.end() - 1);
+        for (size_t i = 0; i < n; ++i) {
+            const size_t at = fill[key[i] / rowCells]++;
+            byRow[at] = edges[i], rowKey[at] = key[i];
+        }
+    }
+    std::vector<uint32_t>().swap(key);
+    std::vector<Edge>().swap(edges);
     // Room for the pieces the cutting adds, reserved once: pages not yet written cost no memory,
     // and growing a vector of millions of edges later would hold two copies at once.
-    sorted.reserve(size_t(double(edges.size()) * room) + 16);
-    sorted.resize(edges.size());
-    for (const Edge& e : edges) sorted[at[cellOf(e)]++] = e;
-    edges.swap(sorted);
+    edges.reserve(size_t(double(n) * room) + 16);
+    edges.resize(n);
+    std::vector<uint32_t> at(rowCells + 1);
+    for (size_t r = 0; r < rows; ++r) {
+        std::fill(at.begin(), at.end(), 0);
+        const size_t base = r * rowCells;
+        for (uint32_t i = rowAt[r]; i < rowAt[r + 1]; ++i) ++at[rowKey[i] - base + 1];
+        at[0] = rowAt[r];
+        std::partial_sum(at.begin(), at.end(), at.begin());
+        for (uint32_t i = rowAt[r]; i < rowAt[r + 1]; ++i) edges[at[rowKey[i] - base]++] = byRow[i];
+    }
 }
 
 } // namespace sasarea

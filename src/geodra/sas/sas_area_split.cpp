@@ -158,7 +158,7 @@ private:
 void Splitter::JudgeAll(CellGrid& grid, int32_t grow)
 {
     grid_ = &grid;
-    grid.Fill(edges_, grow);
+    grid.Fill(edges_, grow); 
     for (size_t c = 0; c < grid.Cells(); ++c) {
         if (grid.first[c + 1] - grid.first[c] < 2) continue;
         int64_t cx, cy;
@@ -256,22 +256,20 @@ void Splitter::Snap(CutLists& cuts)
         if (first[c + 1] - first[c] > 1)
             std::sort(pix.begin() + long(first[c]), pix.begin() + long(first[c + 1]),
                       [](const Hot& u, const Hot& v) { return PtLess(u.p, v.p); });
-    for (size_t i = 0; i < edges_.size(); ++i) {
-        if (Dead(edges_[i])) continue;
-        const Boxed e = BoxOf(edges_[i], int32_t(i));
-        const int32_t self = int32_t(i);
-        int64_t cx0, cy0, cx1, cy1;
-        grid.Range(edges_[i], 1, cx0, cy0, cx1, cy1);
-        for (int64_t cy = cy0; cy <= cy1; ++cy)
-            for (int64_t cx = cx0; cx <= cx1; ++cx) {
-                const size_t c = grid.Index(cx, cy);
-                for (uint32_t k = first[c]; k < first[c + 1];) {
-                    const SYS_Point h = pix[k].p;
-                    bool own = false;
-                    for (; k < first[c + 1] && pix[k].p == h; ++k) own |= pix[k].e0 == self || pix[k].e1 == self;
-                    if (own ? (h != e.a && h != e.b) : Bends(e, h, false)) cuts.Add(self, h);
-                }
+    // Each cell's edges (listed with their boxes grown by a unit, so every edge that passes through
+    // a pixel centred in the cell) against the cell's hot pixels.
+    for (size_t c = 0; c + 1 < first.size(); ++c) {
+        if (first[c] == first[c + 1]) continue;
+        for (uint32_t t = grid.first[c]; t < grid.first[c + 1]; ++t) {
+            const int32_t self = grid.items[t];
+            const Boxed e = BoxOf(edges_[size_t(self)], self);
+            for (uint32_t k = first[c]; k < first[c + 1];) {
+                const SYS_Point h = pix[k].p;
+                bool own = false;
+                for (; k < first[c + 1] && pix[k].p == h; ++k) own |= pix[k].e0 == self || pix[k].e1 == self;
+                if (own ? (h != e.a && h != e.b) : Bends(e, h, false)) cuts.Add(self, h);
             }
+        }
     }
 }
 

@@ -117,47 +117,14 @@ void FindBelow(const std::vector<Edge>& edges, std::vector<int32_t>& below)
         if (!Dead(edges[i])) below[i] = BelowOf(groups, edges, int32_t(i));
 }
 
-void MergeEqual(const EdgeGroups& groups, std::vector<Edge>& edges)
-{
-    const CellGrid& grid = groups.grid;
-    std::vector<int32_t> here;
-    for (size_t c = 0; c < grid.Cells(); ++c) {
-        if (grid.first[c] == grid.first[c + 1]) continue;
-        int64_t cx, cy;
-        grid.Place(c, cx, cy);
-        // Equal edges share their left end: compare the edges whose left end lies in this cell.
-        here.clear();
-        const int64_t x0 = grid.ox + cx * grid.size, y0 = grid.oy + cy * grid.size;
-        groups.Each(c, [&](int32_t i) {
-            const Edge& e = edges[size_t(i)];
-            if (!Dead(e) && e.a.x >= x0 && e.a.x < x0 + grid.size && e.a.y >= y0 && e.a.y < y0 + grid.size)
-                here.push_back(i);
-        });
-        for (size_t i = 0; i < here.size(); ++i) {
-            Edge& m = edges[size_t(here[i])];
-            if (Dead(m)) continue;
-            bool merged = false;
-            for (size_t j = i + 1; j < here.size(); ++j) {
-                Edge& f = edges[size_t(here[j])];
-                if (f.a != m.a || f.b != m.b) continue;
-                m.wA += f.wA, m.wB += f.wB;
-                // Chords of one circle the same way round stay an arc; anything else is straight.
-                if (f.arc != m.arc || f.sense != m.sense) m.arc = -1, m.sense = 0;
-                f.b = f.a;
-                merged = true;
-            }
-            if (merged && m.wA == 0 && m.wB == 0) m.b = m.a;
-        }
-    }
-}
-
 namespace {
 
 // Coverage crosses corners from edge to edge. Per edge: the coverage on its positive side and
-// whether that is known.
+// whether that is known. Equal edges are merged where they meet: at whichever of their two
+// corners is gone round first (they share both).
 class Spreader {
 public:
-    Spreader(const EdgeGroups& groups, const std::vector<Edge>& edges)
+    Spreader(const EdgeGroups& groups, std::vector<Edge>& edges)
         : groups_(groups), edges_(edges), covA_(edges.size(), 0), covB_(edges.size(), 0), state_(edges.size(), 0)
     {
     }
@@ -167,29 +134,64 @@ public:
 
 private:
     enum : uint8_t { kKnown = 1, kPending = 2 };
-    // An edge's end at a corner and the way the edge leaves it.
+    // An edge's end at a corner.
     struct End {
         SYS_Point v;
         int32_t edge;
         bool atA;
-        Dir out;
     };
     bool Known(int32_t e) const { return state_[size_t(e)] & kKnown; }
+    const SYS_Point& Far(const End& u) const { return u.atA ? edges_[size_t(u.edge)].b : edges_[size_t(u.edge)].a; }
+    int32_t Merge(std::vector<int32_t>& equal);
+    int32_t MergeTwins(int32_t e);
     void Cell(size_t c);
     void Seed(int32_t s);
     void Round(End* first, End* last);
 
     const EdgeGroups& groups_;
-    const std::vector<Edge>& edges_;
+    std::vector<Edge>& edges_;
     std::vector<int32_t> covA_, covB_;
     std::vector<uint8_t> state_;
     std::vector<End> ends_;
+    std::vector<Dir> outs_;
+    std::vector<int32_t> equal_; // a group of equal edges
     std::vector<std::pair<uint32_t, uint32_t>> waits_; // corners of the cell still waiting (ends_ ranges)
     int64_t defects_ = 0;
 };
 
+// Merges a group of equal edges into the first of them: their steps added (chords of one circle
+// the same way round stay an arc, any other mix is straight), the others killed, and the first
+// too when its steps come to 0. Answers the first, or -1 when it died.
+int32_t Spreader::Merge(std::vector<int32_t>& equal)
+{
+    const int32_t into = *std::min_element(equal.begin(), equal.end());
+    Edge& m = edges_[size_t(into)];
+    for (int32_t from : equal) {
+        if (from == into) continue;
+        Edge& f = edges_[size_t(from)];
+        m.wA += f.wA, m.wB += f.wB;
+        if (f.arc != m.arc || f.sense != m.sense) m.arc = -1, m.sense = 0;
+        f.b = f.a;
+    }
+    if (m.wA == 0 && m.wB == 0) m.b = m.a;
+    return Dead(m) ? -1 : into;
+}
+
+// Merges the edges equal to e (found at its first corner).
+int32_t Spreader::MergeTwins(int32_t e)
+{
+    const Edge q = edges_[size_t(e)];
+    const CellGrid& grid = groups_.grid;
+    equal_.assign(1, e);
+    groups_.Each(grid.Index(grid.Col(q.a.x), grid.Row(q.a.y)), [&](int32_t f) {
+        if (f != e && edges_[size_t(f)].a == q.a && edges_[size_t(f)].b == q.b) equal_.push_back(f);
+    });
+    return equal_.size() > 1 ? Merge(equal_) : e;
+}
+
 // One ray down gives an edge its coverage from the edge below; that one may need its own ray
-// first, so the rays wait on a stack.
+// first, so the rays wait on a stack. An edge met by a ray before either of its corners was gone
+// round has its equals merged first.
 void Spreader::Seed(int32_t s)
 {
     std::vector<std::pair<int32_t, int32_t>> rays; // an edge and the edge below it
@@ -199,8 +201,14 @@ void Spreader::Seed(int32_t s)
         auto [t, b] = rays.back();
         if (b >= 0 && !Known(b)) {
             if (!(state_[size_t(b)] & kPending)) {
-                state_[size_t(b)] |= kPending;
-                rays.push_back({b, BelowOf(groups_, edges_, b)});
+                b = MergeTwins(b);
+                if (b >= 0 && !Known(b)) {
+                    state_[size_t(b)] |= kPending;
+                    rays.push_back({b, BelowOf(groups_, edges_, b)});
+                } else {
+                    // The edge below died merging: look again.
+                    rays.back().second = BelowOf(groups_, edges_, t);
+                }
                 continue;
             }
             // An edge below that waits on this one would be a cycle, which edges that do not
@@ -215,20 +223,42 @@ void Spreader::Seed(int32_t s)
     }
 }
 
-// Goes round one corner (its edges' ends, at least one): from an edge of known coverage (a ray
-// gives one when none is), the sectors between the edges, taken counter-clockwise, each differ
-// from the last by the steps of the edge between them. The sector just clockwise of an edge that
-// leaves the corner at its a is on its negative side, at its b on its positive side.
+// Goes round one corner (its edges' ends): equal edges merged first, then from an edge of known
+// coverage (a ray gives one when none is) the sectors between the edges, taken counter-clockwise,
+// each differ from the last by the steps of the edge between them. The sector just clockwise of
+// an edge that leaves the corner at its a is on its negative side, at its b on its positive side.
 void Spreader::Round(End* first, End* last)
 {
+    bool twins = false, dead = false;
+    for (End* u = first; u != last && !twins; ++u) {
+        dead |= Dead(edges_[size_t(u->edge)]);
+        for (End* w = u + 1; w != last && !twins; ++w) twins = Far(*u) == Far(*w);
+    }
+    if (twins) {
+        for (End* u = first; u != last; ++u) {
+            if (Dead(edges_[size_t(u->edge)])) continue;
+            equal_.assign(1, u->edge);
+            for (End* w = u + 1; w != last; ++w)
+                if (!Dead(edges_[size_t(w->edge)]) && Far(*u) == Far(*w)) equal_.push_back(w->edge);
+            if (equal_.size() > 1) Merge(equal_);
+        }
+    }
+    if (twins || dead) last = std::remove_if(first, last, [&](const End& u) { return Dead(edges_[size_t(u.edge)]); });
+    if (first == last) return;
     End* known = first;
     while (known != last && !Known(known->edge)) ++known;
     if (known == last) Seed((known = first)->edge);
     std::swap(*first, *known);
-    // Counter-clockwise from the known edge (insertion sort: a corner holds a few edges).
-    const AngleFrom order{first->out};
-    for (End* i = first + 2; i < last; ++i)
-        for (End* j = i; j > first + 1 && order.Less(j->out, (j - 1)->out); --j) std::swap(*j, *(j - 1));
+    if (last - first > 2) {
+        // Counter-clockwise from the known edge (insertion sort: a corner holds a few edges).
+        const size_t k = size_t(last - first);
+        outs_.resize(k);
+        for (size_t i = 0; i < k; ++i) outs_[i] = DirOf(first[i].v, Far(first[i]));
+        const AngleFrom order{outs_[0]};
+        for (size_t i = 2; i < k; ++i)
+            for (size_t j = i; j > 1 && order.Less(outs_[j], outs_[j - 1]); --j)
+                std::swap(outs_[j], outs_[j - 1]), std::swap(first[j], first[j - 1]);
+    }
     const Edge& k = edges_[size_t(first->edge)];
     int32_t sa = covA_[size_t(first->edge)] - (first->atA ? k.wA : 0);
     int32_t sb = covB_[size_t(first->edge)] - (first->atA ? k.wB : 0);
@@ -257,8 +287,8 @@ void Spreader::Cell(size_t c)
     groups_.Each(c, [&](int32_t e) {
         const Edge& g = edges_[size_t(e)];
         if (Dead(g)) return;
-        if (inside(g.a)) ends_.push_back({g.a, e, true, DirOf(g.a, g.b)});
-        if (inside(g.b)) ends_.push_back({g.b, e, false, DirOf(g.b, g.a)});
+        if (inside(g.a)) ends_.push_back({g.a, e, true});
+        if (inside(g.b)) ends_.push_back({g.b, e, false});
     });
     std::sort(ends_.begin(), ends_.end(), [](const End& u, const End& w) { return PtLess(u.v, w.v); });
     // A corner none of whose edges is known yet waits for the cell's other corners; what still
@@ -276,7 +306,7 @@ void Spreader::Cell(size_t c)
         size_t kept = 0;
         for (const auto& [i, j] : waits_) {
             bool known = false;
-            for (uint32_t k = i; k < j && !known; ++k) known = Known(ends_[k].edge);
+            for (uint32_t k = i; k < j && !known; ++k) known = Known(ends_[k].edge) && !Dead(edges_[size_t(ends_[k].edge)]);
             if (known) Round(&ends_[i], &ends_[j - 1] + 1);
             else waits_[kept++] = {i, j};
         }
@@ -304,7 +334,7 @@ void Spreader::Sides(const InsideRule& inside, std::vector<uint8_t>& side) const
 
 } // namespace
 
-int64_t CoverEdges(const EdgeGroups& groups, const std::vector<Edge>& edges, const InsideRule& inside,
+int64_t CoverEdges(const EdgeGroups& groups, std::vector<Edge>& edges, const InsideRule& inside,
                    std::vector<uint8_t>& side)
 {
     Spreader spreader(groups, edges);
