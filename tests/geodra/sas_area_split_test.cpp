@@ -97,7 +97,7 @@ TEST(AreaSplit, SnapRoundedPiecesNeverCrossAgain)
                                   {INT32_MIN + 10, INT32_MAX - 10}, {-1'000'000'040, -1'000'000'000}};
     for (int round = 0; round < 60; ++round) {
         std::uniform_int_distribution<int64_t> at(kRanges[round % 5][0], kRanges[round % 5][1]);
-        std::vector<Edge> edges;
+        sasarea::EdgeList edges;
         for (int i = 0; i < 300; ++i) {
             Edge e;
             e.a = SYS_Point(int32_t(at(rng)), int32_t(at(rng)));
@@ -108,7 +108,7 @@ TEST(AreaSplit, SnapRoundedPiecesNeverCrossAgain)
             edges.push_back(e);
         }
         const size_t inputs = edges.size();
-        const std::vector<Edge> before = edges;
+        const sasarea::EdgeList before = edges;
         sasarea::SplitStats stats;
         sasarea::EdgeGroups groups;
         sasarea::SplitEdges(edges, stats, groups, true);
@@ -135,7 +135,7 @@ TEST(AreaSplit, SnapRoundedPiecesNeverCrossAgain)
 // The pieces of one cut edge keep its steps and join up end to end along it.
 TEST(AreaSplit, PiecesOfAnEdgeJoinEndToEnd)
 {
-    std::vector<Edge> edges(3);
+    sasarea::EdgeList edges(3);
     edges[0].a = {0, 0}, edges[0].b = {100, 1}, edges[0].wA = 1;
     edges[1].a = {50, -50}, edges[1].b = {51, 50}, edges[1].wB = -1;
     edges[2].a = {20, -7}, edges[2].b = {21, 9}, edges[2].wA = 1;
@@ -146,7 +146,7 @@ TEST(AreaSplit, PiecesOfAnEdgeJoinEndToEnd)
     EXPECT_EQ(stats.unresolved, 0);
     size_t pieces = 0;
     for (size_t g = 0; g + 1 < groups.start.size(); ++g) {
-        std::vector<Edge> live;
+        sasarea::EdgeList live;
         for (uint32_t k = groups.start[g]; k < groups.start[g + 1]; ++k)
             if (!sasarea::Dead(edges[k])) live.push_back(edges[k]);
         pieces += live.size();

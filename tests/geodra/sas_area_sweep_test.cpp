@@ -48,7 +48,7 @@ bool UnderQuery(const Edge& f, const Edge& e)
 }
 
 // Every edge against every other: the highest edge under each query.
-std::vector<int32_t> SlowBelow(const std::vector<Edge>& edges)
+std::vector<int32_t> SlowBelow(const sasarea::EdgeList& edges)
 {
     std::vector<int32_t> below(edges.size(), -1);
     for (size_t i = 0; i < edges.size(); ++i) {
@@ -70,10 +70,10 @@ std::vector<int32_t> SlowBelow(const std::vector<Edge>& edges)
 
 // Edges that meet only in common ends: random polygons' edges cut, duplicates and dead pieces
 // left out.
-std::vector<Edge> CleanEdges(std::mt19937& rng, int64_t lo, int64_t hi, int count)
+sasarea::EdgeList CleanEdges(std::mt19937& rng, int64_t lo, int64_t hi, int count)
 {
     std::uniform_int_distribution<int64_t> at(lo, hi);
-    std::vector<Edge> edges;
+    sasarea::EdgeList edges;
     for (int i = 0; i < count; ++i) {
         Edge e;
         e.a = SYS_Point(int32_t(at(rng)), int32_t(at(rng)));
@@ -101,7 +101,7 @@ TEST(AreaSweep, RayDownTheGridFindsTheEdgeBelow)
     std::mt19937 rng(4402);
     const int64_t kRanges[][2] = {{0, 30}, {-5'000, 5'000}, {INT32_MIN + 1, INT32_MAX}, {1'000'000'000, 1'000'000'400}};
     for (int round = 0; round < 24; ++round) {
-        const std::vector<Edge> edges = CleanEdges(rng, kRanges[round % 4][0], kRanges[round % 4][1], round % 2 ? 60 : 250);
+        const sasarea::EdgeList edges = CleanEdges(rng, kRanges[round % 4][0], kRanges[round % 4][1], round % 2 ? 60 : 250);
         std::vector<int32_t> fast;
         sasarea::FindBelow(edges, fast);
         EXPECT_EQ(fast, SlowBelow(edges)) << "round " << round << ", " << edges.size() << " edges";

@@ -69,7 +69,7 @@ bool Needed(const SYS_Point& p, const SYS_Point& v, const SYS_Point& q)
 class Assembler {
 public:
     // `frame`: cells over the edges (its lists are not used).
-    Assembler(std::vector<Directed> dirs, std::vector<Edge> canon, const sasarea::CellGrid& frame,
+    Assembler(sasarea::Big<Directed> dirs, sasarea::EdgeList canon, const sasarea::CellGrid& frame,
               const std::vector<SYS_Point>& centres, const std::vector<int32_t>& radii, SasAreaStats& stats)
         : dirs_(std::move(dirs)), canon_(std::move(canon)), frame_(frame), centres_(centres), radii_(radii), stats_(stats)
     {
@@ -86,10 +86,10 @@ private:
     void Emit(std::vector<SasGeom>& out);
     void Make(size_t c, int32_t flags, std::vector<SasGeom>& out) const;
 
-    std::vector<Directed> dirs_; // by the cell of their start corner, then by it
-    std::vector<Edge> canon_;
+    sasarea::Big<Directed> dirs_; // by the cell of their start corner, then by it
+    sasarea::EdgeList canon_;
     const sasarea::CellGrid& frame_;
-    std::vector<uint32_t> bucket_; // by cell: the first of dirs_ starting there
+    sasarea::Big<uint32_t> bucket_; // by cell: the first of dirs_ starting there
     const std::vector<SYS_Point>& centres_;
     const std::vector<int32_t>& radii_;
     SasAreaStats& stats_;
@@ -109,8 +109,8 @@ void Assembler::Bucket()
     bucket_.assign(frame_.Cells() + 1, 0);
     for (const Directed& d : dirs_) ++bucket_[CellOf(d.from) + 1];
     std::partial_sum(bucket_.begin(), bucket_.end(), bucket_.begin());
-    std::vector<Directed> sorted(dirs_.size());
-    std::vector<uint32_t> fill(bucket_.begin(), bucket_.end() - 1);
+    sasarea::Big<Directed> sorted(dirs_.size());
+    sasarea::Big<uint32_t> fill(bucket_.begin(), bucket_.end() - 1);
     for (const Directed& d : dirs_) sorted[fill[CellOf(d.from)]++] = d;
     dirs_.swap(sorted);
     for (size_t c = 0; c + 1 < bucket_.size(); ++c)
@@ -146,7 +146,7 @@ void Assembler::Link()
         taken[size_t(best)] = 1;
         next_[i] = best;
     }
-    std::vector<uint32_t>().swap(bucket_);
+    sasarea::Big<uint32_t>().swap(bucket_);
 }
 
 void Assembler::Walk()
@@ -386,9 +386,11 @@ int AreaData::AddPolygon(const SasGeom& polygon, int side)
 namespace {
 
 // The result's boundary: each edge with the inside on one side only, directed with it on its left.
-void Boundary(const std::vector<Edge>& edges, const std::vector<uint8_t>& side, std::vector<Directed>& dirs,
-              std::vector<Edge>& canon)
+void Boundary(const sasarea::EdgeList& edges, const sasarea::Big<uint8_t>& side, sasarea::Big<Directed>& dirs,
+              sasarea::EdgeList& canon)
 {
+    const size_t count = size_t(std::count_if(side.begin(), side.end(), [](uint8_t s) { return s != sasarea::kInterior; }));
+    dirs.reserve(count), canon.reserve(count);
     for (size_t e = 0; e < edges.size(); ++e) {
         if (side[e] == sasarea::kInterior) continue;
         const Edge& g = edges[e];
@@ -401,9 +403,9 @@ void Boundary(const std::vector<Edge>& edges, const std::vector<uint8_t>& side, 
 
 } // namespace
 
-void AreaData::ToEdges(std::vector<Edge>& edges) const
+void AreaData::ToEdges(sasarea::EdgeList& edges) const
 {
-    edges.reserve(input_.size());
+    edges.reserve(size_t(double(input_.size()) * sasarea::kPieceRoom) + 16);
     for (const InEdge& in : input_) {
         Edge e;
         bool forward = PtLess(in.p, in.q);
@@ -421,7 +423,7 @@ int AreaData::Run(Mode mode)
 {
     stats_ = {};
     result_.clear();
-    std::vector<Edge> edges;
+    sasarea::EdgeList edges;
     ToEdges(edges);
     stats_.inputEdges = int64_t(edges.size());
     sasarea::SplitStats split;
@@ -430,20 +432,20 @@ int AreaData::Run(Mode mode)
     stats_.crossings = split.crossings;
     stats_.passes = split.passes;
     stats_.unresolved = split.unresolved;
-    std::vector<uint8_t> side;
+    sasarea::Big<uint8_t> side;
     const sasarea::InsideRule inside{int(mode), rule_ == kNonZero, hasSecond_};
     // An edge below that leads back to itself means edges still cross: counted as unresolved.
     stats_.unresolved += sasarea::CoverEdges(groups, edges, inside, side);
     stats_.edges = std::count_if(edges.begin(), edges.end(), [](const Edge& e) { return !sasarea::Dead(e); });
     const sasarea::CellGrid frame = groups.grid.Layout();
     groups.Free();
-    std::vector<Directed> dirs;
-    std::vector<Edge> canon;
+    sasarea::Big<Directed> dirs;
+    sasarea::EdgeList canon;
     Boundary(edges, side, dirs, canon);
     // The cut edges and their coverage are done with: give their memory back before the contours
     // are built (they are most of the peak on a large run).
-    std::vector<Edge>().swap(edges);
-    std::vector<uint8_t>().swap(side);
+    sasarea::EdgeList().swap(edges);
+    sasarea::Big<uint8_t>().swap(side);
     std::vector<SYS_Point> centres;
     std::vector<int32_t> radii;
     for (const Circle& c : arcs_) centres.push_back(c.centre), radii.push_back(c.radius);

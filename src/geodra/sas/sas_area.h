@@ -17,6 +17,7 @@
 // corner again, with the input's centre and radius. Arc ends made by a crossing lie within
 // kChordSag units of their circle.
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "geodra/geodra_api.h"
@@ -33,6 +34,7 @@ struct GEODRA_API SasAreaStats {
 
 namespace sasarea {
 struct Edge;
+template <class T> struct BigAlloc;
 }
 
 class GEODRA_API AreaData {
@@ -80,12 +82,13 @@ private:
     };
     int Run(Mode mode);
     // The input in the engine's canonical form.
-    void ToEdges(std::vector<sasarea::Edge>& edges) const;
+    void ToEdges(std::vector<sasarea::Edge, sasarea::BigAlloc<sasarea::Edge>>& edges) const;
     int32_t ArcIndex(const SYS_Point& centre, int32_t radius);
     void AddArc(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, int32_t radius, int side);
     void AddEdge(const SYS_Point& p, const SYS_Point& q, int side, int sense, int32_t arc);
 
-    std::vector<InEdge> input_;
+    std::deque<InEdge> input_; // grows without copying itself: a million shapes' edges are many
+
     std::vector<Circle> arcs_;
     bool hasSecond_ = false;
     int operand_ = 0;

@@ -24,6 +24,21 @@
 
 namespace sasarea {
 
+// The engine's big arrays are mapped blocks of their own when they are large, given back to the
+// system when freed (the heap would keep a freed block of hundreds of megabytes for later, and the
+// peak would hold it beside the next phase's arrays). Small ones come from the heap.
+GEODRA_API void* BigAllocate(size_t bytes);
+GEODRA_API void BigFree(void* block, size_t bytes);
+template <class T> struct BigAlloc {
+    using value_type = T;
+    BigAlloc() = default;
+    template <class U> BigAlloc(const BigAlloc<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(BigAllocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { BigFree(p, n * sizeof(T)); }
+    template <class U> bool operator==(const BigAlloc<U>&) const { return true; }
+};
+template <class T> using Big = std::vector<T, BigAlloc<T>>;
+
 // `arc` names the circle (the calculator's arc table) whose chord the edge is, -1 for a straight
 // edge; `sense` is the way round that circle from a to b (+1 counter-clockwise, -1 clockwise).
 struct Edge {
@@ -32,6 +47,8 @@ struct Edge {
     int32_t arc = -1;
     int32_t sense = 0;
 };
+
+using EdgeList = Big<Edge>;
 
 inline bool PtLess(const SYS_Point& p, const SYS_Point& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); }
 
@@ -80,8 +97,8 @@ inline bool Dead(const Edge& e) { return e.a == e.b; }
 
 struct CellGrid {
     int64_t ox = 0, oy = 0, size = 1, nx = 1, ny = 1;
-    std::vector<uint32_t> first; // by cell (row-major), nx * ny + 1 offsets into items
-    std::vector<int32_t> items;  // edge indices, ascending within a cell
+    Big<uint32_t> first; // by cell, Cells() + 1 offsets into items
+    Big<int32_t> items;  // edge indices, ascending within a cell
 
     int64_t Col(int64_t x) const { return Slot(x - ox, nx); }
     int64_t Row(int64_t y) const { return Slot(y - oy, ny); }
@@ -118,9 +135,9 @@ struct CellGrid {
     }
     // Sets the cells over the live edges' box: about `share` times an average edge's extent (x plus
     // y), but never more than about `perEdge` cells per edge.
-    void Frame(const std::vector<Edge>& edges, double share, double perEdge);
+    void Frame(const EdgeList& edges, double share, double perEdge);
     // Lists every live edge in the cells its box grown by `grow` meets.
-    void Fill(const std::vector<Edge>& edges, int32_t grow);
+    void Fill(const EdgeList& edges, int32_t grow);
     void Free();
     // The same cells without their lists.
     CellGrid Layout() const
@@ -132,15 +149,15 @@ struct CellGrid {
 };
 
 // Reorders the edges by the cell of their box's lower-left corner (grown by `grow`), tile by tile,
-// keeping their order within a cell; the result has room for `room` times as many edges.
-void SortByCell(const CellGrid& grid, std::vector<Edge>& edges, int32_t grow, double room);
+// keeping their order within a cell (uses the room for as many again past them).
+void SortByCell(const CellGrid& grid, EdgeList& edges, int32_t grow);
 
 // Edges listed in a grid by group: the cells list group numbers, and group g stands for the edges
 // start[g] .. start[g + 1] - 1 (an input edge and the pieces it was cut into, which lie in its
 // box). A cell's list thus holds at least every edge that meets the cell.
 struct EdgeGroups {
     CellGrid grid;
-    std::vector<uint32_t> start; // groups + 1 entries
+    Big<uint32_t> start; // groups + 1 entries
     // Each edge of the cell's groups (dead ones too), by index.
     template <class Fn> void Each(size_t cell, Fn fn) const
     {
@@ -150,7 +167,7 @@ struct EdgeGroups {
         }
     }
     // One group per edge, listed with grow 0.
-    void Single(const std::vector<Edge>& edges, double share, double perEdge);
+    void Single(const EdgeList& edges, double share, double perEdge);
     void Free();
 };
 
@@ -160,6 +177,11 @@ struct SplitStats {
     int64_t unresolved = 0;  // pairs still meeting inside an edge after the cut (verify only)
 };
 
+// Room to reserve for the cut: a crossing adds two pieces, so three times the input is seldom
+// outgrown (pages not yet written cost no memory, and growing a vector of millions of edges later
+// would hold two copies at once).
+constexpr double kPieceRoom = 3.0;
+
 // Cuts the edges until no two share more than their ends: every crossing's rounded point and every
 // corner is a hot pixel, and each edge passing through a hot pixel is bent through its centre
 // (snap rounding; with the pixels closed on their lower and left sides and crossings rounded half
@@ -167,13 +189,13 @@ struct SplitStats {
 // result may hold dead edges, and equal edges are not merged yet; `groups` lists the pieces by the
 // edge they were cut from. `verify` runs one more exact pass over the result and counts what it
 // would still cut (the tests' check).
-GEODRA_API void SplitEdges(std::vector<Edge>& edges, SplitStats& stats, EdgeGroups& groups, bool verify = false);
+GEODRA_API void SplitEdges(EdgeList& edges, SplitStats& stats, EdgeGroups& groups, bool verify = false);
 
 // Vertical ray shooting through the grid: the live non-vertical edge directly below edge e, -1
 // none. For a non-vertical e it is the one below it just right of its left end (an edge through
 // that corner is below when it rises less steeply); for a vertical e the one below its middle
 // just right of it.
-int32_t BelowOf(const EdgeGroups& groups, const std::vector<Edge>& edges, int32_t e);
+int32_t BelowOf(const EdgeGroups& groups, const EdgeList& edges, int32_t e);
 
 // What the result keeps of a point its operands cover a and b times (the calculator's modes).
 struct InsideRule {
@@ -196,10 +218,10 @@ enum : uint8_t { kInterior = 0, kInsideAbove = 1, kInsideBelow = 2 };
 // added; chords of one circle the same way round stay an arc, any other mix is straight): all but
 // the first die, and so does a merged edge whose steps are both 0. Answers the defects met (a ray
 // that leads back to itself).
-int64_t CoverEdges(const EdgeGroups& groups, std::vector<Edge>& edges, const InsideRule& inside,
-                   std::vector<uint8_t>& side);
+int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside,
+                   Big<uint8_t>& side);
 
 // The edge below every edge (dead ones -1), through a grid of its own.
-GEODRA_API void FindBelow(const std::vector<Edge>& edges, std::vector<int32_t>& below);
+GEODRA_API void FindBelow(const EdgeList& edges, std::vector<int32_t>& below);
 
 } // namespace sasarea

@@ -6,9 +6,37 @@
 
 #include "geodra/sas/sas_area_edges.h"
 
+#include <new>
+
+#include "platform/os/os_pages.h"
+
 namespace sasarea {
 
-void CellGrid::Frame(const std::vector<Edge>& edges, double share, double perEdge)
+namespace {
+// Below this a block comes from the heap.
+constexpr size_t kBigBlock = 8u << 20;
+size_t Rounded(size_t bytes) { return (bytes + kOsPageGranularity - 1) & ~(kOsPageGranularity - 1); }
+} // namespace
+
+void* BigAllocate(size_t bytes)
+{
+    if (bytes < kBigBlock) return ::operator new(bytes);
+    void* block = Os_ReserveRegion(bytes);
+    if (!block || !Os_CommitPages(block, Rounded(bytes))) {
+        if (block) Os_ReleaseRegion(block, bytes);
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+void BigFree(void* block, size_t bytes)
+{
+    if (!block) return;
+    if (bytes < kBigBlock) ::operator delete(block);
+    else Os_ReleaseRegion(block, bytes);
+}
+
+void CellGrid::Frame(const EdgeList& edges, double share, double perEdge)
 {
     SYS_Box box(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
     double extent = 0.0;
@@ -31,12 +59,12 @@ void CellGrid::Frame(const std::vector<Edge>& edges, double share, double perEdg
     tilesX = (nx + kTile - 1) / kTile, tilesY = (ny + kTile - 1) / kTile;
 }
 
-void CellGrid::Fill(const std::vector<Edge>& edges, int32_t grow)
+void CellGrid::Fill(const EdgeList& edges, int32_t grow)
 {
     struct Span {
         int32_t cx0, cy0, cx1, cy1;
     };
-    std::vector<Span> spans(edges.size());
+    Big<Span> spans(edges.size());
     first.assign(Cells() + 1, 0);
     for (size_t i = 0; i < edges.size(); ++i) {
         if (Dead(edges[i])) {
@@ -51,7 +79,7 @@ void CellGrid::Fill(const std::vector<Edge>& edges, int32_t grow)
     }
     std::partial_sum(first.begin(), first.end(), first.begin());
     items.assign(first.back(), 0);
-    std::vector<uint32_t> fill(first.begin(), first.end() - 1);
+    Big<uint32_t> fill(first.begin(), first.end() - 1);
     for (size_t i = 0; i < edges.size(); ++i) {
         const Span& s = spans[i];
         for (int64_t cy = s.cy0; cy <= s.cy1; ++cy)
@@ -61,11 +89,11 @@ void CellGrid::Fill(const std::vector<Edge>& edges, int32_t grow)
 
 void CellGrid::Free()
 {
-    std::vector<uint32_t>().swap(first);
-    std::vector<int32_t>().swap(items);
+    Big<uint32_t>().swap(first);
+    Big<int32_t>().swap(items);
 }
 
-void EdgeGroups::Single(const std::vector<Edge>& edges, double share, double perEdge)
+void EdgeGroups::Single(const EdgeList& edges, double share, double perEdge)
 {
     grid.Frame(edges, share, perEdge);
     grid.Fill(edges, 0);
@@ -76,49 +104,45 @@ void EdgeGroups::Single(const std::vector<Edge>& edges, double share, double per
 void EdgeGroups::Free()
 {
     grid.Free();
-    std::vector<uint32_t>().swap(start);
+    Big<uint32_t>().swap(start);
 }
 
-void SortByCell(const CellGrid& grid, std::vector<Edge>& edges, int32_t grow, double room)
+void SortByCell(const CellGrid& grid, EdgeList& edges, int32_t grow)
 {
     // Two counting sorts, each writing to few places at a time: first into rows of tiles, then
     // within each row into cells (one scattered pass over millions of edges misses the caches on
-    // nearly every edge).
+    // nearly every edge). The rows are laid out just past the edges, in room the pieces fill later.
     const size_t n = edges.size();
     const size_t rowCells = size_t(grid.tilesX) << (2 * CellGrid::kTileBits);
     const size_t rows = size_t(grid.tilesY);
-    std::vector<uint32_t> key(n);
-    std::vector<uint32_t> rowAt(rows + 1, 0);
+    Big<uint32_t> key(n);
+    Big<uint32_t> rowAt(rows + 1, 0);
     for (size_t i = 0; i < n; ++i) {
         const Edge& e = edges[i];
         key[i] = uint32_t(grid.Index(grid.Col(int64_t(e.a.x) - grow), grid.Row(int64_t(LowY(e)) - grow)));
         ++rowAt[key[i] / rowCells + 1];
     }
     std::partial_sum(rowAt.begin(), rowAt.end(), rowAt.begin());
-    std::vector<Edge> byRow(n);
-    std::vector<uint32_t> rowKey(n);
+    edges.resize(2 * n);
+    Big<uint32_t> rowKey(n);
     {
-        std::vector<uint32_t> fill(rowAt.begin(), rowAt.end() - 1);
+        Big<uint32_t> fill(rowAt.begin(), rowAt.end() - 1);
         for (size_t i = 0; i < n; ++i) {
             const size_t at = fill[key[i] / rowCells]++;
-            byRow[at] = edges[i], rowKey[at] = key[i];
+            edges[n + at] = edges[i], rowKey[at] = key[i];
         }
     }
-    std::vector<uint32_t>().swap(key);
-    std::vector<Edge>().swap(edges);
-    // Room for the pieces the cutting adds, reserved once: pages not yet written cost no memory,
-    // and growing a vector of millions of edges later would hold two copies at once.
-    edges.reserve(size_t(double(n) * room) + 16);
-    edges.resize(n);
-    std::vector<uint32_t> at(rowCells + 1);
+    Big<uint32_t>().swap(key);
+    Big<uint32_t> at(rowCells + 1);
     for (size_t r = 0; r < rows; ++r) {
         std::fill(at.begin(), at.end(), 0);
         const size_t base = r * rowCells;
         for (uint32_t i = rowAt[r]; i < rowAt[r + 1]; ++i) ++at[rowKey[i] - base + 1];
         at[0] = rowAt[r];
         std::partial_sum(at.begin(), at.end(), at.begin());
-        for (uint32_t i = rowAt[r]; i < rowAt[r + 1]; ++i) edges[at[rowKey[i] - base]++] = byRow[i];
+        for (uint32_t i = rowAt[r]; i < rowAt[r + 1]; ++i) edges[at[rowKey[i] - base]++] = edges[n + i];
     }
+    edges.resize(n);
 }
 
 } // namespace sasarea

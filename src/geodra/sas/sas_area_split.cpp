@@ -24,8 +24,6 @@ namespace {
 // Cells as a share of an average edge's extent (x plus y), at most about four cells per edge.
 constexpr double kCutCellShare = 1.0;
 constexpr double kCutCellsPerEdge = 4.0;
-// Room reserved for the pieces: a crossing adds two, so three times the input is seldom outgrown.
-constexpr double kPieceRoom = 3.0;
 
 // The integer nearest num / den, halves rounded up: the exact point then always lies in the pixel
 // of its rounded point (closed on its lower and left sides), which is what keeps snap rounding
@@ -108,6 +106,7 @@ public:
         ++count_[size_t(edge)];
     }
     size_t Size() const { return nodes_.size(); }
+    void Reserve(size_t nodes) { nodes_.reserve(nodes); }
     uint32_t Count(size_t edge) const { return count_[edge]; }
     template <class Fn> void Each(size_t edge, Fn fn) const
     {
@@ -119,14 +118,14 @@ private:
         SYS_Point p;
         int32_t next;
     };
-    std::vector<int32_t> head_;
-    std::vector<uint32_t> count_;
-    std::vector<Node> nodes_;
+    Big<int32_t> head_;
+    Big<uint32_t> count_;
+    Big<Node> nodes_;
 };
 
 class Splitter {
 public:
-    Splitter(std::vector<Edge>& edges, SplitStats& stats) : edges_(edges), stats_(stats) {}
+    Splitter(EdgeList& edges, SplitStats& stats) : edges_(edges), stats_(stats) {}
     // Cuts the edges; `groups` gets the grid and each input edge's pieces.
     void Cut(EdgeGroups& groups);
     // What one more exact pass over the edges would still cut.
@@ -138,9 +137,9 @@ private:
     void Judge(const Boxed& p, const Boxed& q);
     void Touches(const Boxed& p, const Boxed& q, int o1, int o2, int o3, int o4);
     void Snap(CutLists& cuts);
-    void Apply(const CutLists& cuts, std::vector<uint32_t>& start);
+    void Apply(const CutLists& cuts, Big<uint32_t>& start);
 
-    std::vector<Edge>& edges_;
+    EdgeList& edges_;
     SplitStats& stats_;
     const CellGrid* grid_ = nullptr; // the grid being judged
     CutLists* cuts_ = nullptr;  // null: only count (verifying)
@@ -150,7 +149,7 @@ private:
         SYS_Point p;
         int32_t e0, e1;
     };
-    std::vector<Hot> hot_;
+    Big<Hot> hot_;
     std::vector<std::pair<int32_t, SYS_Point>> near_; // corners' pixels an edge passes through off its line
     std::vector<Boxed> local_;
 };
@@ -242,15 +241,15 @@ void Splitter::Snap(CutLists& cuts)
 {
     const CellGrid& grid = *grid_;
     auto cellOf = [&](const SYS_Point& h) { return grid.Index(grid.Col(h.x), grid.Row(h.y)); };
-    std::vector<uint32_t> first(grid.Cells() + 1, 0);
+    Big<uint32_t> first(grid.Cells() + 1, 0);
     for (const Hot& h : hot_) ++first[cellOf(h.p) + 1];
     std::partial_sum(first.begin(), first.end(), first.begin());
-    std::vector<Hot> pix(hot_.size());
+    Big<Hot> pix(hot_.size());
     {
-        std::vector<uint32_t> fill(first.begin(), first.end() - 1);
+        Big<uint32_t> fill(first.begin(), first.end() - 1);
         for (const Hot& h : hot_) pix[fill[cellOf(h.p)]++] = h;
     }
-    std::vector<Hot>().swap(hot_);
+    Big<Hot>().swap(hot_);
     // Many crossings rounded to one point make one hot pixel: equal points next to each other.
     for (size_t c = 0; c + 1 < first.size(); ++c)
         if (first[c + 1] - first[c] > 1)
@@ -276,7 +275,7 @@ void Splitter::Snap(CutLists& cuts)
 // Cuts every edge at its points (ordered along it). A piece whose rounded ends come out in the
 // other order is turned round with its steps negated; points that repeat, or pieces that collapse,
 // leave dead slots.
-void Splitter::Apply(const CutLists& cuts, std::vector<uint32_t>& start)
+void Splitter::Apply(const CutLists& cuts, Big<uint32_t>& start)
 {
     const size_t n = edges_.size();
     edges_.resize(n + cuts.Size());
@@ -320,7 +319,8 @@ void Splitter::Cut(EdgeGroups& groups)
 {
     CellGrid& grid = groups.grid;
     grid.Frame(edges_, kCutCellShare, kCutCellsPerEdge);
-    SortByCell(grid, edges_, 1, kPieceRoom);
+    if (edges_.capacity() < size_t(double(edges_.size()) * kPieceRoom)) edges_.reserve(size_t(double(edges_.size()) * kPieceRoom) + 16);
+    SortByCell(grid, edges_, 1);
     CutLists cuts(edges_.size());
     cuts_ = &cuts;
     JudgeAll(grid, 1);
@@ -328,6 +328,8 @@ void Splitter::Cut(EdgeGroups& groups)
     // Without a crossing nothing is rounded: the touches are exact cuts. With one, every hot pixel
     // an edge passes through cuts it (the touches are corners' pixels on the edge itself).
     if (!hot_.empty()) {
+        // Each crossing cuts its two edges, seldom a third: one growth to about the final size.
+        cuts.Reserve(cuts.Size() + near_.size() + 2 * hot_.size() + hot_.size() / 8);
         for (const auto& [edge, p] : near_) cuts.Add(edge, p);
         Snap(cuts);
     }
@@ -348,7 +350,7 @@ int64_t Splitter::Verify()
 
 } // namespace
 
-void SplitEdges(std::vector<Edge>& edges, SplitStats& stats, EdgeGroups& groups, bool verify)
+void SplitEdges(EdgeList& edges, SplitStats& stats, EdgeGroups& groups, bool verify)
 {
     Splitter splitter(edges, stats);
     splitter.Cut(groups);

@@ -88,7 +88,7 @@ struct Ray {
         return best >= 0 && bestY > double(grid.oy + row * grid.size) + 0.01;
     }
     // Goes on down the column from the given row until settled.
-    void Down(const EdgeGroups& groups, const std::vector<Edge>& edges, int64_t row)
+    void Down(const EdgeGroups& groups, const EdgeList& edges, int64_t row)
     {
         const CellGrid& grid = groups.grid;
         const int64_t cx = grid.Col(x);
@@ -101,14 +101,14 @@ struct Ray {
 
 } // namespace
 
-int32_t BelowOf(const EdgeGroups& groups, const std::vector<Edge>& edges, int32_t e)
+int32_t BelowOf(const EdgeGroups& groups, const EdgeList& edges, int32_t e)
 {
     Ray ray(edges[size_t(e)], e);
     ray.Down(groups, edges, groups.grid.Row(ray.y2 >> 1));
     return ray.best;
 }
 
-void FindBelow(const std::vector<Edge>& edges, std::vector<int32_t>& below)
+void FindBelow(const EdgeList& edges, std::vector<int32_t>& below)
 {
     EdgeGroups groups;
     groups.Single(edges, 1.0, 1.0);
@@ -124,13 +124,13 @@ namespace {
 // corners is gone round first (they share both).
 class Spreader {
 public:
-    Spreader(const EdgeGroups& groups, std::vector<Edge>& edges)
+    Spreader(const EdgeGroups& groups, EdgeList& edges)
         : groups_(groups), edges_(edges), covA_(edges.size(), 0), covB_(edges.size(), 0), state_(edges.size(), 0)
     {
     }
     // Covers every edge, cell by cell; answers the defects met.
     int64_t Run();
-    void Sides(const InsideRule& inside, std::vector<uint8_t>& side) const;
+    void Sides(const InsideRule& inside, Big<uint8_t>& side) const;
 
 private:
     enum : uint8_t { kKnown = 1, kPending = 2 };
@@ -149,9 +149,9 @@ private:
     void Round(End* first, End* last);
 
     const EdgeGroups& groups_;
-    std::vector<Edge>& edges_;
-    std::vector<int32_t> covA_, covB_;
-    std::vector<uint8_t> state_;
+    EdgeList& edges_;
+    Big<int32_t> covA_, covB_;
+    Big<uint8_t> state_;
     std::vector<End> ends_;
     std::vector<Dir> outs_;
     std::vector<int32_t> equal_; // a group of equal edges
@@ -322,7 +322,7 @@ int64_t Spreader::Run()
     return defects_;
 }
 
-void Spreader::Sides(const InsideRule& inside, std::vector<uint8_t>& side) const
+void Spreader::Sides(const InsideRule& inside, Big<uint8_t>& side) const
 {
     side.assign(edges_.size(), kInterior);
     for (size_t e = 0; e < edges_.size(); ++e) {
@@ -334,8 +334,8 @@ void Spreader::Sides(const InsideRule& inside, std::vector<uint8_t>& side) const
 
 } // namespace
 
-int64_t CoverEdges(const EdgeGroups& groups, std::vector<Edge>& edges, const InsideRule& inside,
-                   std::vector<uint8_t>& side)
+int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside,
+                   Big<uint8_t>& side)
 {
     Spreader spreader(groups, edges);
     int64_t defects = spreader.Run();
