@@ -224,8 +224,9 @@ void Assembler::Parents()
         if (low < 0 || sasarea::Orient(canon_[e].a, canon_[e].b, canon_[size_t(low)].b) > 0) low = int32_t(e);
     }
     // Only the voids ask what lies below them: one ray each through a grid of the boundary edges.
+    // Coarse cells: only the voids send rays, and filling fine ones would cost more.
     sasarea::EdgeGroups groups;
-    groups.Single(canon_, 1.0, 1.0);
+    groups.Single(canon_, 4.0, 0.25);
     parent_.assign(n, -1);
     std::vector<int32_t> direct(n, -1);
     for (size_t c = 0; c < n; ++c) {

@@ -177,14 +177,18 @@ void Splitter::JudgeCell(size_t cell, int64_t cx, int64_t cy, int32_t grow)
     const int64_t x1 = cx == grid_->nx - 1 ? INT64_MAX : grid_->ox + (cx + 1) * grid_->size;
     const int64_t y1 = cy == grid_->ny - 1 ? INT64_MAX : grid_->oy + (cy + 1) * grid_->size;
     const int64_t g2 = 2 * int64_t(grow);
+    // By left end: an edge meets only those after it that start before its right end (grown).
+    std::sort(local_.begin(), local_.end(), [](const Boxed& u, const Boxed& v) { return u.a.x < v.a.x; });
     for (size_t k = 0; k < local_.size(); ++k) {
         const Boxed& p = local_[k];
-        for (size_t l = k + 1; l < local_.size(); ++l) {
+        const int64_t reach = std::min<int64_t>(int64_t(p.b.x) + g2, x1 - 1 + grow);
+        for (size_t l = k + 1; l < local_.size() && local_[l].a.x <= reach; ++l) {
             const Boxed& q = local_[l];
-            if (q.a.x > p.b.x + g2 || p.a.x > q.b.x + g2 || q.y0 > p.y1 + g2 || p.y0 > q.y1 + g2) continue;
-            // Judge the pair only in the cell holding the corner of their grown boxes' overlap.
-            const int64_t mx = int64_t(std::max(p.a.x, q.a.x)) - grow, my = int64_t(std::max(p.y0, q.y0)) - grow;
-            if (mx < x0 || mx >= x1 || my < y0 || my >= y1) continue;
+            if ((q.y0 > p.y1 + g2) | (p.y0 > q.y1 + g2)) continue;
+            // Judge the pair only in the cell holding the corner of their grown boxes' overlap
+            // (q starts no left of p).
+            const int64_t mx = int64_t(q.a.x) - grow, my = int64_t(std::max(p.y0, q.y0)) - grow;
+            if ((mx < x0) | (my < y0) | (my >= y1)) continue;
             if (!(q.a.x > p.b.x || p.a.x > q.b.x || q.y0 > p.y1 || p.y0 > q.y1)) Judge(p, q);
             if (grow == 0) continue;
             // A corner on the other edge's line is a touch, cut above whether anything is rounded.
@@ -198,8 +202,11 @@ void Splitter::JudgeCell(size_t cell, int64_t cx, int64_t cy, int32_t grow)
 
 void Splitter::Judge(const Boxed& p, const Boxed& q)
 {
-    int o1 = Orient(p.a, p.b, q.a), o2 = Orient(p.a, p.b, q.b);
-    int o3 = Orient(q.a, q.b, p.a), o4 = Orient(q.a, q.b, p.b);
+    // With both ends of one edge strictly on one side of the other's line they cannot meet.
+    const int o1 = Orient(p.a, p.b, q.a), o2 = Orient(p.a, p.b, q.b);
+    if (o1 * o2 > 0) return;
+    const int o3 = Orient(q.a, q.b, p.a), o4 = Orient(q.a, q.b, p.b);
+    if (o3 * o4 > 0) return;
     if (o1 * o2 < 0 && o3 * o4 < 0) {
         if (!cuts_) {
             ++counted_;
