@@ -386,19 +386,16 @@ int AreaData::AddPolygon(const SasGeom& polygon, int side)
 
 namespace {
 
-// The result's boundary: each edge with the inside on one side only, directed with it on its left.
-void Boundary(const sasarea::EdgeList& edges, const sasarea::Big<uint8_t>& side, sasarea::Big<Directed>& dirs,
+// The result's boundary edges, each directed with the inside on its left.
+void Boundary(const sasarea::EdgeList& edges, const sasarea::Big<int32_t>& boundary, sasarea::Big<Directed>& dirs,
               sasarea::EdgeList& canon)
 {
-    const size_t count = size_t(std::count_if(side.begin(), side.end(), [](uint8_t s) { return s != sasarea::kInterior; }));
-    dirs.reserve(count), canon.reserve(count);
-    for (size_t e = 0; e < edges.size(); ++e) {
-        if (side[e] == sasarea::kInterior) continue;
-        const Edge& g = edges[e];
+    dirs.reserve(boundary.size()), canon.reserve(boundary.size());
+    for (int32_t b : boundary) {
+        const Edge& g = edges[size_t(b >> 1)];
         int32_t k = int32_t(canon.size());
         canon.push_back(g);
-        dirs.push_back(side[e] == sasarea::kInsideAbove ? Directed{g.a, g.b, k, g.arc, g.sense}
-                                                        : Directed{g.b, g.a, k, g.arc, -g.sense});
+        dirs.push_back(b & 1 ? Directed{g.b, g.a, k, g.arc, -g.sense} : Directed{g.a, g.b, k, g.arc, g.sense});
     }
 }
 
@@ -433,20 +430,19 @@ int AreaData::Run(Mode mode)
     stats_.crossings = split.crossings;
     stats_.passes = split.passes;
     stats_.unresolved = split.unresolved;
-    sasarea::Big<uint8_t> side;
+    sasarea::Big<int32_t> boundary;
     const sasarea::InsideRule inside{int(mode), rule_ == kNonZero, hasSecond_};
     // An edge below that leads back to itself means edges still cross: counted as unresolved.
-    stats_.unresolved += sasarea::CoverEdges(groups, edges, inside, side);
-    stats_.edges = std::count_if(edges.begin(), edges.end(), [](const Edge& e) { return !sasarea::Dead(e); });
+    stats_.unresolved += sasarea::CoverEdges(groups, edges, inside, boundary, stats_.edges);
     const sasarea::CellGrid frame = groups.grid.Layout();
     groups.Free();
     sasarea::Big<Directed> dirs;
     sasarea::EdgeList canon;
-    Boundary(edges, side, dirs, canon);
+    Boundary(edges, boundary, dirs, canon);
     // The cut edges and their coverage are done with: give their memory back before the contours
     // are built (they are most of the peak on a large run).
     sasarea::EdgeList().swap(edges);
-    sasarea::Big<uint8_t>().swap(side);
+    sasarea::Big<int32_t>().swap(boundary);
     std::vector<SYS_Point> centres;
     std::vector<int32_t> radii;
     for (const Circle& c : arcs_) centres.push_back(c.centre), radii.push_back(c.radius);

@@ -206,20 +206,17 @@ struct InsideRule {
     bool operator()(int32_t a, int32_t b) const;
 };
 
-// How an edge lies to the result: not on its boundary, or with the result's inside on its
-// positive side (above, or left of a vertical) or on the other.
-enum : uint8_t { kInterior = 0, kInsideAbove = 1, kInsideBelow = 2 };
-
-// The coverage of both operands on the positive side of every live edge (the other side's is that
-// less its steps), and from it each edge's `side` in the result. Coverage crosses a corner from
-// edge to edge: around a corner it changes only across the edges that meet there, so one edge of
-// known coverage gives all the others, taken in their order round the corner; a ray down
-// (BelowOf) gives the first where none is known. Equal edges are merged on the way (their steps
-// added; chords of one circle the same way round stay an arc, any other mix is straight): all but
-// the first die, and so does a merged edge whose steps are both 0. Answers the defects met (a ray
-// that leads back to itself).
-int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside,
-                   Big<uint8_t>& side);
+// The coverage of both operands on each live edge's positive side (the other side's is that less
+// its steps) decides whether the edge bounds the result: `boundary` lists those that do, as
+// edge * 2, plus 1 when the result's inside lies on the negative side; `live` counts the live
+// edges. Coverage crosses a corner from edge to edge: around a corner it changes only across the
+// edges that meet there, so one edge of known coverage gives all the others, taken in their order
+// round the corner; a ray down (BelowOf) gives the first where none is known. Equal edges are
+// merged on the way (their steps added; chords of one circle the same way round stay an arc, any
+// other mix is straight): all but the first die, and so does a merged edge whose steps are both
+// 0. Answers the defects met (a ray that leads back to itself).
+int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Big<int32_t>& boundary,
+                   int64_t& live);
 
 // The edge below every edge (dead ones -1), through a grid of its own.
 GEODRA_API void FindBelow(const EdgeList& edges, std::vector<int32_t>& below);

@@ -124,13 +124,14 @@ namespace {
 // corners is gone round first (they share both).
 class Spreader {
 public:
-    Spreader(const EdgeGroups& groups, EdgeList& edges)
-        : groups_(groups), edges_(edges), covA_(edges.size(), 0), covB_(edges.size(), 0), state_(edges.size(), 0)
+    Spreader(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Big<int32_t>& boundary)
+        : groups_(groups), edges_(edges), inside_(inside), boundary_(boundary), covA_(edges.size(), 0),
+          covB_(edges.size(), 0), state_(edges.size(), 0)
     {
     }
     // Covers every edge, cell by cell; answers the defects met.
     int64_t Run();
-    void Sides(const InsideRule& inside, Big<uint8_t>& side) const;
+    int64_t Live() const { return live_; }
 
 private:
     enum : uint8_t { kKnown = 1, kPending = 2 };
@@ -141,6 +142,7 @@ private:
         bool atA;
     };
     bool Known(int32_t e) const { return state_[size_t(e)] & kKnown; }
+    void Learn(int32_t e, int32_t a, int32_t b);
     const SYS_Point& Far(const End& u) const { return u.atA ? edges_[size_t(u.edge)].b : edges_[size_t(u.edge)].a; }
     int32_t Merge(std::vector<int32_t>& equal);
     int32_t MergeTwins(int32_t e);
@@ -150,6 +152,9 @@ private:
 
     const EdgeGroups& groups_;
     EdgeList& edges_;
+    const InsideRule& inside_;
+    Big<int32_t>& boundary_;
+    int64_t live_ = 0;
     Big<int32_t> covA_, covB_;
     Big<uint8_t> state_;
     std::vector<End> ends_;
@@ -189,6 +194,18 @@ int32_t Spreader::MergeTwins(int32_t e)
     return equal_.size() > 1 ? Merge(equal_) : e;
 }
 
+// An edge's coverage, final once known (its equals are merged by then): on the result's boundary
+// when the inside lies on one side of it only.
+void Spreader::Learn(int32_t e, int32_t a, int32_t b)
+{
+    covA_[size_t(e)] = a, covB_[size_t(e)] = b;
+    state_[size_t(e)] |= kKnown;
+    ++live_;
+    const Edge& g = edges_[size_t(e)];
+    const bool in1 = inside_(a, b), in0 = inside_(a - g.wA, b - g.wB);
+    if (in0 != in1) boundary_.push_back(e * 2 + (in1 ? 0 : 1));
+}
+
 // One ray down gives an edge its coverage from the edge below; that one may need its own ray
 // first, so the rays wait on a stack. An edge met by a ray before either of its corners was gone
 // round has its equals merged first.
@@ -217,9 +234,7 @@ void Spreader::Seed(int32_t s)
         }
         rays.pop_back();
         const Edge& g = edges_[size_t(t)];
-        covA_[size_t(t)] = (b < 0 ? 0 : covA_[size_t(b)]) + g.wA;
-        covB_[size_t(t)] = (b < 0 ? 0 : covB_[size_t(b)]) + g.wB;
-        state_[size_t(t)] |= kKnown;
+        Learn(t, (b < 0 ? 0 : covA_[size_t(b)]) + g.wA, (b < 0 ? 0 : covB_[size_t(b)]) + g.wB);
     }
 }
 
@@ -264,11 +279,7 @@ void Spreader::Round(End* first, End* last)
     int32_t sb = covB_[size_t(first->edge)] - (first->atA ? k.wB : 0);
     for (End* u = first; u != last; ++u) {
         const Edge& g = edges_[size_t(u->edge)];
-        if (!Known(u->edge)) {
-            covA_[size_t(u->edge)] = sa + (u->atA ? g.wA : 0);
-            covB_[size_t(u->edge)] = sb + (u->atA ? g.wB : 0);
-            state_[size_t(u->edge)] |= kKnown;
-        }
+        if (!Known(u->edge)) Learn(u->edge, sa + (u->atA ? g.wA : 0), sb + (u->atA ? g.wB : 0));
         sa += u->atA ? g.wA : -g.wA;
         sb += u->atA ? g.wB : -g.wB;
     }
@@ -322,24 +333,15 @@ int64_t Spreader::Run()
     return defects_;
 }
 
-void Spreader::Sides(const InsideRule& inside, Big<uint8_t>& side) const
-{
-    side.assign(edges_.size(), kInterior);
-    for (size_t e = 0; e < edges_.size(); ++e) {
-        if (Dead(edges_[e])) continue;
-        const bool in1 = inside(covA_[e], covB_[e]), in0 = inside(covA_[e] - edges_[e].wA, covB_[e] - edges_[e].wB);
-        if (in0 != in1) side[e] = in1 ? kInsideAbove : kInsideBelow;
-    }
-}
-
 } // namespace
 
-int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside,
-                   Big<uint8_t>& side)
+int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Big<int32_t>& boundary,
+                   int64_t& live)
 {
-    Spreader spreader(groups, edges);
-    int64_t defects = spreader.Run();
-    spreader.Sides(inside, side);
+    boundary.clear();
+    Spreader spreader(groups, edges, inside, boundary);
+    const int64_t defects = spreader.Run();
+    live = spreader.Live();
     return defects;
 }
 
