@@ -395,7 +395,7 @@ void Boundary(const sasarea::EdgeList& edges, const sasarea::Big<int32_t>& bound
         const Edge& g = edges[size_t(b >> 1)];
         int32_t k = int32_t(canon.size());
         canon.push_back(g);
-        dirs.push_back(b & 1 ? Directed{g.b, g.a, k, g.arc, -g.sense} : Directed{g.a, g.b, k, g.arc, g.sense});
+        dirs.push_back(b & 1 ? Directed{g.b, g.a, k, g.Circle(), -g.Sense()} : Directed{g.a, g.b, k, g.Circle(), g.Sense()});
     }
 }
 
@@ -411,8 +411,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges) const
         e.b = forward ? in.q : in.p;
         int w = forward ? in.side : -in.side;
         (in.operand ? e.wB : e.wA) = w;
-        e.arc = in.arc;
-        e.sense = forward ? in.sense : -in.sense;
+        e.arc = Edge::ArcOf(in.arc, forward ? in.sense : -in.sense);
         edges.push_back(e);
     }
 }

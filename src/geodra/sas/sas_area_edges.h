@@ -39,13 +39,19 @@ template <class T> struct BigAlloc {
 };
 template <class T> using Big = std::vector<T, BigAlloc<T>>;
 
-// `arc` names the circle (the calculator's arc table) whose chord the edge is, -1 for a straight
-// edge; `sense` is the way round that circle from a to b (+1 counter-clockwise, -1 clockwise).
+// `arc` names the circle (the calculator's arc table) whose chord the edge is and the way round it
+// from a to b: circle * 2, plus 1 clockwise; -1 for a straight edge. (28 bytes: a million shapes
+// make some fifteen million pieces, and every pass over them moves them all.)
 struct Edge {
     SYS_Point a, b;
     int32_t wA = 0, wB = 0;
     int32_t arc = -1;
-    int32_t sense = 0;
+
+    static int32_t ArcOf(int32_t circle, int sense) { return circle < 0 ? -1 : circle * 2 + (sense < 0 ? 1 : 0); }
+    int32_t Circle() const { return arc < 0 ? -1 : arc >> 1; }
+    int32_t Sense() const { return arc < 0 ? 0 : ((arc & 1) ? -1 : 1); }
+    // The same edge run the other way: steps and way round negated.
+    void Reverse() { wA = -wA, wB = -wB, arc = arc < 0 ? -1 : arc ^ 1; }
 };
 
 using EdgeList = Big<Edge>;

@@ -312,7 +312,7 @@ void Splitter::Apply(const CutLists& cuts, Big<uint32_t>& start)
             Edge piece = whole;
             piece.a = from, piece.b = to;
             if (PtLess(to, from))
-                std::swap(piece.a, piece.b), piece.wA = -piece.wA, piece.wB = -piece.wB, piece.sense = -piece.sense;
+                std::swap(piece.a, piece.b), piece.Reverse();
             edges_[k++] = piece;
             from = to;
         };

@@ -175,7 +175,7 @@ int32_t Spreader::Merge(std::vector<int32_t>& equal)
         if (from == into) continue;
         Edge& f = edges_[size_t(from)];
         m.wA += f.wA, m.wB += f.wB;
-        if (f.arc != m.arc || f.sense != m.sense) m.arc = -1, m.sense = 0;
+        if (f.arc != m.arc) m.arc = -1;
         f.b = f.a;
     }
     if (m.wA == 0 && m.wB == 0) m.b = m.a;
