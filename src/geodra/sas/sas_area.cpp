@@ -68,32 +68,27 @@ bool Needed(const SYS_Point& p, const SYS_Point& v, const SYS_Point& q)
 
 class Assembler {
 public:
-    // `frame`: cells over the edges (its lists are not used).
-    Assembler(sasarea::Big<Directed> dirs, sasarea::EdgeList canon, const sasarea::CellGrid& frame,
-              const std::vector<SYS_Point>& centres, const std::vector<int32_t>& radii, SasAreaStats& stats)
-        : dirs_(std::move(dirs)), canon_(std::move(canon)), frame_(frame), centres_(centres), radii_(radii), stats_(stats)
+    // `next`: by boundary edge, the one its contour goes on by (-1 none).
+    Assembler(sasarea::Big<Directed> dirs, sasarea::Big<int32_t> next, const std::vector<SYS_Point>& centres,
+              const std::vector<int32_t>& radii, SasAreaStats& stats)
+        : dirs_(std::move(dirs)), centres_(centres), radii_(radii), stats_(stats), next_(std::move(next))
     {
     }
     void Run(std::vector<SasGeom>& out);
 
 private:
-    size_t CellOf(const SYS_Point& p) const { return frame_.Index(frame_.Col(p.x), frame_.Row(p.y)); }
-    void Bucket();
-    void Link();
     void Walk();
     void Order();
     void Parents();
     void Emit(std::vector<SasGeom>& out);
     void Make(size_t c, int32_t flags, std::vector<SasGeom>& out) const;
 
-    sasarea::Big<Directed> dirs_; // by the cell of their start corner, then by it
-    sasarea::EdgeList canon_;
-    const sasarea::CellGrid& frame_;
-    sasarea::Big<uint32_t> bucket_; // by cell: the first of dirs_ starting there
+    sasarea::Big<Directed> dirs_; // in the order the coverage met them
+    sasarea::EdgeList canon_;     // the same edges in canonical order (made for the voids' rays)
     const std::vector<SYS_Point>& centres_;
     const std::vector<int32_t>& radii_;
     SasAreaStats& stats_;
-    std::vector<int32_t> next_;
+    sasarea::Big<int32_t> next_;
     std::vector<int32_t> contourOf_;  // by canonical edge
     std::vector<std::vector<Corner>> contours_;
     std::vector<int64_t> sign_;       // +1 outline, -1 void, 0 degenerate
@@ -101,57 +96,9 @@ private:
     std::vector<int32_t> parent_;
 };
 
-// The boundary edges in buckets by the cell of their start corner (cells near each other in the
-// plane lie near each other in memory), each bucket sorted by start corner: the ways out of a
-// corner are then found in one small bucket.
-void Assembler::Bucket()
-{
-    bucket_.assign(frame_.Cells() + 1, 0);
-    for (const Directed& d : dirs_) ++bucket_[CellOf(d.from) + 1];
-    std::partial_sum(bucket_.begin(), bucket_.end(), bucket_.begin());
-    sasarea::Big<Directed> sorted(dirs_.size());
-    sasarea::Big<uint32_t> fill(bucket_.begin(), bucket_.end() - 1);
-    for (const Directed& d : dirs_) sorted[fill[CellOf(d.from)]++] = d;
-    dirs_.swap(sorted);
-    for (size_t c = 0; c + 1 < bucket_.size(); ++c)
-        if (bucket_[c + 1] - bucket_[c] > 1)
-            std::sort(dirs_.begin() + long(bucket_[c]), dirs_.begin() + long(bucket_[c + 1]),
-                      [](const Directed& a, const Directed& b) { return a.from != b.from ? PtLess(a.from, b.from) : a.edge < b.edge; });
-}
-
-void Assembler::Link()
-{
-    Bucket();
-    next_.assign(dirs_.size(), -1);
-    std::vector<char> taken(dirs_.size(), 0);
-    for (size_t i = 0; i < dirs_.size(); ++i) {
-        const SYS_Point& v = dirs_[i].to;
-        const size_t c = CellOf(v);
-        auto lo = std::lower_bound(dirs_.begin() + long(bucket_[c]), dirs_.begin() + long(bucket_[c + 1]), v,
-                                   [](const Directed& d, const SYS_Point& p) { return PtLess(d.from, p); });
-        size_t b = size_t(lo - dirs_.begin()), e = b;
-        while (e < bucket_[c + 1] && dirs_[e].from == v) ++e;
-        // The inside lies left of the way in: the first way out turning clockwise from the way back
-        // bounds the same corner of it (the largest counter-clockwise angle from the way back).
-        const sasarea::AngleFrom key{sasarea::DirOf(v, dirs_[i].from)};
-        int32_t best = -1;
-        for (size_t k = b; k < e; ++k) {
-            if (taken[k]) continue;
-            if (best < 0 || key.Less(sasarea::DirOf(v, dirs_[size_t(best)].to), sasarea::DirOf(v, dirs_[k].to))) best = int32_t(k);
-        }
-        if (best < 0) {
-            ++stats_.open;
-            continue;
-        }
-        taken[size_t(best)] = 1;
-        next_[i] = best;
-    }
-    sasarea::Big<uint32_t>().swap(bucket_);
-}
-
 void Assembler::Walk()
 {
-    contourOf_.assign(canon_.size(), -1);
+    contourOf_.assign(dirs_.size(), -1);
     std::vector<char> seen(dirs_.size(), 0);
     std::vector<int32_t> walked;
     for (size_t s = 0; s < dirs_.size(); ++s) {
@@ -209,6 +156,13 @@ void Assembler::Order()
 
 void Assembler::Parents()
 {
+    canon_.reserve(dirs_.size());
+    for (const Directed& d : dirs_) {
+        Edge g;
+        g.a = PtLess(d.from, d.to) ? d.from : d.to;
+        g.b = PtLess(d.from, d.to) ? d.to : d.from;
+        canon_.push_back(g);
+    }
     const size_t n = contours_.size();
     // The least corner of each contour and its lowest canonical edge there.
     std::vector<SYS_Point> least(n);
@@ -223,8 +177,8 @@ void Assembler::Parents()
         int32_t& low = lowEdge_[size_t(c)];
         if (low < 0 || sasarea::Orient(canon_[e].a, canon_[e].b, canon_[size_t(low)].b) > 0) low = int32_t(e);
     }
-    // Only the voids ask what lies below them: one ray each through a grid of the boundary edges.
-    // Coarse cells: only the voids send rays, and filling fine ones would cost more.
+    // Only the voids ask what lies below them: one ray each through a grid of the boundary edges,
+    // coarse (filling fine cells would cost more than the few rays save).
     sasarea::EdgeGroups groups;
     groups.Single(canon_, 4.0, 0.25);
     parent_.assign(n, -1);
@@ -303,7 +257,6 @@ void Assembler::Emit(std::vector<SasGeom>& out)
 
 void Assembler::Run(std::vector<SasGeom>& out)
 {
-    Link();
     Walk();
     Order();
     Parents();
@@ -386,17 +339,22 @@ int AreaData::AddPolygon(const SasGeom& polygon, int side)
 
 namespace {
 
-// The result's boundary edges, each directed with the inside on its left.
-void Boundary(const sasarea::EdgeList& edges, const sasarea::Big<int32_t>& boundary, sasarea::Big<Directed>& dirs,
-              sasarea::EdgeList& canon)
+// The result's boundary edges, each directed with the inside on its left, and for each the one its
+// contour goes on by.
+void Directions(sasarea::EdgeList& edges, const sasarea::Boundary& boundary, sasarea::Big<Directed>& dirs,
+                sasarea::Big<int32_t>& next)
 {
-    dirs.reserve(boundary.size()), canon.reserve(boundary.size());
-    for (int32_t b : boundary) {
-        const Edge& g = edges[size_t(b >> 1)];
-        int32_t k = int32_t(canon.size());
-        canon.push_back(g);
-        dirs.push_back(b & 1 ? Directed{g.b, g.a, k, g.Circle(), -g.Sense()} : Directed{g.a, g.b, k, g.Circle(), g.Sense()});
+    const size_t n = boundary.edges.size();
+    dirs.reserve(n);
+    for (int32_t b : boundary.edges) {
+        Edge& g = edges[size_t(b >> 1)];
+        dirs.push_back(b & 1 ? Directed{g.b, g.a, int32_t(dirs.size()), g.Circle(), -g.Sense()}
+                             : Directed{g.a, g.b, int32_t(dirs.size()), g.Circle(), g.Sense()});
+        // The steps are done with: the edge keeps its place among the boundary edges instead.
+        g.wA = int32_t(dirs.size() - 1);
     }
+    next.assign(n, -1);
+    for (const auto& [in, out] : boundary.links) next[size_t(edges[size_t(in)].wA)] = edges[size_t(out)].wA;
 }
 
 } // namespace
@@ -429,23 +387,23 @@ int AreaData::Run(Mode mode)
     stats_.crossings = split.crossings;
     stats_.passes = split.passes;
     stats_.unresolved = split.unresolved;
-    sasarea::Big<int32_t> boundary;
     const sasarea::InsideRule inside{int(mode), rule_ == kNonZero, hasSecond_};
+    sasarea::Boundary boundary;
     // An edge below that leads back to itself means edges still cross: counted as unresolved.
-    stats_.unresolved += sasarea::CoverEdges(groups, edges, inside, boundary, stats_.edges);
-    const sasarea::CellGrid frame = groups.grid.Layout();
+    stats_.unresolved += sasarea::CoverEdges(groups, edges, inside, boundary);
+    stats_.edges = boundary.live;
+    stats_.open = boundary.open;
     groups.Free();
     sasarea::Big<Directed> dirs;
-    sasarea::EdgeList canon;
-    Boundary(edges, boundary, dirs, canon);
-    // The cut edges and their coverage are done with: give their memory back before the contours
-    // are built (they are most of the peak on a large run).
+    sasarea::Big<int32_t> next;
+    Directions(edges, boundary, dirs, next);
+    // The cut edges are done with: give their memory back before the contours are built.
     sasarea::EdgeList().swap(edges);
-    sasarea::Big<int32_t>().swap(boundary);
+    boundary = {};
     std::vector<SYS_Point> centres;
     std::vector<int32_t> radii;
     for (const Circle& c : arcs_) centres.push_back(c.centre), radii.push_back(c.radius);
-    Assembler(std::move(dirs), std::move(canon), frame, centres, radii, stats_).Run(result_);
+    Assembler(std::move(dirs), std::move(next), centres, radii, stats_).Run(result_);
     return stats_.unresolved == 0 && stats_.open == 0 ? 1 : 0;
 }
 

@@ -17,6 +17,7 @@
 // each other in memory, which is what keeps a million shapes' passes in the caches.
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "geodra/geodra_api.h"
@@ -212,17 +213,24 @@ struct InsideRule {
     bool operator()(int32_t a, int32_t b) const;
 };
 
+// What the coverage pass finds of the result's boundary.
+struct Boundary {
+    Big<int32_t> edges; // the edges that bound it: edge * 2, plus 1 when its inside lies on the negative side
+    Big<std::pair<int32_t, int32_t>> links; // a boundary edge and the one it goes on by, at their corner
+    int64_t live = 0;   // live edges
+    int64_t open = 0;   // ways in at a corner without a way out (a defect)
+};
+
 // The coverage of both operands on each live edge's positive side (the other side's is that less
-// its steps) decides whether the edge bounds the result: `boundary` lists those that do, as
-// edge * 2, plus 1 when the result's inside lies on the negative side; `live` counts the live
-// edges. Coverage crosses a corner from edge to edge: around a corner it changes only across the
-// edges that meet there, so one edge of known coverage gives all the others, taken in their order
-// round the corner; a ray down (BelowOf) gives the first where none is known. Equal edges are
-// merged on the way (their steps added; chords of one circle the same way round stay an arc, any
-// other mix is straight): all but the first die, and so does a merged edge whose steps are both
-// 0. Answers the defects met (a ray that leads back to itself).
-int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Big<int32_t>& boundary,
-                   int64_t& live);
+// its steps) decides whether the edge bounds the result, and which way; at each corner each way
+// in is linked to the first way out clockwise from it. Coverage crosses a corner from edge to
+// edge: around a corner it changes only across the edges that meet there, so one edge of known
+// coverage gives all the others, taken in their order round the corner; a ray down (BelowOf)
+// gives the first where none is known. Equal edges are merged on the way (their steps added;
+// chords of one circle the same way round stay an arc, any other mix is straight): all but the
+// first die, and so does a merged edge whose steps are both 0. Answers the defects met (a ray that
+// leads back to itself).
+int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Boundary& boundary);
 
 // The edge below every edge (dead ones -1), through a grid of its own.
 GEODRA_API void FindBelow(const EdgeList& edges, std::vector<int32_t>& below);

@@ -124,17 +124,16 @@ namespace {
 // corners is gone round first (they share both).
 class Spreader {
 public:
-    Spreader(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Big<int32_t>& boundary)
-        : groups_(groups), edges_(edges), inside_(inside), boundary_(boundary), covA_(edges.size(), 0),
-          covB_(edges.size(), 0), state_(edges.size(), 0)
+    Spreader(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Boundary& out)
+        : groups_(groups), edges_(edges), inside_(inside), out_(out), covA_(edges.size(), 0), covB_(edges.size(), 0),
+          state_(edges.size(), 0)
     {
     }
     // Covers every edge, cell by cell; answers the defects met.
     int64_t Run();
-    int64_t Live() const { return live_; }
 
 private:
-    enum : uint8_t { kKnown = 1, kPending = 2 };
+    enum : uint8_t { kKnown = 1, kPending = 2, kBounds = 4, kInsideBelow = 8 };
     // An edge's end at a corner.
     struct End {
         SYS_Point v;
@@ -149,17 +148,18 @@ private:
     void Cell(size_t c);
     void Seed(int32_t s);
     void Round(End* first, End* last);
+    void Link(const End* first, const End* last);
 
     const EdgeGroups& groups_;
     EdgeList& edges_;
     const InsideRule& inside_;
-    Big<int32_t>& boundary_;
-    int64_t live_ = 0;
+    Boundary& out_;
     Big<int32_t> covA_, covB_;
     Big<uint8_t> state_;
     std::vector<End> ends_;
     std::vector<Dir> outs_;
     std::vector<int32_t> equal_; // a group of equal edges
+    std::vector<char> taken_;    // ways out of a corner already continued
     std::vector<std::pair<uint32_t, uint32_t>> waits_; // corners of the cell still waiting (ends_ ranges)
     int64_t defects_ = 0;
 };
@@ -200,10 +200,36 @@ void Spreader::Learn(int32_t e, int32_t a, int32_t b)
 {
     covA_[size_t(e)] = a, covB_[size_t(e)] = b;
     state_[size_t(e)] |= kKnown;
-    ++live_;
+    ++out_.live;
     const Edge& g = edges_[size_t(e)];
     const bool in1 = inside_(a, b), in0 = inside_(a - g.wA, b - g.wB);
-    if (in0 != in1) boundary_.push_back(e * 2 + (in1 ? 0 : 1));
+    if (in0 == in1) return;
+    out_.edges.push_back(e * 2 + (in1 ? 0 : 1));
+    state_[size_t(e)] |= in1 ? kBounds : kBounds | kInsideBelow;
+}
+
+// The result's boundary through a corner (its edges in counter-clockwise order, all known): each
+// way in goes on by the first way out clockwise from it, so the inside stays on the left.
+void Spreader::Link(const End* first, const End* last)
+{
+    const size_t k = size_t(last - first);
+    auto bounds = [&](size_t i) { return (state_[size_t(first[i].edge)] & kBounds) != 0; };
+    // A boundary edge comes in here when it runs b to a and this is its a, or a to b and its b.
+    auto comesIn = [&](size_t i) { return ((state_[size_t(first[i].edge)] & kInsideBelow) != 0) == first[i].atA; };
+    taken_.assign(k, 0);
+    for (size_t i = 0; i < k; ++i) {
+        if (!bounds(i) || !comesIn(i)) continue;
+        size_t step = 1;
+        for (; step < k; ++step) {
+            const size_t j = (i + k - step) % k;
+            if (bounds(j) && !comesIn(j) && !taken_[j]) {
+                taken_[j] = 1;
+                out_.links.push_back({first[i].edge, first[j].edge});
+                break;
+            }
+        }
+        if (step == k) ++out_.open;
+    }
 }
 
 // One ray down gives an edge its coverage from the edge below; that one may need its own ray
@@ -283,6 +309,7 @@ void Spreader::Round(End* first, End* last)
         sa += u->atA ? g.wA : -g.wA;
         sb += u->atA ? g.wB : -g.wB;
     }
+    Link(first, last);
 }
 
 // The corners inside one cell, in x then y order: every edge end lies in exactly one cell, and
@@ -335,14 +362,11 @@ int64_t Spreader::Run()
 
 } // namespace
 
-int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Big<int32_t>& boundary,
-                   int64_t& live)
+int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Boundary& boundary)
 {
-    boundary.clear();
+    boundary = {};
     Spreader spreader(groups, edges, inside, boundary);
-    const int64_t defects = spreader.Run();
-    live = spreader.Live();
-    return defects;
+    return spreader.Run();
 }
 
 bool InsideRule::operator()(int32_t a, int32_t b) const
