@@ -210,7 +210,17 @@ struct InsideRule {
     int mode = kUnite;
     bool nonZero = false;   // inside where not zero, else where positive
     bool hasSecond = false; // without a second operand it counts as covering everything for kCross
-    bool operator()(int32_t a, int32_t b) const;
+    bool operator()(int32_t a, int32_t b) const
+    {
+        const bool ia = nonZero ? a != 0 : a > 0;
+        const bool ib = hasSecond ? (nonZero ? b != 0 : b > 0) : mode == kCross;
+        switch (mode) {
+        case kCross: return ia && ib;
+        case kSubtract: return ia && !ib;
+        case kXor: return ia != ib;
+        default: return ia || ib;
+        }
+    }
 };
 
 // What the coverage pass finds of the result's boundary.

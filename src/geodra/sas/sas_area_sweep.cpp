@@ -136,12 +136,13 @@ private:
     enum : uint8_t { kKnown = 1, kPending = 2, kBounds = 4, kInsideBelow = 8 };
     // An edge's end at a corner.
     struct End {
-        SYS_Point v;
+        uint64_t key; // the corner in its cell: x offset above, y offset below (sorts by x, then y)
         int32_t edge;
         bool atA;
     };
     bool Known(int32_t e) const { return state_[size_t(e)] & kKnown; }
     void Learn(int32_t e, int32_t a, int32_t b);
+    const SYS_Point& At(const End& u) const { return u.atA ? edges_[size_t(u.edge)].a : edges_[size_t(u.edge)].b; }
     const SYS_Point& Far(const End& u) const { return u.atA ? edges_[size_t(u.edge)].b : edges_[size_t(u.edge)].a; }
     int32_t Merge(std::vector<int32_t>& equal);
     int32_t MergeTwins(int32_t e);
@@ -216,6 +217,14 @@ void Spreader::Link(const End* first, const End* last)
     auto bounds = [&](size_t i) { return (state_[size_t(first[i].edge)] & kBounds) != 0; };
     // A boundary edge comes in here when it runs b to a and this is its a, or a to b and its b.
     auto comesIn = [&](size_t i) { return ((state_[size_t(first[i].edge)] & kInsideBelow) != 0) == first[i].atA; };
+    if (k == 2) {
+        // The common corner: one edge in, one out.
+        if (bounds(0) && bounds(1) && comesIn(0) != comesIn(1))
+            out_.links.push_back(comesIn(0) ? std::pair{first[0].edge, first[1].edge} : std::pair{first[1].edge, first[0].edge});
+        else if (bounds(0) || bounds(1))
+            out_.open += (bounds(0) && comesIn(0)) + (bounds(1) && comesIn(1));
+        return;
+    }
     taken_.assign(k, 0);
     for (size_t i = 0; i < k; ++i) {
         if (!bounds(i) || !comesIn(i)) continue;
@@ -294,7 +303,7 @@ void Spreader::Round(End* first, End* last)
         // Counter-clockwise from the known edge (insertion sort: a corner holds a few edges).
         const size_t k = size_t(last - first);
         outs_.resize(k);
-        for (size_t i = 0; i < k; ++i) outs_[i] = DirOf(first[i].v, Far(first[i]));
+        for (size_t i = 0; i < k; ++i) outs_[i] = DirOf(At(first[i]), Far(first[i]));
         const AngleFrom order{outs_[0]};
         for (size_t i = 2; i < k; ++i)
             for (size_t j = i; j > 1 && order.Less(outs_[j], outs_[j - 1]); --j)
@@ -320,22 +329,27 @@ void Spreader::Cell(size_t c)
     int64_t cx, cy;
     grid.Place(c, cx, cy);
     const int64_t x0 = grid.ox + cx * grid.size, y0 = grid.oy + cy * grid.size;
-    auto inside = [&](const SYS_Point& p) { return p.x >= x0 && p.x < x0 + grid.size && p.y >= y0 && p.y < y0 + grid.size; };
+    // Offsets from the cell's corner: below its size exactly when the point lies in the cell.
+    const uint64_t size = uint64_t(grid.size);
+    auto key = [&](const SYS_Point& p) {
+        const uint64_t dx = uint64_t(int64_t(p.x) - x0), dy = uint64_t(int64_t(p.y) - y0);
+        return dx < size && dy < size ? (dx << 32) | dy : UINT64_MAX;
+    };
     ends_.clear();
     groups_.Each(c, [&](int32_t e) {
         const Edge& g = edges_[size_t(e)];
         if (Dead(g)) return;
-        if (inside(g.a)) ends_.push_back({g.a, e, true});
-        if (inside(g.b)) ends_.push_back({g.b, e, false});
+        if (const uint64_t k = key(g.a); k != UINT64_MAX) ends_.push_back({k, e, true});
+        if (const uint64_t k = key(g.b); k != UINT64_MAX) ends_.push_back({k, e, false});
     });
-    std::sort(ends_.begin(), ends_.end(), [](const End& u, const End& w) { return PtLess(u.v, w.v); });
+    std::sort(ends_.begin(), ends_.end(), [](const End& u, const End& w) { return u.key < w.key; });
     // A corner none of whose edges is known yet waits for the cell's other corners; what still
     // waits then sends a ray (Round), one corner at a time.
     waits_.clear();
     for (size_t i = 0; i < ends_.size();) {
         size_t j = i + 1;
         bool known = Known(ends_[i].edge);
-        for (; j < ends_.size() && ends_[j].v == ends_[i].v; ++j) known |= Known(ends_[j].edge);
+        for (; j < ends_.size() && ends_[j].key == ends_[i].key; ++j) known |= Known(ends_[j].edge);
         if (known) Round(&ends_[i], &ends_[0] + j);
         else waits_.push_back({uint32_t(i), uint32_t(j)});
         i = j;
@@ -367,19 +381,6 @@ int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& 
     boundary = {};
     Spreader spreader(groups, edges, inside, boundary);
     return spreader.Run();
-}
-
-bool InsideRule::operator()(int32_t a, int32_t b) const
-{
-    auto in = [&](int32_t c) { return nonZero ? c != 0 : c > 0; };
-    const bool ia = in(a);
-    const bool ib = hasSecond ? in(b) : mode == kCross;
-    switch (mode) {
-    case kCross: return ia && ib;
-    case kSubtract: return ia && !ib;
-    case kXor: return ia != ib;
-    default: return ia || ib;
-    }
 }
 
 } // namespace sasarea
