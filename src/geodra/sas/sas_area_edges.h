@@ -104,8 +104,24 @@ inline bool Dead(const Edge& e) { return e.a == e.b; }
 
 struct CellGrid {
     int64_t ox = 0, oy = 0, size = 1, nx = 1, ny = 1;
+    // When the edges are in cell order (SortByCell), a cell's own edges (those whose box's
+    // lower-left cell it is) are the range own[c] .. own[c + 1] - 1 and the lists hold only the
+    // other cells an edge meets; otherwise own is empty and the lists hold every cell.
+    Big<uint32_t> own;   // by cell, Cells() + 1 offsets into the edges
     Big<uint32_t> first; // by cell, Cells() + 1 offsets into items
     Big<int32_t> items;  // edge indices, ascending within a cell
+
+    size_t Count(size_t cell) const
+    {
+        return size_t(first[cell + 1] - first[cell]) + (own.empty() ? 0 : size_t(own[cell + 1] - own[cell]));
+    }
+    // Each edge the cell lists, by index.
+    template <class Fn> void Listed(size_t cell, Fn fn) const
+    {
+        if (!own.empty())
+            for (uint32_t e = own[cell]; e < own[cell + 1]; ++e) fn(int32_t(e));
+        for (uint32_t k = first[cell]; k < first[cell + 1]; ++k) fn(items[k]);
+    }
 
     int64_t Col(int64_t x) const { return Slot(x - ox, nx); }
     int64_t Row(int64_t y) const { return Slot(y - oy, ny); }
@@ -143,7 +159,8 @@ struct CellGrid {
     // Sets the cells over the live edges' box: about `share` times an average edge's extent (x plus
     // y), but never more than about `perEdge` cells per edge.
     void Frame(const EdgeList& edges, double share, double perEdge);
-    // Lists every live edge in the cells its box grown by `grow` meets.
+    // Lists every live edge in the cells its box grown by `grow` meets (but its own, with own set:
+    // then `grow` must be the one the edges were sorted with).
     void Fill(const EdgeList& edges, int32_t grow);
     void Free();
     // The same cells without their lists.
@@ -156,8 +173,8 @@ struct CellGrid {
 };
 
 // Reorders the edges by the cell of their box's lower-left corner (grown by `grow`), tile by tile,
-// keeping their order within a cell (uses the room for as many again past them).
-void SortByCell(const CellGrid& grid, EdgeList& edges, int32_t grow);
+// keeping their order within a cell (uses the room for as many again past them); sets grid.own.
+void SortByCell(CellGrid& grid, EdgeList& edges, int32_t grow);
 
 // Edges listed in a grid by group: the cells list group numbers, and group g stands for the edges
 // start[g] .. start[g + 1] - 1 (an input edge and the pieces it was cut into, which lie in its
@@ -168,6 +185,9 @@ struct EdgeGroups {
     // Each edge of the cell's groups (dead ones too), by index.
     template <class Fn> void Each(size_t cell, Fn fn) const
     {
+        // The cell's own groups' pieces lie together.
+        if (!grid.own.empty())
+            for (uint32_t e = start[grid.own[cell]]; e < start[grid.own[cell + 1]]; ++e) fn(int32_t(e));
         for (uint32_t k = grid.first[cell]; k < grid.first[cell + 1]; ++k) {
             const size_t g = size_t(grid.items[k]);
             for (uint32_t e = start[g]; e < start[g + 1]; ++e) fn(int32_t(e));

@@ -66,6 +66,7 @@ void CellGrid::Fill(const EdgeList& edges, int32_t grow)
     };
     Big<Span> spans(edges.size());
     first.assign(Cells() + 1, 0);
+    const bool skipOwn = !own.empty();
     for (size_t i = 0; i < edges.size(); ++i) {
         if (Dead(edges[i])) {
             spans[i] = {0, 0, -1, -1};
@@ -75,7 +76,8 @@ void CellGrid::Fill(const EdgeList& edges, int32_t grow)
         Range(edges[i], grow, cx0, cy0, cx1, cy1);
         spans[i] = {int32_t(cx0), int32_t(cy0), int32_t(cx1), int32_t(cy1)};
         for (int64_t cy = cy0; cy <= cy1; ++cy)
-            for (int64_t cx = cx0; cx <= cx1; ++cx) ++first[Index(cx, cy) + 1];
+            for (int64_t cx = cx0; cx <= cx1; ++cx)
+                if (!skipOwn || cx != cx0 || cy != cy0) ++first[Index(cx, cy) + 1];
     }
     std::partial_sum(first.begin(), first.end(), first.begin());
     items.assign(first.back(), 0);
@@ -83,12 +85,14 @@ void CellGrid::Fill(const EdgeList& edges, int32_t grow)
     for (size_t i = 0; i < edges.size(); ++i) {
         const Span& s = spans[i];
         for (int64_t cy = s.cy0; cy <= s.cy1; ++cy)
-            for (int64_t cx = s.cx0; cx <= s.cx1; ++cx) items[fill[Index(cx, cy)]++] = int32_t(i);
+            for (int64_t cx = s.cx0; cx <= s.cx1; ++cx)
+                if (!skipOwn || cx != s.cx0 || cy != s.cy0) items[fill[Index(cx, cy)]++] = int32_t(i);
     }
 }
 
 void CellGrid::Free()
 {
+    Big<uint32_t>().swap(own);
     Big<uint32_t>().swap(first);
     Big<int32_t>().swap(items);
 }
@@ -107,7 +111,7 @@ void EdgeGroups::Free()
     Big<uint32_t>().swap(start);
 }
 
-void SortByCell(const CellGrid& grid, EdgeList& edges, int32_t grow)
+void SortByCell(CellGrid& grid, EdgeList& edges, int32_t grow)
 {
     // Two counting sorts, each writing to few places at a time: first into rows of tiles, then
     // within each row into cells (one scattered pass over millions of edges misses the caches on
@@ -134,14 +138,17 @@ void SortByCell(const CellGrid& grid, EdgeList& edges, int32_t grow)
     }
     Big<uint32_t>().swap(key);
     Big<uint32_t> at(rowCells + 1);
+    grid.own.assign(grid.Cells() + 1, 0);
     for (size_t r = 0; r < rows; ++r) {
         std::fill(at.begin(), at.end(), 0);
         const size_t base = r * rowCells;
         for (uint32_t i = rowAt[r]; i < rowAt[r + 1]; ++i) ++at[rowKey[i] - base + 1];
         at[0] = rowAt[r];
         std::partial_sum(at.begin(), at.end(), at.begin());
+        std::copy(at.begin(), at.end() - 1, grid.own.begin() + long(base));
         for (uint32_t i = rowAt[r]; i < rowAt[r + 1]; ++i) edges[at[rowKey[i] - base]++] = edges[n + i];
     }
+    grid.own.back() = uint32_t(n);
     edges.resize(n);
 }
 

@@ -159,7 +159,7 @@ void Splitter::JudgeAll(CellGrid& grid, int32_t grow)
     grid_ = &grid;
     grid.Fill(edges_, grow); 
     for (size_t c = 0; c < grid.Cells(); ++c) {
-        if (grid.first[c + 1] - grid.first[c] < 2) continue;
+        if (grid.Count(c) < 2) continue;
         int64_t cx, cy;
         grid.Place(c, cx, cy);
         JudgeCell(c, cx, cy, grow);
@@ -169,8 +169,7 @@ void Splitter::JudgeAll(CellGrid& grid, int32_t grow)
 void Splitter::JudgeCell(size_t cell, int64_t cx, int64_t cy, int32_t grow)
 {
     local_.clear();
-    for (uint32_t k = grid_->first[cell]; k < grid_->first[cell + 1]; ++k)
-        local_.push_back(BoxOf(edges_[size_t(grid_->items[k])], grid_->items[k]));
+    grid_->Listed(cell, [&](int32_t e) { local_.push_back(BoxOf(edges_[size_t(e)], e)); });
     // The cell's bounds; the outer cells reach out to whatever the clamping gives them.
     const int64_t x0 = cx == 0 ? INT64_MIN : grid_->ox + cx * grid_->size;
     const int64_t y0 = cy == 0 ? INT64_MIN : grid_->oy + cy * grid_->size;
@@ -266,8 +265,7 @@ void Splitter::Snap(CutLists& cuts)
     // a pixel centred in the cell) against the cell's hot pixels.
     for (size_t c = 0; c + 1 < first.size(); ++c) {
         if (first[c] == first[c + 1]) continue;
-        for (uint32_t t = grid.first[c]; t < grid.first[c + 1]; ++t) {
-            const int32_t self = grid.items[t];
+        grid.Listed(c, [&](int32_t self) {
             const Boxed e = BoxOf(edges_[size_t(self)], self);
             for (uint32_t k = first[c]; k < first[c + 1];) {
                 const SYS_Point h = pix[k].p;
@@ -275,7 +273,7 @@ void Splitter::Snap(CutLists& cuts)
                 for (; k < first[c + 1] && pix[k].p == h; ++k) own |= pix[k].e0 == self || pix[k].e1 == self;
                 if (own ? (h != e.a && h != e.b) : Bends(e, h, false)) cuts.Add(self, h);
             }
-        }
+        });
     }
 }
 

@@ -370,7 +370,7 @@ void Spreader::Cell(size_t c)
 int64_t Spreader::Run()
 {
     for (size_t c = 0; c < groups_.grid.Cells(); ++c)
-        if (groups_.grid.first[c] != groups_.grid.first[c + 1]) Cell(c);
+        if (groups_.grid.Count(c)) Cell(c);
     return defects_;
 }
 
