@@ -41,7 +41,8 @@ std::string SplitText(const std::vector<SasGeom>& polys, SYS_Point shift)
     std::string s;
     for (const SasGeom& g : polys) {
         s += std::to_string(g.flags) + ":";
-        for (const SasCorner& c : g.corners) s += " " + std::to_string(c.p.x - shift.x) + "," + std::to_string(c.p.y - shift.y);
+        for (const SasCorner& c : g.corners)
+            s += " " + std::to_string(c.p.x - shift.x) + "," + std::to_string(c.p.y - shift.y);
         s += "\n";
     }
     return s;
@@ -101,7 +102,8 @@ TEST(AreaSplit, SnapRoundedPiecesNeverCrossAgain)
         for (int i = 0; i < 300; ++i) {
             Edge e;
             e.a = SYS_Point(int32_t(at(rng)), int32_t(at(rng)));
-            e.b = round % 4 == 3 ? SYS_Point(e.a.x + int32_t(rng() % 7) * 2 - 6, e.a.y + 6) : SYS_Point(int32_t(at(rng)), int32_t(at(rng)));
+            e.b = round % 4 == 3 ? SYS_Point(e.a.x + int32_t(rng() % 7) * 2 - 6, e.a.y + 6)
+                                 : SYS_Point(int32_t(at(rng)), int32_t(at(rng)));
             if (e.a == e.b) continue;
             if (sasarea::PtLess(e.b, e.a)) std::swap(e.a, e.b);
             (i % 2 ? e.wA : e.wB) = rng() % 2 ? 1 : -1;
@@ -124,7 +126,8 @@ TEST(AreaSplit, SnapRoundedPiecesNeverCrossAgain)
                 bool found = false;
                 for (const Edge& e : before) {
                     const int32_t x0 = e.a.x, x1 = e.b.x, y0 = std::min(e.a.y, e.b.y), y1 = std::max(e.a.y, e.b.y);
-                    found |= p.a.x >= x0 && p.b.x <= x1 && std::min(p.a.y, p.b.y) >= y0 && std::max(p.a.y, p.b.y) <= y1 &&
+                    found |= p.a.x >= x0 && p.b.x <= x1 && std::min(p.a.y, p.b.y) >= y0 &&
+                             std::max(p.a.y, p.b.y) <= y1 &&
                              std::abs(p.wA) + std::abs(p.wB) == std::abs(e.wA) + std::abs(e.wB);
                 }
                 EXPECT_TRUE(found) << "round " << round << " piece " << k;

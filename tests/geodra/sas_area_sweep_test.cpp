@@ -35,7 +35,8 @@ int CompareHeights(const Height& u, const Height& v)
 // Rising less steeply: dy1 / dx1 < dy2 / dx2.
 bool Flatter(const Edge& f, const Edge& e)
 {
-    return __int128(int64_t(f.b.y) - f.a.y) * (int64_t(e.b.x) - e.a.x) < __int128(int64_t(e.b.y) - e.a.y) * (int64_t(f.b.x) - f.a.x);
+    return __int128(int64_t(f.b.y) - f.a.y) * (int64_t(e.b.x) - e.a.x) <
+           __int128(int64_t(e.b.y) - e.a.y) * (int64_t(f.b.x) - f.a.x);
 }
 
 // Whether f lies under the query of e just right of the query's x (the slow oracle).
@@ -86,7 +87,8 @@ sasarea::EdgeList CleanEdges(std::mt19937& rng, int64_t lo, int64_t hi, int coun
     sasarea::SplitStats stats;
     sasarea::EdgeGroups groups;
     sasarea::SplitEdges(edges, stats, groups);
-    edges.erase(std::remove_if(edges.begin(), edges.end(), [](const Edge& e) { return sasarea::Dead(e); }), edges.end());
+    edges.erase(std::remove_if(edges.begin(), edges.end(), [](const Edge& e) { return sasarea::Dead(e); }),
+                edges.end());
     auto key = [](const Edge& e) { return std::make_tuple(e.a.x, e.a.y, e.b.x, e.b.y); };
     std::sort(edges.begin(), edges.end(), [&](const Edge& u, const Edge& v) { return key(u) < key(v); });
     edges.erase(std::unique(edges.begin(), edges.end(), [&](const Edge& u, const Edge& v) { return key(u) == key(v); }),
@@ -101,7 +103,8 @@ TEST(AreaSweep, RayDownTheGridFindsTheEdgeBelow)
     std::mt19937 rng(4402);
     const int64_t kRanges[][2] = {{0, 30}, {-5'000, 5'000}, {INT32_MIN + 1, INT32_MAX}, {1'000'000'000, 1'000'000'400}};
     for (int round = 0; round < 24; ++round) {
-        const sasarea::EdgeList edges = CleanEdges(rng, kRanges[round % 4][0], kRanges[round % 4][1], round % 2 ? 60 : 250);
+        const sasarea::EdgeList edges =
+            CleanEdges(rng, kRanges[round % 4][0], kRanges[round % 4][1], round % 2 ? 60 : 250);
         std::vector<int32_t> fast;
         sasarea::FindBelow(edges, fast);
         EXPECT_EQ(fast, SlowBelow(edges)) << "round " << round << ", " << edges.size() << " edges";
@@ -133,7 +136,8 @@ std::vector<SasGeom> SquaresOverABar()
 {
     // Small squares far above a long bar: their rays pass many empty rows of cells.
     std::vector<SasGeom> s = {SweepRect(0, 0, 1'000'000, 10)};
-    for (int i = 0; i < 200; ++i) s.push_back(SweepRect(i * 5'000, 900'000 + i * 400, i * 5'000 + 100, 900'100 + i * 400));
+    for (int i = 0; i < 200; ++i)
+        s.push_back(SweepRect(i * 5'000, 900'000 + i * 400, i * 5'000 + 100, 900'100 + i * 400));
     return s;
 }
 
@@ -150,7 +154,8 @@ std::vector<SasGeom> Rings()
 std::vector<SasGeom> Copies(int n, bool reverseHalf)
 {
     std::vector<SasGeom> s;
-    for (int i = 0; i < n; ++i) s.push_back(reverseHalf && i % 2 ? Reversed(SweepRect(3, 3, 70, 50)) : SweepRect(3, 3, 70, 50));
+    for (int i = 0; i < n; ++i)
+        s.push_back(reverseHalf && i % 2 ? Reversed(SweepRect(3, 3, 70, 50)) : SweepRect(3, 3, 70, 50));
     return s;
 }
 

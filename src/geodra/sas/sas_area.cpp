@@ -136,18 +136,21 @@ void Assembler::Order()
     std::vector<SYS_Point> least(n);
     for (size_t c = 0; c < n; ++c) {
         auto& pts = contours_[c];
-        auto it = std::min_element(pts.begin(), pts.end(), [](const Corner& u, const Corner& v) { return PtLess(u.p, v.p); });
+        auto it =
+            std::min_element(pts.begin(), pts.end(), [](const Corner& u, const Corner& v) { return PtLess(u.p, v.p); });
         least[c] = it->p;
         std::rotate(pts.begin(), it, pts.end());
     }
     std::vector<int32_t> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int32_t u, int32_t v) { return PtLess(least[size_t(u)], least[size_t(v)]); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int32_t u, int32_t v) { return PtLess(least[size_t(u)], least[size_t(v)]); });
     std::vector<int32_t> rank(n);
     for (size_t k = 0; k < n; ++k) rank[size_t(order[k])] = int32_t(k);
     std::vector<std::vector<Corner>> contours(n);
     std::vector<int64_t> sign(n);
-    for (size_t c = 0; c < n; ++c) contours[size_t(rank[c])] = std::move(contours_[c]), sign[size_t(rank[c])] = sign_[c];
+    for (size_t c = 0; c < n; ++c)
+        contours[size_t(rank[c])] = std::move(contours_[c]), sign[size_t(rank[c])] = sign_[c];
     contours_.swap(contours);
     sign_.swap(sign);
     for (int32_t& c : contourOf_)

@@ -78,7 +78,8 @@ struct Boxed {
     int32_t index;
 };
 
-// Whether the hot pixel of h bends the edge: near its box and its line, then exact. `offLine`: only when h is not on the edge's line.
+// Whether the hot pixel of h bends the edge: near its box and its line, then exact. `offLine`:
+// only when h is not on the edge's line.
 bool Bends(const Boxed& e, const SYS_Point& h, bool offLine)
 {
     if (h == e.a || h == e.b || h.x < int64_t(e.a.x) - 1 || h.x > int64_t(e.b.x) + 1 || h.y < int64_t(e.y0) - 1 ||
@@ -98,28 +99,32 @@ Boxed BoxOf(const Edge& e, int32_t index) { return {e.a, e.b, LowY(e), HighY(e),
 // The cut points of every edge, as lists threaded through one array (no allocation per edge).
 class CutLists {
 public:
-    explicit CutLists(size_t edges) : head_(edges, -1), count_(edges, 0) {}
+    explicit CutLists(size_t edges) : edges_(edges, {-1, 0}) {}
     void Add(int32_t edge, const SYS_Point& p)
     {
-        nodes_.push_back({p, head_[size_t(edge)]});
-        head_[size_t(edge)] = int32_t(nodes_.size() - 1);
-        ++count_[size_t(edge)];
+        Head& h = edges_[size_t(edge)];
+        nodes_.push_back({p, h.first});
+        h.first = int32_t(nodes_.size() - 1);
+        ++h.count;
     }
     size_t Size() const { return nodes_.size(); }
     void Reserve(size_t nodes) { nodes_.reserve(nodes); }
-    uint32_t Count(size_t edge) const { return count_[edge]; }
+    uint32_t Count(size_t edge) const { return edges_[edge].count; }
     template <class Fn> void Each(size_t edge, Fn fn) const
     {
-        for (int32_t k = head_[edge]; k >= 0; k = nodes_[size_t(k)].next) fn(nodes_[size_t(k)].p);
+        for (int32_t k = edges_[edge].first; k >= 0; k = nodes_[size_t(k)].next) fn(nodes_[size_t(k)].p);
     }
 
 private:
+    struct Head {
+        int32_t first;
+        uint32_t count;
+    };
     struct Node {
         SYS_Point p;
         int32_t next;
     };
-    Big<int32_t> head_;
-    Big<uint32_t> count_;
+    Big<Head> edges_;
     Big<Node> nodes_;
 };
 
@@ -302,7 +307,11 @@ void Splitter::Apply(const CutLists& cuts, Big<uint32_t>& start)
         cuts.Each(i, [&](const SYS_Point& p) {
             pts.push_back({__int128(int64_t(p.x) - whole.a.x) * dx + __int128(int64_t(p.y) - whole.a.y) * dy, p});
         });
-        std::sort(pts.begin(), pts.end(), [](const auto& u, const auto& v) { return u.first < v.first; });
+        if (pts.size() == 2) {
+            if (pts[1].first < pts[0].first) std::swap(pts[0], pts[1]);
+        } else if (pts.size() > 2) {
+            std::sort(pts.begin(), pts.end(), [](const auto& u, const auto& v) { return u.first < v.first; });
+        }
         size_t k = at;
         SYS_Point from = whole.a;
         auto emit = [&](const SYS_Point& to) {
@@ -324,7 +333,8 @@ void Splitter::Cut(EdgeGroups& groups)
 {
     CellGrid& grid = groups.grid;
     grid.Frame(edges_, kCutCellShare, kCutCellsPerEdge);
-    if (edges_.capacity() < size_t(double(edges_.size()) * kPieceRoom)) edges_.reserve(size_t(double(edges_.size()) * kPieceRoom) + 16);
+    if (edges_.capacity() < size_t(double(edges_.size()) * kPieceRoom))
+        edges_.reserve(size_t(double(edges_.size()) * kPieceRoom) + 16);
     SortByCell(grid, edges_, 1);
     CutLists cuts(edges_.size());
     cuts_ = &cuts;

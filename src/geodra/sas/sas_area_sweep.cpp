@@ -1,9 +1,15 @@
-// The area calculator's coverage: over edges that meet at most in common ends, the edge directly
-// below a point is found by shooting a ray down through the cell grid's column (the cells
-// nearest first, stopping at the first row that holds the best edge met so far); the coverage just
-// above an edge is the coverage above the edge below it plus its own steps. Each edge's neighbour
-// below is found once and the chains are resolved with a stack of their own, so the work is local
-// to a few cells per edge instead of an ordered set of the whole active line.
+// The area calculator's coverage, over edges that meet at most in common ends.
+//
+// Glossary. A corner is a point where edges end; its sectors are the wedges between those edges
+// taken round it. The coverage of an edge is that of the region just on its positive side.
+// Around a corner the coverage changes only across its edges, by their steps: one edge of known
+// coverage gives every other edge there, taken in order round the corner. The cells are gone
+// through in order, and within a cell its corners by x, then y, so most corners meet an edge
+// already known from a corner to their left or below. A corner with none known waits for the
+// cell's other corners, then sends a ray: the edge directly below a point, found by going down the
+// cell grid's column (the nearest cells first, stopping at the first row that holds the best edge
+// met so far), gives the coverage below it. The boundary of the result is read off each edge as
+// its coverage becomes known and linked at the corners.
 #include <cmath>
 
 #include "geodra/sas/sas_area_edges.h"
@@ -45,10 +51,6 @@ bool UnderPoint(const Edge& f, int64_t x, int64_t y2)
 {
     return 2 * YNum(f, x) < __int128(y2) * (int64_t(f.b.x) - f.a.x);
 }
-
-} // namespace
-
-namespace {
 
 // One ray down from a point: the query edge, the point (its y doubled) and the best edge below it
 // met so far.
@@ -220,7 +222,8 @@ void Spreader::Link(const End* first, const End* last)
     if (k == 2) {
         // The common corner: one edge in, one out.
         if (bounds(0) && bounds(1) && comesIn(0) != comesIn(1))
-            out_.links.push_back(comesIn(0) ? std::pair{first[0].edge, first[1].edge} : std::pair{first[1].edge, first[0].edge});
+            out_.links.push_back(comesIn(0) ? std::pair{first[0].edge, first[1].edge}
+                                            : std::pair{first[1].edge, first[0].edge});
         else if (bounds(0) || bounds(1))
             out_.open += (bounds(0) && comesIn(0)) + (bounds(1) && comesIn(1));
         return;
@@ -358,11 +361,13 @@ void Spreader::Cell(size_t c)
         size_t kept = 0;
         for (const auto& [i, j] : waits_) {
             bool known = false;
-            for (uint32_t k = i; k < j && !known; ++k) known = Known(ends_[k].edge) && !Dead(edges_[size_t(ends_[k].edge)]);
+            for (uint32_t k = i; k < j && !known; ++k)
+                known = Known(ends_[k].edge) && !Dead(edges_[size_t(ends_[k].edge)]);
             if (known) Round(&ends_[i], &ends_[j - 1] + 1);
             else waits_[kept++] = {i, j};
         }
-        if (kept == waits_.size()) Round(&ends_[waits_[0].first], &ends_[waits_[0].second - 1] + 1), waits_.erase(waits_.begin());
+        if (kept == waits_.size())
+            Round(&ends_[waits_[0].first], &ends_[waits_[0].second - 1] + 1), waits_.erase(waits_.begin());
         else waits_.resize(kept);
     }
 }
