@@ -30,6 +30,7 @@ struct Corner {
     SYS_Point p;
     int32_t arc;
     int32_t sense;
+    int32_t edge; // the boundary edge leaving it
 };
 
 // Twice the area of the corners joined straight, exact.
@@ -81,7 +82,7 @@ private:
     void Order();
     void Parents();
     void Emit(std::vector<SasGeom>& out);
-    void Make(size_t c, int32_t flags, std::vector<SasGeom>& out) const;
+    void Make(size_t c, int32_t flags, std::vector<SasGeom>& out);
 
     sasarea::Big<Directed> dirs_; // in the order the coverage met them
     sasarea::EdgeList canon_;     // the same edges in canonical order (made for the voids' rays)
@@ -94,37 +95,36 @@ private:
     std::vector<int64_t> sign_;       // +1 outline, -1 void, 0 degenerate
     std::vector<int32_t> lowEdge_;    // canonical edge leaving the contour's least corner lowest
     std::vector<int32_t> parent_;
+    std::vector<Corner> scratch_;
 };
 
 void Assembler::Walk()
 {
     contourOf_.assign(dirs_.size(), -1);
     std::vector<char> seen(dirs_.size(), 0);
-    std::vector<int32_t> walked;
+    std::vector<Corner> pts;
     for (size_t s = 0; s < dirs_.size(); ++s) {
         if (seen[s]) continue;
-        std::vector<Corner> pts;
         int32_t c = int32_t(contours_.size());
         size_t k = s;
         bool closed = false;
-        walked.clear();
+        pts.clear();
         while (!seen[k]) {
             seen[k] = 1;
-            pts.push_back({dirs_[k].from, dirs_[k].arc, dirs_[k].sense});
-            contourOf_[size_t(dirs_[k].edge)] = c;
-            walked.push_back(dirs_[k].edge);
+            pts.push_back({dirs_[k].from, dirs_[k].arc, dirs_[k].sense, int32_t(k)});
+            contourOf_[k] = c;
             if (next_[k] < 0) break;
             k = size_t(next_[k]);
             closed = k == s;
         }
         if (!closed) {
             ++stats_.open;
-            for (int32_t j : walked) contourOf_[size_t(j)] = -1;
+            for (const Corner& u : pts) contourOf_[size_t(u.edge)] = -1;
             continue;
         }
         __int128 area = DoubleArea128(pts, [](const Corner& u) -> const SYS_Point& { return u.p; });
         sign_.push_back(area > 0 ? 1 : (area < 0 ? -1 : 0));
-        contours_.push_back(std::move(pts));
+        contours_.emplace_back(pts.begin(), pts.end());
     }
 }
 
@@ -159,6 +159,9 @@ void Assembler::Order()
 
 void Assembler::Parents()
 {
+    const size_t n = contours_.size();
+    parent_.assign(n, -1);
+    if (std::none_of(sign_.begin(), sign_.end(), [](int64_t g) { return g < 0; })) return;
     canon_.reserve(dirs_.size());
     for (const Directed& d : dirs_) {
         Edge g;
@@ -166,25 +169,27 @@ void Assembler::Parents()
         g.b = PtLess(d.from, d.to) ? d.to : d.from;
         canon_.push_back(g);
     }
-    const size_t n = contours_.size();
-    // The least corner of each contour and its lowest canonical edge there.
-    std::vector<SYS_Point> least(n);
+    // Each void's lowest edge at its least corner (its first, after Order): of the contour's
+    // edges there, leaving and arriving, the one turning least counter-clockwise (no vertical).
     lowEdge_.assign(n, -1);
-    for (size_t c = 0; c < n; ++c)
-        least[c] = std::min_element(contours_[c].begin(), contours_[c].end(), [](const Corner& u, const Corner& v) {
-                       return PtLess(u.p, v.p);
-                   })->p;
-    for (size_t e = 0; e < canon_.size(); ++e) {
-        int32_t c = contourOf_[e];
-        if (c < 0 || canon_[e].a != least[size_t(c)] || canon_[e].a.x == canon_[e].b.x) continue;
-        int32_t& low = lowEdge_[size_t(c)];
-        if (low < 0 || sasarea::Orient(canon_[e].a, canon_[e].b, canon_[size_t(low)].b) > 0) low = int32_t(e);
+    for (size_t c = 0; c < n; ++c) {
+        if (sign_[c] >= 0) continue;
+        const std::vector<Corner>& pts = contours_[c];
+        const SYS_Point least = pts[0].p;
+        int32_t& low = lowEdge_[c];
+        for (size_t i = 0; i < pts.size(); ++i) {
+            if (pts[i].p != least) continue;
+            for (int32_t e : {pts[i].edge, pts[(i + pts.size() - 1) % pts.size()].edge}) {
+                const Edge& g = canon_[size_t(e)];
+                if (g.a.x == g.b.x) continue;
+                if (low < 0 || sasarea::Orient(g.a, g.b, canon_[size_t(low)].b) > 0) low = e;
+            }
+        }
     }
     // Only the voids ask what lies below them: one ray each through a grid of the boundary edges,
     // coarse (filling fine cells would cost more than the few rays save).
     sasarea::EdgeGroups groups;
     groups.Single(canon_, 4.0, 0.25);
-    parent_.assign(n, -1);
     std::vector<int32_t> direct(n, -1);
     for (size_t c = 0; c < n; ++c) {
         if (sign_[c] >= 0 || lowEdge_[c] < 0) continue;
@@ -206,9 +211,10 @@ void Assembler::Parents()
 // One contour as a polygon: straight corners that run straight on are left out, and each run of
 // chords of one circle the same way round becomes one arc corner (a contour that is all one
 // circle becomes two half arcs).
-void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out) const
+void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out)
 {
-    std::vector<Corner> pts;
+    std::vector<Corner>& pts = scratch_;
+    pts.clear();
     const std::vector<Corner>& all = contours_[c];
     const size_t m = all.size();
     for (size_t i = 0; i < m; ++i) {
@@ -222,6 +228,7 @@ void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out) const
     while (start < k && same(pts[(start + k - 1) % k], pts[start])) ++start;
     SasGeom g;
     g.flags = flags;
+    g.corners.reserve(k + 1);
     auto corner = [&](const Corner& u) {
         SasCorner sc{u.p, {}, 0, false};
         if (u.arc >= 0) sc.centre = centres_[size_t(u.arc)], sc.radius = u.sense * radii_[size_t(u.arc)], sc.arc = true;
@@ -248,6 +255,7 @@ void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out) const
 void Assembler::Emit(std::vector<SasGeom>& out)
 {
     const size_t n = contours_.size();
+    out.reserve(out.size() + n);
     std::vector<std::vector<int32_t>> voids(n);
     for (size_t c = 0; c < n; ++c)
         if (sign_[c] < 0 && parent_[c] >= 0) voids[size_t(parent_[c])].push_back(int32_t(c));
