@@ -227,19 +227,24 @@ int32_t BelowOf(const EdgeGroups& groups, const EdgeList& edges, int32_t e);
 // What the result keeps of a point its operands cover a and b times (the calculator's modes).
 struct InsideRule {
     enum Mode { kCross = 0, kSubtract = 1, kXor = 2, kUnite = 3 };
-    int mode = kUnite;
-    bool nonZero = false;   // inside where not zero, else where positive
-    bool hasSecond = false; // without a second operand it counts as covering everything for kCross
+    int mode;
+    bool nonZero;   // inside where not zero, else where positive
+    bool hasSecond; // without a second operand it counts as covering everything for kCross
+    // By (inside the first, inside the second): the mode's answer.
+    uint8_t table = 0;
+    InsideRule(int m, bool nz, bool second) : mode(m), nonZero(nz), hasSecond(second)
+    {
+        for (int k = 0; k < 4; ++k) {
+            const bool ia = k & 2, ib = k & 1;
+            const bool in = mode == kCross ? ia && ib : mode == kSubtract ? ia && !ib : mode == kXor ? ia != ib : ia || ib;
+            table = uint8_t(table | (in ? 1 << k : 0));
+        }
+    }
     bool operator()(int32_t a, int32_t b) const
     {
-        const bool ia = nonZero ? a != 0 : a > 0;
-        const bool ib = hasSecond ? (nonZero ? b != 0 : b > 0) : mode == kCross;
-        switch (mode) {
-        case kCross: return ia && ib;
-        case kSubtract: return ia && !ib;
-        case kXor: return ia != ib;
-        default: return ia || ib;
-        }
+        const int ia = (a > 0) | (nonZero & (a < 0));
+        const int ib = hasSecond ? (b > 0) | (nonZero & (b < 0)) : mode == kCross;
+        return (table >> (ia * 2 + ib)) & 1;
     }
 };
 

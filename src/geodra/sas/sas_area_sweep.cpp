@@ -160,7 +160,12 @@ private:
     Big<int32_t> covA_, covB_;
     Big<uint8_t> state_;
     std::vector<End> ends_;
-    std::vector<Dir> outs_;
+    // A way out of a corner and its half-plane from the first edge there.
+    struct Out {
+        Dir d;
+        int half;
+    };
+    std::vector<Out> outs_;
     std::vector<int32_t> equal_; // a group of equal edges
     std::vector<char> taken_;    // ways out of a corner already continued
     std::vector<std::pair<uint32_t, uint32_t>> waits_; // corners of the cell still waiting (ends_ ranges)
@@ -233,7 +238,7 @@ void Spreader::Link(const End* first, const End* last)
         if (!bounds(i) || !comesIn(i)) continue;
         size_t step = 1;
         for (; step < k; ++step) {
-            const size_t j = (i + k - step) % k;
+            const size_t j = i >= step ? i - step : i + k - step;
             if (bounds(j) && !comesIn(j) && !taken_[j]) {
                 taken_[j] = 1;
                 out_.links.push_back({first[i].edge, first[j].edge});
@@ -306,10 +311,14 @@ void Spreader::Round(End* first, End* last)
         // Counter-clockwise from the known edge (insertion sort: a corner holds a few edges).
         const size_t k = size_t(last - first);
         outs_.resize(k);
-        for (size_t i = 0; i < k; ++i) outs_[i] = DirOf(At(first[i]), Far(first[i]));
-        const AngleFrom order{outs_[0]};
+        const AngleFrom order{DirOf(At(first[0]), Far(first[0]))};
+        for (size_t i = 0; i < k; ++i) {
+            const Dir d = DirOf(At(first[i]), Far(first[i]));
+            outs_[i] = {d, order.Half(d)};
+        }
+        auto less = [](const Out& u, const Out& v) { return u.half != v.half ? u.half < v.half : Turn(u.d, v.d) > 0; };
         for (size_t i = 2; i < k; ++i)
-            for (size_t j = i; j > 1 && order.Less(outs_[j], outs_[j - 1]); --j)
+            for (size_t j = i; j > 1 && less(outs_[j], outs_[j - 1]); --j)
                 std::swap(outs_[j], outs_[j - 1]), std::swap(first[j], first[j - 1]);
     }
     const Edge& k = edges_[size_t(first->edge)];
