@@ -41,8 +41,9 @@ template <class T> struct BigAlloc {
 template <class T> using Big = std::vector<T, BigAlloc<T>>;
 
 // `arc` names the circle (the calculator's arc table) whose chord the edge is and the way round it
-// from a to b: circle * 2, plus 1 clockwise; -1 for a straight edge. (28 bytes: a million shapes
-// make some fifteen million pieces, and every pass over them moves them all.)
+// from a to b: circle * 2, plus 1 clockwise (circles below 2^30); -1 for a straight edge. (28
+// bytes: a million shapes make some fifteen million pieces, and every pass over them moves them
+// all.)
 struct Edge {
     SYS_Point a, b;
     int32_t wA = 0, wB = 0;
@@ -163,13 +164,6 @@ struct CellGrid {
     // then `grow` must be the one the edges were sorted with).
     void Fill(const EdgeList& edges, int32_t grow);
     void Free();
-    // The same cells without their lists.
-    CellGrid Layout() const
-    {
-        CellGrid g;
-        g.ox = ox, g.oy = oy, g.size = size, g.nx = nx, g.ny = ny, g.tilesX = tilesX, g.tilesY = tilesY;
-        return g;
-    }
 };
 
 // Reorders the edges by the cell of their box's lower-left corner (grown by `grow`), tile by tile,
