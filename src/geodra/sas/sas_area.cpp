@@ -1,15 +1,15 @@
 // The boolean area calculator: the operands' edges are cut where they meet (sas_area_split.cpp),
-// one sweep gives every edge its neighbour below (sas_area_sweep.cpp), and from it the coverage of
-// both operands on each side of every edge. An edge with the result's inside on one side and
-// outside on the other is a boundary edge; it is directed with the inside on its left, and the
-// boundary edges are joined at their corners into contours, outlines counter-clockwise and voids
-// clockwise. A second sweep over the boundary edges alone finds the outline of every void.
+// equal pieces are merged, and a ray down through the cell grid gives every edge its neighbour
+// below (sas_area_sweep.cpp), and from it the coverage of both operands on each side of every
+// edge. An edge with the result's inside on one side and outside on the other is a boundary edge;
+// it is directed with the inside on its left, and the boundary edges are joined at their corners
+// into contours, outlines counter-clockwise and voids clockwise. A ray down from each void's lowest
+// corner, among the boundary edges alone, finds its outline.
 #include "geodra/sas/sas_area.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
+#include <numeric>
 
 #include "geodra/sas/sas_area_edges.h"
 
@@ -30,6 +30,7 @@ struct Corner {
     SYS_Point p;
     int32_t arc;
     int32_t sense;
+    int32_t edge; // the boundary edge leaving it
 };
 
 // Twice the area of the corners joined straight, exact.
@@ -66,141 +67,136 @@ bool Needed(const SYS_Point& p, const SYS_Point& v, const SYS_Point& q)
     return dot <= 0;
 }
 
-// Orders outgoing edges at a corner by the counter-clockwise angle from `back` (the way in,
-// reversed): half-plane first, then the exact turn between them.
-struct TurnKey {
-    SYS_Point back;
-    int Half(const SYS_Point& d) const
-    {
-        SYS_Point o(0, 0);
-        int s = sasarea::Orient(o, back, d);
-        if (s > 0) return 0;
-        if (s == 0 && int64_t(back.x) * d.x + int64_t(back.y) * d.y > 0) return 0;
-        return 1;
-    }
-    // d1 lies at a smaller counter-clockwise angle from back than d2.
-    bool Less(const SYS_Point& d1, const SYS_Point& d2) const
-    {
-        int h1 = Half(d1), h2 = Half(d2);
-        if (h1 != h2) return h1 < h2;
-        return sasarea::Orient(SYS_Point(0, 0), d1, d2) > 0;
-    }
-};
-
-SYS_Point Minus(const SYS_Point& a, const SYS_Point& b) { return SYS_Point(a.x - b.x, a.y - b.y); }
-
 class Assembler {
 public:
-    Assembler(std::vector<Directed> dirs, std::vector<Edge> canon, const std::vector<SYS_Point>& centres,
+    // `next`: by boundary edge, the one its contour goes on by (-1 none).
+    Assembler(sasarea::Big<Directed> dirs, sasarea::Big<int32_t> next, const std::vector<SYS_Point>& centres,
               const std::vector<int32_t>& radii, SasAreaStats& stats)
-        : dirs_(std::move(dirs)), canon_(std::move(canon)), centres_(centres), radii_(radii), stats_(stats)
+        : dirs_(std::move(dirs)), centres_(centres), radii_(radii), stats_(stats), next_(std::move(next))
     {
     }
     void Run(std::vector<SasGeom>& out);
 
 private:
-    void Link();
     void Walk();
+    void Order();
     void Parents();
     void Emit(std::vector<SasGeom>& out);
-    void Make(size_t c, int32_t flags, std::vector<SasGeom>& out) const;
+    void Make(size_t c, int32_t flags, std::vector<SasGeom>& out);
 
-    std::vector<Directed> dirs_; // sorted by their start corner
-    std::vector<Edge> canon_;
+    sasarea::Big<Directed> dirs_; // in the order the coverage met them
+    sasarea::EdgeList canon_;     // the same edges in canonical order (made for the voids' rays)
     const std::vector<SYS_Point>& centres_;
     const std::vector<int32_t>& radii_;
     SasAreaStats& stats_;
-    std::vector<int32_t> next_;
+    sasarea::Big<int32_t> next_;
     std::vector<int32_t> contourOf_;  // by canonical edge
     std::vector<std::vector<Corner>> contours_;
     std::vector<int64_t> sign_;       // +1 outline, -1 void, 0 degenerate
     std::vector<int32_t> lowEdge_;    // canonical edge leaving the contour's least corner lowest
     std::vector<int32_t> parent_;
+    std::vector<Corner> scratch_;
 };
-
-void Assembler::Link()
-{
-    std::sort(dirs_.begin(), dirs_.end(), [](const Directed& a, const Directed& b) {
-        return a.from != b.from ? PtLess(a.from, b.from) : a.edge < b.edge;
-    });
-    next_.assign(dirs_.size(), -1);
-    std::vector<char> taken(dirs_.size(), 0);
-    for (size_t i = 0; i < dirs_.size(); ++i) {
-        const SYS_Point& v = dirs_[i].to;
-        auto lo = std::lower_bound(dirs_.begin(), dirs_.end(), v,
-                                   [](const Directed& d, const SYS_Point& p) { return PtLess(d.from, p); });
-        size_t b = size_t(lo - dirs_.begin()), e = b;
-        while (e < dirs_.size() && dirs_[e].from == v) ++e;
-        // The inside lies left of the way in: the first way out turning clockwise from the way back
-        // bounds the same corner of it (the largest counter-clockwise angle from the way back).
-        TurnKey key{Minus(dirs_[i].from, v)};
-        int32_t best = -1;
-        for (size_t k = b; k < e; ++k) {
-            if (taken[k]) continue;
-            if (best < 0 || key.Less(Minus(dirs_[size_t(best)].to, v), Minus(dirs_[k].to, v))) best = int32_t(k);
-        }
-        if (best < 0) {
-            ++stats_.open;
-            continue;
-        }
-        taken[size_t(best)] = 1;
-        next_[i] = best;
-    }
-}
 
 void Assembler::Walk()
 {
-    contourOf_.assign(canon_.size(), -1);
+    contourOf_.assign(dirs_.size(), -1);
     std::vector<char> seen(dirs_.size(), 0);
+    std::vector<Corner> pts;
     for (size_t s = 0; s < dirs_.size(); ++s) {
         if (seen[s]) continue;
-        std::vector<Corner> pts;
         int32_t c = int32_t(contours_.size());
         size_t k = s;
         bool closed = false;
+        pts.clear();
         while (!seen[k]) {
             seen[k] = 1;
-            pts.push_back({dirs_[k].from, dirs_[k].arc, dirs_[k].sense});
-            contourOf_[size_t(dirs_[k].edge)] = c;
+            pts.push_back({dirs_[k].from, dirs_[k].arc, dirs_[k].sense, int32_t(k)});
+            contourOf_[k] = c;
             if (next_[k] < 0) break;
             k = size_t(next_[k]);
             closed = k == s;
         }
         if (!closed) {
             ++stats_.open;
-            for (size_t j = 0; j < canon_.size(); ++j)
-                if (contourOf_[j] == c) contourOf_[j] = -1;
+            for (const Corner& u : pts) contourOf_[size_t(u.edge)] = -1;
             continue;
         }
         __int128 area = DoubleArea128(pts, [](const Corner& u) -> const SYS_Point& { return u.p; });
         sign_.push_back(area > 0 ? 1 : (area < 0 ? -1 : 0));
-        contours_.push_back(std::move(pts));
+        contours_.emplace_back(pts.begin(), pts.end());
     }
+}
+
+// Each contour starts at its least corner (by x, then y), and the contours come in the order of
+// those corners, whatever order the buckets met them in.
+void Assembler::Order()
+{
+    const size_t n = contours_.size();
+    std::vector<SYS_Point> least(n);
+    for (size_t c = 0; c < n; ++c) {
+        auto& pts = contours_[c];
+        auto it =
+            std::min_element(pts.begin(), pts.end(), [](const Corner& u, const Corner& v) { return PtLess(u.p, v.p); });
+        least[c] = it->p;
+        std::rotate(pts.begin(), it, pts.end());
+    }
+    std::vector<int32_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int32_t u, int32_t v) { return PtLess(least[size_t(u)], least[size_t(v)]); });
+    std::vector<int32_t> rank(n);
+    for (size_t k = 0; k < n; ++k) rank[size_t(order[k])] = int32_t(k);
+    std::vector<std::vector<Corner>> contours(n);
+    std::vector<int64_t> sign(n);
+    for (size_t c = 0; c < n; ++c)
+        contours[size_t(rank[c])] = std::move(contours_[c]), sign[size_t(rank[c])] = sign_[c];
+    contours_.swap(contours);
+    sign_.swap(sign);
+    for (int32_t& c : contourOf_)
+        if (c >= 0) c = rank[size_t(c)];
 }
 
 void Assembler::Parents()
 {
     const size_t n = contours_.size();
-    // The least corner of each contour and its lowest canonical edge there.
-    std::vector<SYS_Point> least(n);
-    lowEdge_.assign(n, -1);
-    for (size_t c = 0; c < n; ++c)
-        least[c] = std::min_element(contours_[c].begin(), contours_[c].end(), [](const Corner& u, const Corner& v) {
-                       return PtLess(u.p, v.p);
-                   })->p;
-    for (size_t e = 0; e < canon_.size(); ++e) {
-        int32_t c = contourOf_[e];
-        if (c < 0 || canon_[e].a != least[size_t(c)] || canon_[e].a.x == canon_[e].b.x) continue;
-        int32_t& low = lowEdge_[size_t(c)];
-        if (low < 0 || sasarea::Orient(canon_[e].a, canon_[e].b, canon_[size_t(low)].b) > 0) low = int32_t(e);
-    }
-    std::vector<int32_t> below, order;
-    sasarea::SweepBelow(canon_, below, order);
     parent_.assign(n, -1);
+    if (std::none_of(sign_.begin(), sign_.end(), [](int64_t g) { return g < 0; })) return;
+    canon_.reserve(dirs_.size());
+    for (const Directed& d : dirs_) {
+        Edge g;
+        g.a = PtLess(d.from, d.to) ? d.from : d.to;
+        g.b = PtLess(d.from, d.to) ? d.to : d.from;
+        canon_.push_back(g);
+    }
+    // Each void's lowest edge at its least corner (its first, after Order): of the contour's
+    // edges there, leaving and arriving, the one turning least counter-clockwise (no vertical).
+    lowEdge_.assign(n, -1);
+    for (size_t c = 0; c < n; ++c) {
+        if (sign_[c] >= 0) continue;
+        const std::vector<Corner>& pts = contours_[c];
+        const SYS_Point least = pts[0].p;
+        int32_t& low = lowEdge_[c];
+        for (size_t i = 0; i < pts.size(); ++i) {
+            if (pts[i].p != least) continue;
+            for (int32_t e : {pts[i].edge, pts[(i + pts.size() - 1) % pts.size()].edge}) {
+                const Edge& g = canon_[size_t(e)];
+                if (g.a.x == g.b.x) continue;
+                if (low < 0 || sasarea::Orient(g.a, g.b, canon_[size_t(low)].b) > 0) low = e;
+            }
+        }
+    }
+    // Only the voids ask what lies below them: one ray each through a grid of the boundary edges,
+    // coarse (filling fine cells would cost more than the few rays save).
+    sasarea::EdgeGroups groups;
+    groups.Single(canon_, 4.0, 0.25);
     std::vector<int32_t> direct(n, -1);
-    for (size_t c = 0; c < n; ++c)
-        if (sign_[c] < 0 && lowEdge_[c] >= 0 && below[size_t(lowEdge_[c])] >= 0)
-            direct[c] = contourOf_[size_t(below[size_t(lowEdge_[c])])];
+    for (size_t c = 0; c < n; ++c) {
+        if (sign_[c] >= 0 || lowEdge_[c] < 0) continue;
+        int32_t below = sasarea::BelowOf(groups, canon_, lowEdge_[c]);
+        if (below >= 0) direct[c] = contourOf_[size_t(below)];
+    }
+    groups.Free();
     // Below a void's lowest edge lies the inside: bounded there by its outline or by another void
     // of the same outline.
     for (size_t c = 0; c < n; ++c) {
@@ -215,9 +211,10 @@ void Assembler::Parents()
 // One contour as a polygon: straight corners that run straight on are left out, and each run of
 // chords of one circle the same way round becomes one arc corner (a contour that is all one
 // circle becomes two half arcs).
-void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out) const
+void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out)
 {
-    std::vector<Corner> pts;
+    std::vector<Corner>& pts = scratch_;
+    pts.clear();
     const std::vector<Corner>& all = contours_[c];
     const size_t m = all.size();
     for (size_t i = 0; i < m; ++i) {
@@ -231,6 +228,7 @@ void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out) const
     while (start < k && same(pts[(start + k - 1) % k], pts[start])) ++start;
     SasGeom g;
     g.flags = flags;
+    g.corners.reserve(k + 1);
     auto corner = [&](const Corner& u) {
         SasCorner sc{u.p, {}, 0, false};
         if (u.arc >= 0) sc.centre = centres_[size_t(u.arc)], sc.radius = u.sense * radii_[size_t(u.arc)], sc.arc = true;
@@ -257,6 +255,7 @@ void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out) const
 void Assembler::Emit(std::vector<SasGeom>& out)
 {
     const size_t n = contours_.size();
+    out.reserve(out.size() + n);
     std::vector<std::vector<int32_t>> voids(n);
     for (size_t c = 0; c < n; ++c)
         if (sign_[c] < 0 && parent_[c] >= 0) voids[size_t(parent_[c])].push_back(int32_t(c));
@@ -269,8 +268,8 @@ void Assembler::Emit(std::vector<SasGeom>& out)
 
 void Assembler::Run(std::vector<SasGeom>& out)
 {
-    Link();
     Walk();
+    Order();
     Parents();
     Emit(out);
 }
@@ -349,12 +348,32 @@ int AreaData::AddPolygon(const SasGeom& polygon, int side)
     return 1;
 }
 
-int AreaData::Run(Mode mode)
+
+namespace {
+
+// The result's boundary edges, each directed with the inside on its left, and for each the one its
+// contour goes on by.
+void Directions(sasarea::EdgeList& edges, const sasarea::Boundary& boundary, sasarea::Big<Directed>& dirs,
+                sasarea::Big<int32_t>& next)
 {
-    stats_ = {};
-    result_.clear();
-    std::vector<Edge> edges;
-    edges.reserve(input_.size());
+    const size_t n = boundary.edges.size();
+    dirs.reserve(n);
+    for (int32_t b : boundary.edges) {
+        Edge& g = edges[size_t(b >> 1)];
+        dirs.push_back(b & 1 ? Directed{g.b, g.a, int32_t(dirs.size()), g.Circle(), -g.Sense()}
+                             : Directed{g.a, g.b, int32_t(dirs.size()), g.Circle(), g.Sense()});
+        // The steps are done with: the edge keeps its place among the boundary edges instead.
+        g.wA = int32_t(dirs.size() - 1);
+    }
+    next.assign(n, -1);
+    for (const auto& [in, out] : boundary.links) next[size_t(edges[size_t(in)].wA)] = edges[size_t(out)].wA;
+}
+
+} // namespace
+
+void AreaData::ToEdges(sasarea::EdgeList& edges) const
+{
+    edges.reserve(size_t(double(input_.size()) * sasarea::kPieceRoom) + 16);
     for (const InEdge& in : input_) {
         Edge e;
         bool forward = PtLess(in.p, in.q);
@@ -362,59 +381,41 @@ int AreaData::Run(Mode mode)
         e.b = forward ? in.q : in.p;
         int w = forward ? in.side : -in.side;
         (in.operand ? e.wB : e.wA) = w;
-        e.arc = in.arc;
-        e.sense = forward ? in.sense : -in.sense;
+        e.arc = Edge::ArcOf(in.arc, forward ? in.sense : -in.sense);
         edges.push_back(e);
     }
+}
+
+int AreaData::Run(Mode mode)
+{
+    stats_ = {};
+    result_.clear();
+    sasarea::EdgeList edges;
+    ToEdges(edges);
     stats_.inputEdges = int64_t(edges.size());
-    // Edges near each other in the plane near each other in memory: the cutting and the sweep
-    // visit them by neighbourhood, and a million shapes do not fit the caches.
-    std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) { return e.a.x < f.a.x; });
     sasarea::SplitStats split;
-    sasarea::SplitEdges(edges, split);
-    stats_.edges = int64_t(edges.size());
+    sasarea::EdgeGroups groups;
+    sasarea::SplitEdges(edges, split, groups);
     stats_.crossings = split.crossings;
     stats_.passes = split.passes;
     stats_.unresolved = split.unresolved;
-
-    std::vector<int32_t> below, order;
-    sasarea::SweepBelow(edges, below, order);
-    // Coverage of both operands on each edge's positive side (above, or left of a vertical).
-    std::vector<int32_t> covA(edges.size(), 0), covB(edges.size(), 0);
-    auto ins = [&](int32_t c) { return rule_ == kNonZero ? c != 0 : c > 0; };
-    auto inside = [&](int32_t a, int32_t b) {
-        bool ia = ins(a);
-        bool ib = hasSecond_ ? ins(b) : mode == kIntersect;
-        switch (mode) {
-        case kIntersect: return ia && ib;
-        case kSubtract: return ia && !ib;
-        case kXor: return ia != ib;
-        default: return ia || ib;
-        }
-    };
-    std::vector<Directed> dirs;
-    std::vector<Edge> canon;
-    for (int32_t e : order) {
-        const Edge& g = edges[size_t(e)];
-        int32_t b = below[size_t(e)];
-        int32_t a0 = b < 0 ? 0 : covA[size_t(b)], b0 = b < 0 ? 0 : covB[size_t(b)];
-        covA[size_t(e)] = a0 + g.wA;
-        covB[size_t(e)] = b0 + g.wB;
-        bool in0 = inside(a0, b0), in1 = inside(covA[size_t(e)], covB[size_t(e)]);
-        if (in0 == in1) continue;
-        int32_t k = int32_t(canon.size());
-        canon.push_back(g);
-        dirs.push_back(in1 ? Directed{g.a, g.b, k, g.arc, g.sense} : Directed{g.b, g.a, k, g.arc, -g.sense});
-    }
-    // The cut edges and their coverage are done with: give their memory back before the contours
-    // are built (they are most of the peak on a large run).
-    std::vector<Edge>().swap(edges);
-    std::vector<int32_t>().swap(below), std::vector<int32_t>().swap(order);
-    std::vector<int32_t>().swap(covA), std::vector<int32_t>().swap(covB);
+    const sasarea::InsideRule inside{int(mode), rule_ == kNonZero, hasSecond_};
+    sasarea::Boundary boundary;
+    // An edge below that leads back to itself means edges still cross: counted as unresolved.
+    stats_.unresolved += sasarea::CoverEdges(groups, edges, inside, boundary);
+    stats_.edges = boundary.live;
+    stats_.open = boundary.open;
+    groups.Free();
+    sasarea::Big<Directed> dirs;
+    sasarea::Big<int32_t> next;
+    Directions(edges, boundary, dirs, next);
+    // The cut edges are done with: give their memory back before the contours are built.
+    sasarea::EdgeList().swap(edges);
+    boundary = {};
     std::vector<SYS_Point> centres;
     std::vector<int32_t> radii;
     for (const Circle& c : arcs_) centres.push_back(c.centre), radii.push_back(c.radius);
-    Assembler(std::move(dirs), std::move(canon), centres, radii, stats_).Run(result_);
+    Assembler(std::move(dirs), std::move(next), centres, radii, stats_).Run(result_);
     return stats_.unresolved == 0 && stats_.open == 0 ? 1 : 0;
 }
 

@@ -9,14 +9,15 @@
 // (counter-clockwise, flags kFilled) followed by its voids (clockwise, kFilled | kClockwise),
 // every polygon closed (its last corner repeats its first). Outlines never cross; two contours
 // may touch at a corner. Corners are whole units: a crossing of two input edges between units is
-// rounded to the nearest one, so a result may differ from the exact figure by half a unit along
-// the edges that meet there.
+// rounded to the nearest one (halves up, wherever the shapes lie), so a result may differ from
+// the exact figure by half a unit along the edges that meet there.
 //
 // Arcs stay arcs: an arc (or circle) is swept as chords no further than kChordSag units from it,
 // each chord knowing its circle, and the result's runs of chords of one circle become one arc
 // corner again, with the input's centre and radius. Arc ends made by a crossing lie within
 // kChordSag units of their circle.
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "geodra/geodra_api.h"
@@ -27,10 +28,15 @@ struct GEODRA_API SasAreaStats {
     int64_t inputEdges = 0;
     int64_t edges = 0;       // after cutting and merging
     int64_t crossings = 0;   // proper crossings rounded
-    int64_t passes = 0;      // cutting passes
-    int64_t unresolved = 0;  // crossings still left after the last pass (a defect; never expected)
+    int64_t passes = 0;      // cutting passes (one: snap rounding leaves nothing to cut again)
+    int64_t unresolved = 0;  // edges found still crossing after the cut (a defect; never expected)
     int64_t open = 0;        // boundary pieces that did not close into a contour (a defect)
 };
+
+namespace sasarea {
+struct Edge;
+template <class T> struct BigAlloc;
+}
 
 class GEODRA_API AreaData : public SasAreaLists {
 public:
@@ -86,11 +92,13 @@ private:
         int32_t radius; // > 0
     };
     int Run(Mode mode);
+    // The input in the engine's canonical form.
+    void ToEdges(std::vector<sasarea::Edge, sasarea::BigAlloc<sasarea::Edge>>& edges) const;
     int32_t ArcIndex(const SYS_Point& centre, int32_t radius);
     void AddArc(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, int32_t radius, int side);
     void AddEdge(const SYS_Point& p, const SYS_Point& q, int side, int sense, int32_t arc);
 
-    std::vector<InEdge> input_;
+    std::deque<InEdge> input_; // grows without copying itself: a million shapes' edges are many
     std::vector<Circle> arcs_;
     bool hasSecond_ = false;
     int operand_ = 0;

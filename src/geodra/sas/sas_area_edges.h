@@ -1,31 +1,62 @@
 #pragma once
-// The area calculator's working edges (private to the engine).
+// The area calculator's working edges (private to the engine; exported for its tests only).
 //
 // Glossary. An edge runs between two whole-unit points, stored in canonical order: `a` before `b`
 // by x, then y (so a non-vertical edge runs rightwards, a vertical one upwards). Its winding steps
 // `wA`, `wB` (first and second operand) tell how the coverage changes across it towards its
 // positive side (above a non-vertical edge, left of a vertical one): +1 when the outline that
 // gave the edge ran in the canonical direction, -1 against it (a counter-clockwise outline thus
-// adds 1 to the coverage of the region it encloses).
+// adds 1 to the coverage of the region it encloses). An edge with a == b is dead: every pass
+// skips it.
 //
 // The split pass cuts the edges at every crossing, touch and overlap, so that afterwards two edges
-// meet at most in common ends; a crossing between whole units is rounded to the nearest one, and
-// the pieces moved by rounding are tested again until none crosses.
+// meet at most in common ends; a crossing between whole units is snap-rounded to the nearest one.
+//
+// The cell grid: square cells over the edges' box, each listing the edges whose box (grown by a
+// margin) meets it. Edges kept in the order of their lower-left cell make a cell's edges lie near
+// each other in memory, which is what keeps a million shapes' passes in the caches.
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "geodra/geodra_api.h"
 #include "platform/kerlib/ker_geom.h"
 
 namespace sasarea {
 
-// `arc` names the circle (the calculator's arc table) whose chord the edge is, -1 for a straight
-// edge; `sense` is the way round that circle from a to b (+1 counter-clockwise, -1 clockwise).
+// The engine's big arrays are mapped blocks of their own when they are large, given back to the
+// system when freed (the heap would keep a freed block of hundreds of megabytes for later, and the
+// peak would hold it beside the next phase's arrays). Small ones come from the heap.
+GEODRA_API void* BigAllocate(size_t bytes);
+GEODRA_API void BigFree(void* block, size_t bytes);
+template <class T> struct BigAlloc {
+    using value_type = T;
+    BigAlloc() = default;
+    template <class U> BigAlloc(const BigAlloc<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(BigAllocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { BigFree(p, n * sizeof(T)); }
+    template <class U> bool operator==(const BigAlloc<U>&) const { return true; }
+};
+template <class T> using Big = std::vector<T, BigAlloc<T>>;
+
+// `arc` names the circle (the calculator's arc table) whose chord the edge is and the way round it
+// from a to b: circle * 2, plus 1 clockwise (circles below 2^30); -1 for a straight edge. (28
+// bytes: a million shapes make some fifteen million pieces, and every pass over them moves them
+// all.)
 struct Edge {
     SYS_Point a, b;
     int32_t wA = 0, wB = 0;
     int32_t arc = -1;
-    int32_t sense = 0;
+
+    static int32_t ArcOf(int32_t circle, int sense) { return circle < 0 ? -1 : circle * 2 + (sense < 0 ? 1 : 0); }
+    int32_t Circle() const { return arc < 0 ? -1 : arc >> 1; }
+    int32_t Sense() const { return arc < 0 ? 0 : ((arc & 1) ? -1 : 1); }
+    // The same edge run the other way: steps and way round negated.
+    void Reverse() { wA = -wA, wB = -wB, arc = arc < 0 ? -1 : arc ^ 1; }
 };
+
+using EdgeList = Big<Edge>;
 
 inline bool PtLess(const SYS_Point& p, const SYS_Point& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); }
 
@@ -36,20 +67,201 @@ inline int Orient(const SYS_Point& a, const SYS_Point& b, const SYS_Point& c)
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
 
-struct SplitStats {
-    int64_t passes = 0;
-    int64_t crossings = 0;   // proper crossings found (all passes)
-    int64_t unresolved = 0;  // pairs still crossing after the last pass (never expected)
+// A direction from a corner to another point (exact in 64 bits whatever the coordinates).
+struct Dir {
+    int64_t x, y;
+};
+inline Dir DirOf(const SYS_Point& from, const SYS_Point& to) { return {int64_t(to.x) - from.x, int64_t(to.y) - from.y}; }
+// The sign of the turn from u to v: +1 counter-clockwise, -1 clockwise, 0 the same or opposite way.
+inline int Turn(const Dir& u, const Dir& v)
+{
+    __int128 c = __int128(u.x) * v.y - __int128(u.y) * v.x;
+    return c > 0 ? 1 : (c < 0 ? -1 : 0);
+}
+
+// Orders directions by the counter-clockwise angle from `ref`, in [0, 2 pi): the half-plane first,
+// then the exact turn between them.
+struct AngleFrom {
+    Dir ref;
+    int Half(const Dir& d) const
+    {
+        int s = Turn(ref, d);
+        if (s > 0) return 0;
+        if (s == 0 && __int128(ref.x) * d.x + __int128(ref.y) * d.y > 0) return 0;
+        return 1;
+    }
+    // d1 lies at a smaller counter-clockwise angle from ref than d2.
+    bool Less(const Dir& d1, const Dir& d2) const
+    {
+        int h1 = Half(d1), h2 = Half(d2);
+        if (h1 != h2) return h1 < h2;
+        return Turn(d1, d2) > 0;
+    }
 };
 
-// Cuts the edges (in place) until no two share more than their ends; merges equal edges (their
-// steps added) and drops edges whose steps are both 0.
-void SplitEdges(std::vector<Edge>& edges, SplitStats& stats);
+inline int32_t LowY(const Edge& e) { return std::min(e.a.y, e.b.y); }
+inline int32_t HighY(const Edge& e) { return std::max(e.a.y, e.b.y); }
+inline bool Dead(const Edge& e) { return e.a == e.b; }
 
-// The vertical sweep over edges that do not cross: for every non-vertical edge, when it enters the
-// line, the edge directly below it (-1 none); for every vertical edge the non-vertical edge
-// directly below its middle just right of it. `below` is by edge index; `order` lists the edges
-// in the order the sweep met them, so an edge's neighbour below always comes before it.
-void SweepBelow(const std::vector<Edge>& edges, std::vector<int32_t>& below, std::vector<int32_t>& order);
+struct CellGrid {
+    int64_t ox = 0, oy = 0, size = 1, nx = 1, ny = 1;
+    // When the edges are in cell order (SortByCell), a cell's own edges (those whose box's
+    // lower-left cell it is) are the range own[c] .. own[c + 1] - 1 and the lists hold only the
+    // other cells an edge meets; otherwise own is empty and the lists hold every cell.
+    Big<uint32_t> own;   // by cell, Cells() + 1 offsets into the edges
+    Big<uint32_t> first; // by cell, Cells() + 1 offsets into items
+    Big<int32_t> items;  // edge indices, ascending within a cell
+
+    size_t Count(size_t cell) const
+    {
+        return size_t(first[cell + 1] - first[cell]) + (own.empty() ? 0 : size_t(own[cell + 1] - own[cell]));
+    }
+    // Each edge the cell lists, by index.
+    template <class Fn> void Listed(size_t cell, Fn fn) const
+    {
+        if (!own.empty())
+            for (uint32_t e = own[cell]; e < own[cell + 1]; ++e) fn(int32_t(e));
+        for (uint32_t k = first[cell]; k < first[cell + 1]; ++k) fn(items[k]);
+    }
+
+    int64_t Col(int64_t x) const { return Slot(x - ox, nx); }
+    int64_t Row(int64_t y) const { return Slot(y - oy, ny); }
+    // The cell holding offset d along an axis of n cells (clamped).
+    int64_t Slot(int64_t d, int64_t n) const
+    {
+        if (d <= 0) return 0;
+        // Offsets and cells fit 32 bits (the coordinates do): a 32-bit division is the cheap one.
+        return std::min<int64_t>(uint32_t(std::min<int64_t>(d, UINT32_MAX)) / uint32_t(size), n - 1);
+    }
+    // Cells are numbered tile by tile (kTile x kTile cells, row by row inside a tile, the tiles row
+    // by row), so cells near each other in the plane are near each other in memory both ways.
+    static constexpr int kTileBits = 4;
+    static constexpr int64_t kTile = 1 << kTileBits;
+    int64_t tilesX = 1, tilesY = 1;
+    size_t Cells() const { return size_t(tilesX * tilesY) << (2 * kTileBits); }
+    size_t Index(int64_t cx, int64_t cy) const
+    {
+        const int64_t tile = (cy >> kTileBits) * tilesX + (cx >> kTileBits);
+        return size_t((tile << (2 * kTileBits)) | ((cy & (kTile - 1)) << kTileBits) | (cx & (kTile - 1)));
+    }
+    // The column and row of a cell number (padding cells past nx or ny hold nothing).
+    void Place(size_t cell, int64_t& cx, int64_t& cy) const
+    {
+        const int64_t tile = int64_t(cell >> (2 * kTileBits));
+        cx = (tile % tilesX) * kTile + int64_t(cell & (kTile - 1));
+        cy = (tile / tilesX) * kTile + int64_t((cell >> kTileBits) & (kTile - 1));
+    }
+    // The cells the edge's box grown by `grow` units meets (clamped to the grid).
+    void Range(const Edge& e, int32_t grow, int64_t& cx0, int64_t& cy0, int64_t& cx1, int64_t& cy1) const
+    {
+        cx0 = Col(int64_t(e.a.x) - grow), cx1 = Col(int64_t(e.b.x) + grow);
+        cy0 = Row(int64_t(LowY(e)) - grow), cy1 = Row(int64_t(HighY(e)) + grow);
+    }
+    // Sets the cells over the live edges' box: about `share` times an average edge's extent (x plus
+    // y), but never more than about `perEdge` cells per edge.
+    void Frame(const EdgeList& edges, double share, double perEdge);
+    // Lists every live edge in the cells its box grown by `grow` meets (but its own, with own set:
+    // then `grow` must be the one the edges were sorted with).
+    void Fill(const EdgeList& edges, int32_t grow);
+    void Free();
+};
+
+// Reorders the edges by the cell of their box's lower-left corner (grown by `grow`), tile by tile,
+// keeping their order within a cell (uses the room for as many again past them); sets grid.own.
+void SortByCell(CellGrid& grid, EdgeList& edges, int32_t grow);
+
+// Edges listed in a grid by group: the cells list group numbers, and group g stands for the edges
+// start[g] .. start[g + 1] - 1 (an input edge and the pieces it was cut into, which lie in its
+// box). A cell's list thus holds at least every edge that meets the cell.
+struct EdgeGroups {
+    CellGrid grid;
+    Big<uint32_t> start; // groups + 1 entries
+    // Each edge of the cell's groups (dead ones too), by index.
+    template <class Fn> void Each(size_t cell, Fn fn) const
+    {
+        // The cell's own groups' pieces lie together.
+        if (!grid.own.empty())
+            for (uint32_t e = start[grid.own[cell]]; e < start[grid.own[cell + 1]]; ++e) fn(int32_t(e));
+        for (uint32_t k = grid.first[cell]; k < grid.first[cell + 1]; ++k) {
+            const size_t g = size_t(grid.items[k]);
+            for (uint32_t e = start[g]; e < start[g + 1]; ++e) fn(int32_t(e));
+        }
+    }
+    // One group per edge, listed with grow 0.
+    void Single(const EdgeList& edges, double share, double perEdge);
+    void Free();
+};
+
+struct SplitStats {
+    int64_t passes = 0;
+    int64_t crossings = 0;   // proper crossings found
+    int64_t unresolved = 0;  // pairs still meeting inside an edge after the cut (verify only)
+};
+
+// Room to reserve for the cut: a crossing adds two pieces, so three times the input is seldom
+// outgrown (pages not yet written cost no memory, and growing a vector of millions of edges later
+// would hold two copies at once).
+constexpr double kPieceRoom = 3.0;
+
+// Cuts the edges until no two share more than their ends: every crossing's rounded point and every
+// corner is a hot pixel, and each edge passing through a hot pixel is bent through its centre
+// (snap rounding; with the pixels closed on their lower and left sides and crossings rounded half
+// up, which keeps each crossing inside its own pixel, the bent edges cannot cross again). The
+// result may hold dead edges, and equal edges are not merged yet; `groups` lists the pieces by the
+// edge they were cut from. `verify` runs one more exact pass over the result and counts what it
+// would still cut (the tests' check).
+GEODRA_API void SplitEdges(EdgeList& edges, SplitStats& stats, EdgeGroups& groups, bool verify = false);
+
+// Vertical ray shooting through the grid: the live non-vertical edge directly below edge e, -1
+// none. For a non-vertical e it is the one below it just right of its left end (an edge through
+// that corner is below when it rises less steeply); for a vertical e the one below its middle
+// just right of it.
+int32_t BelowOf(const EdgeGroups& groups, const EdgeList& edges, int32_t e);
+
+// What the result keeps of a point its operands cover a and b times (the calculator's modes).
+struct InsideRule {
+    enum Mode { kCross = 0, kSubtract = 1, kXor = 2, kUnite = 3 };
+    int mode;
+    bool nonZero;   // inside where not zero, else where positive
+    bool hasSecond; // without a second operand it counts as covering everything for kCross
+    // By (inside the first, inside the second): the mode's answer.
+    uint8_t table = 0;
+    InsideRule(int m, bool nz, bool second) : mode(m), nonZero(nz), hasSecond(second)
+    {
+        for (int k = 0; k < 4; ++k) {
+            const bool ia = k & 2, ib = k & 1;
+            const bool in = mode == kCross ? ia && ib : mode == kSubtract ? ia && !ib : mode == kXor ? ia != ib : ia || ib;
+            table = uint8_t(table | (in ? 1 << k : 0));
+        }
+    }
+    bool operator()(int32_t a, int32_t b) const
+    {
+        const int ia = (a > 0) | (nonZero & (a < 0));
+        const int ib = hasSecond ? (b > 0) | (nonZero & (b < 0)) : mode == kCross;
+        return (table >> (ia * 2 + ib)) & 1;
+    }
+};
+
+// What the coverage pass finds of the result's boundary.
+struct Boundary {
+    Big<int32_t> edges; // the edges that bound it: edge * 2, plus 1 when its inside lies on the negative side
+    Big<std::pair<int32_t, int32_t>> links; // a boundary edge and the one it goes on by, at their corner
+    int64_t live = 0;   // live edges
+    int64_t open = 0;   // ways in at a corner without a way out (a defect)
+};
+
+// The coverage of both operands on each live edge's positive side (the other side's is that less
+// its steps) decides whether the edge bounds the result, and which way; at each corner each way
+// in is linked to the first way out clockwise from it. Coverage crosses a corner from edge to
+// edge: around a corner it changes only across the edges that meet there, so one edge of known
+// coverage gives all the others, taken in their order round the corner; a ray down (BelowOf)
+// gives the first where none is known. Equal edges are merged on the way (their steps added;
+// chords of one circle the same way round stay an arc, any other mix is straight): all but the
+// first die, and so does a merged edge whose steps are both 0. Answers the defects met (a ray that
+// leads back to itself).
+int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Boundary& boundary);
+
+// The edge below every edge (dead ones -1), through a grid of its own.
+GEODRA_API void FindBelow(const EdgeList& edges, std::vector<int32_t>& below);
 
 } // namespace sasarea

@@ -1,205 +1,59 @@
 // The split pass of the area calculator: finds every pair of edges that cross, touch or overlap
 // and cuts both there, so that afterwards edges meet only at common ends.
 //
-// Pairs are found through a uniform grid over the edges' boxes (cells about the size of an average
-// edge); a pair is judged only in the cell that holds the lower-left corner of the overlap of its
-// two boxes, so each pair is judged once. Every test is exact (128-bit orientations). A crossing
-// between whole units is rounded half away from zero; the pieces that end at a rounded point have
-// moved by up to half a unit and are "dirty": the next pass tests the pairs with a dirty edge
-// again, until no pair is left (a bound on the passes counts what is still crossing instead).
-#include <algorithm>
+// Pairs are found through the cell grid (cells about the size of an average edge), with the edges
+// kept in cell order so a cell's edges lie together in memory; a pair is judged only in the cell
+// that holds the lower-left corner of the overlap of its two (grown) boxes, so each pair is judged
+// once. Every test is exact (128-bit orientations). Crossings between whole units are snap-rounded:
+// each crossing's rounded point and every corner is a hot pixel, and every edge passing through a
+// hot pixel is cut at its centre. The corners' pixels are tested pair by pair while judging (an
+// edge passing through a corner's pixel lies within a unit of that corner's edges), the crossings'
+// pixels afterwards through the grid. The cut points of an edge are kept in a list of its own; the
+// pieces are then written in place, from the last edge back, so each edge's pieces stay where it
+// was and no second copy of the edges is held.
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
+#include <utility>
 
 #include "geodra/sas/sas_area_edges.h"
 
 namespace sasarea {
 namespace {
 
-constexpr int kMaxPasses = 12;
-// Grid cells as a share of an average edge's extent (x plus y).
-constexpr double kCellShare = 1.0;
+// Cells as a share of an average edge's extent (x plus y), at most about four cells per edge.
+constexpr double kCutCellShare = 1.0;
+constexpr double kCutCellsPerEdge = 4.0;
 
-struct Cut {
-    int32_t edge;
-    SYS_Point p;
-};
-
-int64_t RoundDiv(__int128 num, __int128 den)
+// The integer nearest num / den, halves rounded up: the exact point then always lies in the pixel
+// of its rounded point (closed on its lower and left sides), which is what keeps snap rounding
+// from making new crossings. Rounding halves away from zero put a crossing at -2.5 outside the
+// pixel of -3 on negative coordinates.
+int64_t RoundHalfUp(__int128 num, __int128 den)
 {
     if (den < 0) num = -num, den = -den;
-    __int128 q = (num >= 0 ? (2 * num + den) : (2 * num - den)) / (2 * den);
+    __int128 n2 = 2 * num + den, d2 = 2 * den;
+    __int128 q = n2 / d2;
+    if (n2 % d2 != 0 && n2 < 0) --q;
     return int64_t(q);
 }
 
 // p lies on the segment ab (known on its line) strictly between its ends.
-bool StrictlyInside(const SYS_Point& p, const Edge& e)
-{
-    return PtLess(e.a, p) && PtLess(p, e.b);
-}
+bool StrictlyInside(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b) { return PtLess(a, p) && PtLess(p, b); }
 
-class Splitter {
-public:
-    Splitter(std::vector<Edge>& edges, std::vector<char>& dirty, SplitStats& stats)
-        : edges_(edges), dirty_(dirty), stats_(stats)
-    {
-    }
-
-    // One pass over every edge (all) or over the pairs with a dirty edge; answers the cuts made.
-    size_t Pass(bool all);
-
-private:
-    void BuildGrid(bool all);
-    void CellRange(const Edge& e, int64_t& cx0, int64_t& cy0, int64_t& cx1, int64_t& cy1) const;
-    void JudgeCell(int64_t cell);
-    void Judge(int32_t i, int32_t j);
-    void Snap();
-    void Apply();
-
-    std::vector<Edge>& edges_;
-    std::vector<char>& dirty_;
-    SplitStats& stats_;
-    std::vector<Cut> cuts_;
-    std::vector<SYS_Point> hot_; // rounded crossings of this pass
-    int64_t ox_ = 0, oy_ = 0, size_ = 1, nx_ = 1, ny_ = 1;
-    std::vector<uint32_t> first_;
-    std::vector<int32_t> items_;
-};
-
-void Splitter::CellRange(const Edge& e, int64_t& cx0, int64_t& cy0, int64_t& cx1, int64_t& cy1) const
-{
-    cx0 = (int64_t(e.a.x) - ox_) / size_;
-    cx1 = (int64_t(e.b.x) - ox_) / size_;
-    cy0 = (int64_t(std::min(e.a.y, e.b.y)) - oy_) / size_;
-    cy1 = (int64_t(std::max(e.a.y, e.b.y)) - oy_) / size_;
-}
-
-void Splitter::BuildGrid(bool all)
-{
-    SYS_Box box;
-    double extent = 0.0;
-    size_t count = 0;
-    for (size_t i = 0; i < edges_.size(); ++i) {
-        if (!all && !dirty_[i]) continue;
-        const Edge& e = edges_[i];
-        box.Increase(e.a), box.Increase(e.b);
-        extent += double(int64_t(e.b.x) - e.a.x) + std::abs(double(int64_t(e.b.y) - e.a.y));
-        ++count;
-    }
-    ox_ = box.x0, oy_ = box.y0;
-    double w = double(int64_t(box.x1) - box.x0) + 1.0, h = double(int64_t(box.y1) - box.y0) + 1.0;
-    // Cells of about an average edge's extent, but never more cells than about four per edge.
-    double cell = std::max(1.0, count ? kCellShare * extent / double(count) : 1.0);
-    cell = std::max(cell, std::sqrt(w * h / (4.0 * double(count) + 1.0)));
-    size_ = int64_t(std::ceil(cell));
-    nx_ = int64_t(w / double(size_)) + 1;
-    ny_ = int64_t(h / double(size_)) + 1;
-    // Which cells the dirty edges reach; in a later pass only those cells are filled.
-    std::vector<char> wanted;
-    if (!all) {
-        wanted.assign(size_t(nx_ * ny_), 0);
-        for (size_t i = 0; i < edges_.size(); ++i) {
-            if (!dirty_[i]) continue;
-            int64_t cx0, cy0, cx1, cy1;
-            CellRange(edges_[i], cx0, cy0, cx1, cy1);
-            for (int64_t cy = cy0; cy <= cy1; ++cy)
-                for (int64_t cx = cx0; cx <= cx1; ++cx) wanted[size_t(cy * nx_ + cx)] = 1;
-        }
-    }
-    first_.assign(size_t(nx_ * ny_) + 1, 0);
-    auto visit = [&](auto&& fn) {
-        for (size_t i = 0; i < edges_.size(); ++i) {
-            int64_t cx0, cy0, cx1, cy1;
-            const Edge& e = edges_[i];
-            if (!all && !dirty_[i]) {
-                // A clean edge far outside the dirty edges' box cannot meet them.
-                if (e.b.x < box.x0 || e.a.x > box.x1 || std::max(e.a.y, e.b.y) < box.y0 ||
-                    std::min(e.a.y, e.b.y) > box.y1)
-                    continue;
-            }
-            CellRange(e, cx0, cy0, cx1, cy1);
-            cx0 = std::max<int64_t>(cx0, 0), cy0 = std::max<int64_t>(cy0, 0);
-            cx1 = std::min(cx1, nx_ - 1), cy1 = std::min(cy1, ny_ - 1);
-            for (int64_t cy = cy0; cy <= cy1; ++cy)
-                for (int64_t cx = cx0; cx <= cx1; ++cx)
-                    if (all || wanted[size_t(cy * nx_ + cx)]) fn(size_t(cy * nx_ + cx), int32_t(i));
-        }
-    };
-    visit([&](size_t c, int32_t) { ++first_[c + 1]; });
-    for (size_t c = 1; c < first_.size(); ++c) first_[c] += first_[c - 1];
-    items_.assign(first_.back(), 0);
-    std::vector<uint32_t> fill(first_.begin(), first_.end() - 1);
-    visit([&](size_t c, int32_t i) { items_[fill[c]++] = i; });
-}
-
-void Splitter::JudgeCell(int64_t cell)
-{
-    uint32_t b = first_[size_t(cell)], e = first_[size_t(cell) + 1];
-    const int64_t cx0 = ox_ + (cell % nx_) * size_, cy0 = oy_ + (cell / nx_) * size_;
-    const int64_t cx1 = cx0 + size_, cy1 = cy0 + size_;
-    for (uint32_t k = b; k < e; ++k) {
-        const int32_t i = items_[k];
-        const Edge& p = edges_[size_t(i)];
-        const int32_t py0 = std::min(p.a.y, p.b.y), py1 = std::max(p.a.y, p.b.y);
-        const bool pDirty = dirty_[size_t(i)] != 0;
-        for (uint32_t l = k + 1; l < e; ++l) {
-            const int32_t j = items_[l];
-            const Edge& q = edges_[size_t(j)];
-            if (q.a.x > p.b.x || p.a.x > q.b.x) continue;
-            const int32_t qy0 = std::min(q.a.y, q.b.y), qy1 = std::max(q.a.y, q.b.y);
-            if (qy0 > py1 || py0 > qy1) continue;
-            if (!pDirty && !dirty_[size_t(j)]) continue;
-            // Judge the pair only in the cell holding the corner of their boxes' overlap.
-            const int64_t mx = std::max(p.a.x, q.a.x), my = std::max(py0, qy0);
-            if (mx < cx0 || mx >= cx1 || my < cy0 || my >= cy1) continue;
-            Judge(i, j);
-        }
-    }
-}
-
-void Splitter::Judge(int32_t i, int32_t j)
-{
-    const Edge& p = edges_[size_t(i)];
-    const Edge& q = edges_[size_t(j)];
-    int o1 = Orient(p.a, p.b, q.a), o2 = Orient(p.a, p.b, q.b);
-    int o3 = Orient(q.a, q.b, p.a), o4 = Orient(q.a, q.b, p.b);
-    if (o1 * o2 < 0 && o3 * o4 < 0) {
-        // A proper crossing: p.a + t (p.b - p.a) with t = cross(q, p.a) / (cross(q, p.a) - cross(q, p.b)).
-        auto cross = [&](const SYS_Point& r) {
-            return __int128(int64_t(q.b.x) - q.a.x) * (int64_t(r.y) - q.a.y) -
-                   __int128(int64_t(q.b.y) - q.a.y) * (int64_t(r.x) - q.a.x);
-        };
-        __int128 ca = cross(p.a), cb = cross(p.b), den = ca - cb;
-        // Rounded as a whole coordinate, so the point does not depend on which edge is which.
-        SYS_Point x(int32_t(RoundDiv(__int128(p.a.x) * den + __int128(int64_t(p.b.x) - p.a.x) * ca, den)),
-                    int32_t(RoundDiv(__int128(p.a.y) * den + __int128(int64_t(p.b.y) - p.a.y) * ca, den)));
-        ++stats_.crossings;
-        hot_.push_back(x);
-        cuts_.push_back({i, x});
-        cuts_.push_back({j, x});
-        return;
-    }
-    // Touches and collinear overlaps: an end of one strictly inside the other cuts it there.
-    if (o1 == 0 && StrictlyInside(q.a, p)) cuts_.push_back({i, q.a});
-    if (o2 == 0 && StrictlyInside(q.b, p)) cuts_.push_back({i, q.b});
-    if (o3 == 0 && StrictlyInside(p.a, q)) cuts_.push_back({j, p.a});
-    if (o4 == 0 && StrictlyInside(p.b, q)) cuts_.push_back({j, p.b});
-}
-
-// Whether the edge passes through the pixel of h: the unit square about h, closed on its left
+// Whether the segment ab passes through the pixel of h: the unit square about h, closed on its left
 // and lower sides, open on its right and upper ones (so a 45-degree edge that only grazes a corner
 // of it is not bent). Exact, in doubled coordinates.
-bool PixelMeets(const Edge& e, const SYS_Point& h)
+bool PixelMeets(const SYS_Point& a, const SYS_Point& b, const SYS_Point& h)
 {
     struct Frac {
         __int128 n, d; // d > 0
         bool operator<(const Frac& o) const { return n * o.d < o.n * d; }
     };
-    const int64_t ax = 2 * int64_t(e.a.x), ay = 2 * int64_t(e.a.y);
-    const int64_t dx = 2 * (int64_t(e.b.x) - e.a.x), dy = 2 * (int64_t(e.b.y) - e.a.y);
+    const int64_t base[2] = {2 * int64_t(a.x), 2 * int64_t(a.y)};
+    const int64_t dir[2] = {2 * (int64_t(b.x) - a.x), 2 * (int64_t(b.y) - a.y)};
     const int64_t lo[2] = {2 * int64_t(h.x) - 1, 2 * int64_t(h.y) - 1};
     const int64_t hi[2] = {2 * int64_t(h.x) + 1, 2 * int64_t(h.y) + 1};
-    const int64_t base[2] = {ax, ay}, dir[2] = {dx, dy};
     Frac t0{0, 1}, t1{1, 1};
     for (int k = 0; k < 2; ++k) {
         if (dir[k] == 0) {
@@ -217,158 +71,305 @@ bool PixelMeets(const Edge& e, const SYS_Point& h)
     return !((at(t0, 0) && at(t1, 0)) || (at(t0, 1) && at(t1, 1)));
 }
 
-// Snap rounding: every rounded crossing and every corner is a hot pixel; an edge passing through
-// a hot pixel is bent through its centre. Bent this way no two edges cross again (the rounded
-// arrangement keeps the order of the exact one); overlaps and touches that bending makes, the
-// next pass cuts exactly. Uses the grid's cells of this pass (over all edges).
-void Splitter::Snap()
+// An edge's box as the judging loop reads it.
+struct Boxed {
+    SYS_Point a, b;
+    int32_t y0, y1;
+    int32_t index;
+};
+
+// Whether the hot pixel of h bends the edge: near its box and its line, then exact. `offLine`:
+// only when h is not on the edge's line.
+bool Bends(const Boxed& e, const SYS_Point& h, bool offLine)
 {
-    cuts_.clear();
-    std::vector<SYS_Point> hot = std::move(hot_);
-    hot.reserve(hot.size() + 2 * edges_.size());
-    for (const Edge& e : edges_) hot.push_back(e.a), hot.push_back(e.b);
-    std::sort(hot.begin(), hot.end(), PtLess);
-    hot.erase(std::unique(hot.begin(), hot.end()), hot.end());
-    auto cellOf = [&](int64_t v, int64_t o, int64_t n) { return std::clamp<int64_t>((v - o) / size_, 0, n - 1); };
-    std::vector<uint32_t> first(size_t(nx_ * ny_) + 1, 0);
-    for (const SYS_Point& h : hot) ++first[size_t(cellOf(h.y, oy_, ny_) * nx_ + cellOf(h.x, ox_, nx_)) + 1];
-    for (size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
-    std::vector<SYS_Point> pix(hot.size());
-    std::vector<uint32_t> fill(first.begin(), first.end() - 1);
-    for (const SYS_Point& h : hot) pix[fill[size_t(cellOf(h.y, oy_, ny_) * nx_ + cellOf(h.x, ox_, nx_))]++] = h;
-    hot.clear(), hot.shrink_to_fit();
-    for (size_t i = 0; i < edges_.size(); ++i) {
-        const Edge& e = edges_[i];
-        int64_t cx0 = cellOf(int64_t(e.a.x) - 1, ox_, nx_), cx1 = cellOf(int64_t(e.b.x) + 1, ox_, nx_);
-        int64_t cy0 = cellOf(int64_t(std::min(e.a.y, e.b.y)) - 1, oy_, ny_);
-        int64_t cy1 = cellOf(int64_t(std::max(e.a.y, e.b.y)) + 1, oy_, ny_);
-        const double dx = double(e.b.x) - e.a.x, dy = double(e.b.y) - e.a.y, len2 = dx * dx + dy * dy;
-        for (int64_t cy = cy0; cy <= cy1; ++cy)
-            for (int64_t cx = cx0; cx <= cx1; ++cx) {
-                size_t c = size_t(cy * nx_ + cx);
-                for (uint32_t k = first[c]; k < first[c + 1]; ++k) {
-                    const SYS_Point& h = pix[k];
-                    if (h == e.a || h == e.b || h.x < e.a.x - 1 || h.x > e.b.x + 1) continue;
-                    // Far from the edge's line (over two units, with room for rounding): not met.
-                    double cross = dx * (double(h.y) - e.a.y) - dy * (double(h.x) - e.a.x);
-                    if (cross * cross > 4.0 * len2 + 1.0) continue;
-                    if (PixelMeets(e, h)) cuts_.push_back({int32_t(i), h});
-                }
-            }
+    if (h == e.a || h == e.b || h.x < int64_t(e.a.x) - 1 || h.x > int64_t(e.b.x) + 1 || h.y < int64_t(e.y0) - 1 ||
+        h.y > int64_t(e.y1) + 1)
+        return false;
+    const double dx = double(e.b.x) - e.a.x, dy = double(e.b.y) - e.a.y;
+    const double cross = dx * (double(h.y) - e.a.y) - dy * (double(h.x) - e.a.x);
+    // Meeting the pixel puts h within half a unit of the line in x and y, so within 0.71 of it:
+    // cross^2 <= len^2 / 2. The margin covers the doubles' error (relative, below 2^-19 here).
+    if (cross * cross > 0.50001 * (dx * dx + dy * dy) + 1.0) return false;
+    if (offLine && Orient(e.a, e.b, h) == 0) return false;
+    return PixelMeets(e.a, e.b, h);
+}
+
+Boxed BoxOf(const Edge& e, int32_t index) { return {e.a, e.b, LowY(e), HighY(e), index}; }
+
+// The cut points of every edge, as lists threaded through one array (no allocation per edge).
+class CutLists {
+public:
+    explicit CutLists(size_t edges) : edges_(edges, {-1, 0}) {}
+    void Add(int32_t edge, const SYS_Point& p)
+    {
+        Head& h = edges_[size_t(edge)];
+        nodes_.push_back({p, h.first});
+        h.first = int32_t(nodes_.size() - 1);
+        ++h.count;
+    }
+    size_t Size() const { return nodes_.size(); }
+    void Reserve(size_t nodes) { nodes_.reserve(nodes); }
+    uint32_t Count(size_t edge) const { return edges_[edge].count; }
+    template <class Fn> void Each(size_t edge, Fn fn) const
+    {
+        for (int32_t k = edges_[edge].first; k >= 0; k = nodes_[size_t(k)].next) fn(nodes_[size_t(k)].p);
+    }
+
+private:
+    struct Head {
+        int32_t first;
+        uint32_t count;
+    };
+    struct Node {
+        SYS_Point p;
+        int32_t next;
+    };
+    Big<Head> edges_;
+    Big<Node> nodes_;
+};
+
+class Splitter {
+public:
+    Splitter(EdgeList& edges, SplitStats& stats) : edges_(edges), stats_(stats) {}
+    // Cuts the edges; `groups` gets the grid and each input edge's pieces.
+    void Cut(EdgeGroups& groups);
+    // What one more exact pass over the edges would still cut.
+    int64_t Verify();
+
+private:
+    void JudgeAll(CellGrid& grid, int32_t grow);
+    void JudgeCell(size_t cell, int64_t cx, int64_t cy, int32_t grow);
+    void Judge(const Boxed& p, const Boxed& q);
+    void Touches(const Boxed& p, const Boxed& q, int o1, int o2, int o3, int o4);
+    void Snap(CutLists& cuts);
+    void Apply(const CutLists& cuts, Big<uint32_t>& start);
+
+    EdgeList& edges_;
+    SplitStats& stats_;
+    const CellGrid* grid_ = nullptr; // the grid being judged
+    CutLists* cuts_ = nullptr;  // null: only count (verifying)
+    int64_t counted_ = 0;
+    // A rounded crossing and the two edges that made it.
+    struct Hot {
+        SYS_Point p;
+        int32_t e0, e1;
+    };
+    Big<Hot> hot_;
+    std::vector<std::pair<int32_t, SYS_Point>> near_; // corners' pixels an edge passes through off its line
+    std::vector<Boxed> local_;
+};
+
+void Splitter::JudgeAll(CellGrid& grid, int32_t grow)
+{
+    grid_ = &grid;
+    grid.Fill(edges_, grow); 
+    for (size_t c = 0; c < grid.Cells(); ++c) {
+        if (grid.Count(c) < 2) continue;
+        int64_t cx, cy;
+        grid.Place(c, cx, cy);
+        JudgeCell(c, cx, cy, grow);
     }
 }
 
-// Cuts every edge at its points (ordered along it); pieces ending at a point that is not exactly
-// on the edge are dirty. A piece whose rounded ends come out in the other order is turned round
-// with its steps negated.
-void Splitter::Apply()
+void Splitter::JudgeCell(size_t cell, int64_t cx, int64_t cy, int32_t grow)
 {
-    std::sort(cuts_.begin(), cuts_.end(), [&](const Cut& u, const Cut& v) {
-        if (u.edge != v.edge) return u.edge < v.edge;
-        const Edge& e = edges_[size_t(u.edge)];
-        int64_t dx = int64_t(e.b.x) - e.a.x, dy = int64_t(e.b.y) - e.a.y;
-        __int128 tu = __int128(int64_t(u.p.x) - e.a.x) * dx + __int128(int64_t(u.p.y) - e.a.y) * dy;
-        __int128 tv = __int128(int64_t(v.p.x) - e.a.x) * dx + __int128(int64_t(v.p.y) - e.a.y) * dy;
-        return tu < tv;
-    });
-    std::fill(dirty_.begin(), dirty_.end(), 0);
-    // One growth to about the final size (with room for a later pass's few pieces): doubling a
-    // vector of millions of edges holds both copies and half of the new one stays unused.
-    const size_t need = edges_.size() + cuts_.size();
-    if (edges_.capacity() < need) edges_.reserve(need + need / 8);
-    dirty_.reserve(edges_.capacity());
-    for (size_t k = 0; k < cuts_.size();) {
-        size_t end = k;
-        while (end < cuts_.size() && cuts_[end].edge == cuts_[k].edge) ++end;
-        Edge whole = edges_[size_t(cuts_[k].edge)];
+    local_.clear();
+    grid_->Listed(cell, [&](int32_t e) { local_.push_back(BoxOf(edges_[size_t(e)], e)); });
+    // The cell's bounds; the outer cells reach out to whatever the clamping gives them.
+    const int64_t x0 = cx == 0 ? INT64_MIN : grid_->ox + cx * grid_->size;
+    const int64_t y0 = cy == 0 ? INT64_MIN : grid_->oy + cy * grid_->size;
+    const int64_t x1 = cx == grid_->nx - 1 ? INT64_MAX : grid_->ox + (cx + 1) * grid_->size;
+    const int64_t y1 = cy == grid_->ny - 1 ? INT64_MAX : grid_->oy + (cy + 1) * grid_->size;
+    const int64_t g2 = 2 * int64_t(grow);
+    // By left end: an edge meets only those after it that start before its right end (grown).
+    std::sort(local_.begin(), local_.end(), [](const Boxed& u, const Boxed& v) { return u.a.x < v.a.x; });
+    for (size_t k = 0; k < local_.size(); ++k) {
+        const Boxed& p = local_[k];
+        const int64_t reach = std::min<int64_t>(int64_t(p.b.x) + g2, x1 - 1 + grow);
+        for (size_t l = k + 1; l < local_.size() && local_[l].a.x <= reach; ++l) {
+            const Boxed& q = local_[l];
+            if ((q.y0 > p.y1 + g2) | (p.y0 > q.y1 + g2)) continue;
+            // Judge the pair only in the cell holding the corner of their grown boxes' overlap
+            // (q starts no left of p).
+            const int64_t mx = int64_t(q.a.x) - grow, my = int64_t(std::max(p.y0, q.y0)) - grow;
+            if ((mx < x0) | (my < y0) | (my >= y1)) continue;
+            if (!(q.a.x > p.b.x || p.a.x > q.b.x || q.y0 > p.y1 || p.y0 > q.y1)) Judge(p, q);
+            if (grow == 0) continue;
+            // A corner on the other edge's line is a touch, cut above whether anything is rounded.
+            for (const SYS_Point& h : {q.a, q.b})
+                if (Bends(p, h, true)) near_.push_back({p.index, h});
+            for (const SYS_Point& h : {p.a, p.b})
+                if (Bends(q, h, true)) near_.push_back({q.index, h});
+        }
+    }
+}
+
+void Splitter::Judge(const Boxed& p, const Boxed& q)
+{
+    // With both ends of one edge strictly on one side of the other's line they cannot meet.
+    const int o1 = Orient(p.a, p.b, q.a), o2 = Orient(p.a, p.b, q.b);
+    if (o1 * o2 > 0) return;
+    const int o3 = Orient(q.a, q.b, p.a), o4 = Orient(q.a, q.b, p.b);
+    if (o3 * o4 > 0) return;
+    if (o1 * o2 < 0 && o3 * o4 < 0) {
+        if (!cuts_) {
+            ++counted_;
+            return;
+        }
+        // A proper crossing: p.a + t (p.b - p.a) with t = cross(q, p.a) / (cross(q, p.a) - cross(q, p.b)).
+        auto cross = [&](const SYS_Point& r) {
+            return __int128(int64_t(q.b.x) - q.a.x) * (int64_t(r.y) - q.a.y) -
+                   __int128(int64_t(q.b.y) - q.a.y) * (int64_t(r.x) - q.a.x);
+        };
+        __int128 ca = cross(p.a), cb = cross(p.b), den = ca - cb;
+        // Rounded as a whole coordinate, so the point does not depend on which edge is which.
+        SYS_Point x(int32_t(RoundHalfUp(__int128(p.a.x) * den + __int128(int64_t(p.b.x) - p.a.x) * ca, den)),
+                    int32_t(RoundHalfUp(__int128(p.a.y) * den + __int128(int64_t(p.b.y) - p.a.y) * ca, den)));
+        ++stats_.crossings;
+        hot_.push_back({x, p.index, q.index});
+        return;
+    }
+    Touches(p, q, o1, o2, o3, o4);
+}
+
+// Touches and collinear overlaps: an end of one strictly inside the other cuts it there.
+void Splitter::Touches(const Boxed& p, const Boxed& q, int o1, int o2, int o3, int o4)
+{
+    auto cut = [&](int32_t edge, const SYS_Point& at) {
+        if (cuts_) cuts_->Add(edge, at);
+        else ++counted_;
+    };
+    if (o1 == 0 && StrictlyInside(q.a, p.a, p.b)) cut(p.index, q.a);
+    if (o2 == 0 && StrictlyInside(q.b, p.a, p.b)) cut(p.index, q.b);
+    if (o3 == 0 && StrictlyInside(p.a, q.a, q.b)) cut(q.index, p.a);
+    if (o4 == 0 && StrictlyInside(p.b, q.a, q.b)) cut(q.index, p.b);
+}
+
+// The crossings' hot pixels, through the grid's cells: every edge passing through one is cut at
+// its centre. The two edges of a crossing pass through its pixel for sure (crossings are rounded
+// to keep them inside it): they are cut there without a test.
+void Splitter::Snap(CutLists& cuts)
+{
+    const CellGrid& grid = *grid_;
+    auto cellOf = [&](const SYS_Point& h) { return grid.Index(grid.Col(h.x), grid.Row(h.y)); };
+    Big<uint32_t> first(grid.Cells() + 1, 0);
+    for (const Hot& h : hot_) ++first[cellOf(h.p) + 1];
+    std::partial_sum(first.begin(), first.end(), first.begin());
+    Big<Hot> pix(hot_.size());
+    {
+        Big<uint32_t> fill(first.begin(), first.end() - 1);
+        for (const Hot& h : hot_) pix[fill[cellOf(h.p)]++] = h;
+    }
+    Big<Hot>().swap(hot_);
+    // Many crossings rounded to one point make one hot pixel: equal points next to each other.
+    for (size_t c = 0; c + 1 < first.size(); ++c)
+        if (first[c + 1] - first[c] > 1)
+            std::sort(pix.begin() + long(first[c]), pix.begin() + long(first[c + 1]),
+                      [](const Hot& u, const Hot& v) { return PtLess(u.p, v.p); });
+    // Each cell's edges (listed with their boxes grown by a unit, so every edge that passes through
+    // a pixel centred in the cell) against the cell's hot pixels.
+    for (size_t c = 0; c + 1 < first.size(); ++c) {
+        if (first[c] == first[c + 1]) continue;
+        grid.Listed(c, [&](int32_t self) {
+            const Boxed e = BoxOf(edges_[size_t(self)], self);
+            for (uint32_t k = first[c]; k < first[c + 1];) {
+                const SYS_Point h = pix[k].p;
+                bool own = false;
+                for (; k < first[c + 1] && pix[k].p == h; ++k) own |= pix[k].e0 == self || pix[k].e1 == self;
+                if (own ? (h != e.a && h != e.b) : Bends(e, h, false)) cuts.Add(self, h);
+            }
+        });
+    }
+}
+
+// Cuts every edge at its points (ordered along it). A piece whose rounded ends come out in the
+// other order is turned round with its steps negated; points that repeat, or pieces that collapse,
+// leave dead slots.
+void Splitter::Apply(const CutLists& cuts, Big<uint32_t>& start)
+{
+    const size_t n = edges_.size();
+    edges_.resize(n + cuts.Size());
+    start.resize(n + 1);
+    start[n] = uint32_t(edges_.size());
+    std::vector<std::pair<__int128, SYS_Point>> pts;
+    size_t end = edges_.size();
+    for (size_t i = n; i-- > 0;) {
+        const Edge whole = edges_[i];
+        const size_t count = cuts.Count(i), at = end - count - 1;
+        end = at;
+        start[i] = uint32_t(at);
+        if (count == 0) {
+            edges_[at] = whole;
+            continue;
+        }
+        const int64_t dx = int64_t(whole.b.x) - whole.a.x, dy = int64_t(whole.b.y) - whole.a.y;
+        pts.clear();
+        cuts.Each(i, [&](const SYS_Point& p) {
+            pts.push_back({__int128(int64_t(p.x) - whole.a.x) * dx + __int128(int64_t(p.y) - whole.a.y) * dy, p});
+        });
+        if (pts.size() == 2) {
+            if (pts[1].first < pts[0].first) std::swap(pts[0], pts[1]);
+        } else if (pts.size() > 2) {
+            std::sort(pts.begin(), pts.end(), [](const auto& u, const auto& v) { return u.first < v.first; });
+        }
+        size_t k = at;
         SYS_Point from = whole.a;
-        bool fromMoved = false;
-        bool firstPiece = true;
-        auto emit = [&](SYS_Point to, bool toMoved) {
+        auto emit = [&](const SYS_Point& to) {
             if (to == from) return;
             Edge piece = whole;
             piece.a = from, piece.b = to;
             if (PtLess(to, from))
-                std::swap(piece.a, piece.b), piece.wA = -piece.wA, piece.wB = -piece.wB, piece.sense = -piece.sense;
-            size_t at = edges_.size();
-            if (firstPiece) {
-                at = size_t(cuts_[k].edge);
-                edges_[at] = piece;
-                firstPiece = false;
-            } else {
-                edges_.push_back(piece);
-                dirty_.push_back(0);
-            }
-            dirty_[at] = char(fromMoved || toMoved);
+                std::swap(piece.a, piece.b), piece.Reverse();
+            edges_[k++] = piece;
             from = to;
-            fromMoved = toMoved;
         };
-        for (size_t c = k; c < end; ++c) {
-            const SYS_Point& p = cuts_[c].p;
-            emit(p, Orient(whole.a, whole.b, p) != 0);
-        }
-        emit(whole.b, false);
-        if (firstPiece) edges_[size_t(cuts_[k].edge)].b = edges_[size_t(cuts_[k].edge)].a; // all collapsed
-        k = end;
+        for (const auto& p : pts) emit(p.second);
+        emit(whole.b);
+        for (Edge dead = whole; k <= at + count; ++k) dead.b = dead.a, edges_[k] = dead;
     }
-    cuts_.clear();
 }
 
-size_t Splitter::Pass(bool all)
+void Splitter::Cut(EdgeGroups& groups)
 {
-    if (!all && std::find(dirty_.begin(), dirty_.end(), 1) == dirty_.end()) return 0;
-    BuildGrid(all);
-    for (int64_t c = 0; c + 1 < int64_t(first_.size()); ++c)
-        if (first_[size_t(c) + 1] - first_[size_t(c)] > 1) JudgeCell(c);
-    first_.clear(), first_.shrink_to_fit();
-    items_.clear(), items_.shrink_to_fit();
-    if (all && !hot_.empty()) Snap();
-    hot_.clear();
-    size_t made = cuts_.size();
-    if (made) Apply();
-    return made;
+    CellGrid& grid = groups.grid;
+    grid.Frame(edges_, kCutCellShare, kCutCellsPerEdge);
+    if (edges_.capacity() < size_t(double(edges_.size()) * kPieceRoom))
+        edges_.reserve(size_t(double(edges_.size()) * kPieceRoom) + 16);
+    SortByCell(grid, edges_, 1);
+    CutLists cuts(edges_.size());
+    cuts_ = &cuts;
+    JudgeAll(grid, 1);
+    stats_.passes = 1;
+    // Without a crossing nothing is rounded: the touches are exact cuts. With one, every hot pixel
+    // an edge passes through cuts it (the touches are corners' pixels on the edge itself).
+    if (!hot_.empty()) {
+        // Each crossing cuts its two edges, seldom a third: one growth to about the final size.
+        cuts.Reserve(cuts.Size() + near_.size() + 2 * hot_.size() + hot_.size() / 8);
+        for (const auto& [edge, p] : near_) cuts.Add(edge, p);
+        Snap(cuts);
+    }
+    std::vector<std::pair<int32_t, SYS_Point>>().swap(near_);
+    cuts_ = nullptr;
+    Apply(cuts, groups.start);
 }
 
-void MergeEqual(std::vector<Edge>& edges)
+int64_t Splitter::Verify()
 {
-    std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) {
-        if (e.a != f.a) return PtLess(e.a, f.a);
-        return PtLess(e.b, f.b);
-    });
-    size_t out = 0;
-    for (size_t i = 0; i < edges.size();) {
-        Edge m = edges[i];
-        size_t j = i + 1;
-        for (; j < edges.size() && edges[j].a == m.a && edges[j].b == m.b; ++j) {
-            m.wA += edges[j].wA, m.wB += edges[j].wB;
-            // Chords of one circle the same way round stay an arc; anything else is straight.
-            if (edges[j].arc != m.arc || edges[j].sense != m.sense) m.arc = -1, m.sense = 0;
-        }
-        if (m.a != m.b && (m.wA != 0 || m.wB != 0)) edges[out++] = m;
-        i = j;
-    }
-    edges.resize(out);
+    CellGrid grid;
+    grid.Frame(edges_, kCutCellShare, kCutCellsPerEdge);
+    cuts_ = nullptr;
+    counted_ = 0;
+    JudgeAll(grid, 0);
+    return counted_;
 }
 
 } // namespace
 
-void SplitEdges(std::vector<Edge>& edges, SplitStats& stats)
+void SplitEdges(EdgeList& edges, SplitStats& stats, EdgeGroups& groups, bool verify)
 {
-    std::vector<char> dirty(edges.size(), 1);
-    Splitter splitter(edges, dirty, stats);
-    size_t cut = 1;
-    for (int pass = 0; pass < kMaxPasses && cut; ++pass) {
-        ++stats.passes;
-        cut = splitter.Pass(pass == 0);
-    }
-    if (cut) {
-        // Bound reached: what one more pass would still cut is a defect the caller reports.
-        std::vector<Edge> copy = edges;
-        std::vector<char> all(copy.size(), 1);
-        SplitStats probe;
-        stats.unresolved = int64_t(Splitter(copy, all, probe).Pass(true));
-    }
-    MergeEqual(edges);
+    Splitter splitter(edges, stats);
+    splitter.Cut(groups);
+    if (verify) stats.unresolved = splitter.Verify();
 }
 
 } // namespace sasarea

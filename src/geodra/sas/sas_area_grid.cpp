@@ -1,0 +1,155 @@
+// The area calculator's cell grid: uniform square cells over the edges' box, each listing the
+// edges whose grown box meets it, in a compact offsets-and-items form (no allocation per cell).
+#include <climits>
+#include <cmath>
+#include <numeric>
+
+#include "geodra/sas/sas_area_edges.h"
+
+#include <new>
+
+#include "platform/os/os_pages.h"
+
+namespace sasarea {
+
+namespace {
+// Below this a block comes from the heap.
+constexpr size_t kBigBlock = 8u << 20;
+size_t Rounded(size_t bytes) { return (bytes + kOsPageGranularity - 1) & ~(kOsPageGranularity - 1); }
+} // namespace
+
+void* BigAllocate(size_t bytes)
+{
+    if (bytes < kBigBlock) return ::operator new(bytes);
+    void* block = Os_ReserveRegion(bytes);
+    if (!block || !Os_CommitPages(block, Rounded(bytes))) {
+        if (block) Os_ReleaseRegion(block, bytes);
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+void BigFree(void* block, size_t bytes)
+{
+    if (!block) return;
+    if (bytes < kBigBlock) ::operator delete(block);
+    else Os_ReleaseRegion(block, bytes);
+}
+
+void CellGrid::Frame(const EdgeList& edges, double share, double perEdge)
+{
+    SYS_Box box(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
+    double extent = 0.0;
+    size_t count = 0;
+    for (const Edge& e : edges) {
+        if (Dead(e)) continue;
+        box.x0 = std::min(box.x0, e.a.x), box.x1 = std::max(box.x1, e.b.x);
+        box.y0 = std::min(box.y0, LowY(e)), box.y1 = std::max(box.y1, HighY(e));
+        extent += double(int64_t(e.b.x) - e.a.x) + double(int64_t(HighY(e)) - LowY(e));
+        ++count;
+    }
+    if (count == 0) box = SYS_Box(0, 0, 0, 0);
+    ox = box.x0, oy = box.y0;
+    const double w = double(int64_t(box.x1) - box.x0) + 1.0, h = double(int64_t(box.y1) - box.y0) + 1.0;
+    double cell = std::max(1.0, count ? share * extent / double(count) : 1.0);
+    cell = std::max(cell, std::sqrt(w * h / (perEdge * double(count) + 1.0)));
+    size = std::min<int64_t>(int64_t(std::ceil(cell)), UINT32_MAX);
+    nx = int64_t(w / double(size)) + 1;
+    ny = int64_t(h / double(size)) + 1;
+    tilesX = (nx + kTile - 1) / kTile, tilesY = (ny + kTile - 1) / kTile;
+}
+
+void CellGrid::Fill(const EdgeList& edges, int32_t grow)
+{
+    struct Span {
+        int32_t cx0, cy0, cx1, cy1;
+    };
+    Big<Span> spans(edges.size());
+    first.assign(Cells() + 1, 0);
+    const bool skipOwn = !own.empty();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (Dead(edges[i])) {
+            spans[i] = {0, 0, -1, -1};
+            continue;
+        }
+        int64_t cx0, cy0, cx1, cy1;
+        Range(edges[i], grow, cx0, cy0, cx1, cy1);
+        spans[i] = {int32_t(cx0), int32_t(cy0), int32_t(cx1), int32_t(cy1)};
+        for (int64_t cy = cy0; cy <= cy1; ++cy)
+            for (int64_t cx = cx0; cx <= cx1; ++cx)
+                if (!skipOwn || cx != cx0 || cy != cy0) ++first[Index(cx, cy) + 1];
+    }
+    std::partial_sum(first.begin(), first.end(), first.begin());
+    items.assign(first.back(), 0);
+    Big<uint32_t> fill(first.begin(), first.end() - 1);
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const Span& s = spans[i];
+        for (int64_t cy = s.cy0; cy <= s.cy1; ++cy)
+            for (int64_t cx = s.cx0; cx <= s.cx1; ++cx)
+                if (!skipOwn || cx != s.cx0 || cy != s.cy0) items[fill[Index(cx, cy)]++] = int32_t(i);
+    }
+}
+
+void CellGrid::Free()
+{
+    Big<uint32_t>().swap(own);
+    Big<uint32_t>().swap(first);
+    Big<int32_t>().swap(items);
+}
+
+void EdgeGroups::Single(const EdgeList& edges, double share, double perEdge)
+{
+    grid.Frame(edges, share, perEdge);
+    grid.Fill(edges, 0);
+    start.resize(edges.size() + 1);
+    std::iota(start.begin(), start.end(), 0u);
+}
+
+void EdgeGroups::Free()
+{
+    grid.Free();
+    Big<uint32_t>().swap(start);
+}
+
+void SortByCell(CellGrid& grid, EdgeList& edges, int32_t grow)
+{
+    // Two counting sorts, each writing to few places at a time: first into rows of tiles, then
+    // within each row into cells (one scattered pass over millions of edges misses the caches on
+    // nearly every edge). The rows are laid out just past the edges, in room the pieces fill later.
+    const size_t n = edges.size();
+    const size_t rowCells = size_t(grid.tilesX) << (2 * CellGrid::kTileBits);
+    const size_t rows = size_t(grid.tilesY);
+    Big<uint32_t> key(n);
+    Big<uint32_t> rowAt(rows + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const Edge& e = edges[i];
+        key[i] = uint32_t(grid.Index(grid.Col(int64_t(e.a.x) - grow), grid.Row(int64_t(LowY(e)) - grow)));
+        ++rowAt[key[i] / rowCells + 1];
+    }
+    std::partial_sum(rowAt.begin(), rowAt.end(), rowAt.begin());
+    edges.resize(2 * n);
+    Big<uint32_t> rowKey(n);
+    {
+        Big<uint32_t> fill(rowAt.begin(), rowAt.end() - 1);
+        for (size_t i = 0; i < n; ++i) {
+            const size_t at = fill[key[i] / rowCells]++;
+            edges[n + at] = edges[i], rowKey[at] = key[i];
+        }
+    }
+    Big<uint32_t>().swap(key);
+    Big<uint32_t> at(rowCells + 1);
+    grid.own.assign(grid.Cells() + 1, 0);
+    for (size_t r = 0; r < rows; ++r) {
+        std::fill(at.begin(), at.end(), 0);
+        const size_t base = r * rowCells;
+        for (uint32_t i = rowAt[r]; i < rowAt[r + 1]; ++i) ++at[rowKey[i] - base + 1];
+        at[0] = rowAt[r];
+        std::partial_sum(at.begin(), at.end(), at.begin());
+        std::copy(at.begin(), at.end() - 1, grid.own.begin() + long(base));
+        for (uint32_t i = rowAt[r]; i < rowAt[r + 1]; ++i) edges[at[rowKey[i] - base]++] = edges[n + i];
+    }
+    grid.own.back() = uint32_t(n);
+    edges.resize(n);
+}
+
+} // namespace sasarea

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "geodra/sas/sas_area.h"
+#include "geodra/sas/sas_area_edges.h"
+#include "sas_area_check.h"
+
+namespace {
+
+using sasarea::Edge;
+
+SasGeom SplitPoly(const std::vector<SYS_Point>& pts, SYS_Point shift = {})
+{
+    SasGeom g;
+    for (const SYS_Point& p : pts) g.corners.push_back({SYS_Point(p.x + shift.x, p.y + shift.y), {}, 0, false});
+    return g;
+}
+
+enum SplitOp { kSplitUnite, kSplitCross, kSplitSubtr, kSplitXor };
+
+std::vector<SasGeom> SplitRun(SplitOp op, const std::vector<SasGeom>& a, const std::vector<SasGeom>& b, int* ok)
+{
+    AreaData area;
+    for (const SasGeom& g : a) area.AddPolygon(g);
+    area.SetInput(1);
+    for (const SasGeom& g : b) area.AddPolygon(g);
+    *ok = op == kSplitUnite ? area.UniteArea()
+          : op == kSplitCross ? area.CrossArea()
+          : op == kSplitSubtr ? area.SubtrArea()
+                              : area.CalculateAreas();
+    return area.TakeResult();
+}
+
+// A result as text with every corner moved back by the shift.
+std::string SplitText(const std::vector<SasGeom>& polys, SYS_Point shift)
+{
+    std::string s;
+    for (const SasGeom& g : polys) {
+        s += std::to_string(g.flags) + ":";
+        for (const SasCorner& c : g.corners)
+            s += " " + std::to_string(c.p.x - shift.x) + "," + std::to_string(c.p.y - shift.y);
+        s += "\n";
+    }
+    return s;
+}
+
+// Crossings at half units must round the same way wherever the shapes lie: rounded away from
+// zero, a crossing at -92.5 left its own snapping pixel, the edges went on crossing and the
+// diamonds' intersection came out empty with the contours left open.
+struct ShiftCase {
+    const char* name;
+    SYS_Point shift;
+};
+
+class AreaShifted : public ::testing::TestWithParam<ShiftCase> {};
+
+TEST_P(AreaShifted, HalfUnitCrossingsRoundAlikeEverywhere)
+{
+    const SYS_Point d = GetParam().shift;
+    const std::vector<SYS_Point> a = {{0, 5}, {5, 0}, {10, 5}, {5, 10}}, b = {{5, 5}, {10, 0}, {15, 5}, {10, 10}};
+    for (SplitOp op : {kSplitUnite, kSplitCross, kSplitSubtr, kSplitXor}) {
+        int ok0 = 0, ok1 = 0;
+        const std::vector<SasGeom> here = SplitRun(op, {SplitPoly(a)}, {SplitPoly(b)}, &ok0);
+        const std::vector<SasGeom> there = SplitRun(op, {SplitPoly(a, d)}, {SplitPoly(b, d)}, &ok1);
+        EXPECT_EQ(ok0, 1);
+        EXPECT_EQ(ok1, 1) << "op " << op;
+        EXPECT_EQ(SplitText(there, d), SplitText(here, {})) << "op " << op;
+        EXPECT_EQ(SasCheckResult(there), "") << "op " << op;
+    }
+}
+
+// clang-format off
+const ShiftCase kShifts[] = {
+    {"Left",          {-100, 0}},
+    {"Down",          {0, -100}},
+    {"OddBoth",       {-101, -101}},
+    {"FarNegative",   {-1'000'000, -3}},
+    {"NearTheLimit",  {-2'147'483'000, -2'147'483'000}},
+    {"FarPositive",   {2'147'483'000, 1'000'001}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Shifts, AreaShifted, ::testing::ValuesIn(kShifts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Random edge soups of every kind the cutting meets (general polygons crossing themselves,
+// 45-degree shapes on a small lattice full of touches and overlaps, huge coordinates): after the
+// cut an exact pass over the pieces finds nothing left to cut, and every edge's pieces lie in its
+// group.
+TEST(AreaSplit, SnapRoundedPiecesNeverCrossAgain)
+{
+    std::mt19937 rng(4401);
+    const int64_t kRanges[][2] = {{-20, 20}, {0, 100'000}, {-1'000'000'000, 1'000'000'000},
+                                  {INT32_MIN + 10, INT32_MAX - 10}, {-1'000'000'040, -1'000'000'000}};
+    for (int round = 0; round < 60; ++round) {
+        std::uniform_int_distribution<int64_t> at(kRanges[round % 5][0], kRanges[round % 5][1]);
+        sasarea::EdgeList edges;
+        for (int i = 0; i < 300; ++i) {
+            Edge e;
+            e.a = SYS_Point(int32_t(at(rng)), int32_t(at(rng)));
+            e.b = round % 4 == 3 ? SYS_Point(e.a.x + int32_t(rng() % 7) * 2 - 6, e.a.y + 6)
+                                 : SYS_Point(int32_t(at(rng)), int32_t(at(rng)));
+            if (e.a == e.b) continue;
+            if (sasarea::PtLess(e.b, e.a)) std::swap(e.a, e.b);
+            (i % 2 ? e.wA : e.wB) = rng() % 2 ? 1 : -1;
+            edges.push_back(e);
+        }
+        const size_t inputs = edges.size();
+        const sasarea::EdgeList before = edges;
+        sasarea::SplitStats stats;
+        sasarea::EdgeGroups groups;
+        sasarea::SplitEdges(edges, stats, groups, true);
+        EXPECT_EQ(stats.unresolved, 0) << "round " << round;
+        ASSERT_EQ(groups.start.size(), inputs + 1);
+        ASSERT_EQ(groups.start.back(), edges.size());
+        for (size_t g = 0; g < inputs; ++g)
+            for (uint32_t k = groups.start[g]; k < groups.start[g + 1]; ++k) {
+                const Edge& p = edges[k];
+                ASSERT_FALSE(sasarea::PtLess(p.b, p.a));
+                if (sasarea::Dead(p)) continue;
+                // A piece stays in the box of the edge it was cut from.
+                bool found = false;
+                for (const Edge& e : before) {
+                    const int32_t x0 = e.a.x, x1 = e.b.x, y0 = std::min(e.a.y, e.b.y), y1 = std::max(e.a.y, e.b.y);
+                    found |= p.a.x >= x0 && p.b.x <= x1 && std::min(p.a.y, p.b.y) >= y0 &&
+                             std::max(p.a.y, p.b.y) <= y1 &&
+                             std::abs(p.wA) + std::abs(p.wB) == std::abs(e.wA) + std::abs(e.wB);
+                }
+                EXPECT_TRUE(found) << "round " << round << " piece " << k;
+            }
+    }
+}
+
+// The pieces of one cut edge keep its steps and join up end to end along it.
+TEST(AreaSplit, PiecesOfAnEdgeJoinEndToEnd)
+{
+    sasarea::EdgeList edges(3);
+    edges[0].a = {0, 0}, edges[0].b = {100, 1}, edges[0].wA = 1;
+    edges[1].a = {50, -50}, edges[1].b = {51, 50}, edges[1].wB = -1;
+    edges[2].a = {20, -7}, edges[2].b = {21, 9}, edges[2].wA = 1;
+    sasarea::SplitStats stats;
+    sasarea::EdgeGroups groups;
+    sasarea::SplitEdges(edges, stats, groups, true);
+    EXPECT_EQ(stats.crossings, 2);
+    EXPECT_EQ(stats.unresolved, 0);
+    size_t pieces = 0;
+    for (size_t g = 0; g + 1 < groups.start.size(); ++g) {
+        sasarea::EdgeList live;
+        for (uint32_t k = groups.start[g]; k < groups.start[g + 1]; ++k)
+            if (!sasarea::Dead(edges[k])) live.push_back(edges[k]);
+        pieces += live.size();
+        for (size_t i = 0; i + 1 < live.size(); ++i) {
+            EXPECT_EQ(live[i].b, live[i + 1].a) << "group " << g;
+            EXPECT_EQ(live[i].wA, live[i + 1].wA);
+            EXPECT_EQ(live[i].wB, live[i + 1].wB);
+        }
+    }
+    EXPECT_EQ(pieces, 7u);
+}
+
+} // namespace
