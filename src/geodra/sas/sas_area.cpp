@@ -284,6 +284,7 @@ void AreaData::Clear()
     result_.clear();
     hasSecond_ = false;
     operand_ = 0;
+    extra_ = 0;
     stats_ = {};
     ClearLists();
 }
@@ -298,7 +299,8 @@ int32_t AreaData::ArcIndex(const SYS_Point& centre, int32_t radius)
 
 void AreaData::AddEdge(const SYS_Point& p, const SYS_Point& q, int side, int sense, int32_t arc)
 {
-    if (p != q) input_.push_back({p, q, int8_t(operand_), int8_t(side < 0 ? -1 : 1), int8_t(sense), arc});
+    const int8_t step = int8_t(side < 0 ? -1 : (side > 0 ? 1 : 0));
+    if (p != q) input_.push_back({p, q, int8_t(operand_), step, int8_t(sense), extra_, arc});
 }
 
 // The arc from p to q about centre (radius > 0 counter-clockwise; p = q the whole circle) as
@@ -326,6 +328,7 @@ void AreaData::AddArc(const SYS_Point& p, const SYS_Point& q, const SYS_Point& c
 
 int AreaData::AddPolygon(const SasGeom& polygon, int side)
 {
+    side = side < 0 ? -1 : 1;
     if (polygon.kind == SasGeom::kCircle) {
         if (polygon.radius <= 0) return 0;
         SYS_Point start(polygon.centre.x + polygon.radius, polygon.centre.y);
@@ -345,6 +348,24 @@ int AreaData::AddPolygon(const SasGeom& polygon, int side)
         else AddEdge(p, q, side, 0, -1);
     }
     if (operand_ == 1 && n >= 2) hasSecond_ = true;
+    return 1;
+}
+
+int AreaData::AddLine(const SasGeom& chain)
+{
+    if (chain.kind == SasGeom::kCircle) {
+        if (chain.radius <= 0) return 0;
+        const SYS_Point start(chain.centre.x + chain.radius, chain.centre.y);
+        AddArc(start, start, chain.centre, chain.radius, 0);
+        return 1;
+    }
+    const auto& cs = chain.corners;
+    for (size_t i = 0; i + 1 < cs.size(); ++i)
+        if (cs[i].arc && cs[i].radius == 0) return 0;
+    for (size_t i = 0; i + 1 < cs.size(); ++i) {
+        if (cs[i].radius != 0 && cs[i].p != cs[i + 1].p) AddArc(cs[i].p, cs[i + 1].p, cs[i].centre, cs[i].radius, 0);
+        else AddEdge(cs[i].p, cs[i + 1].p, 0, 0, -1);
+    }
     return 1;
 }
 
@@ -375,6 +396,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges) const
 {
     edges.reserve(size_t(double(input_.size()) * sasarea::kPieceRoom) + 16);
     for (const InEdge& in : input_) {
+        if (in.operand > 1) continue;
         Edge e;
         bool forward = PtLess(in.p, in.q);
         e.a = forward ? in.p : in.q;

@@ -38,6 +38,21 @@ struct Edge;
 template <class T> struct BigAlloc;
 }
 
+// One piece of the cut input with the coverage of three operands (AreaData::CoverPieces). The
+// steps and coverage of the second and third operand are 16-bit counts.
+struct GEODRA_API SasPiece {
+    SYS_Point from, to; // from before to: by x, then y
+    // A chord of the circle about centre when radius != 0; radius > 0 when the circle runs
+    // counter-clockwise from `from` to `to`.
+    SYS_Point centre;
+    int32_t radius = 0;
+    // First, second and third operand: the own steps (the coverage change across the piece
+    // upward, leftward across a vertical) and the coverage just above it (left of a vertical).
+    int32_t step[3] = {0, 0, 0};
+    int32_t above[3] = {0, 0, 0};
+    uint8_t extra = 0; // the extra codes of the input along it, or-ed
+};
+
 class GEODRA_API AreaData : public SasAreaLists {
 public:
     static constexpr int32_t kFilled = 0x80;
@@ -47,12 +62,18 @@ public:
 
     // Drops every input and the last result.
     void Clear();
-    // The operand that AddPolygon feeds: 0 the first, 1 the second.
-    void SetInput(int operand) { operand_ = operand ? 1 : 0; }
+    // The operand that AddPolygon feeds: 0 the first, 1 the second, 2 the third (which only
+    // CoverPieces counts; the boolean operations leave it out).
+    void SetInput(int operand) { operand_ = operand == 2 ? 2 : (operand ? 1 : 0); }
+    // The extra code (0 to 7) that the edges added next carry into CoverPieces' pieces.
+    void SetExtra(uint8_t code) { extra_ = code; }
     // Adds a polygon's (or a circle's, counter-clockwise) edges to the current operand; side +1
     // keeps its winding, -1 reverses it. An open chain is closed by its last edge back to its first
     // corner. 0 for an arc of radius 0 (a defect; nothing added), else 1.
     int AddPolygon(const SasGeom& polygon, int side = 1);
+    // Adds the edges of a chain as it stands (a circle: the whole circle), of no operand: they cut
+    // the others and step no coverage. 0 for an arc of radius 0 (nothing added), else 1.
+    int AddLine(const SasGeom& chain);
     static constexpr double kChordSag = 2.0;
     // Coverage rule: inside where positive (default) or where not zero.
     void SetFillRule(FillRule rule) { rule_ = rule; }
@@ -64,6 +85,12 @@ public:
     int CrossArea() { return UsesDatabase() ? RunOnLists(0) : Run(kIntersect); }
     int SubtrArea() { return UsesDatabase() ? RunOnLists(1) : Run(kSubtract); }
     int CalculateAreas() { return UsesDatabase() ? RunOnLists(2) : Run(kXor); }
+
+    // The piece map: the input of all three operands and the lines, cut where it meets, every
+    // piece with its coverage (sas_area_pieces.cpp). Coinciding pieces become one: their steps
+    // added, their extra codes or-ed, an arc while all are chords of one circle the same way round;
+    // it stays a piece when its steps come to 0. Answers 1, or 0 when a defect was found (Stats()).
+    int CoverPieces(std::vector<SasPiece>& pieces);
 
     const std::vector<SasGeom>& Result() const { return result_; }
     std::vector<SasGeom> TakeResult() { return std::move(result_); }
@@ -83,8 +110,9 @@ private:
     struct InEdge {
         SYS_Point p, q;
         int8_t operand;
-        int8_t side;
+        int8_t side;  // +-1, 0 for a line's edge
         int8_t sense; // way round the arc from p to q (0 straight)
+        uint8_t extra;
         int32_t arc;
     };
     struct Circle {
@@ -102,6 +130,7 @@ private:
     std::vector<Circle> arcs_;
     bool hasSecond_ = false;
     int operand_ = 0;
+    uint8_t extra_ = 0;
     FillRule rule_ = kPositive;
     std::vector<SasGeom> result_;
     SasAreaStats stats_;

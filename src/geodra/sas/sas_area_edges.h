@@ -234,6 +234,13 @@ struct InsideRule {
             table = uint8_t(table | (in ? 1 << k : 0));
         }
     }
+    // Inside nowhere: no edge bounds anything (for the coverage alone).
+    static InsideRule Nowhere()
+    {
+        InsideRule none(kCross, false, true);
+        none.table = 0;
+        return none;
+    }
     bool operator()(int32_t a, int32_t b) const
     {
         const int ia = (a > 0) | (nonZero & (a < 0));
@@ -250,6 +257,12 @@ struct Boundary {
     int64_t open = 0;   // ways in at a corner without a way out (a defect)
 };
 
+// The coverage of both operands on each live edge's positive side, by edge (dead edges' entries
+// mean nothing).
+struct Coverage {
+    Big<int32_t> a, b;
+};
+
 // The coverage of both operands on each live edge's positive side (the other side's is that less
 // its steps) decides whether the edge bounds the result, and which way; at each corner each way
 // in is linked to the first way out clockwise from it. Coverage crosses a corner from edge to
@@ -257,9 +270,10 @@ struct Boundary {
 // coverage gives all the others, taken in their order round the corner; a ray down (BelowOf)
 // gives the first where none is known. Equal edges are merged on the way (their steps added;
 // chords of one circle the same way round stay an arc, any other mix is straight): all but the
-// first die, and so does a merged edge whose steps are both 0. Answers the defects met (a ray that
-// leads back to itself).
-int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Boundary& boundary);
+// first die, and so does a merged edge whose steps are both 0. With `keep`, every edge's coverage
+// is handed over too. Answers the defects met (a ray that leads back to itself).
+int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Boundary& boundary,
+                   Coverage* keep = nullptr);
 
 // The edge below every edge (dead ones -1), through a grid of its own.
 GEODRA_API void FindBelow(const EdgeList& edges, std::vector<int32_t>& below);

@@ -32,6 +32,7 @@
 
 class BarHdrs;
 class SAS_Scan;
+class SAS_Seg;
 class UPD_Proc;
 struct DB_GeomGroup;
 struct DBD_GeomHdr;
@@ -48,6 +49,9 @@ public:
     static constexpr uint32_t kSideAbove = 0x1000000, kSideBelow = 0x2000000;
     // Longest chain that becomes a result polygon.
     static constexpr int32_t kMaxChainPoints = 0x1FFFC;
+    // A geometry's extra code from its marks: 1 for the centre mark, 2 the mark bit, 4 the third
+    // operand's negative sense, added. It counts as set when above 1.
+    static int ExtraCode(uint32_t marks);
 
     using VisibilityFunc = int (*)(SAS_YItem* below, SAS_YItem* item);
 
@@ -125,14 +129,24 @@ public:
     // area lies above it and kSideBelow where below. Answers the output scan's events.
     int CalculateArea2();
     // The boundary of the union of both operands, cut into X-monotone chains flagged with the
-    // operand and side they separate, in the output scan; consumes the operand and temporary
-    // lists. Answers the output scan's events.
+    // operand and side they separate, in the output scan; with third-operand geometry among the
+    // lists (thirdCount != 0) the map of all three operands instead (UPD_Proc::BuildSWAreas).
+    // Consumes the operand and temporary lists. Answers the output scan's events.
     int CalculateArea3();
     int MultiAreas() { return CalculateArea3(); }
-    // Runs the processor's area builder with this calculator as the receiver of the chains.
+    // Runs the processor's area builder with this calculator as the receiver of the chains: the
+    // three-operand one when third-operand geometry was added since the last run (the count is
+    // reset), else the two-operand one. 0 when the processor has no input or no scan.
     int UpdateAlg3();
     // The receiver of the area builders: one X-monotone chain (towards larger x) with its flags.
     void WriteChain3(const SasGeom& chain, uint32_t flags);
+    // The chains handed over since the last take, as polygons (the taker owns them).
+    std::vector<DBD_GeomHdr*> TakeWritten() { return std::move(written_); }
+    // The flags of a chain a piece starts: from its own steps (step1, step2, step3) and the sums
+    // above it (sum1, sum3): the operand whose edge it is and the side the area lies on, then the
+    // bits of its extra code (4: 0x10000000, 2: 0x100000, 1: 0x800000). The polygon kind 2 is in
+    // the low nibble.
+    static uint32_t ChainFlags(const SAS_Seg& piece, int extra);
 
     // Whether the calculator works on database geometry: once a database member was used, or a
     // list holds geometry. The boolean operations of AreaData then run on the lists.

@@ -133,6 +133,7 @@ public:
     }
     // Covers every edge, cell by cell; answers the defects met.
     int64_t Run();
+    void TakeCoverage(Coverage& keep) { keep.a.swap(covA_), keep.b.swap(covB_); }
 
 private:
     enum : uint8_t { kKnown = 1, kPending = 2, kBounds = 4, kInsideBelow = 8 };
@@ -390,11 +391,14 @@ int64_t Spreader::Run()
 
 } // namespace
 
-int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Boundary& boundary)
+int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Boundary& boundary,
+                   Coverage* keep)
 {
     boundary = {};
     Spreader spreader(groups, edges, inside, boundary);
-    return spreader.Run();
+    const int64_t defects = spreader.Run();
+    if (keep) spreader.TakeCoverage(*keep);
+    return defects;
 }
 
 } // namespace sasarea

@@ -111,8 +111,16 @@ public:
     // it separates. 0 without input, bound scan or receiver; else 1, and the input is used up.
     int BuildAreas();
     int BuildScan() { return BuildAreas(); }
-    // STAND-IN: the three-operand builder; see sas_scanbuild.cpp.
+    // The same with three operands (sas_scanbuild_sw.cpp): the third from the third-operand
+    // marks, lines of no operand among them; the guard's three sums are the bases. Every piece
+    // that MarkedSW picks goes to the receiver in X-monotone chains with its ChainFlags.
     int BuildSWAreas();
+    // The mark rule of the three-operand builder: whether a piece, with the sums above it and its
+    // own steps in `piece` and the sums below it in `below`, bounds the map. The second operand
+    // rules; where it is 0 on both sides, the third (> 0 inside); where that is out on both sides,
+    // the first, whose pieces and the lines are marked unless they are the third operand's. Pieces
+    // with the same region on both sides are marked when their extra code is set (> 1).
+    static int MarkedSW(const SAS_Seg& below, const SAS_Seg& piece, int extra);
 
     SasAreaLists* receiver = nullptr;
     int crossTests = 1;

@@ -21,7 +21,6 @@
 #include "geodra/sas/sas_area_feed.h"
 #include "geodra/sas/sas_proc.h"
 #include "geodra/sdb/sdb_records.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -32,11 +31,9 @@ constexpr double kNearEdge = 1.5;
 
 uint32_t chainFlags(int d1, int d2, int s1)
 {
-    if (d2 > 0) return s1 != 0 ? 0x8200002u : 0x9000002u;
-    if (d2 < 0) return s1 != 0 ? 0x4400002u : 0x6000002u;
-    if (d1 > 0) return 0x1400002u;
-    if (d1 < 0) return 0x2200002u;
-    return s1 != 0 ? 0x600002u : 0x3000002u;
+    SAS_Seg piece;
+    piece.step1 = int16_t(d1), piece.step2 = int16_t(d2), piece.sum1 = int16_t(s1);
+    return SasAreaLists::ChainFlags(piece, 0);
 }
 
 struct InEdge {
@@ -242,15 +239,4 @@ int UPD_Proc::BuildAreas()
     output.clear();
     scan = nullptr;
     return 1;
-}
-
-int UPD_Proc::BuildSWAreas()
-{
-    // STAND-IN: the boundary map of three operands (the third from geometry added with operand
-    // code +-2) is not built; nothing is output and the input is dropped.
-    Svc_StandIn("Area building with a third operand is not available");
-    input.clear();
-    output.clear();
-    scan = nullptr;
-    return 0;
 }
