@@ -131,10 +131,13 @@ private:
         }
         return false;
     }
-    // A live geometry header's node inside a page of one of this database's layers.
+    // A live geometry header's node inside a page of one of this database's layers. The links are
+    // the file's until the loader has checked the rings (after every controller moved its records),
+    // so a link may name a page that is not handed out: that is looked at no further.
     bool headerNode(DbAddr node) const
     {
-        if ((node & 0xFFFF) < kDbPageHeaderBytes + 8 || (node - kDbPageHeaderBytes - 8) % sizeof(DBD_GeomHdr) != 0)
+        if ((node & 0xFFFF) < kDbPageHeaderBytes + 8 || (node - kDbPageHeaderBytes - 8) % sizeof(DBD_GeomHdr) != 0 ||
+            !Db_IsPageTaken(node))
             return false;
         auto* ctl = DBU_Ctl::FromOwnerId(DBM_Page::Of(Db_ToPtr(node))->owner);
         auto* geometry = ctl && ctl->IsGeomCtl() ? static_cast<DBC_GeomCtl*>(ctl) : nullptr;

@@ -117,7 +117,14 @@ TEST(DesktopColors, ChooserNamesTheLayerAndOkRecoloursOnlyItCancelNothing)
                   shownChooser()->setCurrentColor(qtColour(kPickedOnOk));
                   shownChooser()->accept();
               })
-        .step("the chooser closed after OK", [] { return !shownChooser() && Desk_Idle(); },
+        // The chooser hides before the command that opened it gets its answer back: wait for
+        // the layer's colour to change, then for the repaint it asks for.
+        .step("the chooser closed after OK",
+              [&] {
+                  return !shownChooser() &&
+                         Disp_PaletteColor(App_CurrentWorkspace(), activeDrawEntry()) != seen.layerColour &&
+                         Desk_Idle();
+              },
               [&] {
                   seen.afterOkOld = pixelsIn(seen.layerColour);
                   seen.afterOkNew = pixelsIn(kPickedOnOk);

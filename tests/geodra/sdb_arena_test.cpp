@@ -53,6 +53,21 @@ TEST(SdbArena, LargeRunIsContiguousAndGivenBackPagesReadZero)
     Db_GivePages(again, 3 * kDbPageSize);
 }
 
+// An address read from a file may be looked at only inside a page that is handed out: a page given
+// back, page 0 and addresses past the arena are not taken.
+TEST(SdbArena, PagesTakenAreToldFromPagesGivenBack)
+{
+    const DbAddr run = Db_TakePages(3 * kDbPageSize);
+    ASSERT_NE(run, 0u);
+    EXPECT_EQ(Db_IsPageTaken(run), 1);
+    EXPECT_EQ(Db_IsPageTaken(run + 2 * kDbPageSize + 0x1234), 1);
+    EXPECT_EQ(Db_IsPageTaken(0x1234), 0);
+    EXPECT_EQ(Db_IsPageTaken(kDbArenaBytes + 5), 0);
+    Db_GivePages(run, 3 * kDbPageSize);
+    EXPECT_EQ(Db_IsPageTaken(run), 0);
+    EXPECT_EQ(Db_IsPageTaken(run + 2 * kDbPageSize), 0);
+}
+
 TEST(SdbArena, ExhaustionReportsOutOfMemoryAndThrows)
 {
     AssertRecorder recorder(1); // even a "go on" answer gets no null page

@@ -175,6 +175,20 @@ uint32_t Db_PagesInUse()
     return arena().inUse;
 }
 
+int Db_IsPageTaken(DbAddr addr)
+{
+    const uint32_t page = addr / kDbPageSize;
+    if (!Db_ArenaStart || page == 0 || page >= kDbArenaPages)
+        return 0;
+    // Free runs are kept by first page: the run at or before the page, if any, tells.
+    const auto& runs = arena().freeRuns;
+    auto after = runs.upper_bound(page);
+    if (after == runs.begin())
+        return 1;
+    const auto run = std::prev(after);
+    return page >= run->first + run->second ? 1 : 0;
+}
+
 void Db_SetArenaPageLimit(uint32_t pages)
 {
     arena().limit = pages;

@@ -90,6 +90,9 @@ GEODRA_API DbAddr Db_TakePages(uint32_t bytes);
 // Gives a run back with the byte count it was taken with; its memory returns to the system.
 GEODRA_API void Db_GivePages(DbAddr start, uint32_t bytes);
 GEODRA_API uint32_t Db_PagesInUse();
+// 1 when the address lies in a page that is handed out (committed): a record address read from
+// outside data may be looked at only then.
+GEODRA_API int Db_IsPageTaken(DbAddr addr);
 
 // Test hooks. Db_SetArenaPageLimit caps the pages in use (0: the whole arena). The page-failure
 // countdown makes the n-th system page request from now fail (arena runs and item-pool pages
