@@ -185,13 +185,14 @@ TEST_F(AreaScan, TheAreaBuilderNeedsInputScanAndReceiver)
     EXPECT_EQ(proc.scan, nullptr);
 }
 
-TEST_F(AreaScan, AThirdOperandReportsThatItsBuilderIsMissing)
+// The third operand once fell to a builder that dropped the input and wrote nothing.
+TEST_F(AreaScan, AThirdOperandIsMappedByTheThreeOperandBuilder)
 {
     Svc_ForgetReports();
     area.AddGeom(DbRect(0, 0, 100, 100), 2, 0, 0);
     area.AddGeom(DbRect(50, 0, 150, 100), 0, -1, 0);
-    EXPECT_EQ(area.CalculateArea3(), 0);
-    EXPECT_TRUE(Svc_StandInReported("Area building with a third operand is not available"));
+    EXPECT_GT(area.CalculateArea3(), 0);
+    EXPECT_FALSE(Svc_StandInReported("Area building with a third operand is not available"));
     EXPECT_EQ(area.thirdCount, 0);
 }
 

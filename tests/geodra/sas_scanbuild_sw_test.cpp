@@ -141,6 +141,24 @@ const SwCase kSwCases[] = {
     // The second's negative sense with its base: a window where the second is 0, the third inside.
     {"AWindowOfTheSecondOverItsBase", {{0, 0, 4, 4, kSn}, {1, 1, 3, 3, kT}}, {0, 1, 0},
      {"0,0 0,4 4,4 9000002", "0,0 4,0 4,4 6000002", "1,1 1,3 3,3 12000002", "1,1 3,1 3,3 21000002"}},
+    // A line of no operand cuts what it crosses and is marked outside the third and the first; a
+    // chain ends where two marked pieces arrive or leave.
+    {"ALineCutsTheThirdAndTheFirst", {{0, 0, 4, 2, kT}, {5, 0, 7, 2, kF}, {-1, 1, 8, 1, kLine}}, {0, 0, 0},
+     {"-1,1 0,1 3000002", "0,0 0,1 12000002", "0,0 4,0 4,1 21000002", "0,1 0,2 4,2 12000002", "4,1 4,2 21000002",
+      "4,1 5,1 3000002", "5,0 5,1 2200002", "5,0 7,0 7,1 1400002", "5,1 5,2 7,2 2200002", "7,1 7,2 1400002",
+      "7,1 8,1 3000002"}},
+    // Coinciding pieces are one, their steps added: the side the third shares with the first
+    // bounds the third; the first lying on the third is the third's outline with the first above.
+    {"CoincidingPiecesOfTheThirdAndTheFirst", {{0, 0, 2, 2, kT}, {2, 0, 4, 2, kF}, {0, 3, 2, 5, kT}, {0, 3, 2, 5, kF}},
+     {0, 0, 0},
+     {"0,0 0,2 2,2 12000002", "0,0 2,0 21000002", "0,3 0,5 2,5 12000002", "0,3 2,3 2,5 20200002", "2,0 2,2 21000002",
+      "2,0 4,0 4,2 1400002", "2,2 4,2 2200002"}},
+    // Two of the third side by side: their common side has the third on both sides, marked only
+    // where one of them carries the mark bit.
+    {"TheThirdOnBothSidesOfACommonSide", {{0, 0, 2, 2, kT}, {2, 0, 4, 2, kT}, {0, 3, 2, 5, kT}, {2, 3, 4, 5, kT | kX}},
+     {0, 0, 0},
+     {"0,0 0,2 4,2 12000002", "0,0 4,0 4,2 21000002", "0,3 0,5 2,5 12000002", "0,3 2,3 21000002", "2,3 2,5 30100002",
+      "2,3 4,3 4,5 21100002", "2,5 4,5 12100002"}},
     // A geometry with both the first's and the third's marks is the first's; the third's negative
     // bit still counts 4 in its extra code.
     {"TheFirstOutranksTheThird", {{0, 0, 2, 2, kF | kTn}}, {0, 0, 0},
@@ -171,6 +189,49 @@ TEST_F(SwBuild, NeedsInputScanAndReceiverAndChangesNothingWithout)
     EXPECT_TRUE(proc.input.empty());
     EXPECT_EQ(proc.scan, nullptr);
     EXPECT_EQ(receiver.TakeWritten().size(), 2u);
+}
+
+// Degenerate input ends and leaves the map as it was: repeated corners, a polygon of one point
+// twice, a line of no length, a spike folded back onto itself and a side run along twice.
+TEST_F(SwBuild, DegenerateInputEndsAndChangesNothingOfTheMap)
+{
+    auto poly = [&](const std::vector<SYS_Point>& grid, uint32_t marks, bool close) {
+        std::vector<DbCorner> cs;
+        for (const SYS_Point& q : grid) cs.push_back({{q.x * kUnit, q.y * kUnit}});
+        DB_Poly* p = DbPoly(cs, close, close);
+        p->data->dataFlags = (p->data->dataFlags & SasAreaLists::kMarkMask) | marks;
+        LoadSweepItems(p, 1);
+    };
+    poly({{0, 0}, {0, 0}, {4, 0}, {4, 0}, {4, 2}, {0, 2}}, kT, true);
+    poly({{1, 1}, {1, 1}}, kF, true);
+    poly({{6, 6}, {6, 6}}, 0, false);
+    poly({{0, 2}, {3, 2}, {1, 2}}, kF, true);
+    poly({{4, 0}, {4, 2}, {4, 0}}, kS, false);
+    EXPECT_EQ(Run(0, 0, 0), (std::vector<std::string>{"0,0 0,2 4,2 12000002", "0,0 4,0 4,2 21000002"}));
+}
+
+// Without third-operand geometry the calculator runs the two-operand builder, whose chains are
+// as they were: the second's sides inside the first are no boundary of the union. With it, the map
+// has those sides too (the second on one side only), and the count is reset.
+TEST_F(SwBuild, UpdateAlg3ChoosesTheBuilderByTheThirdOperandsCount)
+{
+    const std::vector<std::string> twoOperands = {"0,0 0,4 4,4 2200002", "0,0 4,0 4,1 1400002", "4,1 6,1 6,3 9000002",
+                                                  "4,3 4,4 1400002", "4,3 6,3 6000002"};
+    std::vector<std::string> threeOperands = twoOperands;
+    threeOperands.insert(threeOperands.end(), {"2,1 2,3 4,3 4400002", "2,1 4,1 8200002"});
+    std::sort(threeOperands.begin(), threeOperands.end());
+    for (int third : {0, 1}) {
+        LoadSweepItems(Make({0, 0, 4, 4, kF}), 1);
+        LoadSweepItems(Make({2, 1, 6, 3, kS}), 1);
+        SAS_Globals::Get().proc->InitProc(&scan, 0);
+        receiver.thirdCount = third;
+        ASSERT_EQ(receiver.UpdateAlg3(), 1);
+        EXPECT_EQ(receiver.thirdCount, 0);
+        std::vector<std::string> out;
+        for (DBD_GeomHdr* g : receiver.TakeWritten()) out.push_back(Text(g));
+        std::sort(out.begin(), out.end());
+        EXPECT_EQ(out, third ? threeOperands : twoOperands) << "third-operand count " << third;
+    }
 }
 
 TEST_F(SwBuild, UpdateAlg3WithoutInputLeavesTheThirdOperandsCount)

@@ -396,7 +396,8 @@ void AreaData::ToEdges(sasarea::EdgeList& edges) const
 {
     edges.reserve(size_t(double(input_.size()) * sasarea::kPieceRoom) + 16);
     for (const InEdge& in : input_) {
-        if (in.operand > 1) continue;
+        // The third operand and the lines of no operand are only for the piece map.
+        if (in.operand > 1 || in.side == 0) continue;
         Edge e;
         bool forward = PtLess(in.p, in.q);
         e.a = forward ? in.p : in.q;
