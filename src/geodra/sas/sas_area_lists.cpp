@@ -104,6 +104,11 @@ SasAreaLists& SasAreaLists::operator=(SasAreaLists&& o) noexcept
     return *this;
 }
 
+int SasAreaLists::ExtraCode(uint32_t marks)
+{
+    return ((marks & kCentreMark) ? 1 : 0) + ((marks & kMarkBit) ? 2 : 0) + ((marks & kThirdNeg) ? 4 : 0);
+}
+
 int SasAreaLists::UsesDatabase() const
 {
     return usesDatabase_ || firstList || firstMarked || secondList || secondMarked || neutralList || tempList ? 1 : 0;

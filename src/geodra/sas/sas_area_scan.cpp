@@ -204,6 +204,28 @@ int SasAreaLists::UpdateAlg3()
     return 1;
 }
 
+uint32_t SasAreaLists::ChainFlags(const SAS_Seg& s, int extra)
+{
+    uint32_t flags = 0;
+    if (s.step2 != 0) {
+        const bool up = s.step2 > 0;
+        if (s.sum3 > 0) flags = up ? 0x18000002u : 0x24000002u;
+        else if (s.sum1 != 0) flags = up ? 0x8200002u : 0x4400002u;
+        else flags = up ? 0x9000002u : 0x6000002u;
+    } else if (s.step3 != 0) {
+        const bool up = s.step3 > 0;
+        flags = s.sum1 != 0 ? (up ? 0x20200002u : 0x10400002u) : (up ? 0x21000002u : 0x12000002u);
+    } else if (s.step1 != 0) {
+        flags = s.step1 > 0 ? 0x1400002u : 0x2200002u;
+    } else {
+        flags = s.sum3 > 0 ? 0x30000002u : (s.sum1 != 0 ? 0x600002u : 0x3000002u);
+    }
+    if (extra & 4) flags |= 0x10000000u;
+    if (extra & 2) flags |= 0x100000u;
+    if (extra & 1) flags |= 0x800000u;
+    return flags;
+}
+
 void SasAreaLists::WriteChain3(const SasGeom& chain, uint32_t flags)
 {
     SasGeom snapped = chain;
