@@ -1,9 +1,10 @@
 // Union of many mixed shapes (rectangles and 45-degree octagons of pad size, scattered over a board
 // so that they overlap about twice) by the area calculator, beside Clipper and Boost.Polygon on the
 // same input. Each engine runs in a child process of its own, so its peak memory is its own; the
-// figures and the load average are printed.
+// figures and the load average are printed. Engine m is the piece map of three operands (the shapes
+// dealt to the first, second and third in turn) that the three-operand area builder works from.
 //
-//   bench_sas_area [counts...] [-e engines: any of a c b]   (default 10000 100000 1000000, all three)
+//   bench_sas_area [counts...] [-e engines: any of a c b m]   (default 10000 100000 1000000, a c b)
 #include <boost/polygon/polygon.hpp>
 #include <clipper.hpp>
 
@@ -70,6 +71,21 @@ std::string RunArea(const std::vector<Shape>& in)
     return Figures(area.Result().size(), a) + ", " + std::to_string(area.Stats().crossings) + " crossings";
 }
 
+std::string RunMap(const std::vector<Shape>& in)
+{
+    AreaData area;
+    for (size_t i = 0; i < in.size(); ++i) {
+        SasGeom g;
+        for (const SYS_Point& p : in[i]) g.corners.push_back({p, {}, 0, false});
+        area.SetInput(int(i % 3));
+        area.AddPolygon(g);
+    }
+    std::vector<SasPiece> pieces;
+    const int ok = area.CoverPieces(pieces);
+    return std::to_string(pieces.size()) + " pieces, " + std::to_string(area.Stats().crossings) + " crossings" +
+           (ok ? "" : ", defects");
+}
+
 std::string RunClipper(const std::vector<Shape>& in)
 {
     ClipperLib::Paths paths;
@@ -129,6 +145,7 @@ int main(int argc, char** argv)
         if (std::strchr(engines, 'a')) BenchRunChild("area calculator", [&] { return RunArea(in); });
         if (std::strchr(engines, 'c')) BenchRunChild("Clipper 6", [&] { return RunClipper(in); });
         if (std::strchr(engines, 'b')) BenchRunChild("Boost.Polygon", [&] { return RunBoost(in); });
+        if (std::strchr(engines, 'm')) BenchRunChild("three-operand piece map", [&] { return RunMap(in); });
     }
     return 0;
 }
