@@ -239,6 +239,9 @@ QImage Desk_Grab(UiWindow* window)
 
 QImage Desk_GrabScreen(UiWindow* window)
 {
+    // The program presents what it drew by asking Qt for a repaint, which Qt does on a later pass
+    // of its loop; our queue can be empty before that pass. The screen shows it only once done.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     QWidget* widget = widgetOf(window);
     if (!widget || !widget->screen())
         return QImage();

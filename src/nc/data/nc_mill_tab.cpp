@@ -2,6 +2,7 @@
 #include "nc/data/nc_mill_tab.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -128,9 +129,14 @@ void MillTab_SetName(MillTab* tab, const char* name)
 {
     if (!tab)
         return;
-    if (name && name[0])
+    tab->name[0] = '\0';
+    if (name)
         std::snprintf(tab->name, sizeof tab->name, "%s", name);
-    else
+    // A name cut to the field can end in blanks, which a tab file does not keep: they go, so the
+    // definition reads back under the name it was written with.
+    for (size_t n = std::strlen(tab->name); n > 0 && std::isspace(static_cast<unsigned char>(tab->name[n - 1]));)
+        tab->name[--n] = '\0';
+    if (!tab->name[0])
         Str_FormatChecked(tab->name, sizeof tab->name, Msg_GetText(733, 1), tab->number);
 }
 

@@ -134,6 +134,25 @@ TEST_F(MillTabTest, TabFileRoundTrip)
     MillTab_FreeList(&read);
 }
 
+// A name longer than the field is cut; cut at a blank it loses the blanks, so the file it is
+// written to reads back under the same name (it read back without them and wrote another file).
+TEST_F(MillTabTest, ANameCutAtABlankReadsBackTheSame)
+{
+    w_->settings->unit = 0;
+    const std::string text = "  1  Break  Left  40  62  0  0  0  0  0  0  Twenty-six characters long   and more\n";
+    ASSERT_EQ(MillTabFile_ReadText(w_, list_, text.data(), text.size()), 1);
+    const MillTab* tab = MillTab_FindByName(list_, "Twenty-six characters long");
+    ASSERT_NE(tab, nullptr) << "no blanks at the end of the cut name";
+    const std::string written = MillTabFile_Text(w_, list_);
+    SList* again = Node_NewList();
+    ASSERT_EQ(MillTabFile_ReadText(w_, again, written.data(), written.size()), 1);
+    EXPECT_EQ(MillTabFile_Text(w_, again), written);
+    MillTab_FreeList(&again);
+    MillTab* blank = MillTab_AddNumbered(w_, list_);
+    MillTab_SetName(blank, "   ");
+    EXPECT_STREQ(blank->name, "Tab_2") << "a name of blanks is no name";
+}
+
 // Lines that are not definitions are skipped; a name the list has changes that definition in
 // place and keeps its number.
 TEST_F(MillTabTest, TabFileLinesAreCheckedAndMatchedByName)
