@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -29,18 +30,43 @@ bool isBlank(char c) { return kBlanks.blank[static_cast<unsigned char>(c)]; }
 // Blanks that may stand before the first token of a line.
 bool isLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+// The run of decimal digits that begins the eight bytes at `at` (0 to 8 of them), with its value
+// in *value, read a word at a time: a byte is a digit when its high half is 3 and stays 3 with 6
+// added. A carry out of a byte past the run reaches only later bytes, so the run is exact.
+int quickDigits(const char* at, uint32_t* value)
+{
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u, kSixes = 0x0606060606060606u;
+    uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    if constexpr (std::endian::native != std::endian::little)
+        word = __builtin_bswap64(word);
+    const uint64_t other = ((word & kHigh) ^ kThrees) | (((word + kSixes) & kHigh) ^ kThrees);
+    const int run = other ? std::countr_zero(other) / 8 : 8;
+    if (run == 0)
+        return 0;
+    // The run's digits (a borrow only runs from bytes past it) moved to the top, zeros before them.
+    uint64_t d = (word - kThrees) << (8 * (8 - run));
+    d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;
+    d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFu;
+    d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;
+    *value = static_cast<uint32_t>(d);
+    return run;
+}
+
 bool sameNoCase(std::string_view a, std::string_view b)
 {
     size_t n = b.size();
     if (a.size() != n)
         return false;
     for (size_t i = 0; i < n; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 32);
-        if (x != y)
+        const char x = a[i], y = b[i];
+        if (x == y)
+            continue;
+        // Apart only in case: the two differ in the case bit alone, and are letters.
+        const char lower = static_cast<char>(x | 0x20);
+        if ((x ^ y) != 0x20 || lower < 'a' || lower > 'z')
             return false;
     }
     return true;
@@ -319,11 +345,14 @@ bool DsnLexer::readInt(int32_t* value)
             ++s;
         const bool negative = *s == '-';
         const char* const digits = s + negative;
-        const char* p = digits;
         uint32_t n = 0;
-        for (unsigned d; p < digits + 9 && (d = static_cast<unsigned char>(*p) - unsigned {'0'}) <= 9; ++p)
-            n = n * 10 + d;
-        if (p > digits && isBlank(*p)) {
+        // At most 6 bytes precede the digits, so their first eight and the two after lie in the
+        // kQuick bytes.
+        const int run = quickDigits(digits, &n);
+        const char* p = digits + run;
+        if (run == 8 && isDigit(*p))
+            n = n * 10 + static_cast<uint32_t>(*p++ - '0');
+        if (run > 0 && isBlank(*p)) {
             tokenStart_ = origin_ + static_cast<size_t>(s - buf_);
             pos_ = static_cast<size_t>(p - buf_);
             *value = negative ? -static_cast<int32_t>(n) : static_cast<int32_t>(n);
