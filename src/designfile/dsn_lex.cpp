@@ -332,33 +332,48 @@ bool DsnLexer::readInt(int32_t* value)
 {
     if (failed())
         return false;
-    // The numbers this format writes, read in one pass over the bytes: blanks, an optional minus
-    // and one to nine digits, which cannot leave 32 bits, ended by a blank. While the window holds
-    // kQuick bytes past the position, none of those can run past it, so the loop needs no bounds
-    // check. Any other token, and a number near the window's end, takes the general path below.
+    return quickInt(value) || readIntGeneral(value);
+}
+
+bool DsnLexer::quickInt(int32_t* value)
+{
+    // The numbers this format writes, read without a loop over their bytes: blanks, an optional
+    // minus and one to nine digits, which cannot leave 32 bits, ended by a blank. While the window
+    // holds kQuick bytes past the position, none of those can run past it, so nothing needs a
+    // bounds check. Any other token, and a number near the window's end, takes the general path.
     constexpr size_t kQuick = 16;
-    if (len_ - pos_ >= kQuick) {
-        const char* const at = buf_ + pos_;
-        const char* s = at;
-        const char* const blanksEnd = at + (kQuick - 11);
-        while (s < blanksEnd && isBlank(*s))
-            ++s;
-        const bool negative = *s == '-';
-        const char* const digits = s + negative;
-        uint32_t n = 0;
-        // At most 6 bytes precede the digits, so their first eight and the two after lie in the
-        // kQuick bytes.
+    if (len_ - pos_ < kQuick)
+        return false;
+    const char* const at = buf_ + pos_;
+    const char* s = at;
+    const char* const blanksEnd = at + (kQuick - 11);
+    while (s < blanksEnd && isBlank(*s))
+        ++s;
+    const bool negative = *s == '-';
+    const char* const digits = s + negative;
+    uint32_t n = static_cast<uint32_t>(*digits - '0');
+    const char* p = digits + 1;
+    // One digit (a count, a flag, a zero) is common enough to be read on its own; longer numbers
+    // read their first eight digits at once (at most 6 bytes precede them, so those and the two
+    // after lie in the kQuick bytes).
+    if (n > 9 || !isBlank(*p)) {
         const int run = quickDigits(digits, &n);
-        const char* p = digits + run;
+        p = digits + run;
         if (run == 8 && isDigit(*p))
             n = n * 10 + static_cast<uint32_t>(*p++ - '0');
-        if (run > 0 && isBlank(*p)) {
-            tokenStart_ = origin_ + static_cast<size_t>(s - buf_);
-            pos_ = static_cast<size_t>(p - buf_);
-            *value = negative ? -static_cast<int32_t>(n) : static_cast<int32_t>(n);
-            return true;
-        }
+        if (run == 0 || !isBlank(*p))
+            return false;
     }
+    tokenStart_ = origin_ + static_cast<size_t>(s - buf_);
+    pos_ = static_cast<size_t>(p - buf_);
+    *value = negative ? -static_cast<int32_t>(n) : static_cast<int32_t>(n);
+    return true;
+}
+
+// Numbers of more than nine digits, numbers at the window's end, and tokens that are no number.
+// Kept out of readInt, so that the quick path saves no registers for it.
+[[gnu::noinline]] bool DsnLexer::readIntGeneral(int32_t* value)
+{
     skipBlanks();
     ensure(11); // a sign, nine digits and the byte after them
     size_t p = pos_;

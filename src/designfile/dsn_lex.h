@@ -200,6 +200,9 @@ private:
     };
     static constexpr size_t kNone = static_cast<size_t>(-1);
     void skipBlanks();
+    // readInt's two paths: the usual short numbers well inside the window, and all the rest.
+    bool quickInt(int32_t* value);
+    bool readIntGeneral(int32_t* value);
     // The next token copied into text (size bytes with the terminator); a longer one fails with
     // tooLong.
     bool numberText(char* text, size_t size, int tooLong);
