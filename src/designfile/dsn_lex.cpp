@@ -224,11 +224,15 @@ void DsnLexer::seek(size_t offset)
         loadAt(offset);
 }
 
+// The scans keep the position in a local while they run: stored through `this` on every byte, it
+// would be written back to memory each time, as the bytes might alias it.
 void DsnLexer::skipBlanks()
 {
     do {
-        while (pos_ < len_ && isBlank(buf_[pos_]))
-            ++pos_;
+        size_t p = pos_;
+        while (p < len_ && isBlank(buf_[p]))
+            ++p;
+        pos_ = p;
     } while (pos_ == len_ && slide());
 }
 
@@ -239,8 +243,10 @@ std::string_view DsnLexer::next()
     skipBlanks();
     tokenStart_ = origin_ + pos_;
     do {
-        while (pos_ < len_ && !isBlank(buf_[pos_]))
-            ++pos_;
+        size_t p = pos_;
+        while (p < len_ && !isBlank(buf_[p]))
+            ++p;
+        pos_ = p;
     } while (pos_ == len_ && slide());
     if (failed())
         return {};

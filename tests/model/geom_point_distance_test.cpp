@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "model/geom_box.h"
@@ -7,6 +8,41 @@
 #include "vertex_build.h"
 
 namespace {
+
+// Halves round away from zero; values past 32 bits saturate and NaN gives 0, at the edges of the
+// range as well as far beyond them.
+TEST(GeomRound, HalvesAwayFromZeroAndSaturatesAtTheEdges)
+{
+    const struct {
+        double value;
+        int32_t rounded;
+    } rows[] = {
+        {0.0, 0},
+        {-0.0, 0},
+        {0.5, 1},
+        {-0.5, -1},
+        {1.4999, 1},
+        {-1.5, -2},
+        {0.49999999999999994, 1}, // the half added rounds up to 1 in doubles
+        {2147483646.4, 2147483646},
+        {2147483646.5, 2147483647},
+        {2147483647.0, 2147483647},
+        {2147483647.4, 2147483647},
+        {2147483647.5, 2147483647},
+        {2147483648.0, 2147483647},
+        {1e300, 2147483647},
+        {-2147483647.5, INT32_MIN},
+        {-2147483648.0, INT32_MIN},
+        {-2147483648.4, INT32_MIN},
+        {-2147483649.5, INT32_MIN},
+        {-1e300, INT32_MIN},
+        {std::numeric_limits<double>::infinity(), 2147483647},
+        {-std::numeric_limits<double>::infinity(), INT32_MIN},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(Geom_Round(r.value), r.rounded) << r.value;
+}
 
 TEST(GeomDistance, TruncatedAndExactNearTheLimit)
 {

@@ -9,6 +9,7 @@
 #include "journal_fixture.h"
 #include "support/vertex_check.h"
 #include "model/aperture_base.h"
+#include "model/geom_arc.h"
 #include "model/geom_box.h"
 #include "model/geom_circle.h"
 #include "model/item.h"
@@ -148,6 +149,47 @@ TEST_F(ItemTest, LineBoxFollowsWidthAndEnds)
     Box lines;
     Item_ListExtentsLines(&lines, list_);
     EXPECT_TRUE(sameBox(lines, Box{-100, 100, 1100, -100}));
+}
+
+// Level and upright segments take a shorter way to their box than slanted ones; the boxes must be
+// those the perpendicular offset gives, whatever the width, direction and length.
+TEST_F(ItemTest, LevelAndUprightSegmentBoxesMatchTheGeneralOffset)
+{
+    const int32_t big = 2147483000;
+    const GeomPoint ends[][2] = {
+        {{0, 0}, {1000, 0}},      {{1000, 5}, {-3, 5}},          {{7, -40}, {7, 900}},
+        {{7, 900}, {7, -40}},     {{-big, 10}, {big, 10}},       {{10, big}, {10, -big}},
+        {{0, 0}, {big, 0}},       {{-5, 3}, {big, 3}},           {{3, 4}, {6, 8}},
+        {{0, 0}, {0, 0}},         {{big, big}, {big, -big}},     {{-big, -big}, {big, -big}},
+    };
+    for (int32_t width : {0, 1, 7, 200, 601, 1000001, 2147483646}) {
+        const int32_t half = width / 2;
+        for (const auto& e : ends) {
+            // A box past the coordinates' range is no box (and a segment longer than that range is
+            // measured short, so its offset grows): wide lines stay near the origin.
+            const bool far = std::abs(int64_t{e[0].x}) + std::abs(int64_t{e[0].y}) + std::abs(int64_t{e[1].x}) +
+                                 std::abs(int64_t{e[1].y}) > 1000000;
+            if (far && half > 300)
+                continue;
+            SList* path = MakeList({{e[0].x, e[0].y}, {e[1].x, e[1].y}});
+            DrawAttr attr = {nullptr, 0, 0, width};
+            Box got;
+            Item_PathExtents(&got, path, &attr);
+            GeomPoint p = e[0], q = e[1];
+            if (q.y < p.y)
+                std::swap(p, q);
+            int32_t dx = 0, dy = 0;
+            Geom_PerpendicularOffset(p.x, p.y, q.x, q.y, half, &dx, &dy);
+            dx = std::abs(dx);
+            dy = std::abs(dy);
+            Box want = kGeomEmptyBox;
+            for (GeomPoint at : {p, q})
+                Geom_BoxUnionCoords(&want, at.x - dx, at.y + dy, at.x + dx, at.y - dy);
+            EXPECT_TRUE(sameBox(got, want)) << width << " " << e[0].x << "," << e[0].y << " " << e[1].x << ","
+                                            << e[1].y;
+            Vtx_FreeList(path, 1);
+        }
+    }
 }
 
 TEST_F(ItemTest, ArcEndsAreFittedOntoOneCircle)
