@@ -15,6 +15,8 @@
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/item_ops.h"
+#include "model/item_ref.h"
+#include "model/layer.h"
 #include "model/model_services.h"
 #include "model/vertex.h"
 #include "vertex_build.h"
@@ -114,6 +116,42 @@ TEST_F(ItemTest, DeletingTheOnlyItemRecordsNoNeighbours)
     Undo_UndoStep(&ws_);
     EXPECT_EQ(list_->head, c);
     EXPECT_EQ(list_->count, 1);
+}
+
+// With the journal off the items of a list go at once (the open frees the replaced design so): every
+// item, its vertices and its entry in its layer's references, and the list is left empty. With the
+// journal on each deletion is recorded and undone again.
+TEST_F(ItemTest, DeletingAllItemsWithTheJournalOffFreesThemAndTheirReferences)
+{
+    for (bool recording : {false, true}) {
+        Layer layer = {};
+        layer.itemRefs = Item_NewRefList();
+        DrawAttr attr = {&layer, 0, 0, 100};
+        for (int i = 0; i < 4; ++i)
+            Item_CreateLine(&ws_, list_, MakeList({{i, 0}, {i + 50, 20}}), &attr, nullptr, 1);
+        Item_AddCircle(list_, 0, 0, 10, &attr); // never entered: nothing to drop
+        Undo_EndStep(&ws_);
+        Undo_SetTag(recording ? 1 : 0);
+        Item_DeleteAll(&ws_, list_, 1);
+        EXPECT_EQ(list_->head, nullptr);
+        EXPECT_EQ(list_->tail, nullptr);
+        EXPECT_EQ(list_->count, 0);
+        EXPECT_EQ(Item_FirstRef(layer.itemRefs), nullptr);
+        EXPECT_EQ(layer.itemRefs->tail, layer.itemRefs->head);
+        if (recording) {
+            Undo_UndoStep(&ws_);
+            EXPECT_EQ(list_->count, 5);
+            int entered = 0;
+            for (ItemRef* e = Item_FirstRef(layer.itemRefs); e; e = e->next, ++entered)
+                EXPECT_EQ(Item_GetRefEntry(e->item), e);
+            EXPECT_EQ(entered, 4);
+            Undo_SetTag(0);
+            Item_DeleteAll(&ws_, list_, 1);
+        }
+        Undo_ResetJournals(&ws_);
+        Undo_SetTag(1);
+        Item_DeleteRefList(layer.itemRefs);
+    }
 }
 
 TEST_F(ItemTest, KindSpecificDataIsReadAndWrittenOnlyForItsKind)
