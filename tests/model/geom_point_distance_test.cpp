@@ -44,6 +44,20 @@ TEST(GeomRound, HalvesAwayFromZeroAndSaturatesAtTheEdges)
         EXPECT_EQ(Geom_Round(r.value), r.rounded) << r.value;
 }
 
+// The nearest a square can come below the next one, (s + 1)^2 - 1 = (2k^2)^2 + (2k)^2 for s = 2k^2,
+// must still give s, on both sides of 2^50 (where the root is taken without the exact checks below
+// and with them above).
+TEST(GeomDistance, JustBelowTheNextSquareIsTruncated)
+{
+    for (int64_t k = 3000; k <= 5000; ++k) {
+        const auto s = static_cast<int32_t>(2 * k * k);
+        const auto leg = static_cast<int32_t>(2 * k);
+        ASSERT_EQ(Geom_Distance(0, 0, s, leg), s) << k;
+        ASSERT_EQ(Geom_Distance(-leg, s, 0, 0), s) << k;
+        ASSERT_EQ(Geom_Distance(0, 0, s, leg + 1), s + 1) << k; // a square or more past it
+    }
+}
+
 TEST(GeomDistance, TruncatedAndExactNearTheLimit)
 {
     struct Row {
