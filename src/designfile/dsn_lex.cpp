@@ -551,14 +551,3 @@ bool DsnLexer::readQuoted(std::string* out, int mode)
 
 bool Dsn_Is(std::string_view token, int keyword) { return sameNoCase(token, Dsn_KeywordView(keyword)); }
 
-// Keywords are short: a loop over their bytes is quicker than a call to compare memory.
-bool Dsn_IsExact(std::string_view token, int keyword)
-{
-    const std::string_view word = Dsn_KeywordView(keyword);
-    if (token.size() != word.size())
-        return false;
-    for (size_t i = 0; i < word.size(); ++i)
-        if (token[i] != word[i])
-            return false;
-    return true;
-}

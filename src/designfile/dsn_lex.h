@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "designfile/dsn_keywords.h"
+
 enum DsnLexError : int {
     kDsnLexOk = 0,
     kDsnLexTruncated = 1, // the file ends where a value is due
@@ -248,4 +250,15 @@ private:
 
 // Keyword comparison: exact, or without regard to case.
 bool Dsn_Is(std::string_view token, int keyword);
-bool Dsn_IsExact(std::string_view token, int keyword);
+// Inline, and a loop over the keyword's few bytes rather than a call to compare memory: every
+// record of a graphic section is first matched so.
+inline bool Dsn_IsExact(std::string_view token, int keyword)
+{
+    const std::string_view word = Dsn_KeywordView(keyword);
+    if (token.size() != word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (token[i] != word[i])
+            return false;
+    return true;
+}
