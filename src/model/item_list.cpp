@@ -62,7 +62,9 @@ Item* Item_AppendUndo(Workspace* w, SList* list, Item* item)
     if (!list || !item)
         return nullptr;
     Item* last = Item_AppendRaw(list, item);
-    Undo_Record(w, kUndoOpInserted, kUndoKindItem, list, item, last, nullptr);
+    // An open appends every item of the file with nothing journalled: it skips the call.
+    if (Undo_CurrentTag())
+        Undo_Record(w, kUndoOpInserted, kUndoKindItem, list, item, last, nullptr);
     return last;
 }
 

@@ -61,7 +61,8 @@ ItemRef* Item_AddRef(Workspace* w, ItemRefList* list, Item* item, Net* owner)
     ItemRef* before = list->tail;
     before->next = entry;
     list->tail = entry;
-    Undo_Record(w, kUndoOpInserted, kUndoKindItemRef, list, entry, before, nullptr);
+    if (Undo_CurrentTag()) // nothing journalled (an open): no call
+        Undo_Record(w, kUndoOpInserted, kUndoKindItemRef, list, entry, before, nullptr);
     return before;
 }
 
