@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -29,18 +30,43 @@ bool isBlank(char c) { return kBlanks.blank[static_cast<unsigned char>(c)]; }
 // Blanks that may stand before the first token of a line.
 bool isLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+// The run of decimal digits that begins the eight bytes at `at` (0 to 8 of them), with its value
+// in *value, read a word at a time: a byte is a digit when its high half is 3 and stays 3 with 6
+// added. A carry out of a byte past the run reaches only later bytes, so the run is exact.
+int quickDigits(const char* at, uint32_t* value)
+{
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u, kSixes = 0x0606060606060606u;
+    uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    if constexpr (std::endian::native != std::endian::little)
+        word = __builtin_bswap64(word);
+    const uint64_t other = ((word & kHigh) ^ kThrees) | (((word + kSixes) & kHigh) ^ kThrees);
+    const int run = other ? std::countr_zero(other) / 8 : 8;
+    if (run == 0)
+        return 0;
+    // The run's digits (a borrow only runs from bytes past it) moved to the top, zeros before them.
+    uint64_t d = (word - kThrees) << (8 * (8 - run));
+    d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;
+    d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFu;
+    d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;
+    *value = static_cast<uint32_t>(d);
+    return run;
+}
+
 bool sameNoCase(std::string_view a, std::string_view b)
 {
     size_t n = b.size();
     if (a.size() != n)
         return false;
     for (size_t i = 0; i < n; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 32);
-        if (x != y)
+        const char x = a[i], y = b[i];
+        if (x == y)
+            continue;
+        // Apart only in case: the two differ in the case bit alone, and are letters.
+        const char lower = static_cast<char>(x | 0x20);
+        if ((x ^ y) != 0x20 || lower < 'a' || lower > 'z')
             return false;
     }
     return true;
@@ -198,11 +224,15 @@ void DsnLexer::seek(size_t offset)
         loadAt(offset);
 }
 
+// The scans keep the position in a local while they run: stored through `this` on every byte, it
+// would be written back to memory each time, as the bytes might alias it.
 void DsnLexer::skipBlanks()
 {
     do {
-        while (pos_ < len_ && isBlank(buf_[pos_]))
-            ++pos_;
+        size_t p = pos_;
+        while (p < len_ && isBlank(buf_[p]))
+            ++p;
+        pos_ = p;
     } while (pos_ == len_ && slide());
 }
 
@@ -213,8 +243,10 @@ std::string_view DsnLexer::next()
     skipBlanks();
     tokenStart_ = origin_ + pos_;
     do {
-        while (pos_ < len_ && !isBlank(buf_[pos_]))
-            ++pos_;
+        size_t p = pos_;
+        while (p < len_ && !isBlank(buf_[p]))
+            ++p;
+        pos_ = p;
     } while (pos_ == len_ && slide());
     if (failed())
         return {};
@@ -306,30 +338,48 @@ bool DsnLexer::readInt(int32_t* value)
 {
     if (failed())
         return false;
-    // The numbers this format writes, read in one pass over the bytes: blanks, an optional minus
-    // and one to nine digits, which cannot leave 32 bits, ended by a blank. While the window holds
-    // kQuick bytes past the position, none of those can run past it, so the loop needs no bounds
-    // check. Any other token, and a number near the window's end, takes the general path below.
+    return quickInt(value) || readIntGeneral(value);
+}
+
+bool DsnLexer::quickInt(int32_t* value)
+{
+    // The numbers this format writes, read without a loop over their bytes: blanks, an optional
+    // minus and one to nine digits, which cannot leave 32 bits, ended by a blank. While the window
+    // holds kQuick bytes past the position, none of those can run past it, so nothing needs a
+    // bounds check. Any other token, and a number near the window's end, takes the general path.
     constexpr size_t kQuick = 16;
-    if (len_ - pos_ >= kQuick) {
-        const char* const at = buf_ + pos_;
-        const char* s = at;
-        const char* const blanksEnd = at + (kQuick - 11);
-        while (s < blanksEnd && isBlank(*s))
-            ++s;
-        const bool negative = *s == '-';
-        const char* const digits = s + negative;
-        const char* p = digits;
-        uint32_t n = 0;
-        for (unsigned d; p < digits + 9 && (d = static_cast<unsigned char>(*p) - unsigned {'0'}) <= 9; ++p)
-            n = n * 10 + d;
-        if (p > digits && isBlank(*p)) {
-            tokenStart_ = origin_ + static_cast<size_t>(s - buf_);
-            pos_ = static_cast<size_t>(p - buf_);
-            *value = negative ? -static_cast<int32_t>(n) : static_cast<int32_t>(n);
-            return true;
-        }
+    if (len_ - pos_ < kQuick)
+        return false;
+    const char* const at = buf_ + pos_;
+    const char* s = at;
+    const char* const blanksEnd = at + (kQuick - 11);
+    while (s < blanksEnd && isBlank(*s))
+        ++s;
+    const bool negative = *s == '-';
+    const char* const digits = s + negative;
+    uint32_t n = static_cast<uint32_t>(*digits - '0');
+    const char* p = digits + 1;
+    // One digit (a count, a flag, a zero) is common enough to be read on its own; longer numbers
+    // read their first eight digits at once (at most 6 bytes precede them, so those and the two
+    // after lie in the kQuick bytes).
+    if (n > 9 || !isBlank(*p)) {
+        const int run = quickDigits(digits, &n);
+        p = digits + run;
+        if (run == 8 && isDigit(*p))
+            n = n * 10 + static_cast<uint32_t>(*p++ - '0');
+        if (run == 0 || !isBlank(*p))
+            return false;
     }
+    tokenStart_ = origin_ + static_cast<size_t>(s - buf_);
+    pos_ = static_cast<size_t>(p - buf_);
+    *value = negative ? -static_cast<int32_t>(n) : static_cast<int32_t>(n);
+    return true;
+}
+
+// Numbers of more than nine digits, numbers at the window's end, and tokens that are no number.
+// Kept out of readInt, so that the quick path saves no registers for it.
+[[gnu::noinline]] bool DsnLexer::readIntGeneral(int32_t* value)
+{
     skipBlanks();
     ensure(11); // a sign, nine digits and the byte after them
     size_t p = pos_;
@@ -501,4 +551,3 @@ bool DsnLexer::readQuoted(std::string* out, int mode)
 
 bool Dsn_Is(std::string_view token, int keyword) { return sameNoCase(token, Dsn_KeywordView(keyword)); }
 
-bool Dsn_IsExact(std::string_view token, int keyword) { return token == Dsn_KeywordView(keyword); }

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "designfile/dsn_keywords.h"
+
 enum DsnLexError : int {
     kDsnLexOk = 0,
     kDsnLexTruncated = 1, // the file ends where a value is due
@@ -200,6 +202,9 @@ private:
     };
     static constexpr size_t kNone = static_cast<size_t>(-1);
     void skipBlanks();
+    // readInt's two paths: the usual short numbers well inside the window, and all the rest.
+    bool quickInt(int32_t* value);
+    bool readIntGeneral(int32_t* value);
     // The next token copied into text (size bytes with the terminator); a longer one fails with
     // tooLong.
     bool numberText(char* text, size_t size, int tooLong);
@@ -245,4 +250,15 @@ private:
 
 // Keyword comparison: exact, or without regard to case.
 bool Dsn_Is(std::string_view token, int keyword);
-bool Dsn_IsExact(std::string_view token, int keyword);
+// Inline, and a loop over the keyword's few bytes rather than a call to compare memory: every
+// record of a graphic section is first matched so.
+inline bool Dsn_IsExact(std::string_view token, int keyword)
+{
+    const std::string_view word = Dsn_KeywordView(keyword);
+    if (token.size() != word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (token[i] != word[i])
+            return false;
+    return true;
+}

@@ -100,10 +100,13 @@ bool readLine(DsnLoad* L, GraphicState* g, bool teardrop)
         }
         list = polygon->poly.fills;
     }
-    LayerSpan span = spanOf(L);
-    Item* item = L->spanMode && enter
-                     ? Item_CreateLineSpan(L->w, list, v, &span)
-                     : Item_CreateLine(L->w, list, v, itemAttr(L, g), L->owner, enter ? enterRefs(L) : 0);
+    Item* item = nullptr;
+    if (L->spanMode && enter) {
+        LayerSpan span = spanOf(L);
+        item = Item_CreateLineSpan(L->w, list, v, &span);
+    } else {
+        item = Item_CreateLine(L->w, list, v, itemAttr(L, g), L->owner, enter ? enterRefs(L) : 0);
+    }
     finish(L, item, image, enter);
     return true;
 }
@@ -470,7 +473,7 @@ bool Dsn_ReadGraphicUntil(DsnLoad* L, SList* items, int endKeyword)
         if (!Dsn_ReadProgressStep(L))
             return false;
         // Most records of a large design are lines: they skip the other keywords' comparisons.
-        if (Dsn_Is(t, kKwLine)) {
+        if (Dsn_IsExact(t, kKwLine) || Dsn_Is(t, kKwLine)) {
             if (!readLine(L, &g, false))
                 return false;
             continue;

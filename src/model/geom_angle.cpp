@@ -188,8 +188,12 @@ void Geom_PerpendicularOffset(int32_t x1, int32_t y1, int32_t x2, int32_t y2, in
     int32_t ox = 0;
     int32_t oy = 0;
     if (length != 0) {
-        ox = Geom_Round(double(d) * (double(y2) - y1) / length);
-        oy = Geom_Round(double(d) * (double(x1) - x2) / length);
+        // Both quotients before either is rounded, so that the two divisions run side by side
+        // rather than one after the other around the rounding's call.
+        const double across = double(d) * (double(y2) - y1) / length;
+        const double along = double(d) * (double(x1) - x2) / length;
+        ox = Geom_Round(across);
+        oy = Geom_Round(along);
     }
     if (outX)
         *outX = ox;

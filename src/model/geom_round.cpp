@@ -25,7 +25,11 @@ int32_t Geom_Trunc(double value) { return saturate(std::trunc(value)); }
 
 int32_t Geom_Round(double value)
 {
-    return saturate(std::trunc(value >= 0.0 ? value + 0.5 : value - 0.5));
+    const double shifted = value >= 0.0 ? value + 0.5 : value - 0.5;
+    // Inside the range the conversion truncates as trunc does; outside it (and for NaN) saturate.
+    if (shifted > kIntMin - 1.0 && shifted < kIntMax + 1.0)
+        return static_cast<int32_t>(shifted);
+    return saturate(std::trunc(shifted));
 }
 
 int32_t Geom_Narrow(int64_t value)

@@ -51,6 +51,15 @@ char* copyString(const char* text, size_t length)
     return copy;
 }
 
+// A zeroed item of the kind, without its attribute.
+Item* newBlank(int kind)
+{
+    auto* item = Rec_New<Item>();
+    std::memset(static_cast<void*>(item), 0, sizeof(Item));
+    item->kind = static_cast<uint8_t>(kind);
+    return item;
+}
+
 } // namespace
 
 Item* Item_New(int kind, const DrawAttr* attr)
@@ -66,9 +75,7 @@ Item* Item_New(int kind, const DrawAttr* attr)
     default:
         return nullptr;
     }
-    auto* item = Rec_New<Item>();
-    std::memset(static_cast<void*>(item), 0, sizeof(Item));
-    item->kind = static_cast<uint8_t>(kind);
+    Item* item = newBlank(kind);
     Item_SetDrawAttr(attr ? attr : Item_DefaultDrawAttr(), item);
     return item;
 }
@@ -92,10 +99,10 @@ Item* Item_NewLine(SList* vertices, const DrawAttr* attr)
 {
     if (!Item_CheckPath(vertices))
         return nullptr;
-    Item* item = Item_New(kItemLine, attr);
+    // The vertices go in before the attribute, whose setting works out the box from them: once.
+    Item* item = newBlank(kItemLine);
     item->line.vertices = vertices;
-    DrawAttr own;
-    Item_PathExtents(&item->box, vertices, Item_DrawAttrOf(&own, item));
+    Item_SetDrawAttr(attr ? attr : Item_DefaultDrawAttr(), item);
     return item;
 }
 

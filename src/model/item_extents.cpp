@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 #include "model/aperture_base.h"
@@ -23,14 +24,30 @@ void addPointBox(Box* box, GeomPoint p, int32_t dx, int32_t dy)
     Geom_BoxUnionCoords(box, p.x - dx, p.y + dy, p.x + dx, p.y - dy);
 }
 
+// The offset of a segment's sides from its centre line, as Geom_PerpendicularOffset gives it. A
+// level or upright segment (most tracks) needs no square root: its offset is the half width
+// across it, which the general form gives exactly too once rounded (its quotient is off by far
+// less than a half). Lengths past 32 bits are left to the general form, which narrows them.
+void segmentOffset(GeomPoint p, GeomPoint q, int32_t half, int32_t* dx, int32_t* dy)
+{
+    const int64_t across = std::llabs(int64_t{q.x} - p.x), along = std::llabs(int64_t{q.y} - p.y);
+    constexpr int64_t kLongest = std::numeric_limits<int32_t>::max();
+    if ((across == 0) != (along == 0) && across <= kLongest && along <= kLongest) {
+        *dx = across == 0 ? half : 0;
+        *dy = across == 0 ? 0 : half;
+        return;
+    }
+    Geom_PerpendicularOffset(p.x, p.y, q.x, q.y, half, dx, dy);
+    *dx = std::abs(*dx);
+    *dy = std::abs(*dy);
+}
+
 void addSegmentBoxes(Box* box, GeomPoint p, GeomPoint q, int32_t half)
 {
     if (q.y < p.y)
         Geom_SwapPoints(&p, &q);
     int32_t dx = 0, dy = 0;
-    Geom_PerpendicularOffset(p.x, p.y, q.x, q.y, half, &dx, &dy);
-    dx = std::abs(dx);
-    dy = std::abs(dy);
+    segmentOffset(p, q, half, &dx, &dy);
     addPointBox(box, p, dx, dy);
     addPointBox(box, q, dx, dy);
 }

@@ -62,7 +62,9 @@ Item* Item_AppendUndo(Workspace* w, SList* list, Item* item)
     if (!list || !item)
         return nullptr;
     Item* last = Item_AppendRaw(list, item);
-    Undo_Record(w, kUndoOpInserted, kUndoKindItem, list, item, last, nullptr);
+    // An open appends every item of the file with nothing journalled: it skips the call.
+    if (Undo_CurrentTag())
+        Undo_Record(w, kUndoOpInserted, kUndoKindItem, list, item, last, nullptr);
     return last;
 }
 
@@ -159,8 +161,34 @@ void Item_FreeList(SList* list)
     Node_FreeListHeader(list);
 }
 
+namespace {
+
+// Item_Delete for every item when nothing is journalled (each would be destroyed at once): the
+// list is emptied in one step rather than unlinked an item at a time.
+void destroyAllUnrecorded(Workspace* w, SList* list, int dropReference)
+{
+    Item* item = Item_First(list);
+    list->head = list->tail = nullptr;
+    list->count = 0;
+    while (item) {
+        Item* after = item->next;
+        item->previous = item->next = nullptr;
+        item->kind &= static_cast<uint8_t>(~kItemMark);
+        if (dropReference && item->layer && item->refLink)
+            Item_RemoveRef(w, item->layer->itemRefs, Item_GetRefEntry(item));
+        Item_Destroy(w, item);
+        item = after;
+    }
+}
+
+} // namespace
+
 void Item_DeleteAll(Workspace* w, SList* list, int dropReference)
 {
+    if (list && !Undo_CurrentTag()) {
+        destroyAllUnrecorded(w, list, dropReference);
+        return;
+    }
     while (list && list->head)
         Item_Delete(w, list, Item_First(list), dropReference);
 }

@@ -61,7 +61,8 @@ ItemRef* Item_AddRef(Workspace* w, ItemRefList* list, Item* item, Net* owner)
     ItemRef* before = list->tail;
     before->next = entry;
     list->tail = entry;
-    Undo_Record(w, kUndoOpInserted, kUndoKindItemRef, list, entry, before, nullptr);
+    if (Undo_CurrentTag()) // nothing journalled (an open): no call
+        Undo_Record(w, kUndoOpInserted, kUndoKindItemRef, list, entry, before, nullptr);
     return before;
 }
 
@@ -79,7 +80,7 @@ ItemRef* Item_RemoveRef(Workspace* w, ItemRefList* list, ItemRef* entry)
     if (!before || before->next != entry || (!after && list->tail != entry))
         return nullptr; // not in this list: nothing to remove
     Item_RefUnlink(list, entry, before, after);
-    if (!Undo_Record(w, kUndoOpRemoved, kUndoKindItemRef, list, entry, before, after))
+    if (!Undo_CurrentTag() || !Undo_Record(w, kUndoOpRemoved, kUndoKindItemRef, list, entry, before, after))
         Item_FreeRef(entry);
     return after;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 
 namespace {
@@ -76,7 +77,52 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"  -                 ", false, 0, kDsnLexMalformed},
                     IntCase{"  12x               ", false, 0, kDsnLexMalformed},
                     IntCase{"123456789:          ", false, 0, kDsnLexMalformed},
-                    IntCase{"                    ", false, 0, kDsnLexTruncated}));
+                    IntCase{"                    ", false, 0, kDsnLexTruncated},
+                    // Each length of the word-at-a-time run, and the bytes around the digits'
+                    // range (a carry or borrow out of them must not reach the digits before).
+                    IntCase{"1                   ", true, 1, 0},
+                    IntCase{"-12                 ", true, -12, 0},
+                    IntCase{"123                 ", true, 123, 0},
+                    IntCase{"9876                ", true, 9876, 0},
+                    IntCase{"-54321              ", true, -54321, 0},
+                    IntCase{"102030              ", true, 102030, 0},
+                    IntCase{"9000001             ", true, 9000001, 0},
+                    IntCase{"99999999            ", true, 99999999, 0},
+                    IntCase{"10000000\n          ", true, 10000000, 0},
+                    IntCase{"100000000           ", true, 100000000, 0},
+                    IntCase{"000000000           ", true, 0, 0},
+                    IntCase{"0000000001          ", true, 1, 0},   // ten digits: the general path
+                    IntCase{"12345678:           ", false, 0, kDsnLexMalformed},
+                    IntCase{"123456789/          ", false, 0, kDsnLexMalformed},
+                    IntCase{"4\xff               ", false, 0, kDsnLexMalformed},
+                    IntCase{"4\xfa" "5              ", false, 0, kDsnLexMalformed},
+                    IntCase{"\xff                ", false, 0, kDsnLexMalformed},
+                    IntCase{"-\xff" "5              ", false, 0, kDsnLexMalformed},
+                    IntCase{"7 \xff\xff\xff\xff\xff\xff\xff\xff\xff", true, 7, 0}));
+
+// Keywords match in any case, and only letters have a case: bytes that differ from the keyword's
+// in the case bit alone are no match unless both are letters.
+TEST(DsnKeywordMatch, MatchesLettersInAnyCaseOnly)
+{
+    const struct {
+        const char* token;
+        int keyword;
+        bool any, exact;
+    } cases[] = {
+        {"LINE", kKwLine, true, true},          {"line", kKwLine, true, false},
+        {"LiNe", kKwLine, true, false},         {"LINF", kKwLine, false, false},
+        {"LIN", kKwLine, false, false},         {"LINES", kKwLine, false, false},
+        {"TEXT_JUST", kKwTextJust, true, true}, {"text_just", kKwTextJust, true, false},
+        {"TEXT\x7fJUST", kKwTextJust, false, false}, // '_' and DEL differ in the case bit only
+        {"POLYPARMS\x11", kKwPolyparms1, false, false}, // so do '1' and 0x11
+        {"\xecINE", kKwLine, false, false},      // a byte above 127 is no letter
+        {"LIN\x05", kKwLine, false, false},      // and 'E' and 0x05 differ in another bit
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Dsn_Is(c.token, c.keyword), c.any) << c.token;
+        EXPECT_EQ(Dsn_IsExact(c.token, c.keyword), c.exact) << c.token;
+    }
+}
 
 struct DoubleCase {
     const char* text;

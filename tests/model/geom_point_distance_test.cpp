@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "model/geom_box.h"
@@ -7,6 +8,55 @@
 #include "vertex_build.h"
 
 namespace {
+
+// Halves round away from zero; values past 32 bits saturate and NaN gives 0, at the edges of the
+// range as well as far beyond them.
+TEST(GeomRound, HalvesAwayFromZeroAndSaturatesAtTheEdges)
+{
+    const struct {
+        double value;
+        int32_t rounded;
+    } rows[] = {
+        {0.0, 0},
+        {-0.0, 0},
+        {0.5, 1},
+        {-0.5, -1},
+        {1.4999, 1},
+        {-1.5, -2},
+        {0.49999999999999994, 1}, // the half added rounds up to 1 in doubles
+        {2147483646.4, 2147483646},
+        {2147483646.5, 2147483647},
+        {2147483647.0, 2147483647},
+        {2147483647.4, 2147483647},
+        {2147483647.5, 2147483647},
+        {2147483648.0, 2147483647},
+        {1e300, 2147483647},
+        {-2147483647.5, INT32_MIN},
+        {-2147483648.0, INT32_MIN},
+        {-2147483648.4, INT32_MIN},
+        {-2147483649.5, INT32_MIN},
+        {-1e300, INT32_MIN},
+        {std::numeric_limits<double>::infinity(), 2147483647},
+        {-std::numeric_limits<double>::infinity(), INT32_MIN},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(Geom_Round(r.value), r.rounded) << r.value;
+}
+
+// The nearest a square can come below the next one, (s + 1)^2 - 1 = (2k^2)^2 + (2k)^2 for s = 2k^2,
+// must still give s, on both sides of 2^50 (where the root is taken without the exact checks below
+// and with them above).
+TEST(GeomDistance, JustBelowTheNextSquareIsTruncated)
+{
+    for (int64_t k = 3000; k <= 5000; ++k) {
+        const auto s = static_cast<int32_t>(2 * k * k);
+        const auto leg = static_cast<int32_t>(2 * k);
+        ASSERT_EQ(Geom_Distance(0, 0, s, leg), s) << k;
+        ASSERT_EQ(Geom_Distance(-leg, s, 0, 0), s) << k;
+        ASSERT_EQ(Geom_Distance(0, 0, s, leg + 1), s + 1) << k; // a square or more past it
+    }
+}
 
 TEST(GeomDistance, TruncatedAndExactNearTheLimit)
 {

@@ -9,11 +9,14 @@
 #include "journal_fixture.h"
 #include "support/vertex_check.h"
 #include "model/aperture_base.h"
+#include "model/geom_arc.h"
 #include "model/geom_box.h"
 #include "model/geom_circle.h"
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/item_ops.h"
+#include "model/item_ref.h"
+#include "model/layer.h"
 #include "model/model_services.h"
 #include "model/vertex.h"
 #include "vertex_build.h"
@@ -115,6 +118,42 @@ TEST_F(ItemTest, DeletingTheOnlyItemRecordsNoNeighbours)
     EXPECT_EQ(list_->count, 1);
 }
 
+// With the journal off the items of a list go at once (the open frees the replaced design so): every
+// item, its vertices and its entry in its layer's references, and the list is left empty. With the
+// journal on each deletion is recorded and undone again.
+TEST_F(ItemTest, DeletingAllItemsWithTheJournalOffFreesThemAndTheirReferences)
+{
+    for (bool recording : {false, true}) {
+        Layer layer = {};
+        layer.itemRefs = Item_NewRefList();
+        DrawAttr attr = {&layer, 0, 0, 100};
+        for (int i = 0; i < 4; ++i)
+            Item_CreateLine(&ws_, list_, MakeList({{i, 0}, {i + 50, 20}}), &attr, nullptr, 1);
+        Item_AddCircle(list_, 0, 0, 10, &attr); // never entered: nothing to drop
+        Undo_EndStep(&ws_);
+        Undo_SetTag(recording ? 1 : 0);
+        Item_DeleteAll(&ws_, list_, 1);
+        EXPECT_EQ(list_->head, nullptr);
+        EXPECT_EQ(list_->tail, nullptr);
+        EXPECT_EQ(list_->count, 0);
+        EXPECT_EQ(Item_FirstRef(layer.itemRefs), nullptr);
+        EXPECT_EQ(layer.itemRefs->tail, layer.itemRefs->head);
+        if (recording) {
+            Undo_UndoStep(&ws_);
+            EXPECT_EQ(list_->count, 5);
+            int entered = 0;
+            for (ItemRef* e = Item_FirstRef(layer.itemRefs); e; e = e->next, ++entered)
+                EXPECT_EQ(Item_GetRefEntry(e->item), e);
+            EXPECT_EQ(entered, 4);
+            Undo_SetTag(0);
+            Item_DeleteAll(&ws_, list_, 1);
+        }
+        Undo_ResetJournals(&ws_);
+        Undo_SetTag(1);
+        Item_DeleteRefList(layer.itemRefs);
+    }
+}
+
 TEST_F(ItemTest, KindSpecificDataIsReadAndWrittenOnlyForItsKind)
 {
     Item* line = Item_AddLine(list_, MakeList({{0, 0}, {10, 0}}), nullptr);
@@ -148,6 +187,47 @@ TEST_F(ItemTest, LineBoxFollowsWidthAndEnds)
     Box lines;
     Item_ListExtentsLines(&lines, list_);
     EXPECT_TRUE(sameBox(lines, Box{-100, 100, 1100, -100}));
+}
+
+// Level and upright segments take a shorter way to their box than slanted ones; the boxes must be
+// those the perpendicular offset gives, whatever the width, direction and length.
+TEST_F(ItemTest, LevelAndUprightSegmentBoxesMatchTheGeneralOffset)
+{
+    const int32_t big = 2147483000;
+    const GeomPoint ends[][2] = {
+        {{0, 0}, {1000, 0}},      {{1000, 5}, {-3, 5}},          {{7, -40}, {7, 900}},
+        {{7, 900}, {7, -40}},     {{-big, 10}, {big, 10}},       {{10, big}, {10, -big}},
+        {{0, 0}, {big, 0}},       {{-5, 3}, {big, 3}},           {{3, 4}, {6, 8}},
+        {{0, 0}, {0, 0}},         {{big, big}, {big, -big}},     {{-big, -big}, {big, -big}},
+    };
+    for (int32_t width : {0, 1, 7, 200, 601, 1000001, 2147483646}) {
+        const int32_t half = width / 2;
+        for (const auto& e : ends) {
+            // A box past the coordinates' range is no box (and a segment longer than that range is
+            // measured short, so its offset grows): wide lines stay near the origin.
+            const bool far = std::abs(int64_t{e[0].x}) + std::abs(int64_t{e[0].y}) + std::abs(int64_t{e[1].x}) +
+                                 std::abs(int64_t{e[1].y}) > 1000000;
+            if (far && half > 300)
+                continue;
+            SList* path = MakeList({{e[0].x, e[0].y}, {e[1].x, e[1].y}});
+            DrawAttr attr = {nullptr, 0, 0, width};
+            Box got;
+            Item_PathExtents(&got, path, &attr);
+            GeomPoint p = e[0], q = e[1];
+            if (q.y < p.y)
+                std::swap(p, q);
+            int32_t dx = 0, dy = 0;
+            Geom_PerpendicularOffset(p.x, p.y, q.x, q.y, half, &dx, &dy);
+            dx = std::abs(dx);
+            dy = std::abs(dy);
+            Box want = kGeomEmptyBox;
+            for (GeomPoint at : {p, q})
+                Geom_BoxUnionCoords(&want, at.x - dx, at.y + dy, at.x + dx, at.y - dy);
+            EXPECT_TRUE(sameBox(got, want)) << width << " " << e[0].x << "," << e[0].y << " " << e[1].x << ","
+                                            << e[1].y;
+            Vtx_FreeList(path, 1);
+        }
+    }
 }
 
 TEST_F(ItemTest, ArcEndsAreFittedOntoOneCircle)

@@ -25,6 +25,10 @@ inline uint64_t squaredLength(int64_t dx, int64_t dy)
 // floor(sqrt(v)) exactly: the double estimate is corrected by at most a step or two.
 inline uint64_t isqrt(uint64_t v)
 {
+    // Below 2^50 the value converts exactly and its rounded root stays below the next whole
+    // number by more than its rounding, so the truncated root is exact without the checks.
+    if (v < (uint64_t {1} << 50))
+        return static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
     auto s = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
     while (s > 0 && static_cast<unsigned __int128>(s) * s > v)
         --s;
