@@ -19,9 +19,11 @@ namespace {
 // The null aperture stands for 30 mils on every side.
 constexpr int32_t kNullApertureGrowth = 381000;
 
+// A wide line at the end of the coordinate range reaches past it: its box stops at the range.
 void addPointBox(Box* box, GeomPoint p, int32_t dx, int32_t dy)
 {
-    Geom_BoxUnionCoords(box, p.x - dx, p.y + dy, p.x + dx, p.y - dy);
+    Geom_BoxUnionCoords(box, Geom_Narrow(int64_t{p.x} - dx), Geom_Narrow(int64_t{p.y} + dy),
+                        Geom_Narrow(int64_t{p.x} + dx), Geom_Narrow(int64_t{p.y} - dy));
 }
 
 // The offset of a segment's sides from its centre line, as Geom_PerpendicularOffset gives it. A

@@ -325,6 +325,19 @@ TEST_F(ItemTest, CustomApertureGrowthAtTheEndsOfTheRangeSaturates)
     EXPECT_TRUE(sameBox(box, Box{INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN}));
 }
 
+// A wide line along the end of the 32-bit range (beyond what the readers make) reached past it
+// while its box was worked out (signed overflow); the box stops at the range.
+TEST_F(ItemTest, WideLineAtTheEndOfTheRangeHasItsBoxStopAtTheRange)
+{
+    DrawAttr wide = {nullptr, 0, 0, 20000};
+    Item* upright = Item_AddLine(list_, MakeList({{2147483000, 0}, {2147483000, 5000}}), &wide);
+    Item* level = Item_AddLine(list_, MakeList({{0, -2147483000}, {5000, -2147483000}}), &wide);
+    ASSERT_NE(upright, nullptr);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(upright->box.xmax, INT32_MAX);
+    EXPECT_EQ(level->box.ymin, INT32_MIN);
+}
+
 TEST_F(ItemTest, NegativeWidthGrowsByTheApertureOfItsIndex)
 {
     static FixedAperture square(2, Box{-500, 500, 500, -500});
