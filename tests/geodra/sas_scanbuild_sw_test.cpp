@@ -12,80 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "sas_area_db_support.h"
+#include "sas_build_support.h"
 
 namespace {
 
-constexpr uint32_t kF = SasAreaLists::kFirstPos, kFn = SasAreaLists::kFirstNeg;
-constexpr uint32_t kS = SasAreaLists::kSecondPos, kSn = SasAreaLists::kSecondNeg;
-constexpr uint32_t kT = SasAreaLists::kThirdPos, kTn = SasAreaLists::kThirdNeg;
-constexpr uint32_t kX = SasAreaLists::kMarkBit, kC = SasAreaLists::kCentreMark;
-constexpr uint32_t kLine = 1; // a test shape's kind: an open line of no operand, not a rectangle
-constexpr int32_t kUnit = 100;
-
-// A rectangle (counter-clockwise) or a line, in grid units, with its marks.
-struct Shape {
-    int32_t x0, y0, x1, y1;
-    uint32_t marks;
-};
-
-class SwBuild : public AreaDbTest {
-protected:
-    void TearDown() override
-    {
-        receiver.ClearLists();
-        AreaDbTest::TearDown();
-    }
-
-    DB_Poly* Make(const Shape& s)
-    {
-        const bool line = s.marks & kLine;
-        DB_Poly* p = line ? DbPoly({{{s.x0 * kUnit, s.y0 * kUnit}}, {{s.x1 * kUnit, s.y1 * kUnit}}}, false, false)
-                          : DbRect(s.x0 * kUnit, s.y0 * kUnit, s.x1 * kUnit, s.y1 * kUnit);
-        p->data->dataFlags = (p->data->dataFlags & SasAreaLists::kMarkMask) | (s.marks & ~kLine);
-        return p;
-    }
-    // Sweeps the shapes with the given bases (the guard's sums: first, second, third); answers the
-    // chains as text, sorted: "x,y x,y ... flags" in grid units, arc corners marked "a".
-    std::vector<std::string> Build(const std::vector<Shape>& shapes, int a = 0, int c = 0, int b = 0)
-    {
-        for (const Shape& s : shapes) LoadSweepItems(Make(s), 1);
-        return Run(a, c, b);
-    }
-    std::vector<std::string> Run(int a, int c, int b)
-    {
-        UPD_Proc& proc = *SAS_Globals::Get().proc;
-        proc.InitProc(&scan, 0);
-        proc.guard.sum1 = int16_t(a), proc.guard.sum2 = int16_t(c), proc.guard.sum3 = int16_t(b);
-        proc.receiver = &receiver;
-        EXPECT_EQ(proc.BuildSWAreas(), 1);
-        std::vector<std::string> out;
-        for (DBD_GeomHdr* g : receiver.TakeWritten()) out.push_back(Text(g));
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-    static std::string Text(DBD_GeomHdr* g)
-    {
-        std::string t;
-        char buf[64];
-        const SasGeom s = SasGeomOf(g);
-        for (const SasCorner& k : s.corners) {
-            std::snprintf(buf, sizeof buf, "%d,%d%s ", k.p.x / kUnit, k.p.y / kUnit, k.radius ? "a" : "");
-            t += buf;
-        }
-        std::snprintf(buf, sizeof buf, "%X", g->data->dataFlags & 0xFFF00003u);
-        return t + buf;
-    }
-
-    SAS_Scan scan;
-    AreaData receiver;
-};
+using SwBuild = AreaBuildTest;
 
 // One case per row of the mark rule (c, b, a: second, third and first coverage above a piece;
 // primed below it; X the extra code set; t the piece's own third step); the others show up too.
 struct SwCase {
     const char* name;
-    std::vector<Shape> shapes;
+    std::vector<GridShape> shapes;
     int bases[3];
     std::vector<std::string> chains;
 };
@@ -292,12 +229,12 @@ class GridMap {
 public:
     static constexpr int kSize = 6;
 
-    GridMap(const std::vector<Shape>& shapes, const int bases[3]) : shapes_(shapes)
+    GridMap(const std::vector<GridShape>& shapes, const int bases[3]) : shapes_(shapes)
     {
         for (int op = 0; op < 3; ++op)
             for (int i = -1; i <= kSize; ++i)
                 for (int j = -1; j <= kSize; ++j) cover_[op][i + 1][j + 1] = bases[op];
-        for (const Shape& s : shapes) {
+        for (const GridShape& s : shapes) {
             int op = 0, side = 0;
             if (!OperandOf(s.marks, op, side)) continue;
             for (int i = s.x0; i < s.x1; ++i)
@@ -324,10 +261,6 @@ public:
             }
         return false;
     }
-    static std::string Key(int x, int y, bool vertical)
-    {
-        return std::to_string(x) + "," + std::to_string(y) + (vertical ? "v" : "h");
-    }
 
 private:
     struct Cell {
@@ -335,7 +268,7 @@ private:
     };
     int At(int op, const Cell& c) const { return cover_[op][c.i + 1][c.j + 1]; }
     // Whether the shape has an edge along the unit from (x, y) rightward or upward.
-    static bool Along(const Shape& s, int x, int y, bool vertical)
+    static bool Along(const GridShape& s, int x, int y, bool vertical)
     {
         if (s.marks & kLine)
             return vertical ? s.x0 == x && s.x1 == x && std::min(s.y0, s.y1) <= y && y < std::max(s.y0, s.y1)
@@ -347,17 +280,17 @@ private:
     {
         int extra = 0;
         bool piece = false;
-        for (const Shape& s : shapes_)
+        for (const GridShape& s : shapes_)
             if (Along(s, x, y, vertical)) piece = true, extra |= SasAreaLists::ExtraCode(s.marks & ~kLine);
         if (!piece) return;
         SAS_Seg up, dn;
         up.sum1 = int16_t(At(0, above)), up.sum2 = int16_t(At(1, above)), up.sum3 = int16_t(At(2, above));
         dn.sum1 = int16_t(At(0, below)), dn.sum2 = int16_t(At(1, below)), dn.sum3 = int16_t(At(2, below));
         up.step1 = int16_t(up.sum1 - dn.sum1), up.step2 = int16_t(up.sum2 - dn.sum2), up.step3 = int16_t(up.sum3 - dn.sum3);
-        if (UPD_Proc::MarkedSW(dn, up, extra)) out[Key(x, y, vertical)] = SasAreaLists::ChainFlags(up, extra);
+        if (UPD_Proc::MarkedSW(dn, up, extra)) out[GridUnitKey(x, y, vertical)] = SasAreaLists::ChainFlags(up, extra);
     }
 
-    const std::vector<Shape>& shapes_;
+    const std::vector<GridShape>& shapes_;
     int cover_[3][kSize + 2][kSize + 2];
 };
 
@@ -368,9 +301,9 @@ TEST_F(SwBuild, TheMapAgreesWithACountOfCoverageCellByCell)
     auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
     int marked = 0;
     for (int round = 0; round < 300; ++round) {
-        std::vector<Shape> shapes;
+        std::vector<GridShape> shapes;
         for (int k = 1 + pick(6); k > 0; --k) {
-            Shape s{pick(GridMap::kSize), pick(GridMap::kSize), 0, 0, kinds[pick(10)]};
+            GridShape s{pick(GridMap::kSize), pick(GridMap::kSize), 0, 0, kinds[pick(10)]};
             if (s.marks == kLine) {
                 const bool vertical = pick(2);
                 (vertical ? s.x1 : s.y1) = vertical ? s.x0 : s.y0;
@@ -384,27 +317,13 @@ TEST_F(SwBuild, TheMapAgreesWithACountOfCoverageCellByCell)
         }
         const int bases[3] = {pick(3) == 0 ? pick(3) - 1 : 0, pick(3) == 0 ? pick(3) - 1 : 0, pick(3) == 0 ? pick(3) - 1 : 0};
         const std::map<std::string, uint32_t> expected = GridMap(shapes, bases).Marked();
-        for (const Shape& s : shapes) LoadSweepItems(Make(s), 1);
+        for (const GridShape& s : shapes) LoadSweepItems(Make(s), 1);
         UPD_Proc& proc = *SAS_Globals::Get().proc;
         proc.InitProc(&scan, 0);
         proc.guard.sum1 = int16_t(bases[0]), proc.guard.sum2 = int16_t(bases[1]), proc.guard.sum3 = int16_t(bases[2]);
         proc.receiver = &receiver;
         ASSERT_EQ(proc.BuildSWAreas(), 1);
-        std::map<std::string, uint32_t> found;
-        for (DBD_GeomHdr* g : receiver.TakeWritten()) {
-            const SasGeom chain = SasGeomOf(g);
-            for (size_t i = 0; i + 1 < chain.corners.size(); ++i) {
-                const SYS_Point p = chain.corners[i].p, q = chain.corners[i + 1].p;
-                ASSERT_EQ(chain.corners[i].radius, 0);
-                ASSERT_TRUE((p.y == q.y && q.x > p.x) || (p.x == q.x && q.y > p.y)) << Text(g);
-                const bool vertical = p.x == q.x;
-                for (int32_t t = vertical ? p.y : p.x; t < (vertical ? q.y : q.x); t += kUnit) {
-                    const std::string key = vertical ? GridMap::Key(p.x / kUnit, t / kUnit, true)
-                                                     : GridMap::Key(t / kUnit, p.y / kUnit, false);
-                    EXPECT_TRUE(found.emplace(key, g->data->dataFlags & 0xFFF00003u).second) << key << " twice";
-                }
-            }
-        }
+        const std::map<std::string, uint32_t> found = WrittenUnits();
         EXPECT_EQ(found, expected) << "round " << round;
         marked += int(expected.size());
         if (HasFailure()) break;

@@ -3,6 +3,12 @@
 // region lies on.
 //
 // Glossary.
+//   Boundary piece: a stretch of a result contour between two corners, arcs cut at their leftmost
+//     and rightmost points. The engine runs input edges that go straight on, or on round one
+//     circle (of one operand or of both), into one contour edge; such an edge is cut where those
+//     input edges end on it, and neighbouring stretches of the same flags are joined again, so a
+//     chain goes on only while the operands along it stay the same. An arc is not cut within reach
+//     (1.5 units) of its ends, where the engine may have rounded them.
 //   Own steps of a boundary piece (d1, d2): the sums of the steps of the input edges of the first
 //     and the second operand that the piece runs along, the piece taken towards larger x (upward
 //     on a vertical); found by exact collinearity (or the same circle) with the input edges, and
@@ -94,6 +100,16 @@ public:
             if (cs[i].p != q) push({cs[i].p, q, cs[i].centre, cs[i].radius, operand, weight});
         }
     }
+    // Where input edges on the piece's line (straight) or circle (arc) end strictly inside it, in
+    // the piece's own order: the engine runs edges of either operand that go straight on, or on
+    // round one circle, into one piece, so the operands along it may change there.
+    void Cuts(const ChainPiece& s, std::vector<SYS_Point>& cuts) const
+    {
+        cuts.clear();
+        if (s.radius == 0) straightCuts(s, cuts);
+        else arcCuts(s, cuts);
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    }
     void Finish()
     {
         std::sort(edges_.begin(), edges_.end(), [](const InEdge& a, const InEdge& b) { return a.x0 < b.x0; });
@@ -118,6 +134,34 @@ public:
     }
 
 private:
+    void straightCuts(const ChainPiece& s, std::vector<SYS_Point>& cuts) const
+    {
+        const int64_t ux = int64_t(s.to.x) - s.from.x, uy = int64_t(s.to.y) - s.from.y;
+        const __int128 length = __int128(ux) * ux + __int128(uy) * uy;
+        auto along = [&](const SYS_Point& t) { return __int128(int64_t(t.x) - s.from.x) * ux + __int128(int64_t(t.y) - s.from.y) * uy; };
+        visit(s, [&](const InEdge& e) {
+            if (e.r != 0 || orient(e.p, e.q, s.from) != 0 || orient(e.p, e.q, s.to) != 0) return;
+            for (const SYS_Point& t : {e.p, e.q})
+                if (along(t) > 0 && along(t) < length) cuts.push_back(t);
+        });
+        std::sort(cuts.begin(), cuts.end(), [&](const SYS_Point& a, const SYS_Point& b) { return along(a) < along(b); });
+    }
+    static bool apart(const SYS_Point& a, const SYS_Point& b)
+    {
+        return std::hypot(double(a.x) - b.x, double(a.y) - b.y) > kNearEdge;
+    }
+    void arcCuts(const ChainPiece& s, std::vector<SYS_Point>& cuts) const
+    {
+        const int sense = s.radius > 0 ? 1 : -1;
+        const double a0 = angleOf(s.from, s.centre), whole = sweepOf(a0, angleOf(s.to, s.centre), sense);
+        auto along = [&](const SYS_Point& t) { return sweepOf(a0, angleOf(t, s.centre), sense); };
+        visit(s, [&](const InEdge& e) {
+            if (e.r == 0 || e.c != s.centre || std::abs(e.r) != std::abs(s.radius)) return;
+            for (const SYS_Point& t : {e.p, e.q})
+                if (apart(t, s.from) && apart(t, s.to) && along(t) < whole) cuts.push_back(t);
+        });
+        std::sort(cuts.begin(), cuts.end(), [&](const SYS_Point& a, const SYS_Point& b) { return along(a) < along(b); });
+    }
     void push(InEdge e)
     {
         const int64_t r = std::abs(int64_t(e.r));
@@ -184,23 +228,45 @@ private:
     int64_t span_ = 0;
 };
 
-// The pieces of a contour keyed by their chain flags and way (pieces on the frame left out).
-std::vector<int64_t> pieceKeys(const std::vector<ChainPiece>& pieces, const EdgeIndex& index, const SYS_Box& frame)
+// A piece's chain flags and way.
+int64_t keyOf(const ChainPiece& travel, const EdgeIndex& index)
 {
+    ChainPiece s = travel;
+    if (!travel.forward) std::swap(s.from, s.to), s.radius = -s.radius;
+    int32_t d[2];
+    index.Steps(s, d);
+    const uint32_t flags = chainFlags(d[0], d[1], travel.forward ? d[0] : 0);
+    return int64_t(flags) * 2 + (travel.forward ? 1 : 0);
+}
+
+// The pieces of a contour, each cut where the operands along it change, keyed by their chain flags
+// and way (pieces on the frame -1).
+struct KeyedPieces {
+    std::vector<ChainPiece> pieces;
     std::vector<int64_t> keys;
-    for (const ChainPiece& travel : pieces) {
+};
+
+KeyedPieces keyedPieces(const std::vector<ChainPiece>& contour, const EdgeIndex& index, const SYS_Box& frame)
+{
+    KeyedPieces out;
+    std::vector<SYS_Point> cuts;
+    for (const ChainPiece& travel : contour) {
         if (sasfeed::OnFrame(travel.from, travel.to, frame)) {
-            keys.push_back(-1);
+            out.pieces.push_back(travel), out.keys.push_back(-1);
             continue;
         }
-        ChainPiece s = travel;
-        if (!travel.forward) std::swap(s.from, s.to), s.radius = -s.radius;
-        int32_t d[2];
-        index.Steps(s, d);
-        const uint32_t flags = chainFlags(d[0], d[1], travel.forward ? d[0] : 0);
-        keys.push_back(int64_t(flags) * 2 + (travel.forward ? 1 : 0));
+        index.Cuts(travel, cuts);
+        cuts.push_back(travel.to);
+        ChainPiece stretch = travel;
+        for (size_t i = 0; i < cuts.size(); ++i) {
+            stretch.to = cuts[i];
+            const int64_t key = keyOf(stretch, index);
+            if (i > 0 && out.keys.back() == key) out.pieces.back().to = stretch.to;
+            else out.pieces.push_back(stretch), out.keys.push_back(key);
+            stretch.from = stretch.to;
+        }
     }
-    return keys;
+    return out;
 }
 
 } // namespace
@@ -231,8 +297,8 @@ int UPD_Proc::BuildAreas()
     index.Finish();
     engine.UniteArea();
     for (const SasGeom& contour : engine.Result()) {
-        const std::vector<ChainPiece> pieces = sasfeed::ContourPieces(contour);
-        for (const sasfeed::KeyedChain& c : sasfeed::SplitChains(pieces, pieceKeys(pieces, index, frame)))
+        const KeyedPieces keyed = keyedPieces(sasfeed::ContourPieces(contour), index, frame);
+        for (const sasfeed::KeyedChain& c : sasfeed::SplitChains(keyed.pieces, keyed.keys))
             receiver->WriteChain3(c.chain, uint32_t(c.key / 2));
     }
     input.clear();
