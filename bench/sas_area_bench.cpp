@@ -67,8 +67,17 @@ std::string RunArea(const std::vector<Shape>& in)
     }
     area.UniteArea();
     double a = 0;
-    for (const SasGeom& g : area.Result()) a += SasDoubleArea(g) / 2;
-    return Figures(area.Result().size(), a) + ", " + std::to_string(area.Stats().crossings) + " crossings";
+    // Every corner of the result, in order, hashed: a faster engine must give the very same result.
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](int64_t v) { hash = (hash ^ uint64_t(v)) * 1099511628211ull; };
+    for (const SasGeom& g : area.Result()) {
+        a += SasDoubleArea(g) / 2;
+        mix(g.flags);
+        for (const SasCorner& c : g.corners) mix(c.p.x), mix(c.p.y), mix(c.radius);
+    }
+    char digest[40];
+    std::snprintf(digest, sizeof digest, ", result %016llx", static_cast<unsigned long long>(hash));
+    return Figures(area.Result().size(), a) + ", " + std::to_string(area.Stats().crossings) + " crossings" + digest;
 }
 
 std::string RunMap(const std::vector<Shape>& in)

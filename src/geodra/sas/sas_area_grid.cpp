@@ -61,33 +61,24 @@ void CellGrid::Frame(const EdgeList& edges, double share, double perEdge)
 
 void CellGrid::Fill(const EdgeList& edges, int32_t grow)
 {
-    struct Span {
-        int32_t cx0, cy0, cx1, cy1;
-    };
-    Big<Span> spans(edges.size());
-    first.assign(Cells() + 1, 0);
+    // Two passes over the edges, counting then listing; each works out an edge's cells again
+    // (cheaper than keeping them: an array of millions of spans costs its pages and its traffic).
     const bool skipOwn = !own.empty();
-    for (size_t i = 0; i < edges.size(); ++i) {
-        if (Dead(edges[i])) {
-            spans[i] = {0, 0, -1, -1};
-            continue;
-        }
+    auto eachCell = [&](const Edge& e, auto fn) {
         int64_t cx0, cy0, cx1, cy1;
-        Range(edges[i], grow, cx0, cy0, cx1, cy1);
-        spans[i] = {int32_t(cx0), int32_t(cy0), int32_t(cx1), int32_t(cy1)};
+        Range(e, grow, cx0, cy0, cx1, cy1);
         for (int64_t cy = cy0; cy <= cy1; ++cy)
             for (int64_t cx = cx0; cx <= cx1; ++cx)
-                if (!skipOwn || cx != cx0 || cy != cy0) ++first[Index(cx, cy) + 1];
-    }
+                if (!skipOwn || cx != cx0 || cy != cy0) fn(Index(cx, cy));
+    };
+    first.assign(Cells() + 1, 0);
+    for (const Edge& e : edges)
+        if (!Dead(e)) eachCell(e, [&](size_t cell) { ++first[cell + 1]; });
     std::partial_sum(first.begin(), first.end(), first.begin());
     items.assign(first.back(), 0);
     Big<uint32_t> fill(first.begin(), first.end() - 1);
-    for (size_t i = 0; i < edges.size(); ++i) {
-        const Span& s = spans[i];
-        for (int64_t cy = s.cy0; cy <= s.cy1; ++cy)
-            for (int64_t cx = s.cx0; cx <= s.cx1; ++cx)
-                if (!skipOwn || cx != s.cx0 || cy != s.cy0) items[fill[Index(cx, cy)]++] = int32_t(i);
-    }
+    for (size_t i = 0; i < edges.size(); ++i)
+        if (!Dead(edges[i])) eachCell(edges[i], [&](size_t cell) { items[fill[cell]++] = int32_t(i); });
 }
 
 void CellGrid::Free()

@@ -78,13 +78,18 @@ struct Boxed {
     int32_t index;
 };
 
-// Whether the hot pixel of h bends the edge: near its box and its line, then exact. `offLine`:
-// only when h is not on the edge's line.
-bool Bends(const Boxed& e, const SYS_Point& h, bool offLine)
+// Whether h lies within a unit of the edge's box and is none of its ends: the cheap first test of
+// Bends, which the callers make inline (nearly every point they ask about fails it).
+inline bool NearBox(const Boxed& e, const SYS_Point& h)
 {
-    if (h == e.a || h == e.b || h.x < int64_t(e.a.x) - 1 || h.x > int64_t(e.b.x) + 1 || h.y < int64_t(e.y0) - 1 ||
-        h.y > int64_t(e.y1) + 1)
-        return false;
+    return !(h == e.a || h == e.b || h.x < int64_t(e.a.x) - 1 || h.x > int64_t(e.b.x) + 1 ||
+             h.y < int64_t(e.y0) - 1 || h.y > int64_t(e.y1) + 1);
+}
+
+// Whether the hot pixel of h (NearBox) bends the edge: near its line, then exact. `offLine`: only
+// when h is not on the edge's line.
+bool BendsNear(const Boxed& e, const SYS_Point& h, bool offLine)
+{
     const double dx = double(e.b.x) - e.a.x, dy = double(e.b.y) - e.a.y;
     const double cross = dx * (double(h.y) - e.a.y) - dy * (double(h.x) - e.a.x);
     // Meeting the pixel puts h within half a unit of the line in x and y, so within 0.71 of it:
@@ -162,7 +167,7 @@ private:
 void Splitter::JudgeAll(CellGrid& grid, int32_t grow)
 {
     grid_ = &grid;
-    grid.Fill(edges_, grow); 
+    grid.Fill(edges_, grow);
     for (size_t c = 0; c < grid.Cells(); ++c) {
         if (grid.Count(c) < 2) continue;
         int64_t cx, cy;
@@ -197,9 +202,9 @@ void Splitter::JudgeCell(size_t cell, int64_t cx, int64_t cy, int32_t grow)
             if (grow == 0) continue;
             // A corner on the other edge's line is a touch, cut above whether anything is rounded.
             for (const SYS_Point& h : {q.a, q.b})
-                if (Bends(p, h, true)) near_.push_back({p.index, h});
+                if (NearBox(p, h) && BendsNear(p, h, true)) near_.push_back({p.index, h});
             for (const SYS_Point& h : {p.a, p.b})
-                if (Bends(q, h, true)) near_.push_back({q.index, h});
+                if (NearBox(q, h) && BendsNear(q, h, true)) near_.push_back({q.index, h});
         }
     }
 }
@@ -267,16 +272,26 @@ void Splitter::Snap(CutLists& cuts)
             std::sort(pix.begin() + long(first[c]), pix.begin() + long(first[c + 1]),
                       [](const Hot& u, const Hot& v) { return PtLess(u.p, v.p); });
     // Each cell's edges (listed with their boxes grown by a unit, so every edge that passes through
-    // a pixel centred in the cell) against the cell's hot pixels.
+    // a pixel centred in the cell) against the cell's hot pixels, each point once. A crossing's own
+    // edges lie within a unit of its point, so the box test passes them too.
+    struct Pixel {
+        SYS_Point h;
+        uint32_t from, to; // its crossings in pix
+    };
+    std::vector<Pixel> pixels;
     for (size_t c = 0; c + 1 < first.size(); ++c) {
         if (first[c] == first[c + 1]) continue;
+        pixels.clear();
+        for (uint32_t k = first[c]; k < first[c + 1]; ++k)
+            if (pixels.empty() || pixels.back().h != pix[k].p) pixels.push_back({pix[k].p, k, k + 1});
+            else pixels.back().to = k + 1;
         grid.Listed(c, [&](int32_t self) {
             const Boxed e = BoxOf(edges_[size_t(self)], self);
-            for (uint32_t k = first[c]; k < first[c + 1];) {
-                const SYS_Point h = pix[k].p;
+            for (const Pixel& x : pixels) {
+                if (!NearBox(e, x.h)) continue;
                 bool own = false;
-                for (; k < first[c + 1] && pix[k].p == h; ++k) own |= pix[k].e0 == self || pix[k].e1 == self;
-                if (own ? (h != e.a && h != e.b) : Bends(e, h, false)) cuts.Add(self, h);
+                for (uint32_t k = x.from; k < x.to && !own; ++k) own = pix[k].e0 == self || pix[k].e1 == self;
+                if (own || BendsNear(e, x.h, false)) cuts.Add(self, x.h);
             }
         });
     }
@@ -337,6 +352,10 @@ void Splitter::Cut(EdgeGroups& groups)
         edges_.reserve(size_t(double(edges_.size()) * kPieceRoom) + 16);
     SortByCell(grid, edges_, 1);
     CutLists cuts(edges_.size());
+    // Room for about a crossing per edge and two cuts each: reserved pages cost nothing until
+    // written, while growing would copy the lists and leave the pages of every smaller copy used.
+    hot_.reserve(edges_.size());
+    cuts.Reserve(2 * edges_.size());
     cuts_ = &cuts;
     JudgeAll(grid, 1);
     stats_.passes = 1;

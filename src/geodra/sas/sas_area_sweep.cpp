@@ -130,6 +130,9 @@ public:
         : groups_(groups), edges_(edges), inside_(inside), out_(out), covA_(edges.size(), 0), covB_(edges.size(), 0),
           state_(edges.size(), 0)
     {
+        // A boundary seldom holds half the edges; reserved pages cost nothing until written.
+        out_.edges.reserve(edges.size() / 2);
+        out_.links.reserve(edges.size() / 2);
     }
     // Covers every edge, cell by cell; answers the defects met.
     int64_t Run();
