@@ -748,6 +748,8 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
     NcReport_ToolMap(&rep, &map, elements, table);
     if (rep.filletFailed)
         NcReport_Add(&rep, Msg_GetText(740, 12), "");
+    if (r.c.repeatsCut)
+        NcReport_Add(&rep, Msg_GetText(740, 13), "");
     rep.bytes = source.Consumed();
     if (formatCode)
         *formatCode = h.formatCode;

@@ -31,6 +31,9 @@ NcElement* elementBefore(const NcBuildContext* c, const NcElement* e)
 }
 
 constexpr int32_t kNcMaxElements = 1000000;
+// Repeats copy points too: a few elements of long paths repeated again and again reach hundreds
+// of millions of points long before a million elements.
+constexpr int64_t kNcMaxRepeatedPoints = 4000000;
 constexpr int64_t kNcMaxRepeatedHits = 50000000;
 
 NcBuildPoint outputPoint(const NcBuildContext* c)
@@ -703,8 +706,7 @@ void NcBuild_RepeatPattern(NcBuildContext* c, int32_t dx, int32_t dy)
     if (!c || c->patterns.empty() || !c->elements)
         return;
     const NcPatternMark m = c->patterns.back();
-    // Copies of copies grow geometrically: past a million elements no more are made.
-    if (!m.first || !m.last || c->elements->count > kNcMaxElements)
+    if (!m.first || !m.last)
         return;
     NcCopyTransform t;
     t.ox = c->origin.x;
@@ -714,8 +716,16 @@ void NcBuild_RepeatPattern(NcBuildContext* c, int32_t dx, int32_t dy)
     t.mirrorX = c->mirrorX;
     t.mirrorY = c->mirrorY;
     t.swap = c->swap;
-    // The copies go after the range; the loop stops at the range's last element.
-    for (NcElement* e = m.first; e && c->elements->count <= kNcMaxElements; e = e->next) {
+    // The copies go after the range; the loop stops at the range's last element. Copies of copies
+    // grow geometrically: past a million elements, or the points repeats may make, no more are
+    // made, and the read says so.
+    for (NcElement* e = m.first; e; e = e->next) {
+        const int points = Nc_CountPoints(e);
+        if (c->elements->count > kNcMaxElements || c->repeatedPoints + points > kNcMaxRepeatedPoints) {
+            c->repeatsCut = 1;
+            return;
+        }
+        c->repeatedPoints += points;
         if (NcElement* copy = Nc_CopyElement(c->w, e, t)) {
             Nc_AppendToList(c->elements, copy);
             if (Nc_IsDrillType(copy->type))

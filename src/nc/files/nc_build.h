@@ -110,6 +110,8 @@ struct NcBuildContext {
     int32_t unknownLines = 0;
     std::string firstUnknownLine;
     int64_t hits = 0; // hits appended (for the reader's report and benchmarks)
+    int64_t repeatedPoints = 0; // points the pattern repeats copied
+    int32_t repeatsCut = 0;     // a repeat stopped at the bound of what repeats may make
 };
 
 // Machine versions 3, 4, 7 and 8 mirror the axes: clockwise and counter-clockwise swap.

@@ -606,6 +606,8 @@ int Sm_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, SL
     } else if (rep.filletFailed) {
         NcReport_Add(&rep, Msg_GetText(740, 12), "");
     }
+    if (r.c.repeatsCut)
+        NcReport_Add(&rep, Msg_GetText(740, 13), "");
     NcReport_ToolMap(&rep, &map, elements, table);
     rep.bytes = source.Consumed();
     NcToolMap_Free(&map);
