@@ -10,7 +10,7 @@
 #include "core/str_text.h"
 #include "platform/ui/ui_msgbox.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TRAZEL_ADDRESS_SANITIZER)
 #define TRAZEL_RECORDS_FROM_HEAP 1 // let AddressSanitizer see every node and record on its own
 #endif
 
@@ -52,7 +52,12 @@ void* takeRecord(int size)
     return injectedFailure() ? nullptr : ::operator new(static_cast<size_t>(size), std::nothrow);
 }
 
+#if defined(__cpp_sized_deallocation)
 void giveRecord(void* block, int size) { ::operator delete(block, static_cast<size_t>(size)); }
+#else
+// clang without -fsized-deallocation: AddressSanitizer cannot check the size given back.
+void giveRecord(void* block, int) { ::operator delete(block); }
+#endif
 #else
 void* takeRecord(int size)
 {

@@ -9,7 +9,7 @@
 
 #include "platform/os/os_pages.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TRAZEL_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
@@ -198,7 +198,7 @@ void give(void* slot, int size)
     if (!slot || size < 1 || size > kMaxSize)
         return;
     SizeClass& c = g_classes[classOf(size)];
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TRAZEL_ADDRESS_SANITIZER)
     // A slot given back twice is still poisoned: this read makes AddressSanitizer report it.
     (void)*static_cast<volatile unsigned char*>(slot);
 #endif

@@ -122,7 +122,7 @@ TEST(MemRecord, CountsInTheDataTotalAndTheFailureHook)
     Mem_FreeRecord(Mem_AllocRecord(int(sizeof(Rec))), 0); // restore the balance
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TRAZEL_ADDRESS_SANITIZER)
 // The pool keeps AddressSanitizer's eyes: a slot given back is poisoned until it is taken again,
 // a write just past a slot lands in a poisoned gap, and a second give is reported.
 void useAfterGive()

@@ -14,6 +14,8 @@
 // poisoned gap, so a use after give() or a write past the record is reported.
 #include <cstddef>
 
+#include "core/internal/asan_build.h"
+
 namespace mem_pool {
 
 constexpr int kGranule = 8;
