@@ -93,9 +93,9 @@ void dropUnnamedLayers(DsnLoad* L)
     LayerList* list = L->w->layers;
     for (Layer* l = list->head; l;) {
         // A layer an earlier section made for what it read (design-rule records, padstacks'
-        // pads, parts' NC paths, ...) stays: those records name it, so dropping it would leave
-        // them naming nothing, or a freed layer.
-        if (!Layer_GetSelected(l) && !Layer_IsHeld(L->w, l)) {
+        // pads, parts' NC paths, a footprint id's layer the read's layer maps name, ...) stays:
+        // those records name it, so dropping it would leave them naming nothing, or a freed layer.
+        if (!Layer_GetSelected(l) && !Layer_IsHeld(L->w, l) && Dsn_FileLayerOfMapped(L->w, l) < 0) {
             // The current layer (the one the settings named, or layer 0 of a fresh design) may
             // be one the file does not list: it moves to the first layer left, never dangles.
             for (DrawAttr* attr : {L->w->drawAttr, &L->attr})

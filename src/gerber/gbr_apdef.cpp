@@ -238,7 +238,10 @@ void definePolygon(const Def& d, const GbrApertureStatement& m)
         putAperture(d, kApTypeRound, len(d, dia), len(d, dia));
         return;
     }
-    const int n = static_cast<int>(m.mods[1]);
+    // The vertex count as the statement gives it, whatever its size: converted only when it lies
+    // in the range that is tested below.
+    const double count = m.mods[1];
+    const int n = count >= 3.0 && count <= 1000.0 ? static_cast<int>(count) : 0;
     const double rot = m.modCount > 2 ? m.mods[2] : 0.0;
     if (n == 8 && m.modCount <= 3) {
         if (newOctagonPref() && std::fabs(rot - 22.5) <= 0.0000235) {

@@ -12,6 +12,7 @@
 #include "designfile/internal/dsn_read.h"
 #include "designfile/dsn_test_fixture.h"
 #include "model/design_data.h"
+#include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
 
@@ -142,6 +143,27 @@ TEST_F(DsnTest, BorderOfOnePointIsNotKept)
     EXPECT_EQ(Dsn_Of(w_)->border, nullptr);
     const std::string saved = save();
     EXPECT_NE(saved.find("*DB_SETTINGS\nANCHOR 500 0\n*END_DB_SETTINGS"), std::string::npos) << saved;
+    ASSERT_EQ(read(saved).result, 1);
+    EXPECT_EQ(save(), saved);
+}
+
+// A graphic record's footprint id makes a layer and maps the id to it; a layer table after it
+// that does not list the layer dropped it while the map still named it, and the next record of
+// that id drew on the freed layer (found by fuzzing). The mapped layer stays, as every layer an
+// earlier section made for what it read.
+TEST_F(DsnTest, ALayerAFootprintIdMapsSurvivesALaterLayerTable)
+{
+    const std::string text = std::string(kHead) + "*GRAPHIC\nFPLAYERID 7\n*END_GRAPHIC\n" +
+                             "*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n*END_LAYERS\n" +
+                             "*GRAPHIC\nFPLAYERID 7\nWIDTH 10\nLINE 2 0 0 10 0 0\n*END_GRAPHIC\n";
+    ASSERT_EQ(read(text).result, 1);
+    const Item* line = Item_First(Dsn_Items(w_));
+    ASSERT_NE(line, nullptr);
+    bool listed = false;
+    for (const Layer* l = w_->layers->head; l; l = l->next)
+        listed = listed || l == line->layer;
+    EXPECT_TRUE(listed) << "the line lies on a layer of the design";
+    const std::string saved = save();
     ASSERT_EQ(read(saved).result, 1);
     EXPECT_EQ(save(), saved);
 }

@@ -340,6 +340,19 @@ TEST_F(GbrReadTest, StandardApertureStatementsInInchUnderTheImageTransform)
     }
 }
 
+// A polygon's vertex count past every int was converted before it was checked (undefined
+// behaviour, found by fuzzing); it defines what any count outside the range defines.
+TEST_F(GbrReadTest, PolygonWithAVertexCountPastEveryIntIsNoPolygon)
+{
+    Gbr_Services().customAperture.reset();
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD16P,0.1X2*%M02*"), kGbrReadOk);
+    const int tooFew = typeOf(16);
+    Dcode_Remove(table, dcodeIndex(16));
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD16P,0.1X61111111111111111111111111111111111111111111111*%M02*"),
+              kGbrReadOk);
+    EXPECT_EQ(typeOf(16), tooFew);
+}
+
 TEST_F(GbrReadTest, NegativeImageMarksTheLayerAndMirrorInAMirrorsTheData)
 {
     ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%IPNEG*%%MIA1*%%ADD10C,0.01*%D10*X100Y0D03*M02*"), kGbrReadOk);
