@@ -61,7 +61,12 @@ EdgeArc pieceOfChord(ArcIndex& arcs, CPt p, CPt q)
         u = std::fmod(u, 2 * kPi);
         if (u < 0)
             u += 2 * kPi;
-        int k = int(std::floor(u / std::fabs(a.step)));
+        // The chord the point's angle falls in; an angle past the arc's chords (or a step so small
+        // that the quotient leaves the int range) has none.
+        const double chord = std::floor(u / std::fabs(a.step));
+        if (!(chord >= 0.0 && chord <= double(a.n)))
+            continue;
+        const int k = int(chord);
         for (int kk = std::max(0, k - 1); kk <= std::min(a.n - 1, k + 1); ++kk) {
             if (!onChord(a, kk, kk + 1, p) || !onChord(a, kk, kk + 1, q))
                 continue;
