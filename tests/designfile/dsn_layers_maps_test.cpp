@@ -15,6 +15,8 @@
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "support/text_file.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -163,6 +165,19 @@ TEST_F(DsnTest, ALayerAFootprintIdMapsSurvivesALaterLayerTable)
     for (const Layer* l = w_->layers->head; l; l = l->next)
         listed = listed || l == line->layer;
     EXPECT_TRUE(listed) << "the line lies on a layer of the design";
+    const std::string saved = save();
+    ASSERT_EQ(read(saved).result, 1);
+    EXPECT_EQ(save(), saved);
+}
+
+// Known fault, kept here until it is mended (found by fuzzing): text records name styles that the
+// file's cut style section never defines; the texts take copies of the current style, something
+// keeps a count on that copy after they go, so the first save lists a style that no record names
+// and the reopen drops it. Enable when the count is found.
+TEST_F(DsnTest, DISABLED_StylesOfTextsThatAreGoneAreNotSaved)
+{
+    ASSERT_EQ(read(Test_ReadFile(Test_DataPath("/designfile/text-styles-of-a-cut-style-section.cam"))).result, 1);
+    Dsn_DropUnused(w_);
     const std::string saved = save();
     ASSERT_EQ(read(saved).result, 1);
     EXPECT_EQ(save(), saved);
