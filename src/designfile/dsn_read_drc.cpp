@@ -257,9 +257,18 @@ bool readItemObject(DsnLoad* L, DrcErrObject* o)
     Dsn_ResumeReadItemState(L, held);
     if (!ok)
         return false;
-    // The object is the item the block added, the last of the list.
-    if (items->tail != last)
-        o->item = static_cast<Item*>(items->tail);
+    // The object is the item the block added, the last of the list. Any other item the block
+    // added belongs to no object: it goes, with the text style it holds (the save writes objects,
+    // not the list, so it would keep a style no record names), and so does an item an earlier
+    // block of the same object gave it.
+    Item* object = items->tail != last ? static_cast<Item*>(items->tail) : nullptr;
+    for (Item* extra = last ? last->next : Item_First(items); extra && extra != object;)
+        extra = Item_Delete(L->w, items, extra, 1);
+    if (object) {
+        if (o->item)
+            Item_Delete(L->w, items, o->item, 1);
+        o->item = object;
+    }
     return true;
 }
 

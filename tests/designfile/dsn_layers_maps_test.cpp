@@ -170,13 +170,12 @@ TEST_F(DsnTest, ALayerAFootprintIdMapsSurvivesALaterLayerTable)
     EXPECT_EQ(save(), saved);
 }
 
-// Known fault, kept here until it is mended (found by fuzzing): text records name styles that the
-// file's cut style section never defines; the texts take copies of the current style, something
-// keeps a count on that copy after they go, so the first save lists a style that no record names
-// and the reopen drops it. Enable when the count is found.
-TEST_F(DsnTest, DISABLED_StylesOfTextsThatAreGoneAreNotSaved)
+// A design-rule error object's block that holds several texts made them all, kept the last as
+// the object and left the others in the objects' list, where they kept a count on their style:
+// the save listed a style no record names and the reopen dropped it (found by fuzzing).
+TEST_F(DsnTest, StylesOfTextsThatAreGoneAreNotSaved)
 {
-    ASSERT_EQ(read(Test_ReadFile(Test_DataPath("/designfile/text-styles-of-a-cut-style-section.cam"))).result, 1);
+    ASSERT_EQ(read(Test_ReadFile(Test_DataPath("/designfile/drc-error-object-of-several-texts.cam"))).result, 1);
     Dsn_DropUnused(w_);
     const std::string saved = save();
     ASSERT_EQ(read(saved).result, 1);
