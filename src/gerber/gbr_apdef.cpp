@@ -294,9 +294,11 @@ int Gbr_DefineCustomAperture(Workspace* w, int32_t index, const char* name, SLis
     Node_FreeListHeader(items);
     def = Obj_AddCapDefUnique(w, list, def);
     ap->SetCustomDef(def);
+    // Drawings that span more than the 32-bit range (a macro's parts at both ends of it) take
+    // the largest size.
     if (extents.xmin <= extents.xmax) {
-        ap->SetSizeX(extents.xmax - extents.xmin);
-        ap->SetSizeY(extents.ymax - extents.ymin);
+        ap->SetSizeX(Geom_Narrow(int64_t{extents.xmax} - extents.xmin));
+        ap->SetSizeY(Geom_Narrow(int64_t{extents.ymax} - extents.ymin));
     }
     if (Dcode_PutAt(Dcode_TableOf(w), index, &ap) != 1)
         Ap_Delete(ap);
