@@ -101,8 +101,9 @@ void mirrorItem(Item* item, int mode)
         mapItem(item, map);
 }
 
-// Scaling down rounds nearby points onto one another: the repeats go, as the design file's reader
-// drops them, and a path or void too short for its kind is left (true) to be dropped.
+// Scaling down rounds nearby points onto one another, and scaling up clamps far points onto the
+// edge of the coordinate range: the repeats go, as the design file's reader drops them, and a
+// path or void too short for its kind is left (true) to be dropped.
 bool collapsed(Item* item)
 {
     switch (Item_GetKind(item)) {
@@ -125,14 +126,15 @@ bool collapsed(Item* item)
     }
 }
 
-// Answers whether the item was tiny (or collapsed) once its points were scaled, judged before its
-// width is, so a halved line keeps its halved width.
+// Answers whether the item collapsed once its points were scaled, or was left tiny by shrinking,
+// judged before its width is, so a halved line keeps its halved width.
 bool scaleItem(Item* item, double factor, bool widths)
 {
     PointMap map;
     map.factor = factor;
     mapItem(item, map);
-    bool tiny = factor < kShrinkLimit && (collapsed(item) || Obj_IsTinyItem(item));
+    const bool gone = collapsed(item);
+    bool tiny = gone || (factor < kShrinkLimit && Obj_IsTinyItem(item));
     if (widths && item->width > 0) {
         double w = item->width * factor;
         item->width = w >= kGeomLimit ? kGeomLimit : static_cast<int32_t>(w);

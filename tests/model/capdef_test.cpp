@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "design_test_fixture.h"
 #include "model/capdef.h"
@@ -202,6 +203,29 @@ TEST_F(CapDefTest, ScalingClampsWhatWouldOverflow)
     Obj_ScaleItems(items, 100.0);
     EXPECT_GT(line->width, 0);
     EXPECT_GT(Vtx_Last(line->line.vertices)->x, 0);
+    Item_FreeList(items);
+}
+
+// Corners that enlarging clamps onto the edge of the range repeat one another; they go as the
+// design file's reader drops them, or the save would reopen to another polygon.
+TEST_F(CapDefTest, EnlargingDropsTheCornersItClampsOntoOneAnother)
+{
+    SList* items = Node_NewList();
+    DrawAttr attr = {nullptr, 0, 0, 0};
+    SList* outline = Node_NewList();
+    for (auto [x, y] : {std::pair{0, 0}, {10000000, 0}, {10000000, 10000000}, {10000000, 20000000},
+                        {0, 20000000}, {0, 0}})
+        Vtx_Append(outline, x, y, 0);
+    Item* tall = Item_AddPolygon(items, outline, &attr, 1, 0);
+    Item* flat = Item_AddPolygon(items, Vtx_ListFromBox(Box{10000000, 11000000, 11000000, 10000000}), &attr, 1, 0);
+    ASSERT_NE(tall, nullptr);
+    ASSERT_NE(flat, nullptr);
+    Obj_ScaleItems(items, 100.0);
+    ASSERT_EQ(items->count, 1) << "the square pushed wholly onto the corner of the range is gone";
+    EXPECT_EQ(Item_First(items), tall);
+    EXPECT_EQ(Vtx_ListCount(tall->poly.outline), 5) << "the two corners clamped onto the top right are one";
+    for (Vertex* v = Vtx_First(tall->poly.outline); Vtx_Next(v); v = Vtx_Next(v))
+        EXPECT_FALSE(v->x == Vtx_Next(v)->x && v->y == Vtx_Next(v)->y);
     Item_FreeList(items);
 }
 
