@@ -224,13 +224,20 @@ void chordChain(BoolCtx& ctx, const std::vector<Seg>& chain, CPath& out, std::ve
         a.centre = s.c;
         a.radius = s.r;
         a.cw = s.cw;
-        for (int32_t k = 1; k < a.n; ++k)
-            pushPoint(out, a.pointAt(k));
-        if (ctx.record && arcs) {
-            Box64 b = segBox(s);
-            a.box = {b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
-            arcs->push_back(ctx.book.add(a));
+        if (!ctx.record || !arcs) {
+            for (int32_t k = 1; k < a.n; ++k)
+                pushPoint(out, a.chordPoint(k));
+            continue;
         }
+        std::vector<CPt>& inner = ctx.chordPoints;
+        inner.clear();
+        for (int32_t k = 1; k < a.n; ++k) {
+            inner.push_back(a.chordPoint(k));
+            pushPoint(out, inner.back());
+        }
+        Box64 b = segBox(s);
+        a.box = {b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
+        arcs->push_back(ctx.book.add(a, inner.data()));
     }
 }
 

@@ -241,18 +241,34 @@ template Groups clusterBoxes(const std::vector<Box64>&, const std::function<bool
 template Groups clusterBoxes(const BoxesOf<std::vector<Shape>>&, const std::function<bool(int, int)>&);
 template Groups clusterBoxes(const BoxesOf<ShapeBlocks>&, const std::function<bool(int, int)>&);
 
-CPt ArcRecipe::pointAt(int32_t k) const
+namespace {
+
+// std::llround without the library call: half away from zero, exact for any |x| below 2^53 (the
+// truncation and the difference to it are exact there), which every chord point is.
+int64_t roundHalfAway(double x)
+{
+    const auto i = int64_t(x);
+    const double f = x - double(i);
+    return i + int64_t(f >= 0.5) - int64_t(f <= -0.5);
+}
+
+} // namespace
+
+CPt ArcRecipe::chordPoint(int32_t k) const
 {
     if (k <= 0)
         return s;
     if (k >= n)
         return e;
     double a = a0 + k * step;
-    return CPt(std::llround(cx + r * std::cos(a)), std::llround(cy + r * std::sin(a)));
+    return CPt(roundHalfAway(cx + r * std::cos(a)), roundHalfAway(cy + r * std::sin(a)));
 }
 
-int32_t ArcBook::add(const ArcRecipe& recipe)
+int32_t ArcBook::add(ArcRecipe recipe, const CPt* inner)
 {
+    recipe.first = uint32_t(points_.size());
+    if (recipe.n > 1)
+        points_.insert(points_.end(), inner, inner + (recipe.n - 1));
     arcs_.push_back(recipe);
     return int32_t(arcs_.size() - 1);
 }
@@ -307,7 +323,7 @@ void ArcIndex::find(CPt p, ArcTags& out)
         // The nearest chord index first; rounding of the angle can put p one index off.
         int64_t k = std::llround(u / std::fabs(a.step));
         for (int64_t kk : {k, k - 1, k + 1})
-            if (kk >= 1 && kk <= a.n - 1 && a.pointAt(int32_t(kk)) == p) {
+            if (kk >= 1 && kk <= a.n - 1 && point(a, int32_t(kk)) == p) {
                 tag(id, int(kk));
                 break;
             }

@@ -12,35 +12,25 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr int kMaxCollinearSkip = 8; // chord points Clipper may drop as collinear, per result edge
 
-bool skippedCollinear(const ArcRecipe& a, int k1, int k2, CPt p, CPt q)
+bool skippedCollinear(const ArcIndex& arcs, const ArcRecipe& a, int k1, int k2, CPt p, CPt q)
 {
     cs_POINTREC s{int32_t(p.X), int32_t(p.Y)}, e{int32_t(q.X), int32_t(q.Y)};
     int step = k2 > k1 ? 1 : -1;
     for (int k = k1 + step; k != k2; k += step) {
-        CPt m = a.pointAt(k);
+        CPt m = arcs.point(a, k);
         if (orient(s, e, {int32_t(m.X), int32_t(m.Y)}) != 0)
             return false;
     }
     return true;
 }
 
-// An edge of a result ring that runs along arc id from chord point k1 towards k2. A cut edge
-// (partialStart or partialEnd) has one end where the arc was cut, on the chord between k1 and
-// k2 rather than at a chord point: the arc is carried to that point.
-struct EdgeArc {
-    int id = -1;
-    int k1 = 0;
-    int k2 = 0;
-    bool partialStart = false;
-    bool partialEnd = false;
-};
 
 // p lies on the chord from point k1 to point k2 of arc a, strictly between them.
-bool onChord(const ArcRecipe& a, int k1, int k2, CPt p)
+bool onChord(const ArcIndex& arcs, const ArcRecipe& a, int k1, int k2, CPt p)
 {
     if (k1 < 0 || k2 < 0 || k1 > a.n || k2 > a.n)
         return false;
-    CPt s = a.pointAt(k1), e = a.pointAt(k2);
+    CPt s = arcs.point(a, k1), e = arcs.point(a, k2);
     double dx = double(e.X - s.X), dy = double(e.Y - s.Y);
     double len2 = dx * dx + dy * dy;
     if (len2 <= 0)
@@ -51,9 +41,8 @@ bool onChord(const ArcRecipe& a, int k1, int k2, CPt p)
 }
 
 // An edge cut out of the middle of one chord (several outlines crossing close together).
-EdgeArc pieceOfChord(ArcIndex& arcs, CPt p, CPt q)
+EdgeArc pieceOfChord(ArcIndex& arcs, CPt p, CPt q, std::vector<int>& ids)
 {
-    std::vector<int> ids;
     arcs.near(p, ids);
     for (int id : ids) {
         const ArcRecipe& a = arcs.at(id);
@@ -68,9 +57,9 @@ EdgeArc pieceOfChord(ArcIndex& arcs, CPt p, CPt q)
             continue;
         const int k = int(chord);
         for (int kk = std::max(0, k - 1); kk <= std::min(a.n - 1, k + 1); ++kk) {
-            if (!onChord(a, kk, kk + 1, p) || !onChord(a, kk, kk + 1, q))
+            if (!onChord(arcs, a, kk, kk + 1, p) || !onChord(arcs, a, kk, kk + 1, q))
                 continue;
-            CPt s = a.pointAt(kk);
+            CPt s = arcs.point(a, kk);
             bool forward = std::hypot(double(p.X - s.X), double(p.Y - s.Y)) < std::hypot(double(q.X - s.X), double(q.Y - s.Y));
             return forward ? EdgeArc{id, kk, kk + 1, true, true} : EdgeArc{id, kk + 1, kk, true, true};
         }
@@ -78,7 +67,7 @@ EdgeArc pieceOfChord(ArcIndex& arcs, CPt p, CPt q)
     return {};
 }
 
-EdgeArc matchEdge(ArcIndex& arcs, const ArcTags& a, const ArcTags& b, CPt p, CPt q)
+EdgeArc matchEdge(ArcIndex& arcs, const ArcTags& a, const ArcTags& b, CPt p, CPt q, std::vector<int>& near)
 {
     for (int i = 0; i < a.count; ++i)
         for (int j = 0; j < b.count; ++j) {
@@ -87,19 +76,19 @@ EdgeArc matchEdge(ArcIndex& arcs, const ArcTags& a, const ArcTags& b, CPt p, CPt
             int gap = std::abs(k2 - k1);
             if (id != id2 || gap == 0 || gap > kMaxCollinearSkip)
                 continue;
-            if (gap == 1 || skippedCollinear(arcs.at(id), k1, k2, p, q))
+            if (gap == 1 || skippedCollinear(arcs, arcs.at(id), k1, k2, p, q))
                 return {id, k1, k2};
         }
     for (int i = 0; i < a.count; ++i)
         for (int k2 : {a.tag[i].second + 1, a.tag[i].second - 1})
-            if (onChord(arcs.at(a.tag[i].first), a.tag[i].second, k2, q))
+            if (onChord(arcs, arcs.at(a.tag[i].first), a.tag[i].second, k2, q))
                 return {a.tag[i].first, a.tag[i].second, k2, false, true};
     for (int j = 0; j < b.count; ++j)
         for (int k1 : {b.tag[j].second - 1, b.tag[j].second + 1})
-            if (onChord(arcs.at(b.tag[j].first), k1, b.tag[j].second, p))
+            if (onChord(arcs, arcs.at(b.tag[j].first), k1, b.tag[j].second, p))
                 return {b.tag[j].first, k1, b.tag[j].second, true, false};
     if (a.count == 0 && b.count == 0)
-        return pieceOfChord(arcs, p, q);
+        return pieceOfChord(arcs, p, q, near);
     return {};
 }
 
@@ -115,9 +104,9 @@ cs_POINTREC toPt(CPt p)
 }
 
 // Neighbouring arcs of one circle and direction, as the two halves of a cut circle come back.
-void joinArcs(std::vector<Seg>& segs)
+void joinArcs(std::vector<Seg>& segs, std::vector<Seg>& out)
 {
-    std::vector<Seg> out;
+    out.clear();
     for (const Seg& s : segs) {
         if (!out.empty() && s.arc && out.back().arc && samePt(out.back().c, s.c) && out.back().r == s.r &&
             out.back().cw == s.cw && samePt(out.back().e, s.s) && !samePt(out.back().s, s.e) &&
@@ -240,7 +229,7 @@ void tagRing(ArcIndex& arcs, const CPath& ring, std::vector<ArcTags>& tags)
             auto [id, k] = tags[i - 1].tag[0];
             const ArcRecipe& a = arcs.at(id);
             for (int kk : {k + 1, k - 1})
-                if (kk > 0 && kk < a.n && a.pointAt(kk) == ring[i]) {
+                if (kk > 0 && kk < a.n && arcs.point(a, kk) == ring[i]) {
                     t.tag[t.count++] = {id, kk};
                     break;
                 }
@@ -250,24 +239,26 @@ void tagRing(ArcIndex& arcs, const CPath& ring, std::vector<ArcTags>& tags)
     }
 }
 
-std::vector<EdgeArc> edgeArcs(ArcIndex& arcs, const CPath& ring)
+void edgeArcs(ArcIndex& arcs, const CPath& ring, RestoreScratch& room)
 {
     size_t m = ring.size();
-    std::vector<EdgeArc> edges(m);
+    std::vector<EdgeArc>& edges = room.edges;
+    edges.assign(m, EdgeArc{});
     if (arcs.empty())
-        return edges;
-    std::vector<ArcTags> tags(m);
+        return;
+    std::vector<ArcTags>& tags = room.tags;
+    tags.resize(m);
     tagRing(arcs, ring, tags);
     for (size_t i = 0; i < m; ++i)
-        edges[i] = matchEdge(arcs, tags[i], tags[(i + 1) % m], ring[i], ring[(i + 1) % m]);
-    return edges;
+        edges[i] = matchEdge(arcs, tags[i], tags[(i + 1) % m], ring[i], ring[(i + 1) % m], room.near);
 }
 
 // The segments of a result ring: runs of chord points of one arc become that arc again.
-void restoreRing(ArcIndex& arcs, int32_t dev, const CPath& ring, std::vector<Seg>& out)
+void restoreRing(ArcIndex& arcs, int32_t dev, const CPath& ring, std::vector<Seg>& out, RestoreScratch& room)
 {
     size_t m = ring.size();
-    std::vector<EdgeArc> edges = edgeArcs(arcs, ring);
+    edgeArcs(arcs, ring, room);
+    std::vector<EdgeArc>& edges = room.edges;
     size_t start = m;
     for (size_t i = 0; i < m && start == m; ++i)
         if (!continues(edges[(i + m - 1) % m], edges[i]))
@@ -297,7 +288,7 @@ void restoreRing(ArcIndex& arcs, int32_t dev, const CPath& ring, std::vector<Seg
         i = end;
     }
     snapCuts(out, dev);
-    joinArcs(out);
+    joinArcs(out, room.joined);
 }
 
 PEPathRec* exactPolygon(BoolCtx& ctx, const Shape& shape)
@@ -312,7 +303,7 @@ PEPathRec* exactPolygon(BoolCtx& ctx, const Shape& shape)
 }
 
 // The shape's paths are turned in place: the shape is spent once its polygon is made.
-PEPathRec* restoredPolygon(BoolCtx& ctx, Shape& shape)
+PEPathRec* restoredPolygon(BoolCtx& ctx, Shape& shape, RestoreScratch& room)
 {
     static const std::vector<int32_t> kNone;
     ArcIndex arcs(ctx.book, ctx.record ? shape.arcs : kNone);
@@ -320,7 +311,7 @@ PEPathRec* restoredPolygon(BoolCtx& ctx, Shape& shape)
     orientPath(outer, false);
     std::vector<Seg>& segs = ctx.scratchA;
     segs.clear();
-    restoreRing(arcs, ctx.dev, outer, segs);
+    restoreRing(arcs, ctx.dev, outer, segs, room);
     PEPathRec* p = newPolygonFromSegs(segs);
     if (!p)
         return nullptr;
@@ -329,7 +320,7 @@ PEPathRec* restoredPolygon(BoolCtx& ctx, Shape& shape)
         orientPath(hole, true);
         std::vector<Seg>& holeSegs = ctx.scratchA;
         holeSegs.clear();
-        restoreRing(arcs, ctx.dev, hole, holeSegs);
+        restoreRing(arcs, ctx.dev, hole, holeSegs, room);
         PEPathRec* line = newLineFromSegs(holeSegs, true);
         if (!line)
             continue;
@@ -371,8 +362,10 @@ void treeToShapes(ClipperLib::PolyTree& tree, std::vector<Shape>& out)
 
 void appendShapes(BoolCtx& ctx, std::vector<Shape>& shapes, PEListRec* list)
 {
+    RestoreScratch& room = ctx.restoreRoom;
     for (Shape& shape : shapes) {
-        PEPathRec* p = shape.src ? exactPolygon(ctx, shape) : (shape.paths.empty() ? nullptr : restoredPolygon(ctx, shape));
+        PEPathRec* p = shape.src ? exactPolygon(ctx, shape)
+                                 : (shape.paths.empty() ? nullptr : restoredPolygon(ctx, shape, room));
         if (ctx.takeSources && p && shape.src && shape.src->type == kPEPolygon && shape.src->parent) {
             // The source takes the result's vertices into its own room (a simple source has no
             // voids) and moves over in its place.

@@ -73,21 +73,38 @@ struct ArcRecipe {
     cs_POINTREC centre;
     int32_t radius;
     bool cw;
-    Box64 box; // of its chord points, with a margin
-    CPt pointAt(int32_t k) const;
+    Box64 box;      // of its chord points, with a margin
+    uint32_t first = 0; // where the book keeps its inner chord points 1 .. n - 1
+    // Chord point k (0 the start, n the end) worked out from the recipe.
+    CPt chordPoint(int32_t k) const;
 };
 
-// Every arc cut into chords during one operation.
+// Every arc cut into chords during one operation, with the inner chord points as they were cut,
+// so that recognising them in a result asks for no trigonometry again.
 class ArcBook {
 public:
-    int32_t add(const ArcRecipe& recipe);
+    // Takes the recipe and its inner chord points (n - 1 of them); answers its id.
+    int32_t add(ArcRecipe recipe, const CPt* inner);
     const ArcRecipe& at(int id) const { return arcs_[size_t(id)]; }
+    CPt point(const ArcRecipe& a, int32_t k) const
+    {
+        if (k <= 0)
+            return a.s;
+        return k >= a.n ? a.e : points_[a.first + uint32_t(k) - 1];
+    }
     size_t size() const { return arcs_.size(); }
     // Forgets the recipes from count on (no shape refers to them any more).
-    void truncate(size_t count) { arcs_.resize(std::min(count, arcs_.size())); }
+    void truncate(size_t count)
+    {
+        if (count >= arcs_.size())
+            return;
+        points_.resize(arcs_[count].first);
+        arcs_.resize(count);
+    }
 
 private:
     std::vector<ArcRecipe> arcs_;
+    std::vector<CPt> points_;
 };
 
 // (arc id, chord index) pairs of one point; a point is a chord point of at most a few arcs that
@@ -102,6 +119,7 @@ class ArcIndex {
 public:
     ArcIndex(const ArcBook& book, const std::vector<int32_t>& ids);
     const ArcRecipe& at(int id) const { return book_.at(id); }
+    CPt point(const ArcRecipe& a, int32_t k) const { return book_.point(a, k); }
     bool empty() const { return ids_.empty(); }
     void find(CPt p, ArcTags& out);
     // Ids of the arcs whose boxes hold p.
@@ -173,12 +191,33 @@ private:
     std::vector<Disc> hollow_;
 };
 
+// An edge of a result ring that runs along arc id from chord point k1 towards k2. A cut edge
+// (partialStart or partialEnd) has one end where the arc was cut, on the chord between k1 and
+// k2 rather than at a chord point: the arc is carried to that point.
+struct EdgeArc {
+    int id = -1;
+    int k1 = 0;
+    int k2 = 0;
+    bool partialStart = false;
+    bool partialEnd = false;
+};
+
+// Room the restoration of results reuses from ring to ring.
+struct RestoreScratch {
+    std::vector<EdgeArc> edges;
+    std::vector<ArcTags> tags;
+    std::vector<Seg> joined;
+    std::vector<int> near;
+};
+
 // State of one engine operation: deviation, the arcs cut so far, the meter.
 struct BoolCtx {
     int32_t dev;
     ArcBook book;
     ClipperLib::Clipper clipper; // reused: Clear() keeps its buffers
     std::vector<Seg> scratchA, scratchB;
+    std::vector<CPt> chordPoints; // one arc's inner chord points, on their way to the book
+    RestoreScratch restoreRoom;
     bool record = true; // register recipes for restoration
     // The caller gave its input up (a consuming merge): a polygon member passed through
     // untouched becomes the result polygon itself instead of a copy. Other members stay in the
