@@ -200,6 +200,9 @@ struct EdgeArc {
     int k2 = 0;
     bool partialStart = false;
     bool partialEnd = false;
+    // Spelled out, so that the record is sixteen bytes with none undefined: copied whole, not
+    // pieced together from overlapping parts whose loads wait on the stores before them.
+    uint16_t unused = 0;
 };
 
 // Room the restoration of results reuses from ring to ring.
