@@ -273,23 +273,25 @@ int32_t ArcBook::add(ArcRecipe recipe, const CPt* inner)
     return int32_t(arcs_.size() - 1);
 }
 
+// The boxes are copied side by side even when they are only scanned: read from the recipes, every
+// look-up would touch one scattered recipe per arc.
 ArcIndex::ArcIndex(const ArcBook& book, const std::vector<int32_t>& ids) : book_(book), ids_(ids)
 {
-    if (ids.size() <= kLinearArcs)
-        return;
+    boxes_.reserve(ids.size());
     for (int32_t id : ids)
         boxes_.push_back(book.at(id).box);
-    grid_.build(boxes_);
+    if (ids.size() > kLinearArcs)
+        grid_.build(boxes_);
 }
 
 void ArcIndex::near(CPt p, std::vector<int>& out)
 {
     out.clear();
     if (ids_.size() <= kLinearArcs) {
-        for (int32_t id : ids_) {
-            const Box64& b = book_.at(id).box;
+        for (size_t i = 0; i < boxes_.size(); ++i) {
+            const Box64& b = boxes_[i];
             if (b.x0 <= p.X && p.X <= b.x1 && b.y0 <= p.Y && p.Y <= b.y1)
-                out.push_back(id);
+                out.push_back(ids_[i]);
         }
         return;
     }
