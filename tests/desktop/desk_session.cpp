@@ -5,7 +5,10 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +41,34 @@ QWidget* widgetOf(UiWindow* window) { return window ? ui_qt::clientWidget(window
 
 // A client point in the coordinates of the window's widget.
 QPoint widgetPoint(UiWindow* window, QPoint at) { return at + ui_qt::clientOffset(window); }
+
+// The last mouse move the application took, in global coordinates. A move with no button held
+// goes through the X server (the pointer is warped), whose motion event comes when it comes: under
+// load, well after the queue looked settled.
+class MoveWatch : public QObject {
+public:
+    using QObject::QObject;
+    QPoint last {-1, -1};
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            last = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        return false;
+    }
+};
+
+// One watch per application object: it goes with the application that owns it.
+MoveWatch* moveWatch()
+{
+    static QPointer<MoveWatch> watch;
+    if (!watch && qApp) {
+        watch = new MoveWatch(qApp);
+        qApp->installEventFilter(watch);
+    }
+    return watch;
+}
 
 std::vector<QMessageBox*> shownBoxes()
 {
@@ -204,8 +235,20 @@ void Desk_ClickControl(UiWindow* dialog, int controlId)
 
 void Desk_MouseMove(UiWindow* window, QPoint at)
 {
-    if (QWidget* widget = widgetOf(window))
-        QTest::mouseMove(widget, widgetPoint(window, at));
+    QWidget* widget = widgetOf(window);
+    if (!widget)
+        return;
+    MoveWatch* watch = moveWatch();
+    const QPoint global = widget->mapToGlobal(widgetPoint(window, at));
+    if (watch && watch->last == global)
+        return;
+    QTest::mouseMove(widget, widgetPoint(window, at));
+    // Returns once the application has taken the move, so that a step waiting for the queue to
+    // settle sees the move's own work. A pointer already there makes no motion event: the wait
+    // then ends at its deadline.
+    const QDeadlineTimer deadline(10000);
+    while (watch && watch->last != global && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void Desk_Wheel(UiWindow* window, QPoint at, int angleDelta)

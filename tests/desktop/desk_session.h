@@ -97,6 +97,7 @@ void Desk_Click(UiWindow* window, QPoint at, Qt::MouseButton button = Qt::LeftBu
                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A click in the middle of a dialog's control.
 void Desk_ClickControl(UiWindow* dialog, int controlId);
+// Moves the pointer and returns once the application has taken the move.
 void Desk_MouseMove(UiWindow* window, QPoint at);
 void Desk_Wheel(UiWindow* window, QPoint at, int angleDelta);
 void Desk_Key(UiWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
