@@ -6,10 +6,12 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
 #include "gbr_test_env.h"
+#include "gerber/gbr_composite.h"
 #include "gerber/gbr_services.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/capdef.h"
 #include "model/cmpst.h"
+#include "model/item_ops.h"
 #include "model/steprpt.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
@@ -224,6 +226,26 @@ TEST_F(GbrReadTest, ClearRegionGoesToAClearEntryOfTheComposite)
     EXPECT_EQ(Cmpst_EntryAt(found, 1)->polarity, kCmpstClear);
     EXPECT_EQ(Cmpst_EntryAt(found, 2)->polarity, kCmpstDark);
     EXPECT_EQ(w->drawAttr->layer, layer); // the import layer is current again
+}
+
+// Folding a dark layer of the composite into an earlier one moves its polygons with their voids:
+// a void left on the emptied layer held it in the design, and the design file, which keeps no
+// layer of a void's own, reopened without it (the second save lost the layer's line).
+TEST_F(GbrReadTest, FoldedLayerTakesItsPolygonsVoidsAlong)
+{
+    Layer* follower = Layer_AppendNew(w->layers);
+    ASSERT_NE(follower, nullptr);
+    DrawAttr attr = *w->drawAttr;
+    attr.layer = follower;
+    Item* polygon = Item_CreatePolygon(w, Dsn_Items(w), Vtx_ListFromBox(Box{0, 1000, 1000, 0}), &attr, 1, kPolyPlain,
+                                       nullptr, 1);
+    ASSERT_NE(polygon, nullptr);
+    Item* hole = Item_AddPolygon(Item_GetPolyVoids(polygon, 1), Vtx_ListFromBox(Box{200, 800, 800, 200}), &attr, -1, 0);
+    ASSERT_NE(hole, nullptr);
+    ASSERT_TRUE(Gbr_MoveLayerContents(w, follower, layer));
+    EXPECT_EQ(polygon->layer, layer);
+    EXPECT_EQ(hole->layer, layer);
+    EXPECT_EQ(Layer_IsUnused(w, follower), 1) << "nothing holds the emptied layer";
 }
 
 TEST_F(GbrReadTest, LeadingDarkPolarityLeavesNoComposite)
