@@ -32,12 +32,7 @@ bool Gbr_MoveLayerContents(Workspace* w, Layer* from, Layer* to)
     if (from->itemRefs) {
         for (ItemRef* e = Item_FirstRef(from->itemRefs); e;) {
             ItemRef* next = e->next;
-            Item* item = e->item;
             Item_RefMoveLayer(w, e, from, to);
-            // A polygon's voids, fills and fill flashes lie on its layer and go with it: left
-            // behind, they would hold the emptied layer, which the design file does not keep
-            // for them (its reopen puts them on their polygon's layer).
-            Item_SetLayerDeep(item, to);
             e = next;
             moved = true;
         }

@@ -7,6 +7,7 @@
 #include "model/layer.h"
 #include "model/model_services.h"
 #include "model/model_undo.h"
+#include "model/net_node.h"
 
 namespace {
 
@@ -47,6 +48,25 @@ Item* lineFromPart(Workspace* w, SList* items, SList* part, const DrawAttr* attr
     return line;
 }
 
+// A polygon's voids, fills and fill flashes lie on its layer and move with it, each journalled as
+// the polygon is, so that undo puts them back together. Left behind, they would hold the old
+// layer, which the design file does not keep for them (its reopen puts them on their polygon's).
+void moveParts(Workspace* w, Item* item, Layer* layer)
+{
+    if (Item_GetKind(item) != kItemPolygon)
+        return;
+    for (SList* parts : {item->poly.voids, item->poly.fills})
+        for (Item* part = Item_First(parts); part; part = part->next) {
+            Undo_RecordItemSpan(w, part);
+            part->layer = layer;
+            moveParts(w, part, layer);
+        }
+    for (NetNode* n = Node_First(item->poly.nodes); n; n = Node_Next(n)) {
+        Undo_RecordNodeSpan(w, n);
+        n->layer = layer;
+    }
+}
+
 } // namespace
 
 SList* Item_OwnerItemList(Workspace* w, const ItemRef* entry)
@@ -66,6 +86,7 @@ int Item_RefMoveLayer(Workspace* w, ItemRef* entry, Layer* oldLayer, Layer* newL
     // the item back on its old layer as well as into its old layer's list.
     Undo_RecordItemSpan(w, item);
     Item_SetLayer(item, newLayer);
+    moveParts(w, item, newLayer);
     Item_RemoveRef(w, oldLayer->itemRefs, entry);
     item->refLink = Item_EnterRef(w, item, newLayer, owner);
     return 1;
