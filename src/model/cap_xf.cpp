@@ -133,8 +133,7 @@ bool scaleItem(Item* item, double factor, bool widths)
     PointMap map;
     map.factor = factor;
     mapItem(item, map);
-    const bool gone = collapsed(item);
-    bool tiny = gone || (factor < kShrinkLimit && Obj_IsTinyItem(item));
+    bool tiny = collapsed(item) || (factor < kShrinkLimit && Obj_IsTinyItem(item));
     if (widths && item->width > 0) {
         double w = item->width * factor;
         item->width = w >= kGeomLimit ? kGeomLimit : static_cast<int32_t>(w);

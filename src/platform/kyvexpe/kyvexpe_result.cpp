@@ -363,12 +363,7 @@ void treeToShapes(ClipperLib::PolyTree& tree, std::vector<Shape>& out)
 void appendShapes(BoolCtx& ctx, std::vector<Shape>& shapes, PEListRec* list)
 {
     RestoreScratch& room = ctx.restoreRoom;
-    for (size_t i = 0; i < shapes.size(); ++i) {
-        Shape& shape = shapes[i];
-        // A source passed through untouched is read again here, long after the fold read it:
-        // the next ones are fetched while this one is made.
-        if (i + 4 < shapes.size() && shapes[i + 4].src)
-            __builtin_prefetch(shapes[i + 4].src);
+    for (Shape& shape : shapes) {
         PEPathRec* p = shape.src ? exactPolygon(ctx, shape)
                                  : (shape.paths.empty() ? nullptr : restoredPolygon(ctx, shape, room));
         if (ctx.takeSources && p && shape.src && shape.src->type == kPEPolygon && shape.src->parent) {
