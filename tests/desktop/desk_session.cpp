@@ -8,7 +8,6 @@
 #include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -59,14 +58,17 @@ protected:
     }
 };
 
-// One watch per application object: it goes with the application that owns it.
+// The application object owns its watch (made on the first move), so the watch goes with it.
 MoveWatch* moveWatch()
 {
-    static QPointer<MoveWatch> watch;
-    if (!watch && qApp) {
-        watch = new MoveWatch(qApp);
-        qApp->installEventFilter(watch);
-    }
+    constexpr const char* kName = "deskMoveWatch";
+    if (!qApp)
+        return nullptr;
+    if (QObject* found = qApp->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly))
+        return static_cast<MoveWatch*>(found);
+    auto* watch = new MoveWatch(qApp);
+    watch->setObjectName(kName);
+    qApp->installEventFilter(watch);
     return watch;
 }
 
