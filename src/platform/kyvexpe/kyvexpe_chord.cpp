@@ -86,6 +86,36 @@ bool isSimpleStraight(const std::vector<Seg>& segs)
     return true;
 }
 
+// A rectangle or a polygon of four corners, without arcs or voids, whose sides stand upright in
+// turn: its area is exactly its box.
+bool fillsItsBox(const PEGeomRec* m)
+{
+    cs_POINTREC c[4];
+    if (m->type == kPERect) {
+        std::copy(std::begin(static_cast<const PERectRec*>(m)->p), std::end(static_cast<const PERectRec*>(m)->p), c);
+    } else {
+        const PEPathRec* p = asPath(m);
+        if (!p || !isClosed(*p) || (p->voids && p->voids->count > 0))
+            return false;
+        const std::vector<PEVertexRec>& v = p->v;
+        if (v.size() != 4 && !(v.size() == 5 && v[4].x == v[0].x && v[4].y == v[0].y && !v[4].arc))
+            return false;
+        for (int i = 0; i < 4; ++i) {
+            if (v[size_t(i)].arc)
+                return false;
+            c[i] = {v[size_t(i)].x, v[size_t(i)].y};
+        }
+    }
+    bool upright[4];
+    for (int i = 0; i < 4; ++i) {
+        cs_POINTREC a = c[i], b = c[(i + 1) % 4];
+        if ((a.x == b.x) == (a.y == b.y))
+            return false; // slanted, or no length
+        upright[i] = a.x == b.x;
+    }
+    return upright[0] != upright[1] && upright[1] != upright[2] && upright[2] != upright[3];
+}
+
 bool isSimpleSource(std::vector<Seg>& segs, const PEGeomRec* m)
 {
     if (m->type == kPECircle)
@@ -205,8 +235,22 @@ int32_t chordCount(double r, double sweep, int32_t dev)
     return int32_t(std::clamp(n, 1.0, double(kMaxChords)));
 }
 
+namespace {
+
+// The other half of the circle that half, just cut, belongs to: the same centre, radius and turn,
+// the ends swapped.
+bool otherHalf(const Seg& half, const Seg& s)
+{
+    return s.arc && half.arc && samePt(half.c, s.c) && half.r == s.r && half.cw == s.cw && samePt(half.s, s.e) &&
+           samePt(half.e, s.s);
+}
+
+} // namespace
+
 void chordChain(BoolCtx& ctx, const std::vector<Seg>& chain, CPath& out, std::vector<int32_t>* arcs)
 {
+    std::vector<CPt>& inner = ctx.chordPoints;
+    const Seg* lastArc = nullptr; // the arc whose inner points inner holds
     for (const Seg& s : chain) {
         pushPoint(out, CPt(s.s.x, s.s.y));
         if (!s.arc)
@@ -224,17 +268,21 @@ void chordChain(BoolCtx& ctx, const std::vector<Seg>& chain, CPath& out, std::ve
         a.centre = s.c;
         a.radius = s.r;
         a.cw = s.cw;
-        if (!ctx.record || !arcs) {
-            for (int32_t k = 1; k < a.n; ++k)
-                pushPoint(out, a.chordPoint(k));
+        if (lastArc && otherHalf(*lastArc, s) && int32_t(inner.size()) == a.n - 1) {
+            // The second half of a circle is the first turned half round about the centre (its
+            // points rounded about the centre, exactly so).
+            for (CPt& p : inner)
+                p = CPt(2 * int64_t(s.c.x) - p.X, 2 * int64_t(s.c.y) - p.Y);
+        } else {
+            a.innerPoints(inner);
+        }
+        lastArc = &s;
+        if (size_t need = out.size() + inner.size() + 1; need > out.capacity())
+            out.reserve(std::max(need, 2 * out.capacity()));
+        for (const CPt& p : inner)
+            pushPoint(out, p);
+        if (!ctx.record || !arcs)
             continue;
-        }
-        std::vector<CPt>& inner = ctx.chordPoints;
-        inner.clear();
-        for (int32_t k = 1; k < a.n; ++k) {
-            inner.push_back(a.chordPoint(k));
-            pushPoint(out, inner.back());
-        }
         Box64 b = segBox(s);
         a.box = {b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
         arcs->push_back(ctx.book.add(a, inner.data()));
@@ -250,7 +298,8 @@ void areaMembers(const PEGeomRec* g, std::vector<AreaMember>& out)
     std::vector<Seg> scratch;
     auto member = [&](const PEGeomRec* m, bool solid) {
         bool circle = m->type == kPECircle && static_cast<const PECircleRec*>(m)->cw;
-        return AreaMember{m, solid, extents(m), isSimpleSource(scratch, m), circle};
+        bool fillsBox = fillsItsBox(m);
+        return AreaMember{m, solid, extents(m), fillsBox || isSimpleSource(scratch, m), circle, fillsBox};
     };
     if (const PEListRec* list = asList(g)) {
         for (const PEGeomRec* m = list->first; m; m = m->next) {
@@ -275,6 +324,7 @@ void memberShape(BoolCtx& ctx, const AreaMember& member, std::vector<Shape>& out
         shape.src = m;
         shape.clean = true;
         shape.circle = member.circle;
+        shape.fillsBox = member.fillsBox;
         out.push_back(std::move(shape));
         return;
     }
@@ -366,8 +416,42 @@ double chordGapArea(const PEGeomRec* g, int32_t dev)
     return sum;
 }
 
+namespace {
+
+// Two sources known from their boxes alone (discs, upright rectangles), told apart as the general
+// test below would: discs apart when their centres are further than the sum of the radii, a disc
+// and a rectangle when the centre lies over a unit further than the radius from it, rectangles
+// never (their boxes overlap, so they share a point).
+bool boxedSourcesApart(const Shape& a, const Shape& b)
+{
+    if (a.fillsBox && b.fillsBox)
+        return false;
+    auto centreOf = [](const Box64& box, int64_t& x, int64_t& y, int64_t& r) {
+        x = (box.x0 + box.x1) / 2;
+        y = (box.y0 + box.y1) / 2;
+        r = (box.x1 - box.x0) / 2;
+    };
+    int64_t ax, ay, ar, bx, by, br;
+    if (a.circle && b.circle) {
+        centreOf(a.box, ax, ay, ar);
+        centreOf(b.box, bx, by, br);
+        __int128 dx = ax - bx, dy = ay - by;
+        return dx * dx + dy * dy > __int128(ar + br) * (ar + br);
+    }
+    const Shape& disc = a.circle ? a : b;
+    const Box64& rect = a.circle ? b.box : a.box;
+    centreOf(disc.box, ax, ay, ar);
+    __int128 dx = std::max<int64_t>({rect.x0 - ax, ax - rect.x1, 0});
+    __int128 dy = std::max<int64_t>({rect.y0 - ay, ay - rect.y1, 0});
+    return dx * dx + dy * dy > __int128(ar + 1) * (ar + 1);
+}
+
+} // namespace
+
 bool sourcesApart(BoolCtx& ctx, const Shape& a, const Shape& b)
 {
+    if ((a.circle || a.fillsBox) && (b.circle || b.fillsBox))
+        return boxedSourcesApart(a, b);
     std::vector<Seg>& sa = ctx.scratchA;
     std::vector<Seg>& sb = ctx.scratchB;
     sa.clear();

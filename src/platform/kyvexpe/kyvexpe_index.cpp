@@ -254,14 +254,30 @@ int64_t roundHalfAway(double x)
 
 } // namespace
 
-CPt ArcRecipe::chordPoint(int32_t k) const
+// Rounded about the centre, so that rounding is the same on both sides of it: a circle's chord
+// points come out exactly symmetric, and the mirrored points below are the ones a sine and a
+// cosine would give.
+void ArcRecipe::innerPoints(std::vector<CPt>& out) const
 {
-    if (k <= 0)
-        return s;
-    if (k >= n)
-        return e;
-    double a = a0 + k * step;
-    return CPt(roundHalfAway(cx + r * std::cos(a)), roundHalfAway(cy + r * std::sin(a)));
+    out.clear();
+    if (n < 2)
+        return;
+    out.resize(size_t(n - 1));
+    const int64_t ox = centre.x, oy = centre.y;
+    auto point = [&](int32_t k) {
+        double a = a0 + k * step;
+        return CPt(ox + roundHalfAway(r * std::cos(a)), oy + roundHalfAway(r * std::sin(a)));
+    };
+    // Half a circle from one end of its horizontal diameter to the other is symmetric about the
+    // vertical through the centre: chord point n - k is chord point k mirrored.
+    const bool halfCircle = s.Y == oy && e.Y == oy && s.X - ox == -(e.X - ox) && s.X != ox;
+    const int32_t computed = halfCircle ? n / 2 : n - 1;
+    for (int32_t k = 1; k <= computed; ++k)
+        out[size_t(k - 1)] = point(k);
+    for (int32_t k = computed + 1; k < n; ++k) {
+        const CPt& m = out[size_t(n - k - 1)];
+        out[size_t(k - 1)] = CPt(2 * ox - m.X, m.Y);
+    }
 }
 
 int32_t ArcBook::add(ArcRecipe recipe, const CPt* inner)
@@ -275,11 +291,12 @@ int32_t ArcBook::add(ArcRecipe recipe, const CPt* inner)
 
 // The boxes are copied side by side even when they are only scanned: read from the recipes, every
 // look-up would touch one scattered recipe per arc.
-ArcIndex::ArcIndex(const ArcBook& book, const std::vector<int32_t>& ids) : book_(book), ids_(ids)
+void ArcIndex::reset(const std::vector<int32_t>& ids)
 {
-    boxes_.reserve(ids.size());
+    ids_ = &ids;
+    boxes_.clear();
     for (int32_t id : ids)
-        boxes_.push_back(book.at(id).box);
+        boxes_.push_back(book_.at(id).box);
     if (ids.size() > kLinearArcs)
         grid_.build(boxes_);
 }
@@ -287,17 +304,18 @@ ArcIndex::ArcIndex(const ArcBook& book, const std::vector<int32_t>& ids) : book_
 void ArcIndex::near(CPt p, std::vector<int>& out)
 {
     out.clear();
-    if (ids_.size() <= kLinearArcs) {
+    const std::vector<int32_t>& ids = *ids_;
+    if (ids.size() <= kLinearArcs) {
         for (size_t i = 0; i < boxes_.size(); ++i) {
             const Box64& b = boxes_[i];
             if (b.x0 <= p.X && p.X <= b.x1 && b.y0 <= p.Y && p.Y <= b.y1)
-                out.push_back(ids_[i]);
+                out.push_back(ids[i]);
         }
         return;
     }
     grid_.query({p.X, p.Y, p.X, p.Y}, gridHits_);
     for (int i : gridHits_)
-        out.push_back(ids_[size_t(i)]);
+        out.push_back(ids[size_t(i)]);
 }
 
 void ArcIndex::find(CPt p, ArcTags& out)
@@ -316,7 +334,7 @@ void ArcIndex::find(CPt p, ArcTags& out)
         if (p == a.e)
             tag(id, a.n);
         double dx = double(p.X) - a.cx, dy = double(p.Y) - a.cy;
-        if (std::fabs(std::hypot(dx, dy) - a.r) > 1.5 || a.n < 2)
+        if (std::fabs(length(dx, dy) - a.r) > 1.5 || a.n < 2)
             continue;
         double u = (std::atan2(dy, dx) - a.a0) * (a.step < 0 ? -1.0 : 1.0);
         u = std::fmod(u, kTwoPi);

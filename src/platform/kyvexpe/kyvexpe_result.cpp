@@ -12,6 +12,13 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr int kMaxCollinearSkip = 8; // chord points Clipper may drop as collinear, per result edge
 
+// The index after i around a ring of m (without a division, which costs more than the rest of the
+// step).
+size_t after(size_t i, size_t m)
+{
+    return i + 1 == m ? 0 : i + 1;
+}
+
 bool skippedCollinear(const ArcIndex& arcs, const ArcRecipe& a, int k1, int k2, CPt p, CPt q)
 {
     cs_POINTREC s{int32_t(p.X), int32_t(p.Y)}, e{int32_t(q.X), int32_t(q.Y)};
@@ -60,7 +67,7 @@ EdgeArc pieceOfChord(ArcIndex& arcs, CPt p, CPt q, std::vector<int>& ids)
             if (!onChord(arcs, a, kk, kk + 1, p) || !onChord(arcs, a, kk, kk + 1, q))
                 continue;
             CPt s = arcs.point(a, kk);
-            bool forward = std::hypot(double(p.X - s.X), double(p.Y - s.Y)) < std::hypot(double(q.X - s.X), double(q.Y - s.Y));
+            bool forward = length(double(p.X - s.X), double(p.Y - s.Y)) < length(double(q.X - s.X), double(q.Y - s.Y));
             return forward ? EdgeArc{id, kk, kk + 1, true, true} : EdgeArc{id, kk + 1, kk, true, true};
         }
     }
@@ -127,7 +134,7 @@ void joinArcs(std::vector<Seg>& segs, std::vector<Seg>& out)
 
 double offCircle(const Seg& s, cs_POINTREC p)
 {
-    return std::fabs(std::hypot(double(p.x) - s.c.x, double(p.y) - s.c.y) - s.r);
+    return std::fabs(length(double(p.x) - s.c.x, double(p.y) - s.c.y) - s.r);
 }
 
 // Crossings of an arc's circle with the circle of another arc, or with the line of a straight
@@ -135,7 +142,7 @@ double offCircle(const Seg& s, cs_POINTREC p)
 int carrierCrossings(const Seg& arc, const Seg& other, cs_POINTREC v, DPt out[2])
 {
     if (other.arc) {
-        double dx = double(other.c.x) - arc.c.x, dy = double(other.c.y) - arc.c.y, d = std::hypot(dx, dy);
+        double dx = double(other.c.x) - arc.c.x, dy = double(other.c.y) - arc.c.y, d = length(dx, dy);
         if (d <= 0)
             return 0;
         double ra = arc.r, rb = other.r, along = (ra * ra - rb * rb + d * d) / (2 * d), h2 = ra * ra - along * along;
@@ -172,7 +179,7 @@ double halfCrossingSine(const Seg& arc, const Seg& other, DPt x)
         bx = -(double(other.e.y) - other.s.y); // the line's normal
         by = double(other.e.x) - other.s.x;
     }
-    double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    double la = length(ax, ay), lb = length(bx, by);
     if (la <= 0 || lb <= 0)
         return 1;
     double sine = std::fabs(ax * by - ay * bx) / (la * lb);
@@ -191,11 +198,11 @@ bool snapPoint(const Seg& in, const Seg& out, cs_POINTREC v, int32_t dev, cs_POI
     int n = carrierCrossings(arc, other, v, pts);
     if (n == 0)
         return false;
-    DPt x = std::hypot(pts[0].x - v.x, pts[0].y - v.y) <= std::hypot(pts[1].x - v.x, pts[1].y - v.y) ? pts[0] : pts[1];
-    double moved = std::hypot(x.x - v.x, x.y - v.y);
+    DPt x = length(pts[0].x - v.x, pts[0].y - v.y) <= length(pts[1].x - v.x, pts[1].y - v.y) ? pts[0] : pts[1];
+    double moved = length(x.x - v.x, x.y - v.y);
     double reach = (2.0 * dev + 2.0) / std::max(halfCrossingSine(arc, other, x), 1e-3);
-    double room = 0.5 * std::min(std::hypot(double(in.s.x) - v.x, double(in.s.y) - v.y),
-                                 std::hypot(double(out.e.x) - v.x, double(out.e.y) - v.y));
+    double room = 0.5 * std::min(length(double(in.s.x) - v.x, double(in.s.y) - v.y),
+                                 length(double(out.e.x) - v.x, double(out.e.y) - v.y));
     if (moved > reach || moved > room)
         return false;
     snapped = {int32_t(std::llround(x.x)), int32_t(std::llround(x.y))};
@@ -207,7 +214,7 @@ void snapCuts(std::vector<Seg>& segs, int32_t dev)
     size_t n = segs.size();
     for (size_t i = 0; i < n && n > 1; ++i) {
         Seg& in = segs[i];
-        Seg& out = segs[(i + 1) % n];
+        Seg& out = segs[after(i, n)];
         cs_POINTREC v = in.e;
         bool cut = (in.arc && offCircle(in, v) > 1.0) || (out.arc && offCircle(out, v) > 1.0);
         cs_POINTREC snapped;
@@ -250,7 +257,7 @@ void edgeArcs(ArcIndex& arcs, const CPath& ring, RestoreScratch& room)
     tags.resize(m);
     tagRing(arcs, ring, tags);
     for (size_t i = 0; i < m; ++i)
-        edges[i] = matchEdge(arcs, tags[i], tags[(i + 1) % m], ring[i], ring[(i + 1) % m], room.near);
+        edges[i] = matchEdge(arcs, tags[i], tags[after(i, m)], ring[i], ring[after(i, m)], room.near);
 }
 
 // The segments of a result ring: runs of chord points of one arc become that arc again.
@@ -261,7 +268,7 @@ void restoreRing(ArcIndex& arcs, int32_t dev, const CPath& ring, std::vector<Seg
     std::vector<EdgeArc>& edges = room.edges;
     size_t start = m;
     for (size_t i = 0; i < m && start == m; ++i)
-        if (!continues(edges[(i + m - 1) % m], edges[i]))
+        if (!continues(edges[i == 0 ? m - 1 : i - 1], edges[i]))
             start = i;
     if (start == m) {
         start = 0;
@@ -272,11 +279,11 @@ void restoreRing(ArcIndex& arcs, int32_t dev, const CPath& ring, std::vector<Seg
         size_t last = i;
         ++done;
         if (edges[i].id >= 0)
-            while (done < m && continues(edges[last], edges[(last + 1) % m])) {
-                last = (last + 1) % m;
+            while (done < m && continues(edges[last], edges[after(last, m)])) {
+                last = after(last, m);
                 ++done;
             }
-        size_t end = (last + 1) % m;
+        size_t end = after(last, m);
         if (edges[i].id < 0) {
             if (!(ring[i] == ring[end]))
                 out.push_back(Seg{toPt(ring[i]), toPt(ring[end]), {0, 0}, 0, false, false});
@@ -306,7 +313,8 @@ PEPathRec* exactPolygon(BoolCtx& ctx, const Shape& shape)
 PEPathRec* restoredPolygon(BoolCtx& ctx, Shape& shape, RestoreScratch& room)
 {
     static const std::vector<int32_t> kNone;
-    ArcIndex arcs(ctx.book, ctx.record ? shape.arcs : kNone);
+    ArcIndex& arcs = ctx.arcIndex;
+    arcs.reset(ctx.record ? shape.arcs : kNone);
     CPath& outer = shape.paths[0];
     orientPath(outer, false);
     std::vector<Seg>& segs = ctx.scratchA;

@@ -12,8 +12,9 @@
 //   cluster   shapes whose boxes overlap, directly or through others; clusters never interact,
 //             so each is united on its own and the results are simply put together.
 //   recipe    how an arc was cut into chords: chord k (0..n) of an arc lies at angle a0 + k step
-//             on its radius, rounded; the same computation recognises a result vertex as chord
-//             point k, so runs of consecutive chord points become the arc again.
+//             on its radius, rounded about the centre; the book keeps the points as they were
+//             cut, which recognises a result vertex as chord point k, so runs of consecutive
+//             chord points become the arc again.
 #include <clipper.hpp>
 
 #include <algorithm>
@@ -75,8 +76,8 @@ struct ArcRecipe {
     bool cw;
     Box64 box;      // of its chord points, with a margin
     uint32_t first = 0; // where the book keeps its inner chord points 1 .. n - 1
-    // Chord point k (0 the start, n the end) worked out from the recipe.
-    CPt chordPoint(int32_t k) const;
+    // The inner chord points 1 .. n - 1 worked out from the recipe.
+    void innerPoints(std::vector<CPt>& out) const;
 };
 
 // Every arc cut into chords during one operation, with the inner chord points as they were cut,
@@ -114,20 +115,24 @@ struct ArcTags {
     int count = 0;
 };
 
-// The arcs whose chord points one result may hold, indexed by box when there are many.
+// The arcs whose chord points one result may hold, indexed by box when there are many. One index
+// serves the results of an operation in turn, keeping its room.
 class ArcIndex {
 public:
-    ArcIndex(const ArcBook& book, const std::vector<int32_t>& ids);
+    explicit ArcIndex(const ArcBook& book) : book_(book) {}
+    // Indexes the arcs ids (which must outlive the look-ups) in place of the ones before.
+    void reset(const std::vector<int32_t>& ids);
     const ArcRecipe& at(int id) const { return book_.at(id); }
     CPt point(const ArcRecipe& a, int32_t k) const { return book_.point(a, k); }
-    bool empty() const { return ids_.empty(); }
+    bool empty() const { return ids_->empty(); }
     void find(CPt p, ArcTags& out);
     // Ids of the arcs whose boxes hold p.
     void near(CPt p, std::vector<int>& out);
 
 private:
+    static inline const std::vector<int32_t> kNoArcs;
     const ArcBook& book_;
-    const std::vector<int32_t>& ids_;
+    const std::vector<int32_t>* ids_ = &kNoArcs;
     std::vector<Box64> boxes_;
     BoxGrid grid_;
     std::vector<int> gridHits_, found_;
@@ -140,6 +145,7 @@ struct Shape {
     const PEGeomRec* src = nullptr;
     bool clean = false;
     bool circle = false; // src is a disc: centre and radius are the box's
+    bool fillsBox = false; // src is an upright rectangle: its area is the box
     std::vector<int32_t> arcs;
 };
 
@@ -221,6 +227,7 @@ struct BoolCtx {
     std::vector<Seg> scratchA, scratchB;
     std::vector<CPt> chordPoints; // one arc's inner chord points, on their way to the book
     RestoreScratch restoreRoom;
+    ArcIndex arcIndex{book}; // of the result being restored
     bool record = true; // register recipes for restoration
     // The caller gave its input up (a consuming merge): a polygon member passed through
     // untouched becomes the result polygon itself instead of a copy. Other members stay in the
@@ -244,6 +251,7 @@ struct AreaMember {
     Box64 box;
     bool simple; // one simple outline: may pass through a boolean untouched
     bool circle; // a disc, known from its box alone
+    bool fillsBox; // an upright rectangle, known from its box alone
 };
 
 // The box of a path's points.

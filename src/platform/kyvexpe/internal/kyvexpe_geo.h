@@ -5,6 +5,7 @@
 // Points that the predicates cannot place exactly (arc crossings, nearest points on arcs) are
 // computed in doubles. An arc's curve is the circle (c, r) between the directions of its start
 // and end; its end points may lie a little off that circle, as integer points do.
+#include <cmath>
 #include <vector>
 
 #include "platform/kyvexpe/internal/kyvexpe_rec.h"
@@ -15,6 +16,14 @@ struct DPt {
     double x;
     double y;
 };
+
+// Length of (dx, dy). Differences of coordinates are far too small for the squares to overflow
+// or underflow, so this needs none of the scaling of std::hypot, a library call several times
+// slower.
+inline double length(double dx, double dy)
+{
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // Sign of the turn a -> b -> c: 1 left (counter-clockwise), -1 right, 0 collinear.
 int orient(cs_POINTREC a, cs_POINTREC b, cs_POINTREC c);

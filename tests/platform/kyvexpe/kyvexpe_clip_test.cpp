@@ -1,0 +1,141 @@
+// The bridge's own shortcuts against the general computations they stand in for.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/kyvexpe/internal/kyvexpe_clip.h"
+#include "platform/kyvexpe/kyvexpe.h"
+
+namespace {
+
+struct CircleCase {
+    int32_t cx, cy, r;
+    bool cw;
+};
+
+// Chord points are worked out for half of each half circle and mirrored; every one must still be
+// its true point rounded, and the whole set exactly symmetric about both axes of the centre.
+TEST(KyvexPEChords, CirclePointsAreTheTruePointsRoundedAndExactlySymmetric)
+{
+    const CircleCase cases[] = {
+        {0, 0, 1000, true},        {-7, 3, 1001, false},       {123456, -98765, 155555, true},
+        {5, 5, 636, false},        {-400000, 250001, 12345, true}, {0, 0, 2000000, false},
+    };
+    for (const CircleCase& c : cases) {
+        kpe::BoolCtx ctx(635);
+        PECircleRec disc;
+        disc.cx = c.cx;
+        disc.cy = c.cy;
+        disc.r = c.r;
+        disc.cw = c.cw;
+        std::vector<kpe::Seg> segs;
+        kpe::circleSegs(disc, segs);
+        kpe::CPath path;
+        std::vector<int32_t> arcs;
+        kpe::chordChain(ctx, segs, path, &arcs);
+        ASSERT_EQ(arcs.size(), 2u);
+        const int32_t n = ctx.book.at(arcs[0]).n;
+        ASSERT_EQ(path.size(), size_t(2 * n)) << "r " << c.r;
+        std::set<std::pair<int64_t, int64_t>> points;
+        for (const kpe::CPt& p : path)
+            points.insert({p.X, p.Y});
+        for (const kpe::CPt& p : path) {
+            const int64_t mx = 2 * int64_t(c.cx) - p.X, my = 2 * int64_t(c.cy) - p.Y;
+            EXPECT_TRUE(points.count({mx, p.Y}) && points.count({p.X, my}) && points.count({mx, my}))
+                << "r " << c.r << " point " << p.X << "," << p.Y;
+        }
+        // Point k of each half lies at angle a0 + k step, rounded about the centre.
+        for (int32_t id : arcs) {
+            const kpe::ArcRecipe& a = ctx.book.at(id);
+            for (int32_t k = 1; k < a.n; ++k) {
+                const kpe::CPt p = ctx.book.point(a, k);
+                const double t = a.a0 + k * a.step;
+                EXPECT_LE(std::fabs(double(p.X - c.cx) - a.r * std::cos(t)), 0.5 + 1e-6) << "r " << c.r << " k " << k;
+                EXPECT_LE(std::fabs(double(p.Y - c.cy) - a.r * std::sin(t)), 0.5 + 1e-6) << "r " << c.r << " k " << k;
+            }
+        }
+    }
+}
+
+// An upright rectangle given as four corners, or a disc: two such sources are told apart from
+// their boxes. The answer must be the general test's, which reads their outlines.
+PEGeom rectPolygon(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    PEGeom p = KyvexPE_NewPEPoly();
+    KyvexPE_AddVtx(p, x0, y1);
+    KyvexPE_AddVtx(p, x1, y1);
+    KyvexPE_AddVtx(p, x1, y0);
+    KyvexPE_AddVtx(p, x0, y0);
+    KyvexPE_ClosePoly(p);
+    return p;
+}
+
+bool apart(PEGeom a, PEGeom b, bool shortcut)
+{
+    PEGeom list = KyvexPE_NewPEList();
+    KyvexPE_AddGeom(list, a);
+    KyvexPE_AddGeom(list, b);
+    std::vector<kpe::AreaMember> members;
+    kpe::areaMembers(list, members);
+    kpe::BoolCtx ctx(635);
+    std::vector<kpe::Shape> shapes;
+    for (const kpe::AreaMember& m : members)
+        kpe::memberShape(ctx, m, shapes);
+    EXPECT_EQ(shapes.size(), 2u);
+    bool answer = false;
+    if (shapes.size() == 2) {
+        EXPECT_TRUE(shapes[0].src && shapes[1].src);
+        if (!shortcut)
+            for (kpe::Shape& s : shapes)
+                s.fillsBox = false; // a disc's outline is built from its box either way
+        answer = kpe::sourcesApart(ctx, shapes[0], shapes[1]);
+    }
+    KyvexPE_DeleteGeom(list);
+    return answer;
+}
+
+struct PairCase {
+    const char* what;
+    bool secondIsDisc;
+    int32_t x0, y0, x1, y1; // the rectangle, or the second disc's centre and radius in x0, y0, x1
+    bool apart;
+};
+
+TEST(KyvexPEClusters, BoxedSourcesAreToldApartAsTheirOutlinesWouldBe)
+{
+    // The first source is always the disc of radius 1000 about the origin.
+    const PairCase cases[] = {
+        {"rectangle overlapping the disc", false, 500, -100, 3000, 100, false},
+        {"rectangle exactly one unit past the rim", false, 1001, -100, 3000, 100, false},
+        {"rectangle two units past the rim", false, 1002, -100, 3000, 100, true},
+        {"rectangle holding the centre", false, -5000, -5000, 5000, 5000, false},
+        {"rectangle below, one past", false, -100, -4000, 100, -1001, false},
+        {"rectangle below, two past", false, -100, -4000, 100, -1002, true},
+        // Corner (708, 708) is 1001.3 from the centre: apart; (707, 707) is 999.8: it meets.
+        {"corner off the rim diagonally", false, 708, 708, 3000, 3000, true},
+        {"corner inside the rim diagonally", false, 707, 707, 3000, 3000, false},
+        {"corner at 1000.6 (within the unit)", false, 601, 800, 3000, 3000, false},
+        {"discs touching", true, 2000, 0, 1000, 0, false},
+        {"discs one unit apart", true, 2001, 0, 1000, 0, true},
+        {"discs overlapping diagonally", true, 1400, 1400, 1000, 0, false},
+        {"discs apart diagonally", true, 1415, 1415, 1000, 0, true},
+    };
+    for (const PairCase& c : cases) {
+        for (bool shortcut : {true, false}) {
+            PEGeom disc = KyvexPE_NewPECircle({0, 0}, 1000, 1);
+            PEGeom other = c.secondIsDisc ? KyvexPE_NewPECircle({c.x0, c.y0}, c.x1, 1)
+                                          : rectPolygon(c.x0, c.y0, c.x1, c.y1);
+            EXPECT_EQ(apart(disc, other, shortcut), c.apart) << c.what << (shortcut ? " (from boxes)" : " (outlines)");
+        }
+    }
+    // Two upright rectangles whose boxes overlap always meet, a shared corner included.
+    for (bool shortcut : {true, false}) {
+        EXPECT_FALSE(apart(rectPolygon(0, 0, 10, 10), rectPolygon(10, 10, 20, 20), shortcut));
+        EXPECT_FALSE(apart(rectPolygon(0, 0, 100, 100), rectPolygon(10, 10, 20, 20), shortcut));
+    }
+}
+
+} // namespace
