@@ -249,10 +249,11 @@ bool otherHalf(const Seg& half, const Seg& s)
 
 void chordChain(BoolCtx& ctx, const std::vector<Seg>& chain, CPath& out, std::vector<int32_t>* arcs)
 {
-    std::vector<CPt>& inner = ctx.chordPoints;
-    const Seg* lastArc = nullptr; // the arc whose inner points inner holds
+    // The recipes first, so that the path takes its room once.
+    std::vector<ArcRecipe>& recipes = ctx.recipes;
+    recipes.clear();
+    size_t points = out.size() + chain.size();
     for (const Seg& s : chain) {
-        pushPoint(out, CPt(s.s.x, s.s.y));
         if (!s.arc)
             continue;
         double sweep = arcSweep(s);
@@ -268,6 +269,19 @@ void chordChain(BoolCtx& ctx, const std::vector<Seg>& chain, CPath& out, std::ve
         a.centre = s.c;
         a.radius = s.r;
         a.cw = s.cw;
+        recipes.push_back(a);
+        points += size_t(a.n - 1);
+    }
+    if (points > out.capacity())
+        out.reserve(std::max(points, 2 * out.capacity()));
+    std::vector<CPt>& inner = ctx.chordPoints;
+    const Seg* lastArc = nullptr; // the arc whose inner points inner holds
+    size_t next = 0;
+    for (const Seg& s : chain) {
+        pushPoint(out, CPt(s.s.x, s.s.y));
+        if (!s.arc)
+            continue;
+        ArcRecipe& a = recipes[next++];
         if (lastArc && otherHalf(*lastArc, s) && int32_t(inner.size()) == a.n - 1) {
             // The second half of a circle is the first turned half round about the centre (its
             // points rounded about the centre, exactly so).
@@ -277,14 +291,21 @@ void chordChain(BoolCtx& ctx, const std::vector<Seg>& chain, CPath& out, std::ve
             a.innerPoints(inner);
         }
         lastArc = &s;
-        if (size_t need = out.size() + inner.size() + 1; need > out.capacity())
-            out.reserve(std::max(need, 2 * out.capacity()));
         for (const CPt& p : inner)
             pushPoint(out, p);
         if (!ctx.record || !arcs)
             continue;
-        Box64 b = segBox(s);
-        a.box = {b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
+        // Result vertices are chord points or lie on chords, so the chord points' box (with a
+        // margin for the rounding of crossings) holds every vertex that can belong to the arc.
+        int64_t x0 = std::min(a.s.X, a.e.X), y0 = std::min(a.s.Y, a.e.Y);
+        int64_t x1 = std::max(a.s.X, a.e.X), y1 = std::max(a.s.Y, a.e.Y);
+        for (const CPt& p : inner) {
+            x0 = std::min<int64_t>(x0, p.X);
+            y0 = std::min<int64_t>(y0, p.Y);
+            x1 = std::max<int64_t>(x1, p.X);
+            y1 = std::max<int64_t>(y1, p.Y);
+        }
+        a.box = {x0 - 2, y0 - 2, x1 + 2, y1 + 2};
         arcs->push_back(ctx.book.add(a, inner.data()));
     }
 }

@@ -225,7 +225,8 @@ struct BoolCtx {
     ArcBook book;
     ClipperLib::Clipper clipper; // reused: Clear() keeps its buffers
     std::vector<Seg> scratchA, scratchB;
-    std::vector<CPt> chordPoints; // one arc's inner chord points, on their way to the book
+    std::vector<ArcRecipe> recipes; // of the arcs of the chain being cut
+    std::vector<CPt> chordPoints;   // one arc's inner chord points, on their way to the book
     RestoreScratch restoreRoom;
     ArcIndex arcIndex{book}; // of the result being restored
     bool record = true; // register recipes for restoration
