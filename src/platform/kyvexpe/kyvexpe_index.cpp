@@ -320,7 +320,6 @@ void ArcIndex::near(CPt p, std::vector<int>& out)
 
 void ArcIndex::find(CPt p, ArcTags& out)
 {
-    constexpr double kTwoPi = 6.283185307179586;
     out.count = 0;
     auto tag = [&](int id, int k) {
         if (out.count < 4)
@@ -336,10 +335,7 @@ void ArcIndex::find(CPt p, ArcTags& out)
         double dx = double(p.X) - a.cx, dy = double(p.Y) - a.cy;
         if (std::fabs(length(dx, dy) - a.r) > 1.5 || a.n < 2)
             continue;
-        double u = (std::atan2(dy, dx) - a.a0) * (a.step < 0 ? -1.0 : 1.0);
-        u = std::fmod(u, kTwoPi);
-        if (u < 0)
-            u += kTwoPi;
+        double u = withinOneTurn((std::atan2(dy, dx) - a.a0) * (a.step < 0 ? -1.0 : 1.0));
         // The nearest chord index first; rounding of the angle can put p one index off.
         int64_t k = std::llround(u / std::fabs(a.step));
         for (int64_t kk : {k, k - 1, k + 1})

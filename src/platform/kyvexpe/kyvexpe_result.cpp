@@ -53,10 +53,7 @@ EdgeArc pieceOfChord(ArcIndex& arcs, CPt p, CPt q, std::vector<int>& ids)
     arcs.near(p, ids);
     for (int id : ids) {
         const ArcRecipe& a = arcs.at(id);
-        double u = (std::atan2(double(p.Y) - a.cy, double(p.X) - a.cx) - a.a0) * (a.step < 0 ? -1.0 : 1.0);
-        u = std::fmod(u, 2 * kPi);
-        if (u < 0)
-            u += 2 * kPi;
+        double u = withinOneTurn((std::atan2(double(p.Y) - a.cy, double(p.X) - a.cx) - a.a0) * (a.step < 0 ? -1.0 : 1.0));
         // The chord the point's angle falls in; an angle past the arc's chords (or a step so small
         // that the quotient leaves the int range) has none.
         const double chord = std::floor(u / std::fabs(a.step));
@@ -223,11 +220,11 @@ void snapCuts(std::vector<Seg>& segs, int32_t dev)
     }
 }
 
-// Which arc, if any, each edge of a ring runs along.
 // Tags of the points of a ring. Consecutive result vertices are mostly consecutive chord points
-// of one arc, so the neighbour of the previous tag is tried first; arc ends, which other arcs
-// may share, always get the full look-up.
-void tagRing(ArcIndex& arcs, const CPath& ring, std::vector<ArcTags>& tags)
+// of one arc, so the neighbour of the previous tag is tried first, and the edge between the two
+// is then known: it runs along that arc from one chord point to the next (the general match
+// below would find the same). Arc ends, which other arcs may share, always get the full look-up.
+void tagRing(ArcIndex& arcs, const CPath& ring, std::vector<ArcTags>& tags, std::vector<EdgeArc>& edges)
 {
     for (size_t i = 0; i < ring.size(); ++i) {
         ArcTags& t = tags[i];
@@ -238,6 +235,7 @@ void tagRing(ArcIndex& arcs, const CPath& ring, std::vector<ArcTags>& tags)
             for (int kk : {k + 1, k - 1})
                 if (kk > 0 && kk < a.n && arcs.point(a, kk) == ring[i]) {
                     t.tag[t.count++] = {id, kk};
+                    edges[i - 1] = {id, k, kk};
                     break;
                 }
         }
@@ -246,6 +244,7 @@ void tagRing(ArcIndex& arcs, const CPath& ring, std::vector<ArcTags>& tags)
     }
 }
 
+// Which arc, if any, each edge of a ring runs along.
 void edgeArcs(ArcIndex& arcs, const CPath& ring, RestoreScratch& room)
 {
     size_t m = ring.size();
@@ -255,9 +254,10 @@ void edgeArcs(ArcIndex& arcs, const CPath& ring, RestoreScratch& room)
         return;
     std::vector<ArcTags>& tags = room.tags;
     tags.resize(m);
-    tagRing(arcs, ring, tags);
+    tagRing(arcs, ring, tags, edges);
     for (size_t i = 0; i < m; ++i)
-        edges[i] = matchEdge(arcs, tags[i], tags[after(i, m)], ring[i], ring[after(i, m)], room.near);
+        if (edges[i].id < 0)
+            edges[i] = matchEdge(arcs, tags[i], tags[after(i, m)], ring[i], ring[after(i, m)], room.near);
 }
 
 // The segments of a result ring: runs of chord points of one arc become that arc again.

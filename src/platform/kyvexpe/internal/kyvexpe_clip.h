@@ -67,6 +67,18 @@ struct Groups {
     size_t count() const { return start.empty() ? 0 : start.size() - 1; }
 };
 
+// An angle within one turn either way (a difference of two angles from std::atan2) as the angle
+// in [0, 2 pi) it stands for: std::fmod without the library call, exact as it is.
+inline double withinOneTurn(double a)
+{
+    constexpr double kTwoPi = 6.283185307179586;
+    if (a >= kTwoPi)
+        a -= kTwoPi;
+    else if (a <= -kTwoPi)
+        a += kTwoPi;
+    return a < 0 ? a + kTwoPi : a;
+}
+
 struct ArcRecipe {
     double cx, cy, r, a0, step;
     int32_t n;
