@@ -11,6 +11,8 @@
 //   loop     a closed run of the outline between cuts, after they are taken out
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/kyvexpe/internal/kyvexpe_clip.h"
 
@@ -184,23 +186,38 @@ bool loopsApart(const std::vector<CPath>& loops)
         int64_t x0, x1, y0, y1;
         uint32_t loop, index;
     };
-    std::vector<Edge> edges;
+    size_t count = 0;
+    for (const CPath& loop : loops)
+        count += loop.size();
+    std::vector<Edge> unsorted;
+    unsorted.reserve(count);
     for (uint32_t l = 0; l < loops.size(); ++l) {
         const CPath& loop = loops[l];
         for (uint32_t k = 0; k < loop.size(); ++k) {
             const CPt& a = loop[k];
-            const CPt& b = loop[(k + 1) % loop.size()];
-            edges.push_back({std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y), l, k});
+            const CPt& b = loop[k + 1 == loop.size() ? 0 : k + 1];
+            unsorted.push_back({std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y), l, k});
         }
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.x0 < b.x0; });
+    // Sorted as (left x, place) keys, then laid out once in that order: sorting the records
+    // themselves would move five times the bytes. (The answer does not depend on the order of
+    // edges of one left x.)
+    std::vector<std::pair<int64_t, uint32_t>> order;
+    order.reserve(count);
+    for (uint32_t e = 0; e < count; ++e)
+        order.emplace_back(unsorted[e].x0, e);
+    std::sort(order.begin(), order.end());
+    std::vector<Edge> edges;
+    edges.reserve(count);
+    for (const auto& key : order)
+        edges.push_back(unsorted[key.second]);
     size_t budget = 64 * edges.size() + 1024;
     for (size_t e = 0; e < edges.size(); ++e) {
         const Edge& u = edges[e];
         const CPath& loop = loops[u.loop];
         const size_t n = loop.size();
         const CPt& a = loop[u.index];
-        const CPt& b = loop[(u.index + 1) % n];
+        const CPt& b = loop[u.index + 1 == n ? 0 : u.index + 1];
         for (size_t f = e + 1; f < edges.size() && edges[f].x0 <= u.x1; ++f) {
             const Edge& v = edges[f];
             if (v.y0 > u.y1 || v.y1 < u.y0)
@@ -213,7 +230,7 @@ bool loopsApart(const std::vector<CPath>& loops)
                     continue; // neighbours: they share their common point only (no spikes are left)
             }
             const CPath& other = loops[v.loop];
-            if (segmentsMeet(a, b, other[v.index], other[(v.index + 1) % other.size()]))
+            if (segmentsMeet(a, b, other[v.index], other[v.index + 1 == other.size() ? 0 : v.index + 1]))
                 return false;
         }
     }
