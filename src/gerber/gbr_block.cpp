@@ -607,17 +607,30 @@ int Gbr_ConvertPointCached(GbrPointCache* cache, const GbrRawOffset* offset, con
     const WsSettings* s = w ? w->settings : nullptr;
     const int32_t units = s ? s->machineUnit[kMachinePhotoplotter] : 0;
     const int32_t decimals = s ? s->machineDecDigits[kMachinePhotoplotter] : 0;
-    const GbrRawOffset o = offset ? *offset : GbrRawOffset{};
+    // An offset that is off counts as none whatever it holds. The fields are compared one by one
+    // and the cache is written field by field: a copy of the offset, or of the cache, through a
+    // temporary has its narrow loads wait on the wide stores before them.
+    const bool on = offset && offset->on;
+    const int32_t odx = on ? offset->dx : 0, ody = on ? offset->dy : 0;
     const bool sameFormat = cache->valid && cache->settings == s && cache->units == units &&
-                            cache->decimals == decimals && cache->offset.on == o.on && cache->offset.dx == o.dx &&
-                            cache->offset.dy == o.dy;
+                            cache->decimals == decimals && cache->offset.on == on && cache->offset.dx == odx &&
+                            cache->offset.dy == ody;
     if (sameFormat && cache->x == x && cache->y == y) {
         *out = GeomPoint{cache->outX, cache->outY};
         return cache->result;
     }
-    const int64_t scale = sameFormat ? cache->scale : Fmt_WholeScale(w, kMachinePhotoplotter);
-    const int64_t fx = int64_t{x} + (o.on ? o.dx : 0), fy = int64_t{y} + (o.on ? o.dy : 0);
-    const int64_t wx = fx * scale, wy = fy * scale;
+    if (!sameFormat) {
+        cache->valid = true;
+        cache->settings = s;
+        cache->units = units;
+        cache->decimals = decimals;
+        cache->offset.on = on;
+        cache->offset.dx = odx;
+        cache->offset.dy = ody;
+        cache->scale = Fmt_WholeScale(w, kMachinePhotoplotter);
+    }
+    const int64_t scale = cache->scale;
+    const int64_t wx = (int64_t{x} + odx) * scale, wy = (int64_t{y} + ody) * scale;
     GeomPoint q;
     int result = 0;
     // Within the limit the product is the conversion exactly (the file values are 32-bit, so
@@ -627,7 +640,11 @@ int Gbr_ConvertPointCached(GbrPointCache* cache, const GbrRawOffset* offset, con
         q = GeomPoint{static_cast<int32_t>(wx), static_cast<int32_t>(wy)};
     else
         result = Gbr_ConvertPoint(offset, w, x, y, &q);
-    *cache = GbrPointCache{true, s, units, decimals, o, x, y, q.x, q.y, result, scale};
+    cache->x = x;
+    cache->y = y;
+    cache->outX = q.x;
+    cache->outY = q.y;
+    cache->result = result;
     *out = q;
     return result;
 }
