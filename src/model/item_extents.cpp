@@ -1,6 +1,7 @@
 // Item extents, stroked segment outlines and the fitting of an arc's end points.
 #include "model/item_extents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -18,13 +19,6 @@ namespace {
 
 // The null aperture stands for 30 mils on every side.
 constexpr int32_t kNullApertureGrowth = 381000;
-
-// A wide line at the end of the coordinate range reaches past it: its box stops at the range.
-void addPointBox(Box* box, GeomPoint p, int32_t dx, int32_t dy)
-{
-    Geom_BoxUnionCoords(box, Geom_Narrow(int64_t{p.x} - dx), Geom_Narrow(int64_t{p.y} + dy),
-                        Geom_Narrow(int64_t{p.x} + dx), Geom_Narrow(int64_t{p.y} - dy));
-}
 
 // The offset of a segment's sides from its centre line, as Geom_PerpendicularOffset gives it. A
 // level or upright segment (most tracks) needs no square root: its offset is the half width
@@ -50,8 +44,13 @@ void addSegmentBoxes(Box* box, GeomPoint p, GeomPoint q, int32_t half)
         Geom_SwapPoints(&p, &q);
     int32_t dx = 0, dy = 0;
     segmentOffset(p, q, half, &dx, &dy);
-    addPointBox(box, p, dx, dy);
-    addPointBox(box, q, dx, dy);
+    // The boxes of both ends at once. A wide line at the end of the coordinate range reaches past
+    // it: its box stops at the range (narrowing keeps the order, so the narrowed union is the
+    // union of the narrowed boxes).
+    const int64_t left = std::min(p.x, q.x), right = std::max(p.x, q.x);
+    const int64_t bottom = std::min(p.y, q.y), top = std::max(p.y, q.y);
+    Geom_BoxUnionCoords(box, Geom_Narrow(left - dx), Geom_Narrow(top + dy), Geom_Narrow(right + dx),
+                        Geom_Narrow(bottom - dy));
 }
 
 void grownBox(Box* box, Workspace* w, int mode, const Item* item)
