@@ -135,8 +135,9 @@ DsnReadResult Dsn_ReadSource(Workspace* w, const DsnSource* source, const char* 
 // Opens the file at path: 1 read, 0 when it could not be opened, was refused or failed (reported).
 int Dsn_OpenFile(Workspace* w, const char* path);
 // Drops what an open of the design's save would drop: the shared part definitions no component
-// places and the layers no object, record or kept section uses (no undo). A design compared with
-// its saved and reopened self loses them first.
+// places and the layers no object, record or kept section uses (no undo), and moves the current
+// composite on as the open would when that leaves it empty. A design compared with its saved and
+// reopened self loses them first.
 void Dsn_DropUnused(Workspace* w);
 
 // Registers the workspace services of the records this module keeps for the design (notes and

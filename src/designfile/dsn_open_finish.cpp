@@ -93,7 +93,9 @@ void removeUnusedLayers(Workspace* w)
 
 } // namespace
 
-// With composite view on, a current composite that is missing or empty gives way to the first.
+// With composite view on, a current composite that is missing or empty gives way to the first
+// that is not. Empty as the save sees it: no entry names a layer (entries whose layers went are
+// kept, but such a composite is not saved, so the reopened design would not have it).
 void Dsn_CheckCurrentComposite(Workspace* w)
 {
     WsSettings* s = w->settings;
@@ -101,8 +103,12 @@ void Dsn_CheckCurrentComposite(Workspace* w)
     if (!s || !s->compositeView || !list)
         return;
     const Composite* current = Cmpst_Find(list, s->compositeId);
-    if (!current || Cmpst_CountEntries(current) == 0)
-        s->compositeId = Cmpst_FirstNumber(list);
+    if (current && !Cmpst_IsEmpty(current))
+        return;
+    const Composite* first = list->first;
+    while (first && Cmpst_IsEmpty(first))
+        first = first->next;
+    s->compositeId = first ? first->number : -1;
 }
 
 // A layer's ordinal is its rank among the layers of its type in the board's stack-up (the first
@@ -165,6 +171,8 @@ void Dsn_DropUnused(Workspace* w)
     Undo_PushTag(0);
     Part_PurgeUnused(w);
     removeUnusedLayers(w);
+    // As the open does after the same removal: a current composite left empty gives way.
+    Dsn_CheckCurrentComposite(w);
     Undo_PopTag();
 }
 

@@ -64,6 +64,30 @@ TEST_F(DsnTest, OpenRemovesOnlyTheLayersNothingNames)
     EXPECT_EQ(Layer_Count(w_->layers), before - 1);
 }
 
+// A composite whose entries name no layer is not saved, so the open of the save would not find
+// it: a current composite like that gives way to the first one that names a layer when the
+// unused parts are dropped as on the open, so that the design reopened from its save has the
+// current composite that was saved.
+TEST_F(DsnTest, CurrentCompositeNamingNoLayerGivesWayToTheFirstThatDoes)
+{
+    CompositeList* composites = Cmpst_DesignList(w_);
+    if (!composites)
+        composites = Dsn_Of(w_)->composites = Cmpst_NewList();
+    ASSERT_NE(Cmpst_GetOrCreateEntry(Cmpst_GetOrCreate(composites, 7), 0), nullptr); // no layer
+    int32_t firstNamingALayer = -1;
+    for (const Composite* c = composites->first; c && firstNamingALayer < 0; c = c->next)
+        if (Cmpst_IsUsed(c))
+            firstNamingALayer = c->number;
+    ASSERT_GE(firstNamingALayer, 0) << "the fixture's composites name layers";
+    w_->settings->compositeView = 1;
+    w_->settings->compositeId = 7;
+    Dsn_DropUnused(w_);
+    EXPECT_EQ(w_->settings->compositeId, firstNamingALayer);
+    const int32_t saved = w_->settings->compositeId;
+    ASSERT_EQ(read(save()).result, 1);
+    EXPECT_EQ(w_->settings->compositeId, saved);
+}
+
 // A section kept as text may name layers by number: while one is kept, no layer goes.
 TEST_F(DsnTest, OpenKeepsEveryLayerWhileASectionIsKeptAsText)
 {
