@@ -338,6 +338,45 @@ int Gbr_ReadFileIn(GbrRun* run, Workspace* w, const char* path, int32_t composit
     return r;
 }
 
+void GbrApertureDeleter::operator()(Aperture* ap) const { Ap_Delete(ap); }
+
+namespace {
+
+constexpr size_t kLoadedAperturesKept = 64;
+
+// The transformed aperture of a D-code that was made before under the same transforms from the
+// same, unchanged aperture; null when there is none.
+const GbrLoadedAperture* loadedBefore(const GbrRun* run, int32_t number, const Aperture* source, int32_t mirror,
+                                      double rotation, double scale)
+{
+    if (!run)
+        return nullptr;
+    for (const GbrLoadedAperture& l : run->loadedApertures)
+        if (l.number == number && l.source == source && l.mirror == mirror && l.rotation == rotation &&
+            l.scale == scale && Ap_Equals(l.sourceCopy.get(), source))
+            return &l;
+    return nullptr;
+}
+
+void keepLoaded(GbrRun* run, GbrLoadedAperture loaded)
+{
+    if (!run || !loaded.sourceCopy)
+        return;
+    std::vector<GbrLoadedAperture>& kept = run->loadedApertures;
+    if (kept.size() >= kLoadedAperturesKept)
+        kept.erase(kept.begin());
+    kept.push_back(std::move(loaded));
+}
+
+void noticeUnloadable(Workspace* w, int32_t number)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "D%d", number);
+    Gbr_Notice(w, kGbrOwnModule, 44, name);
+}
+
+} // namespace
+
 int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number)
 {
     // A block's objects were turned as they were read: its flashes are not turned again.
@@ -349,6 +388,15 @@ int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number
     const Aperture* ap = Dcode_GetAperture(table, index);
     if (!ap || Dcode_IsUndefined(table, index))
         return number;
+    const double rotation = ctx->loadRotation + turn;
+    if (const GbrLoadedAperture* before = loadedBefore(ctx->run, number, ap, ctx->loadMirror, rotation, ctx->loadScale)) {
+        if (!before->loaded) {
+            noticeUnloadable(w, number);
+            return number;
+        }
+        int32_t found = Dcode_FindOrAdd(table, before->loaded.get(), -1);
+        return found >= 0 ? Dcode_IndexToNumber(found) : number;
+    }
     Aperture* copy = Ap_Clone(ap);
     if (!copy)
         return number;
@@ -359,21 +407,22 @@ int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number
         Ap_Mirror(copy, w, 1);
     else if (ctx->loadMirror == 3)
         Ap_SetRotation(copy, copy->GetRotation() + 180.0);
-    if (ctx->loadRotation + turn != 0.0)
+    if (rotation != 0.0)
         Ap_SetRotation(copy, copy->GetRotation() + ctx->loadRotation + turn);
     if (ctx->loadScale != 1.0)
         Ap_ScaleSizes(w, copy, ctx->loadScale * 100.0);
+    GbrLoadedAperture made{number, ap, GbrApertureCopy(Ap_Clone(ap)), ctx->loadMirror, rotation, ctx->loadScale, {}};
     // A load scale can shrink an aperture to no size or grow it past the range, which no aperture
     // of the design may have (the design file would refuse it): the flash keeps its D-code, with
     // the notice.
     if (!Ap_Validate(copy)) {
         Ap_Delete(copy);
-        char name[16];
-        std::snprintf(name, sizeof name, "D%d", number);
-        Gbr_Notice(w, kGbrOwnModule, 44, name);
+        keepLoaded(ctx->run, std::move(made));
+        noticeUnloadable(w, number);
         return number;
     }
     int32_t found = Dcode_FindOrAdd(table, copy, -1);
-    Ap_Delete(copy);
+    made.loaded.reset(copy);
+    keepLoaded(ctx->run, std::move(made));
     return found >= 0 ? Dcode_IndexToNumber(found) : number;
 }

@@ -5,6 +5,7 @@
 // in the same run. Each file read has its own block reader besides (gbr_block.h), so a nested read
 // leaves the block of the file that started it as it was.
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,29 @@
 #include "gerber/gbr_subfile.h"
 #include "gerber/plot_interp.h"
 
+struct Aperture;
 struct Layer;
 struct SList;
+
+// Owns an aperture copy of the run's (frees it with Ap_Delete).
+struct GbrApertureDeleter {
+    void operator()(Aperture* ap) const;
+};
+using GbrApertureCopy = std::unique_ptr<Aperture, GbrApertureDeleter>;
+
+// A D-code of the file as the aperture-level transforms (LM, LR, LS, and the rotation statement)
+// made it last: drawn again under the same transforms, its aperture is found here instead of made
+// again. Scaling or mirroring a custom aperture derives a definition and rebuilds its outline (a
+// union) at every use otherwise.
+struct GbrLoadedAperture {
+    int32_t number = 0;
+    const Aperture* source = nullptr; // the table's aperture it was made from
+    GbrApertureCopy sourceCopy;       // and a copy of it then, to see that it is unchanged
+    int32_t mirror = 0;
+    double rotation = 0.0; // the load rotation with the turn
+    double scale = 1.0;
+    GbrApertureCopy loaded; // the transformed aperture; null when it was no valid aperture
+};
 
 // An aperture block being read (AB): the D-code it defines, the layer its objects are drawn on
 // meanwhile, the definition items made of them so far (owned until the block becomes its D-code)
@@ -54,4 +76,5 @@ struct GbrRun {
     GbrFireState fire;                // the set-up of the run's Fire 9XXX reads
     std::vector<GbrApertureBlock> blocks; // the blocks open now, the innermost last
     std::vector<int32_t> blockDcodes;     // the D-codes blocks defined
+    std::vector<GbrLoadedAperture> loadedApertures; // the latest few, oldest first
 };

@@ -420,6 +420,32 @@ TEST_F(GbrReadTest, LoadTransformsMakeTransformedApertures)
     EXPECT_EQ(Dcode_GetSizeX(table, scaled), 2 * Dcode_GetSizeX(table, dcodeIndex(11)));
 }
 
+// A D-code drawn again under the same load transforms takes the aperture made for it the first
+// time; a redefinition of the D-code, or other transforms, make another. A custom aperture takes
+// the same way (scaling it derives a definition and rebuilds its outline, made once).
+TEST_F(GbrReadTest, ATransformedApertureIsMadeOnceUntilItsDcodeOrTheTransformsChange)
+{
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%AMBOX*21,1,0.02,0.01,0,0,0*%%ADD11R,0.01X0.02*%%ADD12BOX*%"
+                       "%LS2.0*%D11*X0Y0D03*X100Y0D03*D12*X200Y0D03*D11*X300Y0D03*D12*X400Y0D03*"
+                       "%ADD11R,0.03X0.02*%D11*X500Y0D03*%LS3.0*%X600Y0D03*M02*"),
+              kGbrReadOk);
+    std::vector<int32_t> at(7, -1);
+    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n))
+        if (n->layer == layer && n->y == 0 && n->x % 127000 == 0 && n->x / 127000 < 7)
+            at[size_t(n->x / 127000)] = n->aperture;
+    for (int32_t index : at)
+        ASSERT_GE(index, 0);
+    EXPECT_EQ(at[1], at[0]);
+    EXPECT_EQ(at[3], at[0]);
+    EXPECT_EQ(at[4], at[2]);
+    EXPECT_NE(at[2], at[0]);
+    EXPECT_EQ(Dcode_GetSizeX(table, at[0]), 2 * 127000);
+    EXPECT_NE(at[5], at[0]);
+    EXPECT_EQ(Dcode_GetSizeX(table, at[5]), 2 * 381000);
+    EXPECT_EQ(Dcode_GetSizeX(table, at[6]), 3 * 381000);
+    EXPECT_EQ(Dcode_GetSizeX(table, at[2]), 2 * Dcode_GetSizeX(table, dcodeIndex(12)));
+}
+
 // A block's contents are not drawn where they are read: they define the block's D-code.
 TEST_F(GbrReadTest, ApertureBlockContentsDefineItsDcodeAndAreNotDrawnInPlace)
 {
