@@ -346,14 +346,14 @@ constexpr size_t kLoadedAperturesKept = 64;
 
 // The transformed aperture of a D-code that was made before under the same transforms from the
 // same, unchanged aperture; null when there is none.
-const GbrLoadedAperture* loadedBefore(const GbrRun* run, int32_t number, const Aperture* source, int32_t mirror,
-                                      double rotation, double scale)
+const GbrLoadedAperture* loadedBefore(const GbrRun* run, const GbrLoadedAperture& wanted)
 {
     if (!run)
         return nullptr;
     for (const GbrLoadedAperture& l : run->loadedApertures)
-        if (l.number == number && l.source == source && l.mirror == mirror && l.rotation == rotation &&
-            l.scale == scale && Ap_Equals(l.sourceCopy.get(), source))
+        if (l.number == wanted.number && l.source == wanted.source && l.mirror == wanted.mirror &&
+            l.rotation == wanted.rotation && l.turn == wanted.turn && l.scale == wanted.scale &&
+            Ap_Equals(l.sourceCopy.get(), wanted.source))
             return &l;
     return nullptr;
 }
@@ -388,8 +388,8 @@ int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number
     const Aperture* ap = Dcode_GetAperture(table, index);
     if (!ap || Dcode_IsUndefined(table, index))
         return number;
-    const double rotation = ctx->loadRotation + turn;
-    if (const GbrLoadedAperture* before = loadedBefore(ctx->run, number, ap, ctx->loadMirror, rotation, ctx->loadScale)) {
+    GbrLoadedAperture made{number, ap, {}, ctx->loadMirror, ctx->loadRotation, turn, ctx->loadScale, {}};
+    if (const GbrLoadedAperture* before = loadedBefore(ctx->run, made)) {
         if (!before->loaded) {
             noticeUnloadable(w, number);
             return number;
@@ -407,11 +407,12 @@ int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number
         Ap_Mirror(copy, w, 1);
     else if (ctx->loadMirror == 3)
         Ap_SetRotation(copy, copy->GetRotation() + 180.0);
-    if (rotation != 0.0)
+    if (ctx->loadRotation + turn != 0.0)
         Ap_SetRotation(copy, copy->GetRotation() + ctx->loadRotation + turn);
     if (ctx->loadScale != 1.0)
         Ap_ScaleSizes(w, copy, ctx->loadScale * 100.0);
-    GbrLoadedAperture made{number, ap, GbrApertureCopy(Ap_Clone(ap)), ctx->loadMirror, rotation, ctx->loadScale, {}};
+    if (ctx->run)
+        made.sourceCopy.reset(Ap_Clone(ap));
     // A load scale can shrink an aperture to no size or grow it past the range, which no aperture
     // of the design may have (the design file would refuse it): the flash keeps its D-code, with
     // the notice.

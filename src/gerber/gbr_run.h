@@ -33,7 +33,8 @@ struct GbrLoadedAperture {
     const Aperture* source = nullptr; // the table's aperture it was made from
     GbrApertureCopy sourceCopy;       // and a copy of it then, to see that it is unchanged
     int32_t mirror = 0;
-    double rotation = 0.0; // the load rotation with the turn
+    double rotation = 0.0; // the load rotation
+    double turn = 0.0;     // and the rotation statement's
     double scale = 1.0;
     GbrApertureCopy loaded; // the transformed aperture; null when it was no valid aperture
 };

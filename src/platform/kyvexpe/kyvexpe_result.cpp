@@ -312,9 +312,11 @@ PEPathRec* exactPolygon(BoolCtx& ctx, const Shape& shape)
 // The shape's paths are turned in place: the shape is spent once its polygon is made.
 PEPathRec* restoredPolygon(BoolCtx& ctx, Shape& shape, RestoreScratch& room)
 {
-    static const std::vector<int32_t> kNone;
     ArcIndex& arcs = ctx.arcIndex;
-    arcs.reset(ctx.record ? shape.arcs : kNone);
+    if (ctx.record)
+        arcs.reset(shape.arcs);
+    else
+        arcs.clear();
     CPath& outer = shape.paths[0];
     orientPath(outer, false);
     std::vector<Seg>& segs = ctx.scratchA;

@@ -134,6 +134,8 @@ public:
     explicit ArcIndex(const ArcBook& book) : book_(book) {}
     // Indexes the arcs ids (which must outlive the look-ups) in place of the ones before.
     void reset(const std::vector<int32_t>& ids);
+    // Indexes no arcs.
+    void clear() { reset(kNoArcs); }
     const ArcRecipe& at(int id) const { return book_.at(id); }
     CPt point(const ArcRecipe& a, int32_t k) const { return book_.point(a, k); }
     bool empty() const { return ids_->empty(); }
